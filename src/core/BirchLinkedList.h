@@ -1,0 +1,111 @@
+// The engine's one container: a doubly linked list of named entries holding
+// untyped pointers, with nested iterators and a cursor that survives removals.
+#pragma once
+
+typedef void (*DeletionFunctionPtr)(void*);
+
+struct BirchLinkedListEntry
+{
+    char* rName;
+    BirchLinkedListEntry* rNext;
+    BirchLinkedListEntry* rPrev;
+    void* rData;
+    DeletionFunctionPtr rDeletionFunc; // null: the value is released with free()
+};
+
+struct BirchListIterator
+{
+    BirchLinkedListEntry* rEntry;
+    BirchListIterator* rBelow;
+};
+
+class BirchLinkedList
+{
+public:
+    explicit BirchLinkedList(bool pDeallocates);
+    ~BirchLinkedList();
+    BirchLinkedList(const BirchLinkedList&) = delete;
+    BirchLinkedList& operator=(const BirchLinkedList&) = delete;
+
+    static void DeleteThis(void* pList);
+
+    // Settings and size.
+    void SetDeallocation(bool pFlag) { mDeallocates = pFlag; }
+    bool GetDeallocation() const { return mDeallocates; }
+    void SetCaseSensitivity(bool pFlag);
+    int GetListSize() const { return mListSize; }
+    void* GetHead() const;
+    void* GetTail() const;
+
+    // Adding. Each returns the stored value, or null when nothing was added.
+    void* AddElement(const char* pName, void* pElement);
+    void* AddElement(const char* pName, void* pElement, DeletionFunctionPtr pDeleter);
+    void* AddElementAsTail(const char* pName, void* pElement);
+    void* AddElementAsTail(const char* pName, void* pElement, DeletionFunctionPtr pDeleter);
+    void* AddElementAsHead(const char* pName, void* pElement);
+    void* AddElementAsHead(const char* pName, void* pElement, DeletionFunctionPtr pDeleter);
+
+    // Removing. The value comes back only when the list does not deallocate.
+    void* DeleteHead();
+    void* DeleteTail();
+    void* RemoveElementI(int pSlot);
+    void* RemoveElementS(const char* pName);
+    bool RemoveElementP(void* pElement);
+    void ClearList();
+
+    // Lookups, all walking from the head.
+    void* GetElementByName(const char* pName) const;
+    void* GetElementByPartialName(const char* pPrefix) const;
+    void* GetElementBySlot(int pSlot) const;
+    const char* GetNameOfElementBySlot(int pSlot) const;
+    int GetSlotOfElementByName(const char* pName) const;
+    int GetSlotOfElementByPtr(const void* pElement) const;
+    bool IsElementOnList(const void* pElement) const;
+    void* GetEntryByRandomRoll() const;
+
+    // Nested iterators.
+    void* PushIterator();
+    void* AutoIterate();
+    void* Iterate();
+    void PopIterator();
+    void ClearStack();
+    const char* GetIteratorName() const;
+    int GetIteratorDepth() const { return mIteratorDepth; }
+
+    // The persistent cursor.
+    void SetRandomPointerToHead() { mCursor = mHead; }
+    void SetRandomPointerToTail() { mCursor = mTail; }
+    void* SetToHeadAndReturn();
+    void* SetToTailAndReturn();
+    void IncrementRandomPointer();
+    void DecrementRandomPointer();
+    void* IncrementAndGetRandomPointerEntry();
+    void* DecrementAndGetRandomPointerEntry();
+    void* GetRandomPointerEntry() const;
+    const char* GetRandomPointerName() const;
+    BirchLinkedListEntry* GetRandomPointerWholeEntry() const { return mCursor; }
+    bool SetRandomPointerToThis(const void* pElement);
+    void* RemoveRandomPointerEntry();
+    void* LiberateRandomPointerEntry();
+
+    // Sorting: relinks entries, never moves values.
+    void SortList(bool pDescending);
+    void SortListUsing(int (*pComparator)(const void*, const void*));
+
+private:
+    BirchLinkedListEntry* MakeEntry(const char* pName, void* pElement, DeletionFunctionPtr pDeleter);
+    void Unlink(BirchLinkedListEntry* pEntry);
+    // Unlinks and frees one entry; returns the value when it was not deleted.
+    void* RemoveEntry(BirchLinkedListEntry* pEntry);
+    BirchLinkedListEntry* EntryAtSlot(int pSlot) const;
+    bool NamesMatch(const char* pA, const char* pB) const;
+
+    BirchLinkedListEntry* mHead = nullptr;
+    BirchLinkedListEntry* mTail = nullptr;
+    BirchLinkedListEntry* mCursor = nullptr;
+    int mListSize = 0;
+    bool mDeallocates = false;
+    bool mCaseSensitive = true;
+    int mIteratorDepth = 0;
+    BirchListIterator* mIteratorStack = nullptr;
+};
