@@ -6,3 +6,9 @@ Global* Global::Shared()
     static Global xRecord{};
     return &xRecord;
 }
+
+int Global::GetNextID()
+{
+    static int xLastID = 0;
+    return ++xLastID;
+}

@@ -33,6 +33,9 @@ struct Global
 {
     // The record; a function-local static, zero-filled at load and never deleted.
     static Global* Shared();
+    // The program-wide object id counter: starts at 0 and is incremented before
+    // it is returned, so the first object gets id 1. Never reset.
+    static int GetNextID();
 
     SDL_Event gCurrentEvent;
     LoadInterrupt* gLoadInterrupt;

@@ -1,0 +1,32 @@
+// Base of every object that scripts can create, find or act on: a type code that
+// script functions test before touching the object, and a program-wide unique id.
+#pragma once
+
+struct lua_State;
+
+class RootObject
+{
+public:
+    RootObject();
+    virtual ~RootObject() = default;
+    RootObject(const RootObject&) = delete;
+    RootObject& operator=(const RootObject&) = delete;
+
+    // A plain RootObject (type 0) answers false to every code, 0 included.
+    virtual bool IsOfType(int pCode);
+
+    int GetType() const { return mType; }
+    int GetID() const { return mUniqueID; }
+
+    // Deleter for lists that own objects of this family; null does nothing.
+    static void DeleteThis(void* pObject);
+
+    static void HookToLuaState(lua_State* pLuaState);
+
+protected:
+    // Subclass constructors store their own code here after the base has run.
+    int mType = 0;
+
+private:
+    int mUniqueID = 0;
+};
