@@ -1,0 +1,4 @@
+// Flexible button menu.
+#include "menus/FlexMenu.h"
+
+bool FlexMenu::xUseClassicUI = false;

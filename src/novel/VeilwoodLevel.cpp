@@ -1,0 +1,4 @@
+// Visual-novel level.
+#include "novel/VeilwoodLevel.h"
+
+bool VeilwoodLevel::xIsRunningToCheckpoint = false;

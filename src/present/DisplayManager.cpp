@@ -1,0 +1,4 @@
+// Display manager.
+#include "present/DisplayManager.h"
+
+bool DisplayManager::xLowDefinitionFlag = false;

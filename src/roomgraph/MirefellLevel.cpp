@@ -1,0 +1,9 @@
+// Room-graph level.
+#include "roomgraph/MirefellLevel.h"
+
+bool MirefellLevel::xActorIconsMove = false;
+int MirefellLevel::xActorMoveTicks = 15;
+bool MirefellLevel::xAnimateDamage = false;
+bool MirefellLevel::xShow2DUnderlays = false;
+bool MirefellLevel::xUseSmallConsoleFont = true;
+bool MirefellLevel::xDisableDynamicFog = false;
