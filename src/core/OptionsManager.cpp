@@ -2,6 +2,7 @@
 // rewrite of the configuration scripts, and the console command runner.
 #include "core/OptionsManager.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/BirchLinkedList.h"
 #include "core/Common.h"
 #include "core/DebugManager.h"
@@ -19,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
-#include <unistd.h>
 
 BirchLinkedList* OptionsManager::xConsoleCommandList = new BirchLinkedList(false);
 bool OptionsManager::xIsDefiningOption = false;
@@ -383,19 +383,12 @@ std::string OptionsManager::BuildOptionLine(const char* pName, const OptionPack*
 bool OptionsManager::ReplaceFileContents(const char* pPath, const std::string& pText)
 {
     if (!pPath || !pPath[0]) return false;
-    const std::string tTempPath = std::string(pPath) + ".tmp";
-    FILE* tFile = fopen(tTempPath.c_str(), "wb");
-    if (!tFile) {
-        DebugManager::ForcePrint("OptionsManager: Unable to write %s, the old file is kept.\n", pPath);
-        return false;
-    }
-    bool tOK = fwrite(pText.data(), 1, pText.size(), tFile) == pText.size();
-    tOK = (fflush(tFile) == 0) && tOK;
-    tOK = (fsync(fileno(tFile)) == 0) && tOK;
-    tOK = (fclose(tFile) == 0) && tOK;
-    if (tOK) tOK = rename(tTempPath.c_str(), pPath) == 0;
+    AtomicFileWriter tWriter;
+    bool tOK = tWriter.Open(pPath);
+    if (tOK) tOK = tWriter.Write(pText.data(), pText.size());
+    if (tOK) tOK = tWriter.Commit();
     if (!tOK) {
-        remove(tTempPath.c_str());
+        tWriter.Abandon();
         DebugManager::ForcePrint("OptionsManager: Unable to write %s, the old file is kept.\n", pPath);
     }
     return tOK;

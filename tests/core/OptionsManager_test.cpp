@@ -14,7 +14,11 @@
 #include "support/ValueGuard.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include <cstdlib>
 #include <cstring>
@@ -251,18 +255,49 @@ TEST_F(OptionsTest, OnlyFilesWithChangedOptionsAreRewritten)
               "OM_DefineOption(\"ExpectedLoad_BootSequence\", \"N\", \"40\", \"Config_Engine.lua\")\n");
 }
 
+// Restores the file-size limit after a test lowers it.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t pBytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &mSaved);
+        mOldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit tLimit = mSaved;
+        tLimit.rlim_cur = pBytes;
+        setrlimit(RLIMIT_FSIZE, &tLimit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &mSaved);
+        signal(SIGXFSZ, mOldHandler);
+    }
+
+private:
+    rlimit mSaved;
+    void (*mOldHandler)(int);
+};
+
 TEST_F(OptionsTest, FailedWriteLeavesTheOldFileIntact)
 {
     ktest::WorkingDirGuard tWorkDir(mDir.Path());
-    const std::string tEngine = mDir.Write("Config_Engine.lua", "OM_SetOption(\"MusicVolume\", \"10\")\n");
-    // A folder where the temporary file would go makes the write fail.
-    ASSERT_EQ(mkdir((tEngine + ".tmp").c_str(), 0700), 0);
+    const std::string tOld = "OM_SetOption(\"MusicVolume\", \"10\")\n";
+    const std::string tEngine = mDir.Write("Config_Engine.lua", tOld);
     mOptions.RegisterConfigPath("Config_Engine.lua");
     mOptions.SetOptionI("MusicVolume", 50);
-    ktest::StderrCapture tCapture;
-    mOptions.WriteConfigFiles();
-    EXPECT_NE(tCapture.Stop().find("Unable to write"), std::string::npos);
-    EXPECT_EQ(ktest::TempDir::Read(tEngine), "OM_SetOption(\"MusicVolume\", \"10\")\n");
+    {
+        // The disk "fills up" after 64 bytes: the rewrite fails half-way.
+        FileSizeLimit tLimit(64);
+        ktest::StderrCapture tCapture;
+        mOptions.WriteConfigFiles();
+        EXPECT_NE(tCapture.Stop().find("Unable to write Config_Engine.lua"), std::string::npos);
+    }
+    EXPECT_EQ(ktest::TempDir::Read(tEngine), tOld);
+    int tLeftovers = 0;
+    for (const auto& tEntry : std::filesystem::directory_iterator(mDir.Path())) {
+        if (tEntry.path().filename() != "Config_Engine.lua") tLeftovers++;
+    }
+    EXPECT_EQ(tLeftovers, 0);
 
     // A rename that cannot happen (the target is a folder) also keeps what is there.
     const std::string tFolder = mDir.File("Config_Classic.lua");
@@ -273,7 +308,6 @@ TEST_F(OptionsTest, FailedWriteLeavesTheOldFileIntact)
     struct stat tInfo;
     ASSERT_EQ(stat(tFolder.c_str(), &tInfo), 0);
     EXPECT_TRUE(S_ISDIR(tInfo.st_mode));
-    EXPECT_NE(stat((tFolder + ".tmp").c_str(), &tInfo), 0);
 }
 
 std::string gxLastCommandLine;
