@@ -1,0 +1,162 @@
+// The "SCRIPTVARS_" save block: every script variable under "Root/Variables/",
+// each as its string when it has one, else as its number.
+#include "core/BirchAutoBuffer.h"
+#include "core/Common.h"
+#include "core/DataLibrary.h"
+#include "core/DebugManager.h"
+#include "core/SysVar.h"
+#include "core/VirtualFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <strings.h>
+
+namespace {
+// Smallest record a block can hold: an empty 1-byte-prefixed path, the kind byte
+// and an empty 1-byte-prefixed string.
+constexpr int64_t cxSmallestRecord = 3;
+
+// A variable path that a save may create or set: exactly a name under a heading
+// under a catalogue of the "Variables" section.
+bool IsVariablePath(const char* pPath)
+{
+    ResolvePack tPack;
+    DataLibrary::GetNames(&tPack, pPath);
+    return !tPack.mIsOverlong && !strcmp(tPack.mSectionName, "Variables") && tPack.mCatalogueName[0] &&
+           tPack.mHeadingName[0] && tPack.mEntryName[0];
+}
+} // namespace
+
+void DataLibrary::DeleteSysVar(void* pVar)
+{
+    SysVar::DeleteThis(pVar);
+}
+
+void DataLibrary::WriteToBuffer(BirchAutoBuffer* pBuffer)
+{
+    if (!pBuffer) return;
+    BirchLinkedList* tSection = static_cast<BirchLinkedList*>(mSections->GetElementByName("Variables"));
+    if (!tSection) {
+        pBuffer->AppendInt32(0);
+        return;
+    }
+
+    // Collected first: the count leads the block.
+    struct Record
+    {
+        std::string rPath;
+        const SysVar* rVar;
+    };
+    std::vector<Record> tRecords;
+    for (int c = 0; c < tSection->GetListSize(); c++) {
+        const BirchLinkedList* tCatalogue = static_cast<BirchLinkedList*>(tSection->GetElementBySlot(c));
+        const char* tCatalogueName = tSection->GetNameOfElementBySlot(c);
+        for (int h = 0; h < tCatalogue->GetListSize(); h++) {
+            const BirchLinkedList* tHeading = static_cast<BirchLinkedList*>(tCatalogue->GetElementBySlot(h));
+            const char* tHeadingName = tCatalogue->GetNameOfElementBySlot(h);
+            for (int e = 0; e < tHeading->GetListSize(); e++) {
+                const SysVar* tVar = static_cast<SysVar*>(tHeading->GetElementBySlot(e));
+                if (!tVar) continue;
+                tRecords.push_back({std::string("Root/Variables/") + tCatalogueName + "/" + tHeadingName + "/" +
+                                        tHeading->GetNameOfElementBySlot(e),
+                                    tVar});
+            }
+        }
+    }
+
+    pBuffer->AppendInt32(static_cast<int32_t>(tRecords.size()));
+    for (const Record& tRecord : tRecords) {
+        pBuffer->AppendStringWithLen(tRecord.rPath.c_str());
+        const char* tAlpha = tRecord.rVar->mAlpha;
+        if (tAlpha && strcasecmp(tAlpha, "NULL")) {
+            pBuffer->AppendCharacter('S');
+            pBuffer->AppendStringWithLen(tAlpha);
+        } else {
+            pBuffer->AppendCharacter('N');
+            pBuffer->AppendFloat(tRecord.rVar->mNumeric);
+        }
+    }
+}
+
+bool DataLibrary::ReadFromFile(VirtualFile* pFile)
+{
+    if (!pFile) return false;
+    pFile->ClearEndOfData();
+    pFile->SetZeroMeans256(true);
+
+    bool tClean = true;
+    int32_t tCount = 0;
+    pFile->Read(&tCount, sizeof(tCount), 1);
+    if (pFile->IsEndOfData() || (tCount > 0 && tCount > pFile->GetRemainingBytes() / cxSmallestRecord)) {
+        DebugManager::ForcePrint("DataLibrary: SCRIPTVARS_ block is truncated or its count (%i) is corrupt. Nothing was read.\n",
+                                 static_cast<int>(tCount));
+        pFile->SetZeroMeans256(false);
+        return false;
+    }
+
+    const bool tWasSuppressed = mSuppressReports;
+    mSuppressReports = true;
+    for (int32_t i = 0; i < tCount; i++) {
+        // The whole record is read before anything is applied, so a record cut
+        // short by the end of the file changes nothing.
+        char* tPath = pFile->ReadLenString();
+        char tKind = 0;
+        pFile->Read(&tKind, 1, 1);
+        float tNumber = 0.0f;
+        char* tString = nullptr;
+        if (tKind == 'N') pFile->Read(&tNumber, sizeof(tNumber), 1);
+        else tString = pFile->ReadLenString();
+
+        if (!tPath || pFile->IsEndOfData() || (tKind != 'N' && !tString)) {
+            DebugManager::ForcePrint("DataLibrary: SCRIPTVARS_ block is truncated at record %i of %i. The rest was not read.\n",
+                                     static_cast<int>(i + 1), static_cast<int>(tCount));
+            free(tPath);
+            free(tString);
+            tClean = false;
+            break;
+        }
+
+        // A save may only touch script variables, never images or other objects.
+        if (!IsVariablePath(tPath)) {
+            DebugManager::ForcePrint("DataLibrary: SCRIPTVARS_ record %s is not a variable under Root/Variables/, skipped.\n",
+                                     tPath);
+            free(tPath);
+            free(tString);
+            tClean = false;
+            continue;
+        }
+
+        SysVar* tVar = static_cast<SysVar*>(GetEntry(tPath));
+        if (!tVar) {
+            tVar = SysVar::Create();
+            if (!tVar) {
+                free(tPath);
+                free(tString);
+                tClean = false;
+                break;
+            }
+            AddPath(tPath);
+            if (!RegisterPointer(tPath, tVar, DeleteSysVar)) {
+                SysVar::DeleteThis(tVar);
+                tVar = nullptr;
+            }
+        }
+        if (tVar) {
+            if (tKind == 'N') {
+                tVar->mNumeric = tNumber;
+            } else {
+                free(tVar->mAlpha);
+                tVar->mAlpha = tString;
+                tString = nullptr;
+            }
+        }
+        free(tPath);
+        free(tString);
+    }
+    mSuppressReports = tWasSuppressed;
+    pFile->SetZeroMeans256(false);
+    return tClean;
+}

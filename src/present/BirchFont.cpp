@@ -1,0 +1,47 @@
+// Fonts.
+#include "present/BirchFont.h"
+
+#include "core/Common.h"
+
+#include <cstdlib>
+
+float BirchFont::xDownfadeBegin = 1.5f;
+float BirchFont::xDownfadeEnd = 0.5f;
+int BirchFont::xOutlineSize = 1;
+
+BirchFont::BirchFont()
+{
+    mType = cxTypeBirchFont;
+}
+
+BirchFont::~BirchFont()
+{
+    free(mPath);
+}
+
+bool BirchFont::ConstructWith(const char* pPath, int pSize, uint8_t pFlags)
+{
+    if (!pPath) return false;
+    ResetString(mPath, pPath);
+    mSize = pSize;
+    mFlags = pFlags;
+    return true;
+}
+
+void BirchFont::SetDownfade(float pTop, float pBottom)
+{
+    if (pTop < 0.0f || pBottom < 0.0f) {
+        xDownfadeBegin = 1.5f;
+        xDownfadeEnd = 0.5f;
+        return;
+    }
+    xDownfadeBegin = pTop > 1.0f ? 1.0f : pTop;
+    xDownfadeEnd = pBottom > 1.0f ? 1.0f : pBottom;
+}
+
+void BirchFont::SetOutlineWidth(int pWidth)
+{
+    if (pWidth <= 0) pWidth = 1;
+    if (pWidth > 3) pWidth = 3;
+    xOutlineSize = pWidth;
+}

@@ -1,0 +1,33 @@
+// A text renderer found through the data library by its display name. Only what
+// the font registry needs exists so far: construction settings and the shared
+// drawing switches.
+#pragma once
+#include "core/RootObject.h"
+
+#include <cstdint>
+
+constexpr int cxTypeBirchFont = 12;
+
+class BirchFont : public RootObject
+{
+public:
+    BirchFont();
+    ~BirchFont() override;
+
+    static float xDownfadeBegin;
+    static float xDownfadeEnd;
+    static int xOutlineSize;
+
+    // Builds the font from a TrueType file at a pixel size with precache flags.
+    bool ConstructWith(const char* pPath, int pSize, uint8_t pFlags);
+
+    // Negative arguments restore the defaults 1.5 and 0.5; others are clamped to 0..1.
+    static void SetDownfade(float pTop, float pBottom);
+    // Outline thickness 1 to 3.
+    static void SetOutlineWidth(int pWidth);
+
+private:
+    char* mPath = nullptr;
+    int mSize = 0;
+    uint8_t mFlags = 0;
+};
