@@ -3,9 +3,58 @@
 
 #include "core/Common.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <strings.h>
+#include <unordered_map>
+
+// Maps a name to the chain of entries that match it, first and last in list order.
+// Each key points at the name of its chain's first entry and is moved to the next
+// one when that entry leaves.
+namespace {
+struct NameChain
+{
+    BirchLinkedListEntry* rFirst;
+    BirchLinkedListEntry* rLast;
+};
+
+struct NameHash
+{
+    bool rCaseSensitive;
+    size_t operator()(const char* pName) const
+    {
+        size_t tHash = 1469598103934665603ull;
+        for (const unsigned char* tLetter = reinterpret_cast<const unsigned char*>(pName); *tLetter; tLetter++) {
+            const unsigned char tByte = rCaseSensitive ? *tLetter : static_cast<unsigned char>(tolower(*tLetter));
+            tHash = (tHash ^ tByte) * 1099511628211ull;
+        }
+        return tHash;
+    }
+};
+
+struct NameEqual
+{
+    bool rCaseSensitive;
+    bool operator()(const char* pA, const char* pB) const
+    {
+        return rCaseSensitive ? strcmp(pA, pB) == 0 : strcasecmp(pA, pB) == 0;
+    }
+};
+} // namespace
+
+class BirchNameIndex
+{
+public:
+    explicit BirchNameIndex(bool pCaseSensitive)
+        : mMap(64, NameHash{pCaseSensitive}, NameEqual{pCaseSensitive})
+    {
+    }
+    std::unordered_map<const char*, NameChain, NameHash, NameEqual> mMap;
+};
+
+int BirchLinkedList::xIndexThreshold = 32;
 
 BirchLinkedList::BirchLinkedList(bool pDeallocates)
     : mDeallocates(pDeallocates)
@@ -16,6 +65,7 @@ BirchLinkedList::~BirchLinkedList()
 {
     ClearList();
     ClearStack();
+    DropIndex();
 }
 
 void BirchLinkedList::DeleteThis(void* pList)
@@ -25,7 +75,110 @@ void BirchLinkedList::DeleteThis(void* pList)
 
 void BirchLinkedList::SetCaseSensitivity(bool pFlag)
 {
+    if (pFlag != mCaseSensitive) DropIndex();
     mCaseSensitive = pFlag;
+}
+
+// ---- Name index ----
+
+void BirchLinkedList::DropIndex() const
+{
+    delete mIndex;
+    mIndex = nullptr;
+}
+
+bool BirchLinkedList::HasUsableIndex() const
+{
+    if (mIndex) return true;
+    if (mListSize < xIndexThreshold) return false;
+    try {
+        mIndex = new BirchNameIndex(mCaseSensitive);
+        mIndex->mMap.reserve(static_cast<size_t>(mListSize));
+        for (BirchLinkedListEntry* tEntry = mHead; tEntry; tEntry = tEntry->rNext) {
+            auto tFound = mIndex->mMap.find(tEntry->rName);
+            if (tFound == mIndex->mMap.end()) {
+                tEntry->rPrevSameName = nullptr;
+                tEntry->rNextSameName = nullptr;
+                mIndex->mMap.emplace(tEntry->rName, NameChain{tEntry, tEntry});
+            } else {
+                tEntry->rPrevSameName = tFound->second.rLast;
+                tEntry->rNextSameName = nullptr;
+                tFound->second.rLast->rNextSameName = tEntry;
+                tFound->second.rLast = tEntry;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        // Without memory for an index the list simply keeps walking.
+        DropIndex();
+        return false;
+    }
+    return true;
+}
+
+void BirchLinkedList::IndexAdd(BirchLinkedListEntry* pEntry, bool pAtHead)
+{
+    if (!mIndex) return;
+    try {
+        auto tFound = mIndex->mMap.find(pEntry->rName);
+        if (tFound == mIndex->mMap.end()) {
+            mIndex->mMap.emplace(pEntry->rName, NameChain{pEntry, pEntry});
+            return;
+        }
+        NameChain& tChain = tFound->second;
+        if (pAtHead) {
+            // The key must name the chain's first entry: move it to the new one.
+            auto tNode = mIndex->mMap.extract(tFound);
+            tNode.key() = pEntry->rName;
+            pEntry->rNextSameName = tChain.rFirst;
+            tNode.mapped().rFirst->rPrevSameName = pEntry;
+            tNode.mapped().rFirst = pEntry;
+            mIndex->mMap.insert(std::move(tNode));
+        } else {
+            pEntry->rPrevSameName = tChain.rLast;
+            tChain.rLast->rNextSameName = pEntry;
+            tChain.rLast = pEntry;
+        }
+    } catch (const std::bad_alloc&) {
+        DropIndex();
+    }
+}
+
+void BirchLinkedList::IndexRemove(BirchLinkedListEntry* pEntry)
+{
+    if (!mIndex) return;
+    auto tFound = mIndex->mMap.find(pEntry->rName);
+    if (tFound == mIndex->mMap.end()) return;
+    NameChain& tChain = tFound->second;
+    if (pEntry->rPrevSameName) pEntry->rPrevSameName->rNextSameName = pEntry->rNextSameName;
+    if (pEntry->rNextSameName) pEntry->rNextSameName->rPrevSameName = pEntry->rPrevSameName;
+    if (tChain.rLast == pEntry) tChain.rLast = pEntry->rPrevSameName;
+    if (tChain.rFirst == pEntry) {
+        BirchLinkedListEntry* tNewFirst = pEntry->rNextSameName;
+        if (!tNewFirst) {
+            mIndex->mMap.erase(tFound);
+        } else {
+            // Re-keyed in place: extracting and re-inserting one node never allocates.
+            auto tNode = mIndex->mMap.extract(tFound);
+            tNode.key() = tNewFirst->rName;
+            tNode.mapped().rFirst = tNewFirst;
+            mIndex->mMap.insert(std::move(tNode));
+        }
+    }
+    pEntry->rPrevSameName = nullptr;
+    pEntry->rNextSameName = nullptr;
+}
+
+BirchLinkedListEntry* BirchLinkedList::FindFirstByName(const char* pName) const
+{
+    if (!pName) return nullptr;
+    if (HasUsableIndex()) {
+        auto tFound = mIndex->mMap.find(pName);
+        return tFound == mIndex->mMap.end() ? nullptr : tFound->second.rFirst;
+    }
+    for (BirchLinkedListEntry* tEntry = mHead; tEntry; tEntry = tEntry->rNext) {
+        if (NamesMatch(tEntry->rName, pName)) return tEntry;
+    }
+    return nullptr;
 }
 
 bool BirchLinkedList::NamesMatch(const char* pA, const char* pB) const
@@ -63,6 +216,8 @@ BirchLinkedListEntry* BirchLinkedList::MakeEntry(const char* pName, void* pEleme
     tEntry->rPrev = nullptr;
     tEntry->rData = pElement;
     tEntry->rDeletionFunc = pDeleter;
+    tEntry->rNextSameName = nullptr;
+    tEntry->rPrevSameName = nullptr;
     return tEntry;
 }
 
@@ -90,6 +245,7 @@ void* BirchLinkedList::AddElementAsTail(const char* pName, void* pElement, Delet
     else mHead = tEntry;
     mTail = tEntry;
     mListSize++;
+    IndexAdd(tEntry, false);
     return pElement;
 }
 
@@ -107,6 +263,7 @@ void* BirchLinkedList::AddElementAsHead(const char* pName, void* pElement, Delet
     else mTail = tEntry;
     mHead = tEntry;
     mListSize++;
+    IndexAdd(tEntry, true);
     return pElement;
 }
 
@@ -130,6 +287,14 @@ void* BirchLinkedList::RemoveEntry(BirchLinkedListEntry* pEntry)
 {
     // Never leave the cursor on a freed entry, whichever operation removed it.
     if (mCursor == pEntry) mCursor = pEntry->rPrev;
+    // Nor an iterator: it steps on to the following entry, which its next move
+    // then returns, so a walk goes on after its current entry is removed.
+    for (BirchListIterator* tIterator = mIteratorStack; tIterator; tIterator = tIterator->rBelow) {
+        if (tIterator->rEntry != pEntry) continue;
+        tIterator->rEntry = pEntry->rNext;
+        tIterator->rAdvanced = true;
+    }
+    IndexRemove(pEntry);
     Unlink(pEntry);
     void* tValue = pEntry->rData;
     if (mDeallocates) {
@@ -175,6 +340,11 @@ void* BirchLinkedList::RemoveElementS(const char* pName)
     // Head first, then tail, then the entries between them from the second on.
     if (NamesMatch(mHead->rName, pName)) return RemoveEntry(mHead);
     if (NamesMatch(mTail->rName, pName)) return RemoveEntry(mTail);
+    if (HasUsableIndex()) {
+        // Neither end matches, so the first match from the head lies between them.
+        BirchLinkedListEntry* tFirst = FindFirstByName(pName);
+        return tFirst ? RemoveEntry(tFirst) : nullptr;
+    }
     for (BirchLinkedListEntry* tEntry = mHead->rNext; tEntry && tEntry != mTail; tEntry = tEntry->rNext) {
         if (NamesMatch(tEntry->rName, pName)) return RemoveEntry(tEntry);
     }
@@ -202,6 +372,7 @@ bool BirchLinkedList::RemoveElementP(void* pElement)
 
 void BirchLinkedList::ClearList()
 {
+    DropIndex();
     while (mHead) RemoveEntry(mHead);
     mListSize = 0;
     mCursor = nullptr;
@@ -211,11 +382,8 @@ void BirchLinkedList::ClearList()
 
 void* BirchLinkedList::GetElementByName(const char* pName) const
 {
-    if (!pName) return nullptr;
-    for (BirchLinkedListEntry* tEntry = mHead; tEntry; tEntry = tEntry->rNext) {
-        if (NamesMatch(tEntry->rName, pName)) return tEntry->rData;
-    }
-    return nullptr;
+    BirchLinkedListEntry* tEntry = FindFirstByName(pName);
+    return tEntry ? tEntry->rData : nullptr;
 }
 
 void* BirchLinkedList::GetElementByPartialName(const char* pPrefix) const
@@ -243,12 +411,11 @@ const char* BirchLinkedList::GetNameOfElementBySlot(int pSlot) const
 
 int BirchLinkedList::GetSlotOfElementByName(const char* pName) const
 {
-    if (!pName) return -1;
+    BirchLinkedListEntry* tFirst = FindFirstByName(pName);
+    if (!tFirst) return -1;
     int tSlot = 0;
-    for (BirchLinkedListEntry* tEntry = mHead; tEntry; tEntry = tEntry->rNext, tSlot++) {
-        if (NamesMatch(tEntry->rName, pName)) return tSlot;
-    }
-    return -1;
+    for (BirchLinkedListEntry* tEntry = tFirst->rPrev; tEntry; tEntry = tEntry->rPrev) tSlot++;
+    return tSlot;
 }
 
 int BirchLinkedList::GetSlotOfElementByPtr(const void* pElement) const
@@ -282,6 +449,7 @@ void* BirchLinkedList::PushIterator()
     if (!tIterator) return nullptr;
     tIterator->rEntry = mHead;
     tIterator->rBelow = mIteratorStack;
+    tIterator->rAdvanced = false;
     mIteratorStack = tIterator;
     mIteratorDepth++;
     return mHead->rData;
@@ -289,14 +457,20 @@ void* BirchLinkedList::PushIterator()
 
 void* BirchLinkedList::Iterate()
 {
-    if (!mIteratorStack || !mIteratorStack->rEntry) return nullptr;
+    if (!mIteratorStack) return nullptr;
+    if (mIteratorStack->rAdvanced) {
+        mIteratorStack->rAdvanced = false;
+        return mIteratorStack->rEntry ? mIteratorStack->rEntry->rData : nullptr;
+    }
+    if (!mIteratorStack->rEntry) return nullptr;
     mIteratorStack->rEntry = mIteratorStack->rEntry->rNext;
     return mIteratorStack->rEntry ? mIteratorStack->rEntry->rData : nullptr;
 }
 
 void* BirchLinkedList::AutoIterate()
 {
-    if (!mIteratorStack || !mIteratorStack->rEntry) return nullptr;
+    if (!mIteratorStack) return nullptr;
+    if (!mIteratorStack->rEntry && !mIteratorStack->rAdvanced) return nullptr;
     void* tValue = Iterate();
     if (!tValue) PopIterator();
     return tValue;
@@ -319,7 +493,8 @@ void BirchLinkedList::ClearStack()
 
 const char* BirchLinkedList::GetIteratorName() const
 {
-    if (!mIteratorStack || !mIteratorStack->rEntry) return nullptr;
+    // An iterator whose entry was removed stands on no entry until it moves.
+    if (!mIteratorStack || !mIteratorStack->rEntry || mIteratorStack->rAdvanced) return nullptr;
     return mIteratorStack->rEntry->rName;
 }
 
@@ -418,6 +593,8 @@ void BirchLinkedList::SortList(bool pDescending)
 void BirchLinkedList::SortListUsing(int (*pComparator)(const void*, const void*))
 {
     if (mListSize < 2 || !pComparator) return;
+    // The name chains follow list order; the next lookup rebuilds them.
+    DropIndex();
     KEST_MEMORY_HERE();
     auto** tArray =
         static_cast<BirchLinkedListEntry**>(kestmemoryalloc(sizeof(BirchLinkedListEntry*) * mListSize));

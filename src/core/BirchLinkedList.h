@@ -11,13 +11,23 @@ struct BirchLinkedListEntry
     BirchLinkedListEntry* rPrev;
     void* rData;
     DeletionFunctionPtr rDeletionFunc; // null: the value is released with free()
+
+    // Links among the entries whose names match under the list's comparator, in
+    // list order; kept only while the list holds a name index.
+    BirchLinkedListEntry* rNextSameName;
+    BirchLinkedListEntry* rPrevSameName;
 };
 
 struct BirchListIterator
 {
     BirchLinkedListEntry* rEntry;
     BirchListIterator* rBelow;
+    // Set when the entry the iterator stood on was removed under it: rEntry then
+    // already holds the following entry, which the next step returns.
+    bool rAdvanced;
 };
+
+class BirchNameIndex;
 
 class BirchLinkedList
 {
@@ -55,6 +65,8 @@ public:
 
     // Lookups, all walking from the head.
     void* GetElementByName(const char* pName) const;
+    // The whole record of the first entry matching the name, or null.
+    BirchLinkedListEntry* GetWholeEntryByName(const char* pName) const { return FindFirstByName(pName); }
     void* GetElementByPartialName(const char* pPrefix) const;
     void* GetElementBySlot(int pSlot) const;
     const char* GetNameOfElementBySlot(int pSlot) const;
@@ -100,6 +112,16 @@ private:
     BirchLinkedListEntry* EntryAtSlot(int pSlot) const;
     bool NamesMatch(const char* pA, const char* pB) const;
 
+    // The name index: built on the first lookup by name once the list is large,
+    // then kept up to date by every add and removal; dropped by sorting, a change
+    // of case sensitivity and clearing. Lookups give the same answers with or
+    // without it (first match from the head).
+    bool HasUsableIndex() const;
+    void DropIndex() const;
+    void IndexAdd(BirchLinkedListEntry* pEntry, bool pAtHead);
+    void IndexRemove(BirchLinkedListEntry* pEntry);
+    BirchLinkedListEntry* FindFirstByName(const char* pName) const;
+
     BirchLinkedListEntry* mHead = nullptr;
     BirchLinkedListEntry* mTail = nullptr;
     BirchLinkedListEntry* mCursor = nullptr;
@@ -108,4 +130,11 @@ private:
     bool mCaseSensitive = true;
     int mIteratorDepth = 0;
     BirchListIterator* mIteratorStack = nullptr;
+    mutable BirchNameIndex* mIndex = nullptr;
+
+public:
+    // Lists smaller than this are walked; below it an index would cost more than
+    // it saves. Read when a lookup finds no index yet.
+    static int xIndexThreshold;
+    bool HasNameIndex() const { return mIndex != nullptr; }
 };

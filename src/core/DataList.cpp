@@ -135,12 +135,7 @@ void DataList::DefineEntryS(const char* pName, const char* pText)
 
 BirchLinkedListEntry* DataList::FindEntry(const char* pName)
 {
-    void* tValue = mEntries->GetElementByName(pName);
-    if (!tValue) return nullptr;
-    // Names other than "X" are unique here, so the first entry holding the value
-    // is the one found by name.
-    if (!mEntries->SetRandomPointerToThis(tValue)) return nullptr;
-    return mEntries->GetRandomPointerWholeEntry();
+    return mEntries->GetWholeEntryByName(pName);
 }
 
 const float* DataList::FetchDataEntryN(const char* pName)
