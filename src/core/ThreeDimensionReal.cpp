@@ -3,6 +3,18 @@
 
 #include <cmath>
 
+namespace {
+constexpr float cxPixelLimit = 1.0e9f;
+}
+
+int TruncateToPixel(float pValue)
+{
+    if (std::isnan(pValue)) return 0;
+    if (pValue > cxPixelLimit) return static_cast<int>(cxPixelLimit);
+    if (pValue < -cxPixelLimit) return -static_cast<int>(cxPixelLimit);
+    return static_cast<int>(pValue);
+}
+
 void GetCenterPoints3DReal(const ThreeDimensionReal& pBox, float& pXCenter, float& pYCenter)
 {
     pXCenter = (pBox.mLft + pBox.mRgt) / 2.0f;

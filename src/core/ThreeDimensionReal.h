@@ -19,6 +19,11 @@ struct ThreeDimensionReal
     float mZRemainder = 0.0f;
 };
 
+// A float edge as a whole pixel, truncated toward zero. Values beyond the pixel
+// range a world can hold are clamped and NaN reads as 0, so a corrupt box can
+// never overflow an integer or a walk over its span.
+int TruncateToPixel(float pValue);
+
 // Both read only left, top, right and bottom, not the stored centre.
 void GetCenterPoints3DReal(const ThreeDimensionReal& pBox, float& pXCenter, float& pYCenter);
 // Distance between the two boxes' centres in the x/y plane.

@@ -5,13 +5,8 @@
 #include "core/ThreeDimensionReal.h"
 #include "world/RootLevel.h"
 
-#include <cmath>
 
 int MapManager::xIncrementor = 1;
-
-namespace {
-constexpr float cxPixelLimit = 1.0e9f;
-}
 
 MapManager::~MapManager()
 {
@@ -35,14 +30,6 @@ RootLevel* MapManager::LiberateLevel()
     RootLevel* tLevel = mActiveLevel;
     mActiveLevel = nullptr;
     return tLevel;
-}
-
-int MapManager::TruncateToPixel(float pValue)
-{
-    if (std::isnan(pValue)) return 0;
-    if (pValue > cxPixelLimit) return static_cast<int>(cxPixelLimit);
-    if (pValue < -cxPixelLimit) return -static_cast<int>(cxPixelLimit);
-    return static_cast<int>(pValue);
 }
 
 int MapManager::SpanStep()

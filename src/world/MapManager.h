@@ -31,7 +31,7 @@ public:
     bool CanMoveToV(int pY, int pX0, int pX1);
     bool IsTouchingGround(int pY, int pX0, int pX1);
 
-    // On a position box, each edge truncated toward zero. Left and top
+    // On a position box, each edge truncated toward zero (TruncateToPixel). Left and top
     // neighbours are looked up one pixel outside the box, right and bottom on
     // the box's own right and bottom values.
     bool IsTouchingGround(const ThreeDimensionReal& pBox);
@@ -39,11 +39,6 @@ public:
     bool IsRgtBlocked(const ThreeDimensionReal& pBox);
     bool IsTopBlocked(const ThreeDimensionReal& pBox);
     bool IsBotBlocked(const ThreeDimensionReal& pBox);
-
-    // A float edge as a pixel, truncated toward zero. Values beyond the pixel
-    // range the world can hold are clamped and NaN reads as 0, so a corrupt box
-    // can never overflow a walk.
-    static int TruncateToPixel(float pValue);
 
 private:
     // The walk step; a step below 1 would never finish a span.

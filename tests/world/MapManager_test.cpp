@@ -98,9 +98,9 @@ TEST(MapManager, StepOfTheWalksIsKeptPositive)
     }
     ktest::ValueGuard tStep(MapManager::xIncrementor, 0);
     EXPECT_FALSE(tManager.CanMoveToH(0, 0, 4)) << "a step of 0 walks by 1 instead of hanging";
-    EXPECT_EQ(MapManager::TruncateToPixel(-5.9f), -5);
-    EXPECT_EQ(MapManager::TruncateToPixel(NAN), 0);
-    EXPECT_EQ(MapManager::TruncateToPixel(1.0e20f), 1000000000);
+    EXPECT_EQ(TruncateToPixel(-5.9f), -5);
+    EXPECT_EQ(TruncateToPixel(NAN), 0);
+    EXPECT_EQ(TruncateToPixel(1.0e20f), 1000000000);
 }
 
 } // namespace
