@@ -7,6 +7,7 @@
 #include "core/Common.h"
 #include "core/DebugManager.h"
 #include "core/Global.h"
+#include "core/LuaManager.h"
 #include "firstperson/VisualLevel.h"
 #include "menus/FlexMenu.h"
 #include "present/BirchBitmap.h"
@@ -297,6 +298,21 @@ void OptionsManager::RegisterConfigPath(const char* pPath)
     ResetString(tCopy, pPath);
     if (!tCopy) return;
     if (!mConfigPaths->AddElementAsTail("X", tCopy, FreeThis)) free(tCopy);
+}
+
+void OptionsManager::RunConfigFiles()
+{
+    LuaManager* tLua = LuaManager::Fetch();
+    if (tLua) {
+        // Missing or failing configuration scripts are normal on a first start.
+        const bool tWasSilent = LuaManager::xFailSilently;
+        LuaManager::xFailSilently = true;
+        for (int i = 0; i < mConfigPaths->GetListSize(); i++) {
+            tLua->ExecuteLuaFile(static_cast<const char*>(mConfigPaths->GetElementBySlot(i)));
+        }
+        LuaManager::xFailSilently = tWasSilent;
+    }
+    ClearUpdateFlags();
 }
 
 void OptionsManager::PostProcess()

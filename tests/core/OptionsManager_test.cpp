@@ -9,6 +9,7 @@
 #include "present/BirchBitmap.h"
 #include "present/DisplayManager.h"
 #include "roomgraph/MirefellLevel.h"
+#include "support/LuaFixture.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
 #include "support/ValueGuard.h"
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,9 +29,8 @@
 namespace {
 
 // Every static that a built-in option is bound to, restored after each test.
-class OptionsTest : public ::testing::Test
+struct BoundStaticsGuard
 {
-protected:
     ktest::ValueGuard<bool> mG1{VisualLevel::xUseAlternateUI};
     ktest::ValueGuard<bool> mG2{VisualLevel::xAllowDamageOverlay};
     ktest::ValueGuard<bool> mG3{FlexMenu::xUseClassicUI};
@@ -45,6 +46,12 @@ protected:
     ktest::ValueGuard<bool> mG13{BirchBitmap::xForcePowerOfTwo};
     ktest::ValueGuard<bool> mG14{OptionsManager::xIsDefiningOption};
     ktest::ValueGuard<OptionsManager*> mG15{Global::Shared()->gOptionsManager};
+};
+
+class OptionsTest : public ::testing::Test
+{
+protected:
+    BoundStaticsGuard mGuards;
     OptionsManager mOptions;
     ktest::TempDir mDir;
 
@@ -345,6 +352,153 @@ TEST_F(OptionsTest, ConsoleCommands)
 
     OptionsManager::xConsoleCommandList->RemoveElementS("LM_Call");
     OptionsManager::xConsoleCommandList->RemoveElementS("Broken");
+}
+
+// Options driven by real configuration scripts.
+class OptionsLuaTest : public ktest::LuaTest
+{
+protected:
+    BoundStaticsGuard mGuards;
+    ktest::TempDir mDir;
+    ktest::WorkingDirGuard mWorkDir{mDir.Path()};
+    OptionsManager* mOptions = nullptr;
+
+    void SetUp() override
+    {
+        ktest::LuaTest::SetUp();
+        OptionsManager::HookToLuaState(L());
+        Fresh();
+    }
+    void TearDown() override
+    {
+        Global::Shared()->gOptionsManager = nullptr;
+        delete mOptions;
+        ktest::LuaTest::TearDown();
+    }
+    // A new options manager, as at the next start of the program.
+    void Fresh()
+    {
+        Global::Shared()->gOptionsManager = nullptr;
+        delete mOptions;
+        mOptions = new OptionsManager();
+        mOptions->SetupOptionList();
+        Global::Shared()->gOptionsManager = mOptions;
+    }
+};
+
+TEST_F(OptionsLuaTest, HostileStringsSurviveTheRewriteAndReadBackEqual)
+{
+    // Every kind of text that could end a literal, a line or a comment early.
+    const std::string tHostile = std::string("say \"hi\" \\ back\\\\slash \n new line \r cr \t tab ]] --[[ ") +
+                                 "\x01" + "9 end' \x7f \xc3\xa9";
+    const std::string tFile = "Config \"Mods\"\n.lua";
+    mDir.Write(tFile, "OM_DefineOption(\"Motto\", \"S\", \"plain\", \"Config \\\"Mods\\\"\\n.lua\")\n"
+                      "OM_DefineOption(\"we\\\"ird\\nname\", \"N\", 0.5, \"Config \\\"Mods\\\"\\n.lua\")\n"
+                      "OM_DefineOption(\"Count\", \"I\", \"7\", \"Config \\\"Mods\\\"\\n.lua\")\n"
+                      "OM_DefineOption(\"Flag\", \"B\", false, \"Config \\\"Mods\\\"\\n.lua\")\n"
+                      "OM_DefineOption(\"ExpectedLoad_Boot\", \"I\", 12, \"Config \\\"Mods\\\"\\n.lua\")\n");
+    mOptions->RegisterConfigPath(tFile.c_str());
+    mOptions->RegisterConfigPath("Config_Engine.lua");
+    mOptions->RunConfigFiles(); // Config_Engine.lua is missing: silently skipped
+    EXPECT_FALSE(LuaManager::xFailSilently);
+    ASSERT_STREQ(mOptions->GetOptionS("Motto"), "plain");
+    EXPECT_FALSE(mOptions->GetOption("Motto")->mIsChanged);
+
+    lua_pushstring(L(), tHostile.c_str());
+    lua_setglobal(L(), "gHostile");
+    ASSERT_TRUE(Run("OM_SetOption('Motto', gHostile)\n"
+                    "OM_SetOption('we\"ird\\nname', '-2.25')\n"
+                    "OM_SetOption('Count', 41.9)\n"
+                    "OM_SetOption('Flag', 1)\n"
+                    "OM_SetOption('ExpectedLoad_Boot', 99)\n"
+                    "OM_WriteConfigFiles()\n"
+                    "OM_WriteLoadFile('LoadCountersSDL.lua')\n"));
+    // Only the file with changed options was written; the engine file stays absent.
+    EXPECT_TRUE(ktest::TempDir::Read(mDir.File("Config_Engine.lua")).empty());
+    const std::string tWritten = ktest::TempDir::Read(mDir.File(tFile));
+    EXPECT_EQ(tWritten.find("ExpectedLoad_"), std::string::npos);
+    EXPECT_NE(ktest::TempDir::Read(mDir.File("LoadCountersSDL.lua")).find("\"ExpectedLoad_Boot\", \"N\", \"99\""),
+              std::string::npos);
+    // One line per option: no raw line break or carriage return survived inside a value.
+    EXPECT_EQ(std::count(tWritten.begin(), tWritten.end(), '\n'), 4);
+    EXPECT_EQ(tWritten.find('\r'), std::string::npos);
+
+    // The next start reads the same values back.
+    Fresh();
+    mOptions->RegisterConfigPath(tFile.c_str());
+    {
+        ktest::StderrCapture tCapture;
+        mOptions->RunConfigFiles();
+        ASSERT_TRUE(mLua->LoadLuaFile("LoadCountersSDL.lua") && mLua->ExecuteLoadedFile());
+        EXPECT_EQ(tCapture.Stop(), "");
+    }
+    ASSERT_NE(mOptions->GetOptionS("Motto"), nullptr);
+    EXPECT_EQ(std::string(mOptions->GetOptionS("Motto")), tHostile);
+    EXPECT_FLOAT_EQ(mOptions->GetOptionF("we\"ird\nname"), -2.25f);
+    EXPECT_EQ(mOptions->GetOptionI("Count"), 41);
+    EXPECT_TRUE(mOptions->GetOptionB("Flag"));
+    // The counter comes back as a number option with its integer value.
+    EXPECT_EQ(mOptions->GetOptionType("ExpectedLoad_Boot"), cxOptionTypeNumber);
+    EXPECT_EQ(mOptions->GetOptionI("ExpectedLoad_Boot"), 99);
+    EXPECT_STREQ(mOptions->GetOption("Motto")->mFile, tFile.c_str());
+
+    // Writing the re-read options again gives the very same file.
+    mOptions->SetOptionB("Flag", true);
+    mOptions->WriteConfigFiles();
+    EXPECT_EQ(ktest::TempDir::Read(mDir.File(tFile)), tWritten);
+}
+
+TEST_F(OptionsLuaTest, ScriptFunctionsAnswerByTypeAndReportMisses)
+{
+    ASSERT_TRUE(Run("OM_DefineOption('Ratio', 'F', '0.75', 'x.lua')\n"
+                    "OM_DefineOption('Bad', 'Q', 1, 'x.lua')\n"
+                    "OM_DefineOption('Nothing', 'S', nil, 'x.lua')\n"
+                    "b = OM_GetOption('Fullscreen')\n"
+                    "i = OM_GetOption('WinSizeX')\n"
+                    "n = OM_GetOption('Ratio')\n"
+                    "s = OM_GetOption('Nothing')\n"
+                    "q = OM_GetOption('Bad')\n"
+                    "r = OM_SetOption('fullscreen', true)\n"
+                    "r2 = OM_SetOption('WinSizeX')\n"
+                    "OM_SetOption('WinSizeX', '1024')\n"
+                    "i2 = OM_GetOption('WinSizeX')\n"
+                    "e = OM_GetOption()\n"
+                    "OM_SetOption('Nothing', {})\n"
+                    "OM_RegisterConfigPath()\n"
+                    "OM_DefineOption('x')\n"
+                    "OM_WriteLoadFile()\n"
+                    "OM_GetOption(nil)\n"));
+    EXPECT_EQ(GlobalText("b"), "false");
+    EXPECT_EQ(GlobalText("i"), "800");
+    EXPECT_EQ(GlobalText("n"), "0.75");
+    EXPECT_EQ(GlobalText("s"), "nil");
+    EXPECT_EQ(GlobalText("q"), "-700");
+    EXPECT_EQ(GlobalText("r"), "-700");
+    EXPECT_EQ(GlobalText("r2"), "nil");
+    EXPECT_EQ(GlobalText("i2"), "1024");
+    EXPECT_EQ(GlobalText("e"), "-700");
+    EXPECT_EQ(mOptions->GetOptionType("Bad"), cxOptionTypeNone);
+    EXPECT_EQ(mOptions->GetOptionType("Ratio"), cxOptionTypeNumber);
+
+    ktest::StderrCapture tCapture;
+    ASSERT_TRUE(Run("OM_GetOption('fullscreen')\nOM_GetOption(1, 2)\nOM_SetOption('%s%n', 1)\nOM_SetOption(1)\n"
+                    "OM_RegisterConfigPath()\n"));
+    EXPECT_EQ(tCapture.Stop(), "OM_GetOption:  Failed, option fullscreen not found\n"
+                               "OM_GetOption:  Failed, invalid argument list\n"
+                               "OM_SetOption:  Failed, option %s%n not found\n"
+                               "OM_SetOption:  Failed, invalid argument list\n"
+                               "OM_RegisterConfigPath: Failed, invalid argument list. INTERNAL.\n");
+}
+
+TEST_F(OptionsLuaTest, FunctionsBeforeTheManagerExistDoNothing)
+{
+    Global::Shared()->gOptionsManager = nullptr;
+    ktest::StderrCapture tCapture;
+    EXPECT_TRUE(Run("OM_RegisterConfigPath('a')\nOM_DefineOption('a', 'B', true, 'f')\n"
+                    "v = OM_GetOption('a')\nOM_SetOption('a', 1)\nOM_WriteConfigFiles()\nOM_WriteLoadFile('x')\n"));
+    tCapture.Stop();
+    EXPECT_EQ(GlobalText("v"), "-700");
+    Global::Shared()->gOptionsManager = mOptions;
 }
 
 } // namespace
