@@ -3,3 +3,17 @@
 
 bool VisualLevel::xUseAlternateUI = false;
 bool VisualLevel::xAllowDamageOverlay = false;
+
+VisualLevel* VisualLevel::Fetch()
+{
+    // No first-person level can be active before the mode exists.
+    return nullptr;
+}
+
+void VisualLevel::UpdateVisiblityTimers()
+{
+}
+
+void VisualLevel::SetUIConstants()
+{
+}

@@ -1,9 +1,16 @@
 // Room-graph level.
 #include "roomgraph/MirefellLevel.h"
 
+bool MirefellLevel::xNextLineHasBreak = false;
 bool MirefellLevel::xActorIconsMove = false;
 int MirefellLevel::xActorMoveTicks = 15;
 bool MirefellLevel::xAnimateDamage = false;
 bool MirefellLevel::xShow2DUnderlays = false;
 bool MirefellLevel::xUseSmallConsoleFont = true;
 bool MirefellLevel::xDisableDynamicFog = false;
+
+MirefellLevel* MirefellLevel::Fetch()
+{
+    // No room-graph level can be active before the mode exists.
+    return nullptr;
+}

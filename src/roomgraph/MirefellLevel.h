@@ -1,9 +1,17 @@
-// The room-graph level. Only its option-bound switches exist so far.
+// The room-graph level: console pane, room map and turn-taking actors.
 #pragma once
+
+struct lua_State;
 
 class MirefellLevel
 {
 public:
+    // The active room-graph level (also its first-person subclass), or null.
+    static MirefellLevel* Fetch();
+
+    // The level's console starts its next line after a break.
+    static bool xNextLineHasBreak;
+
     // Bound to "ActorsAnimateMove", "ActorsAnimateMoveTicks", "ShowDamageAnimations",
     // "Show2DUnderlays", "UseSmallConsoleFont" and "DisableDynamicFog".
     static bool xActorIconsMove;
@@ -12,4 +20,6 @@ public:
     static bool xShow2DUnderlays;
     static bool xUseSmallConsoleFont;
     static bool xDisableDynamicFog;
+
+    static void HookToLuaState(lua_State* pLuaState);
 };

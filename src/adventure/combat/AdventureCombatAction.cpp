@@ -1,0 +1,15 @@
+// Combat abilities and the combat-sound queue.
+#include "adventure/combat/AdventureCombatAction.h"
+
+#include "present/AudioManager.h"
+
+char* AdventureCombatAction::xQueuedSound = nullptr;
+int AdventureCombatAction::xQueuedSoundPriority = -1;
+
+void AdventureCombatAction::HandleCombatActionSounds()
+{
+    if (xQueuedSoundPriority == -1) return;
+    AudioManager* rAudio = AudioManager::Fetch();
+    if (rAudio && xQueuedSound) rAudio->PlaySound(xQueuedSound);
+    xQueuedSoundPriority = -1;
+}

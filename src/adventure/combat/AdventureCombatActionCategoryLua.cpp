@@ -1,0 +1,6 @@
+// Script functions of AdventureCombatActionCategory.
+#include "adventure/combat/AdventureCombatActionCategory.h"
+
+void AdventureCombatActionCategory::HookToLuaState(lua_State*)
+{
+}

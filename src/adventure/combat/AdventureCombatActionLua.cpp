@@ -1,0 +1,6 @@
+// Script functions of AdventureCombatAction.
+#include "adventure/combat/AdventureCombatAction.h"
+
+void AdventureCombatAction::HookToLuaState(lua_State*)
+{
+}

@@ -1,0 +1,6 @@
+// Script functions of AdventureLevel.
+#include "adventure/field/AdventureLevel.h"
+
+void AdventureLevel::HookToLuaState(lua_State*)
+{
+}

@@ -1,0 +1,11 @@
+// One inventory item.
+// Script functions are registered at start-up; the mode itself is built by its own work.
+#pragma once
+
+struct lua_State;
+
+class AdventureItem
+{
+public:
+    static void HookToLuaState(lua_State* pLuaState);
+};

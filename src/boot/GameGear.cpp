@@ -1,0 +1,241 @@
+// The main loop, the tick timer and the event, logic, post-logic and render handlers.
+#include "boot/GameGear.h"
+
+#include "adventure/combat/AdventureCombatAction.h"
+#include "core/DebugManager.h"
+#include "core/Global.h"
+#include "core/NetworkManager.h"
+#include "firstperson/VisualLevel.h"
+#include "present/AudioManager.h"
+#include "present/CameraManager.h"
+#include "present/ControlManager.h"
+#include "present/LoadInterrupt.h"
+#include "present/TransitionManager.h"
+#include "world/CutsceneManager.h"
+#include "world/EntityManager.h"
+
+#include <SDL_opengl.h>
+#include <cstdio>
+
+namespace {
+
+void CallHook()
+{
+    // Placeholder until the bitmap's hook exists.
+}
+
+} // namespace
+
+double GameGearTime()
+{
+    return SDL_GetTicks() / 1000.0f;
+}
+
+bool IsTickEvent(const SDL_Event& pEvent)
+{
+    return pEvent.type == SDL_USEREVENT && pEvent.user.code == 0;
+}
+
+Uint32 Timer_Callback(Uint32 pInterval, void*)
+{
+    SDL_Event tTick{};
+    tTick.type = SDL_USEREVENT;
+    tTick.user.code = 0;
+    tTick.user.data1 = nullptr;
+    tTick.user.data2 = nullptr;
+    SDL_PushEvent(&tTick);
+    return pInterval;
+}
+
+void GameGear::ShiftTo()
+{
+    Global* tGlobal = Global::Shared();
+    tGlobal->gEventHandler = GameGear::EventHandler;
+    tGlobal->gLogicHandler = GameGear::LogicHandler;
+    tGlobal->gRenderHandler = GameGear::RenderHandler;
+}
+
+void GameGear::EventHandler(MainPackage& pPackage)
+{
+    Global* tGlobal = Global::Shared();
+    const SDL_Event tEvent = tGlobal->gCurrentEvent;
+    DebugManager::PushPrint(false, "[Event Handler] Begin %i\n", static_cast<int>(tEvent.type));
+
+    ControlManager* rControls = ControlManager::Fetch();
+    switch (tEvent.type) {
+    case SDL_USEREVENT:
+        if (tEvent.user.code != 0) break;
+        // Ticks count only once a frame has been drawn a second or more into the run.
+        if (pPackage.mLastFrameTime >= 1.0) tGlobal->gLogicTicks++;
+        tGlobal->gLogicHandler(pPackage);
+        break;
+    case SDL_QUIT:
+        tGlobal->gQuit = true;
+        break;
+    case SDL_KEYDOWN:
+        if (rControls && !tEvent.key.repeat) rControls->InformOfPress(tEvent.key.keysym.scancode, -2, -2);
+        break;
+    case SDL_KEYUP:
+        if (rControls) rControls->InformOfRelease(tEvent.key.keysym.scancode, -2, -2);
+        break;
+    case SDL_MOUSEMOTION:
+        if (rControls) rControls->SetMouseCoordsByDisplay(tEvent.motion.x, tEvent.motion.y, -700);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (rControls) rControls->InformOfPress(-2, tEvent.button.button, -2);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (rControls) rControls->InformOfRelease(-2, tEvent.button.button, -2);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (rControls) rControls->SetMouseZRelative(tEvent.wheel.y);
+        break;
+    case SDL_JOYBUTTONDOWN:
+        if (rControls) rControls->InformOfPress(-2, -2, tEvent.jbutton.button);
+        break;
+    case SDL_JOYBUTTONUP:
+        if (rControls) rControls->InformOfRelease(-2, -2, tEvent.jbutton.button);
+        break;
+    case SDL_JOYAXISMOTION:
+        if (rControls) rControls->InformOfJoyAxis(tEvent.jaxis.axis, tEvent.jaxis.value);
+        break;
+    default:
+        break;
+    }
+
+    DebugManager::PopPrint("[Event Handler] Complete\n");
+}
+
+void GameGear::LogicHandler(MainPackage& pPackage)
+{
+    DebugManager::PushPrint(false, "[Timer] Begin\n");
+
+    if (NetworkManager* rNetwork = NetworkManager::Fetch()) rNetwork->Update();
+
+    ControlManager* rControls = ControlManager::Fetch();
+    if (rControls) {
+        rControls->Update(true, false);
+        rControls->CheckHotkeys();
+    }
+
+    // A loading screen that waits for a key holds the whole game.
+    LoadInterrupt* rLoading = LoadInterrupt::Fetch();
+    if (rLoading && rLoading->IsAwaitingKeypress() && LoadInterrupt::IsHookInstalled()) {
+        CallHook();
+        if (rControls && rControls->IsAnyKeyPressed()) rLoading->SetKeypressFlag(false);
+        DebugManager::PopPrint("[Timer] Complete by Interrupt\n");
+        return;
+    }
+
+    TransitionManager* rTransitions = TransitionManager::Fetch();
+    if (rTransitions) rTransitions->Update();
+
+    if (!rTransitions || !rTransitions->IsTransitioning()) {
+        if (EntityManager* rEntities = EntityManager::Fetch()) rEntities->Update();
+        if (CameraManager* rCameras = CameraManager::Fetch()) rCameras->Update();
+    }
+
+    pPackage.mTickPending = true;
+    PostLogicHandler();
+    DebugManager::PopPrint("[Timer] Complete\n");
+}
+
+void GameGear::PostLogicHandler()
+{
+    Global* tGlobal = Global::Shared();
+    ControlManager* rControls = ControlManager::Fetch();
+    EntityManager* rEntities = EntityManager::Fetch();
+
+    if (rControls) rControls->PostUpdate();
+    if (rEntities) rEntities->PostUpdate();
+    if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->Update();
+    AdventureCombatAction::HandleCombatActionSounds();
+    if (rEntities) rEntities->UpdateTurns();
+    if (VisualLevel* rVisual = VisualLevel::Fetch()) rVisual->UpdateVisiblityTimers();
+
+    if (rEntities && rEntities->IsClearingAtEndOfTick()) {
+        rEntities->SetClearAtEndOfTick(false);
+        rEntities->ClearAll();
+    }
+
+    if (tGlobal->gFullResetRequested) {
+        tGlobal->gFullResetRequested = false;
+    }
+
+    if (CutsceneManager* rCutscenes = CutsceneManager::Fetch()) rCutscenes->DropListAtEndOfTick();
+}
+
+void GameGear::RenderHandler(MainPackage& pPackage)
+{
+    LoadInterrupt* rLoading = LoadInterrupt::Fetch();
+    if (rLoading && rLoading->IsAwaitingKeypress()) return;
+
+    DebugManager::PushPrint(false, "[GameGear Render Begin]\n");
+    if (!pPackage.mTickPending || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        DebugManager::PopPrint("[GameGear Render Unnecessary]\n");
+        return;
+    }
+    pPackage.mTickPending = false;
+
+    glDrawBuffer(GL_BACK);
+    glClearDepth(1.0);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    TransitionManager* rTransitions = TransitionManager::Fetch();
+    if (rTransitions && rTransitions->IsTransitioning()) {
+        rTransitions->Render();
+    } else if (rTransitions) {
+        rTransitions->Render();
+    }
+
+    if (SDL_Window* rWindow = SDL_GL_GetCurrentWindow()) SDL_GL_SwapWindow(rWindow);
+
+    LogFPS(pPackage);
+    DebugManager::PopPrint("[GameGear Render Complete]\n");
+}
+
+void LogFPS(MainPackage& pPackage)
+{
+    const double tNow = GameGearTime();
+    pPackage.mLastFrameTime = tNow;
+    if (tNow - pPackage.mLastMeasureTime >= 1.0) {
+        Global* tGlobal = Global::Shared();
+        tGlobal->gFramesPerSecond = static_cast<float>(pPackage.mFramesCounted / (tNow - pPackage.mLastMeasureTime));
+        if (tGlobal->gLogFrameRate) fprintf(stderr, "FPS: %f\n", tGlobal->gFramesPerSecond);
+        pPackage.mFramesCounted = 0;
+        pPackage.mLastMeasureTime = tNow;
+    }
+    // The frame just drawn belongs to the next measurement.
+    pPackage.mFramesCounted++;
+}
+
+void RunMainLoop(MainPackage& pPackage)
+{
+    Global* tGlobal = Global::Shared();
+    pPackage.mLastMeasureTime = GameGearTime();
+    if (ControlManager* rControls = ControlManager::Fetch()) rControls->NullifyStateData();
+    DebugManager::PushPrint(false, "[Begin Main Loop]\n");
+
+    while (!tGlobal->gQuit) {
+        DebugManager::PushPrint("Debug_MainLoop", "[Begin Main Iteration]\n");
+        if (!SDL_WaitEvent(&tGlobal->gCurrentEvent)) {
+            // No event source left: nothing can ever wake the loop again.
+            DebugManager::ForcePrint("Error: waiting for events failed: %s\n", SDL_GetError());
+            tGlobal->gQuit = true;
+            DebugManager::PopPrint("[Complete Main Iteration]\n");
+            break;
+        }
+
+        if (!tGlobal->gEventHandler) tGlobal->gEventHandler = GameGear::EventHandler;
+        tGlobal->gEventHandler(pPackage);
+        DebugManager::Print("Handled Event\n");
+
+        if (!tGlobal->gRenderHandler) tGlobal->gRenderHandler = GameGear::RenderHandler;
+        tGlobal->gRenderHandler(pPackage);
+        DebugManager::Print("Handled Render\n");
+
+        DebugManager::PopPrint("[Complete Main Iteration]\n");
+    }
+}

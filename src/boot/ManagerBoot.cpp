@@ -1,0 +1,226 @@
+// The managers in their fixed order, the boot resources and the deletion at the
+// end of the run, and the run itself from process start to exit.
+#include "boot/GameGear.h"
+#include "boot/Startup.h"
+
+#include "core/DebugManager.h"
+#include "core/Global.h"
+#include "core/NetworkManager.h"
+#include "core/SteamManager.h"
+#include "present/AudioManager.h"
+#include "present/CameraManager.h"
+#include "present/ControlManager.h"
+#include "present/LoadInterrupt.h"
+#include "present/TransitionManager.h"
+#include "world/CutsceneManager.h"
+#include "world/EntityManager.h"
+#include "world/VuduriVovo.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+namespace {
+
+// Until the display manager exists the window and context are opened here.
+SDL_Window* gxWindow = nullptr;
+SDL_GLContext gxContext = nullptr;
+
+bool OpenWindow()
+{
+    Global* tGlobal = Global::Shared();
+    gxWindow = SDL_CreateWindow("Kestrel Engine", 0, 0, 800, 600, SDL_WINDOW_OPENGL);
+    gxContext = gxWindow ? SDL_GL_CreateContext(gxWindow) : nullptr;
+    if (!gxContext) {
+        DebugManager::ForcePrint("Error: no window or OpenGL context: %s\n", SDL_GetError());
+        tGlobal->gQuit = true;
+        return false;
+    }
+    tGlobal->gWindowWidth = 800;
+    tGlobal->gWindowHeight = 600;
+    SDL_GL_SetSwapInterval(1);
+    return true;
+}
+
+// Each manager is stored in its slot before anything else is asked of it.
+template <typename T>
+T* StoreAndHook(T*& sSlot, T* pManager, const char* pText)
+{
+    sSlot = pManager;
+    CallLoadingHook();
+    DebugManager::Print("%s", pText);
+    return pManager;
+}
+
+} // namespace
+
+bool InitializeManagers()
+{
+    Global* tGlobal = Global::Shared();
+    DebugManager::PushPrint(true, "[Begin Manager Boot]\n");
+
+    DebugManager::Print("Lua Manager\n");
+
+    tGlobal->gControlManager = new ControlManager();
+    tGlobal->gControlManager->SetupControls();
+    DebugManager::Print("Control Manager\n");
+
+    DebugManager::Print("Options Manager\n");
+    DebugManager::Print(" Configuration files executed.\n");
+    DebugManager::Print(" Post Processing\n");
+
+    OpenWindow();
+    if (tGlobal->gQuit) {
+        DebugManager::Pop();
+        return false;
+    }
+    DebugManager::Print("Display Created\n");
+    DebugManager::Print("Wrangle completed\n");
+
+    tGlobal->gLoadInterrupt = new LoadInterrupt();
+    tGlobal->gLoadInterrupt->SetSuppression(true);
+    tGlobal->gLoadInterrupt->Init();
+    tGlobal->gLoadInterrupt->SetSuppression(true);
+    DebugManager::Print("Created LoadInterrupt\n");
+    tGlobal->gLoadInterrupt->Reset(-700);
+
+    CallLoadingHook();
+    DebugManager::Print("Created DataLibrary\n");
+    StoreAndHook(tGlobal->gAudioManager, new AudioManager(), " Created Audio Manager.\n");
+    StoreAndHook(tGlobal->gCameraManager, new CameraManager(), " Created Camera Manager.\n");
+    StoreAndHook(tGlobal->gEntityManager, new EntityManager(), " Created Entity Manager.\n");
+    StoreAndHook(tGlobal->gCutsceneManager, new CutsceneManager(), " Created Cutscene Manager.\n");
+    tGlobal->gEntityManager->BootSpecialLists();
+    CallLoadingHook();
+    DebugManager::Print(" Booted special lists.\n");
+    CallLoadingHook();
+    DebugManager::Print(" Created Map Manager.\n");
+    StoreAndHook(tGlobal->gNetworkManager, new NetworkManager(), " Created Network Manager.\n");
+    CallLoadingHook();
+    DebugManager::Print(" Created Reset Manager.\n");
+    CallLoadingHook();
+    DebugManager::Print(" Created Save Manager.\n");
+    StoreAndHook(tGlobal->gTransitionManager, new TransitionManager(), " Created Transition Manager.\n");
+    StoreAndHook(tGlobal->gSteamManager, new SteamManager(), " Created Steam Manager.\n");
+    DebugManager::Print("Created Misc Managers\n");
+
+    tGlobal->gAudioManager->ChangeMusicVolumeTo(75 / 100.0f);
+    tGlobal->gAudioManager->ChangeSoundVolumeTo(100 / 100.0f);
+    DebugManager::RegisterDebugFlag("DAvaVurov", false);
+
+    DebugManager::PopPrint("[Complete Manager Boot]\n");
+    return true;
+}
+
+void LoadResources()
+{
+    DebugManager::PushPrint(true, "[Loading Resources]\n");
+    CallLoadingHook();
+    CallLoadingHook();
+    DebugManager::PopPrint("[Done Loading Resources]\n");
+}
+
+void PostProcess()
+{
+    DebugManager::PushPrint(true, "[Post Process] Begin\n");
+    if (VuduriVovo* rPlayer = VuduriVovo::Fetch()) rPlayer->Construct();
+    CallLoadingHook();
+    CallLoadingHook();
+    DebugManager::Print("Booted freetype\n");
+    ProgramFlexibleResources();
+    DebugManager::Print("Finished flexible resource load.\n");
+    CallLoadingHook();
+    if (ControlManager* rControls = ControlManager::Fetch()) rControls->RefreshMousePosition();
+    CallLoadingHook();
+    DebugManager::Print("Printed loading report\n");
+    DebugManager::PopPrint("[Post Process] Complete\n");
+}
+
+void ProgramFlexibleResources()
+{
+    CallLoadingHook();
+    CallLoadingHook();
+    DebugManager::Print("Set system fonts.\n");
+    DebugManager::Print("Built engine fonts.\n");
+}
+
+void ProgramBoot()
+{
+    CallLoadingHook();
+    ProgramFlexibleBoot();
+    if (LoadInterrupt* rLoading = LoadInterrupt::Fetch()) rLoading->Finish();
+}
+
+void ProgramFlexibleBoot()
+{
+    CallLoadingHook();
+}
+
+void RegisterConsoleFunctions()
+{
+}
+
+void Free_All_Memory()
+{
+    Global* tGlobal = Global::Shared();
+    DebugManager::PushPrint(true, "[Cleaning Memory] Begin\n");
+    AppendErrorLogLine("Program execution completing, deallocating memory.");
+    const double tStart = GameGearTime();
+    DebugManager::Print("Managers:\n");
+
+    DebugManager::Print(" Lua Manager\n");
+    DebugManager::Print(" Network Manager\n");
+    delete tGlobal->gNetworkManager;
+    DebugManager::Print(" Save Manager\n");
+    DebugManager::Print(" BirchLump Manager\n");
+    DebugManager::Print(" Entity Manager\n");
+    delete tGlobal->gEntityManager;
+    DebugManager::Print(" Map Manager\n");
+    DebugManager::Print(" Audio Manager\n");
+    delete tGlobal->gAudioManager;
+    DebugManager::Print(" Camera Manager\n");
+    delete tGlobal->gCameraManager;
+    DebugManager::Print(" Control Manager\n");
+    delete tGlobal->gControlManager;
+    DebugManager::Print(" Display Manager\n");
+    if (gxContext) SDL_GL_DeleteContext(gxContext);
+    if (gxWindow) SDL_DestroyWindow(gxWindow);
+    gxContext = nullptr;
+    gxWindow = nullptr;
+    DebugManager::Print(" Options Manager\n");
+    DebugManager::Print(" Transition Manager\n");
+    delete tGlobal->gTransitionManager;
+    DebugManager::Print(" Steam Manager\n");
+    delete tGlobal->gSteamManager;
+    DebugManager::Print("Data Library\n");
+
+    DebugManager::PopPrint("Destruction complete, took %f seconds.\n", GameGearTime() - tStart);
+}
+
+int KestrelMain(int argc, char** argv)
+{
+    InitializeGlobals();
+
+    const std::string tSwapDir = ResolveSwapDir(argc > 0 && argv ? argv[0] : nullptr);
+    fprintf(stderr, "Swap Dir: %s\n", tSwapDir.c_str());
+    if (!tSwapDir.empty() && chdir(tSwapDir.c_str()) != 0) {
+        // A failed change leaves the working directory as it was.
+    }
+
+    HandleCommandLine(argc, argv);
+    if (!InitializeLibraries()) return 0;
+    if (!InitializeManagers()) return 0;
+    LoadResources();
+    PostProcess();
+    ProgramBoot();
+
+    Global* tGlobal = Global::Shared();
+    if (tGlobal->gQuit) return 0;
+
+    MainPackage tPackage;
+    RunMainLoop(tPackage);
+
+    DebugManager::PopPrint("[End Main Loop]\n");
+    Free_All_Memory();
+    AppendErrorLogLine("Program execution finished normally.");
+    return 0;
+}

@@ -1,0 +1,6 @@
+// Script functions of VisualLevel.
+#include "firstperson/VisualLevel.h"
+
+void VisualLevel::HookToLuaState(lua_State*)
+{
+}

@@ -1,0 +1,6 @@
+// Script functions of VisualRoom.
+#include "firstperson/VisualRoom.h"
+
+void VisualRoom::HookToLuaState(lua_State*)
+{
+}

@@ -1,0 +1,6 @@
+// Script functions of AdventureLevelGenerator.
+#include "minigames/AdventureLevelGenerator.h"
+
+void AdventureLevelGenerator::HookToLuaState(lua_State*)
+{
+}

@@ -1,0 +1,11 @@
+// The sphere-collecting grid minigame level.
+// Script functions are registered at start-up; the mode itself is built by its own work.
+#pragma once
+
+struct lua_State;
+
+class VavuViduriLevel
+{
+public:
+    static void HookToLuaState(lua_State* pLuaState);
+};

@@ -1,0 +1,6 @@
+// Script functions of VavuViduriLevel.
+#include "minigames/VavuViduriLevel.h"
+
+void VavuViduriLevel::HookToLuaState(lua_State*)
+{
+}

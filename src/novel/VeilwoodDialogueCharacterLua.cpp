@@ -1,0 +1,6 @@
+// Script functions of VeilwoodDialogueCharacter.
+#include "novel/VeilwoodDialogueCharacter.h"
+
+void VeilwoodDialogueCharacter::HookToLuaState(lua_State*)
+{
+}

@@ -1,0 +1,20 @@
+// Camera manager.
+#include "present/CameraManager.h"
+
+#include "core/Global.h"
+
+CameraManager::CameraManager() = default;
+CameraManager::~CameraManager() = default;
+
+CameraManager* CameraManager::Fetch()
+{
+    return Global::Shared()->gCameraManager;
+}
+
+void CameraManager::Update()
+{
+}
+
+void CameraManager::HookToLuaState(lua_State*)
+{
+}

@@ -1,0 +1,47 @@
+// Keyboard, mouse and joystick input turned into named controls. Held in the
+// global record; the event handler informs it of presses and the logic tick reads it.
+#pragma once
+
+struct lua_State;
+
+class ControlManager
+{
+public:
+    ControlManager();
+    ~ControlManager();
+
+    static ControlManager* Fetch();
+
+    void SetupControls();
+
+    // Input from the event handler: -2 stands in the places of the other two devices.
+    void InformOfPress(int pKeyboard, int pMouse, int pJoystick);
+    void InformOfRelease(int pKeyboard, int pMouse, int pJoystick);
+    void InformOfJoyAxis(int pAxis, short pValue);
+    // A wheel of -700 leaves the stored wheel unchanged.
+    void SetMouseCoordsByDisplay(int pX, int pY, int pWheel);
+    void SetMouseZRelative(int pDelta);
+    void RefreshMousePosition();
+    void GetMouseCoords(int& sX, int& sY, int& sWheel) const;
+
+    // Per tick.
+    void Update(bool pReadKeyboard, bool pUnused);
+    void CheckHotkeys();
+    void PostUpdate();
+    void NullifyStateData();
+
+    bool IsFirstPress(const char* pName) const;
+    bool IsAnyKeyPressed() const { return mAnyKeyPressed; }
+    void GetKeyPressCodes(int& sKeyboard, int& sMouse, int& sJoystick) const;
+
+    static void HookToLuaState(lua_State* pLuaState);
+
+private:
+    bool mAnyKeyPressed = false;
+    int mLastKeyboard = -1;
+    int mLastMouse = -1;
+    int mLastJoystick = -1;
+    int mMouseX = 0;
+    int mMouseY = 0;
+    int mMouseZ = 0;
+};

@@ -1,0 +1,81 @@
+// Loading screen: step counting and the expected-step phases.
+#include "present/LoadInterrupt.h"
+
+#include "core/DebugManager.h"
+#include "core/Global.h"
+
+#include <SDL.h>
+
+namespace {
+bool gxHookInstalled = false;
+float Now()
+{
+    return SDL_GetTicks() / 1000.0f;
+}
+} // namespace
+
+LoadInterrupt::LoadInterrupt() = default;
+LoadInterrupt::~LoadInterrupt() = default;
+
+LoadInterrupt* LoadInterrupt::Fetch()
+{
+    return Global::Shared()->gLoadInterrupt;
+}
+
+bool LoadInterrupt::IsHookInstalled()
+{
+    return gxHookInstalled;
+}
+
+void LoadInterrupt::Init()
+{
+    // The six screen images live in "Data/Loading.blf"; without them the screen never draws.
+    mImagesComplete = false;
+    gxHookInstalled = true;
+}
+
+void LoadInterrupt::Interrupt()
+{
+    if (LoadInterrupt* rInstance = Fetch()) rInstance->Call(false);
+}
+
+void LoadInterrupt::Call(bool pForce)
+{
+    DebugManager::PushPrint(false, "[LoadInterrupt] Begin\n");
+    if (!mImagesComplete || mSuppressed) {
+        DebugManager::PopPrint("[LoadInterrupt] Suppressed\n");
+        return;
+    }
+    mCallsSoFar++;
+    const float tNow = Now();
+    if (tNow - mLastRedrawTime < 0.01667f && !pForce) {
+        DebugManager::PopPrint("[LoadInterrupt] Too Soon\n");
+        return;
+    }
+    mLastRedrawTime = tNow;
+    mFrameCounter++;
+    DebugManager::PopPrint("[LoadInterrupt] Finished normally\n");
+}
+
+void LoadInterrupt::Reset(int pExpected)
+{
+    mFrameCounter = 0;
+    mCallsSoFar = 0;
+    mExpectedCalls = pExpected < 1 ? 1 : pExpected;
+    mLastRedrawTime = Now();
+}
+
+void LoadInterrupt::Finish()
+{
+    Call(true);
+    mCallsSoFar--;
+}
+
+void LoadInterrupt::WaitForKeypress()
+{
+    if (LoadInterrupt* rInstance = Fetch()) rInstance->mAwaitingKeypress = true;
+}
+
+void LoadInterrupt::HookToLuaState(lua_State*)
+{
+}

@@ -1,0 +1,11 @@
+// The corrupter menu: minions, spells and transformations.
+// Script functions are registered at start-up; the mode itself is built by its own work.
+#pragma once
+
+struct lua_State;
+
+class CorrupterMenu
+{
+public:
+    static void HookToLuaState(lua_State* pLuaState);
+};

@@ -1,0 +1,6 @@
+// Script functions of CorrupterMenu.
+#include "roomgraph/CorrupterMenu.h"
+
+void CorrupterMenu::HookToLuaState(lua_State*)
+{
+}

@@ -1,0 +1,11 @@
+// A spell record.
+// Script functions are registered at start-up; the mode itself is built by its own work.
+#pragma once
+
+struct lua_State;
+
+class MagicPack
+{
+public:
+    static void HookToLuaState(lua_State* pLuaState);
+};

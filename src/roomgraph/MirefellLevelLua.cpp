@@ -1,0 +1,6 @@
+// Script functions of MirefellLevel.
+#include "roomgraph/MirefellLevel.h"
+
+void MirefellLevel::HookToLuaState(lua_State*)
+{
+}

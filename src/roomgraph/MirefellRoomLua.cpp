@@ -1,0 +1,6 @@
+// Script functions of MirefellRoom.
+#include "roomgraph/MirefellRoom.h"
+
+void MirefellRoom::HookToLuaState(lua_State*)
+{
+}

@@ -1,0 +1,6 @@
+// Script functions of PerkPack.
+#include "roomgraph/PerkPack.h"
+
+void PerkPack::HookToLuaState(lua_State*)
+{
+}

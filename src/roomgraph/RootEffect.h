@@ -1,0 +1,11 @@
+// A lasting effect on a room actor.
+// Script functions are registered at start-up; the mode itself is built by its own work.
+#pragma once
+
+struct lua_State;
+
+class RootEffect
+{
+public:
+    static void HookToLuaState(lua_State* pLuaState);
+};

@@ -1,0 +1,11 @@
+// A container standing in a room.
+// Script functions are registered at start-up; the mode itself is built by its own work.
+#pragma once
+
+struct lua_State;
+
+class WorldContainer
+{
+public:
+    static void HookToLuaState(lua_State* pLuaState);
+};

@@ -1,0 +1,20 @@
+// Cutscene manager.
+#include "world/CutsceneManager.h"
+
+#include "core/Global.h"
+
+CutsceneManager::CutsceneManager() = default;
+CutsceneManager::~CutsceneManager() = default;
+
+CutsceneManager* CutsceneManager::Fetch()
+{
+    return Global::Shared()->gCutsceneManager;
+}
+
+void CutsceneManager::DropListAtEndOfTick()
+{
+}
+
+void CutsceneManager::HookToLuaState(lua_State*)
+{
+}
