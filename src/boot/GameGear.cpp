@@ -3,10 +3,12 @@
 
 #include "adventure/combat/AdventureCombatAction.h"
 #include "core/DebugManager.h"
+#include "core/MemoryManager.h"
 #include "core/Global.h"
 #include "core/NetworkManager.h"
 #include "firstperson/VisualLevel.h"
 #include "present/AudioManager.h"
+#include "present/BirchBitmap.h"
 #include "present/CameraManager.h"
 #include "present/ControlManager.h"
 #include "present/LoadInterrupt.h"
@@ -16,15 +18,6 @@
 
 #include <SDL_opengl.h>
 #include <cstdio>
-
-namespace {
-
-void CallHook()
-{
-    // Placeholder until the bitmap's hook exists.
-}
-
-} // namespace
 
 double GameGearTime()
 {
@@ -120,8 +113,8 @@ void GameGear::LogicHandler(MainPackage& pPackage)
 
     // A loading screen that waits for a key holds the whole game.
     LoadInterrupt* rLoading = LoadInterrupt::Fetch();
-    if (rLoading && rLoading->IsAwaitingKeypress() && LoadInterrupt::IsHookInstalled()) {
-        CallHook();
+    if (rLoading && rLoading->IsAwaitingKeypress() && BirchBitmap::xInterruptCall) {
+        BirchBitmap::xInterruptCall();
         if (rControls && rControls->IsAnyKeyPressed()) rLoading->SetKeypressFlag(false);
         DebugManager::PopPrint("[Timer] Complete by Interrupt\n");
         return;
@@ -163,6 +156,7 @@ void GameGear::PostLogicHandler()
     }
 
     if (CutsceneManager* rCutscenes = CutsceneManager::Fetch()) rCutscenes->DropListAtEndOfTick();
+    MemoryManager::Tick();
 }
 
 void GameGear::RenderHandler(MainPackage& pPackage)

@@ -5,7 +5,10 @@
 
 #include "core/DebugManager.h"
 #include "core/Global.h"
+#include "core/MemoryManager.h"
 #include "core/NetworkManager.h"
+#include "core/OptionsManager.h"
+#include "core/VirtualFile.h"
 #include "core/SteamManager.h"
 #include "present/AudioManager.h"
 #include "present/CameraManager.h"
@@ -64,8 +67,15 @@ bool InitializeManagers()
     tGlobal->gControlManager->SetupControls();
     DebugManager::Print("Control Manager\n");
 
+    tGlobal->gOptionsManager = new OptionsManager();
+    tGlobal->gOptionsManager->SetupOptionList();
+    RegisterConsoleFunctions();
     DebugManager::Print("Options Manager\n");
+
+    VirtualFile::xUseRAMLoading = tGlobal->gOptionsManager->GetOptionB("UseRAMLoading");
     DebugManager::Print(" Configuration files executed.\n");
+
+    tGlobal->gOptionsManager->PostProcess();
     DebugManager::Print(" Post Processing\n");
 
     OpenWindow();
@@ -81,7 +91,7 @@ bool InitializeManagers()
     tGlobal->gLoadInterrupt->Init();
     tGlobal->gLoadInterrupt->SetSuppression(true);
     DebugManager::Print("Created LoadInterrupt\n");
-    tGlobal->gLoadInterrupt->Reset(-700);
+    tGlobal->gLoadInterrupt->Reset(tGlobal->gOptionsManager->GetOptionI("ExpectedLoad_BootSequence"));
 
     CallLoadingHook();
     DebugManager::Print("Created DataLibrary\n");
@@ -103,8 +113,8 @@ bool InitializeManagers()
     StoreAndHook(tGlobal->gSteamManager, new SteamManager(), " Created Steam Manager.\n");
     DebugManager::Print("Created Misc Managers\n");
 
-    tGlobal->gAudioManager->ChangeMusicVolumeTo(75 / 100.0f);
-    tGlobal->gAudioManager->ChangeSoundVolumeTo(100 / 100.0f);
+    tGlobal->gAudioManager->ChangeMusicVolumeTo(tGlobal->gOptionsManager->GetOptionI("MusicVolume") / 100.0f);
+    tGlobal->gAudioManager->ChangeSoundVolumeTo(tGlobal->gOptionsManager->GetOptionI("SoundVolume") / 100.0f);
     DebugManager::RegisterDebugFlag("DAvaVurov", false);
 
     DebugManager::PopPrint("[Complete Manager Boot]\n");
@@ -131,6 +141,7 @@ void PostProcess()
     CallLoadingHook();
     if (ControlManager* rControls = ControlManager::Fetch()) rControls->RefreshMousePosition();
     CallLoadingHook();
+    if (OptionsManager* rOptions = OptionsManager::Fetch()) rOptions->PrintReport();
     DebugManager::Print("Printed loading report\n");
     DebugManager::PopPrint("[Post Process] Complete\n");
 }
@@ -147,7 +158,13 @@ void ProgramBoot()
 {
     CallLoadingHook();
     ProgramFlexibleBoot();
-    if (LoadInterrupt* rLoading = LoadInterrupt::Fetch()) rLoading->Finish();
+    LoadInterrupt* rLoading = LoadInterrupt::Fetch();
+    OptionsManager* rOptions = OptionsManager::Fetch();
+    if (rLoading && rOptions) {
+        rLoading->Finish();
+        rOptions->SetOptionI("ExpectedLoad_BootSequence", rLoading->GetCallsSoFar());
+        rOptions->WriteLoadFile("LoadCountersSDL.lua");
+    }
 }
 
 void ProgramFlexibleBoot()
@@ -187,6 +204,7 @@ void Free_All_Memory()
     gxContext = nullptr;
     gxWindow = nullptr;
     DebugManager::Print(" Options Manager\n");
+    delete tGlobal->gOptionsManager;
     DebugManager::Print(" Transition Manager\n");
     delete tGlobal->gTransitionManager;
     DebugManager::Print(" Steam Manager\n");
@@ -219,6 +237,7 @@ int KestrelMain(int argc, char** argv)
     MainPackage tPackage;
     RunMainLoop(tPackage);
 
+    if (OptionsManager* rOptions = OptionsManager::Fetch()) rOptions->WriteConfigFiles();
     DebugManager::PopPrint("[End Main Loop]\n");
     Free_All_Memory();
     AppendErrorLogLine("Program execution finished normally.");

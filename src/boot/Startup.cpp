@@ -7,8 +7,11 @@
 #include "core/Common.h"
 #include "core/DebugManager.h"
 #include "core/Global.h"
+#include "core/KestrelPerlin.h"
+#include "core/OptionsManager.h"
 #include "firstperson/WADFile.h"
 #include "present/AudioManager.h"
+#include "present/BirchBitmap.h"
 
 #include <SDL.h>
 #include <climits>
@@ -112,8 +115,10 @@ void InitializeGlobals()
 
     // The noise source takes the generator's first value before it is seeded, so
     // its pattern is the same on every start.
-    const int tNoiseSeed = rand();
-    (void)tNoiseSeed;
+    KestrelPerlin::xgStatic.SetSeed(static_cast<uint32_t>(rand()));
+    KestrelPerlin::xgStatic.SetFrequency(16.0f);
+    KestrelPerlin::xgStatic.SetOctaves(4);
+    KestrelPerlin::xgStatic.Boot();
 
     GameGear::ShiftTo();
 
@@ -168,7 +173,7 @@ void HandleCommandLine(int argc, char** argv)
         } else if (!strcmp(tWord, "-bootjoystick")) {
             // Accepted for older launch scripts; changes nothing.
         } else if (!strcmp(tWord, "-autorun3D")) {
-            // Kept for launch scripts; the options manager's flag is set once it exists.
+            OptionsManager::xAutoLaunch3DMode = true;
         } else if (!strcmp(tWord, "-logfps")) {
             tGlobal->gLogFrameRate = true;
         } else if (!strcmp(tWord, "-renderprofile")) {
@@ -211,4 +216,5 @@ bool InitializeLibraries()
 
 void CallLoadingHook()
 {
+    if (BirchBitmap::xInterruptCall) BirchBitmap::xInterruptCall();
 }

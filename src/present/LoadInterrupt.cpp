@@ -3,11 +3,11 @@
 
 #include "core/DebugManager.h"
 #include "core/Global.h"
+#include "present/BirchBitmap.h"
 
 #include <SDL.h>
 
 namespace {
-bool gxHookInstalled = false;
 float Now()
 {
     return SDL_GetTicks() / 1000.0f;
@@ -22,16 +22,11 @@ LoadInterrupt* LoadInterrupt::Fetch()
     return Global::Shared()->gLoadInterrupt;
 }
 
-bool LoadInterrupt::IsHookInstalled()
-{
-    return gxHookInstalled;
-}
-
 void LoadInterrupt::Init()
 {
     // The six screen images live in "Data/Loading.blf"; without them the screen never draws.
     mImagesComplete = false;
-    gxHookInstalled = true;
+    BirchBitmap::xInterruptCall = LoadInterrupt::Interrupt;
 }
 
 void LoadInterrupt::Interrupt()
@@ -42,7 +37,7 @@ void LoadInterrupt::Interrupt()
 void LoadInterrupt::Call(bool pForce)
 {
     DebugManager::PushPrint(false, "[LoadInterrupt] Begin\n");
-    if (!mImagesComplete || mSuppressed) {
+    if (!mImagesComplete || mSuppressed || BirchBitmap::xSuppressInterrupt) {
         DebugManager::PopPrint("[LoadInterrupt] Suppressed\n");
         return;
     }

@@ -24,8 +24,6 @@ public:
     int GetExpectedCalls() const { return mExpectedCalls; }
     void SetSuppression(bool pFlag) { mSuppressed = pFlag; }
     bool IsSuppressed() const { return mSuppressed; }
-    // Whether Init() has installed the progress hook.
-    static bool IsHookInstalled();
 
     static void HookToLuaState(lua_State* pLuaState);
 
