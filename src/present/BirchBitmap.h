@@ -11,6 +11,9 @@ public:
     static bool xForcePowerOfTwo;
     // The driver's largest texture side; 1024 until the display manager asks.
     static int xMaxTextureSize;
+    // Largest side of a texture atlas; half the driver's largest texture once
+    // the display manager asks.
+    static float xAtlasMaxSize;
     // The loading screen's progress hook, called after each long loading step
     // unless suppressed.
     static BitmapInterruptFunc xInterruptCall;
