@@ -1,0 +1,259 @@
+// blfpack: builds a ".blf" lump archive from a folder, with the engine's own writer.
+//   blfpack <archive.blf> <source folder>
+// Files of the folder (and its subfolders) become lumps:
+//   *.png      an IMAGE lump of raw pixels named after the file without extension
+//   *.palette  a PALETTE lump named after the file without extension (text, see below)
+//   *.lua      a script lump named by its path inside the folder ("Menus/Main.lua")
+//   *.lump     copied as it stands (type tag included), named without extension
+// A palette file holds lines "source R G B" for the source colours, then for each
+// palette a line "palette NAME" followed by one "R G B" line per source colour.
+// Blank lines and lines beginning '#' are skipped.
+#include "core/BirchLumpManager.h"
+#include "core/BirchAutoBuffer.h"
+
+#include <boost/filesystem.hpp>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+constexpr int cxTagLen = 10;
+
+bool Fail(const std::string& pMessage)
+{
+    fprintf(stderr, "blfpack: %s\n", pMessage.c_str());
+    return false;
+}
+
+void AppendTag(BirchAutoBuffer& pBuffer, const char* pTag)
+{
+    char tTag[cxTagLen] = {};
+    memcpy(tTag, pTag, strnlen(pTag, cxTagLen));
+    pBuffer.AppendVoidData(tTag, cxTagLen);
+}
+
+std::set<std::string> gxLumpNames;
+
+// Hands the buffer's bytes to a new lump record registered with the manager.
+bool RegisterBuffer(BirchLumpManager& pManager, const std::string& pName, BirchAutoBuffer& pBuffer)
+{
+    if (pName.empty() || pName.size() > 255) return Fail("lump name \"" + pName + "\" must be 1 to 255 bytes");
+    if (!gxLumpNames.insert(pName).second) return Fail("two files give the lump name \"" + pName + "\"");
+    RootLump* tLump = BirchLumpManager::CreateLump(pName.c_str());
+    if (!tLump) return Fail("out of memory");
+    tLump->mLength = pBuffer.GetCursor();
+    tLump->mData = pBuffer.LiberateData();
+    tLump->mOwnsData = true;
+    pManager.RegisterLump(tLump);
+    return true;
+}
+
+bool PackImage(BirchLumpManager& pManager, const fs::path& pFile, const std::string& pName)
+{
+    png_image tImage;
+    memset(&tImage, 0, sizeof(tImage));
+    tImage.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&tImage, pFile.string().c_str())) {
+        return Fail(pFile.string() + ": " + tImage.message);
+    }
+    tImage.format = PNG_FORMAT_RGBA;
+    const int32_t tWidth = static_cast<int32_t>(tImage.width);
+    const int32_t tHeight = static_cast<int32_t>(tImage.height);
+    std::vector<uint8_t> tPixels(PNG_IMAGE_SIZE(tImage));
+    // A negative stride stores the bottom row first, which is how the engine keeps pixels.
+    if (!png_image_finish_read(&tImage, nullptr, tPixels.data(), -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(tImage)), nullptr)) {
+        const std::string tMessage = tImage.message;
+        png_image_free(&tImage);
+        return Fail(pFile.string() + ": " + tMessage);
+    }
+
+    BirchAutoBuffer tBuffer;
+    AppendTag(tBuffer, "IMAGE");
+    tBuffer.AppendUInt8(1); // raw pixels
+    tBuffer.AppendInt32(tWidth);
+    tBuffer.AppendInt32(tHeight);
+    tBuffer.AppendInt32(0);
+    tBuffer.AppendInt32(0);
+    tBuffer.AppendInt32(tWidth);
+    tBuffer.AppendInt32(tHeight);
+    tBuffer.AppendUInt32(static_cast<uint32_t>(tPixels.size()));
+    tBuffer.AppendVoidData(tPixels.data(), static_cast<uint32_t>(tPixels.size()));
+    tBuffer.AppendUInt8(0); // no hitboxes
+    return RegisterBuffer(pManager, pName, tBuffer);
+}
+
+bool ParseRGB(std::istringstream& pLine, uint8_t pRGB[3])
+{
+    for (int i = 0; i < 3; i++) {
+        int tValue = -1;
+        if (!(pLine >> tValue) || tValue < 0 || tValue > 255) return false;
+        pRGB[i] = static_cast<uint8_t>(tValue);
+    }
+    std::string tRest;
+    return !(pLine >> tRest);
+}
+
+bool PackPalette(BirchLumpManager& pManager, const fs::path& pFile, const std::string& pName)
+{
+    std::ifstream tIn(pFile.string());
+    if (!tIn) return Fail(pFile.string() + ": cannot be read");
+    std::vector<uint8_t> tSources;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> tPalettes;
+    std::string tText;
+    int tLineNumber = 0;
+    while (std::getline(tIn, tText)) {
+        tLineNumber++;
+        std::istringstream tLine(tText);
+        std::string tWord;
+        if (!(tLine >> tWord) || tWord[0] == '#') continue;
+        const std::string tWhere = pFile.string() + " line " + std::to_string(tLineNumber);
+        uint8_t tRGB[3];
+        if (tWord == "source") {
+            if (!tPalettes.empty()) return Fail(tWhere + ": source colours must come before the palettes");
+            if (!ParseRGB(tLine, tRGB)) return Fail(tWhere + ": expected three values 0..255");
+            tSources.insert(tSources.end(), tRGB, tRGB + 3);
+        } else if (tWord == "palette") {
+            std::string tPaletteName;
+            std::getline(tLine >> std::ws, tPaletteName);
+            if (tPaletteName.empty() || tPaletteName.size() > 63) return Fail(tWhere + ": palette names are 1 to 63 characters");
+            tPalettes.push_back({tPaletteName, {}});
+        } else {
+            std::istringstream tAgain(tText);
+            if (tPalettes.empty() || !ParseRGB(tAgain, tRGB)) return Fail(tWhere + ": expected \"source\", \"palette\" or a colour");
+            tPalettes.back().second.insert(tPalettes.back().second.end(), tRGB, tRGB + 3);
+        }
+    }
+    for (const auto& tPalette : tPalettes) {
+        if (tPalette.second.size() != tSources.size()) {
+            return Fail(pFile.string() + ": palette \"" + tPalette.first + "\" needs one colour per source colour");
+        }
+    }
+
+    BirchAutoBuffer tBuffer;
+    AppendTag(tBuffer, "PALETTE");
+    tBuffer.AppendUInt32(static_cast<uint32_t>(tSources.size() / 3));
+    if (!tSources.empty()) tBuffer.AppendVoidData(tSources.data(), static_cast<uint32_t>(tSources.size()));
+    tBuffer.AppendUInt32(static_cast<uint32_t>(tPalettes.size()));
+    tBuffer.Set8BitsForStringLengths(true);
+    for (const auto& tPalette : tPalettes) {
+        tBuffer.AppendStringWithLen(tPalette.first.c_str());
+        if (!tPalette.second.empty()) tBuffer.AppendVoidData(tPalette.second.data(), static_cast<uint32_t>(tPalette.second.size()));
+    }
+    return RegisterBuffer(pManager, pName, tBuffer);
+}
+
+bool ReadWholeFile(const fs::path& pFile, std::string& sBytes)
+{
+    std::ifstream tIn(pFile.string(), std::ios::binary);
+    if (!tIn) return false;
+    std::ostringstream tOut;
+    tOut << tIn.rdbuf();
+    sBytes = tOut.str();
+    return true;
+}
+
+bool PackScript(BirchLumpManager& pManager, const fs::path& pFile, const std::string& pName)
+{
+    std::string tSource;
+    if (!ReadWholeFile(pFile, tSource)) return Fail(pFile.string() + ": cannot be read");
+    BirchAutoBuffer tBuffer;
+    AppendTag(tBuffer, "SCRIPT");
+    tBuffer.AppendUInt32(static_cast<uint32_t>(tSource.size()));
+    if (!tSource.empty()) tBuffer.AppendVoidData(tSource.data(), static_cast<uint32_t>(tSource.size()));
+    return RegisterBuffer(pManager, pName, tBuffer);
+}
+
+bool PackRaw(BirchLumpManager& pManager, const fs::path& pFile, const std::string& pName)
+{
+    std::string tBytes;
+    if (!ReadWholeFile(pFile, tBytes)) return Fail(pFile.string() + ": cannot be read");
+    if (tBytes.size() < cxTagLen) return Fail(pFile.string() + ": a raw lump needs at least its 10-byte type tag");
+    BirchAutoBuffer tBuffer;
+    tBuffer.AppendVoidData(tBytes.data(), static_cast<uint32_t>(tBytes.size()));
+    return RegisterBuffer(pManager, pName, tBuffer);
+}
+
+} // namespace
+
+int main(int pArgc, char** pArgv)
+{
+    if (pArgc != 3) {
+        fprintf(stderr, "usage: blfpack <archive.blf> <source folder>\n");
+        return 2;
+    }
+    const std::string tOutput = pArgv[1];
+    const fs::path tSourceRoot(pArgv[2]);
+    boost::system::error_code tError;
+    if (!fs::is_directory(tSourceRoot, tError)) {
+        fprintf(stderr, "blfpack: %s is not a folder\n", pArgv[2]);
+        return 1;
+    }
+
+    // The writer adds to an open archive, so the output starts as an empty one.
+    {
+        FILE* tEmpty = fopen(tOutput.c_str(), "wb");
+        const char tHeader[20] = {'B', 'i', 'r', 'c', 'h', 'L', 'u', 'm', 'p', 'F', 'i', 'l', 'e', '1', '0', '0', 0, 0, 0, 0};
+        if (!tEmpty || fwrite(tHeader, 1, sizeof(tHeader), tEmpty) != sizeof(tHeader) || fclose(tEmpty) != 0) {
+            fprintf(stderr, "blfpack: cannot write %s\n", tOutput.c_str());
+            return 1;
+        }
+    }
+    BirchLumpManager tManager;
+    tManager.Open(tOutput.c_str());
+    if (!tManager.IsFileOpen()) return 1;
+
+    // Files are taken in sorted order so that the same folder always gives the same archive.
+    std::vector<fs::path> tFiles;
+    for (fs::recursive_directory_iterator tWalk(tSourceRoot, tError), tEnd; !tError && tWalk != tEnd; tWalk.increment(tError)) {
+        if (fs::is_regular_file(tWalk->path())) tFiles.push_back(tWalk->path());
+    }
+    if (tError) {
+        fprintf(stderr, "blfpack: cannot list %s: %s\n", pArgv[2], tError.message().c_str());
+        return 1;
+    }
+    std::sort(tFiles.begin(), tFiles.end());
+
+    for (const fs::path& tFile : tFiles) {
+        const std::string tExtension = tFile.extension().string();
+        const std::string tStem = tFile.stem().string();
+        bool tGood = true;
+        if (tExtension == ".png") {
+            tGood = PackImage(tManager, tFile, tStem);
+        } else if (tExtension == ".palette") {
+            tGood = PackPalette(tManager, tFile, tStem);
+        } else if (tExtension == ".lua") {
+            tGood = PackScript(tManager, tFile, fs::relative(tFile, tSourceRoot).generic_string());
+        } else if (tExtension == ".lump") {
+            tGood = PackRaw(tManager, tFile, tStem);
+        } else {
+            fprintf(stderr, "blfpack: skipping %s (unknown kind)\n", tFile.string().c_str());
+        }
+        if (!tGood) {
+            remove(tOutput.c_str());
+            return 1;
+        }
+    }
+
+    tManager.MergeLumps();
+    tManager.Write(tOutput.c_str());
+    // Reopen what was written: a write that did not land leaves the lump count short.
+    const int tExpected = tManager.GetTotalLumps();
+    tManager.Close();
+    tManager.Open(tOutput.c_str());
+    if (!tManager.IsFileOpen() || tManager.GetTotalLumps() != tExpected) {
+        remove(tOutput.c_str());
+        return 1;
+    }
+    return 0;
+}
