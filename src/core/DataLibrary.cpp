@@ -5,6 +5,7 @@
 #include "core/Common.h"
 #include "core/DebugManager.h"
 #include "core/Global.h"
+#include "core/LuaManager.h"
 #include "core/RootObject.h"
 #include "core/SysVar.h"
 #include "present/BirchFont.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -160,6 +162,22 @@ void* DataLibrary::GetEntry(const char* pPath)
     ResolvePack* tPack = CreateResolvePack(pPath);
     if (!tPack) return nullptr;
     void* tResult = tPack->rEntry;
+    free(tPack);
+    if (!tResult) ErrorNotFound("GetEntry(N)", pPath);
+    return tResult;
+}
+
+SysVar* DataLibrary::GetSysVar(const char* pPath)
+{
+    ResolvePack* tPack = CreateResolvePack(pPath);
+    if (!tPack) return nullptr;
+    SysVar* tResult = nullptr;
+    if (tPack->rEntry) {
+        // Variables are always stored with their own deleter: that tells them
+        // apart from images and other objects that share the tree.
+        const BirchLinkedListEntry* tEntry = tPack->rHeading->GetWholeEntryByName(tPack->mEntryName);
+        if (tEntry && tEntry->rDeletionFunc == DeleteSysVar) tResult = static_cast<SysVar*>(tEntry->rData);
+    }
     free(tPack);
     if (!tResult) ErrorNotFound("GetEntry(N)", pPath);
     return tResult;
@@ -331,7 +349,7 @@ const char* DataLibrary::GetGamePath(const char* pVariable)
     if (!pVariable) return "NO PATH";
     DataLibrary* tLibrary = Fetch();
     if (!tLibrary) return "DATALIBRARY NOT BUILT";
-    const SysVar* tVar = static_cast<SysVar*>(tLibrary->GetEntry(pVariable));
+    const SysVar* tVar = tLibrary->GetSysVar(pVariable);
     if (tVar && tVar->mAlpha) return tVar->mAlpha;
     fprintf(stderr, "Attempting to acquire invalid path variable: %s\n", pVariable);
     snprintf(gxLastIssue, sizeof(gxLastIssue), "Attempting to acquire invalid path variable: %s", pVariable);
@@ -379,6 +397,31 @@ BirchFont* DataLibrary::GetFont(const char* pAlias) const
     BirchFont* tFont = static_cast<BirchFont*>(mAliasList->GetElementByName(pAlias));
     if (!tFont) fprintf(stderr, "Warning: No font with alias %s was found!\n", pAlias);
     return tFont;
+}
+
+void DataLibrary::RebuildAllKerning()
+{
+    LuaManager* tLua = LuaManager::Fetch();
+    if (!tLua) return;
+    // Names, not slots: a kerning script may register further fonts meanwhile.
+    for (int i = 0; i < mFontList->GetListSize(); i++) {
+        const char* tName = mFontList->GetNameOfElementBySlot(i);
+        if (tName) RebuildFontKerning(tName);
+    }
+}
+
+void DataLibrary::RebuildFontKerning(const char* pName)
+{
+    LuaManager* tLua = LuaManager::Fetch();
+    if (!tLua || !pName) return;
+    BirchFont* tFont = static_cast<BirchFont*>(mFontList->GetElementByName(pName));
+    const char* tKerning = static_cast<const char*>(mKerningList->GetElementByName(pName));
+    if (!tFont || !tKerning || !strcasecmp(tKerning, "Null")) return;
+    // The script may replace the kerning list's entries: run a copy of the path.
+    const std::string tPath = tKerning;
+    PushActiveEntity(tFont);
+    tLua->ExecuteLuaFile(tPath.c_str());
+    PopActiveEntity();
 }
 
 // --- Other --------------------------------------------------------------------

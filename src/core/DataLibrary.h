@@ -8,6 +8,7 @@
 class BirchAutoBuffer;
 class BirchFont;
 class RootObject;
+struct SysVar;
 class VirtualFile;
 struct lua_State;
 
@@ -45,6 +46,9 @@ public:
     BirchLinkedList* GetHeading(const char* pPath);
     void* GetEntry(const char* pPath);
     bool DoesEntryExist(const char* pPath);
+    // The script variable at the path; null (reported like GetEntry) when nothing is
+    // there or the entry there is some other kind of object.
+    SysVar* GetSysVar(const char* pPath);
     void ErrorNotFound(const char* pLabel, const char* pPath);
     void SetErrorFlag(bool pFlag) { mErrorReports = pFlag; }
     // While set, misses print nothing: for callers that expect them.

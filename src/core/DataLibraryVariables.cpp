@@ -51,18 +51,18 @@ void DataLibrary::WriteToBuffer(BirchAutoBuffer* pBuffer)
         const SysVar* rVar;
     };
     std::vector<Record> tRecords;
-    for (int c = 0; c < tSection->GetListSize(); c++) {
-        const BirchLinkedList* tCatalogue = static_cast<BirchLinkedList*>(tSection->GetElementBySlot(c));
-        const char* tCatalogueName = tSection->GetNameOfElementBySlot(c);
-        for (int h = 0; h < tCatalogue->GetListSize(); h++) {
-            const BirchLinkedList* tHeading = static_cast<BirchLinkedList*>(tCatalogue->GetElementBySlot(h));
-            const char* tHeadingName = tCatalogue->GetNameOfElementBySlot(h);
-            for (int e = 0; e < tHeading->GetListSize(); e++) {
-                const SysVar* tVar = static_cast<SysVar*>(tHeading->GetElementBySlot(e));
-                if (!tVar) continue;
-                tRecords.push_back({std::string("Root/Variables/") + tCatalogueName + "/" + tHeadingName + "/" +
-                                        tHeading->GetNameOfElementBySlot(e),
-                                    tVar});
+    for (void* tC = tSection->PushIterator(); tC; tC = tSection->AutoIterate()) {
+        BirchLinkedList* tCatalogue = static_cast<BirchLinkedList*>(tC);
+        const std::string tCatalogueName = tSection->GetIteratorName();
+        for (void* tH = tCatalogue->PushIterator(); tH; tH = tCatalogue->AutoIterate()) {
+            BirchLinkedList* tHeading = static_cast<BirchLinkedList*>(tH);
+            const std::string tPrefix = "Root/Variables/" + tCatalogueName + "/" + tCatalogue->GetIteratorName() + "/";
+            for (void* tE = tHeading->PushIterator(); tE; tE = tHeading->AutoIterate()) {
+                const char* tName = tHeading->GetIteratorName();
+                // Only variables belong in the block, whatever else was stored here.
+                const BirchLinkedListEntry* tEntry = tHeading->GetWholeEntryByName(tName);
+                if (!tEntry || tEntry->rData != tE || tEntry->rDeletionFunc != DeleteSysVar) continue;
+                tRecords.push_back({tPrefix + tName, static_cast<const SysVar*>(tE)});
             }
         }
     }
@@ -129,7 +129,15 @@ bool DataLibrary::ReadFromFile(VirtualFile* pFile)
             continue;
         }
 
-        SysVar* tVar = static_cast<SysVar*>(GetEntry(tPath));
+        SysVar* tVar = GetSysVar(tPath);
+        if (!tVar && DoesEntryExist(tPath)) {
+            DebugManager::ForcePrint("DataLibrary: SCRIPTVARS_ record %s names an object that is not a variable, skipped.\n",
+                                     tPath);
+            free(tPath);
+            free(tString);
+            tClean = false;
+            continue;
+        }
         if (!tVar) {
             tVar = SysVar::Create();
             if (!tVar) {
