@@ -4,6 +4,7 @@
 
 #include "core/BirchLinkedList.h"
 #include "core/Common.h"
+#include "core/DataLibrary.h"
 #include "core/Global.h"
 
 #include <SDL.h>
@@ -224,6 +225,40 @@ void LuaManager::ExecuteLuaFile(const char* pPath, int pArgs, ...)
     }
     va_end(tArgs);
     ExecuteLuaFileBypass(pPath);
+}
+
+void LuaManager::PushExecPop(RootObject* pObject, const char* pPath)
+{
+    ClearArgumentList();
+    PushExecPopBypass(pObject, pPath);
+}
+
+void LuaManager::PushExecPopBypass(RootObject* pObject, const char* pPath)
+{
+    DataLibrary* tLibrary = DataLibrary::Fetch();
+    if (tLibrary) tLibrary->PushActiveEntity(pObject);
+    ExecuteLuaFileBypass(pPath);
+    if (tLibrary) tLibrary->PopActiveEntity();
+}
+
+void LuaManager::PushExecPop(RootObject* pObject, const char* pPath, int pArgs, ...)
+{
+    if (!pPath) return;
+    SetArgumentListSize(pArgs);
+    va_list tArgs;
+    va_start(tArgs, pArgs);
+    for (int i = 0; i < pArgs; i++) {
+        const char* tType = va_arg(tArgs, const char*);
+        if (tType && tType[0] == 'N') {
+            AddArgument(static_cast<float>(va_arg(tArgs, double)));
+        } else if (tType && tType[0] == 'S') {
+            AddArgument(va_arg(tArgs, const char*));
+        } else {
+            fprintf(stderr, "LuaManager:PushExecPop - Error, cannot resolve type %s\n", tType ? tType : "NULL");
+        }
+    }
+    va_end(tArgs);
+    PushExecPopBypass(pObject, pPath);
 }
 
 // --- Arguments ---------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <lua.hpp>
 
 class BirchLinkedList;
+class RootObject;
 struct TarballPack;
 
 class LuaManager
@@ -43,6 +44,11 @@ public:
     void ExecuteLuaFileBypass(const char* pPath);
     // n (type, value) pairs: "N" with a double, "S" with a const char*.
     void ExecuteLuaFile(const char* pPath, int pArgs, ...);
+    // The same runs with the object made active (pushed on the data library's
+    // active-object stack) for their duration.
+    void PushExecPop(RootObject* pObject, const char* pPath);
+    void PushExecPopBypass(RootObject* pObject, const char* pPath);
+    void PushExecPop(RootObject* pObject, const char* pPath, int pArgs, ...);
 
     // The argument list of the next run.
     void SetArgumentListSize(int pSize);

@@ -93,9 +93,11 @@ void LuaManager::AdoptTarballEntries(TarballPack** pEntries, int pCount)
 int LuaManager::BinaryGetLookup(const char* pPath, int pLow, int pHigh) const
 {
     if (!pPath) return -1;
+    // The range never reaches outside the entries.
+    if (pLow < 0) pLow = 0;
+    if (pHigh > mTarballEntryCount) pHigh = mTarballEntryCount;
     while (pLow < pHigh) {
         const int tMiddle = pLow + (pHigh - pLow) / 2;
-        if (tMiddle < 0 || tMiddle >= mTarballEntryCount) return -1;
         const TarballPack* tEntry = mTarballEntries[tMiddle];
         if (!tEntry || !tEntry->mPath) return -1;
         const int tOrder = strcmp(pPath, tEntry->mPath);

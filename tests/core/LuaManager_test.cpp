@@ -2,6 +2,9 @@
 // run failures, the alternate directory, timers and the LM_ script functions.
 #include "core/LuaManager.h"
 
+#include "core/DataLibrary.h"
+#include "core/RootObject.h"
+
 #include "support/LuaFixture.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
@@ -72,6 +75,42 @@ TEST_F(LuaManagerTest, NestedRunReplacesTheCallersArguments)
     EXPECT_EQ(GlobalText("count"), "4");
     // The boolean has no string form: 3 moves up into its slot.
     EXPECT_EQ(GlobalText("third"), "3");
+}
+
+int Hook_Test_ActiveId(lua_State* L)
+{
+    RootObject* tActive = DataLibrary::Fetch() ? DataLibrary::Fetch()->GetActiveObject() : nullptr;
+    lua_pushinteger(L, tActive ? tActive->GetID() : -1);
+    return 1;
+}
+
+TEST_F(LuaManagerTest, PushExecPopMakesTheObjectActiveForTheRun)
+{
+    DataLibrary tLibrary;
+    ktest::ValueGuard tLibraryGuard(Global::Shared()->gDataLibrary, &tLibrary);
+    lua_register(L(), "Test_ActiveId", Hook_Test_ActiveId);
+    ktest::TempDir tDir;
+    const std::string tPath = tDir.Write("active.lua", "active = Test_ActiveId()\narg0 = LM_GetScriptArgument(0)\n");
+    RootObject tObject;
+
+    mLua->PushExecPop(&tObject, tPath.c_str(), 1, "S", "given");
+    EXPECT_EQ(GlobalNumber("active"), tObject.GetID());
+    EXPECT_EQ(GlobalText("arg0"), "given");
+    EXPECT_EQ(tLibrary.GetActiveObject(), nullptr);
+    EXPECT_EQ(tLibrary.GetActiveStackSize(), 0);
+
+    mLua->PushExecPopBypass(&tObject, tPath.c_str());
+    EXPECT_EQ(GlobalText("arg0"), "given");
+    mLua->PushExecPop(&tObject, tPath.c_str());
+    EXPECT_EQ(GlobalText("arg0"), "nil");
+
+    // A script that does not load still pops what was pushed.
+    ktest::StderrCapture tCapture;
+    mLua->PushExecPop(&tObject, tDir.File("missing.lua").c_str());
+    mLua->PushExecPop(&tObject, nullptr, 1, "N", 1.0);
+    tCapture.Stop();
+    EXPECT_EQ(tLibrary.GetActiveObject(), nullptr);
+    EXPECT_EQ(tLibrary.GetActiveStackSize(), 0);
 }
 
 TEST_F(LuaManagerTest, CallStackNamesTheRunningScript)
