@@ -2,7 +2,10 @@
 #include "boot/GameGear.h"
 
 #include "adventure/combat/AdventureCombatAction.h"
+#include "core/BirchLinkedList.h"
+#include "core/DataLibrary.h"
 #include "core/DebugManager.h"
+#include "core/IRenderable.h"
 #include "core/MemoryManager.h"
 #include "core/Global.h"
 #include "core/NetworkManager.h"
@@ -15,9 +18,37 @@
 #include "present/TransitionManager.h"
 #include "world/CutsceneManager.h"
 #include "world/EntityManager.h"
+#include "world/MapManager.h"
+#include "world/ResetManager.h"
 
 #include <SDL_opengl.h>
 #include <cstdio>
+
+namespace {
+
+// The two resets of a full reset or a return to the title, the fade-in, and both
+// volumes back to 0.75.
+void ReturnToFreshGame()
+{
+    if (ResetManager* rResets = ResetManager::Fetch()) {
+        rResets->IssueReset("Full Game Reset");
+        rResets->IssueReset("Combat");
+    }
+    if (MapManager* rMaps = MapManager::Fetch()) rMaps->BeginFade();
+    if (AudioManager* rAudio = AudioManager::Fetch()) {
+        rAudio->ChangeMusicVolume(0.75f - AudioManager::xMusicVolume);
+        rAudio->ChangeSoundVolume(0.75f - AudioManager::xSoundVolume);
+    }
+}
+
+// The frame's render list, emptied and refilled every frame rather than rebuilt.
+BirchLinkedList* FrameRenderList()
+{
+    static BirchLinkedList* xList = new BirchLinkedList(false);
+    return xList;
+}
+
+} // namespace
 
 double GameGearTime()
 {
@@ -120,6 +151,8 @@ void GameGear::LogicHandler(MainPackage& pPackage)
         return;
     }
 
+    if (MapManager* rMaps = MapManager::Fetch()) rMaps->Update();
+
     TransitionManager* rTransitions = TransitionManager::Fetch();
     if (rTransitions) rTransitions->Update();
 
@@ -153,7 +186,16 @@ void GameGear::PostLogicHandler()
 
     if (tGlobal->gFullResetRequested) {
         tGlobal->gFullResetRequested = false;
+        ReturnToFreshGame();
     }
+
+    MapManager* rMaps = MapManager::Fetch();
+    if (rMaps && rMaps->IsBackToTitleRequested()) {
+        rMaps->SetBackToTitle(false);
+        ReturnToFreshGame();
+        if (DataLibrary* rLibrary = DataLibrary::Fetch()) rLibrary->Purge("Root/Variables/");
+    }
+
 
     if (CutsceneManager* rCutscenes = CutsceneManager::Fetch()) rCutscenes->DropListAtEndOfTick();
     MemoryManager::Tick();
@@ -180,8 +222,23 @@ void GameGear::RenderHandler(MainPackage& pPackage)
     TransitionManager* rTransitions = TransitionManager::Fetch();
     if (rTransitions && rTransitions->IsTransitioning()) {
         rTransitions->Render();
-    } else if (rTransitions) {
-        rTransitions->Render();
+    } else {
+        float tShakeX = 0.0f, tShakeY = 0.0f;
+        MapManager* rMaps = MapManager::Fetch();
+        if (rMaps) rMaps->GetShakeFactors(tShakeX, tShakeY);
+        glTranslatef(tShakeX, tShakeY, 0.0f);
+
+        BirchLinkedList* rList = FrameRenderList();
+        rList->ClearList();
+        if (rMaps) rMaps->AddToRenderList(rList);
+        if (EntityManager* rEntities = EntityManager::Fetch()) rEntities->AddToRenderingList(rList);
+        rList->SortListUsing(IRenderable::CompareRenderable);
+        for (auto* rEntry = static_cast<IRenderable*>(rList->SetToHeadAndReturn()); rEntry;
+             rEntry = static_cast<IRenderable*>(rList->IncrementAndGetRandomPointerEntry())) {
+            rEntry->Render();
+        }
+        if (rTransitions) rTransitions->Render();
+        glTranslatef(-tShakeX, -tShakeY, 0.0f);
     }
 
     if (SDL_Window* rWindow = SDL_GL_GetCurrentWindow()) SDL_GL_SwapWindow(rWindow);

@@ -3,7 +3,9 @@
 #include "boot/GameGear.h"
 #include "boot/Startup.h"
 
+#include "core/DataLibrary.h"
 #include "core/DebugManager.h"
+#include "core/LuaManager.h"
 #include "core/Global.h"
 #include "core/MemoryManager.h"
 #include "core/NetworkManager.h"
@@ -17,6 +19,9 @@
 #include "present/TransitionManager.h"
 #include "world/CutsceneManager.h"
 #include "world/EntityManager.h"
+#include "world/MapManager.h"
+#include "world/ResetManager.h"
+#include "menus/FlexMenu.h"
 #include "world/VuduriVovo.h"
 
 #include <SDL.h>
@@ -61,6 +66,9 @@ bool InitializeManagers()
     Global* tGlobal = Global::Shared();
     DebugManager::PushPrint(true, "[Begin Manager Boot]\n");
 
+    tGlobal->gLuaManager = new LuaManager();
+    RegisterLuaFunctions(tGlobal->gLuaManager->GetLuaState());
+    tGlobal->gLuaManager->ExecuteLuaFile("Bootstrap.lua");
     DebugManager::Print("Lua Manager\n");
 
     tGlobal->gControlManager = new ControlManager();
@@ -72,7 +80,16 @@ bool InitializeManagers()
     RegisterConsoleFunctions();
     DebugManager::Print("Options Manager\n");
 
+    // ConfigList.lua is read from disk even when the bootstrap switched to script archives.
+    tGlobal->gLuaManager->SetReadFromDiskOnce();
+    tGlobal->gLuaManager->ExecuteLuaFile("Data/Scripts/ConfigList.lua");
+    tGlobal->gOptionsManager->RunConfigFiles();
+    const bool tOldFailSilently = LuaManager::xFailSilently;
+    LuaManager::xFailSilently = true;
+    tGlobal->gLuaManager->ExecuteLuaFile("DeveloperLocal/Override.lua");
+    LuaManager::xFailSilently = tOldFailSilently;
     VirtualFile::xUseRAMLoading = tGlobal->gOptionsManager->GetOptionB("UseRAMLoading");
+    tGlobal->gLuaManager->ExecuteLuaFile("LoadCountersSDL.lua");
     DebugManager::Print(" Configuration files executed.\n");
 
     tGlobal->gOptionsManager->PostProcess();
@@ -93,8 +110,7 @@ bool InitializeManagers()
     DebugManager::Print("Created LoadInterrupt\n");
     tGlobal->gLoadInterrupt->Reset(tGlobal->gOptionsManager->GetOptionI("ExpectedLoad_BootSequence"));
 
-    CallLoadingHook();
-    DebugManager::Print("Created DataLibrary\n");
+    StoreAndHook(tGlobal->gDataLibrary, new DataLibrary(), "Created DataLibrary\n");
     StoreAndHook(tGlobal->gAudioManager, new AudioManager(), " Created Audio Manager.\n");
     StoreAndHook(tGlobal->gCameraManager, new CameraManager(), " Created Camera Manager.\n");
     StoreAndHook(tGlobal->gEntityManager, new EntityManager(), " Created Entity Manager.\n");
@@ -102,11 +118,9 @@ bool InitializeManagers()
     tGlobal->gEntityManager->BootSpecialLists();
     CallLoadingHook();
     DebugManager::Print(" Booted special lists.\n");
-    CallLoadingHook();
-    DebugManager::Print(" Created Map Manager.\n");
+    StoreAndHook(tGlobal->gMapManager, new MapManager(), " Created Map Manager.\n");
     StoreAndHook(tGlobal->gNetworkManager, new NetworkManager(), " Created Network Manager.\n");
-    CallLoadingHook();
-    DebugManager::Print(" Created Reset Manager.\n");
+    StoreAndHook(tGlobal->gResetManager, new ResetManager(), " Created Reset Manager.\n");
     CallLoadingHook();
     DebugManager::Print(" Created Save Manager.\n");
     StoreAndHook(tGlobal->gTransitionManager, new TransitionManager(), " Created Transition Manager.\n");
@@ -125,6 +139,7 @@ void LoadResources()
 {
     DebugManager::PushPrint(true, "[Loading Resources]\n");
     CallLoadingHook();
+    if (LuaManager* rLua = LuaManager::Fetch()) rLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
     CallLoadingHook();
     DebugManager::PopPrint("[Done Loading Resources]\n");
 }
@@ -151,12 +166,27 @@ void ProgramFlexibleResources()
     CallLoadingHook();
     CallLoadingHook();
     DebugManager::Print("Set system fonts.\n");
+    if (LuaManager* rLua = LuaManager::Fetch()) rLua->ExecuteLuaFile("Data/Scripts/Fonts/EngineFonts.lua");
     DebugManager::Print("Built engine fonts.\n");
 }
 
 void ProgramBoot()
 {
     CallLoadingHook();
+
+    // The two reset lists. The entity manager sits in two slots: its first call of a
+    // full reset cleans, its second rebuilds the main menu after the map manager's.
+    Global* tGlobal = Global::Shared();
+    if (ResetManager* rResets = tGlobal->gResetManager) {
+        rResets->AllocateReset("Full Game Reset", 4);
+        rResets->SetResetIndex("Full Game Reset", 0, tGlobal->gEntityManager);
+        rResets->SetResetIndex("Full Game Reset", 1, tGlobal->gMapManager);
+        rResets->SetResetIndex("Full Game Reset", 2, tGlobal->gEntityManager);
+        rResets->SetResetIndex("Full Game Reset", 3, tGlobal->gCameraManager);
+        rResets->AllocateReset("Combat", 1);
+        rResets->SetResetIndex("Combat", 0, tGlobal->gMapManager);
+    }
+
     ProgramFlexibleBoot();
     LoadInterrupt* rLoading = LoadInterrupt::Fetch();
     OptionsManager* rOptions = OptionsManager::Fetch();
@@ -169,6 +199,19 @@ void ProgramBoot()
 
 void ProgramFlexibleBoot()
 {
+    MapManager* rMaps = MapManager::Fetch();
+    if (!rMaps) return;
+    FlexMenu* tMenu = new FlexMenu();
+    rMaps->PushMenuStack(tMenu);
+
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    LuaManager* rLua = LuaManager::Fetch();
+    if (rLibrary && rLua) {
+        rLibrary->PushActiveEntity(tMenu);
+        rLua->ExecuteLuaFile("Data/Scripts/MainMenu/000 PopulateMainMenu.lua");
+        rLibrary->PopActiveEntity();
+    }
+    rMaps->BeginFade();
     CallLoadingHook();
 }
 
@@ -185,6 +228,7 @@ void Free_All_Memory()
     DebugManager::Print("Managers:\n");
 
     DebugManager::Print(" Lua Manager\n");
+    delete tGlobal->gLuaManager;
     DebugManager::Print(" Network Manager\n");
     delete tGlobal->gNetworkManager;
     DebugManager::Print(" Save Manager\n");
@@ -192,6 +236,7 @@ void Free_All_Memory()
     DebugManager::Print(" Entity Manager\n");
     delete tGlobal->gEntityManager;
     DebugManager::Print(" Map Manager\n");
+    delete tGlobal->gMapManager;
     DebugManager::Print(" Audio Manager\n");
     delete tGlobal->gAudioManager;
     DebugManager::Print(" Camera Manager\n");
@@ -210,6 +255,7 @@ void Free_All_Memory()
     DebugManager::Print(" Steam Manager\n");
     delete tGlobal->gSteamManager;
     DebugManager::Print("Data Library\n");
+    delete tGlobal->gDataLibrary;
 
     DebugManager::PopPrint("Destruction complete, took %f seconds.\n", GameGearTime() - tStart);
 }

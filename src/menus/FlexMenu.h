@@ -1,13 +1,33 @@
 // The flexible button menu built from scripts: main menu, option screens and save browsers.
 #pragma once
+#include "core/RootObject.h"
 
 struct lua_State;
 
-class FlexMenu
+class FlexMenu : public RootObject
 {
 public:
+    static constexpr int cxTypeCode = 4001;
+
     // Bound to the option "UseClassic2DUI": the classic look of menus and buttons.
     static bool xUseClassicUI;
 
+    // An empty menu: no buttons yet.
+    FlexMenu();
+    ~FlexMenu() override;
+
+    bool IsOfType(int pCode) override { return pCode == cxTypeCode; }
+
+    // One tick of the menu that has the input, and of a menu under it.
+    void Update();
+    void UpdateInactive();
+    void Render();
+    // Whether a button script asked for this menu to close.
+    bool HasPendingClose() const { return mPendingClose; }
+    void FlagClose() { mPendingClose = true; }
+
     static void HookToLuaState(lua_State* pLuaState);
+
+private:
+    bool mPendingClose = false;
 };

@@ -1,5 +1,5 @@
 // The gallery overlay: an entry list with the selected entry's image and text.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The map manager owns the one instance.
 #pragma once
 
 struct lua_State;
@@ -7,5 +7,12 @@ struct lua_State;
 class GalleryMenu
 {
 public:
+    // Empty: no entries, nothing selected; no files are read.
+    GalleryMenu();
+    ~GalleryMenu();
+
+    void Update();
+    void Render();
+
     static void HookToLuaState(lua_State* pLuaState);
 };

@@ -1,5 +1,5 @@
-// The dialogue box with its markup, topics, decisions and scenes.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The dialogue box with its markup, topics, decisions and scenes. The map manager
+// owns the one instance.
 #pragma once
 
 struct lua_State;
@@ -7,5 +7,19 @@ struct lua_State;
 class WorldDialogue
 {
 public:
+    // Not visible; no files are read.
+    WorldDialogue();
+    ~WorldDialogue();
+
+    // The dialogue box the map manager owns; null only before the map manager exists.
+    static WorldDialogue* Fetch();
+
+    bool IsVisible() const { return mIsVisible; }
+    // Blocking cutscene events wait while the box is shown.
+    bool IsStoppingEvents() const { return IsVisible(); }
+
     static void HookToLuaState(lua_State* pLuaState);
+
+private:
+    bool mIsVisible = false;
 };

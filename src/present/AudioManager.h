@@ -22,6 +22,7 @@ public:
 
     void Update();
     void PlaySound(const char* pName);
+    void StopAllMusic();
 
     // Volumes run 0..1; the ...To forms set, the others add.
     void ChangeMusicVolumeTo(float pVolume);

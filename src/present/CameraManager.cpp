@@ -15,6 +15,10 @@ void CameraManager::Update()
 {
 }
 
+void CameraManager::Reset(const char*)
+{
+}
+
 void CameraManager::HookToLuaState(lua_State*)
 {
 }

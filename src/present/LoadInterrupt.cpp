@@ -62,8 +62,10 @@ void LoadInterrupt::Reset(int pExpected)
 
 void LoadInterrupt::Finish()
 {
+    // The closing redraw is not a loading step; take back only a count it really added.
+    const int tBefore = mCallsSoFar;
     Call(true);
-    mCallsSoFar--;
+    if (mCallsSoFar > tBefore) mCallsSoFar--;
 }
 
 void LoadInterrupt::WaitForKeypress()

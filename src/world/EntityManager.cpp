@@ -2,8 +2,12 @@
 #include "world/EntityManager.h"
 
 #include "core/BirchLinkedList.h"
+#include "boot/Startup.h"
 #include "core/Global.h"
+#include "present/LoadInterrupt.h"
 #include "world/VuduriVovo.h"
+
+#include <cstring>
 
 EntityManager::EntityManager()
     : mPlayer(new VuduriVovo()), mSpecialLists(new BirchLinkedList(true))
@@ -45,6 +49,27 @@ BirchLinkedList* EntityManager::GetSpecialList(const char* pName) const
 
 void EntityManager::ClearAll()
 {
+}
+
+void EntityManager::AddToRenderingList(BirchLinkedList*)
+{
+}
+
+void EntityManager::Reset(const char* pResetName)
+{
+    if (!pResetName) return;
+    if (strcmp(pResetName, "Full Game Reset")) {
+        mClearAtEndOfTick = true;
+        return;
+    }
+    if (mHasCleaned) {
+        ClearAll();
+        mHasCleaned = false;
+        return;
+    }
+    mHasCleaned = true;
+    if (LoadInterrupt* rLoading = LoadInterrupt::Fetch()) rLoading->Reset(274);
+    ProgramFlexibleBoot();
 }
 
 void EntityManager::HookToLuaState(lua_State*)

@@ -1,16 +1,17 @@
 // The registry of world objects that act every tick, the named special lists
 // and the turn system. Held in the global record.
 #pragma once
+#include "core/IResettable.h"
 
 class BirchLinkedList;
 class VuduriVovo;
 struct lua_State;
 
-class EntityManager
+class EntityManager : public IResettable
 {
 public:
     EntityManager();
-    virtual ~EntityManager();
+    ~EntityManager() override;
 
     static EntityManager* Fetch();
 
@@ -28,10 +29,18 @@ public:
 
     VuduriVovo* GetPlayer() const { return mPlayer; }
 
+    // Every entity adds its renderables to the frame's list.
+    void AddToRenderingList(BirchLinkedList* pList);
+
+    // "Full Game Reset" alternates: the first call cleans, the second rebuilds the
+    // main menu. Any other list asks for a clear at the end of the tick.
+    void Reset(const char* pResetName) override;
+
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
     VuduriVovo* mPlayer = nullptr;
     BirchLinkedList* mSpecialLists = nullptr;
     bool mClearAtEndOfTick = false;
+    bool mHasCleaned = true;
 };

@@ -11,6 +11,7 @@ int MapManager::xIncrementor = 1;
 MapManager::~MapManager()
 {
     delete mActiveLevel;
+    DestroyScreenParts();
 }
 
 MapManager* MapManager::Fetch()

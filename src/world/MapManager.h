@@ -1,17 +1,36 @@
-// Holds the one active level and answers the world's pixel clip queries.
+// Holds the one active level and, around it, what belongs to the screen rather
+// than to one mode: the menu stack, the gallery, the fade and overlay, the shake,
+// the post-tick script, and the adventure objects that outlive any level. Also
+// answers the world's pixel clip queries.
 #pragma once
+#include "core/IRenderable.h"
+#include "core/IResettable.h"
+#include "core/KestrelColor.h"
 
+class AdventureCombatUI;
+class AdventureInventory;
+class BirchLinkedList;
+class FlexMenu;
+class GalleryMenu;
 class RootLevel;
+class WorldDialogue;
 struct ThreeDimensionReal;
+struct lua_State;
 
-class MapManager
+class MapManager : public IRenderable, public IResettable
 {
 public:
     // The step in pixels of the clip queries that walk a row or column.
     static int xIncrementor;
+    static bool xOnlyOneGame;
+    // Set by a level that updated or drew the menus itself this tick or frame.
+    static bool xHasUpdatedMenus;
+    static bool xHasRenderedMenus;
+    static bool xDontRenderExtras;
+    static float xCandidateAlpha;
 
-    MapManager() = default;
-    ~MapManager();
+    MapManager();
+    ~MapManager() override;
     MapManager(const MapManager&) = delete;
     MapManager& operator=(const MapManager&) = delete;
 
@@ -40,9 +59,67 @@ public:
     bool IsTopBlocked(const ThreeDimensionReal& pBox);
     bool IsBotBlocked(const ThreeDimensionReal& pBox);
 
+    // Per tick and per frame. The map manager draws after the level and the entities.
+    void Update();
+    float GetDepth() override { return 1.0f; }
+    void SetDepth(float) override {}
+    void AddToRenderList(BirchLinkedList* pList) override;
+    void Render() override;
+    void Reset(const char* pResetName) override;
+
+    // Menus. The stack owns its menus; the newest is the head.
+    void PushMenuStack(FlexMenu* pMenu);
+    void PopMenuStack();
+    bool MenuStackHasContents() const;
+    FlexMenu* GetMenuStackHead() const;
+    bool UpdateMenuStack(bool pForce);
+    void RenderMenuStack();
+    void ShowGallery() { mGalleryShown = true; }
+    void HideGallery() { mGalleryShown = false; }
+    GalleryMenu* GetGalleryMenu() const { return mGalleryMenu; }
+
+    AdventureInventory* GetAdventureInventory() const { return mInventory; }
+    AdventureCombatUI* GetAdventureCombatUI() const { return mCombatUI; }
+    WorldDialogue* GetWorldDialogue() const { return mDialogue; }
+
+    // Fade-in from black over 120 ticks, overlay colour and shake.
+    void BeginFade();
+    void SetOverlayColor(float pRed, float pGreen, float pBlue, float pAlpha);
+    void BeginShake(float pMagnitude, int pTicks);
+    void GetShakeFactors(float& sX, float& sY) const;
+    bool IsFading() const { return mIsFading; }
+    bool IsOverlayShown() const { return mOverlayShown; }
+    int GetFadeCounter() const { return mFadeCounter; }
+
+    // Run once after the next update, then cleared.
+    void SetPostTickScript(const char* pPath);
+    bool IsBackToTitleRequested() const { return mBackToTitle; }
+    void SetBackToTitle(bool pFlag) { mBackToTitle = pFlag; }
+
+    static void HookToLuaState(lua_State* pLuaState);
+
 private:
+    // Frees the menu stack, gallery, adventure objects and post-tick path.
+    void DestroyScreenParts();
+
     // The walk step; a step below 1 would never finish a span.
     static int SpanStep();
 
     RootLevel* mActiveLevel = nullptr;
+    BirchLinkedList* mMenuStack = nullptr;
+    bool mGalleryShown = false;
+    GalleryMenu* mGalleryMenu = nullptr;
+    bool mOverlayShown = false;
+    bool mIsFading = false;
+    int mFadeCounter = 0;
+    KestrelColor mOverlayColor;
+    AdventureInventory* mInventory = nullptr;
+    AdventureCombatUI* mCombatUI = nullptr;
+    WorldDialogue* mDialogue = nullptr;
+    bool mShakeActive = false;
+    float mShakeMagnitude = 0.0f;
+    int mShakeTicksLeft = 0;
+    int mShakeTicksTotal = 1;
+    char* mPostTickScript = nullptr;
+    bool mBackToTitle = false;
 };

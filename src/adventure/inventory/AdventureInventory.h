@@ -1,5 +1,5 @@
 // The party inventory: items, equipment, gems and money, with its save block.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The map manager owns the one instance.
 #pragma once
 
 struct lua_State;
@@ -7,5 +7,12 @@ struct lua_State;
 class AdventureInventory
 {
 public:
+    // Empty; no files are read.
+    AdventureInventory();
+    ~AdventureInventory();
+
+    // The inventory the map manager owns; null only before the map manager exists.
+    static AdventureInventory* Fetch();
+
     static void HookToLuaState(lua_State* pLuaState);
 };

@@ -1,0 +1,4 @@
+-- Bootstrap: the first script the engine runs, right after the script functions
+-- are registered. The sample reads its scripts as loose files, so nothing is
+-- switched here.
+gsSampleName = "Kestrel Engine sample"

@@ -1,0 +1,2 @@
+OM_SetOption("LowResAdventureMode", false)
+OM_SetOption("DisallowPerlinNoise", false)

@@ -1,0 +1,2 @@
+OM_SetOption("UseClassic2DUI", false)
+OM_SetOption("UseSmallConsoleFont", true)

@@ -1,0 +1,2 @@
+-- Engine fonts: aliases and extra faces the menus ask for by name. The sample
+-- uses only the three system fonts the engine builds itself.

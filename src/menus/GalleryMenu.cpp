@@ -1,0 +1,13 @@
+// Gallery overlay.
+#include "menus/GalleryMenu.h"
+
+GalleryMenu::GalleryMenu() = default;
+GalleryMenu::~GalleryMenu() = default;
+
+void GalleryMenu::Update()
+{
+}
+
+void GalleryMenu::Render()
+{
+}

@@ -1,0 +1,29 @@
+// Script functions of the reset manager: requests for a full reset and for the end of the program.
+#include "world/ResetManager.h"
+
+#include "core/Global.h"
+
+#include <lua.hpp>
+
+namespace {
+
+// Both ignore their arguments.
+int Hook_Game_Reset(lua_State*)
+{
+    Global::Shared()->gFullResetRequested = true;
+    return 0;
+}
+
+int Hook_Game_Quit(lua_State*)
+{
+    Global::Shared()->gQuit = true;
+    return 0;
+}
+
+} // namespace
+
+void ResetManager::HookToLuaState(lua_State* pLuaState)
+{
+    lua_register(pLuaState, "Game_Reset", &Hook_Game_Reset);
+    lua_register(pLuaState, "Game_Quit", &Hook_Game_Quit);
+}
