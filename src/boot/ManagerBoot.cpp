@@ -12,7 +12,10 @@
 #include "core/OptionsManager.h"
 #include "core/VirtualFile.h"
 #include "core/SteamManager.h"
+#include "core/BirchLumpManager.h"
 #include "present/AudioManager.h"
+#include "present/BirchBitmapPrecache.h"
+#include "present/BirchFont.h"
 #include "present/CameraManager.h"
 #include "present/ControlManager.h"
 #include "present/LoadInterrupt.h"
@@ -25,6 +28,7 @@
 #include "world/VuduriVovo.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -59,12 +63,59 @@ T* StoreAndHook(T*& sSlot, T* pManager, const char* pText)
     return pManager;
 }
 
+// A font the library refused stays with the global record; the third one is freed.
+void RegisterFontOrDrop(DataLibrary* pLibrary, const char* pName, BirchFont* pFont)
+{
+    if (pLibrary->RegisterFont(pName, pFont, "Null")) return;
+    Global* tGlobal = Global::Shared();
+    if (pFont != tGlobal->gSystemFont && pFont != tGlobal->gBitmapFont) delete pFont;
+}
+
+// The window icon, from the lump "Icon" of the interface archive: 32-bit RGBA rows.
+void SetWindowIcon()
+{
+    BirchLumpManager* rLumps = BirchLumpManager::Fetch();
+    if (!rLumps) return;
+    rLumps->Open("Data/UISystem.blf");
+    if (rLumps->IsFileOpen()) {
+        BirchBitmapPrecache* tImage = rLumps->GetImageData("Icon");
+        if (tImage) {
+            SDL_Surface* tSurface = nullptr;
+            // The surface reads width x height x 4 bytes straight from the payload,
+            // so a payload that is shorter (or packed) cannot be shown.
+            const int64_t tNeeded = static_cast<int64_t>(tImage->mWidth) * tImage->mHeight * 4;
+            if (tImage->mPayload && tImage->mWidth > 0 && tImage->mHeight > 0 && tImage->mDataSize >= tNeeded) {
+                tSurface = SDL_CreateRGBSurfaceFrom(tImage->mPayload, tImage->mWidth, tImage->mHeight, 32,
+                                                    4 * tImage->mWidth, 0x000000FF, 0x0000FF00, 0x00FF0000,
+                                                    0xFF000000);
+            }
+            if (tSurface) {
+                if (SDL_Window* rWindow = SDL_GL_GetCurrentWindow()) SDL_SetWindowIcon(rWindow, tSurface);
+                SDL_FreeSurface(tSurface);
+            } else {
+                DebugManager::ForcePrint("SDL Error: Couldn't build an SDL_Surface from the Icon bitmap.\n");
+                DebugManager::ForcePrint(" Compression Flag: %i.\n", tImage->mCompressionType);
+                DebugManager::ForcePrint(" Sizes: %ix%i.\n", tImage->mWidth, tImage->mHeight);
+                DebugManager::ForcePrint(" Data Length: %i.\n", static_cast<int>(tImage->mDataSize));
+            }
+            free(tImage->mPayload);
+            free(tImage->mHitboxes);
+            free(tImage);
+        } else {
+            DebugManager::ForcePrint("SDL Error: Couldn't find Icon in UI.blf.\n");
+        }
+    }
+    rLumps->Close();
+}
+
 } // namespace
 
 bool InitializeManagers()
 {
     Global* tGlobal = Global::Shared();
     DebugManager::PushPrint(true, "[Begin Manager Boot]\n");
+
+    tGlobal->gLumpManager = new BirchLumpManager();
 
     tGlobal->gLuaManager = new LuaManager();
     RegisterLuaFunctions(tGlobal->gLuaManager->GetLuaState());
@@ -149,6 +200,10 @@ void PostProcess()
     DebugManager::PushPrint(true, "[Post Process] Begin\n");
     if (VuduriVovo* rPlayer = VuduriVovo::Fetch()) rPlayer->Construct();
     CallLoadingHook();
+    if (FT_Init_FreeType(&BirchFont::xFTLibrary) != 0) {
+        DebugManager::ForcePrint("Error: FreeType could not be started; TrueType fonts will not load.\n");
+        BirchFont::xFTLibrary = nullptr;
+    }
     CallLoadingHook();
     DebugManager::Print("Booted freetype\n");
     ProgramFlexibleResources();
@@ -163,15 +218,31 @@ void PostProcess()
 
 void ProgramFlexibleResources()
 {
+    Global* tGlobal = Global::Shared();
+    tGlobal->gSystemFont = new BirchFont();
+    tGlobal->gSystemFont->ConstructWith("Data/UIFont.ttf", 0, 1);
+
+    tGlobal->gBitmapFont = new BirchFont();
     CallLoadingHook();
+    BirchFont* tSmallFont = new BirchFont();
     CallLoadingHook();
+
+    if (DataLibrary* rLibrary = DataLibrary::Fetch()) {
+        RegisterFontOrDrop(rLibrary, "System Font", tGlobal->gSystemFont);
+        RegisterFontOrDrop(rLibrary, "Bitmap Font", tGlobal->gBitmapFont);
+        RegisterFontOrDrop(rLibrary, "Bitmap Font Small", tSmallFont);
+    }
     DebugManager::Print("Set system fonts.\n");
     if (LuaManager* rLua = LuaManager::Fetch()) rLua->ExecuteLuaFile("Data/Scripts/Fonts/EngineFonts.lua");
     DebugManager::Print("Built engine fonts.\n");
+
+    BirchFont::SetDownfade(-1.0f, -1.0f);
+    BirchFont::SetOutlineWidth(-1);
 }
 
 void ProgramBoot()
 {
+    SetWindowIcon();
     CallLoadingHook();
 
     // The two reset lists. The entity manager sits in two slots: its first call of a
@@ -233,6 +304,7 @@ void Free_All_Memory()
     delete tGlobal->gNetworkManager;
     DebugManager::Print(" Save Manager\n");
     DebugManager::Print(" BirchLump Manager\n");
+    delete tGlobal->gLumpManager;
     DebugManager::Print(" Entity Manager\n");
     delete tGlobal->gEntityManager;
     DebugManager::Print(" Map Manager\n");

@@ -8,6 +8,7 @@
 float BirchFont::xDownfadeBegin = 1.5f;
 float BirchFont::xDownfadeEnd = 0.5f;
 int BirchFont::xOutlineSize = 1;
+FT_Library BirchFont::xFTLibrary = nullptr;
 
 BirchFont::BirchFont()
 {

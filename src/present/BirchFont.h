@@ -5,6 +5,8 @@
 #include "core/RootObject.h"
 
 #include <cstdint>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 constexpr int cxTypeBirchFont = 12;
 
@@ -17,6 +19,8 @@ public:
     static float xDownfadeBegin;
     static float xDownfadeEnd;
     static int xOutlineSize;
+    // The FreeType library every TrueType font is read through; started once at start-up.
+    static FT_Library xFTLibrary;
 
     // Builds the font from a TrueType file at a pixel size with precache flags.
     bool ConstructWith(const char* pPath, int pSize, uint8_t pFlags);
