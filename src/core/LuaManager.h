@@ -23,7 +23,7 @@ public:
     static bool xIsFirstWriterCall;
     static uint8_t* xDumpBuffer;
 
-    // The clock that timers read, in seconds. GetGameTime unless a test swaps it.
+    // The clock that timers read, in seconds: the SDL tick count unless a test swaps it.
     static float (*xTimerClock)();
 
     LuaManager();

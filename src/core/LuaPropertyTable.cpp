@@ -1,12 +1,11 @@
-// The shared property matcher. Lookups hash the name (folded to lower case
-// unless the table is case-sensitive) so that a table of a hundred properties
-// costs about as much as a table of one.
+// The shared property matcher. Lookups hash the name (letters folded unless the
+// table is case-sensitive) so that a table of a hundred properties costs about as
+// much as a table of one.
 #include "core/LuaPropertyTable.h"
 
 #include "core/LuaManager.h"
 
 #include <cstring>
-#include <strings.h>
 
 namespace {
 inline unsigned char FoldCase(unsigned char pCharacter)
@@ -40,20 +39,38 @@ LuaPropertyTable& LuaPropertyTable::SetMissHandler(MissHandler pHandler)
     return *this;
 }
 
-uint32_t LuaPropertyTable::HashOf(const char* pText) const
+uint32_t LuaPropertyTable::HashOf(const char* pText, size_t pLength) const
 {
-    // FNV-1a over the (folded) bytes.
-    uint32_t tHash = 2166136261u;
-    for (const unsigned char* tByte = reinterpret_cast<const unsigned char*>(pText); *tByte; tByte++) {
-        tHash ^= mCaseSensitive ? *tByte : FoldCase(*tByte);
-        tHash *= 16777619u;
+    // Length and up to eight bytes from each end, with letters folded by their
+    // case bit. Cheap rather than perfect: rows are still compared whole.
+    uint64_t tHead = 0;
+    uint64_t tTail = 0;
+    const size_t tTake = pLength < 8 ? pLength : 8;
+    memcpy(&tHead, pText, tTake);
+    memcpy(&tTail, pText + pLength - tTake, tTake);
+    if (!mCaseSensitive) {
+        tHead |= 0x2020202020202020ull;
+        tTail |= 0x2020202020202020ull;
     }
-    return tHash;
+    // Every input bit reaches the low bits that pick the bucket.
+    uint64_t tMix = tHead ^ ((tTail << 31) | (tTail >> 33)) ^ (pLength * 0x9E3779B97F4A7C15ull);
+    tMix ^= tMix >> 33;
+    tMix *= 0xFF51AFD7ED558CCDull;
+    tMix ^= tMix >> 33;
+    tMix *= 0xC4CEB9FE1A85EC53ull;
+    tMix ^= tMix >> 33;
+    return static_cast<uint32_t>(tMix);
 }
 
-bool LuaPropertyTable::NamesMatch(const char* pA, const char* pB) const
+bool LuaPropertyTable::NameMatches(size_t pRow, const char* pText, size_t pLength) const
 {
-    return mCaseSensitive ? strcmp(pA, pB) == 0 : strcasecmp(pA, pB) == 0;
+    if (mRowLengths[pRow] != pLength) return false;
+    const char* tKey = mRowKeys[pRow].data();
+    if (mCaseSensitive) return memcmp(tKey, pText, pLength) == 0;
+    for (size_t i = 0; i < pLength; i++) {
+        if (static_cast<unsigned char>(tKey[i]) != FoldCase(static_cast<unsigned char>(pText[i]))) return false;
+    }
+    return true;
 }
 
 void LuaPropertyTable::BuildIndex()
@@ -63,53 +80,89 @@ void LuaPropertyTable::BuildIndex()
     mBuckets.assign(tBucketCount, 0);
     mBucketMask = tBucketCount - 1;
     mRowHashes.assign(mRows.size(), 0);
+    mRowLengths.assign(mRows.size(), 0);
+    mRowKeys.assign(mRows.size(), std::string());
+    for (CacheSlot& tSlot : mCache) tSlot = CacheSlot();
 
     // Rows go in in table order, so probing meets rows of one name in that order.
     for (size_t i = 0; i < mRows.size(); i++) {
         if (!mRows[i].mName) continue;
-        mRowHashes[i] = HashOf(mRows[i].mName);
+        mRowLengths[i] = strlen(mRows[i].mName);
+        mRowKeys[i] = mRows[i].mName;
+        if (!mCaseSensitive) {
+            for (char& tChar : mRowKeys[i]) tChar = static_cast<char>(FoldCase(static_cast<unsigned char>(tChar)));
+        }
+        mRowHashes[i] = HashOf(mRows[i].mName, mRowLengths[i]);
         uint32_t tBucket = mRowHashes[i] & mBucketMask;
         while (mBuckets[tBucket] != 0) tBucket = (tBucket + 1) & mBucketMask;
         mBuckets[tBucket] = static_cast<uint32_t>(i + 1);
     }
 }
 
-const LuaPropertyTable::Row* LuaPropertyTable::Find(const char* pProperty, int pArgs) const
+const LuaPropertyTable::Row* LuaPropertyTable::FindWithLength(const char* pProperty, size_t pLength, int pArgs) const
 {
-    if (!pProperty) return nullptr;
-    const uint32_t tHash = HashOf(pProperty);
+    const uint32_t tHash = HashOf(pProperty, pLength);
     for (uint32_t tBucket = tHash & mBucketMask; mBuckets[tBucket] != 0; tBucket = (tBucket + 1) & mBucketMask) {
         const uint32_t tRow = mBuckets[tBucket] - 1;
         if (mRowHashes[tRow] != tHash) continue;
         const Row& tCandidate = mRows[tRow];
         const bool tCountFits = tCandidate.mAtLeast ? pArgs >= tCandidate.mArgs : pArgs == tCandidate.mArgs;
-        if (tCountFits && NamesMatch(tCandidate.mName, pProperty)) return &tCandidate;
+        if (tCountFits && NameMatches(tRow, pProperty, pLength)) return &tCandidate;
     }
     return nullptr;
+}
+
+bool LuaPropertyTable::HasNameWithLength(const char* pProperty, size_t pLength) const
+{
+    const uint32_t tHash = HashOf(pProperty, pLength);
+    for (uint32_t tBucket = tHash & mBucketMask; mBuckets[tBucket] != 0; tBucket = (tBucket + 1) & mBucketMask) {
+        const uint32_t tRow = mBuckets[tBucket] - 1;
+        if (mRowHashes[tRow] == tHash && NameMatches(tRow, pProperty, pLength)) return true;
+    }
+    return false;
+}
+
+const LuaPropertyTable::Row* LuaPropertyTable::Find(const char* pProperty, int pArgs) const
+{
+    if (!pProperty) return nullptr;
+    return FindWithLength(pProperty, strlen(pProperty), pArgs);
 }
 
 bool LuaPropertyTable::HasName(const char* pProperty) const
 {
     if (!pProperty) return false;
-    const uint32_t tHash = HashOf(pProperty);
-    for (uint32_t tBucket = tHash & mBucketMask; mBuckets[tBucket] != 0; tBucket = (tBucket + 1) & mBucketMask) {
-        const uint32_t tRow = mBuckets[tBucket] - 1;
-        if (mRowHashes[tRow] == tHash && NamesMatch(mRows[tRow].mName, pProperty)) return true;
-    }
-    return false;
+    return HasNameWithLength(pProperty, strlen(pProperty));
 }
 
 int LuaPropertyTable::Dispatch(lua_State* pLuaState, void* pSubject) const
 {
     if (!pLuaState) return 0;
     const int tArgs = lua_gettop(pLuaState);
-    const char* tProperty = tArgs >= 1 ? LuaArgString(pLuaState, 1) : nullptr;
+    const int tNameType = tArgs >= 1 ? lua_type(pLuaState, 1) : LUA_TNONE;
+    if (tNameType != LUA_TSTRING && tNameType != LUA_TNUMBER) return LuaArgError(mFunction);
+    size_t tLength = 0;
+    const char* tProperty = lua_tolstring(pLuaState, 1, &tLength);
     if (!tProperty) return LuaArgError(mFunction);
 
-    const Row* tRow = Find(tProperty, tArgs);
+    const Row* tRow = nullptr;
+    CacheSlot& tSlot = mCache[(reinterpret_cast<uintptr_t>(tProperty) >> 4) & (cxCacheSlots - 1)];
+    if (tSlot.mPointer == tProperty && tSlot.mLength == tLength && tSlot.mArgs == tArgs &&
+        !memcmp(tSlot.mText, tProperty, tLength)) {
+        tRow = &mRows[static_cast<size_t>(tSlot.mRow)];
+    } else if (memchr(tProperty, '\0', tLength) == nullptr) {
+        // A name with a zero byte inside it matches no row (rows are C strings).
+        tRow = FindWithLength(tProperty, tLength, tArgs);
+        if (tRow && tLength <= cxCachedNameLen) {
+            tSlot.mPointer = tProperty;
+            tSlot.mLength = tLength;
+            tSlot.mArgs = tArgs;
+            tSlot.mRow = static_cast<int>(tRow - mRows.data());
+            memcpy(tSlot.mText, tProperty, tLength);
+        }
+    }
     if (tRow) return tRow->mHandler ? tRow->mHandler(pLuaState, pSubject) : 0;
 
     if (mMissHandler) return mMissHandler(pLuaState, mFunction, tProperty, tArgs);
-    if (mReport == cxReportNoMatch && !HasName(tProperty)) return LuaPropertyNoMatchError(mFunction, tProperty);
+    if (mReport == cxReportNoMatch && !HasNameWithLength(tProperty, tLength)) return LuaPropertyNoMatchError(mFunction, tProperty);
     return LuaPropertyError(mFunction, tProperty, tArgs);
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <lua.hpp>
 #include <vector>
 
@@ -55,16 +56,36 @@ public:
     int GetRowCount() const { return static_cast<int>(mRows.size()); }
 
 private:
-    uint32_t HashOf(const char* pText) const;
-    bool NamesMatch(const char* pA, const char* pB) const;
+    uint32_t HashOf(const char* pText, size_t pLength) const;
+    bool NameMatches(size_t pRow, const char* pText, size_t pLength) const;
+    const Row* FindWithLength(const char* pProperty, size_t pLength, int pArgs) const;
+    bool HasNameWithLength(const char* pProperty, size_t pLength) const;
     void BuildIndex();
 
     const char* mFunction;
     std::vector<Row> mRows;
     std::vector<uint32_t> mRowHashes;
+    std::vector<size_t> mRowLengths;
+    // Each row's name folded to lower case (or as written, for case-sensitive tables).
+    std::vector<std::string> mRowKeys;
     // Open addressing: each bucket holds a row index plus one, 0 when empty.
     std::vector<uint32_t> mBuckets;
     uint32_t mBucketMask = 0;
+    // Scripts pass the same interned name strings again and again, so recent
+    // lookups are remembered by the name's address. A slot is trusted only when
+    // the text at that address still equals the copy kept in the slot.
+    static constexpr int cxCacheSlots = 16;
+    static constexpr size_t cxCachedNameLen = 40;
+    struct CacheSlot
+    {
+        const char* mPointer = nullptr;
+        size_t mLength = 0;
+        int mArgs = -1;
+        int mRow = -1;
+        char mText[cxCachedNameLen] = {};
+    };
+    mutable CacheSlot mCache[cxCacheSlots];
+
     MissReport mReport;
     MissHandler mMissHandler = nullptr;
     bool mCaseSensitive = false;

@@ -103,6 +103,29 @@ TEST_F(LuaPropertyTableTest, MatchesNamesWithoutCaseAndCountsExactly)
     EXPECT_EQ(GlobalText("got"), "4.5");
 }
 
+TEST_F(LuaPropertyTableTest, RepeatedCallsKeepMatchingByCount)
+{
+    // The same interned names again and again, with counts that pick other rows.
+    ktest::StderrCapture tCapture;
+    ASSERT_TRUE(Run("for i = 1, 50 do\n"
+                    "  Widget_SetProperty('Timer', i)\n"
+                    "  Widget_SetProperty('Timer', i, i * 2)\n"
+                    "  Widget_SetProperty('Timer')\n"
+                    "  Widget_SetProperty('TIMER', i + 1000)\n"
+                    "  Widget_SetProperty('Size', i)\n"
+                    "end"));
+    const std::string tText = tCapture.Stop();
+    EXPECT_EQ(mWidget.mTicks, 1050);
+    EXPECT_EQ(mWidget.mMaxTicks, 100);
+    EXPECT_EQ(mWidget.mSize, 50.0);
+    size_t tErrors = 0;
+    for (size_t tAt = tText.find("cannot resolve Timer with 1 args"); tAt != std::string::npos;
+         tAt = tText.find("cannot resolve Timer with 1 args", tAt + 1)) {
+        tErrors++;
+    }
+    EXPECT_EQ(tErrors, 50u);
+}
+
 TEST_F(LuaPropertyTableTest, MissesPrintTheStandardErrorsAndChangeNothing)
 {
     struct Case
