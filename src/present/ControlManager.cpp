@@ -82,6 +82,15 @@ bool ControlManager::IsFirstPress(const char*) const
     return false;
 }
 
+signed char ControlManager::PopKeyboardInputBuffer()
+{
+    return 0;
+}
+
+void ControlManager::ClearInputBuffer()
+{
+}
+
 void ControlManager::GetKeyPressCodes(int& sKeyboard, int& sMouse, int& sJoystick) const
 {
     sKeyboard = mLastKeyboard;

@@ -31,6 +31,10 @@ public:
     void NullifyStateData();
 
     bool IsFirstPress(const char* pName) const;
+    // The typed-character buffer: printable codes, -1 backspace, -2 return, -3 escape.
+    // 0 when empty.
+    signed char PopKeyboardInputBuffer();
+    void ClearInputBuffer();
     bool IsAnyKeyPressed() const { return mAnyKeyPressed; }
     void GetKeyPressCodes(int& sKeyboard, int& sMouse, int& sJoystick) const;
 

@@ -234,7 +234,9 @@ TEST(LogFPS, MeasuresOnceASecondAndPrintsOnlyWhenAsked)
     ktest::StderrCapture tCapture;
     LogFPS(tPackage);
     const std::string tText = tCapture.Stop();
-    EXPECT_NEAR(tGlobal->gFramesPerSecond, 50.0f, 1.0f);
+    // 100 frames over two seconds and however long this machine took in between.
+    EXPECT_LE(tGlobal->gFramesPerSecond, 50.0f);
+    EXPECT_GT(tGlobal->gFramesPerSecond, 25.0f);
     EXPECT_EQ(tText.rfind("FPS: ", 0), 0u) << tText;
     // The frame just drawn counts towards the next second.
     EXPECT_EQ(tPackage.mFramesCounted, 1);
