@@ -2,6 +2,8 @@
 // tick counting, the loading screen's hold, frame skipping and the frame-rate log.
 #include "boot/GameGear.h"
 #include "core/Global.h"
+#include "core/LuaManager.h"
+#include "world/ResetManager.h"
 #include "present/BirchBitmap.h"
 #include "present/ControlManager.h"
 #include "present/LoadInterrupt.h"
@@ -210,6 +212,48 @@ TEST_F(GameGearTest, RenderSkipsTheFrameWhileEventsWaitOrNoTickRan)
     GameGear::RenderHandler(mPackage);
     EXPECT_TRUE(mPackage.mTickPending);
     EXPECT_EQ(mPackage.mFramesCounted, 0);
+}
+
+// A tick whose logic runs a script that calls Game_Quit.
+void QuittingLogic(MainPackage&)
+{
+    gxLogicCalls++;
+    luaL_dostring(LuaManager::Fetch()->GetLuaState(), "Game_Quit()");
+}
+int gxRenderCalls = 0;
+void CountingRender(MainPackage&)
+{
+    gxRenderCalls++;
+}
+
+TEST_F(GameGearTest, GameQuitFromAScriptEndsTheLoopAfterThatPass)
+{
+    ktest::ValueGuard<int> tCalls(gxLogicCalls, 0);
+    ktest::ValueGuard<int> tRenders(gxRenderCalls, 0);
+    Global* tGlobal = Global::Shared();
+    LuaManager tLua;
+    tGlobal->gLuaManager = &tLua;
+    ResetManager::HookToLuaState(tLua.GetLuaState());
+    tGlobal->gLogicHandler = QuittingLogic;
+    tGlobal->gRenderHandler = CountingRender;
+    tGlobal->gQuit = false;
+
+    SDL_Event tKey = Key(SDL_KEYDOWN, SDL_SCANCODE_A, false);
+    SDL_Event tTick = Tick();
+    SDL_Event tLater = Key(SDL_KEYUP, SDL_SCANCODE_A, false);
+    SDL_PushEvent(&tKey);
+    SDL_PushEvent(&tTick);
+    SDL_PushEvent(&tLater);
+    RunMainLoop(mPackage);
+
+    EXPECT_TRUE(tGlobal->gQuit);
+    EXPECT_EQ(gxLogicCalls, 1);
+    // Two passes: the key, then the tick; the render handler ran in both.
+    EXPECT_EQ(gxRenderCalls, 2);
+    SDL_Event tLeft;
+    EXPECT_EQ(SDL_PeepEvents(&tLeft, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1);
+    EXPECT_EQ(tLeft.type, static_cast<Uint32>(SDL_KEYUP));
+    tGlobal->gLuaManager = nullptr;
 }
 
 TEST(LogFPS, MeasuresOnceASecondAndPrintsOnlyWhenAsked)
