@@ -1,0 +1,4 @@
+// Visual-novel expression.
+#include "novel/SpineExpression.h"
+
+char* SpineExpression::xLoadPath = nullptr;
