@@ -75,7 +75,7 @@ RunResult RunEngine(const std::string& pExe, const std::string& pCwd, const std:
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     // Let the loop run a little more than a second so a frame rate is measured.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     kill(tChild, SIGTERM);
 
     int tStatus = 0;
@@ -151,6 +151,28 @@ TEST(FullRun, BootsRunsAndShutsDownFromAnotherFolder)
     ASSERT_NE(tFinished, std::string::npos) << tEndLog;
     EXPECT_LT(tCompleting, tFinished);
     EXPECT_EQ(CountOf(tEndLog, "\n - "), 2u) << tEndLog;
+}
+
+TEST(FullRun, BrokenDataFilesAreReportedAndStartUpGoesOn)
+{
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    ktest::TempDir tDir;
+    const fs::path tInstall = fs::path(tDir.Path()) / "install";
+    CopyTree(BinFolder(), tInstall);
+    const std::string tExe = (tInstall / "KestrelEngine").string();
+    fs::remove(tInstall / "Data/UISystem.blf");
+    tDir.Write("install/Data/Scripts/Startup.lua", "this is not lua (");
+    fs::remove(tInstall / "Data/Scripts/Fonts/EngineFonts.lua");
+    tDir.Write("install/LoadCountersSDL.lua", std::string("\0\x01\x02garbage", 10));
+
+    const RunResult tRun = RunEngine(tExe, tInstall.string(), tDir.File("stderr.txt"), "[Post Process] Complete\n");
+    ASSERT_TRUE(tRun.mBooted) << tRun.mStderr;
+    EXPECT_EQ(tRun.mExitCode, 0) << tRun.mStderr;
+    // Each broken file is named in a message; the run still reaches its end.
+    EXPECT_NE(tRun.mStderr.find("UISystem.blf"), std::string::npos) << tRun.mStderr;
+    EXPECT_NE(tRun.mStderr.find("Startup.lua"), std::string::npos) << tRun.mStderr;
+    EXPECT_NE(tRun.mStderr.find("EngineFonts.lua"), std::string::npos) << tRun.mStderr;
+    EXPECT_NE(tRun.mStderr.find("Destruction complete"), std::string::npos) << tRun.mStderr;
 }
 
 } // namespace
