@@ -14,6 +14,7 @@
 #include "present/BirchBitmap.h"
 #include "present/CameraManager.h"
 #include "present/ControlManager.h"
+#include "present/DisplayManager.h"
 #include "present/LoadInterrupt.h"
 #include "present/TransitionManager.h"
 #include "world/CutsceneManager.h"
@@ -41,9 +42,11 @@ void ReturnToFreshGame()
     }
 }
 
-// The frame's render list, emptied and refilled every frame rather than rebuilt.
+// The frame's render list, emptied and refilled every frame rather than rebuilt:
+// the display manager's, or a list of our own while there is no display.
 BirchLinkedList* FrameRenderList()
 {
+    if (BirchLinkedList* rList = DisplayManager::FetchRenderingList()) return rList;
     static BirchLinkedList* xList = new BirchLinkedList(false);
     return xList;
 }
@@ -178,6 +181,7 @@ void GameGear::PostLogicHandler()
     AdventureCombatAction::HandleCombatActionSounds();
     if (rEntities) rEntities->UpdateTurns();
     if (VisualLevel* rVisual = VisualLevel::Fetch()) rVisual->UpdateVisiblityTimers();
+    if (DisplayManager* rDisplay = DisplayManager::Fetch()) rDisplay->UpdateMouseLock();
 
     if (rEntities && rEntities->IsClearingAtEndOfTick()) {
         rEntities->SetClearAtEndOfTick(false);
@@ -196,6 +200,13 @@ void GameGear::PostLogicHandler()
         if (DataLibrary* rLibrary = DataLibrary::Fetch()) rLibrary->Purge("Root/Variables/");
     }
 
+    if (rControls && rControls->IsFirstPress("RecompileShaders")) {
+        if (DisplayManager* rDisplay = DisplayManager::Fetch()) {
+            rDisplay->ClearAllShaderData();
+            rDisplay->ShaderExec();
+        }
+    }
+
 
     if (CutsceneManager* rCutscenes = CutsceneManager::Fetch()) rCutscenes->DropListAtEndOfTick();
     MemoryManager::Tick();
@@ -212,6 +223,10 @@ void GameGear::RenderHandler(MainPackage& pPackage)
         return;
     }
     pPackage.mTickPending = false;
+
+    DisplayManager::xUseHardLetterbox = (VisualLevel::Fetch() == nullptr);
+    DisplayManager::LetterboxOffsets();
+    DisplayManager::StdOrtho();
 
     glDrawBuffer(GL_BACK);
     glClearDepth(1.0);
@@ -241,7 +256,10 @@ void GameGear::RenderHandler(MainPackage& pPackage)
         glTranslatef(-tShakeX, -tShakeY, 0.0f);
     }
 
-    if (SDL_Window* rWindow = SDL_GL_GetCurrentWindow()) SDL_GL_SwapWindow(rWindow);
+    DisplayManager* rDisplay = DisplayManager::Fetch();
+    if (rDisplay && rDisplay->GetWindow()) SDL_GL_SwapWindow(rDisplay->GetWindow());
+    DisplayManager::CleanOrtho();
+    DisplayManager::xHasHadRenderPassSinceFullscreen = true;
 
     LogFPS(pPackage);
     DebugManager::PopPrint("[GameGear Render Complete]\n");

@@ -31,6 +31,7 @@
 #include "present/AudioManager.h"
 #include "present/CameraManager.h"
 #include "present/ControlManager.h"
+#include "present/DisplayManager.h"
 #include "present/LoadInterrupt.h"
 #include "present/TransitionManager.h"
 #include "roomgraph/Actor.h"
@@ -96,6 +97,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     CameraManager::HookToLuaState(pLuaState);
     ControlManager::HookToLuaState(pLuaState);
     CutsceneManager::HookToLuaState(pLuaState);
+    DisplayManager::HookToLuaState(pLuaState);
     EntityManager::HookToLuaState(pLuaState);
     MapManager::HookToLuaState(pLuaState);
     OptionsManager::HookToLuaState(pLuaState);

@@ -13,11 +13,13 @@
 #include "core/VirtualFile.h"
 #include "core/SteamManager.h"
 #include "core/BirchLumpManager.h"
+#include "platform/GLEntryPoints.h"
 #include "present/AudioManager.h"
 #include "present/BirchBitmapPrecache.h"
 #include "present/BirchFont.h"
 #include "present/CameraManager.h"
 #include "present/ControlManager.h"
+#include "present/DisplayManager.h"
 #include "present/LoadInterrupt.h"
 #include "present/TransitionManager.h"
 #include "world/CutsceneManager.h"
@@ -32,26 +34,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Until the display manager exists the window and context are opened here.
-SDL_Window* gxWindow = nullptr;
-SDL_GLContext gxContext = nullptr;
-
-bool OpenWindow()
-{
-    Global* tGlobal = Global::Shared();
-    gxWindow = SDL_CreateWindow("Kestrel Engine", 0, 0, 800, 600, SDL_WINDOW_OPENGL);
-    gxContext = gxWindow ? SDL_GL_CreateContext(gxWindow) : nullptr;
-    if (!gxContext) {
-        DebugManager::ForcePrint("Error: no window or OpenGL context: %s\n", SDL_GetError());
-        tGlobal->gQuit = true;
-        return false;
-    }
-    tGlobal->gWindowWidth = 800;
-    tGlobal->gWindowHeight = 600;
-    SDL_GL_SetSwapInterval(1);
-    return true;
-}
 
 // Each manager is stored in its slot before anything else is asked of it.
 template <typename T>
@@ -90,7 +72,8 @@ void SetWindowIcon()
                                                     0xFF000000);
             }
             if (tSurface) {
-                if (SDL_Window* rWindow = SDL_GL_GetCurrentWindow()) SDL_SetWindowIcon(rWindow, tSurface);
+                DisplayManager* rDisplay = DisplayManager::Fetch();
+                if (rDisplay && rDisplay->GetWindow()) SDL_SetWindowIcon(rDisplay->GetWindow(), tSurface);
                 SDL_FreeSurface(tSurface);
             } else {
                 DebugManager::ForcePrint("SDL Error: Couldn't build an SDL_Surface from the Icon bitmap.\n");
@@ -146,12 +129,17 @@ bool InitializeManagers()
     tGlobal->gOptionsManager->PostProcess();
     DebugManager::Print(" Post Processing\n");
 
-    OpenWindow();
+    tGlobal->gDisplayManager = new DisplayManager();
     if (tGlobal->gQuit) {
         DebugManager::Pop();
         return false;
     }
     DebugManager::Print("Display Created\n");
+
+    DisplayManager::WrangleExec();
+    tGlobal->gDisplayManager->ShaderExec();
+    DebugManager::Print("Setting swap interval %p\n", reinterpret_cast<void*>(bglSwapIntervalEXT));
+    if (bglSwapIntervalEXT) bglSwapIntervalEXT(1);
     DebugManager::Print("Wrangle completed\n");
 
     tGlobal->gLoadInterrupt = new LoadInterrupt();
@@ -316,10 +304,8 @@ void Free_All_Memory()
     DebugManager::Print(" Control Manager\n");
     delete tGlobal->gControlManager;
     DebugManager::Print(" Display Manager\n");
-    if (gxContext) SDL_GL_DeleteContext(gxContext);
-    if (gxWindow) SDL_DestroyWindow(gxWindow);
-    gxContext = nullptr;
-    gxWindow = nullptr;
+    delete tGlobal->gDisplayManager;
+    tGlobal->gDisplayManager = nullptr;
     DebugManager::Print(" Options Manager\n");
     delete tGlobal->gOptionsManager;
     DebugManager::Print(" Transition Manager\n");

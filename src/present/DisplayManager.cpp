@@ -7,6 +7,7 @@
 #include "core/DebugManager.h"
 #include "core/Global.h"
 #include "core/OptionsManager.h"
+#include "firstperson/VisualLevel.h"
 #include "present/BirchBitmap.h"
 
 #include <cstdlib>
@@ -272,6 +273,7 @@ void DisplayManager::FlipFullscreen()
     xMouseLockX = cxCanvasW / 2;
     xMouseLockY = cxCanvasH / 2;
     LetterboxOffsets();
+    if (VisualLevel* rVisual = VisualLevel::Fetch()) rVisual->SetUIConstants();
 
     // The new state is kept for the next start without counting as a change.
     if (OptionsManager* rOptions = OptionsManager::Fetch()) {
