@@ -28,6 +28,37 @@ char* InitializeString(const char* pFormat, ...) __attribute__((format(printf, 1
 // Bounded copy that always terminates; pSize is the destination's full size.
 void CopyBounded(char* pDest, size_t pSize, const char* pSource);
 
+// Command lines: words separated by blanks, the first word being the command;
+// a double quote not preceded by a backslash opens or closes a quoted section in
+// which blanks do not separate. Arguments after the command count from 0. Each
+// parser sets OptionsManager::xErrorFlag when it cannot answer.
+// The index of argument n's first character (possibly its opening quote), or for
+// n < 0 the number of arguments; 0 when the text is null or there is no argument n.
+int ScanToArgument(const char* pText, int pArgument);
+int GetTotalArguments(const char* pText);
+// A new string holding argument n without its quotes, each backslash-quote pair
+// turned into a quote; null when missing or empty.
+char* GetArgumentS(const char* pText, int pArgument);
+// Argument n read with "%f" from its first character (a quoted number reads 0).
+float GetArgumentF(const char* pText, int pArgument);
+int GetArgumentI(const char* pText, int pArgument);
+
+// Time, chance and angles.
+float GetGameTime();
+// 0.000 to 1.000 inclusive in steps of 0.001, from rand().
+float GetRandomPercent();
+// Brings an angle in degrees into [0, 360).
+void ClampToCircle(float& pAngle);
+// The largest power of two not above n; 0 for 0.
+unsigned int GetNearestSquare(unsigned int pNumber);
+// A sort comparator that calls every pair equal.
+int CompareSortingPackages(const void* pA, const void* pB);
+
+// Whether every pointer slot, taken every pStride bytes from the block's start,
+// is set. The reporting form prints each slot and checks them all.
+bool VerifyStructure(const void* pBlock, int pSize, int pStride);
+bool VerifyStructure(const void* pBlock, int pSize, int pStride, bool pReport);
+
 // Deleters handed to owning lists.
 void FreeThis(void* pValue);
 void DontDeleteThis(void* pValue);

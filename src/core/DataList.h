@@ -43,6 +43,15 @@ public:
     static void FreeNumber(void* pValue);
     static void FreeText(void* pValue);
 
+    // The list the data-list script functions act on. The entity and event data
+    // functions set it to their own list for the duration of one call and put the
+    // previous value back afterwards.
+    static DataList* xActiveList;
+    static int Hook_DataList_Define(lua_State* L);
+    static int Hook_DataList_SetData(lua_State* L);
+    static int Hook_DataList_GetData(lua_State* L);
+    // Registers the three as "DataList_Define", "DataList_SetData" and
+    // "DataList_GetData"; start-up does not call it.
     static void HookToLuaState(lua_State* pLuaState);
 
 private:

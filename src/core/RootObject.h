@@ -30,3 +30,8 @@ protected:
 private:
     int mUniqueID = 0;
 };
+
+// The native functions behind RO_GetID and RO_GetType (the entity base registers
+// them a second time under its own names): 0 when no object is active.
+int Hook_RO_GetID(lua_State* L);
+int Hook_RO_GetType(lua_State* L);
