@@ -6,6 +6,7 @@
 #include "core/Common.h"
 #include "core/DebugManager.h"
 #include "core/KestrelColor.h"
+#include "core/TarballPack.h"
 #include "core/VirtualFile.h"
 #include "present/BirchBitmap.h"
 #include "present/BirchBitmapPrecache.h"
@@ -409,4 +410,50 @@ int BirchLumpManager::GetMapType(const char* pName)
     }
     DebugManager::PopPrint("Map type %i\n", tType);
     return tType;
+}
+
+TarballPack* BirchLumpManager::GetTarball(int pSlot)
+{
+    mLastReadMalformed = false;
+    if (pSlot < 0 || pSlot >= mTotalLumps) return nullptr;
+    DebugManager::PushPrint(false, "Loading Tarball Data %i\n", pSlot);
+
+    if (!SlotwiseSeek(pSlot)) {
+        DebugManager::Pop();
+        return nullptr;
+    }
+    const char* tName = mLumps[pSlot].mName;
+    uint8_t tLengthBytes[4];
+    if (!ReadLumpBytes(tName, tLengthBytes, 4, "the source length")) {
+        DebugManager::Pop();
+        return nullptr;
+    }
+    const uint32_t tSourceLength = static_cast<uint32_t>(LittleI32(tLengthBytes));
+    if (tSourceLength > GetBytesLeftInLump()) {
+        ReportMalformed(tName, "its source of %u bytes runs past the end of the lump", tSourceLength);
+        DebugManager::Pop();
+        return nullptr;
+    }
+
+    KEST_MEMORY_HERE();
+    TarballPack* tPack = static_cast<TarballPack*>(kestmemoryalloc(sizeof(TarballPack)));
+    if (!tPack) {
+        DebugManager::Pop();
+        return nullptr;
+    }
+    tPack->Initialize();
+    tPack->mPath = InitializeString("Data/Scripts/%s", tName);
+    tPack->mSourceLength = tSourceLength;
+    if (tSourceLength > 0) {
+        KEST_MEMORY_HERE();
+        tPack->mSource = static_cast<uint8_t*>(kestmemoryalloc(tSourceLength));
+        if (!tPack->mSource) {
+            TarballPack::DeleteThis(tPack);
+            DebugManager::Pop();
+            return nullptr;
+        }
+        mVirtualFile->Read(tPack->mSource, 1, tSourceLength);
+    }
+    DebugManager::PopPrint("Tarball data loaded\n");
+    return tPack;
 }

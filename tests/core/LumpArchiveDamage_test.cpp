@@ -5,6 +5,7 @@
 #include "core/BirchLumpManager.h"
 
 #include "LumpFixtures.h"
+#include "core/TarballPack.h"
 #include "core/VirtualFile.h"
 #include "present/BirchBitmap.h"
 #include "present/BirchBitmapPrecache.h"
@@ -70,6 +71,17 @@ bool ReadMapInfo(BirchLumpManager& pManager)
     return pManager.GetMapType("Info") == 9 && tPalette;
 }
 
+bool ReadScripts(BirchLumpManager& pManager)
+{
+    bool tGood = pManager.GetTotalLumps() == 2;
+    for (int i = 0; i < 2 && tGood; i++) {
+        TarballPack* tPack = pManager.GetTarball(i);
+        tGood = tPack && tPack->mSourceLength == 12 && memcmp(tPack->mSource, i == 0 ? "return 1 + 1" : "gxDepth = 42", 12) == 0;
+        TarballPack::DeleteThis(tPack);
+    }
+    return tGood;
+}
+
 struct DamageCase
 {
     const char* mName;
@@ -83,6 +95,8 @@ std::vector<DamageCase> Fixtures()
         {"TwoLumps", lumpfix::TwoLumpArchive(), ReadTwoLumps},
         {"Image", lumpfix::Archive({{"Img", lumpfix::ImageBody()}}), ReadImage},
         {"Palette", lumpfix::Archive({{"Pal", lumpfix::PaletteBody()}}), ReadPalette},
+        {"Scripts", lumpfix::Archive({{"A.lua", lumpfix::ScriptBody("return 1 + 1")}, {"B.lua", lumpfix::ScriptBody("gxDepth = 42")}}),
+         ReadScripts},
         {"PaletteAndMap", lumpfix::Archive({{"Info", lumpfix::MapInfoBody(9)}, {"Pal", lumpfix::PaletteBody()}}), ReadMapInfo},
     };
 }
