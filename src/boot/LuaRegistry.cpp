@@ -13,7 +13,10 @@
 #include "adventure/inventory/AdventureItem.h"
 #include "adventure/inventory/AdventureMenu.h"
 #include "adventure/inventory/BuildPackage.h"
+#include "core/BirchTag.h"
+#include "core/DebugManager.h"
 #include "core/OptionsManager.h"
+#include "core/RootObject.h"
 #include "firstperson/VisualLevel.h"
 #include "firstperson/VisualRoom.h"
 #include "menus/DialogueActor.h"
@@ -56,6 +59,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
 {
     if (!pLuaState) return;
     RootEffect::HookToLuaState(pLuaState);
+    RootObject::HookToLuaState(pLuaState);
     Actor::HookToLuaState(pLuaState);
     AdventureCombatUI::HookToLuaState(pLuaState);
     AdventureCombatAction::HookToLuaState(pLuaState);
@@ -85,6 +89,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     MirefellRoom::HookToLuaState(pLuaState);
     PerkPack::HookToLuaState(pLuaState);
     HollowRegentTitle::HookToLuaState(pLuaState);
+    BirchTag::HookToLuaState(pLuaState);
     TextLevel::HookToLuaState(pLuaState);
     TransformPack::HookToLuaState(pLuaState);
     TilemapActor::HookToLuaState(pLuaState);
@@ -97,6 +102,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     CameraManager::HookToLuaState(pLuaState);
     ControlManager::HookToLuaState(pLuaState);
     CutsceneManager::HookToLuaState(pLuaState);
+    DebugManager::HookToLuaState(pLuaState);
     DisplayManager::HookToLuaState(pLuaState);
     EntityManager::HookToLuaState(pLuaState);
     MapManager::HookToLuaState(pLuaState);
