@@ -176,11 +176,10 @@ TEST(HitDetection, PointInPolygon)
         {0.5f, 0.5f, true}, {0.5f, 0.0f, true}, {1.0f, 0.5f, true}, {0.0f, 0.5f, true},
         {1.5f, 0.5f, false}, {0.5f, -0.5f, false}, {-0.1f, 0.5f, false}, {0.5f, 1.01f, false},
     };
-    for (const Case& c : tCases) {
+    for (const Case& c : tCases)
         EXPECT_EQ(IsPolyCollisionRightHand(c.x, c.y, tSquare), c.inside) << c.x << "," << c.y;
-        EXPECT_FALSE(IsPolyCollisionRightHand(c.x, c.y, tReversed) && c.x > 0 && c.x < 1 && c.y > 0 && c.y < 1)
-            << "the reversed winding leaves the interior outside: " << c.x << "," << c.y;
-    }
+    EXPECT_FALSE(IsPolyCollisionRightHand(0.5f, 0.5f, tReversed)) << "the reversed winding leaves the interior outside";
+    EXPECT_FALSE(IsPolyCollisionRightHand(0.25f, 0.75f, tReversed));
 
     float tXs[] = {0, 1, 1, 0};
     float tYs[] = {0, 0, 1, 1};
