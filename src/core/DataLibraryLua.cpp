@@ -2,6 +2,7 @@
 // and the font registry (Font_).
 #include "core/DataLibrary.h"
 
+#include "core/BirchLumpManager.h"
 #include "core/Common.h"
 #include "core/DebugManager.h"
 #include "core/LuaManager.h"
@@ -10,6 +11,7 @@
 #include "novel/VeilwoodLevel.h"
 #include "present/BirchBitmap.h"
 #include "present/BirchFont.h"
+#include "present/BirchPalette.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -132,6 +134,81 @@ int Hook_DL_ExtractDummyBitmap(lua_State* L)
     // The dummy image is shared, never owned by the paths that borrow it.
     void* tDummy = tLibrary->GetEntry(cxDummyPixelPath);
     if (tDummy) tLibrary->RegisterPointer(tPath, tDummy, DontDeleteThis);
+    return 0;
+}
+
+int Hook_DL_ExtractBitmap(lua_State* L)
+{
+    const int tArgs = lua_gettop(L);
+    if (tArgs < 2) return LuaArgError("DL_ExtractBitmap");
+    DataLibrary* tLibrary = DataLibrary::Fetch();
+    const char* tLumpName = LuaArgString(L, 1);
+    const char* tPath = LuaArgString(L, 2);
+    if (!tLibrary || !tPath) return 0;
+
+    void* tExisting = nullptr;
+    void* tDummy = nullptr;
+    {
+        SuppressReports tQuiet(tLibrary);
+        tExisting = tLibrary->GetEntry(tPath);
+        tDummy = tLibrary->GetEntry(cxDummyPixelPath);
+    }
+    if (tExisting && tExisting != tDummy) return 0;
+
+    BirchLumpManager* tLumps = BirchLumpManager::Fetch();
+    BirchBitmap* tBitmap = nullptr;
+    if (tLumps && tLumpName) {
+        // Any third argument asks for the padded tile form; its value is not read.
+        tBitmap = tArgs >= 3 ? tLumps->GetPaddedTileImage(tLumpName) : tLumps->GetImage(tLumpName);
+    }
+    if (!tBitmap) {
+        DebugManager::ForcePrint("DL_ExtractBitmap:  Failed, no Bitmap named %s found.\n", Printable(tLumpName));
+        return 0;
+    }
+    // The borrowed dummy makes way; it belongs to its own path and is not deleted.
+    if (tExisting) tLibrary->RemovePointer(tPath);
+    if (!tLibrary->RegisterPointer(tPath, tBitmap, BirchBitmap::DeleteThis)) BirchBitmap::DeleteThis(tBitmap);
+    return 0;
+}
+
+int Hook_DL_ReportBitmap(lua_State* L)
+{
+    if (lua_gettop(L) < 1) return LuaArgError("DL_ReportBitmap");
+    DataLibrary* tLibrary = DataLibrary::Fetch();
+    const char* tPath = LuaArgString(L, 1);
+    if (!tLibrary || !tPath) return 0;
+    const BirchBitmap* tBitmap = nullptr;
+    {
+        SuppressReports tQuiet(tLibrary);
+        tBitmap = static_cast<const BirchBitmap*>(tLibrary->GetEntry(tPath));
+    }
+    if (tBitmap) DebugManager::ForcePrint("Bitmap %s exists, %i x %i\n", tPath, tBitmap->GetWidth(), tBitmap->GetHeight());
+    else DebugManager::ForcePrint("Bitmap %s does not exist.\n", tPath);
+    return 0;
+}
+
+int Hook_DL_ExtractPalette(lua_State* L)
+{
+    if (lua_gettop(L) != 2) return LuaArgError("DL_ExtractPalette");
+    DataLibrary* tLibrary = DataLibrary::Fetch();
+    const char* tLumpName = LuaArgString(L, 1);
+    const char* tPath = LuaArgString(L, 2);
+    if (!tLibrary || !tPath) return 0;
+    BirchLumpManager* tLumps = BirchLumpManager::Fetch();
+    BirchPalette* tPalette = (tLumps && tLumpName) ? tLumps->GetPalette(tLumpName) : nullptr;
+    if (!tPalette) {
+        DebugManager::ForcePrint("DL_ExtractPalette:  Failed, no Palette named %s found.\n", Printable(tLumpName));
+        return 0;
+    }
+    if (!tLibrary->RegisterPointer(tPath, tPalette, BirchPalette::DeleteThis)) {
+        // RegisterPointer disposes of a palette whose name was taken; this one had no heading.
+        bool tTaken = false;
+        {
+            SuppressReports tQuiet(tLibrary);
+            tTaken = tLibrary->DoesEntryExist(tPath);
+        }
+        if (!tTaken) BirchPalette::DeleteThis(tPalette);
+    }
     return 0;
 }
 
@@ -373,7 +450,10 @@ void DataLibrary::HookToLuaState(lua_State* pLuaState)
     lua_register(pLuaState, "DL_ActiveIsValid", Hook_DL_ActiveIsValid);
     lua_register(pLuaState, "DL_GetActiveObjectType", Hook_DL_GetActiveObjectType);
     lua_register(pLuaState, "DL_ClearActiveEntity", Hook_DL_ClearActiveEntity);
+    lua_register(pLuaState, "DL_ExtractBitmap", Hook_DL_ExtractBitmap);
     lua_register(pLuaState, "DL_ExtractDummyBitmap", Hook_DL_ExtractDummyBitmap);
+    lua_register(pLuaState, "DL_ReportBitmap", Hook_DL_ReportBitmap);
+    lua_register(pLuaState, "DL_ExtractPalette", Hook_DL_ExtractPalette);
 
     lua_register(pLuaState, "VM_Exists", Hook_VM_Exists);
     lua_register(pLuaState, "VM_SetVar", Hook_VM_SetVar);

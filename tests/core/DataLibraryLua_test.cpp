@@ -3,6 +3,7 @@
 #include "core/DataLibrary.h"
 
 #include "core/BirchAutoBuffer.h"
+#include "core/BirchLumpManager.h"
 #include "core/Common.h"
 #include "core/Global.h"
 #include "core/RootObject.h"
@@ -11,6 +12,8 @@
 #include "novel/VeilwoodLevel.h"
 #include "present/BirchBitmap.h"
 #include "present/BirchFont.h"
+#include "present/BirchPalette.h"
+#include "support/GLContext.h"
 #include "support/LuaFixture.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
@@ -366,6 +369,50 @@ TEST_F(DataLibraryLuaTest, FontRegistrationFromScripts)
                                "Font_SetProperty: Failed, cannot resolve Nope with 2 args. INTERNAL.\n"
                                "Font_Register: Failed, invalid argument list. INTERNAL.\n");
     EXPECT_FALSE(mLibrary->FontExists("Zero"));
+}
+
+TEST_F(DataLibraryLuaTest, BitmapsAndPalettesComeFromTheOpenArchive)
+{
+    ktest::GLContext* tGL = ktest::GLContext::Acquire();
+    ASSERT_NE(tGL, nullptr) << ktest::GLContext::Error();
+    ktest::ValueGuard<BirchLumpManager*> tLumpGuard(Global::Shared()->gLumpManager);
+    BirchLumpManager tLumps;
+    tLumps.Open(KESTREL_FIXTURE_DIR "/Sample.blf");
+    ASSERT_TRUE(tLumps.IsFileOpen());
+    Global::Shared()->gLumpManager = &tLumps;
+
+    int tDummy = 0, tOther = 0;
+    mLibrary->AddPath("Root/Images/System/System/");
+    mLibrary->RegisterPointer("Root/Images/System/System/DummyPixel", &tDummy);
+    mLibrary->AddPath("Root/Images/Game/Set/");
+    mLibrary->RegisterPointer("Root/Images/Game/Set/Taken", &tOther);
+    mLibrary->AddPath("Root/Palettes/Game/Set/");
+    ktest::StderrCapture tCapture;
+    ASSERT_TRUE(Run("DL_ExtractDummyBitmap('Root/Images/Game/Set/Swatch')\n"
+                    "DL_ExtractBitmap('Swatch', 'Root/Images/Game/Set/Swatch')\n"
+                    "DL_ExtractBitmap('Swatch', 'Root/Images/Game/Set/Taken')\n"
+                    "DL_ExtractBitmap('Missing', 'Root/Images/Game/Set/New')\n"
+                    "DL_ExtractBitmap('Swatch', 'Root/Images/Nowhere/Set/New')\n"
+                    "DL_ReportBitmap('Root/Images/Game/Set/Swatch')\n"
+                    "DL_ReportBitmap('Root/Images/Game/Set/None')\n"
+                    "DL_ExtractPalette('Recolor', 'Root/Palettes/Game/Set/Recolor')\n"
+                    "DL_ExtractPalette('Recolor', 'Root/Palettes/Game/Set/Recolor')\n"
+                    "DL_ExtractPalette('Recolor', 'Root/Palettes/Nowhere/Set/Recolor')\n"
+                    "DL_ExtractPalette('Nope', 'Root/Palettes/Game/Set/Nope')\n"));
+    const std::string tPrinted = tCapture.Stop();
+    const BirchBitmap* tSwatch = static_cast<BirchBitmap*>(mLibrary->GetEntry("Root/Images/Game/Set/Swatch"));
+    ASSERT_NE(tSwatch, nullptr);
+    EXPECT_NE(static_cast<const void*>(tSwatch), static_cast<const void*>(&tDummy));
+    EXPECT_EQ(tSwatch->GetWidth(), 4);
+    EXPECT_EQ(mLibrary->GetEntry("Root/Images/Game/Set/Taken"), &tOther);
+    EXPECT_EQ(mLibrary->GetEntry("Root/Images/System/System/DummyPixel"), &tDummy);
+    EXPECT_NE(tPrinted.find("DL_ExtractBitmap:  Failed, no Bitmap named Missing found.\n"), std::string::npos);
+    EXPECT_NE(tPrinted.find("Bitmap Root/Images/Game/Set/Swatch exists, 4 x 2\n"), std::string::npos);
+    EXPECT_NE(tPrinted.find("Bitmap Root/Images/Game/Set/None does not exist.\n"), std::string::npos);
+    EXPECT_NE(tPrinted.find("DL_ExtractPalette:  Failed, no Palette named Nope found.\n"), std::string::npos);
+    const BirchPalette* tPalette = static_cast<BirchPalette*>(mLibrary->GetEntry("Root/Palettes/Game/Set/Recolor"));
+    ASSERT_NE(tPalette, nullptr);
+    EXPECT_EQ(tPalette->GetTotalColors(), 2);
 }
 
 } // namespace
