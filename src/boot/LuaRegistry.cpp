@@ -14,6 +14,7 @@
 #include "adventure/inventory/AdventureMenu.h"
 #include "adventure/inventory/BuildPackage.h"
 #include "core/BirchTag.h"
+#include "core/DataLibrary.h"
 #include "core/DebugManager.h"
 #include "core/OptionsManager.h"
 #include "core/RootObject.h"
@@ -98,6 +99,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     WorldContainer::HookToLuaState(pLuaState);
     WorldDialogue::HookToLuaState(pLuaState);
     LoadInterrupt::HookToLuaState(pLuaState);
+    DataLibrary::HookToLuaState(pLuaState);
     AudioManager::HookToLuaState(pLuaState);
     CameraManager::HookToLuaState(pLuaState);
     ControlManager::HookToLuaState(pLuaState);
