@@ -106,6 +106,9 @@ public:
     // True when the whole block was read cleanly; a truncated or corrupt block
     // applies nothing past the fault, and records outside "Root/Variables/" are skipped.
     bool ReadFromFile(VirtualFile* pFile);
+    // Walks a block as ReadFromFile would, changing nothing; false when the
+    // block does not fit in the file.
+    static bool CheckBlock(VirtualFile* pFile);
     static void DeleteSysVar(void* pVar);
 
     // One line "section/catalogue/heading/entry" per entry. False when the file

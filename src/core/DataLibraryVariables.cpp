@@ -81,6 +81,29 @@ void DataLibrary::WriteToBuffer(BirchAutoBuffer* pBuffer)
     }
 }
 
+bool DataLibrary::CheckBlock(VirtualFile* pFile)
+{
+    if (!pFile) return false;
+    pFile->SetZeroMeans256(true);
+    int32_t tCount = 0;
+    pFile->Read(&tCount, sizeof(tCount), 1);
+    bool tFits = !pFile->IsEndOfData() && (tCount <= 0 || tCount <= pFile->GetRemainingBytes() / cxSmallestRecord);
+    for (int32_t i = 0; tFits && i < tCount; i++) {
+        free(pFile->ReadLenString());
+        char tKind = 0;
+        pFile->Read(&tKind, 1, 1);
+        if (tKind == 'N') {
+            float tNumber = 0.0f;
+            pFile->Read(&tNumber, sizeof(tNumber), 1);
+        } else {
+            free(pFile->ReadLenString());
+        }
+        tFits = !pFile->IsEndOfData();
+    }
+    pFile->SetZeroMeans256(false);
+    return tFits;
+}
+
 bool DataLibrary::ReadFromFile(VirtualFile* pFile)
 {
     if (!pFile) return false;

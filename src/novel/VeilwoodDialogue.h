@@ -8,7 +8,14 @@ constexpr int cxPlayerNameLen = 12; // at most 11 characters and a terminator
 class VeilwoodDialogue
 {
 public:
-    // The one engine, created on the first call; never null.
+    static constexpr int cxCharacterSlots = 5;
+
+    VeilwoodDialogue();
+    ~VeilwoodDialogue();
+    VeilwoodDialogue(const VeilwoodDialogue&) = delete;
+    VeilwoodDialogue& operator=(const VeilwoodDialogue&) = delete;
+
+    // The one dialogue engine, made on the first call; never null.
     static VeilwoodDialogue* Fetch();
 
     // True while dialogue text is revealed or waits to be dismissed.
@@ -17,13 +24,17 @@ public:
     const char* GetPlayerName() const { return mPlayerName; }
     // Keeps at most 11 characters.
     void SetPlayerName(const char* pName);
-    // A new string (the caller frees it): "name|emotion|" per occupied slot, or "Nobody".
+
+    // A new string (the caller frees it) listing the characters on screen, slots
+    // in the order 2, 3, 1, 4, 0: "name|emotion|" per occupied slot, or "Nobody".
     char* ComposeCharacterList() const;
-    // Shows the characters of such a list; null or "Nobody" (any case) shows nothing.
-    void ShowCharacterBySet(const char* pSet);
+    // Shows the characters of such a list; nothing for null or "Nobody".
+    void ShowCharacterBySet(const char* pList);
 
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
-    char mPlayerName[cxPlayerNameLen] = {};
+    char mPlayerName[cxPlayerNameLen] = {0};
+    char* mSlotNames[cxCharacterSlots] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    char* mSlotEmotions[cxCharacterSlots] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 };

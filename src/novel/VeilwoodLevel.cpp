@@ -1,9 +1,10 @@
-// Visual-novel level: checkpoint texts and the background record.
+// Visual-novel level: so far its checkpoint, its background record and its statics.
 #include "novel/VeilwoodLevel.h"
 
 #include "core/Common.h"
 #include "core/DataLibrary.h"
 #include "core/SysVar.h"
+#include "world/MapManager.h"
 
 #include <cstdlib>
 #include <strings.h>
@@ -13,10 +14,11 @@ int32_t VeilwoodLevel::xPlayTime = 0;
 
 VeilwoodLevel::VeilwoodLevel()
 {
+    mType = cxTypeCode;
     ResetString(mCheckpointName, "No Checkpoint");
     ResetString(mCheckpointScript, "No Script");
     ResetString(mCheckpointArg, "No Argument");
-    ResetString(mLastBackground, "No Background");
+    ResetString(mLastBackgroundPath, "No Background");
 }
 
 VeilwoodLevel::~VeilwoodLevel()
@@ -24,12 +26,20 @@ VeilwoodLevel::~VeilwoodLevel()
     free(mCheckpointName);
     free(mCheckpointScript);
     free(mCheckpointArg);
-    free(mLastBackground);
+    free(mLastBackgroundPath);
+}
+
+bool VeilwoodLevel::IsOfType(int pCode)
+{
+    return pCode == cxTypeCode || pCode == RootLevel::cxTypeCode;
 }
 
 VeilwoodLevel* VeilwoodLevel::Fetch()
 {
-    // No visual-novel level can be active before the mode exists.
+    MapManager* tMapManager = MapManager::Fetch();
+    RootLevel* tLevel = tMapManager ? tMapManager->GetActiveLevel() : nullptr;
+    if (tLevel && tLevel->IsOfType(cxTypeCode)) return static_cast<VeilwoodLevel*>(tLevel);
+    // Callers never get null; the placeholder lives for the whole run.
     static VeilwoodLevel* xPlaceholder = new VeilwoodLevel();
     return xPlaceholder;
 }
@@ -45,9 +55,13 @@ void VeilwoodLevel::SetCheckpoint(const char* pName, const char* pScript, const 
 void VeilwoodLevel::SetBackground(const char* pPath)
 {
     if (!pPath) return;
-    ResetString(mLastBackground, strcasecmp(pPath, "Null") ? pPath : "No Background");
-    const char* const tPath = "Root/Variables/System/Player/LastBackground";
-    DataLibrary* rLibrary = DataLibrary::Fetch();
-    if (!rLibrary || !rLibrary->DoesEntryExist(tPath)) return;
-    if (SysVar* rVariable = rLibrary->GetSysVar(tPath)) ResetString(rVariable->mAlpha, mLastBackground);
+    ResetString(mLastBackgroundPath, strcasecmp(pPath, "Null") ? pPath : "No Background");
+
+    DataLibrary* tLibrary = DataLibrary::Fetch();
+    if (!tLibrary) return;
+    const bool tWasSuppressed = tLibrary->GetSuppressFlag();
+    tLibrary->SetSuppressFlag(true);
+    SysVar* tVar = static_cast<SysVar*>(tLibrary->GetEntry("Root/Variables/System/Player/LastBackground"));
+    tLibrary->SetSuppressFlag(tWasSuppressed);
+    if (tVar) ResetString(tVar->mAlpha, mLastBackgroundPath);
 }

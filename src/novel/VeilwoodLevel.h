@@ -1,11 +1,12 @@
 // The visual-novel level.
 #pragma once
+#include "world/RootLevel.h"
 
 #include <cstdint>
 
 struct lua_State;
 
-class VeilwoodLevel
+class VeilwoodLevel : public RootLevel
 {
 public:
     static constexpr int cxTypeCode = 2014;
@@ -16,20 +17,25 @@ public:
     static int32_t xPlayTime;
 
     VeilwoodLevel();
-    ~VeilwoodLevel();
-    VeilwoodLevel(const VeilwoodLevel&) = delete;
-    VeilwoodLevel& operator=(const VeilwoodLevel&) = delete;
+    ~VeilwoodLevel() override;
 
-    // The active visual-novel level, else a placeholder made once and kept; never null.
+    bool IsOfType(int pCode) override;
+
+    // The active visual-novel level, else a placeholder level made once and kept.
     static VeilwoodLevel* Fetch();
 
+    // The checkpoint that saves record: "No Checkpoint", "No Script" and
+    // "No Argument" until one is set.
     const char* GetCheckpointName() const { return mCheckpointName; }
     const char* GetCheckpointScript() const { return mCheckpointScript; }
     const char* GetCheckpointArg() const { return mCheckpointArg; }
     // Nothing unless all three are given.
     void SetCheckpoint(const char* pName, const char* pScript, const char* pArgument);
-    const char* GetLastBackgroundPath() const { return mLastBackground; }
-    // "Null" in any case removes the background and records "No Background".
+
+    // The background shown last ("No Background" when none).
+    const char* GetLastBackgroundPath() const { return mLastBackgroundPath; }
+    // Shows the background registered under the path; "Null" in any letter case
+    // removes it. The path is also copied into the LastBackground variable.
     void SetBackground(const char* pPath);
 
     static void HookToLuaState(lua_State* pLuaState);
@@ -38,5 +44,5 @@ private:
     char* mCheckpointName = nullptr;
     char* mCheckpointScript = nullptr;
     char* mCheckpointArg = nullptr;
-    char* mLastBackground = nullptr;
+    char* mLastBackgroundPath = nullptr;
 };

@@ -26,6 +26,10 @@ void AudioManager::PlaySound(const char*)
 {
 }
 
+void AudioManager::PlayMusic(const char*)
+{
+}
+
 void AudioManager::StopAllMusic()
 {
 }

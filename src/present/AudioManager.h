@@ -22,6 +22,8 @@ public:
 
     void Update();
     void PlaySound(const char* pName);
+    // Starts the music registered under the name.
+    void PlayMusic(const char* pName);
     void StopAllMusic();
 
     // Volumes run 0..1; the ...To forms set, the others add.

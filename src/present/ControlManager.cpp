@@ -1,12 +1,54 @@
 // Control manager: press codes, the any-key flag and the mouse position.
 #include "present/ControlManager.h"
 
+#include "core/BirchLinkedList.h"
+#include "core/Common.h"
 #include "core/Global.h"
 
 #include <SDL.h>
+#include <cstdlib>
+#include <cstring>
 
-ControlManager::ControlManager() = default;
-ControlManager::~ControlManager() = default;
+ControlManager::ControlManager()
+{
+    mControlList = new BirchLinkedList(true);
+    mControlList->SetCaseSensitivity(true);
+}
+
+ControlManager::~ControlManager()
+{
+    delete mControlList;
+}
+
+ControlState* ControlManager::GetControlState(const char* pName)
+{
+    ControlState* tState = pName ? static_cast<ControlState*>(mControlList->GetElementByName(pName)) : nullptr;
+    if (tState) return tState;
+    memset(&mDummyState, 0, sizeof(mDummyState));
+    return &mDummyState;
+}
+
+void ControlManager::RegisterControl(const char* pName, ControlState* pState)
+{
+    if (!pName || !pState) return;
+    mControlList->AddElementAsTail(pName, pState, FreeThis);
+}
+
+ControlState* ControlManager::BootControl()
+{
+    KEST_MEMORY_HERE();
+    ControlState* tState = static_cast<ControlState*>(kestmemoryalloc(sizeof(ControlState)));
+    if (!tState) return nullptr;
+    memset(tState, 0, sizeof(ControlState));
+    tState->mWatchKeyPri = -1;
+    tState->mWatchKeySec = -1;
+    tState->mWatchMouseBtnPri = -1;
+    tState->mWatchMouseBtnSec = -1;
+    tState->mWatchJoyPri = -1;
+    tState->mWatchJoySec = -1;
+    tState->mTicksSincePress = -1;
+    return tState;
+}
 
 ControlManager* ControlManager::Fetch()
 {

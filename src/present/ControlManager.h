@@ -2,17 +2,46 @@
 // global record; the event handler informs it of presses and the logic tick reads it.
 #pragma once
 
+class BirchLinkedList;
 struct lua_State;
+
+// One named control: the inputs that drive it (primary and secondary for each
+// device, -1 for none) and what happened to it this tick. Freed with free().
+struct ControlState
+{
+    int mWatchKeyPri;
+    int mWatchKeySec;
+    int mWatchMouseBtnPri;
+    int mWatchMouseBtnSec;
+    int mWatchJoyPri;
+    int mWatchJoySec;
+    bool mIsFirstPress;
+    bool mIsFirstRelease;
+    bool mIsDown;
+    int mTicksSincePress;
+    bool mHasReleased;
+};
 
 class ControlManager
 {
 public:
     ControlManager();
     ~ControlManager();
+    ControlManager(const ControlManager&) = delete;
+    ControlManager& operator=(const ControlManager&) = delete;
 
     static ControlManager* Fetch();
 
     void SetupControls();
+
+    // The control table, by name (case-sensitive; the first of a name wins).
+    BirchLinkedList* GetControlList() const { return mControlList; }
+    // The control's record, or the zeroed dummy record for an unknown name.
+    ControlState* GetControlState(const char* pName);
+    // The table takes the record; nothing for a null name or record.
+    void RegisterControl(const char* pName, ControlState* pState);
+    // A new record with all six codes -1, flags clear, hold count -1.
+    static ControlState* BootControl();
 
     // Input from the event handler: -2 stands in the places of the other two devices.
     void InformOfPress(int pKeyboard, int pMouse, int pJoystick);
@@ -41,6 +70,8 @@ public:
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
+    BirchLinkedList* mControlList = nullptr;
+    ControlState mDummyState{};
     bool mAnyKeyPressed = false;
     int mLastKeyboard = -1;
     int mLastMouse = -1;

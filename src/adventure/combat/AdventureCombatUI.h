@@ -1,18 +1,40 @@
-// The turn-based combat screen of the adventure mode. The map manager owns the one
-// instance and replaces it on every "Combat" reset.
+// The turn-based combat screen of the adventure mode.
+// Script functions are registered at start-up; the mode itself is built by its own work.
 #pragma once
 
+class BirchAutoBuffer;
+class VirtualFile;
 struct lua_State;
 
 class AdventureCombatUI
 {
 public:
-    // Inactive, with an empty party roster and no combat running; no files are read.
+    static constexpr int cxPartySlots = 4;
+
+    // Inactive, with an empty party roster and no combat running.
     AdventureCombatUI();
     ~AdventureCombatUI();
+    AdventureCombatUI(const AdventureCombatUI&) = delete;
+    AdventureCombatUI& operator=(const AdventureCombatUI&) = delete;
 
-    // The combat screen the map manager owns; null only before the map manager exists.
+    // The combat screen that the map manager owns.
     static AdventureCombatUI* Fetch();
 
+    // The combat menu reopens on each character's last chosen ability.
+    bool IsMemoryCursor() const { return mMemoryCursor; }
+    void SetMemoryCursor(bool pFlag) { mMemoryCursor = pFlag; }
+
+    // The save preview fields: four party slots, the level name, the time of saving.
+    void WriteLoadInfo(BirchAutoBuffer* pBuffer);
+    // The party block: roster size, each character's record, the four slot names.
+    void WriteToBuffer(BirchAutoBuffer* pBuffer);
+    void LoadFromFile(VirtualFile* pFile);
+    // Walks the party block without applying it; false when it does not fit in
+    // the file or holds records this build cannot step over.
+    static bool CheckBlock(VirtualFile* pFile);
+
     static void HookToLuaState(lua_State* pLuaState);
+
+private:
+    bool mMemoryCursor = false;
 };

@@ -1,13 +1,92 @@
-// Adventure tile level.
+// The adventure level: so far its type, its statics and its save block.
 #include "adventure/field/AdventureLevel.h"
+
+#include "core/BirchAutoBuffer.h"
+#include "core/BirchLinkedList.h"
+#include "core/Common.h"
+#include "core/VirtualFile.h"
+#include "world/MapManager.h"
+
+#include <cstdlib>
 
 char* AdventureLevel::xRootPath = nullptr;
 int AdventureLevel::xRemappingsTotal = 0;
 char** AdventureLevel::xRemappingsCheck = nullptr;
 char** AdventureLevel::xRemappingsResult = nullptr;
 
+AdventureLevel::AdventureLevel()
+{
+    mType = cxTypeCode;
+    mDestroyedEnemies = new BirchLinkedList(false);
+}
+
+AdventureLevel::~AdventureLevel()
+{
+    delete mDestroyedEnemies;
+}
+
+bool AdventureLevel::IsOfType(int pCode)
+{
+    return pCode == cxTypeCode || pCode == RootLevel::cxTypeCode;
+}
+
 AdventureLevel* AdventureLevel::Fetch()
 {
-    // No adventure level can be active before the mode exists.
-    return nullptr;
+    MapManager* tMapManager = MapManager::Fetch();
+    if (!tMapManager) return nullptr;
+    RootLevel* tLevel = tMapManager->GetActiveLevel();
+    if (!tLevel || !tLevel->IsOfType(cxTypeCode)) return nullptr;
+    return static_cast<AdventureLevel*>(tLevel);
+}
+
+void AdventureLevel::WriteToBuffer(BirchAutoBuffer* pBuffer)
+{
+    if (!pBuffer) return;
+    pBuffer->AppendStringWithLen(GetName());
+    // No player actor exists until the field actors are built.
+    pBuffer->AppendInt8(0);
+    const int tCount = mDestroyedEnemies->GetListSize() > 65535 ? 65535 : mDestroyedEnemies->GetListSize();
+    pBuffer->AppendUInt16(static_cast<uint16_t>(tCount));
+    for (int i = 0; i < tCount; i++) pBuffer->AppendStringWithLen(mDestroyedEnemies->GetNameOfElementBySlot(i));
+}
+
+void AdventureLevel::ReadFromFile(VirtualFile* pFile)
+{
+    if (!pFile) return;
+    int8_t tDepth = 0;
+    pFile->Read(&tDepth, sizeof(tDepth), 1);
+    uint16_t tCount = 0;
+    pFile->Read(&tCount, sizeof(tCount), 1);
+    for (int i = 0; i < tCount && !pFile->IsEndOfData(); i++) {
+        char* tName = pFile->ReadLenString();
+        if (tName && !pFile->IsEndOfData()) MarkEnemyDestroyed(tName);
+        free(tName);
+    }
+}
+
+bool AdventureLevel::CheckBlock(VirtualFile* pFile)
+{
+    if (!pFile) return false;
+    int8_t tDepth = 0;
+    pFile->Read(&tDepth, sizeof(tDepth), 1);
+    uint16_t tCount = 0;
+    pFile->Read(&tCount, sizeof(tCount), 1);
+    for (int i = 0; i < tCount && !pFile->IsEndOfData(); i++) pFile->SkipLenString();
+    return !pFile->IsEndOfData() && pFile->GetCurPosition() <= pFile->GetLength();
+}
+
+void AdventureLevel::MarkEnemyDestroyed(const char* pName)
+{
+    if (!pName || mDestroyedEnemies->GetElementByName(pName)) return;
+    mDestroyedEnemies->AddElementAsTail(pName, this);
+}
+
+bool AdventureLevel::IsEnemyDestroyed(const char* pName) const
+{
+    return pName && mDestroyedEnemies->GetElementByName(pName);
+}
+
+int AdventureLevel::GetDestroyedEnemyCount() const
+{
+    return mDestroyedEnemies->GetListSize();
 }

@@ -1,24 +1,53 @@
 // The adventure tile level: party movement, doors, switches, exits and its save block.
-// Script functions are registered at start-up; the level itself is built by its own work.
+// Script functions are registered at start-up; the mode itself is built by its own work.
 #pragma once
+#include "world/RootLevel.h"
 
+#include <cstdint>
+
+class BirchAutoBuffer;
+class BirchLinkedList;
+class VirtualFile;
 struct lua_State;
 
-class AdventureLevel
+class AdventureLevel : public RootLevel
 {
 public:
     static constexpr int cxTypeCode = 2005;
 
-    // The active adventure level, or null.
-    static AdventureLevel* Fetch();
-
-    // The adventure mode's root data folder, set by scripts; null until then.
+    // The adventure mode's data folder; map constructors lie at
+    // "%s/Maps/%s/Constructor.lua" below it.
     static char* xRootPath;
-    // Map-name remappings set by scripts: a count and two arrays of that many owned
-    // names; slots not yet set are null.
+    // Map-name remappings set by scripts: a count and two arrays of that many
+    // owned names; slots not yet set are null.
     static int xRemappingsTotal;
     static char** xRemappingsCheck;
     static char** xRemappingsResult;
 
+    AdventureLevel();
+    ~AdventureLevel() override;
+
+    bool IsOfType(int pCode) override;
+
+    // The active level when it is an adventure level, else null.
+    static AdventureLevel* Fetch();
+
+    // The map save block: the level's name, the player's collision depth, the
+    // destroyed enemies. ReadFromFile reads what follows the name, which the
+    // caller has read already.
+    void WriteToBuffer(BirchAutoBuffer* pBuffer);
+    void ReadFromFile(VirtualFile* pFile);
+    // Walks what follows the name without applying it; false when the block does
+    // not fit in the file.
+    static bool CheckBlock(VirtualFile* pFile);
+
+    // Enemies destroyed on this map, by name; they are not spawned again.
+    void MarkEnemyDestroyed(const char* pName);
+    bool IsEnemyDestroyed(const char* pName) const;
+    int GetDestroyedEnemyCount() const;
+
     static void HookToLuaState(lua_State* pLuaState);
+
+private:
+    BirchLinkedList* mDestroyedEnemies = nullptr;
 };
