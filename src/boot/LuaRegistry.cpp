@@ -18,6 +18,7 @@
 #include "core/DebugManager.h"
 #include "core/OptionsManager.h"
 #include "core/RootObject.h"
+#include "core/SaveManager.h"
 #include "firstperson/VisualLevel.h"
 #include "firstperson/VisualRoom.h"
 #include "menus/DialogueActor.h"
@@ -110,6 +111,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     MapManager::HookToLuaState(pLuaState);
     OptionsManager::HookToLuaState(pLuaState);
     ResetManager::HookToLuaState(pLuaState);
+    SaveManager::HookToLuaState(pLuaState);
     TransitionManager::HookToLuaState(pLuaState);
     VuduriVovo::HookToLuaState(pLuaState);
 }

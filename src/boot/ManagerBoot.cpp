@@ -10,6 +10,7 @@
 #include "core/MemoryManager.h"
 #include "core/NetworkManager.h"
 #include "core/OptionsManager.h"
+#include "core/SaveManager.h"
 #include "core/VirtualFile.h"
 #include "core/SteamManager.h"
 #include "core/BirchLumpManager.h"
@@ -160,8 +161,7 @@ bool InitializeManagers()
     StoreAndHook(tGlobal->gMapManager, new MapManager(), " Created Map Manager.\n");
     StoreAndHook(tGlobal->gNetworkManager, new NetworkManager(), " Created Network Manager.\n");
     StoreAndHook(tGlobal->gResetManager, new ResetManager(), " Created Reset Manager.\n");
-    CallLoadingHook();
-    DebugManager::Print(" Created Save Manager.\n");
+    StoreAndHook(tGlobal->gSaveManager, new SaveManager(), " Created Save Manager.\n");
     StoreAndHook(tGlobal->gTransitionManager, new TransitionManager(), " Created Transition Manager.\n");
     StoreAndHook(tGlobal->gSteamManager, new SteamManager(), " Created Steam Manager.\n");
     DebugManager::Print("Created Misc Managers\n");
@@ -291,6 +291,7 @@ void Free_All_Memory()
     DebugManager::Print(" Network Manager\n");
     delete tGlobal->gNetworkManager;
     DebugManager::Print(" Save Manager\n");
+    delete tGlobal->gSaveManager;
     DebugManager::Print(" BirchLump Manager\n");
     delete tGlobal->gLumpManager;
     DebugManager::Print(" Entity Manager\n");

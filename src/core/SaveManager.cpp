@@ -37,7 +37,26 @@ constexpr const char* cxSavedControls[] = {"Up", "Left", "Down", "Right", "Activ
 // Every read so far fitted in the file.
 bool Fits(VirtualFile* pFile)
 {
-    return !pFile->IsEndOfData() && pFile->GetCurPosition() <= pFile->GetLength();
+    return !pFile->IsEndOfData();
+}
+
+// Steps over bytes; a step past the end raises the reader's end-of-data flag
+// (a plain relative seek stops at the last byte without saying so).
+void SkipBytes(VirtualFile* pFile, int64_t pBytes)
+{
+    if (pBytes <= pFile->GetRemainingBytes()) {
+        pFile->Seek(pFile->GetCurPosition() + pBytes);
+        return;
+    }
+    pFile->Seek(pFile->GetLength());
+    uint8_t tByte = 0;
+    pFile->Read(&tByte, 1, 1);
+}
+
+// Steps over a length-prefixed string in the reader's width.
+void SkipString(VirtualFile* pFile)
+{
+    free(pFile->ReadLenString());
 }
 
 // A script variable, looked up without the library's not-found report.
@@ -47,7 +66,7 @@ SysVar* FindVariable(const char* pPath)
     if (!tLibrary) return nullptr;
     const bool tWasSuppressed = tLibrary->GetSuppressFlag();
     tLibrary->SetSuppressFlag(true);
-    SysVar* tVar = static_cast<SysVar*>(tLibrary->GetEntry(pPath));
+    SysVar* tVar = tLibrary->GetSysVar(pPath);
     tLibrary->SetSuppressFlag(tWasSuppressed);
     return tVar;
 }
@@ -73,7 +92,7 @@ bool CheckHeader(VirtualFile* pFile, const char* pTag)
     const size_t tLength = strlen(pTag);
     // The tags of the save files are short; a longer one cannot match the buffer.
     if (tLength >= sizeof(tBuffer)) {
-        pFile->SeekRelative(static_cast<int64_t>(tLength));
+        SkipBytes(pFile, static_cast<int64_t>(tLength));
         return false;
     }
     pFile->Read(tBuffer, 1, tLength);
@@ -233,13 +252,13 @@ bool SaveManager::CheckAdventureFile(VirtualFile* pFile, const char* pPath)
         return false;
     }
     if (Expect("LOADINFO_")) {
-        pFile->SkipLenString();
+        SkipString(pFile);
         for (int i = 0; i < cxLoadPartySlots; i++) {
-            pFile->SkipLenString();
-            pFile->SeekRelative(4);
+            SkipString(pFile);
+            SkipBytes(pFile, 4);
         }
-        pFile->SkipLenString();
-        pFile->SkipLenString();
+        SkipString(pFile);
+        SkipString(pFile);
         if (!Fits(pFile)) tFault = "LOADINFO_";
     }
     Block("COMBAT_", AdventureCombatUI::CheckBlock);
@@ -301,11 +320,11 @@ bool SaveManager::LoadFrom(const char* pPath)
     SetSavegameName(tNote);
     free(tNote);
     for (int i = 0; i < cxLoadPartySlots; i++) {
-        tFile.SkipLenString();
-        tFile.SeekRelative(4);
+        SkipString(&tFile);
+        SkipBytes(&tFile, 4);
     }
-    tFile.SkipLenString();
-    tFile.SkipLenString();
+    SkipString(&tFile);
+    SkipString(&tFile);
 
     CheckHeader(&tFile, "COMBAT_");
     tCombat->LoadFromFile(&tFile);

@@ -35,7 +35,7 @@ SysVar* FindVariable(const char* pPath)
     if (!tLibrary) return nullptr;
     const bool tWasSuppressed = tLibrary->GetSuppressFlag();
     tLibrary->SetSuppressFlag(true);
-    SysVar* tVar = static_cast<SysVar*>(tLibrary->GetEntry(pPath));
+    SysVar* tVar = tLibrary->GetSysVar(pPath);
     tLibrary->SetSuppressFlag(tWasSuppressed);
     return tVar;
 }
@@ -45,7 +45,14 @@ SysVar* FindOrCreateVariable(const char* pPath)
 {
     if (SysVar* tVar = FindVariable(pPath)) return tVar;
     DataLibrary* tLibrary = DataLibrary::Fetch();
-    SysVar* tVar = tLibrary ? SysVar::Create() : nullptr;
+    if (!tLibrary) return nullptr;
+    // Something that is not a variable holds the name: leave it alone.
+    const bool tWasSuppressed = tLibrary->GetSuppressFlag();
+    tLibrary->SetSuppressFlag(true);
+    const bool tTaken = tLibrary->DoesEntryExist(pPath);
+    tLibrary->SetSuppressFlag(tWasSuppressed);
+    if (tTaken) return nullptr;
+    SysVar* tVar = SysVar::Create();
     if (!tVar) return nullptr;
     tLibrary->AddPath(pPath);
     if (!tLibrary->RegisterPointer(pPath, tVar, DataLibrary::DeleteSysVar)) {
@@ -163,9 +170,9 @@ bool SaveManager::CheckVeilwoodFile(VirtualFile* pFile, const char* pPath)
     if (!CheckHeader(pFile, "LOADINFO_")) {
         tFault = "LOADINFO_";
     } else {
-        pFile->SkipLenString();
+        free(pFile->ReadLenString());
         tScript = pFile->ReadLenString();
-        pFile->SkipLenString();
+        free(pFile->ReadLenString());
         if (!tScript || pFile->IsEndOfData()) tFault = "LOADINFO_";
     }
     if (!tFault && (!CheckHeader(pFile, "SCRIPTVARS_") || !DataLibrary::CheckBlock(pFile))) tFault = "SCRIPTVARS_";

@@ -121,14 +121,14 @@ bool WorldDialogue::CheckBlock(VirtualFile* pFile)
     const int32_t tTopics = ReadInt32(pFile);
     if (!IsPlausibleCount(pFile, tTopics)) return false;
     for (int32_t t = 0; t < tTopics && !pFile->IsEndOfData(); t++) {
-        pFile->SkipLenString();
+        free(pFile->ReadLenString());
         ReadInt32(pFile);
         const int32_t tCharacters = ReadInt32(pFile);
         if (!IsPlausibleCount(pFile, tCharacters)) return false;
         for (int32_t c = 0; c < tCharacters && !pFile->IsEndOfData(); c++) {
-            pFile->SkipLenString();
+            free(pFile->ReadLenString());
             ReadInt32(pFile);
         }
     }
-    return !pFile->IsEndOfData() && pFile->GetCurPosition() <= pFile->GetLength();
+    return !pFile->IsEndOfData();
 }

@@ -61,7 +61,7 @@ void VeilwoodLevel::SetBackground(const char* pPath)
     if (!tLibrary) return;
     const bool tWasSuppressed = tLibrary->GetSuppressFlag();
     tLibrary->SetSuppressFlag(true);
-    SysVar* tVar = static_cast<SysVar*>(tLibrary->GetEntry("Root/Variables/System/Player/LastBackground"));
+    SysVar* tVar = tLibrary->GetSysVar("Root/Variables/System/Player/LastBackground");
     tLibrary->SetSuppressFlag(tWasSuppressed);
     if (tVar) ResetString(tVar->mAlpha, mLastBackgroundPath);
 }

@@ -11,6 +11,14 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace {
+// Steps over a length-prefixed string in the reader's width.
+void SkipString(VirtualFile* pFile)
+{
+    free(pFile->ReadLenString());
+}
+} // namespace
+
 AdventureCombatUI::AdventureCombatUI() = default;
 AdventureCombatUI::~AdventureCombatUI() = default;
 
@@ -50,7 +58,7 @@ void AdventureCombatUI::LoadFromFile(VirtualFile* pFile)
     int8_t tRosterSize = 0;
     pFile->Read(&tRosterSize, sizeof(tRosterSize), 1);
     // The roster is empty, so every active slot stays empty.
-    for (int i = 0; i < cxPartySlots; i++) pFile->SkipLenString();
+    for (int i = 0; i < cxPartySlots; i++) SkipString(pFile);
 }
 
 bool AdventureCombatUI::CheckBlock(VirtualFile* pFile)
@@ -64,6 +72,6 @@ bool AdventureCombatUI::CheckBlock(VirtualFile* pFile)
                                  static_cast<int>(tRosterSize));
         return false;
     }
-    for (int i = 0; i < cxPartySlots && !pFile->IsEndOfData(); i++) pFile->SkipLenString();
-    return !pFile->IsEndOfData() && pFile->GetCurPosition() <= pFile->GetLength();
+    for (int i = 0; i < cxPartySlots && !pFile->IsEndOfData(); i++) SkipString(pFile);
+    return !pFile->IsEndOfData();
 }

@@ -6,11 +6,32 @@
 #include "core/VirtualFile.h"
 #include "world/MapManager.h"
 
+#include <cstdlib>
+
 namespace {
 // Unique id (uint32) and charges (int8) that follow each item's name.
 constexpr int64_t cxItemTailBytes = 5;
 // Two unique ids.
 constexpr int64_t cxPairBytes = 8;
+
+// Steps over bytes; a step past the end raises the reader's end-of-data flag
+// (a plain relative seek stops at the last byte without saying so).
+void SkipBytes(VirtualFile* pFile, int64_t pBytes)
+{
+    if (pBytes <= pFile->GetRemainingBytes()) {
+        pFile->Seek(pFile->GetCurPosition() + pBytes);
+        return;
+    }
+    pFile->Seek(pFile->GetLength());
+    uint8_t tByte = 0;
+    pFile->Read(&tByte, 1, 1);
+}
+
+// Steps over a length-prefixed string in the reader's width.
+void SkipString(VirtualFile* pFile)
+{
+    free(pFile->ReadLenString());
+}
 } // namespace
 
 AdventureInventory::AdventureInventory() = default;
@@ -61,12 +82,12 @@ void AdventureInventory::ReadFromFile(VirtualFile* pFile)
     int32_t tRecords = 0;
     pFile->Read(&tRecords, sizeof(tRecords), 1);
     for (int32_t i = 0; i < tRecords && !pFile->IsEndOfData(); i++) {
-        pFile->SkipLenString();
-        pFile->SeekRelative(cxItemTailBytes);
+        SkipString(pFile);
+        SkipBytes(pFile, cxItemTailBytes);
     }
     int32_t tPairs = 0;
     pFile->Read(&tPairs, sizeof(tPairs), 1);
-    if (tPairs > 0) pFile->SeekRelative(tPairs * cxPairBytes);
+    if (tPairs > 0) SkipBytes(pFile, tPairs * cxPairBytes);
     AdventureItem::xItemUniqueIDCounter = tCounter;
 }
 
@@ -74,17 +95,17 @@ bool AdventureInventory::CheckBlock(VirtualFile* pFile)
 {
     if (!pFile) return false;
     // Counter, money and the six crafting counts.
-    pFile->SeekRelative(4 + 4 + 2 * cxCraftingGrades);
+    SkipBytes(pFile, 4 + 4 + 2 * cxCraftingGrades);
     int32_t tRecords = 0;
     pFile->Read(&tRecords, sizeof(tRecords), 1);
     if (tRecords < 0) return false;
     for (int32_t i = 0; i < tRecords && !pFile->IsEndOfData(); i++) {
-        pFile->SkipLenString();
-        pFile->SeekRelative(cxItemTailBytes);
+        SkipString(pFile);
+        SkipBytes(pFile, cxItemTailBytes);
     }
     int32_t tPairs = 0;
     pFile->Read(&tPairs, sizeof(tPairs), 1);
     if (tPairs < 0 || tPairs > pFile->GetRemainingBytes() / cxPairBytes) return false;
-    pFile->SeekRelative(tPairs * cxPairBytes);
-    return !pFile->IsEndOfData() && pFile->GetCurPosition() <= pFile->GetLength();
+    SkipBytes(pFile, tPairs * cxPairBytes);
+    return !pFile->IsEndOfData();
 }
