@@ -5,6 +5,7 @@
 #pragma once
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/inventory/AdventureItem.h"
+#include "core/Common.h"
 #include "core/DataLibrary.h"
 #include "core/Global.h"
 #include "core/SaveManager.h"
