@@ -165,6 +165,21 @@ TEST_F(LuaManagerTest, FailuresPrintTheirMessagesAndLeaveEverythingBalanced)
     EXPECT_EQ(lua_gettop(L()), 0);
 }
 
+TEST_F(LuaManagerTest, EndlessSelfRunIsStoppedByLua)
+{
+    ktest::TempDir tDir;
+    const std::string tPath = tDir.File("again.lua");
+    tDir.Write("again.lua", "depth = (depth or 0) + 1\nLM_ExecuteScript('" + tPath + "')\n");
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile(tPath.c_str());
+    // Lua refuses the innermost load or run once its C call depth runs out.
+    const std::string tText = tCapture.Stop();
+    EXPECT_NE(tText.find("too many C levels"), std::string::npos) << tText.substr(0, 600);
+    EXPECT_GT(GlobalNumber("depth"), 10.0);
+    EXPECT_EQ(mLua->GetCallStackDepth(), 0);
+    EXPECT_EQ(lua_gettop(L()), 0);
+}
+
 TEST_F(LuaManagerTest, StringLoadFailureAlwaysPrints)
 {
     ktest::ValueGuard tSilent(LuaManager::xFailSilently, true);
