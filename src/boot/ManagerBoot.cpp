@@ -276,6 +276,7 @@ void ProgramFlexibleBoot()
 
 void RegisterConsoleFunctions()
 {
+    LuaManager::RegisterCommands();
 }
 
 void Free_All_Memory()

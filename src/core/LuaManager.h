@@ -105,6 +105,11 @@ public:
     static const char* ReaderFunction(lua_State* pState, void* pData, size_t* pSize);
     static int WriterFunction(lua_State* pState, const void* pData, size_t pSize, void* pUserData);
 
+    // Console commands "LM_Execute", "LM" and "LM_Call".
+    static void RegisterCommands();
+    static void Com_LM_Execute(const char* pLine);
+    static void Com_LM_Call(const char* pLine);
+
     // Registers the LM_ script functions.
     static void HookToLuaState(lua_State* pLuaState);
 

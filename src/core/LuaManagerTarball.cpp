@@ -3,6 +3,7 @@
 // before falling back to the file on disk.
 #include "core/LuaManager.h"
 
+#include "core/BirchLumpManager.h"
 #include "core/Common.h"
 #include "core/DebugManager.h"
 #include "core/TarballPack.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
 int LuaManager::WriterFunction(lua_State*, const void* pData, size_t pSize, void*)
@@ -198,8 +200,28 @@ void LuaManager::SetTarballMode(const char* pPath)
     DebugManager::ForcePrint("LuaManager:  Tarball is open!  %s\n", pPath);
 }
 
-TarballPack** LuaManager::ReadTarballEntries(const char*, int& rCount)
+TarballPack** LuaManager::ReadTarballEntries(const char* pPath, int& rCount)
 {
     rCount = 0;
-    return nullptr;
+    BirchLumpManager* tLumps = BirchLumpManager::Fetch();
+    if (!tLumps || !pPath) return nullptr;
+    // The shared lump manager stays open on the script archive afterwards.
+    tLumps->Open(pPath);
+    if (!tLumps->IsFileOpen()) return nullptr;
+
+    const int tTotal = tLumps->GetTotalLumps();
+    KEST_MEMORY_HERE();
+    TarballPack** tEntries = static_cast<TarballPack**>(kestmemoryalloc(sizeof(TarballPack*) * (tTotal > 0 ? tTotal : 1)));
+    if (!tEntries) return nullptr;
+    for (int i = 0; i < tTotal; i++) {
+        TarballPack* tEntry = tLumps->GetTarball(i);
+        // A lump that is not a readable script is left out; the reader said why.
+        if (tEntry) tEntries[rCount++] = tEntry;
+    }
+    // Lookups are binary searches by byte order of the path: an archive whose
+    // directory is not in that order would hide some of its scripts.
+    std::stable_sort(tEntries, tEntries + rCount, [](const TarballPack* pA, const TarballPack* pB) {
+        return strcmp(pA->mPath, pB->mPath) < 0;
+    });
+    return tEntries;
 }

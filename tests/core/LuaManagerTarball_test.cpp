@@ -2,12 +2,16 @@
 // entries whose source does not compile, and path cleaning.
 #include "core/LuaManager.h"
 
+#include "core/BirchLumpManager.h"
 #include "core/Common.h"
+#include "core/Global.h"
+#include "core/RootLump.h"
 #include "core/TarballPack.h"
 
 #include "support/LuaFixture.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
+#include "support/ValueGuard.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -126,6 +130,58 @@ TEST_F(LuaTarballTest, LookupSearchesOnlyItsRange)
     EXPECT_EQ(mLua->BinaryGetLookup("z", -4, 99), -1);
     EXPECT_EQ(mLua->BinaryGetLookup("0", 0, 5), -1);
     EXPECT_EQ(mLua->BinaryGetLookup(nullptr, 0, 5), -1);
+}
+
+// Writes a script archive with the engine's own lump writer.
+void WriteScriptArchive(const ktest::TempDir& pDir, const std::string& pName,
+                        const std::vector<std::pair<std::string, std::string>>& pScripts)
+{
+    // The writer merges into an open archive: start from an empty one.
+    const std::string tSeed = pDir.Write("seed.blf", std::string("BirchLumpFile100\0\0\0\0", 20));
+    BirchLumpManager tWriter;
+    tWriter.Open(tSeed.c_str());
+    for (const auto& tScript : pScripts) {
+        const uint32_t tLength = static_cast<uint32_t>(tScript.second.size());
+        RootLump* tLump = BirchLumpManager::CreateLump(tScript.first.c_str(), "SCRIPT", 10 + 4 + tLength);
+        memcpy(tLump->mData + 10, &tLength, 4);
+        memcpy(tLump->mData + 14, tScript.second.data(), tLength);
+        tWriter.RegisterLump(tLump);
+    }
+    tWriter.MergeLumps();
+    tWriter.Write(pDir.File(pName).c_str());
+}
+
+TEST_F(LuaTarballTest, BootReadsCompilesAndServesAnArchive)
+{
+    ktest::TempDir tDir;
+    ktest::WorkingDirGuard tCwd(tDir.Path());
+    BirchLumpManager tLumps;
+    ktest::ValueGuard tLumpGuard(Global::Shared()->gLumpManager, &tLumps);
+    WriteScriptArchive(tDir, "Scripts.blf",
+                       {{"Menu/Open.lua", "menu_stack = LM_GetCallStack(0)\n"},
+                        {"Boot.lua", "boot_args = LM_GetNumOfArgs()\n"},
+                        {"Broken.lua", "x = = 1\n"}});
+    tDir.Write("Garbage.blf", "this is no archive at all");
+
+    ktest::StderrCapture tCapture;
+    ASSERT_TRUE(Run("LM_BootTarballMode('Scripts.blf')"));
+    const std::string tText = tCapture.Stop();
+    EXPECT_NE(tText.find("LuaManager:  Tarball is open!  Scripts.blf\n"), std::string::npos) << tText;
+    EXPECT_NE(tText.find("Warning:  There was an error in compilation of 1 Data/Scripts/Broken.lua\n"), std::string::npos)
+        << tText;
+    ASSERT_TRUE(mLua->IsTarballMode());
+    ASSERT_EQ(mLua->GetTarballEntryCount(), 3);
+
+    // Nothing of these exists on disk: they come from the compiled chunks.
+    mLua->ExecuteLuaFile("Data/Scripts/Sub/../Menu/Open.lua", 0);
+    EXPECT_EQ(GlobalText("menu_stack"), "Data/Scripts/Sub/../Menu/Open.lua");
+    mLua->ExecuteLuaFile("Data/Scripts/Boot.lua", 2, "N", 1.0, "S", "x");
+    EXPECT_EQ(GlobalText("boot_args"), "2");
+
+    ktest::StderrCapture tInvalid;
+    ASSERT_TRUE(Run("LM_BootTarballMode('Garbage.blf')"));
+    EXPECT_NE(tInvalid.Stop().find("LuaManager:  File exists but tarball was invalid: Garbage.blf\n"), std::string::npos);
+    EXPECT_FALSE(mLua->IsTarballMode());
 }
 
 TEST(LuaCleanPath, DotDotRemovesThePartBefore)
