@@ -13,6 +13,8 @@
 #include "adventure/inventory/AdventureItem.h"
 #include "adventure/inventory/AdventureMenu.h"
 #include "adventure/inventory/BuildPackage.h"
+#include "core/BirchFileSystem.h"
+#include "core/BirchLumpManager.h"
 #include "core/BirchTag.h"
 #include "core/DataLibrary.h"
 #include "core/DebugManager.h"
@@ -99,6 +101,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     VisualRoom::HookToLuaState(pLuaState);
     WorldContainer::HookToLuaState(pLuaState);
     WorldDialogue::HookToLuaState(pLuaState);
+    BirchFileSystem::HookToLuaState(pLuaState);
     LoadInterrupt::HookToLuaState(pLuaState);
     DataLibrary::HookToLuaState(pLuaState);
     AudioManager::HookToLuaState(pLuaState);
@@ -112,6 +115,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     OptionsManager::HookToLuaState(pLuaState);
     ResetManager::HookToLuaState(pLuaState);
     SaveManager::HookToLuaState(pLuaState);
+    BirchLumpManager::HookToLuaState(pLuaState);
     TransitionManager::HookToLuaState(pLuaState);
     VuduriVovo::HookToLuaState(pLuaState);
 }

@@ -2,6 +2,7 @@
 #include "core/BirchLumpManager.h"
 
 #include "LumpFixtures.h"
+#include "boot/Startup.h"
 #include "core/Global.h"
 #include "core/TarballPack.h"
 #include "support/StderrCapture.h"
@@ -111,6 +112,23 @@ TEST(LumpTarballs, PackedScriptArchiveKeepsFolderPaths)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(tFirst->mSource), tFirst->mSourceLength), "gxBooted = true\n");
     TarballPack::DeleteThis(tFirst);
     TarballPack::DeleteThis(tSecond);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LumpScriptRegistration, StartUpRegistersTheArchiveAndScannerFunctions)
+{
+    lua_State* tLua = luaL_newstate();
+    RegisterLuaFunctions(tLua);
+    for (const char* tName : {"BLF_SetDebugFlag", "BLF_Open", "BLF_Close", "BLF_IsFileOpen", "BLF_GetOpenPath", "FS_Exists",
+                              "FS_Open", "FS_Reset", "FS_Iterate", "FS_Close"}) {
+        lua_getglobal(tLua, tName);
+        EXPECT_TRUE(lua_iscfunction(tLua, -1)) << tName;
+        lua_pop(tLua, 1);
+    }
+    lua_close(tLua);
 }
 
 } // namespace
