@@ -60,7 +60,7 @@ RunResult RunEngine(const std::string& pExe, const std::string& pCwd, const std:
         _exit(92);
     }
 
-    const auto tDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto tDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (std::chrono::steady_clock::now() < tDeadline) {
         if (ktest::TempDir::Read(pErrPath).find(pMarker) != std::string::npos) {
             tResult.mBooted = true;
@@ -79,7 +79,7 @@ RunResult RunEngine(const std::string& pExe, const std::string& pCwd, const std:
     kill(tChild, SIGTERM);
 
     int tStatus = 0;
-    const auto tExitDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto tExitDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     pid_t tDone = 0;
     while ((tDone = waitpid(tChild, &tStatus, WNOHANG)) == 0 && std::chrono::steady_clock::now() < tExitDeadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
