@@ -4,6 +4,7 @@
 #include "core/BirchLinkedList.h"
 #include "core/Common.h"
 #include "core/Global.h"
+#include "present/DisplayManager.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -77,9 +78,18 @@ void ControlManager::InformOfJoyAxis(int, short)
 
 void ControlManager::SetMouseCoordsByDisplay(int pX, int pY, int pWheel)
 {
-    mMouseX = pX;
-    mMouseY = pY;
     if (pWheel != -700) mMouseZ = pWheel;
+
+    // Canvas units, unless first-person mouse look wants window pixels.
+    float tX = static_cast<float>(pX);
+    float tY = static_cast<float>(pY);
+    DisplayManager* rDisplay = DisplayManager::Fetch();
+    if (!rDisplay || !rDisplay->IsMouseLocked()) {
+        // Before the first frame there is no canvas to map onto: the motion is ignored.
+        if (!DisplayManager::NormalizeMouse(tX, tY)) return;
+    }
+    mMouseX = static_cast<int>(tX);
+    mMouseY = static_cast<int>(tY);
 }
 
 void ControlManager::SetMouseZRelative(int pDelta)

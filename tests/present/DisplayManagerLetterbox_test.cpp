@@ -1,6 +1,7 @@
 // Where the canvas image lands in windows of many shapes, and how window mouse
 // positions map back onto the canvas.
 #include "core/Global.h"
+#include "present/ControlManager.h"
 #include "present/DisplayManager.h"
 #include "support/ValueGuard.h"
 
@@ -113,6 +114,34 @@ TEST(DisplayManagerLetterbox, OffsetsWriteTheStaticsAndTheGlobalRecord)
     ASSERT_TRUE(DisplayManager::NormalizeMouse(tX, tY));
     EXPECT_FLOAT_EQ(tX, 683.0f);
     EXPECT_FLOAT_EQ(tY, 384.0f);
+}
+
+TEST(DisplayManagerLetterbox, ControlManagerStoresCanvasPointsOnceAFrameExists)
+{
+    ktest::ValueGuard tH(DisplayManager::xHorizontalOffset, 0);
+    ktest::ValueGuard tV(DisplayManager::xVerticalOffset, 0);
+    ktest::ValueGuard tW(DisplayManager::xViewportW, 0);
+    ktest::ValueGuard tHt(DisplayManager::xViewportH, 0);
+    ControlManager tControls;
+    int tX = -1;
+    int tY = -1;
+    int tWheel = -1;
+
+    // Before the first frame: ignored, the wheel still taken.
+    tControls.SetMouseCoordsByDisplay(300, 200, 4);
+    tControls.GetMouseCoords(tX, tY, tWheel);
+    EXPECT_EQ(tX, 0);
+    EXPECT_EQ(tY, 0);
+    EXPECT_EQ(tWheel, 4);
+
+    DisplayManager::xVerticalOffset = 96;
+    DisplayManager::xViewportW = 1024;
+    DisplayManager::xViewportH = 576;
+    tControls.SetMouseCoordsByDisplay(512, 384, -700);
+    tControls.GetMouseCoords(tX, tY, tWheel);
+    EXPECT_EQ(tX, 683);
+    EXPECT_EQ(tY, 384);
+    EXPECT_EQ(tWheel, 4);
 }
 
 TEST(DisplayManagerLetterbox, SoftLetterboxScalesByTheTighterSide)
