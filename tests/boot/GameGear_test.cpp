@@ -6,6 +6,7 @@
 #include "world/ResetManager.h"
 #include "present/BirchBitmap.h"
 #include "present/ControlManager.h"
+#include "present/DisplayManager.h"
 #include "present/LoadInterrupt.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
@@ -133,6 +134,11 @@ TEST_F(GameGearTest, InputReachesTheControlManagerAndQuitSetsTheFlag)
     EXPECT_EQ(tKey, -2);
     EXPECT_EQ(tMouse, SDL_BUTTON_RIGHT);
 
+    // A canvas-sized window with its first frame laid out: window pixels are canvas units.
+    ktest::ValueGuard tViewW(DisplayManager::xViewportW, 1366);
+    ktest::ValueGuard tViewH(DisplayManager::xViewportH, 768);
+    ktest::ValueGuard tOffsetX(DisplayManager::xHorizontalOffset, 0);
+    ktest::ValueGuard tOffsetY(DisplayManager::xVerticalOffset, 0);
     SDL_Event tMotion{};
     tMotion.type = SDL_MOUSEMOTION;
     tMotion.motion.x = 40;
