@@ -317,6 +317,16 @@ TEST_F(OptionsTest, FailedWriteLeavesTheOldFileIntact)
     EXPECT_TRUE(S_ISDIR(tInfo.st_mode));
 }
 
+TEST_F(OptionsTest, StatusReportFrame)
+{
+    ktest::ValueGuard tMax(BirchBitmap::xMaxTextureSize, 2048);
+    ktest::StderrCapture tCapture;
+    mOptions.PrintReport();
+    const std::string tText = tCapture.Stop();
+    EXPECT_EQ(tText.rfind("\n== Program Status Report: ==\n Expected OpenGL Version 4.5\n Received OpenGL Version ", 0), 0u);
+    EXPECT_NE(tText.find(" Max texture size: 2048\n==     End of Report      ==\n\n"), std::string::npos);
+}
+
 std::string gxLastCommandLine;
 void RecordCommand(const char* pLine)
 {
