@@ -13,7 +13,10 @@ TEST(BirchTag, MissingTagsReadAsTheDummy)
     BirchTag* tDummy = BirchTag::Get("NeverSet_Tag%s");
     EXPECT_STREQ(tDummy->GetValue(), "NULL");
     EXPECT_EQ(tCapture.Stop(), "Error, tag NeverSet_Tag%s does not exist! Returning dummy.\n");
-    EXPECT_EQ(BirchTag::Get(nullptr), tDummy);
+    {
+        ktest::StderrCapture tQuiet;
+        EXPECT_EQ(BirchTag::Get(nullptr), tDummy);
+    }
 
     BirchTag::Set("TagTest_Set", "value");
     EXPECT_STREQ(BirchTag::Get("TagTest_Set")->GetValue(), "value");

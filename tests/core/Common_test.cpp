@@ -57,7 +57,10 @@ TEST_F(CommonTest, FailingAllocationReportsTheRecordedPlace)
     void* tBlock = kestmemoryalloc(SIZE_MAX - 4096);
     EXPECT_EQ(tBlock, nullptr);
     const std::string tExpected = "Error, unable to allocate memory. Report: src/world/Somewhere.cpp line 88";
-    EXPECT_EQ(tCapture.Stop(), tExpected + "\n");
+    // The address sanitizer may add a warning line of its own before ours.
+    const std::string tErrors = tCapture.Stop();
+    ASSERT_GE(tErrors.size(), tExpected.size() + 1);
+    EXPECT_EQ(tErrors.substr(tErrors.size() - tExpected.size() - 1), tExpected + "\n");
     EXPECT_STREQ(gxLastIssue, "No issue.");
     const std::string tLog = ktest::TempDir::Read(mDir.File("ErrorLog.txt"));
     EXPECT_TRUE(std::regex_match(tLog, std::regex(std::string(cxAsctimePattern) + " - " + tExpected + "\n"))) << tLog;

@@ -191,13 +191,13 @@ TEST_F(DebugScriptTest, ScriptTextsArePrintedLiterally)
 
 TEST_F(DebugScriptTest, PushPrintSBeforeTheOptionsManagerLeavesTheEnclosingLevel)
 {
-    DebugManager::PushPrint(true, "start-up\n");
     ktest::StderrCapture tCapture;
+    DebugManager::PushPrint(true, "start-up\n");
     ASSERT_TRUE(Run("Debug_PushPrintS('Debug_MainLoop', 'script level\\n')\n"
                     "Debug_Print('not shown\\n')\n"
                     "Debug_PopPrint('bye\\n')\n"
                     "Debug_PushPrintS('TRUE')\n"));
-    EXPECT_EQ(tCapture.Stop(), "");
+    EXPECT_EQ(tCapture.Stop(), "start-up\n");
     EXPECT_EQ(DebugManager::xSuppressList->GetListSize(), 1);
     EXPECT_TRUE(DebugManager::IsPrinting());
     EXPECT_EQ(DebugManager::xCurrentIndent, 1);
