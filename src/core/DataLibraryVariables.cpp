@@ -89,14 +89,14 @@ bool DataLibrary::CheckBlock(VirtualFile* pFile)
     pFile->Read(&tCount, sizeof(tCount), 1);
     bool tFits = !pFile->IsEndOfData() && (tCount <= 0 || tCount <= pFile->GetRemainingBytes() / cxSmallestRecord);
     for (int32_t i = 0; tFits && i < tCount; i++) {
-        free(pFile->ReadLenString());
+        pFile->SkipLenString();
         char tKind = 0;
         pFile->Read(&tKind, 1, 1);
         if (tKind == 'N') {
             float tNumber = 0.0f;
             pFile->Read(&tNumber, sizeof(tNumber), 1);
         } else {
-            free(pFile->ReadLenString());
+            pFile->SkipLenString();
         }
         tFits = !pFile->IsEndOfData();
     }

@@ -40,25 +40,6 @@ bool Fits(VirtualFile* pFile)
     return !pFile->IsEndOfData();
 }
 
-// Steps over bytes; a step past the end raises the reader's end-of-data flag
-// (a plain relative seek stops at the last byte without saying so).
-void SkipBytes(VirtualFile* pFile, int64_t pBytes)
-{
-    if (pBytes <= pFile->GetRemainingBytes()) {
-        pFile->Seek(pFile->GetCurPosition() + pBytes);
-        return;
-    }
-    pFile->Seek(pFile->GetLength());
-    uint8_t tByte = 0;
-    pFile->Read(&tByte, 1, 1);
-}
-
-// Steps over a length-prefixed string in the reader's width.
-void SkipString(VirtualFile* pFile)
-{
-    free(pFile->ReadLenString());
-}
-
 // A script variable, looked up without the library's not-found report.
 SysVar* FindVariable(const char* pPath)
 {
@@ -92,7 +73,7 @@ bool CheckHeader(VirtualFile* pFile, const char* pTag)
     const size_t tLength = strlen(pTag);
     // The tags of the save files are short; a longer one cannot match the buffer.
     if (tLength >= sizeof(tBuffer)) {
-        SkipBytes(pFile, static_cast<int64_t>(tLength));
+        pFile->SkipBytes(static_cast<int64_t>(tLength));
         return false;
     }
     pFile->Read(tBuffer, 1, tLength);
@@ -252,13 +233,13 @@ bool SaveManager::CheckAdventureFile(VirtualFile* pFile, const char* pPath)
         return false;
     }
     if (Expect("LOADINFO_")) {
-        SkipString(pFile);
+        pFile->SkipLenString();
         for (int i = 0; i < cxLoadPartySlots; i++) {
-            SkipString(pFile);
-            SkipBytes(pFile, 4);
+            pFile->SkipLenString();
+            pFile->SkipBytes(4);
         }
-        SkipString(pFile);
-        SkipString(pFile);
+        pFile->SkipLenString();
+        pFile->SkipLenString();
         if (!Fits(pFile)) tFault = "LOADINFO_";
     }
     Block("COMBAT_", AdventureCombatUI::CheckBlock);
@@ -320,11 +301,11 @@ bool SaveManager::LoadFrom(const char* pPath)
     SetSavegameName(tNote);
     free(tNote);
     for (int i = 0; i < cxLoadPartySlots; i++) {
-        SkipString(&tFile);
-        SkipBytes(&tFile, 4);
+        tFile.SkipLenString();
+        tFile.SkipBytes(4);
     }
-    SkipString(&tFile);
-    SkipString(&tFile);
+    tFile.SkipLenString();
+    tFile.SkipLenString();
 
     CheckHeader(&tFile, "COMBAT_");
     tCombat->LoadFromFile(&tFile);

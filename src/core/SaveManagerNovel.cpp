@@ -170,9 +170,9 @@ bool SaveManager::CheckVeilwoodFile(VirtualFile* pFile, const char* pPath)
     if (!CheckHeader(pFile, "LOADINFO_")) {
         tFault = "LOADINFO_";
     } else {
-        free(pFile->ReadLenString());
+        pFile->SkipLenString();
         tScript = pFile->ReadLenString();
-        free(pFile->ReadLenString());
+        pFile->SkipLenString();
         if (!tScript || pFile->IsEndOfData()) tFault = "LOADINFO_";
     }
     if (!tFault && (!CheckHeader(pFile, "SCRIPTVARS_") || !DataLibrary::CheckBlock(pFile))) tFault = "SCRIPTVARS_";

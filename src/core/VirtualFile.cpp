@@ -113,19 +113,22 @@ void VirtualFile::Read(void* pDestination, size_t pSize, size_t pCount)
     mPosition += tTotal > tRoom ? static_cast<int64_t>(tRoom) : static_cast<int64_t>(tTotal);
 }
 
-char* VirtualFile::ReadLenString()
+uint32_t VirtualFile::ReadLenPrefix()
 {
-    uint32_t tLength = 0;
     if (mOneByteLengths) {
         uint8_t tPrefix = 0;
         Read(&tPrefix, 1, 1);
-        tLength = tPrefix;
-        if (tLength == 0 && mZeroMeans256) tLength = 256;
-    } else {
-        uint8_t tPrefix[2] = {0, 0};
-        Read(tPrefix, 1, 2);
-        tLength = tPrefix[0] | (tPrefix[1] << 8);
+        if (tPrefix == 0 && mZeroMeans256) return 256;
+        return tPrefix;
     }
+    uint8_t tPrefix[2] = {0, 0};
+    Read(tPrefix, 1, 2);
+    return tPrefix[0] | (tPrefix[1] << 8);
+}
+
+char* VirtualFile::ReadLenString()
+{
+    const uint32_t tLength = ReadLenPrefix();
 
     // At most 65535 characters, so the allocation stays small whatever the file says.
     KEST_MEMORY_HERE();
@@ -138,17 +141,18 @@ char* VirtualFile::ReadLenString()
 
 void VirtualFile::SkipLenString()
 {
-    uint32_t tLength = 0;
-    if (mOneByteLengths) {
-        uint8_t tPrefix = 0;
-        Read(&tPrefix, 1, 1);
-        tLength = tPrefix;
-    } else {
-        uint8_t tPrefix[2] = {0, 0};
-        Read(tPrefix, 1, 2);
-        tLength = tPrefix[0] | (tPrefix[1] << 8);
+    SkipBytes(ReadLenPrefix());
+}
+
+void VirtualFile::SkipBytes(int64_t pBytes)
+{
+    if (pBytes <= GetRemainingBytes()) {
+        Seek(mPosition + pBytes);
+        return;
     }
-    SeekRelative(tLength);
+    Seek(mLength);
+    uint8_t tByte = 0;
+    Read(&tByte, 1, 1);
 }
 
 void VirtualFile::Seek(int64_t pOffset)

@@ -38,7 +38,11 @@ public:
     void SetZeroMeans256(bool pFlag) { mZeroMeans256 = pFlag; }
     // A new string (tracked allocation) the caller frees.
     char* ReadLenString();
+    // Steps over a length-prefixed string, read by the same rules as ReadLenString.
     void SkipLenString();
+    // Steps over bytes; a step past the end raises the end-of-data flag (a plain
+    // relative seek stops at the last byte without saying so).
+    void SkipBytes(int64_t pBytes);
 
     void Seek(int64_t pOffset);
     void SeekRelative(int64_t pDelta);
@@ -53,6 +57,9 @@ public:
     void ReadImage(void* pDestination, int pWidth, int pHeight, int pPaddedWidth, int pPaddedHeight, int pBytesPerPixel);
 
 private:
+    // The length prefix of a string in the current width.
+    uint32_t ReadLenPrefix();
+
     bool mIsReady = false;
     bool mIsMemoryMode = false;
     bool mOneByteLengths = true;

@@ -121,12 +121,12 @@ bool WorldDialogue::CheckBlock(VirtualFile* pFile)
     const int32_t tTopics = ReadInt32(pFile);
     if (!IsPlausibleCount(pFile, tTopics)) return false;
     for (int32_t t = 0; t < tTopics && !pFile->IsEndOfData(); t++) {
-        free(pFile->ReadLenString());
+        pFile->SkipLenString();
         ReadInt32(pFile);
         const int32_t tCharacters = ReadInt32(pFile);
         if (!IsPlausibleCount(pFile, tCharacters)) return false;
         for (int32_t c = 0; c < tCharacters && !pFile->IsEndOfData(); c++) {
-            free(pFile->ReadLenString());
+            pFile->SkipLenString();
             ReadInt32(pFile);
         }
     }

@@ -68,6 +68,28 @@ TEST_P(VirtualFileModes, SeekRelativeClampsToTheFile)
     EXPECT_EQ(tFile.GetCurPosition(), 0);
 }
 
+TEST_P(VirtualFileModes, SkipsPastTheEndRaiseEndOfData)
+{
+    // A four-character string, two bytes, then a prefix promising more than is left.
+    const std::string tPath = mDir.Write("skip.bin", std::string("\x04" "abcd" "xy" "\x09" "z", 9));
+    VirtualFile tFile(tPath.c_str(), GetParam());
+    tFile.SkipLenString();
+    EXPECT_EQ(tFile.GetCurPosition(), 5);
+    tFile.SkipBytes(2);
+    EXPECT_EQ(tFile.GetCurPosition(), 7);
+    EXPECT_FALSE(tFile.IsEndOfData());
+    tFile.SkipLenString();
+    EXPECT_TRUE(tFile.IsEndOfData());
+    EXPECT_EQ(tFile.GetRemainingBytes(), 0);
+
+    tFile.ClearEndOfData();
+    tFile.Seek(0);
+    tFile.SkipBytes(9);
+    EXPECT_FALSE(tFile.IsEndOfData());
+    tFile.SkipBytes(1);
+    EXPECT_TRUE(tFile.IsEndOfData());
+}
+
 TEST_P(VirtualFileModes, LengthPrefixedStrings)
 {
     std::string tBytes("\x03" "abc" "\x00" "\x02\x00" "xy" "\x00\x00", 11);

@@ -11,14 +11,6 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace {
-// Steps over a length-prefixed string in the reader's width.
-void SkipString(VirtualFile* pFile)
-{
-    free(pFile->ReadLenString());
-}
-} // namespace
-
 AdventureCombatUI::AdventureCombatUI() = default;
 AdventureCombatUI::~AdventureCombatUI() = default;
 
@@ -58,7 +50,7 @@ void AdventureCombatUI::LoadFromFile(VirtualFile* pFile)
     int8_t tRosterSize = 0;
     pFile->Read(&tRosterSize, sizeof(tRosterSize), 1);
     // The roster is empty, so every active slot stays empty.
-    for (int i = 0; i < cxPartySlots; i++) SkipString(pFile);
+    for (int i = 0; i < cxPartySlots; i++) pFile->SkipLenString();
 }
 
 bool AdventureCombatUI::CheckBlock(VirtualFile* pFile)
@@ -72,6 +64,6 @@ bool AdventureCombatUI::CheckBlock(VirtualFile* pFile)
                                  static_cast<int>(tRosterSize));
         return false;
     }
-    for (int i = 0; i < cxPartySlots && !pFile->IsEndOfData(); i++) SkipString(pFile);
+    for (int i = 0; i < cxPartySlots && !pFile->IsEndOfData(); i++) pFile->SkipLenString();
     return !pFile->IsEndOfData();
 }

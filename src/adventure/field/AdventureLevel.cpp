@@ -9,14 +9,6 @@
 
 #include <cstdlib>
 
-namespace {
-// Steps over a length-prefixed string in the reader's width.
-void SkipString(VirtualFile* pFile)
-{
-    free(pFile->ReadLenString());
-}
-} // namespace
-
 char* AdventureLevel::xRootPath = nullptr;
 int AdventureLevel::xRemappingsTotal = 0;
 char** AdventureLevel::xRemappingsCheck = nullptr;
@@ -79,7 +71,7 @@ bool AdventureLevel::CheckBlock(VirtualFile* pFile)
     pFile->Read(&tDepth, sizeof(tDepth), 1);
     uint16_t tCount = 0;
     pFile->Read(&tCount, sizeof(tCount), 1);
-    for (int i = 0; i < tCount && !pFile->IsEndOfData(); i++) SkipString(pFile);
+    for (int i = 0; i < tCount && !pFile->IsEndOfData(); i++) pFile->SkipLenString();
     return !pFile->IsEndOfData();
 }
 

@@ -13,25 +13,6 @@ namespace {
 constexpr int64_t cxItemTailBytes = 5;
 // Two unique ids.
 constexpr int64_t cxPairBytes = 8;
-
-// Steps over bytes; a step past the end raises the reader's end-of-data flag
-// (a plain relative seek stops at the last byte without saying so).
-void SkipBytes(VirtualFile* pFile, int64_t pBytes)
-{
-    if (pBytes <= pFile->GetRemainingBytes()) {
-        pFile->Seek(pFile->GetCurPosition() + pBytes);
-        return;
-    }
-    pFile->Seek(pFile->GetLength());
-    uint8_t tByte = 0;
-    pFile->Read(&tByte, 1, 1);
-}
-
-// Steps over a length-prefixed string in the reader's width.
-void SkipString(VirtualFile* pFile)
-{
-    free(pFile->ReadLenString());
-}
 } // namespace
 
 AdventureInventory::AdventureInventory() = default;
@@ -82,12 +63,12 @@ void AdventureInventory::ReadFromFile(VirtualFile* pFile)
     int32_t tRecords = 0;
     pFile->Read(&tRecords, sizeof(tRecords), 1);
     for (int32_t i = 0; i < tRecords && !pFile->IsEndOfData(); i++) {
-        SkipString(pFile);
-        SkipBytes(pFile, cxItemTailBytes);
+        pFile->SkipLenString();
+        pFile->SkipBytes(cxItemTailBytes);
     }
     int32_t tPairs = 0;
     pFile->Read(&tPairs, sizeof(tPairs), 1);
-    if (tPairs > 0) SkipBytes(pFile, tPairs * cxPairBytes);
+    if (tPairs > 0) pFile->SkipBytes(tPairs * cxPairBytes);
     AdventureItem::xItemUniqueIDCounter = tCounter;
 }
 
@@ -95,17 +76,17 @@ bool AdventureInventory::CheckBlock(VirtualFile* pFile)
 {
     if (!pFile) return false;
     // Counter, money and the six crafting counts.
-    SkipBytes(pFile, 4 + 4 + 2 * cxCraftingGrades);
+    pFile->SkipBytes(4 + 4 + 2 * cxCraftingGrades);
     int32_t tRecords = 0;
     pFile->Read(&tRecords, sizeof(tRecords), 1);
     if (tRecords < 0) return false;
     for (int32_t i = 0; i < tRecords && !pFile->IsEndOfData(); i++) {
-        SkipString(pFile);
-        SkipBytes(pFile, cxItemTailBytes);
+        pFile->SkipLenString();
+        pFile->SkipBytes(cxItemTailBytes);
     }
     int32_t tPairs = 0;
     pFile->Read(&tPairs, sizeof(tPairs), 1);
     if (tPairs < 0 || tPairs > pFile->GetRemainingBytes() / cxPairBytes) return false;
-    SkipBytes(pFile, tPairs * cxPairBytes);
+    pFile->SkipBytes(tPairs * cxPairBytes);
     return !pFile->IsEndOfData();
 }
