@@ -24,6 +24,24 @@ uint32_t* NewHandleBlock(uint32_t pHandle)
     if (tBlock) *tBlock = pHandle;
     return tBlock;
 }
+
+// Prints the info log of a shader or program; the two differ only in their GL queries.
+void PrintInfoLog(GLuint pHandle, PFNGLGETSHADERIVPROC pGetParameter, PFNGLGETSHADERINFOLOGPROC pGetLog)
+{
+    GLint tLength = 0;
+    pGetParameter(pHandle, GL_INFO_LOG_LENGTH, &tLength);
+    if (tLength <= 1) return;
+
+    KEST_MEMORY_HERE();
+    char* tLog = static_cast<char*>(kestmemoryalloc(static_cast<size_t>(tLength)));
+    if (!tLog) return;
+    tLog[0] = '\0';
+    GLsizei tWritten = 0;
+    pGetLog(pHandle, tLength, &tWritten, tLog);
+    tLog[tLength - 1] = '\0';
+    if (tLog[0] != '\0') fprintf(stderr, "%s\n", tLog);
+    free(tLog);
+}
 } // namespace
 
 void DisplayManager::ShaderExec()
@@ -177,36 +195,12 @@ void DisplayManager::LinkProgram(const char* pName)
 
 void DisplayManager::PrintShaderInfoLog(unsigned int pHandle)
 {
-    GLint tLength = 0;
-    bglGetShaderiv(pHandle, GL_INFO_LOG_LENGTH, &tLength);
-    if (tLength <= 1) return;
-
-    KEST_MEMORY_HERE();
-    char* tLog = static_cast<char*>(kestmemoryalloc(static_cast<size_t>(tLength)));
-    if (!tLog) return;
-    tLog[0] = '\0';
-    GLsizei tWritten = 0;
-    bglGetShaderInfoLog(pHandle, tLength, &tWritten, tLog);
-    tLog[tLength - 1] = '\0';
-    if (tLog[0] != '\0') fprintf(stderr, "%s\n", tLog);
-    free(tLog);
+    PrintInfoLog(pHandle, bglGetShaderiv, bglGetShaderInfoLog);
 }
 
 void DisplayManager::PrintProgramInfoLog(unsigned int pHandle)
 {
-    GLint tLength = 0;
-    bglGetProgramiv(pHandle, GL_INFO_LOG_LENGTH, &tLength);
-    if (tLength <= 1) return;
-
-    KEST_MEMORY_HERE();
-    char* tLog = static_cast<char*>(kestmemoryalloc(static_cast<size_t>(tLength)));
-    if (!tLog) return;
-    tLog[0] = '\0';
-    GLsizei tWritten = 0;
-    bglGetProgramInfoLog(pHandle, tLength, &tWritten, tLog);
-    tLog[tLength - 1] = '\0';
-    if (tLog[0] != '\0') fprintf(stderr, "%s\n", tLog);
-    free(tLog);
+    PrintInfoLog(pHandle, bglGetProgramiv, bglGetProgramInfoLog);
 }
 
 void DisplayManager::ClearAllShaderData()
