@@ -207,22 +207,27 @@ void LuaManager::ExecuteLuaFileBypass(const char* pPath)
     if (LoadLuaFile(pPath)) ExecuteLoadedFile();
 }
 
-void LuaManager::ExecuteLuaFile(const char* pPath, int pArgs, ...)
+void LuaManager::SetArgumentsFromList(int pArgs, va_list pList, const char* pCaller)
 {
     SetArgumentListSize(pArgs);
-    va_list tArgs;
-    va_start(tArgs, pArgs);
     for (int i = 0; i < pArgs; i++) {
-        const char* tType = va_arg(tArgs, const char*);
+        const char* tType = va_arg(pList, const char*);
         if (tType && tType[0] == 'N') {
-            AddArgument(static_cast<float>(va_arg(tArgs, double)));
+            AddArgument(static_cast<float>(va_arg(pList, double)));
         } else if (tType && tType[0] == 'S') {
-            AddArgument(va_arg(tArgs, const char*));
+            AddArgument(va_arg(pList, const char*));
         } else {
             // Nothing is read for an unknown type: its value cannot be sized.
-            fprintf(stderr, "LuaManager::ExecuteLuaFile:  Error, cannot resolve type %s\n", tType ? tType : "NULL");
+            fprintf(stderr, "%sError, cannot resolve type %s\n", pCaller, tType ? tType : "NULL");
         }
     }
+}
+
+void LuaManager::ExecuteLuaFile(const char* pPath, int pArgs, ...)
+{
+    va_list tArgs;
+    va_start(tArgs, pArgs);
+    SetArgumentsFromList(pArgs, tArgs, "LuaManager::ExecuteLuaFile:  ");
     va_end(tArgs);
     ExecuteLuaFileBypass(pPath);
 }
@@ -244,19 +249,9 @@ void LuaManager::PushExecPopBypass(RootObject* pObject, const char* pPath)
 void LuaManager::PushExecPop(RootObject* pObject, const char* pPath, int pArgs, ...)
 {
     if (!pPath) return;
-    SetArgumentListSize(pArgs);
     va_list tArgs;
     va_start(tArgs, pArgs);
-    for (int i = 0; i < pArgs; i++) {
-        const char* tType = va_arg(tArgs, const char*);
-        if (tType && tType[0] == 'N') {
-            AddArgument(static_cast<float>(va_arg(tArgs, double)));
-        } else if (tType && tType[0] == 'S') {
-            AddArgument(va_arg(tArgs, const char*));
-        } else {
-            fprintf(stderr, "LuaManager:PushExecPop - Error, cannot resolve type %s\n", tType ? tType : "NULL");
-        }
-    }
+    SetArgumentsFromList(pArgs, tArgs, "LuaManager:PushExecPop - ");
     va_end(tArgs);
     PushExecPopBypass(pObject, pPath);
 }

@@ -2,6 +2,7 @@
 // them their argument list, keeps the call stack that error messages name, and
 // holds script timers, macros and the script-archive mode.
 #pragma once
+#include <cstdarg>
 #include <cstdint>
 #include <lua.hpp>
 
@@ -121,6 +122,13 @@ private:
     static TarballPack** ReadTarballEntries(const char* pPath, int& rCount);
     // Compiles an entry's source and stores its dump in the entry; true when it compiled.
     bool CompileTarballEntry(TarballPack* pEntry);
+    // Loads an entry's source as text under the given chunk name, leaving the chunk
+    // (or the compiler's message) on the stack; a chunk that compiled is also dumped
+    // into the entry. True when it compiled.
+    bool LoadTarballSource(TarballPack* pEntry, const char* pChunkName);
+    // Sizes the argument list and fills it from (type, value) pairs: "N" numbers,
+    // "S" strings. pCaller starts the message for an unknown type.
+    void SetArgumentsFromList(int pArgs, va_list pList, const char* pCaller);
     void ReportLoadError(const char* pFormat);
 
     lua_State* mLuaState = nullptr;

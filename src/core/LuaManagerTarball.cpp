@@ -49,6 +49,24 @@ const TarballPack* LuaManager::GetTarballEntry(int pSlot) const
     return mTarballEntries[pSlot];
 }
 
+bool LuaManager::LoadTarballSource(TarballPack* pEntry, const char* pChunkName)
+{
+    xIsFirstReaderCall = true;
+    xLastDumpedSize = pEntry->mSourceLength;
+    static const char xEmpty[] = "";
+    void* tSource = pEntry->mSource ? static_cast<void*>(pEntry->mSource) : const_cast<char*>(xEmpty);
+    if (lua_load(mLuaState, ReaderFunction, tSource, pChunkName, "t") != LUA_OK) return false;
+    xIsFirstWriterCall = true;
+    xDumpBuffer = nullptr;
+    xLastDumpedSize = 0;
+    lua_dump(mLuaState, WriterFunction, nullptr);
+    // The buffer now belongs to the entry; the writer must never free it.
+    pEntry->mCompiledChunk = xDumpBuffer;
+    pEntry->mCompiledLength = xDumpBuffer ? static_cast<int32_t>(xLastDumpedSize) : 0;
+    xDumpBuffer = nullptr;
+    return true;
+}
+
 bool LuaManager::CompileTarballEntry(TarballPack* pEntry)
 {
     if (!pEntry || !mLuaState) return false;
@@ -57,21 +75,7 @@ bool LuaManager::CompileTarballEntry(TarballPack* pEntry)
     pEntry->mCompiledLength = 0;
     if (!pEntry->mSource && pEntry->mSourceLength > 0) return false;
 
-    xIsFirstReaderCall = true;
-    xLastDumpedSize = pEntry->mSourceLength;
-    static const char xEmpty[] = "";
-    void* tSource = pEntry->mSource ? static_cast<void*>(pEntry->mSource) : const_cast<char*>(xEmpty);
-    const bool tCompiled = lua_load(mLuaState, ReaderFunction, tSource, "Tarball Chunk", "t") == LUA_OK;
-    if (tCompiled) {
-        xIsFirstWriterCall = true;
-        xDumpBuffer = nullptr;
-        xLastDumpedSize = 0;
-        lua_dump(mLuaState, WriterFunction, nullptr);
-        // The buffer now belongs to the entry; the writer must never free it.
-        pEntry->mCompiledChunk = xDumpBuffer;
-        pEntry->mCompiledLength = xDumpBuffer ? static_cast<int32_t>(xLastDumpedSize) : 0;
-        xDumpBuffer = nullptr;
-    }
+    LoadTarballSource(pEntry, "Tarball Chunk");
     lua_pop(mLuaState, 1);
     return pEntry->mCompiledChunk != nullptr;
 }
@@ -165,19 +169,7 @@ bool LuaManager::LoadFromTarball(const char* pPath)
     // The source did not compile at boot: compile it again. Whatever the compiler
     // leaves (the chunk, or its message) counts as loaded, so a source that still
     // fails is reported by the run, with the compiler's message.
-    xIsFirstReaderCall = true;
-    xLastDumpedSize = tEntry->mSourceLength;
-    static const char xEmpty[] = "";
-    void* tSource = tEntry->mSource ? static_cast<void*>(tEntry->mSource) : const_cast<char*>(xEmpty);
-    if (lua_load(mLuaState, ReaderFunction, tSource, "Compiled Chunk", "t") == LUA_OK) {
-        xIsFirstWriterCall = true;
-        xDumpBuffer = nullptr;
-        xLastDumpedSize = 0;
-        lua_dump(mLuaState, WriterFunction, nullptr);
-        tEntry->mCompiledChunk = xDumpBuffer;
-        tEntry->mCompiledLength = xDumpBuffer ? static_cast<int32_t>(xLastDumpedSize) : 0;
-        xDumpBuffer = nullptr;
-    }
+    LoadTarballSource(tEntry, "Compiled Chunk");
     PushCallStack(pPath);
     return true;
 }
