@@ -166,12 +166,7 @@ void DisplayManager::ConstructorTail()
     }
 
     DebugManager::Print("Setting OpenGL standards.\n");
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
+    ApplyStandardBlending();
 
     DebugManager::Print("Building enumerations list.\n");
     ConstructEnumerationList();

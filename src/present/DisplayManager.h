@@ -209,6 +209,9 @@ private:
     // The option's value, or pDefault when there is no options manager or option.
     static int ReadIntOption(const char* pName, int pDefault);
     static bool ReadBoolOption(const char* pName);
+    // Depth test, alpha blending and alpha test as every projection and the window's
+    // first setup leave them.
+    static void ApplyStandardBlending();
     // The handle block of a program by its registered name; null when absent.
     uint32_t* FindProgramBlock(const char* pName) const;
 

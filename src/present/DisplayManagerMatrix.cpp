@@ -5,8 +5,7 @@
 #include "core/Global.h"
 #include "present/MatrixMaths.h"
 
-namespace {
-void ApplyStandardBlending()
+void DisplayManager::ApplyStandardBlending()
 {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -15,7 +14,6 @@ void ApplyStandardBlending()
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.0f);
 }
-} // namespace
 
 void DisplayManager::StdOrtho(int pWidth, int pHeight)
 {
