@@ -81,6 +81,9 @@ private:
     bool ReadLumpBytes(const char* pLumpName, void* pDestination, uint64_t pBytes, const char* pWhat);
     // Finishes a reader of bitmaps: sizes, offsets, hitboxes, flip; frees the record.
     void ApplyRecordToBitmap(BirchBitmap* pBitmap, BirchBitmapPrecache* pRecord, bool pOwnTexture);
+    // Opens the "Loading Image" print scope and reads the image's record. On a miss it
+    // reports, closes the scope and returns null; otherwise the caller closes the scope.
+    BirchBitmapPrecache* BeginImageLoad(const char* pName);
 
     bool mIsOpen = false;
     char* mOpenPath = nullptr;

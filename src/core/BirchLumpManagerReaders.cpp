@@ -182,16 +182,22 @@ void BirchLumpManager::ApplyRecordToBitmap(BirchBitmap* pBitmap, BirchBitmapPrec
     FreePrecache(pRecord);
 }
 
-BirchBitmap* BirchLumpManager::GetImage(const char* pName)
+BirchBitmapPrecache* BirchLumpManager::BeginImageLoad(const char* pName)
 {
-    if (!mIsOpen || !pName) return nullptr;
     DebugManager::PushPrint(false, "Loading Image %s\n", pName);
     BirchBitmapPrecache* tRecord = GetImageData(pName);
     if (!tRecord) {
         if (!mLastReadMalformed) DebugManager::ForcePrint("Failed, can't find data\n");
         DebugManager::Pop();
-        return nullptr;
     }
+    return tRecord;
+}
+
+BirchBitmap* BirchLumpManager::GetImage(const char* pName)
+{
+    if (!mIsOpen || !pName) return nullptr;
+    BirchBitmapPrecache* tRecord = BeginImageLoad(pName);
+    if (!tRecord) return nullptr;
 
     BirchBitmap* tBitmap = new BirchBitmap();
     const float tHalfMax = static_cast<float>(BirchBitmap::xMaxTextureSize) * 0.5f;
@@ -245,13 +251,8 @@ BirchBitmap* BirchLumpManager::GetImage(const char* pName)
 BirchBitmap* BirchLumpManager::GetPaddedTileImage(const char* pName)
 {
     if (!mIsOpen || !pName) return nullptr;
-    DebugManager::PushPrint(false, "Loading Image %s\n", pName);
-    BirchBitmapPrecache* tRecord = GetImageData(pName);
-    if (!tRecord) {
-        if (!mLastReadMalformed) DebugManager::ForcePrint("Failed, can't find data\n");
-        DebugManager::Pop();
-        return nullptr;
-    }
+    BirchBitmapPrecache* tRecord = BeginImageLoad(pName);
+    if (!tRecord) return nullptr;
 
     const int tTileX = xTileSizeX;
     const int tTileY = xTileSizeY;
