@@ -152,7 +152,9 @@ TEST_F(NovelSaveTest, BackupRingWritesTheFirstFreeSlotAndFreesTheNext)
             const std::string tBackup = ktest::TempDir::Read(mDir.File("SaveBackups/Save03Backup0" + std::to_string(i) + ".blf"));
             if (tBackup.empty()) continue;
             tFound.insert(i);
-            if (i == tCase.rWritten) EXPECT_EQ(tBackup, ktest::TempDir::Read(mDir.File("Saves/Save03.old.blf")));
+            if (i == tCase.rWritten) {
+                EXPECT_EQ(tBackup, ktest::TempDir::Read(mDir.File("Saves/Save03.old.blf")));
+            }
         }
         EXPECT_EQ(tFound, tExpected);
     }
