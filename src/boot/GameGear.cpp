@@ -3,6 +3,7 @@
 
 #include "adventure/combat/AdventureCombatAction.h"
 #include "core/BirchLinkedList.h"
+#include "core/Common.h"
 #include "core/DataLibrary.h"
 #include "core/DebugManager.h"
 #include "core/IRenderable.h"
@@ -52,11 +53,6 @@ BirchLinkedList* FrameRenderList()
 }
 
 } // namespace
-
-double GameGearTime()
-{
-    return SDL_GetTicks() / 1000.0f;
-}
 
 bool IsTickEvent(const SDL_Event& pEvent)
 {
@@ -267,7 +263,7 @@ void GameGear::RenderHandler(MainPackage& pPackage)
 
 void LogFPS(MainPackage& pPackage)
 {
-    const double tNow = GameGearTime();
+    const double tNow = GetGameTime();
     pPackage.mLastFrameTime = tNow;
     if (tNow - pPackage.mLastMeasureTime >= 1.0) {
         Global* tGlobal = Global::Shared();
@@ -283,7 +279,7 @@ void LogFPS(MainPackage& pPackage)
 void RunMainLoop(MainPackage& pPackage)
 {
     Global* tGlobal = Global::Shared();
-    pPackage.mLastMeasureTime = GameGearTime();
+    pPackage.mLastMeasureTime = GetGameTime();
     if (ControlManager* rControls = ControlManager::Fetch()) rControls->NullifyStateData();
     DebugManager::PushPrint(false, "[Begin Main Loop]\n");
 

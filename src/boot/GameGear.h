@@ -29,5 +29,3 @@ void LogFPS(MainPackage& pPackage);
 void RunMainLoop(MainPackage& pPackage);
 // The tick event's shape: a user event with code 0 and no data.
 bool IsTickEvent(const SDL_Event& pEvent);
-// Seconds since SDL started, as the main loop measures time.
-double GameGearTime();

@@ -3,6 +3,7 @@
 #include "boot/GameGear.h"
 #include "boot/Startup.h"
 
+#include "core/Common.h"
 #include "core/DataLibrary.h"
 #include "core/DebugManager.h"
 #include "core/LuaManager.h"
@@ -284,7 +285,7 @@ void Free_All_Memory()
     Global* tGlobal = Global::Shared();
     DebugManager::PushPrint(true, "[Cleaning Memory] Begin\n");
     AppendErrorLogLine("Program execution completing, deallocating memory.");
-    const double tStart = GameGearTime();
+    const double tStart = GetGameTime();
     DebugManager::Print("Managers:\n");
 
     DebugManager::Print(" Lua Manager\n");
@@ -317,7 +318,7 @@ void Free_All_Memory()
     DebugManager::Print("Data Library\n");
     delete tGlobal->gDataLibrary;
 
-    DebugManager::PopPrint("Destruction complete, took %f seconds.\n", GameGearTime() - tStart);
+    DebugManager::PopPrint("Destruction complete, took %f seconds.\n", GetGameTime() - tStart);
 }
 
 int KestrelMain(int argc, char** argv)

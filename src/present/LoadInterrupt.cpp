@@ -1,18 +1,11 @@
 // Loading screen: step counting and the expected-step phases.
 #include "present/LoadInterrupt.h"
 
+#include "core/Common.h"
 #include "core/DebugManager.h"
 #include "core/Global.h"
 #include "present/BirchBitmap.h"
 
-#include <SDL.h>
-
-namespace {
-float Now()
-{
-    return SDL_GetTicks() / 1000.0f;
-}
-} // namespace
 
 LoadInterrupt::LoadInterrupt() = default;
 LoadInterrupt::~LoadInterrupt() = default;
@@ -42,7 +35,7 @@ void LoadInterrupt::Call(bool pForce)
         return;
     }
     mCallsSoFar++;
-    const float tNow = Now();
+    const float tNow = GetGameTime();
     if (tNow - mLastRedrawTime < 0.01667f && !pForce) {
         DebugManager::PopPrint("[LoadInterrupt] Too Soon\n");
         return;
@@ -57,7 +50,7 @@ void LoadInterrupt::Reset(int pExpected)
     mFrameCounter = 0;
     mCallsSoFar = 0;
     mExpectedCalls = pExpected < 1 ? 1 : pExpected;
-    mLastRedrawTime = Now();
+    mLastRedrawTime = GetGameTime();
 }
 
 void LoadInterrupt::Finish()

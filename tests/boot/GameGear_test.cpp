@@ -1,6 +1,7 @@
 // The frame handlers driven with real SDL events: dispatch to the control manager,
 // tick counting, the loading screen's hold, frame skipping and the frame-rate log.
 #include "boot/GameGear.h"
+#include "core/Common.h"
 #include "core/Global.h"
 #include "core/LuaManager.h"
 #include "world/ResetManager.h"
@@ -270,7 +271,7 @@ TEST(LogFPS, MeasuresOnceASecondAndPrintsOnlyWhenAsked)
     ktest::ValueGuard<bool> tLog(tGlobal->gLogFrameRate, false);
 
     MainPackage tPackage;
-    tPackage.mLastMeasureTime = GameGearTime();
+    tPackage.mLastMeasureTime = GetGameTime();
     LogFPS(tPackage);
     LogFPS(tPackage);
     EXPECT_EQ(tPackage.mFramesCounted, 2);
@@ -279,7 +280,7 @@ TEST(LogFPS, MeasuresOnceASecondAndPrintsOnlyWhenAsked)
 
     // Pretend the last measurement was two seconds ago.
     tGlobal->gLogFrameRate = true;
-    tPackage.mLastMeasureTime = GameGearTime() - 2.0;
+    tPackage.mLastMeasureTime = GetGameTime() - 2.0;
     tPackage.mFramesCounted = 100;
     ktest::StderrCapture tCapture;
     LogFPS(tPackage);
@@ -292,7 +293,7 @@ TEST(LogFPS, MeasuresOnceASecondAndPrintsOnlyWhenAsked)
     EXPECT_EQ(tPackage.mFramesCounted, 1);
 
     tGlobal->gLogFrameRate = false;
-    tPackage.mLastMeasureTime = GameGearTime() - 1.5;
+    tPackage.mLastMeasureTime = GetGameTime() - 1.5;
     ktest::StderrCapture tQuiet;
     LogFPS(tPackage);
     EXPECT_EQ(tQuiet.Stop(), "");
