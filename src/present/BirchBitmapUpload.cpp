@@ -95,8 +95,6 @@ uint32_t BirchBitmap::UploadBitmap(uint8_t* pPixels, int pWidth, int pHeight, ui
 {
     if (!pPixels || pWidth < 1 || pHeight < 1 || pLength < 1) return 0;
     glBindTexture(GL_TEXTURE_2D, 0);
-    GLuint tTexture = pTexture;
-    if (tTexture == 0) glGenTextures(1, &tTexture);
 
     int tWidth = pWidth;
     int tHeight = pHeight;
@@ -107,6 +105,11 @@ uint32_t BirchBitmap::UploadBitmap(uint8_t* pPixels, int pWidth, int pHeight, ui
         if (tPixels != pPixels) free(tPixels);
         return 0;
     }
+
+    // A texture name is taken only once the data is known to upload; a rejected
+    // image leaves none behind.
+    GLuint tTexture = pTexture;
+    if (tTexture == 0) glGenTextures(1, &tTexture);
 
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tTexture);
