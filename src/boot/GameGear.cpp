@@ -202,7 +202,9 @@ void GameGear::PostLogicHandler()
             rDisplay->ShaderExec();
         }
     }
-
+    if (rControls && rControls->IsFirstPress("RebuildKerning")) {
+        if (DataLibrary* rLibrary = DataLibrary::Fetch()) rLibrary->RebuildAllKerning();
+    }
 
     if (CutsceneManager* rCutscenes = CutsceneManager::Fetch()) rCutscenes->DropListAtEndOfTick();
     MemoryManager::Tick();
