@@ -87,7 +87,7 @@ void GameGear::EventHandler(MainPackage& pPackage)
     ControlManager* rControls = ControlManager::Fetch();
     switch (tEvent.type) {
     case SDL_USEREVENT:
-        if (tEvent.user.code != 0) break;
+        if (!IsTickEvent(tEvent)) break;
         // Ticks count only once a frame has been drawn a second or more into the run.
         if (pPackage.mLastFrameTime >= 1.0) tGlobal->gLogicTicks++;
         tGlobal->gLogicHandler(pPackage);
