@@ -2,7 +2,6 @@
 #include "core/HitDetection.h"
 
 #include "core/BirchLinkedList.h"
-#include "core/Common.h"
 #include "core/Point3D.h"
 #include "core/PolygonalHitbox.h"
 #include "core/ThreeDimensionReal.h"
@@ -10,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -313,18 +311,20 @@ float AreaOfTriangle(float pX1, float pY1, float pX2, float pY2, float pX3, floa
     return fabsf((pX1 * pY2 + pX2 * pY3 + pX3 * pY1 - (pY1 * pX2 + pY2 * pX3 + pY3 * pX1)) / 2.0f);
 }
 
-bool IsPolyCollisionRightHand(float pX, float pY, const float* pPoints)
+namespace {
+
+// The right-hand test on either representation, so hitboxes need no point-list copy.
+bool IsRightHandInside(float pX, float pY, const PolygonView& pPolygon)
 {
-    const int tCount = VertexCount(pPoints);
+    const int tCount = pPolygon.mCount;
     // An empty or degenerate outline encloses nothing.
     if (tCount < 3) return false;
 
-    const PolygonView tPolygon = ViewOf(pPoints);
     for (int i = 0; i < tCount; i++) {
         const int tNext = (i + 1) % tCount;
-        const float tEndX = tPolygon.X(tNext);
-        const float tEndY = tPolygon.Y(tNext);
-        float tEdge = atan2f(tEndY - tPolygon.Y(i), tEndX - tPolygon.X(i)) * cxRadToDeg;
+        const float tEndX = pPolygon.X(tNext);
+        const float tEndY = pPolygon.Y(tNext);
+        float tEdge = atan2f(tEndY - pPolygon.Y(i), tEndX - pPolygon.X(i)) * cxRadToDeg;
         float tToEnd = atan2f(tEndY - pY, tEndX - pX) * cxRadToDeg;
         while (tEdge < -180.0f) tEdge += 360.0f;
         while (tToEnd < -180.0f) tToEnd += 360.0f;
@@ -336,22 +336,16 @@ bool IsPolyCollisionRightHand(float pX, float pY, const float* pPoints)
     return true;
 }
 
+} // namespace
+
+bool IsPolyCollisionRightHand(float pX, float pY, const float* pPoints)
+{
+    return IsRightHandInside(pX, pY, ViewOf(pPoints));
+}
+
 bool IsPolyCollisionRightHand(float pX, float pY, const PolygonalHitbox& pHitbox)
 {
-    const PolygonView tPolygon = ViewOf(pHitbox);
-    if (tPolygon.mCount < 3) return false;
-
-    KEST_MEMORY_HERE();
-    float* tPoints = static_cast<float*>(kestmemoryalloc(sizeof(float) * (1 + 2 * static_cast<size_t>(tPolygon.mCount))));
-    if (!tPoints) return false;
-    tPoints[0] = static_cast<float>(tPolygon.mCount);
-    for (int i = 0; i < tPolygon.mCount; i++) {
-        tPoints[1 + i * 2] = tPolygon.X(i);
-        tPoints[2 + i * 2] = tPolygon.Y(i);
-    }
-    const bool tInside = IsPolyCollisionRightHand(pX, pY, tPoints);
-    free(tPoints);
-    return tInside;
+    return IsRightHandInside(pX, pY, ViewOf(pHitbox));
 }
 
 bool IsCollisionPoly(const float* pPointsA, const float* pPointsB)
