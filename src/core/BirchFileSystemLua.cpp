@@ -13,15 +13,8 @@ int Hook_FS_Exists(lua_State* pLuaState)
 {
     if (lua_gettop(pLuaState) < 1) return LuaArgError("FS_Exists");
     const char* tPath = LuaArgString(pLuaState, 1);
-    bool tExists = false;
     // The path is taken literally, never as a format.
-    if (tPath) {
-        if (FILE* tFile = fopen(tPath, "rb")) {
-            fclose(tFile);
-            tExists = true;
-        }
-    }
-    lua_pushboolean(pLuaState, tExists);
+    lua_pushboolean(pLuaState, tPath && BirchFileSystem::FileExists("%s", tPath));
     return 1;
 }
 
