@@ -28,7 +28,7 @@ namespace fs = boost::filesystem;
 
 namespace {
 
-constexpr int cxTagLen = 10;
+constexpr int cxTagLen = BirchLumpManager::cxTagLen;
 
 bool Fail(const std::string& pMessage)
 {
