@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -84,15 +85,19 @@ void GridHandler::BuildGridList(BirchLinkedList* pList, int** pGrid, int pWidth,
 {
     if (!pList || !pGrid || pWidth < 1 || pHeight < 1 || pCount < 1) return;
 
-    // Records are found by slot from where this call began appending, so entries
-    // already on the list are never filled by mistake.
-    const int tBase = pList->GetListSize();
+    // The records this call appended, by slot: entries already on the list are
+    // never filled by mistake, and no cell walks the list to find its record.
+    std::vector<GridPackage*> tPackages;
     for (int i = 0; i < pCount; i++) {
         KEST_MEMORY_HERE();
         auto* tPackage = static_cast<GridPackage*>(kestmemoryalloc(sizeof(GridPackage)));
         if (!tPackage) break;
         tPackage->Initialize();
-        pList->AddElementAsTail("X", tPackage, FreeThis);
+        if (!pList->AddElementAsTail("X", tPackage, FreeThis)) {
+            free(tPackage);
+            break;
+        }
+        tPackages.push_back(tPackage);
     }
 
     const int tHalfColumns = (pWidth + 2) / 2;
@@ -100,9 +105,8 @@ void GridHandler::BuildGridList(BirchLinkedList* pList, int** pGrid, int pWidth,
     for (int x = 1; x <= pWidth; x++) {
         for (int y = 1; y <= pHeight; y++) {
             const int tSlot = pGrid[x][y];
-            if (tSlot < 0 || tSlot >= pCount) continue;
-            auto* tPackage = static_cast<GridPackage*>(pList->GetElementBySlot(tBase + tSlot));
-            if (!tPackage) continue;
+            if (tSlot < 0 || tSlot >= static_cast<int>(tPackages.size())) continue;
+            GridPackage* tPackage = tPackages[static_cast<size_t>(tSlot)];
             tPackage->mLft = pGrid[x - 1][y];
             tPackage->mTop = pGrid[x][y - 1];
             tPackage->mRgt = pGrid[x + 1][y];
