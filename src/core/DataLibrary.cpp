@@ -253,6 +253,22 @@ void* DataLibrary::RemovePointer(const char* pPath)
     return tResult;
 }
 
+void* DataLibrary::LiberatePointer(const char* pPath)
+{
+    ResolvePack* tPack = CreateResolvePack(pPath);
+    if (!tPack) return nullptr;
+    void* tResult = nullptr;
+    if (tPack->rHeading && tPack->rEntry) {
+        // By name: the same object may stand under several names in one heading.
+        const bool tWasDeallocating = tPack->rHeading->GetDeallocation();
+        tPack->rHeading->SetDeallocation(false);
+        tResult = tPack->rHeading->RemoveElementS(tPack->mEntryName);
+        tPack->rHeading->SetDeallocation(tWasDeallocating);
+    }
+    free(tPack);
+    return tResult;
+}
+
 void DataLibrary::RemoveList(BirchLinkedList* pParent, BirchLinkedList* pChild, bool pKeep)
 {
     const bool tWasDeallocating = pParent->GetDeallocation();

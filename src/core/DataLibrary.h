@@ -73,6 +73,9 @@ public:
     bool RegisterPointer(const char* pPath, void* pObject);
     bool RegisterPointer(const char* pPath, void* pObject, DeletionFunctionPtr pDeleter);
     void* RemovePointer(const char* pPath);
+    // Takes the entry out without running its deleter and hands back its value;
+    // null when there is no such entry.
+    void* LiberatePointer(const char* pPath);
     void Purge(const char* pPath);
     void Purge(const char* pPath, bool pKeepObjects);
 

@@ -165,8 +165,9 @@ int Hook_DL_ExtractBitmap(lua_State* L)
         DebugManager::ForcePrint("DL_ExtractBitmap:  Failed, no Bitmap named %s found.\n", Printable(tLumpName));
         return 0;
     }
-    // The borrowed dummy makes way; it belongs to its own path and is not deleted.
-    if (tExisting) tLibrary->RemovePointer(tPath);
+    // The dummy makes way without being deleted: other paths still borrow it,
+    // also when this is the dummy's own path, whose entry owns it.
+    if (tExisting) tLibrary->LiberatePointer(tPath);
     if (!tLibrary->RegisterPointer(tPath, tBitmap, BirchBitmap::DeleteThis)) BirchBitmap::DeleteThis(tBitmap);
     return 0;
 }

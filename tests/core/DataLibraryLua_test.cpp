@@ -415,4 +415,32 @@ TEST_F(DataLibraryLuaTest, BitmapsAndPalettesComeFromTheOpenArchive)
     EXPECT_EQ(tPalette->GetTotalColors(), 2);
 }
 
+// At the dummy's own path the entry owns the dummy; the extracted image takes
+// that place, and the dummy stays alive for the paths that borrow it.
+TEST_F(DataLibraryLuaTest, ExtractingOverTheDummysOwnPathKeepsTheDummy)
+{
+    ktest::GLContext* tGL = ktest::GLContext::Acquire();
+    ASSERT_NE(tGL, nullptr) << ktest::GLContext::Error();
+    ktest::ValueGuard<BirchLumpManager*> tLumpGuard(Global::Shared()->gLumpManager);
+    BirchLumpManager tLumps;
+    tLumps.Open(KESTREL_FIXTURE_DIR "/Sample.blf");
+    ASSERT_TRUE(tLumps.IsFileOpen());
+    Global::Shared()->gLumpManager = &tLumps;
+
+    static int xDeleted = 0;
+    xDeleted = 0;
+    int tDummy = 0;
+    mLibrary->AddPath("Root/Images/System/System/");
+    mLibrary->RegisterPointer("Root/Images/System/System/DummyPixel", &tDummy, [](void*) { xDeleted++; });
+    mLibrary->AddPath("Root/Images/Game/Set/");
+    ASSERT_TRUE(Run("DL_ExtractDummyBitmap('Root/Images/Game/Set/Borrowed')\n"
+                    "DL_ExtractBitmap('Swatch', 'Root/Images/System/System/DummyPixel')\n"));
+    EXPECT_EQ(xDeleted, 0);
+    EXPECT_EQ(mLibrary->GetEntry("Root/Images/Game/Set/Borrowed"), &tDummy);
+    const BirchBitmap* tSwatch = static_cast<BirchBitmap*>(mLibrary->GetEntry("Root/Images/System/System/DummyPixel"));
+    ASSERT_NE(tSwatch, nullptr);
+    EXPECT_NE(static_cast<const void*>(tSwatch), static_cast<const void*>(&tDummy));
+    EXPECT_EQ(tSwatch->GetWidth(), 4);
+}
+
 } // namespace
