@@ -93,44 +93,44 @@ void DataList::StoreOwned(const char* pName, void* pValue, DeletionFunctionPtr p
     if (mEntries->GetTail() != pValue) free(pValue);
 }
 
-void DataList::AddDataEntryN(const char* pName, float pNumber)
+void DataList::StoreNumber(const char* pName, float pNumber, bool pDefine)
 {
     if (!pName) return;
     KEST_MEMORY_HERE();
     float* tNumber = static_cast<float*>(kestmemoryalloc(sizeof(float)));
     if (!tNumber) return;
     *tNumber = pNumber;
-    StoreOwned(pName, tNumber, FreeNumber, false);
+    StoreOwned(pName, tNumber, FreeNumber, pDefine);
+}
+
+void DataList::StoreText(const char* pName, const char* pText, bool pDefine)
+{
+    if (!pName || !pText) return;
+    char* tCopy = nullptr;
+    KEST_MEMORY_HERE();
+    ResetString(tCopy, pText);
+    if (!tCopy) return;
+    StoreOwned(pName, tCopy, FreeText, pDefine);
+}
+
+void DataList::AddDataEntryN(const char* pName, float pNumber)
+{
+    StoreNumber(pName, pNumber, false);
 }
 
 void DataList::AddDataEntryS(const char* pName, const char* pText)
 {
-    if (!pName || !pText) return;
-    char* tCopy = nullptr;
-    KEST_MEMORY_HERE();
-    ResetString(tCopy, pText);
-    if (!tCopy) return;
-    StoreOwned(pName, tCopy, FreeText, false);
+    StoreText(pName, pText, false);
 }
 
 void DataList::DefineEntryN(const char* pName, float pNumber)
 {
-    if (!pName) return;
-    KEST_MEMORY_HERE();
-    float* tNumber = static_cast<float*>(kestmemoryalloc(sizeof(float)));
-    if (!tNumber) return;
-    *tNumber = pNumber;
-    StoreOwned(pName, tNumber, FreeNumber, true);
+    StoreNumber(pName, pNumber, true);
 }
 
 void DataList::DefineEntryS(const char* pName, const char* pText)
 {
-    if (!pName || !pText) return;
-    char* tCopy = nullptr;
-    KEST_MEMORY_HERE();
-    ResetString(tCopy, pText);
-    if (!tCopy) return;
-    StoreOwned(pName, tCopy, FreeText, true);
+    StoreText(pName, pText, true);
 }
 
 BirchLinkedListEntry* DataList::FindEntry(const char* pName)

@@ -57,6 +57,9 @@ public:
 private:
     // Stores a value this list made itself; frees it when the store is refused.
     void StoreOwned(const char* pName, void* pValue, DeletionFunctionPtr pKindDeleter, bool pDefine);
+    // A fresh copy of the number or text, stored through StoreOwned.
+    void StoreNumber(const char* pName, float pNumber, bool pDefine);
+    void StoreText(const char* pName, const char* pText, bool pDefine);
     BirchLinkedListEntry* FindEntry(const char* pName);
 
     bool mIsStrict = false;
