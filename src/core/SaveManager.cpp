@@ -40,18 +40,6 @@ bool Fits(VirtualFile* pFile)
     return !pFile->IsEndOfData();
 }
 
-// A script variable, looked up without the library's not-found report.
-SysVar* FindVariable(const char* pPath)
-{
-    DataLibrary* tLibrary = DataLibrary::Fetch();
-    if (!tLibrary) return nullptr;
-    const bool tWasSuppressed = tLibrary->GetSuppressFlag();
-    tLibrary->SetSuppressFlag(true);
-    SysVar* tVar = tLibrary->GetSysVar(pPath);
-    tLibrary->SetSuppressFlag(tWasSuppressed);
-    return tVar;
-}
-
 // Copies a string read from a file into a preview field, cut to fit.
 void ReadIntoField(VirtualFile* pFile, char* pField, size_t pSize)
 {
@@ -136,6 +124,17 @@ bool SaveManager::IsPathInsideFolder(const char* pPath, const char* pRoot)
         tStart = tEnd + 1;
     }
     return true;
+}
+
+SysVar* SaveManager::FindVariable(const char* pPath)
+{
+    DataLibrary* tLibrary = DataLibrary::Fetch();
+    if (!tLibrary) return nullptr;
+    const bool tWasSuppressed = tLibrary->GetSuppressFlag();
+    tLibrary->SetSuppressFlag(true);
+    SysVar* tVar = tLibrary->GetSysVar(pPath);
+    tLibrary->SetSuppressFlag(tWasSuppressed);
+    return tVar;
 }
 
 bool SaveManager::ReadMagic(VirtualFile* pFile)

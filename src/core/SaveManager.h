@@ -8,6 +8,7 @@
 
 class BirchAutoBuffer;
 class BirchBitmap;
+struct SysVar;
 class VirtualFile;
 struct lua_State;
 
@@ -93,6 +94,11 @@ private:
     // The whole visual-novel save in a buffer (the caller frees it).
     static BirchAutoBuffer* BuildVeilwoodBuffer();
     bool WriteVeilwoodSave(const char* pPath);
+    // A script variable looked up without the library's not-found report; null
+    // when missing or when the entry there is not a variable.
+    static SysVar* FindVariable(const char* pPath);
+    // The same, made (0.0, "NULL", saved) when nothing holds the path.
+    static SysVar* FindOrCreateVariable(const char* pPath);
     void WriteVeilwoodBackup(const char* pPath);
 
     char* mSavegameName = nullptr;

@@ -29,39 +29,6 @@ constexpr int cxGalleryHeaderLen = 17;
 constexpr int cxGalleryMaxNames = 100;
 constexpr int cxBackupSlots = 10;
 
-SysVar* FindVariable(const char* pPath)
-{
-    DataLibrary* tLibrary = DataLibrary::Fetch();
-    if (!tLibrary) return nullptr;
-    const bool tWasSuppressed = tLibrary->GetSuppressFlag();
-    tLibrary->SetSuppressFlag(true);
-    SysVar* tVar = tLibrary->GetSysVar(pPath);
-    tLibrary->SetSuppressFlag(tWasSuppressed);
-    return tVar;
-}
-
-// The variable at the path, made (0.0, "NULL", saved) when it does not exist.
-SysVar* FindOrCreateVariable(const char* pPath)
-{
-    if (SysVar* tVar = FindVariable(pPath)) return tVar;
-    DataLibrary* tLibrary = DataLibrary::Fetch();
-    if (!tLibrary) return nullptr;
-    // Something that is not a variable holds the name: leave it alone.
-    const bool tWasSuppressed = tLibrary->GetSuppressFlag();
-    tLibrary->SetSuppressFlag(true);
-    const bool tTaken = tLibrary->DoesEntryExist(pPath);
-    tLibrary->SetSuppressFlag(tWasSuppressed);
-    if (tTaken) return nullptr;
-    SysVar* tVar = SysVar::Create();
-    if (!tVar) return nullptr;
-    tLibrary->AddPath(pPath);
-    if (!tLibrary->RegisterPointer(pPath, tVar, DataLibrary::DeleteSysVar)) {
-        SysVar::DeleteThis(tVar);
-        return nullptr;
-    }
-    return tVar;
-}
-
 bool HasString(const SysVar* pVar)
 {
     return pVar && pVar->mAlpha && strcasecmp(pVar->mAlpha, "NULL");
@@ -84,6 +51,27 @@ std::string BackupName(const std::string& pStem, int pSlot)
 } // namespace
 
 // --- Visual-novel saves -------------------------------------------------------
+
+SysVar* SaveManager::FindOrCreateVariable(const char* pPath)
+{
+    if (SysVar* tVar = FindVariable(pPath)) return tVar;
+    DataLibrary* tLibrary = DataLibrary::Fetch();
+    if (!tLibrary) return nullptr;
+    // Something that is not a variable holds the name: leave it alone.
+    const bool tWasSuppressed = tLibrary->GetSuppressFlag();
+    tLibrary->SetSuppressFlag(true);
+    const bool tTaken = tLibrary->DoesEntryExist(pPath);
+    tLibrary->SetSuppressFlag(tWasSuppressed);
+    if (tTaken) return nullptr;
+    SysVar* tVar = SysVar::Create();
+    if (!tVar) return nullptr;
+    tLibrary->AddPath(pPath);
+    if (!tLibrary->RegisterPointer(pPath, tVar, DataLibrary::DeleteSysVar)) {
+        SysVar::DeleteThis(tVar);
+        return nullptr;
+    }
+    return tVar;
+}
 
 BirchAutoBuffer* SaveManager::BuildVeilwoodBuffer()
 {
