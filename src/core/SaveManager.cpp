@@ -48,6 +48,18 @@ void ReadIntoField(VirtualFile* pFile, char* pField, size_t pSize)
     free(tText);
 }
 
+// Skips the head's fields after the note: each party slot's name and level,
+// then the map name and the time.
+void SkipPreviewFields(VirtualFile* pFile)
+{
+    for (int i = 0; i < cxLoadPartySlots; i++) {
+        pFile->SkipLenString();
+        pFile->SkipBytes(4);
+    }
+    pFile->SkipLenString();
+    pFile->SkipLenString();
+}
+
 bool IsSeparator(char pLetter)
 {
     return pLetter == '/' || pLetter == '\\';
@@ -233,12 +245,7 @@ bool SaveManager::CheckAdventureFile(VirtualFile* pFile, const char* pPath)
     }
     if (Expect("LOADINFO_")) {
         pFile->SkipLenString();
-        for (int i = 0; i < cxLoadPartySlots; i++) {
-            pFile->SkipLenString();
-            pFile->SkipBytes(4);
-        }
-        pFile->SkipLenString();
-        pFile->SkipLenString();
+        SkipPreviewFields(pFile);
         if (!Fits(pFile)) tFault = "LOADINFO_";
     }
     Block("COMBAT_", AdventureCombatUI::CheckBlock);
@@ -299,12 +306,7 @@ bool SaveManager::LoadFrom(const char* pPath)
     char* tNote = tFile.ReadLenString();
     SetSavegameName(tNote);
     free(tNote);
-    for (int i = 0; i < cxLoadPartySlots; i++) {
-        tFile.SkipLenString();
-        tFile.SkipBytes(4);
-    }
-    tFile.SkipLenString();
-    tFile.SkipLenString();
+    SkipPreviewFields(&tFile);
 
     CheckHeader(&tFile, "COMBAT_");
     tCombat->LoadFromFile(&tFile);
