@@ -120,6 +120,29 @@ public:
 
     static void HookToLuaState(lua_State* pLuaState);
 
+    // Sets the suppress flag for a scope and puts the old value back; a null
+    // library is left alone.
+    class QuietScope
+    {
+    public:
+        explicit QuietScope(DataLibrary* pLibrary) : rLibrary(pLibrary)
+        {
+            if (!rLibrary) return;
+            mWasSuppressed = rLibrary->mSuppressReports;
+            rLibrary->mSuppressReports = true;
+        }
+        ~QuietScope()
+        {
+            if (rLibrary) rLibrary->mSuppressReports = mWasSuppressed;
+        }
+        QuietScope(const QuietScope&) = delete;
+        QuietScope& operator=(const QuietScope&) = delete;
+
+    private:
+        DataLibrary* rLibrary;
+        bool mWasSuppressed = false;
+    };
+
 private:
     BirchLinkedList* GetLevel(const char* pPath, int pLevel, const char* pLabel);
     // Removes one list from its parent; with pKeep the list and its contents survive.

@@ -22,25 +22,7 @@
 namespace {
 const char* const cxDummyPixelPath = "Root/Images/System/System/DummyPixel";
 
-// Sets the suppress flag for a scope and puts the old value back.
-class SuppressReports
-{
-public:
-    explicit SuppressReports(DataLibrary* pLibrary) : rLibrary(pLibrary)
-    {
-        if (!rLibrary) return;
-        mWasSuppressed = rLibrary->GetSuppressFlag();
-        rLibrary->SetSuppressFlag(true);
-    }
-    ~SuppressReports()
-    {
-        if (rLibrary) rLibrary->SetSuppressFlag(mWasSuppressed);
-    }
-
-private:
-    DataLibrary* rLibrary;
-    bool mWasSuppressed = false;
-};
+using SuppressReports = DataLibrary::QuietScope;
 
 // Texts from scripts are printed literally; a missing one prints as nil.
 const char* Printable(const char* pText)

@@ -120,8 +120,7 @@ bool DataLibrary::ReadFromFile(VirtualFile* pFile)
         return false;
     }
 
-    const bool tWasSuppressed = mSuppressReports;
-    mSuppressReports = true;
+    QuietScope tQuiet(this);
     for (int32_t i = 0; i < tCount; i++) {
         // The whole record is read before anything is applied, so a record cut
         // short by the end of the file changes nothing.
@@ -187,7 +186,6 @@ bool DataLibrary::ReadFromFile(VirtualFile* pFile)
         free(tPath);
         free(tString);
     }
-    mSuppressReports = tWasSuppressed;
     pFile->SetZeroMeans256(false);
     return tClean;
 }

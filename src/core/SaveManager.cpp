@@ -142,11 +142,8 @@ SysVar* SaveManager::FindVariable(const char* pPath)
 {
     DataLibrary* tLibrary = DataLibrary::Fetch();
     if (!tLibrary) return nullptr;
-    const bool tWasSuppressed = tLibrary->GetSuppressFlag();
-    tLibrary->SetSuppressFlag(true);
-    SysVar* tVar = tLibrary->GetSysVar(pPath);
-    tLibrary->SetSuppressFlag(tWasSuppressed);
-    return tVar;
+    DataLibrary::QuietScope tQuiet(tLibrary);
+    return tLibrary->GetSysVar(pPath);
 }
 
 bool SaveManager::ReadMagic(VirtualFile* pFile)

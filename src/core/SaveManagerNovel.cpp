@@ -58,11 +58,10 @@ SysVar* SaveManager::FindOrCreateVariable(const char* pPath)
     DataLibrary* tLibrary = DataLibrary::Fetch();
     if (!tLibrary) return nullptr;
     // Something that is not a variable holds the name: leave it alone.
-    const bool tWasSuppressed = tLibrary->GetSuppressFlag();
-    tLibrary->SetSuppressFlag(true);
-    const bool tTaken = tLibrary->DoesEntryExist(pPath);
-    tLibrary->SetSuppressFlag(tWasSuppressed);
-    if (tTaken) return nullptr;
+    {
+        DataLibrary::QuietScope tQuiet(tLibrary);
+        if (tLibrary->DoesEntryExist(pPath)) return nullptr;
+    }
     SysVar* tVar = SysVar::Create();
     if (!tVar) return nullptr;
     tLibrary->AddPath(pPath);
@@ -231,10 +230,11 @@ bool SaveManager::SaveVeilwoodGallery(const char* pPath)
     if (!pPath) return false;
     DataLibrary* tLibrary = DataLibrary::Fetch();
     if (!tLibrary) return false;
-    const bool tWasSuppressed = tLibrary->GetSuppressFlag();
-    tLibrary->SetSuppressFlag(true);
-    BirchLinkedList* tHeading = tLibrary->GetHeading(cxGalleryHeading);
-    tLibrary->SetSuppressFlag(tWasSuppressed);
+    BirchLinkedList* tHeading = nullptr;
+    {
+        DataLibrary::QuietScope tQuiet(tLibrary);
+        tHeading = tLibrary->GetHeading(cxGalleryHeading);
+    }
     if (!tHeading) return false;
 
     BirchAutoBuffer tBuffer;
