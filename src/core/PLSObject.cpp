@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <lua.hpp>
 
 namespace {
@@ -260,41 +261,35 @@ PLSObject* PLSObject::ReadFromBinary(VirtualFile* pFile, int pDepth, const char*
         rFault = "no file";
         return nullptr;
     }
-    uint8_t tKeyTag = 0;
-    if (pFile->GetRemainingBytes() < 1) {
-        rFault = "it ends inside a node";
-        return nullptr;
-    }
-    pFile->Read(&tKeyTag, 1, 1);
+    // Reads a fixed-size field, or records the fault when the file ends first.
+    auto tTake = [&](void* pDest, int64_t pBytes, const char* pFault) {
+        if (pFile->GetRemainingBytes() < pBytes) {
+            rFault = pFault;
+            return false;
+        }
+        pFile->Read(pDest, static_cast<size_t>(pBytes), 1);
+        return true;
+    };
 
-    PLSObject* tNode = new PLSObject();
+    uint8_t tKeyTag = 0;
+    if (!tTake(&tKeyTag, 1, "it ends inside a node")) return nullptr;
+
+    std::unique_ptr<PLSObject> tNode(new PLSObject());
     if (tKeyTag == 1) {
         float tKey = 0.0f;
-        if (pFile->GetRemainingBytes() < 4) {
-            rFault = "it ends inside a key";
-            delete tNode;
-            return nullptr;
-        }
-        pFile->Read(&tKey, 4, 1);
+        if (!tTake(&tKey, 4, "it ends inside a key")) return nullptr;
         tNode->SetIdentifierNumeric(tKey);
     } else if (tKeyTag == 2) {
         int16_t tLength = 0;
-        if (pFile->GetRemainingBytes() < 2) {
-            rFault = "it ends inside a key";
-            delete tNode;
-            return nullptr;
-        }
-        pFile->Read(&tLength, 2, 1);
+        if (!tTake(&tLength, 2, "it ends inside a key")) return nullptr;
         if (tLength < 1) {
             fprintf(stderr, "Warning: Identifier string was not longer enough.\n");
             rFault = "a key length below 1";
-            delete tNode;
             return nullptr;
         }
         char* tKey = ReadBytes(pFile, static_cast<size_t>(tLength));
         if (!tKey) {
             rFault = "a key runs past the end";
-            delete tNode;
             return nullptr;
         }
         tNode->SetIdentifierString(tKey, static_cast<size_t>(tLength));
@@ -302,51 +297,29 @@ PLSObject* PLSObject::ReadFromBinary(VirtualFile* pFile, int pDepth, const char*
     } else {
         fprintf(stderr, "Warning: Unhandled identifier %i.\n", tKeyTag);
         rFault = "an unknown key tag";
-        delete tNode;
         return nullptr;
     }
 
     uint8_t tValueTag = 0;
-    if (pFile->GetRemainingBytes() < 1) {
-        rFault = "it ends before a value";
-        delete tNode;
-        return nullptr;
-    }
-    pFile->Read(&tValueTag, 1, 1);
+    if (!tTake(&tValueTag, 1, "it ends before a value")) return nullptr;
 
     if (tValueTag == 6) {
         char tFlag = 0;
-        if (pFile->GetRemainingBytes() < 1) {
-            rFault = "it ends inside a value";
-            delete tNode;
-            return nullptr;
-        }
-        pFile->Read(&tFlag, 1, 1);
+        if (!tTake(&tFlag, 1, "it ends inside a value")) return nullptr;
         tNode->BecomeBoolean(tFlag == '1');
     } else if (tValueTag == 3) {
         float tValue = 0.0f;
-        if (pFile->GetRemainingBytes() < 4) {
-            rFault = "it ends inside a value";
-            delete tNode;
-            return nullptr;
-        }
-        pFile->Read(&tValue, 4, 1);
+        if (!tTake(&tValue, 4, "it ends inside a value")) return nullptr;
         tNode->BecomeNumeric(tValue);
     } else if (tValueTag == 4) {
         int16_t tLength = 0;
-        if (pFile->GetRemainingBytes() < 2) {
-            rFault = "it ends inside a value";
-            delete tNode;
-            return nullptr;
-        }
-        pFile->Read(&tLength, 2, 1);
+        if (!tTake(&tLength, 2, "it ends inside a value")) return nullptr;
         if (tLength < 1) {
             tNode->BecomeString("", 0);
         } else {
             char* tText = ReadBytes(pFile, static_cast<size_t>(tLength));
             if (!tText) {
                 rFault = "a text runs past the end";
-                delete tNode;
                 return nullptr;
             }
             tNode->BecomeString(tText, static_cast<size_t>(tLength));
@@ -354,21 +327,14 @@ PLSObject* PLSObject::ReadFromBinary(VirtualFile* pFile, int pDepth, const char*
         }
     } else if (tValueTag == 5) {
         int32_t tCount = 0;
-        if (pFile->GetRemainingBytes() < 4) {
-            rFault = "it ends inside a child count";
-            delete tNode;
-            return nullptr;
-        }
-        pFile->Read(&tCount, 4, 1);
+        if (!tTake(&tCount, 4, "it ends inside a child count")) return nullptr;
         // Tables sit at depths 0 to cxMaxDepth - 1, as capture makes them.
         if (pDepth >= cxMaxDepth) {
             rFault = "tables nested too deep";
-            delete tNode;
             return nullptr;
         }
         if (tCount < 0 || tCount > pFile->GetRemainingBytes() / cxMinNodeBytes) {
             rFault = "a child count larger than the bytes left";
-            delete tNode;
             return nullptr;
         }
         tNode->BecomeTable();
@@ -381,10 +347,9 @@ PLSObject* PLSObject::ReadFromBinary(VirtualFile* pFile, int pDepth, const char*
     } else {
         fprintf(stderr, "Warning: Unhandled value.\n");
         rFault = "an unknown value tag";
-        delete tNode;
         return nullptr;
     }
-    return tNode;
+    return tNode.release();
 }
 
 // --- Source --------------------------------------------------------------------
