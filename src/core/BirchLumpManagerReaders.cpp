@@ -30,6 +30,22 @@ void FreePrecache(BirchBitmapPrecache* pRecord)
     free(pRecord);
 }
 
+// Gives the bitmap a texture of its own. On failure it reports, frees the record
+// and the bitmap, and closes the image's print level, so the caller only returns.
+bool UploadOwnTexture(BirchBitmap* pBitmap, BirchBitmapPrecache* pRecord)
+{
+    const uint32_t tTexture = BirchBitmap::UploadCompressed(pRecord);
+    if (!tTexture) {
+        DebugManager::ForcePrint("Failed, error uploading the data\n");
+        FreePrecache(pRecord);
+        delete pBitmap;
+        DebugManager::Pop();
+        return false;
+    }
+    pBitmap->AssignHandle(tTexture, true, false);
+    return true;
+}
+
 // Bytes a payload of this encoding must hold for its stated size; 0 when the
 // encoding carries no fixed size (run lines) or is one the upload rejects anyway.
 uint64_t RequiredPayloadBytes(int pCode, int32_t pWidth, int32_t pHeight)
@@ -205,15 +221,7 @@ BirchBitmap* BirchLumpManager::GetImage(const char* pName)
                            static_cast<float>(tRecord->mTrueWidth) < tHalfMax && static_cast<float>(tRecord->mTrueHeight) < tHalfMax;
 
     if (!tUseAtlas) {
-        const uint32_t tTexture = BirchBitmap::UploadCompressed(tRecord);
-        if (!tTexture) {
-            DebugManager::ForcePrint("Failed, error uploading the data\n");
-            FreePrecache(tRecord);
-            delete tBitmap;
-            DebugManager::Pop();
-            return nullptr;
-        }
-        tBitmap->AssignHandle(tTexture, true, false);
+        if (!UploadOwnTexture(tBitmap, tRecord)) return nullptr;
     } else {
         const int tSide = static_cast<int>(BirchBitmap::xAtlasMaxSize);
         if (!BirchBitmap::xrActiveAtlas) tBitmap->BeginAtlas();
@@ -316,15 +324,7 @@ BirchBitmap* BirchLumpManager::GetPaddedTileImage(const char* pName)
 
     DebugManager::Print("D.\n");
     BirchBitmap* tBitmap = new BirchBitmap();
-    const uint32_t tTexture = BirchBitmap::UploadCompressed(tRecord);
-    if (!tTexture) {
-        DebugManager::ForcePrint("Failed, error uploading the data\n");
-        FreePrecache(tRecord);
-        delete tBitmap;
-        DebugManager::Pop();
-        return nullptr;
-    }
-    tBitmap->AssignHandle(tTexture, true, false);
+    if (!UploadOwnTexture(tBitmap, tRecord)) return nullptr;
     ApplyRecordToBitmap(tBitmap, tRecord, true);
     DebugManager::PopPrint("E.\n");
     return tBitmap;
