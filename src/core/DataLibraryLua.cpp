@@ -119,6 +119,31 @@ int Hook_DL_ExtractDummyBitmap(lua_State* L)
     return 0;
 }
 
+// Registers an object made for a path. RegisterPointer already disposes of an
+// object whose name was taken; one refused for any other reason (no heading) is
+// still ours, and is freed here.
+static void RegisterOrDispose(DataLibrary* pLibrary, const char* pPath, void* pObject, DeletionFunctionPtr pDeleter)
+{
+    if (pLibrary->RegisterPointer(pPath, pObject, pDeleter)) return;
+    bool tTaken = false;
+    {
+        SuppressReports tQuiet(pLibrary);
+        tTaken = pLibrary->DoesEntryExist(pPath);
+    }
+    if (!tTaken) pDeleter(pObject);
+}
+
+int Hook_DL_LoadBitmap(lua_State* L)
+{
+    if (lua_gettop(L) != 2) return LuaArgError("DL_LoadBitmap");
+    DataLibrary* tLibrary = DataLibrary::Fetch();
+    const char* tFile = LuaArgString(L, 1);
+    const char* tPath = LuaArgString(L, 2);
+    if (!tLibrary || !tFile || !tPath) return 0;
+    RegisterOrDispose(tLibrary, tPath, new BirchBitmap(tFile), BirchBitmap::DeleteThis);
+    return 0;
+}
+
 int Hook_DL_ExtractBitmap(lua_State* L)
 {
     const int tArgs = lua_gettop(L);
@@ -183,15 +208,7 @@ int Hook_DL_ExtractPalette(lua_State* L)
         DebugManager::ForcePrint("DL_ExtractPalette:  Failed, no Palette named %s found.\n", Printable(tLumpName));
         return 0;
     }
-    if (!tLibrary->RegisterPointer(tPath, tPalette, BirchPalette::DeleteThis)) {
-        // RegisterPointer disposes of a palette whose name was taken; this one had no heading.
-        bool tTaken = false;
-        {
-            SuppressReports tQuiet(tLibrary);
-            tTaken = tLibrary->DoesEntryExist(tPath);
-        }
-        if (!tTaken) BirchPalette::DeleteThis(tPalette);
-    }
+    RegisterOrDispose(tLibrary, tPath, tPalette, BirchPalette::DeleteThis);
     return 0;
 }
 
@@ -433,6 +450,7 @@ void DataLibrary::HookToLuaState(lua_State* pLuaState)
     lua_register(pLuaState, "DL_ActiveIsValid", Hook_DL_ActiveIsValid);
     lua_register(pLuaState, "DL_GetActiveObjectType", Hook_DL_GetActiveObjectType);
     lua_register(pLuaState, "DL_ClearActiveEntity", Hook_DL_ClearActiveEntity);
+    lua_register(pLuaState, "DL_LoadBitmap", Hook_DL_LoadBitmap);
     lua_register(pLuaState, "DL_ExtractBitmap", Hook_DL_ExtractBitmap);
     lua_register(pLuaState, "DL_ExtractDummyBitmap", Hook_DL_ExtractDummyBitmap);
     lua_register(pLuaState, "DL_ReportBitmap", Hook_DL_ReportBitmap);

@@ -19,6 +19,30 @@ BirchBitmap::BirchBitmap()
     xTotalBitmaps++;
 }
 
+BirchBitmap::BirchBitmap(const char* pPath)
+    : BirchBitmap()
+{
+    mTextureHandle = ProcessBitmap(pPath);
+    mOwnsTexture = mTextureHandle != 0;
+}
+
+uint8_t* BirchBitmap::LoadBitmap(const char*, int& rWidth, int& rHeight)
+{
+    rWidth = 0;
+    rHeight = 0;
+    return nullptr;
+}
+
+uint32_t BirchBitmap::ProcessBitmap(const char* pPath)
+{
+    int tWidth = 0;
+    int tHeight = 0;
+    uint8_t* tPixels = LoadBitmap(pPath, tWidth, tHeight);
+    if (!tPixels) return 0;
+    free(tPixels);
+    return 0;
+}
+
 BirchBitmap::~BirchBitmap()
 {
     xTotalBitmaps--;

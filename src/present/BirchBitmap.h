@@ -56,10 +56,16 @@ public:
     static int xTotalBitmaps;
 
     BirchBitmap();
+    // A bitmap from an image file. Image files are not read: such a bitmap has no
+    // texture and draws nothing; images reach the engine through archives.
+    explicit BirchBitmap(const char* pPath);
     ~BirchBitmap();
     BirchBitmap(const BirchBitmap&) = delete;
     BirchBitmap& operator=(const BirchBitmap&) = delete;
     static void DeleteThis(void* pBitmap);
+    // Pixels of an image file: none for every path, so the upload gives 0.
+    static uint8_t* LoadBitmap(const char* pPath, int& rWidth, int& rHeight);
+    static uint32_t ProcessBitmap(const char* pPath);
 
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }

@@ -134,6 +134,24 @@ TEST_F(DataLibraryLuaTest, DummyBitmapFillsOnlyEmptyPaths)
     EXPECT_EQ(mLibrary->GetEntry("Root/Images/System/System/DummyPixel"), &tDummy);
 }
 
+TEST_F(DataLibraryLuaTest, LoadedBitmapsAreEmptyAndRegisteredOnlyWithTwoArguments)
+{
+    mLibrary->AddPath("Root/Images/Game/Set/");
+    ktest::StderrCapture tCapture;
+    ASSERT_TRUE(Run("DL_LoadBitmap('Art/Portrait.png', 'Root/Images/Game/Set/Portrait')\n"
+                    "DL_LoadBitmap('Art/Other.png', 'Root/Images/Game/NoHeading/Other')\n"
+                    "DL_LoadBitmap('Root/Images/Game/Set/Alone')\n"));
+    const std::string tErrors = tCapture.Stop();
+
+    // Image files are not read: the bitmap exists but has no texture.
+    const auto* tBitmap = static_cast<const BirchBitmap*>(mLibrary->GetEntry("Root/Images/Game/Set/Portrait"));
+    ASSERT_NE(tBitmap, nullptr);
+    EXPECT_EQ(tBitmap->GetGLTextureHandle(), 0u);
+    EXPECT_EQ(tBitmap->GetWidth(), 0);
+    EXPECT_NE(tErrors.find("DL_LoadBitmap: Failed, invalid argument list."), std::string::npos);
+    EXPECT_FALSE(mLibrary->DoesEntryExist("Root/Images/Game/Set/Alone"));
+}
+
 TEST_F(DataLibraryLuaTest, ScriptVariables)
 {
     ktest::StderrCapture tCapture;
