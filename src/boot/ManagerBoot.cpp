@@ -18,6 +18,7 @@
 #include "platform/GLEntryPoints.h"
 #include "present/AudioManager.h"
 #include "present/BirchBitmapPrecache.h"
+#include "present/BirchBitmap.h"
 #include "present/BirchFont.h"
 #include "present/CameraManager.h"
 #include "present/ControlManager.h"
@@ -211,12 +212,21 @@ void ProgramFlexibleResources()
     tGlobal->gSystemFont = new BirchFont();
     tGlobal->gSystemFont->ConstructWith("Data/UIFont.ttf", 0, 1);
 
+    DataLibrary* rLibrary = DataLibrary::Fetch();
     tGlobal->gBitmapFont = new BirchFont();
+    if (rLibrary) {
+        tGlobal->gBitmapFont->SetInternalBitmap(static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/GUI/System/UIFontSmall")));
+    }
+    tGlobal->gBitmapFont->RunVariableWidthScript("Data/Graphics/UIFontSmall.lua");
     CallLoadingHook();
     BirchFont* tSmallFont = new BirchFont();
+    if (rLibrary) {
+        tSmallFont->SetInternalBitmap(static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/GUI/System/UIFontVSmall")));
+    }
+    tSmallFont->RunVariableWidthScript("Data/Graphics/UIFontVSmall.lua");
     CallLoadingHook();
 
-    if (DataLibrary* rLibrary = DataLibrary::Fetch()) {
+    if (rLibrary) {
         RegisterFontOrDrop(rLibrary, "System Font", tGlobal->gSystemFont);
         RegisterFontOrDrop(rLibrary, "Bitmap Font", tGlobal->gBitmapFont);
         RegisterFontOrDrop(rLibrary, "Bitmap Font Small", tSmallFont);

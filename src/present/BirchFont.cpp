@@ -2,6 +2,8 @@
 #include "present/BirchFont.h"
 
 #include "core/Common.h"
+#include "core/LuaManager.h"
+#include "present/BirchBitmap.h"
 
 #include <cstdlib>
 
@@ -45,4 +47,20 @@ void BirchFont::SetOutlineWidth(int pWidth)
     if (pWidth <= 0) pWidth = 1;
     if (pWidth > 3) pWidth = 3;
     xOutlineSize = pWidth;
+}
+
+void BirchFont::SetInternalBitmap(BirchBitmap* pSheet)
+{
+    if (!pSheet) return;
+    mIsBitmapMode = true;
+    mFlipCharacterRows = true;
+    rCharacterSheet = pSheet;
+    mIsReady = true;
+}
+
+void BirchFont::RunVariableWidthScript(const char* pPath)
+{
+    mIsVariableWidth = pPath != nullptr;
+    if (!pPath) return;
+    if (LuaManager* rLua = LuaManager::Fetch()) rLua->PushExecPop(this, pPath);
 }

@@ -1,3 +1,8 @@
--- Start-up: runs once after the managers exist. Sets the data folders of the
--- play modes; this sample ships none of them, so the paths point at Data/.
+-- Start-up: runs once after the managers exist. Takes the system font sheets out
+-- of the interface archive so that start-up can build the bitmap fonts from them.
+BLF_Open("Data/UISystem.blf")
+DL_AddPath("Root/Images/GUI/System/")
+DL_ExtractBitmap("UIFontSmall", "Root/Images/GUI/System/UIFontSmall")
+DL_ExtractBitmap("UIFontVSmall", "Root/Images/GUI/System/UIFontVSmall")
+BLF_Close()
 io.stderr:write("Startup.lua: sample data loaded.\n")

@@ -1,0 +1,3 @@
+-- Width script of the "UIFontVSmall" character sheet: one BirchFont_SetBitmapCharacter
+-- call per character (code, left, top, right, bottom, advance). The sample
+-- sheet is blank, so no character is set and the font draws nothing.
