@@ -8,8 +8,8 @@
 // A palette file holds lines "source R G B" for the source colours, then for each
 // palette a line "palette NAME" followed by one "R G B" line per source colour.
 // Blank lines and lines beginning '#' are skipped.
-#include "core/BirchLumpManager.h"
-#include "core/BirchAutoBuffer.h"
+#include "core/lumps/BirchLumpManager.h"
+#include "core/base/BirchAutoBuffer.h"
 
 #include <boost/filesystem.hpp>
 #include <png.h>

@@ -3,15 +3,15 @@
 #include "boot/Startup.h"
 
 #include "boot/GameGear.h"
-#include "core/BirchLinkedList.h"
-#include "core/Common.h"
-#include "core/DebugManager.h"
-#include "core/Global.h"
-#include "core/KestrelPerlin.h"
-#include "core/OptionsManager.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
+#include "core/base/DebugManager.h"
+#include "core/base/Global.h"
+#include "core/math/KestrelPerlin.h"
+#include "core/options/OptionsManager.h"
 #include "firstperson/WADFile.h"
-#include "present/AudioManager.h"
-#include "present/BirchBitmap.h"
+#include "present/audio/AudioManager.h"
+#include "present/images/BirchBitmap.h"
 
 #include <SDL.h>
 #include <climits>

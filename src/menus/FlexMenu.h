@@ -1,6 +1,6 @@
 // The flexible button menu built from scripts: main menu, option screens and save browsers.
 #pragma once
-#include "core/RootObject.h"
+#include "core/base/RootObject.h"
 
 struct lua_State;
 

@@ -1,8 +1,8 @@
 // The dialogue box: so far its topic registry and the topics save block.
 #include "menus/WorldDialogue.h"
 
-#include "core/BirchAutoBuffer.h"
-#include "core/VirtualFile.h"
+#include "core/base/BirchAutoBuffer.h"
+#include "core/files/VirtualFile.h"
 #include "world/MapManager.h"
 
 #include <cstdint>

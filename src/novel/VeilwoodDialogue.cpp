@@ -1,7 +1,7 @@
 // The visual-novel dialogue engine: so far the player's name and who is on screen.
 #include "novel/VeilwoodDialogue.h"
 
-#include "core/Common.h"
+#include "core/base/Common.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,9 +1,9 @@
 // Visual-novel level: so far its checkpoint, its background record and its statics.
 #include "novel/VeilwoodLevel.h"
 
-#include "core/Common.h"
-#include "core/DataLibrary.h"
-#include "core/SysVar.h"
+#include "core/base/Common.h"
+#include "core/data/DataLibrary.h"
+#include "core/base/SysVar.h"
 #include "world/MapManager.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Cutscene manager.
 #include "world/CutsceneManager.h"
 
-#include "core/Global.h"
+#include "core/base/Global.h"
 
 CutsceneManager::CutsceneManager() = default;
 CutsceneManager::~CutsceneManager() = default;

@@ -1,10 +1,10 @@
 // Entity manager.
 #include "world/EntityManager.h"
 
-#include "core/BirchLinkedList.h"
+#include "core/base/BirchLinkedList.h"
 #include "boot/Startup.h"
-#include "core/Global.h"
-#include "present/LoadInterrupt.h"
+#include "core/base/Global.h"
+#include "present/ui/LoadInterrupt.h"
 #include "world/VuduriVovo.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // The registry of world objects that act every tick, the named special lists
 // and the turn system. Held in the global record.
 #pragma once
-#include "core/IResettable.h"
+#include "core/base/IResettable.h"
 
 class BirchLinkedList;
 class VuduriVovo;

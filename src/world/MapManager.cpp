@@ -1,8 +1,8 @@
 // The active level and the clip queries of sub-pixel movement.
 #include "world/MapManager.h"
 
-#include "core/Global.h"
-#include "core/ThreeDimensionReal.h"
+#include "core/base/Global.h"
+#include "core/math/ThreeDimensionReal.h"
 #include "world/RootLevel.h"
 
 

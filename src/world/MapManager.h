@@ -3,9 +3,9 @@
 // the post-tick script, and the adventure objects that outlive any level. Also
 // answers the world's pixel clip queries.
 #pragma once
-#include "core/IRenderable.h"
-#include "core/IResettable.h"
-#include "core/KestrelColor.h"
+#include "core/base/IRenderable.h"
+#include "core/base/IResettable.h"
+#include "core/math/KestrelColor.h"
 
 class AdventureCombatUI;
 class AdventureInventory;

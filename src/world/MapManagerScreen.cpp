@@ -3,14 +3,14 @@
 
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/inventory/AdventureInventory.h"
-#include "core/BirchLinkedList.h"
-#include "core/Common.h"
-#include "core/Global.h"
-#include "core/LuaManager.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
+#include "core/base/Global.h"
+#include "core/script/LuaManager.h"
 #include "menus/FlexMenu.h"
 #include "menus/GalleryMenu.h"
 #include "menus/WorldDialogue.h"
-#include "present/AudioManager.h"
+#include "present/audio/AudioManager.h"
 #include "world/RootLevel.h"
 
 #include <SDL_opengl.h>

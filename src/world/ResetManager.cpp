@@ -1,11 +1,11 @@
 // Reset manager: the registry of reset packs.
 #include "world/ResetManager.h"
 
-#include "core/BirchLinkedList.h"
-#include "core/Common.h"
-#include "core/DebugManager.h"
-#include "core/Global.h"
-#include "core/IResettable.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
+#include "core/base/DebugManager.h"
+#include "core/base/Global.h"
+#include "core/base/IResettable.h"
 
 #include <cstdlib>
 

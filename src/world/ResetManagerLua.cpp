@@ -1,7 +1,7 @@
 // Script functions of the reset manager: requests for a full reset and for the end of the program.
 #include "world/ResetManager.h"
 
-#include "core/Global.h"
+#include "core/base/Global.h"
 
 #include <lua.hpp>
 

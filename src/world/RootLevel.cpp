@@ -1,7 +1,7 @@
 // The level base: a name and the do-nothing defaults of every level operation.
 #include "world/RootLevel.h"
 
-#include "core/Common.h"
+#include "core/base/Common.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // Base of every play mode's level: the one level the map manager holds active.
 #pragma once
-#include "core/IRenderable.h"
+#include "core/base/IRenderable.h"
 
 class BirchLinkedList;
 

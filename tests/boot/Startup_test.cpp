@@ -1,11 +1,11 @@
 // Start-up pieces that run without SDL: the command line, the swap folder, the
 // error log's line shape and the global record's defaults.
 #include "boot/Startup.h"
-#include "core/BirchLinkedList.h"
-#include "core/Global.h"
-#include "core/OptionsManager.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Global.h"
+#include "core/options/OptionsManager.h"
 #include "firstperson/WADFile.h"
-#include "present/AudioManager.h"
+#include "present/audio/AudioManager.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
 #include "support/ValueGuard.h"

@@ -2,8 +2,8 @@
 // that run inline chunks and read script globals. The previous manager and the
 // silence flag are put back afterwards.
 #pragma once
-#include "core/Global.h"
-#include "core/LuaManager.h"
+#include "core/base/Global.h"
+#include "core/script/LuaManager.h"
 #include "support/ValueGuard.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "world/MapManager.h"
 
-#include "core/ThreeDimensionReal.h"
+#include "core/math/ThreeDimensionReal.h"
 #include "world/RootLevel.h"
 
 #include "support/ValueGuard.h"

@@ -1,8 +1,8 @@
 // Reset lists: slot order, error lines, and the full reset the post-tick step issues.
 #include "boot/GameGear.h"
-#include "core/Global.h"
-#include "core/IResettable.h"
-#include "present/AudioManager.h"
+#include "core/base/Global.h"
+#include "core/base/IResettable.h"
+#include "present/audio/AudioManager.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
 #include "world/ResetManager.h"

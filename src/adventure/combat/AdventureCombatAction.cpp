@@ -1,7 +1,7 @@
 // Combat abilities and the combat-sound queue.
 #include "adventure/combat/AdventureCombatAction.h"
 
-#include "present/AudioManager.h"
+#include "present/audio/AudioManager.h"
 
 char* AdventureCombatAction::xQueuedSound = nullptr;
 int AdventureCombatAction::xQueuedSoundPriority = -1;

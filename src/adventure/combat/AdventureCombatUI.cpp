@@ -2,9 +2,9 @@
 #include "adventure/combat/AdventureCombatUI.h"
 
 #include "adventure/field/AdventureLevel.h"
-#include "core/BirchAutoBuffer.h"
-#include "core/DebugManager.h"
-#include "core/VirtualFile.h"
+#include "core/base/BirchAutoBuffer.h"
+#include "core/base/DebugManager.h"
+#include "core/files/VirtualFile.h"
 #include "world/MapManager.h"
 
 #include <cstdint>

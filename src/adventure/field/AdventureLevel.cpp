@@ -1,10 +1,10 @@
 // The adventure level: so far its type, its statics and its save block.
 #include "adventure/field/AdventureLevel.h"
 
-#include "core/BirchAutoBuffer.h"
-#include "core/BirchLinkedList.h"
-#include "core/Common.h"
-#include "core/VirtualFile.h"
+#include "core/base/BirchAutoBuffer.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
+#include "core/files/VirtualFile.h"
 #include "world/MapManager.h"
 
 #include <cstdlib>

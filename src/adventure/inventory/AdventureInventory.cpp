@@ -2,8 +2,8 @@
 #include "adventure/inventory/AdventureInventory.h"
 
 #include "adventure/inventory/AdventureItem.h"
-#include "core/BirchAutoBuffer.h"
-#include "core/VirtualFile.h"
+#include "core/base/BirchAutoBuffer.h"
+#include "core/files/VirtualFile.h"
 #include "world/MapManager.h"
 
 #include <cstdlib>

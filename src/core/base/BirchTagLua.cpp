@@ -1,0 +1,30 @@
+// Script functions of the string tags.
+#include "core/base/BirchTag.h"
+
+#include "core/script/LuaManager.h"
+
+namespace {
+
+int Hook_Tag_Set(lua_State* L)
+{
+    if (lua_gettop(L) != 2) return LuaArgError("Tag_Set");
+    // A nil (or any non-text) value stores "NULL".
+    BirchTag::Set(LuaArgString(L, 1), LuaArgString(L, 2));
+    return 0;
+}
+
+int Hook_Tag_Get(lua_State* L)
+{
+    if (lua_gettop(L) != 1) return LuaArgError("Tag_Get");
+    lua_pushstring(L, BirchTag::Get(LuaArgString(L, 1))->GetValue());
+    return 1;
+}
+
+} // namespace
+
+void BirchTag::HookToLuaState(lua_State* pLuaState)
+{
+    if (!pLuaState) return;
+    lua_register(pLuaState, "Tag_Set", Hook_Tag_Set);
+    lua_register(pLuaState, "Tag_Get", Hook_Tag_Get);
+}

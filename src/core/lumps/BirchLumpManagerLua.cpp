@@ -1,0 +1,52 @@
+// Script functions of the lump manager: BLF_SetDebugFlag, BLF_Open, BLF_Close,
+// BLF_IsFileOpen and BLF_GetOpenPath, all acting on the shared instance.
+#include "core/lumps/BirchLumpManager.h"
+
+#include "core/script/LuaManager.h"
+
+int Hook_BLF_SetDebugFlag(lua_State* pLuaState)
+{
+    if (lua_gettop(pLuaState) != 1) return LuaArgError("BirchLumpManager");
+    BirchLumpManager::xDebugFlag = lua_toboolean(pLuaState, 1);
+    return 0;
+}
+
+int Hook_BLF_Open(lua_State* pLuaState)
+{
+    if (lua_gettop(pLuaState) != 1) return LuaArgError("BirchLumpManager");
+    BirchLumpManager* tManager = BirchLumpManager::Fetch();
+    const char* tPath = LuaArgString(pLuaState, 1);
+    if (tManager && tPath) tManager->Open(tPath);
+    return 0;
+}
+
+int Hook_BLF_Close(lua_State*)
+{
+    if (BirchLumpManager* tManager = BirchLumpManager::Fetch()) tManager->Close();
+    return 0;
+}
+
+int Hook_BLF_IsFileOpen(lua_State* pLuaState)
+{
+    BirchLumpManager* tManager = BirchLumpManager::Fetch();
+    lua_pushboolean(pLuaState, tManager && tManager->IsFileOpen());
+    return 1;
+}
+
+int Hook_BLF_GetOpenPath(lua_State* pLuaState)
+{
+    BirchLumpManager* tManager = BirchLumpManager::Fetch();
+    const char* tPath = tManager ? tManager->GetOpenPath() : nullptr;
+    lua_pushstring(pLuaState, tPath ? tPath : "NULL");
+    return 1;
+}
+
+void BirchLumpManager::HookToLuaState(lua_State* pLuaState)
+{
+    if (!pLuaState) return;
+    lua_register(pLuaState, "BLF_SetDebugFlag", Hook_BLF_SetDebugFlag);
+    lua_register(pLuaState, "BLF_Open", Hook_BLF_Open);
+    lua_register(pLuaState, "BLF_Close", Hook_BLF_Close);
+    lua_register(pLuaState, "BLF_IsFileOpen", Hook_BLF_IsFileOpen);
+    lua_register(pLuaState, "BLF_GetOpenPath", Hook_BLF_GetOpenPath);
+}
