@@ -20,11 +20,15 @@ int Hook_Tag_Get(lua_State* L)
     return 1;
 }
 
+const LuaFunctionEntry cxTagFunctions[] = {
+    { "Tag_Set", Hook_Tag_Set },
+    { "Tag_Get", Hook_Tag_Get },
+    { nullptr, nullptr },
+};
+
 } // namespace
 
 void BirchTag::HookToLuaState(lua_State* pLuaState)
 {
-    if (!pLuaState) return;
-    lua_register(pLuaState, "Tag_Set", Hook_Tag_Set);
-    lua_register(pLuaState, "Tag_Get", Hook_Tag_Get);
+    RegisterLuaFunctionTable(pLuaState, cxTagFunctions);
 }

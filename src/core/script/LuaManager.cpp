@@ -381,6 +381,15 @@ const char* LuaManager::ReaderFunction(lua_State*, void* pData, size_t* pSize)
 
 // --- Error helpers -----------------------------------------------------------
 
+void RegisterLuaFunctionTable(lua_State* pLuaState, const LuaFunctionEntry* pTable)
+{
+    if (!pLuaState || !pTable) return;
+    for (const LuaFunctionEntry* tEntry = pTable; tEntry->mName; ++tEntry)
+    {
+        if (tEntry->mFunction) lua_register(pLuaState, tEntry->mName, tEntry->mFunction);
+    }
+}
+
 int LuaArgError(const char* pFunction)
 {
     if (!pFunction || LuaManager::xFailSilently) return 0;

@@ -171,6 +171,15 @@ int LuaArgInt(lua_State* pLuaState, int pIndex);
 float LuaArgFloat(lua_State* pLuaState, int pIndex);
 bool LuaArgBool(lua_State* pLuaState, int pIndex);
 
+// One registration table per script-function file: each { name, function } pair
+// becomes a global of the script state. The table ends with { nullptr, nullptr }.
+struct LuaFunctionEntry
+{
+    const char* mName;
+    lua_CFunction mFunction;
+};
+void RegisterLuaFunctionTable(lua_State* pLuaState, const LuaFunctionEntry* pTable);
+
 // Fixed eight-character names of the WAD reader.
 bool CompareEight(const char* pA, const char* pB);
 void CopyEight(char* pDestination, const char* pSource);
