@@ -5,6 +5,7 @@
 #include "core/lumps/LumpFixtures.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -47,10 +48,17 @@ inline std::string Image(uint8_t pCode, int32_t pWidth, int32_t pHeight, const s
         .Str();
 }
 
-// Writes the lumps through BirchLumpManager's writer.
+// Writes the lumps through BirchLumpManager's writer, which adds them to an open
+// archive: an empty one is made first.
 inline void WriteArchive(const std::string& pPath, const std::vector<std::pair<std::string, std::string>>& pLumps)
 {
+    const std::string tEmpty = lumpfix::Archive({});
+    if (FILE* tFile = fopen(pPath.c_str(), "wb")) {
+        fwrite(tEmpty.data(), 1, tEmpty.size(), tFile);
+        fclose(tFile);
+    }
     BirchLumpManager tWriter;
+    tWriter.Open(pPath.c_str());
     for (const auto& tLump : pLumps) {
         RootLump* tRecord = BirchLumpManager::CreateLump(tLump.first.c_str());
         tRecord->mLength = static_cast<uint32_t>(tLump.second.size());
@@ -59,6 +67,7 @@ inline void WriteArchive(const std::string& pPath, const std::vector<std::pair<s
         tRecord->mOwnsData = true;
         tWriter.RegisterLump(tRecord);
     }
+    tWriter.MergeLumps();
     tWriter.Write(pPath.c_str());
 }
 
