@@ -97,7 +97,7 @@ BirchBitmap::~BirchBitmap()
     }
     delete mAtlasList;
     DeleteTiles();
-    DeleteDisplayLists();
+    DropCachedQuads();
     free(mHitboxes);
 }
 
@@ -178,7 +178,7 @@ void BirchBitmap::AssignHandle(uint32_t pTexture, bool pOwnsTexture, bool pKeepS
         mWidth = mTrueWidth = tWidth;
         mHeight = mTrueHeight = tHeight;
     }
-    DeleteDisplayLists();
+    DropCachedQuads();
 }
 
 void BirchBitmap::Bind() const
@@ -186,12 +186,9 @@ void BirchBitmap::Bind() const
     glBindTexture(GL_TEXTURE_2D, mTextureHandle);
 }
 
-void BirchBitmap::DeleteDisplayLists()
+void BirchBitmap::DropCachedQuads()
 {
-    for (uint32_t& tList : mDisplayLists) {
-        if (tList) glDeleteLists(tList, 1);
-        tList = 0;
-    }
+    for (CachedQuad& rQuad : mQuads) rQuad.mBuilt = false;
 }
 
 void BirchBitmap::AllocateHitboxes(int pTotal)

@@ -1,6 +1,6 @@
 // A texture with its sizes and drawing operations: the rectangle of the texture
 // that holds the image, the stored and untrimmed sizes, the offset of the stored
-// image in its canvas, cached display lists and a table of hitboxes. The class also
+// image in its canvas, cached quads and a table of hitboxes. The class also
 // holds the program-wide upload state: texture parameters, sprite padding, the
 // loading hook, the shelf-packed atlas and the tiled upload of oversized images.
 #pragma once
@@ -189,7 +189,7 @@ public:
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
-    void DeleteDisplayLists();
+    void DropCachedQuads();
     void DeleteTiles();
     // Steps 3 to 8 of a draw: mirrors, flip, the cached list.
     void DrawQuad(float pX, float pY, int pFlags);
@@ -203,7 +203,15 @@ private:
     int32_t mTrueHeight = 0;
     bool mOwnsTexture = true;
     uint32_t mTextureHandle = 0;
-    uint32_t mDisplayLists[4] = {0, 0, 0, 0};
+    // The drawn quad of each mirror combination (0 none, 1 across, 2 down, 3 both),
+    // fixed on its first draw and dropped when the texture changes.
+    struct CachedQuad
+    {
+        bool mBuilt;
+        float mS0, mS1, mT0, mT1;
+        float mWidth, mHeight;
+    };
+    CachedQuad mQuads[4] = {};
     float mAtlasLft = 0.0f;
     float mAtlasRgt = 1.0f;
     float mAtlasTop = 0.0f;

@@ -1,4 +1,4 @@
-// Drawing bitmaps: mirrored and scaled sprites through cached display lists, bars,
+// Drawing bitmaps: mirrored and scaled sprites through cached quads, bars,
 // tiled images, untextured fills and the colour-swap uniforms.
 #include "present/images/BirchBitmap.h"
 
@@ -64,24 +64,21 @@ void BirchBitmap::DrawQuad(float pX, float pY, int pFlags)
     }
     if (mInternalFlip) std::swap(tT0, tT1);
 
-    glTranslatef(pX, pY, 0.0f);
-    if (mDisplayLists[tIndex]) {
-        glCallList(mDisplayLists[tIndex]);
-    } else {
-        mDisplayLists[tIndex] = glGenLists(1);
-        glNewList(mDisplayLists[tIndex], GL_COMPILE_AND_EXECUTE);
-        glBindTexture(GL_TEXTURE_2D, mTextureHandle);
-        const float tW = static_cast<float>(mWidth);
-        const float tH = static_cast<float>(mHeight);
-        glBegin(GL_QUADS);
-        glTexCoord2f(tS0, tT0); glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(tS1, tT0); glVertex2f(tW, 0.0f);
-        glTexCoord2f(tS1, tT1); glVertex2f(tW, tH);
-        glTexCoord2f(tS0, tT1); glVertex2f(0.0f, tH);
-        glEnd();
-        glEndList();
+    // The quad of a combination is fixed on its first draw and kept until the
+    // bitmap gets another texture, so later changes of sizes, rectangle or flip do
+    // not reach a combination already drawn. Vertices are placed directly instead
+    // of moving the frame, which lets the driver batch consecutive sprites.
+    CachedQuad& rQuad = mQuads[tIndex];
+    if (!rQuad.mBuilt) {
+        rQuad = {true, tS0, tS1, tT0, tT1, static_cast<float>(mWidth), static_cast<float>(mHeight)};
     }
-    glTranslatef(-pX, -pY, 0.0f);
+    glBindTexture(GL_TEXTURE_2D, mTextureHandle);
+    glBegin(GL_QUADS);
+    glTexCoord2f(rQuad.mS0, rQuad.mT0); glVertex2f(pX, pY);
+    glTexCoord2f(rQuad.mS1, rQuad.mT0); glVertex2f(pX + rQuad.mWidth, pY);
+    glTexCoord2f(rQuad.mS1, rQuad.mT1); glVertex2f(pX + rQuad.mWidth, pY + rQuad.mHeight);
+    glTexCoord2f(rQuad.mS0, rQuad.mT1); glVertex2f(pX, pY + rQuad.mHeight);
+    glEnd();
 }
 
 void BirchBitmap::DrawScaled(float pX, float pY, float pScaleX, float pScaleY)

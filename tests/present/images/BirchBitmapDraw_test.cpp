@@ -297,7 +297,7 @@ TEST_F(BitmapDrawing, OversizedImagesSplitIntoWholeTiles)
     EXPECT_EQ(Name(Read(10, 12)), Name(cxGrey)) << "the third row is beyond the last whole tile";
 }
 
-TEST_F(BitmapDrawing, DisplayListsStayUntilANewTexture)
+TEST_F(BitmapDrawing, CachedQuadsStayUntilANewTexture)
 {
     auto tBitmap = Image("Raw");
     ASSERT_NE(tBitmap, nullptr);
