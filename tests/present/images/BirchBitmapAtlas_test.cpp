@@ -146,3 +146,48 @@ TEST(ImageLumpSizes, ImpossibleSizesAndDamagedRunLinesAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Every prefix and byte flip of run-line, raw, one-colour and compressed image
+// lumps: each read gives a bitmap or nothing, never a read or write out of bounds.
+class ImageLumpDamage : public ktest::GLTest
+{
+};
+
+TEST_F(ImageLumpDamage, EveryTruncationAndFlipGivesABitmapOrNothing)
+{
+    ktest::ValueGuard<BitmapInterruptFunc> tHook(BirchBitmap::xInterruptCall, nullptr);
+    const std::string tRun = Bytes().U16(0).U16(2).U16(1).Text(std::string(8, '\x40')).U16(0).Str();
+    const std::vector<std::string> tBodies = {
+        imgfix::Image(8, 4, 2, tRun),
+        imgfix::Image(9, 2, 4, tRun),
+        imgfix::Image(1, 2, 1, std::string(8, '\x11')),
+        imgfix::Image(7, 3, 3, std::string(4, '\x22')),
+        imgfix::Image(3, 4, 4, std::string(8, '\x33')),
+    };
+    ktest::TempDir tDir;
+    ktest::StderrCapture tQuiet;
+    int tLoaded = 0;
+    for (const std::string& tBody : tBodies) {
+        std::vector<std::string> tVariants;
+        for (size_t tLength = 0; tLength < tBody.size(); tLength++) tVariants.push_back(tBody.substr(0, tLength));
+        for (size_t i = 10; i < tBody.size(); i++) {
+            std::string tFlipped = tBody;
+            tFlipped[i] = static_cast<char>(tFlipped[i] ^ 0xFF);
+            tVariants.push_back(tFlipped);
+        }
+        tVariants.push_back(tBody);
+        for (const std::string& tVariant : tVariants) {
+            const std::string tPath = tDir.File("damaged.blf");
+            imgfix::WriteArchive(tPath, {{"L", tVariant}});
+            BirchLumpManager tManager;
+            tManager.Open(tPath.c_str());
+            std::unique_ptr<BirchBitmap> tBitmap(tManager.GetImage("L"));
+            tLoaded += tBitmap != nullptr;
+        }
+    }
+    EXPECT_GE(tLoaded, static_cast<int>(tBodies.size()));
+}
+
+} // namespace
