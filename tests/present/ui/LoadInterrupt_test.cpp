@@ -3,6 +3,7 @@
 #include "present/ui/LoadInterrupt.h"
 
 #include "core/base/Global.h"
+#include "present/display/DisplayManager.h"
 #include "present/images/BirchBitmap.h"
 #include "present/images/ImageFixtures.h"
 #include "support/GLContext.h"
@@ -161,6 +162,63 @@ TEST_F(LoadingScreen, ScriptFunctionsCountResetAndFinish)
     ASSERT_TRUE(Run("LI_Reset(4) LI_Interrupt() LI_Interrupt() LI_Finish() gCount = LI_GetLastInterruptCount()"));
     EXPECT_EQ(tLoading->GetExpectedCalls(), 4);
     EXPECT_EQ(GlobalText("gCount"), "2");
+}
+
+// The plain screen drawn into a 256 x 144 letterbox of the test window (the canvas
+// at 256/1366 scale in its bottom rows): the loading bar, 100 x 40 canvas pixels at
+// (633, 400), is dark red up to its fraction and white after it.
+class LoadingScreenPixels : public LoadingScreen
+{
+protected:
+    Global* G() { return Global::Shared(); }
+    ktest::ValueGuard<int> mWindowW{G()->gWindowWidth, 256};
+    ktest::ValueGuard<int> mWindowH{G()->gWindowHeight, 144};
+    ktest::ValueGuard<int> mCanvasW{G()->gCanvasWidth, 1366};
+    ktest::ValueGuard<int> mCanvasH{G()->gCanvasHeight, 768};
+    ktest::ValueGuard<int> mViewportW{G()->gViewportWidth};
+    ktest::ValueGuard<int> mViewportH{G()->gViewportHeight};
+    ktest::ValueGuard<int> mOffsetX{DisplayManager::xHorizontalOffset};
+    ktest::ValueGuard<int> mOffsetY{DisplayManager::xVerticalOffset};
+    ktest::ValueGuard<int> mLetterboxW{DisplayManager::xViewportW};
+    ktest::ValueGuard<int> mLetterboxH{DisplayManager::xViewportH};
+    ktest::ValueGuard<float> mScaleX{DisplayManager::xViewportScaleX};
+    ktest::ValueGuard<float> mScaleY{DisplayManager::xViewportScaleY};
+    ktest::ValueGuard<float> mScaledX{DisplayManager::xScaledOffsetX};
+    ktest::ValueGuard<float> mScaledY{DisplayManager::xScaledOffsetY};
+    ktest::ValueGuard<bool> mHard{DisplayManager::xUseHardLetterbox, true};
+
+    // The back buffer's colour at a canvas point, as "r,g,b".
+    static std::string ColourAt(float pCanvasX, float pCanvasY)
+    {
+        uint8_t tRGBA[4] = {};
+        glReadBuffer(GL_BACK);
+        glReadPixels(static_cast<int>(pCanvasX * 256.0f / 1366.0f), static_cast<int>((768.0f - pCanvasY) * 144.0f / 768.0f), 1, 1,
+                     GL_RGBA, GL_UNSIGNED_BYTE, tRGBA);
+        return std::to_string(tRGBA[0]) + "," + std::to_string(tRGBA[1]) + "," + std::to_string(tRGBA[2]);
+    }
+};
+
+TEST_F(LoadingScreenPixels, BarIsFilledToItsFraction)
+{
+    const std::string tClear = imgfix::Image(1, 1, 1, imgfix::Pixels({{0, 0, 0, 0}}));
+    std::string tWhite;
+    for (int i = 0; i < 100 * 40; i++) tWhite += imgfix::Pixels({{255, 255, 255, 255}});
+    const std::string tScreens = mDir.File("Bar.blf");
+    imgfix::WriteArchive(tScreens, {{"RozidovidRun", tClear}, {"DidevRun", tClear}, {"AnyKeyOver", tClear}, {"AnyKeyUnder", tClear},
+                                    {"LoadingOver", imgfix::Image(1, 100, 40, tWhite)}, {"LoadingUnder", tClear}});
+    mLoading = new LoadInterrupt();
+    Global::Shared()->gLoadInterrupt = mLoading;
+    mLoading->InitFrom(tScreens.c_str());
+    ASSERT_TRUE(mLoading->AreImagesComplete());
+    mLoading->Reset(100);
+    for (int i = 0; i < 57; i++) BirchBitmap::xInterruptCall();
+    mLoading->Finish();
+    // Filled part: white texels in (0.7, 0, 0); the rest white.
+    EXPECT_EQ(ColourAt(645.0f, 420.0f), "178,0,0");
+    EXPECT_EQ(ColourAt(720.0f, 420.0f), "255,255,255");
+    for (int i = 57; i < 95; i++) BirchBitmap::xInterruptCall();
+    mLoading->Finish();
+    EXPECT_EQ(ColourAt(720.0f, 420.0f), "178,0,0");
 }
 
 } // namespace
