@@ -228,7 +228,9 @@ TEST_F(BitmapDrawing, ImagesLargerThanTheMaximumAreCropped)
     std::string tPixels = imgfix::Pixels({cxRed, cxGreen, cxWhite, cxBlue, cxWhite, cxRed, cxGreen, cxGreen, cxGreen});
     ktest::StderrCapture tCapture;
     BirchBitmap tBitmap(reinterpret_cast<uint8_t*>(&tPixels[0]), 3, 3);
-    tCapture.Stop();
+    BirchBitmap tAgain(reinterpret_cast<uint8_t*>(&tPixels[0]), 3, 3);
+    const std::string tWarnings = tCapture.Stop();
+    EXPECT_EQ(tWarnings.find("==[WARNING]=="), tWarnings.rfind("==[WARNING]==")) << "the warning is printed once a run";
     ASSERT_NE(tBitmap.GetGLTextureHandle(), 0u);
     EXPECT_EQ(tBitmap.GetWidth(), 2);
     EXPECT_EQ(tBitmap.GetHeight(), 2);
@@ -295,6 +297,41 @@ TEST_F(BitmapDrawing, OversizedImagesSplitIntoWholeTiles)
     tTiled.Draw(10.0f, 10.0f);
     ExpectBlock(10, 10, {{cxRed, cxRed, cxBlue, cxBlue, cxClear}, {cxRed, cxRed, cxBlue, cxBlue, cxClear}});
     EXPECT_EQ(Name(Read(10, 12)), Name(cxGrey)) << "the third row is beyond the last whole tile";
+
+    // Smaller than one tile in either direction: nothing is prepared.
+    BirchBitmap::UploadBitmapMultiTexture(reinterpret_cast<uint8_t*>(&tBytes[0]), 5, 1, 1, 20);
+    EXPECT_FALSE(BirchBitmap::xThisIsMultiTexture);
+    BirchBitmap tPlain("Any/Path.png");
+    EXPECT_FALSE(tPlain.IsTiled());
+    EXPECT_EQ(tPlain.GetGLTextureHandle(), 0u);
+}
+
+TEST_F(BitmapDrawing, RenderAtRotationAndOffsetsMoveTheFrame)
+{
+    auto tBitmap = Image("Raw");
+    auto tOffset = Image("Offset");
+    ASSERT_NE(tBitmap, nullptr);
+    // RenderAt ignores the internal flip: the bottom coordinate lies at the top.
+    glTranslatef(10.0f, 10.0f, 0.0f);
+    tBitmap->Bind();
+    tBitmap->RenderAt();
+    glTranslatef(10.0f, 0.0f, 0.0f);
+    tBitmap->Rotate(180.0f);
+    tBitmap->Draw();
+    tBitmap->Unrotate(180.0f);
+    glTranslatef(10.0f, 0.0f, 0.0f);
+    tOffset->TranslateOffsets();
+    tOffset->Bind();
+    tOffset->RenderAt();
+    tOffset->UntranslateOffsets();
+    glTranslatef(-30.0f, -10.0f, 0.0f);
+    ExpectBlock(10, 10, {{cxBlue, cxWhite}, {cxRed, cxGreen}});
+    ExpectBlock(20, 10, {{cxGreen, cxRed}, {cxWhite, cxBlue}});
+    ExpectBlock(30, 10, {{cxClear, cxClear, cxClear}, {cxClear, cxClear, cxClear}, {cxClear, cxBlue, cxWhite}});
+    GLfloat tMatrix[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, tMatrix);
+    EXPECT_NEAR(tMatrix[12], 0.0f, 1e-4f);
+    EXPECT_NEAR(tMatrix[0], 1.0f, 1e-4f);
 }
 
 TEST_F(BitmapDrawing, CachedQuadsStayUntilANewTexture)
