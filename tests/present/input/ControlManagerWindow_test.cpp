@@ -59,10 +59,14 @@ TEST_F(ControlWindowTest, RealKeyPressReachesActivate)
 
     // Let the window map, then give it the keyboard and press Z (the "Activate" key).
     PumpUntil(SDL_LASTEVENT, 300);
+    // Other tests share the X server, so a press that went astray is sent again.
     const std::string tCommand = "xdotool windowfocus --sync " + std::to_string(tWindowId) + " key --delay 50 z";
-    ASSERT_EQ(system(tCommand.c_str()), 0);
-
-    ASSERT_TRUE(PumpUntil(SDL_KEYDOWN, 5000)) << "no key press arrived";
+    bool tArrived = false;
+    for (int tAttempt = 0; tAttempt < 3 && !tArrived; tAttempt++) {
+        ASSERT_EQ(system(tCommand.c_str()), 0);
+        tArrived = PumpUntil(SDL_KEYDOWN, 3000);
+    }
+    ASSERT_TRUE(tArrived) << "no key press arrived";
     RunLogicTick();
     EXPECT_TRUE(mControls->IsFirstPress("Activate"));
     EXPECT_TRUE(mControls->IsDown("Activate"));
