@@ -94,7 +94,8 @@ int Set_Polygon(lua_State* L, void* pSubject)
         DebugManager::ForcePrint("Camera_SetProperty:  Polygon must have at least 3 sides.\n");
         return 0;
     }
-    if (lua_gettop(L) < 2 * tVertices + 2) {
+    // Counted wide: a vast vertex count must not wrap into a small one.
+    if (static_cast<long long>(lua_gettop(L)) < 2LL * tVertices + 2) {
         DebugManager::ForcePrint("Camera_SetProperty:  Not enough arguments passed for %i points.\n", tVertices);
         return 0;
     }

@@ -272,6 +272,8 @@ TEST_F(CameraScriptTest, ErrorsPrintTheirLinesAndChangeNothing)
         { "Camera_SetProperty('Polygon', 2, 0, 0, 1, 1)", "Camera_SetProperty:  Polygon must have at least 3 sides.\n" },
         { "Camera_SetProperty('Polygon', 4, 0, 0, 1, 0, 1, 1, 0)",
           "Camera_SetProperty:  Not enough arguments passed for 4 points.\n" },
+        { "Camera_SetProperty('Polygon', 1073741824, 0, 0)",
+          "Camera_SetProperty:  Not enough arguments passed for 1073741824 points.\n" },
         { "Camera_SetProperty('currentpos', 1, 2)", "Camera_SetProperty:  Failed to resolve currentpos with 3 args\n" },
         { "Camera_SetProperty('CurrentPos', 1)", "Camera_SetProperty:  Failed to resolve CurrentPos with 2 args\n" },
         { "Camera_GetProperty('dimensions')", "Camera_GetProperty: Error, could not resolve type dimensions\n" },
