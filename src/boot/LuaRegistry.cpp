@@ -39,6 +39,7 @@
 #include "present/cameras/CameraManager.h"
 #include "present/input/ControlManager.h"
 #include "present/display/DisplayManager.h"
+#include "present/fonts/BirchFont.h"
 #include "present/ui/LoadInterrupt.h"
 #include "present/transitions/TransitionManager.h"
 #include "roomgraph/Actor.h"
@@ -101,6 +102,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     VisualRoom::HookToLuaState(pLuaState);
     WorldContainer::HookToLuaState(pLuaState);
     WorldDialogue::HookToLuaState(pLuaState);
+    BirchFont::HookToLuaState(pLuaState);
     BirchFileSystem::HookToLuaState(pLuaState);
     LoadInterrupt::HookToLuaState(pLuaState);
     DataLibrary::HookToLuaState(pLuaState);
