@@ -2,10 +2,15 @@
 // outline and downfade pixels, and text drawn where the layout puts it.
 #include "present/fonts/BirchFont.h"
 
+#include "core/base/Global.h"
+#include "core/data/DataLibrary.h"
 #include "core/math/KestrelColor.h"
+#include "present/images/BirchBitmap.h"
+#include "support/TempDir.h"
 #include "support/ValueGuard.h"
 #include "FontFixtures.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -317,6 +322,127 @@ TEST_F(BirchFontTrueType, ALetterDrawsAloneAndAnswersItsPairAdvance)
     EXPECT_FLOAT_EQ(tFont.DrawLetter(30.0f, 30.0f, 0, 1.0f, 200, 'A'), 0.0f);
     const LitBox tBox = FindLitBox(tCanvas.ReadRed());
     EXPECT_NEAR(tBox.mLeft, 30.0f + tFont.GetGlyph('A')->mBearingX, 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+class BirchFontInlineImages : public BirchFontTrueType
+{
+protected:
+    ktest::ValueGuard<DataLibrary*> mLibraryGuard{Global::Shared()->gDataLibrary};
+    DataLibrary* mLibrary = nullptr;
+
+    void SetUp() override
+    {
+        BirchFontTrueType::SetUp();
+        mLibrary = new DataLibrary();
+        Global::Shared()->gDataLibrary = mLibrary;
+    }
+    void TearDown() override
+    {
+        Global::Shared()->gDataLibrary = nullptr;
+        delete mLibrary;
+        BirchFontTrueType::TearDown();
+    }
+};
+
+TEST_F(BirchFontInlineImages, TagsDrawTheirImageAndMoveOnByItsWidth)
+{
+    // A white 6 x 10 image at "Root/Images/Test/Icons/Heart".
+    std::vector<uint8_t> tWhite(6 * 10 * 4, 255);
+    GLuint tTexture = 0;
+    glGenTextures(1, &tTexture);
+    glBindTexture(GL_TEXTURE_2D, tTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 6, 10, 0, GL_RGBA, GL_UNSIGNED_BYTE, tWhite.data());
+    BirchBitmap* tHeart = new BirchBitmap();
+    tHeart->AssignHandle(tTexture, true, false);
+    mLibrary->AddPath("Root/Images/Test/Icons/");
+    mLibrary->RegisterPointer("Root/Images/Test/Icons/Heart", tHeart, BirchBitmap::DeleteThis);
+
+    BirchFont tFont;
+    tFont.ConstructWith(cxTestFontPath, 20, cxFontPrecacheNearest);
+    const char* const cxTags[] = {nullptr, "HP18", "HP18"};
+    const char* const cxPaths[] = {"Root/Images/Test/Icons/Heart", "Root/Images/Test/Icons/Heart", "Nowhere"};
+    auto Draw = [&](const char* pText) {
+        CanvasScope tCanvas;
+        tFont.DrawTextImg(40.0f, 40.0f, 0, 1.0f, pText, 3, cxTags, cxPaths);
+        return FindLitBox(tCanvas.ReadRed(), 1);
+    };
+
+    LitBox tPlain;
+    {
+        CanvasScope tCanvas;
+        tFont.DrawText(40.0f, 40.0f, "I");
+        tPlain = FindLitBox(tCanvas.ReadRed(), 1);
+    }
+    // The image at the pen, two pixels down; the letter behind it by the image's width.
+    const LitBox tTagged = Draw("[IMG|HP18]I");
+    EXPECT_EQ(tTagged.mLeft, 40);
+    EXPECT_EQ(tTagged.mRight, tPlain.mRight + 6);
+    EXPECT_EQ(tTagged.mBottom, std::max(tPlain.mBottom, 51));
+    // A name that no tag holds draws nothing for the tag.
+    const LitBox tUnknown = Draw("[IMG|NONE]I");
+    EXPECT_EQ(tUnknown.mLeft, tPlain.mLeft);
+    EXPECT_EQ(tUnknown.mRight, tPlain.mRight);
+    // A tag that ends the text leaves nothing of itself behind.
+    const LitBox tAlone = Draw("[IMG|HP18]");
+    EXPECT_EQ(tAlone.mLeft, 40);
+    EXPECT_EQ(tAlone.mRight, 45);
+    EXPECT_EQ(tAlone.mTop, 42);
+    // No tags or no text: nothing.
+    CanvasScope tCanvas;
+    tFont.DrawTextImg(40.0f, 40.0f, 0, 1.0f, "I", 3, nullptr, cxPaths);
+    tFont.DrawTextImg(40.0f, 40.0f, 0, 1.0f, nullptr, 3, cxTags, cxPaths);
+    EXPECT_TRUE(FindLitBox(tCanvas.ReadRed(), 1).IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Damaged font files: the face either refuses to open (not ready, an empty sheet)
+// or opens with whatever glyphs still render; nothing reads past a buffer.
+class BirchFontDamagedFiles : public BirchFontTrueType
+{
+protected:
+    ktest::TempDir mDir;
+
+    void Build(const std::string& pBytes)
+    {
+        const std::string tPath = mDir.Write("Damaged.ttf", pBytes);
+        BirchFont tFont;
+        tFont.ConstructWith(tPath.c_str(), 8, cxFontPrecacheEdge);
+        if (!tFont.IsReady()) {
+            EXPECT_EQ(tFont.GetTextWidth("ab"), 1);
+            return;
+        }
+        EXPECT_GE(tFont.GetSheetHeight(), 4.0f);
+        EXPECT_GE(tFont.GetTextWidth("ab"), 0);
+    }
+};
+
+TEST_F(BirchFontDamagedFiles, TruncatedAndFlippedFilesBuildOrStayNotReady)
+{
+    const std::string tWhole = ktest::TempDir::Read(cxTestFontPath);
+    ASSERT_GT(tWhole.size(), 100000u);
+    // Every length through the table directory and the first tables, then a spread
+    // across the file.
+    for (size_t tLength = 0; tLength < 400; tLength++) Build(tWhole.substr(0, tLength));
+    for (size_t tLength = 400; tLength < tWhole.size(); tLength += tWhole.size() / 97) Build(tWhole.substr(0, tLength));
+    // Deterministic byte flips, a few at a time.
+    for (size_t tRound = 0; tRound < 150; tRound++) {
+        std::string tBytes = tWhole;
+        for (size_t k = 0; k < 4; k++) {
+            const size_t tAt = (tRound * 7919 + k * 104729) % (tRound < 75 ? 4096 : tBytes.size());
+            tBytes[tAt] = static_cast<char>(tBytes[tAt] ^ (0x5A + k));
+        }
+        Build(tBytes);
+    }
 }
 
 } // namespace
