@@ -57,6 +57,19 @@ struct BirchFontGlyph
     float mAdvances[cxFontGlyphs];
 };
 
+// Where a glyph's quad lies, relative to the pen, and where it takes its texture.
+struct BirchFontQuad
+{
+    float mL = 0.0f;
+    float mT = 0.0f;
+    float mR = 0.0f;
+    float mB = 0.0f;
+    float mS0 = 0.0f;
+    float mT0 = 0.0f;
+    float mS1 = 0.0f;
+    float mT1 = 0.0f;
+};
+
 // One character of a variable-width bitmap font.
 struct BirchFontCharacter
 {
@@ -172,7 +185,8 @@ private:
     void PushTextFrame(float pX, float pY, float pScale) const;
     void PopTextFrame() const;
     void CallGlyph(const BirchFontGlyph& pGlyph, int pVariant, int pFlags) const;
-    void CompileGlyph(int pCode, float pLastRowHeight, float pWidestGlyph, uint8_t pFlags, float pMargin);
+    BirchFontQuad GetGlyphQuad(int pCode) const;
+    void CompileGlyph(int pCode, float pLastRowHeight, float pWidestGlyph);
     void UploadSheet(const std::vector<uint8_t>& pPixels, int pHeight, uint8_t pFlags);
 
     bool mIsReady = false;
@@ -185,6 +199,9 @@ private:
     float mSheetHeight = 0.0f;
     float mPixelSize = 60.0f;
     float mKerningScaler = 1.0f;
+    // The outline margin and precache flags the sheet was built with.
+    float mBuildMargin = 0.0f;
+    uint8_t mBuildFlags = 0;
 
     bool mIsBitmapMode = false;
     bool mIsFixedCells = true;

@@ -143,6 +143,27 @@ void BirchFont::DrawText(float pX, float pY, int pFlags, float pScale, const cha
     PushTextFrame(pX, pY, pScale);
     glBindTexture(GL_TEXTURE_2D, mSheetTexture);
     const int tVariant = ChooseVariant(pFlags);
+    if (tVariant == cxFontListPlain && !(pFlags & (cxFontDoubleRightMirror | cxFontDoubleDownMirror))) {
+        // Plain text is the common case: the same quads the plain lists hold, sent
+        // as one batch with the pen moved by the pair advances.
+        float tPen = 0.0f;
+        glBegin(GL_QUADS);
+        for (int i = 0; pText[i]; i++) {
+            const int tCode = TableCode(pText[i]);
+            const BirchFontGlyph& rGlyph = mGlyphs[tCode];
+            if (!rGlyph.mLists[cxFontListPlain]) continue;
+            const BirchFontQuad tQuad = GetGlyphQuad(tCode);
+            glTexCoord2f(tQuad.mS0, tQuad.mT0); glVertex2f(tPen + tQuad.mL, tQuad.mT);
+            glTexCoord2f(tQuad.mS0, tQuad.mT1); glVertex2f(tPen + tQuad.mL, tQuad.mB);
+            glTexCoord2f(tQuad.mS1, tQuad.mT1); glVertex2f(tPen + tQuad.mR, tQuad.mB);
+            glTexCoord2f(tQuad.mS1, tQuad.mT0); glVertex2f(tPen + tQuad.mR, tQuad.mT);
+            if (!pText[i + 1]) break;
+            tPen += rGlyph.mAdvances[TableCode(pText[i + 1])];
+        }
+        glEnd();
+        PopTextFrame();
+        return;
+    }
     for (int i = 0; pText[i]; i++) {
         const BirchFontGlyph& rGlyph = mGlyphs[TableCode(pText[i])];
         if (!rGlyph.mLists[cxFontListPlain]) continue;

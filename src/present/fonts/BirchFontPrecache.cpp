@@ -127,6 +127,8 @@ void BirchFont::PrecacheData(uint8_t pFlags)
     const float tPad = mGlyphPadding;
 
     mLineHeight = 0.0f;
+    mBuildMargin = tMargin;
+    mBuildFlags = pFlags;
     KEST_MEMORY_HERE();
     mGlyphs = static_cast<BirchFontGlyph*>(kestmemoryalloc(sizeof(BirchFontGlyph) * cxFontGlyphs));
     if (!mGlyphs) return;
@@ -209,7 +211,7 @@ void BirchFont::PrecacheData(uint8_t pFlags)
     UploadSheet(tPixels, tHeight, pFlags);
     for (int c = 0; c < cxFontGlyphs; c++) {
         if (!tHasGlyph[c]) continue;
-        CompileGlyph(c, tRowHeight, tWidest, pFlags, tMargin);
+        CompileGlyph(c, tRowHeight, tWidest);
     }
 }
 
@@ -230,23 +232,39 @@ void BirchFont::UploadSheet(const std::vector<uint8_t>& pPixels, int pHeight, ui
     mSheetTexture = tTexture;
 }
 
-void BirchFont::CompileGlyph(int pCode, float pLastRowHeight, float pWidestGlyph, uint8_t pFlags, float pMargin)
+BirchFontQuad BirchFont::GetGlyphQuad(int pCode) const
+{
+    const BirchFontGlyph& rGlyph = mGlyphs[pCode];
+    const float tPad = mGlyphPadding;
+    const float tMargin = mBuildMargin;
+    BirchFontQuad tQuad;
+    tQuad.mL = rGlyph.mBearingX - tMargin;
+    tQuad.mT = mLineHeight - rGlyph.mBearingY - tMargin;
+    tQuad.mR = tQuad.mL + rGlyph.mBitmapWidth + 2.0f * tMargin + tPad;
+    tQuad.mB = tQuad.mT + rGlyph.mBitmapRows + 2.0f * tMargin + tPad;
+    if ((mBuildFlags & cxFontPrecacheSpecialS) && pCode == 'S') {
+        tQuad.mT += 0.5f;
+        tQuad.mB += 0.5f;
+    }
+    tQuad.mS0 = (rGlyph.mSheetX - tMargin) / cxFontSheetWidth;
+    tQuad.mT0 = (rGlyph.mSheetY - tMargin) / mSheetHeight;
+    tQuad.mS1 = (rGlyph.mSheetX + rGlyph.mBitmapWidth + tPad + tMargin) / cxFontSheetWidth;
+    tQuad.mT1 = (rGlyph.mSheetY + rGlyph.mBitmapRows + tPad + tMargin) / mSheetHeight;
+    return tQuad;
+}
+
+void BirchFont::CompileGlyph(int pCode, float pLastRowHeight, float pWidestGlyph)
 {
     BirchFontGlyph& rGlyph = mGlyphs[pCode];
-    const float tPad = mGlyphPadding;
-    const float tSheetHeight = mSheetHeight;
-    const float tL = rGlyph.mBearingX - pMargin;
-    float tT = mLineHeight - rGlyph.mBearingY - pMargin;
-    const float tR = tL + rGlyph.mBitmapWidth + 2.0f * pMargin + tPad;
-    float tB = tT + rGlyph.mBitmapRows + 2.0f * pMargin + tPad;
-    if ((pFlags & cxFontPrecacheSpecialS) && pCode == 'S') {
-        tT += 0.5f;
-        tB += 0.5f;
-    }
-    const float tS0 = (rGlyph.mSheetX - pMargin) / cxFontSheetWidth;
-    const float tT0 = (rGlyph.mSheetY - pMargin) / tSheetHeight;
-    const float tS1 = (rGlyph.mSheetX + rGlyph.mBitmapWidth + tPad + pMargin) / cxFontSheetWidth;
-    const float tT1 = (rGlyph.mSheetY + rGlyph.mBitmapRows + tPad + pMargin) / tSheetHeight;
+    const BirchFontQuad tQuad = GetGlyphQuad(pCode);
+    const float tL = tQuad.mL;
+    const float tT = tQuad.mT;
+    const float tR = tQuad.mR;
+    const float tB = tQuad.mB;
+    const float tS0 = tQuad.mS0;
+    const float tT0 = tQuad.mT0;
+    const float tS1 = tQuad.mS1;
+    const float tT1 = tQuad.mT1;
     const float tXM = (tL + tR) * 0.5f;
     const float tYM = (tT + tB) * 0.5f;
     const float tSM = (tS0 + tS1) * 0.5f;

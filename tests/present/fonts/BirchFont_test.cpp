@@ -300,6 +300,14 @@ TEST_F(BirchFontTrueType, VariantsTakeTheirPrecedenceAndColoursReset)
     EXPECT_EQ(Draw(cxFontItalic | cxFontMirrorLeftHalf), tSlanted);
     EXPECT_EQ(Draw(cxFontMirrorTopHalf | cxFontDoubleRightMirror), Draw(cxFontMirrorTopHalf));
     EXPECT_NE(Draw(cxFontDoubleDownMirror), tPlain);
+    // Plain text goes out as one batch of the quads the plain lists hold: letter by
+    // letter through the lists draws the same pixels.
+    {
+        CanvasScope tCanvas;
+        const float tAdvance = tFont.DrawLetter(20.0f, 20.0f, 0, 1.0f, 'A', 'b');
+        tFont.DrawLetter(20.0f + tAdvance, 20.0f, 0, 1.0f, 'b');
+        EXPECT_EQ(tCanvas.ReadRed(), tPlain);
+    }
 
     // Coloured text, then white again for whatever draws next.
     CanvasScope tCanvas;
