@@ -234,3 +234,55 @@ TEST_F(BirchFontBitmapDrawing, CharactersDrawTheirRectanglesAtTheirAdvances)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BirchFontSettings, DownfadeAndOutlineAreClampedOrRestored)
+{
+    ktest::ValueGuard<float> tTop(BirchFont::xDownfadeBegin);
+    ktest::ValueGuard<float> tBottom(BirchFont::xDownfadeEnd);
+    ktest::ValueGuard<int> tOutline(BirchFont::xOutlineSize);
+    struct Case
+    {
+        float mTop;
+        float mBottom;
+        float mStoredTop;
+        float mStoredBottom;
+    };
+    const Case cxCases[] = {{-1.0f, 0.3f, 1.5f, 0.5f}, {2.0f, 0.3f, 1.0f, 0.3f}, {0.7f, -0.1f, 1.5f, 0.5f}, {0.0f, 0.0f, 0.0f, 0.0f}};
+    for (const Case& rCase : cxCases) {
+        BirchFont::SetDownfade(rCase.mTop, rCase.mBottom);
+        EXPECT_FLOAT_EQ(BirchFont::xDownfadeBegin, rCase.mStoredTop);
+        EXPECT_FLOAT_EQ(BirchFont::xDownfadeEnd, rCase.mStoredBottom);
+    }
+    const int cxWidths[][2] = {{7, 3}, {0, 1}, {-1, 1}, {2, 2}, {3, 3}};
+    for (const auto& rWidth : cxWidths) {
+        BirchFont::SetOutlineWidth(rWidth[0]);
+        EXPECT_EQ(BirchFont::xOutlineSize, rWidth[1]) << rWidth[0];
+    }
+}
+
+TEST(BirchFontSettings, SystemFontComesFromTheLibraryOrIsAnEmptyStandIn)
+{
+    ktest::ValueGuard<DataLibrary*> tGuard(Global::Shared()->gDataLibrary);
+    DataLibrary tLibrary;
+    Global::Shared()->gDataLibrary = &tLibrary;
+    BirchFont* rStandIn = nullptr;
+    {
+        ktest::StderrCapture tCapture;
+        rStandIn = BirchFont::FetchSystemFont();
+        EXPECT_EQ(BirchFont::FetchSystemFont(), rStandIn);
+        const std::string tPrinted = tCapture.Stop();
+        EXPECT_NE(tPrinted.find("BirchFont: Error, unable to resolve a system font!\n"), std::string::npos);
+    }
+    ASSERT_NE(rStandIn, nullptr);
+    EXPECT_FALSE(rStandIn->IsReady());
+    EXPECT_EQ(rStandIn->GetTextWidth("abc"), 1);
+
+    BirchFont tFont;
+    tLibrary.AddPath("Root/Fonts/System/Bitmap/");
+    tLibrary.RegisterPointer("Root/Fonts/System/Bitmap/SystemFont", &tFont);
+    EXPECT_EQ(BirchFont::FetchSystemFont(), &tFont);
+}
+
+} // namespace
