@@ -5,13 +5,27 @@
 #include "core/console/VirtualConsole.h"
 
 #include "support/LuaFixture.h"
+#include "core/base/BirchLinkedList.h"
 #include "support/StderrCapture.h"
 
 #include <string>
 
 namespace {
 
-using LuaCommandTest = ktest::LuaTest;
+// The command table is program-wide: the commands registered here leave with the test.
+class LuaCommandTest : public ktest::LuaTest
+{
+protected:
+    void TearDown() override
+    {
+        for (const char* rName : {"LM_Execute", "LM", "LM_Call"}) {
+            while (OptionsManager::xConsoleCommandList->GetElementByName(rName)) {
+                OptionsManager::xConsoleCommandList->RemoveElementS(rName);
+            }
+        }
+        ktest::LuaTest::TearDown();
+    }
+};
 
 std::string ConsoleRow(int pRow)
 {
