@@ -233,6 +233,42 @@ TEST_F(BirchFontBitmapDrawing, CharactersDrawTheirRectanglesAtTheirAdvances)
     EXPECT_EQ(ktest::FindLitBox(tCanvas.ReadRed()).mRight, 47);
 }
 
+TEST_F(BirchFontBitmapDrawing, FixedCellsDrawOneCellAfterAnother)
+{
+    // A 1024 x 16 strip of 8-pixel cells; only the cell of "A" is white.
+    std::vector<uint8_t> tPixels(1024 * 16 * 4, 0);
+    for (int y = 0; y < 16; y++) {
+        for (int x = 65 * 8; x < 66 * 8; x++) {
+            uint8_t* rPixel = &tPixels[(y * 1024 + x) * 4];
+            rPixel[0] = rPixel[1] = rPixel[2] = rPixel[3] = 255;
+        }
+    }
+    GLuint tTexture = 0;
+    glGenTextures(1, &tTexture);
+    glBindTexture(GL_TEXTURE_2D, tTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1024, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, tPixels.data());
+    BirchBitmap tSheet;
+    tSheet.AssignHandle(tTexture, true, false);
+    BirchFont tFont;
+    tFont.SetInternalBitmap(&tSheet);
+    tFont.RunVariableWidthScript(nullptr);
+
+    // The first cell sits one cell and a pixel right of x; bytes past the table keep
+    // their room but draw nothing.
+    ktest::CanvasScope tCanvas;
+    tFont.DrawText(40.0f, 50.0f, "BA\xC8" "A");
+    const ktest::LitBox tBox = ktest::FindLitBox(tCanvas.ReadRed());
+    EXPECT_EQ(tBox.mLeft, 40 + 2 * 9);
+    EXPECT_EQ(tBox.mRight, 40 + 4 * 9 + 7);
+    EXPECT_EQ(tBox.mTop, 50);
+    EXPECT_EQ(tBox.mBottom, 65);
+    std::vector<uint8_t> tRed = tCanvas.ReadRed();
+    EXPECT_EQ(tRed[55 * ktest::cxCanvasSide + 40 + 3 * 9 + 3], 0);
+}
+
 } // namespace
 
 namespace {
