@@ -40,6 +40,7 @@
 #include "present/cameras/CameraManager.h"
 #include "present/input/ControlManager.h"
 #include "present/display/DisplayManager.h"
+#include "present/fonts/BirchFont.h"
 #include "present/images/BirchAnimation.h"
 #include "present/images/BirchBitmap.h"
 #include "present/ui/BirchButton.h"
@@ -109,6 +110,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     BirchButton::HookToLuaState(pLuaState);
     BirchBitmap::HookToLuaState(pLuaState);
     BirchCamera2D::HookToLuaState(pLuaState);
+    BirchFont::HookToLuaState(pLuaState);
     BirchFileSystem::HookToLuaState(pLuaState);
     LoadInterrupt::HookToLuaState(pLuaState);
     DataLibrary::HookToLuaState(pLuaState);
