@@ -2,6 +2,9 @@
 -- of the interface archive so that start-up can build the bitmap fonts from them.
 -- The loading screen starts suppressed; from here on it counts and draws the steps.
 LI_SetSuppression(false)
+
+-- The adventure mode's data folder; its saves and saved controls sit two folders up.
+VM_SetVar("Root/Paths/System/Startup/sAdventurePath", "S", "Data/Adventure")
 BLF_Open("Data/UISystem.blf")
 DL_AddPath("Root/Images/GUI/System/")
 DL_ExtractBitmap("UIFontSmall", "Root/Images/GUI/System/UIFontSmall")

@@ -8,6 +8,7 @@
 #include "core/script/LuaManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/ui/LoadInterrupt.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
 #include "FontFixtures.h"
@@ -63,6 +64,7 @@ protected:
         DataLibrary::HookToLuaState(mLua->GetLuaState());
         BirchLumpManager::HookToLuaState(mLua->GetLuaState());
         BirchFont::HookToLuaState(mLua->GetLuaState());
+        LoadInterrupt::HookToLuaState(mLua->GetLuaState());
     }
     void TearDown() override
     {
