@@ -9,5 +9,13 @@ BLF_Open("Data/UISystem.blf")
 DL_AddPath("Root/Images/GUI/System/")
 DL_ExtractBitmap("UIFontSmall", "Root/Images/GUI/System/UIFontSmall")
 DL_ExtractBitmap("UIFontVSmall", "Root/Images/GUI/System/UIFontVSmall")
+
+-- The flexible menus' card border and scroll arrows, and the menu backdrop.
+DL_ExtractBitmap("CardBorder", "Root/Images/GUI/System/CardBorder")
+DL_ExtractBitmap("UpArrow", "Root/Images/GUI/System/UpArrow")
+DL_ExtractBitmap("DnArrow", "Root/Images/GUI/System/DnArrow")
+DL_AddPath("Root/Images/GUI/Background/")
+DL_ExtractBitmap("MenuBG", "Root/Images/GUI/Background/MenuBG")
+DL_ExtractBitmap("MenuBGOver", "Root/Images/GUI/Background/MenuBGOver")
 BLF_Close()
 io.stderr:write("Startup.lua: sample data loaded.\n")
