@@ -36,6 +36,7 @@
 #include "novel/VeilwoodLevel.h"
 #include "novel/VeilwoodMenu.h"
 #include "present/audio/AudioManager.h"
+#include "present/audio/AudioPackage.h"
 #include "present/cameras/CameraManager.h"
 #include "present/input/ControlManager.h"
 #include "present/display/DisplayManager.h"
@@ -105,6 +106,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     LoadInterrupt::HookToLuaState(pLuaState);
     DataLibrary::HookToLuaState(pLuaState);
     AudioManager::HookToLuaState(pLuaState);
+    AudioPackage::HookToLuaState(pLuaState);
     CameraManager::HookToLuaState(pLuaState);
     ControlManager::HookToLuaState(pLuaState);
     CutsceneManager::HookToLuaState(pLuaState);
