@@ -128,6 +128,8 @@ AudioMixer::Channel* AudioMixer::FindChannel(AudioHandle pHandle)
 int64_t AudioMixer::SecondsToFrames(double pSeconds)
 {
     if (!(pSeconds > 0.0)) return 0;
+    // Far beyond any file; keeps the conversion defined for absurd script values.
+    if (pSeconds > 1.0e9) pSeconds = 1.0e9;
     return static_cast<int64_t>(std::llround(pSeconds * cxSampleRate));
 }
 

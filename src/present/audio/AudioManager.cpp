@@ -10,6 +10,7 @@
 #include "present/audio/AudioPackage.h"
 #include "present/images/BirchBitmap.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -216,7 +217,7 @@ void AudioManager::FadeMusic(int pTicks)
     if (pTicks > 0) {
         rCurrentMusic->FadeOutToStop(pTicks);
     } else if (pTicks < 0) {
-        rCurrentMusic->FadeOutToStop(-pTicks);
+        rCurrentMusic->FadeOutToStop(pTicks == INT_MIN ? INT_MAX : -pTicks);
         rCurrentMusic = nullptr;
     } else {
         rCurrentMusic->FadeOut(0);

@@ -8,6 +8,9 @@
 #include <cstdlib>
 
 namespace {
+// About 23 days of ticks: the longest fade whose milliseconds still fit an int.
+constexpr int cxMaxFadeTicks = 120000000;
+
 float ClampUnit(float pValue)
 {
     if (!(pValue > 0.0f)) return 0.0f;
@@ -39,6 +42,7 @@ void AudioPackage::DeleteThis(void* pPackage)
 uint32_t AudioPackage::TicksToMilliseconds(int pTicks)
 {
     if (pTicks <= 0) return 0;
+    if (pTicks > cxMaxFadeTicks) pTicks = cxMaxFadeTicks;
     return static_cast<uint32_t>(static_cast<int>(pTicks / 60.0f * 1000.0f));
 }
 
@@ -156,6 +160,7 @@ void AudioPackage::SlideVolume(float pVolume, int pTicks)
 {
     mLocalVolume = ClampUnit(pVolume);
     if (!mHandle) return;
+    if (pTicks > cxMaxFadeTicks) pTicks = cxMaxFadeTicks;
     const int tMilliseconds = static_cast<int>(pTicks * 0.0166667f * 1000.0f);
     mMixer->SlideVolume(VolumeChannel(), mLocalVolume * mGlobalVolume, tMilliseconds > 0 ? tMilliseconds : 0);
 }

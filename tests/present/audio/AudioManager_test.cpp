@@ -366,4 +366,20 @@ TEST_F(AudioManagerTest, UpdateStopsOnlyQuietTracksThatAnswerPlaying)
     EXPECT_EQ(State(rPaused), cxAudioStopped);
 }
 
+TEST_F(AudioManagerTest, ExtremeTimesFromScriptsStayInRange)
+{
+    Music("Theme");
+    AudioPackage* rTheme = mManager->GetMusicPack("Theme");
+    mManager->PlayMusicNoFade("Theme");
+    mManager->SeekMusicTo(1.0e30f);
+    EXPECT_FLOAT_EQ(rTheme->GetPosition(), 4.0f);
+    mManager->SeekMusicTo(1.0f);
+    rTheme->SlideVolume(0.5f, 2147483647);
+    EXPECT_EQ(AudioPackage::TicksToMilliseconds(2147483647), 2000000000u);
+    ASSERT_TRUE(Run("AudioManager_FadeMusic(-2147483648)"));
+    EXPECT_EQ(mManager->GetPlayingMusic(), nullptr);
+    Advance(0.1);
+    EXPECT_EQ(State(rTheme), cxAudioPlaying);
+}
+
 } // namespace
