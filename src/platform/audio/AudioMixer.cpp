@@ -119,6 +119,12 @@ AudioHandle AudioMixer::NextHandle()
     return tHandle;
 }
 
+int AudioMixer::GetChannelCount() const
+{
+    LockScope tLock(this);
+    return static_cast<int>(mChannels.size());
+}
+
 AudioMixer::Channel* AudioMixer::FindChannel(AudioHandle pHandle)
 {
     const auto tIt = mChannels.find(pHandle);
@@ -144,7 +150,10 @@ AudioHandle AudioMixer::LoadSample(const char* pPath, int pMaxVoices)
 {
     // Decoding happens outside the lock: the device keeps mixing meanwhile.
     AudioDecoder tDecoder;
-    if (!tDecoder.Open(pPath) || pMaxVoices < 1) return 0;
+    if (!tDecoder.Open(pPath) || pMaxVoices < 1) {
+        mLastError = pMaxVoices < 1 ? "no voices allowed" : tDecoder.GetError();
+        return 0;
+    }
     auto tFrames = std::make_shared<std::vector<float>>();
     tFrames->reserve(static_cast<size_t>(std::max<int64_t>(0, tDecoder.GetFrameCount())) * 2);
     float tBlock[2048 * 2];
@@ -238,7 +247,10 @@ void AudioMixer::FreeSample(AudioHandle pSample)
 AudioHandle AudioMixer::CreateDecodingStream(const char* pPath)
 {
     auto tDecoder = std::make_unique<AudioDecoder>();
-    if (!tDecoder->Open(pPath)) return 0;
+    if (!tDecoder->Open(pPath)) {
+        mLastError = tDecoder->GetError();
+        return 0;
+    }
     LockScope tLock(this);
     const AudioHandle tHandle = NextHandle();
     mDecoders[tHandle] = std::move(tDecoder);
@@ -249,7 +261,10 @@ AudioHandle AudioMixer::CreateTempoStream(AudioHandle pDecodingStream)
 {
     LockScope tLock(this);
     const auto tIt = mDecoders.find(pDecodingStream);
-    if (tIt == mDecoders.end()) return 0;
+    if (tIt == mDecoders.end()) {
+        mLastError = "no such decoding stream";
+        return 0;
+    }
     auto tChannel = std::make_unique<Channel>();
     tChannel->mHandle = NextHandle();
     tChannel->mDecoderHandle = pDecodingStream;

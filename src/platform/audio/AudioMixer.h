@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -102,8 +103,10 @@ public:
     // overwritten).
     void Render(float* pOut, int pFrames);
 
-    // Counts for tests and reports.
-    int GetChannelCount() const { return static_cast<int>(mChannels.size()); }
+    // Channels that exist (playing or not), for tests and reports.
+    int GetChannelCount() const;
+    // Why the last sample or decoding stream could not be made.
+    const std::string& GetLastError() const { return mLastError; }
 
 private:
     struct Sample;
@@ -137,6 +140,7 @@ private:
     Channel* mFiringChannel = nullptr;
     // Voices that ended during a render, removed once the walk is over.
     std::vector<AudioHandle> mFinished;
+    std::string mLastError;
     std::vector<float> mScratch;
     std::vector<float> mFeed;
 };

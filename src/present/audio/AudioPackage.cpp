@@ -53,6 +53,7 @@ void AudioPackage::LoadSample(const char* pPath)
     const AudioHandle tHandle = rMixer ? rMixer->LoadSample(pPath, cxMaxSampleVoices) : 0;
     if (!tHandle) {
         DebugManager::ForcePrint("AudioManager:  Error loading sample %s.\n", pPath);
+        DebugManager::ForcePrint("AudioManager:  Reason: %s\n", rMixer ? rMixer->GetLastError().c_str() : "no audio device");
         return;
     }
     mMixer = rMixer;
@@ -71,6 +72,7 @@ void AudioPackage::LoadStream(const char* pPath)
     if (!tDecoder || !tTempo) {
         if (tDecoder) rMixer->FreeStream(tDecoder);
         DebugManager::ForcePrint("AudioManager:  Error loading stream %s.\n", pPath);
+        DebugManager::ForcePrint("AudioManager:  Reason: %s\n", rMixer ? rMixer->GetLastError().c_str() : "no audio device");
         return;
     }
     mMixer = rMixer;

@@ -201,6 +201,7 @@ TEST_F(AudioPackageTest, LoadFailuresAreReportedAndLeaveThePackageSilent)
     const std::string tText = tCapture.Stop();
     EXPECT_NE(tText.find("AudioManager:  Error loading sample " + mDir.File("absent.wav") + ".\n"), std::string::npos);
     EXPECT_NE(tText.find("AudioManager:  Error loading stream " + mDir.File("absent.ogg") + ".\n"), std::string::npos);
+    EXPECT_NE(tText.find("AudioManager:  Reason: System error : No such file or directory.\n"), std::string::npos) << tText;
     tSample.Play();
     tStream.Play();
     tStream.FadeIn(10);
