@@ -35,10 +35,27 @@ inline bool WriteIndexWav(const std::string& pPath, int pFrames)
     return WriteAudioFile(pPath, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 1, tData);
 }
 
-// The frame index a mixed value stands for (volume 1, one channel playing).
-inline int64_t IndexOf(float pValue)
+// The same in a compressed file: mono 24-bit FLAC whose frame i holds i / 2^23.
+constexpr float cxFlacIndexScale = 8388608.0f;
+inline bool WriteIndexFlac(const std::string& pPath, int pFrames)
 {
-    return static_cast<int64_t>(std::llround(static_cast<double>(pValue) * cxIndexScale));
+    SF_INFO tInfo = {};
+    tInfo.samplerate = 44100;
+    tInfo.channels = 1;
+    tInfo.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
+    SNDFILE* tFile = sf_open(pPath.c_str(), SFM_WRITE, &tInfo);
+    if (!tFile) return false;
+    // Integers are written to the top 24 bits, so each frame stores its index exactly.
+    std::vector<int> tData(static_cast<size_t>(pFrames));
+    for (int i = 0; i < pFrames; i++) tData[static_cast<size_t>(i)] = i * 256;
+    const bool tWritten = sf_writef_int(tFile, tData.data(), pFrames) == pFrames;
+    return sf_close(tFile) == 0 && tWritten;
+}
+
+// The frame index a mixed value stands for (volume 1, one channel playing).
+inline int64_t IndexOf(float pValue, float pScale = cxIndexScale)
+{
+    return static_cast<int64_t>(std::llround(static_cast<double>(pValue) * pScale));
 }
 
 // A stereo 440 Hz tone at half volume.

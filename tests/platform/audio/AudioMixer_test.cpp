@@ -154,6 +154,21 @@ TEST_F(AudioMixerTest, SeekingInSecondsLandsOnTheFrame)
     EXPECT_EQ(mMixer.GetState(tStream), cxAudioStopped);
 }
 
+TEST_F(AudioMixerTest, CompressedStreamSeeksAndLoopsFrameExactly)
+{
+    ASSERT_TRUE(ktest::WriteIndexFlac(mDir.File("index.flac"), 100000));
+    const AudioHandle tStream = mMixer.CreateTempoStream(mMixer.CreateDecodingStream(mDir.File("index.flac").c_str()));
+    ASSERT_NE(tStream, 0u);
+    mMixer.SetPositionSync(tStream, 80000, JumpTo10000, &mMixer);
+    mMixer.Play(tStream, true);
+    mMixer.SetPosition(tStream, 54321);
+    const std::vector<float> tOut = Render(30000);
+    EXPECT_EQ(IndexOf(tOut[0], ktest::cxFlacIndexScale), 54321);
+    EXPECT_EQ(IndexOf(tOut[25678], ktest::cxFlacIndexScale), 79999);
+    EXPECT_EQ(IndexOf(tOut[25679], ktest::cxFlacIndexScale), 10000);
+    EXPECT_EQ(IndexOf(tOut[29999], ktest::cxFlacIndexScale), 14320);
+}
+
 TEST_F(AudioMixerTest, PauseHoldsThePositionAndRestartBeginsAgain)
 {
     const AudioHandle tStream = IndexStream(44100);
