@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -207,12 +208,24 @@ TEST_F(AudioMixerTest, LoopUnderATempoChangeStaysInsideTheLoop)
     mMixer.SetPositionSync(tStream, 30000, JumpTo10000, &mMixer);
     mMixer.Play(tStream, true);
     mMixer.SetTempo(tStream, 25.0f);
+    int64_t tLowest = 1 << 30;
+    int64_t tHighest = 0;
     for (int i = 0; i < 20; i++) {
-        Render(2205);
+        const std::vector<float> tOut = Render(2205);
         const int64_t tPosition = mMixer.GetPosition(tStream);
-        EXPECT_GE(tPosition, 0);
-        EXPECT_LT(tPosition, 30000 + 2205 * 2);
+        if (i >= 5) {
+            EXPECT_GE(tPosition, 10000);
+        }
+        EXPECT_LT(tPosition, 30000);
+        // After the first pass the sound holds only frames of the loop, without gaps.
+        if (i < 12) continue;
+        for (float tValue : tOut) {
+            tLowest = std::min(tLowest, IndexOf(tValue));
+            tHighest = std::max(tHighest, IndexOf(tValue));
+        }
     }
+    EXPECT_GE(tLowest, 9000);
+    EXPECT_LT(tHighest, 30000);
     EXPECT_EQ(mMixer.GetState(tStream), cxAudioPlaying);
 }
 
