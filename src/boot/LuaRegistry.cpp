@@ -36,13 +36,14 @@
 #include "novel/VeilwoodLevel.h"
 #include "novel/VeilwoodMenu.h"
 #include "present/audio/AudioManager.h"
+#include "present/audio/AudioPackage.h"
 #include "present/cameras/BirchCamera2D.h"
 #include "present/cameras/CameraManager.h"
 #include "present/input/ControlManager.h"
 #include "present/display/DisplayManager.h"
-#include "present/fonts/BirchFont.h"
 #include "present/images/BirchAnimation.h"
 #include "present/images/BirchBitmap.h"
+#include "present/fonts/BirchFont.h"
 #include "present/ui/BirchButton.h"
 #include "present/ui/LoadInterrupt.h"
 #include "present/transitions/TransitionManager.h"
@@ -115,6 +116,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     LoadInterrupt::HookToLuaState(pLuaState);
     DataLibrary::HookToLuaState(pLuaState);
     AudioManager::HookToLuaState(pLuaState);
+    AudioPackage::HookToLuaState(pLuaState);
     CameraManager::HookToLuaState(pLuaState);
     ControlManager::HookToLuaState(pLuaState);
     CutsceneManager::HookToLuaState(pLuaState);

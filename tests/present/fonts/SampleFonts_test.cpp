@@ -8,7 +8,6 @@
 #include "core/script/LuaManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
-#include "present/ui/LoadInterrupt.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
 #include "FontFixtures.h"
@@ -61,10 +60,8 @@ protected:
         rGlobal->gDataLibrary = mLibrary;
         mLua = new LuaManager();
         rGlobal->gLuaManager = mLua;
-        DataLibrary::HookToLuaState(mLua->GetLuaState());
-        BirchLumpManager::HookToLuaState(mLua->GetLuaState());
-        BirchFont::HookToLuaState(mLua->GetLuaState());
-        LoadInterrupt::HookToLuaState(mLua->GetLuaState());
+        // Startup.lua calls into the loading screen and the audio manager as well.
+        RegisterLuaFunctions(mLua->GetLuaState());
     }
     void TearDown() override
     {

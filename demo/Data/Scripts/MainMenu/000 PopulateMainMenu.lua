@@ -1,6 +1,7 @@
 -- Fills the main menu, which is the active object while this script runs. The
 -- buttons are listed by priority, whatever the order they are registered in.
 local sMenuDir = "Data/Scripts/MainMenu/"
+AudioManager_PlayMusic("MainMenu")
 
 FlexMenu_Clear()
 FlexMenu_SetHeaderSize(2)
