@@ -23,5 +23,6 @@ for i = 1, #zaButtons, 1 do
     DL_PopActiveObject()
 end
 
-FlexMenu_ActivateIntro()
+-- The card fades in at start-up, not when a screen of the menu returns here.
+if (LM_GetNumOfArgs() == 0) then FlexMenu_ActivateIntro() end
 io.stderr:write("Main menu populated.\n")
