@@ -459,10 +459,18 @@ void FlexMenu::Update()
     const float tFx = static_cast<float>(tMx);
     const float tFy = static_cast<float>(tMy);
 
+    // Buttons act on the mouse only as sliders: on a press or release of the left
+    // button, or while one is dragged. Other ticks skip the walk, which keeps a
+    // still menu cheap.
     BirchLinkedList* rList = GetButtonList();
-    for (BirchLinkedListEntry* rEntry = rList->GetHeadEntry();
-         rEntry; rEntry = rEntry->rNext) {
-        static_cast<BirchButton*>(rEntry->rData)->Update(tMx, tMy);
+    if (mAnyDragging || rControls->IsFirstPress("MouseLft") || rControls->IsFirstRelease("MouseLft")) {
+        mAnyDragging = false;
+        for (BirchLinkedListEntry* rEntry = rList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            BirchButton* rButton = static_cast<BirchButton*>(rEntry->rData);
+            rButton->Update(tMx, tMy);
+            FlexButton* rFlex = ButtonOf(rButton);
+            if (!rFlex || rFlex->IsDragging()) mAnyDragging = true;
+        }
     }
 
     if (tMx != mLastMouseX || tMy != mLastMouseY) {

@@ -107,6 +107,9 @@ private:
     void PlayCue(const char* pName) const;
 
     int mCensusProgress = 0;
+    // A button may be dragging: its Update must run every tick. Buttons of other
+    // classes keep it set, as their Update may do anything.
+    bool mAnyDragging = false;
     bool mIsRebuilding = false;
     bool mIsSorted = true;
     int mKeyboardCursor = -1;
