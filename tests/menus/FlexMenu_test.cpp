@@ -361,6 +361,18 @@ TEST_F(FlexMenuTest, InactiveMenusLoseTheirHighlight)
     EXPECT_FALSE(rMenu->GetButtonI(1)->IsHighlighted());
 }
 
+TEST_F(FlexMenuTest, TheFirstMenuOfARunLoadsTheSavedControls)
+{
+    mDir.Write("Game/Adventure/Keep.txt", "");
+    mDir.Write("Saves/AdventureControlsSDL.lua", "ControlsRan = (ControlsRan or 0) + 1\n");
+    ASSERT_TRUE(Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', '" + mDir.File("Game/Adventure") + "')"));
+    FlexMenu::xNeedsToLoadControls = true;
+    FlexMenu tFirst;
+    FlexMenu tSecond;
+    EXPECT_EQ(LuaGlobal("ControlsRan"), "1");
+    EXPECT_FALSE(FlexMenu::xNeedsToLoadControls);
+}
+
 class FlexMenuBareTest : public ktest::MenuTest
 {
 protected:
