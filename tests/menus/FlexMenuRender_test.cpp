@@ -170,6 +170,45 @@ TEST_F(MenuRenderTest, WithoutFlexMenuMainNothingIsDrawn)
     EXPECT_EQ(ktest::Readback().CountLit(), 0);
 }
 
+TEST_F(MenuRenderTest, SlidersDrawTheirBarIndicatorAndValueInBothLooks)
+{
+    AddMenuFonts();
+    for (const bool tClassic : { false, true }) {
+        FlexMenu::xUseClassicUI = tClassic;
+        FlexButton tButton;
+        tButton.SetName("V");
+        tButton.SetSliderMode(0, 10);
+        tButton.SetSliderCurrent(5);
+        tButton.SetFontSize(1.0f);
+        tButton.SetDimensionsWH(10.0f, 100.0f, 240.0f, 24.0f);
+        ktest::CanvasScope tCanvas;
+        glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        tButton.Render();
+        const ktest::Readback tPixels;
+        const float tLeft = 10.0f + tButton.CalcSliderLeftEdge();
+        SCOPED_TRACE(tClassic ? "classic" : "modern");
+        // Grey caps and bar across the middle of the row.
+        EXPECT_NEAR(tPixels.At(static_cast<int>(tLeft + 1.0f), 112).r, 128, 2);
+        EXPECT_NEAR(tPixels.At(static_cast<int>(tLeft + 40.0f), 112).r, 128, 2);
+        EXPECT_NEAR(tPixels.At(static_cast<int>(tLeft + 154.0f), 112).r, 128, 2);
+        EXPECT_EQ(tPixels.At(static_cast<int>(tLeft + 40.0f), 109).r, 0);
+        // The indicator points down at the middle of the bar: black or white.
+        const ktest::Pixel tTip = tPixels.At(static_cast<int>(tLeft + 3.0f + 75.0f), 104);
+        EXPECT_EQ(tTip.r, tClassic ? 0 : 255);
+        EXPECT_EQ(tTip.b, tClassic ? 0 : 255);
+        // The value under the bar.
+        int tValue = 0;
+        for (int y = 115; y < 135; y++) {
+            for (int x = static_cast<int>(tLeft + 60.0f); x < static_cast<int>(tLeft + 100.0f); x++) {
+                const ktest::Pixel tAt = tPixels.At(x, y);
+                tValue += (tClassic ? tAt.b < 100 : tAt.r > 150) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(tValue, 3);
+    }
+}
+
 TEST_F(MenuRenderTest, TextEntryDrawsItsKeyboardAndNothingAtOpacityZero)
 {
     mLibraryOwner->RegisterFontAlias("Sans 20", "String Entry Header");
@@ -193,11 +232,28 @@ TEST_F(MenuRenderTest, TextEntryDrawsItsKeyboardAndNothingAtOpacityZero)
     const ktest::Readback tPixels;
     // The base picture at 278, 61; its first cell is the top-left piece colour.
     EXPECT_NEAR(tPixels.At(3, 3).r, PieceRed(0), 2);
-    int tText = 0;
-    for (int y = 91; y < 130; y++) {
-        for (int x = 123; x < 200; x++) tText += tPixels.At(x, y).r > 200 ? 1 : 0;
+    auto tLitIn = [&](int pLeft, int pRight) {
+        int tCount = 0;
+        for (int y = 91; y < 130; y++) {
+            for (int x = pLeft; x < pRight; x++) tCount += tPixels.At(x, y).r > 200 ? 1 : 0;
+        }
+        return tCount;
+    };
+    EXPECT_GT(tLitIn(123, 123 + mFont->GetTextWidth("Hi")), 20);
+    // The caret follows the text for 15 ticks of every 30.
+    const int tCaret = 123 + mFont->GetTextWidth("Hi");
+    EXPECT_GT(tLitIn(tCaret, tCaret + 12), 3);
+    for (int tTick = 2; tTick <= 31; tTick++) {
+        tEntry.Update();
+        glClear(GL_COLOR_BUFFER_BIT);
+        tEntry.Render();
+        const ktest::Readback tFrame;
+        int tCount = 0;
+        for (int y = 91; y < 130; y++) {
+            for (int x = tCaret; x < tCaret + 12; x++) tCount += tFrame.At(x, y).r > 200 ? 1 : 0;
+        }
+        EXPECT_EQ(tCount > 3, tTick % 30 < 15) << tTick;
     }
-    EXPECT_GT(tText, 20);
 }
 
 } // namespace
