@@ -25,12 +25,12 @@
 #include "present/display/DisplayManager.h"
 #include "present/ui/LoadInterrupt.h"
 #include "present/transitions/TransitionManager.h"
-#include "world/CutsceneManager.h"
-#include "world/EntityManager.h"
-#include "world/MapManager.h"
-#include "world/ResetManager.h"
+#include "world/cutscenes/CutsceneManager.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapManager.h"
+#include "world/resets/ResetManager.h"
 #include "menus/FlexMenu.h"
-#include "world/VuduriVovo.h"
+#include "world/player/VuduriVovo.h"
 
 #include <SDL.h>
 #include <cstdlib>

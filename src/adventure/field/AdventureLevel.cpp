@@ -5,7 +5,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "core/files/VirtualFile.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include <cstdlib>
 

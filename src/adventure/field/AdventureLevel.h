@@ -1,7 +1,7 @@
 // The adventure tile level: party movement, doors, switches, exits and its save block.
 // Script functions are registered at start-up; the mode itself is built by its own work.
 #pragma once
-#include "world/RootLevel.h"
+#include "world/maps/RootLevel.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Player controller.
-#include "world/VuduriVovo.h"
+#include "world/player/VuduriVovo.h"
 
-#include "world/EntityManager.h"
+#include "world/entities/EntityManager.h"
 
 VuduriVovo::VuduriVovo() = default;
 VuduriVovo::~VuduriVovo() = default;

@@ -1,5 +1,5 @@
 // Script functions of the map manager.
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include <lua.hpp>
 

@@ -1,5 +1,5 @@
 // Map manager: the screen around the active level, its tick, drawing and resets.
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/inventory/AdventureInventory.h"
@@ -11,7 +11,7 @@
 #include "menus/GalleryMenu.h"
 #include "menus/WorldDialogue.h"
 #include "present/audio/AudioManager.h"
-#include "world/RootLevel.h"
+#include "world/maps/RootLevel.h"
 
 #include <SDL_opengl.h>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The active level and the clip queries of sub-pixel movement.
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include "core/base/Global.h"
 #include "core/math/ThreeDimensionReal.h"
-#include "world/RootLevel.h"
+#include "world/maps/RootLevel.h"
 
 
 int MapManager::xIncrementor = 1;

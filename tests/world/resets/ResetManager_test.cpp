@@ -5,7 +5,7 @@
 #include "present/audio/AudioManager.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
-#include "world/ResetManager.h"
+#include "world/resets/ResetManager.h"
 
 #include <gtest/gtest.h>
 #include <string>

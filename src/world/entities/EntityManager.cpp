@@ -1,11 +1,11 @@
 // Entity manager.
-#include "world/EntityManager.h"
+#include "world/entities/EntityManager.h"
 
 #include "core/base/BirchLinkedList.h"
 #include "boot/Startup.h"
 #include "core/base/Global.h"
 #include "present/ui/LoadInterrupt.h"
-#include "world/VuduriVovo.h"
+#include "world/player/VuduriVovo.h"
 
 #include <cstring>
 
