@@ -55,6 +55,7 @@
 #include "textadv/TextLevel.h"
 #include "world/cutscenes/CutsceneManager.h"
 #include "world/entities/EntityManager.h"
+#include "world/entities/RootEntity.h"
 #include "world/maps/MapManager.h"
 #include "world/resets/ResetManager.h"
 #include "world/player/VuduriVovo.h"
@@ -63,6 +64,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
 {
     if (!pLuaState) return;
     RootEffect::HookToLuaState(pLuaState);
+    RootEntity::HookToLuaState(pLuaState);
     RootObject::HookToLuaState(pLuaState);
     Actor::HookToLuaState(pLuaState);
     AdventureCombatUI::HookToLuaState(pLuaState);

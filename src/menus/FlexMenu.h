@@ -18,10 +18,11 @@ public:
 
     bool IsOfType(int pCode) override { return pCode == cxTypeCode; }
 
-    // One tick of the menu that has the input, and of a menu under it.
-    void Update();
-    void UpdateInactive();
-    void Render();
+    // One tick of the menu that has the input, and of a menu under it. Virtual so
+    // that screens built on the menu can give their own tick and drawing.
+    virtual void Update();
+    virtual void UpdateInactive();
+    virtual void Render();
     // Whether a button script asked for this menu to close.
     bool HasPendingClose() const { return mPendingClose; }
     void FlagClose() { mPendingClose = true; }

@@ -110,6 +110,29 @@ void BirchBitmap::Bind() const
     glBindTexture(GL_TEXTURE_2D, mTextureHandle);
 }
 
+void BirchBitmap::Draw()
+{
+    if (!mTextureHandle) return;
+    Bind();
+    const float tLft = static_cast<float>(mXOffset);
+    const float tTop = static_cast<float>(mYOffset);
+    const float tRgt = tLft + static_cast<float>(mWidth);
+    const float tBot = tTop + static_cast<float>(mHeight);
+    // Stored bottom row first when flipped: the last row goes to the top edge.
+    const float tTexTop = mInternalFlip ? mAtlasBot : mAtlasTop;
+    const float tTexBot = mInternalFlip ? mAtlasTop : mAtlasBot;
+    glBegin(GL_QUADS);
+    glTexCoord2f(mAtlasLft, tTexTop);
+    glVertex2f(tLft, tTop);
+    glTexCoord2f(mAtlasRgt, tTexTop);
+    glVertex2f(tRgt, tTop);
+    glTexCoord2f(mAtlasRgt, tTexBot);
+    glVertex2f(tRgt, tBot);
+    glTexCoord2f(mAtlasLft, tTexBot);
+    glVertex2f(tLft, tBot);
+    glEnd();
+}
+
 void BirchBitmap::DeleteDisplayLists()
 {
     for (uint32_t& tList : mDisplayLists) {

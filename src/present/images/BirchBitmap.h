@@ -87,6 +87,8 @@ public:
     void SetAtlasCoordinates(float pLft, float pTop, float pRgt, float pBot);
     void AssignHandle(uint32_t pTexture, bool pOwnsTexture, bool pKeepSizes);
     void Bind() const;
+    // The image at its offset from the origin of the current model-view frame.
+    void Draw();
 
     // Hitboxes.
     int GetTotalHitboxes() const { return mHitboxesTotal; }

@@ -3,7 +3,12 @@
 
 #include "world/entities/EntityManager.h"
 
-VuduriVovo::VuduriVovo() = default;
+VuduriVovo::VuduriVovo()
+{
+    mType = cxTypeCode;
+    SetName("Player");
+}
+
 VuduriVovo::~VuduriVovo() = default;
 
 VuduriVovo* VuduriVovo::Fetch()
@@ -13,6 +18,10 @@ VuduriVovo* VuduriVovo::Fetch()
 }
 
 void VuduriVovo::Construct()
+{
+}
+
+void VuduriVovo::Reset(const char* /*pResetName*/)
 {
 }
 
