@@ -39,11 +39,12 @@ int Hook_RE_SetDestruct(lua_State* L)
     return 0;
 }
 
+// False, without a message, when nothing or something other than an entity is active.
 int Hook_RE_GetDestruct(lua_State* L)
 {
-    bool tReported = false;
-    RootEntity* rEntity = ActiveEntityOrTypeError("RE_GetDestruct", tReported);
-    lua_pushboolean(L, rEntity && rEntity->IsSelfDestructing());
+    RootObject* rObject = ActiveObject();
+    const bool tIsEntity = rObject && RootEntity::IsEntityType(rObject->GetType());
+    lua_pushboolean(L, tIsEntity && static_cast<RootEntity*>(rObject)->IsSelfDestructing());
     return 1;
 }
 
