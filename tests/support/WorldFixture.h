@@ -67,6 +67,7 @@ protected:
     ValueGuard<DataLibrary*> mLibraryGuard{Global::Shared()->gDataLibrary};
     ValueGuard<EntityManager*> mEntitiesGuard{Global::Shared()->gEntityManager};
     ValueGuard<MapManager*> mMapsGuard{Global::Shared()->gMapManager};
+    ValueGuard<bool> mDestructGuard{RootEntity::xDestructPending, false};
     GarbageScope mGarbage;
     DataLibrary* mLibrary = nullptr;
     EntityManager* mEntities = nullptr;

@@ -113,6 +113,7 @@ void EntityManager::RegisterPointer(const char* pName, RootEntity* pEntity, Dele
     if (!pName || !pEntity) return;
     if (!mRegistry->AddElementAsTail(pName, pEntity, pDeleter)) return;
     mLastRegisteredID = static_cast<unsigned int>(pEntity->GetID());
+    if (pEntity->IsSelfDestructing()) RootEntity::xDestructPending = true;
 }
 
 RootObject* EntityManager::GetEntity(const char* pName) const
@@ -299,6 +300,10 @@ void EntityManager::Update()
 
 void EntityManager::PurgeDestructingEntities()
 {
+    // Most ticks nobody asked, and the walk is skipped. A flag raised during the walk
+    // is still seen by it for entities further on, and raises the pending flag again.
+    if (!RootEntity::xDestructPending) return;
+    RootEntity::xDestructPending = false;
     Walk tWalk(this);
     while (RootEntity* rEntity = tWalk.Next()) {
         if (!rEntity->IsSelfDestructing()) continue;

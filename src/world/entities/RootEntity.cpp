@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+bool RootEntity::xDestructPending = false;
+
 RootEntity::RootEntity()
     : mDataList(new DataList())
 {

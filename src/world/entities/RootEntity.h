@@ -35,7 +35,15 @@ public:
     DataList* GetDataList() const { return mDataList; }
 
     bool IsSelfDestructing() const { return mSelfDestruct; }
-    void SetSelfDestruct(bool pFlag) { mSelfDestruct = pFlag; }
+    void SetSelfDestruct(bool pFlag)
+    {
+        mSelfDestruct = pFlag;
+        if (pFlag) xDestructPending = true;
+    }
+
+    // Set whenever an entity asks to be destroyed; the entity manager looks for such
+    // entities only while it is set, and clears it when it has removed them.
+    static bool xDestructPending;
 
     static void HookToLuaState(lua_State* pLuaState);
 
