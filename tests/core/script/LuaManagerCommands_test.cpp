@@ -1,6 +1,7 @@
 // Console commands of the Lua manager, run through the options manager's runner.
 #include "core/script/LuaManager.h"
 
+#include "core/base/BirchLinkedList.h"
 #include "core/options/OptionsManager.h"
 #include "core/console/VirtualConsole.h"
 
@@ -11,7 +12,21 @@
 
 namespace {
 
-using LuaCommandTest = ktest::LuaTest;
+// Commands registered by a test go into a command list of its own, so they never
+// shadow the ones a later test registers.
+BirchLinkedList* NewCommandList()
+{
+    auto* tList = new BirchLinkedList(false);
+    tList->SetCaseSensitivity(false);
+    return tList;
+}
+
+class LuaCommandTest : public ktest::LuaTest
+{
+protected:
+    ~LuaCommandTest() override { delete OptionsManager::xConsoleCommandList; }
+    ktest::ValueGuard<BirchLinkedList*> mCommands{OptionsManager::xConsoleCommandList, NewCommandList()};
+};
 
 std::string ConsoleRow(int pRow)
 {
