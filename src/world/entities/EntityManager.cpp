@@ -12,7 +12,10 @@
 #include "core/base/MemoryManager.h"
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
+#include "firstperson/VisualLevel.h"
 #include "present/ui/LoadInterrupt.h"
+#include "roomgraph/Actor.h"
+#include "roomgraph/MirefellLevel.h"
 #include "world/entities/RootEntity.h"
 #include "world/player/VuduriVovo.h"
 
@@ -426,6 +429,91 @@ void EntityManager::SetTurnControlScript(const char* pPath)
     ResetString(mTurnControlScript, pPath);
 }
 
+RootEntity* EntityManager::GetLastPlayerEntity()
+{
+    if (mLastPlayerEntity) return mLastPlayerEntity;
+    for (BirchLinkedListEntry* rEntry = HeadEntry(mRegistry); rEntry; rEntry = rEntry->rNext) {
+        auto* rEntity = static_cast<RootEntity*>(rEntry->rData);
+        if (rEntity->IsOfType(Actor::cxTypeCode) && static_cast<Actor*>(rEntity)->IsPlayerControlled()) {
+            mLastPlayerEntity = rEntity;
+            return rEntity;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Whether the room-graph level, when one is active, holds the turn change back.
+bool RoomHoldsTurns()
+{
+    MirefellLevel* rRoom = MirefellLevel::Fetch();
+    return rRoom && (rRoom->IsWaitingOnKeypress() || rRoom->IsBlockingTurnChange());
+}
+
+} // namespace
+
 void EntityManager::UpdateTurns()
 {
+    if (mRegistry->GetListSize() < 1 || !mTurnControlScript) return;
+    if (RoomHoldsTurns()) return;
+    VisualLevel* rVisual = VisualLevel::Fetch();
+    if (rVisual && rVisual->IsMoving()) return;
+
+    // Every tick walks from the head: actors that finished earlier in this turn are
+    // asked again and passed as soon as they answer that they are done.
+    mActingEntity = nullptr;
+    bool tReachedEnd = true;
+    {
+        Walk tWalk(this);
+        while (RootEntity* rEntity = tWalk.Next()) {
+            if (rEntity->GetType() != Actor::cxTypeCode || rEntity->IsSelfDestructing()) continue;
+            mActingEntity = rEntity;
+            bool tDone = false;
+            {
+                CallScope tCall(mCallDepth);
+                rEntity->HandleTurnUpdate();
+                // An actor removed during its own turn has lost its place; it is not asked.
+                if (mActingEntity != rEntity) continue;
+                tDone = rEntity->HasHandledTurn();
+            }
+            if (mActingEntity != rEntity) continue;
+            if (!tDone) {
+                tReachedEnd = false;
+                break;
+            }
+            Actor::xInstruction = -1;
+            mActingEntity = nullptr;
+            if (RoomHoldsTurns()) {
+                tReachedEnd = false;
+                break;
+            }
+        }
+    }
+    if (tReachedEnd) NewTurn();
+    if (mActingEntity && mActingEntity->IsOfType(Actor::cxTypeCode) &&
+        static_cast<Actor*>(mActingEntity)->IsPlayerControlled()) {
+        mLastPlayerEntity = mActingEntity;
+    }
+}
+
+void EntityManager::NewTurn()
+{
+    mTurnCount++;
+    DebugManager::PushPrint(false, "==Ending Turn==\n");
+    MirefellLevel::xNextLineHasBreak = true;
+    {
+        Walk tWalk(this);
+        while (RootEntity* rEntity = tWalk.Next()) {
+            CallScope tCall(mCallDepth);
+            rEntity->HandleEndOfTurn();
+        }
+    }
+    if (MirefellLevel* rRoom = MirefellLevel::Fetch()) rRoom->HandleNewTurn();
+    if (mTurnControlScript) {
+        // The script may replace the path while it runs.
+        const std::string tPath(mTurnControlScript);
+        if (LuaManager* rLua = LuaManager::Fetch()) rLua->ExecuteLuaFile(tPath.c_str());
+    }
+    DebugManager::PopPrint("==Turn ended successfully==\n");
 }

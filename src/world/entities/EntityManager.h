@@ -82,8 +82,12 @@ public:
     const char* GetTurnControlScript() const { return mTurnControlScript; }
     unsigned int GetTurnCount() const { return mTurnCount; }
     RootEntity* GetActingEntity() const { return mActingEntity; }
-    RootEntity* GetLastPlayerEntity() const { return mLastPlayerEntity; }
+    // The cached last player entity; with none cached, the first registered room
+    // actor that the player drives is cached and returned.
+    RootEntity* GetLastPlayerEntity();
+    // One tick of the turn system, and the start of a new turn.
     void UpdateTurns();
+    void NewTurn();
 
     static void HookToLuaState(lua_State* pLuaState);
 

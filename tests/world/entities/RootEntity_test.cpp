@@ -82,7 +82,9 @@ TEST_F(RootEntityTest, ErrorsLeaveEverythingAsItWas)
         ASSERT_TRUE(Run(tCase.mCode)) << tCase.mCode;
         const std::string tErr = tCapture.Stop();
         EXPECT_EQ(tErr.substr(0, std::string(tCase.mExpected).size()), tCase.mExpected) << tCase.mCode;
-        if (!tCase.mExpected[0]) EXPECT_EQ(tErr, "") << tCase.mCode;
+        if (!tCase.mExpected[0]) {
+            EXPECT_EQ(tErr, "") << tCase.mCode;
+        }
         EXPECT_EQ(mLibrary->GetActiveStackSize(), tDepth) << tCase.mCode;
         if (tCase.mWithMenu) mLibrary->PopActiveEntity();
     }
