@@ -121,6 +121,7 @@ protected:
         ktest::WorldTest::SetUp();
         Global* tGlobal = Global::Shared();
         tGlobal->gFullResetRequested = false;
+        tGlobal->gQuit = false;
         tGlobal->gControlManager = nullptr;
         tGlobal->gAudioManager = nullptr;
         tGlobal->gCameraManager = nullptr;
@@ -170,6 +171,10 @@ TEST_F(FullResetTest, GameResetEndsAtExactlyOneFreshMainMenu)
     EXPECT_EQ(mMaps->GetMenuStackSize(), 1);
     EXPECT_EQ(GlobalNumber("gCleaned"), 3);
     EXPECT_EQ(GlobalNumber("gMenusBuilt"), 3);
+
+    EXPECT_FALSE(Global::Shared()->gQuit);
+    ASSERT_TRUE(Run("Game_Quit('ignored')"));
+    EXPECT_TRUE(Global::Shared()->gQuit);
 }
 
 } // namespace
