@@ -119,19 +119,25 @@ bool MapManager::UpdateMenuStack(bool pForce)
     // Scripts run by a menu may push, pop or close menus, so the walk goes over the
     // menus stacked when it began and passes those that have left the stack since.
     FlexMenu* rActive = GetMenuStackHead();
-    std::vector<FlexMenu*> tMenus;
-    tMenus.reserve(static_cast<size_t>(mMenuStack->GetListSize()));
-    for (BirchLinkedListEntry* rEntry = HeadEntry(mMenuStack); rEntry; rEntry = rEntry->rNext) {
-        tMenus.push_back(static_cast<FlexMenu*>(rEntry->rData));
-    }
-    for (FlexMenu* rMenu : tMenus) {
-        if (!mMenuStack->IsElementOnList(rMenu)) continue;
-        RunningScope tRunning(mRunning, rMenu);
-        if (rMenu == rActive) rMenu->Update();
-        else rMenu->UpdateInactive();
+    bool tClose = false;
+    {
+        // The active menu is asked about its close after the walk: it stays alive till then.
+        RunningScope tActiveRunning(mRunning, rActive);
+        std::vector<FlexMenu*> tMenus;
+        tMenus.reserve(static_cast<size_t>(mMenuStack->GetListSize()));
+        for (BirchLinkedListEntry* rEntry = HeadEntry(mMenuStack); rEntry; rEntry = rEntry->rNext) {
+            tMenus.push_back(static_cast<FlexMenu*>(rEntry->rData));
+        }
+        for (FlexMenu* rMenu : tMenus) {
+            if (!mMenuStack->IsElementOnList(rMenu)) continue;
+            RunningScope tRunning(mRunning, rMenu);
+            if (rMenu == rActive) rMenu->Update();
+            else rMenu->UpdateInactive();
+        }
+        tClose = mMenuStack->IsElementOnList(rActive) && (pForce || rActive->HasPendingClose());
     }
     // The menu that had the input is the one closed, wherever it now stands.
-    if (mMenuStack->IsElementOnList(rActive) && (pForce || rActive->HasPendingClose())) RemoveMenu(rActive);
+    if (tClose) RemoveMenu(rActive);
     return true;
 }
 
