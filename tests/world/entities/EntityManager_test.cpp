@@ -3,10 +3,13 @@
 // runs, the special lists and the script functions.
 #include "world/entities/EntityManager.h"
 
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
 #include "core/base/Common.h"
 #include "core/base/MemoryManager.h"
 #include "core/base/RootObject.h"
 #include "world/entities/RootEntity.h"
+#include "world/maps/RootLevel.h"
 #include "world/player/VuduriVovo.h"
 
 #include "support/StderrCapture.h"
@@ -95,6 +98,23 @@ TEST_F(EntityManagerTest, RegistryLookupsAndFirstMatchRules)
     mEntities->RemovePointerUC(0);
     mEntities->RemovePointerUC(tSecond->GetID());
     EXPECT_EQ(Names(), "Player,");
+    mLog.clear();
+}
+
+TEST_F(EntityManagerTest, PlayerEntityIsTheAdventureLevelsRegisteredActor)
+{
+    auto* tActor = new TilemapActor();
+    mEntities->RegisterPointer("Party Leader", tActor, RootObject::DeleteThis);
+    auto* tLevel = new AdventureLevel();
+    mMaps->ReceiveLevel(tLevel);
+    EXPECT_EQ(mEntities->GetEntity("PlayerEntity"), nullptr) << "the level names no actor yet";
+    tLevel->SetPlayerActorID(tActor->GetID());
+    EXPECT_EQ(mEntities->GetEntity("playerentity"), tActor);
+    Probe* tPlain = Add("Plain");
+    tLevel->SetPlayerActorID(tPlain->GetID());
+    EXPECT_EQ(mEntities->GetEntity("PlayerEntity"), nullptr) << "only a tile-map actor answers";
+    mMaps->ReceiveLevel(new RootLevel());
+    EXPECT_EQ(mEntities->GetEntity("PlayerEntity"), nullptr) << "not an adventure level";
     mLog.clear();
 }
 
