@@ -161,6 +161,8 @@ void MapManager::SetOverlayColor(float pRed, float pGreen, float pBlue, float pA
 {
     mOverlayColor = KestrelColor::MapRGBAF(pRed, pGreen, pBlue, pAlpha);
     mOverlayShown = pAlpha > 0.0f;
+    // The colour a script asks for replaces a fade still running.
+    mIsFading = false;
 }
 
 void MapManager::BeginShake(float pMagnitude, int pTicks)
@@ -200,7 +202,11 @@ void MapManager::Update()
 
     if (mIsFading && mOverlayShown) {
         mFadeCounter++;
-        if (mFadeCounter >= cxFadeTicks) mOverlayShown = false;
+        // A finished fade leaves nothing behind, so a later overlay colour shows.
+        if (mFadeCounter >= cxFadeTicks) {
+            mOverlayShown = false;
+            mIsFading = false;
+        }
     }
 
     xHasUpdatedMenus = false;

@@ -10,9 +10,11 @@
 #include "present/images/BirchBitmap.h"
 #include "world/maps/RootLevel.h"
 
+#include "support/GLContext.h"
 #include "support/StderrCapture.h"
 #include "support/WorldFixture.h"
 
+#include <SDL_opengl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -223,11 +225,16 @@ TEST_F(MapManagerScreenTest, FadeInFromBlackOverOneHundredTwentyTicks)
     EXPECT_NEAR(mMaps->GetFadeAlpha(), 1.0f / 120.0f, 1e-6);
     mMaps->Update();
     EXPECT_FALSE(mMaps->IsOverlayShown()) << "the 120th update ends it";
+    EXPECT_FALSE(mMaps->IsFading());
 
     mMaps->SetOverlayColor(0.2f, 0.4f, 0.6f, 0.0f);
     EXPECT_FALSE(mMaps->IsOverlayShown()) << "alpha 0 hides the overlay";
     mMaps->SetOverlayColor(0.2f, 0.4f, 0.6f, 0.5f);
     EXPECT_TRUE(mMaps->IsOverlayShown());
+
+    mMaps->BeginFade();
+    mMaps->SetOverlayColor(0.2f, 0.4f, 0.6f, 0.5f);
+    EXPECT_FALSE(mMaps->IsFading()) << "a script's colour replaces a running fade";
 }
 
 TEST_F(MapManagerScreenTest, ShakeFromScriptsAndItsFactors)
@@ -339,6 +346,57 @@ TEST_F(MapManagerScreenTest, ResetsEmptyTheScreenOrReplaceTheCombatScreen)
     EXPECT_EQ(mLog, "~B;~A;~L;");
     EXPECT_FALSE(mMaps->IsMapReady());
     EXPECT_FALSE(mMaps->MenuStackHasContents());
+}
+
+} // namespace
+
+namespace {
+
+// One drawn frame of the map manager over a white canvas: the fade's black overlay,
+// half gone after sixty ticks, and the overlay colour once the fade is over.
+class MapManagerDrawing : public ktest::GLTest
+{
+};
+
+TEST_F(MapManagerDrawing, FadeAndOverlayColourReachTheScreen)
+{
+    ktest::ValueGuard<Global> tRecord(*Global::Shared());
+    Global::Shared()->gDataLibrary = nullptr;
+    Global::Shared()->gCanvasWidth = 1366;
+    Global::Shared()->gCanvasHeight = 768;
+    MapManager tMaps;
+
+    auto tFrame = [&tMaps]() {
+        int tWidth = 0, tHeight = 0;
+        SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &tWidth, &tHeight);
+        glViewport(0, 0, tWidth, tHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, 1366.0, 768.0, 0.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        tMaps.Render();
+        glFinish();
+        unsigned char tPixel[4] = {0, 0, 0, 0};
+        glReadBuffer(GL_BACK);
+        glReadPixels(tWidth / 2, tHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, tPixel);
+        return static_cast<int>(tPixel[0]);
+    };
+
+    tMaps.BeginFade();
+    EXPECT_NEAR(tFrame(), 0, 1) << "opaque black right after the fade begins";
+    for (int i = 0; i < 60; i++) tMaps.Update();
+    EXPECT_NEAR(tFrame(), 128, 2) << "half of the black is gone after sixty ticks";
+    for (int i = 0; i < 60; i++) tMaps.Update();
+    EXPECT_NEAR(tFrame(), 255, 1) << "gone after the 120th tick";
+    tMaps.SetOverlayColor(0.0f, 0.0f, 0.0f, 0.25f);
+    EXPECT_NEAR(tFrame(), 191, 2);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace
