@@ -1,10 +1,10 @@
 // The flexible button menu built from scripts: main menu, option screens and save browsers.
 #pragma once
-#include "core/base/RootObject.h"
+#include "present/ui/BirchMenu.h"
 
 struct lua_State;
 
-class FlexMenu : public RootObject
+class FlexMenu : public BirchMenu
 {
 public:
     static constexpr int cxTypeCode = 4001;
@@ -23,12 +23,6 @@ public:
     virtual void Update();
     virtual void UpdateInactive();
     virtual void Render();
-    // Whether a button script asked for this menu to close.
-    bool HasPendingClose() const { return mPendingClose; }
-    void FlagClose() { mPendingClose = true; }
 
     static void HookToLuaState(lua_State* pLuaState);
-
-private:
-    bool mPendingClose = false;
 };

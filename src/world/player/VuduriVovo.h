@@ -21,6 +21,8 @@ public:
     void Construct();
     // Called by the entity manager's cleaning step of a full reset.
     void Reset(const char* pResetName);
+    // The 2D camera's target left-top corner when it centres on the player; left as given.
+    void HandleCamera(float&, float&) {}
 
     static void HookToLuaState(lua_State* pLuaState);
 };

@@ -119,7 +119,7 @@ TEST_F(MapManagerScreenTest, MenuStackClosesByPendingFlagOrForce)
     EXPECT_EQ(mLog, "");
 
     LogMenu* tOnly = Push("A");
-    tOnly->mOnUpdate = [tOnly] { tOnly->FlagClose(); };
+    tOnly->mOnUpdate = [tOnly] { tOnly->SetClosingFlag(true); };
     EXPECT_TRUE(mMaps->UpdateMenuStack(false));
     EXPECT_EQ(mLog, "UA;~A;") << "closed and deleted in the same update";
     EXPECT_FALSE(mMaps->MenuStackHasContents());
@@ -143,7 +143,7 @@ TEST_F(MapManagerScreenTest, TheMenuThatAskedToCloseGoesEvenWhenAScriptOpenedAno
     LogMenu* tHead = Push("Head");
     tHead->mOnUpdate = [this, tHead] {
         ASSERT_TRUE(Run("Test_OpenMenu()"));
-        tHead->FlagClose();
+        tHead->SetClosingFlag(true);
     };
     mMaps->UpdateMenuStack(false);
     EXPECT_EQ(mLog, "UHead;ILower;~Head;") << "the new menu was not stacked when the walk began";
@@ -159,7 +159,7 @@ TEST_F(MapManagerScreenTest, AScriptPoppingTheRunningMenuDoesNotFreeItUnderItsFe
     LogMenu* tHead = Push("Head");
     tHead->mOnUpdate = [this, tHead] {
         ASSERT_TRUE(Run("Test_PopMenu() Test_PopMenu()"));
-        tHead->FlagClose(); // still alive: it is running
+        tHead->SetClosingFlag(true); // still alive: it is running
     };
     (void)tLower;
     mMaps->UpdateMenuStack(false);
