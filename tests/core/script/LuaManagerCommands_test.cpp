@@ -12,20 +12,19 @@
 
 namespace {
 
-// Commands registered by a test go into a command list of its own, so they never
-// shadow the ones a later test registers.
-BirchLinkedList* NewCommandList()
-{
-    auto* tList = new BirchLinkedList(false);
-    tList->SetCaseSensitivity(false);
-    return tList;
-}
-
+// The command registry is program-wide: the commands these tests register are
+// taken out again, so that later tests register their own under the same names.
 class LuaCommandTest : public ktest::LuaTest
 {
 protected:
-    ~LuaCommandTest() override { delete OptionsManager::xConsoleCommandList; }
-    ktest::ValueGuard<BirchLinkedList*> mCommands{OptionsManager::xConsoleCommandList, NewCommandList()};
+    void TearDown() override
+    {
+        for (const char* tName : {"LM_Execute", "LM", "LM_Call"}) {
+            while (OptionsManager::xConsoleCommandList->RemoveElementS(tName)) {
+            }
+        }
+        ktest::LuaTest::TearDown();
+    }
 };
 
 std::string ConsoleRow(int pRow)
