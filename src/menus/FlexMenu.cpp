@@ -18,7 +18,7 @@
 #include "present/fonts/Subdivide.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include <SDL_opengl.h>
 #include <cmath>

@@ -81,9 +81,11 @@ public:
     bool IsIntroRunning() const { return mIsIntro; }
     int GetIntroCounter() const { return mIntroCounter; }
 
-    void Update();
-    void UpdateInactive();
-    void Render();
+    // One tick of the menu that has the input, and of a menu under it. Virtual so
+    // that screens built on the menu can give their own tick and drawing.
+    virtual void Update();
+    virtual void UpdateInactive();
+    virtual void Render();
 
     int GetKeyboardCursor() const { return mKeyboardCursor; }
     int GetCensusProgress() const { return mCensusProgress; }

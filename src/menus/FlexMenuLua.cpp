@@ -4,7 +4,7 @@
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "menus/FlexButton.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 namespace {
 

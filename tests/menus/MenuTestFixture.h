@@ -16,7 +16,7 @@
 #include "present/input/ControlFixture.h"
 #include "support/TempDir.h"
 #include "support/ValueGuard.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include <memory>
 #include <set>

@@ -4,7 +4,7 @@
 #include "menus/StringEntry.h"
 
 #include "menus/MenuTestFixture.h"
-#include "world/RootLevel.h"
+#include "world/maps/RootLevel.h"
 
 #include <cstring>
 
