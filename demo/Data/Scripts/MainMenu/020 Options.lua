@@ -1,6 +1,11 @@
--- Main menu "Options": a menu of its own over the main menu. "Apply" reads the
--- slider and the option back; "Back" closes the menu.
+-- Main menu "Options": a menu of its own in place of the main menu, which closes
+-- after this tick. "Apply" reads the slider and the option back; "Back" turns the
+-- options menu into the main menu again.
 local sMenuDir = "Data/Scripts/MainMenu/"
+MapM_PushMenuStackHead()
+FlexMenu_FlagClose()
+DL_PopActiveObject()
+
 FlexMenu_Open()
     FlexMenu_SetHeaderSize(1)
     FlexMenu_SetHeaderLine(0, "Options")
@@ -27,6 +32,6 @@ FlexMenu_Open()
 
     FlexMenu_RegisterButton("Back")
         FlexButton_SetProperty("Priority", 3)
-        FlexButton_SetProperty("NewLuaExec", 0, sMenuDir .. "022 CloseMenu.lua", 0)
+        FlexButton_SetProperty("NewLuaExec", 0, sMenuDir .. "031 BackToMain.lua", 0)
     DL_PopActiveObject()
 DL_PopActiveObject()
