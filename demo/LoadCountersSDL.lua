@@ -1,1 +1,1 @@
-OM_DefineOption("ExpectedLoad_BootSequence", "N", 26, "LoadCountersSDL.lua")
+OM_DefineOption("ExpectedLoad_BootSequence", "N", 27, "LoadCountersSDL.lua")
