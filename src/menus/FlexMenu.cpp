@@ -88,6 +88,9 @@ FlexMenu::~FlexMenu()
 {
     FreeHeader();
     delete mPendingList;
+    delete mLoadingList;
+    delete mNoteEntry;
+    if (mRebindNames) DeactivateRebindingMode(false);
 }
 
 void FlexMenu::Construct()
@@ -422,6 +425,14 @@ void FlexMenu::CountTreasures()
 
 void FlexMenu::Update()
 {
+    if (mIsRebindingMode) {
+        UpdateRebindingMode();
+        return;
+    }
+    if (mIsLoadingMode) {
+        UpdateLoadingMode();
+        return;
+    }
     // A Clear made outside a tick (first thing in a populate script) left its
     // buttons waiting; they go live before the flag that would swap them is cleared.
     if (mIsRebuilding) SwapInPendingList();
@@ -523,6 +534,8 @@ void FlexMenu::Update()
             rButton->Execute();
             break;
         }
+    } else if (rControls->IsFirstRelease("MouseLft")) {
+        mIsDraggingScrollbar = false;
     }
 
     if (mIsRebuilding) {
@@ -547,6 +560,14 @@ void FlexMenu::Render()
     if (!mIsReady) return;
     Global* rGlobal = Global::Shared();
     if (rGlobal->gBitmapFont) rGlobal->gBitmapFont->DrawText(0.0f, 0.0f, 0, 1.0f, rGlobal->gVersionText);
+    if (mIsRebindingMode) {
+        RenderRebindingMode();
+        return;
+    }
+    if (mIsLoadingMode) {
+        RenderLoadingMode();
+        return;
+    }
 
     if (!mIsSorted) AutoSortButtons();
     if (!mLayoutValid) return;
