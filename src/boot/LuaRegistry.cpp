@@ -26,7 +26,7 @@
 #include "menus/DialogueActor.h"
 #include "menus/FlexButton.h"
 #include "menus/FlexMenu.h"
-#include "menus/GalleryMenu.h"
+#include "menus/gallery/GalleryMenu.h"
 #include "menus/WorldDialogue.h"
 #include "minigames/AdventureLevelGenerator.h"
 #include "minigames/DAvaVurovGame.h"

@@ -8,6 +8,7 @@
 #include "../MenuTestFixture.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace ktest {
@@ -132,15 +133,18 @@ protected:
     void SetUp() override
     {
         FontTest::SetUp();
-        Global::Shared()->gDataLibrary = &mLibrary;
+        mLibrary = std::make_unique<DataLibrary>();
+        Global::Shared()->gDataLibrary = mLibrary.get();
         mFont = new BirchFont();
         mFont->ConstructWith(cxTestFontPath, 18, 0);
-        mLibrary.RegisterFont("Wrap", mFont, "None");
-        mLibrary.RegisterFontAlias("Wrap", "Gallery Menu Main");
+        mLibrary->RegisterFont("Wrap", mFont, "None");
+        mLibrary->RegisterFontAlias("Wrap", "Gallery Menu Main");
     }
     void TearDown() override
     {
         Global::Shared()->gDataLibrary = nullptr;
+        // The font must go before the fixture closes the FreeType library.
+        mLibrary.reset();
         FontTest::TearDown();
     }
     // Selects entry 0 of a gallery holding the caption and a closing entry.
@@ -157,7 +161,7 @@ protected:
     }
 
     ValueGuard<DataLibrary*> mLibraryGuard{Global::Shared()->gDataLibrary};
-    DataLibrary mLibrary;
+    std::unique_ptr<DataLibrary> mLibrary;
     BirchFont* mFont = nullptr;
     GalleryMenu mGallery;
 };
