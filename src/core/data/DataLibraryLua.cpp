@@ -306,7 +306,10 @@ int Hook_VM_GetVar(lua_State* L)
 int Hook_VM_RemVar(lua_State* L)
 {
     if (lua_gettop(L) != 1) return LuaArgError("VM_RemVar");
-    if (DataLibrary* tLibrary = DataLibrary::Fetch()) tLibrary->RemovePointer(LuaArgString(L, 1));
+    DataLibrary* tLibrary = DataLibrary::Fetch();
+    const char* tPath = LuaArgString(L, 1);
+    // Unlike the other VM_ functions a miss here is reported: the lookup is not quiet.
+    if (tLibrary && tLibrary->DoesEntryExist(tPath)) tLibrary->RemovePointer(tPath);
     return 0;
 }
 

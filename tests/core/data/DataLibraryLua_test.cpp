@@ -211,6 +211,21 @@ TEST_F(DataLibraryLuaTest, ScriptVariables)
     EXPECT_FALSE(mLibrary->DoesEntryExist("Root/Variables/System/Special/iNew"));
 }
 
+TEST_F(DataLibraryLuaTest, RemovingOrFlaggingAMissingVariableReportsTheMiss)
+{
+    mLibrary->AddPath("Root/Variables/System/Special/");
+    ktest::StderrCapture tCapture;
+    ASSERT_TRUE(Run("VM_RemVar('Root/Variables/System/Special/iGone')\n"
+                    "VM_SetSaveFlag('Root/Variables/System/Special/iGone', true)\n"
+                    "VM_RemVar('Root/Variables/No/Heading/iGone')\n"
+                    "VM_SetSaveFlag('Root/Variables/No/Heading/iGone', false)\n"));
+    EXPECT_EQ(tCapture.Stop(), "[DataLibrary] GetEntry(N):  Error, Root/Variables/System/Special/iGone not found\n"
+                               "[DataLibrary] GetEntry(N):  Error, Root/Variables/System/Special/iGone not found\n"
+                               "[DataLibrary] GetEntry(N):  Error, Root/Variables/No/Heading/iGone not found\n"
+                               "[DataLibrary] GetEntry(N):  Error, Root/Variables/No/Heading/iGone not found\n");
+    EXPECT_FALSE(mLibrary->GetSuppressFlag());
+}
+
 TEST_F(DataLibraryLuaTest, VariablesNeverOverwriteOtherObjects)
 {
     int tImage = 7;
