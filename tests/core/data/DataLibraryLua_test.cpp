@@ -194,12 +194,13 @@ TEST_F(DataLibraryLuaTest, RemovedActiveObjectsAreNoLongerReachable)
     mLibrary->RegisterPointer("Root/Objects/Test/Test/Borrowed", &tBorrowed);
     mLibrary->SetActiveObject("Root/Objects/Test/Test/Kept");
     mLibrary->PushActiveEntity(&tBorrowed);
+    BirchLinkedList* tSection = mLibrary->GetSection("Root/Objects/");
     ASSERT_TRUE(Run("DL_Purge('Root/Objects/Test/Test/Borrowed', false)\nDL_Purge('Root/Objects/', true)\n"));
     EXPECT_EQ(mLibrary->GetActiveObject(), &tBorrowed);
     EXPECT_EQ(mLibrary->PopActiveEntity(), &tBorrowed);
     EXPECT_EQ(mLibrary->GetActiveObject(), tKept);
     mLibrary->ClearActiveEntity();
-    delete tKept;
+    delete tSection; // the kept section, and the kept object with it
 }
 
 TEST_F(DataLibraryLuaTest, DummyBitmapFillsOnlyEmptyPaths)
