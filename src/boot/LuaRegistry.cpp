@@ -36,6 +36,7 @@
 #include "novel/VeilwoodLevel.h"
 #include "novel/VeilwoodMenu.h"
 #include "present/audio/AudioManager.h"
+#include "present/audio/AudioPackage.h"
 #include "present/cameras/BirchCamera2D.h"
 #include "present/cameras/CameraManager.h"
 #include "present/input/ControlManager.h"
@@ -113,6 +114,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     LoadInterrupt::HookToLuaState(pLuaState);
     DataLibrary::HookToLuaState(pLuaState);
     AudioManager::HookToLuaState(pLuaState);
+    AudioPackage::HookToLuaState(pLuaState);
     CameraManager::HookToLuaState(pLuaState);
     ControlManager::HookToLuaState(pLuaState);
     CutsceneManager::HookToLuaState(pLuaState);
