@@ -43,6 +43,7 @@
 #include "present/display/DisplayManager.h"
 #include "present/images/BirchAnimation.h"
 #include "present/images/BirchBitmap.h"
+#include "present/fonts/BirchFont.h"
 #include "present/ui/BirchButton.h"
 #include "present/ui/LoadInterrupt.h"
 #include "present/transitions/TransitionManager.h"
@@ -110,6 +111,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     BirchButton::HookToLuaState(pLuaState);
     BirchBitmap::HookToLuaState(pLuaState);
     BirchCamera2D::HookToLuaState(pLuaState);
+    BirchFont::HookToLuaState(pLuaState);
     BirchFileSystem::HookToLuaState(pLuaState);
     LoadInterrupt::HookToLuaState(pLuaState);
     DataLibrary::HookToLuaState(pLuaState);
