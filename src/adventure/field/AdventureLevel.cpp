@@ -1,4 +1,4 @@
-// The adventure level: so far its type, its statics and its save block.
+// The adventure level: so far its type, its statics, its save block, and the camera and lighting state that tile layers read.
 #include "adventure/field/AdventureLevel.h"
 
 #include "core/base/BirchAutoBuffer.h"
@@ -27,7 +27,7 @@ AdventureLevel::~AdventureLevel()
 
 bool AdventureLevel::IsOfType(int pCode)
 {
-    return pCode == cxTypeCode || pCode == RootLevel::cxTypeCode;
+    return pCode == cxTypeCode || pCode == TiledLevel::cxTypeCode || pCode == RootLevel::cxTypeCode;
 }
 
 AdventureLevel* AdventureLevel::Fetch()
