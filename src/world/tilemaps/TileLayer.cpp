@@ -9,14 +9,18 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 float TileLayer::cxSizePerTile = 16.0f;
 
 namespace {
-// Allocates width columns of height zeroed values; null (freeing what was made) when
-// memory runs out.
+// Tile numbers -1 .. 4094 are resolved once per layer.
+constexpr int cxResolveCacheSize = 4096;
+
+// Allocates width columns of height values, zeroed unless the caller fills every one;
+// null (freeing what was made) when memory runs out.
 template <typename T>
-T** AllocateColumns(int pWidth, int pHeight)
+T** AllocateColumns(int pWidth, int pHeight, bool pZeroed = true)
 {
     KEST_MEMORY_HERE();
     T** tColumns = static_cast<T**>(kestmemoryalloc(sizeof(T*) * static_cast<size_t>(pWidth)));
@@ -29,7 +33,7 @@ T** AllocateColumns(int pWidth, int pHeight)
             free(tColumns);
             return nullptr;
         }
-        memset(tColumns[x], 0, sizeof(T) * static_cast<size_t>(pHeight));
+        if (pZeroed) memset(tColumns[x], 0, sizeof(T) * static_cast<size_t>(pHeight));
     }
     return tColumns;
 }
@@ -77,8 +81,8 @@ void TileLayer::ProvideTileData(int pWidth, int pHeight, const int16_t* pNumbers
     mHeight = 0;
     if (pWidth < 1 || pHeight < 1 || !pNumbers) return;
 
-    mTileNumbers = AllocateColumns<int>(pWidth, pHeight);
-    mTiles = AllocateColumns<TilesetTile>(pWidth, pHeight);
+    mTileNumbers = AllocateColumns<int>(pWidth, pHeight, false);
+    mTiles = AllocateColumns<TilesetTile>(pWidth, pHeight, false);
     if (!mTileNumbers || !mTiles) {
         FreeColumns(mTileNumbers, pWidth);
         FreeColumns(mTiles, pWidth);
@@ -86,11 +90,24 @@ void TileLayer::ProvideTileData(int pWidth, int pHeight, const int16_t* pNumbers
     }
     mWidth = pWidth;
     mHeight = pHeight;
+    // Maps repeat a few tile numbers many times: each number is resolved once and its
+    // cell copied after. Numbers past the cache are resolved one by one.
+    std::vector<TilesetTile> tResolved(cxResolveCacheSize);
+    std::vector<bool> tIsResolved(cxResolveCacheSize, false);
     for (int x = 0; x < mWidth; x++) {
         for (int y = 0; y < mHeight; y++) {
             const int tNumber = pNumbers[static_cast<size_t>(x) * mHeight + y];
             mTileNumbers[x][y] = tNumber;
-            SaveTileInformation(tNumber, mTiles[x][y], pVerticalFlip);
+            const int tSlot = tNumber + 1;
+            if (tSlot < 0 || tSlot >= cxResolveCacheSize) {
+                SaveTileInformation(tNumber, mTiles[x][y], pVerticalFlip);
+                continue;
+            }
+            if (!tIsResolved[tSlot]) {
+                SaveTileInformation(tNumber, tResolved[tSlot], pVerticalFlip);
+                tIsResolved[tSlot] = true;
+            }
+            mTiles[x][y] = tResolved[tSlot];
         }
     }
 }
