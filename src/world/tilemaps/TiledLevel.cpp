@@ -52,6 +52,7 @@ TiledLevel::~TiledLevel()
     free(mCollisionPacks);
     mLayers = nullptr;
     ReleaseOwnedTilesets();
+    free(mArchivePath);
 }
 
 void TiledLevel::AddToRenderList(BirchLinkedList* pList)
@@ -131,7 +132,7 @@ void TiledLevel::ParseFile(BirchLumpManager* pArchive)
         DebugManager::PopPrint("Error: No AMapInfo lump was located.\n");
         return;
     }
-    rArchivePath = pArchive->GetOpenPath();
+    ResetString(mArchivePath, pArchive->GetOpenPath());
 
     // The whole table is read and checked before anything of the level changes.
     TileMapLumpReader tReader(pArchive->GetVirtualFile(), pArchive->GetBytesLeftInLump());
@@ -158,7 +159,7 @@ void TiledLevel::ParseFile(BirchLumpManager* pArchive)
         for (int i = 0; tTilesets && i < tTilesetsTotal; i++) TiledRawData::DeleteTilesetPack(&tTilesets[i]);
         free(tTilesets);
         DebugManager::ForcePrint("TiledLevel: Error, lump AMapInfo of %s is malformed: %s. The map was not read.\n",
-                                 PathOf(rArchivePath), tReader.GetFault());
+                                 PathOf(mArchivePath), tReader.GetFault());
         DebugManager::Pop();
         return;
     }
@@ -208,13 +209,13 @@ void TiledLevel::LoadTilesetImages(BirchLumpManager* pArchive)
 void TiledLevel::ReportBadLayer(const char* pFault)
 {
     DebugManager::ForcePrint("TiledLevel: Error, lump %s of %s is malformed: %s. The layer was skipped.\n",
-                             mLayerLumpName[0] ? mLayerLumpName : "(layer)", PathOf(rArchivePath), pFault);
+                             mLayerLumpName[0] ? mLayerLumpName : "(layer)", PathOf(mArchivePath), pFault);
 }
 
 void TiledLevel::ParseLayerLump(BirchLumpManager* pArchive, bool pHasFlipBlock)
 {
     if (!pArchive) return;
-    rArchivePath = pArchive->GetOpenPath();
+    ResetString(mArchivePath, pArchive->GetOpenPath());
     TileMapLumpReader tReader(pArchive->GetVirtualFile(), pArchive->GetBytesLeftInLump());
     char* tKind = tReader.ReadString();
     if (!tKind) {
@@ -302,7 +303,7 @@ void TiledLevel::ParseTileLayer(TileMapLumpReader& rReader, bool pHasFlipBlock)
     }
     if (tIsCollision && (tCollisionDepth < 0 || tCollisionDepth > cxMostCollisionDepth)) {
         DebugManager::ForcePrint("TiledLevel: Error, lump %s of %s gives collision depth %i, outside 0 to %i. The layer's collision was not kept.\n",
-                                 mLayerLumpName[0] ? mLayerLumpName : "(layer)", PathOf(rArchivePath), tCollisionDepth, cxMostCollisionDepth);
+                                 mLayerLumpName[0] ? mLayerLumpName : "(layer)", PathOf(mArchivePath), tCollisionDepth, cxMostCollisionDepth);
     }
 
     if (mMapWidth < tWidth) mMapWidth = tWidth;
@@ -367,8 +368,16 @@ void TiledLevel::StoreCollision(int pDepth, const TileLayer* pLayer)
 void TiledLevel::ReadObjectData(VirtualFile* pFile)
 {
     if (!pFile) return;
+    // Outside a parse there is no archive or lump to name in a message.
+    char* tSavedPath = mArchivePath;
+    mArchivePath = nullptr;
+    char tSavedName[sizeof(mLayerLumpName)];
+    memcpy(tSavedName, mLayerLumpName, sizeof(tSavedName));
+    mLayerLumpName[0] = '\0';
     TileMapLumpReader tReader(pFile, pFile->GetRemainingBytes());
     ReadObjects(tReader);
+    mArchivePath = tSavedPath;
+    memcpy(mLayerLumpName, tSavedName, sizeof(tSavedName));
 }
 
 void TiledLevel::ReadObjects(TileMapLumpReader& rReader)

@@ -86,6 +86,6 @@ private:
     void ReportBadLayer(const char* pFault);
 
     // Where the lump being parsed lies, for messages.
-    const char* rArchivePath = nullptr;
+    char* mArchivePath = nullptr;
     char mLayerLumpName[32] = {};
 };

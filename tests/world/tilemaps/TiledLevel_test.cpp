@@ -6,6 +6,7 @@
 #include "TileMapFixtures.h"
 #include "adventure/field/AdventureLevel.h"
 #include "core/base/Global.h"
+#include "core/files/VirtualFile.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/lumps/BirchLumpManager.h"
 #include "present/images/BirchBitmap.h"
@@ -18,10 +19,12 @@
 #include "world/tilemaps/ObjectInfoPack.h"
 #include "world/tilemaps/PropertiesPack.h"
 #include "world/tilemaps/TileLayer.h"
+#include "world/tilemaps/TiledRawData.h"
 #include "world/tilemaps/TilesetInfoPack.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -497,6 +500,43 @@ TEST_F(TiledLevelParse, TruncatedAndCorruptLumpsNeverReadOutOfBounds)
             }
         }
     }
+}
+
+TEST(TiledLevel, PropertyListsAndObjectLayersReadFromAPlainReader)
+{
+    ktest::TempDir tDir;
+    lumpfix::Bytes tList;
+    mapfix::Props(tList, {{"Key", "Value"}, {"Empty", ""}});
+    const std::string tPath = tDir.Write("props.bin", tList.Str());
+    {
+        VirtualFile tFile(tPath.c_str(), true);
+        PropertiesPack* tPack = TiledRawData::ReadProperties(&tFile);
+        ASSERT_NE(tPack, nullptr);
+        ASSERT_EQ(tPack->mCount, 2);
+        EXPECT_STREQ(tPack->mKeys[0], "Key");
+        EXPECT_STREQ(tPack->mValues[0], "Value");
+        EXPECT_STREQ(tPack->mValues[1], "");
+        tPack->Deallocate();
+        free(tPack);
+    }
+    // Cut anywhere, the list is refused whole.
+    for (size_t tLength = 0; tLength < tList.Size(); tLength++) {
+        const std::string tCut = tDir.Write("cut.bin", tList.Str().substr(0, tLength));
+        VirtualFile tFile(tCut.c_str(), true);
+        EXPECT_EQ(TiledRawData::ReadProperties(&tFile), nullptr) << tLength;
+    }
+    EXPECT_EQ(TiledRawData::ReadProperties(nullptr), nullptr);
+    TiledRawData::DeleteTilesetPack(nullptr);
+
+    // An object layer's body after its kind, as the object reader takes it.
+    const std::string tLayer = mapfix::ObjectLayer({{"Chest", "Chest", 1.0f, 2.0f, 3.0f, 4.0f, 120, {}}}).substr(10 + 7);
+    const std::string tObjects = tDir.Write("objects.bin", tLayer);
+    VirtualFile tFile(tObjects.c_str(), true);
+    TiledLevel tLevel;
+    tLevel.ReadObjectData(&tFile);
+    tLevel.ReadObjectData(nullptr);
+    ASSERT_EQ(tLevel.GetObjectData()->GetListSize(), 1);
+    EXPECT_EQ(static_cast<ObjectInfoPack*>(tLevel.GetObjectData()->GetHead())->mTileNumber, 119);
 }
 
 TEST(TiledLevel, FetchFindsOnlyTileMapLevels)
