@@ -1,11 +1,14 @@
-// The adventure level: so far its type, its statics, its save block, and the camera and lighting state that tile layers read.
+// The adventure level: so far its type, its statics, its save block, and the camera and
+// lighting state that tile layers read.
 #include "adventure/field/AdventureLevel.h"
 
 #include "core/base/BirchAutoBuffer.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
+#include "adventure/field/TilemapActor.h"
 #include "core/files/VirtualFile.h"
-#include "world/MapManager.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapManager.h"
 
 #include <cstdlib>
 
@@ -23,6 +26,15 @@ AdventureLevel::AdventureLevel()
 AdventureLevel::~AdventureLevel()
 {
     delete mDestroyedEnemies;
+}
+
+TilemapActor* AdventureLevel::LocatePlayerActor() const
+{
+    EntityManager* rEntities = EntityManager::Fetch();
+    if (!rEntities || mPlayerActorID == 0) return nullptr;
+    RootEntity* rEntity = rEntities->GetEntityI(mPlayerActorID);
+    if (!rEntity || !rEntity->IsOfType(TilemapActor::cxTypeCode)) return nullptr;
+    return static_cast<TilemapActor*>(rEntity);
 }
 
 bool AdventureLevel::IsOfType(int pCode)

@@ -8,6 +8,7 @@
 
 class BirchAutoBuffer;
 class BirchLinkedList;
+class TilemapActor;
 class VirtualFile;
 struct lua_State;
 
@@ -49,6 +50,10 @@ public:
     // not fit in the file.
     static bool CheckBlock(VirtualFile* pFile);
 
+    // The registered tile-map actor whose id the level keeps as its player actor, or null.
+    TilemapActor* LocatePlayerActor() const;
+    void SetPlayerActorID(int pID) { mPlayerActorID = pID; }
+
     // Enemies destroyed on this map, by name; they are not spawned again.
     void MarkEnemyDestroyed(const char* pName);
     bool IsEnemyDestroyed(const char* pName) const;
@@ -62,4 +67,5 @@ protected:
 
 private:
     BirchLinkedList* mDestroyedEnemies = nullptr;
+    int mPlayerActorID = 0;
 };

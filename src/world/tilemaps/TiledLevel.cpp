@@ -8,7 +8,7 @@
 #include "core/files/VirtualFile.h"
 #include "core/lumps/BirchLumpManager.h"
 #include "present/images/BirchBitmap.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 #include "world/tilemaps/CollisionPack.h"
 #include "world/tilemaps/ObjectInfoPack.h"
 #include "world/tilemaps/PropertiesPack.h"

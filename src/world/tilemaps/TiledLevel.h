@@ -3,7 +3,7 @@
 // the object records and one collision grid per collision depth, answers collision
 // queries, and hands the parsed map to its subclass. The base draws nothing.
 #pragma once
-#include "world/RootLevel.h"
+#include "world/maps/RootLevel.h"
 
 class BirchLinkedList;
 class BirchLumpManager;

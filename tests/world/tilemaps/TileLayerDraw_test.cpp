@@ -15,7 +15,7 @@
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
 #include "support/ValueGuard.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 #include "world/tilemaps/TiledLevel.h"
 
 #include <SDL_opengl.h>

@@ -14,7 +14,7 @@
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
 #include "support/ValueGuard.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 #include "world/tilemaps/CollisionPack.h"
 #include "world/tilemaps/ObjectInfoPack.h"
 #include "world/tilemaps/PropertiesPack.h"
