@@ -419,10 +419,6 @@ bool FlexMenu::HandleCheatCode(const char* pKeyName, int& sProgress, int pLength
     return true;
 }
 
-void FlexMenu::CountTreasures()
-{
-}
-
 void FlexMenu::Update()
 {
     if (mIsRebindingMode) {

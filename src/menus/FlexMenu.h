@@ -93,7 +93,8 @@ public:
     int GetCensusProgress() const { return mCensusProgress; }
     // Matches one key name against the typed code; true when it completed it.
     static bool HandleCheatCode(const char* pKeyName, int& sProgress, int pLength, const char* pCode);
-    // The census report of the developer tools; nothing is counted yet.
+    // The developer's treasure census: parses every map under the debug adventure
+    // path and writes the catalysts of their chests to "Treasure Results.txt".
     void CountTreasures();
 
     // ---- Save-slot browser ----
