@@ -13,6 +13,7 @@
 #include "core/script/LuaManager.h"
 #include "firstperson/VisualLevel.h"
 #include "menus/FlexButton.h"
+#include "menus/StringEntry.h"
 #include "present/audio/AudioManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/fonts/Subdivide.h"

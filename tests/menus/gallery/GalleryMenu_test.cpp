@@ -22,8 +22,8 @@ protected:
         MenuTest::SetUp();
         mLibrary->AddPath("Root/Images/GUI/3DUI/");
         mLibrary->RegisterPointer("Root/Images/GUI/3DUI/CardBorder", new BirchBitmap(), BirchBitmap::DeleteThis);
-        mLibrary->AddPath("Root/Images/Gallery/");
-        mLibrary->RegisterPointer("Root/Images/Gallery/Pic", new BirchBitmap(), BirchBitmap::DeleteThis);
+        mLibrary->AddPath("Root/Images/Gallery/Pictures/");
+        mLibrary->RegisterPointer("Root/Images/Gallery/Pictures/Pic", new BirchBitmap(), BirchBitmap::DeleteThis);
         mLibrary->RegisterFontAlias("Plain", "Gallery Menu Main");
         mGallery = mMaps->GetGalleryMenu();
     }
@@ -42,9 +42,9 @@ protected:
 
 TEST_F(GalleryTest, ClicksSelectDeselectAndTheLastEntryCloses)
 {
-    ASSERT_TRUE(Run("GM_AddEntry('One', 'First caption', 'Root/Images/Gallery/Pic')\n"
-                    "GM_AddEntry('Two', 'Second caption', 'Root/Images/Gallery/Pic')\n"
-                    "GM_AddEntry('Back', '', 'Root/Images/Gallery/Pic')\n"
+    ASSERT_TRUE(Run("GM_AddEntry('One', 'First caption', 'Root/Images/Gallery/Pictures/Pic')\n"
+                    "GM_AddEntry('Two', 'Second caption', 'Root/Images/Gallery/Pictures/Pic')\n"
+                    "GM_AddEntry('Back', '', 'Root/Images/Gallery/Pictures/Pic')\n"
                     "GM_Show()"));
     ASSERT_TRUE(mMaps->IsGalleryShown());
     struct Case
