@@ -342,6 +342,15 @@ bool DataLibrary::IsOnActiveStack(const RootObject* pObject) const
     return rActiveObject == pObject || mActiveStack->IsElementOnList(pObject);
 }
 
+void DataLibrary::ForgetActiveEntity(const RootObject* pObject)
+{
+    if (!pObject) return;
+    if (rActiveObject == pObject) rActiveObject = nullptr;
+    for (BirchLinkedListEntry* rEntry = mActiveStack->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        if (rEntry->rData == pObject) rEntry->rData = mPlaceholder;
+    }
+}
+
 bool DataLibrary::IsActiveValid() const
 {
     return rActiveObject != nullptr;
