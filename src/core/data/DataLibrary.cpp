@@ -404,11 +404,7 @@ bool DataLibrary::IsOnActiveStack(const RootObject* pObject) const
 
 void DataLibrary::ForgetActiveEntity(const RootObject* pObject)
 {
-    if (!pObject) return;
-    if (rActiveObject == pObject) rActiveObject = nullptr;
-    for (BirchLinkedListEntry* rEntry = mActiveStack->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-        if (rEntry->rData == pObject) rEntry->rData = mPlaceholder;
-    }
+    ForgetActive(pObject);
 }
 
 bool DataLibrary::IsActiveValid() const
