@@ -52,26 +52,24 @@ int StoreFromScript(lua_State* L, const char* pFunction, bool pDefine)
     return 0;
 }
 
-} // namespace
-
-int DataList::Hook_DataList_Define(lua_State* L)
+int Hook_DataList_Define(lua_State* L)
 {
     return StoreFromScript(L, "DataList_Define", true);
 }
 
-int DataList::Hook_DataList_SetData(lua_State* L)
+int Hook_DataList_SetData(lua_State* L)
 {
     return StoreFromScript(L, "DataList_SetData", false);
 }
 
-int DataList::Hook_DataList_GetData(lua_State* L)
+int Hook_DataList_GetData(lua_State* L)
 {
     if (lua_gettop(L) != 2) {
         DebugManager::ForcePrint("DataList_GetData:  Failed, invalid argument list\n");
         lua_pushnumber(L, 0);
         return 1;
     }
-    DataList* tList = xActiveList;
+    DataList* tList = DataList::xActiveList;
     if (!tList) {
         DebugManager::ForcePrint("DataList_GetData:  Failed, no active object\n");
         lua_pushnumber(L, 0);
@@ -96,10 +94,16 @@ int DataList::Hook_DataList_GetData(lua_State* L)
     return 1;
 }
 
+const LuaFunctionEntry cxDataListFunctions[] = {
+    { "DataList_Define", Hook_DataList_Define },
+    { "DataList_SetData", Hook_DataList_SetData },
+    { "DataList_GetData", Hook_DataList_GetData },
+    { nullptr, nullptr },
+};
+
+} // namespace
+
 void DataList::HookToLuaState(lua_State* pLuaState)
 {
-    if (!pLuaState) return;
-    lua_register(pLuaState, "DataList_Define", Hook_DataList_Define);
-    lua_register(pLuaState, "DataList_SetData", Hook_DataList_SetData);
-    lua_register(pLuaState, "DataList_GetData", Hook_DataList_GetData);
+    RegisterLuaFunctionTable(pLuaState, cxDataListFunctions);
 }

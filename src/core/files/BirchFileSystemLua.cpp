@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+namespace {
+
 int Hook_FS_Exists(lua_State* pLuaState)
 {
     if (lua_gettop(pLuaState) < 1) return LuaArgError("FS_Exists");
@@ -64,12 +66,18 @@ int Hook_FS_Close(lua_State*)
     return 0;
 }
 
+const LuaFunctionEntry cxFileSystemFunctions[] = {
+    { "FS_Exists", Hook_FS_Exists },
+    { "FS_Open", Hook_FS_Open },
+    { "FS_Reset", Hook_FS_Reset },
+    { "FS_Iterate", Hook_FS_Iterate },
+    { "FS_Close", Hook_FS_Close },
+    { nullptr, nullptr },
+};
+
+} // namespace
+
 void BirchFileSystem::HookToLuaState(lua_State* pLuaState)
 {
-    if (!pLuaState) return;
-    lua_register(pLuaState, "FS_Exists", Hook_FS_Exists);
-    lua_register(pLuaState, "FS_Open", Hook_FS_Open);
-    lua_register(pLuaState, "FS_Reset", Hook_FS_Reset);
-    lua_register(pLuaState, "FS_Iterate", Hook_FS_Iterate);
-    lua_register(pLuaState, "FS_Close", Hook_FS_Close);
+    RegisterLuaFunctionTable(pLuaState, cxFileSystemFunctions);
 }

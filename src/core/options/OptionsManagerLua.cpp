@@ -51,7 +51,6 @@ int TypeOfLetter(const char* pLetter)
     if (!strcmp(pLetter, "S")) return cxOptionTypeString;
     return cxOptionTypeNone;
 }
-} // namespace
 
 int Hook_OM_RegisterConfigPath(lua_State* L)
 {
@@ -147,13 +146,19 @@ int Hook_OM_WriteLoadFile(lua_State* L)
     return 0;
 }
 
+const LuaFunctionEntry cxOptionsFunctions[] = {
+    { "OM_RegisterConfigPath", Hook_OM_RegisterConfigPath },
+    { "OM_DefineOption", Hook_OM_DefineOption },
+    { "OM_GetOption", Hook_OM_GetOption },
+    { "OM_SetOption", Hook_OM_SetOption },
+    { "OM_WriteConfigFiles", Hook_OM_WriteConfigFiles },
+    { "OM_WriteLoadFile", Hook_OM_WriteLoadFile },
+    { nullptr, nullptr },
+};
+
+} // namespace
+
 void OptionsManager::HookToLuaState(lua_State* pLuaState)
 {
-    if (!pLuaState) return;
-    lua_register(pLuaState, "OM_RegisterConfigPath", Hook_OM_RegisterConfigPath);
-    lua_register(pLuaState, "OM_DefineOption", Hook_OM_DefineOption);
-    lua_register(pLuaState, "OM_GetOption", Hook_OM_GetOption);
-    lua_register(pLuaState, "OM_SetOption", Hook_OM_SetOption);
-    lua_register(pLuaState, "OM_WriteConfigFiles", Hook_OM_WriteConfigFiles);
-    lua_register(pLuaState, "OM_WriteLoadFile", Hook_OM_WriteLoadFile);
+    RegisterLuaFunctionTable(pLuaState, cxOptionsFunctions);
 }
