@@ -1,7 +1,7 @@
 // Script functions of the map manager.
 #include "world/MapManager.h"
 
-#include <lua.hpp>
+#include "core/script/LuaManager.h"
 
 namespace {
 
@@ -12,9 +12,14 @@ int Hook_MapM_BackToTitle(lua_State*)
     return 0;
 }
 
+const LuaFunctionEntry cxMapManagerFunctions[] = {
+    { "MapM_BackToTitle", Hook_MapM_BackToTitle },
+    { nullptr, nullptr },
+};
+
 } // namespace
 
 void MapManager::HookToLuaState(lua_State* pLuaState)
 {
-    lua_register(pLuaState, "MapM_BackToTitle", &Hook_MapM_BackToTitle);
+    RegisterLuaFunctionTable(pLuaState, cxMapManagerFunctions);
 }
