@@ -231,7 +231,7 @@ int Hook_VM_SetVar(lua_State* L)
     const int tArgs = lua_gettop(L);
     if (tArgs == 0) return LuaArgError("VM_SetVar");
     if (tArgs != 3) {
-        fprintf(stderr, "VM_SetVar. Incorrect argument count. Variable: %s.\n", Printable(LuaArgString(L, 1)));
+        DebugManager::ForcePrint("VM_SetVar. Incorrect argument count. Variable: %s.\n", Printable(LuaArgString(L, 1)));
         return 0;
     }
     // A save being replayed to its checkpoint must not overwrite what it loaded.
@@ -277,7 +277,7 @@ int Hook_VM_GetVar(lua_State* L)
     const int tArgs = lua_gettop(L);
     if (tArgs == 0) return LuaArgError("VM_GetVar");
     if (tArgs != 2) {
-        fprintf(stderr, "VM_GetVar. Incorrect argument count. Variable: %s.\n", Printable(LuaArgString(L, 1)));
+        DebugManager::ForcePrint("VM_GetVar. Incorrect argument count. Variable: %s.\n", Printable(LuaArgString(L, 1)));
         return 0;
     }
     DataLibrary* tLibrary = DataLibrary::Fetch();
@@ -296,7 +296,7 @@ int Hook_VM_GetVar(lua_State* L)
     } else if (tKind && !strcmp(tKind, "N")) {
         lua_pushnumber(L, tVar->mNumeric);
     } else {
-        fprintf(stderr, "VM_GetVar:  Failed, can't resolve %s\n", Printable(tKind));
+        DebugManager::ForcePrint("VM_GetVar:  Failed, can't resolve %s\n", Printable(tKind));
         lua_pushnumber(L, 0);
     }
     return 1;
@@ -333,7 +333,7 @@ int Hook_Font_Register(lua_State* L)
     if (tSize <= 0) {
         const LuaManager* tLua = LuaManager::Fetch();
         const char* tScript = tLua ? tLua->GetCallStack(0) : nullptr;
-        fprintf(stderr, "%s: Failed, font has illegal size %i. %s.\n", "Font_Register", tSize, Printable(tScript));
+        DebugManager::ForcePrint("%s: Failed, font has illegal size %i. %s.\n", "Font_Register", tSize, Printable(tScript));
         return 0;
     }
     if (tLibrary->FontExists(tName)) return 0;

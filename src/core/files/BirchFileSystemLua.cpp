@@ -4,6 +4,7 @@
 #include "core/files/BirchFileSystem.h"
 
 #include "core/base/BirchLinkedList.h"
+#include "core/base/DebugManager.h"
 #include "core/base/Global.h"
 #include "core/script/LuaManager.h"
 
@@ -38,7 +39,7 @@ int Hook_FS_Reset(lua_State*)
 {
     BirchFileSystem* tScanner = BirchFileSystem::Fetch();
     if (!tScanner) {
-        fprintf(stderr, "FS_Reset:  Failed, no open BirchFileSystem.\n");
+        DebugManager::ForcePrint("FS_Reset:  Failed, no open BirchFileSystem.\n");
         return 0;
     }
     tScanner->ResetIterator();
@@ -49,7 +50,7 @@ int Hook_FS_Iterate(lua_State* pLuaState)
 {
     BirchFileSystem* tScanner = BirchFileSystem::Fetch();
     if (!tScanner) {
-        fprintf(stderr, "FS_Iterate:  Failed, no open BirchFileSystem.\n");
+        DebugManager::ForcePrint("FS_Iterate:  Failed, no open BirchFileSystem.\n");
         lua_pushstring(pLuaState, "NULL");
         return 1;
     }

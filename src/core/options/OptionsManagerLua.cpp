@@ -3,6 +3,7 @@
 #include "core/options/OptionsManager.h"
 
 #include "core/base/Common.h"
+#include "core/base/DebugManager.h"
 #include "core/script/LuaManager.h"
 
 #include <cstdio>
@@ -82,7 +83,7 @@ int Hook_OM_DefineOption(lua_State* L)
 int Hook_OM_GetOption(lua_State* L)
 {
     if (lua_gettop(L) != 1) {
-        fprintf(stderr, "OM_GetOption:  Failed, invalid argument list\n");
+        DebugManager::ForcePrint("OM_GetOption:  Failed, invalid argument list\n");
         lua_pushnumber(L, cxOptionNoValue);
         return 1;
     }
@@ -90,7 +91,7 @@ int Hook_OM_GetOption(lua_State* L)
     const char* tName = LuaArgString(L, 1);
     const OptionPack* tPack = tOptions ? tOptions->GetOption(tName) : nullptr;
     if (!tPack || !tPack->rValue) {
-        fprintf(stderr, "OM_GetOption:  Failed, option %s not found\n", tName ? tName : "(null)");
+        DebugManager::ForcePrint("OM_GetOption:  Failed, option %s not found\n", tName ? tName : "(null)");
         lua_pushnumber(L, cxOptionNoValue);
         return 1;
     }
@@ -112,14 +113,14 @@ int Hook_OM_GetOption(lua_State* L)
 int Hook_OM_SetOption(lua_State* L)
 {
     if (lua_gettop(L) != 2) {
-        fprintf(stderr, "OM_SetOption:  Failed, invalid argument list\n");
+        DebugManager::ForcePrint("OM_SetOption:  Failed, invalid argument list\n");
         return 0;
     }
     OptionsManager* tOptions = OptionsManager::Fetch();
     const char* tName = LuaArgString(L, 1);
     const OptionPack* tPack = tOptions ? tOptions->GetOption(tName) : nullptr;
     if (!tPack) {
-        fprintf(stderr, "OM_SetOption:  Failed, option %s not found\n", tName ? tName : "(null)");
+        DebugManager::ForcePrint("OM_SetOption:  Failed, option %s not found\n", tName ? tName : "(null)");
         lua_pushnumber(L, cxOptionNoValue);
         return 1;
     }

@@ -3,6 +3,7 @@
 #include "core/script/LuaManager.h"
 
 #include "core/base/Common.h"
+#include "core/base/DebugManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -171,7 +172,7 @@ int Hook_LM_Call(lua_State* L)
     for (int i = 2; i <= tArgs; i++) {
         const char* tText = LuaArgString(L, i);
         tManager->AppendMacroArgument(tText);
-        fprintf(stderr, "Lua arg %i = %s\n", i - 2, tText ? tText : "NULL");
+        DebugManager::ForcePrint("Lua arg %i = %s\n", i - 2, tText ? tText : "NULL");
     }
     char* tName = nullptr;
     KEST_MEMORY_HERE();
