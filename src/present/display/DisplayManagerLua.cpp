@@ -3,6 +3,7 @@
 #include "present/display/DisplayManager.h"
 
 #include "core/base/Common.h"
+#include "core/base/DebugManager.h"
 #include "core/base/Global.h"
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
@@ -91,7 +92,7 @@ int Hook_DM_SetShaderPath(lua_State* L)
     const char* tPath = lua_gettop(L) >= 1 ? LuaArgString(L, 1) : nullptr;
     if (!tPath) return LuaArgError("DM_SetShaderPath");
     ResetString(DisplayManager::xShaderBuildPath, tPath);
-    fprintf(stderr, "==== Set shader path to %s\n", tPath);
+    DebugManager::ForcePrint("==== Set shader path to %s\n", tPath);
     return 0;
 }
 
