@@ -1,5 +1,4 @@
-// One button of a script-built flexible menu.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// One button of a script-built menu: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

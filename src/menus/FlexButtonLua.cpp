@@ -1,4 +1,4 @@
-// Script functions of FlexButton.
+// Script functions of FlexButton: none yet.
 #include "menus/FlexButton.h"
 
 void FlexButton::HookToLuaState(lua_State*)

@@ -1,4 +1,4 @@
-// Flexible button menu.
+// The script-built button menu: so far its type, with empty ticks and drawing.
 #include "menus/FlexMenu.h"
 
 bool FlexMenu::xUseClassicUI = false;

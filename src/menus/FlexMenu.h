@@ -1,4 +1,4 @@
-// The flexible button menu built from scripts: main menu, option screens and save browsers.
+// The script-built button menu: so far an empty menu with its type, close flag and classic-look switch; draws nothing.
 #pragma once
 #include "core/base/RootObject.h"
 

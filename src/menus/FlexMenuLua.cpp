@@ -1,4 +1,4 @@
-// Script functions of FlexMenu.
+// Script functions of FlexMenu: none yet.
 #include "menus/FlexMenu.h"
 
 void FlexMenu::HookToLuaState(lua_State*)

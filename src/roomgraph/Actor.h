@@ -1,5 +1,4 @@
-// The room actor of the room-graph mode; takes part in turns.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The room actor of the room-graph mode: so far only the player's pending instruction and the controls switch.
 #pragma once
 
 struct lua_State;

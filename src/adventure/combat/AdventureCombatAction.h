@@ -1,5 +1,4 @@
-// One combat ability, and the queue of combat sounds played at the end of a tick.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// Combat abilities: so far only the combat-sound queue played at the end of each tick, and no script functions.
 #pragma once
 
 struct lua_State;

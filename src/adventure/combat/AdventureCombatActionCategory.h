@@ -1,5 +1,4 @@
-// A named group of combat abilities.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// A named group of combat abilities: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

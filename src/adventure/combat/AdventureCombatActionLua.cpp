@@ -1,4 +1,4 @@
-// Script functions of AdventureCombatAction.
+// Script functions of AdventureCombatAction: none yet.
 #include "adventure/combat/AdventureCombatAction.h"
 
 void AdventureCombatAction::HookToLuaState(lua_State*)

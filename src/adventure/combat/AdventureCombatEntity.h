@@ -1,5 +1,4 @@
-// A combatant: party member or enemy.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// A combatant, party member or enemy: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

@@ -1,4 +1,4 @@
-// Script functions of AdventureCombatEntity.
+// Script functions of AdventureCombatEntity: none yet.
 #include "adventure/combat/AdventureCombatEntity.h"
 
 void AdventureCombatEntity::HookToLuaState(lua_State*)

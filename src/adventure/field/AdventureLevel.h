@@ -1,5 +1,4 @@
-// The adventure tile level: party movement, doors, switches, exits and its save block.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The adventure tile level: so far its type, path and remapping statics, the destroyed enemies and its save block.
 #pragma once
 #include "world/RootLevel.h"
 

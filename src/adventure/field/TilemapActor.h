@@ -1,5 +1,4 @@
-// The sprite entity of the tile-map levels: party members, characters and field enemies.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The sprite entity of the tile-map levels: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

@@ -1,5 +1,4 @@
-// The party inventory: items, equipment, gems and money, with its save block.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The party inventory: so far its money, crafting counts and save block, whose item records are stepped over.
 #pragma once
 #include <cstdint>
 

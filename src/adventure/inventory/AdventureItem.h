@@ -1,5 +1,4 @@
-// One inventory item.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// One inventory item: so far only the program-wide id counter, and no script functions.
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-// Script functions of AdventureItem.
+// Script functions of AdventureItem: none yet.
 #include "adventure/inventory/AdventureItem.h"
 
 void AdventureItem::HookToLuaState(lua_State*)
