@@ -1,4 +1,5 @@
-// The sprite entity of the tile-map levels: so far only an empty script registration.
+// The sprite entity of the tile-map levels: party members, characters and field enemies.
+// Script functions are registered at start-up; the mode itself is built by its own work.
 #pragma once
 
 struct lua_State;
