@@ -47,7 +47,10 @@ public:
     // functions set it to their own list for the duration of one call and put the
     // previous value back afterwards.
     static DataList* xActiveList;
-    // Registers its script functions as "DataList_Define", "DataList_SetData" and
+    static int Hook_DataList_Define(lua_State* L);
+    static int Hook_DataList_SetData(lua_State* L);
+    static int Hook_DataList_GetData(lua_State* L);
+    // Registers the three as "DataList_Define", "DataList_SetData" and
     // "DataList_GetData"; start-up does not call it.
     static void HookToLuaState(lua_State* pLuaState);
 

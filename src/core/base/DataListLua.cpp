@@ -52,24 +52,28 @@ int StoreFromScript(lua_State* L, const char* pFunction, bool pDefine)
     return 0;
 }
 
-int Hook_DataList_Define(lua_State* L)
+} // namespace
+
+// Class members rather than file-local, so that other objects' data functions can
+// run them on their own list.
+int DataList::Hook_DataList_Define(lua_State* L)
 {
     return StoreFromScript(L, "DataList_Define", true);
 }
 
-int Hook_DataList_SetData(lua_State* L)
+int DataList::Hook_DataList_SetData(lua_State* L)
 {
     return StoreFromScript(L, "DataList_SetData", false);
 }
 
-int Hook_DataList_GetData(lua_State* L)
+int DataList::Hook_DataList_GetData(lua_State* L)
 {
     if (lua_gettop(L) != 2) {
         DebugManager::ForcePrint("DataList_GetData:  Failed, invalid argument list\n");
         lua_pushnumber(L, 0);
         return 1;
     }
-    DataList* tList = DataList::xActiveList;
+    DataList* tList = xActiveList;
     if (!tList) {
         DebugManager::ForcePrint("DataList_GetData:  Failed, no active object\n");
         lua_pushnumber(L, 0);
@@ -94,10 +98,12 @@ int Hook_DataList_GetData(lua_State* L)
     return 1;
 }
 
+namespace {
+
 const LuaFunctionEntry cxDataListFunctions[] = {
-    { "DataList_Define", Hook_DataList_Define },
-    { "DataList_SetData", Hook_DataList_SetData },
-    { "DataList_GetData", Hook_DataList_GetData },
+    { "DataList_Define", DataList::Hook_DataList_Define },
+    { "DataList_SetData", DataList::Hook_DataList_SetData },
+    { "DataList_GetData", DataList::Hook_DataList_GetData },
     { nullptr, nullptr },
 };
 

@@ -12,7 +12,7 @@ RootObject* ActiveObject()
 }
 } // namespace
 
-// Not file-local: the entity base registers the same two under its own names.
+// Not file-local, so that the entity base can register the same two under its own names.
 int Hook_RO_GetID(lua_State* L)
 {
     RootObject* tObject = ActiveObject();
