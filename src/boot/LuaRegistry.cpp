@@ -40,6 +40,8 @@
 #include "present/cameras/CameraManager.h"
 #include "present/input/ControlManager.h"
 #include "present/display/DisplayManager.h"
+#include "present/images/BirchAnimation.h"
+#include "present/images/BirchBitmap.h"
 #include "present/ui/BirchButton.h"
 #include "present/ui/LoadInterrupt.h"
 #include "present/transitions/TransitionManager.h"
@@ -103,7 +105,9 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     VisualRoom::HookToLuaState(pLuaState);
     WorldContainer::HookToLuaState(pLuaState);
     WorldDialogue::HookToLuaState(pLuaState);
+    BirchAnimation::HookToLuaState(pLuaState);
     BirchButton::HookToLuaState(pLuaState);
+    BirchBitmap::HookToLuaState(pLuaState);
     BirchCamera2D::HookToLuaState(pLuaState);
     BirchFileSystem::HookToLuaState(pLuaState);
     LoadInterrupt::HookToLuaState(pLuaState);

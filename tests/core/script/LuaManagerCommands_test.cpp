@@ -1,6 +1,7 @@
 // Console commands of the Lua manager, run through the options manager's runner.
 #include "core/script/LuaManager.h"
 
+#include "core/base/BirchLinkedList.h"
 #include "core/options/OptionsManager.h"
 #include "core/console/VirtualConsole.h"
 
@@ -11,7 +12,20 @@
 
 namespace {
 
-using LuaCommandTest = ktest::LuaTest;
+// The command registry is program-wide: the commands these tests register are
+// taken out again, so that later tests register their own under the same names.
+class LuaCommandTest : public ktest::LuaTest
+{
+protected:
+    void TearDown() override
+    {
+        for (const char* tName : {"LM_Execute", "LM", "LM_Call"}) {
+            while (OptionsManager::xConsoleCommandList->RemoveElementS(tName)) {
+            }
+        }
+        ktest::LuaTest::TearDown();
+    }
+};
 
 std::string ConsoleRow(int pRow)
 {
