@@ -1,4 +1,5 @@
-// The room actor of the room-graph mode: so far only the player's pending instruction and the controls switch.
+// The room actor of the room-graph mode; takes part in turns.
+// Script functions are registered at start-up; the mode itself is built by its own work.
 #pragma once
 
 struct lua_State;

@@ -19,7 +19,7 @@ int Hook_Game_Quit(lua_State*)
     return 0;
 }
 
-const LuaFunctionEntry cxResetManagerFunctions[] = {
+const LuaFunctionEntry cxResetFunctions[] = {
     { "Game_Reset", Hook_Game_Reset },
     { "Game_Quit", Hook_Game_Quit },
     { nullptr, nullptr },
@@ -29,5 +29,5 @@ const LuaFunctionEntry cxResetManagerFunctions[] = {
 
 void ResetManager::HookToLuaState(lua_State* pLuaState)
 {
-    RegisterLuaFunctionTable(pLuaState, cxResetManagerFunctions);
+    RegisterLuaFunctionTable(pLuaState, cxResetFunctions);
 }
