@@ -36,12 +36,14 @@
 #include "novel/VeilwoodLevel.h"
 #include "novel/VeilwoodMenu.h"
 #include "present/audio/AudioManager.h"
+#include "present/audio/AudioPackage.h"
 #include "present/cameras/BirchCamera2D.h"
 #include "present/cameras/CameraManager.h"
 #include "present/input/ControlManager.h"
 #include "present/display/DisplayManager.h"
 #include "present/images/BirchAnimation.h"
 #include "present/images/BirchBitmap.h"
+#include "present/fonts/BirchFont.h"
 #include "present/ui/BirchButton.h"
 #include "present/ui/LoadInterrupt.h"
 #include "present/transitions/TransitionManager.h"
@@ -109,10 +111,12 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     BirchButton::HookToLuaState(pLuaState);
     BirchBitmap::HookToLuaState(pLuaState);
     BirchCamera2D::HookToLuaState(pLuaState);
+    BirchFont::HookToLuaState(pLuaState);
     BirchFileSystem::HookToLuaState(pLuaState);
     LoadInterrupt::HookToLuaState(pLuaState);
     DataLibrary::HookToLuaState(pLuaState);
     AudioManager::HookToLuaState(pLuaState);
+    AudioPackage::HookToLuaState(pLuaState);
     CameraManager::HookToLuaState(pLuaState);
     ControlManager::HookToLuaState(pLuaState);
     CutsceneManager::HookToLuaState(pLuaState);

@@ -4,6 +4,7 @@
 // only the console commands' echo lines write into it.
 #pragma once
 
+class BirchFont;
 struct lua_State;
 
 constexpr int cxConsoleColumns = 80;
@@ -83,6 +84,8 @@ public:
 private:
     void MarkRowDirty(int pRow);
     void AppendCharacter(const char* pText, int& sIndex);
+    // One row of text at its place, in the console's scaled frame.
+    void RenderRow(BirchFont* pFont, int pRow, const char* pText) const;
 
     int mCursorX = 0;
     int mCursorY = 0;
