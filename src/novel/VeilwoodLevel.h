@@ -1,6 +1,6 @@
 // The visual-novel level: so far its checkpoint, its last background and its statics.
 #pragma once
-#include "world/RootLevel.h"
+#include "world/maps/RootLevel.h"
 
 #include <cstdint>
 

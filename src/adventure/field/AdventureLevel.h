@@ -1,11 +1,12 @@
 // The adventure tile level: so far its type, path and remapping statics, the destroyed enemies and its save block.
 #pragma once
-#include "world/RootLevel.h"
+#include "world/maps/RootLevel.h"
 
 #include <cstdint>
 
 class BirchAutoBuffer;
 class BirchLinkedList;
+class TilemapActor;
 class VirtualFile;
 struct lua_State;
 
@@ -40,6 +41,10 @@ public:
     // not fit in the file.
     static bool CheckBlock(VirtualFile* pFile);
 
+    // The registered tile-map actor whose id the level keeps as its player actor, or null.
+    TilemapActor* LocatePlayerActor() const;
+    void SetPlayerActorID(int pID) { mPlayerActorID = pID; }
+
     // Enemies destroyed on this map, by name; they are not spawned again.
     void MarkEnemyDestroyed(const char* pName);
     bool IsEnemyDestroyed(const char* pName) const;
@@ -49,4 +54,5 @@ public:
 
 private:
     BirchLinkedList* mDestroyedEnemies = nullptr;
+    int mPlayerActorID = 0;
 };

@@ -1,5 +1,5 @@
 // Reset manager: the registry of reset packs.
-#include "world/ResetManager.h"
+#include "world/resets/ResetManager.h"
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"

@@ -1,5 +1,5 @@
 // Script functions of the reset manager: requests for a full reset and for the end of the program.
-#include "world/ResetManager.h"
+#include "world/resets/ResetManager.h"
 
 #include "core/base/Global.h"
 #include "core/script/LuaManager.h"
