@@ -1,4 +1,4 @@
-// The room-graph level: so far its console and option statics; none is ever active.
+// The room-graph level: so far its statics and do-nothing turn queries; none is ever active.
 #pragma once
 
 struct lua_State;

@@ -1,4 +1,4 @@
-// The adventure level: so far its type, its statics and its save block.
+// The adventure level: so far its type, its statics, its player actor's id and its save block.
 #include "adventure/field/AdventureLevel.h"
 
 #include "core/base/BirchAutoBuffer.h"

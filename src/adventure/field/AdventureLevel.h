@@ -1,4 +1,4 @@
-// The adventure tile level: so far its type, path and remapping statics, the destroyed enemies and its save block.
+// The adventure tile level: so far its type, statics, destroyed enemies, player actor id and save block.
 #pragma once
 #include "world/maps/RootLevel.h"
 
