@@ -1,5 +1,4 @@
-// A portrait actor of the dialogue box.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// A portrait actor of the dialogue box: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

@@ -1,4 +1,4 @@
-// Script functions of DialogueActor.
+// Script functions of DialogueActor: none yet.
 #include "menus/DialogueActor.h"
 
 void DialogueActor::HookToLuaState(lua_State*)

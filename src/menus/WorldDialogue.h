@@ -1,5 +1,4 @@
-// The dialogue box with its markup, topics, decisions and scenes. The map manager
-// owns the one instance.
+// The dialogue box that the map manager owns: so far its topic registry and topics save block; it is never shown.
 #pragma once
 #include <string>
 #include <utility>

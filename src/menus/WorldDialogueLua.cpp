@@ -1,4 +1,4 @@
-// Script functions of WorldDialogue.
+// Script functions of WorldDialogue: none yet.
 #include "menus/WorldDialogue.h"
 
 void WorldDialogue::HookToLuaState(lua_State*)

@@ -1,4 +1,4 @@
-// Combat abilities and the combat-sound queue.
+// Combat abilities: so far the combat-sound queue.
 #include "adventure/combat/AdventureCombatAction.h"
 
 #include "present/audio/AudioManager.h"

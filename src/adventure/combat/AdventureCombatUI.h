@@ -1,5 +1,4 @@
-// The turn-based combat screen of the adventure mode.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The turn-based combat screen: so far an empty party roster with its save blocks, and the memory-cursor switch.
 #pragma once
 
 class BirchAutoBuffer;

@@ -1,5 +1,5 @@
-// The adventure level: so far its type, its statics, its save block, and the camera and
-// lighting state that tile layers read.
+// The adventure level: so far its type, its statics, its player actor's id, its save
+// block, and the camera and lighting state that tile layers read.
 #include "adventure/field/AdventureLevel.h"
 
 #include "core/base/BirchAutoBuffer.h"

@@ -1,5 +1,5 @@
-// The adventure tile level: party movement, doors, switches, exits and its save block.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The adventure tile level: so far its type, statics, destroyed enemies, player actor id, camera, lighting switch
+// and save block.
 #pragma once
 #include "core/math/TwoDimensionReal.h"
 #include "world/tilemaps/TiledLevel.h"
