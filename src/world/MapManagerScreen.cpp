@@ -9,7 +9,7 @@
 #include "core/script/LuaManager.h"
 #include "menus/FlexMenu.h"
 #include "menus/GalleryMenu.h"
-#include "menus/WorldDialogue.h"
+#include "menus/dialogue/WorldDialogue.h"
 #include "present/audio/AudioManager.h"
 #include "world/RootLevel.h"
 

@@ -1,4 +1,4 @@
-// The adventure level: so far its type, its statics and its save block.
+// The adventure level: so far its type, its statics, its control lockouts and its save block.
 #include "adventure/field/AdventureLevel.h"
 
 #include "core/base/BirchAutoBuffer.h"
@@ -8,6 +8,7 @@
 #include "world/MapManager.h"
 
 #include <cstdlib>
+#include <strings.h>
 
 char* AdventureLevel::xRootPath = nullptr;
 int AdventureLevel::xRemappingsTotal = 0;
@@ -18,11 +19,13 @@ AdventureLevel::AdventureLevel()
 {
     mType = cxTypeCode;
     mDestroyedEnemies = new BirchLinkedList(false);
+    mControlLockouts = new BirchLinkedList(false);
 }
 
 AdventureLevel::~AdventureLevel()
 {
     delete mDestroyedEnemies;
+    delete mControlLockouts;
 }
 
 bool AdventureLevel::IsOfType(int pCode)
@@ -89,4 +92,27 @@ bool AdventureLevel::IsEnemyDestroyed(const char* pName) const
 int AdventureLevel::GetDestroyedEnemyCount() const
 {
     return mDestroyedEnemies->GetListSize();
+}
+
+void AdventureLevel::AddLockout(const char* pName)
+{
+    if (!pName || mControlLockouts->GetElementByName(pName)) return;
+    mControlLockouts->AddElementAsTail(pName, this);
+}
+
+void AdventureLevel::RemoveLockout(const char* pName)
+{
+    if (!pName) return;
+    if (!strcasecmp(pName, "ALL") || !strcasecmp(pName, "CLEAR")) mControlLockouts->ClearList();
+    else mControlLockouts->RemoveElementS(pName);
+}
+
+bool AdventureLevel::AreControlsLocked() const
+{
+    return mControlLockouts->GetListSize() > 0;
+}
+
+bool AdventureLevel::HasLockout(const char* pName) const
+{
+    return pName && mControlLockouts->GetElementByName(pName);
 }

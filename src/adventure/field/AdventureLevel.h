@@ -1,4 +1,5 @@
 // The adventure tile level: party movement, doors, switches, exits and its save block.
+// So far its type, statics, control lockouts and save block.
 // Script functions are registered at start-up; the mode itself is built by its own work.
 #pragma once
 #include "world/RootLevel.h"
@@ -46,8 +47,16 @@ public:
     bool IsEnemyDestroyed(const char* pName) const;
     int GetDestroyedEnemyCount() const;
 
+    // Control lockouts by name (case-sensitive): screens such as the dialogue box
+    // hold the field while they are open. "ALL" or "CLEAR" removes every lockout.
+    void AddLockout(const char* pName);
+    void RemoveLockout(const char* pName);
+    bool AreControlsLocked() const;
+    bool HasLockout(const char* pName) const;
+
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
     BirchLinkedList* mDestroyedEnemies = nullptr;
+    BirchLinkedList* mControlLockouts = nullptr;
 };
