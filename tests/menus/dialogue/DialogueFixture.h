@@ -89,6 +89,14 @@ protected:
 
     void Press(int pKey) { Dispatch(KeyEvent(true, pKey)); }
     void Release(int pKey) { Dispatch(KeyEvent(false, pKey)); }
+    // A press in one tick and its release in the next: the same key can follow.
+    void Tap(int pKey)
+    {
+        Press(pKey);
+        Step();
+        Release(pKey);
+        Step();
+    }
 
     // One logic tick of the box; the cues that started during it are recorded.
     void Step()
