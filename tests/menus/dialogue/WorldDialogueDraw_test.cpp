@@ -1,0 +1,367 @@
+// The dialogue box drawn under the real GL driver with the sample data: the major
+// sequence with two portraits and the named box, the decision card, topics mode,
+// and word wrap measured with the real font. Pixels are read from a 1366 x 768
+// framebuffer, so canvas coordinates are pixel coordinates.
+#include "boot/Startup.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Global.h"
+#include "core/base/MemoryManager.h"
+#include "core/data/DataLibrary.h"
+#include "core/lumps/BirchLumpManager.h"
+#include "core/script/LuaManager.h"
+#include "menus/dialogue/DialogueActor.h"
+#include "menus/dialogue/DialogueLetterPack.h"
+#include "menus/dialogue/DialogueTopic.h"
+#include "menus/dialogue/WorldDialogue.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "present/input/ControlManager.h"
+#include "support/StderrCapture.h"
+#include "support/ValueGuard.h"
+#include "world/MapManager.h"
+#include "../../present/fonts/FontFixtures.h"
+
+#include <SDL_opengl.h>
+#include <SDL_opengl_glext.h>
+#include <boost/filesystem.hpp>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+namespace fs = boost::filesystem;
+
+class WorkingFolder
+{
+public:
+    explicit WorkingFolder(const fs::path& pFolder) : mSaved(fs::current_path()) { fs::current_path(pFolder); }
+    ~WorkingFolder() { fs::current_path(mSaved); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    fs::path mSaved;
+};
+
+// A 1366 x 768 framebuffer with the canvas projection (y down), blending on.
+class CanvasTarget
+{
+public:
+    CanvasTarget()
+    {
+        mGen = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glGenFramebuffers"));
+        mBind = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+        mDelete = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glDeleteFramebuffers"));
+        mAttach = reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DPROC>(SDL_GL_GetProcAddress("glFramebufferTexture2D"));
+        if (!mGen || !mBind || !mDelete || !mAttach) return;
+        glGenTextures(1, &mTexture);
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1366, 768, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        mGen(1, &mFramebuffer);
+        mBind(GL_FRAMEBUFFER, mFramebuffer);
+        mAttach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTexture, 0);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0.0, 1366.0, 768.0, 0.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glViewport(0, 0, 1366, 768);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_TEXTURE_2D);
+        mReady = true;
+    }
+    ~CanvasTarget()
+    {
+        if (!mReady) return;
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopAttrib();
+        mBind(GL_FRAMEBUFFER, 0);
+        mDelete(1, &mFramebuffer);
+        glDeleteTextures(1, &mTexture);
+    }
+    CanvasTarget(const CanvasTarget&) = delete;
+    CanvasTarget& operator=(const CanvasTarget&) = delete;
+
+    bool IsReady() const { return mReady; }
+    void Clear()
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    // The colour at a canvas point.
+    void At(int pX, int pY, int rRGB[3]) const
+    {
+        glFinish();
+        uint8_t tPixel[4] = {};
+        glReadPixels(pX, 767 - pY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, tPixel);
+        for (int i = 0; i < 3; i++) rRGB[i] = tPixel[i];
+    }
+    // Whether the point is within a few steps of the colour.
+    ::testing::AssertionResult Near(int pX, int pY, int pR, int pG, int pB) const
+    {
+        int tRGB[3];
+        At(pX, pY, tRGB);
+        if (abs(tRGB[0] - pR) <= 12 && abs(tRGB[1] - pG) <= 12 && abs(tRGB[2] - pB) <= 12)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "at (" << pX << ", " << pY << "): " << tRGB[0] << "," << tRGB[1] << ","
+                                             << tRGB[2] << " instead of " << pR << "," << pG << "," << pB;
+    }
+    // Counts the pixels of a rectangle that satisfy the test.
+    template <typename Test>
+    int Count(int pLft, int pTop, int pRgt, int pBot, Test pTest) const
+    {
+        glFinish();
+        const int tWidth = pRgt - pLft;
+        const int tHeight = pBot - pTop;
+        std::vector<uint8_t> tPixels(static_cast<size_t>(tWidth) * tHeight * 4);
+        glReadPixels(pLft, 768 - pBot, tWidth, tHeight, GL_RGBA, GL_UNSIGNED_BYTE, tPixels.data());
+        int tCount = 0;
+        for (size_t i = 0; i < tPixels.size(); i += 4)
+            if (pTest(tPixels[i], tPixels[i + 1], tPixels[i + 2])) tCount++;
+        return tCount;
+    }
+
+private:
+    PFNGLGENFRAMEBUFFERSPROC mGen = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC mBind = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC mDelete = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC mAttach = nullptr;
+    GLuint mFramebuffer = 0;
+    GLuint mTexture = 0;
+    bool mReady = false;
+};
+
+class SampleDialogue : public ktest::FontTest
+{
+protected:
+    Global* rGlobal = Global::Shared();
+    ktest::ValueGuard<LuaManager*> mLuaGuard{rGlobal->gLuaManager};
+    ktest::ValueGuard<DataLibrary*> mLibraryGuard{rGlobal->gDataLibrary};
+    ktest::ValueGuard<BirchLumpManager*> mLumpGuard{rGlobal->gLumpManager};
+    ktest::ValueGuard<MapManager*> mMapsGuard{rGlobal->gMapManager};
+    ktest::ValueGuard<ControlManager*> mControlsGuard{rGlobal->gControlManager};
+    ktest::ValueGuard<AudioManager*> mAudioGuard{rGlobal->gAudioManager, nullptr};
+    ktest::ValueGuard<BirchFont*> mSystemGuard{rGlobal->gSystemFont};
+    ktest::ValueGuard<BirchFont*> mBitmapGuard{rGlobal->gBitmapFont};
+    ktest::ValueGuard<float> mFadeTop{BirchFont::xDownfadeBegin};
+    ktest::ValueGuard<float> mFadeBottom{BirchFont::xDownfadeEnd};
+    ktest::ValueGuard<int> mOutline{BirchFont::xOutlineSize};
+    ktest::ValueGuard<bool> mSilence{LuaManager::xFailSilently, false};
+    ktest::ValueGuard<BitmapInterruptFunc> mInterrupt{BirchBitmap::xInterruptCall, nullptr};
+    ktest::ValueGuard<int> mAppendStack{WorldDialogue::xAppendStack, 0};
+    ktest::ValueGuard<uint32_t> mTicks{rGlobal->gLogicTicks, 0};
+    WorkingFolder mFolder{fs::path(KESTREL_FIXTURE_DIR).parent_path() / "bin"};
+    LuaManager* mLua = nullptr;
+    DataLibrary* mLibrary = nullptr;
+    BirchLumpManager* mLumps = nullptr;
+    MapManager* mMaps = nullptr;
+    ControlManager* mControls = nullptr;
+    WorldDialogue* mBox = nullptr;
+
+    void SetUp() override
+    {
+        ktest::FontTest::SetUp();
+        mLumps = new BirchLumpManager();
+        rGlobal->gLumpManager = mLumps;
+        mLibrary = new DataLibrary();
+        rGlobal->gDataLibrary = mLibrary;
+        mLua = new LuaManager();
+        rGlobal->gLuaManager = mLua;
+        mControls = new ControlManager();
+        mControls->SetupControls();
+        rGlobal->gControlManager = mControls;
+        mMaps = new MapManager();
+        rGlobal->gMapManager = mMaps;
+        mBox = WorldDialogue::Fetch();
+        RegisterLuaFunctions(mLua->GetLuaState());
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+    }
+    void TearDown() override
+    {
+        rGlobal->gMapManager = nullptr;
+        delete mMaps;
+        MemoryManager::ManualFlush();
+        rGlobal->gControlManager = nullptr;
+        delete mControls;
+        rGlobal->gLuaManager = nullptr;
+        delete mLua;
+        rGlobal->gDataLibrary = nullptr;
+        delete mLibrary;
+        rGlobal->gLumpManager = nullptr;
+        delete mLumps;
+        WorldDialogue::SetTopicsDirectory(nullptr);
+        ktest::FontTest::TearDown();
+    }
+
+    void Steps(int pCount)
+    {
+        for (int i = 0; i < pCount; i++) {
+            mControls->Update(false, false);
+            mBox->Update();
+            mControls->PostUpdate();
+            rGlobal->gLogicTicks++;
+        }
+    }
+    void RunSample()
+    {
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Scripts/Dialogue/Sample.lua");
+        const std::string tPrinted = tCapture.Stop();
+        EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
+        EXPECT_EQ(tPrinted.find("Error"), std::string::npos) << tPrinted;
+    }
+};
+
+TEST_F(SampleDialogue, MajorSequenceShowsTwoPortraitsAndTheNamedBox)
+{
+    RunSample();
+    ASSERT_TRUE(mBox->IsConstructed());
+    Steps(60);
+    ASSERT_TRUE(mBox->IsBlocking());
+    EXPECT_STREQ(mBox->GetDisplayName(), "Jun");
+
+    CanvasTarget tCanvas;
+    ASSERT_TRUE(tCanvas.IsReady());
+    tCanvas.Clear();
+    mBox->Render();
+    // Jun speaks: lit, happy, at full size in slot 1. Mei waits darkened, mirrored in slot 4.
+    EXPECT_TRUE(tCanvas.Near(410, 400, 220, 40, 40));
+    EXPECT_TRUE(tCanvas.Near(410, 240, 255, 255, 0));
+    EXPECT_TRUE(tCanvas.Near(956, 400, 20, 100, 30));
+    EXPECT_TRUE(tCanvas.Near(956, 262, 128, 110, 100));
+    // Outside the portraits the canvas is darkened: 0.1 grey at 0.8 alpha over black.
+    EXPECT_TRUE(tCanvas.Near(700, 100, 20, 20, 20));
+    // The name panel and the box along the bottom.
+    EXPECT_TRUE(tCanvas.Near(160, 580, 60, 40, 20));
+    EXPECT_TRUE(tCanvas.Near(1300, 750, 19, 29, 84));
+    // The speaker's name in the panel and the text in the box have bright letters.
+    auto Bright = [](int pR, int pG, int pB) { return pR > 150 && pG > 150 && pB > 150; };
+    EXPECT_GT(tCanvas.Count(200, 545, 330, 585, Bright), 20);
+    EXPECT_GT(tCanvas.Count(42, 600, 400, 640, Bright), 50);
+}
+
+TEST_F(SampleDialogue, DecisionCardFollowsTheBlock)
+{
+    RunSample();
+    Steps(60);
+    mBox->BypassBlock();
+    Steps(60);
+    ASSERT_TRUE(mBox->IsDecisionMode());
+    ASSERT_FALSE(mBox->HasTextFlowing());
+
+    CanvasTarget tCanvas;
+    ASSERT_TRUE(tCanvas.IsReady());
+    tCanvas.Clear();
+    mBox->Render();
+    // The card's bottom-left corner is white, its left edge grey, its inside dark.
+    EXPECT_TRUE(tCanvas.Near(22, 535, 255, 255, 255));
+    EXPECT_TRUE(tCanvas.Near(22, 505, 128, 128, 128));
+    EXPECT_TRUE(tCanvas.Near(150, 505, 16, 16, 24));
+    // The cursor stands at the first decision, the texts in white beside it.
+    auto White = [](int pR, int pG, int pB) { return pR > 200 && pG > 200 && pB > 200; };
+    const int tLineHeight = mLibrary->GetFont("World Dialogue Main")->GetTextHeight();
+    const int tCardTop = 540 - 2 * tLineHeight - 25;
+    EXPECT_GT(tCanvas.Count(41, tCardTop + 15, 47, tCardTop + 15 + tLineHeight / 2, White), 5);
+    EXPECT_GT(tCanvas.Count(49, tCardTop + 8, 200, tCardTop + 8 + tLineHeight, White), 20);
+}
+
+TEST_F(SampleDialogue, TopicsModeListsMeisTopicsUnread)
+{
+    RunSample();
+    Steps(60);
+    mBox->BypassBlock();
+    Steps(60);
+    // As the first decision does when chosen.
+    mBox->SetDecisionMode(false);
+    mLua->ExecuteLuaFile("Data/Scripts/Dialogue/SampleChoice.lua", 1, "S", "Topics");
+    Steps(60);
+    ASSERT_TRUE(mBox->IsTopicsMode());
+    ASSERT_EQ(mBox->GetTopicListing()->GetListSize(), 2);
+
+    CanvasTarget tCanvas;
+    ASSERT_TRUE(tCanvas.IsReady());
+    tCanvas.Clear();
+    mBox->Render();
+    const int tLineHeight = mLibrary->GetFont("World Dialogue Main")->GetTextHeight();
+    auto Magenta = [](int pR, int pG, int pB) { return pR > 150 && pG < 80 && pB > 150; };
+    auto White = [](int pR, int pG, int pB) { return pR > 200 && pG > 200 && pB > 200; };
+    // "The Weather" (unread) in the left column, "Goodbye" in white in the right one.
+    EXPECT_GT(tCanvas.Count(54, 592, 400, 592 + tLineHeight, Magenta), 20);
+    EXPECT_EQ(tCanvas.Count(54, 592, 400, 592 + tLineHeight, White), 0);
+    EXPECT_GT(tCanvas.Count(514, 592, 800, 592 + tLineHeight, White), 20);
+
+    // Choosing it runs Mei's script, whose answer leads back to the listing, now read.
+    mControls->InformOfPress(SDL_SCANCODE_Z, -2, -2);
+    Steps(1);
+    mControls->InformOfRelease(SDL_SCANCODE_Z, -2, -2);
+    EXPECT_FALSE(mBox->IsTopicsMode());
+    EXPECT_EQ(mBox->GetTopic("Weather")->GetLevelOfNPC("Mei"), 1);
+    Steps(80);
+    ASSERT_TRUE(mBox->IsTopicsMode());
+    tCanvas.Clear();
+    mBox->Render();
+    EXPECT_EQ(tCanvas.Count(54, 592, 400, 592 + tLineHeight, Magenta), 0);
+    EXPECT_GT(tCanvas.Count(54, 592, 400, 592 + tLineHeight, White), 20);
+}
+
+TEST_F(SampleDialogue, LongTextWrapsItsLastWordAt1280)
+{
+    RunSample();
+    struct Case
+    {
+        std::string mText;
+        std::string mSecondLineStart;
+    };
+    std::string tWords;
+    while (tWords.size() < 200) tWords += "word ";
+    tWords += "LASTWORD";
+    const Case cxCases[] = {
+        {tWords, "word"},
+        {std::string(300, 'W'), "W"},
+    };
+    BirchFont* rFont = mLibrary->GetFont("World Dialogue Main");
+    for (const Case& rCase : cxCases) {
+        mBox->Show();
+        mBox->SetTargetAutoresolve(false);
+        mBox->AppendString(rCase.mText.c_str());
+        BirchLinkedList* rLines = mBox->ResolveActiveDialogueList();
+        ASSERT_GE(rLines->GetListSize(), 2);
+        std::string tFirst;
+        BirchLinkedList* rLine = static_cast<BirchLinkedList*>(rLines->GetElementBySlot(0));
+        for (int i = 0; i < rLine->GetListSize(); i++)
+            tFirst += static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(i))->mLetter;
+        // Each line stops at the letter that reached 1280 pixels, or before the word that did.
+        EXPECT_LT(rFont->GetTextWidth(tFirst.c_str()), 1280 + rFont->GetTextWidth("WW"));
+        EXPECT_GT(rFont->GetTextWidth(tFirst.c_str()), 1280 - rFont->GetTextWidth("word word "));
+        std::string tSecond;
+        rLine = static_cast<BirchLinkedList*>(rLines->GetElementBySlot(1));
+        for (int i = 0; i < rLine->GetListSize(); i++)
+            tSecond += static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(i))->mLetter;
+        EXPECT_EQ(tSecond.compare(0, rCase.mSecondLineStart.size(), rCase.mSecondLineStart), 0) << tSecond;
+        if (rCase.mText[0] == 'w') EXPECT_EQ(tFirst.back(), ' ');
+        // Nothing is lost or doubled by moving the word.
+        std::string tAll;
+        for (int l = 0; l < rLines->GetListSize(); l++) {
+            rLine = static_cast<BirchLinkedList*>(rLines->GetElementBySlot(l));
+            for (int i = 0; i < rLine->GetListSize(); i++)
+                tAll += static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(i))->mLetter;
+        }
+        EXPECT_EQ(tAll, rCase.mText);
+    }
+}
+
+} // namespace
