@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/BirchLinkedList.h"
+
 struct KestrelColor;
 
 struct DialogueLetterPack
@@ -17,3 +19,9 @@ struct DialogueLetterPack
     void Initialize();
     static void DeleteThis(void* pPack);
 };
+
+// The first entry of a list, for walks that follow the links instead of counting slots.
+inline BirchLinkedListEntry* FirstEntry(BirchLinkedList* pList)
+{
+    return pList && pList->SetToHeadAndReturn() ? pList->GetRandomPointerWholeEntry() : nullptr;
+}

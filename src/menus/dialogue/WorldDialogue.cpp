@@ -370,10 +370,10 @@ void WorldDialogue::RevealStep()
     if (mIsInstantText) tStep = 10000000;
 
     bool tAnyAppearing = false;
-    for (int l = 0; l < mDialogueLines->GetListSize(); l++) {
-        BirchLinkedList* rLine = static_cast<BirchLinkedList*>(mDialogueLines->GetElementBySlot(l));
-        for (int i = 0; i < rLine->GetListSize(); i++) {
-            DialogueLetterPack* rLetter = static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(i));
+    for (BirchLinkedListEntry* rLineEntry = FirstEntry(mDialogueLines); rLineEntry; rLineEntry = rLineEntry->rNext) {
+        BirchLinkedList* rLine = static_cast<BirchLinkedList*>(rLineEntry->rData);
+        for (BirchLinkedListEntry* rEntry = FirstEntry(rLine); rEntry; rEntry = rEntry->rNext) {
+            DialogueLetterPack* rLetter = static_cast<DialogueLetterPack*>(rEntry->rData);
             if (rLetter->mProgress >= 4) continue;
             // Large steps must not wrap the counter.
             const int64_t tProgress = static_cast<int64_t>(rLetter->mProgress) + tStep;

@@ -63,12 +63,10 @@ int WorldDialogue::ResolveNextWord(const char* pText, char* pBuffer, int pStart,
 char* WorldDialogue::ResolveLastWord(BirchLinkedList* pLine)
 {
     std::string tWord;
-    if (pLine) {
-        for (int i = 0; i < pLine->GetListSize(); i++) {
-            const char tLetter = static_cast<DialogueLetterPack*>(pLine->GetElementBySlot(i))->mLetter;
-            if (tLetter == ' ') tWord.clear();
-            else tWord.push_back(tLetter);
-        }
+    for (BirchLinkedListEntry* rEntry = FirstEntry(pLine); rEntry; rEntry = rEntry->rNext) {
+        const char tLetter = static_cast<DialogueLetterPack*>(rEntry->rData)->mLetter;
+        if (tLetter == ' ') tWord.clear();
+        else tWord.push_back(tLetter);
     }
     return InitializeString("%s", tWord.c_str());
 }
@@ -77,11 +75,9 @@ float WorldDialogue::ComputeLengthOf(BirchLinkedList* pLine) const
 {
     if (!pLine || !mIsConstructed || !rMainFont) return 0.0f;
     float tWidth = 0.0f;
-    const int tSize = pLine->GetListSize();
-    for (int i = 0; i < tSize; i++) {
-        const DialogueLetterPack* rLetter = static_cast<DialogueLetterPack*>(pLine->GetElementBySlot(i));
-        const DialogueLetterPack* rNext =
-            i + 1 < tSize ? static_cast<DialogueLetterPack*>(pLine->GetElementBySlot(i + 1)) : nullptr;
+    for (BirchLinkedListEntry* rEntry = FirstEntry(pLine); rEntry; rEntry = rEntry->rNext) {
+        const DialogueLetterPack* rLetter = static_cast<DialogueLetterPack*>(rEntry->rData);
+        const DialogueLetterPack* rNext = rEntry->rNext ? static_cast<DialogueLetterPack*>(rEntry->rNext->rData) : nullptr;
         tWidth += rMainFont->GetKerningBetween(static_cast<unsigned char>(rLetter->mLetter),
                                                rNext ? static_cast<unsigned char>(rNext->mLetter) : 0);
     }

@@ -11,6 +11,8 @@
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -93,29 +95,53 @@ void WorldDialogue::RenderOnlyText(float pX, float pY, float pAlpha)
     glTranslatef(pX, pY, 0.0f);
     const uint32_t tTicks = Global::Shared()->gLogicTicks;
     const float tLineHeight = rMainFont->GetTextHeight() * mTextScale;
-    for (int l = 0; l < mDialogueLines->GetListSize(); l++) {
-        BirchLinkedList* rLine = static_cast<BirchLinkedList*>(mDialogueLines->GetElementBySlot(l));
+    // Letters of one colour are drawn as one run of text, which the font sends as
+    // one batch; the pen still advances letter by letter by the kerned advances.
+    std::string tRun;
+    float tRunX = 0.0f;
+    float tRunColor[4] = {};
+    auto FlushRun = [&]() {
+        if (tRun.empty()) return;
+        glColor4f(tRunColor[0], tRunColor[1], tRunColor[2], tRunColor[3]);
+        rMainFont->DrawText(tRunX, 0.0f, 0, mTextScale, tRun.c_str());
+        tRun.clear();
+    };
+    for (BirchLinkedListEntry* rLineEntry = FirstEntry(mDialogueLines); rLineEntry; rLineEntry = rLineEntry->rNext) {
+        BirchLinkedList* rLine = static_cast<BirchLinkedList*>(rLineEntry->rData);
         float tPen = 0.0f;
-        const int tSize = rLine->GetListSize();
-        DialogueLetterPack* rNext = tSize > 0 ? static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(0)) : nullptr;
-        for (int i = 0; i < tSize; i++) {
-            DialogueLetterPack* rLetter = rNext;
-            rNext = i + 1 < tSize ? static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(i + 1)) : nullptr;
-            const float tAlpha = rLetter->mAlpha * pAlpha;
+        for (BirchLinkedListEntry* rEntry = FirstEntry(rLine); rEntry; rEntry = rEntry->rNext) {
+            const DialogueLetterPack* rLetter = static_cast<DialogueLetterPack*>(rEntry->rData);
+            const DialogueLetterPack* rNext = rEntry->rNext ? static_cast<DialogueLetterPack*>(rEntry->rNext->rData) : nullptr;
+            float tColor[4] = {1.0f, 1.0f, 1.0f, rLetter->mAlpha * pAlpha};
             if (rLetter->mIsRainbow) {
-                const int tBand = static_cast<int>(fmodf(tPen + static_cast<float>(tTicks), 6.0f));
-                if (tBand <= 1) glColor4f(1.0f, 0.4f, 0.2f, tAlpha);
-                else if (tBand <= 3) glColor4f(1.0f, 1.0f, 0.1f, tAlpha);
-                else glColor4f(1.0f, 0.2f, 0.5f, tAlpha);
+                // Whole numbers: the tick counter outgrows a float's precision.
+                const int tBand = static_cast<int>((static_cast<uint64_t>(tPen > 0.0f ? tPen : 0.0f) + tTicks) % 6);
+                const float cxBands[3][3] = {{1.0f, 0.4f, 0.2f}, {1.0f, 1.0f, 0.1f}, {1.0f, 0.2f, 0.5f}};
+                const int tRow = tBand <= 1 ? 0 : (tBand <= 3 ? 1 : 2);
+                for (int c = 0; c < 3; c++) tColor[c] = cxBands[tRow][c];
             } else if (rLetter->rColor) {
-                glColor4f(rLetter->rColor->r, rLetter->rColor->g, rLetter->rColor->b, tAlpha);
-            } else {
-                glColor4f(1.0f, 1.0f, 1.0f, tAlpha);
+                tColor[0] = rLetter->rColor->r;
+                tColor[1] = rLetter->rColor->g;
+                tColor[2] = rLetter->rColor->b;
             }
-            tPen += rMainFont->DrawLetter(tPen, 0.0f, 0, mTextScale, static_cast<unsigned char>(rLetter->mLetter),
-                                          rNext ? static_cast<unsigned char>(rNext->mLetter) : 0) *
-                    mTextScale;
+            const unsigned char tCode = static_cast<unsigned char>(rLetter->mLetter);
+            const int tNext = rNext ? static_cast<unsigned char>(rNext->mLetter) : 0;
+            // Control and high characters may have no glyph, which a run would not step over.
+            if (tCode < 32 || tCode > 126) {
+                FlushRun();
+                glColor4f(tColor[0], tColor[1], tColor[2], tColor[3]);
+                tPen += rMainFont->DrawLetter(tPen, 0.0f, 0, mTextScale, tCode, tNext) * mTextScale;
+                continue;
+            }
+            if (!tRun.empty() && memcmp(tColor, tRunColor, sizeof(tColor))) FlushRun();
+            if (tRun.empty()) {
+                tRunX = tPen;
+                memcpy(tRunColor, tColor, sizeof(tColor));
+            }
+            tRun.push_back(static_cast<char>(tCode));
+            if (tNext) tPen += rMainFont->GetKerningBetween(tCode, tNext < 128 ? tNext : 0) * mTextScale;
         }
+        FlushRun();
         glTranslatef(0.0f, tLineHeight, 0.0f);
     }
     KestrelColor::ClearMixer();
