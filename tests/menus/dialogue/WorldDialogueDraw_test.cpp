@@ -365,3 +365,64 @@ TEST_F(SampleDialogue, LongTextWrapsItsLastWordAt1280)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SampleDialogue, RainbowLettersTakeTheThreeColours)
+{
+    RunSample();
+    mBox->Show();
+    mBox->SetInstantTextFlag(true);
+    mBox->AppendString("[SPOOKY]Spooky letters of many widths");
+    Steps(1);
+    CanvasTarget tCanvas;
+    ASSERT_TRUE(tCanvas.IsReady());
+    tCanvas.Clear();
+    mBox->Render();
+    const int tLineHeight = mLibrary->GetFont("World Dialogue Main")->GetTextHeight();
+    auto Orange = [](int pR, int pG, int pB) { return pR > 200 && pG > 80 && pG < 120 && pB > 30 && pB < 70; };
+    auto Yellow = [](int pR, int pG, int pB) { return pR > 200 && pG > 200 && pB < 40; };
+    auto Pink = [](int pR, int pG, int pB) { return pR > 200 && pG > 30 && pG < 70 && pB > 110 && pB < 150; };
+    auto White = [](int pR, int pG, int pB) { return pR > 200 && pG > 200 && pB > 200; };
+    EXPECT_GT(tCanvas.Count(42, 600, 600, 600 + tLineHeight, Orange), 10);
+    EXPECT_GT(tCanvas.Count(42, 600, 600, 600 + tLineHeight, Yellow), 10);
+    EXPECT_GT(tCanvas.Count(42, 600, 600, 600 + tLineHeight, Pink), 10);
+    EXPECT_EQ(tCanvas.Count(42, 600, 600, 600 + tLineHeight, White), 0);
+    mBox->SetInstantTextFlag(false);
+}
+
+TEST_F(SampleDialogue, NarrowPortraitShowsItsReversedImageWhenMirrored)
+{
+    RunSample();
+    // Jun's narrow emotion has Mei's picture as its mirror-safe variant. The narrow
+    // flag is found by the image, so the image serves no other emotion.
+    DialogueActor* rJun = mBox->GetActor("Jun");
+    rJun->RemovePortrait("Happy");
+    rJun->AddPortrait("Narrow", "Root/Images/Portraits/Jun/Happy", true);
+    rJun->AddPortraitRev("Narrow", "Root/Images/Portraits/Mei/Neutral", false);
+    mBox->Show();
+    mBox->BypassFade();
+    mBox->SetMajorSequence(true);
+    mBox->BypassFade();
+    auto Red = [](int pR, int pG, int pB) { return pR > 100 && pG < 60 && pB < 60; };
+    auto Green = [](int pR, int pG, int pB) { return pG > 100 && pR < 60 && pB < 80; };
+    CanvasTarget tCanvas;
+    ASSERT_TRUE(tCanvas.IsReady());
+    for (const int tSlot : {1, 4}) {
+        SCOPED_TRACE(tSlot);
+        mBox->ClearActors();
+        mBox->AddActorToSlot("Jun", tSlot);
+        mBox->SetActorEmotionI(tSlot, "Narrow");
+        Steps(20);
+        tCanvas.Clear();
+        mBox->RenderDialogueActors(1.0f);
+        ASSERT_NE(rJun->GetActiveImage(), nullptr);
+        EXPECT_EQ(mBox->GetActorInSlot(tSlot), rJun);
+        const int tRed = tCanvas.Count(0, 0, 1366, 576, Red);
+        const int tGreen = tCanvas.Count(0, 0, 1366, 576, Green);
+        EXPECT_EQ(tRed > 1000, tSlot == 1) << tRed;
+        EXPECT_EQ(tGreen > 1000, tSlot == 4) << tGreen;
+    }
+}
+
+} // namespace
