@@ -352,7 +352,9 @@ TEST_F(SampleDialogue, LongTextWrapsItsLastWordAt1280)
         for (int i = 0; i < rLine->GetListSize(); i++)
             tSecond += static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(i))->mLetter;
         EXPECT_EQ(tSecond.compare(0, rCase.mSecondLineStart.size(), rCase.mSecondLineStart), 0) << tSecond;
-        if (rCase.mText[0] == 'w') EXPECT_EQ(tFirst.back(), ' ');
+        if (rCase.mText[0] == 'w') {
+            EXPECT_EQ(tFirst.back(), ' ');
+        }
         // Nothing is lost or doubled by moving the word.
         std::string tAll;
         for (int l = 0; l < rLines->GetListSize(); l++) {
