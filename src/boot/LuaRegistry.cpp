@@ -59,16 +59,18 @@
 #include "roomgraph/WorldContainer.h"
 #include "textadv/HollowRegentTitle.h"
 #include "textadv/TextLevel.h"
-#include "world/CutsceneManager.h"
-#include "world/EntityManager.h"
-#include "world/MapManager.h"
-#include "world/ResetManager.h"
-#include "world/VuduriVovo.h"
+#include "world/cutscenes/CutsceneManager.h"
+#include "world/entities/EntityManager.h"
+#include "world/entities/RootEntity.h"
+#include "world/maps/MapManager.h"
+#include "world/resets/ResetManager.h"
+#include "world/player/VuduriVovo.h"
 
 void RegisterLuaFunctions(lua_State* pLuaState)
 {
     if (!pLuaState) return;
     RootEffect::HookToLuaState(pLuaState);
+    RootEntity::HookToLuaState(pLuaState);
     RootObject::HookToLuaState(pLuaState);
     Actor::HookToLuaState(pLuaState);
     AdventureCombatUI::HookToLuaState(pLuaState);

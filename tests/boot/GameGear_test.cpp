@@ -4,14 +4,14 @@
 #include "core/base/Common.h"
 #include "core/base/Global.h"
 #include "core/script/LuaManager.h"
-#include "world/ResetManager.h"
+#include "world/resets/ResetManager.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
 #include "present/display/DisplayManager.h"
 #include "present/ui/LoadInterrupt.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
-#include "world/EntityManager.h"
+#include "world/entities/EntityManager.h"
 
 #include <gtest/gtest.h>
 #include <SDL.h>

@@ -2,12 +2,13 @@
 // So far its type, statics, control lockouts and save block.
 // Script functions are registered at start-up; the mode itself is built by its own work.
 #pragma once
-#include "world/RootLevel.h"
+#include "world/maps/RootLevel.h"
 
 #include <cstdint>
 
 class BirchAutoBuffer;
 class BirchLinkedList;
+class TilemapActor;
 class VirtualFile;
 struct lua_State;
 
@@ -42,6 +43,10 @@ public:
     // not fit in the file.
     static bool CheckBlock(VirtualFile* pFile);
 
+    // The registered tile-map actor whose id the level keeps as its player actor, or null.
+    TilemapActor* LocatePlayerActor() const;
+    void SetPlayerActorID(int pID) { mPlayerActorID = pID; }
+
     // Enemies destroyed on this map, by name; they are not spawned again.
     void MarkEnemyDestroyed(const char* pName);
     bool IsEnemyDestroyed(const char* pName) const;
@@ -59,4 +64,5 @@ public:
 private:
     BirchLinkedList* mDestroyedEnemies = nullptr;
     BirchLinkedList* mControlLockouts = nullptr;
+    int mPlayerActorID = 0;
 };

@@ -45,6 +45,8 @@ public:
     void SetCaseSensitivity(bool pFlag);
     int GetListSize() const { return mListSize; }
     void* GetHead() const;
+    // The first entry, for walks that follow rNext and leave the cursor alone.
+    BirchLinkedListEntry* GetHeadEntry() const { return mHead; }
     void* GetTail() const;
 
     // Adding. Each returns the stored value, or null when nothing was added.
@@ -61,6 +63,10 @@ public:
     void* RemoveElementI(int pSlot);
     void* RemoveElementS(const char* pName);
     bool RemoveElementP(void* pElement);
+
+    // Gives the first entry holding the value a copy of the new name, keeping its
+    // place; false when the value is not listed, the name is null or no copy can be made.
+    bool RenameElementP(const void* pElement, const char* pName);
     void ClearList();
 
     // Lookups, all walking from the head.

@@ -11,15 +11,17 @@
 #include "menus/dialogue/DialogueLetterPack.h"
 #include "menus/dialogue/DialogueActor.h"
 #include "menus/dialogue/DialogueTopic.h"
+#include "menus/StringEntry.h"
 #include "present/audio/AudioManager.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 int WorldDialogue::xAppendStack = 0;
@@ -94,6 +96,8 @@ WorldDialogue::~WorldDialogue()
     delete mTopicListing;
     delete mTopics;
     delete mGoodbyeTopic;
+    delete mStringEntry;
+    free(mStringEntryScript);
     free(mDisplayName);
     free(mRemappedDisplayName);
     free(mContinuationScript);
@@ -344,6 +348,10 @@ void WorldDialogue::Update()
         UpdateDecisions();
         return;
     }
+    if (mIsStringEntryOpen) {
+        StringEntryStep();
+        return;
+    }
     if (mIsTopicsPending) {
         mIsTopicsPending = false;
         ActivateTopicsMode(mPendingNPCName);
@@ -424,6 +432,34 @@ void WorldDialogue::PassBlock()
 void WorldDialogue::BypassBlock()
 {
     if (mIsBlocked) PassBlock();
+}
+
+void WorldDialogue::ActivateStringEntry(const char* pScript)
+{
+    if (!pScript || mIsStringEntryOpen) return;
+    mIsStringEntryOpen = true;
+    ResetString(mStringEntryScript, pScript);
+    if (!mStringEntry) mStringEntry = new StringEntry();
+    mStringEntry->SetString(nullptr);
+    mStringEntry->SetCompleteFlag(false);
+    mStringEntry->SetPromptString("Enter password:");
+}
+
+void WorldDialogue::StringEntryStep()
+{
+    if (!mStringEntry) {
+        mIsStringEntryOpen = false;
+        return;
+    }
+    mStringEntry->Update();
+    if (!mStringEntry->IsComplete() && !mStringEntry->IsCancelled()) return;
+    // The script is taken first: it may open a new entry.
+    char* tScript = mStringEntryScript;
+    mStringEntryScript = nullptr;
+    mIsStringEntryOpen = false;
+    const std::string tText = mStringEntry->IsComplete() ? mStringEntry->GetString() : "Null";
+    if (LuaManager* rLua = LuaManager::Fetch()) rLua->ExecuteLuaFile(tScript, 1, "S", tText.c_str());
+    free(tScript);
 }
 
 void WorldDialogue::HandleCloseOrContinue()

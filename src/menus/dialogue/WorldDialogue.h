@@ -15,6 +15,7 @@ class BirchFont;
 class BirchLinkedList;
 class DialogueActor;
 class DialogueTopic;
+class StringEntry;
 class VirtualFile;
 struct DecisionPack;
 struct lua_State;
@@ -102,6 +103,11 @@ public:
 
     void SetContinuationScript(const char* pScript, const char* pArgument);
     void BypassBlock();
+    // Opens the text entry inside the box; the script gets the typed text, or "Null"
+    // when the entry is cancelled. Ignored while an entry is open.
+    void ActivateStringEntry(const char* pScript);
+    bool IsStringEntryOpen() const { return mIsStringEntryOpen; }
+    StringEntry* GetStringEntry() const { return mStringEntry; }
     // The lines of the text, each a list of DialogueLetterPack.
     BirchLinkedList* ResolveActiveDialogueList() const { return mDialogueLines; }
 
@@ -204,6 +210,7 @@ private:
     void RevealStep();
     void BlockStep();
     void PassBlock();
+    void StringEntryStep();
     bool IsAnyCloseKeyPressed() const;
     void CrossfadeStart(int pSlot);
     void AppendLetter(char pLetter);
@@ -249,6 +256,9 @@ private:
     char* mCurrentTickSound = nullptr;
     char mDefaultTickSound[32] = "Menu|TextTick";
     BirchLinkedList* mVoices = nullptr;
+    bool mIsStringEntryOpen = false;
+    char* mStringEntryScript = nullptr;
+    StringEntry* mStringEntry = nullptr;
     bool mIsConstructed = false;
     BirchBitmap* rBorderCard = nullptr;
     BirchBitmap* rNamedBox = nullptr;

@@ -6,6 +6,7 @@
 #include "core/base/Common.h"
 #include "core/math/EasingFunction.h"
 #include "core/script/LuaManager.h"
+#include "menus/StringEntry.h"
 #include "menus/dialogue/DecisionPack.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
@@ -166,6 +167,7 @@ void WorldDialogue::RenderMajorSequence()
     RenderOnlyText(42.0f, 600.0f, tAlpha);
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     if (mIsDecisionMode && !mIsBlocked && mIsTextComplete) RenderDecisions();
+    if (mIsStringEntryOpen && mStringEntry && mIsTextComplete) mStringEntry->Render();
     KestrelColor::ClearMixer();
     RenderFlash();
 }

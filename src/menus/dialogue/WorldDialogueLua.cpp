@@ -228,6 +228,12 @@ int Set_AddNameRemap(lua_State* L, void* pSubject)
     return 0;
 }
 
+int Set_ActivateStringEntry(lua_State* L, void* pSubject)
+{
+    Subject(pSubject)->ActivateStringEntry(S(L, 2));
+    return 0;
+}
+
 const LuaPropertyTable cxSetProperties("WD_SetProperty",
                                        {
                                            { "Construct", 1, Set_Construct },
@@ -261,6 +267,7 @@ const LuaPropertyTable cxSetProperties("WD_SetProperty",
                                            { "Set Dialogue Hiding", 2, Set_DialogueHiding },
                                            { "Set AutoHasten", 2, Set_AutoHasten },
                                            { "Add Name Remap", 3, Set_AddNameRemap },
+                                           { "Activate String Entry", 2, Set_ActivateStringEntry },
                                        });
 
 int Hook_WD_GetProperty(lua_State* L)

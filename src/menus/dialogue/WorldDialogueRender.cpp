@@ -5,6 +5,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Global.h"
 #include "core/math/EasingFunction.h"
+#include "menus/StringEntry.h"
 #include "menus/dialogue/DialogueLetterPack.h"
 #include "present/audio/AudioManager.h"
 #include "present/fonts/BirchFont.h"
@@ -74,6 +75,7 @@ void WorldDialogue::Render()
     RenderNamedBox(mDisplayName);
     RenderOnlyText(42.0f, 600.0f, tAlpha);
     if (mIsDecisionMode && !mIsBlocked && mIsTextComplete) RenderDecisions();
+    if (mIsStringEntryOpen && mStringEntry && mIsTextComplete) mStringEntry->Render();
     RenderFlash();
 }
 

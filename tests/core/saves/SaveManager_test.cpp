@@ -15,7 +15,7 @@
 #include "menus/dialogue/DialogueTopic.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "present/input/ControlManager.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include "SaveManagerFixture.h"
 

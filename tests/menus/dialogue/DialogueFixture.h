@@ -8,6 +8,7 @@
 #include "core/script/LuaManager.h"
 #include "menus/dialogue/DialogueActor.h"
 #include "menus/dialogue/DialogueLetterPack.h"
+#include "menus/StringEntry.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "platform/audio/AudioFixtures.h"
 #include "present/audio/AudioManager.h"
@@ -15,7 +16,7 @@
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlFixture.h"
 #include "support/TempDir.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include <SDL.h>
 #include <map>

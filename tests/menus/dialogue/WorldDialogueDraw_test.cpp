@@ -18,7 +18,7 @@
 #include "present/input/ControlManager.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 #include "../../present/fonts/FontFixtures.h"
 
 #include <SDL_opengl.h>

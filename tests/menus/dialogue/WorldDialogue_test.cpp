@@ -333,3 +333,38 @@ TEST_F(DialogueTest, ConstructNeedsEveryImageAndFont)
 }
 
 } // namespace
+
+namespace {
+
+using ktest::DialogueTest;
+
+TEST_F(DialogueTest, TextEntryHandsItsTextOrNullToTheScript)
+{
+    const std::string tScript = Script("Password.lua", "gxTyped = LM_GetScriptArgument(0)\n");
+    struct Case
+    {
+        int mKey;
+        const char* mExpected;
+    };
+    const Case cxCases[] = {{SDL_SCANCODE_RETURN, "Sesame"}, {SDL_SCANCODE_ESCAPE, "Null"}};
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mExpected);
+        mBox->Show();
+        mBox->SetInstantTextFlag(true);
+        mBox->AppendString("Password?");
+        ASSERT_TRUE(Run("WD_SetProperty(\"Activate String Entry\", \"" + tScript + "\")"));
+        ASSERT_TRUE(mBox->IsStringEntryOpen());
+        EXPECT_STREQ(mBox->GetStringEntry()->GetPrompt(), "Enter password:");
+        EXPECT_STREQ(mBox->GetStringEntry()->GetString(), "");
+        mBox->ActivateStringEntry("Other.lua");
+        mBox->GetStringEntry()->SetString("Sesame");
+        Step();
+        Tap(rCase.mKey);
+        EXPECT_FALSE(mBox->IsStringEntryOpen());
+        EXPECT_EQ(GlobalText("gxTyped"), rCase.mExpected);
+        EXPECT_TRUE(mBox->IsVisible());
+        mBox->SetInstantTextFlag(false);
+    }
+}
+
+} // namespace
