@@ -1,4 +1,5 @@
-// The adventure level: so far its type, its statics, its control lockouts and its save block.
+// The adventure level: so far its type, its statics, its save block, its control lockouts,
+// and the camera and lighting state that tile layers read.
 #include "adventure/field/AdventureLevel.h"
 
 #include "core/base/BirchAutoBuffer.h"
@@ -41,7 +42,7 @@ TilemapActor* AdventureLevel::LocatePlayerActor() const
 
 bool AdventureLevel::IsOfType(int pCode)
 {
-    return pCode == cxTypeCode || pCode == RootLevel::cxTypeCode;
+    return pCode == cxTypeCode || pCode == TiledLevel::cxTypeCode || pCode == RootLevel::cxTypeCode;
 }
 
 AdventureLevel* AdventureLevel::Fetch()
