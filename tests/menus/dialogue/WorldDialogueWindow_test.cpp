@@ -21,7 +21,7 @@ protected:
     }
     void TearDown() override
     {
-        if (mHolding) system("xdotool keyup q");
+        ReleaseQ();
         if (mWindow) SDL_DestroyWindow(mWindow);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         ControlTest::TearDown();
@@ -41,6 +41,11 @@ protected:
         return false;
     }
 
+    void ReleaseQ()
+    {
+        if (mHolding && system("xdotool keyup q") == 0) mHolding = false;
+    }
+
     // Holds Q down on the window; false when no press arrived.
     bool HoldQ()
     {
@@ -58,17 +63,29 @@ protected:
         return false;
     }
 
-    // One tick as the logic tick runs it, the keyboard read from SDL.
-    int TicksToComplete(WorldDialogue& pBox)
+    // One tick as the logic tick runs it, the keyboard read from SDL. Counts the
+    // ticks until the text has appeared; rHeld tells whether the key stayed down.
+    int TicksToComplete(WorldDialogue& pBox, bool& rHeld)
     {
+        rHeld = true;
         for (int i = 1; i <= 100; i++) {
             SDL_PumpEvents();
             mControls->Update(true, false);
+            rHeld = rHeld && mControls->IsAnyKeyDown();
             pBox.Update();
             mControls->PostUpdate();
             if (!pBox.HasTextFlowing()) return i;
         }
         return -1;
+    }
+
+    // Whether Q is held as the keyboard state reads now.
+    bool IsQHeld()
+    {
+        SDL_PumpEvents();
+        mControls->Update(true, false);
+        mControls->PostUpdate();
+        return mControls->IsAnyKeyDown();
     }
 
     SDL_Window* mWindow = nullptr;
@@ -79,11 +96,6 @@ TEST_F(DialogueWindowTest, AnyHeldKeyHastensInAnyKeyModeAndWithAllKeysHasten)
 {
     if (!getenv("DISPLAY")) GTEST_SKIP() << "no X server";
     ASSERT_EQ(system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is installed by scripts/install-deps";
-    ASSERT_TRUE(HoldQ()) << "no key press arrived";
-    mControls->Update(true, false);
-    mControls->PostUpdate();
-    ASSERT_TRUE(mControls->IsAnyKeyDown());
-
     struct Case
     {
         const char* mName;
@@ -97,14 +109,27 @@ TEST_F(DialogueWindowTest, AnyHeldKeyHastensInAnyKeyModeAndWithAllKeysHasten)
         {"any-key mode", true, false, 4},
         {"all keys hasten", false, true, 4},
     };
+    // Other tests share the X server and may take the focus, which lets the key go:
+    // a run counts only when the key stayed down throughout.
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mName);
-        WorldDialogue tBox;
-        tBox.Show();
-        tBox.SetAnyKeyMode(rCase.mAnyKey);
-        tBox.SetAllKeysHasten(rCase.mAllKeys);
-        tBox.AppendString("abcde");
-        EXPECT_EQ(TicksToComplete(tBox), rCase.mTicks);
+        int tTicks = -1;
+        bool tHeld = false;
+        for (int tAttempt = 0; tAttempt < 5 && !tHeld; tAttempt++) {
+            if (!IsQHeld()) {
+                ReleaseQ();
+                ASSERT_TRUE(HoldQ()) << "no key press arrived";
+                if (!IsQHeld()) continue;
+            }
+            WorldDialogue tBox;
+            tBox.Show();
+            tBox.SetAnyKeyMode(rCase.mAnyKey);
+            tBox.SetAllKeysHasten(rCase.mAllKeys);
+            tBox.AppendString("abcde");
+            tTicks = TicksToComplete(tBox, tHeld);
+        }
+        ASSERT_TRUE(tHeld) << "the key was let go by the X server";
+        EXPECT_EQ(tTicks, rCase.mTicks);
     }
 }
 
