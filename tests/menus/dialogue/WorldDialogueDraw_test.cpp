@@ -370,6 +370,32 @@ TEST_F(SampleDialogue, LongTextWrapsItsLastWordAt1280)
 
 namespace {
 
+TEST_F(SampleDialogue, NormalBoxShowsTheNameAsWrittenOverTheField)
+{
+    RunSample();
+    mBox->Show();
+    mBox->AppendString("Mei: Plain box.");
+    Steps(40);
+    CanvasTarget tCanvas;
+    ASSERT_TRUE(tCanvas.IsReady());
+    tCanvas.Clear();
+    mBox->Render();
+    // No darkening, no portraits: the field stays as it was above the box.
+    EXPECT_TRUE(tCanvas.Near(700, 100, 0, 0, 0));
+    EXPECT_TRUE(tCanvas.Near(410, 400, 0, 0, 0));
+    EXPECT_TRUE(tCanvas.Near(160, 580, 60, 40, 20));
+    EXPECT_TRUE(tCanvas.Near(1300, 750, 19, 29, 84));
+    EXPECT_STREQ(mBox->GetDisplayName(), "Mei");
+    // The narrator's text shows the box without its name panel.
+    mBox->Show();
+    mBox->AppendString("Narrator: Quiet.");
+    Steps(40);
+    tCanvas.Clear();
+    mBox->Render();
+    EXPECT_TRUE(tCanvas.Near(160, 545, 0, 0, 0));
+    EXPECT_TRUE(tCanvas.Near(1300, 750, 19, 29, 84));
+}
+
 TEST_F(SampleDialogue, RainbowLettersTakeTheThreeColours)
 {
     RunSample();
