@@ -1,7 +1,7 @@
 // The dialogue box drawn under the real GL driver with the sample data: the major
 // sequence with two portraits and the named box, the decision card, topics mode,
-// and word wrap measured with the real font. Pixels are read from a 1366 x 768
-// framebuffer, so canvas coordinates are pixel coordinates.
+// and word wrap measured with the real font. Pixels are read at one canvas pixel
+// per window pixel, so canvas coordinates are pixel coordinates.
 #include "boot/Startup.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Global.h"
@@ -22,9 +22,11 @@
 #include "../../present/fonts/FontFixtures.h"
 
 #include <SDL_opengl.h>
-#include <SDL_opengl_glext.h>
 #include <boost/filesystem.hpp>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 #include <string>
 
 namespace {
@@ -43,69 +45,23 @@ private:
     fs::path mSaved;
 };
 
-// A 1366 x 768 framebuffer with the canvas projection (y down), blending on.
+// The canvas drawn one 256 x 256 piece at a time into the test window, each piece
+// under a projection that puts it at one canvas pixel per window pixel, so canvas
+// coordinates are pixel coordinates. The drawing is run again for every piece.
 class CanvasTarget
 {
 public:
-    CanvasTarget()
-    {
-        mGen = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glGenFramebuffers"));
-        mBind = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
-        mDelete = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glDeleteFramebuffers"));
-        mAttach = reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DPROC>(SDL_GL_GetProcAddress("glFramebufferTexture2D"));
-        if (!mGen || !mBind || !mDelete || !mAttach) return;
-        glGenTextures(1, &mTexture);
-        glBindTexture(GL_TEXTURE_2D, mTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1366, 768, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        mGen(1, &mFramebuffer);
-        mBind(GL_FRAMEBUFFER, mFramebuffer);
-        mAttach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTexture, 0);
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(0.0, 1366.0, 768.0, 0.0, -1.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glViewport(0, 0, 1366, 768);
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_TEXTURE_2D);
-        mReady = true;
-    }
-    ~CanvasTarget()
-    {
-        if (!mReady) return;
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopAttrib();
-        mBind(GL_FRAMEBUFFER, 0);
-        mDelete(1, &mFramebuffer);
-        glDeleteTextures(1, &mTexture);
-    }
-    CanvasTarget(const CanvasTarget&) = delete;
-    CanvasTarget& operator=(const CanvasTarget&) = delete;
+    static constexpr int cxSide = 256;
 
-    bool IsReady() const { return mReady; }
-    void Clear()
-    {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    }
+    bool IsReady() const { return SDL_GL_GetCurrentContext() != nullptr; }
+    void Draw(std::function<void()> pDraw) { mDraw = std::move(pDraw); }
+
     // The colour at a canvas point.
     void At(int pX, int pY, int rRGB[3]) const
     {
-        glFinish();
+        RenderPiece(pX, pY);
         uint8_t tPixel[4] = {};
-        glReadPixels(pX, 767 - pY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, tPixel);
+        glReadPixels(0, cxSide - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, tPixel);
         for (int i = 0; i < 3; i++) rRGB[i] = tPixel[i];
     }
     // Whether the point is within a few steps of the colour.
@@ -122,25 +78,53 @@ public:
     template <typename Test>
     int Count(int pLft, int pTop, int pRgt, int pBot, Test pTest) const
     {
-        glFinish();
-        const int tWidth = pRgt - pLft;
-        const int tHeight = pBot - pTop;
-        std::vector<uint8_t> tPixels(static_cast<size_t>(tWidth) * tHeight * 4);
-        glReadPixels(pLft, 768 - pBot, tWidth, tHeight, GL_RGBA, GL_UNSIGNED_BYTE, tPixels.data());
         int tCount = 0;
-        for (size_t i = 0; i < tPixels.size(); i += 4)
-            if (pTest(tPixels[i], tPixels[i + 1], tPixels[i + 2])) tCount++;
+        std::vector<uint8_t> tPixels(static_cast<size_t>(cxSide) * cxSide * 4);
+        for (int tY = pTop; tY < pBot; tY += cxSide) {
+            for (int tX = pLft; tX < pRgt; tX += cxSide) {
+                RenderPiece(tX, tY);
+                const int tWidth = std::min(cxSide, pRgt - tX);
+                const int tHeight = std::min(cxSide, pBot - tY);
+                glReadPixels(0, cxSide - tHeight, tWidth, tHeight, GL_RGBA, GL_UNSIGNED_BYTE, tPixels.data());
+                for (size_t i = 0; i < static_cast<size_t>(tWidth) * tHeight * 4; i += 4)
+                    if (pTest(tPixels[i], tPixels[i + 1], tPixels[i + 2])) tCount++;
+            }
+        }
         return tCount;
     }
 
 private:
-    PFNGLGENFRAMEBUFFERSPROC mGen = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC mBind = nullptr;
-    PFNGLDELETEFRAMEBUFFERSPROC mDelete = nullptr;
-    PFNGLFRAMEBUFFERTEXTURE2DPROC mAttach = nullptr;
-    GLuint mFramebuffer = 0;
-    GLuint mTexture = 0;
-    bool mReady = false;
+    // Draws the canvas with (pX, pY) at the window's top-left corner.
+    void RenderPiece(int pX, int pY) const
+    {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(pX, pX + cxSide, pY + cxSide, pY, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glViewport(0, 0, cxSide, cxSide);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_TEXTURE_2D);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        if (mDraw) mDraw();
+        glFinish();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopAttrib();
+        glReadBuffer(GL_BACK);
+    }
+
+    std::function<void()> mDraw;
 };
 
 class SampleDialogue : public ktest::FontTest
@@ -236,8 +220,7 @@ TEST_F(SampleDialogue, MajorSequenceShowsTwoPortraitsAndTheNamedBox)
 
     CanvasTarget tCanvas;
     ASSERT_TRUE(tCanvas.IsReady());
-    tCanvas.Clear();
-    mBox->Render();
+    tCanvas.Draw([this] { mBox->Render(); });
     // Jun speaks: lit, happy, at full size in slot 1. Mei waits darkened, mirrored in slot 4.
     EXPECT_TRUE(tCanvas.Near(410, 400, 220, 40, 40));
     EXPECT_TRUE(tCanvas.Near(410, 240, 255, 255, 0));
@@ -265,8 +248,7 @@ TEST_F(SampleDialogue, DecisionCardFollowsTheBlock)
 
     CanvasTarget tCanvas;
     ASSERT_TRUE(tCanvas.IsReady());
-    tCanvas.Clear();
-    mBox->Render();
+    tCanvas.Draw([this] { mBox->Render(); });
     // The card's bottom-left corner is white, its left edge grey, its inside dark.
     EXPECT_TRUE(tCanvas.Near(22, 535, 255, 255, 255));
     EXPECT_TRUE(tCanvas.Near(22, 505, 128, 128, 128));
@@ -294,8 +276,7 @@ TEST_F(SampleDialogue, TopicsModeListsMeisTopicsUnread)
 
     CanvasTarget tCanvas;
     ASSERT_TRUE(tCanvas.IsReady());
-    tCanvas.Clear();
-    mBox->Render();
+    tCanvas.Draw([this] { mBox->Render(); });
     const int tLineHeight = mLibrary->GetFont("World Dialogue Main")->GetTextHeight();
     auto Magenta = [](int pR, int pG, int pB) { return pR > 150 && pG < 80 && pB > 150; };
     auto White = [](int pR, int pG, int pB) { return pR > 200 && pG > 200 && pB > 200; };
@@ -312,8 +293,7 @@ TEST_F(SampleDialogue, TopicsModeListsMeisTopicsUnread)
     EXPECT_EQ(mBox->GetTopic("Weather")->GetLevelOfNPC("Mei"), 1);
     Steps(80);
     ASSERT_TRUE(mBox->IsTopicsMode());
-    tCanvas.Clear();
-    mBox->Render();
+    tCanvas.Draw([this] { mBox->Render(); });
     EXPECT_EQ(tCanvas.Count(54, 592, 400, 592 + tLineHeight, Magenta), 0);
     EXPECT_GT(tCanvas.Count(54, 592, 400, 592 + tLineHeight, White), 20);
 }
@@ -378,8 +358,7 @@ TEST_F(SampleDialogue, NormalBoxShowsTheNameAsWrittenOverTheField)
     Steps(40);
     CanvasTarget tCanvas;
     ASSERT_TRUE(tCanvas.IsReady());
-    tCanvas.Clear();
-    mBox->Render();
+    tCanvas.Draw([this] { mBox->Render(); });
     // No darkening, no portraits: the field stays as it was above the box.
     EXPECT_TRUE(tCanvas.Near(700, 100, 0, 0, 0));
     EXPECT_TRUE(tCanvas.Near(410, 400, 0, 0, 0));
@@ -390,8 +369,7 @@ TEST_F(SampleDialogue, NormalBoxShowsTheNameAsWrittenOverTheField)
     mBox->Show();
     mBox->AppendString("Narrator: Quiet.");
     Steps(40);
-    tCanvas.Clear();
-    mBox->Render();
+    tCanvas.Draw([this] { mBox->Render(); });
     EXPECT_TRUE(tCanvas.Near(160, 545, 0, 0, 0));
     EXPECT_TRUE(tCanvas.Near(1300, 750, 19, 29, 84));
 }
@@ -405,8 +383,7 @@ TEST_F(SampleDialogue, RainbowLettersTakeTheThreeColours)
     Steps(1);
     CanvasTarget tCanvas;
     ASSERT_TRUE(tCanvas.IsReady());
-    tCanvas.Clear();
-    mBox->Render();
+    tCanvas.Draw([this] { mBox->Render(); });
     const int tLineHeight = mLibrary->GetFont("World Dialogue Main")->GetTextHeight();
     auto Orange = [](int pR, int pG, int pB) { return pR > 200 && pG > 80 && pG < 120 && pB > 30 && pB < 70; };
     auto Yellow = [](int pR, int pG, int pB) { return pR > 200 && pG > 200 && pB < 40; };
@@ -442,8 +419,7 @@ TEST_F(SampleDialogue, NarrowPortraitShowsItsReversedImageWhenMirrored)
         mBox->AddActorToSlot("Jun", tSlot);
         mBox->SetActorEmotionI(tSlot, "Narrow");
         Steps(20);
-        tCanvas.Clear();
-        mBox->RenderDialogueActors(1.0f);
+        tCanvas.Draw([this] { mBox->RenderDialogueActors(1.0f); });
         ASSERT_NE(rJun->GetActiveImage(), nullptr);
         EXPECT_EQ(mBox->GetActorInSlot(tSlot), rJun);
         const int tRed = tCanvas.Count(0, 0, 1366, 576, Red);
