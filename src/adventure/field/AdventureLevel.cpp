@@ -1,5 +1,5 @@
 // The adventure level: so far its type, its statics, its player actor's id, its save
-// block, and the camera and lighting state that tile layers read.
+// block, its control lockouts, and the camera and lighting state that tile layers read.
 #include "adventure/field/AdventureLevel.h"
 
 #include "core/base/BirchAutoBuffer.h"
@@ -11,6 +11,7 @@
 #include "world/maps/MapManager.h"
 
 #include <cstdlib>
+#include <strings.h>
 
 char* AdventureLevel::xRootPath = nullptr;
 int AdventureLevel::xRemappingsTotal = 0;
@@ -21,11 +22,13 @@ AdventureLevel::AdventureLevel()
 {
     mType = cxTypeCode;
     mDestroyedEnemies = new BirchLinkedList(false);
+    mControlLockouts = new BirchLinkedList(false);
 }
 
 AdventureLevel::~AdventureLevel()
 {
     delete mDestroyedEnemies;
+    delete mControlLockouts;
 }
 
 TilemapActor* AdventureLevel::LocatePlayerActor() const
@@ -101,4 +104,27 @@ bool AdventureLevel::IsEnemyDestroyed(const char* pName) const
 int AdventureLevel::GetDestroyedEnemyCount() const
 {
     return mDestroyedEnemies->GetListSize();
+}
+
+void AdventureLevel::AddLockout(const char* pName)
+{
+    if (!pName || mControlLockouts->GetElementByName(pName)) return;
+    mControlLockouts->AddElementAsTail(pName, this);
+}
+
+void AdventureLevel::RemoveLockout(const char* pName)
+{
+    if (!pName) return;
+    if (!strcasecmp(pName, "ALL") || !strcasecmp(pName, "CLEAR")) mControlLockouts->ClearList();
+    else mControlLockouts->RemoveElementS(pName);
+}
+
+bool AdventureLevel::AreControlsLocked() const
+{
+    return mControlLockouts->GetListSize() > 0;
+}
+
+bool AdventureLevel::HasLockout(const char* pName) const
+{
+    return pName && mControlLockouts->GetElementByName(pName);
 }

@@ -210,6 +210,29 @@ TEST(LumpFixtureArchives, DemoInterfaceArchiveHoldsTheIcon)
     FreeRecord(tIcon);
 }
 
+// blfpack keeps only the visible rectangle of a ".trim" image, placed in its canvas.
+TEST(LumpFixtureArchives, TrimmedDemoImagesKeepTheirPlaceInTheCanvas)
+{
+    BirchLumpManager tManager;
+    tManager.Open(KESTREL_FIXTURE_DIR "/../bin/Data/Dialogue.blf");
+    ASSERT_TRUE(tManager.IsFileOpen());
+    BirchBitmapPrecache* tPanel = tManager.GetImageData("NamePanel");
+    ASSERT_NE(tPanel, nullptr);
+    EXPECT_EQ(tPanel->mTrueWidth, 1366);
+    EXPECT_EQ(tPanel->mTrueHeight, 768);
+    EXPECT_EQ(tPanel->mXOffset, 144);
+    EXPECT_EQ(tPanel->mYOffset, 538);
+    EXPECT_EQ(tPanel->mWidth, 240);
+    EXPECT_EQ(tPanel->mHeight, 50);
+    FreeRecord(tPanel);
+    BirchBitmapPrecache* tCard = tManager.GetImageData("BorderCard");
+    ASSERT_NE(tCard, nullptr);
+    EXPECT_EQ(tCard->mXOffset, 0);
+    EXPECT_EQ(tCard->mWidth, 90);
+    EXPECT_EQ(tCard->mTrueWidth, 90);
+    FreeRecord(tCard);
+}
+
 class LumpImages : public ktest::GLTest
 {
 protected:
