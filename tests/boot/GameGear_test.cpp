@@ -9,6 +9,8 @@
 #include "present/input/ControlManager.h"
 #include "present/display/DisplayManager.h"
 #include "present/ui/LoadInterrupt.h"
+#include "support/DeletionQueueGuard.h"
+#include "support/PrintLevelGuard.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
 #include "world/EntityManager.h"
@@ -73,6 +75,8 @@ protected:
     }
 
     ktest::ValueGuard<Global> mRecord{*Global::Shared()};
+    // The post-tick step ticks the deletion queue.
+    ktest::DeletionQueueGuard mQueue;
     ControlManager* mControls = nullptr;
     EntityManager* mEntities = nullptr;
     MainPackage mPackage;
@@ -235,6 +239,8 @@ void CountingRender(MainPackage&)
 
 TEST_F(GameGearTest, GameQuitFromAScriptEndsTheLoopAfterThatPass)
 {
+    // The loop leaves its own level open; main closes it.
+    ktest::PrintLevelGuard tLevels;
     ktest::ValueGuard<int> tCalls(gxLogicCalls, 0);
     ktest::ValueGuard<int> tRenders(gxRenderCalls, 0);
     Global* tGlobal = Global::Shared();

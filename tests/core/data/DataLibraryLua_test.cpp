@@ -213,6 +213,8 @@ TEST_F(DataLibraryLuaTest, ScriptVariables)
 
 TEST_F(DataLibraryLuaTest, VariablesNeverOverwriteOtherObjects)
 {
+    // A bad path variable is logged to "ErrorLog.txt" in the working folder.
+    ktest::WorkingDirGuard tCwd(mDir.Path());
     int tImage = 7;
     mLibrary->AddPath("Root/Images/System/System/");
     mLibrary->RegisterPointer("Root/Images/System/System/DummyPixel", &tImage);
@@ -224,6 +226,9 @@ TEST_F(DataLibraryLuaTest, VariablesNeverOverwriteOtherObjects)
     EXPECT_EQ(tImage, 7);
     EXPECT_EQ(GlobalText("g"), "0");
     EXPECT_STREQ(DataLibrary::GetGamePath("Root/Images/System/System/DummyPixel"), "NO PATH");
+    EXPECT_NE(ktest::TempDir::Read(mDir.File("ErrorLog.txt"))
+                  .find(" - Attempting to acquire invalid path variable: Root/Images/System/System/DummyPixel\n"),
+              std::string::npos);
 }
 
 TEST_F(DataLibraryLuaTest, ScriptVariableBlockMatchesTheDocumentedBytes)

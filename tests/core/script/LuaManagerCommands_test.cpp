@@ -4,14 +4,24 @@
 #include "core/options/OptionsManager.h"
 #include "core/console/VirtualConsole.h"
 
+#include "support/ListAdditionsGuard.h"
 #include "support/LuaFixture.h"
 #include "support/StderrCapture.h"
+#include "support/ValueGuard.h"
 
 #include <string>
 
 namespace {
 
-using LuaCommandTest = ktest::LuaTest;
+// The commands are registered in the options manager's static table and echo into
+// the static console: both are put back after each test.
+class LuaCommandTest : public ktest::LuaTest
+{
+protected:
+    ktest::ListAdditionsGuard mCommands{OptionsManager::xConsoleCommandList};
+    VirtualConsole mConsole;
+    ktest::ValueGuard<VirtualConsole*> mConsoleSlot{VirtualConsole::xStaticConsole, &mConsole};
+};
 
 std::string ConsoleRow(int pRow)
 {
