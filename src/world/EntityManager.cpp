@@ -8,6 +8,7 @@
 #include "world/VuduriVovo.h"
 
 #include <cstring>
+#include <strings.h>
 
 EntityManager::EntityManager()
     : mPlayer(new VuduriVovo()), mSpecialLists(new BirchLinkedList(true))
@@ -58,7 +59,7 @@ void EntityManager::AddToRenderingList(BirchLinkedList*)
 void EntityManager::Reset(const char* pResetName)
 {
     if (!pResetName) return;
-    if (strcmp(pResetName, "Full Game Reset")) {
+    if (strcasecmp(pResetName, "Full Game Reset")) {
         mClearAtEndOfTick = true;
         return;
     }
