@@ -1,6 +1,8 @@
 // The shared hidden window and GL context for drawing tests.
 #include "support/GLContext.h"
 
+#include <SDL_opengl.h>
+
 namespace ktest {
 
 namespace {
@@ -58,10 +60,37 @@ const std::string& GLContext::Error()
     return gxContextError;
 }
 
+GLStateScope::GLStateScope()
+{
+    if (!gxShared) return;
+    SDL_GL_MakeCurrent(gxShared->Window(), gxShared->Context());
+    // The attributes first: they hold the matrix mode that the pushes below change.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    mSaved = true;
+}
+
+GLStateScope::~GLStateScope()
+{
+    if (!mSaved) return;
+    SDL_GL_MakeCurrent(gxShared->Window(), gxShared->Context());
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
 void GLTest::SetUp()
 {
     mGL = GLContext::Acquire();
     ASSERT_NE(mGL, nullptr) << GLContext::Error();
+    mGLState.emplace();
 }
 
 } // namespace ktest

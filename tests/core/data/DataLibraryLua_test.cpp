@@ -398,6 +398,7 @@ TEST_F(DataLibraryLuaTest, BitmapsAndPalettesComeFromTheOpenArchive)
 {
     ktest::GLContext* tGL = ktest::GLContext::Acquire();
     ASSERT_NE(tGL, nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tGLState;
     ktest::ValueGuard<BirchLumpManager*> tLumpGuard(Global::Shared()->gLumpManager);
     BirchLumpManager tLumps;
     tLumps.Open(KESTREL_FIXTURE_DIR "/Sample.blf");
@@ -444,6 +445,7 @@ TEST_F(DataLibraryLuaTest, ExtractingOverTheDummysOwnPathKeepsTheDummy)
 {
     ktest::GLContext* tGL = ktest::GLContext::Acquire();
     ASSERT_NE(tGL, nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tGLState;
     ktest::ValueGuard<BirchLumpManager*> tLumpGuard(Global::Shared()->gLumpManager);
     BirchLumpManager tLumps;
     tLumps.Open(KESTREL_FIXTURE_DIR "/Sample.blf");

@@ -48,6 +48,7 @@ protected:
     {
         ktest::LuaTest::SetUp();
         ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+        mGLState.emplace();
         DisplayManager::HookToLuaState(L());
     }
     void TearDown() override
@@ -82,6 +83,7 @@ protected:
     ktest::ValueGuard<DisplayManager*> mDisplaySlot{rGlobal->gDisplayManager};
     ktest::ValueGuard<OptionsManager*> mOptionsSlot{rGlobal->gOptionsManager};
     ktest::DisplayStaticsGuard mDisplayStatics;
+    std::optional<ktest::GLStateScope> mGLState;
     ShaderPathGuard mPathGuard;
     ktest::TempDir mDir;
     DisplayManager* mManager = nullptr;
