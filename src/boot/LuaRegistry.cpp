@@ -36,9 +36,11 @@
 #include "novel/VeilwoodLevel.h"
 #include "novel/VeilwoodMenu.h"
 #include "present/audio/AudioManager.h"
+#include "present/cameras/BirchCamera2D.h"
 #include "present/cameras/CameraManager.h"
 #include "present/input/ControlManager.h"
 #include "present/display/DisplayManager.h"
+#include "present/ui/BirchButton.h"
 #include "present/ui/LoadInterrupt.h"
 #include "present/transitions/TransitionManager.h"
 #include "roomgraph/Actor.h"
@@ -101,6 +103,8 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     VisualRoom::HookToLuaState(pLuaState);
     WorldContainer::HookToLuaState(pLuaState);
     WorldDialogue::HookToLuaState(pLuaState);
+    BirchButton::HookToLuaState(pLuaState);
+    BirchCamera2D::HookToLuaState(pLuaState);
     BirchFileSystem::HookToLuaState(pLuaState);
     LoadInterrupt::HookToLuaState(pLuaState);
     DataLibrary::HookToLuaState(pLuaState);

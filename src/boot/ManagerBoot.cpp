@@ -20,6 +20,7 @@
 #include "present/images/BirchBitmapPrecache.h"
 #include "present/images/BirchBitmap.h"
 #include "present/fonts/BirchFont.h"
+#include "present/cameras/BirchCamera2D.h"
 #include "present/cameras/CameraManager.h"
 #include "present/input/ControlManager.h"
 #include "present/display/DisplayManager.h"
@@ -288,6 +289,7 @@ void ProgramFlexibleBoot()
 void RegisterConsoleFunctions()
 {
     LuaManager::RegisterCommands();
+    BirchCamera2D::RegisterCommands();
 }
 
 void Free_All_Memory()

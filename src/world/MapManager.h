@@ -84,6 +84,9 @@ public:
 
     // Fade-in from black over 120 ticks, overlay colour and shake.
     void BeginFade();
+    // The world is always drawn at scale 1.0; proposals of another scale are ignored.
+    float GetScaleFactor() const { return 1.0f; }
+    void SetScaleFactor(float) {}
     void SetOverlayColor(float pRed, float pGreen, float pBlue, float pAlpha);
     void BeginShake(float pMagnitude, int pTicks);
     void GetShakeFactors(float& sX, float& sY) const;

@@ -15,6 +15,8 @@ public:
 
     // Start-up's call; the controller is complete from its constructor on.
     void Construct();
+    // The 2D camera's target left-top corner when it centres on the player; left as given.
+    void HandleCamera(float&, float&) {}
 
     static void HookToLuaState(lua_State* pLuaState);
 };

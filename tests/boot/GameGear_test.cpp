@@ -160,7 +160,7 @@ TEST_F(GameGearTest, InputReachesTheControlManagerAndQuitSetsTheFlag)
     mControls->GetMouseCoords(tX, tY, tZ);
     EXPECT_EQ(tX, 40);
     EXPECT_EQ(tY, 50);
-    EXPECT_EQ(tZ, 3);
+    EXPECT_EQ(tZ, -97) << "the wheel starts at -100 and adds each turn";
 
     EXPECT_FALSE(Global::Shared()->gQuit);
     SDL_Event tQuit{};

@@ -1,6 +1,8 @@
-// Keyboard, mouse and joystick input turned into named controls. Held in the
-// global record; the event handler informs it of presses and the logic tick reads it.
+// Keyboard, mouse and joystick input turned into named controls, with the key
+// names, text bindings and recorded profiles that rebind them. Held in the global
+// record; the event handler informs it of presses and the logic tick reads it.
 #pragma once
+#include <SDL.h>
 
 class BirchLinkedList;
 struct lua_State;
@@ -22,9 +24,25 @@ struct ControlState
     bool mHasReleased;
 };
 
+// One press or release of this tick. -2 marks the codes of the other devices.
+struct ControlEventPack
+{
+    bool mIsPress;
+    int mKeyboard;
+    int mMouse;
+    int mJoystick;
+    int mAxisValue;
+};
+
 class ControlManager
 {
 public:
+    static constexpr int cxKeyboardEntries = 512;
+    static constexpr int cxMouseEntries = 10;
+    // Axis values of smaller magnitude count as the stick at rest.
+    static constexpr int cxJoyDeadZone = 1500;
+    static constexpr int cxJoyNeutral = 128;
+
     ControlManager();
     ~ControlManager();
     ControlManager(const ControlManager&) = delete;
@@ -32,51 +50,113 @@ public:
 
     static ControlManager* Fetch();
 
-    void SetupControls();
-
-    // The control table, by name (case-sensitive; the first of a name wins).
-    BirchLinkedList* GetControlList() const { return mControlList; }
-    // The control's record, or the zeroed dummy record for an unknown name.
-    ControlState* GetControlState(const char* pName);
-    // The table takes the record; nothing for a null name or record.
-    void RegisterControl(const char* pName, ControlState* pState);
-    // A new record with all six codes -1, flags clear, hold count -1.
-    static ControlState* BootControl();
-
-    // Input from the event handler: -2 stands in the places of the other two devices.
+    // --- Feeding, from the event handler ---
+    // -2 stands in the places of the other two devices.
     void InformOfPress(int pKeyboard, int pMouse, int pJoystick);
     void InformOfRelease(int pKeyboard, int pMouse, int pJoystick);
     void InformOfJoyAxis(int pAxis, short pValue);
     // A wheel of -700 leaves the stored wheel unchanged.
     void SetMouseCoordsByDisplay(int pX, int pY, int pWheel);
+    void SetMouseCoordsByCanvas(int pX, int pY, int pWheel);
     void SetMouseZRelative(int pDelta);
     void RefreshMousePosition();
-    void GetMouseCoords(int& sX, int& sY, int& sWheel) const;
 
-    // Per tick.
-    void Update(bool pReadKeyboard, bool pUnused);
+    // --- Per tick ---
+    void Update(bool pReadKeyboard, bool pMarkAnyPress);
     void CheckHotkeys();
     void PostUpdate();
-    void NullifyStateData();
+    void UpdatePaused(unsigned char pPauseFlags);
 
+    // --- Queries, by control name (case-sensitive; the first of a name wins) ---
+    bool IsDown(const char* pName) const;
     bool IsFirstPress(const char* pName) const;
+    bool IsFirstRelease(const char* pName) const;
+    // The control's record, or the zeroed dummy record for an unknown name.
+    ControlState* GetControlState(const char* pName);
+    bool IsAnyKeyPressed() const { return mAnyKeyPressed; }
+    bool IsAnyKeyDown() const;
+    void GetKeyPressCodes(int& sKeyboard, int& sMouse, int& sJoystick) const;
+    void GetMouseCoords(int& sX, int& sY, int& sWheel) const;
+    void GetMouseCoordsF(float& sX, float& sY, float& sWheel) const;
     // The typed-character buffer: printable codes, -1 backspace, -2 return, -3 escape.
-    // 0 when empty.
+    // 0 when empty. No input path fills it yet.
     signed char PopKeyboardInputBuffer();
     void ClearInputBuffer();
-    bool IsAnyKeyPressed() const { return mAnyKeyPressed; }
-    void GetKeyPressCodes(int& sKeyboard, int& sMouse, int& sJoystick) const;
+    BirchLinkedList* GetControlList() const { return mControlList; }
+    // A new owning list with a copy of every record under its name, in table order.
+    BirchLinkedList* CopyControlList() const;
+    bool IsJoystickActive(int) const { return false; }
+
+    // --- Registration and state ---
+    // The table takes the record; nothing for a null name or record.
+    void RegisterControl(const char* pName, ControlState* pState);
+    // A new record with all six codes -1, flags clear, hold count -1.
+    static ControlState* BootControl();
+    static ControlState* CreateControlWatchingKeyboard(int pPrimary, int pSecondary);
+    static ControlState* CreateControlWatchingMouse(int pPrimary, int pSecondary);
+    static ControlState* CreateControlWatchingJoystick(int pPrimary, int pSecondary);
+    // Clears the four flags of every control; hold counts stay.
+    void BlankControls();
+    // The 49 built-in controls.
+    void SetupControls();
+    bool GetEnabledState() const { return mIsEnabled; }
+    void SetEnabledState(bool pFlag) { mIsEnabled = pFlag; }
+    void SetShiftFlag(bool pFlag) { mShiftFlag = pFlag; }
+    void NullifyStateData() {}
+
+    // Whether the control goes down (true) or up over this tick's events, starting
+    // from its held flag. Only the first event that concerns it counts.
+    bool IsControlDown(const ControlState* pState, bool& sChanged) const;
+
+    // --- Key names, bindings and profiles ---
+    const char* GetNameOfKeyIndex(int pScancode) const;
+    const char* GetNameOfKeyPrimary(const char* pControl);
+    const char* GetNameOfKeySecondary(const char* pControl);
+    // A binding text ("KEY_Left_ARROW", "JOYBTN12", "JOYSTK0_1_P", "NULL") as codes, -1 for none.
+    void ResolveCode(const char* pText, int& sKeyboard, int& sMouse, int& sJoystick) const;
+    void RebindControl(const char* pControl, const char* pPrimary, const char* pSecondary);
+    void OverbindControl(const char* pControl, bool pSecondary, int pKeyboard, int pMouse, int pJoystick);
+    void RegisterProfile(const char* pName);
+    void PopProfileStack();
+    void ActivateProfile(const char* pName);
+    bool IsRecordingProfile() const { return mIsRecordingProfile; }
+    BirchLinkedList* GetProfileList() const { return mProfileList; }
 
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
+    void AppendEvent(bool pIsPress, int pKeyboard, int pMouse, int pJoystick, int pAxisValue);
+    void BuildKeyNameLookups();
+    void ClearKeyNameLookups();
+    const char* NameOfBinding(int pKeyboard, int pMouse) const;
+    static void ResetControlState(ControlState* pState);
+
+    bool mIsEnabled = true;
+
+    bool mIsRecordingProfile = false;
+    BirchLinkedList* rRecordingProfile = nullptr;
+    BirchLinkedList* mProfileList = nullptr;
+
+    bool mAnyKeyPressed = false;
+    int mLastKeyboard = 0;
+    int mLastMouse = 0;
+    int mLastJoystick = 0;
+    bool mKeyboardState[cxKeyboardEntries] = {};
+
     BirchLinkedList* mControlList = nullptr;
     ControlState mDummyState{};
-    bool mAnyKeyPressed = false;
-    int mLastKeyboard = -1;
-    int mLastMouse = -1;
-    int mLastJoystick = -1;
-    int mMouseX = 0;
-    int mMouseY = 0;
-    int mMouseZ = 0;
+    BirchLinkedList* mEventList = nullptr;
+
+    int mMouseX = -100;
+    int mMouseY = -100;
+    int mMouseZ = -100;
+    SDL_Joystick* mJoystick = nullptr;
+
+    char* mKeyboardNames[cxKeyboardEntries] = {};
+    char* mMouseNames[cxMouseEntries] = {};
+    // Without and with shift, per scancode; kept for whoever turns presses into text.
+    char mKeyboardCharacters[cxKeyboardEntries][2] = {};
+
+    bool mShiftFlag = false;
+    BirchLinkedList* mInputBuffer = nullptr;
 };

@@ -130,8 +130,8 @@ TEST(DisplayManagerLetterbox, ControlManagerStoresCanvasPointsOnceAFrameExists)
     // Before the first frame: ignored, the wheel still taken.
     tControls.SetMouseCoordsByDisplay(300, 200, 4);
     tControls.GetMouseCoords(tX, tY, tWheel);
-    EXPECT_EQ(tX, 0);
-    EXPECT_EQ(tY, 0);
+    EXPECT_EQ(tX, -100);
+    EXPECT_EQ(tY, -100);
     EXPECT_EQ(tWheel, 4);
 
     DisplayManager::xVerticalOffset = 96;
