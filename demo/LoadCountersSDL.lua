@@ -1,1 +1,1 @@
-OM_DefineOption("ExpectedLoad_BootSequence", "N", 40, "LoadCountersSDL.lua")
+OM_DefineOption("ExpectedLoad_BootSequence", "N", 19, "LoadCountersSDL.lua")

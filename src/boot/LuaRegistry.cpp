@@ -36,10 +36,13 @@
 #include "novel/VeilwoodLevel.h"
 #include "novel/VeilwoodMenu.h"
 #include "present/audio/AudioManager.h"
+#include "present/audio/AudioPackage.h"
 #include "present/cameras/BirchCamera2D.h"
 #include "present/cameras/CameraManager.h"
 #include "present/input/ControlManager.h"
 #include "present/display/DisplayManager.h"
+#include "present/images/BirchAnimation.h"
+#include "present/images/BirchBitmap.h"
 #include "present/ui/BirchButton.h"
 #include "present/ui/LoadInterrupt.h"
 #include "present/transitions/TransitionManager.h"
@@ -103,12 +106,15 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     VisualRoom::HookToLuaState(pLuaState);
     WorldContainer::HookToLuaState(pLuaState);
     WorldDialogue::HookToLuaState(pLuaState);
+    BirchAnimation::HookToLuaState(pLuaState);
     BirchButton::HookToLuaState(pLuaState);
+    BirchBitmap::HookToLuaState(pLuaState);
     BirchCamera2D::HookToLuaState(pLuaState);
     BirchFileSystem::HookToLuaState(pLuaState);
     LoadInterrupt::HookToLuaState(pLuaState);
     DataLibrary::HookToLuaState(pLuaState);
     AudioManager::HookToLuaState(pLuaState);
+    AudioPackage::HookToLuaState(pLuaState);
     CameraManager::HookToLuaState(pLuaState);
     ControlManager::HookToLuaState(pLuaState);
     CutsceneManager::HookToLuaState(pLuaState);

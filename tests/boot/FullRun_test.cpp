@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -151,6 +152,13 @@ TEST(FullRun, BootsRunsAndShutsDownFromAnotherFolder)
     ASSERT_NE(tFinished, std::string::npos) << tEndLog;
     EXPECT_LT(tCompleting, tFinished);
     EXPECT_EQ(CountOf(tEndLog, "\n - "), 2u) << tEndLog;
+
+    // The loading screen counted the start-up steps once the start-up script lifted
+    // its suppression, and the count is kept for the next start's progress bar.
+    const std::string tCounters = ktest::TempDir::Read((tInstall / "LoadCountersSDL.lua").string());
+    std::smatch tMatch;
+    ASSERT_TRUE(std::regex_search(tCounters, tMatch, std::regex("ExpectedLoad_BootSequence\", \"N\", \"([0-9.]+)\""))) << tCounters;
+    EXPECT_GT(std::stod(tMatch[1].str()), 0.0) << tCounters;
 }
 
 TEST(FullRun, BrokenDataFilesAreReportedAndStartUpGoesOn)

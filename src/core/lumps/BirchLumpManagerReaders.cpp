@@ -45,23 +45,6 @@ bool UploadOwnTexture(BirchBitmap* pBitmap, BirchBitmapPrecache* pRecord)
     pBitmap->AssignHandle(tTexture, true, false);
     return true;
 }
-
-// Bytes a payload of this encoding must hold for its stated size; 0 when the
-// encoding carries no fixed size (run lines) or is one the upload rejects anyway.
-uint64_t RequiredPayloadBytes(int pCode, int32_t pWidth, int32_t pHeight)
-{
-    const uint64_t tW = static_cast<uint64_t>(pWidth);
-    const uint64_t tH = static_cast<uint64_t>(pHeight);
-    switch (pCode) {
-    case 1: return tW * tH * 4;
-    case 3:
-    case 4: return ((tW + 3) / 4) * ((tH + 3) / 4) * 8;
-    case 5:
-    case 6: return ((tW + 3) / 4) * ((tH + 3) / 4) * 16;
-    case 7: return 4;
-    default: return 0;
-    }
-}
 }
 
 BirchBitmapPrecache* BirchLumpManager::GetImageData(const char* pName)
@@ -115,14 +98,23 @@ BirchBitmapPrecache* BirchLumpManager::GetImageData(const char* pName)
     const uint32_t tPayloadLen = static_cast<uint32_t>(LittleI32(tHeader + 24));
     DebugManager::Print("Statistics read %i %i\n", tRecord->mWidth, tRecord->mHeight);
 
-    if (tRecord->mWidth < 0 || tRecord->mHeight < 0 || tRecord->mTrueWidth < 0 || tRecord->mTrueHeight < 0) {
-        ReportMalformed(pName, "its sizes %i x %i (true %i x %i) are negative", tRecord->mWidth, tRecord->mHeight,
-                        tRecord->mTrueWidth, tRecord->mTrueHeight);
+    if (tRecord->mTrueWidth < 0 || tRecord->mTrueHeight < 0) {
+        ReportMalformed(pName, "its true sizes %i x %i are negative", tRecord->mTrueWidth, tRecord->mTrueHeight);
         FreePrecache(tRecord);
         DebugManager::Pop();
         return nullptr;
     }
-    const uint64_t tRequired = RequiredPayloadBytes(tCode, tRecord->mWidth, tRecord->mHeight);
+    // Whatever the encoding, an image has a size and fits a texture; this also keeps
+    // every later size sum (padding, atlas cursor) far from overflowing.
+    const int tLargest = BirchBitmap::cxLargestTextureSide;
+    if (tRecord->mWidth < 1 || tRecord->mHeight < 1 || tRecord->mWidth > tLargest || tRecord->mHeight > tLargest) {
+        ReportMalformed(pName, "its size %i x %i is not between 1 and %i on each side", tRecord->mWidth, tRecord->mHeight,
+                        tLargest);
+        FreePrecache(tRecord);
+        DebugManager::Pop();
+        return nullptr;
+    }
+    const uint64_t tRequired = BirchBitmap::RequiredPayloadBytes(tCode, tRecord->mWidth, tRecord->mHeight);
     if (tRequired > tPayloadLen) {
         ReportMalformed(pName, "a %i x %i image of encoding %i needs %llu payload bytes but has %u", tRecord->mWidth,
                         tRecord->mHeight, tCode, static_cast<unsigned long long>(tRequired), tPayloadLen);
@@ -149,6 +141,15 @@ BirchBitmapPrecache* BirchLumpManager::GetImageData(const char* pName)
             return nullptr;
         }
         mVirtualFile->Read(tRecord->mPayload, 1, tPayloadLen);
+    }
+    if (tCode == 8 || tCode == 9) {
+        const char* tFault = BirchBitmap::CheckRunLines(tRecord->mPayload, tPayloadLen, tRecord->mWidth, tRecord->mHeight, tCode == 9);
+        if (tFault) {
+            ReportMalformed(pName, "its run lines are damaged: %s", tFault);
+            FreePrecache(tRecord);
+            DebugManager::Pop();
+            return nullptr;
+        }
     }
     DebugManager::Print("Data read successfully\n");
 
@@ -218,37 +219,15 @@ BirchBitmap* BirchLumpManager::GetImage(const char* pName)
     BirchBitmap* tBitmap = new BirchBitmap();
     const float tHalfMax = static_cast<float>(BirchBitmap::xMaxTextureSize) * 0.5f;
     const bool tUseAtlas = !BirchBitmap::xDisallowAtlasing && BirchBitmap::xIsAtlasModeActive &&
-                           static_cast<float>(tRecord->mTrueWidth) < tHalfMax && static_cast<float>(tRecord->mTrueHeight) < tHalfMax;
+                           static_cast<float>(tRecord->mTrueWidth) < tHalfMax && static_cast<float>(tRecord->mTrueHeight) < tHalfMax &&
+                           static_cast<float>(tRecord->mWidth) < BirchBitmap::xAtlasMaxSize &&
+                           static_cast<float>(tRecord->mHeight) < BirchBitmap::xAtlasMaxSize;
 
     if (!tUseAtlas) {
         if (!UploadOwnTexture(tBitmap, tRecord)) return nullptr;
     } else {
-        const int tSide = static_cast<int>(BirchBitmap::xAtlasMaxSize);
-        if (!BirchBitmap::xrActiveAtlas) tBitmap->BeginAtlas();
-        int tW = tRecord->mWidth;
-        int tH = tRecord->mHeight;
-        if (BirchBitmap::xAtlasCurrentX + tW >= tSide) {
-            BirchBitmap::xAtlasCurrentX = 0;
-            BirchBitmap::xAtlasCurrentY += BirchBitmap::xAtlasCurrentTallest;
-            if (BirchBitmap::xAtlasCurrentY + tH >= tSide) {
-                BirchBitmap::xrActiveAtlas->FinishAtlas();
-                tBitmap->BeginAtlas();
-            }
-            BirchBitmap::xAtlasCurrentTallest = 0;
-        }
-        BirchBitmap::PutDataIntoAtlas(tRecord->mPayload, tW, tH, tRecord->mCompressionType, tRecord->mDataSize);
-        if (BirchBitmap::xInterruptCall && !BirchBitmap::xSuppressInterrupt) BirchBitmap::xInterruptCall();
-
-        const float tS = static_cast<float>(tSide);
-        BirchBitmap::xLastAtlasLft = BirchBitmap::xAtlasCurrentX / tS;
-        BirchBitmap::xLastAtlasTop = BirchBitmap::xAtlasCurrentY / tS;
-        BirchBitmap::xLastAtlasRgt = (BirchBitmap::xAtlasCurrentX + tW) / tS;
-        BirchBitmap::xLastAtlasBot = (BirchBitmap::xAtlasCurrentY + tH) / tS;
-        tBitmap->SetAtlasCoordinates(BirchBitmap::xLastAtlasLft, BirchBitmap::xLastAtlasTop, BirchBitmap::xLastAtlasRgt,
-                                     BirchBitmap::xLastAtlasBot);
-        BirchBitmap::xAtlasCurrentX += tW;
-        if (tH > BirchBitmap::xAtlasCurrentTallest) BirchBitmap::xAtlasCurrentTallest = tH;
-        if (BirchBitmap::xrActiveAtlas != tBitmap) BirchBitmap::xrActiveAtlas->AddToAtlasList(tBitmap);
+        BirchBitmap::PlaceIntoAtlas(tBitmap, tRecord->mPayload, tRecord->mWidth, tRecord->mHeight, tRecord->mCompressionType,
+                                    tRecord->mDataSize);
     }
 
     ApplyRecordToBitmap(tBitmap, tRecord, !tUseAtlas);

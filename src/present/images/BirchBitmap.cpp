@@ -19,11 +19,44 @@ BirchBitmap::BirchBitmap()
     xTotalBitmaps++;
 }
 
+BirchBitmap::BirchBitmap(uint32_t pTexture)
+    : BirchBitmap()
+{
+    mTextureHandle = pTexture;
+    if (!pTexture) return;
+    GLint tWidth = 0;
+    GLint tHeight = 0;
+    glBindTexture(GL_TEXTURE_2D, pTexture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tWidth);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &tHeight);
+    mWidth = mTrueWidth = tWidth;
+    mHeight = mTrueHeight = tHeight;
+}
+
 BirchBitmap::BirchBitmap(const char* pPath)
     : BirchBitmap()
 {
     mTextureHandle = ProcessBitmap(pPath);
-    mOwnsTexture = mTextureHandle != 0;
+    if (mTextureHandle || !xThisIsMultiTexture) return;
+
+    // The tiled upload prepared for this bitmap becomes its own.
+    mIsTiled = true;
+    mTilesX = xMultiTexX;
+    mTilesY = xMultiTexY;
+    mTileHandles = xMultiGLHandles;
+    mWidth = mTrueWidth = xMultiTexSizeX;
+    mHeight = mTrueHeight = xMultiTexSizeY;
+    xThisIsMultiTexture = false;
+    xMultiGLHandles = nullptr;
+    xMultiTexX = xMultiTexY = 0;
+    xMultiTexSizeX = xMultiTexSizeY = 0;
+}
+
+BirchBitmap::BirchBitmap(uint8_t* pPixels, int pWidth, int pHeight)
+    : BirchBitmap()
+{
+    const uint32_t tTexture = UploadData(pPixels, pWidth, pHeight);
+    if (tTexture) AssignHandle(tTexture, true, false);
 }
 
 uint8_t* BirchBitmap::LoadBitmap(const char*, int& rWidth, int& rHeight)
@@ -39,22 +72,51 @@ uint32_t BirchBitmap::ProcessBitmap(const char* pPath)
     int tHeight = 0;
     uint8_t* tPixels = LoadBitmap(pPath, tWidth, tHeight);
     if (!tPixels) return 0;
+    const uint32_t tTexture = UploadData(tPixels, tWidth, tHeight);
     free(tPixels);
-    return 0;
+    return tTexture;
 }
 
 BirchBitmap::~BirchBitmap()
 {
     xTotalBitmaps--;
     if (mOwnsTexture && mTextureHandle) glDeleteTextures(1, &mTextureHandle);
+
+    // An atlas still being built must not keep pointers to a bitmap that is gone:
+    // a member leaves the list, and a head abandons its unfinished atlas.
+    if (xrActiveAtlas == this) {
+        xrActiveAtlas = nullptr;
+        free(xAtlasData);
+        xAtlasData = nullptr;
+        xAtlasDataLen = 0;
+        xAtlasStride = 1;
+        xAtlasCurrentX = xAtlasCurrentY = xAtlasCurrentTallest = 0;
+    } else if (xrActiveAtlas && xrActiveAtlas->mAtlasList) {
+        while (xrActiveAtlas->mAtlasList->RemoveElementP(this)) {
+        }
+    }
     delete mAtlasList;
-    DeleteDisplayLists();
+    DeleteTiles();
+    DropCachedQuads();
     free(mHitboxes);
 }
 
 void BirchBitmap::DeleteThis(void* pBitmap)
 {
     delete static_cast<BirchBitmap*>(pBitmap);
+}
+
+void BirchBitmap::DeleteTiles()
+{
+    if (!mTileHandles) return;
+    for (int i = 0; i < mTilesX; i++) {
+        if (!mTileHandles[i]) continue;
+        glDeleteTextures(mTilesY, mTileHandles[i]);
+        free(mTileHandles[i]);
+    }
+    free(mTileHandles);
+    mTileHandles = nullptr;
+    mIsTiled = false;
 }
 
 void BirchBitmap::SetSizes(int pWidth, int pHeight)
@@ -83,6 +145,20 @@ void BirchBitmap::SetAtlasCoordinates(float pLft, float pTop, float pRgt, float 
     mAtlasBot = pBot;
 }
 
+void BirchBitmap::FlipAtlasCoordinates()
+{
+    mAtlasTop = 1.0f - mAtlasTop;
+    mAtlasBot = 1.0f - mAtlasBot;
+}
+
+void BirchBitmap::MoveAtlasInBy(float pX, float pY)
+{
+    mAtlasLft += pX;
+    mAtlasRgt -= pX;
+    mAtlasTop -= pY;
+    mAtlasBot += pY;
+}
+
 void BirchBitmap::AssignHandle(uint32_t pTexture, bool pOwnsTexture, bool pKeepSizes)
 {
     if (mOwnsTexture && mTextureHandle) {
@@ -102,7 +178,7 @@ void BirchBitmap::AssignHandle(uint32_t pTexture, bool pOwnsTexture, bool pKeepS
         mWidth = mTrueWidth = tWidth;
         mHeight = mTrueHeight = tHeight;
     }
-    DeleteDisplayLists();
+    DropCachedQuads();
 }
 
 void BirchBitmap::Bind() const
@@ -110,12 +186,9 @@ void BirchBitmap::Bind() const
     glBindTexture(GL_TEXTURE_2D, mTextureHandle);
 }
 
-void BirchBitmap::DeleteDisplayLists()
+void BirchBitmap::DropCachedQuads()
 {
-    for (uint32_t& tList : mDisplayLists) {
-        if (tList) glDeleteLists(tList, 1);
-        tList = 0;
-    }
+    for (CachedQuad& rQuad : mQuads) rQuad.mBuilt = false;
 }
 
 void BirchBitmap::AllocateHitboxes(int pTotal)

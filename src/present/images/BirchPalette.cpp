@@ -3,6 +3,8 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
+#include "present/display/DisplayManager.h"
+#include "present/display/ShaderUniform.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -92,4 +94,28 @@ void BirchPalette::SetPaletteColor(const char* pName, int pIndex, const KestrelC
         mrLastPalette = tPalette;
     }
     mrLastPalette[pIndex] = pColor;
+}
+
+void BirchPalette::ActivatePaletteShader(const char* pName)
+{
+    if (!pName) return;
+    const KestrelColor* tPalette = static_cast<const KestrelColor*>(mPalettes->GetElementByName(pName));
+    DisplayManager* rDisplay = DisplayManager::Fetch();
+    if (!tPalette || !rDisplay) return;
+    rDisplay->ActivateProgram("XPaletteSwap");
+    const uint32_t tProgram = rDisplay->GetActiveProgramHandle();
+    ShaderUniform1i(tProgram, mTotalColors, "uTotalColors");
+    // The shader's arrays hold 128 entries; every colour goes over opaque.
+    const int tSent = mTotalColors < cxMaxShaderColors ? mTotalColors : cxMaxShaderColors;
+    for (int i = 0; i < tSent; i++) {
+        const KestrelColor& tSource = mSourceColors[i];
+        const KestrelColor& tDestination = tPalette[i];
+        ShaderUniform4fArg(tProgram, tSource.r, tSource.g, tSource.b, 1.0f, "uSrcColor[%i]", i);
+        ShaderUniform4fArg(tProgram, tDestination.r, tDestination.g, tDestination.b, 1.0f, "uDstColor[%i]", i);
+    }
+}
+
+void BirchPalette::DeactivatePaletteShader()
+{
+    if (DisplayManager* rDisplay = DisplayManager::Fetch()) rDisplay->ActivateProgram(nullptr);
 }

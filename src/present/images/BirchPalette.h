@@ -27,6 +27,12 @@ public:
     void AddPalette(const char* pName);
     void SetPaletteColor(const char* pName, int pIndex, const KestrelColor& pColor);
 
+    // Makes the swap shader current with this set and the named palette; the caller
+    // draws, then calls DeactivatePaletteShader.
+    static constexpr int cxMaxShaderColors = 128;
+    void ActivatePaletteShader(const char* pName);
+    static void DeactivatePaletteShader();
+
 private:
     int mTotalColors = 0;
     KestrelColor* mSourceColors = nullptr;

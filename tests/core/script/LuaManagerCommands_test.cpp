@@ -1,6 +1,7 @@
 // Console commands of the Lua manager, run through the options manager's runner.
 #include "core/script/LuaManager.h"
 
+#include "core/base/BirchLinkedList.h"
 #include "core/options/OptionsManager.h"
 #include "core/console/VirtualConsole.h"
 

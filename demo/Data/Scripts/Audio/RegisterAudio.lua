@@ -1,0 +1,10 @@
+-- Registers the sample data's menu music and interface sounds. The files are
+-- synthesised at build time (tools/audiosynth). The music loops from 0 s to 8 s.
+AudioManager_Register("MainMenu", "AsMusic", "AsStream", "Data/Audio/Music/MainMenu.ogg", 0.0, 8.0)
+AudioManager_Register("Menu|Select", "AsSound", "AsSample", "Data/Audio/Sounds/MenuSelect.wav")
+AudioManager_Register("Menu|Cancel", "AsSound", "AsSample", "Data/Audio/Sounds/MenuCancel.wav")
+AudioManager_Register("Menu|Move", "AsSound", "AsSample", "Data/Audio/Sounds/MenuMove.wav")
+AudioManager_Register("Menu|Chime0", "AsSound", "AsSample", "Data/Audio/Sounds/MenuChime0.wav")
+AudioManager_Register("Menu|Chime1", "AsSound", "AsSample", "Data/Audio/Sounds/MenuChime1.wav")
+AudioManager_Register("Menu|Chime2", "AsSound", "AsSample", "Data/Audio/Sounds/MenuChime2.wav")
+AudioManager_Register("Menu|Chime", "AsRandomSound", 3, "Unused")

@@ -1,0 +1,107 @@
+// audiosynth writes the sample data's menu music and interface sounds, synthesised
+// from plain tones so that no recording has to be kept in the repository:
+//   audiosynth <Data folder>
+// writes Audio/Music/MainMenu.ogg and Audio/Sounds/*.wav below it.
+#include <cmath>
+#include <cstdio>
+#include <sndfile.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+constexpr int cxRate = 44100;
+constexpr double cxPi = 3.14159265358979323846;
+
+double NoteHz(int pMidi)
+{
+    return 440.0 * std::pow(2.0, (pMidi - 69) / 12.0);
+}
+
+// Adds a soft tone (sine with a little of its octave) with attack and decay.
+void AddNote(std::vector<float>& rStereo, double pStart, double pLength, int pMidi, float pLevel, float pPan)
+{
+    const double tHz = NoteHz(pMidi);
+    const int tFirst = static_cast<int>(std::lround(pStart * cxRate));
+    const int tCount = static_cast<int>(pLength * cxRate);
+    const int tFrames = static_cast<int>(rStereo.size() / 2);
+    for (int i = tFirst < 0 ? -tFirst : 0; i < tCount && tFirst + i < tFrames; i++) {
+        const double tTime = static_cast<double>(i) / cxRate;
+        const double tAttack = std::fmin(1.0, tTime / 0.01);
+        const double tDecay = std::exp(-3.0 * tTime / pLength);
+        const double tRelease = std::fmin(1.0, (pLength - tTime) / 0.02);
+        const double tWave = std::sin(2.0 * cxPi * tHz * tTime) + 0.25 * std::sin(4.0 * cxPi * tHz * tTime);
+        const float tValue = static_cast<float>(pLevel * tAttack * tDecay * tRelease * tWave);
+        rStereo[static_cast<size_t>(tFirst + i) * 2] += tValue * (1.0f - pPan);
+        rStereo[static_cast<size_t>(tFirst + i) * 2 + 1] += tValue * pPan;
+    }
+}
+
+bool Write(const std::string& pPath, int pFormat, const std::vector<float>& pStereo)
+{
+    SF_INFO tInfo = {};
+    tInfo.samplerate = cxRate;
+    tInfo.channels = 2;
+    tInfo.format = pFormat;
+    SNDFILE* tFile = sf_open(pPath.c_str(), SFM_WRITE, &tInfo);
+    if (!tFile) {
+        fprintf(stderr, "audiosynth: cannot write %s: %s\n", pPath.c_str(), sf_strerror(nullptr));
+        return false;
+    }
+    const sf_count_t tFrames = static_cast<sf_count_t>(pStereo.size() / 2);
+    const bool tDone = sf_writef_float(tFile, pStereo.data(), tFrames) == tFrames;
+    return sf_close(tFile) == 0 && tDone;
+}
+
+// Eight seconds of a four-chord arpeggio over a bass line at 120 beats a minute,
+// written as if it had always been looping (the passes before and after lend their
+// tails and opening), so that a loop from 0 s to 8 s jumps back without a seam.
+std::vector<float> MenuMusic()
+{
+    const double tBeat = 0.5;
+    const double tLoop = 8.0;
+    std::vector<float> tStereo(static_cast<size_t>((tLoop + 0.5) * cxRate) * 2, 0.0f);
+    const int tChords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+    for (int tPass = -1; tPass < 2; tPass++) {
+        const double tOffset = tPass * tLoop;
+        for (int tBar = 0; tBar < 4; tBar++) {
+            const double tBarStart = tOffset + tBar * 4 * tBeat;
+            if (tBarStart >= tLoop + 0.5) break;
+            AddNote(tStereo, tBarStart, 4 * tBeat, tChords[tBar][0] - 24, 0.4f, 0.5f);
+            for (int tStep = 0; tStep < 8; tStep++) {
+                const int tNote = tChords[tBar][tStep % 3] + (tStep >= 4 ? 12 : 0);
+                AddNote(tStereo, tBarStart + tStep * tBeat / 2, tBeat * 0.9, tNote, 0.22f, tStep % 2 ? 0.3f : 0.7f);
+            }
+        }
+    }
+    return tStereo;
+}
+
+std::vector<float> Blip(const std::vector<int>& pNotes, double pNoteLength)
+{
+    std::vector<float> tStereo(static_cast<size_t>((pNotes.size() * pNoteLength + 0.05) * cxRate) * 2, 0.0f);
+    for (size_t i = 0; i < pNotes.size(); i++) AddNote(tStereo, i * pNoteLength, pNoteLength, pNotes[i], 0.3f, 0.5f);
+    return tStereo;
+}
+
+} // namespace
+
+int main(int pArgc, char** pArgv)
+{
+    if (pArgc != 2) {
+        fprintf(stderr, "usage: audiosynth <Data folder>\n");
+        return 2;
+    }
+    const std::string tData = pArgv[1];
+    for (const char* tFolder : {"/Audio", "/Audio/Music", "/Audio/Sounds"}) mkdir((tData + tFolder).c_str(), 0755);
+    const int tWav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    bool tOk = Write(tData + "/Audio/Music/MainMenu.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, MenuMusic());
+    tOk = Write(tData + "/Audio/Sounds/MenuSelect.wav", tWav, Blip({72, 79}, 0.07)) && tOk;
+    tOk = Write(tData + "/Audio/Sounds/MenuCancel.wav", tWav, Blip({67, 60}, 0.07)) && tOk;
+    tOk = Write(tData + "/Audio/Sounds/MenuMove.wav", tWav, Blip({76}, 0.05)) && tOk;
+    tOk = Write(tData + "/Audio/Sounds/MenuChime0.wav", tWav, Blip({84, 88, 91}, 0.06)) && tOk;
+    tOk = Write(tData + "/Audio/Sounds/MenuChime1.wav", tWav, Blip({83, 86, 91}, 0.06)) && tOk;
+    tOk = Write(tData + "/Audio/Sounds/MenuChime2.wav", tWav, Blip({81, 84, 88}, 0.06)) && tOk;
+    return tOk ? 0 : 1;
+}
