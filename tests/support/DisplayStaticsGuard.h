@@ -1,6 +1,8 @@
-// Saves the display manager's letterbox, viewport and mouse-lock statics and the
-// texture limits that opening a display sets, and puts them back when the scope ends.
+// Saves the display manager's letterbox, viewport and mouse-lock statics, the
+// global record's window, canvas and viewport sizes and the texture limits that
+// opening a display sets, and puts them back when the scope ends.
 #pragma once
+#include "core/base/Global.h"
 #include "present/display/DisplayManager.h"
 #include "present/images/BirchBitmap.h"
 #include "support/ValueGuard.h"
@@ -15,6 +17,12 @@ public:
     DisplayStaticsGuard& operator=(const DisplayStaticsGuard&) = delete;
 
 private:
+    ValueGuard<int> mWindowW{Global::Shared()->gWindowWidth};
+    ValueGuard<int> mWindowH{Global::Shared()->gWindowHeight};
+    ValueGuard<int> mCanvasW{Global::Shared()->gCanvasWidth};
+    ValueGuard<int> mCanvasH{Global::Shared()->gCanvasHeight};
+    ValueGuard<int> mRecordViewportW{Global::Shared()->gViewportWidth};
+    ValueGuard<int> mRecordViewportH{Global::Shared()->gViewportHeight};
     ValueGuard<int> mHorizontalOffset{DisplayManager::xHorizontalOffset};
     ValueGuard<int> mVerticalOffset{DisplayManager::xVerticalOffset};
     ValueGuard<int> mViewportW{DisplayManager::xViewportW};

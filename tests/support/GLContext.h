@@ -28,7 +28,9 @@ private:
 // attributes, the projection and model-view matrices) and puts it back at its end,
 // so that state a test's drawing code leaves set (texturing switched on by an
 // upload, a viewport) never reaches the next test. Made after Acquire(); the
-// shared context is made current again before the state is restored.
+// shared context is made current again before the state is restored. Levels the
+// test's code left pushed are dropped; one it popped without pushing fails the test,
+// as the saved state is then gone.
 class GLStateScope
 {
 public:
@@ -39,6 +41,11 @@ public:
 
 private:
     bool mSaved = false;
+    // The stack depths right after the saving pushes.
+    int mAttribDepth = 0;
+    int mClientDepth = 0;
+    int mProjectionDepth = 0;
+    int mModelviewDepth = 0;
 };
 
 // Base fixture for tests that draw: fails the test when no context can be had,

@@ -7,6 +7,7 @@
 #include "present/images/BirchBitmap.h"
 #include "present/images/BirchBitmapPrecache.h"
 #include "present/images/BirchPalette.h"
+#include "support/AtlasStateGuard.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
@@ -336,11 +337,7 @@ TEST_F(LumpImages, AtlasPlacesImagesInRows)
     ktest::ValueGuard tActive(BirchBitmap::xIsAtlasModeActive, true);
     ktest::ValueGuard tSide(BirchBitmap::xAtlasMaxSize, 64.0f);
     ktest::ValueGuard tMax(BirchBitmap::xMaxTextureSize, 1024);
-    // Every placement notes its rectangle in these too.
-    ktest::ValueGuard tLastLft(BirchBitmap::xLastAtlasLft);
-    ktest::ValueGuard tLastTop(BirchBitmap::xLastAtlasTop);
-    ktest::ValueGuard tLastRgt(BirchBitmap::xLastAtlasRgt);
-    ktest::ValueGuard tLastBot(BirchBitmap::xLastAtlasBot);
+    ktest::AtlasStateGuard tAtlasState;
     auto tImage = [](int pW, int pH) {
         return Bytes().Tag("IMAGE").U8(1).I32(pW).I32(pH).I32(0).I32(0).I32(pW).I32(pH).U32(pW * pH * 4)
             .Text(std::string(static_cast<size_t>(pW) * pH * 4, '\x05')).U8(0).Str();
