@@ -18,10 +18,10 @@
 #include "present/display/DisplayManager.h"
 #include "present/ui/LoadInterrupt.h"
 #include "present/transitions/TransitionManager.h"
-#include "world/CutsceneManager.h"
-#include "world/EntityManager.h"
-#include "world/MapManager.h"
-#include "world/ResetManager.h"
+#include "world/cutscenes/CutsceneManager.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapManager.h"
+#include "world/resets/ResetManager.h"
 
 #include <SDL_opengl.h>
 #include <cstdio>

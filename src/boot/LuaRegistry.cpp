@@ -43,6 +43,7 @@
 #include "present/display/DisplayManager.h"
 #include "present/images/BirchAnimation.h"
 #include "present/images/BirchBitmap.h"
+#include "present/fonts/BirchFont.h"
 #include "present/ui/BirchButton.h"
 #include "present/ui/LoadInterrupt.h"
 #include "present/transitions/TransitionManager.h"
@@ -58,16 +59,18 @@
 #include "roomgraph/WorldContainer.h"
 #include "textadv/HollowRegentTitle.h"
 #include "textadv/TextLevel.h"
-#include "world/CutsceneManager.h"
-#include "world/EntityManager.h"
-#include "world/MapManager.h"
-#include "world/ResetManager.h"
-#include "world/VuduriVovo.h"
+#include "world/cutscenes/CutsceneManager.h"
+#include "world/entities/EntityManager.h"
+#include "world/entities/RootEntity.h"
+#include "world/maps/MapManager.h"
+#include "world/resets/ResetManager.h"
+#include "world/player/VuduriVovo.h"
 
 void RegisterLuaFunctions(lua_State* pLuaState)
 {
     if (!pLuaState) return;
     RootEffect::HookToLuaState(pLuaState);
+    RootEntity::HookToLuaState(pLuaState);
     RootObject::HookToLuaState(pLuaState);
     Actor::HookToLuaState(pLuaState);
     AdventureCombatUI::HookToLuaState(pLuaState);
@@ -110,6 +113,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     BirchButton::HookToLuaState(pLuaState);
     BirchBitmap::HookToLuaState(pLuaState);
     BirchCamera2D::HookToLuaState(pLuaState);
+    BirchFont::HookToLuaState(pLuaState);
     BirchFileSystem::HookToLuaState(pLuaState);
     LoadInterrupt::HookToLuaState(pLuaState);
     DataLibrary::HookToLuaState(pLuaState);

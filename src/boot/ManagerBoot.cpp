@@ -26,12 +26,12 @@
 #include "present/display/DisplayManager.h"
 #include "present/ui/LoadInterrupt.h"
 #include "present/transitions/TransitionManager.h"
-#include "world/CutsceneManager.h"
-#include "world/EntityManager.h"
-#include "world/MapManager.h"
-#include "world/ResetManager.h"
+#include "world/cutscenes/CutsceneManager.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapManager.h"
+#include "world/resets/ResetManager.h"
 #include "menus/FlexMenu.h"
-#include "world/VuduriVovo.h"
+#include "world/player/VuduriVovo.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -245,19 +245,7 @@ void ProgramBoot()
     SetWindowIcon();
     CallLoadingHook();
 
-    // The two reset lists. The entity manager sits in two slots: its first call of a
-    // full reset cleans, its second rebuilds the main menu after the map manager's.
-    Global* tGlobal = Global::Shared();
-    if (ResetManager* rResets = tGlobal->gResetManager) {
-        rResets->AllocateReset("Full Game Reset", 4);
-        rResets->SetResetIndex("Full Game Reset", 0, tGlobal->gEntityManager);
-        rResets->SetResetIndex("Full Game Reset", 1, tGlobal->gMapManager);
-        rResets->SetResetIndex("Full Game Reset", 2, tGlobal->gEntityManager);
-        rResets->SetResetIndex("Full Game Reset", 3, tGlobal->gCameraManager);
-        rResets->AllocateReset("Combat", 1);
-        rResets->SetResetIndex("Combat", 0, tGlobal->gMapManager);
-    }
-
+    RegisterResetLists();
     ProgramFlexibleBoot();
     LoadInterrupt* rLoading = LoadInterrupt::Fetch();
     OptionsManager* rOptions = OptionsManager::Fetch();
@@ -266,6 +254,22 @@ void ProgramBoot()
         rOptions->SetOptionI("ExpectedLoad_BootSequence", rLoading->GetCallsSoFar());
         rOptions->WriteLoadFile("LoadCountersSDL.lua");
     }
+}
+
+void RegisterResetLists()
+{
+    // The entity manager sits in two slots: its first call of a full reset cleans,
+    // its second rebuilds the main menu after the map manager has emptied the screen.
+    Global* tGlobal = Global::Shared();
+    ResetManager* rResets = tGlobal->gResetManager;
+    if (!rResets) return;
+    rResets->AllocateReset("Full Game Reset", 4);
+    rResets->SetResetIndex("Full Game Reset", 0, tGlobal->gEntityManager);
+    rResets->SetResetIndex("Full Game Reset", 1, tGlobal->gMapManager);
+    rResets->SetResetIndex("Full Game Reset", 2, tGlobal->gEntityManager);
+    rResets->SetResetIndex("Full Game Reset", 3, tGlobal->gCameraManager);
+    rResets->AllocateReset("Combat", 1);
+    rResets->SetResetIndex("Combat", 0, tGlobal->gMapManager);
 }
 
 void ProgramFlexibleBoot()

@@ -14,6 +14,8 @@ void LoadResources();
 void PostProcess();
 void ProgramFlexibleResources();
 void ProgramBoot();
+// The "Full Game Reset" and "Combat" lists, filled with the managers of the global record.
+void RegisterResetLists();
 void ProgramFlexibleBoot();
 void RegisterLuaFunctions(lua_State* pLuaState);
 void RegisterConsoleFunctions();

@@ -1,10 +1,10 @@
 // The flexible button menu built from scripts: main menu, option screens and save browsers.
 #pragma once
-#include "core/base/RootObject.h"
+#include "present/ui/BirchMenu.h"
 
 struct lua_State;
 
-class FlexMenu : public RootObject
+class FlexMenu : public BirchMenu
 {
 public:
     static constexpr int cxTypeCode = 4001;
@@ -18,16 +18,11 @@ public:
 
     bool IsOfType(int pCode) override { return pCode == cxTypeCode; }
 
-    // One tick of the menu that has the input, and of a menu under it.
-    void Update();
-    void UpdateInactive();
-    void Render();
-    // Whether a button script asked for this menu to close.
-    bool HasPendingClose() const { return mPendingClose; }
-    void FlagClose() { mPendingClose = true; }
+    // One tick of the menu that has the input, and of a menu under it. Virtual so
+    // that screens built on the menu can give their own tick and drawing.
+    virtual void Update();
+    virtual void UpdateInactive();
+    virtual void Render();
 
     static void HookToLuaState(lua_State* pLuaState);
-
-private:
-    bool mPendingClose = false;
 };

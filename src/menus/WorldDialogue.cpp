@@ -3,7 +3,7 @@
 
 #include "core/base/BirchAutoBuffer.h"
 #include "core/files/VirtualFile.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include <cstdint>
 #include <cstdlib>

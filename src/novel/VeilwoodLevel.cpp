@@ -4,7 +4,7 @@
 #include "core/base/Common.h"
 #include "core/data/DataLibrary.h"
 #include "core/base/SysVar.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include <cstdlib>
 #include <strings.h>

@@ -1,6 +1,6 @@
 // The visual-novel level.
 #pragma once
-#include "world/RootLevel.h"
+#include "world/maps/RootLevel.h"
 
 #include <cstdint>
 

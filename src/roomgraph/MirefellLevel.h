@@ -9,6 +9,12 @@ public:
     // The active room-graph level (also its first-person subclass), or null.
     static MirefellLevel* Fetch();
 
+    // What the turn system asks of the level; nothing holds turns back yet.
+    bool IsWaitingOnKeypress() const { return false; }
+    bool IsBlockingTurnChange() const { return false; }
+    // The level's own work when a new turn begins.
+    void HandleNewTurn() {}
+
     // The level's console starts its next line after a break.
     static bool xNextLineHasBreak;
 

@@ -142,6 +142,8 @@ TEST(FullRun, BootsRunsAndShutsDownFromAnotherFolder)
         tAt = tFound + 1;
     }
 
+    EXPECT_EQ(CountOf(tErr, "Main menu populated.\n"), 1u) << "start-up builds the main menu once";
+
     // The start line goes to the starting folder, the closing lines beside the executable.
     const std::string tStartLog = ktest::TempDir::Read((tElsewhere / "ErrorLog.txt").string());
     EXPECT_EQ(CountOf(tStartLog, " - Begin program execution.\n"), 1u) << tStartLog;
@@ -181,6 +183,32 @@ TEST(FullRun, BrokenDataFilesAreReportedAndStartUpGoesOn)
     EXPECT_NE(tRun.mStderr.find("Startup.lua"), std::string::npos) << tRun.mStderr;
     EXPECT_NE(tRun.mStderr.find("EngineFonts.lua"), std::string::npos) << tRun.mStderr;
     EXPECT_NE(tRun.mStderr.find("Destruction complete"), std::string::npos) << tRun.mStderr;
+}
+
+TEST(FullRun, AScriptedFullResetBuildsTheMainMenuAgain)
+{
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    ktest::TempDir tDir;
+    const fs::path tInstall = fs::path(tDir.Path()) / "install";
+    CopyTree(BinFolder(), tInstall);
+    const std::string tExe = (tInstall / "KestrelEngine").string();
+    // The first build of the menu asks for a full reset; the reset must clean once and
+    // build exactly one new menu, which is the head of the stack while its script runs.
+    tDir.Write("install/Data/Scripts/MainMenu/000 PopulateMainMenu.lua",
+               "gMenuBuilds = (gMenuBuilds or 0) + 1\n"
+               "MapM_PushMenuStackHead()\n"
+               "io.stderr:write('Menu build ' .. gMenuBuilds .. ' of type ' .. RO_GetType() .. '\\n')\n"
+               "DL_PopActiveObject()\n"
+               "if gMenuBuilds == 1 then EM_SetCleanerScript('Clean.lua') Game_Reset() end\n");
+    tDir.Write("install/Clean.lua", "io.stderr:write('Cleaned\\n')\n");
+
+    const RunResult tRun = RunEngine(tExe, tInstall.string(), tDir.File("stderr.txt"), "Menu build 2 of type 4001\n");
+    ASSERT_TRUE(tRun.mBooted) << tRun.mStderr;
+    EXPECT_EQ(tRun.mExitCode, 0) << tRun.mStderr;
+    EXPECT_EQ(CountOf(tRun.mStderr, "Menu build 1 of type 4001\n"), 1u) << tRun.mStderr;
+    EXPECT_EQ(CountOf(tRun.mStderr, "Cleaned\n"), 1u) << tRun.mStderr;
+    EXPECT_EQ(CountOf(tRun.mStderr, "Menu build 3"), 0u) << tRun.mStderr;
+    EXPECT_LT(tRun.mStderr.find("Cleaned\n"), tRun.mStderr.find("Menu build 2")) << tRun.mStderr;
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
-#include "world/ResetManager.h"
+#include "world/resets/ResetManager.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
 #include "present/display/DisplayManager.h"
@@ -14,8 +14,8 @@
 #include "support/PrintLevelGuard.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
-#include "world/EntityManager.h"
-#include "world/MapManager.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapManager.h"
 
 #include <gtest/gtest.h>
 #include <SDL.h>

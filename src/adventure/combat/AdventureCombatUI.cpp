@@ -5,7 +5,7 @@
 #include "core/base/BirchAutoBuffer.h"
 #include "core/base/DebugManager.h"
 #include "core/files/VirtualFile.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include <cstdint>
 #include <cstdlib>

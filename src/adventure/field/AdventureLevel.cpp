@@ -4,8 +4,10 @@
 #include "core/base/BirchAutoBuffer.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
+#include "adventure/field/TilemapActor.h"
 #include "core/files/VirtualFile.h"
-#include "world/MapManager.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapManager.h"
 
 #include <cstdlib>
 
@@ -23,6 +25,15 @@ AdventureLevel::AdventureLevel()
 AdventureLevel::~AdventureLevel()
 {
     delete mDestroyedEnemies;
+}
+
+TilemapActor* AdventureLevel::LocatePlayerActor() const
+{
+    EntityManager* rEntities = EntityManager::Fetch();
+    if (!rEntities || mPlayerActorID == 0) return nullptr;
+    RootEntity* rEntity = rEntities->GetEntityI(mPlayerActorID);
+    if (!rEntity || !rEntity->IsOfType(TilemapActor::cxTypeCode)) return nullptr;
+    return static_cast<TilemapActor*>(rEntity);
 }
 
 bool AdventureLevel::IsOfType(int pCode)

@@ -1,12 +1,13 @@
 // The adventure tile level: party movement, doors, switches, exits and its save block.
 // Script functions are registered at start-up; the mode itself is built by its own work.
 #pragma once
-#include "world/RootLevel.h"
+#include "world/maps/RootLevel.h"
 
 #include <cstdint>
 
 class BirchAutoBuffer;
 class BirchLinkedList;
+class TilemapActor;
 class VirtualFile;
 struct lua_State;
 
@@ -41,6 +42,10 @@ public:
     // not fit in the file.
     static bool CheckBlock(VirtualFile* pFile);
 
+    // The registered tile-map actor whose id the level keeps as its player actor, or null.
+    TilemapActor* LocatePlayerActor() const;
+    void SetPlayerActorID(int pID) { mPlayerActorID = pID; }
+
     // Enemies destroyed on this map, by name; they are not spawned again.
     void MarkEnemyDestroyed(const char* pName);
     bool IsEnemyDestroyed(const char* pName) const;
@@ -50,4 +55,5 @@ public:
 
 private:
     BirchLinkedList* mDestroyedEnemies = nullptr;
+    int mPlayerActorID = 0;
 };

@@ -4,7 +4,7 @@
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchAutoBuffer.h"
 #include "core/files/VirtualFile.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include <cstdlib>
 

@@ -370,6 +370,24 @@ bool BirchLinkedList::RemoveElementP(void* pElement)
     return true;
 }
 
+bool BirchLinkedList::RenameElementP(const void* pElement, const char* pName)
+{
+    if (!pElement || !pName) return false;
+    BirchLinkedListEntry* tFound = nullptr;
+    for (BirchLinkedListEntry* tEntry = mHead; tEntry && !tFound; tEntry = tEntry->rNext) {
+        if (tEntry->rData == pElement) tFound = tEntry;
+    }
+    if (!tFound) return false;
+    char* tCopy = nullptr;
+    ResetString(tCopy, pName);
+    if (!tCopy) return false;
+    // The name chains are keyed by the entries' names; the next lookup rebuilds them.
+    DropIndex();
+    free(tFound->rName);
+    tFound->rName = tCopy;
+    return true;
+}
+
 void BirchLinkedList::ClearList()
 {
     DropIndex();

@@ -61,6 +61,10 @@ public:
     void* RemoveElementI(int pSlot);
     void* RemoveElementS(const char* pName);
     bool RemoveElementP(void* pElement);
+
+    // Gives the first entry holding the value a copy of the new name, keeping its
+    // place; false when the value is not listed, the name is null or no copy can be made.
+    bool RenameElementP(const void* pElement, const char* pName);
     void ClearList();
 
     // Lookups, all walking from the head.

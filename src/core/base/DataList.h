@@ -47,6 +47,19 @@ public:
     // functions set it to their own list for the duration of one call and put the
     // previous value back afterwards.
     static DataList* xActiveList;
+    // Points xActiveList at one list for the duration of a call and puts the
+    // previous list back when it ends.
+    class ActiveScope
+    {
+    public:
+        explicit ActiveScope(DataList* pList) : mSaved(xActiveList) { xActiveList = pList; }
+        ~ActiveScope() { xActiveList = mSaved; }
+        ActiveScope(const ActiveScope&) = delete;
+        ActiveScope& operator=(const ActiveScope&) = delete;
+
+    private:
+        DataList* mSaved;
+    };
     static int Hook_DataList_Define(lua_State* L);
     static int Hook_DataList_SetData(lua_State* L);
     static int Hook_DataList_GetData(lua_State* L);

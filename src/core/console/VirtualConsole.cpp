@@ -6,6 +6,8 @@
 #include "core/base/DebugManager.h"
 #include "core/script/LuaManager.h"
 #include "core/options/OptionsManager.h"
+#include "present/display/DisplayManager.h"
+#include "present/fonts/BirchFont.h"
 #include "present/input/ControlManager.h"
 
 #include <SDL.h>
@@ -310,12 +312,48 @@ void VirtualConsole::Render()
 {
     DebugManager::PushPrint(false, "[Virtual Console] Begin Render\n");
     DataLibrary* rLibrary = DataLibrary::Fetch();
-    if (!rLibrary || !rLibrary->FontAliasExists("Virtual Console Main")) {
+    BirchFont* rFont = (rLibrary && rLibrary->FontAliasExists("Virtual Console Main")) ? rLibrary->GetFont("Virtual Console Main") : nullptr;
+    if (!rFont) {
         DebugManager::PopPrint("[Virtual Console] Ended render, no font resolved\n");
         return;
     }
-    // Text drawing comes with the font's renderer; until then the rows stay unbuilt.
+
+    rFont->Bind();
+    DisplayManager::StdModelPush();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glTranslatef(mOffsetX, mOffsetY + 5.0f, 0.0f);
+    for (int tRow = 0; tRow < cxConsoleRows; tRow++) {
+        if (mRowLists[tRow]) {
+            glCallList(mRowLists[tRow]);
+            continue;
+        }
+        mRowLists[tRow] = glGenLists(1);
+        if (!mRowLists[tRow]) continue;
+        glNewList(mRowLists[tRow], GL_COMPILE_AND_EXECUTE);
+        RenderRow(rFont, tRow, mGrid[tRow]);
+        glEndList();
+    }
+    if (mIsTyping) {
+        // The cursor blinks: shown for five ticks out of ten.
+        char tLine[cxConsoleColumns + 2] = {};
+        CopyBounded(tLine, sizeof(tLine), mTypingLine);
+        if (mTypingTicks % 10 < 5) strncat(tLine, "_", sizeof(tLine) - strlen(tLine) - 1);
+        RenderRow(rFont, cxConsoleRows - 1, tLine);
+    }
+    DisplayManager::StdModelPop();
     DebugManager::PopPrint("[Virtual Console] Complete Render\n");
+}
+
+void VirtualConsole::RenderRow(BirchFont* pFont, int pRow, const char* pText) const
+{
+    char tText[cxConsoleColumns + 2] = {};
+    memcpy(tText, pText, strnlen(pText, cxConsoleColumns + 1));
+    const float tDown = pRow * mLineHeight;
+    glTranslatef(0.0f, tDown, 0.0f);
+    glScalef(0.18f, -0.18f, 1.0f);
+    pFont->DrawText(tText);
+    glScalef(1.0f / 0.18f, 1.0f / -0.18f, 1.0f);
+    glTranslatef(0.0f, -tDown, 0.0f);
 }
 
 VirtualConsole* VirtualConsole::AutoFetchConsole()

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+class BirchFont;
 struct lua_State;
 
 constexpr int cxConsoleColumns = 80;
@@ -91,6 +92,8 @@ public:
 private:
     void MarkRowDirty(int pRow);
     void AppendCharacter(const char* pText, int& sIndex);
+    // One row of text at its place, in the console's scaled frame.
+    void RenderRow(BirchFont* pFont, int pRow, const char* pText) const;
 
     int mCursorX = 0;
     int mCursorY = 0;

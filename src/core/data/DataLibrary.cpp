@@ -336,6 +336,12 @@ RootObject* DataLibrary::PopActiveEntity()
     return tWasActive;
 }
 
+bool DataLibrary::IsOnActiveStack(const RootObject* pObject) const
+{
+    if (!pObject) return false;
+    return rActiveObject == pObject || mActiveStack->IsElementOnList(pObject);
+}
+
 bool DataLibrary::IsActiveValid() const
 {
     return rActiveObject != nullptr;

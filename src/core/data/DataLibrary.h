@@ -91,6 +91,9 @@ public:
     bool IsActiveValid(int pLow, int pHigh) const;
     int GetActiveObjectType() const;
     int GetActiveStackSize() const { return mActiveStack->GetListSize(); }
+    // Whether the object is active or waits on the stack: a script may still be
+    // acting on it, so whoever drops it must not free it at once.
+    bool IsOnActiveStack(const RootObject* pObject) const;
 
     // Path settings: the string of the variable registered at the full path.
     static const char* GetGamePath(const char* pVariable);

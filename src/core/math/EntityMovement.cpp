@@ -3,7 +3,7 @@
 
 #include "core/base/DebugManager.h"
 #include "core/math/ThreeDimensionReal.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include <cmath>
 

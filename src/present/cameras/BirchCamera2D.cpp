@@ -10,8 +10,8 @@
 #include "core/options/OptionsManager.h"
 #include "present/display/DisplayManager.h"
 #include "present/input/ControlManager.h"
-#include "world/MapManager.h"
-#include "world/VuduriVovo.h"
+#include "world/maps/MapManager.h"
+#include "world/player/VuduriVovo.h"
 
 #include <SDL_opengl.h>
 #include <cstdlib>

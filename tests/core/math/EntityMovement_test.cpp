@@ -2,8 +2,8 @@
 
 #include "core/base/Global.h"
 #include "core/math/ThreeDimensionReal.h"
-#include "world/MapManager.h"
-#include "world/RootLevel.h"
+#include "world/maps/MapManager.h"
+#include "world/maps/RootLevel.h"
 
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"

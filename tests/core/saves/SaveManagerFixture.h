@@ -17,7 +17,7 @@
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
 #include "support/ValueGuard.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -14,7 +14,7 @@
 #include "core/files/VirtualFile.h"
 #include "menus/WorldDialogue.h"
 #include "present/input/ControlManager.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include "SaveManagerFixture.h"
 

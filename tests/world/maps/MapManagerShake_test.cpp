@@ -1,6 +1,6 @@
 // The map manager's screen shake: ten full swings along x over the shake, counted
 // down by its Update, and start requests it refuses.
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,13 @@
 // The active level and the clip queries of sub-pixel movement.
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include "core/base/Global.h"
+#include "core/base/MemoryManager.h"
+#include "core/data/DataLibrary.h"
 #include "core/math/ThreeDimensionReal.h"
-#include "world/RootLevel.h"
+#include "world/maps/RootLevel.h"
+
+#include <algorithm>
 
 
 int MapManager::xIncrementor = 1;
@@ -21,8 +25,10 @@ MapManager* MapManager::Fetch()
 
 RootLevel* MapManager::ReceiveLevel(RootLevel* pLevel)
 {
-    if (mActiveLevel != pLevel) delete mActiveLevel;
+    if (pLevel == mActiveLevel) return pLevel;
+    RootLevel* tPrevious = mActiveLevel;
     mActiveLevel = pLevel;
+    Dispose(tPrevious);
     return pLevel;
 }
 
@@ -31,6 +37,24 @@ RootLevel* MapManager::LiberateLevel()
     RootLevel* tLevel = mActiveLevel;
     mActiveLevel = nullptr;
     return tLevel;
+}
+
+bool MapManager::MayBeRunning(const void* pObject) const
+{
+    if (!pObject) return false;
+    if (std::find(mRunning.begin(), mRunning.end(), pObject) != mRunning.end()) return true;
+    const DataLibrary* rLibrary = DataLibrary::Fetch();
+    return rLibrary && rLibrary->IsOnActiveStack(static_cast<const RootObject*>(pObject));
+}
+
+void MapManager::Dispose(RootObject* pObject)
+{
+    if (!pObject) return;
+    if (MayBeRunning(pObject)) {
+        MemoryManager::AddGarbage(pObject, RootObject::DeleteThis);
+        return;
+    }
+    delete pObject;
 }
 
 int MapManager::SpanStep()

@@ -1,9 +1,14 @@
 // Player controller.
-#include "world/VuduriVovo.h"
+#include "world/player/VuduriVovo.h"
 
-#include "world/EntityManager.h"
+#include "world/entities/EntityManager.h"
 
-VuduriVovo::VuduriVovo() = default;
+VuduriVovo::VuduriVovo()
+{
+    mType = cxTypeCode;
+    SetName("Player");
+}
+
 VuduriVovo::~VuduriVovo() = default;
 
 VuduriVovo* VuduriVovo::Fetch()
@@ -13,6 +18,10 @@ VuduriVovo* VuduriVovo::Fetch()
 }
 
 void VuduriVovo::Construct()
+{
+}
+
+void VuduriVovo::Reset(const char* /*pResetName*/)
 {
 }
 

@@ -1,12 +1,12 @@
 // The entity manager's part in the resets: the "Full Game Reset" list holds it
 // twice, so its calls alternate between cleaning up and rebuilding the title.
-#include "world/EntityManager.h"
+#include "world/entities/EntityManager.h"
 
 #include "core/base/Global.h"
 #include "present/ui/LoadInterrupt.h"
 #include "support/DeletionQueueGuard.h"
 #include "support/ValueGuard.h"
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Reset manager: the registry of reset packs.
-#include "world/ResetManager.h"
+#include "world/resets/ResetManager.h"
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
@@ -27,7 +27,7 @@ ResetPack* ResetManager::AllocateReset(const char* pName, int pCount)
 {
     if (!pName || pCount < 1) return nullptr;
     if (mResetList->GetElementByName(pName)) {
-        fprintf(stderr, "ResetManager: Error, reset pack %s already exists.\n", pName);
+        DebugManager::ForcePrint("ResetManager: Error, reset pack %s already exists.\n", pName);
         return nullptr;
     }
     KEST_MEMORY_HERE();
@@ -53,7 +53,7 @@ void ResetManager::SetResetIndex(const char* pName, int pIndex, IResettable* pOb
     if (!pName || pIndex < 0) return;
     ResetPack* rPack = static_cast<ResetPack*>(mResetList->GetElementByName(pName));
     if (!rPack) {
-        fprintf(stderr, "ResetManager: Error, no reset pack named %s in SetResetIndex().\n", pName);
+        DebugManager::ForcePrint("ResetManager: Error, no reset pack named %s in SetResetIndex().\n", pName);
         return;
     }
     if (pIndex >= rPack->mSlots) return;
@@ -65,7 +65,7 @@ void ResetManager::IssueReset(const char* pName)
     if (!pName) return;
     ResetPack* rPack = static_cast<ResetPack*>(mResetList->GetElementByName(pName));
     if (!rPack) {
-        fprintf(stderr, "ResetManager: Error, no reset pack named %s\n", pName);
+        DebugManager::ForcePrint("ResetManager: Error, no reset pack named %s\n", pName);
         return;
     }
     for (int i = 0; i < rPack->mSlots; i++) {

@@ -1,12 +1,18 @@
 // Reset lists: slot order, error lines, and the full reset the post-tick step issues.
 #include "boot/GameGear.h"
+#include "boot/Startup.h"
 #include "core/base/Global.h"
 #include "core/base/IResettable.h"
 #include "present/audio/AudioManager.h"
 #include "support/DeletionQueueGuard.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
-#include "world/ResetManager.h"
+#include "menus/FlexMenu.h"
+#include "support/TempDir.h"
+#include "support/WorldFixture.h"
+#include "world/entities/RootEntity.h"
+#include "world/maps/RootLevel.h"
+#include "world/resets/ResetManager.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -104,6 +110,73 @@ TEST(PostTickStep, FullResetIssuesBothListsInOrderAndResetsVolumes)
     EXPECT_EQ(tLog, "E:Full Game Reset;M:Full Game Reset;E:Full Game Reset;C:Full Game Reset;M:Combat;");
     EXPECT_FLOAT_EQ(AudioManager::xMusicVolume, 0.75f);
     EXPECT_FLOAT_EQ(AudioManager::xSoundVolume, 0.75f);
+}
+
+
+// The whole road of a full reset with the real managers: a script asks for it, the
+// post-tick step issues it, and the game is back at a fresh main menu.
+class FullResetTest : public ktest::WorldTest
+{
+protected:
+    void SetUp() override
+    {
+        ktest::WorldTest::SetUp();
+        Global* tGlobal = Global::Shared();
+        tGlobal->gFullResetRequested = false;
+        tGlobal->gQuit = false;
+        tGlobal->gControlManager = nullptr;
+        tGlobal->gAudioManager = nullptr;
+        tGlobal->gCameraManager = nullptr;
+        tGlobal->gCutsceneManager = nullptr;
+        tGlobal->gDisplayManager = nullptr;
+        tGlobal->gLoadInterrupt = nullptr;
+        tGlobal->gResetManager = &mResets;
+        ResetManager::HookToLuaState(L());
+        RegisterResetLists();
+        mDir.Write("Data/Scripts/MainMenu/000 PopulateMainMenu.lua",
+                   "gMenusBuilt = (gMenusBuilt or 0) + 1 gMenuType = RO_GetType()");
+        mDir.Write("Clean.lua", "gCleaned = (gCleaned or 0) + 1");
+    }
+
+    ktest::ValueGuard<Global> mRecord{*Global::Shared()};
+    ktest::TempDir mDir;
+    ktest::WorkingDirGuard mCwd{mDir.Path()};
+    ResetManager mResets;
+};
+
+TEST_F(FullResetTest, GameResetEndsAtExactlyOneFreshMainMenu)
+{
+    mMaps->ReceiveLevel(new RootLevel());
+    mMaps->PushMenuStack(new FlexMenu());
+    mMaps->PushMenuStack(new FlexMenu());
+    mEntities->RegisterPointer("Goblin", new RootEntity(), RootObject::DeleteThis);
+    ASSERT_TRUE(Run("EM_SetCleanerScript('Clean.lua') EM_SetTurnController('Turn.lua') Game_Reset()"));
+    EXPECT_TRUE(Global::Shared()->gFullResetRequested);
+    EXPECT_EQ(mMaps->GetMenuStackSize(), 2) << "nothing happens before the end of the tick";
+
+    GameGear::PostLogicHandler();
+    EXPECT_FALSE(Global::Shared()->gFullResetRequested);
+    EXPECT_EQ(mMaps->GetMenuStackSize(), 1);
+    EXPECT_FALSE(mMaps->IsMapReady());
+    EXPECT_EQ(GlobalNumber("gCleaned"), 1);
+    EXPECT_EQ(GlobalNumber("gMenusBuilt"), 1);
+    EXPECT_EQ(GlobalNumber("gMenuType"), 4001) << "the new menu was active while its script ran";
+    EXPECT_EQ(mEntities->GetEntityList()->GetListSize(), 1) << "only the player";
+    EXPECT_EQ(mEntities->GetTurnControlScript(), nullptr);
+    EXPECT_TRUE(mMaps->IsFading());
+    EXPECT_EQ(mLibrary->GetActiveStackSize(), 0);
+    EXPECT_EQ(mGarbage.Queued(), 0) << "nothing was running: everything went at once";
+
+    // Twice in a row: each issue cleans and then builds one fresh menu.
+    mResets.IssueReset("Full Game Reset");
+    mResets.IssueReset("Full Game Reset");
+    EXPECT_EQ(mMaps->GetMenuStackSize(), 1);
+    EXPECT_EQ(GlobalNumber("gCleaned"), 3);
+    EXPECT_EQ(GlobalNumber("gMenusBuilt"), 3);
+
+    EXPECT_FALSE(Global::Shared()->gQuit);
+    ASSERT_TRUE(Run("Game_Quit('ignored')"));
+    EXPECT_TRUE(Global::Shared()->gQuit);
 }
 
 } // namespace

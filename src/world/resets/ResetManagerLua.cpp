@@ -1,9 +1,8 @@
 // Script functions of the reset manager: requests for a full reset and for the end of the program.
-#include "world/ResetManager.h"
+#include "world/resets/ResetManager.h"
 
 #include "core/base/Global.h"
-
-#include <lua.hpp>
+#include "core/script/LuaManager.h"
 
 namespace {
 
@@ -20,10 +19,15 @@ int Hook_Game_Quit(lua_State*)
     return 0;
 }
 
+const LuaFunctionEntry cxResetFunctions[] = {
+    { "Game_Reset", Hook_Game_Reset },
+    { "Game_Quit", Hook_Game_Quit },
+    { nullptr, nullptr },
+};
+
 } // namespace
 
 void ResetManager::HookToLuaState(lua_State* pLuaState)
 {
-    lua_register(pLuaState, "Game_Reset", &Hook_Game_Reset);
-    lua_register(pLuaState, "Game_Quit", &Hook_Game_Quit);
+    RegisterLuaFunctionTable(pLuaState, cxResetFunctions);
 }

@@ -1,5 +1,5 @@
 // The level base: a name and the do-nothing defaults of every level operation.
-#include "world/RootLevel.h"
+#include "world/maps/RootLevel.h"
 
 #include "core/base/Common.h"
 

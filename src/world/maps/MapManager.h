@@ -7,8 +7,11 @@
 #include "core/base/IResettable.h"
 #include "core/math/KestrelColor.h"
 
+#include <vector>
+
 class AdventureCombatUI;
 class AdventureInventory;
+class BirchBitmap;
 class BirchLinkedList;
 class FlexMenu;
 class GalleryMenu;
@@ -36,8 +39,9 @@ public:
 
     static MapManager* Fetch();
 
-    // Level hand-over. ReceiveLevel deletes the previous level at once, so a
-    // level replacing itself mid-update detaches with LiberateLevel first.
+    // Level hand-over. ReceiveLevel deletes the previous level at once unless it
+    // may still be running (its update is under way or a script acts on it): then
+    // the deletion queue frees it later. Receiving the active level changes nothing.
     RootLevel* ReceiveLevel(RootLevel* pLevel);
     RootLevel* LiberateLevel();
     RootLevel* GetActiveLevel() const { return mActiveLevel; }
@@ -67,9 +71,12 @@ public:
     void Render() override;
     void Reset(const char* pResetName) override;
 
-    // Menus. The stack owns its menus; the newest is the head.
+    // Menus. The stack owns its menus; the newest is the head and the one that has
+    // the input. A menu leaving the stack while it may still be running is freed
+    // through the deletion queue.
     void PushMenuStack(FlexMenu* pMenu);
     void PopMenuStack();
+    int GetMenuStackSize() const;
     bool MenuStackHasContents() const;
     FlexMenu* GetMenuStackHead() const;
     bool UpdateMenuStack(bool pForce);
@@ -91,11 +98,29 @@ public:
     void BeginShake(float pMagnitude, int pTicks);
     void GetShakeFactors(float& sX, float& sY) const;
     bool IsFading() const { return mIsFading; }
+    bool IsShaking() const { return mShakeActive; }
+    int GetShakeTicksLeft() const { return mShakeTicksLeft; }
+    const KestrelColor& GetOverlayColor() const { return mOverlayColor; }
+    bool IsGalleryShown() const { return mGalleryShown; }
     bool IsOverlayShown() const { return mOverlayShown; }
     int GetFadeCounter() const { return mFadeCounter; }
+    // The alpha of the black fade overlay: 1 right after BeginFade, falling by 1/120 a tick.
+    float GetFadeAlpha() const;
+
+    // What Render draws beneath the menus this frame, worked out without drawing.
+    struct MenuBackdrop
+    {
+        BirchBitmap* rBase = nullptr;  // "MenuBG", under the menus or the gallery
+        BirchBitmap* rOver = nullptr;  // "MenuBGOver", drawn at mOverAlpha
+        float mOverAlpha = 1.0f;
+        bool mDrawMenus = false;
+        bool mDrawGallery = false;
+    };
+    MenuBackdrop PlanMenuBackdrop() const;
 
     // Run once after the next update, then cleared.
     void SetPostTickScript(const char* pPath);
+    const char* GetPostTickScript() const { return mPostTickScript; }
     bool IsBackToTitleRequested() const { return mBackToTitle; }
     void SetBackToTitle(bool pFlag) { mBackToTitle = pFlag; }
 
@@ -104,6 +129,15 @@ public:
 private:
     // Frees the menu stack, gallery, adventure objects and post-tick path.
     void DestroyScreenParts();
+
+    // Marks a level or menu as running for the length of one of its calls.
+    class RunningScope;
+    // Whether the object's update is under way or a script may be acting on it.
+    bool MayBeRunning(const void* pObject) const;
+    // Deletes a level or menu that has left the manager, or queues it while it may run.
+    void Dispose(RootObject* pObject);
+    // Takes the menu off the stack and disposes of it; false when it is not stacked.
+    bool RemoveMenu(FlexMenu* pMenu);
 
     // The walk step; a step below 1 would never finish a span.
     static int SpanStep();
@@ -125,4 +159,6 @@ private:
     int mShakeTicksTotal = 1;
     char* mPostTickScript = nullptr;
     bool mBackToTitle = false;
+    // Levels and menus whose update is under way, innermost last.
+    std::vector<const void*> mRunning;
 };

@@ -1,22 +1,25 @@
 // Map manager: the screen around the active level, its tick, drawing and resets.
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "core/base/Global.h"
+#include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "menus/FlexMenu.h"
 #include "menus/GalleryMenu.h"
 #include "menus/WorldDialogue.h"
 #include "present/audio/AudioManager.h"
-#include "world/RootLevel.h"
+#include "present/images/BirchBitmap.h"
+#include "world/maps/RootLevel.h"
 
 #include <SDL_opengl.h>
 #include <cmath>
 #include <cstdlib>
 #include <strings.h>
+#include <vector>
 
 bool MapManager::xOnlyOneGame = false;
 bool MapManager::xHasUpdatedMenus = false;
@@ -26,7 +29,29 @@ float MapManager::xCandidateAlpha = 1.0f;
 
 namespace {
 constexpr int cxFadeTicks = 120;
+
+// The first entry of the menu stack, for walks that call nothing outside the manager.
+BirchLinkedListEntry* HeadEntry(BirchLinkedList* pList)
+{
+    pList->SetRandomPointerToHead();
+    return pList->GetRandomPointerWholeEntry();
+}
 } // namespace
+
+class MapManager::RunningScope
+{
+public:
+    RunningScope(std::vector<const void*>& pRunning, const void* pObject) : mRunning(pRunning)
+    {
+        mRunning.push_back(pObject);
+    }
+    ~RunningScope() { mRunning.pop_back(); }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+    std::vector<const void*>& mRunning;
+};
 
 MapManager::MapManager()
     : mMenuStack(new BirchLinkedList(true)), mGalleryMenu(new GalleryMenu()),
@@ -61,7 +86,20 @@ void MapManager::PushMenuStack(FlexMenu* pMenu)
 
 void MapManager::PopMenuStack()
 {
-    mMenuStack->DeleteHead();
+    RemoveMenu(GetMenuStackHead());
+}
+
+bool MapManager::RemoveMenu(FlexMenu* pMenu)
+{
+    if (!pMenu || !mMenuStack->SetRandomPointerToThis(pMenu)) return false;
+    mMenuStack->LiberateRandomPointerEntry();
+    Dispose(pMenu);
+    return true;
+}
+
+int MapManager::GetMenuStackSize() const
+{
+    return mMenuStack->GetListSize();
 }
 
 bool MapManager::MenuStackHasContents() const
@@ -78,21 +116,35 @@ bool MapManager::UpdateMenuStack(bool pForce)
 {
     if (mMenuStack->GetListSize() < 1) return false;
     // The head menu has the input; the ones under it only lose their highlight.
+    // Scripts run by a menu may push, pop or close menus, so the walk goes over the
+    // menus stacked when it began and passes those that have left the stack since.
     FlexMenu* rActive = GetMenuStackHead();
-    for (int i = 0; i < mMenuStack->GetListSize(); i++) {
-        FlexMenu* rMenu = static_cast<FlexMenu*>(mMenuStack->GetElementBySlot(i));
-        if (!rMenu) continue;
-        if (rMenu == rActive) rMenu->Update();
-        else rMenu->UpdateInactive();
+    bool tClose = false;
+    {
+        // The active menu is asked about its close after the walk: it stays alive till then.
+        RunningScope tActiveRunning(mRunning, rActive);
+        std::vector<FlexMenu*> tMenus;
+        tMenus.reserve(static_cast<size_t>(mMenuStack->GetListSize()));
+        for (BirchLinkedListEntry* rEntry = HeadEntry(mMenuStack); rEntry; rEntry = rEntry->rNext) {
+            tMenus.push_back(static_cast<FlexMenu*>(rEntry->rData));
+        }
+        for (FlexMenu* rMenu : tMenus) {
+            if (!mMenuStack->IsElementOnList(rMenu)) continue;
+            RunningScope tRunning(mRunning, rMenu);
+            if (rMenu == rActive) rMenu->Update();
+            else rMenu->UpdateInactive();
+        }
+        tClose = mMenuStack->IsElementOnList(rActive) && (pForce || rActive->HasPendingClose());
     }
-    if (pForce || (rActive && rActive->HasPendingClose())) PopMenuStack();
+    // The menu that had the input is the one closed, wherever it now stands.
+    if (tClose) RemoveMenu(rActive);
     return true;
 }
 
 void MapManager::RenderMenuStack()
 {
-    for (int i = 0; i < mMenuStack->GetListSize(); i++) {
-        if (FlexMenu* rMenu = static_cast<FlexMenu*>(mMenuStack->GetElementBySlot(i))) rMenu->Render();
+    for (BirchLinkedListEntry* rEntry = HeadEntry(mMenuStack); rEntry; rEntry = rEntry->rNext) {
+        static_cast<FlexMenu*>(rEntry->rData)->Render();
     }
 }
 
@@ -109,6 +161,8 @@ void MapManager::SetOverlayColor(float pRed, float pGreen, float pBlue, float pA
 {
     mOverlayColor = KestrelColor::MapRGBAF(pRed, pGreen, pBlue, pAlpha);
     mOverlayShown = pAlpha > 0.0f;
+    // The colour a script asks for replaces a fade still running.
+    mIsFading = false;
 }
 
 void MapManager::BeginShake(float pMagnitude, int pTicks)
@@ -148,11 +202,18 @@ void MapManager::Update()
 
     if (mIsFading && mOverlayShown) {
         mFadeCounter++;
-        if (mFadeCounter >= cxFadeTicks) mOverlayShown = false;
+        // A finished fade leaves nothing behind, so a later overlay colour shows.
+        if (mFadeCounter >= cxFadeTicks) {
+            mOverlayShown = false;
+            mIsFading = false;
+        }
     }
 
     xHasUpdatedMenus = false;
-    if (mActiveLevel) mActiveLevel->Update();
+    if (RootLevel* rLevel = mActiveLevel) {
+        RunningScope tRunning(mRunning, rLevel);
+        rLevel->Update();
+    }
 
     if (!xHasUpdatedMenus) {
         if (mGalleryShown) mGalleryMenu->Update();
@@ -176,20 +237,46 @@ void MapManager::AddToRenderList(BirchLinkedList* pList)
     pList->AddElementAsTail("X", static_cast<IRenderable*>(this), DontDeleteThis);
 }
 
+MapManager::MenuBackdrop MapManager::PlanMenuBackdrop() const
+{
+    MenuBackdrop tPlan;
+    if (xHasRenderedMenus && !mGalleryShown) return tPlan;
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (rLibrary) {
+        // Quiet lookups: a game without these images simply has no backdrop.
+        DataLibrary::QuietScope tQuiet(rLibrary);
+        tPlan.rBase = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/GUI/Background/MenuBG"));
+        if (!mGalleryShown && !xDontRenderExtras) {
+            tPlan.rOver = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/GUI/Background/MenuBGOver"));
+        }
+    }
+    tPlan.mOverAlpha = xCandidateAlpha;
+    tPlan.mDrawMenus = !mGalleryShown;
+    tPlan.mDrawGallery = mGalleryShown;
+    return tPlan;
+}
+
 void MapManager::Render()
 {
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
-    if (!xHasRenderedMenus && !mGalleryShown) RenderMenuStack();
-    if (mGalleryShown) mGalleryMenu->Render();
+    const MenuBackdrop tPlan = PlanMenuBackdrop();
+    if (tPlan.rBase) tPlan.rBase->Draw();
+    if (tPlan.rOver) {
+        glColor4f(1.0f, 1.0f, 1.0f, tPlan.mOverAlpha);
+        tPlan.rOver->Draw();
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (tPlan.mDrawMenus) RenderMenuStack();
+    if (tPlan.mDrawGallery) mGalleryMenu->Render();
 
     if (mOverlayShown) {
         const Global* tGlobal = Global::Shared();
         glDepthMask(GL_FALSE);
         glDisable(GL_TEXTURE_2D);
         if (mIsFading) {
-            glColor4f(0.0f, 0.0f, 0.0f, 1.0f - (static_cast<float>(mFadeCounter) / cxFadeTicks));
+            glColor4f(0.0f, 0.0f, 0.0f, GetFadeAlpha());
         } else {
             glColor4f(mOverlayColor.r, mOverlayColor.g, mOverlayColor.b, mOverlayColor.a);
         }
@@ -205,11 +292,19 @@ void MapManager::Render()
     }
 }
 
+float MapManager::GetFadeAlpha() const
+{
+    // In floating point: whole-number division would hold the overlay opaque for
+    // the whole fade and drop it at once.
+    return 1.0f - (static_cast<float>(mFadeCounter) / static_cast<float>(cxFadeTicks));
+}
+
 void MapManager::Reset(const char* pResetName)
 {
     if (!pResetName) return;
     if (!strcasecmp(pResetName, "Full Game Reset")) {
-        mMenuStack->ClearList();
+        while (RemoveMenu(GetMenuStackHead())) {
+        }
         ReceiveLevel(nullptr);
         if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->StopAllMusic();
     } else if (!strcasecmp(pResetName, "Combat")) {

@@ -1,5 +1,5 @@
 // Cutscene manager.
-#include "world/CutsceneManager.h"
+#include "world/cutscenes/CutsceneManager.h"
 
 #include "core/base/Global.h"
 

@@ -1,7 +1,7 @@
-#include "world/MapManager.h"
+#include "world/maps/MapManager.h"
 
 #include "core/math/ThreeDimensionReal.h"
-#include "world/RootLevel.h"
+#include "world/maps/RootLevel.h"
 
 #include "support/ValueGuard.h"
 

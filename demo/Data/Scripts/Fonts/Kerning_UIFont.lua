@@ -1,0 +1,18 @@
+-- Kerning of the interface TrueType font, run with the font as the active object
+-- (again whenever kerning is rebuilt). A set pair advances by the first glyph's
+-- bare width plus the value times the scaler.
+local function K(a, b, value)
+    BirchFont_SetKerning(string.byte(a), string.byte(b), value)
+end
+
+BirchFont_SetKerning(1.0)
+
+-- Slanted capitals sit closer together.
+K("A", "V", -1) K("V", "A", -1) K("A", "W", -1) K("W", "A", -1)
+K("A", "T", -1) K("T", "A", -1) K("L", "T", -1) K("T", "o", -1)
+K("T", "a", -1) K("T", "e", -1) K("Y", "o", -1) K("P", ".", -2)
+
+-- "f" and "r" reach over whatever follows; every glyph sits a pixel off a closing quote.
+BirchFont_SetKerning(string.byte("f"), -1, 0)
+BirchFont_SetKerning(string.byte("r"), -1, 0)
+BirchFont_SetKerning(-1, string.byte("'"), 2)

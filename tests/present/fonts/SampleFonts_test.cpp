@@ -1,0 +1,132 @@
+// The sample data's fonts as start-up builds them: the TrueType system font, the two
+// bitmap fonts from the interface archive with their width scripts, and the engine
+// font script with its kerning script and aliases.
+#include "boot/Startup.h"
+#include "core/base/Global.h"
+#include "core/data/DataLibrary.h"
+#include "core/lumps/BirchLumpManager.h"
+#include "core/script/LuaManager.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "support/StderrCapture.h"
+#include "support/ValueGuard.h"
+#include "FontFixtures.h"
+
+#include <boost/filesystem.hpp>
+#include <string>
+
+namespace {
+
+namespace fs = boost::filesystem;
+
+// The sample data's paths are relative to the executable's folder.
+class WorkingFolder
+{
+public:
+    explicit WorkingFolder(const fs::path& pFolder) : mSaved(fs::current_path()) { fs::current_path(pFolder); }
+    ~WorkingFolder() { fs::current_path(mSaved); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    fs::path mSaved;
+};
+
+class SampleFonts : public ktest::FontTest
+{
+protected:
+    Global* rGlobal = Global::Shared();
+    ktest::ValueGuard<LuaManager*> mLuaGuard{rGlobal->gLuaManager};
+    ktest::ValueGuard<DataLibrary*> mLibraryGuard{rGlobal->gDataLibrary};
+    ktest::ValueGuard<BirchLumpManager*> mLumpGuard{rGlobal->gLumpManager};
+    ktest::ValueGuard<BirchFont*> mSystemGuard{rGlobal->gSystemFont};
+    ktest::ValueGuard<BirchFont*> mBitmapGuard{rGlobal->gBitmapFont};
+    ktest::ValueGuard<float> mFadeTop{BirchFont::xDownfadeBegin};
+    ktest::ValueGuard<float> mFadeBottom{BirchFont::xDownfadeEnd};
+    ktest::ValueGuard<int> mOutline{BirchFont::xOutlineSize};
+    ktest::ValueGuard<bool> mSilence{LuaManager::xFailSilently, false};
+    ktest::ValueGuard<BitmapInterruptFunc> mInterrupt{BirchBitmap::xInterruptCall, nullptr};
+    WorkingFolder mFolder{fs::path(KESTREL_FIXTURE_DIR).parent_path() / "bin"};
+    LuaManager* mLua = nullptr;
+    DataLibrary* mLibrary = nullptr;
+    BirchLumpManager* mLumps = nullptr;
+
+    void SetUp() override
+    {
+        ktest::FontTest::SetUp();
+        mLumps = new BirchLumpManager();
+        rGlobal->gLumpManager = mLumps;
+        mLibrary = new DataLibrary();
+        rGlobal->gDataLibrary = mLibrary;
+        mLua = new LuaManager();
+        rGlobal->gLuaManager = mLua;
+        // Startup.lua calls into the loading screen and the audio manager as well.
+        RegisterLuaFunctions(mLua->GetLuaState());
+    }
+    void TearDown() override
+    {
+        rGlobal->gLuaManager = nullptr;
+        delete mLua;
+        rGlobal->gDataLibrary = nullptr;
+        delete mLibrary;
+        rGlobal->gLumpManager = nullptr;
+        delete mLumps;
+        ktest::FontTest::TearDown();
+    }
+};
+
+TEST_F(SampleFonts, StartUpBuildsTheSystemFontsAndTheEngineFonts)
+{
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
+    EXPECT_EQ(tPrinted.find("Error"), std::string::npos) << tPrinted;
+
+    ASSERT_TRUE(mLibrary->FontExists("System Font"));
+    ASSERT_TRUE(mLibrary->FontExists("Bitmap Font"));
+    ASSERT_TRUE(mLibrary->FontExists("Bitmap Font Small"));
+    ASSERT_TRUE(mLibrary->FontExists("Sans 24"));
+    ASSERT_TRUE(mLibrary->FontExists("Sans 36 Edged"));
+    EXPECT_FLOAT_EQ(BirchFont::xDownfadeBegin, 1.5f);
+    EXPECT_EQ(BirchFont::xOutlineSize, 1);
+
+    // The TrueType system font: the default 60 pixels.
+    BirchFont* rSystem = mLibrary->GetFont("Virtual Console Main");
+    ASSERT_EQ(rSystem, rGlobal->gSystemFont);
+    EXPECT_TRUE(rSystem->IsReady());
+    EXPECT_FLOAT_EQ(rSystem->GetPixelSize(), 60.0f);
+
+    // The kerning script ran on the registered fonts: "AV" closer, "f" on its bare width.
+    BirchFont* rBody = mLibrary->GetFont("Flex Menu Main");
+    ASSERT_NE(rBody, nullptr);
+    const BirchFontGlyph* rA = rBody->GetGlyph('A');
+    EXPECT_FLOAT_EQ(rA->mAdvances['V'], rA->mBitmapWidth - 1.0f);
+    EXPECT_FLOAT_EQ(rA->mAdvances['B'], rA->mBitmapWidth + 1.0f);
+    EXPECT_FLOAT_EQ(rBody->GetGlyph('f')->mAdvances['o'], rBody->GetGlyph('f')->mBitmapWidth);
+
+    // The bitmap fonts measure by their width scripts: 13-pixel DejaVu Sans cells.
+    BirchFont* rBitmap = mLibrary->GetFont("Adventure Debug Font");
+    ASSERT_EQ(rBitmap, rGlobal->gBitmapFont);
+    EXPECT_TRUE(rBitmap->IsBitmapMode());
+    EXPECT_TRUE(rBitmap->IsVariableWidth());
+    EXPECT_EQ(rBitmap->GetTextHeight(), 17);
+    EXPECT_EQ(rBitmap->GetTextWidth("Hello"), 10 + 8 + 4 + 4 + 8);
+    BirchFont* rSmall = mLibrary->GetFont("Adventure Level UI");
+    ASSERT_NE(rSmall, nullptr);
+    EXPECT_EQ(rSmall->GetTextHeight(), 12);
+
+    // Each draws where it is told, in white.
+    for (BirchFont* rFont : {rSystem, rBody, mLibrary->GetFont("Flex Menu Header"), rBitmap, rSmall}) {
+        ASSERT_NE(rFont, nullptr);
+        ktest::CanvasScope tCanvas;
+        rFont->DrawText(20.0f, 30.0f, 0, 0.5f, "Hello");
+        const ktest::LitBox tBox = ktest::FindLitBox(tCanvas.ReadRed());
+        EXPECT_FALSE(tBox.IsEmpty());
+        EXPECT_GE(tBox.mLeft, 20);
+        EXPECT_LE(tBox.mLeft, 24);
+    }
+}
+
+} // namespace

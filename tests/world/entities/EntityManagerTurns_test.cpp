@@ -1,0 +1,159 @@
+// The turn system: actors act in registry order, one turn at a time; a new turn runs
+// the controller script. And every way an entity leaves the registry clears the turn
+// fields that named it, so no script can push a freed entity.
+#include "world/entities/EntityManager.h"
+
+#include "roomgraph/Actor.h"
+#include "roomgraph/MirefellLevel.h"
+#include "world/entities/RootEntity.h"
+
+#include "support/TempDir.h"
+#include "support/WorldFixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+class TurnActor : public Actor
+{
+public:
+    TurnActor(std::string& pLog, const char* pTag, bool pPlayer = false) : mLog(pLog), mTag(pTag)
+    {
+        mIsPlayerControlled = pPlayer;
+    }
+    ~TurnActor() override { mLog += "~" + mTag + ";"; }
+    void HandleTurnUpdate() override
+    {
+        mLog += "T" + mTag + ";";
+        if (mOnTurn) mOnTurn();
+    }
+    bool HasHandledTurn() override { return mDone; }
+    void HandleEndOfTurn() override { mLog += "E" + mTag + ";"; }
+
+    bool mDone = true;
+    std::function<void()> mOnTurn;
+
+private:
+    std::string& mLog;
+    std::string mTag;
+};
+
+class TurnTest : public ktest::WorldTest
+{
+protected:
+    void SetUp() override
+    {
+        ktest::WorldTest::SetUp();
+        mDir.Write("Turn.lua", "gTurns = (gTurns or 0) + 1");
+        mEntities->SetTurnControlScript(mDir.File("Turn.lua").c_str());
+    }
+    TurnActor* Add(const char* pName, bool pPlayer = false)
+    {
+        auto* tActor = new TurnActor(mLog, pName, pPlayer);
+        mEntities->RegisterPointer(pName, tActor, RootObject::DeleteThis);
+        return tActor;
+    }
+
+    std::string mLog;
+    ktest::TempDir mDir;
+    ktest::ValueGuard<int> mInstruction{Actor::xInstruction, -1};
+    ktest::ValueGuard<bool> mBreak{MirefellLevel::xNextLineHasBreak, false};
+};
+
+TEST_F(TurnTest, WithoutActorsEveryTickIsANewTurn)
+{
+    mEntities->UpdateTurns();
+    mEntities->UpdateTurns();
+    EXPECT_EQ(mEntities->GetTurnCount(), 2u);
+    EXPECT_EQ(GlobalNumber("gTurns"), 2);
+    EXPECT_TRUE(MirefellLevel::xNextLineHasBreak);
+
+    mEntities->SetTurnControlScript(nullptr);
+    mEntities->UpdateTurns();
+    EXPECT_EQ(mEntities->GetTurnCount(), 2u) << "no controller, no turns";
+}
+
+TEST_F(TurnTest, ActorsActInOrderAndAnUnfinishedOneHoldsTheRest)
+{
+    TurnActor* tA = Add("A");
+    Add("B");
+    TurnActor* tC = Add("C", true);
+    mEntities->UpdateTurns();
+    EXPECT_EQ(mLog, "TA;TB;TC;EA;EB;EC;") << "all done at once: one tick, then the new turn";
+    EXPECT_EQ(mEntities->GetTurnCount(), 1u);
+
+    mLog.clear();
+    tA->mDone = false;
+    Actor::xInstruction = 4;
+    mEntities->UpdateTurns();
+    mEntities->UpdateTurns();
+    EXPECT_EQ(mLog, "TA;TA;");
+    EXPECT_EQ(mEntities->GetTurnCount(), 1u);
+    EXPECT_EQ(mEntities->GetActingEntity(), tA);
+    EXPECT_EQ(Actor::xInstruction, 4) << "kept for the acting actor";
+    ASSERT_TRUE(Run("EM_PushEntity('Acting Entity', 0) a = RO_GetID() DL_PopActiveObject()"
+                    "EM_PushEntity('Last Player', 0) p = RO_GetID() DL_PopActiveObject()"));
+    EXPECT_EQ(GlobalNumber("a"), tA->GetID());
+    EXPECT_EQ(GlobalNumber("p"), tC->GetID()) << "the first actor the player drives, found on demand";
+}
+
+// Each way of leaving the registry, with the entity both acting and the last player.
+TEST_F(TurnTest, EveryRemovalPathClearsTheTurnFields)
+{
+    const std::function<void(EntityManager*, TurnActor*)> tPaths[] = {
+        [](EntityManager* pManager, TurnActor*) { pManager->RemovePointer("Hero"); },
+        [](EntityManager* pManager, TurnActor* pActor) { pManager->RemovePointerUC(pActor->GetID()); },
+        [](EntityManager* pManager, TurnActor* pActor) {
+            pManager->LiberatePointerP(pActor);
+            delete pActor;
+        },
+        [](EntityManager* pManager, TurnActor*) { pManager->ClearAll(); },
+        [](EntityManager* pManager, TurnActor* pActor) {
+            pActor->SetSelfDestruct(true);
+            pManager->PurgeDestructingEntities();
+        },
+    };
+    for (const auto& rRemove : tPaths) {
+        TurnActor* tHero = Add("Hero", true);
+        tHero->mDone = false;
+        mEntities->UpdateTurns();
+        ASSERT_EQ(mEntities->GetActingEntity(), tHero);
+        ASSERT_EQ(mEntities->GetLastPlayerEntity(), tHero);
+        rRemove(mEntities, tHero);
+        EXPECT_EQ(mEntities->GetActingEntity(), nullptr);
+        EXPECT_EQ(mEntities->GetLastPlayerEntity(), nullptr);
+        ASSERT_TRUE(Run("EM_PushEntity('Acting Entity', 0) a = RO_GetID() DL_PopActiveObject()"));
+        EXPECT_EQ(GlobalNumber("a"), 0);
+    }
+}
+
+TEST_F(TurnTest, AnActorRemovedInItsOwnTurnIsPassedAndFreedLater)
+{
+    TurnActor* tA = Add("A");
+    Add("B");
+    tA->mDone = false;
+    tA->mOnTurn = [this] { mEntities->RemovePointer("A"); };
+    mEntities->UpdateTurns();
+    EXPECT_EQ(mLog, "TA;TB;EB;") << "not asked whether it is done; the turn goes on";
+    EXPECT_EQ(mEntities->GetActingEntity(), nullptr);
+    EXPECT_EQ(mGarbage.Queued(), 1);
+    mGarbage.Flush();
+    EXPECT_EQ(mLog, "TA;TB;EB;~A;");
+}
+
+TEST_F(TurnTest, AFullResetClearsTheTurnState)
+{
+    TurnActor* tA = Add("A", true);
+    tA->mDone = false;
+    mEntities->UpdateTurns();
+    mEntities->NewTurn();
+    mEntities->Reset("Full Game Reset");
+    EXPECT_EQ(mEntities->GetTurnCount(), 0u);
+    EXPECT_EQ(mEntities->GetActingEntity(), nullptr);
+    EXPECT_EQ(mEntities->GetTurnControlScript(), nullptr);
+    EXPECT_EQ(mLog, "TA;EA;~A;");
+}
+
+} // namespace
