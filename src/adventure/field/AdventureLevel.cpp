@@ -1,4 +1,5 @@
-// The adventure level: so far its type, its statics and its save block.
+// The adventure level: so far its type, its statics, its save block, and the camera and
+// lighting state that tile layers read.
 #include "adventure/field/AdventureLevel.h"
 
 #include "core/base/BirchAutoBuffer.h"
@@ -38,7 +39,7 @@ TilemapActor* AdventureLevel::LocatePlayerActor() const
 
 bool AdventureLevel::IsOfType(int pCode)
 {
-    return pCode == cxTypeCode || pCode == RootLevel::cxTypeCode;
+    return pCode == cxTypeCode || pCode == TiledLevel::cxTypeCode || pCode == RootLevel::cxTypeCode;
 }
 
 AdventureLevel* AdventureLevel::Fetch()

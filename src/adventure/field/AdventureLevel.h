@@ -1,7 +1,8 @@
 // The adventure tile level: party movement, doors, switches, exits and its save block.
 // Script functions are registered at start-up; the mode itself is built by its own work.
 #pragma once
-#include "world/maps/RootLevel.h"
+#include "core/math/TwoDimensionReal.h"
+#include "world/tilemaps/TiledLevel.h"
 
 #include <cstdint>
 
@@ -11,7 +12,7 @@ class TilemapActor;
 class VirtualFile;
 struct lua_State;
 
-class AdventureLevel : public RootLevel
+class AdventureLevel : public TiledLevel
 {
 public:
     static constexpr int cxTypeCode = 2005;
@@ -33,6 +34,13 @@ public:
     // The active level when it is an adventure level, else null.
     static AdventureLevel* Fetch();
 
+    // The camera rectangle in world pixels, and its zoom (the tile-map level's scale).
+    const TwoDimensionReal& GetCameraDimensions() const { return mCameraDimensions; }
+    float GetCameraTop() const { return mCameraDimensions.mTop; }
+    float GetCameraScale() const { return mCameraScale; }
+    // Whether the lighting pass is switched on; tile layers then feed its row override.
+    bool IsLightingActive() const { return mIsLightingActive; }
+
     // The map save block: the level's name, the player's collision depth, the
     // destroyed enemies. ReadFromFile reads what follows the name, which the
     // caller has read already.
@@ -52,6 +60,10 @@ public:
     int GetDestroyedEnemyCount() const;
 
     static void HookToLuaState(lua_State* pLuaState);
+
+protected:
+    TwoDimensionReal mCameraDimensions;
+    bool mIsLightingActive = false;
 
 private:
     BirchLinkedList* mDestroyedEnemies = nullptr;
