@@ -8,6 +8,7 @@
 #include "core/data/DataLibrary.h"
 #include "roomgraph/MirefellLevel.h"
 #include "support/LuaFixture.h"
+#include "support/TempDir.h"
 #include "support/ValueGuard.h"
 #include "world/entities/EntityManager.h"
 #include "world/entities/RootEntity.h"
@@ -71,6 +72,9 @@ protected:
     ValueGuard<bool> mDestructGuard{RootEntity::xDestructPending, false};
     // A new turn marks the room-graph console's next line.
     ValueGuard<bool> mLineBreakGuard{MirefellLevel::xNextLineHasBreak};
+    // Lookups of bad path variables append to "ErrorLog.txt" in the working folder.
+    TempDir mWorkDir;
+    WorkingDirGuard mWorkDirGuard{mWorkDir.Path()};
     GarbageScope mGarbage;
     DataLibrary* mLibrary = nullptr;
     EntityManager* mEntities = nullptr;
