@@ -6,6 +6,16 @@
 char* AdventureCombatAction::xQueuedSound = nullptr;
 int AdventureCombatAction::xQueuedSoundPriority = -1;
 
+AdventureCombatAction::AdventureCombatAction()
+{
+    mType = cxTypeCode;
+}
+
+bool AdventureCombatAction::IsOfType(int pCode)
+{
+    return pCode == cxTypeCode || pCode == AdventureCombatActionCategory::cxTypeCode;
+}
+
 void AdventureCombatAction::HandleCombatActionSounds()
 {
     if (xQueuedSoundPriority == -1) return;

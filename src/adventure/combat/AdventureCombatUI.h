@@ -11,6 +11,9 @@ class AdventureCombatUI
 public:
     static constexpr int cxPartySlots = 4;
 
+    // True once every status icon was found; ability descriptions draw only then.
+    static bool xAreIconsValid;
+
     // Inactive, with an empty party roster and no combat running.
     AdventureCombatUI();
     ~AdventureCombatUI();

@@ -402,6 +402,11 @@ bool DataLibrary::IsOnActiveStack(const RootObject* pObject) const
     return rActiveObject == pObject || mActiveStack->IsElementOnList(pObject);
 }
 
+void DataLibrary::ForgetActiveEntity(const RootObject* pObject)
+{
+    ForgetActive(pObject);
+}
+
 bool DataLibrary::IsActiveValid() const
 {
     return rActiveObject != nullptr;
