@@ -1,4 +1,4 @@
-// First-person view level.
+// The first-person view level: so far its option statics and empty tick hooks.
 #include "firstperson/VisualLevel.h"
 
 bool VisualLevel::xUseAlternateUI = false;

@@ -1,5 +1,4 @@
-// The first-person view of the room-graph level.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The first-person view of the room-graph level: so far its option statics and empty tick hooks; none is ever active.
 #pragma once
 #include "core/math/KestrelColor.h"
 #include "core/math/TwoDimensionReal.h"

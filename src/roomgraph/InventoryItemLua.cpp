@@ -1,4 +1,4 @@
-// Script functions of InventoryItem.
+// Script functions of InventoryItem: none yet.
 #include "roomgraph/InventoryItem.h"
 
 #include "core/base/Common.h"

@@ -1,4 +1,4 @@
-// Room-graph level.
+// The room-graph level: so far its statics; no level is ever active.
 #include "roomgraph/MirefellLevel.h"
 
 bool MirefellLevel::xNextLineHasBreak = false;

@@ -1,4 +1,4 @@
-// The room-graph level: console pane, room map and turn-taking actors.
+// The room-graph level: so far its statics and do-nothing turn queries; none is ever active.
 #pragma once
 
 struct lua_State;

@@ -1,4 +1,4 @@
-// Script functions of WorldContainer.
+// Script functions of WorldContainer: none yet.
 #include "roomgraph/WorldContainer.h"
 
 #include "core/base/Common.h"

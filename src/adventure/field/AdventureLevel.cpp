@@ -1,5 +1,6 @@
-// The adventure level: so far its type, its statics, its save block, the catalyst count
-// of its map chests, and the camera and lighting state that tile layers read.
+// The adventure level: so far its type, its statics, its player actor's id, its save
+// block, its control lockouts, the catalyst count of its map chests, and the camera
+// and lighting state that tile layers read.
 #include "adventure/field/AdventureLevel.h"
 
 #include "core/base/BirchAutoBuffer.h"
@@ -26,11 +27,13 @@ AdventureLevel::AdventureLevel()
 {
     mType = cxTypeCode;
     mDestroyedEnemies = new BirchLinkedList(false);
+    mControlLockouts = new BirchLinkedList(false);
 }
 
 AdventureLevel::~AdventureLevel()
 {
     delete mDestroyedEnemies;
+    delete mControlLockouts;
 }
 
 TilemapActor* AdventureLevel::LocatePlayerActor() const
@@ -129,4 +132,27 @@ bool AdventureLevel::IsEnemyDestroyed(const char* pName) const
 int AdventureLevel::GetDestroyedEnemyCount() const
 {
     return mDestroyedEnemies->GetListSize();
+}
+
+void AdventureLevel::AddLockout(const char* pName)
+{
+    if (!pName || mControlLockouts->GetElementByName(pName)) return;
+    mControlLockouts->AddElementAsTail(pName, this);
+}
+
+void AdventureLevel::RemoveLockout(const char* pName)
+{
+    if (!pName) return;
+    if (!strcasecmp(pName, "ALL") || !strcasecmp(pName, "CLEAR")) mControlLockouts->ClearList();
+    else mControlLockouts->RemoveElementS(pName);
+}
+
+bool AdventureLevel::AreControlsLocked() const
+{
+    return mControlLockouts->GetListSize() > 0;
+}
+
+bool AdventureLevel::HasLockout(const char* pName) const
+{
+    return pName && mControlLockouts->GetElementByName(pName);
 }

@@ -1,5 +1,4 @@
-// Cutscene events created by scripts, run by the active level and the combat screen.
-// Held in the global record.
+// Cutscene events, held in the global record: so far none are made, and its end-of-tick drop is empty.
 #pragma once
 
 struct lua_State;
