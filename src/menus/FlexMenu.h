@@ -1,6 +1,7 @@
 // The button menu that scripts build: a card centred on the canvas with header
 // lines, a column of flexible buttons ordered by priority and a description pane
 // for the hovered button. The main menu and the option screens are such menus.
+// Full-screen modes of the same menu: the save-slot browser and the key-rebinding screen.
 #pragma once
 #include "core/math/TwoDimensionReal.h"
 #include "present/ui/BirchMenu.h"
