@@ -3,14 +3,13 @@
 // archive against one plain fread of the same file in the same run.
 #include "core/lumps/BirchLumpManager.h"
 #include "core/files/VirtualFile.h"
+#include "support/BenchContext.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,18 +26,11 @@ class ScratchArchive
 {
 public:
     ScratchArchive(int pLumps, uint32_t pBodyBytes)
+        : mScratch("bench.blf")
     {
-        char tTemplate[] = "/tmp/kestrel-bench-XXXXXX";
-        if (!mkdtemp(tTemplate)) return;
-        mDir = tTemplate;
-        mPath = mDir + "/bench.blf";
-        FILE* tEmpty = fopen(mPath.c_str(), "wb");
-        if (!tEmpty) return;
-        fwrite("BirchLumpFile100\0\0\0\0", 1, 20, tEmpty);
-        fclose(tEmpty);
-
+        if (!mScratch.IsReady()) return;
         BirchLumpManager tManager;
-        tManager.Open(mPath.c_str());
+        tManager.Open(mScratch.Path().c_str());
         for (int i = 0; i < pLumps; i++) {
             RootLump* tLump = BirchLumpManager::CreateLump(LumpName(i).c_str(), "BENCH", pBodyBytes);
             // Bytes that vary, so that nothing can skip the copy.
@@ -46,18 +38,12 @@ public:
             tManager.RegisterLump(tLump);
         }
         tManager.MergeLumps();
-        tManager.Write(mPath.c_str());
+        tManager.Write(mScratch.Path().c_str());
     }
-    ~ScratchArchive()
-    {
-        if (!mPath.empty()) unlink(mPath.c_str());
-        if (!mDir.empty()) rmdir(mDir.c_str());
-    }
-    const std::string& Path() const { return mPath; }
+    const std::string& Path() const { return mScratch.Path(); }
 
 private:
-    std::string mDir;
-    std::string mPath;
+    BenchScratchArchive mScratch;
 };
 
 // Made on first use so that other benchmarks of the run do not pay for them.
