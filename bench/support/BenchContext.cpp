@@ -2,6 +2,7 @@
 // whole run, the 2D canvas the draw benchmarks start from, and scratch lump archives.
 #include "BenchContext.h"
 
+#include "core/lumps/BirchLumpManager.h"
 #include "present/display/DisplayManager.h"
 #include "present/fonts/BirchFont.h"
 
@@ -65,4 +66,14 @@ BenchScratchArchive::~BenchScratchArchive()
 {
     if (!mPath.empty()) unlink(mPath.c_str());
     if (!mDir.empty()) rmdir(mDir.c_str());
+}
+
+void BenchScratchArchive::Fill(const std::function<void(BirchLumpManager&)>& pRegister)
+{
+    if (!mReady) return;
+    BirchLumpManager tManager;
+    tManager.Open(mPath.c_str());
+    pRegister(tManager);
+    tManager.MergeLumps();
+    tManager.Write(mPath.c_str());
 }

@@ -2,7 +2,10 @@
 // whole run, the 2D canvas the draw benchmarks start from, and scratch lump archives.
 #pragma once
 
+#include <functional>
 #include <string>
+
+class BirchLumpManager;
 
 constexpr int cxBenchWindowW = 1366;
 constexpr int cxBenchWindowH = 768;
@@ -17,8 +20,8 @@ void SetBenchCanvas();
 // The font library the engine's fonts are built with, started once for the run.
 bool EnsureBenchFreeType();
 
-// An empty lump archive in a directory of its own under /tmp, filled by the caller with
-// the engine's writer; both are removed when the archive goes.
+// A lump archive in a directory of its own under /tmp, written with the engine's own
+// writer from the lumps the caller registers; both are removed when the archive goes.
 class BenchScratchArchive
 {
 public:
@@ -26,6 +29,9 @@ public:
     ~BenchScratchArchive();
     BenchScratchArchive(const BenchScratchArchive&) = delete;
     BenchScratchArchive& operator=(const BenchScratchArchive&) = delete;
+
+    // Registers the caller's lumps on the empty archive, then merges and writes it.
+    void Fill(const std::function<void(BirchLumpManager&)>& pRegister);
 
     bool IsReady() const { return mReady; }
     const std::string& Path() const { return mPath; }

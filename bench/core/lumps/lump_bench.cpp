@@ -28,17 +28,14 @@ public:
     ScratchArchive(int pLumps, uint32_t pBodyBytes)
         : mScratch("bench.blf")
     {
-        if (!mScratch.IsReady()) return;
-        BirchLumpManager tManager;
-        tManager.Open(mScratch.Path().c_str());
-        for (int i = 0; i < pLumps; i++) {
-            RootLump* tLump = BirchLumpManager::CreateLump(LumpName(i).c_str(), "BENCH", pBodyBytes);
-            // Bytes that vary, so that nothing can skip the copy.
-            for (uint32_t b = 10; b < pBodyBytes; b += 64) tLump->mData[b] = static_cast<uint8_t>(i + b);
-            tManager.RegisterLump(tLump);
-        }
-        tManager.MergeLumps();
-        tManager.Write(mScratch.Path().c_str());
+        mScratch.Fill([&](BirchLumpManager& pManager) {
+            for (int i = 0; i < pLumps; i++) {
+                RootLump* tLump = BirchLumpManager::CreateLump(LumpName(i).c_str(), "BENCH", pBodyBytes);
+                // Bytes that vary, so that nothing can skip the copy.
+                for (uint32_t b = 10; b < pBodyBytes; b += 64) tLump->mData[b] = static_cast<uint8_t>(i + b);
+                pManager.RegisterLump(tLump);
+            }
+        });
     }
     const std::string& Path() const { return mScratch.Path(); }
 

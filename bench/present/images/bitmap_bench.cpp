@@ -47,25 +47,22 @@ public:
     SpriteArchive()
         : mScratch("sprites.blf")
     {
-        if (!mScratch.IsReady()) return;
-        BirchLumpManager tManager;
-        tManager.Open(mScratch.Path().c_str());
-        for (int i = 0; i < cxSprites; i++) {
-            std::vector<uint8_t> tBody(10, 0);
-            memcpy(tBody.data(), "IMAGE", 5);
-            tBody.push_back(1);
-            for (int32_t tValue : {cxSpriteSide, cxSpriteSide, 0, 0, cxSpriteSide, cxSpriteSide, cxSpriteSide * cxSpriteSide * 4}) {
-                PutI32(tBody, tValue);
+        mScratch.Fill([&](BirchLumpManager& pManager) {
+            for (int i = 0; i < cxSprites; i++) {
+                std::vector<uint8_t> tBody(10, 0);
+                memcpy(tBody.data(), "IMAGE", 5);
+                tBody.push_back(1);
+                for (int32_t tValue : {cxSpriteSide, cxSpriteSide, 0, 0, cxSpriteSide, cxSpriteSide, cxSpriteSide * cxSpriteSide * 4}) {
+                    PutI32(tBody, tValue);
+                }
+                const std::vector<uint8_t> tPixels = SpritePixels(i);
+                tBody.insert(tBody.end(), tPixels.begin(), tPixels.end());
+                tBody.push_back(0);
+                RootLump* tLump = BirchLumpManager::CreateLump(SpriteName(i).c_str(), "IMAGE", static_cast<uint32_t>(tBody.size()));
+                memcpy(tLump->mData, tBody.data(), tBody.size());
+                pManager.RegisterLump(tLump);
             }
-            const std::vector<uint8_t> tPixels = SpritePixels(i);
-            tBody.insert(tBody.end(), tPixels.begin(), tPixels.end());
-            tBody.push_back(0);
-            RootLump* tLump = BirchLumpManager::CreateLump(SpriteName(i).c_str(), "IMAGE", static_cast<uint32_t>(tBody.size()));
-            memcpy(tLump->mData, tBody.data(), tBody.size());
-            tManager.RegisterLump(tLump);
-        }
-        tManager.MergeLumps();
-        tManager.Write(mScratch.Path().c_str());
+        });
     }
     const std::string& Path() const { return mScratch.Path(); }
 

@@ -51,54 +51,51 @@ public:
     MapArchive()
         : mScratch("MapData.blf")
     {
-        if (!mScratch.IsReady()) return;
-        BirchLumpManager tManager;
-        tManager.Open(mScratch.Path().c_str());
+        mScratch.Fill([&](BirchLumpManager& pManager) {
 
-        BirchAutoBuffer tInfo;
-        tInfo.Set8BitsForStringLengths(true);
-        AppendTag(tInfo, "MAPINFO");
-        tInfo.AppendUInt8(4);
-        tInfo.AppendUInt16(1);
-        tInfo.AppendStringWithLen("Bench");
-        tInfo.AppendUInt16(1);
-        tInfo.AppendUInt16(cxTilesetTiles);
-        Register(tManager, "AMapInfo", tInfo);
+            BirchAutoBuffer tInfo;
+            tInfo.Set8BitsForStringLengths(true);
+            AppendTag(tInfo, "MAPINFO");
+            tInfo.AppendUInt8(4);
+            tInfo.AppendUInt16(1);
+            tInfo.AppendStringWithLen("Bench");
+            tInfo.AppendUInt16(1);
+            tInfo.AppendUInt16(cxTilesetTiles);
+            Register(pManager, "AMapInfo", tInfo);
 
-        BirchAutoBuffer tImage;
-        const int tSide = cxTilesetColumns * 16;
-        AppendTag(tImage, "IMAGE");
-        tImage.AppendUInt8(1);
-        for (int32_t tValue : {tSide, tSide, 0, 0, tSide, tSide, tSide * tSide * 4}) tImage.AppendInt32(tValue);
-        std::vector<uint8_t> tPixels(static_cast<size_t>(tSide) * tSide * 4);
-        for (size_t p = 0; p < tPixels.size(); p++) tPixels[p] = static_cast<uint8_t>(p * 7);
-        tImage.AppendVoidData(tPixels.data(), static_cast<uint32_t>(tPixels.size()));
-        tImage.AppendUInt8(0);
-        Register(tManager, "Tileset|Bench", tImage);
+            BirchAutoBuffer tImage;
+            const int tSide = cxTilesetColumns * 16;
+            AppendTag(tImage, "IMAGE");
+            tImage.AppendUInt8(1);
+            for (int32_t tValue : {tSide, tSide, 0, 0, tSide, tSide, tSide * tSide * 4}) tImage.AppendInt32(tValue);
+            std::vector<uint8_t> tPixels(static_cast<size_t>(tSide) * tSide * 4);
+            for (size_t p = 0; p < tPixels.size(); p++) tPixels[p] = static_cast<uint8_t>(p * 7);
+            tImage.AppendVoidData(tPixels.data(), static_cast<uint32_t>(tPixels.size()));
+            tImage.AppendUInt8(0);
+            Register(pManager, "Tileset|Bench", tImage);
 
-        for (int tLayer = 0; tLayer < cxMapLayers; tLayer++) {
-            BirchAutoBuffer tBody;
-            tBody.Set8BitsForStringLengths(true);
-            AppendTag(tBody, "LAYERDATA1");
-            tBody.AppendStringWithLen("Tile");
-            char tName[32];
-            snprintf(tName, sizeof(tName), "Layer %02i", tLayer);
-            tBody.AppendStringWithLen(tName);
-            const bool tCollision = tLayer == cxMapLayers - 1;
-            tBody.AppendInt16(1);
-            tBody.AppendStringWithLen(tCollision ? "Collision" : "Depth");
-            tBody.AppendStringWithLen(tCollision ? "" : "-0.5");
-            tBody.AppendInt16(0);
-            tBody.AppendInt16(0);
-            tBody.AppendInt16(cxMapSide);
-            tBody.AppendInt16(cxMapSide);
-            for (int i = 0; i < cxMapSide * cxMapSide; i++) tBody.AppendInt16(static_cast<int16_t>((i * 7 + tLayer) % (cxTilesetTiles + 8) - 8));
-            for (int i = 0; i < cxMapSide * cxMapSide; i++) tBody.AppendInt16(static_cast<int16_t>(i % 8));
-            Register(tManager, tName, tBody);
-            mLayerNames.push_back(tName);
-        }
-        tManager.MergeLumps();
-        tManager.Write(mScratch.Path().c_str());
+            for (int tLayer = 0; tLayer < cxMapLayers; tLayer++) {
+                BirchAutoBuffer tBody;
+                tBody.Set8BitsForStringLengths(true);
+                AppendTag(tBody, "LAYERDATA1");
+                tBody.AppendStringWithLen("Tile");
+                char tName[32];
+                snprintf(tName, sizeof(tName), "Layer %02i", tLayer);
+                tBody.AppendStringWithLen(tName);
+                const bool tCollision = tLayer == cxMapLayers - 1;
+                tBody.AppendInt16(1);
+                tBody.AppendStringWithLen(tCollision ? "Collision" : "Depth");
+                tBody.AppendStringWithLen(tCollision ? "" : "-0.5");
+                tBody.AppendInt16(0);
+                tBody.AppendInt16(0);
+                tBody.AppendInt16(cxMapSide);
+                tBody.AppendInt16(cxMapSide);
+                for (int i = 0; i < cxMapSide * cxMapSide; i++) tBody.AppendInt16(static_cast<int16_t>((i * 7 + tLayer) % (cxTilesetTiles + 8) - 8));
+                for (int i = 0; i < cxMapSide * cxMapSide; i++) tBody.AppendInt16(static_cast<int16_t>(i % 8));
+                Register(pManager, tName, tBody);
+                mLayerNames.push_back(tName);
+            }
+        });
     }
     const std::string& Path() const { return mScratch.Path(); }
     const std::vector<std::string>& LayerNames() const { return mLayerNames; }
