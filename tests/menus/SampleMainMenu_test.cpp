@@ -6,24 +6,9 @@
 #include "menus/MenuTestFixture.h"
 #include "menus/gallery/GalleryMenu.h"
 
-#include <boost/filesystem.hpp>
+#include "support/SampleDataFixture.h"
 
 namespace {
-
-namespace fs = boost::filesystem;
-
-// The sample data's paths are relative to the executable's folder.
-class WorkingFolder
-{
-public:
-    explicit WorkingFolder(const fs::path& pFolder) : mSaved(fs::current_path()) { fs::current_path(pFolder); }
-    ~WorkingFolder() { fs::current_path(mSaved); }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-    fs::path mSaved;
-};
 
 class SampleMainMenu : public ktest::MenuTest
 {
@@ -44,7 +29,7 @@ protected:
         Tick();
         Tick();
     }
-    WorkingFolder mFolder{ fs::path(KESTREL_FIXTURE_DIR).parent_path() / "bin" };
+    ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
 };
 
 TEST_F(SampleMainMenu, ButtonsByPriorityWithTheirDescriptionsUnderAHeader)
