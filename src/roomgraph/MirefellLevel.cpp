@@ -14,3 +14,8 @@ MirefellLevel* MirefellLevel::Fetch()
     // No room-graph level can be active before the mode exists.
     return nullptr;
 }
+
+void MirefellLevel::AppendToConsoleStatic(const char*)
+{
+    // The console pane belongs to an active level, and none can be active yet.
+}
