@@ -30,7 +30,7 @@
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
 #include "world/resets/ResetManager.h"
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 #include "world/player/VuduriVovo.h"
 
 #include <SDL.h>

@@ -9,7 +9,7 @@
 #include "core/base/Global.h"
 #include "core/script/LuaManager.h"
 #include "firstperson/VisualLevel.h"
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 #include "present/images/BirchBitmap.h"
 #include "present/display/DisplayManager.h"
 #include "roomgraph/MirefellLevel.h"

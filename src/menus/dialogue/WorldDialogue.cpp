@@ -11,7 +11,7 @@
 #include "menus/dialogue/DialogueLetterPack.h"
 #include "menus/dialogue/DialogueActor.h"
 #include "menus/dialogue/DialogueTopic.h"
-#include "menus/StringEntry.h"
+#include "menus/entry/StringEntry.h"
 #include "present/audio/AudioManager.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"

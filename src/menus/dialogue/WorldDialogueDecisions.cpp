@@ -6,7 +6,7 @@
 #include "core/base/Common.h"
 #include "core/math/EasingFunction.h"
 #include "core/script/LuaManager.h"
-#include "menus/StringEntry.h"
+#include "menus/entry/StringEntry.h"
 #include "menus/dialogue/DecisionPack.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"

@@ -5,7 +5,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Global.h"
 #include "core/math/EasingFunction.h"
-#include "menus/StringEntry.h"
+#include "menus/entry/StringEntry.h"
 #include "menus/dialogue/DialogueLetterPack.h"
 #include "present/audio/AudioManager.h"
 #include "present/fonts/BirchFont.h"

@@ -4,7 +4,7 @@
 
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 
 #include <climits>
 

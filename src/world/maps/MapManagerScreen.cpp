@@ -8,7 +8,7 @@
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 #include "menus/gallery/GalleryMenu.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "present/audio/AudioManager.h"

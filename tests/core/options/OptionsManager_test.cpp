@@ -5,7 +5,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Global.h"
 #include "firstperson/VisualLevel.h"
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 #include "present/images/BirchBitmap.h"
 #include "present/display/DisplayManager.h"
 #include "roomgraph/MirefellLevel.h"

@@ -8,7 +8,7 @@
 #include "core/script/LuaManager.h"
 #include "menus/dialogue/DialogueActor.h"
 #include "menus/dialogue/DialogueLetterPack.h"
-#include "menus/StringEntry.h"
+#include "menus/entry/StringEntry.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "platform/audio/AudioFixtures.h"
 #include "present/audio/AudioManager.h"

@@ -5,7 +5,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "present/fonts/FontFixtures.h"
 #include "support/StderrCapture.h"
-#include "../MenuTestFixture.h"
+#include "menus/MenuTestFixture.h"
 
 #include <cmath>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "world/entities/RootEntity.h"
 
 #include "core/base/DataList.h"
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 
 #include "support/StderrCapture.h"
 #include "support/WorldFixture.h"

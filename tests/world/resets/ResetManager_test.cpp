@@ -7,7 +7,7 @@
 #include "support/DeletionQueueGuard.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 #include "support/TempDir.h"
 #include "support/WorldFixture.h"
 #include "world/entities/RootEntity.h"

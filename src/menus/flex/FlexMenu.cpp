@@ -1,6 +1,6 @@
 // Flexible menu: construction, header, rebuilds, layout, description pane, intro,
 // the per-tick input and both looks of the card.
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
@@ -12,8 +12,8 @@
 #include "core/math/KestrelColor.h"
 #include "core/script/LuaManager.h"
 #include "firstperson/VisualLevel.h"
-#include "menus/FlexButton.h"
-#include "menus/StringEntry.h"
+#include "menus/flex/FlexButton.h"
+#include "menus/entry/StringEntry.h"
 #include "present/audio/AudioManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/fonts/Subdivide.h"

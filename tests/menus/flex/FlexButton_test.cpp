@@ -1,6 +1,6 @@
 // Flexible buttons: option stepping, slider ranges and dragging with the mouse,
 // measurements, and the two script functions with their hand-over to the base.
-#include "menus/FlexButton.h"
+#include "menus/flex/FlexButton.h"
 
 #include "menus/MenuTestFixture.h"
 #include "support/StderrCapture.h"

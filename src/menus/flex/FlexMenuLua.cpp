@@ -1,9 +1,9 @@
 // Script functions of FlexMenu: opening, closing, clearing and filling menus.
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
-#include "menus/FlexButton.h"
+#include "menus/flex/FlexButton.h"
 #include "world/maps/MapManager.h"
 
 namespace {

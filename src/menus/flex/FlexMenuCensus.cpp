@@ -1,6 +1,6 @@
 // Flexible menu: the treasure census, a developer report of the catalyst chests in
 // every map of the debug adventure folder, started by a typed code.
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 
 #include "adventure/field/AdventureLevel.h"
 #include "core/data/DataLibrary.h"

@@ -3,7 +3,7 @@
 #include "adventure/field/AdventureLevel.h"
 #include "core/lumps/BirchLumpManager.h"
 #include "world/tilemaps/TileMapFixtures.h"
-#include "MenuTestFixture.h"
+#include "menus/MenuTestFixture.h"
 
 #include <string>
 

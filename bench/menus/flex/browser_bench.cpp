@@ -6,7 +6,7 @@
 #include "core/base/SysVar.h"
 #include "core/data/DataLibrary.h"
 #include "core/saves/SaveManager.h"
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"

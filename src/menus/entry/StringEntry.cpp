@@ -1,6 +1,6 @@
 // On-screen text entry: key layout, mouse and keyboard input, backspace repeat and
 // drawing of the keyboard picture with its fading pressed keys.
-#include "menus/StringEntry.h"
+#include "menus/entry/StringEntry.h"
 
 #include "core/base/Common.h"
 #include "core/data/DataLibrary.h"

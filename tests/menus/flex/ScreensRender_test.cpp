@@ -6,7 +6,7 @@
 #include "core/base/SysVar.h"
 #include "core/data/DataLibrary.h"
 #include "core/saves/SaveManager.h"
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 #include "menus/MenuFixtures.h"
 #include "menus/gallery/GalleryMenu.h"
 #include "present/input/ControlManager.h"

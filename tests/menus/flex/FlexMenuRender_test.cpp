@@ -2,13 +2,13 @@
 // pieces, fill and white text, the classic grey frame with black text, the
 // highlight bar, the invisible start of the intro, and nothing at all without the
 // menu's font or at opacity 0.
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
-#include "menus/FlexButton.h"
+#include "menus/flex/FlexButton.h"
 #include "menus/MenuFixtures.h"
-#include "menus/StringEntry.h"
+#include "menus/entry/StringEntry.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
 

@@ -1,6 +1,6 @@
 // Flexible menu: the save-slot browser, a full-screen page listing the adventure
 // saves with their previews, launching them or a new game and rewriting their notes.
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
@@ -13,7 +13,7 @@
 #include "core/saves/SaveManager.h"
 #include "core/script/LuaManager.h"
 #include "firstperson/VisualLevel.h"
-#include "menus/StringEntry.h"
+#include "menus/entry/StringEntry.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"

@@ -1,5 +1,5 @@
 // Script functions of FlexButton: FlexButton_SetProperty and FlexButton_GetProperty.
-#include "menus/FlexButton.h"
+#include "menus/flex/FlexButton.h"
 
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"

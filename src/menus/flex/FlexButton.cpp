@@ -1,11 +1,11 @@
 // Flexible button: modes, measurements, slider dragging and both looks.
-#include "menus/FlexButton.h"
+#include "menus/flex/FlexButton.h"
 
 #include "core/base/Common.h"
 #include "core/base/DebugManager.h"
 #include "core/data/DataLibrary.h"
 #include "core/math/HitDetection.h"
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 #include "present/fonts/BirchFont.h"
 #include "present/input/ControlManager.h"
 

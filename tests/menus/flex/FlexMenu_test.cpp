@@ -1,7 +1,7 @@
 // The flexible menu on the map manager's stack: layout, priority order, the intro,
 // keys and mouse with their cues, rebuilds from button and populate scripts, the
 // header, the description pane, the census code and the script functions' errors.
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 
 #include "core/base/BirchLinkedList.h"
 #include "menus/MenuTestFixture.h"

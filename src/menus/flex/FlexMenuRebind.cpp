@@ -1,6 +1,6 @@
 // Flexible menu: the key-rebinding screen, where the nine adventure controls get
 // new primary and secondary bindings that are applied and saved as a script.
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 
 #include "core/base/Common.h"
 #include "core/math/HitDetection.h"

@@ -1,7 +1,7 @@
 // The on-screen text entry driven by pushed key and mouse events inside the
 // engine's tick: the key table, clicked and typed characters with shift and caps
 // lock, confirmation, the backspace repeat and the 255-character limit.
-#include "menus/StringEntry.h"
+#include "menus/entry/StringEntry.h"
 
 #include "menus/MenuTestFixture.h"
 #include "world/maps/RootLevel.h"

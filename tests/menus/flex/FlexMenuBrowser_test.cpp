@@ -3,9 +3,9 @@
 #include "core/base/BirchAutoBuffer.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/saves/SaveManager.h"
-#include "menus/StringEntry.h"
+#include "menus/entry/StringEntry.h"
 #include "support/StderrCapture.h"
-#include "MenuTestFixture.h"
+#include "menus/MenuTestFixture.h"
 
 #include <cstdio>
 #include <string>

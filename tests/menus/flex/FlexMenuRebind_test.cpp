@@ -1,7 +1,7 @@
 // The rebinding screen: captures from keys, mouse and Escape, leaving with and
 // without applying, the start-up defaults and the controls script they write.
 #include "core/saves/SaveManager.h"
-#include "MenuTestFixture.h"
+#include "menus/MenuTestFixture.h"
 
 #include <string>
 
