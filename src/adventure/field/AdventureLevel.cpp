@@ -5,6 +5,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "adventure/field/TilemapActor.h"
+#include "core/base/Global.h"
 #include "core/files/VirtualFile.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
@@ -100,4 +101,29 @@ bool AdventureLevel::IsEnemyDestroyed(const char* pName) const
 int AdventureLevel::GetDestroyedEnemyCount() const
 {
     return mDestroyedEnemies->GetListSize();
+}
+
+TwoDimensionReal AdventureLevel::GetIdealCameraPosition(float pX, float pY) const
+{
+    const Global* rGlobal = Global::Shared();
+    const float tWidth = static_cast<float>(rGlobal->gCanvasWidth) / GetCameraScale();
+    const float tHeight = static_cast<float>(rGlobal->gCanvasHeight) / GetCameraScale();
+    TwoDimensionReal tView;
+    tView.SetWH(pX - tWidth * 0.5f, pY - tHeight * 0.5f, tWidth, tHeight);
+    return tView;
+}
+
+void AdventureLevel::SetCameraLocking(bool pFlag)
+{
+    mIsCameraLocked = pFlag;
+    if (!pFlag) mCameraFollowID = 0;
+}
+
+void AdventureLevel::MovePartyMembers()
+{
+}
+
+bool AdventureLevel::AutofoldPartyMembers()
+{
+    return true;
 }

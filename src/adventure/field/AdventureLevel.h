@@ -1,6 +1,7 @@
 // The adventure tile level: party movement, doors, switches, exits and its save block.
 // Script functions are registered at start-up; the mode itself is built by its own work.
 #pragma once
+#include "core/math/TwoDimensionReal.h"
 #include "world/maps/RootLevel.h"
 
 #include <cstdint>
@@ -51,9 +52,30 @@ public:
     bool IsEnemyDestroyed(const char* pName) const;
     int GetDestroyedEnemyCount() const;
 
+    // The camera rectangle in world pixels and its zoom.
+    const TwoDimensionReal& GetCameraDimensions() const { return mCameraDimensions; }
+    float GetCameraScale() const { return 3.0f; }
+    // The view of the canvas at the level's zoom, centred on the world point.
+    TwoDimensionReal GetIdealCameraPosition(float pX, float pY) const;
+    void SetCameraPosition(const TwoDimensionReal& pCamera) { mCameraDimensions = pCamera; }
+    // While a cutscene holds the camera it does not follow; clearing the lock also
+    // clears the follow target.
+    void SetCameraLocking(bool pFlag);
+    bool IsCameraLocked() const { return mIsCameraLocked; }
+    void SetCameraFollowTarget(unsigned int pID) { mCameraFollowID = pID; }
+    unsigned int GetCameraFollowTarget() const { return mCameraFollowID; }
+
+    // The party: the trail step with the leader standing still, and the followers'
+    // walk to the leader (true once all stand there; no followers exist yet).
+    void MovePartyMembers();
+    bool AutofoldPartyMembers();
+
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
+    TwoDimensionReal mCameraDimensions;
+    bool mIsCameraLocked = false;
+    unsigned int mCameraFollowID = 0;
     BirchLinkedList* mDestroyedEnemies = nullptr;
     int mPlayerActorID = 0;
 };
