@@ -1,1 +1,1 @@
-OM_DefineOption("ExpectedLoad_BootSequence", "N", 19, "LoadCountersSDL.lua")
+OM_DefineOption("ExpectedLoad_BootSequence", "N", 27, "LoadCountersSDL.lua")

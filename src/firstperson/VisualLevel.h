@@ -1,9 +1,25 @@
-// The first-person view of the room-graph level. Today it holds what the turn system
-// asks of it, whether the view is moving; the mode itself is built by its own work.
+// The first-person view of the room-graph level. Today it holds whether the view is
+// moving, which the turn system asks, and the bordered cards its interface draws;
+// the mode itself is built by its own work.
 #pragma once
+#include "core/math/KestrelColor.h"
+#include "core/math/TwoDimensionReal.h"
 #include "roomgraph/MirefellLevel.h"
 
+#include <cstdint>
+
+class BirchBitmap;
 struct lua_State;
+
+// One piece of a card border: where it sits in the border image, in texture
+// coordinates (left-top corner first).
+struct CardPieceCoords
+{
+    float mS0;
+    float mT0;
+    float mS1;
+    float mT1;
+};
 
 class VisualLevel : public MirefellLevel
 {
@@ -28,10 +44,32 @@ public:
     static bool xUseAlternateUI;
     static bool xAllowDamageOverlay;
 
+    // Bordered cards: a frame of 8-pixel pieces cut from a border image, one piece
+    // per bit of the mask (1 top left, 2 top, 4 top right, 8 left, 16 the flat fill
+    // inset 6 pixels, 32 right, 64 bottom left, 128 bottom, 256 bottom right). The
+    // default fill is black at alpha 0.85. Nothing is drawn for mask 0, a null image
+    // or a card narrower or lower than 24 pixels; a fill leaves the colour white.
+    void RenderBorderCardOver(float pLft, float pTop, float pRgt, float pBot, uint16_t pMask);
+    static void RenderBorderCardOver(BirchBitmap* pImage, float pLft, float pTop, float pRgt, float pBot,
+                                     uint16_t pMask);
+    static void RenderBorderCardOver(BirchBitmap* pImage, TwoDimensionReal pRect, uint16_t pMask);
+    static void RenderBorderCardOver(BirchBitmap* pImage, TwoDimensionReal pRect, uint16_t pMask,
+                                     KestrelColor pFill);
+    static void RenderBorderCardOver(BirchBitmap* pImage, float pLft, float pTop, float pRgt, float pBot,
+                                     uint16_t pMask, KestrelColor pFill);
+    // The texture rectangle of piece n (0 top left .. 8 bottom right, 4 the unused
+    // centre cell) of a border image; pieces are taken from each image itself.
+    static CardPieceCoords GetCardPiece(const BirchBitmap* pImage, int pPiece);
+
     static void HookToLuaState(lua_State* pLuaState);
 
 protected:
     int mTurnTicksLeft = 0;
     bool mIsStepQueued = false;
     bool mIsMovingToNode = false;
+
+private:
+    // The level's own border image, "Root/Images/GUI/3DUI/CardBorder", fetched when
+    // the level is built; none until then.
+    BirchBitmap* rCardBorder = nullptr;
 };

@@ -45,6 +45,8 @@ public:
     void SetCaseSensitivity(bool pFlag);
     int GetListSize() const { return mListSize; }
     void* GetHead() const;
+    // The first entry, for walks that follow rNext and leave the cursor alone.
+    BirchLinkedListEntry* GetHeadEntry() const { return mHead; }
     void* GetTail() const;
 
     // Adding. Each returns the stored value, or null when nothing was added.

@@ -51,3 +51,7 @@ private:
     TwoDimensionReal mDimensions;
     BirchLinkedList* mExecPacks = nullptr;
 };
+
+// The native function behind BirchButton_SetProperty; button classes of their own
+// hand it the keys they do not know, with the script's arguments unchanged.
+int Hook_BirchButton_SetProperty(lua_State* L);

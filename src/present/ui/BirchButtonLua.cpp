@@ -37,6 +37,8 @@ const LuaPropertyTable cxButtonProperties("BirchButton_SetProperty", {
                                                                          { "NewLuaExec", 4, Set_NewLuaExec },
                                                                      });
 
+} // namespace
+
 int Hook_BirchButton_SetProperty(lua_State* L)
 {
     if (lua_gettop(L) < 1) return LuaArgError("BirchButton_SetProperty");
@@ -47,6 +49,8 @@ int Hook_BirchButton_SetProperty(lua_State* L)
     if (!rButton) return LuaTypeError("BirchButton_SetProperty");
     return cxButtonProperties.Dispatch(L, rButton);
 }
+
+namespace {
 
 const LuaFunctionEntry cxButtonFunctions[] = {
     { "BirchButton_SetProperty", Hook_BirchButton_SetProperty },

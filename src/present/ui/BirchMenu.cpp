@@ -25,3 +25,10 @@ void BirchMenu::RegisterButton(BirchButton* pButton)
     if (!pButton) return;
     mButtonList->AddElementAsTail(pButton->GetName(), pButton, BirchButton::DeleteThis);
 }
+
+BirchLinkedList* BirchMenu::ReplaceButtonList(BirchLinkedList* pList)
+{
+    BirchLinkedList* rOld = mButtonList;
+    mButtonList = pList;
+    return rOld;
+}

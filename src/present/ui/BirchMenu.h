@@ -24,6 +24,11 @@ public:
     bool HasPendingClose() const { return mIsClosing; }
     void SetClosingFlag(bool pFlag) { mIsClosing = pFlag; }
 
+protected:
+    // Puts another list of buttons in place of the live one and hands the old one
+    // back to the caller, who then owns it.
+    BirchLinkedList* ReplaceButtonList(BirchLinkedList* pList);
+
 private:
     bool mIsClosing = false;
     BirchLinkedList* mButtonList = nullptr;

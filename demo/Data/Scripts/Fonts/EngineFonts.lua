@@ -6,16 +6,18 @@ local cEdge = Font_GetProperty("Constant Precache With Edge")
 local cDownfade = Font_GetProperty("Constant Precache With Downfade")
 local sKerning = "Data/Scripts/Fonts/Kerning_UIFont.lua"
 
--- Body text of menus and dialogue.
+-- Body text of dialogue, and the smaller face of the flexible menus, whose rows
+-- are 24 pixels high with the highlight line 20 pixels below their top.
 Font_Register("Sans 24", "Data/UIFont.ttf", sKerning, 24, cNearest)
+Font_Register("Sans 16", "Data/UIFont.ttf", sKerning, 16, cNearest)
 
 -- Headings: outlined, fading from full white at the top to grey at the bottom.
 Font_SetProperty("Downfade", 1.0, 0.6)
 Font_SetProperty("Outline Width", 2)
 Font_Register("Sans 36 Edged", "Data/UIFont.ttf", sKerning, 36, cNearest + cEdge + cDownfade)
 
-Font_SetProperty("Add Alias", "Sans 24", "Flex Menu Main")
-Font_SetProperty("Add Alias", "Sans 24", "Flex Button Main")
+Font_SetProperty("Add Alias", "Sans 16", "Flex Menu Main")
+Font_SetProperty("Add Alias", "Sans 16", "Flex Button Main")
 Font_SetProperty("Add Alias", "Sans 24", "World Dialogue Main")
 Font_SetProperty("Add Alias", "Sans 36 Edged", "Flex Menu Header")
 Font_SetProperty("Add Alias", "System Font", "Virtual Console Main")

@@ -1,4 +1,28 @@
--- Fills the main menu, which is the active object while this script runs.
+-- Fills the main menu, which is the active object while this script runs. The
+-- buttons are listed by priority, whatever the order they are registered in.
+local sMenuDir = "Data/Scripts/MainMenu/"
 AudioManager_PlayMusic("MainMenu")
-AudioManager_PlaySound("Menu|Select")
+
+FlexMenu_Clear()
+FlexMenu_SetHeaderSize(2)
+FlexMenu_SetHeaderLine(0, "Kestrel Engine")
+FlexMenu_SetHeaderLine(1, "Sample Data", 1.0)
+
+-- Buttons of the main menu: name, priority, script run when chosen, description.
+local zaButtons = {
+    {"Quit",    100, "100 Quit.lua",    "Leaves the program."},
+    {"Options",  20, "020 Options.lua", "Sound volume and the look of the menus."},
+    {"Credits",  30, "030 Credits.lua", "Who made the sample data."},
+}
+for i = 1, #zaButtons, 1 do
+    local zEntry = zaButtons[i]
+    FlexMenu_RegisterButton(zEntry[1])
+        FlexButton_SetProperty("Priority", zEntry[2])
+        FlexButton_SetProperty("NewLuaExec", 0, sMenuDir .. zEntry[3], 0)
+        FlexButton_SetProperty("Description", zEntry[4])
+    DL_PopActiveObject()
+end
+
+-- The card fades in at start-up, not when a screen of the menu returns here.
+if (LM_GetNumOfArgs() == 0) then FlexMenu_ActivateIntro() end
 io.stderr:write("Main menu populated.\n")

@@ -1,0 +1,12 @@
+-- Options "Apply": reads the slider and the option of the menu on top back.
+MapM_PushMenuStackHead()
+FlexMenu_PushButton("Sound Volume")
+    local iVolume = FlexButton_GetProperty("Current Slider")
+DL_PopActiveObject()
+FlexMenu_PushButton("Menu Look")
+    local iLook = FlexButton_GetProperty("Current Option")
+DL_PopActiveObject()
+DL_PopActiveObject()
+OM_SetOption("SoundVolume", iVolume)
+OM_SetOption("UseClassic2DUI", iLook == 1)
+io.stderr:write(string.format("Options applied: sound volume %i, look %i.\n", iVolume, iLook))

@@ -1,0 +1,84 @@
+// The on-screen text entry: a prompt, the text typed so far with a blinking caret
+// and a 53-key keyboard picture that can be clicked or typed on. Its owner polls it
+// each tick and decides what the text means.
+#pragma once
+#include "core/math/TwoDimensionReal.h"
+
+class BirchBitmap;
+class BirchFont;
+
+class StringEntry
+{
+public:
+    static constexpr int cxKeys = 53;
+    static constexpr int cxTextLen = 256;
+    static constexpr int cxLabelLen = 16;
+    // Slots of the special keys in key order.
+    static constexpr int cxKeyShift = 36;
+    static constexpr int cxKeySpace = 37;
+    static constexpr int cxKeyDone = 38;
+    static constexpr int cxKeyUndo = 39;
+    static constexpr int cxKeyCaps = 40;
+    static constexpr int cxKeyCancel = 52;
+
+    StringEntry();
+    ~StringEntry();
+    StringEntry(const StringEntry&) = delete;
+    StringEntry& operator=(const StringEntry&) = delete;
+
+    bool IsComplete() const { return mIsComplete; }
+    bool IsCancelled() const { return mIsCancelled; }
+    const char* GetString() const { return mText; }
+    const char* GetPrompt() const { return mPrompt; }
+    bool IsShifted() const { return mIsShift; }
+    bool IsCapsLocked() const { return mIsCapsLock; }
+    int GetTickCounter() const { return mTickCounter; }
+    int GetHoveredKey() const { return mHoveredKey; }
+    int GetHighlightTime(int pKey) const;
+    const TwoDimensionReal& GetKeyRect(int pKey) const { return mKeyRects[pKey]; }
+    const char* GetKeyLabel(int pKey) const { return mKeyLabels[pKey]; }
+    bool IsReady() const { return mIsReady; }
+
+    void SetCompleteFlag(bool pFlag);
+    void SetPromptString(const char* pText);
+    // Texts past 255 characters are cut there.
+    void SetString(const char* pText);
+
+    void Update();
+    void Render();
+    void Render(float pAlpha);
+
+    // When set, clicks on the on-screen keys are ignored.
+    bool mMouseOff = false;
+
+private:
+    void SetKey(int pSlot, const char* pLabel, float pX, float pY, float pW, float pH);
+    void Flash(int pKey);
+    void AppendCharacter(char pCharacter);
+    void RemoveLast();
+    // A character typed by a key: shift, then caps lock, then appended; a clicked
+    // shift then applies no further unless the shift control is held.
+    void TypeCharacter(char pCharacter);
+    int KeyOfCharacter(char pCharacter) const;
+
+    bool mIsComplete = false;
+    bool mIsCancelled = false;
+    char* mPrompt = nullptr;
+    int mTickCounter = 1;
+    char mText[cxTextLen] = {};
+    int mHoveredKey = -1;
+    bool mIsShift = false;
+    bool mIsCapsLock = false;
+    int mHighlightTimes[cxKeys] = {};
+    TwoDimensionReal mKeyRects[cxKeys];
+    char mKeyLabels[cxKeys][cxLabelLen] = {};
+    int mBackspaceDelay = 15;
+    bool mIsReady = false;
+    BirchFont* rHeaderFont = nullptr;
+    BirchFont* rMainFont = nullptr;
+    BirchBitmap* rBaseImage = nullptr;
+    BirchBitmap* rPressedImage = nullptr;
+};
+
+// Appends the shifted text when the flag is set, else the plain one.
+void ConditionalAppend(char* pText, bool pFlag, const char* pPlain, const char* pShifted);
