@@ -1,4 +1,5 @@
-// The adventure level: so far its type, its statics and its save block.
+// The adventure level: so far its type, its statics, its save block and the camera
+// that cutscenes move.
 #include "adventure/field/AdventureLevel.h"
 
 #include "core/base/BirchAutoBuffer.h"
