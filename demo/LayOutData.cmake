@@ -1,8 +1,8 @@
 # Copies the sample data tree (everything but the build files and the archive
-# sources) into the executable's folder, keeping files that have not changed.
+# and map sources) into the executable's folder, keeping files that have not changed.
 file(GLOB_RECURSE DEMO_FILES RELATIVE ${SRC} ${SRC}/*)
 foreach(REL ${DEMO_FILES})
-  if(REL MATCHES "^(CMakeLists\\.txt|LayOutData\\.cmake)$" OR REL MATCHES "^archives/")
+  if(REL MATCHES "^(CMakeLists\\.txt|LayOutData\\.cmake)$" OR REL MATCHES "^(archives|maps)/")
     continue()
   endif()
   configure_file(${SRC}/${REL} ${DST}/${REL} COPYONLY)

@@ -1,5 +1,5 @@
-// The adventure level: so far its type, its statics, its save block and the camera
-// that cutscenes move.
+// The adventure level: so far its type, its statics, its save block, the camera that
+// cutscenes move and the camera and lighting state that tile layers read.
 #include "adventure/field/AdventureLevel.h"
 
 #include "core/base/BirchAutoBuffer.h"
@@ -40,7 +40,7 @@ TilemapActor* AdventureLevel::LocatePlayerActor() const
 
 bool AdventureLevel::IsOfType(int pCode)
 {
-    return pCode == cxTypeCode || pCode == RootLevel::cxTypeCode;
+    return pCode == cxTypeCode || pCode == TiledLevel::cxTypeCode || pCode == RootLevel::cxTypeCode;
 }
 
 AdventureLevel* AdventureLevel::Fetch()

@@ -2,7 +2,7 @@
 // Script functions are registered at start-up; the mode itself is built by its own work.
 #pragma once
 #include "core/math/TwoDimensionReal.h"
-#include "world/maps/RootLevel.h"
+#include "world/tilemaps/TiledLevel.h"
 
 #include <cstdint>
 
@@ -12,7 +12,7 @@ class TilemapActor;
 class VirtualFile;
 struct lua_State;
 
-class AdventureLevel : public RootLevel
+class AdventureLevel : public TiledLevel
 {
 public:
     static constexpr int cxTypeCode = 2005;
@@ -34,6 +34,13 @@ public:
     // The active level when it is an adventure level, else null.
     static AdventureLevel* Fetch();
 
+    // The camera rectangle in world pixels, and its zoom (the tile-map level's scale).
+    const TwoDimensionReal& GetCameraDimensions() const { return mCameraDimensions; }
+    float GetCameraTop() const { return mCameraDimensions.mTop; }
+    float GetCameraScale() const { return mCameraScale; }
+    // Whether the lighting pass is switched on; tile layers then feed its row override.
+    bool IsLightingActive() const { return mIsLightingActive; }
+
     // The map save block: the level's name, the player's collision depth, the
     // destroyed enemies. ReadFromFile reads what follows the name, which the
     // caller has read already.
@@ -52,9 +59,6 @@ public:
     bool IsEnemyDestroyed(const char* pName) const;
     int GetDestroyedEnemyCount() const;
 
-    // The camera rectangle in world pixels and its zoom.
-    const TwoDimensionReal& GetCameraDimensions() const { return mCameraDimensions; }
-    float GetCameraScale() const { return 3.0f; }
     // The view of the canvas at the level's zoom, centred on the world point.
     TwoDimensionReal GetIdealCameraPosition(float pX, float pY) const;
     void SetCameraPosition(const TwoDimensionReal& pCamera) { mCameraDimensions = pCamera; }
@@ -72,8 +76,11 @@ public:
 
     static void HookToLuaState(lua_State* pLuaState);
 
-private:
+protected:
     TwoDimensionReal mCameraDimensions;
+    bool mIsLightingActive = false;
+
+private:
     bool mIsCameraLocked = false;
     unsigned int mCameraFollowID = 0;
     BirchLinkedList* mDestroyedEnemies = nullptr;

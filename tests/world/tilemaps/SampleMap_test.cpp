@@ -1,0 +1,116 @@
+// The sample data's tile map ("Data/Maps/Sample/MapData.blf", packed by blfpack from
+// demo/maps/Sample) loaded the way map loads do it and drawn by a level that draws
+// its layers, read back at cells of each tile.
+#include "world/tilemaps/TiledLevel.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/lumps/BirchLumpManager.h"
+#include "present/display/DisplayManager.h"
+#include "support/GLContext.h"
+#include "support/ValueGuard.h"
+#include "world/tilemaps/ObjectInfoPack.h"
+#include "world/tilemaps/PropertiesPack.h"
+#include "world/tilemaps/TileLayer.h"
+#include "world/tilemaps/TilesetInfoPack.h"
+
+#include <SDL_opengl.h>
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+std::string SampleMapPath()
+{
+    // The fixtures folder sits beside bin/ in the build tree.
+    return (boost::filesystem::path(KESTREL_FIXTURE_DIR).parent_path() / "bin" / "Data" / "Maps" / "Sample" / "MapData.blf").string();
+}
+
+// A level that draws its layers in list order, as a play mode's level would.
+class DrawingLevel : public TiledLevel
+{
+public:
+    void Render() override
+    {
+        for (int i = 0; i < mLayers->GetListSize(); i++) static_cast<TileLayer*>(mLayers->GetElementBySlot(i))->Render();
+    }
+    void CompileAfterParse() override { mCompiled = true; }
+    bool mCompiled = false;
+};
+
+class SampleMap : public ktest::GLTest
+{
+protected:
+    ktest::ValueGuard<float> mSizeGuard{TileLayer::cxSizePerTile, 16.0f};
+    ktest::ValueGuard<int> mTileXGuard{BirchLumpManager::xTileSizeX, 16};
+    ktest::ValueGuard<int> mTileYGuard{BirchLumpManager::xTileSizeY, 16};
+};
+
+std::string Color(int pX, int pY, int pHeight)
+{
+    uint8_t tRGB[4] = {0, 0, 0, 0};
+    glReadPixels(pX, pHeight - 1 - pY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, tRGB);
+    return std::to_string(tRGB[0]) + "," + std::to_string(tRGB[1]) + "," + std::to_string(tRGB[2]);
+}
+
+TEST_F(SampleMap, LoadsAndDraws)
+{
+    DisplayManager::WrangleExec();
+    DrawingLevel tLevel;
+    {
+        BirchLumpManager tArchive;
+        tArchive.Open(SampleMapPath().c_str());
+        ASSERT_TRUE(tArchive.IsFileOpen()) << SampleMapPath();
+        tLevel.ParseFile(&tArchive);
+        tArchive.Close();
+    }
+    EXPECT_TRUE(tLevel.mCompiled);
+    ASSERT_EQ(tLevel.GetTilesetsTotal(), 1);
+    ASSERT_NE(tLevel.GetTilesets()[0].mBitmap, nullptr);
+    EXPECT_EQ(tLevel.GetMapWidth(), 12);
+    EXPECT_EQ(tLevel.GetMapHeight(), 8);
+    ASSERT_EQ(tLevel.GetLayers()->GetListSize(), 3);
+    EXPECT_STREQ(tLevel.GetLayers()->GetNameOfElementBySlot(1), "Walls");
+    ASSERT_EQ(tLevel.GetObjectData()->GetListSize(), 2);
+    const ObjectInfoPack* tSign = static_cast<ObjectInfoPack*>(tLevel.GetObjectData()->GetElementBySlot(1));
+    EXPECT_STREQ(tSign->mType, "Examinable");
+    EXPECT_EQ(tSign->mX, 96.0f);
+    ASSERT_EQ(tSign->mProperties->mCount, 1);
+    EXPECT_STREQ(tSign->mProperties->mValues[0], "Welcome to the meadow.");
+
+    // Walls and water block; grass, the path and the gaps in the walls do not.
+    EXPECT_TRUE(tLevel.GetClipAt(0.0f, 0.0f, 0.0f, 0));
+    EXPECT_TRUE(tLevel.GetClipAt(9.5f, 1.5f, 0.0f, 0));
+    EXPECT_FALSE(tLevel.GetClipAt(2.0f, 2.0f, 0.0f, 0));
+    EXPECT_FALSE(tLevel.GetClipAt(0.0f, 3.0f, 0.0f, 0));
+    EXPECT_FALSE(tLevel.GetClipAt(9.0f, 7.0f, 0.0f, 0));
+
+    const int tWidth = 12 * 16, tHeight = 8 * 16;
+    glViewport(0, 0, tWidth, tHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, tWidth, tHeight, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    BirchLinkedList tRenderList(false);
+    tLevel.AddToRenderList(&tRenderList);
+    ASSERT_EQ(tRenderList.GetListSize(), 1);
+    static_cast<IRenderable*>(tRenderList.GetHead())->Render();
+
+    // The pixels of each tile as the sample's tileset paints them.
+    EXPECT_EQ(Color(1 * 16 + 8, 1 * 16 + 8, tHeight), "60,140,60");   // grass
+    EXPECT_EQ(Color(4 * 16 + 8, 3 * 16 + 8, tHeight), "190,160,110"); // path, row 3
+    EXPECT_EQ(Color(9 * 16 + 8, 1 * 16 + 8, tHeight), "40,90,200");   // water
+    EXPECT_EQ(Color(0 * 16 + 4, 0 * 16 + 4, tHeight), "110,110,120"); // wall over grass
+    EXPECT_EQ(Color(0 * 16 + 4, 3 * 16 + 4, tHeight), "190,160,110"); // the gap in the wall
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+}
+
+} // namespace
