@@ -296,6 +296,42 @@ void RegisterConsoleFunctions()
     BirchCamera2D::RegisterCommands();
 }
 
+namespace {
+// Deletes the manager in one slot of the global record and empties the slot, so
+// that nothing reached through Fetch() during the rest of shut-down is freed memory.
+template <auto tSlot>
+void ReleaseSlot(Global* pGlobal)
+{
+    delete (pGlobal->*tSlot);
+    pGlobal->*tSlot = nullptr;
+}
+
+struct ShutdownSlot
+{
+    const char* mLabel;
+    void (*mRelease)(Global*);
+};
+
+// The order of deletion. The entity, map and camera managers go through their
+// virtual destructors.
+const ShutdownSlot cxShutdownSlots[] = {
+    {" Lua Manager\n", ReleaseSlot<&Global::gLuaManager>},
+    {" Network Manager\n", ReleaseSlot<&Global::gNetworkManager>},
+    {" Save Manager\n", ReleaseSlot<&Global::gSaveManager>},
+    {" BirchLump Manager\n", ReleaseSlot<&Global::gLumpManager>},
+    {" Entity Manager\n", ReleaseSlot<&Global::gEntityManager>},
+    {" Map Manager\n", ReleaseSlot<&Global::gMapManager>},
+    {" Audio Manager\n", ReleaseSlot<&Global::gAudioManager>},
+    {" Camera Manager\n", ReleaseSlot<&Global::gCameraManager>},
+    {" Control Manager\n", ReleaseSlot<&Global::gControlManager>},
+    {" Display Manager\n", ReleaseSlot<&Global::gDisplayManager>},
+    {" Options Manager\n", ReleaseSlot<&Global::gOptionsManager>},
+    {" Transition Manager\n", ReleaseSlot<&Global::gTransitionManager>},
+    {" Steam Manager\n", ReleaseSlot<&Global::gSteamManager>},
+    {"Data Library\n", ReleaseSlot<&Global::gDataLibrary>},
+};
+} // namespace
+
 void Free_All_Memory()
 {
     Global* tGlobal = Global::Shared();
@@ -304,35 +340,10 @@ void Free_All_Memory()
     const double tStart = GetGameTime();
     DebugManager::Print("Managers:\n");
 
-    DebugManager::Print(" Lua Manager\n");
-    delete tGlobal->gLuaManager;
-    DebugManager::Print(" Network Manager\n");
-    delete tGlobal->gNetworkManager;
-    DebugManager::Print(" Save Manager\n");
-    delete tGlobal->gSaveManager;
-    DebugManager::Print(" BirchLump Manager\n");
-    delete tGlobal->gLumpManager;
-    DebugManager::Print(" Entity Manager\n");
-    delete tGlobal->gEntityManager;
-    DebugManager::Print(" Map Manager\n");
-    delete tGlobal->gMapManager;
-    DebugManager::Print(" Audio Manager\n");
-    delete tGlobal->gAudioManager;
-    DebugManager::Print(" Camera Manager\n");
-    delete tGlobal->gCameraManager;
-    DebugManager::Print(" Control Manager\n");
-    delete tGlobal->gControlManager;
-    DebugManager::Print(" Display Manager\n");
-    delete tGlobal->gDisplayManager;
-    tGlobal->gDisplayManager = nullptr;
-    DebugManager::Print(" Options Manager\n");
-    delete tGlobal->gOptionsManager;
-    DebugManager::Print(" Transition Manager\n");
-    delete tGlobal->gTransitionManager;
-    DebugManager::Print(" Steam Manager\n");
-    delete tGlobal->gSteamManager;
-    DebugManager::Print("Data Library\n");
-    delete tGlobal->gDataLibrary;
+    for (const ShutdownSlot& tSlot : cxShutdownSlots) {
+        DebugManager::Print("%s", tSlot.mLabel);
+        tSlot.mRelease(tGlobal);
+    }
 
     DebugManager::PopPrint("Destruction complete, took %f seconds.\n", GetGameTime() - tStart);
 }

@@ -1,9 +1,15 @@
 // Start-up pieces that run without SDL: the command line, the swap folder, the
-// error log's line shape and the global record's defaults.
+// error log's line shape, the global record's defaults and the shut-down deletion.
 #include "boot/Startup.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Global.h"
+#include "core/data/DataLibrary.h"
+#include "core/lumps/BirchLumpManager.h"
+#include "core/net/NetworkManager.h"
+#include "core/net/SteamManager.h"
 #include "core/options/OptionsManager.h"
+#include "core/saves/SaveManager.h"
+#include "core/script/LuaManager.h"
 #include "firstperson/WADFile.h"
 #include "present/audio/AudioManager.h"
 #include "support/StderrCapture.h"
@@ -232,6 +238,37 @@ TEST(InitializeGlobals, SetsTheRecordsDefaultsAndLogsTheStart)
     EXPECT_TRUE(std::regex_search(tText, cxLogEntry)) << tText;
     EXPECT_NE(tText.find(" - Begin program execution.\n"), std::string::npos);
     delete tGlobal->gDirectoryScans;
+}
+
+// Shut-down leaves no slot of the record pointing at a deleted manager.
+TEST(FreeAllMemory, DeletesTheManagersAndEmptiesTheirSlots)
+{
+    ktest::TempDir tDir;
+    ktest::WorkingDirGuard tCwd(tDir.Path());
+    Global* tGlobal = Global::Shared();
+    ktest::ValueGuard<Global> tRecord(*tGlobal);
+    tGlobal->gLuaManager = new LuaManager();
+    tGlobal->gNetworkManager = new NetworkManager();
+    tGlobal->gSaveManager = new SaveManager();
+    tGlobal->gLumpManager = new BirchLumpManager();
+    tGlobal->gOptionsManager = new OptionsManager();
+    tGlobal->gSteamManager = new SteamManager();
+    tGlobal->gDataLibrary = new DataLibrary();
+
+    ktest::StderrCapture tCapture;
+    Free_All_Memory();
+    const std::string tPrinted = tCapture.Stop();
+
+    const void* const tSlots[] = {tGlobal->gLuaManager,     tGlobal->gNetworkManager, tGlobal->gSaveManager,
+                                  tGlobal->gLumpManager,    tGlobal->gEntityManager,  tGlobal->gMapManager,
+                                  tGlobal->gAudioManager,   tGlobal->gCameraManager,  tGlobal->gControlManager,
+                                  tGlobal->gDisplayManager, tGlobal->gOptionsManager, tGlobal->gTransitionManager,
+                                  tGlobal->gSteamManager,   tGlobal->gDataLibrary};
+    for (const void* tSlot : tSlots) EXPECT_EQ(tSlot, nullptr);
+    EXPECT_NE(tPrinted.find(" Lua Manager\n"), std::string::npos) << tPrinted;
+    EXPECT_LT(tPrinted.find(" Lua Manager\n"), tPrinted.find("Data Library\n")) << tPrinted;
+    EXPECT_NE(ktest::TempDir::Read(tDir.File("ErrorLog.txt")).find("Program execution completing, deallocating memory."),
+              std::string::npos);
 }
 
 } // namespace

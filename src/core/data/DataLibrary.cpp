@@ -183,6 +183,17 @@ SysVar* DataLibrary::GetSysVar(const char* pPath)
     return tResult;
 }
 
+const BirchLinkedListEntry* DataLibrary::GetWholeEntry(const char* pPath)
+{
+    ResolvePack* tPack = CreateResolvePack(pPath);
+    if (!tPack) return nullptr;
+    const BirchLinkedListEntry* tResult = nullptr;
+    if (tPack->rEntry) tResult = tPack->rHeading->GetWholeEntryByName(tPack->mEntryName);
+    free(tPack);
+    if (!tResult) ErrorNotFound("GetEntry(N)", pPath);
+    return tResult;
+}
+
 bool DataLibrary::DoesEntryExist(const char* pPath)
 {
     return GetEntry(pPath) != nullptr;
@@ -248,7 +259,10 @@ void* DataLibrary::RemovePointer(const char* pPath)
     ResolvePack* tPack = CreateResolvePack(pPath);
     if (!tPack) return nullptr;
     void* tResult = nullptr;
-    if (tPack->rHeading && tPack->rEntry) tResult = tPack->rHeading->RemoveElementS(tPack->mEntryName);
+    if (tPack->rHeading && tPack->rEntry) {
+        ForgetActiveEntry(tPack->rHeading->GetWholeEntryByName(tPack->mEntryName));
+        tResult = tPack->rHeading->RemoveElementS(tPack->mEntryName);
+    }
     free(tPack);
     return tResult;
 }
@@ -277,6 +291,38 @@ void DataLibrary::RemoveList(BirchLinkedList* pParent, BirchLinkedList* pChild, 
     pParent->SetDeallocation(tWasDeallocating);
 }
 
+void DataLibrary::ForgetActive(const void* pObject)
+{
+    if (!pObject) return;
+    if (static_cast<const void*>(rActiveObject) == pObject) rActiveObject = nullptr;
+    // The stack is the library's own list: its cursor is free for this walk.
+    for (mActiveStack->SetRandomPointerToHead(); BirchLinkedListEntry* tEntry = mActiveStack->GetRandomPointerWholeEntry();
+         mActiveStack->IncrementRandomPointer()) {
+        if (tEntry->rData == pObject) tEntry->rData = mPlaceholder;
+    }
+}
+
+void DataLibrary::ForgetActiveEntry(const BirchLinkedListEntry* pEntry)
+{
+    // Borrowed entries (the shared dummy image, objects stored without a deleter)
+    // outlive their removal.
+    if (pEntry && pEntry->rDeletionFunc != DontDeleteThis) ForgetActive(pEntry->rData);
+}
+
+void DataLibrary::ForgetActiveBelow(BirchLinkedList* pList, int pDepth)
+{
+    if (!pList) return;
+    for (void* tValue = pList->PushIterator(); tValue; tValue = pList->AutoIterate()) {
+        if (pDepth > 0) {
+            ForgetActiveBelow(static_cast<BirchLinkedList*>(tValue), pDepth - 1);
+            continue;
+        }
+        const BirchLinkedListEntry* tEntry = pList->GetWholeEntryByName(pList->GetIteratorName());
+        if (tEntry && tEntry->rData == tValue) ForgetActiveEntry(tEntry);
+        else ForgetActive(tValue);
+    }
+}
+
 void DataLibrary::Purge(const char* pPath)
 {
     Purge(pPath, false);
@@ -289,6 +335,7 @@ void DataLibrary::Purge(const char* pPath, bool pKeepObjects)
         // Keeping means dropping the old tree unreached: whoever holds its objects
         // still uses them.
         if (pKeepObjects) mSections->SetDeallocation(false);
+        else ForgetActiveBelow(mSections, 3);
         delete mSections;
         mSections = new BirchLinkedList(true);
         return;
@@ -297,12 +344,16 @@ void DataLibrary::Purge(const char* pPath, bool pKeepObjects)
     ResolvePack* tPack = CreateResolvePack(pPath);
     if (!tPack) return;
     if (tPack->rEntry) {
+        ForgetActiveEntry(tPack->rHeading->GetWholeEntryByName(tPack->mEntryName));
         tPack->rHeading->RemoveElementS(tPack->mEntryName);
     } else if (tPack->rHeading) {
+        if (!pKeepObjects) ForgetActiveBelow(tPack->rHeading, 0);
         RemoveList(tPack->rCatalogue, tPack->rHeading, pKeepObjects);
     } else if (tPack->rCatalogue && !tPack->mHeadingName[0]) {
+        if (!pKeepObjects) ForgetActiveBelow(tPack->rCatalogue, 1);
         RemoveList(tPack->rSection, tPack->rCatalogue, pKeepObjects);
     } else if (tPack->rSection && !tPack->mCatalogueName[0]) {
+        if (!pKeepObjects) ForgetActiveBelow(tPack->rSection, 2);
         RemoveList(mSections, tPack->rSection, pKeepObjects);
     }
     free(tPack);
@@ -312,7 +363,16 @@ void DataLibrary::Purge(const char* pPath, bool pKeepObjects)
 
 void DataLibrary::SetActiveObject(const char* pPath)
 {
-    rActiveObject = static_cast<RootObject*>(GetEntry(pPath));
+    rActiveObject = nullptr;
+    const BirchLinkedListEntry* tEntry = GetWholeEntry(pPath);
+    if (!tEntry) return;
+    // The store records no kinds; root objects are the entries it deletes as such.
+    // Anything else (a variable, an image, a palette) would be called through as one.
+    if (tEntry->rDeletionFunc != RootObject::DeleteThis) {
+        DebugManager::ForcePrint("[DataLibrary] SetActiveObject:  Error, %s is not an object\n", pPath);
+        return;
+    }
+    rActiveObject = static_cast<RootObject*>(tEntry->rData);
 }
 
 void DataLibrary::PushActiveEntity()

@@ -49,6 +49,8 @@ public:
     // The script variable at the path; null (reported like GetEntry) when nothing is
     // there or the entry there is some other kind of object.
     SysVar* GetSysVar(const char* pPath);
+    // The whole entry at the path (value and deleter), reported like GetEntry when missing.
+    const BirchLinkedListEntry* GetWholeEntry(const char* pPath);
     void ErrorNotFound(const char* pLabel, const char* pPath);
     void SetErrorFlag(bool pFlag) { mErrorReports = pFlag; }
     // While set, misses print nothing: for callers that expect them.
@@ -79,7 +81,9 @@ public:
     void Purge(const char* pPath);
     void Purge(const char* pPath, bool pKeepObjects);
 
-    // Active-object stack.
+    // Active-object stack. Only entries stored as root objects (deleter
+    // RootObject::DeleteThis) can be made active; any other entry is reported and
+    // leaves no object active.
     void SetActiveObject(const char* pPath);
     void PushActiveEntity();
     void PushActiveEntity(RootObject* pObject);
@@ -150,6 +154,14 @@ private:
     BirchLinkedList* GetLevel(const char* pPath, int pLevel, const char* pLabel);
     // Removes one list from its parent; with pKeep the list and its contents survive.
     static void RemoveList(BirchLinkedList* pParent, BirchLinkedList* pChild, bool pKeep);
+    // An object the tree is about to delete must not stay reachable as the active
+    // object or on the stack: the active slot is emptied and stack entries become
+    // the placeholder, which pops as "no object".
+    void ForgetActive(const void* pObject);
+    void ForgetActiveEntry(const BirchLinkedListEntry* pEntry);
+    // The same for everything below a list; pDepth is 0 for a heading, 1 for a
+    // catalogue, 2 for a section and 3 for the list of sections.
+    void ForgetActiveBelow(BirchLinkedList* pList, int pDepth);
 
     bool mErrorReports = true;
     BirchLinkedList* mSections;

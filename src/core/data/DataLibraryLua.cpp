@@ -185,13 +185,25 @@ int Hook_DL_ReportBitmap(lua_State* L)
     DataLibrary* tLibrary = DataLibrary::Fetch();
     const char* tPath = LuaArgString(L, 1);
     if (!tLibrary || !tPath) return 0;
-    const BirchBitmap* tBitmap = nullptr;
+    const BirchLinkedListEntry* tEntry = nullptr;
+    const BirchLinkedListEntry* tDummy = nullptr;
     {
         SuppressReports tQuiet(tLibrary);
-        tBitmap = static_cast<const BirchBitmap*>(tLibrary->GetEntry(tPath));
+        tEntry = tLibrary->GetWholeEntry(tPath);
+        tDummy = tLibrary->GetWholeEntry(cxDummyPixelPath);
     }
-    if (tBitmap) DebugManager::ForcePrint("Bitmap %s exists, %i x %i\n", tPath, tBitmap->GetWidth(), tBitmap->GetHeight());
-    else DebugManager::ForcePrint("Bitmap %s does not exist.\n", tPath);
+    if (!tEntry) {
+        DebugManager::ForcePrint("Bitmap %s does not exist.\n", tPath);
+        return 0;
+    }
+    // Bitmaps are stored with their own deleter, or borrow the dummy image without one.
+    const bool tIsDummy = tDummy && tDummy->rDeletionFunc == BirchBitmap::DeleteThis && tEntry->rData == tDummy->rData;
+    if (tEntry->rDeletionFunc != BirchBitmap::DeleteThis && !tIsDummy) {
+        DebugManager::ForcePrint("DL_ReportBitmap: Error, %s holds an object that is not a bitmap.\n", tPath);
+        return 0;
+    }
+    const BirchBitmap* tBitmap = static_cast<const BirchBitmap*>(tEntry->rData);
+    DebugManager::ForcePrint("Bitmap %s exists, %i x %i\n", tPath, tBitmap->GetWidth(), tBitmap->GetHeight());
     return 0;
 }
 
@@ -306,7 +318,10 @@ int Hook_VM_GetVar(lua_State* L)
 int Hook_VM_RemVar(lua_State* L)
 {
     if (lua_gettop(L) != 1) return LuaArgError("VM_RemVar");
-    if (DataLibrary* tLibrary = DataLibrary::Fetch()) tLibrary->RemovePointer(LuaArgString(L, 1));
+    DataLibrary* tLibrary = DataLibrary::Fetch();
+    const char* tPath = LuaArgString(L, 1);
+    // Unlike the other VM_ functions a miss here is reported: the lookup is not quiet.
+    if (tLibrary && tLibrary->DoesEntryExist(tPath)) tLibrary->RemovePointer(tPath);
     return 0;
 }
 

@@ -15,8 +15,8 @@ int Hook_BLF_Open(lua_State* pLuaState)
 {
     if (lua_gettop(pLuaState) != 1) return LuaArgError("BirchLumpManager");
     BirchLumpManager* tManager = BirchLumpManager::Fetch();
-    const char* tPath = LuaArgString(pLuaState, 1);
-    if (tManager && tPath) tManager->Open(tPath);
+    // A missing path still goes to Open, which reports it.
+    if (tManager) tManager->Open(LuaArgString(pLuaState, 1));
     return 0;
 }
 

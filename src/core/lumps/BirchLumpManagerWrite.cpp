@@ -115,6 +115,16 @@ void BirchLumpManager::Write(const char* pPath)
         }
     }
 
+    // A lump holding no bytes is copied from the open archive, so it must be one of
+    // the archive's own, which all lie past its 20-byte header. A registered lump
+    // with a length but no data would copy the archive's first bytes instead.
+    for (int i = 0; i < mTotalLumps; i++) {
+        if (mLumps[i].mData || mLumps[i].mLength == 0 || mLumps[i].mOffset >= 20) continue;
+        DebugManager::ForcePrint("[BirchLumpManager] - Error writing %s: lump %s has a length of %u but no data\n", pPath,
+                                 mLumps[i].mName, mLumps[i].mLength);
+        return;
+    }
+
     AtomicFileWriter tWriter;
     if (!tWriter.Open(pPath)) {
         DebugManager::ForcePrint("[BirchLumpManager] - Error opening %s for writing\n", pPath);

@@ -36,6 +36,13 @@ bool IsLoadCounterName(const char* pName)
     return pName && !strncasecmp(pName, cxLoadCounterPrefix, strlen(cxLoadCounterPrefix));
 }
 
+// Converting a float outside int's range is undefined, so the value is clamped
+// first; 2147483520 is the largest float below 2^31. The caller handles NaN.
+int ClampedToInt(float pValue)
+{
+    return static_cast<int>(fmaxf(-2147483648.0f, fminf(pValue, 2147483520.0f)));
+}
+
 const char* TypeLetter(int pType)
 {
     switch (pType) {
@@ -152,7 +159,10 @@ int OptionsManager::GetOptionI(const char* pName)
     const OptionPack* tPack = GetOption(pName);
     if (tPack && tPack->mType == cxOptionTypeInt) return *static_cast<int*>(tPack->rValue);
     mErrorFlag = true;
-    if (tPack && tPack->mType == cxOptionTypeNumber) return static_cast<int>(*static_cast<float*>(tPack->rValue));
+    if (tPack && tPack->mType == cxOptionTypeNumber) {
+        const float tValue = *static_cast<float*>(tPack->rValue);
+        return std::isnan(tValue) ? cxOptionNoValue : ClampedToInt(tValue);
+    }
     return cxOptionNoValue;
 }
 
@@ -204,8 +214,7 @@ void OptionsManager::SetOptionF(const char* pName, float pValue)
     } else if (tPack->mType == cxOptionTypeInt) {
         // Out-of-range and non-finite values would be undefined as an int.
         if (!std::isfinite(pValue)) return;
-        const float tClamped = fmaxf(-2147483648.0f, fminf(pValue, 2147483520.0f));
-        *static_cast<int*>(tPack->rValue) = static_cast<int>(tClamped);
+        *static_cast<int*>(tPack->rValue) = ClampedToInt(pValue);
     } else {
         return;
     }

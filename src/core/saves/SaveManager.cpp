@@ -24,6 +24,8 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <unistd.h>
+#include <vector>
 
 bool SaveManager::xRunBackupSave = true;
 
@@ -203,15 +205,26 @@ bool SaveManager::SaveAdventureFile(const char* pPath)
     tBuffer.AppendStringWithoutNull("TOPICS_");
     tDialogue->WriteToBuffer(&tBuffer);
 
-    // Settings that the scripts keep in variables follow the live values.
+    // Settings that the scripts keep in variables follow the live values; a save
+    // that is not written puts the old numbers back.
+    struct Mirrored
+    {
+        SysVar* rVar;
+        float mWas;
+    };
+    std::vector<Mirrored> tMirrored;
+    auto Mirror = [&tMirrored](SysVar* pVar, float pValue) {
+        tMirrored.push_back({pVar, pVar->mNumeric});
+        pVar->mNumeric = pValue;
+    };
     SysVar* tMusicVar = FindVariable("Root/Variables/System/Special/fMusicVolume");
     SysVar* tSoundVar = FindVariable("Root/Variables/System/Special/fSoundVolume");
     if (tMusicVar && tSoundVar) {
-        tMusicVar->mNumeric = AudioManager::xMusicVolume;
-        tSoundVar->mNumeric = AudioManager::xSoundVolume;
+        Mirror(tMusicVar, AudioManager::xMusicVolume);
+        Mirror(tSoundVar, AudioManager::xSoundVolume);
     }
     if (SysVar* tCursorVar = FindVariable("Root/Variables/System/Special/iMemoryCursor"))
-        tCursorVar->mNumeric = tCombat->IsMemoryCursor() ? 1.0f : 0.0f;
+        Mirror(tCursorVar, tCombat->IsMemoryCursor() ? 1.0f : 0.0f);
 
     tBuffer.AppendStringWithoutNull("SCRIPTVARS_");
     tLibrary->WriteToBuffer(&tBuffer);
@@ -219,7 +232,10 @@ bool SaveManager::SaveAdventureFile(const char* pPath)
     if (AdventureLevel* tLevel = AdventureLevel::Fetch()) tLevel->WriteToBuffer(&tBuffer);
     else tBuffer.AppendStringWithLen("NOLEVEL");
 
-    if (!CommitBuffer(pPath, &tBuffer)) return false;
+    if (!CommitBuffer(pPath, &tBuffer)) {
+        for (const Mirrored& tEntry : tMirrored) tEntry.rVar->mNumeric = tEntry.mWas;
+        return false;
+    }
     SaveControlsFile();
     return true;
 }
@@ -281,7 +297,8 @@ bool SaveManager::LoadFrom(const char* pPath)
     // Read whole into memory, so the bytes applied are the bytes checked.
     VirtualFile tFile(pPath, true);
     if (!tFile.IsReady()) {
-        DebugManager::ForcePrint("SaveManager: cannot read %s. Nothing was loaded.\n", pPath);
+        // No file is an empty slot and stays silent; one that is there but unreadable is a fault.
+        if (access(pPath, F_OK) == 0) DebugManager::ForcePrint("SaveManager: cannot read %s. Nothing was loaded.\n", pPath);
         return false;
     }
 
@@ -357,10 +374,9 @@ LoadingPack* SaveManager::GetSaveInfo(const char* pPath)
     VirtualFile tFile(pPath, true);
     // An empty slot has no file; that is no fault.
     if (!tFile.IsReady()) return nullptr;
-    if (!ReadMagic(&tFile) || !CheckHeader(&tFile, "LOADINFO_")) {
-        DebugManager::ForcePrint("SaveManager: %s is not an adventure save, no preview.\n", pPath);
-        return nullptr;
-    }
+    // The slot menus preview every file they list on every visit: a file that is no
+    // adventure save simply has no preview.
+    if (!ReadMagic(&tFile) || !CheckHeader(&tFile, "LOADINFO_")) return nullptr;
 
     KEST_MEMORY_HERE();
     LoadingPack* tPack = static_cast<LoadingPack*>(kestmemoryalloc(sizeof(LoadingPack)));

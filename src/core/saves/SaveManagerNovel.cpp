@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -123,15 +124,18 @@ bool SaveManager::SaveVeilwoodFile(const char* pPath)
 
 void SaveManager::WriteVeilwoodBackup(const char* pPath)
 {
-    xRunBackupSave = false;
-
     // The base name: after the last separator, up to the first dot.
     const char* tBase = pPath;
     for (const char* tLetter = pPath; *tLetter; tLetter++)
         if (*tLetter == '/' || *tLetter == '\\') tBase = tLetter + 1;
     std::string tStem = std::string(DataLibrary::GetGamePath(cxVeilwoodPathVar)) + "/../../SaveBackups/";
+    // Backups are made only where the player keeps that folder; without it the save
+    // itself stands alone and nothing needs saying.
+    struct stat tFolder = {};
+    if (stat(tStem.c_str(), &tFolder) != 0 || !S_ISDIR(tFolder.st_mode)) return;
     tStem.append(tBase, strcspn(tBase, "."));
     tStem += "Backup";
+    xRunBackupSave = false;
 
     // The slot after the newest backup is always free; the first free slot is the next one.
     int tSlot = 0;

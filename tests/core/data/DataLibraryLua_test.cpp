@@ -80,9 +80,8 @@ std::string Text16(const std::string& pText)
 
 TEST_F(DataLibraryLuaTest, ScriptsBuildPathsAndUseTheActiveStack)
 {
-    RootObject tObject;
     mLibrary->AddPath("Root/Objects/Test/Test/");
-    mLibrary->RegisterPointer("Root/Objects/Test/Test/Thing", &tObject);
+    mLibrary->RegisterPointer("Root/Objects/Test/Test/Thing", new RootObject(), RootObject::DeleteThis);
     ASSERT_TRUE(Run("DL_AddPath('Root/A/B/C/')\n"
                     "e1 = DL_Exists('Root/Objects/Test/Test/Thing')\n"
                     "e2 = DL_Exists('Root/Objects/Test/Test/Other')\n"
@@ -119,6 +118,91 @@ TEST_F(DataLibraryLuaTest, ScriptsBuildPathsAndUseTheActiveStack)
     EXPECT_FALSE(mLibrary->GetSuppressFlag());
 }
 
+TEST_F(DataLibraryLuaTest, OnlyRootObjectsBecomeActive)
+{
+    RootObject::HookToLuaState(L());
+    int tBorrowed = 0;
+    mLibrary->AddPath("Root/Objects/Test/Test/");
+    RootObject* tObject = new RootObject();
+    mLibrary->RegisterPointer("Root/Objects/Test/Test/Thing", tObject, RootObject::DeleteThis);
+    mLibrary->RegisterPointer("Root/Objects/Test/Test/Borrowed", &tBorrowed);
+    lua_pushinteger(L(), tObject->GetID());
+    lua_setglobal(L(), "gThingID");
+    ktest::StderrCapture tCapture;
+    ASSERT_TRUE(Run("VM_SetVar('Root/Variables/A/B/iVar', 'N', 5)\n"
+                    "DL_SetActiveObject('Root/Objects/Test/Test/Thing')\n"
+                    "ok = RO_GetID() == gThingID\n"
+                    "DL_SetActiveObject('Root/Variables/A/B/iVar')\n"
+                    "v1 = DL_ActiveIsValid()\n"
+                    "t1 = DL_GetActiveObjectType()\n"
+                    "DL_SetActiveObject('Root/Objects/Test/Test/Thing')\n"
+                    "DL_SetActiveObject('Root/Objects/Test/Test/Borrowed')\n"
+                    "v2 = DL_ActiveIsValid()\n"));
+    EXPECT_EQ(tCapture.Stop(), "[DataLibrary] SetActiveObject:  Error, Root/Variables/A/B/iVar is not an object\n"
+                               "[DataLibrary] SetActiveObject:  Error, Root/Objects/Test/Test/Borrowed is not an object\n");
+    EXPECT_EQ(GlobalText("ok"), "true");
+    EXPECT_EQ(GlobalText("v1"), "false");
+    EXPECT_EQ(GlobalText("t1"), "0");
+    EXPECT_EQ(GlobalText("v2"), "false");
+    EXPECT_EQ(tBorrowed, 0);
+}
+
+// An object deleted by a removal must be gone from the active slot and the stack
+// before it is freed; the sanitizer build reads freed memory here otherwise.
+TEST_F(DataLibraryLuaTest, RemovedActiveObjectsAreNoLongerReachable)
+{
+    RootObject::HookToLuaState(L());
+    const char* const tRemovals[] = {
+        "VM_RemVar('Root/Objects/Test/Test/Thing')",
+        "DL_Purge('Root/Objects/Test/Test/Thing', false)",
+        "DL_Purge('Root/Objects/Test/Test/Missing', false)", // the whole heading
+        "DL_Purge('Root/Objects/Test/', false)",
+        "DL_Purge('Root/Objects/', false)",
+        "DL_Purge('ALL', false)",
+    };
+    for (const char* tRemoval : tRemovals) {
+        SCOPED_TRACE(tRemoval);
+        mLibrary->AddPath("Root/Objects/Test/Test/");
+        mLibrary->RegisterPointer("Root/Objects/Test/Test/Thing", new RootObject(), RootObject::DeleteThis);
+        // The object both on the stack and active, with "nothing" below it.
+        ASSERT_TRUE(Run("DL_PushActiveEntity()\n"
+                        "DL_SetActiveObject('Root/Objects/Test/Test/Thing')\n"
+                        "DL_PushActiveEntity()\n"
+                        "DL_SetActiveObject('Root/Objects/Test/Test/Thing')\n" +
+                        std::string(tRemoval) +
+                        "\n"
+                        "id1 = RO_GetID()\n"
+                        "DL_PopActiveEntity()\n"
+                        "id2 = RO_GetID()\n"
+                        "v2 = DL_ActiveIsValid()\n"
+                        "DL_PopActiveEntity()\n"
+                        "v3 = DL_ActiveIsValid()\n"));
+        EXPECT_EQ(GlobalText("id1"), "0");
+        EXPECT_EQ(GlobalText("id2"), "0");
+        EXPECT_EQ(GlobalText("v2"), "false");
+        EXPECT_EQ(GlobalText("v3"), "false");
+        EXPECT_EQ(mLibrary->GetActiveStackSize(), 0);
+        ktest::StderrCapture tQuiet;
+        EXPECT_FALSE(mLibrary->DoesEntryExist("Root/Objects/Test/Test/Thing"));
+    }
+
+    // Kept or borrowed objects live on, and stay active.
+    RootObject tBorrowed;
+    RootObject* tKept = new RootObject();
+    mLibrary->AddPath("Root/Objects/Test/Test/");
+    mLibrary->RegisterPointer("Root/Objects/Test/Test/Kept", tKept, RootObject::DeleteThis);
+    mLibrary->RegisterPointer("Root/Objects/Test/Test/Borrowed", &tBorrowed);
+    mLibrary->SetActiveObject("Root/Objects/Test/Test/Kept");
+    mLibrary->PushActiveEntity(&tBorrowed);
+    BirchLinkedList* tSection = mLibrary->GetSection("Root/Objects/");
+    ASSERT_TRUE(Run("DL_Purge('Root/Objects/Test/Test/Borrowed', false)\nDL_Purge('Root/Objects/', true)\n"));
+    EXPECT_EQ(mLibrary->GetActiveObject(), &tBorrowed);
+    EXPECT_EQ(mLibrary->PopActiveEntity(), &tBorrowed);
+    EXPECT_EQ(mLibrary->GetActiveObject(), tKept);
+    mLibrary->ClearActiveEntity();
+    delete tSection; // the kept section, and the kept object with it
+}
+
 TEST_F(DataLibraryLuaTest, DummyBitmapFillsOnlyEmptyPaths)
 {
     int tDummy = 0, tOther = 0;
@@ -150,6 +234,24 @@ TEST_F(DataLibraryLuaTest, LoadedBitmapsAreEmptyAndRegisteredOnlyWithTwoArgument
     EXPECT_EQ(tBitmap->GetWidth(), 0);
     EXPECT_NE(tErrors.find("DL_LoadBitmap: Failed, invalid argument list."), std::string::npos);
     EXPECT_FALSE(mLibrary->DoesEntryExist("Root/Images/Game/Set/Alone"));
+}
+
+TEST_F(DataLibraryLuaTest, ReportBitmapNamesEntriesThatAreNoBitmaps)
+{
+    mLibrary->AddPath("Root/Images/System/System/");
+    mLibrary->RegisterPointer("Root/Images/System/System/DummyPixel", new BirchBitmap(), BirchBitmap::DeleteThis);
+    mLibrary->AddPath("Root/Images/Game/Set/");
+    ktest::StderrCapture tCapture;
+    ASSERT_TRUE(Run("DL_ExtractDummyBitmap('Root/Images/Game/Set/Borrowed')\n"
+                    "VM_SetVar('Root/Variables/A/B/iVar', 'N', 5)\n"
+                    "DL_ReportBitmap('Root/Images/System/System/DummyPixel')\n"
+                    "DL_ReportBitmap('Root/Images/Game/Set/Borrowed')\n"
+                    "DL_ReportBitmap('Root/Variables/A/B/iVar')\n"
+                    "DL_ReportBitmap('Root/Images/Game/Set/None')\n"));
+    EXPECT_EQ(tCapture.Stop(), "Bitmap Root/Images/System/System/DummyPixel exists, 0 x 0\n"
+                               "Bitmap Root/Images/Game/Set/Borrowed exists, 0 x 0\n"
+                               "DL_ReportBitmap: Error, Root/Variables/A/B/iVar holds an object that is not a bitmap.\n"
+                               "Bitmap Root/Images/Game/Set/None does not exist.\n");
 }
 
 TEST_F(DataLibraryLuaTest, ScriptVariables)
@@ -209,6 +311,21 @@ TEST_F(DataLibraryLuaTest, ScriptVariables)
     EXPECT_FLOAT_EQ(mLibrary->GetSysVar("Root/Variables/System/Special/iCharges")->mNumeric, 3.0f);
     ktest::StderrCapture tQuiet;
     EXPECT_FALSE(mLibrary->DoesEntryExist("Root/Variables/System/Special/iNew"));
+}
+
+TEST_F(DataLibraryLuaTest, RemovingOrFlaggingAMissingVariableReportsTheMiss)
+{
+    mLibrary->AddPath("Root/Variables/System/Special/");
+    ktest::StderrCapture tCapture;
+    ASSERT_TRUE(Run("VM_RemVar('Root/Variables/System/Special/iGone')\n"
+                    "VM_SetSaveFlag('Root/Variables/System/Special/iGone', true)\n"
+                    "VM_RemVar('Root/Variables/No/Heading/iGone')\n"
+                    "VM_SetSaveFlag('Root/Variables/No/Heading/iGone', false)\n"));
+    EXPECT_EQ(tCapture.Stop(), "[DataLibrary] GetEntry(N):  Error, Root/Variables/System/Special/iGone not found\n"
+                               "[DataLibrary] GetEntry(N):  Error, Root/Variables/System/Special/iGone not found\n"
+                               "[DataLibrary] GetEntry(N):  Error, Root/Variables/No/Heading/iGone not found\n"
+                               "[DataLibrary] GetEntry(N):  Error, Root/Variables/No/Heading/iGone not found\n");
+    EXPECT_FALSE(mLibrary->GetSuppressFlag());
 }
 
 TEST_F(DataLibraryLuaTest, VariablesNeverOverwriteOtherObjects)

@@ -236,9 +236,10 @@ TEST_F(DataLibraryTest, ActiveObjectStack)
 
     // SetActiveObject reads the store and leaves the stack alone.
     mLibrary.AddPath("Root/O/O/O/");
-    mLibrary.RegisterPointer("Root/O/O/O/A", &tA);
+    RootObject* tStored = new RootObject();
+    mLibrary.RegisterPointer("Root/O/O/O/A", tStored, RootObject::DeleteThis);
     mLibrary.SetActiveObject("Root/O/O/O/A");
-    EXPECT_EQ(mLibrary.GetActiveObject(), &tA);
+    EXPECT_EQ(mLibrary.GetActiveObject(), tStored);
     EXPECT_EQ(mLibrary.GetActiveStackSize(), 1);
     ktest::StderrCapture tQuiet;
     mLibrary.SetActiveObject("Root/O/O/O/B");

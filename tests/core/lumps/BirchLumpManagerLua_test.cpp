@@ -67,6 +67,20 @@ TEST_F(LumpScripts, WrongArgumentCountsOpenNothing)
     EXPECT_NE(tText.find("\nBirchLumpManager: Failed, invalid argument list."), std::string::npos) << tText;
 }
 
+TEST_F(LumpScripts, OpenWithoutPathSaysSoAndKeepsTheArchive)
+{
+    ktest::TempDir tDir;
+    const std::string tPath = tDir.Write("a.blf", lumpfix::TwoLumpArchive());
+    Run("BLF_Open('" + tPath + "')");
+    ASSERT_TRUE(mManager.IsFileOpen());
+    ktest::StderrCapture tCapture;
+    Run("BLF_Open(nil)");
+    const std::string tText = tCapture.Stop();
+    EXPECT_NE(tText.find("No path provided, exiting."), std::string::npos) << tText;
+    EXPECT_TRUE(mManager.IsFileOpen());
+    EXPECT_EQ(Run("return BLF_GetOpenPath()"), tPath);
+}
+
 TEST(LumpTarballs, ScriptLumpsBecomeSourcesBySlot)
 {
     ktest::TempDir tDir;

@@ -190,6 +190,29 @@ TEST_P(LumpRoundTrip, WriteElsewhereKeepsTheOpenArchiveReadable)
     EXPECT_EQ(BodyOf(tCopy, "A"), Bytes().Tag("AAAA").Text("aa").Str());
 }
 
+// A registered lump with a length but no bytes has nothing to write: the whole
+// write is refused rather than filled from the start of the archive.
+TEST_P(LumpRoundTrip, LumpWithLengthButNoDataRefusesTheWrite)
+{
+    ktest::TempDir tDir;
+    const std::string tPath = tDir.Write("a.blf", lumpfix::TwoLumpArchive());
+    BirchLumpManager tManager;
+    tManager.Open(tPath.c_str());
+    RootLump* tHollow = BirchLumpManager::CreateLump("Hollow");
+    tHollow->mLength = 30;
+    tManager.RegisterLump(tHollow);
+    tManager.MergeLumps();
+    for (const std::string& tTarget : {tPath, tDir.File("copy.blf")}) {
+        ktest::StderrCapture tCapture;
+        tManager.Write(tTarget.c_str());
+        EXPECT_EQ(tCapture.Stop(), "[BirchLumpManager] - Error writing " + tTarget + ": lump Hollow has a length of 30 but no data\n");
+    }
+    EXPECT_EQ(ktest::TempDir::Read(tPath), lumpfix::TwoLumpArchive());
+    struct stat tInfo;
+    EXPECT_NE(stat(tDir.File("copy.blf").c_str(), &tInfo), 0);
+    EXPECT_EQ(BodyOf(tManager, "B"), Bytes().Tag("BBBB").Text("bbbbb").Str());
+}
+
 INSTANTIATE_TEST_SUITE_P(MemoryAndStreamed, LumpRoundTrip, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& pInfo) { return pInfo.param ? "Memory" : "Streamed"; });
 

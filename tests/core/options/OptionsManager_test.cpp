@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 
@@ -167,6 +168,20 @@ TEST_F(OptionsTest, TypedReadsConvertAndRaiseTheErrorFlag)
     // Out-of-range floats into an integer option stay defined.
     mOptions.SetOptionF("MusicVolume", 1e30f);
     EXPECT_EQ(mOptions.GetOptionI("MusicVolume"), 2147483520);
+
+    // So do number options read as integers: clamped, and NaN has no value.
+    const struct
+    {
+        float rStored;
+        int rRead;
+    } tReads[] = {
+        {3e9f, 2147483520}, {-3e9f, -2147483647 - 1}, {INFINITY, 2147483520}, {-INFINITY, -2147483647 - 1}, {NAN, -700},
+    };
+    for (const auto& tRead : tReads) {
+        SCOPED_TRACE(tRead.rStored);
+        mOptions.SetOptionF("Ratio", tRead.rStored);
+        EXPECT_EQ(mOptions.GetOptionI("Ratio"), tRead.rRead);
+    }
 }
 
 TEST_F(OptionsTest, DuplicateNamesKeepBothAndReachTheFirst)

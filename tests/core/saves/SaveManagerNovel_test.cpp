@@ -163,8 +163,9 @@ TEST_F(NovelSaveTest, BackupRingWritesTheFirstFreeSlotAndFreesTheNext)
 TEST_F(NovelSaveTest, MissingBackupFolderStillWritesTheSave)
 {
     std::remove(mDir.File("SaveBackups").c_str());
-    ktest::StderrCapture tQuiet;
+    ktest::StderrCapture tCapture;
     EXPECT_TRUE(mSaves.SaveVeilwoodFile(SavePath().c_str()));
+    EXPECT_EQ(tCapture.Stop(), ""); // the save was written: no "Nothing was saved"
     EXPECT_FALSE(ktest::TempDir::Read(SavePath()).empty());
     EXPECT_TRUE(SaveManager::xRunBackupSave);
 

@@ -109,6 +109,34 @@ TEST_F(AdventureSaveTest, SaveMirrorsVolumesAndMemoryCursorIntoTheirVariables)
     EXPECT_FLOAT_EQ(VarNumber("Root/Variables/System/Special/iMemoryCursor"), 1.0f);
 }
 
+TEST_F(AdventureSaveTest, FailedSaveLeavesTheMirroredVariablesAsTheyWere)
+{
+    SetVar("Root/Variables/System/Special/fMusicVolume", 0.5f, nullptr);
+    SetVar("Root/Variables/System/Special/fSoundVolume", 0.5f, nullptr);
+    SetVar("Root/Variables/System/Special/iMemoryCursor", 0.0f, nullptr);
+    ktest::ValueGuard<float> tMusic(AudioManager::xMusicVolume, 0.25f);
+    ktest::ValueGuard<float> tSound(AudioManager::xSoundVolume, 0.75f);
+    AdventureCombatUI::Fetch()->SetMemoryCursor(true);
+    ktest::StderrCapture tQuiet;
+    EXPECT_FALSE(mSaves.SaveAdventureFile(mDir.File("Missing/Folder/File01.blf").c_str()));
+    EXPECT_FLOAT_EQ(VarNumber("Root/Variables/System/Special/fMusicVolume"), 0.5f);
+    EXPECT_FLOAT_EQ(VarNumber("Root/Variables/System/Special/fSoundVolume"), 0.5f);
+    EXPECT_FLOAT_EQ(VarNumber("Root/Variables/System/Special/iMemoryCursor"), 0.0f);
+}
+
+// Empty slots and foreign files are what the slot menus meet on every visit.
+TEST_F(AdventureSaveTest, MissingAndForeignFilesAreSilentlyNoSaves)
+{
+    const std::string tForeign = mDir.Write("Saves/Text.blf", "KESTv101LOADINFX");
+    const std::string tPlain = mDir.Write("Saves/Notes.blf", "just some notes");
+    ktest::StderrCapture tCapture;
+    EXPECT_FALSE(mSaves.LoadFrom(mDir.File("Saves/File98.blf").c_str()));
+    EXPECT_EQ(mSaves.GetSaveInfo(mDir.File("Saves/File98.blf").c_str()), nullptr);
+    EXPECT_EQ(mSaves.GetSaveInfo(tForeign.c_str()), nullptr);
+    EXPECT_EQ(mSaves.GetSaveInfo(tPlain.c_str()), nullptr);
+    EXPECT_EQ(tCapture.Stop(), "");
+}
+
 TEST_F(AdventureSaveTest, LoadRunsTheMapConstructorTwiceAroundTheLevelBlock)
 {
     AdventureLevel* tLevel = new AdventureLevel();
