@@ -1,6 +1,8 @@
 // The shared hidden window and GL context for drawing tests.
 #include "support/GLContext.h"
 
+#include <SDL_opengl.h>
+
 namespace ktest {
 
 namespace {
@@ -62,6 +64,10 @@ void GLTest::SetUp()
 {
     mGL = GLContext::Acquire();
     ASSERT_NE(mGL, nullptr) << GLContext::Error();
+    // Tests that draw without this fixture may leave an error flag set on the shared
+    // context; a drawing test checks only for errors of its own.
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; i++) {
+    }
 }
 
 } // namespace ktest
