@@ -6,7 +6,6 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "adventure/field/TilemapActor.h"
-#include "core/base/Global.h"
 #include "core/files/VirtualFile.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
@@ -106,11 +105,21 @@ int AdventureLevel::GetDestroyedEnemyCount() const
 
 TwoDimensionReal AdventureLevel::GetIdealCameraPosition(float pX, float pY) const
 {
-    const Global* rGlobal = Global::Shared();
-    const float tWidth = static_cast<float>(rGlobal->gCanvasWidth) / GetCameraScale();
-    const float tHeight = static_cast<float>(rGlobal->gCanvasHeight) / GetCameraScale();
+    // The view is the 1366 x 768 canvas at the level's zoom, kept inside the map,
+    // and centred on the map along an axis where the whole map fits on the canvas.
+    const float tScale = GetCameraScale();
+    const float tMapW = static_cast<float>(GetMapWidth()) * cxCameraTileSize;
+    const float tMapH = static_cast<float>(GetMapHeight()) * cxCameraTileSize;
+    float tLeft = pX - 683.0f / tScale;
+    float tTop = pY - 384.0f / tScale;
+    if (tLeft >= tMapW - 1366.0f / tScale) tLeft = tMapW - 1366.0f / tScale;
+    if (tTop >= tMapH - 768.0f / tScale) tTop = tMapH - 768.0f / tScale;
+    if (tLeft < 0.0f) tLeft = 0.0f;
+    if (tTop < 0.0f) tTop = 0.0f;
+    if (tMapW * tScale < 1366.0f) tLeft = -(1366.0f - tMapW * tScale) / 2.0f / tScale;
+    if (tMapH * tScale < 768.0f) tTop = -(768.0f - tMapH * tScale) / 2.0f / tScale;
     TwoDimensionReal tView;
-    tView.SetWH(pX - tWidth * 0.5f, pY - tHeight * 0.5f, tWidth, tHeight);
+    tView.SetWH(tLeft, tTop, 1366.0f / tScale, 768.0f / tScale);
     return tView;
 }
 

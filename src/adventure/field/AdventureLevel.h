@@ -16,6 +16,8 @@ class AdventureLevel : public TiledLevel
 {
 public:
     static constexpr int cxTypeCode = 2005;
+    // The tile size the camera keeps the view inside the map by.
+    static constexpr float cxCameraTileSize = 16.0f;
 
     // The adventure mode's data folder; map constructors lie at
     // "%s/Maps/%s/Constructor.lua" below it.
@@ -59,7 +61,8 @@ public:
     bool IsEnemyDestroyed(const char* pName) const;
     int GetDestroyedEnemyCount() const;
 
-    // The view of the canvas at the level's zoom, centred on the world point.
+    // The view of the canvas at the level's zoom, centred on the world point and kept
+    // inside the map.
     TwoDimensionReal GetIdealCameraPosition(float pX, float pY) const;
     void SetCameraPosition(const TwoDimensionReal& pCamera) { mCameraDimensions = pCamera; }
     // While a cutscene holds the camera it does not follow; clearing the lock also

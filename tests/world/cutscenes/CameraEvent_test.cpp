@@ -12,21 +12,33 @@
 
 namespace {
 
+// An adventure level over a map of the given size in tiles.
+class SizedLevel : public AdventureLevel
+{
+public:
+    SizedLevel(int pWidth, int pHeight)
+    {
+        mMapWidth = pWidth;
+        mMapHeight = pHeight;
+    }
+};
+
 class CameraEventTest : public ktest::CutsceneTest
 {
 protected:
     void SetUp() override
     {
         ktest::CutsceneTest::SetUp();
-        mLevel = new AdventureLevel();
+        // 1600 x 1600 pixels; the view at zoom 3 is 455.33 x 256 pixels.
+        mLevel = new SizedLevel(100, 100);
         mMaps->ReceiveLevel(mLevel);
-        // The ideal view at zoom 3 is 100 x 50 pixels, centred on its point.
+    }
+    void PlaceCamera(float pLeft, float pTop)
+    {
         TwoDimensionReal tCamera;
-        tCamera.SetWH(0.0f, 0.0f, 100.0f, 50.0f);
+        tCamera.SetWH(pLeft, pTop, 455.33334f, 256.0f);
         mLevel->SetCameraPosition(tCamera);
     }
-    ktest::ValueGuard<int> mWidth{Global::Shared()->gCanvasWidth, 300};
-    ktest::ValueGuard<int> mHeight{Global::Shared()->gCanvasHeight, 150};
     AdventureLevel* mLevel = nullptr;
 };
 
@@ -35,25 +47,21 @@ TEST_F(CameraEventTest, TheCameraMovesAtItsSpeedAndSnapsWithinIt)
     const struct
     {
         const char* mSpeed;
-        float mTargetX;
         float mLeftAfterOneTick;
         bool mDone;
     } tCases[] = {
-        { "0.5", 60.0f, 1.0f, false }, // below 1 becomes 1
-        { "3", 60.0f, 3.0f, false },
-        { "20", 60.0f, 10.0f, true },  // the target's left is 10 away: within the speed
+        { "0.5", 1.0f, false }, // below 1 becomes 1
+        { "3", 3.0f, false },
+        { "80", 72.33333f, true }, // the ideal view's left is 72.33 away: within the speed
     };
     for (const auto& rCase : tCases) {
-        TwoDimensionReal tStart;
-        tStart.SetWH(0.0f, 0.0f, 100.0f, 50.0f);
-        mLevel->SetCameraPosition(tStart);
+        PlaceCamera(0.0f, 128.0f);
         ASSERT_TRUE(Run(std::string("Cutscene_CreateEvent('Pan', 'Camera') CameraEvent_SetProperty('Max Move Speed', ") +
-                        rCase.mSpeed + ") CameraEvent_SetProperty('Focus Position', " + std::to_string(rCase.mTargetX) +
-                        ", 25) DL_PopActiveObject()"));
+                        rCase.mSpeed + ") CameraEvent_SetProperty('Focus Position', 300, 256) DL_PopActiveObject()"));
         Tick();
-        EXPECT_FLOAT_EQ(mLevel->GetCameraDimensions().mLft, rCase.mLeftAfterOneTick) << rCase.mSpeed;
-        EXPECT_FLOAT_EQ(mLevel->GetCameraDimensions().mTop, 0.0f) << rCase.mSpeed;
-        EXPECT_FLOAT_EQ(mLevel->GetCameraDimensions().mRgt, rCase.mLeftAfterOneTick + 100.0f) << rCase.mSpeed;
+        EXPECT_NEAR(mLevel->GetCameraDimensions().mLft, rCase.mLeftAfterOneTick, 0.001f) << rCase.mSpeed;
+        EXPECT_FLOAT_EQ(mLevel->GetCameraDimensions().mTop, 128.0f) << rCase.mSpeed;
+        EXPECT_NEAR(mLevel->GetCameraDimensions().mRgt, rCase.mLeftAfterOneTick + 455.33334f, 0.001f) << rCase.mSpeed;
         EXPECT_EQ(mCutscenes->HasAnyEvents(), !rCase.mDone) << rCase.mSpeed;
         EXPECT_TRUE(mLevel->IsCameraLocked());
         mCutscenes->DropAllEvents();
@@ -65,11 +73,12 @@ TEST_F(CameraEventTest, ReachingAnActorHandsItTheCamera)
 {
     auto* tHero = new TilemapActor();
     mEntities->RegisterPointer("Hero", tHero, RootObject::DeleteThis);
-    tHero->SetPositionByPixel(52.0f, 25.0f);
+    tHero->SetPositionByPixel(230.0f, 128.0f);
+    PlaceCamera(0.0f, 0.0f);
     mLevel->SetCameraFollowTarget(99);
     ASSERT_TRUE(Run("Cutscene_CreateEvent('Pan', 'Camera') CameraEvent_SetProperty('Focus Actor Name', 'Hero') DL_PopActiveObject()"));
     Tick();
-    EXPECT_FLOAT_EQ(mLevel->GetCameraDimensions().mLft, 2.0f);
+    EXPECT_NEAR(mLevel->GetCameraDimensions().mLft, 2.33333f, 0.001f);
     EXPECT_EQ(mLevel->GetCameraFollowTarget(), static_cast<unsigned int>(tHero->GetID()));
     EXPECT_FALSE(mCutscenes->HasAnyEvents());
 
@@ -79,6 +88,31 @@ TEST_F(CameraEventTest, ReachingAnActorHandsItTheCamera)
     EXPECT_NE(tCapture.Stop().find("Unable to find actor with ID: 424242"), std::string::npos);
     EXPECT_FALSE(mCutscenes->HasAnyEvents());
     EXPECT_EQ(mLevel->GetCameraFollowTarget(), 0u);
+}
+
+TEST_F(CameraEventTest, TheIdealViewStaysInsideTheMapOrCentresASmallOne)
+{
+    const struct
+    {
+        float mX, mY;
+        float mLeft, mTop;
+    } tCases[] = {
+        { 800.0f, 800.0f, 572.33333f, 672.0f },   // free
+        { 10.0f, 10.0f, 0.0f, 0.0f },             // held at the left-top corner
+        { 1590.0f, 1590.0f, 1144.66667f, 1344.0f }, // held at the right-bottom corner
+    };
+    for (const auto& rCase : tCases) {
+        const TwoDimensionReal tView = mLevel->GetIdealCameraPosition(rCase.mX, rCase.mY);
+        EXPECT_NEAR(tView.mLft, rCase.mLeft, 0.001f) << rCase.mX;
+        EXPECT_NEAR(tView.mTop, rCase.mTop, 0.001f) << rCase.mY;
+        EXPECT_NEAR(tView.GetWidth(), 455.33334f, 0.001f);
+        EXPECT_NEAR(tView.GetHeight(), 256.0f, 0.001f);
+    }
+    // A map of 10 x 5 tiles (160 x 80 pixels) is centred on the canvas.
+    SizedLevel tSmall(10, 5);
+    const TwoDimensionReal tView = tSmall.GetIdealCameraPosition(800.0f, 800.0f);
+    EXPECT_NEAR(tView.mLft, -147.66667f, 0.001f);
+    EXPECT_NEAR(tView.mTop, -88.0f, 0.001f);
 }
 
 } // namespace
