@@ -2,6 +2,8 @@
 //   blfpack <archive.blf> <source folder>
 // Files of the folder (and its subfolders) become lumps:
 //   *.png      an IMAGE lump of raw pixels named after the file without extension;
+//              "<name>.trim.png" keeps only the rectangle around its visible pixels,
+//              placed by the image's offset in the untrimmed canvas (lump "<name>");
 //              inside a folder named "Tilesets" the lump is named "Tileset|" and the
 //              file name without extension, and its rows are stored top row first,
 //              the order in which tile layers cut tilesets
@@ -75,8 +77,40 @@ bool RegisterBuffer(BirchLumpManager& pManager, const std::string& pName, BirchA
     return true;
 }
 
-bool PackImage(BirchLumpManager& pManager, const fs::path& pFile, const std::string& pName, bool pTopRowFirst)
+// The smallest rectangle holding every pixel with some alpha, y counted from the top;
+// the whole image when no pixel has any.
+void FindVisibleRect(const std::vector<uint8_t>& pPixels, int32_t pWidth, int32_t pHeight, bool pTopRowFirst,
+                     int32_t& rLft, int32_t& rTop, int32_t& rRgt, int32_t& rBot)
 {
+    rLft = pWidth;
+    rTop = pHeight;
+    rRgt = -1;
+    rBot = -1;
+    for (int32_t y = 0; y < pHeight; y++) {
+        const int32_t tRow = pTopRowFirst ? y : pHeight - 1 - y;
+        const uint8_t* rRow = &pPixels[static_cast<size_t>(tRow) * pWidth * 4];
+        for (int32_t x = 0; x < pWidth; x++) {
+            if (!rRow[x * 4 + 3]) continue;
+            rLft = std::min(rLft, x);
+            rRgt = std::max(rRgt, x);
+            rTop = std::min(rTop, y);
+            rBot = std::max(rBot, y);
+        }
+    }
+    if (rRgt < 0) {
+        rLft = 0;
+        rTop = 0;
+        rRgt = pWidth - 1;
+        rBot = pHeight - 1;
+    }
+}
+
+bool PackImage(BirchLumpManager& pManager, const fs::path& pFile, const std::string& pStem, bool pTopRowFirst)
+{
+    const std::string cxTrimSuffix = ".trim";
+    const bool tTrim = pStem.size() > cxTrimSuffix.size() &&
+                       pStem.compare(pStem.size() - cxTrimSuffix.size(), cxTrimSuffix.size(), cxTrimSuffix) == 0;
+    const std::string pName = tTrim ? pStem.substr(0, pStem.size() - cxTrimSuffix.size()) : pStem;
     png_image tImage;
     memset(&tImage, 0, sizeof(tImage));
     tImage.version = PNG_IMAGE_VERSION;
@@ -95,17 +129,31 @@ bool PackImage(BirchLumpManager& pManager, const fs::path& pFile, const std::str
         return Fail(pFile.string() + ": " + tMessage);
     }
 
+    int32_t tLft = 0, tTop = 0, tRgt = tWidth - 1, tBot = tHeight - 1;
+    if (tTrim) FindVisibleRect(tPixels, tWidth, tHeight, pTopRowFirst, tLft, tTop, tRgt, tBot);
+    const int32_t tKeptWidth = tRgt - tLft + 1;
+    const int32_t tKeptHeight = tBot - tTop + 1;
+    std::vector<uint8_t> tKept;
+    tKept.reserve(static_cast<size_t>(tKeptWidth) * tKeptHeight * 4);
+    // The kept rows in the source's row order.
+    for (int32_t i = 0; i < tKeptHeight; i++) {
+        const int32_t y = pTopRowFirst ? tTop + i : tBot - i;
+        const int32_t tRow = pTopRowFirst ? y : tHeight - 1 - y;
+        const uint8_t* rRow = &tPixels[static_cast<size_t>(tRow) * tWidth * 4];
+        tKept.insert(tKept.end(), rRow + tLft * 4, rRow + (tRgt + 1) * 4);
+    }
+
     BirchAutoBuffer tBuffer;
     AppendTag(tBuffer, "IMAGE");
     tBuffer.AppendUInt8(1); // raw pixels
     tBuffer.AppendInt32(tWidth);
     tBuffer.AppendInt32(tHeight);
-    tBuffer.AppendInt32(0);
-    tBuffer.AppendInt32(0);
-    tBuffer.AppendInt32(tWidth);
-    tBuffer.AppendInt32(tHeight);
-    tBuffer.AppendUInt32(static_cast<uint32_t>(tPixels.size()));
-    tBuffer.AppendVoidData(tPixels.data(), static_cast<uint32_t>(tPixels.size()));
+    tBuffer.AppendInt32(tLft);
+    tBuffer.AppendInt32(tTop);
+    tBuffer.AppendInt32(tKeptWidth);
+    tBuffer.AppendInt32(tKeptHeight);
+    tBuffer.AppendUInt32(static_cast<uint32_t>(tKept.size()));
+    tBuffer.AppendVoidData(tKept.data(), static_cast<uint32_t>(tKept.size()));
     tBuffer.AppendUInt8(0); // no hitboxes
     return RegisterBuffer(pManager, pName, tBuffer);
 }

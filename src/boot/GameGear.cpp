@@ -270,7 +270,7 @@ void LogFPS(MainPackage& pPackage)
     if (tNow - pPackage.mLastMeasureTime >= 1.0) {
         Global* tGlobal = Global::Shared();
         tGlobal->gFramesPerSecond = static_cast<float>(pPackage.mFramesCounted / (tNow - pPackage.mLastMeasureTime));
-        if (tGlobal->gLogFrameRate) fprintf(stderr, "FPS: %f\n", tGlobal->gFramesPerSecond);
+        if (tGlobal->gLogFrameRate) DebugManager::ForcePrint("FPS: %f\n", tGlobal->gFramesPerSecond);
         pPackage.mFramesCounted = 0;
         pPackage.mLastMeasureTime = tNow;
     }

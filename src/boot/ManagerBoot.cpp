@@ -353,7 +353,7 @@ int KestrelMain(int argc, char** argv)
     InitializeGlobals();
 
     const std::string tSwapDir = ResolveSwapDir(argc > 0 && argv ? argv[0] : nullptr);
-    fprintf(stderr, "Swap Dir: %s\n", tSwapDir.c_str());
+    DebugManager::ForcePrint("Swap Dir: %s\n", tSwapDir.c_str());
     if (!tSwapDir.empty() && chdir(tSwapDir.c_str()) != 0) {
         // A failed change leaves the working directory as it was.
     }

@@ -1,4 +1,4 @@
-// Script functions of VisualLevel.
+// Script functions of VisualLevel: none yet.
 #include "firstperson/VisualLevel.h"
 
 void VisualLevel::HookToLuaState(lua_State*)

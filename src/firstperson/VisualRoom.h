@@ -1,5 +1,4 @@
-// A room of the first-person view.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// A room of the first-person view: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

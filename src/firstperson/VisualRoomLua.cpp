@@ -1,4 +1,4 @@
-// Script functions of VisualRoom.
+// Script functions of VisualRoom: none yet.
 #include "firstperson/VisualRoom.h"
 
 void VisualRoom::HookToLuaState(lua_State*)

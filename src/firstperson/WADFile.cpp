@@ -1,4 +1,4 @@
-// The first-person map reader and renderer.
+// The first-person map reader and renderer: so far its renderer switches.
 #include "firstperson/WADFile.h"
 
 bool WADFile::xRenderWithVAOs = false;

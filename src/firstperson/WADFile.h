@@ -1,5 +1,4 @@
-// The first-person map reader and renderer. Its renderer switches are set from
-// the command line before anything is loaded.
+// The first-person map reader and renderer: so far only its renderer switches, which the command line sets.
 #pragma once
 
 class WADFile

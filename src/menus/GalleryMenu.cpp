@@ -1,4 +1,4 @@
-// Gallery overlay.
+// The gallery overlay: so far empty ticks and drawing.
 #include "menus/GalleryMenu.h"
 
 GalleryMenu::GalleryMenu() = default;

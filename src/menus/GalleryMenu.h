@@ -1,5 +1,4 @@
-// The gallery overlay: an entry list with the selected entry's image and text.
-// The map manager owns the one instance.
+// The gallery overlay that the map manager owns: so far without entries, and it draws nothing.
 #pragma once
 
 struct lua_State;

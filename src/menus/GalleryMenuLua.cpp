@@ -1,4 +1,4 @@
-// Script functions of GalleryMenu.
+// Script functions of GalleryMenu: none yet.
 #include "menus/GalleryMenu.h"
 
 void GalleryMenu::HookToLuaState(lua_State*)

@@ -1,5 +1,4 @@
-// The procedural dungeon-floor generator.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The procedural dungeon-floor generator: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

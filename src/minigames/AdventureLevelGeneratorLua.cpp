@@ -1,4 +1,4 @@
-// Script functions of AdventureLevelGenerator.
+// Script functions of AdventureLevelGenerator: none yet.
 #include "minigames/AdventureLevelGenerator.h"
 
 void AdventureLevelGenerator::HookToLuaState(lua_State*)

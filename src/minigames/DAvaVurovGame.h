@@ -1,5 +1,4 @@
-// The dance rhythm minigame, an overlay of the adventure level.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The dance rhythm minigame over the adventure level: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

@@ -1,4 +1,4 @@
-// Script functions of DAvaVurovGame.
+// Script functions of DAvaVurovGame: none yet.
 #include "minigames/DAvaVurovGame.h"
 
 void DAvaVurovGame::HookToLuaState(lua_State*)

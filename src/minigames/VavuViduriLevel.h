@@ -1,5 +1,4 @@
-// The sphere-collecting grid minigame level.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The sphere-collecting grid minigame level: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

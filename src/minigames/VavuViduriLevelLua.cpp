@@ -1,4 +1,4 @@
-// Script functions of VavuViduriLevel.
+// Script functions of VavuViduriLevel: none yet.
 #include "minigames/VavuViduriLevel.h"
 
 void VavuViduriLevel::HookToLuaState(lua_State*)

@@ -1,4 +1,4 @@
-// Visual-novel expression.
+// Visual-novel expression: so far its load path.
 #include "novel/SpineExpression.h"
 
 char* SpineExpression::xLoadPath = nullptr;

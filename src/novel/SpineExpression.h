@@ -1,5 +1,4 @@
-// An animated visual-novel expression. The skeleton atlas's page callback finds
-// the expression's texture under the path kept here while the expression loads.
+// An animated visual-novel expression: so far only the load path under which the skeleton atlas finds its texture.
 #pragma once
 
 class SpineExpression

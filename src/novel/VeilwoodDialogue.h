@@ -1,4 +1,4 @@
-// The visual-novel dialogue engine. Made on first use and kept for the whole run.
+// The visual-novel dialogue engine, made on first use and kept: so far the player's name and who is on screen.
 #pragma once
 
 struct lua_State;

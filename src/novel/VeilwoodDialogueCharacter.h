@@ -1,5 +1,4 @@
-// A visual-novel character with its expressions.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// A visual-novel character with its expressions: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

@@ -1,4 +1,4 @@
-// Script functions of VeilwoodDialogueCharacter.
+// Script functions of VeilwoodDialogueCharacter: none yet.
 #include "novel/VeilwoodDialogueCharacter.h"
 
 void VeilwoodDialogueCharacter::HookToLuaState(lua_State*)

@@ -1,4 +1,4 @@
-// Script functions of VeilwoodDialogue.
+// Script functions of VeilwoodDialogue: none yet.
 #include "novel/VeilwoodDialogue.h"
 
 void VeilwoodDialogue::HookToLuaState(lua_State*)

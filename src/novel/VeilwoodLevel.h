@@ -1,4 +1,4 @@
-// The visual-novel level.
+// The visual-novel level: so far its checkpoint, its last background and its statics.
 #pragma once
 #include "world/maps/RootLevel.h"
 

@@ -1,4 +1,4 @@
-// Script functions of VeilwoodLevel.
+// Script functions of VeilwoodLevel: none yet.
 #include "novel/VeilwoodLevel.h"
 
 void VeilwoodLevel::HookToLuaState(lua_State*)

@@ -1,5 +1,4 @@
-// The visual-novel title, load, gallery and settings menus.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The visual-novel title, load, gallery and settings menus: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

@@ -1,4 +1,4 @@
-// Script functions of VeilwoodMenu.
+// Script functions of VeilwoodMenu: none yet.
 #include "novel/VeilwoodMenu.h"
 
 void VeilwoodMenu::HookToLuaState(lua_State*)

@@ -1,4 +1,4 @@
-// The room actor of the room-graph mode.
+// The room actor of the room-graph mode: so far its input statics.
 #include "roomgraph/Actor.h"
 
 int Actor::xInstruction = -1;

@@ -1,4 +1,4 @@
-// Script functions of Actor.
+// Script functions of Actor: none yet.
 #include "roomgraph/Actor.h"
 
 void Actor::HookToLuaState(lua_State*)

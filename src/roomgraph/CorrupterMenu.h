@@ -1,5 +1,4 @@
-// The corrupter menu: minions, spells and transformations.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The corrupter menu of minions, spells and transformations: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

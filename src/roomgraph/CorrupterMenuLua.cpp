@@ -1,4 +1,4 @@
-// Script functions of CorrupterMenu.
+// Script functions of CorrupterMenu: none yet.
 #include "roomgraph/CorrupterMenu.h"
 
 void CorrupterMenu::HookToLuaState(lua_State*)

@@ -1,5 +1,4 @@
-// An item lying in a room or carried by an actor.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// An item lying in a room or carried by an actor: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

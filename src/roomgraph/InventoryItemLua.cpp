@@ -1,4 +1,4 @@
-// Script functions of InventoryItem.
+// Script functions of InventoryItem: none yet.
 #include "roomgraph/InventoryItem.h"
 
 void InventoryItem::HookToLuaState(lua_State*)

@@ -1,4 +1,4 @@
-// Script functions of MagicPack.
+// Script functions of MagicPack: none yet.
 #include "roomgraph/MagicPack.h"
 
 void MagicPack::HookToLuaState(lua_State*)

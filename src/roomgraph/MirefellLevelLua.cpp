@@ -1,4 +1,4 @@
-// Script functions of MirefellLevel.
+// Script functions of MirefellLevel: none yet.
 #include "roomgraph/MirefellLevel.h"
 
 void MirefellLevel::HookToLuaState(lua_State*)

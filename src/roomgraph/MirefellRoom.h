@@ -1,5 +1,4 @@
-// One room of the room-graph level with its six connections.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// One room of the room-graph level: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

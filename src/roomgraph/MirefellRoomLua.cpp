@@ -1,4 +1,4 @@
-// Script functions of MirefellRoom.
+// Script functions of MirefellRoom: none yet.
 #include "roomgraph/MirefellRoom.h"
 
 void MirefellRoom::HookToLuaState(lua_State*)

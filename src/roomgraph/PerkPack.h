@@ -1,5 +1,4 @@
-// A perk record.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// A perk record: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

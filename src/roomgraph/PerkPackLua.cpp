@@ -1,4 +1,4 @@
-// Script functions of PerkPack.
+// Script functions of PerkPack: none yet.
 #include "roomgraph/PerkPack.h"
 
 void PerkPack::HookToLuaState(lua_State*)

@@ -1,5 +1,4 @@
-// A lasting effect on a room actor.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// A lasting effect on a room actor: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

@@ -1,4 +1,4 @@
-// Script functions of RootEffect.
+// Script functions of RootEffect: none yet.
 #include "roomgraph/RootEffect.h"
 
 void RootEffect::HookToLuaState(lua_State*)

@@ -1,4 +1,4 @@
-// Script functions of TransformPack.
+// Script functions of TransformPack: none yet.
 #include "roomgraph/TransformPack.h"
 
 void TransformPack::HookToLuaState(lua_State*)

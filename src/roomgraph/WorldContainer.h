@@ -1,5 +1,4 @@
-// A container standing in a room.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// A container standing in a room: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

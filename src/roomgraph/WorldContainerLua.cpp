@@ -1,4 +1,4 @@
-// Script functions of WorldContainer.
+// Script functions of WorldContainer: none yet.
 #include "roomgraph/WorldContainer.h"
 
 void WorldContainer::HookToLuaState(lua_State*)

@@ -1,5 +1,4 @@
-// The text-adventure mode's title screen.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The text-adventure mode's title screen: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

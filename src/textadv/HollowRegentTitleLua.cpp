@@ -1,4 +1,4 @@
-// Script functions of HollowRegentTitle.
+// Script functions of HollowRegentTitle: none yet.
 #include "textadv/HollowRegentTitle.h"
 
 void HollowRegentTitle::HookToLuaState(lua_State*)

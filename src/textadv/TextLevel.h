@@ -1,5 +1,4 @@
-// The text-adventure level: instruction queue, command line and panes.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The text-adventure level: so far only an empty script registration.
 #pragma once
 #include "world/tilemaps/TiledLevel.h"
 

@@ -1,4 +1,4 @@
-// Script functions of TextLevel.
+// Script functions of TextLevel: none yet.
 #include "textadv/TextLevel.h"
 
 void TextLevel::HookToLuaState(lua_State*)

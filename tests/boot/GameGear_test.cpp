@@ -3,18 +3,23 @@
 #include "boot/GameGear.h"
 #include "core/base/Common.h"
 #include "core/base/Global.h"
+#include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "world/resets/ResetManager.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
 #include "present/display/DisplayManager.h"
 #include "present/ui/LoadInterrupt.h"
+#include "support/DeletionQueueGuard.h"
+#include "support/PrintLevelGuard.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
 #include "world/entities/EntityManager.h"
+#include "world/maps/MapManager.h"
 
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <cstring>
 
 namespace {
 
@@ -73,6 +78,8 @@ protected:
     }
 
     ktest::ValueGuard<Global> mRecord{*Global::Shared()};
+    // The post-tick step ticks the deletion queue.
+    ktest::DeletionQueueGuard mQueue;
     ControlManager* mControls = nullptr;
     EntityManager* mEntities = nullptr;
     MainPackage mPackage;
@@ -235,6 +242,8 @@ void CountingRender(MainPackage&)
 
 TEST_F(GameGearTest, GameQuitFromAScriptEndsTheLoopAfterThatPass)
 {
+    // The loop leaves its own level open; main closes it.
+    ktest::PrintLevelGuard tLevels;
     ktest::ValueGuard<int> tCalls(gxLogicCalls, 0);
     ktest::ValueGuard<int> tRenders(gxRenderCalls, 0);
     Global* tGlobal = Global::Shared();
@@ -261,6 +270,62 @@ TEST_F(GameGearTest, GameQuitFromAScriptEndsTheLoopAfterThatPass)
     EXPECT_EQ(SDL_PeepEvents(&tLeft, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1);
     EXPECT_EQ(tLeft.type, static_cast<Uint32>(SDL_KEYUP));
     tGlobal->gLuaManager = nullptr;
+}
+
+int gxPurgedVariables = 0;
+void CountPurge(void*)
+{
+    gxPurgedVariables++;
+}
+
+// Back to the title, the script variables of the game left behind are dropped
+// with the rest of the game; a full reset alone keeps them, and nothing outside
+// "Root/Variables/" goes either way.
+TEST(PostTickStep, BackToTitlePurgesTheScriptVariablesOnly)
+{
+    Global* tGlobal = Global::Shared();
+    ktest::ValueGuard<Global> tRecord(*tGlobal);
+    ktest::ValueGuard<int> tPurged(gxPurgedVariables, 0);
+    ktest::DeletionQueueGuard tQueue;
+    DataLibrary tLibrary;
+    MapManager tMaps;
+    // No other manager: only the library and the map manager take part.
+    memset(static_cast<void*>(tGlobal), 0, sizeof(Global));
+    tGlobal->gDataLibrary = &tLibrary;
+    tGlobal->gMapManager = &tMaps;
+
+    int tValues[3] = {};
+    tLibrary.AddPath("Root/Variables/Story/Flags/");
+    tLibrary.AddPath("Root/Variables/System/Special/");
+    tLibrary.AddPath("Root/Images/System/System/");
+    ASSERT_TRUE(tLibrary.RegisterPointer("Root/Variables/Story/Flags/iMet", &tValues[0], CountPurge));
+    ASSERT_TRUE(tLibrary.RegisterPointer("Root/Variables/System/Special/sName", &tValues[1], CountPurge));
+    ASSERT_TRUE(tLibrary.RegisterPointer("Root/Images/System/System/Pixel", &tValues[2], CountPurge));
+    auto tExists = [&](const char* pPath) {
+        DataLibrary::QuietScope tQuiet(&tLibrary);
+        return tLibrary.DoesEntryExist(pPath);
+    };
+
+    tGlobal->gFullResetRequested = true;
+    GameGear::PostLogicHandler();
+    EXPECT_FALSE(tGlobal->gFullResetRequested);
+    EXPECT_TRUE(tExists("Root/Variables/Story/Flags/iMet")) << "a full reset keeps the variables";
+    EXPECT_EQ(gxPurgedVariables, 0);
+
+    tMaps.SetBackToTitle(true);
+    GameGear::PostLogicHandler();
+    EXPECT_FALSE(tMaps.IsBackToTitleRequested());
+    EXPECT_TRUE(tMaps.IsOverlayShown()) << "the title fades in";
+    EXPECT_EQ(tMaps.GetFadeCounter(), 0);
+    EXPECT_FALSE(tExists("Root/Variables/Story/Flags/iMet"));
+    EXPECT_FALSE(tExists("Root/Variables/System/Special/sName"));
+    EXPECT_EQ(gxPurgedVariables, 2);
+    EXPECT_TRUE(tExists("Root/Images/System/System/Pixel"));
+
+    // Without a request nothing more goes.
+    GameGear::PostLogicHandler();
+    EXPECT_TRUE(tExists("Root/Images/System/System/Pixel"));
+    EXPECT_EQ(gxPurgedVariables, 2);
 }
 
 TEST(LogFPS, MeasuresOnceASecondAndPrintsOnlyWhenAsked)

@@ -5,6 +5,7 @@
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
 #include "core/lumps/BirchLumpManager.h"
+#include "core/math/KestrelPerlin.h"
 #include "core/net/NetworkManager.h"
 #include "core/net/SteamManager.h"
 #include "core/options/OptionsManager.h"
@@ -207,8 +208,33 @@ TEST(ErrorLog, UnopenableLogIsSkipped)
     EXPECT_EQ(ktest::TempDir::Read(tDir.File("ErrorLog.txt/keep")), "x");
 }
 
+// Start-up seeds and boots the shared noise source; this puts it back as it was.
+class SharedNoiseGuard
+{
+public:
+    SharedNoiseGuard() = default;
+    ~SharedNoiseGuard()
+    {
+        KestrelPerlin& rNoise = KestrelPerlin::xgStatic;
+        rNoise.Reset();
+        rNoise.SetSeed(mSeed);
+        rNoise.SetFrequency(mFrequency);
+        rNoise.SetOctaves(mOctaves);
+        if (mWasBooted) rNoise.Boot();
+    }
+    SharedNoiseGuard(const SharedNoiseGuard&) = delete;
+    SharedNoiseGuard& operator=(const SharedNoiseGuard&) = delete;
+
+private:
+    const bool mWasBooted = KestrelPerlin::xgStatic.IsBooted();
+    const uint32_t mSeed = KestrelPerlin::xgStatic.GetSeed();
+    const float mFrequency = KestrelPerlin::xgStatic.GetFrequency();
+    const int mOctaves = KestrelPerlin::xgStatic.GetOctaves();
+};
+
 TEST(InitializeGlobals, SetsTheRecordsDefaultsAndLogsTheStart)
 {
+    SharedNoiseGuard tNoise;
     ktest::TempDir tDir;
     ktest::WorkingDirGuard tCwd(tDir.Path());
     Global* tGlobal = Global::Shared();
@@ -233,6 +259,9 @@ TEST(InitializeGlobals, SetsTheRecordsDefaultsAndLogsTheStart)
     EXPECT_NE(tGlobal->gEventHandler, nullptr);
     EXPECT_NE(tGlobal->gLogicHandler, nullptr);
     EXPECT_NE(tGlobal->gRenderHandler, nullptr);
+    EXPECT_TRUE(KestrelPerlin::xgStatic.IsBooted());
+    EXPECT_EQ(KestrelPerlin::xgStatic.GetFrequency(), 16.0f);
+    EXPECT_EQ(KestrelPerlin::xgStatic.GetOctaves(), 4);
 
     const std::string tText = ktest::TempDir::Read(tDir.File("ErrorLog.txt"));
     EXPECT_TRUE(std::regex_search(tText, cxLogEntry)) << tText;

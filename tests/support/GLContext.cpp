@@ -60,6 +60,55 @@ const std::string& GLContext::Error()
     return gxContextError;
 }
 
+GLStateScope::GLStateScope()
+{
+    if (!gxShared) return;
+    SDL_GL_MakeCurrent(gxShared->Window(), gxShared->Context());
+    // The attributes first: they hold the matrix mode that the pushes below change.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &mAttribDepth);
+    glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &mClientDepth);
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &mProjectionDepth);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &mModelviewDepth);
+    mSaved = true;
+}
+
+namespace {
+// Pops a stack back to the depth it had after the save; false when it is below it.
+bool UnwindTo(GLenum pDepthQuery, int pDepth, void (*pPop)())
+{
+    GLint tDepth = 0;
+    glGetIntegerv(pDepthQuery, &tDepth);
+    for (; tDepth > pDepth; tDepth--) pPop();
+    return tDepth == pDepth;
+}
+} // namespace
+
+GLStateScope::~GLStateScope()
+{
+    if (!mSaved) return;
+    SDL_GL_MakeCurrent(gxShared->Window(), gxShared->Context());
+    glMatrixMode(GL_PROJECTION);
+    const bool tProjection = UnwindTo(GL_PROJECTION_STACK_DEPTH, mProjectionDepth, [] { glPopMatrix(); });
+    glMatrixMode(GL_MODELVIEW);
+    const bool tModelview = UnwindTo(GL_MODELVIEW_STACK_DEPTH, mModelviewDepth, [] { glPopMatrix(); });
+    const bool tClient = UnwindTo(GL_CLIENT_ATTRIB_STACK_DEPTH, mClientDepth, [] { glPopClientAttrib(); });
+    const bool tAttrib = UnwindTo(GL_ATTRIB_STACK_DEPTH, mAttribDepth, [] { glPopAttrib(); });
+    EXPECT_TRUE(tProjection && tModelview && tClient && tAttrib)
+        << "the code under test popped GL state it never pushed: the state saved before the test is lost";
+    glMatrixMode(GL_PROJECTION);
+    if (tProjection) glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    if (tModelview) glPopMatrix();
+    if (tClient) glPopClientAttrib();
+    if (tAttrib) glPopAttrib();
+}
+
 void GLTest::SetUp()
 {
     mGL = GLContext::Acquire();
@@ -68,6 +117,7 @@ void GLTest::SetUp()
     // context; a drawing test checks only for errors of its own.
     for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; i++) {
     }
+    mGLState.emplace();
 }
 
 } // namespace ktest

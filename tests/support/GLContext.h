@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace ktest {
@@ -23,12 +24,38 @@ private:
     SDL_GLContext mContext = nullptr;
 };
 
-// Base fixture for tests that draw: fails the test when no context can be had.
+// Saves the shared context's state for a scope (every attribute group, the client
+// attributes, the projection and model-view matrices) and puts it back at its end,
+// so that state a test's drawing code leaves set (texturing switched on by an
+// upload, a viewport) never reaches the next test. Made after Acquire(); the
+// shared context is made current again before the state is restored. Levels the
+// test's code left pushed are dropped; one it popped without pushing fails the test,
+// as the saved state is then gone.
+class GLStateScope
+{
+public:
+    GLStateScope();
+    ~GLStateScope();
+    GLStateScope(const GLStateScope&) = delete;
+    GLStateScope& operator=(const GLStateScope&) = delete;
+
+private:
+    bool mSaved = false;
+    // The stack depths right after the saving pushes.
+    int mAttribDepth = 0;
+    int mClientDepth = 0;
+    int mProjectionDepth = 0;
+    int mModelviewDepth = 0;
+};
+
+// Base fixture for tests that draw: fails the test when no context can be had,
+// and restores the context's state afterwards.
 class GLTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
     GLContext* mGL = nullptr;
+    std::optional<GLStateScope> mGLState;
 };
 
 } // namespace ktest

@@ -51,6 +51,8 @@ protected:
 
     ValueGuard<LuaManager*> mManagerGuard{Global::Shared()->gLuaManager};
     ValueGuard<bool> mSilenceGuard{LuaManager::xFailSilently, false};
+    // Scratch of the chunk reader, left holding the size of the last text run.
+    ValueGuard<uint32_t> mChunkSizeGuard{LuaManager::xLastDumpedSize};
     LuaManager* mLua = nullptr;
 };
 

@@ -6,7 +6,9 @@
 #include "core/base/Global.h"
 #include "core/base/MemoryManager.h"
 #include "core/data/DataLibrary.h"
+#include "roomgraph/MirefellLevel.h"
 #include "support/LuaFixture.h"
+#include "support/TempDir.h"
 #include "support/ValueGuard.h"
 #include "world/entities/EntityManager.h"
 #include "world/entities/RootEntity.h"
@@ -68,6 +70,11 @@ protected:
     ValueGuard<EntityManager*> mEntitiesGuard{Global::Shared()->gEntityManager};
     ValueGuard<MapManager*> mMapsGuard{Global::Shared()->gMapManager};
     ValueGuard<bool> mDestructGuard{RootEntity::xDestructPending, false};
+    // A new turn marks the room-graph console's next line.
+    ValueGuard<bool> mLineBreakGuard{MirefellLevel::xNextLineHasBreak};
+    // Lookups of bad path variables append to "ErrorLog.txt" in the working folder.
+    TempDir mWorkDir;
+    WorkingDirGuard mWorkDirGuard{mWorkDir.Path()};
     GarbageScope mGarbage;
     DataLibrary* mLibrary = nullptr;
     EntityManager* mEntities = nullptr;

@@ -1,5 +1,8 @@
 // The test support pieces themselves: the drawing context, stderr capture and guards.
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
 #include "support/GLContext.h"
+#include "support/ListAdditionsGuard.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
 #include "support/ValueGuard.h"
@@ -19,6 +22,41 @@ TEST(TestSupport, ValueGuardRestoresOnScopeExit)
         EXPECT_EQ(gxSharedCounter, 99);
     }
     EXPECT_EQ(gxSharedCounter, 3);
+}
+
+int gxDeletedValues = 0;
+void CountDeletion(void*)
+{
+    gxDeletedValues++;
+}
+
+// Additions go wherever they were made, including a second entry with an old
+// entry's name and value; the old entries stay in their order.
+TEST(TestSupport, ListAdditionsGuardRemovesOnlyWhatWasAdded)
+{
+    ktest::ValueGuard tDeleted(gxDeletedValues, 0);
+    int tValues[4] = {};
+    BirchLinkedList tList(true);
+    tList.AddElementAsTail("A", &tValues[0], DontDeleteThis);
+    tList.AddElementAsTail("B", &tValues[1], DontDeleteThis);
+    {
+        ktest::ListAdditionsGuard tGuard(&tList);
+        tList.AddElementAsHead("A", &tValues[0], CountDeletion);
+        tList.AddElementAsTail("C", &tValues[2], CountDeletion);
+        tList.AddElementAsTail("B", &tValues[1], CountDeletion);
+        EXPECT_EQ(tList.GetListSize(), 5);
+    }
+    ASSERT_EQ(tList.GetListSize(), 2);
+    EXPECT_STREQ(tList.GetNameOfElementBySlot(0), "A");
+    EXPECT_STREQ(tList.GetNameOfElementBySlot(1), "B");
+    EXPECT_EQ(gxDeletedValues, 3);
+
+    BirchLinkedList tEmpty(true);
+    {
+        ktest::ListAdditionsGuard tGuard(&tEmpty);
+        tEmpty.AddElement("X", &tValues[3], CountDeletion);
+    }
+    EXPECT_EQ(tEmpty.GetListSize(), 0);
 }
 
 TEST(TestSupport, StderrCaptureSeesStdioAndRawWrites)

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <ctime>
 
+bool AdventureCombatUI::xAreIconsValid = false;
+
 AdventureCombatUI::AdventureCombatUI() = default;
 AdventureCombatUI::~AdventureCombatUI() = default;
 

@@ -1,5 +1,4 @@
-// The turn-based combat screen of the adventure mode.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The turn-based combat screen: so far an empty party roster with its save blocks, and the memory-cursor switch.
 #pragma once
 
 class BirchAutoBuffer;
@@ -10,6 +9,9 @@ class AdventureCombatUI
 {
 public:
     static constexpr int cxPartySlots = 4;
+
+    // True once every status icon was found; ability descriptions draw only then.
+    static bool xAreIconsValid;
 
     // Inactive, with an empty party roster and no combat running.
     AdventureCombatUI();

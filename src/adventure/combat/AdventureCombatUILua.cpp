@@ -1,4 +1,4 @@
-// Script functions of AdventureCombatUI.
+// Script functions of AdventureCombatUI: none yet.
 #include "adventure/combat/AdventureCombatUI.h"
 
 void AdventureCombatUI::HookToLuaState(lua_State*)

@@ -1,5 +1,6 @@
-// The adventure level: so far its type, its statics, its save block, the camera that
-// cutscenes move and the camera and lighting state that tile layers read.
+// The adventure level: so far its type, its statics, its player actor's id, its save
+// block, its control lockouts, the camera and lighting state that tile layers read and
+// the camera that cutscenes move.
 #include "adventure/field/AdventureLevel.h"
 
 #include "core/base/BirchAutoBuffer.h"
@@ -11,6 +12,7 @@
 #include "world/maps/MapManager.h"
 
 #include <cstdlib>
+#include <strings.h>
 
 char* AdventureLevel::xRootPath = nullptr;
 int AdventureLevel::xRemappingsTotal = 0;
@@ -21,11 +23,13 @@ AdventureLevel::AdventureLevel()
 {
     mType = cxTypeCode;
     mDestroyedEnemies = new BirchLinkedList(false);
+    mControlLockouts = new BirchLinkedList(false);
 }
 
 AdventureLevel::~AdventureLevel()
 {
     delete mDestroyedEnemies;
+    delete mControlLockouts;
 }
 
 TilemapActor* AdventureLevel::LocatePlayerActor() const
@@ -136,4 +140,27 @@ void AdventureLevel::MovePartyMembers()
 bool AdventureLevel::AutofoldPartyMembers()
 {
     return true;
+}
+
+void AdventureLevel::AddLockout(const char* pName)
+{
+    if (!pName || mControlLockouts->GetElementByName(pName)) return;
+    mControlLockouts->AddElementAsTail(pName, this);
+}
+
+void AdventureLevel::RemoveLockout(const char* pName)
+{
+    if (!pName) return;
+    if (!strcasecmp(pName, "ALL") || !strcasecmp(pName, "CLEAR")) mControlLockouts->ClearList();
+    else mControlLockouts->RemoveElementS(pName);
+}
+
+bool AdventureLevel::AreControlsLocked() const
+{
+    return mControlLockouts->GetListSize() > 0;
+}
+
+bool AdventureLevel::HasLockout(const char* pName) const
+{
+    return pName && mControlLockouts->GetElementByName(pName);
 }

@@ -1,5 +1,5 @@
-// The adventure tile level: party movement, doors, switches, exits and its save block.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The adventure tile level: so far its type, statics, destroyed enemies, player actor id,
+// control lockouts, camera, lighting switch and save block.
 #pragma once
 #include "core/math/TwoDimensionReal.h"
 #include "world/tilemaps/TiledLevel.h"
@@ -77,6 +77,13 @@ public:
     void MovePartyMembers();
     bool AutofoldPartyMembers();
 
+    // Control lockouts by name (case-sensitive): screens such as the dialogue box
+    // hold the field while they are open. "ALL" or "CLEAR" removes every lockout.
+    void AddLockout(const char* pName);
+    void RemoveLockout(const char* pName);
+    bool AreControlsLocked() const;
+    bool HasLockout(const char* pName) const;
+
     static void HookToLuaState(lua_State* pLuaState);
 
 protected:
@@ -87,5 +94,6 @@ private:
     bool mIsCameraLocked = false;
     unsigned int mCameraFollowID = 0;
     BirchLinkedList* mDestroyedEnemies = nullptr;
+    BirchLinkedList* mControlLockouts = nullptr;
     int mPlayerActorID = 0;
 };

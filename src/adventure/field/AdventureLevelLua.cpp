@@ -1,4 +1,4 @@
-// Script functions of AdventureLevel.
+// Script functions of AdventureLevel: none yet.
 #include "adventure/field/AdventureLevel.h"
 
 void AdventureLevel::HookToLuaState(lua_State*)

@@ -1,4 +1,4 @@
-// Script functions of TilemapActor.
+// Script functions of TilemapActor: none yet.
 #include "adventure/field/TilemapActor.h"
 
 void TilemapActor::HookToLuaState(lua_State*)

@@ -1,12 +1,15 @@
-// The inventory: so far its money, crafting counts and save block.
+// The inventory: so far its items, money, crafting and catalyst counts and save block.
 #include "adventure/inventory/AdventureInventory.h"
 
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchAutoBuffer.h"
+#include "core/base/BirchLinkedList.h"
 #include "core/files/VirtualFile.h"
 #include "world/maps/MapManager.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <strings.h>
 
 namespace {
 // Unique id (uint32) and charges (int8) that follow each item's name.
@@ -15,8 +18,27 @@ constexpr int64_t cxItemTailBytes = 5;
 constexpr int64_t cxPairBytes = 8;
 } // namespace
 
-AdventureInventory::AdventureInventory() = default;
-AdventureInventory::~AdventureInventory() = default;
+AdventureItem* AdventureInventory::xrDummyUnequipItem = nullptr;
+AdventureItem* AdventureInventory::xrDummyGemsItem = nullptr;
+
+AdventureInventory::AdventureInventory()
+    : mItemList(new BirchLinkedList(true)),
+      mDummyUnequipItem(new AdventureItem()),
+      mDummyGemsItem(new AdventureItem())
+{
+    mType = cxTypeCode;
+    xrDummyUnequipItem = mDummyUnequipItem;
+    xrDummyGemsItem = mDummyGemsItem;
+}
+
+AdventureInventory::~AdventureInventory()
+{
+    delete mItemList;
+    if (xrDummyUnequipItem == mDummyUnequipItem) xrDummyUnequipItem = nullptr;
+    if (xrDummyGemsItem == mDummyGemsItem) xrDummyGemsItem = nullptr;
+    delete mDummyUnequipItem;
+    delete mDummyGemsItem;
+}
 
 AdventureInventory* AdventureInventory::Fetch()
 {
@@ -34,6 +56,81 @@ void AdventureInventory::SetCraftingCount(int pGrade, int pCount)
 {
     if (pGrade < 0 || pGrade >= cxCraftingGrades) return;
     mCraftingCounts[pGrade] = pCount;
+}
+
+int AdventureInventory::GetCatalystCount(int pType) const
+{
+    if (pType < 0 || pType >= cxCatalystTypes) return 0;
+    return mCatalystCounts[pType];
+}
+
+void AdventureInventory::SetCatalystCount(int pType, int pCount)
+{
+    if (pType < 0 || pType >= cxCatalystTypes) return;
+    mCatalystCounts[pType] = pCount < 0 ? 0 : pCount;
+}
+
+void AdventureInventory::AddCatalyst(int pType)
+{
+    if (pType < 0 || pType >= cxCatalystTypes) return;
+    mCatalystCounts[pType]++;
+}
+
+int AdventureInventory::ComputeCatalystBonus(int pType) const
+{
+    switch (pType) {
+    case 0: return mCatalystCounts[0] / 5 * 10;
+    case 1: return mCatalystCounts[1] / 3 * 2;
+    case 2: return mCatalystCounts[2] / 3;
+    case 3: return mCatalystCounts[3] / 3 * 2;
+    case 4: return mCatalystCounts[4] / 3 * 2;
+    case 5: return mCatalystCounts[5] / 3;
+    default: return 0;
+    }
+}
+
+void AdventureInventory::RegisterItem(AdventureItem* pItem)
+{
+    if (!pItem) return;
+    mNewEntry = true;
+    if (pItem->IsStackable()) {
+        for (BirchLinkedListEntry* rEntry = mItemList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            AdventureItem* rHeld = static_cast<AdventureItem*>(rEntry->rData);
+            if (rHeld == pItem) return;
+            if (!rHeld->IsStackable() || strcasecmp(rHeld->GetName(), pItem->GetName())) continue;
+            rHeld->SetStackSize(rHeld->GetStackSize() + 1);
+            rLastRegisteredItem = rHeld;
+            mNewEntry = false;
+            delete pItem;
+            return;
+        }
+    }
+    // An item already held is not listed twice.
+    if (mItemList->IsElementOnList(pItem)) return;
+    mItemList->AddElementAsTail(pItem->GetName(), pItem, RootObject::DeleteThis);
+    rLastRegisteredItem = pItem;
+}
+
+AdventureItem* AdventureInventory::GetItem(const char* pName) const
+{
+    if (!pName) return nullptr;
+    for (BirchLinkedListEntry* rEntry = mItemList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        AdventureItem* rHeld = static_cast<AdventureItem*>(rEntry->rData);
+        if (!strcmp(rHeld->GetName(), pName)) return rHeld;
+    }
+    return nullptr;
+}
+
+void AdventureInventory::LiberateItemP(AdventureItem* pItem)
+{
+    if (!pItem || !mItemList->SetRandomPointerToThis(pItem)) return;
+    mItemList->LiberateRandomPointerEntry();
+    if (rLastRegisteredItem == pItem) rLastRegisteredItem = nullptr;
+}
+
+int AdventureInventory::GetItemCount() const
+{
+    return mItemList->GetListSize();
 }
 
 void AdventureInventory::WriteToBuffer(BirchAutoBuffer* pBuffer)

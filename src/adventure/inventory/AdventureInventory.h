@@ -1,20 +1,33 @@
-// The party inventory: items, equipment, gems and money, with its save block.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The party inventory: so far its items (registering with stacking, lookup,
+// release), money, crafting and catalyst counts, the two placeholder items and
+// its save block.
 #pragma once
+#include "core/base/RootObject.h"
+
 #include <cstdint>
 
+class AdventureItem;
 class BirchAutoBuffer;
+class BirchLinkedList;
 class VirtualFile;
 struct lua_State;
 
-class AdventureInventory
+class AdventureInventory : public RootObject
 {
 public:
+    static constexpr int cxTypeCode = 34;
     static constexpr int cxCraftingGrades = 6;
+    static constexpr int cxCatalystTypes = 6;
 
-    // Empty; no files are read.
+    // Placeholder items that menus offer as "Unequip" and "Change Gems"; never
+    // registered. They belong to the inventory that made them and stand until
+    // it is deleted; equip operations read the first as no item.
+    static AdventureItem* xrDummyUnequipItem;
+    static AdventureItem* xrDummyGemsItem;
+
+    // Empty; no files are read. Makes the two placeholder items.
     AdventureInventory();
-    ~AdventureInventory();
+    ~AdventureInventory() override;
     AdventureInventory(const AdventureInventory&) = delete;
     AdventureInventory& operator=(const AdventureInventory&) = delete;
 
@@ -26,6 +39,25 @@ public:
     int GetCraftingCount(int pGrade) const;
     void SetCraftingCount(int pGrade, int pCount);
 
+    // Catalysts: permanent bonuses by type (0 health, 1 attack, 2 initiative,
+    // 3 evade, 4 accuracy, 5 movement).
+    int GetCatalystCount(int pType) const;
+    void SetCatalystCount(int pType, int pCount);
+    void AddCatalyst(int pType);
+    int ComputeCatalystBonus(int pType) const;
+
+    // Items. A stackable item whose name (any case) is already held as a
+    // stackable joins that stack and is deleted: callers never touch an item
+    // after handing it over.
+    void RegisterItem(AdventureItem* pItem);
+    AdventureItem* GetItem(const char* pName) const;
+    // Removes the entry holding the item without deleting it.
+    void LiberateItemP(AdventureItem* pItem);
+    BirchLinkedList* GetItemList() const { return mItemList; }
+    int GetItemCount() const;
+    AdventureItem* GetLastRegisteredItem() const { return rLastRegisteredItem; }
+    bool WasLastRegistrationNewEntry() const { return mNewEntry; }
+
     // The inventory block: id counter, money, crafting counts, item records,
     // gem upgrade and socket pairs.
     void WriteToBuffer(BirchAutoBuffer* pBuffer);
@@ -36,6 +68,12 @@ public:
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
+    bool mNewEntry = false;
     int32_t mPlatina = 0;
     int mCraftingCounts[cxCraftingGrades] = {0, 0, 0, 0, 0, 0};
+    int mCatalystCounts[cxCatalystTypes] = {0, 0, 0, 0, 0, 0};
+    BirchLinkedList* mItemList = nullptr;
+    AdventureItem* rLastRegisteredItem = nullptr;
+    AdventureItem* mDummyUnequipItem = nullptr;
+    AdventureItem* mDummyGemsItem = nullptr;
 };

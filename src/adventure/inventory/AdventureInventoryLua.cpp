@@ -1,4 +1,4 @@
-// Script functions of AdventureInventory.
+// Script functions of AdventureInventory: none yet.
 #include "adventure/inventory/AdventureInventory.h"
 
 void AdventureInventory::HookToLuaState(lua_State*)

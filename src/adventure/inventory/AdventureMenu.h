@@ -1,5 +1,4 @@
-// The adventure pause menu.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The adventure pause menu: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

@@ -1,4 +1,4 @@
-// Script functions of AdventureMenu.
+// Script functions of AdventureMenu: none yet.
 #include "adventure/inventory/AdventureMenu.h"
 
 void AdventureMenu::HookToLuaState(lua_State*)

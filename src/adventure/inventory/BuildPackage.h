@@ -1,5 +1,4 @@
-// The release packager's build description.
-// Script functions are registered at start-up; the mode itself is built by its own work.
+// The release packager's build description: so far only an empty script registration.
 #pragma once
 
 struct lua_State;

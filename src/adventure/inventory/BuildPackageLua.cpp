@@ -1,4 +1,4 @@
-// Script functions of BuildPackage.
+// Script functions of BuildPackage: none yet.
 #include "adventure/inventory/BuildPackage.h"
 
 void BuildPackage::HookToLuaState(lua_State*)

@@ -45,7 +45,7 @@ void* kestmemoryalloc(size_t pSize)
     void* tBlock = malloc(pSize);
     if (tBlock) return tBlock;
 
-    fprintf(stderr, "Error, unable to allocate memory. Report: %s line %i\n", gxMemoryFile, gxMemoryLine);
+    DebugManager::ForcePrint("Error, unable to allocate memory. Report: %s line %i\n", gxMemoryFile, gxMemoryLine);
     char tIssue[cxLastIssueLen + 64];
     snprintf(tIssue, sizeof(tIssue), "Error, unable to allocate memory. Report: %s line %i", gxMemoryFile, gxMemoryLine);
     LogIssue(tIssue);

@@ -54,6 +54,8 @@ int StoreFromScript(lua_State* L, const char* pFunction, bool pDefine)
 
 } // namespace
 
+// Class members rather than file-local, so that other objects' data functions can
+// run them on their own list.
 int DataList::Hook_DataList_Define(lua_State* L)
 {
     return StoreFromScript(L, "DataList_Define", true);
@@ -96,10 +98,18 @@ int DataList::Hook_DataList_GetData(lua_State* L)
     return 1;
 }
 
+namespace {
+
+const LuaFunctionEntry cxDataListFunctions[] = {
+    { "DataList_Define", DataList::Hook_DataList_Define },
+    { "DataList_SetData", DataList::Hook_DataList_SetData },
+    { "DataList_GetData", DataList::Hook_DataList_GetData },
+    { nullptr, nullptr },
+};
+
+} // namespace
+
 void DataList::HookToLuaState(lua_State* pLuaState)
 {
-    if (!pLuaState) return;
-    lua_register(pLuaState, "DataList_Define", Hook_DataList_Define);
-    lua_register(pLuaState, "DataList_SetData", Hook_DataList_SetData);
-    lua_register(pLuaState, "DataList_GetData", Hook_DataList_GetData);
+    RegisterLuaFunctionTable(pLuaState, cxDataListFunctions);
 }

@@ -31,5 +31,23 @@ public:
     // Whether the newest level exists and is on.
     static bool IsPrinting();
 
+    // Closes the level opened just before it on every way out of a scope. Release()
+    // hands the closing back to the caller, who ends the level with PopPrint and a line.
+    class LevelGuard
+    {
+    public:
+        LevelGuard() = default;
+        ~LevelGuard()
+        {
+            if (mOwned) Pop();
+        }
+        LevelGuard(const LevelGuard&) = delete;
+        LevelGuard& operator=(const LevelGuard&) = delete;
+        void Release() { mOwned = false; }
+
+    private:
+        bool mOwned = true;
+    };
+
     static void HookToLuaState(lua_State* pLuaState);
 };

@@ -95,19 +95,23 @@ int Hook_Debug_SetFlag(lua_State* L)
     return 0;
 }
 
+const LuaFunctionEntry cxDebugFunctions[] = {
+    { "Debug_SetVersion", Hook_Debug_SetVersion },
+    { "Debug_PushPrint", Hook_Debug_PushPrint },
+    { "Debug_PushPrintS", Hook_Debug_PushPrintS },
+    { "Debug_PopPrint", Hook_Debug_PopPrint },
+    { "Debug_Print", Hook_Debug_Print },
+    { "Debug_ForcePrint", Hook_Debug_ForcePrint },
+    { "Debug_DropEvents", Hook_Debug_DropEvents },
+    { "Debug_RegisterFlag", Hook_Debug_RegisterFlag },
+    { "Debug_GetFlag", Hook_Debug_GetFlag },
+    { "Debug_SetFlag", Hook_Debug_SetFlag },
+    { nullptr, nullptr },
+};
+
 } // namespace
 
 void DebugManager::HookToLuaState(lua_State* pLuaState)
 {
-    if (!pLuaState) return;
-    lua_register(pLuaState, "Debug_SetVersion", Hook_Debug_SetVersion);
-    lua_register(pLuaState, "Debug_PushPrint", Hook_Debug_PushPrint);
-    lua_register(pLuaState, "Debug_PushPrintS", Hook_Debug_PushPrintS);
-    lua_register(pLuaState, "Debug_PopPrint", Hook_Debug_PopPrint);
-    lua_register(pLuaState, "Debug_Print", Hook_Debug_Print);
-    lua_register(pLuaState, "Debug_ForcePrint", Hook_Debug_ForcePrint);
-    lua_register(pLuaState, "Debug_DropEvents", Hook_Debug_DropEvents);
-    lua_register(pLuaState, "Debug_RegisterFlag", Hook_Debug_RegisterFlag);
-    lua_register(pLuaState, "Debug_GetFlag", Hook_Debug_GetFlag);
-    lua_register(pLuaState, "Debug_SetFlag", Hook_Debug_SetFlag);
+    RegisterLuaFunctionTable(pLuaState, cxDebugFunctions);
 }

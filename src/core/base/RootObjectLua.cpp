@@ -12,6 +12,7 @@ RootObject* ActiveObject()
 }
 } // namespace
 
+// Not file-local, so that the entity base can register the same two under its own names.
 int Hook_RO_GetID(lua_State* L)
 {
     RootObject* tObject = ActiveObject();
@@ -26,9 +27,17 @@ int Hook_RO_GetType(lua_State* L)
     return 1;
 }
 
+namespace {
+
+const LuaFunctionEntry cxRootObjectFunctions[] = {
+    { "RO_GetID", Hook_RO_GetID },
+    { "RO_GetType", Hook_RO_GetType },
+    { nullptr, nullptr },
+};
+
+} // namespace
+
 void RootObject::HookToLuaState(lua_State* pLuaState)
 {
-    if (!pLuaState) return;
-    lua_register(pLuaState, "RO_GetID", Hook_RO_GetID);
-    lua_register(pLuaState, "RO_GetType", Hook_RO_GetType);
+    RegisterLuaFunctionTable(pLuaState, cxRootObjectFunctions);
 }

@@ -14,6 +14,7 @@
 #include <SDL_opengl.h>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 VirtualConsole* VirtualConsole::xStaticConsole = new VirtualConsole();
 
@@ -253,19 +254,29 @@ void VirtualConsole::Update()
 
     ControlManager* rControls = ControlManager::Fetch();
     if (!rControls) return;
+    std::vector<signed char> tCodes;
+    for (signed char tCode = rControls->PopKeyboardInputBuffer(); tCode; tCode = rControls->PopKeyboardInputBuffer()) {
+        tCodes.push_back(tCode);
+    }
+    ReceiveTypedCodes(tCodes.data(), static_cast<int>(tCodes.size()));
+}
 
+void VirtualConsole::ReceiveTypedCodes(const signed char* pCodes, int pCount)
+{
     if (!mIsTyping) {
-        bool tStart = false;
-        for (signed char tCode = rControls->PopKeyboardInputBuffer(); tCode; tCode = rControls->PopKeyboardInputBuffer()) {
-            if (tCode == -2) tStart = true;
+        // Only a Return matters here; everything typed with it is dropped.
+        for (int i = 0; pCodes && i < pCount; i++) {
+            if (pCodes[i] == -2) {
+                BeginInput();
+                return;
+            }
         }
-        if (tStart) BeginInput();
-        rControls->ClearInputBuffer();
         return;
     }
 
     mTypingTicks++;
-    for (signed char tCode = rControls->PopKeyboardInputBuffer(); tCode; tCode = rControls->PopKeyboardInputBuffer()) {
+    for (int i = 0; pCodes && i < pCount; i++) {
+        const signed char tCode = pCodes[i];
         const size_t tLen = strlen(mTypingLine);
         if (tCode > 0) {
             // Characters past the line's 80 are dropped.
@@ -276,6 +287,7 @@ void VirtualConsole::Update()
         } else if (tCode == -1) {
             if (tLen > 0) mTypingLine[tLen - 1] = '\0';
         } else if (tCode == -2) {
+            // Typing ends before the command runs, which may echo into this console.
             char tCommand[cxConsoleColumns + 1];
             CopyBounded(tCommand, sizeof(tCommand), mTypingLine);
             EndInput();
@@ -286,6 +298,14 @@ void VirtualConsole::Update()
             return;
         }
     }
+}
+
+std::string VirtualConsole::GetTypingRow() const
+{
+    if (!mIsTyping) return std::string();
+    std::string tRow = mTypingLine;
+    if (mTypingTicks % 10 < 5) tRow += '_';
+    return tRow;
 }
 
 void VirtualConsole::Render()

@@ -3,6 +3,7 @@
 // exists from program load; it is not attached to the main loop in this build, and
 // only the console commands' echo lines write into it.
 #pragma once
+#include <string>
 
 class BirchFont;
 struct lua_State;
@@ -50,6 +51,13 @@ public:
     void EndInput();
     bool IsTyping() const { return mIsTyping; }
     const char* GetTypingLine() const { return mTypingLine; }
+    // One tick of typing, given the codes typed since the last tick: a positive code
+    // is a character, -1 Backspace, -2 Return, -3 Escape. Update feeds it the
+    // control manager's typed-character buffer.
+    void ReceiveTypedCodes(const signed char* pCodes, int pCount);
+    // What is drawn over row 14 while typing: the line and, for five ticks of
+    // every ten, the cursor "_". Empty when not typing.
+    std::string GetTypingRow() const;
 
     // Decisions.
     void BeginDecisionMode();

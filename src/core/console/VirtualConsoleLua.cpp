@@ -4,8 +4,6 @@
 
 #include "core/script/LuaManager.h"
 
-#include <lua.hpp>
-
 namespace {
 
 int Hook_VC_SetChar(lua_State* L)
@@ -62,14 +60,19 @@ int Hook_VC_FinalizeDecisions(lua_State*)
     return 0;
 }
 
+const LuaFunctionEntry cxVirtualConsoleFunctions[] = {
+    { "VC_SetChar", Hook_VC_SetChar },
+    { "VC_SetLine", Hook_VC_SetLine },
+    { "VC_Clear", Hook_VC_Clear },
+    { "VC_BeginDecision", Hook_VC_BeginDecision },
+    { "VC_AppendDecision", Hook_VC_AppendDecision },
+    { "VC_FinalizeDecisions", Hook_VC_FinalizeDecisions },
+    { nullptr, nullptr },
+};
+
 } // namespace
 
 void VirtualConsole::HookToLuaState(lua_State* pLuaState)
 {
-    lua_register(pLuaState, "VC_SetChar", &Hook_VC_SetChar);
-    lua_register(pLuaState, "VC_SetLine", &Hook_VC_SetLine);
-    lua_register(pLuaState, "VC_Clear", &Hook_VC_Clear);
-    lua_register(pLuaState, "VC_BeginDecision", &Hook_VC_BeginDecision);
-    lua_register(pLuaState, "VC_AppendDecision", &Hook_VC_AppendDecision);
-    lua_register(pLuaState, "VC_FinalizeDecisions", &Hook_VC_FinalizeDecisions);
+    RegisterLuaFunctionTable(pLuaState, cxVirtualConsoleFunctions);
 }

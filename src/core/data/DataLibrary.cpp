@@ -402,6 +402,11 @@ bool DataLibrary::IsOnActiveStack(const RootObject* pObject) const
     return rActiveObject == pObject || mActiveStack->IsElementOnList(pObject);
 }
 
+void DataLibrary::ForgetActiveEntity(const RootObject* pObject)
+{
+    ForgetActive(pObject);
+}
+
 bool DataLibrary::IsActiveValid() const
 {
     return rActiveObject != nullptr;
@@ -433,7 +438,7 @@ const char* DataLibrary::GetGamePath(const char* pVariable)
     if (!tLibrary) return "DATALIBRARY NOT BUILT";
     const SysVar* tVar = tLibrary->GetSysVar(pVariable);
     if (tVar && tVar->mAlpha) return tVar->mAlpha;
-    fprintf(stderr, "Attempting to acquire invalid path variable: %s\n", pVariable);
+    DebugManager::ForcePrint("Attempting to acquire invalid path variable: %s\n", pVariable);
     snprintf(gxLastIssue, sizeof(gxLastIssue), "Attempting to acquire invalid path variable: %s", pVariable);
     LogError();
     return "NO PATH";
@@ -477,7 +482,7 @@ BirchFont* DataLibrary::GetFont(const char* pAlias) const
 {
     if (!pAlias) return nullptr;
     BirchFont* tFont = static_cast<BirchFont*>(mAliasList->GetElementByName(pAlias));
-    if (!tFont) fprintf(stderr, "Warning: No font with alias %s was found!\n", pAlias);
+    if (!tFont) DebugManager::ForcePrint("Warning: No font with alias %s was found!\n", pAlias);
     return tFont;
 }
 

@@ -98,6 +98,10 @@ public:
     // Whether the object is active or waits on the stack: a script may still be
     // acting on it, so whoever drops it must not free it at once.
     bool IsOnActiveStack(const RootObject* pObject) const;
+    // For an object about to be freed: wherever it is active or waits on the
+    // stack it is replaced by "nothing active", so later pops and type checks
+    // never reach freed memory.
+    void ForgetActiveEntity(const RootObject* pObject);
 
     // Path settings: the string of the variable registered at the full path.
     static const char* GetGamePath(const char* pVariable);

@@ -29,7 +29,6 @@ const char* Printable(const char* pText)
 {
     return pText ? pText : "nil";
 }
-} // namespace
 
 // --- DL_ ------------------------------------------------------------------------
 
@@ -122,7 +121,7 @@ int Hook_DL_ExtractDummyBitmap(lua_State* L)
 // Registers an object made for a path. RegisterPointer already disposes of an
 // object whose name was taken; one refused for any other reason (no heading) is
 // still ours, and is freed here.
-static void RegisterOrDispose(DataLibrary* pLibrary, const char* pPath, void* pObject, DeletionFunctionPtr pDeleter)
+void RegisterOrDispose(DataLibrary* pLibrary, const char* pPath, void* pObject, DeletionFunctionPtr pDeleter)
 {
     if (pLibrary->RegisterPointer(pPath, pObject, pDeleter)) return;
     bool tTaken = false;
@@ -244,7 +243,7 @@ int Hook_VM_SetVar(lua_State* L)
     const int tArgs = lua_gettop(L);
     if (tArgs == 0) return LuaArgError("VM_SetVar");
     if (tArgs != 3) {
-        fprintf(stderr, "VM_SetVar. Incorrect argument count. Variable: %s.\n", Printable(LuaArgString(L, 1)));
+        DebugManager::ForcePrint("VM_SetVar. Incorrect argument count. Variable: %s.\n", Printable(LuaArgString(L, 1)));
         return 0;
     }
     // A save being replayed to its checkpoint must not overwrite what it loaded.
@@ -290,7 +289,7 @@ int Hook_VM_GetVar(lua_State* L)
     const int tArgs = lua_gettop(L);
     if (tArgs == 0) return LuaArgError("VM_GetVar");
     if (tArgs != 2) {
-        fprintf(stderr, "VM_GetVar. Incorrect argument count. Variable: %s.\n", Printable(LuaArgString(L, 1)));
+        DebugManager::ForcePrint("VM_GetVar. Incorrect argument count. Variable: %s.\n", Printable(LuaArgString(L, 1)));
         return 0;
     }
     DataLibrary* tLibrary = DataLibrary::Fetch();
@@ -309,7 +308,7 @@ int Hook_VM_GetVar(lua_State* L)
     } else if (tKind && !strcmp(tKind, "N")) {
         lua_pushnumber(L, tVar->mNumeric);
     } else {
-        fprintf(stderr, "VM_GetVar:  Failed, can't resolve %s\n", Printable(tKind));
+        DebugManager::ForcePrint("VM_GetVar:  Failed, can't resolve %s\n", Printable(tKind));
         lua_pushnumber(L, 0);
     }
     return 1;
@@ -349,7 +348,7 @@ int Hook_Font_Register(lua_State* L)
     if (tSize <= 0) {
         const LuaManager* tLua = LuaManager::Fetch();
         const char* tScript = tLua ? tLua->GetCallStack(0) : nullptr;
-        fprintf(stderr, "%s: Failed, font has illegal size %i. %s.\n", "Font_Register", tSize, Printable(tScript));
+        DebugManager::ForcePrint("%s: Failed, font has illegal size %i. %s.\n", "Font_Register", tSize, Printable(tScript));
         return 0;
     }
     if (tLibrary->FontExists(tName)) return 0;
@@ -376,7 +375,6 @@ int Hook_Font_Register(lua_State* L)
     return 0;
 }
 
-namespace {
 DataLibrary* Library(void* pSubject)
 {
     return static_cast<DataLibrary*>(pSubject);
@@ -434,7 +432,6 @@ const LuaPropertyTable& FontSetTable()
         });
     return xTable;
 }
-} // namespace
 
 int Hook_Font_GetProperty(lua_State* L)
 {
@@ -452,32 +449,38 @@ int Hook_Font_SetProperty(lua_State* L)
 
 // --- Registration ---------------------------------------------------------------
 
+const LuaFunctionEntry cxDataLibraryFunctions[] = {
+    { "DL_AddPath", Hook_DL_AddPath },
+    { "DL_SetActiveObject", Hook_DL_SetActiveObject },
+    { "DL_Exists", Hook_DL_Exists },
+    { "DL_Purge", Hook_DL_Purge },
+    { "DL_PushActiveEntity", Hook_DL_PushActiveEntity },
+    { "DL_PopActiveEntity", Hook_DL_PopActiveEntity },
+    { "DL_PopActiveObject", Hook_DL_PopActiveEntity },
+    { "DL_ActiveIsValid", Hook_DL_ActiveIsValid },
+    { "DL_GetActiveObjectType", Hook_DL_GetActiveObjectType },
+    { "DL_ClearActiveEntity", Hook_DL_ClearActiveEntity },
+    { "DL_LoadBitmap", Hook_DL_LoadBitmap },
+    { "DL_ExtractBitmap", Hook_DL_ExtractBitmap },
+    { "DL_ExtractDummyBitmap", Hook_DL_ExtractDummyBitmap },
+    { "DL_ReportBitmap", Hook_DL_ReportBitmap },
+    { "DL_ExtractPalette", Hook_DL_ExtractPalette },
+
+    { "VM_Exists", Hook_VM_Exists },
+    { "VM_SetVar", Hook_VM_SetVar },
+    { "VM_GetVar", Hook_VM_GetVar },
+    { "VM_RemVar", Hook_VM_RemVar },
+    { "VM_SetSaveFlag", Hook_VM_SetSaveFlag },
+
+    { "Font_Register", Hook_Font_Register },
+    { "Font_GetProperty", Hook_Font_GetProperty },
+    { "Font_SetProperty", Hook_Font_SetProperty },
+    { nullptr, nullptr },
+};
+
+} // namespace
+
 void DataLibrary::HookToLuaState(lua_State* pLuaState)
 {
-    if (!pLuaState) return;
-    lua_register(pLuaState, "DL_AddPath", Hook_DL_AddPath);
-    lua_register(pLuaState, "DL_SetActiveObject", Hook_DL_SetActiveObject);
-    lua_register(pLuaState, "DL_Exists", Hook_DL_Exists);
-    lua_register(pLuaState, "DL_Purge", Hook_DL_Purge);
-    lua_register(pLuaState, "DL_PushActiveEntity", Hook_DL_PushActiveEntity);
-    lua_register(pLuaState, "DL_PopActiveEntity", Hook_DL_PopActiveEntity);
-    lua_register(pLuaState, "DL_PopActiveObject", Hook_DL_PopActiveEntity);
-    lua_register(pLuaState, "DL_ActiveIsValid", Hook_DL_ActiveIsValid);
-    lua_register(pLuaState, "DL_GetActiveObjectType", Hook_DL_GetActiveObjectType);
-    lua_register(pLuaState, "DL_ClearActiveEntity", Hook_DL_ClearActiveEntity);
-    lua_register(pLuaState, "DL_LoadBitmap", Hook_DL_LoadBitmap);
-    lua_register(pLuaState, "DL_ExtractBitmap", Hook_DL_ExtractBitmap);
-    lua_register(pLuaState, "DL_ExtractDummyBitmap", Hook_DL_ExtractDummyBitmap);
-    lua_register(pLuaState, "DL_ReportBitmap", Hook_DL_ReportBitmap);
-    lua_register(pLuaState, "DL_ExtractPalette", Hook_DL_ExtractPalette);
-
-    lua_register(pLuaState, "VM_Exists", Hook_VM_Exists);
-    lua_register(pLuaState, "VM_SetVar", Hook_VM_SetVar);
-    lua_register(pLuaState, "VM_GetVar", Hook_VM_GetVar);
-    lua_register(pLuaState, "VM_RemVar", Hook_VM_RemVar);
-    lua_register(pLuaState, "VM_SetSaveFlag", Hook_VM_SetSaveFlag);
-
-    lua_register(pLuaState, "Font_Register", Hook_Font_Register);
-    lua_register(pLuaState, "Font_GetProperty", Hook_Font_GetProperty);
-    lua_register(pLuaState, "Font_SetProperty", Hook_Font_SetProperty);
+    RegisterLuaFunctionTable(pLuaState, cxDataLibraryFunctions);
 }

@@ -4,10 +4,13 @@
 #include "core/files/BirchFileSystem.h"
 
 #include "core/base/BirchLinkedList.h"
+#include "core/base/DebugManager.h"
 #include "core/base/Global.h"
 #include "core/script/LuaManager.h"
 
 #include <cstdio>
+
+namespace {
 
 int Hook_FS_Exists(lua_State* pLuaState)
 {
@@ -36,7 +39,7 @@ int Hook_FS_Reset(lua_State*)
 {
     BirchFileSystem* tScanner = BirchFileSystem::Fetch();
     if (!tScanner) {
-        fprintf(stderr, "FS_Reset:  Failed, no open BirchFileSystem.\n");
+        DebugManager::ForcePrint("FS_Reset:  Failed, no open BirchFileSystem.\n");
         return 0;
     }
     tScanner->ResetIterator();
@@ -47,7 +50,7 @@ int Hook_FS_Iterate(lua_State* pLuaState)
 {
     BirchFileSystem* tScanner = BirchFileSystem::Fetch();
     if (!tScanner) {
-        fprintf(stderr, "FS_Iterate:  Failed, no open BirchFileSystem.\n");
+        DebugManager::ForcePrint("FS_Iterate:  Failed, no open BirchFileSystem.\n");
         lua_pushstring(pLuaState, "NULL");
         return 1;
     }
@@ -64,12 +67,18 @@ int Hook_FS_Close(lua_State*)
     return 0;
 }
 
+const LuaFunctionEntry cxFileSystemFunctions[] = {
+    { "FS_Exists", Hook_FS_Exists },
+    { "FS_Open", Hook_FS_Open },
+    { "FS_Reset", Hook_FS_Reset },
+    { "FS_Iterate", Hook_FS_Iterate },
+    { "FS_Close", Hook_FS_Close },
+    { nullptr, nullptr },
+};
+
+} // namespace
+
 void BirchFileSystem::HookToLuaState(lua_State* pLuaState)
 {
-    if (!pLuaState) return;
-    lua_register(pLuaState, "FS_Exists", Hook_FS_Exists);
-    lua_register(pLuaState, "FS_Open", Hook_FS_Open);
-    lua_register(pLuaState, "FS_Reset", Hook_FS_Reset);
-    lua_register(pLuaState, "FS_Iterate", Hook_FS_Iterate);
-    lua_register(pLuaState, "FS_Close", Hook_FS_Close);
+    RegisterLuaFunctionTable(pLuaState, cxFileSystemFunctions);
 }

@@ -4,6 +4,8 @@
 
 #include "core/script/LuaManager.h"
 
+namespace {
+
 int Hook_BLF_SetDebugFlag(lua_State* pLuaState)
 {
     if (lua_gettop(pLuaState) != 1) return LuaArgError("BirchLumpManager");
@@ -41,12 +43,18 @@ int Hook_BLF_GetOpenPath(lua_State* pLuaState)
     return 1;
 }
 
+const LuaFunctionEntry cxLumpManagerFunctions[] = {
+    { "BLF_SetDebugFlag", Hook_BLF_SetDebugFlag },
+    { "BLF_Open", Hook_BLF_Open },
+    { "BLF_Close", Hook_BLF_Close },
+    { "BLF_IsFileOpen", Hook_BLF_IsFileOpen },
+    { "BLF_GetOpenPath", Hook_BLF_GetOpenPath },
+    { nullptr, nullptr },
+};
+
+} // namespace
+
 void BirchLumpManager::HookToLuaState(lua_State* pLuaState)
 {
-    if (!pLuaState) return;
-    lua_register(pLuaState, "BLF_SetDebugFlag", Hook_BLF_SetDebugFlag);
-    lua_register(pLuaState, "BLF_Open", Hook_BLF_Open);
-    lua_register(pLuaState, "BLF_Close", Hook_BLF_Close);
-    lua_register(pLuaState, "BLF_IsFileOpen", Hook_BLF_IsFileOpen);
-    lua_register(pLuaState, "BLF_GetOpenPath", Hook_BLF_GetOpenPath);
+    RegisterLuaFunctionTable(pLuaState, cxLumpManagerFunctions);
 }

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 int32_t LittleI32(const uint8_t* pBytes)
@@ -30,65 +31,60 @@ void FreePrecache(BirchBitmapPrecache* pRecord)
     free(pRecord);
 }
 
-// Gives the bitmap a texture of its own. On failure it reports, frees the record
-// and the bitmap, and closes the image's print level, so the caller only returns.
+struct PrecacheDeleter
+{
+    void operator()(BirchBitmapPrecache* pRecord) const { FreePrecache(pRecord); }
+};
+using PrecacheOwner = std::unique_ptr<BirchBitmapPrecache, PrecacheDeleter>;
+
+struct TarballDeleter
+{
+    void operator()(TarballPack* pPack) const { TarballPack::DeleteThis(pPack); }
+};
+
+// Gives the bitmap a texture of its own; on failure it reports and the caller's
+// owners free the record and the bitmap.
 bool UploadOwnTexture(BirchBitmap* pBitmap, BirchBitmapPrecache* pRecord)
 {
     const uint32_t tTexture = BirchBitmap::UploadCompressed(pRecord);
     if (!tTexture) {
         DebugManager::ForcePrint("Failed, error uploading the data\n");
-        FreePrecache(pRecord);
-        delete pBitmap;
-        DebugManager::Pop();
         return false;
     }
     pBitmap->AssignHandle(tTexture, true, false);
     return true;
 }
-}
+} // namespace
 
 BirchBitmapPrecache* BirchLumpManager::GetImageData(const char* pName)
 {
     mLastReadMalformed = false;
     if (!mIsOpen || !pName) return nullptr;
     DebugManager::PushPrint(false, "Loading Image Data %s\n", pName);
+    DebugManager::LevelGuard tLevel;
 
     KEST_MEMORY_HERE();
-    BirchBitmapPrecache* tRecord = static_cast<BirchBitmapPrecache*>(kestmemoryalloc(sizeof(BirchBitmapPrecache)));
-    if (!tRecord) {
-        DebugManager::Pop();
-        return nullptr;
-    }
-    memset(tRecord, 0, sizeof(BirchBitmapPrecache));
-    BirchBitmap::SetPrecacheFlags(tRecord);
+    PrecacheOwner tRecord(static_cast<BirchBitmapPrecache*>(kestmemoryalloc(sizeof(BirchBitmapPrecache))));
+    if (!tRecord) return nullptr;
+    memset(tRecord.get(), 0, sizeof(BirchBitmapPrecache));
+    BirchBitmap::SetPrecacheFlags(tRecord.get());
 
     if (!StandardSeek(pName, "IMAGE")) {
         if (!mLastReadMalformed) DebugManager::ForcePrint("Error in BLF file\n");
-        FreePrecache(tRecord);
-        DebugManager::Pop();
         return nullptr;
     }
 
     uint8_t tCode = 0;
-    if (!ReadLumpBytes(pName, &tCode, 1, "the encoding code")) {
-        FreePrecache(tRecord);
-        DebugManager::Pop();
-        return nullptr;
-    }
+    if (!ReadLumpBytes(pName, &tCode, 1, "the encoding code")) return nullptr;
     DebugManager::Print("Compress type %i\n", tCode);
     if (tCode == 0) {
         DebugManager::ForcePrint("Compression error in %s\n", pName);
-        DebugManager::Pop();
-        return tRecord;
+        return tRecord.release();
     }
     tRecord->mCompressionType = tCode;
 
     uint8_t tHeader[28];
-    if (!ReadLumpBytes(pName, tHeader, sizeof(tHeader), "the image header")) {
-        FreePrecache(tRecord);
-        DebugManager::Pop();
-        return nullptr;
-    }
+    if (!ReadLumpBytes(pName, tHeader, sizeof(tHeader), "the image header")) return nullptr;
     tRecord->mTrueWidth = LittleI32(tHeader + 0);
     tRecord->mTrueHeight = LittleI32(tHeader + 4);
     tRecord->mXOffset = LittleI32(tHeader + 8);
@@ -100,8 +96,6 @@ BirchBitmapPrecache* BirchLumpManager::GetImageData(const char* pName)
 
     if (tRecord->mTrueWidth < 0 || tRecord->mTrueHeight < 0) {
         ReportMalformed(pName, "its true sizes %i x %i are negative", tRecord->mTrueWidth, tRecord->mTrueHeight);
-        FreePrecache(tRecord);
-        DebugManager::Pop();
         return nullptr;
     }
     // Whatever the encoding, an image has a size and fits a texture; this also keeps
@@ -110,23 +104,17 @@ BirchBitmapPrecache* BirchLumpManager::GetImageData(const char* pName)
     if (tRecord->mWidth < 1 || tRecord->mHeight < 1 || tRecord->mWidth > tLargest || tRecord->mHeight > tLargest) {
         ReportMalformed(pName, "its size %i x %i is not between 1 and %i on each side", tRecord->mWidth, tRecord->mHeight,
                         tLargest);
-        FreePrecache(tRecord);
-        DebugManager::Pop();
         return nullptr;
     }
     const uint64_t tRequired = BirchBitmap::RequiredPayloadBytes(tCode, tRecord->mWidth, tRecord->mHeight);
     if (tRequired > tPayloadLen) {
         ReportMalformed(pName, "a %i x %i image of encoding %i needs %llu payload bytes but has %u", tRecord->mWidth,
                         tRecord->mHeight, tCode, static_cast<unsigned long long>(tRequired), tPayloadLen);
-        FreePrecache(tRecord);
-        DebugManager::Pop();
         return nullptr;
     }
     // The payload is followed by at least the hitbox count.
     if (static_cast<int64_t>(tPayloadLen) + 1 > GetBytesLeftInLump()) {
         ReportMalformed(pName, "its payload of %u bytes runs past the end of the lump", tPayloadLen);
-        FreePrecache(tRecord);
-        DebugManager::Pop();
         return nullptr;
     }
 
@@ -135,19 +123,13 @@ BirchBitmapPrecache* BirchLumpManager::GetImageData(const char* pName)
     if (tPayloadLen > 0) {
         KEST_MEMORY_HERE();
         tRecord->mPayload = static_cast<uint8_t*>(kestmemoryalloc(tPayloadLen));
-        if (!tRecord->mPayload) {
-            FreePrecache(tRecord);
-            DebugManager::Pop();
-            return nullptr;
-        }
+        if (!tRecord->mPayload) return nullptr;
         mVirtualFile->Read(tRecord->mPayload, 1, tPayloadLen);
     }
     if (tCode == 8 || tCode == 9) {
         const char* tFault = BirchBitmap::CheckRunLines(tRecord->mPayload, tPayloadLen, tRecord->mWidth, tRecord->mHeight, tCode == 9);
         if (tFault) {
             ReportMalformed(pName, "its run lines are damaged: %s", tFault);
-            FreePrecache(tRecord);
-            DebugManager::Pop();
             return nullptr;
         }
     }
@@ -157,19 +139,13 @@ BirchBitmapPrecache* BirchLumpManager::GetImageData(const char* pName)
     mVirtualFile->Read(&tHitboxCount, 1, 1);
     if (static_cast<int64_t>(tHitboxCount) * 8 > GetBytesLeftInLump()) {
         ReportMalformed(pName, "its %i hitboxes run past the end of the lump", tHitboxCount);
-        FreePrecache(tRecord);
-        DebugManager::Pop();
         return nullptr;
     }
     tRecord->mHitboxesTotal = tHitboxCount;
     if (tHitboxCount > 0) {
         KEST_MEMORY_HERE();
         tRecord->mHitboxes = static_cast<BirchHitbox*>(kestmemoryalloc(sizeof(BirchHitbox) * tHitboxCount));
-        if (!tRecord->mHitboxes) {
-            FreePrecache(tRecord);
-            DebugManager::Pop();
-            return nullptr;
-        }
+        if (!tRecord->mHitboxes) return nullptr;
         for (int i = 0; i < tHitboxCount; i++) {
             uint8_t tBytes[8];
             mVirtualFile->Read(tBytes, 1, 8);
@@ -178,8 +154,9 @@ BirchBitmapPrecache* BirchLumpManager::GetImageData(const char* pName)
             }
         }
     }
+    tLevel.Release();
     DebugManager::PopPrint("Image data loaded\n");
-    return tRecord;
+    return tRecord.release();
 }
 
 void BirchLumpManager::ApplyRecordToBitmap(BirchBitmap* pBitmap, BirchBitmapPrecache* pRecord, bool pOwnTexture)
@@ -213,10 +190,12 @@ BirchBitmapPrecache* BirchLumpManager::BeginImageLoad(const char* pName)
 BirchBitmap* BirchLumpManager::GetImage(const char* pName)
 {
     if (!mIsOpen || !pName) return nullptr;
-    BirchBitmapPrecache* tRecord = BeginImageLoad(pName);
+    PrecacheOwner tRecord(BeginImageLoad(pName));
     if (!tRecord) return nullptr;
+    // Adopts the "Loading Image" level that BeginImageLoad left open.
+    DebugManager::LevelGuard tLevel;
 
-    BirchBitmap* tBitmap = new BirchBitmap();
+    std::unique_ptr<BirchBitmap> tBitmap(new BirchBitmap());
     const float tHalfMax = static_cast<float>(BirchBitmap::xMaxTextureSize) * 0.5f;
     const bool tUseAtlas = !BirchBitmap::xDisallowAtlasing && BirchBitmap::xIsAtlasModeActive &&
                            static_cast<float>(tRecord->mTrueWidth) < tHalfMax && static_cast<float>(tRecord->mTrueHeight) < tHalfMax &&
@@ -224,22 +203,25 @@ BirchBitmap* BirchLumpManager::GetImage(const char* pName)
                            static_cast<float>(tRecord->mHeight) < BirchBitmap::xAtlasMaxSize;
 
     if (!tUseAtlas) {
-        if (!UploadOwnTexture(tBitmap, tRecord)) return nullptr;
+        if (!UploadOwnTexture(tBitmap.get(), tRecord.get())) return nullptr;
     } else {
-        BirchBitmap::PlaceIntoAtlas(tBitmap, tRecord->mPayload, tRecord->mWidth, tRecord->mHeight, tRecord->mCompressionType,
+        BirchBitmap::PlaceIntoAtlas(tBitmap.get(), tRecord->mPayload, tRecord->mWidth, tRecord->mHeight, tRecord->mCompressionType,
                                     tRecord->mDataSize);
     }
 
-    ApplyRecordToBitmap(tBitmap, tRecord, !tUseAtlas);
+    ApplyRecordToBitmap(tBitmap.get(), tRecord.release(), !tUseAtlas);
+    tLevel.Release();
     DebugManager::PopPrint("Lump uploaded successfully\n");
-    return tBitmap;
+    return tBitmap.release();
 }
 
 BirchBitmap* BirchLumpManager::GetPaddedTileImage(const char* pName)
 {
     if (!mIsOpen || !pName) return nullptr;
-    BirchBitmapPrecache* tRecord = BeginImageLoad(pName);
+    PrecacheOwner tRecord(BeginImageLoad(pName));
     if (!tRecord) return nullptr;
+    // Adopts the "Loading Image" level that BeginImageLoad left open.
+    DebugManager::LevelGuard tLevel;
 
     const int tTileX = xTileSizeX;
     const int tTileY = xTileSizeY;
@@ -255,24 +237,16 @@ BirchBitmap* BirchLumpManager::GetPaddedTileImage(const char* pName)
         if (tSourceBytes > tRecord->mDataSize) {
             ReportMalformed(pName, "a %i x %i tileset needs %llu payload bytes but has %u", tRecord->mTrueWidth,
                             tRecord->mTrueHeight, static_cast<unsigned long long>(tSourceBytes), tRecord->mDataSize);
-            FreePrecache(tRecord);
-            DebugManager::Pop();
             return nullptr;
         }
         if (tPaddedBytes > UINT32_MAX || tPaddedW > INT32_MAX || tPaddedH > INT32_MAX) {
             ReportMalformed(pName, "its padded tileset would be too large");
-            FreePrecache(tRecord);
-            DebugManager::Pop();
             return nullptr;
         }
         DebugManager::Print("B.\n");
         KEST_MEMORY_HERE();
         uint32_t* tPadded = static_cast<uint32_t*>(kestmemoryalloc(static_cast<size_t>(tPaddedBytes)));
-        if (!tPadded) {
-            FreePrecache(tRecord);
-            DebugManager::Pop();
-            return nullptr;
-        }
+        if (!tPadded) return nullptr;
         const uint8_t* tSource = tRecord->mPayload;
         const size_t tSourceW = static_cast<size_t>(tRecord->mTrueWidth);
         // Every border pixel of a tile repeats the nearest edge pixel of that tile.
@@ -302,11 +276,12 @@ BirchBitmap* BirchLumpManager::GetPaddedTileImage(const char* pName)
     }
 
     DebugManager::Print("D.\n");
-    BirchBitmap* tBitmap = new BirchBitmap();
-    if (!UploadOwnTexture(tBitmap, tRecord)) return nullptr;
-    ApplyRecordToBitmap(tBitmap, tRecord, true);
+    std::unique_ptr<BirchBitmap> tBitmap(new BirchBitmap());
+    if (!UploadOwnTexture(tBitmap.get(), tRecord.get())) return nullptr;
+    ApplyRecordToBitmap(tBitmap.get(), tRecord.release(), true);
+    tLevel.Release();
     DebugManager::PopPrint("E.\n");
-    return tBitmap;
+    return tBitmap.release();
 }
 
 BirchPalette* BirchLumpManager::GetPalette(const char* pName)
@@ -314,26 +289,22 @@ BirchPalette* BirchLumpManager::GetPalette(const char* pName)
     mLastReadMalformed = false;
     if (!mIsOpen || !pName) return nullptr;
     DebugManager::PushPrint(false, "Loading Palette Data %s\n", pName);
+    DebugManager::LevelGuard tLevel;
     if (!StandardSeek(pName, "PALETTE")) {
         if (!mLastReadMalformed) DebugManager::ForcePrint("Error in BLF file\n");
-        DebugManager::Pop();
         return nullptr;
     }
 
     uint8_t tCountBytes[4];
-    if (!ReadLumpBytes(pName, tCountBytes, 4, "the colour count")) {
-        DebugManager::Pop();
-        return nullptr;
-    }
+    if (!ReadLumpBytes(pName, tCountBytes, 4, "the colour count")) return nullptr;
     const uint32_t tColors = static_cast<uint32_t>(LittleI32(tCountBytes));
     if (static_cast<uint64_t>(tColors) * 3 + 4 > static_cast<uint64_t>(GetBytesLeftInLump())) {
         ReportMalformed(pName, "its %u colours run past the end of the lump", tColors);
-        DebugManager::Pop();
         return nullptr;
     }
     DebugManager::Print("Read out %i colors\n", static_cast<int>(tColors));
 
-    BirchPalette* tPalette = new BirchPalette();
+    std::unique_ptr<BirchPalette> tPalette(new BirchPalette());
     tPalette->SetTotalColors(static_cast<int>(tColors));
     for (uint32_t i = 0; i < tColors; i++) {
         uint8_t tRGB[3];
@@ -346,8 +317,6 @@ BirchPalette* BirchLumpManager::GetPalette(const char* pName)
     // Each palette takes at least its name length and its colours.
     if (static_cast<uint64_t>(tPalettes) * (1 + static_cast<uint64_t>(tColors) * 3) > static_cast<uint64_t>(GetBytesLeftInLump())) {
         ReportMalformed(pName, "its %u palettes run past the end of the lump", tPalettes);
-        delete tPalette;
-        DebugManager::Pop();
         return nullptr;
     }
     for (uint32_t p = 0; p < tPalettes; p++) {
@@ -355,8 +324,6 @@ BirchPalette* BirchLumpManager::GetPalette(const char* pName)
         mVirtualFile->Read(&tNameLen, 1, 1);
         if (static_cast<uint64_t>(tNameLen) + static_cast<uint64_t>(tColors) * 3 > static_cast<uint64_t>(GetBytesLeftInLump())) {
             ReportMalformed(pName, "palette %u runs past the end of the lump", p);
-            delete tPalette;
-            DebugManager::Pop();
             return nullptr;
         }
         // Names are at most 63 characters; anything longer is cut to that.
@@ -370,8 +337,7 @@ BirchPalette* BirchLumpManager::GetPalette(const char* pName)
             tPalette->SetPaletteColor(tName, static_cast<int>(k), KestrelColor::MapRGBF(tRGB[0] / 255.0f, tRGB[1] / 255.0f, tRGB[2] / 255.0f));
         }
     }
-    DebugManager::Pop();
-    return tPalette;
+    return tPalette.release();
 }
 
 int BirchLumpManager::GetMapType(const char* pName)
@@ -379,15 +345,15 @@ int BirchLumpManager::GetMapType(const char* pName)
     mLastReadMalformed = false;
     if (!mIsOpen || !pName) return -1;
     DebugManager::PushPrint(false, "Finding map type in %s\n", pName);
+    DebugManager::LevelGuard tLevel;
     if (!StandardSeek(pName, "MAPINFO")) {
+        tLevel.Release();
         DebugManager::PopPrint("Error in BLF file\n");
         return -1;
     }
     uint8_t tType = 0;
-    if (!ReadLumpBytes(pName, &tType, 1, "the map type")) {
-        DebugManager::Pop();
-        return -1;
-    }
+    if (!ReadLumpBytes(pName, &tType, 1, "the map type")) return -1;
+    tLevel.Release();
     DebugManager::PopPrint("Map type %i\n", tType);
     return tType;
 }
@@ -397,43 +363,31 @@ TarballPack* BirchLumpManager::GetTarball(int pSlot)
     mLastReadMalformed = false;
     if (pSlot < 0 || pSlot >= mTotalLumps) return nullptr;
     DebugManager::PushPrint(false, "Loading Tarball Data %i\n", pSlot);
+    DebugManager::LevelGuard tLevel;
 
-    if (!SlotwiseSeek(pSlot)) {
-        DebugManager::Pop();
-        return nullptr;
-    }
+    if (!SlotwiseSeek(pSlot)) return nullptr;
     const char* tName = mLumps[pSlot].mName;
     uint8_t tLengthBytes[4];
-    if (!ReadLumpBytes(tName, tLengthBytes, 4, "the source length")) {
-        DebugManager::Pop();
-        return nullptr;
-    }
+    if (!ReadLumpBytes(tName, tLengthBytes, 4, "the source length")) return nullptr;
     const uint32_t tSourceLength = static_cast<uint32_t>(LittleI32(tLengthBytes));
     if (tSourceLength > GetBytesLeftInLump()) {
         ReportMalformed(tName, "its source of %u bytes runs past the end of the lump", tSourceLength);
-        DebugManager::Pop();
         return nullptr;
     }
 
     KEST_MEMORY_HERE();
-    TarballPack* tPack = static_cast<TarballPack*>(kestmemoryalloc(sizeof(TarballPack)));
-    if (!tPack) {
-        DebugManager::Pop();
-        return nullptr;
-    }
+    std::unique_ptr<TarballPack, TarballDeleter> tPack(static_cast<TarballPack*>(kestmemoryalloc(sizeof(TarballPack))));
+    if (!tPack) return nullptr;
     tPack->Initialize();
     tPack->mPath = InitializeString("Data/Scripts/%s", tName);
     tPack->mSourceLength = tSourceLength;
     if (tSourceLength > 0) {
         KEST_MEMORY_HERE();
         tPack->mSource = static_cast<uint8_t*>(kestmemoryalloc(tSourceLength));
-        if (!tPack->mSource) {
-            TarballPack::DeleteThis(tPack);
-            DebugManager::Pop();
-            return nullptr;
-        }
+        if (!tPack->mSource) return nullptr;
         mVirtualFile->Read(tPack->mSource, 1, tSourceLength);
     }
+    tLevel.Release();
     DebugManager::PopPrint("Tarball data loaded\n");
-    return tPack;
+    return tPack.release();
 }

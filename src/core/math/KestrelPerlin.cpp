@@ -19,6 +19,16 @@ void KestrelPerlin::Boot()
     mGenerator = new (std::nothrow) PerlinNoiseGenerator(mSeed);
 }
 
+void KestrelPerlin::Reset()
+{
+    delete mGenerator;
+    mGenerator = nullptr;
+    mIsBooted = false;
+    mSeed = 0;
+    mFrequency = 0.0f;
+    mOctaves = 0;
+}
+
 float KestrelPerlin::Roll(float pX) const
 {
     return Roll(pX, 0.0f, 0.0f);

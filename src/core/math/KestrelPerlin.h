@@ -26,6 +26,8 @@ public:
 
     // Builds a fresh generator from the stored seed.
     void Boot();
+    // Back to the state at program load: not booted, seed, frequency and octaves 0.
+    void Reset();
 
     // 0 before Boot.
     float Roll(float pX) const;

@@ -485,13 +485,13 @@ void OptionsManager::PrintReport()
     // Without a current context there is nothing to ask.
     if (SDL_GL_GetCurrentContext()) glGetIntegerv(GL_AUX_BUFFERS, &tAuxBuffers);
 
-    fprintf(stderr, "\n== Program Status Report: ==\n");
-    fprintf(stderr, " Expected OpenGL Version %i.%i\n", 4, 5);
-    fprintf(stderr, " Received OpenGL Version %i.%i\n", tMajor, tMinor);
-    fprintf(stderr, " Bit sizes: %i %i %i\n", tRed, tGreen, tBlue);
-    fprintf(stderr, " Total auxillary draw buffers: %i\n", static_cast<int>(tAuxBuffers));
-    fprintf(stderr, " Max texture size: %i\n", BirchBitmap::xMaxTextureSize);
-    fprintf(stderr, "==     End of Report      ==\n\n");
+    DebugManager::ForcePrint("\n== Program Status Report: ==\n");
+    DebugManager::ForcePrint(" Expected OpenGL Version %i.%i\n", 4, 5);
+    DebugManager::ForcePrint(" Received OpenGL Version %i.%i\n", tMajor, tMinor);
+    DebugManager::ForcePrint(" Bit sizes: %i %i %i\n", tRed, tGreen, tBlue);
+    DebugManager::ForcePrint(" Total auxillary draw buffers: %i\n", static_cast<int>(tAuxBuffers));
+    DebugManager::ForcePrint(" Max texture size: %i\n", BirchBitmap::xMaxTextureSize);
+    DebugManager::ForcePrint("==     End of Report      ==\n\n");
 }
 
 // --- Console commands ---------------------------------------------------------

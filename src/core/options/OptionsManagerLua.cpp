@@ -3,6 +3,7 @@
 #include "core/options/OptionsManager.h"
 
 #include "core/base/Common.h"
+#include "core/base/DebugManager.h"
 #include "core/script/LuaManager.h"
 
 #include <cstdio>
@@ -51,7 +52,6 @@ int TypeOfLetter(const char* pLetter)
     if (!strcmp(pLetter, "S")) return cxOptionTypeString;
     return cxOptionTypeNone;
 }
-} // namespace
 
 int Hook_OM_RegisterConfigPath(lua_State* L)
 {
@@ -83,7 +83,7 @@ int Hook_OM_DefineOption(lua_State* L)
 int Hook_OM_GetOption(lua_State* L)
 {
     if (lua_gettop(L) != 1) {
-        fprintf(stderr, "OM_GetOption:  Failed, invalid argument list\n");
+        DebugManager::ForcePrint("OM_GetOption:  Failed, invalid argument list\n");
         lua_pushnumber(L, cxOptionNoValue);
         return 1;
     }
@@ -91,7 +91,7 @@ int Hook_OM_GetOption(lua_State* L)
     const char* tName = LuaArgString(L, 1);
     const OptionPack* tPack = tOptions ? tOptions->GetOption(tName) : nullptr;
     if (!tPack || !tPack->rValue) {
-        fprintf(stderr, "OM_GetOption:  Failed, option %s not found\n", tName ? tName : "(null)");
+        DebugManager::ForcePrint("OM_GetOption:  Failed, option %s not found\n", tName ? tName : "(null)");
         lua_pushnumber(L, cxOptionNoValue);
         return 1;
     }
@@ -113,14 +113,14 @@ int Hook_OM_GetOption(lua_State* L)
 int Hook_OM_SetOption(lua_State* L)
 {
     if (lua_gettop(L) != 2) {
-        fprintf(stderr, "OM_SetOption:  Failed, invalid argument list\n");
+        DebugManager::ForcePrint("OM_SetOption:  Failed, invalid argument list\n");
         return 0;
     }
     OptionsManager* tOptions = OptionsManager::Fetch();
     const char* tName = LuaArgString(L, 1);
     const OptionPack* tPack = tOptions ? tOptions->GetOption(tName) : nullptr;
     if (!tPack) {
-        fprintf(stderr, "OM_SetOption:  Failed, option %s not found\n", tName ? tName : "(null)");
+        DebugManager::ForcePrint("OM_SetOption:  Failed, option %s not found\n", tName ? tName : "(null)");
         lua_pushnumber(L, cxOptionNoValue);
         return 1;
     }
@@ -147,13 +147,19 @@ int Hook_OM_WriteLoadFile(lua_State* L)
     return 0;
 }
 
+const LuaFunctionEntry cxOptionsFunctions[] = {
+    { "OM_RegisterConfigPath", Hook_OM_RegisterConfigPath },
+    { "OM_DefineOption", Hook_OM_DefineOption },
+    { "OM_GetOption", Hook_OM_GetOption },
+    { "OM_SetOption", Hook_OM_SetOption },
+    { "OM_WriteConfigFiles", Hook_OM_WriteConfigFiles },
+    { "OM_WriteLoadFile", Hook_OM_WriteLoadFile },
+    { nullptr, nullptr },
+};
+
+} // namespace
+
 void OptionsManager::HookToLuaState(lua_State* pLuaState)
 {
-    if (!pLuaState) return;
-    lua_register(pLuaState, "OM_RegisterConfigPath", Hook_OM_RegisterConfigPath);
-    lua_register(pLuaState, "OM_DefineOption", Hook_OM_DefineOption);
-    lua_register(pLuaState, "OM_GetOption", Hook_OM_GetOption);
-    lua_register(pLuaState, "OM_SetOption", Hook_OM_SetOption);
-    lua_register(pLuaState, "OM_WriteConfigFiles", Hook_OM_WriteConfigFiles);
-    lua_register(pLuaState, "OM_WriteLoadFile", Hook_OM_WriteLoadFile);
+    RegisterLuaFunctionTable(pLuaState, cxOptionsFunctions);
 }

@@ -15,7 +15,7 @@
 #include "core/script/LuaManager.h"
 #include "core/base/SysVar.h"
 #include "core/files/VirtualFile.h"
-#include "menus/WorldDialogue.h"
+#include "menus/dialogue/WorldDialogue.h"
 #include "present/audio/AudioManager.h"
 #include "present/input/ControlManager.h"
 

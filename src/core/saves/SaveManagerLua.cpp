@@ -27,11 +27,16 @@ int Hook_Save_ReadVeilwoodGalleryData(lua_State* L)
     if (SaveManager* tManager = SaveManager::Fetch()) tManager->LoadVeilwoodGallery(LuaArgString(L, 1));
     return 0;
 }
+const LuaFunctionEntry cxSaveManagerFunctions[] = {
+    { "Save_ExecuteAdventureLoad", Hook_Save_ExecuteAdventureLoad },
+    { "Save_WriteVeilwoodGalleryData", Hook_Save_WriteVeilwoodGalleryData },
+    { "Save_ReadVeilwoodGalleryData", Hook_Save_ReadVeilwoodGalleryData },
+    { nullptr, nullptr },
+};
+
 } // namespace
 
 void SaveManager::HookToLuaState(lua_State* pLuaState)
 {
-    lua_register(pLuaState, "Save_ExecuteAdventureLoad", Hook_Save_ExecuteAdventureLoad);
-    lua_register(pLuaState, "Save_WriteVeilwoodGalleryData", Hook_Save_WriteVeilwoodGalleryData);
-    lua_register(pLuaState, "Save_ReadVeilwoodGalleryData", Hook_Save_ReadVeilwoodGalleryData);
+    RegisterLuaFunctionTable(pLuaState, cxSaveManagerFunctions);
 }

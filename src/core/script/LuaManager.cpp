@@ -3,6 +3,7 @@
 #include "core/script/LuaManager.h"
 
 #include "core/base/BirchLinkedList.h"
+#include "core/base/DebugManager.h"
 #include "core/base/Common.h"
 #include "core/data/DataLibrary.h"
 #include "core/base/Global.h"
@@ -92,7 +93,7 @@ LuaManager* LuaManager::Fetch()
 void LuaManager::ReportLoadError(const char* pFormat)
 {
     if (xFailSilently) return;
-    fprintf(stderr, pFormat, ErrorText(mLuaState));
+    DebugManager::ForcePrint(pFormat, ErrorText(mLuaState));
 }
 
 bool LuaManager::LoadLuaFile(const char* pPath)
@@ -123,11 +124,11 @@ bool LuaManager::LoadLuaFile(const char* pPath)
 
     if (!xFailSilently) {
         if (xIsReplaceCase) {
-            fprintf(stderr, "Lua Error: %s\n", ErrorText(mLuaState));
-            fprintf(stderr, " Alt Path: %s\n", pPath);
+            DebugManager::ForcePrint("Lua Error: %s\n", ErrorText(mLuaState));
+            DebugManager::ForcePrint(" Alt Path: %s\n", pPath);
         } else {
-            fprintf(stderr, "Lua Error during (B) Loading: %s\n", ErrorText(mLuaState));
-            fprintf(stderr, " Reg Path: %s\n", pPath);
+            DebugManager::ForcePrint("Lua Error during (B) Loading: %s\n", ErrorText(mLuaState));
+            DebugManager::ForcePrint(" Reg Path: %s\n", pPath);
         }
     }
     lua_pop(mLuaState, 1);
@@ -142,8 +143,8 @@ bool LuaManager::LoadLuaString(const char* pText)
         PushCallStack("INTERNAL");
         return true;
     }
-    fprintf(stderr, "Lua Error during (C) string-loading: %s\n", ErrorText(mLuaState));
-    fprintf(stderr, " String: %s\n", pText);
+    DebugManager::ForcePrint("Lua Error during (C) string-loading: %s\n", ErrorText(mLuaState));
+    DebugManager::ForcePrint(" String: %s\n", pText);
     lua_pop(mLuaState, 1);
     return false;
 }
@@ -166,7 +167,7 @@ bool LuaManager::ExecuteLoadedFile()
     if (!mLuaState) return false;
     if (lua_gettop(mLuaState) < 1) {
         PopCallStack();
-        if (!xFailSilently) fprintf(stderr, "Lua Error during Execution A: %s\n", "no chunk was loaded");
+        if (!xFailSilently) DebugManager::ForcePrint("Lua Error during Execution A: %s\n", "no chunk was loaded");
         return false;
     }
 
@@ -174,7 +175,7 @@ bool LuaManager::ExecuteLoadedFile()
     // failure of this run.
     if (!lua_isfunction(mLuaState, -1)) {
         PopCallStack();
-        if (!xFailSilently) fprintf(stderr, "Lua Error during Execution A: %s\n", ErrorText(mLuaState));
+        if (!xFailSilently) DebugManager::ForcePrint("Lua Error during Execution A: %s\n", ErrorText(mLuaState));
         lua_pop(mLuaState, 1);
         return false;
     }
@@ -188,7 +189,7 @@ bool LuaManager::ExecuteLoadedFile()
     PopCallStack();
 
     if (tResult != LUA_OK) {
-        if (!xFailSilently) fprintf(stderr, "Lua Error during Execution A: %s\n", ErrorText(mLuaState));
+        if (!xFailSilently) DebugManager::ForcePrint("Lua Error during Execution A: %s\n", ErrorText(mLuaState));
         lua_settop(mLuaState, tBase);
         return false;
     }
@@ -218,7 +219,7 @@ void LuaManager::SetArgumentsFromList(int pArgs, va_list pList, const char* pCal
             AddArgument(va_arg(pList, const char*));
         } else {
             // Nothing is read for an unknown type: its value cannot be sized.
-            fprintf(stderr, "%sError, cannot resolve type %s\n", pCaller, tType ? tType : "NULL");
+            DebugManager::ForcePrint("%sError, cannot resolve type %s\n", pCaller, tType ? tType : "NULL");
         }
     }
 }
@@ -393,7 +394,7 @@ void RegisterLuaFunctionTable(lua_State* pLuaState, const LuaFunctionEntry* pTab
 int LuaArgError(const char* pFunction)
 {
     if (!pFunction || LuaManager::xFailSilently) return 0;
-    fprintf(stderr, "%s: Failed, invalid argument list. %s.\n", pFunction, CurrentScriptName());
+    DebugManager::ForcePrint("%s: Failed, invalid argument list. %s.\n", pFunction, CurrentScriptName());
     return 0;
 }
 
@@ -407,7 +408,7 @@ int LuaArgError(const char* pFunction, lua_State* pLuaState)
 int LuaTypeError(const char* pFunction)
 {
     if (!pFunction || LuaManager::xFailSilently) return 0;
-    fprintf(stderr, "%s: Failed, rActiveObject was wrong type, or NULL. %s\n", pFunction, CurrentScriptName());
+    DebugManager::ForcePrint("%s: Failed, rActiveObject was wrong type, or NULL. %s\n", pFunction, CurrentScriptName());
     return 0;
 }
 
@@ -421,15 +422,15 @@ int LuaTypeError(const char* pFunction, lua_State* pLuaState)
 int LuaPropertyError(const char* pFunction, const char* pProperty, int pArgs)
 {
     if (!pFunction || !pProperty || LuaManager::xFailSilently) return 0;
-    fprintf(stderr, "%s: Failed, cannot resolve %s with %i args. %s.\n", pFunction, pProperty, pArgs,
-            CurrentScriptName());
+    DebugManager::ForcePrint("%s: Failed, cannot resolve %s with %i args. %s.\n", pFunction, pProperty, pArgs,
+                             CurrentScriptName());
     return 0;
 }
 
 int LuaPropertyNoMatchError(const char* pFunction, const char* pProperty)
 {
     if (!pFunction || !pProperty) return 0;
-    fprintf(stderr, "%s: Failed, %s does not match any property. %s.\n", pFunction, pProperty, CurrentScriptName());
+    DebugManager::ForcePrint("%s: Failed, %s does not match any property. %s.\n", pFunction, pProperty, CurrentScriptName());
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "core/script/LuaManager.h"
 
 #include "core/base/Common.h"
+#include "core/base/DebugManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -171,7 +172,7 @@ int Hook_LM_Call(lua_State* L)
     for (int i = 2; i <= tArgs; i++) {
         const char* tText = LuaArgString(L, i);
         tManager->AppendMacroArgument(tText);
-        fprintf(stderr, "Lua arg %i = %s\n", i - 2, tText ? tText : "NULL");
+        DebugManager::ForcePrint("Lua arg %i = %s\n", i - 2, tText ? tText : "NULL");
     }
     char* tName = nullptr;
     KEST_MEMORY_HERE();
@@ -181,25 +182,29 @@ int Hook_LM_Call(lua_State* L)
     return 0;
 }
 
+const LuaFunctionEntry cxLuaManagerFunctions[] = {
+    { "LM_GetSystemLibrary", Hook_LM_GetSystemLibrary },
+    { "LM_GetSystemOS", Hook_LM_GetSystemOS },
+    { "LM_SetAlternateDirectory", Hook_LM_SetAlternateDirectory },
+    { "LM_GetRandomNumber", Hook_LM_GetRandomNumber },
+    { "LM_SetSilenceFlag", Hook_LM_SetSilenceFlag },
+    { "LM_GetCallStack", Hook_LM_GetCallStack },
+    { "LM_BootTarballMode", Hook_LM_BootTarballMode },
+    { "LM_StartTimer", Hook_LM_StartTimer },
+    { "LM_CheckTimer", Hook_LM_CheckTimer },
+    { "LM_FinishTimer", Hook_LM_FinishTimer },
+    { "LM_ExecuteScript", Hook_LM_ExecuteScript },
+    { "LM_GetNumOfArgs", Hook_LM_GetNumOfArgs },
+    { "LM_GetScriptArgument", Hook_LM_GetScriptArgument },
+    { "LM_NewMacro", Hook_LM_NewMacro },
+    { "LM_AppendMacro", Hook_LM_AppendMacro },
+    { "LM_Call", Hook_LM_Call },
+    { nullptr, nullptr },
+};
+
 } // namespace
 
 void LuaManager::HookToLuaState(lua_State* pLuaState)
 {
-    if (!pLuaState) return;
-    lua_register(pLuaState, "LM_GetSystemLibrary", Hook_LM_GetSystemLibrary);
-    lua_register(pLuaState, "LM_GetSystemOS", Hook_LM_GetSystemOS);
-    lua_register(pLuaState, "LM_SetAlternateDirectory", Hook_LM_SetAlternateDirectory);
-    lua_register(pLuaState, "LM_GetRandomNumber", Hook_LM_GetRandomNumber);
-    lua_register(pLuaState, "LM_SetSilenceFlag", Hook_LM_SetSilenceFlag);
-    lua_register(pLuaState, "LM_GetCallStack", Hook_LM_GetCallStack);
-    lua_register(pLuaState, "LM_BootTarballMode", Hook_LM_BootTarballMode);
-    lua_register(pLuaState, "LM_StartTimer", Hook_LM_StartTimer);
-    lua_register(pLuaState, "LM_CheckTimer", Hook_LM_CheckTimer);
-    lua_register(pLuaState, "LM_FinishTimer", Hook_LM_FinishTimer);
-    lua_register(pLuaState, "LM_ExecuteScript", Hook_LM_ExecuteScript);
-    lua_register(pLuaState, "LM_GetNumOfArgs", Hook_LM_GetNumOfArgs);
-    lua_register(pLuaState, "LM_GetScriptArgument", Hook_LM_GetScriptArgument);
-    lua_register(pLuaState, "LM_NewMacro", Hook_LM_NewMacro);
-    lua_register(pLuaState, "LM_AppendMacro", Hook_LM_AppendMacro);
-    lua_register(pLuaState, "LM_Call", Hook_LM_Call);
+    RegisterLuaFunctionTable(pLuaState, cxLuaManagerFunctions);
 }

@@ -3,6 +3,7 @@
 #include "core/script/LuaManager.h"
 
 #include "core/base/BirchLinkedList.h"
+#include "core/base/DebugManager.h"
 #include "core/base/Common.h"
 
 #include <cctype>
@@ -97,7 +98,7 @@ char* LuaManager::GetArgumentAddedMacro(const char* pText) const
 
         const char* tArgument = GetMacroArgument(tSlot);
         if (tArgument) {
-            fprintf(stderr, "String was %s\n", tArgument);
+            DebugManager::ForcePrint("String was %s\n", tArgument);
             tResult += tArgument;
         } else {
             tResult += "NULL";

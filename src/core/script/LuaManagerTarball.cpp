@@ -89,8 +89,8 @@ void LuaManager::AdoptTarballEntries(TarballPack** pEntries, int pCount)
     for (int i = 0; i < pCount; i++) {
         if (!mTarballEntries[i]) continue;
         if (!CompileTarballEntry(mTarballEntries[i])) {
-            fprintf(stderr, "Warning:  There was an error in compilation of %i %s\n", i,
-                    mTarballEntries[i]->mPath ? mTarballEntries[i]->mPath : "NULL");
+            DebugManager::ForcePrint("Warning:  There was an error in compilation of %i %s\n", i,
+                                     mTarballEntries[i]->mPath ? mTarballEntries[i]->mPath : "NULL");
         }
     }
     mIsTarballMode = true;
@@ -157,7 +157,7 @@ bool LuaManager::LoadFromTarball(const char* pPath)
         if (tStatus != LUA_OK) {
             if (!xFailSilently) {
                 const char* tMessage = lua_tostring(mLuaState, -1);
-                fprintf(stderr, "Lua Error %i during Loading: %s\n", tStatus, tMessage ? tMessage : "NULL");
+                DebugManager::ForcePrint("Lua Error %i during Loading: %s\n", tStatus, tMessage ? tMessage : "NULL");
             }
             lua_pop(mLuaState, 1);
             return false;

@@ -156,7 +156,7 @@ void PLSObject::Traverse(lua_State* pLuaState, int pDepth)
             tKeep = false;
         } else if (tValueType != LUA_TBOOLEAN && tValueType != LUA_TNUMBER && tValueType != LUA_TSTRING &&
                    tValueType != LUA_TTABLE) {
-            fprintf(stderr, "Unhandled type!\n");
+            DebugManager::ForcePrint("Unhandled type!\n");
             tKeep = false;
         }
 
@@ -228,7 +228,7 @@ void PLSObject::RenderToBinary(BirchAutoBuffer* pBuffer) const
         for (PLSObject* tChild = static_cast<PLSObject*>(mChildren->PushIterator()); tChild;
              tChild = static_cast<PLSObject*>(mChildren->AutoIterate())) {
             if (tChild->IsWritable()) tCount++;
-            else fprintf(stderr, "Warning: Unhandled data type, somehow.\n");
+            else DebugManager::ForcePrint("Warning: Unhandled data type, somehow.\n");
         }
         pBuffer->AppendUInt8(5);
         pBuffer->AppendInt32(tCount);
@@ -240,7 +240,7 @@ void PLSObject::RenderToBinary(BirchAutoBuffer* pBuffer) const
     }
     default:
         // Only a root can get here; a childless table keeps the file decodable.
-        fprintf(stderr, "Warning: Unhandled data type, somehow.\n");
+        DebugManager::ForcePrint("Warning: Unhandled data type, somehow.\n");
         pBuffer->AppendUInt8(5);
         pBuffer->AppendInt32(0);
         break;
@@ -283,7 +283,7 @@ PLSObject* PLSObject::ReadFromBinary(VirtualFile* pFile, int pDepth, const char*
         int16_t tLength = 0;
         if (!tTake(&tLength, 2, "it ends inside a key")) return nullptr;
         if (tLength < 1) {
-            fprintf(stderr, "Warning: Identifier string was not longer enough.\n");
+            DebugManager::ForcePrint("Warning: Identifier string was not longer enough.\n");
             rFault = "a key length below 1";
             return nullptr;
         }
@@ -295,7 +295,7 @@ PLSObject* PLSObject::ReadFromBinary(VirtualFile* pFile, int pDepth, const char*
         tNode->SetIdentifierString(tKey, static_cast<size_t>(tLength));
         free(tKey);
     } else {
-        fprintf(stderr, "Warning: Unhandled identifier %i.\n", tKeyTag);
+        DebugManager::ForcePrint("Warning: Unhandled identifier %i.\n", tKeyTag);
         rFault = "an unknown key tag";
         return nullptr;
     }
@@ -345,7 +345,7 @@ PLSObject* PLSObject::ReadFromBinary(VirtualFile* pFile, int pDepth, const char*
             if (rFault) break;
         }
     } else {
-        fprintf(stderr, "Warning: Unhandled value.\n");
+        DebugManager::ForcePrint("Warning: Unhandled value.\n");
         rFault = "an unknown value tag";
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include "present/display/DisplayManager.h"
 
 #include "core/base/Common.h"
+#include "core/base/DebugManager.h"
 #include "core/base/Global.h"
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
@@ -55,8 +56,6 @@ const LuaPropertyTable& ModeInfoTable()
     return xTable;
 }
 
-} // namespace
-
 int Hook_DM_GetResolution(lua_State* L)
 {
     const Global* rGlobal = Global::Shared();
@@ -93,7 +92,7 @@ int Hook_DM_SetShaderPath(lua_State* L)
     const char* tPath = lua_gettop(L) >= 1 ? LuaArgString(L, 1) : nullptr;
     if (!tPath) return LuaArgError("DM_SetShaderPath");
     ResetString(DisplayManager::xShaderBuildPath, tPath);
-    fprintf(stderr, "==== Set shader path to %s\n", tPath);
+    DebugManager::ForcePrint("==== Set shader path to %s\n", tPath);
     return 0;
 }
 
@@ -131,16 +130,22 @@ int Hook_DM_ClearShaders(lua_State*)
     return 0;
 }
 
+const LuaFunctionEntry cxDisplayManagerFunctions[] = {
+    { "DM_GetResolution", Hook_DM_GetResolution },
+    { "DM_GetDisplayModeInfo", Hook_DM_GetDisplayModeInfo },
+    { "DM_GetEnumeration", Hook_DM_GetEnumeration },
+    { "DM_SetDisplayMode", Hook_DM_SetDisplayMode },
+    { "DM_SetShaderPath", Hook_DM_SetShaderPath },
+    { "DM_BuildShader", Hook_DM_BuildShader },
+    { "DM_AddShaderAlias", Hook_DM_AddShaderAlias },
+    { "DM_CompileShaders", Hook_DM_CompileShaders },
+    { "DM_ClearShaders", Hook_DM_ClearShaders },
+    { nullptr, nullptr },
+};
+
+} // namespace
+
 void DisplayManager::HookToLuaState(lua_State* pLuaState)
 {
-    if (!pLuaState) return;
-    lua_register(pLuaState, "DM_GetResolution", Hook_DM_GetResolution);
-    lua_register(pLuaState, "DM_GetDisplayModeInfo", Hook_DM_GetDisplayModeInfo);
-    lua_register(pLuaState, "DM_GetEnumeration", Hook_DM_GetEnumeration);
-    lua_register(pLuaState, "DM_SetDisplayMode", Hook_DM_SetDisplayMode);
-    lua_register(pLuaState, "DM_SetShaderPath", Hook_DM_SetShaderPath);
-    lua_register(pLuaState, "DM_BuildShader", Hook_DM_BuildShader);
-    lua_register(pLuaState, "DM_AddShaderAlias", Hook_DM_AddShaderAlias);
-    lua_register(pLuaState, "DM_CompileShaders", Hook_DM_CompileShaders);
-    lua_register(pLuaState, "DM_ClearShaders", Hook_DM_ClearShaders);
+    RegisterLuaFunctionTable(pLuaState, cxDisplayManagerFunctions);
 }

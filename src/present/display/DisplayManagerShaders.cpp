@@ -39,7 +39,7 @@ void PrintInfoLog(GLuint pHandle, PFNGLGETSHADERIVPROC pGetParameter, PFNGLGETSH
     GLsizei tWritten = 0;
     pGetLog(pHandle, tLength, &tWritten, tLog);
     tLog[tLength - 1] = '\0';
-    if (tLog[0] != '\0') fprintf(stderr, "%s\n", tLog);
+    if (tLog[0] != '\0') DebugManager::ForcePrint("%s\n", tLog);
     free(tLog);
 }
 } // namespace

@@ -7,7 +7,7 @@
 #include "core/base/DebugManager.h"
 #include "core/base/Global.h"
 #include "core/script/LuaManager.h"
-#include "menus/WorldDialogue.h"
+#include "menus/dialogue/WorldDialogue.h"
 #include "novel/VeilwoodDialogue.h"
 #include "world/cutscenes/ParallelScriptPack.h"
 #include "world/cutscenes/RootEvent.h"

@@ -10,7 +10,7 @@
 #include "core/script/LuaManager.h"
 #include "menus/FlexMenu.h"
 #include "menus/GalleryMenu.h"
-#include "menus/WorldDialogue.h"
+#include "menus/dialogue/WorldDialogue.h"
 #include "present/audio/AudioManager.h"
 #include "present/images/BirchBitmap.h"
 #include "world/maps/RootLevel.h"

@@ -1,6 +1,7 @@
 // String tags: the registry, the dummy tag and the number parsers.
 #include "core/base/BirchLinkedList.h"
 #include "core/base/BirchTag.h"
+#include "support/ListAdditionsGuard.h"
 #include "support/StderrCapture.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ namespace {
 
 TEST(BirchTag, MissingTagsReadAsTheDummy)
 {
+    ktest::ListAdditionsGuard tTags(BirchTag::xTagList);
     ktest::StderrCapture tCapture;
     BirchTag* tDummy = BirchTag::Get("NeverSet_Tag%s");
     EXPECT_STREQ(tDummy->GetValue(), "NULL");

@@ -4,6 +4,7 @@
 #include "core/base/BirchTag.h"
 #include "core/base/Global.h"
 #include "core/base/RootObject.h"
+#include "support/ListAdditionsGuard.h"
 #include "support/LuaFixture.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
@@ -60,6 +61,7 @@ TEST_F(CoreScriptTest, IdAndTypeOfTheActiveObject)
 
 TEST_F(CoreScriptTest, TagsFromScripts)
 {
+    ktest::ListAdditionsGuard tTags(BirchTag::xTagList);
     ktest::StderrCapture tCapture;
     ASSERT_TRUE(Run("a = Tag_Get('ScriptTag_Unset')\n"
                     "Tag_Set('ScriptTag_A', 'hello %s')\n"

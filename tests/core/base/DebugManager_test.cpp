@@ -92,6 +92,25 @@ TEST_F(DebugManagerTest, IndentationTable)
     EXPECT_EQ(DebugManager::xSuppressList->GetListSize(), 0);
 }
 
+TEST_F(DebugManagerTest, LevelGuardClosesUnlessReleased)
+{
+    ktest::StderrCapture tCapture;
+    {
+        DebugManager::PushPrint(true, "open\n");
+        DebugManager::LevelGuard tLevel;
+    }
+    EXPECT_EQ(DebugManager::xSuppressList->GetListSize(), 0);
+    EXPECT_EQ(DebugManager::xCurrentIndent, 0);
+    {
+        DebugManager::PushPrint(true, "open again\n");
+        DebugManager::LevelGuard tLevel;
+        tLevel.Release();
+        DebugManager::PopPrint("closed by hand\n");
+    }
+    EXPECT_EQ(DebugManager::xSuppressList->GetListSize(), 0);
+    EXPECT_EQ(tCapture.Stop(), "open\nopen again\nclosed by hand\n");
+}
+
 TEST_F(DebugManagerTest, SwitchesByOptionName)
 {
     // Without an options manager every named level is off, "TRUE" included.

@@ -330,6 +330,8 @@ TEST_F(DataLibraryLuaTest, RemovingOrFlaggingAMissingVariableReportsTheMiss)
 
 TEST_F(DataLibraryLuaTest, VariablesNeverOverwriteOtherObjects)
 {
+    // A bad path variable is logged to "ErrorLog.txt" in the working folder.
+    ktest::WorkingDirGuard tCwd(mDir.Path());
     int tImage = 7;
     mLibrary->AddPath("Root/Images/System/System/");
     mLibrary->RegisterPointer("Root/Images/System/System/DummyPixel", &tImage);
@@ -341,6 +343,9 @@ TEST_F(DataLibraryLuaTest, VariablesNeverOverwriteOtherObjects)
     EXPECT_EQ(tImage, 7);
     EXPECT_EQ(GlobalText("g"), "0");
     EXPECT_STREQ(DataLibrary::GetGamePath("Root/Images/System/System/DummyPixel"), "NO PATH");
+    EXPECT_NE(ktest::TempDir::Read(mDir.File("ErrorLog.txt"))
+                  .find(" - Attempting to acquire invalid path variable: Root/Images/System/System/DummyPixel\n"),
+              std::string::npos);
 }
 
 TEST_F(DataLibraryLuaTest, ScriptVariableBlockMatchesTheDocumentedBytes)
@@ -510,6 +515,7 @@ TEST_F(DataLibraryLuaTest, BitmapsAndPalettesComeFromTheOpenArchive)
 {
     ktest::GLContext* tGL = ktest::GLContext::Acquire();
     ASSERT_NE(tGL, nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tGLState;
     ktest::ValueGuard<BirchLumpManager*> tLumpGuard(Global::Shared()->gLumpManager);
     BirchLumpManager tLumps;
     tLumps.Open(KESTREL_FIXTURE_DIR "/Sample.blf");
@@ -556,6 +562,7 @@ TEST_F(DataLibraryLuaTest, ExtractingOverTheDummysOwnPathKeepsTheDummy)
 {
     ktest::GLContext* tGL = ktest::GLContext::Acquire();
     ASSERT_NE(tGL, nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tGLState;
     ktest::ValueGuard<BirchLumpManager*> tLumpGuard(Global::Shared()->gLumpManager);
     BirchLumpManager tLumps;
     tLumps.Open(KESTREL_FIXTURE_DIR "/Sample.blf");

@@ -7,6 +7,7 @@
 #include "present/images/BirchBitmap.h"
 #include "present/images/BirchBitmapPrecache.h"
 #include "present/images/BirchPalette.h"
+#include "support/AtlasStateGuard.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
@@ -210,6 +211,29 @@ TEST(LumpFixtureArchives, DemoInterfaceArchiveHoldsTheIcon)
     FreeRecord(tIcon);
 }
 
+// blfpack keeps only the visible rectangle of a ".trim" image, placed in its canvas.
+TEST(LumpFixtureArchives, TrimmedDemoImagesKeepTheirPlaceInTheCanvas)
+{
+    BirchLumpManager tManager;
+    tManager.Open(KESTREL_FIXTURE_DIR "/../bin/Data/Dialogue.blf");
+    ASSERT_TRUE(tManager.IsFileOpen());
+    BirchBitmapPrecache* tPanel = tManager.GetImageData("NamePanel");
+    ASSERT_NE(tPanel, nullptr);
+    EXPECT_EQ(tPanel->mTrueWidth, 1366);
+    EXPECT_EQ(tPanel->mTrueHeight, 768);
+    EXPECT_EQ(tPanel->mXOffset, 144);
+    EXPECT_EQ(tPanel->mYOffset, 538);
+    EXPECT_EQ(tPanel->mWidth, 240);
+    EXPECT_EQ(tPanel->mHeight, 50);
+    FreeRecord(tPanel);
+    BirchBitmapPrecache* tCard = tManager.GetImageData("BorderCard");
+    ASSERT_NE(tCard, nullptr);
+    EXPECT_EQ(tCard->mXOffset, 0);
+    EXPECT_EQ(tCard->mWidth, 90);
+    EXPECT_EQ(tCard->mTrueWidth, 90);
+    FreeRecord(tCard);
+}
+
 class LumpImages : public ktest::GLTest
 {
 protected:
@@ -302,6 +326,32 @@ TEST_F(LumpImages, PaddedTilesetRepeatsEdgePixels)
     BirchBitmap::DeleteThis(tUntiled);
 }
 
+// The tiling reads true width x true height raw pixels, whatever the stored image
+// holds: a lump whose payload is smaller is refused before anything is read from it.
+TEST_F(LumpImages, PaddedTilesetNeedsEveryPixelOfItsTrueSize)
+{
+    auto tImage = [](uint8_t pCode, int32_t pTrue, int32_t pStored, uint32_t pPayload) {
+        return Bytes().Tag("IMAGE").U8(pCode).I32(pTrue).I32(pTrue).I32(0).I32(0).I32(pStored).I32(pStored)
+            .U32(pPayload).Text(std::string(pPayload, '\x09')).U8(0).Str();
+    };
+    // A compressed 32 x 32 image, and a 2 x 2 raw one that claims to be 32 x 32
+    // (lumps in name order, as the directory is searched by halves).
+    OpenWith({{"Packed", tImage(5, 32, 32, 1024)}, {"Stored", tImage(1, 32, 2, 16)}});
+    for (const char* tName : {"Packed", "Stored"}) {
+        BirchBitmapPrecache* tRecord = mManager.GetImageData(tName);
+        ASSERT_NE(tRecord, nullptr) << tName << " is a sound image on its own";
+        FreeRecord(tRecord);
+
+        ktest::StderrCapture tCapture;
+        EXPECT_EQ(mManager.GetPaddedTileImage(tName), nullptr) << tName;
+        const std::string tText = tCapture.Stop();
+        EXPECT_NE(tText.find("a 32 x 32 tileset needs 4096 payload bytes but has "), std::string::npos) << tText;
+        EXPECT_NE(tText.find(std::string("lump ") + tName + " of " + mDir.File("img.blf")), std::string::npos) << tText;
+        EXPECT_EQ(std::count(tText.begin(), tText.end(), '\n'), 1) << tText;
+    }
+    EXPECT_TRUE(mManager.IsFileOpen());
+}
+
 // Atlas placement when a caller has allowed it: images go into rows of the shared
 // buffer and every member gets the atlas texture when it is finished.
 TEST_F(LumpImages, AtlasPlacesImagesInRows)
@@ -310,6 +360,7 @@ TEST_F(LumpImages, AtlasPlacesImagesInRows)
     ktest::ValueGuard tActive(BirchBitmap::xIsAtlasModeActive, true);
     ktest::ValueGuard tSide(BirchBitmap::xAtlasMaxSize, 64.0f);
     ktest::ValueGuard tMax(BirchBitmap::xMaxTextureSize, 1024);
+    ktest::AtlasStateGuard tAtlasState;
     auto tImage = [](int pW, int pH) {
         return Bytes().Tag("IMAGE").U8(1).I32(pW).I32(pH).I32(0).I32(0).I32(pW).I32(pH).U32(pW * pH * 4)
             .Text(std::string(static_cast<size_t>(pW) * pH * 4, '\x05')).U8(0).Str();

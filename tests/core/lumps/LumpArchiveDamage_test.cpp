@@ -5,6 +5,8 @@
 #include "core/lumps/BirchLumpManager.h"
 
 #include "LumpFixtures.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/base/DebugManager.h"
 #include "core/lumps/TarballPack.h"
 #include "core/files/VirtualFile.h"
 #include "present/images/BirchBitmap.h"
@@ -126,10 +128,13 @@ protected:
         FILE* tFile = fopen(mPath.c_str(), "wb");
         fwrite(pBytes.data(), 1, pBytes.size(), tFile);
         fclose(tFile);
+        const int tLevels = DebugManager::xSuppressList->GetListSize();
         BirchLumpManager tManager;
         tManager.Open(mPath.c_str());
-        if (!tManager.IsFileOpen()) return false;
-        return pCase.mReadAll(tManager);
+        const bool tGood = tManager.IsFileOpen() && pCase.mReadAll(tManager);
+        // Every way out of a reader closes the print level it opened.
+        EXPECT_EQ(DebugManager::xSuppressList->GetListSize(), tLevels) << pCase.mName;
+        return tGood;
     }
 
     ktest::ValueGuard<bool> mRamGuard;

@@ -27,6 +27,14 @@ TEST(KestrelPerlin, RollsZeroBeforeBoot)
     EXPECT_EQ(tNoise.Roll(0.5f, 0.25f, 0.75f), 0.0f);
     EXPECT_EQ(tNoise.RollClamped(0.5f), 0.0f);
     EXPECT_EQ(tNoise.RollClamped(0.5f, 0.25f), 0.0f);
+
+    // Reset undoes a boot completely.
+    tNoise.Boot();
+    EXPECT_NE(tNoise.Roll(0.5f, 0.25f, 0.75f), 0.0f);
+    tNoise.Reset();
+    EXPECT_FALSE(tNoise.IsBooted());
+    EXPECT_EQ(tNoise.GetSeed(), 0u);
+    EXPECT_EQ(tNoise.Roll(0.5f, 0.25f, 0.75f), 0.0f);
 }
 
 TEST(KestrelPerlin, SameSeedGivesSameValuesAndOtherSeedsDiffer)

@@ -9,6 +9,7 @@
 #include "present/images/BirchBitmap.h"
 #include "present/display/DisplayManager.h"
 #include "roomgraph/MirefellLevel.h"
+#include "support/ListAdditionsGuard.h"
 #include "support/LuaFixture.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
@@ -354,6 +355,7 @@ void FailingCommand(const char*)
 
 TEST_F(OptionsTest, ConsoleCommands)
 {
+    ktest::ListAdditionsGuard tCommands(OptionsManager::xConsoleCommandList);
     OptionsManager::RegisterCommand("LM_Call", RecordCommand);
     OptionsManager::RegisterCommand("Broken", FailingCommand);
 
@@ -374,9 +376,6 @@ TEST_F(OptionsTest, ConsoleCommands)
     EXPECT_NE(tText.find("Failed to execute command Nothing\n"), std::string::npos);
     EXPECT_NE(tText.find("Error in command: Broken now\n"), std::string::npos);
     EXPECT_FALSE(OptionsManager::xErrorFlag);
-
-    OptionsManager::xConsoleCommandList->RemoveElementS("LM_Call");
-    OptionsManager::xConsoleCommandList->RemoveElementS("Broken");
 }
 
 // Options driven by real configuration scripts.

@@ -12,7 +12,8 @@
 #include "core/data/DataLibrary.h"
 #include "core/base/SysVar.h"
 #include "core/files/VirtualFile.h"
-#include "menus/WorldDialogue.h"
+#include "menus/dialogue/DialogueTopic.h"
+#include "menus/dialogue/WorldDialogue.h"
 #include "present/input/ControlManager.h"
 #include "world/maps/MapManager.h"
 
@@ -234,8 +235,10 @@ TEST_F(AdventureSaveTest, HandMadeVersion100FileLoadsAndPreviewsInAnyLetterCase)
         EXPECT_EQ(AdventureInventory::Fetch()->GetPlatina(), 300);
         EXPECT_EQ(AdventureInventory::Fetch()->GetCraftingCount(3), 3);
         EXPECT_EQ(AdventureItem::xItemUniqueIDCounter, 50u);
-        EXPECT_EQ(WorldDialogue::Fetch()->GetTopicLevel("Weather"), 2);
-        EXPECT_EQ(WorldDialogue::Fetch()->GetTopicLevelFor("Weather", "Jun"), 1);
+        DialogueTopic* rWeather = WorldDialogue::Fetch()->GetTopic("Weather");
+        ASSERT_NE(rWeather, nullptr);
+        EXPECT_EQ(rWeather->GetLevel(), 2);
+        EXPECT_EQ(rWeather->GetLevelOfNPC("Jun"), 1);
         EXPECT_EQ(VarString("Root/Variables/Story/Flags/sHero"), "Old Hero");
 
         LoadingPack* tPack = mSaves.GetSaveInfo(tPath.c_str());

@@ -5,26 +5,23 @@
 #include "core/options/OptionsManager.h"
 #include "core/console/VirtualConsole.h"
 
+#include "support/ListAdditionsGuard.h"
 #include "support/LuaFixture.h"
 #include "support/StderrCapture.h"
+#include "support/ValueGuard.h"
 
 #include <string>
 
 namespace {
 
-// The command registry is program-wide: the commands these tests register are
-// taken out again, so that later tests register their own under the same names.
+// The commands are registered in the options manager's static table and echo into
+// the static console: both are put back after each test.
 class LuaCommandTest : public ktest::LuaTest
 {
 protected:
-    void TearDown() override
-    {
-        for (const char* tName : {"LM_Execute", "LM", "LM_Call"}) {
-            while (OptionsManager::xConsoleCommandList->RemoveElementS(tName)) {
-            }
-        }
-        ktest::LuaTest::TearDown();
-    }
+    ktest::ListAdditionsGuard mCommands{OptionsManager::xConsoleCommandList};
+    VirtualConsole mConsole;
+    ktest::ValueGuard<VirtualConsole*> mConsoleSlot{VirtualConsole::xStaticConsole, &mConsole};
 };
 
 std::string ConsoleRow(int pRow)

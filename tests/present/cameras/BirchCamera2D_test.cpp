@@ -4,6 +4,7 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Global.h"
+#include "core/console/VirtualConsole.h"
 #include "present/cameras/CameraManager.h"
 #include "support/LuaFixture.h"
 #include "support/StderrCapture.h"
@@ -319,6 +320,9 @@ TEST_F(CameraScriptTest, CallFunctionsCentre)
 
 TEST_F(CameraScriptTest, MouseModeConsoleCommand)
 {
+    // The command echoes its line into the static console: a console of this test's own.
+    VirtualConsole tConsole;
+    ktest::ValueGuard<VirtualConsole*> tConsoleSlot(VirtualConsole::xStaticConsole, &tConsole);
     Active()->OverridePosition(30.0f, 40.0f);
     BirchCamera2D::Com_Cam_MouseMode("Cam_MouseMode");
     EXPECT_FALSE(Active()->GetMouseControlFlag()) << "no argument, no change";
@@ -329,6 +333,8 @@ TEST_F(CameraScriptTest, MouseModeConsoleCommand)
     BirchCamera2D::Com_Cam_MouseMode("Cam_MouseMode 0");
     EXPECT_FALSE(Active()->GetMouseControlFlag());
     EXPECT_FLOAT_EQ(Active()->GetDimensions().mLft, 30.0f);
+    EXPECT_STREQ(tConsole.GetRow(1), "Cam_MouseMode 1");
+    EXPECT_EQ(tConsole.GetCursorRow(), 3);
 }
 
 } // namespace

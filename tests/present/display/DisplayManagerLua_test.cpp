@@ -9,6 +9,7 @@
 #include "support/LuaFixture.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
+#include "support/DisplayStaticsGuard.h"
 #include "support/ValueGuard.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ protected:
     {
         ktest::LuaTest::SetUp();
         ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+        mGLState.emplace();
         DisplayManager::HookToLuaState(L());
     }
     void TearDown() override
@@ -80,9 +82,8 @@ protected:
     ktest::ValueGuard<bool> mQuit{rGlobal->gQuit, false};
     ktest::ValueGuard<DisplayManager*> mDisplaySlot{rGlobal->gDisplayManager};
     ktest::ValueGuard<OptionsManager*> mOptionsSlot{rGlobal->gOptionsManager};
-    ktest::ValueGuard<float> mLockX{DisplayManager::xMouseLockX};
-    ktest::ValueGuard<float> mLockY{DisplayManager::xMouseLockY};
-    ktest::ValueGuard<bool> mRenderPass{DisplayManager::xHasHadRenderPassSinceFullscreen};
+    ktest::DisplayStaticsGuard mDisplayStatics;
+    std::optional<ktest::GLStateScope> mGLState;
     ShaderPathGuard mPathGuard;
     ktest::TempDir mDir;
     DisplayManager* mManager = nullptr;

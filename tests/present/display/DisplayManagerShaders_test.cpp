@@ -4,6 +4,7 @@
 #include "core/base/Global.h"
 #include "platform/gl/GLEntryPoints.h"
 #include "present/display/DisplayManager.h"
+#include "support/DisplayStaticsGuard.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
@@ -53,6 +54,7 @@ protected:
     ktest::ValueGuard<int> mWindowW{rGlobal->gWindowWidth};
     ktest::ValueGuard<int> mWindowH{rGlobal->gWindowHeight};
     ktest::ValueGuard<bool> mQuit{rGlobal->gQuit, false};
+    ktest::DisplayStaticsGuard mDisplayStatics;
     ktest::TempDir mDir;
     std::string mVertex;
     std::string mFragment;

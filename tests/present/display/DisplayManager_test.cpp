@@ -5,6 +5,7 @@
 #include "present/display/DisplayManager.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
+#include "support/DisplayStaticsGuard.h"
 #include "support/ValueGuard.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,7 @@ protected:
     ktest::ValueGuard<int> mViewportW{rGlobal->gViewportWidth};
     ktest::ValueGuard<int> mViewportH{rGlobal->gViewportHeight};
     ktest::ValueGuard<bool> mQuit{rGlobal->gQuit, false};
-    ktest::ValueGuard<int> mMaxTexture{BirchBitmap::xMaxTextureSize};
-    ktest::ValueGuard<float> mAtlasMax{BirchBitmap::xAtlasMaxSize};
+    ktest::DisplayStaticsGuard mDisplayStatics;
 };
 
 TEST_F(DisplayManagerWindow, OpensACompatibilityContextAndDrawsAClearedFrame)

@@ -5,6 +5,7 @@
 #include "ImageFixtures.h"
 #include "core/lumps/BirchLumpManager.h"
 #include "present/images/BirchBitmapPrecache.h"
+#include "support/AtlasStateGuard.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
@@ -36,6 +37,7 @@ protected:
     }
     ktest::ValueGuard<float> mSizeGuard{BirchBitmap::xAtlasMaxSize, 4096.0f};
     ktest::ValueGuard<BitmapInterruptFunc> mHookGuard{BirchBitmap::xInterruptCall, nullptr};
+    ktest::AtlasStateGuard mAtlasState;
     std::vector<std::unique_ptr<BirchBitmap>> mBitmaps;
 };
 

@@ -7,6 +7,7 @@
 #include "core/lumps/BirchLumpManager.h"
 #include "present/display/DisplayManager.h"
 #include "present/images/BirchPalette.h"
+#include "support/AtlasStateGuard.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
@@ -38,6 +39,8 @@ std::string RedDXT1Block()
 class BitmapDrawing : public ktest::GLTest
 {
 protected:
+    // Images that go into an atlas move its cursor and notes.
+    ktest::AtlasStateGuard mAtlasState;
     void SetUp() override
     {
         ktest::GLTest::SetUp();

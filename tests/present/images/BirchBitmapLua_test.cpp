@@ -3,6 +3,7 @@
 
 #include "core/base/Global.h"
 #include "core/options/OptionsManager.h"
+#include "support/AtlasStateGuard.h"
 #include "support/GLContext.h"
 #include "support/LuaFixture.h"
 #include "support/ValueGuard.h"
@@ -42,9 +43,12 @@ protected:
         ktest::LuaTest::SetUp();
         mGL = ktest::GLContext::Acquire();
         ASSERT_NE(mGL, nullptr) << ktest::GLContext::Error();
+        mGLState.emplace();
         BirchBitmap::HookToLuaState(L());
     }
     ktest::GLContext* mGL = nullptr;
+    std::optional<ktest::GLStateScope> mGLState;
+    ktest::AtlasStateGuard mAtlasState;
     FlagSetsGuard mFlags;
     ktest::ValueGuard<bool> mPadGuard{BirchBitmap::xPadSpriteForEdging, false};
     ktest::ValueGuard<bool> mModeGuard{BirchBitmap::xIsAtlasModeActive, false};

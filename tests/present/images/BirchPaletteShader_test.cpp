@@ -6,6 +6,7 @@
 #include "platform/gl/GLEntryPoints.h"
 #include "present/display/DisplayManager.h"
 #include "present/images/BirchBitmap.h"
+#include "support/DisplayStaticsGuard.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
@@ -65,6 +66,8 @@ protected:
     }
 
     ktest::ValueGuard<DisplayManager*> mGlobalGuard{Global::Shared()->gDisplayManager};
+    // Making a display sets the window size and the texture limits.
+    ktest::DisplayStaticsGuard mDisplayStatics;
     DisplayManager* mManager = nullptr;
     ktest::TempDir mDir;
     PFNGLGETUNIFORMIVPROC mGetUniformiv = nullptr;

@@ -5,6 +5,7 @@
 #include "boot/GameGear.h"
 #include "core/base/Global.h"
 #include "present/input/ControlManager.h"
+#include "support/DeletionQueueGuard.h"
 #include "support/ValueGuard.h"
 
 #include <SDL.h>
@@ -87,6 +88,8 @@ protected:
     ValueGuard<FrameHandler> mRenderGuard{Global::Shared()->gRenderHandler};
     ValueGuard<uint32_t> mTicksGuard{Global::Shared()->gLogicTicks};
     ValueGuard<SDL_Event> mEventRecordGuard{Global::Shared()->gCurrentEvent};
+    // Every tick's post-tick step ticks the deletion queue.
+    DeletionQueueGuard mQueue;
     MainPackage mPackage{};
     ControlManager* mControls = nullptr;
 };

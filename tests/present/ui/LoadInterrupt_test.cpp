@@ -6,6 +6,7 @@
 #include "present/display/DisplayManager.h"
 #include "present/images/BirchBitmap.h"
 #include "present/images/ImageFixtures.h"
+#include "support/DisplayStaticsGuard.h"
 #include "support/GLContext.h"
 #include "support/LuaFixture.h"
 #include "support/StderrCapture.h"
@@ -30,6 +31,13 @@ protected:
     {
         ktest::LuaTest::SetUp();
         ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+        mGLState.emplace();
+        // A window to lay the canvas into: with none, a redraw sets no projection
+        // but still undoes one, and would take the saved GL state with it.
+        Global::Shared()->gWindowWidth = 256;
+        Global::Shared()->gWindowHeight = 144;
+        Global::Shared()->gCanvasWidth = 1366;
+        Global::Shared()->gCanvasHeight = 768;
         LoadInterrupt::HookToLuaState(L());
         mScreens = mDir.File("Loading.blf");
         imgfix::WriteArchive(mScreens, {{"RozidovidRun", OnePixel()}, {"DidevRun", OnePixel()}, {"AnyKeyOver", OnePixel()},
@@ -52,6 +60,9 @@ protected:
         return mLoading;
     }
 
+    // Drawing the screen lays out the letterbox and leaves its GL state set.
+    ktest::DisplayStaticsGuard mDisplayStatics;
+    std::optional<ktest::GLStateScope> mGLState;
     ktest::TempDir mDir;
     std::string mScreens;
     std::string mPictures;

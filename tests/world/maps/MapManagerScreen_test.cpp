@@ -6,7 +6,7 @@
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "menus/FlexMenu.h"
-#include "menus/WorldDialogue.h"
+#include "menus/dialogue/WorldDialogue.h"
 #include "present/images/BirchBitmap.h"
 #include "world/maps/RootLevel.h"
 

@@ -4,6 +4,7 @@
 #include "core/base/Global.h"
 #include "core/base/IResettable.h"
 #include "present/audio/AudioManager.h"
+#include "support/DeletionQueueGuard.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
 #include "menus/FlexMenu.h"
@@ -80,6 +81,7 @@ TEST(PostTickStep, FullResetIssuesBothListsInOrderAndResetsVolumes)
     ktest::ValueGuard<Global> tRecord(*tGlobal);
     ktest::ValueGuard<float> tMusic(AudioManager::xMusicVolume, 0.2f);
     ktest::ValueGuard<float> tSound(AudioManager::xSoundVolume, 1.0f);
+    ktest::DeletionQueueGuard tQueue;
     ResetManager tResets;
     AudioManager tAudio;
     tGlobal->gResetManager = &tResets;

@@ -11,6 +11,7 @@
 #include "platform/gl/GLEntryPoints.h"
 #include "present/display/DisplayManager.h"
 #include "present/display/ShaderUniform.h"
+#include "support/DisplayStaticsGuard.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
@@ -40,6 +41,8 @@ std::string Name(const Pixel& pPixel)
 class TileLayerDrawing : public ktest::GLTest
 {
 protected:
+    // A display made by a test sets the window size and the texture limits.
+    ktest::DisplayStaticsGuard mDisplayStatics;
     void SetUp() override
     {
         ktest::GLTest::SetUp();

@@ -1,0 +1,32 @@
+-- Sting Wasp, a sample field enemy: fast, frail, poisons. Runs with the new enemy active.
+ACE_SetProperty("Display Name", "Sting Wasp")
+ACE_SetProperty("Health Max", 30)
+ACE_SetProperty("Health", 30)
+ACE_SetProperty("Damage", 6)
+ACE_SetProperty("Speed", 16)
+ACE_SetProperty("Protection", 0)
+ACE_SetProperty("Accuracy", 5)
+ACE_SetProperty("Evade", 12)
+ACE_SetProperty("Initiative", 3)
+ACE_SetProperty("Resistance", 3, 1.25)
+ACE_SetProperty("Resistance", 10, 0.0)
+ACE_SetProperty("Stun Threshold", 60)
+ACE_SetProperty("Stun Decrement", 15)
+ACE_SetProperty("AI Override", "DUMB AI")
+
+-- Rewards.
+ACE_SetProperty("EXP", 35)
+ACE_SetProperty("Platina", 12)
+ACE_SetProperty("Register Drop", 0, 29, "Wasp Stinger")
+ACE_SetProperty("Register Drop", 30, 39, "Healing Tincture")
+ACE_SetProperty("Add Defeat Tag", "Wasp")
+
+ACE_SetProperty("Turn Portrait", "Root/Images/Portraits/Turn/StingWasp")
+ACE_SetProperty("Field Portrait", "Root/Images/Portraits/Combat/StingWasp")
+
+ACE_CreateAction("As Action", "Attack")
+    ACAC_SetProperty("Description", "A quick bite.")
+DL_PopActiveObject()
+ACE_CreateAction("As Action", "Poison Sting")
+    ACAC_SetProperty("Description", "Poisons its target.")
+DL_PopActiveObject()

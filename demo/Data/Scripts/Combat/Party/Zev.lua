@@ -1,0 +1,43 @@
+-- Zev, the sample party's leader: a sturdy fencer. Runs with his combatant active.
+ACE_SetProperty("Display Name", "Zev")
+ACE_SetProperty("Benefits From Catalysts", true)
+ACE_SetProperty("Can Transform", false)
+
+-- Base statistics, then growth. Nothing is computed until the stats are finalized.
+ACE_SetProperty("Health Max", 60)
+ACE_SetProperty("Damage", 8)
+ACE_SetProperty("Speed", 10)
+ACE_SetProperty("Protection", 5)
+ACE_SetProperty("Accuracy", 4)
+ACE_SetProperty("Evade", 6)
+ACE_SetProperty("Initiative", 2)
+ACE_SetProperty("Vitality", 3.0, 0.5)
+ACE_SetProperty("Offense", 1.0, 0.4)
+ACE_SetProperty("Deftness", 2.0, 0.25)
+ACE_SetProperty("Resistance", 3, 0.9)
+ACE_SetProperty("Finalize Stats")
+ACE_SetProperty("Health Percent", 1.0)
+
+-- Portraits.
+ACE_SetProperty("Turn Portrait", "Root/Images/Portraits/Turn/Zev")
+ACE_SetProperty("Field Portrait", "Root/Images/Portraits/Combat/Zev")
+ACE_SetProperty("Countermask", "Null")
+ACE_SetProperty("UI Render Position", 4, 0, -20)
+
+-- Abilities: a plain attack and a category of skills.
+ACE_CreateAction("As Action", "Attack")
+    ACAC_SetProperty("Description", "Strike one enemy.")
+    ACAC_SetProperty("UI Position", 0, 0)
+DL_PopActiveObject()
+ACE_CreateAction("As Sublist", "Skills")
+    ACAC_SetProperty("Description", "Fencing techniques.")
+    ACAC_SetProperty("UI Position", 1, 0)
+DL_PopActiveObject()
+ACE_CreateAction("As Action on Sublist", "Skills", "Riposte")
+    ACAC_SetProperty("Description", "Counter the next blow.\nCosts a turn.")
+    ACAC_SetProperty("Link Cooldown With", "Lunge")
+DL_PopActiveObject()
+ACE_CreateAction("As Action on Sublist", "Skills", "Lunge")
+    ACAC_SetProperty("Description", "A long thrust.")
+    ACAC_SetProperty("Greyed In State", "Winded")
+DL_PopActiveObject()

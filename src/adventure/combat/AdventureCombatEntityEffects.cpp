@@ -1,0 +1,117 @@
+// Combatant effects: applying, totals by modifier code, resistances, clearing,
+// and the shared code and damage-type tables.
+#include "adventure/combat/AdventureCombatEntity.h"
+
+#include "adventure/combat/StatusIconPack.h"
+#include "adventure/inventory/AdventureItem.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
+
+#include <strings.h>
+
+const char* const AdventureCombatEntity::xEffectAbbrevs[cxModifierCodes] = {
+    "None",     "Trfy",      "Psn",       "Bld",     "Crd",    "Blnd",    "Stn",      "Spd",     "AtkPct", "Atk",
+    "Prt",      "Accy",      "Evd",       "Ini",     "ResSlash", "ResPierce", "ResStrike", "ResFire", "ResIce", "ResElec",
+    "ResCrus",  "ResObscr",  "ResBld",    "RedBlnd", "RedPsn", "ResCrd",  "ResTrfy",  "Threat",
+};
+
+const char* const AdventureCombatEntity::xEffectNames[7] = {"", "Terrify", "Poison", "Bleed", "Corrode", "Blind", "Stun"};
+
+const char* const AdventureCombatEntity::xDamageTypeNames[cxDamageTypes] = {
+    "Slashing", "Piercing",  "Striking",  "Flaming",   "Freezing",  "Shocking",  "Crusading",
+    "Obscuring", "Bleeding", "Blinding", "Poisoning", "Corroding", "Terrifying",
+};
+
+void AdventureCombatEntity::ApplyEffect(const char* pSourceName, int pCode, int pStrength, int pDuration)
+{
+    // Stun is never stored: it builds up until the holder's turn begin tests it.
+    if (pCode == cxCodeStun) {
+        mStunAccumulated += pStrength;
+        return;
+    }
+    KEST_MEMORY_HERE();
+    CombatEffectPack* nEffect = static_cast<CombatEffectPack*>(kestmemoryalloc(sizeof(CombatEffectPack)));
+    if (!nEffect) return;
+    CopyBounded(nEffect->mSourceName, sizeof(nEffect->mSourceName), pSourceName ? pSourceName : "");
+    nEffect->mCode = pCode;
+    nEffect->mStrength = pStrength;
+    nEffect->mDuration = pDuration;
+    // The list refuses an empty name; the record keeps the real one.
+    mEffectList->AddElementAsTail(nEffect->mSourceName[0] ? nEffect->mSourceName : "X", nEffect);
+}
+
+int32_t AdventureCombatEntity::ComputeTotalModifier(int pCode) const
+{
+    int32_t tTotal = 0;
+    for (BirchLinkedListEntry* rEntry = mEffectList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const CombatEffectPack* rEffect = static_cast<const CombatEffectPack*>(rEntry->rData);
+        if (rEffect->mCode == pCode) tTotal += rEffect->mStrength;
+    }
+    for (int i = 0; i < cxGearSlots; i++) {
+        if (mEquipment[i]) tTotal += mEquipment[i]->GetModifier(pCode);
+    }
+    if (tTotal <= 0) return tTotal;
+
+    // Damage over time and blind are scaled by the matching damage multiplier.
+    int tScalingType = -1;
+    if (pCode == cxCodeBleed) tScalingType = cxDamageBleeding;
+    else if (pCode == cxCodePoison) tScalingType = cxDamagePoisoning;
+    else if (pCode == cxCodeCorrode) tScalingType = cxDamageCorroding;
+    else if (pCode == cxCodeBlind) tScalingType = cxDamageBlinding;
+    if (tScalingType == -1) return tTotal;
+    return static_cast<int32_t>(static_cast<float>(tTotal) * mDamageMultipliers[tScalingType]);
+}
+
+float AdventureCombatEntity::GetResistanceTo(int pType) const
+{
+    if (pType < 0 || pType >= cxDamageTypes) return 0.0f;
+    float tResult = mDamageMultipliers[pType];
+    const int tCode = pType + cxCodeFirstResistance;
+    for (BirchLinkedListEntry* rEntry = mEffectList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const CombatEffectPack* rEffect = static_cast<const CombatEffectPack*>(rEntry->rData);
+        if (rEffect->mCode == tCode) tResult -= static_cast<float>(rEffect->mStrength) / 100.0f;
+    }
+    return tResult < 0.0f ? 0.0f : tResult;
+}
+
+bool AdventureCombatEntity::IsEffectPresent(const char* pName) const
+{
+    if (!pName) return false;
+    for (BirchLinkedListEntry* rEntry = mEffectList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const CombatEffectPack* rEffect = static_cast<const CombatEffectPack*>(rEntry->rData);
+        if (!strcasecmp(rEffect->mSourceName, pName)) return true;
+    }
+    return false;
+}
+
+void AdventureCombatEntity::ClearEffectsOfType(int pCode)
+{
+    CombatEffectPack* rEffect = static_cast<CombatEffectPack*>(mEffectList->SetToHeadAndReturn());
+    while (rEffect) {
+        if (rEffect->mCode == pCode) mEffectList->RemoveRandomPointerEntry();
+        rEffect = static_cast<CombatEffectPack*>(mEffectList->IncrementAndGetRandomPointerEntry());
+    }
+}
+
+void AdventureCombatEntity::ClearEffectsByName(const char* pName)
+{
+    if (!pName) return;
+    CombatEffectPack* rEffect = static_cast<CombatEffectPack*>(mEffectList->SetToHeadAndReturn());
+    while (rEffect) {
+        if (!strcasecmp(rEffect->mSourceName, pName)) mEffectList->RemoveRandomPointerEntry();
+        rEffect = static_cast<CombatEffectPack*>(mEffectList->IncrementAndGetRandomPointerEntry());
+    }
+}
+
+BirchBitmap* AdventureCombatEntity::GetImageFromType(int pCode, const StatusIconPack& pPack)
+{
+    switch (pCode) {
+    case cxCodeTerrify: return pPack.rTerrify;
+    case cxCodePoison: return pPack.rPoison;
+    case cxCodeBleed: return pPack.rBleed;
+    case cxCodeCorrode: return pPack.rCorrode;
+    case cxCodeBlind: return pPack.rBlind;
+    case cxCodeStun: return pPack.rStun;
+    default: return nullptr;
+    }
+}

@@ -1,6 +1,0 @@
-// Script functions of WorldDialogue.
-#include "menus/WorldDialogue.h"
-
-void WorldDialogue::HookToLuaState(lua_State*)
-{
-}
