@@ -11,8 +11,8 @@
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
+#include "support/BenchContext.h"
 
-#include <SDL.h>
 #include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -75,28 +75,12 @@ void UpdateMoving(FlexMenu* pMenu, int pIteration)
     pMenu->Update();
 }
 
-// A hidden window with a compatibility context, made once for the run.
+// The shared context, with the canvas set afresh for each benchmark.
 bool EnsureContext()
 {
-    static bool xTried = false;
-    static bool xReady = false;
-    if (xTried) return xReady;
-    xTried = true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_Window* tWindow = SDL_CreateWindow("Kestrel Engine Bench", 0, 0, 1366, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!tWindow || !SDL_GL_CreateContext(tWindow)) return false;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, 1366.0, 768.0, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glViewport(0, 0, 1366, 768);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    xReady = true;
-    return xReady;
+    if (!EnsureBenchContext()) return false;
+    SetBenchCanvas();
+    return true;
 }
 
 BirchBitmap* BorderImage()

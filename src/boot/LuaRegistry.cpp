@@ -26,7 +26,7 @@
 #include "menus/dialogue/DialogueActor.h"
 #include "menus/FlexButton.h"
 #include "menus/FlexMenu.h"
-#include "menus/GalleryMenu.h"
+#include "menus/gallery/GalleryMenu.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "minigames/AdventureLevelGenerator.h"
 #include "minigames/DAvaVurovGame.h"

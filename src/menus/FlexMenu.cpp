@@ -13,6 +13,7 @@
 #include "core/script/LuaManager.h"
 #include "firstperson/VisualLevel.h"
 #include "menus/FlexButton.h"
+#include "menus/StringEntry.h"
 #include "present/audio/AudioManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/fonts/Subdivide.h"
@@ -88,6 +89,9 @@ FlexMenu::~FlexMenu()
 {
     FreeHeader();
     delete mPendingList;
+    delete mLoadingList;
+    delete mNoteEntry;
+    if (mRebindNames) DeactivateRebindingMode(false);
 }
 
 void FlexMenu::Construct()
@@ -416,12 +420,16 @@ bool FlexMenu::HandleCheatCode(const char* pKeyName, int& sProgress, int pLength
     return true;
 }
 
-void FlexMenu::CountTreasures()
-{
-}
-
 void FlexMenu::Update()
 {
+    if (mIsRebindingMode) {
+        UpdateRebindingMode();
+        return;
+    }
+    if (mIsLoadingMode) {
+        UpdateLoadingMode();
+        return;
+    }
     // A Clear made outside a tick (first thing in a populate script) left its
     // buttons waiting; they go live before the flag that would swap them is cleared.
     if (mIsRebuilding) SwapInPendingList();
@@ -523,6 +531,8 @@ void FlexMenu::Update()
             rButton->Execute();
             break;
         }
+    } else if (rControls->IsFirstRelease("MouseLft")) {
+        mIsDraggingScrollbar = false;
     }
 
     if (mIsRebuilding) {
@@ -547,6 +557,14 @@ void FlexMenu::Render()
     if (!mIsReady) return;
     Global* rGlobal = Global::Shared();
     if (rGlobal->gBitmapFont) rGlobal->gBitmapFont->DrawText(0.0f, 0.0f, 0, 1.0f, rGlobal->gVersionText);
+    if (mIsRebindingMode) {
+        RenderRebindingMode();
+        return;
+    }
+    if (mIsLoadingMode) {
+        RenderLoadingMode();
+        return;
+    }
 
     if (!mIsSorted) AutoSortButtons();
     if (!mLayoutValid) return;

@@ -1,6 +1,7 @@
 // The button menu that scripts build: a card centred on the canvas with header
 // lines, a column of flexible buttons ordered by priority and a description pane
 // for the hovered button. The main menu and the option screens are such menus.
+// Full-screen modes of the same menu: the save-slot browser and the key-rebinding screen.
 #pragma once
 #include "core/math/TwoDimensionReal.h"
 #include "present/ui/BirchMenu.h"
@@ -9,6 +10,8 @@ class BirchBitmap;
 class BirchFont;
 class BirchLinkedList;
 class FlexButton;
+class StringEntry;
+struct LoadingPack;
 struct lua_State;
 
 // One line of a menu's header.
@@ -91,8 +94,51 @@ public:
     int GetCensusProgress() const { return mCensusProgress; }
     // Matches one key name against the typed code; true when it completed it.
     static bool HandleCheatCode(const char* pKeyName, int& sProgress, int pLength, const char* pCode);
-    // The census report of the developer tools; nothing is counted yet.
+    // The developer's treasure census: parses every map under the debug adventure
+    // path and writes the catalysts of their chests to "Treasure Results.txt".
     void CountTreasures();
+
+    // ---- Save-slot browser ----
+    static constexpr int cxSaveSlots = 100;
+    static constexpr int cxBrowserRows = 4;
+    void ActivateLoadingMode();
+    void DeactivateLoadingMode();
+    bool IsLoadingMode() const { return mIsLoadingMode; }
+    // Resolves the four portraits of a preview from its party texts.
+    void CrossloadSaveImages(LoadingPack* pPack) const;
+    void UpdateLoadingMode();
+    void RenderLoadingMode();
+    // Writes a new note into a save in place of its old one; the rest of the file
+    // is kept byte for byte. False, with a message, leaves the file untouched.
+    static bool RewriteSaveNote(const char* pPath, const char* pNote);
+    int GetLoadingHover() const { return mLoadingHover; }
+    int GetLoadingOffset() const { return mLoadingOffset; }
+    BirchLinkedList* GetLoadingList() const { return mLoadingList; }
+    bool IsEditingNote() const { return mIsEditingNote; }
+    bool IsDraggingScrollbar() const { return mIsDraggingScrollbar; }
+    StringEntry* GetNoteEntry() const { return mNoteEntry; }
+    // The preview in a visible row (0..3), or null.
+    LoadingPack* GetPreviewInRow(int pRow) const;
+
+    // ---- Rebinding screen ----
+    static constexpr int cxRebindRows = 9;
+    void ActivateRebindingMode();
+    void DeactivateRebindingMode(bool pApply);
+    void DeactivateRebindingModeDefaults();
+    bool IsRebindingMode() const { return mIsRebindingMode; }
+    void UpdateRebindingMode();
+    void RenderRebindingMode();
+    int GetRebindHover() const { return mRebindHover; }
+    int GetCaptureRow() const { return mCaptureRow; }
+    bool IsCapturingSecondary() const { return mCaptureSecondary; }
+    int GetRebindCode(int pRow, int pSlot) const { return mRebindCodes[pRow][pSlot]; }
+    const TwoDimensionReal& GetRebindRow(int pRow) const { return mRebindRows[pRow]; }
+    const TwoDimensionReal& GetSaveChangesBox() const { return mSaveChangesBox; }
+    const TwoDimensionReal& GetDefaultsBox() const { return mDefaultsBox; }
+    const TwoDimensionReal& GetBackBox() const { return mBackBox; }
+    const TwoDimensionReal& GetControlsBox() const { return mControlsBox; }
+    // The text a binding cell shows: "Unbound", or a device letter and its code.
+    static void FormatBinding(char* pBuffer, int pSize, const int* pCodes);
 
     FlexButton* GetButtonI(int pSlot) const;
     FlexButton* GetButtonS(const char* pName) const;
@@ -161,4 +207,28 @@ private:
     const char* mCharacterNames[cxCharacters] = {};
     const char* mFormNames[cxForms] = {};
     BirchBitmap* rPortraits[cxCharacters][cxForms] = {};
+
+    // Save-slot browser.
+    void LaunchAdventure(const char* pSavePath) const;
+    void ScrollBrowser(int pDelta);
+    bool mIsLoadingMode = false;
+    int mLoadingHover = 0;
+    int mLoadingOffset = 0;
+    int mLastWheel = -1;
+    BirchLinkedList* mLoadingList = nullptr;
+    bool mIsEditingNote = false;
+    StringEntry* mNoteEntry = nullptr;
+    bool mIsDraggingScrollbar = false;
+    float mGrabY = 0.0f;
+
+    // Rebinding screen.
+    bool mIsRebindingMode = false;
+    int mRebindHover = -1;
+    int mCaptureRow = -1;
+    bool mCaptureSecondary = false;
+    char** mRebindNames = nullptr;
+    int mRebindCodes[cxRebindRows][6] = {};
+    TwoDimensionReal mRebindRows[cxRebindRows];
+    TwoDimensionReal mSaveChangesBox;
+    TwoDimensionReal mDefaultsBox;
 };

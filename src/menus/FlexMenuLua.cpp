@@ -132,7 +132,7 @@ int Hook_FlexMenu_ActivateLoading(lua_State*)
 {
     FlexMenu* rMenu = ActiveFlexMenu();
     if (!rMenu) return LuaTypeError("FlexMenu_ActivateLoading");
-    // The save-slot browser comes with the menu's full-screen modes.
+    rMenu->ActivateLoadingMode();
     return 0;
 }
 

@@ -43,3 +43,8 @@ int MirefellLevel::EmulateClick(int pX0, int pY0, int pX1, int pY1) const
     }
     return -1;
 }
+
+void MirefellLevel::AppendToConsoleStatic(const char*)
+{
+    // The console pane belongs to an active level, and none can be active yet.
+}

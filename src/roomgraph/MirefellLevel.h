@@ -20,6 +20,8 @@ public:
 
     // The active room-graph level (also its first-person subclass), or null.
     static MirefellLevel* Fetch();
+    // Appends a line to the console pane of the active room-graph level; nothing without one.
+    static void AppendToConsoleStatic(const char* pText);
 
     // What the turn system asks of the level.
     bool IsWaitingOnKeypress() const { return mConsoleWaitsForKey; }

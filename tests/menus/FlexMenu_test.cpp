@@ -331,6 +331,8 @@ TEST_F(FlexMenuTest, TheCensusCodeCompletesThroughOtherKeysAndStartsAgain)
     EXPECT_TRUE(FlexMenu::HandleCheatCode(nullptr, tProgress, 16, tCode.c_str()) == false);
 
     // Typed on the keyboard into a live menu: the cue plays and the progress starts over.
+    // The census then writes its report into the working folder.
+    ktest::WorkingDirGuard tCwd(mDir.Path());
     FlexMenu* rMenu = ThreeButtons();
     Tick();
     Cues tLast;

@@ -1,26 +1,14 @@
 // The sample data's main menu, run from the laid-out data folder: its header and
 // buttons by priority with their descriptions, the credits screen and its way
 // back, and the options menu that takes the main menu's place.
+#include "core/base/BirchLinkedList.h"
+#include "core/saves/SaveManager.h"
 #include "menus/MenuTestFixture.h"
+#include "menus/gallery/GalleryMenu.h"
 
-#include <boost/filesystem.hpp>
+#include "support/SampleDataFixture.h"
 
 namespace {
-
-namespace fs = boost::filesystem;
-
-// The sample data's paths are relative to the executable's folder.
-class WorkingFolder
-{
-public:
-    explicit WorkingFolder(const fs::path& pFolder) : mSaved(fs::current_path()) { fs::current_path(pFolder); }
-    ~WorkingFolder() { fs::current_path(mSaved); }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-    fs::path mSaved;
-};
 
 class SampleMainMenu : public ktest::MenuTest
 {
@@ -41,17 +29,17 @@ protected:
         Tick();
         Tick();
     }
-    WorkingFolder mFolder{ fs::path(KESTREL_FIXTURE_DIR).parent_path() / "bin" };
+    ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
 };
 
 TEST_F(SampleMainMenu, ButtonsByPriorityWithTheirDescriptionsUnderAHeader)
 {
     FlexMenu* rMenu = Populate();
     EXPECT_TRUE(rMenu->IsIntroRunning());
-    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Options", "Credits", "Quit" }));
+    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Load Game", "Gallery", "Options", "Credits", "Quit" }));
     EXPECT_EQ(rMenu->GetHeaderCount(), 2);
     EXPECT_STREQ(rMenu->GetHeaderText(0), "Kestrel Engine");
-    EXPECT_STREQ(rMenu->GetButtonI(2)->GetDescription(), "Leaves the program.");
+    EXPECT_STREQ(rMenu->GetButtonI(4)->GetDescription(), "Leaves the program.");
     EXPECT_TRUE(rMenu->HasDescription());
 }
 
@@ -60,11 +48,11 @@ TEST_F(SampleMainMenu, CreditsRebuildTheMenuAndBackRestoresItWithoutAnIntro)
     FlexMenu* rMenu = Populate();
     Key(40);
     Tick();
-    Choose(rMenu, 1);
+    Choose(rMenu, 3);
     EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Back" }));
     EXPECT_STREQ(rMenu->GetHeaderText(0), "Credits");
     Choose(rMenu, 0);
-    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Options", "Credits", "Quit" }));
+    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Load Game", "Gallery", "Options", "Credits", "Quit" }));
     EXPECT_FALSE(rMenu->IsIntroRunning());
     EXPECT_EQ(mMaps->GetMenuStackHead(), rMenu);
 }
@@ -74,7 +62,7 @@ TEST_F(SampleMainMenu, OptionsTakeTheMainMenusPlaceAndBackTurnsThemIntoIt)
     FlexMenu* rMenu = Populate();
     Key(40);
     Tick();
-    Choose(rMenu, 0);
+    Choose(rMenu, 2);
     FlexMenu* rOptions = mMaps->GetMenuStackHead();
     ASSERT_NE(rOptions, nullptr);
     EXPECT_EQ(ButtonNames(rOptions), (std::vector<std::string>{ "Menu Look", "Sound Volume", "Apply", "Back" }));
@@ -82,7 +70,7 @@ TEST_F(SampleMainMenu, OptionsTakeTheMainMenusPlaceAndBackTurnsThemIntoIt)
     EXPECT_TRUE(rOptions->GetButtonI(1)->IsSliderMode());
     Choose(rOptions, 3);
     EXPECT_EQ(mMaps->GetMenuStackHead(), rOptions);
-    EXPECT_EQ(ButtonNames(rOptions), (std::vector<std::string>{ "Options", "Credits", "Quit" }));
+    EXPECT_EQ(ButtonNames(rOptions), (std::vector<std::string>{ "Load Game", "Gallery", "Options", "Credits", "Quit" }));
 }
 
 TEST_F(SampleMainMenu, QuitEndsTheProgram)
@@ -90,8 +78,35 @@ TEST_F(SampleMainMenu, QuitEndsTheProgram)
     FlexMenu* rMenu = Populate();
     Key(40);
     Tick();
-    Choose(rMenu, 2);
+    Choose(rMenu, 4);
     EXPECT_TRUE(Global::Shared()->gQuit);
+}
+
+TEST_F(SampleMainMenu, LoadGameOpensTheBrowserOnTheTwoSampleSaves)
+{
+    SaveManager tSaves;
+    ktest::ValueGuard<SaveManager*> tSavesGuard{Global::Shared()->gSaveManager, &tSaves};
+    ASSERT_TRUE(Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', 'Data/Adventure')"));
+    FlexMenu* rMenu = Populate();
+    Key(40);
+    Tick();
+    Choose(rMenu, 0);
+    ASSERT_TRUE(rMenu->IsLoadingMode());
+    ASSERT_EQ(rMenu->GetLoadingList()->GetListSize(), 2);
+    EXPECT_STREQ(rMenu->GetLoadingList()->GetNameOfElementBySlot(0), "3");
+    EXPECT_STREQ(rMenu->GetPreviewInRow(1)->mNote, "At the harbour");
+    EXPECT_STREQ(rMenu->GetPreviewInRow(1)->mPartyNames[0], "Rozidovid_Golem");
+    rMenu->DeactivateLoadingMode();
+}
+
+TEST_F(SampleMainMenu, GalleryShowsItsEntriesOverTheMenu)
+{
+    FlexMenu* rMenu = Populate();
+    Key(40);
+    Tick();
+    Choose(rMenu, 1);
+    EXPECT_TRUE(mMaps->IsGalleryShown());
+    EXPECT_EQ(mMaps->GetGalleryMenu()->GetEntryList()->GetListSize(), 3);
 }
 
 } // namespace

@@ -3,14 +3,13 @@
 // archive against one plain fread of the same file in the same run.
 #include "core/lumps/BirchLumpManager.h"
 #include "core/files/VirtualFile.h"
+#include "support/BenchContext.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,37 +26,21 @@ class ScratchArchive
 {
 public:
     ScratchArchive(int pLumps, uint32_t pBodyBytes)
+        : mScratch("bench.blf")
     {
-        char tTemplate[] = "/tmp/kestrel-bench-XXXXXX";
-        if (!mkdtemp(tTemplate)) return;
-        mDir = tTemplate;
-        mPath = mDir + "/bench.blf";
-        FILE* tEmpty = fopen(mPath.c_str(), "wb");
-        if (!tEmpty) return;
-        fwrite("BirchLumpFile100\0\0\0\0", 1, 20, tEmpty);
-        fclose(tEmpty);
-
-        BirchLumpManager tManager;
-        tManager.Open(mPath.c_str());
-        for (int i = 0; i < pLumps; i++) {
-            RootLump* tLump = BirchLumpManager::CreateLump(LumpName(i).c_str(), "BENCH", pBodyBytes);
-            // Bytes that vary, so that nothing can skip the copy.
-            for (uint32_t b = 10; b < pBodyBytes; b += 64) tLump->mData[b] = static_cast<uint8_t>(i + b);
-            tManager.RegisterLump(tLump);
-        }
-        tManager.MergeLumps();
-        tManager.Write(mPath.c_str());
+        mScratch.Fill([&](BirchLumpManager& pManager) {
+            for (int i = 0; i < pLumps; i++) {
+                RootLump* tLump = BirchLumpManager::CreateLump(LumpName(i).c_str(), "BENCH", pBodyBytes);
+                // Bytes that vary, so that nothing can skip the copy.
+                for (uint32_t b = 10; b < pBodyBytes; b += 64) tLump->mData[b] = static_cast<uint8_t>(i + b);
+                pManager.RegisterLump(tLump);
+            }
+        });
     }
-    ~ScratchArchive()
-    {
-        if (!mPath.empty()) unlink(mPath.c_str());
-        if (!mDir.empty()) rmdir(mDir.c_str());
-    }
-    const std::string& Path() const { return mPath; }
+    const std::string& Path() const { return mScratch.Path(); }
 
 private:
-    std::string mDir;
-    std::string mPath;
+    BenchScratchArchive mScratch;
 };
 
 // Made on first use so that other benchmarks of the run do not pay for them.

@@ -9,8 +9,8 @@
 #include "menus/dialogue/WorldDialogue.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "support/BenchContext.h"
 
-#include <SDL.h>
 #include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -21,27 +21,12 @@ namespace {
 
 constexpr int cxLetters = 1000;
 
+// The shared context and canvas, with the font library the fonts are built with.
 bool EnsureContext()
 {
-    static bool xTried = false;
-    static bool xReady = false;
-    if (xTried) return xReady;
-    xTried = true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_Window* tWindow = SDL_CreateWindow("Kestrel Engine Bench", 0, 0, 1366, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!tWindow || !SDL_GL_CreateContext(tWindow)) return false;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, 1366.0, 768.0, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glViewport(0, 0, 1366, 768);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    xReady = BirchFont::xFTLibrary || FT_Init_FreeType(&BirchFont::xFTLibrary) == 0;
-    return xReady;
+    if (!EnsureBenchContext() || !EnsureBenchFreeType()) return false;
+    SetBenchCanvas();
+    return true;
 }
 
 std::string Text()

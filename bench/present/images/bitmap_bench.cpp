@@ -3,18 +3,15 @@
 // glTexImage2D uploads of the same pixels, and drawing 10,000 sprites from one
 // atlas in one frame against a bare loop of the same textured quads.
 #include "core/lumps/BirchLumpManager.h"
-#include "present/display/DisplayManager.h"
 #include "present/images/BirchBitmap.h"
+#include "support/BenchContext.h"
 
-#include <SDL.h>
 #include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,26 +19,6 @@ namespace {
 constexpr int cxSprites = 1000;
 constexpr int cxSpriteSide = 64;
 constexpr int cxDrawn = 10000;
-constexpr int cxWindowW = 1366;
-constexpr int cxWindowH = 768;
-
-// One hidden window and compatibility context for the whole run.
-bool MakeContext()
-{
-    static bool xTried = false;
-    static bool xMade = false;
-    if (xTried) return xMade;
-    xTried = true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* tWindow = SDL_CreateWindow("Kestrel Engine Bench", 0, 0, cxWindowW, cxWindowH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!tWindow) return false;
-    if (!SDL_GL_CreateContext(tWindow)) return false;
-    DisplayManager::WrangleExec();
-    xMade = true;
-    return true;
-}
 
 // Pixels of sprite i: a pattern that differs between sprites.
 std::vector<uint8_t> SpritePixels(int pIndex)
@@ -68,44 +45,29 @@ class SpriteArchive
 {
 public:
     SpriteArchive()
+        : mScratch("sprites.blf")
     {
-        char tTemplate[] = "/tmp/kestrel-bench-XXXXXX";
-        if (!mkdtemp(tTemplate)) return;
-        mDir = tTemplate;
-        mPath = mDir + "/sprites.blf";
-        FILE* tEmpty = fopen(mPath.c_str(), "wb");
-        if (!tEmpty) return;
-        fwrite("BirchLumpFile100\0\0\0\0", 1, 20, tEmpty);
-        fclose(tEmpty);
-        BirchLumpManager tManager;
-        tManager.Open(mPath.c_str());
-        for (int i = 0; i < cxSprites; i++) {
-            std::vector<uint8_t> tBody(10, 0);
-            memcpy(tBody.data(), "IMAGE", 5);
-            tBody.push_back(1);
-            for (int32_t tValue : {cxSpriteSide, cxSpriteSide, 0, 0, cxSpriteSide, cxSpriteSide, cxSpriteSide * cxSpriteSide * 4}) {
-                PutI32(tBody, tValue);
+        mScratch.Fill([&](BirchLumpManager& pManager) {
+            for (int i = 0; i < cxSprites; i++) {
+                std::vector<uint8_t> tBody(10, 0);
+                memcpy(tBody.data(), "IMAGE", 5);
+                tBody.push_back(1);
+                for (int32_t tValue : {cxSpriteSide, cxSpriteSide, 0, 0, cxSpriteSide, cxSpriteSide, cxSpriteSide * cxSpriteSide * 4}) {
+                    PutI32(tBody, tValue);
+                }
+                const std::vector<uint8_t> tPixels = SpritePixels(i);
+                tBody.insert(tBody.end(), tPixels.begin(), tPixels.end());
+                tBody.push_back(0);
+                RootLump* tLump = BirchLumpManager::CreateLump(SpriteName(i).c_str(), "IMAGE", static_cast<uint32_t>(tBody.size()));
+                memcpy(tLump->mData, tBody.data(), tBody.size());
+                pManager.RegisterLump(tLump);
             }
-            const std::vector<uint8_t> tPixels = SpritePixels(i);
-            tBody.insert(tBody.end(), tPixels.begin(), tPixels.end());
-            tBody.push_back(0);
-            RootLump* tLump = BirchLumpManager::CreateLump(SpriteName(i).c_str(), "IMAGE", static_cast<uint32_t>(tBody.size()));
-            memcpy(tLump->mData, tBody.data(), tBody.size());
-            tManager.RegisterLump(tLump);
-        }
-        tManager.MergeLumps();
-        tManager.Write(mPath.c_str());
+        });
     }
-    ~SpriteArchive()
-    {
-        if (!mPath.empty()) unlink(mPath.c_str());
-        if (!mDir.empty()) rmdir(mDir.c_str());
-    }
-    const std::string& Path() const { return mPath; }
+    const std::string& Path() const { return mScratch.Path(); }
 
 private:
-    std::string mDir;
-    std::string mPath;
+    BenchScratchArchive mScratch;
 };
 
 SpriteArchive& Archive()
@@ -116,7 +78,7 @@ SpriteArchive& Archive()
 
 void BM_ArchiveSpritesDecodedAndUploaded(benchmark::State& pState)
 {
-    if (!MakeContext()) {
+    if (!EnsureBenchContext()) {
         pState.SkipWithError("no OpenGL context (run under Xvfb)");
         return;
     }
@@ -148,7 +110,7 @@ BENCHMARK(BM_ArchiveSpritesDecodedAndUploaded)->Unit(benchmark::kMillisecond)->U
 // The floor: the same pixels, already in memory, through plain glTexImage2D.
 void BM_PlainTexImageSameSprites(benchmark::State& pState)
 {
-    if (!MakeContext()) {
+    if (!EnsureBenchContext()) {
         pState.SkipWithError("no OpenGL context (run under Xvfb)");
         return;
     }
@@ -172,20 +134,6 @@ void BM_PlainTexImageSameSprites(benchmark::State& pState)
     pState.SetItemsProcessed(pState.iterations() * cxSprites);
 }
 BENCHMARK(BM_PlainTexImageSameSprites)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void SetCanvas()
-{
-    glViewport(0, 0, cxWindowW, cxWindowH);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, cxWindowW, cxWindowH, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-}
 
 // Sixteen 16 x 16 sprites packed into one atlas and drawn 10,000 times.
 struct AtlasScene
@@ -213,22 +161,22 @@ struct AtlasScene
 
 float SpriteX(int pIndex)
 {
-    return static_cast<float>((pIndex * 37) % (cxWindowW - 16));
+    return static_cast<float>((pIndex * 37) % (cxBenchWindowW - 16));
 }
 
 float SpriteY(int pIndex)
 {
-    return static_cast<float>((pIndex * 53) % (cxWindowH - 16));
+    return static_cast<float>((pIndex * 53) % (cxBenchWindowH - 16));
 }
 
 void BM_AtlasSpritesDrawnOneFrame(benchmark::State& pState)
 {
     AtlasScene tScene;
-    if (!MakeContext() || !tScene.Build()) {
+    if (!EnsureBenchContext() || !tScene.Build()) {
         pState.SkipWithError("no OpenGL context or atlas");
         return;
     }
-    SetCanvas();
+    SetBenchCanvas();
     for (auto _ : pState) {
         glClear(GL_COLOR_BUFFER_BIT);
         for (int i = 0; i < cxDrawn; i++) tScene.mSprites[i % 16]->Draw(SpriteX(i), SpriteY(i));
@@ -242,11 +190,11 @@ BENCHMARK(BM_AtlasSpritesDrawnOneFrame)->Unit(benchmark::kMillisecond)->UseRealT
 void BM_BareTexturedQuadsOneFrame(benchmark::State& pState)
 {
     AtlasScene tScene;
-    if (!MakeContext() || !tScene.Build()) {
+    if (!EnsureBenchContext() || !tScene.Build()) {
         pState.SkipWithError("no OpenGL context or atlas");
         return;
     }
-    SetCanvas();
+    SetBenchCanvas();
     glBindTexture(GL_TEXTURE_2D, tScene.mSprites.front()->GetGLTextureHandle());
     for (auto _ : pState) {
         glClear(GL_COLOR_BUFFER_BIT);

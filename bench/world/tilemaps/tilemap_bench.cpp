@@ -5,21 +5,18 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/files/VirtualFile.h"
 #include "core/lumps/BirchLumpManager.h"
-#include "present/display/DisplayManager.h"
 #include "present/images/BirchBitmap.h"
 #include "world/tilemaps/TileLayer.h"
 #include "world/tilemaps/TiledLevel.h"
 #include "world/tilemaps/TilesetInfoPack.h"
+#include "support/BenchContext.h"
 
-#include <SDL.h>
 #include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,26 +25,7 @@ constexpr int cxMapSide = 256;
 constexpr int cxMapLayers = 8;
 constexpr int cxTilesetColumns = 8; // an 8 x 8 tileset of 16-pixel tiles
 constexpr int cxTilesetTiles = cxTilesetColumns * cxTilesetColumns;
-constexpr int cxWindowW = 1366;
-constexpr int cxWindowH = 768;
 constexpr int cxScreenLayers = 4;
-
-bool MakeContext()
-{
-    static bool xTried = false;
-    static bool xMade = false;
-    if (xTried) return xMade;
-    xTried = true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* tWindow = SDL_CreateWindow("Kestrel Engine Tile Bench", 0, 0, cxWindowW, cxWindowH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!tWindow) return false;
-    if (!SDL_GL_CreateContext(tWindow)) return false;
-    DisplayManager::WrangleExec();
-    xMade = true;
-    return true;
-}
 
 void AppendTag(BirchAutoBuffer& pBuffer, const char* pTag)
 {
@@ -71,74 +49,59 @@ class MapArchive
 {
 public:
     MapArchive()
+        : mScratch("MapData.blf")
     {
-        char tTemplate[] = "/tmp/kestrel-bench-XXXXXX";
-        if (!mkdtemp(tTemplate)) return;
-        mDir = tTemplate;
-        mPath = mDir + "/MapData.blf";
-        FILE* tEmpty = fopen(mPath.c_str(), "wb");
-        if (!tEmpty) return;
-        fwrite("BirchLumpFile100\0\0\0\0", 1, 20, tEmpty);
-        fclose(tEmpty);
-        BirchLumpManager tManager;
-        tManager.Open(mPath.c_str());
+        mScratch.Fill([&](BirchLumpManager& pManager) {
 
-        BirchAutoBuffer tInfo;
-        tInfo.Set8BitsForStringLengths(true);
-        AppendTag(tInfo, "MAPINFO");
-        tInfo.AppendUInt8(4);
-        tInfo.AppendUInt16(1);
-        tInfo.AppendStringWithLen("Bench");
-        tInfo.AppendUInt16(1);
-        tInfo.AppendUInt16(cxTilesetTiles);
-        Register(tManager, "AMapInfo", tInfo);
+            BirchAutoBuffer tInfo;
+            tInfo.Set8BitsForStringLengths(true);
+            AppendTag(tInfo, "MAPINFO");
+            tInfo.AppendUInt8(4);
+            tInfo.AppendUInt16(1);
+            tInfo.AppendStringWithLen("Bench");
+            tInfo.AppendUInt16(1);
+            tInfo.AppendUInt16(cxTilesetTiles);
+            Register(pManager, "AMapInfo", tInfo);
 
-        BirchAutoBuffer tImage;
-        const int tSide = cxTilesetColumns * 16;
-        AppendTag(tImage, "IMAGE");
-        tImage.AppendUInt8(1);
-        for (int32_t tValue : {tSide, tSide, 0, 0, tSide, tSide, tSide * tSide * 4}) tImage.AppendInt32(tValue);
-        std::vector<uint8_t> tPixels(static_cast<size_t>(tSide) * tSide * 4);
-        for (size_t p = 0; p < tPixels.size(); p++) tPixels[p] = static_cast<uint8_t>(p * 7);
-        tImage.AppendVoidData(tPixels.data(), static_cast<uint32_t>(tPixels.size()));
-        tImage.AppendUInt8(0);
-        Register(tManager, "Tileset|Bench", tImage);
+            BirchAutoBuffer tImage;
+            const int tSide = cxTilesetColumns * 16;
+            AppendTag(tImage, "IMAGE");
+            tImage.AppendUInt8(1);
+            for (int32_t tValue : {tSide, tSide, 0, 0, tSide, tSide, tSide * tSide * 4}) tImage.AppendInt32(tValue);
+            std::vector<uint8_t> tPixels(static_cast<size_t>(tSide) * tSide * 4);
+            for (size_t p = 0; p < tPixels.size(); p++) tPixels[p] = static_cast<uint8_t>(p * 7);
+            tImage.AppendVoidData(tPixels.data(), static_cast<uint32_t>(tPixels.size()));
+            tImage.AppendUInt8(0);
+            Register(pManager, "Tileset|Bench", tImage);
 
-        for (int tLayer = 0; tLayer < cxMapLayers; tLayer++) {
-            BirchAutoBuffer tBody;
-            tBody.Set8BitsForStringLengths(true);
-            AppendTag(tBody, "LAYERDATA1");
-            tBody.AppendStringWithLen("Tile");
-            char tName[32];
-            snprintf(tName, sizeof(tName), "Layer %02i", tLayer);
-            tBody.AppendStringWithLen(tName);
-            const bool tCollision = tLayer == cxMapLayers - 1;
-            tBody.AppendInt16(1);
-            tBody.AppendStringWithLen(tCollision ? "Collision" : "Depth");
-            tBody.AppendStringWithLen(tCollision ? "" : "-0.5");
-            tBody.AppendInt16(0);
-            tBody.AppendInt16(0);
-            tBody.AppendInt16(cxMapSide);
-            tBody.AppendInt16(cxMapSide);
-            for (int i = 0; i < cxMapSide * cxMapSide; i++) tBody.AppendInt16(static_cast<int16_t>((i * 7 + tLayer) % (cxTilesetTiles + 8) - 8));
-            for (int i = 0; i < cxMapSide * cxMapSide; i++) tBody.AppendInt16(static_cast<int16_t>(i % 8));
-            Register(tManager, tName, tBody);
-            mLayerNames.push_back(tName);
-        }
-        tManager.MergeLumps();
-        tManager.Write(mPath.c_str());
+            for (int tLayer = 0; tLayer < cxMapLayers; tLayer++) {
+                BirchAutoBuffer tBody;
+                tBody.Set8BitsForStringLengths(true);
+                AppendTag(tBody, "LAYERDATA1");
+                tBody.AppendStringWithLen("Tile");
+                char tName[32];
+                snprintf(tName, sizeof(tName), "Layer %02i", tLayer);
+                tBody.AppendStringWithLen(tName);
+                const bool tCollision = tLayer == cxMapLayers - 1;
+                tBody.AppendInt16(1);
+                tBody.AppendStringWithLen(tCollision ? "Collision" : "Depth");
+                tBody.AppendStringWithLen(tCollision ? "" : "-0.5");
+                tBody.AppendInt16(0);
+                tBody.AppendInt16(0);
+                tBody.AppendInt16(cxMapSide);
+                tBody.AppendInt16(cxMapSide);
+                for (int i = 0; i < cxMapSide * cxMapSide; i++) tBody.AppendInt16(static_cast<int16_t>((i * 7 + tLayer) % (cxTilesetTiles + 8) - 8));
+                for (int i = 0; i < cxMapSide * cxMapSide; i++) tBody.AppendInt16(static_cast<int16_t>(i % 8));
+                Register(pManager, tName, tBody);
+                mLayerNames.push_back(tName);
+            }
+        });
     }
-    ~MapArchive()
-    {
-        if (!mPath.empty()) unlink(mPath.c_str());
-        if (!mDir.empty()) rmdir(mDir.c_str());
-    }
-    const std::string& Path() const { return mPath; }
+    const std::string& Path() const { return mScratch.Path(); }
     const std::vector<std::string>& LayerNames() const { return mLayerNames; }
 
 private:
-    std::string mDir;
-    std::string mPath;
+    BenchScratchArchive mScratch;
     std::vector<std::string> mLayerNames;
 };
 
@@ -150,7 +113,7 @@ MapArchive& Archive()
 
 void BM_ParseMap256x256x8Layers(benchmark::State& pState)
 {
-    if (!MakeContext()) {
+    if (!EnsureBenchContext()) {
         pState.SkipWithError("no OpenGL context (run under Xvfb)");
         return;
     }
@@ -208,8 +171,8 @@ BENCHMARK(BM_PlainReadOfTheSameLumps)->Unit(benchmark::kMillisecond)->UseRealTim
 // Four layers covering the screen, cut from one padded 8 x 8 tileset.
 struct ScreenScene
 {
-    static constexpr int cxColumns = (cxWindowW + 15) / 16;
-    static constexpr int cxRows = cxWindowH / 16;
+    static constexpr int cxColumns = (cxBenchWindowW + 15) / 16;
+    static constexpr int cxRows = cxBenchWindowH / 16;
     std::unique_ptr<BirchBitmap> mTileset;
     TilesetInfoPack mPack;
     std::vector<std::unique_ptr<TileLayer>> mLayers;
@@ -240,29 +203,14 @@ struct ScreenScene
     }
 };
 
-void SetCanvas()
-{
-    glViewport(0, 0, cxWindowW, cxWindowH);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, cxWindowW, cxWindowH, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
 void BM_TileLayersOneScreen4Layers(benchmark::State& pState)
 {
     ScreenScene tScene;
-    if (!MakeContext() || !tScene.Build()) {
+    if (!EnsureBenchContext() || !tScene.Build()) {
         pState.SkipWithError("no OpenGL context or tileset");
         return;
     }
-    SetCanvas();
+    SetBenchCanvas();
     for (auto _ : pState) {
         glClear(GL_COLOR_BUFFER_BIT);
         for (auto& rLayer : tScene.mLayers) rLayer->RenderRange(0, 0, ScreenScene::cxColumns, ScreenScene::cxRows);
@@ -276,11 +224,11 @@ BENCHMARK(BM_TileLayersOneScreen4Layers)->Unit(benchmark::kMillisecond)->UseReal
 void BM_BareTileQuadsOneScreen4Layers(benchmark::State& pState)
 {
     ScreenScene tScene;
-    if (!MakeContext() || !tScene.Build()) {
+    if (!EnsureBenchContext() || !tScene.Build()) {
         pState.SkipWithError("no OpenGL context or tileset");
         return;
     }
-    SetCanvas();
+    SetBenchCanvas();
     // The rectangles as drawn, worked out before the loop.
     std::vector<std::vector<TileQuadCoords>> tCoords;
     for (auto& rLayer : tScene.mLayers) {

@@ -5,6 +5,8 @@ LI_SetSuppression(false)
 
 -- The adventure mode's data folder; its saves and saved controls sit two folders up.
 VM_SetVar("Root/Paths/System/Startup/sAdventurePath", "S", "Data/Adventure")
+-- The developer's copy of the adventure data; the treasure census reads its maps.
+VM_SetVar("Root/Paths/System/Startup/sDebugAdventurePath", "S", "Data")
 BLF_Open("Data/UISystem.blf")
 DL_AddPath("Root/Images/GUI/System/")
 DL_ExtractBitmap("UIFontSmall", "Root/Images/GUI/System/UIFontSmall")
@@ -14,6 +16,16 @@ DL_ExtractBitmap("UIFontVSmall", "Root/Images/GUI/System/UIFontVSmall")
 DL_ExtractBitmap("CardBorder", "Root/Images/GUI/System/CardBorder")
 DL_ExtractBitmap("UpArrow", "Root/Images/GUI/System/UpArrow")
 DL_ExtractBitmap("DnArrow", "Root/Images/GUI/System/DnArrow")
+-- The gallery's card border and pictures.
+DL_AddPath("Root/Images/GUI/3DUI/")
+DL_ExtractBitmap("CardBorder", "Root/Images/GUI/3DUI/CardBorder")
+DL_AddPath("Root/Images/Gallery/Pictures/")
+DL_ExtractBitmap("GalleryDawn", "Root/Images/Gallery/Pictures/Dawn")
+DL_ExtractBitmap("GalleryDusk", "Root/Images/Gallery/Pictures/Dusk")
+-- Portraits of the save-slot browser, by character and form.
+DL_AddPath("Root/Images/GUI/LoadingImg/")
+DL_ExtractBitmap("Rozidovid_Golem", "Root/Images/GUI/LoadingImg/Rozidovid_Golem")
+DL_ExtractBitmap("Zev_Human", "Root/Images/GUI/LoadingImg/Zev_Human")
 DL_AddPath("Root/Images/GUI/Background/")
 DL_ExtractBitmap("MenuBG", "Root/Images/GUI/Background/MenuBG")
 DL_ExtractBitmap("MenuBGOver", "Root/Images/GUI/Background/MenuBGOver")

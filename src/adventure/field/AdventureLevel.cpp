@@ -1,6 +1,6 @@
 // The adventure level: so far its type, its statics, its player actor's id, its save
-// block, its control lockouts, the camera and lighting state that tile layers read and
-// the camera that cutscenes move.
+// block, its control lockouts, the catalyst count of its map chests, the camera and
+// lighting state that tile layers read and the camera that cutscenes move.
 #include "adventure/field/AdventureLevel.h"
 
 #include "core/base/BirchAutoBuffer.h"
@@ -10,14 +10,18 @@
 #include "core/files/VirtualFile.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
+#include "world/tilemaps/ObjectInfoPack.h"
+#include "world/tilemaps/PropertiesPack.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 
 char* AdventureLevel::xRootPath = nullptr;
 int AdventureLevel::xRemappingsTotal = 0;
 char** AdventureLevel::xRemappingsCheck = nullptr;
 char** AdventureLevel::xRemappingsResult = nullptr;
+int AdventureLevel::xCountCatalyst[AdventureLevel::cxCatalystKinds] = {};
 
 AdventureLevel::AdventureLevel()
 {
@@ -44,6 +48,29 @@ TilemapActor* AdventureLevel::LocatePlayerActor() const
 bool AdventureLevel::IsOfType(int pCode)
 {
     return pCode == cxTypeCode || pCode == TiledLevel::cxTypeCode || pCode == RootLevel::cxTypeCode;
+}
+
+void AdventureLevel::ParseObjectData()
+{
+    static const char* const cxCatalystNames[cxCatalystKinds] = { "Health",  "Attack",   "Initiative",
+                                                                  "Dodge",   "Accuracy", "Movement" };
+    static const char cxCatalystPrefix[] = "CATALYST|";
+    constexpr size_t cxPrefixLen = sizeof(cxCatalystPrefix) - 1;
+    if (!mObjectData) return;
+    for (BirchLinkedListEntry* rNode = mObjectData->GetHeadEntry(); rNode; rNode = rNode->rNext) {
+        const ObjectInfoPack* rObject = static_cast<ObjectInfoPack*>(rNode->rData);
+        if (!rObject || !rObject->mType || strcasecmp(rObject->mType, "Chest") != 0) continue;
+        // Properties apply in their stored order: the last "Contents" is the one kept.
+        const char* rContents = nullptr;
+        const PropertiesPack* rProperties = rObject->mProperties;
+        for (int i = 0; rProperties && i < rProperties->mCount; i++) {
+            if (rProperties->mKeys[i] && !strcasecmp(rProperties->mKeys[i], "Contents")) rContents = rProperties->mValues[i];
+        }
+        if (!rContents || strncasecmp(rContents, cxCatalystPrefix, cxPrefixLen) != 0) continue;
+        for (int k = 0; k < cxCatalystKinds; k++) {
+            if (!strcasecmp(rContents + cxPrefixLen, cxCatalystNames[k])) xCountCatalyst[k]++;
+        }
+    }
 }
 
 AdventureLevel* AdventureLevel::Fetch()

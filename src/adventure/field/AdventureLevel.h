@@ -27,11 +27,18 @@ public:
     static int xRemappingsTotal;
     static char** xRemappingsCheck;
     static char** xRemappingsResult;
+    // Catalyst chests seen while parsing maps, by kind: health, attack, initiative,
+    // dodge, accuracy, movement. Never reset by a level; the treasure census reads them.
+    static constexpr int cxCatalystKinds = 6;
+    static int xCountCatalyst[cxCatalystKinds];
 
     AdventureLevel();
     ~AdventureLevel() override;
 
     bool IsOfType(int pCode) override;
+
+    // The map's objects; so far only the catalyst chests are counted.
+    void ParseObjectData() override;
 
     // The active level when it is an adventure level, else null.
     static AdventureLevel* Fetch();

@@ -9,7 +9,7 @@
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "menus/FlexMenu.h"
-#include "menus/GalleryMenu.h"
+#include "menus/gallery/GalleryMenu.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "present/audio/AudioManager.h"
 #include "present/images/BirchBitmap.h"

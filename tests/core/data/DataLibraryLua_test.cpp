@@ -14,7 +14,7 @@
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchPalette.h"
 #include "support/GLContext.h"
-#include "support/LuaFixture.h"
+#include "support/LibraryLuaFixture.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
 #include "support/ValueGuard.h"
@@ -25,26 +25,15 @@
 
 namespace {
 
-class DataLibraryLuaTest : public ktest::LuaTest
+class DataLibraryLuaTest : public ktest::LibraryLuaTest
 {
 protected:
-    ktest::ValueGuard<DataLibrary*> mLibraryGuard{Global::Shared()->gDataLibrary};
     ktest::ValueGuard<bool> mCheckpointGuard{VeilwoodLevel::xIsRunningToCheckpoint, false};
-    DataLibrary* mLibrary = nullptr;
-    ktest::TempDir mDir;
 
     void SetUp() override
     {
-        ktest::LuaTest::SetUp();
-        mLibrary = new DataLibrary();
-        Global::Shared()->gDataLibrary = mLibrary;
+        ktest::LibraryLuaTest::SetUp();
         DataLibrary::HookToLuaState(L());
-    }
-    void TearDown() override
-    {
-        Global::Shared()->gDataLibrary = nullptr;
-        delete mLibrary;
-        ktest::LuaTest::TearDown();
     }
 
     // The block as the save files carry it: written with 2-byte string lengths.

@@ -16,13 +16,13 @@
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
+#include "support/SampleDataFixture.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
 #include "world/maps/MapManager.h"
 #include "../../present/fonts/FontFixtures.h"
 
 #include <SDL_opengl.h>
-#include <boost/filesystem.hpp>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -30,20 +30,6 @@
 #include <string>
 
 namespace {
-
-namespace fs = boost::filesystem;
-
-class WorkingFolder
-{
-public:
-    explicit WorkingFolder(const fs::path& pFolder) : mSaved(fs::current_path()) { fs::current_path(pFolder); }
-    ~WorkingFolder() { fs::current_path(mSaved); }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-    fs::path mSaved;
-};
 
 // The canvas drawn one 256 x 256 piece at a time into the test window, each piece
 // under a projection that puts it at one canvas pixel per window pixel, so canvas
@@ -127,49 +113,27 @@ private:
     std::function<void()> mDraw;
 };
 
-class SampleDialogue : public ktest::FontTest
+class SampleDialogue : public ktest::SampleDataTest
 {
 protected:
-    Global* rGlobal = Global::Shared();
-    ktest::ValueGuard<LuaManager*> mLuaGuard{rGlobal->gLuaManager};
-    ktest::ValueGuard<DataLibrary*> mLibraryGuard{rGlobal->gDataLibrary};
-    ktest::ValueGuard<BirchLumpManager*> mLumpGuard{rGlobal->gLumpManager};
     ktest::ValueGuard<MapManager*> mMapsGuard{rGlobal->gMapManager};
     ktest::ValueGuard<ControlManager*> mControlsGuard{rGlobal->gControlManager};
     ktest::ValueGuard<AudioManager*> mAudioGuard{rGlobal->gAudioManager, nullptr};
-    ktest::ValueGuard<BirchFont*> mSystemGuard{rGlobal->gSystemFont};
-    ktest::ValueGuard<BirchFont*> mBitmapGuard{rGlobal->gBitmapFont};
-    ktest::ValueGuard<float> mFadeTop{BirchFont::xDownfadeBegin};
-    ktest::ValueGuard<float> mFadeBottom{BirchFont::xDownfadeEnd};
-    ktest::ValueGuard<int> mOutline{BirchFont::xOutlineSize};
-    ktest::ValueGuard<bool> mSilence{LuaManager::xFailSilently, false};
-    ktest::ValueGuard<BitmapInterruptFunc> mInterrupt{BirchBitmap::xInterruptCall, nullptr};
     ktest::ValueGuard<int> mAppendStack{WorldDialogue::xAppendStack, 0};
     ktest::ValueGuard<uint32_t> mTicks{rGlobal->gLogicTicks, 0};
-    WorkingFolder mFolder{fs::path(KESTREL_FIXTURE_DIR).parent_path() / "bin"};
-    LuaManager* mLua = nullptr;
-    DataLibrary* mLibrary = nullptr;
-    BirchLumpManager* mLumps = nullptr;
     MapManager* mMaps = nullptr;
     ControlManager* mControls = nullptr;
     WorldDialogue* mBox = nullptr;
 
     void SetUp() override
     {
-        ktest::FontTest::SetUp();
-        mLumps = new BirchLumpManager();
-        rGlobal->gLumpManager = mLumps;
-        mLibrary = new DataLibrary();
-        rGlobal->gDataLibrary = mLibrary;
-        mLua = new LuaManager();
-        rGlobal->gLuaManager = mLua;
+        ktest::SampleDataTest::SetUp();
         mControls = new ControlManager();
         mControls->SetupControls();
         rGlobal->gControlManager = mControls;
         mMaps = new MapManager();
         rGlobal->gMapManager = mMaps;
         mBox = WorldDialogue::Fetch();
-        RegisterLuaFunctions(mLua->GetLuaState());
         ktest::StderrCapture tQuiet;
         mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
         ProgramFlexibleResources();
@@ -181,14 +145,8 @@ protected:
         MemoryManager::ManualFlush();
         rGlobal->gControlManager = nullptr;
         delete mControls;
-        rGlobal->gLuaManager = nullptr;
-        delete mLua;
-        rGlobal->gDataLibrary = nullptr;
-        delete mLibrary;
-        rGlobal->gLumpManager = nullptr;
-        delete mLumps;
         WorldDialogue::SetTopicsDirectory(nullptr);
-        ktest::FontTest::TearDown();
+        ktest::SampleDataTest::TearDown();
     }
 
     void Steps(int pCount)

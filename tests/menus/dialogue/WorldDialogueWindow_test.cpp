@@ -1,7 +1,7 @@
 // Hastening by a held key of any kind: the keyboard state comes from SDL, which
 // only a real key on a real window changes, so a key is held down on the X server.
 #include "menus/dialogue/WorldDialogue.h"
-#include "present/input/ControlFixture.h"
+#include "support/RealWindowFixture.h"
 
 #include <SDL_syswm.h>
 #include <cstdlib>
@@ -9,36 +9,13 @@
 
 namespace {
 
-class DialogueWindowTest : public ktest::ControlTest
+class DialogueWindowTest : public ktest::RealWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ControlTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        mWindow = SDL_CreateWindow("Kestrel Engine", 0, 0, 320, 200, SDL_WINDOW_SHOWN);
-        ASSERT_NE(mWindow, nullptr) << SDL_GetError();
-    }
     void TearDown() override
     {
         ReleaseQ();
-        if (mWindow) SDL_DestroyWindow(mWindow);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        ControlTest::TearDown();
-    }
-
-    // Hands queued events to the event handler until one of the type arrives or time runs out.
-    bool PumpUntil(Uint32 pType, Uint32 pTimeoutMs)
-    {
-        const Uint32 tEnd = SDL_GetTicks() + pTimeoutMs;
-        while (!SDL_TICKS_PASSED(SDL_GetTicks(), tEnd)) {
-            SDL_Event tEvent{};
-            if (!SDL_WaitEventTimeout(&tEvent, 50)) continue;
-            Global::Shared()->gCurrentEvent = tEvent;
-            Global::Shared()->gEventHandler(mPackage);
-            if (tEvent.type == pType) return true;
-        }
-        return false;
+        RealWindowTest::TearDown();
     }
 
     void ReleaseQ()
@@ -88,7 +65,6 @@ protected:
         return mControls->IsAnyKeyDown();
     }
 
-    SDL_Window* mWindow = nullptr;
     bool mHolding = false;
 };
 

@@ -5,7 +5,7 @@
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
 #include "present/images/BirchBitmap.h"
-#include "support/LuaFixture.h"
+#include "support/LibraryLuaFixture.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
 #include "support/ValueGuard.h"
@@ -15,27 +15,16 @@
 
 namespace {
 
-class BirchFontBitmapMode : public ktest::LuaTest
+class BirchFontBitmapMode : public ktest::LibraryLuaTest
 {
 protected:
-    ktest::ValueGuard<DataLibrary*> mLibraryGuard{Global::Shared()->gDataLibrary};
     ktest::ValueGuard<bool> mScaleX{BirchFont::xScaleAffectsX, true};
     ktest::ValueGuard<bool> mScaleY{BirchFont::xScaleAffectsY, true};
-    DataLibrary* mLibrary = nullptr;
-    ktest::TempDir mDir;
 
     void SetUp() override
     {
-        ktest::LuaTest::SetUp();
-        mLibrary = new DataLibrary();
-        Global::Shared()->gDataLibrary = mLibrary;
+        ktest::LibraryLuaTest::SetUp();
         BirchFont::HookToLuaState(L());
-    }
-    void TearDown() override
-    {
-        Global::Shared()->gDataLibrary = nullptr;
-        delete mLibrary;
-        ktest::LuaTest::TearDown();
     }
 
     // "A" is 8 x 12 pixels at 10, 0 and advances 9; "B" 7 x 12 at 20, 0 advancing 8.

@@ -8,72 +8,16 @@
 #include "core/script/LuaManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "support/SampleDataFixture.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
 #include "FontFixtures.h"
 
-#include <boost/filesystem.hpp>
 #include <string>
 
 namespace {
 
-namespace fs = boost::filesystem;
-
-// The sample data's paths are relative to the executable's folder.
-class WorkingFolder
-{
-public:
-    explicit WorkingFolder(const fs::path& pFolder) : mSaved(fs::current_path()) { fs::current_path(pFolder); }
-    ~WorkingFolder() { fs::current_path(mSaved); }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-    fs::path mSaved;
-};
-
-class SampleFonts : public ktest::FontTest
-{
-protected:
-    Global* rGlobal = Global::Shared();
-    ktest::ValueGuard<LuaManager*> mLuaGuard{rGlobal->gLuaManager};
-    ktest::ValueGuard<DataLibrary*> mLibraryGuard{rGlobal->gDataLibrary};
-    ktest::ValueGuard<BirchLumpManager*> mLumpGuard{rGlobal->gLumpManager};
-    ktest::ValueGuard<BirchFont*> mSystemGuard{rGlobal->gSystemFont};
-    ktest::ValueGuard<BirchFont*> mBitmapGuard{rGlobal->gBitmapFont};
-    ktest::ValueGuard<float> mFadeTop{BirchFont::xDownfadeBegin};
-    ktest::ValueGuard<float> mFadeBottom{BirchFont::xDownfadeEnd};
-    ktest::ValueGuard<int> mOutline{BirchFont::xOutlineSize};
-    ktest::ValueGuard<bool> mSilence{LuaManager::xFailSilently, false};
-    ktest::ValueGuard<BitmapInterruptFunc> mInterrupt{BirchBitmap::xInterruptCall, nullptr};
-    WorkingFolder mFolder{fs::path(KESTREL_FIXTURE_DIR).parent_path() / "bin"};
-    LuaManager* mLua = nullptr;
-    DataLibrary* mLibrary = nullptr;
-    BirchLumpManager* mLumps = nullptr;
-
-    void SetUp() override
-    {
-        ktest::FontTest::SetUp();
-        mLumps = new BirchLumpManager();
-        rGlobal->gLumpManager = mLumps;
-        mLibrary = new DataLibrary();
-        rGlobal->gDataLibrary = mLibrary;
-        mLua = new LuaManager();
-        rGlobal->gLuaManager = mLua;
-        // Startup.lua calls into the loading screen and the audio manager as well.
-        RegisterLuaFunctions(mLua->GetLuaState());
-    }
-    void TearDown() override
-    {
-        rGlobal->gLuaManager = nullptr;
-        delete mLua;
-        rGlobal->gDataLibrary = nullptr;
-        delete mLibrary;
-        rGlobal->gLumpManager = nullptr;
-        delete mLumps;
-        ktest::FontTest::TearDown();
-    }
-};
+using SampleFonts = ktest::SampleDataTest;
 
 TEST_F(SampleFonts, StartUpBuildsTheSystemFontsAndTheEngineFonts)
 {

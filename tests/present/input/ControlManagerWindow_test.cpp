@@ -1,6 +1,6 @@
 // A real key press sent to a real window on the X server: it travels through
 // SDL's queue and the main loop's handlers into the "Activate" control.
-#include "present/input/ControlFixture.h"
+#include "support/RealWindowFixture.h"
 
 #include <SDL_syswm.h>
 #include <cstdlib>
@@ -8,42 +8,11 @@
 
 namespace {
 
-class ControlWindowTest : public ktest::ControlTest
+class ControlWindowTest : public ktest::RealWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ControlTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        mWindow = SDL_CreateWindow("Kestrel Engine", 0, 0, 320, 200, SDL_WINDOW_SHOWN);
-        ASSERT_NE(mWindow, nullptr) << SDL_GetError();
-    }
-    void TearDown() override
-    {
-        if (mWindow) SDL_DestroyWindow(mWindow);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        ControlTest::TearDown();
-    }
-
-    // Hands every queued event to the event handler until one of the given type
-    // arrives or the time runs out.
-    bool PumpUntil(Uint32 pType, Uint32 pTimeoutMs)
-    {
-        const Uint32 tEnd = SDL_GetTicks() + pTimeoutMs;
-        while (!SDL_TICKS_PASSED(SDL_GetTicks(), tEnd)) {
-            SDL_Event tEvent{};
-            if (!SDL_WaitEventTimeout(&tEvent, 50)) continue;
-            Global::Shared()->gCurrentEvent = tEvent;
-            Global::Shared()->gEventHandler(mPackage);
-            if (tEvent.type == pType) return true;
-        }
-        return false;
-    }
-
     // The logic tick as the tick event runs it; the window's own events may still wait in the queue.
     void RunLogicTick() { Global::Shared()->gLogicHandler(mPackage); }
-
-    SDL_Window* mWindow = nullptr;
 };
 
 TEST_F(ControlWindowTest, RealKeyPressReachesActivate)

@@ -10,6 +10,8 @@ FlexMenu_SetHeaderLine(1, "Sample Data", 1.0)
 
 -- Buttons of the main menu: name, priority, script run when chosen, description.
 local zaButtons = {
+    {"Load Game", 10, "010 LoadGame.lua", "Saved games, with their notes, and the controls."},
+    {"Gallery",  15, "015 Gallery.lua", "Pictures with captions."},
     {"Quit",    100, "100 Quit.lua",    "Leaves the program."},
     {"Options",  20, "020 Options.lua", "Sound volume and the look of the menus."},
     {"Credits",  30, "030 Credits.lua", "Who made the sample data."},

@@ -1,0 +1,250 @@
+// Flexible menu: the key-rebinding screen, where the nine adventure controls get
+// new primary and secondary bindings that are applied and saved as a script.
+#include "menus/FlexMenu.h"
+
+#include "core/base/Common.h"
+#include "core/math/HitDetection.h"
+#include "core/math/KestrelColor.h"
+#include "core/saves/SaveManager.h"
+#include "firstperson/VisualLevel.h"
+#include "present/fonts/BirchFont.h"
+#include "present/input/ControlManager.h"
+
+#include <SDL_opengl.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+const char* const cxRebindNames[FlexMenu::cxRebindRows] = { "Up",  "Left",     "Down",     "Right",  "Activate",
+                                                           "Cancel", "Run", "DnLevel", "UpLevel" };
+
+// The start-up keyboard bindings, by control, primary then secondary.
+struct DefaultBinding
+{
+    const char* mName;
+    int mPrimary;
+    int mSecondary;
+};
+const DefaultBinding cxDefaultBindings[] = {
+    { "Up", 82, 26 },      { "Left", 80, 4 },    { "Down", 81, 22 }, { "Right", 79, 7 },     { "Activate", 29, -1 },
+    { "Cancel", 27, -1 },  { "Run", 225, -1 },   { "UpLevel", 20, 75 }, { "DnLevel", 8, 78 },
+};
+
+KestrelColor CardFill(bool pHighlighted)
+{
+    return KestrelColor::MapRGBAF(0.0f, 0.0f, pHighlighted ? 0.4f : 0.0f, 0.85f);
+}
+} // namespace
+
+void FlexMenu::FormatBinding(char* pBuffer, int pSize, const int* pCodes)
+{
+    if (pCodes[0] == -1) {
+        snprintf(pBuffer, static_cast<size_t>(pSize), "Unbound");
+    } else if (pCodes[0] != -2) {
+        snprintf(pBuffer, static_cast<size_t>(pSize), "%c: %i", 'K', pCodes[0]);
+    } else if (pCodes[1] != -2) {
+        snprintf(pBuffer, static_cast<size_t>(pSize), "%c: %i", 'M', pCodes[1]);
+    } else {
+        snprintf(pBuffer, static_cast<size_t>(pSize), "%c: %i", 'J', pCodes[2]);
+    }
+}
+
+void FlexMenu::ActivateRebindingMode()
+{
+    if (!mIsReady) return;
+    mRebindHover = -1;
+    mIsRebindingMode = true;
+    mCaptureSecondary = false;
+    mCaptureRow = -1;
+
+    if (!mRebindNames) {
+        mRebindNames = static_cast<char**>(calloc(cxRebindRows, sizeof(char*)));
+        for (int r = 0; mRebindNames && r < cxRebindRows; r++) mRebindNames[r] = InitializeString("%s", cxRebindNames[r]);
+    }
+    ControlManager* rControls = ControlManager::Fetch();
+    for (int r = 0; r < cxRebindRows; r++) {
+        for (int& rCode : mRebindCodes[r]) rCode = -1;
+        if (!rControls) continue;
+        const ControlState* rState = rControls->GetControlState(cxRebindNames[r]);
+        mRebindCodes[r][0] = rState->mWatchKeyPri;
+        mRebindCodes[r][1] = rState->mWatchMouseBtnPri;
+        mRebindCodes[r][2] = rState->mWatchJoyPri;
+        mRebindCodes[r][3] = rState->mWatchKeySec;
+        mRebindCodes[r][4] = rState->mWatchMouseBtnSec;
+        mRebindCodes[r][5] = rState->mWatchJoySec;
+    }
+
+    const float tH = static_cast<float>(rMenuFont->GetTextHeight()) + 24.0f;
+    for (int r = 0; r < cxRebindRows; r++) mRebindRows[r].SetWH(204.9f, 115.2f + static_cast<float>(r) * tH, 887.9f, tH);
+    mSaveChangesBox.SetWH(204.9f, 115.2f + 10.0f * tH, 443.95f, tH);
+    mDefaultsBox.SetWH(648.85f, 115.2f + 10.0f * tH, 443.95f, tH);
+}
+
+namespace {
+void FreeNames(char**& sNames)
+{
+    if (!sNames) return;
+    for (int r = 0; r < FlexMenu::cxRebindRows; r++) free(sNames[r]);
+    free(sNames);
+    sNames = nullptr;
+}
+} // namespace
+
+void FlexMenu::DeactivateRebindingMode(bool pApply)
+{
+    mIsRebindingMode = false;
+    mCaptureRow = -1;
+    ControlManager* rControls = ControlManager::Fetch();
+    if (pApply && mRebindNames && rControls) {
+        for (int r = 0; r < cxRebindRows; r++) {
+            const int* rCodes = mRebindCodes[r];
+            rControls->OverbindControl(mRebindNames[r], false, rCodes[0], rCodes[1], rCodes[2]);
+            rControls->OverbindControl(mRebindNames[r], true, rCodes[3], rCodes[4], rCodes[5]);
+        }
+        if (SaveManager* rSaves = SaveManager::Fetch()) rSaves->SaveControlsFile();
+    }
+    FreeNames(mRebindNames);
+}
+
+void FlexMenu::DeactivateRebindingModeDefaults()
+{
+    mIsRebindingMode = false;
+    mCaptureRow = -1;
+    FreeNames(mRebindNames);
+    if (ControlManager* rControls = ControlManager::Fetch()) {
+        for (const DefaultBinding& rBinding : cxDefaultBindings) {
+            rControls->OverbindControl(rBinding.mName, false, rBinding.mPrimary, -1, -1);
+            rControls->OverbindControl(rBinding.mName, true, rBinding.mSecondary, -1, -1);
+        }
+    }
+    if (SaveManager* rSaves = SaveManager::Fetch()) rSaves->SaveControlsFile();
+}
+
+void FlexMenu::UpdateRebindingMode()
+{
+    ControlManager* rControls = ControlManager::Fetch();
+    if (!rControls) return;
+
+    if (mCaptureRow != -1) {
+        int* rCodes = &mRebindCodes[mCaptureRow][mCaptureSecondary ? 3 : 0];
+        if (rControls->IsFirstPress("Escape")) {
+            rCodes[0] = rCodes[1] = rCodes[2] = -1;
+        } else if (rControls->IsAnyKeyPressed()) {
+            rControls->GetKeyPressCodes(rCodes[0], rCodes[1], rCodes[2]);
+        } else {
+            return;
+        }
+        mCaptureRow = -1;
+        PlayCue("Menu|ChangeHighlight");
+        return;
+    }
+
+    if (rControls->IsFirstPress("Escape")) {
+        PlayCue("Menu|ChangeHighlight");
+        DeactivateRebindingMode(false);
+        return;
+    }
+
+    const int tOldHover = mRebindHover;
+    mRebindHover = -1;
+    int tX = 0;
+    int tY = 0;
+    int tWheel = 0;
+    rControls->GetMouseCoords(tX, tY, tWheel);
+    const float tFx = static_cast<float>(tX);
+    const float tFy = static_cast<float>(tY);
+    if (IsPointWithin2DReal(tFx, tFy, mBackBox)) {
+        mRebindHover = -2;
+    } else if (IsPointWithin2DReal(tFx, tFy, mSaveChangesBox)) {
+        mRebindHover = -3;
+    } else if (IsPointWithin2DReal(tFx, tFy, mDefaultsBox)) {
+        mRebindHover = -4;
+    } else if (rMenuFont) {
+        const float tTextH = static_cast<float>(rMenuFont->GetTextHeight());
+        for (int r = 0; r < cxRebindRows; r++) {
+            const TwoDimensionReal& rRow = mRebindRows[r];
+            const float tTop = rRow.mTop + 12.0f;
+            const float tBot = tTop + tTextH;
+            if (IsPointWithin(tFx, tFy, rRow.mLft + 162.0f, tTop, rRow.mLft + 262.0f, tBot)) {
+                mRebindHover = 2 * r;
+                break;
+            }
+            if (IsPointWithin(tFx, tFy, rRow.mLft + 312.0f, tTop, rRow.mLft + 412.0f, tBot)) {
+                mRebindHover = 2 * r + 1;
+                break;
+            }
+        }
+    }
+    if (mRebindHover != tOldHover && mRebindHover != -1) PlayCue("Menu|ChangeHighlight");
+
+    if (!rControls->IsFirstPress("MouseLft")) return;
+    if (mRebindHover == -2) {
+        DeactivateRebindingMode(false);
+    } else if (mRebindHover == -3) {
+        DeactivateRebindingMode(true);
+    } else if (mRebindHover == -4) {
+        DeactivateRebindingModeDefaults();
+    } else if (mRebindHover >= 0) {
+        PlayCue("Menu|ChangeHighlight");
+        mCaptureSecondary = (mRebindHover % 2) == 1;
+        mCaptureRow = mRebindHover / 2;
+    }
+}
+
+void FlexMenu::RenderRebindingMode()
+{
+    if (!mIsReady || !mRebindNames) return;
+    const float tTextH = static_cast<float>(rMenuFont->GetTextHeight());
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+
+    VisualLevel::RenderBorderCardOver(rCardBorder, mBackBox, 511, CardFill(mRebindHover == -2));
+    rMenuFont->DrawText(mBackBox.mLft + 12.0f, mBackBox.mTop + 12.0f, 0, 1.0f, "Back");
+
+    const char* cxTitle = "Click a key to edit.";
+    rMenuFont->DrawText(683.0f - static_cast<float>(rMenuFont->GetTextWidth(cxTitle)) * 1.5f, 61.44f - tTextH * 1.5f, 0,
+                        3.0f, cxTitle);
+
+    char tCell[32];
+    for (int r = 0; r < cxRebindRows; r++) {
+        const TwoDimensionReal& rRow = mRebindRows[r];
+        VisualLevel::RenderBorderCardOver(rCardBorder, rRow, 511, CardFill(false));
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        rMenuFont->DrawText(rRow.mLft + 12.0f, rRow.mTop + 12.0f, 0, 1.0f, mRebindNames[r]);
+        for (int c = 0; c < 2; c++) {
+            if (mRebindHover == 2 * r + c) {
+                glColor4f(0.0f, 0.0f, 1.0f, 1.0f);
+            } else {
+                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            }
+            FormatBinding(tCell, sizeof(tCell), &mRebindCodes[r][c * 3]);
+            rMenuFont->DrawText(rRow.mLft + (c == 0 ? 162.0f : 312.0f), rRow.mTop + 12.0f, 0, 1.0f, tCell);
+        }
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+
+    VisualLevel::RenderBorderCardOver(rCardBorder, mSaveChangesBox, 511, CardFill(mRebindHover == -3));
+    rMenuFont->DrawText(mSaveChangesBox.mLft + 12.0f, mSaveChangesBox.mTop + 12.0f, 0, 1.0f, "Save Changes");
+    VisualLevel::RenderBorderCardOver(rCardBorder, mDefaultsBox, 511, CardFill(mRebindHover == -4));
+    rMenuFont->DrawText(mDefaultsBox.mLft + 12.0f, mDefaultsBox.mTop + 12.0f, 0, 1.0f, "Defaults");
+
+    if (mCaptureRow != -1) {
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(0.0f, 0.0f, 0.0f, 0.85f);
+        glBegin(GL_QUADS);
+        glVertex2f(0.0f, 0.0f);
+        glVertex2f(1366.0f, 0.0f);
+        glVertex2f(1366.0f, 768.0f);
+        glVertex2f(0.0f, 768.0f);
+        glEnd();
+        glEnable(GL_TEXTURE_2D);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        VisualLevel::RenderBorderCardOver(rCardBorder, 0.0f, 276.48f, 1366.0f, 384.0f, 511, CardFill(false));
+        const char* cxPrompt = "Press the key/joypad/mouse button to bind with.";
+        const char* cxClear = "Press Escape to clear.";
+        rMenuFont->DrawText(683.0f - static_cast<float>(rMenuFont->GetTextWidth(cxPrompt)), 307.2f - tTextH, 0, 2.0f,
+                            cxPrompt);
+        rMenuFont->DrawText(683.0f - static_cast<float>(rMenuFont->GetTextWidth(cxClear)), 307.2f + tTextH, 0, 2.0f,
+                            cxClear);
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}

@@ -1,0 +1,233 @@
+// The context menu: filling from a target, sizing, the mouse hit test, running the
+// chosen option and drawing.
+#include "menus/context/ContextMenu.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
+#include "core/base/DebugManager.h"
+#include "core/data/DataLibrary.h"
+#include "core/script/LuaManager.h"
+#include "menus/context/ContextOption.h"
+#include "present/fonts/BirchFont.h"
+#include "present/input/ControlManager.h"
+#include "roomgraph/Actor.h"
+#include "roomgraph/InventoryItem.h"
+#include "roomgraph/WorldContainer.h"
+#include "world/entities/EntityManager.h"
+
+#include <SDL_opengl.h>
+#include <cmath>
+
+namespace {
+void FillQuad(float pLft, float pTop, float pRgt, float pBot)
+{
+    glBegin(GL_QUADS);
+    glVertex2f(pLft, pTop);
+    glVertex2f(pRgt, pTop);
+    glVertex2f(pRgt, pBot);
+    glVertex2f(pLft, pBot);
+    glEnd();
+}
+} // namespace
+
+ContextMenu::ContextMenu()
+{
+    mOptions = new BirchLinkedList(true);
+    Reset();
+}
+
+ContextMenu::~ContextMenu()
+{
+    delete mOptions;
+}
+
+void ContextMenu::Reset()
+{
+    mHandledUpdate = false;
+    mPendingClose = false;
+    mBorder = 3.0f;
+    mTextScale = 1.0f;
+    mTextColor.SetRGBAF(1.0f, 1.0f, 1.0f, 1.0f);
+    mFrameColor.SetRGBAI(192, 192, 192, 255);
+    mBackgroundColor.SetRGBAI(0, 0, 0, 192);
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    rFont = rLibrary ? rLibrary->GetFont("Context Menu Main") : nullptr;
+    mLineHeight = rFont ? static_cast<float>(rFont->GetTextHeight()) * mTextScale + 2.0f : 0.0f;
+    mX = 0.0f;
+    mY = 0.0f;
+    mWidth = 10.0f;
+    mHeight = 10.0f;
+    mHighlightedRow = -1;
+    mOptions->ClearList();
+}
+
+void ContextMenu::ClearMenu()
+{
+    mOptions->ClearList();
+}
+
+bool ContextMenu::HasContents() const
+{
+    return mOptions->GetListSize() > 0;
+}
+
+void ContextMenu::SetPosition(float pX, float pY)
+{
+    mX = pX;
+    mY = pY;
+}
+
+void ContextMenu::RegisterCommand(ContextOption* pOption)
+{
+    if (!pOption) return;
+    mOptions->AddElementAsTail("X", pOption, ContextOption::DeleteThis);
+}
+
+void ContextMenu::RegisterLuaCommand(const char* pText, const char* pScriptPath)
+{
+    if (!pText || !pScriptPath) return;
+    KEST_MEMORY_HERE();
+    ContextOption* tOption = static_cast<ContextOption*>(kestmemoryalloc(sizeof(ContextOption)));
+    if (!tOption) return;
+    tOption->Setup(pText, pScriptPath);
+    RegisterCommand(tOption);
+}
+
+void ContextMenu::RegisterFunctionCommand(const char* pText, void (*pFunction)(void*))
+{
+    if (!pText || !pFunction) return;
+    AddFunctionOption(pText, pFunction, nullptr);
+}
+
+void ContextMenu::AddFunctionOption(const char* pText, void (*pFunction)(void*), void* pArgument)
+{
+    KEST_MEMORY_HERE();
+    ContextOption* tOption = static_cast<ContextOption*>(kestmemoryalloc(sizeof(ContextOption)));
+    if (!tOption) return;
+    tOption->Setup(pText, pFunction, false, pArgument);
+    RegisterCommand(tOption);
+}
+
+// ---- Filling ----
+
+void ContextMenu::BeginFill()
+{
+    mOptions->ClearList();
+    mWidth = 10.0f;
+    mHeight = 10.0f;
+}
+
+void ContextMenu::PopulateAroundActor(Actor* pActor)
+{
+    BeginFill();
+    if (!pActor) return;
+    EntityManager* rEntities = EntityManager::Fetch();
+    RootEntity* rPlayer = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
+    if (rPlayer && rPlayer->IsOfType(Actor::cxTypeCode)) static_cast<Actor*>(rPlayer)->PopulateContextMenuBy(pActor, this);
+    // The corrupter menu's spells join here once that menu exists.
+    CalculateAndResize();
+}
+
+void ContextMenu::PopulateAroundItem(InventoryItem* pItem, bool pRestricted)
+{
+    BeginFill();
+    if (!pItem) return;
+    AddFunctionOption("Examine", ExamineTargetItem, pItem);
+    if (!pRestricted) {
+        const int tType = pItem->GetItemType();
+        if (tType == InventoryItem::cxTypeConsumable) {
+            AddFunctionOption("Take", PickUpItem, pItem);
+        } else if (tType == InventoryItem::cxTypeWeapon || tType == InventoryItem::cxTypeArmour) {
+            AddFunctionOption("Equip", PickUpItem, pItem);
+        } else {
+            DebugManager::ForcePrint("Error no type %i known!\n", tType);
+        }
+        if (pItem->CanUseOffGround()) AddFunctionOption("Use", UseGroundItem, pItem);
+    }
+    CalculateAndResize();
+}
+
+void ContextMenu::PopulateAroundContainer(WorldContainer* pContainer, bool pRestricted)
+{
+    BeginFill();
+    if (!pContainer) return;
+    AddFunctionOption("Examine", ExamineTargetContainer, pContainer);
+    if (!pRestricted) AddFunctionOption("Open", OpenContainer, pContainer);
+    CalculateAndResize();
+}
+
+void ContextMenu::CalculateAndResize()
+{
+    if (!rFont) return;
+    for (BirchLinkedListEntry* rNode = mOptions->GetHeadEntry(); rNode; rNode = rNode->rNext) {
+        const ContextOption* rOption = static_cast<ContextOption*>(rNode->rData);
+        const float tWidth = std::trunc(static_cast<float>(rFont->GetTextWidth(rOption->mText)) * mTextScale);
+        if (tWidth > mWidth) mWidth = tWidth;
+    }
+    mWidth += 2.0f * mBorder + 15.0f;
+    mHeight = 3.0f * mBorder + static_cast<float>(mOptions->GetListSize()) * mLineHeight;
+}
+
+// ---- Mouse ----
+
+void ContextMenu::Update(int pMouseX, int pMouseY)
+{
+    mHighlightedRow = -1;
+    mHandledUpdate = false;
+    mPendingClose = false;
+    const float tMx = static_cast<float>(pMouseX);
+    const float tMy = static_cast<float>(pMouseY);
+    if (tMx < mX || tMx >= mX + mWidth + 1.0f || tMy < mY || tMy >= mY + mHeight + 1.0f) return;
+
+    mHandledUpdate = true;
+    if (mLineHeight > 0.0f) {
+        const int tRow = static_cast<int>(std::trunc(std::trunc(tMy - mY - mBorder) / mLineHeight));
+        mHighlightedRow = tRow < mOptions->GetListSize() ? tRow : -1;
+    }
+    ControlManager* rControls = ControlManager::Fetch();
+    if (!rControls || !rControls->IsFirstPress("MouseLft")) return;
+    mPendingClose = true;
+    if (mHighlightedRow >= 0) ExecuteContextOption(static_cast<ContextOption*>(mOptions->GetElementBySlot(mHighlightedRow)));
+}
+
+void ContextMenu::ExecuteContextOption(ContextOption* pOption)
+{
+    if (!pOption) return;
+    if (pOption->mIsScript) {
+        if (LuaManager* rLua = LuaManager::Fetch()) rLua->ExecuteLuaFile(pOption->mScriptPath);
+    } else if (pOption->mIsFunction && pOption->rFunction) {
+        pOption->rFunction(pOption->rArgument);
+    }
+}
+
+// ---- Drawing ----
+
+void ContextMenu::Render()
+{
+    if (!HasContents()) return;
+    glTranslatef(mX, mY, 0.0f);
+    glDisable(GL_TEXTURE_2D);
+    mFrameColor.SetAsMixer();
+    FillQuad(0.0f, 0.0f, mWidth, mBorder);
+    FillQuad(0.0f, mHeight - mBorder, mWidth, mHeight);
+    FillQuad(0.0f, mBorder, mBorder, mHeight - mBorder);
+    FillQuad(mWidth - mBorder, mBorder, mWidth, mHeight - mBorder);
+    mBackgroundColor.SetAsMixer();
+    FillQuad(mBorder, mBorder, mWidth - mBorder, mHeight - mBorder);
+    if (mHighlightedRow >= 0) {
+        glColor3f(0.25f, 0.25f, 0.25f);
+        const float tTop = mBorder + static_cast<float>(mHighlightedRow) * mLineHeight;
+        FillQuad(mBorder, tTop, mWidth - mBorder, tTop + mLineHeight);
+    }
+    glEnable(GL_TEXTURE_2D);
+    if (rFont) {
+        mTextColor.SetAsMixer();
+        int i = 0;
+        for (BirchLinkedListEntry* rNode = mOptions->GetHeadEntry(); rNode; rNode = rNode->rNext, i++) {
+            const ContextOption* rOption = static_cast<ContextOption*>(rNode->rData);
+            rFont->DrawText(mBorder, mBorder + static_cast<float>(i) * mLineHeight, 0, 1.0f, rOption->mText);
+        }
+    }
+    KestrelColor::ClearMixer();
+    glTranslatef(-mX, -mY, 0.0f);
+}

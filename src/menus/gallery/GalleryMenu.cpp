@@ -1,0 +1,198 @@
+// The gallery overlay: entries, selection with caption wrapping, the click column
+// and the drawing of the entry cards, the picture and its caption.
+#include "menus/gallery/GalleryMenu.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
+#include "core/data/DataLibrary.h"
+#include "firstperson/VisualLevel.h"
+#include "menus/gallery/GalleryEntry.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "present/input/ControlManager.h"
+#include "world/maps/MapManager.h"
+
+#include <SDL_opengl.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr float cxWrapWidth = 887.9f;
+constexpr float cxMeasureHeight = 18.0f;
+constexpr float cxCaptionTop = 652.8f;
+constexpr float cxCaptionScale = 0.85f;
+} // namespace
+
+GalleryMenu::GalleryMenu()
+{
+    mType = cxTypeCode;
+    mEntryList = new BirchLinkedList(true);
+}
+
+GalleryMenu::~GalleryMenu()
+{
+    delete mEntryList;
+}
+
+GalleryMenu* GalleryMenu::Fetch()
+{
+    MapManager* rMaps = MapManager::Fetch();
+    return rMaps ? rMaps->GetGalleryMenu() : nullptr;
+}
+
+void GalleryMenu::Construct()
+{
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (!rLibrary) return;
+    rCardImage = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/GUI/3DUI/CardBorder"));
+    rFont = rLibrary->GetFont("Gallery Menu Main");
+    mIsReady = rCardImage && rFont;
+}
+
+void GalleryMenu::ClearEntries()
+{
+    mSelectedEntry = -1;
+    mEntryList->ClearList();
+}
+
+void GalleryMenu::AddEntry(const char* pName, const char* pText, const char* pImagePath)
+{
+    if (!pName || !pText || !pImagePath) return;
+    KEST_MEMORY_HERE();
+    GalleryEntry* tEntry = static_cast<GalleryEntry*>(kestmemoryalloc(sizeof(GalleryEntry)));
+    if (!tEntry) return;
+    tEntry->Initialize();
+    tEntry->mName = InitializeString("%s", pName);
+    tEntry->mText = InitializeString("%s", pText);
+    if (DataLibrary* rLibrary = DataLibrary::Fetch()) {
+        tEntry->rImage = static_cast<BirchBitmap*>(rLibrary->GetEntry(pImagePath));
+    }
+    mEntryList->AddElementAsTail(pName, tEntry, GalleryEntry::DeleteThis);
+}
+
+void GalleryMenu::SetSelectedEntry(int pIndex)
+{
+    const int tCount = mEntryList->GetListSize();
+    // The last entry closes the gallery.
+    if (pIndex == tCount - 1 || (pIndex == 0 && tCount == 0)) {
+        if (MapManager* rMaps = MapManager::Fetch()) rMaps->HideGallery();
+        return;
+    }
+    if (pIndex == mSelectedEntry) return;
+    if (pIndex < 0 || pIndex >= tCount) {
+        mSelectedEntry = -1;
+        return;
+    }
+
+    memset(mCaptionLines, 0, sizeof(mCaptionLines));
+    mSelectedEntry = pIndex;
+    // The font is otherwise looked up by the first draw; a click may come first.
+    if (!rFont) Construct();
+    const GalleryEntry* rEntry = static_cast<GalleryEntry*>(mEntryList->GetElementBySlot(pIndex));
+    if (!rEntry || !rFont) {
+        SetSelectedEntry(-1);
+        return;
+    }
+    WrapCaption(rEntry->mText);
+}
+
+void GalleryMenu::WrapCaption(const char* pText)
+{
+    const float tHeight = static_cast<float>(rFont->GetTextHeight());
+    const float tMeasure = tHeight > 0.0f ? cxMeasureHeight / tHeight : 1.0f;
+    int tSource = 0;
+    // A caption that needs more than the ten lines stops at the tenth.
+    for (int tLine = 0; tLine < cxCaptionLines; tLine++) {
+        char* rLine = mCaptionLines[tLine];
+        int tLen = 0;
+        bool tEnded = false;
+        while (true) {
+            if (!pText[tSource]) {
+                tEnded = true;
+                break;
+            }
+            rLine[tLen++] = pText[tSource++];
+            rLine[tLen] = '\0';
+            if (static_cast<float>(rFont->GetTextWidth(rLine)) * tMeasure > cxWrapWidth) {
+                int tSpace = tLen - 1;
+                while (tSpace >= 0 && rLine[tSpace] != ' ') tSpace--;
+                if (tSpace >= 0) {
+                    tSource -= tLen - (tSpace + 1);
+                    rLine[tSpace] = '\0';
+                } else {
+                    tSource--;
+                }
+                break;
+            }
+            if (tLen >= cxCaptionLineLen - 1) {
+                tEnded = true;
+                break;
+            }
+        }
+        if (tEnded) break;
+    }
+}
+
+void GalleryMenu::Update()
+{
+    ControlManager* rControls = ControlManager::Fetch();
+    if (!rControls || !rControls->IsFirstPress("MouseLft")) return;
+    float tX = 0.0f;
+    float tY = 0.0f;
+    float tWheel = 0.0f;
+    rControls->GetMouseCoordsF(tX, tY, tWheel);
+    if (tX >= cxColumnLeft && tX <= cxColumnLeft + mColumnWidth) {
+        SetSelectedEntry(static_cast<int>((tY - cxColumnLeft) / mRowStep));
+    } else {
+        SetSelectedEntry(-1);
+    }
+}
+
+float GalleryMenu::ComputePictureScale(int pIndex, float pW, float pH)
+{
+    // The first six pictures are shown as they are.
+    if (pIndex < 6 || pW <= 0.0f || pH <= 0.0f) return 1.0f;
+    if (pW > cxPictureCentreX && pH <= cxPictureMaxH) return cxPictureCentreX / pW;
+    if (pW <= cxPictureCentreX && pH > cxPictureMaxH) return cxPictureMaxH / pH;
+    return std::fmin(cxPictureCentreX / pW, cxPictureMaxH / pH);
+}
+
+void GalleryMenu::Render()
+{
+    if (!mIsReady) Construct();
+    if (!mIsReady) return;
+
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    VisualLevel::RenderBorderCardOver(rCardImage, 15.0f, 15.0f, 1351.0f, 753.0f, 511);
+    int tIndex = 0;
+    for (BirchLinkedListEntry* rNode = mEntryList->GetHeadEntry(); rNode; rNode = rNode->rNext, tIndex++) {
+        const GalleryEntry* rEntry = static_cast<GalleryEntry*>(rNode->rData);
+        const float tY = cxColumnLeft + static_cast<float>(tIndex) * mRowStep;
+        const float tNameW = static_cast<float>(rFont->GetTextWidth(rEntry->mName));
+        VisualLevel::RenderBorderCardOver(rCardImage, cxColumnLeft, tY, cxColumnLeft + 4.5f + tNameW + 4.5f,
+                                          tY + 4.5f + 18.0f + 4.5f, 495);
+        rFont->DrawText(28.0f, tY + 4.5f, 0, 1.0f, rEntry->mName);
+    }
+
+    const GalleryEntry* rSelected = static_cast<GalleryEntry*>(mEntryList->GetElementBySlot(mSelectedEntry));
+    if (rSelected && rSelected->rImage) {
+        BirchBitmap* rImage = rSelected->rImage;
+        const float tW = static_cast<float>(rImage->GetTrueWidth());
+        const float tH = static_cast<float>(rImage->GetTrueHeight());
+        const float tScale = ComputePictureScale(mSelectedEntry, tW, tH);
+        rImage->DrawScaled(cxPictureCentreX - tW * tScale / 2.0f, cxPictureCentreY - tH * tScale / 2.0f, tScale,
+                           tScale, 0);
+        RenderAccompanyText(rSelected->mText, cxCaptionTop);
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void GalleryMenu::RenderAccompanyText(const char*, float pY)
+{
+    if (!mIsReady) return;
+    for (int i = 0; i < cxCaptionLines && mCaptionLines[i][0]; i++) {
+        rFont->DrawText(273.2f, pY + static_cast<float>(i) * 21.0f * cxCaptionScale, 0, cxCaptionScale,
+                        mCaptionLines[i]);
+    }
+}
