@@ -59,11 +59,17 @@
 #include "roomgraph/WorldContainer.h"
 #include "textadv/HollowRegentTitle.h"
 #include "textadv/TextLevel.h"
+#include "world/cutscenes/ActorEvent.h"
+#include "world/cutscenes/AudioEvent.h"
+#include "world/cutscenes/CameraEvent.h"
 #include "world/cutscenes/CutsceneManager.h"
+#include "world/cutscenes/RootEvent.h"
+#include "world/cutscenes/TimerEvent.h"
 #include "world/entities/EntityManager.h"
 #include "world/entities/RootEntity.h"
 #include "world/maps/MapManager.h"
 #include "world/resets/ResetManager.h"
+#include "world/player/LuaContextOption.h"
 #include "world/player/VuduriVovo.h"
 
 void RegisterLuaFunctions(lua_State* pLuaState)
@@ -71,8 +77,10 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     if (!pLuaState) return;
     RootEffect::HookToLuaState(pLuaState);
     RootEntity::HookToLuaState(pLuaState);
+    RootEvent::HookToLuaState(pLuaState);
     RootObject::HookToLuaState(pLuaState);
     Actor::HookToLuaState(pLuaState);
+    ActorEvent::HookToLuaState(pLuaState);
     AdventureCombatUI::HookToLuaState(pLuaState);
     AdventureCombatAction::HookToLuaState(pLuaState);
     AdventureCombatActionCategory::HookToLuaState(pLuaState);
@@ -83,8 +91,10 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     AdventureLevel::HookToLuaState(pLuaState);
     AdventureLevelGenerator::HookToLuaState(pLuaState);
     AdventureMenu::HookToLuaState(pLuaState);
+    AudioEvent::HookToLuaState(pLuaState);
     VavuViduriLevel::HookToLuaState(pLuaState);
     BuildPackage::HookToLuaState(pLuaState);
+    CameraEvent::HookToLuaState(pLuaState);
     CorrupterMenu::HookToLuaState(pLuaState);
     DialogueActor::HookToLuaState(pLuaState);
     FlexMenu::HookToLuaState(pLuaState);
@@ -92,6 +102,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     GalleryMenu::HookToLuaState(pLuaState);
     InventoryItem::HookToLuaState(pLuaState);
     DAvaVurovGame::HookToLuaState(pLuaState);
+    LuaContextOption::HookToLuaState(pLuaState);
     MagicPack::HookToLuaState(pLuaState);
     VeilwoodDialogue::HookToLuaState(pLuaState);
     VeilwoodDialogueCharacter::HookToLuaState(pLuaState);
@@ -103,6 +114,7 @@ void RegisterLuaFunctions(lua_State* pLuaState)
     HollowRegentTitle::HookToLuaState(pLuaState);
     BirchTag::HookToLuaState(pLuaState);
     TextLevel::HookToLuaState(pLuaState);
+    TimerEvent::HookToLuaState(pLuaState);
     TransformPack::HookToLuaState(pLuaState);
     TilemapActor::HookToLuaState(pLuaState);
     VisualLevel::HookToLuaState(pLuaState);

@@ -1,7 +1,10 @@
-// The first-person view of the room-graph level: so far its option statics and empty tick hooks; none is ever active.
+// The first-person view of the room-graph level. Today it holds whether the view is
+// moving, which the turn system asks, and the bordered cards its interface draws;
+// the mode itself is built by its own work.
 #pragma once
 #include "core/math/KestrelColor.h"
 #include "core/math/TwoDimensionReal.h"
+#include "roomgraph/MirefellLevel.h"
 
 #include <cstdint>
 
@@ -18,13 +21,20 @@ struct CardPieceCoords
     float mT1;
 };
 
-class VisualLevel
+class VisualLevel : public MirefellLevel
 {
 public:
+    static constexpr int cxTypeCode = 2002;
+
+    VisualLevel();
+
+    bool IsOfType(int pCode) override;
+
     // The active first-person level, or null.
     static VisualLevel* Fetch();
 
-    bool IsMoving() const { return false; }
+    // Turning, a forward step queued, or walking to a target node.
+    bool IsMoving() const { return mTurnTicksLeft > 0 || mIsStepQueued || mIsMovingToNode; }
     // Once per tick while the level is active: actor, item and container visibility.
     void UpdateVisiblityTimers();
     // Re-lays the interface panes after a window change.
@@ -52,6 +62,11 @@ public:
     static CardPieceCoords GetCardPiece(const BirchBitmap* pImage, int pPiece);
 
     static void HookToLuaState(lua_State* pLuaState);
+
+protected:
+    int mTurnTicksLeft = 0;
+    bool mIsStepQueued = false;
+    bool mIsMovingToNode = false;
 
 private:
     // The level's own border image, "Root/Images/GUI/3DUI/CardBorder", fetched when

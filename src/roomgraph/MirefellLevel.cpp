@@ -1,5 +1,8 @@
-// The room-graph level: so far its statics; no level is ever active.
+// Room-graph level: so far its type, its statics, the console's wait and the
+// navigation buttons' click test.
 #include "roomgraph/MirefellLevel.h"
+
+#include "world/maps/MapManager.h"
 
 bool MirefellLevel::xNextLineHasBreak = false;
 bool MirefellLevel::xActorIconsMove = false;
@@ -9,10 +12,36 @@ bool MirefellLevel::xShow2DUnderlays = false;
 bool MirefellLevel::xUseSmallConsoleFont = true;
 bool MirefellLevel::xDisableDynamicFog = false;
 
+MirefellLevel::MirefellLevel()
+{
+    mType = cxTypeCode;
+}
+
+bool MirefellLevel::IsOfType(int pCode)
+{
+    return pCode == cxTypeCode || pCode == RootLevel::cxTypeCode;
+}
+
 MirefellLevel* MirefellLevel::Fetch()
 {
-    // No room-graph level can be active before the mode exists.
-    return nullptr;
+    MapManager* rMaps = MapManager::Fetch();
+    RootLevel* rLevel = rMaps ? rMaps->GetActiveLevel() : nullptr;
+    if (!rLevel || !rLevel->IsOfType(cxTypeCode)) return nullptr;
+    return static_cast<MirefellLevel*>(rLevel);
+}
+
+int MirefellLevel::EmulateClick(int pX0, int pY0, int pX1, int pY1) const
+{
+    if (mIsCorrupterMenuOpen) return -1;
+    for (int i = 0; i < cxNavigationButtons; i++) {
+        if (!mNavigationEnabled[i]) continue;
+        const TwoDimensionReal& rButton = mNavigationButtons[i];
+        if (rButton.IsPointWithin(static_cast<float>(pX0), static_cast<float>(pY0)) &&
+            rButton.IsPointWithin(static_cast<float>(pX1), static_cast<float>(pY1))) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 void MirefellLevel::AppendToConsoleStatic(const char*)

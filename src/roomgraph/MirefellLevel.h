@@ -1,21 +1,38 @@
-// The room-graph level: so far its statics and do-nothing turn queries; none is ever active.
+// The room-graph level: console pane, room map and turn-taking actors. Today it holds
+// what the turn system and the player controller ask of it: the console's wait for a
+// key and the navigation buttons; the mode itself is built by its own work.
 #pragma once
+#include "core/math/TwoDimensionReal.h"
+#include "world/maps/RootLevel.h"
 
 struct lua_State;
 
-class MirefellLevel
+class MirefellLevel : public RootLevel
 {
 public:
+    static constexpr int cxTypeCode = 2001;
+    static constexpr int cxNavigationButtons = 7;
+    static constexpr float cxNavigationButtonSize = 32.0f;
+
+    MirefellLevel();
+
+    bool IsOfType(int pCode) override;
+
     // The active room-graph level (also its first-person subclass), or null.
     static MirefellLevel* Fetch();
     // Appends a line to the console pane of the active room-graph level; nothing without one.
     static void AppendToConsoleStatic(const char* pText);
 
-    // What the turn system asks of the level; nothing holds turns back yet.
-    bool IsWaitingOnKeypress() const { return false; }
+    // What the turn system asks of the level.
+    bool IsWaitingOnKeypress() const { return mConsoleWaitsForKey; }
+    // No damage pop-ups play yet.
     bool IsBlockingTurnChange() const { return false; }
     // The level's own work when a new turn begins.
-    void HandleNewTurn() {}
+    virtual void HandleNewTurn() {}
+
+    // The instruction of the enabled navigation button holding both the press and
+    // the release point; -1 when none does or while the corrupter menu is open.
+    int EmulateClick(int pX0, int pY0, int pX1, int pY1) const;
 
     // The level's console starts its next line after a break.
     static bool xNextLineHasBreak;
@@ -30,4 +47,11 @@ public:
     static bool xDisableDynamicFog;
 
     static void HookToLuaState(lua_State* pLuaState);
+
+protected:
+    bool mConsoleWaitsForKey = false;
+    bool mIsCorrupterMenuOpen = false;
+    // Laid out by the level's interface; none is enabled until then.
+    TwoDimensionReal mNavigationButtons[cxNavigationButtons];
+    bool mNavigationEnabled[cxNavigationButtons] = {false, false, false, false, false, false, false};
 };

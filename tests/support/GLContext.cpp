@@ -113,6 +113,10 @@ void GLTest::SetUp()
 {
     mGL = GLContext::Acquire();
     ASSERT_NE(mGL, nullptr) << GLContext::Error();
+    // Tests that draw without this fixture may leave an error flag set on the shared
+    // context; a drawing test checks only for errors of its own.
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; i++) {
+    }
     mGLState.emplace();
 }
 

@@ -1,6 +1,6 @@
 // The adventure level: so far its type, its statics, its player actor's id, its save
-// block, its control lockouts, the catalyst count of its map chests, and the camera
-// and lighting state that tile layers read.
+// block, its control lockouts, the catalyst count of its map chests, the camera and
+// lighting state that tile layers read and the camera that cutscenes move.
 #include "adventure/field/AdventureLevel.h"
 
 #include "core/base/BirchAutoBuffer.h"
@@ -132,6 +132,41 @@ bool AdventureLevel::IsEnemyDestroyed(const char* pName) const
 int AdventureLevel::GetDestroyedEnemyCount() const
 {
     return mDestroyedEnemies->GetListSize();
+}
+
+TwoDimensionReal AdventureLevel::GetIdealCameraPosition(float pX, float pY) const
+{
+    // The view is the 1366 x 768 canvas at the level's zoom, kept inside the map,
+    // and centred on the map along an axis where the whole map fits on the canvas.
+    const float tScale = GetCameraScale();
+    const float tMapW = static_cast<float>(GetMapWidth()) * cxCameraTileSize;
+    const float tMapH = static_cast<float>(GetMapHeight()) * cxCameraTileSize;
+    float tLeft = pX - 683.0f / tScale;
+    float tTop = pY - 384.0f / tScale;
+    if (tLeft >= tMapW - 1366.0f / tScale) tLeft = tMapW - 1366.0f / tScale;
+    if (tTop >= tMapH - 768.0f / tScale) tTop = tMapH - 768.0f / tScale;
+    if (tLeft < 0.0f) tLeft = 0.0f;
+    if (tTop < 0.0f) tTop = 0.0f;
+    if (tMapW * tScale < 1366.0f) tLeft = -(1366.0f - tMapW * tScale) / 2.0f / tScale;
+    if (tMapH * tScale < 768.0f) tTop = -(768.0f - tMapH * tScale) / 2.0f / tScale;
+    TwoDimensionReal tView;
+    tView.SetWH(tLeft, tTop, 1366.0f / tScale, 768.0f / tScale);
+    return tView;
+}
+
+void AdventureLevel::SetCameraLocking(bool pFlag)
+{
+    mIsCameraLocked = pFlag;
+    if (!pFlag) mCameraFollowID = 0;
+}
+
+void AdventureLevel::MovePartyMembers()
+{
+}
+
+bool AdventureLevel::AutofoldPartyMembers()
+{
+    return true;
 }
 
 void AdventureLevel::AddLockout(const char* pName)

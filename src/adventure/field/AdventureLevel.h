@@ -16,6 +16,8 @@ class AdventureLevel : public TiledLevel
 {
 public:
     static constexpr int cxTypeCode = 2005;
+    // The tile size the camera keeps the view inside the map by.
+    static constexpr float cxCameraTileSize = 16.0f;
 
     // The adventure mode's data folder; map constructors lie at
     // "%s/Maps/%s/Constructor.lua" below it.
@@ -66,6 +68,22 @@ public:
     bool IsEnemyDestroyed(const char* pName) const;
     int GetDestroyedEnemyCount() const;
 
+    // The view of the canvas at the level's zoom, centred on the world point and kept
+    // inside the map.
+    TwoDimensionReal GetIdealCameraPosition(float pX, float pY) const;
+    void SetCameraPosition(const TwoDimensionReal& pCamera) { mCameraDimensions = pCamera; }
+    // While a cutscene holds the camera it does not follow; clearing the lock also
+    // clears the follow target.
+    void SetCameraLocking(bool pFlag);
+    bool IsCameraLocked() const { return mIsCameraLocked; }
+    void SetCameraFollowTarget(unsigned int pID) { mCameraFollowID = pID; }
+    unsigned int GetCameraFollowTarget() const { return mCameraFollowID; }
+
+    // The party: the trail step with the leader standing still, and the followers'
+    // walk to the leader (true once all stand there; no followers exist yet).
+    void MovePartyMembers();
+    bool AutofoldPartyMembers();
+
     // Control lockouts by name (case-sensitive): screens such as the dialogue box
     // hold the field while they are open. "ALL" or "CLEAR" removes every lockout.
     void AddLockout(const char* pName);
@@ -80,6 +98,8 @@ protected:
     bool mIsLightingActive = false;
 
 private:
+    bool mIsCameraLocked = false;
+    unsigned int mCameraFollowID = 0;
     BirchLinkedList* mDestroyedEnemies = nullptr;
     BirchLinkedList* mControlLockouts = nullptr;
     int mPlayerActorID = 0;

@@ -3,6 +3,7 @@
 // fields that named it, so no script can push a freed entity.
 #include "world/entities/EntityManager.h"
 
+#include "firstperson/VisualLevel.h"
 #include "roomgraph/Actor.h"
 #include "roomgraph/MirefellLevel.h"
 #include "world/entities/RootEntity.h"
@@ -38,6 +39,25 @@ public:
 private:
     std::string& mLog;
     std::string mTag;
+};
+
+// A room-graph level whose console wait the test sets, logging its new turns.
+class WaitingRoom : public MirefellLevel
+{
+public:
+    explicit WaitingRoom(std::string& pLog) : mLog(pLog) {}
+    void SetWaiting(bool pFlag) { mConsoleWaitsForKey = pFlag; }
+    void HandleNewTurn() override { mLog += "N;"; }
+
+private:
+    std::string& mLog;
+};
+
+// A first-person level with a forward step queued.
+class SteppingView : public VisualLevel
+{
+public:
+    SteppingView() { mIsStepQueued = true; }
 };
 
 class TurnTest : public ktest::WorldTest
@@ -154,6 +174,48 @@ TEST_F(TurnTest, AFullResetClearsTheTurnState)
     EXPECT_EQ(mEntities->GetActingEntity(), nullptr);
     EXPECT_EQ(mEntities->GetTurnControlScript(), nullptr);
     EXPECT_EQ(mLog, "TA;EA;~A;");
+}
+
+TEST_F(TurnTest, AWaitingRoomStopsTheWalkAfterTheActorThatStartedTheWait)
+{
+    auto* tRoom = new WaitingRoom(mLog);
+    mMaps->ReceiveLevel(tRoom);
+    TurnActor* tA = Add("A");
+    Add("B");
+    tA->mOnTurn = [tRoom] { tRoom->SetWaiting(true); };
+    mEntities->UpdateTurns();
+    EXPECT_EQ(mLog, "TA;") << "A finished its turn, then the wait held the rest";
+    EXPECT_EQ(mEntities->GetTurnCount(), 0u);
+    mEntities->UpdateTurns();
+    EXPECT_EQ(mLog, "TA;") << "nothing runs while the level waits";
+
+    tA->mOnTurn = nullptr;
+    tRoom->SetWaiting(false);
+    mEntities->UpdateTurns();
+    EXPECT_EQ(mLog, "TA;TA;TB;EA;EB;N;");
+    EXPECT_EQ(mEntities->GetTurnCount(), 1u);
+}
+
+TEST_F(TurnTest, AMovingFirstPersonViewChangesNothing)
+{
+    TurnActor* tA = Add("A");
+    tA->mDone = false;
+    mEntities->UpdateTurns();
+    ASSERT_EQ(mEntities->GetActingEntity(), tA);
+    mMaps->ReceiveLevel(new SteppingView());
+    mLog.clear();
+    mEntities->UpdateTurns();
+    EXPECT_EQ(mLog, "");
+    EXPECT_EQ(mEntities->GetActingEntity(), tA) << "not even the acting entity";
+    EXPECT_EQ(mEntities->GetTurnCount(), 0u);
+}
+
+TEST_F(TurnTest, NoPlayerActorIsFoundAndNothingIsCached)
+{
+    Add("A");
+    EXPECT_EQ(mEntities->GetLastPlayerEntity(), nullptr);
+    TurnActor* tHero = Add("Hero", true);
+    EXPECT_EQ(mEntities->GetLastPlayerEntity(), tHero) << "found now, so nothing stale was cached";
 }
 
 } // namespace

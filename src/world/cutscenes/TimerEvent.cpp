@@ -1,0 +1,23 @@
+// The timer event: n ticks complete in the nth update.
+#include "world/cutscenes/TimerEvent.h"
+
+bool TimerEvent::IsOfType(int pCode)
+{
+    return pCode == cxTypeCode || pCode == RootEvent::cxTypeCode;
+}
+
+bool TimerEvent::IsComplete()
+{
+    return mTicks <= 0;
+}
+
+void TimerEvent::Update()
+{
+    mTicks--;
+}
+
+void TimerEvent::SetTicks(int pTicks, int pMaximum)
+{
+    mTicks = pTicks;
+    mTicksMax = pMaximum > 0 ? pMaximum : 1;
+}
