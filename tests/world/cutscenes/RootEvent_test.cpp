@@ -2,7 +2,7 @@
 // functions' type checks and the property functions' errors.
 #include "world/cutscenes/RootEvent.h"
 
-#include "menus/FlexMenu.h"
+#include "menus/flex/FlexMenu.h"
 
 #include "support/StderrCapture.h"
 #include "world/cutscenes/CutsceneFixture.h"
