@@ -28,13 +28,6 @@ namespace {
 constexpr int cxMusicFadeOutTicks = 60;
 constexpr int cxMusicFadeInTicks = 120;
 
-float ClampVolume(float pVolume)
-{
-    if (!(pVolume > 0.0f)) return 0.0f;
-    if (pVolume > 1.0f) return 1.0f;
-    return pVolume;
-}
-
 } // namespace
 
 AudioManager::AudioManager(AudioMixer* pMixer)
@@ -145,25 +138,25 @@ void AudioManager::ApplyVolume(BirchLinkedList* pRegistry, float pVolume)
 
 void AudioManager::ChangeMusicVolume(float pDelta)
 {
-    xMusicVolume = ClampVolume(xMusicVolume + pDelta);
+    xMusicVolume = AudioPackage::ClampVolume(xMusicVolume + pDelta);
     ApplyVolume(mMusicList, xMusicVolume);
 }
 
 void AudioManager::ChangeSoundVolume(float pDelta)
 {
-    xSoundVolume = ClampVolume(xSoundVolume + pDelta);
+    xSoundVolume = AudioPackage::ClampVolume(xSoundVolume + pDelta);
     ApplyVolume(mSoundList, xSoundVolume);
 }
 
 void AudioManager::ChangeMusicVolumeTo(float pVolume)
 {
-    xMusicVolume = ClampVolume(pVolume);
+    xMusicVolume = AudioPackage::ClampVolume(pVolume);
     ApplyVolume(mMusicList, xMusicVolume);
 }
 
 void AudioManager::ChangeSoundVolumeTo(float pVolume)
 {
-    xSoundVolume = ClampVolume(pVolume);
+    xSoundVolume = AudioPackage::ClampVolume(pVolume);
     ApplyVolume(mSoundList, xSoundVolume);
 }
 

@@ -10,15 +10,15 @@
 namespace {
 // About 23 days of ticks: the longest fade whose milliseconds still fit an int.
 constexpr int cxMaxFadeTicks = 120000000;
-
-float ClampUnit(float pValue)
-{
-    if (!(pValue > 0.0f)) return 0.0f;
-    return pValue > 1.0f ? 1.0f : pValue;
-}
 } // namespace
 
 AudioPackage::AudioPackage() = default;
+
+float AudioPackage::ClampVolume(float pVolume)
+{
+    if (!(pVolume > 0.0f)) return 0.0f;
+    return pVolume > 1.0f ? 1.0f : pVolume;
+}
 
 AudioPackage::~AudioPackage()
 {
@@ -148,19 +148,19 @@ void AudioPackage::SetTempo(float pPercent)
 
 void AudioPackage::SetVolume(float pVolume)
 {
-    mLocalVolume = ClampUnit(pVolume);
+    mLocalVolume = ClampVolume(pVolume);
     if (mHandle) mMixer->SetVolume(VolumeChannel(), mLocalVolume * mGlobalVolume);
 }
 
 void AudioPackage::SetGlobalVolume(float pVolume)
 {
-    mGlobalVolume = ClampUnit(pVolume);
+    mGlobalVolume = ClampVolume(pVolume);
     if (mHandle) mMixer->SlideVolume(VolumeChannel(), mLocalVolume * mGlobalVolume, 1);
 }
 
 void AudioPackage::SlideVolume(float pVolume, int pTicks)
 {
-    mLocalVolume = ClampUnit(pVolume);
+    mLocalVolume = ClampVolume(pVolume);
     if (!mHandle) return;
     if (pTicks > cxMaxFadeTicks) pTicks = cxMaxFadeTicks;
     const int tMilliseconds = static_cast<int>(pTicks * 0.0166667f * 1000.0f);

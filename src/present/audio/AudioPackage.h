@@ -56,6 +56,8 @@ public:
 
     // Ticks of 1/60 s as whole milliseconds.
     static uint32_t TicksToMilliseconds(int pTicks);
+    // Volumes live in 0..1; NaN reads as silence.
+    static float ClampVolume(float pVolume);
 
     static void HookToLuaState(lua_State* pLuaState);
 
