@@ -20,6 +20,7 @@
 #include <strings.h>
 
 char* AdventureLevel::xRootPath = nullptr;
+char* AdventureLevel::xItemListPath = nullptr;
 int AdventureLevel::xRemappingsTotal = 0;
 char** AdventureLevel::xRemappingsCheck = nullptr;
 char** AdventureLevel::xRemappingsResult = nullptr;
@@ -38,6 +39,7 @@ AdventureLevel::~AdventureLevel()
 {
     delete mDestroyedEnemies;
     delete mControlLockouts;
+    free(mTransitionDestination);
     for (BirchLinkedList** rList : ObjectLists()) delete *rList;
     delete mLightList;
 }

@@ -31,6 +31,8 @@ public:
     // The adventure mode's data folder; map constructors lie at
     // "%s/Maps/%s/Constructor.lua" below it.
     static char* xRootPath;
+    // The item-list script: run with an item name, it creates that item in the inventory.
+    static char* xItemListPath;
     // Map-name remappings set by scripts: a count and two arrays of that many
     // owned names; slots not yet set are null.
     static int xRemappingsTotal;
@@ -183,6 +185,26 @@ public:
     void SetAmbientLight(float pRed, float pGreen, float pBlue, float pAlpha);
     // ---- End of lighting ----
 
+    // --- Developer hooks the debug menu calls (AdventureLevelDebug.cpp) ---
+    // So far the transition and the fade are only recorded for the level's
+    // update to pick up; the place of arrival is always "PlayerStart".
+    void Debug_TransitionTo(const char* pMapName);
+    const char* GetTransitionDestination() const { return mTransitionDestination; }
+    void Debug_FireCutscene(const char* pName);
+    void Debug_WipeFieldEnemies();
+    void Debug_RespawnFieldEnemies();
+    struct ScriptFade
+    {
+        int mTicks = 0;
+        KestrelColor mStart;
+        KestrelColor mEnd;
+        int mPass = 0;
+        bool mHold = false;
+        bool mIsActive = false;
+    };
+    void ActivateScriptFade(int pTicks, const KestrelColor& pStart, const KestrelColor& pEnd, int pPass, bool pHold);
+    const ScriptFade& GetScriptFade() const { return mScriptFade; }
+
 protected:
     TwoDimensionReal mCameraDimensions;
     bool mIsLightingActive = false;
@@ -230,4 +252,8 @@ private:
     BirchLinkedList* mDestroyedEnemies = nullptr;
     BirchLinkedList* mControlLockouts = nullptr;
     int mPlayerActorID = 0;
+
+    // --- Developer hooks ---
+    char* mTransitionDestination = nullptr;
+    ScriptFade mScriptFade;
 };
