@@ -1,5 +1,5 @@
-// The adventure tile level: so far its type, statics, destroyed enemies, player actor id,
-// control lockouts, camera, lighting switch and save block.
+// The adventure mode's field: a tile map with doors, chests, exits and the other map
+// objects, the party's tick and the screens it hosts (menus, dialogue, minigames).
 #pragma once
 #include "core/math/KestrelColor.h"
 #include "core/math/TwoDimensionReal.h"
@@ -13,7 +13,13 @@ class BirchAutoBuffer;
 class BirchLinkedList;
 class TilemapActor;
 class VirtualFile;
+class AdventureDebug;
 class AdventureLight;
+class AdventureMenu;
+class BirchBitmap;
+class BirchFont;
+class DAvaVurovGame;
+class RunningMinigame;
 struct DoorPackage;
 struct ExaminePackage;
 struct ExitPackage;
@@ -42,6 +48,42 @@ public:
     // dodge, accuracy, movement. Never reset by a level; the treasure census reads them.
     static constexpr int cxCatalystKinds = 6;
     static int xCountCatalyst[cxCatalystKinds];
+
+    // ---- Level core: statics kept across levels ----
+    static char* xItemImageListPath;
+    // Run when a catalyst chest opens.
+    static char* xCatalystHandlerPath;
+    // The map of the last save point used.
+    static char* xLastSavePoint;
+    // The state of the switch being examined, and the answers of switch and trigger scripts.
+    static bool xIsSwitchUp;
+    static bool xExaminationDidSomething;
+    static bool xTriggerHandledUpdate;
+    static char* xLastIgnorePulse;
+    // Cleared at the start of every tick; the player step sets it.
+    static bool xIsPlayerInInvisZone;
+    // Set by field enemies that chase the player; running then costs stamina.
+    static bool xEntitiesDrainStamina;
+    static float xClosestEnemy;
+    static float xLightBoost;
+    // Music layering.
+    static constexpr int cxLayerTracks = 5;
+    static constexpr int cxLayerNameLen = 80;
+    static constexpr int cxIntensities = 101;
+    static char* xLevelMusic;
+    static bool xIsLayeringMusic;
+    static bool xIsCombatMaxIntensity;
+    static char xLayerNames[cxLayerTracks][cxLayerNameLen];
+    static float xLayerVolumes[cxLayerTracks][cxIntensities];
+    static char* xLayerResolverPath;
+    static int xCurrentlyRunningTracks;
+    static float xCurrentIntensity;
+    static float xScriptMandatedIntensity;
+    static bool xScriptMandateIntensityNow;
+    static float xCombatMandatedIntensity;
+    static bool xForceZeroLayerVolume;
+    static int xZeroOffIntensityTicks;
+    // ---- End of level core statics ----
 
     AdventureLevel();
     ~AdventureLevel() override;
@@ -104,6 +146,158 @@ public:
 
     static void HookToLuaState(lua_State* pLuaState);
 
+    // ---- Level core ----
+    // Stores the name; "RandomLevel" only marks a generated floor. Otherwise spawn
+    // names become "STD|level|name" and chests opened before are marked opened.
+    void SetName(const char* pName) override;
+    void Update() override;
+
+    AdventureMenu* GetMenu() const { return mAdventureMenu; }
+    AdventureDebug* GetDebugMenu() const { return mDebugMenu; }
+    DAvaVurovGame* GetDanceMinigame() const { return mDanceMinigame; }
+    RunningMinigame* GetRunningMinigame() const { return mRunningMinigame; }
+    bool IsRandomLevel() const { return mIsRandomLevel; }
+    const char* GetBasePath() const { return mBasePath; }
+    void SetBasePath(const char* pPath);
+    const char* GetExaminationScript() const { return mExaminationScript; }
+    void SetExaminationScript(const char* pPath);
+    void SetParallelCutsceneDuringDialogueFlag(bool pFlag) { mParallelDuringDialogue = pFlag; }
+    void SetParallelCutsceneDuringCutsceneFlag(bool pFlag) { mParallelDuringCutscene = pFlag; }
+    void FlagCatalystTone();
+    bool IsCatalystTonePending() const { return mCatalystTone; }
+
+    // Whether something other than the field holds the tick: the debug menu, the
+    // rest, a blocking pause menu, the dialogue box or cutscene events.
+    static bool IsWorldStopped();
+    // True when only cutscene events stop the world.
+    static bool IsWorldStoppedFromCutsceneOnly();
+    bool IsLevelTransitioning() const { return mIsArriving || mIsLeaving; }
+    bool IsPulsing() const { return mIsReinforcementPulse; }
+    bool IsStaminaBarVisible() const;
+
+    // The follower in that 0-based slot when it is a tile-map actor, else null.
+    TilemapActor* LocateFollowingActor(int pSlot) const;
+
+    // The level owns the minigame it receives and deletes the one it held.
+    void ReceiveRunningMinigame(RunningMinigame* pGame);
+    void ReceiveKPopMinigame(DAvaVurovGame* pGame);
+
+    void BeginRestSequence();
+    bool IsResting() const { return mIsResting; }
+    int GetRestTick() const { return mRestTick; }
+
+    // Objectives by text; the same text may be registered twice, flags reach the first.
+    void RegisterObjective(const char* pText);
+    void FlagObjectiveIncomplete(const char* pText);
+    void FlagObjectiveComplete(const char* pText);
+    void ClearObjectives();
+    BirchLinkedList* GetObjectiveList() const { return mObjectives; }
+
+    float GetStamina() const { return mStamina; }
+    void SetStamina(float pStamina) { mStamina = pStamina; }
+    float GetStaminaMax() const { return mStaminaMax; }
+    bool IsExhausted() const { return mIsExhausted; }
+    int GetStaminaBarTimer() const { return mStaminaBarTimer; }
+    int GetLetterboxTimer() const { return mLetterboxTimer; }
+    int GetMenuCooldown() const { return mMenuCooldown; }
+    bool WasDebugMenuTicked() const { return mDebugMenuTicked; }
+    bool AreImagesComplete() const { return mImagesComplete; }
+    unsigned int GetFramebuffer() const { return mFramebuffer; }
+    // ---- End of level core ----
+
+    // ---- Later features the tick and the script interface reach (least forms) ----
+    // Music layering.
+    void UpdateMusicLayering();
+    static void SetMusic(const char* pName, bool pIsSlow);
+    // Image layers, overlays and per-map animations.
+    void UpdateScreenShake();
+    void UpdateRockFalls();
+    void UpdatePerMapAnimations();
+    void UpdateImageLayers();
+    void UpdateNotices();
+    void UpdateScriptFade();
+    // Lighting.
+    void UpdateEntityLightPositions();
+    static float GetLightBoost() { return xLightBoost; }
+    static void SetLightBoost(float pValue);
+    void ActivateLighting();
+    void DeactivateLighting();
+    // Map transitions and exits.
+    bool HandleTransition();
+    void SetTransitionDestination(const char* pMap, const char* pExit);
+    void SetTransitionPostExec(const char* pText);
+    void RepositionActorToExit(const char* pExit, int pFacing, float pFraction, TilemapActor* pActor);
+    void SetTriggerScript(const char* pPath);
+    void CheckActorAgainstInvisZones(TilemapActor* pActor);
+    bool CheckActorAgainstExits(TilemapActor* pActor);
+    void CheckActorAgainstTriggers(TilemapActor* pActor);
+    // Field enemies.
+    void SpawnEnemies();
+    void WipeDestroyedEnemies();
+    void PulseIgnore(const char* pName);
+    void SetReinforcementPulseMode(bool pFlag);
+    // Party.
+    void SetControlEntityID(unsigned int pID);
+    void AddFollowEntityID(unsigned int pID);
+    void RemoveFollowEntityName(const char* pName);
+    bool IsCharacterInWorldParty(const char* pName) const;
+    void RepositionParty(TilemapActor* pActor, int pX, int pY);
+    void GetLeaderPosition(float& sX, float& sY) const;
+    // Lights.
+    void AttachLightToEntity(const char* pLight, const char* pEntity);
+    void EnableLight(const char* pName);
+    void DisableLight(const char* pName);
+    void ModifyLightColor(const char* pName, float pRed, float pGreen, float pBlue, float pAlpha);
+    void ActivatePlayerLight();
+    void DeactivatePlayerLight();
+    void SetPlayerLightPower(int pPower);
+    void SetPlayerLightPowerMax(int pPower);
+    void SetPlayerLightNoDrain(bool pFlag);
+    // Rendering switches.
+    void SetRenderingDisabled(const char* pLayer, bool pFlag);
+    void SetAnimationDisabled(const char* pLayer, bool pFlag);
+    void SetAlternateBlending(bool pFlag);
+    void ActivateUnderwaterShader();
+    void DeactivateUnderwaterShader();
+    void SetHideViewcones(bool pFlag);
+    // Image layers, dislocations, animations, shaking and falling rocks.
+    void SetBackground(const char* pImage);
+    void SetBackgroundPositions(float pX, float pY);
+    void SetBackgroundScrolls(float pX, float pY);
+    void AllocateForegroundPacks(int pCount);
+    void SetForegroundImage(int pSlot, const char* pImage);
+    void SetForegroundOffsets(int pSlot, float pA, float pB, float pC, float pD);
+    void SetForegroundAlpha(int pSlot, float pAlpha, int pTicks);
+    void SetForegroundAutoscroll(int pSlot, float pX, float pY);
+    void SetForegroundScaler(int pSlot, float pScale);
+    void AllocateBackgroundPacks(int pCount);
+    void SetBackgroundImage(int pSlot, const char* pImage);
+    void SetBackgroundOffsets(int pSlot, float pA, float pB, float pC, float pD);
+    void SetBackgroundAlpha(int pSlot, float pAlpha, int pTicks);
+    void SetBackgroundAutoscroll(int pSlot, float pX, float pY);
+    void SetBackgroundScaler(int pSlot, float pScale);
+    void RegisterDislocationPack(const char* pName, const char* pLayer, int pA, int pB, int pC, int pD, float pE, float pF);
+    void ModifyDislocationPack(const char* pName, float pX, float pY);
+    void SetMajorAnimationMode(const char* pName);
+    void AddAnimation(const char* pName, float pA, float pB, float pC);
+    void SetAnimationFromPattern(const char* pName, const char* pPattern, int pCount);
+    void SetAnimationRender(const char* pName, bool pFlag);
+    void SetAnimationDestinationFrame(const char* pName, float pFrame);
+    void SetAnimationDestinationFrame(const char* pName, float pFrame, float pSpeed);
+    void SetAnimationLoop(const char* pName, float pA, float pB, const char* pC, float pD, float pE);
+    void SetAnimationCurrentFrame(const char* pName, float pFrame);
+    void SetScreenShake(int pTicks);
+    void SetScreenShakePeriodicity(int pDuration, int pInterval, int pRandomExtra);
+    void AddShakeSoundEffect(const char* pSound);
+    void SetRockFallChance(int pChance);
+    void AddRockFallImage(const char* pPath);
+    // Collision edits (the collision queries own them).
+    void SetCollision(int pX, int pY, int pDepth, int pValue);
+    // The last chest opened, for scripts.
+    float GetLastChestX() const { return mLastChestX; }
+    float GetLastChestY() const { return mLastChestY; }
+    // ---- End of later features ----
+
     // ---- Map objects ----
     // The records the map's object layer and scripts made, each list keyed as noted;
     // names compare case-sensitively. Doors, chests, fake chests and switches hold
@@ -158,6 +352,14 @@ public:
     TwoDimensionReal GetPatrolNode(const char* pName) const;
     bool IsDoorOpen(const char* pName) const;
 
+    // Places the actor on the named position: tile, depth, facing, activation script
+    // ("[MAPDIR]" becomes the map's folder), autofire, sprite and wandering.
+    void SetActorToPositionPack(TilemapActor* pActor, const char* pPosition);
+    // Places every bound actor again, so placed characters pick up rebuilt graphics.
+    void ResetActorGraphics();
+    // The activation script path of a position's dialogue field; a new string or null.
+    char* BuildActivationPath(const char* pDialogue) const;
+
     // Door state; the door's collision segments leave or return to every collision layer.
     void OpenDoor(const char* pName);
     void CloseDoor(const char* pName);
@@ -210,6 +412,69 @@ protected:
     bool mIsLightingActive = false;
 
 private:
+    // ---- Level core ----
+    void CreateFramebuffer();
+    // The player's step of the tick: controls, footsteps, stamina, followers, zones.
+    void UpdatePlayerStep(TilemapActor* pPlayer);
+    // Returns true when the rest sequence took the tick.
+    bool UpdateRestSequence();
+    // Returns true when the transition fade took the tick.
+    bool UpdateTransitionFade();
+
+    bool mIsRandomLevel = false;
+    char* mBasePath = nullptr;
+    int mMenuCooldown = 1;
+    bool mParallelDuringDialogue = false;
+    bool mParallelDuringCutscene = false;
+    RunningMinigame* mRunningMinigame = nullptr;
+    DAvaVurovGame* mDanceMinigame = nullptr;
+    bool mDebugMenuTicked = false;
+    AdventureDebug* mDebugMenu = nullptr;
+    AdventureMenu* mAdventureMenu = nullptr;
+    bool mIsResting = false;
+    int mRestTick = 0;
+    bool mCatalystTone = false;
+    int mCatalystToneCountdown = 0;
+    char* mExaminationScript = nullptr;
+    int mLetterboxTimer = 0;
+    int mStaminaBarTimer = 0;
+    bool mIsExhausted = false;
+    float mStamina = 100.0f;
+    float mStaminaMax = 100.0f;
+    BirchLinkedList* mObjectives = nullptr;
+    unsigned int mFramebuffer = 0;
+    unsigned int mFramebufferColor = 0;
+    unsigned int mFramebufferDepth = 0;
+    BirchBitmap* rWhitePixel = nullptr;
+    BirchFont* rUIFont = nullptr;
+    static constexpr int cxSpriteImages = 10;
+    BirchBitmap* rSpriteImages[cxSpriteImages] = {};
+    bool mImagesComplete = false;
+    // ---- End of level core ----
+
+    // ---- Later features' state (least forms) ----
+    bool mIsArriving = true;
+    bool mIsLeaving = false;
+    int mTransitionFadeTimer = 0;
+    int mFadeOutCountdown = -1;
+    char* mTransitionPostExec = nullptr;
+    char* mTriggerScript = nullptr;
+    bool mIsReinforcementPulse = false;
+    int mReinforcementPulseTick = 0;
+    BirchLinkedList* mFollowerIDs = nullptr;
+    float mLastChestX = 0.0f;
+    float mLastChestY = 0.0f;
+    bool mAlternateBlending = false;
+    bool mIsUnderwater = false;
+    bool mHideViewcones = false;
+    bool mHasPlayerLight = false;
+    bool mPlayerLightOn = false;
+    bool mPlayerLightNoDrain = false;
+    int mPlayerLightPower = 0;
+    int mPlayerLightPowerMax = 3600;
+    AdventureLight* mPlayerLight = nullptr;
+    // ---- End of later features' state ----
+
     // ---- Map objects ----
     BirchLinkedList* mChestList = nullptr;
     BirchLinkedList* mFakeChestList = nullptr;

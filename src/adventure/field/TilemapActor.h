@@ -15,6 +15,7 @@ public:
     static constexpr int cxNameLen = 31;
 
     TilemapActor();
+    ~TilemapActor() override;
 
     // At most one cutscene instruction per logic tick.
     bool CanHandleInstructions() const;
@@ -63,6 +64,34 @@ public:
 
     static void HookToLuaState(lua_State* pLuaState);
 
+    // ---- What the adventure level calls (least forms until the field actor lands) ----
+    // Counted down by the adventure level; an autofire activation sets it to 1.
+    static int xAutofireCooldown;
+    // Reads "Run" and the four direction controls and walks by them; returns whether
+    // a direction control is held.
+    bool HandlePlayerControls(bool pAllowRunning);
+    float GetMovementLastTick() const { return mMovementLastTick; }
+    bool IsRunning() const { return mIsRunning; }
+    void SetRunning(bool pFlag) { mIsRunning = pFlag; }
+    // The footstep cue of this tick, or null.
+    const char* GetFootstepSFX(bool pHasFollowers);
+    // Whether the actor's autofire takes the point; it runs nothing yet.
+    bool HandleAutoActivation(int pX, int pY);
+    // Places the actor on a tile: pixel (x * 16 + 4, y * 16 + 8).
+    void SetPosition(float pTileX, float pTileY);
+    bool GetCollisionFlag() const { return mCollisionFlag; }
+    void SetCollisionFlag(bool pFlag) { mCollisionFlag = pFlag; }
+    const char* GetActivationScript() const { return mActivationScript; }
+    // Null or "Null" clears it.
+    void SetActivationScript(const char* pPath);
+    float GetAutofireRange() const { return mAutofireRange; }
+    void SetAutofire(float pRange);
+    void BuildGraphicsFromName(const char* pName, bool pEightDirections, bool pTwoDirections);
+    const char* GetGraphicsName() const { return mGraphicsName; }
+    void ActivateWanderMode() { mIsWandering = true; }
+    bool IsWandering() const { return mIsWandering; }
+    // ---- End of level calls ----
+
 private:
     // Steps whole pixels along one axis towards the sign of the wish, carrying the
     // fraction; returns the pixels moved.
@@ -84,4 +113,13 @@ private:
     char mSpecialFrame[cxNameLen + 1] = {0};
     char mReserveFrame[cxNameLen + 1] = {0};
     bool mIsFlashingWhite = false;
+
+    // ---- Level calls' state ----
+    float mMovementLastTick = 0.0f;
+    bool mIsRunning = false;
+    bool mCollisionFlag = true;
+    char* mActivationScript = nullptr;
+    float mAutofireRange = 0.0f;
+    char mGraphicsName[64] = {0};
+    bool mIsWandering = false;
 };
