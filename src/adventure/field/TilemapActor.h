@@ -43,6 +43,12 @@ public:
     // -2.0 means no override.
     void SetOverrideDepth(float pDepth);
     float GetMoveSpeed() const { return mMoveSpeed; }
+    bool GetCollisionFlag() const { return mCollisionFlag; }
+    void SetCollisionFlag(bool pFlag) { mCollisionFlag = pFlag; }
+    // Whether the point lies in the collision box, edges included: the first only for
+    // actors that block others.
+    bool IsPositionClipped(int pX, int pY) const;
+    bool IsPositionClippedOverride(int pX, int pY) const;
 
     int GetMoveTimer() const { return mMoveTimer; }
     void SetMoveTimer(int pTicks) { mMoveTimer = pTicks; }
@@ -76,6 +82,7 @@ private:
     float mMoveSpeed = 1.25f;
     int mFacing = 4;
     int mCollisionDepth = 0;
+    bool mCollisionFlag = false;
     bool mIgnoresOverrides = false;
     float mOverrideDepth = -2.0f;
     int mMoveTimer = 0;
