@@ -1,6 +1,7 @@
 // The adventure mode's field: a tile map with doors, chests, exits and the other map
 // objects, the party's tick and the screens it hosts (menus, dialogue, minigames).
 #pragma once
+#include "adventure/field/RayCollisionEngine.h"
 #include "core/math/KestrelColor.h"
 #include "core/math/TwoDimensionReal.h"
 #include "world/tilemaps/TiledLevel.h"
@@ -8,6 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class BirchAutoBuffer;
 class BirchLinkedList;
@@ -291,8 +294,6 @@ public:
     void AddShakeSoundEffect(const char* pSound);
     void SetRockFallChance(int pChance);
     void AddRockFallImage(const char* pPath);
-    // Collision edits (the collision queries own them).
-    void SetCollision(int pX, int pY, int pDepth, int pValue);
     // The last chest opened, for scripts.
     float GetLastChestX() const { return mLastChestX; }
     float GetLastChestY() const { return mLastChestY; }
@@ -406,6 +407,35 @@ public:
     };
     void ActivateScriptFade(int pTicks, const KestrelColor& pStart, const KestrelColor& pEnd, int pPass, bool pHold);
     const ScriptFade& GetScriptFade() const { return mScriptFade; }
+
+    // ---- Collision queries and ray collision (AdventureLevelCollision.cpp) ----
+    // Blocked by map objects, actors or the layer's tiles with their shapes. Layers out
+    // of range and points off the map (not finite, or beyond int range) are blocked.
+    bool GetClipAt(float pX, float pY, float pZ) override;
+    bool GetClipAt(float pX, float pY, float pZ, int pLayer) override;
+    // Whether the pixel at the offset within a tile of that value is solid.
+    static bool IsClippedWithin(uint8_t pValue, int& rOffsetX, int& rOffsetY);
+    // Closed doors, chests, blocking actors, corner-placed save points, inactive climbables.
+    bool GetEntityClipAt(float pX, float pY, float pZ);
+    // The player's box and the exits, which a wandering enemy must not enter.
+    bool GetWanderClipAt(float pX, float pY);
+    // Walks the line a pixel at a time; the end point is tested only when reached.
+    bool IsLineClipped(float pX1, float pY1, float pX2, float pY2, int pLayer);
+    // The nearest wall hit on that layer; (x2, y2) when nothing is hit.
+    void GetLineCollision(int pLayer, float pX1, float pY1, float pX2, float pY2, float& sOutX, float& sOutY);
+    // The layer of the first inflection or climbable zone holding the point, or -1.
+    int GetEffectiveDepth(float pX, float pY);
+    bool IsInClimbableZone(float pX, float pY);
+    // Changes one tile's clip value; the ray collision engines keep their outline.
+    void SetCollision(int pTileX, int pTileY, int pLayer, int pValue);
+
+    // Reads each layer's outline from its "RCE%02i" lump or builds it and writes the
+    // lumps back into the map archive; then gives every door its four segments.
+    void CompileAfterParse() override;
+    int GetRayCollisionEnginesTotal() const { return static_cast<int>(mRayCollisionEngines.size()); }
+    // Null outside 0 .. total - 1.
+    RayCollisionEngine* GetRayCollisionEngine(int pLayer) const;
+    // ---- End of collision ----
 
 protected:
     TwoDimensionReal mCameraDimensions;
@@ -521,4 +551,9 @@ private:
     // --- Developer hooks ---
     char* mTransitionDestination = nullptr;
     ScriptFade mScriptFade;
+
+    // ---- Collision ----
+    // One engine per collision layer, index = collision depth.
+    std::vector<std::unique_ptr<RayCollisionEngine>> mRayCollisionEngines;
+    // ---- End of collision ----
 };

@@ -134,3 +134,17 @@ void TilemapActor::SetReserveFrame(const char* pName)
 {
     CopyBounded(mReserveFrame, sizeof(mReserveFrame), pName ? pName : "");
 }
+
+bool TilemapActor::IsPositionClipped(int pX, int pY) const
+{
+    return mCollisionFlag && IsPositionClippedOverride(pX, pY);
+}
+
+bool TilemapActor::IsPositionClippedOverride(int pX, int pY) const
+{
+    // The collision box is 8 pixels on a side from the actor's position.
+    constexpr float cxBoxSize = 8.0f;
+    const float tX = static_cast<float>(pX);
+    const float tY = static_cast<float>(pY);
+    return tX >= mWorldX && tX <= mWorldX + cxBoxSize && tY >= mWorldY && tY <= mWorldY + cxBoxSize;
+}

@@ -44,6 +44,12 @@ public:
     // -2.0 means no override.
     void SetOverrideDepth(float pDepth);
     float GetMoveSpeed() const { return mMoveSpeed; }
+    bool GetCollisionFlag() const { return mCollisionFlag; }
+    void SetCollisionFlag(bool pFlag) { mCollisionFlag = pFlag; }
+    // Whether the point lies in the collision box, edges included: the first only for
+    // actors that block others.
+    bool IsPositionClipped(int pX, int pY) const;
+    bool IsPositionClippedOverride(int pX, int pY) const;
 
     int GetMoveTimer() const { return mMoveTimer; }
     void SetMoveTimer(int pTicks) { mMoveTimer = pTicks; }
@@ -79,8 +85,6 @@ public:
     bool HandleAutoActivation(int pX, int pY);
     // Places the actor on a tile: pixel (x * 16 + 4, y * 16 + 8).
     void SetPosition(float pTileX, float pTileY);
-    bool GetCollisionFlag() const { return mCollisionFlag; }
-    void SetCollisionFlag(bool pFlag) { mCollisionFlag = pFlag; }
     const char* GetActivationScript() const { return mActivationScript; }
     // Null or "Null" clears it.
     void SetActivationScript(const char* pPath);
@@ -105,6 +109,7 @@ private:
     float mMoveSpeed = 1.25f;
     int mFacing = 4;
     int mCollisionDepth = 0;
+    bool mCollisionFlag = false;
     bool mIgnoresOverrides = false;
     float mOverrideDepth = -2.0f;
     int mMoveTimer = 0;
@@ -117,7 +122,6 @@ private:
     // ---- Level calls' state ----
     float mMovementLastTick = 0.0f;
     bool mIsRunning = false;
-    bool mCollisionFlag = true;
     char* mActivationScript = nullptr;
     float mAutofireRange = 0.0f;
     char mGraphicsName[64] = {0};
