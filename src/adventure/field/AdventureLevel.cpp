@@ -160,15 +160,6 @@ void AdventureLevel::SetCameraLocking(bool pFlag)
     if (!pFlag) mCameraFollowID = 0;
 }
 
-void AdventureLevel::MovePartyMembers()
-{
-}
-
-bool AdventureLevel::AutofoldPartyMembers()
-{
-    return true;
-}
-
 void AdventureLevel::AddLockout(const char* pName)
 {
     if (!pName || mControlLockouts->GetElementByName(pName)) return;

@@ -1,13 +1,15 @@
 // The adventure tile level: so far its type, statics, destroyed enemies, player actor id,
 // control lockouts, camera, lighting switch and save block.
 #pragma once
+#include "core/base/BirchLinkedList.h"
 #include "core/math/TwoDimensionReal.h"
 #include "world/tilemaps/TiledLevel.h"
 
 #include <cstdint>
+#include <memory>
 
+class ActorNotice;
 class BirchAutoBuffer;
-class BirchLinkedList;
 class TilemapActor;
 class VirtualFile;
 struct lua_State;
@@ -79,17 +81,66 @@ public:
     void SetCameraFollowTarget(unsigned int pID) { mCameraFollowID = pID; }
     unsigned int GetCameraFollowTarget() const { return mCameraFollowID; }
 
-    // The party: the trail step with the leader standing still, and the followers'
-    // walk to the leader (true once all stand there; no followers exist yet).
-    void MovePartyMembers();
-    bool AutofoldPartyMembers();
-
     // Control lockouts by name (case-sensitive): screens such as the dialogue box
     // hold the field while they are open. "ALL" or "CLEAR" removes every lockout.
     void AddLockout(const char* pName);
     void RemoveLockout(const char* pName);
     bool AreControlsLocked() const;
     bool HasLockout(const char* pName) const;
+
+    // --- Party, camera, notices and the player step ------------------------------------
+    // The party: a leader steered by the player and followers placed on the leader's
+    // trail. Slots count from 0; a slot's entity may be gone.
+    static constexpr int cxTrailSteps = 81;
+    void SetControlEntityID(unsigned int pID);
+    void AddFollowEntityID(unsigned int pID);
+    void RemoveFollowEntityName(const char* pName);
+    bool IsCharacterInWorldParty(const char* pName) const;
+    TilemapActor* LocateFollowingActor(int pSlot) const;
+    int GetFollowersTotal() const { return mFollowerList->GetListSize(); }
+    // Pushes the leader's state onto the trail and places the followers behind it.
+    void MovePartyMembers();
+    // One tick of every follower walking to the leader; true once all stand there.
+    bool AutofoldPartyMembers();
+    // The whole party on one point (a null actor means the leader; -700, -700 folds
+    // onto the actor), and the trail refilled with it.
+    void RepositionParty(TilemapActor* pActor, float pX, float pY);
+    static void CalibrateChaseOffsets(int pSlot, bool pIsRunning, float& sXOffset, float& sYOffset);
+    // One step of the trail: where the leader stood, faced, animated, on which layer.
+    float GetTrailX(int pStep) const;
+    float GetTrailY(int pStep) const;
+    int GetTrailFacing(int pStep) const;
+    int GetTrailTimer(int pStep) const;
+    int GetTrailDepth(int pStep) const;
+    bool GetTrailRunning(int pStep) const;
+    // The tick's player step: the leader's controls and footsteps, then the followers
+    // move behind it or stop. Returns whether a direction control is held.
+    bool HandlePlayerStep(TilemapActor* pLeader, bool pAllowRunning);
+
+    // The camera: follows the player's actor inside the map, kept out of camera zones.
+    float GetCameraLft() const { return mCameraDimensions.mLft; }
+    void SetCameraPosition(float pX, float pY);
+    void UpdateCameraPosition();
+    void AddCameraZone(float pX, float pY, float pWidth, float pHeight);
+    int GetCameraSettleCounter() const { return mCameraSettleCounter; }
+
+    // Floating notices; the level owns them from registration.
+    void RegisterNotice(ActorNotice* pNotice);
+    bool DoesNoticeExist(const ActorNotice* pNotice) const;
+    int GetNoticesTotal() const { return mNoticeList->GetListSize(); }
+    // One tick of every notice; expired ones are deleted.
+    void UpdateNotices();
+    void RenderNotices();
+
+    // What the field answers about a point for the actors: activation, depth zones,
+    // climbables, wander limits, named locations and positions.
+    bool ActivateAt(int pX, int pY);
+    int GetEffectiveDepth(float pX, float pY);
+    bool IsInClimbableZone(float pX, float pY);
+    bool GetWanderClipAt(float pX, float pY);
+    bool GetLocationByName(const char* pName, float& sX, float& sY) const;
+    void SetActorToPositionPack(TilemapActor* pActor, const char* pPosition);
+    // --- End of party, camera, notices and the player step -----------------------------
 
     static void HookToLuaState(lua_State* pLuaState);
 
@@ -103,4 +154,19 @@ private:
     BirchLinkedList* mDestroyedEnemies = nullptr;
     BirchLinkedList* mControlLockouts = nullptr;
     int mPlayerActorID = 0;
+
+    // --- Party, camera and notices ------------------------------------------------------
+    // Follower entity ids, each a separately allocated unsigned int freed with free.
+    std::unique_ptr<BirchLinkedList> mFollowerList{new BirchLinkedList(true)};
+    float mTrailX[cxTrailSteps] = {};
+    float mTrailY[cxTrailSteps] = {};
+    int mTrailFacing[cxTrailSteps] = {};
+    int mTrailTimer[cxTrailSteps] = {};
+    int mTrailDepth[cxTrailSteps] = {};
+    bool mTrailRunning[cxTrailSteps] = {};
+    bool mHasCameraZones = false;
+    // Camera zones, each a separately allocated TwoDimensionReal freed with free.
+    std::unique_ptr<BirchLinkedList> mCameraZones{new BirchLinkedList(true)};
+    int mCameraSettleCounter = 0;
+    std::unique_ptr<BirchLinkedList> mNoticeList{new BirchLinkedList(true)};
 };
