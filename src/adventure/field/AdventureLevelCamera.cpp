@@ -17,6 +17,12 @@ namespace {
 // even inside a zone.
 constexpr int cxSettleUpdates = 10;
 
+// Equal, counting two not-a-numbers as the same place.
+bool IsSamePlace(float pA, float pB)
+{
+    return pA == pB || (std::isnan(pA) && std::isnan(pB));
+}
+
 float ClampUnit(float pValue)
 {
     if (std::isnan(pValue)) return 0.0f;
@@ -97,6 +103,6 @@ void AdventureLevel::UpdateCameraPosition()
         if (tCount == 0) break;
         // A step too small to change a huge or non-finite coordinate would repeat
         // forever: a walk that makes no progress ends here.
-        if (mCameraDimensions.mLft == tStartLft && mCameraDimensions.mTop == tStartTop) break;
+        if (IsSamePlace(mCameraDimensions.mLft, tStartLft) && IsSamePlace(mCameraDimensions.mTop, tStartTop)) break;
     }
 }
