@@ -1,12 +1,14 @@
 // The adventure tile level: so far its type, statics, destroyed enemies, player actor id,
 // control lockouts, camera, lighting switch and save block.
 #pragma once
+#include "adventure/field/RayCollisionEngine.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/TwoDimensionReal.h"
 #include "world/tilemaps/TiledLevel.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class ActorNotice;
 class BirchAutoBuffer;
@@ -132,17 +134,43 @@ public:
     void UpdateNotices();
     void RenderNotices();
 
-    // What the field answers about a point for the actors: activation, depth zones,
-    // climbables, wander limits, named locations and positions.
+    // What the field answers about a point for the leader's activation, and the named
+    // locations and positions that actors are placed on.
     bool ActivateAt(int pX, int pY);
-    int GetEffectiveDepth(float pX, float pY);
-    bool IsInClimbableZone(float pX, float pY);
-    bool GetWanderClipAt(float pX, float pY);
     bool GetLocationByName(const char* pName, float& sX, float& sY) const;
     void SetActorToPositionPack(TilemapActor* pActor, const char* pPosition);
     // --- End of party, camera, notices and the player step -----------------------------
 
     static void HookToLuaState(lua_State* pLuaState);
+
+    // ---- Collision queries and ray collision (AdventureLevelCollision.cpp) ----
+    // Blocked by map objects, actors or the layer's tiles with their shapes. Layers out
+    // of range and points off the map (not finite, or beyond int range) are blocked.
+    bool GetClipAt(float pX, float pY, float pZ) override;
+    bool GetClipAt(float pX, float pY, float pZ, int pLayer) override;
+    // Whether the pixel at the offset within a tile of that value is solid.
+    static bool IsClippedWithin(uint8_t pValue, int& rOffsetX, int& rOffsetY);
+    // Closed doors, chests, blocking actors, corner-placed save points, inactive climbables.
+    bool GetEntityClipAt(float pX, float pY, float pZ);
+    // The player's box and the exits, which a wandering enemy must not enter.
+    bool GetWanderClipAt(float pX, float pY);
+    // Walks the line a pixel at a time; the end point is tested only when reached.
+    bool IsLineClipped(float pX1, float pY1, float pX2, float pY2, int pLayer);
+    // The nearest wall hit on that layer; (x2, y2) when nothing is hit.
+    void GetLineCollision(int pLayer, float pX1, float pY1, float pX2, float pY2, float& sOutX, float& sOutY);
+    // The layer of the first inflection or climbable zone holding the point, or -1.
+    int GetEffectiveDepth(float pX, float pY);
+    bool IsInClimbableZone(float pX, float pY);
+    // Changes one tile's clip value; the ray collision engines keep their outline.
+    void SetCollision(int pTileX, int pTileY, int pLayer, int pValue);
+
+    // Reads each layer's outline from its "RCE%02i" lump or builds it and writes the
+    // lumps back into the map archive; then gives every door its four segments.
+    void CompileAfterParse() override;
+    int GetRayCollisionEnginesTotal() const { return static_cast<int>(mRayCollisionEngines.size()); }
+    // Null outside 0 .. total - 1.
+    RayCollisionEngine* GetRayCollisionEngine(int pLayer) const;
+    // ---- End of collision ----
 
 protected:
     TwoDimensionReal mCameraDimensions;
@@ -169,4 +197,8 @@ private:
     std::unique_ptr<BirchLinkedList> mCameraZones{new BirchLinkedList(true)};
     int mCameraSettleCounter = 0;
     std::unique_ptr<BirchLinkedList> mNoticeList{new BirchLinkedList(true)};
+    // ---- Collision ----
+    // One engine per collision layer, index = collision depth.
+    std::vector<std::unique_ptr<RayCollisionEngine>> mRayCollisionEngines;
+    // ---- End of collision ----
 };
