@@ -2,6 +2,7 @@
 // objects, the party's tick and the screens it hosts (menus, dialogue, minigames).
 #pragma once
 #include "adventure/field/RayCollisionEngine.h"
+#include "core/base/BirchLinkedList.h"
 #include "core/math/KestrelColor.h"
 #include "core/math/TwoDimensionReal.h"
 #include "world/tilemaps/TiledLevel.h"
@@ -12,8 +13,8 @@
 #include <memory>
 #include <vector>
 
+class ActorNotice;
 class BirchAutoBuffer;
-class BirchLinkedList;
 class TilemapActor;
 class VirtualFile;
 class AdventureDebug;
@@ -135,17 +136,61 @@ public:
     void SetCameraFollowTarget(unsigned int pID) { mCameraFollowID = pID; }
     unsigned int GetCameraFollowTarget() const { return mCameraFollowID; }
 
-    // The party: the trail step with the leader standing still, and the followers'
-    // walk to the leader (true once all stand there; no followers exist yet).
-    void MovePartyMembers();
-    bool AutofoldPartyMembers();
-
     // Control lockouts by name (case-sensitive): screens such as the dialogue box
     // hold the field while they are open. "ALL" or "CLEAR" removes every lockout.
     void AddLockout(const char* pName);
     void RemoveLockout(const char* pName);
     bool AreControlsLocked() const;
     bool HasLockout(const char* pName) const;
+
+    // --- Party, camera, notices and the player step ------------------------------------
+    // The party: a leader steered by the player and followers placed on the leader's
+    // trail. Slots count from 0; a slot's entity may be gone.
+    static constexpr int cxTrailSteps = 81;
+    void SetControlEntityID(unsigned int pID);
+    void AddFollowEntityID(unsigned int pID);
+    void RemoveFollowEntityName(const char* pName);
+    bool IsCharacterInWorldParty(const char* pName) const;
+    TilemapActor* LocateFollowingActor(int pSlot) const;
+    int GetFollowersTotal() const { return mFollowerList->GetListSize(); }
+    // Pushes the leader's state onto the trail and places the followers behind it.
+    void MovePartyMembers();
+    // One tick of every follower walking to the leader; true once all stand there.
+    bool AutofoldPartyMembers();
+    // The whole party on one point (a null actor means the leader; -700, -700 folds
+    // onto the actor), and the trail refilled with it.
+    void RepositionParty(TilemapActor* pActor, float pX, float pY);
+    static void CalibrateChaseOffsets(int pSlot, bool pIsRunning, float& sXOffset, float& sYOffset);
+    // One step of the trail: where the leader stood, faced, animated, on which layer.
+    float GetTrailX(int pStep) const;
+    float GetTrailY(int pStep) const;
+    int GetTrailFacing(int pStep) const;
+    int GetTrailTimer(int pStep) const;
+    int GetTrailDepth(int pStep) const;
+    bool GetTrailRunning(int pStep) const;
+    // The tick's player step: the leader's controls and footsteps, then the followers
+    // move behind it or stop. Returns whether a direction control is held.
+    bool HandlePlayerStep(TilemapActor* pLeader, bool pAllowRunning);
+
+    // The camera: follows the player's actor inside the map, kept out of camera zones.
+    float GetCameraLft() const { return mCameraDimensions.mLft; }
+    void SetCameraPosition(float pX, float pY);
+    void UpdateCameraPosition();
+    void AddCameraZone(float pX, float pY, float pWidth, float pHeight);
+    int GetCameraSettleCounter() const { return mCameraSettleCounter; }
+
+    // Floating notices; the level owns them from registration.
+    void RegisterNotice(ActorNotice* pNotice);
+    bool DoesNoticeExist(const ActorNotice* pNotice) const;
+    int GetNoticesTotal() const { return mNoticeList->GetListSize(); }
+    // One tick of every notice; expired ones are deleted.
+    void UpdateNotices();
+    void RenderNotices();
+
+    // What the field answers about a point for the leader's activation, and the named
+    // locations and positions that actors are placed on.
+    bool ActivateAt(int pX, int pY);
+    // --- End of party, camera, notices and the player step -----------------------------
 
     static void HookToLuaState(lua_State* pLuaState);
 
@@ -177,9 +222,6 @@ public:
     bool IsLevelTransitioning() const { return mIsArriving || mIsLeaving; }
     bool IsPulsing() const { return mIsReinforcementPulse; }
     bool IsStaminaBarVisible() const;
-
-    // The follower in that 0-based slot when it is a tile-map actor, else null.
-    TilemapActor* LocateFollowingActor(int pSlot) const;
 
     // The level owns the minigame it receives and deletes the one it held.
     void ReceiveRunningMinigame(RunningMinigame* pGame);
@@ -217,7 +259,6 @@ public:
     void UpdateRockFalls();
     void UpdatePerMapAnimations();
     void UpdateImageLayers();
-    void UpdateNotices();
     void UpdateScriptFade();
     // Lighting.
     void UpdateEntityLightPositions();
@@ -239,13 +280,6 @@ public:
     void WipeDestroyedEnemies();
     void PulseIgnore(const char* pName);
     void SetReinforcementPulseMode(bool pFlag);
-    // Party.
-    void SetControlEntityID(unsigned int pID);
-    void AddFollowEntityID(unsigned int pID);
-    void RemoveFollowEntityName(const char* pName);
-    bool IsCharacterInWorldParty(const char* pName) const;
-    void RepositionParty(TilemapActor* pActor, int pX, int pY);
-    void GetLeaderPosition(float& sX, float& sY) const;
     // Lights.
     void AttachLightToEntity(const char* pLight, const char* pEntity);
     void EnableLight(const char* pName);
@@ -323,7 +357,7 @@ public:
     BirchLinkedList* GetSpawnList() const { return mSpawnList; }
     BirchLinkedList* GetPatrolNodeList() const { return mPatrolNodeList; }
     BirchLinkedList* GetLocationList() const { return mLocationList; }
-    BirchLinkedList* GetCameraZoneList() const { return mCameraZoneList; }
+    BirchLinkedList* GetCameraZoneList() const { return mCameraZones.get(); }
     BirchLinkedList* GetInvisZoneList() const { return mInvisZoneList; }
     bool HasCameraZones() const { return mHasCameraZones; }
 
@@ -491,7 +525,6 @@ private:
     char* mTriggerScript = nullptr;
     bool mIsReinforcementPulse = false;
     int mReinforcementPulseTick = 0;
-    BirchLinkedList* mFollowerIDs = nullptr;
     float mLastChestX = 0.0f;
     float mLastChestY = 0.0f;
     bool mAlternateBlending = false;
@@ -521,9 +554,7 @@ private:
     BirchLinkedList* mSpawnList = nullptr;
     BirchLinkedList* mPatrolNodeList = nullptr;
     BirchLinkedList* mLocationList = nullptr;
-    BirchLinkedList* mCameraZoneList = nullptr;
     BirchLinkedList* mInvisZoneList = nullptr;
-    bool mHasCameraZones = false;
     float mPlayerStartX = 0.0f;
     float mPlayerStartY = 0.0f;
     void ApplyDoorProperty(DoorPackage* pDoor, const char* pKey, const char* pValue);
@@ -535,7 +566,7 @@ private:
     // ---- End of map objects ----
 
     // Every owning object list, for building and freeing them together.
-    std::array<BirchLinkedList**, 17> ObjectLists();
+    std::array<BirchLinkedList**, 16> ObjectLists();
 
     // ---- Lighting ----
     BirchLinkedList* mLightList = nullptr;
@@ -552,6 +583,20 @@ private:
     char* mTransitionDestination = nullptr;
     ScriptFade mScriptFade;
 
+    // --- Party, camera and notices ------------------------------------------------------
+    // Follower entity ids, each a separately allocated unsigned int freed with free.
+    std::unique_ptr<BirchLinkedList> mFollowerList{new BirchLinkedList(true)};
+    float mTrailX[cxTrailSteps] = {};
+    float mTrailY[cxTrailSteps] = {};
+    int mTrailFacing[cxTrailSteps] = {};
+    int mTrailTimer[cxTrailSteps] = {};
+    int mTrailDepth[cxTrailSteps] = {};
+    bool mTrailRunning[cxTrailSteps] = {};
+    bool mHasCameraZones = false;
+    // Camera zones, each a separately allocated TwoDimensionReal freed with free.
+    std::unique_ptr<BirchLinkedList> mCameraZones{new BirchLinkedList(true)};
+    int mCameraSettleCounter = 0;
+    std::unique_ptr<BirchLinkedList> mNoticeList{new BirchLinkedList(true)};
     // ---- Collision ----
     // One engine per collision layer, index = collision depth.
     std::vector<std::unique_ptr<RayCollisionEngine>> mRayCollisionEngines;

@@ -1,7 +1,6 @@
 // Least forms of the adventure level's later features that its tick and script
-// interface already call: music layering, image layers, notices, lighting, map
-// transitions, exits and triggers, field enemies and the party. They keep what
-// scripts set and do nothing else yet.
+// interface already call: music layering, image layers, lighting, map transitions,
+// exits and triggers, field enemies. They keep what scripts set and do nothing else yet.
 #include "adventure/field/AdventureLevel.h"
 
 #include "adventure/field/AdventureLight.h"
@@ -37,10 +36,6 @@ void AdventureLevel::UpdatePerMapAnimations()
 }
 
 void AdventureLevel::UpdateImageLayers()
-{
-}
-
-void AdventureLevel::UpdateNotices()
 {
 }
 
@@ -131,63 +126,6 @@ void AdventureLevel::SetReinforcementPulseMode(bool pFlag)
     mReinforcementPulseTick = 0;
 }
 
-void AdventureLevel::SetControlEntityID(unsigned int pID)
-{
-    SetPlayerActorID(static_cast<int>(pID));
-}
-
-void AdventureLevel::AddFollowEntityID(unsigned int pID)
-{
-    unsigned int* nID = static_cast<unsigned int*>(malloc(sizeof(unsigned int)));
-    if (!nID) return;
-    *nID = pID;
-    mFollowerIDs->AddElementAsTail("X", nID);
-}
-
-void AdventureLevel::RemoveFollowEntityName(const char* pName)
-{
-    if (!pName) return;
-    for (int i = 0;; i++) {
-        TilemapActor* rActor = LocateFollowingActor(i);
-        if (!rActor) return;
-        if (rActor->GetName() && !strcmp(rActor->GetName(), pName)) {
-            mFollowerIDs->RemoveElementI(i);
-            return;
-        }
-    }
-}
-
-bool AdventureLevel::IsCharacterInWorldParty(const char* pName) const
-{
-    if (!pName) return false;
-    for (int i = 0;; i++) {
-        TilemapActor* rActor = LocateFollowingActor(i);
-        if (!rActor) return false;
-        if (rActor->GetName() && !strcmp(rActor->GetName(), pName)) return true;
-    }
-}
-
-void AdventureLevel::RepositionParty(TilemapActor* pActor, int pX, int pY)
-{
-    if (pActor) pActor->SetPosition(static_cast<float>(pX), static_cast<float>(pY));
-}
-
-void AdventureLevel::GetLeaderPosition(float& sX, float& sY) const
-{
-    const TilemapActor* rPlayer = LocatePlayerActor();
-    sX = rPlayer ? rPlayer->GetWorldX() : 0.0f;
-    sY = rPlayer ? rPlayer->GetWorldY() : 0.0f;
-}
-
-TilemapActor* AdventureLevel::LocateFollowingActor(int pSlot) const
-{
-    const unsigned int* rID = static_cast<unsigned int*>(mFollowerIDs->GetElementBySlot(pSlot));
-    EntityManager* rEntities = EntityManager::Fetch();
-    if (!rID || !rEntities) return nullptr;
-    RootEntity* rEntity = rEntities->GetEntityI(*rID);
-    if (!rEntity || !rEntity->IsOfType(TilemapActor::cxTypeCode)) return nullptr;
-    return static_cast<TilemapActor*>(rEntity);
-}
 
 void AdventureLevel::AttachLightToEntity(const char* pLight, const char* pEntity)
 {
