@@ -6,3 +6,6 @@ if (LM_GetNumOfArgs() > 0) then
 else
     io.stderr:write("ZLaunch.lua: new game\n")
 end
+
+-- The debug menu's lists, for the levels the adventure opens.
+LM_ExecuteScript("Data/Adventure/Debug/DebugLists.lua")
