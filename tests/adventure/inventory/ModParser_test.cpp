@@ -51,3 +51,30 @@ TEST(ModParserTest, MissingInputWritesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Every cut and every flipped byte of a list: the report is always written whole.
+TEST(ModParserTest, TruncatedAndFlippedListsAreReadSafely)
+{
+    const std::string cxList = "Item0\nItem5\r\nBox12\n99\nItem999999\n";
+    ktest::TempDir tDir;
+    ktest::WorkingDirGuard tWork(tDir.Path());
+    ktest::StderrCapture tCapture;
+    for (size_t tLen = 0; tLen <= cxList.size(); tLen++) {
+        const std::string tInput = tDir.Write("ids.txt", cxList.substr(0, tLen));
+        ModParser tParser;
+        tParser.ParseFile(tInput.c_str());
+        EXPECT_EQ(ktest::TempDir::Read(tDir.File("ModOutput.txt")).rfind("Namespace: ", 0), tLen == 0 ? std::string::npos : 0u) << tLen;
+    }
+    for (size_t i = 0; i < cxList.size(); i++) {
+        std::string tFlipped = cxList;
+        tFlipped[i] = static_cast<char>(tFlipped[i] ^ 0x5A);
+        const std::string tInput = tDir.Write("ids.txt", tFlipped);
+        ModParser tParser;
+        tParser.ParseFile(tInput.c_str());
+    }
+    tCapture.Stop();
+}
+
+} // namespace

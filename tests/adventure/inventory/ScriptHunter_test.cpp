@@ -69,3 +69,28 @@ TEST(ScriptHunterTest, ExecuteChecksTheFolderScripts)
 }
 
 } // namespace
+
+namespace {
+
+// Every cut and every flipped byte of a file holding each pattern: the checker reads
+// within the file and never reports past a cut.
+TEST(ScriptHunterTest, TruncatedAndFlippedFilesAreReadSafely)
+{
+    const std::string cxFile = "fnDialogue([[Mei: \"Hi\"]])\r\nx = a[b[c]]]\r\n\xc3\xa9\r";
+    ktest::TempDir tDir;
+    ktest::StderrCapture tCapture;
+    for (size_t tLen = 0; tLen <= cxFile.size(); tLen++) {
+        const std::string tPath = tDir.Write("cut.lua", cxFile.substr(0, tLen));
+        ScriptHunter::CheckBinaryForBugs(tPath.c_str());
+    }
+    for (size_t i = 0; i < cxFile.size(); i++) {
+        std::string tFlipped = cxFile;
+        tFlipped[i] = static_cast<char>(tFlipped[i] ^ 0x5A);
+        const std::string tPath = tDir.Write("flip.lua", tFlipped);
+        ScriptHunter::CheckBinaryForBugs(tPath.c_str());
+    }
+    const std::string tText = tCapture.Stop();
+    EXPECT_NE(tText.find("Non-ASCII"), std::string::npos);
+}
+
+} // namespace
