@@ -12,6 +12,8 @@ public:
 
     // True once every status icon was found; ability descriptions draw only then.
     static bool xAreIconsValid;
+    // Folder of the combat scenes under the adventure root path; null until set.
+    static char* xCutsceneFolderPath;
 
     // Inactive, with an empty party roster and no combat running.
     AdventureCombatUI();
@@ -34,6 +36,11 @@ public:
     // Walks the party block without applying it; false when it does not fit in
     // the file or holds records this build cannot step over.
     static bool CheckBlock(VirtualFile* pFile);
+
+    // Developer awards of the debug menu, for every occupied party slot; the
+    // roster holds no members yet, so so far they change nothing.
+    void Debug_RestoreParty();
+    void Debug_AwardEXP(int pAmount);
 
     static void HookToLuaState(lua_State* pLuaState);
 

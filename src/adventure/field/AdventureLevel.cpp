@@ -3,6 +3,8 @@
 // lighting state that tile layers read and the camera that cutscenes move.
 #include "adventure/field/AdventureLevel.h"
 
+#include "adventure/field/AdventureLight.h"
+
 #include "core/base/BirchAutoBuffer.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
@@ -18,6 +20,7 @@
 #include <strings.h>
 
 char* AdventureLevel::xRootPath = nullptr;
+char* AdventureLevel::xItemListPath = nullptr;
 int AdventureLevel::xRemappingsTotal = 0;
 char** AdventureLevel::xRemappingsCheck = nullptr;
 char** AdventureLevel::xRemappingsResult = nullptr;
@@ -28,12 +31,36 @@ AdventureLevel::AdventureLevel()
     mType = cxTypeCode;
     mDestroyedEnemies = new BirchLinkedList(false);
     mControlLockouts = new BirchLinkedList(false);
+    for (BirchLinkedList** rList : ObjectLists()) *rList = new BirchLinkedList(true);
+    mLightList = new BirchLinkedList(true);
 }
 
 AdventureLevel::~AdventureLevel()
 {
     delete mDestroyedEnemies;
     delete mControlLockouts;
+    free(mTransitionDestination);
+    for (BirchLinkedList** rList : ObjectLists()) delete *rList;
+    delete mLightList;
+}
+
+std::array<BirchLinkedList**, 17> AdventureLevel::ObjectLists()
+{
+    return { &mChestList,      &mFakeChestList,  &mDoorList,      &mSwitchList,     &mExitList,
+             &mSavePointList,  &mTriggerList,    &mExaminableList, &mChargerList,   &mClimbableList,
+             &mInflectionList, &mPositionList,   &mSpawnList,     &mPatrolNodeList, &mLocationList,
+             &mCameraZoneList, &mInvisZoneList };
+}
+
+void AdventureLevel::RegisterLight(AdventureLight* pLight)
+{
+    if (!pLight) return;
+    mLightList->AddElementAsTail(pLight->GetName(), pLight, &RootObject::DeleteThis);
+}
+
+void AdventureLevel::SetAmbientLight(float pRed, float pGreen, float pBlue, float pAlpha)
+{
+    mAmbientLight.SetRGBAF(pRed, pGreen, pBlue, pAlpha);
 }
 
 TilemapActor* AdventureLevel::LocatePlayerActor() const
@@ -48,29 +75,6 @@ TilemapActor* AdventureLevel::LocatePlayerActor() const
 bool AdventureLevel::IsOfType(int pCode)
 {
     return pCode == cxTypeCode || pCode == TiledLevel::cxTypeCode || pCode == RootLevel::cxTypeCode;
-}
-
-void AdventureLevel::ParseObjectData()
-{
-    static const char* const cxCatalystNames[cxCatalystKinds] = { "Health",  "Attack",   "Initiative",
-                                                                  "Dodge",   "Accuracy", "Movement" };
-    static const char cxCatalystPrefix[] = "CATALYST|";
-    constexpr size_t cxPrefixLen = sizeof(cxCatalystPrefix) - 1;
-    if (!mObjectData) return;
-    for (BirchLinkedListEntry* rNode = mObjectData->GetHeadEntry(); rNode; rNode = rNode->rNext) {
-        const ObjectInfoPack* rObject = static_cast<ObjectInfoPack*>(rNode->rData);
-        if (!rObject || !rObject->mType || strcasecmp(rObject->mType, "Chest") != 0) continue;
-        // Properties apply in their stored order: the last "Contents" is the one kept.
-        const char* rContents = nullptr;
-        const PropertiesPack* rProperties = rObject->mProperties;
-        for (int i = 0; rProperties && i < rProperties->mCount; i++) {
-            if (rProperties->mKeys[i] && !strcasecmp(rProperties->mKeys[i], "Contents")) rContents = rProperties->mValues[i];
-        }
-        if (!rContents || strncasecmp(rContents, cxCatalystPrefix, cxPrefixLen) != 0) continue;
-        for (int k = 0; k < cxCatalystKinds; k++) {
-            if (!strcasecmp(rContents + cxPrefixLen, cxCatalystNames[k])) xCountCatalyst[k]++;
-        }
-    }
 }
 
 AdventureLevel* AdventureLevel::Fetch()
