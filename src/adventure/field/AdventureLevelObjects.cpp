@@ -12,6 +12,7 @@
 #include "adventure/field/PositionPackage.h"
 #include "adventure/field/SavePointPackage.h"
 #include "adventure/field/SpawnPackage.h"
+#include "adventure/field/TilemapActor.h"
 #include "adventure/field/TriggerPackage.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace
@@ -296,10 +298,7 @@ void AdventureLevel::HandleObject(ObjectInfoPack* pObject)
             mPatrolNodeList->AddElementAsTail(tName, nRect);
         }
     } else if (!strcasecmp(tType, "CameraZone")) {
-        if (TwoDimensionReal* nRect = NewRectangle(pObject->mX, pObject->mY, pObject->mWidth, pObject->mHeight)) {
-            mCameraZoneList->AddElementAsTail("X", nRect);
-            mHasCameraZones = true;
-        }
+        AddCameraZone(pObject->mX, pObject->mY, pObject->mWidth, pObject->mHeight);
     } else if (!strcasecmp(tType, "InvisZone")) {
         InvisZonePackage* nZone = NewRecord<InvisZonePackage>();
         if (!nZone) return;
@@ -666,4 +665,63 @@ void AdventureLevel::RemoveObject(const char* pKind, const char* pName)
     rList->RemoveElementP(rRecord);
     rList->SetDeallocation(true);
     DiscardLater(rRecord, rDeleter);
+}
+
+// ---- Placing actors ----
+
+char* AdventureLevel::BuildActivationPath(const char* pDialogue) const
+{
+    static const char cxToken[] = "[MAPDIR]";
+    constexpr size_t cxTokenLen = sizeof(cxToken) - 1;
+    const char* tRoot = xRootPath ? xRootPath : "";
+    char* tText = InitializeString("%s%s", tRoot, pDialogue ? pDialogue : "");
+    if (!tText || strlen(tText) < cxTokenLen) return tText;
+
+    // The map's folder below the root; a missing or shorter base path gives nothing.
+    const size_t tRootLen = strlen(tRoot);
+    const char* tMapDir = mBasePath && strlen(mBasePath) >= tRootLen ? mBasePath + tRootLen : "";
+    std::string tResult;
+    for (const char* rCursor = tText; *rCursor;) {
+        if (!strncasecmp(rCursor, cxToken, cxTokenLen)) {
+            tResult += tMapDir;
+            rCursor += cxTokenLen;
+            // The separator after the token is dropped, unless the text ends there.
+            if (*rCursor) rCursor++;
+            continue;
+        }
+        tResult += *rCursor++;
+    }
+    free(tText);
+    return InitializeString("%s", tResult.c_str());
+}
+
+void AdventureLevel::SetActorToPositionPack(TilemapActor* pActor, const char* pPosition)
+{
+    if (!pActor || !pPosition) return;
+    PositionPackage* rPosition = static_cast<PositionPackage*>(mPositionList->GetElementByName(pPosition));
+    if (!rPosition) return;
+    CopyField(rPosition->mBoundActorName, sizeof(rPosition->mBoundActorName), pActor->GetName(), "Bound actor name", pPosition);
+    pActor->SetPosition(rPosition->mX / TileLayer::cxSizePerTile, rPosition->mY / TileLayer::cxSizePerTile - 1.0f);
+    pActor->SetCollisionDepth(rPosition->mDepth);
+    pActor->SetCollisionFlag(rPosition->mClips);
+    pActor->SetFacing(rPosition->mFacing);
+    char* tScript = BuildActivationPath(rPosition->mDialogue);
+    pActor->SetActivationScript(tScript);
+    free(tScript);
+    if (rPosition->mAutofireDialogue) pActor->SetAutofire(32.0f);
+    pActor->BuildGraphicsFromName(rPosition->mSprite, rPosition->mIsEightDirectional, rPosition->mIsTwoDirectional);
+    if (rPosition->mAutoWander) pActor->ActivateWanderMode();
+}
+
+void AdventureLevel::ResetActorGraphics()
+{
+    EntityManager* rEntities = EntityManager::Fetch();
+    if (!rEntities) return;
+    for (BirchLinkedListEntry* rNode = mPositionList->GetHeadEntry(); rNode; rNode = rNode->rNext) {
+        const PositionPackage* rPosition = static_cast<PositionPackage*>(rNode->rData);
+        if (!rPosition->mBoundActorName[0]) continue;
+        RootObject* rEntity = rEntities->GetEntity(rPosition->mBoundActorName);
+        if (!rEntity || !rEntity->IsOfType(TilemapActor::cxTypeCode)) continue;
+        SetActorToPositionPack(static_cast<TilemapActor*>(rEntity), rNode->rName);
+    }
 }

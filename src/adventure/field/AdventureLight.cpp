@@ -55,3 +55,15 @@ void AdventureLight::SetColor(float pRed, float pGreen, float pBlue, float pAlph
     mColor.SetRGBAF(pRed, pGreen, pBlue, pAlpha);
     mHasChanged = true;
 }
+
+void AdventureLight::Enable()
+{
+    mIsEnabled = true;
+    mHasChanged = true;
+}
+
+void AdventureLight::Disable()
+{
+    mIsEnabled = false;
+    mHasChanged = false;
+}

@@ -33,6 +33,10 @@ public:
     void SetRadial(float pIntensity);
     void SetSquareRadial(float pWidth, float pHeight, float pIntensity);
     void SetColor(float pRed, float pGreen, float pBlue, float pAlpha);
+    void Enable();
+    void Disable();
+    unsigned int GetAttachedID() const { return mAttachedID; }
+    void AttachToEntity(unsigned int pID) { mAttachedID = pID; mHasChanged = true; }
 
 private:
     bool mIsEnabled = true;
@@ -45,4 +49,5 @@ private:
     KestrelColor mColor;
     float mWidth = 1.0f;
     float mHeight = 1.0f;
+    unsigned int mAttachedID = 0;
 };
