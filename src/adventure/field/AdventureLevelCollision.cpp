@@ -17,12 +17,16 @@
 #include "world/tilemaps/CollisionPack.h"
 #include "world/tilemaps/TileLayer.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-// Pixels per tile; the shapes below are drawn for it.
+// The largest float below 2^31: values of this size or more do not fit an int.
+constexpr float cxIntLimit = 2147483520.0f;
+
+// Pixels per tile.
 float TileSize()
 {
     return TileLayer::cxSizePerTile;
@@ -33,15 +37,17 @@ float TileSize()
 bool ToTileIndex(float pPixel, int& rTile)
 {
     const float tTile = pPixel / TileSize();
-    if (!(tTile > -2147483520.0f && tTile < 2147483520.0f)) return false;
+    if (!(tTile > -cxIntLimit && tTile < cxIntLimit)) return false;
     rTile = static_cast<int>(tTile);
     return true;
 }
 
-// The tile column or row of a record's pixel coordinate, truncated toward zero.
+// The tile column or row of a record's pixel coordinate, truncated toward zero; a
+// value no tile has when it cannot be computed.
 int TileOf(int pPixel)
 {
-    return static_cast<int>(static_cast<float>(pPixel) / TileSize());
+    int tTile = 0;
+    return ToTileIndex(static_cast<float>(pPixel), tTile) ? tTile : INT_MIN;
 }
 
 // Only a record placed on a tile corner lands on a whole tile, and then blocks that tile.
@@ -71,7 +77,7 @@ bool AnyOf(const BirchLinkedList* pList, Visit pVisit)
 // Truncates a pixel toward zero; false when it is not finite or does not fit an int.
 bool ToPixel(float pPixel, int& rPixel)
 {
-    if (!(pPixel > -2147483520.0f && pPixel < 2147483520.0f)) return false;
+    if (!(pPixel > -cxIntLimit && pPixel < cxIntLimit)) return false;
     rPixel = static_cast<int>(pPixel);
     return true;
 }
