@@ -22,6 +22,9 @@ public:
     // The adventure mode's data folder; map constructors lie at
     // "%s/Maps/%s/Constructor.lua" below it.
     static char* xRootPath;
+    // The item-image script: run with an item's name, it reports the item's image
+    // path through ACE_SetProperty "Item Image Path". Unset until a script sets it.
+    static char* xItemImageListPath;
     // Map-name remappings set by scripts: a count and two arrays of that many
     // owned names; slots not yet set are null.
     static int xRemappingsTotal;
