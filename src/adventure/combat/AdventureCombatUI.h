@@ -1,5 +1,6 @@
-// The turn-based combat screen: so far its party save blocks, the memory-cursor switch, the animation
-// and number queue with its health tickers, the target lists and the attack name.
+// The turn-based combat screen: so far the party it keeps between combats (roster,
+// archive, active slots) with its save blocks, the memory-cursor switch, the
+// animation and number queue with its health tickers, the target lists and the attack name.
 #pragma once
 #include "core/base/BirchLinkedList.h"
 
@@ -34,13 +35,40 @@ public:
     bool IsMemoryCursor() const { return mMemoryCursor; }
     void SetMemoryCursor(bool pFlag) { mMemoryCursor = pFlag; }
 
+    // --- Party roster, archive and active slots ---
+    // Roster and archive own their characters; names there match with case, the
+    // slot lookups without.
+    void RegisterPartyCharacter(AdventureCombatEntity* pEntity);
+    void RegisterArchivedCharacter(AdventureCombatEntity* pEntity);
+    void ArchivePartyCharacter(const char* pName);
+    AdventureCombatEntity* UnarchivePartyCharacter(const char* pName);
+    BirchLinkedList* GetPartyList() { return &mPartyRoster; }
+    BirchLinkedList* GetArchiveList() { return &mPartyArchive; }
+    bool DoesCharacterExist(const char* pName) const;
+    int GetPartyCount() const;
+    // The n-th occupied slot in slot order, counting from 0.
+    AdventureCombatEntity* GetPartyMember(int pIndex) const;
+    AdventureCombatEntity* GetPartyMemberS(const char* pName) const;
+    // The member in one slot 0-3, or null.
+    AdventureCombatEntity* GetMemberInSlot(int pSlot) const;
+    bool IsCharacterInActiveParty(const char* pName) const;
+    int GetSlotOfPartyCharacter(const char* pName) const;
+    const char* GetNameOfCharacterInSlot(int pSlot) const;
+    bool IsEntityInParty(const AdventureCombatEntity* pEntity) const;
+    void ClearParty();
+    void ActivateMember(const char* pName, int pSlot);
+    void RestoreParty();
+    void Debug_RestoreParty();
+    void Debug_AwardEXP(int32_t pAmount);
+
     // The save preview fields: four party slots, the level name, the time of saving.
     void WriteLoadInfo(BirchAutoBuffer* pBuffer);
     // The party block: roster size, each character's record, the four slot names.
-    void WriteToBuffer(BirchAutoBuffer* pBuffer);
+    // False, writing nothing, when the roster is too large for the block's count.
+    bool WriteToBuffer(BirchAutoBuffer* pBuffer);
     void LoadFromFile(VirtualFile* pFile);
-    // Walks the party block without applying it; false when it does not fit in
-    // the file or holds records this build cannot step over.
+    // Walks the party block without applying it; false (with a message) when a
+    // count is negative or the bytes left cannot hold it.
     static bool CheckBlock(VirtualFile* pFile);
 
     static void HookToLuaState(lua_State* pLuaState);
@@ -84,13 +112,7 @@ public:
     int GetAttackNameTimer() const { return mAttackNameTimer; }
     const char* GetAttackName() const { return mAttackName; }
 
-    // ---- Party slots, enemies and options as far as targeting needs them ----
-    void RegisterPartyCharacter(AdventureCombatEntity* pEntity);
-    void ActivateMember(const char* pName, int pSlot);
-    int GetPartyCount() const;
-    AdventureCombatEntity* GetPartyMember(int pIndex) const;
-    bool IsEntityInParty(const AdventureCombatEntity* pEntity) const;
-    int GetSlotOfPartyCharacter(const char* pName) const;
+    // ---- Enemies and options as far as targeting needs them ----
     void RegisterEnemyCharacter(AdventureCombatEntity* pEntity);
     BirchLinkedList* GetEnemyList() const { return mEnemies.get(); }
     BirchLinkedList* GetEnemyFieldRecords() const { return mEnemyFieldRecords.get(); }
@@ -101,6 +123,11 @@ public:
 
 private:
     bool mMemoryCursor = false;
+
+    // --- Party ---
+    BirchLinkedList mPartyRoster{true};
+    BirchLinkedList mPartyArchive{true};
+    AdventureCombatEntity* rActiveParty[cxPartySlots] = {nullptr, nullptr, nullptr, nullptr};
 
     // ---- Animation queue, damage numbers and health tickers ----
     std::unique_ptr<BirchLinkedList> mRunningAnimations{new BirchLinkedList(true)};
@@ -118,9 +145,7 @@ private:
     int mAttackNameTimer = 0;
     char mAttackName[cxAttackNameLen] = {0};
 
-    // ---- Party slots, enemies and options as far as targeting needs them ----
-    std::unique_ptr<BirchLinkedList> mPartyRoster{new BirchLinkedList(true)};
-    AdventureCombatEntity* rActiveParty[cxPartySlots] = {nullptr, nullptr, nullptr, nullptr};
+    // ---- Enemies and options as far as targeting needs them ----
     std::unique_ptr<BirchLinkedList> mEnemies{new BirchLinkedList(true)};
     std::unique_ptr<BirchLinkedList> mEnemyFieldRecords{new BirchLinkedList(true)};
     bool mTouristMode = false;

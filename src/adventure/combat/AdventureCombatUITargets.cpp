@@ -1,13 +1,12 @@
 // Who an ability may be aimed at (the target list for a targeting flag), the
-// attack name shown while an enemy acts, and the party slots and enemy list the
-// target list is drawn from.
+// attack name shown while an enemy acts, and the enemy list the target list is
+// drawn from beside the party.
 #include "adventure/combat/AdventureCombatUI.h"
 
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/CombatDisplayPack.h"
 #include "core/base/Common.h"
 
-#include <strings.h>
 
 namespace {
 
@@ -96,61 +95,7 @@ void AdventureCombatUI::SetAttackDisplayName(const char* pName)
     CopyBounded(mAttackName, sizeof(mAttackName), pName);
 }
 
-// ---- Party slots and enemies ---------------------------------------------------
-
-void AdventureCombatUI::RegisterPartyCharacter(AdventureCombatEntity* pEntity)
-{
-    if (pEntity) mPartyRoster->AddElementAsTail(pEntity->GetName() ? pEntity->GetName() : "X", pEntity, RootObject::DeleteThis);
-}
-
-void AdventureCombatUI::ActivateMember(const char* pName, int pSlot)
-{
-    if (!pName || pSlot < 0 || pSlot >= cxPartySlots) return;
-    if (!strcasecmp(pName, "Null")) {
-        rActiveParty[pSlot] = nullptr;
-        return;
-    }
-    AdventureCombatEntity* rMember = static_cast<AdventureCombatEntity*>(mPartyRoster->GetElementByName(pName));
-    if (rMember) rActiveParty[pSlot] = rMember;
-}
-
-int AdventureCombatUI::GetPartyCount() const
-{
-    int tCount = 0;
-    for (const AdventureCombatEntity* rMember : rActiveParty) {
-        if (rMember) tCount++;
-    }
-    return tCount;
-}
-
-AdventureCombatEntity* AdventureCombatUI::GetPartyMember(int pIndex) const
-{
-    if (pIndex < 0) return nullptr;
-    for (AdventureCombatEntity* rMember : rActiveParty) {
-        if (!rMember) continue;
-        if (pIndex == 0) return rMember;
-        pIndex--;
-    }
-    return nullptr;
-}
-
-bool AdventureCombatUI::IsEntityInParty(const AdventureCombatEntity* pEntity) const
-{
-    if (!pEntity) return false;
-    for (const AdventureCombatEntity* rMember : rActiveParty) {
-        if (rMember == pEntity) return true;
-    }
-    return false;
-}
-
-int AdventureCombatUI::GetSlotOfPartyCharacter(const char* pName) const
-{
-    if (!pName) return -1;
-    for (int i = 0; i < cxPartySlots; i++) {
-        if (rActiveParty[i] && rActiveParty[i]->GetName() && !strcasecmp(rActiveParty[i]->GetName(), pName)) return i;
-    }
-    return -1;
-}
+// ---- Enemies -------------------------------------------------------------------
 
 void AdventureCombatUI::RegisterEnemyCharacter(AdventureCombatEntity* pEntity)
 {

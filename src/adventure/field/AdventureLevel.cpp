@@ -18,6 +18,7 @@
 #include <strings.h>
 
 char* AdventureLevel::xRootPath = nullptr;
+char* AdventureLevel::xItemListPath = nullptr;
 char* AdventureLevel::xItemImageListPath = nullptr;
 int AdventureLevel::xRemappingsTotal = 0;
 char** AdventureLevel::xRemappingsCheck = nullptr;

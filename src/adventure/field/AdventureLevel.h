@@ -35,6 +35,11 @@ public:
     static constexpr int cxCatalystKinds = 6;
     static int xCountCatalyst[cxCatalystKinds];
 
+    // --- Party inventory scripts ---
+    // The item-list script ("Item Path"): run with an item name, it makes that
+    // item in the party inventory. Owned; null until a script sets it.
+    static char* xItemListPath;
+
     AdventureLevel();
     ~AdventureLevel() override;
 

@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatAnimation.h"
 #include "adventure/combat/CombatFixtures.h"
+#include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
 #include "support/SampleDataFixture.h"
@@ -118,10 +119,16 @@ TEST_F(SampleAbilityTest, PartyAbilities)
 
 TEST_F(SampleAbilityTest, CombatItem)
 {
-    AdventureItem tTincture;
-    tTincture.SetName("Healing Tincture");
-    EXPECT_EQ(Define(tTincture, "Items/Healing Tincture.lua"), "");
-    AdventureCombatAction* rAction = tTincture.GetCombatAction();
+    AdventureInventory::HookToLuaState(L());
+    const int tStack = mLibrary->GetActiveStackSize();
+    ktest::StderrCapture tCapture;
+    const std::string tItemList = std::string(KESTREL_SOURCE_DIR) + "/demo/Data/Adventure/Items/ItemList.lua";
+    mLua->ExecuteLuaFile(tItemList.c_str(), 1, "S", "Healing Tonic");
+    EXPECT_EQ(tCapture.Stop(), "");
+    EXPECT_EQ(mLibrary->GetActiveStackSize(), tStack);
+    AdventureItem* rTonic = AdventureInventory::Fetch()->GetItem("Healing Tonic");
+    ASSERT_NE(rTonic, nullptr);
+    AdventureCombatAction* rAction = rTonic->GetCombatAction();
     ASSERT_NE(rAction, nullptr);
     EXPECT_STREQ(rAction->GetTargetString(), "One Friendly");
     EXPECT_EQ(rAction->GetTargetHealing(), 30);

@@ -23,44 +23,10 @@ ACE_SetProperty("Field Portrait", "Root/Images/Portraits/Combat/Radavidovi")
 ACE_SetProperty("Countermask", "Null")
 ACE_SetProperty("UI Render Position", 4, 0, -10)
 
--- Abilities: an attack, and remedies that heal one ally and rally the party.
-local sAnim = "Root/Images/AdventureUI/Animations/"
-ACE_CreateAction("As Action", "Attack")
-    ACAC_SetProperty("Description", "Strike one enemy.")
-    ACAC_SetProperty("UI Position", 0, 0)
-    ACA_SetProperty("Targetting", 4)
-    ACA_SetProperty("Damage Amount", 2, 1.0)
-    ACA_SetProperty("Attach Animation", 4, 3)
-    for i = 0, 3 do
-        ACA_SetProperty("Set Animation Frame", i, sAnim .. "Slash" .. i)
-    end
-    ACA_SetProperty("Impact SFX", "Combat|Slash")
-    ACA_SetProperty("Critical SFX", "Combat|Critical")
-    ACA_SetProperty("Miss SFX", "Combat|Miss")
-DL_PopActiveObject()
-ACE_CreateAction("As Sublist", "Remedies")
-    ACAC_SetProperty("Description", "Healing arts.")
-    ACAC_SetProperty("UI Position", 1, 0)
-DL_PopActiveObject()
-ACE_CreateAction("As Action on Sublist", "Remedies", "Poultice")
-    ACAC_SetProperty("Description", "Heal one ally.")
-    ACAC_SetProperty("Clear Effect", "Poison Sting")
-    ACA_SetProperty("Targetting", 3)
-    ACA_SetProperty("Target Healing", 25)
-    ACA_SetProperty("Attach Animation", 3, 4)
-    for i = 0, 2 do
-        ACA_SetProperty("Set Animation Frame", i, sAnim .. "Heal" .. i)
-    end
-    ACA_SetProperty("SelfHeal SFX", "Combat|Heal")
-DL_PopActiveObject()
-ACE_CreateAction("As Action on Sublist", "Remedies", "Rally")
-    ACAC_SetProperty("Description", "Raise the party's attack\nfor three turns.")
-    ACA_SetProperty("Targetting", 7)
-    ACA_SetProperty("New Effect", 8, 0, 20, 3)
-    ACA_SetProperty("Cooldown", 3)
-    ACA_SetProperty("Attach Animation", 3, 4)
-    for i = 0, 2 do
-        ACA_SetProperty("Set Animation Frame", i, sAnim .. "Rally" .. i)
-    end
-    ACA_SetProperty("Impact SFX", "Combat|Impact_Buff")
-DL_PopActiveObject()
+-- Abilities, built by name through the ability script, which also rebuilds them
+-- from a save.
+local sAbilities = string.gsub(LM_GetCallStack(0), "Radavidovi%.lua$", "Abilities/Radavidovi.lua")
+ACE_SetProperty("Ability Path", sAbilities)
+for _, sName in ipairs({ "Attack", "Remedies", "Poultice", "Rally" }) do
+    LM_ExecuteScript(sAbilities, sName)
+end
