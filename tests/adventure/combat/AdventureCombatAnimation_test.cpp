@@ -6,9 +6,11 @@
 #include "present/audio/AudioManager.h"
 #include "present/fonts/FontFixtures.h"
 #include "present/images/BirchBitmap.h"
+#include "support/ValueGuard.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -148,7 +150,7 @@ void AllocateUnderACap()
 // setter can then write through a missing array.
 TEST(AdventureCombatAnimationDeathTest, RefusedFrameArrayLeavesModeZero)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ktest::ValueGuard<std::string> tStyle(::testing::FLAGS_gtest_death_test_style, "threadsafe");
     EXPECT_EXIT(AllocateUnderACap(), ::testing::ExitedWithCode(0), "");
 }
 
