@@ -3,6 +3,7 @@
 
 #include "adventure/field/AdventureLevel.h"
 #include "core/base/BirchAutoBuffer.h"
+#include "core/base/BirchLinkedList.h"
 #include "core/base/DebugManager.h"
 #include "core/files/VirtualFile.h"
 #include "world/maps/MapManager.h"
@@ -13,8 +14,14 @@
 
 bool AdventureCombatUI::xAreIconsValid = false;
 
-AdventureCombatUI::AdventureCombatUI() = default;
-AdventureCombatUI::~AdventureCombatUI() = default;
+AdventureCombatUI::AdventureCombatUI() : mPartyList(new BirchLinkedList(true))
+{
+}
+
+AdventureCombatUI::~AdventureCombatUI()
+{
+    delete mPartyList;
+}
 
 AdventureCombatUI* AdventureCombatUI::Fetch()
 {

@@ -1,7 +1,9 @@
 // The turn-based combat screen: so far an empty party roster with its save blocks, and the memory-cursor switch.
 #pragma once
 
+class AdventureCombatEntity;
 class BirchAutoBuffer;
+class BirchLinkedList;
 class VirtualFile;
 struct lua_State;
 
@@ -37,6 +39,24 @@ public:
 
     static void HookToLuaState(lua_State* pLuaState);
 
+    // --- Party roster and active slots, as far as the pause menu reads them ---
+    // The roster owns its characters; a null entity is ignored.
+    void RegisterPartyCharacter(AdventureCombatEntity* pEntity);
+    // Puts the roster character of that name into an active slot 0-3 ("Null"
+    // empties the slot); a character already in another slot swaps with it.
+    void ActivateMember(const char* pName, int pSlot);
+    BirchLinkedList* GetPartyList() const { return mPartyList; }
+    bool DoesCharacterExist(const char* pName) const;
+    int GetPartyCount() const;
+    // The n-th occupied active slot in slot order, skipping empty ones.
+    AdventureCombatEntity* GetPartyMember(int pIndex) const;
+    AdventureCombatEntity* GetPartyMemberS(const char* pName) const;
+    int GetSlotOfPartyCharacter(const char* pName) const;
+    // Spends doctor-bag charges: slot -1 heals the active party, 0-3 one member.
+    void HealFromDoctorBag(int pSlot);
+
 private:
     bool mMemoryCursor = false;
+    BirchLinkedList* mPartyList = nullptr;
+    AdventureCombatEntity* rActiveParty[cxPartySlots] = {nullptr, nullptr, nullptr, nullptr};
 };

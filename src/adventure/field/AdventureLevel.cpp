@@ -3,6 +3,7 @@
 // lighting state that tile layers read and the camera that cutscenes move.
 #include "adventure/field/AdventureLevel.h"
 
+#include "adventure/inventory/AdventureMenu.h"
 #include "core/base/BirchAutoBuffer.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
@@ -28,12 +29,14 @@ AdventureLevel::AdventureLevel()
     mType = cxTypeCode;
     mDestroyedEnemies = new BirchLinkedList(false);
     mControlLockouts = new BirchLinkedList(false);
+    mMenu = new AdventureMenu();
 }
 
 AdventureLevel::~AdventureLevel()
 {
     delete mDestroyedEnemies;
     delete mControlLockouts;
+    delete mMenu;
 }
 
 TilemapActor* AdventureLevel::LocatePlayerActor() const

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class AdventureMenu;
 class BirchAutoBuffer;
 class BirchLinkedList;
 class TilemapActor;
@@ -93,6 +94,9 @@ public:
 
     static void HookToLuaState(lua_State* pLuaState);
 
+    // --- Pause menu: made with the level and deleted with it ---
+    AdventureMenu* GetMenu() const { return mMenu; }
+
 protected:
     TwoDimensionReal mCameraDimensions;
     bool mIsLightingActive = false;
@@ -103,4 +107,5 @@ private:
     BirchLinkedList* mDestroyedEnemies = nullptr;
     BirchLinkedList* mControlLockouts = nullptr;
     int mPlayerActorID = 0;
+    AdventureMenu* mMenu = nullptr;
 };

@@ -27,12 +27,16 @@ AdventureInventory::AdventureInventory()
       mDummyGemsItem(new AdventureItem())
 {
     mType = cxTypeCode;
+    mExtendedItemList = new BirchLinkedList(false);
+    mGemList = new BirchLinkedList(false);
     xrDummyUnequipItem = mDummyUnequipItem;
     xrDummyGemsItem = mDummyGemsItem;
 }
 
 AdventureInventory::~AdventureInventory()
 {
+    delete mExtendedItemList;
+    delete mGemList;
     delete mItemList;
     if (xrDummyUnequipItem == mDummyUnequipItem) xrDummyUnequipItem = nullptr;
     if (xrDummyGemsItem == mDummyGemsItem) xrDummyGemsItem = nullptr;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class AdventureCombatEntity;
 class AdventureItem;
 class BirchAutoBuffer;
 class BirchLinkedList;
@@ -67,7 +68,31 @@ public:
 
     static void HookToLuaState(lua_State* pLuaState);
 
+    // --- Doctor bag and the menus' lists ---
+    int GetDoctorBagCharges() const { return mDoctorBagCharges; }
+    int GetDoctorBagChargesMax() const { return mDoctorBagChargesMax; }
+    float GetDoctorBagPotency() const { return mDoctorBagPotency; }
+    // Charges are kept within 0 and the maximum; the potency is never below 1.
+    void SetDoctorBagCharges(int pCharges);
+    void SetDoctorBagMaxCharges(int pMax);
+    void SetDoctorBagPotency(float pPotency);
+    // Neither list owns its items.
+    BirchLinkedList* GetExtendedItemList() const { return mExtendedItemList; }
+    BirchLinkedList* GetGemList() const { return mGemList; }
+    // The active party's equipment under each wearer's name, then every item under "Null".
+    void BuildExtendedItemList();
+    // The choices for one equipment slot of a character, appended to the caller's list.
+    void BuildEquippableList(AdventureCombatEntity* pCharacter, int pSlot, BirchLinkedList* pList);
+    // The placeholder unequip item, then every upgradeable inventory item.
+    void BuildGemListNoEquip();
+
 private:
+    int mDoctorBagCharges = 0;
+    int mDoctorBagChargesMax = 0;
+    float mDoctorBagPotency = 1.0f;
+    BirchLinkedList* mExtendedItemList = nullptr;
+    BirchLinkedList* mGemList = nullptr;
+
     bool mNewEntry = false;
     int32_t mPlatina = 0;
     int mCraftingCounts[cxCraftingGrades] = {0, 0, 0, 0, 0, 0};

@@ -132,7 +132,27 @@ public:
 
     static void HookToLuaState(lua_State* pLuaState);
 
+    // --- Gems in slots, menu stat codes and property lines ---
+    // Puts a gem (or none) into a slot and returns the one that was there, now the
+    // caller's. Refused (none returned, the failed flag set) for a slot outside
+    // the item's gem slots. The host's values include its gems' values.
+    AdventureItem* PlaceGemInSlot(int pSlot, AdventureItem* pGem);
+    AdventureItem* RemoveGemFromSlot(int pSlot) { return PlaceGemInSlot(pSlot, nullptr); }
+    bool DidGemPlacementFail() const { return mGemPlacementFailed; }
+    // The first free upgrade place, or 12 when all are used.
+    int GetUpgradesTotal() const;
+    // The value of a menu stat code (0 health .. 5 initiative, 9 bleed, 10 poison,
+    // 11 corrode, 17 blind effect, 18 terrify; 0 otherwise), with or without the gems' part.
+    int32_t GetPropertyByInventoryHeaders(int pCode, bool pWithoutGems) const;
+    int32_t GetGemBoostPropertyByInventoryHeaders(int pCode) const;
+    // The lines listing the item's non-zero values; rebuilt when the key changes.
+    void ResolvePropertyLines(int pKey);
+    int GetPropertyLinesTotal() const { return mPropertyLinesTotal; }
+    const char* GetPropertyLine(int pIndex) const;
+
 private:
+    void AddItemToProperties(const AdventureItem* pItem, int pSign);
+
     bool mIsAdamantite = false;
     bool mIsStackable = false;
     int32_t mStackSize = 1;
