@@ -269,7 +269,7 @@ void AdventureMenu::RenderEquipMenu()
 
     const int tCount = mEquippableList->GetListSize();
     if (tCount > cxEquipListRows) {
-        const float s = static_cast<float>(mEquipScrollOffset);
+        const float s = static_cast<float>(mEquipScrollOffset < 0 ? 0 : mEquipScrollOffset);
         DrawScrollThumb(r.rEquipScrollbarFront, 1034.0f, 463.0f + 259.0f * s / tCount,
                         463.0f + 259.0f * (s + cxEquipListRows) / tCount);
         r.rEquipFramesScroll->Draw(0.0f, 0.0f);

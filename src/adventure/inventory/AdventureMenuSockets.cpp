@@ -179,7 +179,7 @@ void AdventureMenu::RenderSocketMode()
     BirchLinkedList* rGems = rInventory->GetGemList();
     BirchLinkedListEntry* rEntry = rGems->GetHeadEntry();
     for (int i = 0; i < mSocketScrollOffset && rEntry; i++) rEntry = rEntry->rNext;
-    int tIndex = mSocketScrollOffset;
+    int tIndex = mSocketScrollOffset < 0 ? 0 : mSocketScrollOffset;
     for (int k = 0; k < cxGemListRows && rEntry; k++, rEntry = rEntry->rNext, tIndex++) {
         AdventureItem* rGem = static_cast<AdventureItem*>(rEntry->rData);
         const float y = 484.0f + 25.0f * k;
@@ -205,7 +205,7 @@ void AdventureMenu::RenderSocketMode()
     }
     const int tCount = rGems->GetListSize();
     if (tCount > cxGemListRows) {
-        const float s = static_cast<float>(mSocketScrollOffset);
+        const float s = static_cast<float>(mSocketScrollOffset < 0 ? 0 : mSocketScrollOffset);
         DrawScrollThumb(r.rEquipScrollbarFront, 1034.0f, 463.0f + 259.0f * s / tCount,
                         463.0f + 259.0f * (s + cxGemListRows) / tCount);
         r.rSocketScroll->Draw(0.0f, 0.0f);
