@@ -37,6 +37,8 @@ char** AdventureMenu::xTextImgPath = nullptr;
 bool AdventureMenu::xHasBuiltIconRemaps = false;
 char AdventureMenu::xUpgradeIconRemaps[AdventureMenu::cxStatCodes][4] = {};
 int AdventureMenu::xLastSavefileSortingType = 0;
+std::vector<std::string> AdventureMenu::xRequestedFonts;
+std::vector<std::string> AdventureMenu::xRequestedImages;
 
 namespace {
 
@@ -135,7 +137,10 @@ void AdventureMenu::FetchResources()
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
     int tMissing = 0;
+    xRequestedFonts.clear();
+    xRequestedImages.clear();
     const auto Font = [&](BirchFont*& rSlot, const char* pAlias) {
+        xRequestedFonts.push_back(pAlias);
         rSlot = rLibrary ? rLibrary->GetFont(pAlias) : nullptr;
         if (!rSlot) tMissing++;
     };
@@ -143,6 +148,7 @@ void AdventureMenu::FetchResources()
         char tPath[256];
         if (strncmp(pPath, "Root/", 5) == 0) snprintf(tPath, sizeof(tPath), "%s", pPath);
         else snprintf(tPath, sizeof(tPath), "Root/Images/AdventureUI/%s", pPath);
+        xRequestedImages.push_back(tPath);
         rSlot = nullptr;
         if (rLibrary) {
             DataLibrary::QuietScope tQuiet(rLibrary);

@@ -181,6 +181,11 @@ public:
     static char xUpgradeIconRemaps[cxStatCodes][4];
     static int xLastSavefileSortingType;
 
+    // The font aliases and image paths the last menu constructed asked for, in
+    // the order it asked; data tools and tests lay out art from these.
+    static const std::vector<std::string>& GetRequestedFonts() { return xRequestedFonts; }
+    static const std::vector<std::string>& GetRequestedImages() { return xRequestedImages; }
+
     // Frees every owned static path and the text image remap table and puts the
     // flags and counts back to their start values.
     static void ResetStatics();
@@ -339,6 +344,8 @@ public:
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
+    static std::vector<std::string> xRequestedFonts;
+    static std::vector<std::string> xRequestedImages;
     void FetchResources();
 
     // --- Shared state ---
