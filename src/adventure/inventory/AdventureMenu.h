@@ -244,6 +244,13 @@ public:
     void RenderItemsMenu();
     void RenderItemDescription(AdventureItem* pItem);
     int GetItemsScrollOffset() const { return mItemsScrollOffset; }
+    // Puts the items window on a row directly, as browsing to it would; for tools
+    // and benchmarks that open the screen at a given place.
+    void SetItemsWindow(int pCursor, int pOffset)
+    {
+        mCursor = pCursor;
+        mItemsScrollOffset = pOffset;
+    }
 
     // --- Equipment screen and socketing overlay ---
     void SetToEquipMenu();
