@@ -19,6 +19,7 @@
 #include <strings.h>
 
 char* AdventureLevel::xRootPath = nullptr;
+char* AdventureLevel::xItemListPath = nullptr;
 int AdventureLevel::xRemappingsTotal = 0;
 char** AdventureLevel::xRemappingsCheck = nullptr;
 char** AdventureLevel::xRemappingsResult = nullptr;
@@ -37,6 +38,7 @@ AdventureLevel::~AdventureLevel()
     delete mDestroyedEnemies;
     delete mControlLockouts;
     delete mMenu;
+    free(mTransitionDestination);
 }
 
 TilemapActor* AdventureLevel::LocatePlayerActor() const

@@ -1,6 +1,7 @@
 // The adventure tile level: so far its type, statics, destroyed enemies, player actor id,
 // control lockouts, camera, lighting switch and save block.
 #pragma once
+#include "core/math/KestrelColor.h"
 #include "core/math/TwoDimensionReal.h"
 #include "world/tilemaps/TiledLevel.h"
 
@@ -32,6 +33,11 @@ public:
     // dodge, accuracy, movement. Never reset by a level; the treasure census reads them.
     static constexpr int cxCatalystKinds = 6;
     static int xCountCatalyst[cxCatalystKinds];
+
+    // --- Party inventory scripts ---
+    // The item-list script ("Item Path"): run with an item name, it makes that
+    // item in the party inventory. Owned; null until a script sets it.
+    static char* xItemListPath;
 
     AdventureLevel();
     ~AdventureLevel() override;
@@ -97,6 +103,26 @@ public:
     // --- Pause menu: made with the level and deleted with it ---
     AdventureMenu* GetMenu() const { return mMenu; }
 
+    // --- Developer hooks the debug menu calls (AdventureLevelDebug.cpp) ---
+    // So far the transition and the fade are only recorded for the level's
+    // update to pick up; the place of arrival is always "PlayerStart".
+    void Debug_TransitionTo(const char* pMapName);
+    const char* GetTransitionDestination() const { return mTransitionDestination; }
+    void Debug_FireCutscene(const char* pName);
+    void Debug_WipeFieldEnemies();
+    void Debug_RespawnFieldEnemies();
+    struct ScriptFade
+    {
+        int mTicks = 0;
+        KestrelColor mStart;
+        KestrelColor mEnd;
+        int mPass = 0;
+        bool mHold = false;
+        bool mIsActive = false;
+    };
+    void ActivateScriptFade(int pTicks, const KestrelColor& pStart, const KestrelColor& pEnd, int pPass, bool pHold);
+    const ScriptFade& GetScriptFade() const { return mScriptFade; }
+
 protected:
     TwoDimensionReal mCameraDimensions;
     bool mIsLightingActive = false;
@@ -108,4 +134,8 @@ private:
     BirchLinkedList* mControlLockouts = nullptr;
     int mPlayerActorID = 0;
     AdventureMenu* mMenu = nullptr;
+
+    // --- Developer hooks ---
+    char* mTransitionDestination = nullptr;
+    ScriptFade mScriptFade;
 };

@@ -19,7 +19,6 @@
 #include <new>
 
 // --- Statics ---------------------------------------------------------------------
-char* AdventureMenu::xGemcutterResolveScript = nullptr;
 char* AdventureMenu::xChatResolveScript = nullptr;
 char* AdventureMenu::xRestResolveScript = nullptr;
 char* AdventureMenu::xWarpResolveScript = nullptr;

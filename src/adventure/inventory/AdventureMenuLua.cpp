@@ -1,6 +1,6 @@
 // Script functions of the pause menu: AM_GetProperty, AM_SetProperty,
-// AM_SetMapInfo, AM_SetFormProperty, AM_SetShopProperty, AM_GetShopInventory and
-// AM_SetGemcutterProperty. They act on the current adventure level's menu or on
+// AM_SetMapInfo, AM_SetFormProperty, AM_SetShopProperty and AM_GetShopInventory
+// (AM_SetGemcutterProperty lives with the gem cutter). They act on the current adventure level's menu or on
 // the menu's statics.
 #include "adventure/inventory/AdventureMenu.h"
 
@@ -317,21 +317,6 @@ int Hook_AM_GetShopInventory(lua_State* L)
     return 1;
 }
 
-// --- AM_SetGemcutterProperty ---
-int Gem_Dummy(lua_State*, void*)
-{
-    return 0;
-}
-
-int Hook_AM_SetGemcutterProperty(lua_State* L)
-{
-    static const LuaPropertyTable xMenuRows("AM_SetGemcutterProperty", { { "DUMMY", 1, Gem_Dummy } });
-    if (lua_gettop(L) < 1) return LuaArgError("AM_SetGemcutterProperty");
-    AdventureMenu* rMenu = AdventureMenu::Fetch();
-    if (!rMenu) return LuaTypeError("AM_SetGemcutterProperty");
-    return xMenuRows.Dispatch(L, rMenu);
-}
-
 const LuaFunctionEntry cxAdventureMenuFunctions[] = {
     { "AM_GetProperty", Hook_AM_GetProperty },
     { "AM_SetProperty", Hook_AM_SetProperty },
@@ -339,7 +324,6 @@ const LuaFunctionEntry cxAdventureMenuFunctions[] = {
     { "AM_SetFormProperty", Hook_AM_SetFormProperty },
     { "AM_SetShopProperty", Hook_AM_SetShopProperty },
     { "AM_GetShopInventory", Hook_AM_GetShopInventory },
-    { "AM_SetGemcutterProperty", Hook_AM_SetGemcutterProperty },
     { nullptr, nullptr },
 };
 
@@ -348,4 +332,5 @@ const LuaFunctionEntry cxAdventureMenuFunctions[] = {
 void AdventureMenu::HookToLuaState(lua_State* pLuaState)
 {
     RegisterLuaFunctionTable(pLuaState, cxAdventureMenuFunctions);
+    HookGemcutterToLuaState(pLuaState);
 }
