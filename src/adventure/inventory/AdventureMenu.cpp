@@ -140,7 +140,8 @@ void AdventureMenu::FetchResources()
     xRequestedImages.clear();
     const auto Font = [&](BirchFont*& rSlot, const char* pAlias) {
         xRequestedFonts.push_back(pAlias);
-        rSlot = rLibrary ? rLibrary->GetFont(pAlias) : nullptr;
+        // One summary line below reports what is missing, not a warning per font.
+        rSlot = (rLibrary && rLibrary->FontAliasExists(pAlias)) ? rLibrary->GetFont(pAlias) : nullptr;
         if (!rSlot) tMissing++;
     };
     const auto Image = [&](BirchBitmap*& rSlot, const char* pPath) {

@@ -238,6 +238,25 @@ TEST_F(EquipmentTest, ExchangeReturnsTheOldItemAndItsGems)
     EXPECT_EQ(mMenu->GetCursor(), 2);
 }
 
+TEST_F(EquipmentTest, EquippingAnEmptySlotLeavesOtherItemsTheirGems)
+{
+    // The inventory's last registration is a socketed ring that nothing handed back.
+    AdventureItem* rRing = MakeItem("Ring", AdventureItem::cxKindAccessory, 1);
+    AdventureItem* rRuby = MakeGem("Ruby", 5);
+    rRing->PlaceGemInSlot(0, rRuby);
+    AdventureItem* rCoat = MakeItem("Coat", AdventureItem::cxKindArmor);
+    mInventory->RegisterItem(rCoat);
+    mInventory->RegisterItem(rRing);
+    ASSERT_EQ(mInventory->GetLastRegisteredItem(), rRing);
+
+    OpenSlot(1);
+    PressKey(cxDown);
+    PressKey(cxActivate);
+    EXPECT_EQ(rMei->GetArmor(), rCoat);
+    EXPECT_EQ(rRing->GetGemInSlot(0), rRuby);
+    EXPECT_FALSE(InInventory(rRuby));
+}
+
 TEST_F(EquipmentTest, UnequipArmorLeavesTheSlotEmptyAndTheListRebuilt)
 {
     AdventureItem* rArmor = MakeItem("Coat", AdventureItem::cxKindArmor);
