@@ -1,7 +1,8 @@
 // The one dialogue box of the adventure, combat and text-adventure modes: text
 // revealed letter by letter under a speaker name, with markup, a bench of seven
 // portraits, decisions, the darkened major-sequence presentation, conversation
-// topics and the topics save block. The map manager owns the one instance.
+// topics and the topics save block, the full-screen scenes and credits, and the
+// visual-novel presentation. The map manager owns the one instance.
 #pragma once
 #include "core/base/RootObject.h"
 #include "core/math/KestrelColor.h"
