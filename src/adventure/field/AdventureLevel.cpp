@@ -18,6 +18,7 @@
 #include <strings.h>
 
 char* AdventureLevel::xRootPath = nullptr;
+char* AdventureLevel::xItemListPath = nullptr;
 int AdventureLevel::xRemappingsTotal = 0;
 char** AdventureLevel::xRemappingsCheck = nullptr;
 char** AdventureLevel::xRemappingsResult = nullptr;
@@ -34,6 +35,7 @@ AdventureLevel::~AdventureLevel()
 {
     delete mDestroyedEnemies;
     delete mControlLockouts;
+    free(mTransitionDestination);
 }
 
 TilemapActor* AdventureLevel::LocatePlayerActor() const
