@@ -71,7 +71,17 @@ public:
 
     static void HookToLuaState(lua_State* pLuaState);
 
+    // ---- What the field level calls each tick (least forms until combat runs) ----
+    // True while a combat runs.
+    bool IsVisible() const { return mIsCombatVisible; }
+    void Update() {}
+    // True when the combat screen takes the whole tick.
+    bool StopsUpdate() const { return mIsCombatVisible; }
+    void Render() {}
+    // ---- End of field calls ----
+
 private:
+    bool mIsCombatVisible = false;
     bool mMemoryCursor = false;
 
     // --- Party ---
