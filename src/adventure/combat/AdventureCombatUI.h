@@ -17,6 +17,8 @@ public:
 
     // True once every status icon was found; ability descriptions draw only then.
     static bool xAreIconsValid;
+    // Folder of the combat scenes under the adventure root path; null until set.
+    static char* xCutsceneFolderPath;
 
     // Inactive, with an empty party roster and no combat running.
     AdventureCombatUI();

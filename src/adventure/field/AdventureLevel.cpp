@@ -35,6 +35,7 @@ AdventureLevel::~AdventureLevel()
 {
     delete mDestroyedEnemies;
     delete mControlLockouts;
+    free(mTransitionDestination);
 }
 
 TilemapActor* AdventureLevel::LocatePlayerActor() const

@@ -1,6 +1,7 @@
 // The adventure tile level: so far its type, statics, destroyed enemies, player actor id,
 // control lockouts, camera, lighting switch and save block.
 #pragma once
+#include "core/math/KestrelColor.h"
 #include "core/math/TwoDimensionReal.h"
 #include "world/tilemaps/TiledLevel.h"
 
@@ -98,6 +99,26 @@ public:
 
     static void HookToLuaState(lua_State* pLuaState);
 
+    // --- Developer hooks the debug menu calls (AdventureLevelDebug.cpp) ---
+    // So far the transition and the fade are only recorded for the level's
+    // update to pick up; the place of arrival is always "PlayerStart".
+    void Debug_TransitionTo(const char* pMapName);
+    const char* GetTransitionDestination() const { return mTransitionDestination; }
+    void Debug_FireCutscene(const char* pName);
+    void Debug_WipeFieldEnemies();
+    void Debug_RespawnFieldEnemies();
+    struct ScriptFade
+    {
+        int mTicks = 0;
+        KestrelColor mStart;
+        KestrelColor mEnd;
+        int mPass = 0;
+        bool mHold = false;
+        bool mIsActive = false;
+    };
+    void ActivateScriptFade(int pTicks, const KestrelColor& pStart, const KestrelColor& pEnd, int pPass, bool pHold);
+    const ScriptFade& GetScriptFade() const { return mScriptFade; }
+
 protected:
     TwoDimensionReal mCameraDimensions;
     bool mIsLightingActive = false;
@@ -108,4 +129,8 @@ private:
     BirchLinkedList* mDestroyedEnemies = nullptr;
     BirchLinkedList* mControlLockouts = nullptr;
     int mPlayerActorID = 0;
+
+    // --- Developer hooks ---
+    char* mTransitionDestination = nullptr;
+    ScriptFade mScriptFade;
 };
