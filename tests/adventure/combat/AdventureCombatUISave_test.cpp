@@ -403,7 +403,9 @@ TEST_F(PartySaveTest, SocketPairsMoveOnlyListedGemsIntoFreeSlots)
         EXPECT_EQ(Inventory()->GetItem("Opal") != nullptr, !rCase.mOpalInPlate);
         EXPECT_EQ(Inventory()->GetItem("Ruby") != nullptr, !rCase.mRubyInSword);
         EXPECT_EQ(Inventory()->GetCountOf("Potion"), 3);
-        if (rPlateGem) EXPECT_EQ(rMei->GetArmor()->GetHealthBoost(), 15);
+        if (rPlateGem) {
+            EXPECT_EQ(rMei->GetArmor()->GetHealthBoost(), 15);
+        }
     }
 }
 
@@ -462,7 +464,9 @@ TEST_F(PartySaveTest, TenThousandByteFlipsLoadOrRefuseCleanly)
             if (AdventureCombatEntity* rMember = Combat()->GetMemberInSlot(s)) {
                 for (int e = 0; e < AdventureCombatEntity::cxEquipSlots; e++) {
                     AdventureItem* rWorn = rMember->GetEquipmentBySlot(e);
-                    if (rWorn) ASSERT_FALSE(Inventory()->GetItemList()->IsElementOnList(rWorn));
+                    if (rWorn) {
+                        ASSERT_FALSE(Inventory()->GetItemList()->IsElementOnList(rWorn));
+                    }
                 }
             }
         }
