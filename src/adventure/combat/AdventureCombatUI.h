@@ -63,6 +63,10 @@ public:
     void Debug_RestoreParty();
     void Debug_AwardEXP(int32_t pAmount);
 
+    // --- Doctor bag ---
+    // Spends doctor-bag charges: slot -1 heals the active party, 0-3 one member.
+    void HealFromDoctorBag(int pSlot);
+
     // The save preview fields: four party slots, the level name, the time of saving.
     void WriteLoadInfo(BirchAutoBuffer* pBuffer);
     // The party block: roster size, each character's record, the four slot names.

@@ -424,6 +424,10 @@ public:
     void SetAmbientLight(float pRed, float pGreen, float pBlue, float pAlpha);
     // ---- End of lighting ----
 
+    // The level's frame (AdventureLevelRender.cpp): so far only the debug menu,
+    // drawn over everything while it is visible.
+    void Render() override;
+
     // --- Developer hooks the debug menu calls (AdventureLevelDebug.cpp) ---
     // So far the transition and the fade are only recorded for the level's
     // update to pick up; the place of arrival is always "PlayerStart".

@@ -7,6 +7,7 @@
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "adventure/inventory/AdventureMenu.h"
+#include "adventure/inventory/AdventureDebugFixtures.h"
 #include "boot/Startup.h"
 #include "support/DeletionQueueGuard.h"
 #include "support/SampleDataFixture.h"
@@ -64,6 +65,8 @@ protected:
     ktest::ValueGuard<char*> mItemPathGuard{AdventureLevel::xItemListPath, nullptr};
     ktest::ValueGuard<char*> mGemPathGuard{AdventureMenu::xGemcutterResolveScript, nullptr};
     ktest::DeletionQueueGuard mGarbage;
+    // The launch script fills the debug menu's lists.
+    ktest::DebugListsGuard mDebugLists;
     ktest::WorkingFolder mFolder{ktest::SampleDataFolder()};
 };
 

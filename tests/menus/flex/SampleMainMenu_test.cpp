@@ -2,6 +2,7 @@
 // buttons by priority with their descriptions, the credits screen and its way
 // back, and the options menu that takes the main menu's place.
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/inventory/AdventureDebugFixtures.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/lumps/BirchLumpManager.h"
 #include "core/saves/SaveManager.h"
@@ -125,6 +126,9 @@ TEST_F(SampleMainMenu, AdventureClosesTheMenuAndBuildsTheSampleField)
     for (const char* tFile : { "MapData.blf", "Constructor.lua" }) {
         boost::filesystem::copy_file(boost::filesystem::path("Data/Adventure/Maps/Field") / tFile, tRoot / "Maps" / "Field" / tFile);
     }
+    boost::filesystem::create_directories(tRoot / "Debug");
+    boost::filesystem::copy_file("Data/Adventure/Debug/DebugLists.lua", tRoot / "Debug" / "DebugLists.lua");
+    ktest::DebugListsGuard tDebugLists;
     BirchLumpManager tLumps;
     ktest::ValueGuard<BirchLumpManager*> tLumpsGuard{Global::Shared()->gLumpManager, &tLumps};
     ktest::ValueGuard<char*> tRootGuard{AdventureLevel::xRootPath, nullptr};
@@ -138,6 +142,8 @@ TEST_F(SampleMainMenu, AdventureClosesTheMenuAndBuildsTheSampleField)
     EXPECT_STREQ(rLevel->GetName(), "Field");
     EXPECT_NE(rLevel->GetDoorList()->GetElementByName("FrontDoor"), nullptr);
     EXPECT_EQ(mMaps->GetMenuStackHead(), nullptr);
+    // The debug menu's lists are filled for the field.
+    EXPECT_EQ(AdventureDebug::xWarpDestinationsTotal, 1);
     free(AdventureLevel::xRootPath);
 }
 
