@@ -12,6 +12,7 @@
 #include <ctime>
 
 bool AdventureCombatUI::xAreIconsValid = false;
+char* AdventureCombatUI::xCutsceneFolderPath = nullptr;
 
 AdventureCombatUI::AdventureCombatUI() = default;
 AdventureCombatUI::~AdventureCombatUI() = default;
@@ -68,4 +69,12 @@ bool AdventureCombatUI::CheckBlock(VirtualFile* pFile)
     }
     for (int i = 0; i < cxPartySlots && !pFile->IsEndOfData(); i++) pFile->SkipLenString();
     return !pFile->IsEndOfData();
+}
+
+void AdventureCombatUI::Debug_RestoreParty()
+{
+}
+
+void AdventureCombatUI::Debug_AwardEXP(int)
+{
 }

@@ -12,6 +12,8 @@ public:
 
     // True once every status icon was found; ability descriptions draw only then.
     static bool xAreIconsValid;
+    // Folder of the combat scenes under the adventure root path; null until set.
+    static char* xCutsceneFolderPath;
 
     // Inactive, with an empty party roster and no combat running.
     AdventureCombatUI();
@@ -35,8 +37,23 @@ public:
     // the file or holds records this build cannot step over.
     static bool CheckBlock(VirtualFile* pFile);
 
+    // Developer awards of the debug menu, for every occupied party slot; the
+    // roster holds no members yet, so so far they change nothing.
+    void Debug_RestoreParty();
+    void Debug_AwardEXP(int pAmount);
+
     static void HookToLuaState(lua_State* pLuaState);
 
+    // ---- What the field level calls each tick (least forms until combat runs) ----
+    // True while a combat runs.
+    bool IsVisible() const { return mIsCombatVisible; }
+    void Update() {}
+    // True when the combat screen takes the whole tick.
+    bool StopsUpdate() const { return mIsCombatVisible; }
+    void Render() {}
+    // ---- End of field calls ----
+
 private:
+    bool mIsCombatVisible = false;
     bool mMemoryCursor = false;
 };

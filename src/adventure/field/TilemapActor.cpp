@@ -439,6 +439,40 @@ void TilemapActor::ReresolveAllImages()
     }
 }
 
+void TilemapActor::BuildGraphicsFromName(const char* pName, bool pEightDirections, bool pTwoDirections)
+{
+    if (!pName) return;
+    char tPath[256] = {};
+    auto tSetBoth = [this, &tPath](int pFacing, int pFrame) {
+        SetMoveImage(pFacing, pFrame, tPath);
+        SetRunImage(pFacing, pFrame, tPath);
+    };
+    if (!strcasecmp(pName, "BagRefill")) {
+        for (int tFrame = 0; tFrame < cxFrames; tFrame++) {
+            snprintf(tPath, sizeof(tPath), "Root/Images/Sprites/BagRefill/%i", tFrame);
+            for (int tFacing = 0; tFacing < cxFacings; tFacing++) tSetBoth(tFacing, tFrame);
+        }
+        return;
+    }
+    static const char* const cxEightWords[cxFacings] = { "North", "NE", "East", "SE", "South", "SW", "West", "NW" };
+    // The four-way scheme: north, east for the three eastern facings, south, west for the three western.
+    static const char* const cxFourWords[cxFacings] = { "North", "East", "East", "East", "South", "West", "West", "West" };
+    static const char* const cxTwoWords[cxFacings] = { "East", "East", "East", "East", "West", "West", "West", "West" };
+    const char* const* rWords = pEightDirections ? cxEightWords : (pTwoDirections ? cxTwoWords : cxFourWords);
+    for (int tFacing = 0; tFacing < cxFacings; tFacing++) {
+        for (int tFrame = 0; tFrame < cxFrames; tFrame++) {
+            snprintf(tPath, sizeof(tPath), "Root/Images/Sprites/%s/%s|%i", pName, rWords[tFacing], tFrame);
+            tSetBoth(tFacing, tFrame);
+        }
+    }
+    if (!strcasecmp(pName, "Scraprat")) {
+        mSpecialIdle = true;
+        mIsTiny = true;
+    } else if (!strcasecmp(pName, "VoidRift")) {
+        mRiftSequence = true;
+    }
+}
+
 BirchBitmap* TilemapActor::ResolveFrame() const
 {
     if (mIsSpecialFrameActive) return rSpecialFrameImage;

@@ -163,6 +163,8 @@ public:
     const TA_Image_Resolve_Pack* GetImagePathRecord() const { return mImagePaths; }
     void ReresolveLocalImages();
     static void ReresolveAllImages();
+    // Walk and run images from the sprite naming scheme "Root/Images/Sprites/<name>/...".
+    void BuildGraphicsFromName(const char* pName, bool pEightDirections, bool pTwoDirections);
     // The image to show now, or null.
     BirchBitmap* ResolveFrame() const;
 

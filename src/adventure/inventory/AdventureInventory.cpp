@@ -1,10 +1,12 @@
 // The inventory: so far its items, money, crafting and catalyst counts and save block.
 #include "adventure/inventory/AdventureInventory.h"
 
+#include "adventure/field/AdventureLevel.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchAutoBuffer.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/files/VirtualFile.h"
+#include "core/script/LuaManager.h"
 #include "world/maps/MapManager.h"
 
 #include <cstdlib>
@@ -186,4 +188,18 @@ bool AdventureInventory::CheckBlock(VirtualFile* pFile)
     if (tPairs < 0 || tPairs > pFile->GetRemainingBytes() / cxPairBytes) return false;
     pFile->SkipBytes(tPairs * cxPairBytes);
     return !pFile->IsEndOfData();
+}
+
+void AdventureInventory::Debug_AwardPlatina()
+{
+    SetPlatina(mPlatina + 1000);
+}
+
+void AdventureInventory::Debug_AwardCrafting()
+{
+    static const char* const cxMaterials[] = { "Adamantite Powder x10", "Adamantite Flakes x10", "Adamantite Shard x10",
+                                               "Adamantite Piece x10",  "Adamantite Chunk x10",  "Adamantite Ore x10" };
+    LuaManager* rLua = LuaManager::Fetch();
+    if (!rLua || !AdventureLevel::xItemListPath) return;
+    for (const char* rMaterial : cxMaterials) rLua->ExecuteLuaFile(AdventureLevel::xItemListPath, 1, "S", rMaterial);
 }

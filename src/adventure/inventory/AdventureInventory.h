@@ -37,6 +37,10 @@ public:
     int32_t GetPlatina() const { return mPlatina; }
     void SetPlatina(int32_t pAmount) { mPlatina = pAmount; }
     int GetCraftingCount(int pGrade) const;
+    // Developer awards of the debug menu: 1000 platina; ten of each crafting
+    // material through the item-list script.
+    void Debug_AwardPlatina();
+    void Debug_AwardCrafting();
     void SetCraftingCount(int pGrade, int pCount);
 
     // Catalysts: permanent bonuses by type (0 health, 1 attack, 2 initiative,
