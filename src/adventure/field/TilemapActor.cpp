@@ -359,18 +359,6 @@ void TilemapActor::BeginDying()
     mDeathTimer = 0;
 }
 
-bool TilemapActor::IsPositionClipped(int pX, int pY) const
-{
-    return mCollisionFlag && IsPositionClippedOverride(pX, pY);
-}
-
-bool TilemapActor::IsPositionClippedOverride(int pX, int pY) const
-{
-    const float tX = static_cast<float>(pX);
-    const float tY = static_cast<float>(pY);
-    return tX >= mWorldX && tX <= mWorldX + cxBoxSize && tY >= mWorldY && tY <= mWorldY + cxBoxSize;
-}
-
 // --- Images -------------------------------------------------------------------------------
 
 void TilemapActor::SetMoveImage(int pFacing, int pFrame, const char* pPath)
