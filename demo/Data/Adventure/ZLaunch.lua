@@ -1,8 +1,17 @@
 -- The adventure mode's launch script: run by the save-slot browser with the path of
--- the chosen save, or with nothing for a new game. The sample data has no adventure
--- to start, so it only says what it was given.
-if (LM_GetNumOfArgs() > 0) then
-    io.stderr:write("ZLaunch.lua: load " .. LM_GetScriptArgument(0) .. "\n")
+-- the chosen save, or with nothing for a new game. Either way the new game's party
+-- is made first; a save then restores what the party earned. The sample data has
+-- no adventure maps yet, so the game stays at the menu afterwards.
+local sSave = nil
+if (LM_GetNumOfArgs() > 0) then sSave = LM_GetScriptArgument(0) end
+
+LM_ExecuteScript("Data/Adventure/NewGame.lua")
+if (sSave ~= nil) then
+    local bLoaded = Save_ExecuteAdventureLoad(sSave)
+    io.stderr:write("ZLaunch.lua: load " .. sSave .. (bLoaded and "\n" or " failed\n"))
 else
     io.stderr:write("ZLaunch.lua: new game\n")
 end
+
+-- The debug menu's lists, for the levels the adventure opens.
+LM_ExecuteScript("Data/Adventure/Debug/DebugLists.lua")

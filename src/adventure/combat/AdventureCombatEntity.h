@@ -10,9 +10,11 @@
 
 class AdventureCombatActionCategory;
 class AdventureItem;
+class BirchAutoBuffer;
 class BirchBitmap;
 class BirchLinkedList;
 class DataList;
+class VirtualFile;
 struct StatusIconPack;
 struct lua_State;
 
@@ -34,6 +36,12 @@ struct CombatDropPack
     int32_t mHigh;
     char mItemName[cxItemNameLen];
 };
+
+// One equipment slot of a save record: the item's name, unique id and charges,
+// or "NULL" alone for an empty slot.
+void WriteItemName(BirchAutoBuffer* pBuffer, const AdventureItem* pItem);
+// Replaces the slot's item with the saved one, made by the item-list script.
+void HandleItemInSlot(VirtualFile* pFile, AdventureItem*& rSlot);
 
 // current = base + gain x level; true when the whole part of current rose.
 bool RecomputeStat(float pBase, float pGain, int pLevel, float& rCurrent);
@@ -282,6 +290,18 @@ public:
     void SetCharacterFaceTableDim(float pLft, float pTop, float pRgt, float pBot);
     void SetRenderPoint(int pSlot, float pX, float pY);
     void GetUIRenderPosition(int pSlot, float& rX, float& rY) const;
+
+    // --- Save record (the party block keeps one per roster character) ---
+    void WriteToBuffer(BirchAutoBuffer* pBuffer);
+    // Reads the record after its name; the creation script has already run.
+    void ReadFromFile(VirtualFile* pFile);
+    // Steps over the record of a character that is not in the roster.
+    static void SkipEntityData(VirtualFile* pFile);
+    // Walks a record after its name without running any script; false (with a
+    // message) when its ability count is negative or more than the bytes left hold.
+    static bool CheckRecord(VirtualFile* pFile);
+    // Wearer references, bonus total and health boost follow the worn items again.
+    void RefreshEquipment();
 
     static void HookToLuaState(lua_State* pLuaState);
 

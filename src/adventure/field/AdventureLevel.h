@@ -41,8 +41,6 @@ public:
     // The adventure mode's data folder; map constructors lie at
     // "%s/Maps/%s/Constructor.lua" below it.
     static char* xRootPath;
-    // The item-list script: run with an item name, it creates that item in the inventory.
-    static char* xItemListPath;
     // Map-name remappings set by scripts: a count and two arrays of that many
     // owned names; slots not yet set are null.
     static int xRemappingsTotal;
@@ -88,6 +86,10 @@ public:
     static bool xForceZeroLayerVolume;
     static int xZeroOffIntensityTicks;
     // ---- End of level core statics ----
+    // --- Party inventory scripts ---
+    // The item-list script ("Item Path"): run with an item name, it makes that
+    // item in the party inventory. Owned; null until a script sets it.
+    static char* xItemListPath;
 
     AdventureLevel();
     ~AdventureLevel() override;

@@ -1,5 +1,5 @@
 // Adventure items: names and name lines, kind flags, boosts, charges, cooldown,
-// the combat action and copying.
+// the combat action and copying. Gems, upgrades and lines are in AdventureItemGems.cpp.
 #include "adventure/inventory/AdventureItem.h"
 
 #include "adventure/combat/AdventureCombatAction.h"
@@ -46,8 +46,7 @@ AdventureItem::~AdventureItem()
     free(mDescription);
     free(mTopName);
     free(mBotName);
-    for (int i = 0; i < mPropertyLinesTotal && mPropertyLines; i++) free(mPropertyLines[i]);
-    free(mPropertyLines);
+    FreePropertyLines();
     delete mAllowedCharacters;
     for (AdventureItem*& rGem : mGems) {
         delete rGem;
@@ -219,33 +218,6 @@ void AdventureItem::ConsumeCombatAction()
 {
     if (mChargesMax > 0 && mCharges > 0) mCharges--;
     if (mCooldown > 0) mCurrentCooldown = mCooldown;
-}
-
-void AdventureItem::SetGemCap(int pCount)
-{
-    if (pCount < 0) pCount = 0;
-    if (pCount > cxGemSlots) pCount = cxGemSlots;
-    mGemSlotCount = pCount;
-}
-
-AdventureItem* AdventureItem::GetGemInSlot(int pSlot) const
-{
-    if (pSlot < 0 || pSlot >= cxGemSlots) return nullptr;
-    return mGems[pSlot];
-}
-
-void AdventureItem::SetGemInSlot(int pSlot, AdventureItem* pGem)
-{
-    if (pSlot < 0 || pSlot >= cxGemSlots || pGem == this || mGems[pSlot] == pGem) return;
-    delete mGems[pSlot];
-    mGems[pSlot] = pGem;
-    if (pGem) pGem->rHost = this;
-}
-
-int8_t AdventureItem::GetUpgradeCode(int pSlot) const
-{
-    if (pSlot < 0 || pSlot >= cxUpgradeCodes) return -1;
-    return mUpgradeCodes[pSlot];
 }
 
 AdventureItem* AdventureItem::Clone() const

@@ -86,6 +86,11 @@ public:
     void SetEvasionBoost(int32_t pValue) { mEvasionBoost = pValue; }
     void SetInitiativeBoost(int32_t pValue) { mInitiativeBoost = pValue; }
     int32_t GetHealthBoost() const { return mHealthBoost; }
+    int32_t GetDamageBoost() const { return mDamageBoost; }
+    int32_t GetProtectionBoost() const { return mProtectionBoost; }
+    int32_t GetAccuracyBoost() const { return mAccuracyBoost; }
+    int32_t GetEvasionBoost() const { return mEvasionBoost; }
+    int32_t GetInitiativeBoost() const { return mInitiativeBoost; }
     // The boost answering a combat modifier code: 9 damage, 10 protection,
     // 11 accuracy, 12 evasion, 13 initiative; 0 for every other code.
     int32_t GetModifier(int pCode) const;
@@ -113,14 +118,84 @@ public:
     bool CanBeUsedInCombatRightNow() const;
     void ConsumeCombatAction();
 
-    // Gem slots: only their count and contents are kept here so far.
+    // --- Gems, upgrades, quality and display lines ---
+    // Stat indices shared by the gem and upgrade code: the six boosts, then the
+    // eight equipment-bonus values.
+    static constexpr int cxStatHealth = 0;
+    static constexpr int cxStatDamage = 1;
+    static constexpr int cxStatProtection = 2;
+    static constexpr int cxStatAccuracy = 3;
+    static constexpr int cxStatEvasion = 4;
+    static constexpr int cxStatInitiative = 5;
+    static constexpr int cxStatFirstBonus = 6;
+    static constexpr int cxStatTotal = 14;
+    static constexpr int cxUpgradeGrades = 6;
+    static constexpr int cxUpgradeNameLen = 32;
+
+    // Gem-cutting costs: row = upgrades the gem already has, column = adamantite grade.
+    static bool xBuiltUpgradeCosts;
+    static int32_t xUpgradeCost[cxUpgradeCodes][cxUpgradeGrades];
+    static char xUpgradeNames[cxUpgradeGrades][cxUpgradeNameLen];
+    static void InitGemcutterCosts();
+
+    // Comparison lines shared by every item, rebuilt when the pair of names changes.
+    static char* xComparisonItemA;
+    static char* xComparisonItemB;
+    static char** xComparisonLines;
+    static int32_t xComparisonLinesTotal;
+    static void ClearComparisonLines();
+
     void SetGemCap(int pCount);
     int GetGemSlots() const { return mGemSlotCount; }
     AdventureItem* GetGemInSlot(int pSlot) const;
-    // Takes ownership of a gem for one slot (the old one is deleted); used by
-    // the gem overlay and by tests.
-    void SetGemInSlot(int pSlot, AdventureItem* pGem);
+    // Returns the gem that was in the slot, which then belongs to the caller. A
+    // slot outside the gem slot count is refused (null, failed flag set).
+    AdventureItem* PlaceGemInSlot(int pSlot, AdventureItem* pGem);
+    AdventureItem* RemoveGemFromSlot(int pSlot) { return PlaceGemInSlot(pSlot, nullptr); }
+    bool DidGemPlacementFail() const { return mGemPlacementFailed; }
+    void AddItemToProperties(const AdventureItem* pGem);
+    void RemoveItemFromProperties(const AdventureItem* pGem);
+
+    // Values by stat index (see cxStat...), stored (gems included), without the
+    // gems in the slots, and the gems' part alone.
+    int32_t GetStatValue(int pStat) const;
+    int32_t GetStatValueNoGems(int pStat) const;
+    int32_t GetStatValueFromGems(int pStat) const;
+    int32_t GetHealthBoostNoGems() const { return GetStatValueNoGems(cxStatHealth); }
+    int32_t GetDamageBoostNoGems() const { return GetStatValueNoGems(cxStatDamage); }
+    int32_t GetProtectionBoostNoGems() const { return GetStatValueNoGems(cxStatProtection); }
+    int32_t GetAccuracyBoostNoGems() const { return GetStatValueNoGems(cxStatAccuracy); }
+    int32_t GetEvasionBoostNoGems() const { return GetStatValueNoGems(cxStatEvasion); }
+    int32_t GetInitiativeBoostNoGems() const { return GetStatValueNoGems(cxStatInitiative); }
+    int32_t GetEquipmentBonusNoGems(int pIndex) const;
+    int32_t GetHealthBoostFromGems() const { return GetStatValueFromGems(cxStatHealth); }
+    int32_t GetDamageBoostFromGems() const { return GetStatValueFromGems(cxStatDamage); }
+    int32_t GetProtectionBoostFromGems() const { return GetStatValueFromGems(cxStatProtection); }
+    int32_t GetAccuracyBoostFromGems() const { return GetStatValueFromGems(cxStatAccuracy); }
+    int32_t GetEvasionBoostFromGems() const { return GetStatValueFromGems(cxStatEvasion); }
+    int32_t GetInitiativeBoostFromGems() const { return GetStatValueFromGems(cxStatInitiative); }
+    int32_t GetEquipmentBonusFromGems(int pIndex) const;
+    // Menu stat codes: 0-5 the boosts, 9 bleed, 10 poison, 11 corrode, 17 blind
+    // effect, 18 terrify; every other code 0.
+    int32_t GetPropertyByInventoryHeaders(int pCode, bool pWithoutGems) const;
+    int32_t GetGemBoostPropertyByInventoryHeaders(int pCode) const;
+
+    // Upgrades: an option list holds sub-lists named by adjective whose first
+    // entry is the code in decimal and the rest stat lines ("ATP 2").
+    int GetUpgradesTotal() const;
     int8_t GetUpgradeCode(int pSlot) const;
+    void ApplyUpgrade(BirchLinkedList* pOptions, int pIndex);
+    void ApplyUpgradeByCode(BirchLinkedList* pOptions, int pCode);
+
+    void SetOverrideQuality(float pQuality);
+    float ComputeQuality() const;
+
+    void ResolvePropertyLines(int pKey);
+    int GetPropertyLinesTotal() const { return mPropertyLinesTotal; }
+    const char* GetPropertyLine(int pLine) const;
+    void ResolveComparisonLines(const AdventureItem* pOther) const;
+    void ResolveGemCoordinates(int pSlot, const BirchBitmap* pSheet, float& rLeft, float& rTop, float& rRight,
+                               float& rBottom) const;
 
     // The combatant wearing the item; the equip operations keep it.
     AdventureCombatEntity* GetWearer() const { return rWearer; }
@@ -133,6 +208,9 @@ public:
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
+    void AddStatValue(int pStat, int32_t pDelta);
+    void FreePropertyLines();
+
     bool mIsAdamantite = false;
     bool mIsStackable = false;
     int32_t mStackSize = 1;

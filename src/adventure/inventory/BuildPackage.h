@@ -66,5 +66,7 @@ private:
     char* mBuildDirectory = nullptr;
     BirchLinkedList* mInstructions = nullptr;
 
+public:
+    // Made by FetchBuildList; tests set it aside.
     static BirchLinkedList* xBuildList;
 };

@@ -199,7 +199,10 @@ bool SaveManager::SaveAdventureFile(const char* pPath)
     tCombat->WriteLoadInfo(&tBuffer);
 
     tBuffer.AppendStringWithoutNull("COMBAT_");
-    tCombat->WriteToBuffer(&tBuffer);
+    if (!tCombat->WriteToBuffer(&tBuffer)) {
+        DebugManager::ForcePrint("SaveManager: the party cannot be saved, %s was not written.\n", pPath);
+        return false;
+    }
     tBuffer.AppendStringWithoutNull("INVENTORY_");
     tInventory->WriteToBuffer(&tBuffer);
     tBuffer.AppendStringWithoutNull("TOPICS_");

@@ -201,7 +201,7 @@ TEST(AdventureItem, CloneCopiesAllButActionGemsAndTypeText)
     tSource.SetCharges(2);
     tSource.SetCooldown(5);
     tSource.SetGemCap(2);
-    tSource.SetGemInSlot(0, new AdventureItem());
+    EXPECT_EQ(tSource.PlaceGemInSlot(0, new AdventureItem()), nullptr);
     tSource.RegisterAction(new AdventureCombatAction());
 
     AdventureItem* tCopy = tSource.Clone();

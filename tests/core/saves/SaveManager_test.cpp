@@ -38,7 +38,7 @@ protected:
     {
         mSaves.SetSavegameName("First Journey");
         AdventureInventory::Fetch()->SetPlatina(1234);
-        AdventureInventory::Fetch()->SetCraftingCount(5, 40000);
+        AdventureInventory::Fetch()->SetCraftingMaterial(5, 40000);
         SetVar("Root/Variables/Story/Flags/iCount", 3.0f, nullptr);
         SetVar("Root/Variables/Story/Flags/sHero", 0.0f, "Mei");
     }
@@ -48,7 +48,7 @@ protected:
     {
         mSaves.SetSavegameName("Scrambled");
         AdventureInventory::Fetch()->SetPlatina(7);
-        AdventureInventory::Fetch()->SetCraftingCount(5, 1);
+        AdventureInventory::Fetch()->SetCraftingMaterial(5, 1);
         SetVar("Root/Variables/Story/Flags/iCount", 99.0f, nullptr);
         SetVar("Root/Variables/Story/Flags/sHero", 0.0f, "Nobody");
     }

@@ -94,8 +94,10 @@ TEST_F(SampleMainMenu, LoadGameOpensTheBrowserOnTheTwoSampleSaves)
     ASSERT_TRUE(rMenu->IsLoadingMode());
     ASSERT_EQ(rMenu->GetLoadingList()->GetListSize(), 2);
     EXPECT_STREQ(rMenu->GetLoadingList()->GetNameOfElementBySlot(0), "3");
-    EXPECT_STREQ(rMenu->GetPreviewInRow(1)->mNote, "At the harbour");
-    EXPECT_STREQ(rMenu->GetPreviewInRow(1)->mPartyNames[0], "Rozidovid_Golem");
+    EXPECT_STREQ(rMenu->GetPreviewInRow(1)->mNote, "After the first fights");
+    EXPECT_STREQ(rMenu->GetPreviewInRow(1)->mPartyNames[0], "Zev_Human");
+    EXPECT_EQ(rMenu->GetPreviewInRow(1)->mPartyLevels[0], 2);
+    EXPECT_STREQ(rMenu->GetPreviewInRow(1)->mPartyNames[1], "Radavidovi_Human");
     rMenu->DeactivateLoadingMode();
 }
 

@@ -23,15 +23,10 @@ ACE_SetProperty("Field Portrait", "Root/Images/Portraits/Combat/Radavidovi")
 ACE_SetProperty("Countermask", "Null")
 ACE_SetProperty("UI Render Position", 4, 0, -10)
 
-ACE_CreateAction("As Action", "Attack")
-    ACAC_SetProperty("Description", "Strike one enemy.")
-    ACAC_SetProperty("UI Position", 0, 0)
-DL_PopActiveObject()
-ACE_CreateAction("As Sublist", "Remedies")
-    ACAC_SetProperty("Description", "Healing arts.")
-    ACAC_SetProperty("UI Position", 1, 0)
-DL_PopActiveObject()
-ACE_CreateAction("As Action on Sublist", "Remedies", "Poultice")
-    ACAC_SetProperty("Description", "Heal one ally.")
-    ACAC_SetProperty("Clear Effect", "Poison Sting")
-DL_PopActiveObject()
+-- Abilities, built by name through the ability script, which also rebuilds them
+-- from a save.
+local sAbilities = string.gsub(LM_GetCallStack(0), "Radavidovi%.lua$", "Abilities/Radavidovi.lua")
+ACE_SetProperty("Ability Path", sAbilities)
+for _, sName in ipairs({ "Attack", "Remedies", "Poultice" }) do
+    LM_ExecuteScript(sAbilities, sName)
+end

@@ -24,20 +24,10 @@ ACE_SetProperty("Field Portrait", "Root/Images/Portraits/Combat/Zev")
 ACE_SetProperty("Countermask", "Null")
 ACE_SetProperty("UI Render Position", 4, 0, -20)
 
--- Abilities: a plain attack and a category of skills.
-ACE_CreateAction("As Action", "Attack")
-    ACAC_SetProperty("Description", "Strike one enemy.")
-    ACAC_SetProperty("UI Position", 0, 0)
-DL_PopActiveObject()
-ACE_CreateAction("As Sublist", "Skills")
-    ACAC_SetProperty("Description", "Fencing techniques.")
-    ACAC_SetProperty("UI Position", 1, 0)
-DL_PopActiveObject()
-ACE_CreateAction("As Action on Sublist", "Skills", "Riposte")
-    ACAC_SetProperty("Description", "Counter the next blow.\nCosts a turn.")
-    ACAC_SetProperty("Link Cooldown With", "Lunge")
-DL_PopActiveObject()
-ACE_CreateAction("As Action on Sublist", "Skills", "Lunge")
-    ACAC_SetProperty("Description", "A long thrust.")
-    ACAC_SetProperty("Greyed In State", "Winded")
-DL_PopActiveObject()
+-- Abilities, built by name through the ability script, which also rebuilds them
+-- from a save.
+local sAbilities = string.gsub(LM_GetCallStack(0), "Zev%.lua$", "Abilities/Zev.lua")
+ACE_SetProperty("Ability Path", sAbilities)
+for _, sName in ipairs({ "Attack", "Skills", "Riposte", "Lunge" }) do
+    LM_ExecuteScript(sAbilities, sName)
+end

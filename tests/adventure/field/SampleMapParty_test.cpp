@@ -21,7 +21,7 @@
 
 namespace {
 
-class SampleParty : public ktest::SampleDataTest
+class SampleMapParty : public ktest::SampleDataTest
 {
 protected:
     void SetUp() override
@@ -103,7 +103,7 @@ protected:
     MapManager* mMaps = nullptr;
 };
 
-TEST_F(SampleParty, ArrowKeysWalkThePartyAndTheSageTalks)
+TEST_F(SampleMapParty, ArrowKeysWalkThePartyAndTheSageTalks)
 {
     {
         ktest::StderrCapture tCapture;

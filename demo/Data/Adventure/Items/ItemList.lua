@@ -1,0 +1,80 @@
+-- The item-list script: run with an item's name, it makes that item in the party
+-- inventory (the inventory's last registered item). A name given as "<material> x<n>"
+-- adds n pieces of adamantite instead. Names the list does not know make nothing.
+local sName = LM_GetScriptArgument(0)
+if (sName == nil) then return end
+
+-- AdInv_CreateItem saves the active object twice; both are put back.
+local function fnEnd()
+    DL_PopActiveObject()
+    DL_PopActiveObject()
+end
+
+local saGrades = { "Adamantite Powder", "Adamantite Flakes", "Adamantite Shard",
+                   "Adamantite Piece", "Adamantite Chunk", "Adamantite Ore" }
+for i = 1, #saGrades do
+    local sCount = string.match(sName, "^" .. saGrades[i] .. " x(%d+)$")
+    if (sCount ~= nil) then
+        AdInv_SetProperty("Add Crafting Material", i - 1, tonumber(sCount))
+        return
+    end
+end
+
+if (sName == "Iron Sword") then
+    AdInv_CreateItem("Iron Sword")
+        AdItem_SetProperty("Description", "A plain, honest blade with two settings for gems.")
+        AdItem_SetProperty("Value", 120)
+        AdItem_SetProperty("Is Equipment", true)
+        AdItem_SetProperty("Add Equippable Character", "Zev")
+        AdItem_SetProperty("Equip Slot", 1)
+        AdItem_SetProperty("Damage Boost", 4)
+        AdItem_SetProperty("Accuracy Boost", 2)
+        AdItem_SetProperty("Gem Slots", 2)
+    fnEnd()
+elseif (sName == "Quilted Vest") then
+    AdInv_CreateItem("Quilted Vest")
+        AdItem_SetProperty("Description", "Layers of padded cloth. One gem setting.")
+        AdItem_SetProperty("Value", 80)
+        AdItem_SetProperty("Is Equipment", true)
+        AdItem_SetProperty("Add Equippable Character", "Zev")
+        AdItem_SetProperty("Add Equippable Character", "Radavidovi")
+        AdItem_SetProperty("Equip Slot", 2)
+        AdItem_SetProperty("Health Boost", 5)
+        AdItem_SetProperty("Protection Boost", 2)
+        AdItem_SetProperty("Gem Slots", 1)
+    fnEnd()
+elseif (sName == "Healing Tonic") then
+    AdInv_CreateItem("Healing Tonic")
+        AdItem_SetProperty("Description", "Restores a little health in combat.")
+        AdItem_SetProperty("Value", 15)
+        AdItem_SetProperty("Is Consumable", true)
+        AdItem_SetProperty("Is Stackable")
+    fnEnd()
+elseif (sName == "Smoke Bomb") then
+    AdInv_CreateItem("Smoke Bomb")
+        AdItem_SetProperty("Description", "Blinds the enemies for a turn. Three uses per battle.")
+        AdItem_SetProperty("Value", 40)
+        AdItem_SetProperty("Is Equipment", true)
+        AdItem_SetProperty("Add Equippable Character", "Zev")
+        AdItem_SetProperty("Add Equippable Character", "Radavidovi")
+        AdItem_SetProperty("Equip Slot", 4)
+        AdItem_SetProperty("Charges Max", 3)
+        AdItem_SetProperty("Recharges Every Battle", true)
+    fnEnd()
+elseif (sName == "Ruby") then
+    AdInv_CreateItem("Ruby")
+        AdItem_SetProperty("Description", "A red gem. Sharpens the blade it is set in.")
+        AdItem_SetProperty("Value", 60)
+        AdItem_SetProperty("Is Upgradeable", true)
+        AdItem_SetProperty("Damage Boost", 2)
+        AdItem_SetProperty("Equip Bonus", 4, 1)
+    fnEnd()
+elseif (sName == "Sapphire") then
+    AdInv_CreateItem("Sapphire")
+        AdItem_SetProperty("Description", "A blue gem. Steadies whoever carries it.")
+        AdItem_SetProperty("Value", 60)
+        AdItem_SetProperty("Is Upgradeable", true)
+        AdItem_SetProperty("Health Boost", 3)
+        AdItem_SetProperty("Protection Boost", 1)
+    fnEnd()
+end

@@ -1,0 +1,37 @@
+-- A new adventure: the scripts that make items and gem cuts, the party of two with
+-- Zev leading, and their starting gear and money. The launch script runs this before
+-- a saved game is loaded too: a save only fills in characters that already exist.
+AdInv_SetProperty("Clear")
+AL_SetProperty("Item Path", "Data/Adventure/Items/ItemList.lua")
+AM_SetProperty("Gem Resolve Script", "Data/Adventure/Items/GemCutter.lua")
+local sItems = "Data/Adventure/Items/ItemList.lua"
+
+AC_CreatePartyMember("Zev")
+    LM_ExecuteScript("Data/Scripts/Combat/Party/000 Experience Table.lua")
+    LM_ExecuteScript("Data/Scripts/Combat/Party/Zev.lua")
+DL_PopActiveObject()
+AC_CreatePartyMember("Radavidovi")
+    LM_ExecuteScript("Data/Scripts/Combat/Party/Radavidovi.lua")
+DL_PopActiveObject()
+AC_SetProperty("Set Party", 0, "Zev")
+AC_SetProperty("Set Party", 1, "Radavidovi")
+
+-- Starting gear: made in the inventory, then worn.
+for _, sName in ipairs({ "Iron Sword", "Quilted Vest", "Smoke Bomb", "Quilted Vest" }) do
+    LM_ExecuteScript(sItems, sName)
+end
+AC_PushPartyMember("Zev")
+    ACE_SetProperty("Equip", "Weapon", "Iron Sword")
+    ACE_SetProperty("Equip", "Armor", "Quilted Vest")
+    ACE_SetProperty("Equip", "Item A", "Smoke Bomb")
+DL_PopActiveObject()
+AC_PushPartyMember("Radavidovi")
+    ACE_SetProperty("Equip", "Armor", "Quilted Vest")
+DL_PopActiveObject()
+
+-- And in the pack: three tonics, a gem to set, money and a little adamantite.
+for _, sName in ipairs({ "Healing Tonic", "Healing Tonic", "Healing Tonic", "Ruby", "Adamantite Powder x4" }) do
+    LM_ExecuteScript(sItems, sName)
+end
+AdInv_SetProperty("Stack Items")
+AdInv_SetProperty("Add Platina", 250)

@@ -1,0 +1,146 @@
+// The sample data's party, run from the laid-out data folder: the new-game script
+// makes the party and its gear, and the launch script loads the sample saves back
+// whole (cut gems in worn gear, stacks, money, levels).
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/inventory/AdventureInventory.h"
+#include "adventure/inventory/AdventureItem.h"
+#include "adventure/inventory/AdventureMenu.h"
+#include "boot/Startup.h"
+#include "support/DeletionQueueGuard.h"
+#include "support/SampleDataFixture.h"
+
+#include "../../core/saves/SaveManagerFixture.h"
+
+#include <cstring>
+
+namespace {
+
+class SampleParty : public ktest::SaveFixture
+{
+protected:
+    void SetUp() override
+    {
+        SaveFixture::SetUp();
+        RegisterLuaFunctions(L());
+        // Stand-ins for the portraits, which the combat screen's loader provides.
+        for (const char* rKind : {"Turn", "Combat"}) {
+            const std::string tFolder = std::string("Root/Images/Portraits/") + rKind + "/";
+            mLibrary.AddPath(tFolder.c_str());
+            for (const char* rName : {"Zev", "Radavidovi"})
+                mLibrary.RegisterPointer((tFolder + rName).c_str(), new RootObject(), RootObject::DeleteThis);
+        }
+        memcpy(mSavedTable, AdventureCombatEntity::xExperienceTable, sizeof(mSavedTable));
+    }
+    void TearDown() override
+    {
+        ResetString(AdventureLevel::xItemListPath, nullptr);
+        ResetString(AdventureMenu::xGemcutterResolveScript, nullptr);
+        AdventureMenu::ClearGemAdjectiveList();
+        memcpy(AdventureCombatEntity::xExperienceTable, mSavedTable, sizeof(mSavedTable));
+        SaveFixture::TearDown();
+    }
+
+    // Runs the launch script as the save-slot browser does; returns what it printed.
+    std::string Launch(const char* pSave)
+    {
+        ktest::StderrCapture tCapture;
+        if (pSave) mLua->ExecuteLuaFile("Data/Adventure/ZLaunch.lua", 1, "S", pSave);
+        else mLua->ExecuteLuaFile("Data/Adventure/ZLaunch.lua");
+        return tCapture.Stop();
+    }
+
+    AdventureInventory* Inventory() { return AdventureInventory::Fetch(); }
+    AdventureCombatUI* Combat() { return AdventureCombatUI::Fetch(); }
+
+    int32_t mSavedTable[AdventureCombatEntity::cxMaxLevel] = {};
+    ktest::ValueGuard<char*> mItemPathGuard{AdventureLevel::xItemListPath, nullptr};
+    ktest::ValueGuard<char*> mGemPathGuard{AdventureMenu::xGemcutterResolveScript, nullptr};
+    ktest::DeletionQueueGuard mGarbage;
+    ktest::WorkingFolder mFolder{ktest::SampleDataFolder()};
+};
+
+TEST_F(SampleParty, NewGameMakesThePartyAndItsGear)
+{
+    const int tStack = mLibrary.GetActiveStackSize();
+    EXPECT_EQ(Launch(nullptr), "ZLaunch.lua: new game\n");
+    EXPECT_EQ(mLibrary.GetActiveStackSize(), tStack);
+
+    AdventureCombatEntity* rZev = Combat()->GetMemberInSlot(0);
+    AdventureCombatEntity* rRadavidovi = Combat()->GetMemberInSlot(1);
+    ASSERT_NE(rZev, nullptr);
+    ASSERT_NE(rRadavidovi, nullptr);
+    EXPECT_STREQ(rZev->GetName(), "Zev");
+    EXPECT_STREQ(rRadavidovi->GetName(), "Radavidovi");
+    ASSERT_NE(rZev->GetWeapon(), nullptr);
+    EXPECT_STREQ(rZev->GetWeapon()->GetName(), "Iron Sword");
+    EXPECT_EQ(rZev->GetWeapon()->GetGemSlots(), 2);
+    EXPECT_STREQ(rZev->GetArmor()->GetName(), "Quilted Vest");
+    EXPECT_EQ(rZev->GetItemA()->GetCharges(), 3);
+    EXPECT_STREQ(rRadavidovi->GetArmor()->GetName(), "Quilted Vest");
+    EXPECT_EQ(rZev->GetEquipmentHealthBoost(), 5);
+
+    EXPECT_EQ(Inventory()->GetItemCount(), 2);
+    EXPECT_EQ(Inventory()->GetCountOf("Healing Tonic"), 3);
+    ASSERT_NE(Inventory()->GetItem("Ruby"), nullptr);
+    EXPECT_TRUE(Inventory()->GetItem("Ruby")->IsUpgradeable());
+    EXPECT_EQ(Inventory()->GetPlatina(), 250);
+    EXPECT_EQ(Inventory()->GetCraftingCount(0), 4);
+
+    // The gem cutter knows four cuts, and a fifth for rubies.
+    AdventureMenu::ResolveGemAdjectives("Ruby");
+    EXPECT_EQ(AdventureMenu::xGemAdjectiveList->GetListSize(), 5);
+}
+
+TEST_F(SampleParty, TheFirstSampleSaveLoadsBackWhole)
+{
+    LoadingPack* tPack = mSaves.GetSaveInfo("Saves/File00.blf");
+    ASSERT_NE(tPack, nullptr);
+    EXPECT_STREQ(tPack->mPartyNames[0], "Zev_Human");
+    EXPECT_STREQ(tPack->mPartyNames[1], "Radavidovi_Human");
+    EXPECT_STREQ(tPack->mTimestamp, "01/03/26 10:00:00");
+    free(tPack);
+
+    EXPECT_EQ(Launch("Saves/File00.blf"), "ZLaunch.lua: load Saves/File00.blf\n");
+    AdventureCombatEntity* rZev = Combat()->GetMemberInSlot(0);
+    ASSERT_NE(rZev, nullptr);
+    EXPECT_STREQ(rZev->GetName(), "Zev");
+    EXPECT_EQ(rZev->GetLevel(), 2);
+    EXPECT_EQ(rZev->GetHealth(), static_cast<int32_t>(static_cast<float>(rZev->GetHealthMax()) * 0.75f));
+    EXPECT_EQ(rZev->GetActionList()->GetListSize(), 2);
+    EXPECT_TRUE(rZev->HasAbility("Lunge"));
+
+    AdventureItem* rSword = rZev->GetWeapon();
+    ASSERT_NE(rSword, nullptr);
+    EXPECT_EQ(rSword->GetItemUniqueID(), 101u);
+    AdventureItem* rRuby = rSword->GetGemInSlot(0);
+    ASSERT_NE(rRuby, nullptr);
+    EXPECT_EQ(rRuby->GetUpgradeCode(0), 1);
+    EXPECT_EQ(rRuby->GetUpgradeCode(1), 5);
+    EXPECT_EQ(rRuby->GetDamageBoost(), 4);
+    EXPECT_EQ(rSword->GetDamageBoost(), 8);
+    EXPECT_EQ(rZev->GetEquipmentBonusTotal().mValues[4], 2);
+    EXPECT_EQ(rZev->GetItemA()->GetCharges(), 2);
+    EXPECT_EQ(Combat()->GetMemberInSlot(1)->GetArmor()->GetItemUniqueID(), 104u);
+
+    EXPECT_EQ(Inventory()->GetCountOf("Healing Tonic"), 3);
+    EXPECT_EQ(Inventory()->GetItem("Healing Tonic")->GetItemUniqueID(), 110u);
+    ASSERT_NE(Inventory()->GetItem("Sapphire"), nullptr);
+    EXPECT_EQ(Inventory()->GetItem("Sapphire")->GetHealthBoost(), 6);
+    EXPECT_EQ(Inventory()->GetItem("Ruby"), nullptr);
+    EXPECT_EQ(Inventory()->GetPlatina(), 640);
+    EXPECT_EQ(Inventory()->GetCraftingCount(1), 2);
+    EXPECT_EQ(AdventureItem::xItemUniqueIDCounter, 200u);
+}
+
+TEST_F(SampleParty, TheSecondSampleSaveLoadsWithOneFighter)
+{
+    EXPECT_EQ(Launch("Saves/File03.blf"), "ZLaunch.lua: load Saves/File03.blf\n");
+    EXPECT_EQ(Combat()->GetPartyCount(), 1);
+    EXPECT_EQ(Combat()->GetMemberInSlot(0)->GetLevel(), 0);
+    EXPECT_TRUE(Combat()->DoesCharacterExist("Radavidovi"));
+    EXPECT_EQ(Inventory()->GetItemCount(), 2);
+}
+
+} // namespace
