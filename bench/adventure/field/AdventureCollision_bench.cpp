@@ -1,8 +1,9 @@
 // Adventure collision, each against a floor measured in the same run: 100 view-cone rays
 // through the ray collision engine's buckets against the same rays tested on every
-// segment; GetClipAt on a map with 200 actors against a bare grid read; and the build
-// of one 128 x 128 collision layer.
+// segment; GetClipAt on a map with 50 doors, 50 chests and 200 actors against a bare
+// grid read; and the build of one 128 x 128 collision layer.
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/DoorPackage.h"
 #include "adventure/field/RCELine.h"
 #include "adventure/field/RayCollisionEngine.h"
 #include "adventure/field/TilemapActor.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr int cxSide = 128;
 constexpr int cxRays = 100;
 constexpr int cxActors = 200;
+constexpr int cxDoors = 50;
+constexpr int cxChests = 50;
 
 // A 128 x 128 layer as maps have them: an outer wall, rooms of 16 x 16 tiles with
 // doorways, and pillars and shaped tiles scattered in the rooms.
@@ -150,7 +153,8 @@ void BM_BuildLayer128(benchmark::State& rState)
 }
 BENCHMARK(BM_BuildLayer128)->Unit(benchmark::kMillisecond);
 
-// An adventure level holding the shared layer as its only collision layer.
+// An adventure level holding the shared layer as its only collision layer, with closed
+// doors and chests spread over the map.
 class BenchLevel : public AdventureLevel
 {
 public:
@@ -165,6 +169,13 @@ public:
         for (int x = 0; x < cxSide; x++) {
             mCollisionPacks[0].mClipGrid[x] = static_cast<uint8_t*>(malloc(cxSide));
             for (int y = 0; y < cxSide; y++) mCollisionPacks[0].mClipGrid[x][y] = SharedLayer().At(x, y);
+        }
+        srand(50);
+        for (int i = 0; i < cxDoors + cxChests; i++) {
+            DoorPackage* tRecord = DoorPackage::Create();
+            tRecord->mX = 16 * (rand() % cxSide);
+            tRecord->mY = 16 * (rand() % cxSide);
+            (i < cxDoors ? GetDoorList() : GetChestList())->AddElementAsTail("X", tRecord, &DoorPackage::DeleteThis);
         }
     }
 };

@@ -32,4 +32,7 @@ DL_ExtractBitmap("MenuBG", "Root/Images/GUI/Background/MenuBG")
 DL_ExtractBitmap("MenuBGOver", "Root/Images/GUI/Background/MenuBGOver")
 BLF_Close()
 LM_ExecuteScript("Data/Scripts/Audio/RegisterAudio.lua")
+-- The adventure pause menu's art (written at build time) and its text image tags.
+LM_ExecuteScript("Data/Scripts/AdventureMenu/LoadMenuArt.lua")
+LM_ExecuteScript("Data/Scripts/AdventureMenu/TextImageRemaps.lua")
 io.stderr:write("Startup.lua: sample data loaded.\n")

@@ -92,7 +92,6 @@ AdventureLevel::AdventureLevel()
     for (BirchLinkedList** rList : ObjectLists()) *rList = new BirchLinkedList(true);
     mLightList = new BirchLinkedList(true);
     mObjectives = new BirchLinkedList(true);
-    mFollowerIDs = new BirchLinkedList(true);
     mCameraDimensions.Set(0.0f, 0.0f, 1366.0f / mCameraScale, 768.0f / mCameraScale);
     mDebugMenu = new AdventureDebug();
     mAdventureMenu = new AdventureMenu();
@@ -158,7 +157,6 @@ AdventureLevel::~AdventureLevel()
     for (BirchLinkedList** rList : ObjectLists()) delete *rList;
     delete mLightList;
     delete mObjectives;
-    delete mFollowerIDs;
     free(mBasePath);
     free(mExaminationScript);
     free(mTransitionPostExec);
@@ -298,12 +296,12 @@ void AdventureLevel::ClearObjectives()
     mObjectives->ClearList();
 }
 
-std::array<BirchLinkedList**, 17> AdventureLevel::ObjectLists()
+std::array<BirchLinkedList**, 16> AdventureLevel::ObjectLists()
 {
     return { &mChestList,      &mFakeChestList,  &mDoorList,      &mSwitchList,     &mExitList,
              &mSavePointList,  &mTriggerList,    &mExaminableList, &mChargerList,   &mClimbableList,
              &mInflectionList, &mPositionList,   &mSpawnList,     &mPatrolNodeList, &mLocationList,
-             &mCameraZoneList, &mInvisZoneList };
+             &mInvisZoneList };
 }
 
 void AdventureLevel::RegisterLight(AdventureLight* pLight)

@@ -51,6 +51,10 @@ public:
     static constexpr int cxCatalystKinds = 6;
     static int xCountCatalyst[cxCatalystKinds];
 
+    // The item-list script ("Item Path"): run with an item name, it makes that
+    // item in the party inventory. Owned; null until a script sets it.
+    static char* xItemListPath;
+
     // ---- Level core: statics kept across levels ----
     static char* xItemImageListPath;
     // Run when a catalyst chest opens.
@@ -86,10 +90,6 @@ public:
     static bool xForceZeroLayerVolume;
     static int xZeroOffIntensityTicks;
     // ---- End of level core statics ----
-    // --- Party inventory scripts ---
-    // The item-list script ("Item Path"): run with an item name, it makes that
-    // item in the party inventory. Owned; null until a script sets it.
-    static char* xItemListPath;
 
     AdventureLevel();
     ~AdventureLevel() override;
@@ -145,7 +145,7 @@ public:
     bool AreControlsLocked() const;
     bool HasLockout(const char* pName) const;
 
-    // --- Party, camera and notices ------------------------------------
+    // --- Party, camera, notices and the player step ------------------------------------
     // The party: a leader steered by the player and followers placed on the leader's
     // trail. Slots count from 0; a slot's entity may be gone.
     static constexpr int cxTrailSteps = 81;
@@ -153,9 +153,8 @@ public:
     void AddFollowEntityID(unsigned int pID);
     void RemoveFollowEntityName(const char* pName);
     bool IsCharacterInWorldParty(const char* pName) const;
-    int GetFollowersTotal() const { return mFollowerIDs->GetListSize(); }
-    // The leader's place on the trail's newest step.
-    void GetLeaderPosition(float& sX, float& sY) const;
+    TilemapActor* LocateFollowingActor(int pSlot) const;
+    int GetFollowersTotal() const { return mFollowerList->GetListSize(); }
     // Pushes the leader's state onto the trail and places the followers behind it.
     void MovePartyMembers();
     // One tick of every follower walking to the leader; true once all stand there.
@@ -171,6 +170,9 @@ public:
     int GetTrailTimer(int pStep) const;
     int GetTrailDepth(int pStep) const;
     bool GetTrailRunning(int pStep) const;
+    // The tick's player step: the leader's controls and footsteps, then the followers
+    // move behind it or stop. Returns whether a direction control is held.
+    bool HandlePlayerStep(TilemapActor* pLeader, bool pAllowRunning);
 
     // The camera: follows the player's actor inside the map, kept out of camera zones.
     float GetCameraLft() const { return mCameraDimensions.mLft; }
@@ -187,40 +189,13 @@ public:
     void UpdateNotices();
     void RenderNotices();
 
-    // What reacts at a point the leader activates.
+    // What the field answers about a point for the leader's activation, and the named
+    // locations and positions that actors are placed on.
     bool ActivateAt(int pX, int pY);
-    // --- End of party, camera and notices -----------------------------
+    // --- End of party, camera, notices and the player step -----------------------------
 
     static void HookToLuaState(lua_State* pLuaState);
 
-    // ---- Collision queries and ray collision (AdventureLevelCollision.cpp) ----
-    // Blocked by map objects, actors or the layer's tiles with their shapes. Layers out
-    // of range and points off the map (not finite, or beyond int range) are blocked.
-    bool GetClipAt(float pX, float pY, float pZ) override;
-    bool GetClipAt(float pX, float pY, float pZ, int pLayer) override;
-    // Whether the pixel at the offset within a tile of that value is solid.
-    static bool IsClippedWithin(uint8_t pValue, int& rOffsetX, int& rOffsetY);
-    // Closed doors, chests, blocking actors, corner-placed save points, inactive climbables.
-    bool GetEntityClipAt(float pX, float pY, float pZ);
-    // The player's box and the exits, which a wandering enemy must not enter.
-    bool GetWanderClipAt(float pX, float pY);
-    // Walks the line a pixel at a time; the end point is tested only when reached.
-    bool IsLineClipped(float pX1, float pY1, float pX2, float pY2, int pLayer);
-    // The nearest wall hit on that layer; (x2, y2) when nothing is hit.
-    void GetLineCollision(int pLayer, float pX1, float pY1, float pX2, float pY2, float& sOutX, float& sOutY);
-    // The layer of the first inflection or climbable zone holding the point, or -1.
-    int GetEffectiveDepth(float pX, float pY);
-    bool IsInClimbableZone(float pX, float pY);
-    // Changes one tile's clip value; the ray collision engines keep their outline.
-    void SetCollision(int pTileX, int pTileY, int pLayer, int pValue);
-
-    // Reads each layer's outline from its "RCE%02i" lump or builds it and writes the
-    // lumps back into the map archive; then gives every door its four segments.
-    void CompileAfterParse() override;
-    int GetRayCollisionEnginesTotal() const { return static_cast<int>(mRayCollisionEngines.size()); }
-    // Null outside 0 .. total - 1.
-    RayCollisionEngine* GetRayCollisionEngine(int pLayer) const;
-    // ---- End of collision ----
     // ---- Level core ----
     // Stores the name; "RandomLevel" only marks a generated floor. Otherwise spawn
     // names become "STD|level|name" and chests opened before are marked opened.
@@ -249,9 +224,6 @@ public:
     bool IsLevelTransitioning() const { return mIsArriving || mIsLeaving; }
     bool IsPulsing() const { return mIsReinforcementPulse; }
     bool IsStaminaBarVisible() const;
-
-    // The follower in that 0-based slot when it is a tile-map actor, else null.
-    TilemapActor* LocateFollowingActor(int pSlot) const;
 
     // The level owns the minigame it receives and deletes the one it held.
     void ReceiveRunningMinigame(RunningMinigame* pGame);
@@ -387,7 +359,7 @@ public:
     BirchLinkedList* GetSpawnList() const { return mSpawnList; }
     BirchLinkedList* GetPatrolNodeList() const { return mPatrolNodeList; }
     BirchLinkedList* GetLocationList() const { return mLocationList; }
-    BirchLinkedList* GetCameraZoneList() const { return mCameraZoneList; }
+    BirchLinkedList* GetCameraZoneList() const { return mCameraZones.get(); }
     BirchLinkedList* GetInvisZoneList() const { return mInvisZoneList; }
     bool HasCameraZones() const { return mHasCameraZones; }
 
@@ -452,6 +424,10 @@ public:
     void SetAmbientLight(float pRed, float pGreen, float pBlue, float pAlpha);
     // ---- End of lighting ----
 
+    // The level's frame (AdventureLevelRender.cpp): so far only the debug menu,
+    // drawn over everything while it is visible.
+    void Render() override;
+
     // --- Developer hooks the debug menu calls (AdventureLevelDebug.cpp) ---
     // So far the transition and the fade are only recorded for the level's
     // update to pick up; the place of arrival is always "PlayerStart".
@@ -471,6 +447,35 @@ public:
     };
     void ActivateScriptFade(int pTicks, const KestrelColor& pStart, const KestrelColor& pEnd, int pPass, bool pHold);
     const ScriptFade& GetScriptFade() const { return mScriptFade; }
+
+    // ---- Collision queries and ray collision (AdventureLevelCollision.cpp) ----
+    // Blocked by map objects, actors or the layer's tiles with their shapes. Layers out
+    // of range and points off the map (not finite, or beyond int range) are blocked.
+    bool GetClipAt(float pX, float pY, float pZ) override;
+    bool GetClipAt(float pX, float pY, float pZ, int pLayer) override;
+    // Whether the pixel at the offset within a tile of that value is solid.
+    static bool IsClippedWithin(uint8_t pValue, int& rOffsetX, int& rOffsetY);
+    // Closed doors, chests, blocking actors, corner-placed save points, inactive climbables.
+    bool GetEntityClipAt(float pX, float pY, float pZ);
+    // The player's box and the exits, which a wandering enemy must not enter.
+    bool GetWanderClipAt(float pX, float pY);
+    // Walks the line a pixel at a time; the end point is tested only when reached.
+    bool IsLineClipped(float pX1, float pY1, float pX2, float pY2, int pLayer);
+    // The nearest wall hit on that layer; (x2, y2) when nothing is hit.
+    void GetLineCollision(int pLayer, float pX1, float pY1, float pX2, float pY2, float& sOutX, float& sOutY);
+    // The layer of the first inflection or climbable zone holding the point, or -1.
+    int GetEffectiveDepth(float pX, float pY);
+    bool IsInClimbableZone(float pX, float pY);
+    // Changes one tile's clip value; the ray collision engines keep their outline.
+    void SetCollision(int pTileX, int pTileY, int pLayer, int pValue);
+
+    // Reads each layer's outline from its "RCE%02i" lump or builds it and writes the
+    // lumps back into the map archive; then gives every door its four segments.
+    void CompileAfterParse() override;
+    int GetRayCollisionEnginesTotal() const { return static_cast<int>(mRayCollisionEngines.size()); }
+    // Null outside 0 .. total - 1.
+    RayCollisionEngine* GetRayCollisionEngine(int pLayer) const;
+    // ---- End of collision ----
 
 protected:
     TwoDimensionReal mCameraDimensions;
@@ -526,7 +531,6 @@ private:
     char* mTriggerScript = nullptr;
     bool mIsReinforcementPulse = false;
     int mReinforcementPulseTick = 0;
-    BirchLinkedList* mFollowerIDs = nullptr;
     float mLastChestX = 0.0f;
     float mLastChestY = 0.0f;
     bool mAlternateBlending = false;
@@ -556,9 +560,7 @@ private:
     BirchLinkedList* mSpawnList = nullptr;
     BirchLinkedList* mPatrolNodeList = nullptr;
     BirchLinkedList* mLocationList = nullptr;
-    BirchLinkedList* mCameraZoneList = nullptr;
     BirchLinkedList* mInvisZoneList = nullptr;
-    bool mHasCameraZones = false;
     float mPlayerStartX = 0.0f;
     float mPlayerStartY = 0.0f;
     void ApplyDoorProperty(DoorPackage* pDoor, const char* pKey, const char* pValue);
@@ -570,7 +572,7 @@ private:
     // ---- End of map objects ----
 
     // Every owning object list, for building and freeing them together.
-    std::array<BirchLinkedList**, 17> ObjectLists();
+    std::array<BirchLinkedList**, 16> ObjectLists();
 
     // ---- Lighting ----
     BirchLinkedList* mLightList = nullptr;
@@ -583,20 +585,26 @@ private:
     BirchLinkedList* mControlLockouts = nullptr;
     int mPlayerActorID = 0;
 
+    // --- Developer hooks ---
+    char* mTransitionDestination = nullptr;
+    ScriptFade mScriptFade;
+
     // --- Party, camera and notices ------------------------------------------------------
+    // Follower entity ids, each a separately allocated unsigned int freed with free.
+    std::unique_ptr<BirchLinkedList> mFollowerList{new BirchLinkedList(true)};
     float mTrailX[cxTrailSteps] = {};
     float mTrailY[cxTrailSteps] = {};
     int mTrailFacing[cxTrailSteps] = {};
     int mTrailTimer[cxTrailSteps] = {};
     int mTrailDepth[cxTrailSteps] = {};
     bool mTrailRunning[cxTrailSteps] = {};
+    bool mHasCameraZones = false;
+    // Camera zones, each a separately allocated TwoDimensionReal freed with free.
+    std::unique_ptr<BirchLinkedList> mCameraZones{new BirchLinkedList(true)};
     int mCameraSettleCounter = 0;
     std::unique_ptr<BirchLinkedList> mNoticeList{new BirchLinkedList(true)};
     // ---- Collision ----
     // One engine per collision layer, index = collision depth.
     std::vector<std::unique_ptr<RayCollisionEngine>> mRayCollisionEngines;
     // ---- End of collision ----
-    // --- Developer hooks ---
-    char* mTransitionDestination = nullptr;
-    ScriptFade mScriptFade;
 };

@@ -43,7 +43,7 @@ void AdventureLevel::AddCameraZone(float pX, float pY, float pWidth, float pHeig
     if (!tZone) return;
     *tZone = TwoDimensionReal();
     tZone->SetWH(pX, pY, pWidth, pHeight);
-    mCameraZoneList->AddElementAsTail("X", tZone);
+    mCameraZones->AddElementAsTail("X", tZone);
     mHasCameraZones = true;
 }
 
@@ -71,7 +71,7 @@ void AdventureLevel::UpdateCameraPosition()
     }
 
     auto tOverlapsZone = [this]() {
-        for (BirchLinkedListEntry* rEntry = mCameraZoneList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        for (BirchLinkedListEntry* rEntry = mCameraZones->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             if (IsCollision2DReal(mCameraDimensions, *static_cast<TwoDimensionReal*>(rEntry->rData))) return true;
         }
         return false;

@@ -3,6 +3,11 @@
 // that clip the drawn view cones, with the "RCE" lumps that cache them in the map archive.
 #include "adventure/field/AdventureLevel.h"
 
+#include "adventure/field/ClimbablePackage.h"
+#include "adventure/field/DoorPackage.h"
+#include "adventure/field/ExitPackage.h"
+#include "adventure/field/InflectionPackage.h"
+#include "adventure/field/SavePointPackage.h"
 #include "adventure/field/TilemapActor.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
@@ -12,12 +17,16 @@
 #include "world/tilemaps/CollisionPack.h"
 #include "world/tilemaps/TileLayer.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-// Pixels per tile; the shapes below are drawn for it.
+// The largest float below 2^31: values of this size or more do not fit an int.
+constexpr float cxIntLimit = 2147483520.0f;
+
+// Pixels per tile.
 float TileSize()
 {
     return TileLayer::cxSizePerTile;
@@ -28,15 +37,47 @@ float TileSize()
 bool ToTileIndex(float pPixel, int& rTile)
 {
     const float tTile = pPixel / TileSize();
-    if (!(tTile > -2147483520.0f && tTile < 2147483520.0f)) return false;
+    if (!(tTile > -cxIntLimit && tTile < cxIntLimit)) return false;
     rTile = static_cast<int>(tTile);
     return true;
+}
+
+// The tile column or row of a record's pixel coordinate, truncated toward zero; a
+// value no tile has when it cannot be computed.
+int TileOf(int pPixel)
+{
+    int tTile = 0;
+    return ToTileIndex(static_cast<float>(pPixel), tTile) ? tTile : INT_MIN;
+}
+
+// Only a record placed on a tile corner lands on a whole tile, and then blocks that tile.
+bool IsOnCornerOf(int pPixelX, int pPixelY, int pTileX, int pTileY)
+{
+    return static_cast<float>(pPixelX) / TileSize() == static_cast<float>(pTileX) &&
+           static_cast<float>(pPixelY) / TileSize() == static_cast<float>(pTileY);
+}
+
+// Whether a zone [x, x + w] x [y, y + h], edges included, holds the point.
+bool ZoneHolds(int pX, int pY, int pW, int pH, float pPointX, float pPointY)
+{
+    return pPointX >= static_cast<float>(pX) && pPointX <= static_cast<float>(pX) + static_cast<float>(pW) &&
+           pPointY >= static_cast<float>(pY) && pPointY <= static_cast<float>(pY) + static_cast<float>(pH);
+}
+
+template <typename Record, typename Visit>
+bool AnyOf(const BirchLinkedList* pList, Visit pVisit)
+{
+    for (BirchLinkedListEntry* rEntry = pList ? pList->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+        const Record* rRecord = static_cast<const Record*>(rEntry->rData);
+        if (rRecord && pVisit(*rRecord)) return true;
+    }
+    return false;
 }
 
 // Truncates a pixel toward zero; false when it is not finite or does not fit an int.
 bool ToPixel(float pPixel, int& rPixel)
 {
-    if (!(pPixel > -2147483520.0f && pPixel < 2147483520.0f)) return false;
+    if (!(pPixel > -cxIntLimit && pPixel < cxIntLimit)) return false;
     rPixel = static_cast<int>(pPixel);
     return true;
 }
@@ -112,6 +153,15 @@ bool AdventureLevel::GetEntityClipAt(float pX, float pY, float /*pZ*/)
     // Nothing stands off the map; the grid test blocks such points itself.
     if (!ToTileIndex(pX, tTileX) || !ToTileIndex(pY, tTileY) || !ToPixel(pX, tPixelX) || !ToPixel(pY, tPixelY)) return false;
 
+    const bool tDoorBlocks = AnyOf<DoorPackage>(mDoorList, [&](const DoorPackage& rDoor) {
+        if (rDoor.mIsOpened || TileOf(rDoor.mY) != tTileY) return false;
+        const int tDoorX = TileOf(rDoor.mX);
+        return tTileX == tDoorX || (rDoor.mIsWide && tTileX == tDoorX + 1);
+    });
+    if (tDoorBlocks) return true;
+    auto tChestBlocks = [&](const DoorPackage& rChest) { return TileOf(rChest.mX) == tTileX && TileOf(rChest.mY) == tTileY; };
+    if (AnyOf<DoorPackage>(mChestList, tChestBlocks) || AnyOf<DoorPackage>(mFakeChestList, tChestBlocks)) return true;
+
     EntityManager* rEntities = EntityManager::Fetch();
     BirchLinkedList* rRegistry = rEntities ? rEntities->GetEntityList() : nullptr;
     for (BirchLinkedListEntry* rEntry = rRegistry ? rRegistry->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
@@ -119,7 +169,13 @@ bool AdventureLevel::GetEntityClipAt(float pX, float pY, float /*pZ*/)
         if (!rEntity || !rEntity->IsOfType(TilemapActor::cxTypeCode)) continue;
         if (static_cast<TilemapActor*>(rEntity)->IsPositionClipped(tPixelX, tPixelY)) return true;
     }
-    return false;
+
+    if (AnyOf<SavePointPackage>(mSavePointList,
+                                [&](const SavePointPackage& rSave) { return IsOnCornerOf(rSave.mX, rSave.mY, tTileX, tTileY); }))
+        return true;
+    return AnyOf<ClimbablePackage>(mClimbableList, [&](const ClimbablePackage& rClimbable) {
+        return !rClimbable.mIsActive && IsOnCornerOf(rClimbable.mX, rClimbable.mY, tTileX, tTileY);
+    });
 }
 
 bool AdventureLevel::GetWanderClipAt(float pX, float pY)
@@ -130,7 +186,7 @@ bool AdventureLevel::GetWanderClipAt(float pX, float pY)
         const TilemapActor* rPlayer = LocatePlayerActor();
         if (rPlayer && rPlayer->IsPositionClippedOverride(tPixelX, tPixelY)) return true;
     }
-    return false;
+    return AnyOf<ExitPackage>(mExitList, [&](const ExitPackage& rExit) { return ZoneHolds(rExit.mX, rExit.mY, rExit.mW, rExit.mH, pX, pY); });
 }
 
 bool AdventureLevel::IsLineClipped(float pX1, float pY1, float pX2, float pY2, int pLayer)
@@ -165,14 +221,30 @@ void AdventureLevel::GetLineCollision(int pLayer, float pX1, float pY1, float pX
     if (rEngine) rEngine->GetShortestIntercept(pX1, pY1, pX2, pY2, sOutX, sOutY);
 }
 
-int AdventureLevel::GetEffectiveDepth(float /*pX*/, float /*pY*/)
+int AdventureLevel::GetEffectiveDepth(float pX, float pY)
 {
-    return -1;
+    // The upper half of a zone belongs to its upper layer: ramps and ladders lead up northwards.
+    int tDepth = -1;
+    auto tDecide = [&](int pZoneX, int pZoneY, int pZoneW, int pZoneH, int pLower, int pUpper) {
+        if (!ZoneHolds(pZoneX, pZoneY, pZoneW, pZoneH, pX, pY)) return false;
+        tDepth = pY <= static_cast<float>(pZoneY) + static_cast<float>(pZoneH) * 0.5f ? pUpper : pLower;
+        return true;
+    };
+    if (AnyOf<InflectionPackage>(mInflectionList, [&](const InflectionPackage& rZone) {
+            return tDecide(rZone.mX, rZone.mY, rZone.mW, rZone.mH, rZone.mLowerDepth, rZone.mUpperDepth);
+        }))
+        return tDepth;
+    AnyOf<ClimbablePackage>(mClimbableList, [&](const ClimbablePackage& rZone) {
+        return tDecide(rZone.mX, rZone.mY, rZone.mW, rZone.mH, rZone.mLowerDepth, rZone.mUpperDepth);
+    });
+    return tDepth;
 }
 
-bool AdventureLevel::IsInClimbableZone(float /*pX*/, float /*pY*/)
+bool AdventureLevel::IsInClimbableZone(float pX, float pY)
 {
-    return false;
+    return AnyOf<ClimbablePackage>(mClimbableList, [&](const ClimbablePackage& rZone) {
+        return ZoneHolds(rZone.mX, rZone.mY, rZone.mW, rZone.mH, pX, pY);
+    });
 }
 
 void AdventureLevel::SetCollision(int pTileX, int pTileY, int pLayer, int pValue)
@@ -238,5 +310,30 @@ void AdventureLevel::CompileAfterParse()
         ResetString(tPath, rArchive->GetOpenPath());
         rArchive->Write(tPath);
         free(tPath);
+    }
+
+    // Each door's four edges, in every layer, under names made from its place in the
+    // door list now; the door keeps that slot, so removing an earlier door later does
+    // not make the doors after it switch another door's edges.
+    int tSlot = 0;
+    for (BirchLinkedListEntry* rEntry = mDoorList ? mDoorList->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext, tSlot++) {
+        DoorPackage* rDoor = static_cast<DoorPackage*>(rEntry->rData);
+        if (!rDoor) continue;
+        rDoor->mLineSlot = tSlot;
+        const float tLeft = static_cast<float>(rDoor->mX);
+        const float tTop = static_cast<float>(rDoor->mY);
+        const float tRight = tLeft + TileSize() * (rDoor->mIsWide ? 2.0f : 1.0f);
+        const float tBottom = tTop + TileSize();
+        const float tEdges[4][4] = { { tLeft, tTop, tRight, tTop },
+                                     { tLeft, tBottom, tRight, tBottom },
+                                     { tLeft, tTop, tLeft, tBottom },
+                                     { tRight, tTop, tRight, tBottom } };
+        for (int tSide = 0; tSide < 4; tSide++) {
+            char tName[32];
+            GetDoorLineName(tName, sizeof(tName), tSlot, tSide);
+            for (auto& rEngine : mRayCollisionEngines) {
+                rEngine->RegisterVariableLine(tName, tEdges[tSide][0], tEdges[tSide][1], tEdges[tSide][2], tEdges[tSide][3]);
+            }
+        }
     }
 }

@@ -1,10 +1,21 @@
-// Collision edits of the adventure level that belong with its ray collision engines:
-// switching a door's wall segments and changing one collision tile. The level has
-// no ray engines yet, so there are no segments to switch.
+// A door's wall segments in the level's ray collision engines: removed while the door
+// is open or gone, restored when it closes. Segments are named from the door's slot
+// at build time, so removing an earlier door leaves later doors' names intact.
 #include "adventure/field/AdventureLevel.h"
 
-#include "world/tilemaps/CollisionPack.h"
+#include "adventure/field/RayCollisionEngine.h"
 
-void AdventureLevel::SetDoorLinesActive(int, bool)
+void AdventureLevel::SetDoorLinesActive(int pSlot, bool pActive)
 {
+    if (pSlot < 0) return;
+    for (int tLayer = 0; tLayer < GetRayCollisionEnginesTotal(); tLayer++) {
+        RayCollisionEngine* rEngine = GetRayCollisionEngine(tLayer);
+        if (!rEngine) continue;
+        for (int tSide = 0; tSide < 4; tSide++) {
+            char tName[32];
+            GetDoorLineName(tName, sizeof(tName), pSlot, tSide);
+            if (pActive) rEngine->ResetVariableLine(tName);
+            else rEngine->UnsetVariableLine(tName);
+        }
+    }
 }

@@ -298,10 +298,7 @@ void AdventureLevel::HandleObject(ObjectInfoPack* pObject)
             mPatrolNodeList->AddElementAsTail(tName, nRect);
         }
     } else if (!strcasecmp(tType, "CameraZone")) {
-        if (TwoDimensionReal* nRect = NewRectangle(pObject->mX, pObject->mY, pObject->mWidth, pObject->mHeight)) {
-            mCameraZoneList->AddElementAsTail("X", nRect);
-            mHasCameraZones = true;
-        }
+        AddCameraZone(pObject->mX, pObject->mY, pObject->mWidth, pObject->mHeight);
     } else if (!strcasecmp(tType, "InvisZone")) {
         InvisZonePackage* nZone = NewRecord<InvisZonePackage>();
         if (!nZone) return;

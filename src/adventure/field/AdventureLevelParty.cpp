@@ -1,10 +1,12 @@
 // The adventure level's party: the leader and follower bookkeeping, the leader's
-// trail that the followers walk on, and folding and placing the whole party.
+// trail that the followers walk on, folding and placing the whole party, and the
+// tick's player step.
 #include "adventure/field/AdventureLevel.h"
 
 #include "adventure/field/TilemapActor.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/ThreeDimensionReal.h"
+#include "present/audio/AudioManager.h"
 #include "world/entities/EntityManager.h"
 #include "world/tilemaps/TileLayer.h"
 
@@ -56,7 +58,7 @@ void AdventureLevel::AddFollowEntityID(unsigned int pID)
     auto* tRecord = static_cast<unsigned int*>(malloc(sizeof(unsigned int)));
     if (!tRecord) return;
     *tRecord = pID;
-    mFollowerIDs->AddElementAsTail("X", tRecord);
+    mFollowerList->AddElementAsTail("X", tRecord);
     if (TilemapActor* rActor = ActorOfID(pID)) rActor->SetPartyEntityFlag(true);
 }
 
@@ -64,11 +66,11 @@ void AdventureLevel::RemoveFollowEntityName(const char* pName)
 {
     if (!pName) return;
     int tSlot = 0;
-    for (BirchLinkedListEntry* rEntry = mFollowerIDs->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
+    for (BirchLinkedListEntry* rEntry = mFollowerList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
         TilemapActor* rActor = ActorOfID(*static_cast<unsigned int*>(rEntry->rData));
         if (!rActor || !rActor->GetName() || strcasecmp(rActor->GetName(), pName) != 0) continue;
         rActor->SetPartyEntityFlag(false);
-        mFollowerIDs->RemoveElementI(tSlot);
+        mFollowerList->RemoveElementI(tSlot);
         return;
     }
 }
@@ -78,17 +80,17 @@ bool AdventureLevel::IsCharacterInWorldParty(const char* pName) const
     if (!pName) return false;
     TilemapActor* rLeader = LocatePlayerActor();
     if (rLeader && rLeader->GetName() && !strcasecmp(rLeader->GetName(), pName)) return true;
-    for (BirchLinkedListEntry* rEntry = mFollowerIDs->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+    for (BirchLinkedListEntry* rEntry = mFollowerList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         TilemapActor* rActor = ActorOfID(*static_cast<unsigned int*>(rEntry->rData));
         if (rActor && rActor->GetName() && !strcasecmp(rActor->GetName(), pName)) return true;
     }
     return false;
 }
 
-void AdventureLevel::GetLeaderPosition(float& sX, float& sY) const
+TilemapActor* AdventureLevel::LocateFollowingActor(int pSlot) const
 {
-    sX = mTrailX[0];
-    sY = mTrailY[0];
+    const auto* rID = static_cast<const unsigned int*>(mFollowerList->GetElementBySlot(pSlot));
+    return rID ? ActorOfID(*rID) : nullptr;
 }
 
 // --- The trail -----------------------------------------------------------------------------------
@@ -190,7 +192,7 @@ void AdventureLevel::RepositionParty(TilemapActor* pActor, float pX, float pY)
         rActor->SetPartyEntityFlag(true);
         tFacing = rActor->GetFacing();
     }
-    const int tTotal = mFollowerIDs->GetListSize();
+    const int tTotal = mFollowerList->GetListSize();
     for (int tSlot = 0; tSlot < tTotal; tSlot++) {
         TilemapActor* rFollower = LocateFollowingActor(tSlot);
         if (!rFollower) continue;
@@ -205,4 +207,27 @@ void AdventureLevel::RepositionParty(TilemapActor* pActor, float pX, float pY)
         mTrailDepth[i] = 0;
         mTrailRunning[i] = false;
     }
+}
+
+// --- The player step --------------------------------------------------------------------------------
+
+bool AdventureLevel::HandlePlayerStep(TilemapActor* pLeader, bool pAllowRunning)
+{
+    if (!pLeader) return false;
+    const bool tHeld = pLeader->HandlePlayerControls(pAllowRunning);
+    if (pLeader->RanThisTick() && pLeader->GetMovementLastTick() >= 1.0f) {
+        const char* rCue = pLeader->GetFootstepSFX(mFollowerList->GetListSize() > 0);
+        AudioManager* rAudio = AudioManager::Fetch();
+        if (rCue && rAudio) rAudio->PlaySound(rCue);
+    }
+    if (tHeld) {
+        MovePartyMembers();
+    } else {
+        for (int tSlot = 0;; tSlot++) {
+            TilemapActor* rFollower = LocateFollowingActor(tSlot);
+            if (!rFollower) break;
+            rFollower->StopMoving();
+        }
+    }
+    return tHeld;
 }

@@ -1,7 +1,6 @@
 // Least forms of the adventure level's later features that its tick and script
-// interface already call: music layering, image layers, notices, lighting, map
-// transitions, exits and triggers, field enemies and the party. They keep what
-// scripts set and do nothing else yet.
+// interface already call: music layering, image layers, lighting, map transitions,
+// exits and triggers, field enemies. They keep what scripts set and do nothing else yet.
 #include "adventure/field/AdventureLevel.h"
 
 #include "adventure/field/AdventureLight.h"
@@ -127,15 +126,6 @@ void AdventureLevel::SetReinforcementPulseMode(bool pFlag)
     mReinforcementPulseTick = 0;
 }
 
-TilemapActor* AdventureLevel::LocateFollowingActor(int pSlot) const
-{
-    const unsigned int* rID = static_cast<unsigned int*>(mFollowerIDs->GetElementBySlot(pSlot));
-    EntityManager* rEntities = EntityManager::Fetch();
-    if (!rID || !rEntities) return nullptr;
-    RootEntity* rEntity = rEntities->GetEntityI(*rID);
-    if (!rEntity || !rEntity->IsOfType(TilemapActor::cxTypeCode)) return nullptr;
-    return static_cast<TilemapActor*>(rEntity);
-}
 
 void AdventureLevel::AttachLightToEntity(const char* pLight, const char* pEntity)
 {

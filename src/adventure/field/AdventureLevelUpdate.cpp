@@ -141,11 +141,8 @@ void AdventureLevel::Update()
     if (rCutscenes) rCutscenes->UpdateParallelEvents();
     if (TilemapActor::xAutofireCooldown > 0) TilemapActor::xAutofireCooldown--;
     if (TilemapActor::xAutofireCooldown < 1) {
-        float tLeaderX = 0.0f;
-        float tLeaderY = 0.0f;
-        GetLeaderPosition(tLeaderX, tLeaderY);
-        const int tX = TruncateMapCoordinate(tLeaderX);
-        const int tY = TruncateMapCoordinate(tLeaderY);
+        const int tX = TruncateMapCoordinate(GetTrailX(0));
+        const int tY = TruncateMapCoordinate(GetTrailY(0));
         EntityManager* rEntities = EntityManager::Fetch();
         BirchLinkedList* rList = rEntities ? rEntities->GetEntityList() : nullptr;
         // An autofire script may change the registry: the next entry is taken first.
@@ -229,15 +226,10 @@ bool AdventureLevel::UpdateTransitionFade()
 
 void AdventureLevel::UpdatePlayerStep(TilemapActor* pPlayer)
 {
-    const bool tHeld = pPlayer->HandlePlayerControls(!mIsExhausted);
+    // Controls, footsteps and the followers.
+    const bool tHeld = HandlePlayerStep(pPlayer, !mIsExhausted);
     const float tDistance = pPlayer->GetMovementLastTick();
-    const bool tRan = pPlayer->IsRunning();
-    const bool tHasFollowers = mFollowerIDs->GetListSize() > 0;
-    if (tRan && tDistance >= 1.0f) {
-        const char* rCue = pPlayer->GetFootstepSFX(tHasFollowers);
-        AudioManager* rAudio = AudioManager::Fetch();
-        if (rCue && rAudio) rAudio->PlaySound(rCue);
-    }
+    const bool tRan = pPlayer->RanThisTick();
 
     // Stamina: running from a chasing enemy drains it; standing still restores it fastest.
     if (tRan && tHeld && tDistance >= 1.0f && xEntitiesDrainStamina) {
@@ -250,16 +242,6 @@ void AdventureLevel::UpdatePlayerStep(TilemapActor* pPlayer)
     if (mStamina < 0.0f) mStamina = 0.0f;
     if (mStamina > 100.0f) mStamina = 100.0f;
     if (mIsExhausted && mStamina >= 70.0f) mIsExhausted = false;
-
-    if (tHeld) {
-        MovePartyMembers();
-    } else {
-        for (int i = 0;; i++) {
-            TilemapActor* rFollower = LocateFollowingActor(i);
-            if (!rFollower) break;
-            rFollower->StopMoving();
-        }
-    }
 
     CheckActorAgainstInvisZones(pPlayer);
     if (!CheckActorAgainstExits(pPlayer)) CheckActorAgainstTriggers(pPlayer);

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 namespace {
 // The lump's fixed parts: line count, then grid width, height and the two cell sizes.

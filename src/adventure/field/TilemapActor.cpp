@@ -430,6 +430,7 @@ void TilemapActor::ReresolveAllImages()
 void TilemapActor::BuildGraphicsFromName(const char* pName, bool pEightDirections, bool pTwoDirections)
 {
     if (!pName) return;
+    CopyBounded(mGraphicsName, sizeof(mGraphicsName), pName);
     char tPath[256] = {};
     auto tSetBoth = [this, &tPath](int pFacing, int pFrame) {
         SetMoveImage(pFacing, pFrame, tPath);

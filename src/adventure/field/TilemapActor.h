@@ -122,6 +122,8 @@ public:
     bool GetDontRefaceFlag() const { return mDontReface; }
     void ActivateWanderMode() { mIsWanderMode = true; }
     bool IsWanderMode() const { return mIsWanderMode; }
+    // The sprite name the images were last built from.
+    const char* GetGraphicsName() const { return mGraphicsName; }
     void SetIgnoreWorldStop(bool pFlag) { mIgnoreWorldStop = pFlag; }
     bool IgnoresWorldStop() const { return mIgnoreWorldStop; }
     bool IsEnemy() const { return mIsEnemy; }
@@ -311,6 +313,7 @@ private:
     float mAutofireRange = 0.0f;
     int mExtendedActivationDirection = -1;
     char* mActivationScript = nullptr;
+    char mGraphicsName[64] = {};
     TwoDimensionReal mActivationArea;
     // Tile steps.
     int mCurrentInstruction = 0;

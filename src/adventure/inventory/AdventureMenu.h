@@ -1,30 +1,352 @@
-// The adventure pause menu: so far the least the field level needs of it (showing,
-// its tick, whether it holds the controls, the campfire rest), its script registration
-// and the gem cutter's upgrade options.
+// The adventure pause menu: the main, items, equipment, status and heal screens
+// with the gem socketing overlay, its fonts and images, and what scripts register
+// for the campfire, vendor, map and forms screens.
 #pragma once
+#include "core/base/RootObject.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class AdventureCombatEntity;
+class AdventureItem;
+class BirchBitmap;
+class BirchFont;
 class BirchLinkedList;
 struct lua_State;
 
-class AdventureMenu
+// Everything the menu draws with, fetched by the constructor in this order. The
+// data library owns all of it.
+struct AdventureMenuResources
+{
+    // Base.
+    BirchFont* rFontMain = nullptr;
+    BirchFont* rFontHeader = nullptr;
+    BirchFont* rFontMainline = nullptr;
+    BirchFont* rFontSmall = nullptr;
+    BirchBitmap* rCardBorder = nullptr;
+    BirchBitmap* rBtnBase = nullptr;
+    BirchBitmap* rComboBar = nullptr;
+    BirchBitmap* rFooter = nullptr;
+    BirchBitmap* rHeader = nullptr;
+    BirchBitmap* rHealthBarBack = nullptr;
+    BirchBitmap* rHealthBarFill = nullptr;
+    BirchBitmap* rHealthBarFrame = nullptr;
+    BirchBitmap* rInventoryBacks = nullptr;
+    BirchBitmap* rInventoryBanners = nullptr;
+    BirchBitmap* rNameBar = nullptr;
+    BirchBitmap* rPlatinaBanner = nullptr;
+    BirchBitmap* rPlatinaText = nullptr;
+    BirchBitmap* rPortraitBack = nullptr;
+    BirchBitmap* rPortraitFront = nullptr;
+    BirchBitmap* rPortraitMask = nullptr;
+    BirchBitmap* rMaterials[6] = {};
+
+    // Campfire.
+    BirchFont* rFontCampfireHeader = nullptr;
+    BirchFont* rFontCampfireMain = nullptr;
+    BirchBitmap* rCampfire[20] = {};
+
+    // Costume.
+    BirchFont* rFontCostumeHeader = nullptr;
+    BirchFont* rFontCostumeSmall = nullptr;
+    BirchBitmap* rCostume[6] = {};
+
+    // Equipment.
+    BirchFont* rFontEquipHeader = nullptr;
+    BirchFont* rFontEquipMain = nullptr;
+    BirchBitmap* rEquipFrames = nullptr;
+    BirchBitmap* rEquipNamePlate = nullptr;
+    BirchBitmap* rEquipPortraitMaskA = nullptr;
+    BirchBitmap* rEquipPortraitMaskB = nullptr;
+    BirchBitmap* rEquipPortraitMaskC = nullptr;
+    BirchBitmap* rSystemUnequip = nullptr;
+    BirchBitmap* rSocketA = nullptr;
+    BirchBitmap* rSocketB = nullptr;
+    BirchBitmap* rSocketC = nullptr;
+    BirchBitmap* rGemSlot = nullptr;
+    BirchBitmap* rEquipFramesScroll = nullptr;
+    BirchBitmap* rSocketScroll = nullptr;
+    BirchBitmap* rEquipScrollbarFront = nullptr;
+
+    // File select.
+    BirchFont* rFontFileHeader = nullptr;
+    BirchFont* rFontFileMain = nullptr;
+    BirchBitmap* rFileSelect[5] = {};
+
+    // Gem cutter.
+    BirchFont* rFontGemcutterHeader = nullptr;
+    BirchFont* rFontGemcutterMain = nullptr;
+    BirchBitmap* rGemcutter[7] = {};
+
+    // Inventory.
+    BirchFont* rFontInventoryHeader = nullptr;
+    BirchFont* rFontInventoryMain = nullptr;
+    BirchBitmap* rInventoryFrames = nullptr;
+    BirchBitmap* rScrollbarBack = nullptr;
+    BirchBitmap* rScrollbarFront = nullptr;
+    BirchBitmap* rStatIcons[27] = {};
+
+    // Options.
+    BirchFont* rFontOptionsHeader = nullptr;
+    BirchFont* rFontOptionsMain = nullptr;
+    BirchBitmap* rOptions[8] = {};
+
+    // Status.
+    BirchFont* rFontStatusHeader = nullptr;
+    BirchFont* rFontStatusMain = nullptr;
+    BirchFont* rFontStatusSmall = nullptr;
+    BirchBitmap* rAbilitySelect = nullptr;
+    BirchBitmap* rAbilityInspector = nullptr;
+    BirchBitmap* rStatusBackgroundFill = nullptr;
+    BirchBitmap* rStatusBannerTop = nullptr;
+    BirchBitmap* rStatusBtnBack = nullptr;
+    BirchBitmap* rStatusCharInfo = nullptr;
+    BirchBitmap* rStatusMask = nullptr;
+    BirchBitmap* rStatusMaskLft = nullptr;
+    BirchBitmap* rStatusMaskRgt = nullptr;
+    BirchBitmap* rStatusEXPBarFill = nullptr;
+    BirchBitmap* rStatusEXPBarFrame = nullptr;
+    BirchBitmap* rStatusHealthBarFill = nullptr;
+    BirchBitmap* rStatusHealthBarFrame = nullptr;
+    BirchBitmap* rStatusHealthBarUnder = nullptr;
+    BirchBitmap* rStatusInventory = nullptr;
+    BirchBitmap* rStatusNavButtons = nullptr;
+
+    // Doctor bag.
+    BirchFont* rFontBagHeader = nullptr;
+    BirchFont* rFontBagMain = nullptr;
+    BirchFont* rFontBagSmall = nullptr;
+    BirchBitmap* rBagBackButton = nullptr;
+    BirchBitmap* rBagBarFill = nullptr;
+    BirchBitmap* rBagBarFrame = nullptr;
+    BirchBitmap* rBagBarHeader = nullptr;
+    BirchBitmap* rBagHealAllBtn = nullptr;
+    BirchBitmap* rBagMenuBack = nullptr;
+    BirchBitmap* rBagMenuHeaderA = nullptr;
+    BirchBitmap* rBagMenuHeaderB = nullptr;
+    BirchBitmap* rBagMenuInset = nullptr;
+    BirchBitmap* rBagOptionsDeactivated = nullptr;
+    BirchBitmap* rBagPortraitBtn = nullptr;
+    BirchBitmap* rBagPortraitMask = nullptr;
+
+    // Vendor.
+    BirchFont* rFontVendorHeader = nullptr;
+    BirchFont* rFontVendorMain = nullptr;
+    BirchBitmap* rVendor[9] = {};
+};
+
+class AdventureMenu : public RootObject
 {
 public:
-    // The script the campfire rest runs once, at its resolve point; null when unset.
-    static char* xRestResolveScript;
+    static constexpr int cxTypeCode = 33;
+    static constexpr int cxStatCodes = 27;
+    static constexpr int cxFontsTotal = 26;
+    static constexpr int cxImagesTotal = 148;
+    static constexpr int cxPauseFadeTicks = 15;
 
-    AdventureMenu() = default;
-    virtual ~AdventureMenu() = default;
+    // Pause screens by mode byte.
+    static constexpr uint8_t cxModeMain = 0;
+    static constexpr uint8_t cxModeItems = 1;
+    static constexpr uint8_t cxModeEquipment = 2;
+    static constexpr uint8_t cxModeStatus = 3;
+    static constexpr uint8_t cxModeMap = 4;
+    static constexpr uint8_t cxModeOptions = 5;
+    static constexpr uint8_t cxModeQuit = 6;
+    static constexpr uint8_t cxModeHeal = 7;
+
+    // Screen layouts the input rules depend on.
+    static constexpr int cxItemsRows = 16;
+    static constexpr int cxEquipListRows = 10;
+    static constexpr int cxGemListRows = 10;
+    static constexpr int cxInspectorRows = 11;
+
+    // --- Statics shared by the screens; script paths are owned, null when unset ---
+    static char* xGemcutterResolveScript;
+    static char* xChatResolveScript;
+    static char* xRestResolveScript;
+    static char* xWarpResolveScript;
+    static char* xWarpExecuteScript;
+    static char* xReliveResolveScript;
+    static char* xCostumeResolveScript;
+    static char* xFormResolveScript;
+    static char* xFormPartyResolveScript;
+    static bool xIsSkillbookMenu;
+    static int32_t xCatalystTotal;
+    static bool xHandledPassword;
+    static int xTextImgRemapsTotal;
+    static char** xTextImgRemap;
+    static char** xTextImgPath;
+    static bool xHasBuiltIconRemaps;
+    static char xUpgradeIconRemaps[cxStatCodes][4];
+    static int xLastSavefileSortingType;
+
+    // The font aliases and image paths the last menu constructed asked for, in
+    // the order it asked; data tools and tests lay out art from these.
+    static const std::vector<std::string>& GetRequestedFonts() { return xRequestedFonts; }
+    static const std::vector<std::string>& GetRequestedImages() { return xRequestedImages; }
+
+    // Frees every owned static path and the text image remap table and puts the
+    // flags and counts back to their start values.
+    static void ResetStatics();
+    // Replaces the text image remap table by one of n empty entries; a negative
+    // count, or one the allocation refuses, leaves an empty table.
+    static void AllocateTextImageRemaps(int pCount);
+    static void SetTextImageRemap(int pIndex, const char* pRemap, const char* pPath);
+
+    AdventureMenu();
+    ~AdventureMenu() override;
     AdventureMenu(const AdventureMenu&) = delete;
     AdventureMenu& operator=(const AdventureMenu&) = delete;
 
-    void Show() { mIsVisible = true; }
+    // The current adventure level's menu, or null.
+    static AdventureMenu* Fetch();
+
+    // --- Core ---
+    void Show();
     void Hide();
     bool IsVisible() const { return mIsVisible; }
-    void Update();
     bool NeedsToBlockControls() const { return mIsVisible; }
     bool StartedHidingThisTick() const { return mStartedHidingThisTick; }
-    // The campfire rest: field enemies go and come back.
+    bool NeedsToRender() const { return mIsVisible || mPauseFade > 0 || mHubFade > 0; }
+    void SetSaveMode(bool pFlag);
+    void SetBenchMode(bool pFlag) { mIsBenchMode = pFlag; }
+    bool IsBenchMode() const { return mIsBenchMode; }
+    bool IsCampfireMode() const { return mIsCampfireMode; }
+    bool IsShopActive() const { return mIsShopActive; }
+    bool AreImagesReady() const { return mImagesReady; }
+    uint8_t GetMode() const { return mCurrentMode; }
+    void SetMode(uint8_t pMode) { mCurrentMode = pMode; }
+    int GetCursor() const { return mCursor; }
+    int GetPauseFade() const { return mPauseFade; }
+    const AdventureMenuResources& GetResources() const { return mRes; }
+    void Update();
+    void Render();
+    static void RenderBox(float pX, float pY, float pWidth, float pHeight);
+    static void RenderCursor(float pX, float pY);
+
+    // --- Main screen ---
+    void SetToMainMenu();
+    void UpdateMainMenu();
+    void RenderMainMenu();
+    // The map screen opens only when the level gave the menu a picture to show.
+    bool IsMapAvailable() const;
+    // Entries of the map, options and quit screens; those screens show nothing of
+    // their own yet and "Cancel" leaves them.
+    void InitializeMapMode() { mCurrentMode = cxModeMap; }
+    void SetToOptionsMode() { mCurrentMode = cxModeOptions; }
+    void SetToQuitMenu() { mCurrentMode = cxModeQuit; }
+    void RenderQuitMenu() {}
+
+    // --- Items screen ---
+    void SetToItemsMenu();
+    void UpdateItemsMenu();
+    void RenderItemsMenu();
+    void RenderItemDescription(AdventureItem* pItem);
+    int GetItemsScrollOffset() const { return mItemsScrollOffset; }
+    // Puts the items window on a row directly, as browsing to it would; for tools
+    // and benchmarks that open the screen at a given place.
+    void SetItemsWindow(int pCursor, int pOffset)
+    {
+        mCursor = pCursor;
+        mItemsScrollOffset = pOffset;
+    }
+
+    // --- Equipment screen and socketing overlay ---
+    void SetToEquipMenu();
+    void BuildSlotList(int pCharacterIndex, int pSlot);
+    void UpdateEquipMenu();
+    void RenderEquipMenu();
+    void RenderEquipmentDescription(AdventureItem* pItem);
+    void RenderEquipmentComparison(AdventureItem* pCurrent, AdventureItem* pCandidate);
+    void ActivateSocketMode();
+    void UpdateSocketMode();
+    void RenderSocketMode();
+    void RenderGemComparison(AdventureItem* pCurrent, AdventureItem* pCandidate);
+    int GetEquipCharacterIndex() const { return mEquipCharacterIndex; }
+    bool IsChoosingEquipment() const { return mIsChoosingEquipment; }
+    int GetEquipChosenSlot() const { return mEquipChosenSlot; }
+    int GetEquipScrollOffset() const { return mEquipScrollOffset; }
+    BirchLinkedList* GetEquippableList() const { return mEquippableList; }
+    bool IsSocketMode() const { return mIsSocketMode; }
+    int GetSocketFade() const { return mSocketFade; }
+    int GetSocketSlotCursor() const { return mSocketSlotCursor; }
+    int GetSocketGemCursor() const { return mSocketGemCursor; }
+    int GetSocketScrollOffset() const { return mSocketScrollOffset; }
+
+    // --- Heal screen ---
+    void SetToHealMode();
+    void UpdateHealMode();
+    void RenderHealMode();
+
+    // --- Status screen ---
+    void SetToStatusMenu();
+    void UpdateStatusMenu();
+    void RenderStatusMenu();
+    void RenderAbilityInspector(AdventureCombatEntity* pMember);
+    int GetStatusMemberIndex() const { return mStatusMemberIndex; }
+    bool IsInspecting() const { return mIsInspecting; }
+    int GetAbilityCursor() const { return mAbilityCursor; }
+    int GetAbilityScrollOffset() const { return mAbilityScrollOffset; }
+    int GetAbilityCount() const { return mAbilityCount; }
+
+    // --- What scripts register for the campfire, vendor, map and forms screens ---
+    // Each is kept as registered; the screens that show them draw from these.
+    struct ChatEntry { std::string mName, mScript, mImage; };
+    struct WarpRegionImage { std::string mRegion; BirchBitmap* rImage = nullptr; };
+    struct WarpDestination { std::string mTexts[5]; float mX = 0.0f, mY = 0.0f; };
+    struct ScriptEntry { std::string mName, mScript, mImage; };
+    struct MapLayer { std::string mPath; BirchBitmap* rImage = nullptr; int mLow = 0, mHigh = 0; };
+    struct CostumeHeading { std::string mName, mAbove, mBelow, mImage; };
+    struct CostumeEntry { std::string mHeading, mName, mImage, mScript; };
+    struct FormEntry { std::string mTexts[4]; };
+    struct ShopItem { std::string mName; bool mUnlimited = false; };
+
+    void AddChatEntity(const char* pName, const char* pScript, const char* pImage);
+    void RegisterWarpRegionImage(const char* pRegion, const char* pImagePath);
+    void ClearWarpRegionImages() { mWarpRegionImages.clear(); }
+    void RegisterWarpDestination(const char* pA, const char* pB, const char* pC, const char* pD, const char* pE, float pX,
+                                 float pY);
+    void RegisterReliveScript(const char* pName, const char* pScript, const char* pImage);
+    void RegisterSkillbookEntry(const char* pName, const char* pPath);
+    void OpenSkillbooksTo(const char* pCharacter, const char* pPath);
+    void AddAdvancedLayer(const char* pImagePath, int pLow, int pHigh);
+    void SetAdvancedRemaps(float pA, float pB, float pC, float pD);
+    void SetMapInfo(const char* pImagePath, const char* pOverlayPath, int pX, int pY);
     void ExecuteRest();
+    void AddCostumeHeading(const char* pName, const char* pAbove, const char* pBelow, const char* pImage);
+    void AddCostumeEntry(const char* pHeading, const char* pName, const char* pImage, const char* pScript);
+    void RegisterFormPartyMember(const char* pA, const char* pB);
+    void RegisterBaseStats(const char* pName);
+    void RegisterForm(const char* pA, const char* pB, const char* pC, const char* pD);
+    void DeactivateFormsMenu() { mIsFormsActive = false; }
+    void InitializeShopMode(const char* pA, const char* pB, const char* pC);
+    void SetSellFlag(bool pFlag) { mShopSellFlag = pFlag; }
+    void RegisterItem(const char* pName);
+    void RegisterItemUnlimited(const char* pName);
+    void InitializeGemcutterMode() { mIsGemcutterMode = true; }
+    // The shop's stock as one text: each name followed by "|".
+    std::string AssembleInventoryString() const;
+    void InitializeCampfireVariables();
+
+    const std::vector<ChatEntry>& GetChatList() const { return mChatList; }
+    const std::vector<WarpRegionImage>& GetWarpRegionImages() const { return mWarpRegionImages; }
+    const std::vector<WarpDestination>& GetWarpDestinations() const { return mWarpDestinations; }
+    const std::vector<ScriptEntry>& GetReliveList() const { return mReliveList; }
+    const std::vector<ScriptEntry>& GetSkillbookList() const { return mSkillbookList; }
+    const std::vector<MapLayer>& GetMapLayers() const { return mMapLayers; }
+    const float* GetAdvancedRemaps() const { return mAdvancedRemaps; }
+    const std::vector<CostumeHeading>& GetCostumeHeadings() const { return mCostumeHeadings; }
+    const std::vector<CostumeEntry>& GetCostumeEntries() const { return mCostumeEntries; }
+    const std::vector<FormEntry>& GetFormPartyMembers() const { return mFormPartyMembers; }
+    const std::vector<FormEntry>& GetForms() const { return mForms; }
+    const std::string& GetBaseStatsName() const { return mBaseStatsName; }
+    const std::vector<ShopItem>& GetShopStock() const { return mShopStock; }
+    bool GetShopSellFlag() const { return mShopSellFlag; }
+    bool IsGemcutterMode() const { return mIsGemcutterMode; }
+    const std::string& GetMapImagePath() const { return mMapImagePath; }
+    int GetRestCount() const { return mRestCount; }
+    const std::string& GetSkillbookCharacter() const { return mSkillbookCharacter; }
 
     static void HookToLuaState(lua_State* pLuaState);
 
@@ -34,8 +356,6 @@ public:
     // decimal and whose other names are stat lines ("ATP 2"). Emptied before each
     // run of the gem-cutter script.
     static BirchLinkedList* xGemAdjectiveList;
-    // The gem-cutter script, run with a gem's name; owned, null until set.
-    static char* xGemcutterResolveScript;
     static void ClearGemAdjectiveList();
     // Adds one option; nothing for a null adjective or code or a count under 1.
     // Only the lines given are read: a null line adds no entry.
@@ -45,6 +365,90 @@ public:
     static void HookGemcutterToLuaState(lua_State* pLuaState);
 
 private:
-    bool mIsVisible = false;
+    static std::vector<std::string> xRequestedFonts;
+    static std::vector<std::string> xRequestedImages;
+    void FetchResources();
+
+    // --- Shared state ---
     bool mStartedHidingThisTick = false;
+    int32_t mPauseFade = 0;
+    bool mIsVisible = false;
+    bool mIsCampfireMode = false;
+    uint8_t mCurrentMode = cxModeMain;
+    int32_t mCursor = 0;
+    bool mIsBenchMode = false;
+    bool mIsShopActive = false;
+    int32_t mHubFade = 0;
+    int32_t mHubCursor = 0;
+    bool mImagesReady = false;
+    AdventureMenuResources mRes;
+    int32_t mFormsCompareA[6] = {0, 0, 0, 0, 0, 0};
+    int32_t mFormsCompareB[13] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+    // --- Items screen ---
+    int32_t mItemsScrollOffset = 0;
+
+    // --- Equipment screen and socketing overlay ---
+    int32_t mEquipCharacterIndex = 0;
+    bool mIsChoosingEquipment = false;
+    int32_t mEquipChosenSlot = 0;
+    bool mEquipRebuild = false;
+    BirchLinkedList* mEquippableList = nullptr;
+    int32_t mEquipScrollOffset = 0;
+    bool mIsSocketMode = false;
+    int32_t mSocketFade = 0;
+    int32_t mSocketSlotCursor = 0;
+    int32_t mSocketGemCursor = -1;
+    int32_t mSocketScrollOffset = 0;
+
+    // --- Status screen ---
+    int32_t mStatusMemberIndex = 0;
+    bool mIsInspecting = false;
+    int32_t mAbilityCursor = 0;
+    int32_t mAbilityScrollOffset = 0;
+    int32_t mAbilityCount = 0;
+    int32_t mInspectorFade = 0;
+
+    // --- Registered for the other screens ---
+    bool mIsWarpActive = false;
+    bool mIsReliveActive = false;
+    bool mIsFormsActive = false;
+    bool mIsSkillbookActive = false;
+    bool mIsGemcutterMode = false;
+    bool mShopSellFlag = false;
+    int mRestCount = 0;
+    std::string mShopTexts[3];
+    std::string mSkillbookCharacter;
+    std::string mSkillbookPath;
+    std::vector<ChatEntry> mChatList;
+    std::vector<WarpRegionImage> mWarpRegionImages;
+    std::vector<WarpDestination> mWarpDestinations;
+    std::vector<ScriptEntry> mReliveList;
+    std::vector<ScriptEntry> mSkillbookList;
+    std::string mMapImagePath;
+    std::string mMapOverlayPath;
+    BirchBitmap* rMapImage = nullptr;
+    int mMapX = 0;
+    int mMapY = 0;
+    std::vector<MapLayer> mMapLayers;
+    float mAdvancedRemaps[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<CostumeHeading> mCostumeHeadings;
+    std::vector<CostumeEntry> mCostumeEntries;
+    std::vector<FormEntry> mFormPartyMembers;
+    std::vector<FormEntry> mForms;
+    std::string mBaseStatsName;
+    std::vector<ShopItem> mShopStock;
 };
+
+// One entry button of the main screen.
+void RenderMainMenuButton(BirchBitmap* pBitmap, BirchFont* pFont, int pIndex, bool pSelected, bool pGreyed,
+                          const char* pText);
+// Writes a text to standard error one character at a time; a debugging aid.
+void PrintLetters(const char* pText);
+// One line, printf-style, with the menu's image tags; y moves down one line.
+void RenderAndAdvance(float pX, float& rY, BirchFont* pFont, const char* pFormat, ...)
+    __attribute__((format(printf, 4, 5)));
+// A text word-wrapped to a pixel width from (x, y); y is not changed.
+void RenderLineBounded(float pX, float pY, float pWidth, BirchFont* pFont, const char* pText);
+// The flat number of entries of an ability list, categories' sublists included.
+int ComputeAbilityCursorMax(BirchLinkedList* pAbilityList);

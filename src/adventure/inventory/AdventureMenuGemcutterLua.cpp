@@ -21,10 +21,18 @@ int Set_RegisterAdjective(lua_State* L, void*)
     return 0;
 }
 
+// "DUMMY" needs a level's menu and does nothing with it.
+int Set_Dummy(lua_State*, void*)
+{
+    if (!AdventureMenu::Fetch()) return LuaTypeError("AM_SetGemcutterProperty");
+    return 0;
+}
+
 const LuaPropertyTable& GetGemcutterTable()
 {
     static const LuaPropertyTable xTable("AM_SetGemcutterProperty", {
                                                                         { "Register Adjective", 5, Set_RegisterAdjective, true },
+                                                                        { "DUMMY", 1, Set_Dummy },
                                                                     });
     return xTable;
 }

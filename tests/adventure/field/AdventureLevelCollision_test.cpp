@@ -4,7 +4,14 @@
 #include "adventure/field/AdventureLevel.h"
 
 #include "CollisionFixtures.h"
+#include "adventure/field/ClimbablePackage.h"
+#include "adventure/field/DoorPackage.h"
+#include "adventure/field/ExitPackage.h"
+#include "adventure/field/InflectionPackage.h"
+#include "adventure/field/SavePointPackage.h"
 #include "adventure/field/TilemapActor.h"
+#include "core/base/BirchLinkedList.h"
+#include "support/WorldFixture.h"
 #include "core/base/Global.h"
 #include "support/ValueGuard.h"
 #include "world/entities/EntityManager.h"
@@ -225,6 +232,181 @@ TEST_F(LevelCollision, ActorsBlockWhenTheirFlagIsSetAndThePlayerBlocksWanderers)
     EXPECT_FALSE(tLevel.GetWanderClipAt(50.0f, 44.0f));
     EXPECT_FALSE(tLevel.GetWanderClipAt(INFINITY, 44.0f));
     tEntities.LiberatePointerP(&tActor);
+}
+
+// Records as the map-object reader leaves them, added straight to the level's lists.
+DoorPackage* AddDoor(BirchLinkedList* pList, const char* pName, int pX, int pY, bool pWide = false, bool pOpened = false)
+{
+    DoorPackage* tDoor = DoorPackage::Create();
+    tDoor->mX = pX;
+    tDoor->mY = pY;
+    tDoor->mIsWide = pWide;
+    tDoor->mIsOpened = pOpened;
+    pList->AddElementAsTail(pName, tDoor, &DoorPackage::DeleteThis);
+    return tDoor;
+}
+
+template <typename Record> Record* AddRecord(BirchLinkedList* pList, const char* pName = "X")
+{
+    Record* tRecord = static_cast<Record*>(malloc(sizeof(Record)));
+    tRecord->Initialize();
+    pList->AddElementAsTail(pName, tRecord);
+    return tRecord;
+}
+
+void AddSavePoint(AdventureLevel& rLevel, int pX, int pY)
+{
+    SavePointPackage* tSave = AddRecord<SavePointPackage>(rLevel.GetSavePointList());
+    tSave->mX = pX;
+    tSave->mY = pY;
+}
+
+ClimbablePackage* AddClimbable(AdventureLevel& rLevel, int pX, int pY, int pW, int pH, bool pActive, int pLower, int pUpper)
+{
+    ClimbablePackage* tZone = AddRecord<ClimbablePackage>(rLevel.GetClimbableList());
+    *tZone = {pX, pY, pW, pH, true, pActive, pLower, pUpper};
+    return tZone;
+}
+
+TEST_F(LevelCollision, MapObjectsBlockTheirTiles)
+{
+    GridLevel tLevel;
+    tLevel.InstallLayers({Rows(10, std::vector<int>(10, 0))});
+    AddDoor(tLevel.GetDoorList(), "Door A", 32, 48);
+    AddDoor(tLevel.GetDoorList(), "Wide", 80, 16, true);
+    AddDoor(tLevel.GetDoorList(), "Open", 0, 0, false, true);
+    AddDoor(tLevel.GetChestList(), "Chest", 16, 96);
+    AddDoor(tLevel.GetFakeChestList(), "Fake", 112, 0);
+    AddSavePoint(tLevel, 100, 32);   // not on a tile corner: blocks nothing
+    AddSavePoint(tLevel, 96, 64);    // blocks tile (6, 4)
+    AddClimbable(tLevel, 48, 112, 16, 32, false, 0, 1);   // inactive: blocks tile (3, 7)
+    AddClimbable(tLevel, 64, 112, 16, 32, true, 0, 1);    // active: never blocks
+    struct Case
+    {
+        float mX, mY;
+        bool mBlocked;
+    };
+    const Case tCases[] = {
+        {40.0f, 56.0f, true},  {35.0f, 63.9f, true},  {48.0f, 56.0f, false},                       // door A, tile (2, 3)
+        {84.0f, 20.0f, true},  {100.0f, 20.0f, true}, {116.0f, 20.0f, false}, {84.0f, 36.0f, false}, // the wide door and its east tile
+        {4.0f, 4.0f, false},                                                                          // an opened door
+        {20.0f, 100.0f, true}, {120.0f, 4.0f, true},                                                  // chest, fake chest
+        {100.0f, 36.0f, false}, {100.0f, 70.0f, true},                                                // save points
+        {50.0f, 116.0f, true}, {50.0f, 132.0f, false}, {68.0f, 116.0f, false},                        // climbables
+        {NAN, 56.0f, false},
+    };
+    for (const Case& rCase : tCases) {
+        EXPECT_EQ(tLevel.GetEntityClipAt(rCase.mX, rCase.mY, 0.0f), rCase.mBlocked) << rCase.mX << "," << rCase.mY;
+        if (rCase.mBlocked) EXPECT_TRUE(tLevel.GetClipAt(rCase.mX, rCase.mY, 0.0f, 0)) << rCase.mX << "," << rCase.mY;
+    }
+    tLevel.OpenDoor("Door A");
+    EXPECT_FALSE(tLevel.GetEntityClipAt(40.0f, 56.0f, 0.0f));
+    EXPECT_FALSE(tLevel.GetClipAt(40.0f, 56.0f, 0.0f, 0));
+    tLevel.CloseDoor("Door A");
+    EXPECT_TRUE(tLevel.GetEntityClipAt(40.0f, 56.0f, 0.0f));
+}
+
+TEST_F(LevelCollision, ExitsStopWanderersAndZonesGiveTheirDepth)
+{
+    GridLevel tLevel;
+    tLevel.InstallLayers({Rows(20, std::vector<int>(20, 0))});
+    EXPECT_EQ(tLevel.GetEffectiveDepth(8.0f, 108.0f), -1) << "no zones at all";
+    ExitPackage* tExit = AddRecord<ExitPackage>(tLevel.GetExitList(), "Out");
+    tExit->mX = 200;
+    tExit->mY = 200;
+    tExit->mW = 16;
+    tExit->mH = 32;
+    InflectionPackage* tRamp = AddRecord<InflectionPackage>(tLevel.GetInflectionList());
+    *tRamp = {0, 100, 16, 16, 0, 1};
+    AddClimbable(tLevel, 32, 100, 16, 16, false, 2, 3);
+    AddClimbable(tLevel, 0, 100, 16, 16, true, 4, 5);  // under the ramp, which is searched first
+
+    struct WanderCase
+    {
+        float mX, mY;
+        bool mBlocked;
+    };
+    const WanderCase tWander[] = {{200.0f, 200.0f, true}, {216.0f, 232.0f, true}, {216.5f, 232.0f, false}, {199.9f, 210.0f, false}, {NAN, 210.0f, false}};
+    for (const WanderCase& rCase : tWander) EXPECT_EQ(tLevel.GetWanderClipAt(rCase.mX, rCase.mY), rCase.mBlocked) << rCase.mX << "," << rCase.mY;
+    EXPECT_FALSE(tLevel.GetEntityClipAt(204.0f, 204.0f, 0.0f)) << "exits do not block walkers";
+
+    struct DepthCase
+    {
+        float mX, mY;
+        int mDepth;
+        bool mClimbable;
+    };
+    const DepthCase tDepths[] = {
+        {8.0f, 108.0f, 1, true},    // half way down: still the upper depth
+        {8.0f, 108.5f, 0, true},
+        {8.0f, 100.0f, 1, true},
+        {8.0f, 116.0f, 0, true},    // edges included
+        {8.0f, 116.5f, -1, false},
+        {8.0f, 99.0f, -1, false},
+        {40.0f, 104.0f, 3, true},   // a climbable decides when no inflection holds the point
+        {40.0f, 112.0f, 2, true},
+        {49.0f, 104.0f, -1, false},
+        {NAN, 104.0f, -1, false},
+    };
+    for (const DepthCase& rCase : tDepths) {
+        EXPECT_EQ(tLevel.GetEffectiveDepth(rCase.mX, rCase.mY), rCase.mDepth) << rCase.mX << "," << rCase.mY;
+        EXPECT_EQ(tLevel.IsInClimbableZone(rCase.mX, rCase.mY), rCase.mClimbable) << rCase.mX << "," << rCase.mY;
+    }
+}
+
+class LevelDoorLines : public ktest::WorldTest
+{
+protected:
+    ktest::ValueGuard<float> mSizeGuard{TileLayer::cxSizePerTile, 16.0f};
+};
+
+TEST_F(LevelDoorLines, DoorsHideAndRestoreTheirOwnSegmentsInEveryLayer)
+{
+    // A walled room with two doorways in its left wall, at tile rows 3 and 6.
+    Rows tRoom(10, std::vector<int>(10, 0));
+    for (int i = 0; i < 10; i++) tRoom[0][i] = tRoom[9][i] = tRoom[i][0] = tRoom[i][9] = 1;
+    tRoom[3][0] = 0;
+    tRoom[6][0] = 0;
+    GridLevel tLevel;
+    tLevel.InstallLayers({tRoom, tRoom});
+    AddDoor(tLevel.GetDoorList(), "D0", 0, 48);
+    AddDoor(tLevel.GetDoorList(), "D1", 0, 96);
+    tLevel.CompileAfterParse();
+
+    // Where a ray from inside the room westwards through each doorway ends, per layer.
+    auto tReach = [&](int pDoor, int pLayer) {
+        const float tY = pDoor == 0 ? 56.0f : 104.0f;
+        float tX = 0.0f;
+        float tOutY = 0.0f;
+        tLevel.GetLineCollision(pLayer, 40.0f, tY, -60.0f, tY, tX, tOutY);
+        return tX;
+    };
+    for (int tLayer = 0; tLayer < 2; tLayer++) {
+        EXPECT_FLOAT_EQ(tReach(0, tLayer), 16.0f);
+        EXPECT_FLOAT_EQ(tReach(1, tLayer), 16.0f);
+    }
+    EXPECT_NE(tLevel.GetRayCollisionEngine(1)->GetLineList()->GetElementByName("1|3"), nullptr);
+
+    tLevel.OpenDoor("D1");
+    for (int tLayer = 0; tLayer < 2; tLayer++) {
+        EXPECT_FLOAT_EQ(tReach(0, tLayer), 16.0f);
+        EXPECT_FLOAT_EQ(tReach(1, tLayer), -60.0f);
+    }
+    tLevel.CloseDoor("D1");
+    EXPECT_FLOAT_EQ(tReach(1, 0), 16.0f);
+
+    // Removing the first door takes its edges away; the second keeps switching its own,
+    // though it is now first in the list.
+    tLevel.RemoveObject("Door", "D0");
+    mGarbage.Flush();
+    EXPECT_FLOAT_EQ(tReach(0, 0), -60.0f);
+    EXPECT_FLOAT_EQ(tReach(1, 0), 16.0f);
+    tLevel.OpenDoor("D1");
+    EXPECT_FLOAT_EQ(tReach(1, 0), -60.0f);
+    EXPECT_FLOAT_EQ(tReach(0, 0), -60.0f);
+    tLevel.CloseDoor("D1");
+    EXPECT_FLOAT_EQ(tReach(1, 1), 16.0f);
+    EXPECT_FLOAT_EQ(tReach(0, 1), -60.0f) << "the removed door stays hidden";
 }
 
 } // namespace

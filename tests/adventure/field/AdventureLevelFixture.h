@@ -3,6 +3,7 @@
 // into a level, and the statics the level changes put back afterwards.
 #pragma once
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/inventory/AdventureMenu.h"
 #include "core/base/Common.h"
 #include "core/lumps/BirchLumpManager.h"
 #include "support/StderrCapture.h"
@@ -13,12 +14,86 @@
 
 #include "../../world/tilemaps/TileMapFixtures.h"
 
+#include <array>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace ktest {
+
+// Every static of the adventure level as it was; owned strings are put back as copies
+// and whatever a test stored is freed.
+class LevelStaticsGuard
+{
+public:
+    LevelStaticsGuard()
+    {
+        for (size_t i = 0; i < cxStrings; i++) mTexts[i] = Save(*Strings()[i]);
+        mRemapTotal = AdventureLevel::xRemappingsTotal;
+        mRemapCheck = AdventureLevel::xRemappingsCheck;
+        mRemapResult = AdventureLevel::xRemappingsResult;
+        AdventureLevel::xRemappingsTotal = 0;
+        AdventureLevel::xRemappingsCheck = nullptr;
+        AdventureLevel::xRemappingsResult = nullptr;
+        memcpy(mLayerNames, AdventureLevel::xLayerNames, sizeof(mLayerNames));
+        memcpy(mLayerVolumes, AdventureLevel::xLayerVolumes, sizeof(mLayerVolumes));
+    }
+    ~LevelStaticsGuard()
+    {
+        for (size_t i = 0; i < cxStrings; i++) {
+            free(*Strings()[i]);
+            *Strings()[i] = mTexts[i].first ? InitializeString("%s", mTexts[i].second.c_str()) : nullptr;
+        }
+        for (int i = 0; i < AdventureLevel::xRemappingsTotal; i++) {
+            free(AdventureLevel::xRemappingsCheck[i]);
+            free(AdventureLevel::xRemappingsResult[i]);
+        }
+        free(AdventureLevel::xRemappingsCheck);
+        free(AdventureLevel::xRemappingsResult);
+        AdventureLevel::xRemappingsTotal = mRemapTotal;
+        AdventureLevel::xRemappingsCheck = mRemapCheck;
+        AdventureLevel::xRemappingsResult = mRemapResult;
+        memcpy(AdventureLevel::xLayerNames, mLayerNames, sizeof(mLayerNames));
+        memcpy(AdventureLevel::xLayerVolumes, mLayerVolumes, sizeof(mLayerVolumes));
+    }
+    LevelStaticsGuard(const LevelStaticsGuard&) = delete;
+    LevelStaticsGuard& operator=(const LevelStaticsGuard&) = delete;
+
+private:
+    static constexpr size_t cxStrings = 9;
+    static std::array<char**, cxStrings> Strings()
+    {
+        return {&AdventureLevel::xRootPath,       &AdventureLevel::xItemListPath,     &AdventureLevel::xItemImageListPath,
+                &AdventureLevel::xCatalystHandlerPath, &AdventureLevel::xLastSavePoint, &AdventureLevel::xLastIgnorePulse,
+                &AdventureLevel::xLevelMusic,     &AdventureLevel::xLayerResolverPath, &AdventureMenu::xRestResolveScript};
+    }
+    static std::pair<bool, std::string> Save(const char* pText) { return {pText != nullptr, pText ? pText : ""}; }
+
+    std::array<std::pair<bool, std::string>, cxStrings> mTexts;
+    int mRemapTotal = 0;
+    char** mRemapCheck = nullptr;
+    char** mRemapResult = nullptr;
+    char mLayerNames[AdventureLevel::cxLayerTracks][AdventureLevel::cxLayerNameLen] = {};
+    float mLayerVolumes[AdventureLevel::cxLayerTracks][AdventureLevel::cxIntensities] = {};
+    ValueGuard<bool> mSwitchUp{AdventureLevel::xIsSwitchUp};
+    ValueGuard<bool> mExamined{AdventureLevel::xExaminationDidSomething};
+    ValueGuard<bool> mTriggered{AdventureLevel::xTriggerHandledUpdate};
+    ValueGuard<bool> mInvis{AdventureLevel::xIsPlayerInInvisZone};
+    ValueGuard<bool> mDrain{AdventureLevel::xEntitiesDrainStamina};
+    ValueGuard<float> mClosest{AdventureLevel::xClosestEnemy};
+    ValueGuard<float> mBoost{AdventureLevel::xLightBoost};
+    ValueGuard<bool> mLayering{AdventureLevel::xIsLayeringMusic};
+    ValueGuard<bool> mCombatMax{AdventureLevel::xIsCombatMaxIntensity};
+    ValueGuard<int> mTracks{AdventureLevel::xCurrentlyRunningTracks};
+    ValueGuard<float> mIntensity{AdventureLevel::xCurrentIntensity};
+    ValueGuard<float> mMandated{AdventureLevel::xScriptMandatedIntensity};
+    ValueGuard<bool> mMandateNow{AdventureLevel::xScriptMandateIntensityNow};
+    ValueGuard<float> mCombatMandated{AdventureLevel::xCombatMandatedIntensity};
+    ValueGuard<bool> mZeroVolume{AdventureLevel::xForceZeroLayerVolume};
+    ValueGuard<int> mZeroTicks{AdventureLevel::xZeroOffIntensityTicks};
+};
 
 class AdventureLevelTest : public WorldTest
 {
@@ -70,6 +145,7 @@ protected:
         mLibrary->RegisterPointer(pPath, pImage, &DontDeleteThis);
     }
 
+    LevelStaticsGuard mStatics;
     AdventureLevel* mLevel = nullptr;
     int mArchives = 0;
     ValueGuard<float> mSizeGuard{TileLayer::cxSizePerTile, 16.0f};

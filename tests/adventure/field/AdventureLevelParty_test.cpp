@@ -18,6 +18,7 @@ protected:
     {
         FieldControlTest::SetUp();
         mLevel = MakeLevel(32, 32);
+        mLevel->mRunsPlayerStep = true;
         mLeader = MakeActor("Mei", 100, 100);
         mLevel->SetControlEntityID(static_cast<unsigned int>(mLeader->GetID()));
     }
@@ -48,6 +49,7 @@ TEST_F(PartyTest, LeaderWalkedByKeysLeadsOneFollower)
     for (int i = 0; i < 20; i++) {
         Tick();
         tLeaderX.push_back(mLeader->GetWorldX());
+        EXPECT_TRUE(mLevel->mHeld);
         EXPECT_FLOAT_EQ(mLevel->GetTrailX(0), mLeader->GetWorldX());
     }
     Key(false, SDL_SCANCODE_RIGHT);
@@ -65,6 +67,7 @@ TEST_F(PartyTest, LeaderWalkedByKeysLeadsOneFollower)
 
     // Keys released: the leader stands, the followers stop where they are.
     Tick();
+    EXPECT_FALSE(mLevel->mHeld);
     EXPECT_FLOAT_EQ(mFollowers[0]->GetWorldX(), 109.0f);
     EXPECT_FALSE(mFollowers[0]->IsMoving());
 
@@ -111,6 +114,7 @@ TEST_F(PartyTest, ActivateOnACharacterTakesTheTick)
     Tick();
     EXPECT_EQ(GlobalNumber("gTalked"), 1);
     EXPECT_FLOAT_EQ(mLeader->GetWorldY(), 100.0f) << "no movement in the tick of an activation";
+    EXPECT_FALSE(mLevel->mHeld);
     Tick();
     EXPECT_EQ(GlobalNumber("gTalked"), 1) << "only a first press activates";
     EXPECT_FLOAT_EQ(mLeader->GetWorldY(), 99.0f);

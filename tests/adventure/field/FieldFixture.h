@@ -62,8 +62,15 @@ public:
         }
         return false;
     }
+    // Stands in for the level's tick: the player step for the leader, when there is one.
+    void Update() override
+    {
+        if (mRunsPlayerStep) mHeld = HandlePlayerStep(LocatePlayerActor(), true);
+    }
     void SetScale(float pScale) { mCameraScale = pScale; }
 
+    bool mRunsPlayerStep = false;
+    bool mHeld = false;
     long mProbes = 0;
 
 private:

@@ -123,9 +123,11 @@ TEST(RayCollisionEngine, MergeMatchesThePlainPassesOnRandomGrids)
     // Every value the shapes know, open tiles and an unknown one, on small grids.
     const int tValues[] = {0, 0, 0, 1, 1, 4, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 19, 20, 24, 25, 26, 27, 28, 29, 99};
     srand(22);
-    for (int tRound = 0; tRound < 300; tRound++) {
-        const int tWidth = 1 + rand() % 7;
-        const int tHeight = 1 + rand() % 7;
+    for (int tRound = 0; tRound < 310; tRound++) {
+        // Mostly tiny grids, where every case is reached quickly, then a few rooms' worth.
+        const int tSide = tRound < 300 ? 7 : 18;
+        const int tWidth = 1 + rand() % tSide;
+        const int tHeight = 1 + rand() % tSide;
         Rows tRows(tHeight, std::vector<int>(tWidth));
         for (auto& rRow : tRows)
             for (int& rValue : rRow) rValue = tValues[rand() % (sizeof(tValues) / sizeof(tValues[0]))];

@@ -26,3 +26,17 @@ Font_SetProperty("Add Alias", "Sans 36 Edged", "Flex Menu Header")
 Font_SetProperty("Add Alias", "System Font", "Virtual Console Main")
 Font_SetProperty("Add Alias", "Bitmap Font", "Adventure Debug Font")
 Font_SetProperty("Add Alias", "Bitmap Font Small", "Adventure Level UI")
+
+-- The adventure pause menu: headings in the large face, everything else in the small one.
+local zMenuHeaders = { "Header", "Campfire Header", "Costume Header", "Equipment Header", "File Select Header",
+                       "Gemcutter Header", "Inventory Header", "Options Header", "Status Header",
+                       "Doctor Bag Header", "Vendor Header" }
+local zMenuBodies = { "Main", "Mainline", "Small", "Campfire Main", "Costume Small", "Equipment Main",
+                      "File Select Main", "Gemcutter Main", "Inventory Main", "Options Main", "Status Main",
+                      "Status Small", "Doctor Bag Main", "Doctor Bag Small", "Vendor Main" }
+for i = 1, #zMenuHeaders do
+    Font_SetProperty("Add Alias", "Sans 24", "Adventure Menu " .. zMenuHeaders[i])
+end
+for i = 1, #zMenuBodies do
+    Font_SetProperty("Add Alias", "Sans 16", "Adventure Menu " .. zMenuBodies[i])
+end

@@ -1,0 +1,33 @@
+// A line centred on a point and squeezed into a width when it is wider.
+#include "adventure/combat/RenderTextToFit.h"
+
+#include "present/fonts/BirchFont.h"
+
+#include <SDL_opengl.h>
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+void RenderTextToFit(BirchFont* pFont, float pX, float pY, float pMaxWidth, const char* pFormat, ...)
+{
+    if (!pFont || !pFormat || pMaxWidth < 1.0f) return;
+    std::vector<char> tBuffer(8192);
+    va_list tArgs;
+    va_start(tArgs, pFormat);
+    vsnprintf(tBuffer.data(), tBuffer.size(), pFormat, tArgs);
+    va_end(tArgs);
+
+    const float w = static_cast<float>(pFont->GetTextWidth(tBuffer.data()));
+    const float h = static_cast<float>(pFont->GetTextHeight());
+    float tSqueeze = 1.0f;
+    float tLeft = pX - w / 2.0f;
+    if (w > pMaxWidth) {
+        tSqueeze = pMaxWidth / w;
+        tLeft = pX - pMaxWidth / 2.0f;
+    }
+    glPushMatrix();
+    glTranslatef(tLeft, pY - h / 2.0f, 0.0f);
+    glScalef(tSqueeze, 1.0f, 1.0f);
+    pFont->DrawText(0.0f, 0.0f, 0, 1.0f, tBuffer.data());
+    glPopMatrix();
+}

@@ -1,0 +1,173 @@
+// What scripts register for the campfire services, the vendor, the map screen and
+// the forms menu; the screens that show these entries draw from the lists here.
+#include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/inventory/AdventureInventory.h"
+#include "adventure/inventory/AdventureMenu.h"
+
+#include "adventure/field/AdventureLevel.h"
+#include "core/data/DataLibrary.h"
+#include "core/script/LuaManager.h"
+#include "present/images/BirchBitmap.h"
+
+#include <strings.h>
+
+namespace {
+
+std::string Text(const char* pText)
+{
+    return pText ? pText : "";
+}
+
+// "Null" in any case stands for no picture.
+BirchBitmap* LookUpImage(const char* pPath)
+{
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (!rLibrary || !pPath || !strcasecmp(pPath, "Null")) return nullptr;
+    return static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath));
+}
+
+} // namespace
+
+void AdventureMenu::AddChatEntity(const char* pName, const char* pScript, const char* pImage)
+{
+    mChatList.push_back({ Text(pName), Text(pScript), Text(pImage) });
+}
+
+void AdventureMenu::RegisterWarpRegionImage(const char* pRegion, const char* pImagePath)
+{
+    WarpRegionImage tEntry;
+    tEntry.mRegion = Text(pRegion);
+    tEntry.rImage = LookUpImage(pImagePath);
+    mWarpRegionImages.push_back(tEntry);
+}
+
+void AdventureMenu::RegisterWarpDestination(const char* pA, const char* pB, const char* pC, const char* pD,
+                                            const char* pE, float pX, float pY)
+{
+    WarpDestination tEntry;
+    const char* const cxTexts[5] = { pA, pB, pC, pD, pE };
+    for (int i = 0; i < 5; i++) tEntry.mTexts[i] = Text(cxTexts[i]);
+    tEntry.mX = pX;
+    tEntry.mY = pY;
+    mWarpDestinations.push_back(tEntry);
+}
+
+void AdventureMenu::RegisterReliveScript(const char* pName, const char* pScript, const char* pImage)
+{
+    mReliveList.push_back({ Text(pName), Text(pScript), Text(pImage) });
+}
+
+void AdventureMenu::RegisterSkillbookEntry(const char* pName, const char* pPath)
+{
+    mSkillbookList.push_back({ Text(pName), Text(pPath), std::string() });
+}
+
+void AdventureMenu::OpenSkillbooksTo(const char* pCharacter, const char* pPath)
+{
+    mIsSkillbookActive = true;
+    mSkillbookCharacter = Text(pCharacter);
+    mSkillbookPath = Text(pPath);
+}
+
+void AdventureMenu::AddAdvancedLayer(const char* pImagePath, int pLow, int pHigh)
+{
+    MapLayer tLayer;
+    tLayer.mPath = Text(pImagePath);
+    tLayer.rImage = LookUpImage(pImagePath);
+    tLayer.mLow = pLow;
+    tLayer.mHigh = pHigh;
+    mMapLayers.push_back(tLayer);
+}
+
+void AdventureMenu::SetAdvancedRemaps(float pA, float pB, float pC, float pD)
+{
+    mAdvancedRemaps[0] = pA;
+    mAdvancedRemaps[1] = pB;
+    mAdvancedRemaps[2] = pC;
+    mAdvancedRemaps[3] = pD;
+}
+
+void AdventureMenu::SetMapInfo(const char* pImagePath, const char* pOverlayPath, int pX, int pY)
+{
+    mMapImagePath = Text(pImagePath);
+    mMapOverlayPath = Text(pOverlayPath);
+    rMapImage = LookUpImage(pImagePath);
+    mMapX = pX;
+    mMapY = pY;
+}
+
+void AdventureMenu::ExecuteRest()
+{
+    // The rest heals the party and refills the bag; the campfire's own sequence
+    // around it belongs to the hub.
+    mRestCount++;
+    AdventureInventory* rInventory = AdventureInventory::Fetch();
+    if (rInventory) rInventory->SetDoctorBagCharges(rInventory->GetDoctorBagChargesMax());
+    // Field enemies go and come back.
+    AdventureLevel* rLevel = AdventureLevel::Fetch();
+    if (!rLevel) return;
+    rLevel->WipeDestroyedEnemies();
+    rLevel->SpawnEnemies();
+    rLevel->PulseIgnore(AdventureLevel::xLastIgnorePulse);
+}
+
+void AdventureMenu::AddCostumeHeading(const char* pName, const char* pAbove, const char* pBelow, const char* pImage)
+{
+    mCostumeHeadings.push_back({ Text(pName), Text(pAbove), Text(pBelow), Text(pImage) });
+}
+
+void AdventureMenu::AddCostumeEntry(const char* pHeading, const char* pName, const char* pImage, const char* pScript)
+{
+    mCostumeEntries.push_back({ Text(pHeading), Text(pName), Text(pImage), Text(pScript) });
+}
+
+void AdventureMenu::RegisterFormPartyMember(const char* pA, const char* pB)
+{
+    FormEntry tEntry;
+    tEntry.mTexts[0] = Text(pA);
+    tEntry.mTexts[1] = Text(pB);
+    mFormPartyMembers.push_back(tEntry);
+}
+
+void AdventureMenu::RegisterBaseStats(const char* pName)
+{
+    mBaseStatsName = Text(pName);
+}
+
+void AdventureMenu::RegisterForm(const char* pA, const char* pB, const char* pC, const char* pD)
+{
+    FormEntry tEntry;
+    const char* const cxTexts[4] = { pA, pB, pC, pD };
+    for (int i = 0; i < 4; i++) tEntry.mTexts[i] = Text(cxTexts[i]);
+    mForms.push_back(tEntry);
+}
+
+void AdventureMenu::InitializeShopMode(const char* pA, const char* pB, const char* pC)
+{
+    mIsShopActive = true;
+    mIsGemcutterMode = false;
+    mShopStock.clear();
+    mShopTexts[0] = Text(pA);
+    mShopTexts[1] = Text(pB);
+    mShopTexts[2] = Text(pC);
+    // The stock script fills the shelves through "Add Item".
+    LuaManager* rLua = LuaManager::Fetch();
+    if (rLua && pB && strcasecmp(pB, "Null")) rLua->ExecuteLuaFile(pB);
+}
+
+void AdventureMenu::RegisterItem(const char* pName)
+{
+    if (pName) mShopStock.push_back({ pName, false });
+}
+
+void AdventureMenu::RegisterItemUnlimited(const char* pName)
+{
+    if (pName) mShopStock.push_back({ pName, true });
+}
+
+std::string AdventureMenu::AssembleInventoryString() const
+{
+    std::string tResult;
+    for (const ShopItem& rItem : mShopStock) tResult += rItem.mName + "|";
+    return tResult;
+}

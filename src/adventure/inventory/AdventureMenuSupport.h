@@ -1,0 +1,57 @@
+// Small pieces every screen of the pause menu shares: the press and sound calls,
+// the party and inventory lookups, the stencil clip for portraits and the
+// three-slice scroll thumb.
+#pragma once
+#include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/inventory/AdventureInventory.h"
+#include "core/options/OptionsManager.h"
+#include "present/audio/AudioManager.h"
+#include "present/input/ControlManager.h"
+
+class BirchBitmap;
+
+namespace adventure_menu {
+
+inline bool Pressed(const char* pControl)
+{
+    ControlManager* rControls = ControlManager::Fetch();
+    return rControls && rControls->IsFirstPress(pControl);
+}
+
+inline void PlaySound(const char* pCue)
+{
+    AudioManager* rAudio = AudioManager::Fetch();
+    if (rAudio) rAudio->PlaySound(pCue);
+}
+
+inline AdventureCombatUI* Combat()
+{
+    return AdventureCombatUI::Fetch();
+}
+
+inline AdventureInventory* Inventory()
+{
+    return AdventureInventory::Fetch();
+}
+
+inline bool IsLowRes()
+{
+    OptionsManager* rOptions = OptionsManager::Fetch();
+    return rOptions && rOptions->GetOptionB("LowResAdventureMode");
+}
+
+// Stencil clipping: masks write a value where they cover, with colour and depth
+// writes off; then drawing passes only where the stored value equals another.
+void BeginStencilMasks();
+void WriteStencilMask(BirchBitmap* pMask, float pX, float pY, int pValue);
+void BeginStencilDrawing(int pValue);
+void EndStencil();
+
+// A scroll thumb stretched from top to bottom with 6-pixel caps cut from the
+// top and bottom texels of the image.
+void DrawScrollThumb(BirchBitmap* pImage, float pX, float pTop, float pBottom);
+
+// A field portrait at a point, four times larger in the low-resolution mode.
+void DrawFieldPortrait(BirchBitmap* pPortrait, float pX, float pY);
+
+} // namespace adventure_menu
