@@ -12,3 +12,6 @@ if (sSave ~= nil) then
 else
     io.stderr:write("ZLaunch.lua: new game\n")
 end
+
+-- The debug menu's lists, for the levels the adventure opens.
+LM_ExecuteScript("Data/Adventure/Debug/DebugLists.lua")

@@ -13,6 +13,7 @@
 #include <ctime>
 
 bool AdventureCombatUI::xAreIconsValid = false;
+char* AdventureCombatUI::xCutsceneFolderPath = nullptr;
 
 AdventureCombatUI::AdventureCombatUI() = default;
 AdventureCombatUI::~AdventureCombatUI() = default;

@@ -21,6 +21,8 @@ public:
 
     // True once every status icon was found; ability descriptions draw only then.
     static bool xAreIconsValid;
+    // Folder of the combat scenes under the adventure root path; null until set.
+    static char* xCutsceneFolderPath;
 
     // Inactive, with an empty party roster and no combat running.
     AdventureCombatUI();
@@ -121,7 +123,17 @@ public:
     int GetActingPartySlot() const { return mActingPartySlot; }
     void SetActingPartySlot(int pSlot) { mActingPartySlot = pSlot; }
 
+    // ---- What the field level calls each tick (least forms until combat runs) ----
+    // True while a combat runs.
+    bool IsVisible() const { return mIsCombatVisible; }
+    void Update() {}
+    // True when the combat screen takes the whole tick.
+    bool StopsUpdate() const { return mIsCombatVisible; }
+    void Render() {}
+    // ---- End of field calls ----
+
 private:
+    bool mIsCombatVisible = false;
     bool mMemoryCursor = false;
 
     // --- Party ---
