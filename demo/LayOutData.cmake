@@ -2,7 +2,7 @@
 # and map sources) into the executable's folder, keeping files that have not changed.
 file(GLOB_RECURSE DEMO_FILES RELATIVE ${SRC} ${SRC}/*)
 foreach(REL ${DEMO_FILES})
-  if(REL MATCHES "^(CMakeLists\\.txt|LayOutData\\.cmake)$" OR REL MATCHES "^(archives|maps)/")
+  if(REL MATCHES "^(CMakeLists\\.txt|LayOutData\\.cmake)$" OR REL MATCHES "^(archives|maps|adventure)/")
     continue()
   endif()
   configure_file(${SRC}/${REL} ${DST}/${REL} COPYONLY)

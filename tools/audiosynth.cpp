@@ -1,4 +1,4 @@
-// audiosynth writes the sample data's menu music and interface sounds, synthesised
+// audiosynth writes the sample data's menu music, interface and combat sounds, synthesised
 // from plain tones so that no recording has to be kept in the repository:
 //   audiosynth <Data folder>
 // writes Audio/Music/MainMenu.ogg and Audio/Sounds/*.wav below it.
@@ -103,5 +103,11 @@ int main(int pArgc, char** pArgv)
     tOk = Write(tData + "/Audio/Sounds/MenuChime0.wav", tWav, Blip({84, 88, 91}, 0.06)) && tOk;
     tOk = Write(tData + "/Audio/Sounds/MenuChime1.wav", tWav, Blip({83, 86, 91}, 0.06)) && tOk;
     tOk = Write(tData + "/Audio/Sounds/MenuChime2.wav", tWav, Blip({81, 84, 88}, 0.06)) && tOk;
+    tOk = Write(tData + "/Audio/Sounds/CombatSlash.wav", tWav, Blip({55, 48}, 0.05)) && tOk;
+    tOk = Write(tData + "/Audio/Sounds/CombatCritical.wav", tWav, Blip({60, 48, 36}, 0.05)) && tOk;
+    tOk = Write(tData + "/Audio/Sounds/CombatMiss.wav", tWav, Blip({88, 93}, 0.04)) && tOk;
+    tOk = Write(tData + "/Audio/Sounds/CombatHeal.wav", tWav, Blip({72, 76, 79, 84}, 0.05)) && tOk;
+    tOk = Write(tData + "/Audio/Sounds/CombatBuff.wav", tWav, Blip({67, 74}, 0.06)) && tOk;
+    tOk = Write(tData + "/Audio/Sounds/CombatDebuff.wav", tWav, Blip({62, 55}, 0.06)) && tOk;
     return tOk ? 0 : 1;
 }

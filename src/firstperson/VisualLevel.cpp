@@ -1,6 +1,9 @@
-// First-person view level: so far its type, its statics and its movement state.
+// First-person view level: so far its type, its statics, its movement state, story
+// mode and the fading pictures of what left the view.
 #include "firstperson/VisualLevel.h"
 
+#include "core/base/BirchLinkedList.h"
+#include "firstperson/ExtraEntityRenderPack.h"
 #include "world/maps/MapManager.h"
 
 bool VisualLevel::xUseAlternateUI = false;
@@ -9,6 +12,18 @@ bool VisualLevel::xAllowDamageOverlay = false;
 VisualLevel::VisualLevel()
 {
     mType = cxTypeCode;
+    mExtraRenderList = new BirchLinkedList(true);
+}
+
+VisualLevel::~VisualLevel()
+{
+    delete mExtraRenderList;
+}
+
+void VisualLevel::RegisterExtraEntityPack(ExtraEntityRenderPack* pPack)
+{
+    if (!pPack) return;
+    mExtraRenderList->AddElementAsTail("X", pPack, ExtraEntityRenderPack::DeleteThis);
 }
 
 bool VisualLevel::IsOfType(int pCode)

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class BirchBitmap;
+class BirchLinkedList;
+struct ExtraEntityRenderPack;
 struct lua_State;
 
 // One piece of a card border: where it sits in the border image, in texture
@@ -27,6 +29,7 @@ public:
     static constexpr int cxTypeCode = 2002;
 
     VisualLevel();
+    ~VisualLevel() override;
 
     bool IsOfType(int pCode) override;
 
@@ -39,6 +42,13 @@ public:
     void UpdateVisiblityTimers();
     // Re-lays the interface panes after a window change.
     void SetUIConstants();
+
+    // The text display shows the story instead of the console.
+    void ActivateStoryMode() { mIsStoryMode = true; }
+    bool IsStoryMode() const { return mIsStoryMode; }
+    // The level owns the pack from here on; null is ignored.
+    void RegisterExtraEntityPack(ExtraEntityRenderPack* pPack);
+    BirchLinkedList* GetExtraRenderList() const { return mExtraRenderList; }
 
     // Bound to the options "UseAlternate3DUI" and "AllowDamageOverlay".
     static bool xUseAlternateUI;
@@ -67,6 +77,8 @@ protected:
     int mTurnTicksLeft = 0;
     bool mIsStepQueued = false;
     bool mIsMovingToNode = false;
+    bool mIsStoryMode = false;
+    BirchLinkedList* mExtraRenderList = nullptr;
 
 private:
     // The level's own border image, "Root/Images/GUI/3DUI/CardBorder", fetched when

@@ -1,14 +1,19 @@
 // The room actor of the room-graph mode; takes part in turns. Today it holds its
 // type, whether the player drives it, what its context menu shows of it (team,
-// description, portrait, stun, combat statistics) and its script functions; the
-// mode itself is built by its own work.
+// description, portrait, stun, combat statistics), its room, its items and the
+// actions the context menu runs (take, use, attack, end of turn) and its script
+// functions; the mode itself is built by its own work.
 #pragma once
 #include "world/entities/RootEntity.h"
 
 struct lua_State;
 
 class BirchBitmap;
+class BirchLinkedList;
 class ContextMenu;
+class InventoryItem;
+class LuaContextOption;
+class MirefellRoom;
 
 class Actor : public RootEntity
 {
@@ -22,8 +27,11 @@ public:
     // Examine texts end with a blank line.
     static bool xPrintPaddingLines;
     static constexpr int cxCombatStatistics = 9;
+    // While set, an actor carries only its equipped weapon (armour): taking it off drops it.
+    static bool xAllowOneWeapon;
+    static bool xAllowOneArmor;
 
-    Actor() { mType = cxTypeCode; }
+    Actor();
 
     // Whether the actor is driven by the player's commands.
     bool IsPlayerControlled() const { return mIsPlayerControlled; }
@@ -46,8 +54,40 @@ public:
     const int* GetCombatStatistics() const { return mCombatStatistics; }
     void SetCombatStatistic(int pSlot, int pValue);
 
-    // Adds the options the player's actor offers on a target: "Examine" so far.
+    // Adds the options the player's actor offers on a target: "Examine" and, unless
+    // stunned, each of the player's scripted commands that is legal on the target.
     void PopulateContextMenuBy(RootEntity* pTarget, ContextMenu* pMenu);
+    // The player's scripted context command of that id; null when it is gone.
+    static LuaContextOption* FindContextCommand(int pID);
+
+    // Turns. Instruction -2 ends the turn as done; the other instructions (moves and
+    // the rest) arrive with the mode's own work.
+    void HandleInstruction(int pInstruction);
+    bool IsTurnHandled() const { return mHasHandledTurn; }
+    void SetTurnHandled(bool pFlag) { mHasHandledTurn = pFlag; }
+    int GetLastInstruction() const { return mLastInstruction; }
+    // Uses up the attacker's turn; the hit roll and the damage come with the mode's combat.
+    void AttackTarget(Actor* pTarget);
+
+    // The room the actor stands in; not owned.
+    MirefellRoom* GetRoom() const { return rCurrentRoom; }
+    void SetRoom(MirefellRoom* pRoom) { rCurrentRoom = pRoom; }
+
+    // Items: the store, and the equipped weapon and armour, all owned by the actor.
+    int GetInventorySize() const;
+    InventoryItem* GetItemBySlot(int pSlot) const;
+    InventoryItem* GetWeapon() const { return rWeapon; }
+    InventoryItem* GetArmor() const { return rArmor; }
+    void PickUpItemByPtr(InventoryItem* pItem);
+    void ReceiveItem(InventoryItem* pItem);
+    void RegisterItem(InventoryItem* pItem);
+    void EquipWeapon(InventoryItem* pItem);
+    void EquipArmor(InventoryItem* pItem);
+    void UnequipWeapon();
+    void UnequipArmor();
+    void DropItem(InventoryItem* pItem);
+    void UseItemBySlot(int pSlot);
+    void UseItemByPtr(InventoryItem* pItem);
 
     ~Actor() override;
 
@@ -62,4 +102,10 @@ protected:
     bool mIsControlled = false;
     bool mHasCombatStatistics = false;
     int mCombatStatistics[cxCombatStatistics] = {};
+    bool mHasHandledTurn = false;
+    int mLastInstruction = 0;
+    MirefellRoom* rCurrentRoom = nullptr;
+    BirchLinkedList* mInventory = nullptr;
+    InventoryItem* rWeapon = nullptr;
+    InventoryItem* rArmor = nullptr;
 };

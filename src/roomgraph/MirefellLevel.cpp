@@ -1,5 +1,5 @@
-// Room-graph level: so far its type, its statics, the console's wait and the
-// navigation buttons' click test.
+// Room-graph level: so far its type, its statics, the console's lines and wait and
+// the navigation buttons' click test.
 #include "roomgraph/MirefellLevel.h"
 
 #include "world/maps/MapManager.h"
@@ -44,7 +44,19 @@ int MirefellLevel::EmulateClick(int pX0, int pY0, int pX1, int pY1) const
     return -1;
 }
 
-void MirefellLevel::AppendToConsoleStatic(const char*)
+void MirefellLevel::AppendToConsoleStatic(const char* pText)
 {
-    // The console pane belongs to an active level, and none can be active yet.
+    if (MirefellLevel* rLevel = Fetch()) rLevel->AppendToConsole(pText);
+}
+
+void MirefellLevel::AppendToConsole(const char* pText)
+{
+    // Line layout, colours and scrolling come with the console pane's drawing.
+    if (pText) mConsoleLines.emplace_back(pText);
+}
+
+const char* MirefellLevel::GetConsoleLine(int pLine) const
+{
+    if (pLine < 0 || pLine >= GetConsoleLineCount()) return nullptr;
+    return mConsoleLines[static_cast<size_t>(pLine)].c_str();
 }

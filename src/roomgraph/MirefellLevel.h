@@ -1,10 +1,15 @@
 // The room-graph level: console pane, room map and turn-taking actors. Today it holds
-// what the turn system and the player controller ask of it: the console's wait for a
-// key and the navigation buttons; the mode itself is built by its own work.
+// what the turn system, the player controller and the context menu ask of it: the
+// console's lines and wait for a key, the character pane's portrait and the
+// navigation buttons; the mode itself is built by its own work.
 #pragma once
 #include "core/math/TwoDimensionReal.h"
 #include "world/maps/RootLevel.h"
 
+#include <string>
+#include <vector>
+
+class BirchBitmap;
 struct lua_State;
 
 class MirefellLevel : public RootLevel
@@ -22,6 +27,15 @@ public:
     static MirefellLevel* Fetch();
     // Appends a line to the console pane of the active room-graph level; nothing without one.
     static void AppendToConsoleStatic(const char* pText);
+    void AppendToConsole(const char* pText);
+    int GetConsoleLineCount() const { return static_cast<int>(mConsoleLines.size()); }
+    const char* GetConsoleLine(int pLine) const;
+
+    // The portrait shown in the character pane, and its name.
+    void SetActivePortrait(BirchBitmap* pImage) { rActivePortrait = pImage; }
+    BirchBitmap* GetActivePortrait() const { return rActivePortrait; }
+    void SetActivePortraitName(const char* pName) { mActivePortraitName = pName ? pName : ""; }
+    const char* GetActivePortraitName() const { return mActivePortraitName.c_str(); }
 
     // What the turn system asks of the level.
     bool IsWaitingOnKeypress() const { return mConsoleWaitsForKey; }
@@ -50,6 +64,9 @@ public:
 
 protected:
     bool mConsoleWaitsForKey = false;
+    std::vector<std::string> mConsoleLines;
+    BirchBitmap* rActivePortrait = nullptr;
+    std::string mActivePortraitName;
     bool mIsCorrupterMenuOpen = false;
     // Laid out by the level's interface; none is enabled until then.
     TwoDimensionReal mNavigationButtons[cxNavigationButtons];

@@ -1,22 +1,67 @@
-// A container standing in a room. Today it holds its description for the context
-// menu and its script functions; the mode itself is built by its own work.
+// A container standing in a room: its texts, its contents, opening it into its room
+// and the sentence that tells of it. Traps, name generation and its script functions
+// come with the mode's own work.
 #pragma once
 
+class InventoryItem;
+class MirefellRoom;
 struct lua_State;
 
 class WorldContainer
 {
 public:
+    static constexpr int cxMaxVisibility = 15;
+    static constexpr int cxSoundGapTicks = 30;
+
+    // The logic tick before which the open sound stays silent; -1 at start.
+    static int xOpenSoundTimer;
+
     WorldContainer() = default;
     ~WorldContainer();
     WorldContainer(const WorldContainer&) = delete;
     WorldContainer& operator=(const WorldContainer&) = delete;
 
+    const char* GetName() const { return mName ? mName : ""; }
+    void SetName(const char* pText);
     const char* GetDescription() const { return mDescription; }
     void SetDescription(const char* pText);
+    bool IsSelfDestructing() const { return mSelfDestruct; }
+    void SetDestruct(bool pFlag) { mSelfDestruct = pFlag; }
+    MirefellRoom* GetOwner() const { return rOwner; }
+    void SetOwner(MirefellRoom* pRoom) { rOwner = pRoom; }
+
+    // Empties every slot (deleting what is in them), then makes n empty slots.
+    void SetContentsSize(int pCount);
+    // The container owns the item; outside the slots the item is deleted at once.
+    void SetContents(int pSlot, InventoryItem* pItem);
+    int GetContentsCount() const { return mContentsCount; }
+
+    // The fade counter of the first-person view, 0 to 15.
+    int GetVisibilityTimer() const { return mVisibilityTimer; }
+    void IncrementVisible();
+    void DecrementVisible();
+    // The first-person display slot the chest was last drawn in; -1 until placed.
+    int GetRenderSlot() const { return mRenderSlot; }
+    void SetRenderSlot(int pSlot) { mRenderSlot = pSlot; }
+
+    // Flags the container for removal and puts its contents into its room.
+    void Open();
+    // "You open the %s, revealing ..." or "%s opens the %s, revealing ..."; the caller frees it.
+    char* AssembleOpenString(const char* pSubject, bool pIsPlayer) const;
+    static void PlayOpenSound();
 
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
+    void FreeContents();
+
+    char* mName = nullptr;
     char* mDescription = nullptr;
+    bool mSelfDestruct = false;
+    MirefellRoom* rOwner = nullptr;
+    int mContentsCount = 0;
+    InventoryItem** mContents = nullptr;
+    int mVisibilityTimer = 0;
+    int mLastVisibleTick = -1;
+    int mRenderSlot = -1;
 };

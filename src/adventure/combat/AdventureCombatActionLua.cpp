@@ -1,8 +1,9 @@
-// Script functions of AdventureCombatAction, acting on the active ability. So far
-// ACA_GetProperty answers "Dummy" and ACA_SetProperty sets the description; the
-// other ability properties come with the abilities themselves.
+// Script functions of AdventureCombatAction, acting on the active ability:
+// ACA_SetProperty configures it, ACA_GetProperty answers only "Dummy".
 #include "adventure/combat/AdventureCombatAction.h"
 
+#include "adventure/combat/AdventureCombatAnimation.h"
+#include "core/base/DebugManager.h"
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
@@ -35,23 +36,127 @@ int Hook_ACA_GetProperty(lua_State* L)
     return GetGetTable().Dispatch(L, rAbility);
 }
 
-int Set_Description(lua_State* L, void* pSubject)
-{
-    static_cast<AdventureCombatAction*>(pSubject)->SetDescription(LuaArgString(L, 2));
-    return 0;
-}
+#define ACA_SETTER(pName, pStatement)                                     \
+    int pName(lua_State* L, void* pSubject)                               \
+    {                                                                     \
+        AdventureCombatAction* rAbility = static_cast<AdventureCombatAction*>(pSubject); \
+        pStatement;                                                       \
+        return 0;                                                         \
+    }
+
+ACA_SETTER(Set_AIPriority, rAbility->SetDumbAIPriority(LuaArgInt(L, 2)))
+ACA_SETTER(Set_IsToggleAction, rAbility->SetToggleAction(LuaArgBool(L, 2)))
+ACA_SETTER(Set_IsFreeAction, rAbility->SetFreeAction(LuaArgBool(L, 2)))
+ACA_SETTER(Set_Description, rAbility->SetDescription(LuaArgString(L, 2)))
+ACA_SETTER(Set_Targetting, rAbility->SetTargettingFlag(static_cast<uint8_t>(LuaArgInt(L, 2) & 0xFF)))
+ACA_SETTER(Set_DamageAmount, rAbility->SetDamageAmount(LuaArgInt(L, 2), LuaArgFloat(L, 3)))
+ACA_SETTER(Set_DamageBonusFromTargets, rAbility->SetDamageBonusFromTargets(LuaArgFloat(L, 2)))
+ACA_SETTER(Set_ProtectionBypass, rAbility->SetProtectionBypass(LuaArgInt(L, 2)))
+ACA_SETTER(Set_NeverCrits, rAbility->SetNeverCriticalFlag(LuaArgBool(L, 2)))
+ACA_SETTER(Set_NeverMisses, rAbility->SetNeverMissFlag(LuaArgBool(L, 2)))
+ACA_SETTER(Set_Devastates, rAbility->SetDevastateFlag(LuaArgBool(L, 2)))
+ACA_SETTER(Set_NoScatter, rAbility->SetDamageScatterFlag(LuaArgBool(L, 2)))
+ACA_SETTER(Set_ChangesStateTo, rAbility->SetChangeStateFlag(LuaArgString(L, 2)))
+ACA_SETTER(Set_SpeedModifier, rAbility->SetSpeedModifier(LuaArgInt(L, 2)))
+ACA_SETTER(Set_Cooldown, rAbility->SetCategoryCooldown(LuaArgInt(L, 2)))
+ACA_SETTER(Set_TargetHealing, rAbility->SetTargetHealing(LuaArgInt(L, 2)))
+ACA_SETTER(Set_TargetHealingPercent, rAbility->SetTargetHealingPercent(LuaArgInt(L, 2)))
+ACA_SETTER(Set_SelfHealing, rAbility->SetSelfHealing(LuaArgInt(L, 2)))
+ACA_SETTER(Set_SelfHealingPercent, rAbility->SetSelfHealingPercent(LuaArgInt(L, 2)))
+ACA_SETTER(Set_Absorption, rAbility->SetAbsorption(LuaArgInt(L, 2)))
+ACA_SETTER(Set_AddDurationOnNonself, rAbility->SetGainDurationOnNonself(LuaArgBool(L, 2)))
+ACA_SETTER(Set_NewEffect, rAbility->AddEffect(LuaArgInt(L, 2), LuaArgInt(L, 3), LuaArgInt(L, 4), LuaArgInt(L, 5)))
+ACA_SETTER(Set_AttachAnimation, rAbility->AttachAnimation(LuaArgInt(L, 2), LuaArgInt(L, 3)))
+ACA_SETTER(Set_AnimationFrame, if (rAbility->GetAnimation()) rAbility->GetAnimation()->SetAnimationFrameS(LuaArgInt(L, 2), LuaArgString(L, 3)))
+ACA_SETTER(Set_CureSelfBleed, rAbility->SetBleedRemovalSelf(LuaArgBool(L, 2)))
+ACA_SETTER(Set_CureTargetBleed, rAbility->SetBleedRemovalTarget(LuaArgBool(L, 2)))
+ACA_SETTER(Set_CureSelfBlind, rAbility->SetBlindRemovalSelf(LuaArgBool(L, 2)))
+ACA_SETTER(Set_CureTargetBlind, rAbility->SetBlindRemovalTarget(LuaArgBool(L, 2)))
+ACA_SETTER(Set_CureSelfCorrosion, rAbility->SetCorrodeRemovalSelf(LuaArgBool(L, 2)))
+ACA_SETTER(Set_CureTargetCorrosion, rAbility->SetCorrodeRemovalTarget(LuaArgBool(L, 2)))
+ACA_SETTER(Set_CureSelfPoison, rAbility->SetPoisonRemovalSelf(LuaArgBool(L, 2)))
+ACA_SETTER(Set_CureTargetPoison, rAbility->SetPoisonRemovalTarget(LuaArgBool(L, 2)))
+ACA_SETTER(Set_CureSelfTerrify, rAbility->SetTerrifyRemovalSelf(LuaArgBool(L, 2)))
+ACA_SETTER(Set_CureTargetTerrify, rAbility->SetTerrifyRemovalTarget(LuaArgBool(L, 2)))
+ACA_SETTER(Set_ComboGeneration, rAbility->SetComboPointGeneration(LuaArgInt(L, 2)))
+ACA_SETTER(Set_ComboCost, rAbility->SetComboPointRequirement(LuaArgInt(L, 2)))
+ACA_SETTER(Set_ImpactSFX, rAbility->SetSoundEffectImpact(LuaArgString(L, 2)))
+ACA_SETTER(Set_CriticalSFX, rAbility->SetSoundEffectCrit(LuaArgString(L, 2)))
+ACA_SETTER(Set_MissSFX, rAbility->SetSoundEffectMiss(LuaArgString(L, 2)))
+ACA_SETTER(Set_SelfHealSFX, rAbility->SetSoundEffectSelfHeal(LuaArgString(L, 2)))
+
+#undef ACA_SETTER
 
 const LuaPropertyTable& GetSetTable()
 {
-    static const LuaPropertyTable xTable("ACA_SetProperty", { { "Description", 2, Set_Description } });
+    // "Speed Modifer" is spelled as the scripts have always spelled it.
+    static const LuaPropertyTable xTable("ACA_SetProperty", {
+                                                                { "AI Priority", 2, Set_AIPriority },
+                                                                { "Is Toggle Action", 2, Set_IsToggleAction },
+                                                                { "Is Free Action", 2, Set_IsFreeAction },
+                                                                { "Description", 2, Set_Description },
+                                                                { "Targetting", 2, Set_Targetting },
+                                                                { "Damage Amount", 3, Set_DamageAmount },
+                                                                { "Damage Bonus From Targets", 2, Set_DamageBonusFromTargets },
+                                                                { "Protection Bypass", 2, Set_ProtectionBypass },
+                                                                { "Action Never Crits", 2, Set_NeverCrits },
+                                                                { "Action Never Misses", 2, Set_NeverMisses },
+                                                                { "Action Devastates", 2, Set_Devastates },
+                                                                { "Damage No Scatter", 2, Set_NoScatter },
+                                                                { "Changes State To", 2, Set_ChangesStateTo },
+                                                                { "Speed Modifer", 2, Set_SpeedModifier },
+                                                                { "Cooldown", 2, Set_Cooldown },
+                                                                { "Target Healing", 2, Set_TargetHealing },
+                                                                { "Target Healing Percent", 2, Set_TargetHealingPercent },
+                                                                { "Self Healing", 2, Set_SelfHealing },
+                                                                { "Self Healing Percent", 2, Set_SelfHealingPercent },
+                                                                { "Absorption", 2, Set_Absorption },
+                                                                { "Add Duration On Nonself", 2, Set_AddDurationOnNonself },
+                                                                { "New Effect", 5, Set_NewEffect },
+                                                                { "Attach Animation", 3, Set_AttachAnimation },
+                                                                { "Set Animation Frame", 3, Set_AnimationFrame },
+                                                                { "Cure Self Bleed", 2, Set_CureSelfBleed },
+                                                                { "Cure Target Bleed", 2, Set_CureTargetBleed },
+                                                                { "Cure Self Blind", 2, Set_CureSelfBlind },
+                                                                { "Cure Target Blind", 2, Set_CureTargetBlind },
+                                                                { "Cure Self Corrosion", 2, Set_CureSelfCorrosion },
+                                                                { "Cure Target Corrosion", 2, Set_CureTargetCorrosion },
+                                                                { "Cure Self Poison", 2, Set_CureSelfPoison },
+                                                                { "Cure Target Poison", 2, Set_CureTargetPoison },
+                                                                { "Cure Self Terrify", 2, Set_CureSelfTerrify },
+                                                                { "Cure Target Terrify", 2, Set_CureTargetTerrify },
+                                                                { "Combo Generation", 2, Set_ComboGeneration },
+                                                                { "Combo Cost", 2, Set_ComboCost },
+                                                                { "Impact SFX", 2, Set_ImpactSFX },
+                                                                { "Critical SFX", 2, Set_CriticalSFX },
+                                                                { "Miss SFX", 2, Set_MissSFX },
+                                                                { "SelfHeal SFX", 2, Set_SelfHealSFX },
+                                                            });
     return xTable;
+}
+
+// What a script handed to a call made on the wrong object, to find the script by.
+void PrintArgumentDump(lua_State* L)
+{
+    DebugManager::ForcePrint(" Arg Dump: ");
+    const int tCount = lua_gettop(L);
+    for (int i = 1; i <= tCount; i++) {
+        const char* tText = luaL_tolstring(L, i, nullptr);
+        DebugManager::ForcePrint("%s ", tText ? tText : "");
+        lua_pop(L, 1);
+    }
+    DebugManager::ForcePrint("\n");
 }
 
 int Hook_ACA_SetProperty(lua_State* L)
 {
     if (lua_gettop(L) < 1) return LuaArgError("ACA_SetProperty");
     AdventureCombatAction* rAbility = ActiveAbility();
-    if (!rAbility) return LuaTypeError("ACA_SetProperty");
+    if (!rAbility) {
+        const int tResults = LuaTypeError("ACA_SetProperty");
+        PrintArgumentDump(L);
+        return tResults;
+    }
     return GetSetTable().Dispatch(L, rAbility);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class AdventureCombatAction;
 class AdventureCombatActionCategory;
 class AdventureItem;
 class BirchAutoBuffer;
@@ -305,7 +306,41 @@ public:
 
     static void HookToLuaState(lua_State* pLuaState);
 
+    // ---- Turns, hit test, stun, threat and enemy AI ----
+    // Reasons the AI script is run with.
+    static constexpr int cxAIReasonCombatBegins = 0;
+    static constexpr int cxAIReasonRoundBegins = 1;
+    static constexpr int cxAIReasonAct = 3;
+    // Hit test results.
+    static constexpr int cxHitResultHit = 0;
+    static constexpr int cxHitResultMiss = 1;
+    static constexpr int cxHitResultCritical = 2;
+
+    void BeginCombat();
+    void BeginRound();
+    void RollSpeed(bool pInitiative);
+    void RunTurnBegin();
+    int ComputeStunResist() const;
+    // Asked of the target: 0 hit, 1 miss, 2 critical.
+    int DoesAbilityHit(AdventureCombatEntity* pAttacker, AdventureCombatAction* pAbility);
+    int ComputeThreat() const;
+    static int SelectTargetByThreat(BirchLinkedList* pList);
+    void RunDumbAI();
+    void RunSmartAI();
+    // Rolls once and appends every drop the roll falls in: the item's name (owned
+    // by the list) and its image, or &xDummyPtr when it has none.
+    void AppendDropsToList(BirchLinkedList* pNames, BirchLinkedList* pImages);
+    int32_t GetStunLevel() const { return mStunLevel; }
+    int32_t GetStunRecoveryCountdown() const { return mStunRecoveryCountdown; }
+    void SetStunned(bool pFlag) { mIsStunned = pFlag; }
+    void SetStunAccumulated(int32_t pValue) { mStunAccumulated = pValue; }
+    void SetStunLevel(int32_t pValue) { mStunLevel = pValue; }
+
 private:
+    // Runs the AI script with this combatant active; reasons 0 and 1 only for a
+    // script, not for the built-in weighted AI.
+    void RunAIScript(int pReason);
+    bool HasScriptedAI() const;
     static BirchBitmap* LookUpImage(const char* pPath);
 
     // Identity and scripts.

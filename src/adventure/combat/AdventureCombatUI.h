@@ -1,13 +1,17 @@
 // The turn-based combat screen: so far the party it keeps between combats (roster,
-// archive, active slots) with its save blocks, and the memory-cursor switch.
+// archive, active slots) with its save blocks, the memory-cursor switch, the
+// animation and number queue with its health tickers, the target lists and the attack name.
 #pragma once
 #include "core/base/BirchLinkedList.h"
 
 #include <cstdint>
+#include <memory>
 
+class AdventureCombatAnimation;
 class AdventureCombatEntity;
 class BirchAutoBuffer;
 class VirtualFile;
+struct HPTickerPack;
 struct lua_State;
 
 class AdventureCombatUI
@@ -75,11 +79,91 @@ public:
 
     static void HookToLuaState(lua_State* pLuaState);
 
+    // ---- What the field level calls each tick (least forms until combat runs) ----
+    // True while a combat runs.
+    bool IsVisible() const { return mIsCombatVisible; }
+    void Update() {}
+    // True when the combat screen takes the whole tick.
+    bool StopsUpdate() const { return mIsCombatVisible; }
+    void Render() {}
+    // ---- End of field calls ----
+
+    // ---- Animation queue, damage numbers and health tickers ----
+    // Canvas point above a combatant where its numbers and texts appear; stays at
+    // (-1000, -1000) for a combatant that is neither on the field, nor a target of
+    // the action under way, nor the acting party member.
+    void ResolveSpawnPosition(const AdventureCombatEntity* pTarget, float& rX, float& rY) const;
+    // A positive amount is damage (red), a negative one healing (green). The third
+    // argument is unused. Numbers wait until the running animations are done.
+    void SpawnDamageNumbers(AdventureCombatEntity* pTarget, int pAmount, int pReserved, const char* pSound);
+    // Takes ownership of an ability's animation and starts it over the target.
+    void RegisterAnimation(AdventureCombatAnimation* pAnimation, const AdventureCombatEntity* pTarget, const char* pSound);
+    void SpawnCombatText(const AdventureCombatEntity* pTarget, float pXOffset, float pYOffset, int pDelay, const char* pText,
+                         const char* pSound, bool pNoStagger);
+    void HandleAnimationUpdate();
+    // Takes ownership (the pack is freed with free()).
+    void RegisterTickerPack(HPTickerPack* pPack);
+    // One tick of the health tickers; they hold while numbers wait or play.
+    void HandleTickerUpdate();
+    int ComputeDisplayHP(const AdventureCombatEntity* pEntity) const;
+    void ResetTextDelay() { mTextDelayAccumulator = 0; }
+    int GetTextDelay() const { return mTextDelayAccumulator; }
+    BirchLinkedList* GetRunningAnimations() const { return mRunningAnimations.get(); }
+    BirchLinkedList* GetPendingDamageNumbers() const { return mPendingDamageNumbers.get(); }
+    BirchLinkedList* GetHPTickers() const { return mHPTickers.get(); }
+    void RenderAnimations();
+
+    // ---- Targets and the attack name ----
+    // Fills the target list for a targeting flag: the low four bits are the target
+    // code, 16 also lists allies who cannot act, 32 lists only those.
+    void BuildTargetList(AdventureCombatEntity* pUser, uint8_t pFlags);
+    BirchLinkedList* GetTargetList() const { return mTargetList.get(); }
+    int GetTargettingFlags() const { return mTargettingFlags; }
+    BirchLinkedList* GetTargetApplicationList() const { return mTargetApplicationList.get(); }
+    BirchLinkedList* GetPartyTargetList() const { return mPartyTargetList.get(); }
+    // Null hides the name; a name is shown for 15 ticks, cut to 79 characters.
+    void SetAttackDisplayName(const char* pName);
+    bool IsShowingAttackName() const { return mShowAttackName; }
+    int GetAttackNameTimer() const { return mAttackNameTimer; }
+    const char* GetAttackName() const { return mAttackName; }
+
+    // ---- Enemies and options as far as targeting needs them ----
+    void RegisterEnemyCharacter(AdventureCombatEntity* pEntity);
+    BirchLinkedList* GetEnemyList() const { return mEnemies.get(); }
+    BirchLinkedList* GetEnemyFieldRecords() const { return mEnemyFieldRecords.get(); }
+    bool IsTouristMode() const { return mTouristMode; }
+    void SetTouristMode(bool pFlag) { mTouristMode = pFlag; }
+    int GetActingPartySlot() const { return mActingPartySlot; }
+    void SetActingPartySlot(int pSlot) { mActingPartySlot = pSlot; }
+
 private:
+    bool mIsCombatVisible = false;
     bool mMemoryCursor = false;
 
     // --- Party ---
     BirchLinkedList mPartyRoster{true};
     BirchLinkedList mPartyArchive{true};
     AdventureCombatEntity* rActiveParty[cxPartySlots] = {nullptr, nullptr, nullptr, nullptr};
+
+    // ---- Animation queue, damage numbers and health tickers ----
+    std::unique_ptr<BirchLinkedList> mRunningAnimations{new BirchLinkedList(true)};
+    std::unique_ptr<BirchLinkedList> mPendingDamageNumbers{new BirchLinkedList(true)};
+    std::unique_ptr<BirchLinkedList> mHPTickers{new BirchLinkedList(true)};
+    int mTextDelayAccumulator = 0;
+
+    // ---- Targets and the attack name ----
+    static constexpr int cxAttackNameLen = 80;
+    std::unique_ptr<BirchLinkedList> mTargetList{new BirchLinkedList(false)};
+    int mTargettingFlags = 0;
+    std::unique_ptr<BirchLinkedList> mTargetApplicationList{new BirchLinkedList(false)};
+    std::unique_ptr<BirchLinkedList> mPartyTargetList{new BirchLinkedList(true)};
+    bool mShowAttackName = false;
+    int mAttackNameTimer = 0;
+    char mAttackName[cxAttackNameLen] = {0};
+
+    // ---- Enemies and options as far as targeting needs them ----
+    std::unique_ptr<BirchLinkedList> mEnemies{new BirchLinkedList(true)};
+    std::unique_ptr<BirchLinkedList> mEnemyFieldRecords{new BirchLinkedList(true)};
+    bool mTouristMode = false;
+    int mActingPartySlot = 0;
 };

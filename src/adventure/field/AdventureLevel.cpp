@@ -1,9 +1,25 @@
-// The adventure level: so far its type, its statics, its player actor's id, its save
-// block, its control lockouts, the catalyst count of its map chests, the camera and
-// lighting state that tile layers read and the camera that cutscenes move.
+// The adventure level: construction and the statics, naming, the world-stop queries,
+// control lockouts, objectives, minigame hosting, the save block and the camera state
+// that cutscenes move.
 #include "adventure/field/AdventureLevel.h"
 
+#include "adventure/field/AdventureLight.h"
+#include "adventure/field/DoorPackage.h"
+#include "adventure/field/SpawnPackage.h"
+#include "adventure/inventory/AdventureDebug.h"
 #include "adventure/inventory/AdventureMenu.h"
+#include "core/base/SysVar.h"
+#include "core/data/DataLibrary.h"
+#include "menus/dialogue/WorldDialogue.h"
+#include "minigames/DAvaVurovGame.h"
+#include "minigames/RunningMinigame.h"
+#include "platform/gl/GLEntryPoints.h"
+#include "present/audio/AudioManager.h"
+#include "world/cutscenes/CutsceneManager.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
 #include "core/base/BirchAutoBuffer.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
@@ -24,21 +40,279 @@ int AdventureLevel::xRemappingsTotal = 0;
 char** AdventureLevel::xRemappingsCheck = nullptr;
 char** AdventureLevel::xRemappingsResult = nullptr;
 int AdventureLevel::xCountCatalyst[AdventureLevel::cxCatalystKinds] = {};
+char* AdventureLevel::xItemImageListPath = nullptr;
+char* AdventureLevel::xCatalystHandlerPath = nullptr;
+char* AdventureLevel::xLastSavePoint = nullptr;
+bool AdventureLevel::xIsSwitchUp = false;
+bool AdventureLevel::xExaminationDidSomething = false;
+bool AdventureLevel::xTriggerHandledUpdate = false;
+char* AdventureLevel::xLastIgnorePulse = nullptr;
+bool AdventureLevel::xIsPlayerInInvisZone = false;
+bool AdventureLevel::xEntitiesDrainStamina = false;
+float AdventureLevel::xClosestEnemy = 0.0f;
+float AdventureLevel::xLightBoost = 0.0f;
+char* AdventureLevel::xLevelMusic = nullptr;
+bool AdventureLevel::xIsLayeringMusic = false;
+bool AdventureLevel::xIsCombatMaxIntensity = false;
+char AdventureLevel::xLayerNames[AdventureLevel::cxLayerTracks][AdventureLevel::cxLayerNameLen] = {};
+float AdventureLevel::xLayerVolumes[AdventureLevel::cxLayerTracks][AdventureLevel::cxIntensities] = {};
+char* AdventureLevel::xLayerResolverPath = nullptr;
+int AdventureLevel::xCurrentlyRunningTracks = 1;
+float AdventureLevel::xCurrentIntensity = 0.0f;
+float AdventureLevel::xScriptMandatedIntensity = 0.0f;
+bool AdventureLevel::xScriptMandateIntensityNow = false;
+float AdventureLevel::xCombatMandatedIntensity = -1.0f;
+bool AdventureLevel::xForceZeroLayerVolume = false;
+int AdventureLevel::xZeroOffIntensityTicks = 0;
+
+namespace
+{
+// Objectives share one-byte values: 0 incomplete, 1 complete.
+uint8_t* NewObjectiveFlag()
+{
+    uint8_t* nFlag = static_cast<uint8_t*>(malloc(1));
+    if (nFlag) *nFlag = 0;
+    return nFlag;
+}
+
+const char* const cxSpriteImagePaths[] = {
+    "Root/Images/Sprites/Objects/LadderTop", "Root/Images/Sprites/Objects/LadderMid",
+    "Root/Images/Sprites/Objects/LadderBot", "Root/Images/Sprites/Objects/RopeAnchor",
+    "Root/Images/Sprites/Objects/RopeTop",   "Root/Images/Sprites/Objects/RopeMid",
+    "Root/Images/Sprites/Objects/RopeBot",   "Root/Images/AdventureUI/Stamina/BarOver",
+    "Root/Images/AdventureUI/Stamina/BarMiddle", "Root/Images/AdventureUI/Stamina/BarUnder",
+};
+} // namespace
 
 AdventureLevel::AdventureLevel()
 {
     mType = cxTypeCode;
     mDestroyedEnemies = new BirchLinkedList(false);
     mControlLockouts = new BirchLinkedList(false);
-    mMenu = new AdventureMenu();
+    for (BirchLinkedList** rList : ObjectLists()) *rList = new BirchLinkedList(true);
+    mLightList = new BirchLinkedList(true);
+    mObjectives = new BirchLinkedList(true);
+    mCameraDimensions.Set(0.0f, 0.0f, 1366.0f / mCameraScale, 768.0f / mCameraScale);
+    mDebugMenu = new AdventureDebug();
+    mAdventureMenu = new AdventureMenu();
+    xEntitiesDrainStamina = false;
+
+    // Images the field draws with; missing sprite images fall back to the white pixel.
+    if (DataLibrary* rLibrary = DataLibrary::Fetch()) {
+        DataLibrary::QuietScope tQuiet(rLibrary);
+        rWhitePixel = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/System/System/WhitePixel"));
+        rUIFont = rLibrary->GetFont("Adventure Level UI");
+        for (int i = 0; i < cxSpriteImages; i++) rSpriteImages[i] = static_cast<BirchBitmap*>(rLibrary->GetEntry(cxSpriteImagePaths[i]));
+    }
+    auto tAllPresent = [this]() {
+        if (!rWhitePixel || !rUIFont) return false;
+        for (BirchBitmap* rImage : rSpriteImages) {
+            if (!rImage) return false;
+        }
+        return true;
+    };
+    mImagesComplete = tAllPresent();
+    for (BirchBitmap*& rImage : rSpriteImages) {
+        if (!rImage) rImage = rWhitePixel;
+    }
+    mImagesComplete = tAllPresent();
+    CreateFramebuffer();
+}
+
+void AdventureLevel::CreateFramebuffer()
+{
+    // Without a context (tests, shut-down) there is nothing to draw into.
+    if (!SDL_GL_GetCurrentContext() || !bglGenFramebuffers || !bglBindFramebuffer || !bglFramebufferTexture) return;
+    bglGenFramebuffers(1, &mFramebuffer);
+    bglBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+    GLuint tTextures[2] = {0, 0};
+    glGenTextures(2, tTextures);
+    mFramebufferColor = tTextures[0];
+    mFramebufferDepth = tTextures[1];
+    glBindTexture(GL_TEXTURE_2D, mFramebufferColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1366, 768, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, mFramebufferDepth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, 1366, 768, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_ALWAYS);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    bglFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, mFramebufferColor, 0);
+    bglFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, mFramebufferDepth, 0);
+    bglBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 AdventureLevel::~AdventureLevel()
 {
     delete mDestroyedEnemies;
     delete mControlLockouts;
-    delete mMenu;
     free(mTransitionDestination);
+    for (BirchLinkedList** rList : ObjectLists()) delete *rList;
+    delete mLightList;
+    delete mObjectives;
+    free(mBasePath);
+    free(mExaminationScript);
+    free(mTransitionPostExec);
+    free(mTriggerScript);
+    delete mPlayerLight;
+    delete mRunningMinigame;
+    delete mDanceMinigame;
+    delete mAdventureMenu;
+    delete mDebugMenu;
+    if (SDL_GL_GetCurrentContext()) {
+        if (mFramebuffer && bglDeleteFramebuffers) bglDeleteFramebuffers(1, &mFramebuffer);
+        const GLuint tTextures[2] = {mFramebufferColor, mFramebufferDepth};
+        if (tTextures[0] || tTextures[1]) glDeleteTextures(2, tTextures);
+    }
+}
+
+void AdventureLevel::SetName(const char* pName)
+{
+    if (!pName) return;
+    RootLevel::SetName(pName);
+    if (!strcasecmp(pName, "RandomLevel")) {
+        mIsRandomLevel = true;
+        return;
+    }
+    // Spawn names made unique across maps; the destroyed-enemies list keeps them.
+    for (BirchLinkedListEntry* rNode = mSpawnList->GetHeadEntry(); rNode; rNode = rNode->rNext) {
+        SpawnPackage* rSpawn = static_cast<SpawnPackage*>(rNode->rData);
+        char* tName = InitializeString("STD|%s|%s", pName, rSpawn->mSpawnName);
+        if (tName) CopyField(rSpawn->mSpawnName, sizeof(rSpawn->mSpawnName), tName, "Spawn name", rSpawn->mName);
+        free(tName);
+    }
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (!rLibrary) return;
+    DataLibrary::QuietScope tQuiet(rLibrary);
+    const SysVar* rTone = rLibrary->GetSysVar("Root/Variables/Global/CatalystTone/iHasCatalystTone");
+    const bool tWantsTone = rTone && rTone->mNumeric == 1.0f;
+    for (BirchLinkedListEntry* rNode = mChestList->GetHeadEntry(); rNode; rNode = rNode->rNext) {
+        DoorPackage* rChest = static_cast<DoorPackage*>(rNode->rData);
+        char* tPath = InitializeString("Root/Variables/Chests/%s/%s", pName, rNode->rName);
+        if (tPath && rLibrary->DoesEntryExist(tPath)) {
+            rChest->mIsOpened = true;
+        } else if (tWantsTone && rChest->mContents && !strncasecmp(rChest->mContents, "CATALYST|", 9)) {
+            FlagCatalystTone();
+        }
+        free(tPath);
+    }
+}
+
+void AdventureLevel::SetBasePath(const char* pPath)
+{
+    ResetString(mBasePath, pPath);
+}
+
+void AdventureLevel::SetExaminationScript(const char* pPath)
+{
+    ResetString(mExaminationScript, pPath);
+}
+
+void AdventureLevel::FlagCatalystTone()
+{
+    mCatalystTone = true;
+    mCatalystToneCountdown = 15;
+}
+
+bool AdventureLevel::IsWorldStopped()
+{
+    AdventureLevel* rLevel = Fetch();
+    if (!rLevel) return false;
+    if (rLevel->mDebugMenu && rLevel->mDebugMenu->IsVisible()) return true;
+    if (rLevel->mIsResting) return true;
+    if (rLevel->mAdventureMenu && rLevel->mAdventureMenu->NeedsToBlockControls()) return true;
+    WorldDialogue* rDialogue = WorldDialogue::Fetch();
+    if (rDialogue && rDialogue->IsVisible()) return true;
+    CutsceneManager* rCutscenes = CutsceneManager::Fetch();
+    return rCutscenes && rCutscenes->HasAnyEvents();
+}
+
+bool AdventureLevel::IsWorldStoppedFromCutsceneOnly()
+{
+    AdventureLevel* rLevel = Fetch();
+    if (!rLevel) return false;
+    if (rLevel->mDebugMenu && rLevel->mDebugMenu->IsVisible()) return false;
+    if (rLevel->mIsResting) return false;
+    if (rLevel->mAdventureMenu && rLevel->mAdventureMenu->NeedsToBlockControls()) return false;
+    WorldDialogue* rDialogue = WorldDialogue::Fetch();
+    return !(rDialogue && rDialogue->IsVisible());
+}
+
+bool AdventureLevel::IsStaminaBarVisible() const
+{
+    if (AreControlsLocked()) return false;
+    return !(mAdventureMenu && mAdventureMenu->NeedsToBlockControls());
+}
+
+void AdventureLevel::ReceiveRunningMinigame(RunningMinigame* pGame)
+{
+    delete mRunningMinigame;
+    mRunningMinigame = pGame;
+    AudioManager* rAudio = AudioManager::Fetch();
+    if (pGame && rAudio) rAudio->PlayMusic("TimeSensitive");
+}
+
+void AdventureLevel::ReceiveKPopMinigame(DAvaVurovGame* pGame)
+{
+    delete mDanceMinigame;
+    mDanceMinigame = pGame;
+    AudioManager* rAudio = AudioManager::Fetch();
+    if (pGame && rAudio) rAudio->StopAllMusic();
+}
+
+void AdventureLevel::BeginRestSequence()
+{
+    mIsResting = true;
+    mRestTick = 0;
+}
+
+void AdventureLevel::RegisterObjective(const char* pText)
+{
+    if (!pText) return;
+    if (uint8_t* nFlag = NewObjectiveFlag()) mObjectives->AddElementAsTail(pText, nFlag);
+}
+
+void AdventureLevel::FlagObjectiveIncomplete(const char* pText)
+{
+    uint8_t* rFlag = pText ? static_cast<uint8_t*>(mObjectives->GetElementByName(pText)) : nullptr;
+    if (rFlag) *rFlag = 0;
+}
+
+void AdventureLevel::FlagObjectiveComplete(const char* pText)
+{
+    uint8_t* rFlag = pText ? static_cast<uint8_t*>(mObjectives->GetElementByName(pText)) : nullptr;
+    if (rFlag) *rFlag = 1;
+}
+
+void AdventureLevel::ClearObjectives()
+{
+    mObjectives->ClearList();
+}
+
+std::array<BirchLinkedList**, 16> AdventureLevel::ObjectLists()
+{
+    return { &mChestList,      &mFakeChestList,  &mDoorList,      &mSwitchList,     &mExitList,
+             &mSavePointList,  &mTriggerList,    &mExaminableList, &mChargerList,   &mClimbableList,
+             &mInflectionList, &mPositionList,   &mSpawnList,     &mPatrolNodeList, &mLocationList,
+             &mInvisZoneList };
+}
+
+void AdventureLevel::RegisterLight(AdventureLight* pLight)
+{
+    if (!pLight) return;
+    mLightList->AddElementAsTail(pLight->GetName(), pLight, &RootObject::DeleteThis);
+}
+
+void AdventureLevel::SetAmbientLight(float pRed, float pGreen, float pBlue, float pAlpha)
+{
+    mAmbientLight.SetRGBAF(pRed, pGreen, pBlue, pAlpha);
 }
 
 TilemapActor* AdventureLevel::LocatePlayerActor() const
@@ -53,29 +327,6 @@ TilemapActor* AdventureLevel::LocatePlayerActor() const
 bool AdventureLevel::IsOfType(int pCode)
 {
     return pCode == cxTypeCode || pCode == TiledLevel::cxTypeCode || pCode == RootLevel::cxTypeCode;
-}
-
-void AdventureLevel::ParseObjectData()
-{
-    static const char* const cxCatalystNames[cxCatalystKinds] = { "Health",  "Attack",   "Initiative",
-                                                                  "Dodge",   "Accuracy", "Movement" };
-    static const char cxCatalystPrefix[] = "CATALYST|";
-    constexpr size_t cxPrefixLen = sizeof(cxCatalystPrefix) - 1;
-    if (!mObjectData) return;
-    for (BirchLinkedListEntry* rNode = mObjectData->GetHeadEntry(); rNode; rNode = rNode->rNext) {
-        const ObjectInfoPack* rObject = static_cast<ObjectInfoPack*>(rNode->rData);
-        if (!rObject || !rObject->mType || strcasecmp(rObject->mType, "Chest") != 0) continue;
-        // Properties apply in their stored order: the last "Contents" is the one kept.
-        const char* rContents = nullptr;
-        const PropertiesPack* rProperties = rObject->mProperties;
-        for (int i = 0; rProperties && i < rProperties->mCount; i++) {
-            if (rProperties->mKeys[i] && !strcasecmp(rProperties->mKeys[i], "Contents")) rContents = rProperties->mValues[i];
-        }
-        if (!rContents || strncasecmp(rContents, cxCatalystPrefix, cxPrefixLen) != 0) continue;
-        for (int k = 0; k < cxCatalystKinds; k++) {
-            if (!strcasecmp(rContents + cxPrefixLen, cxCatalystNames[k])) xCountCatalyst[k]++;
-        }
-    }
 }
 
 AdventureLevel* AdventureLevel::Fetch()
@@ -163,15 +414,6 @@ void AdventureLevel::SetCameraLocking(bool pFlag)
 {
     mIsCameraLocked = pFlag;
     if (!pFlag) mCameraFollowID = 0;
-}
-
-void AdventureLevel::MovePartyMembers()
-{
-}
-
-bool AdventureLevel::AutofoldPartyMembers()
-{
-    return true;
 }
 
 void AdventureLevel::AddLockout(const char* pName)

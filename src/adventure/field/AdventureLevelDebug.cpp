@@ -14,7 +14,7 @@
 void AdventureLevel::Debug_TransitionTo(const char* pMapName)
 {
     if (!pMapName) return;
-    ResetString(mTransitionDestination, pMapName);
+    SetTransitionDestination(pMapName, "PlayerStart");
 }
 
 void AdventureLevel::Debug_FireCutscene(const char* pName)
@@ -35,7 +35,8 @@ void AdventureLevel::Debug_WipeFieldEnemies()
 
 void AdventureLevel::Debug_RespawnFieldEnemies()
 {
-    mDestroyedEnemies->ClearList();
+    WipeDestroyedEnemies();
+    SpawnEnemies();
 }
 
 void AdventureLevel::ActivateScriptFade(int pTicks, const KestrelColor& pStart, const KestrelColor& pEnd, int pPass, bool pHold)

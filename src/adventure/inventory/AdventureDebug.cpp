@@ -32,13 +32,6 @@ namespace {
 constexpr int cxWarpComponentLen = 127;
 constexpr int cxVariablePathLen = 255;
 
-// One record of the warp back stack.
-struct WarpBackRecord
-{
-    int mCursor;
-    BirchLinkedList* rList;
-};
-
 void PlaySound(const char* pName)
 {
     if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlaySound(pName);

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int cxFormPathLen = 255;
 
+// One record of the warp back stack.
 struct WarpBackRecord
 {
     int mCursor;

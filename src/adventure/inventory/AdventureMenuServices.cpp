@@ -3,6 +3,8 @@
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureMenu.h"
+
+#include "adventure/field/AdventureLevel.h"
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "present/images/BirchBitmap.h"
@@ -101,6 +103,12 @@ void AdventureMenu::ExecuteRest()
     mRestCount++;
     AdventureInventory* rInventory = AdventureInventory::Fetch();
     if (rInventory) rInventory->SetDoctorBagCharges(rInventory->GetDoctorBagChargesMax());
+    // Field enemies go and come back.
+    AdventureLevel* rLevel = AdventureLevel::Fetch();
+    if (!rLevel) return;
+    rLevel->WipeDestroyedEnemies();
+    rLevel->SpawnEnemies();
+    rLevel->PulseIgnore(AdventureLevel::xLastIgnorePulse);
 }
 
 void AdventureMenu::AddCostumeHeading(const char* pName, const char* pAbove, const char* pBelow, const char* pImage)

@@ -11,6 +11,7 @@
 #include "present/fonts/BirchFont.h"
 #include "present/input/ControlManager.h"
 #include "roomgraph/Actor.h"
+#include "roomgraph/CorrupterMenu.h"
 #include "roomgraph/InventoryItem.h"
 #include "roomgraph/WorldContainer.h"
 #include "world/entities/EntityManager.h"
@@ -124,7 +125,7 @@ void ContextMenu::PopulateAroundActor(Actor* pActor)
     EntityManager* rEntities = EntityManager::Fetch();
     RootEntity* rPlayer = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
     if (rPlayer && rPlayer->IsOfType(Actor::cxTypeCode)) static_cast<Actor*>(rPlayer)->PopulateContextMenuBy(pActor, this);
-    // The corrupter menu's spells join here once that menu exists.
+    if (CorrupterMenu* rCorrupter = CorrupterMenu::Fetch()) rCorrupter->PopulateContextAroundActor(pActor, this);
     CalculateAndResize();
 }
 
@@ -144,6 +145,7 @@ void ContextMenu::PopulateAroundItem(InventoryItem* pItem, bool pRestricted)
         }
         if (pItem->CanUseOffGround()) AddFunctionOption("Use", UseGroundItem, pItem);
     }
+    if (CorrupterMenu* rCorrupter = CorrupterMenu::Fetch()) rCorrupter->PopulateContextAroundItem(pItem, this);
     CalculateAndResize();
 }
 
@@ -153,6 +155,7 @@ void ContextMenu::PopulateAroundContainer(WorldContainer* pContainer, bool pRest
     if (!pContainer) return;
     AddFunctionOption("Examine", ExamineTargetContainer, pContainer);
     if (!pRestricted) AddFunctionOption("Open", OpenContainer, pContainer);
+    if (CorrupterMenu* rCorrupter = CorrupterMenu::Fetch()) rCorrupter->PopulateContextAroundContainer(pContainer, this);
     CalculateAndResize();
 }
 

@@ -3,13 +3,20 @@
 #include "menus/context/ContextMenu.h"
 
 #include "core/base/DataList.h"
+#include "core/data/DataLibrary.h"
+#include "firstperson/ExtraEntityRenderPack.h"
+#include "firstperson/VisualLevel.h"
+#include "menus/context/ContextCommandPack.h"
 #include "roomgraph/Actor.h"
 #include "roomgraph/InventoryItem.h"
 #include "roomgraph/MirefellLevel.h"
 #include "roomgraph/WorldContainer.h"
+#include "world/entities/EntityManager.h"
+#include "world/player/LuaContextOption.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 void ConsoleLine(const char* pFormat, const char* pName, int pValue, int pMaximum)
@@ -25,13 +32,33 @@ void ConsoleValue(const char* pFormat, int pValue)
     snprintf(tLine, sizeof(tLine), pFormat, pValue);
     MirefellLevel::AppendToConsoleStatic(tLine);
 }
+
+// The entity manager's last player entity when it is a room actor.
+Actor* PlayerActor()
+{
+    EntityManager* rEntities = EntityManager::Fetch();
+    RootEntity* rPlayer = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
+    return rPlayer && rPlayer->IsOfType(Actor::cxTypeCode) ? static_cast<Actor*>(rPlayer) : nullptr;
+}
+
+RootEntity* EntityByID(int pID)
+{
+    EntityManager* rEntities = EntityManager::Fetch();
+    return rEntities && pID != 0 ? rEntities->GetEntityI(pID) : nullptr;
+}
 } // namespace
 
 void ContextMenu::ExamineTargetActor(void* pActor)
 {
     Actor* rActor = static_cast<Actor*>(pActor);
     if (!rActor) return;
+    if (VisualLevel* rVisual = VisualLevel::Fetch()) rVisual->ActivateStoryMode();
     MirefellLevel::AppendToConsoleStatic(rActor->GetDescription());
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    if (rLevel && rActor->GetActiveImage()) {
+        rLevel->SetActivePortrait(rActor->GetActiveImage());
+        rLevel->SetActivePortraitName(rActor->GetName());
+    }
     if (rActor->HasCombatStatistics()) {
         const int* rStats = rActor->GetCombatStatistics();
         const char* rName = rActor->GetName();
@@ -70,24 +97,65 @@ void ContextMenu::ExamineTargetContainer(void* pContainer)
     if (Actor::xPrintPaddingLines) MirefellLevel::AppendToConsoleStatic(" ");
 }
 
-// The player's actions wait for the room-graph actor's inventory, attacks, scripted
-// commands and containers; until then they do nothing.
-void ContextMenu::PickUpItem(void*)
+void ContextMenu::PickUpItem(void* pItem)
 {
+    InventoryItem* rItem = static_cast<InventoryItem*>(pItem);
+    Actor* rPlayer = PlayerActor();
+    if (!rItem || !rPlayer) return;
+    rPlayer->PickUpItemByPtr(rItem);
+    InventoryItem::PlayPickupSound(rItem);
 }
 
-void ContextMenu::UseGroundItem(void*)
+void ContextMenu::UseGroundItem(void* pItem)
 {
+    InventoryItem* rItem = static_cast<InventoryItem*>(pItem);
+    Actor* rPlayer = PlayerActor();
+    if (!rItem || !rPlayer) return;
+    rPlayer->PickUpItemByPtr(rItem);
+    // A used-up item goes through deferred deletion, so it still stands for the sound.
+    rPlayer->UseItemByPtr(rItem);
+    InventoryItem::PlayPickupSound(rItem);
 }
 
-void ContextMenu::AttackTargetActor(void*)
+void ContextMenu::AttackTargetActor(void* pActor)
 {
+    Actor* rTarget = static_cast<Actor*>(pActor);
+    Actor* rPlayer = PlayerActor();
+    if (!rTarget || !rPlayer) return;
+    rPlayer->AttackTarget(rTarget);
 }
 
-void ContextMenu::ExecuteLuaContextOption(void*)
+void ContextMenu::ExecuteLuaContextOption(void* pRecord)
 {
+    const ContextCommandPack* rPack = static_cast<ContextCommandPack*>(pRecord);
+    if (!rPack) return;
+    RootEntity* rCaller = EntityByID(rPack->mCallerID);
+    RootEntity* rTarget = EntityByID(rPack->mTargetID);
+    LuaContextOption* rCommand = Actor::FindContextCommand(rPack->mOptionID);
+    if (!rCaller || !rTarget || !rCommand) return;
+    rCommand->ExecuteOnTarget(rCaller, rTarget);
 }
 
-void ContextMenu::OpenContainer(void*)
+void ContextMenu::OpenContainer(void* pContainer)
 {
+    WorldContainer* rContainer = static_cast<WorldContainer*>(pContainer);
+    Actor* rPlayer = PlayerActor();
+    if (!rContainer || !rPlayer || rPlayer->IsControlled() || rPlayer->IsStunned()) return;
+    char* tText = rContainer->AssembleOpenString("You", true);
+    MirefellLevel::AppendToConsoleStatic(tText);
+    free(tText);
+    rContainer->Open();
+    rPlayer->HandleInstruction(-2);
+    WorldContainer::PlayOpenSound();
+
+    VisualLevel* rVisual = VisualLevel::Fetch();
+    if (!rVisual || rContainer->GetVisibilityTimer() > 0) return;
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    ExtraEntityRenderPack* tPack = new ExtraEntityRenderPack();
+    tPack->Initialize();
+    tPack->mEntityID = 0;
+    tPack->mDisplaySlot = rContainer->GetRenderSlot();
+    tPack->mFadeTimer = ExtraEntityRenderPack::cxFadeTicks;
+    tPack->rImage = rLibrary ? static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/GUI/3DUI/TreasureChest")) : nullptr;
+    rVisual->RegisterExtraEntityPack(tPack);
 }

@@ -83,6 +83,7 @@ WorldDialogue::WorldDialogue()
     mGoodbyeTopic->SetName("Goodbye");
     mGoodbyeTopic->SetDisplayName("Goodbye");
     mTopicListing = new BirchLinkedList(false);
+    mBackgroundRemaps = new BirchLinkedList(true);
     SetSlotPositionTables();
 }
 
@@ -97,6 +98,9 @@ WorldDialogue::~WorldDialogue()
     delete mTopics;
     delete mGoodbyeTopic;
     delete mStringEntry;
+    FreeSceneFrames();
+    delete mCreditsList;
+    delete mBackgroundRemaps;
     free(mStringEntryScript);
     free(mDisplayName);
     free(mRemappedDisplayName);
@@ -184,6 +188,13 @@ void WorldDialogue::Wipe()
         mCrossfadeTimers[i] = 0;
     }
     mIsScenesMode = false;
+    mSceneOffsetX = 0.0f;
+    mSceneOffsetY = 0.0f;
+    mIgnoreSceneOffsets = false;
+    rSceneImage = nullptr;
+    mSceneTimer = 0;
+    mTicksPerSceneFrame = 1;
+    FreeSceneFrames();
     ResetString(mCurrentTickSound, nullptr);
     mPositionsA[0] = 273.2f;
     mPositionsA[1] = 409.8f;
@@ -303,7 +314,10 @@ bool WorldDialogue::IsAnyCloseKeyPressed() const
 
 void WorldDialogue::Update()
 {
-    if (mIsCreditsMode) return;
+    if (mIsCreditsMode) {
+        UpdateCredits();
+        return;
+    }
 
     for (int i = 0; i < mActors->GetListSize(); i++) {
         DialogueActor* rActor = static_cast<DialogueActor*>(mActors->GetElementBySlot(i));
@@ -317,20 +331,25 @@ void WorldDialogue::Update()
             mHideTimer = -1;
             mIsShown = false;
             Wipe();
+            DeactivateScenesMode();
         }
         return;
     }
 
     if (mIsFlashing) mFlashTimer++;
+    // Scripts may start the animation at any tick; the clock stops short of wrapping.
+    if (mSceneTimer < INT32_MAX) mSceneTimer++;
 
     for (int i = 0; i < cxSlots; i++) {
         if (mCrossfadeTimers[i] < cxCrossfadeTicks) mCrossfadeTimers[i]++;
         if (mIsMajorSequence && mPresentationTimer < cxPresentationTicks) mCrossfadeTimers[i] = cxCrossfadeTicks;
     }
+    if (mIsScenesMode && mSceneFadeTimer < mSceneFadeTime) mSceneFadeTimer++;
     if (mPresentationTimer < cxPresentationTicks) {
         mPresentationTimer++;
         for (int i = 0; i < cxSlots; i++) mCrossfadeTimers[i] = cxCrossfadeTicks;
     }
+    if (mIsVisualNovel) UpdateVisualNovel();
 
     if (mIsTopicsMode) {
         UpdateTopicsMode();

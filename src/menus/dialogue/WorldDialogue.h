@@ -1,12 +1,14 @@
 // The one dialogue box of the adventure, combat and text-adventure modes: text
 // revealed letter by letter under a speaker name, with markup, a bench of seven
 // portraits, decisions, the darkened major-sequence presentation, conversation
-// topics and the topics save block. The map manager owns the one instance.
+// topics and the topics save block, the full-screen scenes and credits, and the
+// visual-novel presentation. The map manager owns the one instance.
 #pragma once
 #include "core/base/RootObject.h"
 #include "core/math/KestrelColor.h"
 #include "core/math/TwoDimensionReal.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class BirchAutoBuffer;
@@ -198,13 +200,80 @@ public:
     void ReadFromFile(VirtualFile* pFile);
     static bool CheckBlock(VirtualFile* pFile);
 
-    // Scenes, credits and the visual-novel presentation come with their own work;
-    // the core already asks for their flags.
+    // --- Scenes ------------------------------------------------------------------------
+    // Frame arrays above this many frames are refused: no scene needs them, and the
+    // count comes straight from a script.
+    static constexpr int cxMaxSceneFrames = 65536;
+    static constexpr int cxDefaultSceneFadeTime = 45;
     bool IsScenesMode() const { return mIsScenesMode; }
+    void ActivateScenesMode();
+    void DeactivateScenesMode();
+    void SetIgnoreSceneOffsets(bool pFlag) { mIgnoreSceneOffsets = pFlag; }
+    void SetSceneOffsets(float pX, float pY);
+    void SetSceneFadeTimers(int pTicks);
+    void ChangeSceneImage(const char* pPath);
+    void ChangeSceneImageInstantly(const char* pPath);
+    void AllocateSceneAnimFrames(int pFrameCount, int pTicksPerFrame, int pStartTimer);
+    void SetSceneAnimFrame(int pIndex, const char* pPath);
+    void RenderScenesMode();
+    BirchBitmap* GetSceneImage() const { return rSceneImage; }
+    BirchBitmap* GetPreviousSceneImage() const { return rPreviousSceneImage; }
+    bool IsIgnoringSceneOffsets() const { return mIgnoreSceneOffsets; }
+    int GetSceneFadeTimer() const { return mSceneFadeTimer; }
+    int GetSceneFadeTime() const { return mSceneFadeTime; }
+    int GetSceneTimer() const { return mSceneTimer; }
+    int GetSceneFrameCount() const { return mSceneFrameCount; }
+    // The frame the animation shows now; null when none is set or shown.
+    BirchBitmap* GetCurrentSceneFrame() const;
+
+    // Where a scene picture of true size W x H goes: drawn at its own position under a
+    // canvas scale, or at (x, y) scaled by s.
+    struct ScenePlacement
+    {
+        bool mOwnPosition;
+        float mCanvasScale;
+        float mX;
+        float mY;
+        float mScale;
+    };
+    static ScenePlacement ComputeScenePlacement(int pWidth, int pHeight, float pOffsetX, float pOffsetY,
+                                                bool pIgnoreOffsets, bool pLowRes);
+
+    // --- Credits -----------------------------------------------------------------------
     bool IsCreditsMode() const { return mIsCreditsMode; }
+    void ActivateCreditsMode();
+    void DeactivateCreditsMode();
+    void SetCreditsTimeMax(int pTicks) { mCreditsLength = pTicks; }
+    void SetCreditsBackground(const char* pPath);
+    void CreateCreditsPack();
+    void UpdateCredits();
+    void RenderCredits();
+    int GetCreditsTimer() const { return mCreditsTimer; }
+    BirchLinkedList* GetCreditsList() const { return mCreditsList; }
+    BirchBitmap* GetCreditsBackground() const { return rCreditsBackground; }
+    // The darkening of the credits at tick t of T.
+    static float ComputeCreditsAlpha(int pTimer, int pLength);
+
+    // --- Visual novel ------------------------------------------------------------------
+    static constexpr int cxBackgroundFadeTicks = 25;
+    static constexpr int cxDefaultMoveTicks = 30;
     bool IsVisualNovel() const { return mIsVisualNovel; }
+    void SetVisualNovelMode(bool pFlag) { mIsVisualNovel = pFlag; }
+    void RegisterBackgroundRemap(const char* pName, const char* pPath);
+    void SetVisualNovelBackground(const char* pName);
+    void UpdateVisualNovel();
+    void RenderVisualNovelActors(float pAlpha);
+    int HandleSpecialSequencesVN(const char* pText);
+    int ComputeAdvancedFormula(const char* pText) const;
+    BirchBitmap* GetVisualNovelBackground() const { return rNovelBackground; }
+    BirchBitmap* GetPreviousVisualNovelBackground() const { return rPreviousNovelBackground; }
+    int GetBackgroundFadeTimer() const { return mBackgroundFadeTimer; }
+    float GetNovelX(int pSlot) const;
+    void SetNovelX(int pSlot, float pX);
+    int GetNovelMoveKind(int pSlot) const;
 
     static void HookToLuaState(lua_State* pLuaState);
+    static void HookToLuaStateCredits(lua_State* pLuaState);
 
 private:
     void RevealStep();
@@ -305,8 +374,48 @@ private:
     int mHighlightedTopic = 0;
     int mFirstVisibleTopic = 0;
 
-    // Presentations of a later piece of work.
+    // Scenes.
+    void DrawScenePicture(BirchBitmap* pImage, float pOffsetX, float pOffsetY, bool pIgnoreOffsets) const;
+    void FreeSceneFrames();
     bool mIsScenesMode = false;
+    bool mIgnoreSceneOffsets = false;
+    float mSceneOffsetX = 0.0f;
+    float mSceneOffsetY = 0.0f;
+    BirchBitmap* rSceneImage = nullptr;
+    BirchBitmap* rPreviousSceneImage = nullptr;
+    float mPreviousSceneOffsetX = 0.0f;
+    float mPreviousSceneOffsetY = 0.0f;
+    bool mPreviousIgnoreSceneOffsets = false;
+    int mSceneFadeTimer = 0;
+    int mSceneFadeTime = cxDefaultSceneFadeTime;
+    int mSceneTimer = 0;
+    int mTicksPerSceneFrame = 1;
+    int mSceneFrameCount = 0;
+    BirchBitmap** mSceneFrames = nullptr;
+
+    // Credits.
     bool mIsCreditsMode = false;
+    int mCreditsTimer = 0;
+    int mCreditsLength = 1;
+    BirchLinkedList* mCreditsList = nullptr;
+    BirchBitmap* rCreditsBackground = nullptr;
+
+    // Visual novel.
+    struct NovelSlot
+    {
+        float mX = 0.0f;
+        float mStartX = 0.0f;
+        float mTargetX = 0.0f;
+        int mTimer = 0;
+        int mDuration = 0;
+        int mMoveKind = 0;
+    };
+    int HandleMoveChar(const char* pText, size_t pLength, bool pIsTimed);
+    int HandleAddCharPos(const char* pText, size_t pLength);
     bool mIsVisualNovel = false;
+    int mBackgroundFadeTimer = 0;
+    BirchBitmap* rNovelBackground = nullptr;
+    BirchBitmap* rPreviousNovelBackground = nullptr;
+    BirchLinkedList* mBackgroundRemaps = nullptr;
+    NovelSlot mNovelSlots[cxSlots];
 };

@@ -162,7 +162,8 @@ void WorldDialogue::RenderMajorSequence()
     if (!mIsConstructed) return;
     const float tAlpha = FadeAlpha(mPresentationTimer);
     BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.1f, 0.1f, 0.1f, 0.8f * tAlpha));
-    RenderDialogueActors(tAlpha);
+    if (mIsVisualNovel) RenderVisualNovelActors(tAlpha);
+    else RenderDialogueActors(tAlpha);
     RenderNamedBox(mRemappedDisplayName ? mRemappedDisplayName : mDisplayName);
     RenderOnlyText(42.0f, 600.0f, tAlpha);
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);

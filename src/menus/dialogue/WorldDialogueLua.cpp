@@ -234,6 +234,100 @@ int Set_ActivateStringEntry(lua_State* L, void* pSubject)
     return 0;
 }
 
+// --- Scenes, credits and the visual-novel presentation ---------------------------------
+
+int Set_ActivateScene(lua_State*, void* pSubject)
+{
+    Subject(pSubject)->ActivateScenesMode();
+    return 0;
+}
+
+int Set_ActivateSceneFast(lua_State*, void* pSubject)
+{
+    Subject(pSubject)->ActivateScenesMode();
+    Subject(pSubject)->BypassFade();
+    return 0;
+}
+
+int Set_DeactivateScene(lua_State*, void* pSubject)
+{
+    Subject(pSubject)->DeactivateScenesMode();
+    return 0;
+}
+
+int Set_IgnoreSceneOffsets(lua_State* L, void* pSubject)
+{
+    Subject(pSubject)->SetIgnoreSceneOffsets(LuaArgBool(L, 2));
+    return 0;
+}
+
+int Set_SceneOffsets(lua_State* L, void* pSubject)
+{
+    Subject(pSubject)->SetSceneOffsets(LuaArgFloat(L, 2), LuaArgFloat(L, 3));
+    return 0;
+}
+
+int Set_SceneFadeTime(lua_State* L, void* pSubject)
+{
+    Subject(pSubject)->SetSceneFadeTimers(LuaArgInt(L, 2));
+    return 0;
+}
+
+int Set_SceneImage(lua_State* L, void* pSubject)
+{
+    Subject(pSubject)->ChangeSceneImage(S(L, 2));
+    return 0;
+}
+
+int Set_SceneImageFast(lua_State* L, void* pSubject)
+{
+    Subject(pSubject)->ChangeSceneImageInstantly(S(L, 2));
+    return 0;
+}
+
+int Set_AllocateAnimation(lua_State* L, void* pSubject)
+{
+    Subject(pSubject)->AllocateSceneAnimFrames(LuaArgInt(L, 2), LuaArgInt(L, 3), LuaArgInt(L, 4));
+    return 0;
+}
+
+int Set_AnimationFrame(lua_State* L, void* pSubject)
+{
+    Subject(pSubject)->SetSceneAnimFrame(LuaArgInt(L, 2), S(L, 3));
+    return 0;
+}
+
+int Set_ActivateCredits(lua_State* L, void* pSubject)
+{
+    Subject(pSubject)->ActivateCreditsMode();
+    Subject(pSubject)->SetCreditsBackground(S(L, 2));
+    return 0;
+}
+
+int Set_CreditsTotalTicks(lua_State* L, void* pSubject)
+{
+    Subject(pSubject)->SetCreditsTimeMax(LuaArgInt(L, 2));
+    return 0;
+}
+
+int Set_CreateCreditsPack(lua_State*, void* pSubject)
+{
+    Subject(pSubject)->CreateCreditsPack();
+    return 0;
+}
+
+int Set_VisualNovel(lua_State* L, void* pSubject)
+{
+    Subject(pSubject)->SetVisualNovelMode(LuaArgBool(L, 2));
+    return 0;
+}
+
+int Set_AddBackgroundRemap(lua_State* L, void* pSubject)
+{
+    Subject(pSubject)->RegisterBackgroundRemap(S(L, 2), S(L, 3));
+    return 0;
+}
+
 const LuaPropertyTable cxSetProperties("WD_SetProperty",
                                        {
                                            { "Construct", 1, Set_Construct },
@@ -268,6 +362,21 @@ const LuaPropertyTable cxSetProperties("WD_SetProperty",
                                            { "Set AutoHasten", 2, Set_AutoHasten },
                                            { "Add Name Remap", 3, Set_AddNameRemap },
                                            { "Activate String Entry", 2, Set_ActivateStringEntry },
+                                           { "Activate Scene", 1, Set_ActivateScene },
+                                           { "Activate Scene Fast", 1, Set_ActivateSceneFast },
+                                           { "Deactivate Scene", 1, Set_DeactivateScene },
+                                           { "Set Ignore Scene Offsets", 2, Set_IgnoreSceneOffsets },
+                                           { "Set Scene Offsets", 3, Set_SceneOffsets },
+                                           { "Set Scene Fade Time", 2, Set_SceneFadeTime },
+                                           { "Set Scene Image", 2, Set_SceneImage },
+                                           { "Set Scene Image Fast", 2, Set_SceneImageFast },
+                                           { "Allocate Animation", 4, Set_AllocateAnimation },
+                                           { "Set Animation Frame", 3, Set_AnimationFrame },
+                                           { "Activate Credits", 2, Set_ActivateCredits },
+                                           { "Set Credits Total Ticks", 2, Set_CreditsTotalTicks },
+                                           { "Create Credits Pack", 1, Set_CreateCreditsPack },
+                                           { "Visual Novel", 2, Set_VisualNovel },
+                                           { "Add Background Remap", 3, Set_AddBackgroundRemap },
                                        });
 
 int Hook_WD_GetProperty(lua_State* L)
@@ -297,4 +406,5 @@ const LuaFunctionEntry cxDialogueFunctions[] = {
 void WorldDialogue::HookToLuaState(lua_State* pLuaState)
 {
     RegisterLuaFunctionTable(pLuaState, cxDialogueFunctions);
+    HookToLuaStateCredits(pLuaState);
 }

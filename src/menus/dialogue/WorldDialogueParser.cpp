@@ -344,8 +344,8 @@ int WorldDialogue::HandleSpecialSequences(const char* pText)
         return 15 + n1;
     }
     if (tLength >= 14 && StartsWith(pText, tLength, "[BACKGROUND|")) {
-        // The background belongs to the visual-novel presentation, which is not built yet.
         if (!ReadArgument(pText, tFirst, 12, ']', n1)) return 0;
+        SetVisualNovelBackground(tFirst);
         return 12 + n1;
     }
     if (tLength >= 9 && StartsWith(pText, tLength, "[FOCUS|")) {
@@ -363,6 +363,7 @@ int WorldDialogue::HandleSpecialSequences(const char* pText)
         if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlayMusic(tFirst);
         return 7 + n1;
     }
+    if (mIsVisualNovel) return HandleSpecialSequencesVN(pText);
     return 0;
 }
 

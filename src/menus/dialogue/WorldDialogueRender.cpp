@@ -61,8 +61,16 @@ void DrawCanvas(float pAlpha)
 void WorldDialogue::Render()
 {
     if (!mIsConstructed || !mIsShown) return;
+    if (mIsCreditsMode) {
+        RenderCredits();
+        return;
+    }
     if (mIsMajorSequence) {
         RenderMajorSequence();
+        return;
+    }
+    if (mIsScenesMode) {
+        RenderScenesMode();
         return;
     }
     if (mIsTopicsMode) {
@@ -158,8 +166,8 @@ void WorldDialogue::RenderFlash()
         if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlaySound("World|Flash");
     }
     if (t >= cxFlashEnd) {
-        // The scene animation frames are cleared here too once scenes exist.
         mIsFlashing = false;
+        AllocateSceneAnimFrames(0, 1, 0);
         return;
     }
     glDisable(GL_TEXTURE_2D);

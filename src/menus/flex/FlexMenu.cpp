@@ -87,6 +87,8 @@ FlexMenu::FlexMenu()
 
 FlexMenu::~FlexMenu()
 {
+    // An open browser hides the map manager's extras; the flag must not outlive it.
+    if (mIsLoadingMode) MapManager::xDontRenderExtras = false;
     FreeHeader();
     delete mPendingList;
     delete mLoadingList;

@@ -16,6 +16,7 @@ PFNGLCOMPRESSEDTEXIMAGE2DPROC bglCompressedTexImage2D = nullptr;
 PFNGLCREATEPROGRAMPROC bglCreateProgram = nullptr;
 PFNGLCREATESHADERPROC bglCreateShader = nullptr;
 PFNGLDELETEBUFFERSPROC bglDeleteBuffers = nullptr;
+PFNGLDELETEFRAMEBUFFERSPROC bglDeleteFramebuffers = nullptr;
 PFNGLDELETEPROGRAMPROC bglDeleteProgram = nullptr;
 PFNGLDELETESHADERPROC bglDeleteShader = nullptr;
 PFNGLDELETEVERTEXARRAYSPROC bglDeleteVertexArrays = nullptr;

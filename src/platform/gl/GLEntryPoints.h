@@ -28,6 +28,7 @@ extern PFNGLCOMPRESSEDTEXIMAGE2DPROC bglCompressedTexImage2D;
 extern PFNGLCREATEPROGRAMPROC bglCreateProgram;
 extern PFNGLCREATESHADERPROC bglCreateShader;
 extern PFNGLDELETEBUFFERSPROC bglDeleteBuffers;
+extern PFNGLDELETEFRAMEBUFFERSPROC bglDeleteFramebuffers;
 extern PFNGLDELETEPROGRAMPROC bglDeleteProgram;
 extern PFNGLDELETESHADERPROC bglDeleteShader;
 extern PFNGLDELETEVERTEXARRAYSPROC bglDeleteVertexArrays;

@@ -185,6 +185,7 @@ public:
     static void APIENTRY dbglGenerateMipmap(GLenum pTarget);
     static void APIENTRY dbglGenBuffers(GLsizei pCount, GLuint* pBuffers);
     static void APIENTRY dbglGenFramebuffers(GLsizei pCount, GLuint* pFramebuffers);
+    static void APIENTRY dbglDeleteFramebuffers(GLsizei pCount, const GLuint* pFramebuffers);
     static void APIENTRY dbglGenVertexArrays(GLsizei pCount, GLuint* pArrays);
     static void APIENTRY dbglGetShaderiv(GLuint pShader, GLenum pName, GLint* pParams);
     static void APIENTRY dbglGetShaderInfoLog(GLuint pShader, GLsizei pMax, GLsizei* pLength, GLchar* pLog);

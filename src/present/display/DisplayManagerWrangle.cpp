@@ -59,6 +59,8 @@ void DisplayManager::WrangleExec()
         WrangleSubroutine("glCreateShader", reinterpret_cast<void*>(&DisplayManager::dbglCreateShader)));
     bglDeleteBuffers = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(
         WrangleSubroutine("glDeleteBuffers", reinterpret_cast<void*>(&DisplayManager::dbglDeleteBuffers)));
+    bglDeleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(
+        WrangleSubroutine("glDeleteFramebuffers", reinterpret_cast<void*>(&DisplayManager::dbglDeleteFramebuffers)));
     bglDeleteProgram = reinterpret_cast<PFNGLDELETEPROGRAMPROC>(
         WrangleSubroutine("glDeleteProgram", reinterpret_cast<void*>(&DisplayManager::dbglDeleteProgram)));
     bglDeleteShader = reinterpret_cast<PFNGLDELETESHADERPROC>(
@@ -155,6 +157,7 @@ void APIENTRY DisplayManager::dbglFramebufferTexture(GLenum, GLenum, GLuint, GLi
 void APIENTRY DisplayManager::dbglGenerateMipmap(GLenum) {}
 void APIENTRY DisplayManager::dbglGenBuffers(GLsizei, GLuint*) {}
 void APIENTRY DisplayManager::dbglGenFramebuffers(GLsizei, GLuint*) {}
+void APIENTRY DisplayManager::dbglDeleteFramebuffers(GLsizei, const GLuint*) {}
 void APIENTRY DisplayManager::dbglGenVertexArrays(GLsizei, GLuint*) {}
 void APIENTRY DisplayManager::dbglGetShaderiv(GLuint, GLenum, GLint*) {}
 void APIENTRY DisplayManager::dbglGetShaderInfoLog(GLuint, GLsizei, GLsizei*, GLchar*) {}

@@ -187,8 +187,11 @@ void TiledLevel::ParseFile(BirchLumpManager* pArchive)
     mLayerLumpName[0] = '\0';
 
     DebugManager::PopPrint("Parsing completed.\n");
+    // Subclasses read lumps of their own, such as cached collision data, from the same archive.
+    rParsingArchive = pArchive;
     ParseObjectData();
     CompileAfterParse();
+    rParsingArchive = nullptr;
 }
 
 void TiledLevel::LoadTilesetImages(BirchLumpManager* pArchive)

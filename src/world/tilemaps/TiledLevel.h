@@ -57,6 +57,9 @@ public:
     const CollisionPack* GetCollisionPack(int pDepth) const;
 
 protected:
+    // The archive ParseFile reads, while its subclass hooks run; null otherwise.
+    BirchLumpManager* GetParsingArchive() const { return rParsingArchive; }
+
     float mCameraScale = 3.0f;
     int mMapWidth = 0;
     int mMapHeight = 0;
@@ -88,4 +91,5 @@ private:
     // Where the lump being parsed lies, for messages.
     char* mArchivePath = nullptr;
     char mLayerLumpName[32] = {};
+    BirchLumpManager* rParsingArchive = nullptr;
 };

@@ -290,6 +290,29 @@ TEST_F(PartySaveTest, NonFiniteHealthIsNeitherWrittenNorApplied)
     }
 }
 
+TEST_F(PartySaveTest, ExperienceIsAddedAndStopsAtTheCountersEnd)
+{
+    CreateCharacter("Mei");
+    Combat()->GetPartyMemberS("Mei")->GainXP(150);
+    std::string tBytes = Saved();
+    const size_t tExperienceAt = After(tBytes, "COMBAT_") + 1 + 5 + 7;
+    ASSERT_EQ(GetInt32(tBytes, tExperienceAt), 150);
+    // A saved 0 still adds nothing to a fresh character; a huge total loaded twice
+    // into the same character stops at the counter's end instead of wrapping.
+    const struct
+    {
+        int32_t mSaved;
+        int32_t mAfter;
+    } cxCases[] = {{0, 150}, {0x7FFFFFF0, 0x7FFFFFFF}, {0x7FFFFFF0, 0x7FFFFFFF}, {-0x7FFFFFFF, 0}};
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mSaved);
+        PutInt32(tBytes, tExperienceAt, rCase.mSaved);
+        const std::string tPath = mDir.Write("Saves/Experience.blf", tBytes);
+        ASSERT_TRUE(mSaves.LoadFrom(tPath.c_str()));
+        EXPECT_EQ(Combat()->GetPartyMemberS("Mei")->GetXP(), rCase.mAfter);
+    }
+}
+
 TEST_F(PartySaveTest, HostileCountsRefuseTheLoadBeforeAnyScriptRuns)
 {
     SetUpParty();
@@ -380,7 +403,9 @@ TEST_F(PartySaveTest, SocketPairsMoveOnlyListedGemsIntoFreeSlots)
         EXPECT_EQ(Inventory()->GetItem("Opal") != nullptr, !rCase.mOpalInPlate);
         EXPECT_EQ(Inventory()->GetItem("Ruby") != nullptr, !rCase.mRubyInSword);
         EXPECT_EQ(Inventory()->GetCountOf("Potion"), 3);
-        if (rPlateGem) EXPECT_EQ(rMei->GetArmor()->GetHealthBoost(), 15);
+        if (rPlateGem) {
+            EXPECT_EQ(rMei->GetArmor()->GetHealthBoost(), 15);
+        }
     }
 }
 
@@ -439,7 +464,9 @@ TEST_F(PartySaveTest, TenThousandByteFlipsLoadOrRefuseCleanly)
             if (AdventureCombatEntity* rMember = Combat()->GetMemberInSlot(s)) {
                 for (int e = 0; e < AdventureCombatEntity::cxEquipSlots; e++) {
                     AdventureItem* rWorn = rMember->GetEquipmentBySlot(e);
-                    if (rWorn) ASSERT_FALSE(Inventory()->GetItemList()->IsElementOnList(rWorn));
+                    if (rWorn) {
+                        ASSERT_FALSE(Inventory()->GetItemList()->IsElementOnList(rWorn));
+                    }
                 }
             }
         }

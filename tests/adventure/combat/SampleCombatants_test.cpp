@@ -36,6 +36,12 @@ protected:
                 mLibrary->RegisterPointer(tPath.c_str(), new RootObject(), RootObject::DeleteThis);
             }
         }
+        // Stand-ins for the ability animations' frames, which the animation script loads.
+        mLibrary->AddPath("Root/Images/AdventureUI/Animations/");
+        for (const char* rFrame : { "Slash0", "Slash1", "Slash2", "Slash3", "Heal0", "Heal1", "Heal2", "Rally0", "Rally1", "Rally2" }) {
+            const std::string tPath = std::string("Root/Images/AdventureUI/Animations/") + rFrame;
+            mLibrary->RegisterPointer(tPath.c_str(), new RootObject(), RootObject::DeleteThis);
+        }
     }
 
     // The stand-in registered for a portrait.
@@ -125,10 +131,11 @@ TEST_F(SampleCombatantTest, Enemies)
         int mExperience;
         int mPlatina;
         int mDrops;
+        const char* mAIPath;
     };
     const Case cxCases[] = {
-        { "Sting Wasp", "StingWasp", 30, 6, 16, 0, 35, 12, 2 },
-        { "Moss Golem", "MossGolem", 120, 14, 4, 30, 90, 40, 2 },
+        { "Sting Wasp", "StingWasp", 30, 6, 16, 0, 35, 12, 2, "DUMB AI" },
+        { "Moss Golem", "MossGolem", 120, 14, 4, 30, 90, 40, 2, "Data/Scripts/Combat/AI/Moss Golem.lua" },
     };
     for (const Case& rCase : cxCases) {
         AdventureCombatEntity tEnemy;
@@ -145,7 +152,7 @@ TEST_F(SampleCombatantTest, Enemies)
         EXPECT_EQ(tEnemy.GetPlatinaDrop(), rCase.mPlatina) << rCase.mScript;
         EXPECT_EQ(tEnemy.GetDropList()->GetListSize(), rCase.mDrops) << rCase.mScript;
         EXPECT_EQ(tEnemy.GetDefeatTagList()->GetListSize(), 1);
-        EXPECT_STREQ(tEnemy.GetAIPath(), "DUMB AI");
+        EXPECT_STREQ(tEnemy.GetAIPath(), rCase.mAIPath) << rCase.mScript;
         EXPECT_TRUE(tEnemy.HasAbility("Attack"));
         EXPECT_EQ(static_cast<void*>(tEnemy.GetTurnPortrait()), Portrait("Turn", rCase.mPortrait));
         EXPECT_EQ(static_cast<void*>(tEnemy.GetFieldPortrait()), Portrait("Combat", rCase.mPortrait));

@@ -1,5 +1,6 @@
 // The debug menu driven page by page through SDL key events, the engine's event and
-// logic handlers and a level that hands it the ticks; and one drawn frame read back.
+// logic handlers and the adventure level that hands it the ticks; and one drawn frame
+// read back.
 #include "adventure/inventory/AdventureDebug.h"
 
 #include "adventure/combat/AdventureCombatUI.h"
@@ -36,23 +37,6 @@ constexpr int cxEscape = 41;
 constexpr int cxCtrl = 224;
 constexpr int cxOpenDebug = 12;
 
-// Hosts the debug menu as the adventure level does: while it is visible it takes the
-// tick, else "OpenDebug" opens it.
-class HostLevel : public AdventureLevel
-{
-public:
-    void Update() override
-    {
-        ControlManager* rControls = ControlManager::Fetch();
-        if (mDebug.IsVisible()) {
-            mDebug.Update();
-            return;
-        }
-        if (rControls && rControls->IsFirstPress("OpenDebug")) mDebug.Show();
-    }
-    AdventureDebug mDebug;
-};
-
 class AdventureDebugMenuTest : public ktest::WorldTest
 {
 protected:
@@ -68,9 +52,11 @@ protected:
         AdventureDebug::HookToLuaState(L());
         BuildPackage::HookToLuaState(L());
         DataLibrary::HookToLuaState(L());
-        mLevel = new HostLevel();
+        mLevel = new AdventureLevel();
         mLevel->SetName("Sample");
         mMaps->ReceiveLevel(mLevel);
+        // The level's arrival fade holds the field for its first ticks.
+        for (int i = 0; i < 60; i++) Tick();
     }
     void TearDown() override
     {
@@ -108,7 +94,7 @@ protected:
             Tick();
         }
     }
-    AdventureDebug& Menu() { return mLevel->mDebug; }
+    AdventureDebug& Menu() { return *mLevel->GetDebugMenu(); }
     // Opens the menu and the main page's entry at the cursor.
     void OpenPage(int pMainCursor)
     {
@@ -135,7 +121,7 @@ protected:
     ktest::ValueGuard<char*> mItemList{AdventureLevel::xItemListPath, nullptr};
     MainPackage mPackage{};
     ControlManager* mControls = nullptr;
-    HostLevel* mLevel = nullptr;
+    AdventureLevel* mLevel = nullptr;
 };
 
 TEST_F(AdventureDebugMenuTest, OpensClosesAndReturnsToTheEntryLeft)
@@ -294,7 +280,7 @@ TEST_F(AdventureDebugMenuTest, EnemyPageWithoutALevelReturnsToMain)
     AdventureDebug tMenu;
     tMenu.Show();
     mMaps->LiberateLevel();
-    std::unique_ptr<HostLevel> tOwner(mLevel);
+    std::unique_ptr<AdventureLevel> tOwner(mLevel);
     tMenu.SetToEnemies();
     tMenu.Update();
     EXPECT_EQ(tMenu.GetPage(), AdventureDebug::cxPageMain);

@@ -7,6 +7,7 @@
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "adventure/inventory/AdventureMenu.h"
+#include "adventure/inventory/AdventureDebugFixtures.h"
 #include "boot/Startup.h"
 #include "support/DeletionQueueGuard.h"
 #include "support/SampleDataFixture.h"
@@ -30,6 +31,12 @@ protected:
             mLibrary.AddPath(tFolder.c_str());
             for (const char* rName : {"Zev", "Radavidovi"})
                 mLibrary.RegisterPointer((tFolder + rName).c_str(), new RootObject(), RootObject::DeleteThis);
+        }
+        // Stand-ins for the ability animations' frames, which the animation script loads.
+        mLibrary.AddPath("Root/Images/AdventureUI/Animations/");
+        for (const char* rFrame : {"Slash0", "Slash1", "Slash2", "Slash3", "Heal0", "Heal1", "Heal2", "Rally0", "Rally1", "Rally2"}) {
+            const std::string tPath = std::string("Root/Images/AdventureUI/Animations/") + rFrame;
+            mLibrary.RegisterPointer(tPath.c_str(), new RootObject(), RootObject::DeleteThis);
         }
         memcpy(mSavedTable, AdventureCombatEntity::xExperienceTable, sizeof(mSavedTable));
     }
@@ -58,6 +65,8 @@ protected:
     ktest::ValueGuard<char*> mItemPathGuard{AdventureLevel::xItemListPath, nullptr};
     ktest::ValueGuard<char*> mGemPathGuard{AdventureMenu::xGemcutterResolveScript, nullptr};
     ktest::DeletionQueueGuard mGarbage;
+    // The launch script fills the debug menu's lists.
+    ktest::DebugListsGuard mDebugLists;
     ktest::WorkingFolder mFolder{ktest::SampleDataFolder()};
 };
 

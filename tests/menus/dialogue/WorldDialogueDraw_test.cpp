@@ -388,3 +388,94 @@ TEST_F(SampleDialogue, NarrowPortraitShowsItsReversedImageWhenMirrored)
 }
 
 } // namespace
+
+namespace {
+
+// Pixels that stand out from the darkened canvas.
+bool IsLit(int pR, int pG, int pB)
+{
+    return pR + pG + pB > 150;
+}
+
+TEST_F(SampleDialogue, OversizedScenePictureDrawsAtHalfSizeUnderTheText)
+{
+    RunSample();
+    mBox->Show();
+    mLua->LoadLuaString("WD_SetProperty('Activate Scene Fast')\n"
+                        "WD_SetProperty('Set Scene Image Fast', 'Root/Images/Portraits/Jun/Happy')\n"
+                        "WD_SetProperty('Append', 'A scene.')");
+    mLua->ExecuteLoadedFile();
+    Steps(40);
+    ASSERT_TRUE(mBox->IsScenesMode());
+    const BirchBitmap* rPicture = mBox->GetSceneImage();
+    ASSERT_NE(rPicture, nullptr);
+    // The portrait is wider than the canvas: drawn where it stands, at half size.
+    ASSERT_GT(rPicture->GetTrueWidth(), 1366);
+    const int tLft = rPicture->GetXOffset() / 2;
+    const int tTop = rPicture->GetYOffset() / 2;
+    const int tRgt = (rPicture->GetXOffset() + rPicture->GetWidth()) / 2;
+    const int tBot = std::min(560, (rPicture->GetYOffset() + rPicture->GetHeight()) / 2);
+
+    CanvasTarget tCanvas;
+    ASSERT_TRUE(tCanvas.IsReady());
+    tCanvas.Draw([this] { mBox->Render(); });
+    EXPECT_GT(tCanvas.Count(tLft, tTop, tRgt, tBot, IsLit), (tRgt - tLft) * (tBot - tTop) / 4);
+    EXPECT_EQ(tCanvas.Count(tRgt + 2, 0, 1366, 500, IsLit), 0);
+    auto Bright = [](int pR, int pG, int pB) { return pR > 150 && pG > 150 && pB > 150; };
+    EXPECT_GT(tCanvas.Count(42, 600, 300, 640, Bright), 20);
+}
+
+TEST_F(SampleDialogue, CreditsDrawTheirTextOnceFadedIn)
+{
+    RunSample();
+    mBox->Show();
+    mLua->LoadLuaString("WD_SetProperty('Activate Credits', 'Nothing')\n"
+                        "WD_SetProperty('Set Credits Total Ticks', 600)\n"
+                        "WD_SetProperty('Create Credits Pack')\n"
+                        "WD_SetCreditsProperty('Set Position', 500, 300)\n"
+                        "WD_SetCreditsProperty('Set Text', 'Written by the crew', 0, 1.0, 'World Dialogue Main')\n"
+                        "WD_SetCreditsProperty('Set Mode As Fades', 10, 100, 10)\n"
+                        "DL_PopActiveObject()");
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLoadedFile();
+    }
+    CanvasTarget tCanvas;
+    ASSERT_TRUE(tCanvas.IsReady());
+    tCanvas.Draw([this] { mBox->Render(); });
+    auto Bright = [](int pR, int pG, int pB) { return pR > 150 && pG > 150 && pB > 150; };
+    EXPECT_EQ(tCanvas.Count(480, 280, 900, 360, Bright), 0);
+    Steps(50);
+    EXPECT_GT(tCanvas.Count(480, 280, 900, 360, Bright), 50);
+    // Nothing of the normal box is drawn during the credits.
+    EXPECT_EQ(tCanvas.Count(0, 560, 1366, 768, IsLit), 0);
+}
+
+TEST_F(SampleDialogue, VisualNovelPortraitsStandWhereTheMarkupPutsThem)
+{
+    RunSample();
+    mBox->Show();
+    mBox->SetMajorSequence(true);
+    mBox->BypassFade();
+    mBox->SetVisualNovelMode(true);
+    mBox->SetInstantTextFlag(true);
+    mBox->AppendString("[ADDCHARPOS|Jun|1|Happy|LEdge+HfBody]Hi.");
+    Steps(20);
+    ASSERT_EQ(mBox->GetSlotOfActor("Jun"), 1);
+
+    CanvasTarget tCanvas;
+    ASSERT_TRUE(tCanvas.IsReady());
+    tCanvas.Draw([this] { mBox->Render(); });
+    auto Coloured = [](int pR, int pG, int pB) { return std::max({pR, pG, pB}) - std::min({pR, pG, pB}) > 60; };
+    const int tLeftBefore = tCanvas.Count(0, 0, 683, 576, Coloured);
+    const int tRightBefore = tCanvas.Count(683, 0, 1366, 576, Coloured);
+    EXPECT_GT(tLeftBefore, 1000);
+
+    mBox->AppendString("[MOVECHAR|Jun|REdge-Body|Teleport]");
+    Steps(1);
+    EXPECT_FLOAT_EQ(mBox->GetNovelX(1), 1156.0f);
+    EXPECT_LT(tCanvas.Count(0, 0, 683, 576, Coloured), tLeftBefore / 10);
+    EXPECT_GT(tCanvas.Count(683, 0, 1366, 576, Coloured), tRightBefore + tLeftBefore / 2);
+}
+
+} // namespace

@@ -257,6 +257,25 @@ TEST_F(BrowserTest, DraggingTheThumbMovesOneRowPerHalfStepAndClearsOnReopening)
     Dispatch(MouseEvent(false, 1));
 }
 
+TEST_F(BrowserTest, DeletingAMenuWithItsBrowserOpenLetsTheExtrasDrawAgain)
+{
+    WriteSlot(0, SaveBytes("N", "NULL", 0, ""));
+    FlexMenu* tMenu = new FlexMenu();
+    mLibrary->PushActiveEntity(tMenu);
+    ASSERT_TRUE(Run("FlexMenu_ActivateLoading()"));
+    mLibrary->PopActiveEntity();
+    ASSERT_TRUE(tMenu->IsLoadingMode());
+    EXPECT_TRUE(MapManager::xDontRenderExtras);
+    delete tMenu;
+    EXPECT_FALSE(MapManager::xDontRenderExtras);
+
+    // A menu that never opened its browser leaves another menu's browser alone.
+    FlexMenu* rOpen = OpenBrowser();
+    ASSERT_TRUE(rOpen->IsLoadingMode());
+    delete new FlexMenu();
+    EXPECT_TRUE(MapManager::xDontRenderExtras);
+}
+
 TEST_F(BrowserTest, LaunchesRunTheLaunchScriptWithTheSavePathOrNothing)
 {
     WriteSlot(4, SaveBytes("Fourth", "NULL", 0, ""));

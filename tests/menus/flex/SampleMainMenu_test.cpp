@@ -1,12 +1,18 @@
 // The sample data's main menu, run from the laid-out data folder: its header and
 // buttons by priority with their descriptions, the credits screen and its way
 // back, and the options menu that takes the main menu's place.
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/inventory/AdventureDebugFixtures.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/lumps/BirchLumpManager.h"
 #include "core/saves/SaveManager.h"
 #include "menus/MenuTestFixture.h"
 #include "menus/gallery/GalleryMenu.h"
 
 #include "support/SampleDataFixture.h"
+#include "support/TempDir.h"
+
+#include <boost/filesystem.hpp>
 
 namespace {
 
@@ -36,10 +42,10 @@ TEST_F(SampleMainMenu, ButtonsByPriorityWithTheirDescriptionsUnderAHeader)
 {
     FlexMenu* rMenu = Populate();
     EXPECT_TRUE(rMenu->IsIntroRunning());
-    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Load Game", "Gallery", "Options", "Credits", "Quit" }));
+    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Quit" }));
     EXPECT_EQ(rMenu->GetHeaderCount(), 2);
     EXPECT_STREQ(rMenu->GetHeaderText(0), "Kestrel Engine");
-    EXPECT_STREQ(rMenu->GetButtonI(4)->GetDescription(), "Leaves the program.");
+    EXPECT_STREQ(rMenu->GetButtonI(5)->GetDescription(), "Leaves the program.");
     EXPECT_TRUE(rMenu->HasDescription());
 }
 
@@ -48,11 +54,11 @@ TEST_F(SampleMainMenu, CreditsRebuildTheMenuAndBackRestoresItWithoutAnIntro)
     FlexMenu* rMenu = Populate();
     Key(40);
     Tick();
-    Choose(rMenu, 3);
+    Choose(rMenu, 4);
     EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Back" }));
     EXPECT_STREQ(rMenu->GetHeaderText(0), "Credits");
     Choose(rMenu, 0);
-    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Load Game", "Gallery", "Options", "Credits", "Quit" }));
+    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Quit" }));
     EXPECT_FALSE(rMenu->IsIntroRunning());
     EXPECT_EQ(mMaps->GetMenuStackHead(), rMenu);
 }
@@ -62,7 +68,7 @@ TEST_F(SampleMainMenu, OptionsTakeTheMainMenusPlaceAndBackTurnsThemIntoIt)
     FlexMenu* rMenu = Populate();
     Key(40);
     Tick();
-    Choose(rMenu, 2);
+    Choose(rMenu, 3);
     FlexMenu* rOptions = mMaps->GetMenuStackHead();
     ASSERT_NE(rOptions, nullptr);
     EXPECT_EQ(ButtonNames(rOptions), (std::vector<std::string>{ "Menu Look", "Sound Volume", "Apply", "Back" }));
@@ -70,7 +76,7 @@ TEST_F(SampleMainMenu, OptionsTakeTheMainMenusPlaceAndBackTurnsThemIntoIt)
     EXPECT_TRUE(rOptions->GetButtonI(1)->IsSliderMode());
     Choose(rOptions, 3);
     EXPECT_EQ(mMaps->GetMenuStackHead(), rOptions);
-    EXPECT_EQ(ButtonNames(rOptions), (std::vector<std::string>{ "Load Game", "Gallery", "Options", "Credits", "Quit" }));
+    EXPECT_EQ(ButtonNames(rOptions), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Quit" }));
 }
 
 TEST_F(SampleMainMenu, QuitEndsTheProgram)
@@ -78,7 +84,7 @@ TEST_F(SampleMainMenu, QuitEndsTheProgram)
     FlexMenu* rMenu = Populate();
     Key(40);
     Tick();
-    Choose(rMenu, 4);
+    Choose(rMenu, 5);
     EXPECT_TRUE(Global::Shared()->gQuit);
 }
 
@@ -90,7 +96,7 @@ TEST_F(SampleMainMenu, LoadGameOpensTheBrowserOnTheTwoSampleSaves)
     FlexMenu* rMenu = Populate();
     Key(40);
     Tick();
-    Choose(rMenu, 0);
+    Choose(rMenu, 1);
     ASSERT_TRUE(rMenu->IsLoadingMode());
     ASSERT_EQ(rMenu->GetLoadingList()->GetListSize(), 2);
     EXPECT_STREQ(rMenu->GetLoadingList()->GetNameOfElementBySlot(0), "3");
@@ -106,9 +112,39 @@ TEST_F(SampleMainMenu, GalleryShowsItsEntriesOverTheMenu)
     FlexMenu* rMenu = Populate();
     Key(40);
     Tick();
-    Choose(rMenu, 1);
+    Choose(rMenu, 2);
     EXPECT_TRUE(mMaps->IsGalleryShown());
     EXPECT_EQ(mMaps->GetGalleryMenu()->GetEntryList()->GetListSize(), 3);
+}
+
+TEST_F(SampleMainMenu, AdventureClosesTheMenuAndBuildsTheSampleField)
+{
+    // A copy of the adventure folder: the field's first load writes into its archive.
+    ktest::TempDir tDir;
+    const boost::filesystem::path tRoot = boost::filesystem::path(tDir.Path()) / "Adventure";
+    boost::filesystem::create_directories(tRoot / "Maps" / "Field");
+    for (const char* tFile : { "MapData.blf", "Constructor.lua" }) {
+        boost::filesystem::copy_file(boost::filesystem::path("Data/Adventure/Maps/Field") / tFile, tRoot / "Maps" / "Field" / tFile);
+    }
+    boost::filesystem::create_directories(tRoot / "Debug");
+    boost::filesystem::copy_file("Data/Adventure/Debug/DebugLists.lua", tRoot / "Debug" / "DebugLists.lua");
+    ktest::DebugListsGuard tDebugLists;
+    BirchLumpManager tLumps;
+    ktest::ValueGuard<BirchLumpManager*> tLumpsGuard{Global::Shared()->gLumpManager, &tLumps};
+    ktest::ValueGuard<char*> tRootGuard{AdventureLevel::xRootPath, nullptr};
+    ASSERT_TRUE(Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', '" + tRoot.string() + "')"));
+    FlexMenu* rMenu = Populate();
+    Key(40);
+    Tick();
+    Choose(rMenu, 0);
+    AdventureLevel* rLevel = AdventureLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    EXPECT_STREQ(rLevel->GetName(), "Field");
+    EXPECT_NE(rLevel->GetDoorList()->GetElementByName("FrontDoor"), nullptr);
+    EXPECT_EQ(mMaps->GetMenuStackHead(), nullptr);
+    // The debug menu's lists are filled for the field.
+    EXPECT_EQ(AdventureDebug::xWarpDestinationsTotal, 1);
+    free(AdventureLevel::xRootPath);
 }
 
 } // namespace

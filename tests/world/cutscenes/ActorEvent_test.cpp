@@ -3,6 +3,7 @@
 #include "world/cutscenes/ActorEvent.h"
 
 #include "adventure/field/TilemapActor.h"
+#include "present/images/BirchBitmap.h"
 
 #include "support/StderrCapture.h"
 #include "world/cutscenes/CutsceneFixture.h"
@@ -23,6 +24,9 @@ protected:
         mHero->SetPositionByPixel(100.0f, 100.0f);
         mHero->SetCollisionDepth(3);
         mHero->SetOverrideDepth(0.5f);
+        mLibrary->AddPath("Root/Images/Test/Actor/");
+        mLibrary->RegisterPointer("Root/Images/Test/Actor/Wave", new BirchBitmap(), BirchBitmap::DeleteThis);
+        mHero->AddSpecialFrame("Wave", "Root/Images/Test/Actor/Wave");
     }
     // One actor event for the hero with the given property call.
     void Queue(const std::string& pProperty)
@@ -61,9 +65,9 @@ TEST_F(ActorEventTest, InstructionTable)
         { "'Teleport To', 40, 50", 1, 4, 40, 50, 3, true },
         { "'Teleport To', 40, 50, -1", 1, 4, 40, 50, 3, true },
         { "'Teleport To', 40, 50, 1", 1, 4, 40, 50, 1, true },
-        { "'Move To', 110, 100, 5", 2, 4, 110, 100, 3, true },
-        { "'Move To', 102, 100", 2, 4, 102, 100, 3, true },
-        { "'Move Amount', 3, 0", 3, 4, 103, 100, 3, true },
+        { "'Move To', 110, 100, 5", 2, 2, 110, 100, 3, true },
+        { "'Move To', 102, 100", 2, 2, 102, 100, 3, true },
+        { "'Move Amount', 3, 0", 3, 2, 103, 100, 3, true },
         { "'Stop Moving'", 1, 4, 100, 100, 3, true },
         { "'Move To While Facing', 100, 104, -1, -1, 4", 1, 7, 100, 104, 3, true },
         { "'Special Frame', 'Wave'", 1, 4, 100, 100, 3, false },
@@ -91,10 +95,11 @@ TEST_F(ActorEventTest, InstructionTable)
         EXPECT_EQ(mHero->GetCollisionDepth(), rCase.mDepth) << rCase.mProperty;
         EXPECT_EQ(mHero->CanHandleInstructions(), !rCase.mMarked) << rCase.mProperty;
     }
-    EXPECT_STREQ(mHero->GetSpecialFrame(), "Wave");
+    EXPECT_EQ(mHero->GetSpecialFrame(), mLibrary->GetEntry("Root/Images/Test/Actor/Wave"));
+    EXPECT_TRUE(mHero->IsSpecialFrameActive());
     EXPECT_STREQ(mHero->GetReserveFrame(), "NULL");
     EXPECT_TRUE(mHero->IsFlashingWhite());
-    EXPECT_EQ(mHero->GetMoveTimer(), -7);
+    EXPECT_EQ(mHero->GetNegativeMoveTimer(), 7);
     EXPECT_TRUE(mHero->GetAutoAnimateFastFlag());
     EXPECT_TRUE(mHero->GetAutoDespawn());
 

@@ -49,6 +49,17 @@ elseif (sName == "Healing Tonic") then
         AdItem_SetProperty("Value", 15)
         AdItem_SetProperty("Is Consumable", true)
         AdItem_SetProperty("Is Stackable")
+        -- Its combat ability heals one ally; the frames come from
+        -- Scripts/Combat/Animations/LoadAnimations.lua.
+        AdItem_SetProperty("Create Action")
+            ACA_SetProperty("Targetting", 3)
+            ACA_SetProperty("Target Healing", 30)
+            ACA_SetProperty("Attach Animation", 3, 4)
+            for i = 0, 2 do
+                ACA_SetProperty("Set Animation Frame", i, "Root/Images/AdventureUI/Animations/Heal" .. i)
+            end
+            ACA_SetProperty("SelfHeal SFX", "Combat|Heal")
+        DL_PopActiveObject()
     fnEnd()
 elseif (sName == "Smoke Bomb") then
     AdInv_CreateItem("Smoke Bomb")

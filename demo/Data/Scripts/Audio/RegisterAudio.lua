@@ -1,4 +1,4 @@
--- Registers the sample data's menu music and interface sounds. The files are
+-- Registers the sample data's menu music, interface sounds and combat sounds. The files are
 -- synthesised at build time (tools/audiosynth). The music loops from 0 s to 8 s.
 AudioManager_Register("MainMenu", "AsMusic", "AsStream", "Data/Audio/Music/MainMenu.ogg", 0.0, 8.0)
 AudioManager_Register("Menu|Select", "AsSound", "AsSample", "Data/Audio/Sounds/MenuSelect.wav")
@@ -8,3 +8,10 @@ AudioManager_Register("Menu|Chime0", "AsSound", "AsSample", "Data/Audio/Sounds/M
 AudioManager_Register("Menu|Chime1", "AsSound", "AsSample", "Data/Audio/Sounds/MenuChime1.wav")
 AudioManager_Register("Menu|Chime2", "AsSound", "AsSample", "Data/Audio/Sounds/MenuChime2.wav")
 AudioManager_Register("Menu|Chime", "AsRandomSound", 3, "Unused")
+-- Combat: ability impacts, criticals, misses and healing, and the effect texts' cues.
+AudioManager_Register("Combat|Slash", "AsSound", "AsSample", "Data/Audio/Sounds/CombatSlash.wav")
+AudioManager_Register("Combat|Critical", "AsSound", "AsSample", "Data/Audio/Sounds/CombatCritical.wav")
+AudioManager_Register("Combat|Miss", "AsSound", "AsSample", "Data/Audio/Sounds/CombatMiss.wav")
+AudioManager_Register("Combat|Heal", "AsSound", "AsSample", "Data/Audio/Sounds/CombatHeal.wav")
+AudioManager_Register("Combat|Impact_Buff", "AsSound", "AsSample", "Data/Audio/Sounds/CombatBuff.wav")
+AudioManager_Register("Combat|Impact_Debuff", "AsSound", "AsSample", "Data/Audio/Sounds/CombatDebuff.wav")

@@ -27,6 +27,6 @@ ACE_SetProperty("UI Render Position", 4, 0, -10)
 -- from a save.
 local sAbilities = string.gsub(LM_GetCallStack(0), "Radavidovi%.lua$", "Abilities/Radavidovi.lua")
 ACE_SetProperty("Ability Path", sAbilities)
-for _, sName in ipairs({ "Attack", "Remedies", "Poultice" }) do
+for _, sName in ipairs({ "Attack", "Remedies", "Poultice", "Rally" }) do
     LM_ExecuteScript(sAbilities, sName)
 end

@@ -1,12 +1,23 @@
 -- Radavidovi's abilities, one per run: run with the ability's name while she is the
 -- active combatant. Radavidovi.lua builds them all; a loaded save rebuilds the ones
 -- it names, a category before the abilities on its sublist. Unknown names build nothing.
+-- The frames come from Combat/Animations/LoadAnimations.lua.
 local sName = LM_GetScriptArgument(0)
+local sAnim = "Root/Images/AdventureUI/Animations/"
 
 if (sName == "Attack") then
     ACE_CreateAction("As Action", "Attack")
         ACAC_SetProperty("Description", "Strike one enemy.")
         ACAC_SetProperty("UI Position", 0, 0)
+        ACA_SetProperty("Targetting", 4)
+        ACA_SetProperty("Damage Amount", 2, 1.0)
+        ACA_SetProperty("Attach Animation", 4, 3)
+        for i = 0, 3 do
+            ACA_SetProperty("Set Animation Frame", i, sAnim .. "Slash" .. i)
+        end
+        ACA_SetProperty("Impact SFX", "Combat|Slash")
+        ACA_SetProperty("Critical SFX", "Combat|Critical")
+        ACA_SetProperty("Miss SFX", "Combat|Miss")
     DL_PopActiveObject()
 elseif (sName == "Remedies") then
     ACE_CreateAction("As Sublist", "Remedies")
@@ -17,5 +28,24 @@ elseif (sName == "Poultice") then
     ACE_CreateAction("As Action on Sublist", "Remedies", "Poultice")
         ACAC_SetProperty("Description", "Heal one ally.")
         ACAC_SetProperty("Clear Effect", "Poison Sting")
+        ACA_SetProperty("Targetting", 3)
+        ACA_SetProperty("Target Healing", 25)
+        ACA_SetProperty("Attach Animation", 3, 4)
+        for i = 0, 2 do
+            ACA_SetProperty("Set Animation Frame", i, sAnim .. "Heal" .. i)
+        end
+        ACA_SetProperty("SelfHeal SFX", "Combat|Heal")
+    DL_PopActiveObject()
+elseif (sName == "Rally") then
+    ACE_CreateAction("As Action on Sublist", "Remedies", "Rally")
+        ACAC_SetProperty("Description", "Raise the party's attack\nfor three turns.")
+        ACA_SetProperty("Targetting", 7)
+        ACA_SetProperty("New Effect", 8, 0, 20, 3)
+        ACA_SetProperty("Cooldown", 3)
+        ACA_SetProperty("Attach Animation", 3, 4)
+        for i = 0, 2 do
+            ACA_SetProperty("Set Animation Frame", i, sAnim .. "Rally" .. i)
+        end
+        ACA_SetProperty("Impact SFX", "Combat|Impact_Buff")
     DL_PopActiveObject()
 end

@@ -1,12 +1,23 @@
 -- Zev's abilities, one per run: run with the ability's name while Zev is the active
 -- combatant. Zev.lua builds them all; a loaded save rebuilds the ones it names, a
 -- category before the abilities on its sublist. Unknown names build nothing.
+-- The slash frames come from Combat/Animations/LoadAnimations.lua.
 local sName = LM_GetScriptArgument(0)
+local sAnim = "Root/Images/AdventureUI/Animations/"
 
 if (sName == "Attack") then
     ACE_CreateAction("As Action", "Attack")
         ACAC_SetProperty("Description", "Strike one enemy.")
         ACAC_SetProperty("UI Position", 0, 0)
+        ACA_SetProperty("Targetting", 4)
+        ACA_SetProperty("Damage Amount", 0, 1.0)
+        ACA_SetProperty("Attach Animation", 4, 3)
+        for i = 0, 3 do
+            ACA_SetProperty("Set Animation Frame", i, sAnim .. "Slash" .. i)
+        end
+        ACA_SetProperty("Impact SFX", "Combat|Slash")
+        ACA_SetProperty("Critical SFX", "Combat|Critical")
+        ACA_SetProperty("Miss SFX", "Combat|Miss")
     DL_PopActiveObject()
 elseif (sName == "Skills") then
     ACE_CreateAction("As Sublist", "Skills")
@@ -17,10 +28,26 @@ elseif (sName == "Riposte") then
     ACE_CreateAction("As Action on Sublist", "Skills", "Riposte")
         ACAC_SetProperty("Description", "Counter the next blow.\nCosts a turn.")
         ACAC_SetProperty("Link Cooldown With", "Lunge")
+        ACA_SetProperty("Targetting", 1)
+        ACA_SetProperty("New Effect", 12, 1, 15, 2)
+        ACA_SetProperty("Cooldown", 2)
     DL_PopActiveObject()
 elseif (sName == "Lunge") then
     ACE_CreateAction("As Action on Sublist", "Skills", "Lunge")
         ACAC_SetProperty("Description", "A long thrust.")
         ACAC_SetProperty("Greyed In State", "Winded")
+        ACA_SetProperty("Targetting", 4)
+        ACA_SetProperty("Damage Amount", 1, 1.4)
+        ACA_SetProperty("Speed Modifer", 5)
+        ACA_SetProperty("Protection Bypass", 5)
+        ACA_SetProperty("Changes State To", "Winded")
+        ACA_SetProperty("Cooldown", 2)
+        ACA_SetProperty("Attach Animation", 4, 2)
+        for i = 0, 3 do
+            ACA_SetProperty("Set Animation Frame", i, sAnim .. "Slash" .. i)
+        end
+        ACA_SetProperty("Impact SFX", "Combat|Slash")
+        ACA_SetProperty("Critical SFX", "Combat|Critical")
+        ACA_SetProperty("Miss SFX", "Combat|Miss")
     DL_PopActiveObject()
 end

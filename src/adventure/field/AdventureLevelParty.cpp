@@ -1,0 +1,233 @@
+// The adventure level's party: the leader and follower bookkeeping, the leader's
+// trail that the followers walk on, folding and placing the whole party, and the
+// tick's player step.
+#include "adventure/field/AdventureLevel.h"
+
+#include "adventure/field/TilemapActor.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/math/ThreeDimensionReal.h"
+#include "present/audio/AudioManager.h"
+#include "world/entities/EntityManager.h"
+#include "world/tilemaps/TileLayer.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <strings.h>
+
+namespace {
+
+// The trail step each follower slot stands on; every slot past the third uses the last.
+constexpr int cxFollowerSteps[3] = { 12, 24, 36 };
+constexpr int cxFarthestStep = AdventureLevel::cxTrailSteps - 1;
+
+int FollowerStep(int pSlot)
+{
+    return pSlot >= 0 && pSlot < 3 ? cxFollowerSteps[pSlot] : cxFarthestStep;
+}
+
+TilemapActor* ActorOfID(unsigned int pID)
+{
+    EntityManager* rEntities = EntityManager::Fetch();
+    if (!rEntities || pID == 0) return nullptr;
+    RootEntity* rEntity = rEntities->GetEntityI(static_cast<int>(pID));
+    if (!rEntity || !rEntity->IsOfType(TilemapActor::cxTypeCode)) return nullptr;
+    return static_cast<TilemapActor*>(rEntity);
+}
+
+float PartyDepthOf(float pY, int pPartyDepth)
+{
+    return -0.5f + (pY / TileLayer::cxSizePerTile) * 0.0001f + static_cast<float>(pPartyDepth) * 0.0002f;
+}
+
+} // namespace
+
+// --- Leader and followers ------------------------------------------------------------------
+
+void AdventureLevel::SetControlEntityID(unsigned int pID)
+{
+    const unsigned int tCurrent = static_cast<unsigned int>(mPlayerActorID);
+    if (pID != tCurrent && tCurrent != 0) {
+        if (TilemapActor* rOld = ActorOfID(tCurrent)) rOld->SetPartyEntityFlag(false);
+    }
+    mPlayerActorID = static_cast<int>(pID);
+    if (TilemapActor* rNew = ActorOfID(pID)) rNew->SetPartyEntityFlag(true);
+}
+
+void AdventureLevel::AddFollowEntityID(unsigned int pID)
+{
+    auto* tRecord = static_cast<unsigned int*>(malloc(sizeof(unsigned int)));
+    if (!tRecord) return;
+    *tRecord = pID;
+    mFollowerList->AddElementAsTail("X", tRecord);
+    if (TilemapActor* rActor = ActorOfID(pID)) rActor->SetPartyEntityFlag(true);
+}
+
+void AdventureLevel::RemoveFollowEntityName(const char* pName)
+{
+    if (!pName) return;
+    int tSlot = 0;
+    for (BirchLinkedListEntry* rEntry = mFollowerList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
+        TilemapActor* rActor = ActorOfID(*static_cast<unsigned int*>(rEntry->rData));
+        if (!rActor || !rActor->GetName() || strcasecmp(rActor->GetName(), pName) != 0) continue;
+        rActor->SetPartyEntityFlag(false);
+        mFollowerList->RemoveElementI(tSlot);
+        return;
+    }
+}
+
+bool AdventureLevel::IsCharacterInWorldParty(const char* pName) const
+{
+    if (!pName) return false;
+    TilemapActor* rLeader = LocatePlayerActor();
+    if (rLeader && rLeader->GetName() && !strcasecmp(rLeader->GetName(), pName)) return true;
+    for (BirchLinkedListEntry* rEntry = mFollowerList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        TilemapActor* rActor = ActorOfID(*static_cast<unsigned int*>(rEntry->rData));
+        if (rActor && rActor->GetName() && !strcasecmp(rActor->GetName(), pName)) return true;
+    }
+    return false;
+}
+
+TilemapActor* AdventureLevel::LocateFollowingActor(int pSlot) const
+{
+    const auto* rID = static_cast<const unsigned int*>(mFollowerList->GetElementBySlot(pSlot));
+    return rID ? ActorOfID(*rID) : nullptr;
+}
+
+// --- The trail -----------------------------------------------------------------------------------
+
+float AdventureLevel::GetTrailX(int pStep) const { return pStep >= 0 && pStep < cxTrailSteps ? mTrailX[pStep] : 0.0f; }
+float AdventureLevel::GetTrailY(int pStep) const { return pStep >= 0 && pStep < cxTrailSteps ? mTrailY[pStep] : 0.0f; }
+int AdventureLevel::GetTrailFacing(int pStep) const { return pStep >= 0 && pStep < cxTrailSteps ? mTrailFacing[pStep] : 0; }
+int AdventureLevel::GetTrailTimer(int pStep) const { return pStep >= 0 && pStep < cxTrailSteps ? mTrailTimer[pStep] : 0; }
+int AdventureLevel::GetTrailDepth(int pStep) const { return pStep >= 0 && pStep < cxTrailSteps ? mTrailDepth[pStep] : 0; }
+bool AdventureLevel::GetTrailRunning(int pStep) const
+{
+    return pStep >= 0 && pStep < cxTrailSteps && mTrailRunning[pStep];
+}
+
+void AdventureLevel::MovePartyMembers()
+{
+    TilemapActor* rLeader = LocatePlayerActor();
+    if (!rLeader) return;
+    const float tX = rLeader->GetWorldX();
+    const float tY = rLeader->GetWorldY();
+    for (int i = cxTrailSteps - 1; i >= 1; i--) {
+        mTrailX[i] = mTrailX[i - 1];
+        mTrailY[i] = mTrailY[i - 1];
+        mTrailFacing[i] = mTrailFacing[i - 1];
+        mTrailTimer[i] = mTrailTimer[i - 1];
+        mTrailDepth[i] = mTrailDepth[i - 1];
+        mTrailRunning[i] = mTrailRunning[i - 1];
+    }
+    mTrailX[0] = tX;
+    mTrailY[0] = tY;
+    mTrailFacing[0] = rLeader->GetFacing();
+    mTrailTimer[0] = rLeader->GetMoveTimer();
+    mTrailDepth[0] = rLeader->GetCollisionDepth();
+    mTrailRunning[0] = rLeader->IsRunning();
+
+    // The party is drawn on the highest layer any of the first three followers stands
+    // on, so that a party on a staircase stays together.
+    int tPartyDepth = rLeader->GetCollisionDepth();
+    for (int tSlot = 0; tSlot < 3; tSlot++) {
+        if (!LocateFollowingActor(tSlot)) continue;
+        if (mTrailDepth[cxFollowerSteps[tSlot]] > tPartyDepth) tPartyDepth = mTrailDepth[cxFollowerSteps[tSlot]];
+    }
+    if (tPartyDepth == rLeader->GetCollisionDepth()) rLeader->SetOverrideDepth(TilemapActor::cxNoOverrideDepth);
+    else rLeader->SetOverrideDepth(PartyDepthOf(mTrailY[0], tPartyDepth));
+
+    for (int tSlot = 0;; tSlot++) {
+        TilemapActor* rFollower = LocateFollowingActor(tSlot);
+        if (!rFollower) break;
+        const int tStep = FollowerStep(tSlot);
+        float tDX = mTrailX[tStep] - mTrailX[0];
+        float tDY = mTrailY[tStep] - mTrailY[0];
+        CalibrateChaseOffsets(tSlot, mTrailRunning[tStep], tDX, tDY);
+        rFollower->SetPositionByPixel(mTrailX[0] + tDX, mTrailY[0] + tDY);
+        rFollower->SetFacing(mTrailFacing[tStep]);
+        rFollower->ForceMoving(mTrailTimer[tStep]);
+        rFollower->SetCollisionDepth(mTrailDepth[tStep]);
+        rFollower->SetRunning(mTrailRunning[tStep]);
+        rFollower->SetOverrideDepth(PartyDepthOf(mTrailY[0] + tDY, tPartyDepth));
+    }
+}
+
+void AdventureLevel::CalibrateChaseOffsets(int /*pSlot*/, bool /*pIsRunning*/, float& sXOffset, float& sYOffset)
+{
+    static const float cxTable[][2] = { { 10.0f, 11.0f }, { 15.0f, 16.0f }, { 21.0f, 22.0f }, { 23.0f, 22.0f },
+                                        { 32.0f, 31.0f }, { 47.0f, 48.0f }, { 68.0f, 67.0f } };
+    for (const auto& rRow : cxTable) {
+        if (sXOffset == rRow[0]) sXOffset = rRow[1];
+        else if (sXOffset == -rRow[0]) sXOffset = -rRow[1];
+        if (sYOffset == rRow[0]) sYOffset = rRow[1];
+        else if (sYOffset == -rRow[0]) sYOffset = -rRow[1];
+    }
+}
+
+bool AdventureLevel::AutofoldPartyMembers()
+{
+    TilemapActor* rLeader = LocatePlayerActor();
+    if (!rLeader) return true;
+    const int tX = TruncateToPixel(rLeader->GetWorldX());
+    const int tY = TruncateToPixel(rLeader->GetWorldY());
+    bool tAllArrived = true;
+    for (int tSlot = 0;; tSlot++) {
+        TilemapActor* rFollower = LocateFollowingActor(tSlot);
+        if (!rFollower) break;
+        if (!rFollower->HandleMoveTo(tX, tY, -1.0f)) tAllArrived = false;
+    }
+    return tAllArrived;
+}
+
+void AdventureLevel::RepositionParty(TilemapActor* pActor, float pX, float pY)
+{
+    TilemapActor* rActor = pActor ? pActor : LocatePlayerActor();
+    if (pX == -700.0f && pY == -700.0f && rActor) {
+        pX = rActor->GetWorldX();
+        pY = rActor->GetWorldY();
+    }
+    int tFacing = TilemapActor::cxFaceSouth;
+    if (rActor) {
+        rActor->SetPositionByPixel(pX, pY);
+        rActor->SetPartyEntityFlag(true);
+        tFacing = rActor->GetFacing();
+    }
+    const int tTotal = mFollowerList->GetListSize();
+    for (int tSlot = 0; tSlot < tTotal; tSlot++) {
+        TilemapActor* rFollower = LocateFollowingActor(tSlot);
+        if (!rFollower) continue;
+        rFollower->SetPositionByPixel(pX, pY);
+        rFollower->SetFacing(tFacing);
+    }
+    for (int i = 0; i < cxTrailSteps; i++) {
+        mTrailX[i] = pX;
+        mTrailY[i] = pY;
+        mTrailFacing[i] = tFacing;
+        mTrailTimer[i] = 0;
+        mTrailDepth[i] = 0;
+        mTrailRunning[i] = false;
+    }
+}
+
+// --- The player step --------------------------------------------------------------------------------
+
+bool AdventureLevel::HandlePlayerStep(TilemapActor* pLeader, bool pAllowRunning)
+{
+    if (!pLeader) return false;
+    const bool tHeld = pLeader->HandlePlayerControls(pAllowRunning);
+    if (pLeader->RanThisTick() && pLeader->GetMovementLastTick() >= 1.0f) {
+        const char* rCue = pLeader->GetFootstepSFX(mFollowerList->GetListSize() > 0);
+        AudioManager* rAudio = AudioManager::Fetch();
+        if (rCue && rAudio) rAudio->PlaySound(rCue);
+    }
+    if (tHeld) {
+        MovePartyMembers();
+    } else {
+        for (int tSlot = 0;; tSlot++) {
+            TilemapActor* rFollower = LocateFollowingActor(tSlot);
+            if (!rFollower) break;
+            rFollower->StopMoving();
+        }
+    }
+    return tHeld;
+}

@@ -1,0 +1,190 @@
+// The sample party's abilities, the sample combat item's ability and the sample
+// enemy AI script: each definition runs cleanly and does what it says in combat.
+#include "adventure/combat/AdventureCombatActionCategory.h"
+#include "adventure/combat/AdventureCombatAnimation.h"
+#include "adventure/combat/CombatFixtures.h"
+#include "adventure/inventory/AdventureInventory.h"
+#include "adventure/inventory/AdventureItem.h"
+#include "core/base/BirchLinkedList.h"
+#include "present/images/BirchBitmap.h"
+#include "support/SampleDataFixture.h"
+#include "support/StderrCapture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+const std::string cxCombatScripts = std::string(KESTREL_SOURCE_DIR) + "/demo/Data/Scripts/Combat/";
+
+class SampleAbilityTest : public ktest::CombatTest
+{
+protected:
+    void SetUp() override
+    {
+        CombatTest::SetUp();
+        AdventureCombatActionCategory::HookToLuaState(L());
+        AdventureItem::HookToLuaState(L());
+        for (const char* rPath : { "Root/Images/Portraits/Turn/", "Root/Images/Portraits/Combat/", "Root/Images/AdventureUI/Animations/" }) {
+            mLibrary->AddPath(rPath);
+        }
+        for (const char* rName : { "Zev", "Radavidovi", "MossGolem" }) {
+            for (const char* rKind : { "Turn", "Combat" }) {
+                // Empty bitmaps: the queue reads their sizes to place numbers.
+                const std::string tPath = std::string("Root/Images/Portraits/") + rKind + "/" + rName;
+                mLibrary->RegisterPointer(tPath.c_str(), new BirchBitmap(), BirchBitmap::DeleteThis);
+            }
+        }
+        for (const char* rFrame : { "Slash0", "Slash1", "Slash2", "Slash3", "Heal0", "Heal1", "Heal2", "Rally0", "Rally1", "Rally2" }) {
+            mLibrary->RegisterPointer(Frame(rFrame).c_str(), new RootObject(), RootObject::DeleteThis);
+        }
+    }
+
+    static std::string Frame(const char* pName) { return std::string("Root/Images/AdventureUI/Animations/") + pName; }
+
+    // Runs a definition script with the object active; returns what it printed.
+    std::string Define(RootObject& rObject, const std::string& pScript)
+    {
+        ktest::StderrCapture tCapture;
+        mLua->PushExecPop(&rObject, (cxCombatScripts + pScript).c_str());
+        return tCapture.Stop();
+    }
+
+    // A party character defined by its script and placed in a slot.
+    AdventureCombatEntity* AddCharacter(const char* pName, int pSlot)
+    {
+        AdventureCombatEntity* nEntity = new AdventureCombatEntity();
+        nEntity->SetName(pName);
+        EXPECT_EQ(Define(*nEntity, std::string("Party/") + pName + ".lua"), "") << pName;
+        UI()->RegisterPartyCharacter(nEntity);
+        UI()->ActivateMember(pName, pSlot);
+        return nEntity;
+    }
+
+    static AdventureCombatAction* Ability(BirchLinkedList* pList, const char* pName)
+    {
+        AdventureCombatActionCategory* rEntry = static_cast<AdventureCombatActionCategory*>(pList->GetElementByName(pName));
+        if (!rEntry || !rEntry->IsOfType(AdventureCombatAction::cxTypeCode)) return nullptr;
+        return static_cast<AdventureCombatAction*>(rEntry);
+    }
+};
+
+TEST_F(SampleAbilityTest, PartyAbilities)
+{
+    AdventureCombatEntity* rZev = AddCharacter("Zev", 0);
+    AdventureCombatEntity* rRada = AddCharacter("Radavidovi", 1);
+
+    // Zev's attack: one enemy, four slash frames, its three sounds.
+    AdventureCombatAction* rAttack = Ability(rZev->GetActionList(), "Attack");
+    ASSERT_NE(rAttack, nullptr);
+    EXPECT_STREQ(rAttack->GetTargetString(), "One Enemy");
+    ASSERT_NE(rAttack->GetAnimation(), nullptr);
+    ASSERT_EQ(rAttack->GetAnimation()->GetFrameCount(), 4);
+    for (int i = 0; i < 4; i++) {
+        const std::string tFrame = Frame(("Slash" + std::to_string(i)).c_str());
+        EXPECT_EQ(static_cast<void*>(rAttack->GetAnimation()->GetFrame(i)), mLibrary->GetEntry(tFrame.c_str())) << i;
+    }
+    EXPECT_STREQ(rAttack->GetSoundEffectImpact(), "Combat|Slash");
+    EXPECT_STREQ(rAttack->GetSoundEffectCrit(), "Combat|Critical");
+    EXPECT_STREQ(rAttack->GetSoundEffectMiss(), "Combat|Miss");
+
+    // A category of two abilities.
+    AdventureCombatActionCategory* rSkills = static_cast<AdventureCombatActionCategory*>(rZev->GetActionList()->GetElementByName("Skills"));
+    ASSERT_NE(rSkills, nullptr);
+    EXPECT_FALSE(rSkills->IsOfType(AdventureCombatAction::cxTypeCode));
+    ASSERT_EQ(rSkills->GetSublist()->GetListSize(), 2);
+    AdventureCombatAction* rLunge = Ability(rSkills->GetSublist(), "Lunge");
+    ASSERT_NE(rLunge, nullptr);
+    EXPECT_EQ(rLunge->GetSpeedModifier(), 5);
+    ASSERT_NE(Ability(rSkills->GetSublist(), "Riposte"), nullptr);
+
+    // The heal: Radavidovi mends Zev.
+    AdventureCombatActionCategory* rRemedies =
+        static_cast<AdventureCombatActionCategory*>(rRada->GetActionList()->GetElementByName("Remedies"));
+    ASSERT_NE(rRemedies, nullptr);
+    AdventureCombatAction* rPoultice = Ability(rRemedies->GetSublist(), "Poultice");
+    ASSERT_NE(rPoultice, nullptr);
+    rZev->SetHealth(40);
+    UI()->BuildTargetList(rRada, rPoultice->GetTargettingFlag());
+    ASSERT_EQ(UI()->GetTargetList()->GetListSize(), 2);
+    rPoultice->Execute(rRada, UI()->GetTargetList(), UI()->GetTargetList()->GetSlotOfElementByPtr(rZev));
+    EXPECT_EQ(rZev->GetHealth(), 65);
+
+    // The buff: the whole party's attack rises for three turns.
+    AdventureCombatAction* rRally = Ability(rRemedies->GetSublist(), "Rally");
+    ASSERT_NE(rRally, nullptr);
+    UI()->BuildTargetList(rRada, rRally->GetTargettingFlag());
+    rRally->Execute(rRada, UI()->GetTargetList(), 0);
+    EXPECT_EQ(rZev->ComputeTotalModifier(8), 20);
+    EXPECT_EQ(rRada->ComputeTotalModifier(8), 20);
+}
+
+TEST_F(SampleAbilityTest, CombatItem)
+{
+    AdventureInventory::HookToLuaState(L());
+    const int tStack = mLibrary->GetActiveStackSize();
+    ktest::StderrCapture tCapture;
+    const std::string tItemList = std::string(KESTREL_SOURCE_DIR) + "/demo/Data/Adventure/Items/ItemList.lua";
+    mLua->ExecuteLuaFile(tItemList.c_str(), 1, "S", "Healing Tonic");
+    EXPECT_EQ(tCapture.Stop(), "");
+    EXPECT_EQ(mLibrary->GetActiveStackSize(), tStack);
+    AdventureItem* rTonic = AdventureInventory::Fetch()->GetItem("Healing Tonic");
+    ASSERT_NE(rTonic, nullptr);
+    AdventureCombatAction* rAction = rTonic->GetCombatAction();
+    ASSERT_NE(rAction, nullptr);
+    EXPECT_STREQ(rAction->GetTargetString(), "One Friendly");
+    EXPECT_EQ(rAction->GetTargetHealing(), 30);
+    ASSERT_NE(rAction->GetAnimation(), nullptr);
+    EXPECT_EQ(static_cast<void*>(rAction->GetAnimation()->GetFrame(2)), mLibrary->GetEntry(Frame("Heal2").c_str()));
+}
+
+TEST_F(SampleAbilityTest, GolemMind)
+{
+    AdventureCombatEntity* rZev = AddCharacter("Zev", 0);
+    AdventureCombatEntity* nGolem = new AdventureCombatEntity();
+    nGolem->SetName("Moss Golem");
+    nGolem->FlagAsEnemy();
+    ASSERT_EQ(Define(*nGolem, "Enemies/Moss Golem.lua"), "");
+    UI()->RegisterEnemyCharacter(nGolem);
+    // The definition names the script from the data folder; the test reads it from the sources.
+    nGolem->SetAIOverride((cxCombatScripts + "AI/Moss Golem.lua").c_str());
+
+    ktest::StderrCapture tCapture;
+    nGolem->BeginCombat();
+    nGolem->BeginRound();
+    nGolem->RunSmartAI();
+    EXPECT_STREQ(AdventureCombatEntity::xUseAction, "Attack");
+    EXPECT_STREQ(AdventureCombatEntity::xUseTarget, "Random");
+    EXPECT_FALSE(nGolem->IsPassingTurn());
+
+    nGolem->SetHealth(50);
+    nGolem->RunSmartAI();
+    EXPECT_STREQ(AdventureCombatEntity::xUseAction, "Stone Skin");
+    EXPECT_TRUE(nGolem->IsEffectPresent("Stone Skin"));
+    EXPECT_EQ(nGolem->GetProtection(), 45);
+    nGolem->RunSmartAI();
+    EXPECT_STREQ(AdventureCombatEntity::xUseAction, "Attack");
+    EXPECT_EQ(tCapture.Stop(), "");
+    EXPECT_LE(rZev->GetHealth(), rZev->GetHealthMax());
+}
+
+// The animation frames come from the sample data's combat animation archive.
+class SampleAnimationFrames : public ktest::SampleDataTest
+{
+};
+
+TEST_F(SampleAnimationFrames, LoadFromTheArchive)
+{
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Scripts/Combat/Animations/LoadAnimations.lua");
+    EXPECT_EQ(tCapture.Stop(), "");
+    for (const char* rFrame : { "Slash0", "Slash3", "Heal0", "Heal2", "Rally0", "Rally2" }) {
+        const BirchBitmap* rImage =
+            static_cast<BirchBitmap*>(mLibrary->GetEntry((std::string("Root/Images/AdventureUI/Animations/") + rFrame).c_str()));
+        ASSERT_NE(rImage, nullptr) << rFrame;
+        EXPECT_EQ(rImage->GetTrueWidth(), 64) << rFrame;
+        EXPECT_EQ(rImage->GetTrueHeight(), 64) << rFrame;
+    }
+}
+
+} // namespace
