@@ -39,14 +39,6 @@ void AdventureLevel::UpdateImageLayers()
 {
 }
 
-void AdventureLevel::UpdateScriptFade()
-{
-}
-
-void AdventureLevel::UpdateEntityLightPositions()
-{
-}
-
 void AdventureLevel::SetLightBoost(float pValue)
 {
     if (!(pValue >= 0.0f)) pValue = 0.0f;
@@ -56,11 +48,6 @@ void AdventureLevel::SetLightBoost(float pValue)
     if (!rLibrary) return;
     DataLibrary::QuietScope tQuiet(rLibrary);
     if (SysVar* rVar = rLibrary->GetSysVar("Root/Variables/System/Special/fAmbientLightBoost")) rVar->mNumeric = pValue;
-}
-
-void AdventureLevel::ActivateLighting()
-{
-    mIsLightingActive = true;
 }
 
 void AdventureLevel::DeactivateLighting()
@@ -136,31 +123,6 @@ void AdventureLevel::AttachLightToEntity(const char* pLight, const char* pEntity
     if (rLight && rEntity) rLight->AttachToEntity(static_cast<unsigned int>(rEntity->GetID()));
 }
 
-void AdventureLevel::EnableLight(const char* pName)
-{
-    AdventureLight* rLight = pName ? static_cast<AdventureLight*>(mLightList->GetElementByName(pName)) : nullptr;
-    if (rLight) rLight->Enable();
-}
-
-void AdventureLevel::DisableLight(const char* pName)
-{
-    AdventureLight* rLight = pName ? static_cast<AdventureLight*>(mLightList->GetElementByName(pName)) : nullptr;
-    if (rLight) rLight->Disable();
-}
-
-void AdventureLevel::ModifyLightColor(const char* pName, float pRed, float pGreen, float pBlue, float pAlpha)
-{
-    AdventureLight* rLight = pName ? static_cast<AdventureLight*>(mLightList->GetElementByName(pName)) : nullptr;
-    if (rLight) rLight->SetColor(pRed, pGreen, pBlue, pAlpha);
-}
-
-void AdventureLevel::ActivatePlayerLight()
-{
-    mHasPlayerLight = true;
-    mPlayerLightOn = true;
-    if (!mPlayerLight) mPlayerLight = new AdventureLight();
-}
-
 void AdventureLevel::DeactivatePlayerLight()
 {
     mPlayerLightOn = false;
@@ -181,8 +143,6 @@ void AdventureLevel::SetPlayerLightNoDrain(bool pFlag)
     mPlayerLightNoDrain = pFlag;
 }
 
-void AdventureLevel::SetRenderingDisabled(const char*, bool) {}
-void AdventureLevel::SetAnimationDisabled(const char*, bool) {}
 
 void AdventureLevel::SetAlternateBlending(bool pFlag)
 {
