@@ -1,6 +1,7 @@
 // The adventure mode's field: a tile map with doors, chests, exits and the other map
 // objects, the party's tick and the screens it hosts (menus, dialogue, minigames).
 #pragma once
+#include "adventure/field/OverlayPackage.h"
 #include "adventure/field/RayCollisionEngine.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/KestrelColor.h"
@@ -454,6 +455,12 @@ public:
     void RenderMajorAnimation();
     void RenderLights();
     int GetShakeTimer() const { return mShakeTimer; }
+    // Null outside the list.
+    const OverlayPackage* GetBackgroundPack(int pIndex) const;
+    const OverlayPackage* GetForegroundPack(int pIndex) const;
+    struct PerMapAnimation* GetPerMapAnimation(const char* pName) const;
+    int GetFallingRocksTotal() const { return mFallingRocks->GetListSize(); }
+    bool IsMajorAnimationOn() const { return mIsMajorAnimation; }
     // Whether the player carries a light that is on; party members then draw fully lit.
     bool DoesPlayerHaveLightSource() const { return mHasPlayerLight && mPlayerLightOn; }
     AdventureLight* GetPlayerLight() const { return mPlayerLight; }
@@ -581,6 +588,24 @@ private:
     int mPlayerLightPowerMax = 3600;
     AdventureLight* mPlayerLight = nullptr;
     int mShakeTimer = 0;
+    int mShakeBurst = 0;
+    int mShakeQuietMin = 0;
+    int mShakeQuietRange = 0;
+    std::unique_ptr<BirchLinkedList> mShakeSounds{new BirchLinkedList(true)};
+    int mRockChance = 0;
+    std::unique_ptr<BirchLinkedList> mRockImages{new BirchLinkedList(false)};
+    std::unique_ptr<BirchLinkedList> mFallingRocks{new BirchLinkedList(true)};
+    BirchBitmap* rBackground = nullptr;
+    float mBackgroundX = 0.0f;
+    float mBackgroundY = 0.0f;
+    float mBackgroundScrollX = 0.0f;
+    float mBackgroundScrollY = 0.0f;
+    std::vector<OverlayPackage> mBackgroundPacks;
+    std::vector<OverlayPackage> mForegroundPacks;
+    std::unique_ptr<BirchLinkedList> mPerMapAnimations{new BirchLinkedList(true)};
+    bool mIsMajorAnimation = false;
+    char mMajorAnimationName[80] = {};
+    std::unique_ptr<BirchLinkedList> mDislocations{new BirchLinkedList(true)};
     bool mLightsChanged = false;
     // ---- End of later features' state ----
 

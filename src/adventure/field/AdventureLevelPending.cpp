@@ -23,22 +23,6 @@ void AdventureLevel::SetMusic(const char* pName, bool)
     ResetString(xLevelMusic, pName);
 }
 
-void AdventureLevel::UpdateScreenShake()
-{
-}
-
-void AdventureLevel::UpdateRockFalls()
-{
-}
-
-void AdventureLevel::UpdatePerMapAnimations()
-{
-}
-
-void AdventureLevel::UpdateImageLayers()
-{
-}
-
 void AdventureLevel::SetLightBoost(float pValue)
 {
     if (!(pValue >= 0.0f)) pValue = 0.0f;
@@ -164,33 +148,3 @@ void AdventureLevel::SetHideViewcones(bool pFlag)
     mHideViewcones = pFlag;
 }
 
-void AdventureLevel::SetBackground(const char*) {}
-void AdventureLevel::SetBackgroundPositions(float, float) {}
-void AdventureLevel::SetBackgroundScrolls(float, float) {}
-void AdventureLevel::AllocateForegroundPacks(int) {}
-void AdventureLevel::SetForegroundImage(int, const char*) {}
-void AdventureLevel::SetForegroundOffsets(int, float, float, float, float) {}
-void AdventureLevel::SetForegroundAlpha(int, float, int) {}
-void AdventureLevel::SetForegroundAutoscroll(int, float, float) {}
-void AdventureLevel::SetForegroundScaler(int, float) {}
-void AdventureLevel::AllocateBackgroundPacks(int) {}
-void AdventureLevel::SetBackgroundImage(int, const char*) {}
-void AdventureLevel::SetBackgroundOffsets(int, float, float, float, float) {}
-void AdventureLevel::SetBackgroundAlpha(int, float, int) {}
-void AdventureLevel::SetBackgroundAutoscroll(int, float, float) {}
-void AdventureLevel::SetBackgroundScaler(int, float) {}
-void AdventureLevel::RegisterDislocationPack(const char*, const char*, int, int, int, int, float, float) {}
-void AdventureLevel::ModifyDislocationPack(const char*, float, float) {}
-void AdventureLevel::SetMajorAnimationMode(const char*) {}
-void AdventureLevel::AddAnimation(const char*, float, float, float) {}
-void AdventureLevel::SetAnimationFromPattern(const char*, const char*, int) {}
-void AdventureLevel::SetAnimationRender(const char*, bool) {}
-void AdventureLevel::SetAnimationDestinationFrame(const char*, float) {}
-void AdventureLevel::SetAnimationDestinationFrame(const char*, float, float) {}
-void AdventureLevel::SetAnimationLoop(const char*, float, float, const char*, float, float) {}
-void AdventureLevel::SetAnimationCurrentFrame(const char*, float) {}
-void AdventureLevel::SetScreenShake(int) {}
-void AdventureLevel::SetScreenShakePeriodicity(int, int, int) {}
-void AdventureLevel::AddShakeSoundEffect(const char*) {}
-void AdventureLevel::SetRockFallChance(int) {}
-void AdventureLevel::AddRockFallImage(const char*) {}

@@ -4,6 +4,7 @@
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/ClimbablePackage.h"
 #include "adventure/field/DoorPackage.h"
+#include "adventure/field/PerMapAnimation.h"
 #include "adventure/field/TilemapActor.h"
 #include "core/math/KestrelColor.h"
 #include "present/images/BirchBitmap.h"
@@ -277,6 +278,133 @@ TEST_F(AdventureLevelRender, ContinuedFadeStartsFromTheColourShown)
     mLevel->ActivateScriptFade(5, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, -1.0f), KestrelColor::MapRGBAF(0.0f, 1.0f, 0.0f, 1.0f), 0, false);
     EXPECT_FLOAT_EQ(mLevel->GetScriptFade().mStart.g, 1.0f);
     EXPECT_FLOAT_EQ(mLevel->GetScriptFade().mStart.a, 0.0f);
+}
+
+TEST_F(AdventureLevelRender, ForegroundAlphaFadesAndHoldsItsCourse)
+{
+    mLevel->AllocateForegroundPacks(1);
+    mLevel->SetForegroundAlpha(0, 1.0f, 10);
+    mLevel->UpdateImageLayers();
+    EXPECT_FLOAT_EQ(mLevel->GetForegroundPack(0)->mAlpha, 0.1f);
+    for (int i = 0; i < 4; i++) mLevel->UpdateImageLayers();
+    // The same target again does not restart the change.
+    mLevel->SetForegroundAlpha(0, 1.0f, 10);
+    for (int i = 0; i < 5; i++) mLevel->UpdateImageLayers();
+    EXPECT_FLOAT_EQ(mLevel->GetForegroundPack(0)->mAlpha, 1.0f);
+    // One tick or none sets it at once; out of range it is clamped; bad indexes are ignored.
+    mLevel->SetForegroundAlpha(0, -3.0f, 1);
+    EXPECT_FLOAT_EQ(mLevel->GetForegroundPack(0)->mAlpha, 0.0f);
+    mLevel->SetForegroundAlpha(5, 1.0f, 0);
+    EXPECT_EQ(mLevel->GetForegroundPack(5), nullptr);
+    mLevel->AllocateForegroundPacks(0);
+    EXPECT_EQ(mLevel->GetForegroundPack(0), nullptr);
+}
+
+TEST_F(AdventureLevelRender, BackgroundLayerMapsItsImageAcrossTheCanvasAndScrolls)
+{
+    // A 2 x 1 image, red left and blue right, repeated across the canvas.
+    const uint8_t tPixels[] = {255, 0, 0, 255, 0, 0, 255, 255};
+    mImages.emplace_back(new BirchBitmap(const_cast<uint8_t*>(tPixels), 2, 1));
+    AddTestImage("Root/Images/Test/Actors/Stripe", mImages.back().get());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    mLevel->AllocateBackgroundPacks(1);
+    mLevel->SetBackgroundImage(0, "Root/Images/Test/Actors/Stripe");
+    // Alpha 0 (the default) draws nothing.
+    mLevel->RenderBackgroundLayers();
+    EXPECT_EQ(Read(10, 10), cxGrey);
+    mLevel->SetBackgroundAlpha(0, 1.0f, 0);
+    // Scale 2 / 1366 spreads the 2-pixel image over the whole canvas width.
+    mLevel->SetBackgroundScaler(0, 2.0f / 1366.0f);
+    glPushMatrix();
+    glScalef(cxSide / 1366.0f, cxSide / 768.0f, 1.0f);
+    mLevel->RenderBackgroundLayers();
+    glPopMatrix();
+    EXPECT_EQ(Read(8, 30), cxRed);
+    EXPECT_EQ(Read(56, 30), cxBlue);
+    // Autoscroll moves the offset by one image pixel a tick.
+    mLevel->SetBackgroundAutoscroll(0, 1.0f, 0.0f);
+    mLevel->UpdateImageLayers();
+    EXPECT_FLOAT_EQ(mLevel->GetBackgroundPack(0)->mOffsetX, 1.0f);
+    Clear();
+    glPushMatrix();
+    glScalef(cxSide / 1366.0f, cxSide / 768.0f, 1.0f);
+    mLevel->RenderBackgroundLayers();
+    glPopMatrix();
+    EXPECT_EQ(Read(8, 30), cxBlue);
+}
+
+TEST_F(AdventureLevelRender, AnimationLoopsByMode)
+{
+    struct Case
+    {
+        const char* mMode;
+        int mTicks;
+        float mFrame;
+    };
+    // Loop 0..4 over a period of 10 ticks, entered at its start value.
+    const Case cxCases[] = {
+        {"Loop", 1, 0.4f}, {"Loop", 2, 0.8f}, {"Loop", 9, 3.6f}, {"Loop", 10, 0.0f}, {"Loop", 11, 0.4f},
+        {"Reverse", 5, 2.0f}, {"Reverse", 10, 4.0f}, {"Reverse", 15, 2.0f}, {"Reverse", 20, 0.0f},
+        {"Sin", 5, 4.0f}, {"Sin", 10, 2.0f}, {"Sin", 15, 0.0f},
+    };
+    for (const Case& tCase : cxCases) {
+        ParseObjects({});
+        mLevel->AddAnimation("A", 0.0f, 0.0f, 0.0f);
+        mLevel->SetAnimationRender("A", true);
+        mLevel->SetAnimationLoop("A", 0.0f, 4.0f, tCase.mMode, 100.0f, 10.0f);
+        PerMapAnimation* rAnimation = mLevel->GetPerMapAnimation("A");
+        ASSERT_NE(rAnimation, nullptr);
+        mLevel->UpdatePerMapAnimations(); // the entering tick reaches the start value
+        EXPECT_FALSE(rAnimation->mIsEntering);
+        for (int i = 0; i < tCase.mTicks; i++) mLevel->UpdatePerMapAnimations();
+        EXPECT_NEAR(rAnimation->mFrameTimer, tCase.mFrame, 1e-4f) << tCase.mMode << " " << tCase.mTicks;
+    }
+    // A period below 1 or an unknown mode changes nothing.
+    mLevel->SetAnimationLoop("A", 0.0f, 9.0f, "Bounce", 1.0f, 10.0f);
+    mLevel->SetAnimationLoop("A", 0.0f, 9.0f, "Loop", 1.0f, 0.5f);
+    EXPECT_FLOAT_EQ(mLevel->GetPerMapAnimation("A")->mLoopHigh, 4.0f);
+}
+
+TEST_F(AdventureLevelRender, MajorAnimationDarkensAndSkipsEmptyFrames)
+{
+    mLibrary->AddPath("Root/Images/TempImg/Burst/");
+    mLibrary->RegisterPointer("Root/Images/TempImg/Burst/F0", mRed, &DontDeleteThis);
+    mLevel->AddAnimation("Burst", 0.0f, 0.0f, 0.0f);
+    // Three slots but one image: frames 1 and 2 are empty.
+    mLevel->SetAnimationFromPattern("Burst", "Burst", 3);
+    mLevel->SetMajorAnimationMode("Burst");
+    ASSERT_TRUE(mLevel->IsMajorAnimationOn());
+    glPushMatrix();
+    glTranslatef(-(1366.0f - 64.0f) / 2.0f, -(768.0f - 64.0f) / 2.0f, 0.0f);
+    mLevel->RenderMajorAnimation();
+    glPopMatrix();
+    EXPECT_EQ(Read(26, 26), cxRed);
+    EXPECT_EQ(Read(2, 2), (RGB{13, 13, 13}));
+    Clear();
+    mLevel->SetAnimationCurrentFrame("Burst", 2.0f);
+    mLevel->RenderMajorAnimation();
+    EXPECT_EQ(Read(26, 26), (RGB{13, 13, 13}));
+    mLevel->SetMajorAnimationMode("Nothing");
+    EXPECT_FALSE(mLevel->IsMajorAnimationOn());
+}
+
+TEST_F(AdventureLevelRender, ShakeBurstsAfterQuietPeriodsAndRocksFallOut)
+{
+    mLevel->SetScreenShakePeriodicity(30, 60, 0);
+    for (int i = 0; i < 59; i++) mLevel->UpdateScreenShake();
+    EXPECT_EQ(mLevel->GetShakeTimer(), -1);
+    mLevel->UpdateScreenShake();
+    EXPECT_EQ(mLevel->GetShakeTimer(), 30);
+    for (int i = 0; i < 30; i++) mLevel->UpdateScreenShake();
+    EXPECT_EQ(mLevel->GetShakeTimer(), -60);
+
+    srand(5);
+    mLevel->SetRockFallChance(9999);
+    mLevel->UpdateRockFalls();
+    EXPECT_EQ(mLevel->GetFallingRocksTotal(), 1);
+    // A rock made every tick, each gone on the 128th tick after it was made.
+    for (int i = 0; i < 200; i++) mLevel->UpdateRockFalls();
+    EXPECT_EQ(mLevel->GetFallingRocksTotal(), 127);
 }
 
 } // namespace
