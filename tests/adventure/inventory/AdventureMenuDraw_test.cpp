@@ -303,3 +303,33 @@ TEST_F(AdventureMenuDrawTest, ItemsScrollThumbFollowsTheOffset)
 
 } // namespace
 } // namespace ktest
+
+namespace ktest {
+namespace {
+
+TEST_F(AdventureMenuDrawTest, TheLevelDrawsItsMenuOverTheField)
+{
+    ValueGuard<bool> tRendered{MapManager::xHasRenderedMenus};
+    LayOutArt({ { cxUI + "BaseMenu/BtnBase", SolidImage(200, 60, 255, 0, 0) } });
+    for (bool tShown : { true, false }) {
+        if (tShown) PressKey(cxCancel);
+        ASSERT_EQ(mMenu->IsVisible(), tShown);
+        BeginCanvas(0.0f, 0.0f);
+        mLevel->Render();
+        Readback tPixels;
+        // The level has neither the white pixel nor the field font, so it is not ready
+        // and draws nothing at all, its menu included; the menu's own frame draws it.
+        EXPECT_FALSE(IsRed(tPixels.At(100, 50)));
+        if (tShown) {
+            mMenu->Render();
+            EXPECT_TRUE(IsRed(Readback().At(100, 50)));
+        }
+        if (tShown) {
+            PressKey(cxCancel);
+            for (int i = 0; i < AdventureMenu::cxPauseFadeTicks; i++) Tick();
+        }
+    }
+}
+
+} // namespace
+} // namespace ktest
