@@ -417,7 +417,7 @@ public:
     static void CopyField(char* pDest, size_t pSize, const char* pSource, const char* pField, const char* pOwner);
     // ---- End of map objects ----
 
-    // ---- Lighting (what the map objects need so far) ----
+    // ---- Lighting (the pass itself is in AdventureLevelLighting.cpp) ----
     // The level takes ownership of the light; null is ignored.
     void RegisterLight(AdventureLight* pLight);
     BirchLinkedList* GetLightList() const { return mLightList; }
@@ -469,8 +469,8 @@ public:
     // ---- End of frame ----
 
     // --- Developer hooks the debug menu calls (AdventureLevelDebug.cpp) ---
-    // So far the transition and the fade are only recorded for the level's
-    // update to pick up; the place of arrival is always "PlayerStart".
+    // The transition is only recorded for the level's update to pick up; the place
+    // of arrival is always "PlayerStart". The script fade is drawn by the frame.
     void Debug_TransitionTo(const char* pMapName);
     const char* GetTransitionDestination() const { return mTransitionDestination; }
     void Debug_FireCutscene(const char* pName);
