@@ -2,3 +2,6 @@
 -- are registered. The sample reads its scripts as loose files, so nothing is
 -- switched here.
 gsSampleName = "Kestrel Engine sample"
+
+-- The GLSL programs, built once the display exists.
+DM_SetShaderPath("Data/Shaders/ZShaderBuild.lua")

@@ -30,6 +30,9 @@ DL_ExtractBitmap("Radavidovi_Human", "Root/Images/GUI/LoadingImg/Radavidovi_Huma
 DL_AddPath("Root/Images/GUI/Background/")
 DL_ExtractBitmap("MenuBG", "Root/Images/GUI/Background/MenuBG")
 DL_ExtractBitmap("MenuBGOver", "Root/Images/GUI/Background/MenuBGOver")
+-- The white pixel: the field's view cones and flat quads; without it the field does not draw.
+DL_AddPath("Root/Images/System/System/")
+DL_ExtractBitmap("WhitePixel", "Root/Images/System/System/WhitePixel")
 BLF_Close()
 LM_ExecuteScript("Data/Scripts/Audio/RegisterAudio.lua")
 -- The adventure pause menu's art (written at build time) and its text image tags.

@@ -1,6 +1,7 @@
 // The adventure mode's field: a tile map with doors, chests, exits and the other map
 // objects, the party's tick and the screens it hosts (menus, dialogue, minigames).
 #pragma once
+#include "adventure/field/OverlayPackage.h"
 #include "adventure/field/RayCollisionEngine.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/KestrelColor.h"
@@ -416,7 +417,7 @@ public:
     static void CopyField(char* pDest, size_t pSize, const char* pSource, const char* pField, const char* pOwner);
     // ---- End of map objects ----
 
-    // ---- Lighting (what the map objects need so far) ----
+    // ---- Lighting (the pass itself is in AdventureLevelLighting.cpp) ----
     // The level takes ownership of the light; null is ignored.
     void RegisterLight(AdventureLight* pLight);
     BirchLinkedList* GetLightList() const { return mLightList; }
@@ -424,13 +425,52 @@ public:
     void SetAmbientLight(float pRed, float pGreen, float pBlue, float pAlpha);
     // ---- End of lighting ----
 
-    // The level's frame (AdventureLevelRender.cpp): so far only the debug menu,
-    // drawn over everything while it is visible.
+    // ---- Frame (AdventureLevelRender.cpp) ----
+    // One frame of the field in its fixed order; nothing without the white pixel
+    // and the UI font. The steps are public so they can be drawn one at a time.
     void Render() override;
+    // Draws every tile-map actor whose pass matches (false: before the tiles).
+    void RenderEntities(bool pIsSecondPass);
+    void RenderTilemap(int pLft, int pTop, int pRgt, int pBot);
+    void RenderDoors();
+    void RenderClimbables();
+    void RenderChests();
+    void RenderExits();
+    void RenderSwitches();
+    void RenderSavePoints();
+    void RenderViewcones();
+    void RenderPerMapAnimations();
+    void RenderEntityUILayer();
+    void RenderFieldDisplays();
+    void RenderFades();
+    void RenderScriptFade(int pPass);
+    // Depth of a map object standing at world y on a collision layer.
+    static float ObjectDepth(float pY, int pDepth) { return -0.5f + (pY / 16.0f) * 0.0001f + pDepth * 0.0002f; }
+    // Image layers, dislocations, rocks and the major animation at their places in the
+    // frame (AdventureLevelLayers.cpp), and the lighting pass (AdventureLevelLighting.cpp).
+    void RenderBackgroundLayers();
+    void RenderForegroundLayers();
+    void RenderDislocations();
+    void RenderRockFalls();
+    void RenderMajorAnimation();
+    void RenderLights();
+    int GetShakeTimer() const { return mShakeTimer; }
+    // Null outside the list.
+    const OverlayPackage* GetBackgroundPack(int pIndex) const;
+    const OverlayPackage* GetForegroundPack(int pIndex) const;
+    struct PerMapAnimation* GetPerMapAnimation(const char* pName) const;
+    int GetFallingRocksTotal() const { return mFallingRocks->GetListSize(); }
+    bool IsMajorAnimationOn() const { return mIsMajorAnimation; }
+    // Whether the player carries a light that is on; party members then draw fully lit.
+    bool DoesPlayerHaveLightSource() const { return mHasPlayerLight && mPlayerLightOn; }
+    AdventureLight* GetPlayerLight() const { return mPlayerLight; }
+    int GetPlayerLightPower() const { return mPlayerLightPower; }
+    int GetPlayerLightPowerMax() const { return mPlayerLightPowerMax; }
+    // ---- End of frame ----
 
     // --- Developer hooks the debug menu calls (AdventureLevelDebug.cpp) ---
-    // So far the transition and the fade are only recorded for the level's
-    // update to pick up; the place of arrival is always "PlayerStart".
+    // The transition is only recorded for the level's update to pick up; the place
+    // of arrival is always "PlayerStart". The script fade is drawn by the frame.
     void Debug_TransitionTo(const char* pMapName);
     const char* GetTransitionDestination() const { return mTransitionDestination; }
     void Debug_FireCutscene(const char* pName);
@@ -438,12 +478,17 @@ public:
     void Debug_RespawnFieldEnemies();
     struct ScriptFade
     {
+        // The timer end (1 when the fade was set at once).
         int mTicks = 0;
-        KestrelColor mStart;
-        KestrelColor mEnd;
+        KestrelColor mStart = KestrelColor::MapRGBAF(1.0f, 1.0f, 1.0f, 1.0f);
+        KestrelColor mEnd = KestrelColor::MapRGBAF(1.0f, 1.0f, 1.0f, 1.0f);
         int mPass = 0;
         bool mHold = false;
+        // Running: the colour moves from start to end as the timer goes up.
         bool mIsActive = false;
+        int mTimer = 0;
+        // The colour shown now while running.
+        KestrelColor Current() const;
     };
     void ActivateScriptFade(int pTicks, const KestrelColor& pStart, const KestrelColor& pEnd, int pPass, bool pHold);
     const ScriptFade& GetScriptFade() const { return mScriptFade; }
@@ -542,6 +587,26 @@ private:
     int mPlayerLightPower = 0;
     int mPlayerLightPowerMax = 3600;
     AdventureLight* mPlayerLight = nullptr;
+    int mShakeTimer = 0;
+    int mShakeBurst = 0;
+    int mShakeQuietMin = 0;
+    int mShakeQuietRange = 0;
+    std::unique_ptr<BirchLinkedList> mShakeSounds{new BirchLinkedList(true)};
+    int mRockChance = 0;
+    std::unique_ptr<BirchLinkedList> mRockImages{new BirchLinkedList(false)};
+    std::unique_ptr<BirchLinkedList> mFallingRocks{new BirchLinkedList(true)};
+    BirchBitmap* rBackground = nullptr;
+    float mBackgroundX = 0.0f;
+    float mBackgroundY = 0.0f;
+    float mBackgroundScrollX = 0.0f;
+    float mBackgroundScrollY = 0.0f;
+    std::vector<OverlayPackage> mBackgroundPacks;
+    std::vector<OverlayPackage> mForegroundPacks;
+    std::unique_ptr<BirchLinkedList> mPerMapAnimations{new BirchLinkedList(true)};
+    bool mIsMajorAnimation = false;
+    char mMajorAnimationName[80] = {};
+    std::unique_ptr<BirchLinkedList> mDislocations{new BirchLinkedList(true)};
+    bool mLightsChanged = false;
     // ---- End of later features' state ----
 
     // ---- Map objects ----

@@ -39,12 +39,3 @@ void AdventureLevel::Debug_RespawnFieldEnemies()
     SpawnEnemies();
 }
 
-void AdventureLevel::ActivateScriptFade(int pTicks, const KestrelColor& pStart, const KestrelColor& pEnd, int pPass, bool pHold)
-{
-    mScriptFade.mTicks = pTicks;
-    mScriptFade.mStart = pStart;
-    mScriptFade.mEnd = pEnd;
-    mScriptFade.mPass = pPass;
-    mScriptFade.mHold = pHold;
-    mScriptFade.mIsActive = true;
-}

@@ -1,9 +1,9 @@
 // A light of an adventure level: a radial point or a square-radial rectangle with a
-// colour. Today it holds its settings; sending them to the lighting shader comes
-// with the level's lighting pass.
+// colour, sent into one slot of the lighting program's arrays by the lighting pass.
 #pragma once
 #include "core/base/RootObject.h"
 #include "core/math/KestrelColor.h"
+#include "core/math/TwoDimensionReal.h"
 
 class AdventureLight : public RootObject
 {
@@ -33,6 +33,16 @@ public:
     void SetRadial(float pIntensity);
     void SetSquareRadial(float pWidth, float pHeight, float pIntensity);
     void SetColor(float pRed, float pGreen, float pBlue, float pAlpha);
+    void SetColor(const KestrelColor& pColor) { SetColor(pColor.r, pColor.g, pColor.b, pColor.a); }
+    bool IsSkipped() const { return mIsSkipped; }
+
+    // The lighting program's arrays hold this many lights; the rest are not lit.
+    static constexpr int cxSlots = 128;
+    // Sends what changed (everything when forced) into the slot rSlot names and
+    // advances it; out of the view (grown by 128, or 32 for square lights) the slot
+    // is only marked skipped. Beyond the last slot nothing happens.
+    void UploadDataToShader(int& rSlot, float pScale, const TwoDimensionReal& pView, bool pForce);
+    bool IsInView(const TwoDimensionReal& pView) const;
     void Enable();
     void Disable();
     unsigned int GetAttachedID() const { return mAttachedID; }
@@ -43,6 +53,7 @@ private:
     char* mName = nullptr;
     int mLightType = cxTypeRadial;
     bool mHasChanged = false;
+    bool mIsSkipped = false;
     float mX = 0.0f;
     float mY = 0.0f;
     float mIntensity = 16.0f;

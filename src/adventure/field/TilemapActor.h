@@ -175,6 +175,16 @@ public:
     void BuildGraphicsFromName(const char* pName, bool pEightDirections, bool pTwoDirections);
     // The image to show now, or null.
     BirchBitmap* ResolveFrame() const;
+    // ---- Drawing (TilemapActorRender.cpp) ----
+    // Draws only inside the level's entity pass that matches the actor's own setting.
+    void Render() override;
+    // The reinforcement and preemptive-strike texts over the sprite.
+    void RenderUI();
+    // The south-west walk frame the map screen shows at that tick.
+    BirchBitmap* GetMapImage(int pTick) const;
+    // Depth of the sprite: the override when set, else by its foot line and layer.
+    float ComputeRenderDepth() const;
+    // ---- End of drawing ----
 
     // --- Special frames and the white flash ---------------------------------------------
     void AddSpecialFrame(const char* pName, const char* pPath);

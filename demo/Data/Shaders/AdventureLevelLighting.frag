@@ -1,0 +1,68 @@
+// The lit adventure field: the ambient colour plus up to 128 radial or square lights,
+// measured in canvas pixels of the zoomed world. Skipped slots add nothing.
+#version 120
+#define LIGHT_SLOTS 128
+uniform sampler2D uTexture;
+uniform int uTotalLights;
+uniform int uSkipLight[LIGHT_SLOTS];
+uniform int uLightType[LIGHT_SLOTS];
+uniform vec4 uLightPosition[LIGHT_SLOTS];
+uniform vec4 uLightColor[LIGHT_SLOTS];
+uniform float uLightIntensity[LIGHT_SLOTS];
+uniform float uCameraX;
+uniform float uCameraY;
+uniform float uAmbientR;
+uniform float uAmbientG;
+uniform float uAmbientB;
+uniform float uVirtualCanvasX;
+uniform float uVirtualCanvasY;
+uniform float uViewportOffsetX;
+uniform float uViewportOffsetY;
+uniform float uViewportSizeX;
+uniform float uViewportSizeY;
+uniform int uShowColorOutline;
+uniform vec4 uOutlineColor;
+uniform int uFullbrightEntity;
+uniform int uIsViewcone;
+uniform int uIsFlashwhite;
+uniform int uUseMixer;
+uniform vec4 uMixer;
+uniform int uUseOverrideX;
+uniform float uOverrideX;
+uniform int uUseOverrideY;
+uniform float uOverrideY;
+
+void main()
+{
+    vec4 tBase = uIsViewcone == 1 ? gl_Color : texture2D(uTexture, gl_TexCoord[0].st) * gl_Color;
+    if (uUseMixer == 1) tBase *= uMixer;
+    if (uShowColorOutline == 1) tBase.rgb = mix(tBase.rgb, uOutlineColor.rgb, 0.35);
+    if (uIsFlashwhite > 0) tBase.rgb = mix(tBase.rgb, vec3(1.0), float(uIsFlashwhite) / 100.0);
+    if (uFullbrightEntity == 1 || uIsViewcone == 1) {
+        gl_FragColor = tBase;
+        return;
+    }
+
+    // This fragment in canvas pixels of the zoomed world.
+    float tX = (gl_FragCoord.x - uViewportOffsetX) * uVirtualCanvasX / max(uViewportSizeX, 1.0);
+    float tY = (uViewportSizeY - (gl_FragCoord.y - uViewportOffsetY)) * uVirtualCanvasY / max(uViewportSizeY, 1.0);
+    if (uUseOverrideX != 0) tX = uOverrideX;
+    if (uUseOverrideY != 0) tY = uOverrideY;
+    vec2 tPoint = vec2(tX + uCameraX, tY + uCameraY);
+
+    vec3 tLight = vec3(uAmbientR, uAmbientG, uAmbientB);
+    for (int i = 0; i < LIGHT_SLOTS; i++) {
+        if (i >= uTotalLights) break;
+        if (uSkipLight[i] == 1) continue;
+        float tDistance;
+        if (uLightType[i] == 1) {
+            vec2 tNearest = clamp(tPoint, uLightPosition[i].xy, uLightPosition[i].zw);
+            tDistance = length(tPoint - tNearest);
+        } else {
+            tDistance = length(tPoint - uLightPosition[i].xy);
+        }
+        float tStrength = clamp(uLightIntensity[i] / (tDistance * tDistance + 1.0), 0.0, 1.0);
+        tLight += uLightColor[i].rgb * tStrength;
+    }
+    gl_FragColor = vec4(tBase.rgb * tLight, tBase.a);
+}

@@ -1,0 +1,10 @@
+-- The engine's shader build script: every GLSL program the sample uses, with the
+-- names drawing code asks for them by.
+local sPath = "Data/Shaders/"
+DM_BuildShader("AdventureLevel Lighting", sPath .. "AdventureLevelLighting.vert", sPath .. "AdventureLevelLighting.frag")
+DM_BuildShader("Underwater", sPath .. "Underwater.vert", sPath .. "Underwater.frag")
+DM_BuildShader("TilemapActor ColorOutline", sPath .. "ColorOutline.vert", sPath .. "ColorOutline.frag")
+DM_CompileShaders()
+DM_AddShaderAlias("AdventureLevel Lighting", "AdventureLevel Lighting")
+DM_AddShaderAlias("Underwater", "Underwater")
+DM_AddShaderAlias("TilemapActor ColorOutline", "TilemapActor ColorOutline")
