@@ -68,50 +68,8 @@ void AdventureLevel::DeactivateLighting()
     mIsLightingActive = false;
 }
 
-bool AdventureLevel::HandleTransition()
-{
-    return false;
-}
-
-void AdventureLevel::SetTransitionDestination(const char* pMap, const char*)
-{
-    if (pMap) ResetString(mTransitionDestination, pMap);
-}
-
-void AdventureLevel::SetTransitionPostExec(const char* pText)
-{
-    ResetString(mTransitionPostExec, pText);
-}
-
-void AdventureLevel::RepositionActorToExit(const char*, int, float, TilemapActor*)
-{
-}
-
-void AdventureLevel::SetTriggerScript(const char* pPath)
-{
-    ResetString(mTriggerScript, pPath);
-}
-
-void AdventureLevel::CheckActorAgainstInvisZones(TilemapActor*)
-{
-}
-
-bool AdventureLevel::CheckActorAgainstExits(TilemapActor*)
-{
-    return false;
-}
-
-void AdventureLevel::CheckActorAgainstTriggers(TilemapActor*)
-{
-}
-
 void AdventureLevel::SpawnEnemies()
 {
-}
-
-void AdventureLevel::WipeDestroyedEnemies()
-{
-    mDestroyedEnemies->ClearList();
 }
 
 void AdventureLevel::PulseIgnore(const char* pName)
