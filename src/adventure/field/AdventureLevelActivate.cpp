@@ -61,6 +61,7 @@ bool AdventureLevel::ActivateAt(int pX, int pY)
     bool tReacted = false;
     const int tCol = TileOf(static_cast<float>(pX));
     const int tRow = TileOf(static_cast<float>(pY));
+    // The leader is looked up again after scripts have run: they may remove it.
     TilemapActor* rLeader = LocatePlayerActor();
 
     // Doors.
@@ -145,6 +146,7 @@ bool AdventureLevel::ActivateAt(int pX, int pY)
         for (int i = 0; i < mExaminableList->GetListSize(); i++) {
             auto* rArea = static_cast<ExaminePackage*>(mExaminableList->GetElementBySlot(i));
             if (!rArea || !InRect(pX, pY, rArea->mX, rArea->mY, rArea->mW, rArea->mH)) continue;
+            rLeader = LocatePlayerActor();
             if (rArea->mIsNotNorth && (!rLeader || rLeader->GetWorldY() < static_cast<float>(rArea->mY + rArea->mH))) continue;
             tReacted = true;
             if (rArea->mIsTransition) {
@@ -174,6 +176,7 @@ bool AdventureLevel::ActivateAt(int pX, int pY)
     if (!IsStillActive()) return false;
 
     // Switches, only from below.
+    rLeader = LocatePlayerActor();
     const int tLeaderY = rLeader ? static_cast<int>(rLeader->GetWorldY()) : -10000;
     for (int i = 0; i < mSwitchList->GetListSize(); i++) {
         auto* rSwitch = static_cast<DoorPackage*>(mSwitchList->GetElementBySlot(i));

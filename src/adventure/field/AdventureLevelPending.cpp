@@ -1,6 +1,6 @@
 // Least forms of the adventure level's later features that its tick and script
-// interface already call: music layering, image layers, lighting, map transitions,
-// exits and triggers, field enemies. They keep what scripts set and do nothing else yet.
+// interface already call: music layering, image layers, lighting, field enemies.
+// They keep what scripts set and do nothing else yet.
 #include "adventure/field/AdventureLevel.h"
 
 #include "adventure/field/AdventureLight.h"
