@@ -1,6 +1,6 @@
 // Least forms of the adventure level's later features that its tick and script
-// interface already call: music layering, image layers, lighting, map transitions,
-// exits and triggers, field enemies. They keep what scripts set and do nothing else yet.
+// interface already call: music layering, image layers, lighting, field enemies.
+// They keep what scripts set and do nothing else yet.
 #include "adventure/field/AdventureLevel.h"
 
 #include "adventure/field/AdventureLight.h"
@@ -39,50 +39,8 @@ void AdventureLevel::DeactivateLighting()
     mIsLightingActive = false;
 }
 
-bool AdventureLevel::HandleTransition()
-{
-    return false;
-}
-
-void AdventureLevel::SetTransitionDestination(const char* pMap, const char*)
-{
-    if (pMap) ResetString(mTransitionDestination, pMap);
-}
-
-void AdventureLevel::SetTransitionPostExec(const char* pText)
-{
-    ResetString(mTransitionPostExec, pText);
-}
-
-void AdventureLevel::RepositionActorToExit(const char*, int, float, TilemapActor*)
-{
-}
-
-void AdventureLevel::SetTriggerScript(const char* pPath)
-{
-    ResetString(mTriggerScript, pPath);
-}
-
-void AdventureLevel::CheckActorAgainstInvisZones(TilemapActor*)
-{
-}
-
-bool AdventureLevel::CheckActorAgainstExits(TilemapActor*)
-{
-    return false;
-}
-
-void AdventureLevel::CheckActorAgainstTriggers(TilemapActor*)
-{
-}
-
 void AdventureLevel::SpawnEnemies()
 {
-}
-
-void AdventureLevel::WipeDestroyedEnemies()
-{
-    mDestroyedEnemies->ClearList();
 }
 
 void AdventureLevel::PulseIgnore(const char* pName)
