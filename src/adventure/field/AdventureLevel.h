@@ -254,8 +254,15 @@ public:
 
     // ---- Later features the tick and the script interface reach (least forms) ----
     // Music layering.
-    void UpdateMusicLayering();
+    static void UpdateMusicLayering();
     static void SetMusic(const char* pName, bool pIsSlow);
+    static void ActivateMusicLayering();
+    static void DeactivateMusicLayering();
+    static bool IsLayeringMusic() { return xIsLayeringMusic; }
+    static void SetForceZeroVolumeForLayers(bool pFlag);
+    static void SetLowIntensityTicks(int pTicks);
+    // The target intensity for a closest-enemy distance when nothing mandates one.
+    static float GetEnemyIntensityTarget(float pClosestEnemy);
     // Image layers, overlays and per-map animations.
     void UpdateScreenShake();
     void UpdateRockFalls();
@@ -278,10 +285,17 @@ public:
     bool CheckActorAgainstExits(TilemapActor* pActor);
     void CheckActorAgainstTriggers(TilemapActor* pActor);
     // Field enemies.
+    // Unique names of the enemies destroyed anywhere; program-wide, non-owning
+    // (names compared with case), emptied by WipeDestroyedEnemies.
+    static BirchLinkedList* xDestroyedEnemiesList;
     void SpawnEnemies();
-    void WipeDestroyedEnemies();
+    static void WipeDestroyedEnemies();
+    static bool IsEnemyDead(const char* pName);
+    static void KillEnemy(const char* pName);
+    void KillSpawnedEnemy(const char* pName);
     void PulseIgnore(const char* pName);
     void SetReinforcementPulseMode(bool pFlag);
+    int GetReinforcementPulseTick() const { return mReinforcementPulseTick; }
     // Lights.
     void AttachLightToEntity(const char* pLight, const char* pEntity);
     void EnableLight(const char* pName);

@@ -1,6 +1,6 @@
 // Least forms of the adventure level's later features that its tick and script
-// interface already call: music layering, image layers, lighting, map transitions,
-// exits and triggers, field enemies. They keep what scripts set and do nothing else yet.
+// interface already call: image layers, lighting, map transitions,
+// exits and triggers. They keep what scripts set and do nothing else yet.
 #include "adventure/field/AdventureLevel.h"
 
 #include "adventure/field/AdventureLight.h"
@@ -13,15 +13,6 @@
 
 #include <cstdlib>
 #include <cstring>
-
-void AdventureLevel::UpdateMusicLayering()
-{
-}
-
-void AdventureLevel::SetMusic(const char* pName, bool)
-{
-    ResetString(xLevelMusic, pName);
-}
 
 void AdventureLevel::UpdateScreenShake()
 {
@@ -105,26 +96,6 @@ void AdventureLevel::CheckActorAgainstTriggers(TilemapActor*)
 {
 }
 
-void AdventureLevel::SpawnEnemies()
-{
-}
-
-void AdventureLevel::WipeDestroyedEnemies()
-{
-    mDestroyedEnemies->ClearList();
-}
-
-void AdventureLevel::PulseIgnore(const char* pName)
-{
-    if (pName == xLastIgnorePulse) return;
-    ResetString(xLastIgnorePulse, pName);
-}
-
-void AdventureLevel::SetReinforcementPulseMode(bool pFlag)
-{
-    mIsReinforcementPulse = pFlag;
-    mReinforcementPulseTick = 0;
-}
 
 
 void AdventureLevel::AttachLightToEntity(const char* pLight, const char* pEntity)
