@@ -2,6 +2,7 @@
 // a fresh lump manager, data library and script state with the engine's script
 // functions, and the font settings the start-up scripts change, all put back after.
 #pragma once
+#include "support/DestroyedEnemiesGuard.h"
 #include "boot/Startup.h"
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
@@ -41,6 +42,7 @@ inline boost::filesystem::path SampleDataFolder()
 class SampleDataTest : public FontTest
 {
 protected:
+    DestroyedEnemiesGuard mDestroyedEnemies;
     Global* rGlobal = Global::Shared();
     ValueGuard<LuaManager*> mLuaGuard{rGlobal->gLuaManager};
     ValueGuard<DataLibrary*> mLibraryGuard{rGlobal->gDataLibrary};

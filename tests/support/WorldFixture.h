@@ -3,6 +3,7 @@
 // manager and map manager installed in the global record (all put back afterwards).
 #pragma once
 #include "core/base/BirchLinkedList.h"
+#include "support/DestroyedEnemiesGuard.h"
 #include "core/base/Global.h"
 #include "core/base/MemoryManager.h"
 #include "core/data/DataLibrary.h"
@@ -76,6 +77,7 @@ protected:
     TempDir mWorkDir;
     WorkingDirGuard mWorkDirGuard{mWorkDir.Path()};
     GarbageScope mGarbage;
+    DestroyedEnemiesGuard mDestroyedEnemies;
     DataLibrary* mLibrary = nullptr;
     EntityManager* mEntities = nullptr;
     MapManager* mMaps = nullptr;

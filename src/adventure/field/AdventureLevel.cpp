@@ -87,7 +87,6 @@ const char* const cxSpriteImagePaths[] = {
 AdventureLevel::AdventureLevel()
 {
     mType = cxTypeCode;
-    mDestroyedEnemies = new BirchLinkedList(false);
     mControlLockouts = new BirchLinkedList(false);
     for (BirchLinkedList** rList : ObjectLists()) *rList = new BirchLinkedList(true);
     mLightList = new BirchLinkedList(true);
@@ -151,9 +150,9 @@ void AdventureLevel::CreateFramebuffer()
 
 AdventureLevel::~AdventureLevel()
 {
-    delete mDestroyedEnemies;
     delete mControlLockouts;
     free(mTransitionDestination);
+    free(mTransitionExit);
     for (BirchLinkedList** rList : ObjectLists()) delete *rList;
     delete mLightList;
     delete mObjectives;
@@ -336,58 +335,6 @@ AdventureLevel* AdventureLevel::Fetch()
     RootLevel* tLevel = tMapManager->GetActiveLevel();
     if (!tLevel || !tLevel->IsOfType(cxTypeCode)) return nullptr;
     return static_cast<AdventureLevel*>(tLevel);
-}
-
-void AdventureLevel::WriteToBuffer(BirchAutoBuffer* pBuffer)
-{
-    if (!pBuffer) return;
-    pBuffer->AppendStringWithLen(GetName());
-    // No player actor exists until the field actors are built.
-    pBuffer->AppendInt8(0);
-    const int tCount = mDestroyedEnemies->GetListSize() > 65535 ? 65535 : mDestroyedEnemies->GetListSize();
-    pBuffer->AppendUInt16(static_cast<uint16_t>(tCount));
-    for (int i = 0; i < tCount; i++) pBuffer->AppendStringWithLen(mDestroyedEnemies->GetNameOfElementBySlot(i));
-}
-
-void AdventureLevel::ReadFromFile(VirtualFile* pFile)
-{
-    if (!pFile) return;
-    int8_t tDepth = 0;
-    pFile->Read(&tDepth, sizeof(tDepth), 1);
-    uint16_t tCount = 0;
-    pFile->Read(&tCount, sizeof(tCount), 1);
-    for (int i = 0; i < tCount && !pFile->IsEndOfData(); i++) {
-        char* tName = pFile->ReadLenString();
-        if (tName && !pFile->IsEndOfData()) MarkEnemyDestroyed(tName);
-        free(tName);
-    }
-}
-
-bool AdventureLevel::CheckBlock(VirtualFile* pFile)
-{
-    if (!pFile) return false;
-    int8_t tDepth = 0;
-    pFile->Read(&tDepth, sizeof(tDepth), 1);
-    uint16_t tCount = 0;
-    pFile->Read(&tCount, sizeof(tCount), 1);
-    for (int i = 0; i < tCount && !pFile->IsEndOfData(); i++) pFile->SkipLenString();
-    return !pFile->IsEndOfData();
-}
-
-void AdventureLevel::MarkEnemyDestroyed(const char* pName)
-{
-    if (!pName || mDestroyedEnemies->GetElementByName(pName)) return;
-    mDestroyedEnemies->AddElementAsTail(pName, this);
-}
-
-bool AdventureLevel::IsEnemyDestroyed(const char* pName) const
-{
-    return pName && mDestroyedEnemies->GetElementByName(pName);
-}
-
-int AdventureLevel::GetDestroyedEnemyCount() const
-{
-    return mDestroyedEnemies->GetListSize();
 }
 
 TwoDimensionReal AdventureLevel::GetIdealCameraPosition(float pX, float pY) const

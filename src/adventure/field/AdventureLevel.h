@@ -112,7 +112,9 @@ public:
     // The map save block: the level's name, the player's collision depth, the
     // destroyed enemies. ReadFromFile reads what follows the name, which the
     // caller has read already.
-    void WriteToBuffer(BirchAutoBuffer* pBuffer);
+    // False, with nothing written, when the destroyed list is too long for the
+    // block's count.
+    bool WriteToBuffer(BirchAutoBuffer* pBuffer);
     void ReadFromFile(VirtualFile* pFile);
     // Walks what follows the name without applying it; false when the block does
     // not fit in the file.
@@ -122,7 +124,15 @@ public:
     TilemapActor* LocatePlayerActor() const;
     void SetPlayerActorID(int pID) { mPlayerActorID = pID; }
 
-    // Enemies destroyed on this map, by name; they are not spawned again.
+    // Names of destroyed field enemies of every map; they are not spawned again.
+    // The list outlives levels; ResetDestroyedEnemiesList frees it (tests, shutdown).
+    static BirchLinkedList* xDestroyedEnemiesList;
+    static BirchLinkedList* GetDestroyedEnemiesList();
+    static void ResetDestroyedEnemiesList();
+    static constexpr int cxMaxSavedDestroyed = 32767;
+    // Appends the name, also when the list holds it, and removes the enemy of that
+    // spawn name from the map.
+    void KillSpawnedEnemy(const char* pName);
     void MarkEnemyDestroyed(const char* pName);
     bool IsEnemyDestroyed(const char* pName) const;
     int GetDestroyedEnemyCount() const;
@@ -279,20 +289,25 @@ public:
     bool HandleTransition();
     void SetTransitionDestination(const char* pMap, const char* pExit);
     void SetTransitionPostExec(const char* pText);
+    void SetTransitionPosition(int pFacing, float pFraction);
+    void HandleTransitionToRandom();
+    const char* GetTransitionExit() const { return mTransitionExit; }
+    bool IsLeaving() const { return mIsLeaving; }
+    bool IsArriving() const { return mIsArriving; }
+    int GetFadeOutCountdown() const { return mFadeOutCountdown; }
+    bool IsOnArrivalStaircase() const { return mArrivedOnStaircase; }
+    float GetArrivalFraction() const { return mArrivalFraction; }
+    int GetArrivalFacing() const { return mArrivalFacing; }
     void RepositionActorToExit(const char* pExit, int pFacing, float pFraction, TilemapActor* pActor);
     void SetTriggerScript(const char* pPath);
     void CheckActorAgainstInvisZones(TilemapActor* pActor);
     bool CheckActorAgainstExits(TilemapActor* pActor);
-    void CheckActorAgainstTriggers(TilemapActor* pActor);
+    bool CheckActorAgainstTriggers(TilemapActor* pActor);
     // Field enemies.
-    // Unique names of the enemies destroyed anywhere; program-wide, non-owning
-    // (names compared with case), emptied by WipeDestroyedEnemies.
-    static BirchLinkedList* xDestroyedEnemiesList;
     void SpawnEnemies();
     static void WipeDestroyedEnemies();
     static bool IsEnemyDead(const char* pName);
     static void KillEnemy(const char* pName);
-    void KillSpawnedEnemy(const char* pName);
     void PulseIgnore(const char* pName);
     void SetReinforcementPulseMode(bool pFlag);
     int GetReinforcementPulseTick() const { return mReinforcementPulseTick; }
@@ -429,6 +444,27 @@ public:
     // and reported with the field and owner names.
     static void CopyField(char* pDest, size_t pSize, const char* pSource, const char* pField, const char* pOwner);
     // ---- End of map objects ----
+
+    // ---- Activation, exits, transitions ----
+    // Whether this level is still the map manager's active level; walks that run
+    // scripts stop once it is not.
+    bool IsStillActive() const;
+    // Stores the opened chest as a saved script variable unless the level is generated.
+    void RecordChestOpened(const char* pChestName);
+    // Takes the party out of the entity manager and clears the rest; the list owns nothing.
+    void TakeOutParty(TilemapActor*& sLeader, BirchLinkedList* pFollowers);
+    // Registers the party again and places it on the new level.
+    void SettlePartyOn(AdventureLevel* pNewLevel, TilemapActor* pLeader, BirchLinkedList* pFollowers,
+                       const char* pExitName, bool pIsLastSave);
+    // When no adventure level came of a change: the party goes back to the entity
+    // manager and the old level to the deletion queue.
+    void AbandonTransition(TilemapActor* pLeader, BirchLinkedList* pFollowers, const char* pFolder);
+    void ApplyPostExec(const char* pText, TilemapActor* pLeader, BirchLinkedList* pFollowers);
+    char* mTransitionExit = nullptr;
+    int mArrivalFacing = 0;
+    float mArrivalFraction = 0.0f;
+    bool mArrivedOnStaircase = false;
+    // ---- End of activation, exits, transitions ----
 
     // ---- Lighting (what the map objects need so far) ----
     // The level takes ownership of the light; null is ignored.
@@ -595,7 +631,6 @@ private:
 
     bool mIsCameraLocked = false;
     unsigned int mCameraFollowID = 0;
-    BirchLinkedList* mDestroyedEnemies = nullptr;
     BirchLinkedList* mControlLockouts = nullptr;
     int mPlayerActorID = 0;
 

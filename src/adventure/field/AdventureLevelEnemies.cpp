@@ -18,9 +18,15 @@
 
 namespace
 {
-BirchLinkedList gDestroyedEnemies(false);
 // The list's values: the names are what counts.
 int gDestroyedMarker = 0;
+
+BirchLinkedList* DestroyedList()
+{
+    BirchLinkedList* rList = AdventureLevel::GetDestroyedEnemiesList();
+    rList->SetCaseSensitivity(true);
+    return rList;
+}
 
 std::vector<TilemapActor*> RegisteredActors()
 {
@@ -40,13 +46,10 @@ bool IsRandomLevelName(const AdventureLevel* pLevel)
 }
 } // namespace
 
-BirchLinkedList* AdventureLevel::xDestroyedEnemiesList = &gDestroyedEnemies;
-
 bool AdventureLevel::IsEnemyDead(const char* pName)
 {
     if (!pName) return true;
-    gDestroyedEnemies.SetCaseSensitivity(true);
-    if (xDestroyedEnemiesList->GetElementByName(pName)) return !IsRandomLevelName(Fetch());
+    if (DestroyedList()->GetElementByName(pName)) return !IsRandomLevelName(Fetch());
     for (TilemapActor* rActor : RegisteredActors()) {
         if (rActor->IsEnemy(pName)) return false;
     }
@@ -56,8 +59,7 @@ bool AdventureLevel::IsEnemyDead(const char* pName)
 void AdventureLevel::KillEnemy(const char* pName)
 {
     if (!pName) return;
-    gDestroyedEnemies.SetCaseSensitivity(true);
-    xDestroyedEnemiesList->AddElementAsTail(pName, &gDestroyedMarker);
+    DestroyedList()->AddElementAsTail(pName, &gDestroyedMarker);
 }
 
 void AdventureLevel::KillSpawnedEnemy(const char* pName)
@@ -73,9 +75,7 @@ void AdventureLevel::KillSpawnedEnemy(const char* pName)
 
 void AdventureLevel::WipeDestroyedEnemies()
 {
-    xDestroyedEnemiesList->ClearList();
-    // The map's own record of destroyed enemies goes with it.
-    if (AdventureLevel* rLevel = Fetch()) rLevel->mDestroyedEnemies->ClearList();
+    DestroyedList()->ClearList();
     DebugManager::Print("Wiped mugged enemies.\n");
 }
 
@@ -84,11 +84,10 @@ void AdventureLevel::SpawnEnemies()
     EntityManager* rEntities = EntityManager::Fetch();
     if (!rEntities) return;
     const bool tSpawnAll = IsRandomLevelName(this);
-    gDestroyedEnemies.SetCaseSensitivity(true);
     for (BirchLinkedListEntry* rEntry = mSpawnList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const auto* rSpawn = static_cast<const SpawnPackage*>(rEntry->rData);
         if (!rSpawn) continue;
-        if (!tSpawnAll && (xDestroyedEnemiesList->GetElementByName(rSpawn->mSpawnName) || !IsEnemyDead(rSpawn->mSpawnName))) continue;
+        if (!tSpawnAll && (DestroyedList()->GetElementByName(rSpawn->mSpawnName) || !IsEnemyDead(rSpawn->mSpawnName))) continue;
 
         auto* nActor = new TilemapActor();
         nActor->SetName(rSpawn->mName);

@@ -59,43 +59,6 @@ void AdventureLevel::DeactivateLighting()
     mIsLightingActive = false;
 }
 
-bool AdventureLevel::HandleTransition()
-{
-    return false;
-}
-
-void AdventureLevel::SetTransitionDestination(const char* pMap, const char*)
-{
-    if (pMap) ResetString(mTransitionDestination, pMap);
-}
-
-void AdventureLevel::SetTransitionPostExec(const char* pText)
-{
-    ResetString(mTransitionPostExec, pText);
-}
-
-void AdventureLevel::RepositionActorToExit(const char*, int, float, TilemapActor*)
-{
-}
-
-void AdventureLevel::SetTriggerScript(const char* pPath)
-{
-    ResetString(mTriggerScript, pPath);
-}
-
-void AdventureLevel::CheckActorAgainstInvisZones(TilemapActor*)
-{
-}
-
-bool AdventureLevel::CheckActorAgainstExits(TilemapActor*)
-{
-    return false;
-}
-
-void AdventureLevel::CheckActorAgainstTriggers(TilemapActor*)
-{
-}
-
 
 
 void AdventureLevel::AttachLightToEntity(const char* pLight, const char* pEntity)

@@ -232,10 +232,11 @@ bool SaveManager::SaveAdventureFile(const char* pPath)
     tBuffer.AppendStringWithoutNull("SCRIPTVARS_");
     tLibrary->WriteToBuffer(&tBuffer);
     tBuffer.AppendStringWithoutNull("MAP_");
-    if (AdventureLevel* tLevel = AdventureLevel::Fetch()) tLevel->WriteToBuffer(&tBuffer);
+    bool tMapWritten = true;
+    if (AdventureLevel* tLevel = AdventureLevel::Fetch()) tMapWritten = tLevel->WriteToBuffer(&tBuffer);
     else tBuffer.AppendStringWithLen("NOLEVEL");
 
-    if (!CommitBuffer(pPath, &tBuffer)) {
+    if (!tMapWritten || !CommitBuffer(pPath, &tBuffer)) {
         for (const Mirrored& tEntry : tMirrored) tEntry.rVar->mNumeric = tEntry.mWas;
         return false;
     }

@@ -5,12 +5,15 @@
 #include "adventure/field/TilemapActor.h"
 #include "boot/GameGear.h"
 #include "core/base/Common.h"
+#include "core/base/BirchAutoBuffer.h"
 #include "core/base/MemoryManager.h"
+#include "core/files/VirtualFile.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "present/input/ControlManager.h"
 #include "support/DeletionQueueGuard.h"
 #include "support/SampleDataFixture.h"
 #include "support/StderrCapture.h"
+#include "support/TempDir.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
 #include "world/tilemaps/TileLayer.h"
@@ -157,6 +160,71 @@ TEST_F(SampleMapParty, ArrowKeysWalkThePartyAndTheSageTalks)
     Ticks(1);
     Key(false, SDL_SCANCODE_Z);
     EXPECT_TRUE(WorldDialogue::Fetch()->IsVisible());
+}
+
+TEST_F(SampleMapParty, ThePartyWalksDownToTheCaveAndItsMapIsSavedThere)
+{
+    {
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua", 1, "N", 0.0);
+        tCapture.Stop();
+    }
+    TilemapActor* rMei = Actor("Mei");
+    TilemapActor* rZev = Actor("Zev");
+    ASSERT_TRUE(rMei && rZev);
+    AdventureLevel* rMeadow = AdventureLevel::Fetch();
+    ASSERT_NE(rMeadow, nullptr);
+
+    // East along the path to the gap in the south wall, then down into the exit.
+    Key(true, SDL_SCANCODE_RIGHT);
+    for (int i = 0; i < 300 && rMei->GetWorldX() < 146.0f; i++) Ticks(1);
+    Key(false, SDL_SCANCODE_RIGHT);
+    ASSERT_GE(rMei->GetWorldX(), 146.0f);
+    ASSERT_LE(rMei->GetWorldX(), 152.0f);
+    Key(true, SDL_SCANCODE_DOWN);
+    for (int i = 0; i < 300 && AdventureLevel::Fetch() == rMeadow; i++) Ticks(1);
+    Key(false, SDL_SCANCODE_DOWN);
+
+    AdventureLevel* rCave = AdventureLevel::Fetch();
+    ASSERT_NE(rCave, nullptr);
+    ASSERT_NE(rCave, rMeadow);
+    EXPECT_STREQ(rCave->GetName(), "Cave");
+    EXPECT_EQ(rCave->LocatePlayerActor(), rMei);
+    EXPECT_EQ(rCave->LocateFollowingActor(0), rZev);
+    EXPECT_EQ(Actor("Sage"), nullptr) << "the meadow's characters stay behind";
+    // Arrived below the cave's way back, facing south.
+    EXPECT_FLOAT_EQ(rMei->GetWorldY(), 24.0f);
+    EXPECT_EQ(rMei->GetFacing(), 4);
+
+    // The map block saved on the cave restores the cave and the leader's depth.
+    rMei->SetCollisionDepth(1);
+    rCave->KillSpawnedEnemy("STD|Cave|Bat");
+    BirchAutoBuffer tBuffer;
+    ASSERT_TRUE(rCave->WriteToBuffer(&tBuffer));
+    ktest::TempDir tDir;
+    const std::string tPath = tDir.File("map.bin");
+    FILE* tFile = fopen(tPath.c_str(), "wb");
+    fwrite(tBuffer.GetRawData(), 1, tBuffer.GetCursor(), tFile);
+    fclose(tFile);
+    rMei->SetCollisionDepth(0);
+
+    VirtualFile tIn(tPath.c_str(), false);
+    tIn.SetUseOneByteForStringLengths(false);
+    char* tName = tIn.ReadLenString();
+    ASSERT_STREQ(tName, "Cave");
+    char* tConstructor = InitializeString("Data/Maps/%s/Constructor.lua", tName);
+    free(tName);
+    mLua->ExecuteLuaFile(tConstructor);
+    AdventureLevel* rLoaded = AdventureLevel::Fetch();
+    ASSERT_NE(rLoaded, nullptr);
+    rLoaded->SetControlEntityID(rMei->GetID());
+    rLoaded->ReadFromFile(&tIn);
+    mLua->ExecuteLuaFile(tConstructor, 1, "N", 1.0);
+    free(tConstructor);
+    EXPECT_STREQ(AdventureLevel::Fetch()->GetName(), "Cave");
+    EXPECT_EQ(rMei->GetCollisionDepth(), 1);
+    EXPECT_EQ(rLoaded->GetDestroyedEnemyCount(), 1);
+    MemoryManager::xGarbageList->ClearList();
 }
 
 } // namespace

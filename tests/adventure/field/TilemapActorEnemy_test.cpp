@@ -26,14 +26,14 @@ protected:
         mLevel = MakeLevel(16, 16);
         mPlayer = MakeActor("Player", 100, 100);
         mLevel->SetPlayerActorID(mPlayer->GetID());
-        AdventureLevel::xDestroyedEnemiesList->ClearList();
+        AdventureLevel::GetDestroyedEnemiesList()->ClearList();
         // The level's own tick runs out the arrival fade; enemies stand still during it.
         for (int i = 0; i < 200 && mLevel->IsLevelTransitioning(); i++) mLevel->AdventureLevel::Update();
         ASSERT_FALSE(mLevel->IsLevelTransitioning());
     }
     void TearDown() override
     {
-        AdventureLevel::xDestroyedEnemiesList->ClearList();
+        AdventureLevel::GetDestroyedEnemiesList()->ClearList();
         FieldTest::TearDown();
     }
     TilemapActor* MakeEnemy(const char* pName, float pX, float pY, int pFacing)
@@ -308,7 +308,7 @@ TEST_F(EnemyTest, SpawningWithTheDestroyedList)
     mLevel->KillSpawnedEnemy("STD|Map|Slime A");
     EXPECT_TRUE(rA->IsSelfDestructing());
     AdventureLevel::WipeDestroyedEnemies();
-    EXPECT_EQ(AdventureLevel::xDestroyedEnemiesList->GetListSize(), 0);
+    EXPECT_EQ(AdventureLevel::GetDestroyedEnemiesList()->GetListSize(), 0);
 
     // On "RandomLevel" every record spawns again, destroyed or not.
     AdventureLevel::KillEnemy("STD|Map|Slime B");

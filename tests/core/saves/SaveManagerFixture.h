@@ -13,6 +13,7 @@
 #include "novel/VeilwoodLevel.h"
 #include "present/audio/AudioManager.h"
 #include "present/input/ControlManager.h"
+#include "support/DestroyedEnemiesGuard.h"
 #include "support/LuaFixture.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
@@ -101,6 +102,7 @@ protected:
     TempDir mDir;
     std::string mAdventureRoot = mDir.File("Data/Adventure");
     std::string mVeilwoodRoot = mDir.File("Data/Veilwood");
+    DestroyedEnemiesGuard mDestroyedEnemies;
     ValueGuard<DataLibrary*> mLibraryGuard{Global::Shared()->gDataLibrary};
     ValueGuard<MapManager*> mMapsGuard{Global::Shared()->gMapManager};
     ValueGuard<ControlManager*> mControlsGuard{Global::Shared()->gControlManager};

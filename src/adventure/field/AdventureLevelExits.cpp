@@ -1,0 +1,185 @@
+// Exits, staircases, triggers and invisibility zones tested against the leader each
+// tick, and the arrival side of exits: placing the leader at an entry of a new map.
+#include "adventure/field/AdventureLevel.h"
+
+#include "adventure/field/DoorPackage.h"
+#include "adventure/field/ExitPackage.h"
+#include "adventure/field/InvisZonePackage.h"
+#include "adventure/field/SavePointPackage.h"
+#include "adventure/field/TilemapActor.h"
+#include "adventure/field/TriggerPackage.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
+#include "core/math/HitDetection.h"
+#include "core/script/LuaManager.h"
+#include "present/audio/AudioManager.h"
+#include "world/tilemaps/TileLayer.h"
+
+#include <string>
+#include <strings.h>
+
+namespace {
+
+struct LeaderBox
+{
+    float mLft, mTop, mRgt, mBot;
+};
+
+LeaderBox BoxOf(const TilemapActor* pActor)
+{
+    const float tX = pActor->GetWorldX();
+    const float tY = pActor->GetWorldY();
+    return { tX, tY, tX + 8.0f, tY + 8.0f };
+}
+
+bool FacesNorth(int pFacing)
+{
+    return pFacing == 0 || pFacing == 1 || pFacing == 7;
+}
+
+} // namespace
+
+bool AdventureLevel::CheckActorAgainstExits(TilemapActor* pActor)
+{
+    if (!pActor) return false;
+    const LeaderBox tBox = BoxOf(pActor);
+    bool tStillOnStaircase = false;
+    for (BirchLinkedListEntry* rEntry = mExitList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const auto* rExit = static_cast<ExitPackage*>(rEntry->rData);
+        if (!rExit) continue;
+        const float tX = static_cast<float>(rExit->mX);
+        const float tY = static_cast<float>(rExit->mY);
+        const float tW = static_cast<float>(rExit->mW);
+        const float tH = static_cast<float>(rExit->mH);
+        bool tHit = false;
+        if (rExit->mIsStaircase) {
+            const float tCX = tX + tW * 0.5f;
+            const float tCY = tY + tH * 0.5f;
+            tHit = tCX >= tBox.mLft && tCX <= tBox.mRgt && tCY >= tBox.mTop && tCY <= tBox.mBot;
+            if (tHit && mArrivedOnStaircase) {
+                tStillOnStaircase = true;
+                continue;
+            }
+        } else {
+            tHit = tBox.mLft > tX && tBox.mRgt < tX + tW && tBox.mTop > tY && tBox.mBot < tY + tH;
+        }
+        if (!tHit) continue;
+
+        SetTransitionDestination(rExit->mMapDestination, rExit->mExitDestination);
+        mArrivalFacing = pActor->GetFacing();
+        if (tW >= tH && tW > 0.0f) mArrivalFraction = (tBox.mLft - tX) / tW;
+        else if (tH > 0.0f) mArrivalFraction = (tBox.mTop - tY) / tH;
+        else mArrivalFraction = 0.5f;
+        mIsLeaving = true;
+        mIsArriving = false;
+        if (rExit->mIsStaircase) {
+            if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlaySound("World|Stairs");
+        }
+        return true;
+    }
+    if (!tStillOnStaircase) mArrivedOnStaircase = false;
+    return false;
+}
+
+bool AdventureLevel::CheckActorAgainstTriggers(TilemapActor* pActor)
+{
+    if (!pActor || !mTriggerScript) return false;
+    xTriggerHandledUpdate = false;
+    const LeaderBox tBox = BoxOf(pActor);
+    const std::string tScript = mTriggerScript;
+    LuaManager* rLua = LuaManager::Fetch();
+    // By slot, copying what the script needs first: the script may remove triggers
+    // or replace the level.
+    for (int i = 0; i < mTriggerList->GetListSize(); i++) {
+        const auto* rTrigger = static_cast<TriggerPackage*>(mTriggerList->GetElementBySlot(i));
+        if (!rTrigger) continue;
+        const TwoDimensionReal& rDim = rTrigger->mDimensions;
+        const std::string tName = rTrigger->mTriggerName;
+        double tFull = -1.0;
+        if (tBox.mLft >= rDim.mLft && tBox.mRgt <= rDim.mRgt && tBox.mTop >= rDim.mTop && tBox.mBot <= rDim.mBot) {
+            tFull = 1.0;
+        } else if (IsCollision2DReal(rDim, static_cast<int>(tBox.mLft), static_cast<int>(tBox.mTop),
+                                     static_cast<int>(tBox.mRgt), static_cast<int>(tBox.mBot))) {
+            tFull = 0.0;
+        }
+        if (tFull >= 0.0 && rLua) rLua->ExecuteLuaFile(tScript.c_str(), 2, "S", tName.c_str(), "N", tFull);
+        if (xTriggerHandledUpdate || !IsStillActive()) break;
+    }
+    return xTriggerHandledUpdate;
+}
+
+void AdventureLevel::CheckActorAgainstInvisZones(TilemapActor* pActor)
+{
+    if (!pActor) return;
+    const LeaderBox tBox = BoxOf(pActor);
+    for (BirchLinkedListEntry* rEntry = mInvisZoneList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const auto* rZone = static_cast<InvisZonePackage*>(rEntry->rData);
+        if (!rZone || !rZone->mIsActive) continue;
+        if (IsCollision2DReal(rZone->mDimensions, static_cast<int>(tBox.mLft), static_cast<int>(tBox.mTop),
+                              static_cast<int>(tBox.mRgt), static_cast<int>(tBox.mBot))) {
+            xIsPlayerInInvisZone = true;
+            return;
+        }
+    }
+}
+
+void AdventureLevel::RepositionActorToExit(const char* pName, int pFacing, float pFraction, TilemapActor* pActor)
+{
+    if (!pName || !pActor) return;
+    const float T = TileLayer::cxSizePerTile;
+
+    if (!strcasecmp(pName, "Savepoint")) {
+        const auto* rSave = static_cast<SavePointPackage*>(mSavePointList->GetElementBySlot(0));
+        if (!rSave) {
+            pActor->SetPosition(mPlayerStartX, mPlayerStartY);
+            return;
+        }
+        RepositionParty(pActor, static_cast<float>(rSave->mX) + 0.25f * T, static_cast<float>(rSave->mY) - 0.5f * T);
+        pActor->SetFacing(pFacing);
+        pActor->SetCollisionDepth(0);
+        return;
+    }
+
+    if (const auto* rExit = static_cast<ExitPackage*>(mExitList->GetElementByName(pName))) {
+        mArrivedOnStaircase = rExit->mIsStaircase;
+        pActor->SetCollisionDepth(rExit->mDepth);
+        const float tX = static_cast<float>(rExit->mX);
+        const float tY = static_cast<float>(rExit->mY);
+        const float tW = static_cast<float>(rExit->mW);
+        const float tH = static_cast<float>(rExit->mH);
+        if (rExit->mIsStaircase) {
+            pActor->SetPosition(tX / T, tY / T);
+        } else if (tW > tH) {
+            const float tTileY = FacesNorth(pFacing) ? (tY - T) / T : (tY + T) / T;
+            pActor->SetPosition((tX + tW * pFraction) / T - 0.25f, tTileY);
+        } else {
+            const bool tWest = pFacing == 5 || pFacing == 6 || pFacing == 7;
+            const float tTileX = tWest ? (tX - T) / T : (tX + T) / T;
+            pActor->SetPosition(tTileX, (tY + tH * pFraction) / T - 8.0f / T);
+        }
+        return;
+    }
+
+    if (const auto* rDoor = static_cast<DoorPackage*>(mDoorList->GetElementByName(pName))) {
+        mArrivedOnStaircase = false;
+        const float tDoorX = static_cast<float>(rDoor->mX);
+        const float tDoorY = static_cast<float>(rDoor->mY);
+        if (FacesNorth(pActor->GetFacing())) pActor->SetPosition(tDoorX / T, (tDoorY - 16.0f) / T);
+        else pActor->SetPosition(tDoorX / T, (tDoorY + 16.0f) / T);
+        pActor->SetCollisionDepth(rDoor->mDepth);
+        return;
+    }
+
+    mArrivedOnStaircase = false;
+    pActor->SetPosition(mPlayerStartX, mPlayerStartY);
+    pActor->SetCollisionDepth(0);
+}
+
+void AdventureLevel::SetTriggerScript(const char* pPath)
+{
+    if (pPath) ResetString(mTriggerScript, pPath);
+    else {
+        free(mTriggerScript);
+        mTriggerScript = nullptr;
+    }
+}

@@ -1,0 +1,378 @@
+// Map transitions: the fade-out, building the next map's level from its folder or
+// from the dungeon generator, carrying the party across and placing it, and handing
+// the old level to the deletion queue.
+#include "adventure/field/AdventureLevel.h"
+
+#include "adventure/field/AdventureLight.h"
+#include "adventure/field/TilemapActor.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
+#include "core/base/DebugManager.h"
+#include "core/base/MemoryManager.h"
+#include "core/data/DataLibrary.h"
+#include "core/files/BirchFileSystem.h"
+#include "core/script/LuaManager.h"
+#include "minigames/AdventureLevelGenerator.h"
+#include "present/ui/LoadInterrupt.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapManager.h"
+#include "world/tilemaps/TileLayer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+constexpr int cxCountdownIdle = -1;
+constexpr int cxCountdownStart = 15;
+
+// Runs a constructor or generator script with the loading screen held back.
+void RunSuppressed(const char* pPath, bool pHasArgument, double pArgument)
+{
+    LuaManager* rLua = LuaManager::Fetch();
+    if (!rLua || !pPath) return;
+    LoadInterrupt* rLoad = LoadInterrupt::Fetch();
+    const bool tWasSuppressed = rLoad ? rLoad->IsSuppressed() : false;
+    if (rLoad) rLoad->SetSuppression(true);
+    if (pHasArgument) rLua->ExecuteLuaFile(pPath, 1, "N", pArgument);
+    else rLua->ExecuteLuaFile(pPath);
+    if (rLoad) rLoad->SetSuppression(tWasSuppressed);
+}
+
+// A folder name that stays inside "Maps": no absolute path, no ".." part.
+bool IsFolderInsideMaps(const char* pFolder)
+{
+    if (!pFolder || !pFolder[0] || pFolder[0] == '/' || pFolder[0] == '\\') return false;
+    const char* rPart = pFolder;
+    while (rPart) {
+        const char* rEnd = strpbrk(rPart, "/\\");
+        const size_t tLen = rEnd ? static_cast<size_t>(rEnd - rPart) : strlen(rPart);
+        if (tLen == 2 && rPart[0] == '.' && rPart[1] == '.') return false;
+        rPart = rEnd ? rEnd + 1 : nullptr;
+    }
+    return true;
+}
+
+float PartyDepth(float pPixelY, int pDepth)
+{
+    return -0.5f + (pPixelY / TileLayer::cxSizePerTile) * 0.0001f + static_cast<float>(pDepth) * 0.0002f;
+}
+
+void RegisterAgain(TilemapActor* pActor)
+{
+    EntityManager* rEntities = EntityManager::Fetch();
+    if (rEntities && pActor) rEntities->RegisterPointer(pActor->GetName(), pActor, &RootObject::DeleteThis);
+}
+
+// Followers carried without a leader have no place on the new level; they go back
+// to the entity manager rather than being lost.
+void ReturnFollowers(BirchLinkedList* pFollowers)
+{
+    for (BirchLinkedListEntry* rEntry = pFollowers->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        RegisterAgain(static_cast<TilemapActor*>(rEntry->rData));
+    }
+}
+
+} // namespace
+
+// --- Requests ------------------------------------------------------------------------------
+
+void AdventureLevel::SetTransitionDestination(const char* pMap, const char* pExit)
+{
+    ResetString(mTransitionDestination, pMap);
+    ResetString(mTransitionExit, pExit);
+}
+
+void AdventureLevel::SetTransitionPostExec(const char* pText)
+{
+    if (pText && strcasecmp(pText, "Null")) ResetString(mTransitionPostExec, pText);
+    else ResetString(mTransitionPostExec, nullptr);
+}
+
+void AdventureLevel::SetTransitionPosition(int pFacing, float pFraction)
+{
+    mArrivalFacing = pFacing;
+    mArrivalFraction = pFraction;
+}
+
+// --- The change ----------------------------------------------------------------------------
+
+void AdventureLevel::TakeOutParty(TilemapActor*& sLeader, BirchLinkedList* pFollowers)
+{
+    EntityManager* rEntities = EntityManager::Fetch();
+    sLeader = LocatePlayerActor();
+    for (int i = 0;; i++) {
+        TilemapActor* rFollower = LocateFollowingActor(i);
+        if (!rFollower) break;
+        pFollowers->AddElementAsTail(rFollower->GetName(), rFollower);
+    }
+    if (!rEntities) return;
+    if (sLeader) rEntities->LiberatePointerP(sLeader);
+    for (BirchLinkedListEntry* rEntry = pFollowers->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        rEntities->LiberatePointerP(static_cast<TilemapActor*>(rEntry->rData));
+    }
+    rEntities->ClearAll();
+}
+
+void AdventureLevel::AbandonTransition(TilemapActor* pLeader, BirchLinkedList* pFollowers, const char* pFolder)
+{
+    DebugManager::ForcePrint("AdventureLevel:HandleTransition - No adventure level was made for %s\n",
+                             pFolder ? pFolder : "(none)");
+    for (BirchLinkedListEntry* rEntry = pFollowers->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        RegisterAgain(static_cast<TilemapActor*>(rEntry->rData));
+    }
+    RegisterAgain(pLeader);
+    mFadeOutCountdown = cxCountdownIdle;
+    MemoryManager::AddGarbage(this, &RootObject::DeleteThis);
+}
+
+void AdventureLevel::SettlePartyOn(AdventureLevel* pNewLevel, TilemapActor* pLeader, BirchLinkedList* pFollowers,
+                                   const char* pExitName, bool pIsLastSave)
+{
+    for (BirchLinkedListEntry* rEntry = pFollowers->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        auto* rFollower = static_cast<TilemapActor*>(rEntry->rData);
+        RegisterAgain(rFollower);
+        pNewLevel->AddFollowEntityID(static_cast<unsigned int>(rFollower->GetID()));
+    }
+    RegisterAgain(pLeader);
+
+    if (pIsLastSave) {
+        pNewLevel->RepositionActorToExit("Savepoint", 4, 1.0f, pLeader);
+        pLeader->SetCollisionDepth(0);
+    } else {
+        pNewLevel->RepositionActorToExit(pExitName, mArrivalFacing, mArrivalFraction, pLeader);
+    }
+    pNewLevel->SetControlEntityID(static_cast<unsigned int>(pLeader->GetID()));
+
+    for (int i = 0; i < cxTrailSteps; i++) {
+        pNewLevel->mTrailX[i] = pLeader->GetWorldX();
+        pNewLevel->mTrailY[i] = pLeader->GetWorldY();
+        pNewLevel->mTrailFacing[i] = pLeader->GetFacing();
+        pNewLevel->mTrailTimer[i] = 0;
+        pNewLevel->mTrailDepth[i] = 0;
+        pNewLevel->mTrailRunning[i] = false;
+    }
+    for (BirchLinkedListEntry* rEntry = pFollowers->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        auto* rFollower = static_cast<TilemapActor*>(rEntry->rData);
+        rFollower->SetPositionByPixel(pLeader->GetWorldX(), pLeader->GetWorldY());
+        rFollower->SetFacing(pLeader->GetFacing());
+    }
+
+    if (mHasPlayerLight) {
+        pNewLevel->ActivatePlayerLight();
+        pNewLevel->SetPlayerLightPower(mPlayerLightPower);
+        pNewLevel->SetPlayerLightPowerMax(mPlayerLightPowerMax);
+    }
+}
+
+void AdventureLevel::ApplyPostExec(const char* pText, TilemapActor* pLeader, BirchLinkedList* pFollowers)
+{
+    if (!pText) return;
+    const float T = TileLayer::cxSizePerTile;
+    AdventureLevel* rActive = Fetch();
+
+    if (pLeader && !strncasecmp(pText, "FORCEPOS:", 9)) {
+        char tFields[3][32] = {};
+        const char* rCursor = pText + 9;
+        for (int f = 0; f < 3 && *rCursor; f++) {
+            int tLen = 0;
+            while (*rCursor && *rCursor != 'x') {
+                if (tLen < 31) tFields[f][tLen++] = *rCursor;
+                rCursor++;
+            }
+            tFields[f][tLen] = '\0';
+            if (*rCursor == 'x') rCursor++;
+        }
+        const float tX = static_cast<float>(atof(tFields[0]));
+        const float tY = static_cast<float>(atof(tFields[1]));
+        const int tZ = static_cast<int>(atof(tFields[2]));
+        pLeader->SetPosition(tX, tY);
+        pLeader->SetCollisionDepth(tZ);
+        if (rActive) {
+            for (int i = 0; i < cxTrailSteps; i++) {
+                rActive->mTrailX[i] = pLeader->GetWorldX();
+                rActive->mTrailY[i] = pLeader->GetWorldY();
+                rActive->mTrailTimer[i] = 0;
+                rActive->mTrailDepth[i] = tZ;
+                rActive->mTrailRunning[i] = false;
+            }
+        }
+        for (BirchLinkedListEntry* rEntry = pFollowers->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            auto* rFollower = static_cast<TilemapActor*>(rEntry->rData);
+            rFollower->SetPositionByPixel(pLeader->GetWorldX(), pLeader->GetWorldY());
+            rFollower->SetCollisionDepth(tZ);
+            rFollower->SetOverrideDepth(PartyDepth(pLeader->GetWorldY(), tZ));
+        }
+        return;
+    }
+
+    if (pLeader && !strncasecmp(pText, "ENTPOS:", 7)) {
+        char tName[80] = {};
+        const char* rCursor = pText + 7;
+        int tLen = 0;
+        while (*rCursor && *rCursor != ':') {
+            if (tLen < 79) tName[tLen++] = *rCursor;
+            rCursor++;
+        }
+        const char tDirection = *rCursor == ':' ? rCursor[1] : '\0';
+        int tFacing = 4;
+        if (tDirection == 'N' || tDirection == 'U') tFacing = 0;
+        else if (tDirection == 'W' || tDirection == 'L') tFacing = 6;
+        else if (tDirection == 'E' || tDirection == 'R') tFacing = 2;
+
+        int tLft = -1, tTop = -1, tRgt = -1, tBot = -1;
+        if (rActive) rActive->GetExaminablePos(tName, tLft, tTop, tRgt, tBot);
+        if (!rActive || !rActive->GetExaminableList()->GetElementByName(tName)) {
+            DebugManager::ForcePrint("Unable to locate examinable %s\n", tName);
+        }
+        float tPX = (static_cast<float>(tLft) + static_cast<float>(tRgt)) / 2.0f;
+        float tPY = (static_cast<float>(tTop) + static_cast<float>(tBot)) / 2.0f;
+        if (tFacing == 0) tPY = static_cast<float>(tTop) - 0.5f * T;
+        else if (tFacing == 6) tPX = static_cast<float>(tLft) - 0.5f * T;
+        else if (tFacing == 2) tPX = static_cast<float>(tRgt) + 0.5f * T;
+        else tPY = static_cast<float>(tBot) + 0.5f * T;
+        pLeader->SetPosition(tPX / T - 0.5f, tPY / T - 0.5f);
+        pLeader->SetCollisionDepth(0);
+        pLeader->SetFacing(tFacing);
+        if (rActive) {
+            for (int i = 0; i < cxTrailSteps; i++) {
+                rActive->mTrailX[i] = pLeader->GetWorldX();
+                rActive->mTrailY[i] = pLeader->GetWorldY();
+                rActive->mTrailFacing[i] = tFacing;
+                rActive->mTrailTimer[i] = 0;
+                rActive->mTrailDepth[i] = 0;
+                rActive->mTrailRunning[i] = false;
+            }
+        }
+        for (BirchLinkedListEntry* rEntry = pFollowers->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            auto* rFollower = static_cast<TilemapActor*>(rEntry->rData);
+            rFollower->SetPositionByPixel(pLeader->GetWorldX(), pLeader->GetWorldY());
+            rFollower->SetCollisionDepth(0);
+            rFollower->SetFacing(tFacing);
+            rFollower->SetOverrideDepth(PartyDepth(pLeader->GetWorldY(), 0));
+        }
+        return;
+    }
+
+    if (LuaManager* rLua = LuaManager::Fetch()) rLua->ExecuteLuaFile(pText);
+}
+
+bool AdventureLevel::HandleTransition()
+{
+    if (!mTransitionDestination) return false;
+    mIsLeaving = true;
+    if (mFadeOutCountdown == cxCountdownIdle) {
+        mFadeOutCountdown = cxCountdownStart;
+        return true;
+    }
+    if (mFadeOutCountdown > 0) {
+        mFadeOutCountdown--;
+        return true;
+    }
+
+    bool tIsLastSave = false;
+    std::string tDestination = mTransitionDestination;
+    if (!strcasecmp(tDestination.c_str(), "LASTSAVE") && xLastSavePoint) {
+        tDestination = xLastSavePoint;
+        tIsLastSave = true;
+    } else if (!strcasecmp(tDestination.c_str(), "RANDOMLEVEL")) {
+        HandleTransitionToRandom();
+        return true;
+    }
+
+    std::string tFolder = tDestination;
+    for (int i = 0; i < xRemappingsTotal; i++) {
+        if (!xRemappingsCheck || !xRemappingsResult || !xRemappingsCheck[i] || !xRemappingsResult[i]) continue;
+        if (!strcasecmp(xRemappingsCheck[i], tDestination.c_str())) {
+            tFolder = xRemappingsResult[i];
+            break;
+        }
+    }
+
+    const char* rRoot = xRootPath ? xRootPath : "";
+    const bool tInside = IsFolderInsideMaps(tFolder.c_str());
+    const bool tHasConstructor = tInside && BirchFileSystem::FileExists("%s/Maps/%s/Constructor.lua", rRoot, tFolder.c_str());
+    const bool tHasData = tInside && BirchFileSystem::FileExists("%s/Maps/%s/MapData.blf", rRoot, tFolder.c_str());
+    if (!tHasConstructor || !tHasData) {
+        DebugManager::ForcePrint("AdventureLevel:HandleTransition - Error finding map data. %s - %i %i\n", tFolder.c_str(),
+                                 tHasConstructor ? 1 : 0, tHasData ? 1 : 0);
+        SetTransitionDestination(nullptr, nullptr);
+        mFadeOutCountdown = cxCountdownIdle;
+        mIsLeaving = false;
+        return false;
+    }
+    char* tConstructor = InitializeString("%s/Maps/%s/Constructor.lua", rRoot, tFolder.c_str());
+    const std::string tExitName = mTransitionExit ? mTransitionExit : "";
+    const std::string tPostExec = mTransitionPostExec ? mTransitionPostExec : "";
+    const bool tHasPostExec = mTransitionPostExec != nullptr;
+
+    if (MapManager* rMaps = MapManager::Fetch()) rMaps->LiberateLevel();
+    if (DataLibrary* rLibrary = DataLibrary::Fetch()) rLibrary->Purge("Root/Images/TempImg/");
+
+    BirchLinkedList tFollowers(false);
+    TilemapActor* rLeader = nullptr;
+    TakeOutParty(rLeader, &tFollowers);
+
+    RunSuppressed(tConstructor, true, 0.0);
+    AdventureLevel* rNewLevel = Fetch();
+    if (!rNewLevel) {
+        AbandonTransition(rLeader, &tFollowers, tFolder.c_str());
+        free(tConstructor);
+        return true;
+    }
+    if (rLeader) SettlePartyOn(rNewLevel, rLeader, &tFollowers, tExitName.c_str(), tIsLastSave);
+    else ReturnFollowers(&tFollowers);
+    if (tHasPostExec) ApplyPostExec(tPostExec.c_str(), rLeader, &tFollowers);
+    RunSuppressed(tConstructor, true, 1.0);
+    free(tConstructor);
+
+    MemoryManager::AddGarbage(this, &RootObject::DeleteThis);
+    mFadeOutCountdown = cxCountdownIdle;
+    return true;
+}
+
+void AdventureLevel::HandleTransitionToRandom()
+{
+    if (MapManager* rMaps = MapManager::Fetch()) rMaps->LiberateLevel();
+    BirchLinkedList tFollowers(false);
+    TilemapActor* rLeader = nullptr;
+    TakeOutParty(rLeader, &tFollowers);
+
+    const char* rRoot = xRootPath ? xRootPath : "";
+    char* tGenerator = InitializeString("%s/System/901 Random Level Generator.lua", rRoot);
+    RunSuppressed(tGenerator, false, 0.0);
+    free(tGenerator);
+
+    MapManager* rMaps = MapManager::Fetch();
+    RootLevel* rActive = rMaps ? rMaps->GetActiveLevel() : nullptr;
+    AdventureLevel* rNewLevel = nullptr;
+    if (rActive && rActive->IsOfType(AdventureLevelGenerator::cxTypeCode)) {
+        auto* rGenerator = static_cast<AdventureLevelGenerator*>(rActive);
+        rGenerator->GenerateSizes();
+        rGenerator->GenerateBaseLayout();
+        rGenerator->GenerateTunnels();
+        rGenerator->PlaceExits();
+        rGenerator->PlaceTreasure();
+        rGenerator->PlaceEnemies();
+        rGenerator->BuildTextures();
+        rNewLevel = rGenerator->ExportToAdventureLevel();
+    }
+    if (!rNewLevel) {
+        AbandonTransition(rLeader, &tFollowers, "RANDOMLEVEL");
+        return;
+    }
+    rMaps->ReceiveLevel(rNewLevel);
+    if (rLeader) SettlePartyOn(rNewLevel, rLeader, &tFollowers, "Nonexistant", false);
+    else ReturnFollowers(&tFollowers);
+
+    char* tConstructor = InitializeString("%s/Maps/VuruzidIvuro/RandomLevel/Constructor.lua", rRoot);
+    RunSuppressed(tConstructor, true, 0.0);
+    RunSuppressed(tConstructor, true, 1.0);
+    free(tConstructor);
+
+    MemoryManager::AddGarbage(this, &RootObject::DeleteThis);
+    mFadeOutCountdown = cxCountdownIdle;
+}
