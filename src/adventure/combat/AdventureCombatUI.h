@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 class AdventureCombatAnimation;
 class AdventureCombatEntity;
@@ -13,6 +16,8 @@ class BirchAutoBuffer;
 class VirtualFile;
 struct HPTickerPack;
 struct lua_State;
+
+class TilemapActor;
 
 class AdventureCombatUI
 {
@@ -88,6 +93,21 @@ public:
     void Render() {}
     // ---- End of field calls ----
 
+    // ---- What field enemies call when they open or join a combat (least forms) ----
+    // Opens a combat over the field; the level's reinforcement pulse starts and every
+    // field actor works out whether it joins.
+    void Activate();
+    void PulseWorld();
+    void GivePlayerInitiative() { mPlayerInitiative = true; }
+    bool PlayerGetsInitiativeBonus() const { return mPlayerInitiative; }
+    // A null actor is ignored; 0 turns means the actor is in already.
+    void RegisterWorldReference(TilemapActor* pActor, int pTurns);
+    int GetWorldReferenceTurns(const TilemapActor* pActor) const;
+    int GetWorldReferenceCount() const { return static_cast<int>(mWorldReferences.size()); }
+    void SetDefeatScript(const char* pPath) { mDefeatScript = pPath ? pPath : ""; }
+    const std::string& GetDefeatScript() const { return mDefeatScript; }
+    // ---- End of field enemy calls ----
+
     // ---- Animation queue, damage numbers and health tickers ----
     // Canvas point above a combatant where its numbers and texts appear; stays at
     // (-1000, -1000) for a combatant that is neither on the field, nor a target of
@@ -138,6 +158,10 @@ public:
 
 private:
     bool mIsCombatVisible = false;
+    // Field enemy links of the combat being opened.
+    bool mPlayerInitiative = false;
+    std::vector<std::pair<TilemapActor*, int>> mWorldReferences;
+    std::string mDefeatScript;
     bool mMemoryCursor = false;
 
     // --- Party ---

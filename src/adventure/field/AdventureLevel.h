@@ -265,8 +265,15 @@ public:
 
     // ---- Later features the tick and the script interface reach (least forms) ----
     // Music layering.
-    void UpdateMusicLayering();
+    static void UpdateMusicLayering();
     static void SetMusic(const char* pName, bool pIsSlow);
+    static void ActivateMusicLayering();
+    static void DeactivateMusicLayering();
+    static bool IsLayeringMusic() { return xIsLayeringMusic; }
+    static void SetForceZeroVolumeForLayers(bool pFlag);
+    static void SetLowIntensityTicks(int pTicks);
+    // The target intensity for a closest-enemy distance when nothing mandates one.
+    static float GetEnemyIntensityTarget(float pClosestEnemy);
     // Image layers, overlays and per-map animations.
     void UpdateScreenShake();
     void UpdateRockFalls();
@@ -299,9 +306,12 @@ public:
     bool CheckActorAgainstTriggers(TilemapActor* pActor);
     // Field enemies.
     void SpawnEnemies();
-    void WipeDestroyedEnemies();
+    static void WipeDestroyedEnemies();
+    static bool IsEnemyDead(const char* pName);
+    static void KillEnemy(const char* pName);
     void PulseIgnore(const char* pName);
     void SetReinforcementPulseMode(bool pFlag);
+    int GetReinforcementPulseTick() const { return mReinforcementPulseTick; }
     // Lights.
     void AttachLightToEntity(const char* pLight, const char* pEntity);
     void EnableLight(const char* pName);

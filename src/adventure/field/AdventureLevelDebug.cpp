@@ -28,11 +28,6 @@ void AdventureLevel::Debug_FireCutscene(const char* pName)
     free(tPath);
 }
 
-// The map's spawn records do not exist yet, so there is nothing to wipe.
-void AdventureLevel::Debug_WipeFieldEnemies()
-{
-}
-
 void AdventureLevel::Debug_RespawnFieldEnemies()
 {
     WipeDestroyedEnemies();

@@ -16,6 +16,7 @@
 #include "world/maps/MapManager.h"
 #include "world/tilemaps/TileLayer.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <strings.h>
 
@@ -144,6 +145,14 @@ int SetRemapping(lua_State* L, void*)
     return 0;
 }
 
+// A non-finite intensity would stall the mixer's ramp, so it is refused.
+bool FiniteIntensity(float pValue)
+{
+    if (std::isfinite(pValue)) return true;
+    DebugManager::ForcePrint("Error setting mandated music intensity: Intensity is not a finite number.\n");
+    return false;
+}
+
 int SetLayeredTrackName(lua_State* L, void*)
 {
     const int tSlot = Int(L, 2);
@@ -167,7 +176,12 @@ int SetLayeredTrackVolume(lua_State* L, void*)
         DebugManager::ForcePrint("Error setting layered track intensity: Intensity %i is out of range.\n", tIntensity);
         return 0;
     }
-    AdventureLevel::xLayerVolumes[tSlot][tIntensity] = Num(L, 4);
+    const float tVolume = Num(L, 4);
+    if (!std::isfinite(tVolume)) {
+        DebugManager::ForcePrint("Error setting layered track volume: Volume is not a finite number.\n");
+        return 0;
+    }
+    AdventureLevel::xLayerVolumes[tSlot][tIntensity] = tVolume;
     return 0;
 }
 
@@ -195,9 +209,14 @@ const LuaPropertyTable& SetStaticTable()
               return 0;
           } },
         { "Ambient Light Boost", 2, [](lua_State* L, void*) { AdventureLevel::SetLightBoost(Num(L, 2)); return 0; } },
-        { "Mandated Music Intensity", 2, [](lua_State* L, void*) { AdventureLevel::xScriptMandatedIntensity = Num(L, 2); return 0; } },
+        { "Mandated Music Intensity", 2,
+          [](lua_State* L, void*) {
+              if (FiniteIntensity(Num(L, 2))) AdventureLevel::xScriptMandatedIntensity = Num(L, 2);
+              return 0;
+          } },
         { "Mandated Music Intensity Now", 2,
           [](lua_State* L, void*) {
+              if (!FiniteIntensity(Num(L, 2))) return 0;
               AdventureLevel::xScriptMandatedIntensity = Num(L, 2);
               AdventureLevel::xScriptMandateIntensityNow = true;
               return 0;

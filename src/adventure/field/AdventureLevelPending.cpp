@@ -1,6 +1,6 @@
 // Least forms of the adventure level's later features that its tick and script
-// interface already call: music layering, image layers, lighting, field enemies.
-// They keep what scripts set and do nothing else yet.
+// interface already call: those still waiting for their own files. They keep
+// what scripts set and do nothing else yet.
 #include "adventure/field/AdventureLevel.h"
 
 #include "adventure/field/AdventureLight.h"
@@ -13,15 +13,6 @@
 
 #include <cstdlib>
 #include <cstring>
-
-void AdventureLevel::UpdateMusicLayering()
-{
-}
-
-void AdventureLevel::SetMusic(const char* pName, bool)
-{
-    ResetString(xLevelMusic, pName);
-}
 
 void AdventureLevel::SetLightBoost(float pValue)
 {
@@ -38,23 +29,6 @@ void AdventureLevel::DeactivateLighting()
 {
     mIsLightingActive = false;
 }
-
-void AdventureLevel::SpawnEnemies()
-{
-}
-
-void AdventureLevel::PulseIgnore(const char* pName)
-{
-    if (pName == xLastIgnorePulse) return;
-    ResetString(xLastIgnorePulse, pName);
-}
-
-void AdventureLevel::SetReinforcementPulseMode(bool pFlag)
-{
-    mIsReinforcementPulse = pFlag;
-    mReinforcementPulseTick = 0;
-}
-
 
 void AdventureLevel::AttachLightToEntity(const char* pLight, const char* pEntity)
 {

@@ -86,12 +86,6 @@ bool AdventureLevel::CheckBlock(VirtualFile* pFile)
     return !pFile->IsEndOfData();
 }
 
-void AdventureLevel::KillSpawnedEnemy(const char* pName)
-{
-    if (!pName) return;
-    GetDestroyedEnemiesList()->AddElementAsTail(pName, &xDestroyedMarker);
-}
-
 void AdventureLevel::MarkEnemyDestroyed(const char* pName)
 {
     if (!pName || GetDestroyedEnemiesList()->GetElementByName(pName)) return;
@@ -106,9 +100,4 @@ bool AdventureLevel::IsEnemyDestroyed(const char* pName) const
 int AdventureLevel::GetDestroyedEnemyCount() const
 {
     return GetDestroyedEnemiesList()->GetListSize();
-}
-
-void AdventureLevel::WipeDestroyedEnemies()
-{
-    GetDestroyedEnemiesList()->ClearList();
 }

@@ -3,6 +3,8 @@
 // controls and footsteps. The movement engine is in TilemapActorMovement.cpp.
 #include "adventure/field/TilemapActor.h"
 
+#include "adventure/combat/AdventureCombatUI.h"
+
 #include "adventure/field/ActorNotice.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TA_Image_Resolve_Pack.h"
@@ -152,6 +154,7 @@ TilemapActor::TilemapActor()
 
 TilemapActor::~TilemapActor()
 {
+    FreeEnemyMembers();
     free(mActivationScript);
     free(mReserveFrame);
     delete mInstructionList;
@@ -588,7 +591,10 @@ void TilemapActor::Update()
     }
 
     if (mCurrentInstruction != 0) UpdateTileStep();
-    // Field enemies run their behaviour here once they exist.
+    if (mIsEnemy) {
+        AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+        if (!rCombat || !rCombat->IsVisible()) UpdateEnemyMode();
+    }
 }
 
 // --- Activation ---------------------------------------------------------------------------------

@@ -120,7 +120,6 @@ public:
     float GetViewDistance() const { return mViewDistance; }
     void SetDontRefaceFlag(bool pFlag) { mDontReface = pFlag; }
     bool GetDontRefaceFlag() const { return mDontReface; }
-    void ActivateWanderMode() { mIsWanderMode = true; }
     bool IsWanderMode() const { return mIsWanderMode; }
     // The sprite name the images were last built from.
     const char* GetGraphicsName() const { return mGraphicsName; }
@@ -159,6 +158,70 @@ public:
         const float tY = static_cast<float>(pY);
         return tX >= mWorldX && tX <= mWorldX + cxBoxSize && tY >= mWorldY && tY <= mWorldY + cxBoxSize;
     }
+
+
+    // --- Field enemies ----------------------------------------------------------------------
+    static constexpr int cxStateIdle = 0;
+    static constexpr int cxStateLookAround = 1;
+    static constexpr int cxStateChasing = 2;
+    static constexpr int cxStateGivingUp = 3;
+    static constexpr int cxStatePatrolTurn = 4;
+    void ActivateEnemyMode(const char* pName);
+    void ActivateWanderMode();
+    void ActivateBagRefillMode() { mIsBagRefill = true; }
+    bool IsBagRefill() const { return mIsBagRefill; }
+    void ActivatePatrolMode(const char* pPath);
+    void ActivateTeamChase() { mEnemyState = cxStateChasing; }
+    const char* GetUniqueEnemyName() const { return mUniqueEnemyName; }
+    // "Any" answers the enemy flag; otherwise the unique name, without case.
+    bool IsEnemy(const char* pName) const;
+    void GetPlayerPosition(float& sX, float& sY, int& sDepth) const;
+    float GetRangeToPlayer() const;
+    bool IsPlayerInSightCone();
+    TwoDimensionReal GetFollowPosition(const char* pName);
+    void SetLeashingPoint(float pX, float pY);
+    float GetLeashX() const { return mLeashX; }
+    float GetLeashY() const { return mLeashY; }
+    void SetWorldStopIgnoreFlag(bool pFlag) { mIgnoreWorldStop = pFlag; }
+    void SetToughness(int pToughness) { mToughness = pToughness; }
+    int GetToughness() const { return mToughness; }
+    void SetFast(bool pFlag) { mIsFast = pFlag; }
+    void SetRelentless(bool pFlag) { mIsRelentless = pFlag; }
+    void SetNeverPauses(bool pFlag) { mNeverPauses = pFlag; }
+    void SetFollowTarget(const char* pName);
+    const char* GetFollowTarget() const { return mFollowTarget; }
+    void AddCombatEnemy(const char* pName);
+    BirchLinkedList* GetCombatEnemyList() const { return mCombatEnemyList; }
+    void SetDefeatScene(const char* pName);
+    const char* GetDefeatScene() const { return mDefeatScene; }
+    void AddIgnoreString(const char* pName);
+    void PulseIgnore(const char* pName);
+    bool IsIgnoringPlayer() const { return mIgnoringPlayer; }
+    void ComputeReinforcement();
+    void AppendEnemiesToCombat();
+    bool HandleEnemyActivation(int pX, int pY);
+    void UpdateEnemyMode();
+    void RenderVisibilityCone(bool pFlag, float pValue);
+    int GetEnemyState() const { return mEnemyState; }
+    void SetEnemyState(int pState) { mEnemyState = pState; }
+    int GetStateTimer() const { return mStateTimer; }
+    void SetStateTimer(int pTicks) { mStateTimer = pTicks; }
+    int GetSpotMeter() const { return mSpotMeter; }
+    void SetSpotMeter(int pValue) { mSpotMeter = pValue; }
+    int GetSpotMeterMax() const { return mSpotMeterMax; }
+    int GetUnseenTicks() const { return mUnseenTicks; }
+    void SetViewDistance(float pDistance) { mViewDistance = pDistance; }
+    float GetViewConeWidth() const { return mViewConeWidth; }
+    void SetViewAngle(float pAngle) { mViewAngle = pAngle; }
+    int GetPreviousFacing() const { return mPreviousFacing; }
+    int GetReinforcementTurns() const { return mReinforcementTurns; }
+    int GetAlertBlinkTimer() const { return mAlertBlinkTimer; }
+    int GetPatrolNodeCount() const { return mPatrolNodeCount; }
+    int GetPatrolIndex() const { return mPatrolIndex; }
+    const char* GetPatrolNodeName(int pSlot) const;
+    bool IsPatrolling() const { return mIsPatrolling; }
+    BirchLinkedList* GetChaseTrail() const { return mChaseTrail; }
+    // --- End of field enemies ---------------------------------------------------------------
 
     // --- Images ---------------------------------------------------------------------
     void SetMoveImage(int pFacing, int pFrame, const char* pPath);
@@ -384,8 +447,50 @@ private:
     bool mIsWanderMode = false;
     bool mIgnoreWorldStop = false;
     bool mDontReface = false;
-    float mViewDistance = 0.0f;
+    float mViewDistance = 80.0f;
     int mReinforcementTurns = 0;
     int mAlertBlinkTimer = 0;
     int mPulseTicks = 0;
+    // Field enemies.
+    void FreeEnemyMembers();
+    // The spotting check of the idle, look-around and patrol-turn states.
+    bool PassesSpotCheck(float pRange, bool pOtherDepth, bool pInvisible);
+    void UpdateEnemyIdle(float pRange, bool pOtherDepth, bool pInvisible);
+    void UpdateEnemyChase(float pRange, bool pOtherDepth, bool pInvisible, float pPlayerX, float pPlayerY);
+    void UpdateEnemyGiveUp();
+    void UpdateEnemyPatrolTurn(float pRange, bool pOtherDepth, bool pInvisible);
+    void MakeContact();
+    bool mIsBagRefill = false;
+    char* mUniqueEnemyName = nullptr;
+    char* mDefeatScene = nullptr;
+    BirchLinkedList* mCombatEnemyList = nullptr;
+    bool mNoBattleReinforce = false;
+    bool mNoBattleScene = false;
+    float mViewConeWidth = 120.0f;
+    int mUnseenTicks = 0;
+    int mSpotMeter = 0;
+    int mSpotMeterMax = 45;
+    bool mIsFast = false;
+    bool mIsRelentless = false;
+    bool mNeverPauses = false;
+    int mToughness = 0;
+    int mPreviousFacing = 0;
+    char* mFollowTarget = nullptr;
+    BirchLinkedList* mFollowers = nullptr;
+    BirchLinkedList* mChaseTrail = nullptr;
+    bool mIsPatrolling = false;
+    int mPatrolPauseCountdown = 0;
+    int mPatrolNodeCount = 0;
+    int mPatrolIndex = 0;
+    char** mPatrolNodes = nullptr;
+    bool mIgnoringPlayer = false;
+    BirchLinkedList* mIgnoreList = nullptr;
+    bool mNewWanderPoint = true;
+    float mWanderX = 0.0f;
+    float mWanderY = 0.0f;
+    float mLeashX = 0.0f;
+    float mLeashY = 0.0f;
+    int mEnemyState = 0;
+    int mStateTimer = 0;
+    int mStateDuration = 1;
 };
