@@ -282,6 +282,12 @@ public:
     void WipeDestroyedEnemies();
     void PulseIgnore(const char* pName);
     void SetReinforcementPulseMode(bool pFlag);
+    // ---- What a combat asks of the field (least forms of the enemy and music parts) ----
+    void KillEnemy(const char* pName) { MarkEnemyDestroyed(pName); }
+    bool IsLayeringMusic() const { return xIsLayeringMusic; }
+    void SetForceZeroVolumeForLayers(bool pFlag) { xForceZeroLayerVolume = pFlag; }
+    void SetLowIntensityTicks(int pTicks) { xZeroOffIntensityTicks = pTicks; }
+    // ---- End of combat calls ----
     // Lights.
     void AttachLightToEntity(const char* pLight, const char* pEntity);
     void EnableLight(const char* pName);

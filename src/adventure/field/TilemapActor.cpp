@@ -676,3 +676,18 @@ ActorNotice* TilemapActor::SpawnNotice(const char* pText)
     rLevel->RegisterNotice(tNotice);
     return tNotice;
 }
+
+// ---- What a combat asks of a field enemy (least forms until field enemies land) ----
+
+void TilemapActor::AppendEnemiesToCombat()
+{
+}
+
+void TilemapActor::ComputeReinforcement()
+{
+}
+
+const char* TilemapActor::GetUniqueEnemyName() const
+{
+    return GetName();
+}

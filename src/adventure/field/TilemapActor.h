@@ -149,6 +149,13 @@ public:
     void ForceMoving(int pTimer);
     void StopMoving();
     void BeginDying();
+    // ---- What a combat asks of a field enemy (least forms until field enemies land) ----
+    // Runs the enemy creation scripts, which add the enemies through AC_CreateEnemy.
+    void AppendEnemiesToCombat();
+    // Registers an alert enemy near the player as a late arrival of the combat.
+    void ComputeReinforcement();
+    const char* GetUniqueEnemyName() const;
+    // ---- End of combat calls ----
     bool IsDying() const { return mIsDying; }
     // Whether the point lies in the collision box, edges included: the first only for
     // actors that block others.
