@@ -4,6 +4,7 @@
 
 #include "adventure/inventory/AdventureInventory.h"
 
+#include <algorithm>
 #include <climits>
 
 int32_t AdventureCombatEntity::xExperienceTable[cxMaxLevel] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -52,7 +53,9 @@ int32_t AdventureCombatEntity::GetXPOfNextLevel() const
 void AdventureCombatEntity::GainXP(int32_t pAmount)
 {
     if (mGainsNoXP) return;
-    mExperience += pAmount;
+    // Saves and scripts can carry any total: stop at the counter's ends instead of wrapping.
+    const int64_t tTotal = static_cast<int64_t>(mExperience) + pAmount;
+    mExperience = static_cast<int32_t>(std::clamp<int64_t>(tTotal, INT32_MIN, INT32_MAX));
     if (mIsEnemy || mLevel >= cxMaxLevel) return;
     while (mExperience >= ComputeXPNeededForLevel(mLevel + 1)) {
         mLevel++;

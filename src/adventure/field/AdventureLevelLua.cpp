@@ -151,7 +151,7 @@ int SetLayeredTrackName(lua_State* L, void*)
         DebugManager::ForcePrint("Error setting layered track name: Slot %i is out of range.\n", tSlot);
         return 0;
     }
-    CopyBounded(AdventureLevel::xLayerNames[tSlot], AdventureLevel::cxLayerNameLen, Str(L, 3) ? Str(L, 3) : "");
+    AdventureLevel::CopyField(AdventureLevel::xLayerNames[tSlot], AdventureLevel::cxLayerNameLen, Str(L, 3), "Layered track name", "AL_SetProperty");
     return 0;
 }
 

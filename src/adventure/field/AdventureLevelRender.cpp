@@ -3,9 +3,13 @@
 #include "adventure/field/AdventureLevel.h"
 
 #include "adventure/inventory/AdventureDebug.h"
+#include "world/maps/MapManager.h"
 
 void AdventureLevel::Render()
 {
+    // The level draws the screens it hosts itself: the map manager's backdrop and
+    // menu stack stay away while an adventure level is up.
+    MapManager::xHasRenderedMenus = true;
     TiledLevel::Render();
     if (mDebugMenu && mDebugMenu->IsVisible()) mDebugMenu->Render();
 }

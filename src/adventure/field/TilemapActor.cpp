@@ -359,18 +359,6 @@ void TilemapActor::BeginDying()
     mDeathTimer = 0;
 }
 
-bool TilemapActor::IsPositionClipped(int pX, int pY) const
-{
-    return mCollisionFlag && IsPositionClippedOverride(pX, pY);
-}
-
-bool TilemapActor::IsPositionClippedOverride(int pX, int pY) const
-{
-    const float tX = static_cast<float>(pX);
-    const float tY = static_cast<float>(pY);
-    return tX >= mWorldX && tX <= mWorldX + cxBoxSize && tY >= mWorldY && tY <= mWorldY + cxBoxSize;
-}
-
 // --- Images -------------------------------------------------------------------------------
 
 void TilemapActor::SetMoveImage(int pFacing, int pFrame, const char* pPath)
@@ -436,6 +424,41 @@ void TilemapActor::ReresolveAllImages()
     for (BirchLinkedListEntry* rEntry = rEntities->GetEntityList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         auto* rEntity = static_cast<RootEntity*>(rEntry->rData);
         if (rEntity && rEntity->IsOfType(cxTypeCode)) static_cast<TilemapActor*>(rEntity)->ReresolveLocalImages();
+    }
+}
+
+void TilemapActor::BuildGraphicsFromName(const char* pName, bool pEightDirections, bool pTwoDirections)
+{
+    if (!pName) return;
+    CopyBounded(mGraphicsName, sizeof(mGraphicsName), pName);
+    char tPath[256] = {};
+    auto tSetBoth = [this, &tPath](int pFacing, int pFrame) {
+        SetMoveImage(pFacing, pFrame, tPath);
+        SetRunImage(pFacing, pFrame, tPath);
+    };
+    if (!strcasecmp(pName, "BagRefill")) {
+        for (int tFrame = 0; tFrame < cxFrames; tFrame++) {
+            snprintf(tPath, sizeof(tPath), "Root/Images/Sprites/BagRefill/%i", tFrame);
+            for (int tFacing = 0; tFacing < cxFacings; tFacing++) tSetBoth(tFacing, tFrame);
+        }
+        return;
+    }
+    static const char* const cxEightWords[cxFacings] = { "North", "NE", "East", "SE", "South", "SW", "West", "NW" };
+    // The four-way scheme: north, east for the three eastern facings, south, west for the three western.
+    static const char* const cxFourWords[cxFacings] = { "North", "East", "East", "East", "South", "West", "West", "West" };
+    static const char* const cxTwoWords[cxFacings] = { "East", "East", "East", "East", "West", "West", "West", "West" };
+    const char* const* rWords = pEightDirections ? cxEightWords : (pTwoDirections ? cxTwoWords : cxFourWords);
+    for (int tFacing = 0; tFacing < cxFacings; tFacing++) {
+        for (int tFrame = 0; tFrame < cxFrames; tFrame++) {
+            snprintf(tPath, sizeof(tPath), "Root/Images/Sprites/%s/%s|%i", pName, rWords[tFacing], tFrame);
+            tSetBoth(tFacing, tFrame);
+        }
+    }
+    if (!strcasecmp(pName, "Scraprat")) {
+        mSpecialIdle = true;
+        mIsTiny = true;
+    } else if (!strcasecmp(pName, "VoidRift")) {
+        mRiftSequence = true;
     }
 }
 

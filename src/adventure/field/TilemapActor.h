@@ -122,8 +122,7 @@ public:
     bool GetDontRefaceFlag() const { return mDontReface; }
     void ActivateWanderMode() { mIsWanderMode = true; }
     bool IsWanderMode() const { return mIsWanderMode; }
-    // Walk and run images from the sprite naming scheme; so far it only keeps the name.
-    void BuildGraphicsFromName(const char* pName, bool pEightDirections, bool pTwoDirections);
+    // The sprite name the images were last built from.
     const char* GetGraphicsName() const { return mGraphicsName; }
     void SetIgnoreWorldStop(bool pFlag) { mIgnoreWorldStop = pFlag; }
     bool IgnoresWorldStop() const { return mIgnoreWorldStop; }
@@ -159,8 +158,14 @@ public:
     bool IsDying() const { return mIsDying; }
     // Whether the point lies in the collision box, edges included: the first only for
     // actors that block others.
-    bool IsPositionClipped(int pX, int pY) const;
-    bool IsPositionClippedOverride(int pX, int pY) const;
+    // Inline: the level's collision query asks every actor this for every probe point.
+    bool IsPositionClipped(int pX, int pY) const { return mCollisionFlag && IsPositionClippedOverride(pX, pY); }
+    bool IsPositionClippedOverride(int pX, int pY) const
+    {
+        const float tX = static_cast<float>(pX);
+        const float tY = static_cast<float>(pY);
+        return tX >= mWorldX && tX <= mWorldX + cxBoxSize && tY >= mWorldY && tY <= mWorldY + cxBoxSize;
+    }
 
     // --- Images ---------------------------------------------------------------------
     void SetMoveImage(int pFacing, int pFrame, const char* pPath);
@@ -173,6 +178,8 @@ public:
     const TA_Image_Resolve_Pack* GetImagePathRecord() const { return mImagePaths; }
     void ReresolveLocalImages();
     static void ReresolveAllImages();
+    // Walk and run images from the sprite naming scheme "Root/Images/Sprites/<name>/...".
+    void BuildGraphicsFromName(const char* pName, bool pEightDirections, bool pTwoDirections);
     // The image to show now, or null.
     BirchBitmap* ResolveFrame() const;
 
@@ -260,6 +267,33 @@ private:
     void StepY(int pDirection);
     // Moves the actor one tick along the accepted tile step; clears it on arrival.
     void UpdateTileStep();
+
+    // The last wide edge test, kept only for the length of one scripted move.
+    struct ProbeCache
+    {
+        bool mIsOn = false;
+        int mEdge = -1;
+        float mX = 0.0f;
+        float mY = 0.0f;
+        int mDepth = 0;
+        bool mResult = false;
+    };
+    class ProbeCacheScope
+    {
+    public:
+        explicit ProbeCacheScope(ProbeCache& rCache) : rCache(rCache)
+        {
+            rCache.mIsOn = true;
+            rCache.mEdge = -1;
+        }
+        ~ProbeCacheScope() { rCache.mIsOn = false; }
+        ProbeCacheScope(const ProbeCacheScope&) = delete;
+        ProbeCacheScope& operator=(const ProbeCacheScope&) = delete;
+
+    private:
+        ProbeCache& rCache;
+    };
+    ProbeCache mProbeCache;
 
     int64_t mInstructionStamp = -1;
     // Basic state.

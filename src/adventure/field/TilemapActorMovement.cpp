@@ -57,14 +57,28 @@ bool TilemapActor::ProbeEdge(int pBaseX, int pBaseY, int pStepX, int pStepY, int
     }
     AdventureLevel* rLevel = AdventureLevel::Fetch();
     if (mIgnoreClipsWhenMoving || !rLevel) return false;
+    // Within one scripted move nothing else moves, so an edge asked again from the
+    // same place answers as before.
+    const int tEdge = (pBaseX + 1) * 16 + (pBaseY + 1);
+    if (mProbeCache.mIsOn && mProbeCache.mEdge == tEdge && mProbeCache.mX == mWorldX && mProbeCache.mY == mWorldY &&
+        mProbeCache.mDepth == mCollisionDepth) {
+        return mProbeCache.mResult;
+    }
     const bool tWander = mIsEnemy && mIsWanderMode;
-    for (int i = pFirst; i <= pLast; i++) {
+    bool tResult = false;
+    for (int i = pFirst; i <= pLast && !tResult; i++) {
         const float tX = mWorldX + static_cast<float>(pBaseX + pStepX * i);
         const float tY = mWorldY + static_cast<float>(pBaseY + pStepY * i);
-        if (rLevel->GetClipAt(tX, tY, 0.0f, mCollisionDepth)) return true;
-        if (tWander && rLevel->GetWanderClipAt(tX, tY)) return true;
+        tResult = rLevel->GetClipAt(tX, tY, 0.0f, mCollisionDepth) || (tWander && rLevel->GetWanderClipAt(tX, tY));
     }
-    return false;
+    if (mProbeCache.mIsOn) {
+        mProbeCache.mEdge = tEdge;
+        mProbeCache.mX = mWorldX;
+        mProbeCache.mY = mWorldY;
+        mProbeCache.mDepth = mCollisionDepth;
+        mProbeCache.mResult = tResult;
+    }
+    return tResult;
 }
 
 bool TilemapActor::IsLftClipped() { return ProbeEdge(-1, 0, 0, 1, 0, 7, false); }
@@ -112,8 +126,6 @@ bool TilemapActor::HandleMovement(int pStepsX, int pStepsY, bool pIsStraight)
         const bool tStartSlide = mSlideFlag;
 
         if (pStepsX != 0) {
-            const bool tTop = IsTopClipped();
-            const bool tBot = IsBotClipped();
             const int tDir = pStepsX < 0 ? -1 : 1;
             pStepsX -= tDir;
             const bool tBlocked = tDir < 0 ? IsLftClipped() : IsRgtClipped();
@@ -121,11 +133,12 @@ bool TilemapActor::HandleMovement(int pStepsX, int pStepsY, bool pIsStraight)
                 StepX(tDir);
                 tStepped = true;
             } else if (mSlideFlag) {
+                // The top and bottom tests are taken only now, from the same place as the
+                // side test: nothing has moved, so they answer as they would have before.
                 bool tFound = false;
                 const int tNudges[2] = { -1, 1 };
-                const bool tFree[2] = { !tTop, !tBot };
                 for (int k = 0; k < 2 && !tFound; k++) {
-                    if (!tFree[k]) continue;
+                    if (k == 0 ? IsTopClipped() : IsBotClipped()) continue;
                     mWorldY += static_cast<float>(tNudges[k]);
                     const bool tStill = tDir < 0 ? IsLftClipped() : IsRgtClipped();
                     if (!tStill) {
@@ -145,8 +158,6 @@ bool TilemapActor::HandleMovement(int pStepsX, int pStepsY, bool pIsStraight)
         }
 
         if (pStepsY != 0) {
-            const bool tLft = IsLftClipped();
-            const bool tRgt = IsRgtClipped();
             const int tDir = pStepsY < 0 ? -1 : 1;
             pStepsY -= tDir;
             const bool tBlocked = tDir < 0 ? IsTopClipped() : IsBotClipped();
@@ -155,9 +166,8 @@ bool TilemapActor::HandleMovement(int pStepsX, int pStepsY, bool pIsStraight)
                 tStepped = true;
             } else if (mSlideFlag && pIsStraight) {
                 const int tNudges[2] = { -1, 1 };
-                const bool tFree[2] = { !tLft, !tRgt };
                 for (int k = 0; k < 2; k++) {
-                    if (!tFree[k]) continue;
+                    if (k == 0 ? IsLftClipped() : IsRgtClipped()) continue;
                     mWorldX += static_cast<float>(tNudges[k]);
                     const bool tStill = tDir < 0 ? IsTopClipped() : IsBotClipped();
                     if (!tStill) {
@@ -321,6 +331,7 @@ bool TilemapActor::HandleMoveTo(int pX, int pY, float pSpeed)
     // The mover must not block itself.
     const bool tSavedFlag = mCollisionFlag;
     mCollisionFlag = false;
+    ProbeCacheScope tCache(mProbeCache);
     const bool tFree = (tLft && !IsLftClipped()) || (tTop && !IsTopClipped()) || (tRgt && !IsRgtClipped()) ||
                        (tBot && !IsBotClipped());
     if (!tFree) {

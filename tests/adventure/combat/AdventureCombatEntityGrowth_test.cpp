@@ -6,6 +6,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 // Saves the program-wide experience table and puts it back afterwards.
@@ -137,6 +139,16 @@ TEST(AdventureCombatGrowth, ExperienceTableAndLevels)
     tEntity.GainXP(1000000);
     EXPECT_EQ(tEntity.GetLevel(), 14);
     EXPECT_EQ(tEntity.GetXPOfNextLevel(), -1);
+
+    // Totals from saves or scripts stop at the counter's ends instead of wrapping.
+    tEntity.GainXP(INT32_MAX);
+    tEntity.GainXP(INT32_MAX);
+    EXPECT_EQ(tEntity.GetXP(), INT32_MAX);
+    AdventureCombatEntity tEnemy;
+    tEnemy.FlagAsEnemy();
+    tEnemy.GainXP(INT32_MIN);
+    tEnemy.GainXP(-5);
+    EXPECT_EQ(tEnemy.GetXP(), INT32_MIN);
 }
 
 TEST(AdventureCombatGrowth, EnemiesAndNoExperience)

@@ -6,6 +6,7 @@
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
+#include "present/images/BirchBitmap.h"
 #include "support/SampleDataFixture.h"
 #include "support/StderrCapture.h"
 
@@ -29,8 +30,9 @@ protected:
         }
         for (const char* rName : { "Zev", "Radavidovi", "MossGolem" }) {
             for (const char* rKind : { "Turn", "Combat" }) {
+                // Empty bitmaps: the queue reads their sizes to place numbers.
                 const std::string tPath = std::string("Root/Images/Portraits/") + rKind + "/" + rName;
-                mLibrary->RegisterPointer(tPath.c_str(), new RootObject(), RootObject::DeleteThis);
+                mLibrary->RegisterPointer(tPath.c_str(), new BirchBitmap(), BirchBitmap::DeleteThis);
             }
         }
         for (const char* rFrame : { "Slash0", "Slash1", "Slash2", "Slash3", "Heal0", "Heal1", "Heal2", "Rally0", "Rally1", "Rally2" }) {

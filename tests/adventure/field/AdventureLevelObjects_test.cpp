@@ -265,9 +265,13 @@ TEST_F(AdventureObjects, PropertyCases)
         const char* tKey = tList == "saves" ? "X" : tName;
         void* rRecord = rList->GetElementByName(tKey);
         EXPECT_EQ(rRecord != nullptr, rCase.mExists);
-        if (tList == "exits") EXPECT_FALSE(mLevel->DoesExitExist(tName));
+        if (tList == "exits") {
+            EXPECT_FALSE(mLevel->DoesExitExist(tName));
+        }
         if (!rRecord) continue;
-        if (rCase.mLadder >= 0) EXPECT_EQ(static_cast<ClimbablePackage*>(rRecord)->mIsLadder, rCase.mLadder == 1);
+        if (rCase.mLadder >= 0) {
+            EXPECT_EQ(static_cast<ClimbablePackage*>(rRecord)->mIsLadder, rCase.mLadder == 1);
+        }
         const void* tClosed = nullptr;
         const void* tOpen = nullptr;
         if (tList == "saves") {
@@ -277,8 +281,12 @@ TEST_F(AdventureObjects, PropertyCases)
             tClosed = static_cast<DoorPackage*>(rRecord)->rClosedImage;
             tOpen = static_cast<DoorPackage*>(rRecord)->rOpenImage;
         }
-        if (rCase.mClosed) EXPECT_EQ(tClosed, *rCase.mClosed ? Image(rCase.mClosed) : nullptr);
-        if (rCase.mOpen) EXPECT_EQ(tOpen, *rCase.mOpen ? Image(rCase.mOpen) : nullptr);
+        if (rCase.mClosed) {
+            EXPECT_EQ(tClosed, *rCase.mClosed ? Image(rCase.mClosed) : nullptr);
+        }
+        if (rCase.mOpen) {
+            EXPECT_EQ(tOpen, *rCase.mOpen ? Image(rCase.mOpen) : nullptr);
+        }
         for (int k = 0; k < AdventureLevel::cxCatalystKinds; k++) {
             EXPECT_EQ(AdventureLevel::xCountCatalyst[k], tCountsBefore[k] + (k == rCase.mCatalystKind ? 1 : 0)) << k;
         }

@@ -33,6 +33,7 @@ public:
         if (mIsActive == false && mVisibleTicks > 0) mVisibleTicks--;
     }
     bool IsVisible() const override { return mVisibleTicks > 0; }
+    void Finish() { mIsActive = false; }
     int mUpdates = 0;
     int mVisibleTicks = 2;
 };
@@ -214,12 +215,7 @@ TEST_F(AdventureTick, AnUnfinishedMinigameHoldsEverything)
     EXPECT_EQ(mPlayer->GetWorldX(), tStartX);
     EXPECT_EQ(mLevel->GetStamina(), 50.0f);
     // Finished but still fading out, it lets the field run; gone once invisible.
-    tGame->SetHoldingPattern(false);
-    struct Finisher : RunningMinigame
-    {
-        static void Finish(RunningMinigame* p) { static_cast<Finisher*>(p)->mIsActive = false; }
-    };
-    Finisher::Finish(tGame);
+    tGame->Finish();
     Tick();
     EXPECT_GT(mPlayer->GetWorldX(), tStartX);
     EXPECT_EQ(mLevel->GetRunningMinigame(), tGame);

@@ -477,3 +477,22 @@ TEST_F(AdventureDebugDrawTest, DrawsTheOverlayAndTheSelectedEntry)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AdventureDebugDrawTest, TheLevelDrawsItsVisibleMenuInsteadOfTheMenuBackdrop)
+{
+    if (!mGL) GTEST_SKIP() << ktest::GLContext::Error();
+    ktest::ValueGuard<bool> tMenusFlag{MapManager::xHasRenderedMenus, false};
+    ktest::DeletionQueueGuard tQueue;
+    AdventureLevel tLevel;
+    ktest::CanvasScope tCanvas;
+    tLevel.Render();
+    EXPECT_TRUE(MapManager::xHasRenderedMenus);
+    EXPECT_EQ(ktest::Readback().At(250, 250).r, 0);
+    tLevel.GetDebugMenu()->Show();
+    tLevel.Render();
+    EXPECT_NEAR(ktest::Readback().At(250, 250).r, 46, 3);
+}
+
+} // namespace

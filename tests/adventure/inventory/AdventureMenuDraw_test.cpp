@@ -79,7 +79,11 @@ protected:
             mLibrary->RegisterPointer(rPath.c_str(), tImage, BirchBitmap::DeleteThis);
         }
         for (const auto& rPair : pImages) {
-            if (mLibrary->GetEntry(rPair.first.c_str())) continue;
+            // An image for a path that is taken already is the caller's to drop.
+            if (void* rHeld = mLibrary->GetEntry(rPair.first.c_str())) {
+                if (rHeld != rPair.second) delete rPair.second;
+                continue;
+            }
             mLibrary->AddPath(rPair.first.substr(0, rPair.first.rfind('/') + 1).c_str());
             mLibrary->RegisterPointer(rPair.first.c_str(), rPair.second, BirchBitmap::DeleteThis);
         }
