@@ -2,6 +2,7 @@
 // archive, active slots) with its save blocks, the memory-cursor switch, the
 // animation and number queue with its health tickers, the target lists and the attack name.
 #pragma once
+#include "adventure/combat/CombatDisplayPack.h"
 #include "core/base/BirchLinkedList.h"
 
 #include "adventure/combat/StatusIconPack.h"
@@ -88,7 +89,8 @@ public:
     // ---- What the field level calls each tick ----
     // True while a combat runs.
     bool IsVisible() const { return mIsCombatVisible; }
-    void Render() {}
+    // The whole combat screen, drawn after the field.
+    void Render();
     // ---- End of field calls ----
 
     // ---- Animation queue, damage numbers and health tickers ----
@@ -390,4 +392,71 @@ private:
     std::unique_ptr<BirchLinkedList> mDefeatTags{new BirchLinkedList(false)};
     std::unique_ptr<BirchLinkedList> mExperienceList{new BirchLinkedList(true)};
     // ---- End of running combat ----
+public:
+    // ---- Combat drawing: field, portraits, player panel, target tooltips ----
+    static constexpr float cxCanvasW = 1366.0f;
+    static constexpr float cxCanvasH = 768.0f;
+    // The art the drawing uses, looked up by name; a missing piece is skipped.
+    struct RenderArt
+    {
+        BirchFont* rHeaderFont = nullptr;
+        BirchFont* rSmallFont = nullptr;
+        BirchFont* rMainFont = nullptr;
+        BirchBitmap* rPanelFrame = nullptr;
+        BirchBitmap* rPortraitRingBack = nullptr;
+        BirchBitmap* rPortraitMask = nullptr;
+        BirchBitmap* rPortraitRing = nullptr;
+        BirchBitmap* rComboBar = nullptr;
+        BirchBitmap* rNameBar = nullptr;
+        BirchBitmap* rHealthBarBack = nullptr;
+        BirchBitmap* rHealthBarFill = nullptr;
+        BirchBitmap* rHealthBarFrame = nullptr;
+        BirchBitmap* rGridCursor = nullptr;
+        BirchBitmap* rBlankCellRetreat = nullptr;
+        BirchBitmap* rBlankCellSurrender = nullptr;
+        BirchBitmap* rRetreatIcon = nullptr;
+        BirchBitmap* rSurrenderIcon = nullptr;
+    };
+    // Looks the drawing's fonts and images up in the data library (from Construct).
+    void LoadRenderArt();
+    const RenderArt& GetRenderArt() const { return mArt; }
+
+    void RenderField();
+    void RenderEnemyPortraits(bool pSlide, float pT);
+    void RenderPartyPortraits(float pT);
+    void RenderDyingPortraits();
+    bool IsPlayerPanelAnimating() const { return mPlayerPanelTimer < 35; }
+    void RenderPlayerPanel();
+    void RenderInfoPanel();
+    // The canvas layout, kept apart so it can be checked without drawing.
+    static float ComputeEnemyHomeX(int pIndex, int pCount);
+    static float ComputeEnemySlideX(float pHomeX) { return 683.0f + pHomeX / 2.0f; }
+    static float ComputePartyPortraitCentreX(int pIndex, int pCount, float pT);
+    // The party portrait list drawn this frame (non-owning).
+    BirchLinkedList* GetPartyPortraitList() const { return mPartyPortraitList.get(); }
+
+    void CompileTargetInfo(AdventureCombatEntity* pUser, AdventureCombatEntity* pTarget, AdventureCombatActionCategory* pAbility,
+                           int pTargetCount);
+    void RenderTargetInfo();
+    // Resolves overlaps between consecutive boxes of the frame's list (no drawing).
+    void LayOutTargetInfo();
+    BirchLinkedList* GetTargetInfoBoxes() const { return mTargetInfoBoxes.get(); }
+
+private:
+    // Tests of the drawing set the flow's state directly through this.
+    friend struct AdventureCombatUIDrawAccess;
+    RenderArt mArt;
+    // Two fixed sets of four records behind the party portrait list: one for the
+    // party's turn, one for an enemy's.
+    CombatDisplayPack mPartyTurnRecords[cxPartySlots] = {};
+    CombatDisplayPack mEnemyTurnRecords[cxPartySlots] = {};
+    std::unique_ptr<BirchLinkedList> mPartyPortraitList{new BirchLinkedList(false)};
+    std::unique_ptr<BirchLinkedList> mTargetInfoBoxes{new BirchLinkedList(true)};
+    float mCursorDrawnX = 258.0f;
+    float mCursorDrawnY = 562.0f;
+    // ---- End of combat drawing ----
 };
+
+// Alpha of a command cell while the panel slides in: cells fade in along the
+// diagonals, top left first; there is no upper clamp.
+float ComputeAlphaForIcon(int pColumn, int pRow, int pTimer, int pState);

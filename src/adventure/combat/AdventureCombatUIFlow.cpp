@@ -168,6 +168,7 @@ void AdventureCombatUI::Construct()
         }
     }
     mResourcesLoaded = tAllFound;
+    LoadRenderArt();
     TilemapActor::xrReinforcementFont = rFonts[2];
 
     if (xAreIconsValid) return;
