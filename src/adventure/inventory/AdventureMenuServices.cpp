@@ -98,8 +98,8 @@ void AdventureMenu::SetMapInfo(const char* pImagePath, const char* pOverlayPath,
 
 void AdventureMenu::ExecuteRest()
 {
-    // The rest heals the party and refills the bag; the campfire's own sequence
-    // around it belongs to the hub.
+    // The rest refills the doctor bag; the campfire's own sequence around it
+    // belongs to the hub.
     mRestCount++;
     AdventureInventory* rInventory = AdventureInventory::Fetch();
     if (rInventory) rInventory->SetDoctorBagCharges(rInventory->GetDoctorBagChargesMax());

@@ -303,3 +303,27 @@ TEST_F(AdventureMenuDrawTest, ItemsScrollThumbFollowsTheOffset)
 
 } // namespace
 } // namespace ktest
+
+namespace ktest {
+namespace {
+
+TEST_F(AdventureMenuDrawTest, TheLevelDrawsItsMenuOverTheField)
+{
+    ValueGuard<bool> tRendered{MapManager::xHasRenderedMenus};
+    LayOutArt({ { cxUI + "BaseMenu/BtnBase", SolidImage(200, 60, 255, 0, 0) } });
+    for (bool tShown : { true, false }) {
+        if (tShown) PressKey(cxCancel);
+        ASSERT_EQ(mMenu->IsVisible(), tShown);
+        BeginCanvas(0.0f, 0.0f);
+        mLevel->Render();
+        Readback tPixels;
+        EXPECT_EQ(IsRed(tPixels.At(100, 50)), tShown);
+        if (tShown) {
+            PressKey(cxCancel);
+            for (int i = 0; i < AdventureMenu::cxPauseFadeTicks; i++) Tick();
+        }
+    }
+}
+
+} // namespace
+} // namespace ktest
