@@ -416,6 +416,12 @@ public:
         BirchBitmap* rBlankCellSurrender = nullptr;
         BirchBitmap* rRetreatIcon = nullptr;
         BirchBitmap* rSurrenderIcon = nullptr;
+        BirchFont* rDamageFont = nullptr;
+        BirchFont* rDescriptionFont = nullptr;
+        BirchBitmap* rAllyFrame = nullptr;
+        BirchBitmap* rAllyPortraitMask = nullptr;
+        BirchBitmap* rTurnOrderBack = nullptr;
+        BirchBitmap* rTurnOrderCircle = nullptr;
     };
     // Looks the drawing's fonts and images up in the data library (from Construct).
     void LoadRenderArt();
@@ -441,6 +447,17 @@ public:
     // Resolves overlaps between consecutive boxes of the frame's list (no drawing).
     void LayOutTargetInfo();
     BirchLinkedList* GetTargetInfoBoxes() const { return mTargetInfoBoxes.get(); }
+
+    // The turn banner and the turn-order strip with the party frames.
+    bool IsNextTurnAnimating() const { return mTurnBannerActive && mTurnBannerTimer < 8 * mTurnBannerLength + 60; }
+    bool IsTurnOrderAnimating() const { return false; }
+    void RenderNextTurn();
+    void RenderTurnOrder();
+    // Banner alpha at a tick, and a letter's top (false while it has not started).
+    static float ComputeBannerAlpha(int pTimer, int pLength);
+    static bool ComputeBannerLetterY(int pTimer, int pLetter, float& rY);
+    // Where the strip draws the record in slot k in a mode, given its start x and the timers.
+    static float ComputeStripX(int pSlot, int pMode, float pStartX, int pSlideTimer, int pAdvanceTimer);
 
 private:
     // Tests of the drawing set the flow's state directly through this.

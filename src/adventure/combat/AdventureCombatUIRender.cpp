@@ -4,6 +4,7 @@
 #include "adventure/combat/AdventureCombatUI.h"
 
 #include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/RenderTextToFit.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/inventory/AdventureMenu.h"
 #include "core/base/BirchLinkedList.h"
@@ -16,6 +17,7 @@
 
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -82,6 +84,12 @@ void AdventureCombatUI::LoadRenderArt()
     mArt.rBlankCellSurrender = Image("Root/Images/AdventureUI/Abilities/BackGrey");
     mArt.rRetreatIcon = Image("Root/Images/AdventureUI/Abilities/Retreat");
     mArt.rSurrenderIcon = Image("Root/Images/AdventureUI/Abilities/Surrender");
+    mArt.rDamageFont = rLibrary->GetFont("Adventure Combat Damage");
+    mArt.rDescriptionFont = rLibrary->GetFont("Adventure Combat Description");
+    mArt.rAllyFrame = Image("Root/Images/AdventureUI/Combat/AllyFrame");
+    mArt.rAllyPortraitMask = Image("Root/Images/AdventureUI/Combat/AllyPortraitMask");
+    mArt.rTurnOrderBack = Image("Root/Images/AdventureUI/Combat/TurnOrderBack");
+    mArt.rTurnOrderCircle = Image("Root/Images/AdventureUI/Combat/TurnOrderCircle");
 }
 
 void AdventureCombatUI::Render()
@@ -94,6 +102,8 @@ void AdventureCombatUI::Render()
     if (!mHideBattlefield) {
         RenderField();
         RenderPlayerPanel();
+        RenderTurnOrder();
+        RenderNextTurn();
     }
     if (!mIsEnding) return;
     if (mIsVictory && IsVictoryAnimating()) return;
@@ -356,4 +366,112 @@ void AdventureCombatUI::RenderDyingPortraits()
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
     glTranslatef(0.0f, 0.0f, 0.000004f);
+}
+
+// ---- Turn banner and turn-order strip ----
+
+float AdventureCombatUI::ComputeBannerAlpha(int pTimer, int pLength)
+{
+    const float tAlpha = 1.0f - static_cast<float>(pTimer - 8 * pLength - 30) / 60.0f;
+    return std::clamp(tAlpha, 0.0f, 1.0f);
+}
+
+bool AdventureCombatUI::ComputeBannerLetterY(int pTimer, int pLetter, float& rY)
+{
+    const int c = pTimer - 8 * pLetter - 15;
+    rY = -35.0f;
+    if (c < 0) return false;
+    rY = 70.0f * EasingFunction::QuadraticOut(static_cast<float>(c), 8.0f) - 35.0f;
+    return true;
+}
+
+float AdventureCombatUI::ComputeStripX(int pSlot, int pMode, float pStartX, int pSlideTimer, int pAdvanceTimer)
+{
+    const float tSlotX = cxCanvasW - 60.0f - 20.0f - 60.0f * static_cast<float>(pSlot);
+    if (pMode == 1) {
+        const float e = EasingFunction::QuadraticInOut(static_cast<float>(pSlideTimer), 30.0f);
+        return cxCanvasW - (cxCanvasW - tSlotX) * e;
+    }
+    if (pMode == 2) {
+        const float e = EasingFunction::QuadraticInOut(static_cast<float>(pAdvanceTimer), 30.0f);
+        return pStartX + (tSlotX - pStartX) * e;
+    }
+    return tSlotX;
+}
+
+void AdventureCombatUI::RenderNextTurn()
+{
+    if (!mTurnBannerActive || !mResourcesLoaded || !mArt.rDamageFont) return;
+    char tText[32];
+    snprintf(tText, sizeof(tText), "TURN %i", mRoundNumber);
+    glColor4f(1.0f, 1.0f, 1.0f, ComputeBannerAlpha(mTurnBannerTimer, mTurnBannerLength));
+    float tX = 683.0f - static_cast<float>(mArt.rDamageFont->GetTextWidth(tText)) * 0.5f;
+    for (int i = 0; tText[i]; i++) {
+        float tY = 0.0f;
+        if (!ComputeBannerLetterY(mTurnBannerTimer, i, tY)) continue;
+        const char tLetter[2] = { tText[i], '\0' };
+        mArt.rDamageFont->DrawText(tX, tY, 0, 1.0f, tLetter);
+        tX += static_cast<float>(mArt.rDamageFont->GetTextWidth(tLetter));
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void AdventureCombatUI::RenderTurnOrder()
+{
+    if (!mResourcesLoaded || mIsEnding) return;
+    const bool tLowRes = IsLowResMode();
+    float y = 0.0f;
+    for (int i = 0; i < cxPartySlots; i++) {
+        AdventureCombatEntity* rMember = GetMemberInSlot(i);
+        if (!rMember) continue;
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        if (mArt.rAllyFrame) mArt.rAllyFrame->Draw(0.0f, y);
+        BirchBitmap* rPortrait = rMember->GetFieldPortrait();
+        if (mArt.rAllyPortraitMask && rPortrait) {
+            glEnable(GL_STENCIL_TEST);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDepthMask(GL_FALSE);
+            glStencilFunc(GL_ALWAYS, i + 2, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            glEnable(GL_ALPHA_TEST);
+            glAlphaFunc(GL_GREATER, 0.0f);
+            mArt.rAllyPortraitMask->Draw(0.0f, y);
+            glDisable(GL_ALPHA_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDepthMask(GL_TRUE);
+            glStencilFunc(GL_EQUAL, i + 2, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            float tX = 0.0f;
+            float tY = 0.0f;
+            rMember->GetUIRenderPosition(3, tX, tY);
+            DrawPortrait(rPortrait, tX, tY + y, tLowRes);
+            glDisable(GL_STENCIL_TEST);
+        }
+        RenderTextToFit(mArt.rDescriptionFont, 139.0f, 17.0f + y, 77.0f, "%i / %i", ComputeDisplayHP(rMember), rMember->GetHealthMax());
+        y += 23.0f;
+    }
+    if (mArt.rMainFont) {
+        mArt.rMainFont->DrawText(10.0f, 15.0f + y, 16, 1.0f, "F1: Open Combat Inspector");
+        if (mSoonestReinforcement >= 1) {
+            mArt.rMainFont->DrawTextArgs(10.0f, 34.0f + y, 16, 1.0f, "Enemy reinforcements: %i turns!", mSoonestReinforcement);
+        }
+    }
+
+    if (mArt.rTurnOrderBack) mArt.rTurnOrderBack->Draw(0.0f, 0.0f);
+    if (mTurnStripMode == 2 && !mNoSlideOut && rLastActorPortrait) {
+        const float e = EasingFunction::QuadraticInOut(static_cast<float>(mTurnStripAdvanceTimer), 30.0f);
+        rLastActorPortrait->Draw(cxCanvasW - 60.0f * (1.0f - e) - 20.0f, 6.0f);
+    }
+    int k = 0;
+    for (BirchLinkedListEntry* rEntry = mTurnOrder->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, k++) {
+        CombatDisplayPack* rRecord = static_cast<CombatDisplayPack*>(rEntry->rData);
+        BirchBitmap* rImage = rRecord->rImage ? rRecord->rImage : (rRecord->rEntity ? rRecord->rEntity->GetTurnPortrait() : nullptr);
+        const float tX = ComputeStripX(k, mTurnStripMode, rRecord->mStartX, mTurnStripSlideTimer, mTurnStripAdvanceTimer);
+        if (mTurnStripMode == 0) {
+            rRecord->mStartX = tX;
+            rRecord->mStartY = 0.0f;
+        }
+        if (rImage) rImage->Draw(tX, 6.0f);
+    }
+    if (mTurnStripMode != 1 && mTurnOrder->GetListSize() > 0 && mArt.rTurnOrderCircle) mArt.rTurnOrderCircle->Draw();
 }

@@ -81,6 +81,49 @@ TEST(CombatLayout, EnemyHomesSlidesAndPartyCentres)
     EXPECT_FLOAT_EQ(AdventureCombatUI::ComputePartyPortraitCentreX(0, 1, 0.0f), -200.0f);
 }
 
+TEST(CombatLayout, BannerLettersDropInByTickAndFade)
+{
+    // "TURN 1": six letters starting at ticks 15, 23, ... 55; opaque until 78, gone at 138.
+    struct Case
+    {
+        int mTimer, mLetter;
+        bool mStarted;
+        float mY;
+    };
+    const Case cxCases[] = {
+        { 14, 0, false, -35.0f }, { 15, 0, true, -35.0f }, { 19, 0, true, 17.5f }, { 23, 0, true, 35.0f },
+        { 54, 5, false, -35.0f }, { 55, 5, true, -35.0f }, { 63, 5, true, 35.0f }, { 200, 5, true, 35.0f },
+    };
+    for (const Case& c : cxCases) {
+        float tY = 0.0f;
+        EXPECT_EQ(AdventureCombatUI::ComputeBannerLetterY(c.mTimer, c.mLetter, tY), c.mStarted) << c.mTimer;
+        EXPECT_FLOAT_EQ(tY, c.mY) << c.mTimer;
+    }
+    EXPECT_FLOAT_EQ(AdventureCombatUI::ComputeBannerAlpha(78, 6), 1.0f);
+    EXPECT_FLOAT_EQ(AdventureCombatUI::ComputeBannerAlpha(108, 6), 0.5f);
+    EXPECT_FLOAT_EQ(AdventureCombatUI::ComputeBannerAlpha(138, 6), 0.0f);
+}
+
+TEST(CombatLayout, StripSlotsForEachMode)
+{
+    struct Case
+    {
+        int mSlot, mMode;
+        float mStartX;
+        int mSlide, mAdvance;
+        float mX;
+    };
+    const Case cxCases[] = {
+        { 0, 0, 0.0f, 0, 0, 1286.0f },     { 1, 0, 0.0f, 0, 0, 1226.0f },   { 2, 0, 0.0f, 0, 0, 1166.0f },
+        { 0, 1, 0.0f, 0, 0, 1366.0f },     { 0, 1, 0.0f, 15, 0, 1326.0f },  { 1, 1, 0.0f, 30, 0, 1226.0f },
+        { 0, 2, 1226.0f, 0, 0, 1226.0f },  { 0, 2, 1226.0f, 0, 15, 1256.0f }, { 0, 2, 1226.0f, 0, 30, 1286.0f },
+    };
+    for (const Case& c : cxCases) {
+        EXPECT_FLOAT_EQ(AdventureCombatUI::ComputeStripX(c.mSlot, c.mMode, c.mStartX, c.mSlide, c.mAdvance), c.mX)
+            << c.mSlot << " mode " << c.mMode;
+    }
+}
+
 class CombatRenderTest : public CombatTest
 {
 protected:
