@@ -1,6 +1,7 @@
 // Endings: the rewards of a victory, defeat and its last stage, retreat and surrender
 // refusals, the doctor bag's healing, and the combat script keys.
 #include "adventure/combat/CombatRunFixture.h"
+#include "menus/dialogue/WorldDialogue.h"
 #include "support/StderrCapture.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,29 @@ TEST_F(CombatEndingTest, LayeredFieldMusicOfFiveTracks)
     EXPECT_EQ(AdventureLevel::xCombatMandatedIntensity, 100.0f);
     mCombat->Deactivate();
     memcpy(AdventureLevel::xLayerNames, tSaved, sizeof(tSaved));
+}
+
+// While the dialogue box is up (a "Beginning" scene, say) the turn waits for it.
+TEST_F(CombatEndingTest, TurnsWaitForTheDialogueBox)
+{
+    AddMember("A", 0, 100, 100);
+    mCombat->Activate();
+    AddEnemy("One", 0, 0);
+    ASSERT_NO_FATAL_FAILURE(ToFirstRound());
+    WorldDialogue* rDialogue = WorldDialogue::Fetch();
+    ASSERT_NE(rDialogue, nullptr);
+    rDialogue->Show();
+    ASSERT_TRUE(rDialogue->IsVisible());
+    BirchLinkedListEntry* rHead = mCombat->GetTurnOrder()->GetHeadEntry();
+    ASSERT_NE(rHead, nullptr);
+    AdventureCombatEntity* rFirst = static_cast<CombatDisplayPack*>(rHead->rData)->rEntity;
+    for (int i = 0; i < 200 && rDialogue->IsVisible(); i++) Tick();
+    ASSERT_TRUE(rDialogue->IsVisible());
+    EXPECT_FALSE(rFirst->GetTurnStartFlag());
+    EXPECT_FALSE(rFirst->GetActionFlag());
+    rDialogue->Hide();
+    for (int i = 0; i < 200 && !rFirst->GetTurnStartFlag(); i++) Tick();
+    EXPECT_TRUE(rFirst->GetTurnStartFlag());
 }
 
 } // namespace

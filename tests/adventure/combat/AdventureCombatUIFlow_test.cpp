@@ -175,4 +175,71 @@ TEST_F(CombatFlowTest, ScriptedCombatToVictory)
     EXPECT_TRUE(tActor->IsDying());
 }
 
+// A free action keeps the member at the head and reopens the grid where it was; a
+// stunned enemy shows it and loses its turn.
+TEST_F(CombatFlowTest, FreeActionActsAgainAndStunnedEnemyLosesItsTurn)
+{
+    AdventureCombatEntity* nMei = new AdventureCombatEntity();
+    nMei->SetName("Mei");
+    nMei->FinalizeStats();
+    nMei->SetHealthMax(100);
+    nMei->SetHealth(100);
+    nMei->SetBaseSpeed(100);
+    nMei->SetDamageAverage(1);
+    AdventureCombatAction* nStrike = new AdventureCombatAction();
+    nStrike->SetName("Strike");
+    nStrike->SetTargettingFlag(4);
+    nStrike->SetUIRenderPos(0, 0);
+    nMei->RegisterAction(nStrike);
+    AdventureCombatAction* nFocus = new AdventureCombatAction();
+    nFocus->SetName("Focus");
+    nFocus->SetTargettingFlag(1);
+    nFocus->SetFreeAction(true);
+    nFocus->SetUIRenderPos(1, 0);
+    nMei->RegisterAction(nFocus);
+    mCombat->RegisterPartyCharacter(nMei);
+    mCombat->ActivateMember("Mei", 0);
+    const int tHealth = nMei->GetHealth();
+
+    mCombat->Activate();
+    AdventureCombatEntity* nWasp = new AdventureCombatEntity();
+    nWasp->SetName("Wasp");
+    nWasp->FlagAsEnemy();
+    nWasp->SetHealthMax(1000);
+    nWasp->SetHealth(1000);
+    nWasp->SetDamageAverage(50);
+    nWasp->SetAIOverride("DUMB AI");
+    AdventureCombatAction* nBite = new AdventureCombatAction();
+    nBite->SetName("Bite");
+    nBite->SetTargettingFlag(4);
+    nBite->SetDamageAmount(0, 1.0f);
+    nBite->SetNeverMissFlag(true);
+    nWasp->RegisterAction(nBite);
+    mCombat->RegisterEnemyCharacter(nWasp);
+
+    ASSERT_TRUE(WaitForPlayer());
+    // Enough stun gathered that the wasp's next turn begins stunned.
+    nWasp->SetStunAccumulated(100000);
+    mCombat->SetCommandCursor(1);
+    PressKey(cxActivate);
+    ASSERT_TRUE(mCombat->IsTargetting());
+    PressKey(cxActivate);
+    ASSERT_TRUE(WaitForPlayer());
+    EXPECT_EQ(mCombat->GetTurnOrder()->GetListSize(), 2);
+    EXPECT_EQ(mCombat->GetCommandCursor(), 1);
+    EXPECT_FALSE(nMei->GetActionFlag());
+    EXPECT_EQ(mCombat->GetRoundNumber(), 1);
+
+    mCombat->SetCommandCursor(0);
+    PressKey(cxActivate);
+    PressKey(cxActivate);
+    bool tSawStun = false;
+    for (int i = 0; i < 2000 && mCombat->GetRoundNumber() == 1; i++) {
+        for (const std::string& rCue : TickSounds({ "Combat|Stunned" })) tSawStun = tSawStun || rCue == "Combat|Stunned";
+    }
+    EXPECT_EQ(mCombat->GetRoundNumber(), 2);
+    EXPECT_TRUE(tSawStun);
+    EXPECT_EQ(nMei->GetHealth(), tHealth);
+}
+
 } // namespace

@@ -67,6 +67,9 @@ protected:
             tPackage->LoadSample(mDir.File("cue.wav").c_str());
             mAudio->RegisterMusic(rSong, tPackage);
         }
+        // A font without glyphs: numbers and combat texts play without drawing.
+        mLibrary->RegisterFont("Combat Test Font", new BirchFont(), "None");
+        mLibrary->RegisterFontAlias("Combat Test Font", "Adventure Combat Damage");
         ResetString(AdventureLevel::xLevelMusic, "FieldSong");
         mLevel = new CombatHostLevel();
         mMaps->ReceiveLevel(mLevel);
