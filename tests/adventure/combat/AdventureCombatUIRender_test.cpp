@@ -31,6 +31,8 @@ struct AdventureCombatUIDrawAccess
     int& PlayerPanelTimer() { return rUI->mPlayerPanelTimer; }
     bool& KeepCursor() { return rUI->mKeepCursor; }
     BirchLinkedList* TurnOrder() { return rUI->mTurnOrder.get(); }
+    int& TurnStripMode() { return rUI->mTurnStripMode; }
+    int& TurnStripSlideTimer() { return rUI->mTurnStripSlideTimer; }
     BirchLinkedList* DyingEnemies() { return rUI->mDyingEnemies.get(); }
 };
 
@@ -423,6 +425,39 @@ TEST_F(CombatRenderTest, OverlayBarSlidesAfterAHitAndIsCutOffNotSqueezed)
         EXPECT_EQ(IsGreen(At(tPixels, 700.0f, 410.0f)), tValid);
         EXPECT_EQ(IsGreen(At(tPixels, 800.0f, 410.0f)), tValid);
         EXPECT_FALSE(IsGreen(At(tPixels, 840.0f, 410.0f)));
+    }
+}
+
+TEST_F(CombatRenderTest, StripAndPartyFramesDraw)
+{
+    mLibrary->AddPath("Root/Images/AdventureUI/Combat/");
+    mLibrary->RegisterPointer("Root/Images/AdventureUI/Combat/AllyFrame", SolidImage(160, 20, 0, 255, 0), BirchBitmap::DeleteThis);
+    UI()->LoadRenderArt();
+    AdventureCombatEntity* rMei = AddMember("Mei", 0);
+    AddMember("Florentina", 2);
+    rMei->SetTurnPortrait(Register("MeiTurn", SolidImage(60, 60, 255, 0, 0)).c_str());
+    PutAtHead(rMei);
+    D().HideBattlefield() = true;
+    struct Case
+    {
+        int mMode, mTimer;
+        float mRedX;
+        float mEmptyX;
+    };
+    // Still: slot 0 at 1286; sliding in from the right edge: at 1326 halfway.
+    const Case cxCases[] = { { 0, 0, 1300.0f, 1250.0f }, { 1, 15, 1340.0f, 1300.0f } };
+    for (const Case& c : cxCases) {
+        D().TurnStripMode() = c.mMode;
+        D().TurnStripSlideTimer() = c.mTimer;
+        BeginCanvas();
+        UI()->RenderTurnOrder();
+        Readback tPixels;
+        EXPECT_TRUE(IsRed(At(tPixels, c.mRedX, 36.0f))) << c.mMode;
+        EXPECT_FALSE(IsRed(At(tPixels, c.mEmptyX, 36.0f))) << c.mMode;
+        // Two frames for the members in slots 0 and 2, 23 apart, none below them.
+        EXPECT_TRUE(IsGreen(At(tPixels, 80.0f, 10.0f)));
+        EXPECT_TRUE(IsGreen(At(tPixels, 80.0f, 33.0f)));
+        EXPECT_FALSE(IsGreen(At(tPixels, 80.0f, 52.0f)));
     }
 }
 
