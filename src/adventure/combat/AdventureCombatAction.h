@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+struct ACInfoBox;
 class AdventureCombatAnimation;
+class BirchFont;
 class AdventureCombatEntity;
 class BirchLinkedList;
 struct lua_State;
@@ -146,6 +148,13 @@ public:
     // --- Combat sound queue ---
     // "Critical", "Impact", "Healing" or "Miss": queues this ability's sound of that
     // kind when it outranks what the tick has queued so far.
+    // ---- Combat drawing ----
+    // The target tooltip for this ability used on a target; the caller frees it with
+    // free(). Always initialised; without a combatant or font it holds no lines.
+    ACInfoBox* ConstructInfoBox(float pX, float pY, AdventureCombatEntity* pUser, AdventureCombatEntity* pTarget, int pTargetCount,
+                                BirchFont* pFont);
+    // ---- End of combat drawing ----
+
     void EnqueueSoundEffect(const char* pKind);
     // End of every logic tick: plays the queued sound and empties the queue.
     static void HandleCombatActionSounds();

@@ -54,10 +54,12 @@ void SpawnNumber(AdventureCombatUI* pUI, AdventureCombatEntity* pEntity, int pAm
 
 float AdventureCombatAction::RollSpreadFactor(bool pScatterAllowed) const
 {
+    // A preview (no scatter allowed) draws nothing, so drawing it never moves a seeded combat.
+    if (!pScatterAllowed) return 1.0f;
     const int tRollA = rand() % 100;
     const int tRollB = rand() % 100;
     const int tRollC = rand() % 100;
-    if (mNoScatter || !pScatterAllowed) return 1.0f;
+    if (mNoScatter) return 1.0f;
     return 0.85f + 0.31f * static_cast<float>(tRollA + tRollB + tRollC) / 300.0f;
 }
 

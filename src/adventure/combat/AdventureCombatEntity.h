@@ -16,6 +16,7 @@ class BirchBitmap;
 class BirchLinkedList;
 class DataList;
 class VirtualFile;
+class BirchFont;
 struct StatusIconPack;
 struct lua_State;
 
@@ -232,6 +233,13 @@ public:
     void ClearEffectsByName(const char* pName);
     BirchLinkedList* GetEffectList() const { return mEffectList; }
     static BirchBitmap* GetImageFromType(int pCode, const StatusIconPack& pPack);
+    // ---- Combat drawing ----
+    // The status block under an enemy's portrait: x its centre, y its top. Nothing
+    // without a font or while the icon set is incomplete.
+    void RenderStatOverlay(float pX, float pY, BirchFont* pFont, const StatusIconPack& pPack) const;
+    // The health share the bar shows now (0 with no maximum) and the number it reads.
+    float ComputeShownHealth() const;
+    // ---- End of combat drawing ----
 
     // --- Experience and growth ---
     static void SetLevelXP(int pIndex, int32_t pValue);

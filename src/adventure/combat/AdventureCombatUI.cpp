@@ -4,6 +4,7 @@
 
 #include "adventure/field/AdventureLevel.h"
 #include "core/base/BirchAutoBuffer.h"
+#include "core/base/Common.h"
 #include "core/base/DebugManager.h"
 #include "core/files/VirtualFile.h"
 #include "world/maps/MapManager.h"
@@ -15,8 +16,18 @@
 bool AdventureCombatUI::xAreIconsValid = false;
 char* AdventureCombatUI::xCutsceneFolderPath = nullptr;
 
-AdventureCombatUI::AdventureCombatUI() = default;
-AdventureCombatUI::~AdventureCombatUI() = default;
+AdventureCombatUI::AdventureCombatUI()
+{
+    if (!xCutsceneFolderPath) ResetString(xCutsceneFolderPath, "Chapter1Scenes");
+}
+
+AdventureCombatUI::~AdventureCombatUI()
+{
+    free(mDefaultMusic);
+    free(mMusicOverride);
+    free(mVictoryScript);
+    free(mDefeatScript);
+}
 
 AdventureCombatUI* AdventureCombatUI::Fetch()
 {

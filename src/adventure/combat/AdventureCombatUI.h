@@ -2,7 +2,10 @@
 // archive, active slots) with its save blocks, the memory-cursor switch, the
 // animation and number queue with its health tickers, the target lists and the attack name.
 #pragma once
+#include "adventure/combat/CombatDisplayPack.h"
 #include "core/base/BirchLinkedList.h"
+
+#include "adventure/combat/StatusIconPack.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,7 +13,11 @@
 #include <utility>
 #include <vector>
 
+class AdventureCombatActionCategory;
 class AdventureCombatAnimation;
+class BirchBitmap;
+class BirchFont;
+class TilemapActor;
 class AdventureCombatEntity;
 class BirchAutoBuffer;
 class VirtualFile;
@@ -84,29 +91,12 @@ public:
 
     static void HookToLuaState(lua_State* pLuaState);
 
-    // ---- What the field level calls each tick (least forms until combat runs) ----
+    // ---- What the field level calls each tick ----
     // True while a combat runs.
     bool IsVisible() const { return mIsCombatVisible; }
-    void Update() {}
-    // True when the combat screen takes the whole tick.
-    bool StopsUpdate() const { return mIsCombatVisible; }
-    void Render() {}
+    // The whole combat screen, drawn after the field.
+    void Render();
     // ---- End of field calls ----
-
-    // ---- What field enemies call when they open or join a combat (least forms) ----
-    // Opens a combat over the field; the level's reinforcement pulse starts and every
-    // field actor works out whether it joins.
-    void Activate();
-    void PulseWorld();
-    void GivePlayerInitiative() { mPlayerInitiative = true; }
-    bool PlayerGetsInitiativeBonus() const { return mPlayerInitiative; }
-    // A null actor is ignored; 0 turns means the actor is in already.
-    void RegisterWorldReference(TilemapActor* pActor, int pTurns);
-    int GetWorldReferenceTurns(const TilemapActor* pActor) const;
-    int GetWorldReferenceCount() const { return static_cast<int>(mWorldReferences.size()); }
-    void SetDefeatScript(const char* pPath) { mDefeatScript = pPath ? pPath : ""; }
-    const std::string& GetDefeatScript() const { return mDefeatScript; }
-    // ---- End of field enemy calls ----
 
     // ---- Animation queue, damage numbers and health tickers ----
     // Canvas point above a combatant where its numbers and texts appear; stays at
@@ -158,11 +148,7 @@ public:
 
 private:
     bool mIsCombatVisible = false;
-    // Field enemy links of the combat being opened.
-    bool mPlayerInitiative = false;
-    std::vector<std::pair<TilemapActor*, int>> mWorldReferences;
-    std::string mDefeatScript;
-    bool mMemoryCursor = false;
+    bool mMemoryCursor = true;
 
     // --- Party ---
     BirchLinkedList mPartyRoster{true};
@@ -190,4 +176,312 @@ private:
     std::unique_ptr<BirchLinkedList> mEnemyFieldRecords{new BirchLinkedList(true)};
     bool mTouristMode = false;
     int mActingPartySlot = 0;
+
+public:
+    // ---- Running combat: opening, rounds and turns, commands, endings ----
+    static constexpr int cxFontCount = 5;
+    // The images in loading order: 37 of the screen (bars, inspection, command
+    // buttons, card border, six defeat letters), then 20 of the victory screen.
+    static constexpr int cxImageCount = 57;
+    static constexpr int cxScreenImageCount = 37;
+    static constexpr int cxFirstDefeatLetter = 31;
+    // Saved field-music positions: entry 0 for a single track, 1..5 for the layers.
+    static constexpr int cxSavedMusicSlots = 6;
+    static constexpr int cxPanelTicks = 35;
+    static constexpr int cxNoTimer = 1000;
+    static constexpr int cxCellItemA = 10;
+    static constexpr int cxCellItemB = 11;
+    static constexpr int cxCellRetreat = 13;
+    static constexpr int cxCellSurrender = 14;
+
+    static char* xRetreatScript;
+    static char* xDefaultRetreatScript;
+    static char* xCombatDialogueResolve;
+    static StatusIconPack xIconPack;
+    // Frees the owned statics and puts them back to their start values.
+    static void ResetCombatStatics();
+
+    void Construct();
+    bool AreResourcesLoaded() const { return mResourcesLoaded; }
+    BirchFont* GetCombatFont(int pIndex) const { return (pIndex >= 0 && pIndex < cxFontCount) ? rFonts[pIndex] : nullptr; }
+    BirchBitmap* GetCombatImage(int pIndex) const { return (pIndex >= 0 && pIndex < cxImageCount) ? rImages[pIndex] : nullptr; }
+    void Activate();
+    void Deactivate();
+    void RegisterWorldReference(TilemapActor* pActor, int pTurns);
+    // The turns a field actor waits before joining; -1 when it takes no part.
+    int GetWorldReferenceTurns(const TilemapActor* pActor) const;
+    int GetWorldReferenceCount() const;
+    void PulseWorld();
+    bool StopsUpdate() const;
+    bool IsAnythingAnimating() const;
+    bool IsFieldAnimating() const;
+    void GivePlayerInitiative() { mInitiative = true; mInitiativeBonus = true; }
+    bool PlayerGetsInitiativeBonus() const { return mInitiative; }
+    bool HasInitiativeBonus() const { return mInitiativeBonus; }
+    void SetDefaultMusic(const char* pName, float pStart);
+    void SetMusicOverride(const char* pName, float pStart);
+    void SetUnlosableFlag(bool pFlag) { mUnlosable = pFlag; }
+    void SetUnwinnableFlag(bool pFlag) { mUnwinnable = pFlag; }
+    void SetUnretreatableFlag(bool pFlag) { mUnretreatable = pFlag; }
+    void SetPostChatFlag(bool pFlag) { mPostChat = pFlag; }
+    void SetMemoryCursorFlag(bool pFlag) { mMemoryCursor = pFlag; }
+    void SetVictoryScript(const char* pPath);
+    void SetDefeatScript(const char* pPath);
+    const char* GetVictoryScript() const { return mVictoryScript; }
+    const char* GetDefeatScript() const { return mDefeatScript; }
+    void SetNextEnemyReinforcementTurns(int pTurns) { mNextEnemyReinforcementTurns = pTurns; }
+    void SetAutoDoctorBag(bool pFlag) { mAutoDoctorBag = pFlag; }
+    bool IsAutoDoctorBag() const { return mAutoDoctorBag; }
+    void SetLeftTurnOrder(bool pFlag) { mLeftTurnOrder = pFlag; }
+    bool IsLeftTurnOrder() const { return mLeftTurnOrder; }
+    BirchLinkedList* GetReinforcements() const { return mReinforcements.get(); }
+    BirchLinkedList* GetDyingEnemies() const { return mDyingEnemies.get(); }
+    int GetSoonestReinforcement() const { return mSoonestReinforcement; }
+
+    // Rounds and turns.
+    void Update();
+    void BeginTurn();
+    static int SortBySpeed(const void* pA, const void* pB);
+    void RunEntityTimers();
+    bool IsTargettedNow(const AdventureCombatEntity* pEntity) const;
+    void ResetAfterAction();
+    void UpdateField();
+    int GetRoundNumber() const { return mRoundNumber; }
+    BirchLinkedList* GetTurnOrder() const { return mTurnOrder.get(); }
+    int GetTurnPhase() const { return mTurnPhase; }
+    int GetPhaseTimer() const { return mPhaseTimer; }
+    int GetIntroStage() const { return mIntroStage; }
+    int GetOpenTimer() const { return mOpenTimer; }
+    bool IsPartyDowned() const { return mPartyDowned; }
+    int GetEnemyDeathTimer() const { return mEnemyDeathTimer; }
+    AdventureCombatEntity* GetLastActor() const { return rLastActor; }
+
+    // Player commands and targeting.
+    void HandlePlayerControls();
+    bool IsTargetting() const { return mIsTargetting; }
+    int GetCommandCursor() const { return mCommandCursor; }
+    void SetCommandCursor(int pCell) { mCommandCursor = pCell; }
+    int GetTargetCursor() const { return mTargetCursor; }
+    AdventureCombatActionCategory* GetSelectedAbility() const { return rSelectedAbility; }
+    BirchLinkedList* GetSubmenuStack() const { return mSubmenuStack.get(); }
+    // The innermost open sublist, or the member's own action list at the top level.
+    BirchLinkedList* GetListOnShow(const AdventureCombatEntity* pMember) const;
+    bool ActsAgain() const { return mActsAgain; }
+    bool IsFreeActionUsed() const { return mFreeAction; }
+    bool IsInspecting() const { return mIsInspecting; }
+    // Least forms of the inspection screen, which the combat drawing completes.
+    void ActivateInspection();
+    void UpdateInspection();
+
+    // Endings and rewards.
+    void CheckEndingConditions();
+    bool IsCombatEnding() const { return mIsEnding; }
+    bool IsVictory() const { return mIsVictory; }
+    bool IsRetreat() const { return mIsRetreat; }
+    int GetEndingStage() const { return mEndingStage; }
+    int GetEndingTimer() const { return mEndingTimer; }
+    bool IsBattlefieldHidden() const { return mHideBattlefield; }
+    void RemoveEnemy(AdventureCombatEntity* pEntity);
+    void UpdateEnding();
+    void UpdateVictoryScreen();
+    bool IsVictoryAnimating() const { return mEndingStage < 14; }
+    void UpdateDefeatScreen();
+    bool IsDefeatAnimating() const { return mEndingStage < 6; }
+    void RenderDefeatScreen();
+    void UpdateRetreat();
+    bool IsRetreatAnimating() const { return mEndingStage < 2; }
+    void RenderRetreat();
+    static void RenderOverlay(float pAlpha);
+    int ComputeXPFor(const AdventureCombatEntity* pMember) const;
+    int GetTotalDefeatTags() const;
+    bool IsDefeatTagPresent(const char* pTag) const;
+    const char* GetDefeatTag(int pIndex) const;
+    int GetPlatinaEarned() const { return mPlatinaEarned; }
+    int GetDoctorBagChargesEarned() const { return mDoctorBagChargesEarned; }
+    BirchLinkedList* GetDropNames() const { return mDropNames.get(); }
+    BirchLinkedList* GetExperienceList() const { return mExperienceList.get(); }
+
+    // Least forms of the turn banner, turn strip and player panel; the combat
+    // drawing completes them.
+    void BeginNextTurnAnimation(int pRound);
+    void UpdateNextTurn();
+    void UpdateTurnOrder();
+    void UpdatePlayerPanel();
+
+private:
+    int GetSlotOfMember(const AdventureCombatEntity* pEntity) const;
+    void BeginEnding(bool pVictory, bool pRetreat);
+    void PlayClosingMusic();
+    void AddTurnRecord(AdventureCombatEntity* pEntity, float pStartX);
+    void JoinEnemy(AdventureCombatEntity* pEntity);
+    void HandleCommandChoice(AdventureCombatEntity* pMember);
+    void HandleTargetChoice(AdventureCombatEntity* pMember);
+    void BeginTargetting(AdventureCombatEntity* pMember, AdventureCombatActionCategory* pAbility);
+    void RestartCursorSlide();
+
+    bool mResourcesLoaded = false;
+    BirchFont* rFonts[cxFontCount] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    BirchBitmap* rImages[cxImageCount] = {};
+    int mOpenTimer = 0;
+    bool mHideBattlefield = false;
+    bool mPostChat = false;
+    bool mUnlosable = false;
+    bool mUnwinnable = false;
+    bool mUnretreatable = false;
+    bool mInitiative = false;
+    bool mInitiativeBonus = false;
+    bool mRecheckEnding = false;
+    bool mAutoDoctorBag = false;
+    bool mLeftTurnOrder = false;
+
+    float mSavedMusicPositions[cxSavedMusicSlots] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    char* mDefaultMusic = nullptr;
+    float mDefaultMusicStart = 0.0f;
+    char* mMusicOverride = nullptr;
+    float mMusicOverrideStart = 0.0f;
+
+    std::unique_ptr<BirchLinkedList> mDyingEnemies{new BirchLinkedList(true)};
+    std::unique_ptr<BirchLinkedList> mReinforcements{new BirchLinkedList(true)};
+    int mNextEnemyReinforcementTurns = 0;
+    int mSoonestReinforcement = 0;
+
+    int mRoundNumber = 0;
+    std::unique_ptr<BirchLinkedList> mTurnOrder{new BirchLinkedList(true)};
+    int mTurnPhase = 0;
+    int mPhaseTimer = 0;
+    AdventureCombatEntity* rLastActor = nullptr;
+    BirchBitmap* rLastActorPortrait = nullptr;
+    int mEnemyActionTimer = 0;
+    bool mPartyDowned = false;
+    int mPartyDownedTimer = cxNoTimer;
+    bool mEnemyDeath = false;
+    int mEnemyDeathTimer = cxNoTimer;
+    int mFieldTimer = 0;
+    int mIntroStage = 0;
+    int mTurnStripMode = 0;
+    int mTurnStripSlideTimer = 0;
+    int mTurnStripAdvanceTimer = 0;
+    bool mTurnBannerActive = false;
+    int mTurnBannerTimer = 0;
+    int mTurnBannerLength = 5;
+
+    bool mIsTargetting = false;
+    int mCommandCursor = 0;
+    int mSavedCommandCursor = 0;
+    int mTargetCursor = 0;
+    AdventureCombatActionCategory* rSelectedAbility = nullptr;
+    std::unique_ptr<BirchLinkedList> mSubmenuStack{new BirchLinkedList(false)};
+    int mPlayerPanelMode = 0;
+    int mPlayerPanelTimer = 0;
+    int mCommandHighlightTimer = 0;
+    int mCursorSlideTimer = 4;
+    int mCursorFromCell = 0;
+    bool mKeepCursor = false;
+    bool mActsAgain = false;
+    bool mNoSlideOut = false;
+    bool mFreeAction = false;
+    bool mSublistActsAgain = false;
+    bool mStateChange = false;
+    bool mIsInspecting = false;
+    int mInspectionCursor = 0;
+
+    bool mIsEnding = false;
+    bool mIsVictory = false;
+    bool mIsRetreat = false;
+    int mEndingStage = 0;
+    int mEndingTimer = 0;
+    int mEndingTotalTimer = 0;
+    char* mVictoryScript = nullptr;
+    char* mDefeatScript = nullptr;
+    int mPlatinaEarned = 0;
+    int mDoctorBagChargesEarned = 0;
+    std::unique_ptr<BirchLinkedList> mDropNames{new BirchLinkedList(true)};
+    std::unique_ptr<BirchLinkedList> mDropImages{new BirchLinkedList(false)};
+    std::unique_ptr<BirchLinkedList> mDefeatTags{new BirchLinkedList(false)};
+    std::unique_ptr<BirchLinkedList> mExperienceList{new BirchLinkedList(true)};
+    // ---- End of running combat ----
+public:
+    // ---- Combat drawing: field, portraits, player panel, target tooltips ----
+    static constexpr float cxCanvasW = 1366.0f;
+    static constexpr float cxCanvasH = 768.0f;
+    // The art the drawing uses, looked up by name; a missing piece is skipped.
+    struct RenderArt
+    {
+        BirchFont* rHeaderFont = nullptr;
+        BirchFont* rSmallFont = nullptr;
+        BirchFont* rMainFont = nullptr;
+        BirchBitmap* rPanelFrame = nullptr;
+        BirchBitmap* rPortraitRingBack = nullptr;
+        BirchBitmap* rPortraitMask = nullptr;
+        BirchBitmap* rPortraitRing = nullptr;
+        BirchBitmap* rComboBar = nullptr;
+        BirchBitmap* rNameBar = nullptr;
+        BirchBitmap* rHealthBarBack = nullptr;
+        BirchBitmap* rHealthBarFill = nullptr;
+        BirchBitmap* rHealthBarFrame = nullptr;
+        BirchBitmap* rGridCursor = nullptr;
+        BirchBitmap* rBlankCellRetreat = nullptr;
+        BirchBitmap* rBlankCellSurrender = nullptr;
+        BirchBitmap* rRetreatIcon = nullptr;
+        BirchBitmap* rSurrenderIcon = nullptr;
+        BirchFont* rDamageFont = nullptr;
+        BirchFont* rDescriptionFont = nullptr;
+        BirchBitmap* rAllyFrame = nullptr;
+        BirchBitmap* rAllyPortraitMask = nullptr;
+        BirchBitmap* rTurnOrderBack = nullptr;
+        BirchBitmap* rTurnOrderCircle = nullptr;
+    };
+    // Looks the drawing's fonts and images up in the data library (from Construct).
+    void LoadRenderArt();
+    const RenderArt& GetRenderArt() const { return mArt; }
+
+    void RenderField();
+    void RenderEnemyPortraits(bool pSlide, float pT);
+    void RenderPartyPortraits(float pT);
+    void RenderDyingPortraits();
+    bool IsPlayerPanelAnimating() const { return mPlayerPanelTimer < 35; }
+    void RenderPlayerPanel();
+    void RenderInfoPanel();
+    // The canvas layout, kept apart so it can be checked without drawing.
+    static float ComputeEnemyHomeX(int pIndex, int pCount);
+    static float ComputeEnemySlideX(float pHomeX) { return 683.0f + pHomeX / 2.0f; }
+    static float ComputePartyPortraitCentreX(int pIndex, int pCount, float pT);
+    // The party portrait list drawn this frame (non-owning).
+    BirchLinkedList* GetPartyPortraitList() const { return mPartyPortraitList.get(); }
+
+    void CompileTargetInfo(AdventureCombatEntity* pUser, AdventureCombatEntity* pTarget, AdventureCombatActionCategory* pAbility,
+                           int pTargetCount);
+    void RenderTargetInfo();
+    // Resolves overlaps between consecutive boxes of the frame's list (no drawing).
+    void LayOutTargetInfo();
+    BirchLinkedList* GetTargetInfoBoxes() const { return mTargetInfoBoxes.get(); }
+
+    // The turn banner and the turn-order strip with the party frames.
+    bool IsNextTurnAnimating() const { return mTurnBannerActive && mTurnBannerTimer < 8 * mTurnBannerLength + 60; }
+    bool IsTurnOrderAnimating() const { return false; }
+    void RenderNextTurn();
+    void RenderTurnOrder();
+    // Banner alpha at a tick, and a letter's top (false while it has not started).
+    static float ComputeBannerAlpha(int pTimer, int pLength);
+    static bool ComputeBannerLetterY(int pTimer, int pLetter, float& rY);
+    // Where the strip draws the record in slot k in a mode, given its start x and the timers.
+    static float ComputeStripX(int pSlot, int pMode, float pStartX, int pSlideTimer, int pAdvanceTimer);
+
+private:
+    // Tests of the drawing set the flow's state directly through this.
+    friend struct AdventureCombatUIDrawAccess;
+    RenderArt mArt;
+    // Two fixed sets of four records behind the party portrait list: one for the
+    // party's turn, one for an enemy's.
+    CombatDisplayPack mPartyTurnRecords[cxPartySlots] = {};
+    CombatDisplayPack mEnemyTurnRecords[cxPartySlots] = {};
+    std::unique_ptr<BirchLinkedList> mPartyPortraitList{new BirchLinkedList(false)};
+    std::unique_ptr<BirchLinkedList> mTargetInfoBoxes{new BirchLinkedList(true)};
+    float mCursorDrawnX = 258.0f;
+    float mCursorDrawnY = 562.0f;
+    // ---- End of combat drawing ----
 };
+
+// Alpha of a command cell while the panel slides in: cells fade in along the
+// diagonals, top left first; there is no upper clamp.
+float ComputeAlphaForIcon(int pColumn, int pRow, int pTimer, int pState);

@@ -13,7 +13,6 @@ namespace {
 constexpr uint8_t cxIncludeAllFlag = 16;
 constexpr uint8_t cxDownedOnlyFlag = 32;
 constexpr int cxAttackNameTicks = 15;
-constexpr float cxEnemyEntryX = 1466.0f;
 
 void AddTarget(BirchLinkedList* pList, AdventureCombatEntity* pEntity)
 {
@@ -93,20 +92,4 @@ void AdventureCombatUI::SetAttackDisplayName(const char* pName)
     mShowAttackName = true;
     mAttackNameTimer = cxAttackNameTicks;
     CopyBounded(mAttackName, sizeof(mAttackName), pName);
-}
-
-// ---- Enemies -------------------------------------------------------------------
-
-void AdventureCombatUI::RegisterEnemyCharacter(AdventureCombatEntity* pEntity)
-{
-    if (!pEntity) return;
-    KEST_MEMORY_HERE();
-    CombatDisplayPack* nRecord = static_cast<CombatDisplayPack*>(kestmemoryalloc(sizeof(CombatDisplayPack)));
-    if (!nRecord) {
-        delete pEntity;
-        return;
-    }
-    *nRecord = CombatDisplayPack{0.0f, cxEnemyEntryX, 0.0f, cxEnemyEntryX, 0.0f, pEntity, pEntity->GetFieldPortrait()};
-    mEnemies->AddElementAsTail(pEntity->GetName() ? pEntity->GetName() : "X", pEntity, RootObject::DeleteThis);
-    mEnemyFieldRecords->AddElementAsTail("X", nRecord);
 }

@@ -31,3 +31,10 @@ void RenderTextToFit(BirchFont* pFont, float pX, float pY, float pMaxWidth, cons
     pFont->DrawText(0.0f, 0.0f, 0, 1.0f, tBuffer.data());
     glPopMatrix();
 }
+
+void RenderStringByCursor(float pX, float& rY, BirchFont* pFont, const char* pText)
+{
+    if (!pFont || !pText) return;
+    pFont->DrawText(pX, rY, 0, 1.0f, pText);
+    rY += static_cast<float>(pFont->GetTextHeight());
+}

@@ -1,5 +1,5 @@
-// Text helper of the combat screen and the menus: one line centred on a point and
-// squeezed horizontally into a width.
+// Text helpers of the combat screen and the menus: one line centred on a point and
+// squeezed horizontally into a width, and lines written down a running y.
 #pragma once
 
 class BirchFont;
@@ -8,3 +8,7 @@ class BirchFont;
 // 8191 characters; the vertical size is never changed.
 void RenderTextToFit(BirchFont* pFont, float pX, float pY, float pMaxWidth, const char* pFormat, ...)
     __attribute__((format(printf, 5, 6)));
+
+// Draws a line with its left edge at x and top at y, then moves y down one line of
+// the font. Nothing for a missing font or text.
+void RenderStringByCursor(float pX, float& rY, BirchFont* pFont, const char* pText);

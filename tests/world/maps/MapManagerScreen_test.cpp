@@ -334,10 +334,10 @@ TEST_F(MapManagerScreenTest, ResetsEmptyTheScreenOrReplaceTheCombatScreen)
     mMaps->ReceiveLevel(new LogLevel(mLog, "L"));
     Push("A");
     Push("B");
-    mMaps->GetAdventureCombatUI()->SetMemoryCursor(true);
+    mMaps->GetAdventureCombatUI()->SetMemoryCursor(false);
     AdventureInventory* rInventory = mMaps->GetAdventureInventory();
     mMaps->Reset("Combat");
-    EXPECT_FALSE(mMaps->GetAdventureCombatUI()->IsMemoryCursor()) << "a fresh combat screen";
+    EXPECT_TRUE(mMaps->GetAdventureCombatUI()->IsMemoryCursor()) << "a fresh combat screen";
     EXPECT_EQ(mMaps->GetAdventureInventory(), rInventory);
     EXPECT_EQ(mMaps->GetMenuStackSize(), 2);
     EXPECT_EQ(mLog, "");

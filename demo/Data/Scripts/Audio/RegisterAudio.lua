@@ -15,3 +15,12 @@ AudioManager_Register("Combat|Miss", "AsSound", "AsSample", "Data/Audio/Sounds/C
 AudioManager_Register("Combat|Heal", "AsSound", "AsSample", "Data/Audio/Sounds/CombatHeal.wav")
 AudioManager_Register("Combat|Impact_Buff", "AsSound", "AsSample", "Data/Audio/Sounds/CombatBuff.wav")
 AudioManager_Register("Combat|Impact_Debuff", "AsSound", "AsSample", "Data/Audio/Sounds/CombatDebuff.wav")
+-- The combat screen: its battle, victory and defeat music (the menu tune stands in for
+-- all three until tunes of their own are synthesised) and the cues of its menus.
+AudioManager_Register("BattleTheme", "AsMusic", "AsStream", "Data/Audio/Music/MainMenu.ogg", 0.0, 8.0)
+AudioManager_Register("CombatVictory", "AsMusic", "AsStream", "Data/Audio/Music/MainMenu.ogg", 0.0, 8.0)
+AudioManager_Register("DesolateShort", "AsMusic", "AsStream", "Data/Audio/Music/MainMenu.ogg", 0.0, 8.0)
+AudioManager_Register("Menu|ChangeHighlight", "AsSound", "AsSample", "Data/Audio/Sounds/MenuMove.wav")
+AudioManager_Register("Menu|Failed", "AsSound", "AsSample", "Data/Audio/Sounds/MenuCancel.wav")
+AudioManager_Register("Combat|Stunned", "AsSound", "AsSample", "Data/Audio/Sounds/CombatDebuff.wav")
+AudioManager_Register("Combat|MonsterDie", "AsSound", "AsSample", "Data/Audio/Sounds/CombatCritical.wav")

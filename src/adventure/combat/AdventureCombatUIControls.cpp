@@ -1,0 +1,302 @@
+// The player's turn: the command grid with its sublists and combat items, Retreat
+// and Surrender, choosing a target, and using the chosen ability.
+#include "adventure/combat/AdventureCombatUI.h"
+
+#include "adventure/combat/AdventureCombatAction.h"
+#include "adventure/combat/AdventureCombatActionCategory.h"
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/CombatDisplayPack.h"
+#include "adventure/inventory/AdventureItem.h"
+#include "present/audio/AudioManager.h"
+#include "present/input/ControlManager.h"
+
+#include <strings.h>
+
+namespace {
+
+constexpr int cxGridColumns = 5;
+constexpr int cxGridCells = 15;
+
+void PlayCue(const char* pName)
+{
+    if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlaySound(pName);
+}
+
+bool Pressed(const ControlManager* pControls, const char* pName)
+{
+    return pControls && pControls->IsFirstPress(pName);
+}
+
+// The first entry at the cell that the member's state does not hide.
+AdventureCombatActionCategory* EntryAtCell(BirchLinkedList* pList, int pCell, const char* pState)
+{
+    if (!pList) return nullptr;
+    for (BirchLinkedListEntry* rEntry = pList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        AdventureCombatActionCategory* rEntryValue = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+        if (!rEntryValue) continue;
+        if (rEntryValue->GetUIRenderX() + rEntryValue->GetUIRenderY() * cxGridColumns != pCell) continue;
+        if (rEntryValue->IsHiddenInState(pState)) continue;
+        return rEntryValue;
+    }
+    return nullptr;
+}
+
+bool IsAbility(AdventureCombatActionCategory* pEntry)
+{
+    return pEntry && pEntry->IsOfType(AdventureCombatAction::cxTypeCode);
+}
+
+} // namespace
+
+int AdventureCombatUI::GetSlotOfMember(const AdventureCombatEntity* pEntity) const
+{
+    if (!pEntity) return -1;
+    for (int i = 0; i < cxPartySlots; i++) {
+        if (rActiveParty[i] == pEntity) return i;
+    }
+    return -1;
+}
+
+BirchLinkedList* AdventureCombatUI::GetListOnShow(const AdventureCombatEntity* pMember) const
+{
+    if (mSubmenuStack->GetListSize() > 0) return static_cast<BirchLinkedList*>(mSubmenuStack->GetTail());
+    return pMember ? pMember->GetActionList() : nullptr;
+}
+
+void AdventureCombatUI::RestartCursorSlide()
+{
+    mCursorSlideTimer = 0;
+    mCursorFromCell = mCommandCursor;
+}
+
+void AdventureCombatUI::BeginTargetting(AdventureCombatEntity* pMember, AdventureCombatActionCategory* pAbility)
+{
+    rSelectedAbility = pAbility;
+    mTargetCursor = 0;
+    mFieldTimer = 0;
+    mIsTargetting = true;
+    const AdventureCombatAction* rAction = IsAbility(pAbility) ? static_cast<AdventureCombatAction*>(pAbility) : nullptr;
+    BuildTargetList(pMember, rAction ? rAction->GetTargettingFlag() : 0);
+}
+
+void AdventureCombatUI::HandlePlayerControls()
+{
+    AdventureCombatEntity* rMember = nullptr;
+    if (BirchLinkedListEntry* rHead = mTurnOrder->GetHeadEntry()) {
+        if (rHead->rData) rMember = static_cast<CombatDisplayPack*>(rHead->rData)->rEntity;
+    }
+    if (!rMember) return;
+    mCommandHighlightTimer++;
+    if (mCursorSlideTimer < 4) mCursorSlideTimer++;
+
+    ControlManager* rControls = ControlManager::Fetch();
+    if (mIsInspecting) {
+        UpdateInspection();
+        return;
+    }
+    if (Pressed(rControls, "F1")) {
+        ActivateInspection();
+        return;
+    }
+    if (mIsTargetting) HandleTargetChoice(rMember);
+    else HandleCommandChoice(rMember);
+}
+
+void AdventureCombatUI::HandleCommandChoice(AdventureCombatEntity* pMember)
+{
+    ControlManager* rControls = ControlManager::Fetch();
+    const int tOldCursor = mCommandCursor;
+    const int tColumn = mCommandCursor % cxGridColumns;
+    if (Pressed(rControls, "Up")) {
+        if (mCommandCursor - cxGridColumns >= 0) mCommandCursor -= cxGridColumns;
+    } else if (Pressed(rControls, "Down")) {
+        if (mCommandCursor + cxGridColumns < cxGridCells) mCommandCursor += cxGridColumns;
+    } else if (Pressed(rControls, "Left")) {
+        if (tColumn > 0) mCommandCursor--;
+    } else if (Pressed(rControls, "Right")) {
+        if (tColumn < cxGridColumns - 1) mCommandCursor++;
+    }
+    if (mCommandCursor != tOldCursor) {
+        PlayCue("Menu|ChangeHighlight");
+        mCursorSlideTimer = 0;
+        mCursorFromCell = tOldCursor;
+    }
+
+    const bool tTopLevel = mSubmenuStack->GetListSize() == 0;
+    const char* rState = pMember->GetInternalState();
+    if (Pressed(rControls, "Activate")) {
+        AdventureItem* rItem = nullptr;
+        if (tTopLevel && mCommandCursor == cxCellItemA) rItem = pMember->GetItemA();
+        if (tTopLevel && mCommandCursor == cxCellItemB) rItem = pMember->GetItemB();
+        if (rItem) {
+            if (!rItem->CanBeUsedInCombatRightNow() || mFreeAction) {
+                PlayCue("Menu|Failed");
+                return;
+            }
+            mSavedCommandCursor = mCommandCursor;
+            mActsAgain = true;
+            pMember->SetMemoryCursor(mCommandCursor);
+            BeginTargetting(pMember, rItem->GetCombatAction());
+            PlayCue("Menu|Select");
+            return;
+        }
+        if (tTopLevel && mCommandCursor == cxCellRetreat) {
+            if (mUnlosable || mUnretreatable) {
+                PlayCue("Menu|Failed");
+                return;
+            }
+            PlayCue("Menu|Select");
+            BeginEnding(false, true);
+            pMember->SetMemoryCursor(0);
+            return;
+        }
+        if (tTopLevel && mCommandCursor == cxCellSurrender) {
+            if (mUnlosable) {
+                PlayCue("Menu|Failed");
+                return;
+            }
+            PlayCue("Menu|Select");
+            BeginEnding(false, false);
+            pMember->SetMemoryCursor(0);
+            return;
+        }
+
+        BirchLinkedList* rList = GetListOnShow(pMember);
+        AdventureCombatActionCategory* rEntry = EntryAtCell(rList, mCommandCursor, rState);
+        if (!rEntry) return;
+        if (rEntry->IsGreyedInState(rState)) {
+            PlayCue("Menu|Failed");
+            return;
+        }
+        if (IsAbility(rEntry)) {
+            AdventureCombatAction* rAbility = static_cast<AdventureCombatAction*>(rEntry);
+            if (rAbility->GetCooldownRemaining() > 0 || rAbility->GetComboPointRequirement() > pMember->GetComboPoints()) {
+                PlayCue("Menu|Failed");
+                return;
+            }
+            mSavedCommandCursor = mCommandCursor;
+            pMember->SetMemoryCursorSublist(mCommandCursor, tTopLevel ? nullptr : rList);
+            BeginTargetting(pMember, rAbility);
+            PlayCue("Menu|Select");
+            return;
+        }
+        if (rEntry->IsOfType(AdventureCombatActionCategory::cxTypeCode)) {
+            if (rEntry->GetCooldownRemaining() > 0) {
+                PlayCue("Menu|Failed");
+                return;
+            }
+            pMember->SetMemoryCursorSublist(mCommandCursor, nullptr);
+            mCommandCursor = mMemoryCursor ? pMember->GetMemoryCursorSublist(rEntry) : 0;
+            mSavedCommandCursor = mCommandCursor;
+            if (rEntry->GetSublist()) mSubmenuStack->AddElementAsTail("X", rEntry->GetSublist());
+            PlayCue("Menu|Select");
+            RestartCursorSlide();
+        }
+        return;
+    }
+
+    if (Pressed(rControls, "Cancel") && !tTopLevel) {
+        BirchLinkedList* rClosed = static_cast<BirchLinkedList*>(mSubmenuStack->GetTail());
+        mSubmenuStack->DeleteTail();
+        BirchLinkedList* rList = GetListOnShow(pMember);
+        for (BirchLinkedListEntry* rEntry = rList ? rList->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+            AdventureCombatActionCategory* rCategory = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+            if (!rCategory || IsAbility(rCategory) || rCategory->IsHiddenInState(rState)) continue;
+            if (rCategory->GetSublist() != rClosed) continue;
+            mCommandCursor = rCategory->GetUIRenderX() + rCategory->GetUIRenderY() * cxGridColumns;
+            RestartCursorSlide();
+            break;
+        }
+        PlayCue("Menu|ChangeHighlight");
+    }
+}
+
+void AdventureCombatUI::HandleTargetChoice(AdventureCombatEntity* pMember)
+{
+    ControlManager* rControls = ControlManager::Fetch();
+    const int tCode = mTargettingFlags & 0x0F;
+    const bool tPartyCode = tCode == 2 || tCode == 3 || tCode == 7 || tCode == 9;
+    const int tLast = mTargetList->GetListSize() - 1;
+    const bool tLeft = Pressed(rControls, "Left");
+    const bool tRight = !tLeft && Pressed(rControls, "Right");
+    if (tLeft || tRight) {
+        // Party targets are listed left to right as the party stands, enemies the other way.
+        const bool tForward = tLeft == tPartyCode;
+        if (tForward && mTargetCursor < tLast) mTargetCursor++;
+        if (!tForward && mTargetCursor > 0) mTargetCursor--;
+        PlayCue("Menu|ChangeHighlight");
+    }
+
+    const bool tTopLevel = mSubmenuStack->GetListSize() == 0;
+    if (Pressed(rControls, "Activate")) {
+        AdventureItem* rItem = nullptr;
+        if (tTopLevel && mCommandCursor == cxCellItemA) rItem = pMember->GetItemA();
+        if (tTopLevel && mCommandCursor == cxCellItemB) rItem = pMember->GetItemB();
+        if (rItem) {
+            if (!rItem->CanBeUsedInCombatRightNow() || !rItem->GetCombatAction()) {
+                PlayCue("Menu|Failed");
+                return;
+            }
+            AdventureCombatAction* rAction = rItem->GetCombatAction();
+            rItem->ConsumeCombatAction();
+            rAction->Execute(pMember, mTargetList.get(), mTargetCursor);
+            pMember->SetActionFlag(true);
+            rSelectedAbility = nullptr;
+            mCommandHighlightTimer = 0;
+            mKeepCursor = mFreeAction = mActsAgain = mNoSlideOut = true;
+            PlayCue("Menu|Select");
+            return;
+        }
+        if (tTopLevel && (mCommandCursor == cxCellRetreat || mCommandCursor == cxCellSurrender)) return;
+
+        BirchLinkedList* rList = GetListOnShow(pMember);
+        if (!EntryAtCell(rList, mCommandCursor, pMember->GetInternalState()) || !IsAbility(rSelectedAbility)) return;
+        AdventureCombatAction* rAbility = static_cast<AdventureCombatAction*>(rSelectedAbility);
+        mCommandHighlightTimer = 0;
+        if (rAbility->IsToggleAction()) {
+            mKeepCursor = mActsAgain = mNoSlideOut = true;
+        } else if (rAbility->IsFreeAction()) {
+            mKeepCursor = mActsAgain = mNoSlideOut = mFreeAction = true;
+        } else {
+            mKeepCursor = mActsAgain = mNoSlideOut = false;
+        }
+        mSublistActsAgain = false;
+        mStateChange = false;
+        const char* rNewState = rAbility->GetStateChangeFlag();
+        const char* rState = pMember->GetInternalState();
+        if (mActsAgain && rNewState && (!rState || strcasecmp(rNewState, rState))) mStateChange = true;
+
+        if (!tTopLevel) {
+            BirchLinkedList* rOpen = static_cast<BirchLinkedList*>(mSubmenuStack->GetTail());
+            BirchLinkedList* rTop = pMember->GetActionList();
+            for (BirchLinkedListEntry* rEntry = rTop ? rTop->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+                AdventureCombatActionCategory* rCategory = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+                if (rCategory && rCategory->GetSublist() == rOpen) {
+                    rCategory->SetCooldownRemaining(rAbility->GetCategoryCooldown() + 1);
+                    break;
+                }
+            }
+            if (mActsAgain) mSublistActsAgain = true;
+        } else if (rAbility->GetCategoryCooldown() > 0) {
+            rAbility->SetCooldownRemaining(rAbility->GetCategoryCooldown());
+            rAbility->ApplyParallelCooldowns(pMember->GetActionList());
+        }
+
+        rAbility->Execute(pMember, mTargetList.get(), mTargetCursor);
+        pMember->SetActionFlag(true);
+        PlayCue("Menu|Select");
+        rAbility->CancelEffects(pMember);
+        if (rAbility->GetComboPointRequirement() >= 1) pMember->SetComboPoints(0);
+        else pMember->SetComboPoints(pMember->GetComboPoints() + rAbility->GetComboPointGeneration());
+        mIsTargetting = false;
+        rSelectedAbility = nullptr;
+        return;
+    }
+
+    if (Pressed(rControls, "Cancel")) {
+        mKeepCursor = false;
+        mActsAgain = false;
+        mIsTargetting = false;
+        PlayCue("Menu|ChangeHighlight");
+    }
+}

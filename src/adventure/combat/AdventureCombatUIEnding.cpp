@@ -1,0 +1,417 @@
+// How a combat ends: the victory, defeat and retreat tests and screens, closing the
+// combat with its rewards, music and follow-up script, and the defeat tags.
+#include "adventure/combat/AdventureCombatUI.h"
+
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/CombatDisplayPack.h"
+#include "adventure/combat/ReinforcementPack.h"
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
+#include "adventure/inventory/AdventureInventory.h"
+#include "core/base/Common.h"
+#include "core/script/LuaManager.h"
+#include "menus/dialogue/WorldDialogue.h"
+#include "present/audio/AudioManager.h"
+#include "present/audio/AudioPackage.h"
+#include "present/images/BirchBitmap.h"
+#include "present/input/ControlManager.h"
+#include "world/cutscenes/CutsceneManager.h"
+
+#include <SDL_opengl.h>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int cxVictoryEndStage = 14;
+constexpr int cxMostDropsShown = 5;
+// Share of the bag's maximum charges won back by a victory in rounds 1 to 4.
+constexpr float cxBagShareByRound[] = {0.15f, 0.10f, 0.07f, 0.035f};
+
+// Ticks each victory stage lasts; -1 for the stages that decide for themselves.
+constexpr int cxVictoryStageTicks[cxVictoryEndStage] = {20, 30, 35, 30, 15, 60, 15, 50, 15, -1, -1, 15, 30, 0};
+constexpr int cxDefeatStageTicks[6] = {45, 60, 36, 60, 120, 300};
+
+void PlayMusicCall(const char* pName)
+{
+    if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlayMusic(pName);
+}
+
+void RunScript(const char* pPath)
+{
+    LuaManager* rLua = LuaManager::Fetch();
+    if (rLua && pPath) rLua->ExecuteLuaFile(pPath);
+}
+
+} // namespace
+
+void AdventureCombatUI::BeginEnding(bool pVictory, bool pRetreat)
+{
+    mIsEnding = true;
+    mIsVictory = pVictory;
+    mIsRetreat = pRetreat;
+    mEndingStage = 0;
+    mEndingTimer = 0;
+    mEndingTotalTimer = 0;
+}
+
+void AdventureCombatUI::CheckEndingConditions()
+{
+    if (mIsEnding) return;
+    mIsEnding = mIsRetreat = mIsVictory = false;
+    if (mUnlosable) {
+        for (AdventureCombatEntity* rMember : rActiveParty) {
+            if (rMember && rMember->GetHealth() < 1) rMember->SetHealth(1);
+        }
+    }
+    if (mUnwinnable) {
+        for (BirchLinkedListEntry* rEntry = mEnemies->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
+            if (rEnemy->GetHealth() < 1) rEnemy->SetHealth(1);
+        }
+    }
+
+    bool tPartyStands = false;
+    for (AdventureCombatEntity* rMember : rActiveParty) {
+        if (rMember && !rMember->IsDefeated()) tPartyStands = true;
+    }
+    if (!tPartyStands) {
+        BeginEnding(false, false);
+        return;
+    }
+
+    AdventureInventory* rInventory = AdventureInventory::Fetch();
+    for (BirchLinkedListEntry* rEntry = mEnemies->GetHeadEntry(); rEntry;) {
+        BirchLinkedListEntry* rNext = rEntry->rNext;
+        AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
+        if (rEnemy->IsDefeated()) {
+            mPlatinaEarned += rEnemy->GetPlatinaDrop();
+            rEnemy->AppendDropsToList(mDropNames.get(), mDropImages.get());
+            rEnemy->AppendDefeatTagsToList(mDefeatTags.get());
+            KEST_MEMORY_HERE();
+            int* nXP = static_cast<int*>(kestmemoryalloc(sizeof(int)));
+            if (nXP) {
+                *nXP = rEnemy->GetXP();
+                mExperienceList->AddElementAsTail("X", nXP);
+            }
+            RemoveEnemy(rEnemy);
+            if (rEnemy == rLastActor) rLastActor = nullptr;
+            mTargetApplicationList->RemoveElementP(rEnemy);
+            mTargetList->RemoveElementP(rEnemy);
+            mEnemies->RemoveElementP(rEnemy);
+            if (rInventory && mRoundNumber >= 1 && mRoundNumber <= 4) {
+                mDoctorBagChargesEarned +=
+                    static_cast<int>(rInventory->GetDoctorBagChargesMax() * cxBagShareByRound[mRoundNumber - 1]);
+            }
+        }
+        rEntry = rNext;
+    }
+    if (mEnemies->GetListSize() > 0) return;
+    BeginEnding(true, false);
+}
+
+void AdventureCombatUI::RemoveEnemy(AdventureCombatEntity* pEntity)
+{
+    if (!pEntity) return;
+    for (BirchLinkedListEntry* rEntry = mTurnOrder->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        if (rEntry->rData && static_cast<CombatDisplayPack*>(rEntry->rData)->rEntity == pEntity) {
+            mTurnOrder->RemoveElementP(rEntry->rData);
+            break;
+        }
+    }
+    for (BirchLinkedListEntry* rEntry = mEnemyFieldRecords->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        CombatDisplayPack* rRecord = static_cast<CombatDisplayPack*>(rEntry->rData);
+        if (!rRecord || rRecord->rEntity != pEntity) continue;
+        const float tX = rRecord->mStartX;
+        const float tY = rRecord->mStartY;
+        BirchBitmap* rImage = rRecord->rImage;
+        mEnemyFieldRecords->RemoveElementP(rRecord);
+        if (rImage) {
+            mEnemyDeathTimer = 0;
+            mEnemyDeath = true;
+            KEST_MEMORY_HERE();
+            CombatDisplayPack* nDying = static_cast<CombatDisplayPack*>(kestmemoryalloc(sizeof(CombatDisplayPack)));
+            if (nDying) {
+                *nDying = CombatDisplayPack{0.0f, tX, tY, tX, tY, nullptr, rImage};
+                mDyingEnemies->AddElementAsTail("X", nDying);
+            }
+        }
+        break;
+    }
+}
+
+void AdventureCombatUI::UpdateEnding()
+{
+    if (mIsVictory) {
+        UpdateVictoryScreen();
+        if (IsVictoryAnimating()) return;
+        AdventureLevel* rLevel = AdventureLevel::Fetch();
+        for (BirchLinkedListEntry* rEntry = mReinforcements->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            ReinforcementPack* rPack = static_cast<ReinforcementPack*>(rEntry->rData);
+            if (!rPack || rPack->mTurns >= 1 || !rPack->rActor) continue;
+            if (rLevel) rLevel->KillEnemy(rPack->rActor->GetUniqueEnemyName());
+            rPack->rActor->BeginDying();
+        }
+        Deactivate();
+    } else if (mIsRetreat) {
+        UpdateRetreat();
+        if (IsRetreatAnimating()) return;
+        Deactivate();
+    } else {
+        UpdateDefeatScreen();
+        if (IsDefeatAnimating()) return;
+        Deactivate();
+    }
+}
+
+void AdventureCombatUI::UpdateVictoryScreen()
+{
+    WorldDialogue* rDialogue = WorldDialogue::Fetch();
+    CutsceneManager* rCutscenes = CutsceneManager::Fetch();
+    const bool tDialogue = rDialogue && rDialogue->IsVisible();
+    const bool tEvents = rCutscenes && rCutscenes->HasAnyEvents();
+    if (tDialogue || tEvents) {
+        if (tDialogue) rDialogue->Update();
+        if (rCutscenes && rCutscenes->HasAnyEvents()) rCutscenes->Update();
+        const bool tStillBusy = (rDialogue && rDialogue->IsVisible()) || (rCutscenes && rCutscenes->HasAnyEvents());
+        if (!tStillBusy) mEndingStage = cxVictoryEndStage;
+        mEndingTimer = 0;
+        mPostChat = true;
+        return;
+    }
+    if (mEndingStage >= cxVictoryEndStage) return;
+    mEndingTimer++;
+    mEndingTotalTimer++;
+    AudioManager* rAudio = AudioManager::Fetch();
+    const bool tLayered = AdventureLevel::xIsLayeringMusic && AdventureLevel::Fetch();
+
+    int tStageTicks = cxVictoryStageTicks[mEndingStage];
+    switch (mEndingStage) {
+    case 0:
+        if (mEndingTimer == 3 && rAudio) rAudio->FadeMusic(8);
+        if (mEndingTimer == 20) {
+            if (rAudio && rAudio->MusicExists("CombatVictory")) rAudio->PlayMusicNoFade("CombatVictory");
+            if (tLayered) AdventureLevel::Fetch()->SetForceZeroVolumeForLayers(true);
+        }
+        break;
+    case 7:
+        if (mEndingTimer % 4 == 1 && rActiveParty[0] && ComputeXPFor(rActiveParty[0]) > 0 && rAudio) {
+            rAudio->PlaySound("Menu|ChangeHighlight");
+        }
+        break;
+    case 9: {
+        int tDrops = mDropNames->GetListSize();
+        if (tDrops > cxMostDropsShown) tDrops = cxMostDropsShown;
+        tStageTicks = 30 * tDrops;
+        break;
+    }
+    case 10: {
+        ControlManager* rControls = ControlManager::Fetch();
+        tStageTicks = (rControls && rControls->IsAnyKeyPressed()) ? 0 : -1;
+        break;
+    }
+    case 11:
+        if (mEndingTimer == 1 && !mPostChat) {
+            mEndingTimer = 0;
+            mPostChat = true;
+            if (xCombatDialogueResolve) {
+                if (LuaManager* rLua = LuaManager::Fetch()) rLua->ExecuteLuaFile(xCombatDialogueResolve, 1, "S", "Victory");
+            }
+        }
+        if (mEndingTimer >= tStageTicks && tLayered) {
+            AdventureLevel* rLevel = AdventureLevel::Fetch();
+            rLevel->SetForceZeroVolumeForLayers(false);
+            AdventureLevel::xCombatMandatedIntensity = -1.0f;
+            rLevel->SetLowIntensityTicks(5);
+        }
+        break;
+    default:
+        break;
+    }
+    if (tStageTicks < 0 || mEndingTimer < tStageTicks) return;
+    mEndingTimer = 0;
+    mEndingStage = mEndingStage == 12 ? cxVictoryEndStage : mEndingStage + 1;
+    // Stage 13 passes at once.
+    if (mEndingStage == 13) mEndingStage = cxVictoryEndStage;
+}
+
+void AdventureCombatUI::UpdateDefeatScreen()
+{
+    if (mEndingStage >= 6) return;
+    mEndingTimer += mEndingStage == 5 ? 2 : 1;
+    mEndingTotalTimer++;
+    AudioManager* rAudio = AudioManager::Fetch();
+    if (mEndingStage == 0 && mEndingTimer == 3) PlayMusicCall("DesolateShort");
+    if (mEndingStage == 4 && mEndingTimer == 3 && rAudio) rAudio->FadeMusic(-100);
+    if (mEndingStage == 5) {
+        if (mEndingTimer == 2) {
+            mHideBattlefield = true;
+            if (mDefeatScript && AdventureLevel::xRootPath) RunScript(mDefeatScript);
+        }
+    }
+    if (mEndingTimer < cxDefeatStageTicks[mEndingStage]) return;
+    if (mEndingStage == 5) mHideBattlefield = false;
+    mEndingStage++;
+    mEndingTimer = 0;
+}
+
+void AdventureCombatUI::UpdateRetreat()
+{
+    if (mEndingStage >= 2) return;
+    mEndingTimer++;
+    mEndingTotalTimer++;
+    const int tStageTicks = mEndingStage == 0 ? 45 : 30;
+    if (mEndingTimer < tStageTicks) return;
+    mEndingStage++;
+    mEndingTimer = 0;
+}
+
+void AdventureCombatUI::RenderOverlay(float pAlpha)
+{
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.0f, 0.0f, 0.0f, pAlpha);
+    glBegin(GL_QUADS);
+    glVertex2f(0.0f, 0.0f);
+    glVertex2f(1366.0f, 0.0f);
+    glVertex2f(1366.0f, 768.0f);
+    glVertex2f(0.0f, 768.0f);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void AdventureCombatUI::RenderDefeatScreen()
+{
+    if (!mResourcesLoaded || !mIsEnding || mIsVictory || mIsRetreat) return;
+    const float tTimer = static_cast<float>(mEndingTimer);
+    if (mEndingStage == 0) {
+        RenderOverlay(tTimer / 45.0f);
+        return;
+    }
+    if (mEndingStage == 5) {
+        RenderOverlay(tTimer < 15.0f ? 1.0f : 1.0f - (tTimer - 15.0f) / 285.0f);
+        return;
+    }
+    if (mEndingStage > 5) return;
+    RenderOverlay(1.0f);
+    if (mEndingStage >= 2) {
+        int tLetters = mEndingStage == 2 ? mEndingTimer / 6 : 6;
+        if (tLetters > 6) tLetters = 6;
+        // The letters stand side by side across the middle of the screen.
+        for (int i = 0; i < tLetters; i++) {
+            if (BirchBitmap* rLetter = rImages[cxFirstDefeatLetter + i]) rLetter->Draw(383.0f + 100.0f * i, 334.0f);
+        }
+    }
+    if (mEndingStage == 4) RenderOverlay(tTimer / 120.0f);
+}
+
+void AdventureCombatUI::RenderRetreat()
+{
+    if (!mIsEnding || !mIsRetreat) return;
+    RenderOverlay(mEndingStage == 0 ? static_cast<float>(mEndingTimer) / 45.0f : 1.0f);
+}
+
+void AdventureCombatUI::PlayClosingMusic()
+{
+    AdventureLevel* rLevel = AdventureLevel::Fetch();
+    AudioManager* rAudio = AudioManager::Fetch();
+    if (!rLevel || !rAudio) return;
+    if (!rLevel->IsLayeringMusic()) {
+        if (AdventureLevel::xLevelMusic) rAudio->PlayMusicStartingAt(AdventureLevel::xLevelMusic, mSavedMusicPositions[0]);
+        return;
+    }
+    if (AdventureLevel::xIsCombatMaxIntensity) return;
+    int tTracks = AdventureLevel::xCurrentlyRunningTracks;
+    if (tTracks > AdventureLevel::cxLayerTracks) tTracks = AdventureLevel::cxLayerTracks;
+    for (int i = 0; i < tTracks; i++) {
+        AudioPackage* rLayer = rAudio->GetMusicPack(AdventureLevel::xLayerNames[i]);
+        if (!rLayer) continue;
+        rLayer->Stop();
+        rLayer->Play();
+        rLayer->SeekTo(mSavedMusicPositions[i]);
+    }
+}
+
+void AdventureCombatUI::Deactivate()
+{
+    if (!mIsCombatVisible) return;
+    mIsCombatVisible = false;
+    for (AdventureCombatEntity* rMember : rActiveParty) {
+        if (!rMember) continue;
+        if (rMember->GetHealth() < 1) rMember->SetHealth(1);
+        rMember->ModifyInternalState("Standard");
+    }
+    mTurnOrder->ClearList();
+    mTargetList->ClearList();
+    mPartyTargetList->ClearList();
+    mEnemies->ClearList();
+    mEnemyFieldRecords->ClearList();
+    mReinforcements->ClearList();
+    rLastActor = nullptr;
+    rSelectedAbility = nullptr;
+
+    AdventureInventory* rInventory = AdventureInventory::Fetch();
+    if (rInventory) {
+        rInventory->RegenerateChargesAfterCombat();
+        rInventory->ReplaceExhaustedItems();
+    }
+    if (mIsVictory) {
+        for (AdventureCombatEntity* rMember : rActiveParty) {
+            if (!rMember) continue;
+            int tXP = ComputeXPFor(rMember);
+            if (mInitiativeBonus) tXP = static_cast<int>(tXP * 1.35f);
+            rMember->GainXP(tXP);
+        }
+        LuaManager* rLua = LuaManager::Fetch();
+        for (BirchLinkedListEntry* rEntry = mDropNames->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            if (rLua && AdventureLevel::xItemListPath && rEntry->rData) {
+                rLua->ExecuteLuaFile(AdventureLevel::xItemListPath, 1, "S", static_cast<const char*>(rEntry->rData));
+            }
+        }
+        if (rInventory) rInventory->SetPlatina(rInventory->GetPlatina() + mPlatinaEarned);
+        mDropNames->ClearList();
+        mDropImages->ClearList();
+        if (rInventory) rInventory->SetDoctorBagCharges(rInventory->GetDoctorBagCharges() + mDoctorBagChargesEarned);
+        if (mAutoDoctorBag) HealFromDoctorBag(-1);
+    }
+    PlayClosingMusic();
+
+    if (mIsVictory) {
+        RunScript(mVictoryScript);
+    } else if (mIsRetreat) {
+        RunScript(xRetreatScript ? xRetreatScript : xDefaultRetreatScript);
+    }
+}
+
+int AdventureCombatUI::ComputeXPFor(const AdventureCombatEntity* pMember) const
+{
+    if (!pMember) return 0;
+    int tTotal = 0;
+    for (BirchLinkedListEntry* rEntry = mExperienceList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const int tValue = *static_cast<const int*>(rEntry->rData);
+        if (tValue > 0) tTotal += tValue;
+    }
+    return tTotal;
+}
+
+int AdventureCombatUI::GetTotalDefeatTags() const
+{
+    return mDefeatTags->GetListSize();
+}
+
+bool AdventureCombatUI::IsDefeatTagPresent(const char* pTag) const
+{
+    if (!pTag) return false;
+    for (BirchLinkedListEntry* rEntry = mDefeatTags->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        if (rEntry->rName && !strcmp(rEntry->rName, pTag)) return true;
+    }
+    return false;
+}
+
+const char* AdventureCombatUI::GetDefeatTag(int pIndex) const
+{
+    static char xBuffer[128];
+    const char* rName = mDefeatTags->GetNameOfElementBySlot(pIndex);
+    CopyBounded(xBuffer, sizeof(xBuffer), rName ? rName : "Null");
+    return xBuffer;
+}

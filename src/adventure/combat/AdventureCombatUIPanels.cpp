@@ -1,0 +1,247 @@
+// The player panel that slides up while a party member chooses a command (portrait,
+// name, health, combo points, the command grid and its cursor) and the info panel
+// describing the cell under the cursor.
+#include "adventure/combat/AdventureCombatUI.h"
+
+#include "adventure/combat/AdventureCombatAction.h"
+#include "adventure/combat/AdventureCombatActionCategory.h"
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/RenderTextToFit.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/math/EasingFunction.h"
+#include "core/math/KestrelColor.h"
+#include "core/options/OptionsManager.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+
+#include <SDL_opengl.h>
+#include <algorithm>
+
+float ComputeAlphaForIcon(int pColumn, int pRow, int pTimer, int pState)
+{
+    if (pState == 2) return 1.0f;
+    const int v = static_cast<int>(static_cast<float>(pTimer - 15) - static_cast<float>(pColumn + pRow) * 5.0f);
+    const float tAlpha = static_cast<float>(v) / 15.0f;
+    return tAlpha < 0.0f ? 0.0f : tAlpha;
+}
+
+namespace {
+
+void SetWhite(float pAlpha) { glColor4f(1.0f, 1.0f, 1.0f, pAlpha); }
+
+void SetGreyOrWhite(bool pGrey, float pAlpha)
+{
+    if (pGrey) {
+        glColor4f(KestrelColor::cxGrey.r, KestrelColor::cxGrey.g, KestrelColor::cxGrey.b, pAlpha);
+    } else {
+        SetWhite(pAlpha);
+    }
+}
+
+void DrawIfPresent(BirchBitmap* pImage, float pX, float pY)
+{
+    if (pImage) pImage->Draw(pX, pY);
+}
+
+// The cooldown cover: the blank cell in black at 0.7 and the turns left.
+void DrawCooldownCover(BirchBitmap* pBlank, BirchFont* pFont, float pX, float pY, int pTurns)
+{
+    if (pBlank) {
+        glColor4f(0.0f, 0.0f, 0.0f, 0.7f);
+        pBlank->Draw(pX, pY);
+    }
+    SetWhite(1.0f);
+    if (pFont) {
+        char tText[32];
+        snprintf(tText, sizeof(tText), "%i", pTurns);
+        const float w = static_cast<float>(pFont->GetTextWidth(tText));
+        pFont->DrawText(pX + 26.0f - w / 2.0f, pY + 6.0f, 0, 1.0f, tText);
+    }
+}
+
+} // namespace
+
+void AdventureCombatUI::RenderPlayerPanel()
+{
+    if (!mResourcesLoaded || mIsEnding) return;
+    if (mPlayerPanelMode != 1 && mPlayerPanelMode != 2) return;
+    CombatDisplayPack* rHead = static_cast<CombatDisplayPack*>(mTurnOrder->GetHead());
+    if (!rHead || !rHead->rEntity) return;
+    AdventureCombatEntity* rMember = rHead->rEntity;
+
+    float t = std::min(1.0f, EasingFunction::QuadraticInOut(static_cast<float>(mPlayerPanelTimer), 30.0f));
+    if (mPlayerPanelMode == 2) t = mKeepCursor ? 1.0f : 1.0f - t;
+    if (mPartyDowned) t = std::max(0.0f, 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mPartyDownedTimer), 30.0f));
+    const float tShift = 450.0f * (1.0f - t);
+    glTranslatef(0.0f, tShift, 0.0f);
+
+    SetWhite(1.0f);
+    DrawIfPresent(mArt.rPanelFrame, 0.0f, 0.0f);
+    DrawIfPresent(mArt.rPortraitRingBack, 0.0f, 0.0f);
+    BirchBitmap* rPortrait = rMember->GetFieldPortrait();
+    if (mArt.rPortraitMask && rPortrait) {
+        // The mask goes into the stencil only; the portrait shows where it lies.
+        glEnable(GL_STENCIL_TEST);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_FALSE);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.0f);
+        mArt.rPortraitMask->Draw(0.0f, 0.0f);
+        glDisable(GL_ALPHA_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glStencilFunc(GL_EQUAL, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        float tX = 0.0f;
+        float tY = 0.0f;
+        rMember->GetUIRenderPosition(4, tX, tY);
+        OptionsManager* rOptions = OptionsManager::Fetch();
+        if (rOptions && rOptions->GetOptionB("LowResAdventureMode")) {
+            rPortrait->DrawScaled(tX, tY, 4.0f, 4.0f);
+        } else {
+            rPortrait->Draw(tX, tY);
+        }
+        glDisable(GL_STENCIL_TEST);
+    }
+    DrawIfPresent(mArt.rPortraitRing, 0.0f, 0.0f);
+    DrawIfPresent(mArt.rComboBar, 0.0f, 0.0f);
+    DrawIfPresent(mArt.rNameBar, 0.0f, 0.0f);
+
+    RenderTextToFit(mArt.rHeaderFont, 128.0f, 664.0f, 146.0f, "%s", rMember->GetDisplayName());
+    RenderTextToFit(mArt.rHeaderFont, 128.0f, 739.0f, 160.0f, "%i / %i", rMember->GetHealth(), rMember->GetHealthMax());
+    RenderTextToFit(mArt.rHeaderFont, 35.0f, 702.0f, 37.0f, "%i", rMember->GetComboPoints());
+
+    // A maximum of 0 or less draws the bar empty rather than dividing by it.
+    DrawIfPresent(mArt.rHealthBarBack, 0.0f, 0.0f);
+    const int32_t tHealth = rMember->GetHealth();
+    const int32_t tMax = rMember->GetHealthMax();
+    if (mArt.rHealthBarFill && tMax > 0 && tHealth > 0) {
+        const float tFraction = std::min(1.0f, static_cast<float>(tHealth) / static_cast<float>(tMax));
+        BirchBitmap::DrawHorizontalPercent(mArt.rHealthBarFill, tFraction);
+    }
+    DrawIfPresent(mArt.rHealthBarFrame, 0.0f, 0.0f);
+
+    const char* rState = rMember->GetInternalState();
+    BirchLinkedList* rList = GetListOnShow(rMember);
+    if (rList) {
+        for (BirchLinkedListEntry* rEntry = rList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            AdventureCombatActionCategory* rCell = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+            if (!rCell || rCell->IsHiddenInState(rState)) continue;
+            const int tColumn = rCell->GetUIRenderX();
+            const int tRow = rCell->GetUIRenderY();
+            const float tX = 259.0f + 63.0f * static_cast<float>(tColumn);
+            const float tY = 563.0f + 61.0f * static_cast<float>(tRow);
+            const float tAlpha = mNoSlideOut ? 1.0f : ComputeAlphaForIcon(tColumn, tRow, mPlayerPanelTimer, mPlayerPanelMode);
+            bool tGrey = rCell->IsGreyedInState(rState);
+            if (rCell->IsOfType(AdventureCombatAction::cxTypeCode)) {
+                const AdventureCombatAction* rAbility = static_cast<AdventureCombatAction*>(rCell);
+                if (rAbility->GetComboPointRequirement() > rMember->GetComboPoints()) tGrey = true;
+            }
+            SetGreyOrWhite(tGrey, tAlpha);
+            DrawIfPresent(rCell->GetBackingImg(), tX, tY);
+            DrawIfPresent(rCell->GetDisplayImg(), tX, tY);
+            DrawIfPresent(rCell->GetComboImg(), tX, tY);
+            if (rCell->GetCooldownRemaining() > 0) {
+                DrawCooldownCover(mArt.rBlankCellRetreat, mArt.rHeaderFont, tX, tY, rCell->GetCooldownRemaining());
+            }
+        }
+    }
+
+    if (mSubmenuStack->GetListSize() == 0) {
+        struct FixedCell
+        {
+            int mColumn;
+            float mX;
+            BirchBitmap* rBlank;
+            BirchBitmap* rIcon;
+            bool mGrey;
+        };
+        const FixedCell cxCells[2] = {
+            { 3, 448.0f, mArt.rBlankCellRetreat, mArt.rRetreatIcon, mUnlosable || mUnretreatable },
+            { 4, 511.0f, mArt.rBlankCellSurrender, mArt.rSurrenderIcon, mUnlosable },
+        };
+        for (const FixedCell& rCell : cxCells) {
+            const float tAlpha = mNoSlideOut ? 1.0f : ComputeAlphaForIcon(rCell.mColumn, 2, mPlayerPanelTimer, mPlayerPanelMode);
+            SetGreyOrWhite(rCell.mGrey, tAlpha);
+            DrawIfPresent(rCell.rBlank, rCell.mX, 685.0f);
+            DrawIfPresent(rCell.rIcon, rCell.mX, 685.0f);
+        }
+    }
+
+    const int tColumn = mCommandCursor % 5;
+    const int tRow = mCommandCursor / 5;
+    const float tTargetX = 258.0f + 63.0f * static_cast<float>(tColumn);
+    const float tTargetY = 562.0f + 61.0f * static_cast<float>(tRow);
+    float tCursorX = tTargetX;
+    float tCursorY = tTargetY;
+    if (mCursorSlideTimer < 4) {
+        const float tFromX = 258.0f + 63.0f * static_cast<float>(mCursorFromCell % 5);
+        const float tFromY = 562.0f + 61.0f * static_cast<float>(mCursorFromCell / 5);
+        const float s = EasingFunction::QuadraticInOut(static_cast<float>(mCursorSlideTimer), 4.0f);
+        tCursorX = tFromX + (tTargetX - tFromX) * s;
+        tCursorY = tFromY + (tTargetY - tFromY) * s;
+    }
+    mCursorDrawnX = tCursorX;
+    mCursorDrawnY = tCursorY;
+    SetWhite(mNoSlideOut ? 1.0f : ComputeAlphaForIcon(tColumn, tRow, mPlayerPanelTimer, mPlayerPanelMode));
+    DrawIfPresent(mArt.rGridCursor, tCursorX, tCursorY);
+    SetWhite(1.0f);
+
+    glTranslatef(0.0f, -tShift, 0.0f);
+    RenderInfoPanel();
+}
+
+void AdventureCombatUI::RenderInfoPanel()
+{
+    if (!mResourcesLoaded || mCommandHighlightTimer < 15 || mTurnPhase == 2) return;
+    if (IsAnythingAnimating()) return;
+    CombatDisplayPack* rHead = static_cast<CombatDisplayPack*>(mTurnOrder->GetHead());
+    if (!rHead || !rHead->rEntity) return;
+    AdventureCombatEntity* rMember = rHead->rEntity;
+    BirchFont* rHeader = mArt.rHeaderFont;
+    BirchFont* rSmall = mArt.rSmallFont;
+    if (!rHeader || !rSmall) return;
+
+    const float tLineH = static_cast<float>(rSmall->GetTextHeight());
+    float tY = 590.0f;
+    auto Title = [rHeader](const char* pText) {
+        const float w = static_cast<float>(rHeader->GetTextWidth(pText));
+        const float h = static_cast<float>(rHeader->GetTextHeight());
+        rHeader->DrawText(739.0f - w / 2.0f, 558.0f - h / 2.0f, 0, 1.0f, pText);
+    };
+    SetWhite(1.0f);
+    const bool tTopLevel = mSubmenuStack->GetListSize() == 0;
+    if (tTopLevel && mCommandCursor == 13) {
+        Title("Retreat");
+        RenderStringByCursor(596.0f, tY, rSmall, "Flee from combat. No experience or items");
+        RenderStringByCursor(596.0f, tY, rSmall, "are awarded.");
+        return;
+    }
+    if (tTopLevel && mCommandCursor == 14) {
+        Title("Surrender");
+        RenderStringByCursor(596.0f, tY, rSmall, "Lay down on the ground and give up.");
+        RenderStringByCursor(596.0f, tY, rSmall, "Instantly lose the battle.");
+        return;
+    }
+    BirchLinkedList* rList = GetListOnShow(rMember);
+    if (!rList) return;
+    for (BirchLinkedListEntry* rEntry = rList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        AdventureCombatActionCategory* rCell = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+        if (!rCell || rCell->GetUIRenderX() + rCell->GetUIRenderY() * 5 != mCommandCursor) continue;
+        Title(rCell->GetName() ? rCell->GetName() : "");
+        int tFirstLine = 1;
+        if (rCell->IsOfType(AdventureCombatAction::cxTypeCode)) {
+            const AdventureCombatAction* rAbility = static_cast<AdventureCombatAction*>(rCell);
+            char tText[256];
+            snprintf(tText, sizeof(tText), "(%s)", rAbility->GetTargetString());
+            rSmall->DrawText(596.0f, tY, 0, 1.0f, tText);
+            tFirstLine = 2;
+        }
+        for (int i = 0; i < 64; i++) {
+            if (!rCell->PrintDescriptionLine(596.0f, 590.0f + tLineH * static_cast<float>(tFirstLine - 1 + i), i, rMember, rSmall)) break;
+        }
+        return;
+    }
+}

@@ -1,0 +1,477 @@
+// The combat screen's drawing over the map: the backdrop, the enemy row, the party
+// portraits, the fading portraits of defeated enemies and the attack name, in the
+// fixed order Render keeps.
+#include "adventure/combat/AdventureCombatUI.h"
+
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/RenderTextToFit.h"
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/inventory/AdventureMenu.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/data/DataLibrary.h"
+#include "core/math/EasingFunction.h"
+#include "core/options/OptionsManager.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "world/maps/MapManager.h"
+
+#include <SDL_opengl.h>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+bool IsLowResMode()
+{
+    OptionsManager* rOptions = OptionsManager::Fetch();
+    return rOptions && rOptions->GetOptionB("LowResAdventureMode");
+}
+
+// Low-resolution art is a quarter of the size it is shown at.
+void DrawPortrait(BirchBitmap* pImage, float pX, float pY, bool pLowRes)
+{
+    if (pLowRes) {
+        pImage->DrawScaled(pX, pY, 4.0f, 4.0f);
+    } else {
+        pImage->Draw(pX, pY);
+    }
+}
+
+void DrawAtDepth(BirchBitmap* pImage, float pX, float pY, float pDepth, bool pLowRes)
+{
+    glTranslatef(0.0f, 0.0f, pDepth);
+    DrawPortrait(pImage, pX, pY, pLowRes);
+    glTranslatef(0.0f, 0.0f, -pDepth);
+}
+
+AdventureCombatEntity* HeadOfTurnOrder(BirchLinkedList* pTurnOrder)
+{
+    CombatDisplayPack* rHead = static_cast<CombatDisplayPack*>(pTurnOrder->GetHead());
+    return rHead ? rHead->rEntity : nullptr;
+}
+
+} // namespace
+
+float AdventureCombatUI::ComputeEnemyHomeX(int pIndex, int pCount)
+{
+    return cxCanvasW / static_cast<float>(pCount + 1) * static_cast<float>(pIndex + 1);
+}
+
+float AdventureCombatUI::ComputePartyPortraitCentreX(int pIndex, int pCount, float pT)
+{
+    return -200.0f + (678.1f - 125.0f * static_cast<float>(pIndex) + 68.3f * static_cast<float>(pCount - 1)) * pT;
+}
+
+void AdventureCombatUI::LoadRenderArt()
+{
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (!rLibrary) return;
+    auto Image = [rLibrary](const char* pPath) { return static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath)); };
+    mArt.rHeaderFont = rLibrary->GetFont("Adventure Combat Header");
+    mArt.rSmallFont = rLibrary->GetFont("Adventure Combat Small");
+    mArt.rMainFont = rLibrary->GetFont("Adventure Combat Main");
+    mArt.rPanelFrame = Image("Root/Images/AdventureUI/Combat/MainTopicFrames");
+    mArt.rPortraitRingBack = Image("Root/Images/AdventureUI/Combat/MainPortraitRingBack");
+    mArt.rPortraitMask = Image("Root/Images/AdventureUI/Combat/MainPortraitMask");
+    mArt.rPortraitRing = Image("Root/Images/AdventureUI/Combat/MainPortraitRing");
+    mArt.rComboBar = Image("Root/Images/AdventureUI/Combat/MainComboBar");
+    mArt.rNameBar = Image("Root/Images/AdventureUI/Combat/MainNameBar");
+    mArt.rHealthBarBack = Image("Root/Images/AdventureUI/Combat/MainHealthBarBack");
+    mArt.rHealthBarFill = Image("Root/Images/AdventureUI/Combat/MainHealthBarFill");
+    mArt.rHealthBarFrame = Image("Root/Images/AdventureUI/Combat/MainHealthBarFrame");
+    mArt.rGridCursor = Image("Root/Images/AdventureUI/Abilities/Select");
+    mArt.rBlankCellRetreat = Image("Root/Images/AdventureUI/Abilities/BackGrey");
+    mArt.rBlankCellSurrender = Image("Root/Images/AdventureUI/Abilities/BackGrey");
+    mArt.rRetreatIcon = Image("Root/Images/AdventureUI/Abilities/Retreat");
+    mArt.rSurrenderIcon = Image("Root/Images/AdventureUI/Abilities/Surrender");
+    mArt.rDamageFont = rLibrary->GetFont("Adventure Combat Damage");
+    mArt.rDescriptionFont = rLibrary->GetFont("Adventure Combat Description");
+    mArt.rAllyFrame = Image("Root/Images/AdventureUI/Combat/AllyFrame");
+    mArt.rAllyPortraitMask = Image("Root/Images/AdventureUI/Combat/AllyPortraitMask");
+    mArt.rTurnOrderBack = Image("Root/Images/AdventureUI/Combat/TurnOrderBack");
+    mArt.rTurnOrderCircle = Image("Root/Images/AdventureUI/Combat/TurnOrderCircle");
+}
+
+void AdventureCombatUI::Render()
+{
+    if (!mResourcesLoaded) return;
+    MapManager* rMaps = MapManager::Fetch();
+    AdventureLevel* rLevel = rMaps ? dynamic_cast<AdventureLevel*>(rMaps->GetActiveLevel()) : nullptr;
+    if (rLevel && rLevel->IsPulsing()) return;
+
+    if (!mHideBattlefield) {
+        RenderField();
+        RenderPlayerPanel();
+        RenderTurnOrder();
+        RenderNextTurn();
+    }
+    if (!mIsEnding) return;
+    if (mIsVictory && IsVictoryAnimating()) return;
+    if (mIsRetreat && IsRetreatAnimating()) {
+        RenderRetreat();
+    } else {
+        RenderDefeatScreen();
+    }
+}
+
+void AdventureCombatUI::RenderField()
+{
+    if (!mResourcesLoaded) return;
+    mTargetInfoBoxes->ClearList();
+
+    if (mIsEnding && mEndingStage > 0) {
+        if (mEndingStage == 1) BirchBitmap::DrawFullBlack(0.75f * (1.0f - static_cast<float>(mEndingTimer) / 15.0f));
+        return;
+    }
+
+    // The backdrop sits behind everything the screen draws, whatever the depth buffer holds.
+    glDisable(GL_TEXTURE_2D);
+    glDepthFunc(GL_ALWAYS);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
+    glBegin(GL_QUADS);
+    glVertex3f(0.0f, 0.0f, -0.00001f);
+    glVertex3f(cxCanvasW, 0.0f, -0.00001f);
+    glVertex3f(cxCanvasW, cxCanvasH, -0.00001f);
+    glVertex3f(0.0f, cxCanvasH, -0.00001f);
+    glEnd();
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+
+    AdventureCombatEntity* rHead = HeadOfTurnOrder(mTurnOrder.get());
+    mPartyPortraitList->ClearList();
+    if (mTurnPhase == 1 || mTurnPhase == 2 || mKeepCursor) {
+        const float a = std::min(1.0f, EasingFunction::QuadraticInOut(static_cast<float>(mPhaseTimer), 30.0f));
+        float c = mTurnPhase == 2 ? 1.0f - a : a;
+        if (mPartyDowned) {
+            c = std::max(0.0f, 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mPartyDownedTimer), 30.0f));
+        }
+        if ((mFreeAction && mTurnPhase == 1) || (mActsAgain && mTurnPhase == 2) || mKeepCursor) c = 1.0f;
+        RenderEnemyPortraits(true, mIntroStage == 2 ? 1.0f : c);
+
+        int tUsed = 0;
+        auto Add = [this, &tUsed](AdventureCombatEntity* pEntity) {
+            if (!pEntity || tUsed >= cxPartySlots) return;
+            CombatDisplayPack* rRecord = &mPartyTurnRecords[tUsed++];
+            rRecord->rEntity = pEntity;
+            rRecord->rImage = pEntity->GetFieldPortrait();
+            mPartyPortraitList->AddElementAsTail("X", rRecord);
+        };
+        if (!rHead || rHead->GetActionFlag()) {
+            Add(rHead);
+            for (void* rData = mTargetApplicationList->PushIterator(); rData; rData = mTargetApplicationList->AutoIterate()) {
+                AdventureCombatEntity* rEntity = static_cast<AdventureCombatEntity*>(rData);
+                if (rEntity != rHead && IsEntityInParty(rEntity)) Add(rEntity);
+            }
+        } else {
+            AdventureCombatEntity* rActing = GetMemberInSlot(mActingPartySlot);
+            Add(rActing);
+            const int tCode = mTargettingFlags & 0x0F;
+            if (mIsTargetting && (tCode == 2 || tCode == 3 || tCode == 7 || tCode == 9)) {
+                for (int i = 0; i < cxPartySlots; i++) {
+                    AdventureCombatEntity* rOther = GetMemberInSlot(i);
+                    if (!rOther || rOther == rActing) continue;
+                    bool tQualifies = rOther->CanAct();
+                    if (mTargettingFlags & 32) {
+                        tQualifies = !rOther->CanAct();
+                    } else if (mTargettingFlags & 16) {
+                        tQualifies = true;
+                    }
+                    if (tQualifies) Add(rOther);
+                }
+            }
+        }
+        RenderPartyPortraits(c);
+    } else if (mTurnPhase == 3 || mTurnPhase == 4) {
+        float a = std::min(1.0f, EasingFunction::QuadraticInOut(static_cast<float>(mPhaseTimer), 15.0f));
+        if (mTurnPhase == 4) a = 1.0f - a;
+        RenderEnemyPortraits(true, mIntroStage == 2 ? 1.0f : a);
+        int tUsed = 0;
+        for (void* rData = mTargetApplicationList->PushIterator(); rData; rData = mTargetApplicationList->AutoIterate()) {
+            AdventureCombatEntity* rEntity = static_cast<AdventureCombatEntity*>(rData);
+            if (!IsEntityInParty(rEntity) || tUsed >= cxPartySlots) continue;
+            CombatDisplayPack* rRecord = &mEnemyTurnRecords[tUsed++];
+            rRecord->rEntity = rEntity;
+            rRecord->rImage = rEntity->GetFieldPortrait();
+            mPartyPortraitList->AddElementAsTail("X", rRecord);
+        }
+        RenderPartyPortraits(a);
+    } else if (mIntroStage > 0) {
+        RenderEnemyPortraits(true, mIntroStage == 1 ? EasingFunction::QuadraticInOut(static_cast<float>(mPhaseTimer), 15.0f) : 1.0f);
+    } else {
+        RenderEnemyPortraits(false, EasingFunction::QuadraticInOut(static_cast<float>(mPhaseTimer), 30.0f));
+    }
+
+    RenderTargetInfo();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    RenderDyingPortraits();
+
+    if (mPhaseTimer > 34) RenderAnimations();
+
+    if (mShowAttackName && mArt.rHeaderFont) {
+        const float w = static_cast<float>(mArt.rHeaderFont->GetTextWidth(mAttackName));
+        const float h = static_cast<float>(mArt.rHeaderFont->GetTextHeight());
+        AdventureMenu::RenderBox(683.0f - w / 2.0f - 16.0f, 8.0f, w + 32.0f, h + 16.0f);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        mArt.rHeaderFont->DrawText(683.0f - w / 2.0f, 16.0f, 0, 1.0f, mAttackName);
+    }
+}
+
+void AdventureCombatUI::RenderEnemyPortraits(bool pSlide, float pT)
+{
+    const bool tLowRes = IsLowResMode();
+    AdventureCombatEntity* rHead = HeadOfTurnOrder(mTurnOrder.get());
+    bool tNoDimming = false;
+    if (pSlide && rHead && rHead->IsPassingTurn() && !IsEntityInParty(rHead)) {
+        pT = 1.0f;
+        tNoDimming = true;
+    }
+    const bool tDyingExist = mDyingEnemies->GetListSize() > 0;
+    const int n = mEnemyFieldRecords->GetListSize();
+    int i = -1;
+    for (BirchLinkedListEntry* rEntry = mEnemyFieldRecords->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        i++;
+        CombatDisplayPack* rRecord = static_cast<CombatDisplayPack*>(rEntry->rData);
+        if (!rRecord->rImage && rRecord->rEntity) rRecord->rImage = rRecord->rEntity->GetFieldPortrait();
+        BirchBitmap* rImage = rRecord->rImage;
+        if (!rImage) continue;
+        const float tHalfW = static_cast<float>(rImage->GetTrueWidth()) / 2.0f;
+        const float tHalfH = static_cast<float>(rImage->GetTrueHeight()) / 2.0f;
+        const float tHomeX = ComputeEnemyHomeX(i, n);
+        const float tHomeY = 384.0f;
+
+        if (!tDyingExist) {
+            float tX = tHomeX;
+            if (pSlide) {
+                const float tEndX = mEnemyDeath ? rRecord->mSpare + tHalfW : ComputeEnemySlideX(tHomeX);
+                tX = tHomeX + (tEndX - tHomeX) * pT;
+            }
+            const float tLeft = tX - tHalfW;
+            const float tTop = tHomeY - tHalfH;
+            if (pT >= 1.0f || pSlide) {
+                rRecord->mStartX = tLeft;
+                rRecord->mStartY = tTop;
+                rRecord->mCurrentX = tLeft;
+                rRecord->mCurrentY = tTop;
+            } else {
+                rRecord->mCurrentX = rRecord->mStartX + (tLeft - rRecord->mStartX) * pT;
+                rRecord->mCurrentY = rRecord->mStartY + (tTop - rRecord->mStartY) * pT;
+            }
+        } else {
+            rRecord->mCurrentX = rRecord->mStartX;
+            rRecord->mCurrentY = rRecord->mStartY;
+        }
+        if (!mEnemyDeath) rRecord->mSpare = rRecord->mCurrentX;
+
+        const bool tTargetted = IsTargettedNow(rRecord->rEntity);
+        bool tDim = false;
+        if (!tNoDimming) {
+            if (tTargetted && mFieldTimer % 20 < 10) tDim = true;
+            if (rRecord->rEntity && rRecord->rEntity == rHead && mEnemyActionTimer < 30 && mEnemyActionTimer % 15 < 7) tDim = true;
+        }
+        if (tDim) {
+            glColor4f(0.4f, 0.4f, 0.4f, 1.0f);
+        } else {
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        DrawAtDepth(rImage, rRecord->mCurrentX, rRecord->mCurrentY, tTargetted ? -0.000005f : -0.000006f, tLowRes);
+        if (rRecord->rEntity) {
+            rRecord->rEntity->RenderStatOverlay(rRecord->mCurrentX + static_cast<float>(rImage->GetTrueWidth()) / 2.0f, 483.84f,
+                                                mArt.rMainFont, xIconPack);
+        }
+        if (tTargetted) CompileTargetInfo(rHead, rRecord->rEntity, rSelectedAbility, mTargetList->GetListSize());
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+}
+
+void AdventureCombatUI::RenderPartyPortraits(float pT)
+{
+    const bool tLowRes = IsLowResMode();
+    const int n = mPartyPortraitList->GetListSize();
+    int i = -1;
+    for (BirchLinkedListEntry* rEntry = mPartyPortraitList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        i++;
+        CombatDisplayPack* rRecord = static_cast<CombatDisplayPack*>(rEntry->rData);
+        if (!rRecord->rImage && rRecord->rEntity) rRecord->rImage = rRecord->rEntity->GetFieldPortrait();
+        BirchBitmap* rImage = rRecord->rImage;
+        if (!rImage) continue;
+        const float tX = ComputePartyPortraitCentreX(i, n, pT) - static_cast<float>(rImage->GetTrueWidth()) / 2.0f;
+        const float tY = 384.0f - static_cast<float>(rImage->GetTrueHeight()) / 2.0f;
+        const bool tTargetted = IsTargettedNow(rRecord->rEntity);
+        if (tTargetted && mFieldTimer % 20 < 10) {
+            glColor4f(0.4f, 0.4f, 0.4f, 1.0f);
+        } else {
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        DrawAtDepth(rImage, tX, tY, tTargetted ? -0.000001f : -0.000002f, tLowRes);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        rRecord->mStartX = tX;
+        rRecord->mStartY = tY;
+        if (tTargetted) CompileTargetInfo(rRecord->rEntity, rRecord->rEntity, rSelectedAbility, mTargetList->GetListSize());
+    }
+}
+
+void AdventureCombatUI::RenderDyingPortraits()
+{
+    if (mDyingEnemies->GetListSize() < 1) return;
+    const bool tLowRes = IsLowResMode();
+    const bool tAnimating = mRunningAnimations->GetListSize() > 0;
+    glTranslatef(0.0f, 0.0f, -0.000004f);
+    for (BirchLinkedListEntry* rEntry = mDyingEnemies->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        CombatDisplayPack* rRecord = static_cast<CombatDisplayPack*>(rEntry->rData);
+        if (!rRecord->rImage && rRecord->rEntity) rRecord->rImage = rRecord->rEntity->GetFieldPortrait();
+        BirchBitmap* rImage = rRecord->rImage;
+        if (!rImage) continue;
+        if (tAnimating) {
+            DrawPortrait(rImage, rRecord->mStartX, rRecord->mStartY, tLowRes);
+            continue;
+        }
+        const bool tFlash = mEnemyDeathTimer < 15;
+        // The image's own shape is marked in the stencil buffer (value 2), then filled:
+        // white flashing in, later a black silhouette fading out.
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 2, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.0f);
+        if (!tFlash) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        DrawPortrait(rImage, rRecord->mStartX, rRecord->mStartY, tLowRes);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDisable(GL_ALPHA_TEST);
+
+        glStencilFunc(GL_EQUAL, 2, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        const float tScale = tLowRes ? 4.0f : 1.0f;
+        const float tW = static_cast<float>(rImage->GetTrueWidth()) * tScale;
+        const float tH = static_cast<float>(rImage->GetTrueHeight()) * tScale;
+        float tAlpha = 0.0f;
+        float tShade = 0.0f;
+        if (tFlash) {
+            tShade = 1.0f;
+            tAlpha = EasingFunction::QuadraticOut(static_cast<float>(mEnemyDeathTimer), 15.0f);
+        } else {
+            tAlpha = 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mEnemyDeathTimer - 15), 15.0f);
+        }
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(tShade, tShade, tShade, tAlpha);
+        glBegin(GL_QUADS);
+        glVertex2f(rRecord->mStartX, rRecord->mStartY);
+        glVertex2f(rRecord->mStartX + tW, rRecord->mStartY);
+        glVertex2f(rRecord->mStartX + tW, rRecord->mStartY + tH);
+        glVertex2f(rRecord->mStartX, rRecord->mStartY + tH);
+        glEnd();
+        glEnable(GL_TEXTURE_2D);
+        glDisable(GL_STENCIL_TEST);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    glTranslatef(0.0f, 0.0f, 0.000004f);
+}
+
+// ---- Turn banner and turn-order strip ----
+
+float AdventureCombatUI::ComputeBannerAlpha(int pTimer, int pLength)
+{
+    const float tAlpha = 1.0f - static_cast<float>(pTimer - 8 * pLength - 30) / 60.0f;
+    return std::clamp(tAlpha, 0.0f, 1.0f);
+}
+
+bool AdventureCombatUI::ComputeBannerLetterY(int pTimer, int pLetter, float& rY)
+{
+    const int c = pTimer - 8 * pLetter - 15;
+    rY = -35.0f;
+    if (c < 0) return false;
+    rY = 70.0f * EasingFunction::QuadraticOut(static_cast<float>(c), 8.0f) - 35.0f;
+    return true;
+}
+
+float AdventureCombatUI::ComputeStripX(int pSlot, int pMode, float pStartX, int pSlideTimer, int pAdvanceTimer)
+{
+    const float tSlotX = cxCanvasW - 60.0f - 20.0f - 60.0f * static_cast<float>(pSlot);
+    if (pMode == 1) {
+        const float e = EasingFunction::QuadraticInOut(static_cast<float>(pSlideTimer), 30.0f);
+        return cxCanvasW - (cxCanvasW - tSlotX) * e;
+    }
+    if (pMode == 2) {
+        const float e = EasingFunction::QuadraticInOut(static_cast<float>(pAdvanceTimer), 30.0f);
+        return pStartX + (tSlotX - pStartX) * e;
+    }
+    return tSlotX;
+}
+
+void AdventureCombatUI::RenderNextTurn()
+{
+    if (!mTurnBannerActive || !mResourcesLoaded || !mArt.rDamageFont) return;
+    char tText[32];
+    snprintf(tText, sizeof(tText), "TURN %i", mRoundNumber);
+    glColor4f(1.0f, 1.0f, 1.0f, ComputeBannerAlpha(mTurnBannerTimer, mTurnBannerLength));
+    float tX = 683.0f - static_cast<float>(mArt.rDamageFont->GetTextWidth(tText)) * 0.5f;
+    for (int i = 0; tText[i]; i++) {
+        float tY = 0.0f;
+        if (!ComputeBannerLetterY(mTurnBannerTimer, i, tY)) continue;
+        const char tLetter[2] = { tText[i], '\0' };
+        mArt.rDamageFont->DrawText(tX, tY, 0, 1.0f, tLetter);
+        tX += static_cast<float>(mArt.rDamageFont->GetTextWidth(tLetter));
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void AdventureCombatUI::RenderTurnOrder()
+{
+    if (!mResourcesLoaded || mIsEnding) return;
+    const bool tLowRes = IsLowResMode();
+    float y = 0.0f;
+    for (int i = 0; i < cxPartySlots; i++) {
+        AdventureCombatEntity* rMember = GetMemberInSlot(i);
+        if (!rMember) continue;
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        if (mArt.rAllyFrame) mArt.rAllyFrame->Draw(0.0f, y);
+        BirchBitmap* rPortrait = rMember->GetFieldPortrait();
+        if (mArt.rAllyPortraitMask && rPortrait) {
+            glEnable(GL_STENCIL_TEST);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDepthMask(GL_FALSE);
+            glStencilFunc(GL_ALWAYS, i + 2, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            glEnable(GL_ALPHA_TEST);
+            glAlphaFunc(GL_GREATER, 0.0f);
+            mArt.rAllyPortraitMask->Draw(0.0f, y);
+            glDisable(GL_ALPHA_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDepthMask(GL_TRUE);
+            glStencilFunc(GL_EQUAL, i + 2, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            float tX = 0.0f;
+            float tY = 0.0f;
+            rMember->GetUIRenderPosition(3, tX, tY);
+            DrawPortrait(rPortrait, tX, tY + y, tLowRes);
+            glDisable(GL_STENCIL_TEST);
+        }
+        RenderTextToFit(mArt.rDescriptionFont, 139.0f, 17.0f + y, 77.0f, "%i / %i", ComputeDisplayHP(rMember), rMember->GetHealthMax());
+        y += 23.0f;
+    }
+    if (mArt.rMainFont) {
+        mArt.rMainFont->DrawText(10.0f, 15.0f + y, 16, 1.0f, "F1: Open Combat Inspector");
+        if (mSoonestReinforcement >= 1) {
+            mArt.rMainFont->DrawTextArgs(10.0f, 34.0f + y, 16, 1.0f, "Enemy reinforcements: %i turns!", mSoonestReinforcement);
+        }
+    }
+
+    if (mArt.rTurnOrderBack) mArt.rTurnOrderBack->Draw(0.0f, 0.0f);
+    if (mTurnStripMode == 2 && !mNoSlideOut && rLastActorPortrait) {
+        const float e = EasingFunction::QuadraticInOut(static_cast<float>(mTurnStripAdvanceTimer), 30.0f);
+        rLastActorPortrait->Draw(cxCanvasW - 60.0f * (1.0f - e) - 20.0f, 6.0f);
+    }
+    int k = 0;
+    for (BirchLinkedListEntry* rEntry = mTurnOrder->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, k++) {
+        CombatDisplayPack* rRecord = static_cast<CombatDisplayPack*>(rEntry->rData);
+        BirchBitmap* rImage = rRecord->rImage ? rRecord->rImage : (rRecord->rEntity ? rRecord->rEntity->GetTurnPortrait() : nullptr);
+        const float tX = ComputeStripX(k, mTurnStripMode, rRecord->mStartX, mTurnStripSlideTimer, mTurnStripAdvanceTimer);
+        if (mTurnStripMode == 0) {
+            rRecord->mStartX = tX;
+            rRecord->mStartY = 0.0f;
+        }
+        if (rImage) rImage->Draw(tX, 6.0f);
+    }
+    if (mTurnStripMode != 1 && mTurnOrder->GetListSize() > 0 && mArt.rTurnOrderCircle) mArt.rTurnOrderCircle->Draw();
+}
