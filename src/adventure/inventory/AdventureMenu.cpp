@@ -368,11 +368,7 @@ void AdventureMenu::Update()
     }
     if (mPauseFade < cxPauseFadeTicks) mPauseFade++;
     if (mIsShopActive) {
-        if (adventure_menu::Pressed("Cancel")) {
-            mIsShopActive = false;
-            Hide();
-            adventure_menu::PlaySound("Menu|ChangeHighlight");
-        }
+        UpdateShopMenu();
         return;
     }
     switch (mCurrentMode) {
@@ -397,7 +393,11 @@ void AdventureMenu::Update()
 
 void AdventureMenu::Render()
 {
-    if (mIsCampfireMode || !mIsVisible || mIsShopActive) return;
+    if (mIsCampfireMode || !mIsVisible) return;
+    if (mIsShopActive) {
+        RenderShopMenu();
+        return;
+    }
     switch (mCurrentMode) {
     case cxModeMain:
     case cxModeQuit: RenderMainMenu(); break;
