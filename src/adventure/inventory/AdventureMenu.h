@@ -350,7 +350,11 @@ public:
     void SetSellFlag(bool pFlag) { mShopSellFlag = pFlag; }
     void RegisterItem(const char* pName);
     void RegisterItemUnlimited(const char* pName);
-    void InitializeGemcutterMode() { mIsGemcutterMode = true; }
+    // Allows the "Gems" tab for this opening.
+    void InitializeGemcutterMode();
+    void UpdateGemcutterMode();
+    int GetGemCursor() const { return mGemCursor; }
+    int GetChosenGem() const { return mChosenGem; }
     // The stock's names, each followed by "|"; "" for an empty stock.
     std::string AssembleInventoryString() const;
     void UpdateShopMenu();
@@ -472,6 +476,8 @@ private:
     std::unique_ptr<BirchLinkedList> mShopStock;
     int32_t mShopStage = 0;
     int32_t mShopTimer = 0;
+    int32_t mGemCursor = 0;
+    int32_t mChosenGem = -1;
     void ShopMoveWindow(bool pMovedUp, int pRowCount);
     bool ShopCycleCompared(AdventureItem* pItem, int pDirection);
     void ShopFollowCompared(AdventureItem* pItem);

@@ -171,7 +171,8 @@ void AdventureMenu::UpdateShopMenu()
         return;
     }
 
-    if (adventure_menu::Pressed("Cancel")) {
+    const bool tGemCancels = mShopSubScreen == cxSubGems && mChosenGem != -1;
+    if (!tGemCancels && adventure_menu::Pressed("Cancel")) {
         if (mShopConfirm) {
             mShopConfirm = false;
         } else {
@@ -183,6 +184,7 @@ void AdventureMenu::UpdateShopMenu()
     }
     if (mShopSubScreen == cxSubBuy) UpdateShopBuy();
     else if (mShopSubScreen == cxSubSell) UpdateShopSell();
+    else if (mShopSubScreen == cxSubGems) UpdateGemcutterMode();
 }
 
 // --- Buy and Sell -----------------------------------------------------------------

@@ -218,3 +218,53 @@ TEST_F(AdventureMenuShop, RowWindowFollowsTheCursor)
 
 } // namespace
 } // namespace ktest
+
+namespace ktest {
+namespace {
+
+TEST_F(AdventureMenuShop, GemCutterChargesOnlyForAnAppliedOption)
+{
+    OwnedStringGuard tGuard(AdventureMenu::xGemcutterResolveScript);
+    ResetString(AdventureMenu::xGemcutterResolveScript,
+                Script("Gems.lua", "AM_SetGemcutterProperty(\"Register Adjective\", \"Sharp\", \"1\", 1, \"ATP 2\") "
+                                   "AM_SetGemcutterProperty(\"Register Adjective\", \"Broken\", \"3\", 1, nil)").c_str());
+    AdventureItem* tGem = MakeGem("Ruby", 0);
+    mInventory->RegisterItem(tGem);
+    OpenShop("AM_SetShopProperty(\"Set Sell Flag\", true) AM_SetShopProperty(\"Allow Gemcutting\")");
+    FinishOpening();
+    for (int i = 0; i < 3; i++) PressKeyShop(cxRight);
+    PressKeyShop(cxActivate);
+    ASSERT_EQ(mMenu->GetShopSubScreen(), 4);
+
+    // Row by row: the powder held, the option chosen, the cue, the upgrades and the powder after.
+    struct Case { int mPowder; bool mDown; const char* mCue; int mUpgrades; int mPowderAfter; };
+    const Case cxCases[] = {
+        { 0, false, "Menu|Failed", 0, 0 },      // cannot afford: no options offered
+        { 1, true, "Menu|Failed", 0, 1 },       // an option the gem refuses costs nothing
+        { 1, false, "Menu|BuyOrSell", 1, 0 },   // the first upgrade takes one powder
+    };
+    for (const Case& rCase : cxCases) {
+        mInventory->SetCraftingMaterial(0, rCase.mPowder);
+        std::set<std::string> tCues = PressKeyShop(cxActivate);
+        if (mMenu->GetChosenGem() == 0) {
+            if (rCase.mDown) PressKeyShop(cxDown);
+            tCues = PressKeyShop(cxActivate);
+        }
+        EXPECT_TRUE(Played(tCues, rCase.mCue)) << rCase.mPowder;
+        EXPECT_EQ(tGem->GetUpgradesTotal(), rCase.mUpgrades);
+        EXPECT_EQ(mInventory->GetCraftingCount(0), rCase.mPowderAfter);
+        EXPECT_EQ(mMenu->GetChosenGem(), -1);
+        EXPECT_EQ(mMenu->GetShopSubScreen(), 4);
+    }
+    // Cancel with a gem chosen leaves the options, not the tab.
+    mInventory->SetCraftingMaterial(0, 3);
+    PressKeyShop(cxActivate);
+    ASSERT_EQ(mMenu->GetChosenGem(), 0);
+    PressKeyShop(cxCancel);
+    EXPECT_EQ(mMenu->GetChosenGem(), -1);
+    EXPECT_EQ(mMenu->GetShopSubScreen(), 4);
+    EXPECT_EQ(mInventory->GetCraftingCount(0), 3);
+}
+
+} // namespace
+} // namespace ktest
