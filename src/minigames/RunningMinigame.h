@@ -21,8 +21,14 @@ public:
     virtual bool IsVisible() const { return false; }
     virtual bool IsFullyOpaque() const { return false; }
     virtual void Render() {}
+    bool IsActive() const { return mIsActive; }
+    bool IsHolding() const { return mIsHolding; }
+    int GetHitPoints() const { return mHitPoints; }
+    int GetSpeed() const { return mSpeed; }
 
 protected:
     bool mIsActive = false;
     bool mIsHolding = false;
+    int mHitPoints = 5;
+    int mSpeed = 4;
 };

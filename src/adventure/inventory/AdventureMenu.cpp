@@ -10,6 +10,7 @@
 #include "core/base/DebugManager.h"
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
+#include "menus/entry/StringEntry.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
@@ -125,11 +126,17 @@ AdventureMenu::AdventureMenu() : mEquippableList(new BirchLinkedList(false))
         for (int i = 0; i < 6; i++) mFormsCompareA[i] = i;
         for (int i = 0; i < 13; i++) mFormsCompareB[i] = 6 + i;
     }
+    // The hub's neighbours and places are plain data; input works without the art.
+    BuildCampfirePositions();
+    mFileSortMode = xLastSavefileSortingType;
+    for (int i = 0; i < cxSaveSlots; i++) mFileOrder[i] = i;
 }
 
 AdventureMenu::~AdventureMenu()
 {
     delete mEquippableList;
+    FreeSavePreviews();
+    delete mStringEntry;
 }
 
 void AdventureMenu::FetchResources()
@@ -351,14 +358,7 @@ void AdventureMenu::Update()
 {
     mStartedHidingThisTick = false;
     if (mIsCampfireMode) {
-        // The campfire hub and the vendor are not part of this menu yet: their fades
-        // run and "Cancel" closes them.
-        if (mIsVisible && mHubFade < 10) mHubFade++;
-        if (!mIsVisible && mHubFade > 0) mHubFade--;
-        if (mIsVisible && adventure_menu::Pressed("Cancel")) {
-            Hide();
-            adventure_menu::PlaySound("Menu|ChangeHighlight");
-        }
+        UpdateCampfireMenu();
         return;
     }
     if (!mIsVisible) {
@@ -378,9 +378,9 @@ void AdventureMenu::Update()
     case cxModeStatus: UpdateStatusMenu(); break;
     case cxModeHeal: UpdateHealMode(); break;
     // The map, options and quit screens are built elsewhere; "Cancel" leaves them.
+    case cxModeQuit: UpdateQuitMenu(); break;
     case cxModeMap:
     case cxModeOptions:
-    case cxModeQuit:
         if (adventure_menu::Pressed("Cancel")) {
             mStartedHidingThisTick = true;
             mCurrentMode = cxModeMain;
@@ -393,7 +393,11 @@ void AdventureMenu::Update()
 
 void AdventureMenu::Render()
 {
-    if (mIsCampfireMode || !mIsVisible) return;
+    if (mIsCampfireMode) {
+        RenderCampfireMenu();
+        return;
+    }
+    if (!mIsVisible) return;
     if (mIsShopActive) {
         RenderShopMenu();
         return;

@@ -2,6 +2,7 @@
 // with the gem socketing overlay, its fonts and images, and what scripts register
 // for the campfire, vendor, map and forms screens.
 #pragma once
+#include "adventure/inventory/GridPackage.h"
 #include "core/base/RootObject.h"
 
 #include <cstdint>
@@ -14,6 +15,8 @@ class AdventureItem;
 class BirchBitmap;
 class BirchFont;
 class BirchLinkedList;
+class StringEntry;
+struct LoadingPack;
 struct lua_State;
 
 // Everything the menu draws with, fetched by the constructor in this order. The
@@ -232,12 +235,10 @@ public:
     void RenderMainMenu();
     // The map screen opens only when the level gave the menu a picture to show.
     bool IsMapAvailable() const;
-    // Entries of the map, options and quit screens; those screens show nothing of
+    // Entries of the map and options screens; those screens show nothing of
     // their own yet and "Cancel" leaves them.
     void InitializeMapMode() { mCurrentMode = cxModeMap; }
     void SetToOptionsMode() { mCurrentMode = cxModeOptions; }
-    void SetToQuitMenu() { mCurrentMode = cxModeQuit; }
-    void RenderQuitMenu() {}
 
     // --- Items screen ---
     void SetToItemsMenu();
@@ -337,6 +338,57 @@ public:
     const std::string& GetMapImagePath() const { return mMapImagePath; }
     int GetRestCount() const { return mRestCount; }
     const std::string& GetSkillbookCharacter() const { return mSkillbookCharacter; }
+
+    // --- Campfire hub and save-file selection ---
+    static constexpr int cxCampfireEntries = 9;
+    static constexpr int cxSaveSlots = 100;
+    static constexpr int cxSavesPerPage = 25;
+    void BuildCampfirePositions();
+    void UpdateCampfireMenu();
+    void RenderCampfireMenu();
+    // Draws the campfire list panel; the first row's top, or 0 before the images are ready.
+    float RenderCampfireMenuBacking(int pRows, bool pDescription);
+    int GetHubCursor() const { return mHubCursor; }
+    int GetHubFade() const { return mHubFade; }
+    const GridPackage& GetCampfireGrid(int pEntry) const { return mCampfireGrid[pEntry]; }
+    int GetCampfireHighlight(int pEntry) const { return mCampfireHighlight[pEntry]; }
+
+    // The path of a save slot under the adventure data's "Saves" folder.
+    static std::string GetSaveSlotPath(int pSlot);
+    void ScanExistingFiles();
+    void UpdateFileSelection();
+    void RenderFileSelection();
+    void RenderFileBlock(int pPlace, float pX, float pY, bool pSelected, float pAlpha);
+    int GetArraySlotFromLookups(int pPlace) const;
+    void SortFilesBySlot();
+    void SortFilesBySlotRev();
+    void SortFilesByDate();
+    void SortFilesByDateRev();
+    bool IsFileSelectionActive() const { return mIsFileSelectActive; }
+    int GetFileGridCursor() const { return mFileGridCursor; }
+    int GetFilePageOffset() const { return mFilePageOffset; }
+    bool IsFilePageScrolling() const { return mFileScrollActive; }
+    int GetFileSortMode() const { return mFileSortMode; }
+    int GetFileEmptyCount() const { return mFileEmptyCount; }
+    int GetFileOrder(int pIndex) const { return mFileOrder[pIndex]; }
+    bool DoesSaveSlotExist(int pSlot) const { return mFileExists[pSlot]; }
+    const LoadingPack* GetSavePreview(int pSlot) const { return mFilePreviews[pSlot]; }
+    bool IsNoteEntryOpen() const { return mIsEnteringNote; }
+    StringEntry* GetStringEntry() const { return mStringEntry; }
+    int GetDeletePlace() const { return mFileDeletePlace; }
+
+    // Password box and quit prompt.
+    void SetToPasswordMode();
+    void UpdatePasswordMode();
+    void RenderPasswordMode();
+    bool IsPasswordActive() const { return mIsPasswordActive; }
+    void SetToQuitMenu();
+    void UpdateQuitMenu();
+    void RenderQuitMenu();
+    int GetQuitCursor() const { return mQuitCursor; }
+    bool IsQuitConfirming() const { return mIsQuitTitleConfirm || mIsQuitProgramConfirm; }
+    bool IsQuitting() const { return mIsQuitting; }
+    int GetQuitTicks() const { return mQuitTicks; }
 
     static void HookToLuaState(lua_State* pLuaState);
 
@@ -460,6 +512,43 @@ private:
     std::vector<FormEntry> mFormPartyMembers;
     std::vector<FormEntry> mForms;
     std::string mBaseStatsName;
+    // --- Campfire hub and save-file selection ---
+    GridPackage mCampfireGrid[cxCampfireEntries] = {};
+    int32_t mCampfireHighlight[cxCampfireEntries] = {};
+    bool mIsFileSelectActive = false;
+    int32_t mFileFade = 0;
+    bool mFileExists[cxSaveSlots] = {};
+    LoadingPack* mFilePreviews[cxSaveSlots] = {};
+    int32_t mFileEmptyCount = cxSaveSlots;
+    int32_t mFileGridCursor = 0;
+    int32_t mFileRememberedColumn = 2;
+    int32_t mFilePageOffset = 0;
+    bool mFileScrollActive = false;
+    bool mFileScrollRight = false;
+    int32_t mFileScrollTicks = 0;
+    int32_t mFileArrowFadeL = 0;
+    int32_t mFileArrowFadeR = 0;
+    int32_t mFileAnimTick = 0;
+    int32_t mFileSortMode = 0;
+    int32_t mFileOrder[cxSaveSlots] = {};
+    bool mIsEnteringNote = false;
+    int32_t mNoteSlot = 0;
+    int32_t mSaveSlot = -1;
+    bool mIsNewSlot = false;
+    int32_t mFileDeletePlace = -1;
+    int32_t mFileLastDeletePlace = -1;
+    int32_t mFileDeleteFade = 0;
+    StringEntry* mStringEntry = nullptr;
+    bool mIsPasswordActive = false;
+    int32_t mPasswordFade = 0;
+    int32_t mQuitCursor = 0;
+    bool mIsQuitTitleConfirm = false;
+    bool mIsQuitProgramConfirm = false;
+    bool mIsQuitting = false;
+    int32_t mQuitTicks = 0;
+    void FreeSavePreviews();
+    void FinishNoteEntry(const char* pText);
+    void UpdateFileGrid();
 
     // --- Vendor shop ---
     bool mShopSellFlag = false;
@@ -497,3 +586,12 @@ void RenderAndAdvance(float pX, float& rY, BirchFont* pFont, const char* pFormat
 void RenderLineBounded(float pX, float pY, float pWidth, BirchFont* pFont, const char* pText);
 // The flat number of entries of an ability list, categories' sublists included.
 int ComputeAbilityCursorMax(BirchLinkedList* pAbilityList);
+
+// --- Campfire drawing and save sorting ---
+class KestrelColor;
+// Draws a text in one of two colours by a condition; the colour stays set.
+void RenderTextConditionalColor(BirchFont* pFont, float pX, float pY, int pFlags, float pScale, const char* pText,
+                                bool pCondition, const KestrelColor& pIfTrue, const KestrelColor& pIfFalse);
+// Sorts keys[low..high] ascending, moving the slots alongside.
+void Quicksort(int64_t* pKeys, int* pSlots, int pLow, int pHigh);
+int QuicksortPartition(int64_t* pKeys, int* pSlots, int pLow, int pHigh);

@@ -96,21 +96,6 @@ void AdventureMenu::SetMapInfo(const char* pImagePath, const char* pOverlayPath,
     mMapY = pY;
 }
 
-void AdventureMenu::ExecuteRest()
-{
-    // The rest refills the doctor bag; the campfire's own sequence around it
-    // belongs to the hub.
-    mRestCount++;
-    AdventureInventory* rInventory = AdventureInventory::Fetch();
-    if (rInventory) rInventory->SetDoctorBagCharges(rInventory->GetDoctorBagChargesMax());
-    // Field enemies go and come back.
-    AdventureLevel* rLevel = AdventureLevel::Fetch();
-    if (!rLevel) return;
-    rLevel->WipeDestroyedEnemies();
-    rLevel->SpawnEnemies();
-    rLevel->PulseIgnore(AdventureLevel::xLastIgnorePulse);
-}
-
 void AdventureMenu::AddCostumeHeading(const char* pName, const char* pAbove, const char* pBelow, const char* pImage)
 {
     mCostumeHeadings.push_back({ Text(pName), Text(pAbove), Text(pBelow), Text(pImage) });
