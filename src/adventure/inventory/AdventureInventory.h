@@ -83,6 +83,7 @@ public:
     void Clear();
     void StackItems();
     void BlockStacking() { mBlockStacking = true; }
+    void UnblockStacking() { mBlockStacking = false; }
     AdventureItem* LocateItemByItemID(uint32_t pID) const;
     int IsItemEquipped(const char* pName) const;
     int IsItemEquippedBy(const char* pCharacter, const char* pName) const;

@@ -368,11 +368,7 @@ void AdventureMenu::Update()
     }
     if (mPauseFade < cxPauseFadeTicks) mPauseFade++;
     if (mIsShopActive) {
-        if (adventure_menu::Pressed("Cancel")) {
-            mIsShopActive = false;
-            Hide();
-            adventure_menu::PlaySound("Menu|ChangeHighlight");
-        }
+        UpdateShopMenu();
         return;
     }
     switch (mCurrentMode) {
@@ -401,7 +397,11 @@ void AdventureMenu::Render()
         RenderCampfireMenu();
         return;
     }
-    if (!mIsVisible || mIsShopActive) return;
+    if (!mIsVisible) return;
+    if (mIsShopActive) {
+        RenderShopMenu();
+        return;
+    }
     switch (mCurrentMode) {
     case cxModeMain:
     case cxModeQuit: RenderMainMenu(); break;

@@ -6,6 +6,7 @@
 #include "core/base/RootObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -301,7 +302,6 @@ public:
     struct CostumeHeading { std::string mName, mAbove, mBelow, mImage; };
     struct CostumeEntry { std::string mHeading, mName, mImage, mScript; };
     struct FormEntry { std::string mTexts[4]; };
-    struct ShopItem { std::string mName; bool mUnlimited = false; };
 
     void AddChatEntity(const char* pName, const char* pScript, const char* pImage);
     void RegisterWarpRegionImage(const char* pRegion, const char* pImagePath);
@@ -321,13 +321,6 @@ public:
     void RegisterBaseStats(const char* pName);
     void RegisterForm(const char* pA, const char* pB, const char* pC, const char* pD);
     void DeactivateFormsMenu() { mIsFormsActive = false; }
-    void InitializeShopMode(const char* pA, const char* pB, const char* pC);
-    void SetSellFlag(bool pFlag) { mShopSellFlag = pFlag; }
-    void RegisterItem(const char* pName);
-    void RegisterItemUnlimited(const char* pName);
-    void InitializeGemcutterMode() { mIsGemcutterMode = true; }
-    // The shop's stock as one text: each name followed by "|".
-    std::string AssembleInventoryString() const;
     void InitializeCampfireVariables();
 
     const std::vector<ChatEntry>& GetChatList() const { return mChatList; }
@@ -342,9 +335,6 @@ public:
     const std::vector<FormEntry>& GetFormPartyMembers() const { return mFormPartyMembers; }
     const std::vector<FormEntry>& GetForms() const { return mForms; }
     const std::string& GetBaseStatsName() const { return mBaseStatsName; }
-    const std::vector<ShopItem>& GetShopStock() const { return mShopStock; }
-    bool GetShopSellFlag() const { return mShopSellFlag; }
-    bool IsGemcutterMode() const { return mIsGemcutterMode; }
     const std::string& GetMapImagePath() const { return mMapImagePath; }
     int GetRestCount() const { return mRestCount; }
     const std::string& GetSkillbookCharacter() const { return mSkillbookCharacter; }
@@ -401,6 +391,42 @@ public:
     int GetQuitTicks() const { return mQuitTicks; }
 
     static void HookToLuaState(lua_State* pLuaState);
+
+    // --- Vendor shop ---
+    // A full-screen page a merchant's script opens; while active it replaces the
+    // pause menu's own screens, fading in and out through black.
+    static constexpr int cxShopRows = 17;
+    static constexpr int cxShopFadeTicks = 16;
+    static constexpr int cxShopBlackTicks = 31;
+    void InitializeShopMode(const char* pTitle, const char* pStockScript, const char* pCloseScript);
+    void SetSellFlag(bool pFlag) { mShopSellFlag = pFlag; }
+    void RegisterItem(const char* pName);
+    void RegisterItemUnlimited(const char* pName);
+    // Allows the "Gems" tab for this opening.
+    void InitializeGemcutterMode();
+    void UpdateGemcutterMode();
+    int GetGemCursor() const { return mGemCursor; }
+    int GetChosenGem() const { return mChosenGem; }
+    // The stock's names, each followed by "|"; "" for an empty stock.
+    std::string AssembleInventoryString() const;
+    void UpdateShopMenu();
+    void UpdateShopBuy();
+    void UpdateShopSell();
+    void RenderShopMenu();
+    void RenderShopBuy(bool pActive, float pBrightness);
+    void RenderShopSell(bool pActive, float pBrightness);
+    void RenderShopBuyProperties(AdventureItem* pItem, int pComparedMember, float pBrightness);
+    BirchLinkedList* GetShopStock() const { return mShopStock.get(); }
+    bool GetShopSellFlag() const { return mShopSellFlag; }
+    bool IsGemcutterMode() const { return mIsGemcutterMode; }
+    const std::string& GetShopTitle() const { return mShopTitle; }
+    int GetShopSubScreen() const { return mShopSubScreen; }
+    int GetShopCursor() const { return mShopCursor; }
+    int GetShopFirstRow() const { return mShopFirstRow; }
+    bool IsShopConfirming() const { return mShopConfirm; }
+    int GetShopComparedMember() const { return mShopCompared; }
+    int GetShopStage() const { return mShopStage; }
+    int GetShopTimer() const { return mShopTimer; }
 
     // --- Gem cutter upgrade options ---
     // The options the gem-cutter script registers for one gem: entries named by
@@ -466,10 +492,7 @@ private:
     bool mIsReliveActive = false;
     bool mIsFormsActive = false;
     bool mIsSkillbookActive = false;
-    bool mIsGemcutterMode = false;
-    bool mShopSellFlag = false;
     int mRestCount = 0;
-    std::string mShopTexts[3];
     std::string mSkillbookCharacter;
     std::string mSkillbookPath;
     std::vector<ChatEntry> mChatList;
@@ -489,8 +512,6 @@ private:
     std::vector<FormEntry> mFormPartyMembers;
     std::vector<FormEntry> mForms;
     std::string mBaseStatsName;
-    std::vector<ShopItem> mShopStock;
-
     // --- Campfire hub and save-file selection ---
     GridPackage mCampfireGrid[cxCampfireEntries] = {};
     int32_t mCampfireHighlight[cxCampfireEntries] = {};
@@ -528,6 +549,29 @@ private:
     void FreeSavePreviews();
     void FinishNoteEntry(const char* pText);
     void UpdateFileGrid();
+
+    // --- Vendor shop ---
+    bool mShopSellFlag = false;
+    bool mIsGemcutterMode = false;
+    std::string mShopTitle;
+    int32_t mShopSubScreen = 0;
+    int32_t mShopCursor = 0;
+    int32_t mShopFirstRow = 0;
+    bool mShopConfirm = false;
+    std::string mShopCloseScript;
+    bool mHasShopCloseScript = false;
+    int32_t mShopCompared = 0;
+    int32_t mShopAnimTick = 0;
+    std::unique_ptr<BirchLinkedList> mShopStock;
+    int32_t mShopStage = 0;
+    int32_t mShopTimer = 0;
+    int32_t mGemCursor = 0;
+    int32_t mChosenGem = -1;
+    void ShopMoveWindow(bool pMovedUp, int pRowCount);
+    bool ShopCycleCompared(AdventureItem* pItem, int pDirection);
+    void ShopFollowCompared(AdventureItem* pItem);
+    void BuyShopRow();
+    void SellShopRow();
 };
 
 // One entry button of the main screen.

@@ -126,33 +126,3 @@ void AdventureMenu::RegisterForm(const char* pA, const char* pB, const char* pC,
     for (int i = 0; i < 4; i++) tEntry.mTexts[i] = Text(cxTexts[i]);
     mForms.push_back(tEntry);
 }
-
-void AdventureMenu::InitializeShopMode(const char* pA, const char* pB, const char* pC)
-{
-    mIsShopActive = true;
-    mIsGemcutterMode = false;
-    mShopStock.clear();
-    mShopTexts[0] = Text(pA);
-    mShopTexts[1] = Text(pB);
-    mShopTexts[2] = Text(pC);
-    // The stock script fills the shelves through "Add Item".
-    LuaManager* rLua = LuaManager::Fetch();
-    if (rLua && pB && strcasecmp(pB, "Null")) rLua->ExecuteLuaFile(pB);
-}
-
-void AdventureMenu::RegisterItem(const char* pName)
-{
-    if (pName) mShopStock.push_back({ pName, false });
-}
-
-void AdventureMenu::RegisterItemUnlimited(const char* pName)
-{
-    if (pName) mShopStock.push_back({ pName, true });
-}
-
-std::string AdventureMenu::AssembleInventoryString() const
-{
-    std::string tResult;
-    for (const ShopItem& rItem : mShopStock) tResult += rItem.mName + "|";
-    return tResult;
-}

@@ -1,5 +1,6 @@
 // The pause menu's script functions: every AM_ key, what needs a level and what
 // does not, and the errors of each function.
+#include "adventure/combat/CombatFixtures.h"
 #include "adventure/inventory/AdventureMenuFixture.h"
 #include "support/StderrCapture.h"
 
@@ -127,6 +128,9 @@ TEST_F(AdventureMenuLuaTest, MenuKeysRegisterOnTheLevelsMenu)
 
 TEST_F(AdventureMenuLuaTest, ShopKeys)
 {
+    OwnedStringGuard tGuard(AdventureLevel::xItemListPath);
+    ResetString(AdventureLevel::xItemListPath,
+                Script("Items.lua", "local s = LM_GetScriptArgument(0) AdInv_CreateItem(s) DL_PopActiveObject()").c_str());
     const std::string tStock = Script("Stock.lua", "AM_SetShopProperty(\"Add Item\", \"Rope\") "
                                                    "AM_SetShopProperty(\"Add Item\", \"Tonic\", true)");
     EXPECT_TRUE(Run("AM_SetShopProperty(\"Show\", \"Shop\", \"" + tStock + "\", \"Null\") "
@@ -136,8 +140,8 @@ TEST_F(AdventureMenuLuaTest, ShopKeys)
     EXPECT_TRUE(mMenu->IsShopActive());
     EXPECT_TRUE(mMenu->GetShopSellFlag());
     EXPECT_TRUE(mMenu->IsGemcutterMode());
-    ASSERT_EQ(mMenu->GetShopStock().size(), 2u);
-    EXPECT_TRUE(mMenu->GetShopStock()[1].mUnlimited);
+    ASSERT_EQ(mMenu->GetShopStock()->GetListSize(), 2);
+    EXPECT_STREQ(mMenu->GetShopStock()->GetNameOfElementBySlot(1), "UNLIMITED");
     EXPECT_EQ(LuaGlobal("s"), "Rope|Tonic|");
 }
 
