@@ -11,7 +11,7 @@
 #include "menus/dialogue/WorldDialogue.h"
 #include "present/input/ControlManager.h"
 #include "support/DeletionQueueGuard.h"
-#include "support/SampleDataFixture.h"
+#include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
 #include "world/entities/EntityManager.h"
@@ -24,87 +24,7 @@
 
 namespace {
 
-class SampleMapParty : public ktest::SampleDataTest
-{
-protected:
-    void SetUp() override
-    {
-        ktest::SampleDataTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        mControls = new ControlManager();
-        mControls->SetupControls();
-        rGlobal->gControlManager = mControls;
-        mEntities = new EntityManager();
-        rGlobal->gEntityManager = mEntities;
-        mMaps = new MapManager();
-        rGlobal->gMapManager = mMaps;
-        GameGear::ShiftTo();
-        mPackage.mLastFrameTime = 2.0;
-        // What the launch sets before a map's constructor runs.
-        AdventureLevel::xRootPath = InitializeString("Data");
-    }
-    void TearDown() override
-    {
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        rGlobal->gMapManager = nullptr;
-        delete mMaps;
-        rGlobal->gEntityManager = nullptr;
-        delete mEntities;
-        rGlobal->gControlManager = nullptr;
-        delete mControls;
-        free(AdventureLevel::xRootPath);
-        TilemapActor::ResetStatics();
-        SDL_QuitSubSystem(SDL_INIT_EVENTS);
-        ktest::SampleDataTest::TearDown();
-    }
-    void Dispatch(const SDL_Event& pEvent)
-    {
-        SDL_Event tCopy = pEvent;
-        ASSERT_EQ(SDL_PushEvent(&tCopy), 1) << SDL_GetError();
-        ASSERT_EQ(SDL_PeepEvents(&rGlobal->gCurrentEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1);
-        rGlobal->gEventHandler(mPackage);
-    }
-    void Key(bool pDown, SDL_Scancode pScancode)
-    {
-        SDL_Event tEvent{};
-        tEvent.type = pDown ? SDL_KEYDOWN : SDL_KEYUP;
-        tEvent.key.keysym.scancode = pScancode;
-        Dispatch(tEvent);
-    }
-    void Ticks(int pCount)
-    {
-        for (int i = 0; i < pCount; i++) {
-            SDL_Event tTick{};
-            tTick.type = SDL_USEREVENT;
-            Dispatch(tTick);
-        }
-    }
-    TilemapActor* Actor(const char* pName)
-    {
-        RootObject* rObject = mEntities->GetEntity(pName);
-        return rObject && rObject->IsOfType(TilemapActor::cxTypeCode) ? static_cast<TilemapActor*>(rObject) : nullptr;
-    }
-
-    ktest::ValueGuard<ControlManager*> mControlsGuard{rGlobal->gControlManager};
-    ktest::ValueGuard<EntityManager*> mEntitiesGuard{rGlobal->gEntityManager};
-    ktest::ValueGuard<MapManager*> mMapsGuard{rGlobal->gMapManager};
-    ktest::ValueGuard<FrameHandler> mEventGuard{rGlobal->gEventHandler};
-    ktest::ValueGuard<FrameHandler> mLogicGuard{rGlobal->gLogicHandler};
-    ktest::ValueGuard<FrameHandler> mRenderGuard{rGlobal->gRenderHandler};
-    ktest::ValueGuard<SDL_Event> mEventRecordGuard{rGlobal->gCurrentEvent};
-    ktest::ValueGuard<uint32_t> mTicksGuard{rGlobal->gLogicTicks, 0};
-    ktest::ValueGuard<char*> mRootGuard{AdventureLevel::xRootPath, nullptr};
-    ktest::ValueGuard<int> mAppendStack{WorldDialogue::xAppendStack, 0};
-    ktest::ValueGuard<float> mSizeGuard{TileLayer::cxSizePerTile, 16.0f};
-    ktest::ValueGuard<int> mTileXGuard{BirchLumpManager::xTileSizeX, 16};
-    ktest::ValueGuard<int> mTileYGuard{BirchLumpManager::xTileSizeY, 16};
-    ktest::DeletionQueueGuard mQueue;
-    MainPackage mPackage{};
-    ControlManager* mControls = nullptr;
-    EntityManager* mEntities = nullptr;
-    MapManager* mMaps = nullptr;
-};
+using SampleMapParty = ktest::SampleMapTest;
 
 TEST_F(SampleMapParty, ArrowKeysWalkThePartyAndTheSageTalks)
 {
