@@ -166,6 +166,7 @@ const LuaPropertyTable& GetClassTable()
     int pHandler(lua_State* L, void* pSubject)         \
     {                                                  \
         AdventureCombatEntity* rEntity = Subject(pSubject); \
+        (void)L;                                       \
         pCall;                                         \
         return 0;                                      \
     }

@@ -163,7 +163,9 @@ TEST_F(CombatAITest, ScriptAnswers)
         rEnemy->RunSmartAI();
         EXPECT_EQ(rEnemy->IsPassingTurn(), rCase.mPassing) << rCase.mScript;
         EXPECT_EQ(UI()->IsShowingAttackName(), rCase.mShownName != nullptr) << rCase.mScript;
-        if (rCase.mShownName) EXPECT_STREQ(UI()->GetAttackName(), rCase.mShownName) << rCase.mScript;
+        if (rCase.mShownName) {
+            EXPECT_STREQ(UI()->GetAttackName(), rCase.mShownName) << rCase.mScript;
+        }
         if (rCase.mZevHealth >= 0) {
             EXPECT_EQ(rZev->GetHealth(), rCase.mZevHealth) << rCase.mScript;
             EXPECT_EQ(rMei->GetHealth(), rCase.mMeiHealth) << rCase.mScript;
