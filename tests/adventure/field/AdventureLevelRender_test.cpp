@@ -90,7 +90,7 @@ protected:
         nActor->SetFacing(TilemapActor::cxFaceSouth);
         for (int f = 0; f < TilemapActor::cxFrames; f++) nActor->SetMoveImage(TilemapActor::cxFaceSouth, f, tPath.c_str());
         nActor->SetPositionByPixel(pX, pY);
-        mEntities->RegisterPointer(pName, nActor);
+        mEntities->RegisterPointer(pName, nActor, &RootObject::DeleteThis);
         return nActor;
     }
     // Test images all sit in one folder of the library, which never frees them.
