@@ -3,6 +3,7 @@
 // the screen of the mode byte.
 #include "adventure/inventory/AdventureMenu.h"
 
+#include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/inventory/AdventureMenuSupport.h"
 #include "core/base/BirchLinkedList.h"
@@ -528,6 +529,30 @@ void DrawFieldPortrait(BirchBitmap* pPortrait, float pX, float pY)
     if (!pPortrait) return;
     if (IsLowRes()) pPortrait->DrawScaled(pX, pY, 4.0f, 4.0f);
     else pPortrait->Draw(pX, pY);
+}
+
+void DrawPortraitTrio(BirchBitmap* pMainMask, BirchBitmap* pLftMask, BirchBitmap* pRgtMask, AdventureCombatEntity* pMain,
+                      AdventureCombatEntity* pPrevious, AdventureCombatEntity* pNext, int pFirstPoint)
+{
+    glClear(GL_STENCIL_BUFFER_BIT);
+    BeginStencilMasks();
+    WriteStencilMask(pMainMask, 0.0f, 0.0f, 1);
+    WriteStencilMask(pLftMask, 0.0f, 0.0f, 2);
+    WriteStencilMask(pRgtMask, 0.0f, 0.0f, 2);
+    const struct { AdventureCombatEntity* rWho; int mPoint; int mStencil; } cxPortraits[3] = {
+        { pMain, pFirstPoint, 1 },
+        { pPrevious, pFirstPoint + 1, 2 },
+        { pNext, pFirstPoint + 2, 2 },
+    };
+    for (const auto& rPortrait : cxPortraits) {
+        if (!rPortrait.rWho) continue;
+        float tX = 0.0f;
+        float tY = 0.0f;
+        rPortrait.rWho->GetUIRenderPosition(rPortrait.mPoint, tX, tY);
+        BeginStencilDrawing(rPortrait.mStencil);
+        DrawFieldPortrait(rPortrait.rWho->GetFieldPortrait(), tX, tY);
+    }
+    EndStencil();
 }
 
 } // namespace adventure_menu

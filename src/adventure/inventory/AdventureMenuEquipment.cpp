@@ -177,25 +177,8 @@ void AdventureMenu::RenderEquipMenu()
     r.rEquipFrames->Draw(0.0f, 0.0f);
 
     // Portraits: the shown member in the big frame, its neighbours in the side frames.
-    glClear(GL_STENCIL_BUFFER_BIT);
-    BeginStencilMasks();
-    WriteStencilMask(r.rEquipPortraitMaskA, 0.0f, 0.0f, 1);
-    WriteStencilMask(r.rEquipPortraitMaskB, 0.0f, 0.0f, 2);
-    WriteStencilMask(r.rEquipPortraitMaskC, 0.0f, 0.0f, 2);
-    const struct { AdventureCombatEntity* rWho; int mPoint; int mStencil; } cxPortraits[3] = {
-        { rMember, 8, 1 },
-        { PartyMemberAt(mEquipCharacterIndex - 1), 9, 2 },
-        { PartyMemberAt(mEquipCharacterIndex + 1), 10, 2 },
-    };
-    for (const auto& rPortrait : cxPortraits) {
-        if (!rPortrait.rWho) continue;
-        float tX = 0.0f;
-        float tY = 0.0f;
-        rPortrait.rWho->GetUIRenderPosition(rPortrait.mPoint, tX, tY);
-        BeginStencilDrawing(rPortrait.mStencil);
-        DrawFieldPortrait(rPortrait.rWho->GetFieldPortrait(), tX, tY);
-    }
-    EndStencil();
+    DrawPortraitTrio(r.rEquipPortraitMaskA, r.rEquipPortraitMaskB, r.rEquipPortraitMaskC, rMember,
+                     PartyMemberAt(mEquipCharacterIndex - 1), PartyMemberAt(mEquipCharacterIndex + 1), 8);
 
     r.rEquipNamePlate->Draw(0.0f, 0.0f);
     r.rFontStatusHeader->DrawText(684.0f, 18.0f, cxFontCenterX, 2.0f, "Equipment");

@@ -119,25 +119,8 @@ void AdventureMenu::RenderStatusMenu()
     r.rStatusBackgroundFill->Draw(0.0f, 0.0f);
     r.rStatusBannerTop->Draw(0.0f, 0.0f);
 
-    glClear(GL_STENCIL_BUFFER_BIT);
-    BeginStencilMasks();
-    WriteStencilMask(r.rStatusMask, 0.0f, 0.0f, 1);
-    WriteStencilMask(r.rStatusMaskLft, 0.0f, 0.0f, 2);
-    WriteStencilMask(r.rStatusMaskRgt, 0.0f, 0.0f, 2);
-    const struct { AdventureCombatEntity* rWho; int mPoint; int mStencil; } cxPortraits[3] = {
-        { rMember, 0, 1 },
-        { MemberAt(mStatusMemberIndex - 1), 1, 2 },
-        { MemberAt(mStatusMemberIndex + 1), 2, 2 },
-    };
-    for (const auto& rPortrait : cxPortraits) {
-        if (!rPortrait.rWho) continue;
-        float tX = 0.0f;
-        float tY = 0.0f;
-        rPortrait.rWho->GetUIRenderPosition(rPortrait.mPoint, tX, tY);
-        BeginStencilDrawing(rPortrait.mStencil);
-        DrawFieldPortrait(rPortrait.rWho->GetFieldPortrait(), tX, tY);
-    }
-    EndStencil();
+    DrawPortraitTrio(r.rStatusMask, r.rStatusMaskLft, r.rStatusMaskRgt, rMember, MemberAt(mStatusMemberIndex - 1),
+                     MemberAt(mStatusMemberIndex + 1), 0);
 
     r.rStatusCharInfo->Draw(0.0f, 0.0f);
     r.rStatusNavButtons->Draw(0.0f, 0.0f);

@@ -8,6 +8,7 @@
 #include "present/audio/AudioManager.h"
 #include "present/input/ControlManager.h"
 
+class AdventureCombatEntity;
 class BirchBitmap;
 
 namespace adventure_menu {
@@ -53,5 +54,11 @@ void DrawScrollThumb(BirchBitmap* pImage, float pX, float pTop, float pBottom);
 
 // A field portrait at a point, four times larger in the low-resolution mode.
 void DrawFieldPortrait(BirchBitmap* pPortrait, float pX, float pY);
+
+// A shown member in the big frame and its neighbours in the side frames, each clipped
+// by its mask: the member at its render point pFirstPoint, the one before at the next
+// point, the one after at the one past that. Null members are left out.
+void DrawPortraitTrio(BirchBitmap* pMainMask, BirchBitmap* pLftMask, BirchBitmap* pRgtMask, AdventureCombatEntity* pMain,
+                      AdventureCombatEntity* pPrevious, AdventureCombatEntity* pNext, int pFirstPoint);
 
 } // namespace adventure_menu
