@@ -58,6 +58,18 @@ template <typename T> T* NewRecord()
     return nRecord;
 }
 
+// A record that starts as a box: exits, inflections, climbables, chargers, examinables.
+template <typename T> T* NewBoxRecord(int pX, int pY, int pW, int pH)
+{
+    T* nRecord = NewRecord<T>();
+    if (!nRecord) return nullptr;
+    nRecord->mX = pX;
+    nRecord->mY = pY;
+    nRecord->mW = pW;
+    nRecord->mH = pH;
+    return nRecord;
+}
+
 TwoDimensionReal* NewRectangle(float pX, float pY, float pW, float pH)
 {
     TwoDimensionReal* nRect = static_cast<TwoDimensionReal*>(malloc(sizeof(TwoDimensionReal)));
@@ -174,12 +186,8 @@ void AdventureLevel::HandleObject(ObjectInfoPack* pObject)
         AddCharger(tX, tY, tW, tH);
     } else if (!strcasecmp(tType, "Exit") || !strcasecmp(tType, "Staircase")) {
         const bool tIsStaircase = !strcasecmp(tType, "Staircase");
-        ExitPackage* nExit = NewRecord<ExitPackage>();
+        ExitPackage* nExit = NewBoxRecord<ExitPackage>(tX, tY, tW, tH);
         if (!nExit) return;
-        nExit->mX = tX;
-        nExit->mY = tY;
-        nExit->mW = tW;
-        nExit->mH = tH;
         nExit->mIsStaircase = tIsStaircase;
         for (int i = 0; i < tPropCount; i++) {
             if (!strcasecmp(tKey(i), "MapDest")) {
@@ -268,24 +276,16 @@ void AdventureLevel::HandleObject(ObjectInfoPack* pObject)
         nSwitch->rOpenImage = LookUpImage("Root/Images/Sprites/Objects/SwitchUp");
         mSwitchList->AddElementAsTail(tName, nSwitch, &DoorPackage::DeleteThis);
     } else if (!strcasecmp(tType, "CollisionInflection")) {
-        InflectionPackage* nInflection = NewRecord<InflectionPackage>();
+        InflectionPackage* nInflection = NewBoxRecord<InflectionPackage>(tX, tY, tW, tH);
         if (!nInflection) return;
-        nInflection->mX = tX;
-        nInflection->mY = tY;
-        nInflection->mW = tW;
-        nInflection->mH = tH;
         for (int i = 0; i < tPropCount; i++) {
             if (!strcasecmp(tKey(i), "LowerDepth")) nInflection->mLowerDepth = atoi(tValue(i));
             else if (!strcasecmp(tKey(i), "UpperDepth")) nInflection->mUpperDepth = atoi(tValue(i));
         }
         mInflectionList->AddElementAsTail(tName, nInflection);
     } else if (!strcasecmp(tType, "Climbable")) {
-        ClimbablePackage* nClimb = NewRecord<ClimbablePackage>();
+        ClimbablePackage* nClimb = NewBoxRecord<ClimbablePackage>(tX, tY, tW, tH);
         if (!nClimb) return;
-        nClimb->mX = tX;
-        nClimb->mY = tY;
-        nClimb->mW = tW;
-        nClimb->mH = tH;
         for (int i = 0; i < tPropCount; i++) {
             if (!strcasecmp(tKey(i), "AlwaysActive")) nClimb->mIsActive = true;
             else if (!strcasecmp(tKey(i), "IsRope")) nClimb->mIsLadder = strcasecmp(tValue(i), "True") != 0;
@@ -449,12 +449,8 @@ void AdventureLevel::AddChest(const char* pName, int pX, int pY, bool pIsFuture,
 
 void AdventureLevel::AddCharger(int pX, int pY, int pW, int pH)
 {
-    ExaminePackage* nCharger = NewRecord<ExaminePackage>();
+    ExaminePackage* nCharger = NewBoxRecord<ExaminePackage>(pX, pY, pW, pH);
     if (!nCharger) return;
-    nCharger->mX = pX;
-    nCharger->mY = pY;
-    nCharger->mW = pW;
-    nCharger->mH = pH;
     mChargerList->AddElementAsTail("X", nCharger);
 }
 
@@ -466,12 +462,8 @@ void AdventureLevel::AddExaminable(int pX, int pY, const char* pName)
 void AdventureLevel::AddExaminable(int pX, int pY, int pW, int pH, bool pIsNotNorth, const char* pName)
 {
     if (!pName) return;
-    ExaminePackage* nExamine = NewRecord<ExaminePackage>();
+    ExaminePackage* nExamine = NewBoxRecord<ExaminePackage>(pX, pY, pW, pH);
     if (!nExamine) return;
-    nExamine->mX = pX;
-    nExamine->mY = pY;
-    nExamine->mW = pW;
-    nExamine->mH = pH;
     nExamine->mIsNotNorth = pIsNotNorth;
     mExaminableList->AddElementAsTail(pName, nExamine);
 }
@@ -480,12 +472,8 @@ void AdventureLevel::AddExaminableTransition(const char* pName, int pX, int pY, 
                                              const char* pRoom, const char* pLocation, const char* pSound)
 {
     if (!pName) return;
-    ExaminePackage* nExamine = NewRecord<ExaminePackage>();
+    ExaminePackage* nExamine = NewBoxRecord<ExaminePackage>(pX, pY, pW, pH);
     if (!nExamine) return;
-    nExamine->mX = pX;
-    nExamine->mY = pY;
-    nExamine->mW = pW;
-    nExamine->mH = pH;
     nExamine->mIsNotNorth = pIsNotNorth;
     if (pRoom && pLocation && pSound) {
         nExamine->mIsTransition = true;
@@ -534,12 +522,9 @@ void AdventureLevel::RegisterStaircase(const char* pName, float pX, float pY, fl
 {
     if (!pName || !pDirection || !pExitDestination || !pMapDestination) return;
     if (!strcasecmp(pMapDestination, "None") || DoesExitExist(pName)) return;
-    ExitPackage* nExit = NewRecord<ExitPackage>();
+    ExitPackage* nExit = NewBoxRecord<ExitPackage>(TruncateMapCoordinate(pX), TruncateMapCoordinate(pY),
+                                                   TruncateMapCoordinate(pW), TruncateMapCoordinate(pH));
     if (!nExit) return;
-    nExit->mX = TruncateMapCoordinate(pX);
-    nExit->mY = TruncateMapCoordinate(pY);
-    nExit->mW = TruncateMapCoordinate(pW);
-    nExit->mH = TruncateMapCoordinate(pH);
     nExit->mIsStaircase = true;
     CopyField(nExit->mExitDestination, sizeof(nExit->mExitDestination), pExitDestination, "Exit destination", pName);
     CopyField(nExit->mMapDestination, sizeof(nExit->mMapDestination), pMapDestination, "Map destination", pName);
