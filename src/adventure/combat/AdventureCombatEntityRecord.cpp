@@ -129,10 +129,8 @@ void AdventureCombatEntity::ReadFromFile(VirtualFile* pFile)
     int32_t tExperience = 0;
     pFile->Read(&tExperience, sizeof(tExperience), 1);
     // The saved total is added to what the character has (nothing, after its
-    // creation script); a total the counter cannot hold stops at its end.
-    const int64_t tRoom = static_cast<int64_t>(INT32_MAX) - mExperience;
-    const int64_t tFloor = static_cast<int64_t>(INT32_MIN) - mExperience;
-    GainXP(static_cast<int32_t>(std::max(tFloor, std::min(tRoom, static_cast<int64_t>(tExperience)))));
+    // creation script); GainXP stops a total the counter cannot hold at its end.
+    GainXP(tExperience);
 
     float tFraction = 1.0f;
     pFile->Read(&tFraction, sizeof(tFraction), 1);
