@@ -37,3 +37,10 @@ for _, sName in ipairs({ "Healing Tonic", "Healing Tonic", "Healing Tonic", "Rub
 end
 AdInv_SetProperty("Stack Items")
 AdInv_SetProperty("Add Platina", 250)
+
+-- Campfire services: who chats at the fire, the costumes on offer and Zev's skillbooks.
+AM_SetProperty("Party Resolve Script", "Data/Adventure/Campfire/ChatResolve.lua")
+AM_SetProperty("Costume Resolve Script", "Data/Adventure/Campfire/CostumeResolve.lua")
+AC_PushPartyMember("Zev")
+    ACE_SetProperty("Skillbook Resolve Path", "Data/Adventure/Campfire/Skillbooks/Zev.lua")
+DL_PopActiveObject()

@@ -81,9 +81,16 @@ void AdventureMenu::BuildCampfirePositions()
 void AdventureMenu::UpdateCampfireMenu()
 {
     UpdateFileSelection();
+    UpdateChatMenu();
+    UpdateCostumeMenu();
     UpdatePasswordMode();
 
-    const bool tBusy = mIsFileSelectActive || mIsPasswordActive;
+    bool tBusy = mIsFileSelectActive || mIsPasswordActive;
+    tBusy = tBusy || mIsChatActive || mIsCostumeActive;
+    if (mIsSkillbookActive) {
+        UpdateSkillbookMode();
+        tBusy = true;
+    }
     if (tBusy || !mIsVisible) {
         if (mHubFade > 0) mHubFade--;
         return;
@@ -118,6 +125,21 @@ void AdventureMenu::UpdateCampfireMenu()
             PlaySound("Menu|Select");
             break;
         }
+        case 1:
+            if (mChatMembers && mChatMembers->GetListSize() > 0) {
+                ActivateChatMenu();
+                PlaySound("Menu|Select");
+            } else {
+                PlaySound("Menu|Failed");
+            }
+            break;
+        case 3:
+            ActivateCostumesMenu();
+            break;
+        case 4:
+            SetToSkillbookMode();
+            PlaySound("Menu|Select");
+            break;
         case 2:
             ScanExistingFiles();
             mIsFileSelectActive = true;
@@ -177,7 +199,11 @@ void AdventureMenu::RenderCampfireMenu()
         KestrelColor::ClearMixer();
     }
     RenderFileSelection();
+    RenderChatMenu();
+    RenderCostumeMenu();
+    RenderCostumeMenuSub();
     RenderPasswordMode();
+    if (mIsSkillbookActive) RenderSkillbookMode();
 }
 
 void AdventureMenu::ExecuteRest()

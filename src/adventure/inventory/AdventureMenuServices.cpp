@@ -28,11 +28,6 @@ BirchBitmap* LookUpImage(const char* pPath)
 
 } // namespace
 
-void AdventureMenu::AddChatEntity(const char* pName, const char* pScript, const char* pImage)
-{
-    mChatList.push_back({ Text(pName), Text(pScript), Text(pImage) });
-}
-
 void AdventureMenu::RegisterWarpRegionImage(const char* pRegion, const char* pImagePath)
 {
     WarpRegionImage tEntry;
@@ -55,18 +50,6 @@ void AdventureMenu::RegisterWarpDestination(const char* pA, const char* pB, cons
 void AdventureMenu::RegisterReliveScript(const char* pName, const char* pScript, const char* pImage)
 {
     mReliveList.push_back({ Text(pName), Text(pScript), Text(pImage) });
-}
-
-void AdventureMenu::RegisterSkillbookEntry(const char* pName, const char* pPath)
-{
-    mSkillbookList.push_back({ Text(pName), Text(pPath), std::string() });
-}
-
-void AdventureMenu::OpenSkillbooksTo(const char* pCharacter, const char* pPath)
-{
-    mIsSkillbookActive = true;
-    mSkillbookCharacter = Text(pCharacter);
-    mSkillbookPath = Text(pPath);
 }
 
 void AdventureMenu::AddAdvancedLayer(const char* pImagePath, int pLow, int pHigh)
@@ -94,16 +77,6 @@ void AdventureMenu::SetMapInfo(const char* pImagePath, const char* pOverlayPath,
     rMapImage = LookUpImage(pImagePath);
     mMapX = pX;
     mMapY = pY;
-}
-
-void AdventureMenu::AddCostumeHeading(const char* pName, const char* pAbove, const char* pBelow, const char* pImage)
-{
-    mCostumeHeadings.push_back({ Text(pName), Text(pAbove), Text(pBelow), Text(pImage) });
-}
-
-void AdventureMenu::AddCostumeEntry(const char* pHeading, const char* pName, const char* pImage, const char* pScript)
-{
-    mCostumeEntries.push_back({ Text(pHeading), Text(pName), Text(pImage), Text(pScript) });
 }
 
 void AdventureMenu::RegisterFormPartyMember(const char* pA, const char* pB)
