@@ -9,6 +9,7 @@
 #include "adventure/inventory/AdventureMenu.h"
 #include "adventure/inventory/AdventureDebugFixtures.h"
 #include "boot/Startup.h"
+#include "core/base/BirchLinkedList.h"
 #include "support/DeletionQueueGuard.h"
 #include "support/SampleDataFixture.h"
 
@@ -44,6 +45,9 @@ protected:
     {
         ResetString(AdventureLevel::xItemListPath, nullptr);
         ResetString(AdventureMenu::xGemcutterResolveScript, nullptr);
+        ResetString(AdventureMenu::xChatResolveScript, nullptr);
+        ResetString(AdventureMenu::xCostumeResolveScript, nullptr);
+        AdventureMenu::xHandledPassword = false;
         AdventureMenu::ClearGemAdjectiveList();
         memcpy(AdventureCombatEntity::xExperienceTable, mSavedTable, sizeof(mSavedTable));
         SaveFixture::TearDown();
@@ -64,6 +68,8 @@ protected:
     int32_t mSavedTable[AdventureCombatEntity::cxMaxLevel] = {};
     ktest::ValueGuard<char*> mItemPathGuard{AdventureLevel::xItemListPath, nullptr};
     ktest::ValueGuard<char*> mGemPathGuard{AdventureMenu::xGemcutterResolveScript, nullptr};
+    ktest::ValueGuard<char*> mChatPathGuard{AdventureMenu::xChatResolveScript, nullptr};
+    ktest::ValueGuard<char*> mCostumePathGuard{AdventureMenu::xCostumeResolveScript, nullptr};
     ktest::DeletionQueueGuard mGarbage;
     // The launch script fills the debug menu's lists.
     ktest::DebugListsGuard mDebugLists;
@@ -100,6 +106,36 @@ TEST_F(SampleParty, NewGameMakesThePartyAndItsGear)
     // The gem cutter knows four cuts, and a fifth for rubies.
     AdventureMenu::ResolveGemAdjectives("Ruby");
     EXPECT_EQ(AdventureMenu::xGemAdjectiveList->GetListSize(), 5);
+}
+
+TEST_F(SampleParty, NewGameFurnishesTheCampfire)
+{
+    Launch(nullptr);
+    // The campfire's scripts register on the current level's menu.
+    ktest::StderrCapture tArtMissing;
+    AdventureLevel* tLevel = new AdventureLevel();
+    mMaps.ReceiveLevel(tLevel);
+    tArtMissing.Stop();
+    AdventureMenu& tMenu = *tLevel->GetMenu();
+
+    tMenu.SetSaveMode(true);
+    ASSERT_NE(tMenu.GetChatMembers(), nullptr);
+    EXPECT_EQ(tMenu.GetChatMembers()->GetListSize(), 2);
+    EXPECT_STREQ(tMenu.GetChatMembers()->GetNameOfElementBySlot(1), "Radavidovi");
+
+    // One costume, and a second once the password box's code has been claimed.
+    for (int tEntries : { 1, 2 }) {
+        tMenu.ActivateCostumesMenu();
+        ASSERT_TRUE(tMenu.IsCostumeMenuActive());
+        EXPECT_EQ(tMenu.GetCostumeHeadings()->GetListSize(), 1);
+        EXPECT_EQ(tMenu.GetCostumeEntries(0)->GetListSize(), tEntries);
+        mLua->ExecuteLuaFile(AdventureMenu::xCostumeResolveScript, 1, "S", "Lanterns");
+        EXPECT_TRUE(AdventureMenu::xHandledPassword);
+    }
+
+    tMenu.OpenSkillbooksTo("Zev", "Data/Adventure/Campfire/Skillbooks/BladePrimer.lua");
+    EXPECT_EQ(tMenu.GetSkillbookCursor(), 0);
+    EXPECT_STREQ(tMenu.GetSkillbookList()->GetNameOfElementBySlot(0), "Blade Primer");
 }
 
 TEST_F(SampleParty, TheFirstSampleSaveLoadsBackWhole)
