@@ -72,6 +72,7 @@ void AdventureMenu::RenderShopMenu()
 
     if (tShown == 0) RenderShopBuy(tEntered, tBright);
     else if (tShown == 1) RenderShopSell(tEntered, tBright);
+    else if (tShown == 3) RenderGemcutterMode(tEntered, tBright);
     KestrelColor::ClearMixer();
 
     AdventureInventory* rInventory = adventure_menu::Inventory();
