@@ -321,5 +321,40 @@ TEST_F(MapDrawTest, LayersShowByTheFlickerAndTheLeaderIsADot)
     EXPECT_TRUE(Near(tDot.At(104, 100), 0, 0, 255));
 }
 
+TEST_F(MapDrawTest, SimpleMapDrawsTheLeaderAndFollowersAtTheStart)
+{
+    // At zoom 0.5 map pixel (x, y) lands at canvas (x / 2, y / 2); figures are drawn
+    // three times their size, their top-left corner 1.5 sizes up and left of the start.
+    LayOutArt({ { "Root/Images/Test/Map/Simple", StretchedImage(2732, 1536, 0, 0, 255) },
+                { "Root/Images/Test/Map/Lead", SolidImage(10, 10, 255, 0, 0) },
+                { "Root/Images/Test/Map/Follow", SolidImage(10, 10, 0, 255, 0) } });
+    mMenu->SetMapInfo("Root/Images/Test/Map/Simple", "Null", 1000, 600);
+    const struct { const char* mName; const char* mImage; } cxMembers[2] = {
+        { "Mei", "Root/Images/Test/Map/Lead" }, { "Zev", "Root/Images/Test/Map/Follow" } };
+    for (int i = 0; i < 2; i++) {
+        TilemapActor* tActor = new TilemapActor();
+        tActor->SetName(cxMembers[i].mName);
+        mEntities->RegisterPointer(cxMembers[i].mName, tActor, RootObject::DeleteThis);
+        for (int f = 0; f < 4; f++) tActor->SetMoveImage(5, f, cxMembers[i].mImage);
+        if (i == 0) mLevel->SetPlayerActorID(tActor->GetID());
+        else mLevel->AddFollowEntityID(tActor->GetID());
+    }
+    mMenu->Show();
+    mMenu->InitializeMapMode();
+    for (int i = 0; i < 36; i++) Tick();
+    ASSERT_EQ(mMenu->GetMapViewX(), 1366);
+
+    // Leader over map 985..1015 x 585..615, the follower 48 map pixels right of it.
+    const Readback tPixels = Draw(400.0f, 200.0f);
+    struct Case { int mX; int mY; bool mRed; bool mGreen; };
+    const Case cxCases[] = { { 100, 100, true, false }, { 110, 100, false, false }, { 124, 100, false, true },
+                             { 124, 109, false, false } };
+    for (const Case& rCase : cxCases) {
+        const Pixel p = tPixels.At(rCase.mX, rCase.mY);
+        EXPECT_EQ(IsRed(p), rCase.mRed) << rCase.mX << "," << rCase.mY;
+        EXPECT_EQ(IsGreen(p), rCase.mGreen) << rCase.mX << "," << rCase.mY;
+    }
+}
+
 } // namespace
 } // namespace ktest
