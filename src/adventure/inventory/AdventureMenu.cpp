@@ -498,11 +498,12 @@ void EndStencil()
     glDisable(GL_STENCIL_TEST);
 }
 
-void DrawScrollThumb(BirchBitmap* pImage, float pX, float pTop, float pBottom)
+void DrawScrollThumb(BirchBitmap* pImage, float pX, float pTop, float pBottom, const BirchBitmap* pSizing)
 {
-    if (!pImage || pImage->GetHeight() < 1) return;
-    const float tW = static_cast<float>(pImage->GetWidth());
-    const float tCap = 6.0f / static_cast<float>(pImage->GetHeight());
+    const BirchBitmap* rSize = pSizing ? pSizing : pImage;
+    if (!pImage || rSize->GetHeight() < 1) return;
+    const float tW = static_cast<float>(rSize->GetWidth());
+    const float tCap = 6.0f / static_cast<float>(rSize->GetHeight());
     const float cxRows[3][4] = {
         // top y, bottom y, texture top, texture bottom (texture rows count from the image's bottom)
         { pTop, pTop + 6.0f, 1.0f, 1.0f - tCap },

@@ -99,7 +99,7 @@ void AdventureMenu::RenderGemcutterMode(bool pActive, float pBrightness)
     if (tRows > cxShopRows) {
         const float tTop = 158.0f + 366.0f * static_cast<float>(tFirst) / static_cast<float>(tRows);
         const float tBot = 158.0f + 366.0f * static_cast<float>(tFirst + cxShopRows) / static_cast<float>(tRows);
-        adventure_menu::DrawScrollThumb(mRes.rVendor[cxScrollFrontSlot], 699.0f, tTop, tBot);
+        adventure_menu::DrawScrollThumb(mRes.rVendor[cxScrollFrontSlot], 699.0f, tTop, tBot, mRes.rScrollbarFront);
         mRes.rVendor[cxScrollFrontSlot - 1]->Draw(0.0f, 0.0f);
     }
 

@@ -143,7 +143,9 @@ TEST_F(ShopDrawTest, RowsTooDearAreGreyButTheCursorsRowIsRed)
 
 TEST_F(ShopDrawTest, ScrollBarAppearsAtEighteenRows)
 {
-    LayOutArt({ { cxMenuUI + "Vendor/ScrollbarFront", SolidImage(10, 30, 0, 255, 0) } });
+    // The vendor's thumb takes its width from the inventory's.
+    LayOutArt({ { cxMenuUI + "Vendor/ScrollbarFront", SolidImage(4, 30, 0, 255, 0) },
+                { cxMenuUI + "Inventory/ScrollbarFront", SolidImage(10, 30, 0, 0, 0, 0) } });
     for (int tRows : { 17, 18 }) {
         OpenShopWith({});
         for (int i = 0; i < tRows; i++) mMenu->GetShopStock()->AddElementAsTail("LIMITED", Priced("Rope", 1), RootObject::DeleteThis);
