@@ -1,8 +1,9 @@
 // menuart writes the sample data's placeholder art for the adventure pause menu:
 //   menuart <archive.blf> <loader.lua>
 // One IMAGE lump for every image the menu asks for (panels, bars, masks and icons
-// of plain shapes and colours, placed on the 1366 x 768 canvas), named by the
-// image's data-library path, and a script that extracts each to that path.
+// of plain shapes and colours, placed on the 1366 x 768 canvas) and the layers of
+// the sample meadow's map, each named by the image's data-library path, and a
+// script that extracts each to that path.
 #include "adventure/inventory/AdventureMenu.h"
 #include "core/base/BirchAutoBuffer.h"
 #include "core/lumps/BirchLumpManager.h"
@@ -78,21 +79,18 @@ void IconColour(const std::string& pPath, uint8_t& rR, uint8_t& rG, uint8_t& rB)
     rB = static_cast<uint8_t>(80 + (tHash >> 16) % 160);
 }
 
-bool AddImage(BirchLumpManager& pManager, const std::string& pName, const Shape& pShape)
+// One IMAGE lump of w x h pixels (rows top first) placed at (x, y) on its canvas.
+bool AddPixels(BirchLumpManager& pManager, const std::string& pName, int pX, int pY, int pW, int pH,
+               const std::vector<uint8_t>& pRows)
 {
-    const int tW = pShape.mW;
-    const int tH = pShape.mH;
+    const int tW = pW;
+    const int tH = pH;
+    if (pRows.size() != static_cast<size_t>(tW) * tH * 4) return false;
     std::vector<uint8_t> tPixels(static_cast<size_t>(tW) * tH * 4);
     for (int y = 0; y < tH; y++) {
-        for (int x = 0; x < tW; x++) {
-            const bool tEdge = pShape.mBorder && (x < 2 || y < 2 || x >= tW - 2 || y >= tH - 2);
-            // Rows are stored bottom row first, as the engine keeps pixels.
-            uint8_t* rOut = &tPixels[(static_cast<size_t>(tH - 1 - y) * tW + x) * 4];
-            rOut[0] = tEdge ? 220 : pShape.mR;
-            rOut[1] = tEdge ? 220 : pShape.mG;
-            rOut[2] = tEdge ? 230 : pShape.mB;
-            rOut[3] = tEdge ? 255 : pShape.mA;
-        }
+        // Rows are stored bottom row first, as the engine keeps pixels.
+        memcpy(&tPixels[static_cast<size_t>(tH - 1 - y) * tW * 4], &pRows[static_cast<size_t>(y) * tW * 4],
+               static_cast<size_t>(tW) * 4);
     }
     BirchAutoBuffer tBuffer;
     char tTag[BirchLumpManager::cxTagLen] = {};
@@ -100,10 +98,10 @@ bool AddImage(BirchLumpManager& pManager, const std::string& pName, const Shape&
     tBuffer.AppendVoidData(tTag, BirchLumpManager::cxTagLen);
     tBuffer.AppendUInt8(1);
     // The canvas reaches the image's far corner, so that its offset places it.
-    tBuffer.AppendInt32(pShape.mX + tW);
-    tBuffer.AppendInt32(pShape.mY + tH);
-    tBuffer.AppendInt32(pShape.mX);
-    tBuffer.AppendInt32(pShape.mY);
+    tBuffer.AppendInt32(pX + tW);
+    tBuffer.AppendInt32(pY + tH);
+    tBuffer.AppendInt32(pX);
+    tBuffer.AppendInt32(pY);
     tBuffer.AppendInt32(tW);
     tBuffer.AppendInt32(tH);
     tBuffer.AppendUInt32(static_cast<uint32_t>(tPixels.size()));
@@ -116,6 +114,70 @@ bool AddImage(BirchLumpManager& pManager, const std::string& pName, const Shape&
     tLump->mOwnsData = true;
     pManager.RegisterLump(tLump);
     return true;
+}
+
+bool AddImage(BirchLumpManager& pManager, const std::string& pName, const Shape& pShape)
+{
+    const int tW = pShape.mW;
+    const int tH = pShape.mH;
+    std::vector<uint8_t> tRows(static_cast<size_t>(tW) * tH * 4);
+    for (int y = 0; y < tH; y++) {
+        for (int x = 0; x < tW; x++) {
+            const bool tEdge = pShape.mBorder && (x < 2 || y < 2 || x >= tW - 2 || y >= tH - 2);
+            uint8_t* rOut = &tRows[(static_cast<size_t>(y) * tW + x) * 4];
+            rOut[0] = tEdge ? 220 : pShape.mR;
+            rOut[1] = tEdge ? 220 : pShape.mG;
+            rOut[2] = tEdge ? 230 : pShape.mB;
+            rOut[3] = tEdge ? 255 : pShape.mA;
+        }
+    }
+    return AddPixels(pManager, pName, pShape.mX, pShape.mY, tW, tH, tRows);
+}
+
+// The map screen's layered map of the sample meadow, drawn from its tiles at five
+// pixels to a world pixel: the ground and walls, then two pond shimmers that the
+// screen's flicker shows in turn.
+const char* const cxMeadowTiles[8] = {
+    "WWWWWWWWWWWW", "W........~~W", "W.......~~~W", "PPPPPPPPPP.W",
+    "W........P.W", "W..WWW...P.W", "W........P.W", "WWWWWWWWWPWW",
+};
+constexpr int cxMeadowTile = 16 * 5;
+const char* const cxMeadowBase = "Root/Images/AdventureUI/MapLayers/Meadow/Base";
+const char* const cxMeadowShimmer[2] = { "Root/Images/AdventureUI/MapLayers/Meadow/ShimmerA",
+                                         "Root/Images/AdventureUI/MapLayers/Meadow/ShimmerB" };
+
+bool AddMeadowMap(BirchLumpManager& pManager)
+{
+    const int tW = 12 * cxMeadowTile;
+    const int tH = 8 * cxMeadowTile;
+    std::vector<uint8_t> tBase(static_cast<size_t>(tW) * tH * 4);
+    std::vector<uint8_t> tShimmer[2] = { std::vector<uint8_t>(tBase.size()), std::vector<uint8_t>(tBase.size()) };
+    for (int y = 0; y < tH; y++) {
+        for (int x = 0; x < tW; x++) {
+            const int tCol = x / cxMeadowTile;
+            const int tRow = y / cxMeadowTile;
+            const char tTile = cxMeadowTiles[tRow][tCol];
+            uint8_t tColour[3] = { 120, 170, 90 };
+            if (tTile == 'W') tColour[0] = 90, tColour[1] = 80, tColour[2] = 70;
+            if (tTile == 'P') tColour[0] = 200, tColour[1] = 180, tColour[2] = 120;
+            if (tTile == '~') tColour[0] = 60, tColour[1] = 110, tColour[2] = 200;
+            uint8_t* rOut = &tBase[(static_cast<size_t>(y) * tW + x) * 4];
+            const bool tGrid = x % cxMeadowTile == 0 || y % cxMeadowTile == 0;
+            for (int c = 0; c < 3; c++) rOut[c] = static_cast<uint8_t>(tGrid ? tColour[c] * 3 / 4 : tColour[c]);
+            rOut[3] = 255;
+            // Water tiles glint on alternate diagonals.
+            if (tTile != '~') continue;
+            const int tHalf = ((x / (cxMeadowTile / 4)) + (y / (cxMeadowTile / 4))) % 2;
+            uint8_t* rGlint = &tShimmer[tHalf][(static_cast<size_t>(y) * tW + x) * 4];
+            rGlint[0] = 170;
+            rGlint[1] = 210;
+            rGlint[2] = 255;
+            rGlint[3] = 160;
+        }
+    }
+    return AddPixels(pManager, cxMeadowBase, 0, 0, tW, tH, tBase) &&
+           AddPixels(pManager, cxMeadowShimmer[0], 0, 0, tW, tH, tShimmer[0]) &&
+           AddPixels(pManager, cxMeadowShimmer[1], 0, 0, tW, tH, tShimmer[1]);
 }
 
 Shape ShapeFor(const std::string& pPath)
@@ -174,6 +236,14 @@ int main(int pArgc, char** pArgv)
             return 1;
         }
     }
+    if (!AddMeadowMap(tManager)) {
+        fprintf(stderr, "menuart: out of memory\n");
+        remove(tOutput.c_str());
+        return 1;
+    }
+    tPaths.push_back(cxMeadowBase);
+    tPaths.push_back(cxMeadowShimmer[0]);
+    tPaths.push_back(cxMeadowShimmer[1]);
     tManager.MergeLumps();
     tManager.Write(tOutput.c_str());
 
