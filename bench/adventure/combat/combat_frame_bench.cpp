@@ -119,26 +119,27 @@ FrameBench& Setup()
         tLibrary->RegisterFontAlias("Bench", rAlias);
     }
     for (const std::string& rPath : AdventureCombatUI::GetRequestedImages()) {
+        DataLibrary::QuietScope tQuiet(tLibrary);
         if (tLibrary->GetEntry(rPath.c_str())) continue;
         tLibrary->AddPath(rPath.substr(0, rPath.rfind('/') + 1).c_str());
         tLibrary->RegisterPointer(rPath.c_str(), SolidImage(16, 16, 128), BirchBitmap::DeleteThis);
     }
-    tLibrary->AddPath("Root/Images/Bench/");
-    tLibrary->RegisterPointer("Root/Images/Bench/Portrait", SolidImage(120, 160, 200), BirchBitmap::DeleteThis);
+    tLibrary->AddPath("Root/Images/Bench/Combat/");
+    tLibrary->RegisterPointer("Root/Images/Bench/Combat/Portrait", SolidImage(120, 160, 200), BirchBitmap::DeleteThis);
 
     AdventureCombatUI* rUI = rGlobal->gMapManager->GetAdventureCombatUI();
     rUI->Construct();
     AdventureCombatEntity* rActing = nullptr;
     for (int i = 0; i < cxPartyCount; i++) {
         const std::string tName = "Member" + std::to_string(i);
-        AdventureCombatEntity* rMember = MakeCombatant(tName.c_str(), false, "Root/Images/Bench/Portrait");
+        AdventureCombatEntity* rMember = MakeCombatant(tName.c_str(), false, "Root/Images/Bench/Combat/Portrait");
         rUI->RegisterPartyCharacter(rMember);
         rUI->ActivateMember(tName.c_str(), i);
         if (i == 0) rActing = rMember;
     }
     for (int i = 0; i < cxEnemyCount; i++) {
         const std::string tName = "Enemy" + std::to_string(i);
-        AdventureCombatEntity* rEnemy = MakeCombatant(tName.c_str(), true, "Root/Images/Bench/Portrait");
+        AdventureCombatEntity* rEnemy = MakeCombatant(tName.c_str(), true, "Root/Images/Bench/Combat/Portrait");
         for (int e = 0; e < cxEffectsEach; e++) {
             CombatEffectPack* nEffect = static_cast<CombatEffectPack*>(calloc(1, sizeof(CombatEffectPack)));
             snprintf(nEffect->mSourceName, sizeof(nEffect->mSourceName), "Effect %i", e);
