@@ -56,12 +56,12 @@ const Shape cxShapes[] = {
     { "CombatInsp/EffectInset", 975, 40, 380, 100, 30, 30, 55, 230, true },
     // The victory screen: banners, experience cards (card coordinates; a card comes
     // to rest 171 to the right), the loot panel and the doctor bag.
-    { "Victory/BannerBig", 300, 220, 766, 140, 120, 30, 30, 230, true },
+    { "Victory/BannerBig", 320, 225, 520, 110, 120, 30, 30, 230, true },
     { "Victory/Banner", 383, 10, 600, 60, 90, 20, 20, 230, true },
     { "Victory/ExpBack", 470, 90, 700, 136, 25, 25, 50, 235, true },
     { "Victory/ExpHeader", 700, 100, 416, 34, 40, 40, 90, 255, true },
-    { "Victory/ExpBarFill", 820, 170, 180, 12, 80, 140, 255, 255, false },
-    { "Victory/ExpBarFrame", 818, 168, 184, 16, 0, 0, 0, 0, true },
+    { "Victory/ExpBarFill", 820, 180, 180, 12, 80, 140, 255, 255, false },
+    { "Victory/ExpBarFrame", 818, 178, 184, 16, 0, 0, 0, 0, true },
     { "Victory/ExpLevel", 1010, 180, 40, 34, 60, 60, 20, 255, true },
     { "Victory/ExpPortraitMask", 653, 96, 124, 124, 255, 255, 255, 255, false },
     { "Victory/ExpPortrait", 480, 94, 128, 128, 0, 0, 0, 0, true },
@@ -89,8 +89,8 @@ Shape ShapeFor(const std::string& pPath)
     const bool tIcon = pPath.find("Symbols18/") != std::string::npos;
     const bool tAbility = pPath.find("AdventureUI/Abilities/") != std::string::npos;
     if (tField || tTurn || tIcon || tAbility) {
-        tShape.mW = tField ? 200 : tTurn ? 60 : tIcon ? 18 : 56;
-        tShape.mH = tField ? 260 : tShape.mW;
+        tShape.mW = tField ? 150 : tTurn ? 60 : tIcon ? 18 : 56;
+        tShape.mH = tField ? 220 : tShape.mW;
         tShape.mA = 255;
         tShape.mBorder = true;
         // A combatant's two portraits share its colour.

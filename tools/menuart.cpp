@@ -48,7 +48,7 @@ const Shape cxShapes[] = {
     { "Status/EXPBarFill", 586, 196, 300, 10, 80, 140, 255, 255, false },
     { "Status/EXPBarFrame", 584, 194, 304, 14, 200, 200, 200, 255, true },
     { "Status/AbilityInspector", 230, 20, 1120, 720, 20, 20, 45, 245, true },
-    { "Abilities/Select", 0, 0, 230, 50, 255, 220, 80, 255, true },
+    { "Abilities/Select", 0, 0, 58, 58, 0, 0, 0, 0, true },
     { "DoctorBag/MenuBack", 383, 120, 600, 520, 25, 25, 50, 240, true },
     { "DoctorBag/BarHeader", 483, 400, 400, 24, 10, 10, 10, 255, false },
     { "DoctorBag/BarFill", 483, 400, 400, 24, 200, 60, 60, 255, false },

@@ -25,8 +25,8 @@ ACE_SetProperty("Countermask", "Null")
 -- Where the portrait sits under each mask: the party list (3), the player panel (4)
 -- and the victory card (7).
 ACE_SetProperty("UI Render Position", 3, -10, -5)
-ACE_SetProperty("UI Render Position", 4, 28, 520)
-ACE_SetProperty("UI Render Position", 7, 850, 94)
+ACE_SetProperty("UI Render Position", 4, 53, 520)
+ACE_SetProperty("UI Render Position", 7, 874, 103)
 
 -- Abilities, built by name through the ability script, which also rebuilds them
 -- from a save.
