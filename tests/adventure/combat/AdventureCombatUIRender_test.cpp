@@ -5,6 +5,7 @@
 #include "adventure/combat/RenderTextToFit.h"
 #include "adventure/combat/StatusIconPack.h"
 #include "adventure/inventory/AdventureInventory.h"
+#include "adventure/inventory/AdventureItem.h"
 #include "menus/MenuFixtures.h"
 #include "present/fonts/FontFixtures.h"
 #include "present/images/BirchBitmap.h"
@@ -694,6 +695,56 @@ TEST_F(CombatRenderTest, InspectionListsEveryoneAndHighlightsTheCursor)
     UI()->Render();
     Readback tClosed;
     EXPECT_EQ(At(tClosed, 150.0f, 30.0f).r, 0);
+}
+
+TEST_F(CombatRenderTest, CombatItemsFillTheirCellsOnlyAtTheTopLevel)
+{
+    mLibrary->AddPath("Root/Images/AdventureUI/Abilities/");
+    mLibrary->RegisterPointer("Root/Images/AdventureUI/Abilities/BackGrey", SolidImage(50, 50, 255, 255, 255),
+                              BirchBitmap::DeleteThis);
+    UI()->LoadRenderArt();
+    AdventureCombatEntity* rMei = AddMember("Mei", 0);
+    PutAtHead(rMei);
+    D().HideBattlefield() = true;
+    D().PlayerPanelMode() = 1;
+    D().PlayerPanelTimer() = 60;
+
+    // Worn gear belongs to its wearer.
+    AdventureItem* tBomb = new AdventureItem();
+    tBomb->SetName("Bomb");
+    AdventureCombatAction* nBlast = new AdventureCombatAction();
+    nBlast->SetName("Blast");
+    nBlast->SetMainImg(Register("Blast", SolidImage(50, 50, 255, 0, 0)).c_str());
+    tBomb->RegisterAction(nBlast);
+    tBomb->SetMaxCharges(2);
+    tBomb->SetCharges(1);
+    rMei->EquipItemA(tBomb);
+
+    BeginCanvas();
+    UI()->RenderPlayerPanel();
+    Readback tReady;
+    // Cell 10 holds the bomb; cell 11 (no second item) stays empty.
+    EXPECT_TRUE(IsRed(At(tReady, 284.0f, 710.0f)));
+    EXPECT_EQ(At(tReady, 347.0f, 710.0f).r, 0);
+
+    // Out of charges: greyed and covered, still there.
+    tBomb->SetCharges(0);
+    BeginCanvas();
+    UI()->RenderPlayerPanel();
+    Readback tSpent;
+    const Pixel p = At(tSpent, 284.0f, 710.0f);
+    EXPECT_GT(p.r, 20);
+    EXPECT_LT(p.r, 100);
+
+    // Inside a sublist the cell is an ordinary one: no item.
+    BirchLinkedList tSublist(false);
+    UI()->GetSubmenuStack()->AddElementAsTail("X", &tSublist);
+    tBomb->SetCharges(1);
+    BeginCanvas();
+    UI()->RenderPlayerPanel();
+    Readback tInside;
+    EXPECT_EQ(At(tInside, 284.0f, 710.0f).r, 0);
+    UI()->GetSubmenuStack()->ClearList();
 }
 
 } // namespace
