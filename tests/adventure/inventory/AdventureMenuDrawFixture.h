@@ -1,5 +1,5 @@
-// The pause menu drawn under Xvfb: fixture art of solid colours stands in for every
-// font and image the menu asks for, and a 256-pixel canvas is read back with glReadPixels.
+// The pause menu drawn into the test window and read back with glReadPixels:
+// fixture art of solid colours stands in for every font and image it asks for.
 #pragma once
 #include "adventure/inventory/AdventureMenuFixture.h"
 #include "menus/MenuFixtures.h"
@@ -7,6 +7,7 @@
 #include "support/GLContext.h"
 
 #include <SDL_opengl.h>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <optional>
@@ -117,5 +118,7 @@ protected:
     bool mOwnsLibrary = false;
     BirchFont* mFont = nullptr;
 };
+
+const std::string cxMenuUI = "Root/Images/AdventureUI/";
 
 } // namespace ktest
