@@ -160,7 +160,7 @@ TEST_F(SampleMainMenu, AdventureStartsANewGameWithThePartyOnTheMeadow)
     EXPECT_EQ(AdventureInventory::Fetch()->GetPlatina(), 250);
     // Maps are found below "Data"; the debug menu's lists are filled.
     EXPECT_STREQ(AdventureLevel::xRootPath, "Data");
-    EXPECT_EQ(AdventureDebug::xWarpDestinationsTotal, 1);
+    EXPECT_EQ(AdventureDebug::xWarpDestinationsTotal, 2);
     mMaps->ReceiveLevel(nullptr);
 }
 
