@@ -720,5 +720,12 @@ private:
     // ---- Collision ----
     // One engine per collision layer, index = collision depth.
     std::vector<std::unique_ptr<RayCollisionEngine>> mRayCollisionEngines;
+    // The tile-map actors of the entity registry in registry order, for the actor test
+    // of GetEntityClipAt: taken again whenever the registry's change stamp moves (or it
+    // is another registry), so it never holds an actor the registry has let go.
+    std::vector<TilemapActor*> mClipActors;
+    const BirchLinkedList* rClipActorsSource = nullptr;
+    uint64_t mClipActorsStamp = 0;
+    const std::vector<TilemapActor*>& GetClipActors();
     // ---- End of collision ----
 };
