@@ -1,0 +1,316 @@
+// Whole frames of a small hand-made level drawn through the sample's GLSL programs and
+// read back: an enemy's toughness outline and its view cone stopped by a wall, actors
+// lit by a lamp against ones left in the dark, the spot markers and ring, the pulse
+// spiral, and the plain maths of the ring colour and the pulse texts.
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/AdventureLight.h"
+#include "adventure/field/TilemapActor.h"
+#include "core/math/KestrelColor.h"
+#include "present/display/DisplayManager.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "support/DisplayStaticsGuard.h"
+
+#include "AdventureLevelFixture.h"
+#include "CollisionFixtures.h"
+#include "FieldFixture.h"
+
+#include <SDL_opengl.h>
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The window shows the canvas at half size and the camera zooms by 2, so one world
+// pixel is one window pixel; the camera stands at the map's corner.
+constexpr int cxViewW = 683;
+constexpr int cxViewH = 384;
+
+struct RGB
+{
+    int r, g, b;
+};
+std::ostream& operator<<(std::ostream& pStream, const RGB& pPixel)
+{
+    return pStream << pPixel.r << "," << pPixel.g << "," << pPixel.b;
+}
+bool Near(const RGB& pA, const RGB& pB, int pSlack = 2)
+{
+    return std::abs(pA.r - pB.r) <= pSlack && std::abs(pA.g - pB.g) <= pSlack && std::abs(pA.b - pB.b) <= pSlack;
+}
+const RGB cxGrey = {50, 50, 50};
+
+// A level whose collision layers the test gives, zoomed by 2.
+class FrameLevel : public colfix::GridLevel
+{
+public:
+    void Zoom() { mCameraScale = 2.0f; }
+};
+
+class AdventureLevelFrame : public ktest::FieldTest
+{
+protected:
+    void SetUp() override
+    {
+        ktest::FieldTest::SetUp();
+        mDisplay = std::make_unique<DisplayManager>();
+        ASSERT_NE(mDisplay->GetContext(), nullptr);
+        DisplayManager::WrangleExec();
+        Global::Shared()->gDisplayManager = mDisplay.get();
+        const std::string tDir = std::string(KESTREL_SOURCE_DIR) + "/demo/Data/Shaders/";
+        const struct { const char* mName; const char* mFile; } cxPrograms[] = {
+            {"AdventureLevel Lighting", "AdventureLevelLighting"}, {"TilemapActor ColorOutline", "ColorOutline"}};
+        for (const auto& tProgram : cxPrograms) {
+            const std::string tVert = tDir + tProgram.mFile + ".vert";
+            const std::string tFrag = tDir + tProgram.mFile + ".frag";
+            mDisplay->ShaderWorker(mDisplay->GetProgramConstructionList(), tProgram.mName, tVert.c_str(), tFrag.c_str());
+            mDisplay->RegisterProgramAlias(tProgram.mName, tProgram.mName);
+        }
+        mDisplay->CompileShaders();
+        mDisplay->LinkPrograms();
+
+        // The letterboxed viewport the lighting program measures fragments by.
+        DisplayManager::xViewportW = cxViewW;
+        DisplayManager::xViewportH = cxViewH;
+        DisplayManager::xScaledOffsetX = 0.0f;
+        DisplayManager::xScaledOffsetY = 0.0f;
+        glViewport(0, 0, cxViewW, cxViewH);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, 1366.0, 768.0, 0.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_TEXTURE_2D);
+        glDisable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glClearColor(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f);
+
+        // Without the white pixel and the interface font the level draws nothing.
+        mWhite = Image(1, 1, 255, 255, 255, 0);
+        Register("Root/Images/System/System/WhitePixel", mWhite);
+        mLibrary->RegisterFont("Frame Test Font", new BirchFont(), "None");
+        mLibrary->RegisterFontAlias("Frame Test Font", "Adventure Level UI");
+    }
+    void TearDown() override
+    {
+        mLevel = nullptr;
+        ktest::FieldTest::TearDown();
+        Global::Shared()->gDisplayManager = nullptr;
+        mImages.clear();
+        mDisplay.reset();
+    }
+    // A 16 x 16 image: a border of pBorder clear pixels around an opaque square of that colour.
+    BirchBitmap* Image(int pW, int pH, uint8_t pR, uint8_t pG, uint8_t pB, int pBorder)
+    {
+        std::vector<uint8_t> tPixels(static_cast<size_t>(pW * pH * 4), 0);
+        for (int y = pBorder; y < pH - pBorder; y++) {
+            for (int x = pBorder; x < pW - pBorder; x++) {
+                uint8_t* rPixel = &tPixels[static_cast<size_t>((y * pW + x) * 4)];
+                rPixel[0] = pR;
+                rPixel[1] = pG;
+                rPixel[2] = pB;
+                rPixel[3] = 255;
+            }
+        }
+        mImages.emplace_back(new BirchBitmap(tPixels.data(), pW, pH));
+        return mImages.back().get();
+    }
+    void Register(const char* pPath, BirchBitmap* pImage)
+    {
+        mLibrary->AddPath(pPath);
+        mLibrary->RegisterPointer(pPath, pImage, &DontDeleteThis);
+    }
+    // Twelve tiles by eight, open but for a wall down column 6.
+    void MakeLevel()
+    {
+        colfix::Rows tRows(8, std::vector<int>(12, 0));
+        for (auto& rRow : tRows) rRow[6] = 1;
+        mLevel = new FrameLevel();
+        mLevel->InstallLayers({tRows});
+        mLevel->CompileAfterParse();
+        mMaps->ReceiveLevel(mLevel);
+        // The level's own tick runs out the arrival fade, which would cover the frame.
+        for (int i = 0; i < 60 && mLevel->IsLevelTransitioning(); i++) mLevel->AdventureLevel::Update();
+        ASSERT_FALSE(mLevel->IsLevelTransitioning());
+        mLevel->Zoom();
+        mLevel->SetCameraLocking(true);
+        TwoDimensionReal tCamera;
+        tCamera.Set(0.0f, 0.0f, 683.0f, 384.0f);
+        mLevel->SetCameraPosition(tCamera);
+        ASSERT_TRUE(mLevel->AreImagesComplete());
+    }
+    // An actor facing south whose every frame in every facing is the image.
+    TilemapActor* Actor(const char* pName, BirchBitmap* pImage, float pX, float pY)
+    {
+        const std::string tPath = std::string("Root/Images/Test/Frame/") + pName;
+        Register(tPath.c_str(), pImage);
+        TilemapActor* rActor = MakeActor(pName, pX, pY);
+        rActor->SetFacing(TilemapActor::cxFaceSouth);
+        for (int tFacing = 0; tFacing < 8; tFacing++) {
+            for (int f = 0; f < TilemapActor::cxFrames; f++) rActor->SetMoveImage(tFacing, f, tPath.c_str());
+        }
+        return rActor;
+    }
+    TilemapActor* Enemy(const char* pName, BirchBitmap* pImage, float pX, float pY, int pFacing)
+    {
+        TilemapActor* rEnemy = Actor(pName, pImage, pX, pY);
+        rEnemy->ActivateEnemyMode(pName);
+        rEnemy->AddCombatEnemy("Slime");
+        rEnemy->SetFacing(pFacing);
+        return rEnemy;
+    }
+    void Frame()
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        mLevel->Render();
+        glLoadIdentity();
+    }
+    // The pixel at a world position (one world pixel is one window pixel).
+    static RGB Read(int pX, int pY)
+    {
+        uint8_t tRGBA[4] = {};
+        glReadPixels(pX, cxViewH - 1 - pY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, tRGBA);
+        return {tRGBA[0], tRGBA[1], tRGBA[2]};
+    }
+
+    ktest::LevelStaticsGuard mStatics;
+    ktest::ValueGuard<DisplayManager*> mDisplayGuard{Global::Shared()->gDisplayManager};
+    ktest::DisplayStaticsGuard mDisplayStatics;
+    ktest::ValueGuard<bool> mAllow{TilemapActor::xAllowRender};
+    ktest::ValueGuard<bool> mBefore{TilemapActor::xIsRenderingBeforeTiles};
+    ktest::ValueGuard<bool> mMenus{MapManager::xHasRenderedMenus};
+    std::unique_ptr<DisplayManager> mDisplay;
+    std::vector<std::unique_ptr<BirchBitmap>> mImages;
+    BirchBitmap* mWhite = nullptr;
+    FrameLevel* mLevel = nullptr;
+};
+
+TEST_F(AdventureLevelFrame, ToughEnemyIsOutlinedAndItsConeStopsAtTheWall)
+{
+    MakeLevel();
+    TilemapActor* rPlayer = Actor("Player", Image(16, 16, 0, 0, 255, 0), 170.0f, 100.0f);
+    mLevel->SetPlayerActorID(rPlayer->GetID());
+    // Sprite corner at (x - 12, y - 24): (28, 36); a white square with a four-pixel clear border.
+    TilemapActor* rBrute = Enemy("Brute", Image(16, 16, 255, 255, 255, 4), 40.0f, 60.0f, 2);
+    const struct { int mToughness; RGB mRim; } cxCases[] = {
+        {0, cxGrey}, {1, {0, 128, 51}}, {2, {153, 0, 0}}, {7, {102, 26, 204}}};
+    for (const auto& tCase : cxCases) {
+        rBrute->SetToughness(tCase.mToughness);
+        Frame();
+        EXPECT_TRUE(Near(Read(32, 40), {255, 255, 255})) << tCase.mToughness;
+        // Just outside the square: the rim, in the toughness colour.
+        EXPECT_TRUE(Near(Read(31, 40), tCase.mRim)) << tCase.mToughness << ": " << Read(31, 40);
+        EXPECT_TRUE(Near(Read(29, 40), cxGrey)) << tCase.mToughness;
+    }
+
+    // The cone looks east from (44, 64) for 80 pixels; the wall starts at x 96.
+    const RGB tInCone = Read(88, 64);
+    EXPECT_GT(tInCone.r, 80) << tInCone;
+    EXPECT_GT(tInCone.g, 80) << tInCone;
+    EXPECT_LT(tInCone.b, 50) << tInCone;
+    EXPECT_TRUE(Near(Read(110, 64), cxGrey)) << Read(110, 64);
+    EXPECT_TRUE(Near(Read(60, 120), cxGrey)) << "behind the cone's opening";
+
+    mLevel->SetHideViewcones(true);
+    Frame();
+    EXPECT_TRUE(Near(Read(88, 64), cxGrey));
+}
+
+TEST_F(AdventureLevelFrame, LampLightsOnlyWhatStandsNearIt)
+{
+    MakeLevel();
+    TilemapActor* rPlayer = Actor("Player", Image(16, 16, 255, 255, 255, 0), 30.0f, 40.0f);
+    mLevel->SetPlayerActorID(rPlayer->GetID());
+    Actor("Far", Image(16, 16, 255, 255, 255, 0), 170.0f, 100.0f);
+    Frame();
+    EXPECT_TRUE(Near(Read(25, 25), {255, 255, 255})) << "unlit levels draw at full colour";
+    EXPECT_TRUE(Near(Read(165, 85), {255, 255, 255}));
+
+    mLevel->SetAmbientLight(0.1f, 0.1f, 0.1f, 1.0f);
+    AdventureLight* nLamp = new AdventureLight();
+    nLamp->SetName("Lamp");
+    nLamp->SetPosition(30.0f, 40.0f);
+    nLamp->SetRadial(2000.0f);
+    nLamp->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    mLevel->RegisterLight(nLamp);
+    mLevel->ActivateLighting();
+    Frame();
+    const RGB tLit = Read(25, 25);
+    const RGB tDark = Read(165, 85);
+    EXPECT_GT(tLit.r, 200) << tLit;
+    EXPECT_LT(tDark.r, 60) << tDark;
+    EXPECT_GT(tDark.r, 15) << "the ambient light still shows it";
+}
+
+TEST_F(AdventureLevelFrame, SpotMarkersAndRing)
+{
+    BirchBitmap* rMark = Image(4, 4, 255, 0, 255, 0);
+    BirchBitmap* rQuery = Image(4, 4, 0, 255, 255, 0);
+    Register("Root/Images/Sprites/Spotted/Exclamation", rMark);
+    Register("Root/Images/Sprites/Spotted/Question", rQuery);
+    MakeLevel();
+    TilemapActor* rPlayer = Actor("Player", Image(16, 16, 0, 0, 255, 0), 300.0f, 300.0f);
+    mLevel->SetPlayerActorID(rPlayer->GetID());
+    mLevel->SetHideViewcones(true);
+    // Sprite corner at (100, 100): marks at (113, 96), ring centred on (117, 102).
+    TilemapActor* rEnemy = Enemy("Watcher", Image(16, 16, 0, 0, 0, 16), 112.0f, 124.0f, 4);
+    const struct { int mSpot; int mState; RGB mMark; } cxCases[] = {
+        {0, TilemapActor::cxStateIdle, cxGrey},
+        {1, TilemapActor::cxStateIdle, {0, 255, 255}},
+        {0, TilemapActor::cxStateGivingUp, {0, 255, 255}},
+        {42, TilemapActor::cxStateIdle, {0, 255, 255}},
+        {43, TilemapActor::cxStateIdle, {255, 0, 255}},
+        {0, TilemapActor::cxStateChasing, {255, 0, 255}},
+    };
+    for (const auto& tCase : cxCases) {
+        rEnemy->SetSpotMeter(tCase.mSpot);
+        rEnemy->SetEnemyState(tCase.mState);
+        Frame();
+        EXPECT_TRUE(Near(Read(114, 97), tCase.mMark)) << tCase.mSpot << " " << tCase.mState << ": " << Read(114, 97);
+    }
+
+    // A third full: (2/3, 2/3, 0) from the top clockwise past the right (90 degrees)
+    // but not to the bottom.
+    rEnemy->SetSpotMeter(15);
+    rEnemy->SetEnemyState(TilemapActor::cxStateIdle);
+    Frame();
+    EXPECT_TRUE(Near(Read(130, 102), {170, 170, 0}, 3)) << Read(130, 102);
+    EXPECT_TRUE(Near(Read(117, 115), cxGrey)) << Read(117, 115);
+}
+
+TEST_F(AdventureLevelFrame, PulseSpiralDarkensTheMiddle)
+{
+    MakeLevel();
+    mLevel->SetReinforcementPulseMode(true);
+    Frame();
+    // The middle of the canvas is window pixel (341, 192); the spiral starts 15 wide.
+    uint8_t tRGBA[4] = {};
+    glReadPixels(341, cxViewH - 1 - 192, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, tRGBA);
+    EXPECT_NEAR(tRGBA[0], 13, 2);
+    glReadPixels(10, cxViewH - 1 - 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, tRGBA);
+    EXPECT_NEAR(tRGBA[0], 50, 2);
+}
+
+TEST(TilemapActorMarks, RingColourAndPulseTextScale)
+{
+    const struct { float mRatio; float mR, mG; } cxColours[] = {
+        {0.0f, 0.0f, 0.0f}, {0.25f, 0.5f, 0.5f}, {0.5f, 1.0f, 0.5f}, {0.75f, 1.0f, 0.25f}, {1.0f, 1.0f, 0.0f}};
+    for (const auto& tCase : cxColours) {
+        const KestrelColor tColor = TilemapActor::ComputeSpotRingColor(tCase.mRatio);
+        EXPECT_FLOAT_EQ(tColor.r, tCase.mR) << tCase.mRatio;
+        EXPECT_FLOAT_EQ(tColor.g, tCase.mG) << tCase.mRatio;
+        EXPECT_FLOAT_EQ(tColor.b, 0.0f);
+    }
+    // Grows for 15 ticks to 1.25, falls back to 1 by tick 20 and stays.
+    const struct { int mTicks; float mScale; } cxScales[] = {
+        {0, 0.5f}, {10, 1.0f}, {14, 1.2f}, {15, 1.25f}, {17, 1.15f}, {20, 1.0f}, {60, 1.0f}};
+    for (const auto& tCase : cxScales) EXPECT_FLOAT_EQ(TilemapActor::ComputePulseTextScale(tCase.mTicks), tCase.mScale) << tCase.mTicks;
+}
+
+} // namespace
