@@ -125,8 +125,9 @@ protected:
         mLibrary->AddPath(pPath);
         mLibrary->RegisterPointer(pPath, pImage, &DontDeleteThis);
     }
-    // Twelve tiles by eight, open but for a wall down column 6.
-    void MakeLevel()
+    // Twelve tiles by eight, open but for a wall down column 6; unless told otherwise
+    // the level's own tick first runs out the arrival fade, which would cover the frame.
+    void MakeLevel(bool pSettle = true)
     {
         colfix::Rows tRows(8, std::vector<int>(12, 0));
         for (auto& rRow : tRows) rRow[6] = 1;
@@ -134,9 +135,8 @@ protected:
         mLevel->InstallLayers({tRows});
         mLevel->CompileAfterParse();
         mMaps->ReceiveLevel(mLevel);
-        // The level's own tick runs out the arrival fade, which would cover the frame.
-        for (int i = 0; i < 60 && mLevel->IsLevelTransitioning(); i++) mLevel->AdventureLevel::Update();
-        ASSERT_FALSE(mLevel->IsLevelTransitioning());
+        for (int i = 0; pSettle && i < 60 && mLevel->IsLevelTransitioning(); i++) mLevel->AdventureLevel::Update();
+        ASSERT_NE(mLevel->IsLevelTransitioning(), pSettle);
         mLevel->Zoom();
         mLevel->SetCameraLocking(true);
         TwoDimensionReal tCamera;
@@ -295,6 +295,24 @@ TEST_F(AdventureLevelFrame, PulseSpiralDarkensTheMiddle)
     EXPECT_NEAR(tRGBA[0], 13, 2);
     glReadPixels(10, cxViewH - 1 - 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, tRGBA);
     EXPECT_NEAR(tRGBA[0], 50, 2);
+}
+
+TEST_F(AdventureLevelFrame, ArrivalAndRestFadesByTick)
+{
+    // Black over the grey field: 50 x (1 - alpha).
+    const struct { const char* mName; bool mRest; int mTicks; int mGrey; } cxCases[] = {
+        {"arriving", false, 0, 0}, {"arrival held dark", false, 9, 0}, {"arrival fading", false, 13, 10},
+        {"arrival nearly done", false, 22, 40}, {"arrived", false, 25, 50},
+        {"rest falling dark", true, 15, 25}, {"rest dark", true, 29, 2}};
+    for (const auto& tCase : cxCases) {
+        MakeLevel(tCase.mRest);
+        if (tCase.mRest) mLevel->BeginRestSequence();
+        for (int i = 0; i < tCase.mTicks; i++) mLevel->AdventureLevel::Update();
+        Frame();
+        uint8_t tRGBA[4] = {};
+        glReadPixels(10, cxViewH - 1 - 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, tRGBA);
+        EXPECT_NEAR(tRGBA[0], tCase.mGrey, 2) << tCase.mName;
+    }
 }
 
 TEST(TilemapActorMarks, RingColourAndPulseTextScale)
