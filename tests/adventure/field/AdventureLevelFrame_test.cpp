@@ -1,7 +1,8 @@
 // Whole frames of a small hand-made level drawn through the sample's GLSL programs and
 // read back: an enemy's toughness outline and its view cone stopped by a wall, actors
 // lit by a lamp against ones left in the dark, the spot markers and ring, the pulse
-// spiral, and the plain maths of the ring colour and the pulse texts.
+// spiral, the fades, objectives and floor texts, and the plain maths of the ring colour
+// and the pulse texts.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/AdventureLight.h"
 #include "adventure/field/TilemapActor.h"
@@ -93,7 +94,13 @@ protected:
         // Without the white pixel and the interface font the level draws nothing.
         mWhite = Image(1, 1, 255, 255, 255, 0);
         Register("Root/Images/System/System/WhitePixel", mWhite);
-        mLibrary->RegisterFont("Frame Test Font", new BirchFont(), "None");
+        if (!BirchFont::xFTLibrary) {
+            ASSERT_EQ(FT_Init_FreeType(&BirchFont::xFTLibrary), 0);
+            mOwnsFreeType = true;
+        }
+        BirchFont* nFont = new BirchFont();
+        nFont->ConstructWith(KESTREL_TEST_FONT, 20, cxFontPrecacheNearest);
+        mLibrary->RegisterFont("Frame Test Font", nFont, "None");
         mLibrary->RegisterFontAlias("Frame Test Font", "Adventure Level UI");
     }
     void TearDown() override
@@ -103,6 +110,10 @@ protected:
         Global::Shared()->gDisplayManager = nullptr;
         mImages.clear();
         mDisplay.reset();
+        if (mOwnsFreeType) {
+            FT_Done_FreeType(BirchFont::xFTLibrary);
+            BirchFont::xFTLibrary = nullptr;
+        }
     }
     // A 16 x 16 image: a border of pBorder clear pixels around an opaque square of that colour.
     BirchBitmap* Image(int pW, int pH, uint8_t pR, uint8_t pG, uint8_t pB, int pBorder)
@@ -189,7 +200,25 @@ protected:
     std::vector<std::unique_ptr<BirchBitmap>> mImages;
     BirchBitmap* mWhite = nullptr;
     FrameLevel* mLevel = nullptr;
+    bool mOwnsFreeType = false;
 };
+
+// Pixels of a canvas rectangle (window pixels at half size) that pass the test.
+template <typename T>
+int CountPixels(int pLft, int pTop, int pRgt, int pBot, T pTest)
+{
+    int tCount = 0;
+    for (int y = pTop / 2; y < pBot / 2; y++) {
+        for (int x = pLft / 2; x < pRgt / 2; x++) {
+            uint8_t tRGBA[4] = {};
+            glReadPixels(x, cxViewH - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, tRGBA);
+            if (pTest(RGB{tRGBA[0], tRGBA[1], tRGBA[2]})) tCount++;
+        }
+    }
+    return tCount;
+}
+bool IsWhite(const RGB& pPixel) { return pPixel.r > 200 && pPixel.g > 200 && pPixel.b > 200; }
+bool IsGreen(const RGB& pPixel) { return pPixel.g > 200 && pPixel.r < 80 && pPixel.b < 80; }
 
 TEST_F(AdventureLevelFrame, ToughEnemyIsOutlinedAndItsConeStopsAtTheWall)
 {
@@ -313,6 +342,31 @@ TEST_F(AdventureLevelFrame, ArrivalAndRestFadesByTick)
         glReadPixels(10, cxViewH - 1 - 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, tRGBA);
         EXPECT_NEAR(tRGBA[0], tCase.mGrey, 2) << tCase.mName;
     }
+}
+
+TEST_F(AdventureLevelFrame, ObjectivesAndTheFloorNumber)
+{
+    MakeLevel();
+    const int tLine = mLibrary->GetFont("Adventure Level UI")->GetTextHeight();
+    ASSERT_GT(tLine, 0);
+    mLevel->RegisterObjective("Find the key");
+    mLevel->RegisterObjective("Light the brazier");
+    mLevel->FlagObjectiveComplete("Light the brazier");
+    Frame();
+    // From y 27 one line each: the open one in white, the completed one in green.
+    EXPECT_GT(CountPixels(0, 27, 300, 27 + tLine, IsWhite), 5);
+    EXPECT_EQ(CountPixels(0, 27, 300, 27 + tLine, IsGreen), 0);
+    EXPECT_GT(CountPixels(0, 27 + tLine, 300, 27 + 2 * tLine, IsGreen), 5);
+    EXPECT_EQ(CountPixels(0, 27 + 2 * tLine, 300, 27 + 3 * tLine, IsWhite), 0);
+
+    // A generated floor shows its number and seed under the stamina bar's place.
+    mLevel->ClearObjectives();
+    Frame();
+    EXPECT_EQ(CountPixels(0, 0, 300, 27 + 2 * tLine, IsWhite), 0);
+    mLevel->SetName("RandomLevel");
+    Frame();
+    EXPECT_GT(CountPixels(10, 9, 300, 9 + tLine, IsWhite), 5);
+    EXPECT_GT(CountPixels(10, 9 + tLine, 300, 9 + 2 * tLine, IsWhite), 5);
 }
 
 TEST(TilemapActorMarks, RingColourAndPulseTextScale)
