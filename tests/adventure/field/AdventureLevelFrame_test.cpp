@@ -1,8 +1,9 @@
 // Whole frames of a small hand-made level drawn through the sample's GLSL programs and
 // read back: an enemy's toughness outline and its view cone stopped by a wall, actors
 // lit by a lamp against ones left in the dark, the spot markers and ring, the pulse
-// spiral, the fades, objectives and floor texts, and the plain maths of the ring colour
+// spiral and texts, the fades, objectives and floor texts, and the plain maths of the ring colour
 // and the pulse texts.
+#include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/AdventureLight.h"
 #include "adventure/field/TilemapActor.h"
@@ -367,6 +368,35 @@ TEST_F(AdventureLevelFrame, ObjectivesAndTheFloorNumber)
     Frame();
     EXPECT_GT(CountPixels(10, 9, 300, 9 + tLine, IsWhite), 5);
     EXPECT_GT(CountPixels(10, 9 + tLine, 300, 9 + 2 * tLine, IsWhite), 5);
+}
+
+TEST_F(AdventureLevelFrame, PulseTextsOverJoiningEnemies)
+{
+    MakeLevel();
+    TilemapActor* rPlayer = Actor("Player", Image(16, 16, 0, 0, 255, 0), 300.0f, 300.0f);
+    mLevel->SetPlayerActorID(rPlayer->GetID());
+    mLevel->SetHideViewcones(true);
+    TilemapActor::xrReinforcementFont = mLibrary->GetFont("Adventure Level UI");
+    // Sprite corner at (100, 100), a clear sprite; the text starts ten pixels lower.
+    TilemapActor* rEnemy = Enemy("Joiner", Image(16, 16, 0, 0, 0, 16), 112.0f, 124.0f, 4);
+    rEnemy->SetPulseTicks(20);
+    auto tTextPixels = [&]() { return CountPixels(140, 220, 300, 260, IsWhite); };
+
+    rEnemy->SetReinforcementTurns(3);
+    Frame();
+    EXPECT_EQ(tTextPixels(), 0) << "only while the level pulses";
+    mLevel->SetReinforcementPulseMode(true);
+    Frame();
+    EXPECT_GT(tTextPixels(), 5);
+
+    // Without turns, the enemy that was struck first says so when the party has the initiative.
+    rEnemy->SetReinforcementTurns(0);
+    rEnemy->SetAlertBlinkTimer(45);
+    Frame();
+    EXPECT_EQ(tTextPixels(), 0);
+    AdventureCombatUI::Fetch()->GivePlayerInitiative();
+    Frame();
+    EXPECT_GT(tTextPixels(), 5);
 }
 
 TEST(TilemapActorMarks, RingColourAndPulseTextScale)
