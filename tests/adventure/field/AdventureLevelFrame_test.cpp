@@ -276,6 +276,16 @@ TEST_F(AdventureLevelFrame, LampLightsOnlyWhatStandsNearIt)
     EXPECT_GT(tLit.r, 200) << tLit;
     EXPECT_LT(tDark.r, 60) << tDark;
     EXPECT_GT(tDark.r, 15) << "the ambient light still shows it";
+
+    // Under the lighting program a tough actor by the lamp keeps its rim, lit.
+    TilemapActor* rBrute = Actor("Brute", Image(16, 16, 255, 255, 255, 4), 50.0f, 40.0f);
+    rBrute->SetToughness(2);
+    Frame();
+    // Corner (38, 16): the square from (42, 20); the rim just left of it.
+    const RGB tRim = Read(41, 25);
+    EXPECT_GT(tRim.r, 120) << tRim;
+    EXPECT_LT(tRim.g, 30) << tRim;
+    EXPECT_TRUE(Near(Read(39, 25), Read(39, 60))) << "no rim further out";
 }
 
 TEST_F(AdventureLevelFrame, SpotMarkersAndRing)
