@@ -1,6 +1,6 @@
 // The sample treasury as a player meets it: its constructor builds a dark room lit by a
 // brazier and the leader's lamp over a drifting backdrop, and walking onto the loose
-// floor tile shakes the room.
+// floor tile shakes the room. Start-up loads the field's own art.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/AdventureLight.h"
 #include "adventure/field/OverlayPackage.h"
@@ -56,6 +56,24 @@ TEST_F(SampleTreasury, DarkRoomWithLampsBackdropAndATremor)
     Key(false, SDL_SCANCODE_RIGHT);
     EXPECT_GT(tShakeTicks, 30) << "Mei reached x " << rMei->GetWorldX();
     EXPECT_GT(rMei->GetWorldX(), 100.0f);
+}
+
+using SampleFieldArt = ktest::SampleDataTest;
+
+TEST_F(SampleFieldArt, StartUpLoadsTheFieldsObjectsBarAndMarks)
+{
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
+    EXPECT_EQ(tPrinted.find("FieldObjects"), std::string::npos) << tPrinted;
+    for (const char* tPath : {"Root/Images/Sprites/Objects/LadderTop", "Root/Images/Sprites/Objects/RopeBot",
+                              "Root/Images/Sprites/Objects/ChestC", "Root/Images/Sprites/Objects/SwitchUp",
+                              "Root/Images/AdventureUI/Stamina/BarOver", "Root/Images/AdventureUI/Stamina/BarUnder",
+                              "Root/Images/Sprites/Spotted/Exclamation", "Root/Images/Sprites/Spotted/Question",
+                              "Root/Images/Sprites/EnemyPoof/0", "Root/Images/Sprites/EnemyPoof/3"}) {
+        EXPECT_NE(mLibrary->GetEntry(tPath), nullptr) << tPath;
+    }
 }
 
 } // namespace
