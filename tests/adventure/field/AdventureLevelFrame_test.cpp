@@ -1,13 +1,14 @@
 // Whole frames of a small hand-made level drawn through the sample's GLSL programs and
 // read back: an enemy's toughness outline and its view cone stopped by a wall, actors
 // lit by a lamp against ones left in the dark, the spot markers and ring, the pulse
-// spiral and texts, the fades, objectives and floor texts, and the plain maths of the ring colour
-// and the pulse texts.
+// spiral and texts, the fades, objectives and floor texts, a hosted minigame, and the
+// plain maths of the ring colour and the pulse texts.
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/AdventureLight.h"
 #include "adventure/field/TilemapActor.h"
 #include "core/math/KestrelColor.h"
+#include "minigames/RunningMinigame.h"
 #include "present/display/DisplayManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
@@ -407,6 +408,44 @@ TEST_F(AdventureLevelFrame, PulseTextsOverJoiningEnemies)
     AdventureCombatUI::Fetch()->GivePlayerInitiative();
     Frame();
     EXPECT_GT(tTextPixels(), 5);
+}
+
+// A minigame that paints a red band over the top of the canvas and counts its frames.
+class BandGame : public RunningMinigame
+{
+public:
+    explicit BandGame(bool pOpaque) : mOpaque(pOpaque) {}
+    bool IsFullyOpaque() const override { return mOpaque; }
+    void Render() override
+    {
+        mFrames++;
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+        glBegin(GL_QUADS);
+        glVertex2f(0.0f, 0.0f); glVertex2f(1366.0f, 0.0f); glVertex2f(1366.0f, 20.0f); glVertex2f(0.0f, 20.0f);
+        glEnd();
+        glEnable(GL_TEXTURE_2D);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    bool mOpaque;
+    int mFrames = 0;
+};
+
+TEST_F(AdventureLevelFrame, HostedMinigameOverOrInsteadOfTheField)
+{
+    MakeLevel();
+    TilemapActor* rPlayer = Actor("Player", Image(16, 16, 0, 0, 255, 0), 30.0f, 40.0f);
+    mLevel->SetPlayerActorID(rPlayer->GetID());
+    for (bool tOpaque : {false, true}) {
+        BandGame* nGame = new BandGame(tOpaque);
+        mLevel->ReceiveRunningMinigame(nGame);
+        Frame();
+        EXPECT_EQ(nGame->mFrames, 1) << tOpaque;
+        EXPECT_TRUE(Near(Read(100, 4), {255, 0, 0})) << tOpaque;
+        // The field (the blue actor) shows only under a minigame that lets it through.
+        EXPECT_TRUE(Near(Read(25, 25), tOpaque ? cxGrey : RGB{0, 0, 255})) << tOpaque << ": " << Read(25, 25);
+    }
+    mLevel->ReceiveRunningMinigame(nullptr);
 }
 
 TEST(TilemapActorMarks, RingColourAndPulseTextScale)
