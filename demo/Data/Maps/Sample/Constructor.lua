@@ -2,6 +2,7 @@
 -- with 1 once the party stands on the map. The party is Mei leading Zev and
 -- Radavidovi along the meadow path; a sage stands on the map's "Sage" position. An exit
 -- and a door lead down to the cave; a sign, a lever, a trigger and a campfire wait on the way.
+-- A moss golem wanders the east meadow beyond the lever.
 local fStage = 0
 if (LM_GetNumOfArgs() > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
 if (fStage ~= 0) then return end
@@ -32,3 +33,7 @@ end
 -- The sage talks when the leader activates it.
 TA_CreateUsingPosition("Sage", "Sage")
 DL_PopActiveObject()
+
+-- --- Field enemy: the golem of the east meadow appears unless the party has beaten it.
+AL_SetProperty("Run Enemy Spawner")
+-- --- End of field enemy.
