@@ -40,7 +40,7 @@ protected:
         rGlobal->gAudioManager = mAudio.get();
         memcpy(mSavedTable, AdventureCombatEntity::xExperienceTable, sizeof(mSavedTable));
         AdventureCombatUI::ResetCombatStatics();
-        srand(7);
+        srand(6);
         ktest::StderrCapture tCapture;
         mLua->ExecuteLuaFile("Data/Scripts/Audio/RegisterAudio.lua");
         mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
@@ -88,16 +88,14 @@ protected:
         mMixer.Render(tBuffer.data(), 735);
     }
     // Arrow keys towards a point until the leader stands within a few pixels of it, or a
-    // combat opens; false when neither happened in time.
+    // combat opens; false when neither happened in time. The keys stay held for the next
+    // walk: a key let go and pressed again within one tick does not count as held.
     bool WalkTowards(TilemapActor* pLeader, float pX, float pY, int pLimit = 400)
     {
         for (int i = 0; i < pLimit; i++) {
             const float tDX = pX - pLeader->GetWorldX();
             const float tDY = pY - pLeader->GetWorldY();
-            if ((std::fabs(tDX) < 3.0f && std::fabs(tDY) < 3.0f) || Combat()->IsVisible()) {
-                SetKeys({});
-                return true;
-            }
+            if ((std::fabs(tDX) < 3.0f && std::fabs(tDY) < 3.0f) || Combat()->IsVisible()) return true;
             std::set<SDL_Scancode> tKeys;
             if (tDX > 2.0f) tKeys.insert(SDL_SCANCODE_RIGHT);
             if (tDX < -2.0f) tKeys.insert(SDL_SCANCODE_LEFT);
@@ -106,7 +104,6 @@ protected:
             SetKeys(tKeys);
             Tick();
         }
-        SetKeys({});
         return false;
     }
     // Along the path, down past the lever and through the gap into the east meadow, then
@@ -117,11 +114,13 @@ protected:
         TilemapActor* rGolem = Actor("Meadow Golem");
         if (!rMei || !rGolem) return false;
         const float tWay[3][2] = { { 150.0f, 56.0f }, { 150.0f, 100.0f }, { 210.0f, 100.0f } };
-        for (const auto& rPoint : tWay) {
-            if (!WalkTowards(rMei, rPoint[0], rPoint[1])) return false;
-        }
+        bool tArrived = true;
+        for (const auto& rPoint : tWay) tArrived = tArrived && WalkTowards(rMei, rPoint[0], rPoint[1]);
         EXPECT_FALSE(Combat()->IsVisible()) << "the golem stays in its own meadow";
-        for (int i = 0; i < 20 && !Combat()->IsVisible(); i++) WalkTowards(rMei, rGolem->GetWorldX(), rGolem->GetWorldY(), 30);
+        for (int i = 0; i < 20 && tArrived && !Combat()->IsVisible(); i++) {
+            WalkTowards(rMei, rGolem->GetWorldX(), rGolem->GetWorldY(), 30);
+        }
+        SetKeys({});
         return Combat()->IsVisible();
     }
     // The acting party member's command grid takes keys.
@@ -171,6 +170,7 @@ TEST_F(SampleMapCombat, WalkingIntoTheGolemOpensACombatWonByKeysAndTheFieldRunsA
     AdventureCombatEntity* rZev = Combat()->GetPartyMemberS("Zev");
     ASSERT_NE(rZev, nullptr);
     const int32_t tZevXP = rZev->GetXP();
+    const int tFlakes = rInventory->GetCraftingCount(1);
 
     // The combat screen's art is not in the sample data yet: its misses are printed.
     ktest::StderrCapture tCapture;
@@ -183,9 +183,15 @@ TEST_F(SampleMapCombat, WalkingIntoTheGolemOpensACombatWonByKeysAndTheFieldRunsA
     int tPartyTurns = 0;
     bool tWon = false;
     bool tHeardVictory = false;
+    std::vector<std::string> tDrops;
     for (int i = 0; i < 20000 && Combat()->IsVisible(); i++) {
         if (Combat()->IsCombatEnding()) {
             tWon = Combat()->IsVictory();
+            if (tDrops.empty()) {
+                for (BirchLinkedListEntry* rDrop = Combat()->GetDropNames()->GetHeadEntry(); rDrop; rDrop = rDrop->rNext) {
+                    tDrops.push_back(static_cast<const char*>(rDrop->rData));
+                }
+            }
             tHeardVictory = tHeardVictory || PlayingMusic() == "CombatVictory";
             if (i % 20 == 0) Tap(SDL_SCANCODE_Z);
             else Tick();
@@ -207,6 +213,11 @@ TEST_F(SampleMapCombat, WalkingIntoTheGolemOpensACombatWonByKeysAndTheFieldRunsA
     // The rewards: the golem's and the wasp's money and experience; the golem falls on the field.
     EXPECT_EQ(rInventory->GetPlatina(), tPlatina + 40 + 12);
     EXPECT_EQ(rZev->GetXP(), tZevXP + 90 + 35);
+    // The drops this seed rolls: flakes of adamantite and a charm from the golem, a stinger from the wasp.
+    EXPECT_EQ(tDrops, (std::vector<std::string>{ "Adamantite Flakes", "Mossy Charm", "Wasp Stinger" }));
+    EXPECT_EQ(rInventory->GetCraftingCount(1), tFlakes + 1);
+    EXPECT_NE(rInventory->GetItem("Mossy Charm"), nullptr);
+    EXPECT_NE(rInventory->GetItem("Wasp Stinger"), nullptr);
     EXPECT_EQ(rLevel->GetDestroyedEnemyCount(), 1);
     EXPECT_TRUE(rGolem->IsDying());
     Tick();
