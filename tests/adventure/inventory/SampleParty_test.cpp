@@ -5,6 +5,7 @@
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/combat/SampleArtStandIns.h"
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "adventure/inventory/AdventureMenu.h"
@@ -50,6 +51,7 @@ protected:
         ResetString(AdventureMenu::xChatResolveScript, nullptr);
         ResetString(AdventureMenu::xCostumeResolveScript, nullptr);
         AdventureMenu::xHandledPassword = false;
+        ResetString(TilemapActor::xEnemyCreationPath, nullptr);
         AdventureMenu::ClearGemAdjectiveList();
         memcpy(AdventureCombatEntity::xExperienceTable, mSavedTable, sizeof(mSavedTable));
         SaveFixture::TearDown();
@@ -72,6 +74,8 @@ protected:
     ktest::ValueGuard<char*> mGemPathGuard{AdventureMenu::xGemcutterResolveScript, nullptr};
     ktest::ValueGuard<char*> mChatPathGuard{AdventureMenu::xChatResolveScript, nullptr};
     ktest::ValueGuard<char*> mCostumePathGuard{AdventureMenu::xCostumeResolveScript, nullptr};
+    // The new game names the folder of the field enemies' party scripts.
+    ktest::ValueGuard<char*> mEnemyPathGuard{TilemapActor::xEnemyCreationPath, nullptr};
     ktest::DeletionQueueGuard mGarbage;
     // The launch script fills the debug menu's lists.
     ktest::DebugListsGuard mDebugLists;
