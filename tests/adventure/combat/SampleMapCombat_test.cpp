@@ -44,7 +44,7 @@ protected:
         ktest::StderrCapture tCapture;
         mLua->ExecuteLuaFile("Data/Scripts/Audio/RegisterAudio.lua");
         mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua", 1, "N", 0.0);
+        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
         tCapture.Stop();
     }
     void TearDown() override
