@@ -493,6 +493,8 @@ public:
     void RenderEntityUILayer();
     void RenderFieldDisplays();
     void RenderFades();
+    // The turning spiral over the field while joining enemies show their turn counts.
+    void RenderPulseSpiral();
     void RenderScriptFade(int pPass);
     // Depth of a map object standing at world y on a collision layer.
     static float ObjectDepth(float pY, int pDepth) { return -0.5f + (pY / 16.0f) * 0.0001f + pDepth * 0.0002f; }

@@ -3,6 +3,7 @@
 -- Radavidovi along the meadow path; a sage stands on the map's "Sage" position and a
 -- merchant by the pond, and the pause menu gets a layered map of the meadow. An exit
 -- and a door lead down to the cave; a sign, a lever, a trigger and a campfire wait on the way.
+-- A moss golem wanders the east meadow beyond the lever.
 local fStage = 0
 if (LM_GetNumOfArgs() > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
 if (fStage ~= 0) then return end
@@ -35,3 +36,7 @@ AM_SetProperty("Advanced Map", "Root/Images/AdventureUI/MapLayers/Meadow/Shimmer
 AM_SetProperty("Advanced Map", "Root/Images/AdventureUI/MapLayers/Meadow/ShimmerB", 500, 999)
 AM_SetProperty("Advanced Map Properties", 0, 0, 5, 5)
 -- --- end of merchant and map screen ---
+
+-- --- Field enemy: the golem of the east meadow appears unless the party has beaten it.
+AL_SetProperty("Run Enemy Spawner")
+-- --- End of field enemy.
