@@ -1,4 +1,5 @@
-// menuart writes the sample data's placeholder art for the adventure pause menu:
+// menuart writes the sample data's placeholder art for the adventure pause menu and
+// the region maps of its sample warp screen:
 //   menuart <archive.blf> <loader.lua>
 // One IMAGE lump for every image the menu asks for (panels, bars, masks and icons
 // of plain shapes and colours, placed on the 1366 x 768 canvas), named by the
@@ -66,6 +67,14 @@ const Shape cxShapes[] = {
     { "DoctorBag/HealAllBtn", 560, 180, 250, 45, 40, 60, 110, 255, true },
     { "DoctorBag/PortraitBtn", 460, 250, 110, 100, 40, 40, 70, 255, true },
     { "DoctorBag/PortraitMask", 465, 255, 100, 70, 255, 255, 255, 255, false },
+};
+
+// Region maps of the sample campfire's warp screen: a plain map of the meadow, and
+// the two layers the cave region's map script stacks (the glow flickers).
+const Shape cxWarpMaps[] = {
+    { "Root/Images/AdvMaps/General/Meadow", 0, 0, 1600, 1000, 40, 110, 50, 255, true },
+    { "Root/Images/AdvMaps/General/CaveBase", 0, 0, 1400, 900, 60, 60, 70, 255, true },
+    { "Root/Images/AdvMaps/General/CaveGlow", 0, 0, 1400, 900, 200, 120, 40, 60, false },
 };
 
 // A square icon in a colour of its own, with a light edge.
@@ -167,8 +176,13 @@ int main(int pArgc, char** pArgv)
     BirchLumpManager tManager;
     tManager.Open(tOutput.c_str());
     if (!tManager.IsFileOpen()) return 1;
+    for (const Shape& rMap : cxWarpMaps) tPaths.push_back(rMap.mSuffix);
     for (const std::string& rPath : tPaths) {
-        if (!AddImage(tManager, rPath, ShapeFor(rPath))) {
+        Shape tShape = ShapeFor(rPath);
+        for (const Shape& rMap : cxWarpMaps) {
+            if (rPath == rMap.mSuffix) tShape = rMap;
+        }
+        if (!AddImage(tManager, rPath, tShape)) {
             fprintf(stderr, "menuart: out of memory\n");
             remove(tOutput.c_str());
             return 1;
