@@ -1,5 +1,5 @@
-// What scripts register for the chat, skillbook and costume services and the map
-// screen; the screens that show these entries draw from the lists here.
+// What scripts register for the chat, skillbook and costume services; the screens
+// that show these entries draw from the lists here.
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureMenu.h"
@@ -16,14 +16,6 @@ namespace {
 std::string Text(const char* pText)
 {
     return pText ? pText : "";
-}
-
-// "Null" in any case stands for no picture.
-BirchBitmap* LookUpImage(const char* pPath)
-{
-    DataLibrary* rLibrary = DataLibrary::Fetch();
-    if (!rLibrary || !pPath || !strcasecmp(pPath, "Null")) return nullptr;
-    return static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath));
 }
 
 } // namespace
@@ -43,33 +35,6 @@ void AdventureMenu::OpenSkillbooksTo(const char* pCharacter, const char* pPath)
     mIsSkillbookActive = true;
     mSkillbookCharacter = Text(pCharacter);
     mSkillbookPath = Text(pPath);
-}
-
-void AdventureMenu::AddAdvancedLayer(const char* pImagePath, int pLow, int pHigh)
-{
-    MapLayer tLayer;
-    tLayer.mPath = Text(pImagePath);
-    tLayer.rImage = LookUpImage(pImagePath);
-    tLayer.mLow = pLow;
-    tLayer.mHigh = pHigh;
-    mMapLayers.push_back(tLayer);
-}
-
-void AdventureMenu::SetAdvancedRemaps(float pA, float pB, float pC, float pD)
-{
-    mAdvancedRemaps[0] = pA;
-    mAdvancedRemaps[1] = pB;
-    mAdvancedRemaps[2] = pC;
-    mAdvancedRemaps[3] = pD;
-}
-
-void AdventureMenu::SetMapInfo(const char* pImagePath, const char* pOverlayPath, int pX, int pY)
-{
-    mMapImagePath = Text(pImagePath);
-    mMapOverlayPath = Text(pOverlayPath);
-    rMapImage = LookUpImage(pImagePath);
-    mMapX = pX;
-    mMapY = pY;
 }
 
 void AdventureMenu::AddCostumeHeading(const char* pName, const char* pAbove, const char* pBelow, const char* pImage)

@@ -1,7 +1,6 @@
 // The campfire's warp screen: regions as a grid of icons, then the chosen region's
 // map panned to the selected campfire pin; choosing one hides the menu and hands
-// its identifier to the warp script. Also the archive of the layered map that a
-// region's scripted map borrows.
+// its identifier to the warp script.
 #include "adventure/inventory/AdventureMenu.h"
 
 #include "adventure/inventory/AdventureMenuSupport.h"
@@ -133,33 +132,6 @@ void AdventureMenu::ClampWarpFocusPoint(BirchBitmap* pImage, float& rX, float& r
     if (rY > tHighY) rY = tHighY;
 }
 
-// --- The layered map's archive ---------------------------------------------------
-void AdventureMenu::ArchiveAdvancedMap()
-{
-    mArchivedMapLayers = std::move(mMapLayers);
-    mMapLayers.clear();
-    for (int i = 0; i < 4; i++) mArchivedRemaps[i] = mAdvancedRemaps[i];
-    mArchivedFlickerValue = mMapFlickerValue;
-    mArchivedFlickerCountdown = mMapFlickerCountdown;
-    mHasArchivedMap = true;
-}
-
-void AdventureMenu::UnarchiveAdvancedMap()
-{
-    // Without an archive the level's own map is the one shown: keep it.
-    if (!mHasArchivedMap) return;
-    mMapLayers = std::move(mArchivedMapLayers);
-    mArchivedMapLayers.clear();
-    for (int i = 0; i < 4; i++) mAdvancedRemaps[i] = mArchivedRemaps[i];
-    mMapFlickerValue = mArchivedFlickerValue;
-    mMapFlickerCountdown = mArchivedFlickerCountdown;
-    const float cxEmpty[4] = { 0.0f, 0.0f, 1.0f, 1.0f };
-    for (int i = 0; i < 4; i++) mArchivedRemaps[i] = cxEmpty[i];
-    mArchivedFlickerValue = 0;
-    mArchivedFlickerCountdown = 15;
-    mHasArchivedMap = false;
-}
-
 // --- Ticks -------------------------------------------------------------------------
 void AdventureMenu::UpdateWarpMode()
 {
@@ -232,7 +204,7 @@ void AdventureMenu::UpdateWarpRegionMode()
     if (mWarpRegionMapFade < 10) mWarpRegionMapFade++;
     if (mMapFlickerCountdown < 1) {
         mMapFlickerCountdown = 3 + rand() % 3;
-        mMapFlickerValue = rand() % 1000;
+        mMapFlicker = rand() % 1000;
     } else {
         mMapFlickerCountdown--;
     }
@@ -332,7 +304,7 @@ void AdventureMenu::RenderWarpRegionMode()
         if (rRegion->rMapImage) rRegion->rMapImage->Draw(683.0f, 384.0f);
     } else {
         for (const MapLayer& rLayer : mMapLayers) {
-            if (rLayer.rImage && rLayer.mLow <= mMapFlickerValue && mMapFlickerValue <= rLayer.mHigh) {
+            if (rLayer.rImage && rLayer.mLow <= mMapFlicker && mMapFlicker <= rLayer.mHigh) {
                 rLayer.rImage->Draw(683.0f, 384.0f);
             }
         }

@@ -1,5 +1,5 @@
-// The pause menu drawn on a GL canvas and read back with glReadPixels: fixture art
-// of solid colours stands in for every font and image the menu asks for.
+// The pause menu drawn into the test window and read back with glReadPixels:
+// fixture art of solid colours stands in for every font and image it asks for.
 #pragma once
 #include "adventure/inventory/AdventureMenuFixture.h"
 #include "menus/MenuFixtures.h"
@@ -118,5 +118,7 @@ protected:
     bool mOwnsLibrary = false;
     BirchFont* mFont = nullptr;
 };
+
+const std::string cxMenuUI = "Root/Images/AdventureUI/";
 
 } // namespace ktest

@@ -4,22 +4,17 @@
 
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
-#include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace ktest {
 namespace {
 
-const std::string cxUI = "Root/Images/AdventureUI/";
-
 TEST_F(AdventureMenuDrawTest, OneMissingImageDrawsNothing)
 {
     for (bool tMissing : { true, false }) {
-        const std::string tRarrow = cxUI + "Symbols18/Rarrow";
-        LayOutArt({ { cxUI + "BaseMenu/BtnBase", SolidImage(200, 60, 255, 0, 0) } },
+        const std::string tRarrow = cxMenuUI + "Symbols18/Rarrow";
+        LayOutArt({ { cxMenuUI + "BaseMenu/BtnBase", SolidImage(200, 60, 255, 0, 0) } },
                   tMissing ? std::vector<std::string>{ tRarrow } : std::vector<std::string>{});
         EXPECT_EQ(mMenu->AreImagesReady(), !tMissing);
         // Input keeps working: Cancel opens and closes the menu.
@@ -42,7 +37,7 @@ TEST_F(AdventureMenuDrawTest, PortraitIsClippedByTheMaskAndTheCountermask)
     mLibrary->AddPath("Root/Images/Test/Art/");
     mLibrary->RegisterPointer("Root/Images/Test/Art/Portrait", SolidImage(80, 80, 0, 255, 0), BirchBitmap::DeleteThis);
     mLibrary->RegisterPointer("Root/Images/Test/Art/Counter", SolidImage(20, 20, 255, 255, 255), BirchBitmap::DeleteThis);
-    LayOutArt({ { cxUI + "BaseMenu/PortraitMask", tMask } });
+    LayOutArt({ { cxMenuUI + "BaseMenu/PortraitMask", tMask } });
     AdventureCombatEntity* rMei = AddMember("Mei", 1);
     rMei->SetFieldPortrait("Root/Images/Test/Art/Portrait");
     rMei->SetCountermask("Root/Images/Test/Art/Counter");
@@ -103,7 +98,7 @@ TEST_F(AdventureMenuDrawTest, DoctorBagGaugeShowsTheChargeFraction)
 {
     BirchBitmap* tFill = SolidImage(200, 10, 255, 0, 0);
     tFill->SetOffset(20, 300);
-    LayOutArt({ { cxUI + "DoctorBag/BarFill", tFill } });
+    LayOutArt({ { cxMenuUI + "DoctorBag/BarFill", tFill } });
     mMenu->Show();
     mMenu->SetToHealMode();
     struct Case { int mCharges; int mMax; int mLastRedX; };
@@ -171,7 +166,7 @@ TEST_F(AdventureMenuDrawTest, PropertyLinesThreeToARow)
 
 TEST_F(AdventureMenuDrawTest, ItemsScrollThumbFollowsTheOffset)
 {
-    LayOutArt({ { cxUI + "Inventory/ScrollbarFront", SolidImage(10, 30, 0, 255, 0) } });
+    LayOutArt({ { cxMenuUI + "Inventory/ScrollbarFront", SolidImage(10, 30, 0, 255, 0) } });
     for (int i = 0; i < 32; i++) mInventory->RegisterItem(MakeItem("Rope", 0));
     mMenu->Show();
     mMenu->SetToItemsMenu();
@@ -204,7 +199,7 @@ namespace {
 TEST_F(AdventureMenuDrawTest, TheLevelDrawsItsMenuOverTheField)
 {
     ValueGuard<bool> tRendered{MapManager::xHasRenderedMenus};
-    LayOutArt({ { cxUI + "BaseMenu/BtnBase", SolidImage(200, 60, 255, 0, 0) } });
+    LayOutArt({ { cxMenuUI + "BaseMenu/BtnBase", SolidImage(200, 60, 255, 0, 0) } });
     for (bool tShown : { true, false }) {
         if (tShown) PressKey(cxCancel);
         ASSERT_EQ(mMenu->IsVisible(), tShown);

@@ -138,6 +138,7 @@ TEST_F(SampleCampfire, ServicesComeFromTheSampleScripts)
 TEST_F(SampleCampfire, WarpingToTheCaveShowsItsScriptedMapAndGoesThere)
 {
     SitAtTheCampfire();
+    const size_t tMeadowLayers = mMenu->GetMapLayers().size();
     Press(SDL_SCANCODE_RIGHT);
     ASSERT_EQ(mMenu->GetHubCursor(), 6);
     Press(SDL_SCANCODE_Z);
@@ -156,7 +157,8 @@ TEST_F(SampleCampfire, WarpingToTheCaveShowsItsScriptedMapAndGoesThere)
         EXPECT_NE(tCapture.Stop().find("Warp: to Cave|Start"), std::string::npos);
     }
     EXPECT_FALSE(mMenu->IsVisible());
-    EXPECT_TRUE(mMenu->GetMapLayers().empty());
+    // The meadow's own layered map is back.
+    EXPECT_EQ(mMenu->GetMapLayers().size(), tMeadowLayers);
     for (int i = 0; i < 120 && AdventureLevel::Fetch() == mLevel; i++) Ticks(1);
     ASSERT_NE(AdventureLevel::Fetch(), nullptr);
     EXPECT_STREQ(AdventureLevel::Fetch()->GetName(), "Cave");
