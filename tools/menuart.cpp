@@ -1,9 +1,9 @@
 // menuart writes the sample data's placeholder art for the adventure pause menu:
 //   menuart <archive.blf> <loader.lua>
 // One IMAGE lump for every image the menu asks for (panels, bars, masks and icons
-// of plain shapes and colours, placed on the 1366 x 768 canvas), the layers of the
-// sample meadow's map and the region maps of its campfire's warp screen, each named
-// by the image's data-library path, and a script that extracts each to that path.
+// of plain shapes and colours, placed on the 1366 x 768 canvas) and the layers of
+// the sample meadow's map, each named by the image's data-library path, and a
+// script that extracts each to that path.
 #include "PlaceholderArt.h"
 #include "adventure/inventory/AdventureMenu.h"
 
@@ -59,21 +59,14 @@ const Shape cxShapes[] = {
     { "DoctorBag/PortraitMask", 465, 255, 100, 70, 255, 255, 255, 255, false },
 };
 
-// Region maps of the sample campfire's warp screen: a plain map of the meadow, and
-// the two layers the cave region's map script stacks (the glow flickers).
-const Shape cxWarpMaps[] = {
-    { "Root/Images/AdvMaps/General/Meadow", 0, 0, 1600, 1000, 40, 110, 50, 255, true },
-    { "Root/Images/AdvMaps/General/CaveBase", 0, 0, 1400, 900, 60, 60, 70, 255, true },
-    { "Root/Images/AdvMaps/General/CaveGlow", 0, 0, 1400, 900, 200, 120, 40, 60, false },
-};
-
 // The map screen's layered map of the sample meadow, drawn from its tiles at five
 // pixels to a world pixel: the ground and walls, then two pond shimmers that the
 // screen's flicker shows in turn.
 const char* const cxMeadowTiles[8] = {
-    "WWWWWWWWWWWW", "W........~~W", "W.......~~~W", "PPPPPPPPPP.W",
-    "W........P.W", "W..WWW...P.W", "W........P.W", "WWWWWWWWWPWW",
+    "WWWWWWWWWWWWWWWWWWWW", "W........~~W.......W", "W.......~~~W.......W", "PPPPPPPPPP.W.......W",
+    "W........P.W.......W", "W..WWW...P.........W", "W........PPPPP.....W", "WWWWWWWWWPWWWWWWWWWW",
 };
+constexpr int cxMeadowColumns = 20;
 constexpr int cxMeadowTile = 16 * 5;
 const char* const cxMeadowBase = "Root/Images/AdventureUI/MapLayers/Meadow/Base";
 const char* const cxMeadowShimmer[2] = { "Root/Images/AdventureUI/MapLayers/Meadow/ShimmerA",
@@ -81,7 +74,7 @@ const char* const cxMeadowShimmer[2] = { "Root/Images/AdventureUI/MapLayers/Mead
 
 bool AddMeadowMap(BirchLumpManager& pManager)
 {
-    const int tW = 12 * cxMeadowTile;
+    const int tW = cxMeadowColumns * cxMeadowTile;
     const int tH = 8 * cxMeadowTile;
     std::vector<uint8_t> tBase(static_cast<size_t>(tW) * tH * 4);
     std::vector<uint8_t> tShimmer[2] = { std::vector<uint8_t>(tBase.size()), std::vector<uint8_t>(tBase.size()) };
@@ -116,9 +109,6 @@ bool AddMeadowMap(BirchLumpManager& pManager)
 Shape ShapeFor(const std::string& pPath)
 {
     if (const Shape* rShape = placeholder::FindShape(cxShapes, sizeof(cxShapes) / sizeof(cxShapes[0]), pPath)) return *rShape;
-    if (const Shape* rShape = placeholder::FindShape(cxWarpMaps, sizeof(cxWarpMaps) / sizeof(cxWarpMaps[0]), pPath)) {
-        return *rShape;
-    }
     Shape tShape = { "", 0, 0, 4, 4, 0, 0, 0, 0, false };
     const bool tSmall = pPath.find("Symbols18/") != std::string::npos;
     const bool tLarge = pPath.find("Symbols22/") != std::string::npos || pPath.find("ICO|") != std::string::npos;
@@ -149,7 +139,6 @@ int main(int pArgc, char** pArgv)
         if (tSeen.insert(rPath).second) tPaths.push_back(rPath);
     }
 
-    for (const Shape& rMap : cxWarpMaps) tPaths.push_back(rMap.mSuffix);
     const std::vector<std::string> tMeadowPaths = { cxMeadowBase, cxMeadowShimmer[0], cxMeadowShimmer[1] };
     return placeholder::WriteArt("menuart", pArgv[1], pArgv[2], "Data/AdventureMenu.blf", "the pause menu's placeholder art.",
                                  tPaths, ShapeFor, tMeadowPaths, AddMeadowMap);

@@ -44,7 +44,8 @@ protected:
         // The game's saves go beside this copy of the launch script.
         Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', '" + mDir.File("Game/Data/Adventure") + "')");
         mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua", 1, "N", 0.0);
+        // Built without a stage argument, as for a new game: the map makes the party.
+        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
         tCapture.Stop();
         mLevel = AdventureLevel::Fetch();
         ASSERT_NE(mLevel, nullptr);
