@@ -38,3 +38,12 @@ for _, sName in ipairs({ "Healing Tonic", "Healing Tonic", "Healing Tonic", "Rub
 end
 AdInv_SetProperty("Stack Items")
 AdInv_SetProperty("Add Platina", 250)
+
+-- Campfire services: the rest's closing words, the scenes to relive, the warp
+-- regions and the forms menu.
+AM_SetProperty("Rest Resolve Script", "Data/Adventure/Campfire/Rest.lua")
+AM_SetProperty("Relive Resolve Script", "Data/Adventure/Campfire/Relive/Resolve.lua")
+AM_SetProperty("Warp Resolve Script", "Data/Adventure/Campfire/Warp/Resolve.lua")
+AM_SetProperty("Warp Execute Script", "Data/Adventure/Campfire/Warp/Execute.lua")
+AM_SetFormProperty("Form Party Resolve Script", "Data/Adventure/Campfire/Forms/Party.lua")
+AM_SetFormProperty("Form Resolve Script", "Data/Adventure/Campfire/Forms/Forms.lua")

@@ -48,6 +48,8 @@ protected:
         ResetString(AdventureLevel::xItemListPath, nullptr);
         ResetString(AdventureMenu::xGemcutterResolveScript, nullptr);
         ResetString(TilemapActor::xEnemyCreationPath, nullptr);
+        // The new game names the campfire's scripts as well.
+        AdventureMenu::ResetStatics();
         AdventureMenu::ClearGemAdjectiveList();
         memcpy(AdventureCombatEntity::xExperienceTable, mSavedTable, sizeof(mSavedTable));
         SaveFixture::TearDown();
