@@ -336,6 +336,9 @@ void AdventureMenu::SetSaveMode(bool pFlag)
     mIsReliveActive = false;
     mIsFormsActive = false;
     mIsSkillbookActive = false;
+    // A region map left open when the menu hid would otherwise come back live.
+    mWarpChosenRegion = -1;
+    UnarchiveAdvancedMap();
     if (!pFlag) return;
 
     InitializeCampfireVariables();
@@ -347,13 +350,13 @@ void AdventureMenu::SetSaveMode(bool pFlag)
         AdventureLevel* rLevel = AdventureLevel::Fetch();
         LuaManager* rLua = LuaManager::Fetch();
         if (rLevel && rLua) {
-            mWarpDestinations.clear();
-            mWarpRegionImages.clear();
+            if (mWarpRegionList) mWarpRegionList->ClearList();
+            mWarpRegionIcons.clear();
             rLua->ExecuteLuaFile(xWarpResolveScript, 1, "S", rLevel->GetName());
         }
     }
     if (xReliveResolveScript) {
-        mReliveList.clear();
+        ClearReliveList();
         RunResolveScript(xReliveResolveScript);
     }
 }

@@ -52,6 +52,8 @@ protected:
         ResetString(AdventureMenu::xCostumeResolveScript, nullptr);
         AdventureMenu::xHandledPassword = false;
         ResetString(TilemapActor::xEnemyCreationPath, nullptr);
+        // The new game names the campfire's scripts as well.
+        AdventureMenu::ResetStatics();
         AdventureMenu::ClearGemAdjectiveList();
         memcpy(AdventureCombatEntity::xExperienceTable, mSavedTable, sizeof(mSavedTable));
         SaveFixture::TearDown();
