@@ -48,9 +48,8 @@ protected:
     {
         ResetString(AdventureLevel::xItemListPath, nullptr);
         ResetString(AdventureMenu::xGemcutterResolveScript, nullptr);
-        ResetString(AdventureMenu::xChatResolveScript, nullptr);
-        ResetString(AdventureMenu::xCostumeResolveScript, nullptr);
-        AdventureMenu::xHandledPassword = false;
+        // The new game names every campfire script.
+        AdventureMenu::ResetStatics();
         ResetString(TilemapActor::xEnemyCreationPath, nullptr);
         // The new game names the campfire's scripts as well.
         AdventureMenu::ResetStatics();
