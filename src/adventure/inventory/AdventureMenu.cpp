@@ -134,6 +134,13 @@ AdventureMenu::AdventureMenu() : mEquippableList(new BirchLinkedList(false))
     mArchivedFlicker = rand() % 1000;
     mFileSortMode = xLastSavefileSortingType;
     for (int i = 0; i < cxSaveSlots; i++) mFileOrder[i] = i;
+    // The campfire's chat, costume and skillbook lists.
+    mChatGrid.reset(new BirchLinkedList(true));
+    mCostumeHeadings.reset(new BirchLinkedList(true));
+    mCostumeEntryLists.reset(new BirchLinkedList(true));
+    mCostumeHeadingGrid.reset(new BirchLinkedList(true));
+    mCostumeEntryGrid.reset(new BirchLinkedList(true));
+    mSkillbookList.reset(new BirchLinkedList(true));
 }
 
 AdventureMenu::~AdventureMenu()
@@ -336,7 +343,7 @@ void AdventureMenu::SetSaveMode(bool pFlag)
 
     InitializeCampfireVariables();
     if (xChatResolveScript) {
-        mChatList.clear();
+        ClearChatMembers();
         RunResolveScript(xChatResolveScript);
     }
     if (xWarpResolveScript) {

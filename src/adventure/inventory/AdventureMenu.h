@@ -325,31 +325,18 @@ public:
 
     // --- What scripts register for the campfire, vendor, map and forms screens ---
     // Each is kept as registered; the screens that show them draw from these.
-    struct ChatEntry { std::string mName, mScript, mImage; };
     struct ScriptEntry { std::string mName, mScript, mImage; };
     struct MapLayer { std::string mPath; BirchBitmap* rImage = nullptr; int mLow = 0, mHigh = 0; };
-    struct CostumeHeading { std::string mName, mAbove, mBelow, mImage; };
-    struct CostumeEntry { std::string mHeading, mName, mImage, mScript; };
 
-    void AddChatEntity(const char* pName, const char* pScript, const char* pImage);
-    void RegisterSkillbookEntry(const char* pName, const char* pPath);
-    void OpenSkillbooksTo(const char* pCharacter, const char* pPath);
     void AddAdvancedLayer(const char* pImagePath, int pLow, int pHigh);
     void SetAdvancedRemaps(float pA, float pB, float pC, float pD);
     void SetMapInfo(const char* pImagePath, const char* pOverlayPath, int pX, int pY);
     void ExecuteRest();
-    void AddCostumeHeading(const char* pName, const char* pAbove, const char* pBelow, const char* pImage);
-    void AddCostumeEntry(const char* pHeading, const char* pName, const char* pImage, const char* pScript);
     void InitializeCampfireVariables();
 
-    const std::vector<ChatEntry>& GetChatList() const { return mChatList; }
-    const std::vector<ScriptEntry>& GetSkillbookList() const { return mSkillbookList; }
     const std::vector<MapLayer>& GetMapLayers() const { return mMapLayers; }
     const float* GetAdvancedRemaps() const { return mAdvancedRemaps; }
-    const std::vector<CostumeHeading>& GetCostumeHeadings() const { return mCostumeHeadings; }
-    const std::vector<CostumeEntry>& GetCostumeEntries() const { return mCostumeEntries; }
     int GetRestCount() const { return mRestCount; }
-    const std::string& GetSkillbookCharacter() const { return mSkillbookCharacter; }
 
     // --- Campfire hub and save-file selection ---
     static constexpr int cxCampfireEntries = 9;
@@ -402,6 +389,78 @@ public:
     bool IsQuitting() const { return mIsQuitting; }
     int GetQuitTicks() const { return mQuitTicks; }
 
+    // --- Campfire chat, costumes and skillbooks ---
+    // A chat member: the script that plays its conversation and its portrait (the
+    // data library owns the portrait).
+    struct ChatMemberPack
+    {
+        std::string mScript;
+        BirchBitmap* rPortrait = nullptr;
+        static void DeleteThis(void* pPack) { delete static_cast<ChatMemberPack*>(pPack); }
+    };
+    // A character whose look can change, and the place of its costume list.
+    struct CostumeHeadingPack
+    {
+        BirchBitmap* rImage = nullptr;
+        std::string mTextAbove;
+        std::string mTextBelow;
+        int32_t mEntryListIndex = 0;
+        static void DeleteThis(void* pPack) { delete static_cast<CostumeHeadingPack*>(pPack); }
+    };
+    // One costume; its script path is relative to the adventure data folder.
+    struct CostumeEntryPack
+    {
+        bool mIsWorn = false;
+        BirchBitmap* rImage = nullptr;
+        std::string mScript;
+        static void DeleteThis(void* pPack) { delete static_cast<CostumeEntryPack*>(pPack); }
+    };
+    static constexpr int cxCostumeTextMax = 79;
+    static constexpr int cxCostumeScriptMax = 255;
+
+    void AddChatEntity(const char* pName, const char* pScript, const char* pImagePath);
+    void ClearChatMembers();
+    void ActivateChatMenu();
+    void DeactivateChatMenu() { mIsChatActive = false; }
+    void UpdateChatMenu();
+    void RenderChatMenu();
+    BirchLinkedList* GetChatMembers() const { return mChatMembers.get(); }
+    BirchLinkedList* GetChatGrid() const { return mChatGrid.get(); }
+    bool IsChatActive() const { return mIsChatActive; }
+    int GetChatCursor() const { return mChatCursor; }
+    int GetChatFade() const { return mChatFade; }
+
+    void AddCostumeHeading(const char* pName, const char* pAbove, const char* pBelow, const char* pImagePath);
+    void AddCostumeEntry(const char* pHeading, const char* pName, const char* pImagePath, const char* pScript);
+    void SetActiveCostumeEntry(const char* pHeading, const char* pEntry);
+    void ActivateCostumesMenu();
+    void DeactivateCostumesMenu();
+    void ActivateCostumeSubMenu(int pHeading);
+    void UpdateCostumeMenu();
+    void UpdateCostumeMenuSub();
+    void RenderCostumeMenu();
+    void RenderCostumeMenuSub();
+    BirchLinkedList* GetCostumeHeadings() const { return mCostumeHeadings.get(); }
+    // The entry list of a heading by its place in the heading list, or null.
+    BirchLinkedList* GetCostumeEntries(int pHeading) const;
+    BirchLinkedList* GetCostumeHeadingGrid() const { return mCostumeHeadingGrid.get(); }
+    BirchLinkedList* GetCostumeEntryGrid() const { return mCostumeEntryGrid.get(); }
+    bool IsCostumeMenuActive() const { return mIsCostumeActive; }
+    bool IsCostumeEntryGridActive() const { return mIsCostumeEntryGridActive; }
+    int GetCostumeHeadingCursor() const { return mCostumeHeadingCursor; }
+    int GetCostumeEntryCursor() const { return mCostumeEntryCursor; }
+    int GetCostumeOpenHeading() const { return mCostumeOpenHeading; }
+    int GetCostumeHeadingFade() const { return mCostumeHeadingFade; }
+    int GetCostumeEntryFade() const { return mCostumeEntryFade; }
+
+    void SetToSkillbookMode();
+    void RegisterSkillbookEntry(const char* pName, const char* pPath);
+    void OpenSkillbooksTo(const char* pCharacter, const char* pPath);
+    void UpdateSkillbookMode();
+    void RenderSkillbookMode();
+    bool IsSkillbookMode() const { return mIsSkillbookActive; }
+    int GetSkillbookCursor() const { return mSkillbookCursor; }
+    BirchLinkedList* GetSkillbookList() const { return mSkillbookList.get(); }
 
     // --- Relive, warp and forms screens ---
     // One cell of a campfire icon grid and the highlight that grows its icon.
@@ -575,12 +634,7 @@ private:
     int32_t mInspectorFade = 0;
 
     // --- Registered for the other screens ---
-    bool mIsSkillbookActive = false;
     int mRestCount = 0;
-    std::string mSkillbookCharacter;
-    std::string mSkillbookPath;
-    std::vector<ChatEntry> mChatList;
-    std::vector<ScriptEntry> mSkillbookList;
     BirchBitmap* rMapImage = nullptr;
     BirchBitmap* rMapOverlay = nullptr;
     int32_t mMapX = -100;
@@ -623,8 +677,6 @@ private:
     bool mIsRebinding = false;
     OptionsSnapshot mOptionsSnapshot;
     std::unique_ptr<FlexMenu> mRebindMenu;
-    std::vector<CostumeHeading> mCostumeHeadings;
-    std::vector<CostumeEntry> mCostumeEntries;
     // --- Campfire hub and save-file selection ---
     GridPackage mCampfireGrid[cxCampfireEntries] = {};
     int32_t mCampfireHighlight[cxCampfireEntries] = {};
@@ -663,6 +715,27 @@ private:
     void FinishNoteEntry(const char* pText);
     void UpdateFileGrid();
 
+    // --- Campfire chat, costumes and skillbooks ---
+    std::unique_ptr<BirchLinkedList> mChatMembers; // made on the first registration
+    std::unique_ptr<BirchLinkedList> mChatGrid;
+    bool mIsChatActive = false;
+    int32_t mChatCursor = 0;
+    int32_t mChatFade = 0;
+    std::unique_ptr<BirchLinkedList> mCostumeHeadings;
+    std::unique_ptr<BirchLinkedList> mCostumeEntryLists;
+    std::unique_ptr<BirchLinkedList> mCostumeHeadingGrid;
+    std::unique_ptr<BirchLinkedList> mCostumeEntryGrid;
+    bool mIsCostumeActive = false;
+    bool mIsCostumeEntryGridActive = false;
+    int32_t mCostumeHeadingCursor = 0;
+    int32_t mCostumeEntryCursor = 0;
+    int32_t mCostumeOpenHeading = -1;
+    int32_t mCostumeHeadingFade = 0;
+    int32_t mCostumeEntryFade = 0;
+    bool mIsSkillbookActive = false;
+    int32_t mSkillbookCursor = -1;
+    std::unique_ptr<BirchLinkedList> mSkillbookList;
+    void ClearCostumeLists();
 
     // --- Relive, warp and forms screens ---
     // A script text that names nothing: missing, or "Null" in any case.

@@ -85,9 +85,16 @@ void AdventureMenu::UpdateCampfireMenu()
     UpdateReliveMode();
     UpdateWarpMode();
     UpdateFileSelection();
+    UpdateChatMenu();
+    UpdateCostumeMenu();
     UpdatePasswordMode();
 
-    const bool tBusy = mIsFormsActive || mIsReliveActive || mIsWarpActive || mIsFileSelectActive || mIsPasswordActive;
+    bool tBusy = mIsFormsActive || mIsReliveActive || mIsWarpActive || mIsFileSelectActive || mIsPasswordActive;
+    tBusy = tBusy || mIsChatActive || mIsCostumeActive;
+    if (mIsSkillbookActive) {
+        UpdateSkillbookMode();
+        tBusy = true;
+    }
     if (tBusy || !mIsVisible) {
         if (mHubFade > 0) mHubFade--;
         return;
@@ -122,6 +129,21 @@ void AdventureMenu::UpdateCampfireMenu()
             PlaySound("Menu|Select");
             break;
         }
+        case 1:
+            if (mChatMembers && mChatMembers->GetListSize() > 0) {
+                ActivateChatMenu();
+                PlaySound("Menu|Select");
+            } else {
+                PlaySound("Menu|Failed");
+            }
+            break;
+        case 3:
+            ActivateCostumesMenu();
+            break;
+        case 4:
+            SetToSkillbookMode();
+            PlaySound("Menu|Select");
+            break;
         case 2:
             ScanExistingFiles();
             mIsFileSelectActive = true;
@@ -199,9 +221,13 @@ void AdventureMenu::RenderCampfireMenu()
     RenderFormsMenu();
     RenderFormsSubMenu();
     RenderFileSelection();
+    RenderChatMenu();
     RenderReliveMode();
     RenderWarpMode();
+    RenderCostumeMenu();
+    RenderCostumeMenuSub();
     RenderPasswordMode();
+    if (mIsSkillbookActive) RenderSkillbookMode();
 }
 
 void AdventureMenu::ExecuteRest()
