@@ -208,6 +208,11 @@ TEST_F(ShopDrawTest, ComparisonColoursAgainstTheWornWeapon)
 TEST_F(ShopDrawTest, GemCutterRowsCostsAndOptions)
 {
     OwnedStringGuard tGuard(AdventureMenu::xGemcutterResolveScript);
+    // The cutter's script fills the shared adjective list; empty it whatever the outcome.
+    struct AdjectivesCleared
+    {
+        ~AdjectivesCleared() { AdventureMenu::ClearGemAdjectiveList(); }
+    } tAdjectives;
     ResetString(AdventureMenu::xGemcutterResolveScript,
                 Script("Gems.lua", "AM_SetGemcutterProperty(\"Register Adjective\", \"Sharp\", \"1\", 5, "
                                    "\"ATP 2\", \"ATP 3\", \"atp 4\", \"ATP 5\", \"AT\")").c_str());
