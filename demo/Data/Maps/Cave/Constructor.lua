@@ -1,5 +1,7 @@
 -- The sample cave's constructor: run with 0 to build the level, with 1 once the party
 -- stands on it. The party comes along from the meadow, so nothing is made for it here.
+-- A moss golem patrols the hall beyond the rock wall and a wasp wanders about its nest;
+-- the cave's music is layered, and its upper stem swells as they close in.
 local fStage = 0
 if (LM_GetNumOfArgs() > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
 if (fStage ~= 0) then return end
@@ -8,3 +10,13 @@ AL_Create()
 AL_ParseBLF("Data/Maps/Cave/MapData.blf")
 AL_SetProperty("Name", "Cave")
 AL_SetProperty("Examine Script", "Data/Maps/Sample/Examine.lua")
+
+-- The field enemies of the map's "Enemy" objects, unless the party has beaten them.
+AL_SetProperty("Run Enemy Spawner")
+
+-- The two stems of the cave's piece (synthesised at build time, looping from 0 s to 8 s);
+-- registering an existing name again does nothing, so a return to the cave is harmless.
+AudioManager_Register("CaveDrone", "AsMusic", "AsStream", "Data/Audio/Music/CaveDrone.ogg", 0.0, 8.0)
+AudioManager_Register("CavePulse", "AsMusic", "AsStream", "Data/Audio/Music/CavePulse.ogg", 0.0, 8.0)
+AL_SetProperty("Layered Track Routing Path", "Data/Maps/Cave/LayerRouting.lua")
+AL_SetProperty("Music", "LAYER|Cave")
