@@ -57,7 +57,7 @@ TEST_F(SampleCave, EnemiesPatrolAndWanderAndTheMusicRisesWhenOneGivesChase)
                                         "local iID = TA_GetProperty('ID') DL_PopActiveObject() "
                                         "AL_SetProperty('Player Actor ID', iID)"));
         const std::string tPrinted = tCapture.Stop();
-        EXPECT_EQ(tPrinted.find("Error playing"), std::string::npos) << tPrinted;
+        EXPECT_EQ(tPrinted.find("Error"), std::string::npos) << tPrinted;
         EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
     }
     AdventureLevel* rCave = AdventureLevel::Fetch();

@@ -6,6 +6,19 @@ local fStage = 0
 if (LM_GetNumOfArgs() > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
 if (fStage ~= 0) then return end
 
+-- The enemies' walk frames (four facings, four frames each); taking them out again on a
+-- later visit does nothing.
+BLF_Open("Data/CaveSprites.blf")
+for _, sName in ipairs({"MossGolem", "StingWasp"}) do
+    DL_AddPath("Root/Images/Sprites/" .. sName .. "/")
+    for _, sFacing in ipairs({"North", "East", "South", "West"}) do
+        for i = 0, 3 do
+            DL_ExtractBitmap(sName .. sFacing .. i, "Root/Images/Sprites/" .. sName .. "/" .. sFacing .. "|" .. i)
+        end
+    end
+end
+BLF_Close()
+
 AL_Create()
 AL_ParseBLF("Data/Maps/Cave/MapData.blf")
 AL_SetProperty("Name", "Cave")
