@@ -76,6 +76,7 @@ TEST_F(SampleCave, EnemiesPatrolAndWanderAndTheMusicRisesWhenOneGivesChase)
     // The piece: both stems started, the pulse silent at rest.
     ASSERT_TRUE(AdventureLevel::IsLayeringMusic());
     EXPECT_STREQ(AdventureLevel::xLevelMusic, "Cave");
+    EXPECT_TRUE(AdventureLevel::xIsCombatMaxIntensity);
     AudioPackage* rDrone = mAudio->GetMusicPack("CaveDrone");
     AudioPackage* rPulse = mAudio->GetMusicPack("CavePulse");
     ASSERT_TRUE(rDrone && rPulse);

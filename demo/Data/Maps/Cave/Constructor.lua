@@ -33,3 +33,5 @@ AudioManager_Register("CaveDrone", "AsMusic", "AsStream", "Data/Audio/Music/Cave
 AudioManager_Register("CavePulse", "AsMusic", "AsStream", "Data/Audio/Music/CavePulse.ogg", 0.0, 8.0)
 AL_SetProperty("Layered Track Routing Path", "Data/Maps/Cave/LayerRouting.lua")
 AL_SetProperty("Music", "LAYER|Cave")
+-- A fight here keeps the cave's piece going at full intensity instead of silencing it.
+AL_SetProperty("Is Combat Max Intensity", true)
