@@ -1,28 +1,19 @@
 // menuart writes the sample data's placeholder art for the adventure pause menu:
 //   menuart <archive.blf> <loader.lua>
 // One IMAGE lump for every image the menu asks for (panels, bars, masks and icons
-// of plain shapes and colours, placed on the 1366 x 768 canvas), named by the
-// image's data-library path, and a script that extracts each to that path.
+// of plain shapes and colours, placed on the 1366 x 768 canvas) and the layers of
+// the sample meadow's map, each named by the image's data-library path, and a
+// script that extracts each to that path.
+#include "PlaceholderArt.h"
 #include "adventure/inventory/AdventureMenu.h"
-#include "core/base/BirchAutoBuffer.h"
-#include "core/lumps/BirchLumpManager.h"
-#include "core/lumps/RootLump.h"
 
-#include <cstdio>
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Shape
-{
-    const char* mSuffix;
-    int mX, mY, mW, mH;
-    uint8_t mR, mG, mB, mA;
-    bool mBorder;
-};
+using placeholder::Shape;
 
 // Where the screens look for their frames and bars; anything not listed is a small
 // invisible image, and icons are squares of their own colour.
@@ -58,7 +49,7 @@ const Shape cxShapes[] = {
     { "Status/EXPBarFill", 586, 196, 300, 10, 80, 140, 255, 255, false },
     { "Status/EXPBarFrame", 584, 194, 304, 14, 200, 200, 200, 255, true },
     { "Status/AbilityInspector", 230, 20, 1120, 720, 20, 20, 45, 245, true },
-    { "Abilities/Select", 0, 0, 230, 50, 255, 220, 80, 255, true },
+    { "Abilities/Select", 0, 0, 58, 58, 0, 0, 0, 0, true },
     { "DoctorBag/MenuBack", 383, 120, 600, 520, 25, 25, 50, 240, true },
     { "DoctorBag/BarHeader", 483, 400, 400, 24, 10, 10, 10, 255, false },
     { "DoctorBag/BarFill", 483, 400, 400, 24, 200, 60, 60, 255, false },
@@ -68,62 +59,55 @@ const Shape cxShapes[] = {
     { "DoctorBag/PortraitMask", 465, 255, 100, 70, 255, 255, 255, 255, false },
 };
 
-// A square icon in a colour of its own, with a light edge.
-void IconColour(const std::string& pPath, uint8_t& rR, uint8_t& rG, uint8_t& rB)
-{
-    uint32_t tHash = 2166136261u;
-    for (char c : pPath) tHash = (tHash ^ static_cast<uint8_t>(c)) * 16777619u;
-    rR = static_cast<uint8_t>(80 + tHash % 160);
-    rG = static_cast<uint8_t>(80 + (tHash >> 8) % 160);
-    rB = static_cast<uint8_t>(80 + (tHash >> 16) % 160);
-}
+// The map screen's layered map of the sample meadow, drawn from its tiles at five
+// pixels to a world pixel: the ground and walls, then two pond shimmers that the
+// screen's flicker shows in turn.
+const char* const cxMeadowTiles[8] = {
+    "WWWWWWWWWWWW", "W........~~W", "W.......~~~W", "PPPPPPPPPP.W",
+    "W........P.W", "W..WWW...P.W", "W........P.W", "WWWWWWWWWPWW",
+};
+constexpr int cxMeadowTile = 16 * 5;
+const char* const cxMeadowBase = "Root/Images/AdventureUI/MapLayers/Meadow/Base";
+const char* const cxMeadowShimmer[2] = { "Root/Images/AdventureUI/MapLayers/Meadow/ShimmerA",
+                                         "Root/Images/AdventureUI/MapLayers/Meadow/ShimmerB" };
 
-bool AddImage(BirchLumpManager& pManager, const std::string& pName, const Shape& pShape)
+bool AddMeadowMap(BirchLumpManager& pManager)
 {
-    const int tW = pShape.mW;
-    const int tH = pShape.mH;
-    std::vector<uint8_t> tPixels(static_cast<size_t>(tW) * tH * 4);
+    const int tW = 12 * cxMeadowTile;
+    const int tH = 8 * cxMeadowTile;
+    std::vector<uint8_t> tBase(static_cast<size_t>(tW) * tH * 4);
+    std::vector<uint8_t> tShimmer[2] = { std::vector<uint8_t>(tBase.size()), std::vector<uint8_t>(tBase.size()) };
     for (int y = 0; y < tH; y++) {
         for (int x = 0; x < tW; x++) {
-            const bool tEdge = pShape.mBorder && (x < 2 || y < 2 || x >= tW - 2 || y >= tH - 2);
-            // Rows are stored bottom row first, as the engine keeps pixels.
-            uint8_t* rOut = &tPixels[(static_cast<size_t>(tH - 1 - y) * tW + x) * 4];
-            rOut[0] = tEdge ? 220 : pShape.mR;
-            rOut[1] = tEdge ? 220 : pShape.mG;
-            rOut[2] = tEdge ? 230 : pShape.mB;
-            rOut[3] = tEdge ? 255 : pShape.mA;
+            const int tCol = x / cxMeadowTile;
+            const int tRow = y / cxMeadowTile;
+            const char tTile = cxMeadowTiles[tRow][tCol];
+            uint8_t tColour[3] = { 120, 170, 90 };
+            if (tTile == 'W') tColour[0] = 90, tColour[1] = 80, tColour[2] = 70;
+            if (tTile == 'P') tColour[0] = 200, tColour[1] = 180, tColour[2] = 120;
+            if (tTile == '~') tColour[0] = 60, tColour[1] = 110, tColour[2] = 200;
+            uint8_t* rOut = &tBase[(static_cast<size_t>(y) * tW + x) * 4];
+            const bool tGrid = x % cxMeadowTile == 0 || y % cxMeadowTile == 0;
+            for (int c = 0; c < 3; c++) rOut[c] = static_cast<uint8_t>(tGrid ? tColour[c] * 3 / 4 : tColour[c]);
+            rOut[3] = 255;
+            // Water tiles glint on alternate diagonals.
+            if (tTile != '~') continue;
+            const int tHalf = ((x / (cxMeadowTile / 4)) + (y / (cxMeadowTile / 4))) % 2;
+            uint8_t* rGlint = &tShimmer[tHalf][(static_cast<size_t>(y) * tW + x) * 4];
+            rGlint[0] = 170;
+            rGlint[1] = 210;
+            rGlint[2] = 255;
+            rGlint[3] = 160;
         }
     }
-    BirchAutoBuffer tBuffer;
-    char tTag[BirchLumpManager::cxTagLen] = {};
-    memcpy(tTag, "IMAGE", 5);
-    tBuffer.AppendVoidData(tTag, BirchLumpManager::cxTagLen);
-    tBuffer.AppendUInt8(1);
-    // The canvas reaches the image's far corner, so that its offset places it.
-    tBuffer.AppendInt32(pShape.mX + tW);
-    tBuffer.AppendInt32(pShape.mY + tH);
-    tBuffer.AppendInt32(pShape.mX);
-    tBuffer.AppendInt32(pShape.mY);
-    tBuffer.AppendInt32(tW);
-    tBuffer.AppendInt32(tH);
-    tBuffer.AppendUInt32(static_cast<uint32_t>(tPixels.size()));
-    tBuffer.AppendVoidData(tPixels.data(), static_cast<uint32_t>(tPixels.size()));
-    tBuffer.AppendUInt8(0);
-    RootLump* tLump = BirchLumpManager::CreateLump(pName.c_str());
-    if (!tLump) return false;
-    tLump->mLength = tBuffer.GetCursor();
-    tLump->mData = tBuffer.LiberateData();
-    tLump->mOwnsData = true;
-    pManager.RegisterLump(tLump);
-    return true;
+    return placeholder::AddPixels(pManager, cxMeadowBase, 0, 0, tW, tH, tBase) &&
+           placeholder::AddPixels(pManager, cxMeadowShimmer[0], 0, 0, tW, tH, tShimmer[0]) &&
+           placeholder::AddPixels(pManager, cxMeadowShimmer[1], 0, 0, tW, tH, tShimmer[1]);
 }
 
 Shape ShapeFor(const std::string& pPath)
 {
-    for (const Shape& rShape : cxShapes) {
-        const size_t tLen = strlen(rShape.mSuffix);
-        if (pPath.size() >= tLen && pPath.compare(pPath.size() - tLen, tLen, rShape.mSuffix) == 0) return rShape;
-    }
+    if (const Shape* rShape = placeholder::FindShape(cxShapes, sizeof(cxShapes) / sizeof(cxShapes[0]), pPath)) return *rShape;
     Shape tShape = { "", 0, 0, 4, 4, 0, 0, 0, 0, false };
     const bool tSmall = pPath.find("Symbols18/") != std::string::npos;
     const bool tLarge = pPath.find("Symbols22/") != std::string::npos || pPath.find("ICO|") != std::string::npos;
@@ -131,7 +115,7 @@ Shape ShapeFor(const std::string& pPath)
         tShape.mW = tShape.mH = tSmall ? 18 : 22;
         tShape.mA = 255;
         tShape.mBorder = true;
-        IconColour(pPath, tShape.mR, tShape.mG, tShape.mB);
+        placeholder::IconColour(pPath, tShape.mR, tShape.mG, tShape.mB);
     }
     return tShape;
 }
@@ -144,16 +128,6 @@ int main(int pArgc, char** pArgv)
         fprintf(stderr, "usage: menuart <archive.blf> <loader.lua>\n");
         return 1;
     }
-    const std::string tOutput = pArgv[1];
-    {
-        FILE* tEmpty = fopen(tOutput.c_str(), "wb");
-        const char tHeader[20] = {'B', 'i', 'r', 'c', 'h', 'L', 'u', 'm', 'p', 'F', 'i', 'l', 'e', '1', '0', '0', 0, 0, 0, 0};
-        if (!tEmpty || fwrite(tHeader, 1, sizeof(tHeader), tEmpty) != sizeof(tHeader) || fclose(tEmpty) != 0) {
-            fprintf(stderr, "menuart: cannot write %s\n", tOutput.c_str());
-            return 1;
-        }
-    }
-
     // A menu made with no data library lists what it asks for.
     delete new AdventureMenu();
     std::set<std::string> tSeen;
@@ -164,33 +138,7 @@ int main(int pArgc, char** pArgv)
         if (tSeen.insert(rPath).second) tPaths.push_back(rPath);
     }
 
-    BirchLumpManager tManager;
-    tManager.Open(tOutput.c_str());
-    if (!tManager.IsFileOpen()) return 1;
-    for (const std::string& rPath : tPaths) {
-        if (!AddImage(tManager, rPath, ShapeFor(rPath))) {
-            fprintf(stderr, "menuart: out of memory\n");
-            remove(tOutput.c_str());
-            return 1;
-        }
-    }
-    tManager.MergeLumps();
-    tManager.Write(tOutput.c_str());
-
-    FILE* tLoader = fopen(pArgv[2], "wb");
-    if (!tLoader) {
-        fprintf(stderr, "menuart: cannot write %s\n", pArgv[2]);
-        return 1;
-    }
-    fprintf(tLoader, "-- Written by menuart at build time: the pause menu's placeholder art.\n");
-    fprintf(tLoader, "BLF_Open(\"Data/AdventureMenu.blf\")\n");
-    std::set<std::string> tFolders;
-    for (const std::string& rPath : tPaths) {
-        const std::string tFolder = rPath.substr(0, rPath.rfind('/') + 1);
-        if (tFolders.insert(tFolder).second) fprintf(tLoader, "DL_AddPath(\"%s\")\n", tFolder.c_str());
-        fprintf(tLoader, "DL_ExtractBitmap(\"%s\", \"%s\")\n", rPath.c_str(), rPath.c_str());
-    }
-    fprintf(tLoader, "BLF_Close()\n");
-    const bool tClosed = fclose(tLoader) == 0;
-    return tClosed ? 0 : 1;
+    const std::vector<std::string> tMeadowPaths = { cxMeadowBase, cxMeadowShimmer[0], cxMeadowShimmer[1] };
+    return placeholder::WriteArt("menuart", pArgv[1], pArgv[2], "Data/AdventureMenu.blf", "the pause menu's placeholder art.",
+                                 tPaths, ShapeFor, tMeadowPaths, AddMeadowMap);
 }

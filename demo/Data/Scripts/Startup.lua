@@ -38,4 +38,6 @@ LM_ExecuteScript("Data/Scripts/Audio/RegisterAudio.lua")
 -- The adventure pause menu's art (written at build time) and its text image tags.
 LM_ExecuteScript("Data/Scripts/AdventureMenu/LoadMenuArt.lua")
 LM_ExecuteScript("Data/Scripts/AdventureMenu/TextImageRemaps.lua")
+-- The combat screen's art, the sample combatants' portraits and ability icons (written at build time).
+LM_ExecuteScript("Data/Scripts/Combat/LoadCombatArt.lua")
 io.stderr:write("Startup.lua: sample data loaded.\n")

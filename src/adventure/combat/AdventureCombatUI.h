@@ -6,7 +6,9 @@
 #include "core/base/BirchLinkedList.h"
 
 #include "adventure/combat/StatusIconPack.h"
+#include "core/math/KestrelColor.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -269,9 +271,16 @@ public:
     bool ActsAgain() const { return mActsAgain; }
     bool IsFreeActionUsed() const { return mFreeAction; }
     bool IsInspecting() const { return mIsInspecting; }
-    // Least forms of the inspection screen, which the combat drawing completes.
+    // The inspection screen: entries are the occupied party slots in slot order, then the enemies.
     void ActivateInspection();
+    void DeactivateInspection();
     void UpdateInspection();
+    void RenderInspection();
+    int GetInspectionCursor() const { return mInspectionCursor; }
+    int GetInspectionEntryCount() const;
+    AdventureCombatEntity* GetInspectionEntry(int pIndex) const;
+    // The text and colour of a damage multiplier in the resistance column.
+    static KestrelColor ComputeResistanceText(float pMultiplier, char* pBuffer, size_t pSize);
 
     // Endings and rewards.
     void CheckEndingConditions();
@@ -301,8 +310,7 @@ public:
     BirchLinkedList* GetDropNames() const { return mDropNames.get(); }
     BirchLinkedList* GetExperienceList() const { return mExperienceList.get(); }
 
-    // Least forms of the turn banner, turn strip and player panel; the combat
-    // drawing completes them.
+    // Timers of the turn banner, turn strip and player panel.
     void BeginNextTurnAnimation(int pRound);
     void UpdateNextTurn();
     void UpdateTurnOrder();
@@ -430,7 +438,22 @@ public:
         BirchBitmap* rAllyPortraitMask = nullptr;
         BirchBitmap* rTurnOrderBack = nullptr;
         BirchBitmap* rTurnOrderCircle = nullptr;
+        BirchBitmap* rInspectionFrames = nullptr;
+        BirchBitmap* rInspectionCharacterBack = nullptr;
+        BirchBitmap* rInspectionEffectInset = nullptr;
+        BirchBitmap* rVictory[20] = {};
     };
+    // The victory screen's images, in the order of their names under "Root/Images/AdventureUI/Victory/".
+    enum VictoryImage
+    {
+        cxVicBanner, cxVicBannerHeader, cxVicBannerBig, cxVicDoctorBarBack, cxVicDoctorBarFill, cxVicDoctorBarFrame,
+        cxVicExpBack, cxVicExpBarFill, cxVicExpBarFrame, cxVicExpHeader, cxVicExpLevel, cxVicExpNumber,
+        cxVicExpPortrait, cxVicExpPortraitMask, cxVicMenuBack, cxVicMenuContent, cxVicMenuHeaderA, cxVicMenuHeaderB,
+        cxVicMenuInsert, cxVicOkayButton, cxVictoryImageCount
+    };
+    static const char* const xVictoryImageNames[cxVictoryImageCount];
+    // Every image path the screen looks up when it is built, for the art that ships with the game.
+    static std::vector<std::string> GetRequestedImages();
     // Looks the drawing's fonts and images up in the data library (from Construct).
     void LoadRenderArt();
     const RenderArt& GetRenderArt() const { return mArt; }
@@ -466,6 +489,18 @@ public:
     static bool ComputeBannerLetterY(int pTimer, int pLetter, float& rY);
     // Where the strip draws the record in slot k in a mode, given its start x and the timers.
     static float ComputeStripX(int pSlot, int pMode, float pStartX, int pSlideTimer, int pAdvanceTimer);
+
+    // The victory screen for the current stage and stage timer.
+    void RenderVictoryScreen();
+    void RenderVictoryCard(int pSlot, float pSlide, float pFill, AdventureCombatEntity* pMember);
+    void RenderItemsPanel(float pSlide, float pPlatinaFill, float pLootFill);
+    void RenderDoctorPanel(float pFill, float pYOffset, int pEarned);
+    // The doctor-bag panel's count: charges shown so far, the maximum, and what is still to add.
+    static void ComposeDoctorBagText(int32_t pCurrent, int32_t pMax, int pEarned, float pFill, char* pBuffer, size_t pSize);
+    // Letters of "VICTORY!" written at a tick of the banner stage.
+    static int ComputeVictoryLetters(int pTimer);
+    // How full the experience bar is for a shown total.
+    static float ComputeExperienceFill(int32_t pShown);
 
 private:
     // Tests of the drawing set the flow's state directly through this.

@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <strings.h>
 
 char* AdventureCombatUI::xRetreatScript = nullptr;
@@ -61,13 +63,7 @@ const char* const cxScreenImages[] = {
 constexpr int cxNamedScreenImages = sizeof(cxScreenImages) / sizeof(cxScreenImages[0]);
 static_assert(cxNamedScreenImages + 6 == AdventureCombatUI::cxScreenImageCount, "six defeat letters follow");
 
-const char* const cxVictoryImages[] = {
-    "Banner", "BannerHeader", "BannerBig", "DoctorBarBack", "DoctorBarFill", "DoctorBarFrame", "ExpBack",
-    "ExpBarFill", "ExpBarFrame", "ExpHeader", "ExpLevel", "ExpNumber", "ExpPortrait", "ExpPortraitMask",
-    "MenuBack", "MenuContent", "MenuHeaderA", "MenuHeaderB", "MenuInsert", "OkayButton",
-};
-static_assert(sizeof(cxVictoryImages) / sizeof(cxVictoryImages[0]) + AdventureCombatUI::cxScreenImageCount ==
-                  AdventureCombatUI::cxImageCount,
+static_assert(AdventureCombatUI::cxVictoryImageCount + AdventureCombatUI::cxScreenImageCount == AdventureCombatUI::cxImageCount,
               "twenty victory images");
 
 const char* const cxIconPaths[] = {
@@ -123,6 +119,23 @@ int RunningLayerCount()
 
 } // namespace
 
+const char* const AdventureCombatUI::xVictoryImageNames[cxVictoryImageCount] = {
+    "Banner", "BannerHeader", "BannerBig", "DoctorBarBack", "DoctorBarFill", "DoctorBarFrame", "ExpBack",
+    "ExpBarFill", "ExpBarFrame", "ExpHeader", "ExpLevel", "ExpNumber", "ExpPortrait", "ExpPortraitMask",
+    "MenuBack", "MenuContent", "MenuHeaderA", "MenuHeaderB", "MenuInsert", "OkayButton",
+};
+
+std::vector<std::string> AdventureCombatUI::GetRequestedImages()
+{
+    std::vector<std::string> tPaths(cxScreenImages, cxScreenImages + cxNamedScreenImages);
+    for (int i = cxNamedScreenImages; i < cxScreenImageCount; i++) {
+        tPaths.push_back("Root/Images/AdventureUI/Combat/Defeat" + std::to_string(i - cxNamedScreenImages));
+    }
+    for (const char* rName : xVictoryImageNames) tPaths.push_back(std::string("Root/Images/AdventureUI/Victory/") + rName);
+    tPaths.insert(tPaths.end(), std::begin(cxIconPaths), std::end(cxIconPaths));
+    return tPaths;
+}
+
 void ReinforcementPack::DeleteThis(void* pPack)
 {
     ReinforcementPack* rPack = static_cast<ReinforcementPack*>(pPack);
@@ -156,7 +169,7 @@ void AdventureCombatUI::Construct()
     for (int i = 0; i < cxImageCount; i++) {
         if (i < cxNamedScreenImages) CopyBounded(tPath, sizeof(tPath), cxScreenImages[i]);
         else if (i < cxScreenImageCount) snprintf(tPath, sizeof(tPath), "Root/Images/AdventureUI/Combat/Defeat%i", i - cxNamedScreenImages);
-        else snprintf(tPath, sizeof(tPath), "Root/Images/AdventureUI/Victory/%s", cxVictoryImages[i - cxScreenImageCount]);
+        else snprintf(tPath, sizeof(tPath), "Root/Images/AdventureUI/Victory/%s", xVictoryImageNames[i - cxScreenImageCount]);
         rImages[i] = static_cast<BirchBitmap*>(rLibrary->GetEntry(tPath));
     }
     for (int i = 0; i < cxScreenImageCount; i++) {

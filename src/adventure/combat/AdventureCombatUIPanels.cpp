@@ -1,5 +1,5 @@
 // The player panel that slides up while a party member chooses a command (portrait,
-// name, health, combo points, the command grid and its cursor) and the info panel
+// name, health, combo points, the command grid with its combat items, and its cursor) and the info panel
 // describing the cell under the cursor.
 #include "adventure/combat/AdventureCombatUI.h"
 
@@ -7,6 +7,7 @@
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/RenderTextToFit.h"
+#include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/EasingFunction.h"
 #include "core/math/KestrelColor.h"
@@ -150,6 +151,24 @@ void AdventureCombatUI::RenderPlayerPanel()
     }
 
     if (mSubmenuStack->GetListSize() == 0) {
+        // The two combat items, each only when its slot holds an item with a combat ability.
+        const AdventureItem* cxItems[2] = { rMember->GetItemA(), rMember->GetItemB() };
+        for (int i = 0; i < 2; i++) {
+            const AdventureItem* rItem = cxItems[i];
+            const AdventureCombatAction* rAbility = rItem ? rItem->GetCombatAction() : nullptr;
+            if (!rAbility) continue;
+            const float tX = 259.0f + 63.0f * static_cast<float>(i);
+            const bool tUsable = rItem->CanBeUsedInCombatRightNow();
+            const float tAlpha = mNoSlideOut ? 1.0f : ComputeAlphaForIcon(i, 2, mPlayerPanelTimer, mPlayerPanelMode);
+            SetGreyOrWhite(!tUsable || mFreeAction, tAlpha);
+            DrawIfPresent(rAbility->GetBackingImg(), tX, 685.0f);
+            DrawIfPresent(rAbility->GetDisplayImg(), tX, 685.0f);
+            DrawIfPresent(rAbility->GetComboImg(), tX, 685.0f);
+            if (!tUsable) {
+                DrawCooldownCover(mArt.rBlankCellRetreat, rItem->GetCurrentCooldown() > 0 ? mArt.rHeaderFont : nullptr, tX, 685.0f,
+                                  rItem->GetCurrentCooldown());
+            }
+        }
         struct FixedCell
         {
             int mColumn;
@@ -224,6 +243,25 @@ void AdventureCombatUI::RenderInfoPanel()
         RenderStringByCursor(596.0f, tY, rSmall, "Lay down on the ground and give up.");
         RenderStringByCursor(596.0f, tY, rSmall, "Instantly lose the battle.");
         return;
+    }
+    if (tTopLevel && (mCommandCursor == cxCellItemA || mCommandCursor == cxCellItemB)) {
+        const AdventureItem* rItem = mCommandCursor == cxCellItemA ? rMember->GetItemA() : rMember->GetItemB();
+        const AdventureCombatAction* rAbility = rItem ? rItem->GetCombatAction() : nullptr;
+        if (rAbility) {
+            Title(rItem->GetName() ? rItem->GetName() : "");
+            RenderStringByCursor(596.0f, tY, rSmall, rAbility->GetTargetString());
+            if (rItem->GetChargesMax() > 0) {
+                char tCharges[64];
+                snprintf(tCharges, sizeof(tCharges), "Charges: %i/%i", static_cast<int>(rItem->GetCharges()),
+                         static_cast<int>(rItem->GetChargesMax()));
+                RenderStringByCursor(596.0f, tY, rSmall, tCharges);
+            }
+            for (int i = 0; i < 64; i++) {
+                if (!rAbility->PrintDescriptionLine(596.0f, tY, i, rMember, rSmall)) break;
+                tY += tLineH;
+            }
+            return;
+        }
     }
     BirchLinkedList* rList = GetListOnShow(rMember);
     if (!rList) return;

@@ -1,8 +1,6 @@
-// The turn banner, the turn-order strip and the player panel as far as the round
-// flow waits on them: their timers. The combat drawing completes and draws them.
+// The timers of the turn banner, the turn-order strip and the player panel, which
+// the round flow steps and waits on.
 #include "adventure/combat/AdventureCombatUI.h"
-
-#include "present/input/ControlManager.h"
 
 #include <cstdio>
 #include <cstring>
@@ -38,17 +36,4 @@ void AdventureCombatUI::UpdateTurnOrder()
 void AdventureCombatUI::UpdatePlayerPanel()
 {
     if (mPlayerPanelMode >= 0 && mPlayerPanelMode <= 2 && mPlayerPanelTimer < 60) mPlayerPanelTimer++;
-}
-
-void AdventureCombatUI::ActivateInspection()
-{
-    mIsInspecting = true;
-    mInspectionCursor = 0;
-}
-
-void AdventureCombatUI::UpdateInspection()
-{
-    if (!mIsInspecting) return;
-    ControlManager* rControls = ControlManager::Fetch();
-    if (rControls && (rControls->IsFirstPress("F1") || rControls->IsFirstPress("Cancel"))) mIsInspecting = false;
 }

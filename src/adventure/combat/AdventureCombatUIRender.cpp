@@ -18,6 +18,7 @@
 #include <SDL_opengl.h>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -90,6 +91,13 @@ void AdventureCombatUI::LoadRenderArt()
     mArt.rAllyPortraitMask = Image("Root/Images/AdventureUI/Combat/AllyPortraitMask");
     mArt.rTurnOrderBack = Image("Root/Images/AdventureUI/Combat/TurnOrderBack");
     mArt.rTurnOrderCircle = Image("Root/Images/AdventureUI/Combat/TurnOrderCircle");
+    mArt.rInspectionFrames = Image("Root/Images/AdventureUI/CombatInsp/Frames");
+    mArt.rInspectionCharacterBack = Image("Root/Images/AdventureUI/CombatInsp/CharacterBack");
+    mArt.rInspectionEffectInset = Image("Root/Images/AdventureUI/CombatInsp/EffectInset");
+    for (int i = 0; i < cxVictoryImageCount; i++) {
+        const std::string tPath = std::string("Root/Images/AdventureUI/Victory/") + xVictoryImageNames[i];
+        mArt.rVictory[i] = Image(tPath.c_str());
+    }
 }
 
 void AdventureCombatUI::Render()
@@ -105,9 +113,11 @@ void AdventureCombatUI::Render()
         RenderTurnOrder();
         RenderNextTurn();
     }
+    if (mIsInspecting) RenderInspection();
     if (!mIsEnding) return;
-    if (mIsVictory && IsVictoryAnimating()) return;
-    if (mIsRetreat && IsRetreatAnimating()) {
+    if (mIsVictory && IsVictoryAnimating()) {
+        RenderVictoryScreen();
+    } else if (mIsRetreat && IsRetreatAnimating()) {
         RenderRetreat();
     } else {
         RenderDefeatScreen();

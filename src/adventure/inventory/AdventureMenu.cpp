@@ -12,6 +12,7 @@
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "menus/entry/StringEntry.h"
+#include "menus/flex/FlexMenu.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
@@ -129,6 +130,8 @@ AdventureMenu::AdventureMenu() : mEquippableList(new BirchLinkedList(false))
     }
     // The hub's neighbours and places are plain data; input works without the art.
     BuildCampfirePositions();
+    mMapFlicker = rand() % 1000;
+    mArchivedFlicker = rand() % 1000;
     mFileSortMode = xLastSavefileSortingType;
     for (int i = 0; i < cxSaveSlots; i++) mFileOrder[i] = i;
 }
@@ -378,16 +381,9 @@ void AdventureMenu::Update()
     case cxModeEquipment: UpdateEquipMenu(); break;
     case cxModeStatus: UpdateStatusMenu(); break;
     case cxModeHeal: UpdateHealMode(); break;
-    // The map, options and quit screens are built elsewhere; "Cancel" leaves them.
     case cxModeQuit: UpdateQuitMenu(); break;
-    case cxModeMap:
-    case cxModeOptions:
-        if (adventure_menu::Pressed("Cancel")) {
-            mStartedHidingThisTick = true;
-            mCurrentMode = cxModeMain;
-            adventure_menu::PlaySound("Menu|ChangeHighlight");
-        }
-        break;
+    case cxModeMap: UpdateMapMode(); break;
+    case cxModeOptions: UpdateOptionsMode(); break;
     default: break;
     }
 }
@@ -410,8 +406,8 @@ void AdventureMenu::Render()
     case cxModeEquipment: RenderEquipMenu(); break;
     case cxModeStatus: RenderStatusMenu(); break;
     case cxModeHeal: RenderHealMode(); break;
-    case cxModeMap:
-    case cxModeOptions: RenderMainMenu(); break;
+    case cxModeMap: RenderMapMode(); break;
+    case cxModeOptions: RenderOptionsMode(); break;
     default: break;
     }
 }
@@ -502,11 +498,12 @@ void EndStencil()
     glDisable(GL_STENCIL_TEST);
 }
 
-void DrawScrollThumb(BirchBitmap* pImage, float pX, float pTop, float pBottom)
+void DrawScrollThumb(BirchBitmap* pImage, float pX, float pTop, float pBottom, const BirchBitmap* pSizing)
 {
-    if (!pImage || pImage->GetHeight() < 1) return;
-    const float tW = static_cast<float>(pImage->GetWidth());
-    const float tCap = 6.0f / static_cast<float>(pImage->GetHeight());
+    const BirchBitmap* rSize = pSizing ? pSizing : pImage;
+    if (!pImage || rSize->GetHeight() < 1) return;
+    const float tW = static_cast<float>(rSize->GetWidth());
+    const float tCap = 6.0f / static_cast<float>(rSize->GetHeight());
     const float cxRows[3][4] = {
         // top y, bottom y, texture top, texture bottom (texture rows count from the image's bottom)
         { pTop, pTop + 6.0f, 1.0f, 1.0f - tCap },

@@ -1,6 +1,6 @@
-// The adventure pause menu: the main, items, equipment, status and heal screens
-// with the gem socketing overlay, its fonts and images, and what scripts register
-// for the campfire, vendor, map and forms screens.
+// The adventure pause menu: the main, items, equipment, status, heal, options and
+// map screens with the gem socketing overlay, the vendor page, its fonts and images,
+// and what scripts register for the campfire and forms screens.
 #pragma once
 #include "adventure/inventory/GridPackage.h"
 #include "core/base/RootObject.h"
@@ -15,6 +15,7 @@ class AdventureItem;
 class BirchBitmap;
 class BirchFont;
 class BirchLinkedList;
+class FlexMenu;
 class StringEntry;
 struct LoadingPack;
 struct lua_State;
@@ -235,10 +236,38 @@ public:
     void RenderMainMenu();
     // The map screen opens only when the level gave the menu a picture to show.
     bool IsMapAvailable() const;
-    // Entries of the map and options screens; those screens show nothing of
-    // their own yet and "Cancel" leaves them.
-    void InitializeMapMode() { mCurrentMode = cxModeMap; }
-    void SetToOptionsMode() { mCurrentMode = cxModeOptions; }
+
+    // --- Options screen ---
+    void SetToOptionsMode();
+    void HandleOptionChange(int pRow, bool pLeft);
+    void UpdateOptionsMode();
+    void RenderOptionsMode();
+    int GetOptionsCursor() const { return mOptionsCursor; }
+    bool IsRebinding() const { return mIsRebinding; }
+
+    // --- Map screen ---
+    // A simple map (one picture, the party drawn at a start point) or a layered one
+    // (pictures shown by a flickering value, the leader a dot placed through offset
+    // and scale). Scrolls with momentum and zooms between 0.5 and 1.
+    static constexpr int cxMapTransitionTicks = 35;
+    static constexpr int cxMapZoomTicks = 15;
+    void InitializeMapMode();
+    void RepositionMap(int pX, int pY);
+    void UpdateMapMode();
+    void RenderMapMode();
+    // Keeps the level's layered map aside while another is shown in its place.
+    void ArchiveAdvancedMap();
+    void UnarchiveAdvancedMap();
+    int GetMapViewX() const { return mMapViewX; }
+    int GetMapViewY() const { return mMapViewY; }
+    float GetMapZoom() const { return mMapZoom; }
+    float GetMapVelocityX() const { return mMapVelX; }
+    float GetMapVelocityY() const { return mMapVelY; }
+    int GetMapTimer() const { return mMapTimer; }
+    bool IsMapOpening() const { return mMapOpening; }
+    int GetMapFlicker() const { return mMapFlicker; }
+    BirchBitmap* GetMapImage() const { return rMapImage; }
+    BirchBitmap* GetMapOverlay() const { return rMapOverlay; }
 
     // --- Items screen ---
     void SetToItemsMenu();
@@ -335,7 +364,6 @@ public:
     const std::vector<FormEntry>& GetFormPartyMembers() const { return mFormPartyMembers; }
     const std::vector<FormEntry>& GetForms() const { return mForms; }
     const std::string& GetBaseStatsName() const { return mBaseStatsName; }
-    const std::string& GetMapImagePath() const { return mMapImagePath; }
     int GetRestCount() const { return mRestCount; }
     const std::string& GetSkillbookCharacter() const { return mSkillbookCharacter; }
 
@@ -405,6 +433,7 @@ public:
     // Allows the "Gems" tab for this opening.
     void InitializeGemcutterMode();
     void UpdateGemcutterMode();
+    void RenderGemcutterMode(bool pActive, float pBrightness);
     int GetGemCursor() const { return mGemCursor; }
     int GetChosenGem() const { return mChosenGem; }
     // The stock's names, each followed by "|"; "" for an empty stock.
@@ -500,13 +529,48 @@ private:
     std::vector<WarpDestination> mWarpDestinations;
     std::vector<ScriptEntry> mReliveList;
     std::vector<ScriptEntry> mSkillbookList;
-    std::string mMapImagePath;
-    std::string mMapOverlayPath;
     BirchBitmap* rMapImage = nullptr;
-    int mMapX = 0;
-    int mMapY = 0;
+    BirchBitmap* rMapOverlay = nullptr;
+    int32_t mMapX = -100;
+    int32_t mMapY = -100;
     std::vector<MapLayer> mMapLayers;
-    float mAdvancedRemaps[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    // x offset, y offset, x scale, y scale: a world point's place on the layered map.
+    float mAdvancedRemaps[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    int32_t mMapFlicker = 0;
+    int32_t mMapFlickerCountdown = 15;
+    bool mHasMapArchive = false;
+    std::vector<MapLayer> mArchivedLayers;
+    float mArchivedRemaps[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    int32_t mArchivedFlicker = 0;
+    int32_t mArchivedFlickerCountdown = 15;
+    int32_t mMapViewX = 0;
+    int32_t mMapViewY = 0;
+    float mMapZoom = 1.0f;
+    float mMapZoomStart = 1.0f;
+    float mMapZoomTarget = 1.0f;
+    int32_t mMapZoomTicks = cxMapZoomTicks;
+    float mMapVelX = 0.0f;
+    float mMapVelY = 0.0f;
+    int32_t mMapTimer = -1;
+    bool mMapOpening = false;
+    bool mMapDrawn = false;
+    int32_t mMapAnimTick = 0;
+    void RenderMapContents();
+
+    // --- Options screen ---
+    struct OptionsSnapshot {
+        float mMusic = 0.0f;
+        float mSound = 0.0f;
+        bool mAutoDoctorBag = false;
+        bool mLeftTurnOrder = false;
+        bool mTouristMode = false;
+        float mLightBoost = 0.0f;
+        bool mMemoryCursor = false;
+    };
+    int32_t mOptionsCursor = 0;
+    bool mIsRebinding = false;
+    OptionsSnapshot mOptionsSnapshot;
+    std::unique_ptr<FlexMenu> mRebindMenu;
     std::vector<CostumeHeading> mCostumeHeadings;
     std::vector<CostumeEntry> mCostumeEntries;
     std::vector<FormEntry> mFormPartyMembers;
@@ -586,6 +650,9 @@ void RenderAndAdvance(float pX, float& rY, BirchFont* pFont, const char* pFormat
 void RenderLineBounded(float pX, float pY, float pWidth, BirchFont* pFont, const char* pText);
 // The flat number of entries of an ability list, categories' sublists included.
 int ComputeAbilityCursorMax(BirchLinkedList* pAbilityList);
+
+// Selected text is white, the rest grey; the colour stays set.
+void ConditionalColor(bool pSelected);
 
 // --- Campfire drawing and save sorting ---
 class KestrelColor;

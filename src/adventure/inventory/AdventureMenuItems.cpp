@@ -20,9 +20,8 @@
 
 using namespace adventure_menu;
 
-namespace {
+namespace adventure_menu {
 
-// The face cut of a character's face table, drawn into a 32-pixel square.
 void DrawFace(BirchBitmap* pImage, const TwoDimensionReal& pDim, float pX, float pY)
 {
     if (!pImage || pImage->GetWidth() < 1 || pImage->GetHeight() < 1) return;
@@ -42,7 +41,7 @@ void DrawFace(BirchBitmap* pImage, const TwoDimensionReal& pDim, float pX, float
     glEnd();
 }
 
-} // namespace
+} // namespace adventure_menu
 
 void AdventureMenu::SetToItemsMenu()
 {

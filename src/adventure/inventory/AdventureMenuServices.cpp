@@ -1,5 +1,5 @@
-// What scripts register for the campfire services, the vendor, the map screen and
-// the forms menu; the screens that show these entries draw from the lists here.
+// What scripts register for the campfire services and the forms menu; the screens
+// that show these entries draw from the lists here.
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureMenu.h"
@@ -67,33 +67,6 @@ void AdventureMenu::OpenSkillbooksTo(const char* pCharacter, const char* pPath)
     mIsSkillbookActive = true;
     mSkillbookCharacter = Text(pCharacter);
     mSkillbookPath = Text(pPath);
-}
-
-void AdventureMenu::AddAdvancedLayer(const char* pImagePath, int pLow, int pHigh)
-{
-    MapLayer tLayer;
-    tLayer.mPath = Text(pImagePath);
-    tLayer.rImage = LookUpImage(pImagePath);
-    tLayer.mLow = pLow;
-    tLayer.mHigh = pHigh;
-    mMapLayers.push_back(tLayer);
-}
-
-void AdventureMenu::SetAdvancedRemaps(float pA, float pB, float pC, float pD)
-{
-    mAdvancedRemaps[0] = pA;
-    mAdvancedRemaps[1] = pB;
-    mAdvancedRemaps[2] = pC;
-    mAdvancedRemaps[3] = pD;
-}
-
-void AdventureMenu::SetMapInfo(const char* pImagePath, const char* pOverlayPath, int pX, int pY)
-{
-    mMapImagePath = Text(pImagePath);
-    mMapOverlayPath = Text(pOverlayPath);
-    rMapImage = LookUpImage(pImagePath);
-    mMapX = pX;
-    mMapY = pY;
 }
 
 void AdventureMenu::AddCostumeHeading(const char* pName, const char* pAbove, const char* pBelow, const char* pImage)

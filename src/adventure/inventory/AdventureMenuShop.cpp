@@ -55,8 +55,9 @@ void AdventureMenu::InitializeShopMode(const char* pTitle, const char* pStockScr
     if (!pTitle || !pStockScript || !pCloseScript) return;
 
     mShopTitle.assign(pTitle, strnlen(pTitle, 79));
-    mShopCloseScript = pCloseScript;
-    mHasShopCloseScript = true;
+    // "Null" names no close script, as everywhere else scripts name a path.
+    mHasShopCloseScript = strcasecmp(pCloseScript, "Null") != 0;
+    if (mHasShopCloseScript) mShopCloseScript = pCloseScript;
     LuaManager* rLua = LuaManager::Fetch();
     if (rLua) rLua->ExecuteLuaFile(pStockScript);
 

@@ -72,6 +72,7 @@ void AdventureMenu::RenderShopMenu()
 
     if (tShown == 0) RenderShopBuy(tEntered, tBright);
     else if (tShown == 1) RenderShopSell(tEntered, tBright);
+    else if (tShown == 3) RenderGemcutterMode(tEntered, tBright);
     KestrelColor::ClearMixer();
 
     AdventureInventory* rInventory = adventure_menu::Inventory();
@@ -146,7 +147,7 @@ static void RenderShopList(AdventureMenu& rMenu, const AdventureMenuResources& r
     if (tRows > AdventureMenu::cxShopRows) {
         const float tTop = 158.0f + 366.0f * static_cast<float>(tFirst) / static_cast<float>(tRows);
         const float tBot = 158.0f + 366.0f * static_cast<float>(tFirst + AdventureMenu::cxShopRows) / static_cast<float>(tRows);
-        adventure_menu::DrawScrollThumb(rRes.rVendor[cxScrollFront], 699.0f, tTop, tBot);
+        adventure_menu::DrawScrollThumb(rRes.rVendor[cxScrollFront], 699.0f, tTop, tBot, rRes.rScrollbarFront);
         if (rRes.rVendor[cxScrollBack]) rRes.rVendor[cxScrollBack]->Draw(0.0f, 0.0f);
     }
 

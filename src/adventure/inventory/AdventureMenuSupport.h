@@ -10,6 +10,7 @@
 
 class AdventureCombatEntity;
 class BirchBitmap;
+struct TwoDimensionReal;
 
 namespace adventure_menu {
 
@@ -49,8 +50,12 @@ void BeginStencilDrawing(int pValue);
 void EndStencil();
 
 // A scroll thumb stretched from top to bottom with 6-pixel caps cut from the
-// top and bottom texels of the image.
-void DrawScrollThumb(BirchBitmap* pImage, float pX, float pTop, float pBottom);
+// top and bottom texels of the image; its width and cap share come from the
+// sizing image when one is given (the vendor's thumb takes the inventory's size).
+void DrawScrollThumb(BirchBitmap* pImage, float pX, float pTop, float pBottom, const BirchBitmap* pSizing = nullptr);
+
+// The face cut of a character's face table, drawn into a 32-pixel square.
+void DrawFace(BirchBitmap* pImage, const TwoDimensionReal& pDim, float pX, float pY);
 
 // A field portrait at a point, four times larger in the low-resolution mode.
 void DrawFieldPortrait(BirchBitmap* pPortrait, float pX, float pY);

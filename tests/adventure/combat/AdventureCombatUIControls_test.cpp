@@ -164,14 +164,41 @@ TEST_F(CombatControlsTest, RefusalsAndSublists)
     EXPECT_TRUE(mMember->GetActionFlag());
 }
 
-TEST_F(CombatControlsTest, InspectionOpensWithF1)
+TEST_F(CombatControlsTest, InspectionOpensWithF1AndWalksEveryCombatant)
 {
     PressKey(cxF1);
     EXPECT_TRUE(mCombat->IsInspecting());
+    EXPECT_EQ(mCombat->GetInspectionCursor(), 0);
+    // The grid waits while the screen is open; F1 does not close it.
     PressKey(cxActivate);
     EXPECT_FALSE(mCombat->IsTargetting());
     PressKey(cxF1);
+    EXPECT_TRUE(mCombat->IsInspecting());
+
+    // Two party members and three enemies: entries 0 to 4, party first.
+    ASSERT_EQ(mCombat->GetInspectionEntryCount(), 5);
+    EXPECT_EQ(mCombat->GetInspectionEntry(1)->GetName(), std::string("Zev"));
+    EXPECT_EQ(mCombat->GetInspectionEntry(2)->GetName(), std::string("Wasp"));
+    EXPECT_EQ(PressKey(cxUp), std::vector<std::string>{});
+    EXPECT_EQ(mCombat->GetInspectionCursor(), 0);
+    for (int i = 1; i <= 4; i++) {
+        EXPECT_EQ(PressKey(cxDown), std::vector<std::string>{ "Menu|ChangeHighlight" });
+        EXPECT_EQ(mCombat->GetInspectionCursor(), i);
+    }
+    EXPECT_EQ(PressKey(cxDown), std::vector<std::string>{});
+    EXPECT_EQ(mCombat->GetInspectionCursor(), 4);
+    // Both arrows at once move nothing.
+    Key(cxUp);
+    Key(cxDown);
+    Tick();
+    Tick();
+    EXPECT_EQ(mCombat->GetInspectionCursor(), 4);
+
+    PressKey(cxCancel);
     EXPECT_FALSE(mCombat->IsInspecting());
+    PressKey(cxF1);
+    EXPECT_TRUE(mCombat->IsInspecting());
+    EXPECT_EQ(mCombat->GetInspectionCursor(), 0);
 }
 
 } // namespace

@@ -3,9 +3,14 @@
 // victory screen and its rewards, and the same log for the same seed.
 #include "adventure/combat/CombatRunFixture.h"
 #include "adventure/field/TilemapActor.h"
+#include "menus/MenuFixtures.h"
+#include "present/fonts/FontFixtures.h"
+#include "support/GLContext.h"
 
+#include <SDL_opengl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -62,6 +67,17 @@ Enemy("Golem", gsAIPath, 20, 7, "Moss")
 AC_SetProperty("Next Enemy Reinforces", 1)
 Enemy("Bat", "DUMB AI", 0, 1, "Wing")
 )";
+
+// The party alone in the initiative round; the late bat in round 2; the first enemy
+// listed falls first.
+const char* const cxExpectedLog = "round 1: Mei Zev\n"
+                                  "round 2: Mei Zev Golem Wasp Bat\n"
+                                  "enemies 3 in round 2\n"
+                                  "enemies 2 in round 2\n"
+                                  "round 3: Mei Zev Bat Golem\n"
+                                  "enemies 1 in round 3\n"
+                                  "round 4: Mei Zev Bat\n"
+                                  "round 5: Mei Zev Bat\n";
 
 class CombatFlowTest : public CombatRunTest
 {
@@ -135,16 +151,7 @@ TEST_F(CombatFlowTest, ScriptedCombatToVictory)
     EXPECT_EQ(Global("gsTalk"), "");
 
     const std::string tLog = PlayToEnd();
-    // The party alone in the initiative round; the late bat in round 2; the first
-    // enemy listed falls first.
-    EXPECT_EQ(tLog, "round 1: Mei Zev\n"
-                    "round 2: Mei Zev Golem Wasp Bat\n"
-                    "enemies 3 in round 2\n"
-                    "enemies 2 in round 2\n"
-                    "round 3: Mei Zev Bat Golem\n"
-                    "enemies 1 in round 3\n"
-                    "round 4: Mei Zev Bat\n"
-                    "round 5: Mei Zev Bat\n");
+    EXPECT_EQ(tLog, cxExpectedLog);
     EXPECT_EQ(Global("gsTalk"), "Beginning;");
     ASSERT_TRUE(mCombat->IsCombatEnding());
     ASSERT_TRUE(mCombat->IsVictory());
@@ -174,6 +181,115 @@ TEST_F(CombatFlowTest, ScriptedCombatToVictory)
     EXPECT_EQ(mInventory->GetDoctorBagCharges(), 17);
     EXPECT_TRUE(AdventureLevel::IsEnemyDead("Field Wasp"));
     EXPECT_TRUE(tActor->IsDying());
+}
+
+// The same seeded combat with a frame of the whole screen drawn after every tick:
+// drawing takes no random numbers, so the log is the same; no frame raises a GL
+// error, and the screen shows what each stage should.
+TEST_F(CombatFlowTest, SeededCombatDrawsAFrameEveryTick)
+{
+    ktest::GLContext* rGL = ktest::GLContext::Acquire();
+    ASSERT_NE(rGL, nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tGLState;
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; i++) {
+    }
+    // Plain grey art for everything the screen asks for, and two pieces to look for:
+    // the player panel's frame (green) and the big victory banner (blue).
+    auto Solid = [](int pW, int pH, uint8_t pR, uint8_t pG, uint8_t pB) {
+        std::vector<uint8_t> tPixels(static_cast<size_t>(pW) * pH * 4, 255);
+        for (size_t i = 0; i < tPixels.size(); i += 4) {
+            tPixels[i] = pR;
+            tPixels[i + 1] = pG;
+            tPixels[i + 2] = pB;
+        }
+        return new BirchBitmap(tPixels.data(), pW, pH);
+    };
+    for (const std::string& rPath : AdventureCombatUI::GetRequestedImages()) {
+        if (mLibrary->GetEntry(rPath.c_str())) continue;
+        BirchBitmap* nImage = Solid(8, 8, 90, 90, 90);
+        if (rPath == "Root/Images/AdventureUI/Combat/MainTopicFrames") {
+            delete nImage;
+            nImage = Solid(200, 100, 0, 255, 0);
+            nImage->SetOffset(0, 620);
+        } else if (rPath == "Root/Images/AdventureUI/Victory/BannerBig") {
+            delete nImage;
+            nImage = Solid(400, 100, 0, 0, 255);
+            nImage->SetOffset(300, 220);
+        }
+        mLibrary->AddPath(rPath.substr(0, rPath.rfind('/') + 1).c_str());
+        mLibrary->RegisterPointer(rPath.c_str(), nImage, BirchBitmap::DeleteThis);
+    }
+    for (const char* rAlias : { "Adventure Combat Header", "Adventure Combat Main", "Adventure Combat Description",
+                                "Adventure Combat Small" }) {
+        mLibrary->RegisterFontAlias("Combat Test Font", rAlias);
+    }
+
+    struct Seen
+    {
+        int mFrames = 0;
+        int mGLErrors = 0;
+        bool mLitWhilePulsing = false;
+        bool mPanelWhileChoosing = false;
+        bool mBannerAtStage3 = false;
+    } tSeen;
+    mFrameHook = [&]() {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, 1366.0, 768.0, 0.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glViewport(0, 0, ktest::cxCanvasSide, ktest::cxCanvasSide);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_TEXTURE_2D);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (mCombat->IsVisible()) mCombat->Render();
+        tSeen.mFrames++;
+        if (glGetError() != GL_NO_ERROR) tSeen.mGLErrors++;
+        auto At = [](const ktest::Readback& pPixels, float pX, float pY) {
+            return pPixels.At(static_cast<int>(pX * ktest::cxCanvasSide / 1366.0f), static_cast<int>(pY * ktest::cxCanvasSide / 768.0f));
+        };
+        if (mLevel->IsPulsing()) {
+            const ktest::Readback tPixels;
+            if (At(tPixels, 683.0f, 384.0f).r < 250) tSeen.mLitWhilePulsing = true;
+        } else if (IsPlayerUp() && mCombat->GetPhaseTimer() >= 30 && !mCombat->IsPlayerPanelAnimating()) {
+            const ktest::Readback tPixels;
+            const ktest::Pixel p = At(tPixels, 100.0f, 680.0f);
+            if (p.g > 200 && p.r < 60 && p.b < 60) tSeen.mPanelWhileChoosing = true;
+        } else if (mCombat->IsCombatEnding() && mCombat->IsVictory() && mCombat->GetEndingStage() == 3) {
+            const ktest::Readback tPixels;
+            const ktest::Pixel p = At(tPixels, 683.0f, 270.0f);
+            if (p.b > 200 && p.r < 60 && p.g < 60) tSeen.mBannerAtStage3 = true;
+        }
+    };
+
+    ASSERT_NO_FATAL_FAILURE(SetUpCombat());
+    ASSERT_TRUE(mCombat->AreResourcesLoaded());
+    std::unique_ptr<TilemapActor> tActor(new TilemapActor());
+    tActor->SetName("Field Wasp");
+    tActor->ActivateEnemyMode("Field Wasp");
+    mCombat->RegisterWorldReference(tActor.get(), 0);
+    mCombat->GivePlayerInitiative();
+    for (int i = 0; i < 119; i++) Tick();
+    EXPECT_EQ(PlayToEnd(), cxExpectedLog);
+    for (int i = 0; i < 3000 && mCombat->IsVisible(); i++) {
+        if (mCombat->GetEndingStage() == 10) {
+            PressKey(cxActivate);
+            continue;
+        }
+        Tick();
+    }
+    mFrameHook = nullptr;
+    EXPECT_FALSE(mCombat->IsVisible());
+    EXPECT_GT(tSeen.mFrames, 1000);
+    EXPECT_EQ(tSeen.mGLErrors, 0);
+    EXPECT_FALSE(tSeen.mLitWhilePulsing);
+    EXPECT_TRUE(tSeen.mPanelWhileChoosing);
+    EXPECT_TRUE(tSeen.mBannerAtStage3);
 }
 
 // A free action keeps the member at the head and reopens the grid where it was; a

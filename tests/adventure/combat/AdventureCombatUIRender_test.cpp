@@ -4,6 +4,8 @@
 #include "adventure/combat/CombatFixtures.h"
 #include "adventure/combat/RenderTextToFit.h"
 #include "adventure/combat/StatusIconPack.h"
+#include "adventure/inventory/AdventureInventory.h"
+#include "adventure/inventory/AdventureItem.h"
 #include "menus/MenuFixtures.h"
 #include "present/fonts/FontFixtures.h"
 #include "present/images/BirchBitmap.h"
@@ -12,6 +14,8 @@
 
 #include <SDL_opengl.h>
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
@@ -34,6 +38,13 @@ struct AdventureCombatUIDrawAccess
     int& TurnStripMode() { return rUI->mTurnStripMode; }
     int& TurnStripSlideTimer() { return rUI->mTurnStripSlideTimer; }
     BirchLinkedList* DyingEnemies() { return rUI->mDyingEnemies.get(); }
+    bool& IsEnding() { return rUI->mIsEnding; }
+    bool& IsVictory() { return rUI->mIsVictory; }
+    int& EndingStage() { return rUI->mEndingStage; }
+    int& EndingTimer() { return rUI->mEndingTimer; }
+    int& DoctorBagChargesEarned() { return rUI->mDoctorBagChargesEarned; }
+    BirchLinkedList* DropNames() { return rUI->mDropNames.get(); }
+    BirchLinkedList* DropImages() { return rUI->mDropImages.get(); }
 };
 
 namespace ktest {
@@ -459,6 +470,281 @@ TEST_F(CombatRenderTest, StripAndPartyFramesDraw)
         EXPECT_TRUE(IsGreen(At(tPixels, 80.0f, 33.0f)));
         EXPECT_FALSE(IsGreen(At(tPixels, 80.0f, 52.0f)));
     }
+}
+
+TEST(CombatLayout, VictoryLettersExperienceFillAndDoctorBagText)
+{
+    // "V" once the reveal passes 0.30 of 35 ticks, a letter every further 0.08.
+    const int cxLetters[][2] = { { 10, 0 }, { 11, 1 }, { 14, 2 }, { 30, 7 }, { 31, 8 }, { 35, 8 } };
+    for (const auto& c : cxLetters) EXPECT_EQ(AdventureCombatUI::ComputeVictoryLetters(c[0]), c[1]) << c[0];
+
+    struct BagCase
+    {
+        int mCurrent, mMax, mEarned;
+        float mFill;
+        const char* mText;
+    };
+    const BagCase cxBags[] = {
+        { 10, 100, 20, 0.0f, "10 / 100 (+20)" },
+        { 10, 100, 20, 0.5f, "15 / 100 (+15)" },
+        { 10, 100, 20, 1.0f, "30 / 100" },
+        { 95, 100, 20, 1.0f, "100 / 100" },
+        // A full bag shows no gain, whatever was earned.
+        { 100, 100, 20, 0.0f, "100 / 100" },
+    };
+    for (const BagCase& c : cxBags) {
+        char tText[64];
+        AdventureCombatUI::ComposeDoctorBagText(c.mCurrent, c.mMax, c.mEarned, c.mFill, tText, sizeof(tText));
+        EXPECT_STREQ(tText, c.mText) << c.mCurrent << " " << c.mFill;
+    }
+
+    // Levels 100 experience apart: a quarter into level 0, halfway into level 1, the
+    // top of a level (which still counts as that level), and past the last level.
+    int32_t tSaved[AdventureCombatEntity::cxMaxLevel];
+    memcpy(tSaved, AdventureCombatEntity::xExperienceTable, sizeof(tSaved));
+    for (int32_t& rStep : AdventureCombatEntity::xExperienceTable) rStep = 100;
+    const std::pair<int32_t, float> cxFills[] = { { 0, 0.0f }, { 25, 0.25f }, { 150, 0.5f }, { 200, 1.0f }, { INT32_MAX, 1.0f } };
+    for (const auto& c : cxFills) EXPECT_FLOAT_EQ(AdventureCombatUI::ComputeExperienceFill(c.first), c.second) << c.first;
+    memcpy(AdventureCombatEntity::xExperienceTable, tSaved, sizeof(tSaved));
+}
+
+TEST(CombatLayout, ResistanceTextsAndColours)
+{
+    struct Case
+    {
+        float mMultiplier;
+        const char* mText;
+        float mR, mG, mB;
+    };
+    const Case cxCases[] = {
+        { 1.0f, "100", 1.0f, 1.0f, 1.0f }, { 0.0f, "Immune", 0.0f, 0.0f, 1.0f }, { 0.25f, "25", 0.6f, 0.0f, 1.0f },
+        { 0.5f, "50", 0.8f, 0.0f, 1.0f },  { 0.7f, "70", 1.0f, 0.0f, 1.0f },      { 1.2f, "120", 1.0f, 0.0f, 0.7f },
+        { 1.5f, "150", 1.0f, 0.0f, 0.3f }, { 2.0f, "200", 1.0f, 0.0f, 0.0f },
+    };
+    for (const Case& c : cxCases) {
+        char tText[32];
+        const KestrelColor tColour = AdventureCombatUI::ComputeResistanceText(c.mMultiplier, tText, sizeof(tText));
+        EXPECT_STREQ(tText, c.mText);
+        EXPECT_FLOAT_EQ(tColour.r, c.mR) << c.mText;
+        EXPECT_FLOAT_EQ(tColour.g, c.mG) << c.mText;
+        EXPECT_FLOAT_EQ(tColour.b, c.mB) << c.mText;
+    }
+}
+
+bool IsYellow(const Pixel& p) { return p.r > 200 && p.g > 200 && p.b < 60; }
+bool IsMagenta(const Pixel& p) { return p.r > 150 && p.b > 150 && p.g < 60; }
+
+class VictoryRenderTest : public CombatRenderTest
+{
+protected:
+    void SetUp() override
+    {
+        CombatRenderTest::SetUp();
+        mLibrary->AddPath("Root/Images/AdventureUI/Victory/");
+        Victory("BannerBig", SolidImage(400, 100, 255, 0, 0), 300, 220);
+        Victory("Banner", SolidImage(1366, 80, 0, 255, 0), 0, 0);
+        Victory("ExpBack", SolidImage(400, 100, 0, 0, 255), 500, 100);
+        Victory("MenuBack", SolidImage(200, 60, 255, 255, 0), 350, 200);
+        Victory("DoctorBarBack", SolidImage(300, 40, 255, 0, 255), 300, 690);
+        UI()->LoadRenderArt();
+        AddMember("Mei", 0);
+        AddMember("Zev", 1);
+        D().HideBattlefield() = true;
+        D().IsEnding() = true;
+        D().IsVictory() = true;
+        AdventureInventory* rInventory = AdventureInventory::Fetch();
+        ASSERT_NE(rInventory, nullptr);
+        rInventory->SetDoctorBagMaxCharges(100);
+    }
+    void Victory(const char* pName, BirchBitmap* pImage, int pX, int pY)
+    {
+        pImage->SetOffset(pX, pY);
+        mLibrary->RegisterPointer((std::string("Root/Images/AdventureUI/Victory/") + pName).c_str(), pImage,
+                                  BirchBitmap::DeleteThis);
+    }
+    Readback Draw(int pStage, int pTimer)
+    {
+        D().EndingStage() = pStage;
+        D().EndingTimer() = pTimer;
+        BeginCanvas();
+        UI()->Render();
+        return Readback();
+    }
+};
+
+TEST_F(VictoryRenderTest, BannerRevealsThenShrinksAway)
+{
+    // Stage 2 at 14 of 35 ticks: the left 40% of the big banner.
+    Readback tReveal = Draw(2, 14);
+    EXPECT_TRUE(IsRed(At(tReveal, 380.0f, 270.0f)));
+    EXPECT_FALSE(IsRed(At(tReveal, 620.0f, 270.0f)));
+    EXPECT_FALSE(IsGreen(At(tReveal, 683.0f, 40.0f)));
+
+    // Stage 4 at 6 of 15 ticks: the left 40% cut away, the small banner 60.6 above its place.
+    Readback tShrink = Draw(4, 6);
+    EXPECT_FALSE(IsRed(At(tShrink, 380.0f, 270.0f)));
+    EXPECT_TRUE(IsRed(At(tShrink, 620.0f, 270.0f)));
+    EXPECT_TRUE(IsGreen(At(tShrink, 683.0f, 8.0f)));
+    EXPECT_FALSE(IsGreen(At(tShrink, 683.0f, 40.0f)));
+
+    // Stages 0 and 1 darken only; the backdrop over black stays black.
+    Readback tDark = Draw(1, 10);
+    EXPECT_FALSE(IsRed(At(tDark, 380.0f, 270.0f)));
+    EXPECT_FALSE(IsGreen(At(tDark, 683.0f, 8.0f)));
+}
+
+TEST_F(VictoryRenderTest, CardsSlideInOneAfterAnotherWithLootAndBag)
+{
+    // Stage 5 at 15 ticks: card 0 in place (moved 171), card 1 a quarter of the way (moved 555).
+    Readback tSliding = Draw(5, 15);
+    EXPECT_TRUE(IsGreen(At(tSliding, 683.0f, 40.0f)));
+    EXPECT_TRUE(IsBlue(At(tSliding, 700.0f, 150.0f)));
+    EXPECT_FALSE(IsBlue(At(tSliding, 700.0f, 294.0f)));
+    EXPECT_TRUE(IsBlue(At(tSliding, 1100.0f, 294.0f)));
+    // Slots 2 and 3 are empty: no cards below.
+    EXPECT_FALSE(IsBlue(At(tSliding, 1100.0f, 438.0f)));
+    EXPECT_TRUE(IsYellow(At(tSliding, 450.0f, 230.0f)));
+    EXPECT_TRUE(IsMagenta(At(tSliding, 450.0f, 710.0f)));
+
+    // At its start the loot panel is still off to the left and the bag panel 300 lower.
+    Readback tStart = Draw(5, 0);
+    EXPECT_FALSE(IsYellow(At(tStart, 450.0f, 230.0f)));
+    EXPECT_FALSE(IsBlue(At(tStart, 700.0f, 150.0f)));
+    EXPECT_FALSE(IsMagenta(At(tStart, 450.0f, 710.0f)));
+
+    // A bag that holds nothing draws no panel.
+    AdventureInventory::Fetch()->SetDoctorBagMaxCharges(0);
+    Readback tNoBag = Draw(6, 0);
+    EXPECT_TRUE(IsBlue(At(tNoBag, 700.0f, 150.0f)));
+    EXPECT_FALSE(IsMagenta(At(tNoBag, 450.0f, 710.0f)));
+}
+
+TEST_F(VictoryRenderTest, LootAppearsOneDropAtATime)
+{
+    BirchBitmap* rStinger = SolidImage(80, 80, 255, 0, 255);
+    std::unique_ptr<BirchBitmap> tOwner(rStinger);
+    for (const char* rName : { "Stinger", "Wing", "Nothing" }) {
+        char* nName = nullptr;
+        ResetString(nName, rName);
+        D().DropNames()->AddElementAsTail(rName, nName);
+    }
+    D().DropImages()->AddElementAsTail("Stinger", rStinger);
+    D().DropImages()->AddElementAsTail("Wing", rStinger);
+    D().DropImages()->AddElementAsTail("Nothing", &AdventureCombatEntity::xDummyPtr);
+
+    struct Case
+    {
+        int mTimer;
+        bool mFirst, mSecond;
+    };
+    // Each drop fades in over 30 ticks, 30 after the one before; one without an image never shows.
+    const Case cxCases[] = { { 0, false, false }, { 25, true, false }, { 55, true, true } };
+    for (const Case& c : cxCases) {
+        Readback tPixels = Draw(9, c.mTimer);
+        EXPECT_EQ(IsMagenta(At(tPixels, 353.0f, 400.0f)), c.mFirst) << c.mTimer;
+        EXPECT_EQ(IsMagenta(At(tPixels, 353.0f, 445.0f)), c.mSecond) << c.mTimer;
+        EXPECT_FALSE(IsMagenta(At(tPixels, 353.0f, 490.0f))) << c.mTimer;
+    }
+    // Stage 10 shows every drop at once.
+    Readback tAll = Draw(10, 0);
+    EXPECT_TRUE(IsMagenta(At(tAll, 353.0f, 445.0f)));
+}
+
+TEST_F(CombatRenderTest, InspectionListsEveryoneAndHighlightsTheCursor)
+{
+    mLibrary->AddPath("Root/Images/AdventureUI/CombatInsp/");
+    mLibrary->RegisterPointer("Root/Images/AdventureUI/CombatInsp/CharacterBack", SolidImage(300, 56, 255, 255, 255),
+                              BirchBitmap::DeleteThis);
+    BirchBitmap* rInset = SolidImage(100, 90, 0, 255, 0);
+    rInset->SetOffset(1000, 10);
+    mLibrary->RegisterPointer("Root/Images/AdventureUI/CombatInsp/EffectInset", rInset, BirchBitmap::DeleteThis);
+    mLibrary->RegisterFontAlias("Combat Test Font", "Adventure Combat Main");
+    UI()->LoadRenderArt();
+    AdventureCombatEntity* rMei = AddMember("Mei", 0);
+    AddMember("Zev", 2);
+    AddEnemy("Wasp");
+    D().HideBattlefield() = true;
+
+    // Two effects of one name and duration share a group; a third of another duration starts a second.
+    for (int i = 0; i < 3; i++) {
+        CombatEffectPack* nEffect = static_cast<CombatEffectPack*>(calloc(1, sizeof(CombatEffectPack)));
+        CopyBounded(nEffect->mSourceName, sizeof(nEffect->mSourceName), i < 2 ? "Rally" : "rally");
+        nEffect->mCode = i;
+        nEffect->mStrength = 5;
+        nEffect->mDuration = i < 2 ? 3 : 2;
+        rMei->GetEffectList()->AddElementAsTail("X", nEffect);
+    }
+
+    UI()->ActivateInspection();
+    ASSERT_EQ(UI()->GetInspectionEntryCount(), 3);
+    BeginCanvas();
+    UI()->Render();
+    Readback tPixels;
+    // The cursor's row is white, the others grey; over the 0.8 black cover.
+    EXPECT_GT(At(tPixels, 150.0f, 30.0f).r, 240);
+    EXPECT_NEAR(At(tPixels, 150.0f, 92.0f).r, 128, 4);
+    EXPECT_NEAR(At(tPixels, 150.0f, 154.0f).r, 128, 4);
+    EXPECT_EQ(At(tPixels, 150.0f, 216.0f).r, 0);
+    // Two effect groups, one inset each.
+    EXPECT_TRUE(IsGreen(At(tPixels, 1050.0f, 50.0f)));
+    EXPECT_TRUE(IsGreen(At(tPixels, 1050.0f, 155.0f)));
+    EXPECT_FALSE(IsGreen(At(tPixels, 1050.0f, 260.0f)));
+
+    UI()->DeactivateInspection();
+    BeginCanvas();
+    UI()->Render();
+    Readback tClosed;
+    EXPECT_EQ(At(tClosed, 150.0f, 30.0f).r, 0);
+}
+
+TEST_F(CombatRenderTest, CombatItemsFillTheirCellsOnlyAtTheTopLevel)
+{
+    mLibrary->AddPath("Root/Images/AdventureUI/Abilities/");
+    mLibrary->RegisterPointer("Root/Images/AdventureUI/Abilities/BackGrey", SolidImage(50, 50, 255, 255, 255),
+                              BirchBitmap::DeleteThis);
+    UI()->LoadRenderArt();
+    AdventureCombatEntity* rMei = AddMember("Mei", 0);
+    PutAtHead(rMei);
+    D().HideBattlefield() = true;
+    D().PlayerPanelMode() = 1;
+    D().PlayerPanelTimer() = 60;
+
+    // Worn gear belongs to its wearer.
+    AdventureItem* tBomb = new AdventureItem();
+    tBomb->SetName("Bomb");
+    AdventureCombatAction* nBlast = new AdventureCombatAction();
+    nBlast->SetName("Blast");
+    nBlast->SetMainImg(Register("Blast", SolidImage(50, 50, 255, 0, 0)).c_str());
+    tBomb->RegisterAction(nBlast);
+    tBomb->SetMaxCharges(2);
+    tBomb->SetCharges(1);
+    rMei->EquipItemA(tBomb);
+
+    BeginCanvas();
+    UI()->RenderPlayerPanel();
+    Readback tReady;
+    // Cell 10 holds the bomb; cell 11 (no second item) stays empty.
+    EXPECT_TRUE(IsRed(At(tReady, 284.0f, 710.0f)));
+    EXPECT_EQ(At(tReady, 347.0f, 710.0f).r, 0);
+
+    // Out of charges: greyed and covered, still there.
+    tBomb->SetCharges(0);
+    BeginCanvas();
+    UI()->RenderPlayerPanel();
+    Readback tSpent;
+    const Pixel p = At(tSpent, 284.0f, 710.0f);
+    EXPECT_GT(p.r, 20);
+    EXPECT_LT(p.r, 100);
+
+    // Inside a sublist the cell is an ordinary one: no item.
+    BirchLinkedList tSublist(false);
+    UI()->GetSubmenuStack()->AddElementAsTail("X", &tSublist);
+    tBomb->SetCharges(1);
+    BeginCanvas();
+    UI()->RenderPlayerPanel();
+    Readback tInside;
+    EXPECT_EQ(At(tInside, 284.0f, 710.0f).r, 0);
+    UI()->GetSubmenuStack()->ClearList();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/ValueGuard.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,13 @@ protected:
         MenuTest::TearDown();
     }
 
+    // One logic tick, then the frame hook (when a test set one), as the main loop draws after a tick.
+    void Tick()
+    {
+        MenuTest::Tick();
+        if (mFrameHook) mFrameHook();
+    }
+
     std::string Script(const std::string& pName, const std::string& pBody) { return mScripts.Write(pName, pBody); }
     void Run(const std::string& pPath) { mLua->ExecuteLuaFile(pPath.c_str()); }
     std::string Global(const char* pName)
@@ -147,6 +155,7 @@ protected:
     }
 
     TempDir mScripts;
+    std::function<void()> mFrameHook;
     CombatHostLevel* mLevel = nullptr;
     AdventureCombatUI* mCombat = nullptr;
     AdventureInventory* mInventory = nullptr;

@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatAnimation.h"
 #include "adventure/combat/CombatFixtures.h"
+#include "adventure/combat/SampleArtStandIns.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
@@ -35,6 +36,7 @@ protected:
                 mLibrary->RegisterPointer(tPath.c_str(), new BirchBitmap(), BirchBitmap::DeleteThis);
             }
         }
+        ktest::RegisterSampleAbilityIcons(mLibrary);
         for (const char* rFrame : { "Slash0", "Slash1", "Slash2", "Slash3", "Heal0", "Heal1", "Heal2", "Rally0", "Rally1", "Rally2" }) {
             mLibrary->RegisterPointer(Frame(rFrame).c_str(), new RootObject(), RootObject::DeleteThis);
         }

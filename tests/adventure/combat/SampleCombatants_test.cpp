@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatAction.h"
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/SampleArtStandIns.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
 #include "support/StderrCapture.h"
@@ -36,6 +37,7 @@ protected:
                 mLibrary->RegisterPointer(tPath.c_str(), new RootObject(), RootObject::DeleteThis);
             }
         }
+        ktest::RegisterSampleAbilityIcons(mLibrary);
         // Stand-ins for the ability animations' frames, which the animation script loads.
         mLibrary->AddPath("Root/Images/AdventureUI/Animations/");
         for (const char* rFrame : { "Slash0", "Slash1", "Slash2", "Slash3", "Heal0", "Heal1", "Heal2", "Rally0", "Rally1", "Rally2" }) {

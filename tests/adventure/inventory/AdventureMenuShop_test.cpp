@@ -268,3 +268,60 @@ TEST_F(AdventureMenuShop, GemCutterChargesOnlyForAnAppliedOption)
 
 } // namespace
 } // namespace ktest
+
+namespace ktest {
+namespace {
+
+TEST_F(AdventureMenuShop, GemCutterRefusesWhatItCannotCut)
+{
+    OwnedStringGuard tGuard(AdventureMenu::xGemcutterResolveScript);
+    const std::string tCuts = Script("Cuts.lua", "if (LM_GetScriptArgument(0) ~= \"Dull\") then "
+                                                 "AM_SetGemcutterProperty(\"Register Adjective\", \"Sharp\", \"1\", 1, \"ATP 1\") end");
+    ResetString(AdventureMenu::xGemcutterResolveScript, tCuts.c_str());
+    // A gem by its cuts so far and whether it takes cuts, the material held by
+    // grade, whether choosing it offers the options, and whether a refusal is heard.
+    struct Case { const char* mName; int mCuts; bool mUpgradeable; int mGrade; int mHeld; bool mOffered; bool mFailed; };
+    const Case cxCases[] = {
+        { "Ruby", 0, true, 0, 1, true, false },     // the first cut: one powder
+        { "Ruby", 0, true, 0, 0, false, true },
+        { "Ruby", 1, true, 0, 2, false, true },     // the second: three powder
+        { "Ruby", 1, true, 0, 3, true, false },
+        { "Ruby", 11, true, 5, 3, true, false },    // the last: three ore
+        { "Ruby", 11, true, 5, 2, false, true },
+        { "Ruby", 12, true, 5, 99, false, true },   // no cut left
+        { "Dull", 0, true, 0, 9, false, true },     // the script offers nothing
+        { "Ruby", 0, false, 0, 9, false, false },   // not listed: an empty row does nothing
+    };
+    for (const Case& rCase : cxCases) {
+        mInventory->Clear();
+        AdventureItem* tGem = MakeGem(rCase.mName, 0);
+        AdventureMenu::ClearGemAdjectiveList();
+        const char* const cxLine[1] = { "ATP 1" };
+        AdventureMenu::RegisterGemAdjective("Sharp", "1", cxLine, 1);
+        for (int i = 0; i < rCase.mCuts; i++) tGem->ApplyUpgrade(AdventureMenu::xGemAdjectiveList, 0);
+        ASSERT_EQ(tGem->GetUpgradesTotal(), rCase.mCuts);
+        tGem->SetUpgradeable(rCase.mUpgradeable);
+        mInventory->RegisterItem(tGem);
+        mInventory->SetCraftingMaterial(rCase.mGrade, rCase.mHeld);
+
+        OpenShop("AM_SetShopProperty(\"Set Sell Flag\", true) AM_SetShopProperty(\"Allow Gemcutting\")");
+        FinishOpening();
+        for (int i = 0; i < 3; i++) PressKeyShop(cxRight);
+        PressKeyShop(cxActivate);
+        ASSERT_EQ(mMenu->GetShopSubScreen(), 4);
+        const std::set<std::string> tCues = PressKeyShop(cxActivate);
+        EXPECT_EQ(mMenu->GetChosenGem() == 0, rCase.mOffered) << rCase.mName << " " << rCase.mCuts << "/" << rCase.mHeld;
+        EXPECT_EQ(Played(tCues, "Menu|Failed"), rCase.mFailed) << rCase.mName << " " << rCase.mCuts << "/" << rCase.mHeld;
+        EXPECT_EQ(mMenu->GetGemCursor(), 0);
+        if (rCase.mOffered) {
+            // The cut takes the material and leaves the gem one cut further.
+            PressKeyShop(cxActivate);
+            EXPECT_EQ(tGem->GetUpgradesTotal(), rCase.mCuts + 1);
+            EXPECT_EQ(mInventory->GetCraftingCount(rCase.mGrade), 0);
+        }
+        mMenu->Hide();
+    }
+}
+
+} // namespace
+} // namespace ktest

@@ -49,7 +49,8 @@ TEST_F(SampleMapPauseMenu, CancelOpensTheMenuAndEveryScreenIsReached)
     ASSERT_TRUE(rMenu->IsVisible());
 
     // Each entry from the top, then back to the main screen. The sample map builds no
-    // combat party, so "Status" stays shut and the map has no picture for "Map".
+    // combat party, so "Status" stays shut; "Map" takes 35 ticks to open and is met
+    // in the merchant's test.
     struct Case { int mRow; uint8_t mMode; };
     const Case cxCases[] = {
         { 0, AdventureMenu::cxModeItems },   { 1, AdventureMenu::cxModeEquipment }, { 2, AdventureMenu::cxModeHeal },

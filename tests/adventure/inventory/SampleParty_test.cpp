@@ -3,6 +3,7 @@
 // whole (cut gems in worn gear, stacks, money, levels).
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/combat/SampleArtStandIns.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
@@ -32,6 +33,7 @@ protected:
             for (const char* rName : {"Zev", "Radavidovi"})
                 mLibrary.RegisterPointer((tFolder + rName).c_str(), new RootObject(), RootObject::DeleteThis);
         }
+        ktest::RegisterSampleAbilityIcons(&mLibrary);
         // Stand-ins for the ability animations' frames, which the animation script loads.
         mLibrary.AddPath("Root/Images/AdventureUI/Animations/");
         for (const char* rFrame : {"Slash0", "Slash1", "Slash2", "Slash3", "Heal0", "Heal1", "Heal2", "Rally0", "Rally1", "Rally2"}) {

@@ -72,6 +72,13 @@ elseif (sName == "Smoke Bomb") then
         AdItem_SetProperty("Charges Max", 3)
         AdItem_SetProperty("Recharges Every Battle", true)
     fnEnd()
+elseif (sName == "Adamantite Powder") then
+    -- Crafting material as a shop sells it: buying it adds to the powder count.
+    AdInv_CreateItem("Adamantite Powder")
+        AdItem_SetProperty("Description", "Fine adamantite dust, the first grade of gem-cutting material.")
+        AdItem_SetProperty("Value", 20)
+        AdItem_SetProperty("Is Adamantite")
+    fnEnd()
 elseif (sName == "Ruby") then
     AdInv_CreateItem("Ruby")
         AdItem_SetProperty("Description", "A red gem. Sharpens the blade it is set in.")

@@ -1,6 +1,7 @@
 -- The sample map's constructor: run with 0 to build the level and its actors, and
 -- with 1 once the party stands on the map. The party is Mei leading Zev and
--- Radavidovi along the meadow path; a sage stands on the map's "Sage" position. An exit
+-- Radavidovi along the meadow path; a sage stands on the map's "Sage" position and a
+-- merchant by the pond, and the pause menu gets a layered map of the meadow. An exit
 -- and a door lead down to the cave; a sign, a lever, a trigger and a campfire wait on the way.
 local fStage = 0
 if (LM_GetNumOfArgs() > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
@@ -32,3 +33,17 @@ end
 -- The sage talks when the leader activates it.
 TA_CreateUsingPosition("Sage", "Sage")
 DL_PopActiveObject()
+
+-- --- Merchant and map screen ---
+-- The merchant by the pond opens its shop when talked to.
+TA_Create("Merchant")
+    TA_SetProperty("Position", 7, 2)
+    TA_SetProperty("Activation Script", "Data/Maps/Sample/Merchant.lua")
+DL_PopActiveObject()
+-- The pause menu's map: the meadow at five map pixels to a world pixel, its pond
+-- glinting as the two shimmer layers take turns.
+AM_SetProperty("Advanced Map", "Root/Images/AdventureUI/MapLayers/Meadow/Base")
+AM_SetProperty("Advanced Map", "Root/Images/AdventureUI/MapLayers/Meadow/ShimmerA", 0, 499)
+AM_SetProperty("Advanced Map", "Root/Images/AdventureUI/MapLayers/Meadow/ShimmerB", 500, 999)
+AM_SetProperty("Advanced Map Properties", 0, 0, 5, 5)
+-- --- end of merchant and map screen ---

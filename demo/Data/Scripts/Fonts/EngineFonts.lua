@@ -40,3 +40,11 @@ end
 for i = 1, #zMenuBodies do
     Font_SetProperty("Add Alias", "Sans 16", "Adventure Menu " .. zMenuBodies[i])
 end
+
+-- The combat screen: damage numbers and the turn banner large and edged, names and
+-- titles in the large face, figures and descriptions in the small one.
+Font_SetProperty("Add Alias", "Sans 36 Edged", "Adventure Combat Damage")
+Font_SetProperty("Add Alias", "Sans 24", "Adventure Combat Header")
+Font_SetProperty("Add Alias", "Sans 16", "Adventure Combat Main")
+Font_SetProperty("Add Alias", "Sans 16", "Adventure Combat Description")
+Font_SetProperty("Add Alias", "Sans 16", "Adventure Combat Small")

@@ -7,6 +7,7 @@ local sAnim = "Root/Images/AdventureUI/Animations/"
 
 if (sName == "Attack") then
     ACE_CreateAction("As Action", "Attack")
+        ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Attack")
         ACAC_SetProperty("Description", "Strike one enemy.")
         ACAC_SetProperty("UI Position", 0, 0)
         ACA_SetProperty("Targetting", 4)
@@ -21,11 +22,13 @@ if (sName == "Attack") then
     DL_PopActiveObject()
 elseif (sName == "Remedies") then
     ACE_CreateAction("As Sublist", "Remedies")
+        ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Remedies")
         ACAC_SetProperty("Description", "Healing arts.")
         ACAC_SetProperty("UI Position", 1, 0)
     DL_PopActiveObject()
 elseif (sName == "Poultice") then
     ACE_CreateAction("As Action on Sublist", "Remedies", "Poultice")
+        ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Poultice")
         ACAC_SetProperty("Description", "Heal one ally.")
         ACAC_SetProperty("Clear Effect", "Poison Sting")
         ACA_SetProperty("Targetting", 3)
@@ -38,6 +41,7 @@ elseif (sName == "Poultice") then
     DL_PopActiveObject()
 elseif (sName == "Rally") then
     ACE_CreateAction("As Action on Sublist", "Remedies", "Rally")
+        ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Rally")
         ACAC_SetProperty("Description", "Raise the party's attack\nfor three turns.")
         ACA_SetProperty("Targetting", 7)
         ACA_SetProperty("New Effect", 8, 0, 20, 3)

@@ -7,6 +7,7 @@ local sAnim = "Root/Images/AdventureUI/Animations/"
 
 if (sName == "Attack") then
     ACE_CreateAction("As Action", "Attack")
+        ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Attack")
         ACAC_SetProperty("Description", "Strike one enemy.")
         ACAC_SetProperty("UI Position", 0, 0)
         ACA_SetProperty("Targetting", 4)
@@ -21,11 +22,13 @@ if (sName == "Attack") then
     DL_PopActiveObject()
 elseif (sName == "Skills") then
     ACE_CreateAction("As Sublist", "Skills")
+        ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Skills")
         ACAC_SetProperty("Description", "Fencing techniques.")
         ACAC_SetProperty("UI Position", 1, 0)
     DL_PopActiveObject()
 elseif (sName == "Riposte") then
     ACE_CreateAction("As Action on Sublist", "Skills", "Riposte")
+        ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Riposte")
         ACAC_SetProperty("Description", "Counter the next blow.\nCosts a turn.")
         ACAC_SetProperty("Link Cooldown With", "Lunge")
         ACA_SetProperty("Targetting", 1)
@@ -34,6 +37,7 @@ elseif (sName == "Riposte") then
     DL_PopActiveObject()
 elseif (sName == "Lunge") then
     ACE_CreateAction("As Action on Sublist", "Skills", "Lunge")
+        ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Lunge")
         ACAC_SetProperty("Description", "A long thrust.")
         ACAC_SetProperty("Greyed In State", "Winded")
         ACA_SetProperty("Targetting", 4)

@@ -1,0 +1,187 @@
+// The inspection screen opened during a party member's turn: every combatant listed
+// on the left, and for the one under the cursor its figures, resistances and effects.
+#include "adventure/combat/AdventureCombatUI.h"
+
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/math/KestrelColor.h"
+#include "present/audio/AudioManager.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "present/input/ControlManager.h"
+
+#include <SDL_opengl.h>
+#include <cstdio>
+#include <strings.h>
+
+namespace {
+
+const char* const cxDamageTypeNames[] = {
+    "Slashing", "Piercing", "Striking", "Flaming", "Freezing", "Shocking", "Crusading",
+    "Obscuring", "Bleeding", "Blinding", "Poisoning", "Corroding", "Terrifying",
+};
+
+void SetColour(const KestrelColor& pColour) { glColor4f(pColour.r, pColour.g, pColour.b, pColour.a); }
+
+} // namespace
+
+void AdventureCombatUI::ActivateInspection()
+{
+    mIsInspecting = true;
+    mInspectionCursor = 0;
+}
+
+void AdventureCombatUI::DeactivateInspection()
+{
+    mIsInspecting = false;
+}
+
+int AdventureCombatUI::GetInspectionEntryCount() const
+{
+    return GetPartyCount() + mEnemies->GetListSize();
+}
+
+AdventureCombatEntity* AdventureCombatUI::GetInspectionEntry(int pIndex) const
+{
+    if (pIndex < 0) return nullptr;
+    const int tPartyCount = GetPartyCount();
+    if (pIndex < tPartyCount) return GetPartyMember(pIndex);
+    return static_cast<AdventureCombatEntity*>(mEnemies->GetElementBySlot(pIndex - tPartyCount));
+}
+
+void AdventureCombatUI::UpdateInspection()
+{
+    if (!mIsInspecting) return;
+    ControlManager* rControls = ControlManager::Fetch();
+    if (!rControls) return;
+    const bool tUp = rControls->IsFirstPress("Up");
+    const bool tDown = rControls->IsFirstPress("Down");
+    bool tMoved = false;
+    if (tUp && !tDown && mInspectionCursor > 0) {
+        mInspectionCursor--;
+        tMoved = true;
+    } else if (tDown && !tUp && mInspectionCursor < GetInspectionEntryCount() - 1) {
+        mInspectionCursor++;
+        tMoved = true;
+    }
+    if (tMoved) {
+        if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlaySound("Menu|ChangeHighlight");
+    }
+    if (rControls->IsFirstPress("Cancel")) DeactivateInspection();
+}
+
+KestrelColor AdventureCombatUI::ComputeResistanceText(float pMultiplier, char* pBuffer, size_t pSize)
+{
+    if (pMultiplier == 1.0f) {
+        snprintf(pBuffer, pSize, "%i", 100);
+        return KestrelColor::cxWhite;
+    }
+    if (pMultiplier == 0.0f) {
+        snprintf(pBuffer, pSize, "Immune");
+        return KestrelColor::MapRGBF(0.0f, 0.0f, 1.0f);
+    }
+    snprintf(pBuffer, pSize, "%i", static_cast<int>(100.0f * pMultiplier));
+    if (pMultiplier <= 0.25f) return KestrelColor::MapRGBF(0.6f, 0.0f, 1.0f);
+    if (pMultiplier <= 0.50f) return KestrelColor::MapRGBF(0.8f, 0.0f, 1.0f);
+    if (pMultiplier <= 0.75f) return KestrelColor::MapRGBF(1.0f, 0.0f, 1.0f);
+    if (pMultiplier <= 1.25f) return KestrelColor::MapRGBF(1.0f, 0.0f, 0.7f);
+    if (pMultiplier <= 1.50f) return KestrelColor::MapRGBF(1.0f, 0.0f, 0.3f);
+    return KestrelColor::MapRGBF(1.0f, 0.0f, 0.0f);
+}
+
+void AdventureCombatUI::RenderInspection()
+{
+    if (!mResourcesLoaded) return;
+    BirchFont* rHeader = mArt.rHeaderFont;
+    BirchFont* rMain = mArt.rMainFont;
+    BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.8f));
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if (mArt.rInspectionFrames) mArt.rInspectionFrames->Draw();
+    if (rHeader) {
+        rHeader->DrawText(468.0f, 1.0f, cxFontCenterX, 1.0f, "Combat Data");
+        rHeader->DrawText(468.0f, 304.0f, cxFontCenterX, 1.0f, "Resistances");
+        rHeader->DrawText(1166.0f, 1.0f, cxFontCenterX, 1.0f, "Active Effects");
+    }
+
+    const int tCount = GetInspectionEntryCount();
+    for (int k = 0; k < tCount; k++) {
+        AdventureCombatEntity* rEntry = GetInspectionEntry(k);
+        if (!rEntry) continue;
+        SetColour(k == mInspectionCursor ? KestrelColor::cxWhite : KestrelColor::cxGrey);
+        const float tY = 62.0f * static_cast<float>(k);
+        if (mArt.rInspectionCharacterBack) mArt.rInspectionCharacterBack->Draw(0.0f, tY);
+        if (BirchBitmap* rPortrait = rEntry->GetTurnPortrait()) rPortrait->Draw(-12.0f, 8.0f + tY);
+        if (rHeader) rHeader->DrawText(62.0f, 25.0f + tY, 0, 1.0f, rEntry->GetDisplayName());
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+
+    AdventureCombatEntity* rInspected = GetInspectionEntry(mInspectionCursor);
+    if (!rInspected) return;
+    if (BirchBitmap* rPortrait = rInspected->GetTurnPortrait()) rPortrait->Draw(330.0f, 45.0f);
+    if (rHeader) rHeader->DrawText(400.0f, 62.0f, 0, 1.0f, rInspected->GetDisplayName());
+    if (!rMain) return;
+
+    const float h = static_cast<float>(rMain->GetTextHeight());
+    const int tSpeed = rInspected->GetBaseSpeed();
+    struct Figure
+    {
+        const char* mLabel;
+        int mValue;
+    };
+    const Figure cxFigures[] = {
+        { "CP:", rInspected->GetComboPoints() },
+        { "Atk:", rInspected->GetDamageAverage() },
+        { "Prt:", rInspected->GetProtection() },
+        { "Ini:", tSpeed },
+        { "Acc:", tSpeed * 5 + rInspected->GetAccuracyBonus() },
+        { "Evd:", tSpeed * 5 + rInspected->GetDodgeBonus() },
+    };
+    float tY = 107.0f;
+    rMain->DrawText(350.0f, tY, 0, 1.0f, "HP:");
+    rMain->DrawTextArgs(400.0f, tY, 0, 1.0f, "%i / %i", static_cast<int>(rInspected->GetHealth()),
+                        static_cast<int>(rInspected->GetHealthMax()));
+    for (const Figure& rFigure : cxFigures) {
+        tY += h;
+        rMain->DrawText(350.0f, tY, 0, 1.0f, rFigure.mLabel);
+        rMain->DrawTextArgs(400.0f, tY, 0, 1.0f, "%i", rFigure.mValue);
+    }
+
+    tY = 357.0f;
+    for (int i = 0; i < static_cast<int>(sizeof(cxDamageTypeNames) / sizeof(cxDamageTypeNames[0])); i++, tY += h) {
+        rMain->DrawText(350.0f, tY, 0, 1.0f, cxDamageTypeNames[i]);
+        char tValue[32];
+        SetColour(ComputeResistanceText(rInspected->GetResistanceTo(i), tValue, sizeof(tValue)));
+        rMain->DrawText(598.0f, tY, cxFontRightAlign, 1.0f, tValue);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+
+    // Effects of one name and duration in a row share one heading.
+    BirchLinkedList* rEffects = rInspected->GetEffectList();
+    if (!rEffects) return;
+    const CombatEffectPack* rPrevious = nullptr;
+    int tGroup = -1;
+    float tLineY = 0.0f;
+    for (BirchLinkedListEntry* rEntry = rEffects->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const CombatEffectPack* rEffect = static_cast<const CombatEffectPack*>(rEntry->rData);
+        if (!rEffect) continue;
+        if (!rPrevious || rEffect->mDuration != rPrevious->mDuration || strcasecmp(rEffect->mSourceName, rPrevious->mSourceName)) {
+            tGroup++;
+            const float tHeadingY = 55.0f + 105.0f * static_cast<float>(tGroup);
+            if (mArt.rInspectionEffectInset) mArt.rInspectionEffectInset->Draw(0.0f, 105.0f * static_cast<float>(tGroup));
+            if (rHeader) {
+                if (rEffect->mDuration < 1) {
+                    rHeader->DrawTextArgs(1162.0f, tHeadingY, cxFontCenterX, 1.0f, " %s", rEffect->mSourceName);
+                } else {
+                    rHeader->DrawTextArgs(1162.0f, tHeadingY, cxFontCenterX, 1.0f, " %s (%i turns)", rEffect->mSourceName,
+                                          static_cast<int>(rEffect->mDuration));
+                }
+            }
+            tLineY = tHeadingY + h;
+        }
+        rPrevious = rEffect;
+        if (rEffect->mCode < 0 || rEffect->mCode >= AdventureCombatEntity::cxModifierCodes) continue;
+        rMain->DrawText(990.0f, tLineY, 0, 1.0f, AdventureCombatEntity::xEffectAbbrevs[rEffect->mCode]);
+        rMain->DrawTextArgs(1330.0f, tLineY, cxFontRightAlign, 1.0f, "%i", static_cast<int>(rEffect->mStrength));
+        tLineY += h;
+    }
+}

@@ -1,0 +1,20 @@
+// Stand-ins for the sample abilities' grid icons, which the combat screen's art
+// script provides in the game, for tests that run the sample ability scripts alone.
+#pragma once
+#include "core/base/RootObject.h"
+#include "core/data/DataLibrary.h"
+
+#include <string>
+
+namespace ktest {
+
+inline void RegisterSampleAbilityIcons(DataLibrary* pLibrary)
+{
+    pLibrary->AddPath("Root/Images/AdventureUI/Abilities/");
+    for (const char* rName : { "Attack", "Skills", "Riposte", "Lunge", "Remedies", "Poultice", "Rally" }) {
+        const std::string tPath = std::string("Root/Images/AdventureUI/Abilities/") + rName;
+        pLibrary->RegisterPointer(tPath.c_str(), new RootObject(), RootObject::DeleteThis);
+    }
+}
+
+} // namespace ktest

@@ -1,0 +1,131 @@
+// combatart writes the sample data's placeholder art for the combat screen:
+//   combatart <archive.blf> <loader.lua>
+// Every image the combat screen asks for that the pause menu's art does not already
+// give (panels, bars, frames, the victory and inspection screens, the status icons),
+// the sample combatants' portraits and the sample abilities' icons, as plain shapes
+// placed on the 1366 x 768 canvas, and a script that extracts each to its path.
+#include "PlaceholderArt.h"
+#include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/inventory/AdventureMenu.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using placeholder::Shape;
+
+// Where the screen draws each piece (images carry their own place); anything not
+// listed is a small invisible image.
+const Shape cxShapes[] = {
+    // The player panel at the lower left, its portrait ring, bars and command cells.
+    { "Combat/MainTopicFrames", 0, 540, 860, 228, 20, 20, 40, 220, true },
+    { "Combat/MainPortraitRingBack", 36, 546, 184, 104, 30, 30, 60, 255, false },
+    { "Combat/MainPortraitMask", 40, 550, 176, 96, 255, 255, 255, 255, false },
+    { "Combat/MainPortraitRing", 36, 546, 184, 104, 0, 0, 0, 0, true },
+    { "Combat/MainNameBar", 50, 652, 156, 24, 30, 30, 80, 230, true },
+    { "Combat/MainComboBar", 14, 690, 42, 24, 90, 50, 20, 230, true },
+    { "Combat/MainHealthBarBack", 48, 712, 160, 12, 10, 10, 10, 255, false },
+    { "Combat/MainHealthBarFill", 48, 712, 160, 12, 40, 200, 60, 255, false },
+    { "Combat/MainHealthBarFrame", 46, 710, 164, 16, 0, 0, 0, 0, true },
+    { "Abilities/BackGrey", 0, 0, 56, 56, 60, 60, 60, 255, true },
+    { "Abilities/Retreat", 0, 0, 56, 56, 190, 120, 40, 255, true },
+    { "Abilities/Surrender", 0, 0, 56, 56, 200, 200, 200, 255, true },
+    // The party list at the upper left and the turn-order strip at the upper right.
+    { "Combat/AllyFrame", 0, 0, 180, 21, 20, 20, 40, 220, true },
+    { "Combat/AllyPortraitMask", 2, 1, 40, 19, 255, 255, 255, 255, false },
+    { "Combat/TurnOrderBack", 1000, 0, 366, 72, 20, 20, 40, 200, true },
+    { "Combat/TurnOrderCircle", 1282, 2, 68, 68, 0, 0, 0, 0, true },
+    // The status block under each enemy.
+    { "Combat/EnemyComboBar", 0, 0, 36, 30, 90, 50, 20, 230, true },
+    { "Combat/EnemyHealthBarUnder", 40, 8, 120, 14, 10, 10, 10, 255, false },
+    { "Combat/EnemyHealthBarFill", 40, 8, 120, 14, 200, 50, 50, 255, false },
+    { "Combat/EnemyHealthBarFrame", 0, 0, 160, 30, 0, 0, 0, 0, true },
+    { "Symbols18/Underlay", 0, 0, 8, 8, 20, 20, 30, 200, false },
+    // The defeat letters, side by side across the middle.
+    { "Combat/Defeat0", 0, 0, 90, 100, 150, 20, 20, 255, true },
+    { "Combat/Defeat1", 0, 0, 90, 100, 150, 20, 20, 255, true },
+    { "Combat/Defeat2", 0, 0, 90, 100, 150, 20, 20, 255, true },
+    { "Combat/Defeat3", 0, 0, 90, 100, 150, 20, 20, 255, true },
+    { "Combat/Defeat4", 0, 0, 90, 100, 150, 20, 20, 255, true },
+    { "Combat/Defeat5", 0, 0, 90, 100, 150, 20, 20, 255, true },
+    // The inspection screen.
+    { "CombatInsp/Frames", 310, 0, 1056, 768, 0, 0, 0, 0, true },
+    { "CombatInsp/CharacterBack", 0, 0, 300, 58, 40, 40, 70, 230, true },
+    { "CombatInsp/EffectInset", 975, 40, 380, 100, 30, 30, 55, 230, true },
+    // The victory screen: banners, experience cards (card coordinates; a card comes
+    // to rest 171 to the right), the loot panel and the doctor bag.
+    { "Victory/BannerBig", 320, 225, 520, 110, 120, 30, 30, 230, true },
+    { "Victory/Banner", 383, 10, 600, 60, 90, 20, 20, 230, true },
+    { "Victory/ExpBack", 470, 90, 700, 136, 25, 25, 50, 235, true },
+    { "Victory/ExpHeader", 700, 100, 416, 34, 40, 40, 90, 255, true },
+    { "Victory/ExpBarFill", 820, 180, 180, 12, 80, 140, 255, 255, false },
+    { "Victory/ExpBarFrame", 818, 178, 184, 16, 0, 0, 0, 0, true },
+    { "Victory/ExpLevel", 1010, 180, 40, 34, 60, 60, 20, 255, true },
+    { "Victory/ExpPortraitMask", 653, 96, 124, 124, 255, 255, 255, 255, false },
+    { "Victory/ExpPortrait", 480, 94, 128, 128, 0, 0, 0, 0, true },
+    { "Victory/MenuBack", 300, 90, 300, 560, 25, 25, 50, 235, true },
+    { "Victory/MenuInsert", 310, 360, 280, 280, 15, 15, 35, 255, false },
+    { "Victory/MenuHeaderA", 320, 96, 262, 30, 40, 40, 90, 255, true },
+    { "Victory/MenuHeaderB", 320, 180, 262, 30, 40, 40, 90, 255, true },
+    { "Victory/DoctorBarBack", 350, 680, 500, 40, 25, 25, 50, 235, true },
+    { "Victory/DoctorBarFill", 505, 692, 130, 16, 200, 60, 60, 255, false },
+    { "Victory/DoctorBarFrame", 503, 690, 134, 20, 0, 0, 0, 0, true },
+};
+
+// The sample combatants: a field portrait (drawn centred on the field) and a turn
+// portrait (the strip and the inspection list) each.
+const char* const cxCombatants[] = { "Zev", "Radavidovi", "StingWasp", "MossGolem" };
+// The sample abilities and categories that show in the command grid.
+const char* const cxAbilityIcons[] = { "Attack", "Skills", "Riposte", "Lunge", "Remedies", "Poultice", "Rally" };
+
+Shape ShapeFor(const std::string& pPath)
+{
+    if (const Shape* rShape = placeholder::FindShape(cxShapes, sizeof(cxShapes) / sizeof(cxShapes[0]), pPath)) return *rShape;
+    Shape tShape = { "", 0, 0, 4, 4, 0, 0, 0, 0, false };
+    const bool tField = pPath.find("Portraits/Combat/") != std::string::npos;
+    const bool tTurn = pPath.find("Portraits/Turn/") != std::string::npos;
+    const bool tIcon = pPath.find("Symbols18/") != std::string::npos;
+    const bool tAbility = pPath.find("AdventureUI/Abilities/") != std::string::npos;
+    if (tField || tTurn || tIcon || tAbility) {
+        tShape.mW = tField ? 150 : tTurn ? 60 : tIcon ? 18 : 56;
+        tShape.mH = tField ? 220 : tShape.mW;
+        tShape.mA = 255;
+        tShape.mBorder = true;
+        // A combatant's two portraits share its colour.
+        const std::string tKey = (tField || tTurn) ? pPath.substr(pPath.rfind('/')) : pPath;
+        placeholder::IconColour(tKey, tShape.mR, tShape.mG, tShape.mB);
+    }
+    return tShape;
+}
+
+} // namespace
+
+int main(int pArgc, char** pArgv)
+{
+    if (pArgc != 3) {
+        fprintf(stderr, "usage: combatart <archive.blf> <loader.lua>\n");
+        return 1;
+    }
+    // The pause menu's art already gives what both screens share (the cursor cell,
+    // the stat icons); images outside the adventure folders come with the interface archive.
+    delete new AdventureMenu();
+    std::set<std::string> tSeen;
+    for (const std::string& rPath : AdventureMenu::GetRequestedImages()) tSeen.insert(rPath);
+    std::vector<std::string> tPaths;
+    auto Add = [&](const std::string& pPath) {
+        if (tSeen.insert(pPath).second) tPaths.push_back(pPath);
+    };
+    for (const std::string& rPath : AdventureCombatUI::GetRequestedImages()) {
+        if (rPath.rfind("Root/Images/AdventureUI/", 0) == 0) Add(rPath);
+    }
+    for (const char* rName : cxCombatants) {
+        Add(std::string("Root/Images/Portraits/Combat/") + rName);
+        Add(std::string("Root/Images/Portraits/Turn/") + rName);
+    }
+    for (const char* rName : cxAbilityIcons) Add(std::string("Root/Images/AdventureUI/Abilities/") + rName);
+
+    return placeholder::WriteArt("combatart", pArgv[1], pArgv[2], "Data/AdventureCombat.blf",
+                                 "the combat screen's placeholder art.", tPaths, ShapeFor);
+}
