@@ -1,6 +1,6 @@
-// audiosynth writes the sample data's menu music, the cave's two music stems, interface and
-// combat sounds, synthesised from plain tones so that no recording has to be kept in the
-// repository:
+// audiosynth writes the sample data's menu and combat music, the cave's two music stems,
+// interface and combat sounds, synthesised from plain tones so that no recording has to be
+// kept in the repository:
 //   audiosynth <Data folder>
 // writes Audio/Music/*.ogg and Audio/Sounds/*.wav below it.
 #include <cmath>
@@ -39,8 +39,14 @@ void AddNote(std::vector<float>& rStereo, double pStart, double pLength, int pMi
     }
 }
 
-bool Write(const std::string& pPath, int pFormat, const std::vector<float>& pStereo)
+bool Write(const std::string& pPath, int pFormat, std::vector<float> pStereo)
 {
+    // Where voices pile up, the whole piece is turned down so that no peak clips.
+    float tPeak = 0.0f;
+    for (float tValue : pStereo) tPeak = std::fmax(tPeak, std::fabs(tValue));
+    if (tPeak > 0.9f) {
+        for (float& rValue : pStereo) rValue *= 0.9f / tPeak;
+    }
     SF_INFO tInfo = {};
     tInfo.samplerate = cxRate;
     tInfo.channels = 2;
@@ -50,8 +56,14 @@ bool Write(const std::string& pPath, int pFormat, const std::vector<float>& pSte
         fprintf(stderr, "audiosynth: cannot write %s: %s\n", pPath.c_str(), sf_strerror(nullptr));
         return false;
     }
+    // In blocks: the Vorbis encoder does not take a long tune in one call.
     const sf_count_t tFrames = static_cast<sf_count_t>(pStereo.size() / 2);
-    const bool tDone = sf_writef_float(tFile, pStereo.data(), tFrames) == tFrames;
+    const sf_count_t cxBlock = 4096;
+    bool tDone = true;
+    for (sf_count_t tAt = 0; tAt < tFrames && tDone; tAt += cxBlock) {
+        const sf_count_t tCount = tFrames - tAt < cxBlock ? tFrames - tAt : cxBlock;
+        tDone = sf_writef_float(tFile, pStereo.data() + tAt * 2, tCount) == tCount;
+    }
     return sf_close(tFile) == 0 && tDone;
 }
 
@@ -76,6 +88,92 @@ std::vector<float> MenuMusic()
             }
         }
     }
+    return tStereo;
+}
+
+// A tone that starts hard and dies fast: the drums under the battle music.
+void AddThump(std::vector<float>& rStereo, double pStart, int pMidi, float pLevel)
+{
+    AddNote(rStereo, pStart, 0.12, pMidi, pLevel, 0.5f);
+}
+
+// The battle music: an eight-bar phrase in A minor at 150 beats a minute (12.8 s),
+// repeated eight times. The combat screen starts it at 93.816 s, inside the last
+// phrase, and it loops over that phrase (89.6 s to 102.4 s). Every note ends inside
+// its phrase, so the jump back has no seam.
+std::vector<float> BattleMusic()
+{
+    const double tBeat = 0.4;
+    const double tPhrase = 32 * tBeat;
+    const int tPhrases = 8;
+    std::vector<float> tStereo(static_cast<size_t>((tPhrases * tPhrase + 0.5) * cxRate) * 2, 0.0f);
+    const int tChords[8][3] = {{57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {52, 55, 59},
+                               {57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {52, 56, 59}};
+    const int tMelody[8][4] = {{69, 72, 76, 74}, {72, 69, 65, 67}, {67, 71, 74, 72}, {71, 67, 64, 67},
+                               {69, 72, 76, 79}, {77, 76, 72, 69}, {71, 74, 79, 77}, {76, 74, 71, 68}};
+    for (int tPass = 0; tPass < tPhrases; tPass++) {
+        for (int tBar = 0; tBar < 8; tBar++) {
+            const double tBarStart = tPass * tPhrase + tBar * 4 * tBeat;
+            const int* rChord = tChords[tBar];
+            for (int tStep = 0; tStep < 8; tStep++) {
+                const double tAt = tBarStart + tStep * tBeat / 2;
+                AddNote(tStereo, tAt, tBeat / 2 * 0.9, rChord[0] - 24 + (tStep % 2 ? 12 : 0), 0.32f, 0.5f);
+                if (tStep % 2 == 0) AddThump(tStereo, tAt, 31, tStep % 4 ? 0.25f : 0.45f);
+            }
+            for (int tStep = 0; tStep < 16; tStep++) {
+                const int tNote = rChord[tStep % 3] + 12;
+                AddNote(tStereo, tBarStart + tStep * tBeat / 4, tBeat / 4 * 0.8, tNote, 0.10f, tStep % 2 ? 0.25f : 0.75f);
+            }
+            for (int tStep = 0; tStep < 4; tStep++) {
+                AddNote(tStereo, tBarStart + tStep * tBeat, tBeat * 0.95, tMelody[tBar][tStep], 0.24f, 0.5f);
+            }
+        }
+    }
+    return tStereo;
+}
+
+// The victory music: a short fanfare in C major (3 s), then an eight-second loop of
+// calm arpeggios (3 s to 11 s) that plays while the victory screen waits for a key.
+std::vector<float> VictoryMusic()
+{
+    const double tIntro = 3.0;
+    const double tBeat = 0.5;
+    const double tLoop = 8.0;
+    std::vector<float> tStereo(static_cast<size_t>((tIntro + tLoop + 0.5) * cxRate) * 2, 0.0f);
+    const int tFanfare[6] = {67, 72, 76, 79, 76, 79};
+    for (int i = 0; i < 6; i++) AddNote(tStereo, i * 0.15, 0.15, tFanfare[i], 0.28f, 0.5f);
+    AddNote(tStereo, 0.9, 2.1, 84, 0.30f, 0.5f);
+    AddNote(tStereo, 0.9, 2.1, 76, 0.18f, 0.3f);
+    AddNote(tStereo, 0.9, 2.1, 48, 0.30f, 0.5f);
+    const int tChords[4][3] = {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}};
+    for (int tBar = 0; tBar < 4; tBar++) {
+        const double tBarStart = tIntro + tBar * 4 * tBeat;
+        AddNote(tStereo, tBarStart, 4 * tBeat, tChords[tBar][0] - 12, 0.30f, 0.5f);
+        for (int tStep = 0; tStep < 8; tStep++) {
+            const int tNote = tChords[tBar][tStep % 3] + 12;
+            AddNote(tStereo, tBarStart + tStep * tBeat / 2, tBeat * 0.45, tNote, 0.16f, tStep % 2 ? 0.3f : 0.7f);
+        }
+    }
+    return tStereo;
+}
+
+// The defeat music: nine slow seconds falling through D minor, played once.
+std::vector<float> DefeatMusic()
+{
+    const double tBar = 1.6;
+    std::vector<float> tStereo(static_cast<size_t>(9.5 * cxRate) * 2, 0.0f);
+    const int tChords[4][3] = {{50, 53, 57}, {46, 50, 53}, {43, 46, 50}, {45, 49, 52}};
+    const int tMelody[4][2] = {{74, 72}, {70, 69}, {67, 65}, {64, 61}};
+    for (int i = 0; i < 4; i++) {
+        const double tStart = i * tBar;
+        AddNote(tStereo, tStart, tBar, tChords[i][0] - 12, 0.30f, 0.5f);
+        for (int tStep = 0; tStep < 4; tStep++) {
+            AddNote(tStereo, tStart + tStep * tBar / 4, tBar / 4 * 0.95, tChords[i][tStep % 3] + 12, 0.10f, tStep % 2 ? 0.3f : 0.7f);
+        }
+        AddNote(tStereo, tStart, tBar / 2, tMelody[i][0], 0.22f, 0.5f);
+        AddNote(tStereo, tStart + tBar / 2, tBar / 2, tMelody[i][1], 0.22f, 0.5f);
+    }
+    for (int tNote : {38, 50, 53, 57, 62}) AddNote(tStereo, 4 * tBar, 2.8, tNote, tNote < 45 ? 0.28f : 0.12f, 0.5f);
     return tStereo;
 }
 
@@ -127,9 +225,13 @@ int main(int pArgc, char** pArgv)
     const std::string tData = pArgv[1];
     for (const char* tFolder : {"/Audio", "/Audio/Music", "/Audio/Sounds"}) mkdir((tData + tFolder).c_str(), 0755);
     const int tWav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    bool tOk = Write(tData + "/Audio/Music/MainMenu.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, MenuMusic());
-    tOk = Write(tData + "/Audio/Music/CaveDrone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, CaveStem(false)) && tOk;
-    tOk = Write(tData + "/Audio/Music/CavePulse.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, CaveStem(true)) && tOk;
+    const int tOgg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    bool tOk = Write(tData + "/Audio/Music/MainMenu.ogg", tOgg, MenuMusic());
+    tOk = Write(tData + "/Audio/Music/BattleTheme.ogg", tOgg, BattleMusic()) && tOk;
+    tOk = Write(tData + "/Audio/Music/CombatVictory.ogg", tOgg, VictoryMusic()) && tOk;
+    tOk = Write(tData + "/Audio/Music/DesolateShort.ogg", tOgg, DefeatMusic()) && tOk;
+    tOk = Write(tData + "/Audio/Music/CaveDrone.ogg", tOgg, CaveStem(false)) && tOk;
+    tOk = Write(tData + "/Audio/Music/CavePulse.ogg", tOgg, CaveStem(true)) && tOk;
     tOk = Write(tData + "/Audio/Sounds/MenuSelect.wav", tWav, Blip({72, 79}, 0.07)) && tOk;
     tOk = Write(tData + "/Audio/Sounds/MenuCancel.wav", tWav, Blip({67, 60}, 0.07)) && tOk;
     tOk = Write(tData + "/Audio/Sounds/MenuMove.wav", tWav, Blip({76}, 0.05)) && tOk;

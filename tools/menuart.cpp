@@ -63,9 +63,10 @@ const Shape cxShapes[] = {
 // pixels to a world pixel: the ground and walls, then two pond shimmers that the
 // screen's flicker shows in turn.
 const char* const cxMeadowTiles[8] = {
-    "WWWWWWWWWWWW", "W........~~W", "W.......~~~W", "PPPPPPPPPP.W",
-    "W........P.W", "W..WWW...P.W", "W........P.W", "WWWWWWWWWPWW",
+    "WWWWWWWWWWWWWWWWWWWW", "W........~~W.......W", "W.......~~~W.......W", "PPPPPPPPPP.W.......W",
+    "W........P.W.......W", "W..WWW...P.........W", "W........PPPPP.....W", "WWWWWWWWWPWWWWWWWWWW",
 };
+constexpr int cxMeadowColumns = 20;
 constexpr int cxMeadowTile = 16 * 5;
 const char* const cxMeadowBase = "Root/Images/AdventureUI/MapLayers/Meadow/Base";
 const char* const cxMeadowShimmer[2] = { "Root/Images/AdventureUI/MapLayers/Meadow/ShimmerA",
@@ -73,7 +74,7 @@ const char* const cxMeadowShimmer[2] = { "Root/Images/AdventureUI/MapLayers/Mead
 
 bool AddMeadowMap(BirchLumpManager& pManager)
 {
-    const int tW = 12 * cxMeadowTile;
+    const int tW = cxMeadowColumns * cxMeadowTile;
     const int tH = 8 * cxMeadowTile;
     std::vector<uint8_t> tBase(static_cast<size_t>(tW) * tH * 4);
     std::vector<uint8_t> tShimmer[2] = { std::vector<uint8_t>(tBase.size()), std::vector<uint8_t>(tBase.size()) };

@@ -6,6 +6,7 @@ AL_SetProperty("Item Path", "Data/Adventure/Items/ItemList.lua")
 AM_SetProperty("Gem Resolve Script", "Data/Adventure/Items/GemCutter.lua")
 -- Combat: what runs after a retreat. The field enemies' foes are in Combat/Parties/.
 AC_SetProperty("Default Retreat Path", "Data/Adventure/Combat/Retreat.lua")
+TA_SetProperty("Enemy Path", "Data/Adventure/Combat/Parties/")
 local sItems = "Data/Adventure/Items/ItemList.lua"
 
 AC_CreatePartyMember("Zev")

@@ -34,6 +34,8 @@ DL_ExtractBitmap("MenuBGOver", "Root/Images/GUI/Background/MenuBGOver")
 DL_AddPath("Root/Images/System/System/")
 DL_ExtractBitmap("WhitePixel", "Root/Images/System/System/WhitePixel")
 BLF_Close()
+-- The adventure field's object, stamina-bar and enemy-mark art.
+LM_ExecuteScript("Data/Scripts/Field/LoadFieldArt.lua")
 LM_ExecuteScript("Data/Scripts/Audio/RegisterAudio.lua")
 -- The adventure pause menu's art (written at build time) and its text image tags.
 LM_ExecuteScript("Data/Scripts/AdventureMenu/LoadMenuArt.lua")

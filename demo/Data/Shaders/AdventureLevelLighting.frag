@@ -34,9 +34,20 @@ uniform float uOverrideY;
 
 void main()
 {
+    // One screen pixel in texture units, taken outside every branch that differs between
+    // neighbouring fragments, as derivatives need them all to run it.
+    vec2 tStep = fwidth(gl_TexCoord[0].st);
     vec4 tBase = uIsViewcone == 1 ? gl_Color : texture2D(uTexture, gl_TexCoord[0].st) * gl_Color;
-    if (uUseMixer == 1) tBase *= uMixer;
-    if (uShowColorOutline == 1) tBase.rgb = mix(tBase.rgb, uOutlineColor.rgb, 0.35);
+    // The mixer stands in for the vertex colour.
+    if (uUseMixer == 1) tBase = (uIsViewcone == 1 ? vec4(1.0) : texture2D(uTexture, gl_TexCoord[0].st)) * uMixer;
+    if (uShowColorOutline == 1 && uIsViewcone != 1) {
+        // A clear pixel beside a visible one becomes the toughness rim. The neighbours
+        // are sampled by every fragment: only the uniform switches may skip them.
+        vec2 tUV = gl_TexCoord[0].st;
+        float tNear = max(max(texture2D(uTexture, tUV + vec2(tStep.x, 0.0)).a, texture2D(uTexture, tUV - vec2(tStep.x, 0.0)).a),
+                          max(texture2D(uTexture, tUV + vec2(0.0, tStep.y)).a, texture2D(uTexture, tUV - vec2(0.0, tStep.y)).a));
+        if (tBase.a < 0.5 && tNear >= 0.5) tBase = vec4(uOutlineColor.rgb, uOutlineColor.a * gl_Color.a);
+    }
     if (uIsFlashwhite > 0) tBase.rgb = mix(tBase.rgb, vec3(1.0), float(uIsFlashwhite) / 100.0);
     if (uFullbrightEntity == 1 || uIsViewcone == 1) {
         gl_FragColor = tBase;

@@ -493,6 +493,8 @@ public:
     void RenderEntityUILayer();
     void RenderFieldDisplays();
     void RenderFades();
+    // The turning spiral over the field while joining enemies show their turn counts.
+    void RenderPulseSpiral();
     void RenderScriptFade(int pPass);
     // Depth of a map object standing at world y on a collision layer.
     static float ObjectDepth(float pY, int pDepth) { return -0.5f + (pY / 16.0f) * 0.0001f + pDepth * 0.0002f; }
@@ -720,5 +722,12 @@ private:
     // ---- Collision ----
     // One engine per collision layer, index = collision depth.
     std::vector<std::unique_ptr<RayCollisionEngine>> mRayCollisionEngines;
+    // The tile-map actors of the entity registry in registry order, for the actor test
+    // of GetEntityClipAt: taken again whenever the registry's change stamp moves (or it
+    // is another registry), so it never holds an actor the registry has let go.
+    std::vector<TilemapActor*> mClipActors;
+    const BirchLinkedList* rClipActorsSource = nullptr;
+    uint64_t mClipActorsStamp = 0;
+    const std::vector<TilemapActor*>& GetClipActors();
     // ---- End of collision ----
 };

@@ -162,12 +162,9 @@ bool AdventureLevel::GetEntityClipAt(float pX, float pY, float /*pZ*/)
     auto tChestBlocks = [&](const DoorPackage& rChest) { return TileOf(rChest.mX) == tTileX && TileOf(rChest.mY) == tTileY; };
     if (AnyOf<DoorPackage>(mChestList, tChestBlocks) || AnyOf<DoorPackage>(mFakeChestList, tChestBlocks)) return true;
 
-    EntityManager* rEntities = EntityManager::Fetch();
-    BirchLinkedList* rRegistry = rEntities ? rEntities->GetEntityList() : nullptr;
-    for (BirchLinkedListEntry* rEntry = rRegistry ? rRegistry->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
-        RootEntity* rEntity = static_cast<RootEntity*>(rEntry->rData);
-        if (!rEntity || !rEntity->IsOfType(TilemapActor::cxTypeCode)) continue;
-        if (static_cast<TilemapActor*>(rEntity)->IsPositionClipped(tPixelX, tPixelY)) return true;
+    // Positions and collision flags are read live: actors move between probes.
+    for (const TilemapActor* rActor : GetClipActors()) {
+        if (rActor->IsPositionClipped(tPixelX, tPixelY)) return true;
     }
 
     if (AnyOf<SavePointPackage>(mSavePointList,
@@ -176,6 +173,26 @@ bool AdventureLevel::GetEntityClipAt(float pX, float pY, float /*pZ*/)
     return AnyOf<ClimbablePackage>(mClimbableList, [&](const ClimbablePackage& rClimbable) {
         return !rClimbable.mIsActive && IsOnCornerOf(rClimbable.mX, rClimbable.mY, tTileX, tTileY);
     });
+}
+
+const std::vector<TilemapActor*>& AdventureLevel::GetClipActors()
+{
+    EntityManager* rEntities = EntityManager::Fetch();
+    const BirchLinkedList* rRegistry = rEntities ? rEntities->GetEntityList() : nullptr;
+    if (!rRegistry) {
+        mClipActors.clear();
+        rClipActorsSource = nullptr;
+        return mClipActors;
+    }
+    if (rRegistry == rClipActorsSource && rRegistry->GetChangeStamp() == mClipActorsStamp) return mClipActors;
+    mClipActors.clear();
+    for (BirchLinkedListEntry* rEntry = rRegistry->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        RootEntity* rEntity = static_cast<RootEntity*>(rEntry->rData);
+        if (rEntity && rEntity->IsOfType(TilemapActor::cxTypeCode)) mClipActors.push_back(static_cast<TilemapActor*>(rEntity));
+    }
+    rClipActorsSource = rRegistry;
+    mClipActorsStamp = rRegistry->GetChangeStamp();
+    return mClipActors;
 }
 
 bool AdventureLevel::GetWanderClipAt(float pX, float pY)

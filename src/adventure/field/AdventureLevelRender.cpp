@@ -14,11 +14,17 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/DebugManager.h"
 #include "core/base/Global.h"
+#include "core/base/SysVar.h"
+#include "core/data/DataLibrary.h"
+#include "core/math/EasingFunction.h"
 #include "menus/dialogue/WorldDialogue.h"
+#include "minigames/AdventureLevelGenerator.h"
+#include "minigames/DAvaVurovGame.h"
 #include "minigames/RunningMinigame.h"
 #include "platform/gl/GLEntryPoints.h"
 #include "present/display/DisplayManager.h"
 #include "present/display/ShaderUniform.h"
+#include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
@@ -36,6 +42,15 @@ uint32_t ActiveProgram()
 {
     DisplayManager* rDisplay = DisplayManager::Fetch();
     return rDisplay ? rDisplay->GetActiveProgramHandle() : 0;
+}
+
+// A script number cut to a whole number towards zero; NaN counts as 0, the rest is held to int range.
+int WholeNumber(float pValue)
+{
+    if (!(pValue == pValue)) return 0;
+    if (pValue >= 2147483520.0f) return 2147483647;
+    if (pValue <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<int>(pValue);
 }
 
 void FullQuad(float pR, float pG, float pB, float pA)
@@ -171,7 +186,10 @@ void AdventureLevel::Render()
     const float tScale = mCameraScale;
     if (!mImagesComplete || tScale < 0.01f) return;
     // A fully opaque minigame hides the field, which is then not drawn at all.
-    if (mRunningMinigame && mRunningMinigame->IsFullyOpaque()) return;
+    if (mRunningMinigame && mRunningMinigame->IsFullyOpaque()) {
+        mRunningMinigame->Render();
+        return;
+    }
 
     float tShakeX = 0.0f;
     float tShakeY = 0.0f;
@@ -284,6 +302,11 @@ void AdventureLevel::Render()
     RenderScriptFade(2);
     for (const std::unique_ptr<RayCollisionEngine>& rEngine : mRayCollisionEngines) {
         if (rEngine) rEngine->RenderLines(-tCamLft, -tCamTop, tScale);
+    }
+    if (mRunningMinigame) {
+        mRunningMinigame->Render();
+    } else if (mDanceMinigame) {
+        mDanceMinigame->Render();
     }
 }
 
@@ -432,9 +455,20 @@ void AdventureLevel::RenderSavePoints()
 
 void AdventureLevel::RenderViewcones()
 {
-    // The sight cones belong to field enemies; they draw through the enemies' own
-    // cone drawing, which actors do not have yet. The switch is kept for scripts.
     if (mHideViewcones) return;
+    const uint32_t tProgram = mIsLightingActive ? ActiveProgram() : 0;
+    if (tProgram) ShaderUniform1i(tProgram, 1, "uIsViewcone");
+    if (rWhitePixel) rWhitePixel->Bind();
+    const TwoDimensionReal tCamera = mCameraDimensions;
+    ForEachActor([&](TilemapActor* rActor) {
+        // Only cones that can reach into the view: the camera grown by the actor's sight.
+        const float tReach = rActor->GetViewDistance();
+        const float tX = rActor->GetWorldX();
+        const float tY = rActor->GetWorldY();
+        if (tX < tCamera.mLft - tReach || tX > tCamera.mRgt + tReach || tY < tCamera.mTop - tReach || tY > tCamera.mBot + tReach) return;
+        rActor->RenderVisibilityCone(mIsLightingActive, 0.0f);
+    });
+    if (tProgram) ShaderUniform1i(tProgram, 0, "uIsViewcone");
 }
 
 void AdventureLevel::RenderPerMapAnimations()
@@ -476,6 +510,22 @@ void AdventureLevel::RenderFieldDisplays()
         }
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
+    if (mLetterboxTimer < 1 && rUIFont && mObjectives && mObjectives->GetListSize() > 0) {
+        float tY = 27.0f;
+        const float tLineH = static_cast<float>(rUIFont->GetTextHeight());
+        for (BirchLinkedListEntry* rEntry = mObjectives->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const char* rText = rEntry->rName ? rEntry->rName : "";
+            const uint8_t* rComplete = static_cast<const uint8_t*>(rEntry->rData);
+            if (rComplete && *rComplete) {
+                glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+                rUIFont->DrawTextArgs(0.0f, tY, 1, 1.0f, "%s: Complete", rText);
+            } else {
+                rUIFont->DrawTextArgs(0.0f, tY, 1, 1.0f, "%s", rText);
+            }
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            tY += tLineH;
+        }
+    }
     if (mLetterboxTimer > 0) {
         const float tAlpha = static_cast<float>(mLetterboxTimer) / 25.0f;
         const float tH = 85.0f * tAlpha;
@@ -488,6 +538,45 @@ void AdventureLevel::RenderFieldDisplays()
         glEnable(GL_TEXTURE_2D);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
+    if (mIsRandomLevel && rUIFont) {
+        const float tTop = rSpriteImages[8] ? static_cast<float>(rSpriteImages[8]->GetHeight()) + 8.0f : 8.0f;
+        int tFloor = 0;
+        if (DataLibrary* rLibrary = DataLibrary::Fetch()) {
+            DataLibrary::QuietScope tQuiet(rLibrary);
+            const SysVar* rVar = rLibrary->GetSysVar("Root/Variables/Chapter5/Scenes/iCurrentMinesFloor");
+            if (rVar) tFloor = WholeNumber(rVar->mNumeric);
+        }
+        rUIFont->DrawTextArgs(10.0f, tTop, 0, 1.0f, "Floor %i", tFloor);
+        rUIFont->DrawTextArgs(10.0f, tTop + static_cast<float>(rUIFont->GetTextHeight()), 0, 1.0f, "Seed: %i", AdventureLevelGenerator::xLastSeed);
+    }
+}
+
+void AdventureLevel::RenderPulseSpiral()
+{
+    const float tTick = static_cast<float>(mReinforcementPulseTick);
+    float tR = 0.0f, tG = 0.0f, tB = 0.0f;
+    AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+    if (rCombat && rCombat->PlayerGetsInitiativeBonus()) {
+        const float tShade = 0.5f * (1.0f - (tTick - 15.0f) / 60.0f);
+        tG = tShade;
+        tB = tShade - 0.3f;
+    }
+    float tBase = tTick / 135.0f * 2.0f * 3.1415925f;
+    if (mReinforcementPulseTick > 30) tBase += (tTick - 30.0f) / 4.5f * 2.0f * 3.1415925f;
+    const float tRadius = 2253.9f * EasingFunction::QuadraticIn(tTick, 90.0f) + 15.0f;
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(tR, tG, tB, 0.75f);
+    glBegin(GL_TRIANGLES);
+    for (int k = 0; k < 10; k++) {
+        const float tA = tBase + 0.628308f * static_cast<float>(k);
+        const float tB2 = tBase + 0.628308f * (static_cast<float>(k) + 1.001f);
+        glVertex2f(683.0f, 384.0f);
+        glVertex2f(683.0f + tRadius * std::cos(tA), 384.0f + tRadius * std::sin(tA));
+        glVertex2f(683.0f + 0.5f * tRadius * std::cos(tB2), 384.0f + 0.5f * tRadius * std::sin(tB2));
+    }
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void AdventureLevel::RenderFades()
@@ -503,6 +592,7 @@ void AdventureLevel::RenderFades()
         }
         FullQuad(0.0f, 0.0f, 0.0f, tAlpha);
     }
+    if (mIsReinforcementPulse) RenderPulseSpiral();
     if (mIsResting) {
         float tAlpha = 1.0f;
         if (mRestTick < 30) {

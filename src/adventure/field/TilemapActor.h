@@ -250,6 +250,13 @@ public:
     BirchBitmap* GetMapImage(int pTick) const;
     // Depth of the sprite: the override when set, else by its foot line and layer.
     float ComputeRenderDepth() const;
+    // The spot ring's colour at a fill ratio: black to yellow below half, then to red.
+    static KestrelColor ComputeSpotRingColor(float pRatio);
+    // The scale of the pulse texts after that many pulse ticks: grows to 1.25, settles at 1.
+    static float ComputePulseTextScale(int pPulseTicks);
+    void SetReinforcementTurns(int pTurns) { mReinforcementTurns = pTurns; }
+    void SetAlertBlinkTimer(int pTicks) { mAlertBlinkTimer = pTicks; }
+    void SetPulseTicks(int pTicks) { mPulseTicks = pTicks; }
     // ---- End of drawing ----
 
     // --- Special frames and the white flash ---------------------------------------------
@@ -456,6 +463,8 @@ private:
     int mPulseTicks = 0;
     // Field enemies.
     void FreeEnemyMembers();
+    // The alert marks and the spot ring, drawn at the sprite's corner.
+    void RenderEnemyMarkers(uint32_t pProgram);
     // The spotting check of the idle, look-around and patrol-turn states.
     // pSeen: the sight test already passed in this update, from the same place and view.
     bool PassesSpotCheck(float pRange, bool pOtherDepth, bool pInvisible, bool pSeen);

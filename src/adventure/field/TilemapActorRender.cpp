@@ -1,16 +1,21 @@
 // Drawing a tile-map actor on the adventure level: its sprite with shadow, bobbing,
-// small size, depth, white flash and death poof, and the map screen's frame.
+// small size, depth, toughness outline, white flash, enemy markers and death poof, the
+// pulse texts over it, and the map screen's frame.
 #include "adventure/field/TilemapActor.h"
 
+#include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/data/DataLibrary.h"
 #include "core/math/KestrelColor.h"
 #include "present/display/DisplayManager.h"
 #include "present/display/ShaderUniform.h"
+#include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 // The active program while the level's lighting pass runs, else 0.
@@ -21,6 +26,35 @@ uint32_t LightingProgram()
     DisplayManager* rDisplay = DisplayManager::Fetch();
     return rDisplay ? rDisplay->GetActiveProgramHandle() : 0;
 }
+
+BirchBitmap* WhitePixel()
+{
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (!rLibrary) return nullptr;
+    DataLibrary::QuietScope tQuiet(rLibrary);
+    return static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/System/System/WhitePixel"));
+}
+
+void ActivateProgram(const char* pName)
+{
+    if (DisplayManager* rDisplay = DisplayManager::Fetch()) rDisplay->ActivateProgram(pName);
+}
+} // namespace
+
+KestrelColor TilemapActor::ComputeSpotRingColor(float pRatio)
+{
+    if (pRatio < 0.5f) return KestrelColor::MapRGBAF(2.0f * pRatio, 2.0f * pRatio, 0.0f, 1.0f);
+    return KestrelColor::MapRGBAF(1.0f, 1.0f - pRatio, 0.0f, 1.0f);
+}
+
+float TilemapActor::ComputePulseTextScale(int pPulseTicks)
+{
+    float tScale = 0.5f + (static_cast<float>(pPulseTicks) / 10.0f) * 0.5f;
+    if (tScale >= 1.25f) {
+        tScale = 2.5f - tScale;
+        if (tScale < 1.0f) tScale = 1.0f;
+    }
+    return tScale;
 }
 
 float TilemapActor::ComputeRenderDepth() const
@@ -31,9 +65,13 @@ float TilemapActor::ComputeRenderDepth() const
 
 BirchBitmap* TilemapActor::GetMapImage(int pTick) const
 {
-    const int tSpeed = static_cast<int>(mWalkTicksPerFrame);
-    if (tSpeed < 1 || pTick < 0) return GetMoveImage(5, 0);
-    return GetMoveImage(5, (pTick / tSpeed) % cxFrames);
+    // The frame length may be fractional; a length that is not positive, or a tick
+    // before the start, shows the first frame.
+    const float tSpeed = mWalkTicksPerFrame;
+    if (!(tSpeed > 0.0f) || pTick < 0) return GetMoveImage(5, 0);
+    const float tFrames = std::floor(static_cast<float>(pTick) / tSpeed);
+    const float tFrame = tFrames - std::floor(tFrames / static_cast<float>(cxFrames)) * static_cast<float>(cxFrames);
+    return GetMoveImage(5, tFrame >= 0.0f && tFrame < static_cast<float>(cxFrames) ? static_cast<int>(tFrame) : 0);
 }
 
 void TilemapActor::Render()
@@ -93,6 +131,21 @@ void TilemapActor::Render()
         glStencilMask(0xFF);
     }
 
+    // Tougher enemies are outlined in their colour: green, red, then purple for the rest.
+    const bool tOutlined = mToughness >= 1;
+    if (tOutlined) {
+        uint32_t tOutlineProgram = tProgram;
+        if (tProgram) {
+            ShaderUniform1i(tProgram, 1, "uShowColorOutline");
+        } else {
+            ActivateProgram("TilemapActor ColorOutline");
+            DisplayManager* rDisplay = DisplayManager::Fetch();
+            tOutlineProgram = rDisplay ? rDisplay->GetActiveProgramHandle() : 0;
+        }
+        const float* rColor = xToughnessLookups[mToughness - 1 < 2 ? mToughness - 1 : 2];
+        if (tOutlineProgram) ShaderUniform4f(tOutlineProgram, rColor[0], rColor[1], rColor[2], rColor[3], "uOutlineColor");
+    }
+
     const bool tFullbright = tProgram && mIsPartyEntity && rLevel && rLevel->DoesPlayerHaveLightSource();
     if (tFullbright) ShaderUniform1i(tProgram, 1, "uFullbrightEntity");
 
@@ -111,6 +164,15 @@ void TilemapActor::Render()
     if (rShadowImage && !mNoAutomaticShadow) rShadowImage->Draw(0.0f, -tBob);
     tDrawFrame();
     if (tFullbright) ShaderUniform1i(tProgram, 0, "uFullbrightEntity");
+    if (tOutlined) {
+        if (tProgram) {
+            ShaderUniform1i(tProgram, 0, "uShowColorOutline");
+        } else {
+            ActivateProgram(nullptr);
+        }
+    }
+
+    if (mIsEnemy && rExclamationImage && rQuestionImage) RenderEnemyMarkers(tProgram);
 
     if (mIsFlashing) {
         const float tAlpha = ComputeFlashAlpha(mFlashTimer);
@@ -129,8 +191,60 @@ void TilemapActor::Render()
     glTranslatef(-tLft, -(tTop + tBob), -tDepth);
 }
 
+void TilemapActor::RenderEnemyMarkers(uint32_t pProgram)
+{
+    const int tMax = mSpotMeterMax;
+    const bool tFull = tMax > 0 && mSpotMeter > static_cast<int>(static_cast<float>(tMax) * 0.95f);
+    if (mEnemyState == cxStateChasing || tFull) {
+        rExclamationImage->Draw(13.0f, -4.0f);
+    } else if (mEnemyState == cxStateGivingUp || mSpotMeter > 0) {
+        rQuestionImage->Draw(13.0f, -4.0f);
+    }
+    if (mSpotMeter <= 0 || mEnemyState == cxStateChasing || tMax <= 0) return;
+    BirchBitmap* rWhite = WhitePixel();
+    if (!rWhite) return;
+
+    const float tRatio = static_cast<float>(mSpotMeter) / static_cast<float>(tMax);
+    const KestrelColor tColor = ComputeSpotRingColor(tRatio);
+    if (pProgram) {
+        ShaderUniform4f(pProgram, tColor.r, tColor.g, tColor.b, tColor.a, "uMixer");
+        ShaderUniform1i(pProgram, 1, "uUseMixer");
+    }
+    rWhite->Bind();
+    glColor4f(tColor.r, tColor.g, tColor.b, tColor.a);
+    glLineWidth(4.0f);
+    // From the top clockwise, one vertex every 5 degrees up to the filled share.
+    const int tSweep = static_cast<int>(360.0f * tRatio);
+    glBegin(GL_LINE_STRIP);
+    for (int tDegrees = 0; tDegrees < tSweep; tDegrees += 5) {
+        const float tAngle = static_cast<float>(tDegrees - 90) * 0.017453f;
+        glVertex2f(17.0f + 13.0f * std::cos(tAngle), 2.0f + 13.0f * std::sin(tAngle));
+    }
+    glEnd();
+    glLineWidth(1.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if (pProgram) ShaderUniform1i(pProgram, 0, "uUseMixer");
+}
+
 void TilemapActor::RenderUI()
 {
-    // The reinforcement and preemptive-strike texts belong to field enemies,
-    // whose counters are not kept by actors yet.
+    BirchFont* rFont = xrReinforcementFont;
+    AdventureLevel* rLevel = AdventureLevel::Fetch();
+    if (!rFont || !rLevel || !rLevel->IsPulsing()) return;
+    BirchBitmap* rFrame = ResolveFrame();
+    if (!rFrame) return;
+
+    char tText[32] = {};
+    if (mReinforcementTurns > 0) {
+        snprintf(tText, sizeof(tText), "%i Turns!", mReinforcementTurns);
+    } else {
+        AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+        if (mAlertBlinkTimer != 45 || !rCombat || !rCombat->PlayerGetsInitiativeBonus() || mFollowTarget) return;
+        snprintf(tText, sizeof(tText), "Preemptive Strike!");
+    }
+    const float tScale = ComputePulseTextScale(mPulseTicks);
+    const float tLft = mWorldX + mOffsetX - 4.0f;
+    const float tTop = mWorldY + mOffsetY - 8.0f;
+    const float tX = tLft - static_cast<float>(rFont->GetTextWidth(tText)) * 0.5f * tScale + static_cast<float>(rFrame->GetWidth()) * 0.5f;
+    rFont->DrawText(tX, tTop + 10.0f, 0, tScale, tText);
 }

@@ -55,9 +55,10 @@ public:
 };
 
 int BirchLinkedList::xIndexThreshold = 32;
+uint64_t BirchLinkedList::xLastChangeStamp = 0;
 
 BirchLinkedList::BirchLinkedList(bool pDeallocates)
-    : mDeallocates(pDeallocates)
+    : mDeallocates(pDeallocates), mChangeStamp(++xLastChangeStamp)
 {
 }
 
@@ -245,6 +246,7 @@ void* BirchLinkedList::AddElementAsTail(const char* pName, void* pElement, Delet
     else mHead = tEntry;
     mTail = tEntry;
     mListSize++;
+    mChangeStamp = ++xLastChangeStamp;
     IndexAdd(tEntry, false);
     return pElement;
 }
@@ -263,6 +265,7 @@ void* BirchLinkedList::AddElementAsHead(const char* pName, void* pElement, Delet
     else mTail = tEntry;
     mHead = tEntry;
     mListSize++;
+    mChangeStamp = ++xLastChangeStamp;
     IndexAdd(tEntry, true);
     return pElement;
 }
@@ -276,6 +279,7 @@ void BirchLinkedList::Unlink(BirchLinkedListEntry* pEntry)
     if (pEntry->rNext) pEntry->rNext->rPrev = pEntry->rPrev;
     else mTail = pEntry->rPrev;
     mListSize--;
+    mChangeStamp = ++xLastChangeStamp;
     if (mListSize <= 0) {
         mListSize = 0;
         mHead = nullptr;
@@ -628,5 +632,6 @@ void BirchLinkedList::SortListUsing(int (*pComparator)(const void*, const void*)
     }
     mHead = tArray[0];
     mTail = tArray[tCount - 1];
+    mChangeStamp = ++xLastChangeStamp;
     free(tArray);
 }

@@ -1,6 +1,7 @@
 // The engine's one container: a doubly linked list of named entries holding
 // untyped pointers, with nested iterators and a cursor that survives removals.
 #pragma once
+#include <cstdint>
 
 typedef void (*DeletionFunctionPtr)(void*);
 
@@ -44,6 +45,10 @@ public:
     bool GetDeallocation() const { return mDeallocates; }
     void SetCaseSensitivity(bool pFlag);
     int GetListSize() const { return mListSize; }
+    // Changes whenever an entry joins, leaves or moves, and differs between any two
+    // lists, so a copy of the members taken with one stamp stays exact while the stamp
+    // holds. Writing an entry's rData directly does not change it.
+    uint64_t GetChangeStamp() const { return mChangeStamp; }
     void* GetHead() const;
     // The first entry, for walks that follow rNext and leave the cursor alone.
     BirchLinkedListEntry* GetHeadEntry() const { return mHead; }
@@ -137,6 +142,8 @@ private:
     int mIteratorDepth = 0;
     BirchListIterator* mIteratorStack = nullptr;
     mutable BirchNameIndex* mIndex = nullptr;
+    uint64_t mChangeStamp = 0;
+    static uint64_t xLastChangeStamp;
 
 public:
     // Lists smaller than this are walked; below it an index would cost more than

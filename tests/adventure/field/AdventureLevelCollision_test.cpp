@@ -15,10 +15,14 @@
 #include "core/base/Global.h"
 #include "support/ValueGuard.h"
 #include "world/entities/EntityManager.h"
+#include "world/entities/RootEntity.h"
 #include "world/tilemaps/TileLayer.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -232,6 +236,76 @@ TEST_F(LevelCollision, ActorsBlockWhenTheirFlagIsSetAndThePlayerBlocksWanderers)
     EXPECT_FALSE(tLevel.GetWanderClipAt(50.0f, 44.0f));
     EXPECT_FALSE(tLevel.GetWanderClipAt(INFINITY, 44.0f));
     tEntities.LiberatePointerP(&tActor);
+}
+
+// The actor test follows the registry through every change, checked against a plain walk
+// of the registry after each of 2,000 seeded steps: actors join (also other entities),
+// leave, are deleted, move, switch their flag, and the whole registry is replaced.
+TEST_F(LevelCollision, TheActorTestFollowsEveryChangeOfTheRegistry)
+{
+    GridLevel tLevel;
+    tLevel.InstallLayers({Rows(8, std::vector<int>(8, 0))});
+    auto tRegistry = std::make_unique<EntityManager>();
+    Global::Shared()->gEntityManager = tRegistry.get();
+    std::vector<TilemapActor*> tActors;
+    auto Reference = [&](int pX, int pY) {
+        for (BirchLinkedListEntry* rEntry = tRegistry->GetEntityList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            auto* rEntity = static_cast<RootEntity*>(rEntry->rData);
+            if (rEntity->IsOfType(TilemapActor::cxTypeCode) && static_cast<TilemapActor*>(rEntity)->IsPositionClipped(pX, pY)) return true;
+        }
+        return false;
+    };
+    srand(24);
+    int tBlockedSeen = 0;
+    for (int tStep = 0; tStep < 2000; tStep++) {
+        const int tRoll = rand() % 100;
+        if (tRoll < 20 || tActors.empty()) {
+            auto* tActor = new TilemapActor();
+            tActor->SetPositionByPixel(static_cast<float>(rand() % 120), static_cast<float>(rand() % 120));
+            tActor->SetCollisionFlag(rand() % 4 != 0);
+            tRegistry->RegisterPointer("Actor", tActor, &RootObject::DeleteThis);
+            tActors.push_back(tActor);
+        } else if (tRoll < 25) {
+            tRegistry->RegisterPointer("Plain", new RootEntity(), &RootObject::DeleteThis);
+        } else if (tRoll < 35) {
+            const size_t tSlot = static_cast<size_t>(rand()) % tActors.size();
+            if (rand() % 2) {
+                tRegistry->LiberatePointerP(tActors[tSlot]);
+                delete tActors[tSlot];
+            } else {
+                tRegistry->GetEntityList()->RemoveElementP(tActors[tSlot]);
+            }
+            tActors.erase(tActors.begin() + static_cast<std::ptrdiff_t>(tSlot));
+        } else if (tRoll < 37) {
+            // A new registry, perhaps where the old one stood.
+            tRegistry.reset();
+            tActors.clear();
+            tRegistry = std::make_unique<EntityManager>();
+            Global::Shared()->gEntityManager = tRegistry.get();
+        } else if (tRoll < 75) {
+            tActors[static_cast<size_t>(rand()) % tActors.size()]->SetPositionByPixel(static_cast<float>(rand() % 120),
+                                                                                      static_cast<float>(rand() % 120));
+        } else {
+            TilemapActor* rActor = tActors[static_cast<size_t>(rand()) % tActors.size()];
+            rActor->SetCollisionFlag(!rActor->GetCollisionFlag());
+        }
+        for (int tProbe = 0; tProbe < 4; tProbe++) {
+            // Half the probes near an actor's box, its edges and just outside them.
+            int tX = rand() % 128;
+            int tY = rand() % 128;
+            if (!tActors.empty() && rand() % 2) {
+                const TilemapActor* rNear = tActors[static_cast<size_t>(rand()) % tActors.size()];
+                tX = static_cast<int>(rNear->GetWorldX()) + rand() % 11 - 1;
+                tY = static_cast<int>(rNear->GetWorldY()) + rand() % 11 - 1;
+            }
+            const bool tExpected = Reference(tX, tY);
+            tBlockedSeen += tExpected ? 1 : 0;
+            ASSERT_EQ(tLevel.GetEntityClipAt(static_cast<float>(tX), static_cast<float>(tY), 0.0f), tExpected)
+                << "step " << tStep << " at " << tX << "," << tY;
+        }
+    }
+    EXPECT_GT(tBlockedSeen, 500) << "the walk should meet actors often";
+    Global::Shared()->gEntityManager = nullptr;
 }
 
 // Records as the map-object reader leaves them, added straight to the level's lists.

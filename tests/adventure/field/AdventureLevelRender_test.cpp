@@ -182,6 +182,10 @@ TEST_F(AdventureLevelRender, MapScreenShowsTheSouthWestWalkCycle)
     }
     const struct { int mTick; int mFrame; } cxCases[] = {{0, 0}, {9, 0}, {10, 1}, {29, 2}, {39, 3}, {40, 0}, {45, 0}};
     for (const auto& tCase : cxCases) EXPECT_EQ(rActor->GetMapImage(tCase.mTick), rFrames[tCase.mFrame]) << tCase.mTick;
+    // A fractional frame length is not cut to a whole one first.
+    rActor->SetFrameSpeed(7.5f);
+    const struct { int mTick; int mFrame; } cxFractional[] = {{7, 0}, {14, 1}, {15, 2}, {29, 3}, {30, 0}, {-5, 0}};
+    for (const auto& tCase : cxFractional) EXPECT_EQ(rActor->GetMapImage(tCase.mTick), rFrames[tCase.mFrame]) << tCase.mTick;
 }
 
 TEST_F(AdventureLevelRender, ClosedChestDrawsWholeAndOpenChestInHalves)

@@ -1,13 +1,21 @@
 // The sample map's party as a player meets it: the map's constructor builds the level,
 // a leader with two followers and a sage on a map position; arrow keys pushed through
-// SDL's queue walk the party, and the activate key on the sage shows its line.
+// SDL's queue walk the party, and the activate key on the sage shows its line; the
+// party walks down into the cave, and a game saved there loads back there.
+#include "adventure/NewGameGuard.h"
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
+#include "adventure/inventory/AdventureInventory.h"
+#include "adventure/inventory/AdventureItem.h"
 #include "boot/GameGear.h"
 #include "core/base/Common.h"
 #include "core/base/BirchAutoBuffer.h"
+#include "core/base/BirchLinkedList.h"
 #include "core/base/MemoryManager.h"
 #include "core/files/VirtualFile.h"
+#include "core/saves/SaveManager.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "present/input/ControlManager.h"
 #include "support/DeletionQueueGuard.h"
@@ -19,6 +27,7 @@
 #include "world/tilemaps/TileLayer.h"
 
 #include <SDL.h>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -30,7 +39,7 @@ TEST_F(SampleMapParty, ArrowKeysWalkThePartyAndTheSageTalks)
 {
     {
         ktest::StderrCapture tCapture;
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua", 1, "N", 0.0);
+        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
         const std::string tPrinted = tCapture.Stop();
         EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
     }
@@ -86,7 +95,7 @@ TEST_F(SampleMapParty, ThePartyWalksDownToTheCaveAndItsMapIsSavedThere)
 {
     {
         ktest::StderrCapture tCapture;
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua", 1, "N", 0.0);
+        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
         tCapture.Stop();
     }
     TilemapActor* rMei = Actor("Mei");
@@ -145,6 +154,129 @@ TEST_F(SampleMapParty, ThePartyWalksDownToTheCaveAndItsMapIsSavedThere)
     EXPECT_EQ(rMei->GetCollisionDepth(), 1);
     EXPECT_EQ(rLoaded->GetDestroyedEnemyCount(), 1);
     MemoryManager::xGarbageList->ClearList();
+}
+
+// A whole game as a player plays it: a new game on the meadow, through the door down
+// into the cave, saved there and loaded back as from the main menu into a program
+// that holds no level, no actors and no party.
+TEST_F(SampleMapParty, AWholeGameSavedInTheCaveLoadsBackThere)
+{
+    ktest::NewGameGuard tNewGame;
+    ktest::TempDir tDir;
+    tDir.Write("Data/Adventure/.keep", "");
+    tDir.Write("Saves/.keep", "");
+    SaveManager tSaves;
+    ktest::ValueGuard<SaveManager*> tSavesGuard{rGlobal->gSaveManager, &tSaves};
+    // The controls script that every save writes goes two folders above this.
+    ASSERT_TRUE(mLua->LoadLuaString(("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', '" +
+                                     tDir.File("Data/Adventure") + "')").c_str()) &&
+                mLua->ExecuteLoadedFile());
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Data/Adventure/ZLaunch.lua");
+        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+    }
+    AdventureLevel* rMeadow = AdventureLevel::Fetch();
+    ASSERT_NE(rMeadow, nullptr);
+    TilemapActor* rMei = Actor("Mei");
+    ASSERT_NE(rMei, nullptr);
+
+    // East to the door in the path's south edge, then through it.
+    Key(true, SDL_SCANCODE_RIGHT);
+    for (int i = 0; i < 300 && rMei->GetWorldX() < 112.0f; i++) Ticks(1);
+    Key(false, SDL_SCANCODE_RIGHT);
+    Key(true, SDL_SCANCODE_DOWN);
+    Ticks(1);
+    Key(false, SDL_SCANCODE_DOWN);
+    Key(true, SDL_SCANCODE_Z);
+    Ticks(1);
+    Key(false, SDL_SCANCODE_Z);
+    for (int i = 0; i < 60 && AdventureLevel::Fetch() == rMeadow; i++) Ticks(1);
+    AdventureLevel* rCave = AdventureLevel::Fetch();
+    ASSERT_NE(rCave, rMeadow);
+    ASSERT_NE(rCave, nullptr);
+    ASSERT_STREQ(rCave->GetName(), "Cave");
+    // The door arrives at the cave's start, the followers on the leader.
+    EXPECT_FLOAT_EQ(rMei->GetWorldX(), 68.0f);
+    EXPECT_FLOAT_EQ(rMei->GetWorldY(), 56.0f);
+    EXPECT_EQ(rCave->LocateFollowingActor(0), Actor("Zev"));
+    EXPECT_EQ(Actor("Sage"), nullptr);
+
+    // What the game earned on the way, then the save.
+    rMei->SetCollisionDepth(1);
+    rCave->KillSpawnedEnemy("STD|Cave|Bat");
+    ASSERT_TRUE(mLua->LoadLuaString("AdInv_SetProperty('Add Platina', 15)") && mLua->ExecuteLoadedFile());
+    const int tItems = AdventureInventory::Fetch()->GetItemCount();
+    const std::string tSave = tDir.File("Saves/File05.blf");
+    ASSERT_TRUE(tSaves.SaveAdventureFile(tSave.c_str()));
+
+    // A program just started: no map, no actors, no party, no destroyed enemies.
+    rGlobal->gMapManager = nullptr;
+    delete mMaps;
+    mMaps = new MapManager();
+    rGlobal->gMapManager = mMaps;
+    rGlobal->gEntityManager = nullptr;
+    delete mEntities;
+    mEntities = new EntityManager();
+    rGlobal->gEntityManager = mEntities;
+    AdventureLevel::ResetDestroyedEnemiesList();
+    ResetString(AdventureLevel::xRootPath, nullptr);
+    {
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Adventure/ZLaunch.lua", 1, "S", tSave.c_str());
+        const std::string tPrinted = tCapture.Stop();
+        EXPECT_NE(tPrinted.find("ZLaunch.lua: load " + tSave + "\n"), std::string::npos) << tPrinted;
+    }
+
+    AdventureLevel* rLoaded = AdventureLevel::Fetch();
+    ASSERT_NE(rLoaded, nullptr);
+    EXPECT_STREQ(rLoaded->GetName(), "Cave");
+    TilemapActor* rLeader = rLoaded->LocatePlayerActor();
+    ASSERT_NE(rLeader, nullptr);
+    EXPECT_EQ(rLeader, Actor("Mei"));
+    EXPECT_FLOAT_EQ(rLeader->GetWorldX(), 68.0f);
+    EXPECT_FLOAT_EQ(rLeader->GetWorldY(), 56.0f);
+    EXPECT_EQ(rLeader->GetCollisionDepth(), 1);
+    const char* cxFollowers[] = {"Zev", "Radavidovi"};
+    for (int i = 0; i < 2; i++) {
+        TilemapActor* rFollower = rLoaded->LocateFollowingActor(i);
+        ASSERT_NE(rFollower, nullptr) << i;
+        EXPECT_STREQ(rFollower->GetName(), cxFollowers[i]);
+        EXPECT_FLOAT_EQ(rFollower->GetWorldX(), 68.0f);
+        EXPECT_FLOAT_EQ(rFollower->GetWorldY(), 56.0f);
+    }
+    EXPECT_EQ(rLoaded->LocateFollowingActor(2), nullptr);
+    EXPECT_TRUE(rLoaded->IsEnemyDestroyed("STD|Cave|Bat"));
+    EXPECT_EQ(rLoaded->GetDestroyedEnemyCount(), 1);
+
+    AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+    ASSERT_EQ(rCombat->GetPartyCount(), 2);
+    EXPECT_STREQ(rCombat->GetMemberInSlot(0)->GetName(), "Zev");
+    ASSERT_NE(rCombat->GetMemberInSlot(0)->GetWeapon(), nullptr);
+    EXPECT_STREQ(rCombat->GetMemberInSlot(0)->GetWeapon()->GetName(), "Iron Sword");
+    EXPECT_STREQ(rCombat->GetMemberInSlot(1)->GetName(), "Radavidovi");
+    EXPECT_EQ(AdventureInventory::Fetch()->GetPlatina(), 265);
+    EXPECT_EQ(AdventureInventory::Fetch()->GetItemCount(), tItems);
+    EXPECT_EQ(AdventureInventory::Fetch()->GetCountOf("Healing Tonic"), 3);
+
+    // And the game plays on: back on the cave's one collision layer, up through its exit
+    // to the meadow, which takes the party carried over and makes no second one.
+    rLeader->SetCollisionDepth(0);
+    Key(true, SDL_SCANCODE_UP);
+    for (int i = 0; i < 300 && AdventureLevel::Fetch() == rLoaded; i++) Ticks(1);
+    Key(false, SDL_SCANCODE_UP);
+    AdventureLevel* rBack = AdventureLevel::Fetch();
+    ASSERT_NE(rBack, rLoaded);
+    ASSERT_NE(rBack, nullptr);
+    EXPECT_STREQ(rBack->GetName(), "Sample");
+    EXPECT_EQ(rBack->LocatePlayerActor(), rLeader);
+    EXPECT_EQ(rBack->LocateFollowingActor(1), Actor("Radavidovi"));
+    EXPECT_EQ(rBack->LocateFollowingActor(2), nullptr);
+    int tNamedMei = 0;
+    for (BirchLinkedListEntry* rEntry = mEntities->GetEntityList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        if (!strcmp(rEntry->rName, "Mei")) tNamedMei++;
+    }
+    EXPECT_EQ(tNamedMei, 1);
 }
 
 } // namespace

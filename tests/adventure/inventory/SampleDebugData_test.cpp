@@ -35,16 +35,19 @@ protected:
 TEST_F(SampleDebugDataTest, ListsWarpToTheSampleMaps)
 {
     mLua->ExecuteLuaFile("Data/Adventure/Debug/DebugLists.lua");
-    ASSERT_EQ(AdventureDebug::xWarpDestinationsTotal, 1);
+    ASSERT_EQ(AdventureDebug::xWarpDestinationsTotal, 2);
     AdventureDebug tMenu;
     tMenu.BuildWarpListing();
     ASSERT_EQ(tMenu.GetWarpTree()->GetListSize(), 1);
     const WarpListing* rFolder = static_cast<const WarpListing*>(tMenu.GetWarpTree()->GetHead());
     ASSERT_NE(rFolder->mChildren, nullptr);
-    ASSERT_EQ(rFolder->mChildren->GetListSize(), 1);
-    const WarpListing* rMap = static_cast<const WarpListing*>(rFolder->mChildren->GetHead());
-    ASSERT_NE(rMap->mName, nullptr);
-    EXPECT_TRUE(BirchFileSystem::FileExists("Data/Adventure/Maps/%s/Constructor.lua", rMap->mName)) << rMap->mName;
+    ASSERT_EQ(rFolder->mChildren->GetListSize(), 2);
+    // The maps are found below "Data", the root path the launch sets.
+    for (int i = 0; i < 2; i++) {
+        const WarpListing* rMap = static_cast<const WarpListing*>(rFolder->mChildren->GetElementBySlot(i));
+        ASSERT_NE(rMap->mName, nullptr);
+        EXPECT_TRUE(BirchFileSystem::FileExists("Data/Maps/%s/Constructor.lua", rMap->mName)) << rMap->mName;
+    }
     ASSERT_EQ(AdventureDebug::xScenesTotal, 1);
     EXPECT_TRUE(BirchFileSystem::FileExists("Data/Adventure/Chapter1Scenes/%s/Debug_Startup.lua", AdventureDebug::xSceneListing[0]));
     ASSERT_EQ(AdventureDebug::xFormsTotal, 1);

@@ -5,6 +5,7 @@
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/combat/SampleArtStandIns.h"
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "adventure/inventory/AdventureMenu.h"
@@ -46,6 +47,7 @@ protected:
     {
         ResetString(AdventureLevel::xItemListPath, nullptr);
         ResetString(AdventureMenu::xGemcutterResolveScript, nullptr);
+        ResetString(TilemapActor::xEnemyCreationPath, nullptr);
         AdventureMenu::ClearGemAdjectiveList();
         memcpy(AdventureCombatEntity::xExperienceTable, mSavedTable, sizeof(mSavedTable));
         SaveFixture::TearDown();
@@ -66,6 +68,8 @@ protected:
     int32_t mSavedTable[AdventureCombatEntity::cxMaxLevel] = {};
     ktest::ValueGuard<char*> mItemPathGuard{AdventureLevel::xItemListPath, nullptr};
     ktest::ValueGuard<char*> mGemPathGuard{AdventureMenu::xGemcutterResolveScript, nullptr};
+    // The new game names the folder of the field enemies' party scripts.
+    ktest::ValueGuard<char*> mEnemyPathGuard{TilemapActor::xEnemyCreationPath, nullptr};
     ktest::DeletionQueueGuard mGarbage;
     // The launch script fills the debug menu's lists.
     ktest::DebugListsGuard mDebugLists;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -487,6 +488,36 @@ TEST_P(ListTest, AgreesWithAModelUnderRandomOperations)
         if (tStep % 97 == 0) {
             for (size_t i = 0; i < tModel.size(); i++) ASSERT_EQ(tList.GetElementBySlot(static_cast<int>(i)), tModel[i].rValue);
         }
+    }
+}
+
+TEST_P(ListTest, TheChangeStampMovesWithMembershipAndOrderOnly)
+{
+    BirchLinkedList tList(false);
+    BirchLinkedList tOther(false);
+    EXPECT_NE(tList.GetChangeStamp(), tOther.GetChangeStamp()) << "two empty lists";
+    Fill(tList, { "B", "A", "C" });
+    struct Step
+    {
+        const char* mWhat;
+        std::function<void()> mDo;
+        bool mMoves;
+    };
+    const Step tSteps[] = {
+        { "lookups", [&] { tList.GetElementByName("A"); tList.GetElementBySlot(1); tList.IsElementOnList(&gxValues[0]); }, false },
+        { "a walk", [&] { for (void* r = tList.PushIterator(); r; r = tList.AutoIterate()) {} }, false },
+        { "a rename", [&] { tList.RenameElementP(&gxValues[0], "D"); }, false },
+        { "add at the tail", [&] { tList.AddElementAsTail("E", &gxValues[3]); }, true },
+        { "add at the head", [&] { tList.AddElementAsHead("F", &gxValues[4]); }, true },
+        { "remove by name", [&] { tList.RemoveElementS("E"); }, true },
+        { "remove what is not there", [&] { tList.RemoveElementS("Nobody"); }, false },
+        { "sort", [&] { tList.SortList(false); }, true },
+        { "clear", [&] { tList.ClearList(); }, true },
+    };
+    for (const Step& rStep : tSteps) {
+        const uint64_t tBefore = tList.GetChangeStamp();
+        rStep.mDo();
+        EXPECT_EQ(tList.GetChangeStamp() != tBefore, rStep.mMoves) << rStep.mWhat;
     }
 }
 

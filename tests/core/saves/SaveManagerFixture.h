@@ -50,11 +50,13 @@ protected:
         std::remove(mDir.File("SaveBackups/.keep").c_str());
         SetVar("Root/Paths/System/Startup/sAdventurePath", 0.0f, mAdventureRoot.c_str());
         SetVar("Root/Paths/System/Startup/sVeilwoodPath", 0.0f, mVeilwoodRoot.c_str());
-        AdventureLevel::xRootPath = &mAdventureRoot[0];
+        // An owned copy: launch scripts replace the root path through "Root Path".
+        AdventureLevel::xRootPath = InitializeString("%s", mAdventureRoot.c_str());
     }
 
     void TearDown() override
     {
+        ResetString(AdventureLevel::xRootPath, nullptr);
         mMaps.ReceiveLevel(nullptr);
         LuaTest::TearDown();
     }

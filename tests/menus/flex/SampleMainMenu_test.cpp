@@ -1,16 +1,24 @@
 // The sample data's main menu, run from the laid-out data folder: its header and
 // buttons by priority with their descriptions, the credits screen and its way
-// back, and the options menu that takes the main menu's place.
+// back, the options menu that takes the main menu's place, and the new game that
+// "Adventure" starts on the meadow.
+#include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
 #include "adventure/inventory/AdventureDebugFixtures.h"
+#include "adventure/inventory/AdventureInventory.h"
+#include "adventure/NewGameGuard.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/lumps/BirchLumpManager.h"
 #include "core/saves/SaveManager.h"
 #include "menus/MenuTestFixture.h"
 #include "menus/gallery/GalleryMenu.h"
 
+#include "support/DeletionQueueGuard.h"
 #include "support/SampleDataFixture.h"
 #include "support/TempDir.h"
+#include "world/entities/EntityManager.h"
+#include "world/tilemaps/TileLayer.h"
 
 #include <boost/filesystem.hpp>
 
@@ -117,34 +125,43 @@ TEST_F(SampleMainMenu, GalleryShowsItsEntriesOverTheMenu)
     EXPECT_EQ(mMaps->GetGalleryMenu()->GetEntryList()->GetListSize(), 3);
 }
 
-TEST_F(SampleMainMenu, AdventureClosesTheMenuAndBuildsTheSampleField)
+TEST_F(SampleMainMenu, AdventureStartsANewGameWithThePartyOnTheMeadow)
 {
-    // A copy of the adventure folder: the field's first load writes into its archive.
-    ktest::TempDir tDir;
-    const boost::filesystem::path tRoot = boost::filesystem::path(tDir.Path()) / "Adventure";
-    boost::filesystem::create_directories(tRoot / "Maps" / "Field");
-    for (const char* tFile : { "MapData.blf", "Constructor.lua" }) {
-        boost::filesystem::copy_file(boost::filesystem::path("Data/Adventure/Maps/Field") / tFile, tRoot / "Maps" / "Field" / tFile);
-    }
-    boost::filesystem::create_directories(tRoot / "Debug");
-    boost::filesystem::copy_file("Data/Adventure/Debug/DebugLists.lua", tRoot / "Debug" / "DebugLists.lua");
-    ktest::DebugListsGuard tDebugLists;
+    ktest::DeletionQueueGuard tQueue;
+    ktest::NewGameGuard tNewGame;
     BirchLumpManager tLumps;
     ktest::ValueGuard<BirchLumpManager*> tLumpsGuard{Global::Shared()->gLumpManager, &tLumps};
+    EntityManager tEntities;
+    ktest::ValueGuard<EntityManager*> tEntitiesGuard{Global::Shared()->gEntityManager, &tEntities};
     ktest::ValueGuard<char*> tRootGuard{AdventureLevel::xRootPath, nullptr};
-    ASSERT_TRUE(Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', '" + tRoot.string() + "')"));
+    ktest::ValueGuard<float> tTileGuard{TileLayer::cxSizePerTile, 16.0f};
+    ASSERT_TRUE(Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', 'Data/Adventure')"));
     FlexMenu* rMenu = Populate();
     Key(40);
     Tick();
     Choose(rMenu, 0);
+    EXPECT_EQ(mMaps->GetMenuStackHead(), nullptr);
+
     AdventureLevel* rLevel = AdventureLevel::Fetch();
     ASSERT_NE(rLevel, nullptr);
-    EXPECT_STREQ(rLevel->GetName(), "Field");
-    EXPECT_NE(rLevel->GetDoorList()->GetElementByName("FrontDoor"), nullptr);
-    EXPECT_EQ(mMaps->GetMenuStackHead(), nullptr);
-    // The debug menu's lists are filled for the field.
-    EXPECT_EQ(AdventureDebug::xWarpDestinationsTotal, 1);
-    free(AdventureLevel::xRootPath);
+    EXPECT_STREQ(rLevel->GetName(), "Sample");
+    TilemapActor* rLeader = rLevel->LocatePlayerActor();
+    ASSERT_NE(rLeader, nullptr);
+    EXPECT_STREQ(rLeader->GetName(), "Mei");
+    EXPECT_FLOAT_EQ(rLeader->GetWorldX(), 36.0f);
+    EXPECT_FLOAT_EQ(rLeader->GetWorldY(), 56.0f);
+    ASSERT_NE(rLevel->LocateFollowingActor(1), nullptr);
+    EXPECT_STREQ(rLevel->LocateFollowingActor(1)->GetName(), "Radavidovi");
+    // The fighting party and its pack, which the pause menu shows.
+    AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_EQ(rCombat->GetPartyCount(), 2);
+    EXPECT_STREQ(rCombat->GetMemberInSlot(0)->GetName(), "Zev");
+    EXPECT_EQ(AdventureInventory::Fetch()->GetPlatina(), 250);
+    // Maps are found below "Data"; the debug menu's lists are filled.
+    EXPECT_STREQ(AdventureLevel::xRootPath, "Data");
+    EXPECT_EQ(AdventureDebug::xWarpDestinationsTotal, 2);
+    mMaps->ReceiveLevel(nullptr);
 }
 
 } // namespace

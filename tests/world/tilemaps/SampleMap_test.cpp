@@ -67,11 +67,11 @@ TEST_F(SampleMap, LoadsAndDraws)
     EXPECT_TRUE(tLevel.mCompiled);
     ASSERT_EQ(tLevel.GetTilesetsTotal(), 1);
     ASSERT_NE(tLevel.GetTilesets()[0].mBitmap, nullptr);
-    EXPECT_EQ(tLevel.GetMapWidth(), 12);
+    EXPECT_EQ(tLevel.GetMapWidth(), 20);
     EXPECT_EQ(tLevel.GetMapHeight(), 8);
     ASSERT_EQ(tLevel.GetLayers()->GetListSize(), 3);
     EXPECT_STREQ(tLevel.GetLayers()->GetNameOfElementBySlot(1), "Walls");
-    ASSERT_EQ(tLevel.GetObjectData()->GetListSize(), 8);
+    ASSERT_EQ(tLevel.GetObjectData()->GetListSize(), 9);
     const ObjectInfoPack* tSign = static_cast<ObjectInfoPack*>(tLevel.GetObjectData()->GetElementBySlot(1));
     EXPECT_STREQ(tSign->mType, "Examinable");
     EXPECT_EQ(tSign->mX, 96.0f);
@@ -84,8 +84,10 @@ TEST_F(SampleMap, LoadsAndDraws)
     EXPECT_FALSE(tLevel.GetClipAt(2.0f, 2.0f, 0.0f, 0));
     EXPECT_FALSE(tLevel.GetClipAt(0.0f, 3.0f, 0.0f, 0));
     EXPECT_FALSE(tLevel.GetClipAt(9.0f, 7.0f, 0.0f, 0));
+    EXPECT_TRUE(tLevel.GetClipAt(11.5f, 4.5f, 0.0f, 0));
+    EXPECT_FALSE(tLevel.GetClipAt(11.5f, 6.5f, 0.0f, 0)) << "the way into the east meadow";
 
-    const int tWidth = 12 * 16, tHeight = 8 * 16;
+    const int tWidth = 20 * 16, tHeight = 8 * 16;
     glViewport(0, 0, tWidth, tHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

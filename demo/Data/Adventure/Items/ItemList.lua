@@ -96,3 +96,32 @@ elseif (sName == "Sapphire") then
         AdItem_SetProperty("Protection Boost", 1)
     fnEnd()
 end
+
+-- --- Combat drops: what the sample enemies leave behind (Scripts/Combat/Enemies/).
+if (sName == "Adamantite Flakes") then
+    AdInv_SetProperty("Add Crafting Material", 1, 1)
+elseif (sName == "Mossy Charm") then
+    AdInv_CreateItem("Mossy Charm")
+        AdItem_SetProperty("Description", "A knot of golem moss, warm to the touch. Traders pay well for it.")
+        AdItem_SetProperty("Value", 60)
+    fnEnd()
+elseif (sName == "Wasp Stinger") then
+    AdInv_CreateItem("Wasp Stinger")
+        AdItem_SetProperty("Description", "Still sharp. Traders pay a little for it.")
+        AdItem_SetProperty("Value", 8)
+        AdItem_SetProperty("Is Stackable")
+    fnEnd()
+elseif (sName == "Healing Tincture") then
+    AdInv_CreateItem("Healing Tincture")
+        AdItem_SetProperty("Description", "A weaker tonic: restores a little health in combat.")
+        AdItem_SetProperty("Value", 10)
+        AdItem_SetProperty("Is Consumable", true)
+        AdItem_SetProperty("Is Stackable")
+        AdItem_SetProperty("Create Action")
+            ACA_SetProperty("Targetting", 3)
+            ACA_SetProperty("Target Healing", 20)
+            ACA_SetProperty("SelfHeal SFX", "Combat|Heal")
+        DL_PopActiveObject()
+    fnEnd()
+end
+-- --- End of combat drops.

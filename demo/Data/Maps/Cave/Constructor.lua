@@ -1,7 +1,8 @@
 -- The sample cave's constructor: run with 0 to build the level, with 1 once the party
--- stands on it. The party comes along from the meadow, so nothing is made for it here.
--- A moss golem patrols the hall beyond the rock wall and a wasp wanders about its nest;
--- the cave's music is layered, and its upper stem swells as they close in.
+-- stands on it. The party comes along from the meadow, or stands at the cave's start
+-- when a save made here is loaded. A moss golem patrols the hall beyond the rock wall and
+-- a wasp wanders about its nest; the cave's music is layered, and its upper stem swells as
+-- they close in.
 local fStage = 0
 if (LM_GetNumOfArgs() > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
 if (fStage ~= 0) then return end
@@ -35,3 +36,9 @@ AL_SetProperty("Layered Track Routing Path", "Data/Maps/Cave/LayerRouting.lua")
 AL_SetProperty("Music", "LAYER|Cave")
 -- A fight here keeps the cave's piece going at full intensity instead of silencing it.
 AL_SetProperty("Is Combat Max Intensity", true)
+
+-- A save loaded here builds the cave without arguments and without a party.
+if (LM_GetNumOfArgs() == 0) then
+    local iStartX, iStartY = AL_GetProperty("Player Start")
+    LM_ExecuteScript("Data/Adventure/FieldParty.lua", iStartX, iStartY, 4)
+end

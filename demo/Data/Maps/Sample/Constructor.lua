@@ -3,6 +3,7 @@
 -- Radavidovi along the meadow path; a sage stands on the map's "Sage" position and a
 -- merchant by the pond, and the pause menu gets a layered map of the meadow. An exit
 -- and a door lead down to the cave; a sign, a lever, a trigger and a campfire wait on the way.
+-- A moss golem wanders the east meadow beyond the lever.
 local fStage = 0
 if (LM_GetNumOfArgs() > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
 if (fStage ~= 0) then return end
@@ -13,22 +14,10 @@ AL_SetProperty("Name", "Sample")
 AL_SetProperty("Examine Script", "Data/Maps/Sample/Examine.lua")
 AL_SetProperty("Trigger Script", "Data/Maps/Sample/Trigger.lua")
 
--- Party members: the first is the leader, the others follow on its trail. A party
--- coming back from the cave is carried over and not made again.
-if (EM_Exists("Mei") == false) then
-    local iaIDs = {}
-    for i, sName in ipairs({"Mei", "Zev", "Radavidovi"}) do
-        TA_Create(sName)
-            TA_SetProperty("Position", 2, 3)
-            TA_SetProperty("Facing", 2)
-            iaIDs[i] = TA_GetProperty("ID")
-        DL_PopActiveObject()
-    end
-    AL_SetProperty("Player Actor ID", iaIDs[1])
-    AL_SetProperty("Follow Actor ID", iaIDs[2])
-    AL_SetProperty("Follow Actor ID", iaIDs[3])
-    AL_SetProperty("Reposition Party", 2 * 16 + 4, 3 * 16 + 8)
-end
+-- A map change carries the party over and runs this with its stage argument. Built
+-- without one, for a new game or a save loaded here, the map makes the party: Mei
+-- leading, the others following on her trail.
+if (LM_GetNumOfArgs() == 0) then LM_ExecuteScript("Data/Adventure/FieldParty.lua", 2, 3, 2) end
 
 -- The sage talks when the leader activates it.
 TA_CreateUsingPosition("Sage", "Sage")
@@ -47,3 +36,7 @@ AM_SetProperty("Advanced Map", "Root/Images/AdventureUI/MapLayers/Meadow/Shimmer
 AM_SetProperty("Advanced Map", "Root/Images/AdventureUI/MapLayers/Meadow/ShimmerB", 500, 999)
 AM_SetProperty("Advanced Map Properties", 0, 0, 5, 5)
 -- --- end of merchant and map screen ---
+
+-- --- Field enemy: the golem of the east meadow appears unless the party has beaten it.
+AL_SetProperty("Run Enemy Spawner")
+-- --- End of field enemy.

@@ -1,5 +1,5 @@
 -- Registers the sample data's menu music, interface sounds and combat sounds. The files are
--- synthesised at build time (tools/audiosynth). The music loops from 0 s to 8 s.
+-- synthesised at build time (tools/audiosynth). The menu music loops from 0 s to 8 s.
 AudioManager_Register("MainMenu", "AsMusic", "AsStream", "Data/Audio/Music/MainMenu.ogg", 0.0, 8.0)
 AudioManager_Register("Menu|Select", "AsSound", "AsSample", "Data/Audio/Sounds/MenuSelect.wav")
 AudioManager_Register("Menu|Cancel", "AsSound", "AsSample", "Data/Audio/Sounds/MenuCancel.wav")
@@ -15,11 +15,12 @@ AudioManager_Register("Combat|Miss", "AsSound", "AsSample", "Data/Audio/Sounds/C
 AudioManager_Register("Combat|Heal", "AsSound", "AsSample", "Data/Audio/Sounds/CombatHeal.wav")
 AudioManager_Register("Combat|Impact_Buff", "AsSound", "AsSample", "Data/Audio/Sounds/CombatBuff.wav")
 AudioManager_Register("Combat|Impact_Debuff", "AsSound", "AsSample", "Data/Audio/Sounds/CombatDebuff.wav")
--- The combat screen: its battle, victory and defeat music (the menu tune stands in for
--- all three until tunes of their own are synthesised) and the cues of its menus.
-AudioManager_Register("BattleTheme", "AsMusic", "AsStream", "Data/Audio/Music/MainMenu.ogg", 0.0, 8.0)
-AudioManager_Register("CombatVictory", "AsMusic", "AsStream", "Data/Audio/Music/MainMenu.ogg", 0.0, 8.0)
-AudioManager_Register("DesolateShort", "AsMusic", "AsStream", "Data/Audio/Music/MainMenu.ogg", 0.0, 8.0)
+-- The combat screen: its battle, victory and defeat music and the cues of its menus. A
+-- combat starts the battle music at 93.816 s, inside the phrase it then loops over; the
+-- victory music loops after its fanfare; the defeat music plays once.
+AudioManager_Register("BattleTheme", "AsMusic", "AsStream", "Data/Audio/Music/BattleTheme.ogg", 89.6, 102.4)
+AudioManager_Register("CombatVictory", "AsMusic", "AsStream", "Data/Audio/Music/CombatVictory.ogg", 3.0, 11.0)
+AudioManager_Register("DesolateShort", "AsMusic", "AsStream", "Data/Audio/Music/DesolateShort.ogg")
 AudioManager_Register("Menu|ChangeHighlight", "AsSound", "AsSample", "Data/Audio/Sounds/MenuMove.wav")
 AudioManager_Register("Menu|Failed", "AsSound", "AsSample", "Data/Audio/Sounds/MenuCancel.wav")
 AudioManager_Register("Combat|Stunned", "AsSound", "AsSample", "Data/Audio/Sounds/CombatDebuff.wav")

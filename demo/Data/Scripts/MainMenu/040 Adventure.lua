@@ -1,9 +1,8 @@
--- Main menu "Adventure": closes the main menu and builds the sample adventure field
--- through its constructor.
+-- Main menu "Adventure": closes the main menu and starts a new game: the launch script
+-- makes the party and its gear, then the meadow is built with the party on it.
 MapM_PushMenuStackHead()
 FlexMenu_FlagClose()
 DL_PopActiveObject()
 local sRoot = VM_GetVar("Root/Paths/System/Startup/sAdventurePath", "S")
--- The debug menu's lists ("OpenDebug" on the field opens the menu).
-LM_ExecuteScript(sRoot .. "/Debug/DebugLists.lua")
-LM_ExecuteScript(sRoot .. "/Maps/Field/Constructor.lua", 0)
+LM_ExecuteScript(sRoot .. "/ZLaunch.lua")
+LM_ExecuteScript("Data/Maps/Sample/Constructor.lua")

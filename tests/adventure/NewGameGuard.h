@@ -1,0 +1,43 @@
+// What the sample game's launch and new-game scripts set beyond the managers a test
+// owns: the item, gem and retreat scripts, the experience table, item ids and the
+// debug menu's lists. All put back when the guard goes.
+#pragma once
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/inventory/AdventureDebugFixtures.h"
+#include "adventure/inventory/AdventureItem.h"
+#include "adventure/inventory/AdventureMenu.h"
+#include "core/base/Common.h"
+#include "support/ValueGuard.h"
+
+#include <cstring>
+
+namespace ktest {
+
+class NewGameGuard
+{
+public:
+    NewGameGuard() { memcpy(mTable, AdventureCombatEntity::xExperienceTable, sizeof(mTable)); }
+    // Runs before the members put the old values back.
+    ~NewGameGuard()
+    {
+        ResetString(AdventureLevel::xItemListPath, nullptr);
+        ResetString(AdventureMenu::xGemcutterResolveScript, nullptr);
+        ResetString(AdventureCombatUI::xDefaultRetreatScript, nullptr);
+        AdventureMenu::ClearGemAdjectiveList();
+        memcpy(AdventureCombatEntity::xExperienceTable, mTable, sizeof(mTable));
+    }
+    NewGameGuard(const NewGameGuard&) = delete;
+    NewGameGuard& operator=(const NewGameGuard&) = delete;
+
+private:
+    int32_t mTable[AdventureCombatEntity::cxMaxLevel] = {};
+    ValueGuard<char*> mItemPath{AdventureLevel::xItemListPath, nullptr};
+    ValueGuard<char*> mGemPath{AdventureMenu::xGemcutterResolveScript, nullptr};
+    ValueGuard<char*> mRetreatPath{AdventureCombatUI::xDefaultRetreatScript, nullptr};
+    ValueGuard<uint32_t> mItemIds{AdventureItem::xItemUniqueIDCounter};
+    DebugListsGuard mDebugLists;
+};
+
+} // namespace ktest
