@@ -44,7 +44,7 @@ protected:
         ktest::StderrCapture tCapture;
         mLua->ExecuteLuaFile("Data/Scripts/Audio/RegisterAudio.lua");
         mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua", 1, "N", 0.0);
+        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
         tCapture.Stop();
     }
     void TearDown() override
@@ -213,10 +213,10 @@ TEST_F(SampleMapCombat, WalkingIntoTheGolemOpensACombatWonByKeysAndTheFieldRunsA
     // The rewards: the golem's and the wasp's money and experience; the golem falls on the field.
     EXPECT_EQ(rInventory->GetPlatina(), tPlatina + 40 + 12);
     EXPECT_EQ(rZev->GetXP(), tZevXP + 90 + 35);
-    // The drops this seed rolls: flakes of adamantite and a charm from the golem, a stinger from the wasp.
-    EXPECT_EQ(tDrops, (std::vector<std::string>{ "Adamantite Flakes", "Mossy Charm", "Wasp Stinger" }));
-    EXPECT_EQ(rInventory->GetCraftingCount(1), tFlakes + 1);
-    EXPECT_NE(rInventory->GetItem("Mossy Charm"), nullptr);
+    // The drops this seed rolls on the whole sample game: the golem's roll misses, the wasp leaves a stinger.
+    EXPECT_EQ(tDrops, (std::vector<std::string>{ "Wasp Stinger" }));
+    EXPECT_EQ(rInventory->GetCraftingCount(1), tFlakes);
+    EXPECT_EQ(rInventory->GetItem("Mossy Charm"), nullptr);
     EXPECT_NE(rInventory->GetItem("Wasp Stinger"), nullptr);
     EXPECT_EQ(rLevel->GetDestroyedEnemyCount(), 1);
     EXPECT_TRUE(rGolem->IsDying());

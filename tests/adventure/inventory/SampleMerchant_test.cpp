@@ -88,7 +88,7 @@ TEST_F(SampleMerchant, BuyCutAndSellAtTheMeadowMerchant)
     // The map screen has the meadow's three layers, the base first.
     ASSERT_EQ(rMenu->GetMapLayers().size(), 3u);
     ASSERT_NE(rMenu->GetMapLayers()[0].rImage, nullptr);
-    EXPECT_EQ(rMenu->GetMapLayers()[0].rImage->GetTrueWidth(), 12 * 16 * 5);
+    EXPECT_EQ(rMenu->GetMapLayers()[0].rImage->GetTrueWidth(), rLevel->GetMapWidth() * 16 * 5);
     Press(SDL_SCANCODE_X);
     ASSERT_TRUE(rMenu->IsVisible());
     for (int i = 0; i < 4; i++) Press(SDL_SCANCODE_DOWN);

@@ -3,6 +3,7 @@
 // back, the options menu that takes the main menu's place, and the new game that
 // "Adventure" starts on the meadow.
 #include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/combat/CombatFixtures.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/inventory/AdventureDebugFixtures.h"
@@ -133,7 +134,7 @@ TEST_F(SampleMainMenu, AdventureStartsANewGameWithThePartyOnTheMeadow)
     ktest::ValueGuard<BirchLumpManager*> tLumpsGuard{Global::Shared()->gLumpManager, &tLumps};
     EntityManager tEntities;
     ktest::ValueGuard<EntityManager*> tEntitiesGuard{Global::Shared()->gEntityManager, &tEntities};
-    ktest::ValueGuard<char*> tRootGuard{AdventureLevel::xRootPath, nullptr};
+    ktest::OwnedStringGuard tRootGuard{AdventureLevel::xRootPath};
     ktest::ValueGuard<float> tTileGuard{TileLayer::cxSizePerTile, 16.0f};
     ASSERT_TRUE(Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', 'Data/Adventure')"));
     FlexMenu* rMenu = Populate();
