@@ -1,10 +1,11 @@
 // What the sample game's launch and new-game scripts set beyond the managers a test
-// owns: the item, gem and retreat scripts, the experience table, item ids and the
-// debug menu's lists. All put back when the guard goes.
+// owns: the item, gem and retreat scripts, the field enemies' party folder, the
+// experience table, item ids and the debug menu's lists. All put back when the guard goes.
 #pragma once
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
 #include "adventure/inventory/AdventureDebugFixtures.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "adventure/inventory/AdventureMenu.h"
@@ -25,6 +26,7 @@ public:
         ResetString(AdventureLevel::xItemListPath, nullptr);
         ResetString(AdventureMenu::xGemcutterResolveScript, nullptr);
         ResetString(AdventureCombatUI::xDefaultRetreatScript, nullptr);
+        ResetString(TilemapActor::xEnemyCreationPath, nullptr);
         AdventureMenu::ClearGemAdjectiveList();
         memcpy(AdventureCombatEntity::xExperienceTable, mTable, sizeof(mTable));
     }
@@ -36,6 +38,7 @@ private:
     ValueGuard<char*> mItemPath{AdventureLevel::xItemListPath, nullptr};
     ValueGuard<char*> mGemPath{AdventureMenu::xGemcutterResolveScript, nullptr};
     ValueGuard<char*> mRetreatPath{AdventureCombatUI::xDefaultRetreatScript, nullptr};
+    ValueGuard<char*> mEnemyPath{TilemapActor::xEnemyCreationPath, nullptr};
     ValueGuard<uint32_t> mItemIds{AdventureItem::xItemUniqueIDCounter};
     DebugListsGuard mDebugLists;
 };

@@ -3,6 +3,7 @@
 // functions, and the font settings the start-up scripts change, all put back after.
 #pragma once
 #include "support/DestroyedEnemiesGuard.h"
+#include "adventure/inventory/AdventureMenu.h"
 #include "boot/Startup.h"
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
@@ -73,6 +74,8 @@ protected:
     }
     void TearDown() override
     {
+        // The sample new game names the pause menu's campfire and gem-cutter scripts.
+        AdventureMenu::ResetStatics();
         rGlobal->gLuaManager = nullptr;
         delete mLua;
         rGlobal->gDataLibrary = nullptr;

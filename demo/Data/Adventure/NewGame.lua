@@ -38,3 +38,19 @@ for _, sName in ipairs({ "Healing Tonic", "Healing Tonic", "Healing Tonic", "Rub
 end
 AdInv_SetProperty("Stack Items")
 AdInv_SetProperty("Add Platina", 250)
+
+-- Campfire services: the rest's closing words, the scenes to relive, the warp
+-- regions and the forms menu.
+AM_SetProperty("Rest Resolve Script", "Data/Adventure/Campfire/Rest.lua")
+AM_SetProperty("Relive Resolve Script", "Data/Adventure/Campfire/Relive/Resolve.lua")
+AM_SetProperty("Warp Resolve Script", "Data/Adventure/Campfire/Warp/Resolve.lua")
+AM_SetProperty("Warp Execute Script", "Data/Adventure/Campfire/Warp/Execute.lua")
+AM_SetFormProperty("Form Party Resolve Script", "Data/Adventure/Campfire/Forms/Party.lua")
+AM_SetFormProperty("Form Resolve Script", "Data/Adventure/Campfire/Forms/Forms.lua")
+
+-- Campfire services: who chats at the fire, the costumes on offer and Zev's skillbooks.
+AM_SetProperty("Party Resolve Script", "Data/Adventure/Campfire/ChatResolve.lua")
+AM_SetProperty("Costume Resolve Script", "Data/Adventure/Campfire/CostumeResolve.lua")
+AC_PushPartyMember("Zev")
+    ACE_SetProperty("Skillbook Resolve Path", "Data/Adventure/Campfire/Skillbooks/Zev.lua")
+DL_PopActiveObject()

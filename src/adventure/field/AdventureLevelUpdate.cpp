@@ -171,6 +171,9 @@ void AdventureLevel::Update()
             mDebugMenu->Show();
         } else if (tFirstPress("Cancel") && mMenuCooldown < 1 && !mAdventureMenu->StartedHidingThisTick()) {
             mAdventureMenu->Show();
+        } else if (mAdventureMenu->IsCampfireMode() && mAdventureMenu->StartedHidingThisTick()) {
+            // The press that closed the campfire is spent: it must not also activate
+            // the save point still in front of the leader and open the campfire again.
         } else if (TilemapActor* rPlayer = LocatePlayerActor()) {
             UpdatePlayerStep(rPlayer);
         }

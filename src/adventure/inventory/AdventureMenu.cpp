@@ -134,6 +134,13 @@ AdventureMenu::AdventureMenu() : mEquippableList(new BirchLinkedList(false))
     mArchivedFlicker = rand() % 1000;
     mFileSortMode = xLastSavefileSortingType;
     for (int i = 0; i < cxSaveSlots; i++) mFileOrder[i] = i;
+    // The campfire's chat, costume and skillbook lists.
+    mChatGrid.reset(new BirchLinkedList(true));
+    mCostumeHeadings.reset(new BirchLinkedList(true));
+    mCostumeEntryLists.reset(new BirchLinkedList(true));
+    mCostumeHeadingGrid.reset(new BirchLinkedList(true));
+    mCostumeEntryGrid.reset(new BirchLinkedList(true));
+    mSkillbookList.reset(new BirchLinkedList(true));
 }
 
 AdventureMenu::~AdventureMenu()
@@ -329,24 +336,27 @@ void AdventureMenu::SetSaveMode(bool pFlag)
     mIsReliveActive = false;
     mIsFormsActive = false;
     mIsSkillbookActive = false;
+    // A region map left open when the menu hid would otherwise come back live.
+    mWarpChosenRegion = -1;
+    UnarchiveAdvancedMap();
     if (!pFlag) return;
 
     InitializeCampfireVariables();
     if (xChatResolveScript) {
-        mChatList.clear();
+        ClearChatMembers();
         RunResolveScript(xChatResolveScript);
     }
     if (xWarpResolveScript) {
         AdventureLevel* rLevel = AdventureLevel::Fetch();
         LuaManager* rLua = LuaManager::Fetch();
         if (rLevel && rLua) {
-            mWarpDestinations.clear();
-            mWarpRegionImages.clear();
+            if (mWarpRegionList) mWarpRegionList->ClearList();
+            mWarpRegionIcons.clear();
             rLua->ExecuteLuaFile(xWarpResolveScript, 1, "S", rLevel->GetName());
         }
     }
     if (xReliveResolveScript) {
-        mReliveList.clear();
+        ClearReliveList();
         RunResolveScript(xReliveResolveScript);
     }
 }

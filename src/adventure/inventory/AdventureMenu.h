@@ -1,13 +1,15 @@
 // The adventure pause menu: the main, items, equipment, status, heal, options and
-// map screens with the gem socketing overlay, the vendor page, its fonts and images,
-// and what scripts register for the campfire and forms screens.
+// map screens with the gem socketing overlay, the vendor page, the campfire hub and
+// its services, its fonts and images, and what scripts register for them.
 #pragma once
 #include "adventure/inventory/GridPackage.h"
+#include "adventure/inventory/TFComparisonPack.h"
 #include "core/base/RootObject.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class AdventureCombatEntity;
@@ -323,49 +325,18 @@ public:
 
     // --- What scripts register for the campfire, vendor, map and forms screens ---
     // Each is kept as registered; the screens that show them draw from these.
-    struct ChatEntry { std::string mName, mScript, mImage; };
-    struct WarpRegionImage { std::string mRegion; BirchBitmap* rImage = nullptr; };
-    struct WarpDestination { std::string mTexts[5]; float mX = 0.0f, mY = 0.0f; };
     struct ScriptEntry { std::string mName, mScript, mImage; };
     struct MapLayer { std::string mPath; BirchBitmap* rImage = nullptr; int mLow = 0, mHigh = 0; };
-    struct CostumeHeading { std::string mName, mAbove, mBelow, mImage; };
-    struct CostumeEntry { std::string mHeading, mName, mImage, mScript; };
-    struct FormEntry { std::string mTexts[4]; };
 
-    void AddChatEntity(const char* pName, const char* pScript, const char* pImage);
-    void RegisterWarpRegionImage(const char* pRegion, const char* pImagePath);
-    void ClearWarpRegionImages() { mWarpRegionImages.clear(); }
-    void RegisterWarpDestination(const char* pA, const char* pB, const char* pC, const char* pD, const char* pE, float pX,
-                                 float pY);
-    void RegisterReliveScript(const char* pName, const char* pScript, const char* pImage);
-    void RegisterSkillbookEntry(const char* pName, const char* pPath);
-    void OpenSkillbooksTo(const char* pCharacter, const char* pPath);
     void AddAdvancedLayer(const char* pImagePath, int pLow, int pHigh);
     void SetAdvancedRemaps(float pA, float pB, float pC, float pD);
     void SetMapInfo(const char* pImagePath, const char* pOverlayPath, int pX, int pY);
     void ExecuteRest();
-    void AddCostumeHeading(const char* pName, const char* pAbove, const char* pBelow, const char* pImage);
-    void AddCostumeEntry(const char* pHeading, const char* pName, const char* pImage, const char* pScript);
-    void RegisterFormPartyMember(const char* pA, const char* pB);
-    void RegisterBaseStats(const char* pName);
-    void RegisterForm(const char* pA, const char* pB, const char* pC, const char* pD);
-    void DeactivateFormsMenu() { mIsFormsActive = false; }
     void InitializeCampfireVariables();
 
-    const std::vector<ChatEntry>& GetChatList() const { return mChatList; }
-    const std::vector<WarpRegionImage>& GetWarpRegionImages() const { return mWarpRegionImages; }
-    const std::vector<WarpDestination>& GetWarpDestinations() const { return mWarpDestinations; }
-    const std::vector<ScriptEntry>& GetReliveList() const { return mReliveList; }
-    const std::vector<ScriptEntry>& GetSkillbookList() const { return mSkillbookList; }
     const std::vector<MapLayer>& GetMapLayers() const { return mMapLayers; }
     const float* GetAdvancedRemaps() const { return mAdvancedRemaps; }
-    const std::vector<CostumeHeading>& GetCostumeHeadings() const { return mCostumeHeadings; }
-    const std::vector<CostumeEntry>& GetCostumeEntries() const { return mCostumeEntries; }
-    const std::vector<FormEntry>& GetFormPartyMembers() const { return mFormPartyMembers; }
-    const std::vector<FormEntry>& GetForms() const { return mForms; }
-    const std::string& GetBaseStatsName() const { return mBaseStatsName; }
     int GetRestCount() const { return mRestCount; }
-    const std::string& GetSkillbookCharacter() const { return mSkillbookCharacter; }
 
     // --- Campfire hub and save-file selection ---
     static constexpr int cxCampfireEntries = 9;
@@ -417,6 +388,154 @@ public:
     bool IsQuitConfirming() const { return mIsQuitTitleConfirm || mIsQuitProgramConfirm; }
     bool IsQuitting() const { return mIsQuitting; }
     int GetQuitTicks() const { return mQuitTicks; }
+
+    // --- Campfire chat, costumes and skillbooks ---
+    // A chat member: the script that plays its conversation and its portrait (the
+    // data library owns the portrait).
+    struct ChatMemberPack
+    {
+        std::string mScript;
+        BirchBitmap* rPortrait = nullptr;
+        static void DeleteThis(void* pPack) { delete static_cast<ChatMemberPack*>(pPack); }
+    };
+    // A character whose look can change, and the place of its costume list.
+    struct CostumeHeadingPack
+    {
+        BirchBitmap* rImage = nullptr;
+        std::string mTextAbove;
+        std::string mTextBelow;
+        int32_t mEntryListIndex = 0;
+        static void DeleteThis(void* pPack) { delete static_cast<CostumeHeadingPack*>(pPack); }
+    };
+    // One costume; its script path is relative to the adventure data folder.
+    struct CostumeEntryPack
+    {
+        bool mIsWorn = false;
+        BirchBitmap* rImage = nullptr;
+        std::string mScript;
+        static void DeleteThis(void* pPack) { delete static_cast<CostumeEntryPack*>(pPack); }
+    };
+    static constexpr int cxCostumeTextMax = 79;
+    static constexpr int cxCostumeScriptMax = 255;
+
+    void AddChatEntity(const char* pName, const char* pScript, const char* pImagePath);
+    void ClearChatMembers();
+    void ActivateChatMenu();
+    void DeactivateChatMenu() { mIsChatActive = false; }
+    void UpdateChatMenu();
+    void RenderChatMenu();
+    BirchLinkedList* GetChatMembers() const { return mChatMembers.get(); }
+    BirchLinkedList* GetChatGrid() const { return mChatGrid.get(); }
+    bool IsChatActive() const { return mIsChatActive; }
+    int GetChatCursor() const { return mChatCursor; }
+    int GetChatFade() const { return mChatFade; }
+
+    void AddCostumeHeading(const char* pName, const char* pAbove, const char* pBelow, const char* pImagePath);
+    void AddCostumeEntry(const char* pHeading, const char* pName, const char* pImagePath, const char* pScript);
+    void SetActiveCostumeEntry(const char* pHeading, const char* pEntry);
+    void ActivateCostumesMenu();
+    void DeactivateCostumesMenu();
+    void ActivateCostumeSubMenu(int pHeading);
+    void UpdateCostumeMenu();
+    void UpdateCostumeMenuSub();
+    void RenderCostumeMenu();
+    void RenderCostumeMenuSub();
+    BirchLinkedList* GetCostumeHeadings() const { return mCostumeHeadings.get(); }
+    // The entry list of a heading by its place in the heading list, or null.
+    BirchLinkedList* GetCostumeEntries(int pHeading) const;
+    BirchLinkedList* GetCostumeHeadingGrid() const { return mCostumeHeadingGrid.get(); }
+    BirchLinkedList* GetCostumeEntryGrid() const { return mCostumeEntryGrid.get(); }
+    bool IsCostumeMenuActive() const { return mIsCostumeActive; }
+    bool IsCostumeEntryGridActive() const { return mIsCostumeEntryGridActive; }
+    int GetCostumeHeadingCursor() const { return mCostumeHeadingCursor; }
+    int GetCostumeEntryCursor() const { return mCostumeEntryCursor; }
+    int GetCostumeOpenHeading() const { return mCostumeOpenHeading; }
+    int GetCostumeHeadingFade() const { return mCostumeHeadingFade; }
+    int GetCostumeEntryFade() const { return mCostumeEntryFade; }
+
+    void SetToSkillbookMode();
+    void RegisterSkillbookEntry(const char* pName, const char* pPath);
+    void OpenSkillbooksTo(const char* pCharacter, const char* pPath);
+    void UpdateSkillbookMode();
+    void RenderSkillbookMode();
+    bool IsSkillbookMode() const { return mIsSkillbookActive; }
+    int GetSkillbookCursor() const { return mSkillbookCursor; }
+    BirchLinkedList* GetSkillbookList() const { return mSkillbookList.get(); }
+
+    // --- Relive, warp and forms screens ---
+    // One cell of a campfire icon grid and the highlight that grows its icon.
+    struct IconCell
+    {
+        GridPackage mGrid = {};
+        int32_t mHighlight = 0;
+    };
+    // Cells for pCount entries on a width x height grid numbered outward from the
+    // start cell; entries past the grid's cells get none, so they are neither
+    // drawn nor selectable.
+    static std::vector<IconCell> BuildIconGrid(int pWidth, int pHeight, int pStartX, int pStartY, int pCount);
+
+    static constexpr int cxIconGridCentreX = 683;
+    static constexpr int cxWarpDestinationsMax = 32;
+    static constexpr int cxWarpTextLength = 80;
+
+    void RegisterReliveScript(const char* pName, const char* pScript, const char* pImage);
+    void ClearReliveList();
+    void SetToReliveMode();
+    void UpdateReliveMode();
+    void RenderReliveMode();
+    BirchLinkedList* GetReliveList() const { return mReliveList.get(); }
+    bool IsReliveActive() const { return mIsReliveActive; }
+    int GetReliveCursor() const { return mReliveCursor; }
+    int GetReliveFade() const { return mReliveFade; }
+    const std::vector<IconCell>& GetReliveGrid() const { return mReliveGrid; }
+
+    void RegisterWarpRegionImage(const char* pRegion, const char* pImagePath);
+    void ClearWarpRegionImages();
+    void RegisterWarpDestination(const char* pRegion, const char* pName, const char* pIdentifier, const char* pMap,
+                                 const char* pOverlay, float pX, float pY);
+    void SetToWarpMode();
+    void ClampWarpFocusPoint(BirchBitmap* pImage, float& rX, float& rY) const;
+    void UpdateWarpMode();
+    void UpdateWarpRegionMode();
+    void RenderWarpMode();
+    void RenderWarpRegionMode();
+    BirchLinkedList* GetWarpRegionList() const { return mWarpRegionList.get(); }
+    const std::vector<BirchBitmap*>& GetWarpRegionIcons() const { return mWarpRegionIcons; }
+    bool IsWarpActive() const { return mIsWarpActive; }
+    int GetWarpRegionCursor() const { return mWarpRegionCursor; }
+    int GetWarpChosenRegion() const { return mWarpChosenRegion; }
+    int GetWarpDestinationCursor() const { return mWarpDestinationCursor; }
+    int GetWarpPanTimer() const { return mWarpPanTimer; }
+    float GetWarpFocusX() const { return mWarpFocusX; }
+    float GetWarpFocusY() const { return mWarpFocusY; }
+    float GetWarpTargetX() const { return mWarpTargetX; }
+    float GetWarpTargetY() const { return mWarpTargetY; }
+    const std::vector<IconCell>& GetWarpGrid() const { return mWarpGrid; }
+
+    void ActivateFormsMenu();
+    void ActivateFormsSubMenu(int pSlot);
+    void DeactivateFormsMenu() { mIsFormsActive = false; }
+    void UpdateFormsMenu();
+    void UpdateFormsSubMenu();
+    void RenderFormsMenu();
+    void RenderFormsSubMenu();
+    void RegisterFormPartyMember(const char* pName, const char* pPortraitPath);
+    void RegisterBaseStats(const char* pText);
+    void RegisterForm(const char* pFormName, const char* pScriptPath, const char* pComparison, const char* pPicturePath);
+    void SetInfoFromString(TFComparisonPack* pPack, const char* pText) const;
+    static int GetIconIndex(const char* pCode);
+    bool IsFormsActive() const { return mIsFormsActive; }
+    int GetFormsChosenMember() const { return mFormsChosenMember; }
+    int GetFormsMemberCursor() const { return mFormsMemberCursor; }
+    int GetFormsFormCursor() const { return mFormsFormCursor; }
+    int GetFormsMemberFade() const { return mFormsMemberFade; }
+    int GetFormsFormFade() const { return mFormsFormFade; }
+    const std::vector<std::string>& GetFormMemberNames() const { return mFormMemberNames; }
+    const std::vector<IconCell>& GetFormMemberGrid() const { return mFormMemberGrid; }
+    const std::vector<IconCell>& GetFormGrid() const { return mFormGrid; }
+    const std::vector<std::pair<std::string, std::string>>& GetFormScripts() const { return mFormScripts; }
+    const std::vector<TFComparisonPack>& GetFormComparisonPacks() const { return mFormComparisonPacks; }
+    const TFComparisonPack& GetBaseComparisonPack() const { return mBaseComparisonPack; }
 
     static void HookToLuaState(lua_State* pLuaState);
 
@@ -489,8 +608,6 @@ private:
     int32_t mHubCursor = 0;
     bool mImagesReady = false;
     AdventureMenuResources mRes;
-    int32_t mFormsCompareA[6] = {0, 0, 0, 0, 0, 0};
-    int32_t mFormsCompareB[13] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
     // --- Items screen ---
     int32_t mItemsScrollOffset = 0;
@@ -517,18 +634,7 @@ private:
     int32_t mInspectorFade = 0;
 
     // --- Registered for the other screens ---
-    bool mIsWarpActive = false;
-    bool mIsReliveActive = false;
-    bool mIsFormsActive = false;
-    bool mIsSkillbookActive = false;
     int mRestCount = 0;
-    std::string mSkillbookCharacter;
-    std::string mSkillbookPath;
-    std::vector<ChatEntry> mChatList;
-    std::vector<WarpRegionImage> mWarpRegionImages;
-    std::vector<WarpDestination> mWarpDestinations;
-    std::vector<ScriptEntry> mReliveList;
-    std::vector<ScriptEntry> mSkillbookList;
     BirchBitmap* rMapImage = nullptr;
     BirchBitmap* rMapOverlay = nullptr;
     int32_t mMapX = -100;
@@ -571,11 +677,6 @@ private:
     bool mIsRebinding = false;
     OptionsSnapshot mOptionsSnapshot;
     std::unique_ptr<FlexMenu> mRebindMenu;
-    std::vector<CostumeHeading> mCostumeHeadings;
-    std::vector<CostumeEntry> mCostumeEntries;
-    std::vector<FormEntry> mFormPartyMembers;
-    std::vector<FormEntry> mForms;
-    std::string mBaseStatsName;
     // --- Campfire hub and save-file selection ---
     GridPackage mCampfireGrid[cxCampfireEntries] = {};
     int32_t mCampfireHighlight[cxCampfireEntries] = {};
@@ -613,6 +714,79 @@ private:
     void FreeSavePreviews();
     void FinishNoteEntry(const char* pText);
     void UpdateFileGrid();
+
+    // --- Campfire chat, costumes and skillbooks ---
+    std::unique_ptr<BirchLinkedList> mChatMembers; // made on the first registration
+    std::unique_ptr<BirchLinkedList> mChatGrid;
+    bool mIsChatActive = false;
+    int32_t mChatCursor = 0;
+    int32_t mChatFade = 0;
+    std::unique_ptr<BirchLinkedList> mCostumeHeadings;
+    std::unique_ptr<BirchLinkedList> mCostumeEntryLists;
+    std::unique_ptr<BirchLinkedList> mCostumeHeadingGrid;
+    std::unique_ptr<BirchLinkedList> mCostumeEntryGrid;
+    bool mIsCostumeActive = false;
+    bool mIsCostumeEntryGridActive = false;
+    int32_t mCostumeHeadingCursor = 0;
+    int32_t mCostumeEntryCursor = 0;
+    int32_t mCostumeOpenHeading = -1;
+    int32_t mCostumeHeadingFade = 0;
+    int32_t mCostumeEntryFade = 0;
+    bool mIsSkillbookActive = false;
+    int32_t mSkillbookCursor = -1;
+    std::unique_ptr<BirchLinkedList> mSkillbookList;
+    void ClearCostumeLists();
+
+    // --- Relive, warp and forms screens ---
+    // A script text that names nothing: missing, or "Null" in any case.
+    static bool IsNoneText(const char* pText);
+    // The data library's image at a path, quietly; null for none or a missing entry.
+    static BirchBitmap* FindImage(const char* pPath);
+    // Draws one icon of a campfire grid and, apart, its name, as the hub draws its own.
+    void RenderIconCell(const IconCell& pCell, BirchBitmap* pPicture, float pPictureY, float pOut, float pAlpha) const;
+    void RenderIconName(const IconCell& pCell, const char* pName, float pOut, float pAlpha, float pGrowth) const;
+    // Moves a grid cursor by the arrows from the cell it starts on and steps the highlights.
+    static bool MoveGridCursor(std::vector<IconCell>& rGrid, int32_t& rCursor);
+    bool mIsReliveActive = false;
+    int32_t mReliveFade = 0;
+    int32_t mReliveCursor = 0;
+    std::unique_ptr<BirchLinkedList> mReliveList;
+    std::vector<IconCell> mReliveGrid;
+
+    bool mIsWarpActive = false;
+    float mWarpZoom = 1.0f;
+    int32_t mWarpRegionCursor = 0;
+    int32_t mWarpFade = 0;
+    int32_t mWarpChosenRegion = -1;
+    int32_t mWarpDestinationCursor = 0;
+    int32_t mWarpRegionMapFade = 0;
+    int32_t mWarpPanTimer = 0;
+    float mWarpFocusX = 0.0f;
+    float mWarpFocusY = 0.0f;
+    float mWarpTargetX = 0.0f;
+    float mWarpTargetY = 0.0f;
+    std::unique_ptr<BirchLinkedList> mWarpRegionList;
+    std::vector<BirchBitmap*> mWarpRegionIcons;
+    std::vector<std::pair<std::string, BirchBitmap*>> mWarpRegionImages;
+    std::vector<IconCell> mWarpGrid;
+
+    bool mIsFormsActive = false;
+    int32_t mFormsChosenMember = -1;
+    int32_t mFormsMemberFade = 0;
+    int32_t mFormsMemberCursor = 0;
+    int32_t mFormsFormFade = 0;
+    int32_t mFormsFormCursor = 0;
+    std::vector<std::string> mFormMemberNames;
+    std::vector<IconCell> mFormMemberGrid;
+    std::vector<BirchBitmap*> mFormMemberPortraits;
+    std::vector<IconCell> mFormGrid;
+    std::vector<std::pair<std::string, std::string>> mFormScripts;
+    std::vector<std::string> mFormComparisonTexts;
+    std::vector<BirchBitmap*> mFormPictures;
+    std::vector<TFComparisonPack> mFormComparisonPacks;
+    TFComparisonPack mBaseComparisonPack = {};
+    int32_t mFormsCompareA[6] = { 0, 0, 0, 0, 0, 0 };
+    int32_t mFormsCompareB[13] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
 
     // --- Vendor shop ---
     bool mShopSellFlag = false;

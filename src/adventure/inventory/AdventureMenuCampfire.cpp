@@ -80,10 +80,21 @@ void AdventureMenu::BuildCampfirePositions()
 
 void AdventureMenu::UpdateCampfireMenu()
 {
+    UpdateFormsMenu();
+    UpdateFormsSubMenu();
+    UpdateReliveMode();
+    UpdateWarpMode();
     UpdateFileSelection();
+    UpdateChatMenu();
+    UpdateCostumeMenu();
     UpdatePasswordMode();
 
-    const bool tBusy = mIsFileSelectActive || mIsPasswordActive;
+    bool tBusy = mIsFormsActive || mIsReliveActive || mIsWarpActive || mIsFileSelectActive || mIsPasswordActive;
+    tBusy = tBusy || mIsChatActive || mIsCostumeActive;
+    if (mIsSkillbookActive) {
+        UpdateSkillbookMode();
+        tBusy = true;
+    }
     if (tBusy || !mIsVisible) {
         if (mHubFade > 0) mHubFade--;
         return;
@@ -118,6 +129,21 @@ void AdventureMenu::UpdateCampfireMenu()
             PlaySound("Menu|Select");
             break;
         }
+        case 1:
+            if (mChatMembers && mChatMembers->GetListSize() > 0) {
+                ActivateChatMenu();
+                PlaySound("Menu|Select");
+            } else {
+                PlaySound("Menu|Failed");
+            }
+            break;
+        case 3:
+            ActivateCostumesMenu();
+            break;
+        case 4:
+            SetToSkillbookMode();
+            PlaySound("Menu|Select");
+            break;
         case 2:
             ScanExistingFiles();
             mIsFileSelectActive = true;
@@ -127,9 +153,25 @@ void AdventureMenu::UpdateCampfireMenu()
             SetToPasswordMode();
             PlaySound("Menu|Select");
             break;
+        case 5:
+            ActivateFormsMenu();
+            PlaySound("Menu|Select");
+            break;
         case 6:
-            // A bench has no warp; the warp screen itself is not part of the hub yet.
-            PlaySound("Menu|Failed");
+            if (mWarpRegionList && mWarpRegionList->GetListSize() > 0 && !mIsBenchMode) {
+                SetToWarpMode();
+                PlaySound("Menu|Select");
+            } else {
+                PlaySound("Menu|Failed");
+            }
+            break;
+        case 7:
+            if (mReliveList && mReliveList->GetListSize() > 0) {
+                SetToReliveMode();
+                PlaySound("Menu|Select");
+            } else {
+                PlaySound("Menu|Failed");
+            }
             break;
         default:
             // Services whose screens are not built yet open nothing.
@@ -176,8 +218,16 @@ void AdventureMenu::RenderCampfireMenu()
         RenderLineBounded(316.0f, 575.0f, 746.0f, mRes.rFontCampfireMain, cxDescriptions[tCursor]);
         KestrelColor::ClearMixer();
     }
+    RenderFormsMenu();
+    RenderFormsSubMenu();
     RenderFileSelection();
+    RenderChatMenu();
+    RenderReliveMode();
+    RenderWarpMode();
+    RenderCostumeMenu();
+    RenderCostumeMenuSub();
     RenderPasswordMode();
+    if (mIsSkillbookActive) RenderSkillbookMode();
 }
 
 void AdventureMenu::ExecuteRest()

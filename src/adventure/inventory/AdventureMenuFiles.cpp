@@ -27,7 +27,9 @@ using adventure_menu::PlaySound;
 using adventure_menu::Pressed;
 
 constexpr const char* cxNotePrompt = "Enter a note for this save file.";
-constexpr int cxImgNewFile = 0, cxImgGridBacking = 1, cxImgArrowLft = 2, cxImgArrowRgt = 3;
+// Places of the images in the order the menu fetches them: "ArrowLft", "ArrowRgt",
+// "Header", "NewFileButton", "GridBackingCh0".
+constexpr int cxImgArrowLft = 0, cxImgArrowRgt = 1, cxImgNewFile = 3, cxImgGridBacking = 4;
 constexpr int cxImgCampfireHeader = 5;
 
 const char* const cxSortNames[4] = {

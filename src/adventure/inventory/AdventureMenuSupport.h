@@ -10,6 +10,7 @@
 
 class AdventureCombatEntity;
 class BirchBitmap;
+class BirchLinkedList;
 struct TwoDimensionReal;
 
 namespace adventure_menu {
@@ -65,5 +66,16 @@ void DrawFieldPortrait(BirchBitmap* pPortrait, float pX, float pY);
 // point, the one after at the one past that. Null members are left out.
 void DrawPortraitTrio(BirchBitmap* pMainMask, BirchBitmap* pLftMask, BirchBitmap* pRgtMask, AdventureCombatEntity* pMain,
                       AdventureCombatEntity* pPrevious, AdventureCombatEntity* pNext, int pFirstPoint);
+
+// --- Icon grids of the campfire's chat and costume screens ---
+// Lays out pCount entries on a pWidth x pHeight grid from the start cell (a list of
+// GridPackage records, emptied first). Entries past the grid's cells get no record,
+// so they are neither drawn nor selectable.
+void LayOutIconGrid(BirchLinkedList* pGridList, int pWidth, int pHeight, int pStartX, int pStartY, int pCount);
+// "Up", "Down", "Left", "Right" in that order, each moving to the neighbour in its
+// direction when there is one; the new cursor.
+int MoveOnIconGrid(BirchLinkedList* pGridList, int pCursor);
+// The record under the cursor brightens a step, all others dim a step (0..10).
+void StepIconHighlights(BirchLinkedList* pGridList, int pCursor);
 
 } // namespace adventure_menu

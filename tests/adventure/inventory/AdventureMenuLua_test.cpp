@@ -2,6 +2,8 @@
 // does not, and the errors of each function.
 #include "adventure/combat/CombatFixtures.h"
 #include "adventure/inventory/AdventureMenuFixture.h"
+#include "adventure/inventory/WarpPackage.h"
+#include "core/base/BirchLinkedList.h"
 #include "support/StderrCapture.h"
 
 #include <gtest/gtest.h>
@@ -98,32 +100,35 @@ TEST_F(AdventureMenuLuaTest, MenuKeysRegisterOnTheLevelsMenu)
                           "AM_SetFormProperty(\"Add Form\", \"a\", \"b\", \"c\", \"d\") "
                           "AM_SetMapInfo(\"Null\", \"Null\", 7)"),
               "");
-    ASSERT_EQ(mMenu->GetChatList().size(), 1u);
-    EXPECT_EQ(mMenu->GetChatList()[0].mScript, "Chat.lua");
-    EXPECT_EQ(mMenu->GetWarpRegionImages().size(), 1u);
-    ASSERT_EQ(mMenu->GetWarpDestinations().size(), 1u);
-    EXPECT_EQ(mMenu->GetWarpDestinations()[0].mTexts[4], "e");
-    EXPECT_FLOAT_EQ(mMenu->GetWarpDestinations()[0].mX, 3.5f);
-    EXPECT_EQ(mMenu->GetReliveList().size(), 1u);
-    EXPECT_EQ(mMenu->GetSkillbookList().size(), 1u);
+    ASSERT_NE(mMenu->GetChatMembers(), nullptr);
+    ASSERT_EQ(mMenu->GetChatMembers()->GetListSize(), 1);
+    EXPECT_EQ(static_cast<AdventureMenu::ChatMemberPack*>(mMenu->GetChatMembers()->GetHead())->mScript, "Chat.lua");
+    ASSERT_EQ(mMenu->GetWarpRegionList()->GetListSize(), 1);
+    const auto* rRegion = static_cast<const WarpPackage*>(mMenu->GetWarpRegionList()->GetHead());
+    EXPECT_STREQ(mMenu->GetWarpRegionList()->GetNameOfElementBySlot(0), "a");
+    EXPECT_STREQ(rRegion->mDestinationIdentifiers[0], "c");
+    EXPECT_FLOAT_EQ(rRegion->mDestinationX[0], 3.5f);
+    EXPECT_FLOAT_EQ(rRegion->mDestinationY[0], 4.0f);
+    EXPECT_EQ(mMenu->GetReliveList()->GetListSize(), 1);
+    EXPECT_EQ(mMenu->GetSkillbookList()->GetListSize(), 1);
     ASSERT_EQ(mMenu->GetMapLayers().size(), 2u);
     EXPECT_EQ(mMenu->GetMapLayers()[0].mLow, 0);
     EXPECT_EQ(mMenu->GetMapLayers()[0].mHigh, 1000);
     EXPECT_EQ(mMenu->GetMapLayers()[1].mLow, 5);
     EXPECT_EQ(mMenu->GetMapLayers()[1].mHigh, 9);
     EXPECT_FLOAT_EQ(mMenu->GetAdvancedRemaps()[3], 4.0f);
-    EXPECT_EQ(mMenu->GetCostumeHeadings().size(), 1u);
-    EXPECT_EQ(mMenu->GetCostumeEntries().size(), 1u);
+    EXPECT_EQ(mMenu->GetCostumeHeadings()->GetListSize(), 1);
+    ASSERT_NE(mMenu->GetCostumeEntries(0), nullptr);
+    EXPECT_EQ(mMenu->GetCostumeEntries(0)->GetListSize(), 1);
     EXPECT_EQ(mMenu->GetRestCount(), 1);
-    EXPECT_EQ(mMenu->GetFormPartyMembers().size(), 1u);
-    EXPECT_EQ(mMenu->GetBaseStatsName(), "Human");
-    EXPECT_EQ(mMenu->GetForms().size(), 1u);
+    EXPECT_EQ(mMenu->GetFormMemberNames().size(), 1u);
+    EXPECT_EQ(mMenu->GetFormScripts().size(), 1u);
     EXPECT_TRUE(mMenu->IsMapAvailable());
 
     EXPECT_TRUE(Run("AM_SetProperty(\"Open To Skillbook Menu\", \"Mei\", \"Books.lua\")"));
     EXPECT_TRUE(mMenu->IsVisible());
     EXPECT_TRUE(mMenu->IsCampfireMode());
-    EXPECT_EQ(mMenu->GetSkillbookCharacter(), "Mei");
+    EXPECT_TRUE(mMenu->IsSkillbookMode());
 }
 
 TEST_F(AdventureMenuLuaTest, ShopKeys)

@@ -11,6 +11,7 @@
 #include "adventure/inventory/AdventureMenu.h"
 #include "adventure/inventory/AdventureDebugFixtures.h"
 #include "boot/Startup.h"
+#include "core/base/BirchLinkedList.h"
 #include "support/DeletionQueueGuard.h"
 #include "support/SampleDataFixture.h"
 
@@ -47,7 +48,11 @@ protected:
     {
         ResetString(AdventureLevel::xItemListPath, nullptr);
         ResetString(AdventureMenu::xGemcutterResolveScript, nullptr);
+        // The new game names every campfire script.
+        AdventureMenu::ResetStatics();
         ResetString(TilemapActor::xEnemyCreationPath, nullptr);
+        // The new game names the campfire's scripts as well.
+        AdventureMenu::ResetStatics();
         AdventureMenu::ClearGemAdjectiveList();
         memcpy(AdventureCombatEntity::xExperienceTable, mSavedTable, sizeof(mSavedTable));
         SaveFixture::TearDown();
@@ -68,6 +73,8 @@ protected:
     int32_t mSavedTable[AdventureCombatEntity::cxMaxLevel] = {};
     ktest::ValueGuard<char*> mItemPathGuard{AdventureLevel::xItemListPath, nullptr};
     ktest::ValueGuard<char*> mGemPathGuard{AdventureMenu::xGemcutterResolveScript, nullptr};
+    ktest::ValueGuard<char*> mChatPathGuard{AdventureMenu::xChatResolveScript, nullptr};
+    ktest::ValueGuard<char*> mCostumePathGuard{AdventureMenu::xCostumeResolveScript, nullptr};
     // The new game names the folder of the field enemies' party scripts.
     ktest::ValueGuard<char*> mEnemyPathGuard{TilemapActor::xEnemyCreationPath, nullptr};
     ktest::DeletionQueueGuard mGarbage;
@@ -106,6 +113,36 @@ TEST_F(SampleParty, NewGameMakesThePartyAndItsGear)
     // The gem cutter knows four cuts, and a fifth for rubies.
     AdventureMenu::ResolveGemAdjectives("Ruby");
     EXPECT_EQ(AdventureMenu::xGemAdjectiveList->GetListSize(), 5);
+}
+
+TEST_F(SampleParty, NewGameFurnishesTheCampfire)
+{
+    Launch(nullptr);
+    // The campfire's scripts register on the current level's menu.
+    ktest::StderrCapture tArtMissing;
+    AdventureLevel* tLevel = new AdventureLevel();
+    mMaps.ReceiveLevel(tLevel);
+    tArtMissing.Stop();
+    AdventureMenu& tMenu = *tLevel->GetMenu();
+
+    tMenu.SetSaveMode(true);
+    ASSERT_NE(tMenu.GetChatMembers(), nullptr);
+    EXPECT_EQ(tMenu.GetChatMembers()->GetListSize(), 2);
+    EXPECT_STREQ(tMenu.GetChatMembers()->GetNameOfElementBySlot(1), "Radavidovi");
+
+    // One costume, and a second once the password box's code has been claimed.
+    for (int tEntries : { 1, 2 }) {
+        tMenu.ActivateCostumesMenu();
+        ASSERT_TRUE(tMenu.IsCostumeMenuActive());
+        EXPECT_EQ(tMenu.GetCostumeHeadings()->GetListSize(), 1);
+        EXPECT_EQ(tMenu.GetCostumeEntries(0)->GetListSize(), tEntries);
+        mLua->ExecuteLuaFile(AdventureMenu::xCostumeResolveScript, 1, "S", "Lanterns");
+        EXPECT_TRUE(AdventureMenu::xHandledPassword);
+    }
+
+    tMenu.OpenSkillbooksTo("Zev", "Data/Adventure/Campfire/Skillbooks/BladePrimer.lua");
+    EXPECT_EQ(tMenu.GetSkillbookCursor(), 0);
+    EXPECT_STREQ(tMenu.GetSkillbookList()->GetNameOfElementBySlot(0), "Blade Primer");
 }
 
 TEST_F(SampleParty, TheFirstSampleSaveLoadsBackWhole)

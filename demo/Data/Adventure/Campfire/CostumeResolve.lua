@@ -1,0 +1,17 @@
+-- The campfire's costumes. Without arguments it lists the looks on offer; with one
+-- argument it is asked about a code typed in the password box, and claims the codes
+-- it knows. Entry scripts are relative to the adventure data folder.
+local sUnlocked = "Root/Variables/Costumes/Zev/iFestivalSash"
+if (LM_GetNumOfArgs() > 0) then
+    if (string.lower(LM_GetScriptArgument(0)) == "lanterns") then
+        VM_SetVar(sUnlocked, "N", 1)
+        AM_SetProperty("Flag Handled Password")
+    end
+    return
+end
+
+AM_SetProperty("Register Costume Heading", "Zev", "Zev", "Fencer", "Root/Images/GUI/LoadingImg/Zev_Human")
+AM_SetProperty("Register Costume Entry", "Zev", "Travelling Coat", "Null", "Campfire/Costumes/ZevCoat.lua")
+if (VM_Exists(sUnlocked) and VM_GetVar(sUnlocked, "N") == 1) then
+    AM_SetProperty("Register Costume Entry", "Zev", "Festival Sash", "Null", "Campfire/Costumes/ZevSash.lua")
+end

@@ -1,0 +1,5 @@
+-- Chosen on the forms menu: Radavidovi takes on the Human form. The sample keeps the form
+-- in a saved script variable; its combat statistics do not change yet.
+VM_SetVar("Root/Variables/Forms/Radavidovi/sForm", "S", "Human")
+VM_SetSaveFlag("Root/Variables/Forms/Radavidovi/sForm", true)
+io.stderr:write("Forms: Radavidovi is now Human.\n")

@@ -1,0 +1,15 @@
+-- The warp service's execute script: run with the chosen destination's identifier,
+-- "<map>|<campfire>". The party goes to that map and stands by its campfire.
+local sIdentifier = LM_GetScriptArgument(0)
+local zPlaces = {
+    ["Sample|Campfire"] = { "Sample", "FORCEPOS:3x5x0" },
+    ["Sample|Lever"] = { "Sample", "FORCEPOS:9x4x0" },
+    ["Cave|Start"] = { "Cave", "FORCEPOS:4x3x0" },
+}
+local zPlace = zPlaces[sIdentifier]
+if (zPlace == nil) then
+    io.stderr:write("Warp: no campfire is known as " .. tostring(sIdentifier) .. "\n")
+    return
+end
+io.stderr:write("Warp: to " .. sIdentifier .. "\n")
+AL_BeginTransitionTo(zPlace[1], zPlace[2])
