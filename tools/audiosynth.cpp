@@ -1,5 +1,6 @@
-// audiosynth writes the sample data's menu and combat music, interface and combat sounds,
-// synthesised from plain tones so that no recording has to be kept in the repository:
+// audiosynth writes the sample data's menu and combat music, the cave's two music stems,
+// interface and combat sounds, synthesised from plain tones so that no recording has to be
+// kept in the repository:
 //   audiosynth <Data folder>
 // writes Audio/Music/*.ogg and Audio/Sounds/*.wav below it.
 #include <cmath>
@@ -176,6 +177,36 @@ std::vector<float> DefeatMusic()
     return tStereo;
 }
 
+// The cave's layered piece: two stems of the same eight-second loop at 120 beats a minute,
+// written as if always looping like the menu tune. The drone holds low minor chords, two
+// bars each; the pulse runs eighth notes over the same chords, for the field to fade in.
+std::vector<float> CaveStem(bool pPulse)
+{
+    const double tBeat = 0.5;
+    const double tLoop = 8.0;
+    std::vector<float> tStereo(static_cast<size_t>((tLoop + 0.5) * cxRate) * 2, 0.0f);
+    const int tChords[2][3] = {{50, 53, 57}, {46, 50, 53}};
+    for (int tPass = -1; tPass < 2; tPass++) {
+        for (int tHalf = 0; tHalf < 2; tHalf++) {
+            const double tStart = tPass * tLoop + tHalf * 8 * tBeat;
+            if (tStart >= tLoop + 0.5) break;
+            const int* rChord = tChords[tHalf];
+            if (!pPulse) {
+                AddNote(tStereo, tStart, 8 * tBeat, rChord[0] - 12, 0.35f, 0.5f);
+                AddNote(tStereo, tStart, 8 * tBeat, rChord[1], 0.15f, 0.35f);
+                AddNote(tStereo, tStart, 8 * tBeat, rChord[2], 0.15f, 0.65f);
+                continue;
+            }
+            for (int tStep = 0; tStep < 16; tStep++) {
+                const int tNote = rChord[tStep % 3] + 12 + (tStep % 4 == 3 ? 12 : 0);
+                AddNote(tStereo, tStart + tStep * tBeat / 2, tBeat * 0.4, tNote, tStep % 4 == 0 ? 0.25f : 0.16f,
+                        tStep % 2 ? 0.35f : 0.65f);
+            }
+        }
+    }
+    return tStereo;
+}
+
 std::vector<float> Blip(const std::vector<int>& pNotes, double pNoteLength)
 {
     std::vector<float> tStereo(static_cast<size_t>((pNotes.size() * pNoteLength + 0.05) * cxRate) * 2, 0.0f);
@@ -199,6 +230,8 @@ int main(int pArgc, char** pArgv)
     tOk = Write(tData + "/Audio/Music/BattleTheme.ogg", tOgg, BattleMusic()) && tOk;
     tOk = Write(tData + "/Audio/Music/CombatVictory.ogg", tOgg, VictoryMusic()) && tOk;
     tOk = Write(tData + "/Audio/Music/DesolateShort.ogg", tOgg, DefeatMusic()) && tOk;
+    tOk = Write(tData + "/Audio/Music/CaveDrone.ogg", tOgg, CaveStem(false)) && tOk;
+    tOk = Write(tData + "/Audio/Music/CavePulse.ogg", tOgg, CaveStem(true)) && tOk;
     tOk = Write(tData + "/Audio/Sounds/MenuSelect.wav", tWav, Blip({72, 79}, 0.07)) && tOk;
     tOk = Write(tData + "/Audio/Sounds/MenuCancel.wav", tWav, Blip({67, 60}, 0.07)) && tOk;
     tOk = Write(tData + "/Audio/Sounds/MenuMove.wav", tWav, Blip({76}, 0.05)) && tOk;

@@ -10,6 +10,7 @@
 #include "menus/dialogue/WorldDialogue.h"
 #include "present/input/ControlManager.h"
 #include "support/DeletionQueueGuard.h"
+#include "support/MusicStaticsGuard.h"
 #include "support/SampleDataFixture.h"
 #include "support/ValueGuard.h"
 #include "world/entities/EntityManager.h"
@@ -97,6 +98,8 @@ protected:
     ValueGuard<int> mTileXGuard{BirchLumpManager::xTileSizeX, 16};
     ValueGuard<int> mTileYGuard{BirchLumpManager::xTileSizeY, 16};
     DeletionQueueGuard mQueue;
+    // Map constructors may start layered music.
+    MusicStaticsGuard mMusicStatics;
     MainPackage mPackage{};
     ControlManager* mControls = nullptr;
     EntityManager* mEntities = nullptr;

@@ -59,7 +59,7 @@ float AdventureLevel::xLayerVolumes[AdventureLevel::cxLayerTracks][AdventureLeve
 char* AdventureLevel::xLayerResolverPath = nullptr;
 int AdventureLevel::xCurrentlyRunningTracks = 1;
 float AdventureLevel::xCurrentIntensity = 0.0f;
-float AdventureLevel::xScriptMandatedIntensity = 0.0f;
+float AdventureLevel::xScriptMandatedIntensity = -1.0f;
 bool AdventureLevel::xScriptMandateIntensityNow = false;
 float AdventureLevel::xCombatMandatedIntensity = -1.0f;
 bool AdventureLevel::xForceZeroLayerVolume = false;

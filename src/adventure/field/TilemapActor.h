@@ -199,6 +199,9 @@ public:
     bool IsIgnoringPlayer() const { return mIgnoringPlayer; }
     void ComputeReinforcement();
     void AppendEnemiesToCombat();
+    // Whether a script has named the enemy-party folder: the "Unset" the statics start
+    // with means none, so touching an enemy opens no combat before "Enemy Path" is set.
+    static bool IsEnemyPathSet();
     bool HandleEnemyActivation(int pX, int pY);
     void UpdateEnemyMode();
     void RenderVisibilityCone(bool pFlag, float pValue);
@@ -463,11 +466,12 @@ private:
     // The alert marks and the spot ring, drawn at the sprite's corner.
     void RenderEnemyMarkers(uint32_t pProgram);
     // The spotting check of the idle, look-around and patrol-turn states.
-    bool PassesSpotCheck(float pRange, bool pOtherDepth, bool pInvisible);
-    void UpdateEnemyIdle(float pRange, bool pOtherDepth, bool pInvisible);
+    // pSeen: the sight test already passed in this update, from the same place and view.
+    bool PassesSpotCheck(float pRange, bool pOtherDepth, bool pInvisible, bool pSeen);
+    void UpdateEnemyIdle(float pRange, bool pOtherDepth, bool pInvisible, bool pSeen);
     void UpdateEnemyChase(float pRange, bool pOtherDepth, bool pInvisible, float pPlayerX, float pPlayerY);
     void UpdateEnemyGiveUp();
-    void UpdateEnemyPatrolTurn(float pRange, bool pOtherDepth, bool pInvisible);
+    void UpdateEnemyPatrolTurn(float pRange, bool pOtherDepth, bool pInvisible, bool pSeen);
     void MakeContact();
     bool mIsBagRefill = false;
     char* mUniqueEnemyName = nullptr;

@@ -220,9 +220,14 @@ float TilemapActor::GetRangeToPlayer() const
 
 // --- Combat ---------------------------------------------------------------------------------------
 
+bool TilemapActor::IsEnemyPathSet()
+{
+    return xEnemyCreationPath && strcmp(xEnemyCreationPath, "Unset") != 0;
+}
+
 void TilemapActor::AppendEnemiesToCombat()
 {
-    if (!xEnemyCreationPath || !mCombatEnemyList) return;
+    if (!IsEnemyPathSet() || !mCombatEnemyList) return;
     LuaManager* rLua = LuaManager::Fetch();
     if (!rLua) return;
     for (BirchLinkedListEntry* rEntry = mCombatEnemyList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
@@ -240,7 +245,7 @@ void TilemapActor::ComputeReinforcement()
         mNoBattleReinforce) {
         return;
     }
-    if (!xEnemyCreationPath) return;
+    if (!IsEnemyPathSet()) return;
     float tPlayerX = -10000.0f;
     float tPlayerY = -10000.0f;
     int tPlayerDepth = mCollisionDepth;
@@ -375,7 +380,7 @@ void TilemapActor::UpdateEnemyMode()
     const bool tOtherDepth = tPlayerDepth != mCollisionDepth;
     const bool tInvisible = AdventureLevel::xIsPlayerInInvisZone;
     const float tRange = tOtherDepth ? 10000.0f : GetRangeToPlayer();
-    const bool tEligible = !mIgnoringPlayer && !tOtherDepth && xEnemyCreationPath && !tInvisible;
+    const bool tEligible = !mIgnoringPlayer && !tOtherDepth && IsEnemyPathSet() && !tInvisible;
 
     if (tRange < cxContactRange && tEligible) {
         MakeContact();
@@ -398,10 +403,12 @@ void TilemapActor::UpdateEnemyMode()
     if (!tSeen) mViewAngle = HomeInOnAngleDeg(mViewAngle, static_cast<float>(mFacing) * 45.0f - 90.0f, 12.0f);
     if (tEligible && AdventureLevel::xClosestEnemy > tRange) AdventureLevel::xClosestEnemy = tRange;
 
+    // A sight test that passed above holds for the state's spotting check as well: nothing
+    // it reads has changed since (the view angle only turns when the player was not seen).
     switch (mEnemyState) {
-    case cxStateIdle: UpdateEnemyIdle(tRange, tOtherDepth, tInvisible); break;
+    case cxStateIdle: UpdateEnemyIdle(tRange, tOtherDepth, tInvisible, tSeen); break;
     case cxStateLookAround:
-        if (PassesSpotCheck(tRange, tOtherDepth, tInvisible)) break;
+        if (PassesSpotCheck(tRange, tOtherDepth, tInvisible, tSeen)) break;
         if (mStateTimer % 45 == 30) mFacing = ((mFacing + rand() % 3 - 1) % 8 + 8) % 8;
         mStateTimer++;
         if (mStateTimer >= mStateDuration) {
@@ -411,23 +418,24 @@ void TilemapActor::UpdateEnemyMode()
         break;
     case cxStateChasing: UpdateEnemyChase(tRange, tOtherDepth, tInvisible, tPlayerX, tPlayerY); break;
     case cxStateGivingUp: UpdateEnemyGiveUp(); break;
-    case cxStatePatrolTurn: UpdateEnemyPatrolTurn(tRange, tOtherDepth, tInvisible); break;
+    case cxStatePatrolTurn: UpdateEnemyPatrolTurn(tRange, tOtherDepth, tInvisible, tSeen); break;
     default: break;
     }
 }
 
-bool TilemapActor::PassesSpotCheck(float pRange, bool pOtherDepth, bool pInvisible)
+bool TilemapActor::PassesSpotCheck(float pRange, bool pOtherDepth, bool pInvisible, bool pSeen)
 {
-    if (pRange > mViewDistance || mIgnoringPlayer || pOtherDepth || pInvisible || !IsPlayerInSightCone()) return false;
+    if (pRange > mViewDistance || mIgnoringPlayer || pOtherDepth || pInvisible) return false;
+    if (!pSeen && !IsPlayerInSightCone()) return false;
     if (mSpotMeter < 1) mSpotMeter = 1;
     return true;
 }
 
-void TilemapActor::UpdateEnemyIdle(float pRange, bool pOtherDepth, bool pInvisible)
+void TilemapActor::UpdateEnemyIdle(float pRange, bool pOtherDepth, bool pInvisible, bool pSeen)
 {
     AdventureLevel* rLevel = AdventureLevel::Fetch();
     if (mIsPatrolling && mPatrolNodeCount > 0) {
-        if (PassesSpotCheck(pRange, pOtherDepth, pInvisible)) {
+        if (PassesSpotCheck(pRange, pOtherDepth, pInvisible, pSeen)) {
             mPreviousFacing = mFacing;
             return;
         }
@@ -480,7 +488,7 @@ void TilemapActor::UpdateEnemyIdle(float pRange, bool pOtherDepth, bool pInvisib
         mWanderX = mLeashX + cosf(tAngle) * tRadius;
         mWanderY = mLeashY + sinf(tAngle) * tRadius;
     }
-    if (PassesSpotCheck(pRange, pOtherDepth, pInvisible)) return;
+    if (PassesSpotCheck(pRange, pOtherDepth, pInvisible, pSeen)) return;
     if (HandleMoveTo(static_cast<int>(mWanderX), static_cast<int>(mWanderY), 0.4f * mMoveSpeed)) {
         StopMoving();
         mEnemyState = cxStateLookAround;
@@ -542,9 +550,9 @@ void TilemapActor::UpdateEnemyGiveUp()
     mPreviousFacing = mFacing;
 }
 
-void TilemapActor::UpdateEnemyPatrolTurn(float pRange, bool pOtherDepth, bool pInvisible)
+void TilemapActor::UpdateEnemyPatrolTurn(float pRange, bool pOtherDepth, bool pInvisible, bool pSeen)
 {
-    if (PassesSpotCheck(pRange, pOtherDepth, pInvisible)) {
+    if (PassesSpotCheck(pRange, pOtherDepth, pInvisible, pSeen)) {
         mPreviousFacing = mFacing;
         return;
     }

@@ -9,11 +9,16 @@
 #include "adventure/field/SpawnPackage.h"
 #include "adventure/inventory/AdventureDebug.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
+#include "support/TempDir.h"
+#include "support/ValueGuard.h"
 #include "world/maps/MapManager.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
+#include <lua.hpp>
+#include <vector>
 
 namespace {
 
@@ -27,6 +32,8 @@ protected:
         mPlayer = MakeActor("Player", 100, 100);
         mLevel->SetPlayerActorID(mPlayer->GetID());
         AdventureLevel::GetDestroyedEnemiesList()->ClearList();
+        // Touching opens a combat only once a script has named the enemy-party folder.
+        ResetString(TilemapActor::xEnemyCreationPath, "Enemies/");
         // The level's own tick runs out the arrival fade; enemies stand still during it.
         for (int i = 0; i < 200 && mLevel->IsLevelTransitioning(); i++) mLevel->AdventureLevel::Update();
         ASSERT_FALSE(mLevel->IsLevelTransitioning());
@@ -168,6 +175,29 @@ TEST_F(EnemyTest, ContactAtEightDoesNothingAndChasersGiveNoInitiative)
     EXPECT_FALSE(Combat()->PlayerGetsInitiativeBonus());
 }
 
+TEST_F(EnemyTest, NoContactBeforeAnEnemyPathIsSet)
+{
+    for (const char* tPath : { "Unset", static_cast<const char*>(nullptr) }) {
+        ResetString(TilemapActor::xEnemyCreationPath, tPath);
+        TilemapActor* tEnemy = MakeEnemy(tPath ? "Toucher" : "Other", 93.0f, 100, 6);
+        TilemapActor* tNear = MakeEnemy(tPath ? "Near" : "Near2", 100, 130, 0);
+        tEnemy->SetEnemyState(TilemapActor::cxStateLookAround);
+        AdventureLevel::xClosestEnemy = 10000.0f;
+        tEnemy->Update();
+        EXPECT_FALSE(Combat() && Combat()->IsVisible());
+        EXPECT_EQ(tEnemy->GetAlertBlinkTimer(), 0);
+        // Without a folder no enemy counts towards the music either.
+        EXPECT_FLOAT_EQ(AdventureLevel::xClosestEnemy, 10000.0f);
+        tNear->ComputeReinforcement();
+        EXPECT_EQ(tNear->GetAlertBlinkTimer(), 0);
+        // Enemies still see and chase.
+        for (int i = 0; i < 60 && tNear->GetEnemyState() != TilemapActor::cxStateChasing; i++) tNear->Update();
+        EXPECT_EQ(tNear->GetEnemyState(), TilemapActor::cxStateChasing);
+        tEnemy->SetCollisionDepth(7);
+        tNear->SetCollisionDepth(7);
+    }
+}
+
 TEST_F(EnemyTest, ReinforcementAtOnceAfterOneTurnOrNever)
 {
     TilemapActor* tOpener = MakeEnemy("Opener", 93, 100, 6);
@@ -214,6 +244,21 @@ TEST_F(EnemyTest, PatrolPathsAndTurnTowardThreeFifty)
     }
     EXPECT_EQ(tEnemy->GetEnemyState(), TilemapActor::cxStateIdle);
     EXPECT_EQ(tEnemy->GetFacing(), 2);
+
+    // From facing 1 (315 degrees) toward a node at about 10 degrees: the turn goes the
+    // long way, anticlockwise through 270, 225 ... and stops facing east.
+    mLevel->AddPatrolNode("E", 136, 55, 4, 4);
+    tEnemy->ActivatePatrolMode("E|");
+    tEnemy->SetFacing(1);
+    tEnemy->SetEnemyState(TilemapActor::cxStatePatrolTurn);
+    tEnemy->SetStateTimer(1);
+    std::vector<int> tFacings;
+    for (int i = 0; i < 2000 && tEnemy->GetEnemyState() == TilemapActor::cxStatePatrolTurn; i++) {
+        tEnemy->Update();
+        if (tFacings.empty() || tFacings.back() != tEnemy->GetFacing()) tFacings.push_back(tEnemy->GetFacing());
+    }
+    EXPECT_EQ(tFacings, (std::vector<int>{ 0, 7, 6, 5, 4, 3, 2 }));
+    EXPECT_EQ(tEnemy->GetEnemyState(), TilemapActor::cxStateIdle);
 }
 
 TEST_F(EnemyTest, ChaseRangesAndWalkBack)
@@ -238,6 +283,88 @@ TEST_F(EnemyTest, ChaseRangesAndWalkBack)
     for (int i = 0; i < 400 && tEnemy->GetEnemyState() == TilemapActor::cxStateGivingUp; i++) tEnemy->Update();
     EXPECT_EQ(tEnemy->GetEnemyState(), TilemapActor::cxStateIdle);
     EXPECT_NEAR(tEnemy->GetWorldY(), 160.0f, 1.5f);
+}
+
+TEST_F(EnemyTest, HiddenLeaderIsNeitherSpottedNorTouched)
+{
+    // In an invisibility zone: not spotted, a chase is given up, touching does nothing.
+    AdventureLevel::xIsPlayerInInvisZone = true;
+    TilemapActor* tWatcher = MakeEnemy("Watcher", 40, 100, 2);
+    for (int i = 0; i < 10; i++) tWatcher->Update();
+    EXPECT_EQ(tWatcher->GetSpotMeter(), 0);
+    tWatcher->SetEnemyState(TilemapActor::cxStateChasing);
+    tWatcher->Update();
+    EXPECT_EQ(tWatcher->GetEnemyState(), TilemapActor::cxStateGivingUp);
+    tWatcher->SetCollisionDepth(7);
+    TilemapActor* tToucher = MakeEnemy("Toucher", 93.0f, 100, 6);
+    tToucher->Update();
+    EXPECT_FALSE(Combat() && Combat()->IsVisible());
+    tToucher->SetCollisionDepth(7);
+    AdventureLevel::xIsPlayerInInvisZone = false;
+
+    // Camouflage: never seen, but a chase under way goes on.
+    AdventureDebug::xCamouflageMode = true;
+    TilemapActor* tHound = MakeEnemy("Hound", 40, 100, 2);
+    for (int i = 0; i < 10; i++) tHound->Update();
+    EXPECT_EQ(tHound->GetSpotMeter(), 0);
+    tHound->SetEnemyState(TilemapActor::cxStateChasing);
+    const float tRange = tHound->GetRangeToPlayer();
+    for (int i = 0; i < 5; i++) tHound->Update();
+    EXPECT_EQ(tHound->GetEnemyState(), TilemapActor::cxStateChasing);
+    EXPECT_LT(tHound->GetRangeToPlayer(), tRange - 2.0f);
+}
+
+TEST_F(EnemyTest, DyingEnemySpinsAndLeavesOnTheFortySeventhTick)
+{
+    TilemapActor* tEnemy = MakeEnemy("Goner", 20, 20, 0);
+    tEnemy->BeginDying();
+    for (int i = 0; i < 46; i++) tEnemy->Update();
+    EXPECT_FALSE(tEnemy->IsSelfDestructing());
+    tEnemy->Update();
+    EXPECT_TRUE(tEnemy->IsSelfDestructing());
+}
+
+TEST_F(EnemyTest, PartyScriptsSceneInsteadOfBattleAndBagRefill)
+{
+    ktest::TempDir tDir;
+    tDir.Write("Wolf.lua", "gxWolf = LM_GetScriptArgument(0, 'N')\n");
+    tDir.Write("Scenes/Ambush/Scene_Begin.lua", "gxScene = 'ran'\n");
+    ResetString(TilemapActor::xEnemyCreationPath, (tDir.Path() + "/").c_str());
+    ResetString(AdventureLevel::xRootPath, tDir.Path().c_str());
+    ktest::ValueGuard<char*> tFolderGuard{AdventureCombatUI::xCutsceneFolderPath, InitializeString("/Scenes")};
+
+    // The party's scripts run with the enemy's toughness.
+    TilemapActor* tWolf = MakeActor("Wolf", 20, 20);
+    tWolf->ActivateEnemyMode("Wolf");
+    tWolf->AddCombatEnemy("Wolf");
+    tWolf->SetToughness(3);
+    tWolf->AppendEnemiesToCombat();
+    lua_getglobal(L(), "gxWolf");
+    EXPECT_EQ(lua_tonumber(L(), -1), 3.0);
+    lua_pop(L(), 1);
+    tWolf->SetCollisionDepth(7);
+
+    // "NOBATTLE": touching runs the scene's begin script instead of opening a combat.
+    TilemapActor* tAmbush = MakeActor("Ambusher", 93.0f, 100);
+    tAmbush->ActivateEnemyMode("Ambusher");
+    tAmbush->AddCombatEnemy("NOBATTLE");
+    tAmbush->SetDefeatScene("Ambush");
+    tAmbush->SetFacing(6);
+    tAmbush->Update();
+    lua_getglobal(L(), "gxScene");
+    EXPECT_STREQ(lua_tostring(L(), -1), "ran");
+    lua_pop(L(), 1);
+    EXPECT_FALSE(Combat() && Combat()->IsVisible());
+    tAmbush->SetCollisionDepth(7);
+    free(AdventureCombatUI::xCutsceneFolderPath);
+
+    // A bag refill pickup goes once touched, and stays gone.
+    TilemapActor* tBag = MakeActor("Bag", 94.0f, 100);
+    tBag->ActivateEnemyMode("STD|Map|Bag");
+    tBag->ActivateBagRefillMode();
+    tBag->Update();
+    EXPECT_TRUE(tBag->IsSelfDestructing());
+    EXPECT_TRUE(AdventureLevel::IsEnemyDead("STD|Map|Bag"));
 }
 
 TEST_F(EnemyTest, IgnorePulsesReplaceEachOther)
@@ -316,6 +443,31 @@ TEST_F(EnemyTest, SpawningWithTheDestroyedList)
     EXPECT_FALSE(AdventureLevel::IsEnemyDead("STD|Map|Slime B"));
     mLevel->SpawnEnemies();
     EXPECT_NE(mEntities->GetEntity("Slime B"), nullptr);
+}
+
+TEST_F(EnemyTest, DebugWipeAndRespawn)
+{
+    auto* nSpawn = static_cast<SpawnPackage*>(calloc(1, sizeof(SpawnPackage)));
+    nSpawn->Initialize();
+    snprintf(nSpawn->mName, sizeof(nSpawn->mName), "Bat");
+    snprintf(nSpawn->mSpawnName, sizeof(nSpawn->mSpawnName), "STD|Map|Bat");
+    snprintf(nSpawn->mAppearance, sizeof(nSpawn->mAppearance), "Bat");
+    nSpawn->mDimensions.SetWH(32, 48, 16, 16);
+    mLevel->RegisterEnemyPack(nSpawn);
+    mLevel->SpawnEnemies();
+    auto* rBat = static_cast<TilemapActor*>(mEntities->GetEntity("Bat"));
+    ASSERT_NE(rBat, nullptr);
+    mLevel->Debug_WipeFieldEnemies();
+    EXPECT_TRUE(rBat->IsSelfDestructing());
+    EXPECT_EQ(AdventureLevel::GetDestroyedEnemiesList()->GetListSize(), 1);
+    mEntities->Update();
+    ASSERT_EQ(mEntities->GetEntity("Bat"), nullptr);
+    // A second wipe finds the name listed already and adds nothing.
+    mLevel->Debug_WipeFieldEnemies();
+    EXPECT_EQ(AdventureLevel::GetDestroyedEnemiesList()->GetListSize(), 1);
+    mLevel->Debug_RespawnFieldEnemies();
+    EXPECT_EQ(AdventureLevel::GetDestroyedEnemiesList()->GetListSize(), 0);
+    EXPECT_NE(mEntities->GetEntity("Bat"), nullptr);
 }
 
 TEST_F(EnemyTest, SampleEnemySpotsAndChases)

@@ -1,14 +1,41 @@
 -- The sample cave's constructor: run with 0 to build the level, with 1 once the party
 -- stands on it. The party comes along from the meadow, or stands at the cave's start
--- when a save made here is loaded.
+-- when a save made here is loaded. A moss golem patrols the hall beyond the rock wall and
+-- a wasp wanders about its nest; the cave's music is layered, and its upper stem swells as
+-- they close in.
 local fStage = 0
 if (LM_GetNumOfArgs() > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
 if (fStage ~= 0) then return end
+
+-- The enemies' walk frames (four facings, four frames each); taking them out again on a
+-- later visit does nothing.
+BLF_Open("Data/CaveSprites.blf")
+for _, sName in ipairs({"MossGolem", "StingWasp"}) do
+    DL_AddPath("Root/Images/Sprites/" .. sName .. "/")
+    for _, sFacing in ipairs({"North", "East", "South", "West"}) do
+        for i = 0, 3 do
+            DL_ExtractBitmap(sName .. sFacing .. i, "Root/Images/Sprites/" .. sName .. "/" .. sFacing .. "|" .. i)
+        end
+    end
+end
+BLF_Close()
 
 AL_Create()
 AL_ParseBLF("Data/Maps/Cave/MapData.blf")
 AL_SetProperty("Name", "Cave")
 AL_SetProperty("Examine Script", "Data/Maps/Sample/Examine.lua")
+
+-- The field enemies of the map's "Enemy" objects, unless the party has beaten them.
+AL_SetProperty("Run Enemy Spawner")
+
+-- The two stems of the cave's piece (synthesised at build time, looping from 0 s to 8 s);
+-- registering an existing name again does nothing, so a return to the cave is harmless.
+AudioManager_Register("CaveDrone", "AsMusic", "AsStream", "Data/Audio/Music/CaveDrone.ogg", 0.0, 8.0)
+AudioManager_Register("CavePulse", "AsMusic", "AsStream", "Data/Audio/Music/CavePulse.ogg", 0.0, 8.0)
+AL_SetProperty("Layered Track Routing Path", "Data/Maps/Cave/LayerRouting.lua")
+AL_SetProperty("Music", "LAYER|Cave")
+-- A fight here keeps the cave's piece going at full intensity instead of silencing it.
+AL_SetProperty("Is Combat Max Intensity", true)
 
 -- A save loaded here builds the cave without arguments and without a party.
 if (LM_GetNumOfArgs() == 0) then

@@ -1,0 +1,127 @@
+// The sample cave as a player meets it, ticked through the game's own handlers: its
+// golem walks a round of patrol posts, its wasp wanders about its nest, its layered
+// piece plays on the deviceless mixer, and the upper stem swells once an enemy gives
+// chase. No "Enemy Path" is set here, so touching the party opens no combat.
+#include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
+#include "core/base/Global.h"
+#include "platform/audio/AudioMixer.h"
+#include "present/audio/AudioManager.h"
+#include "present/audio/AudioPackage.h"
+#include "support/SampleMapFixture.h"
+#include "support/StderrCapture.h"
+#include "support/ValueGuard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+class SampleCave : public ktest::SampleMapTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleMapTest::SetUp();
+        srand(1);
+        mAudio = std::make_unique<AudioManager>(&mMixer);
+        rGlobal->gAudioManager = mAudio.get();
+    }
+    void TearDown() override
+    {
+        SampleMapTest::TearDown();
+        rGlobal->gAudioManager = nullptr;
+        mAudio.reset();
+    }
+
+    bool Run(const char* pCode) { return mLua->LoadLuaString(pCode) && mLua->ExecuteLoadedFile(); }
+
+    ktest::ValueGuard<AudioManager*> mAudioGuard{rGlobal->gAudioManager};
+    ktest::ValueGuard<bool> mBlockAll{AudioManager::xBlockAllAudio, false};
+    ktest::ValueGuard<bool> mBlockMusic{AudioManager::xBlockMusic, false};
+    AudioMixer mMixer;
+    std::unique_ptr<AudioManager> mAudio;
+};
+
+TEST_F(SampleCave, EnemiesPatrolAndWanderAndTheMusicRisesWhenOneGivesChase)
+{
+    {
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Maps/Cave/Constructor.lua", 1, "N", 0.0);
+        ASSERT_TRUE(Run("TA_Create('Mei') TA_SetProperty('Position', 4, 3) "
+                                        "local iID = TA_GetProperty('ID') DL_PopActiveObject() "
+                                        "AL_SetProperty('Player Actor ID', iID)"));
+        const std::string tPrinted = tCapture.Stop();
+        EXPECT_EQ(tPrinted.find("Error"), std::string::npos) << tPrinted;
+        EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
+    }
+    AdventureLevel* rCave = AdventureLevel::Fetch();
+    ASSERT_NE(rCave, nullptr);
+    TilemapActor* rMei = Actor("Mei");
+    TilemapActor* rGolem = Actor("Cave Golem");
+    TilemapActor* rWasp = Actor("Cave Wasp");
+    ASSERT_TRUE(rMei && rGolem && rWasp);
+    ASSERT_EQ(rCave->LocatePlayerActor(), rMei);
+    EXPECT_TRUE(rGolem->IsEnemy("STD|Cave|Cave Golem")) << rGolem->GetUniqueEnemyName();
+    EXPECT_EQ(rGolem->GetPatrolNodeCount(), 4);
+    EXPECT_FALSE(rWasp->IsPatrolling());
+    EXPECT_FLOAT_EQ(rWasp->GetLeashX(), 232.0f);
+    EXPECT_FLOAT_EQ(rWasp->GetLeashY(), 104.0f);
+
+    // The piece: both stems started, the pulse silent at rest.
+    ASSERT_TRUE(AdventureLevel::IsLayeringMusic());
+    EXPECT_STREQ(AdventureLevel::xLevelMusic, "Cave");
+    EXPECT_TRUE(AdventureLevel::xIsCombatMaxIntensity);
+    AudioPackage* rDrone = mAudio->GetMusicPack("CaveDrone");
+    AudioPackage* rPulse = mAudio->GetMusicPack("CavePulse");
+    ASSERT_TRUE(rDrone && rPulse);
+    EXPECT_FLOAT_EQ(rDrone->GetVolume(), 0.8f);
+    EXPECT_FLOAT_EQ(rPulse->GetVolume(), 0.0f);
+
+    // The party waits in the entrance chamber, out of sight: the golem walks its round
+    // east along the top of the hall and the wasp keeps near its nest.
+    float tGolemFarthestX = rGolem->GetWorldX();
+    float tWaspFarthest = 0.0f;
+    bool tWaspMoved = false;
+    const float tWaspX = rWasp->GetWorldX();
+    const float tWaspY = rWasp->GetWorldY();
+    for (int i = 0; i < 900 && (i < 250 || rGolem->GetPatrolIndex() < 2); i++) {
+        Ticks(1);
+        tGolemFarthestX = std::max(tGolemFarthestX, rGolem->GetWorldX());
+        tWaspFarthest = std::max(tWaspFarthest, std::hypot(rWasp->GetWorldX() - 232.0f, rWasp->GetWorldY() - 104.0f));
+        tWaspMoved = tWaspMoved || rWasp->GetWorldX() != tWaspX || rWasp->GetWorldY() != tWaspY;
+    }
+    EXPECT_GE(rGolem->GetPatrolIndex(), 2) << "the golem reached its second post";
+    EXPECT_GE(tGolemFarthestX, 270.0f);
+    EXPECT_TRUE(tWaspMoved);
+    EXPECT_LE(tWaspFarthest, 42.0f);
+    EXPECT_NE(rGolem->GetEnemyState(), TilemapActor::cxStateChasing);
+    EXPECT_NE(rWasp->GetEnemyState(), TilemapActor::cxStateChasing);
+    EXPECT_GT(AdventureLevel::xCurrentIntensity, 29.0f);
+    EXPECT_LE(AdventureLevel::xCurrentIntensity, 30.0f);
+    EXPECT_FLOAT_EQ(rPulse->GetVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(rDrone->GetVolume(), 0.8f);
+
+    // Into the hall beside the nest: an enemy spots the leader and gives chase, and the
+    // pulse comes in as the intensity climbs toward 100.
+    rMei->SetPositionByPixel(232.0f, 124.0f);
+    bool tChased = false;
+    for (int i = 0; i < 3000 && !tChased; i++) {
+        Ticks(1);
+        tChased = rWasp->GetEnemyState() == TilemapActor::cxStateChasing ||
+                  rGolem->GetEnemyState() == TilemapActor::cxStateChasing;
+    }
+    ASSERT_TRUE(tChased);
+    Ticks(60);
+    EXPECT_GT(AdventureLevel::xCurrentIntensity, 35.0f);
+    EXPECT_GT(rPulse->GetVolume(), 0.05f);
+    AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+    EXPECT_FALSE(rCombat && rCombat->IsVisible()) << "no enemy folder is set, so touching opens no combat";
+}
+
+} // namespace
