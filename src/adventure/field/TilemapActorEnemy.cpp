@@ -40,12 +40,16 @@ TilemapActor* ActorNamed(const char* pName)
     return static_cast<TilemapActor*>(rObject);
 }
 
-// "%s%s/%s/Scene_Begin.lua" of the enemy's defeat scene; null when a part is missing.
+// Root, scene folder and scene joined into ".../Scene_Begin.lua" for the enemy's defeat
+// scene. The root path is kept without a trailing slash elsewhere, so a slash joins it to
+// the folder unless either side already carries one.
 char* SceneBeginPath(const char* pScene)
 {
-    return InitializeString("%s%s/%s/Scene_Begin.lua", AdventureLevel::xRootPath ? AdventureLevel::xRootPath : "",
-                            AdventureCombatUI::xCutsceneFolderPath ? AdventureCombatUI::xCutsceneFolderPath : "",
-                            pScene ? pScene : "");
+    const char* tRoot = AdventureLevel::xRootPath ? AdventureLevel::xRootPath : "";
+    const char* tFolder = AdventureCombatUI::xCutsceneFolderPath ? AdventureCombatUI::xCutsceneFolderPath : "";
+    const size_t tRootLen = strlen(tRoot);
+    const bool tJoined = tRootLen == 0 || tRoot[tRootLen - 1] == '/' || tFolder[0] == '/';
+    return InitializeString("%s%s%s/%s/Scene_Begin.lua", tRoot, tJoined ? "" : "/", tFolder, pScene ? pScene : "");
 }
 } // namespace
 

@@ -367,6 +367,36 @@ TEST_F(EnemyTest, PartyScriptsSceneInsteadOfBattleAndBagRefill)
     EXPECT_TRUE(AdventureLevel::IsEnemyDead("STD|Map|Bag"));
 }
 
+TEST_F(EnemyTest, SceneScriptPathJoinsRootAndFolderWithOneSlash)
+{
+    ktest::TempDir tDir;
+    tDir.Write("Scenes/Ambush/Scene_Begin.lua", "gxScene = (gxScene or 0) + 1\n");
+    ResetString(TilemapActor::xEnemyCreationPath, (tDir.Path() + "/").c_str());
+    ktest::ValueGuard<char*> tFolderGuard{AdventureCombatUI::xCutsceneFolderPath, nullptr};
+    const struct
+    {
+        std::string mRoot;
+        const char* mFolder;
+    } cxCases[] = { { tDir.Path(), "Scenes" }, { tDir.Path() + "/", "Scenes" }, { tDir.Path(), "/Scenes" } };
+    int tCase = 0;
+    for (const auto& rCase : cxCases) {
+        ResetString(AdventureLevel::xRootPath, rCase.mRoot.c_str());
+        ResetString(AdventureCombatUI::xCutsceneFolderPath, rCase.mFolder);
+        const std::string tName = "Ambusher" + std::to_string(tCase++);
+        TilemapActor* tAmbush = MakeActor(tName.c_str(), 93.0f, 100);
+        tAmbush->ActivateEnemyMode(tName.c_str());
+        tAmbush->AddCombatEnemy("NOBATTLE");
+        tAmbush->SetDefeatScene("Ambush");
+        tAmbush->SetFacing(6);
+        tAmbush->Update();
+        tAmbush->SetCollisionDepth(7);
+        lua_getglobal(L(), "gxScene");
+        EXPECT_EQ(lua_tonumber(L(), -1), static_cast<double>(tCase)) << rCase.mRoot << " + " << rCase.mFolder;
+        lua_pop(L(), 1);
+    }
+    ResetString(AdventureCombatUI::xCutsceneFolderPath, nullptr);
+}
+
 TEST_F(EnemyTest, IgnorePulsesReplaceEachOther)
 {
     TilemapActor* tEnemy = MakeEnemy("Guard", 40, 100, 2);
