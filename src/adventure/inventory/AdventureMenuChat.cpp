@@ -74,10 +74,7 @@ void AdventureMenu::UpdateChatMenu()
         return;
     }
 
-    const int tOldCursor = mChatCursor;
-    mChatCursor = adventure_menu::MoveOnIconGrid(mChatGrid.get(), mChatCursor);
-    if (mChatCursor != tOldCursor) PlaySound("Menu|ChangeHighlight");
-    adventure_menu::StepIconHighlights(mChatGrid.get(), mChatCursor);
+    mChatCursor = adventure_menu::StepOnIconGrid(mChatGrid.get(), mChatCursor);
 
     if (Pressed("Activate")) {
         const ChatMemberPack* rMember = static_cast<const ChatMemberPack*>(mChatMembers->GetElementBySlot(mChatCursor));

@@ -202,10 +202,7 @@ void AdventureMenu::UpdateCostumeMenu()
         return;
     }
 
-    const int tOldCursor = mCostumeHeadingCursor;
-    mCostumeHeadingCursor = adventure_menu::MoveOnIconGrid(mCostumeHeadingGrid.get(), mCostumeHeadingCursor);
-    if (mCostumeHeadingCursor != tOldCursor) PlaySound("Menu|ChangeHighlight");
-    adventure_menu::StepIconHighlights(mCostumeHeadingGrid.get(), mCostumeHeadingCursor);
+    mCostumeHeadingCursor = adventure_menu::StepOnIconGrid(mCostumeHeadingGrid.get(), mCostumeHeadingCursor);
 
     if (Pressed("Activate")) {
         mStartedHidingThisTick = true;
@@ -228,10 +225,7 @@ void AdventureMenu::UpdateCostumeMenuSub()
         return;
     }
 
-    const int tOldCursor = mCostumeEntryCursor;
-    mCostumeEntryCursor = adventure_menu::MoveOnIconGrid(mCostumeEntryGrid.get(), mCostumeEntryCursor);
-    if (mCostumeEntryCursor != tOldCursor) PlaySound("Menu|ChangeHighlight");
-    adventure_menu::StepIconHighlights(mCostumeEntryGrid.get(), mCostumeEntryCursor);
+    mCostumeEntryCursor = adventure_menu::StepOnIconGrid(mCostumeEntryGrid.get(), mCostumeEntryCursor);
 
     if (Pressed("Activate")) {
         BirchLinkedList* rEntries = GetCostumeEntries(mCostumeOpenHeading);

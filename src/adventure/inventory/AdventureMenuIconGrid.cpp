@@ -48,4 +48,12 @@ void StepIconHighlights(BirchLinkedList* pGridList, int pCursor)
     }
 }
 
+int StepOnIconGrid(BirchLinkedList* pGridList, int pCursor)
+{
+    const int tCursor = MoveOnIconGrid(pGridList, pCursor);
+    if (tCursor != pCursor) PlaySound("Menu|ChangeHighlight");
+    StepIconHighlights(pGridList, tCursor);
+    return tCursor;
+}
+
 } // namespace adventure_menu

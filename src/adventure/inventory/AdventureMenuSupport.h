@@ -77,5 +77,8 @@ void LayOutIconGrid(BirchLinkedList* pGridList, int pWidth, int pHeight, int pSt
 int MoveOnIconGrid(BirchLinkedList* pGridList, int pCursor);
 // The record under the cursor brightens a step, all others dim a step (0..10).
 void StepIconHighlights(BirchLinkedList* pGridList, int pCursor);
+// One tick of a grid's cursor: the arrows move it (with the highlight cue when it
+// moved), then the highlights step; the new cursor.
+int StepOnIconGrid(BirchLinkedList* pGridList, int pCursor);
 
 } // namespace adventure_menu

@@ -33,6 +33,8 @@ protected:
     void SetUp() override
     {
         AdventureMenuTest::SetUp();
+        mListenedCues.push_back("Menu|Save");
+        mListenedCues.push_back("World|TranqShot");
         for (const char* rCue : { "Menu|Save", "World|TranqShot" }) {
             AudioPackage* tPackage = new AudioPackage();
             tPackage->LoadSample(mDir.File("cue.wav").c_str());
@@ -49,24 +51,8 @@ protected:
         Cues();
     }
 
-    CueSet Cues()
-    {
-        Tick();
-        CueSet tCues;
-        for (const char* rCue : { "Menu|ChangeHighlight", "Menu|Select", "Menu|Failed", "Menu|Save", "World|TranqShot" }) {
-            if (mAudio->GetSoundPack(rCue)->IsPlaying()) tCues.insert(rCue);
-        }
-        std::vector<float> tBuffer(2 * 4410);
-        mMixer.Render(tBuffer.data(), 4410);
-        return tCues;
-    }
-    CueSet Hit(int pScancode)
-    {
-        Key(pScancode);
-        CueSet tCues = Cues();
-        Tick();
-        return tCues;
-    }
+    CueSet Cues() { return TickAndCues(); }
+    CueSet Hit(int pScancode) { return PressKey(pScancode); }
     // Opens the save-file selection from the hub.
     void OpenFiles()
     {

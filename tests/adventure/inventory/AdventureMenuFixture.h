@@ -13,6 +13,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace ktest {
 
@@ -62,13 +63,13 @@ protected:
         MenuTest::TearDown();
     }
 
-    // One tick; the cues that started in it.
+    // One tick; the cues that started in it, of those listened to.
     std::set<std::string> TickAndCues()
     {
         Tick();
         std::set<std::string> tCues;
-        for (const char* rCue : { "Menu|ChangeHighlight", "Menu|Select", "Menu|Failed", "Combat|DoctorBag" }) {
-            if (mAudio->GetSoundPack(rCue)->IsPlaying()) tCues.insert(rCue);
+        for (const std::string& rCue : mListenedCues) {
+            if (mAudio->GetSoundPack(rCue.c_str())->IsPlaying()) tCues.insert(rCue);
         }
         std::vector<float> tBuffer(2 * 4410);
         mMixer.Render(tBuffer.data(), 4410);
@@ -120,6 +121,8 @@ protected:
     bool InInventory(const AdventureItem* pItem) const { return mInventory->GetItemList()->IsElementOnList(pItem); }
 
     MenuHostLevel* mLevel = nullptr;
+    // The cues TickAndCues reports; fixtures that register more add them.
+    std::vector<std::string> mListenedCues = { "Menu|ChangeHighlight", "Menu|Select", "Menu|Failed", "Combat|DoctorBag" };
     AdventureMenu* mMenu = nullptr;
     AdventureCombatUI* mCombat = nullptr;
     AdventureInventory* mInventory = nullptr;

@@ -28,25 +28,8 @@ protected:
         mMenu->SetBenchMode(false);
         Cues();
     }
-    CueSet Cues()
-    {
-        Tick();
-        CueSet tCues;
-        for (const char* rCue : { "Menu|ChangeHighlight", "Menu|Select", "Menu|Failed" }) {
-            if (mAudio->GetSoundPack(rCue)->IsPlaying()) tCues.insert(rCue);
-        }
-        std::vector<float> tBuffer(2 * 4410);
-        mMixer.Render(tBuffer.data(), 4410);
-        return tCues;
-    }
-    // One press, the tick that sees it, and a quiet tick so the key is up again.
-    CueSet Hit(int pScancode)
-    {
-        Key(pScancode);
-        CueSet tCues = Cues();
-        Tick();
-        return tCues;
-    }
+    CueSet Cues() { return TickAndCues(); }
+    CueSet Hit(int pScancode) { return PressKey(pScancode); }
     // Walks the hub cursor from Rest to an entry by its place on the 3 x 3 grid.
     void HubTo(int pEntry)
     {

@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         AdventureMenuTest::SetUp();
+        mListenedCues.push_back("World|TakeItem");
         AudioPackage* tPackage = new AudioPackage();
         tPackage->LoadSample(mDir.File("cue.wav").c_str());
         mAudio->RegisterSound("World|TakeItem", tPackage);
@@ -32,24 +33,8 @@ protected:
         mMenu->SetSaveMode(true);
         Cues();
     }
-    CueSet Cues()
-    {
-        Tick();
-        CueSet tCues;
-        for (const char* rCue : { "Menu|ChangeHighlight", "Menu|Select", "Menu|Failed", "World|TakeItem" }) {
-            if (mAudio->GetSoundPack(rCue)->IsPlaying()) tCues.insert(rCue);
-        }
-        std::vector<float> tBuffer(2 * 4410);
-        mMixer.Render(tBuffer.data(), 4410);
-        return tCues;
-    }
-    CueSet Hit(int pScancode)
-    {
-        Key(pScancode);
-        CueSet tCues = Cues();
-        Tick();
-        return tCues;
-    }
+    CueSet Cues() { return TickAndCues(); }
+    CueSet Hit(int pScancode) { return PressKey(pScancode); }
     // Walks the hub's cursor from Rest to an entry by the given keys and opens it.
     CueSet OpenService(std::initializer_list<int> pRoute)
     {
