@@ -7,11 +7,37 @@ local iTileX = tonumber(LM_GetScriptArgument(0)) or 0
 local iTileY = tonumber(LM_GetScriptArgument(1)) or 0
 local iFacing = tonumber(LM_GetScriptArgument(2)) or 4
 
+-- The party's walk frames (four facings, four frames each), taken out once.
+local saParty = {"Mei", "Zev", "Radavidovi"}
+local saFacings = {"North", "East", "South", "West"}
+if (DL_Exists("Root/Images/Sprites/Mei/South|0") == false) then
+    BLF_Open("Data/PartySprites.blf")
+    for _, sName in ipairs(saParty) do
+        DL_AddPath("Root/Images/Sprites/" .. sName .. "/")
+        for _, sFacing in ipairs(saFacings) do
+            for i = 0, 3 do
+                DL_ExtractBitmap(sName .. sFacing .. i, "Root/Images/Sprites/" .. sName .. "/" .. sFacing .. "|" .. i)
+            end
+        end
+    end
+    BLF_Close()
+end
+
+-- The eight facings, north first going clockwise, drawn with the nearest of the four.
+local saEightWay = {"North", "East", "East", "East", "South", "West", "West", "West"}
+
 local iaIDs = {}
-for i, sName in ipairs({"Mei", "Zev", "Radavidovi"}) do
+for i, sName in ipairs(saParty) do
     if (EM_Exists(sName)) then EM_PushEntity(sName) else TA_Create(sName) end
         TA_SetProperty("Position", iTileX, iTileY)
         TA_SetProperty("Facing", iFacing)
+        for iFacingSlot = 0, 7 do
+            for iFrame = 0, 3 do
+                local sPath = "Root/Images/Sprites/" .. sName .. "/" .. saEightWay[iFacingSlot + 1] .. "|" .. iFrame
+                TA_SetProperty("Move Frame", iFacingSlot, iFrame, sPath)
+                TA_SetProperty("Run Frame", iFacingSlot, iFrame, sPath)
+            end
+        end
         iaIDs[i] = TA_GetProperty("ID")
     DL_PopActiveObject()
 end

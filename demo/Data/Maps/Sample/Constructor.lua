@@ -3,10 +3,27 @@
 -- Radavidovi along the meadow path; a sage stands on the map's "Sage" position and a
 -- merchant by the pond, and the pause menu gets a layered map of the meadow. An exit
 -- and a door lead down to the cave; a sign, a lever, a trigger and a campfire wait on the way.
--- A moss golem wanders the east meadow beyond the lever.
+-- A moss golem wanders the east meadow beyond the lever. Dusk has fallen: the leader's
+-- lamp lights the way.
 local fStage = 0
 if (LM_GetNumOfArgs() > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
-if (fStage ~= 0) then return end
+-- Once the party stands here the leader's lamp follows whoever leads.
+if (fStage ~= 0) then
+    AL_SetProperty("Activate Player Light", 100, 100)
+    return
+end
+
+-- The meadow golem wears the cave golem's walk frames; taking them out again does nothing.
+if (DL_Exists("Root/Images/Sprites/MossGolem/South|0") == false) then
+    BLF_Open("Data/CaveSprites.blf")
+    DL_AddPath("Root/Images/Sprites/MossGolem/")
+    for _, sFacing in ipairs({"North", "East", "South", "West"}) do
+        for i = 0, 3 do
+            DL_ExtractBitmap("MossGolem" .. sFacing .. i, "Root/Images/Sprites/MossGolem/" .. sFacing .. "|" .. i)
+        end
+    end
+    BLF_Close()
+end
 
 AL_Create()
 AL_ParseBLF("Data/Maps/Sample/MapData.blf")
@@ -36,6 +53,11 @@ AM_SetProperty("Advanced Map", "Root/Images/AdventureUI/MapLayers/Meadow/Shimmer
 AM_SetProperty("Advanced Map", "Root/Images/AdventureUI/MapLayers/Meadow/ShimmerB", 500, 999)
 AM_SetProperty("Advanced Map Properties", 0, 0, 5, 5)
 -- --- end of merchant and map screen ---
+
+-- Evening over the meadow: a dusky blue ambient, and the leader carries a lamp.
+AL_SetProperty("Set Ambient Light", 0.45, 0.5, 0.7, 1.0)
+AL_SetProperty("Activate Lights")
+AL_SetProperty("Activate Player Light", 100, 100)
 
 -- --- Field enemy: the golem of the east meadow appears unless the party has beaten it.
 AL_SetProperty("Run Enemy Spawner")

@@ -1,0 +1,164 @@
+// The sample meadow drawn as a new game first shows it: the constructor's dusk and the
+// leader's lamp through the sample's lighting program, the party in its own walk frames
+// and the meadow golem in the cave golem's.
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
+#include "boot/Startup.h"
+#include "present/display/DisplayManager.h"
+#include "support/DisplayStaticsGuard.h"
+#include "support/SampleMapFixture.h"
+#include "support/StderrCapture.h"
+#include "world/maps/MapManager.h"
+
+#include <SDL_opengl.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The window shows the 1366 x 768 canvas at half size.
+constexpr int cxViewW = 683;
+constexpr int cxViewH = 384;
+
+struct RGB
+{
+    int r, g, b;
+};
+std::ostream& operator<<(std::ostream& pStream, const RGB& pPixel)
+{
+    return pStream << pPixel.r << "," << pPixel.g << "," << pPixel.b;
+}
+
+class SampleMapLighting : public ktest::SampleMapTest
+{
+protected:
+    void SetUp() override
+    {
+        ktest::SampleMapTest::SetUp();
+        mDisplay = std::make_unique<DisplayManager>();
+        ASSERT_NE(mDisplay->GetContext(), nullptr);
+        DisplayManager::WrangleExec();
+        rGlobal->gDisplayManager = mDisplay.get();
+        const std::string tDir = std::string(KESTREL_SOURCE_DIR) + "/demo/Data/Shaders/";
+        const struct { const char* mName; const char* mFile; } cxPrograms[] = {
+            {"AdventureLevel Lighting", "AdventureLevelLighting"}, {"TilemapActor ColorOutline", "ColorOutline"}};
+        for (const auto& tProgram : cxPrograms) {
+            const std::string tVert = tDir + tProgram.mFile + ".vert";
+            const std::string tFrag = tDir + tProgram.mFile + ".frag";
+            mDisplay->ShaderWorker(mDisplay->GetProgramConstructionList(), tProgram.mName, tVert.c_str(), tFrag.c_str());
+            mDisplay->RegisterProgramAlias(tProgram.mName, tProgram.mName);
+        }
+        mDisplay->CompileShaders();
+        mDisplay->LinkPrograms();
+
+        DisplayManager::xViewportW = cxViewW;
+        DisplayManager::xViewportH = cxViewH;
+        DisplayManager::xScaledOffsetX = 0.0f;
+        DisplayManager::xScaledOffsetY = 0.0f;
+        glViewport(0, 0, cxViewW, cxViewH);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, 1366.0, 768.0, 0.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_TEXTURE_2D);
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    void TearDown() override
+    {
+        ktest::SampleMapTest::TearDown();
+        rGlobal->gDisplayManager = nullptr;
+        mDisplay.reset();
+    }
+    void Frame(AdventureLevel* pLevel)
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        pLevel->Render();
+        glLoadIdentity();
+        glFinish();
+    }
+    // The window pixel showing a world position under the level's camera.
+    static RGB ReadWorld(const AdventureLevel* pLevel, float pX, float pY)
+    {
+        const float tScale = pLevel->GetCameraScale() * 0.5f;
+        const int tX = static_cast<int>((pX - pLevel->GetCameraLft()) * tScale);
+        const int tY = static_cast<int>((pY - pLevel->GetCameraTop()) * tScale);
+        uint8_t tRGBA[4] = {};
+        glReadPixels(tX, cxViewH - 1 - tY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, tRGBA);
+        return {tRGBA[0], tRGBA[1], tRGBA[2]};
+    }
+
+    ktest::ValueGuard<DisplayManager*> mDisplayGuard{rGlobal->gDisplayManager};
+    ktest::DisplayStaticsGuard mDisplayStatics;
+    ktest::ValueGuard<bool> mAllow{TilemapActor::xAllowRender};
+    ktest::ValueGuard<bool> mBefore{TilemapActor::xIsRenderingBeforeTiles};
+    ktest::ValueGuard<bool> mMenus{MapManager::xHasRenderedMenus};
+    std::unique_ptr<DisplayManager> mDisplay;
+};
+
+TEST_F(SampleMapLighting, NewGameMeadowShowsThePartyByTheLeadersLamp)
+{
+    {
+        // Start-up loads the white pixel and the interface font the field draws with.
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        const std::string tPrinted = tCapture.Stop();
+        EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
+    }
+    AdventureLevel* rLevel = AdventureLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    EXPECT_TRUE(rLevel->IsLightingActive());
+    // Every walker has a frame to draw; the golem has its sight drawn.
+    for (const char* rName : {"Mei", "Zev", "Radavidovi", "Meadow Golem"}) {
+        TilemapActor* rActor = Actor(rName);
+        ASSERT_NE(rActor, nullptr) << rName;
+        EXPECT_NE(rActor->ResolveFrame(), nullptr) << rName;
+    }
+    EXPECT_TRUE(TilemapActor::xRenderViewcone);
+    // The arrival fade runs out and the camera settles on the leader.
+    Ticks(90);
+    ASSERT_FALSE(rLevel->IsLevelTransitioning());
+
+    TilemapActor* rMei = Actor("Mei");
+    const float tMeiX = rMei->GetWorldX();
+    const float tMeiY = rMei->GetWorldY();
+    // Far from the lamp, on the meadow's bottom row and out of the golem's sight.
+    const float tFarX = 200.0f;
+    const float tFarY = 120.0f;
+
+    rLevel->DeactivateLighting();
+    Frame(rLevel);
+    const RGB tFullFar = ReadWorld(rLevel, tFarX, tFarY);
+    const RGB tFullNear = ReadWorld(rLevel, tMeiX - 16.0f, tMeiY);
+    rLevel->ActivateLighting();
+    Frame(rLevel);
+    // A coat of the party about where Mei stands (a new game stacks the followers on
+    // her until they walk): Mei's red, Zev's blue or Radavidovi's purple, never the
+    // meadow's green.
+    int tCoat = 0;
+    for (float y = tMeiY - 24.0f; y < tMeiY + 16.0f; y += 1.0f) {
+        for (float x = tMeiX - 8.0f; x < tMeiX + 16.0f; x += 1.0f) {
+            const RGB tPixel = ReadWorld(rLevel, x, y);
+            const bool tRed = tPixel.r > 180 && tPixel.g < 120 && tPixel.b < 140;
+            const bool tBlue = tPixel.b > 180 && tPixel.r < 120 && tPixel.g < 180;
+            const bool tPurple = tPixel.r > 120 && tPixel.b > 150 && tPixel.g < 120;
+            if (tRed || tBlue || tPurple) tCoat++;
+        }
+    }
+    EXPECT_GT(tCoat, 20);
+    // Beside her the meadow keeps its colour; far off it sinks to the dusk.
+    const RGB tNear = ReadWorld(rLevel, tMeiX - 16.0f, tMeiY);
+    const RGB tFar = ReadWorld(rLevel, tFarX, tFarY);
+    EXPECT_GE(tNear.g + 8, tFullNear.g) << tNear << " of " << tFullNear;
+    EXPECT_LT(tFar.g * 10, tFullFar.g * 8) << tFar << " of " << tFullFar;
+    EXPECT_GT(tFar.g, 0) << tFar;
+}
+
+} // namespace
