@@ -1,6 +1,7 @@
 // What the sample game's launch and new-game scripts set beyond the managers a test
 // owns: the item, gem and retreat scripts, the field enemies' party folder, the
-// experience table, item ids and the debug menu's lists. All put back when the guard goes.
+// experience table, item ids, the pause menu's statics and the debug menu's lists.
+// All put back when the guard goes.
 #pragma once
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
@@ -28,6 +29,8 @@ public:
         ResetString(AdventureCombatUI::xDefaultRetreatScript, nullptr);
         ResetString(TilemapActor::xEnemyCreationPath, nullptr);
         AdventureMenu::ClearGemAdjectiveList();
+        // The campfire's scripts and the menu's other statics.
+        AdventureMenu::ResetStatics();
         memcpy(AdventureCombatEntity::xExperienceTable, mTable, sizeof(mTable));
     }
     NewGameGuard(const NewGameGuard&) = delete;

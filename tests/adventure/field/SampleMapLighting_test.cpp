@@ -5,6 +5,7 @@
 #include "adventure/field/TilemapActor.h"
 #include "boot/Startup.h"
 #include "present/display/DisplayManager.h"
+#include "adventure/NewGameGuard.h"
 #include "support/DisplayStaticsGuard.h"
 #include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
@@ -93,6 +94,7 @@ protected:
         return {tRGBA[0], tRGBA[1], tRGBA[2]};
     }
 
+    ktest::NewGameGuard mNewGame;
     ktest::ValueGuard<DisplayManager*> mDisplayGuard{rGlobal->gDisplayManager};
     ktest::DisplayStaticsGuard mDisplayStatics;
     ktest::ValueGuard<bool> mAllow{TilemapActor::xAllowRender};
