@@ -12,6 +12,7 @@
 #include "present/display/DisplayManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "adventure/field/FieldFrameDisplay.h"
 #include "support/DisplayStaticsGuard.h"
 
 #include "AdventureLevelFixture.h"
@@ -59,37 +60,9 @@ protected:
     void SetUp() override
     {
         ktest::FieldTest::SetUp();
-        mDisplay = std::make_unique<DisplayManager>();
-        ASSERT_NE(mDisplay->GetContext(), nullptr);
-        DisplayManager::WrangleExec();
+        mDisplay = ktest::MakeFieldFrameDisplay(cxViewW, cxViewH);
+        ASSERT_NE(mDisplay, nullptr);
         Global::Shared()->gDisplayManager = mDisplay.get();
-        const std::string tDir = std::string(KESTREL_SOURCE_DIR) + "/demo/Data/Shaders/";
-        const struct { const char* mName; const char* mFile; } cxPrograms[] = {
-            {"AdventureLevel Lighting", "AdventureLevelLighting"}, {"TilemapActor ColorOutline", "ColorOutline"}};
-        for (const auto& tProgram : cxPrograms) {
-            const std::string tVert = tDir + tProgram.mFile + ".vert";
-            const std::string tFrag = tDir + tProgram.mFile + ".frag";
-            mDisplay->ShaderWorker(mDisplay->GetProgramConstructionList(), tProgram.mName, tVert.c_str(), tFrag.c_str());
-            mDisplay->RegisterProgramAlias(tProgram.mName, tProgram.mName);
-        }
-        mDisplay->CompileShaders();
-        mDisplay->LinkPrograms();
-
-        // The letterboxed viewport the lighting program measures fragments by.
-        DisplayManager::xViewportW = cxViewW;
-        DisplayManager::xViewportH = cxViewH;
-        DisplayManager::xScaledOffsetX = 0.0f;
-        DisplayManager::xScaledOffsetY = 0.0f;
-        glViewport(0, 0, cxViewW, cxViewH);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, 1366.0, 768.0, 0.0, -1.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_TEXTURE_2D);
-        glDisable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glClearColor(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f);
 

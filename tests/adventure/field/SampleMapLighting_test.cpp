@@ -6,6 +6,7 @@
 #include "boot/Startup.h"
 #include "present/display/DisplayManager.h"
 #include "adventure/NewGameGuard.h"
+#include "adventure/field/FieldFrameDisplay.h"
 #include "support/DisplayStaticsGuard.h"
 #include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
@@ -37,36 +38,9 @@ protected:
     void SetUp() override
     {
         ktest::SampleMapTest::SetUp();
-        mDisplay = std::make_unique<DisplayManager>();
-        ASSERT_NE(mDisplay->GetContext(), nullptr);
-        DisplayManager::WrangleExec();
+        mDisplay = ktest::MakeFieldFrameDisplay(cxViewW, cxViewH);
+        ASSERT_NE(mDisplay, nullptr);
         rGlobal->gDisplayManager = mDisplay.get();
-        const std::string tDir = std::string(KESTREL_SOURCE_DIR) + "/demo/Data/Shaders/";
-        const struct { const char* mName; const char* mFile; } cxPrograms[] = {
-            {"AdventureLevel Lighting", "AdventureLevelLighting"}, {"TilemapActor ColorOutline", "ColorOutline"}};
-        for (const auto& tProgram : cxPrograms) {
-            const std::string tVert = tDir + tProgram.mFile + ".vert";
-            const std::string tFrag = tDir + tProgram.mFile + ".frag";
-            mDisplay->ShaderWorker(mDisplay->GetProgramConstructionList(), tProgram.mName, tVert.c_str(), tFrag.c_str());
-            mDisplay->RegisterProgramAlias(tProgram.mName, tProgram.mName);
-        }
-        mDisplay->CompileShaders();
-        mDisplay->LinkPrograms();
-
-        DisplayManager::xViewportW = cxViewW;
-        DisplayManager::xViewportH = cxViewH;
-        DisplayManager::xScaledOffsetX = 0.0f;
-        DisplayManager::xScaledOffsetY = 0.0f;
-        glViewport(0, 0, cxViewW, cxViewH);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, 1366.0, 768.0, 0.0, -1.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_TEXTURE_2D);
-        glDisable(GL_DEPTH_TEST);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     }
     void TearDown() override
