@@ -6,6 +6,7 @@
 #include "adventure/inventory/AdventureMenu.h"
 #include "core/base/Common.h"
 #include "core/lumps/BirchLumpManager.h"
+#include "support/MusicStaticsGuard.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
 #include "support/WorldFixture.h"
@@ -37,8 +38,6 @@ public:
         AdventureLevel::xRemappingsTotal = 0;
         AdventureLevel::xRemappingsCheck = nullptr;
         AdventureLevel::xRemappingsResult = nullptr;
-        memcpy(mLayerNames, AdventureLevel::xLayerNames, sizeof(mLayerNames));
-        memcpy(mLayerVolumes, AdventureLevel::xLayerVolumes, sizeof(mLayerVolumes));
     }
     ~LevelStaticsGuard()
     {
@@ -55,19 +54,17 @@ public:
         AdventureLevel::xRemappingsTotal = mRemapTotal;
         AdventureLevel::xRemappingsCheck = mRemapCheck;
         AdventureLevel::xRemappingsResult = mRemapResult;
-        memcpy(AdventureLevel::xLayerNames, mLayerNames, sizeof(mLayerNames));
-        memcpy(AdventureLevel::xLayerVolumes, mLayerVolumes, sizeof(mLayerVolumes));
     }
     LevelStaticsGuard(const LevelStaticsGuard&) = delete;
     LevelStaticsGuard& operator=(const LevelStaticsGuard&) = delete;
 
 private:
-    static constexpr size_t cxStrings = 9;
+    static constexpr size_t cxStrings = 7;
     static std::array<char**, cxStrings> Strings()
     {
         return {&AdventureLevel::xRootPath,       &AdventureLevel::xItemListPath,     &AdventureLevel::xItemImageListPath,
                 &AdventureLevel::xCatalystHandlerPath, &AdventureLevel::xLastSavePoint, &AdventureLevel::xLastIgnorePulse,
-                &AdventureLevel::xLevelMusic,     &AdventureLevel::xLayerResolverPath, &AdventureMenu::xRestResolveScript};
+                &AdventureMenu::xRestResolveScript};
     }
     static std::pair<bool, std::string> Save(const char* pText) { return {pText != nullptr, pText ? pText : ""}; }
 
@@ -75,24 +72,14 @@ private:
     int mRemapTotal = 0;
     char** mRemapCheck = nullptr;
     char** mRemapResult = nullptr;
-    char mLayerNames[AdventureLevel::cxLayerTracks][AdventureLevel::cxLayerNameLen] = {};
-    float mLayerVolumes[AdventureLevel::cxLayerTracks][AdventureLevel::cxIntensities] = {};
     ValueGuard<bool> mSwitchUp{AdventureLevel::xIsSwitchUp};
     ValueGuard<bool> mExamined{AdventureLevel::xExaminationDidSomething};
     ValueGuard<bool> mTriggered{AdventureLevel::xTriggerHandledUpdate};
     ValueGuard<bool> mInvis{AdventureLevel::xIsPlayerInInvisZone};
     ValueGuard<bool> mDrain{AdventureLevel::xEntitiesDrainStamina};
-    ValueGuard<float> mClosest{AdventureLevel::xClosestEnemy};
     ValueGuard<float> mBoost{AdventureLevel::xLightBoost};
-    ValueGuard<bool> mLayering{AdventureLevel::xIsLayeringMusic};
-    ValueGuard<bool> mCombatMax{AdventureLevel::xIsCombatMaxIntensity};
-    ValueGuard<int> mTracks{AdventureLevel::xCurrentlyRunningTracks};
-    ValueGuard<float> mIntensity{AdventureLevel::xCurrentIntensity};
-    ValueGuard<float> mMandated{AdventureLevel::xScriptMandatedIntensity};
-    ValueGuard<bool> mMandateNow{AdventureLevel::xScriptMandateIntensityNow};
-    ValueGuard<float> mCombatMandated{AdventureLevel::xCombatMandatedIntensity};
-    ValueGuard<bool> mZeroVolume{AdventureLevel::xForceZeroLayerVolume};
-    ValueGuard<int> mZeroTicks{AdventureLevel::xZeroOffIntensityTicks};
+    // The music: the piece, its routing, stems, volumes and intensity.
+    MusicStaticsGuard mMusic;
 };
 
 class AdventureLevelTest : public WorldTest
