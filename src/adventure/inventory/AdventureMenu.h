@@ -810,6 +810,10 @@ private:
     void ShopFollowCompared(AdventureItem* pItem);
     void BuyShopRow();
     void SellShopRow();
+    // One tick of the buy or sell list: while the question is up, Activate carries out the
+    // row; else the cursor moves, the compared member follows, and Activate asks the
+    // question when pCanConfirm allows the row's item.
+    void UpdateShopList(BirchLinkedList* pList, void (AdventureMenu::*pCarryOut)(), bool (*pCanConfirm)(AdventureItem*));
 };
 
 // One entry button of the main screen.

@@ -257,15 +257,22 @@ void AdventureMenu::ShopFollowCompared(AdventureItem* pItem)
 void AdventureMenu::UpdateShopBuy()
 {
     mShopAnimTick++;
-    BirchLinkedList* rStock = mShopStock.get();
+    UpdateShopList(mShopStock.get(), &AdventureMenu::BuyShopRow, [](AdventureItem* pItem) {
+        AdventureInventory* rInventory = adventure_menu::Inventory();
+        return pItem && rInventory && pItem->GetValue() <= rInventory->GetPlatina();
+    });
+}
+
+void AdventureMenu::UpdateShopList(BirchLinkedList* pList, void (AdventureMenu::*pCarryOut)(), bool (*pCanConfirm)(AdventureItem*))
+{
     if (mShopConfirm) {
-        if (adventure_menu::Pressed("Activate")) BuyShopRow();
+        if (adventure_menu::Pressed("Activate")) (this->*pCarryOut)();
         return;
     }
-    const int tRows = rStock ? rStock->GetListSize() : 0;
+    const int tRows = pList ? pList->GetListSize() : 0;
     bool tMovedUp = false;
     const bool tMoved = MoveRowCursor(mShopCursor, tRows, tMovedUp);
-    AdventureItem* rItem = ItemAt(rStock, mShopCursor);
+    AdventureItem* rItem = ItemAt(pList, mShopCursor);
     const bool tLeft = adventure_menu::Pressed("Left");
     const bool tRight = adventure_menu::Pressed("Right");
     if (tLeft || tRight) {
@@ -273,8 +280,7 @@ void AdventureMenu::UpdateShopBuy()
         if (ShopCycleCompared(rItem, tLeft ? -1 : 1)) return;
     }
     if (adventure_menu::Pressed("Activate")) {
-        AdventureInventory* rInventory = adventure_menu::Inventory();
-        if (rItem && rInventory && rItem->GetValue() <= rInventory->GetPlatina()) {
+        if (pCanConfirm(rItem)) {
             mShopConfirm = true;
             adventure_menu::PlaySound("Menu|Select");
         } else {
@@ -326,33 +332,7 @@ void AdventureMenu::UpdateShopSell()
     BirchLinkedList* rList = rInventory ? rInventory->GetItemList() : nullptr;
     if (!rList) return;
     mShopAnimTick++;
-    if (mShopConfirm) {
-        if (adventure_menu::Pressed("Activate")) SellShopRow();
-        return;
-    }
-    const int tRows = rList->GetListSize();
-    bool tMovedUp = false;
-    const bool tMoved = MoveRowCursor(mShopCursor, tRows, tMovedUp);
-    AdventureItem* rItem = ItemAt(rList, mShopCursor);
-    const bool tLeft = adventure_menu::Pressed("Left");
-    const bool tRight = adventure_menu::Pressed("Right");
-    if (tLeft || tRight) {
-        if (!rItem) return;
-        if (ShopCycleCompared(rItem, tLeft ? -1 : 1)) return;
-    }
-    if (adventure_menu::Pressed("Activate")) {
-        if (rItem && !rItem->IsKeyItem()) {
-            mShopConfirm = true;
-            adventure_menu::PlaySound("Menu|Select");
-        } else {
-            adventure_menu::PlaySound("Menu|Failed");
-        }
-    }
-    if (tMoved) {
-        adventure_menu::PlaySound("Menu|ChangeHighlight");
-        ShopMoveWindow(tMovedUp, tRows);
-        ShopFollowCompared(rItem);
-    }
+    UpdateShopList(rList, &AdventureMenu::SellShopRow, [](AdventureItem* pItem) { return pItem && !pItem->IsKeyItem(); });
 }
 
 void AdventureMenu::SellShopRow()
