@@ -23,6 +23,10 @@ AdventureCombatEntity* PartyMemberAt(int pIndex)
     return rCombat ? rCombat->GetPartyMember(pIndex) : nullptr;
 }
 
+} // namespace
+
+namespace adventure_menu {
+
 void EquipBySlot(AdventureCombatEntity* pMember, int pSlot, AdventureItem* pItem)
 {
     switch (pSlot) {
@@ -36,7 +40,7 @@ void EquipBySlot(AdventureCombatEntity* pMember, int pSlot, AdventureItem* pItem
     }
 }
 
-} // namespace
+} // namespace adventure_menu
 
 void AdventureMenu::SetToEquipMenu()
 {

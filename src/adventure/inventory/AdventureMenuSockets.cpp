@@ -14,23 +14,6 @@
 
 using namespace adventure_menu;
 
-namespace {
-
-void EquipBySlot(AdventureCombatEntity* pMember, int pSlot, AdventureItem* pItem)
-{
-    switch (pSlot) {
-    case 0: pMember->EquipWeapon(pItem); break;
-    case 1: pMember->EquipArmor(pItem); break;
-    case 2: pMember->EquipAccessoryA(pItem); break;
-    case 3: pMember->EquipAccessoryB(pItem); break;
-    case 4: pMember->EquipItemA(pItem); break;
-    case 5: pMember->EquipItemB(pItem); break;
-    default: break;
-    }
-}
-
-} // namespace
-
 void AdventureMenu::ActivateSocketMode()
 {
     mIsSocketMode = true;

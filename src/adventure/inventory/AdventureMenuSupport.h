@@ -9,6 +9,7 @@
 #include "present/input/ControlManager.h"
 
 class AdventureCombatEntity;
+class AdventureItem;
 class BirchBitmap;
 class BirchLinkedList;
 struct TwoDimensionReal;
@@ -45,6 +46,10 @@ inline bool IsLowRes()
 
 // Stencil clipping: masks write a value where they cover, with colour and depth
 // writes off; then drawing passes only where the stored value equals another.
+// Wears pItem (null takes off) in a party member's equipment slot: 0 weapon, 1 armor,
+// 2 and 3 accessories, 4 and 5 combat items; other slots do nothing.
+void EquipBySlot(AdventureCombatEntity* pMember, int pSlot, AdventureItem* pItem);
+
 void BeginStencilMasks();
 void WriteStencilMask(BirchBitmap* pMask, float pX, float pY, int pValue);
 void BeginStencilDrawing(int pValue);
