@@ -6,7 +6,7 @@
 // placed on the 1366 x 768 canvas, and a script that extracts each to its path.
 #include "PlaceholderArt.h"
 #include "adventure/combat/AdventureCombatUI.h"
-#include "adventure/inventory/AdventureMenu.h"
+#include "adventure/menu/AdventureMenu.h"
 
 #include <set>
 #include <string>

@@ -5,7 +5,7 @@
 // the sample meadow's map, each named by the image's data-library path, and a
 // script that extracts each to that path.
 #include "PlaceholderArt.h"
-#include "adventure/inventory/AdventureMenu.h"
+#include "adventure/menu/AdventureMenu.h"
 
 #include <set>
 #include <string>

@@ -7,9 +7,9 @@
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
-#include "adventure/inventory/AdventureDebugFixtures.h"
+#include "adventure/debug/AdventureDebugFixtures.h"
 #include "adventure/inventory/AdventureItem.h"
-#include "adventure/inventory/AdventureMenu.h"
+#include "adventure/menu/AdventureMenu.h"
 #include "core/base/Common.h"
 #include "support/ValueGuard.h"
 

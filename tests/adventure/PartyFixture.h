@@ -9,7 +9,7 @@
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
-#include "adventure/inventory/AdventureMenu.h"
+#include "adventure/menu/AdventureMenu.h"
 #include "boot/Startup.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/MemoryManager.h"

@@ -3,7 +3,7 @@
 // functions, and the font settings the start-up scripts change, all put back after.
 #pragma once
 #include "support/DestroyedEnemiesGuard.h"
-#include "adventure/inventory/AdventureMenu.h"
+#include "adventure/menu/AdventureMenu.h"
 #include "boot/Startup.h"
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"

@@ -6,7 +6,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/RenderTextToFit.h"
 #include "adventure/field/AdventureLevel.h"
-#include "adventure/inventory/AdventureMenu.h"
+#include "adventure/menu/AdventureMenu.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/data/DataLibrary.h"
 #include "core/math/EasingFunction.h"

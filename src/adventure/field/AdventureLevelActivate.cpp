@@ -9,7 +9,7 @@
 #include "adventure/field/ExaminePackage.h"
 #include "adventure/field/SavePointPackage.h"
 #include "adventure/field/TilemapActor.h"
-#include "adventure/inventory/AdventureMenu.h"
+#include "adventure/menu/AdventureMenu.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "core/base/SysVar.h"

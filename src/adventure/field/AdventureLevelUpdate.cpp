@@ -5,8 +5,8 @@
 
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/TilemapActor.h"
-#include "adventure/inventory/AdventureDebug.h"
-#include "adventure/inventory/AdventureMenu.h"
+#include "adventure/debug/AdventureDebug.h"
+#include "adventure/menu/AdventureMenu.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/script/LuaManager.h"
 #include "menus/dialogue/WorldDialogue.h"

@@ -3,7 +3,7 @@
 #include "adventure/field/TilemapActor.h"
 
 #include "adventure/field/AdventureLevel.h"
-#include "adventure/inventory/AdventureDebug.h"
+#include "adventure/debug/AdventureDebug.h"
 #include "core/base/BirchLinkedList.h"
 
 #include <SDL_opengl.h>

@@ -6,7 +6,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/inventory/AdventureItem.h"
-#include "adventure/inventory/AdventureMenu.h"
+#include "adventure/menu/AdventureMenu.h"
 #include "core/base/BirchAutoBuffer.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/DebugManager.h"

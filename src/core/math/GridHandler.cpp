@@ -1,7 +1,7 @@
 // Breadth-first numbering of a menu grid and the neighbour records built from it.
 #include "core/math/GridHandler.h"
 
-#include "adventure/inventory/GridPackage.h"
+#include "adventure/menu/GridPackage.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "core/base/DebugManager.h"

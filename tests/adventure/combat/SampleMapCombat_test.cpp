@@ -8,7 +8,7 @@
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/inventory/AdventureInventory.h"
-#include "adventure/inventory/AdventureMenu.h"
+#include "adventure/menu/AdventureMenu.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "core/base/MemoryManager.h"

@@ -3,7 +3,7 @@
 // into a level, and the statics the level changes put back afterwards.
 #pragma once
 #include "adventure/field/AdventureLevel.h"
-#include "adventure/inventory/AdventureMenu.h"
+#include "adventure/menu/AdventureMenu.h"
 #include "core/base/Common.h"
 #include "core/lumps/BirchLumpManager.h"
 #include "support/MusicStaticsGuard.h"

@@ -5,8 +5,8 @@
 #include "FieldFixture.h"
 
 #include "adventure/field/DoorPackage.h"
-#include "adventure/inventory/AdventureDebug.h"
-#include "adventure/inventory/AdventureMenu.h"
+#include "adventure/debug/AdventureDebug.h"
+#include "adventure/menu/AdventureMenu.h"
 #include "core/base/SysVar.h"
 #include "minigames/RunningMinigame.h"
 

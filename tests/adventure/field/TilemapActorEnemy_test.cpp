@@ -7,7 +7,7 @@
 #include "FieldFixture.h"
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/SpawnPackage.h"
-#include "adventure/inventory/AdventureDebug.h"
+#include "adventure/debug/AdventureDebug.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "support/TempDir.h"

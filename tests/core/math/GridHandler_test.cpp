@@ -1,6 +1,6 @@
 #include "core/math/GridHandler.h"
 
-#include "adventure/inventory/GridPackage.h"
+#include "adventure/menu/GridPackage.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 

@@ -6,7 +6,7 @@
 #include "adventure/combat/CombatFixtures.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
-#include "adventure/inventory/AdventureDebugFixtures.h"
+#include "adventure/debug/AdventureDebugFixtures.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/NewGameGuard.h"
 #include "core/base/BirchLinkedList.h"

@@ -1,0 +1,317 @@
+// The pause menu's equipment screen: one party member's six slots, the items that
+// fit the highlighted slot, exchanging and taking off, and the property comparison.
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/inventory/AdventureItem.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/AdventureMenuSupport.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/math/KestrelColor.h"
+#include "present/fonts/BirchFont.h"
+#include "present/fonts/Subdivide.h"
+#include "present/images/BirchBitmap.h"
+
+#include <SDL_opengl.h>
+#include <cstdlib>
+
+using namespace adventure_menu;
+
+namespace {
+
+AdventureCombatEntity* PartyMemberAt(int pIndex)
+{
+    AdventureCombatUI* rCombat = Combat();
+    return rCombat ? rCombat->GetPartyMember(pIndex) : nullptr;
+}
+
+} // namespace
+
+namespace adventure_menu {
+
+void EquipBySlot(AdventureCombatEntity* pMember, int pSlot, AdventureItem* pItem)
+{
+    switch (pSlot) {
+    case 0: pMember->EquipWeapon(pItem); break;
+    case 1: pMember->EquipArmor(pItem); break;
+    case 2: pMember->EquipAccessoryA(pItem); break;
+    case 3: pMember->EquipAccessoryB(pItem); break;
+    case 4: pMember->EquipItemA(pItem); break;
+    case 5: pMember->EquipItemB(pItem); break;
+    default: break;
+    }
+}
+
+} // namespace adventure_menu
+
+void AdventureMenu::SetToEquipMenu()
+{
+    mEquipRebuild = true;
+    mEquipScrollOffset = 0;
+    mCurrentMode = cxModeEquipment;
+    mCursor = 0;
+    mEquipCharacterIndex = 0;
+    mIsChoosingEquipment = false;
+    mEquipChosenSlot = 0;
+}
+
+void AdventureMenu::BuildSlotList(int pCharacterIndex, int pSlot)
+{
+    mEquippableList->ClearList();
+    if (pCharacterIndex < 0 || pCharacterIndex > 3 || pSlot < 0 || pSlot > 5) return;
+    AdventureCombatEntity* rMember = PartyMemberAt(pCharacterIndex);
+    AdventureInventory* rInventory = Inventory();
+    if (rMember && rInventory) rInventory->BuildEquippableList(rMember, pSlot, mEquippableList);
+}
+
+void AdventureMenu::UpdateEquipMenu()
+{
+    if (mIsSocketMode) {
+        if (mSocketFade < cxPauseFadeTicks) mSocketFade++;
+        UpdateSocketMode();
+        return;
+    }
+    if (mSocketFade > 0) mSocketFade--;
+
+    const int tOldCursor = mCursor;
+    const int tListSize = mEquippableList->GetListSize();
+    if (Pressed("Up")) {
+        if (mCursor > 0) mCursor--;
+        if (mIsChoosingEquipment && mCursor < mEquipScrollOffset + 4 && mEquipScrollOffset > 0) mEquipScrollOffset--;
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (Pressed("Down")) {
+        if (mIsChoosingEquipment) {
+            if (mCursor < tListSize - 1) {
+                mCursor++;
+                if (mCursor > mEquipScrollOffset + 4) mEquipScrollOffset++;
+            }
+        } else if (mCursor < 5) {
+            mCursor++;
+        }
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (Pressed("Left")) {
+        if (!mIsChoosingEquipment && mEquipCharacterIndex > 0) {
+            mEquipCharacterIndex--;
+            mEquipRebuild = true;
+        }
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (Pressed("Right")) {
+        if (!mIsChoosingEquipment && PartyMemberAt(mEquipCharacterIndex + 1)) {
+            mEquipCharacterIndex++;
+            mEquipRebuild = true;
+        }
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (!mIsChoosingEquipment && (mEquipRebuild || mCursor != tOldCursor)) {
+        mEquipRebuild = false;
+        BuildSlotList(mEquipCharacterIndex, mCursor);
+    }
+
+    if (Pressed("Activate")) {
+        mStartedHidingThisTick = true;
+        if (mIsChoosingEquipment) {
+            AdventureCombatEntity* rMember = PartyMemberAt(mEquipCharacterIndex);
+            AdventureItem* rEntry = static_cast<AdventureItem*>(mEquippableList->GetElementBySlot(mCursor));
+            bool tDone = false;
+            if (rMember && rEntry && rEntry == AdventureInventory::xrDummyGemsItem) {
+                AdventureItem* rCurrent = rMember->GetEquipmentBySlot(mEquipChosenSlot);
+                if (rCurrent && rCurrent->GetGemSlots() > 0) {
+                    PlaySound("Menu|ChangeHighlight");
+                    ActivateSocketMode();
+                    return;
+                }
+                PlaySound("Menu|Failed");
+                tDone = true;
+            }
+            if (rMember && rEntry && !tDone) {
+                AdventureInventory* rInventory = Inventory();
+                AdventureItem* rOld = rMember->GetEquipmentBySlot(mEquipChosenSlot);
+                EquipBySlot(rMember, mEquipChosenSlot, rEntry);
+                if (rInventory) {
+                    rInventory->LiberateItemP(rEntry);
+                    // The item handed back keeps no gems: they come back as items of their own.
+                    // Only that item: an older registration must not lose its gems here.
+                    AdventureItem* rReturned = rInventory->GetLastRegisteredItem();
+                    if (rReturned && rReturned == rOld) {
+                        for (int i = 0; i < AdventureItem::cxGemSlots; i++) {
+                            AdventureItem* rGem = rReturned->RemoveGemFromSlot(i);
+                            if (rGem) rInventory->RegisterItem(rGem);
+                        }
+                    }
+                }
+            }
+            if (rMember) PlaySound("Menu|Select");
+            mIsChoosingEquipment = false;
+            mCursor = mEquipChosenSlot;
+            mEquipRebuild = true;
+            mEquippableList->ClearList();
+        } else if (mEquippableList->GetListSize() == 0) {
+            PlaySound("Menu|ChangeHighlight");
+        } else {
+            mEquipChosenSlot = mCursor;
+            mIsChoosingEquipment = true;
+            mCursor = 0;
+            mEquipScrollOffset = 0;
+            PlaySound("Menu|Select");
+        }
+    } else if (Pressed("Cancel")) {
+        mStartedHidingThisTick = true;
+        if (mIsChoosingEquipment) {
+            mIsChoosingEquipment = false;
+            mCursor = mEquipChosenSlot;
+        } else {
+            SetToMainMenu();
+            mCursor = 1;
+        }
+        PlaySound("Menu|ChangeHighlight");
+    }
+
+    if (mEquipRebuild && mCurrentMode == cxModeEquipment) {
+        mEquipRebuild = false;
+        BuildSlotList(mEquipCharacterIndex, mCursor);
+    }
+}
+
+void AdventureMenu::RenderEquipMenu()
+{
+    AdventureCombatEntity* rMember = PartyMemberAt(mEquipCharacterIndex);
+    if (!mImagesReady || !rMember) return;
+    const AdventureMenuResources& r = mRes;
+    r.rEquipFrames->Draw(0.0f, 0.0f);
+
+    // Portraits: the shown member in the big frame, its neighbours in the side frames.
+    DrawPortraitTrio(r.rEquipPortraitMaskA, r.rEquipPortraitMaskB, r.rEquipPortraitMaskC, rMember,
+                     PartyMemberAt(mEquipCharacterIndex - 1), PartyMemberAt(mEquipCharacterIndex + 1), 8);
+
+    r.rEquipNamePlate->Draw(0.0f, 0.0f);
+    r.rFontStatusHeader->DrawText(684.0f, 18.0f, cxFontCenterX, 2.0f, "Equipment");
+    r.rEquipNamePlate->Draw(0.0f, 0.0f);
+    r.rFontStatusHeader->DrawTextArgs(153.0f, 360.0f, cxFontCenterX, 1.0f, "%s",
+                                      rMember->GetDisplayName() ? rMember->GetDisplayName() : "");
+
+    BirchBitmap::DrawRectFill(197.0f, 230.0f, 272.0f, 355.0f, KestrelColor::cxBlack);
+    for (int i = 0; i < 6; i++) {
+        r.rStatIcons[i]->Draw(198.0f, 231.0f + 20.0f * i);
+        r.rFontEquipMain->DrawTextArgs(270.0f, 227.0f + 20.0f * i, cxFontRightAlign, 1.0f, "%i",
+                                       rMember->GetPropertyByInventoryHeaders(i, false));
+    }
+
+    // Slot table.
+    const int tHighlighted = mIsChoosingEquipment ? mEquipChosenSlot : mCursor;
+    AdventureItem* rCurrent = nullptr;
+    r.rFontEquipHeader->DrawText(357.0f, 100.0f, 0, 1.0f, "Name");
+    r.rFontEquipHeader->DrawText(688.0f, 100.0f, 0, 1.0f, "Gems");
+    BirchBitmap::DrawRectFill(334.0f, 298.0f, 1032.0f, 300.0f, KestrelColor::MapRGBAF(0.6f, 0.6f, 0.6f, 1.0f));
+    static const char* const cxEmptyLabels[6] = { "(Weapon)", "(Armor)", "(Accessory)", "(Accessory)", "(Item)", "(Item)" };
+    for (int i = 0; i < 6; i++) {
+        const float y = 140.0f + 25.0f * i;
+        AdventureItem* rItem = rMember->GetEquipmentBySlot(i);
+        if (!rItem) {
+            if (i == tHighlighted) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+            else KestrelColor::SetMixer(0.5f, 0.5f, 0.5f, 1.0f);
+            r.rFontEquipMain->DrawText(383.0f, y + 1.0f, 0, 1.0f, cxEmptyLabels[i]);
+            KestrelColor::ClearMixer();
+            continue;
+        }
+        if (rItem->GetIconImage()) rItem->GetIconImage()->Draw(357.0f, y);
+        if (i == tHighlighted) {
+            RenderEquipmentDescription(rItem);
+            rCurrent = rItem;
+            KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+        }
+        r.rFontEquipMain->DrawTextArgs(383.0f, y + 1.0f, 0, 1.0f, "%s", rItem->GetName() ? rItem->GetName() : "");
+        KestrelColor::ClearMixer();
+        for (int j = 0; j < rItem->GetGemSlots(); j++) {
+            r.rGemSlot->Draw(688.0f + 22.0f * j, y);
+            AdventureItem* rGem = rItem->GetGemInSlot(j);
+            if (rGem && rGem->GetIconImage()) rGem->GetIconImage()->Draw(688.0f + 22.0f * j, y);
+        }
+    }
+
+    // The items that fit the slot.
+    AdventureItem* rCandidate = nullptr;
+    r.rFontEquipHeader->DrawText(54.0f, 449.0f, 0, 1.0f, "Available");
+    r.rFontEquipHeader->DrawText(409.0f, 449.0f, 0, 1.0f, "Gems");
+    BirchLinkedListEntry* rEntry = mEquippableList->GetHeadEntry();
+    for (int i = 0; i < mEquipScrollOffset && rEntry; i++) rEntry = rEntry->rNext;
+    int tIndex = mEquipScrollOffset < 0 ? 0 : mEquipScrollOffset;
+    for (int k = 0; k < cxEquipListRows && rEntry; k++, rEntry = rEntry->rNext, tIndex++) {
+        AdventureItem* rItem = static_cast<AdventureItem*>(rEntry->rData);
+        const float y = 484.0f + 25.0f * k;
+        const bool tIsRed = mIsChoosingEquipment && tIndex == mCursor;
+        if (tIsRed) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+        if (rItem == AdventureInventory::xrDummyUnequipItem || rItem == AdventureInventory::xrDummyGemsItem) {
+            r.rSystemUnequip->Draw(54.0f, y);
+            r.rFontEquipMain->DrawText(77.0f, y, 0, 1.0f,
+                                       rItem == AdventureInventory::xrDummyUnequipItem ? "Unequip" : "Socket Gems");
+        } else if (rItem) {
+            if (tIsRed) rCandidate = rItem;
+            if (rItem->GetIconImage()) rItem->GetIconImage()->Draw(54.0f, y);
+            r.rFontEquipMain->DrawTextArgs(77.0f, y, 0, 1.0f, "%s", rItem->GetName() ? rItem->GetName() : "");
+            for (int j = 0; j < rItem->GetGemSlots(); j++) r.rGemSlot->Draw(411.0f + 22.0f * j, y);
+        }
+        KestrelColor::ClearMixer();
+    }
+
+    const int tCount = mEquippableList->GetListSize();
+    if (tCount > cxEquipListRows) {
+        const float s = static_cast<float>(mEquipScrollOffset < 0 ? 0 : mEquipScrollOffset);
+        DrawScrollThumb(r.rEquipScrollbarFront, 1034.0f, 463.0f + 259.0f * s / tCount,
+                        463.0f + 259.0f * (s + cxEquipListRows) / tCount);
+        r.rEquipFramesScroll->Draw(0.0f, 0.0f);
+    }
+
+    RenderEquipmentComparison(rCurrent, rCandidate);
+    if (mIsSocketMode || mSocketFade > 0) RenderSocketMode();
+}
+
+void AdventureMenu::RenderEquipmentDescription(AdventureItem* pItem)
+{
+    if (!mImagesReady || !pItem || !pItem->GetDescription()) return;
+    const char* rText = pItem->GetDescription();
+    float y = 303.0f;
+    int tOffset = 0;
+    while (rText[tOffset] != '\0') {
+        int tConsumed = 0;
+        char* tLine = Subdivide::SubdivideString(tConsumed, &rText[tOffset], -1, 669.0f, mRes.rFontEquipMain, 1.0f);
+        if (tLine) RenderAndAdvance(353.0f, y, mRes.rFontEquipMain, "%s", tLine);
+        free(tLine);
+        if (tConsumed < 1) break;
+        tOffset += tConsumed;
+    }
+}
+
+void AdventureMenu::RenderEquipmentComparison(AdventureItem* pCurrent, AdventureItem* pCandidate)
+{
+    if (!mImagesReady) return;
+    const AdventureMenuResources& r = mRes;
+    BirchFont* rSmall = r.rFontStatusSmall;
+    r.rFontEquipHeader->DrawText(1211.0f, 65.0f, cxFontCenterX, 1.0f, "Properties");
+    rSmall->DrawText(1160.0f, 105.0f, cxFontCenterX, 1.0f, "Base");
+    rSmall->DrawText(1205.0f, 105.0f, cxFontCenterX, 1.0f, "Gems");
+    if (pCandidate) rSmall->DrawText(1295.0f, 105.0f, cxFontCenterX, 1.0f, "New");
+
+    for (int s = 0; s < cxStatCodes; s++) {
+        const float y = 130.0f + 20.0f * s;
+        r.rStatIcons[s]->Draw(1107.0f, y);
+        const int tBase = pCurrent ? pCurrent->GetPropertyByInventoryHeaders(s, true) : 0;
+        const int tGems = pCurrent ? pCurrent->GetGemBoostPropertyByInventoryHeaders(s) : 0;
+        const int tNew = pCandidate ? pCandidate->GetPropertyByInventoryHeaders(s, true) : 0;
+        if (!pCandidate) {
+            if (!pCurrent || (tBase == 0 && tGems == 0)) continue;
+            rSmall->DrawTextArgs(1160.0f, y, cxFontCenterX, 1.0f, "%i", tBase);
+            if (tGems != 0) rSmall->DrawTextArgs(1205.0f, y, cxFontCenterX, 1.0f, "(%i)", tGems);
+            continue;
+        }
+        if (pCurrent ? (tBase == 0 && tGems == 0 && tNew == 0) : tNew == 0) continue;
+        if (pCurrent) rSmall->DrawTextArgs(1160.0f, y, cxFontCenterX, 1.0f, "%i", tBase);
+        else rSmall->DrawText(1160.0f, y, cxFontCenterX, 1.0f, "0");
+        if (pCurrent && tGems != 0) rSmall->DrawTextArgs(1205.0f, y, cxFontCenterX, 1.0f, "(%i)", tGems);
+        rSmall->DrawText(1250.0f, y, 0, 1.0f, "->");
+        if (tNew > tBase) KestrelColor::SetMixer(0.0f, 1.0f, 0.0f, 1.0f);
+        else if (tNew < tBase) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+        rSmall->DrawTextArgs(1295.0f, y, cxFontCenterX, 1.0f, "%i", tNew);
+        KestrelColor::ClearMixer();
+    }
+}

@@ -1,0 +1,130 @@
+// The pause menu's heal screen: spends the doctor bag's charges on the whole
+// party or on one member, drawn as a panel over the darkened main screen.
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/RenderTextToFit.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/AdventureMenuSupport.h"
+#include "core/math/KestrelColor.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+
+#include <SDL_opengl.h>
+
+using namespace adventure_menu;
+
+void AdventureMenu::SetToHealMode()
+{
+    mCurrentMode = cxModeHeal;
+    mCursor = 0;
+}
+
+void AdventureMenu::UpdateHealMode()
+{
+    AdventureCombatUI* rCombat = Combat();
+    const int tPartyCount = rCombat ? rCombat->GetPartyCount() : 0;
+    const bool tUp = Pressed("Up");
+    const bool tDown = Pressed("Down");
+    const bool tLeft = Pressed("Left");
+    const bool tRight = Pressed("Right");
+
+    if (tUp && !tDown && mCursor > 0) {
+        mCursor = 0;
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (tDown && !tUp && mCursor == 0) {
+        mCursor = 1;
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (tLeft && !tRight && mCursor > 1) {
+        mCursor--;
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (tRight && !tLeft && mCursor < tPartyCount) {
+        mCursor++;
+        PlaySound("Menu|ChangeHighlight");
+    }
+
+    if (Pressed("Activate")) {
+        mStartedHidingThisTick = true;
+        if (!xWarpExecuteScript || !rCombat) return;
+        if (mCursor == 0) {
+            rCombat->HealFromDoctorBag(-1);
+        } else {
+            // Slots may have gaps: heal the member drawn at the cursor, by its slot.
+            AdventureCombatEntity* rMember = rCombat->GetPartyMember(mCursor - 1);
+            if (!rMember) return;
+            rCombat->HealFromDoctorBag(rCombat->GetSlotOfPartyCharacter(rMember->GetName()));
+        }
+        PlaySound("Combat|DoctorBag");
+    } else if (Pressed("Cancel")) {
+        mStartedHidingThisTick = true;
+        mCurrentMode = cxModeMain;
+        mCursor = 2;
+        PlaySound("Menu|ChangeHighlight");
+    }
+}
+
+void AdventureMenu::RenderHealMode()
+{
+    if (!mImagesReady) return;
+    const AdventureMenuResources& r = mRes;
+    const int tCursor = mCursor;
+    mCursor = 2;
+    RenderMainMenu();
+    mCursor = tCursor;
+
+    BirchBitmap::DrawFullBlack(0.8f);
+    r.rBagMenuBack->Draw(0.0f, 0.0f);
+    r.rBagMenuHeaderA->Draw(0.0f, 0.0f);
+    r.rBagMenuHeaderB->Draw(0.0f, 0.0f);
+    r.rFontBagHeader->DrawText(685.0f, 146.0f, cxFontCenterX | cxFontCenterY, 1.0f, "Heal");
+
+    AdventureInventory* rInventory = Inventory();
+    const int tCharges = rInventory ? rInventory->GetDoctorBagCharges() : 0;
+    const int tMax = rInventory ? rInventory->GetDoctorBagChargesMax() : 0;
+    float tPotency = rInventory ? rInventory->GetDoctorBagPotency() : 1.0f;
+    r.rBagBarHeader->Draw(0.0f, 0.0f);
+    // An empty bag with no maximum shows no fill rather than dividing by zero.
+    if (tMax > 0) BirchBitmap::DrawHorizontalPercent(r.rBagBarFill, static_cast<float>(tCharges) / static_cast<float>(tMax));
+    r.rBagBarFrame->Draw(0.0f, 0.0f);
+    if (tPotency < 1.0f) tPotency = 1.0f;
+    r.rFontBagMain->DrawTextArgs(685.0f, 373.0f, cxFontCenterX | cxFontCenterY, 1.0f, "Doctor Bag: %i / %i", tCharges,
+                                 tMax);
+    r.rFontBagMain->DrawTextArgs(685.0f, 443.0f, cxFontCenterX | cxFontCenterY, 1.0f, "Potency: %i%%",
+                                 static_cast<int>((tPotency + 0.001f) * 100.0f));
+
+    if (mCursor != 0) glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
+    r.rBagHealAllBtn->Draw(0.0f, 0.0f);
+    r.rFontBagHeader->DrawText(685.0f, 203.0f, cxFontCenterX | cxFontCenterY, 1.0f, "Heal All");
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+
+    AdventureCombatUI* rCombat = Combat();
+    const int tPartyCount = rCombat ? rCombat->GetPartyCount() : 0;
+    for (int i = 0; i < tPartyCount; i++) {
+        AdventureCombatEntity* rMember = rCombat->GetPartyMember(i);
+        if (!rMember) break;
+        const float X = 116.0f * i;
+        if (mCursor != 0 && mCursor != i + 1) glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
+        r.rBagPortraitBtn->Draw(X, 0.0f);
+
+        // Stencil values 6-9 leave the main screen's clip values 1-4 alone.
+        BeginStencilMasks();
+        WriteStencilMask(r.rBagPortraitMask, X, 0.0f, i + 6);
+        if (rMember->GetFieldPortrait()) {
+            float tX = 0.0f;
+            float tY = 0.0f;
+            rMember->GetUIRenderPosition(6, tX, tY);
+            glPushMatrix();
+            glTranslatef(tX + X, tY, 0.0f);
+            glScalef(0.5f, 0.5f, 1.0f);
+            WriteStencilMask(rMember->GetCountermask(), 0.0f, 0.0f, 0);
+            BeginStencilDrawing(i + 6);
+            DrawFieldPortrait(rMember->GetFieldPortrait(), 0.0f, 0.0f);
+            glPopMatrix();
+        }
+        EndStencil();
+        RenderTextToFit(r.rFontBagMain, 515.0f + X, 332.0f, 77.0f, "%i / %i", rMember->GetHealth(),
+                        rMember->GetHealthMax());
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+}

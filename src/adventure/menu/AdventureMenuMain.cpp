@@ -1,0 +1,220 @@
+// The pause menu's main screen: seven entries that open the other screens, and a
+// status board of platina, crafting materials, catalysts and the party's panels.
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/AdventureMenuSupport.h"
+#include "core/base/DebugManager.h"
+#include "core/base/Global.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+
+#include <SDL_opengl.h>
+
+using namespace adventure_menu;
+
+namespace {
+
+constexpr int cxMainEntries = 7;
+const char* const cxMainLabels[cxMainEntries] = {
+    "Inventory", "Equipment", "Doctor Bag", "Status", "Map", "Options", "End Game",
+};
+constexpr int cxEntryMap = 4;
+
+} // namespace
+
+void AdventureMenu::SetToMainMenu()
+{
+    mCurrentMode = cxModeMain;
+    mCursor = 0;
+}
+
+bool AdventureMenu::IsMapAvailable() const
+{
+    return rMapImage || !mMapLayers.empty();
+}
+
+void AdventureMenu::SetToStatusMenu()
+{
+    mStatusMemberIndex = 0;
+    AdventureCombatUI* rCombat = Combat();
+    AdventureCombatEntity* rFirst = rCombat ? rCombat->GetPartyMember(0) : nullptr;
+    mAbilityCount = rFirst ? ComputeAbilityCursorMax(rFirst->GetActionList()) : 0;
+    mCurrentMode = cxModeStatus;
+}
+
+void AdventureMenu::UpdateMainMenu()
+{
+    if (Pressed("Up") && mCursor >= 1) {
+        mCursor--;
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (Pressed("Down") && mCursor < cxMainEntries - 1) {
+        mCursor++;
+        PlaySound("Menu|ChangeHighlight");
+    }
+
+    if (Pressed("Activate")) {
+        // The entry acts, and no later screen of this tick may take the same press.
+        mStartedHidingThisTick = true;
+        switch (mCursor) {
+        case 0: SetToItemsMenu(); break;
+        case 1: SetToEquipMenu(); break;
+        case 2: SetToHealMode(); break;
+        case 3: {
+            AdventureCombatUI* rCombat = Combat();
+            if (!rCombat || rCombat->GetPartyCount() == 0 || !rCombat->GetPartyMember(0)) return;
+            SetToStatusMenu();
+            break;
+        }
+        case cxEntryMap:
+            if (!IsMapAvailable()) {
+                PlaySound("Menu|Failed");
+                return;
+            }
+            InitializeMapMode();
+            break;
+        case 5: SetToOptionsMode(); break;
+        case 6: SetToQuitMenu(); break;
+        default: return;
+        }
+        PlaySound("Menu|Select");
+        return;
+    }
+
+    if (Pressed("Cancel")) {
+        Hide();
+        PlaySound("Menu|ChangeHighlight");
+    }
+}
+
+void AdventureMenu::RenderMainMenu()
+{
+    if (!mImagesReady) return;
+    const AdventureMenuResources& r = mRes;
+    const float c = static_cast<float>(r.rFontMainline->GetTextHeight() + 2);
+
+    r.rFooter->Draw(0.0f, 0.0f);
+    r.rHeader->Draw(0.0f, 0.0f);
+    r.rInventoryBacks->Draw(0.0f, 0.0f);
+    r.rInventoryBanners->Draw(0.0f, 0.0f);
+    r.rPlatinaBanner->Draw(0.0f, 0.0f);
+
+    r.rFontHeader->DrawText(683.0f, 37.0f, cxFontCenterX | cxFontCenterY, 1.0f, "Menu");
+    AdventureInventory* rInventory = Inventory();
+    const int tPlatina = rInventory ? rInventory->GetPlatina() : 0;
+    r.rFontHeader->DrawTextArgs(static_cast<float>(r.rPlatinaText->GetXOffset()),
+                                static_cast<float>(r.rPlatinaText->GetYOffset()), 0, 1.0f, "Platina: %i", tPlatina);
+
+    // Crafting materials.
+    static const char* const cxMaterialLabels[6] = { "Powder", "Flakes", "Shards", "Pieces", "Chunks", "Ore" };
+    r.rFontHeader->DrawText(1251.0f, 104.0f, cxFontCenterX | cxFontCenterY, 1.0f, "Adamantite");
+    for (int i = 0; i < 6; i++) {
+        const float tY = 150.0f + c * i;
+        r.rMaterials[i]->Draw(1146.0f, tY + 3.0f);
+        r.rFontMainline->DrawText(1166.0f, tY, 0, 1.0f, cxMaterialLabels[i]);
+        r.rFontMainline->DrawTextArgs(1356.0f, tY, cxFontRightAlign, 1.0f, "%3i",
+                                      rInventory ? rInventory->GetCraftingCount(i) : 0);
+    }
+
+    // Catalysts: accuracy is listed above evade.
+    static const struct { const char* mLabel; int mType; const char* mBonus; } cxCatalystRows[6] = {
+        { "HP:", 0, "+%i HP" },   { "Atk:", 1, "+%i Atk" }, { "Ini:", 2, "+%i Ini" },
+        { "Acc:", 4, "+%i Acc" }, { "Evd:", 3, "+%i Evd" }, { "Mov:", 5, "+%i Mov" },
+    };
+    r.rFontHeader->DrawText(1251.0f, 377.0f, cxFontCenterX | cxFontCenterY, 1.0f, "Catalysts");
+    int tCollected = 0;
+    for (int i = 0; i < 6; i++) {
+        const float tY = 420.0f + c * i;
+        const int tCount = rInventory ? rInventory->GetCatalystCount(cxCatalystRows[i].mType) : 0;
+        const int tBonus = rInventory ? rInventory->ComputeCatalystBonus(cxCatalystRows[i].mType) : 0;
+        tCollected += tCount;
+        r.rFontMainline->DrawText(1146.0f, tY, 0, 1.0f, cxCatalystRows[i].mLabel);
+        r.rFontMainline->DrawTextArgs(1216.0f, tY, cxFontRightAlign, 1.0f, "%i", tCount);
+        if (tBonus > 0) r.rFontMainline->DrawTextArgs(1280.0f, tY, 0, 1.0f, cxCatalystRows[i].mBonus, tBonus);
+    }
+    r.rFontMainline->DrawTextArgs(1146.0f, 420.0f + 7.0f * c, 0, 1.0f, "Collected: %i / %i", tCollected,
+                                  xCatalystTotal);
+
+    for (int i = 0; i < cxMainEntries; i++) {
+        RenderMainMenuButton(r.rBtnBase, r.rFontHeader, i, mCursor == i, i == cxEntryMap && !IsMapAvailable(),
+                             cxMainLabels[i]);
+    }
+
+    // Party panels, side by side whichever slots the members occupy.
+    AdventureCombatUI* rCombat = Combat();
+    float G = -576.0f;
+    glClear(GL_STENCIL_BUFFER_BIT);
+    for (int i = 0; i < 4 && rCombat; i++) {
+        AdventureCombatEntity* rMember = rCombat->GetPartyMember(i);
+        if (!rMember) continue;
+        r.rPortraitBack->Draw(G, 0.0f);
+        r.rComboBar->Draw(G, 0.0f);
+
+        float tX5 = 0.0f;
+        float tY5 = 0.0f;
+        rMember->GetUIRenderPosition(5, tX5, tY5);
+        const float tPX = G + tX5;
+        const float tPY = tY5 - 45.0f;
+        BeginStencilMasks();
+        WriteStencilMask(r.rPortraitMask, G, 0.0f, i + 1);
+        WriteStencilMask(rMember->GetCountermask(), tPX, tPY, 0);
+        BeginStencilDrawing(i + 1);
+        DrawFieldPortrait(rMember->GetFieldPortrait(), tPX, tPY);
+        EndStencil();
+
+        r.rNameBar->Draw(G, 0.0f);
+        r.rFontHeader->DrawTextArgs(670.0f + G, 692.0f, cxFontCenterX | cxFontCenterY, 1.0f, "%s",
+                                    rMember->GetDisplayName() ? rMember->GetDisplayName() : "");
+        r.rHealthBarBack->Draw(G, 0.0f);
+        const float tFraction = rMember->GetHealthMax() > 0
+                                    ? static_cast<float>(rMember->GetHealth()) / static_cast<float>(rMember->GetHealthMax())
+                                    : 0.0f;
+        if (tFraction > 0.0f) {
+            glTranslatef(G, 0.0f, 0.0f);
+            BirchBitmap::DrawHorizontalPercent(r.rHealthBarFill, tFraction);
+            glTranslatef(-G, 0.0f, 0.0f);
+        }
+        r.rHealthBarFrame->Draw(G, 0.0f);
+        r.rFontMainline->DrawTextArgs(672.0f + G, 749.0f, cxFontCenterX | cxFontCenterY, 1.0f, "%i / %i",
+                                      rMember->GetHealth(), rMember->GetHealthMax());
+        r.rFontMainline->DrawTextArgs(603.0f + G, 721.0f, cxFontCenterX | cxFontCenterY, 1.0f, "%i",
+                                      rMember->GetLevel() + 1);
+        G += 192.0f;
+    }
+
+    if (mCurrentMode == cxModeQuit) RenderQuitMenu();
+
+    Global* rGlobal = Global::Shared();
+    if (rGlobal->gBitmapFont) rGlobal->gBitmapFont->DrawText(0.0f, 0.0f, 0, 1.0f, rGlobal->gVersionText);
+}
+
+void RenderMainMenuButton(BirchBitmap* pBitmap, BirchFont* pFont, int pIndex, bool pSelected, bool pGreyed,
+                          const char* pText)
+{
+    if (!pBitmap || !pFont || !pText) return;
+    if (pGreyed) glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
+
+    const float w = static_cast<float>(pFont->GetTextWidth(pText));
+    float tSqueeze = 1.0f;
+    float tX = 138.0f - w;
+    if (w > 137.0f) {
+        tSqueeze = 137.0f / w;
+        tX = 2.0f;
+    }
+    const float tSlide = pSelected ? 31.0f : 0.0f;
+    pBitmap->Draw(tSlide - 31.0f, 67.0f * pIndex);
+
+    glTranslatef(tX + tSlide, 31.0f + 67.0f * pIndex, 0.0f);
+    glScalef(tSqueeze, 1.0f, 1.0f);
+    pFont->DrawText(0.0f, 0.0f, 0, 1.0f, pText);
+    glScalef(1.0f / tSqueeze, 1.0f, 1.0f);
+    glTranslatef(-(tX + tSlide), -(31.0f + 67.0f * pIndex), 0.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void PrintLetters(const char* pText)
+{
+    if (!pText) return;
+    // One write, so that the printer's indentation comes once and not per letter.
+    DebugManager::ForcePrint("%s", pText);
+}

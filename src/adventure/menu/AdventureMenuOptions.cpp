@@ -1,0 +1,231 @@
+// The pause menu's options screen: volumes, combat and dialogue settings, the light
+// boost and the controls rebinding, applied at once and put back by "Cancel".
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/AdventureMenuSupport.h"
+#include "core/base/SysVar.h"
+#include "core/data/DataLibrary.h"
+#include "core/math/KestrelColor.h"
+#include "menus/dialogue/WorldDialogue.h"
+#include "menus/flex/FlexMenu.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+
+using namespace adventure_menu;
+
+namespace {
+
+enum OptionsImage { cxBars, cxConfirmButtons, cxHeader, cxMenuBack, cxMenuInsert, cxSliderButtons, cxSliders,
+                    cxTextBoxes };
+
+constexpr int cxRowRebind = 8;
+constexpr int cxRowOkay = 9;
+constexpr int cxRowDefaults = 10;
+constexpr float cxStep = 0.05f;
+
+struct OptionRow { const char* mLabel; float mLabelY; float mKnobY; };
+const OptionRow cxRows[9] = {
+    { "Music Volume", 236.0f, 232.0f },          { "Sound Volume", 277.0f, 273.0f },
+    { "Auto-use Doctor Bag", 319.0f, 0.0f },     { "Auto-hasten Dialogue", 364.0f, 0.0f },
+    { "Left-sided Turn Order", 406.0f, 0.0f },   { "Tourist Mode", 446.0f, 0.0f },
+    { "Ambient Light Boost", 489.0f, 486.0f },   { "Combat Memory Cursor", 532.0f, 0.0f },
+    { "Rebind Controls", 574.0f, 0.0f },
+};
+
+// Writes a setting into its script variable when the game declared one.
+void Mirror(const char* pPath, bool pFlag)
+{
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (!rLibrary) return;
+    DataLibrary::QuietScope tQuiet(rLibrary);
+    if (SysVar* rVar = rLibrary->GetSysVar(pPath)) rVar->mNumeric = pFlag ? 1.0f : 0.0f;
+}
+
+float MusicVolume() { return AudioManager::xMusicVolume; }
+float SoundVolume() { return AudioManager::xSoundVolume; }
+
+// Volumes move by their difference so that the audio manager applies its own limits.
+void SetVolumes(float pMusic, float pSound)
+{
+    AudioManager* rAudio = AudioManager::Fetch();
+    if (!rAudio) return;
+    rAudio->ChangeMusicVolume(pMusic - AudioManager::xMusicVolume);
+    rAudio->ChangeSoundVolume(pSound - AudioManager::xSoundVolume);
+}
+
+} // namespace
+
+void ConditionalColor(bool pSelected)
+{
+    if (pSelected) KestrelColor::ClearMixer();
+    else KestrelColor::SetMixer(0.5f, 0.5f, 0.5f, 1.0f);
+}
+
+void AdventureMenu::SetToOptionsMode()
+{
+    mCurrentMode = cxModeOptions;
+    mOptionsCursor = 0;
+    mIsRebinding = false;
+    mOptionsSnapshot.mMusic = MusicVolume();
+    mOptionsSnapshot.mSound = SoundVolume();
+    AdventureCombatUI* rCombat = Combat();
+    mOptionsSnapshot.mAutoDoctorBag = rCombat && rCombat->IsAutoDoctorBag();
+    mOptionsSnapshot.mLeftTurnOrder = rCombat && rCombat->IsLeftTurnOrder();
+    mOptionsSnapshot.mTouristMode = rCombat && rCombat->IsTouristMode();
+    mOptionsSnapshot.mMemoryCursor = rCombat && rCombat->IsMemoryCursor();
+    mOptionsSnapshot.mLightBoost = AdventureLevel::GetLightBoost();
+}
+
+void AdventureMenu::HandleOptionChange(int pRow, bool pLeft)
+{
+    const float tDelta = pLeft ? -cxStep : cxStep;
+    const bool tOn = !pLeft;
+    AudioManager* rAudio = AudioManager::Fetch();
+    AdventureCombatUI* rCombat = Combat();
+    switch (pRow) {
+    case 0: if (rAudio) rAudio->ChangeMusicVolume(tDelta); break;
+    case 1: if (rAudio) rAudio->ChangeSoundVolume(tDelta); break;
+    case 2:
+        if (rCombat) rCombat->SetAutoDoctorBag(tOn);
+        Mirror("Root/Variables/System/Special/iAutoUseDoctorBag", tOn);
+        break;
+    case 3:
+        if (WorldDialogue* rDialogue = WorldDialogue::Fetch()) {
+            rDialogue->SetAutoHastenFlag(tOn);
+            Mirror("Root/Variables/System/Special/iAutoHastenDialogue", rDialogue->IsAutoHastening());
+        }
+        break;
+    case 4:
+        if (rCombat) rCombat->SetLeftTurnOrder(tOn);
+        Mirror("Root/Variables/System/Special/iLeftHandedTurnOrder", tOn);
+        break;
+    case 5:
+        if (rCombat) rCombat->SetTouristMode(tOn);
+        Mirror("Root/Variables/System/Special/iIsTouristMode", tOn);
+        break;
+    case 6: AdventureLevel::SetLightBoost(AdventureLevel::GetLightBoost() + tDelta); break;
+    case 7:
+        if (rCombat) {
+            rCombat->SetMemoryCursorFlag(tOn);
+            Mirror("Root/Variables/System/Special/iMemoryCursor", rCombat->IsMemoryCursor());
+        }
+        break;
+    default: break;
+    }
+}
+
+void AdventureMenu::UpdateOptionsMode()
+{
+    if (mIsRebinding) {
+        if (mRebindMenu) mRebindMenu->Update();
+        if (!mRebindMenu || !mRebindMenu->IsRebindingMode()) mIsRebinding = false;
+        return;
+    }
+
+    if (Pressed("Left")) {
+        if (mOptionsCursor >= cxRowOkay) mOptionsCursor = cxRowOkay;
+        else HandleOptionChange(mOptionsCursor, true);
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (Pressed("Right")) {
+        if (mOptionsCursor >= cxRowOkay) mOptionsCursor = cxRowDefaults;
+        else HandleOptionChange(mOptionsCursor, false);
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (Pressed("Up")) {
+        if (mOptionsCursor > 0) mOptionsCursor--;
+        if (mOptionsCursor == cxRowOkay) mOptionsCursor--;
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (Pressed("Down")) {
+        if (mOptionsCursor < cxRowOkay) mOptionsCursor++;
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (Pressed("Activate")) {
+        if (mOptionsCursor == cxRowRebind) {
+            // The rebinding screen is made on first use: it loads the flexible menu's art.
+            if (!mRebindMenu) mRebindMenu.reset(new FlexMenu());
+            mIsRebinding = true;
+            mRebindMenu->ActivateRebindingMode();
+            PlaySound("Menu|ChangeHighlight");
+        } else if (mOptionsCursor == cxRowOkay) {
+            mStartedHidingThisTick = true;
+            mCurrentMode = cxModeMain;
+            mCursor = 5;
+            PlaySound("Menu|ChangeHighlight");
+        } else if (mOptionsCursor == cxRowDefaults) {
+            SetVolumes(0.5f, 0.75f);
+            AdventureCombatUI* rCombat = Combat();
+            if (rCombat) {
+                rCombat->SetAutoDoctorBag(true);
+                rCombat->SetLeftTurnOrder(false);
+                rCombat->SetTouristMode(false);
+            }
+            AdventureLevel::SetLightBoost(0.0f);
+            if (rCombat) rCombat->SetMemoryCursorFlag(true);
+            PlaySound("Menu|ChangeHighlight");
+        }
+    }
+    // Read even when Activate acted: Defaults and Cancel in one tick end on the snapshot.
+    if (Pressed("Cancel")) {
+        SetVolumes(mOptionsSnapshot.mMusic, mOptionsSnapshot.mSound);
+        AdventureCombatUI* rCombat = Combat();
+        if (rCombat) {
+            rCombat->SetAutoDoctorBag(mOptionsSnapshot.mAutoDoctorBag);
+            rCombat->SetLeftTurnOrder(mOptionsSnapshot.mLeftTurnOrder);
+            rCombat->SetTouristMode(mOptionsSnapshot.mTouristMode);
+        }
+        AdventureLevel::SetLightBoost(mOptionsSnapshot.mLightBoost);
+        if (rCombat) rCombat->SetMemoryCursorFlag(mOptionsSnapshot.mMemoryCursor);
+        mStartedHidingThisTick = true;
+        mCurrentMode = cxModeMain;
+        mCursor = 5;
+        PlaySound("Menu|ChangeHighlight");
+    }
+}
+
+void AdventureMenu::RenderOptionsMode()
+{
+    if (!mImagesReady) return;
+    for (int tImage : { cxMenuBack, cxMenuInsert, cxHeader, cxBars, cxSliders, cxTextBoxes, cxConfirmButtons }) {
+        mRes.rOptions[tImage]->Draw(0.0f, 0.0f);
+    }
+    BirchFont* rHeader = mRes.rFontOptionsHeader;
+    BirchFont* rMain = mRes.rFontOptionsMain;
+    rHeader->DrawText(683.0f, 147.0f, cxFontCenterX, 1.0f, "Settings");
+
+    AdventureCombatUI* rCombat = Combat();
+    WorldDialogue* rDialogue = WorldDialogue::Fetch();
+    const bool cxFlags[9] = {
+        false, false,
+        rCombat && rCombat->IsAutoDoctorBag(),
+        rDialogue && rDialogue->IsAutoHastening(),
+        rCombat && rCombat->IsLeftTurnOrder(),
+        rCombat && rCombat->IsTouristMode(),
+        false,
+        rCombat && rCombat->IsMemoryCursor(),
+        false,
+    };
+    const float cxSliderValues[9] = { MusicVolume(), SoundVolume(), 0, 0, 0, 0, AdventureLevel::GetLightBoost(), 0, 0 };
+    for (int tRow = 0; tRow < 9; tRow++) {
+        ConditionalColor(mOptionsCursor == tRow);
+        const OptionRow& rRow = cxRows[tRow];
+        rMain->DrawText(602.0f, rRow.mLabelY, cxFontCenterX, 1.0f, rRow.mLabel);
+        if (tRow == cxRowRebind) continue;
+        if (rRow.mKnobY > 0.0f) {
+            mRes.rOptions[cxSliderButtons]->Draw(709.0f + 145.0f * cxSliderValues[tRow], rRow.mKnobY);
+        } else {
+            rMain->DrawText(817.0f, rRow.mLabelY, cxFontCenterX, 1.0f, cxFlags[tRow] ? "True" : "False");
+        }
+    }
+    ConditionalColor(mOptionsCursor == cxRowOkay);
+    rHeader->DrawText(526.0f, 642.0f, cxFontCenterX, 1.0f, "Okay");
+    ConditionalColor(mOptionsCursor == cxRowDefaults);
+    rHeader->DrawText(792.0f, 642.0f, cxFontCenterX, 1.0f, "Defaults");
+    KestrelColor::ClearMixer();
+
+    if (mIsRebinding && mRebindMenu) {
+        BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.5f));
+        mRebindMenu->Render();
+    }
+}

@@ -1,0 +1,290 @@
+// Drawing of the vendor page: the fades through black, the tab bar, the Buy and
+// Sell lists, the question, the scroll bar and the comparison panel.
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/inventory/AdventureItem.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/AdventureMenuSupport.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/math/KestrelColor.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+
+#include <SDL_opengl.h>
+
+namespace {
+
+enum VendorImage { cxConfirm, cxFramesBuy, cxFramesSell, cxFramesPurify, cxFramesGems, cxGemSlot, cxCompareCursor,
+                   cxScrollBack, cxScrollFront };
+
+constexpr float cxRowTop = 168.0f;
+constexpr float cxRowHeight = 23.0f;
+
+void Mix(float pR, float pG, float pB)
+{
+    KestrelColor::SetMixer(pR, pG, pB, 1.0f);
+}
+
+// An item's one or two name lines, centred at x.
+void DrawNameLines(BirchFont* pFont, const AdventureItem* pItem, float pX)
+{
+    if (!pFont || !pItem) return;
+    const char* rTop = pItem->GetTopName();
+    const char* rBot = pItem->GetBotName();
+    if (rTop && rBot && rBot[0]) {
+        pFont->DrawText(pX, 147.0f, cxFontCenterX, 1.0f, rTop);
+        pFont->DrawText(pX, 160.0f, cxFontCenterX, 1.0f, rBot);
+    } else if (rTop) {
+        pFont->DrawText(pX, 160.0f, cxFontCenterX, 1.0f, rTop);
+    }
+}
+
+} // namespace
+
+void AdventureMenu::RenderShopMenu()
+{
+    if (!mImagesReady) return;
+    const float tFade = static_cast<float>(mShopTimer) / 15.0f;
+    switch (mShopStage) {
+    case 1: BirchBitmap::DrawFullBlack(tFade); return;
+    case 2:
+    case 5: BirchBitmap::DrawFullBlack(1.0f); return;
+    case 6: BirchBitmap::DrawFullBlack(1.0f - tFade); return;
+    default: break;
+    }
+
+    BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.35f, 1.0f));
+    const int tShown = mShopSubScreen == 0 ? mShopCursor : mShopSubScreen - 1;
+    const bool tEntered = mShopSubScreen != 0;
+    const float tBright = tEntered ? 1.0f : 0.5f;
+    if (tShown >= 0 && tShown <= 3 && mRes.rVendor[cxFramesBuy + tShown]) mRes.rVendor[cxFramesBuy + tShown]->Draw(0.0f, 0.0f);
+
+    BirchFont* rHeader = mRes.rFontVendorHeader;
+    if (rHeader) {
+        const char* const cxLabels[4] = { "Buy", "Sell", "Purify", "Gems" };
+        const float cxLabelX[4] = { 77.0f, 205.0f, 336.0f, 465.0f };
+        for (int i = 0; i < 4; i++) {
+            if (i == tShown) KestrelColor::ClearMixer();
+            else KestrelColor::cxGrey.SetAsMixer();
+            rHeader->DrawText(cxLabelX[i], 81.0f, cxFontCenterX, 1.0f, cxLabels[i]);
+        }
+        KestrelColor::ClearMixer();
+    }
+
+    if (tShown == 0) RenderShopBuy(tEntered, tBright);
+    else if (tShown == 1) RenderShopSell(tEntered, tBright);
+    else if (tShown == 3) RenderGemcutterMode(tEntered, tBright);
+    KestrelColor::ClearMixer();
+
+    AdventureInventory* rInventory = adventure_menu::Inventory();
+    if (rHeader) {
+        rHeader->DrawText(29.0f, 19.0f, 0, 1.0f, mShopTitle.c_str());
+        rHeader->DrawTextArgs(902.0f, 19.0f, 0, 1.0f, "Platina: %i", rInventory ? rInventory->GetPlatina() : 0);
+    }
+    if (mShopStage == 3) BirchBitmap::DrawFullBlack(1.0f - tFade);
+    else if (mShopStage == 4) BirchBitmap::DrawFullBlack(tFade);
+}
+
+namespace {
+
+// One list of the page; Buy greys rows dearer than the platina, Sell shows stacks.
+struct ListLook {
+    bool mIsBuy;
+    bool mActive;
+    float mBright;
+};
+
+} // namespace
+
+static void RenderShopList(AdventureMenu& rMenu, const AdventureMenuResources& rRes, BirchLinkedList* pList,
+                           const ListLook& pLook, int pCursor, int pFirstRow, bool pConfirm)
+{
+    const float b = pLook.mBright;
+    AdventureInventory* rInventory = adventure_menu::Inventory();
+    const int32_t tPlatina = rInventory ? rInventory->GetPlatina() : 0;
+    Mix(b, b, b);
+    if (rRes.rFontEquipHeader) {
+        rRes.rFontEquipHeader->DrawText(30.0f, 124.0f, 0, 1.0f, "Name");
+        rRes.rFontEquipHeader->DrawText(470.0f, 124.0f, 0, 1.0f, "Cost");
+        rRes.rFontEquipHeader->DrawText(555.0f, 124.0f, 0, 1.0f, "Gems");
+    }
+    const int tRows = pList ? pList->GetListSize() : 0;
+    const int tFirst = pFirstRow < 0 ? 0 : pFirstRow;
+    AdventureItem* rCursorItem = nullptr;
+    for (int i = tFirst; i < tRows && i < tFirst + AdventureMenu::cxShopRows; i++) {
+        AdventureItem* rItem = static_cast<AdventureItem*>(pList->GetElementBySlot(i));
+        if (!rItem) continue;
+        const float tY = cxRowTop + cxRowHeight * static_cast<float>(i - tFirst);
+        if (i % 2 == 1) {
+            BirchBitmap::DrawRectFill(15.0f, tY, 728.0f, tY + cxRowHeight, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 1.0f));
+        }
+        const bool tHighlighted = pLook.mActive && i == pCursor;
+        if (tHighlighted) {
+            rCursorItem = rItem;
+            rMenu.RenderItemDescription(rItem);
+            rMenu.RenderShopBuyProperties(rItem, rMenu.GetShopComparedMember(), b);
+        }
+        Mix(b, b, b);
+        if (rItem->GetIconImage()) rItem->GetIconImage()->Draw(30.0f, tY);
+        if (tHighlighted) Mix(1.0f, 0.0f, 0.0f);
+        else if (pLook.mIsBuy && rItem->GetValue() > tPlatina) Mix(0.5f * b, 0.5f * b, 0.5f * b);
+        else Mix(b, b, b);
+        BirchFont* rMain = rRes.rFontEquipMain;
+        if (rMain) rMain->DrawText(84.0f, tY, 0, 1.0f, rItem->GetName());
+        if (!pLook.mIsBuy && rItem->IsStackable() && rItem->GetStackSize() > 1 && rRes.rFontStatusSmall) {
+            const float tW = rMain ? rMain->GetTextWidth(rItem->GetName()) : 0.0f;
+            Mix(0.0f, b, 0.0f);
+            rRes.rFontStatusSmall->DrawTextArgs(84.0f + tW, tY + 5.0f, 0, 1.0f, "x%i", rItem->GetStackSize());
+            Mix(b, b, b);
+        }
+        if (rMain) rMain->DrawTextArgs(542.0f, tY, cxFontRightAlign, 1.0f, "%i", rItem->GetValue());
+        Mix(b, b, b);
+        for (int k = 0; k < rItem->GetGemSlots(); k++) {
+            if (rRes.rVendor[cxGemSlot]) rRes.rVendor[cxGemSlot]->Draw(555.0f + 23.0f * k, tY);
+        }
+    }
+    KestrelColor::ClearMixer();
+
+    if (tRows > AdventureMenu::cxShopRows) {
+        const float tTop = 158.0f + 366.0f * static_cast<float>(tFirst) / static_cast<float>(tRows);
+        const float tBot = 158.0f + 366.0f * static_cast<float>(tFirst + AdventureMenu::cxShopRows) / static_cast<float>(tRows);
+        adventure_menu::DrawScrollThumb(rRes.rVendor[cxScrollFront], 699.0f, tTop, tBot, rRes.rScrollbarFront);
+        if (rRes.rVendor[cxScrollBack]) rRes.rVendor[cxScrollBack]->Draw(0.0f, 0.0f);
+    }
+
+    if (!pConfirm || !rCursorItem) return;
+    BirchBitmap::DrawFullBlack(0.75f);
+    if (rRes.rVendor[cxConfirm]) rRes.rVendor[cxConfirm]->Draw(0.0f, 0.0f);
+    BirchFont* rHeader = rRes.rFontVendorHeader;
+    if (rHeader) {
+        char tLine[256];
+        snprintf(tLine, sizeof(tLine), pLook.mIsBuy ? "Purchase %s for %i platina?" : "Sell %s for %i Platina?",
+                 rCursorItem->GetName(), rCursorItem->GetValue());
+        if (rHeader->GetTextWidth(tLine) < 500.0f) {
+            rHeader->DrawText(683.0f, 210.0f, cxFontCenterX, 1.0f, tLine);
+        } else {
+            rHeader->DrawTextArgs(683.0f, 210.0f, cxFontCenterX, 1.0f, pLook.mIsBuy ? "Purchase %s" : "Sell %s",
+                                  rCursorItem->GetName());
+            rHeader->DrawTextArgs(683.0f, 245.0f, cxFontCenterX, 1.0f,
+                                  pLook.mIsBuy ? "for %i Platina?" : "for %i platina?", rCursorItem->GetValue());
+        }
+    }
+    if (rRes.rFontVendorMain) {
+        rRes.rFontVendorMain->DrawText(683.0f, 345.0f, cxFontCenterX, 1.0f, "Z to confirm");
+        rRes.rFontVendorMain->DrawText(683.0f, 365.0f, cxFontCenterX, 1.0f, "X to cancel");
+    }
+}
+
+void AdventureMenu::RenderShopBuy(bool pActive, float pBrightness)
+{
+    RenderShopList(*this, mRes, mShopStock.get(), { true, pActive, pBrightness }, mShopCursor, mShopFirstRow,
+                   pActive && mShopConfirm);
+}
+
+void AdventureMenu::RenderShopSell(bool pActive, float pBrightness)
+{
+    AdventureInventory* rInventory = adventure_menu::Inventory();
+    RenderShopList(*this, mRes, rInventory ? rInventory->GetItemList() : nullptr, { false, pActive, pBrightness },
+                   mShopCursor, mShopFirstRow, pActive && mShopConfirm);
+}
+
+void AdventureMenu::RenderShopBuyProperties(AdventureItem* pItem, int pComparedMember, float)
+{
+    if (!pItem) return;
+    KestrelColor::ClearMixer();
+    AdventureInventory* rInventory = adventure_menu::Inventory();
+    BirchFont* rMain = mRes.rFontEquipMain;
+    BirchFont* rSmall = mRes.rFontStatusSmall;
+    if (rMain) {
+        rMain->DrawTextArgs(761.0f, 130.0f, 0, 1.0f, "You have: %i", rInventory ? rInventory->GetCountOf(pItem->GetName()) : 0);
+        rMain->DrawTextArgs(761.0f, 150.0f, 0, 1.0f, "Type: %s", pItem->GetItemTypeString() ? pItem->GetItemTypeString() : "");
+    }
+    const int tKind = pItem->GetEquipSlot();
+    if (tKind == 0) return;
+    if (rMain) rMain->DrawText(761.0f, 170.0f, 0, 1.0f, "Usable:");
+    if (rSmall) rSmall->DrawText(755.0f, 306.0f, 0, 1.0f, "<- -> Change Character");
+
+    AdventureCombatUI* rCombat = adventure_menu::Combat();
+    AdventureCombatEntity* rCompared = nullptr;
+    for (int p = 0; p < 4 && rCombat; p++) {
+        AdventureCombatEntity* rMember = rCombat->GetPartyMember(p);
+        if (!rMember) continue;
+        const float tX = 735.0f + 50.0f * static_cast<float>(p);
+        const bool tMay = pItem->IsEquippableBy(rMember->GetName());
+        BirchBitmap* rSprite = rMember->GetVendorSprite(tMay ? (mShopAnimTick / 32) % 4 : 0);
+        if (!tMay) KestrelColor::cxGrey.SetAsMixer();
+        if (rSprite) rSprite->DrawScaled(tX, 190.0f, 3.0f, 3.0f);
+        KestrelColor::ClearMixer();
+        if (p == pComparedMember) {
+            if (mRes.rVendor[cxCompareCursor]) mRes.rVendor[cxCompareCursor]->Draw(tX + 32.0f, 289.0f);
+            if (tMay) rCompared = rMember;
+        }
+    }
+
+    if (mRes.rFontEquipHeader) mRes.rFontEquipHeader->DrawText(1147.0f, 123.0f, cxFontCenterX, 1.0f, "Comparison");
+    for (int k = 0; k < cxStatCodes; k++) {
+        if (mRes.rStatIcons[k]) mRes.rStatIcons[k]->Draw(960.0f, 180.0f + 20.0f * k);
+    }
+    if (pItem->GetIconImage()) pItem->GetIconImage()->Draw(987.0f, 153.0f);
+    DrawNameLines(rSmall, pItem, 1047.0f);
+
+    // What the compared member wears in the slots the item would take.
+    AdventureItem* rFirst = nullptr;
+    AdventureItem* rSecond = nullptr;
+    int tColumns = 0;
+    if (rCompared) {
+        switch (tKind) {
+        case 1: rFirst = rCompared->GetWeapon(); tColumns = 1; break;
+        case 2: rFirst = rCompared->GetArmor(); tColumns = 1; break;
+        case 3: rFirst = rCompared->GetAccessoryA(); rSecond = rCompared->GetAccessoryB(); tColumns = 2; break;
+        case 4: rFirst = rCompared->GetItemA(); rSecond = rCompared->GetItemB(); tColumns = 2; break;
+        default: break;
+        }
+    }
+    if (tColumns >= 1 && rSmall) {
+        if (rFirst) {
+            if (rFirst->GetIconImage()) rFirst->GetIconImage()->Draw(1107.0f, 153.0f);
+            DrawNameLines(rSmall, rFirst, 1167.0f);
+        } else if (tColumns == 1) {
+            rSmall->DrawText(1167.0f, 160.0f, cxFontCenterX, 1.0f, "(Unequipped)");
+        } else {
+            rSmall->DrawText(1167.0f, 160.0f, 0, 1.0f, "(None)");
+        }
+    }
+    if (tColumns == 2 && rSmall) {
+        if (rSecond) {
+            if (rSecond->GetIconImage()) rSecond->GetIconImage()->Draw(1227.0f, 153.0f);
+            DrawNameLines(rSmall, rSecond, 1287.0f);
+        } else {
+            rSmall->DrawText(1287.0f, 160.0f, 0, 1.0f, "(None)");
+        }
+    }
+    if (!rSmall) return;
+
+    // One compared item: the one that fills its slot, or the first when both are empty.
+    const int tCompared = (rFirst ? 1 : 0) + (rSecond ? 1 : 0);
+    for (int k = 0; k < cxStatCodes; k++) {
+        const float tY = 180.0f + 20.0f * static_cast<float>(k);
+        const int32_t tMine = pItem->GetPropertyByInventoryHeaders(k, true);
+        const int32_t tA = rFirst ? rFirst->GetPropertyByInventoryHeaders(k, true) : 0;
+        const int32_t tB = rSecond ? rSecond->GetPropertyByInventoryHeaders(k, true) : 0;
+        if (tCompared == 0) {
+            if (tMine != 0) rSmall->DrawTextArgs(1047.0f, tY, cxFontCenterX, 1.0f, "%i", tMine);
+        } else if (tCompared == 1) {
+            const int32_t tOther = rFirst ? tA : tB;
+            if (tMine == 0 && tOther == 0) continue;
+            if (tMine > tOther) Mix(0.0f, 1.0f, 0.0f);
+            else if (tMine < tOther) Mix(1.0f, 0.0f, 0.0f);
+            rSmall->DrawTextArgs(1047.0f, tY, cxFontCenterX, 1.0f, "%i", tMine);
+            KestrelColor::ClearMixer();
+            rSmall->DrawText(1097.0f, tY, 0, 1.0f, "<-");
+            rSmall->DrawTextArgs(rFirst ? 1167.0f : 1287.0f, tY, cxFontCenterX, 1.0f, "%i", tOther);
+        } else {
+            if (tMine == 0 && tA == 0 && tB == 0) continue;
+            rSmall->DrawTextArgs(1047.0f, tY, cxFontCenterX, 1.0f, "%i", tMine);
+            rSmall->DrawText(1097.0f, tY, 0, 1.0f, "<-");
+            rSmall->DrawTextArgs(1167.0f, tY, cxFontCenterX, 1.0f, "%i", tA);
+            rSmall->DrawTextArgs(1287.0f, tY, cxFontCenterX, 1.0f, "%i", tB);
+        }
+    }
+    KestrelColor::ClearMixer();
+}

@@ -1,0 +1,233 @@
+// The gem socketing overlay over the equipment screen: choose one of the item's
+// gem slots, then a gem from the inventory to put in it or "Remove Gem".
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/inventory/AdventureItem.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/AdventureMenuSupport.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/math/EasingFunction.h"
+#include "core/math/KestrelColor.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+
+#include <SDL_opengl.h>
+
+using namespace adventure_menu;
+
+void AdventureMenu::ActivateSocketMode()
+{
+    mIsSocketMode = true;
+    mSocketSlotCursor = 0;
+    mSocketGemCursor = -1;
+    mSocketScrollOffset = 0;
+    AdventureInventory* rInventory = Inventory();
+    if (rInventory) rInventory->BuildGemListNoEquip();
+}
+
+void AdventureMenu::UpdateSocketMode()
+{
+    AdventureCombatUI* rCombat = Combat();
+    AdventureInventory* rInventory = Inventory();
+    AdventureCombatEntity* rMember = rCombat ? rCombat->GetPartyMember(mEquipCharacterIndex) : nullptr;
+    AdventureItem* rItem = rMember ? rMember->GetEquipmentBySlot(mEquipChosenSlot) : nullptr;
+    if (!rItem || !rInventory) return;
+
+    if (mSocketGemCursor == -1) {
+        if (Pressed("Up")) {
+            if (mSocketSlotCursor > 0) mSocketSlotCursor--;
+            PlaySound("Menu|ChangeHighlight");
+        }
+        if (Pressed("Down")) {
+            mSocketSlotCursor++;
+            if (mSocketSlotCursor >= rItem->GetGemSlots()) mSocketSlotCursor = rItem->GetGemSlots() - 1;
+            PlaySound("Menu|ChangeHighlight");
+        }
+        if (Pressed("Activate")) {
+            mStartedHidingThisTick = true;
+            if (mSocketSlotCursor < 0 || mSocketSlotCursor > rItem->GetGemSlots()) {
+                PlaySound("Menu|Failed");
+                return;
+            }
+            mSocketGemCursor = 0;
+            mSocketScrollOffset = 0;
+            PlaySound("Menu|ChangeHighlight");
+        } else if (Pressed("Cancel")) {
+            mStartedHidingThisTick = true;
+            mIsSocketMode = false;
+            PlaySound("Menu|ChangeHighlight");
+        }
+        return;
+    }
+
+    BirchLinkedList* rGems = rInventory->GetGemList();
+    const int tSize = rGems->GetListSize();
+    if (Pressed("Up") && mSocketGemCursor > 0) {
+        mSocketGemCursor--;
+        if (mSocketGemCursor < mSocketScrollOffset + 4) mSocketScrollOffset--;
+        if (mSocketScrollOffset < 0) mSocketScrollOffset = 0;
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (Pressed("Down") && mSocketGemCursor < tSize - 1) {
+        mSocketGemCursor++;
+        if (mSocketGemCursor > mSocketScrollOffset + 4) mSocketScrollOffset++;
+        if (mSocketScrollOffset > tSize - cxGemListRows) mSocketScrollOffset--;
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (Pressed("Activate")) {
+        mStartedHidingThisTick = true;
+        // The item comes off and goes back on, so the wearer's totals follow its new gems.
+        const int tSlot = rMember->GetSlotOfEquipment(rItem);
+        EquipBySlot(rMember, tSlot, nullptr);
+        if (mSocketGemCursor > 0) {
+            AdventureItem* rGem = static_cast<AdventureItem*>(rGems->GetElementBySlot(mSocketGemCursor));
+            AdventureItem* rOld = rGem ? rItem->PlaceGemInSlot(mSocketSlotCursor, rGem) : nullptr;
+            if (rGem && !rItem->DidGemPlacementFail()) {
+                rInventory->LiberateItemP(rGem);
+                if (rOld) rInventory->RegisterItem(rOld);
+            }
+        } else {
+            AdventureItem* rOld = rItem->RemoveGemFromSlot(mSocketSlotCursor);
+            if (rOld) rInventory->RegisterItem(rOld);
+        }
+        EquipBySlot(rMember, tSlot, rItem);
+        rInventory->LiberateItemP(rItem);
+        mSocketGemCursor = -1;
+        rInventory->BuildGemListNoEquip();
+        PlaySound("Menu|ChangeHighlight");
+    } else if (Pressed("Cancel")) {
+        mStartedHidingThisTick = true;
+        mSocketGemCursor = -1;
+        PlaySound("Menu|ChangeHighlight");
+    }
+}
+
+void AdventureMenu::RenderSocketMode()
+{
+    if (!mImagesReady) return;
+    const AdventureMenuResources& r = mRes;
+    const float e = EasingFunction::QuadraticInOut(static_cast<float>(mSocketFade), static_cast<float>(cxPauseFadeTicks));
+    BirchBitmap::DrawFullBlack(0.75f * e);
+
+    AdventureCombatUI* rCombat = Combat();
+    AdventureInventory* rInventory = Inventory();
+    AdventureCombatEntity* rMember = rCombat ? rCombat->GetPartyMember(mEquipCharacterIndex) : nullptr;
+    AdventureItem* rItem = rMember ? rMember->GetEquipmentBySlot(mEquipChosenSlot) : nullptr;
+    if (!rItem || !rInventory) return;
+
+    // Top panel: the item's gem slots.
+    const float tUp = -500.0f * (1.0f - e);
+    glTranslatef(0.0f, tUp, 0.0f);
+    AdventureItem* rCurrentGem = nullptr;
+    r.rSocketA->Draw(0.0f, 0.0f);
+    r.rFontEquipHeader->DrawText(683.0f, 59.0f, cxFontCenterX, 1.0f, "Equipped Gems");
+    if (rItem->GetIconImage()) rItem->GetIconImage()->Draw(352.0f, 120.0f);
+    r.rFontEquipMain->DrawTextArgs(377.0f, 121.0f, 0, 1.0f, "%s", rItem->GetName() ? rItem->GetName() : "");
+    for (int i = 0; i < rItem->GetGemSlots(); i++) {
+        const float y = 145.0f + 25.0f * i;
+        AdventureItem* rGem = rItem->GetGemInSlot(i);
+        r.rGemSlot->Draw(362.0f, y);
+        if (i == mSocketSlotCursor) {
+            if (rGem) {
+                rCurrentGem = rGem;
+                RenderEquipmentDescription(rGem);
+            }
+            KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+        }
+        if (rGem) {
+            if (rGem->GetIconImage()) rGem->GetIconImage()->Draw(362.0f, y);
+            r.rFontEquipMain->DrawTextArgs(387.0f, y + 1.0f, 0, 1.0f, "%s", rGem->GetName() ? rGem->GetName() : "");
+        } else {
+            r.rFontEquipMain->DrawText(387.0f, y + 1.0f, 0, 1.0f, "(Empty Slot)");
+        }
+        KestrelColor::ClearMixer();
+    }
+    BirchBitmap::DrawRectFill(334.0f, 298.0f, 1032.0f, 300.0f, KestrelColor::MapRGBAF(0.6f, 0.6f, 0.6f, 1.0f));
+    glTranslatef(0.0f, -tUp, 0.0f);
+
+    // Bottom panel: the gem list.
+    const float tDown = 500.0f * (1.0f - e);
+    glTranslatef(0.0f, tDown, 0.0f);
+    r.rSocketC->Draw(0.0f, 0.0f);
+    r.rFontEquipHeader->DrawText(47.0f, 439.0f, 0, 1.0f, "Available Gems");
+    r.rFontEquipMain->DrawText(350.0f, 451.0f, 0, 1.0f, "Upgrades");
+    for (int s = 0; s < cxStatCodes; s++) r.rStatIcons[s]->Draw(500.0f + 25.0f * s, 454.0f);
+    for (int k = 1; k < cxGemListRows; k += 2) {
+        BirchBitmap::DrawRectFill(37.0f, 483.0f + 25.0f * k, 1034.0f, 508.0f + 25.0f * k, KestrelColor::cxBlack);
+    }
+    for (int s = 0; s < cxStatCodes; s++) {
+        BirchBitmap::DrawRectFill(495.0f + 25.0f * s, 435.0f, 497.0f + 25.0f * s, 751.0f,
+                                  KestrelColor::MapRGBAF(0.3f, 0.3f, 0.3f, 1.0f));
+    }
+    AdventureItem* rCandidate = nullptr;
+    BirchLinkedList* rGems = rInventory->GetGemList();
+    BirchLinkedListEntry* rEntry = rGems->GetHeadEntry();
+    for (int i = 0; i < mSocketScrollOffset && rEntry; i++) rEntry = rEntry->rNext;
+    int tIndex = mSocketScrollOffset < 0 ? 0 : mSocketScrollOffset;
+    for (int k = 0; k < cxGemListRows && rEntry; k++, rEntry = rEntry->rNext, tIndex++) {
+        AdventureItem* rGem = static_cast<AdventureItem*>(rEntry->rData);
+        const float y = 484.0f + 25.0f * k;
+        if (tIndex == mSocketGemCursor) {
+            rCandidate = rGem;
+            KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+        }
+        if (rGem == AdventureInventory::xrDummyUnequipItem) {
+            r.rSystemUnequip->Draw(57.0f, y);
+            r.rFontEquipMain->DrawText(82.0f, y + 1.0f, 0, 1.0f, "Remove Gem");
+        } else if (rGem) {
+            if (rGem->GetIconImage()) rGem->GetIconImage()->Draw(57.0f, y);
+            r.rFontEquipMain->DrawTextArgs(82.0f, y + 1.0f, 0, 1.0f, "%s", rGem->GetName() ? rGem->GetName() : "");
+            r.rFontStatusMain->DrawTextArgs(400.0f, y - 1.0f, cxFontCenterX, 1.0f, "%i", rGem->GetUpgradesTotal());
+            for (int s = 0; s < cxStatCodes; s++) {
+                const int tValue = rGem->GetPropertyByInventoryHeaders(s, false);
+                if (tValue != 0) {
+                    r.rFontStatusSmall->DrawTextArgs(509.0f + 25.0f * s, y + 4.0f, cxFontCenterX, 1.0f, "%i", tValue);
+                }
+            }
+        }
+        KestrelColor::ClearMixer();
+    }
+    const int tCount = rGems->GetListSize();
+    if (tCount > cxGemListRows) {
+        const float s = static_cast<float>(mSocketScrollOffset < 0 ? 0 : mSocketScrollOffset);
+        DrawScrollThumb(r.rEquipScrollbarFront, 1034.0f, 463.0f + 259.0f * s / tCount,
+                        463.0f + 259.0f * (s + cxGemListRows) / tCount);
+        r.rSocketScroll->Draw(0.0f, 0.0f);
+    }
+    glTranslatef(0.0f, -tDown, 0.0f);
+
+    // Right panel: the comparison.
+    const float tRight = 500.0f * (1.0f - e);
+    glTranslatef(tRight, 0.0f, 0.0f);
+    r.rSocketB->Draw(0.0f, 0.0f);
+    RenderGemComparison(rCurrentGem, rCandidate);
+    glTranslatef(-tRight, 0.0f, 0.0f);
+}
+
+void AdventureMenu::RenderGemComparison(AdventureItem* pCurrent, AdventureItem* pCandidate)
+{
+    if (!mImagesReady) return;
+    const AdventureMenuResources& r = mRes;
+    BirchFont* rSmall = r.rFontStatusSmall;
+    r.rFontEquipHeader->DrawText(1211.0f, 65.0f, cxFontCenterX, 1.0f, "Properties");
+    rSmall->DrawText(1160.0f, 105.0f, cxFontCenterX, 1.0f, "Base");
+    if (pCandidate) rSmall->DrawText(1250.0f, 105.0f, cxFontCenterX, 1.0f, "New");
+    const bool tRemoving = pCandidate == AdventureInventory::xrDummyUnequipItem;
+
+    for (int s = 0; s < cxStatCodes; s++) {
+        const float y = 130.0f + 20.0f * s;
+        r.rStatIcons[s]->Draw(1107.0f, y);
+        const int tBase = pCurrent ? pCurrent->GetPropertyByInventoryHeaders(s, true) : 0;
+        const int tNew = (pCandidate && !tRemoving) ? pCandidate->GetPropertyByInventoryHeaders(s, true) : 0;
+        if (!pCandidate) {
+            if (pCurrent && tBase != 0) rSmall->DrawTextArgs(1160.0f, y, cxFontCenterX, 1.0f, "%i", tBase);
+            continue;
+        }
+        if (tBase == 0 && tNew == 0) continue;
+        rSmall->DrawTextArgs(1160.0f, y, cxFontCenterX, 1.0f, "%i", tBase);
+        rSmall->DrawText(1205.0f, y, 0, 1.0f, "->");
+        if (tNew > tBase) KestrelColor::SetMixer(0.0f, 1.0f, 0.0f, 1.0f);
+        else if (tNew < tBase) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+        rSmall->DrawTextArgs(1250.0f, y, cxFontCenterX, 1.0f, "%i", tNew);
+        KestrelColor::ClearMixer();
+    }
+}

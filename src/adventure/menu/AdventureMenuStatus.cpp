@@ -1,0 +1,260 @@
+// The pause menu's status screen: one party member's level, health, statistics
+// and damage taken by type, and the ability inspector that slides up over it.
+#include "adventure/combat/AdventureCombatActionCategory.h"
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/RenderTextToFit.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/AdventureMenuSupport.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/math/EasingFunction.h"
+#include "core/math/KestrelColor.h"
+#include "present/fonts/BirchFont.h"
+#include "present/fonts/Subdivide.h"
+#include "present/images/BirchBitmap.h"
+
+#include <SDL_opengl.h>
+#include <cstdlib>
+
+using namespace adventure_menu;
+
+namespace {
+
+constexpr int cxInspectorFadeTicks = 10;
+
+bool IsCategory(const AdventureCombatActionCategory* pEntry)
+{
+    return pEntry && pEntry->GetType() == AdventureCombatActionCategory::cxTypeCode;
+}
+
+// The party member at an index, or null.
+AdventureCombatEntity* MemberAt(int pIndex)
+{
+    AdventureCombatUI* rCombat = Combat();
+    return rCombat ? rCombat->GetPartyMember(pIndex) : nullptr;
+}
+
+} // namespace
+
+int ComputeAbilityCursorMax(BirchLinkedList* pAbilityList)
+{
+    if (!pAbilityList) return 0;
+    int tCount = 0;
+    for (BirchLinkedListEntry* rEntry = pAbilityList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const AdventureCombatActionCategory* rAbility = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+        tCount += 1;
+        if (IsCategory(rAbility)) tCount += ComputeAbilityCursorMax(rAbility->GetSublist());
+    }
+    return tCount;
+}
+
+void AdventureMenu::UpdateStatusMenu()
+{
+    if (mIsInspecting) {
+        if (mInspectorFade < cxInspectorFadeTicks) mInspectorFade++;
+    } else if (mInspectorFade > 0) {
+        mInspectorFade--;
+    }
+    AdventureCombatUI* rCombat = Combat();
+    const int tPartyCount = rCombat ? rCombat->GetPartyCount() : 0;
+
+    const bool tLeft = Pressed("Left");
+    const bool tRight = !tLeft && Pressed("Right");
+    if (tLeft || tRight) {
+        if (tLeft) {
+            mStatusMemberIndex--;
+            if (mStatusMemberIndex < 0) mStatusMemberIndex = tPartyCount - 1;
+        } else {
+            mStatusMemberIndex++;
+            if (mStatusMemberIndex >= tPartyCount) mStatusMemberIndex = tPartyCount > 0 ? mStatusMemberIndex % tPartyCount : 0;
+        }
+        AdventureCombatEntity* rMember = MemberAt(mStatusMemberIndex);
+        if (!rMember) return;
+        mAbilityCount = ComputeAbilityCursorMax(rMember->GetActionList());
+        if (mAbilityCursor >= mAbilityCount) mAbilityCursor = mAbilityCount > 0 ? mAbilityCount - 1 : 0;
+        PlaySound("Menu|ChangeHighlight");
+    }
+
+    if (Pressed("Down")) {
+        if (mIsInspecting) {
+            if (mAbilityCursor + 1 < mAbilityCount) mAbilityCursor++;
+            if (mAbilityCursor > mAbilityScrollOffset + 7) {
+                mAbilityScrollOffset++;
+                if (mAbilityScrollOffset + cxInspectorRows > mAbilityCount) mAbilityScrollOffset--;
+            }
+        } else {
+            mIsInspecting = true;
+            mAbilityCursor = 0;
+            mAbilityScrollOffset = 0;
+        }
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (Pressed("Up") && mIsInspecting) {
+        if (mAbilityCursor == 0) {
+            mIsInspecting = false;
+        } else {
+            mAbilityCursor--;
+            if (mAbilityCursor < mAbilityScrollOffset + 2) mAbilityScrollOffset--;
+        }
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (Pressed("Cancel")) {
+        mStartedHidingThisTick = true;
+        if (mIsInspecting) {
+            mIsInspecting = false;
+        } else {
+            mCurrentMode = cxModeMain;
+            mCursor = 3;
+        }
+        PlaySound("Menu|ChangeHighlight");
+    }
+}
+
+void AdventureMenu::RenderStatusMenu()
+{
+    AdventureCombatEntity* rMember = MemberAt(mStatusMemberIndex);
+    if (!mImagesReady || !rMember) return;
+    const AdventureMenuResources& r = mRes;
+
+    BirchBitmap::DrawFullBlack(64.0f / 255.0f);
+    r.rStatusBackgroundFill->Draw(0.0f, 0.0f);
+    r.rStatusBannerTop->Draw(0.0f, 0.0f);
+
+    DrawPortraitTrio(r.rStatusMask, r.rStatusMaskLft, r.rStatusMaskRgt, rMember, MemberAt(mStatusMemberIndex - 1),
+                     MemberAt(mStatusMemberIndex + 1), 0);
+
+    r.rStatusCharInfo->Draw(0.0f, 0.0f);
+    r.rStatusNavButtons->Draw(0.0f, 0.0f);
+    r.rStatusEXPBarFrame->Draw(0.0f, 0.0f);
+    r.rStatusHealthBarFrame->Draw(0.0f, 0.0f);
+    BirchFont* rHeader = r.rFontStatusHeader;
+    BirchFont* rMain = r.rFontStatusMain;
+    const int cxBoth = cxFontCenterX | cxFontCenterY;
+    rHeader->DrawText(102.0f, 18.5f, cxBoth, 1.0f, "Back");
+    rHeader->DrawText(387.0f, 111.0f, cxBoth, 1.0f, "Status");
+    rHeader->DrawText(677.0f, 239.0f, cxBoth, 1.0f, "Equipment");
+    rHeader->DrawText(979.0f, 155.0f, cxBoth, 1.0f, "Resistances");
+    rHeader->DrawText(711.0f, 748.0f, cxBoth, 1.0f, "Abilities");
+    rHeader->DrawTextArgs(386.0f, 420.0f, cxFontCenterX, 1.0f, "%s",
+                          rMember->GetDisplayName() ? rMember->GetDisplayName() : "");
+
+    const int tSpeedTerm = static_cast<int>(rMember->GetBaseSpeed() * 5.0f);
+    static const char* const cxLabels[6] = { "HP", "Attack", "Defense", "Initiative", "Accuracy", "Evasion" };
+    for (int i = 0; i < 6; i++) rMain->DrawText(300.0f, 510.0f + 26.0f * i, 0, 1.0f, cxLabels[i]);
+    rMain->DrawTextArgs(466.0f, 510.0f, cxFontRightAlign, 1.0f, "%i / %i", rMember->GetHealth(), rMember->GetHealthMax());
+    rMain->DrawTextArgs(466.0f, 536.0f, cxFontRightAlign, 1.0f, "%i", rMember->GetDamageAverage());
+    rMain->DrawTextArgs(466.0f, 562.0f, cxFontRightAlign, 1.0f, "%i", rMember->GetProtection());
+    rMain->DrawTextArgs(466.0f, 588.0f, cxFontRightAlign, 1.0f, "%i", rMember->GetBaseSpeed());
+    rMain->DrawTextArgs(466.0f, 614.0f, cxFontRightAlign, 1.0f, "+%i", rMember->GetAccuracyBonus() + tSpeedTerm);
+    rMain->DrawTextArgs(466.0f, 640.0f, cxFontRightAlign, 1.0f, "+%i", rMember->GetDodgeBonus() + tSpeedTerm);
+
+    r.rStatusHealthBarUnder->Draw(0.0f, 0.0f);
+    if (rMember->GetHealthMax() > 0 && rMember->GetHealth() > 0) {
+        BirchBitmap::DrawHorizontalPercent(r.rStatusHealthBarFill, static_cast<float>(rMember->GetHealth()) /
+                                                                       static_cast<float>(rMember->GetHealthMax()));
+    }
+    r.rStatusHealthBarFrame->Draw(0.0f, 0.0f);
+
+    const int tNext = rMember->GetXPOfNextLevel();
+    if (tNext < 1) {
+        rMain->DrawText(586.0f, 176.0f, 0, 1.0f, "Exp: Maxed");
+        r.rStatusEXPBarFill->Draw(0.0f, 0.0f);
+    } else {
+        rMain->DrawTextArgs(586.0f, 176.0f, 0, 1.0f, "Exp: %i / %i", rMember->GetXP(), tNext);
+        BirchBitmap::DrawHorizontalPercent(r.rStatusEXPBarFill,
+                                           static_cast<float>(rMember->GetXP()) / static_cast<float>(tNext));
+    }
+    r.rStatusEXPBarFrame->Draw(0.0f, 0.0f);
+    rHeader->DrawTextArgs(545.0f, 148.0f, cxBoth, 1.0f, "%i", rMember->GetLevel() + 1);
+
+    static const char* const cxDamageLabels[AdventureCombatEntity::cxDamageTypes] = {
+        "Slashing", "Piercing",  "Striking", "Flaming",   "Freezing",  "Shocking",  "Crusading",
+        "Obscuring", "Bleeding", "Blinding", "Poisoning", "Corroding", "Terrifying",
+    };
+    const float h = static_cast<float>(rMain->GetTextHeight());
+    for (int d = 0; d < AdventureCombatEntity::cxDamageTypes; d++) {
+        const float y = 186.0f + d * h;
+        const float v = rMember->GetResistanceTo(d);
+        rMain->DrawText(850.0f, y, 0, 1.0f, cxDamageLabels[d]);
+        if (v == 0.0f) {
+            KestrelColor::SetMixer(0.0f, 0.0f, 1.0f, 1.0f);
+            rMain->DrawText(1098.0f, y, cxFontRightAlign, 1.0f, "Immune");
+            KestrelColor::ClearMixer();
+            continue;
+        }
+        if (v == 1.0f) KestrelColor::ClearMixer();
+        else if (v <= 0.25f) KestrelColor::SetMixer(0.6f, 0.0f, 1.0f, 1.0f);
+        else if (v <= 0.5f) KestrelColor::SetMixer(0.8f, 0.0f, 1.0f, 1.0f);
+        else if (v <= 0.75f) KestrelColor::SetMixer(1.0f, 0.0f, 1.0f, 1.0f);
+        else if (v <= 1.25f) KestrelColor::SetMixer(1.0f, 0.0f, 0.7f, 1.0f);
+        else if (v <= 1.5f) KestrelColor::SetMixer(1.0f, 0.0f, 0.3f, 1.0f);
+        else KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+        rMain->DrawTextArgs(1098.0f, y, cxFontRightAlign, 1.0f, "%i", static_cast<int>(100.0f * v));
+        KestrelColor::ClearMixer();
+    }
+
+    if (mInspectorFade > 0) {
+        const float tDown = (1.0f - EasingFunction::QuadraticOut(static_cast<float>(mInspectorFade),
+                                                                  static_cast<float>(cxInspectorFadeTicks))) * 768.0f;
+        glTranslatef(0.0f, tDown, 0.0f);
+        RenderAbilityInspector(rMember);
+        glTranslatef(0.0f, -tDown, 0.0f);
+    }
+}
+
+void AdventureMenu::RenderAbilityInspector(AdventureCombatEntity* pMember)
+{
+    if (!mImagesReady || !pMember) return;
+    const AdventureMenuResources& r = mRes;
+    r.rAbilityInspector->Draw(0.0f, 0.0f);
+    r.rFontStatusHeader->DrawText(359.0f, 42.0f, cxFontCenterX, 1.0f, "Abilities");
+
+    // Walk by flat index: each entry, then one level of a category's sublist.
+    AdventureCombatActionCategory* rSelected = nullptr;
+    float tSelectX = 0.0f;
+    float tSelectY = 0.0f;
+    int tFlat = 0;
+    int tDrawn = 0;
+    const auto Visit = [&](AdventureCombatActionCategory* pEntry, float pX) {
+        const int tIndex = tFlat++;
+        if (tIndex < mAbilityScrollOffset || tDrawn >= cxInspectorRows || !pEntry) return;
+        const float y = 100.0f + 55.0f * tDrawn;
+        tDrawn++;
+        if (pEntry->GetBackingImg()) pEntry->GetBackingImg()->Draw(pX, y);
+        if (pEntry->GetDisplayImg()) pEntry->GetDisplayImg()->Draw(pX, y);
+        if (pEntry->GetComboImg()) pEntry->GetComboImg()->Draw(pX, y);
+        const float tLeft = pX + 55.0f;
+        RenderTextToFit(r.rFontStatusHeader, tLeft + (471.0f - tLeft) / 2.0f, y + 24.0f, 471.0f - tLeft, "%s",
+                        pEntry->GetName() ? pEntry->GetName() : "");
+        if (tIndex == mAbilityCursor) {
+            rSelected = pEntry;
+            tSelectX = pX;
+            tSelectY = y;
+        }
+    };
+    BirchLinkedList* rList = pMember->GetActionList();
+    for (BirchLinkedListEntry* rEntry = rList ? rList->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+        AdventureCombatActionCategory* rAbility = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+        Visit(rAbility, 251.0f);
+        if (!IsCategory(rAbility) || !rAbility->GetSublist()) continue;
+        for (BirchLinkedListEntry* rSub = rAbility->GetSublist()->GetHeadEntry(); rSub; rSub = rSub->rNext) {
+            Visit(static_cast<AdventureCombatActionCategory*>(rSub->rData), 261.0f);
+        }
+    }
+    r.rAbilitySelect->Draw(tSelectX, tSelectY);
+    if (!rSelected) return;
+
+    r.rFontStatusHeader->DrawTextArgs(846.0f, 42.0f, cxFontCenterX, 1.0f, "%s",
+                                      rSelected->GetName() ? rSelected->GetName() : "");
+    const char* rText = rSelected->GetExtendedDescription();
+    if (!rText) return;
+    float y = 112.0f;
+    int tOffset = 0;
+    while (rText[tOffset] != '\0') {
+        int tConsumed = 0;
+        char* tLine = Subdivide::SubdivideString(tConsumed, &rText[tOffset], -1, 572.0f, r.rFontStatusMain, 1.0f);
+        if (tLine) RenderAndAdvance(559.0f, y, r.rFontEquipMain, "%s", tLine);
+        free(tLine);
+        if (tConsumed < 1) break;
+        tOffset += tConsumed;
+    }
+}

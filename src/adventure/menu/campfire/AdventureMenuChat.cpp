@@ -1,0 +1,136 @@
+// The campfire's chat menu: a row of party portraits registered by the chat
+// resolve script; choosing one hides the menu and plays that member's chat script.
+#include "adventure/menu/AdventureMenu.h"
+
+#include "adventure/menu/AdventureMenuSupport.h"
+#include "adventure/menu/GridPackage.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/data/DataLibrary.h"
+#include "core/math/EasingFunction.h"
+#include "core/math/KestrelColor.h"
+#include "core/script/LuaManager.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+
+#include <string>
+#include <strings.h>
+
+namespace {
+
+using adventure_menu::PlaySound;
+using adventure_menu::Pressed;
+
+constexpr float cxCentreX = 683.0f;
+constexpr float cxCentreY = 307.2f;
+constexpr int cxImgHeader = 5;
+constexpr int cxImgFrame = 9;
+constexpr int cxImgChatFrame = 10;
+
+} // namespace
+
+void AdventureMenu::AddChatEntity(const char* pName, const char* pScript, const char* pImagePath)
+{
+    if (!pName || !pScript) return;
+    if (!mChatMembers) mChatMembers.reset(new BirchLinkedList(true));
+
+    BirchBitmap* rPortrait = nullptr;
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (rLibrary && pImagePath && strcasecmp(pImagePath, "Null")) {
+        // A member without a portrait of its own is shown in the plain frame.
+        DataLibrary::QuietScope tQuiet(rLibrary);
+        rPortrait = static_cast<BirchBitmap*>(rLibrary->GetEntry(pImagePath));
+    }
+    ChatMemberPack* tMember = new ChatMemberPack();
+    tMember->mScript = pScript;
+    tMember->rPortrait = rPortrait ? rPortrait : mRes.rCampfire[cxImgFrame];
+    mChatMembers->AddElementAsTail(pName, tMember, ChatMemberPack::DeleteThis);
+}
+
+void AdventureMenu::ClearChatMembers()
+{
+    if (mChatMembers) mChatMembers->ClearList();
+}
+
+void AdventureMenu::ActivateChatMenu()
+{
+    if (!mChatMembers || mChatMembers->GetListSize() < 1) return;
+    mIsChatActive = true;
+    adventure_menu::LayOutIconGrid(mChatGrid.get(), 7, 1, 3, 1, mChatMembers->GetListSize());
+}
+
+void AdventureMenu::UpdateChatMenu()
+{
+    if (!mIsChatActive || !mChatMembers) {
+        if (!mChatMembers) mIsChatActive = false;
+        if (mChatFade > 0) mChatFade--;
+        return;
+    }
+    if (mChatFade < 10) mChatFade++;
+    if (mChatCursor < 0 || mChatCursor >= mChatGrid->GetListSize()) mChatCursor = 0;
+    if (!mChatGrid->GetElementBySlot(mChatCursor)) {
+        mStartedHidingThisTick = true;
+        mIsChatActive = false;
+        PlaySound("Menu|ChangeHighlight");
+        return;
+    }
+
+    mChatCursor = adventure_menu::StepOnIconGrid(mChatGrid.get(), mChatCursor);
+
+    if (Pressed("Activate")) {
+        const ChatMemberPack* rMember = static_cast<const ChatMemberPack*>(mChatMembers->GetElementBySlot(mChatCursor));
+        if (!rMember) {
+            PlaySound("Menu|ChangeHighlight");
+            return;
+        }
+        // The script may register the members again; run it from a copy of its path.
+        const std::string tScript = rMember->mScript;
+        mIsChatActive = false;
+        Hide();
+        LuaManager* rLua = LuaManager::Fetch();
+        if (rLua) rLua->ExecuteLuaFile(tScript.c_str(), 2, "S", "Hello", "S", "IsFireside");
+        return;
+    }
+    if (Pressed("Cancel")) {
+        mStartedHidingThisTick = true;
+        mIsChatActive = false;
+        PlaySound("Menu|ChangeHighlight");
+    }
+}
+
+void AdventureMenu::RenderChatMenu()
+{
+    if (mChatFade < 1 || !mImagesReady || !mChatMembers) return;
+    BirchBitmap* const* rImg = mRes.rCampfire;
+    const float tAlpha = mChatFade / 10.0f;
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+    rImg[cxImgHeader]->Draw(427.0f, 45.0f);
+    mRes.rFontCampfireHeader->DrawText(683.0f, 57.0f, 8, 1.0f, "Chat Menu");
+    KestrelColor::ClearMixer();
+
+    BirchBitmap* rFrame = rImg[cxImgChatFrame];
+    const float tWidth = static_cast<float>(rFrame->GetTrueWidth());
+    const float tOut = EasingFunction::QuadraticOut(static_cast<float>(mChatFade), 10.0f);
+    // Portraits first, then the names over them; both walks stop at the shorter list.
+    for (int tPass = 0; tPass < 2; tPass++) {
+        BirchLinkedListEntry* rMember = mChatMembers->GetHeadEntry();
+        for (BirchLinkedListEntry* rCell = mChatGrid->GetHeadEntry(); rCell && rMember;
+             rCell = rCell->rNext, rMember = rMember->rNext) {
+            const GridPackage* rGrid = static_cast<const GridPackage*>(rCell->rData);
+            const float tHigh = EasingFunction::QuadraticInOut(static_cast<float>(rGrid->mUnused), 10.0f);
+            const float tBright = 0.75f + 0.25f * tHigh;
+            const float tScale = 1.0f + 0.495f * tHigh;
+            const float tCentreX = cxCentreX + (rGrid->mXPos - cxCentreX) * tOut;
+            const float tY = cxCentreY + (rGrid->mYPos - cxCentreY) * tOut - tWidth * tScale / 2.0f;
+            KestrelColor::SetMixer(tBright, tBright, tBright, tAlpha);
+            if (tPass == 0) {
+                const float tX = tCentreX - tWidth * tScale / 2.0f;
+                rFrame->DrawScaled(tX, tY, tScale, tScale);
+                BirchBitmap* rPortrait = static_cast<const ChatMemberPack*>(rMember->rData)->rPortrait;
+                if (rPortrait) rPortrait->DrawScaled(tX, tY, tScale, tScale);
+            } else {
+                mRes.rFontCampfireMain->DrawText(tCentreX, tY - 15.0f, 8, tScale, rMember->rName);
+            }
+        }
+    }
+    KestrelColor::ClearMixer();
+}

@@ -1,0 +1,310 @@
+// The campfire's costume menu: a row of characters whose look can change and,
+// for the chosen one, a grid of costumes whose scripts change it. The costume
+// resolve script registers both each time the menu opens.
+#include "adventure/menu/AdventureMenu.h"
+
+#include "adventure/menu/AdventureMenuSupport.h"
+#include "adventure/menu/GridPackage.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/data/DataLibrary.h"
+#include "core/math/EasingFunction.h"
+#include "core/math/KestrelColor.h"
+#include "core/script/LuaManager.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+
+#include <SDL_opengl.h>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+using adventure_menu::PlaySound;
+using adventure_menu::Pressed;
+
+constexpr float cxCentreX = 683.0f;
+constexpr float cxCentreY = 307.2f;
+constexpr int cxImgHeader = 5;
+constexpr int cxImgFrame = 9;
+
+// "Null" in any case stands for no picture; a missing one is no fault.
+BirchBitmap* FindImage(const char* pPath)
+{
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (!rLibrary || !pPath || !strcasecmp(pPath, "Null")) return nullptr;
+    DataLibrary::QuietScope tQuiet(rLibrary);
+    return static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath));
+}
+
+std::string Cut(const char* pText, size_t pLimit)
+{
+    std::string tText(pText);
+    if (tText.size() > pLimit) tText.resize(pLimit);
+    return tText;
+}
+
+void StepFade(int32_t& rFade, bool pRising)
+{
+    if (pRising && rFade < 10) rFade++;
+    if (!pRising && rFade > 0) rFade--;
+}
+
+// Where one icon of a campfire grid sits this frame, as the hub draws its icons.
+struct IconPlace
+{
+    float mCentreX, mCentreY, mLeft, mTop, mScale, mBrightness, mTextScale;
+};
+
+IconPlace PlaceIcon(const GridPackage* pGrid, float pOut, float pFrameWidth)
+{
+    const float tHigh = EasingFunction::QuadraticInOut(static_cast<float>(pGrid->mUnused), 10.0f);
+    IconPlace tPlace;
+    tPlace.mBrightness = 0.75f + 0.25f * tHigh;
+    tPlace.mScale = 3.0f + 1.5f * tHigh;
+    tPlace.mTextScale = 1.0f + 0.495f * tHigh;
+    tPlace.mCentreX = cxCentreX + (pGrid->mXPos - cxCentreX) * pOut;
+    tPlace.mCentreY = cxCentreY + (pGrid->mYPos - cxCentreY) * pOut;
+    tPlace.mLeft = tPlace.mCentreX - pFrameWidth * tPlace.mScale / 2.0f;
+    tPlace.mTop = tPlace.mCentreY - pFrameWidth * tPlace.mScale / 2.0f;
+    return tPlace;
+}
+
+// The frame and, inside it at its scale, the picture 3 pixels up.
+void DrawFramedIcon(BirchBitmap* pFrame, BirchBitmap* pImage, const IconPlace& pPlace)
+{
+    glPushMatrix();
+    glTranslatef(pPlace.mLeft, pPlace.mTop, 0.0f);
+    glScalef(pPlace.mScale, pPlace.mScale, 1.0f);
+    pFrame->Draw(0.0f, 0.0f);
+    if (pImage) pImage->Draw(0.0f, -3.0f);
+    glPopMatrix();
+}
+
+} // namespace
+
+// --- Registration ----------------------------------------------------------------
+void AdventureMenu::AddCostumeHeading(const char* pName, const char* pAbove, const char* pBelow, const char* pImagePath)
+{
+    if (!pName || !pAbove || !pBelow || !pImagePath) return;
+    CostumeHeadingPack* tHeading = new CostumeHeadingPack();
+    tHeading->rImage = FindImage(pImagePath);
+    tHeading->mTextAbove = Cut(pAbove, cxCostumeTextMax);
+    tHeading->mTextBelow = Cut(pBelow, cxCostumeTextMax);
+    tHeading->mEntryListIndex = mCostumeEntryLists->GetListSize();
+    mCostumeEntryLists->AddElementAsTail("X", new BirchLinkedList(true), BirchLinkedList::DeleteThis);
+    mCostumeHeadings->AddElementAsTail(pName, tHeading, CostumeHeadingPack::DeleteThis);
+}
+
+void AdventureMenu::AddCostumeEntry(const char* pHeading, const char* pName, const char* pImagePath, const char* pScript)
+{
+    if (!pHeading || !pName || !pImagePath || !pScript) return;
+    const CostumeHeadingPack* rHeading = static_cast<const CostumeHeadingPack*>(mCostumeHeadings->GetElementByName(pHeading));
+    if (!rHeading) return;
+    BirchLinkedList* rEntries = static_cast<BirchLinkedList*>(mCostumeEntryLists->GetElementBySlot(rHeading->mEntryListIndex));
+    if (!rEntries) return;
+    CostumeEntryPack* tEntry = new CostumeEntryPack();
+    tEntry->rImage = FindImage(pImagePath);
+    tEntry->mScript = Cut(pScript, cxCostumeScriptMax);
+    rEntries->AddElementAsTail(pName, tEntry, CostumeEntryPack::DeleteThis);
+}
+
+void AdventureMenu::SetActiveCostumeEntry(const char* pHeading, const char* pEntry)
+{
+    if (!pHeading || !pEntry) return;
+    const CostumeHeadingPack* rHeading = static_cast<const CostumeHeadingPack*>(mCostumeHeadings->GetElementByName(pHeading));
+    if (!rHeading) return;
+    BirchLinkedList* rEntries = static_cast<BirchLinkedList*>(mCostumeEntryLists->GetElementBySlot(rHeading->mEntryListIndex));
+    if (!rEntries) return;
+    for (BirchLinkedListEntry* rEntry = rEntries->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        static_cast<CostumeEntryPack*>(rEntry->rData)->mIsWorn = !strcasecmp(rEntry->rName, pEntry);
+    }
+}
+
+BirchLinkedList* AdventureMenu::GetCostumeEntries(int pHeading) const
+{
+    const CostumeHeadingPack* rHeading = static_cast<const CostumeHeadingPack*>(mCostumeHeadings->GetElementBySlot(pHeading));
+    if (!rHeading) return nullptr;
+    return static_cast<BirchLinkedList*>(mCostumeEntryLists->GetElementBySlot(rHeading->mEntryListIndex));
+}
+
+void AdventureMenu::ClearCostumeLists()
+{
+    mCostumeHeadingGrid->ClearList();
+    mCostumeHeadings->ClearList();
+    mCostumeEntryLists->ClearList();
+    mCostumeEntryGrid->ClearList();
+}
+
+// --- Opening and closing ---------------------------------------------------------
+void AdventureMenu::ActivateCostumesMenu()
+{
+    if (!xCostumeResolveScript) return;
+    mIsCostumeActive = false;
+    mIsCostumeEntryGridActive = false;
+    mCostumeHeadingCursor = 0;
+    mCostumeOpenHeading = -1;
+    ClearCostumeLists();
+
+    // The script gets a copy: it may set another resolve script while it runs.
+    const std::string tScript = xCostumeResolveScript;
+    LuaManager* rLua = LuaManager::Fetch();
+    if (rLua) rLua->ExecuteLuaFile(tScript.c_str());
+
+    if (mCostumeHeadings->GetListSize() < 1) {
+        PlaySound("Menu|Failed");
+        return;
+    }
+    PlaySound("Menu|Select");
+    adventure_menu::LayOutIconGrid(mCostumeHeadingGrid.get(), 7, 1, 3, 0, mCostumeHeadings->GetListSize());
+    mIsCostumeActive = true;
+}
+
+void AdventureMenu::DeactivateCostumesMenu()
+{
+    mIsCostumeActive = false;
+    ClearCostumeLists();
+}
+
+void AdventureMenu::ActivateCostumeSubMenu(int pHeading)
+{
+    mIsCostumeEntryGridActive = false;
+    mCostumeOpenHeading = -1;
+    mCostumeEntryCursor = 0;
+    if (pHeading < 0 || pHeading >= mCostumeHeadings->GetListSize()) return;
+    BirchLinkedList* rEntries = GetCostumeEntries(pHeading);
+    if (!rEntries) return;
+    adventure_menu::LayOutIconGrid(mCostumeEntryGrid.get(), 7, 3, 3, 1, rEntries->GetListSize());
+    mIsCostumeEntryGridActive = true;
+    mCostumeOpenHeading = pHeading;
+}
+
+// --- Input -----------------------------------------------------------------------
+void AdventureMenu::UpdateCostumeMenu()
+{
+    if (!mIsCostumeActive) {
+        StepFade(mCostumeHeadingFade, false);
+        StepFade(mCostumeEntryFade, false);
+        return;
+    }
+    if (mIsCostumeEntryGridActive) {
+        StepFade(mCostumeEntryFade, true);
+        StepFade(mCostumeHeadingFade, false);
+        UpdateCostumeMenuSub();
+        return;
+    }
+    StepFade(mCostumeHeadingFade, true);
+    StepFade(mCostumeEntryFade, false);
+    if (mCostumeHeadingCursor < 0 || mCostumeHeadingCursor >= mCostumeHeadingGrid->GetListSize()) mCostumeHeadingCursor = 0;
+    if (!mCostumeHeadingGrid->GetElementBySlot(mCostumeHeadingCursor)) {
+        mStartedHidingThisTick = true;
+        DeactivateCostumesMenu();
+        PlaySound("Menu|ChangeHighlight");
+        return;
+    }
+
+    mCostumeHeadingCursor = adventure_menu::StepOnIconGrid(mCostumeHeadingGrid.get(), mCostumeHeadingCursor);
+
+    if (Pressed("Activate")) {
+        mStartedHidingThisTick = true;
+        ActivateCostumeSubMenu(mCostumeHeadingCursor);
+        PlaySound("Menu|ChangeHighlight");
+    } else if (Pressed("Cancel")) {
+        mStartedHidingThisTick = true;
+        DeactivateCostumesMenu();
+        PlaySound("Menu|ChangeHighlight");
+    }
+}
+
+void AdventureMenu::UpdateCostumeMenuSub()
+{
+    if (mCostumeEntryCursor < 0 || mCostumeEntryCursor >= mCostumeEntryGrid->GetListSize()) mCostumeEntryCursor = 0;
+    if (!mCostumeEntryGrid->GetElementBySlot(mCostumeEntryCursor)) {
+        mStartedHidingThisTick = true;
+        DeactivateCostumesMenu();
+        PlaySound("Menu|ChangeHighlight");
+        return;
+    }
+
+    mCostumeEntryCursor = adventure_menu::StepOnIconGrid(mCostumeEntryGrid.get(), mCostumeEntryCursor);
+
+    if (Pressed("Activate")) {
+        BirchLinkedList* rEntries = GetCostumeEntries(mCostumeOpenHeading);
+        const CostumeEntryPack* rEntry =
+            rEntries ? static_cast<const CostumeEntryPack*>(rEntries->GetElementBySlot(mCostumeEntryCursor)) : nullptr;
+        if (!rEntry) return;
+        // The script may open the menu again and so empty these lists; it runs from a copy.
+        const std::string tPath =
+            std::string(DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath")) + "/" + rEntry->mScript;
+        LuaManager* rLua = LuaManager::Fetch();
+        if (rLua) rLua->ExecuteLuaFile(tPath.c_str());
+        PlaySound("World|TakeItem");
+    } else if (Pressed("Cancel")) {
+        mIsCostumeEntryGridActive = false;
+        mStartedHidingThisTick = true;
+        PlaySound("Menu|ChangeHighlight");
+    }
+}
+
+// --- Drawing ---------------------------------------------------------------------
+void AdventureMenu::RenderCostumeMenu()
+{
+    if (!mImagesReady || mCostumeHeadingFade < 1) return;
+    const float tAlpha = mCostumeHeadingFade / 10.0f;
+    BirchBitmap* rFrame = mRes.rCampfire[cxImgFrame];
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+    mRes.rCampfire[cxImgHeader]->Draw(427.0f, 45.0f);
+    mRes.rFontCampfireHeader->DrawText(683.0f, 57.0f, 8, 1.0f, "Select a Character");
+    KestrelColor::ClearMixer();
+
+    const float tOut = EasingFunction::QuadraticOut(static_cast<float>(mCostumeHeadingFade), 10.0f);
+    const float tWidth = static_cast<float>(rFrame->GetTrueWidth());
+    for (int tPass = 0; tPass < 2; tPass++) {
+        BirchLinkedListEntry* rHeading = mCostumeHeadings->GetHeadEntry();
+        for (BirchLinkedListEntry* rCell = mCostumeHeadingGrid->GetHeadEntry(); rCell && rHeading;
+             rCell = rCell->rNext, rHeading = rHeading->rNext) {
+            const IconPlace tPlace = PlaceIcon(static_cast<const GridPackage*>(rCell->rData), tOut, tWidth);
+            const CostumeHeadingPack* rPack = static_cast<const CostumeHeadingPack*>(rHeading->rData);
+            KestrelColor::SetMixer(tPlace.mBrightness, tPlace.mBrightness, tPlace.mBrightness, tAlpha);
+            if (tPass == 0) {
+                DrawFramedIcon(rFrame, rPack->rImage, tPlace);
+                continue;
+            }
+            mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tPlace.mTop - 15.0f, 8, tPlace.mTextScale,
+                                             rPack->mTextAbove.c_str());
+            const float tBelowY = tPlace.mCentreY + tWidth * tPlace.mScale / 2.0f - tWidth + 10.0f;
+            mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tBelowY, 8, tPlace.mTextScale, rPack->mTextBelow.c_str());
+        }
+    }
+    KestrelColor::ClearMixer();
+}
+
+void AdventureMenu::RenderCostumeMenuSub()
+{
+    if (!mImagesReady || mCostumeEntryFade < 1) return;
+    BirchLinkedList* rEntries = GetCostumeEntries(mCostumeOpenHeading);
+    if (!rEntries) return;
+    const float tAlpha = mCostumeEntryFade / 10.0f;
+    BirchBitmap* rFrame = mRes.rCampfire[cxImgFrame];
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+    mRes.rCampfire[cxImgHeader]->Draw(427.0f, 45.0f);
+    mRes.rFontCampfireHeader->DrawText(683.0f, 57.0f, 8, 1.0f, "Select a Character");
+    KestrelColor::ClearMixer();
+
+    const float tOut = EasingFunction::QuadraticOut(static_cast<float>(mCostumeEntryFade), 10.0f);
+    const float tWidth = static_cast<float>(rFrame->GetTrueWidth());
+    for (int tPass = 0; tPass < 2; tPass++) {
+        BirchLinkedListEntry* rEntry = rEntries->GetHeadEntry();
+        for (BirchLinkedListEntry* rCell = mCostumeEntryGrid->GetHeadEntry(); rCell && rEntry;
+             rCell = rCell->rNext, rEntry = rEntry->rNext) {
+            const IconPlace tPlace = PlaceIcon(static_cast<const GridPackage*>(rCell->rData), tOut, tWidth);
+            KestrelColor::SetMixer(tPlace.mBrightness, tPlace.mBrightness, tPlace.mBrightness, tAlpha);
+            if (tPass == 0) {
+                DrawFramedIcon(rFrame, static_cast<const CostumeEntryPack*>(rEntry->rData)->rImage, tPlace);
+            } else {
+                mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tPlace.mTop - 15.0f, 8, tPlace.mTextScale,
+                                                 rEntry->rName);
+            }
+        }
+    }
+    KestrelColor::ClearMixer();
+}

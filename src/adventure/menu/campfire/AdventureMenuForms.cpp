@@ -1,0 +1,267 @@
+// The campfire's forms menu: a row of party characters, then a grid of the chosen
+// character's forms with a panel comparing the highlighted form's stat arrows
+// against the base form's; choosing a form runs its script and hides the menu.
+#include "adventure/menu/AdventureMenu.h"
+
+#include "adventure/menu/AdventureMenuSupport.h"
+#include "core/math/EasingFunction.h"
+#include "core/math/KestrelColor.h"
+#include "core/script/LuaManager.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+using adventure_menu::PlaySound;
+using adventure_menu::Pressed;
+
+// The codes of the menu's stat-icon table, in its order.
+const char* const cxIconCodes[AdventureMenu::cxStatCodes] = {
+    "HLT", "ATP", "PRT", "ACC", "EVD", "INI", "SLS", "PRC", "STK", "BLD", "PSN", "CRD", "FLM", "FRZ",
+    "SHK", "CRU", "OBS", "BNE", "TFY", "DX3", "DX2", "DX1", "NTR", "UX1", "UX2", "UX3", "RAR",
+};
+constexpr int cxNeutralIcon = 22;
+constexpr int cxArrowIcon = 26;
+constexpr int cxImgComparison = 6, cxImgHeader = 5;
+
+// Characters stand in one row from the centre outward; forms on a 7 x 3 grid.
+constexpr int cxMemberGridWidth = 7, cxMemberGridHeight = 1;
+constexpr int cxFormGridWidth = 7, cxFormGridHeight = 3;
+
+void Run(const char* pPath, const char* pArgument)
+{
+    LuaManager* rLua = LuaManager::Fetch();
+    if (!rLua || !pPath) return;
+    if (pArgument) rLua->ExecuteLuaFile(pPath, 1, "S", pArgument);
+    else rLua->ExecuteLuaFile(pPath);
+}
+
+} // namespace
+
+int AdventureMenu::GetIconIndex(const char* pCode)
+{
+    if (!pCode) return -1;
+    for (int i = 0; i < cxStatCodes; i++) {
+        if (!strncasecmp(pCode, cxIconCodes[i], 3)) return i;
+    }
+    return -1;
+}
+
+void AdventureMenu::SetInfoFromString(TFComparisonPack* pPack, const char* pText) const
+{
+    if (!pPack || !pText) return;
+    const size_t tLength = strlen(pText);
+    for (size_t tStart = 0; tStart < tLength; tStart += 8) {
+        // The icon code must lie whole inside the text; the last separator may be missing.
+        if (tStart + 7 > tLength) break;
+        const int tRow = GetIconIndex(pText + tStart);
+        const int tIcon = GetIconIndex(pText + tStart + 4);
+        if (tRow < 0 || tIcon < 0) continue;
+        pPack->rIcons[tRow] = mRes.rStatIcons[tIcon];
+    }
+}
+
+// --- Registering -------------------------------------------------------------------
+void AdventureMenu::RegisterFormPartyMember(const char* pName, const char* pPortraitPath)
+{
+    if (IsNoneText(pName) || !pPortraitPath) return;
+    mFormMemberNames.emplace_back(pName);
+    mFormMemberPortraits.push_back(FindImage(pPortraitPath));
+}
+
+void AdventureMenu::RegisterBaseStats(const char* pText)
+{
+    SetInfoFromString(&mBaseComparisonPack, pText);
+}
+
+void AdventureMenu::RegisterForm(const char* pFormName, const char* pScriptPath, const char* pComparison,
+                                 const char* pPicturePath)
+{
+    if (!pFormName || !pScriptPath || !pComparison || !pPicturePath) return;
+    mFormScripts.emplace_back(pFormName, pScriptPath);
+    mFormComparisonTexts.emplace_back(pComparison);
+    mFormPictures.push_back(FindImage(pPicturePath));
+}
+
+// --- Opening -------------------------------------------------------------------------
+void AdventureMenu::ActivateFormsMenu()
+{
+    if (!xFormPartyResolveScript || !xFormResolveScript) return;
+    mIsFormsActive = true;
+    mFormsChosenMember = -1;
+    mFormsMemberCursor = 0;
+    mFormsFormCursor = 0;
+    mFormMemberNames.clear();
+    mFormMemberGrid.clear();
+    mFormMemberPortraits.clear();
+    mFormGrid.clear();
+    mFormScripts.clear();
+    mFormComparisonTexts.clear();
+    mFormPictures.clear();
+    mFormComparisonPacks.clear();
+    Run(xFormPartyResolveScript, nullptr);
+    if (mFormMemberNames.empty()) {
+        PlaySound("Menu|Failed");
+        mIsFormsActive = false;
+        return;
+    }
+    mFormMemberGrid = BuildIconGrid(cxMemberGridWidth, cxMemberGridHeight, 3, 1,
+                                    static_cast<int>(mFormMemberNames.size()));
+}
+
+void AdventureMenu::ActivateFormsSubMenu(int pSlot)
+{
+    if (pSlot < 0 || pSlot >= static_cast<int>(mFormMemberGrid.size())) {
+        PlaySound("Menu|Failed");
+        return;
+    }
+    mFormGrid.clear();
+    mFormScripts.clear();
+    mFormComparisonTexts.clear();
+    mFormPictures.clear();
+    mFormComparisonPacks.clear();
+    // The name is copied: the script may register the party again.
+    const std::string tName = mFormMemberNames[static_cast<size_t>(pSlot)];
+    Run(xFormResolveScript, tName.c_str());
+    if (mFormScripts.empty()) {
+        PlaySound("Menu|Failed");
+        return;
+    }
+    mFormsChosenMember = pSlot;
+    mFormGrid = BuildIconGrid(cxFormGridWidth, cxFormGridHeight, 3, 1, static_cast<int>(mFormScripts.size()));
+    PlaySound("Menu|Select");
+    for (const std::string& rText : mFormComparisonTexts) {
+        TFComparisonPack tPack;
+        tPack.Initialize();
+        SetInfoFromString(&tPack, rText.c_str());
+        mFormComparisonPacks.push_back(tPack);
+    }
+}
+
+// --- Ticks ---------------------------------------------------------------------------
+void AdventureMenu::UpdateFormsMenu()
+{
+    // A hidden menu takes no input, so nothing chosen here can run twice.
+    if (!mIsFormsActive || !mIsVisible) {
+        if (mFormsMemberFade > 0) mFormsMemberFade--;
+        if (mFormsFormFade > 0) mFormsFormFade--;
+        return;
+    }
+    if (mFormsChosenMember != -1) {
+        if (mFormsMemberFade > 0) mFormsMemberFade--;
+        if (mFormsFormFade < 10) mFormsFormFade++;
+        return;
+    }
+    if (mFormsMemberFade < 10) mFormsMemberFade++;
+    if (mFormsFormFade > 0) mFormsFormFade--;
+    if (mFormsMemberCursor < 0 || mFormsMemberCursor >= static_cast<int>(mFormMemberGrid.size())) mFormsMemberCursor = 0;
+    if (mFormMemberGrid.empty()) {
+        DeactivateFormsMenu();
+        PlaySound("Menu|ChangeHighlight");
+        return;
+    }
+    MoveGridCursor(mFormMemberGrid, mFormsMemberCursor);
+    if (Pressed("Activate")) {
+        ActivateFormsSubMenu(mFormsMemberCursor);
+        mStartedHidingThisTick = true;
+    } else if (Pressed("Cancel") && !mStartedHidingThisTick) {
+        DeactivateFormsMenu();
+        mStartedHidingThisTick = true;
+        PlaySound("Menu|ChangeHighlight");
+    }
+}
+
+void AdventureMenu::UpdateFormsSubMenu()
+{
+    if (!mIsFormsActive || mFormsChosenMember == -1 || !mIsVisible) return;
+    if (mFormsFormCursor < 0 || mFormsFormCursor >= static_cast<int>(mFormGrid.size())) mFormsFormCursor = 0;
+    if (mFormGrid.empty()) {
+        DeactivateFormsMenu();
+        PlaySound("Menu|ChangeHighlight");
+        return;
+    }
+    MoveGridCursor(mFormGrid, mFormsFormCursor);
+    if (Pressed("Activate") && !mStartedHidingThisTick) {
+        // Copied: the form's script may open the menu again and empty the lists.
+        const std::string tScript = mFormsFormCursor < static_cast<int>(mFormScripts.size())
+                                        ? mFormScripts[static_cast<size_t>(mFormsFormCursor)].second
+                                        : std::string();
+        if (!tScript.empty()) Run(tScript.c_str(), nullptr);
+        PlaySound("Menu|Select");
+        DeactivateFormsMenu();
+        Hide();
+        mFormsChosenMember = -1;
+        mStartedHidingThisTick = true;
+    } else if (Pressed("Cancel")) {
+        mFormsChosenMember = -1;
+        mStartedHidingThisTick = true;
+        PlaySound("Menu|ChangeHighlight");
+    }
+}
+
+// --- Drawing ---------------------------------------------------------------------------
+void AdventureMenu::RenderFormsMenu()
+{
+    if (!mImagesReady || mFormsMemberFade < 1) return;
+    const float tAlpha = mFormsMemberFade / 10.0f;
+    const float tOut = EasingFunction::QuadraticOut(static_cast<float>(mFormsMemberFade), 10.0f);
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+    if (mRes.rCampfire[cxImgHeader]) mRes.rCampfire[cxImgHeader]->Draw(427.0f, 45.0f);
+    if (mRes.rFontCampfireHeader) mRes.rFontCampfireHeader->DrawText(683.0f, 57.0f, 8, 1.0f, "Select a Character");
+    // An empty portrait leaves its frame empty; the other cells still show theirs.
+    for (size_t i = 0; i < mFormMemberGrid.size() && i < mFormMemberPortraits.size(); i++) {
+        RenderIconCell(mFormMemberGrid[i], mFormMemberPortraits[i], -3.0f, tOut, tAlpha);
+    }
+    for (size_t i = 0; i < mFormMemberGrid.size() && i < mFormMemberNames.size(); i++) {
+        RenderIconName(mFormMemberGrid[i], mFormMemberNames[i].c_str(), tOut, tAlpha, 0.495f);
+    }
+    KestrelColor::ClearMixer();
+}
+
+void AdventureMenu::RenderFormsSubMenu()
+{
+    if (!mImagesReady || mFormsFormFade < 1) return;
+    const float tAlpha = mFormsFormFade / 10.0f;
+    const float tOut = EasingFunction::QuadraticOut(static_cast<float>(mFormsFormFade), 10.0f);
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+    if (mRes.rCampfire[cxImgHeader]) mRes.rCampfire[cxImgHeader]->Draw(427.0f, 45.0f);
+    if (mRes.rFontCampfireHeader) mRes.rFontCampfireHeader->DrawText(683.0f, 57.0f, 8, 1.0f, "Select a Form");
+    for (size_t i = 0; i < mFormGrid.size() && i < mFormPictures.size(); i++) {
+        RenderIconCell(mFormGrid[i], mFormPictures[i], -3.0f, tOut, tAlpha);
+    }
+    for (size_t i = 0; i < mFormGrid.size() && i < mFormScripts.size(); i++) {
+        RenderIconName(mFormGrid[i], mFormScripts[i].first.c_str(), tOut, tAlpha, 0.495f);
+    }
+
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+    const float tSlide = (1.0f - tOut) * 300.0f;
+    if (mRes.rCampfire[cxImgComparison]) mRes.rCampfire[cxImgComparison]->Draw(tSlide, 0.0f);
+    if (mFormsFormCursor < 0 || mFormsFormCursor >= static_cast<int>(mFormComparisonPacks.size())) {
+        KestrelColor::ClearMixer();
+        return;
+    }
+    const TFComparisonPack& rForm = mFormComparisonPacks[static_cast<size_t>(mFormsFormCursor)];
+    if (mRes.rFontCampfireHeader) {
+        mRes.rFontCampfireHeader->DrawText(1228.0f + tSlide, 100.0f, 8, 1.0f, "Stats");
+        mRes.rFontCampfireHeader->DrawText(1228.0f + tSlide, 291.0f, 8, 1.0f, "Resistances");
+    }
+    const auto DrawRow = [&](int pCode, float pY) {
+        if (pCode < 0 || pCode >= cxStatCodes) return;
+        if (mRes.rStatIcons[pCode]) mRes.rStatIcons[pCode]->Draw(1188.0f + tSlide, pY);
+        BirchBitmap* rBase = mBaseComparisonPack.rIcons[pCode];
+        BirchBitmap* rThis = rForm.rIcons[pCode];
+        if (!rBase && !rThis) return;
+        BirchBitmap* rNeutral = mRes.rStatIcons[cxNeutralIcon];
+        BirchBitmap* rLeft = rBase ? rBase : rNeutral;
+        BirchBitmap* rRight = rThis ? rThis : rNeutral;
+        if (rLeft) rLeft->Draw(1208.0f + tSlide, pY);
+        if (mRes.rStatIcons[cxArrowIcon]) mRes.rStatIcons[cxArrowIcon]->Draw(1220.0f + tSlide, pY);
+        if (rRight) rRight->Draw(1234.0f + tSlide, pY);
+    };
+    for (int i = 0; i < 6; i++) DrawRow(mFormsCompareA[i], 138.0f + 21.0f * i);
+    for (int i = 0; i < 13; i++) DrawRow(mFormsCompareB[i], 329.0f + 21.0f * i);
+    KestrelColor::ClearMixer();
+}

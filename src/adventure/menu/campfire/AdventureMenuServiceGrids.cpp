@@ -1,0 +1,114 @@
+// The icon grids the relive, warp and forms screens lay their entries on: cells
+// numbered outward from a start cell, cursor moves, and icons that fly out from
+// the centre and grow when selected, as the campfire hub's own do.
+#include "adventure/menu/AdventureMenu.h"
+
+#include "adventure/menu/AdventureMenuSupport.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/data/DataLibrary.h"
+#include "core/math/EasingFunction.h"
+#include "core/math/GridHandler.h"
+#include "core/math/KestrelColor.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+
+#include <SDL_opengl.h>
+#include <strings.h>
+
+namespace {
+
+constexpr float cxCentreX = 683.0f;
+constexpr float cxCentreY = 307.2f;
+constexpr float cxSpacing = 136.6f;
+
+} // namespace
+
+bool AdventureMenu::IsNoneText(const char* pText)
+{
+    return !pText || !strcasecmp(pText, "Null");
+}
+
+BirchBitmap* AdventureMenu::FindImage(const char* pPath)
+{
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (!rLibrary || IsNoneText(pPath)) return nullptr;
+    DataLibrary::QuietScope tQuiet(rLibrary);
+    return static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath));
+}
+
+std::vector<AdventureMenu::IconCell> AdventureMenu::BuildIconGrid(int pWidth, int pHeight, int pStartX, int pStartY,
+                                                                  int pCount)
+{
+    std::vector<IconCell> tCells;
+    if (pWidth < 1 || pHeight < 1 || pCount < 1) return tCells;
+    // Only as many entries as the grid has cells get one.
+    const int tCount = pCount < pWidth * pHeight ? pCount : pWidth * pHeight;
+    int** tGrid = GridHandler::BuildGrid(pWidth, pHeight, pStartX, pStartY, tCount);
+    if (!tGrid) return tCells;
+    BirchLinkedList tList(true);
+    GridHandler::BuildGridList(&tList, tGrid, pWidth, pHeight, tCount, cxCentreX, cxCentreY, cxSpacing, cxSpacing);
+    GridHandler::DeallocateGrid(tGrid, pWidth);
+    for (BirchLinkedListEntry* rEntry = tList.GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        IconCell tCell;
+        tCell.mGrid = *static_cast<const GridPackage*>(rEntry->rData);
+        tCells.push_back(tCell);
+    }
+    return tCells;
+}
+
+bool AdventureMenu::MoveGridCursor(std::vector<IconCell>& rGrid, int32_t& rCursor)
+{
+    // Every arrow reads the cell the tick started on; a later arrow wins.
+    const int32_t tStart = rCursor;
+    const GridPackage& rCell = rGrid[static_cast<size_t>(tStart)].mGrid;
+    if (adventure_menu::Pressed("Up") && rCell.mTop != -1) rCursor = rCell.mTop;
+    if (adventure_menu::Pressed("Down") && rCell.mBot != -1) rCursor = rCell.mBot;
+    if (adventure_menu::Pressed("Left") && rCell.mLft != -1) rCursor = rCell.mLft;
+    if (adventure_menu::Pressed("Right") && rCell.mRgt != -1) rCursor = rCell.mRgt;
+    for (size_t i = 0; i < rGrid.size(); i++) {
+        int32_t& rHighlight = rGrid[i].mHighlight;
+        if (static_cast<int32_t>(i) == tStart) {
+            if (rHighlight < 10) rHighlight++;
+        } else if (rHighlight > 0) {
+            rHighlight--;
+        }
+    }
+    const bool tMoved = rCursor != tStart;
+    if (tMoved) adventure_menu::PlaySound("Menu|ChangeHighlight");
+    return tMoved;
+}
+
+void AdventureMenu::RenderIconCell(const IconCell& pCell, BirchBitmap* pPicture, float pPictureY, float pOut,
+                                   float pAlpha) const
+{
+    BirchBitmap* rFrame = mRes.rCampfire[9];
+    const float tWidth = rFrame ? static_cast<float>(rFrame->GetTrueWidth()) : 0.0f;
+    const float tHigh = EasingFunction::QuadraticInOut(static_cast<float>(pCell.mHighlight), 10.0f);
+    const float tBright = 0.75f + 0.25f * tHigh;
+    const float tScale = 3.0f + 1.5f * tHigh;
+    const float tX = cxCentreX + (pCell.mGrid.mXPos - cxCentreX) * pOut - tWidth * tScale / 2.0f;
+    const float tY = cxCentreY + (pCell.mGrid.mYPos - cxCentreY) * pOut - tWidth * tScale / 2.0f;
+    KestrelColor::SetMixer(tBright, tBright, tBright, pAlpha);
+    glPushMatrix();
+    glTranslatef(tX, tY, 0.0f);
+    glScalef(tScale, tScale, 1.0f);
+    if (rFrame) rFrame->Draw(0.0f, 0.0f);
+    if (pPicture) pPicture->Draw(0.0f, pPictureY);
+    glPopMatrix();
+}
+
+void AdventureMenu::RenderIconName(const IconCell& pCell, const char* pName, float pOut, float pAlpha,
+                                   float pGrowth) const
+{
+    BirchFont* rFont = mRes.rFontCampfireMain;
+    if (!rFont || !pName) return;
+    BirchBitmap* rFrame = mRes.rCampfire[9];
+    const float tWidth = rFrame ? static_cast<float>(rFrame->GetTrueWidth()) : 0.0f;
+    const float tHigh = EasingFunction::QuadraticInOut(static_cast<float>(pCell.mHighlight), 10.0f);
+    const float tBright = 0.75f + 0.25f * tHigh;
+    const float tScale = 3.0f + 1.5f * tHigh;
+    const float tX = cxCentreX + (pCell.mGrid.mXPos - cxCentreX) * pOut;
+    const float tY = cxCentreY + (pCell.mGrid.mYPos - cxCentreY) * pOut - tWidth * tScale / 2.0f;
+    KestrelColor::SetMixer(tBright, tBright, tBright, pAlpha);
+    rFont->DrawText(tX, tY - 15.0f, 8, 1.0f + pGrowth * tHigh, pName);
+}

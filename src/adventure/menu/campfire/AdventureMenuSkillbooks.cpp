@@ -1,0 +1,171 @@
+// The campfire's skillbook screen: a list panel of the party, then of the chosen
+// member's skillbooks (registered by the member's skillbook resolve script); a
+// chosen skillbook hides the menu and runs its script.
+#include "adventure/menu/AdventureMenu.h"
+
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/menu/AdventureMenuSupport.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
+#include "core/math/KestrelColor.h"
+#include "core/script/LuaManager.h"
+#include "present/fonts/BirchFont.h"
+
+#include <SDL_opengl.h>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+using adventure_menu::Combat;
+using adventure_menu::PlaySound;
+using adventure_menu::Pressed;
+
+int PartyCount()
+{
+    AdventureCombatUI* rCombat = Combat();
+    return rCombat ? rCombat->GetPartyCount() : 0;
+}
+
+AdventureCombatEntity* PartyMember(int pIndex)
+{
+    AdventureCombatUI* rCombat = Combat();
+    return rCombat ? rCombat->GetPartyMember(pIndex) : nullptr;
+}
+
+// The member's resolve script registers its skillbooks afresh.
+void RunSkillbookResolve(const AdventureCombatEntity* pMember)
+{
+    LuaManager* rLua = LuaManager::Fetch();
+    const char* rPath = pMember->GetSkillbookResolvePath();
+    if (!rLua || !rPath) return;
+    const std::string tPath = rPath;
+    rLua->ExecuteLuaFile(tPath.c_str());
+}
+
+// Up or Down alone moves a cursor one row within 0..pCount-1; true when either was pressed.
+bool MoveRow(int32_t& rCursor, int pCount)
+{
+    const bool tUp = Pressed("Up");
+    const bool tDown = Pressed("Down");
+    if (tUp == tDown) return false;
+    if (tUp) {
+        rCursor--;
+    } else {
+        rCursor++;
+        if (rCursor >= pCount) rCursor--;
+    }
+    if (rCursor < 0) rCursor = 0;
+    return true;
+}
+
+} // namespace
+
+void AdventureMenu::SetToSkillbookMode()
+{
+    mIsSkillbookActive = true;
+    mCursor = 0;
+    mSkillbookCursor = -1;
+}
+
+void AdventureMenu::RegisterSkillbookEntry(const char* pName, const char* pPath)
+{
+    if (!pName || !pPath) return;
+    mSkillbookList->AddElementAsTail(pName, InitializeString("%s", pPath), FreeThis);
+}
+
+void AdventureMenu::OpenSkillbooksTo(const char* pCharacter, const char* pPath)
+{
+    if (!pCharacter || !pPath) return;
+    SetToSkillbookMode();
+    const int tCount = PartyCount();
+    for (int i = 0; i < tCount; i++) {
+        AdventureCombatEntity* rMember = PartyMember(i);
+        if (!rMember) break;
+        if (!rMember->GetName() || strcasecmp(rMember->GetName(), pCharacter)) continue;
+        mCursor = i;
+        mSkillbookCursor = 0;
+        mSkillbookList->ClearList();
+        RunSkillbookResolve(rMember);
+        int tSlot = 0;
+        for (BirchLinkedListEntry* rEntry = mSkillbookList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
+            if (strcasecmp(static_cast<const char*>(rEntry->rData), pPath)) continue;
+            mSkillbookCursor = tSlot;
+            break;
+        }
+        return;
+    }
+}
+
+void AdventureMenu::UpdateSkillbookMode()
+{
+    if (mSkillbookCursor < 0) {
+        if (MoveRow(mCursor, PartyCount())) {
+            PlaySound("Menu|ChangeHighlight");
+        }
+        // Choosing is allowed only once the game has named its warp execute script.
+        if (Pressed("Activate") && xWarpExecuteScript) {
+            AdventureCombatEntity* rMember = PartyMember(mCursor);
+            if (!rMember) return;
+            mSkillbookCursor = 0;
+            mSkillbookList->ClearList();
+            RunSkillbookResolve(rMember);
+            PlaySound("Menu|Select");
+        } else if (Pressed("Cancel")) {
+            mIsSkillbookActive = false;
+            PlaySound("Menu|ChangeHighlight");
+        }
+        return;
+    }
+
+    if (MoveRow(mSkillbookCursor, mSkillbookList->GetListSize())) {
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (Pressed("Activate") && xWarpExecuteScript) {
+        const char* rPath = static_cast<const char*>(mSkillbookList->GetElementBySlot(mSkillbookCursor));
+        if (!rPath) return;
+        // The script may register skillbooks again; it runs from a copy of its path.
+        const std::string tPath = rPath;
+        xIsSkillbookMenu = true;
+        Hide();
+        LuaManager* rLua = LuaManager::Fetch();
+        if (rLua) rLua->ExecuteLuaFile(tPath.c_str(), 1, "S", tPath.c_str());
+        PlaySound("Menu|Select");
+    } else if (Pressed("Cancel")) {
+        mSkillbookCursor = -1;
+        PlaySound("Menu|ChangeHighlight");
+    }
+}
+
+void AdventureMenu::RenderSkillbookMode()
+{
+    if (!mImagesReady) return;
+    BirchFont* rFont = mRes.rFontCampfireHeader;
+    if (mSkillbookCursor < 0) {
+        float tY = RenderCampfireMenuBacking(PartyCount(), false);
+        glPushMatrix();
+        glTranslatef(0.0f, -32.0f, 0.0f);
+        rFont->DrawText(683.0f, 103.0f, 8, 1.0f, "Skillbook Menu");
+        for (int i = 0; i < 4; i++) {
+            AdventureCombatEntity* rMember = PartyMember(i);
+            if (!rMember) continue;
+            RenderTextConditionalColor(rFont, 683.0f, tY, 8, 1.0f, rMember->GetDisplayName(), i == mCursor,
+                                       KestrelColor::cxWhite, KestrelColor::cxGrey);
+            tY += 52.0f;
+        }
+    } else {
+        float tY = RenderCampfireMenuBacking(mSkillbookList->GetListSize(), false);
+        glPushMatrix();
+        glTranslatef(0.0f, -32.0f, 0.0f);
+        AdventureCombatEntity* rMember = PartyMember(mCursor);
+        if (rMember) rFont->DrawTextArgs(683.0f, 103.0f, 8, 1.0f, "Skillbooks for %s", rMember->GetDisplayName());
+        int tSlot = 0;
+        for (BirchLinkedListEntry* rEntry = mSkillbookList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
+            RenderTextConditionalColor(rFont, 683.0f, tY, 8, 1.0f, rEntry->rName, tSlot == mSkillbookCursor,
+                                       KestrelColor::cxWhite, KestrelColor::cxGrey);
+            tY += 52.0f;
+        }
+    }
+    KestrelColor::ClearMixer();
+    glPopMatrix();
+}

@@ -1,0 +1,333 @@
+// The campfire's warp screen: regions as a grid of icons, then the chosen region's
+// map panned to the selected campfire pin; choosing one hides the menu and hands
+// its identifier to the warp script.
+#include "adventure/menu/AdventureMenu.h"
+
+#include "adventure/menu/AdventureMenuSupport.h"
+#include "adventure/menu/campfire/WarpPackage.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
+#include "core/base/DebugManager.h"
+#include "core/data/DataLibrary.h"
+#include "core/math/EasingFunction.h"
+#include "core/math/KestrelColor.h"
+#include "core/script/LuaManager.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+
+#include <SDL_opengl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using adventure_menu::PlaySound;
+using adventure_menu::Pressed;
+
+constexpr int cxPanTicks = 15;
+constexpr int cxImgMapPin = 7, cxImgMapPinSelected = 8, cxImgFrame = 9, cxImgHeader = 5;
+
+void CopyCut(char* pDest, size_t pSize, const char* pSource)
+{
+    snprintf(pDest, pSize, "%s", pSource);
+}
+
+} // namespace
+
+// --- Registering ---------------------------------------------------------------
+void AdventureMenu::RegisterWarpRegionImage(const char* pRegion, const char* pImagePath)
+{
+    if (IsNoneText(pRegion) || IsNoneText(pImagePath)) return;
+    // An image that is not there leaves the region its frame, as no registration would.
+    BirchBitmap* rImage = FindImage(pImagePath);
+    if (rImage) mWarpRegionImages.emplace_back(pRegion, rImage);
+}
+
+void AdventureMenu::ClearWarpRegionImages()
+{
+    mWarpRegionImages.clear();
+}
+
+void AdventureMenu::RegisterWarpDestination(const char* pRegion, const char* pName, const char* pIdentifier,
+                                            const char* pMap, const char* pOverlay, float pX, float pY)
+{
+    if (IsNoneText(pRegion) || IsNoneText(pName) || IsNoneText(pIdentifier) || IsNoneText(pMap)) return;
+    if (!mWarpRegionList) mWarpRegionList = std::make_unique<BirchLinkedList>(true);
+
+    // Exact names: a region differing only in case is another region.
+    WarpPackage* rRegion = nullptr;
+    for (BirchLinkedListEntry* rEntry = mWarpRegionList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        if (!strcmp(rEntry->rName, pRegion)) {
+            rRegion = static_cast<WarpPackage*>(rEntry->rData);
+            break;
+        }
+    }
+    if (rRegion) {
+        if (rRegion->mDestinationsTotal >= WarpPackage::cxDestinationsMax) {
+            DebugManager::ForcePrint("AdventureMenu: Warp region %s already holds %i destinations; %s is refused.\n",
+                                     pRegion, WarpPackage::cxDestinationsMax, pName);
+            return;
+        }
+    } else {
+        KEST_MEMORY_HERE();
+        rRegion = static_cast<WarpPackage*>(kestmemoryalloc(sizeof(WarpPackage)));
+        if (!rRegion) return;
+        rRegion->Initialize();
+        if (!strncmp(pMap, "CALL|", 5)) {
+            CopyCut(rRegion->mMapScript, sizeof(rRegion->mMapScript), pMap + 5);
+        } else {
+            char tPath[256];
+            snprintf(tPath, sizeof(tPath), "Root/Images/AdvMaps/General/%s", pMap);
+            rRegion->rMapImage = FindImage(tPath);
+            if (!IsNoneText(pOverlay)) {
+                snprintf(tPath, sizeof(tPath), "Root/Images/AdvMaps/General/%s", pOverlay);
+                rRegion->rOverlayImage = FindImage(tPath);
+            }
+        }
+        if (!mWarpRegionList->AddElementAsTail(pRegion, rRegion, WarpPackage::DeleteThis)) {
+            WarpPackage::DeleteThis(rRegion);
+            return;
+        }
+        BirchBitmap* rIcon = nullptr;
+        for (const auto& rPair : mWarpRegionImages) {
+            if (rPair.first == pRegion) {
+                rIcon = rPair.second;
+                break;
+            }
+        }
+        mWarpRegionIcons.push_back(rIcon ? rIcon : FindImage("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
+    }
+    const int tSlot = rRegion->mDestinationsTotal;
+    CopyCut(rRegion->mDestinationNames[tSlot], WarpPackage::cxTextLength, pName);
+    CopyCut(rRegion->mDestinationIdentifiers[tSlot], WarpPackage::cxTextLength, pIdentifier);
+    rRegion->mDestinationX[tSlot] = pX;
+    rRegion->mDestinationY[tSlot] = pY;
+    rRegion->mDestinationsTotal++;
+}
+
+// --- Opening and the focus ----------------------------------------------------
+void AdventureMenu::SetToWarpMode()
+{
+    mIsWarpActive = true;
+    mWarpZoom = 1.0f;
+    mWarpRegionCursor = 0;
+    mWarpChosenRegion = -1;
+    mWarpGrid = BuildIconGrid(5, 3, 2, 1, mWarpRegionList ? mWarpRegionList->GetListSize() : 0);
+}
+
+void AdventureMenu::ClampWarpFocusPoint(BirchBitmap* pImage, float& rX, float& rY) const
+{
+    if (!pImage) return;
+    const float tHalfW = 1366.0f / mWarpZoom / 2.0f;
+    const float tHalfH = 768.0f / mWarpZoom / 2.0f;
+    const float tLowX = static_cast<float>(static_cast<int>(tHalfW));
+    const float tLowY = static_cast<float>(static_cast<int>(tHalfH));
+    const float tHighX = static_cast<float>(static_cast<int>(static_cast<float>(pImage->GetTrueWidth()) - tHalfW));
+    const float tHighY = static_cast<float>(static_cast<int>(static_cast<float>(pImage->GetTrueHeight()) - tHalfH));
+    // A NaN from a script counts as below the bound.
+    if (!(rX >= tLowX)) rX = tLowX;
+    if (!(rY >= tLowY)) rY = tLowY;
+    if (rX > tHighX) rX = tHighX;
+    if (rY > tHighY) rY = tHighY;
+}
+
+// --- Ticks -------------------------------------------------------------------------
+void AdventureMenu::UpdateWarpMode()
+{
+    UpdateWarpRegionMode();
+    // A hidden menu takes no input: a warp already chosen must not run again.
+    if (!mIsWarpActive || mWarpChosenRegion != -1 || !mIsVisible) {
+        if (mWarpFade > 0) mWarpFade--;
+        return;
+    }
+    if (mWarpFade < 10) mWarpFade++;
+    if (mWarpRegionCursor < 0 || mWarpRegionCursor >= static_cast<int>(mWarpGrid.size())) mWarpRegionCursor = 0;
+    if (mWarpGrid.empty()) {
+        mStartedHidingThisTick = true;
+        mIsWarpActive = false;
+        PlaySound("Menu|ChangeHighlight");
+        return;
+    }
+    MoveGridCursor(mWarpGrid, mWarpRegionCursor);
+
+    if (Pressed("Activate") && xWarpExecuteScript) {
+        mWarpChosenRegion = mWarpRegionCursor;
+        PlaySound("Menu|ChangeHighlight");
+        WarpPackage* rRegion = mWarpRegionList
+                                   ? static_cast<WarpPackage*>(mWarpRegionList->GetElementBySlot(mWarpChosenRegion))
+                                   : nullptr;
+        if (!rRegion) {
+            mWarpChosenRegion = -1;
+            return;
+        }
+        ArchiveAdvancedMap();
+        if (rRegion->mMapScript[0]) {
+            const char* rRoot = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
+            char tPath[256];
+            const int tLength = snprintf(tPath, sizeof(tPath), "%s/%s", rRoot, rRegion->mMapScript);
+            // A cut path would name some other script.
+            if (tLength < 0 || tLength >= static_cast<int>(sizeof(tPath))) {
+                DebugManager::ForcePrint("AdventureMenu: The map script path of warp region %s is too long: %s/%s\n",
+                                         mWarpRegionList->GetNameOfElementBySlot(mWarpChosenRegion), rRoot,
+                                         rRegion->mMapScript);
+            } else if (LuaManager* rLua = LuaManager::Fetch()) {
+                rLua->ExecuteLuaFile(tPath);
+            }
+        }
+        // The map script may have changed the lists; look the region up again.
+        rRegion = mWarpRegionList ? static_cast<WarpPackage*>(mWarpRegionList->GetElementBySlot(mWarpChosenRegion))
+                                  : nullptr;
+        mWarpDestinationCursor = 0;
+        mWarpPanTimer = cxPanTicks;
+        mWarpFocusX = mWarpTargetX = rRegion ? rRegion->mDestinationX[0] : 0.0f;
+        mWarpFocusY = mWarpTargetY = rRegion ? rRegion->mDestinationY[0] : 0.0f;
+        BirchBitmap* rMap = rRegion ? rRegion->rMapImage : nullptr;
+        ClampWarpFocusPoint(rMap, mWarpFocusX, mWarpFocusY);
+        ClampWarpFocusPoint(rMap, mWarpTargetX, mWarpTargetY);
+        return;
+    }
+    if (Pressed("Cancel")) {
+        if (mStartedHidingThisTick) return;
+        mIsWarpActive = false;
+        mStartedHidingThisTick = true;
+        PlaySound("Menu|ChangeHighlight");
+    }
+}
+
+void AdventureMenu::UpdateWarpRegionMode()
+{
+    if (mWarpChosenRegion == -1 || !mIsVisible) {
+        if (mWarpRegionMapFade > 0) mWarpRegionMapFade--;
+        return;
+    }
+    if (mWarpRegionMapFade < 10) mWarpRegionMapFade++;
+    if (mMapFlickerCountdown < 1) {
+        mMapFlickerCountdown = 3 + rand() % 3;
+        mMapFlicker = rand() % 1000;
+    } else {
+        mMapFlickerCountdown--;
+    }
+    if (mWarpPanTimer < cxPanTicks) mWarpPanTimer++;
+
+    WarpPackage* rRegion =
+        mWarpRegionList ? static_cast<WarpPackage*>(mWarpRegionList->GetElementBySlot(mWarpChosenRegion)) : nullptr;
+    if (!rRegion) {
+        UnarchiveAdvancedMap();
+        mWarpChosenRegion = -1;
+        mStartedHidingThisTick = true;
+        PlaySound("Menu|ChangeHighlight");
+        return;
+    }
+
+    const int tCount = rRegion->mDestinationsTotal;
+    const int tOldCursor = mWarpDestinationCursor;
+    const bool tUp = Pressed("Up");
+    const bool tDown = Pressed("Down");
+    if (tUp && !tDown) {
+        mWarpDestinationCursor--;
+        if (mWarpDestinationCursor < 0) mWarpDestinationCursor = tCount - 1;
+        PlaySound("Menu|ChangeHighlight");
+    } else if (tDown && !tUp) {
+        mWarpDestinationCursor++;
+        if (mWarpDestinationCursor >= tCount) mWarpDestinationCursor = 0;
+        PlaySound("Menu|ChangeHighlight");
+    }
+    if (mWarpDestinationCursor != tOldCursor && mWarpDestinationCursor >= 0 && mWarpDestinationCursor < tCount) {
+        // The new pan starts where the view has got to, so the view never jumps.
+        const float tProgress = EasingFunction::QuadraticOut(static_cast<float>(mWarpPanTimer), cxPanTicks);
+        mWarpPanTimer = 0;
+        mWarpFocusX = mWarpFocusX + (mWarpTargetX - mWarpFocusX) * tProgress;
+        mWarpFocusY = mWarpFocusY + (mWarpTargetY - mWarpFocusY) * tProgress;
+        mWarpTargetX = rRegion->mDestinationX[mWarpDestinationCursor];
+        mWarpTargetY = rRegion->mDestinationY[mWarpDestinationCursor];
+        ClampWarpFocusPoint(rRegion->rMapImage, mWarpFocusX, mWarpFocusY);
+        ClampWarpFocusPoint(rRegion->rMapImage, mWarpTargetX, mWarpTargetY);
+    }
+
+    if (Pressed("Activate") && xWarpExecuteScript) {
+        UnarchiveAdvancedMap();
+        const int tSlot = (mWarpDestinationCursor >= 0 && mWarpDestinationCursor < tCount) ? mWarpDestinationCursor : 0;
+        const std::string tIdentifier = rRegion->mDestinationIdentifiers[tSlot];
+        const std::string tScript = xWarpExecuteScript;
+        LuaManager* rLua = LuaManager::Fetch();
+        if (rLua) rLua->ExecuteLuaFile(tScript.c_str(), 1, "S", tIdentifier.c_str());
+        Hide();
+        PlaySound("Menu|ChangeHighlight");
+        return;
+    }
+    if (Pressed("Cancel")) {
+        UnarchiveAdvancedMap();
+        mWarpChosenRegion = -1;
+        mStartedHidingThisTick = true;
+        PlaySound("Menu|ChangeHighlight");
+    }
+}
+
+// --- Drawing -----------------------------------------------------------------------
+void AdventureMenu::RenderWarpMode()
+{
+    RenderWarpRegionMode();
+    if (mWarpFade < 1 || !mImagesReady) return;
+    const float tAlpha = mWarpFade / 10.0f;
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+    if (mRes.rCampfire[cxImgHeader]) mRes.rCampfire[cxImgHeader]->Draw(427.0f, 45.0f);
+    if (mRes.rFontCampfireHeader) mRes.rFontCampfireHeader->DrawText(683.0f, 57.0f, 8, 1.0f, "Select a Region");
+    KestrelColor::ClearMixer();
+
+    const float tOut = EasingFunction::QuadraticOut(static_cast<float>(mWarpFade), 10.0f);
+    BirchLinkedListEntry* rEntry = mWarpRegionList ? mWarpRegionList->GetHeadEntry() : nullptr;
+    for (size_t i = 0; i < mWarpGrid.size() && rEntry && i < mWarpRegionIcons.size(); i++, rEntry = rEntry->rNext) {
+        RenderIconCell(mWarpGrid[i], mWarpRegionIcons[i], 0.0f, tOut, tAlpha);
+    }
+    rEntry = mWarpRegionList ? mWarpRegionList->GetHeadEntry() : nullptr;
+    for (size_t i = 0; i < mWarpGrid.size() && rEntry; i++, rEntry = rEntry->rNext) {
+        RenderIconName(mWarpGrid[i], rEntry->rName, tOut, tAlpha, 1.5f);
+    }
+    KestrelColor::ClearMixer();
+}
+
+void AdventureMenu::RenderWarpRegionMode()
+{
+    if (mWarpRegionMapFade < 1 || !mImagesReady) return;
+    WarpPackage* rRegion =
+        mWarpRegionList ? static_cast<WarpPackage*>(mWarpRegionList->GetElementBySlot(mWarpChosenRegion)) : nullptr;
+    if (!rRegion) return;
+
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, mWarpRegionMapFade / 10.0f);
+    const float tProgress = EasingFunction::QuadraticOut(static_cast<float>(mWarpPanTimer), cxPanTicks);
+    const float tViewX = mWarpFocusX + (mWarpTargetX - mWarpFocusX) * tProgress;
+    const float tViewY = mWarpFocusY + (mWarpTargetY - mWarpFocusY) * tProgress;
+    glPushMatrix();
+    glTranslatef(-tViewX, -tViewY, 0.0f);
+    if (mMapLayers.empty()) {
+        if (rRegion->rMapImage) rRegion->rMapImage->Draw(683.0f, 384.0f);
+    } else {
+        for (const MapLayer& rLayer : mMapLayers) {
+            if (rLayer.rImage && rLayer.mLow <= mMapFlicker && mMapFlicker <= rLayer.mHigh) {
+                rLayer.rImage->Draw(683.0f, 384.0f);
+            }
+        }
+    }
+    for (int i = 0; i < rRegion->mDestinationsTotal; i++) {
+        const float tX = rRegion->mDestinationX[i] - 9.0f + 683.0f;
+        const float tY = rRegion->mDestinationY[i] - 30.0f + 384.0f;
+        if (i == mWarpDestinationCursor) {
+            if (mRes.rCampfire[cxImgMapPinSelected]) mRes.rCampfire[cxImgMapPinSelected]->Draw(tX, tY);
+            if (mRes.rFontCampfireMain) {
+                mRes.rFontCampfireMain->DrawText(tX, tY - 45.0f, 8, 2.0f, rRegion->mDestinationNames[i]);
+            }
+        } else if (mRes.rCampfire[cxImgMapPin]) {
+            mRes.rCampfire[cxImgMapPin]->Draw(tX, tY);
+        }
+    }
+    glPopMatrix();
+    if (rRegion->rOverlayImage) rRegion->rOverlayImage->Draw(0.0f, 0.0f);
+    if (mRes.rFontCampfireMain) {
+        const float tLine = mRes.rFontCampfireMain->GetLineHeight();
+        mRes.rFontCampfireMain->DrawText(0.0f, 768.0f - (2.0f * tLine + 15.0f), 0, 1.0f, "Press 'Activate' key to warp");
+        mRes.rFontCampfireMain->DrawText(0.0f, 768.0f - (tLine + 15.0f), 0, 1.0f,
+                                         "Arrow Up and Down to select location");
+    }
+    KestrelColor::ClearMixer();
+}

@@ -1,0 +1,15 @@
+// Relive entry record.
+#include "adventure/menu/campfire/RelivePackage.h"
+
+#include <cstdlib>
+
+void RelivePackage::Initialize()
+{
+    mScriptPath[0] = '\0';
+    rImage = nullptr;
+}
+
+void RelivePackage::DeleteThis(void* pPackage)
+{
+    free(pPackage);
+}

@@ -1,0 +1,231 @@
+// The sample meadow's campfire as a player meets it: walk to it, sit down, and use
+// the services the sample scripts register; a game saved there loads again from the
+// main menu's save browser. Saves go to a temporary folder, not the sample's own.
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "boot/Startup.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/base/SysVar.h"
+#include "core/saves/SaveManager.h"
+#include "menus/flex/FlexButton.h"
+#include "menus/flex/FlexMenu.h"
+#include "support/SampleMapFixture.h"
+#include "support/StderrCapture.h"
+#include "support/TempDir.h"
+
+#include <boost/filesystem.hpp>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+class SampleCampfire : public ktest::SampleMapTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleMapTest::SetUp();
+        memcpy(mSavedTable, AdventureCombatEntity::xExperienceTable, sizeof(mSavedTable));
+        rGlobal->gSaveManager = &mSaves;
+        boost::filesystem::create_directories(mDir.File("Game/Data/Adventure"));
+        boost::filesystem::create_directories(mDir.File("Game/Saves"));
+        boost::filesystem::copy_file("Data/Adventure/ZLaunch.lua", mDir.File("Game/Data/Adventure/ZLaunch.lua"));
+        // The cave region's map script is found under the adventure folder.
+        boost::filesystem::create_directories(mDir.File("Game/Data/Adventure/Campfire/Warp"));
+        boost::filesystem::copy_file("Data/Adventure/Campfire/Warp/CaveMap.lua",
+                                     mDir.File("Game/Data/Adventure/Campfire/Warp/CaveMap.lua"));
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        // The game's saves go beside this copy of the launch script.
+        Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', '" + mDir.File("Game/Data/Adventure") + "')");
+        mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
+        // Built without a stage argument, as for a new game: the map makes the party.
+        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        tCapture.Stop();
+        mLevel = AdventureLevel::Fetch();
+        ASSERT_NE(mLevel, nullptr);
+        mMenu = mLevel->GetMenu();
+        ASSERT_TRUE(mMenu->AreImagesReady());
+    }
+    void TearDown() override
+    {
+        // What the new game set.
+        AdventureMenu::ResetStatics();
+        AdventureMenu::ClearGemAdjectiveList();
+        ResetString(AdventureLevel::xItemListPath, nullptr);
+        ResetString(AdventureCombatUI::xDefaultRetreatScript, nullptr);
+        memcpy(AdventureCombatEntity::xExperienceTable, mSavedTable, sizeof(mSavedTable));
+        SampleMapTest::TearDown();
+    }
+    void Run(const std::string& pCode) { ASSERT_TRUE(mLua->LoadLuaString(pCode.c_str()) && mLua->ExecuteLoadedFile()); }
+    void Press(SDL_Scancode pKey)
+    {
+        Key(true, pKey);
+        Ticks(1);
+        Key(false, pKey);
+        Ticks(1);
+    }
+    // Walks the leader with a held arrow until it stops.
+    void WalkUntilBlocked(SDL_Scancode pKey, TilemapActor* pLeader)
+    {
+        Key(true, pKey);
+        float tLastX = -1.0f, tLastY = -1.0f;
+        for (int i = 0; i < 100 && (pLeader->GetWorldX() != tLastX || pLeader->GetWorldY() != tLastY); i++) {
+            tLastX = pLeader->GetWorldX();
+            tLastY = pLeader->GetWorldY();
+            Ticks(3);
+        }
+        Key(false, pKey);
+        Ticks(2);
+    }
+    // The leader walks down the meadow's west side to the campfire, faces it and sits down.
+    void SitAtTheCampfire()
+    {
+        TilemapActor* rLeader = mLevel->LocatePlayerActor();
+        ASSERT_NE(rLeader, nullptr);
+        Ticks(5);
+        WalkUntilBlocked(SDL_SCANCODE_DOWN, rLeader);
+        WalkUntilBlocked(SDL_SCANCODE_RIGHT, rLeader);
+        Press(SDL_SCANCODE_Z);
+        ASSERT_TRUE(mMenu->IsCampfireMode()) << rLeader->GetWorldX() << ", " << rLeader->GetWorldY();
+        ASSERT_TRUE(mMenu->IsVisible());
+        Ticks(10);
+    }
+    std::string Variable(const char* pPath)
+    {
+        const SysVar* rVar = mLibrary->GetSysVar(pPath);
+        return rVar && rVar->mAlpha ? rVar->mAlpha : "<none>";
+    }
+
+    int32_t mSavedTable[AdventureCombatEntity::cxMaxLevel] = {};
+    ktest::ValueGuard<char*> mItemPathGuard{ AdventureLevel::xItemListPath, nullptr };
+    ktest::ValueGuard<char*> mRetreatGuard{ AdventureCombatUI::xDefaultRetreatScript, nullptr };
+    ktest::TempDir mDir;
+    SaveManager mSaves;
+    ktest::ValueGuard<SaveManager*> mSavesGuard{ rGlobal->gSaveManager };
+    AdventureLevel* mLevel = nullptr;
+    AdventureMenu* mMenu = nullptr;
+};
+
+TEST_F(SampleCampfire, ServicesComeFromTheSampleScripts)
+{
+    SitAtTheCampfire();
+    ASSERT_NE(mMenu->GetReliveList(), nullptr);
+    EXPECT_EQ(mMenu->GetReliveList()->GetListSize(), 2);
+    ASSERT_NE(mMenu->GetWarpRegionList(), nullptr);
+    ASSERT_EQ(mMenu->GetWarpRegionList()->GetListSize(), 2);
+    EXPECT_NE(mMenu->GetWarpRegionIcons()[0], nullptr);
+
+    // Relive the sage's advice: the menu closes and the sage speaks again.
+    Press(SDL_SCANCODE_RIGHT);
+    Press(SDL_SCANCODE_UP);
+    ASSERT_EQ(mMenu->GetHubCursor(), 7);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_TRUE(mMenu->IsReliveActive());
+    {
+        ktest::StderrCapture tCapture;
+        Press(SDL_SCANCODE_Z);
+        EXPECT_NE(tCapture.Stop().find("Relive: The Sage's Advice"), std::string::npos);
+    }
+    EXPECT_FALSE(mMenu->IsVisible());
+    EXPECT_TRUE(WorldDialogue::Fetch()->IsVisible());
+}
+
+TEST_F(SampleCampfire, WarpingToTheCaveShowsItsScriptedMapAndGoesThere)
+{
+    SitAtTheCampfire();
+    const size_t tMeadowLayers = mMenu->GetMapLayers().size();
+    Press(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(mMenu->GetHubCursor(), 6);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_TRUE(mMenu->IsWarpActive());
+    // The cave is the second region, above the first.
+    Press(SDL_SCANCODE_UP);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(mMenu->GetWarpChosenRegion(), 1);
+    ASSERT_EQ(mMenu->GetMapLayers().size(), 2u);
+    EXPECT_NE(mMenu->GetMapLayers()[0].rImage, nullptr);
+    EXPECT_EQ(mMenu->GetMapLayers()[1].mHigh, 499);
+    Ticks(15);
+    {
+        ktest::StderrCapture tCapture;
+        Press(SDL_SCANCODE_Z);
+        EXPECT_NE(tCapture.Stop().find("Warp: to Cave|Start"), std::string::npos);
+    }
+    EXPECT_FALSE(mMenu->IsVisible());
+    // The meadow's own layered map is back.
+    EXPECT_EQ(mMenu->GetMapLayers().size(), tMeadowLayers);
+    for (int i = 0; i < 120 && AdventureLevel::Fetch() == mLevel; i++) Ticks(1);
+    ASSERT_NE(AdventureLevel::Fetch(), nullptr);
+    EXPECT_STREQ(AdventureLevel::Fetch()->GetName(), "Cave");
+}
+
+TEST_F(SampleCampfire, AGameSavedAtTheCampfireLoadsFromTheMainMenu)
+{
+    SitAtTheCampfire();
+    // Zev takes the golem form: the forms menu's first character, the form above the middle.
+    Press(SDL_SCANCODE_LEFT);
+    ASSERT_EQ(mMenu->GetHubCursor(), 5);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_TRUE(mMenu->IsFormsActive());
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(mMenu->GetFormsChosenMember(), 0);
+    Press(SDL_SCANCODE_UP);
+    Press(SDL_SCANCODE_Z);
+    EXPECT_EQ(Variable("Root/Variables/Forms/Zev/sForm"), "Golem");
+    EXPECT_FALSE(mMenu->IsVisible());
+    Ticks(20);
+
+    // Back at the fire to save: a new file with the note offered.
+    Press(SDL_SCANCODE_Z);
+    ASSERT_TRUE(mMenu->IsCampfireMode());
+    Ticks(10);
+    Press(SDL_SCANCODE_DOWN);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_TRUE(mMenu->IsFileSelectionActive());
+    Press(SDL_SCANCODE_Z);
+    ASSERT_TRUE(mMenu->IsNoteEntryOpen());
+    Press(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(mMenu->IsVisible());
+    const std::string tSave = AdventureMenu::GetSaveSlotPath(0);
+    ASSERT_TRUE(boost::filesystem::exists(tSave));
+    Run("VM_SetVar('Root/Variables/Forms/Zev/sForm', 'S', 'Human')");
+
+    // The main menu's "Load Game" turns it into the browser; the one save is its first row.
+    FlexMenu* tMain = new FlexMenu();
+    mMaps->PushMenuStack(tMain);
+    mLua->PushExecPop(tMain, "Data/Scripts/MainMenu/000 PopulateMainMenu.lua");
+    Ticks(1);
+    FlexButton* rLoad = tMain->GetButtonI(1);
+    ASSERT_NE(rLoad, nullptr);
+    ASSERT_STREQ(rLoad->GetName(), "Load Game");
+    mLua->PushExecPop(tMain, "Data/Scripts/MainMenu/010 LoadGame.lua");
+    ASSERT_TRUE(tMain->IsLoadingMode());
+    ASSERT_EQ(tMain->GetLoadingList()->GetListSize(), 1);
+    EXPECT_STREQ(tMain->GetPreviewInRow(0)->mNote, "New Save Game");
+    // The pointer on the first row, then a click.
+    mControls->SetMouseCoordsByCanvas(300, 280, -700);
+    Ticks(2);
+    std::string tLaunch;
+    {
+        ktest::StderrCapture tCapture;
+        SDL_Event tClick{};
+        tClick.type = SDL_MOUSEBUTTONDOWN;
+        tClick.button.button = 1;
+        Dispatch(tClick);
+        Ticks(1);
+        tClick.type = SDL_MOUSEBUTTONUP;
+        Dispatch(tClick);
+        Ticks(1);
+        tLaunch = tCapture.Stop();
+    }
+    EXPECT_NE(tLaunch.find("ZLaunch.lua: load " + tSave + "\n"), std::string::npos) << tLaunch;
+    EXPECT_EQ(Variable("Root/Variables/Forms/Zev/sForm"), "Golem");
+}
+
+} // namespace
