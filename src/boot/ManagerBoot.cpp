@@ -216,13 +216,13 @@ void ProgramFlexibleResources()
     DataLibrary* rLibrary = DataLibrary::Fetch();
     tGlobal->gBitmapFont = new BirchFont();
     if (rLibrary) {
-        tGlobal->gBitmapFont->SetInternalBitmap(static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/GUI/System/UIFontSmall")));
+        tGlobal->gBitmapFont->SetInternalBitmap(rLibrary->GetBitmap("Root/Images/GUI/System/UIFontSmall"));
     }
     tGlobal->gBitmapFont->RunVariableWidthScript("Data/Graphics/UIFontSmall.lua");
     CallLoadingHook();
     BirchFont* tSmallFont = new BirchFont();
     if (rLibrary) {
-        tSmallFont->SetInternalBitmap(static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/GUI/System/UIFontVSmall")));
+        tSmallFont->SetInternalBitmap(rLibrary->GetBitmap("Root/Images/GUI/System/UIFontVSmall"));
     }
     tSmallFont->RunVariableWidthScript("Data/Graphics/UIFontVSmall.lua");
     CallLoadingHook();

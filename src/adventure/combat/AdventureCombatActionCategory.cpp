@@ -81,7 +81,7 @@ BirchBitmap* AdventureCombatActionCategory::LookUpImage(const char* pPath, Birch
 {
     if (!pPath || !strcasecmp(pPath, "Null")) return pCurrent;
     DataLibrary* rLibrary = DataLibrary::Fetch();
-    return rLibrary ? static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath)) : nullptr;
+    return rLibrary ? rLibrary->GetBitmap(pPath) : nullptr;
 }
 
 void AdventureCombatActionCategory::SetBackingImg(const char* pPath)

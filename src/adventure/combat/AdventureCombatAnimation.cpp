@@ -78,7 +78,7 @@ void AdventureCombatAnimation::SetAnimationFrameS(int pIndex, const char* pPath)
 {
     if (!mFrames || pIndex < 0 || pIndex >= mFrameCount || !pPath) return;
     DataLibrary* rLibrary = DataLibrary::Fetch();
-    mFrames[pIndex] = rLibrary ? static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath)) : nullptr;
+    mFrames[pIndex] = rLibrary ? rLibrary->GetBitmap(pPath) : nullptr;
 }
 
 void AdventureCombatAnimation::SetAnimationFrameP(int pIndex, BirchBitmap* pImage)

@@ -293,7 +293,7 @@ BirchBitmap* AdventureCombatEntity::LookUpImage(const char* pPath)
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary || !pPath) return nullptr;
-    return static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath));
+    return rLibrary->GetBitmap(pPath);
 }
 
 BirchBitmap* AdventureCombatEntity::GetVendorSprite(int pIndex) const

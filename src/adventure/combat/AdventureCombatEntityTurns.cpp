@@ -182,7 +182,7 @@ void AdventureCombatEntity::AppendDropsToList(BirchLinkedList* pNames, BirchLink
         DataLibrary* rLibrary = DataLibrary::Fetch();
         if (xLastItemImagePath && strcasecmp(xLastItemImagePath, "Null") != 0 && rLibrary) {
             DataLibrary::QuietScope tQuiet(rLibrary);
-            rImage = rLibrary->GetEntry(xLastItemImagePath);
+            rImage = rLibrary->GetBitmap(xLastItemImagePath);
         }
         pImages->AddElementAsTail(rDrop->mItemName, rImage ? rImage : static_cast<void*>(&xDummyPtr));
     }

@@ -170,7 +170,7 @@ void AdventureCombatUI::Construct()
         if (i < cxNamedScreenImages) CopyBounded(tPath, sizeof(tPath), cxScreenImages[i]);
         else if (i < cxScreenImageCount) snprintf(tPath, sizeof(tPath), "Root/Images/AdventureUI/Combat/Defeat%i", i - cxNamedScreenImages);
         else snprintf(tPath, sizeof(tPath), "Root/Images/AdventureUI/Victory/%s", xVictoryImageNames[i - cxScreenImageCount]);
-        rImages[i] = static_cast<BirchBitmap*>(rLibrary->GetEntry(tPath));
+        rImages[i] = rLibrary->GetBitmap(tPath);
     }
     for (int i = 0; i < cxScreenImageCount; i++) {
         if (!rImages[i]) tAllFound = false;
@@ -193,7 +193,7 @@ void AdventureCombatUI::Construct()
     };
     bool tIconsFound = true;
     for (size_t i = 0; i < sizeof(rSlots) / sizeof(rSlots[0]); i++) {
-        *rSlots[i] = static_cast<BirchBitmap*>(rLibrary->GetEntry(cxIconPaths[i]));
+        *rSlots[i] = rLibrary->GetBitmap(cxIconPaths[i]);
         if (!*rSlots[i]) tIconsFound = false;
     }
     xAreIconsValid = tIconsFound;

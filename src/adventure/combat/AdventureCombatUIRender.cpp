@@ -67,7 +67,7 @@ void AdventureCombatUI::LoadRenderArt()
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary) return;
-    auto Image = [rLibrary](const char* pPath) { return static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath)); };
+    auto Image = [rLibrary](const char* pPath) { return rLibrary->GetBitmap(pPath); };
     mArt.rHeaderFont = rLibrary->GetFont("Adventure Combat Header");
     mArt.rSmallFont = rLibrary->GetFont("Adventure Combat Small");
     mArt.rMainFont = rLibrary->GetFont("Adventure Combat Main");

@@ -99,9 +99,9 @@ AdventureLevel::AdventureLevel()
     // Images the field draws with; missing sprite images fall back to the white pixel.
     if (DataLibrary* rLibrary = DataLibrary::Fetch()) {
         DataLibrary::QuietScope tQuiet(rLibrary);
-        rWhitePixel = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/System/System/WhitePixel"));
+        rWhitePixel = rLibrary->GetBitmap("Root/Images/System/System/WhitePixel");
         rUIFont = rLibrary->GetFont("Adventure Level UI");
-        for (int i = 0; i < cxSpriteImages; i++) rSpriteImages[i] = static_cast<BirchBitmap*>(rLibrary->GetEntry(cxSpriteImagePaths[i]));
+        for (int i = 0; i < cxSpriteImages; i++) rSpriteImages[i] = rLibrary->GetBitmap(cxSpriteImagePaths[i]);
     }
     auto tAllPresent = [this]() {
         if (!rWhitePixel || !rUIFont) return false;

@@ -31,7 +31,7 @@ BirchBitmap* LookUpImage(const char* pPath)
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary || !pPath) return nullptr;
     DataLibrary::QuietScope tQuiet(rLibrary);
-    return static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath));
+    return rLibrary->GetBitmap(pPath);
 }
 
 OverlayPackage* Pack(std::vector<OverlayPackage>& rPacks, int pIndex)
@@ -255,11 +255,11 @@ void AdventureLevel::SetAnimationFromPattern(const char* pName, const char* pPat
         DataLibrary::QuietScope tQuiet(rLibrary);
         rHeading = rLibrary->GetHeading(tPath);
     }
-    free(tPath);
     int i = 0;
     for (BirchLinkedListEntry* rEntry = rHeading ? rHeading->GetHeadEntry() : nullptr; rEntry && i < pCount; rEntry = rEntry->rNext) {
-        nFrames[i++] = static_cast<BirchBitmap*>(rEntry->rData);
+        nFrames[i++] = rLibrary->GetBitmap(rEntry, tPath);
     }
+    free(tPath);
 }
 
 void AdventureLevel::SetAnimationRender(const char* pName, bool pFlag)

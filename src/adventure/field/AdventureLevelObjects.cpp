@@ -42,7 +42,7 @@ BirchBitmap* LookUpImage(const char* pPath)
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary) return nullptr;
     DataLibrary::QuietScope tQuiet(rLibrary);
-    return static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath));
+    return rLibrary->GetBitmap(pPath);
 }
 
 // Which list to give back to the garbage queue with which deleter.

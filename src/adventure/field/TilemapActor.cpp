@@ -42,7 +42,7 @@ BirchBitmap* LookUpImage(const char* pPath)
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary || !pPath) return nullptr;
-    return static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath));
+    return rLibrary->GetBitmap(pPath);
 }
 
 // The marker and poof images every actor looks for; most games have none, so a miss
@@ -52,7 +52,7 @@ BirchBitmap* LookUpOptionalImage(const char* pPath)
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary || !pPath) return nullptr;
     DataLibrary::QuietScope tQuiet(rLibrary);
-    return static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath));
+    return rLibrary->GetBitmap(pPath);
 }
 
 char* CopyOf(const char* pText)

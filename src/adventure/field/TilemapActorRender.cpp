@@ -32,7 +32,7 @@ BirchBitmap* WhitePixel()
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary) return nullptr;
     DataLibrary::QuietScope tQuiet(rLibrary);
-    return static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/System/System/WhitePixel"));
+    return rLibrary->GetBitmap("Root/Images/System/System/WhitePixel");
 }
 
 void ActivateProgram(const char* pName)

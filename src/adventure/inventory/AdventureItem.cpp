@@ -103,7 +103,7 @@ void AdventureItem::SetDescription(const char* pText)
 void AdventureItem::SetIconImage(const char* pPath)
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
-    rIcon = (rLibrary && pPath) ? static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath)) : nullptr;
+    rIcon = (rLibrary && pPath) ? rLibrary->GetBitmap(pPath) : nullptr;
 }
 
 void AdventureItem::SetAdamantite()

@@ -170,7 +170,7 @@ void AdventureMenu::FetchResources()
         rSlot = nullptr;
         if (rLibrary) {
             DataLibrary::QuietScope tQuiet(rLibrary);
-            rSlot = static_cast<BirchBitmap*>(rLibrary->GetEntry(tPath));
+            rSlot = rLibrary->GetBitmap(tPath);
         }
         if (!rSlot) tMissing++;
     };

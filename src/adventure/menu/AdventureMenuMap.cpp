@@ -34,7 +34,7 @@ BirchBitmap* LookUpImage(const char* pPath)
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary || IsNone(pPath)) return nullptr;
-    return static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath));
+    return rLibrary->GetBitmap(pPath);
 }
 
 // A map pixel as an integer; positions beyond any map are held at a far edge so

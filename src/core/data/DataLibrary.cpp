@@ -9,6 +9,7 @@
 #include "core/base/RootObject.h"
 #include "core/base/SysVar.h"
 #include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -192,6 +193,62 @@ const BirchLinkedListEntry* DataLibrary::GetWholeEntry(const char* pPath)
     free(tPack);
     if (!tResult) ErrorNotFound("GetEntry(N)", pPath);
     return tResult;
+}
+
+void* DataLibrary::GetEntryOfKind(const char* pPath, EntryKindTest pIsKind, const char* pLabel, const char* pKind)
+{
+    const BirchLinkedListEntry* tEntry = GetWholeEntry(pPath);
+    if (!tEntry) return nullptr;
+    if (pIsKind(this, tEntry)) return tEntry->rData;
+    DebugManager::ForcePrint("[DataLibrary] %s:  Error, %s is not %s\n", pLabel, pPath, pKind);
+    return nullptr;
+}
+
+BirchBitmap* DataLibrary::GetBitmap(const char* pPath)
+{
+    const EntryKindTest tIsBitmap = [](DataLibrary* pLibrary, const BirchLinkedListEntry* pEntry) {
+        return pLibrary->IsBitmapEntry(pEntry);
+    };
+    return static_cast<BirchBitmap*>(GetEntryOfKind(pPath, tIsBitmap, "GetBitmap", "a bitmap"));
+}
+
+BirchFont* DataLibrary::GetFontEntry(const char* pPath)
+{
+    const EntryKindTest tIsFont = [](DataLibrary*, const BirchLinkedListEntry* pEntry) { return IsFontEntry(pEntry); };
+    return static_cast<BirchFont*>(GetEntryOfKind(pPath, tIsFont, "GetFontEntry", "a font"));
+}
+
+BirchBitmap* DataLibrary::GetBitmap(const BirchLinkedListEntry* pEntry, const char* pHeadingPath)
+{
+    if (!pEntry) return nullptr;
+    if (IsBitmapEntry(pEntry)) return static_cast<BirchBitmap*>(pEntry->rData);
+    DebugManager::ForcePrint("[DataLibrary] GetBitmap:  Error, %s%s is not a bitmap\n", pHeadingPath ? pHeadingPath : "",
+                             pEntry->rName ? pEntry->rName : "");
+    return nullptr;
+}
+
+bool DataLibrary::IsBitmapEntry(const BirchLinkedListEntry* pEntry)
+{
+    if (!pEntry) return false;
+    const auto HasBitmapDeleter = [](const BirchLinkedListEntry* pWhole) {
+        return pWhole->rDeletionFunc == BirchBitmap::DeleteThis || pWhole->rDeletionFunc == BirchBitmap::KeepThis;
+    };
+    if (HasBitmapDeleter(pEntry)) return true;
+    // DL_ExtractDummyBitmap lends the dummy with the plain borrowing deleter, and
+    // lends whatever stands at the dummy's path: that entry decides.
+    if (pEntry->rDeletionFunc != DontDeleteThis) return false;
+    const BirchLinkedListEntry* tDummy = nullptr;
+    {
+        QuietScope tQuiet(this);
+        tDummy = GetWholeEntry(cxDummyPixelPath);
+    }
+    return tDummy && HasBitmapDeleter(tDummy) && tDummy->rData == pEntry->rData;
+}
+
+bool DataLibrary::IsFontEntry(const BirchLinkedListEntry* pEntry)
+{
+    return pEntry && pEntry->rDeletionFunc == RootObject::DeleteThis &&
+           static_cast<RootObject*>(pEntry->rData)->IsOfType(cxTypeBirchFont);
 }
 
 bool DataLibrary::DoesEntryExist(const char* pPath)

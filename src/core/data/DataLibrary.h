@@ -6,6 +6,7 @@
 #include "core/base/BirchLinkedList.h"
 
 class BirchAutoBuffer;
+class BirchBitmap;
 class BirchFont;
 class RootObject;
 struct SysVar;
@@ -13,6 +14,8 @@ class VirtualFile;
 struct lua_State;
 
 constexpr int cxPathPartLen = 256;
+// The shared one-pixel image that DL_ExtractDummyBitmap lends to empty paths.
+constexpr const char* cxDummyPixelPath = "Root/Images/System/System/DummyPixel";
 
 // The result of resolving a path. Names are empty and lists null where the path
 // gave nothing or nothing was found.
@@ -51,6 +54,22 @@ public:
     SysVar* GetSysVar(const char* pPath);
     // The whole entry at the path (value and deleter), reported like GetEntry when missing.
     const BirchLinkedListEntry* GetWholeEntry(const char* pPath);
+    // Typed lookups: the object at the path, or null. A miss is reported like
+    // GetEntry; an entry of another kind is refused with a message naming the path,
+    // also while misses are suppressed, since that is a fault in the content rather
+    // than an expected miss. Whatever a script can put at a path must pass here
+    // before it is drawn with or called through.
+    BirchBitmap* GetBitmap(const char* pPath);
+    BirchFont* GetFontEntry(const char* pPath);
+    // The same check for an entry reached by walking a heading; the message names
+    // the heading's path followed by the entry's name.
+    BirchBitmap* GetBitmap(const BirchLinkedListEntry* pEntry, const char* pHeadingPath);
+    // The store records no kinds: bitmaps are the entries stored with a bitmap
+    // deleter (owned or kept), or paths borrowing the dummy image when that is
+    // itself such an entry.
+    bool IsBitmapEntry(const BirchLinkedListEntry* pEntry);
+    // Fonts are root objects of the font type stored with the root-object deleter.
+    static bool IsFontEntry(const BirchLinkedListEntry* pEntry);
     void ErrorNotFound(const char* pLabel, const char* pPath);
     void SetErrorFlag(bool pFlag) { mErrorReports = pFlag; }
     // While set, misses print nothing: for callers that expect them.
@@ -156,6 +175,9 @@ public:
 
 private:
     BirchLinkedList* GetLevel(const char* pPath, int pLevel, const char* pLabel);
+    using EntryKindTest = bool (*)(DataLibrary* pLibrary, const BirchLinkedListEntry* pEntry);
+    // The value at the path when the test accepts its entry; see the typed lookups.
+    void* GetEntryOfKind(const char* pPath, EntryKindTest pIsKind, const char* pLabel, const char* pKind);
     // Removes one list from its parent; with pKeep the list and its contents survive.
     static void RemoveList(BirchLinkedList* pParent, BirchLinkedList* pChild, bool pKeep);
     // An object the tree is about to delete must not stay reachable as the active

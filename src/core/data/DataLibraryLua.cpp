@@ -20,8 +20,6 @@
 #include <strings.h>
 
 namespace {
-const char* const cxDummyPixelPath = "Root/Images/System/System/DummyPixel";
-
 using SuppressReports = DataLibrary::QuietScope;
 
 // Texts from scripts are printed literally; a missing one prints as nil.
@@ -185,19 +183,15 @@ int Hook_DL_ReportBitmap(lua_State* L)
     const char* tPath = LuaArgString(L, 1);
     if (!tLibrary || !tPath) return 0;
     const BirchLinkedListEntry* tEntry = nullptr;
-    const BirchLinkedListEntry* tDummy = nullptr;
     {
         SuppressReports tQuiet(tLibrary);
         tEntry = tLibrary->GetWholeEntry(tPath);
-        tDummy = tLibrary->GetWholeEntry(cxDummyPixelPath);
     }
     if (!tEntry) {
         DebugManager::ForcePrint("Bitmap %s does not exist.\n", tPath);
         return 0;
     }
-    // Bitmaps are stored with their own deleter, or borrow the dummy image without one.
-    const bool tIsDummy = tDummy && tDummy->rDeletionFunc == BirchBitmap::DeleteThis && tEntry->rData == tDummy->rData;
-    if (tEntry->rDeletionFunc != BirchBitmap::DeleteThis && !tIsDummy) {
+    if (!tLibrary->IsBitmapEntry(tEntry)) {
         DebugManager::ForcePrint("DL_ReportBitmap: Error, %s holds an object that is not a bitmap.\n", tPath);
         return 0;
     }

@@ -156,6 +156,6 @@ void ContextMenu::OpenContainer(void* pContainer)
     tPack->mEntityID = 0;
     tPack->mDisplaySlot = rContainer->GetRenderSlot();
     tPack->mFadeTimer = ExtraEntityRenderPack::cxFadeTicks;
-    tPack->rImage = rLibrary ? static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/GUI/3DUI/TreasureChest")) : nullptr;
+    tPack->rImage = rLibrary ? rLibrary->GetBitmap("Root/Images/GUI/3DUI/TreasureChest") : nullptr;
     rVisual->RegisterExtraEntityPack(tPack);
 }

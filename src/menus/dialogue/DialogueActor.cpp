@@ -27,7 +27,7 @@ constexpr float cxLayerWidth = 700.0f;
 BirchBitmap* LookUpImage(const char* pPath)
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
-    return (rLibrary && pPath) ? static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath)) : nullptr;
+    return (rLibrary && pPath) ? rLibrary->GetBitmap(pPath) : nullptr;
 }
 
 void RemoveEveryEntry(BirchLinkedList* pList, const char* pName)

@@ -133,10 +133,10 @@ void WorldDialogue::Construct()
     if (mIsConstructed) return;
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary) return;
-    rBorderCard = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/AdventureUI/Dialogue/BorderCard"));
-    rNamedBox = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/AdventureUI/Dialogue/NamelessBox"));
-    rNamelessBox = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/AdventureUI/Dialogue/NamelessBox"));
-    rNamePanel = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/AdventureUI/Dialogue/NamePanel"));
+    rBorderCard = rLibrary->GetBitmap("Root/Images/AdventureUI/Dialogue/BorderCard");
+    rNamedBox = rLibrary->GetBitmap("Root/Images/AdventureUI/Dialogue/NamelessBox");
+    rNamelessBox = rLibrary->GetBitmap("Root/Images/AdventureUI/Dialogue/NamelessBox");
+    rNamePanel = rLibrary->GetBitmap("Root/Images/AdventureUI/Dialogue/NamePanel");
     rHeadingFont = rLibrary->GetFont("World Dialogue Heading");
     rDecisionFont = rLibrary->GetFont("World Dialogue Decision");
     rMainFont = rLibrary->GetFont("World Dialogue Main");

@@ -31,7 +31,7 @@ void WorldDialogue::DeactivateCreditsMode()
 void WorldDialogue::SetCreditsBackground(const char* pPath)
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
-    rCreditsBackground = rLibrary && pPath ? static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath)) : nullptr;
+    rCreditsBackground = rLibrary && pPath ? rLibrary->GetBitmap(pPath) : nullptr;
 }
 
 void WorldDialogue::CreateCreditsPack()

@@ -88,7 +88,7 @@ void WorldDialogue::SetVisualNovelBackground(const char* pName)
     mBackgroundFadeTimer = 0;
     rPreviousNovelBackground = rNovelBackground;
     DataLibrary* rLibrary = DataLibrary::Fetch();
-    rNovelBackground = rLibrary ? static_cast<BirchBitmap*>(rLibrary->GetEntry(rRemap ? rRemap : pName)) : nullptr;
+    rNovelBackground = rLibrary ? rLibrary->GetBitmap(rRemap ? rRemap : pName) : nullptr;
 }
 
 // --- Positions -------------------------------------------------------------------------

@@ -24,7 +24,7 @@ BirchBitmap* FindImage(const char* pPath)
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary || !pPath) return nullptr;
-    return static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath));
+    return rLibrary->GetBitmap(pPath);
 }
 
 void FillCanvas(float pR, float pG, float pB, float pA)

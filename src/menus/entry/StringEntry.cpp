@@ -118,8 +118,8 @@ StringEntry::StringEntry()
     if (DataLibrary* rLibrary = DataLibrary::Fetch()) {
         rHeaderFont = rLibrary->GetFont("String Entry Header");
         rMainFont = rLibrary->GetFont("String Entry Main");
-        rBaseImage = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/AdventureUI/String/Base"));
-        rPressedImage = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/AdventureUI/String/Pressed"));
+        rBaseImage = rLibrary->GetBitmap("Root/Images/AdventureUI/String/Base");
+        rPressedImage = rLibrary->GetBitmap("Root/Images/AdventureUI/String/Pressed");
     }
     mIsReady = rHeaderFont && rMainFont && rBaseImage && rPressedImage;
 }

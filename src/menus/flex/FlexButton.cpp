@@ -113,7 +113,7 @@ void FlexButton::SetDescription(const char* pText)
 void FlexButton::SetImageS(const char* pPath)
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
-    rDescriptionImage = rLibrary && pPath ? static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath)) : nullptr;
+    rDescriptionImage = rLibrary && pPath ? rLibrary->GetBitmap(pPath) : nullptr;
 }
 
 // ---- Measurements ----

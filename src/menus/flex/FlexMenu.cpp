@@ -105,9 +105,9 @@ void FlexMenu::Construct()
 
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary) return;
-    rCardBorder = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/GUI/System/CardBorder"));
-    rUpArrow = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/GUI/System/UpArrow"));
-    rDnArrow = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/GUI/System/DnArrow"));
+    rCardBorder = rLibrary->GetBitmap("Root/Images/GUI/System/CardBorder");
+    rUpArrow = rLibrary->GetBitmap("Root/Images/GUI/System/UpArrow");
+    rDnArrow = rLibrary->GetBitmap("Root/Images/GUI/System/DnArrow");
     rMenuFont = rLibrary->GetFont("Flex Menu Main");
 
     {
@@ -116,12 +116,12 @@ void FlexMenu::Construct()
         for (int c = 0; c < cxCharacters; c++) {
             for (int f = 0; f < cxForms; f++) {
                 if (xUseDummySprites) {
-                    rPortraits[c][f] = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/GUI/Map/UpArrow"));
+                    rPortraits[c][f] = rLibrary->GetBitmap("Root/Images/GUI/Map/UpArrow");
                     continue;
                 }
                 char tPath[256];
                 snprintf(tPath, sizeof(tPath), "Root/Images/GUI/LoadingImg/%s_%s", cxCharacterNames[c], cxFormNames[f]);
-                rPortraits[c][f] = static_cast<BirchBitmap*>(rLibrary->GetEntry(tPath));
+                rPortraits[c][f] = rLibrary->GetBitmap(tPath);
             }
         }
     }

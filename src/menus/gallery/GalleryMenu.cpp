@@ -45,7 +45,7 @@ void GalleryMenu::Construct()
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary) return;
-    rCardImage = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/GUI/3DUI/CardBorder"));
+    rCardImage = rLibrary->GetBitmap("Root/Images/GUI/3DUI/CardBorder");
     rFont = rLibrary->GetFont("Gallery Menu Main");
     mIsReady = rCardImage && rFont;
 }
@@ -66,7 +66,7 @@ void GalleryMenu::AddEntry(const char* pName, const char* pText, const char* pIm
     tEntry->mName = InitializeString("%s", pName);
     tEntry->mText = InitializeString("%s", pText);
     if (DataLibrary* rLibrary = DataLibrary::Fetch()) {
-        tEntry->rImage = static_cast<BirchBitmap*>(rLibrary->GetEntry(pImagePath));
+        tEntry->rImage = rLibrary->GetBitmap(pImagePath);
     }
     mEntryList->AddElementAsTail(pName, tEntry, GalleryEntry::DeleteThis);
 }

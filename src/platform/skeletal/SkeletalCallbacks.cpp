@@ -16,7 +16,7 @@ void _spAtlasPage_createTexture(spAtlasPage* pPage, const char*)
 {
     DataLibrary* tLibrary = DataLibrary::Fetch();
     if (!pPage || !tLibrary || !SpineExpression::xLoadPath) return;
-    auto* tBitmap = static_cast<BirchBitmap*>(tLibrary->GetEntry(SpineExpression::xLoadPath));
+    auto* tBitmap = tLibrary->GetBitmap(SpineExpression::xLoadPath);
     if (!tBitmap) return;
     pPage->rendererObject = tBitmap;
     pPage->width = tBitmap->GetWidth();

@@ -108,7 +108,7 @@ BirchFont* BirchFont::FetchSystemFont()
     // Made on first need and kept for the run, so callers always get something to draw with.
     static BirchFont xEmptyFont;
     DataLibrary* rLibrary = DataLibrary::Fetch();
-    BirchFont* rFont = rLibrary ? static_cast<BirchFont*>(rLibrary->GetEntry("Root/Fonts/System/Bitmap/SystemFont")) : nullptr;
+    BirchFont* rFont = rLibrary ? rLibrary->GetFontEntry("Root/Fonts/System/Bitmap/SystemFont") : nullptr;
     if (rFont) return rFont;
     DebugManager::ForcePrint("BirchFont: Error, unable to resolve a system font!\n");
     return &xEmptyFont;

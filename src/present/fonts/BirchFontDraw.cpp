@@ -270,7 +270,7 @@ void BirchFont::DrawTextImg(float pX, float pY, int pFlags, float pScale, const 
             if (!pTags[t] || strcmp(pTags[t], tName)) continue;
             DataLibrary* rLibrary = DataLibrary::Fetch();
             const BirchBitmap* rImage =
-                (rLibrary && pPaths[t]) ? static_cast<const BirchBitmap*>(rLibrary->GetEntry(pPaths[t])) : nullptr;
+                (rLibrary && pPaths[t]) ? rLibrary->GetBitmap(pPaths[t]) : nullptr;
             if (rImage) {
                 DrawInlineBitmap(*rImage);
                 glTranslatef(static_cast<float>(rImage->GetTrueWidth()), 0.0f, 0.0f);

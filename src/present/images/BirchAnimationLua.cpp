@@ -15,7 +15,7 @@ BirchBitmap* BitmapAt(lua_State* L, int pIndex)
     const char* tPath = LuaArgString(L, pIndex);
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!tPath || !rLibrary) return nullptr;
-    return static_cast<BirchBitmap*>(rLibrary->GetEntry(tPath));
+    return rLibrary->GetBitmap(tPath);
 }
 
 int SetTotalFrames(lua_State* L, void* pSubject)

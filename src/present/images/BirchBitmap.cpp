@@ -106,6 +106,10 @@ void BirchBitmap::DeleteThis(void* pBitmap)
     delete static_cast<BirchBitmap*>(pBitmap);
 }
 
+void BirchBitmap::KeepThis(void*)
+{
+}
+
 void BirchBitmap::DeleteTiles()
 {
     if (!mTileHandles) return;

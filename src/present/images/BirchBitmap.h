@@ -84,6 +84,9 @@ public:
     BirchBitmap(const BirchBitmap&) = delete;
     BirchBitmap& operator=(const BirchBitmap&) = delete;
     static void DeleteThis(void* pBitmap);
+    // The deleter of a bitmap lent to the data library by an owner that keeps it:
+    // it deletes nothing, and still marks the entry as a bitmap.
+    static void KeepThis(void* pBitmap);
     // Pixels of an image file: none for every path, so the upload gives 0.
     static uint8_t* LoadBitmap(const char* pPath, int& rWidth, int& rHeight);
     static uint32_t ProcessBitmap(const char* pPath);

@@ -245,9 +245,9 @@ MapManager::MenuBackdrop MapManager::PlanMenuBackdrop() const
     if (rLibrary) {
         // Quiet lookups: a game without these images simply has no backdrop.
         DataLibrary::QuietScope tQuiet(rLibrary);
-        tPlan.rBase = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/GUI/Background/MenuBG"));
+        tPlan.rBase = rLibrary->GetBitmap("Root/Images/GUI/Background/MenuBG");
         if (!mGalleryShown && !xDontRenderExtras) {
-            tPlan.rOver = static_cast<BirchBitmap*>(rLibrary->GetEntry("Root/Images/GUI/Background/MenuBGOver"));
+            tPlan.rOver = rLibrary->GetBitmap("Root/Images/GUI/Background/MenuBGOver");
         }
     }
     tPlan.mOverAlpha = xCandidateAlpha;

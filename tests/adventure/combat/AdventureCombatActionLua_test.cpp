@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatAnimation.h"
 #include "adventure/combat/CombatFixtures.h"
 #include "core/base/BirchLinkedList.h"
+#include "present/images/BirchBitmap.h"
 #include "support/StderrCapture.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ protected:
 TEST_F(AbilityScriptTest, EveryKey)
 {
     mLibrary->AddPath("Root/Images/Abilities/Zev/");
-    mLibrary->RegisterPointer("Root/Images/Abilities/Zev/Slash1", new RootObject(), RootObject::DeleteThis);
+    mLibrary->RegisterPointer("Root/Images/Abilities/Zev/Slash1", new BirchBitmap(), BirchBitmap::DeleteThis);
     const std::string tErrors = RunCaptured("ACA_SetProperty('AI Priority', 40)\n"
                                             "ACA_SetProperty('Is Toggle Action', true)\n"
                                             "ACA_SetProperty('Is Free Action', 1)\n"

@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatAnimation.h"
 #include "adventure/combat/CombatFixtures.h"
 #include "core/base/BirchLinkedList.h"
+#include "present/images/BirchBitmap.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -230,7 +231,7 @@ TEST_F(CombatTurnTest, OverlappingDrops)
     ktest::TempDir tDir;
     const std::string tScript = tDir.Write("Images.lua", "ACE_SetProperty(\"Item Image Path\", \"Root/Images/Items/Sample/\" .. LM_GetScriptArgument(0))\n");
     mLibrary->AddPath("Root/Images/Items/Sample/");
-    mLibrary->RegisterPointer("Root/Images/Items/Sample/Stone", new RootObject(), RootObject::DeleteThis);
+    mLibrary->RegisterPointer("Root/Images/Items/Sample/Stone", new BirchBitmap(), BirchBitmap::DeleteThis);
     ResetString(AdventureLevel::xItemImageListPath, tScript.c_str());
     // The script reports on the active combatant.
     mLibrary->PushActiveEntity(tBoth.get());

@@ -38,7 +38,7 @@ protected:
         }
         ktest::RegisterSampleAbilityIcons(mLibrary);
         for (const char* rFrame : { "Slash0", "Slash1", "Slash2", "Slash3", "Heal0", "Heal1", "Heal2", "Rally0", "Rally1", "Rally2" }) {
-            mLibrary->RegisterPointer(Frame(rFrame).c_str(), new RootObject(), RootObject::DeleteThis);
+            mLibrary->RegisterPointer(Frame(rFrame).c_str(), new BirchBitmap(), BirchBitmap::DeleteThis);
         }
     }
 

@@ -1,7 +1,7 @@
 // Stand-ins for the sample abilities' grid icons, which the combat screen's art
 // script provides in the game, for tests that run the sample ability scripts alone.
 #pragma once
-#include "core/base/RootObject.h"
+#include "present/images/BirchBitmap.h"
 #include "core/data/DataLibrary.h"
 
 #include <string>
@@ -13,7 +13,7 @@ inline void RegisterSampleAbilityIcons(DataLibrary* pLibrary)
     pLibrary->AddPath("Root/Images/AdventureUI/Abilities/");
     for (const char* rName : { "Attack", "Skills", "Riposte", "Lunge", "Remedies", "Poultice", "Rally" }) {
         const std::string tPath = std::string("Root/Images/AdventureUI/Abilities/") + rName;
-        pLibrary->RegisterPointer(tPath.c_str(), new RootObject(), RootObject::DeleteThis);
+        pLibrary->RegisterPointer(tPath.c_str(), new BirchBitmap(), BirchBitmap::DeleteThis);
     }
 }
 

@@ -34,7 +34,7 @@ protected:
         for (const char* rName : { "Zev", "Radavidovi", "StingWasp", "MossGolem" }) {
             for (const char* rKind : { "Turn", "Combat" }) {
                 const std::string tPath = std::string("Root/Images/Portraits/") + rKind + "/" + rName;
-                mLibrary->RegisterPointer(tPath.c_str(), new RootObject(), RootObject::DeleteThis);
+                mLibrary->RegisterPointer(tPath.c_str(), new BirchBitmap(), BirchBitmap::DeleteThis);
             }
         }
         ktest::RegisterSampleAbilityIcons(mLibrary);
@@ -42,7 +42,7 @@ protected:
         mLibrary->AddPath("Root/Images/AdventureUI/Animations/");
         for (const char* rFrame : { "Slash0", "Slash1", "Slash2", "Slash3", "Heal0", "Heal1", "Heal2", "Rally0", "Rally1", "Rally2" }) {
             const std::string tPath = std::string("Root/Images/AdventureUI/Animations/") + rFrame;
-            mLibrary->RegisterPointer(tPath.c_str(), new RootObject(), RootObject::DeleteThis);
+            mLibrary->RegisterPointer(tPath.c_str(), new BirchBitmap(), BirchBitmap::DeleteThis);
         }
     }
 

@@ -6,6 +6,7 @@
 #include "adventure/menu/AdventureMenu.h"
 #include "core/base/Common.h"
 #include "core/lumps/BirchLumpManager.h"
+#include "present/images/BirchBitmap.h"
 #include "support/MusicStaticsGuard.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
@@ -129,7 +130,7 @@ protected:
     void RegisterImage(const char* pPath, void* pImage)
     {
         mLibrary->AddPath(pPath);
-        mLibrary->RegisterPointer(pPath, pImage, &DontDeleteThis);
+        mLibrary->RegisterPointer(pPath, pImage, &BirchBitmap::KeepThis);
     }
 
     LevelStaticsGuard mStatics;

@@ -109,7 +109,7 @@ protected:
     void Register(const char* pPath, BirchBitmap* pImage)
     {
         mLibrary->AddPath(pPath);
-        mLibrary->RegisterPointer(pPath, pImage, &DontDeleteThis);
+        mLibrary->RegisterPointer(pPath, pImage, &BirchBitmap::KeepThis);
     }
     // Twelve tiles by eight, open but for a wall down column 6; unless told otherwise
     // the level's own tick first runs out the arrival fade, which would cover the frame.

@@ -47,7 +47,7 @@ protected:
         return static_cast<T*>(pList->GetElementByName(pName));
     }
     std::vector<std::string> mImages;
-    char mImageTokens[64] = {};
+    BirchBitmap mImageTokens[64];
 };
 
 TEST_F(AdventureObjects, EveryTypeFromTheMap)

@@ -97,7 +97,7 @@ protected:
     void AddTestImage(const char* pPath, BirchBitmap* pImage)
     {
         mLibrary->AddPath("Root/Images/Test/Actors/");
-        mLibrary->RegisterPointer(pPath, pImage, &DontDeleteThis);
+        mLibrary->RegisterPointer(pPath, pImage, &BirchBitmap::KeepThis);
     }
     static RGB Read(int pX, int pY)
     {
@@ -372,7 +372,7 @@ TEST_F(AdventureLevelRender, AnimationLoopsByMode)
 TEST_F(AdventureLevelRender, MajorAnimationDarkensAndSkipsEmptyFrames)
 {
     mLibrary->AddPath("Root/Images/TempImg/Burst/");
-    mLibrary->RegisterPointer("Root/Images/TempImg/Burst/F0", mRed, &DontDeleteThis);
+    mLibrary->RegisterPointer("Root/Images/TempImg/Burst/F0", mRed, &BirchBitmap::KeepThis);
     mLevel->AddAnimation("Burst", 0.0f, 0.0f, 0.0f);
     // Three slots but one image: frames 1 and 2 are empty.
     mLevel->SetAnimationFromPattern("Burst", "Burst", 3);

@@ -33,14 +33,14 @@ protected:
             const std::string tFolder = std::string("Root/Images/Portraits/") + rKind + "/";
             mLibrary.AddPath(tFolder.c_str());
             for (const char* rName : {"Zev", "Radavidovi"})
-                mLibrary.RegisterPointer((tFolder + rName).c_str(), new RootObject(), RootObject::DeleteThis);
+                mLibrary.RegisterPointer((tFolder + rName).c_str(), new BirchBitmap(), BirchBitmap::DeleteThis);
         }
         ktest::RegisterSampleAbilityIcons(&mLibrary);
         // Stand-ins for the ability animations' frames, which the animation script loads.
         mLibrary.AddPath("Root/Images/AdventureUI/Animations/");
         for (const char* rFrame : {"Slash0", "Slash1", "Slash2", "Slash3", "Heal0", "Heal1", "Heal2", "Rally0", "Rally1", "Rally2"}) {
             const std::string tPath = std::string("Root/Images/AdventureUI/Animations/") + rFrame;
-            mLibrary.RegisterPointer(tPath.c_str(), new RootObject(), RootObject::DeleteThis);
+            mLibrary.RegisterPointer(tPath.c_str(), new BirchBitmap(), BirchBitmap::DeleteThis);
         }
         memcpy(mSavedTable, AdventureCombatEntity::xExperienceTable, sizeof(mSavedTable));
     }

@@ -7,6 +7,9 @@
 #include "core/base/RootObject.h"
 #include "core/base/SysVar.h"
 #include "present/fonts/BirchFont.h"
+#include "present/images/BirchAnimation.h"
+#include "present/images/BirchBitmap.h"
+#include "present/images/BirchPalette.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
 #include "support/ValueGuard.h"
@@ -15,6 +18,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -290,6 +294,137 @@ TEST_F(DataLibraryTest, FontRegistry)
     ktest::StderrCapture tCapture;
     EXPECT_EQ(mLibrary.GetFont("Sans"), nullptr);
     EXPECT_EQ(tCapture.Stop(), "Warning: No font with alias Sans was found!\n");
+}
+
+// Every kind a script can leave at a path, and the ways native code stores bitmaps
+// and fonts, through the typed lookups.
+class DataLibraryTypedLookups : public DataLibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        DataLibraryTest::SetUp();
+        mLibrary.AddPath("Root/Images/System/System/");
+        mLibrary.AddPath("Root/Images/Test/Set/");
+        mLibrary.RegisterPointer(cxDummyPixelPath, mDummy, BirchBitmap::DeleteThis);
+        mLibrary.RegisterPointer("Root/Images/Test/Set/Owned", mOwned, BirchBitmap::DeleteThis);
+        mLibrary.RegisterPointer("Root/Images/Test/Set/Kept", &mKept, BirchBitmap::KeepThis);
+        mLibrary.RegisterPointer("Root/Images/Test/Set/Borrowed", mDummy, DontDeleteThis);
+        mLibrary.RegisterPointer("Root/Images/Test/Set/Lent", &mLent);
+        mLibrary.RegisterPointer("Root/Images/Test/Set/Variable", SysVar::Create(), DataLibrary::DeleteSysVar);
+        mLibrary.RegisterPointer("Root/Images/Test/Set/Animation", new BirchAnimation(), RootObject::DeleteThis);
+        mLibrary.RegisterPointer("Root/Images/Test/Set/Palette", new BirchPalette(), BirchPalette::DeleteThis);
+        mLibrary.RegisterPointer("Root/Images/Test/Set/Font", mFont, RootObject::DeleteThis);
+        mLibrary.RegisterPointer("Root/Images/Test/Set/LentFont", &mLentFont);
+    }
+
+    BirchBitmap* mDummy = new BirchBitmap();
+    BirchBitmap* mOwned = new BirchBitmap();
+    BirchBitmap mKept;
+    BirchBitmap mLent;
+    BirchFont* mFont = new BirchFont();
+    BirchFont mLentFont;
+};
+
+TEST_F(DataLibraryTypedLookups, OnlyEntriesOfTheKindComeBack)
+{
+    struct Case
+    {
+        const char* mPath;
+        const void* mBitmap; // what GetBitmap gives, null for none
+        const void* mFont;   // what GetFontEntry gives
+    };
+    const Case cxCases[] = {
+        {cxDummyPixelPath, mDummy, nullptr},
+        {"Root/Images/Test/Set/Owned", mOwned, nullptr},
+        {"Root/Images/Test/Set/Kept", &mKept, nullptr},
+        {"Root/Images/Test/Set/Borrowed", mDummy, nullptr}, // lent by DL_ExtractDummyBitmap
+        {"Root/Images/Test/Set/Lent", nullptr, nullptr},    // borrowed without a kind: could be anything
+        {"Root/Images/Test/Set/Variable", nullptr, nullptr},
+        {"Root/Images/Test/Set/Animation", nullptr, nullptr},
+        {"Root/Images/Test/Set/Palette", nullptr, nullptr},
+        {"Root/Images/Test/Set/Font", nullptr, mFont},
+        {"Root/Images/Test/Set/LentFont", nullptr, nullptr},
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mPath);
+        const std::string tPath = rCase.mPath;
+        ktest::StderrCapture tCapture;
+        EXPECT_EQ(mLibrary.GetBitmap(rCase.mPath), rCase.mBitmap);
+        EXPECT_EQ(mLibrary.GetFontEntry(rCase.mPath), rCase.mFont);
+        const std::string tBitmapRefusal = rCase.mBitmap ? "" : "[DataLibrary] GetBitmap:  Error, " + tPath + " is not a bitmap\n";
+        const std::string tFontRefusal = rCase.mFont ? "" : "[DataLibrary] GetFontEntry:  Error, " + tPath + " is not a font\n";
+        EXPECT_EQ(tCapture.Stop(), tBitmapRefusal + tFontRefusal);
+        // The plain lookup is unchanged.
+        EXPECT_NE(mLibrary.GetEntry(rCase.mPath), nullptr);
+    }
+}
+
+TEST_F(DataLibraryTypedLookups, MissesAreReportedAsThePlainLookupReportsThem)
+{
+    const char* const cxMisses[] = {"Root/Images/Test/Set/Missing", "Root/Images/Test/Set/", "Root/Nowhere/A/B/C"};
+    for (const char* rPath : cxMisses) {
+        SCOPED_TRACE(rPath);
+        ktest::StderrCapture tPlain;
+        EXPECT_EQ(mLibrary.GetEntry(rPath), nullptr);
+        const std::string tExpected = tPlain.Stop();
+        EXPECT_EQ(tExpected, std::string("[DataLibrary] GetEntry(N):  Error, ") + rPath + " not found\n");
+        ktest::StderrCapture tTyped;
+        EXPECT_EQ(mLibrary.GetBitmap(rPath), nullptr);
+        EXPECT_EQ(mLibrary.GetFontEntry(rPath), nullptr);
+        EXPECT_EQ(tTyped.Stop(), tExpected + tExpected);
+    }
+    ktest::StderrCapture tCapture;
+    EXPECT_EQ(mLibrary.GetBitmap(static_cast<const char*>(nullptr)), nullptr);
+    EXPECT_EQ(mLibrary.GetFontEntry(nullptr), nullptr);
+    EXPECT_EQ(tCapture.Stop(), "");
+}
+
+// Quiet scopes are for expected misses; an entry of the wrong kind is a fault in the
+// content and is named all the same.
+TEST_F(DataLibraryTypedLookups, QuietScopesSilenceMissesButNotWrongKinds)
+{
+    ktest::StderrCapture tCapture;
+    {
+        DataLibrary::QuietScope tQuiet(&mLibrary);
+        EXPECT_EQ(mLibrary.GetBitmap("Root/Images/Test/Set/Missing"), nullptr);
+        EXPECT_EQ(mLibrary.GetBitmap("Root/Images/Test/Set/Variable"), nullptr);
+        EXPECT_EQ(mLibrary.GetBitmap("Root/Images/Test/Set/Borrowed"), mDummy);
+        EXPECT_TRUE(mLibrary.GetSuppressFlag());
+    }
+    EXPECT_FALSE(mLibrary.GetSuppressFlag());
+    EXPECT_EQ(tCapture.Stop(), "[DataLibrary] GetBitmap:  Error, Root/Images/Test/Set/Variable is not a bitmap\n");
+}
+
+TEST_F(DataLibraryTypedLookups, BorrowedDummyIsABitmapOnlyWhileTheDummyPathHoldsOne)
+{
+    // A script may leave anything at the dummy's path; whatever DL_ExtractDummyBitmap
+    // lends from there is only as good as what stands there.
+    mLibrary.RemovePointer(cxDummyPixelPath);
+    BirchAnimation* tAnimation = new BirchAnimation();
+    mLibrary.RegisterPointer(cxDummyPixelPath, tAnimation, RootObject::DeleteThis);
+    mLibrary.RegisterPointer("Root/Images/Test/Set/BorrowedAnimation", tAnimation, DontDeleteThis);
+    ktest::StderrCapture tCapture;
+    EXPECT_EQ(mLibrary.GetBitmap("Root/Images/Test/Set/BorrowedAnimation"), nullptr);
+    EXPECT_EQ(mLibrary.GetBitmap(cxDummyPixelPath), nullptr);
+    EXPECT_EQ(tCapture.Stop(), "[DataLibrary] GetBitmap:  Error, Root/Images/Test/Set/BorrowedAnimation is not a bitmap\n"
+                               "[DataLibrary] GetBitmap:  Error, Root/Images/System/System/DummyPixel is not a bitmap\n");
+}
+
+TEST_F(DataLibraryTypedLookups, WalkedEntriesAreCheckedAndNamedByHeadingAndName)
+{
+    BirchLinkedList* rHeading = mLibrary.GetHeading("Root/Images/Test/Set/");
+    ASSERT_NE(rHeading, nullptr);
+    std::vector<const void*> tFound;
+    ktest::StderrCapture tCapture;
+    for (BirchLinkedListEntry* rEntry = rHeading->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        tFound.push_back(mLibrary.GetBitmap(rEntry, "Root/Images/Test/Set/"));
+    }
+    EXPECT_EQ(tFound, (std::vector<const void*>{mOwned, &mKept, mDummy, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}));
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_NE(tPrinted.find("[DataLibrary] GetBitmap:  Error, Root/Images/Test/Set/Lent is not a bitmap\n"), std::string::npos);
+    EXPECT_NE(tPrinted.find("[DataLibrary] GetBitmap:  Error, Root/Images/Test/Set/LentFont is not a bitmap\n"), std::string::npos);
+    EXPECT_EQ(mLibrary.GetBitmap(static_cast<const BirchLinkedListEntry*>(nullptr), "Root/Images/Test/Set/"), nullptr);
 }
 
 TEST_F(DataLibraryTest, PrintToFileListsEveryEntry)

@@ -304,10 +304,10 @@ TEST(BirchFontSettings, SystemFontComesFromTheLibraryOrIsAnEmptyStandIn)
     EXPECT_FALSE(rStandIn->IsReady());
     EXPECT_EQ(rStandIn->GetTextWidth("abc"), 1);
 
-    BirchFont tFont;
+    BirchFont* tFont = new BirchFont();
     tLibrary.AddPath("Root/Fonts/System/Bitmap/");
-    tLibrary.RegisterPointer("Root/Fonts/System/Bitmap/SystemFont", &tFont);
-    EXPECT_EQ(BirchFont::FetchSystemFont(), &tFont);
+    tLibrary.RegisterPointer("Root/Fonts/System/Bitmap/SystemFont", tFont, RootObject::DeleteThis);
+    EXPECT_EQ(BirchFont::FetchSystemFont(), tFont);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ void AdventureMenu::AddChatEntity(const char* pName, const char* pScript, const 
     if (rLibrary && pImagePath && strcasecmp(pImagePath, "Null")) {
         // A member without a portrait of its own is shown in the plain frame.
         DataLibrary::QuietScope tQuiet(rLibrary);
-        rPortrait = static_cast<BirchBitmap*>(rLibrary->GetEntry(pImagePath));
+        rPortrait = rLibrary->GetBitmap(pImagePath);
     }
     ChatMemberPack* tMember = new ChatMemberPack();
     tMember->mScript = pScript;

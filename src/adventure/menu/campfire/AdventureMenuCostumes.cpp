@@ -33,7 +33,7 @@ BirchBitmap* FindImage(const char* pPath)
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary || !pPath || !strcasecmp(pPath, "Null")) return nullptr;
     DataLibrary::QuietScope tQuiet(rLibrary);
-    return static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath));
+    return rLibrary->GetBitmap(pPath);
 }
 
 std::string Cut(const char* pText, size_t pLimit)

@@ -33,7 +33,7 @@ BirchBitmap* AdventureMenu::FindImage(const char* pPath)
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary || IsNoneText(pPath)) return nullptr;
     DataLibrary::QuietScope tQuiet(rLibrary);
-    return static_cast<BirchBitmap*>(rLibrary->GetEntry(pPath));
+    return rLibrary->GetBitmap(pPath);
 }
 
 std::vector<AdventureMenu::IconCell> AdventureMenu::BuildIconGrid(int pWidth, int pHeight, int pStartX, int pStartY,
