@@ -320,6 +320,9 @@ private:
     int GetSlotOfMember(const AdventureCombatEntity* pEntity) const;
     void BeginEnding(bool pVictory, bool pRetreat);
     void PlayClosingMusic();
+    // Lets go of the layered field music: no forced silence, no combat intensity; after
+    // a victory the intensity jumps straight to the field's own.
+    void ReleaseFieldMusic(bool pAfterVictory);
     void AddTurnRecord(AdventureCombatEntity* pEntity, float pStartX);
     void JoinEnemy(AdventureCombatEntity* pEntity);
     void HandleCommandChoice(AdventureCombatEntity* pMember);
@@ -347,6 +350,8 @@ private:
     float mDefaultMusicStart = 0.0f;
     char* mMusicOverride = nullptr;
     float mMusicOverrideStart = 0.0f;
+    // The field music was let go during this combat's ending.
+    bool mFieldMusicReleased = false;
 
     std::unique_ptr<BirchLinkedList> mDyingEnemies{new BirchLinkedList(true)};
     std::unique_ptr<BirchLinkedList> mReinforcements{new BirchLinkedList(true)};

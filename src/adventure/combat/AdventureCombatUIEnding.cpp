@@ -218,12 +218,7 @@ void AdventureCombatUI::UpdateVictoryScreen()
                 if (LuaManager* rLua = LuaManager::Fetch()) rLua->ExecuteLuaFile(xCombatDialogueResolve, 1, "S", "Victory");
             }
         }
-        if (mEndingTimer >= tStageTicks && tLayered) {
-            AdventureLevel* rLevel = AdventureLevel::Fetch();
-            rLevel->SetForceZeroVolumeForLayers(false);
-            AdventureLevel::xCombatMandatedIntensity = -1.0f;
-            rLevel->SetLowIntensityTicks(5);
-        }
+        if (mEndingTimer >= tStageTicks && tLayered) ReleaseFieldMusic(true);
         break;
     default:
         break;
@@ -311,6 +306,16 @@ void AdventureCombatUI::RenderRetreat()
     RenderOverlay(mEndingStage == 0 ? static_cast<float>(mEndingTimer) / 45.0f : 1.0f);
 }
 
+void AdventureCombatUI::ReleaseFieldMusic(bool pAfterVictory)
+{
+    mFieldMusicReleased = true;
+    // Written directly: should the layers have stopped meanwhile, a flag left set
+    // would silence the next layered piece for the rest of the run.
+    AdventureLevel::xForceZeroLayerVolume = false;
+    AdventureLevel::xCombatMandatedIntensity = -1.0f;
+    if (pAfterVictory) AdventureLevel::SetLowIntensityTicks(5);
+}
+
 void AdventureCombatUI::PlayClosingMusic()
 {
     AdventureLevel* rLevel = AdventureLevel::Fetch();
@@ -344,6 +349,8 @@ void AdventureCombatUI::Deactivate()
     mTurnOrder->ClearList();
     mTargetList->ClearList();
     mPartyTargetList->ClearList();
+    // It may name enemies about to be deleted.
+    mTargetApplicationList->ClearList();
     mEnemies->ClearList();
     mEnemyFieldRecords->ClearList();
     mReinforcements->ClearList();
@@ -375,6 +382,9 @@ void AdventureCombatUI::Deactivate()
         if (mAutoDoctorBag) HealFromDoctorBag(-1);
     }
     PlayClosingMusic();
+    // A victory dialogue or cutscene ends the screen before its release; retreats and
+    // defeats have none. Whatever way it closed, the field's mixing takes over again.
+    if (!mFieldMusicReleased) ReleaseFieldMusic(mIsVictory);
 
     if (mIsVictory) {
         RunScript(mVictoryScript);

@@ -277,6 +277,7 @@ void AdventureCombatUI::Activate()
     mInitiative = false;
     mHideBattlefield = false;
     mIsCombatVisible = true;
+    mFieldMusicReleased = false;
     SetVictoryScript(nullptr);
     SetDefeatScript(nullptr);
     mSoonestReinforcement = 0;
@@ -312,6 +313,7 @@ void AdventureCombatUI::Activate()
     mEnemies->ClearList();
     mEnemyFieldRecords->ClearList();
     mPartyTargetList->ClearList();
+    mTargetApplicationList->ClearList();
     mReinforcements->ClearList();
     mExperienceList->ClearList();
     mHPTickers->ClearList();
