@@ -388,7 +388,9 @@ private:
     int mPlayerPanelTimer = 0;
     int mCommandHighlightTimer = 0;
     int mCursorSlideTimer = 4;
-    int mCursorFromCell = 0;
+    // Where the cursor's slide starts: where it was drawn when the slide restarted.
+    float mCursorFromX = 258.0f;
+    float mCursorFromY = 562.0f;
     bool mKeepCursor = false;
     bool mActsAgain = false;
     bool mNoSlideOut = false;

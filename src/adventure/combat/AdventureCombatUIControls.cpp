@@ -65,8 +65,10 @@ BirchLinkedList* AdventureCombatUI::GetListOnShow(const AdventureCombatEntity* p
 
 void AdventureCombatUI::RestartCursorSlide()
 {
+    // From where the cursor is drawn, so a move during a slide carries on from mid-way.
     mCursorSlideTimer = 0;
-    mCursorFromCell = mCommandCursor;
+    mCursorFromX = mCursorDrawnX;
+    mCursorFromY = mCursorDrawnY;
 }
 
 void AdventureCombatUI::BeginTargetting(AdventureCombatEntity* pMember, AdventureCombatActionCategory* pAbility)
@@ -118,8 +120,7 @@ void AdventureCombatUI::HandleCommandChoice(AdventureCombatEntity* pMember)
     }
     if (mCommandCursor != tOldCursor) {
         PlayCue("Menu|ChangeHighlight");
-        mCursorSlideTimer = 0;
-        mCursorFromCell = tOldCursor;
+        RestartCursorSlide();
     }
 
     const bool tTopLevel = mSubmenuStack->GetListSize() == 0;

@@ -292,9 +292,9 @@ void AdventureCombatUI::RenderDefeatScreen()
     if (mEndingStage >= 2) {
         int tLetters = mEndingStage == 2 ? mEndingTimer / 6 : 6;
         if (tLetters > 6) tLetters = 6;
-        // The letters stand side by side across the middle of the screen.
+        // Each letter's place is its image's own offset on the canvas.
         for (int i = 0; i < tLetters; i++) {
-            if (BirchBitmap* rLetter = rImages[cxFirstDefeatLetter + i]) rLetter->Draw(383.0f + 100.0f * i, 334.0f);
+            if (BirchBitmap* rLetter = rImages[cxFirstDefeatLetter + i]) rLetter->Draw();
         }
     }
     if (mEndingStage == 4) RenderOverlay(tTimer / 120.0f);

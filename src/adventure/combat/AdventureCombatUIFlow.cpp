@@ -534,6 +534,8 @@ void AdventureCombatUI::ResetAfterAction()
 void AdventureCombatUI::UpdateField()
 {
     mFieldTimer++;
+    // Only its first 30 ticks matter (the acting enemy's blink), so it stops well short of overflowing.
+    if (mEnemyActionTimer < cxNoTimer) mEnemyActionTimer++;
     if (mEnemyDeathTimer < cxPanelTicks) {
         if (mEnemyDeathTimer == 5) {
             if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlaySound("Combat|MonsterDie");

@@ -196,11 +196,9 @@ void AdventureCombatUI::RenderPlayerPanel()
     float tCursorX = tTargetX;
     float tCursorY = tTargetY;
     if (mCursorSlideTimer < 4) {
-        const float tFromX = 258.0f + 63.0f * static_cast<float>(mCursorFromCell % 5);
-        const float tFromY = 562.0f + 61.0f * static_cast<float>(mCursorFromCell / 5);
         const float s = EasingFunction::QuadraticInOut(static_cast<float>(mCursorSlideTimer), 4.0f);
-        tCursorX = tFromX + (tTargetX - tFromX) * s;
-        tCursorY = tFromY + (tTargetY - tFromY) * s;
+        tCursorX = mCursorFromX + (tTargetX - mCursorFromX) * s;
+        tCursorY = mCursorFromY + (tTargetY - mCursorFromY) * s;
     }
     mCursorDrawnX = tCursorX;
     mCursorDrawnY = tCursorY;
