@@ -136,16 +136,23 @@ const LuaPropertyTable& GetSetTable()
 }
 
 // What a script handed to a call made on the wrong object, to find the script by.
+// Gathered in a script buffer and printed once: the printer indents every call it is
+// given. Nothing of the engine's own is held while a __tostring runs.
 void PrintArgumentDump(lua_State* L)
 {
-    DebugManager::ForcePrint(" Arg Dump: ");
     const int tCount = lua_gettop(L);
+    luaL_Buffer tLine;
+    luaL_buffinit(L, &tLine);
+    luaL_addstring(&tLine, " Arg Dump: ");
     for (int i = 1; i <= tCount; i++) {
-        const char* tText = luaL_tolstring(L, i, nullptr);
-        DebugManager::ForcePrint("%s ", tText ? tText : "");
-        lua_pop(L, 1);
+        luaL_tolstring(L, i, nullptr);
+        luaL_addvalue(&tLine);
+        luaL_addchar(&tLine, ' ');
     }
-    DebugManager::ForcePrint("\n");
+    luaL_addchar(&tLine, '\n');
+    luaL_pushresult(&tLine);
+    DebugManager::ForcePrint("%s", lua_tostring(L, -1));
+    lua_pop(L, 1);
 }
 
 int Hook_ACA_SetProperty(lua_State* L)

@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatAnimation.h"
 #include "adventure/combat/CombatFixtures.h"
 #include "core/base/BirchLinkedList.h"
+#include "support/PrintLevelGuard.h"
 #include "support/StderrCapture.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,19 @@ TEST_F(AbilityScriptTest, Errors)
     EXPECT_NE(tErrors.find("ACA_SetProperty: Failed, rActiveObject was wrong type, or NULL."), std::string::npos) << tErrors;
     EXPECT_NE(tErrors.find(" Arg Dump: Cooldown 3 true \n"), std::string::npos) << tErrors;
     EXPECT_EQ(tCategory.GetCooldownRemaining(), 0);
+}
+
+// Under an open print level every print is indented: the dump is one print, so the
+// indent comes once, before the line, never between its pieces.
+TEST_F(AbilityScriptTest, ArgumentDumpIsOneLineUnderAnIndent)
+{
+    ktest::PrintLevelGuard tLevels;
+    DebugManager::Push(true);
+    AdventureCombatActionCategory tCategory;
+    mLibrary->PushActiveEntity(&tCategory);
+    const std::string tErrors = RunCaptured("ACA_SetProperty('Cooldown', 3, true)");
+    mLibrary->PopActiveEntity();
+    EXPECT_NE(tErrors.find("\n  Arg Dump: Cooldown 3 true \n"), std::string::npos) << tErrors;
 }
 
 } // namespace
