@@ -78,6 +78,8 @@ TEST(CombatLayout, CellAlphasFadeInAlongTheDiagonals)
         { 0, 0, 20, 1, 5.0f / 15.0f }, { 1, 0, 20, 1, 0.0f }, { 4, 2, 20, 1, 0.0f },
         { 4, 2, 60, 1, 1.0f },         { 0, 0, 60, 1, 3.0f }, { 4, 2, 0, 2, 1.0f },
         { 0, 0, 0, 0, 0.0f },          { 1, 1, 25, 1, 0.0f }, { 1, 1, 26, 1, 1.0f / 15.0f },
+        // A script's position far off the grid is far down the diagonals, never wrapped back.
+        { INT32_MAX, INT32_MAX, 20, 1, 0.0f },
     };
     for (const Case& c : cxCases) {
         EXPECT_FLOAT_EQ(ComputeAlphaForIcon(c.mColumn, c.mRow, c.mTimer, c.mState), c.mAlpha)
