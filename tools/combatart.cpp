@@ -44,12 +44,12 @@ const Shape cxShapes[] = {
     { "Combat/EnemyHealthBarFrame", 0, 0, 160, 30, 0, 0, 0, 0, true },
     { "Symbols18/Underlay", 0, 0, 8, 8, 20, 20, 30, 200, false },
     // The defeat letters, side by side across the middle.
-    { "Combat/Defeat0", 0, 0, 90, 100, 150, 20, 20, 255, true },
-    { "Combat/Defeat1", 0, 0, 90, 100, 150, 20, 20, 255, true },
-    { "Combat/Defeat2", 0, 0, 90, 100, 150, 20, 20, 255, true },
-    { "Combat/Defeat3", 0, 0, 90, 100, 150, 20, 20, 255, true },
-    { "Combat/Defeat4", 0, 0, 90, 100, 150, 20, 20, 255, true },
-    { "Combat/Defeat5", 0, 0, 90, 100, 150, 20, 20, 255, true },
+    { "Combat/Defeat0", 383, 334, 90, 100, 150, 20, 20, 255, true },
+    { "Combat/Defeat1", 483, 334, 90, 100, 150, 20, 20, 255, true },
+    { "Combat/Defeat2", 583, 334, 90, 100, 150, 20, 20, 255, true },
+    { "Combat/Defeat3", 683, 334, 90, 100, 150, 20, 20, 255, true },
+    { "Combat/Defeat4", 783, 334, 90, 100, 150, 20, 20, 255, true },
+    { "Combat/Defeat5", 883, 334, 90, 100, 150, 20, 20, 255, true },
     // The inspection screen.
     { "CombatInsp/Frames", 310, 0, 1056, 768, 0, 0, 0, 0, true },
     { "CombatInsp/CharacterBack", 0, 0, 300, 58, 40, 40, 70, 230, true },

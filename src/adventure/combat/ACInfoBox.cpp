@@ -4,6 +4,7 @@
 #include "adventure/combat/AdventureCombatAction.h"
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/combat/CombatNumbers.h"
 #include "core/base/BirchLinkedList.h"
 #include "present/fonts/BirchFont.h"
 
@@ -61,9 +62,10 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
     // Damage after protection; the preview never rolls, so it never moves a seeded combat.
     int32_t tDamage = ComputeDamage(pUser, pTarget, pTargetCount, false);
     if (tDamage != 0) {
-        const int32_t tProtection = std::max(0, pTarget->GetProtection() - mProtectionBypass);
-        tDamage = static_cast<int32_t>(static_cast<float>(tDamage) * static_cast<float>(100 - tProtection) / 100.0f);
-        nBox->AddLine(cxWhite, "Dmg: %i", std::abs(tDamage));
+        // The bypass comes straight from a script: worked wide, like the damage itself.
+        const int64_t tProtection = std::max<int64_t>(0, static_cast<int64_t>(pTarget->GetProtection()) - mProtectionBypass);
+        tDamage = FloatToInt32(static_cast<float>(tDamage) * static_cast<float>(100 - tProtection) / 100.0f);
+        nBox->AddLine(cxWhite, "Dmg: %i", ClampToInt32(std::abs(static_cast<int64_t>(tDamage))));
     }
     if (mSelfHealing > 0) nBox->AddLine(cxWhite, "HealSelf: %i", mSelfHealing);
 
@@ -73,12 +75,13 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
     if (pUser == pTarget || tUserInParty == tTargetInParty) {
         nBox->AddLine(cxWhite, "Acc: 100%%");
     } else {
-        const int32_t tSpeedA = pUser->GetBaseSpeed() + mSpeedModifier - pUser->ComputeTotalModifier(5) + pUser->ComputeTotalModifier(7);
-        const int32_t tSpeedB = pTarget->GetBaseSpeed() + pTarget->ComputeTotalModifier(7);
-        const int tMiss = static_cast<int>(static_cast<float>(tSpeedB - tSpeedA) * 5.0f +
-                                           static_cast<float>(pTarget->GetDodgeBonus()) - static_cast<float>(pUser->GetAccuracyBonus()));
-        nBox->AddLine(cxWhite, "Acc: %i%%", std::min(100, 100 - tMiss));
-        if (!mNeverCrits) nBox->AddLine(cxWhite, "Crit: %i%%", std::clamp(-tMiss, 0, 100));
+        const int64_t tSpeedA = static_cast<int64_t>(pUser->GetBaseSpeed()) + mSpeedModifier - pUser->ComputeTotalModifier(5) +
+                                pUser->ComputeTotalModifier(7);
+        const int64_t tSpeedB = static_cast<int64_t>(pTarget->GetBaseSpeed()) + pTarget->ComputeTotalModifier(7);
+        const int64_t tMiss = FloatToInt32(static_cast<float>(tSpeedB - tSpeedA) * 5.0f + static_cast<float>(pTarget->GetDodgeBonus()) -
+                                           static_cast<float>(pUser->GetAccuracyBonus()));
+        nBox->AddLine(cxWhite, "Acc: %i%%", ClampToInt32(std::min<int64_t>(100, 100 - tMiss)));
+        if (!mNeverCrits) nBox->AddLine(cxWhite, "Crit: %i%%", static_cast<int>(std::clamp<int64_t>(-tMiss, 0, 100)));
     }
 
     struct OverTime
@@ -95,7 +98,7 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
     for (const OverTime& rKind : cxOverTime) {
         if (mDamageAmounts[rKind.mType] <= 0.0f) continue;
         const float tValue = pTarget->GetResistanceTo(rKind.mType) * mDamageAmounts[rKind.mType] * static_cast<float>(pUser->GetDamageAverage());
-        const int tPerTurn = static_cast<int>(tValue / rKind.mTurns);
+        const int tPerTurn = FloatToInt32(tValue / rKind.mTurns);
         if (tPerTurn > 0) nBox->AddLine(cxWhite, rKind.mFormat, tPerTurn);
     }
 
@@ -108,22 +111,23 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
             if (!rEffect || rEffect->mReceiver == 1) continue;
             const int32_t tStrength = rEffect->mStrength;
             const char tSign = tStrength < 0 ? '-' : '+';
+            const int32_t tMagnitude = ClampToInt32(std::abs(static_cast<int64_t>(tStrength)));
             switch (rEffect->mEffectCode) {
             case 1:
-                tTerrifyLine = nBox->AddLine(cxWhite, "Trfy: %i / %i Turns", static_cast<int>(static_cast<float>(tStrength) * pTarget->GetResistanceTo(12)),
+                tTerrifyLine = nBox->AddLine(cxWhite, "Trfy: %i / %i Turns", FloatToInt32(static_cast<float>(tStrength) * pTarget->GetResistanceTo(12)),
                                              rEffect->mDuration) || tTerrifyLine;
                 break;
             case 5:
-                tBlindLine = nBox->AddLine(cxWhite, "Blind: %i / %i Turns", static_cast<int>(static_cast<float>(tStrength) * pTarget->GetResistanceTo(9)),
+                tBlindLine = nBox->AddLine(cxWhite, "Blind: %i / %i Turns", FloatToInt32(static_cast<float>(tStrength) * pTarget->GetResistanceTo(9)),
                                            rEffect->mDuration) || tBlindLine;
                 break;
             case 6: nBox->AddLine(cxWhite, "Stun: %i", tStrength); break;
-            case 7: nBox->AddLine(cxWhite, "%cSpd: %i / %i Turns", tSign, std::abs(tStrength), rEffect->mDuration); break;
-            case 8: nBox->AddLine(cxWhite, "%cAtk: %i / %i Turns", tSign, std::abs(tStrength), rEffect->mDuration); break;
-            case 10: nBox->AddLine(cxWhite, "%cPrt: %i / %i Turns", tSign, std::abs(tStrength), rEffect->mDuration); break;
-            case 11: nBox->AddLine(cxWhite, "%cAccy: %i / %i Turns", tSign, std::abs(tStrength), rEffect->mDuration); break;
-            case 12: nBox->AddLine(cxWhite, "%cEvd: %i / %i Turns", tSign, std::abs(tStrength), rEffect->mDuration); break;
-            case 13: nBox->AddLine(cxWhite, "%cIni: %i / %i Turns", tSign, std::abs(tStrength), rEffect->mDuration); break;
+            case 7: nBox->AddLine(cxWhite, "%cSpd: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
+            case 8: nBox->AddLine(cxWhite, "%cAtk: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
+            case 10: nBox->AddLine(cxWhite, "%cPrt: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
+            case 11: nBox->AddLine(cxWhite, "%cAccy: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
+            case 12: nBox->AddLine(cxWhite, "%cEvd: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
+            case 13: nBox->AddLine(cxWhite, "%cIni: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
             default: break;
             }
         }

@@ -120,7 +120,8 @@ void AdventureCombatAction::AddEffect(int pCode, int pReceiver, int pStrength, i
     if (!nEffect) return;
     CopyBounded(nEffect->mSourceName, sizeof(nEffect->mSourceName), GetName() ? GetName() : "");
     nEffect->mEffectCode = pCode;
-    nEffect->mReceiver = static_cast<uint8_t>(pReceiver);
+    // Only 1 means the user; cutting a larger script number to a byte could make it 1.
+    nEffect->mReceiver = pReceiver == 1 ? 1 : 0;
     nEffect->mStrength = pStrength;
     nEffect->mDuration = pDuration;
     mEffectList->AddElementAsTail("X", nEffect);
@@ -174,7 +175,7 @@ void AdventureCombatAction::ApplyEffectTo(AdventureCombatEntity* pUser, const Ac
     if (!tLabel && tCode != AdventureCombatEntity::cxCodeStun) return;
 
     int tDuration = pEffect->mDuration;
-    if (mGainDurationOnNonself && pReceiver != pUser) tDuration++;
+    if (mGainDurationOnNonself && pReceiver != pUser && tDuration < INT32_MAX) tDuration++;
     pReceiver->ApplyEffect(pEffect->mSourceName, tCode, pEffect->mStrength, tDuration);
     if (!tLabel) return;
 

@@ -32,6 +32,8 @@ public:
     int32_t GetCooldownRemaining() const { return mCooldownRemaining; }
     int32_t GetUIRenderX() const { return mGridColumn; }
     int32_t GetUIRenderY() const { return mGridRow; }
+    // The command-grid cell, column + 5 x row, worked wide: scripts set both freely.
+    int64_t GetGridCell() const { return static_cast<int64_t>(mGridColumn) + static_cast<int64_t>(mGridRow) * 5; }
     int32_t GetMemoryCursor() const { return mMemoryCursor; }
     BirchLinkedList* GetSublist() const { return mSublist; }
     BirchBitmap* GetBackingImg() const { return rBackingImg; }

@@ -7,6 +7,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/combat/CombatDisplayPack.h"
+#include "adventure/combat/CombatNumbers.h"
 #include "adventure/combat/HPTickerPack.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "core/base/BirchLinkedList.h"
@@ -30,17 +31,18 @@ bool IsTouristAgainst(AdventureCombatUI* pUI, const AdventureCombatEntity* pTarg
     return pUI && pUI->IsTouristMode() && !pUI->IsEntityInParty(pTarget);
 }
 
-// Changes the health and hands the change to the combat screen's tickers.
-void ChangeHealthWithTicker(AdventureCombatUI* pUI, AdventureCombatEntity* pEntity, int32_t pNewHealth)
+// Changes the health and hands the change to the combat screen's tickers. The new
+// health comes wide: script figures may push it past the 32-bit range either way.
+void ChangeHealthWithTicker(AdventureCombatUI* pUI, AdventureCombatEntity* pEntity, int64_t pNewHealth)
 {
     const int32_t tBefore = pEntity->GetHealth();
-    pEntity->SetHealth(pNewHealth);
+    pEntity->SetHealth(ClampToInt32(pNewHealth));
     if (!pUI) return;
     KEST_MEMORY_HERE();
     HPTickerPack* nPack = static_cast<HPTickerPack*>(kestmemoryalloc(sizeof(HPTickerPack)));
     if (!nPack) return;
     nPack->rEntity = pEntity;
-    nPack->mAmount = pEntity->GetHealth() - tBefore;
+    nPack->mAmount = ClampToInt32(static_cast<int64_t>(pEntity->GetHealth()) - tBefore);
     nPack->mTick = 0;
     pUI->RegisterTickerPack(nPack);
 }
@@ -72,9 +74,9 @@ int32_t AdventureCombatAction::ComputeDamage(AdventureCombatEntity* pUser, Adven
     int32_t tBase = pUser->GetDamageAverage();
     if (pUser->BenefitsFromCatalysts()) {
         AdventureInventory* rInventory = AdventureInventory::Fetch();
-        if (rInventory) tBase += rInventory->ComputeCatalystBonus(1);
+        if (rInventory) tBase = ClampToInt32(static_cast<int64_t>(tBase) + rInventory->ComputeCatalystBonus(1));
     }
-    if (IsTouristAgainst(rUI, pTarget)) tBase = static_cast<int32_t>(static_cast<float>(tBase) * cxTouristFactor);
+    if (IsTouristAgainst(rUI, pTarget)) tBase = FloatToInt32(static_cast<float>(tBase) * cxTouristFactor);
 
     float tBonus = 0.0f;
     if (mDamageBonusFromTargets != 0.0f && pTargetCount > 1) tBonus = mDamageBonusFromTargets * static_cast<float>(pTargetCount - 1);
@@ -88,10 +90,9 @@ int32_t AdventureCombatAction::ComputeDamage(AdventureCombatEntity* pUser, Adven
         const float tFactor = RollSpreadFactor(pScatterAllowed);
         const float tResistance = pTarget->GetResistanceTo(tType);
         if (tAmount > 0.0f) {
-            tTotal = static_cast<int32_t>(static_cast<float>(tTotal) +
-                                          tResistance * (tAmount + tBonus) * static_cast<float>(tBase) * tFactor);
+            tTotal = FloatToInt32(static_cast<float>(tTotal) + tResistance * (tAmount + tBonus) * static_cast<float>(tBase) * tFactor);
         } else {
-            tTotal = static_cast<int32_t>(static_cast<float>(tTotal) + tResistance * (std::fabs(tAmount) + tBonus) * tFactor);
+            tTotal = FloatToInt32(static_cast<float>(tTotal) + tResistance * (std::fabs(tAmount) + tBonus) * tFactor);
         }
     }
     return tTotal;
@@ -138,13 +139,13 @@ void AdventureCombatAction::Execute(AdventureCombatEntity* pUser, BirchLinkedLis
 
     // Self-healing shows its number but slides no health bar.
     if (mSelfHealing > 0) {
-        pUser->SetHealth(pUser->GetHealth() + mSelfHealing);
+        pUser->SetHealth(ClampToInt32(static_cast<int64_t>(pUser->GetHealth()) + mSelfHealing));
         SpawnNumber(rUI, pUser, -mSelfHealing, mSoundSelfHeal);
     } else if (mSelfHealingPercent != 0) {
         const int32_t tAmount =
-            static_cast<int32_t>(static_cast<float>(pUser->GetHealthMax()) * static_cast<float>(mSelfHealingPercent) / 100.0f);
-        pUser->SetHealth(pUser->GetHealth() + tAmount);
-        SpawnNumber(rUI, pUser, -tAmount, mSoundSelfHeal);
+            FloatToInt32(static_cast<float>(pUser->GetHealthMax()) * static_cast<float>(mSelfHealingPercent) / 100.0f);
+        pUser->SetHealth(ClampToInt32(static_cast<int64_t>(pUser->GetHealth()) + tAmount));
+        SpawnNumber(rUI, pUser, ClampToInt32(-static_cast<int64_t>(tAmount)), mSoundSelfHeal);
     }
 
     if (mCureBleedSelf) pUser->ClearEffectsOfType(AdventureCombatEntity::cxCodeBleed);
@@ -156,8 +157,8 @@ void AdventureCombatAction::Execute(AdventureCombatEntity* pUser, BirchLinkedLis
 void AdventureCombatAction::ApplyTargetHealing(AdventureCombatEntity* pUser, AdventureCombatEntity* pTarget, int pAmount)
 {
     AdventureCombatUI* rUI = AdventureCombatUI::Fetch();
-    ChangeHealthWithTicker(rUI, pTarget, pTarget->GetHealth() + pAmount);
-    SpawnNumber(rUI, pTarget, -pAmount, mSoundSelfHeal);
+    ChangeHealthWithTicker(rUI, pTarget, static_cast<int64_t>(pTarget->GetHealth()) + pAmount);
+    SpawnNumber(rUI, pTarget, ClampToInt32(-static_cast<int64_t>(pAmount)), mSoundSelfHeal);
     ApplyEffectList(pUser, pTarget);
 }
 
@@ -189,7 +190,7 @@ void AdventureCombatAction::ApplyDamageOverTime(AdventureCombatEntity* pUser, Ad
         const float tFactor = RollSpreadFactor(true);
         float tValue = tAmount * static_cast<float>(pEffectBase) * tFactor;
         if (rKind.mCode == AdventureCombatEntity::cxCodeBleed) tValue += static_cast<float>(pUser->GetBleedDamageBonus());
-        const int32_t tStrength = static_cast<int32_t>(tValue / rKind.mDivisor);
+        const int32_t tStrength = FloatToInt32(tValue / rKind.mDivisor);
         if (tStrength <= 0) continue;
         ActionEffectPack tEffect;
         CopyBounded(tEffect.mSourceName, sizeof(tEffect.mSourceName), GetName() ? GetName() : "");
@@ -213,7 +214,7 @@ void AdventureCombatAction::ExecuteOn(AdventureCombatEntity* pUser, AdventureCom
     }
     if (mTargetHealingPercent > 0) {
         const int32_t tAmount =
-            static_cast<int32_t>(static_cast<float>(pTarget->GetHealthMax()) * static_cast<float>(mTargetHealingPercent) / 100.0f);
+            FloatToInt32(static_cast<float>(pTarget->GetHealthMax()) * static_cast<float>(mTargetHealingPercent) / 100.0f);
         ApplyTargetHealing(pUser, pTarget, tAmount);
         return;
     }
@@ -251,12 +252,12 @@ void AdventureCombatAction::ExecuteOn(AdventureCombatEntity* pUser, AdventureCom
 
     // Damage over time follows the tripled base whoever the target is.
     int32_t tEffectBase = pUser->GetDamageAverage();
-    if (rUI && rUI->IsTouristMode()) tEffectBase = static_cast<int32_t>(static_cast<float>(tEffectBase) * cxTouristFactor);
+    if (rUI && rUI->IsTouristMode()) tEffectBase = FloatToInt32(static_cast<float>(tEffectBase) * cxTouristFactor);
 
     int32_t tDamage = ComputeDamage(pUser, pTarget, mTargetCount, true);
     if (tCritical) {
-        tDamage = static_cast<int32_t>(static_cast<float>(tDamage) * cxCriticalFactor);
-        tEffectBase = static_cast<int32_t>(static_cast<float>(tEffectBase) * cxCriticalFactor);
+        tDamage = FloatToInt32(static_cast<float>(tDamage) * cxCriticalFactor);
+        tEffectBase = FloatToInt32(static_cast<float>(tEffectBase) * cxCriticalFactor);
     }
 
     if (mDevastates) {
@@ -266,23 +267,23 @@ void AdventureCombatAction::ExecuteOn(AdventureCombatEntity* pUser, AdventureCom
         SpawnNumber(rUI, pTarget, tAmount, nullptr);
         if (pTarget->GetHealth() < 1) return;
     } else if (tDamage != 0) {
-        int32_t tProtection = pTarget->GetProtection() - mProtectionBypass;
+        int64_t tProtection = static_cast<int64_t>(pTarget->GetProtection()) - mProtectionBypass;
         if (tProtection < 0) tProtection = 0;
-        tDamage = static_cast<int32_t>(static_cast<float>(tDamage) * static_cast<float>(100 - tProtection) / 100.0f);
-        ChangeHealthWithTicker(rUI, pTarget, pTarget->GetHealth() - tDamage);
+        tDamage = FloatToInt32(static_cast<float>(tDamage) * static_cast<float>(100 - tProtection) / 100.0f);
+        ChangeHealthWithTicker(rUI, pTarget, static_cast<int64_t>(pTarget->GetHealth()) - tDamage);
         SpawnNumber(rUI, pTarget, tDamage, nullptr);
 
         if (mAbsorption > 0) {
-            const int32_t tHealing = static_cast<int32_t>(static_cast<float>(tDamage) * static_cast<float>(mAbsorption) / 100.0f);
+            const int32_t tHealing = FloatToInt32(static_cast<float>(tDamage) * static_cast<float>(mAbsorption) / 100.0f);
             if (tHealing > 0) {
-                ChangeHealthWithTicker(rUI, pUser, pUser->GetHealth() + tHealing);
+                ChangeHealthWithTicker(rUI, pUser, static_cast<int64_t>(pUser->GetHealth()) + tHealing);
                 SpawnNumber(rUI, pUser, -tHealing, mSoundSelfHeal);
             }
         } else if (mAbsorption < 0) {
             // Negative absorption is a flat drain on the user, shown as damage.
-            const int32_t tDrain = -mAbsorption;
-            ChangeHealthWithTicker(rUI, pUser, pUser->GetHealth() - tDrain);
-            SpawnNumber(rUI, pUser, tDrain, mSoundSelfHeal);
+            const int64_t tDrain = -static_cast<int64_t>(mAbsorption);
+            ChangeHealthWithTicker(rUI, pUser, static_cast<int64_t>(pUser->GetHealth()) - tDrain);
+            SpawnNumber(rUI, pUser, ClampToInt32(tDrain), mSoundSelfHeal);
         }
         if (pTarget->GetHealth() < 1) return;
     }

@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatAction.h"
 
 #include "adventure/combat/AdventureCombatAnimation.h"
+#include "adventure/combat/CombatNumbers.h"
 #include "core/base/DebugManager.h"
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
@@ -49,8 +50,6 @@ ACA_SETTER(Set_IsToggleAction, rAbility->SetToggleAction(LuaArgBool(L, 2)))
 ACA_SETTER(Set_IsFreeAction, rAbility->SetFreeAction(LuaArgBool(L, 2)))
 ACA_SETTER(Set_Description, rAbility->SetDescription(LuaArgString(L, 2)))
 ACA_SETTER(Set_Targetting, rAbility->SetTargettingFlag(static_cast<uint8_t>(LuaArgInt(L, 2) & 0xFF)))
-ACA_SETTER(Set_DamageAmount, rAbility->SetDamageAmount(LuaArgInt(L, 2), LuaArgFloat(L, 3)))
-ACA_SETTER(Set_DamageBonusFromTargets, rAbility->SetDamageBonusFromTargets(LuaArgFloat(L, 2)))
 ACA_SETTER(Set_ProtectionBypass, rAbility->SetProtectionBypass(LuaArgInt(L, 2)))
 ACA_SETTER(Set_NeverCrits, rAbility->SetNeverCriticalFlag(LuaArgBool(L, 2)))
 ACA_SETTER(Set_NeverMisses, rAbility->SetNeverMissFlag(LuaArgBool(L, 2)))
@@ -86,6 +85,24 @@ ACA_SETTER(Set_MissSFX, rAbility->SetSoundEffectMiss(LuaArgString(L, 2)))
 ACA_SETTER(Set_SelfHealSFX, rAbility->SetSoundEffectSelfHeal(LuaArgString(L, 2)))
 
 #undef ACA_SETTER
+
+// Damage figures become whole damage later: a value that is not a finite float is
+// refused and the key changes nothing.
+int Set_DamageAmount(lua_State* L, void* pSubject)
+{
+    float tAmount = 0.0f;
+    if (!ReadFiniteFloat(L, 3, "ACA_SetProperty", "Damage Amount", tAmount)) return 0;
+    static_cast<AdventureCombatAction*>(pSubject)->SetDamageAmount(LuaArgInt(L, 2), tAmount);
+    return 0;
+}
+
+int Set_DamageBonusFromTargets(lua_State* L, void* pSubject)
+{
+    float tBonus = 0.0f;
+    if (!ReadFiniteFloat(L, 2, "ACA_SetProperty", "Damage Bonus From Targets", tBonus)) return 0;
+    static_cast<AdventureCombatAction*>(pSubject)->SetDamageBonusFromTargets(tBonus);
+    return 0;
+}
 
 const LuaPropertyTable& GetSetTable()
 {
@@ -136,16 +153,23 @@ const LuaPropertyTable& GetSetTable()
 }
 
 // What a script handed to a call made on the wrong object, to find the script by.
+// Gathered in a script buffer and printed once: the printer indents every call it is
+// given. Nothing of the engine's own is held while a __tostring runs.
 void PrintArgumentDump(lua_State* L)
 {
-    DebugManager::ForcePrint(" Arg Dump: ");
     const int tCount = lua_gettop(L);
+    luaL_Buffer tLine;
+    luaL_buffinit(L, &tLine);
+    luaL_addstring(&tLine, " Arg Dump: ");
     for (int i = 1; i <= tCount; i++) {
-        const char* tText = luaL_tolstring(L, i, nullptr);
-        DebugManager::ForcePrint("%s ", tText ? tText : "");
-        lua_pop(L, 1);
+        luaL_tolstring(L, i, nullptr);
+        luaL_addvalue(&tLine);
+        luaL_addchar(&tLine, ' ');
     }
-    DebugManager::ForcePrint("\n");
+    luaL_addchar(&tLine, '\n');
+    luaL_pushresult(&tLine);
+    DebugManager::ForcePrint("%s", lua_tostring(L, -1));
+    lua_pop(L, 1);
 }
 
 int Hook_ACA_SetProperty(lua_State* L)

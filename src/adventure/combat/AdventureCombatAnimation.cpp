@@ -9,6 +9,7 @@
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
@@ -36,7 +37,7 @@ void AdventureCombatAnimation::SetDamageMode(int pValue, BirchFont* pFont)
     mMode = cxModeNumber;
     rFont = pFont;
     if (pValue < 0) {
-        mNumber = -pValue;
+        mNumber = pValue == INT32_MIN ? INT32_MAX : -pValue;
         mColor = KestrelColor::MapRGBAF(0.0f, 0.8f, 0.0f, 1.0f);
     } else {
         mNumber = pValue;

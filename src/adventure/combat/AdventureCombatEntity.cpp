@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 
 #include "adventure/combat/AdventureCombatActionCategory.h"
+#include "adventure/combat/CombatNumbers.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
@@ -114,7 +115,7 @@ void AdventureCombatEntity::SetHealth(int32_t pValue)
 
 void AdventureCombatEntity::SetHealthPercent(float pFraction)
 {
-    SetHealth(static_cast<int32_t>(static_cast<float>(mHealthMax) * pFraction));
+    SetHealth(FloatToInt32(static_cast<float>(mHealthMax) * pFraction));
 }
 
 void AdventureCombatEntity::Update()

@@ -67,11 +67,12 @@ void AdventureCombatEntity::RunDumbAI()
     mIsPassingTurn = true;
     if (mActionList->GetListSize() < 1) return;
 
-    int tSum = 0;
+    // Summed wide: scripts may give several abilities the largest priority.
+    int64_t tSum = 0;
     for (BirchLinkedListEntry* rEntry = mActionList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) tSum += PriorityOf(rEntry->rData);
     if (tSum < 1) return;
 
-    int tRoll = rand() % tSum;
+    int64_t tRoll = rand() % tSum;
     AdventureCombatAction* rChosen = nullptr;
     for (BirchLinkedListEntry* rEntry = mActionList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         tRoll -= PriorityOf(rEntry->rData);

@@ -5,6 +5,7 @@
 
 #include "adventure/combat/AdventureCombatAction.h"
 #include "adventure/combat/AdventureCombatActionCategory.h"
+#include "adventure/combat/CombatNumbers.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/Common.h"
@@ -179,7 +180,6 @@ ACE_SETTER(Set_DisplayName, rEntity->SetDisplayName(LuaArgString(L, 2)))
 ACE_SETTER(Set_FormName, rEntity->SetFormName(LuaArgString(L, 2)))
 ACE_SETTER(Set_AIOverride, rEntity->SetAIOverride(LuaArgString(L, 2)))
 ACE_SETTER(Set_Health, rEntity->SetHealth(LuaArgInt(L, 2)))
-ACE_SETTER(Set_HealthPercent, rEntity->SetHealthPercent(LuaArgFloat(L, 2)))
 ACE_SETTER(Set_HealthMax, rEntity->SetHealthMax(LuaArgInt(L, 2)))
 ACE_SETTER(Set_Damage, rEntity->SetDamageAverage(LuaArgInt(L, 2)))
 ACE_SETTER(Set_Speed, rEntity->SetBaseSpeed(LuaArgInt(L, 2)))
@@ -187,13 +187,9 @@ ACE_SETTER(Set_Protection, rEntity->SetProtection(LuaArgInt(L, 2)))
 ACE_SETTER(Set_Initiative, rEntity->SetBaseIni(LuaArgInt(L, 2)))
 ACE_SETTER(Set_Evade, rEntity->SetBaseEvd(LuaArgInt(L, 2)))
 ACE_SETTER(Set_Accuracy, rEntity->SetBaseAcc(LuaArgInt(L, 2)))
-ACE_SETTER(Set_Vitality, rEntity->SetVitality(LuaArgFloat(L, 2), LuaArgFloat(L, 3)))
-ACE_SETTER(Set_Offense, rEntity->SetOffense(LuaArgFloat(L, 2), LuaArgFloat(L, 3)))
-ACE_SETTER(Set_Deftness, rEntity->SetDeftness(LuaArgFloat(L, 2), LuaArgFloat(L, 3)))
 ACE_SETTER(Set_GainsNoEXP, rEntity->SetNoXPFlag(lua_toboolean(L, 2) != 0))
 ACE_SETTER(Set_EXP, rEntity->GainXP(LuaArgInt(L, 2)))
 ACE_SETTER(Set_Platina, rEntity->SetPlatinaDrop(LuaArgInt(L, 2)))
-ACE_SETTER(Set_Resistance, rEntity->SetResistance(LuaArgInt(L, 2), LuaArgFloat(L, 3)))
 ACE_SETTER(Set_StunThreshold, rEntity->SetStunThreshold(LuaArgInt(L, 2)))
 ACE_SETTER(Set_StunDecrement, rEntity->SetStunDecrement(LuaArgInt(L, 2)))
 ACE_SETTER(Set_RegisterDrop, rEntity->RegisterDrop(LuaArgInt(L, 2), LuaArgInt(L, 3), LuaArgString(L, 4)))
@@ -215,6 +211,46 @@ ACE_SETTER(Set_FaceTableDim,
 ACE_SETTER(Set_AddDefeatTag, rEntity->RegisterDefeatTag(LuaArgString(L, 2)))
 
 #undef ACE_SETTER
+
+// Growth and damage turn these figures into whole numbers: a value that is not a
+// finite float is refused and the key changes nothing.
+int Set_HealthPercent(lua_State* L, void* pSubject)
+{
+    float tFraction = 0.0f;
+    if (ReadFiniteFloat(L, 2, "ACE_SetProperty", "Health Percent", tFraction)) Subject(pSubject)->SetHealthPercent(tFraction);
+    return 0;
+}
+
+int Set_Growth(lua_State* L, void* pSubject, const char* pKey, void (AdventureCombatEntity::*pSetter)(float, float))
+{
+    float tBase = 0.0f;
+    float tGain = 0.0f;
+    if (!ReadFiniteFloat(L, 2, "ACE_SetProperty", pKey, tBase) || !ReadFiniteFloat(L, 3, "ACE_SetProperty", pKey, tGain)) return 0;
+    (Subject(pSubject)->*pSetter)(tBase, tGain);
+    return 0;
+}
+
+int Set_Vitality(lua_State* L, void* pSubject)
+{
+    return Set_Growth(L, pSubject, "Vitality", &AdventureCombatEntity::SetVitality);
+}
+
+int Set_Offense(lua_State* L, void* pSubject)
+{
+    return Set_Growth(L, pSubject, "Offense", &AdventureCombatEntity::SetOffense);
+}
+
+int Set_Deftness(lua_State* L, void* pSubject)
+{
+    return Set_Growth(L, pSubject, "Deftness", &AdventureCombatEntity::SetDeftness);
+}
+
+int Set_Resistance(lua_State* L, void* pSubject)
+{
+    float tMultiplier = 0.0f;
+    if (ReadFiniteFloat(L, 3, "ACE_SetProperty", "Resistance", tMultiplier)) Subject(pSubject)->SetResistance(LuaArgInt(L, 2), tMultiplier);
+    return 0;
+}
 
 struct SlotName
 {

@@ -6,6 +6,7 @@
 #include "adventure/combat/AdventureCombatAction.h"
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/combat/CombatNumbers.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
@@ -147,8 +148,9 @@ int AdventureCombatEntity::DoesAbilityHit(AdventureCombatEntity* pAttacker, Adve
     if (!pAttacker || !pAbility) return cxHitResultMiss;
     const bool tCertain = mStunAccumulated >= ComputeStunResist() || mIsStunned;
 
-    const int tAttackerSpeed = pAttacker->GetBaseSpeed() + pAbility->GetSpeedModifier() -
-                               pAttacker->ComputeTotalModifier(cxCodeBlind) + pAttacker->ComputeTotalModifier(cxCodeSpeed);
+    // The ability's speed modifier comes straight from a script: summed wide.
+    const int64_t tAttackerSpeed = static_cast<int64_t>(pAttacker->GetBaseSpeed()) + pAbility->GetSpeedModifier() -
+                                   pAttacker->ComputeTotalModifier(cxCodeBlind) + pAttacker->ComputeTotalModifier(cxCodeSpeed);
     const int tTargetSpeed = GetBaseSpeed() + ComputeTotalModifier(cxCodeSpeed);
     int tAccuracy =
         pAttacker->GetAccuracyBonus() + ComputeTotalModifier(cxCodeAccuracy) + pAttacker->ComputeTotalModifier(cxCodeAccuracy);
@@ -156,12 +158,12 @@ int AdventureCombatEntity::DoesAbilityHit(AdventureCombatEntity* pAttacker, Adve
     int tEvasion = GetDodgeBonus() + ComputeTotalModifier(cxCodeEvade) + ComputeTotalModifier(cxCodeEvade);
     if (mBenefitsFromCatalysts) tEvasion += CatalystBonus(3);
 
-    const int tMissChance = static_cast<int>(static_cast<float>(tTargetSpeed - tAttackerSpeed) * 5.0f +
+    const int32_t tMissChance = FloatToInt32(static_cast<float>(tTargetSpeed - tAttackerSpeed) * 5.0f +
                                              static_cast<float>(tEvasion) - static_cast<float>(tAccuracy));
     const int tMissRoll = rand() % 100;
     if (tMissRoll < tMissChance && !tCertain) return cxHitResultMiss;
     const int tCriticalRoll = rand() % 100;
-    return tCriticalRoll < -tMissChance ? cxHitResultCritical : cxHitResultHit;
+    return tCriticalRoll < -static_cast<int64_t>(tMissChance) ? cxHitResultCritical : cxHitResultHit;
 }
 
 void AdventureCombatEntity::AppendDropsToList(BirchLinkedList* pNames, BirchLinkedList* pImages)

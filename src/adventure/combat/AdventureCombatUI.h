@@ -320,6 +320,9 @@ private:
     int GetSlotOfMember(const AdventureCombatEntity* pEntity) const;
     void BeginEnding(bool pVictory, bool pRetreat);
     void PlayClosingMusic();
+    // Lets go of the layered field music: no forced silence, no combat intensity; after
+    // a victory the intensity jumps straight to the field's own.
+    void ReleaseFieldMusic(bool pAfterVictory);
     void AddTurnRecord(AdventureCombatEntity* pEntity, float pStartX);
     void JoinEnemy(AdventureCombatEntity* pEntity);
     void HandleCommandChoice(AdventureCombatEntity* pMember);
@@ -347,6 +350,8 @@ private:
     float mDefaultMusicStart = 0.0f;
     char* mMusicOverride = nullptr;
     float mMusicOverrideStart = 0.0f;
+    // The field music was let go during this combat's ending.
+    bool mFieldMusicReleased = false;
 
     std::unique_ptr<BirchLinkedList> mDyingEnemies{new BirchLinkedList(true)};
     std::unique_ptr<BirchLinkedList> mReinforcements{new BirchLinkedList(true)};
@@ -383,7 +388,9 @@ private:
     int mPlayerPanelTimer = 0;
     int mCommandHighlightTimer = 0;
     int mCursorSlideTimer = 4;
-    int mCursorFromCell = 0;
+    // Where the cursor's slide starts: where it was drawn when the slide restarted.
+    float mCursorFromX = 258.0f;
+    float mCursorFromY = 562.0f;
     bool mKeepCursor = false;
     bool mActsAgain = false;
     bool mNoSlideOut = false;

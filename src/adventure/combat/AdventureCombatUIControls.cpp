@@ -6,6 +6,7 @@
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/CombatDisplayPack.h"
+#include "adventure/combat/CombatNumbers.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "present/audio/AudioManager.h"
 #include "present/input/ControlManager.h"
@@ -34,7 +35,7 @@ AdventureCombatActionCategory* EntryAtCell(BirchLinkedList* pList, int pCell, co
     for (BirchLinkedListEntry* rEntry = pList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         AdventureCombatActionCategory* rEntryValue = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
         if (!rEntryValue) continue;
-        if (rEntryValue->GetUIRenderX() + rEntryValue->GetUIRenderY() * cxGridColumns != pCell) continue;
+        if (rEntryValue->GetGridCell() != pCell) continue;
         if (rEntryValue->IsHiddenInState(pState)) continue;
         return rEntryValue;
     }
@@ -65,8 +66,10 @@ BirchLinkedList* AdventureCombatUI::GetListOnShow(const AdventureCombatEntity* p
 
 void AdventureCombatUI::RestartCursorSlide()
 {
+    // From where the cursor is drawn, so a move during a slide carries on from mid-way.
     mCursorSlideTimer = 0;
-    mCursorFromCell = mCommandCursor;
+    mCursorFromX = mCursorDrawnX;
+    mCursorFromY = mCursorDrawnY;
 }
 
 void AdventureCombatUI::BeginTargetting(AdventureCombatEntity* pMember, AdventureCombatActionCategory* pAbility)
@@ -118,8 +121,7 @@ void AdventureCombatUI::HandleCommandChoice(AdventureCombatEntity* pMember)
     }
     if (mCommandCursor != tOldCursor) {
         PlayCue("Menu|ChangeHighlight");
-        mCursorSlideTimer = 0;
-        mCursorFromCell = tOldCursor;
+        RestartCursorSlide();
     }
 
     const bool tTopLevel = mSubmenuStack->GetListSize() == 0;
@@ -203,8 +205,12 @@ void AdventureCombatUI::HandleCommandChoice(AdventureCombatEntity* pMember)
             AdventureCombatActionCategory* rCategory = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
             if (!rCategory || IsAbility(rCategory) || rCategory->IsHiddenInState(rState)) continue;
             if (rCategory->GetSublist() != rClosed) continue;
-            mCommandCursor = rCategory->GetUIRenderX() + rCategory->GetUIRenderY() * cxGridColumns;
-            RestartCursorSlide();
+            // A category placed off the grid could never have been opened from it.
+            const int64_t tCell = rCategory->GetGridCell();
+            if (tCell >= 0 && tCell < cxGridCells) {
+                mCommandCursor = static_cast<int>(tCell);
+                RestartCursorSlide();
+            }
             break;
         }
         PlayCue("Menu|ChangeHighlight");
@@ -272,7 +278,7 @@ void AdventureCombatUI::HandleTargetChoice(AdventureCombatEntity* pMember)
             for (BirchLinkedListEntry* rEntry = rTop ? rTop->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
                 AdventureCombatActionCategory* rCategory = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
                 if (rCategory && rCategory->GetSublist() == rOpen) {
-                    rCategory->SetCooldownRemaining(rAbility->GetCategoryCooldown() + 1);
+                    rCategory->SetCooldownRemaining(ClampToInt32(static_cast<int64_t>(rAbility->GetCategoryCooldown()) + 1));
                     break;
                 }
             }
@@ -287,7 +293,7 @@ void AdventureCombatUI::HandleTargetChoice(AdventureCombatEntity* pMember)
         PlayCue("Menu|Select");
         rAbility->CancelEffects(pMember);
         if (rAbility->GetComboPointRequirement() >= 1) pMember->SetComboPoints(0);
-        else pMember->SetComboPoints(pMember->GetComboPoints() + rAbility->GetComboPointGeneration());
+        else pMember->SetComboPoints(ClampToInt32(static_cast<int64_t>(pMember->GetComboPoints()) + rAbility->GetComboPointGeneration()));
         mIsTargetting = false;
         rSelectedAbility = nullptr;
         return;

@@ -218,12 +218,7 @@ void AdventureCombatUI::UpdateVictoryScreen()
                 if (LuaManager* rLua = LuaManager::Fetch()) rLua->ExecuteLuaFile(xCombatDialogueResolve, 1, "S", "Victory");
             }
         }
-        if (mEndingTimer >= tStageTicks && tLayered) {
-            AdventureLevel* rLevel = AdventureLevel::Fetch();
-            rLevel->SetForceZeroVolumeForLayers(false);
-            AdventureLevel::xCombatMandatedIntensity = -1.0f;
-            rLevel->SetLowIntensityTicks(5);
-        }
+        if (mEndingTimer >= tStageTicks && tLayered) ReleaseFieldMusic(true);
         break;
     default:
         break;
@@ -297,9 +292,9 @@ void AdventureCombatUI::RenderDefeatScreen()
     if (mEndingStage >= 2) {
         int tLetters = mEndingStage == 2 ? mEndingTimer / 6 : 6;
         if (tLetters > 6) tLetters = 6;
-        // The letters stand side by side across the middle of the screen.
+        // Each letter's place is its image's own offset on the canvas.
         for (int i = 0; i < tLetters; i++) {
-            if (BirchBitmap* rLetter = rImages[cxFirstDefeatLetter + i]) rLetter->Draw(383.0f + 100.0f * i, 334.0f);
+            if (BirchBitmap* rLetter = rImages[cxFirstDefeatLetter + i]) rLetter->Draw();
         }
     }
     if (mEndingStage == 4) RenderOverlay(tTimer / 120.0f);
@@ -309,6 +304,16 @@ void AdventureCombatUI::RenderRetreat()
 {
     if (!mIsEnding || !mIsRetreat) return;
     RenderOverlay(mEndingStage == 0 ? static_cast<float>(mEndingTimer) / 45.0f : 1.0f);
+}
+
+void AdventureCombatUI::ReleaseFieldMusic(bool pAfterVictory)
+{
+    mFieldMusicReleased = true;
+    // Written directly: should the layers have stopped meanwhile, a flag left set
+    // would silence the next layered piece for the rest of the run.
+    AdventureLevel::xForceZeroLayerVolume = false;
+    AdventureLevel::xCombatMandatedIntensity = -1.0f;
+    if (pAfterVictory) AdventureLevel::SetLowIntensityTicks(5);
 }
 
 void AdventureCombatUI::PlayClosingMusic()
@@ -344,6 +349,8 @@ void AdventureCombatUI::Deactivate()
     mTurnOrder->ClearList();
     mTargetList->ClearList();
     mPartyTargetList->ClearList();
+    // It may name enemies about to be deleted.
+    mTargetApplicationList->ClearList();
     mEnemies->ClearList();
     mEnemyFieldRecords->ClearList();
     mReinforcements->ClearList();
@@ -375,6 +382,9 @@ void AdventureCombatUI::Deactivate()
         if (mAutoDoctorBag) HealFromDoctorBag(-1);
     }
     PlayClosingMusic();
+    // A victory dialogue or cutscene ends the screen before its release; retreats and
+    // defeats have none. Whatever way it closed, the field's mixing takes over again.
+    if (!mFieldMusicReleased) ReleaseFieldMusic(mIsVictory);
 
     if (mIsVictory) {
         RunScript(mVictoryScript);

@@ -277,6 +277,7 @@ void AdventureCombatUI::Activate()
     mInitiative = false;
     mHideBattlefield = false;
     mIsCombatVisible = true;
+    mFieldMusicReleased = false;
     SetVictoryScript(nullptr);
     SetDefeatScript(nullptr);
     mSoonestReinforcement = 0;
@@ -312,6 +313,7 @@ void AdventureCombatUI::Activate()
     mEnemies->ClearList();
     mEnemyFieldRecords->ClearList();
     mPartyTargetList->ClearList();
+    mTargetApplicationList->ClearList();
     mReinforcements->ClearList();
     mExperienceList->ClearList();
     mHPTickers->ClearList();
@@ -532,6 +534,8 @@ void AdventureCombatUI::ResetAfterAction()
 void AdventureCombatUI::UpdateField()
 {
     mFieldTimer++;
+    // Only its first 30 ticks matter (the acting enemy's blink), so it stops well short of overflowing.
+    if (mEnemyActionTimer < cxNoTimer) mEnemyActionTimer++;
     if (mEnemyDeathTimer < cxPanelTicks) {
         if (mEnemyDeathTimer == 5) {
             if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlaySound("Combat|MonsterDie");

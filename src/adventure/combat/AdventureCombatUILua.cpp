@@ -2,6 +2,7 @@
 // AC_CreatePartyMember, AC_CreateEnemy and AC_PushPartyMember.
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/combat/CombatNumbers.h"
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
@@ -126,12 +127,14 @@ int Set_CutscenePath(lua_State* L, void*)
 }
 int Set_DefaultMusic(lua_State* L, void* pSubject)
 {
-    Subject(pSubject)->SetDefaultMusic(LuaArgString(L, 2), LuaArgFloat(L, 3));
+    float tStart = 0.0f;
+    if (ReadFiniteFloat(L, 3, "AC_SetProperty", "Default Music", tStart)) Subject(pSubject)->SetDefaultMusic(LuaArgString(L, 2), tStart);
     return 0;
 }
 int Set_NextMusicOverride(lua_State* L, void* pSubject)
 {
-    Subject(pSubject)->SetMusicOverride(LuaArgString(L, 2), LuaArgFloat(L, 3));
+    float tStart = 0.0f;
+    if (ReadFiniteFloat(L, 3, "AC_SetProperty", "Next Music Override", tStart)) Subject(pSubject)->SetMusicOverride(LuaArgString(L, 2), tStart);
     return 0;
 }
 int Set_Activate(lua_State*, void* pSubject)

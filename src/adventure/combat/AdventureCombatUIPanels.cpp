@@ -6,6 +6,7 @@
 #include "adventure/combat/AdventureCombatAction.h"
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/CombatNumbers.h"
 #include "adventure/combat/RenderTextToFit.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
@@ -21,7 +22,8 @@
 float ComputeAlphaForIcon(int pColumn, int pRow, int pTimer, int pState)
 {
     if (pState == 2) return 1.0f;
-    const int v = static_cast<int>(static_cast<float>(pTimer - 15) - static_cast<float>(pColumn + pRow) * 5.0f);
+    const float tDelay = static_cast<float>(static_cast<int64_t>(pColumn) + pRow) * 5.0f;
+    const int v = FloatToInt32(static_cast<float>(pTimer - 15) - tDelay);
     const float tAlpha = static_cast<float>(v) / 15.0f;
     return tAlpha < 0.0f ? 0.0f : tAlpha;
 }
@@ -196,11 +198,9 @@ void AdventureCombatUI::RenderPlayerPanel()
     float tCursorX = tTargetX;
     float tCursorY = tTargetY;
     if (mCursorSlideTimer < 4) {
-        const float tFromX = 258.0f + 63.0f * static_cast<float>(mCursorFromCell % 5);
-        const float tFromY = 562.0f + 61.0f * static_cast<float>(mCursorFromCell / 5);
         const float s = EasingFunction::QuadraticInOut(static_cast<float>(mCursorSlideTimer), 4.0f);
-        tCursorX = tFromX + (tTargetX - tFromX) * s;
-        tCursorY = tFromY + (tTargetY - tFromY) * s;
+        tCursorX = mCursorFromX + (tTargetX - mCursorFromX) * s;
+        tCursorY = mCursorFromY + (tTargetY - mCursorFromY) * s;
     }
     mCursorDrawnX = tCursorX;
     mCursorDrawnY = tCursorY;
@@ -267,7 +267,7 @@ void AdventureCombatUI::RenderInfoPanel()
     if (!rList) return;
     for (BirchLinkedListEntry* rEntry = rList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         AdventureCombatActionCategory* rCell = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
-        if (!rCell || rCell->GetUIRenderX() + rCell->GetUIRenderY() * 5 != mCommandCursor) continue;
+        if (!rCell || rCell->GetGridCell() != mCommandCursor) continue;
         Title(rCell->GetName() ? rCell->GetName() : "");
         int tFirstLine = 1;
         if (rCell->IsOfType(AdventureCombatAction::cxTypeCode)) {

@@ -212,7 +212,8 @@ void DialogueActor::RenderAt(BirchBitmap* pImage, float pX, float pY, float pAlp
             if (BirchBitmap* rReversed = static_cast<BirchBitmap*>(mReversedImages->GetElementByName(rEmotion)))
                 rDrawn = rReversed;
         }
-        const float tHeight = static_cast<float>(rDrawn->GetTrueHeight());
+        // The original's height: a reversed variant stands where the original would.
+        const float tHeight = static_cast<float>(pImage->GetTrueHeight());
         if (!tLowRes) {
             rDrawn->DrawScaled(pX - 0.5f * cxNarrowWidth * tScale, pY - tHeight * tScale, tScale, tScale, pFlags);
         } else {

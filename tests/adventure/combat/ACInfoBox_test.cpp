@@ -4,6 +4,7 @@
 #include "adventure/combat/ACInfoBox.h"
 #include "adventure/combat/CombatFixtures.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -74,6 +75,26 @@ TEST_F(InfoBoxTest, AccuracyAndCritFollowTheSpeedGap)
         EXPECT_EQ(Lines(*tBox), c.mLines) << c.mUserSpeed << " vs " << c.mTargetSpeed;
         EXPECT_EQ(tBox->mFirstResistanceLine, tBox->mLineCount);
     }
+}
+
+// The preview works script figures at the ends of their range as the blow itself does:
+// no sum or negation wraps into the other sign.
+TEST_F(InfoBoxTest, ScriptFiguresAtTheirExtremes)
+{
+    mUser->SetBaseSpeed(1);
+    mAbility->SetSpeedModifier(INT32_MAX);
+    mAbility->AddEffect(7, 0, INT32_MIN, 2);
+    EXPECT_EQ(Lines(*Build(mUser, mTarget)), (std::vector<std::string>{ "Dmg: 10", "Acc: 100%", "Crit: 100%", "-Spd: 2147483647 / 2 Turns" }));
+
+    // Protection less a negative bypass is far past 100: the blow would heal.
+    mUser->SetBaseSpeed(0);
+    mAbility->SetSpeedModifier(0);
+    mAbility->GetEffectList()->ClearList();
+    mTarget->SetProtection(50);
+    mAbility->SetProtectionBypass(INT32_MIN);
+    const std::vector<std::string> tLines = Lines(*Build(mUser, mTarget));
+    ASSERT_FALSE(tLines.empty());
+    EXPECT_EQ(tLines[0], "Dmg: 214748368");
 }
 
 TEST_F(InfoBoxTest, LinesMarksAndColours)

@@ -6,9 +6,11 @@
 #include "adventure/combat/CombatFixtures.h"
 #include "core/base/BirchLinkedList.h"
 
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,95 @@ TEST_F(CombatActionTest, ExecuteOnOutcomes)
         EXPECT_EQ(mTarget->GetStunAccumulated(), rCase.mTargetStun) << rCase.mName;
     }
     UI()->SetTouristMode(false);
+}
+
+// Script figures at the ends of their range: sums, negations and conversions stay in
+// the 32-bit range (health within 0 and its maximum, no wrap into the other sign).
+TEST_F(CombatActionTest, ScriptFiguresAtTheirExtremes)
+{
+    struct Case
+    {
+        const char* mName;
+        std::function<void()> mSetUp;
+        int mTargetHealth;
+        int mUserHealth;
+        std::optional<std::vector<int>> mNumbers;
+        std::vector<int> mTickers;
+        int mTargetEffects;
+        int mUserEffects;
+        int mTargetDuration; // of the target's newest effect; 0 when not checked
+    };
+    const std::vector<Case> cxCases = {
+        { "largest healing", [this] { mAbility->SetTargetHealing(INT32_MAX); }, 100, 50, std::vector<int>{ -INT32_MAX }, { 40 }, 0,
+          0, 0 },
+        { "largest healing percent", [this] { mAbility->SetTargetHealingPercent(INT32_MAX); }, 100, 50,
+          std::vector<int>{ -INT32_MAX }, { 40 }, 0, 0, 0 },
+        { "largest damage amount", [this] { mAbility->SetDamageAmount(0, 1.0e30f); }, 0, 50, std::vector<int>{ INT32_MAX }, { -60 },
+          0, 0, 0 },
+        // Far past the bottom of the range: shown as the largest healing there is.
+        { "largest damage amount against protection 200", [this] {
+              mTarget->SetProtection(50);
+              mAbility->SetProtectionBypass(-150);
+              mAbility->SetDamageAmount(0, 1.0e30f);
+          }, 100, 50, std::vector<int>{ -INT32_MAX }, { 40 }, 0, 0, 0 },
+        // The speed modifier lifts the user's speed far past the target's: a certain critical.
+        { "largest speed modifier", [this] {
+              mUser->SetBaseSpeed(1);
+              mAbility->SetSpeedModifier(INT32_MAX);
+          }, 48, 50, std::vector<int>{ 12 }, { -12 }, 0, 0, 0 },
+        // Protection less a negative bypass is far past 100: the hit turns into healing.
+        { "smallest protection bypass", [this] {
+              mTarget->SetProtection(50);
+              mAbility->SetProtectionBypass(INT32_MIN);
+          }, 100, 50, std::nullopt, { 40 }, 0, 0, 0 },
+        { "receiver beyond a byte is the target", [this] { mAbility->AddEffect(7, 257, -5, 2); }, 50, 50, std::vector<int>{ 10 },
+          { -10 }, 1, 0, 2 },
+        { "largest duration gains no turn", [this] {
+              mAbility->SetGainDurationOnNonself(true);
+              mAbility->AddEffect(7, 0, -5, INT32_MAX);
+          }, 50, 50, std::vector<int>{ 10 }, { -10 }, 1, 0, INT32_MAX },
+    };
+    for (const Case& rCase : cxCases) {
+        mUser->SetHealth(50);
+        mUser->SetBaseSpeed(0);
+        mUser->GetEffectList()->ClearList();
+        mTarget->SetHealth(60);
+        mTarget->SetBaseSpeed(0);
+        mTarget->SetProtection(0);
+        mTarget->SetStunAccumulated(0);
+        mTarget->GetEffectList()->ClearList();
+        UI()->GetRunningAnimations()->ClearList();
+        UI()->GetPendingDamageNumbers()->ClearList();
+        UI()->GetHPTickers()->ClearList();
+        UI()->ResetTextDelay();
+        mAbility = MakeStrike();
+        rCase.mSetUp();
+        mAbility->ExecuteOn(mUser, mTarget);
+        EXPECT_EQ(mTarget->GetHealth(), rCase.mTargetHealth) << rCase.mName;
+        EXPECT_EQ(mUser->GetHealth(), rCase.mUserHealth) << rCase.mName;
+        if (rCase.mNumbers) EXPECT_EQ(Numbers(), *rCase.mNumbers) << rCase.mName;
+        EXPECT_EQ(Tickers(), rCase.mTickers) << rCase.mName;
+        EXPECT_EQ(mTarget->GetEffectList()->GetListSize(), rCase.mTargetEffects) << rCase.mName;
+        EXPECT_EQ(mUser->GetEffectList()->GetListSize(), rCase.mUserEffects) << rCase.mName;
+        if (rCase.mTargetDuration != 0 && mTarget->GetEffectList()->GetListSize() > 0) {
+            EXPECT_EQ(static_cast<const CombatEffectPack*>(mTarget->GetEffectList()->GetTail())->mDuration, rCase.mTargetDuration)
+                << rCase.mName;
+        }
+    }
+
+    // The user's own healing through Execute: the largest flat amount and percent.
+    for (const bool tPercent : { false, true }) {
+        SCOPED_TRACE(tPercent ? "self healing percent" : "self healing");
+        mUser->SetHealth(50);
+        mTarget->SetHealth(60);
+        mAbility = MakeStrike();
+        mAbility->SetDamageAmount(0, 0.0f);
+        if (tPercent) mAbility->SetSelfHealingPercent(INT32_MAX);
+        else mAbility->SetSelfHealing(INT32_MAX);
+        UI()->BuildTargetList(mUser, 4);
+        mAbility->Execute(mUser, UI()->GetTargetList(), 0);
+        EXPECT_EQ(mUser->GetHealth(), 100);
+    }
 }
 
 TEST_F(CombatActionTest, EffectsAndCures)

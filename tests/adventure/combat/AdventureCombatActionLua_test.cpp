@@ -4,6 +4,7 @@
 #include "adventure/combat/CombatFixtures.h"
 #include "core/base/BirchLinkedList.h"
 #include "present/images/BirchBitmap.h"
+#include "support/PrintLevelGuard.h"
 #include "support/StderrCapture.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,48 @@ TEST_F(AbilityScriptTest, Errors)
     EXPECT_NE(tErrors.find("ACA_SetProperty: Failed, rActiveObject was wrong type, or NULL."), std::string::npos) << tErrors;
     EXPECT_NE(tErrors.find(" Arg Dump: Cooldown 3 true \n"), std::string::npos) << tErrors;
     EXPECT_EQ(tCategory.GetCooldownRemaining(), 0);
+}
+
+// Under an open print level every print is indented: the dump is one print, so the
+// indent comes once, before the line, never between its pieces.
+TEST_F(AbilityScriptTest, ArgumentDumpIsOneLineUnderAnIndent)
+{
+    ktest::PrintLevelGuard tLevels;
+    DebugManager::Push(true);
+    AdventureCombatActionCategory tCategory;
+    mLibrary->PushActiveEntity(&tCategory);
+    const std::string tErrors = RunCaptured("ACA_SetProperty('Cooldown', 3, true)");
+    mLibrary->PopActiveEntity();
+    EXPECT_NE(tErrors.find("\n  Arg Dump: Cooldown 3 true \n"), std::string::npos) << tErrors;
+}
+
+// Damage figures that are not finite floats are refused with a message and change nothing.
+TEST_F(AbilityScriptTest, DamageFiguresMustBeFinite)
+{
+    struct Case
+    {
+        const char* mCode;
+        const char* mMessage;
+    };
+    const Case cxCases[] = {
+        { "ACA_SetProperty('Damage Amount', 0, 0/0)", "ACA_SetProperty: Failed, Damage Amount takes finite numbers only." },
+        { "ACA_SetProperty('Damage Amount', 0, math.huge)", "ACA_SetProperty: Failed, Damage Amount takes finite numbers only." },
+        { "ACA_SetProperty('Damage Amount', 0, -1e300)", "ACA_SetProperty: Failed, Damage Amount takes finite numbers only." },
+        { "ACA_SetProperty('Damage Bonus From Targets', 0/0)",
+          "ACA_SetProperty: Failed, Damage Bonus From Targets takes finite numbers only." },
+        { "ACA_SetProperty('Damage Bonus From Targets', 1e39)",
+          "ACA_SetProperty: Failed, Damage Bonus From Targets takes finite numbers only." },
+    };
+    ASSERT_EQ(RunCaptured("ACA_SetProperty('Damage Amount', 0, 1.5)\nACA_SetProperty('Damage Bonus From Targets', 0.25)\n"), "");
+    for (const Case& rCase : cxCases) {
+        const std::string tErrors = RunCaptured(rCase.mCode);
+        EXPECT_NE(tErrors.find(rCase.mMessage), std::string::npos) << rCase.mCode << "\n" << tErrors;
+    }
+    EXPECT_FLOAT_EQ(mAbility.GetDamageAmount(0), 1.5f);
+    EXPECT_FLOAT_EQ(mAbility.GetDamageBonusFromTargets(), 0.25f);
+    // The largest float is still a float.
+    EXPECT_EQ(RunCaptured("ACA_SetProperty('Damage Amount', 0, -3.4e38)"), "");
+    EXPECT_FLOAT_EQ(mAbility.GetDamageAmount(0), -3.4e38f);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "support/TempDir.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -108,6 +109,19 @@ TEST_F(CombatAITest, WeightedAbilitiesOverManyDraws)
     }
     EXPECT_NEAR(tStings, 2500, 200);
     EXPECT_EQ(rMember->GetHealth(), 1000000 - 5 * 10000);
+}
+
+// Two abilities at the largest priority a script can give: their sum does not wrap
+// round to nothing, so the enemy still acts.
+TEST_F(CombatAITest, LargestPrioritiesStillPick)
+{
+    AdventureCombatEntity* rZev = AddMember("Zev", 0, 100);
+    AdventureCombatEntity* rEnemy = AddEnemy("Wasp");
+    GiveAbility(rEnemy, "Attack", INT32_MAX);
+    GiveAbility(rEnemy, "Bite", INT32_MAX);
+    rEnemy->RunDumbAI();
+    EXPECT_FALSE(rEnemy->IsPassingTurn());
+    EXPECT_EQ(rZev->GetHealth(), 95);
 }
 
 TEST_F(CombatAITest, PassingEnemies)

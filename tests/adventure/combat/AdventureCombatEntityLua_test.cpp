@@ -2,6 +2,7 @@
 #include "adventure/combat/AdventureCombatAction.h"
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
@@ -357,6 +358,50 @@ TEST_F(CombatScriptTest, ItemPropertiesAndCreateAction)
                           "gSlotA = ACE_GetProperty('Item In Slot A')\n"),
               "");
     EXPECT_EQ(GlobalText("gSlotA"), "Fire Bomb");
+}
+
+// Figures that growth, damage and music turn into whole numbers or positions must be
+// finite floats; any other is refused with a message naming the key, and the key
+// changes nothing. A finite but huge health fraction is cut to the whole health.
+TEST_F(CombatScriptTest, NonFiniteFiguresAreRefused)
+{
+    AdventureCombatUI::HookToLuaState(L());
+    ASSERT_EQ(RunCaptured("ACE_SetProperty('Health Max', 80)\n"
+                          "ACE_SetProperty('Vitality', 1.0, 0.0)\n"
+                          "ACE_SetProperty('Finalize Stats')\n"
+                          "ACE_SetProperty('Health', 40)\n"
+                          "ACE_SetProperty('Resistance', 3, 0.25)\n"),
+              "");
+    const int tHealthMax = mEntity.GetHealthMax();
+    struct Case
+    {
+        const char* mCode;
+        const char* mMessage;
+    };
+    const Case cxCases[] = {
+        { "ACE_SetProperty('Health Percent', 0/0)", "ACE_SetProperty: Failed, Health Percent takes finite numbers only." },
+        { "ACE_SetProperty('Health Percent', -math.huge)", "ACE_SetProperty: Failed, Health Percent takes finite numbers only." },
+        { "ACE_SetProperty('Vitality', 0/0, 1)", "ACE_SetProperty: Failed, Vitality takes finite numbers only." },
+        { "ACE_SetProperty('Vitality', 1, 1e39)", "ACE_SetProperty: Failed, Vitality takes finite numbers only." },
+        { "ACE_SetProperty('Offense', math.huge, 1)", "ACE_SetProperty: Failed, Offense takes finite numbers only." },
+        { "ACE_SetProperty('Deftness', 1, -math.huge)", "ACE_SetProperty: Failed, Deftness takes finite numbers only." },
+        { "ACE_SetProperty('Resistance', 3, 0/0)", "ACE_SetProperty: Failed, Resistance takes finite numbers only." },
+        { "AC_SetProperty('Default Music', 'BattleTheme', 0/0)", "AC_SetProperty: Failed, Default Music takes finite numbers only." },
+        { "AC_SetProperty('Next Music Override', 'BattleTheme', math.huge)",
+          "AC_SetProperty: Failed, Next Music Override takes finite numbers only." },
+    };
+    for (const Case& rCase : cxCases) {
+        const std::string tErrors = RunCaptured(rCase.mCode);
+        EXPECT_NE(tErrors.find(rCase.mMessage), std::string::npos) << rCase.mCode << "\n" << tErrors;
+        EXPECT_EQ(mEntity.GetHealth(), 40) << rCase.mCode;
+        EXPECT_EQ(mEntity.GetHealthMax(), tHealthMax) << rCase.mCode;
+        EXPECT_FLOAT_EQ(mEntity.GetDamageFactor(3), 0.25f) << rCase.mCode;
+    }
+
+    EXPECT_EQ(RunCaptured("ACE_SetProperty('Health Percent', 1e30)"), "");
+    EXPECT_EQ(mEntity.GetHealth(), tHealthMax);
+    EXPECT_EQ(RunCaptured("ACE_SetProperty('Health Percent', -1e30)"), "");
+    EXPECT_EQ(mEntity.GetHealth(), 0);
 }
 
 } // namespace

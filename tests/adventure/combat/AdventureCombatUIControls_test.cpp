@@ -201,4 +201,42 @@ TEST_F(CombatControlsTest, InspectionOpensWithF1AndWalksEveryCombatant)
     EXPECT_EQ(mCombat->GetInspectionCursor(), 0);
 }
 
+// A sublist ability with the largest cooldown and combo generation a script can give:
+// its category's cooldown (one more turn than the ability's) and the member's combo
+// points stay at the top of their range instead of wrapping round.
+TEST_F(CombatControlsTest, LargestCooldownAndComboGenerationStayInRange)
+{
+    mInner->SetCategoryCooldown(INT32_MAX);
+    mInner->SetComboPointGeneration(INT32_MAX);
+    mMember->SetComboPoints(2);
+    mCombat->SetCommandCursor(4);
+    ASSERT_EQ(PressKey(cxActivate), std::vector<std::string>{ "Menu|Select" });
+    mCombat->SetCommandCursor(7);
+    ASSERT_EQ(PressKey(cxActivate), std::vector<std::string>{ "Menu|Select" });
+    ASSERT_TRUE(mCombat->IsTargetting());
+    EXPECT_EQ(PressKey(cxActivate), std::vector<std::string>{ "Menu|Select" });
+    EXPECT_TRUE(mMember->GetActionFlag());
+    EXPECT_EQ(mCategory->GetCooldownRemaining(), INT32_MAX);
+    EXPECT_EQ(mMember->GetComboPoints(), AdventureCombatEntity::cxComboPointsMax);
+}
+
+// A script's grid position whose cell, column + 5 x row, lies beyond the 32-bit range
+// (4 + 5 x 858993460 is 2^32 + 8) sits on no cell: not on cell 8, which it would wrap to.
+TEST_F(CombatControlsTest, GridPositionBeyondTheRangeIsOnNoCell)
+{
+    AdventureCombatAction* rStray = Ability("Stray", 4, 4);
+    rStray->SetUIRenderPos(4, 858993460);
+    mCombat->SetCommandCursor(8);
+    EXPECT_EQ(PressKey(cxActivate), std::vector<std::string>{});
+    EXPECT_FALSE(mCombat->IsTargetting());
+
+    // Closing the sublist of a category placed there leaves the cursor where it is.
+    mCategory->SetUIRenderPos(4, 858993460);
+    mCombat->GetSubmenuStack()->AddElementAsTail("X", mCategory->GetSublist());
+    mCombat->SetCommandCursor(2);
+    EXPECT_EQ(PressKey(cxCancel), std::vector<std::string>{ "Menu|ChangeHighlight" });
+    EXPECT_EQ(mCombat->GetSubmenuStack()->GetListSize(), 0);
+    EXPECT_EQ(mCombat->GetCommandCursor(), 2);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // refusals, the doctor bag's healing, and the combat script keys.
 #include "adventure/combat/CombatRunFixture.h"
 #include "menus/dialogue/WorldDialogue.h"
+#include "support/MusicStaticsGuard.h"
 #include "support/StderrCapture.h"
 
 #include <gtest/gtest.h>
@@ -319,6 +320,114 @@ TEST_F(CombatEndingTest, TurnsWaitForTheDialogueBox)
     rDialogue->Hide();
     for (int i = 0; i < 200 && !rFirst->GetTurnStartFlag(); i++) Tick();
     EXPECT_TRUE(rFirst->GetTurnStartFlag());
+}
+
+} // namespace
+
+namespace {
+
+struct ClosingCase
+{
+    const char* mName;
+    bool mCombatMaxIntensity;
+    bool mVictory;
+    bool mDialogue;
+    bool mRetreat;
+};
+
+// However a combat closes, the layered field music is let go: no layer stays forced
+// silent and no combat intensity stays pinned, so the field's own mixing runs again.
+TEST_F(CombatEndingTest, LayeredFieldMusicIsLetGoHoweverTheCombatCloses)
+{
+    const ClosingCase cxCases[] = {
+        { "victory", false, true, false, false },
+        { "victory with a dialogue", false, true, true, false },
+        { "victory with a dialogue at combat intensity", true, true, true, false },
+        { "retreat at combat intensity", true, false, false, true },
+        { "defeat at combat intensity", true, false, false, false },
+    };
+    ktest::MusicStaticsGuard tMusic;
+    CopyBounded(AdventureLevel::xLayerNames[0], AdventureLevel::cxLayerNameLen, "FieldSong");
+    for (float& rVolume : AdventureLevel::xLayerVolumes[0]) rVolume = 0.5f;
+    AudioPackage* rLayer = mAudio->GetMusicPack("FieldSong");
+    WorldDialogue* rDialogue = WorldDialogue::Fetch();
+    ASSERT_NE(rDialogue, nullptr);
+    AdventureCombatEntity* rMember = AddMember("A", 0, 100, 100);
+    for (const ClosingCase& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mName);
+        AdventureLevel::xIsLayeringMusic = true;
+        AdventureLevel::xCurrentlyRunningTracks = 1;
+        AdventureLevel::xIsCombatMaxIntensity = rCase.mCombatMaxIntensity;
+        AdventureLevel::xCurrentIntensity = 0.0f;
+        AdventureLevel::xClosestEnemy = 10000.0f;
+        AdventureLevel::xZeroOffIntensityTicks = 0;
+        rLayer->Play();
+        rMember->SetHealth(100);
+        mCombat->Activate();
+        AdventureCombatEntity* rEnemy = AddEnemy("One", 0, 0);
+        ASSERT_NO_FATAL_FAILURE(ToFirstRound());
+        if (rCase.mVictory) {
+            rEnemy->SetHealth(0);
+            mCombat->CheckEndingConditions();
+        } else if (rCase.mRetreat) {
+            ASSERT_TRUE(WaitForPlayer());
+            mCombat->SetCommandCursor(AdventureCombatUI::cxCellRetreat);
+            PressKey(cxActivate);
+        } else {
+            rMember->SetHealth(0);
+            mCombat->CheckEndingConditions();
+        }
+        ASSERT_TRUE(mCombat->IsCombatEnding());
+
+        bool tShown = false;
+        int tDialogueTicks = 0;
+        for (int i = 0; i < 3000 && mCombat->IsVisible(); i++) {
+            if (rCase.mVictory && mCombat->GetEndingStage() == 10) {
+                PressKey(cxActivate);
+                continue;
+            }
+            // The conversation a "Victory" dialogue script would open, closed after a few ticks.
+            if (rCase.mDialogue && mCombat->GetEndingStage() == 11 && !tShown) {
+                rDialogue->Show();
+                tShown = true;
+            }
+            if (rDialogue->IsVisible() && ++tDialogueTicks >= 5) rDialogue->Hide();
+            Tick();
+        }
+        ASSERT_FALSE(mCombat->IsVisible());
+        EXPECT_EQ(tShown, rCase.mDialogue);
+        EXPECT_FALSE(AdventureLevel::xForceZeroLayerVolume);
+        EXPECT_EQ(AdventureLevel::xCombatMandatedIntensity, -1.0f);
+
+        AdventureLevel::UpdateMusicLayering();
+        EXPECT_EQ(rLayer->GetVolume(), 0.5f);
+        // After a victory the intensity jumps straight to the field's own (no enemy near: 30).
+        if (rCase.mVictory) EXPECT_EQ(AdventureLevel::xCurrentIntensity, 30.0f);
+        else EXPECT_LT(AdventureLevel::xCurrentIntensity, 1.0f);
+    }
+}
+
+// The combatants an action was carried out on may include enemies that closing a
+// combat deletes; the list never outlives the combat that filled it.
+TEST_F(CombatEndingTest, TargetApplicationListIsEmptiedWhenACombatOpensAndCloses)
+{
+    AdventureCombatEntity* rMember = AddMember("A", 0, 100, 100);
+    mCombat->Activate();
+    AdventureCombatEntity* rEnemy = AddEnemy("One", 0, 0);
+    AdventureCombatAction tStrike;
+    tStrike.SetTargettingFlag(AdventureCombatAction::cxTargetOneEnemy);
+    mCombat->BuildTargetList(rMember, AdventureCombatAction::cxTargetOneEnemy);
+    tStrike.Execute(rMember, mCombat->GetTargetList(), 0);
+    ASSERT_EQ(mCombat->GetTargetApplicationList()->GetListSize(), 1);
+    EXPECT_EQ(mCombat->GetTargetApplicationList()->GetHead(), rEnemy);
+    mCombat->Deactivate();
+    EXPECT_EQ(mCombat->GetTargetApplicationList()->GetListSize(), 0);
+
+    // Whatever is left over when a combat opens goes too.
+    mCombat->GetTargetApplicationList()->AddElementAsTail("X", rMember);
+    mCombat->Activate();
+    EXPECT_EQ(mCombat->GetTargetApplicationList()->GetListSize(), 0);
+    mCombat->Deactivate();
 }
 
 } // namespace

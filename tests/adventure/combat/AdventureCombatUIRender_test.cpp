@@ -45,6 +45,11 @@ struct AdventureCombatUIDrawAccess
     int& DoctorBagChargesEarned() { return rUI->mDoctorBagChargesEarned; }
     BirchLinkedList* DropNames() { return rUI->mDropNames.get(); }
     BirchLinkedList* DropImages() { return rUI->mDropImages.get(); }
+    int& EnemyActionTimer() { return rUI->mEnemyActionTimer; }
+    int& IntroStage() { return rUI->mIntroStage; }
+    int& CursorSlideTimer() { return rUI->mCursorSlideTimer; }
+    void RestartCursorSlide() { rUI->RestartCursorSlide(); }
+    BirchBitmap*& DefeatLetter(int pIndex) { return rUI->rImages[AdventureCombatUI::cxFirstDefeatLetter + pIndex]; }
 };
 
 namespace ktest {
@@ -73,6 +78,8 @@ TEST(CombatLayout, CellAlphasFadeInAlongTheDiagonals)
         { 0, 0, 20, 1, 5.0f / 15.0f }, { 1, 0, 20, 1, 0.0f }, { 4, 2, 20, 1, 0.0f },
         { 4, 2, 60, 1, 1.0f },         { 0, 0, 60, 1, 3.0f }, { 4, 2, 0, 2, 1.0f },
         { 0, 0, 0, 0, 0.0f },          { 1, 1, 25, 1, 0.0f }, { 1, 1, 26, 1, 1.0f / 15.0f },
+        // A script's position far off the grid is far down the diagonals, never wrapped back.
+        { INT32_MAX, INT32_MAX, 20, 1, 0.0f },
     };
     for (const Case& c : cxCases) {
         EXPECT_FLOAT_EQ(ComputeAlphaForIcon(c.mColumn, c.mRow, c.mTimer, c.mState), c.mAlpha)
@@ -745,6 +752,94 @@ TEST_F(CombatRenderTest, CombatItemsFillTheirCellsOnlyAtTheTopLevel)
     Readback tInside;
     EXPECT_EQ(At(tInside, 284.0f, 710.0f).r, 0);
     UI()->GetSubmenuStack()->ClearList();
+}
+
+// The enemy whose action is under way blinks: dimmed for 7 of every 15 ticks of its
+// first 30, then steady.
+TEST_F(CombatRenderTest, ActingEnemyBlinksWhileItActs)
+{
+    AdventureCombatEntity* rWasp = MakeFighter("Wasp", 50);
+    rWasp->SetFieldPortrait(Register("Wasp", SolidImage(60, 60, 255, 0, 0)).c_str());
+    UI()->RegisterEnemyCharacter(rWasp);
+    PutAtHead(rWasp);
+    D().TurnPhase() = 3;
+    D().IntroStage() = 2;
+    D().EnemyActionTimer() = 0;
+    // One enemy at rest during an enemy's turn stands at 1024.5.
+    const float cxX = AdventureCombatUI::ComputeEnemySlideX(AdventureCombatUI::ComputeEnemyHomeX(0, 1));
+    std::string tSeen;
+    for (int tTick = 0; tTick < 40; tTick++) {
+        BeginCanvas();
+        UI()->Render();
+        Readback tPixels;
+        const int tRed = At(tPixels, cxX, 384.0f).r;
+        EXPECT_TRUE(tRed > 240 || (tRed > 90 && tRed < 115)) << tTick << ": " << tRed;
+        tSeen += tRed > 240 ? 'L' : 'D';
+        UI()->UpdateField();
+    }
+    EXPECT_EQ(tSeen, "DDDDDDDLLLLLLLLDDDDDDDLLLLLLLLLLLLLLLLLL");
+}
+
+// The six defeat letters stand at their own images' places.
+TEST_F(CombatRenderTest, DefeatLettersStandAtTheirOwnPlaces)
+{
+    std::vector<std::unique_ptr<BirchBitmap>> tLetters;
+    for (int i = 0; i < 6; i++) {
+        tLetters.emplace_back(SolidImage(40, 40, 255, 0, 0));
+        tLetters.back()->SetOffset(100 + 200 * i, 600);
+        D().DefeatLetter(i) = tLetters.back().get();
+    }
+    D().IsEnding() = true;
+    D().IsVictory() = false;
+    D().EndingStage() = 3;
+    D().EndingTimer() = 0;
+    BeginCanvas();
+    UI()->RenderDefeatScreen();
+    Readback tPixels;
+    for (int i = 0; i < 6; i++) {
+        EXPECT_TRUE(IsRed(At(tPixels, 120.0f + 200.0f * i, 620.0f))) << i;
+        EXPECT_FALSE(IsRed(At(tPixels, 403.0f + 100.0f * i, 354.0f))) << i;
+    }
+    for (int i = 0; i < 6; i++) D().DefeatLetter(i) = nullptr;
+}
+
+// The grid cursor slides from where it is drawn: a move in the middle of a slide
+// carries on from there instead of jumping back to a cell.
+TEST_F(CombatRenderTest, GridCursorSlidesFromWhereItIsDrawn)
+{
+    mLibrary->AddPath("Root/Images/AdventureUI/Abilities/");
+    mLibrary->RegisterPointer("Root/Images/AdventureUI/Abilities/Select", SolidImage(50, 50, 255, 0, 0), BirchBitmap::DeleteThis);
+    UI()->LoadRenderArt();
+    PutAtHead(AddMember("Mei", 0));
+    D().HideBattlefield() = true;
+    D().PlayerPanelMode() = 1;
+    D().PlayerPanelTimer() = 60;
+    // Cells are 63 apart across and 61 down from (258, 562); the cursor's middle is 25 in.
+    auto CursorAt = [this](float pX, float pY) {
+        BeginCanvas();
+        UI()->RenderPlayerPanel();
+        Readback tPixels;
+        return IsRed(At(tPixels, pX + 25.0f, pY + 25.0f));
+    };
+    UI()->SetCommandCursor(0);
+    D().CursorSlideTimer() = 4;
+    ASSERT_TRUE(CursorAt(258.0f, 562.0f));
+
+    // To cell 2: halfway after 2 of its 4 ticks.
+    UI()->SetCommandCursor(2);
+    D().RestartCursorSlide();
+    EXPECT_TRUE(CursorAt(258.0f, 562.0f));
+    D().CursorSlideTimer() = 2;
+    EXPECT_TRUE(CursorAt(321.0f, 562.0f));
+
+    // On to cell 7 from there: it starts at (321, 562), not at cell 2 or cell 7.
+    UI()->SetCommandCursor(7);
+    D().RestartCursorSlide();
+    D().CursorSlideTimer() = 0;
+    EXPECT_TRUE(CursorAt(321.0f, 562.0f));
+    EXPECT_FALSE(CursorAt(384.0f, 562.0f));
+    D().CursorSlideTimer() = 4;
+    EXPECT_TRUE(CursorAt(384.0f, 623.0f));
 }
 
 } // namespace
