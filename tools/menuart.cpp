@@ -1,12 +1,15 @@
 // menuart writes the sample data's placeholder art for the adventure pause menu:
 //   menuart <archive.blf> <loader.lua>
 // One IMAGE lump for every image the menu asks for (panels, bars, masks and icons
-// of plain shapes and colours, placed on the 1366 x 768 canvas) and the layers of
-// the sample meadow's map, each named by the image's data-library path, and a
-// script that extracts each to that path.
+// of plain shapes and colours, placed on the 1366 x 768 canvas), the layers of the
+// sample meadow's map and the text entry's keyboard (the save note is typed on it),
+// each named by the image's data-library path, and a script that extracts each to
+// that path.
 #include "PlaceholderArt.h"
 #include "adventure/menu/AdventureMenu.h"
+#include "menus/entry/StringEntry.h"
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -106,6 +109,136 @@ bool AddMeadowMap(BirchLumpManager& pManager)
            placeholder::AddPixels(pManager, cxMeadowShimmer[1], 0, 0, tW, tH, tShimmer[1]);
 }
 
+// The text entry's keyboard: the picture drawn at (278, 61) with a field for the typed
+// text and every key where the entry looks for clicks, labelled; and the same keys
+// lit, which the entry shows over a key just pressed.
+constexpr int cxEntryX = 278;
+constexpr int cxEntryY = 61;
+constexpr int cxEntryW = 812;
+constexpr int cxEntryH = 608;
+const char* const cxEntryBase = "Root/Images/AdventureUI/String/Base";
+const char* const cxEntryPressed = "Root/Images/AdventureUI/String/Pressed";
+
+// Key labels in a 3 x 5 pixel face, drawn three times over: each row's bits left to
+// right as 4, 2, 1. Letters show as capitals.
+struct Glyph
+{
+    char mCharacter;
+    uint8_t mRows[5];
+};
+const Glyph cxGlyphs[] = {
+    { 'A', { 2, 5, 7, 5, 5 } }, { 'B', { 6, 5, 6, 5, 6 } }, { 'C', { 3, 4, 4, 4, 3 } }, { 'D', { 6, 5, 5, 5, 6 } },
+    { 'E', { 7, 4, 6, 4, 7 } }, { 'F', { 7, 4, 6, 4, 4 } }, { 'G', { 3, 4, 5, 5, 3 } }, { 'H', { 5, 5, 7, 5, 5 } },
+    { 'I', { 7, 2, 2, 2, 7 } }, { 'J', { 1, 1, 1, 5, 2 } }, { 'K', { 5, 5, 6, 5, 5 } }, { 'L', { 4, 4, 4, 4, 7 } },
+    { 'M', { 5, 7, 7, 5, 5 } }, { 'N', { 6, 5, 5, 5, 5 } }, { 'O', { 2, 5, 5, 5, 2 } }, { 'P', { 6, 5, 6, 4, 4 } },
+    { 'Q', { 2, 5, 5, 6, 3 } }, { 'R', { 6, 5, 6, 5, 5 } }, { 'S', { 3, 4, 2, 1, 6 } }, { 'T', { 7, 2, 2, 2, 2 } },
+    { 'U', { 5, 5, 5, 5, 7 } }, { 'V', { 5, 5, 5, 5, 2 } }, { 'W', { 5, 5, 7, 7, 5 } }, { 'X', { 5, 5, 2, 5, 5 } },
+    { 'Y', { 5, 5, 2, 2, 2 } }, { 'Z', { 7, 1, 2, 4, 7 } }, { '0', { 7, 5, 5, 5, 7 } }, { '1', { 2, 6, 2, 2, 7 } },
+    { '2', { 6, 1, 2, 4, 7 } }, { '3', { 6, 1, 2, 1, 6 } }, { '4', { 5, 5, 7, 1, 1 } }, { '5', { 7, 4, 6, 1, 6 } },
+    { '6', { 3, 4, 6, 5, 2 } }, { '7', { 7, 1, 2, 2, 2 } }, { '8', { 2, 5, 2, 5, 2 } }, { '9', { 2, 5, 3, 1, 6 } },
+    { ',', { 0, 0, 0, 2, 4 } }, { '.', { 0, 0, 0, 0, 2 } }, { '/', { 1, 1, 2, 4, 4 } }, { '-', { 0, 0, 7, 0, 0 } },
+    { '=', { 0, 7, 0, 7, 0 } }, { '\\', { 4, 4, 2, 1, 1 } }, { '`', { 4, 2, 0, 0, 0 } }, { ';', { 0, 2, 0, 2, 4 } },
+    { '\'', { 2, 2, 0, 0, 0 } }, { '[', { 6, 4, 4, 4, 6 } }, { ']', { 3, 1, 1, 1, 3 } },
+};
+constexpr int cxGlyphScale = 3;
+constexpr int cxGlyphAdvance = 4 * cxGlyphScale;
+
+const Glyph* FindGlyph(char pCharacter)
+{
+    const char tUpper = (pCharacter >= 'a' && pCharacter <= 'z') ? static_cast<char>(pCharacter - 'a' + 'A') : pCharacter;
+    for (const Glyph& rGlyph : cxGlyphs) {
+        if (rGlyph.mCharacter == tUpper) return &rGlyph;
+    }
+    return nullptr;
+}
+
+// An RGBA picture, rows top first, that the keyboard is painted into.
+struct Canvas
+{
+    int mW, mH;
+    std::vector<uint8_t> mRows;
+    Canvas(int pW, int pH) : mW(pW), mH(pH), mRows(static_cast<size_t>(pW) * pH * 4, 0) {}
+    void Fill(int pX, int pY, int pW, int pH, uint8_t pR, uint8_t pG, uint8_t pB, uint8_t pA)
+    {
+        for (int y = pY; y < pY + pH; y++) {
+            for (int x = pX; x < pX + pW; x++) {
+                if (x < 0 || y < 0 || x >= mW || y >= mH) continue;
+                uint8_t* rOut = &mRows[(static_cast<size_t>(y) * mW + x) * 4];
+                rOut[0] = pR;
+                rOut[1] = pG;
+                rOut[2] = pB;
+                rOut[3] = pA;
+            }
+        }
+    }
+    // A filled box inside a two-pixel frame.
+    void Box(int pX, int pY, int pW, int pH, const uint8_t pFill[4], const uint8_t pEdge[4])
+    {
+        Fill(pX, pY, pW, pH, pEdge[0], pEdge[1], pEdge[2], pEdge[3]);
+        Fill(pX + 2, pY + 2, pW - 4, pH - 4, pFill[0], pFill[1], pFill[2], pFill[3]);
+    }
+    // A label centred in a box; characters the face lacks are left as gaps.
+    void Label(int pX, int pY, int pW, int pH, const char* pText, const uint8_t pInk[4])
+    {
+        const int tLength = static_cast<int>(strlen(pText));
+        int tX = pX + (pW - (tLength * cxGlyphAdvance - cxGlyphScale)) / 2;
+        const int tY = pY + (pH - 5 * cxGlyphScale) / 2;
+        for (int i = 0; i < tLength; i++, tX += cxGlyphAdvance) {
+            const Glyph* rGlyph = FindGlyph(pText[i]);
+            if (!rGlyph) continue;
+            for (int r = 0; r < 5; r++) {
+                for (int c = 0; c < 3; c++) {
+                    if (!(rGlyph->mRows[r] & (4 >> c))) continue;
+                    Fill(tX + c * cxGlyphScale, tY + r * cxGlyphScale, cxGlyphScale, cxGlyphScale, pInk[0], pInk[1], pInk[2], pInk[3]);
+                }
+            }
+        }
+    }
+};
+
+bool AddStringEntry(BirchLumpManager& pManager)
+{
+    // An entry made with no data library lays its keys out and looks for nothing.
+    const StringEntry tEntry;
+    Canvas tBase(cxEntryW, cxEntryH);
+    Canvas tPressed(cxEntryW, cxEntryH);
+    const uint8_t cxPanel[4] = { 20, 20, 40, 235 };
+    const uint8_t cxPanelEdge[4] = { 220, 220, 230, 255 };
+    const uint8_t cxField[4] = { 8, 8, 20, 255 };
+    const uint8_t cxKey[4] = { 45, 55, 95, 255 };
+    const uint8_t cxKeyEdge[4] = { 150, 160, 200, 255 };
+    const uint8_t cxLit[4] = { 230, 200, 90, 255 };
+    const uint8_t cxLitEdge[4] = { 255, 245, 200, 255 };
+    const uint8_t cxInk[4] = { 235, 235, 245, 255 };
+    const uint8_t cxLitInk[4] = { 30, 20, 10, 255 };
+    tBase.Box(0, 0, cxEntryW, cxEntryH, cxPanel, cxPanelEdge);
+    // The typed text is written from (401, 152) in the header face.
+    tBase.Box(401 - 12 - cxEntryX, 144 - cxEntryY, 620, 44, cxField, cxKeyEdge);
+    for (int i = 0; i < StringEntry::cxKeys; i++) {
+        const TwoDimensionReal& rKey = tEntry.GetKeyRect(i);
+        const int tX = static_cast<int>(rKey.mLft) - cxEntryX;
+        const int tY = static_cast<int>(rKey.mTop) - cxEntryY;
+        const int tW = static_cast<int>(rKey.mRgt - rKey.mLft);
+        const int tH = static_cast<int>(rKey.mBot - rKey.mTop);
+        if (tX < 0 || tY < 0 || tX + tW > cxEntryW || tY + tH > cxEntryH) {
+            fprintf(stderr, "menuart: the text entry's key %i lies outside its keyboard\n", i);
+            return false;
+        }
+        tBase.Box(tX, tY, tW, tH, cxKey, cxKeyEdge);
+        tBase.Label(tX, tY, tW, tH, tEntry.GetKeyLabel(i), cxInk);
+        tPressed.Box(tX, tY, tW, tH, cxLit, cxLitEdge);
+        tPressed.Label(tX, tY, tW, tH, tEntry.GetKeyLabel(i), cxLitInk);
+    }
+    // The entry draws the picture where it wants it; the images carry no place of their own.
+    return placeholder::AddPixels(pManager, cxEntryBase, 0, 0, cxEntryW, cxEntryH, tBase.mRows) &&
+           placeholder::AddPixels(pManager, cxEntryPressed, 0, 0, cxEntryW, cxEntryH, tPressed.mRows);
+}
+
+bool AddExtraImages(BirchLumpManager& pManager)
+{
+    return AddMeadowMap(pManager) && AddStringEntry(pManager);
+}
+
 Shape ShapeFor(const std::string& pPath)
 {
     if (const Shape* rShape = placeholder::FindShape(cxShapes, sizeof(cxShapes) / sizeof(cxShapes[0]), pPath)) return *rShape;
@@ -139,7 +272,8 @@ int main(int pArgc, char** pArgv)
         if (tSeen.insert(rPath).second) tPaths.push_back(rPath);
     }
 
-    const std::vector<std::string> tMeadowPaths = { cxMeadowBase, cxMeadowShimmer[0], cxMeadowShimmer[1] };
+    const std::vector<std::string> tExtraPaths = { cxMeadowBase, cxMeadowShimmer[0], cxMeadowShimmer[1], cxEntryBase,
+                                                   cxEntryPressed };
     return placeholder::WriteArt("menuart", pArgv[1], pArgv[2], "Data/AdventureMenu.blf", "the pause menu's placeholder art.",
-                                 tPaths, ShapeFor, tMeadowPaths, AddMeadowMap);
+                                 tPaths, ShapeFor, tExtraPaths, AddExtraImages);
 }

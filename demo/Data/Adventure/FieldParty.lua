@@ -7,21 +7,20 @@ local iTileX = tonumber(LM_GetScriptArgument(0)) or 0
 local iTileY = tonumber(LM_GetScriptArgument(1)) or 0
 local iFacing = tonumber(LM_GetScriptArgument(2)) or 4
 
--- The party's walk frames (four facings, four frames each), taken out once.
+-- The party's walk frames (four facings, four frames each); a frame already taken out
+-- is skipped, so a later party keeps the first one's.
 local saParty = {"Mei", "Zev", "Radavidovi"}
 local saFacings = {"North", "East", "South", "West"}
-if (DL_Exists("Root/Images/Sprites/Mei/South|0") == false) then
-    BLF_Open("Data/PartySprites.blf")
-    for _, sName in ipairs(saParty) do
-        DL_AddPath("Root/Images/Sprites/" .. sName .. "/")
-        for _, sFacing in ipairs(saFacings) do
-            for i = 0, 3 do
-                DL_ExtractBitmap(sName .. sFacing .. i, "Root/Images/Sprites/" .. sName .. "/" .. sFacing .. "|" .. i)
-            end
+BLF_Open("Data/PartySprites.blf")
+for _, sName in ipairs(saParty) do
+    DL_AddPath("Root/Images/Sprites/" .. sName .. "/")
+    for _, sFacing in ipairs(saFacings) do
+        for i = 0, 3 do
+            DL_ExtractBitmap(sName .. sFacing .. i, "Root/Images/Sprites/" .. sName .. "/" .. sFacing .. "|" .. i)
         end
     end
-    BLF_Close()
 end
+BLF_Close()
 
 -- The eight facings, north first going clockwise, drawn with the nearest of the four.
 local saEightWay = {"North", "East", "East", "East", "South", "West", "West", "West"}

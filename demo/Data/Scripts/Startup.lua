@@ -42,4 +42,6 @@ LM_ExecuteScript("Data/Scripts/AdventureMenu/LoadMenuArt.lua")
 LM_ExecuteScript("Data/Scripts/AdventureMenu/TextImageRemaps.lua")
 -- The combat screen's art, the sample combatants' portraits and ability icons (written at build time).
 LM_ExecuteScript("Data/Scripts/Combat/LoadCombatArt.lua")
+-- The frames of the sample abilities' animations, before any party member or item names them.
+LM_ExecuteScript("Data/Scripts/Combat/Animations/LoadAnimations.lua")
 io.stderr:write("Startup.lua: sample data loaded.\n")

@@ -12,6 +12,7 @@
 #include "support/StderrCapture.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 
 namespace {
@@ -168,6 +169,40 @@ TEST_F(SampleAbilityTest, GolemMind)
     EXPECT_STREQ(AdventureCombatEntity::xUseAction, "Attack");
     EXPECT_EQ(tCapture.Stop(), "");
     EXPECT_LE(rZev->GetHealth(), rZev->GetHealthMax());
+}
+
+// The command grid is five cells wide and three high; a player reaches an ability or
+// category only through its cell, and the top row's last two cells hold the items, the
+// bottom row's last two retreat and surrender.
+TEST_F(SampleAbilityTest, EveryAbilitySitsOnACellOfItsOwn)
+{
+    AdventureCombatEntity* rZev = AddCharacter("Zev", 0);
+    AdventureCombatEntity* rRada = AddCharacter("Radavidovi", 1);
+    const auto CheckCells = [](BirchLinkedList* pList, bool pTopLevel, const std::string& pWhere) {
+        std::set<int> tTaken;
+        for (BirchLinkedListEntry* rEntry = pList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const AdventureCombatActionCategory* rCell = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+            const int tColumn = rCell->GetUIRenderX();
+            const int tRow = rCell->GetUIRenderY();
+            EXPECT_TRUE(tColumn >= 0 && tColumn < 5 && tRow >= 0 && tRow < 3) << pWhere << " " << rEntry->rName;
+            const int tCell = tColumn + tRow * 5;
+            EXPECT_TRUE(tTaken.insert(tCell).second) << pWhere << " " << rEntry->rName << " shares its cell";
+            if (pTopLevel) {
+                EXPECT_TRUE(tCell != AdventureCombatUI::cxCellItemA && tCell != AdventureCombatUI::cxCellItemB &&
+                            tCell != AdventureCombatUI::cxCellRetreat && tCell != AdventureCombatUI::cxCellSurrender)
+                    << pWhere << " " << rEntry->rName;
+            }
+        }
+    };
+    for (AdventureCombatEntity* rMember : { rZev, rRada }) {
+        CheckCells(rMember->GetActionList(), true, rMember->GetName());
+        for (BirchLinkedListEntry* rEntry = rMember->GetActionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            AdventureCombatActionCategory* rCategory = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+            if (rCategory->IsOfType(AdventureCombatAction::cxTypeCode)) continue;
+            EXPECT_GT(rCategory->GetSublist()->GetListSize(), 0) << rEntry->rName;
+            CheckCells(rCategory->GetSublist(), false, std::string(rMember->GetName()) + "/" + rEntry->rName);
+        }
+    }
 }
 
 // The animation frames come from the sample data's combat animation archive.

@@ -1,6 +1,7 @@
 // The sample data's tile map ("Data/Maps/Sample/MapData.blf", packed by blfpack from
 // demo/maps/Sample) loaded the way map loads do it and drawn by a level that draws
-// its layers, read back at cells of each tile.
+// its layers, read back at cells of each tile; and every sample map's walls drawn
+// where they block the way.
 #include "world/tilemaps/TiledLevel.h"
 
 #include "core/base/BirchLinkedList.h"
@@ -8,22 +9,32 @@
 #include "present/display/DisplayManager.h"
 #include "support/GLContext.h"
 #include "support/ValueGuard.h"
+#include "world/tilemaps/CollisionPack.h"
 #include "world/tilemaps/ObjectInfoPack.h"
 #include "world/tilemaps/PropertiesPack.h"
 #include "world/tilemaps/TileLayer.h"
 #include "world/tilemaps/TilesetInfoPack.h"
+#include "world/tilemaps/TilesetTile.h"
 
 #include <SDL_opengl.h>
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-std::string SampleMapPath()
+std::string SampleArchivePath(const std::string& pRelative)
 {
     // The fixtures folder sits beside bin/ in the build tree.
-    return (boost::filesystem::path(KESTREL_FIXTURE_DIR).parent_path() / "bin" / "Data" / "Maps" / "Sample" / "MapData.blf").string();
+    return (boost::filesystem::path(KESTREL_FIXTURE_DIR).parent_path() / "bin" / pRelative).string();
+}
+
+std::string SampleMapPath()
+{
+    return SampleArchivePath("Data/Maps/Sample/MapData.blf");
 }
 
 // A level that draws its layers in list order, as a play mode's level would.
@@ -113,6 +124,66 @@ TEST_F(SampleMap, LoadsAndDraws)
     EXPECT_EQ(Color(0 * 16 + 4, 3 * 16 + 4, tHeight), "190,160,110"); // the gap in the wall
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
+}
+
+// What a cell shows: the tiles of the drawn layers over it, by tileset and number.
+using CellLook = std::vector<std::pair<const void*, int>>;
+
+CellLook LookOf(const TiledLevel& pLevel, int pX, int pY)
+{
+    CellLook tLook;
+    BirchLinkedList* rLayers = pLevel.GetLayers();
+    for (int i = 0; i < rLayers->GetListSize(); i++) {
+        const TileLayer* rLayer = static_cast<TileLayer*>(rLayers->GetElementBySlot(i));
+        if (rLayer->IsNotRendered()) continue;
+        const TilesetTile* rTile = rLayer->GetTile(pX, pY);
+        if (rTile && rTile->mBitmap) tLook.push_back({ rTile->mBitmap, rTile->mTileNumber });
+    }
+    return tLook;
+}
+
+// Collision layers are never drawn, so a map must draw its walls itself: a cell that
+// blocks the party on the ground looks like no cell the party can walk on.
+TEST_F(SampleMap, EveryMapDrawsWhatBlocksTheWay)
+{
+    DisplayManager::WrangleExec();
+    const char* const cxMaps[] = {
+        "Data/Maps/Sample/MapData.blf",
+        "Data/Maps/Cave/MapData.blf",
+        "Data/Maps/Treasury/MapData.blf",
+        "Data/Adventure/Maps/Field/MapData.blf",
+    };
+    for (const char* rMap : cxMaps) {
+        SCOPED_TRACE(rMap);
+        DrawingLevel tLevel;
+        {
+            BirchLumpManager tArchive;
+            tArchive.Open(SampleArchivePath(rMap).c_str());
+            ASSERT_TRUE(tArchive.IsFileOpen());
+            tLevel.ParseFile(&tArchive);
+            tArchive.Close();
+        }
+        const CollisionPack* rGround = tLevel.GetCollisionPack(0);
+        ASSERT_NE(rGround, nullptr);
+        ASSERT_GT(rGround->mWidth, 0);
+        std::set<CellLook> tOpenLooks;
+        for (int x = 0; x < rGround->mWidth; x++) {
+            for (int y = 0; y < rGround->mHeight; y++) {
+                if (!rGround->mClipGrid[x][y]) tOpenLooks.insert(LookOf(tLevel, x, y));
+            }
+        }
+        int tBlocking = 0;
+        std::string tUnseen;
+        for (int x = 0; x < rGround->mWidth; x++) {
+            for (int y = 0; y < rGround->mHeight; y++) {
+                if (!rGround->mClipGrid[x][y]) continue;
+                tBlocking++;
+                if (tOpenLooks.count(LookOf(tLevel, x, y))) tUnseen += " " + std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+        EXPECT_GT(tBlocking, 0);
+        EXPECT_EQ(tUnseen, "") << "cells that block the way but look like open ground";
+    }
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 -- when a save made here is loaded. A moss golem patrols the hall beyond the rock wall and
 -- a wasp wanders about its nest; the cave's music is layered, and its upper stem swells as
 -- they close in.
+-- The arguments are read first: every script run from here replaces them.
+local iArgs = LM_GetNumOfArgs()
 local fStage = 0
-if (LM_GetNumOfArgs() > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
+if (iArgs > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
 if (fStage ~= 0) then return end
 
 -- The enemies' walk frames (four facings, four frames each); taking them out again on a
@@ -38,7 +40,7 @@ AL_SetProperty("Music", "LAYER|Cave")
 AL_SetProperty("Is Combat Max Intensity", true)
 
 -- A save loaded here builds the cave without arguments and without a party.
-if (LM_GetNumOfArgs() == 0) then
+if (iArgs == 0) then
     local iStartX, iStartY = AL_GetProperty("Player Start")
     LM_ExecuteScript("Data/Adventure/FieldParty.lua", iStartX, iStartY, 4)
 end

@@ -5,25 +5,29 @@
 -- and a door lead down to the cave; a sign, a lever, a trigger and a campfire wait on the way.
 -- A moss golem wanders the east meadow beyond the lever. Dusk has fallen: the leader's
 -- lamp lights the way.
+-- The arguments are read first: every script run from here replaces them.
+local iArgs = LM_GetNumOfArgs()
 local fStage = 0
-if (LM_GetNumOfArgs() > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
+if (iArgs > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
 -- Once the party stands here the leader's lamp follows whoever leads.
 if (fStage ~= 0) then
     AL_SetProperty("Activate Player Light", 100, 100)
     return
 end
 
--- The meadow golem wears the cave golem's walk frames; taking them out again does nothing.
-if (DL_Exists("Root/Images/Sprites/MossGolem/South|0") == false) then
-    BLF_Open("Data/CaveSprites.blf")
-    DL_AddPath("Root/Images/Sprites/MossGolem/")
-    for _, sFacing in ipairs({"North", "East", "South", "West"}) do
-        for i = 0, 3 do
-            DL_ExtractBitmap("MossGolem" .. sFacing .. i, "Root/Images/Sprites/MossGolem/" .. sFacing .. "|" .. i)
-        end
+-- The meadow golem wears the cave golem's walk frames; taking them out again does nothing
+-- (a frame already in the library is skipped, and asking whether one is there would
+-- report the miss on a first visit).
+BLF_Open("Data/CaveSprites.blf")
+DL_AddPath("Root/Images/Sprites/MossGolem/")
+for _, sFacing in ipairs({"North", "East", "South", "West"}) do
+    for i = 0, 3 do
+        DL_ExtractBitmap("MossGolem" .. sFacing .. i, "Root/Images/Sprites/MossGolem/" .. sFacing .. "|" .. i)
     end
-    BLF_Close()
 end
+BLF_Close()
+-- The sage's walk frames (written at build time), which its map position names.
+LM_ExecuteScript("Data/Scripts/Field/LoadCharacterArt.lua")
 
 AL_Create()
 AL_ParseBLF("Data/Maps/Sample/MapData.blf")
@@ -34,7 +38,7 @@ AL_SetProperty("Trigger Script", "Data/Maps/Sample/Trigger.lua")
 -- A map change carries the party over and runs this with its stage argument. Built
 -- without one, for a new game or a save loaded here, the map makes the party: Mei
 -- leading, the others following on her trail.
-if (LM_GetNumOfArgs() == 0) then LM_ExecuteScript("Data/Adventure/FieldParty.lua", 2, 3, 2) end
+if (iArgs == 0) then LM_ExecuteScript("Data/Adventure/FieldParty.lua", 2, 3, 2) end
 
 -- The sage talks when the leader activates it.
 TA_CreateUsingPosition("Sage", "Sage")

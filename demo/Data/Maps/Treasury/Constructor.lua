@@ -9,17 +9,16 @@ if (fStage ~= 0) then
     return
 end
 
--- The backdrop is kept in the map's own archive; it repeats across the screen.
-if (DL_Exists("Root/Images/Maps/Treasury/Backdrop") == false) then
-    local iRepeat = 10497
-    BLF_Open("Data/Maps/Treasury/MapData.blf")
-    DL_AddPath("Root/Images/Maps/Treasury/")
-    ALB_SetTextureProperty("Wrap S", iRepeat)
-    ALB_SetTextureProperty("Wrap T", iRepeat)
-    DL_ExtractBitmap("Backdrop", "Root/Images/Maps/Treasury/Backdrop")
-    ALB_SetTextureProperty("Restore Defaults")
-    BLF_Close()
-end
+-- The backdrop is kept in the map's own archive; it repeats across the screen. On a later
+-- visit the backdrop already taken out is kept.
+local iRepeat = 10497
+BLF_Open("Data/Maps/Treasury/MapData.blf")
+DL_AddPath("Root/Images/Maps/Treasury/")
+ALB_SetTextureProperty("Wrap S", iRepeat)
+ALB_SetTextureProperty("Wrap T", iRepeat)
+DL_ExtractBitmap("Backdrop", "Root/Images/Maps/Treasury/Backdrop")
+ALB_SetTextureProperty("Restore Defaults")
+BLF_Close()
 
 AL_Create()
 AL_ParseBLF("Data/Maps/Treasury/MapData.blf")

@@ -26,6 +26,9 @@ Font_SetProperty("Add Alias", "Sans 36 Edged", "Flex Menu Header")
 Font_SetProperty("Add Alias", "System Font", "Virtual Console Main")
 Font_SetProperty("Add Alias", "Bitmap Font", "Adventure Debug Font")
 Font_SetProperty("Add Alias", "Bitmap Font Small", "Adventure Level UI")
+-- The text entry a save's note is typed on: the prompt and the text in the large face.
+Font_SetProperty("Add Alias", "Sans 24", "String Entry Header")
+Font_SetProperty("Add Alias", "Sans 16", "String Entry Main")
 
 -- The adventure pause menu: headings in the large face, everything else in the small one.
 local zMenuHeaders = { "Header", "Campfire Header", "Costume Header", "Equipment Header", "File Select Header",

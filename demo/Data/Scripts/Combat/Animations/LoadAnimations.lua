@@ -1,5 +1,6 @@
 -- Loads the frames of the sample abilities' animations from the combat animation
--- archive. Runs before the party's definitions, which point their frames here.
+-- archive. Start-up runs it, before the party's definitions and the items point their
+-- frames here.
 BLF_Open("Data/CombatAnimations.blf")
 DL_AddPath("Root/Images/AdventureUI/Animations/")
 for i = 0, 3 do
@@ -9,3 +10,4 @@ for i = 0, 2 do
     DL_ExtractBitmap("Heal" .. i, "Root/Images/AdventureUI/Animations/Heal" .. i)
     DL_ExtractBitmap("Rally" .. i, "Root/Images/AdventureUI/Animations/Rally" .. i)
 end
+BLF_Close()

@@ -1,0 +1,517 @@
+// The sample game played through as a player plays it, on a copy of the laid-out data:
+// start-up's scripts and the main menu, "Adventure" for a new game, the meadow walked
+// down into the cave, a fight there that the hall's other enemy joins, won by keys with
+// blows, a rally and poultices (the slash, rally and heal frames all shown), the way
+// back up to the meadow's campfire for a rest and a save, the pause menu's way back to
+// the title and the save loaded from the main menu's browser. Keys and ticks go through
+// SDL's queue to the game's own handlers, and every fourth tick a frame is drawn by the
+// game's render handler into a real window; the music plays on a virtual-time mixer.
+// Anything the engine reports as missing or failed on standard error on the way fails
+// the test.
+#include "adventure/NewGameGuard.h"
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/combat/CombatDisplayPack.h"
+#include "adventure/combat/CombatFixtures.h"
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
+#include "adventure/inventory/AdventureInventory.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "boot/GameGear.h"
+#include "boot/Startup.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/base/DebugManager.h"
+#include "core/saves/SaveManager.h"
+#include "menus/dialogue/WorldDialogue.h"
+#include "menus/flex/FlexMenu.h"
+#include "platform/audio/AudioMixer.h"
+#include "present/display/DisplayManager.h"
+#include "present/audio/AudioManager.h"
+#include "support/DisplayStaticsGuard.h"
+#include "support/SampleMapFixture.h"
+#include "support/StderrCapture.h"
+#include "support/TempDir.h"
+#include "support/ValueGuard.h"
+#include "world/resets/ResetManager.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <boost/filesystem.hpp>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = boost::filesystem;
+
+// Lines of standard error that report something missing or broken.
+std::vector<std::string> TroubleLines(const std::string& pPrinted)
+{
+    static const std::regex cxTrouble("not found|error|fail|warning|invalid|missing|unable|cannot|could not",
+                                      std::regex::icase);
+    std::vector<std::string> tLines;
+    std::istringstream tIn(pPrinted);
+    std::string tLine;
+    while (std::getline(tIn, tLine)) {
+        if (std::regex_search(tLine, cxTrouble)) tLines.push_back(tLine);
+    }
+    return tLines;
+}
+
+std::string Joined(const std::vector<std::string>& pLines)
+{
+    std::string tText;
+    for (const std::string& rLine : pLines) tText += rLine + "\n";
+    return tText;
+}
+
+class SamplePlaythrough : public ktest::SampleMapTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleMapTest::SetUp();
+        // The game writes its saves beside its data and its maps' collision outlines into
+        // their archives: it plays on a copy, the executable left out.
+        const fs::path tFrom = fs::current_path();
+        mGame = fs::path(mDir.Path()) / "Game";
+        for (fs::recursive_directory_iterator tIt(tFrom), tEnd; tIt != tEnd; ++tIt) {
+            const fs::path tTarget = mGame / fs::relative(tIt->path(), tFrom);
+            if (fs::is_directory(tIt->path())) {
+                fs::create_directories(tTarget);
+            } else if (tIt->path().filename() != "KestrelEngine" && tIt->path().filename() != "ErrorLog.txt") {
+                fs::create_directories(tTarget.parent_path());
+                fs::copy_file(tIt->path(), tTarget);
+            }
+        }
+        mGameFolder.emplace(mGame);
+        mSamplesSaves = SaveFiles();
+
+        // The display as start-up makes it: the window, the GL entry points and the
+        // programs the bootstrap script names. Its own report is not the game's play.
+        {
+            ktest::StderrCapture tQuiet;
+            mLua->ExecuteLuaFile("Bootstrap.lua");
+            mDisplay = std::make_unique<DisplayManager>();
+            ASSERT_NE(mDisplay->GetContext(), nullptr) << tQuiet.Stop();
+            rGlobal->gDisplayManager = mDisplay.get();
+            DisplayManager::WrangleExec();
+            mDisplay->ShaderExec();
+        }
+
+        srand(3);
+        AdventureCombatUI::ResetCombatStatics();
+        mAudio = std::make_unique<AudioManager>(&mMixer);
+        rGlobal->gAudioManager = mAudio.get();
+        rGlobal->gSaveManager = &mSaves;
+        rGlobal->gResetManager = &mResets;
+    }
+    void TearDown() override
+    {
+        // A play stopped early shows what the engine printed up to there.
+        if (mCapture) {
+            const std::string tPrinted = mCapture->Stop();
+            mCapture.reset();
+            ADD_FAILURE() << "the play stopped early; standard error so far:\n" << tPrinted;
+        }
+        SetKeys({});
+        SampleMapTest::TearDown();
+        AdventureCombatUI::ResetCombatStatics();
+        rGlobal->gAudioManager = nullptr;
+        mAudio.reset();
+        rGlobal->gDisplayManager = nullptr;
+        mDisplay.reset();
+    }
+
+    // Start-up after the managers, printing as start-up prints: the start-up script, the
+    // fonts, then the window icon, the reset lists and the main menu.
+    void Boot()
+    {
+        LoadResources();
+        DebugManager::PushPrint(true, "[Post Process] Begin\n");
+        ProgramFlexibleResources();
+        DebugManager::PopPrint("[Post Process] Complete\n");
+        ProgramBoot();
+    }
+
+    // Holds exactly these keys down.
+    void SetKeys(const std::set<SDL_Scancode>& pKeys)
+    {
+        for (SDL_Scancode tKey : mHeld) {
+            if (!pKeys.count(tKey)) Key(false, tKey);
+        }
+        for (SDL_Scancode tKey : pKeys) {
+            if (!mHeld.count(tKey)) Key(true, tKey);
+        }
+        mHeld = pKeys;
+    }
+    // A logic tick, then a tick's worth of the mixer, so fades and loops move on; every
+    // fourth tick a frame.
+    void Tick(int pCount = 1)
+    {
+        for (int i = 0; i < pCount; i++) {
+            Ticks(1);
+            std::vector<float> tBuffer(2 * 735);
+            mMixer.Render(tBuffer.data(), 735);
+            if (++mTicksRun % 4 != 0) continue;
+            // The frame's clock is its own: the package's decides whether later ticks count.
+            MainPackage tFrame = mPackage;
+            rGlobal->gRenderHandler(tFrame);
+            mPackage.mTickPending = false;
+        }
+    }
+    // One tick with the key down, one with it up.
+    void Tap(SDL_Scancode pKey)
+    {
+        SetKeys({ pKey });
+        Tick();
+        SetKeys({});
+        Tick();
+    }
+    AdventureLevel* Level() { return AdventureLevel::Fetch(); }
+    TilemapActor* Leader()
+    {
+        AdventureLevel* rLevel = Level();
+        return rLevel ? rLevel->LocatePlayerActor() : nullptr;
+    }
+    std::string Where()
+    {
+        TilemapActor* rLeader = Leader();
+        return rLeader ? std::to_string(rLeader->GetWorldX()) + ", " + std::to_string(rLeader->GetWorldY()) : "no leader";
+    }
+    AdventureCombatUI* Combat() { return AdventureCombatUI::Fetch(); }
+    bool InCombat() { return Combat() && Combat()->IsVisible(); }
+
+    // Arrow keys towards a point until the leader stands within a few pixels of it, a
+    // combat opens or the map changes; false when none of these happened in time.
+    bool WalkTowards(float pX, float pY, int pLimit = 400)
+    {
+        AdventureLevel* rStart = Level();
+        for (int i = 0; i < pLimit; i++) {
+            TilemapActor* rLeader = Leader();
+            if (!rLeader || Level() != rStart || InCombat()) return true;
+            const float tDX = pX - rLeader->GetWorldX();
+            const float tDY = pY - rLeader->GetWorldY();
+            if (std::fabs(tDX) < 3.0f && std::fabs(tDY) < 3.0f) return true;
+            std::set<SDL_Scancode> tKeys;
+            if (tDX > 2.0f) tKeys.insert(SDL_SCANCODE_RIGHT);
+            if (tDX < -2.0f) tKeys.insert(SDL_SCANCODE_LEFT);
+            if (tDY > 2.0f) tKeys.insert(SDL_SCANCODE_DOWN);
+            if (tDY < -2.0f) tKeys.insert(SDL_SCANCODE_UP);
+            SetKeys(tKeys);
+            Tick();
+        }
+        return false;
+    }
+    // Holds one arrow key until the map changes.
+    bool WalkOffTheMap(SDL_Scancode pKey)
+    {
+        AdventureLevel* rStart = Level();
+        SetKeys({ pKey });
+        for (int i = 0; i < 300 && Level() == rStart; i++) Tick();
+        SetKeys({});
+        // The arrival fade.
+        for (int i = 0; i < 120 && Level() && Level()->IsLevelTransitioning(); i++) Tick();
+        return Level() != rStart;
+    }
+    // The acting party member, once its command grid takes keys; null otherwise.
+    AdventureCombatEntity* PlayerUp()
+    {
+        AdventureCombatUI* rCombat = Combat();
+        if (!rCombat->IsVisible() || rCombat->IsCombatEnding() || rCombat->IsAnythingAnimating()) return nullptr;
+        BirchLinkedListEntry* rHead = rCombat->GetTurnOrder()->GetHeadEntry();
+        if (!rHead || !rHead->rData) return nullptr;
+        AdventureCombatEntity* rEntity = static_cast<CombatDisplayPack*>(rHead->rData)->rEntity;
+        const bool tUp = rEntity && !rEntity->GetAIPath() && rEntity->GetTurnStartFlag() && !rEntity->GetActionFlag() &&
+                         rCombat->GetTurnPhase() == 1;
+        return tUp ? rEntity : nullptr;
+    }
+    // Arrow keys until the command cursor stands on a cell of the five-wide grid.
+    void CursorTo(int pCell)
+    {
+        for (int i = 0; i < 10 && Combat()->GetCommandCursor() != pCell; i++) {
+            const int tCursor = Combat()->GetCommandCursor();
+            if (tCursor / 5 != pCell / 5) Tap(tCursor / 5 > pCell / 5 ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN);
+            else Tap(tCursor % 5 > pCell % 5 ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT);
+        }
+    }
+    // A turn as a careful player takes it. Radavidovi rallies the party once and mends
+    // whoever has fallen below half their health with a poultice (the first and second
+    // cells of her remedies); otherwise the member strikes the first enemy.
+    void TakeTurn(AdventureCombatEntity* pMember)
+    {
+        AdventureCombatEntity* rWeakest = nullptr;
+        for (int i = 0; i < 2; i++) {
+            AdventureCombatEntity* rAlly = Combat()->GetMemberInSlot(i);
+            if (!rAlly || !rAlly->CanAct() || rAlly->GetHealth() * 2 >= rAlly->GetHealthMax()) continue;
+            if (!rWeakest || rAlly->GetHealth() < rWeakest->GetHealth()) rWeakest = rAlly;
+        }
+        const bool tHealer = !strcmp(pMember->GetName(), "Radavidovi");
+        if (tHealer && (rWeakest || !mRallied)) {
+            CursorTo(1);
+            Tap(SDL_SCANCODE_Z);
+            CursorTo(rWeakest ? 0 : 1);
+            Tap(SDL_SCANCODE_Z);
+            if (rWeakest) {
+                // Allies are listed from the user outwards; "Left" steps along them.
+                const int tSlot = Combat()->GetTargetList()->GetSlotOfElementByPtr(rWeakest);
+                for (int i = 0; i < 4 && Combat()->GetTargetCursor() < tSlot; i++) Tap(SDL_SCANCODE_LEFT);
+                mHealed = true;
+            } else {
+                mRallied = true;
+            }
+            Tap(SDL_SCANCODE_Z);
+            return;
+        }
+        CursorTo(0);
+        Tap(SDL_SCANCODE_Z);
+        Tap(SDL_SCANCODE_Z);
+    }
+    std::set<std::string> SaveFiles()
+    {
+        std::set<std::string> tNames;
+        for (fs::directory_iterator tIt(mGame / "Saves"), tEnd; tIt != tEnd; ++tIt) {
+            // Beside the saves lies the controls script every save writes.
+            if (tIt->path().extension() == ".blf") tNames.insert(tIt->path().filename().string());
+        }
+        return tNames;
+    }
+    FlexMenu* MainMenu()
+    {
+        FlexMenu* rMenu = mMaps->GetMenuStackHead();
+        return rMenu && rMenu->IsOfType(FlexMenu::cxTypeCode) ? rMenu : nullptr;
+    }
+
+    ktest::NewGameGuard mNewGame;
+    ktest::DisplayStaticsGuard mDisplayStatics;
+    ktest::ValueGuard<DisplayManager*> mDisplayGuard{rGlobal->gDisplayManager};
+    ktest::OwnedStringGuard mShaderPath{DisplayManager::xShaderBuildPath};
+    ktest::ValueGuard<bool> mActorsDrawn{TilemapActor::xAllowRender};
+    ktest::ValueGuard<bool> mActorsFirst{TilemapActor::xIsRenderingBeforeTiles};
+    ktest::ValueGuard<bool> mMenusDrawn{MapManager::xHasRenderedMenus};
+    ktest::ValueGuard<bool> mMenusUpdated{MapManager::xHasUpdatedMenus};
+    ktest::OwnedStringGuard mSavePoint{AdventureLevel::xLastSavePoint};
+    ktest::ValueGuard<AudioManager*> mAudioGuard{rGlobal->gAudioManager};
+    ktest::ValueGuard<SaveManager*> mSavesGuard{rGlobal->gSaveManager};
+    ktest::ValueGuard<ResetManager*> mResetsGuard{rGlobal->gResetManager};
+    ktest::ValueGuard<bool> mBlockAll{AudioManager::xBlockAllAudio, false};
+    ktest::ValueGuard<bool> mBlockMusic{AudioManager::xBlockMusic, false};
+    ktest::ValueGuard<bool> mBlockSound{AudioManager::xBlockSound, false};
+    ktest::ValueGuard<float> mMusicVolume{AudioManager::xMusicVolume};
+    ktest::ValueGuard<float> mSoundVolume{AudioManager::xSoundVolume};
+    ktest::ValueGuard<float> mCandidateAlpha{MapManager::xCandidateAlpha};
+    ktest::ValueGuard<int> mNoHighlight{FlexMenu::xNoHighlightTimer};
+    ktest::ValueGuard<bool> mQuit{rGlobal->gQuit, false};
+    ktest::ValueGuard<bool> mFullReset{rGlobal->gFullResetRequested, false};
+    ktest::ValueGuard<float> mFrameRate{rGlobal->gFramesPerSecond};
+    ktest::TempDir mDir;
+    fs::path mGame;
+    // Declared after the folder it points into, so that it goes first.
+    std::optional<ktest::WorkingFolder> mGameFolder;
+    std::set<std::string> mSamplesSaves;
+    SaveManager mSaves;
+    ResetManager mResets;
+    AudioMixer mMixer;
+    std::unique_ptr<AudioManager> mAudio;
+    std::unique_ptr<DisplayManager> mDisplay;
+    std::set<SDL_Scancode> mHeld;
+    int mTicksRun = 0;
+    bool mRallied = false;
+    bool mHealed = false;
+    // Standard error while the game plays; the test ends it.
+    std::optional<ktest::StderrCapture> mCapture;
+};
+
+TEST_F(SamplePlaythrough, FromTheMainMenuThroughAFightARestASaveAndALoadWithNothingMissing)
+{
+    mCapture.emplace();
+
+    // Start-up: the main menu fades in; a key ends its intro, "Down" picks "Adventure".
+    Boot();
+    FlexMenu* rMain = MainMenu();
+    ASSERT_NE(rMain, nullptr);
+    Tick(5);
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_FALSE(rMain->IsIntroRunning());
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    Tick(2);
+
+    // A new game on the meadow: the party of three, the sage on its post.
+    AdventureLevel* rMeadow = Level();
+    ASSERT_NE(rMeadow, nullptr);
+    EXPECT_STREQ(rMeadow->GetName(), "Sample");
+    EXPECT_EQ(mMaps->GetMenuStackHead(), nullptr);
+    TilemapActor* rSage = Actor("Sage");
+    ASSERT_NE(rSage, nullptr);
+    EXPECT_NE(rSage->ResolveFrame(), nullptr) << "the sage is drawn";
+    Tick(60);
+
+    // East along the path to the gap in the south wall, and down into the cave.
+    ASSERT_TRUE(WalkTowards(150.0f, 56.0f)) << Where();
+    ASSERT_TRUE(WalkOffTheMap(SDL_SCANCODE_DOWN));
+    AdventureLevel* rCave = Level();
+    ASSERT_NE(rCave, nullptr);
+    ASSERT_STREQ(rCave->GetName(), "Cave");
+    TilemapActor* rWasp = Actor("Cave Wasp");
+    TilemapActor* rGolem = Actor("Cave Golem");
+    ASSERT_TRUE(rWasp && rGolem);
+
+    // Down the entrance chamber below its chest, through the gap in the rock wall into the
+    // hall, then at the wasp; the golem on its round is near enough to join the fight.
+    ASSERT_TRUE(WalkTowards(112.0f, 106.0f)) << Where();
+    ASSERT_TRUE(WalkTowards(176.0f, 106.0f)) << Where();
+    for (int i = 0; i < 40 && !InCombat(); i++) WalkTowards(rWasp->GetWorldX(), rWasp->GetWorldY(), 20);
+    SetKeys({});
+    ASSERT_TRUE(InCombat());
+    EXPECT_EQ(Combat()->GetWorldReferenceCount(), 2) << "the wasp and, coming later, the golem";
+
+    // Every party turn by keys, as a careful player takes it; once the combat ends, a key
+    // now and then moves the victory screen on.
+    int tMostEnemies = 0;
+    bool tWon = false;
+    for (int i = 0; i < 30000 && InCombat(); i++) {
+        tMostEnemies = std::max(tMostEnemies, Combat()->GetEnemyList()->GetListSize());
+        if (Combat()->IsCombatEnding()) {
+            tWon = Combat()->IsVictory();
+            if (i % 20 == 0) Tap(SDL_SCANCODE_Z);
+            else Tick();
+        } else if (AdventureCombatEntity* rMember = PlayerUp()) {
+            TakeTurn(rMember);
+        } else {
+            Tick();
+        }
+    }
+    ASSERT_FALSE(InCombat());
+    ASSERT_TRUE(tWon);
+    EXPECT_TRUE(mRallied) << "the rally's frames were shown";
+    EXPECT_TRUE(mHealed) << "a poultice's frames were shown";
+    EXPECT_GT(tMostEnemies, 2) << "the golem's party came to the wasps' aid";
+    EXPECT_EQ(rCave->GetDestroyedEnemyCount(), 2);
+    Tick(60);
+
+    // Back up through the gap in the top wall to the meadow, and west along its bottom
+    // row to the campfire.
+    ASSERT_TRUE(WalkTowards(150.0f, 90.0f)) << Where();
+    ASSERT_TRUE(WalkTowards(72.0f, 40.0f)) << Where();
+    ASSERT_TRUE(WalkTowards(72.0f, 24.0f)) << Where();
+    ASSERT_TRUE(WalkOffTheMap(SDL_SCANCODE_UP));
+    ASSERT_NE(Level(), nullptr);
+    ASSERT_STREQ(Level()->GetName(), "Sample");
+    rMeadow = Level();
+    ASSERT_NE(Leader(), nullptr);
+    // The party came along and no second one was made.
+    EXPECT_EQ(rMeadow->LocateFollowingActor(1), Actor("Radavidovi"));
+    EXPECT_EQ(rMeadow->LocateFollowingActor(2), nullptr);
+    int tNamedMei = 0;
+    for (BirchLinkedListEntry* rEntry = mEntities->GetEntityList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        if (!strcmp(rEntry->rName, "Mei")) tNamedMei++;
+    }
+    EXPECT_EQ(tNamedMei, 1);
+    AdventureMenu* rMenu = rMeadow->GetMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ASSERT_TRUE(WalkTowards(Leader()->GetWorldX(), 104.0f));
+    SetKeys({ SDL_SCANCODE_LEFT });
+    for (int i = 0; i < 200 && Leader()->GetWorldX() > 66.0f; i++) Tick();
+    Tick(10);
+    SetKeys({});
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsCampfireMode()) << Where();
+    Tick(10);
+
+    // A rest by the fire: everyone's health comes back, and a word on it is read through.
+    AdventureCombatEntity* rZev = Combat()->GetPartyMemberS("Zev");
+    ASSERT_NE(rZev, nullptr);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMeadow->IsResting());
+    bool tReadTheWord = false;
+    for (int i = 0; i < 600 && rMeadow->IsResting(); i++) {
+        const bool tShown = WorldDialogue::Fetch()->IsVisible();
+        tReadTheWord = tReadTheWord || tShown;
+        if (tShown && i % 20 == 0) Tap(SDL_SCANCODE_Z);
+        else Tick();
+    }
+    EXPECT_TRUE(tReadTheWord);
+    EXPECT_FALSE(rMeadow->IsResting());
+    EXPECT_EQ(rZev->GetHealth(), rZev->GetHealthMax());
+    Tick(10);
+
+    // Sitting down again to save: a new file with the note offered.
+    if (!rMenu->IsVisible()) {
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(rMenu->IsCampfireMode());
+        Tick(10);
+    }
+    const int32_t tPlatina = AdventureInventory::Fetch()->GetPlatina();
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsFileSelectionActive());
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsNoteEntryOpen());
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(rMenu->IsVisible());
+    std::set<std::string> tNewSaves = SaveFiles();
+    for (const std::string& rName : mSamplesSaves) tNewSaves.erase(rName);
+    ASSERT_EQ(tNewSaves.size(), 1u);
+    const std::string tSave = (mGame / "Saves" / *tNewSaves.begin()).string();
+    Tick(10);
+
+    // The pause menu's "Quit", to the title, confirmed: the main menu comes back.
+    Tap(SDL_SCANCODE_X);
+    ASSERT_TRUE(rMenu->IsVisible());
+    for (int i = 0; i < 7 && rMenu->GetCursor() < 6; i++) Tap(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(rMenu->GetCursor(), 6);
+    Tap(SDL_SCANCODE_Z);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsQuitConfirming());
+    Tap(SDL_SCANCODE_RIGHT);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsQuitting());
+    for (int i = 0; i < 200 && Level(); i++) Tick();
+    ASSERT_EQ(Level(), nullptr);
+    rMain = MainMenu();
+    ASSERT_NE(rMain, nullptr);
+    Tick(5);
+
+    // "Load Game" opens the browser; the new save's row loads it.
+    Tap(SDL_SCANCODE_RETURN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(rMain->IsLoadingMode());
+    int tRow = -1;
+    for (int i = 0; i < rMain->GetLoadingList()->GetListSize(); i++) {
+        if (rMain->GetPreviewInRow(i) && fs::equivalent(rMain->GetPreviewInRow(i)->mFilePath, tSave)) tRow = i;
+    }
+    ASSERT_GE(tRow, 0);
+    for (int i = 0; i < 12 && rMain->GetLoadingHover() != tRow + 1; i++) Tap(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(rMain->GetLoadingHover(), tRow + 1);
+    Tap(SDL_SCANCODE_RETURN);
+    Tick(2);
+
+    // The game goes on where it was saved, with what the party had.
+    AdventureLevel* rLoaded = Level();
+    ASSERT_NE(rLoaded, nullptr);
+    EXPECT_STREQ(rLoaded->GetName(), "Sample");
+    EXPECT_EQ(AdventureInventory::Fetch()->GetPlatina(), tPlatina);
+    Tick(60);
+
+    const std::string tPrinted = mCapture->Stop();
+    mCapture.reset();
+    EXPECT_NE(tPrinted.find("ZLaunch.lua: new game\n"), std::string::npos) << tPrinted;
+    EXPECT_NE(tPrinted.find("Combat won: "), std::string::npos) << tPrinted;
+    EXPECT_NE(tPrinted.find("ZLaunch.lua: load "), std::string::npos) << tPrinted;
+    EXPECT_EQ(Joined(TroubleLines(tPrinted)), "");
+}
+
+} // namespace
