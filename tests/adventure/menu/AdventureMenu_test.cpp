@@ -359,6 +359,30 @@ TEST_F(SocketTest, GemIntoEmptyThenOccupiedSlotThenRemoved)
     EXPECT_EQ(rMei->GetArmor(), rArmor);
 }
 
+TEST_F(SocketTest, RemoveGemIsTheRowOfThePlaceholderWhereverItSorts)
+{
+    // A gem whose quality passes the placeholder's 100001 sorts above "Remove Gem".
+    AdventureItem* rGiant = MakeGem("Giant", 2000000);
+    mInventory->RegisterItem(rGiant);
+    mInventory->BuildGemListNoEquip();
+    ASSERT_EQ(mInventory->GetGemList()->GetElementBySlot(0), rGiant);
+    ASSERT_EQ(mInventory->GetGemList()->GetElementBySlot(1), AdventureInventory::xrDummyUnequipItem);
+
+    SocketRow(0, 1);
+    EXPECT_EQ(rArmor->GetGemInSlot(0), nullptr);
+    EXPECT_TRUE(InInventory(rGiant));
+
+    SocketRow(0, 0);
+    EXPECT_EQ(rArmor->GetGemInSlot(0), rGiant);
+    EXPECT_FALSE(InInventory(rGiant));
+    EXPECT_EQ(rMei->GetArmor(), rArmor);
+
+    // With the giant socketed the placeholder is the only row again.
+    SocketRow(0, 0);
+    EXPECT_EQ(rArmor->GetGemInSlot(0), nullptr);
+    EXPECT_TRUE(InInventory(rGiant));
+}
+
 TEST_F(SocketTest, CancelStepsBackOnePhaseAtATime)
 {
     PressKey(cxActivate);
