@@ -4,12 +4,12 @@
 #include "adventure/inventory/ScriptNumbers.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/AdventureMenuSupport.h"
-#include "core/base/DebugManager.h"
 #include "core/base/Global.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <cstdio>
 
 using namespace adventure_menu;
 
@@ -217,6 +217,6 @@ void RenderMainMenuButton(BirchBitmap* pBitmap, BirchFont* pFont, int pIndex, bo
 void PrintLetters(const char* pText)
 {
     if (!pText) return;
-    // One write, so that the printer's indentation comes once and not per letter.
-    DebugManager::ForcePrint("%s", pText);
+    // Straight to standard error, letter by letter, without the debug printer's indentation.
+    for (const char* rLetter = pText; *rLetter != '\0'; rLetter++) fprintf(stderr, "%c", *rLetter);
 }

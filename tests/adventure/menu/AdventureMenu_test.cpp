@@ -5,7 +5,10 @@
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/menu/AdventureMenuFixture.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/base/DebugManager.h"
 #include "core/script/LuaManager.h"
+#include "support/StderrCapture.h"
+#include "support/ValueGuard.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -512,6 +515,18 @@ TEST_F(StatusTest, InspectorScrollsOverFifteenEntries)
     PressKey(cxDown);
     EXPECT_EQ(mMenu->GetAbilityCursor(), 0);
     EXPECT_EQ(mMenu->GetAbilityScrollOffset(), 0);
+}
+
+// A debugging aid: the text goes to standard error as it is, without the debug
+// printer's indentation.
+TEST(PrintLetters, WritesTheTextLetterByLetterToStandardError)
+{
+    ValueGuard tIndent(DebugManager::xCurrentIndent, 3);
+    StderrCapture tCapture;
+    PrintLetters("Menu 7%s\n");
+    PrintLetters("");
+    PrintLetters(nullptr);
+    EXPECT_EQ(tCapture.Stop(), "Menu 7%s\n");
 }
 
 TEST(ComputeAbilityCursorMax, CountsCategoriesWithTheirSublists)
