@@ -183,6 +183,40 @@ TEST_F(InventoryTest, ScriptAmountsNearTheIntLimits)
     EXPECT_EQ(Inventory()->GetPlatina(), cxMax);
 }
 
+// AdItem_SetProperty numbers past the int range or not finite are read as integers
+// held at the int32 limits (NaN as 0); the item's own clamps then apply.
+TEST_F(InventoryTest, ItemScriptNumbersAreHeldAtTheIntLimits)
+{
+    const int cxMax = 2147483647;
+    struct Case
+    {
+        const char* mCall;
+        int (*mRead)(const AdventureItem&);
+        int mValue;
+    };
+    const Case cxCases[] = {
+        {"AdItem_SetProperty('Value', 2^40)", [](const AdventureItem& p) { return p.GetValue(); }, cxMax},
+        {"AdItem_SetProperty('Value', -1/0)", [](const AdventureItem& p) { return p.GetValue(); }, -cxMax - 1},
+        {"AdItem_SetProperty('Damage Boost', 0/0)", [](const AdventureItem& p) { return p.GetDamageBoost(); }, 0},
+        {"AdItem_SetProperty('Health Boost', -2^40)", [](const AdventureItem& p) { return p.GetHealthBoost(); }, -cxMax - 1},
+        {"AdItem_SetProperty('Gem Slots', 1e10)", [](const AdventureItem& p) { return p.GetGemSlots(); }, 6},
+        {"AdItem_SetProperty('Gem Slots', -1/0)", [](const AdventureItem& p) { return p.GetGemSlots(); }, 0},
+        {"AdItem_SetProperty('Equip Slot', 1/0)", [](const AdventureItem& p) { return p.GetEquipSlot(); }, 0},
+        {"AdItem_SetProperty('Charges Max', -2^40)", [](const AdventureItem& p) { return p.GetChargesMax(); }, 1},
+        {"AdItem_SetProperty('Cooldown', 2^40)", [](const AdventureItem& p) { return p.GetCooldown(); }, cxMax},
+        {"AdItem_SetProperty('Equip Bonus', 4, 2^40)", [](const AdventureItem& p) { return p.GetEquipmentBonus().mValues[4]; }, cxMax},
+        {"AdItem_SetProperty('Equip Bonus', 1/0, 5)", [](const AdventureItem& p) { return p.GetEquipmentBonus().mValues[7]; }, 0},
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mCall);
+        ASSERT_TRUE(Run(std::string("AdInv_CreateItem('Probe') ") + rCase.mCall + " DL_PopActiveObject() DL_PopActiveObject()"));
+        const AdventureItem* rProbe = Inventory()->GetItem("Probe");
+        ASSERT_NE(rProbe, nullptr);
+        EXPECT_EQ(rCase.mRead(*rProbe), rCase.mValue);
+        Inventory()->RemoveItem("Probe");
+    }
+}
+
 // Money read from a damaged save is held at 0 like any other money.
 TEST_F(InventoryTest, SavedPlatinaBelowZeroLoadsAsNone)
 {

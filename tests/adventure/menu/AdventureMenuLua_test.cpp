@@ -158,6 +158,26 @@ TEST_F(AdventureMenuLuaTest, PositionsAndScalesMustBeFiniteFloats)
     }
 }
 
+// Integer arguments past the int range or not finite are read held at the int32
+// limits (NaN as 0) before the menu stores them.
+TEST_F(AdventureMenuLuaTest, IntegerArgumentsAreHeldAtTheIntLimits)
+{
+    const int cxMax = 2147483647;
+    EXPECT_EQ(RunCaptured("AM_SetProperty('Total Catalysts', 2^40)"), "");
+    EXPECT_EQ(AdventureMenu::xCatalystTotal, cxMax);
+    EXPECT_EQ(RunCaptured("AM_SetProperty('Total Catalysts', 0/0)"), "");
+    EXPECT_EQ(AdventureMenu::xCatalystTotal, 0);
+    EXPECT_EQ(RunCaptured("AM_SetProperty('Advanced Map', 'Null', -1/0, 1/0)"), "");
+    ASSERT_EQ(mMenu->GetMapLayers().size(), 1u);
+    EXPECT_EQ(mMenu->GetMapLayers()[0].mLow, -cxMax - 1);
+    EXPECT_EQ(mMenu->GetMapLayers()[0].mHigh, cxMax);
+    // An index past the table, however large, does nothing.
+    AdventureMenu::AllocateTextImageRemaps(2);
+    EXPECT_EQ(RunCaptured("AM_SetProperty('Text Image Remaps', 2^40, 'A', 'B') AM_SetProperty('Text Image Remaps', -2^40, 'A', 'B')"), "");
+    EXPECT_EQ(AdventureMenu::xTextImgRemap[0], nullptr);
+    EXPECT_EQ(AdventureMenu::xTextImgRemap[1], nullptr);
+}
+
 // "Register Adjective" codes: kept as text and read whenever the option is applied,
 // so one that no 8-bit upgrade place keeps (or the -1 of a free place) is refused here.
 TEST_F(AdventureMenuLuaTest, RegisterAdjectiveRefusesCodesNoUpgradeKeeps)
