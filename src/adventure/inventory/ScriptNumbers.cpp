@@ -1,7 +1,6 @@
 // Checked readings and sums of script and item-data numbers (see the header).
 #include "adventure/inventory/ScriptNumbers.h"
 
-
 #include <cerrno>
 #include <cfloat>
 #include <cmath>

@@ -22,8 +22,9 @@ int32_t TruncateToInt32(float pValue);
 // when the number does not fit an int32; rValue then holds it clamped.
 bool ReadDecimal(const char* pText, int32_t& rValue);
 
-// A script argument as a float. False, leaving rValue alone, when the argument is
-// not a finite number within float's range.
+// A script argument as a float; a missing one reads as 0, as the engine's other
+// readers have it. False, leaving rValue alone, when the argument is not a finite
+// number within float's range.
 bool ReadFiniteFloat(lua_State* pLuaState, int pIndex, float& rValue);
 
 } // namespace script_numbers
