@@ -6,6 +6,7 @@
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/inventory/AdventureItem.h"
+#include "adventure/inventory/ScriptNumbers.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "core/base/SysVar.h"
@@ -98,7 +99,7 @@ bool AdventureInventory::RunItemScript(const char* pName)
 
 void AdventureInventory::Debug_AwardPlatina()
 {
-    SetPlatina(mPlatina + 1000);
+    SetPlatina(script_numbers::ClampedSum(mPlatina, 1000));
 }
 
 int AdventureInventory::GetCraftingCount(int pGrade) const
@@ -137,13 +138,14 @@ void AdventureInventory::SetCatalystCount(int pType, int pCount)
 void AdventureInventory::AddCatalyst(int pType)
 {
     if (pType < 0 || pType >= cxCatalystTypes) return;
-    mCatalystCounts[pType]++;
+    mCatalystCounts[pType] = script_numbers::ClampedSum(mCatalystCounts[pType], 1);
 }
 
 int AdventureInventory::ComputeCatalystBonus(int pType) const
 {
     switch (pType) {
-    case 0: return mCatalystCounts[0] / 5 * 10;
+    // Ten per five can pass the int32 limit where the count from a script is near it.
+    case 0: return script_numbers::ClampToInt32(static_cast<int64_t>(mCatalystCounts[0] / 5) * 10);
     case 1: return mCatalystCounts[1] / 3 * 2;
     case 2: return mCatalystCounts[2] / 3;
     case 3: return mCatalystCounts[3] / 3 * 2;
@@ -203,7 +205,7 @@ void AdventureInventory::RegisterAdamantite(AdventureItem* pItem, bool pDeleteAf
 {
     if (!pItem) return;
     const int tGrade = CraftingGradeOf(pItem->GetName());
-    if (tGrade != -1) mCraftingCounts[tGrade]++;
+    if (tGrade != -1) mCraftingCounts[tGrade] = script_numbers::ClampedSum(mCraftingCounts[tGrade], 1);
     if (pDeleteAfter) delete pItem;
 }
 

@@ -117,7 +117,12 @@ int AdventureInventory::CompareItemsByQuality(const void* pEntryA, const void* p
     const BirchLinkedListEntry* rEntryB = *static_cast<BirchLinkedListEntry* const*>(pEntryB);
     const float tQualityA = ItemOf(rEntryA)->ComputeQuality();
     const float tQualityB = ItemOf(rEntryB)->ComputeQuality();
-    return static_cast<int>(tQualityB * 10000.0f - tQualityA * 10000.0f);
+    const float tDifference = tQualityB * 10000.0f - tQualityA * 10000.0f;
+    // Items with huge stats from their scripts differ by more than an int holds.
+    if (tDifference != tDifference) return 0;
+    if (tDifference >= 2147483648.0f) return INT32_MAX;
+    if (tDifference <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int>(tDifference);
 }
 
 // --- Charges after events --------------------------------------------------------

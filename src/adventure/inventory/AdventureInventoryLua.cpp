@@ -3,6 +3,8 @@
 #include "adventure/inventory/AdventureInventory.h"
 
 #include "adventure/inventory/AdventureItem.h"
+#include "adventure/inventory/ScriptNumbers.h"
+#include "core/base/DebugManager.h"
 #include "core/base/MemoryManager.h"
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
@@ -113,20 +115,37 @@ const LuaPropertyTable& GetGetTable()
 
 INVENTORY_SETTER(Set_DoctorBagCharges, rInventory->SetDoctorBagCharges(LuaArgInt(L, 2)))
 INVENTORY_SETTER(Set_DoctorBagChargesMax, rInventory->SetDoctorBagMaxCharges(LuaArgInt(L, 2)))
-INVENTORY_SETTER(Set_DoctorBagPotency, rInventory->SetDoctorBagPotency(LuaArgFloat(L, 2)))
 INVENTORY_SETTER(Set_CatalystCount, rInventory->SetCatalystCount(LuaArgInt(L, 2), LuaArgInt(L, 3)))
-INVENTORY_SETTER(Set_AddPlatina, rInventory->SetPlatina(rInventory->GetPlatina() + LuaArgInt(L, 2)))
-INVENTORY_SETTER(Set_RemovePlatina, rInventory->SetPlatina(rInventory->GetPlatina() - LuaArgInt(L, 2)))
+// Sums with script amounts are held at the int32 limits: money near the top stays
+// there instead of wrapping round to 0.
+INVENTORY_SETTER(Set_AddPlatina, rInventory->SetPlatina(script_numbers::ClampedSum(rInventory->GetPlatina(), LuaArgInt(L, 2))))
+INVENTORY_SETTER(Set_RemovePlatina,
+                 rInventory->SetPlatina(script_numbers::ClampedDifference(rInventory->GetPlatina(), LuaArgInt(L, 2))))
 INVENTORY_SETTER(Set_RemoveItem, rInventory->RemoveItem(LuaArgString(L, 2)))
 INVENTORY_SETTER(Set_CraftingMaterial, rInventory->SetCraftingMaterial(LuaArgInt(L, 2), LuaArgInt(L, 3)))
 INVENTORY_SETTER(Set_AddCraftingMaterial,
-                 rInventory->SetCraftingMaterial(LuaArgInt(L, 2), rInventory->GetCraftingCount(LuaArgInt(L, 2)) + LuaArgInt(L, 3)))
+                 rInventory->SetCraftingMaterial(LuaArgInt(L, 2), script_numbers::ClampedSum(rInventory->GetCraftingCount(LuaArgInt(L, 2)),
+                                                                                              LuaArgInt(L, 3))))
 INVENTORY_SETTER(Set_RemoveCraftingMaterial,
-                 rInventory->SetCraftingMaterial(LuaArgInt(L, 2), rInventory->GetCraftingCount(LuaArgInt(L, 2)) - LuaArgInt(L, 3)))
+                 rInventory->SetCraftingMaterial(LuaArgInt(L, 2),
+                                                 script_numbers::ClampedDifference(rInventory->GetCraftingCount(LuaArgInt(L, 2)),
+                                                                                   LuaArgInt(L, 3))))
 INVENTORY_SETTER(Set_Clear, rInventory->Clear())
 INVENTORY_SETTER(Set_StackItems, rInventory->StackItems())
 
 #undef INVENTORY_SETTER
+
+// A potency that is not a finite number would carry into every heal's arithmetic.
+int Set_DoctorBagPotency(lua_State* L, void* pSubject)
+{
+    float tPotency = 1.0f;
+    if (!script_numbers::ReadFiniteFloat(L, 2, tPotency)) {
+        DebugManager::ForcePrint("AdInv_SetProperty: Doctor Bag Potency is not a finite number; the potency is unchanged.\n");
+        return 0;
+    }
+    Subject(pSubject)->SetDoctorBagPotency(tPotency);
+    return 0;
+}
 
 const LuaPropertyTable& GetSetTable()
 {

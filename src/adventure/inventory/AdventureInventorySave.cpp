@@ -111,7 +111,10 @@ void AdventureInventory::ReadFromFile(VirtualFile* pFile)
 
     uint32_t tCounter = 0;
     pFile->Read(&tCounter, sizeof(tCounter), 1);
-    pFile->Read(&mPlatina, sizeof(mPlatina), 1);
+    // Money is never below 0, whatever a damaged file holds.
+    int32_t tPlatina = 0;
+    pFile->Read(&tPlatina, sizeof(tPlatina), 1);
+    SetPlatina(tPlatina);
     for (int i = 0; i < cxCraftingGrades; i++) {
         uint16_t tCount = 0;
         pFile->Read(&tCount, sizeof(tCount), 1);

@@ -3,6 +3,7 @@
 #include "adventure/inventory/AdventureItem.h"
 
 #include "adventure/combat/AdventureCombatAction.h"
+#include "adventure/inventory/ScriptNumbers.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "core/data/DataLibrary.h"
@@ -173,7 +174,10 @@ int32_t AdventureItem::GetModifier(int pCode) const
 
 void AdventureItem::ApplyBonusesToStructure(EquipBonus& rBonus) const
 {
-    for (int i = 0; i < EquipBonus::cxValues; i++) rBonus.mValues[i] += mEquipBonus.mValues[i];
+    // Bonus values come from item scripts; the wearer's total is held at the int32 limits.
+    for (int i = 0; i < EquipBonus::cxValues; i++) {
+        rBonus.mValues[i] = script_numbers::ClampedSum(rBonus.mValues[i], mEquipBonus.mValues[i]);
+    }
 }
 
 void AdventureItem::SetCharges(int32_t pCharges)

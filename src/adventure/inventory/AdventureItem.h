@@ -186,6 +186,9 @@ public:
     int8_t GetUpgradeCode(int pSlot) const;
     void ApplyUpgrade(BirchLinkedList* pOptions, int pIndex);
     void ApplyUpgradeByCode(BirchLinkedList* pOptions, int pCode);
+    // An option's code text read as a code an upgrade place can keep: a decimal that
+    // fits 8 bits and is not the -1 of a free place. False for any other text.
+    static bool ReadUpgradeCode(const char* pText, int8_t& rCode);
 
     void SetOverrideQuality(float pQuality);
     float ComputeQuality() const;
@@ -208,7 +211,7 @@ public:
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
-    void AddStatValue(int pStat, int32_t pDelta);
+    void AddStatValue(int pStat, int64_t pDelta);
     void FreePropertyLines();
 
     bool mIsAdamantite = false;

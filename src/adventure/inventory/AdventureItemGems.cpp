@@ -3,8 +3,10 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
+#include "adventure/inventory/ScriptNumbers.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
+#include "core/base/DebugManager.h"
 #include "present/images/BirchBitmap.h"
 
 #include <cstdlib>
@@ -65,12 +67,11 @@ int StatOfHeader(int pCode)
     }
 }
 
-// An option's upgrade code: its sub-list's first name in decimal, kept to 8 bits.
+// An option's upgrade code: its sub-list's first name.
 bool OptionCode(const BirchLinkedList* pSublist, int8_t& rCode)
 {
-    if (!pSublist || !pSublist->GetHeadEntry() || !pSublist->GetHeadEntry()->rName) return false;
-    rCode = static_cast<int8_t>(atoi(pSublist->GetHeadEntry()->rName));
-    return true;
+    if (!pSublist || !pSublist->GetHeadEntry()) return false;
+    return AdventureItem::ReadUpgradeCode(pSublist->GetHeadEntry()->rName, rCode);
 }
 
 } // namespace
@@ -124,19 +125,23 @@ int32_t AdventureItem::GetStatValue(int pStat) const
     }
 }
 
-void AdventureItem::AddStatValue(int pStat, int32_t pDelta)
+// Stats come from item and gem-cutter scripts, so a total is held at the int32
+// limits rather than overflowing.
+void AdventureItem::AddStatValue(int pStat, int64_t pDelta)
 {
+    int32_t* rValue = nullptr;
     switch (pStat) {
-    case cxStatHealth: mHealthBoost += pDelta; break;
-    case cxStatDamage: mDamageBoost += pDelta; break;
-    case cxStatProtection: mProtectionBoost += pDelta; break;
-    case cxStatAccuracy: mAccuracyBoost += pDelta; break;
-    case cxStatEvasion: mEvasionBoost += pDelta; break;
-    case cxStatInitiative: mInitiativeBoost += pDelta; break;
+    case cxStatHealth: rValue = &mHealthBoost; break;
+    case cxStatDamage: rValue = &mDamageBoost; break;
+    case cxStatProtection: rValue = &mProtectionBoost; break;
+    case cxStatAccuracy: rValue = &mAccuracyBoost; break;
+    case cxStatEvasion: rValue = &mEvasionBoost; break;
+    case cxStatInitiative: rValue = &mInitiativeBoost; break;
     default:
-        if (pStat >= cxStatFirstBonus && pStat < cxStatTotal) mEquipBonus.mValues[pStat - cxStatFirstBonus] += pDelta;
+        if (pStat >= cxStatFirstBonus && pStat < cxStatTotal) rValue = &mEquipBonus.mValues[pStat - cxStatFirstBonus];
         break;
     }
+    if (rValue) *rValue = script_numbers::ClampToInt32(*rValue + pDelta);
 }
 
 void AdventureItem::AddItemToProperties(const AdventureItem* pGem)
@@ -149,24 +154,24 @@ void AdventureItem::AddItemToProperties(const AdventureItem* pGem)
 void AdventureItem::RemoveItemFromProperties(const AdventureItem* pGem)
 {
     if (!pGem) return;
-    for (int i = 0; i < cxStatTotal; i++) AddStatValue(i, -pGem->GetStatValue(i));
+    for (int i = 0; i < cxStatTotal; i++) AddStatValue(i, -static_cast<int64_t>(pGem->GetStatValue(i)));
     mPropertyLinesKey = -1;
 }
 
 int32_t AdventureItem::GetStatValueFromGems(int pStat) const
 {
     if (pStat < 0 || pStat >= cxStatTotal) return 0;
-    int32_t tSum = 0;
+    int64_t tSum = 0;
     for (int i = 0; i < mGemSlotCount; i++) {
         if (mGems[i]) tSum += mGems[i]->GetStatValue(pStat);
     }
-    return tSum;
+    return script_numbers::ClampToInt32(tSum);
 }
 
 int32_t AdventureItem::GetStatValueNoGems(int pStat) const
 {
     if (pStat < 0 || pStat >= cxStatTotal) return 0;
-    return GetStatValue(pStat) - GetStatValueFromGems(pStat);
+    return script_numbers::ClampedDifference(GetStatValue(pStat), GetStatValueFromGems(pStat));
 }
 
 int32_t AdventureItem::GetEquipmentBonusNoGems(int pIndex) const
@@ -209,6 +214,18 @@ void AdventureItem::InitGemcutterCosts()
     }
 }
 
+// Only a code that an 8-bit place holds, other than the -1 that marks a free place,
+// can be recorded; any other would add its stats without using a place, for free
+// and without end.
+bool AdventureItem::ReadUpgradeCode(const char* pText, int8_t& rCode)
+{
+    int32_t tCode = 0;
+    if (!pText || !script_numbers::ReadDecimal(pText, tCode)) return false;
+    if (tCode < INT8_MIN || tCode > INT8_MAX || tCode == -1) return false;
+    rCode = static_cast<int8_t>(tCode);
+    return true;
+}
+
 int AdventureItem::GetUpgradesTotal() const
 {
     for (int i = 0; i < cxUpgradeCodes; i++) {
@@ -231,7 +248,12 @@ void AdventureItem::ApplyUpgrade(BirchLinkedList* pOptions, int pIndex)
     const BirchLinkedList* rSublist = static_cast<BirchLinkedList*>(pOptions->GetElementBySlot(pIndex));
     if (!rSublist || rSublist->GetListSize() < 2) return;
     int8_t tCode = 0;
-    if (!OptionCode(rSublist, tCode)) return;
+    if (!OptionCode(rSublist, tCode)) {
+        const char* rName = rSublist->GetHeadEntry() ? rSublist->GetHeadEntry()->rName : nullptr;
+        DebugManager::ForcePrint("AdventureItem: Upgrade code %s is not an 8-bit code other than -1; the option is not applied.\n",
+                                 rName ? rName : "NULL");
+        return;
+    }
 
     // A worn host comes off first so its wearer is recomputed around the change.
     // Without an inventory to hand it to, the wearer is left as it stands.
@@ -253,7 +275,9 @@ void AdventureItem::ApplyUpgrade(BirchLinkedList* pOptions, int pIndex)
         if (!tText || strlen(tText) < 5) continue;
         for (int i = 0; i < cxStatTotal; i++) {
             if (strncasecmp(tText, cxStatCodes[i], 3)) continue;
-            AddStatValue(i, atoi(tText + 4));
+            int32_t tAmount = 0;
+            script_numbers::ReadDecimal(tText + 4, tAmount);
+            AddStatValue(i, tAmount);
             break;
         }
     }
@@ -369,7 +393,7 @@ void AdventureItem::ResolveComparisonLines(const AdventureItem* pOther) const
         const int32_t tMine = GetStatValue(rLine.mStat);
         const int32_t tTheirs = pOther->GetStatValue(rLine.mStat);
         if (!tMine && !tTheirs) continue;
-        char* tText = InitializeString(rLine.mFormat, tTheirs - tMine);
+        char* tText = InitializeString(rLine.mFormat, script_numbers::ClampedDifference(tTheirs, tMine));
         if (!tText) continue;
         tText[0] = tTheirs > tMine ? '+' : (tTheirs < tMine ? '-' : '0');
         xComparisonLines[xComparisonLinesTotal++] = tText;

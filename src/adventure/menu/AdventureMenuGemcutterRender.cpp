@@ -2,6 +2,7 @@
 // the crafting material held, the next upgrade's cost and the offered options.
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/inventory/AdventureItem.h"
+#include "adventure/inventory/ScriptNumbers.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/BirchLinkedList.h"
@@ -10,7 +11,6 @@
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -147,7 +147,9 @@ void AdventureMenu::RenderGemcutterMode(bool pActive, float pBrightness)
             if (tIcon >= 0) mRes.rStatIcons[tIcon]->Draw(900.0f + tX, 353.0f + tOptionY);
             // A line too short to hold a number shows only its icon.
             if (rLine->rName && strlen(rLine->rName) >= 5) {
-                mRes.rFontStatusSmall->DrawTextArgs(923.0f + tX, 355.0f + tOptionY, 0, 1.0f, "%i", atoi(rLine->rName + 4));
+                int32_t tAmount = 0;
+                script_numbers::ReadDecimal(rLine->rName + 4, tAmount);
+                mRes.rFontStatusSmall->DrawTextArgs(923.0f + tX, 355.0f + tOptionY, 0, 1.0f, "%i", tAmount);
             }
         }
     }

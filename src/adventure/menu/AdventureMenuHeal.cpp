@@ -2,6 +2,7 @@
 // party or on one member, drawn as a panel over the darkened main screen.
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/RenderTextToFit.h"
+#include "adventure/inventory/ScriptNumbers.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/math/KestrelColor.h"
@@ -90,8 +91,9 @@ void AdventureMenu::RenderHealMode()
     if (tPotency < 1.0f) tPotency = 1.0f;
     r.rFontBagMain->DrawTextArgs(685.0f, 373.0f, cxFontCenterX | cxFontCenterY, 1.0f, "Doctor Bag: %i / %i", tCharges,
                                  tMax);
+    // A potency from a script may be any finite number; the percentage is held at the int limit.
     r.rFontBagMain->DrawTextArgs(685.0f, 443.0f, cxFontCenterX | cxFontCenterY, 1.0f, "Potency: %i%%",
-                                 static_cast<int>((tPotency + 0.001f) * 100.0f));
+                                 script_numbers::TruncateToInt32((tPotency + 0.001f) * 100.0f));
 
     if (mCursor != 0) glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
     r.rBagHealAllBtn->Draw(0.0f, 0.0f);

@@ -4,7 +4,9 @@
 // the menu's statics.
 #include "adventure/menu/AdventureMenu.h"
 
+#include "adventure/inventory/ScriptNumbers.h"
 #include "core/base/Common.h"
+#include "core/base/DebugManager.h"
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
 
@@ -106,10 +108,25 @@ int Set_ClearRegionImages(lua_State*, void* pMenu)
     return 0;
 }
 
+// Reads arguments pFirst.. of a call as finite floats; false, with a report naming
+// the key, when one is not.
+bool FiniteFloats(lua_State* L, const char* pKey, int pFirst, float* rValues, int pCount)
+{
+    for (int i = 0; i < pCount; i++) {
+        if (script_numbers::ReadFiniteFloat(L, pFirst + i, rValues[i])) continue;
+        DebugManager::ForcePrint("AM_SetProperty: %s argument %i is not a finite number; the call is ignored.\n", pKey,
+                                 pFirst + i);
+        return false;
+    }
+    return true;
+}
+
 int Set_RegisterWarpDestination(lua_State* L, void* pMenu)
 {
+    float tPosition[2] = { 0.0f, 0.0f };
+    if (!FiniteFloats(L, "Register Warp Destination", 7, tPosition, 2)) return 0;
     Menu(pMenu)->RegisterWarpDestination(LuaArgString(L, 2), LuaArgString(L, 3), LuaArgString(L, 4),
-                                         LuaArgString(L, 5), LuaArgString(L, 6), LuaArgFloat(L, 7), LuaArgFloat(L, 8));
+                                         LuaArgString(L, 5), LuaArgString(L, 6), tPosition[0], tPosition[1]);
     return 0;
 }
 
@@ -147,7 +164,9 @@ int Set_AdvancedMapRange(lua_State* L, void* pMenu)
 
 int Set_AdvancedMapProperties(lua_State* L, void* pMenu)
 {
-    Menu(pMenu)->SetAdvancedRemaps(LuaArgFloat(L, 2), LuaArgFloat(L, 3), LuaArgFloat(L, 4), LuaArgFloat(L, 5));
+    float tRemaps[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    if (!FiniteFloats(L, "Advanced Map Properties", 2, tRemaps, 4)) return 0;
+    Menu(pMenu)->SetAdvancedRemaps(tRemaps[0], tRemaps[1], tRemaps[2], tRemaps[3]);
     return 0;
 }
 

@@ -1,14 +1,15 @@
 // The pause menu's main screen: seven entries that open the other screens, and a
 // status board of platina, crafting materials, catalysts and the party's panels.
 #include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/inventory/ScriptNumbers.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/AdventureMenuSupport.h"
-#include "core/base/DebugManager.h"
 #include "core/base/Global.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <cstdio>
 
 using namespace adventure_menu;
 
@@ -127,7 +128,8 @@ void AdventureMenu::RenderMainMenu()
         const float tY = 420.0f + c * i;
         const int tCount = rInventory ? rInventory->GetCatalystCount(cxCatalystRows[i].mType) : 0;
         const int tBonus = rInventory ? rInventory->ComputeCatalystBonus(cxCatalystRows[i].mType) : 0;
-        tCollected += tCount;
+        // Counts come from scripts; six near the int limit must not overflow the total.
+        tCollected = script_numbers::ClampedSum(tCollected, tCount);
         r.rFontMainline->DrawText(1146.0f, tY, 0, 1.0f, cxCatalystRows[i].mLabel);
         r.rFontMainline->DrawTextArgs(1216.0f, tY, cxFontRightAlign, 1.0f, "%i", tCount);
         if (tBonus > 0) r.rFontMainline->DrawTextArgs(1280.0f, tY, 0, 1.0f, cxCatalystRows[i].mBonus, tBonus);
@@ -215,6 +217,6 @@ void RenderMainMenuButton(BirchBitmap* pBitmap, BirchFont* pFont, int pIndex, bo
 void PrintLetters(const char* pText)
 {
     if (!pText) return;
-    // One write, so that the printer's indentation comes once and not per letter.
-    DebugManager::ForcePrint("%s", pText);
+    // Straight to standard error, letter by letter, without the debug printer's indentation.
+    for (const char* rLetter = pText; *rLetter != '\0'; rLetter++) fprintf(stderr, "%c", *rLetter);
 }

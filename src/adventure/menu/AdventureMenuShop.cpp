@@ -5,6 +5,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/inventory/AdventureItem.h"
+#include "adventure/inventory/ScriptNumbers.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/script/LuaManager.h"
@@ -315,7 +316,8 @@ void AdventureMenu::BuyShopRow()
         rInventory->ClearLastRegisteredItem();
         MakeItem(rItem->GetName());
     }
-    rInventory->SetPlatina(rInventory->GetPlatina() - tValue);
+    // Prices come from item scripts; the sum is held at the int32 limits rather than wrapping.
+    rInventory->SetPlatina(script_numbers::ClampedDifference(rInventory->GetPlatina(), tValue));
     adventure_menu::PlaySound("Menu|BuyOrSell");
 
     if (rStock->GetListSize() < 1) {
@@ -344,7 +346,7 @@ void AdventureMenu::SellShopRow()
     if (!rItem || !mShopStock) return;
     rInventory->LiberateItemP(rItem);
     mShopStock->AddElementAsTail("X", rItem, RootObject::DeleteThis);
-    rInventory->SetPlatina(rInventory->GetPlatina() + rItem->GetValue());
+    rInventory->SetPlatina(script_numbers::ClampedSum(rInventory->GetPlatina(), rItem->GetValue()));
     adventure_menu::PlaySound("Menu|BuyOrSell");
     if (rList->GetListSize() < 1) {
         mShopCursor = 1;

@@ -220,7 +220,8 @@ void AdventureMenu::RenderShopBuyProperties(AdventureItem* pItem, int pComparedM
         }
     }
 
-    if (mRes.rFontEquipHeader) mRes.rFontEquipHeader->DrawText(1147.0f, 123.0f, cxFontCenterX, 1.0f, "Comparison");
+    // The panel's own words are in the main font; only the items' name lines are small.
+    if (rMain) rMain->DrawText(1147.0f, 123.0f, cxFontCenterX, 1.0f, "Comparison");
     for (int k = 0; k < cxStatCodes; k++) {
         if (mRes.rStatIcons[k]) mRes.rStatIcons[k]->Draw(960.0f, 180.0f + 20.0f * k);
     }
@@ -240,22 +241,22 @@ void AdventureMenu::RenderShopBuyProperties(AdventureItem* pItem, int pComparedM
         default: break;
         }
     }
-    if (tColumns >= 1 && rSmall) {
+    if (tColumns >= 1 && rSmall && rMain) {
         if (rFirst) {
             if (rFirst->GetIconImage()) rFirst->GetIconImage()->Draw(1107.0f, 153.0f);
             DrawNameLines(rSmall, rFirst, 1167.0f);
         } else if (tColumns == 1) {
-            rSmall->DrawText(1167.0f, 160.0f, cxFontCenterX, 1.0f, "(Unequipped)");
+            rMain->DrawText(1167.0f, 160.0f, cxFontCenterX, 1.0f, "(Unequipped)");
         } else {
-            rSmall->DrawText(1167.0f, 160.0f, 0, 1.0f, "(None)");
+            rMain->DrawText(1167.0f, 160.0f, 0, 1.0f, "(None)");
         }
     }
-    if (tColumns == 2 && rSmall) {
+    if (tColumns == 2 && rSmall && rMain) {
         if (rSecond) {
             if (rSecond->GetIconImage()) rSecond->GetIconImage()->Draw(1227.0f, 153.0f);
             DrawNameLines(rSmall, rSecond, 1287.0f);
         } else {
-            rSmall->DrawText(1287.0f, 160.0f, 0, 1.0f, "(None)");
+            rMain->DrawText(1287.0f, 160.0f, 0, 1.0f, "(None)");
         }
     }
     if (!rSmall) return;

@@ -78,16 +78,18 @@ void AdventureMenu::UpdateSocketMode()
         // The item comes off and goes back on, so the wearer's totals follow its new gems.
         const int tSlot = rMember->GetSlotOfEquipment(rItem);
         EquipBySlot(rMember, tSlot, nullptr);
-        if (mSocketGemCursor > 0) {
-            AdventureItem* rGem = static_cast<AdventureItem*>(rGems->GetElementBySlot(mSocketGemCursor));
-            AdventureItem* rOld = rGem ? rItem->PlaceGemInSlot(mSocketSlotCursor, rGem) : nullptr;
-            if (rGem && !rItem->DidGemPlacementFail()) {
-                rInventory->LiberateItemP(rGem);
-                if (rOld) rInventory->RegisterItem(rOld);
-            }
-        } else {
+        // "Remove Gem" is known by the placeholder it stands for, not by its row: a gem
+        // of greater quality sorts above it, and the shared placeholder must never be socketed.
+        AdventureItem* rChoice = static_cast<AdventureItem*>(rGems->GetElementBySlot(mSocketGemCursor));
+        if (rChoice == AdventureInventory::xrDummyUnequipItem) {
             AdventureItem* rOld = rItem->RemoveGemFromSlot(mSocketSlotCursor);
             if (rOld) rInventory->RegisterItem(rOld);
+        } else if (rChoice) {
+            AdventureItem* rOld = rItem->PlaceGemInSlot(mSocketSlotCursor, rChoice);
+            if (!rItem->DidGemPlacementFail()) {
+                rInventory->LiberateItemP(rChoice);
+                if (rOld) rInventory->RegisterItem(rOld);
+            }
         }
         EquipBySlot(rMember, tSlot, rItem);
         rInventory->LiberateItemP(rItem);

@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/RenderTextToFit.h"
+#include "adventure/inventory/ScriptNumbers.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/BirchLinkedList.h"
@@ -137,15 +138,18 @@ void AdventureMenu::RenderStatusMenu()
     rHeader->DrawTextArgs(386.0f, 420.0f, cxFontCenterX, 1.0f, "%s",
                           rMember->GetDisplayName() ? rMember->GetDisplayName() : "");
 
-    const int tSpeedTerm = static_cast<int>(rMember->GetBaseSpeed() * 5.0f);
+    // Stats come from character scripts; the sums shown are held at the int limits.
+    const int tSpeedTerm = script_numbers::TruncateToInt32(static_cast<float>(rMember->GetBaseSpeed()) * 5.0f);
     static const char* const cxLabels[6] = { "HP", "Attack", "Defense", "Initiative", "Accuracy", "Evasion" };
     for (int i = 0; i < 6; i++) rMain->DrawText(300.0f, 510.0f + 26.0f * i, 0, 1.0f, cxLabels[i]);
     rMain->DrawTextArgs(466.0f, 510.0f, cxFontRightAlign, 1.0f, "%i / %i", rMember->GetHealth(), rMember->GetHealthMax());
     rMain->DrawTextArgs(466.0f, 536.0f, cxFontRightAlign, 1.0f, "%i", rMember->GetDamageAverage());
     rMain->DrawTextArgs(466.0f, 562.0f, cxFontRightAlign, 1.0f, "%i", rMember->GetProtection());
     rMain->DrawTextArgs(466.0f, 588.0f, cxFontRightAlign, 1.0f, "%i", rMember->GetBaseSpeed());
-    rMain->DrawTextArgs(466.0f, 614.0f, cxFontRightAlign, 1.0f, "+%i", rMember->GetAccuracyBonus() + tSpeedTerm);
-    rMain->DrawTextArgs(466.0f, 640.0f, cxFontRightAlign, 1.0f, "+%i", rMember->GetDodgeBonus() + tSpeedTerm);
+    rMain->DrawTextArgs(466.0f, 614.0f, cxFontRightAlign, 1.0f, "+%i",
+                       script_numbers::ClampedSum(rMember->GetAccuracyBonus(), tSpeedTerm));
+    rMain->DrawTextArgs(466.0f, 640.0f, cxFontRightAlign, 1.0f, "+%i",
+                       script_numbers::ClampedSum(rMember->GetDodgeBonus(), tSpeedTerm));
 
     r.rStatusHealthBarUnder->Draw(0.0f, 0.0f);
     if (rMember->GetHealthMax() > 0 && rMember->GetHealth() > 0) {
@@ -188,7 +192,7 @@ void AdventureMenu::RenderStatusMenu()
         else if (v <= 1.25f) KestrelColor::SetMixer(1.0f, 0.0f, 0.7f, 1.0f);
         else if (v <= 1.5f) KestrelColor::SetMixer(1.0f, 0.0f, 0.3f, 1.0f);
         else KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-        rMain->DrawTextArgs(1098.0f, y, cxFontRightAlign, 1.0f, "%i", static_cast<int>(100.0f * v));
+        rMain->DrawTextArgs(1098.0f, y, cxFontRightAlign, 1.0f, "%i", script_numbers::TruncateToInt32(100.0f * v));
         KestrelColor::ClearMixer();
     }
 

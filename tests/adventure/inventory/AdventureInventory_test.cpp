@@ -3,7 +3,9 @@
 // in place, and the AdInv_ script functions.
 #include "../PartyFixture.h"
 
+#include "core/base/BirchAutoBuffer.h"
 #include "core/base/SysVar.h"
+#include "core/files/VirtualFile.h"
 #include "support/StderrCapture.h"
 
 #include <vector>
@@ -119,6 +121,160 @@ TEST_F(InventoryTest, MoneyMaterialsAndCatalysts)
     EXPECT_EQ(Inventory()->GetCountOf("ADAMANTITE ore"), 1);
     ASSERT_TRUE(Run("gxOre = AdInv_GetProperty('Crafting Count', 5)"));
     EXPECT_EQ(GlobalText("gxOre"), "1");
+}
+
+// Amounts from scripts near the int32 limits: money and material are held at the
+// limit (or refused where the result would fall below 0) instead of wrapping round,
+// and a potency that is not a finite number is refused.
+TEST_F(InventoryTest, ScriptAmountsNearTheIntLimits)
+{
+    const int cxMax = 2147483647;
+    struct Case
+    {
+        const char* mCall;
+        int mPlatinaBefore;
+        int mGradeBefore;
+        int mPlatina;
+        int mGrade;
+        float mPotency;
+        bool mReported;
+    };
+    const Case cxCases[] = {
+        {"AdInv_SetProperty('Add Platina', 100)", cxMax - 10, 0, cxMax, 0, 2.0f, false},
+        {"AdInv_SetProperty('Add Platina', 2^40)", 5, 0, cxMax, 0, 2.0f, false},
+        {"AdInv_SetProperty('Add Platina', 0/0)", 5, 0, 5, 0, 2.0f, false},
+        {"AdInv_SetProperty('Add Platina', -2^40)", 5, 0, 0, 0, 2.0f, false},
+        {"AdInv_SetProperty('Remove Platina', -2147483648)", 10, 0, cxMax, 0, 2.0f, false},
+        {"AdInv_SetProperty('Remove Platina', 2147483647)", 10, 0, 0, 0, 2.0f, false},
+        {"AdInv_SetProperty('Add Crafting Material', 2, 10)", 0, cxMax - 5, 0, cxMax, 2.0f, false},
+        {"AdInv_SetProperty('Add Crafting Material', 2, -2147483648)", 0, 5, 0, 5, 2.0f, false},
+        {"AdInv_SetProperty('Remove Crafting Material', 2, -2147483648)", 0, 5, 0, cxMax, 2.0f, false},
+        {"AdInv_SetProperty('Remove Crafting Material', 2, 2147483647)", 0, 5, 0, 5, 2.0f, false},
+        {"AdInv_SetProperty('Doctor Bag Potency', 1/0)", 0, 0, 0, 0, 2.0f, true},
+        {"AdInv_SetProperty('Doctor Bag Potency', 0/0)", 0, 0, 0, 0, 2.0f, true},
+        {"AdInv_SetProperty('Doctor Bag Potency', 1e300)", 0, 0, 0, 0, 2.0f, true},
+        {"AdInv_SetProperty('Doctor Bag Potency', 3e38)", 0, 0, 0, 0, 3e38f, false},
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mCall);
+        Inventory()->SetPlatina(rCase.mPlatinaBefore);
+        Inventory()->SetCraftingMaterial(2, rCase.mGradeBefore);
+        Inventory()->SetDoctorBagPotency(2.0f);
+        ktest::StderrCapture tErrors;
+        ASSERT_TRUE(Run(rCase.mCall));
+        EXPECT_EQ(tErrors.Stop().find("Doctor Bag Potency is not a finite number") != std::string::npos, rCase.mReported);
+        EXPECT_EQ(Inventory()->GetPlatina(), rCase.mPlatina);
+        EXPECT_EQ(Inventory()->GetCraftingCount(2), rCase.mGrade);
+        EXPECT_FLOAT_EQ(Inventory()->GetDoctorBagPotency(), rCase.mPotency);
+    }
+
+    // One more at the limit stays at the limit: catalysts, adamantite, the debug award.
+    Inventory()->SetCatalystCount(0, cxMax);
+    Inventory()->AddCatalyst(0);
+    EXPECT_EQ(Inventory()->GetCatalystCount(0), cxMax);
+    EXPECT_EQ(Inventory()->ComputeCatalystBonus(0), cxMax);
+    Inventory()->SetCraftingMaterial(5, cxMax);
+    AdventureItem* nOre = new AdventureItem();
+    nOre->SetName("Adamantite Ore");
+    Inventory()->RegisterAdamantite(nOre, true);
+    EXPECT_EQ(Inventory()->GetCraftingCount(5), cxMax);
+    Inventory()->SetPlatina(cxMax - 1);
+    Inventory()->Debug_AwardPlatina();
+    EXPECT_EQ(Inventory()->GetPlatina(), cxMax);
+}
+
+// AdItem_SetProperty numbers past the int range or not finite are read as integers
+// held at the int32 limits (NaN as 0); the item's own clamps then apply.
+TEST_F(InventoryTest, ItemScriptNumbersAreHeldAtTheIntLimits)
+{
+    const int cxMax = 2147483647;
+    struct Case
+    {
+        const char* mCall;
+        int (*mRead)(const AdventureItem&);
+        int mValue;
+    };
+    const Case cxCases[] = {
+        {"AdItem_SetProperty('Value', 2^40)", [](const AdventureItem& p) { return p.GetValue(); }, cxMax},
+        {"AdItem_SetProperty('Value', -1/0)", [](const AdventureItem& p) { return p.GetValue(); }, -cxMax - 1},
+        {"AdItem_SetProperty('Damage Boost', 0/0)", [](const AdventureItem& p) { return p.GetDamageBoost(); }, 0},
+        {"AdItem_SetProperty('Health Boost', -2^40)", [](const AdventureItem& p) { return p.GetHealthBoost(); }, -cxMax - 1},
+        {"AdItem_SetProperty('Gem Slots', 1e10)", [](const AdventureItem& p) { return p.GetGemSlots(); }, 6},
+        {"AdItem_SetProperty('Gem Slots', -1/0)", [](const AdventureItem& p) { return p.GetGemSlots(); }, 0},
+        {"AdItem_SetProperty('Equip Slot', 1/0)", [](const AdventureItem& p) { return p.GetEquipSlot(); }, 0},
+        {"AdItem_SetProperty('Charges Max', -2^40)", [](const AdventureItem& p) { return p.GetChargesMax(); }, 1},
+        {"AdItem_SetProperty('Cooldown', 2^40)", [](const AdventureItem& p) { return p.GetCooldown(); }, cxMax},
+        {"AdItem_SetProperty('Equip Bonus', 4, 2^40)", [](const AdventureItem& p) { return p.GetEquipmentBonus().mValues[4]; }, cxMax},
+        {"AdItem_SetProperty('Equip Bonus', 1/0, 5)", [](const AdventureItem& p) { return p.GetEquipmentBonus().mValues[7]; }, 0},
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mCall);
+        ASSERT_TRUE(Run(std::string("AdInv_CreateItem('Probe') ") + rCase.mCall + " DL_PopActiveObject() DL_PopActiveObject()"));
+        const AdventureItem* rProbe = Inventory()->GetItem("Probe");
+        ASSERT_NE(rProbe, nullptr);
+        EXPECT_EQ(rCase.mRead(*rProbe), rCase.mValue);
+        Inventory()->RemoveItem("Probe");
+    }
+}
+
+// Money read from a damaged save is held at 0 like any other money.
+TEST_F(InventoryTest, SavedPlatinaBelowZeroLoadsAsNone)
+{
+    struct Case
+    {
+        int32_t mSaved;
+        int mLoaded;
+    };
+    const Case cxCases[] = {{55, 55}, {-40, 0}, {-2147483647 - 1, 0}, {2147483647, 2147483647}};
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mSaved);
+        Inventory()->SetPlatina(1);
+        BirchAutoBuffer tBuffer;
+        Inventory()->WriteToBuffer(&tBuffer);
+        std::string tBytes(reinterpret_cast<const char*>(tBuffer.GetRawData()), tBuffer.GetCursor());
+        // The id counter (4 bytes), then the platina.
+        memcpy(&tBytes[4], &rCase.mSaved, sizeof(rCase.mSaved));
+        const std::string tPath = mDir.Write("Inventory.bin", tBytes);
+        VirtualFile tIn(tPath.c_str(), false);
+        Inventory()->ReadFromFile(&tIn);
+        EXPECT_EQ(Inventory()->GetPlatina(), rCase.mLoaded);
+    }
+}
+
+// The sort key is the quality difference times 10000, truncated; qualities from
+// huge script stats differ by more than an int holds, which holds at its limits.
+TEST_F(InventoryTest, QualitySortKeyHoldsAtTheIntLimits)
+{
+    struct Case
+    {
+        int mHealthA;
+        int mHealthB;
+        int mKey;
+    };
+    const Case cxCases[] = {
+        {10, 15, 5000},
+        {15, 10, -5000},
+        {7, 7, 0},
+        {0, 2000000000, 2147483647},
+        {2000000000, 0, -2147483647 - 1},
+        {-2000000000, 2000000000, 2147483647},
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(std::to_string(rCase.mHealthA) + " against " + std::to_string(rCase.mHealthB));
+        AdventureItem tA;
+        AdventureItem tB;
+        tA.SetUpgradeable(true);
+        tB.SetUpgradeable(true);
+        tA.SetHealthBoost(rCase.mHealthA);
+        tB.SetHealthBoost(rCase.mHealthB);
+        BirchLinkedListEntry tEntryA = {};
+        BirchLinkedListEntry tEntryB = {};
+        tEntryA.rData = &tA;
+        tEntryB.rData = &tB;
+        const BirchLinkedListEntry* rA = &tEntryA;
+        const BirchLinkedListEntry* rB = &tEntryB;
+        EXPECT_EQ(AdventureInventory::CompareItemsByQuality(&rA, &rB), rCase.mKey);
+    }
 }
 
 TEST_F(InventoryTest, StacksMergeKeepingTheFirstEntry)

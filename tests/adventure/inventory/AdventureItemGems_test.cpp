@@ -3,6 +3,7 @@
 #include "../PartyFixture.h"
 
 #include "present/images/BirchBitmap.h"
+#include "support/StderrCapture.h"
 
 #include <vector>
 
@@ -93,11 +94,13 @@ TEST_F(ItemGemTest, UpgradesReadTheirStatLines)
     tGem.ApplyUpgrade(nullptr, 0);
     EXPECT_EQ(tGem.GetUpgradesTotal(), 1) << "a code alone, or no option there, uses no place";
     tGem.ApplyUpgradeByCode(rOptions, 99);
+    EXPECT_EQ(tGem.GetUpgradesTotal(), 1) << "no option has this code";
+    // "300" fits no 8-bit place: neither it nor what it would wrap to finds the option.
     tGem.ApplyUpgradeByCode(rOptions, 300);
-    EXPECT_EQ(tGem.GetUpgradesTotal(), 1) << "no option has these codes";
-    // "300" kept to eight bits is 44.
     tGem.ApplyUpgradeByCode(rOptions, 44);
-    EXPECT_EQ(tGem.GetUpgradeCode(1), 44);
+    EXPECT_EQ(tGem.GetUpgradesTotal(), 1);
+    tGem.ApplyUpgradeByCode(rOptions, 12);
+    EXPECT_EQ(tGem.GetUpgradeCode(1), 12);
     EXPECT_EQ(tGem.GetDamageBoost(), 8);
     while (tGem.GetUpgradesTotal() < 12) tGem.ApplyUpgrade(rOptions, 0);
     const int32_t tDamage = tGem.GetDamageBoost();
@@ -105,6 +108,97 @@ TEST_F(ItemGemTest, UpgradesReadTheirStatLines)
     EXPECT_EQ(tGem.GetDamageBoost(), tDamage);
     EXPECT_EQ(tGem.GetUpgradesTotal(), 12);
     EXPECT_EQ(tGem.GetUpgradeCode(12), -1);
+}
+
+// A code that no 8-bit place keeps, or the -1 of a free place, would add its stats
+// without using a place, for free and without end: such an option is refused whole.
+TEST_F(ItemGemTest, UpgradeCodesMustFitAnUpgradePlace)
+{
+    struct Case
+    {
+        const char* mCode;
+        bool mApplied;
+    };
+    const Case cxCases[] = {
+        {"-1", false}, {"255", false}, {"300", false}, {"-129", false}, {"99999999999", false},
+        {"127", true}, {"-128", true}, {"-2", true}, {"0", true}, {" +7", true},
+    };
+    const char* cxLine[] = {"ATP 2"};
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mCode);
+        AdventureMenu::ClearGemAdjectiveList();
+        AdventureMenu::RegisterGemAdjective("Odd", rCase.mCode, cxLine, 1);
+        AdventureItem tGem;
+        tGem.SetUpgradeable(true);
+        ktest::StderrCapture tErrors;
+        for (int i = 0; i < 3; i++) tGem.ApplyUpgrade(AdventureMenu::xGemAdjectiveList, 0);
+        const std::string tPrinted = tErrors.Stop();
+        EXPECT_EQ(tGem.GetUpgradesTotal(), rCase.mApplied ? 3 : 0);
+        EXPECT_EQ(tGem.GetDamageBoost(), rCase.mApplied ? 6 : 0);
+        EXPECT_EQ(tPrinted.find("is not an 8-bit code other than -1") == std::string::npos, rCase.mApplied);
+        // A save names codes widened from 8 bits; the refused option answers none of them.
+        if (!rCase.mApplied) {
+            for (int tCode = -128; tCode < 128; tCode++) tGem.ApplyUpgradeByCode(AdventureMenu::xGemAdjectiveList, tCode);
+            EXPECT_EQ(tGem.GetDamageBoost(), 0);
+        }
+    }
+}
+
+// Stats from scripts near the int32 limits: the sums a host, its gems and the
+// upgrade lines make are held at the limits instead of wrapping round.
+TEST_F(ItemGemTest, StatSumsHoldAtTheIntLimits)
+{
+    const int32_t cxMax = 2147483647;
+    const int32_t cxMin = -2147483647 - 1;
+    AdventureItem tSword;
+    tSword.SetEquipmentFlag(true);
+    tSword.SetGemCap(3);
+    tSword.SetDamageBoost(cxMax - 10);
+    tSword.SetHealthBoost(cxMin + 10);
+    AdventureItem* nBig = NewGem(cxMax, cxMin);
+    nBig->SetHealthBoost(cxMin);
+    AdventureItem* nSmall = NewGem(100, 0);
+    tSword.PlaceGemInSlot(0, nBig);
+    tSword.PlaceGemInSlot(1, nSmall);
+    EXPECT_EQ(tSword.GetDamageBoost(), cxMax);
+    EXPECT_EQ(tSword.GetHealthBoost(), cxMin);
+    EXPECT_EQ(tSword.GetDamageBoostFromGems(), cxMax);
+    EXPECT_EQ(tSword.GetEquipmentBonusFromGems(4), cxMin);
+    EXPECT_EQ(tSword.GetDamageBoostNoGems(), 0);
+    EXPECT_EQ(tSword.GetHealthBoostNoGems(), 0);
+
+    // Comparison lines print the difference, held at the limit.
+    AdventureItem tOther;
+    tOther.SetEquipmentFlag(true);
+    tOther.SetDamageBoost(cxMin);
+    tSword.ResolveComparisonLines(&tOther);
+    ASSERT_GE(AdventureItem::xComparisonLinesTotal, 1);
+    EXPECT_STREQ(AdventureItem::xComparisonLines[1], "-Damage: -2147483648");
+
+    // Taking a gem back out subtracts its values; negating the lowest int32 has no int32 result.
+    delete tSword.RemoveGemFromSlot(0);
+    EXPECT_EQ(tSword.GetEquipmentBonus().mValues[4], 0);
+    delete tSword.RemoveGemFromSlot(1);
+
+    // Upgrade lines: a number past the int32 range is read at the limit, and the sum holds there.
+    const char* cxLines[] = {"ATP 99999999999", "HLT -99999999999", "PRT 5"};
+    AdventureMenu::RegisterGemAdjective("Vast", "4", cxLines, 3);
+    AdventureItem tGem;
+    tGem.SetUpgradeable(true);
+    tGem.SetProtectionBoost(cxMax);
+    tGem.ApplyUpgrade(AdventureMenu::xGemAdjectiveList, 0);
+    tGem.ApplyUpgrade(AdventureMenu::xGemAdjectiveList, 0);
+    EXPECT_EQ(tGem.GetUpgradesTotal(), 2);
+    EXPECT_EQ(tGem.GetDamageBoost(), cxMax);
+    EXPECT_EQ(tGem.GetHealthBoost(), cxMin);
+    EXPECT_EQ(tGem.GetProtectionBoost(), cxMax);
+
+    // The wearer's bonus record adds the items' values the same way.
+    EquipBonus tTotal;
+    tTotal.mValues[4] = cxMin + 1;
+    tSword.SetEquipmentBonus(4, -5);
+    tSword.ApplyBonusesToStructure(tTotal);
+    EXPECT_EQ(tTotal.mValues[4], cxMin);
 }
 
 TEST_F(ItemGemTest, RegisterAdjectiveReadsOnlyTheLinesGiven)

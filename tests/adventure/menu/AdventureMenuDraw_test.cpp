@@ -94,6 +94,58 @@ TEST_F(AdventureMenuDrawTest, WideLabelIsSqueezedIntoTheButton)
     delete tButton;
 }
 
+// Numbers from scripts near the int limit: the catalyst total and the doctor bag's
+// potency read as the limit, not as a wrapped number. Each line is compared with the
+// text it should read, drawn in the same font at the same place.
+TEST_F(AdventureMenuDrawTest, TotalsNearTheIntLimitShowTheLimit)
+{
+    LayOutArt({});
+    for (int i = 0; i < 6; i++) mInventory->SetCatalystCount(i, 2147483647);
+    mInventory->SetDoctorBagPotency(1.0e30f);
+    mMenu->Show();
+    const int h = mFont->GetTextHeight();
+    const float tCollectedY = 420.0f + 7.0f * static_cast<float>(h + 2);
+    struct Case { bool mHeal; float mLeft; float mTop; int mFlags; float mX; float mY; const char* mText; };
+    const Case cxCases[] = {
+        { false, 1100.0f, tCollectedY - 50.0f, 0, 1146.0f, tCollectedY, "Collected: 2147483647 / 0" },
+        { true, 557.0f, 400.0f, cxFontCenterX | cxFontCenterY, 685.0f, 443.0f, "Potency: 2147483647%" },
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mText);
+        if (rCase.mHeal) mMenu->SetToHealMode();
+        const int tTop = static_cast<int>(rCase.mY - rCase.mTop) - (rCase.mHeal ? h : 0);
+        BeginCanvas(rCase.mLeft, rCase.mTop);
+        mMenu->Render();
+        const auto tShown = LitSpan(Readback(), tTop, tTop + 2 * h);
+        BeginCanvas(rCase.mLeft, rCase.mTop);
+        mFont->DrawText(rCase.mX, rCase.mY, rCase.mFlags, 1.0f, rCase.mText);
+        const auto tExpected = LitSpan(Readback(), tTop, tTop + 2 * h);
+        ASSERT_LT(tExpected.first, tExpected.second);
+        EXPECT_NEAR(tShown.first, tExpected.first, 1);
+        EXPECT_NEAR(tShown.second, tExpected.second, 1);
+    }
+}
+
+// The selected entry's button and label both sit 31 pixels right of the others:
+// the button at x -31 or 0, row i at y 67 i.
+TEST_F(AdventureMenuDrawTest, TheSelectedButtonSlidesRightWithItsLabel)
+{
+    BirchBitmap* tButton = SolidImage(200, 60, 255, 0, 0);
+    for (bool tSelected : { false, true }) {
+        BeginCanvas(0.0f, 0.0f);
+        RenderMainMenuButton(tButton, mFont, 1, tSelected, false, "Map");
+        const Readback tPixels;
+        int tLastRed = -1;
+        for (int x = 0; x < 256; x++) {
+            if (IsRed(tPixels.At(x, 100))) tLastRed = x;
+        }
+        EXPECT_EQ(tLastRed, tSelected ? 199 : 168) << tSelected;
+        EXPECT_FALSE(IsRed(tPixels.At(10, 60))) << "row 1 starts at y 67";
+        EXPECT_TRUE(IsRed(tPixels.At(10, 70)));
+    }
+    delete tButton;
+}
+
 TEST_F(AdventureMenuDrawTest, DoctorBagGaugeShowsTheChargeFraction)
 {
     BirchBitmap* tFill = SolidImage(200, 10, 255, 0, 0);

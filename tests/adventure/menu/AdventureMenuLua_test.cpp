@@ -131,6 +131,74 @@ TEST_F(AdventureMenuLuaTest, MenuKeysRegisterOnTheLevelsMenu)
     EXPECT_TRUE(mMenu->IsSkillbookMode());
 }
 
+// Numbers that become float positions and scales: one that is not finite, or past
+// float's range, refuses the whole call with a report and leaves what was there.
+TEST_F(AdventureMenuLuaTest, PositionsAndScalesMustBeFiniteFloats)
+{
+    struct Case { const char* mArgs; bool mTaken; float mLast; };
+    const Case cxCases[] = {
+        { "1, 2", true, 2.0f }, { "0/0, 2", false, 0.0f }, { "1, 1/0", false, 0.0f }, { "-1/0, 2", false, 0.0f },
+        { "1e39, 2", false, 0.0f }, { "-3e38, 3e38", true, 3e38f },
+    };
+    int tDestinations = 0;
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mArgs);
+        mMenu->SetAdvancedRemaps(5.0f, 6.0f, 7.0f, 8.0f);
+        const std::string tPrinted =
+            RunCaptured(std::string("AM_SetProperty('Register Warp Destination', 'R', 'n', 'id', 'd', 'e', ") + rCase.mArgs +
+                        ") AM_SetProperty('Advanced Map Properties', 9, 9, " + rCase.mArgs + ")");
+        EXPECT_EQ(tPrinted.empty(), rCase.mTaken) << tPrinted;
+        if (rCase.mTaken) tDestinations++;
+        BirchLinkedList* rRegions = mMenu->GetWarpRegionList();
+        const auto* rRegion = rRegions ? static_cast<const WarpPackage*>(rRegions->GetElementByName("R")) : nullptr;
+        EXPECT_EQ(rRegion ? rRegion->mDestinationsTotal : 0, tDestinations);
+        if (rRegion && rCase.mTaken) EXPECT_FLOAT_EQ(rRegion->mDestinationY[tDestinations - 1], rCase.mLast);
+        EXPECT_FLOAT_EQ(mMenu->GetAdvancedRemaps()[0], rCase.mTaken ? 9.0f : 5.0f);
+        EXPECT_FLOAT_EQ(mMenu->GetAdvancedRemaps()[3], rCase.mTaken ? rCase.mLast : 8.0f);
+    }
+}
+
+// Integer arguments past the int range or not finite are read held at the int32
+// limits (NaN as 0) before the menu stores them.
+TEST_F(AdventureMenuLuaTest, IntegerArgumentsAreHeldAtTheIntLimits)
+{
+    const int cxMax = 2147483647;
+    EXPECT_EQ(RunCaptured("AM_SetProperty('Total Catalysts', 2^40)"), "");
+    EXPECT_EQ(AdventureMenu::xCatalystTotal, cxMax);
+    EXPECT_EQ(RunCaptured("AM_SetProperty('Total Catalysts', 0/0)"), "");
+    EXPECT_EQ(AdventureMenu::xCatalystTotal, 0);
+    EXPECT_EQ(RunCaptured("AM_SetProperty('Advanced Map', 'Null', -1/0, 1/0)"), "");
+    ASSERT_EQ(mMenu->GetMapLayers().size(), 1u);
+    EXPECT_EQ(mMenu->GetMapLayers()[0].mLow, -cxMax - 1);
+    EXPECT_EQ(mMenu->GetMapLayers()[0].mHigh, cxMax);
+    // An index past the table, however large, does nothing.
+    AdventureMenu::AllocateTextImageRemaps(2);
+    EXPECT_EQ(RunCaptured("AM_SetProperty('Text Image Remaps', 2^40, 'A', 'B') AM_SetProperty('Text Image Remaps', -2^40, 'A', 'B')"), "");
+    EXPECT_EQ(AdventureMenu::xTextImgRemap[0], nullptr);
+    EXPECT_EQ(AdventureMenu::xTextImgRemap[1], nullptr);
+}
+
+// "Register Adjective" codes: kept as text and read whenever the option is applied,
+// so one that no 8-bit upgrade place keeps (or the -1 of a free place) is refused here.
+TEST_F(AdventureMenuLuaTest, RegisterAdjectiveRefusesCodesNoUpgradeKeeps)
+{
+    struct Case { const char* mCode; bool mTaken; };
+    const Case cxCases[] = {
+        { "1", true }, { "'12'", true }, { "-128", true }, { "127", true }, { "-2", true },
+        { "-1", false }, { "'-1'", false }, { "255", false }, { "128", false }, { "-129", false },
+        { "1/0", false }, { "0/0", false }, { "2^40", false }, { "1e15", false }, { "nil", false },
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mCode);
+        AdventureMenu::ClearGemAdjectiveList();
+        const std::string tPrinted =
+            RunCaptured(std::string("AM_SetGemcutterProperty('Register Adjective', 'Odd', ") + rCase.mCode + ", 1, 'ATP 1')");
+        EXPECT_EQ(AdventureMenu::xGemAdjectiveList->GetListSize(), rCase.mTaken ? 1 : 0);
+        EXPECT_EQ(tPrinted.find("Register Adjective Odd has the code") == std::string::npos, rCase.mTaken) << tPrinted;
+    }
+    AdventureMenu::ClearGemAdjectiveList();
+}
+
 TEST_F(AdventureMenuLuaTest, ShopKeys)
 {
     OwnedStringGuard tGuard(AdventureLevel::xItemListPath);

@@ -205,6 +205,112 @@ TEST_F(ShopDrawTest, ComparisonColoursAgainstTheWornWeapon)
     EXPECT_TRUE(Near(tWornAttack, 255, 255, 255, 12));
 }
 
+// The first and last lit column of a rectangle of the test window.
+std::pair<int, int> LitColumnsIn(const Readback& pPixels, int pLeft, int pTop, int pRight, int pBottom)
+{
+    int tFirst = 256;
+    int tLast = -1;
+    for (int y = pTop; y < pBottom; y++) {
+        for (int x = pLeft; x < pRight; x++) {
+            const Pixel p = pPixels.At(x, y);
+            if (p.r + p.g + p.b < 90) continue;
+            tFirst = std::min(tFirst, x);
+            tLast = std::max(tLast, x);
+        }
+    }
+    return { tFirst, tLast };
+}
+
+// The panel's own words are in "Adventure Menu Equipment Main"; only the items'
+// name lines are in "Adventure Menu Status Small". With the small font made half
+// the size and the header font half as large again, each word spans what the main
+// font draws at its place.
+TEST_F(ShopDrawTest, ComparisonWordsAreInTheMainFont)
+{
+    for (const auto& rSize : { std::make_pair(8, "Adventure Menu Status Small"), std::make_pair(24, "Adventure Menu Equipment Header") }) {
+        BirchFont* tOther = new BirchFont();
+        tOther->ConstructWith(cxTestFontPath, rSize.first, cxFontPrecacheNearest);
+        mLibrary->RegisterFont(rSize.second, tOther, "None");
+        mLibrary->RegisterFontAlias(rSize.second, rSize.second);
+    }
+    LayOutArt({});
+    AddMember("Mei", 0);
+    struct Case
+    {
+        int mKind;
+        const char* mWord;
+        float mX;
+        float mY;
+        int mFlags;
+    };
+    const Case cxCases[] = {
+        { AdventureItem::cxKindWeapon, "Comparison", 1147.0f, 123.0f, cxFontCenterX },
+        { AdventureItem::cxKindWeapon, "(Unequipped)", 1167.0f, 160.0f, cxFontCenterX },
+        { AdventureItem::cxKindAccessory, "(None)", 1167.0f, 160.0f, 0 },
+        { AdventureItem::cxKindAccessory, "(None)", 1287.0f, 160.0f, 0 },
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(std::string(rCase.mWord) + " at " + std::to_string(static_cast<int>(rCase.mX)));
+        OpenShopWith({ Priced("Trinket", 1, rCase.mKind) });
+        FinishOpening();
+        PressKey(cxActivate);
+        // Rows from the word's top to the first value row at y 180; columns of its own slot.
+        const int tTop = static_cast<int>(rCase.mY) - 110;
+        const int tBottom = rCase.mY < 150.0f ? tTop + 18 : 70;
+        const int tLeft = std::max(0, static_cast<int>(rCase.mX) - 1100 - (rCase.mFlags ? 70 : 0));
+        const int tRight = std::min(256, tLeft + (rCase.mFlags ? 140 : 110));
+        const auto tShown = LitColumnsIn(Draw(1100.0f, 110.0f), tLeft, tTop, tRight, tBottom);
+        BeginCanvas(1100.0f, 110.0f);
+        mFont->DrawText(rCase.mX, rCase.mY, rCase.mFlags, 1.0f, rCase.mWord);
+        const auto tExpected = LitColumnsIn(Readback(), tLeft, tTop, tRight, tBottom);
+        ASSERT_LT(tExpected.first, tExpected.second);
+        EXPECT_NEAR(tShown.first, tExpected.first, 1);
+        EXPECT_NEAR(tShown.second, tExpected.second, 1);
+        PressKey(cxCancel);
+    }
+}
+
+// An option's stat number past the int range reads as the limit, not as what a
+// wrapped conversion makes of it (4294967296 would read 0).
+TEST_F(ShopDrawTest, GemCutterOptionNumbersPastTheIntRangeShowTheLimit)
+{
+    OwnedStringGuard tGuard(AdventureMenu::xGemcutterResolveScript);
+    struct AdjectivesCleared
+    {
+        ~AdjectivesCleared() { AdventureMenu::ClearGemAdjectiveList(); }
+    } tAdjectives;
+    ResetString(AdventureMenu::xGemcutterResolveScript,
+                Script("Gems.lua", "AM_SetGemcutterProperty(\"Register Adjective\", \"Vast\", \"1\", 1, \"ATP 4294967296\")").c_str());
+    LayOutArt({});
+    mInventory->RegisterItem(MakeGem("Ruby", 0));
+    mInventory->SetCraftingMaterial(0, 1);
+    const std::string tStock = Script("Stock.lua", "AM_SetShopProperty(\"Set Sell Flag\", true) AM_SetShopProperty(\"Allow Gemcutting\")");
+    mMenu->Show();
+    mMenu->InitializeShopMode("Merchant", tStock.c_str(), "Null");
+    FinishOpening();
+    for (int i = 0; i < 3; i++) PressKey(cxRight);
+    PressKey(cxActivate);
+    PressKey(cxActivate);
+    ASSERT_EQ(mMenu->GetChosenGem(), 0);
+
+    const int h = mFont->GetTextHeight();
+    const Readback tShown = Draw(910.0f, 340.0f);
+    BeginCanvas(910.0f, 340.0f);
+    mFont->DrawText(923.0f, 355.0f, 0, 1.0f, "2147483647");
+    const Readback tExpected;
+    int tDiffering = 0;
+    int tInked = 0;
+    for (int y = 15; y < 15 + h; y++) {
+        for (int x = 0; x < 256; x++) {
+            const bool tShownInk = tShown.At(x, y).r > 60;
+            tInked += tShownInk ? 1 : 0;
+            if (tShownInk != (tExpected.At(x, y).r > 60)) tDiffering++;
+        }
+    }
+    EXPECT_GT(tInked, 0);
+    EXPECT_EQ(tDiffering, 0);
+}
+
 TEST_F(ShopDrawTest, GemCutterRowsCostsAndOptions)
 {
     OwnedStringGuard tGuard(AdventureMenu::xGemcutterResolveScript);

@@ -148,6 +148,38 @@ TEST_F(AdventureMenuShop, LastLimitedEntryAndLastSaleReturnToTheirTabs)
     EXPECT_STREQ(mMenu->GetShopStock()->GetNameOfElementBySlot(0), "X");
 }
 
+// Prices come from item scripts: a sale near the top of the purse, or a negative
+// price, holds the money at the int32 limit instead of wrapping it round to 0.
+TEST_F(AdventureMenuShop, MoneyHoldsAtTheIntLimit)
+{
+    const int cxMax = 2147483647;
+    AdventureItem* tHoard = MakeItem("Hoard", AdventureItem::cxKindNone);
+    tHoard->SetValue(cxMax);
+    mInventory->RegisterItem(tHoard);
+    mInventory->SetPlatina(10);
+    OpenShop("AM_SetShopProperty(\"Set Sell Flag\", true)");
+    AdventureItem* tDebt = MakeItem("Debt", AdventureItem::cxKindNone);
+    tDebt->SetValue(-cxMax - 1);
+    mMenu->GetShopStock()->AddElementAsTail("LIMITED", tDebt, RootObject::DeleteThis);
+    FinishOpening();
+
+    PressKeyShop(cxRight);
+    PressKeyShop(cxActivate);
+    ASSERT_EQ(mMenu->GetShopSubScreen(), 2);
+    PressKeyShop(cxActivate);
+    EXPECT_TRUE(Played(PressKeyShop(cxActivate), "Menu|BuyOrSell"));
+    EXPECT_EQ(mInventory->GetPlatina(), cxMax);
+
+    mInventory->SetPlatina(10);
+    PressKeyShop(cxLeft);
+    PressKeyShop(cxActivate);
+    ASSERT_EQ(mMenu->GetShopSubScreen(), 1);
+    EXPECT_TRUE(Played(PressKeyShop(cxActivate), "Menu|Select"));
+    EXPECT_TRUE(Played(PressKeyShop(cxActivate), "Menu|BuyOrSell"));
+    EXPECT_EQ(mInventory->GetPlatina(), cxMax);
+    EXPECT_EQ(mInventory->GetCountOf("Debt"), 1);
+}
+
 TEST_F(AdventureMenuShop, SellRefusesKeyItemsAndEmptyLists)
 {
     OpenShop("AM_SetShopProperty(\"Set Sell Flag\", true)");
@@ -264,6 +296,33 @@ TEST_F(AdventureMenuShop, GemCutterChargesOnlyForAnAppliedOption)
     EXPECT_EQ(mMenu->GetChosenGem(), -1);
     EXPECT_EQ(mMenu->GetShopSubScreen(), 4);
     EXPECT_EQ(mInventory->GetCraftingCount(0), 3);
+}
+
+// An option whose code reads as -1 (the mark of a free upgrade place) would add
+// its stats without using a place: no charge and no limit. It is never offered.
+TEST_F(AdventureMenuShop, GemCutterNeverOffersAnOptionNoPlaceCanKeep)
+{
+    OwnedStringGuard tGuard(AdventureMenu::xGemcutterResolveScript);
+    ResetString(AdventureMenu::xGemcutterResolveScript,
+                Script("Gems.lua", "AM_SetGemcutterProperty(\"Register Adjective\", \"Cursed\", -1, 1, \"ATP 50\") "
+                                   "AM_SetGemcutterProperty(\"Register Adjective\", \"Wrapped\", 255, 1, \"ATP 50\")").c_str());
+    AdventureItem* tGem = MakeGem("Ruby", 0);
+    mInventory->RegisterItem(tGem);
+    mInventory->SetCraftingMaterial(0, 1);
+    OpenShop("AM_SetShopProperty(\"Set Sell Flag\", true) AM_SetShopProperty(\"Allow Gemcutting\")");
+    FinishOpening();
+    for (int i = 0; i < 3; i++) PressKeyShop(cxRight);
+    PressKeyShop(cxActivate);
+    ASSERT_EQ(mMenu->GetShopSubScreen(), 4);
+    for (int i = 0; i < 3; i++) {
+        std::set<std::string> tCues = PressKeyShop(cxActivate);
+        if (mMenu->GetChosenGem() == 0) tCues = PressKeyShop(cxActivate);
+        EXPECT_TRUE(Played(tCues, "Menu|Failed")) << i;
+        EXPECT_EQ(mMenu->GetChosenGem(), -1);
+        EXPECT_EQ(tGem->GetDamageBoost(), 0) << i;
+        EXPECT_EQ(tGem->GetUpgradesTotal(), 0);
+        EXPECT_EQ(mInventory->GetCraftingCount(0), 1);
+    }
 }
 
 } // namespace

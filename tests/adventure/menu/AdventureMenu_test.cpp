@@ -5,7 +5,10 @@
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/menu/AdventureMenuFixture.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/base/DebugManager.h"
 #include "core/script/LuaManager.h"
+#include "support/StderrCapture.h"
+#include "support/ValueGuard.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -359,6 +362,30 @@ TEST_F(SocketTest, GemIntoEmptyThenOccupiedSlotThenRemoved)
     EXPECT_EQ(rMei->GetArmor(), rArmor);
 }
 
+TEST_F(SocketTest, RemoveGemIsTheRowOfThePlaceholderWhereverItSorts)
+{
+    // A gem whose quality passes the placeholder's 100001 sorts above "Remove Gem".
+    AdventureItem* rGiant = MakeGem("Giant", 2000000);
+    mInventory->RegisterItem(rGiant);
+    mInventory->BuildGemListNoEquip();
+    ASSERT_EQ(mInventory->GetGemList()->GetElementBySlot(0), rGiant);
+    ASSERT_EQ(mInventory->GetGemList()->GetElementBySlot(1), AdventureInventory::xrDummyUnequipItem);
+
+    SocketRow(0, 1);
+    EXPECT_EQ(rArmor->GetGemInSlot(0), nullptr);
+    EXPECT_TRUE(InInventory(rGiant));
+
+    SocketRow(0, 0);
+    EXPECT_EQ(rArmor->GetGemInSlot(0), rGiant);
+    EXPECT_FALSE(InInventory(rGiant));
+    EXPECT_EQ(rMei->GetArmor(), rArmor);
+
+    // With the giant socketed the placeholder is the only row again.
+    SocketRow(0, 0);
+    EXPECT_EQ(rArmor->GetGemInSlot(0), nullptr);
+    EXPECT_TRUE(InInventory(rGiant));
+}
+
 TEST_F(SocketTest, CancelStepsBackOnePhaseAtATime)
 {
     PressKey(cxActivate);
@@ -488,6 +515,18 @@ TEST_F(StatusTest, InspectorScrollsOverFifteenEntries)
     PressKey(cxDown);
     EXPECT_EQ(mMenu->GetAbilityCursor(), 0);
     EXPECT_EQ(mMenu->GetAbilityScrollOffset(), 0);
+}
+
+// A debugging aid: the text goes to standard error as it is, without the debug
+// printer's indentation.
+TEST(PrintLetters, WritesTheTextLetterByLetterToStandardError)
+{
+    ValueGuard tIndent(DebugManager::xCurrentIndent, 3);
+    StderrCapture tCapture;
+    PrintLetters("Menu 7%s\n");
+    PrintLetters("");
+    PrintLetters(nullptr);
+    EXPECT_EQ(tCapture.Stop(), "Menu 7%s\n");
 }
 
 TEST(ComputeAbilityCursorMax, CountsCategoriesWithTheirSublists)

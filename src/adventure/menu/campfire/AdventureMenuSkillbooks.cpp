@@ -99,6 +99,9 @@ void AdventureMenu::OpenSkillbooksTo(const char* pCharacter, const char* pPath)
 
 void AdventureMenu::UpdateSkillbookMode()
 {
+    // A hidden menu takes no input: the book already running must not start again
+    // on the next press out on the field.
+    if (!mIsVisible) return;
     if (mSkillbookCursor < 0) {
         if (MoveRow(mCursor, PartyCount())) {
             PlaySound("Menu|ChangeHighlight");

@@ -305,6 +305,15 @@ TEST_F(SkillbookTest, MembersThenBooksThenTheBookScriptWithItsOwnPath)
     EXPECT_TRUE(AdventureMenu::xIsSkillbookMenu);
     EXPECT_TRUE(Run("AM_SetProperty('Clear Skillbook Flag')"));
     EXPECT_FALSE(AdventureMenu::xIsSkillbookMenu);
+
+    // Out on the field the hidden menu still ticks in campfire mode; presses there
+    // neither run the book again nor move the screen.
+    ASSERT_TRUE(Run("gBook = nil"));
+    for (int tKey : { cxActivate, cxDown, cxActivate }) EXPECT_EQ(Hit(tKey), CueSet()) << tKey;
+    EXPECT_EQ(LuaGlobal("gBook"), "nil");
+    EXPECT_FALSE(AdventureMenu::xIsSkillbookMenu);
+    EXPECT_TRUE(mMenu->IsSkillbookMode());
+    EXPECT_EQ(mMenu->GetSkillbookCursor(), 0);
 }
 
 TEST_F(SkillbookTest, CancelStepsBackToTheMembersThenTheHub)
