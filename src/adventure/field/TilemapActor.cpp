@@ -289,7 +289,10 @@ void TilemapActor::SetMoveSpeed(float pSpeed)
 
 void TilemapActor::SetFrameSpeed(float pTicks)
 {
-    mWalkTicksPerFrame = pTicks >= 1.0f ? pTicks : 1.0f;
+    // Not-a-number fails the first test and becomes 1. The walk timer, an int, counts
+    // up to four frames of it, so a longer frame is held at the most that fits.
+    if (!(pTicks >= 1.0f)) pTicks = 1.0f;
+    mWalkTicksPerFrame = pTicks < cxMostTicksPerFrame ? pTicks : cxMostTicksPerFrame;
 }
 
 void TilemapActor::SetOverrideDepth(float pDepth)
