@@ -612,6 +612,9 @@ void TilemapActor::ResolveActivationDimensions()
 
 bool TilemapActor::HandleActivation(int pX, int pY)
 {
+    // Field enemies, wandering characters among them, answer through their own
+    // handler, which never runs an activation script.
+    if (mIsEnemy) return HandleEnemyActivation(pX, pY);
     if (!mActivationScript || mIsDisabled) return false;
     float tLft = mWorldX - 4.0f;
     float tTop = mWorldY - 4.0f;
