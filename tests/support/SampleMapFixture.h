@@ -1,6 +1,7 @@
 // The sample data with a live map manager, entity and control managers, driven the way a
 // player drives it: keys and logic ticks pushed through SDL's event queue to the game's
-// own event handler. Map constructors find the data below "Data".
+// own event handler. Map constructors find the data below "Data", map changes below
+// "Data/Adventure".
 #pragma once
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
@@ -39,7 +40,10 @@ protected:
         rGlobal->gMapManager = mMaps;
         GameGear::ShiftTo();
         mPackage.mLastFrameTime = 2.0;
-        // What the launch sets before a map's constructor runs.
+        // What start-up and the launch set before a map's constructor runs: map changes
+        // find maps below the adventure path, saves below the root path.
+        ASSERT_TRUE(mLua->LoadLuaString("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', 'Data/Adventure')") &&
+                    mLua->ExecuteLoadedFile());
         AdventureLevel::xRootPath = InitializeString("Data");
     }
     void TearDown() override

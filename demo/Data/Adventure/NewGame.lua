@@ -2,6 +2,8 @@
 -- Zev leading, and their starting gear and money. The launch script runs this before
 -- a saved game is loaded too: a save only fills in characters that already exist.
 AdInv_SetProperty("Clear")
+-- Field enemies beaten earlier in this run belong to that game; a save brings back its own.
+AL_SetProperty("Wipe Destroyed Enemies")
 AL_SetProperty("Item Path", "Data/Adventure/Items/ItemList.lua")
 AM_SetProperty("Gem Resolve Script", "Data/Adventure/Items/GemCutter.lua")
 -- Combat: what runs after a retreat. The field enemies' foes are in Combat/Parties/.

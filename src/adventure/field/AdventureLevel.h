@@ -39,9 +39,13 @@ public:
     // The tile size the camera keeps the view inside the map by.
     static constexpr float cxCameraTileSize = 16.0f;
 
-    // The adventure mode's data folder; map constructors lie at
-    // "%s/Maps/%s/Constructor.lua" below it.
+    // The adventure data folder scripts name ("Root Path"): a loaded save rebuilds its
+    // map from "%s/Maps/%s/Constructor.lua" below it, and so does a generated floor.
+    // Map changes look below the adventure path variable instead.
     static char* xRootPath;
+    // A map folder name that stays inside "Maps": not absolute, no ".." part. Every
+    // name that comes from a script, a map or a save passes it before a path is built.
+    static bool IsMapFolderName(const char* pFolder);
     // Map-name remappings set by scripts: a count and two arrays of that many
     // owned names; slots not yet set are null.
     static int xRemappingsTotal;
@@ -263,7 +267,7 @@ public:
     unsigned int GetFramebuffer() const { return mFramebuffer; }
     // ---- End of level core ----
 
-    // ---- Later features the tick and the script interface reach (least forms) ----
+    // ---- Features the tick and the script interface reach ----
     // Music layering.
     static void UpdateMusicLayering();
     static void SetMusic(const char* pName, bool pIsSlow);
@@ -333,6 +337,8 @@ public:
     void SetBackground(const char* pImage);
     void SetBackgroundPositions(float pX, float pY);
     void SetBackgroundScrolls(float pX, float pY);
+    // Counts above cxMostImageLayers make no layers.
+    static constexpr int cxMostImageLayers = 65536;
     void AllocateForegroundPacks(int pCount);
     void SetForegroundImage(int pSlot, const char* pImage);
     void SetForegroundOffsets(int pSlot, float pA, float pB, float pC, float pD);
@@ -363,7 +369,7 @@ public:
     // The last chest opened, for scripts.
     float GetLastChestX() const { return mLastChestX; }
     float GetLastChestY() const { return mLastChestY; }
-    // ---- End of later features ----
+    // ---- End of those features ----
 
     // ---- Map objects ----
     // The records the map's object layer and scripts made, each list keyed as noted;
@@ -619,7 +625,7 @@ private:
     bool mImagesComplete = false;
     // ---- End of level core ----
 
-    // ---- Later features' state (least forms) ----
+    // ---- Those features' state ----
     bool mIsArriving = true;
     bool mIsLeaving = false;
     int mTransitionFadeTimer = 0;
@@ -659,7 +665,7 @@ private:
     char mMajorAnimationName[80] = {};
     std::unique_ptr<BirchLinkedList> mDislocations{new BirchLinkedList(true)};
     bool mLightsChanged = false;
-    // ---- End of later features' state ----
+    // ---- End of those features' state ----
 
     // ---- Map objects ----
     BirchLinkedList* mChestList = nullptr;

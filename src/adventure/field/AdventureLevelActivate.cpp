@@ -14,6 +14,7 @@
 #include "core/base/Common.h"
 #include "core/base/SysVar.h"
 #include "core/data/DataLibrary.h"
+#include "core/math/ThreeDimensionReal.h"
 #include "core/script/LuaManager.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "present/audio/AudioManager.h"
@@ -21,6 +22,7 @@
 #include "world/maps/MapManager.h"
 #include "world/tilemaps/TileLayer.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <strings.h>
@@ -43,9 +45,11 @@ void RunWithText(const char* pPath, const char* pText)
     if (rLua && pPath) rLua->ExecuteLuaFile(pPath, 1, "S", pText);
 }
 
+// Summed wide: a script may place a box whose far edge lies past the int range.
 bool InRect(int pX, int pY, int pLft, int pTop, int pW, int pH)
 {
-    return pX >= pLft && pY >= pTop && pX <= pLft + pW - 1 && pY <= pTop + pH - 1;
+    return pX >= pLft && pY >= pTop && pX <= static_cast<int64_t>(pLft) + pW - 1 &&
+           pY <= static_cast<int64_t>(pTop) + pH - 1;
 }
 
 } // namespace
@@ -147,7 +151,8 @@ bool AdventureLevel::ActivateAt(int pX, int pY)
             auto* rArea = static_cast<ExaminePackage*>(mExaminableList->GetElementBySlot(i));
             if (!rArea || !InRect(pX, pY, rArea->mX, rArea->mY, rArea->mW, rArea->mH)) continue;
             rLeader = LocatePlayerActor();
-            if (rArea->mIsNotNorth && (!rLeader || rLeader->GetWorldY() < static_cast<float>(rArea->mY + rArea->mH))) continue;
+            const float tAreaBottom = static_cast<float>(static_cast<int64_t>(rArea->mY) + rArea->mH);
+            if (rArea->mIsNotNorth && (!rLeader || rLeader->GetWorldY() < tAreaBottom)) continue;
             tReacted = true;
             if (rArea->mIsTransition) {
                 if (strcasecmp(rArea->mTransitionSound, "Null")) PlayWorldSound(rArea->mTransitionSound);
@@ -177,7 +182,7 @@ bool AdventureLevel::ActivateAt(int pX, int pY)
 
     // Switches, only from below.
     rLeader = LocatePlayerActor();
-    const int tLeaderY = rLeader ? static_cast<int>(rLeader->GetWorldY()) : -10000;
+    const int tLeaderY = rLeader ? TruncateToPixel(rLeader->GetWorldY()) : -10000;
     for (int i = 0; i < mSwitchList->GetListSize(); i++) {
         auto* rSwitch = static_cast<DoorPackage*>(mSwitchList->GetElementBySlot(i));
         if (!rSwitch) continue;

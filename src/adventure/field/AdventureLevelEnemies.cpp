@@ -76,7 +76,7 @@ void AdventureLevel::KillSpawnedEnemy(const char* pName)
 void AdventureLevel::WipeDestroyedEnemies()
 {
     DestroyedList()->ClearList();
-    DebugManager::Print("Wiped mugged enemies.\n");
+    DebugManager::ForcePrint("Wiped mugged enemies.\n");
 }
 
 void AdventureLevel::SpawnEnemies()

@@ -11,6 +11,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "core/math/HitDetection.h"
+#include "core/math/ThreeDimensionReal.h"
 #include "core/script/LuaManager.h"
 #include "present/audio/AudioManager.h"
 #include "world/tilemaps/TileLayer.h"
@@ -98,8 +99,8 @@ bool AdventureLevel::CheckActorAgainstTriggers(TilemapActor* pActor)
         double tFull = -1.0;
         if (tBox.mLft >= rDim.mLft && tBox.mRgt <= rDim.mRgt && tBox.mTop >= rDim.mTop && tBox.mBot <= rDim.mBot) {
             tFull = 1.0;
-        } else if (IsCollision2DReal(rDim, static_cast<int>(tBox.mLft), static_cast<int>(tBox.mTop),
-                                     static_cast<int>(tBox.mRgt), static_cast<int>(tBox.mBot))) {
+        } else if (IsCollision2DReal(rDim, TruncateToPixel(tBox.mLft), TruncateToPixel(tBox.mTop),
+                                     TruncateToPixel(tBox.mRgt), TruncateToPixel(tBox.mBot))) {
             tFull = 0.0;
         }
         if (tFull >= 0.0 && rLua) rLua->ExecuteLuaFile(tScript.c_str(), 2, "S", tName.c_str(), "N", tFull);
@@ -115,8 +116,8 @@ void AdventureLevel::CheckActorAgainstInvisZones(TilemapActor* pActor)
     for (BirchLinkedListEntry* rEntry = mInvisZoneList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const auto* rZone = static_cast<InvisZonePackage*>(rEntry->rData);
         if (!rZone || !rZone->mIsActive) continue;
-        if (IsCollision2DReal(rZone->mDimensions, static_cast<int>(tBox.mLft), static_cast<int>(tBox.mTop),
-                              static_cast<int>(tBox.mRgt), static_cast<int>(tBox.mBot))) {
+        if (IsCollision2DReal(rZone->mDimensions, TruncateToPixel(tBox.mLft), TruncateToPixel(tBox.mTop),
+                              TruncateToPixel(tBox.mRgt), TruncateToPixel(tBox.mBot))) {
             xIsPlayerInInvisZone = true;
             return;
         }

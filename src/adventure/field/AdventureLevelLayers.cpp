@@ -7,12 +7,15 @@
 #include "adventure/field/PerMapAnimation.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
+#include "core/base/DebugManager.h"
 #include "core/data/DataLibrary.h"
 #include "present/audio/AudioManager.h"
 #include "present/images/BirchBitmap.h"
 #include "world/tilemaps/TileLayer.h"
 
 #include <SDL_opengl.h>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -32,6 +35,28 @@ BirchBitmap* LookUpImage(const char* pPath)
     if (!rLibrary || !pPath) return nullptr;
     DataLibrary::QuietScope tQuiet(rLibrary);
     return rLibrary->GetBitmap(pPath);
+}
+
+// Shake lengths past this are held at it: a quiet minimum and range added together,
+// and the sum negated, then still fit an int.
+constexpr int cxMostShakeTicks = 1000000000;
+
+int ShakeTicks(int pTicks)
+{
+    return pTicks > cxMostShakeTicks ? cxMostShakeTicks : (pTicks < -cxMostShakeTicks ? -cxMostShakeTicks : pTicks);
+}
+
+// Makes the list n default layers (none for n below 1). A count past the most a map
+// may hold makes none: the layers could not all be made.
+void AllocatePacks(std::vector<OverlayPackage>& rPacks, int pCount, const char* pWhich)
+{
+    rPacks.clear();
+    if (pCount > AdventureLevel::cxMostImageLayers) {
+        DebugManager::ForcePrint("AdventureLevel: %i %s layers are more than %i; none were made.\n", pCount, pWhich,
+                                 AdventureLevel::cxMostImageLayers);
+        return;
+    }
+    if (pCount > 0) rPacks.assign(static_cast<size_t>(pCount), OverlayPackage());
 }
 
 OverlayPackage* Pack(std::vector<OverlayPackage>& rPacks, int pIndex)
@@ -61,12 +86,12 @@ void AdventureLevel::SetBackgroundScrolls(float pX, float pY)
 
 void AdventureLevel::AllocateBackgroundPacks(int pCount)
 {
-    mBackgroundPacks.assign(pCount > 0 ? static_cast<size_t>(pCount) : 0, OverlayPackage());
+    AllocatePacks(mBackgroundPacks, pCount, "background");
 }
 
 void AdventureLevel::AllocateForegroundPacks(int pCount)
 {
-    mForegroundPacks.assign(pCount > 0 ? static_cast<size_t>(pCount) : 0, OverlayPackage());
+    AllocatePacks(mForegroundPacks, pCount, "foreground");
 }
 
 const OverlayPackage* AdventureLevel::GetBackgroundPack(int pIndex) const
@@ -185,6 +210,11 @@ void AdventureLevel::RegisterDislocationPack(const char* pName, const char* pLay
                                              float pOffsetY)
 {
     if (!pName || !pLayer || pW <= 0 || pH <= 0) return;
+    // The tile range ends at x + width and y + height, which must fit an int.
+    if (static_cast<int64_t>(pX) + pW > INT_MAX || static_cast<int64_t>(pY) + pH > INT_MAX) {
+        DebugManager::ForcePrint("AdventureLevel: dislocation %s ends past the last tile a map can have; ignored.\n", pName);
+        return;
+    }
     DislocatedRenderPackage* nPack = static_cast<DislocatedRenderPackage*>(malloc(sizeof(DislocatedRenderPackage)));
     if (!nPack) return;
     nPack->Initialize();
@@ -343,10 +373,10 @@ void AdventureLevel::SetScreenShake(int pTicks)
 
 void AdventureLevel::SetScreenShakePeriodicity(int pBurst, int pQuietMin, int pQuietRange)
 {
-    mShakeBurst = pBurst;
-    mShakeQuietMin = pQuietMin;
-    mShakeQuietRange = pQuietRange;
-    mShakeTimer = -pQuietMin;
+    mShakeBurst = ShakeTicks(pBurst);
+    mShakeQuietMin = ShakeTicks(pQuietMin);
+    mShakeQuietRange = ShakeTicks(pQuietRange);
+    mShakeTimer = -mShakeQuietMin;
 }
 
 void AdventureLevel::AddShakeSoundEffect(const char* pSound)

@@ -203,11 +203,8 @@ const LuaPropertyTable& SetStaticTable()
           } },
         { "Remappings Total", 2, SetRemappingsTotal },
         { "Remapping", 4, SetRemapping },
-        { "Wipe Destroyed Enemies", 1,
-          [](lua_State*, void*) {
-              if (AdventureLevel* rLevel = AdventureLevel::Fetch()) rLevel->WipeDestroyedEnemies();
-              return 0;
-          } },
+        // The list outlives levels: a new game or a loaded save wipes it with no map built yet.
+        { "Wipe Destroyed Enemies", 1, [](lua_State*, void*) { AdventureLevel::WipeDestroyedEnemies(); return 0; } },
         { "Ambient Light Boost", 2, [](lua_State* L, void*) { AdventureLevel::SetLightBoost(Num(L, 2)); return 0; } },
         { "Mandated Music Intensity", 2,
           [](lua_State* L, void*) {

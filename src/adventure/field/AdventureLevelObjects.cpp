@@ -25,7 +25,9 @@
 #include "world/tilemaps/PropertiesPack.h"
 #include "world/tilemaps/TileLayer.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +70,29 @@ template <typename T> T* NewBoxRecord(int pX, int pY, int pW, int pH)
     nRecord->mW = pW;
     nRecord->mH = pH;
     return nRecord;
+}
+
+// A whole number from a map object's property. Text past the int range is held at the
+// range's end, and text that is no number reads 0.
+int PropertyInt(const char* pText)
+{
+    const long long tValue = pText ? strtoll(pText, nullptr, 10) : 0;
+    return tValue > INT_MAX ? INT_MAX : (tValue < INT_MIN ? INT_MIN : static_cast<int>(tValue));
+}
+
+// A number from a map object's property; the default when it is not a finite number.
+float PropertyFloat(const char* pText, float pDefault)
+{
+    const float tValue = pText ? strtof(pText, nullptr) : pDefault;
+    return std::isfinite(tValue) ? tValue : pDefault;
+}
+
+// A box's far edge: a script may place a box whose edge lies past the int range, and
+// such an edge is held at the range's end.
+int SumOfEdge(int pStart, int pSize)
+{
+    const int64_t tEdge = static_cast<int64_t>(pStart) + pSize;
+    return tEdge > INT_MAX ? INT_MAX : (tEdge < INT_MIN ? INT_MIN : static_cast<int>(tEdge));
 }
 
 TwoDimensionReal* NewRectangle(float pX, float pY, float pW, float pH)
@@ -141,7 +166,7 @@ void AdventureLevel::HandleObject(ObjectInfoPack* pObject)
             if (!strcasecmp(tKey(i), "ScriptLocked")) nChest->mIsScriptLocked = true;
             else if (!strcasecmp(tKey(i), "Examine")) ResetString(nChest->mExamineScript, tValue(i));
             else if (!strcasecmp(tKey(i), "Contents")) ResetString(nChest->mContents, tValue(i));
-            else if (!strcasecmp(tKey(i), "Depth")) nChest->mDepth = atoi(tValue(i));
+            else if (!strcasecmp(tKey(i), "Depth")) nChest->mDepth = PropertyInt(tValue(i));
             else if (!strcasecmp(tKey(i), "IsFuture")) {
                 tIsFuture = true;
                 nChest->rClosedImage = LookUpImage("Root/Images/Sprites/Objects/ChestFC");
@@ -199,7 +224,7 @@ void AdventureLevel::HandleObject(ObjectInfoPack* pObject)
             } else if (!tIsStaircase && !strcasecmp(tKey(i), "ExitDest")) {
                 CopyField(nExit->mExitDestination, sizeof(nExit->mExitDestination), tValue(i), "ExitDest", tName);
             } else if (!tIsStaircase && !strcasecmp(tKey(i), "Depth")) {
-                nExit->mDepth = atoi(tValue(i));
+                nExit->mDepth = PropertyInt(tValue(i));
             } else if (tIsStaircase && !strcasecmp(tKey(i), "StairDest")) {
                 CopyField(nExit->mExitDestination, sizeof(nExit->mExitDestination), tValue(i), "StairDest", tName);
             } else if (tIsStaircase && !strcasecmp(tKey(i), "Direction")) {
@@ -253,8 +278,8 @@ void AdventureLevel::HandleObject(ObjectInfoPack* pObject)
             else if (!strcasecmp(rKey, "Appearance")) CopyField(nSpawn->mAppearance, sizeof(nSpawn->mAppearance), tValue(i), "Appearance", tName);
             else if (!strcasecmp(rKey, "Scene")) CopyField(nSpawn->mScene, sizeof(nSpawn->mScene), tValue(i), "Scene", tName);
             else if (!strncasecmp(rKey, "Ignore", 6)) AppendIgnoreName(nSpawn, tValue(i));
-            else if (!strcasecmp(rKey, "Depth")) nSpawn->mDepth = atoi(tValue(i));
-            else if (!strcasecmp(rKey, "Toughness")) nSpawn->mToughness = atoi(tValue(i));
+            else if (!strcasecmp(rKey, "Depth")) nSpawn->mDepth = PropertyInt(tValue(i));
+            else if (!strcasecmp(rKey, "Toughness")) nSpawn->mToughness = PropertyInt(tValue(i));
             else if (!strcasecmp(rKey, "PatrolPath")) CopyField(nSpawn->mPatrolPath, sizeof(nSpawn->mPatrolPath), tValue(i), "PatrolPath", tName);
             else if (!strcasecmp(rKey, "Fast")) nSpawn->mIsFast = true;
             else if (!strcasecmp(rKey, "Relentless")) nSpawn->mIsRelentless = true;
@@ -279,8 +304,8 @@ void AdventureLevel::HandleObject(ObjectInfoPack* pObject)
         InflectionPackage* nInflection = NewBoxRecord<InflectionPackage>(tX, tY, tW, tH);
         if (!nInflection) return;
         for (int i = 0; i < tPropCount; i++) {
-            if (!strcasecmp(tKey(i), "LowerDepth")) nInflection->mLowerDepth = atoi(tValue(i));
-            else if (!strcasecmp(tKey(i), "UpperDepth")) nInflection->mUpperDepth = atoi(tValue(i));
+            if (!strcasecmp(tKey(i), "LowerDepth")) nInflection->mLowerDepth = PropertyInt(tValue(i));
+            else if (!strcasecmp(tKey(i), "UpperDepth")) nInflection->mUpperDepth = PropertyInt(tValue(i));
         }
         mInflectionList->AddElementAsTail(tName, nInflection);
     } else if (!strcasecmp(tType, "Climbable")) {
@@ -289,8 +314,8 @@ void AdventureLevel::HandleObject(ObjectInfoPack* pObject)
         for (int i = 0; i < tPropCount; i++) {
             if (!strcasecmp(tKey(i), "AlwaysActive")) nClimb->mIsActive = true;
             else if (!strcasecmp(tKey(i), "IsRope")) nClimb->mIsLadder = strcasecmp(tValue(i), "True") != 0;
-            else if (!strcasecmp(tKey(i), "LowerDepth")) nClimb->mLowerDepth = atoi(tValue(i));
-            else if (!strcasecmp(tKey(i), "UpperDepth")) nClimb->mUpperDepth = atoi(tValue(i));
+            else if (!strcasecmp(tKey(i), "LowerDepth")) nClimb->mLowerDepth = PropertyInt(tValue(i));
+            else if (!strcasecmp(tKey(i), "UpperDepth")) nClimb->mUpperDepth = PropertyInt(tValue(i));
         }
         mClimbableList->AddElementAsTail(tName, nClimb);
     } else if (!strcasecmp(tType, "PatrolNode")) {
@@ -313,7 +338,7 @@ void AdventureLevel::HandleObject(ObjectInfoPack* pObject)
         nPosition->mY = tY;
         for (int i = 0; i < tPropCount; i++) {
             const char* rKey = tKey(i);
-            if (!strcasecmp(rKey, "Depth")) nPosition->mDepth = atoi(tValue(i));
+            if (!strcasecmp(rKey, "Depth")) nPosition->mDepth = PropertyInt(tValue(i));
             else if (!strcasecmp(rKey, "Facing")) {
                 if (!strcasecmp(tValue(i), "Up")) nPosition->mFacing = 0;
                 else if (!strcasecmp(tValue(i), "Right")) nPosition->mFacing = 2;
@@ -373,7 +398,7 @@ void AdventureLevel::ApplyDoorProperty(DoorPackage* pDoor, const char* pKey, con
     else if (!strcasecmp(pKey, "Examine")) ResetString(pDoor->mExamineScript, pValue);
     else if (!strcasecmp(pKey, "LevelTransition")) ResetString(pDoor->mLevelTransition, pValue);
     else if (!strcasecmp(pKey, "LevelTransitionExit")) ResetString(pDoor->mLevelTransitionExit, pValue);
-    else if (!strcasecmp(pKey, "Depth")) pDoor->mDepth = atoi(pValue);
+    else if (!strcasecmp(pKey, "Depth")) pDoor->mDepth = PropertyInt(pValue);
 }
 
 void AdventureLevel::AppendIgnoreName(SpawnPackage* pSpawn, const char* pName)
@@ -408,10 +433,10 @@ void AdventureLevel::HandleLightObject(ObjectInfoPack* pObject)
             if (!strcasecmp(rValue, "Radial")) tMode = cxModeRadial;
             else if (!strcasecmp(rValue, "SquareRadial")) tMode = cxModeSquareRadial;
             else if (!strcasecmp(rValue, "Ambient")) tMode = cxModeAmbient;
-        } else if (!strcasecmp(rKey, "Intensity")) tIntensity = static_cast<float>(atof(rValue));
-        else if (!strcasecmp(rKey, "ColRed")) tRed = static_cast<float>(atof(rValue));
-        else if (!strcasecmp(rKey, "ColGreen")) tGreen = static_cast<float>(atof(rValue));
-        else if (!strcasecmp(rKey, "ColBlue")) tBlue = static_cast<float>(atof(rValue));
+        } else if (!strcasecmp(rKey, "Intensity")) tIntensity = PropertyFloat(rValue, tIntensity);
+        else if (!strcasecmp(rKey, "ColRed")) tRed = PropertyFloat(rValue, tRed);
+        else if (!strcasecmp(rKey, "ColGreen")) tGreen = PropertyFloat(rValue, tGreen);
+        else if (!strcasecmp(rKey, "ColBlue")) tBlue = PropertyFloat(rValue, tBlue);
     }
     if (tMode == cxModeAmbient) {
         mAmbientLight.r = tRed;
@@ -559,8 +584,8 @@ void AdventureLevel::GetExaminablePos(const char* pName, int& sLft, int& sTop, i
     if (!rPack) return;
     sLft = rPack->mX;
     sTop = rPack->mY;
-    sRgt = rPack->mX + rPack->mW;
-    sBot = rPack->mY + rPack->mH;
+    sRgt = SumOfEdge(rPack->mX, rPack->mW);
+    sBot = SumOfEdge(rPack->mY, rPack->mH);
 }
 
 TwoDimensionReal AdventureLevel::GetPatrolNode(const char* pName) const

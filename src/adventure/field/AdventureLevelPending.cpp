@@ -1,6 +1,7 @@
-// Least forms of the adventure level's later features that its tick and script
-// interface already call: those still waiting for their own files. They keep
-// what scripts set and do nothing else yet.
+// The adventure level's small setters that scripts reach: the ambient light boost,
+// the lighting switch, lights attached to entities, the player light's power and
+// drain, alternate blending, the underwater pass and hidden view cones. The passes
+// that read them live in the lighting and rendering files.
 #include "adventure/field/AdventureLevel.h"
 
 #include "adventure/field/AdventureLight.h"
@@ -58,7 +59,6 @@ void AdventureLevel::SetPlayerLightNoDrain(bool pFlag)
 {
     mPlayerLightNoDrain = pFlag;
 }
-
 
 void AdventureLevel::SetAlternateBlending(bool pFlag)
 {

@@ -538,7 +538,7 @@ void AdventureLevel::RenderFieldDisplays()
         glEnable(GL_TEXTURE_2D);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
-    if (mIsRandomLevel && rUIFont) {
+    if (mIsRandomLevel && mLetterboxTimer < 1 && rUIFont) {
         const float tTop = rSpriteImages[8] ? static_cast<float>(rSpriteImages[8]->GetHeight()) + 8.0f : 8.0f;
         int tFloor = 0;
         if (DataLibrary* rLibrary = DataLibrary::Fetch()) {

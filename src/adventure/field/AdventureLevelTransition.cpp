@@ -18,6 +18,8 @@
 #include "world/maps/MapManager.h"
 #include "world/tilemaps/TileLayer.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,18 +44,23 @@ void RunSuppressed(const char* pPath, bool pHasArgument, double pArgument)
     if (rLoad) rLoad->SetSuppression(tWasSuppressed);
 }
 
-// A folder name that stays inside "Maps": no absolute path, no ".." part.
-bool IsFolderInsideMaps(const char* pFolder)
+// Tiles of a forced position beyond this lie far off any map; the actor holds them further.
+constexpr double cxMostForcedTile = 1.0e9;
+
+// One field of a "FORCEPOS:" text, read as a decimal number. Text that is not a number
+// reads 0 and a value past the limit is held at it, so the conversion that follows is
+// always defined.
+double ForcedField(const char* pText, double pLimit)
 {
-    if (!pFolder || !pFolder[0] || pFolder[0] == '/' || pFolder[0] == '\\') return false;
-    const char* rPart = pFolder;
-    while (rPart) {
-        const char* rEnd = strpbrk(rPart, "/\\");
-        const size_t tLen = rEnd ? static_cast<size_t>(rEnd - rPart) : strlen(rPart);
-        if (tLen == 2 && rPart[0] == '.' && rPart[1] == '.') return false;
-        rPart = rEnd ? rEnd + 1 : nullptr;
-    }
-    return true;
+    const double tValue = strtod(pText, nullptr);
+    if (std::isnan(tValue)) return 0.0;
+    return tValue > pLimit ? pLimit : (tValue < -pLimit ? -pLimit : tValue);
+}
+
+// Map folders and the dungeon generator are found below the adventure path variable.
+const char* AdventurePath()
+{
+    return DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
 }
 
 float PartyDepth(float pPixelY, int pDepth)
@@ -77,6 +84,21 @@ void ReturnFollowers(BirchLinkedList* pFollowers)
 }
 
 } // namespace
+
+// --- Map folders ---------------------------------------------------------------------------
+
+bool AdventureLevel::IsMapFolderName(const char* pFolder)
+{
+    if (!pFolder || !pFolder[0] || pFolder[0] == '/' || pFolder[0] == '\\') return false;
+    const char* rPart = pFolder;
+    while (rPart) {
+        const char* rEnd = strpbrk(rPart, "/\\");
+        const size_t tLen = rEnd ? static_cast<size_t>(rEnd - rPart) : strlen(rPart);
+        if (tLen == 2 && rPart[0] == '.' && rPart[1] == '.') return false;
+        rPart = rEnd ? rEnd + 1 : nullptr;
+    }
+    return true;
+}
 
 // --- Requests ------------------------------------------------------------------------------
 
@@ -107,6 +129,9 @@ void AdventureLevel::TakeOutParty(TilemapActor*& sLeader, BirchLinkedList* pFoll
     for (int i = 0;; i++) {
         TilemapActor* rFollower = LocateFollowingActor(i);
         if (!rFollower) break;
+        // The follower list may name an actor twice, or name the leader; each actor is
+        // carried (and registered again) once, or the registry would delete it twice.
+        if (rFollower == sLeader || pFollowers->IsElementOnList(rFollower)) continue;
         pFollowers->AddElementAsTail(rFollower->GetName(), rFollower);
     }
     if (!rEntities) return;
@@ -186,9 +211,9 @@ void AdventureLevel::ApplyPostExec(const char* pText, TilemapActor* pLeader, Bir
             tFields[f][tLen] = '\0';
             if (*rCursor == 'x') rCursor++;
         }
-        const float tX = static_cast<float>(atof(tFields[0]));
-        const float tY = static_cast<float>(atof(tFields[1]));
-        const int tZ = static_cast<int>(atof(tFields[2]));
+        const float tX = static_cast<float>(ForcedField(tFields[0], cxMostForcedTile));
+        const float tY = static_cast<float>(ForcedField(tFields[1], cxMostForcedTile));
+        const int tZ = static_cast<int>(ForcedField(tFields[2], INT_MAX));
         pLeader->SetPosition(tX, tY);
         pLeader->SetCollisionDepth(tZ);
         if (rActive) {
@@ -292,8 +317,8 @@ bool AdventureLevel::HandleTransition()
         }
     }
 
-    const char* rRoot = xRootPath ? xRootPath : "";
-    const bool tInside = IsFolderInsideMaps(tFolder.c_str());
+    const char* rRoot = AdventurePath();
+    const bool tInside = IsMapFolderName(tFolder.c_str());
     const bool tHasConstructor = tInside && BirchFileSystem::FileExists("%s/Maps/%s/Constructor.lua", rRoot, tFolder.c_str());
     const bool tHasData = tInside && BirchFileSystem::FileExists("%s/Maps/%s/MapData.blf", rRoot, tFolder.c_str());
     if (!tHasConstructor || !tHasData) {
@@ -341,8 +366,7 @@ void AdventureLevel::HandleTransitionToRandom()
     TilemapActor* rLeader = nullptr;
     TakeOutParty(rLeader, &tFollowers);
 
-    const char* rRoot = xRootPath ? xRootPath : "";
-    char* tGenerator = InitializeString("%s/System/901 Random Level Generator.lua", rRoot);
+    char* tGenerator = InitializeString("%s/System/901 Random Level Generator.lua", AdventurePath());
     RunSuppressed(tGenerator, false, 0.0);
     free(tGenerator);
 
@@ -368,7 +392,8 @@ void AdventureLevel::HandleTransitionToRandom()
     if (rLeader) SettlePartyOn(rNewLevel, rLeader, &tFollowers, "Nonexistant", false);
     else ReturnFollowers(&tFollowers);
 
-    char* tConstructor = InitializeString("%s/Maps/VuruzidIvuro/RandomLevel/Constructor.lua", rRoot);
+    // The generated floor's own constructor lies below the root path the scripts set.
+    char* tConstructor = InitializeString("%s/Maps/VuruzidIvuro/RandomLevel/Constructor.lua", xRootPath ? xRootPath : "");
     RunSuppressed(tConstructor, true, 0.0);
     RunSuppressed(tConstructor, true, 1.0);
     free(tConstructor);

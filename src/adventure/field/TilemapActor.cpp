@@ -289,7 +289,10 @@ void TilemapActor::SetMoveSpeed(float pSpeed)
 
 void TilemapActor::SetFrameSpeed(float pTicks)
 {
-    mWalkTicksPerFrame = pTicks >= 1.0f ? pTicks : 1.0f;
+    // Not-a-number fails the first test and becomes 1. The walk timer, an int, counts
+    // up to four frames of it, so a longer frame is held at the most that fits.
+    if (!(pTicks >= 1.0f)) pTicks = 1.0f;
+    mWalkTicksPerFrame = pTicks < cxMostTicksPerFrame ? pTicks : cxMostTicksPerFrame;
 }
 
 void TilemapActor::SetOverrideDepth(float pDepth)
@@ -609,6 +612,9 @@ void TilemapActor::ResolveActivationDimensions()
 
 bool TilemapActor::HandleActivation(int pX, int pY)
 {
+    // Field enemies, wandering characters among them, answer through their own
+    // handler, which never runs an activation script.
+    if (mIsEnemy) return HandleEnemyActivation(pX, pY);
     if (!mActivationScript || mIsDisabled) return false;
     float tLft = mWorldX - 4.0f;
     float tTop = mWorldY - 4.0f;

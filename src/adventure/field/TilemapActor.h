@@ -74,6 +74,8 @@ public:
     void SetMoveSpeed(float pSpeed);
     float GetRunSpeed() const { return mRunSpeed; }
     float GetFrameSpeed() const { return mWalkTicksPerFrame; }
+    // Walk ticks per frame, held to 1 .. cxMostTicksPerFrame.
+    static constexpr float cxMostTicksPerFrame = 100000000.0f;
     void SetFrameSpeed(float pTicks);
     float GetRunTicksPerFrame() const { return mRunTicksPerFrame; }
     int GetCollisionDepth() const { return mCollisionDepth; }

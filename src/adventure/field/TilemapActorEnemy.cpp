@@ -9,6 +9,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "core/math/HitDetection.h"
+#include "core/math/ThreeDimensionReal.h"
 #include "core/script/LuaManager.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "world/entities/EntityManager.h"
@@ -267,7 +268,7 @@ void TilemapActor::ComputeReinforcement()
     const TwoDimensionReal tArea = mActivationArea;
     int tSteps = 0;
     while (tSteps < 200 && GetRangeToPlayer() >= cxContactRange) {
-        HandleMoveTo(static_cast<int>(tPlayerX), static_cast<int>(tPlayerY), mMoveSpeed);
+        HandleMoveTo(TruncateToPixel(tPlayerX), TruncateToPixel(tPlayerY), mMoveSpeed);
         tSteps++;
     }
     const bool tReached = GetRangeToPlayer() < cxContactRange;
@@ -446,7 +447,7 @@ void TilemapActor::UpdateEnemyIdle(float pRange, bool pOtherDepth, bool pInvisib
         if (!rLevel) return;
         const TwoDimensionReal tNode = rLevel->GetPatrolNode(mPatrolNodes[mPatrolIndex]);
         const int tWalkBefore = mWalkTimer;
-        if (HandleMoveTo(static_cast<int>(tNode.mXCenter), static_cast<int>(tNode.mYCenter), 0.4f * mMoveSpeed)) {
+        if (HandleMoveTo(TruncateToPixel(tNode.mXCenter), TruncateToPixel(tNode.mYCenter), 0.4f * mMoveSpeed)) {
             mPatrolIndex = (mPatrolIndex + 1) % mPatrolNodeCount;
             if (!mDontReface) {
                 mEnemyState = cxStatePatrolTurn;
@@ -474,7 +475,7 @@ void TilemapActor::UpdateEnemyIdle(float pRange, bool pOtherDepth, bool pInvisib
         if (rLeader && rLeader != this) {
             const TwoDimensionReal tPlace = rLeader->GetFollowPosition(GetName());
             if (GetPlanarDistance(mWorldX, mWorldY, tPlace.mXCenter, tPlace.mYCenter) > 0.7f * mMoveSpeed * 5.0f) {
-                HandleMoveTo(static_cast<int>(tPlace.mXCenter), static_cast<int>(tPlace.mYCenter), 0.4f * mMoveSpeed);
+                HandleMoveTo(TruncateToPixel(tPlace.mXCenter), TruncateToPixel(tPlace.mYCenter), 0.4f * mMoveSpeed);
                 mPreviousFacing = mFacing;
             }
             mLeashX = mWorldX;
@@ -493,7 +494,7 @@ void TilemapActor::UpdateEnemyIdle(float pRange, bool pOtherDepth, bool pInvisib
         mWanderY = mLeashY + sinf(tAngle) * tRadius;
     }
     if (PassesSpotCheck(pRange, pOtherDepth, pInvisible, pSeen)) return;
-    if (HandleMoveTo(static_cast<int>(mWanderX), static_cast<int>(mWanderY), 0.4f * mMoveSpeed)) {
+    if (HandleMoveTo(TruncateToPixel(mWanderX), TruncateToPixel(mWanderY), 0.4f * mMoveSpeed)) {
         StopMoving();
         mEnemyState = cxStateLookAround;
         mStateTimer = 0;
@@ -515,7 +516,7 @@ void TilemapActor::UpdateEnemyChase(float pRange, bool pOtherDepth, bool pInvisi
     }
     AdventureLevel::xClosestEnemy = 0.0f;
     const float tX = mWorldX, tY = mWorldY;
-    HandleMoveTo(static_cast<int>(pPlayerX), static_cast<int>(pPlayerY), mMoveSpeed * tFactor);
+    HandleMoveTo(TruncateToPixel(pPlayerX), TruncateToPixel(pPlayerY), mMoveSpeed * tFactor);
     if (mWorldX != tX || mWorldY != tY) {
         if (!mChaseTrail) mChaseTrail = new BirchLinkedList(true);
         auto* tPoint = new TwoDimensionReal();
@@ -540,14 +541,14 @@ void TilemapActor::UpdateEnemyGiveUp()
     }
     if (mChaseTrail && mChaseTrail->GetListSize() > 0) {
         const auto* rPoint = static_cast<TwoDimensionReal*>(mChaseTrail->GetTail());
-        if (HandleMoveTo(static_cast<int>(rPoint->mLft), static_cast<int>(rPoint->mTop), 0.6f * mMoveSpeed)) {
+        if (HandleMoveTo(TruncateToPixel(rPoint->mLft), TruncateToPixel(rPoint->mTop), 0.6f * mMoveSpeed)) {
             mChaseTrail->DeleteTail();
             if (mChaseTrail->GetListSize() == 0) {
                 mEnemyState = cxStateIdle;
                 mNewWanderPoint = true;
             }
         }
-    } else if (HandleMoveTo(static_cast<int>(mLeashX), static_cast<int>(mLeashY), 0.4f * mMoveSpeed)) {
+    } else if (HandleMoveTo(TruncateToPixel(mLeashX), TruncateToPixel(mLeashY), 0.4f * mMoveSpeed)) {
         mEnemyState = cxStateIdle;
         mNewWanderPoint = true;
     }

@@ -11,6 +11,7 @@
 #include "core/script/LuaPropertyTable.h"
 #include "world/entities/EntityManager.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -223,7 +224,13 @@ int Set_Depth(lua_State* L, void* pSubject)
 
 int Set_RenderingDepth(lua_State* L, void* pSubject)
 {
-    Actor(pSubject)->SetOverrideDepth(LuaArgFloat(L, 2));
+    // The render list is sorted by depth; a depth that is not a number cannot be ordered.
+    const float tDepth = LuaArgFloat(L, 2);
+    if (!std::isfinite(tDepth)) {
+        DebugManager::ForcePrint("TA_SetProperty: Rendering Depth is not a finite number; the depth is unchanged.\n");
+        return 0;
+    }
+    Actor(pSubject)->SetOverrideDepth(tDepth);
     Actor(pSubject)->SetIgnoreDepthOverride(true);
     return 0;
 }

@@ -282,7 +282,16 @@ bool SaveManager::CheckAdventureFile(VirtualFile* pFile, const char* pPath)
                 free(tName);
                 return false;
             }
-            if (!AdventureLevel::CheckBlock(pFile) || !Fits(pFile)) tFault = "MAP_";
+            if (!AdventureLevel::IsMapFolderName(MapFolderFor(tName))) {
+                DebugManager::ForcePrint("SaveManager: %s names the map \"%s\", remapped to the folder \"%s\", "
+                                         "which lies outside the maps. Nothing was loaded.\n",
+                                         pPath, tName, MapFolderFor(tName));
+                free(tName);
+                return false;
+            }
+            // The name may stand alone: a map whose constructor builds no adventure
+            // level has nothing more to save, and only an adventure level reads the rest.
+            if (pFile->GetRemainingBytes() > 0 && (!AdventureLevel::CheckBlock(pFile) || !Fits(pFile))) tFault = "MAP_";
         }
         free(tName);
     }
@@ -341,20 +350,30 @@ bool SaveManager::LoadFrom(const char* pPath)
     }
     CheckHeader(&tFile, "MAP_");
     char* tLevelName = tFile.ReadLenString();
-    if (tLevelName && strcasecmp(tLevelName, "NOLEVEL")) RunMapConstructor(tLevelName, &tFile);
+    // A block of the name alone leaves nothing for the level to read.
+    VirtualFile* rRest = tFile.GetRemainingBytes() > 0 ? &tFile : nullptr;
+    if (tLevelName && strcasecmp(tLevelName, "NOLEVEL")) RunMapConstructor(tLevelName, rRest);
     free(tLevelName);
     return true;
 }
 
-void SaveManager::RunMapConstructor(const char* pLevelName, VirtualFile* pFile)
+const char* SaveManager::MapFolderFor(const char* pLevelName)
 {
-    const char* tName = pLevelName;
-    for (int i = 0; i < AdventureLevel::xRemappingsTotal; i++) {
+    for (int i = 0; pLevelName && i < AdventureLevel::xRemappingsTotal; i++) {
         const char* tCheck = AdventureLevel::xRemappingsCheck ? AdventureLevel::xRemappingsCheck[i] : nullptr;
         const char* tResult = AdventureLevel::xRemappingsResult ? AdventureLevel::xRemappingsResult[i] : nullptr;
-        if (!tCheck || !tResult || strcasecmp(tCheck, pLevelName)) continue;
-        tName = tResult;
-        break;
+        if (tCheck && tResult && !strcasecmp(tCheck, pLevelName)) return tResult;
+    }
+    return pLevelName;
+}
+
+void SaveManager::RunMapConstructor(const char* pLevelName, VirtualFile* pFile)
+{
+    const char* tName = MapFolderFor(pLevelName);
+    if (!AdventureLevel::IsMapFolderName(tName)) {
+        DebugManager::ForcePrint("SaveManager: the map folder \"%s\", which lies outside the maps, was not built.\n",
+                                 tName ? tName : "");
+        return;
     }
 
     LuaManager* tLua = LuaManager::Fetch();

@@ -88,8 +88,12 @@ private:
     static bool CheckVeilwoodFile(VirtualFile* pFile, const char* pPath);
     // Reads the magic and sets the string width; false for any other magic.
     static bool ReadMagic(VirtualFile* pFile);
+    // The map folder a saved level name selects: its replacement in the level's
+    // remapping table, or the name itself.
+    static const char* MapFolderFor(const char* pLevelName);
     // Builds and runs the constructor of the named map: without arguments, then
-    // lets the new level read the rest of the map block, then with 1.0.
+    // lets the new level read the rest of the map block (when pFile is given), then
+    // with 1.0. A folder name that leaves "Maps" builds nothing.
     static void RunMapConstructor(const char* pLevelName, VirtualFile* pFile);
     // The whole visual-novel save in a buffer (the caller frees it).
     static BirchAutoBuffer* BuildVeilwoodBuffer();

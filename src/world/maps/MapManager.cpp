@@ -39,6 +39,11 @@ RootLevel* MapManager::LiberateLevel()
     return tLevel;
 }
 
+const char* MapManager::GetMapName() const
+{
+    return mActiveLevel ? mActiveLevel->GetName() : nullptr;
+}
+
 bool MapManager::MayBeRunning(const void* pObject) const
 {
     if (!pObject) return false;

@@ -46,6 +46,8 @@ public:
     RootLevel* LiberateLevel();
     RootLevel* GetActiveLevel() const { return mActiveLevel; }
     bool IsMapReady() const { return mActiveLevel != nullptr; }
+    // The active level's name; null without a level.
+    const char* GetMapName() const;
 
     // Clip queries in world pixels. Spans include their start and exclude their end.
     bool GetClipAt(int pX, int pY, int pZ);

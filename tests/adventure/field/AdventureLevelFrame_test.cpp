@@ -352,6 +352,13 @@ TEST_F(AdventureLevelFrame, ObjectivesAndTheFloorNumber)
     Frame();
     EXPECT_GT(CountPixels(10, 9, 300, 9 + tLine, IsWhite), 5);
     EXPECT_GT(CountPixels(10, 9 + tLine, 300, 9 + 2 * tLine, IsWhite), 5);
+
+    // Like the objectives, the floor and seed go while the letterbox bars show.
+    mLevel->AddLockout("Dialogue");
+    for (int i = 0; i < 60 && mLevel->GetLetterboxTimer() < 25; i++) mLevel->AdventureLevel::Update();
+    ASSERT_EQ(mLevel->GetLetterboxTimer(), 25);
+    Frame();
+    EXPECT_EQ(CountPixels(10, 9, 300, 9 + 2 * tLine, IsWhite), 0);
 }
 
 TEST_F(AdventureLevelFrame, PulseTextsOverJoiningEnemies)

@@ -11,6 +11,7 @@
 #include "core/lumps/BirchLumpManager.h"
 #include "core/script/LuaManager.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +97,17 @@ TEST_F(AdventureLevelLua, StaticRowsSetTheStatics)
     EXPECT_FLOAT_EQ(AdventureLevel::xScriptMandatedIntensity, 40.0f);
     EXPECT_TRUE(AdventureLevel::xScriptMandateIntensityNow);
     EXPECT_FLOAT_EQ(AdventureLevel::xLightBoost, 1.0f);
+}
+
+// The destroyed list outlives levels, so a new game or a load wipes it before any map
+// is built; the wipe is announced on standard error.
+TEST_F(AdventureLevelLua, WipeDestroyedEnemiesNeedsNoLevel)
+{
+    AdventureLevel::KillEnemy("STD|Cave|Bat");
+    ASSERT_EQ(Active(), nullptr);
+    const std::string tPrinted = RunCaptured("AL_SetProperty('Wipe Destroyed Enemies')\n");
+    EXPECT_EQ(AdventureLevel::GetDestroyedEnemiesList()->GetListSize(), 0);
+    EXPECT_EQ(tPrinted, "Wiped mugged enemies.\n");
 }
 
 TEST_F(AdventureLevelLua, Remappings)
@@ -198,6 +210,67 @@ TEST_F(AdventureLevelLua, LevelRowsReachTheLevel)
     EXPECT_STREQ(AdventureLevel::xLastIgnorePulse, "Mei");
     ASSERT_TRUE(Run("AL_PulseIgnore()\n"));
     EXPECT_EQ(AdventureLevel::xLastIgnorePulse, nullptr);
+}
+
+// Numbers a script may hand the level that do not fit what they set: each is held in
+// range or refused before it is negated, summed or used as a count.
+TEST_F(AdventureLevelLua, ScriptNumbersOutOfRange)
+{
+    const std::string tExamine = mWorkDir.Write("Examine.lua", "gxExamined = LM_GetScriptArgument(0)\n");
+    struct Case
+    {
+        const char* mWhat;
+        std::string mCode;
+        std::function<void(AdventureLevel*, const std::string&)> mCheck;
+    };
+    const Case cCases[] = {
+        {"shake quiet time past the int range",
+         "AL_SetProperty('Screen Shake Periodicity', 5, 2147483647, 2147483647) AL_SetProperty('Screen Shake', 1)",
+         [](AdventureLevel* pLevel, const std::string&) {
+             // The burst ends and the quiet time begins: minimum plus a random part, negated.
+             pLevel->UpdateScreenShake();
+             EXPECT_LE(pLevel->GetShakeTimer(), -1000000000);
+             EXPECT_GT(pLevel->GetShakeTimer(), -2000000000);
+         }},
+        {"shake quiet minimum of the lowest int", "AL_SetProperty('Screen Shake Periodicity', 5, -2147483648, 0)",
+         [](AdventureLevel* pLevel, const std::string&) { EXPECT_EQ(pLevel->GetShakeTimer(), 1000000000); }},
+        {"shake in range", "AL_SetProperty('Screen Shake Periodicity', 5, 30, 0)",
+         [](AdventureLevel* pLevel, const std::string&) { EXPECT_EQ(pLevel->GetShakeTimer(), -30); }},
+        {"dislocation ending past the int range", "AL_SetProperty('Add Dislocation', 'Crack', 'Floor', 2147483647, 0, 5, 5, 1, 1)",
+         [](AdventureLevel*, const std::string& pPrinted) {
+             EXPECT_NE(pPrinted.find("dislocation Crack ends past the last tile"), std::string::npos) << pPrinted;
+         }},
+        {"examinable reaching past the int range",
+         "AL_SetProperty('Examine Script', '" + tExamine + "') AL_SetProperty('Add Examinable', 'Far', 2147483600, 0, 1000, 10)",
+         [](AdventureLevel* pLevel, const std::string&) {
+             EXPECT_TRUE(pLevel->ActivateAt(2147483640, 5));
+             int tL = 0, tT = 0, tR = 0, tB = 0;
+             pLevel->GetExaminablePos("Far", tL, tT, tR, tB);
+             EXPECT_EQ(tR, 2147483647);
+             EXPECT_EQ(tB, 10);
+         }},
+        // Without the limit, making these layers would throw.
+        {"more image layers than a map may hold",
+         "AL_SetProperty('Allocate Backgrounds', 2147483647) AL_SetProperty('Allocate Foregrounds', 65537)",
+         [](AdventureLevel* pLevel, const std::string& pPrinted) {
+             EXPECT_EQ(pLevel->GetBackgroundPack(0), nullptr);
+             EXPECT_EQ(pLevel->GetForegroundPack(0), nullptr);
+             EXPECT_NE(pPrinted.find("2147483647 background layers are more than 65536"), std::string::npos) << pPrinted;
+             EXPECT_NE(pPrinted.find("65537 foreground layers are more than 65536"), std::string::npos) << pPrinted;
+         }},
+        {"image layers in range", "AL_SetProperty('Allocate Backgrounds', 3)",
+         [](AdventureLevel* pLevel, const std::string&) {
+             EXPECT_NE(pLevel->GetBackgroundPack(2), nullptr);
+             EXPECT_EQ(pLevel->GetBackgroundPack(3), nullptr);
+         }},
+    };
+    for (const Case& rCase : cCases) {
+        SCOPED_TRACE(rCase.mWhat);
+        const std::string tPrinted = RunCaptured("AL_Create() " + rCase.mCode + "\n");
+        ASSERT_NE(Active(), nullptr);
+        rCase.mCheck(Active(), tPrinted);
+    }
+    EXPECT_EQ(GlobalText("gxExamined"), "Far");
 }
 
 TEST_F(AdventureLevelLua, TransitionsAndTheLastSave)

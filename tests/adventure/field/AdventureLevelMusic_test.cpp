@@ -21,6 +21,19 @@
 
 namespace {
 
+// Read while the program starts, before any test changes them: both statics are
+// constant-initialised, so these copies see their first values.
+const float gxStartClosestEnemy = AdventureLevel::xClosestEnemy;
+const int gxStartRunningTracks = AdventureLevel::xCurrentlyRunningTracks;
+
+// Until enemies report, none is near (the calm target); no stems play before a
+// routing script names them.
+TEST(MusicStatics, StartWithNoEnemyNearAndNoTracks)
+{
+    EXPECT_FLOAT_EQ(gxStartClosestEnemy, 10000.0f);
+    EXPECT_EQ(gxStartRunningTracks, 0);
+}
+
 class MusicTest : public ktest::LuaTest
 {
 protected:

@@ -15,6 +15,7 @@
 #include "adventure/field/TriggerPackage.h"
 #include "core/base/BirchLinkedList.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -307,6 +308,31 @@ TEST_F(AdventureObjects, AmbientLightChangesTheLevelAndAddsNoLight)
     EXPECT_FLOAT_EQ(rBox->GetX(), 16.0f);
     EXPECT_FLOAT_EQ(rBox->GetWidth(), 48.0f);
     EXPECT_FLOAT_EQ(rBox->GetIntensity(), 8.0f);
+}
+
+// Numbers in a map's object properties are read whole and checked: past the int range
+// they are held at its end, text that is no number reads 0, and a light's numbers that
+// are not finite keep their defaults.
+TEST_F(AdventureObjects, PropertyNumbersOutOfRange)
+{
+    const struct
+    {
+        const char* mText;
+        int mDepth;
+    } cDepths[] = {{"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"moss", 0}, {"-3", -3}};
+    for (const auto& rCase : cDepths) {
+        SCOPED_TRACE(rCase.mText);
+        ParseObjects({{"Front", "Door", 16, 16, 16, 16, 0, {{"Depth", rCase.mText}}},
+                      {"Ramp", "CollisionInflection", 0, 32, 48, 64, 0, {{"LowerDepth", rCase.mText}}},
+                      {"Lamp", "Light", 100, 200, 20, 40, 0, {{"Intensity", "1e39"}, {"ColRed", "nan"}, {"ColBlue", "0.5"}}}});
+        EXPECT_EQ(Record<DoorPackage>(mLevel->GetDoorList(), "Front")->mDepth, rCase.mDepth);
+        EXPECT_EQ(Record<InflectionPackage>(mLevel->GetInflectionList(), "Ramp")->mLowerDepth, rCase.mDepth);
+        const AdventureLight* rLamp = static_cast<AdventureLight*>(mLevel->GetLightList()->GetElementByName("Lamp"));
+        ASSERT_NE(rLamp, nullptr);
+        EXPECT_FLOAT_EQ(rLamp->GetIntensity(), 16.0f);
+        EXPECT_FLOAT_EQ(rLamp->GetColor().r, 1.0f);
+        EXPECT_FLOAT_EQ(rLamp->GetColor().b, 0.5f);
+    }
 }
 
 TEST_F(AdventureObjects, LongTextIsCutToItsFieldWithAMessage)

@@ -12,6 +12,7 @@
 #include "AdventureLevelFixture.h"
 #include "FieldFixture.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -25,7 +26,10 @@ public:
         ktest::FieldTest::SetUp();
         AdventureLevel::HookToLuaState(L());
         AdventureLevelGenerator::HookToLuaState(L());
+        // Map folders and the generator lie below the adventure path; the generated
+        // floor's constructor below the root path. Both name the same folder here.
         mRoot = mWorkDir.File("Adv");
+        ASSERT_TRUE(Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', '" + mRoot + "')"));
         ResetString(AdventureLevel::xRootPath, mRoot.c_str());
         // Adds the arrival exit and a sign to whatever level the constructor made.
         lua_register(L(), "gxFurnish", [](lua_State*) {
@@ -162,6 +166,11 @@ TEST_F(MapTransitionTest, DestinationsTextsAndFailures)
         {"remapped", "OldCave", nullptr, true, "Cave", 100.0f, 184.0f, 1, 4},
         {"last save", "lastsave", nullptr, true, "Cave", 4.0f, 8.0f, 0, 4},
         {"forced position", "Cave", "FORCEPOS:10x12x1", true, "Cave", 164.0f, 200.0f, 1, 4},
+        // Fields past what they set are held at the end of the range; text that is no number reads 0.
+        {"forced depth past the int range", "Cave", "FORCEPOS:10x12x1e30", true, "Cave", 164.0f, 200.0f, INT_MAX, 4},
+        {"forced depth below the int range", "Cave", "FORCEPOS:10x12x-1e30", true, "Cave", 164.0f, 200.0f, -INT_MAX, 4},
+        {"forced depth not a number", "Cave", "FORCEPOS:10x12xnan", true, "Cave", 164.0f, 200.0f, 0, 4},
+        {"forced tile past a float", "Cave", "FORCEPOS:1e300x12x0", true, "Cave", 1.0e9f, 200.0f, 0, 4},
         {"entry west", "Cave", "ENTPOS:Sign:W", true, "Cave", 52.0f, 72.0f, 0, 6},
         {"entry, no letter", "Cave", "ENTPOS:Sign", true, "Cave", 68.0f, 104.0f, 0, 4},
         {"entry, unknown area", "Cave", "ENTPOS:Nothing:N", true, "Cave", 4.0f, -8.0f, 0, 0},
@@ -206,6 +215,39 @@ TEST_F(MapTransitionTest, DestinationsTextsAndFailures)
         free(tChecks[i]);
         free(tResults[i]);
     }
+}
+
+TEST_F(MapTransitionTest, APartyMemberListedTwiceIsCarriedOnce)
+{
+    // Zev holds two follower slots, and the leader is listed among the followers too.
+    mOld->AddFollowEntityID(mFollower->GetID());
+    mOld->AddFollowEntityID(mLeader->GetID());
+    mOld->SetTransitionDestination("Cave", "FromGrove");
+    ASSERT_EQ(Drive(mOld), 17);
+    AdventureLevel* rNew = Active();
+    ASSERT_NE(rNew, mOld);
+    ASSERT_NE(rNew, nullptr);
+
+    auto tEntries = [this](const TilemapActor* pActor) {
+        int tCount = 0;
+        for (BirchLinkedListEntry* rEntry = mEntities->GetEntityList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            if (rEntry->rData == pActor) tCount++;
+        }
+        return tCount;
+    };
+    EXPECT_EQ(tEntries(mLeader), 1);
+    EXPECT_EQ(tEntries(mFollower), 1);
+    EXPECT_EQ(rNew->LocatePlayerActor(), mLeader);
+    EXPECT_EQ(rNew->GetFollowersTotal(), 1);
+    EXPECT_EQ(rNew->LocateFollowingActor(0), mFollower);
+    // A second entry would have the registry delete its actor twice; take extras out
+    // so that a failure above stays a failure and not a crash.
+    while (tEntries(mLeader) > 1) mEntities->LiberatePointerP(mLeader);
+    while (tEntries(mFollower) > 1) mEntities->LiberatePointerP(mFollower);
+
+    mEntities->ClearAll();
+    EXPECT_EQ(mEntities->GetEntity("Mei"), nullptr);
+    EXPECT_EQ(mEntities->GetEntity("Zev"), nullptr);
 }
 
 TEST_F(MapTransitionTest, WithoutALeaderTheMapStillChanges)
@@ -257,6 +299,29 @@ TEST_F(MapTransitionTest, GeneratedFloors)
     Drive(rLevel);
     tCapture.Stop();
     EXPECT_EQ(mEntities->GetEntity("Mei"), mLeader);
+}
+
+// Map folders and the dungeon generator are looked for below the adventure path; only
+// the generated floor's constructor below the root path that scripts set.
+TEST_F(MapTransitionTest, MapFoldersAndTheGeneratorLieBelowTheAdventurePath)
+{
+    const std::string tOther = mWorkDir.File("Other");
+    ResetString(AdventureLevel::xRootPath, tOther.c_str());
+    mWorkDir.Write("Other/Maps/VuruzidIvuro/RandomLevel/Constructor.lua",
+                   "gxRuns = (gxRuns or '') .. '|Random' .. LM_GetScriptArgument(0, 'N')\n");
+    Write("System/901 Random Level Generator.lua", "AdlevGenerator_Create()\n");
+
+    mOld->SetTransitionDestination("Cave", "FromGrove");
+    ASSERT_EQ(Drive(mOld), 17);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_STREQ(Active()->GetName(), "Cave");
+    mGarbage.Flush();
+
+    AdventureLevel* rCave = Active();
+    rCave->SetTransitionDestination("RandomLevel", "Whatever");
+    ASSERT_EQ(Drive(rCave), 17);
+    EXPECT_NE(Active(), rCave);
+    EXPECT_EQ(GlobalText("gxRuns"), "|Cave0|Cave1|Random0|Random1");
 }
 
 TEST_F(MapTransitionTest, SaveBlockRoundTrip)

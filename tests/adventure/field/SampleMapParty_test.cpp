@@ -165,6 +165,12 @@ TEST_F(SampleMapParty, AWholeGameSavedInTheCaveLoadsBackThere)
     ktest::TempDir tDir;
     tDir.Write("Data/Adventure/.keep", "");
     tDir.Write("Saves/.keep", "");
+    // Map changes look for the maps' folders below the adventure path.
+    for (const std::string tMap : {"Cave", "Sample"}) {
+        for (const std::string tFile : {"/Constructor.lua", "/MapData.blf"}) {
+            tDir.Write("Data/Adventure/Maps/" + tMap + tFile, ktest::TempDir::Read("Data/Adventure/Maps/" + tMap + tFile));
+        }
+    }
     SaveManager tSaves;
     ktest::ValueGuard<SaveManager*> tSavesGuard{rGlobal->gSaveManager, &tSaves};
     // The controls script that every save writes goes two folders above this.

@@ -285,6 +285,20 @@ TEST_F(EnemyTest, ChaseRangesAndWalkBack)
     EXPECT_NEAR(tEnemy->GetWorldY(), 160.0f, 1.5f);
 }
 
+// A leash point that a script or map put past the int range is walked toward, held at
+// the far edge of the pixel range, not turned into some other point.
+TEST_F(EnemyTest, WalkBackTowardALeashPastTheIntRange)
+{
+    mPlayer->SetCollisionDepth(2);
+    TilemapActor* tEnemy = MakeEnemy("Stray", 100, 200, 0);
+    tEnemy->SetLeashingPoint(3.0e9f, 200.0f);
+    tEnemy->SetEnemyState(TilemapActor::cxStateGivingUp);
+    tEnemy->SetStateTimer(15);
+    for (int i = 0; i < 10; i++) tEnemy->Update();
+    EXPECT_GT(tEnemy->GetWorldX(), 100.0f);
+    EXPECT_FLOAT_EQ(tEnemy->GetWorldY(), 200.0f);
+}
+
 TEST_F(EnemyTest, HiddenLeaderIsNeitherSpottedNorTouched)
 {
     // In an invisibility zone: not spotted, a chase is given up, touching does nothing.

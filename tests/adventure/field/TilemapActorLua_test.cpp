@@ -181,6 +181,48 @@ TEST_F(FieldTest, ScriptErrorsTable)
     while (mLibrary->GetActiveStackSize() > 0) mLibrary->PopActiveEntity();
 }
 
+// Numbers a script may hand over that do not fit what they set: each is held in range
+// or refused before it is converted, and nothing else about the actor changes.
+TEST_F(FieldTest, ScriptNumbersOutOfRange)
+{
+    struct Case
+    {
+        const char* mWhat;
+        const char* mCall;
+        float mFrameSpeed;
+        float mOverrideDepth;
+        bool mPinned;
+        bool mPrints;
+    };
+    const float cxMost = TilemapActor::cxMostTicksPerFrame;
+    const Case cCases[] = {
+        {"walk ticks per frame, huge", "TA_SetProperty('Walk Ticks Per Frame', 1e30)", cxMost, -2.0f, false, false},
+        {"walk ticks per frame, infinite", "TA_SetProperty('Walk Ticks Per Frame', math.huge)", cxMost, -2.0f, false, false},
+        {"walk ticks per frame, not a number", "TA_SetProperty('Walk Ticks Per Frame', 0/0)", 1.0f, -2.0f, false, false},
+        {"walk ticks per frame, negative", "TA_SetProperty('Walk Ticks Per Frame', -5)", 1.0f, -2.0f, false, false},
+        {"walk ticks per frame, in range", "TA_SetProperty('Walk Ticks Per Frame', 12.5)", 12.5f, -2.0f, false, false},
+        {"rendering depth, not a number", "TA_SetProperty('Rendering Depth', 0/0)", 10.0f, -2.0f, false, true},
+        {"rendering depth, infinite", "TA_SetProperty('Rendering Depth', -math.huge)", 10.0f, -2.0f, false, true},
+        {"rendering depth, in range", "TA_SetProperty('Rendering Depth', 0.25)", 10.0f, 0.25f, true, false},
+    };
+    for (const Case& rCase : cCases) {
+        SCOPED_TRACE(rCase.mWhat);
+        ktest::StderrCapture tCapture;
+        ASSERT_TRUE(Run(std::string("TA_Create('Probe') ") + rCase.mCall + " TA_SetProperty('Auto Animates', true) DL_PopActiveObject()"));
+        const std::string tPrinted = tCapture.Stop();
+        TilemapActor* rProbe = Find(mEntities, "Probe");
+        ASSERT_NE(rProbe, nullptr);
+        EXPECT_FLOAT_EQ(rProbe->GetFrameSpeed(), rCase.mFrameSpeed);
+        // The auto animation starts on a whole frame, which must fit the walk timer.
+        EXPECT_GE(rProbe->GetMoveTimer(), 0);
+        EXPECT_LE(rProbe->GetMoveTimer(), 3 * static_cast<int>(rCase.mFrameSpeed));
+        EXPECT_FLOAT_EQ(rProbe->GetOverrideDepth(), rCase.mOverrideDepth);
+        EXPECT_EQ(rProbe->IsDepthPinned(), rCase.mPinned);
+        EXPECT_EQ(tPrinted.find("not a finite number") != std::string::npos, rCase.mPrints) << tPrinted;
+        mEntities->RemovePointer("Probe");
+    }
+}
+
 TEST_F(FieldTest, FlashwhiteCountsAreDistinctProperties)
 {
     ASSERT_TRUE(Run("TA_Create('A') TA_SetProperty('Flashwhite') DL_PopActiveObject() "

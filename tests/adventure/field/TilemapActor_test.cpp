@@ -342,6 +342,18 @@ TEST_F(FieldTest, ActivationBoxTable)
     tActor->SetActivationScript(nullptr);
     EXPECT_FALSE(tActor->HandleActivation(100, 100));
 
+    // Field enemies and wandering characters answer through the enemy handler, which
+    // runs no script, even with an activation script and the point in the box.
+    auto* tEnemy = MakeActor("Golem", 100, 100);
+    tEnemy->SetActivationScript(tScript.c_str());
+    tEnemy->ActivateEnemyMode("STD|Field|Golem");
+    auto* tWanderer = MakeActor("Walker", 100, 100);
+    tWanderer->SetActivationScript(tScript.c_str());
+    tWanderer->ActivateWanderMode();
+    EXPECT_FALSE(tEnemy->HandleActivation(100, 100));
+    EXPECT_FALSE(tWanderer->HandleActivation(100, 100));
+    EXPECT_EQ(GlobalNumber("gHits"), tExpected);
+
     // Autofire: inside the range runs the script with "Auto" and sets the cooldown.
     tActor->SetActivationScript(tScript.c_str());
     tActor->SetAutofire(32.0f);

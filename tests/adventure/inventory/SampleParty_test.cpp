@@ -86,7 +86,7 @@ protected:
 TEST_F(SampleParty, NewGameMakesThePartyAndItsGear)
 {
     const int tStack = mLibrary.GetActiveStackSize();
-    EXPECT_EQ(Launch(nullptr), "ZLaunch.lua: new game\n");
+    EXPECT_EQ(Launch(nullptr), "Wiped mugged enemies.\nZLaunch.lua: new game\n");
     EXPECT_EQ(mLibrary.GetActiveStackSize(), tStack);
 
     AdventureCombatEntity* rZev = Combat()->GetMemberInSlot(0);
@@ -154,7 +154,7 @@ TEST_F(SampleParty, TheFirstSampleSaveLoadsBackWhole)
     EXPECT_STREQ(tPack->mTimestamp, "01/03/26 10:00:00");
     free(tPack);
 
-    EXPECT_EQ(Launch("Saves/File00.blf"), "ZLaunch.lua: load Saves/File00.blf\n");
+    EXPECT_EQ(Launch("Saves/File00.blf"), "Wiped mugged enemies.\nZLaunch.lua: load Saves/File00.blf\n");
     AdventureCombatEntity* rZev = Combat()->GetMemberInSlot(0);
     ASSERT_NE(rZev, nullptr);
     EXPECT_STREQ(rZev->GetName(), "Zev");
@@ -188,7 +188,7 @@ TEST_F(SampleParty, TheFirstSampleSaveLoadsBackWhole)
 
 TEST_F(SampleParty, TheSecondSampleSaveLoadsWithOneFighter)
 {
-    EXPECT_EQ(Launch("Saves/File03.blf"), "ZLaunch.lua: load Saves/File03.blf\n");
+    EXPECT_EQ(Launch("Saves/File03.blf"), "Wiped mugged enemies.\nZLaunch.lua: load Saves/File03.blf\n");
     EXPECT_EQ(Combat()->GetPartyCount(), 1);
     EXPECT_EQ(Combat()->GetMemberInSlot(0)->GetLevel(), 0);
     EXPECT_TRUE(Combat()->DoesCharacterExist("Radavidovi"));

@@ -84,6 +84,7 @@ TEST_F(AdventureMenuLuaTest, TextImageRemapTable)
 
 TEST_F(AdventureMenuLuaTest, MenuKeysRegisterOnTheLevelsMenu)
 {
+    // Nothing is printed but the rest's wipe of the destroyed enemies, which goes to standard error.
     EXPECT_EQ(RunCaptured("AM_SetProperty(\"Chat Member\", \"Mei\", \"Chat.lua\", \"Null\") "
                           "AM_SetProperty(\"Register Warp Region Image\", \"Coast\", \"Null\") "
                           "AM_SetProperty(\"Register Warp Destination\", \"a\", \"b\", \"c\", \"d\", \"e\", 3.5, 4) "
@@ -99,7 +100,7 @@ TEST_F(AdventureMenuLuaTest, MenuKeysRegisterOnTheLevelsMenu)
                           "AM_SetFormProperty(\"Set Base Form\", \"Human\") "
                           "AM_SetFormProperty(\"Add Form\", \"a\", \"b\", \"c\", \"d\") "
                           "AM_SetMapInfo(\"Null\", \"Null\", 7)"),
-              "");
+              "Wiped mugged enemies.\n");
     ASSERT_NE(mMenu->GetChatMembers(), nullptr);
     ASSERT_EQ(mMenu->GetChatMembers()->GetListSize(), 1);
     EXPECT_EQ(static_cast<AdventureMenu::ChatMemberPack*>(mMenu->GetChatMembers()->GetHead())->mScript, "Chat.lua");

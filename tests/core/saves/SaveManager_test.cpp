@@ -264,6 +264,36 @@ TEST_F(AdventureSaveTest, FileWithoutMapBlockBuildsTheDefaultMapTwice)
     EXPECT_EQ(GlobalText("gxArgs"), "0:;1:1.000000;");
 }
 
+// A map whose constructor builds no adventure level has nothing to add to its name:
+// such a block loads, runs the constructor twice and reads nothing more.
+TEST_F(AdventureSaveTest, AMapBlockOfTheNameAloneBuildsThatMap)
+{
+    SetUpGame();
+    AdventureLevel* tLevel = new AdventureLevel();
+    tLevel->SetName("Harbour");
+    MapManager::Fetch()->ReceiveLevel(tLevel);
+    ASSERT_TRUE(mSaves.SaveAdventureFile(SavePath().c_str()));
+    MapManager::Fetch()->ReceiveLevel(nullptr);
+    const std::string tWhole = ktest::TempDir::Read(SavePath());
+    const std::string tNameOnly = tWhole.substr(0, tWhole.rfind("MAP_") + 4) + std::string("\x07\x00Harbour", 9);
+    const std::string tPath = mDir.Write("Saves/NameOnly.blf", tNameOnly);
+    WriteConstructor("Harbour");
+
+    ScrambleGame();
+    ktest::StderrCapture tErrors;
+    ASSERT_TRUE(mSaves.LoadFrom(tPath.c_str()));
+    EXPECT_EQ(tErrors.Stop(), "");
+    EXPECT_STREQ(mSaves.GetSavegameName(), "First Journey");
+    EXPECT_EQ(AdventureInventory::Fetch()->GetPlatina(), 1234);
+    EXPECT_EQ(GlobalText("gxMap"), "Harbour");
+    EXPECT_EQ(GlobalText("gxArgs"), "0:;1:1.000000;");
+
+    // An adventure level standing ready when the constructor makes none reads nothing.
+    MapManager::Fetch()->ReceiveLevel(new AdventureLevel());
+    ASSERT_TRUE(mSaves.LoadFrom(tPath.c_str()));
+    EXPECT_EQ(AdventureLevel::Fetch()->GetDestroyedEnemyCount(), 0);
+}
+
 TEST_F(AdventureSaveTest, HostileMapNamesRefuseTheWholeLoad)
 {
     SetUpGame();
@@ -285,6 +315,62 @@ TEST_F(AdventureSaveTest, HostileMapNamesRefuseTheWholeLoad)
     EXPECT_TRUE(SaveManager::IsPlainName("Harbour 2"));
 }
 
+// The remapping table decides the folder whose constructor runs; a folder outside
+// "Maps" is refused as a map transition refuses it, and its script never runs.
+TEST_F(AdventureSaveTest, MapFoldersOutsideTheMapsRunNoScript)
+{
+    SetUpGame();
+    AdventureLevel* tLevel = new AdventureLevel();
+    tLevel->SetName("Harbour");
+    MapManager::Fetch()->ReceiveLevel(tLevel);
+    ASSERT_TRUE(mSaves.SaveAdventureFile(SavePath().c_str()));
+    MapManager::Fetch()->ReceiveLevel(nullptr);
+    const std::string tNoMap = mDir.Write("Saves/NoMap.blf", HandMadeV100("KESTv100", false));
+    // What a constructor outside the maps would run, were it reached.
+    mDir.Write("Data/Adventure/Escape/Constructor.lua", "gxRuns = 'escaped'\n");
+    mDir.Write("Data/Adventure/Maps/Sub/.keep", "");
+    const std::string tAbsolute = mDir.File("Data/Adventure/Escape");
+
+    struct Case
+    {
+        const char* mWhat;
+        const char* mCheck;
+        std::string mFolder;
+        bool mHasMapBlock;
+    };
+    const Case cCases[] = {
+        {"saved map, parent folder", "harbour", "../Escape", true},
+        {"saved map, absolute", "harbour", tAbsolute, true},
+        {"default map, parent folder", "vodavidiw", "Sub/../../Escape", false},
+        {"default map, absolute", "vodavidiw", tAbsolute, false},
+    };
+    for (const Case& rCase : cCases) {
+        SCOPED_TRACE(rCase.mWhat);
+        char* tChecks[] = {InitializeString("%s", rCase.mCheck)};
+        char* tResults[] = {InitializeString("%s", rCase.mFolder.c_str())};
+        ktest::ValueGuard<int> tTotal(AdventureLevel::xRemappingsTotal, 1);
+        ktest::ValueGuard<char**> tCheckGuard(AdventureLevel::xRemappingsCheck, tChecks);
+        ktest::ValueGuard<char**> tResultGuard(AdventureLevel::xRemappingsResult, tResults);
+        ScrambleGame();
+        ktest::StderrCapture tErrors;
+        const bool tLoaded = mSaves.LoadFrom(rCase.mHasMapBlock ? SavePath().c_str() : tNoMap.c_str());
+        const std::string tPrinted = tErrors.Stop();
+        EXPECT_NE(tPrinted.find("\"" + rCase.mFolder + "\", which lies outside the maps"), std::string::npos) << tPrinted;
+        EXPECT_EQ(GlobalText("gxRuns"), "nil");
+        // A saved name is checked with the rest of the file, so nothing is applied;
+        // a file without a map block loads all but the map.
+        if (rCase.mHasMapBlock) {
+            EXPECT_FALSE(tLoaded);
+            ExpectScrambled();
+        } else {
+            EXPECT_TRUE(tLoaded);
+            EXPECT_STREQ(mSaves.GetSavegameName(), "Old Note");
+        }
+        free(tChecks[0]);
+        free(tResults[0]);
+    }
+}
+
 TEST_F(AdventureSaveTest, TruncatedOrCorruptFilesApplyNothing)
 {
     SetUpGame();
@@ -299,11 +385,12 @@ TEST_F(AdventureSaveTest, TruncatedOrCorruptFilesApplyNothing)
     const std::string tWhole = ktest::TempDir::Read(SavePath());
     const size_t tVariablesEnd = tWhole.rfind("MAP_");
 
+    // Two cuts make complete files: one that ends exactly after the variables (no
+    // map block) and one that ends after the map's name (a block of the name alone).
+    const size_t tNameEnd = tVariablesEnd + 4 + 2 + strlen("Harbour");
     std::vector<std::string> tBad;
-    // Every cut except the one that ends exactly after the variables, which is a
-    // complete file without a map block.
     for (size_t tLength = 0; tLength < tWhole.size(); tLength++)
-        if (tLength != tVariablesEnd) tBad.push_back(tWhole.substr(0, tLength));
+        if (tLength != tVariablesEnd && tLength != tNameEnd) tBad.push_back(tWhole.substr(0, tLength));
     std::string tFlippedTag = tWhole;
     tFlippedTag[tFlippedTag.find("TOPICS_") + 6] = 'X';
     tBad.push_back(tFlippedTag);

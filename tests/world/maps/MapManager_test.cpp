@@ -39,8 +39,11 @@ TEST(MapManager, LevelHandOverDeletesOnlyTheReplacedLevel)
     auto* tFirst = new PixelLevel();
     tFirst->mDeleted = &tDeleted;
     EXPECT_FALSE(tManager.IsMapReady());
+    EXPECT_EQ(tManager.GetMapName(), nullptr);
     EXPECT_FALSE(tManager.GetClipAt(0, 0)) << "no level: nothing blocks";
     tManager.ReceiveLevel(tFirst);
+    tFirst->SetName("Harbour");
+    EXPECT_STREQ(tManager.GetMapName(), "Harbour");
     tManager.ReceiveLevel(tFirst);
     EXPECT_EQ(tDeleted, 0) << "receiving the active level again keeps it";
     EXPECT_EQ(tManager.LiberateLevel(), tFirst);

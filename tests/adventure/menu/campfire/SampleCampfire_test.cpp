@@ -38,6 +38,12 @@ protected:
         boost::filesystem::create_directories(mDir.File("Game/Data/Adventure/Campfire/Warp"));
         boost::filesystem::copy_file("Data/Adventure/Campfire/Warp/CaveMap.lua",
                                      mDir.File("Game/Data/Adventure/Campfire/Warp/CaveMap.lua"));
+        // So is the cave's map folder, where the warp's map change looks for it.
+        boost::filesystem::create_directories(mDir.File("Game/Data/Adventure/Maps/Cave"));
+        for (const char* tFile : {"Constructor.lua", "MapData.blf"}) {
+            boost::filesystem::copy_file(std::string("Data/Adventure/Maps/Cave/") + tFile,
+                                         mDir.File(std::string("Game/Data/Adventure/Maps/Cave/") + tFile));
+        }
         ktest::StderrCapture tCapture;
         mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
         ProgramFlexibleResources();
