@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -342,5 +343,113 @@ INSTANTIATE_TEST_SUITE_P(Files, AudioDamageTest,
                          ::testing::Values(DamageCase{"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, SIZE_MAX, 1, 1, 0.01},
                                            DamageCase{"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 128, 29, 31, 0.05}),
                          [](const ::testing::TestParamInfo<DamageCase>& pInfo) { return std::string(pInfo.param.mName); });
+
+// An Ogg Vorbis file cut or damaged in its last page: libsndfile cannot tell its
+// length and reports the largest count, yet every page before the last decodes.
+// Three seconds make at least two whole audio pages at each rate.
+struct DamagedOggCase
+{
+    const char* mName;
+    int mRate;
+    bool mCut; // else bytes of the last page are flipped
+};
+
+class AudioDamagedOggTest : public AudioMixerTest, public ::testing::WithParamInterface<DamagedOggCase>
+{
+protected:
+    void SetUp() override
+    {
+        const DamagedOggCase& rCase = GetParam();
+        const std::string tWhole = mDir.File("whole.ogg");
+        ASSERT_TRUE(ktest::WriteTone(tWhole, SF_FORMAT_OGG | SF_FORMAT_VORBIS, rCase.mRate, 3.0));
+        std::string tBytes = ktest::TempDir::Read(tWhole);
+        const size_t tLast = ktest::LastOggPage(tBytes);
+        ASSERT_NE(tLast, std::string::npos);
+        const int64_t tDecodable = ktest::GranuleBefore(tBytes, tLast);
+        ASSERT_GT(tDecodable, 0);
+        // What decodes, at 44100 Hz.
+        mFrames = tDecodable * 44100 / rCase.mRate;
+        if (rCase.mCut) {
+            tBytes.resize(tLast + 1);
+        } else {
+            for (size_t tAt = tLast + 6; tAt < tBytes.size(); tAt += 7) tBytes[tAt] = static_cast<char>(tBytes[tAt] ^ 0x5A);
+        }
+        mPath = mDir.Write("damaged.ogg", tBytes);
+    }
+
+    AudioHandle Stream()
+    {
+        const AudioHandle tDecoder = mMixer.CreateDecodingStream(mPath.c_str());
+        EXPECT_NE(tDecoder, 0u) << mMixer.GetLastError();
+        return tDecoder ? mMixer.CreateTempoStream(tDecoder) : 0;
+    }
+
+    std::string mPath;
+    int64_t mFrames = 0;
+};
+
+TEST_P(AudioDamagedOggTest, SampleHoldsEveryFrameBeforeTheLastPage)
+{
+    const AudioHandle tSample = mMixer.LoadSample(mPath.c_str(), 5);
+    ASSERT_NE(tSample, 0u) << mMixer.GetLastError();
+    const AudioHandle tVoice = mMixer.GetSampleChannel(tSample);
+    EXPECT_EQ(mMixer.GetLength(tVoice), mFrames);
+    mMixer.Play(tVoice, true);
+    const std::vector<float> tOut = Render(static_cast<int>(mFrames) + 1000);
+    EXPECT_GT(ktest::PeakOf(std::vector<float>(tOut.begin(), tOut.begin() + 4410)), 0.3f);
+    EXPECT_GT(ktest::PeakOf(std::vector<float>(tOut.end() - 1000 - 4410, tOut.end() - 1000)), 0.3f);
+    EXPECT_EQ(ktest::PeakOf(std::vector<float>(tOut.end() - 1000, tOut.end())), 0.0f);
+    EXPECT_EQ(mMixer.GetSampleChannels(tSample, nullptr, 0), 0);
+}
+
+TEST_P(AudioDamagedOggTest, StreamPlaysToTheEndOfWhatDecodes)
+{
+    const AudioHandle tStream = Stream();
+    ASSERT_NE(tStream, 0u);
+    EXPECT_EQ(mMixer.GetLength(tStream), mFrames);
+    mMixer.Play(tStream, true);
+    const std::vector<float> tOut = Render(static_cast<int>(mFrames) - 1);
+    EXPECT_GT(ktest::PeakOf(std::vector<float>(tOut.end() - 4410, tOut.end())), 0.3f);
+    EXPECT_EQ(mMixer.GetState(tStream), cxAudioPlaying);
+    Render(2);
+    EXPECT_EQ(mMixer.GetState(tStream), cxAudioStopped);
+    EXPECT_EQ(mMixer.GetPosition(tStream), mFrames);
+    // A move past the end lands on it.
+    mMixer.SetPosition(tStream, mFrames * 4);
+    EXPECT_EQ(mMixer.GetPosition(tStream), mFrames);
+}
+
+TEST_P(AudioDamagedOggTest, StreamLoopsBackToItsLoopStart)
+{
+    const AudioHandle tStream = Stream();
+    ASSERT_NE(tStream, 0u);
+    const int64_t tLoopEnd = mFrames - 1000;
+    ASSERT_NE(mMixer.SetPositionSync(tStream, tLoopEnd, JumpTo10000, &mMixer), 0u);
+    mMixer.Play(tStream, true);
+    Render(static_cast<int>(tLoopEnd) + 5000);
+    EXPECT_EQ(mMixer.GetState(tStream), cxAudioPlaying);
+    EXPECT_EQ(mMixer.GetPosition(tStream), 15000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, AudioDamagedOggTest,
+                         ::testing::Values(DamagedOggCase{"Cut44k", 44100, true}, DamagedOggCase{"Flipped44k", 44100, false},
+                                           DamagedOggCase{"Cut48k", 48000, true}, DamagedOggCase{"Flipped48k", 48000, false},
+                                           DamagedOggCase{"Cut22k", 22050, true}, DamagedOggCase{"Flipped22k", 22050, false}),
+                         [](const ::testing::TestParamInfo<DamagedOggCase>& pInfo) { return std::string(pInfo.param.mName); });
+
+TEST_F(AudioMixerTest, OggWhoseOnlyAudioPageIsDamagedIsRefused)
+{
+    // One second at 22050 Hz fits in one audio page: cut, nothing of it decodes.
+    ASSERT_TRUE(ktest::WriteTone(mDir.File("short.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050, 1.0));
+    std::string tBytes = ktest::TempDir::Read(mDir.File("short.ogg"));
+    const size_t tLast = ktest::LastOggPage(tBytes);
+    ASSERT_EQ(ktest::GranuleBefore(tBytes, tLast), 0);
+    tBytes.resize(tLast + 1);
+    const std::string tPath = mDir.Write("cut.ogg", tBytes);
+    EXPECT_EQ(mMixer.LoadSample(tPath.c_str(), 5), 0u);
+    EXPECT_EQ(mMixer.GetLastError(), "nothing in the file decodes");
+    EXPECT_EQ(mMixer.CreateDecodingStream(tPath.c_str()), 0u);
+    EXPECT_EQ(mMixer.GetLastError(), "nothing in the file decodes");
+}
 
 } // namespace
