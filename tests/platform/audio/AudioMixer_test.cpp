@@ -4,11 +4,15 @@
 
 #include "platform/audio/AudioFixtures.h"
 #include "support/TempDir.h"
+#include "support/ValueGuard.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -450,6 +454,61 @@ TEST_F(AudioMixerTest, OggWhoseOnlyAudioPageIsDamagedIsRefused)
     EXPECT_EQ(mMixer.GetLastError(), "nothing in the file decodes");
     EXPECT_EQ(mMixer.CreateDecodingStream(tPath.c_str()), 0u);
     EXPECT_EQ(mMixer.GetLastError(), "nothing in the file decodes");
+}
+
+// A FLAC header may claim any length (here 2^36 - 1 frames, over half a terabyte
+// decoded): the sample holds what decodes and is not refused for the claim.
+TEST_F(AudioMixerTest, SampleWhoseHeaderOverstatesItsLengthHoldsWhatDecodes)
+{
+    ASSERT_TRUE(ktest::WriteIndexFlac(mDir.File("index.flac"), 10000));
+    std::string tBytes = ktest::TempDir::Read(mDir.File("index.flac"));
+    // "fLaC", the stream-info block's 4-byte header, then 36 bits of total frames
+    // in the low nibble of byte 21 and bytes 22..25.
+    ASSERT_EQ(tBytes.compare(0, 4, "fLaC"), 0);
+    tBytes[21] = static_cast<char>(tBytes[21] | 0x0F);
+    for (size_t i = 22; i < 26; i++) tBytes[i] = static_cast<char>(0xFF);
+    const std::string tPath = mDir.Write("overstated.flac", tBytes);
+    const AudioHandle tSample = mMixer.LoadSample(tPath.c_str(), 5);
+    ASSERT_NE(tSample, 0u) << mMixer.GetLastError();
+    const AudioHandle tVoice = mMixer.GetSampleChannel(tSample);
+    EXPECT_EQ(mMixer.GetLength(tVoice), 10000);
+    mMixer.Play(tVoice, true);
+    const std::vector<float> tOut = Render(10001);
+    EXPECT_EQ(IndexOf(tOut[9999], ktest::cxFlacIndexScale), 9999);
+    EXPECT_EQ(tOut[10000], 0.0f);
+}
+
+// Caps the address space a little above what the process uses and loads a sample
+// that decodes to more than the room left (eleven million frames, 88 MB): the load
+// is refused with the file named, and the mixer goes on loading what fits.
+void LoadSampleUnderACap(const std::string& pLarge, const std::string& pSmall)
+{
+    long tPages = 0;
+    FILE* tStatm = fopen("/proc/self/statm", "r");
+    if (!tStatm || fscanf(tStatm, "%ld", &tPages) != 1) _exit(2);
+    fclose(tStatm);
+    const rlim_t tLimit = static_cast<rlim_t>(tPages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (48u << 20);
+    const struct rlimit tCap = { tLimit, tLimit };
+    if (setrlimit(RLIMIT_AS, &tCap) != 0) _exit(3);
+    AudioMixer tMixer;
+    if (tMixer.LoadSample(pLarge.c_str(), 5) != 0) _exit(4);
+    if (tMixer.GetLastError().find(pLarge) == std::string::npos) _exit(5);
+    _exit(tMixer.LoadSample(pSmall.c_str(), 5) != 0 ? 0 : 6);
+}
+
+TEST(AudioMixerDeathTest, SampleTooLargeToHoldIsRefused)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer ends the process where operator new would throw";
+#endif
+    ktest::ValueGuard<std::string> tStyle(::testing::FLAGS_gtest_death_test_style, "threadsafe");
+    ktest::TempDir tDir;
+    // Two million frames at 8000 Hz become eleven million at 44100 Hz.
+    const std::string tLarge = tDir.File("long.wav");
+    ASSERT_TRUE(ktest::WriteAudioFile(tLarge, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, std::vector<float>(2000000, 0.25f)));
+    const std::string tSmall = tDir.File("short.wav");
+    ASSERT_TRUE(ktest::WriteIndexWav(tSmall, 4410));
+    EXPECT_EXIT(LoadSampleUnderACap(tLarge, tSmall), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
