@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -480,9 +481,13 @@ TEST_F(AudioMixerTest, SampleWhoseHeaderOverstatesItsLengthHoldsWhatDecodes)
 
 // Caps the address space a little above what the process uses and loads a sample
 // that decodes to more than the room left (eleven million frames, 88 MB): the load
-// is refused with the file named, and the mixer goes on loading what fits.
-void LoadSampleUnderACap(const std::string& pLarge, const std::string& pSmall)
+// is refused with the file named, and the mixer goes on loading what fits. Exits
+// 0 when it all holds; the scratch folder goes first, as _exit skips destructors.
+void LoadSampleUnderACap(const ktest::TempDir& pDir)
 {
+    const std::string tLarge = pDir.File("long.wav");
+    const std::string tSmall = pDir.File("short.wav");
+    int tCode = 0;
     long tPages = 0;
     FILE* tStatm = fopen("/proc/self/statm", "r");
     if (!tStatm || fscanf(tStatm, "%ld", &tPages) != 1) _exit(2);
@@ -490,10 +495,15 @@ void LoadSampleUnderACap(const std::string& pLarge, const std::string& pSmall)
     const rlim_t tLimit = static_cast<rlim_t>(tPages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (48u << 20);
     const struct rlimit tCap = { tLimit, tLimit };
     if (setrlimit(RLIMIT_AS, &tCap) != 0) _exit(3);
-    AudioMixer tMixer;
-    if (tMixer.LoadSample(pLarge.c_str(), 5) != 0) _exit(4);
-    if (tMixer.GetLastError().find(pLarge) == std::string::npos) _exit(5);
-    _exit(tMixer.LoadSample(pSmall.c_str(), 5) != 0 ? 0 : 6);
+    {
+        AudioMixer tMixer;
+        if (tMixer.LoadSample(tLarge.c_str(), 5) != 0) tCode = 4;
+        else if (tMixer.GetLastError().find(tLarge) == std::string::npos) tCode = 5;
+        else if (tMixer.LoadSample(tSmall.c_str(), 5) == 0) tCode = 6;
+    }
+    std::error_code tIgnored;
+    std::filesystem::remove_all(pDir.Path(), tIgnored);
+    _exit(tCode);
 }
 
 TEST(AudioMixerDeathTest, SampleTooLargeToHoldIsRefused)
@@ -504,11 +514,10 @@ TEST(AudioMixerDeathTest, SampleTooLargeToHoldIsRefused)
     ktest::ValueGuard<std::string> tStyle(::testing::FLAGS_gtest_death_test_style, "threadsafe");
     ktest::TempDir tDir;
     // Two million frames at 8000 Hz become eleven million at 44100 Hz.
-    const std::string tLarge = tDir.File("long.wav");
-    ASSERT_TRUE(ktest::WriteAudioFile(tLarge, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, std::vector<float>(2000000, 0.25f)));
-    const std::string tSmall = tDir.File("short.wav");
-    ASSERT_TRUE(ktest::WriteIndexWav(tSmall, 4410));
-    EXPECT_EXIT(LoadSampleUnderACap(tLarge, tSmall), ::testing::ExitedWithCode(0), "");
+    ASSERT_TRUE(ktest::WriteAudioFile(tDir.File("long.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1,
+                                      std::vector<float>(2000000, 0.25f)));
+    ASSERT_TRUE(ktest::WriteIndexWav(tDir.File("short.wav"), 4410));
+    EXPECT_EXIT(LoadSampleUnderACap(tDir), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
