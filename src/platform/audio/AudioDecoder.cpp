@@ -8,7 +8,31 @@
 
 namespace {
 constexpr int cxChunkFrames = 2048;
+// About 290 days at 44100 Hz: no real file is this long. libsndfile reports the
+// largest count when it cannot tell a file's length (an Ogg cut or damaged in its
+// last page), and a damaged header can claim anything.
+constexpr double cxMaxOutputFrames = 1099511627776.0;
+
+// In double, so that no count and rate can overflow before the result is checked.
+double OutputFramesOf(int64_t pSourceFrames, int pSourceRate)
+{
+    if (pSourceRate == AudioDecoder::cxOutputRate) return static_cast<double>(pSourceFrames);
+    return std::floor(static_cast<double>(pSourceFrames) * AudioDecoder::cxOutputRate / pSourceRate);
 }
+
+// Decodes the file through to its end; -1 once the count passes any believable length.
+int64_t CountFrames(SNDFILE* pFile, int pChannels, int pSourceRate)
+{
+    std::vector<float> tChunk(static_cast<size_t>(cxChunkFrames) * pChannels);
+    int64_t tCount = 0;
+    for (;;) {
+        const sf_count_t tGot = sf_readf_float(pFile, tChunk.data(), cxChunkFrames);
+        if (tGot <= 0) return tCount;
+        tCount += tGot;
+        if (!(OutputFramesOf(tCount, pSourceRate) < cxMaxOutputFrames)) return -1;
+    }
+}
+} // namespace
 
 AudioDecoder::~AudioDecoder()
 {
@@ -39,15 +63,36 @@ bool AudioDecoder::Open(const char* pPath)
         sf_close(tFile);
         return false;
     }
+    int64_t tFrames = tInfo.frames;
+    if (!(OutputFramesOf(tFrames, tInfo.samplerate) < cxMaxOutputFrames)) {
+        // The length cannot be believed: count what decodes, then open the file again
+        // to play it from its start. Seeks, loops and the length then hold as for
+        // any other file.
+        tFrames = CountFrames(tFile, tInfo.channels, tInfo.samplerate);
+        sf_close(tFile);
+        tFile = nullptr;
+        if (tFrames < 0) {
+            mError = "longer than any sound can be";
+            return false;
+        }
+        if (tFrames == 0) {
+            mError = "nothing in the file decodes";
+            return false;
+        }
+        const SF_INFO tCounted = tInfo;
+        memset(&tInfo, 0, sizeof(tInfo));
+        tFile = sf_open(pPath, SFM_READ, &tInfo);
+        if (!tFile || tInfo.channels != tCounted.channels || tInfo.samplerate != tCounted.samplerate) {
+            mError = "the file changed while it was read";
+            if (tFile) sf_close(tFile);
+            return false;
+        }
+    }
     mFile = tFile;
     mSourceRate = tInfo.samplerate;
     mSourceChannels = tInfo.channels;
-    mSourceFrames = tInfo.frames;
-    if (mSourceRate == cxOutputRate) {
-        mOutputFrames = mSourceFrames;
-    } else {
-        mOutputFrames = static_cast<int64_t>(std::floor(static_cast<double>(mSourceFrames) * cxOutputRate / mSourceRate));
-    }
+    mSourceFrames = tFrames;
+    mOutputFrames = static_cast<int64_t>(OutputFramesOf(mSourceFrames, mSourceRate));
     mRaw.assign(static_cast<size_t>(cxChunkFrames) * mSourceChannels, 0.0f);
     mSource.assign(static_cast<size_t>(cxChunkFrames + 1) * 2, 0.0f);
     mSourceStart = 0;

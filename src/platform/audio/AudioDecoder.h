@@ -24,7 +24,9 @@ public:
     bool IsOpen() const { return mFile != nullptr; }
     const std::string& GetError() const { return mError; }
 
-    // Length in output frames (at 44100 Hz).
+    // Length in output frames (at 44100 Hz). A file whose length libsndfile cannot
+    // tell, or tells past belief, is counted through on opening: the length is
+    // then what decodes.
     int64_t GetFrameCount() const { return mOutputFrames; }
     int64_t GetPosition() const { return mPosition; }
 

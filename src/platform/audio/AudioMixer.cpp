@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 AudioMixer* AudioMixer::xCurrent = nullptr;
 
@@ -15,6 +16,7 @@ constexpr int cxRenderChunk = 1024;
 constexpr int cxFeedFrames = 1024;
 constexpr float cxMinTempo = -95.0f;
 constexpr float cxMaxTempo = 5000.0f;
+constexpr int64_t cxSampleReserveFrames = 60 * AudioMixer::cxSampleRate;
 } // namespace
 
 struct AudioMixer::Sample
@@ -154,13 +156,23 @@ AudioHandle AudioMixer::LoadSample(const char* pPath, int pMaxVoices)
         mLastError = pMaxVoices < 1 ? "no voices allowed" : tDecoder.GetError();
         return 0;
     }
-    auto tFrames = std::make_shared<std::vector<float>>();
-    tFrames->reserve(static_cast<size_t>(std::max<int64_t>(0, tDecoder.GetFrameCount())) * 2);
-    float tBlock[2048 * 2];
-    for (;;) {
-        const int tGot = tDecoder.Read(tBlock, 2048);
-        if (tGot <= 0) break;
-        tFrames->insert(tFrames->end(), tBlock, tBlock + static_cast<size_t>(tGot) * 2);
+    std::shared_ptr<std::vector<float>> tFrames;
+    try {
+        tFrames = std::make_shared<std::vector<float>>();
+        // A header may overstate the length: beyond a minute the storage grows
+        // with what actually decodes.
+        tFrames->reserve(static_cast<size_t>(std::max<int64_t>(0, std::min(tDecoder.GetFrameCount(), cxSampleReserveFrames))) * 2);
+        float tBlock[2048 * 2];
+        for (;;) {
+            const int tGot = tDecoder.Read(tBlock, 2048);
+            if (tGot <= 0) break;
+            tFrames->insert(tFrames->end(), tBlock, tBlock + static_cast<size_t>(tGot) * 2);
+        }
+    } catch (const std::exception&) {
+        // Only the storage's growth throws (bad_alloc, or length_error past its
+        // largest size): the sample is refused and the game goes on without it.
+        mLastError = std::string("not enough memory to hold ") + pPath + " decoded";
+        return 0;
     }
     auto tSample = std::make_unique<Sample>();
     tSample->mFrameCount = static_cast<int64_t>(tFrames->size() / 2);

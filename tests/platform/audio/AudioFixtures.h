@@ -1,7 +1,8 @@
 // Audio files written in the test with libsndfile: a file whose samples spell out
-// their own frame index (so jumps and seeks can be checked frame by frame) and
-// short tones in each format the layer reads.
+// their own frame index (so jumps and seeks can be checked frame by frame), short
+// tones in each format the layer reads, and where to find an Ogg file's pages to damage.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <sndfile.h>
@@ -22,8 +23,13 @@ inline bool WriteAudioFile(const std::string& pPath, int pFormat, int pRate, int
     tInfo.format = pFormat;
     SNDFILE* tFile = sf_open(pPath.c_str(), SFM_WRITE, &tInfo);
     if (!tFile) return false;
+    // In blocks: libvorbis breaks on one very large write.
     const sf_count_t tFrames = static_cast<sf_count_t>(pInterleaved.size() / pChannels);
-    const bool tWritten = sf_writef_float(tFile, pInterleaved.data(), tFrames) == tFrames;
+    bool tWritten = true;
+    for (sf_count_t tAt = 0; tAt < tFrames && tWritten; tAt += 4096) {
+        const sf_count_t tCount = std::min<sf_count_t>(4096, tFrames - tAt);
+        tWritten = sf_writef_float(tFile, pInterleaved.data() + tAt * pChannels, tCount) == tCount;
+    }
     return sf_close(tFile) == 0 && tWritten;
 }
 
@@ -69,6 +75,24 @@ inline bool WriteTone(const std::string& pPath, int pFormat, int pRate, double p
         tData[static_cast<size_t>(i) * 2 + 1] = tValue;
     }
     return WriteAudioFile(pPath, pFormat, pRate, 2, tData);
+}
+
+// Where an Ogg stream's last page starts (its "OggS" capture pattern), or npos.
+inline size_t LastOggPage(const std::string& pBytes)
+{
+    return pBytes.rfind("OggS");
+}
+
+// The granule position of the page before the one at pPage: in a Vorbis stream,
+// the number of frames complete once that page is decoded.
+inline int64_t GranuleBefore(const std::string& pBytes, size_t pPage)
+{
+    const size_t tPrevious = pPage == 0 ? std::string::npos : pBytes.rfind("OggS", pPage - 1);
+    if (tPrevious == std::string::npos || tPrevious + 14 > pBytes.size()) return -1;
+    // Little-endian, at bytes 6..13 of the page header.
+    uint64_t tGranule = 0;
+    for (int i = 7; i >= 0; i--) tGranule = (tGranule << 8) | static_cast<unsigned char>(pBytes[tPrevious + 6 + i]);
+    return static_cast<int64_t>(tGranule);
 }
 
 inline float PeakOf(const std::vector<float>& pBuffer)

@@ -4,10 +4,16 @@
 
 #include "platform/audio/AudioFixtures.h"
 #include "support/TempDir.h"
+#include "support/ValueGuard.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -342,5 +348,176 @@ INSTANTIATE_TEST_SUITE_P(Files, AudioDamageTest,
                          ::testing::Values(DamageCase{"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, SIZE_MAX, 1, 1, 0.01},
                                            DamageCase{"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 128, 29, 31, 0.05}),
                          [](const ::testing::TestParamInfo<DamageCase>& pInfo) { return std::string(pInfo.param.mName); });
+
+// An Ogg Vorbis file cut or damaged in its last page: libsndfile cannot tell its
+// length and reports the largest count, yet every page before the last decodes.
+// Three seconds make at least two whole audio pages at each rate.
+struct DamagedOggCase
+{
+    const char* mName;
+    int mRate;
+    bool mCut; // else bytes of the last page are flipped
+};
+
+class AudioDamagedOggTest : public AudioMixerTest, public ::testing::WithParamInterface<DamagedOggCase>
+{
+protected:
+    void SetUp() override
+    {
+        const DamagedOggCase& rCase = GetParam();
+        const std::string tWhole = mDir.File("whole.ogg");
+        ASSERT_TRUE(ktest::WriteTone(tWhole, SF_FORMAT_OGG | SF_FORMAT_VORBIS, rCase.mRate, 3.0));
+        std::string tBytes = ktest::TempDir::Read(tWhole);
+        const size_t tLast = ktest::LastOggPage(tBytes);
+        ASSERT_NE(tLast, std::string::npos);
+        const int64_t tDecodable = ktest::GranuleBefore(tBytes, tLast);
+        ASSERT_GT(tDecodable, 0);
+        // What decodes, at 44100 Hz.
+        mFrames = tDecodable * 44100 / rCase.mRate;
+        if (rCase.mCut) {
+            tBytes.resize(tLast + 1);
+        } else {
+            for (size_t tAt = tLast + 6; tAt < tBytes.size(); tAt += 7) tBytes[tAt] = static_cast<char>(tBytes[tAt] ^ 0x5A);
+        }
+        mPath = mDir.Write("damaged.ogg", tBytes);
+    }
+
+    AudioHandle Stream()
+    {
+        const AudioHandle tDecoder = mMixer.CreateDecodingStream(mPath.c_str());
+        EXPECT_NE(tDecoder, 0u) << mMixer.GetLastError();
+        return tDecoder ? mMixer.CreateTempoStream(tDecoder) : 0;
+    }
+
+    std::string mPath;
+    int64_t mFrames = 0;
+};
+
+TEST_P(AudioDamagedOggTest, SampleHoldsEveryFrameBeforeTheLastPage)
+{
+    const AudioHandle tSample = mMixer.LoadSample(mPath.c_str(), 5);
+    ASSERT_NE(tSample, 0u) << mMixer.GetLastError();
+    const AudioHandle tVoice = mMixer.GetSampleChannel(tSample);
+    EXPECT_EQ(mMixer.GetLength(tVoice), mFrames);
+    mMixer.Play(tVoice, true);
+    const std::vector<float> tOut = Render(static_cast<int>(mFrames) + 1000);
+    EXPECT_GT(ktest::PeakOf(std::vector<float>(tOut.begin(), tOut.begin() + 4410)), 0.3f);
+    EXPECT_GT(ktest::PeakOf(std::vector<float>(tOut.end() - 1000 - 4410, tOut.end() - 1000)), 0.3f);
+    EXPECT_EQ(ktest::PeakOf(std::vector<float>(tOut.end() - 1000, tOut.end())), 0.0f);
+    EXPECT_EQ(mMixer.GetSampleChannels(tSample, nullptr, 0), 0);
+}
+
+TEST_P(AudioDamagedOggTest, StreamPlaysToTheEndOfWhatDecodes)
+{
+    const AudioHandle tStream = Stream();
+    ASSERT_NE(tStream, 0u);
+    EXPECT_EQ(mMixer.GetLength(tStream), mFrames);
+    mMixer.Play(tStream, true);
+    const std::vector<float> tOut = Render(static_cast<int>(mFrames) - 1);
+    EXPECT_GT(ktest::PeakOf(std::vector<float>(tOut.end() - 4410, tOut.end())), 0.3f);
+    EXPECT_EQ(mMixer.GetState(tStream), cxAudioPlaying);
+    Render(2);
+    EXPECT_EQ(mMixer.GetState(tStream), cxAudioStopped);
+    EXPECT_EQ(mMixer.GetPosition(tStream), mFrames);
+    // A move past the end lands on it.
+    mMixer.SetPosition(tStream, mFrames * 4);
+    EXPECT_EQ(mMixer.GetPosition(tStream), mFrames);
+}
+
+TEST_P(AudioDamagedOggTest, StreamLoopsBackToItsLoopStart)
+{
+    const AudioHandle tStream = Stream();
+    ASSERT_NE(tStream, 0u);
+    const int64_t tLoopEnd = mFrames - 1000;
+    ASSERT_NE(mMixer.SetPositionSync(tStream, tLoopEnd, JumpTo10000, &mMixer), 0u);
+    mMixer.Play(tStream, true);
+    Render(static_cast<int>(tLoopEnd) + 5000);
+    EXPECT_EQ(mMixer.GetState(tStream), cxAudioPlaying);
+    EXPECT_EQ(mMixer.GetPosition(tStream), 15000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, AudioDamagedOggTest,
+                         ::testing::Values(DamagedOggCase{"Cut44k", 44100, true}, DamagedOggCase{"Flipped44k", 44100, false},
+                                           DamagedOggCase{"Cut48k", 48000, true}, DamagedOggCase{"Flipped48k", 48000, false},
+                                           DamagedOggCase{"Cut22k", 22050, true}, DamagedOggCase{"Flipped22k", 22050, false}),
+                         [](const ::testing::TestParamInfo<DamagedOggCase>& pInfo) { return std::string(pInfo.param.mName); });
+
+TEST_F(AudioMixerTest, OggWhoseOnlyAudioPageIsDamagedIsRefused)
+{
+    // One second at 22050 Hz fits in one audio page: cut, nothing of it decodes.
+    ASSERT_TRUE(ktest::WriteTone(mDir.File("short.ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050, 1.0));
+    std::string tBytes = ktest::TempDir::Read(mDir.File("short.ogg"));
+    const size_t tLast = ktest::LastOggPage(tBytes);
+    ASSERT_EQ(ktest::GranuleBefore(tBytes, tLast), 0);
+    tBytes.resize(tLast + 1);
+    const std::string tPath = mDir.Write("cut.ogg", tBytes);
+    EXPECT_EQ(mMixer.LoadSample(tPath.c_str(), 5), 0u);
+    EXPECT_EQ(mMixer.GetLastError(), "nothing in the file decodes");
+    EXPECT_EQ(mMixer.CreateDecodingStream(tPath.c_str()), 0u);
+    EXPECT_EQ(mMixer.GetLastError(), "nothing in the file decodes");
+}
+
+// A FLAC header may claim any length (here 2^36 - 1 frames, over half a terabyte
+// decoded): the sample holds what decodes and is not refused for the claim.
+TEST_F(AudioMixerTest, SampleWhoseHeaderOverstatesItsLengthHoldsWhatDecodes)
+{
+    ASSERT_TRUE(ktest::WriteIndexFlac(mDir.File("index.flac"), 10000));
+    std::string tBytes = ktest::TempDir::Read(mDir.File("index.flac"));
+    // "fLaC", the stream-info block's 4-byte header, then 36 bits of total frames
+    // in the low nibble of byte 21 and bytes 22..25.
+    ASSERT_EQ(tBytes.compare(0, 4, "fLaC"), 0);
+    tBytes[21] = static_cast<char>(tBytes[21] | 0x0F);
+    for (size_t i = 22; i < 26; i++) tBytes[i] = static_cast<char>(0xFF);
+    const std::string tPath = mDir.Write("overstated.flac", tBytes);
+    const AudioHandle tSample = mMixer.LoadSample(tPath.c_str(), 5);
+    ASSERT_NE(tSample, 0u) << mMixer.GetLastError();
+    const AudioHandle tVoice = mMixer.GetSampleChannel(tSample);
+    EXPECT_EQ(mMixer.GetLength(tVoice), 10000);
+    mMixer.Play(tVoice, true);
+    const std::vector<float> tOut = Render(10001);
+    EXPECT_EQ(IndexOf(tOut[9999], ktest::cxFlacIndexScale), 9999);
+    EXPECT_EQ(tOut[10000], 0.0f);
+}
+
+// Caps the address space a little above what the process uses and loads a sample
+// that decodes to more than the room left (eleven million frames, 88 MB): the load
+// is refused with the file named, and the mixer goes on loading what fits. Exits
+// 0 when it all holds; the scratch folder goes first, as _exit skips destructors.
+void LoadSampleUnderACap(const ktest::TempDir& pDir)
+{
+    const std::string tLarge = pDir.File("long.wav");
+    const std::string tSmall = pDir.File("short.wav");
+    int tCode = 0;
+    long tPages = 0;
+    FILE* tStatm = fopen("/proc/self/statm", "r");
+    if (!tStatm || fscanf(tStatm, "%ld", &tPages) != 1) _exit(2);
+    fclose(tStatm);
+    const rlim_t tLimit = static_cast<rlim_t>(tPages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (48u << 20);
+    const struct rlimit tCap = { tLimit, tLimit };
+    if (setrlimit(RLIMIT_AS, &tCap) != 0) _exit(3);
+    {
+        AudioMixer tMixer;
+        if (tMixer.LoadSample(tLarge.c_str(), 5) != 0) tCode = 4;
+        else if (tMixer.GetLastError().find(tLarge) == std::string::npos) tCode = 5;
+        else if (tMixer.LoadSample(tSmall.c_str(), 5) == 0) tCode = 6;
+    }
+    std::error_code tIgnored;
+    std::filesystem::remove_all(pDir.Path(), tIgnored);
+    _exit(tCode);
+}
+
+TEST(AudioMixerDeathTest, SampleTooLargeToHoldIsRefused)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer ends the process where operator new would throw";
+#endif
+    ktest::ValueGuard<std::string> tStyle(::testing::FLAGS_gtest_death_test_style, "threadsafe");
+    ktest::TempDir tDir;
+    // Two million frames at 8000 Hz become eleven million at 44100 Hz.
+    ASSERT_TRUE(ktest::WriteAudioFile(tDir.File("long.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1,
+                                      std::vector<float>(2000000, 0.25f)));
+    ASSERT_TRUE(ktest::WriteIndexWav(tDir.File("short.wav"), 4410));
+    EXPECT_EXIT(LoadSampleUnderACap(tDir), ::testing::ExitedWithCode(0), "");
+}
 
 } // namespace
