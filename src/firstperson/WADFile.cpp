@@ -58,8 +58,14 @@ int WADFile::GetLineIntersection(float pA0X, float pA0Y, float pA1X, float pA1Y,
         const bool tSharesStart = pB0X == pA0X && pB0Y == pA0Y;
         const float tBeta = FoldHalfTurn(tSharesStart ? Direction(pA0X, pA0Y, pB1X, pB1Y) : Direction(pA0X, pA0Y, pB0X, pB0Y));
         if (fabsf(tAlpha - tBeta) > cxTolerance) return 0;
-        if (tLengthA >= Distance(pA0X, pA0Y, pB0X, pB0Y)) return Report(2, pB0X, pB0Y, pOutX, pOutY);
-        if (tLengthA >= Distance(pA0X, pA0Y, pB1X, pB1Y)) return Report(2, pB1X, pB1Y, pOutX, pOutY);
+        // On one line, the segments meet only where they overlap: an end of B counts
+        // when it lies ahead of A0 (not behind it) and within A's length, and when
+        // neither end does, B covers A only if its ends lie on both sides of it.
+        const float tAheadB0 = (pB0X - pA0X) * tDX + (pB0Y - pA0Y) * tDY;
+        const float tAheadB1 = (pB1X - pA0X) * tDX + (pB1Y - pA0Y) * tDY;
+        if (tAheadB0 >= 0.0f && tLengthA >= Distance(pA0X, pA0Y, pB0X, pB0Y)) return Report(2, pB0X, pB0Y, pOutX, pOutY);
+        if (tAheadB1 >= 0.0f && tLengthA >= Distance(pA0X, pA0Y, pB1X, pB1Y)) return Report(2, pB1X, pB1Y, pOutX, pOutY);
+        if ((tAheadB0 < 0.0f) != (tAheadB1 < 0.0f)) return Report(2, pA0X, pA0Y, pOutX, pOutY);
         return 0;
     }
 

@@ -1,6 +1,6 @@
 // Segment intersection of the first-person map world, which the adventure field's ray
 // collision engine shares: crossings, shared ends, ends lying on the other segment,
-// collinear overlaps (also behind the first segment's start) and misses.
+// collinear overlaps and collinear segments that do not overlap, and misses.
 #include "firstperson/WADFile.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,12 @@ TEST(WADFileIntersection, CasesGiveTheirResultAndPoint)
         {{5, -5, 5, 5}, {0, 0, 10, 0}, 1, 5, 0},       // crossing, the other way round
         {{5, 0, 5, 10}, {0, 0, 10, 0}, 1, 5, 0},       // A starts on B
         {{0, 0, 10, 0}, {5, 0, 20, 0}, 2, 5, 0},       // collinear overlap: B's start
-        {{0, 0, 10, 0}, {-5, 0, -20, 0}, 2, -5, 0},    // collinear behind A0, within A's length
+        {{0, 0, 10, 0}, {-5, 0, -20, 0}, 0, -1, -1},   // collinear behind A0, within A's length: no overlap
+        {{0, 0, 10, 0}, {-3, 0, 4, 0}, 2, 4, 0},       // B0 behind A0, B1 on A: B1
+        {{0, 0, 10, 0}, {4, 0, -3, 0}, 2, 4, 0},       // B0 on A: B0
+        {{0, 0, 10, 0}, {-5, 0, 20, 0}, 2, 0, 0},      // B covers A: A0
+        {{0, 0, 10, 0}, {20, 0, -5, 0}, 2, 0, 0},      // B covers A, the other way round
+        {{10, 10, 0, 0}, {12, 12, 15, 15}, 0, -1, -1}, // diagonal, behind A0
         {{0, 0, 10, 0}, {0, 0, 20, 0}, 2, 0, 0},       // shared start: B1 decides the direction
         {{0, 0, 10, 10}, {20, 20, 5, 5}, 2, 5, 5},     // diagonal collinear, B1 within reach
         {{0, 0, 10, 0}, {20, 0, 30, 0}, 0, -1, -1},    // collinear, disjoint

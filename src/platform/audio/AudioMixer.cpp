@@ -402,6 +402,13 @@ bool AudioMixer::SlideVolume(AudioHandle pChannel, float pTarget, uint32_t pMill
     return true;
 }
 
+bool AudioMixer::IsSliding(AudioHandle pChannel)
+{
+    LockScope tLock(this);
+    const Channel* rChannel = FindChannel(pChannel);
+    return rChannel && rChannel->mSliding;
+}
+
 bool AudioMixer::SetTempo(AudioHandle pChannel, float pPercent)
 {
     LockScope tLock(this);

@@ -83,6 +83,8 @@ public:
     float GetVolume(AudioHandle pChannel);
     // A linear slide over the time; the target -1 slides to silence and then stops.
     bool SlideVolume(AudioHandle pChannel, float pTarget, uint32_t pMilliseconds);
+    // Whether a volume slide is still running on the channel.
+    bool IsSliding(AudioHandle pChannel);
     // Tempo change in percent (-95..5000), keeping the pitch.
     bool SetTempo(AudioHandle pChannel, float pPercent);
     float GetTempo(AudioHandle pChannel);

@@ -87,6 +87,7 @@ void AudioPackage::Play()
 {
     if (AudioManager::xBlockAllAudio || !mIsLoaded) return;
     if (mIsStream) {
+        mIsFadingOut = false;
         mMixer->Play(mTempoStream, true);
         mMixer->SetVolume(mTempoStream, mLocalVolume * mGlobalVolume);
         return;
@@ -112,6 +113,7 @@ void AudioPackage::Pause()
 void AudioPackage::FadeIn(int pTicks)
 {
     if (AudioManager::xBlockAllAudio || !mIsLoaded || !mIsStream) return;
+    mIsFadingOut = false;
     mMixer->SetVolume(mTempoStream, 0.0f);
     mMixer->SlideVolume(mTempoStream, mLocalVolume * mGlobalVolume, TicksToMilliseconds(pTicks));
 }
@@ -119,12 +121,14 @@ void AudioPackage::FadeIn(int pTicks)
 void AudioPackage::FadeOut(int pTicks)
 {
     if (AudioManager::xBlockAllAudio || !mIsLoaded || !mIsStream) return;
+    mIsFadingOut = true;
     mMixer->SlideVolume(mTempoStream, 0.0f, TicksToMilliseconds(pTicks));
 }
 
 void AudioPackage::FadeOutToStop(int pTicks)
 {
     if (AudioManager::xBlockAllAudio || !mIsLoaded || !mIsStream) return;
+    mIsFadingOut = true;
     mMixer->SlideVolume(mTempoStream, -1.0f, TicksToMilliseconds(pTicks));
 }
 
@@ -149,18 +153,24 @@ void AudioPackage::SetTempo(float pPercent)
 void AudioPackage::SetVolume(float pVolume)
 {
     mLocalVolume = ClampVolume(pVolume);
+    mIsFadingOut = false;
     if (mHandle) mMixer->SetVolume(VolumeChannel(), mLocalVolume * mGlobalVolume);
 }
 
 void AudioPackage::SetGlobalVolume(float pVolume)
 {
     mGlobalVolume = ClampVolume(pVolume);
-    if (mHandle) mMixer->SlideVolume(VolumeChannel(), mLocalVolume * mGlobalVolume, 1);
+    if (!mHandle) return;
+    // A fade-out still running goes on to its end (a cross-fade's old track must
+    // still stop); the new volume applies from the next play or fade-in.
+    if (mIsFadingOut && mMixer->IsSliding(VolumeChannel())) return;
+    mMixer->SlideVolume(VolumeChannel(), mLocalVolume * mGlobalVolume, 1);
 }
 
 void AudioPackage::SlideVolume(float pVolume, int pTicks)
 {
     mLocalVolume = ClampVolume(pVolume);
+    mIsFadingOut = false;
     if (!mHandle) return;
     if (pTicks > cxMaxFadeTicks) pTicks = cxMaxFadeTicks;
     const int tMilliseconds = static_cast<int>(pTicks * 0.0166667f * 1000.0f);

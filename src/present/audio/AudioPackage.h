@@ -78,6 +78,9 @@ private:
     // that reads it is gone.
     int64_t* mLoopStartPosition = nullptr;
     AudioHandle mLoopSync = 0;
+    // Set by the fades towards silence, cleared by anything that sets the volume
+    // afresh: a volume change leaves a fade-out running.
+    bool mIsFadingOut = false;
     // The mixer the handles belong to.
     AudioMixer* mMixer = nullptr;
 };

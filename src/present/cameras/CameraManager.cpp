@@ -6,6 +6,8 @@
 #include "core/base/Global.h"
 #include "present/cameras/BirchCamera3D.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr const char* cxDefault2D = "Default2D";
@@ -80,24 +82,36 @@ void CameraManager::RemoveCamera(const char* pName)
 
 void CameraManager::PreserveCameraActivity()
 {
-    BirchCamera* rDefault2D = static_cast<BirchCamera*>(mCameraList->GetElementByName(cxDefault2D));
+    // A script may register a camera of the other kind under a default's name; only a
+    // camera of the right kind counts as that default.
+    BirchCamera* rDefault2D = FindCameraOfKind(cxDefault2D, true);
     if (!rDefault2D) {
         BirchCamera2D* tCamera = new BirchCamera2D();
         RegisterCamera(cxDefault2D, tCamera);
         rActiveCamera2D = tCamera;
-    } else if (!rActiveCamera2D && rDefault2D->Is2DCamera()) {
+    } else if (!rActiveCamera2D) {
         // Drawing never goes without a camera: the registered default takes over.
         rActiveCamera2D = static_cast<BirchCamera2D*>(rDefault2D);
     }
 
-    BirchCamera* rDefault3D = static_cast<BirchCamera*>(mCameraList->GetElementByName(cxDefault3D));
+    BirchCamera* rDefault3D = FindCameraOfKind(cxDefault3D, false);
     if (!rDefault3D) {
         BirchCamera3D* tCamera = new BirchCamera3D();
         RegisterCamera(cxDefault3D, tCamera);
         rActiveCamera3D = tCamera;
-    } else if (!rActiveCamera3D && rDefault3D->Is3DCamera()) {
+    } else if (!rActiveCamera3D) {
         rActiveCamera3D = static_cast<BirchCamera3D*>(rDefault3D);
     }
+}
+
+BirchCamera* CameraManager::FindCameraOfKind(const char* pName, bool p2D) const
+{
+    for (BirchLinkedListEntry* rEntry = mCameraList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        if (!rEntry->rName || strcmp(rEntry->rName, pName)) continue;
+        BirchCamera* rCamera = static_cast<BirchCamera*>(rEntry->rData);
+        if (rCamera && (p2D ? rCamera->Is2DCamera() : rCamera->Is3DCamera())) return rCamera;
+    }
+    return nullptr;
 }
 
 void CameraManager::ClearList()

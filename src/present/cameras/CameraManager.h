@@ -48,6 +48,9 @@ public:
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
+    // The first camera of that exact name that is a 2D (or else a 3D) camera; null when none.
+    BirchCamera* FindCameraOfKind(const char* pName, bool p2D) const;
+
     BirchLinkedList* mCameraList = nullptr;
     BirchCamera2D* rActiveCamera2D = nullptr;
     BirchCamera3D* rActiveCamera3D = nullptr;

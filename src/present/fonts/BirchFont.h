@@ -188,6 +188,8 @@ private:
     BirchFontQuad GetGlyphQuad(int pCode) const;
     void CompileGlyph(int pCode, float pLastRowHeight, float pWidestGlyph);
     void UploadSheet(const std::vector<uint8_t>& pPixels, int pHeight, uint8_t pFlags);
+    // A sheet taller than the largest texture: the message, nothing built, not ready.
+    void RefuseSheet(float pHeight, int pLargest);
 
     bool mIsReady = false;
     FT_Face mFace = nullptr;

@@ -3,10 +3,14 @@
 #include "present/fonts/BirchFont.h"
 
 #include "core/base/Common.h"
+#include "core/base/DebugManager.h"
+#include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include FT_OUTLINE_H
 
 namespace {
 
@@ -88,6 +92,75 @@ uint8_t ChannelValue(float pFactor)
     return static_cast<uint8_t>(tValue < 0 ? 0 : (tValue > 255 ? 255 : tValue));
 }
 
+// Places glyphs on the sheet left to right in rows of at most 1024 pixels, each new
+// row 10 pixels plus the spacing below the tallest glyph of the row before.
+class SheetCursor
+{
+public:
+    SheetCursor(float pSpacing, float pMargin, float pPad) : mSpacing(pSpacing), mMargin(pMargin), mPad(pPad)
+    {
+        mX = pSpacing + pMargin;
+        mY = pSpacing + pMargin;
+    }
+
+    // Where a glyph of that size goes (its top-left pixel).
+    void Place(float pWidth, float pRows, float& sX, float& sY)
+    {
+        if (pRows > mRowHeight) mRowHeight = pRows;
+        sX = mX;
+        sY = mY;
+        mX += pWidth + mSpacing + mPad + mMargin;
+        if (mX > cxFontSheetWidth) {
+            mY += mRowHeight + mSpacing + mPad + mMargin + 10.0f;
+            mRowHeight = pRows;
+            sX = mSpacing + mMargin + mPad;
+            sY = mY;
+            mX = mSpacing + mMargin + mPad + pWidth + mSpacing + mPad + mMargin;
+        }
+    }
+    float GetRowHeight() const { return mRowHeight; }
+    float GetSheetHeight() const { return mY + mRowHeight; }
+
+private:
+    float mSpacing;
+    float mMargin;
+    float mPad;
+    float mX = 0.0f;
+    float mY = 0.0f;
+    float mRowHeight = 0.0f;
+};
+
+// The size a glyph's rendered bitmap will have at most, read from the loaded glyph
+// without rendering it: an outline's control box rounded out to whole pixels.
+bool MeasureGlyph(FT_Face pFace, FT_UInt pIndex, float& sWidth, float& sRows)
+{
+    if (FT_Load_Glyph(pFace, pIndex, FT_LOAD_DEFAULT) != 0) return false;
+    const FT_GlyphSlot rSlot = pFace->glyph;
+    if (rSlot->format == FT_GLYPH_FORMAT_BITMAP) {
+        sWidth = static_cast<float>(rSlot->bitmap.width);
+        sRows = static_cast<float>(rSlot->bitmap.rows);
+        return true;
+    }
+    if (rSlot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    FT_BBox tBox;
+    FT_Outline_Get_CBox(&rSlot->outline, &tBox);
+    const double tLeft = std::floor(tBox.xMin / 64.0);
+    const double tRight = std::ceil(tBox.xMax / 64.0);
+    const double tBottom = std::floor(tBox.yMin / 64.0);
+    const double tTop = std::ceil(tBox.yMax / 64.0);
+    sWidth = static_cast<float>(tRight - tLeft);
+    sRows = static_cast<float>(tTop - tBottom);
+    return true;
+}
+
+// The tallest texture the driver takes, or the engine's own figure without a context.
+int LargestTextureSide()
+{
+    GLint tSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &tSide);
+    return tSide > 0 ? tSide : BirchBitmap::xMaxTextureSize;
+}
+
 } // namespace
 
 void BirchFont::ApplyBlackOutline(int pWidth, int pHeight, uint8_t* pPixels)
@@ -129,6 +202,28 @@ void BirchFont::PrecacheData(uint8_t pFlags)
     mLineHeight = 0.0f;
     mBuildMargin = tMargin;
     mBuildFlags = pFlags;
+
+    // A sheet taller than any texture would upload as nothing. The glyph boxes are
+    // measured before any glyph is rendered, so a face whose glyphs are enormous at
+    // this size (or a size that makes them so) is refused before anything large is made.
+    const int tLargest = LargestTextureSide();
+    if (mFace) {
+        SheetCursor tEstimate(tSpacing, tMargin, tPad);
+        for (int c = 0; c < cxFontGlyphs; c++) {
+            const FT_UInt tIndex = FT_Get_Char_Index(mFace, static_cast<FT_ULong>(c));
+            float tWidth = 0.0f;
+            float tRows = 0.0f;
+            if (tIndex == 0 || !MeasureGlyph(mFace, tIndex, tWidth, tRows)) continue;
+            float tX = 0.0f;
+            float tY = 0.0f;
+            tEstimate.Place(tWidth, tRows, tX, tY);
+            if (tEstimate.GetSheetHeight() > tLargest) {
+                RefuseSheet(tEstimate.GetSheetHeight(), tLargest);
+                return;
+            }
+        }
+    }
+
     KEST_MEMORY_HERE();
     mGlyphs = static_cast<BirchFontGlyph*>(kestmemoryalloc(sizeof(BirchFontGlyph) * cxFontGlyphs));
     if (!mGlyphs) return;
@@ -137,9 +232,7 @@ void BirchFont::PrecacheData(uint8_t pFlags)
     // First pass: render every glyph once, keep its coverage and place it on the sheet.
     std::vector<std::vector<uint8_t>> tCoverage(cxFontGlyphs);
     std::vector<bool> tHasGlyph(cxFontGlyphs, false);
-    float tCursorX = tSpacing + tMargin;
-    float tCursorY = tSpacing + tMargin;
-    float tRowHeight = 0.0f;
+    SheetCursor tCursor(tSpacing, tMargin, tPad);
     float tWidest = 0.0f;
     for (int c = 0; c < cxFontGlyphs && mFace; c++) {
         const FT_UInt tIndex = FT_Get_Char_Index(mFace, static_cast<FT_ULong>(c));
@@ -152,8 +245,7 @@ void BirchFont::PrecacheData(uint8_t pFlags)
         BirchFontGlyph& rGlyph = mGlyphs[c];
         const float tWidth = static_cast<float>(rSlot->bitmap.width);
         const float tRows = static_cast<float>(rSlot->bitmap.rows);
-        rGlyph.mSheetX = tCursorX;
-        rGlyph.mSheetY = tCursorY;
+        tCursor.Place(tWidth, tRows, rGlyph.mSheetX, rGlyph.mSheetY);
         rGlyph.mBitmapWidth = tWidth;
         rGlyph.mBitmapRows = tRows;
         rGlyph.mAdvance = static_cast<float>(rSlot->advance.x >> 6) + tMargin;
@@ -163,20 +255,17 @@ void BirchFont::PrecacheData(uint8_t pFlags)
         for (int j = 0; j < cxFontGlyphs; j++) rGlyph.mAdvances[j] = DefaultAdvance(c, j, tWidth, mPixelSize);
 
         if (tRows > mLineHeight) mLineHeight = tRows;
-        if (tRows > tRowHeight) tRowHeight = tRows;
         if (tWidth > tWidest) tWidest = tWidth;
-
-        tCursorX += tWidth + tSpacing + tPad + tMargin;
-        if (tCursorX > cxFontSheetWidth) {
-            tCursorY += tRowHeight + tSpacing + tPad + tMargin + 10.0f;
-            tRowHeight = tRows;
-            rGlyph.mSheetX = tSpacing + tMargin + tPad;
-            rGlyph.mSheetY = tCursorY;
-            tCursorX = tSpacing + tMargin + tPad + tWidth + tSpacing + tPad + tMargin;
-        }
     }
+    const float tRowHeight = tCursor.GetRowHeight();
     mSheetWidth = static_cast<float>(cxFontSheetWidth);
-    mSheetHeight = tCursorY + tRowHeight;
+    mSheetHeight = tCursor.GetSheetHeight();
+    // The measured boxes bound the rendered ones; this only catches a renderer that
+    // rounds a pixel wider than the measure.
+    if (mSheetHeight > tLargest) {
+        RefuseSheet(mSheetHeight, tLargest);
+        return;
+    }
 
     // Second pass: the pixels. Glyphs wider than the sheet are cut at its edge.
     const int tHeight = static_cast<int>(mSheetHeight);
@@ -230,6 +319,19 @@ void BirchFont::UploadSheet(const std::vector<uint8_t>& pPixels, int pHeight, ui
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, cxFontSheetWidth, pHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pPixels.data());
     mSheetTexture = tTexture;
+    // The parameters above were the sheet's own; later uploads get the defaults.
+    BirchBitmap::RestoreDefaultTextureFlags();
+}
+
+void BirchFont::RefuseSheet(float pHeight, int pLargest)
+{
+    DebugManager::ForcePrint("BirchFont: Error, the glyph sheet at %i pixels would be %i x %.0f pixels, larger than the "
+                             "largest texture (%i). The font is not ready.\n",
+                             static_cast<int>(mPixelSize), cxFontSheetWidth, pHeight, pLargest);
+    ClearPrecache();
+    mSheetWidth = 0.0f;
+    mSheetHeight = 0.0f;
+    mIsReady = false;
 }
 
 BirchFontQuad BirchFont::GetGlyphQuad(int pCode) const

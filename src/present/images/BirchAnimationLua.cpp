@@ -77,12 +77,19 @@ int Hook_Anim_Create(lua_State* L)
     rLibrary->PushActiveEntity();
     if (lua_gettop(L) < 1) return LuaArgError("Anim_Create");
     const char* tPath = LuaArgString(L, 1);
+    if (!tPath) return 0;
+    // A taken path discards the new animation inside the store; any other refusal
+    // (a heading that does not exist) hands it back, and it is freed here.
+    bool tTaken = false;
+    {
+        DataLibrary::QuietScope tQuiet(rLibrary);
+        tTaken = rLibrary->DoesEntryExist(tPath);
+    }
     BirchAnimation* tAnimation = new BirchAnimation();
-    // A taken path discards the new animation at once; nothing may point at it then.
     if (rLibrary->RegisterPointer(tPath, tAnimation, &RootObject::DeleteThis)) {
         rLibrary->PopActiveEntity();
         rLibrary->PushActiveEntity(tAnimation);
-    } else if (!tPath) {
+    } else if (!tTaken) {
         delete tAnimation;
     }
     return 0;

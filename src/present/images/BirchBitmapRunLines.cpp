@@ -38,6 +38,8 @@ const char* WalkRunLines(const uint8_t* pPayload, uint32_t pLength, int pWidth, 
         if (i + 2 > pLength) return "a run start is cut off by the end of the payload";
         const uint32_t tStart = ReadU16(pPayload + i);
         i += 2;
+        // A run head that ends the payload ends the stream, its run unwritten.
+        if (i == pLength) return nullptr;
         if (i + static_cast<uint64_t>(tCount) * 4 > pLength) return "a run's pixels reach past the end of the payload";
         if (static_cast<uint64_t>(tStart) + tCount > static_cast<uint64_t>(tLineLength)) {
             return pVertical ? "a run reaches past the end of its column" : "a run reaches past the end of its row";

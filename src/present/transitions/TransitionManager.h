@@ -34,6 +34,8 @@ public:
     float GetFadeOutSpeed() const { return mFadeOutSpeed; }
     float GetFadeInSpeed() const { return mFadeInSpeed; }
     RootExecutor* GetExecutor() const { return rExecutor; }
+    // The texture the last frame was captured into; 0 when none.
+    unsigned int GetCapturedTexture() const { return mCapturedTexture; }
 
     // A speed of 0 or less becomes the default.
     void SetFadeSpeeds(float pOut, float pIn);

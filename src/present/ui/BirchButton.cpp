@@ -3,6 +3,8 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
+#include "core/base/RootObject.h"
+#include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "present/ui/VirtualButtonExecutionPack.h"
 
@@ -23,7 +25,15 @@ BirchButton::~BirchButton()
 
 void BirchButton::DeleteThis(void* pButton)
 {
-    delete static_cast<BirchButton*>(pButton);
+    BirchButton* rButton = static_cast<BirchButton*>(pButton);
+    if (!rButton) return;
+    // A button that scripts can reach (a flexible button is also a root object) may
+    // still be the active object: a menu cleared twice in one tick drops the buttons
+    // registered in between, the last of them usually still active.
+    const RootObject* rObject = dynamic_cast<const RootObject*>(rButton);
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (rObject && rLibrary) rLibrary->ForgetActiveEntity(rObject);
+    delete rButton;
 }
 
 void BirchButton::SetName(const char* pName)

@@ -7,8 +7,19 @@
 #include "core/base/DebugManager.h"
 #include "world/entities/EntityManager.h"
 
+#include <climits>
+
 namespace {
 constexpr float cxNoOverride = -2.0f;
+
+// A target kept as a float goes back to whole pixels. It came from an int, but the
+// highest ints round up to 2^31 as floats, one past what an int holds.
+int PixelOf(float pValue)
+{
+    if (pValue >= 2147483648.0f) return INT_MAX;
+    if (pValue < -2147483648.0f) return INT_MIN;
+    return static_cast<int>(pValue);
+}
 } // namespace
 
 bool ActorEvent::IsOfType(int pCode)
@@ -185,7 +196,7 @@ void ActorEvent::RunInstruction(TilemapActor* pSubject)
         Mark(pSubject);
         return;
     case cxMoveTo:
-        mIsDone = pSubject->HandleMoveTo(static_cast<int>(mX), static_cast<int>(mY), mSpeed);
+        mIsDone = pSubject->HandleMoveTo(PixelOf(mX), PixelOf(mY), mSpeed);
         Mark(pSubject);
         return;
     case cxMoveAmount:
@@ -218,7 +229,7 @@ void ActorEvent::RunInstruction(TilemapActor* pSubject)
         pSubject->SetAutoDespawn(true);
         return;
     case cxMoveToFacing:
-        mIsDone = pSubject->HandleMoveTo(static_cast<int>(mX), static_cast<int>(mY), mSpeed);
+        mIsDone = pSubject->HandleMoveTo(PixelOf(mX), PixelOf(mY), mSpeed);
         pSubject->SetFacing(FacingOf(mFacingX, mFacingY));
         Mark(pSubject);
         return;

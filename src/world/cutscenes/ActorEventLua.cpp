@@ -55,7 +55,9 @@ int Set_MoveTo(lua_State* L, void* pSubject)
 
 int Set_MoveToSpeed(lua_State* L, void* pSubject)
 {
-    Subject(pSubject)->SetMoveTo(LuaArgInt(L, 2), LuaArgInt(L, 3), LuaArgFloat(L, 4));
+    float tSpeed = 0.0f;
+    if (!RootEvent::ReadFiniteArgument(L, 4, "ActorEvent_SetProperty", "Move To speed", tSpeed)) return 0;
+    Subject(pSubject)->SetMoveTo(LuaArgInt(L, 2), LuaArgInt(L, 3), tSpeed);
     return 0;
 }
 
@@ -109,8 +111,9 @@ int Set_MoveToFacing(lua_State* L, void* pSubject)
 
 int Set_MoveToFacingSpeed(lua_State* L, void* pSubject)
 {
-    Subject(pSubject)->SetMoveToFacing(LuaArgInt(L, 2), LuaArgInt(L, 3), LuaArgInt(L, 4), LuaArgInt(L, 5),
-                                       LuaArgFloat(L, 6));
+    float tSpeed = 0.0f;
+    if (!RootEvent::ReadFiniteArgument(L, 6, "ActorEvent_SetProperty", "Move To While Facing speed", tSpeed)) return 0;
+    Subject(pSubject)->SetMoveToFacing(LuaArgInt(L, 2), LuaArgInt(L, 3), LuaArgInt(L, 4), LuaArgInt(L, 5), tSpeed);
     return 0;
 }
 

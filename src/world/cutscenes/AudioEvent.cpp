@@ -23,7 +23,9 @@ bool AudioEvent::IsComplete()
 
 void AudioEvent::Update()
 {
-    mDelay--;
+    // As with the timer: a delay at or below 0 is not lowered further, so the lowest
+    // int cannot wrap round.
+    if (mDelay > 0) mDelay--;
     if (mDelay > 0) return;
     AudioManager* rAudio = AudioManager::Fetch();
     if (!rAudio || !mAudioName) return;

@@ -13,7 +13,9 @@ CameraEvent* Subject(void* pSubject)
 
 int Set_MaxMoveSpeed(lua_State* L, void* pSubject)
 {
-    Subject(pSubject)->SetMaxMoveSpeed(LuaArgFloat(L, 2));
+    float tSpeed = 0.0f;
+    if (!RootEvent::ReadFiniteArgument(L, 2, "CameraEvent_SetProperty", "Max Move Speed", tSpeed)) return 0;
+    Subject(pSubject)->SetMaxMoveSpeed(tSpeed);
     return 0;
 }
 
@@ -31,7 +33,11 @@ int Set_FocusActorName(lua_State* L, void* pSubject)
 
 int Set_FocusPosition(lua_State* L, void* pSubject)
 {
-    Subject(pSubject)->SetFocusPoint(LuaArgFloat(L, 2), LuaArgFloat(L, 3));
+    float tX = 0.0f;
+    float tY = 0.0f;
+    if (!RootEvent::ReadFiniteArgument(L, 2, "CameraEvent_SetProperty", "Focus Position x", tX)) return 0;
+    if (!RootEvent::ReadFiniteArgument(L, 3, "CameraEvent_SetProperty", "Focus Position y", tY)) return 0;
+    Subject(pSubject)->SetFocusPoint(tX, tY);
     return 0;
 }
 

@@ -37,6 +37,10 @@ public:
     static void DeleteEvent(void* pEvent);
     // The data library's active object when it answers the code, else null.
     static RootEvent* FetchActive(int pCode);
+    // A number an event property takes from a script: false, with a message naming
+    // the function and the value, when it is not finite; a finite one is held inside
+    // float's range.
+    static bool ReadFiniteArgument(lua_State* L, int pIndex, const char* pFunction, const char* pWhat, float& sValue);
 
     // Set by a script event's script when it is done; every update clears it first.
     static bool xIsScriptComplete;

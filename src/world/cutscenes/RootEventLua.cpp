@@ -3,10 +3,26 @@
 #include "world/cutscenes/RootEvent.h"
 
 #include "core/base/DataList.h"
+#include "core/base/DebugManager.h"
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
 
+#include <cfloat>
+#include <cmath>
 #include <strings.h>
+
+bool RootEvent::ReadFiniteArgument(lua_State* L, int pIndex, const char* pFunction, const char* pWhat, float& sValue)
+{
+    const double tValue = lua_tonumber(L, pIndex);
+    if (!std::isfinite(tValue)) {
+        DebugManager::ForcePrint("%s: Failed, %s is not a finite number.\n", pFunction, pWhat);
+        return false;
+    }
+    if (tValue > static_cast<double>(FLT_MAX)) sValue = FLT_MAX;
+    else if (tValue < -static_cast<double>(FLT_MAX)) sValue = -FLT_MAX;
+    else sValue = static_cast<float>(tValue);
+    return true;
+}
 
 namespace {
 

@@ -13,7 +13,9 @@ bool TimerEvent::IsComplete()
 
 void TimerEvent::Update()
 {
-    mTicks--;
+    // A count already at or below 0 is spent: lowering it further could wrap the
+    // lowest int round to the highest and hold the cutscene for good.
+    if (mTicks > 0) mTicks--;
 }
 
 void TimerEvent::SetTicks(int pTicks, int pMaximum)

@@ -200,6 +200,21 @@ TEST(RayCollisionEngine, BucketsHoldEverySegmentTouchingTheirCell)
     EXPECT_EQ(tEngine.GetBucket(0, 0), nullptr);
 }
 
+TEST(RayCollisionEngine, SegmentsOnAnEdgeLineOutsideTheCellStayOutOfItsBucket)
+{
+    // One solid tile at (16..32, 0..16): its top side lies on the line of the top edge
+    // of cell (1, 0) (64..128), 32 pixels behind that edge's start, and touches no
+    // other cell than (0, 0).
+    Rows tRows(1, std::vector<int>(8, 0));
+    tRows[0][1] = 1;
+    RayCollisionEngine tEngine;
+    Build(tEngine, tRows);
+    ASSERT_EQ(tEngine.GetGridWidth(), 3);
+    EXPECT_EQ(BucketContents(tEngine.GetBucket(0, 0)).size(), 4u);
+    EXPECT_TRUE(BucketContents(tEngine.GetBucket(1, 0)).empty());
+    EXPECT_TRUE(BucketContents(tEngine.GetBucket(2, 0)).empty());
+}
+
 // A room 10 x 10 tiles with a wall around it and a pillar at tiles (6..7, 4..5).
 Rows Room()
 {

@@ -254,6 +254,24 @@ TEST_F(FlexMenuTest, APopulateScriptThatClearsFirstKeepsItsButtons)
     EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Three" }));
 }
 
+TEST_F(FlexMenuTest, ASecondClearInOneTickForgetsTheButtonsItDrops)
+{
+    FlexMenu* rMenu = ThreeButtons();
+    Tick();
+    // The button registered between the two clears is still on the active-object
+    // stack when the second clear deletes it with the waiting list.
+    mLibrary->PushActiveEntity(rMenu);
+    ASSERT_TRUE(Run("FlexMenu_Clear() FlexMenu_RegisterButton('Dropped') MapM_PushMenuStackHead() FlexMenu_Clear() "
+                    "DL_PopActiveObject()"));
+    ASSERT_EQ(mLibrary->GetActiveObject(), nullptr) << "the deleted button must not come back as the active object";
+    ktest::StderrCapture tErrors;
+    EXPECT_TRUE(Run("FlexButton_SetProperty('Description', 'Gone') DL_PopActiveObject()"));
+    EXPECT_NE(tErrors.Stop().find("FlexButton_SetProperty: Failed, rActiveObject was wrong type"), std::string::npos);
+    mLibrary->PopActiveEntity();
+    Tick();
+    EXPECT_TRUE(ButtonNames(rMenu).empty());
+}
+
 TEST_F(FlexMenuTest, OpenPushesAMenuThatFlagCloseRemovesAfterItsTick)
 {
     FlexMenu* rMenu = ThreeButtons();

@@ -105,6 +105,34 @@ TEST_F(AudioManagerTest, SwitchingTracksCrossFades)
     EXPECT_NEAR(ChannelVolume(rSecond), 0.5f, 0.001f);
 }
 
+TEST_F(AudioManagerTest, AVolumeChangeDuringACrossFadeLetsTheOldTrackStop)
+{
+    Music("First");
+    Music("Second");
+    AudioPackage* rFirst = mManager->GetMusicPack("First");
+    AudioPackage* rSecond = mManager->GetMusicPack("Second");
+    ASSERT_TRUE(rFirst && rSecond);
+    mManager->PlayMusicNoFade("First");
+    ASSERT_TRUE(Run("AudioManager_PlayMusic(\"Second\")"));
+    Advance(0.5);
+    ASSERT_TRUE(Run("AudioManager_SetProperty(\"Music Volume\", 0.5)"));
+    Advance(0.01);
+    EXPECT_LT(ChannelVolume(rFirst), 0.5f) << "still fading, not back at the new volume";
+    Advance(0.5);
+    EXPECT_EQ(State(rFirst), cxAudioStopped);
+    EXPECT_EQ(State(rSecond), cxAudioPlaying);
+
+    // The same for FadeMusic, which keeps the fading track current.
+    mManager->FadeMusic(60);
+    Advance(0.25);
+    const float tFading = ChannelVolume(rSecond);
+    ASSERT_TRUE(Run("AudioManager_SetProperty(\"Music Volume\", 0.9)"));
+    Advance(0.25);
+    EXPECT_LT(ChannelVolume(rSecond), tFading);
+    Advance(0.51);
+    EXPECT_EQ(State(rSecond), cxAudioStopped);
+}
+
 TEST_F(AudioManagerTest, PlayingTheCurrentTrackAgainDoesNotRestartIt)
 {
     Music("Theme");

@@ -105,6 +105,31 @@ TEST_F(AudioPackageTest, FadeOutToStopHasStoppedOneSecondLater)
     EXPECT_EQ(mMixer.GetState(tPackage->GetTempoStream()), cxAudioStopped);
 }
 
+TEST_F(AudioPackageTest, AGlobalVolumeChangeLeavesARunningFadeOutAlone)
+{
+    auto tPackage = IndexStream();
+    tPackage->Play();
+    tPackage->FadeOut(60);
+    Render(22050);
+    tPackage->SetGlobalVolume(0.8f);
+    Render(100);
+    EXPECT_NEAR(mMixer.GetVolume(tPackage->GetTempoStream()), 0.5f, 0.01f) << "still sliding down";
+    Render(22050);
+    EXPECT_EQ(mMixer.GetVolume(tPackage->GetTempoStream()), 0.0f);
+    EXPECT_EQ(mMixer.GetState(tPackage->GetTempoStream()), cxAudioPlaying);
+
+    // Once the fade has run, a volume change applies as before, and so does one
+    // after a play or a fade-in.
+    tPackage->SetGlobalVolume(0.6f);
+    Render(100);
+    EXPECT_FLOAT_EQ(mMixer.GetVolume(tPackage->GetTempoStream()), 0.6f);
+    tPackage->FadeOutToStop(60);
+    tPackage->Play();
+    tPackage->SetGlobalVolume(0.4f);
+    Render(100);
+    EXPECT_FLOAT_EQ(mMixer.GetVolume(tPackage->GetTempoStream()), 0.4f);
+}
+
 TEST_F(AudioPackageTest, LoopJumpsFromItsEndToItsStart)
 {
     auto tPackage = IndexStream();

@@ -100,6 +100,36 @@ TEST_F(CameraManagerTest, SameNamesRemoveTheCameraFound)
     EXPECT_EQ(CameraManager::FetchActiveCamera2D(), mCameras->GetCamera("Default2D"));
 }
 
+TEST_F(CameraManagerTest, ADefaultNameTakenByTheOtherKindStillLeavesBothKindsActive)
+{
+    // A script's 2D camera named like the 3D default (and the reverse from code): the
+    // real default, found first, is removed, and a camera of its kind must stay active.
+    struct Case
+    {
+        const char* mName;
+        bool mScriptAdds2D;
+    };
+    for (const Case& rCase : { Case{"Default3D", true}, Case{"Default2D", false} }) {
+        SCOPED_TRACE(rCase.mName);
+        mCameras->Reset("Full Game Reset");
+        BirchCamera* rImpostor = nullptr;
+        if (rCase.mScriptAdds2D) {
+            ASSERT_TRUE(Run(std::string("CM_AddCamera('") + rCase.mName + "')"));
+        } else {
+            mCameras->RegisterCamera(rCase.mName, new BirchCamera3D());
+        }
+        rImpostor = mCameras->GetCamera(2);
+        ASSERT_TRUE(Run(std::string("CM_RemoveCamera('") + rCase.mName + "')"));
+        ASSERT_NE(CameraManager::FetchActiveCamera2D(), nullptr);
+        ASSERT_NE(CameraManager::FetchActiveCamera3D(), nullptr);
+        EXPECT_TRUE(CameraManager::FetchActiveCamera2D()->Is2DCamera());
+        EXPECT_TRUE(CameraManager::FetchActiveCamera3D()->Is3DCamera());
+        EXPECT_NE(static_cast<BirchCamera*>(CameraManager::FetchActiveCamera2D()), rImpostor);
+        EXPECT_NE(static_cast<BirchCamera*>(CameraManager::FetchActiveCamera3D()), rImpostor);
+        EXPECT_EQ(mCameras->GetCameraCount(), 3) << "a fresh default of the removed kind joins the impostor";
+    }
+}
+
 TEST_F(CameraManagerTest, FullResetLeavesTwoFreshDefaults)
 {
     mCameras->CreateCamera("Map");

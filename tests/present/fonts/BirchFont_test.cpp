@@ -1,16 +1,20 @@
 // TrueType fonts: the glyph sheet and its advances, kerning with wildcards, the
-// outline and downfade pixels, and text drawn where the layout puts it.
+// outline and downfade pixels, text drawn where the layout puts it, and sheets too
+// tall for any texture refused.
 #include "present/fonts/BirchFont.h"
 
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
 #include "core/math/KestrelColor.h"
 #include "present/images/BirchBitmap.h"
+#include "support/StderrCapture.h"
 #include "support/TempDir.h"
 #include "support/ValueGuard.h"
 #include "FontFixtures.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -451,6 +455,121 @@ TEST_F(BirchFontDamagedFiles, TruncatedAndFlippedFilesBuildOrStayNotReady)
         }
         Build(tBytes);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The sheet's limits and what a build leaves behind: texture parameters back at the
+// defaults, and sheets taller than any texture refused before they are made.
+class BirchFontSheetLimits : public BirchFontTrueType
+{
+protected:
+    // Saves both texture-parameter sets and puts them back.
+    struct TextureFlagsGuard
+    {
+        TextureFlagsGuard()
+        {
+            memcpy(mCurrent, BirchBitmap::xStaticFlags, sizeof(mCurrent));
+            memcpy(mDefault, BirchBitmap::xDefaultFlags, sizeof(mDefault));
+        }
+        ~TextureFlagsGuard()
+        {
+            memcpy(BirchBitmap::xStaticFlags, mCurrent, sizeof(mCurrent));
+            memcpy(BirchBitmap::xDefaultFlags, mDefault, sizeof(mDefault));
+        }
+        int32_t mCurrent[BirchBitmap::cxTextureFlagsTotal];
+        int32_t mDefault[BirchBitmap::cxTextureFlagsTotal];
+    };
+
+    // The test font with a tiny em square: every glyph outline is drawn some forty
+    // times larger at the same pixel size. The file stays a valid font.
+    std::string HugeGlyphFont()
+    {
+        std::string tBytes = ktest::TempDir::Read(cxTestFontPath);
+        auto U16 = [&](size_t pAt) { return (static_cast<uint8_t>(tBytes[pAt]) << 8) | static_cast<uint8_t>(tBytes[pAt + 1]); };
+        auto U32 = [&](size_t pAt) { return (static_cast<uint32_t>(U16(pAt)) << 16) | static_cast<uint32_t>(U16(pAt + 2)); };
+        const int tTables = U16(4);
+        for (int i = 0; i < tTables; i++) {
+            const size_t tRecord = 12 + 16 * static_cast<size_t>(i);
+            if (tBytes.compare(tRecord, 4, "head") != 0) continue;
+            const size_t tUnitsPerEm = U32(tRecord + 8) + 18;
+            EXPECT_EQ(U16(tUnitsPerEm), 2048);
+            tBytes[tUnitsPerEm] = 0;
+            tBytes[tUnitsPerEm + 1] = 48;
+            return mDir.Write("Huge.ttf", tBytes);
+        }
+        ADD_FAILURE() << "the test font has no head table";
+        return std::string();
+    }
+
+    void ExpectRefused(const BirchFont& pFont, const std::string& pErrors)
+    {
+        EXPECT_FALSE(pFont.IsReady());
+        EXPECT_EQ(pFont.GetSheetTexture(), 0u);
+        EXPECT_EQ(pFont.GetGlyph('A'), nullptr) << "no glyph table is built";
+        EXPECT_EQ(pFont.GetTextWidth("abc"), 1);
+        EXPECT_NE(pErrors.find("larger than the largest texture"), std::string::npos) << pErrors;
+    }
+
+    ktest::TempDir mDir;
+};
+
+TEST_F(BirchFontSheetLimits, ABuildLeavesTheDefaultTextureParameters)
+{
+    TextureFlagsGuard tGuard;
+    // A script's parameters for its own uploads, then a font.
+    BirchBitmap::xStaticFlags[0] = GL_LINEAR;
+    BirchBitmap::xStaticFlags[1] = GL_LINEAR;
+    BirchBitmap::xStaticFlags[4] = GL_REPEAT;
+    BirchBitmap::xStaticFlags[5] = GL_REPEAT;
+    BirchFont tFont;
+    tFont.ConstructWith(cxTestFontPath, 20, cxFontPrecacheNearest);
+    ASSERT_TRUE(tFont.IsReady());
+    for (int i = 0; i < BirchBitmap::cxTextureFlagsTotal; i++) EXPECT_EQ(BirchBitmap::xStaticFlags[i], BirchBitmap::xDefaultFlags[i]) << i;
+
+    // The sheet keeps its own parameters.
+    GLint tMagnify = 0;
+    glBindTexture(GL_TEXTURE_2D, tFont.GetSheetTexture());
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &tMagnify);
+    EXPECT_EQ(tMagnify, GL_NEAREST);
+    GLint tWrap = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &tWrap);
+    EXPECT_EQ(tWrap, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+TEST_F(BirchFontSheetLimits, AHugeSizeIsRefusedBeforeTheSheetIsMade)
+{
+    for (const int tSize : {100000, 65535, 20000}) {
+        SCOPED_TRACE(tSize);
+        BirchFont tFont;
+        ktest::StderrCapture tErrors;
+        tFont.ConstructWith(cxTestFontPath, tSize, 0);
+        ExpectRefused(tFont, tErrors.Stop());
+    }
+}
+
+TEST_F(BirchFontSheetLimits, AValidFileWithEnormousGlyphsIsRefused)
+{
+    const std::string tPath = HugeGlyphFont();
+    ASSERT_FALSE(tPath.empty());
+    BirchFont tFont;
+    ktest::StderrCapture tErrors;
+    tFont.ConstructWith(tPath.c_str(), 36, cxFontPrecacheEdge);
+    ExpectRefused(tFont, tErrors.Stop());
+
+    // The same file is a font like any other at a size whose sheet fits.
+    BirchFont tSmall;
+    tSmall.ConstructWith(tPath.c_str(), 1, 0);
+    EXPECT_TRUE(tSmall.IsReady());
+    EXPECT_NE(tSmall.GetSheetTexture(), 0u);
+    GLint tHeight = 0;
+    glBindTexture(GL_TEXTURE_2D, tSmall.GetSheetTexture());
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &tHeight);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(tHeight, static_cast<int>(tSmall.GetSheetHeight()));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Sprite animations: the frame shown at a tick count under both timing rules, and
-// the Anim_ script functions.
+// the Anim_ script functions, including paths the library refuses.
 #include "present/images/BirchAnimation.h"
 
 #include "core/data/DataLibrary.h"
@@ -8,6 +8,8 @@
 #include "support/StderrCapture.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -138,6 +140,32 @@ TEST_F(AnimationScripts, ScriptBuildsAnAnimationFromRegisteredBitmaps)
     EXPECT_EQ(tAnimation->GetFrame(2), tFrame);
     EXPECT_EQ(tAnimation->GetFrame(3), nullptr);
     EXPECT_EQ(mLibrary->GetActiveObject(), nullptr);
+}
+
+// Bytes the heap hands out now; 0 where the allocator does not say (the sanitizer
+// build, whose leak checker watches instead).
+size_t HeapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+TEST_F(AnimationScripts, APathWithoutItsHeadingKeepsNothingAlive)
+{
+    // Refused by the library without being taken: the animation must be freed here.
+    // Thousands of refusals would leave thousands of animations behind.
+    constexpr int cxRounds = 4000;
+    ASSERT_TRUE(Run("function CreateMany(n) for i = 1, n do Anim_Create('Root/Anims/Nowhere/Walk') DL_PopActiveObject() end end "
+                    "CreateMany(10) collectgarbage('collect')"));
+    size_t tBefore = 0;
+    {
+        DataLibrary::QuietScope tQuiet(mLibrary);
+        tBefore = HeapInUse();
+        ASSERT_TRUE(Run("CreateMany(" + std::to_string(cxRounds) + ") collectgarbage('collect')"));
+    }
+    const size_t tAfter = HeapInUse();
+    EXPECT_LT(tAfter, tBefore + cxRounds * sizeof(BirchAnimation) / 4) << tAfter - tBefore << " bytes more after the refusals";
+    EXPECT_EQ(mLibrary->GetActiveObject(), nullptr);
+    EXPECT_EQ(mLibrary->GetActiveStackSize(), 0);
 }
 
 TEST_F(AnimationScripts, FailuresPrintTheirMessages)

@@ -87,6 +87,27 @@ TEST(RunLines, DataAfterTheLastLineIsIgnored)
     EXPECT_EQ(BirchBitmap::CheckRunLines(Data(tStream), tStream.size(), 4, 2, false), nullptr);
 }
 
+TEST(RunLines, ARunHeadThatEndsThePayloadEndsDecoding)
+{
+    // A first row with one pixel, then a run head for the second row and nothing after it.
+    const std::string tStream = Bytes().U16(1).U16(2).Text(Px(5)).U16(0).U16(2).U16(0).Str();
+    ktest::ValueGuard tPad(BirchBitmap::xPadSpriteForEdging, false);
+    for (bool tVertical : {false, true}) {
+        SCOPED_TRACE(tVertical ? "columns" : "rows");
+        EXPECT_EQ(BirchBitmap::CheckRunLines(Data(tStream), tStream.size(), 4, 4, tVertical), nullptr);
+        int tW = 4, tH = 4;
+        uint8_t* tBuffer = tVertical ? BirchBitmap::UncompressVerticalData(Data(tStream), tStream.size(), tW, tH)
+                                     : BirchBitmap::UncompressHorizontalData(Data(tStream), tStream.size(), tW, tH);
+        ASSERT_NE(tBuffer, nullptr);
+        int tSet = 0;
+        for (int i = 0; i < 4 * 4 * 4; i++) tSet += tBuffer[i] != 0;
+        EXPECT_EQ(tSet, 4) << "the first run only";
+        // Rows: top row (buffer row 3), column 2. Columns: column 0, pixel 2 from the top (buffer row 1).
+        EXPECT_EQ(tVertical ? At(tBuffer, 4, 0, 1) : At(tBuffer, 4, 2, 3), 5);
+        free(tBuffer);
+    }
+}
+
 struct DamagedCase
 {
     const char* mName;
@@ -101,7 +122,6 @@ TEST(RunLines, DamagedStreamsAreRefusedWithAMessage)
     const std::vector<DamagedCase> tCases = {
         {"count cut off", Bytes().U16(0).U8(1).Str(), false, 4, 2},
         {"start cut off", Bytes().U16(1).U8(0).Str(), false, 4, 2},
-        {"run head with no pixels", Bytes().U16(2).U16(0).Str(), false, 4, 2},
         {"pixels past the payload", Bytes().U16(2).U16(0).Text(Px(1)).Text("ab").Str(), false, 4, 2},
         {"run past the row", Bytes().U16(2).U16(3).Text(Px(1)).Text(Px(2)).Str(), false, 4, 2},
         {"start past the row", Bytes().U16(1).U16(60000).Text(Px(1)).Str(), false, 4, 2},

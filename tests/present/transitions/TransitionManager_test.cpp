@@ -1,15 +1,18 @@
 // The transition manager: tick counts of a fade through black, the executor's
-// run and ownership, the capture in the first frame, and the TM_ functions.
+// run and ownership, the capture in the first frame (its pixels, drawn back upright
+// under the black cover), and the TM_ functions.
 #include "present/transitions/TransitionManager.h"
 
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
 #include "present/transitions/RootExecutor.h"
 #include "present/ui/BirchMenu.h"
+#include "support/DisplayStaticsGuard.h"
 #include "support/GLContext.h"
 #include "support/LuaFixture.h"
 #include "support/StderrCapture.h"
 
+#include <SDL_opengl.h>
 #include <string>
 #include <vector>
 
@@ -109,6 +112,143 @@ TEST_F(TransitionTest, NullExecutorAndReplacedExecutors)
     }
     EXPECT_EQ(gxDeleted, 2);
     EXPECT_EQ(gxExecuted, 0);
+}
+
+// The frame on screen is red above and green below, on the shared 256 x 256 window
+// with a canvas, viewport and window of the same size.
+class TransitionCaptureTest : public TransitionTest
+{
+protected:
+    void SetUp() override
+    {
+        TransitionTest::SetUp();
+        Global* rGlobal = Global::Shared();
+        rGlobal->gWindowWidth = rGlobal->gWindowHeight = cxSide;
+        rGlobal->gCanvasWidth = rGlobal->gCanvasHeight = cxSide;
+        rGlobal->gViewportWidth = rGlobal->gViewportHeight = cxSide;
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, cxSide, cxSide, 0.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glViewport(0, 0, cxSide, cxSide);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_ALPHA_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    // Puts the picture on screen: the capture reads the front buffer, which the
+    // picture is drawn into directly. The back buffer, where the transition draws, is
+    // left cleared.
+    void ShowPicture()
+    {
+        glDisable(GL_TEXTURE_2D);
+        glDrawBuffer(GL_FRONT);
+        Fill(0.0f, cxSide / 2.0f, 1.0f, 0.0f, 0.0f);
+        Fill(cxSide / 2.0f, cxSide, 0.0f, 1.0f, 0.0f);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glFinish();
+        ClearBack();
+    }
+    void ClearBack()
+    {
+        glDrawBuffer(GL_BACK);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    void Fill(float pTop, float pBottom, float pRed, float pGreen, float pBlue)
+    {
+        glColor4f(pRed, pGreen, pBlue, 1.0f);
+        glBegin(GL_QUADS);
+        glVertex2f(0.0f, pTop);
+        glVertex2f(cxSide, pTop);
+        glVertex2f(cxSide, pBottom);
+        glVertex2f(0.0f, pBottom);
+        glEnd();
+    }
+
+    struct Rgb
+    {
+        int r, g, b;
+    };
+    // A pixel of what the transition drew, counted from the top of the canvas.
+    Rgb Drawn(int pX, int pY)
+    {
+        glFinish();
+        glReadBuffer(GL_BACK);
+        uint8_t tPixel[4] = {};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(pX, cxSide - 1 - pY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, tPixel);
+        return {tPixel[0], tPixel[1], tPixel[2]};
+    }
+
+    static constexpr int cxSide = 256;
+    ktest::DisplayStaticsGuard mDisplay;
+};
+
+TEST_F(TransitionCaptureTest, TheCapturedFrameIsDrawnUprightUnderTheBlackCover)
+{
+    ShowPicture();
+    TransitionManager tManager;
+    CountingExecutor tExecutor;
+    tManager.BeginTransition(&tExecutor, false);
+    tManager.Render();
+    ASSERT_EQ(tManager.GetState(), TransitionManager::cxStateFadeOut);
+    ASSERT_NE(tManager.GetCapturedTexture(), 0u);
+
+    // The texture holds the screen as read, bottom row first.
+    GLint tWidth = 0;
+    GLint tHeight = 0;
+    glBindTexture(GL_TEXTURE_2D, tManager.GetCapturedTexture());
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tWidth);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &tHeight);
+    ASSERT_EQ(tWidth, cxSide);
+    ASSERT_EQ(tHeight, cxSide);
+    std::vector<uint8_t> tTexture(static_cast<size_t>(cxSide) * cxSide * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, tTexture.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    auto TexturePixel = [&](int pRow) {
+        const size_t tAt = (static_cast<size_t>(pRow) * cxSide + 10) * 3;
+        return std::vector<int>{tTexture[tAt], tTexture[tAt + 1], tTexture[tAt + 2]};
+    };
+    EXPECT_EQ(TexturePixel(0), (std::vector<int>{0, 255, 0})) << "the bottom of the screen";
+    EXPECT_EQ(TexturePixel(cxSide - 1), (std::vector<int>{255, 0, 0})) << "the top of the screen";
+
+    // Drawn back flipped, so the picture stands as it stood: the cover is still clear.
+    struct Expected
+    {
+        int mTicks;
+        int mLevel; // the channel's value under the cover
+    };
+    for (const Expected& rStep : {Expected{0, 255}, Expected{5, 128}, Expected{10, 0}}) {
+        SCOPED_TRACE(rStep.mTicks);
+        while (static_cast<int>(tManager.GetAlpha() * 10.0f + 0.5f) < rStep.mTicks) tManager.Update();
+        ClearBack();
+        tManager.Render();
+        const Rgb tTop = Drawn(20, 10);
+        const Rgb tBottom = Drawn(20, cxSide - 10);
+        EXPECT_NEAR(tTop.r, rStep.mLevel, 1);
+        EXPECT_EQ(tTop.g, 0);
+        EXPECT_NEAR(tBottom.g, rStep.mLevel, 1);
+        EXPECT_EQ(tBottom.r, 0);
+        EXPECT_EQ(tTop.b + tBottom.b, 0);
+    }
+    EXPECT_EQ(tManager.GetState(), TransitionManager::cxStateExecute);
+
+    // Fading in, the cover lies over whatever is drawn beneath it, without the capture.
+    tManager.Update();
+    for (int i = 0; i < 5; i++) tManager.Update();
+    ASSERT_EQ(tManager.GetState(), TransitionManager::cxStateFadeIn);
+    glDisable(GL_TEXTURE_2D);
+    ClearBack();
+    Fill(0.0f, cxSide, 1.0f, 1.0f, 1.0f);
+    tManager.Render();
+    const Rgb tUnder = Drawn(100, 100);
+    EXPECT_NEAR(tUnder.r, 128, 1);
+    EXPECT_NEAR(tUnder.g, 128, 1);
+    EXPECT_NEAR(tUnder.b, 128, 1);
 }
 
 class TransitionScriptTest : public ktest::LuaTest

@@ -1,5 +1,5 @@
-// The actor event's instructions on a tile-map actor, one table row each, and the
-// rule of one marked instruction per subject and tick.
+// The actor event's instructions on a tile-map actor, one table row each, the rule
+// of one marked instruction per subject and tick, and script numbers at the extremes.
 #include "world/cutscenes/ActorEvent.h"
 
 #include "adventure/field/TilemapActor.h"
@@ -106,6 +106,40 @@ TEST_F(ActorEventTest, InstructionTable)
     Queue("'Flashwhite', '" + tLong + "'");
     TicksToFinish();
     EXPECT_EQ(std::string(mHero->GetReserveFrame()), std::string(31, 'w'));
+}
+
+TEST_F(ActorEventTest, NumbersAtTheExtremesAreCheckedBeforeUse)
+{
+    // A speed that is not finite refuses the instruction (the event then has none and
+    // ends at once); targets at the ends of int's range are reached where they lie.
+    const struct
+    {
+        std::string mProperty;
+        bool mRefused;
+        float mX;
+    } tCases[] = {
+        { "'Move To', 110, 100, 0/0", true, 100 },
+        { "'Move To', 110, 100, math.huge", true, 100 },
+        { "'Move To While Facing', 110, 100, 1, 0, -math.huge", true, 100 },
+        { "'Move To', 110, 100, 1e300", false, 110 },
+        { "'Move To', 2147483647, 100, 1e300", false, 2147483648.0f },
+        { "'Move To', -2147483648, 100, 1e300", false, -2147483648.0f },
+        { "'Move To While Facing', 2147483647, 100, 1, 0, 1e300", false, 2147483648.0f },
+    };
+    for (const auto& rCase : tCases) {
+        SCOPED_TRACE(rCase.mProperty);
+        mHero->SetPositionByPixel(100.0f, 100.0f);
+        mHero->StopMoving();
+        ktest::StderrCapture tErrors;
+        Queue(rCase.mProperty);
+        const std::string tText = tErrors.Stop();
+        EXPECT_EQ(tText.find("ActorEvent_SetProperty: Failed, ") != std::string::npos && tText.find("is not a finite number") != std::string::npos,
+                  rCase.mRefused)
+            << tText;
+        EXPECT_EQ(TicksToFinish(), 1);
+        EXPECT_EQ(mHero->GetWorldX(), rCase.mX);
+        EXPECT_EQ(mHero->GetWorldY(), 100.0f);
+    }
 }
 
 TEST_F(ActorEventTest, OneMarkedInstructionPerSubjectAndTick)

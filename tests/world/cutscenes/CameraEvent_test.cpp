@@ -1,5 +1,5 @@
 // The camera event moves the adventure level's camera at its speed and hands the
-// camera back to the actor it reached.
+// camera back to the actor it reached; script numbers that are not finite are refused.
 #include "world/cutscenes/CameraEvent.h"
 
 #include "adventure/field/AdventureLevel.h"
@@ -8,7 +8,9 @@
 #include "support/StderrCapture.h"
 #include "world/cutscenes/CutsceneFixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -64,6 +66,52 @@ TEST_F(CameraEventTest, TheCameraMovesAtItsSpeedAndSnapsWithinIt)
         EXPECT_NEAR(mLevel->GetCameraDimensions().mRgt, rCase.mLeftAfterOneTick + 455.33334f, 0.001f) << rCase.mSpeed;
         EXPECT_EQ(mCutscenes->HasAnyEvents(), !rCase.mDone) << rCase.mSpeed;
         EXPECT_TRUE(mLevel->IsCameraLocked());
+        mCutscenes->DropAllEvents();
+        mCutscenes->DropListAtEndOfTick();
+    }
+}
+
+TEST_F(CameraEventTest, NumbersThatAreNotFiniteAreRefused)
+{
+    // Each case sets one property on a camera event that already has a focus point
+    // and a speed of 3; a refused number leaves both as they were.
+    const struct
+    {
+        const char* mProperty;
+        float mSpeed;
+        bool mRefused;
+    } tCases[] = {
+        { "'Max Move Speed', 0/0", 3.0f, true },
+        { "'Max Move Speed', math.huge", 3.0f, true },
+        { "'Max Move Speed', -math.huge", 3.0f, true },
+        { "'Max Move Speed', 1e300", 3.4028235e38f, false }, // held inside float's range
+        { "'Max Move Speed', -1e300", 1.0f, false },          // below 1 becomes 1
+        { "'Focus Position', 0/0, 256", 3.0f, true },
+        { "'Focus Position', 300, -math.huge", 3.0f, true },
+        { "'Focus Position', 1e300, -1e300", 3.0f, false },
+    };
+    for (const auto& rCase : tCases) {
+        SCOPED_TRACE(rCase.mProperty);
+        PlaceCamera(0.0f, 128.0f);
+        ktest::StderrCapture tErrors;
+        ASSERT_TRUE(Run(std::string("Cutscene_CreateEvent('Pan', 'Camera') CameraEvent_SetProperty('Max Move Speed', 3) "
+                                    "CameraEvent_SetProperty('Focus Position', 300, 256) CameraEvent_SetProperty(") +
+                        rCase.mProperty + ")"));
+        const std::string tText = tErrors.Stop();
+        auto* rEvent = static_cast<CameraEvent*>(mLibrary->GetActiveObject());
+        ASSERT_NE(rEvent, nullptr);
+        EXPECT_FLOAT_EQ(rEvent->GetMaxMoveSpeed(), rCase.mSpeed);
+        EXPECT_EQ(rEvent->GetFocusMode(), 2);
+        EXPECT_EQ(tText.find("CameraEvent_SetProperty: Failed, ") != std::string::npos && tText.find("is not a finite number") != std::string::npos,
+                  rCase.mRefused)
+            << tText;
+        ASSERT_TRUE(Run("DL_PopActiveObject()"));
+        Tick();
+        const TwoDimensionReal& rCamera = mLevel->GetCameraDimensions();
+        EXPECT_TRUE(std::isfinite(rCamera.mLft) && std::isfinite(rCamera.mTop)) << "the camera never goes to NaN";
+        if (rCase.mRefused) {
+            EXPECT_NEAR(rCamera.mLft, 3.0f, 0.001f) << "moved at the speed it had, towards the point it had";
+        }
         mCutscenes->DropAllEvents();
         mCutscenes->DropListAtEndOfTick();
     }

@@ -1,5 +1,6 @@
 // The event base and the timer: the script protocol, instruction text, the data
-// functions' type checks and the property functions' errors.
+// functions' type checks, the property functions' errors, and timer and audio counts
+// at the ends of int's range.
 #include "world/cutscenes/RootEvent.h"
 
 #include "menus/flex/FlexMenu.h"
@@ -94,6 +95,35 @@ TEST_F(RootEventTest, TimerPropertiesAndTheKindCheck)
     EXPECT_NE(tText.find("TimeEvent_SetProperty"), std::string::npos) << tText;
     EXPECT_NE(tText.find("Volume"), std::string::npos) << tText;
     EXPECT_EQ(GlobalNumber("gType"), RootEvent::cxTypeCode) << "more than two arguments make a plain event";
+}
+
+TEST_F(RootEventTest, TimerAndAudioCountsAtTheExtremesEndInTheirUpdate)
+{
+    // The updates each event takes to complete. The lowest int must not wrap round
+    // to the highest when it is lowered.
+    const struct
+    {
+        const char* mCount;
+        int mUpdates;
+    } tCases[] = {
+        { "-2147483648", 1 }, { "-1e300", 1 }, { "-math.huge", 1 }, { "0/0", 1 }, { "-1", 1 },
+        { "0", 1 },           { "1", 1 },      { "3", 3 },
+    };
+    const char* const cxSetters[] = { "'Timer') TimeEvent_SetProperty('Timer', ", "'Audio') AudioEvent_SetProperty('Delay', " };
+    for (const char* rSetter : cxSetters) {
+        for (const auto& rCase : tCases) {
+            SCOPED_TRACE(std::string(rSetter) + rCase.mCount);
+            ASSERT_TRUE(Run(std::string("Cutscene_CreateEvent('Count', ") + rSetter + rCase.mCount + ") DL_PopActiveObject()"));
+            int tUpdates = 0;
+            while (mCutscenes->HasAnyEvents() && tUpdates < 10) {
+                Tick();
+                tUpdates++;
+            }
+            EXPECT_EQ(tUpdates, rCase.mUpdates);
+            mCutscenes->DropAllEvents();
+            mCutscenes->DropListAtEndOfTick();
+        }
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/WorldFixture.h"
 
 #include <SDL_opengl.h>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -260,6 +261,54 @@ TEST_F(MapManagerScreenTest, ShakeFromScriptsAndItsFactors)
     ASSERT_TRUE(Run("MapM_Shake(4)"));
     EXPECT_EQ(tCapture.Stop().rfind("MapM_Shake: Failed, invalid argument list.", 0), 0u);
     EXPECT_FALSE(mMaps->IsShaking());
+}
+
+TEST_F(MapManagerScreenTest, ShakeAndOverlayNumbersFromScriptsAreChecked)
+{
+    // Each case runs on a map manager at rest, with a grey overlay at half opacity.
+    const struct
+    {
+        const char* mCode;
+        bool mRefused; // with a message naming the function
+        bool mShakes;
+        int mTicks;
+    } tCases[] = {
+        { "MapM_Shake(0/0, 1)", true, false, 0 },
+        { "MapM_Shake(4, 0/0)", true, false, 0 },
+        { "MapM_Shake(math.huge, 1)", true, false, 0 },
+        { "MapM_Shake(-math.huge, 1)", true, false, 0 },
+        { "MapM_Shake(4, math.huge)", true, false, 0 },
+        { "MapM_Shake(4, -math.huge)", true, false, 0 },
+        { "MapM_Shake(1e300, 1)", false, true, 60 },          // held inside float's range
+        { "MapM_Shake(4, 1e300)", false, true, 2147483647 }, // held inside int's range
+        { "MapM_Shake(4, -1e300)", false, false, 0 },         // fewer than 1 tick: refused quietly
+        { "MapM_Shake(4, 0.35)", false, true, 20 },           // seconds in single precision
+        { "MapM_SetOverlayColor(0/0, 0, 0, 1)", true, false, 0 },
+        { "MapM_SetOverlayColor(1, 0, 0, 0/0)", true, false, 0 },
+        { "MapM_SetOverlayColor(1, math.huge, 0, 1)", true, false, 0 },
+    };
+    for (const auto& rCase : tCases) {
+        SCOPED_TRACE(rCase.mCode);
+        MapManager tMaps;
+        ktest::ValueGuard<MapManager*> tCurrent(Global::Shared()->gMapManager, &tMaps);
+        tMaps.SetOverlayColor(0.5f, 0.5f, 0.5f, 0.5f);
+        ktest::StderrCapture tErrors;
+        ASSERT_TRUE(Run(rCase.mCode));
+        const std::string tText = tErrors.Stop();
+        const std::string tName = std::string(rCase.mCode).substr(0, std::string(rCase.mCode).find('('));
+        EXPECT_EQ(tText.find(tName + ": Failed, ") != std::string::npos && tText.find("is not a finite number") != std::string::npos,
+                  rCase.mRefused)
+            << tText;
+        EXPECT_EQ(tMaps.IsShaking(), rCase.mShakes);
+        EXPECT_EQ(tMaps.GetShakeTicksLeft(), rCase.mTicks);
+        tMaps.Update();
+        float tX = 0.0f, tY = 0.0f;
+        tMaps.GetShakeFactors(tX, tY);
+        EXPECT_FALSE(std::isnan(tX)) << "the frame is never moved by NaN";
+        const KestrelColor& rOverlay = tMaps.GetOverlayColor();
+        EXPECT_TRUE(std::isfinite(rOverlay.r) && std::isfinite(rOverlay.g) && std::isfinite(rOverlay.b) && std::isfinite(rOverlay.a));
+        EXPECT_TRUE(tMaps.IsOverlayShown());
+    }
 }
 
 TEST_F(MapManagerScreenTest, ScriptFunctionsOfTheScreen)
