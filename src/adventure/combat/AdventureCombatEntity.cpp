@@ -12,6 +12,7 @@
 #include "core/data/DataLibrary.h"
 #include "present/images/BirchBitmap.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -133,7 +134,8 @@ float AdventureCombatEntity::GetDamageFactor(int pType) const
 
 void AdventureCombatEntity::SetResistance(int pType, float pValue)
 {
-    if (pType < 0 || pType >= cxDamageTypes) return;
+    // Every damage figure is scaled by the multiplier and cut to an int: only a finite one is kept.
+    if (pType < 0 || pType >= cxDamageTypes || !std::isfinite(pValue)) return;
     mDamageMultipliers[pType] = pValue;
 }
 
@@ -144,47 +146,50 @@ void AdventureCombatEntity::SetComboPoints(int32_t pPoints)
     mComboPoints = pPoints;
 }
 
+// The derived figures add script integers (stats, gear boosts, effect strengths) that
+// may each sit at the int limits: they are summed wide and cut into range.
 int32_t AdventureCombatEntity::GetBaseSpeed() const
 {
-    int32_t tSpeed = mSpeed;
+    int64_t tSpeed = mSpeed;
     for (int i = 0; i < cxGearSlots; i++) {
-        if (mEquipment[i]) tSpeed += mEquipment[i]->GetModifier(cxCodeSpeed) + mEquipment[i]->GetModifier(cxCodeInitiative);
+        if (!mEquipment[i]) continue;
+        tSpeed += static_cast<int64_t>(mEquipment[i]->GetModifier(cxCodeSpeed)) + mEquipment[i]->GetModifier(cxCodeInitiative);
     }
-    return tSpeed;
+    return ClampToInt32(tSpeed);
 }
 
 int32_t AdventureCombatEntity::GetProtection() const
 {
-    const int32_t tProtection = mProtection + ComputeTotalModifier(cxCodeProtection);
+    const int32_t tProtection = ClampToInt32(static_cast<int64_t>(mProtection) + ComputeTotalModifier(cxCodeProtection));
     return tProtection > cxProtectionCap ? cxProtectionCap : tProtection;
 }
 
 int32_t AdventureCombatEntity::GetDamageAverage() const
 {
-    int32_t tFlat = mDamage;
+    int64_t tFlat = mDamage;
     for (int i = 0; i < cxGearSlots; i++) {
         if (mEquipment[i]) tFlat += mEquipment[i]->GetModifier(cxCodeAttack);
     }
-    int32_t tPercent = 100;
+    int64_t tPercent = 100;
     for (BirchLinkedListEntry* rEntry = mEffectList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const CombatEffectPack* rEffect = static_cast<const CombatEffectPack*>(rEntry->rData);
         if (rEffect->mCode == cxCodeAttackPercent) tPercent += rEffect->mStrength;
         else if (rEffect->mCode == cxCodeAttack) tFlat += rEffect->mStrength;
     }
     if (tPercent < 50) tPercent = 50;
-    return static_cast<int32_t>(static_cast<float>(tFlat) * (static_cast<float>(tPercent) / 100.0f));
+    return FloatToInt32(static_cast<float>(tFlat) * (static_cast<float>(tPercent) / 100.0f));
 }
 
 // The base terms are crossed: accuracy takes the stored evade and dodge the
 // stored accuracy. Character scripts are balanced around it.
 int32_t AdventureCombatEntity::GetAccuracyBonus() const
 {
-    return ComputeTotalModifier(cxCodeAccuracy) + mAccuracyGrowthTerm + mBaseEvade;
+    return ClampToInt32(static_cast<int64_t>(ComputeTotalModifier(cxCodeAccuracy)) + mAccuracyGrowthTerm + mBaseEvade);
 }
 
 int32_t AdventureCombatEntity::GetDodgeBonus() const
 {
-    return ComputeTotalModifier(cxCodeEvade) + mEvadeGrowthTerm + mBaseAccuracy;
+    return ClampToInt32(static_cast<int64_t>(ComputeTotalModifier(cxCodeEvade)) + mEvadeGrowthTerm + mBaseAccuracy);
 }
 
 int32_t AdventureCombatEntity::GetPropertyByInventoryHeaders(int pColumn, bool pBaseValues) const
@@ -193,8 +198,8 @@ int32_t AdventureCombatEntity::GetPropertyByInventoryHeaders(int pColumn, bool p
     case 0: return mHealthMax;
     case 1: return pBaseValues ? mDamage : GetDamageAverage();
     case 2: return pBaseValues ? mProtection : GetProtection();
-    case 3: return pBaseValues ? mAccuracyGrowthTerm + mBaseEvade : GetAccuracyBonus();
-    case 4: return pBaseValues ? mEvadeGrowthTerm + mBaseAccuracy : GetDodgeBonus();
+    case 3: return pBaseValues ? ClampToInt32(static_cast<int64_t>(mAccuracyGrowthTerm) + mBaseEvade) : GetAccuracyBonus();
+    case 4: return pBaseValues ? ClampToInt32(static_cast<int64_t>(mEvadeGrowthTerm) + mBaseAccuracy) : GetDodgeBonus();
     case 5: return pBaseValues ? mSpeed : GetBaseSpeed();
     default: return 0;
     }
@@ -224,7 +229,8 @@ void AdventureCombatEntity::EquipToSlot(int pSlot, AdventureItem* pItem)
     mEquipment[pSlot] = pItem;
     RecomputeEquipmentBonuses();
     if (pItem) pItem->SetWearer(this);
-    mEquipmentHealthBoost += (pItem ? pItem->GetHealthBoost() : 0) - tOldHealthBoost;
+    mEquipmentHealthBoost = ClampToInt32(static_cast<int64_t>(mEquipmentHealthBoost) + (pItem ? pItem->GetHealthBoost() : 0) -
+                                         tOldHealthBoost);
     SetHealthMax(mRequestedHealthMax);
 }
 

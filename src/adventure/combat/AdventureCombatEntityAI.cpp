@@ -4,6 +4,7 @@
 
 #include "adventure/combat/AdventureCombatAction.h"
 #include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/combat/CombatNumbers.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 
@@ -40,20 +41,22 @@ int AdventureCombatEntity::ComputeThreat() const
     float tHealthFraction = 0.0f;
     if (mHealthMax > 0) tHealthFraction = static_cast<float>(mHealth) / static_cast<float>(mHealthMax);
     const float tThreat = static_cast<float>(mThreat);
-    const int tResult = static_cast<int>(tThreat - tThreat * ((1.0f - tHealthFraction) * 0.75f)) + ComputeTotalModifier(27);
+    const int32_t tResult = ClampToInt32(static_cast<int64_t>(FloatToInt32(tThreat - tThreat * ((1.0f - tHealthFraction) * 0.75f))) +
+                                         ComputeTotalModifier(27));
     return tResult < 1 ? 0 : tResult;
 }
 
 int AdventureCombatEntity::SelectTargetByThreat(BirchLinkedList* pList)
 {
     if (!pList || pList->GetListSize() < 1) return 0;
-    int tSum = 0;
+    // Threat effects come from scripts: several targets at the int limit are summed wide.
+    int64_t tSum = 0;
     for (BirchLinkedListEntry* rEntry = pList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         tSum += static_cast<AdventureCombatEntity*>(rEntry->rData)->ComputeThreat();
     }
     if (tSum < 1) return rand() % pList->GetListSize();
 
-    int tRoll = rand() % tSum;
+    int64_t tRoll = rand() % tSum;
     int tIndex = 0;
     for (BirchLinkedListEntry* rEntry = pList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tIndex++) {
         tRoll -= static_cast<AdventureCombatEntity*>(rEntry->rData)->ComputeThreat();

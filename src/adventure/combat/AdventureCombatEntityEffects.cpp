@@ -2,6 +2,7 @@
 // and the shared code and damage-type tables.
 #include "adventure/combat/AdventureCombatEntity.h"
 
+#include "adventure/combat/CombatNumbers.h"
 #include "adventure/combat/StatusIconPack.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
@@ -26,7 +27,8 @@ void AdventureCombatEntity::ApplyEffect(const char* pSourceName, int pCode, int 
 {
     // Stun is never stored: it builds up until the holder's turn begin tests it.
     if (pCode == cxCodeStun) {
-        mStunAccumulated += pStrength;
+        // Strengths come from ability scripts: the build-up stops at the int limits.
+        mStunAccumulated = ClampToInt32(static_cast<int64_t>(mStunAccumulated) + pStrength);
         return;
     }
     KEST_MEMORY_HERE();
@@ -42,14 +44,16 @@ void AdventureCombatEntity::ApplyEffect(const char* pSourceName, int pCode, int 
 
 int32_t AdventureCombatEntity::ComputeTotalModifier(int pCode) const
 {
-    int32_t tTotal = 0;
+    // Any number of effects and gear boosts from scripts: summed wide, cut into range once.
+    int64_t tWide = 0;
     for (BirchLinkedListEntry* rEntry = mEffectList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const CombatEffectPack* rEffect = static_cast<const CombatEffectPack*>(rEntry->rData);
-        if (rEffect->mCode == pCode) tTotal += rEffect->mStrength;
+        if (rEffect->mCode == pCode) tWide += rEffect->mStrength;
     }
     for (int i = 0; i < cxGearSlots; i++) {
-        if (mEquipment[i]) tTotal += mEquipment[i]->GetModifier(pCode);
+        if (mEquipment[i]) tWide += mEquipment[i]->GetModifier(pCode);
     }
+    const int32_t tTotal = ClampToInt32(tWide);
     if (tTotal <= 0) return tTotal;
 
     // Damage over time and blind are scaled by the matching damage multiplier.
@@ -59,7 +63,7 @@ int32_t AdventureCombatEntity::ComputeTotalModifier(int pCode) const
     else if (pCode == cxCodeCorrode) tScalingType = cxDamageCorroding;
     else if (pCode == cxCodeBlind) tScalingType = cxDamageBlinding;
     if (tScalingType == -1) return tTotal;
-    return static_cast<int32_t>(static_cast<float>(tTotal) * mDamageMultipliers[tScalingType]);
+    return FloatToInt32(static_cast<float>(tTotal) * mDamageMultipliers[tScalingType]);
 }
 
 float AdventureCombatEntity::GetResistanceTo(int pType) const

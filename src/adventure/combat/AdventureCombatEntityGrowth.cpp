@@ -2,17 +2,20 @@
 // table and the recomputation of a party character's figures from its growth.
 #include "adventure/combat/AdventureCombatEntity.h"
 
+#include "adventure/combat/CombatNumbers.h"
 #include "adventure/inventory/AdventureInventory.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 int32_t AdventureCombatEntity::xExperienceTable[cxMaxLevel] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 bool RecomputeStat(float pBase, float pGain, int pLevel, float& rCurrent)
 {
     const float tNew = pBase + pGain * static_cast<float>(pLevel);
-    const bool tGrew = static_cast<int>(tNew) > static_cast<int>(rCurrent);
+    // Whole parts compared as floats: a script's growth may lie beyond any int.
+    const bool tGrew = std::trunc(tNew) > std::trunc(rCurrent);
     rCurrent = tNew;
     return tGrew;
 }
@@ -71,12 +74,13 @@ void AdventureCombatEntity::SetHealthMax(int32_t pValue)
         mHealthMax = pValue;
         return;
     }
-    mBaseHealth = pValue;
+    int64_t tBaseHealth = pValue;
     if (mBenefitsFromCatalysts) {
         const AdventureInventory* rInventory = AdventureInventory::Fetch();
-        if (rInventory) mBaseHealth += rInventory->ComputeCatalystBonus(0);
+        if (rInventory) tBaseHealth += rInventory->ComputeCatalystBonus(0);
     }
-    mBaseHealth += mEquipmentHealthBoost;
+    tBaseHealth += mEquipmentHealthBoost;
+    mBaseHealth = ClampToInt32(tBaseHealth);
     RecomputeLevel();
 }
 
@@ -135,12 +139,20 @@ void AdventureCombatEntity::RecomputeLevel()
     // as whole.
     const float tRatio = mHealthMax > 0 ? static_cast<float>(mHealth) / static_cast<float>(mHealthMax) : 1.0f;
 
+    // Growth values are any finite floats and the bases any script integers: whole
+    // parts are cut into the int range and the figures worked wide before they are stored.
+    const auto tFromGrowth = [](int32_t pBase, float pCurrent, int64_t pPerPoint) {
+        return ClampToInt32(static_cast<int64_t>(pBase) + static_cast<int64_t>(FloatToInt32(pCurrent)) * pPerPoint);
+    };
+    const auto tSpeedFromDeftness = [this]() {
+        return FloatToInt32(static_cast<float>(mBaseSpeed) + 0.25f * static_cast<float>(FloatToInt32(mDeftnessCurrent)));
+    };
     mVitalityCurrent = mVitalityBase;
     mOffenseCurrent = mOffenseBase;
     mDeftnessCurrent = mDeftnessBase;
-    mHealthMax = mBaseHealth + static_cast<int>(mVitalityCurrent) * 13;
-    mSpeed = static_cast<int32_t>(static_cast<float>(mBaseSpeed) + static_cast<float>(static_cast<int>(mDeftnessCurrent)) * 0.25f);
-    mDamage = mBaseDamage + static_cast<int>(mOffenseCurrent) * 6;
+    mHealthMax = tFromGrowth(mBaseHealth, mVitalityCurrent, 13);
+    mSpeed = tSpeedFromDeftness();
+    mDamage = tFromGrowth(mBaseDamage, mOffenseCurrent, 6);
 
     // Each level adds 3, except a level where whole vitality rises: there the
     // maximum is rebuilt from base + 13 per point, dropping the 3s gathered so far.
@@ -148,13 +160,13 @@ void AdventureCombatEntity::RecomputeLevel()
         const bool tGrew = RecomputeStat(mVitalityBase, mVitalityGain, i, mVitalityCurrent);
         RecomputeStat(mOffenseBase, mOffenseGain, i, mOffenseCurrent);
         RecomputeStat(mDeftnessBase, mDeftnessGain, i, mDeftnessCurrent);
-        if (tGrew) mHealthMax = mBaseHealth + static_cast<int>(mVitalityCurrent) * 13;
-        else mHealthMax += 3;
-        mDamage = mBaseDamage + 6 * static_cast<int>(mOffenseCurrent);
-        mSpeed = static_cast<int32_t>(static_cast<float>(mBaseSpeed) + 0.25f * static_cast<float>(static_cast<int>(mDeftnessCurrent)));
-        mAccuracyGrowthTerm = static_cast<int>(mDeftnessCurrent);
-        mEvadeGrowthTerm = static_cast<int>(mDeftnessCurrent);
+        if (tGrew) mHealthMax = tFromGrowth(mBaseHealth, mVitalityCurrent, 13);
+        else mHealthMax = ClampToInt32(static_cast<int64_t>(mHealthMax) + 3);
+        mDamage = tFromGrowth(mBaseDamage, mOffenseCurrent, 6);
+        mSpeed = tSpeedFromDeftness();
+        mAccuracyGrowthTerm = FloatToInt32(mDeftnessCurrent);
+        mEvadeGrowthTerm = FloatToInt32(mDeftnessCurrent);
     }
 
-    mHealth = static_cast<int32_t>(static_cast<float>(mHealthMax) * tRatio);
+    mHealth = FloatToInt32(static_cast<float>(mHealthMax) * tRatio);
 }

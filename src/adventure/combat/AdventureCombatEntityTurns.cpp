@@ -66,11 +66,13 @@ void AdventureCombatEntity::BeginRound()
 
 void AdventureCombatEntity::RollSpeed(bool pInitiative)
 {
-    mRolledSpeed = GetBaseSpeed() + (rand() % 5) + mBaseInitiative;
-    if (pInitiative) mRolledSpeed += 100;
-    if (mBenefitsFromCatalysts) mRolledSpeed += CatalystBonus(2);
+    // Script figures at the int limits: the roll is summed wide and cut into range.
+    int64_t tRolled = static_cast<int64_t>(GetBaseSpeed()) + (rand() % 5) + mBaseInitiative;
+    if (pInitiative) tRolled += 100;
+    if (mBenefitsFromCatalysts) tRolled += CatalystBonus(2);
     // The gear's initiative counts a second time here, on top of the base speed.
-    mRolledSpeed += ComputeTotalModifier(cxCodeSpeed) + ComputeTotalModifier(cxCodeInitiative);
+    tRolled += static_cast<int64_t>(ComputeTotalModifier(cxCodeSpeed)) + ComputeTotalModifier(cxCodeInitiative);
+    mRolledSpeed = ClampToInt32(tRolled);
 }
 
 void AdventureCombatEntity::RunTurnBegin()
@@ -88,7 +90,7 @@ void AdventureCombatEntity::RunTurnBegin()
     const int32_t tBleed = ComputeTotalModifier(cxCodeBleed);
     const int32_t tPoison = ComputeTotalModifier(cxCodePoison);
     const int32_t tCorrode = ComputeTotalModifier(cxCodeCorrode);
-    SetHealth(mHealth - tBleed - tPoison - tCorrode);
+    SetHealth(ClampToInt32(static_cast<int64_t>(mHealth) - tBleed - tPoison - tCorrode));
     AdventureCombatUI* rUI = AdventureCombatUI::Fetch();
     if (rUI) {
         for (const int32_t tAmount : {tBleed, tPoison, tCorrode}) {
@@ -112,20 +114,21 @@ void AdventureCombatEntity::RunTurnBegin()
     const int tResist = ComputeStunResist();
     if (mStunAccumulated >= tResist) {
         mIsStunned = true;
-        mStunAccumulated -= mStunThreshold;
+        // Threshold and decrement are script integers, negative ones included.
+        mStunAccumulated = ClampToInt32(static_cast<int64_t>(mStunAccumulated) - mStunThreshold);
         if (mStunAccumulated < 0) mStunAccumulated = 0;
         mStunLevel++;
         mStunRecoveryCountdown = cxStunRecoveryTurns;
         return;
     }
-    mStunAccumulated -= mStunDecrement;
+    mStunAccumulated = ClampToInt32(static_cast<int64_t>(mStunAccumulated) - mStunDecrement);
     if (mStunAccumulated < 0) mStunAccumulated = 0;
     if (mStunRecoveryCountdown > 0) {
         mStunRecoveryCountdown--;
         if (mStunRecoveryCountdown == 0) {
             // Back at the base threshold: what is left keeps its share of the raised resist.
-            mStunAccumulated = static_cast<int32_t>(static_cast<float>(mStunThreshold) *
-                                                    (static_cast<float>(mStunAccumulated) / static_cast<float>(tResist)));
+            mStunAccumulated = FloatToInt32(static_cast<float>(mStunThreshold) *
+                                            (static_cast<float>(mStunAccumulated) / static_cast<float>(tResist)));
             mStunLevel = 0;
         }
     }
@@ -136,9 +139,9 @@ int AdventureCombatEntity::ComputeStunResist() const
     static const float cxLevelFactors[] = {1.0f, 1.7f, 2.3f, 2.8f, 3.2f};
     int tResist = mStunThreshold;
     if (mStunLevel >= 5) {
-        tResist = static_cast<int>(static_cast<float>(mStunThreshold) * static_cast<float>(mStunLevel - 1));
+        tResist = FloatToInt32(static_cast<float>(mStunThreshold) * static_cast<float>(mStunLevel - 1));
     } else if (mStunLevel >= 1) {
-        tResist = static_cast<int>(static_cast<float>(mStunThreshold) * cxLevelFactors[mStunLevel]);
+        tResist = FloatToInt32(static_cast<float>(mStunThreshold) * cxLevelFactors[mStunLevel]);
     }
     return tResist < 1 ? 1 : tResist;
 }
@@ -151,11 +154,11 @@ int AdventureCombatEntity::DoesAbilityHit(AdventureCombatEntity* pAttacker, Adve
     // The ability's speed modifier comes straight from a script: summed wide.
     const int64_t tAttackerSpeed = static_cast<int64_t>(pAttacker->GetBaseSpeed()) + pAbility->GetSpeedModifier() -
                                    pAttacker->ComputeTotalModifier(cxCodeBlind) + pAttacker->ComputeTotalModifier(cxCodeSpeed);
-    const int tTargetSpeed = GetBaseSpeed() + ComputeTotalModifier(cxCodeSpeed);
-    int tAccuracy =
-        pAttacker->GetAccuracyBonus() + ComputeTotalModifier(cxCodeAccuracy) + pAttacker->ComputeTotalModifier(cxCodeAccuracy);
+    const int64_t tTargetSpeed = static_cast<int64_t>(GetBaseSpeed()) + ComputeTotalModifier(cxCodeSpeed);
+    int64_t tAccuracy = static_cast<int64_t>(pAttacker->GetAccuracyBonus()) + ComputeTotalModifier(cxCodeAccuracy) +
+                        pAttacker->ComputeTotalModifier(cxCodeAccuracy);
     if (pAttacker->BenefitsFromCatalysts()) tAccuracy += CatalystBonus(4);
-    int tEvasion = GetDodgeBonus() + ComputeTotalModifier(cxCodeEvade) + ComputeTotalModifier(cxCodeEvade);
+    int64_t tEvasion = static_cast<int64_t>(GetDodgeBonus()) + ComputeTotalModifier(cxCodeEvade) + ComputeTotalModifier(cxCodeEvade);
     if (mBenefitsFromCatalysts) tEvasion += CatalystBonus(3);
 
     const int32_t tMissChance = FloatToInt32(static_cast<float>(tTargetSpeed - tAttackerSpeed) * 5.0f +

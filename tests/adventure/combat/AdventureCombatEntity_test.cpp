@@ -1,12 +1,18 @@
 // Combatants: defaults, health, derived figures, equipment exchange, effects.
 #include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/CombatFixtures.h"
 #include "adventure/combat/StatusIconPack.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
 #include "support/WorldFixture.h"
 
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -344,6 +350,303 @@ TEST_F(AdventureCombatEquipTest, CatalystBonuses)
     tPlain.FinalizeStats();
     tPlain.SetHealthMax(50);
     EXPECT_EQ(tEntity.GetHealthMax() - tPlain.GetHealthMax(), 20);
+}
+
+// Script integers (stats, gear boosts, effect strengths, stun figures) may each sit at
+// the int limits: every figure made of them stops at the limit instead of wrapping.
+class CombatantIntLimitsTest : public ktest::CombatTest
+{
+protected:
+    static AdventureItem* Gear(int pKind, void (AdventureItem::*pSetter)(int32_t), int32_t pValue)
+    {
+        AdventureItem* nItem = MakeGear("Limit Gear", pKind);
+        (nItem->*pSetter)(pValue);
+        return nItem;
+    }
+    // A party character whose figures come from growth.
+    static void Grow(AdventureCombatEntity& rEntity, int32_t pHealth, int32_t pDamage, int32_t pSpeed, float pVitality,
+                     float pOffense, float pDeftness)
+    {
+        rEntity.SetHealthMax(pHealth);
+        rEntity.SetDamageAverage(pDamage);
+        rEntity.SetBaseSpeed(pSpeed);
+        rEntity.SetVitality(pVitality, 0.0f);
+        rEntity.SetOffense(pOffense, 0.0f);
+        rEntity.SetDeftness(pDeftness, 0.0f);
+        rEntity.FinalizeStats();
+    }
+};
+
+TEST_F(CombatantIntLimitsTest, FiguresStopAtTheLimits)
+{
+    using Entity = AdventureCombatEntity;
+    struct Case
+    {
+        const char* mName;
+        std::function<int64_t(Entity&)> mRun;
+        int64_t mExpected;
+    };
+    const Case cxCases[] = {
+        { "base speed, speed and two gear initiatives at the top",
+          [](Entity& e) {
+              e.FlagAsEnemy();
+              e.SetBaseSpeed(INT32_MAX);
+              e.EquipWeapon(Gear(1, &AdventureItem::SetInitiativeBoost, INT32_MAX));
+              e.EquipArmor(Gear(2, &AdventureItem::SetInitiativeBoost, INT32_MAX));
+              return e.GetBaseSpeed();
+          },
+          INT32_MAX },
+        { "base speed at the bottom",
+          [](Entity& e) {
+              e.FlagAsEnemy();
+              e.SetBaseSpeed(INT32_MIN);
+              e.EquipWeapon(Gear(1, &AdventureItem::SetInitiativeBoost, INT32_MIN));
+              return e.GetBaseSpeed();
+          },
+          INT32_MIN },
+        { "accuracy bonus: base evade and an accuracy effect",
+          [](Entity& e) {
+              e.SetBaseEvd(INT32_MAX);
+              e.ApplyEffect("Focus", 11, INT32_MAX, 1);
+              return e.GetAccuracyBonus();
+          },
+          INT32_MAX },
+        { "dodge bonus: base accuracy and an evade effect",
+          [](Entity& e) {
+              e.SetBaseAcc(INT32_MIN);
+              e.ApplyEffect("Clumsy", 12, INT32_MIN, 1);
+              return e.GetDodgeBonus();
+          },
+          INT32_MIN },
+        { "accuracy column of the base values",
+          [](Entity& e) {
+              Grow(e, 100, 2, 0, 1.0f, 0.0f, 1.0e30f);
+              e.SetBaseEvd(INT32_MAX);
+              return e.GetPropertyByInventoryHeaders(3, true);
+          },
+          INT32_MAX },
+        { "protection at the bottom has no floor",
+          [](Entity& e) {
+              e.SetProtection(INT32_MIN);
+              e.ApplyEffect("Sunder", 10, INT32_MIN, 1);
+              return e.GetProtection();
+          },
+          INT32_MIN },
+        { "protection at the top is capped",
+          [](Entity& e) {
+              e.SetProtection(INT32_MAX);
+              e.ApplyEffect("Guard", 10, INT32_MAX, 1);
+              return e.GetProtection();
+          },
+          90 },
+        { "damage average: damage, weapon boost and attack effects",
+          [](Entity& e) {
+              e.FlagAsEnemy();
+              e.SetDamageAverage(INT32_MAX);
+              e.EquipWeapon(Gear(1, &AdventureItem::SetDamageBoost, INT32_MAX));
+              e.ApplyEffect("Rage", 8, INT32_MAX, 1);
+              e.ApplyEffect("Edge", 9, INT32_MAX, 1);
+              return e.GetDamageAverage();
+          },
+          INT32_MAX },
+        { "damage average at the bottom, halved by the percent floor",
+          [](Entity& e) {
+              e.FlagAsEnemy();
+              e.SetDamageAverage(INT32_MIN);
+              e.ApplyEffect("Blunt", 9, INT32_MIN, 1);
+              e.ApplyEffect("Weak", 8, INT32_MIN, 1);
+              return e.GetDamageAverage();
+          },
+          INT32_MIN },
+        { "effect total of two speed effects",
+          [](Entity& e) {
+              e.ApplyEffect("Haste", 7, INT32_MAX, 1);
+              e.ApplyEffect("Haste", 7, INT32_MAX, 1);
+              return e.ComputeTotalModifier(7);
+          },
+          INT32_MAX },
+        { "effect total with gear at the bottom",
+          [](Entity& e) {
+              e.ApplyEffect("Slow", 13, INT32_MIN, 1);
+              e.EquipAccessoryA(Gear(3, &AdventureItem::SetInitiativeBoost, INT32_MIN));
+              return e.ComputeTotalModifier(13);
+          },
+          INT32_MIN },
+        { "bleed scaled by a huge finite multiplier",
+          [](Entity& e) {
+              e.SetResistance(8, 1.0e30f);
+              e.ApplyEffect("Gash", 3, INT32_MAX, 1);
+              return e.ComputeTotalModifier(3);
+          },
+          INT32_MAX },
+        { "stun build-up at the top",
+          [](Entity& e) {
+              e.ApplyEffect("Bash", 6, INT32_MAX, 1);
+              e.ApplyEffect("Bash", 6, INT32_MAX, 1);
+              return e.GetStunAccumulated();
+          },
+          INT32_MAX },
+        { "stun build-up at the bottom",
+          [](Entity& e) {
+              e.ApplyEffect("Soothe", 6, INT32_MIN, 1);
+              e.ApplyEffect("Soothe", 6, -1, 1);
+              return e.GetStunAccumulated();
+          },
+          INT32_MIN },
+        { "stun resist of the largest threshold at level 6",
+          [](Entity& e) {
+              e.SetStunThreshold(INT32_MAX);
+              e.SetStunLevel(6);
+              return e.ComputeStunResist();
+          },
+          INT32_MAX },
+        { "stun wearing off by the lowest decrement",
+          [](Entity& e) {
+              e.FlagAsEnemy();
+              e.SetHealthMax(10);
+              e.SetHealth(10);
+              e.SetStunDecrement(INT32_MIN);
+              e.RunTurnBegin();
+              return e.GetStunAccumulated();
+          },
+          INT32_MAX },
+        { "stun paid off by the lowest threshold",
+          [](Entity& e) {
+              e.FlagAsEnemy();
+              e.SetHealthMax(10);
+              e.SetHealth(10);
+              e.SetStunThreshold(INT32_MIN);
+              e.ApplyEffect("Bash", 6, 5, 1);
+              e.RunTurnBegin();
+              return e.IsStunned() ? e.GetStunAccumulated() : -1;
+          },
+          INT32_MAX },
+        { "damage over time of the lowest strengths heals to the maximum",
+          [](Entity& e) {
+              e.FlagAsEnemy();
+              e.SetHealthMax(100);
+              e.SetHealth(60);
+              e.ApplyEffect("Salve", 3, INT32_MIN, 2);
+              e.ApplyEffect("Tonic", 2, INT32_MIN, 2);
+              e.RunTurnBegin();
+              return e.GetHealth();
+          },
+          100 },
+        { "speed roll of the largest speed and initiative",
+          [](Entity& e) {
+              e.FlagAsEnemy();
+              e.SetBaseSpeed(INT32_MAX);
+              e.SetBaseIni(INT32_MAX);
+              e.ApplyEffect("Haste", 7, INT32_MAX, 1);
+              e.RollSpeed(true);
+              return e.GetRolledSpeed();
+          },
+          INT32_MAX },
+        { "hit test: the fastest, most evasive target is always missed",
+          [](Entity& e) {
+              e.FlagAsEnemy();
+              e.SetBaseSpeed(INT32_MAX);
+              e.ApplyEffect("Haste", 7, INT32_MAX, 1);
+              e.SetBaseAcc(INT32_MAX);
+              e.ApplyEffect("Blur", 12, INT32_MAX, 1);
+              AdventureCombatEntity tAttacker;
+              AdventureCombatAction tAbility;
+              int tMisses = 0;
+              for (int i = 0; i < 50; i++) tMisses += e.DoesAbilityHit(&tAttacker, &tAbility) == 1 ? 1 : 0;
+              return tMisses;
+          },
+          50 },
+        { "threat with the largest threat effect",
+          [](Entity& e) {
+              e.ApplyEffect("Taunt", 27, INT32_MAX, 1);
+              return e.ComputeThreat();
+          },
+          INT32_MAX },
+        { "grown maximum health: base health and a huge vitality",
+          [](Entity& e) {
+              Grow(e, INT32_MAX, 2, 0, 1.0e30f, 0.0f, 0.0f);
+              return e.GetHealthMax();
+          },
+          INT32_MAX },
+        { "grown maximum health: the level's 3 on the largest base",
+          [](Entity& e) {
+              Grow(e, INT32_MAX, 2, 0, 0.0f, 0.0f, 0.0f);
+              return e.GetHealthMax();
+          },
+          INT32_MAX },
+        { "grown maximum health at the bottom",
+          [](Entity& e) {
+              Grow(e, INT32_MIN, 2, 0, -1.0e30f, 0.0f, 0.0f);
+              return e.GetHealthMax();
+          },
+          INT32_MIN + 3 },
+        { "grown health keeps its share of the largest maximum",
+          [](Entity& e) {
+              Grow(e, INT32_MAX, 2, 0, 1.0e30f, 0.0f, 0.0f);
+              e.Restore();
+              e.SetVitality(2.0e30f, 0.0f);
+              return e.GetHealth();
+          },
+          INT32_MAX },
+        { "grown damage of a huge negative offense",
+          [](Entity& e) {
+              Grow(e, 100, -100, 0, 1.0f, -1.0e30f, 0.0f);
+              return e.GetDamage();
+          },
+          INT32_MIN },
+        { "grown speed and accuracy term of a huge deftness",
+          [](Entity& e) {
+              Grow(e, 100, 2, INT32_MAX, 1.0f, 0.0f, 1.0e30f);
+              return e.GetSpeed() == INT32_MAX ? e.GetAccuracyGrowthTerm() : -1;
+          },
+          INT32_MAX },
+        { "equipment health boost of two items at the top",
+          [](Entity& e) {
+              Grow(e, 100, 2, 0, 0.0f, 0.0f, 0.0f);
+              e.EquipArmor(Gear(2, &AdventureItem::SetHealthBoost, INT32_MAX));
+              e.EquipAccessoryA(Gear(3, &AdventureItem::SetHealthBoost, INT32_MAX));
+              return e.GetEquipmentHealthBoost() == INT32_MAX ? e.GetHealthMax() : -1;
+          },
+          INT32_MAX },
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mName);
+        AdventureCombatEntity tEntity;
+        EXPECT_EQ(rCase.mRun(tEntity), rCase.mExpected);
+    }
+}
+
+// A multiplier that is not a finite number is not kept: the damage figures scale by it.
+TEST_F(CombatantIntLimitsTest, ResistanceKeepsOnlyFiniteMultipliers)
+{
+    for (const float tBad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity() }) {
+        AdventureCombatEntity tEntity;
+        tEntity.SetResistance(3, 0.5f);
+        tEntity.SetResistance(3, tBad);
+        EXPECT_FLOAT_EQ(tEntity.GetDamageFactor(3), 0.5f) << tBad;
+    }
+}
+
+// Targets at the largest threat are weighed against each other, not wrapped into a
+// sum below 1 that would pick anyone, the threatless included.
+TEST_F(CombatantIntLimitsTest, LargestThreatsStillWeighTargets)
+{
+    std::unique_ptr<AdventureCombatEntity> tLoud(MakeFighter("Loud", 100));
+    std::unique_ptr<AdventureCombatEntity> tHidden(MakeFighter("Hidden", 100));
+    std::unique_ptr<AdventureCombatEntity> tLouder(MakeFighter("Louder", 100));
+    tLoud->ApplyEffect("Taunt", 27, INT32_MAX, 1);
+    tHidden->ApplyEffect("Hide", 27, -1000, 1);
+    tLouder->ApplyEffect("Taunt", 27, INT32_MAX, 1);
+    BirchLinkedList tTargets(false);
+    tTargets.AddElementAsTail("Loud", tLoud.get());
+    tTargets.AddElementAsTail("Hidden", tHidden.get());
+    tTargets.AddElementAsTail("Louder", tLouder.get());
+    srand(7);
+    int tPicked[3] = {};
+    for (int i = 0; i < 300; i++) tPicked[AdventureCombatEntity::SelectTargetByThreat(&tTargets)]++;
+    EXPECT_EQ(tPicked[1], 0);
+    EXPECT_EQ(tPicked[0] + tPicked[2], 300);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/StderrCapture.h"
 
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -87,6 +88,49 @@ TEST_F(CombatEndingTest, DoctorBagHealing)
         mCombat->HealFromDoctorBag(rCase.mSlot);
         EXPECT_EQ(rA->GetHealthMax() - rA->GetHealth(), rCase.mMissingAfter[0]);
         EXPECT_EQ(rB->GetHealthMax() - rB->GetHealth(), rCase.mMissingAfter[1]);
+        EXPECT_EQ(mInventory->GetDoctorBagCharges(), rCase.mChargesAfter);
+    }
+}
+
+// A potency from a script may be any finite size: the points it buys stop at the int
+// limit and are handed out by levels, not one at a time, so even two billion of them
+// are given at once, lowest first and the odd point to the lower slot.
+TEST_F(CombatEndingTest, DoctorBagWithAHugePotencyFinishesAndClamps)
+{
+    struct BigHealCase
+    {
+        const char* mName;
+        int mSlot;
+        int32_t mHealth[2];
+        float mPotency;
+        int32_t mCharges;
+        int32_t mHealthAfter[2];
+        int32_t mChargesAfter;
+    };
+    const BigHealCase cxCases[] = {
+        // Missing 2 x INT32_MAX at potency 1e9 costs 4; 3 charges buy 3e9 points, held at INT32_MAX.
+        { "party short, points at the limit", -1, { 0, 0 }, 1.0e9f, 3, { 1073741824, 1073741823 }, 0 },
+        // Cost 2294; 2100 charges buy 2.1e9 points: 2e9 lift the first member level with the
+        // second, the last 1e8 are shared.
+        { "party short, lowest first", -1, { 0, 2000000000 }, 1.0e6f, 2100, { 2050000000, 2050000000 }, 0 },
+        // Any gap at the largest potency costs the one charge someone hurt always pays.
+        { "party, largest potency", -1, { 0, INT32_MAX }, 3.4e38f, 5, { INT32_MAX, INT32_MAX }, 4 },
+        { "member short", 0, { 5, 0 }, 1.0e9f, 1, { 1000000005, 0 }, 0 },
+        { "member, largest potency", 1, { 0, 0 }, 3.4e38f, 5, { 0, INT32_MAX }, 5 },
+    };
+    AdventureCombatEntity* rA = AddMember("A", 0, 100, INT32_MAX);
+    AdventureCombatEntity* rB = AddMember("B", 1, 100, INT32_MAX);
+    ASSERT_EQ(rA->GetHealthMax(), INT32_MAX);
+    for (const BigHealCase& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mName);
+        rA->SetHealth(rCase.mHealth[0]);
+        rB->SetHealth(rCase.mHealth[1]);
+        mInventory->SetDoctorBagMaxCharges(10000);
+        mInventory->SetDoctorBagPotency(rCase.mPotency);
+        mInventory->SetDoctorBagCharges(rCase.mCharges);
+        mCombat->HealFromDoctorBag(rCase.mSlot);
+        EXPECT_EQ(rA->GetHealth(), rCase.mHealthAfter[0]);
+        EXPECT_EQ(rB->GetHealth(), rCase.mHealthAfter[1]);
         EXPECT_EQ(mInventory->GetDoctorBagCharges(), rCase.mChargesAfter);
     }
 }

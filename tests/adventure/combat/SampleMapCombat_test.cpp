@@ -172,7 +172,9 @@ TEST_F(SampleMapCombat, WalkingIntoTheGolemOpensACombatWonByKeysAndTheFieldRunsA
     const int32_t tZevXP = rZev->GetXP();
     const int tFlakes = rInventory->GetCraftingCount(1);
 
-    // The combat screen's art is not in the sample data yet: its misses are printed.
+    // Start-up does not run here, so the combat screen's art (written by combatart at build
+    // time, taken out by start-up's loader) is not in the library and its misses are printed;
+    // the capture keeps them out of the output and holds the scripts' reports.
     ktest::StderrCapture tCapture;
     ASSERT_TRUE(WalkIntoTheGolem());
     EXPECT_EQ(Combat()->GetEnemyList()->GetListSize(), 2) << "the golem's party: a golem and a wasp";

@@ -1,6 +1,6 @@
 // The sample meadow drawn as a new game first shows it: the constructor's dusk and the
-// leader's lamp through the sample's lighting program, the party in its own walk frames
-// and the meadow golem in the cave golem's.
+// leader's lamp through the sample's lighting program, the party in its own walk frames,
+// the meadow golem in the cave golem's, and the merchant by the pond in its own.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "boot/Startup.h"
@@ -91,8 +91,9 @@ TEST_F(SampleMapLighting, NewGameMeadowShowsThePartyByTheLeadersLamp)
     AdventureLevel* rLevel = AdventureLevel::Fetch();
     ASSERT_NE(rLevel, nullptr);
     EXPECT_TRUE(rLevel->IsLightingActive());
-    // Every walker has a frame to draw; the golem has its sight drawn.
-    for (const char* rName : {"Mei", "Zev", "Radavidovi", "Meadow Golem"}) {
+    // Every walker has a frame to draw, and so has everyone who stands in the way; the
+    // golem has its sight drawn.
+    for (const char* rName : {"Mei", "Zev", "Radavidovi", "Meadow Golem", "Sage", "Merchant"}) {
         TilemapActor* rActor = Actor(rName);
         ASSERT_NE(rActor, nullptr) << rName;
         EXPECT_NE(rActor->ResolveFrame(), nullptr) << rName;
@@ -129,6 +130,17 @@ TEST_F(SampleMapLighting, NewGameMeadowShowsThePartyByTheLeadersLamp)
         }
     }
     EXPECT_GT(tCoat, 20);
+    // The merchant by the pond, at the edge of the lamp's light, shows its mustard coat
+    // where it stands.
+    TilemapActor* rMerchant = Actor("Merchant");
+    int tMerchantCoat = 0;
+    for (float y = rMerchant->GetWorldY() - 24.0f; y < rMerchant->GetWorldY() + 24.0f; y += 1.0f) {
+        for (float x = rMerchant->GetWorldX() - 8.0f; x < rMerchant->GetWorldX() + 24.0f; x += 1.0f) {
+            const RGB tPixel = ReadWorld(rLevel, x, y);
+            if (tPixel.r > 140 && tPixel.g > tPixel.r / 2 && tPixel.g < tPixel.r && tPixel.b < 50) tMerchantCoat++;
+        }
+    }
+    EXPECT_GT(tMerchantCoat, 20);
     // Beside her the meadow keeps its colour; far off it sinks to the dusk.
     const RGB tNear = ReadWorld(rLevel, tMeiX - 16.0f, tMeiY);
     const RGB tFar = ReadWorld(rLevel, tFarX, tFarY);

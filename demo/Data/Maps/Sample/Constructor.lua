@@ -26,7 +26,8 @@ for _, sFacing in ipairs({"North", "East", "South", "West"}) do
     end
 end
 BLF_Close()
--- The sage's walk frames (written at build time), which its map position names.
+-- The sage's and the merchant's walk frames (written at build time); the sage's map
+-- position names its own, the merchant is given its below.
 LM_ExecuteScript("Data/Scripts/Field/LoadCharacterArt.lua")
 
 AL_Create()
@@ -45,10 +46,19 @@ TA_CreateUsingPosition("Sage", "Sage")
 DL_PopActiveObject()
 
 -- --- Merchant and map screen ---
--- The merchant by the pond opens its shop when talked to.
+-- The merchant by the pond opens its shop when talked to. It stands in the way, so it
+-- is drawn: the eight facings wear the nearest of its four.
 TA_Create("Merchant")
     TA_SetProperty("Position", 7, 2)
     TA_SetProperty("Activation Script", "Data/Maps/Sample/Merchant.lua")
+    local saEightWay = {"North", "East", "East", "East", "South", "West", "West", "West"}
+    for iFacing = 0, 7 do
+        for iFrame = 0, 3 do
+            local sPath = "Root/Images/Sprites/Merchant/" .. saEightWay[iFacing + 1] .. "|" .. iFrame
+            TA_SetProperty("Move Frame", iFacing, iFrame, sPath)
+            TA_SetProperty("Run Frame", iFacing, iFrame, sPath)
+        end
+    end
 DL_PopActiveObject()
 -- The pause menu's map: the meadow at five map pixels to a world pixel, its pond
 -- glinting as the two shimmer layers take turns.
