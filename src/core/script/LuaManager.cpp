@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <strings.h>
 
@@ -447,7 +448,13 @@ const char* LuaArgString(lua_State* pLuaState, int pIndex)
 float LuaArgFloat(lua_State* pLuaState, int pIndex)
 {
     if (!pLuaState || pIndex < 1 || pIndex > lua_gettop(pLuaState)) return 0.0f;
-    return static_cast<float>(lua_tonumber(pLuaState, pIndex));
+    // A double past float's range has no float value: it reads as the infinity of
+    // its sign, which every finite check downstream refuses. NaN stays NaN.
+    const double tValue = lua_tonumber(pLuaState, pIndex);
+    const double tLargest = std::numeric_limits<float>::max();
+    if (tValue > tLargest) return std::numeric_limits<float>::infinity();
+    if (tValue < -tLargest) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(tValue);
 }
 
 int LuaArgInt(lua_State* pLuaState, int pIndex)

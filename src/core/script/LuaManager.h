@@ -165,7 +165,8 @@ int LuaPropertyNoMatchError(const char* pFunction, const char* pProperty);
 
 // Safe readers of script arguments: a missing, nil or wrong-typed argument gives
 // the neutral value (null, 0, false) instead of raising a Lua error. Numbers are
-// clamped into the integer range; NaN reads as 0.
+// clamped into the integer range; NaN reads as 0. A float past float's range reads as
+// the infinity of its sign.
 const char* LuaArgString(lua_State* pLuaState, int pIndex);
 int LuaArgInt(lua_State* pLuaState, int pIndex);
 float LuaArgFloat(lua_State* pLuaState, int pIndex);

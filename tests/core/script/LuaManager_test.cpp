@@ -10,7 +10,10 @@
 #include "support/TempDir.h"
 #include "support/ValueGuard.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace {
@@ -391,6 +394,41 @@ TEST(LuaEightCharacterNames, CompareAndCopy)
     EXPECT_EQ(std::string(tName, 8), std::string("AB\0\0\0\0\0\0", 8));
     CopyEight(nullptr, "AB");
     CopyEight(tName, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The argument readers stand between every script number and the engine: past the
+// target type's range an integer holds at its end and a float reads as the infinity
+// of its sign (which finite checks refuse); NaN reads as 0 for integers.
+TEST_F(LuaManagerTest, NumberArgumentsPastTheirTypesRange)
+{
+    struct Case { double mValue; int mInt; float mFloat; };
+    const float tInf = std::numeric_limits<float>::infinity();
+    const Case tCases[] = {
+        { 1.5, 1, 1.5f },
+        { -2.5, -2, -2.5f },
+        { 1e300, INT_MAX, tInf },
+        { -1e300, INT_MIN, -tInf },
+        { 3.5e38, INT_MAX, tInf },
+        { 3.4e38, INT_MAX, 3.4e38f },
+        { HUGE_VAL, INT_MAX, tInf },
+        { -HUGE_VAL, INT_MIN, -tInf },
+    };
+    for (const Case& rCase : tCases) {
+        SCOPED_TRACE(rCase.mValue);
+        lua_settop(L(), 0);
+        lua_pushnumber(L(), rCase.mValue);
+        EXPECT_EQ(LuaArgInt(L(), 1), rCase.mInt);
+        EXPECT_EQ(LuaArgFloat(L(), 1), rCase.mFloat);
+    }
+    lua_settop(L(), 0);
+    lua_pushnumber(L(), std::nan(""));
+    EXPECT_EQ(LuaArgInt(L(), 1), 0);
+    EXPECT_TRUE(std::isnan(LuaArgFloat(L(), 1)));
+    lua_settop(L(), 0);
 }
 
 } // namespace
