@@ -48,7 +48,11 @@ void ReturnToFreshGame()
 BirchLinkedList* FrameRenderList()
 {
     if (BirchLinkedList* rList = DisplayManager::FetchRenderingList()) return rList;
-    static BirchLinkedList* xList = new BirchLinkedList(false);
+    static BirchLinkedList* xList = [] {
+        BirchLinkedList* nList = new BirchLinkedList(false);
+        nList->SetKeepsStorage(true);
+        return nList;
+    }();
     return xList;
 }
 

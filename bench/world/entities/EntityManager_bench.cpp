@@ -46,7 +46,9 @@ static void BM_EntityManagerTick(benchmark::State& pState)
 {
     EntityManager tEntities;
     for (int i = 0; i < cxEntities; i++) tEntities.RegisterPointer("Entity", new TickingEntity(), RootObject::DeleteThis);
+    // Kept from frame to frame, as the display manager keeps the frame's render list.
     BirchLinkedList tRenderList(false);
+    tRenderList.SetKeepsStorage(true);
     for (auto _ : pState) {
         tEntities.Update();
         tRenderList.ClearList();

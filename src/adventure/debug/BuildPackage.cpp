@@ -1,6 +1,7 @@
 // The release packager: its instruction list, the build list that build scripts fill,
 // and the command runner. Commands are carried out by the engine itself; the shell
-// lines it writes are a record of them, with every path single-quoted.
+// lines it writes are a record of them, with every path single-quoted. Nothing is
+// written or deleted outside the build folder, and no link in it is followed.
 #include "adventure/debug/BuildPackage.h"
 
 #include "adventure/debug/BuildPackageInstruction.h"
@@ -30,12 +31,20 @@ long ProcessorClock()
     return static_cast<long>(clock());
 }
 
-// One shell line and the operation it stands for. The operation reports the path it
-// failed on and the reason.
+// Why an operation stopped: the path it stopped on, and either a refusal (it would
+// have acted outside the build folder) or the file system's error.
+struct Outcome
+{
+    std::string mPath;
+    std::string mRefusal;
+    std::error_code mError;
+};
+
+// One shell line and the operation it stands for.
 struct Operation
 {
     std::string mLine;
-    std::function<bool(std::string&, std::error_code&)> mRun;
+    std::function<bool(Outcome&)> mRun;
 };
 
 std::string WithoutTrailingSlashes(std::string pPath)
@@ -44,13 +53,122 @@ std::string WithoutTrailingSlashes(std::string pPath)
     return pPath;
 }
 
-// cp puts the source inside a destination that is an existing folder.
-fs::path CopyTarget(const std::string& pSource, const std::string& pDestination)
+// A folder and a path inside it, with the separator the folder's name may lack.
+std::string JoinPath(const std::string& pFolder, const std::string& pPart)
 {
-    const fs::path tDestination(WithoutTrailingSlashes(pDestination));
+    if (pFolder.empty() || pFolder.back() == '/') return pFolder + pPart;
+    return pFolder + "/" + pPart;
+}
+
+// The absolute path with its links resolved as far as it exists, without a trailing separator.
+fs::path Resolved(const std::string& pPath, std::error_code& rError)
+{
+    fs::path tPath = fs::weakly_canonical(fs::absolute(WithoutTrailingSlashes(pPath), rError), rError);
+    if (!tPath.has_filename() && tPath.has_relative_path()) tPath = tPath.parent_path();
+    return tPath;
+}
+
+// True when pInner is pOuter or lies inside it (both resolved).
+bool LiesWithin(const fs::path& pInner, const fs::path& pOuter)
+{
+    auto rInner = pInner.begin();
+    for (auto rOuter = pOuter.begin(); rOuter != pOuter.end(); ++rOuter, ++rInner) {
+        if (rInner == pInner.end() || *rInner != *rOuter) return false;
+    }
+    return true;
+}
+
+// Fills the refusal when a target inside the build folder cannot be used. The target is
+// reached from the build folder one part at a time without following links: a link on
+// the way (a copied one, say) leads outside, and writing onto a link writes where it
+// points, so a link may only be the last part of a target that is being deleted.
+bool RefuseTarget(const std::string& pBuild, const std::string& pRelative, bool pMayDeleteLink, Outcome& rOutcome)
+{
     std::error_code tError;
-    if (fs::is_directory(tDestination, tError)) return tDestination / fs::path(WithoutTrailingSlashes(pSource)).filename();
-    return tDestination;
+    fs::path tWalk = Resolved(pBuild, tError);
+    if (tError) {
+        rOutcome.mPath = pBuild;
+        rOutcome.mRefusal = "the build folder cannot be resolved";
+        return true;
+    }
+    std::vector<std::string> tParts;
+    for (const fs::path& rPart : fs::path(pRelative)) {
+        if (!rPart.empty() && rPart != ".") tParts.push_back(rPart.string());
+    }
+    std::string tShown = pBuild;
+    for (size_t i = 0; i < tParts.size(); i++) {
+        tWalk /= tParts[i];
+        tShown = JoinPath(tShown, tParts[i]);
+        const fs::file_status tStatus = fs::symlink_status(tWalk, tError);
+        // Nothing lies below a part that does not exist, so no link either.
+        if (!fs::exists(tStatus)) return false;
+        if (fs::is_symlink(tStatus) && (i + 1 < tParts.size() || !pMayDeleteLink)) {
+            rOutcome.mPath = tShown;
+            rOutcome.mRefusal = "it is a link, and the packager acts only inside the build folder";
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Failed(Outcome& rOutcome, const std::string& pPath, std::errc pError)
+{
+    rOutcome.mPath = pPath;
+    rOutcome.mError = std::make_error_code(pError);
+    return false;
+}
+
+// Copies a tree as "cp -a" does, links staying links. Every destination is looked at
+// without following links, so the copy never writes through a link already in the
+// build folder.
+bool CopyTree(const fs::path& pSource, const fs::path& pTarget, Outcome& rOutcome)
+{
+    rOutcome.mPath = pSource.string();
+    const fs::file_status tSource = fs::symlink_status(pSource, rOutcome.mError);
+    if (rOutcome.mError) return false;
+    rOutcome.mPath = pTarget.string();
+    std::error_code tMissing;
+    const fs::file_status tTarget = fs::symlink_status(pTarget, tMissing);
+    if (fs::is_symlink(tSource)) {
+        if (fs::exists(tTarget)) {
+            if (fs::is_directory(tTarget)) return Failed(rOutcome, pTarget.string(), std::errc::is_a_directory);
+            // Removing a link or a file never follows it.
+            if (!fs::remove(pTarget, rOutcome.mError)) return false;
+        }
+        fs::copy_symlink(pSource, pTarget, rOutcome.mError);
+        return !rOutcome.mError;
+    }
+    if (fs::is_symlink(tTarget)) {
+        rOutcome.mRefusal = "it is a link, and the packager acts only inside the build folder";
+        return false;
+    }
+    if (fs::is_directory(tSource)) {
+        if (!fs::exists(tTarget)) {
+            fs::create_directory(pTarget, pSource, rOutcome.mError);
+            if (rOutcome.mError) return false;
+        } else if (!fs::is_directory(tTarget)) {
+            return Failed(rOutcome, pTarget.string(), std::errc::not_a_directory);
+        }
+        for (fs::directory_iterator rEntry(pSource, rOutcome.mError), tEnd; !rOutcome.mError && rEntry != tEnd;
+             rEntry.increment(rOutcome.mError)) {
+            if (!CopyTree(rEntry->path(), pTarget / rEntry->path().filename(), rOutcome)) return false;
+        }
+        if (rOutcome.mError) rOutcome.mPath = pSource.string();
+        return !rOutcome.mError;
+    }
+    fs::copy_file(pSource, pTarget, fs::copy_options::overwrite_existing, rOutcome.mError);
+    return !rOutcome.mError;
+}
+
+// Clears the "not found" that a status check of a missing path reports.
+bool ExistsWithoutLinks(const std::string& pPath, std::error_code& rError)
+{
+    const fs::file_status tStatus = fs::symlink_status(pPath, rError);
+    if (tStatus.type() == fs::file_type::not_found) {
+        rError.clear();
+        return false;
+    }
+    return !rError;
 }
 
 std::vector<Operation> OperationsFor(const BuildPackageInstruction& pInstruction, const std::string& pCore, const std::string& pBuild,
@@ -63,36 +181,36 @@ std::vector<Operation> OperationsFor(const BuildPackageInstruction& pInstruction
     switch (pInstruction.mCode) {
     case BuildPackageInstruction::cxSetupBuildDirectory: {
         // The backup lies beside the build folder: a trailing '/' would put it inside
-        // the folder being moved.
+        // the folder being moved. A build folder that is a link is moved as the link.
         const Q tBase = WithoutTrailingSlashes(pBuild);
         const Q tBackup = tBase + " Backup " + std::to_string(pStamp);
         tOperations.push_back({ "if test -e " + BuildPackage::QuoteForShell(tBase) + "; then mv " + BuildPackage::QuoteForShell(tBase) + " " +
                                     BuildPackage::QuoteForShell(tBackup) + "; fi\n",
-                                [tBase, tBackup](Q& rPath, std::error_code& rError) {
-                                    rPath = tBase;
-                                    if (!fs::exists(fs::symlink_status(tBase, rError))) return !rError;
-                                    rPath = tBackup;
-                                    if (fs::exists(fs::symlink_status(tBackup, rError))) {
-                                        rError = std::make_error_code(std::errc::file_exists);
-                                        return false;
-                                    }
-                                    fs::rename(tBase, tBackup, rError);
-                                    return !rError;
+                                [tBase, tBackup](Outcome& rOutcome) {
+                                    rOutcome.mPath = tBase;
+                                    // A first build has no folder to move.
+                                    if (!ExistsWithoutLinks(tBase, rOutcome.mError)) return !rOutcome.mError;
+                                    rOutcome.mPath = tBackup;
+                                    if (ExistsWithoutLinks(tBackup, rOutcome.mError)) return Failed(rOutcome, tBackup, std::errc::file_exists);
+                                    if (rOutcome.mError) return false;
+                                    fs::rename(tBase, tBackup, rOutcome.mError);
+                                    return !rOutcome.mError;
                                 } });
-        tOperations.push_back({ "mkdir " + BuildPackage::QuoteForShell(pBuild) + "\n", [pBuild](Q& rPath, std::error_code& rError) {
-                                   rPath = pBuild;
-                                   if (fs::create_directory(pBuild, rError)) return true;
-                                   if (!rError) rError = std::make_error_code(std::errc::file_exists);
+        tOperations.push_back({ "mkdir " + BuildPackage::QuoteForShell(pBuild) + "\n", [pBuild](Outcome& rOutcome) {
+                                   rOutcome.mPath = pBuild;
+                                   if (fs::create_directory(pBuild, rOutcome.mError)) return true;
+                                   if (!rOutcome.mError) rOutcome.mError = std::make_error_code(std::errc::file_exists);
                                    return false;
                                } });
         break;
     }
     case BuildPackageInstruction::cxCreateFolder: {
-        const Q tPath = pBuild + tFirst;
-        tOperations.push_back({ "mkdir " + BuildPackage::QuoteForShell(tPath) + "\n", [tPath](Q& rPath, std::error_code& rError) {
-                                   rPath = tPath;
-                                   if (fs::create_directory(tPath, rError)) return true;
-                                   if (!rError) rError = std::make_error_code(std::errc::file_exists);
+        const Q tPath = JoinPath(pBuild, tFirst);
+        tOperations.push_back({ "mkdir " + BuildPackage::QuoteForShell(tPath) + "\n", [tPath, pBuild, tFirst](Outcome& rOutcome) {
+                                   if (RefuseTarget(pBuild, tFirst, false, rOutcome)) return false;
+                                   rOutcome.mPath = tPath;
+                                   if (fs::create_directory(tPath, rOutcome.mError)) return true;
+                                   if (!rOutcome.mError) rOutcome.mError = std::make_error_code(std::errc::file_exists);
                                    return false;
                                } });
         break;
@@ -100,54 +218,60 @@ std::vector<Operation> OperationsFor(const BuildPackageInstruction& pInstruction
     case BuildPackageInstruction::cxCopyFile:
     case BuildPackageInstruction::cxCopyFolder: {
         const bool tWhole = pInstruction.mCode == BuildPackageInstruction::cxCopyFolder;
-        const Q tSource = pCore + tFirst;
-        const Q tDestination = pBuild + tSecond;
+        const Q tSource = JoinPath(pCore, tFirst);
+        const Q tDestination = JoinPath(pBuild, tSecond);
         tOperations.push_back({ Q(tWhole ? "cp -a " : "cp ") + BuildPackage::QuoteForShell(tSource) + " " + BuildPackage::QuoteForShell(tDestination) + "\n",
-                                [tSource, tDestination, tWhole](Q& rPath, std::error_code& rError) {
-                                    rPath = tSource;
-                                    if (!fs::exists(tSource, rError)) {
-                                        if (!rError) rError = std::make_error_code(std::errc::no_such_file_or_directory);
+                                [tSource, tDestination, tWhole, pBuild, tSecond](Outcome& rOutcome) {
+                                    rOutcome.mPath = tSource;
+                                    if (!fs::exists(tSource, rOutcome.mError)) {
+                                        if (!rOutcome.mError) rOutcome.mError = std::make_error_code(std::errc::no_such_file_or_directory);
                                         return false;
                                     }
-                                    if (!tWhole && fs::is_directory(tSource, rError)) {
-                                        rError = std::make_error_code(std::errc::is_a_directory);
-                                        return false;
+                                    if (!tWhole && fs::is_directory(tSource, rOutcome.mError)) {
+                                        return Failed(rOutcome, tSource, std::errc::is_a_directory);
                                     }
-                                    const fs::path tTarget = CopyTarget(tSource, tDestination);
-                                    rPath = tTarget.string();
-                                    const fs::copy_options tOptions = tWhole ? fs::copy_options::recursive | fs::copy_options::copy_symlinks |
-                                                                                   fs::copy_options::overwrite_existing
-                                                                             : fs::copy_options::overwrite_existing;
-                                    if (tWhole) fs::copy(tSource, tTarget, tOptions, rError);
-                                    else fs::copy_file(tSource, tTarget, tOptions, rError);
-                                    return !rError;
+                                    if (RefuseTarget(pBuild, tSecond, false, rOutcome)) return false;
+                                    // cp puts the source inside a destination that is an existing folder.
+                                    Q tTargetPart = tSecond;
+                                    fs::path tTarget(WithoutTrailingSlashes(tDestination));
+                                    std::error_code tMissing;
+                                    if (fs::is_directory(fs::symlink_status(tTarget, tMissing))) {
+                                        const Q tName = fs::path(WithoutTrailingSlashes(tSource)).filename().string();
+                                        tTargetPart = JoinPath(tSecond, tName);
+                                        tTarget /= tName;
+                                        if (RefuseTarget(pBuild, tTargetPart, false, rOutcome)) return false;
+                                    }
+                                    if (tWhole) return CopyTree(tSource, tTarget, rOutcome);
+                                    rOutcome.mPath = tTarget.string();
+                                    fs::copy_file(tSource, tTarget, fs::copy_options::overwrite_existing, rOutcome.mError);
+                                    return !rOutcome.mError;
                                 } });
         break;
     }
     case BuildPackageInstruction::cxDeleteFile: {
-        const Q tPath = pBuild + tFirst;
-        tOperations.push_back({ "rm -f " + BuildPackage::QuoteForShell(tPath) + "\n", [tPath](Q& rPath, std::error_code& rError) {
-                                   rPath = tPath;
-                                   const fs::file_status tStatus = fs::symlink_status(tPath, rError);
-                                   if (rError || !fs::exists(tStatus)) {
-                                       rError.clear();
+        const Q tPath = JoinPath(pBuild, tFirst);
+        tOperations.push_back({ "rm -f " + BuildPackage::QuoteForShell(tPath) + "\n", [tPath, pBuild, tFirst](Outcome& rOutcome) {
+                                   if (RefuseTarget(pBuild, tFirst, true, rOutcome)) return false;
+                                   rOutcome.mPath = tPath;
+                                   const fs::file_status tStatus = fs::symlink_status(tPath, rOutcome.mError);
+                                   if (rOutcome.mError || !fs::exists(tStatus)) {
+                                       rOutcome.mError.clear();
                                        return true;
                                    }
-                                   if (fs::is_directory(tStatus)) {
-                                       rError = std::make_error_code(std::errc::is_a_directory);
-                                       return false;
-                                   }
-                                   fs::remove(tPath, rError);
-                                   return !rError;
+                                   if (fs::is_directory(tStatus)) return Failed(rOutcome, tPath, std::errc::is_a_directory);
+                                   fs::remove(tPath, rOutcome.mError);
+                                   return !rOutcome.mError;
                                } });
         break;
     }
     case BuildPackageInstruction::cxDeleteFolder: {
-        const Q tPath = pBuild + tFirst;
-        tOperations.push_back({ "rm -rf " + BuildPackage::QuoteForShell(tPath) + "\n", [tPath](Q& rPath, std::error_code& rError) {
-                                   rPath = tPath;
-                                   fs::remove_all(tPath, rError);
-                                   return !rError;
+        const Q tPath = JoinPath(pBuild, tFirst);
+        tOperations.push_back({ "rm -rf " + BuildPackage::QuoteForShell(tPath) + "\n", [tPath, pBuild, tFirst](Outcome& rOutcome) {
+                                   if (RefuseTarget(pBuild, tFirst, true, rOutcome)) return false;
+                                   rOutcome.mPath = tPath;
+                                   // Removes a link itself, never what it points at.
+                                   fs::remove_all(tPath, rOutcome.mError);
+                                   return !rOutcome.mError;
                                } });
         break;
     }
@@ -156,6 +280,21 @@ std::vector<Operation> OperationsFor(const BuildPackageInstruction& pInstruction
         break;
     }
     return tOperations;
+}
+
+// Why a package's folder cannot be used by a command, or empty when it can. An empty
+// name would put every path in the folder the game runs in, and a build folder that
+// is that folder, or holds it, would have the game's own files moved and deleted.
+std::string FolderRefusal(const std::string& pBuild, const std::string& pCore, bool pUsesCore)
+{
+    if (pBuild.empty()) return "the build directory is empty";
+    if (pUsesCore && pCore.empty()) return "the core directory is empty";
+    std::error_code tError;
+    const fs::path tBuild = Resolved(pBuild, tError);
+    const fs::path tGame = tError ? fs::path() : fs::canonical(fs::current_path(tError), tError);
+    if (tError) return "the build directory \"" + pBuild + "\" cannot be resolved";
+    if (LiesWithin(tGame, tBuild)) return "the build directory \"" + pBuild + "\" is the folder the game runs in, or holds it";
+    return "";
 }
 
 } // namespace
@@ -269,8 +408,18 @@ void BuildPackage::ExecuteCommand(const BuildPackageInstruction* pInstruction, b
         }
     }
 
-    const std::vector<Operation> tOperations =
-        OperationsFor(*pInstruction, mCoreDirectory ? mCoreDirectory : "", mBuildDirectory ? mBuildDirectory : "", xBackupStamp());
+    const std::string tCore = mCoreDirectory ? mCoreDirectory : "";
+    const std::string tBuild = mBuildDirectory ? mBuildDirectory : "";
+    const std::vector<Operation> tOperations = OperationsFor(*pInstruction, tCore, tBuild, xBackupStamp());
+    if (tOperations.empty()) return;
+    const bool tUsesCore =
+        pInstruction->mCode == BuildPackageInstruction::cxCopyFile || pInstruction->mCode == BuildPackageInstruction::cxCopyFolder;
+    const std::string tRefusal = FolderRefusal(tBuild, tCore, tUsesCore);
+    if (!tRefusal.empty()) {
+        const std::string& rLine = tOperations.front().mLine;
+        DebugManager::ForcePrint("BuildPackage: Refused: %s (%s)\n", rLine.substr(0, rLine.size() - 1).c_str(), tRefusal.c_str());
+        return;
+    }
     for (const Operation& rOperation : tOperations) {
         const std::string tCommand = rOperation.mLine.substr(0, rOperation.mLine.size() - 1);
         // A cut line would name another path than the one meant; it is not run at all.
@@ -280,11 +429,14 @@ void BuildPackage::ExecuteCommand(const BuildPackageInstruction* pInstruction, b
         }
         if (pOutput) fputs(rOperation.mLine.c_str(), pOutput);
         if (pEmulate) continue;
-        std::string tFailedPath;
-        std::error_code tError;
-        if (!rOperation.mRun(tFailedPath, tError)) {
-            DebugManager::ForcePrint("BuildPackage: Failed: %s (path \"%s\": %s)\n", tCommand.c_str(), tFailedPath.c_str(),
-                                     tError.message().c_str());
+        Outcome tOutcome;
+        if (rOperation.mRun(tOutcome)) continue;
+        if (!tOutcome.mRefusal.empty()) {
+            DebugManager::ForcePrint("BuildPackage: Refused: %s (path \"%s\": %s)\n", tCommand.c_str(), tOutcome.mPath.c_str(),
+                                     tOutcome.mRefusal.c_str());
+        } else {
+            DebugManager::ForcePrint("BuildPackage: Failed: %s (path \"%s\": %s)\n", tCommand.c_str(), tOutcome.mPath.c_str(),
+                                     tOutcome.mError.message().c_str());
         }
     }
 }

@@ -67,11 +67,28 @@ BirchLinkedList::~BirchLinkedList()
     ClearList();
     ClearStack();
     DropIndex();
+    FreeKeptEntries();
 }
 
 void BirchLinkedList::DeleteThis(void* pList)
 {
     delete static_cast<BirchLinkedList*>(pList);
+}
+
+void BirchLinkedList::SetKeepsStorage(bool pFlag)
+{
+    mKeepsStorage = pFlag;
+    if (!pFlag) FreeKeptEntries();
+}
+
+void BirchLinkedList::FreeKeptEntries()
+{
+    while (mKept) {
+        BirchLinkedListEntry* tEntry = mKept;
+        mKept = tEntry->rNext;
+        free(tEntry->rName);
+        free(tEntry);
+    }
 }
 
 void BirchLinkedList::SetCaseSensitivity(bool pFlag)
@@ -199,13 +216,37 @@ void* BirchLinkedList::GetTail() const
 
 // ---- Adding ----
 
-BirchLinkedListEntry* BirchLinkedList::MakeEntry(const char* pName, void* pElement, DeletionFunctionPtr pDeleter)
+namespace {
+bool SameName(const char* pA, const char* pB)
 {
-    if (!pName || !pElement) return nullptr;
-    KEST_MEMORY_HERE();
-    auto* tEntry = static_cast<BirchLinkedListEntry*>(kestmemoryalloc(sizeof(BirchLinkedListEntry)));
-    if (!tEntry) return nullptr;
+    while (*pA && *pA == *pB) {
+        pA++;
+        pB++;
+    }
+    return *pA == *pB;
+}
+} // namespace
+
+BirchLinkedListEntry* BirchLinkedList::NewEntry(const char* pName)
+{
     const size_t tLen = strlen(pName);
+    BirchLinkedListEntry* tEntry = mKept;
+    if (tEntry) {
+        // A kept name buffer holds at least its own name; a longer one needs a new buffer.
+        if (strlen(tEntry->rName) < tLen) {
+            KEST_MEMORY_HERE();
+            char* tName = static_cast<char*>(kestmemoryalloc(tLen + 1));
+            if (!tName) return nullptr;
+            free(tEntry->rName);
+            tEntry->rName = tName;
+        }
+        memcpy(tEntry->rName, pName, tLen + 1);
+        mKept = tEntry->rNext;
+        return tEntry;
+    }
+    KEST_MEMORY_HERE();
+    tEntry = static_cast<BirchLinkedListEntry*>(kestmemoryalloc(sizeof(BirchLinkedListEntry)));
+    if (!tEntry) return nullptr;
     KEST_MEMORY_HERE();
     tEntry->rName = static_cast<char*>(kestmemoryalloc(tLen + 1));
     if (!tEntry->rName) {
@@ -213,6 +254,17 @@ BirchLinkedListEntry* BirchLinkedList::MakeEntry(const char* pName, void* pEleme
         return nullptr;
     }
     memcpy(tEntry->rName, pName, tLen + 1);
+    return tEntry;
+}
+
+BirchLinkedListEntry* BirchLinkedList::MakeEntry(const char* pName, void* pElement, DeletionFunctionPtr pDeleter)
+{
+    if (!pName || !pElement) return nullptr;
+    BirchLinkedListEntry* tEntry = mKept;
+    // A list refilled every frame mostly gets the name its kept entry already holds.
+    if (tEntry && SameName(tEntry->rName, pName)) mKept = tEntry->rNext;
+    else tEntry = NewEntry(pName);
+    if (!tEntry) return nullptr;
     tEntry->rNext = nullptr;
     tEntry->rPrev = nullptr;
     tEntry->rData = pElement;
@@ -247,7 +299,7 @@ void* BirchLinkedList::AddElementAsTail(const char* pName, void* pElement, Delet
     mTail = tEntry;
     mListSize++;
     mChangeStamp = ++xLastChangeStamp;
-    IndexAdd(tEntry, false);
+    if (mIndex) IndexAdd(tEntry, false);
     return pElement;
 }
 
@@ -266,7 +318,7 @@ void* BirchLinkedList::AddElementAsHead(const char* pName, void* pElement, Delet
     mHead = tEntry;
     mListSize++;
     mChangeStamp = ++xLastChangeStamp;
-    IndexAdd(tEntry, true);
+    if (mIndex) IndexAdd(tEntry, true);
     return pElement;
 }
 
@@ -395,6 +447,31 @@ bool BirchLinkedList::RenameElementP(const void* pElement, const char* pName)
 void BirchLinkedList::ClearList()
 {
     DropIndex();
+    if (mKeepsStorage && mHead) {
+        // What removing every entry from the head does, without freeing the entries:
+        // iterators end up past the end, then the values go in order.
+        BirchLinkedListEntry* tChain = mHead;
+        BirchLinkedListEntry* tChainTail = mTail;
+        mHead = nullptr;
+        mTail = nullptr;
+        mCursor = nullptr;
+        mListSize = 0;
+        mChangeStamp = ++xLastChangeStamp;
+        for (BirchListIterator* tIterator = mIteratorStack; tIterator; tIterator = tIterator->rBelow) {
+            if (!tIterator->rEntry) continue;
+            tIterator->rEntry = nullptr;
+            tIterator->rAdvanced = true;
+        }
+        if (mDeallocates) {
+            for (BirchLinkedListEntry* tEntry = tChain; tEntry; tEntry = tEntry->rNext) {
+                if (tEntry->rDeletionFunc) tEntry->rDeletionFunc(tEntry->rData);
+                else free(tEntry->rData);
+            }
+        }
+        tChainTail->rNext = mKept;
+        mKept = tChain;
+    }
+    // One entry at a time otherwise, and whatever a deleter added meanwhile.
     while (mHead) RemoveEntry(mHead);
     mListSize = 0;
     mCursor = nullptr;

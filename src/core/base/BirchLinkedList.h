@@ -43,6 +43,10 @@ public:
     // Settings and size.
     void SetDeallocation(bool pFlag) { mDeallocates = pFlag; }
     bool GetDeallocation() const { return mDeallocates; }
+    // A list emptied and refilled every frame keeps the entries ClearList removes and
+    // gives them to later adds, so refilling it allocates nothing. Off by default.
+    void SetKeepsStorage(bool pFlag);
+    bool KeepsStorage() const { return mKeepsStorage; }
     void SetCaseSensitivity(bool pFlag);
     int GetListSize() const { return mListSize; }
     // Changes whenever an entry joins, leaves or moves, and differs between any two
@@ -117,6 +121,9 @@ public:
 
 private:
     BirchLinkedListEntry* MakeEntry(const char* pName, void* pElement, DeletionFunctionPtr pDeleter);
+    // An entry holding a copy of the name: a kept one when there is one, else a new one.
+    BirchLinkedListEntry* NewEntry(const char* pName);
+    void FreeKeptEntries();
     void Unlink(BirchLinkedListEntry* pEntry);
     // Unlinks and frees one entry; returns the value when it was not deleted.
     void* RemoveEntry(BirchLinkedListEntry* pEntry);
@@ -144,6 +151,9 @@ private:
     mutable BirchNameIndex* mIndex = nullptr;
     uint64_t mChangeStamp = 0;
     static uint64_t xLastChangeStamp;
+    bool mKeepsStorage = false;
+    // Entries kept by ClearList, linked through rNext, each still holding its name buffer.
+    BirchLinkedListEntry* mKept = nullptr;
 
 public:
     // Lists smaller than this are walked; below it an index would cost more than

@@ -52,6 +52,8 @@ void DisplayModePack::DeleteThis(void* pPack)
 DisplayManager::DisplayManager()
 {
     mRenderList = new BirchLinkedList(false);
+    // Emptied and refilled every frame: its entries are kept for the next one.
+    mRenderList->SetKeepsStorage(true);
     mProgramList = new BirchLinkedList(true);
     mShaderList = new BirchLinkedList(true);
     mProgramConstructionList = new BirchLinkedList(false);

@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <strings.h>
 #include <utility>
@@ -53,8 +54,11 @@ BirchLinkedListEntry* HeadEntry(BirchLinkedList* pList)
 class EntityManager::Walk
 {
 public:
-    explicit Walk(EntityManager* pManager) : mManager(pManager), mSlot(pManager->mWalkNext.size())
+    explicit Walk(EntityManager* pManager)
+        : mManager(pManager), mSlot(pManager->mWalkNext.size()), mStamp(pManager->mRegistry->GetChangeStamp())
     {
+        mManager->RefreshWalkOrder();
+        mOrdered = mManager->mWalkOrderStamp == mStamp;
         mManager->mWalkNext.push_back(HeadEntry(mManager->mRegistry));
     }
     // Walks end in the reverse order of their start.
@@ -67,6 +71,16 @@ public:
         BirchLinkedListEntry*& rNext = mManager->mWalkNext[mSlot];
         if (!rNext) return nullptr;
         BirchLinkedListEntry* rEntry = rNext;
+        // While the registry holds what it held when the walk began, in the same order,
+        // the kept order gives this entity and the next entry, so the walk does not wait
+        // on each entry to learn where the next one is. Once it changed, the links lead.
+        if (mOrdered && mManager->mRegistry->GetChangeStamp() == mStamp) {
+            const std::vector<WalkStep>& rOrder = mManager->mWalkOrder;
+            RootEntity* rEntity = rOrder[mPosition].rEntity;
+            mPosition++;
+            rNext = mPosition < rOrder.size() ? rOrder[mPosition].rEntry : nullptr;
+            return rEntity;
+        }
         rNext = rEntry->rNext;
         return static_cast<RootEntity*>(rEntry->rData);
     }
@@ -74,6 +88,10 @@ public:
 private:
     EntityManager* mManager;
     size_t mSlot;
+    const uint64_t mStamp;
+    bool mOrdered = false;
+    // The kept order's index of the entry the walk reaches next.
+    size_t mPosition = 0;
 };
 
 EntityManager::EntityManager()
@@ -173,6 +191,24 @@ RootEntity* EntityManager::DetachCursorEntry(DeletionFunctionPtr& sDeleter)
         if (rNext == rEntry) rNext = rEntry->rNext;
     }
     return static_cast<RootEntity*>(mRegistry->LiberateRandomPointerEntry());
+}
+
+void EntityManager::RefreshWalkOrder()
+{
+    const uint64_t tStamp = mRegistry->GetChangeStamp();
+    if (tStamp == mWalkOrderStamp) return;
+    mWalkOrder.clear();
+    mWalkOrderStamp = 0;
+    try {
+        for (BirchLinkedListEntry* rEntry = mRegistry->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            mWalkOrder.push_back({ rEntry, static_cast<RootEntity*>(rEntry->rData) });
+        }
+    } catch (const std::bad_alloc&) {
+        // Without the kept order the walks follow the links.
+        mWalkOrder.clear();
+        return;
+    }
+    mWalkOrderStamp = tStamp;
 }
 
 void EntityManager::ForgetUnregistered()

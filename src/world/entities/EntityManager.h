@@ -3,6 +3,7 @@
 #pragma once
 #include "core/base/IResettable.h"
 
+#include <cstdint>
 #include <vector>
 
 class BirchLinkedList;
@@ -108,6 +109,8 @@ private:
     // while it may still be running, through the deletion queue.
     void DropEntity(RootEntity* pEntity, DeletionFunctionPtr pDeleter);
     void ForgetUnregistered();
+    // Takes the registry's order again when it changed since it was last taken.
+    void RefreshWalkOrder();
 
     VuduriVovo* mPlayer = nullptr;
     unsigned int mLastRegisteredID = 0;
@@ -125,4 +128,13 @@ private:
     int mCallDepth = 0;
     // The entry each walk in progress reaches next, oldest walk first.
     std::vector<BirchLinkedListEntry*> mWalkNext;
+    // The registry's entries and their entities in order, as of the registry's change
+    // stamp mWalkOrderStamp (the registry's values are never rewritten in place).
+    struct WalkStep
+    {
+        BirchLinkedListEntry* rEntry;
+        RootEntity* rEntity;
+    };
+    std::vector<WalkStep> mWalkOrder;
+    uint64_t mWalkOrderStamp = 0;
 };

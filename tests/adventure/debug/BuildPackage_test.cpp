@@ -142,6 +142,158 @@ TEST_F(BuildPackageTest, CarriesOutCopiesDeletionsAndTheBackupRename)
     EXPECT_EQ(ktest::TempDir::Read(tDir.File("Game/Data/a.blf")), "archive");
 }
 
+TEST_F(BuildPackageTest, FirstBuildIntoAMissingFolderReportsNothing)
+{
+    ktest::TempDir tDir;
+    ktest::WorkingDirGuard tWork(tDir.Path());
+    tDir.Write("Game/a.txt", "a");
+    BuildPackage tPackage;
+    tPackage.SetCoreDirectory("Game/");
+    tPackage.SetBuildDirectory("Release/");
+    tPackage.RegisterSetupBuildDirectory();
+    tPackage.RegisterCopyFileCommand("a.txt", "a.txt");
+    ktest::StderrCapture tCapture;
+    tPackage.Execute(false, nullptr);
+    EXPECT_EQ(tCapture.Stop(), "");
+    EXPECT_EQ(ktest::TempDir::Read(tDir.File("Release/a.txt")), "a");
+    EXPECT_FALSE(fs::exists(tDir.File("Release Backup 77")));
+}
+
+// The sample game's script copies its data folder and then deletes a folder inside the
+// copy. With the data folder a link, the copy is a link too, and every later command
+// that would pass through it, write onto it or merge into it is refused.
+TEST_F(BuildPackageTest, LinksInTheBuildFolderAreNeverFollowed)
+{
+    ktest::TempDir tDir;
+    ktest::WorkingDirGuard tWork(tDir.Path());
+    tDir.Write("Outside/Data/Adventure/Debug/debug.lua", "debug");
+    tDir.Write("Outside/Data/file.txt", "outside");
+    tDir.Write("Game/a.txt", "a");
+    tDir.Write("Game/Again/Data/Adventure/x.txt", "x");
+    tDir.Write("Game/Again/Maps/Linked/x.txt", "x");
+    tDir.Write("Game/Maps/m.txt", "m");
+    fs::create_directory_symlink(tDir.File("Outside/Data"), tDir.File("Game/Data"));
+    fs::create_directory_symlink(tDir.File("Outside/Data"), tDir.File("Game/Maps/Linked"));
+
+    BuildPackage tPackage;
+    tPackage.SetCoreDirectory("Game/");
+    tPackage.SetBuildDirectory("Release/");
+    tPackage.RegisterSetupBuildDirectory();
+    tPackage.RegisterCopyFolderCommand("Data", "Data");
+    tPackage.RegisterCopyFolderCommand("Maps", "Maps");
+    struct Case
+    {
+        void (*mRegister)(BuildPackage&);
+        const char* mMessage;
+    };
+    const Case cxRefused[] = {
+        { [](BuildPackage& p) { p.RegisterDeleteFolderCommand("Data/Adventure/Debug"); },
+          "BuildPackage: Refused: rm -rf 'Release/Data/Adventure/Debug' (path \"Release/Data\": it is a link" },
+        { [](BuildPackage& p) { p.RegisterDeleteFileCommand("Data/file.txt"); }, "Refused: rm -f 'Release/Data/file.txt' (path \"Release/Data\"" },
+        { [](BuildPackage& p) { p.RegisterCreateFolderCommand("Data/New"); }, "Refused: mkdir 'Release/Data/New' (path \"Release/Data\"" },
+        { [](BuildPackage& p) { p.RegisterCopyFileCommand("a.txt", "Data/a.txt"); }, "Refused: cp 'Game/a.txt' 'Release/Data/a.txt' (path \"Release/Data\"" },
+        { [](BuildPackage& p) { p.RegisterCopyFileCommand("a.txt", "Data"); }, "Refused: cp 'Game/a.txt' 'Release/Data' (path \"Release/Data\"" },
+        { [](BuildPackage& p) { p.RegisterCopyFolderCommand("Again/Data", ""); }, "Refused: cp -a 'Game/Again/Data' 'Release/' (path \"Release/Data\"" },
+        { [](BuildPackage& p) { p.RegisterCopyFolderCommand("Again/Data/Adventure", "Data"); }, "Refused: cp -a 'Game/Again/Data/Adventure' 'Release/Data' (path \"Release/Data\"" },
+        // Merged into the copied Maps, whose Linked is a link.
+        { [](BuildPackage& p) { p.RegisterCopyFolderCommand("Again/Maps", ""); }, "Refused: cp -a 'Game/Again/Maps' 'Release/' (path \"Release/Maps/Linked\": it is a link" },
+    };
+    for (const Case& rCase : cxRefused) rCase.mRegister(tPackage);
+    // A link as the last part of a deletion goes itself.
+    tPackage.RegisterDeleteFolderCommand("Data");
+    tPackage.RegisterDeleteFileCommand("Maps/Linked");
+    ktest::StderrCapture tCapture;
+    tPackage.Execute(false, nullptr);
+    const std::string tText = tCapture.Stop();
+    for (const Case& rCase : cxRefused) EXPECT_NE(tText.find(rCase.mMessage), std::string::npos) << rCase.mMessage << "\n" << tText;
+    EXPECT_EQ(tText.find("Failed"), std::string::npos) << tText;
+
+    EXPECT_EQ(ktest::TempDir::Read(tDir.File("Outside/Data/Adventure/Debug/debug.lua")), "debug");
+    EXPECT_EQ(ktest::TempDir::Read(tDir.File("Outside/Data/file.txt")), "outside");
+    size_t tOutsideEntries = 0;
+    for (const auto& rEntry : fs::recursive_directory_iterator(tDir.File("Outside"))) tOutsideEntries += rEntry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(tOutsideEntries, 2u);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tDir.File("Release/Data"))));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tDir.File("Release/Maps/Linked"))));
+    EXPECT_EQ(ktest::TempDir::Read(tDir.File("Release/Maps/m.txt")), "m");
+}
+
+TEST_F(BuildPackageTest, FoldersNamedWithoutATrailingSlashGetOne)
+{
+    ktest::TempDir tDir;
+    ktest::WorkingDirGuard tWork(tDir.Path());
+    tDir.Write("Game/a.txt", "a");
+    tDir.Write("Gamea.txt", "neighbour source");
+    tDir.Write("Release/Old/old.txt", "old");
+    tDir.Write("Release/x.txt", "x");
+    tDir.Write("ReleaseOld/keep.txt", "keep");
+    tDir.Write("Releasex.txt", "keep");
+    tDir.Write("ReleaseSaves/keep.txt", "keep");
+    BuildPackage tPackage;
+    tPackage.SetCoreDirectory("Game");
+    tPackage.SetBuildDirectory("Release");
+    tPackage.RegisterCreateFolderCommand("Saves");
+    tPackage.RegisterCopyFileCommand("a.txt", "a.txt");
+    tPackage.RegisterDeleteFolderCommand("Old");
+    tPackage.RegisterDeleteFileCommand("x.txt");
+    ktest::StderrCapture tCapture;
+    EXPECT_EQ(LinesOf(tPackage, false), "mkdir 'Release/Saves'\ncp 'Game/a.txt' 'Release/a.txt'\nrm -rf 'Release/Old'\nrm -f 'Release/x.txt'\n");
+    EXPECT_EQ(tCapture.Stop(), "");
+    EXPECT_TRUE(fs::is_directory(tDir.File("Release/Saves")));
+    EXPECT_EQ(ktest::TempDir::Read(tDir.File("Release/a.txt")), "a");
+    EXPECT_FALSE(fs::exists(tDir.File("Release/Old")));
+    EXPECT_FALSE(fs::exists(tDir.File("Release/x.txt")));
+    for (const char* rNeighbour : { "ReleaseOld/keep.txt", "Releasex.txt", "ReleaseSaves/keep.txt" }) {
+        EXPECT_EQ(ktest::TempDir::Read(tDir.File(rNeighbour)), "keep") << rNeighbour;
+    }
+}
+
+// Every path of a package is relative to its folders; a folder that is empty, or a build
+// folder that is the game's own or holds it, would put the game's files in its way.
+TEST_F(BuildPackageTest, UnusableFoldersAreRefused)
+{
+    ktest::TempDir tDir;
+    const std::string tGameDir = tDir.File("Game");
+    tDir.Write("Game/Data/keep.txt", "keep");
+    tDir.Write("Game/Source/a.txt", "a");
+    ktest::WorkingDirGuard tWork(tGameDir);
+    struct Case
+    {
+        std::string mBuild;
+        std::string mCore;
+        const char* mReason;
+        // An empty core folder refuses only the copy.
+        const char* mLines;
+    };
+    const Case cxCases[] = {
+        { "", "Source/", "the build directory is empty", "" },
+        { "Release/", "", "the core directory is empty",
+          "if test -e 'Release'; then mv 'Release' 'Release Backup 77'; fi\nmkdir 'Release/'\nrm -rf 'Release/Data'\n" },
+        { "./", "Source/", "the build directory \"./\" is the folder the game runs in, or holds it", "" },
+        { ".", "Source/", "is the folder the game runs in", "" },
+        { "../", "Source/", "is the folder the game runs in", "" },
+        { tGameDir, "Source/", "is the folder the game runs in", "" },
+        { "/", "Source/", "is the folder the game runs in", "" },
+    };
+    for (const Case& rCase : cxCases) {
+        BuildPackage tPackage;
+        tPackage.SetBuildDirectory(rCase.mBuild.c_str());
+        tPackage.SetCoreDirectory(rCase.mCore.c_str());
+        tPackage.RegisterSetupBuildDirectory();
+        tPackage.RegisterCopyFileCommand("a.txt", "Data/keep.txt");
+        tPackage.RegisterDeleteFolderCommand("Data");
+        ktest::StderrCapture tCapture;
+        const std::string tLines = LinesOf(tPackage, false);
+        const std::string tText = tCapture.Stop();
+        EXPECT_NE(tText.find("BuildPackage: Refused: "), std::string::npos) << rCase.mBuild;
+        EXPECT_NE(tText.find(rCase.mReason), std::string::npos) << rCase.mBuild << "\n" << tText;
+        EXPECT_EQ(tLines, rCase.mLines) << rCase.mBuild;
+        EXPECT_EQ(ktest::TempDir::Read(tDir.File("Game/Data/keep.txt")), "keep") << rCase.mBuild;
+        EXPECT_TRUE(fs::exists(tGameDir)) << rCase.mBuild;
+    }
+    EXPECT_FALSE(fs::exists(tDir.File("Game/Release/Data")));
+}
+
 TEST_F(BuildPackageTest, CopyIntoAnExistingFolderKeepsTheName)
 {
     ktest::TempDir tDir;

@@ -305,6 +305,54 @@ TEST_P(ListTest, RemovingTheIteratorsEntryKeepsTheWalkGoing)
     EXPECT_EQ(tList.GetIteratorDepth(), 0);
 }
 
+// A list refilled every frame keeps the entries it clears and reuses them, whatever
+// names they held; the list then behaves as one whose entries were freed and made anew.
+TEST_P(ListTest, KeptStorageIsReusedAfterClearing)
+{
+    BirchLinkedList tList(false);
+    tList.SetKeepsStorage(true);
+    Fill(tList, {"X", "X", "ab", "X"});
+    std::vector<BirchLinkedListEntry*> tKept;
+    for (BirchLinkedListEntry* rEntry = tList.GetHeadEntry(); rEntry; rEntry = rEntry->rNext) tKept.push_back(rEntry);
+    tList.ClearList();
+    EXPECT_EQ(tList.GetListSize(), 0);
+    EXPECT_EQ(tList.GetHead(), nullptr);
+    EXPECT_EQ(tList.GetElementByName("X"), nullptr);
+
+    // The same name, a longer and a shorter one, and one entry more than was kept.
+    const std::vector<std::string> tNames = {"X", "a much longer name", "b", "X", "X"};
+    Fill(tList, tNames);
+    std::vector<BirchLinkedListEntry*> tReused;
+    for (BirchLinkedListEntry* rEntry = tList.GetHeadEntry(); rEntry; rEntry = rEntry->rNext) tReused.push_back(rEntry);
+    for (BirchLinkedListEntry* rEntry : tKept) EXPECT_NE(std::find(tReused.begin(), tReused.end(), rEntry), tReused.end());
+    EXPECT_EQ(Slots(tList), std::vector<int>({0, 1, 2, 3, 4}));
+    for (size_t i = 0; i < tNames.size(); i++) EXPECT_EQ(tList.GetNameOfElementBySlot(static_cast<int>(i)), tNames[i]);
+    EXPECT_EQ(tList.GetSlotOfElementByName("b"), 2);
+    EXPECT_EQ(tList.GetSlotOfElementByName("ab"), -1);
+    EXPECT_EQ(tList.GetElementByName("a much longer name"), &gxValues[1]);
+
+    // An owning list still deletes each value once, at the clear or at its end.
+    {
+        BirchLinkedList tOwning(true);
+        tOwning.SetKeepsStorage(true);
+        Fill(tOwning, {"a", "b", "c"});
+        gxDeleted = 0;
+        tOwning.ClearList();
+        EXPECT_EQ(gxDeleted, 3);
+        Fill(tOwning, {"d"});
+        EXPECT_EQ(gxDeleted, 3);
+    }
+    EXPECT_EQ(gxDeleted, 4);
+
+    // A walk open across the clear ends, as it does when the entries are freed.
+    tList.PushIterator();
+    tList.Iterate();
+    tList.ClearList();
+    EXPECT_EQ(tList.AutoIterate(), nullptr);
+    EXPECT_EQ(tList.GetIteratorDepth(), 0);
+    EXPECT_EQ(tList.GetRandomPointerEntry(), nullptr);
+}
+
 TEST_P(ListTest, SortingByNameAndComparator)
 {
     BirchLinkedList tList(false);
@@ -470,6 +518,11 @@ TEST_P(ListTest, AgreesWithAModelUnderRandomOperations)
             } else if (rand() % 4 == 0) {
                 tCaseSensitive = !tCaseSensitive;
                 tList.SetCaseSensitivity(tCaseSensitive);
+            } else if (rand() % 3 == 0) {
+                tList.SetKeepsStorage(!tList.KeepsStorage());
+            } else if (rand() % 2 == 0) {
+                tList.ClearList();
+                tModel.clear();
             }
             break;
         default: {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,8 +39,14 @@ public:
     }
     void PostUpdate() override { mLog += "P" + mTag + ";"; }
     void RespondToSelfDestruct() override { mLog += "R" + mTag + ";"; }
+    void AddToRenderList(BirchLinkedList* pList) override
+    {
+        RootEntity::AddToRenderList(pList);
+        if (mOnRender) mOnRender();
+    }
 
     std::function<void()> mOnUpdate;
+    std::function<void()> mOnRender;
 
 private:
     std::string& mLog;
@@ -181,6 +188,64 @@ TEST_F(EntityManagerTest, UpdateWalkSurvivesChangesMadeDuringIt)
     mLog.clear();
     mEntities->RemovePointer("C");
     EXPECT_EQ(mLog, "~C;");
+}
+
+// The walks keep the registry's order between ticks: a walk inside a walk, after the
+// registry changed, and frames whose registry changed in between or during the walk.
+TEST_F(EntityManagerTest, AWalkInsideAWalkAfterAChangeLeavesBothWhole)
+{
+    Probe* tA = Add("A");
+    Add("B");
+    Add("C");
+    bool tDone = false;
+    tA->mOnUpdate = [this, &tDone] {
+        if (tDone) return;
+        tDone = true;
+        mEntities->RegisterPointer("D", new Probe(mLog, "D"), RootObject::DeleteThis);
+        mEntities->PostUpdate();
+        mEntities->RemovePointer("B");
+    };
+    mEntities->Update();
+    EXPECT_EQ(mLog, "UA;PA;PB;PC;PD;UC;UD;");
+    mGarbage.Flush();
+    mEntities->Update();
+    EXPECT_EQ(mLog, "UA;PA;PB;PC;PD;UC;UD;~B;UA;UC;UD;");
+}
+
+TEST_F(EntityManagerTest, RenderListFollowsTheRegistryFromFrameToFrame)
+{
+    Probe* tA = Add("A");
+    Probe* tB = Add("B");
+    BirchLinkedList tFrame(false);
+    tFrame.SetKeepsStorage(true);
+    auto tDraw = [&] {
+        tFrame.ClearList();
+        mEntities->AddToRenderingList(&tFrame);
+        std::vector<void*> tDrawn;
+        for (BirchLinkedListEntry* rEntry = tFrame.GetHeadEntry(); rEntry; rEntry = rEntry->rNext) tDrawn.push_back(rEntry->rData);
+        return tDrawn;
+    };
+    void* const rPlayer = mEntities->GetPlayer();
+    EXPECT_EQ(tDraw(), std::vector<void*>({ rPlayer, tA, tB }));
+    EXPECT_EQ(tDraw(), std::vector<void*>({ rPlayer, tA, tB }));
+
+    mEntities->RemovePointer("A");
+    Probe* tC = Add("C");
+    EXPECT_EQ(tDraw(), std::vector<void*>({ rPlayer, tB, tC }));
+
+    // Changed during the walk: a new one joins and is drawn in the same frame, the next one leaves.
+    Probe* tD = nullptr;
+    tB->mOnRender = [&] {
+        if (tD) return;
+        tD = new Probe(mLog, "D");
+        mEntities->RegisterPointer("D", tD, RootObject::DeleteThis);
+        mEntities->RemovePointer("C");
+    };
+    const std::vector<void*> tChanged = tDraw();
+    EXPECT_EQ(tChanged, std::vector<void*>({ rPlayer, tB, tD }));
+    EXPECT_EQ(tDraw(), std::vector<void*>({ rPlayer, tB, tD }));
+    mGarbage.Flush();
+    EXPECT_EQ(mLog, "~A;~C;");
 }
 
 TEST_F(EntityManagerTest, ClearAllFromInsideAnUpdateEndsTheWalk)
