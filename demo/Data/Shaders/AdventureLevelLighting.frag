@@ -1,5 +1,9 @@
 // The lit adventure field: the ambient colour plus up to 128 radial or square lights,
 // measured in canvas pixels of the zoomed world. Skipped slots add nothing.
+// The light sum depends only on where a fragment lies, so the engine draws it for every
+// window pixel into a light map ("AdventureLevelLightMap.frag", the same arithmetic)
+// that fragments read while uUseLightMap is 1. Fragments lit at an overridden row or
+// column, and every fragment without the map, sum the lights themselves.
 #version 120
 #define LIGHT_SLOTS 128
 uniform sampler2D uTexture;
@@ -31,6 +35,11 @@ uniform int uUseOverrideX;
 uniform float uOverrideX;
 uniform int uUseOverrideY;
 uniform float uOverrideY;
+// The light map: one texel per pixel of the viewport it was drawn for; uLightMapRect
+// holds that viewport's lower left corner (xy) and size (zw) in window pixels.
+uniform int uUseLightMap;
+uniform sampler2D uLightMap;
+uniform vec4 uLightMapRect;
 
 void main()
 {
@@ -48,13 +57,24 @@ void main()
                           max(texture2D(uTexture, tUV + vec2(0.0, tStep.y)).a, texture2D(uTexture, tUV - vec2(0.0, tStep.y)).a));
         if (tBase.a < 0.5 && tNear >= 0.5) tBase = vec4(uOutlineColor.rgb, uOutlineColor.a * gl_Color.a);
     }
+    // A clear fragment blends to nothing (the field's alpha test drops it too), so it
+    // never pays for the light sum.
+    if (tBase.a <= 0.0) discard;
     if (uIsFlashwhite > 0) tBase.rgb = mix(tBase.rgb, vec3(1.0), float(uIsFlashwhite) / 100.0);
     if (uFullbrightEntity == 1 || uIsViewcone == 1) {
         gl_FragColor = tBase;
         return;
     }
 
-    // This fragment in canvas pixels of the zoomed world.
+    bool tOverridden = uUseOverrideX != 0 || uUseOverrideY != 0;
+    if (uUseLightMap == 1 && !tOverridden) {
+        vec3 tMapped = texture2D(uLightMap, (gl_FragCoord.xy - uLightMapRect.xy) / uLightMapRect.zw).rgb;
+        gl_FragColor = vec4(tBase.rgb * tMapped, tBase.a);
+        return;
+    }
+
+    // This fragment in canvas pixels of the zoomed world; an overridden row or column
+    // lights the fragment as if it stood there.
     float tX = (gl_FragCoord.x - uViewportOffsetX) * uVirtualCanvasX / max(uViewportSizeX, 1.0);
     float tY = (uViewportSizeY - (gl_FragCoord.y - uViewportOffsetY)) * uVirtualCanvasY / max(uViewportSizeY, 1.0);
     if (uUseOverrideX != 0) tX = uOverrideX;

@@ -109,7 +109,7 @@ void AdventureLevel::RenderLights()
     DisplayManager* rDisplay = DisplayManager::Fetch();
     if (!rDisplay) return;
     int tSlot = 0;
-    rDisplay->ActivateProgram("AdventureLevel Lighting");
+    rDisplay->ActivateProgram(AdventureLightMap::cxLightingProgram);
     const uint32_t tProgram = rDisplay->GetActiveProgramHandle();
     for (const char* tFlag : {"uShowColorOutline", "uFullbrightEntity", "uIsViewcone", "uUseOverrideX", "uUseOverrideY", "uUseMixer"}) {
         ShaderUniform1i(tProgram, 0, tFlag);
@@ -132,4 +132,7 @@ void AdventureLevel::RenderLights()
     ShaderUniform1f(tProgram, DisplayManager::xScaledOffsetY, "uViewportOffsetY");
     ShaderUniform1f(tProgram, static_cast<float>(DisplayManager::xViewportW), "uViewportSizeX");
     ShaderUniform1f(tProgram, static_cast<float>(DisplayManager::xViewportH), "uViewportSizeY");
+    // The light sum of every pixel, drawn again only when what the program now holds
+    // differs from what it was drawn from; the world drawn next reads it.
+    mLightMap.Prepare(rDisplay);
 }

@@ -34,7 +34,11 @@ protected:
         Global::Shared()->gDisplayManager = mDisplay;
         const std::string tDir = std::string(KESTREL_SOURCE_DIR) + "/demo/Data/Shaders/";
         const struct { const char* mName; const char* mFile; } cxPrograms[] = {
-            {"AdventureLevel Lighting", "AdventureLevelLighting"}, {"Underwater", "Underwater"}, {"TilemapActor ColorOutline", "ColorOutline"}};
+            {"AdventureLevel Lighting", "AdventureLevelLighting"},
+            {"AdventureLevel Light Map", "AdventureLevelLightMap"},
+            {"AdventureLevel Lit Layer", "AdventureLevelLitLayer"},
+            {"Underwater", "Underwater"},
+            {"TilemapActor ColorOutline", "ColorOutline"}};
         for (const auto& tProgram : cxPrograms) {
             const std::string tVert = tDir + tProgram.mFile + ".vert";
             const std::string tFrag = tDir + tProgram.mFile + ".frag";
@@ -95,7 +99,8 @@ protected:
 
 TEST_F(AdventureLevelLighting, TheSampleProgramsLink)
 {
-    for (const char* tName : {"AdventureLevel Lighting", "Underwater", "TilemapActor ColorOutline"}) {
+    for (const char* tName : {"AdventureLevel Lighting", "AdventureLevel Light Map", "AdventureLevel Lit Layer", "Underwater",
+                              "TilemapActor ColorOutline"}) {
         mDisplay->ActivateProgram(tName);
         ASSERT_NE(Program(), 0u) << tName;
         GLint tLinked = 0;
