@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -17,12 +18,14 @@ bool AdventureLightMap::xIsEnabled = true;
 
 namespace {
 constexpr int cxMapUnit = 1;
-// The source's layout: viewport, frame values, light count, then eight values a light.
+// The source's layout: viewport, frame values, light count, point light count, then
+// eight values a light, the points first.
 constexpr size_t cxViewportAt = 0;
 constexpr size_t cxFrameAt = 4;
 constexpr size_t cxFrameValues = 11;
 constexpr size_t cxCountAt = cxFrameAt + cxFrameValues;
-constexpr size_t cxLightsAt = cxCountAt + 1;
+constexpr size_t cxPointCountAt = cxCountAt + 1;
+constexpr size_t cxLightsAt = cxPointCountAt + 1;
 constexpr size_t cxPerLight = 8;
 const char* const cxFrameNames[cxFrameValues] = {"uCameraX",        "uCameraY",        "uAmbientR",        "uAmbientG",
                                                  "uAmbientB",       "uVirtualCanvasX", "uVirtualCanvasY",  "uViewportOffsetX",
@@ -69,6 +72,8 @@ bool AdventureLightMap::ReadSource(uint32_t pProgram, const int* pViewport, std:
             mSourceAt.mColor[i] = Location(pProgram, "uLightColor[%i]", i);
             mSourceAt.mIntensity[i] = Location(pProgram, "uLightIntensity[%i]", i);
         }
+        for (int i = 0; i < cxRowSlots / 4; i++) mSourceAt.mRowTable[i] = Location(pProgram, "uLightRowY[%i]", i);
+        mSourceAt.mRowInfo = bglGetUniformLocation(pProgram, "uLightMapRows");
     }
     if (mSourceAt.mTotal < 0) return false;
 
@@ -80,7 +85,12 @@ bool AdventureLightMap::ReadSource(uint32_t pProgram, const int* pViewport, std:
     GLint tTotal = 0;
     sGetIV(pProgram, mSourceAt.mTotal, &tTotal);
     if (tTotal > cxSlots) tTotal = cxSlots;
+    // The points and the squares apart, each in slot order: the map sums the points
+    // without clamping them to a rectangle. The sum's order changes nothing but the
+    // last bits of the light.
+    std::vector<float> tSquares;
     int tCount = 0;
+    int tPoints = 0;
     for (int i = 0; i < tTotal; i++) {
         // The lighting program's own rules: a skipped slot adds nothing, any type but the
         // square is a point.
@@ -95,15 +105,14 @@ bool AdventureLightMap::ReadSource(uint32_t pProgram, const int* pViewport, std:
         if (mSourceAt.mPosition[i] >= 0) sGetFV(pProgram, mSourceAt.mPosition[i], tPosition);
         if (mSourceAt.mColor[i] >= 0) sGetFV(pProgram, mSourceAt.mColor[i], tColor);
         if (mSourceAt.mIntensity[i] >= 0) sGetFV(pProgram, mSourceAt.mIntensity[i], &tIntensity);
-        // A point is the rectangle from itself to itself: clamping to it gives the point.
-        if (tType != 1) {
-            tPosition[2] = tPosition[0];
-            tPosition[3] = tPosition[1];
-        }
-        rSource.insert(rSource.end(), {tPosition[0], tPosition[1], tPosition[2], tPosition[3], tColor[0], tColor[1], tColor[2], tIntensity});
+        std::vector<float>& rInto = tType == 1 ? tSquares : rSource;
+        rInto.insert(rInto.end(), {tPosition[0], tPosition[1], tPosition[2], tPosition[3], tColor[0], tColor[1], tColor[2], tIntensity});
         tCount++;
+        if (tType != 1) tPoints++;
     }
+    rSource.insert(rSource.end(), tSquares.begin(), tSquares.end());
     rSource[cxCountAt] = static_cast<float>(tCount);
+    rSource[cxPointCountAt] = static_cast<float>(tPoints);
     return true;
 }
 
@@ -121,7 +130,7 @@ bool AdventureLightMap::EnsureTarget(int pW, int pH)
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &tBoundTexture);
     glBindTexture(GL_TEXTURE_2D, mTexture);
     // Full floats: the sum is kept exactly as the program computes it, and may pass 1.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, pW, pH, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, pW, pH + cxRowSlots, 0, GL_RGBA, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -142,10 +151,22 @@ bool AdventureLightMap::EnsureTarget(int pW, int pH)
     mW = pW;
     mH = pH;
     mBuiltFrom.clear();
+    mRowsBuiltFrom.clear();
     return true;
 }
 
-void AdventureLightMap::Build(DisplayManager* pDisplay)
+void AdventureLightMap::SendRows(const int* pTable, int pInfo) const
+{
+    const int tCount = static_cast<int>(mRows.size());
+    for (int i = 0; i < cxRowSlots / 4 && i * 4 < tCount; i++) {
+        float tFour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (int k = 0; k < 4 && i * 4 + k < tCount; k++) tFour[k] = mRows[static_cast<size_t>(i * 4 + k)];
+        bglUniform4f(pTable[i], tFour[0], tFour[1], tFour[2], tFour[3]);
+    }
+    bglUniform4f(pInfo, static_cast<float>(mH), static_cast<float>(tCount), 0.0f, 0.0f);
+}
+
+void AdventureLightMap::Build(DisplayManager* pDisplay, bool pRowsOnly)
 {
     pDisplay->ActivateProgram(cxBuildProgram);
     const uint32_t tProgram = pDisplay->GetActiveProgramHandle();
@@ -158,12 +179,15 @@ void AdventureLightMap::Build(DisplayManager* pDisplay)
     if (mBuildAt.mProgram != tProgram) {
         mBuildAt.mProgram = tProgram;
         mBuildAt.mCount = bglGetUniformLocation(tProgram, "uLightCount");
+        mBuildAt.mPointCount = bglGetUniformLocation(tProgram, "uPointCount");
         const char* const cxNames[4] = {"uCamera", "uAmbient", "uCanvas", "uViewport"};
         for (int i = 0; i < 4; i++) mBuildAt.mFrame[i] = bglGetUniformLocation(tProgram, cxNames[i]);
         for (int i = 0; i < cxSlots; i++) {
             mBuildAt.mRect[i] = Location(tProgram, "uLightRect[%i]", i);
             mBuildAt.mShade[i] = Location(tProgram, "uLightShade[%i]", i);
         }
+        for (int i = 0; i < cxRowSlots / 4; i++) mBuildAt.mRowTable[i] = Location(tProgram, "uLightRowY[%i]", i);
+        mBuildAt.mRowInfo = bglGetUniformLocation(tProgram, "uLightMapRows");
     }
     const float* rFrame = &mSource[cxFrameAt];
     bglUniform4f(mBuildAt.mFrame[0], rFrame[0], rFrame[1], 0.0f, 0.0f);
@@ -172,11 +196,13 @@ void AdventureLightMap::Build(DisplayManager* pDisplay)
     bglUniform4f(mBuildAt.mFrame[3], rFrame[7], rFrame[8], rFrame[9], rFrame[10]);
     const int tCount = static_cast<int>(mSource[cxCountAt]);
     bglUniform1i(mBuildAt.mCount, tCount);
+    bglUniform1i(mBuildAt.mPointCount, static_cast<int>(mSource[cxPointCountAt]));
     for (int i = 0; i < tCount; i++) {
         const float* rLight = &mSource[cxLightsAt + static_cast<size_t>(i) * cxPerLight];
         bglUniform4f(mBuildAt.mRect[i], rLight[0], rLight[1], rLight[2], rLight[3]);
         bglUniform4f(mBuildAt.mShade[i], rLight[4], rLight[5], rLight[6], rLight[7]);
     }
+    SendRows(mBuildAt.mRowTable, mBuildAt.mRowInfo);
 
     GLint tBoundFramebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &tBoundFramebuffer);
@@ -187,7 +213,8 @@ void AdventureLightMap::Build(DisplayManager* pDisplay)
     glBindTexture(GL_TEXTURE_2D, 0);
     bglActiveTexture(GL_TEXTURE0);
     bglBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
-    glViewport(0, 0, mW, mH);
+    const int tHeight = mH + cxRowSlots;
+    glViewport(0, 0, mW, tHeight);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
@@ -198,15 +225,21 @@ void AdventureLightMap::Build(DisplayManager* pDisplay)
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
+    glOrtho(0.0, mW, 0.0, tHeight, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glBegin(GL_QUADS);
-    glVertex2f(-1.0f, -1.0f);
-    glVertex2f(1.0f, -1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glVertex2f(-1.0f, 1.0f);
-    glEnd();
+    // In texels: the window's rows from 0, the row table's from the window's height.
+    const float tFrom = pRowsOnly ? static_cast<float>(mH) : 0.0f;
+    const float tTo = static_cast<float>(mH) + static_cast<float>(mRows.size());
+    if (tTo > tFrom) {
+        glBegin(GL_QUADS);
+        glVertex2f(0.0f, tFrom);
+        glVertex2f(static_cast<float>(mW), tFrom);
+        glVertex2f(static_cast<float>(mW), tTo);
+        glVertex2f(0.0f, tTo);
+        glEnd();
+    }
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -215,11 +248,12 @@ void AdventureLightMap::Build(DisplayManager* pDisplay)
     bglBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(tBoundFramebuffer));
 
     pDisplay->ActivateProgram(cxLightingProgram);
-    mBuiltFrom = mSource;
-    mBuildCount++;
+    if (!pRowsOnly) mBuiltFrom = mSource;
+    mRowsBuiltFrom = mRows;
+    (pRowsOnly ? mRowBuildCount : mBuildCount)++;
 }
 
-void AdventureLightMap::Prepare(DisplayManager* pDisplay)
+void AdventureLightMap::Prepare(DisplayManager* pDisplay, std::vector<float> pRows)
 {
     mIsInUse = false;
     mHasLayerProgram = false;
@@ -233,16 +267,29 @@ void AdventureLightMap::Prepare(DisplayManager* pDisplay)
     if (!xIsEnabled || tViewport[2] <= 0 || tViewport[3] <= 0 || !EnsureTarget(tViewport[2], tViewport[3])) return;
     if (!ReadSource(tProgram, tViewport, mSource)) return;
 
-    const bool tSame = mSource.size() == mBuiltFrom.size() && !memcmp(mSource.data(), mBuiltFrom.data(), mSource.size() * sizeof(float));
-    if (!tSame) {
-        Build(pDisplay);
-        if (mIsUnsupported || pDisplay->GetActiveProgramHandle() != tProgram) return;
+    // The table is searched by halves: sorted, each row once, NaN left out as it matches nothing.
+    pRows.erase(std::remove_if(pRows.begin(), pRows.end(), [](float pRow) { return pRow != pRow; }), pRows.end());
+    std::sort(pRows.begin(), pRows.end());
+    pRows.erase(std::unique(pRows.begin(), pRows.end()), pRows.end());
+    if (pRows.size() > static_cast<size_t>(cxRowSlots)) pRows.resize(cxRowSlots);
+    mRows = std::move(pRows);
+
+    auto tSame = [](const std::vector<float>& pA, const std::vector<float>& pB) {
+        return pA.size() == pB.size() && !memcmp(pA.data(), pB.data(), pA.size() * sizeof(float));
+    };
+    if (!tSame(mSource, mBuiltFrom)) {
+        Build(pDisplay, false);
+    } else if (!tSame(mRows, mRowsBuiltFrom)) {
+        Build(pDisplay, true);
     }
+    if (mIsUnsupported || pDisplay->GetActiveProgramHandle() != tProgram) return;
 
     bglActiveTexture(GL_TEXTURE0 + cxMapUnit);
     glBindTexture(GL_TEXTURE_2D, mTexture);
     bglActiveTexture(GL_TEXTURE0);
-    const float tRect[4] = {static_cast<float>(tViewport[0]), static_cast<float>(tViewport[1]), static_cast<float>(mW), static_cast<float>(mH)};
+    // The whole texture's size: the window's pixels are its first rows.
+    const float tRect[4] = {static_cast<float>(tViewport[0]), static_cast<float>(tViewport[1]), static_cast<float>(mW),
+                            static_cast<float>(mH + cxRowSlots)};
     pDisplay->ActivateProgram(cxLayerProgram);
     if (const uint32_t tLayerProgram = pDisplay->GetActiveProgramHandle()) {
         ShaderUniform1i(tLayerProgram, cxMapUnit, "uLightMap");
@@ -253,6 +300,7 @@ void AdventureLightMap::Prepare(DisplayManager* pDisplay)
     if (pDisplay->GetActiveProgramHandle() != tProgram) return;
     ShaderUniform1i(tProgram, cxMapUnit, "uLightMap");
     ShaderUniform4f(tProgram, tRect[0], tRect[1], tRect[2], tRect[3], "uLightMapRect");
+    SendRows(mSourceAt.mRowTable, mSourceAt.mRowInfo);
     ShaderUniform1i(tProgram, 1, "uUseLightMap");
     mIsInUse = true;
 }

@@ -1,8 +1,9 @@
 // The lit field drawn through the light map against the same frame with every fragment
 // summing the lights itself: a hand-made level of a full floor layer, a midground layer
-// lit by rows, actors, a view cone and lights of every kind, read back whole. Still
-// frames reuse the map; a moved camera or light, or any other change of what was sent,
-// draws it again.
+// lit by rows (some of them slid into view from rows nobody foresaw), actors, a view
+// cone and lights of every kind, read back whole. Still frames reuse the map; a moved
+// camera or light, or any other change of what was sent, draws it again, and a moved
+// actor its row table.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/AdventureLight.h"
 #include "adventure/field/AdventureLightMap.h"
@@ -38,7 +39,7 @@ class LitLevel : public colfix::GridLevel
 {
 public:
     void Zoom(float pScale) { mCameraScale = pScale; }
-    void AddLayer(TileLayer* pLayer) { mLayers->AddElementAsTail("Layer", pLayer, &TileLayer::DeleteThis); }
+    void AddLayer(const char* pName, TileLayer* pLayer) { mLayers->AddElementAsTail(pName, pLayer, &TileLayer::DeleteThis); }
 };
 
 // The window's pixels, bottom row first.
@@ -119,6 +120,7 @@ protected:
     // A floor of varied tiles, a sparse midground layer with clear and half-clear pixels,
     // the player with its light, a tough actor, an enemy looking east, and lights of
     // every kind: spots of three strengths, a square, a disabled and a far one.
+    // The camera shows rows 0 to 23 of the map's 28.
     void MakeScene()
     {
         mTileset = Image(128, 128, [](int x, int y, uint8_t* rPixel) {
@@ -145,15 +147,17 @@ protected:
         nFloor->ProvideTileReferences(1, &mTilesetPack);
         nFloor->ProvideTileData(cxColumns, cxRows, tNumbers.data(), false);
         nFloor->SetDepth(-0.9f);
-        mLevel->AddLayer(nFloor);
+        mLevel->AddLayer("Floor", nFloor);
         for (size_t i = 0; i < tNumbers.size(); i++) tNumbers[i] = static_cast<int16_t>(i % 3 == 0 ? 32 + (i * 5) % 32 : -1);
         TileLayer* nMidground = new TileLayer();
         nMidground->ProvideTileReferences(1, &mTilesetPack);
         nMidground->ProvideTileData(cxColumns, cxRows, tNumbers.data(), false);
         nMidground->SetMidgroundFlag(true);
         nMidground->SetDepth(-0.4998f);
-        mLevel->AddLayer(nMidground);
+        mLevel->AddLayer("Midground", nMidground);
         ASSERT_NE(nMidground->ComputeRowOverrideMode(), 0) << "the midground layer lights its tiles by rows";
+        // Rows 25 to 27, below the view, slid up into it: rows the level does not foresee.
+        mLevel->RegisterDislocationPack("Slide", "Midground", 2, 25, 8, 3, 120.0f, 200.0f);
 
         auto tSquare = [](int x, int y, uint8_t* rPixel) {
             const bool tInside = x >= 3 && x < 13 && y >= 2 && y < 14;
@@ -217,6 +221,7 @@ protected:
         return tLargest;
     }
     int Builds() const { return mLevel->GetLightMap().GetBuildCount(); }
+    int RowBuilds() const { return mLevel->GetLightMap().GetRowBuildCount(); }
 
     ktest::LevelStaticsGuard mStatics;
     ktest::ValueGuard<DisplayManager*> mDisplayGuard{Global::Shared()->gDisplayManager};
@@ -277,30 +282,45 @@ TEST_F(AdventureLightMapFrame, MatchesTheSumPerFragmentInEveryViewport)
 TEST_F(AdventureLightMapFrame, StillFramesReuseTheMapAndChangesDrawItAgain)
 {
     AdventureLight* rSpark = static_cast<AdventureLight*>(mLevel->GetLightList()->GetElementByName("Spark"));
+    TilemapActor* rBrute = static_cast<TilemapActor*>(mEntities->GetEntity("Brute"));
     ktest::ValueGuard<float> tBoost{AdventureLevel::xLightBoost};
-    const struct { const char* mName; std::function<void()> mChange; bool mDrawsAgain; } cxSteps[] = {
-        {"first frame", [] {}, true},
-        {"still, the player's light sent again unchanged", [] {}, false},
-        {"camera moved a pixel", [&] { SetCamera(1.0f, 0.0f); }, true},
-        {"camera moved down", [&] { SetCamera(1.0f, 2.0f); }, true},
-        {"lamp moved", [&] { mLamp->SetPosition(126.0f, 94.0f); }, true},
-        {"every light sent again with the same values", [&] { mLevel->ActivateLighting(); }, false},
-        {"lamp recoloured", [&] { mLevel->ModifyLightColor("Lamp", 0.5f, 1.0f, 0.5f, 1.0f); }, true},
-        {"spark left the view", [&] { rSpark->SetPosition(1200.0f, 60.0f); }, true},
-        {"spark moved out of view", [&] { rSpark->SetPosition(1210.0f, 60.0f); }, false},
-        {"ambient", [&] { mLevel->SetAmbientLight(0.3f, 0.1f, 0.25f, 1.0f); }, true},
-        {"light boost", [&] { AdventureLevel::SetLightBoost(0.1f); }, true},
-        {"player walked, its light along", [&] { mPlayer->SetPositionByPixel(204.0f, 150.0f); mLevel->UpdateEntityLightPositions(); }, true},
-        {"lamp disabled", [&] { mLevel->DisableLight("Lamp"); }, true},
-        {"still again", [] {}, false},
+    enum Drawn { cxNothing, cxRows, cxWhole };
+    const struct { const char* mName; std::function<void()> mChange; Drawn mDrawn; } cxSteps[] = {
+        {"first frame", [] {}, cxWhole},
+        {"still, the player's light sent again unchanged", [] {}, cxNothing},
+        {"camera moved a pixel", [&] { SetCamera(1.0f, 0.0f); }, cxWhole},
+        {"camera moved down", [&] { SetCamera(1.0f, 2.0f); }, cxWhole},
+        {"lamp moved", [&] { mLamp->SetPosition(126.0f, 94.0f); }, cxWhole},
+        {"every light sent again with the same values", [&] { mLevel->ActivateLighting(); }, cxNothing},
+        {"lamp recoloured", [&] { mLevel->ModifyLightColor("Lamp", 0.5f, 1.0f, 0.5f, 1.0f); }, cxWhole},
+        {"spark left the view", [&] { rSpark->SetPosition(1200.0f, 60.0f); }, cxWhole},
+        {"spark moved out of view", [&] { rSpark->SetPosition(1210.0f, 60.0f); }, cxNothing},
+        {"ambient", [&] { mLevel->SetAmbientLight(0.3f, 0.1f, 0.25f, 1.0f); }, cxWhole},
+        {"light boost", [&] { AdventureLevel::SetLightBoost(0.1f); }, cxWhole},
+        {"an actor stepped down, lights and camera still", [&] { rBrute->SetPositionByPixel(330.0f, 213.0f); }, cxRows},
+        {"an actor stepped sideways", [&] { rBrute->SetPositionByPixel(333.0f, 213.0f); }, cxNothing},
+        {"player walked, its light along", [&] { mPlayer->SetPositionByPixel(204.0f, 150.0f); mLevel->UpdateEntityLightPositions(); }, cxWhole},
+        {"lamp disabled", [&] { mLevel->DisableLight("Lamp"); }, cxWhole},
+        {"still again", [] {}, cxNothing},
     };
     for (const auto& tStep : cxSteps) {
         tStep.mChange();
         const int tBuilds = Builds();
+        const int tRowBuilds = RowBuilds();
         const Pixels tMapped = Frame(true);
-        EXPECT_EQ(Builds(), tBuilds + (tStep.mDrawsAgain ? 1 : 0)) << tStep.mName;
+        EXPECT_EQ(Builds(), tBuilds + (tStep.mDrawn == cxWhole ? 1 : 0)) << tStep.mName;
+        EXPECT_EQ(RowBuilds(), tRowBuilds + (tStep.mDrawn == cxRows ? 1 : 0)) << tStep.mName;
         EXPECT_LE(LargestDifference(tMapped, Frame(false)), 1) << tStep.mName;
     }
+}
+
+TEST_F(AdventureLightMapFrame, TheRowTableHoldsEveryActorAndMidgroundRowInView)
+{
+    Frame(true);
+    // The midground's rows 0 to 24 (the view's rows and one beyond) at canvas y 32 to 800
+    // and the three actors' feet at 308, 428 and 608, the last shared with midground row
+    // 18; the slid rows are not among them.
+    EXPECT_EQ(mLevel->GetLightMap().GetRowCount(), 25 + 3 - 1);
 }
 
 TEST_F(AdventureLightMapFrame, SwitchedOffEveryFragmentSums)
