@@ -3,6 +3,7 @@
 // (camera, player and the light carried along moving a pixel a frame), against the same
 // frame unlit; and with 20 enemies' view cones cut at walls against the same frame with
 // cones hidden. Each set is measured in the same run; every frame ends with glFinish.
+// The lighting set's CPU column is the whole process's, the driver's threads included.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/AdventureLight.h"
 #include "adventure/field/TilemapActor.h"
