@@ -1,7 +1,9 @@
 // One whole adventure-level frame: a full screen of a 4-layer map with 60 actors drawn
-// under 128 lights through the sample's lighting program against the same frame unlit,
-// and with 20 enemies' view cones cut at walls against the same frame with cones hidden.
-// Each pair is measured in the same run; every frame ends with glFinish.
+// under 128 lights through the sample's lighting program, standing still and walking
+// (camera, player and the light carried along moving a pixel a frame), against the same
+// frame unlit; and with 20 enemies' view cones cut at walls against the same frame with
+// cones hidden. Each set is measured in the same run; every frame ends with glFinish.
+// The lighting set's CPU column is the whole process's, the driver's threads included.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/AdventureLight.h"
 #include "adventure/field/TilemapActor.h"
@@ -72,9 +74,13 @@ public:
         DisplayManager::WrangleExec();
         rGlobal->gDisplayManager = mDisplay.get();
         const std::string tDir = std::string(KESTREL_SOURCE_DIR) + "/demo/Data/Shaders/";
-        mDisplay->ShaderWorker(mDisplay->GetProgramConstructionList(), "AdventureLevel Lighting",
-                               (tDir + "AdventureLevelLighting.vert").c_str(), (tDir + "AdventureLevelLighting.frag").c_str());
-        mDisplay->RegisterProgramAlias("AdventureLevel Lighting", "AdventureLevel Lighting");
+        for (const char* tProgram : {"AdventureLevel Lighting", "AdventureLevel Light Map", "AdventureLevel Lit Layer"}) {
+            std::string tFile = tProgram;
+            for (size_t tSpace = tFile.find(' '); tSpace != std::string::npos; tSpace = tFile.find(' ')) tFile.erase(tSpace, 1);
+            mDisplay->ShaderWorker(mDisplay->GetProgramConstructionList(), tProgram, (tDir + tFile + ".vert").c_str(),
+                                   (tDir + tFile + ".frag").c_str());
+            mDisplay->RegisterProgramAlias(tProgram, tProgram);
+        }
         mDisplay->CompileShaders();
         mDisplay->LinkPrograms();
         DisplayManager::xViewportW = 1366;
@@ -147,14 +153,18 @@ public:
             mLevel->RegisterLight(nLight);
         }
         mLevel->SetCameraLocking(true);
-        TwoDimensionReal tCamera;
-        tCamera.Set(0.0f, 0.0f, 1366.0f, 768.0f);
-        mLevel->SetCameraPosition(tCamera);
+        SetCamera(0.0f);
         mReady = mLevel->AreImagesComplete() && !mLevel->IsLevelTransitioning();
     }
     ~Scene()
     {
         Global* rGlobal = Global::Shared();
+        rGlobal->gWindowWidth = mSavedWindowW;
+        rGlobal->gWindowHeight = mSavedWindowH;
+        DisplayManager::xViewportW = mSavedViewportW;
+        DisplayManager::xViewportH = mSavedViewportH;
+        TileLayer::cxSizePerTile = mSavedTileSize;
+        MapManager::xHasRenderedMenus = mSavedRenderedMenus;
         mMaps.reset();
         rGlobal->gMapManager = nullptr;
         mEntities.reset();
@@ -173,6 +183,23 @@ public:
 
     bool IsReady() const { return mReady; }
     AdventureLevel* Level() const { return mLevel; }
+    // The camera's left edge in world pixels; the map is a little wider than the screen.
+    void SetCamera(float pLeft)
+    {
+        TwoDimensionReal tCamera;
+        tCamera.Set(pLeft, 0.0f, pLeft + 1366.0f, 768.0f);
+        mLevel->SetCameraPosition(tCamera);
+    }
+    // One step of a walk back and forth over 32 pixels: the camera and the player move
+    // a pixel, and the first light, carried by the player, follows it.
+    void Walk()
+    {
+        mStep = (mStep + 1) % 64;
+        const float tOffset = static_cast<float>(mStep < 32 ? mStep : 64 - mStep);
+        SetCamera(tOffset);
+        if (TilemapActor* rPlayer = mLevel->LocatePlayerActor()) rPlayer->SetPositionByPixel(40.0f + tOffset, 60.0f);
+        mLevel->UpdateEntityLightPositions();
+    }
     void Frame()
     {
         glViewport(0, 0, 1366, 768);
@@ -207,9 +234,18 @@ private:
     TilesetInfoPack mTilesetPack;
     BenchField* mLevel = nullptr;
     bool mReady = false;
+    int mStep = 0;
+    // What the scene changes, put back when it goes.
+    int mSavedWindowW = Global::Shared()->gWindowWidth;
+    int mSavedWindowH = Global::Shared()->gWindowHeight;
+    int mSavedViewportW = DisplayManager::xViewportW;
+    int mSavedViewportH = DisplayManager::xViewportH;
+    float mSavedTileSize = TileLayer::cxSizePerTile;
+    bool mSavedRenderedMenus = MapManager::xHasRenderedMenus;
 };
 
-// Arg 0: the frame unlit (the floor); arg 1: under 128 lights.
+// Arg 0: the frame unlit (the floor); arg 1: under 128 lights, standing still; arg 2:
+// under 128 lights, walking.
 void BM_FieldFrameLighting(benchmark::State& pState)
 {
     Scene tScene;
@@ -218,10 +254,19 @@ void BM_FieldFrameLighting(benchmark::State& pState)
         return;
     }
     tScene.Level()->SetHideViewcones(true);
-    if (pState.range(0) == 1) tScene.Level()->ActivateLighting();
-    for (auto _ : pState) tScene.Frame();
+    const bool tWalking = pState.range(0) == 2;
+    if (pState.range(0) >= 1) {
+        tScene.Level()->ActivateLighting();
+        tScene.Level()->AttachLightToEntity("Light0", "Actor0");
+    }
+    // The first frame draws what a still scene keeps; the benchmark measures the frames after.
+    tScene.Frame();
+    for (auto _ : pState) {
+        if (tWalking) tScene.Walk();
+        tScene.Frame();
+    }
 }
-BENCHMARK(BM_FieldFrameLighting)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FieldFrameLighting)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Arg 0: cones hidden (the floor); arg 1: twenty enemies' cones drawn.
 void BM_FieldFrameViewcones(benchmark::State& pState)

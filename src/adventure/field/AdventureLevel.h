@@ -1,6 +1,7 @@
 // The adventure mode's field: a tile map with doors, chests, exits and the other map
 // objects, the party's tick and the screens it hosts (menus, dialogue, minigames).
 #pragma once
+#include "adventure/field/AdventureLightMap.h"
 #include "adventure/field/OverlayPackage.h"
 #include "adventure/field/RayCollisionEngine.h"
 #include "core/base/BirchLinkedList.h"
@@ -477,6 +478,8 @@ public:
     // The level takes ownership of the light; null is ignored.
     void RegisterLight(AdventureLight* pLight);
     BirchLinkedList* GetLightList() const { return mLightList; }
+    // The lighting pass's cache of the light sum per window pixel.
+    const AdventureLightMap& GetLightMap() const { return mLightMap; }
     const KestrelColor& GetAmbientLight() const { return mAmbientLight; }
     void SetAmbientLight(float pRed, float pGreen, float pBlue, float pAlpha);
     // ---- End of lighting ----
@@ -700,6 +703,7 @@ private:
     // ---- Lighting ----
     BirchLinkedList* mLightList = nullptr;
     KestrelColor mAmbientLight = KestrelColor::MapRGBAF(1.0f, 1.0f, 1.0f, 1.0f);
+    AdventureLightMap mLightMap;
     // ---- End of lighting ----
 
     bool mIsCameraLocked = false;

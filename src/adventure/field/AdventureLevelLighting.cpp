@@ -11,6 +11,9 @@
 #include "present/display/DisplayManager.h"
 #include "present/display/ShaderUniform.h"
 #include "world/entities/EntityManager.h"
+#include "world/tilemaps/TileLayer.h"
+
+#include <vector>
 
 namespace {
 // Each boost variable set to 1 adds 2.5 to the player light's strength.
@@ -38,6 +41,35 @@ TilemapActor* ActorByID(unsigned int pID)
 AdventureLight* FindLight(BirchLinkedList* pList, const char* pName)
 {
     return pName ? static_cast<AdventureLight*>(pList->GetElementByName(pName)) : nullptr;
+}
+
+// The canvas rows this frame lights at instead of the fragments' own ("uOverrideY"):
+// every actor's feet and every midground tile row in view, worked out exactly as the
+// actors' and the tile layers' drawing does, so that the light map can hold them. A
+// row it lacks is only slower, summed per fragment.
+std::vector<float> ExpectedLightRows(BirchLinkedList* pLayers, const TwoDimensionReal& pCamera, float pScale)
+{
+    std::vector<float> tRows;
+    const float tCameraTop = pCamera.mTop;
+    if (EntityManager* rEntities = EntityManager::Fetch()) {
+        for (BirchLinkedListEntry* rEntry = rEntities->GetEntityList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            RootObject* rObject = static_cast<RootObject*>(rEntry->rData);
+            if (!rObject || !rObject->IsOfType(TilemapActor::cxTypeCode)) continue;
+            tRows.push_back((static_cast<TilemapActor*>(rObject)->GetWorldY() + 4.0f - tCameraTop) * pScale);
+        }
+    }
+    // The frame's tile range (the level's Render), cut to each layer.
+    const int tTop = static_cast<int>(tCameraTop / 16.0f - 1.0f);
+    const int tBot = static_cast<int>(pCamera.mBot / 16.0f + 1.0f);
+    for (BirchLinkedListEntry* rEntry = pLayers ? pLayers->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+        const TileLayer* rLayer = static_cast<TileLayer*>(rEntry->rData);
+        if (rLayer->ComputeRowOverrideMode() == 0) continue;
+        const int tLast = tBot < rLayer->GetYSize() ? tBot : rLayer->GetYSize();
+        for (int y = tTop > 0 ? tTop : 0; y < tLast; y++) {
+            tRows.push_back(((y + 1) * TileLayer::cxSizePerTile - tCameraTop) * pScale);
+        }
+    }
+    return tRows;
 }
 } // namespace
 
@@ -109,7 +141,7 @@ void AdventureLevel::RenderLights()
     DisplayManager* rDisplay = DisplayManager::Fetch();
     if (!rDisplay) return;
     int tSlot = 0;
-    rDisplay->ActivateProgram("AdventureLevel Lighting");
+    rDisplay->ActivateProgram(AdventureLightMap::cxLightingProgram);
     const uint32_t tProgram = rDisplay->GetActiveProgramHandle();
     for (const char* tFlag : {"uShowColorOutline", "uFullbrightEntity", "uIsViewcone", "uUseOverrideX", "uUseOverrideY", "uUseMixer"}) {
         ShaderUniform1i(tProgram, 0, tFlag);
@@ -132,4 +164,7 @@ void AdventureLevel::RenderLights()
     ShaderUniform1f(tProgram, DisplayManager::xScaledOffsetY, "uViewportOffsetY");
     ShaderUniform1f(tProgram, static_cast<float>(DisplayManager::xViewportW), "uViewportSizeX");
     ShaderUniform1f(tProgram, static_cast<float>(DisplayManager::xViewportH), "uViewportSizeY");
+    // The light sum of every pixel, drawn again only when what the program now holds
+    // differs from what it was drawn from; the world drawn next reads it.
+    mLightMap.Prepare(rDisplay, ExpectedLightRows(mLayers, mCameraDimensions, tScale));
 }

@@ -246,6 +246,7 @@ void AdventureLevel::Render()
                    DisplayManager::xViewportH);
     }
     if (DisplayManager* rDisplay = DisplayManager::Fetch()) rDisplay->ActivateProgram(nullptr);
+    mLightMap.Release();
     TilemapActor::xAllowRender = false;
 
     glTranslatef(tCamLft, tCamTop, 0.0f);
@@ -324,7 +325,21 @@ void AdventureLevel::RenderTilemap(int pLft, int pTop, int pRgt, int pBot)
         ShaderUniform1i(tProgram, 0, "uUseOverrideX");
         ShaderUniform1i(tProgram, 0, "uUseOverrideY");
     }
-    ForEach(mLayers, [&](void* pData) { static_cast<TileLayer*>(pData)->RenderRange(pLft, pTop, pRgt, pBot); });
+    // A layer lit by no row of its own reads the light map through the layer program,
+    // which does nothing else; the rest draw under the lighting program.
+    DisplayManager* rDisplay = DisplayManager::Fetch();
+    const bool tLayerProgram = rDisplay && mIsLightingActive && mLightMap.HasLayerProgram();
+    bool tOnLayerProgram = false;
+    ForEach(mLayers, [&](void* pData) {
+        TileLayer* rLayer = static_cast<TileLayer*>(pData);
+        const bool tWanted = tLayerProgram && rLayer->ComputeRowOverrideMode() == 0;
+        if (tWanted != tOnLayerProgram) {
+            rDisplay->ActivateProgram(tWanted ? AdventureLightMap::cxLayerProgram : AdventureLightMap::cxLightingProgram);
+            tOnLayerProgram = tWanted;
+        }
+        rLayer->RenderRange(pLft, pTop, pRgt, pBot);
+    });
+    if (tOnLayerProgram) rDisplay->ActivateProgram(AdventureLightMap::cxLightingProgram);
     RenderDislocations();
 }
 

@@ -1,5 +1,5 @@
-// A display for drawing whole field frames in tests: the demo's lighting and outline
-// programs built from their sources, a letterboxed viewport of the given size on the
+// A display for drawing whole field frames in tests: the demo's lighting, light map,
+// lit layer and outline programs built from their sources, a letterboxed viewport of the given size on the
 // 1366 x 768 canvas, and the blending and texturing the field draws with.
 #pragma once
 #include "present/display/DisplayManager.h"
@@ -18,7 +18,10 @@ inline std::unique_ptr<DisplayManager> MakeFieldFrameDisplay(int pViewW, int pVi
     DisplayManager::WrangleExec();
     const std::string tDir = std::string(KESTREL_SOURCE_DIR) + "/demo/Data/Shaders/";
     const struct { const char* mName; const char* mFile; } cxPrograms[] = {
-        {"AdventureLevel Lighting", "AdventureLevelLighting"}, {"TilemapActor ColorOutline", "ColorOutline"}};
+        {"AdventureLevel Lighting", "AdventureLevelLighting"},
+        {"AdventureLevel Light Map", "AdventureLevelLightMap"},
+        {"AdventureLevel Lit Layer", "AdventureLevelLitLayer"},
+        {"TilemapActor ColorOutline", "ColorOutline"}};
     for (const auto& tProgram : cxPrograms) {
         const std::string tVert = tDir + tProgram.mFile + ".vert";
         const std::string tFrag = tDir + tProgram.mFile + ".frag";
