@@ -93,7 +93,7 @@ protected:
     void Register(const char* pPath, BirchBitmap* pImage)
     {
         mLibrary->AddPath(pPath);
-        mLibrary->RegisterPointer(pPath, pImage, &DontDeleteThis);
+        mLibrary->RegisterPointer(pPath, pImage, &BirchBitmap::KeepThis);
     }
     TilemapActor* Actor(const char* pName, BirchBitmap* pImage, float pX, float pY)
     {
