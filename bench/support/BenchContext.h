@@ -1,6 +1,9 @@
 // What the benchmarks share: one hidden window with a compatibility context for the
-// whole run, the 2D canvas the draw benchmarks start from, and scratch lump archives.
+// whole run, the 2D canvas the draw benchmarks start from, scratch lump archives, and
+// the scope that puts back the program-wide state a benchmark changes.
 #pragma once
+
+#include "core/base/Global.h"
 
 #include <functional>
 #include <string>
@@ -10,7 +13,9 @@ class BirchLumpManager;
 constexpr int cxBenchWindowW = 1366;
 constexpr int cxBenchWindowH = 768;
 
-// Makes the hidden window and its context on first use; false when there is no display.
+// Makes the hidden window and its context on first use; on every call makes the
+// context current and sets the texture limits a display sets. False when there is
+// no display.
 bool EnsureBenchContext();
 
 // Top-left origin over the whole window, textures and alpha blending on, depth test off.
@@ -40,4 +45,27 @@ private:
     std::string mDir;
     std::string mPath;
     bool mReady = false;
+};
+
+// Saves the global record and the engine statics that benchmarks set (the tile size,
+// the flexible menus' control loading, the display's viewport and texture limits) and
+// puts them back when the scope ends. Every benchmark that changes any of them holds
+// one for its whole run, as each test holds its guards, so the next benchmark starts
+// from the state this one found.
+class BenchStateScope
+{
+public:
+    BenchStateScope();
+    ~BenchStateScope();
+    BenchStateScope(const BenchStateScope&) = delete;
+    BenchStateScope& operator=(const BenchStateScope&) = delete;
+
+private:
+    Global mGlobal;
+    float mSizePerTile = 0.0f;
+    bool mNeedsToLoadControls = false;
+    int mViewportW = 0;
+    int mViewportH = 0;
+    int mMaxTextureSize = 0;
+    float mAtlasMaxSize = 0.0f;
 };

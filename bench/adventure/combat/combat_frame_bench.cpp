@@ -56,12 +56,22 @@ using GlEndQuery = void (*)(GLenum);
 using GlGenQueries = void (*)(GLsizei, GLuint*);
 using GlGetQueryObjectuiv = void (*)(GLuint, GLenum, GLuint*);
 
+// Made once for the run. Its library and map manager are in the global record only
+// while a benchmark uses them, under that benchmark's BenchStateScope.
 struct FrameBench
 {
+    DataLibrary* mLibrary = nullptr;
+    MapManager* mMaps = nullptr;
     AdventureCombatUI* rUI = nullptr;
     BirchBitmap* mQuadImage = nullptr;
     int mQuads = 0;
     bool mReady = false;
+
+    void Install() const
+    {
+        Global::Shared()->gDataLibrary = mLibrary;
+        Global::Shared()->gMapManager = mMaps;
+    }
 };
 
 BirchBitmap* SolidImage(int pW, int pH, uint8_t pShade)
@@ -102,14 +112,20 @@ int CountFrameQuads(AdventureCombatUI* pUI)
     return static_cast<int>(tTriangles / 2);
 }
 
+// The bench, installed in the global record; the caller holds a BenchStateScope.
 FrameBench& Setup()
 {
     static FrameBench xBench;
-    if (xBench.rUI || !EnsureBenchContext() || !EnsureBenchFreeType()) return xBench;
+    if (!EnsureBenchContext() || !EnsureBenchFreeType()) return xBench;
+    if (xBench.rUI) {
+        xBench.Install();
+        return xBench;
+    }
     Global* rGlobal = Global::Shared();
     DataLibrary* tLibrary = new DataLibrary();
-    rGlobal->gDataLibrary = tLibrary;
-    rGlobal->gMapManager = new MapManager();
+    xBench.mLibrary = tLibrary;
+    xBench.mMaps = new MapManager();
+    xBench.Install();
 
     BirchFont* tFont = new BirchFont();
     tFont->ConstructWith(KESTREL_BENCH_FONT, 16, cxFontPrecacheNearest);
@@ -187,6 +203,7 @@ double TimeBareQuads(FrameBench& pBench)
 
 static void BM_CombatFrame(benchmark::State& pState)
 {
+    BenchStateScope tState;
     FrameBench& rBench = Setup();
     if (!rBench.mReady) return pState.SkipWithError("no display or no primitives query");
     for (auto _ : pState) benchmark::DoNotOptimize(TimeFrame(rBench));
@@ -196,6 +213,7 @@ BENCHMARK(BM_CombatFrame);
 
 static void BM_CombatFrameBareQuads(benchmark::State& pState)
 {
+    BenchStateScope tState;
     FrameBench& rBench = Setup();
     if (!rBench.mReady) return pState.SkipWithError("no display or no primitives query");
     for (auto _ : pState) benchmark::DoNotOptimize(TimeBareQuads(rBench));
@@ -206,6 +224,7 @@ BENCHMARK(BM_CombatFrameBareQuads);
 // Target: at most 2.
 static void BM_CombatFrameToBareQuadsRatio(benchmark::State& pState)
 {
+    BenchStateScope tState;
     FrameBench& rBench = Setup();
     if (!rBench.mReady) return pState.SkipWithError("no display or no primitives query");
     double tFrame = 0.0;

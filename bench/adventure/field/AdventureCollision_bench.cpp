@@ -10,6 +10,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Global.h"
 #include "firstperson/WADFile.h"
+#include "support/BenchContext.h"
 #include "world/entities/EntityManager.h"
 #include "world/tilemaps/CollisionPack.h"
 #include "world/tilemaps/TileLayer.h"
@@ -191,9 +192,9 @@ std::vector<std::pair<float, float>> Probes()
 
 void BM_GetClipAtCrowdedMap(benchmark::State& rState)
 {
+    BenchStateScope tState;
     TileLayer::cxSizePerTile = 16.0f;
     Global* rGlobal = Global::Shared();
-    EntityManager* rOldEntities = rGlobal->gEntityManager;
     auto tEntities = std::make_unique<EntityManager>();
     rGlobal->gEntityManager = tEntities.get();
     std::vector<std::unique_ptr<TilemapActor>> tActors;
@@ -212,7 +213,6 @@ void BM_GetClipAtCrowdedMap(benchmark::State& rState)
         }
     }
     for (auto& rActor : tActors) tEntities->LiberatePointerP(rActor.get());
-    rGlobal->gEntityManager = rOldEntities;
 }
 BENCHMARK(BM_GetClipAtCrowdedMap);
 

@@ -6,6 +6,7 @@
 #include "adventure/field/TilemapActor.h"
 #include "core/base/Common.h"
 #include "core/base/Global.h"
+#include "support/BenchContext.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
 #include "world/tilemaps/CollisionPack.h"
@@ -58,8 +59,6 @@ public:
     explicit Field(int pPlayerDepth)
     {
         Global* rGlobal = Global::Shared();
-        mOldEntities = rGlobal->gEntityManager;
-        mOldMaps = rGlobal->gMapManager;
         mOldPath = TilemapActor::xEnemyCreationPath ? TilemapActor::xEnemyCreationPath : "";
         TileLayer::cxSizePerTile = 16.0f;
         ResetString(TilemapActor::xEnemyCreationPath, "Data/Adventure/Combat/Parties/");
@@ -96,13 +95,11 @@ public:
             mEnemies.push_back(tEnemy);
         }
     }
+    // The managers go while still installed; the scope then puts the record back.
     ~Field()
     {
-        Global* rGlobal = Global::Shared();
         delete mMaps;
-        rGlobal->gMapManager = mOldMaps;
         delete mEntities;
-        rGlobal->gEntityManager = mOldEntities;
         ResetString(TilemapActor::xEnemyCreationPath, mOldPath.c_str());
     }
     Field(const Field&) = delete;
@@ -128,8 +125,8 @@ public:
     }
 
 private:
-    EntityManager* mOldEntities = nullptr;
-    MapManager* mOldMaps = nullptr;
+    // First, so that it is made before anything changes and goes last.
+    BenchStateScope mState;
     std::string mOldPath;
     EntityManager* mEntities = nullptr;
     MapManager* mMaps = nullptr;

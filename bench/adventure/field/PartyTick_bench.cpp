@@ -4,6 +4,7 @@
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "core/base/Global.h"
+#include "support/BenchContext.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
 #include "world/tilemaps/CollisionPack.h"
@@ -50,8 +51,6 @@ public:
     Field()
     {
         Global* rGlobal = Global::Shared();
-        mOldEntities = rGlobal->gEntityManager;
-        mOldMaps = rGlobal->gMapManager;
         TileLayer::cxSizePerTile = 16.0f;
         mEntities = new EntityManager();
         rGlobal->gEntityManager = mEntities;
@@ -82,13 +81,11 @@ public:
             mWalkers.push_back({tActor, static_cast<int>(tActor->GetWorldX()), static_cast<int>(tActor->GetWorldY()), false});
         }
     }
+    // The managers go while still installed; the scope then puts the record back.
     ~Field()
     {
-        Global* rGlobal = Global::Shared();
         delete mMaps;
-        rGlobal->gMapManager = mOldMaps;
         delete mEntities;
-        rGlobal->gEntityManager = mOldEntities;
     }
     Field(const Field&) = delete;
     Field& operator=(const Field&) = delete;
@@ -123,8 +120,8 @@ private:
         int mHomeY;
         bool mOut;
     };
-    EntityManager* mOldEntities = nullptr;
-    MapManager* mOldMaps = nullptr;
+    // First, so that it is made before anything changes and goes last.
+    BenchStateScope mState;
     EntityManager* mEntities = nullptr;
     MapManager* mMaps = nullptr;
     AdventureLevel* mLevel = nullptr;

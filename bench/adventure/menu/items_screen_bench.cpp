@@ -21,10 +21,20 @@ namespace {
 
 constexpr int cxItems = 2000;
 
+// Made once for the run. Its library and map manager are in the global record only
+// while a benchmark uses them, under that benchmark's BenchStateScope.
 struct ItemsBench
 {
+    DataLibrary* mLibrary = nullptr;
+    MapManager* mMaps = nullptr;
     AdventureMenu* mMenu = nullptr;
     bool mReady = false;
+
+    void Install() const
+    {
+        Global::Shared()->gDataLibrary = mLibrary;
+        Global::Shared()->gMapManager = mMaps;
+    }
 };
 
 BirchBitmap* TinyImage(uint8_t pShade)
@@ -33,14 +43,20 @@ BirchBitmap* TinyImage(uint8_t pShade)
     return new BirchBitmap(tPixels.data(), 4, 4);
 }
 
+// The bench, installed in the global record; the caller holds a BenchStateScope.
 ItemsBench& Setup()
 {
     static ItemsBench xBench;
-    if (xBench.mMenu || !EnsureBenchContext() || !EnsureBenchFreeType()) return xBench;
+    if (!EnsureBenchContext() || !EnsureBenchFreeType()) return xBench;
+    if (xBench.mMenu) {
+        xBench.Install();
+        return xBench;
+    }
     Global* rGlobal = Global::Shared();
     DataLibrary* tLibrary = new DataLibrary();
-    rGlobal->gDataLibrary = tLibrary;
-    rGlobal->gMapManager = new MapManager();
+    xBench.mLibrary = tLibrary;
+    xBench.mMaps = new MapManager();
+    xBench.Install();
 
     // A first menu lists what it asks for; the second finds it all.
     delete new AdventureMenu();
@@ -87,6 +103,7 @@ double TimeDraw(ItemsBench& pBench, int pCursor, int pOffset)
 
 static void BM_ItemsScreenAtTop(benchmark::State& pState)
 {
+    BenchStateScope tState;
     ItemsBench& rBench = Setup();
     if (!rBench.mReady) return pState.SkipWithError("no display or menu art");
     for (auto _ : pState) benchmark::DoNotOptimize(TimeDraw(rBench, 0, 0));
@@ -95,6 +112,7 @@ BENCHMARK(BM_ItemsScreenAtTop);
 
 static void BM_ItemsScreenAtEnd(benchmark::State& pState)
 {
+    BenchStateScope tState;
     ItemsBench& rBench = Setup();
     if (!rBench.mReady) return pState.SkipWithError("no display or menu art");
     for (auto _ : pState) benchmark::DoNotOptimize(TimeDraw(rBench, cxItems - 1, cxItems - AdventureMenu::cxItemsRows));
@@ -104,6 +122,7 @@ BENCHMARK(BM_ItemsScreenAtEnd);
 // Target: at most 1.2.
 static void BM_ItemsScreenEndToTopRatio(benchmark::State& pState)
 {
+    BenchStateScope tState;
     ItemsBench& rBench = Setup();
     if (!rBench.mReady) return pState.SkipWithError("no display or menu art");
     double tEnd = 0.0;

@@ -77,7 +77,10 @@ static void BM_LumpOpenAndFindAll(benchmark::State& pState)
         tManager.Open(tPath.c_str());
         int tFound = 0;
         for (const std::string& tName : tNames) tFound += tManager.DoesLumpExist(tName.c_str());
-        if (tFound != tCount) pState.SkipWithError("a lump was not found");
+        if (tFound != tCount) {
+            pState.SkipWithError("a lump was not found");
+            return;
+        }
         benchmark::DoNotOptimize(tFound);
     }
     pState.SetItemsProcessed(pState.iterations() * tCount);

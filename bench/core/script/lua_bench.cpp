@@ -4,6 +4,7 @@
 #include "core/base/Global.h"
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
+#include "support/BenchContext.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -54,6 +55,7 @@ int Hook_Bench_SetProperty(lua_State* L)
 // Runs a Lua loop of 1000 calls of pFunction with the arguments ('<name>', 1).
 void RunCalls(benchmark::State& pState, const char* pFunction, const char* pProperty)
 {
+    BenchStateScope tState;
     LuaManager tManager;
     Global::Shared()->gLuaManager = &tManager;
     lua_State* L = tManager.GetLuaState();
@@ -72,7 +74,6 @@ void RunCalls(benchmark::State& pState, const char* pFunction, const char* pProp
     }
     lua_pop(L, 1);
     pState.SetItemsProcessed(pState.iterations() * cxCallsPerIteration);
-    Global::Shared()->gLuaManager = nullptr;
 }
 
 } // namespace

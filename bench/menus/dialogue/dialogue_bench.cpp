@@ -81,7 +81,10 @@ static void BM_DialogueTextAgainstDrawText(benchmark::State& pState)
         pState.SkipWithError("no OpenGL context");
         return;
     }
+    // The box is made once for the run; its library is in the global record only here.
+    BenchStateScope tState;
     static BenchBox* xBench = new BenchBox();
+    Global::Shared()->gDataLibrary = &xBench->mLibrary;
     if (!xBench->mBox.IsConstructed()) {
         pState.SkipWithError("the box could not be constructed");
         return;

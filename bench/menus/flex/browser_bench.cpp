@@ -10,6 +10,7 @@
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
+#include "support/BenchContext.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -24,25 +25,48 @@ namespace {
 
 constexpr int cxSaves = 100;
 
+// Made once for the run. Its controls, library and save manager are in the global
+// record only while a benchmark uses them, under that benchmark's BenchStateScope.
 struct BrowserBench
 {
     std::string mRoot;
     std::string mAdventure;
+    ControlManager* mControls = nullptr;
+    DataLibrary* mLibrary = nullptr;
     FlexMenu* mMenu = nullptr;
     SaveManager* mSaves = nullptr;
+
+    void Install() const
+    {
+        Global* rGlobal = Global::Shared();
+        rGlobal->gControlManager = mControls;
+        rGlobal->gDataLibrary = mLibrary;
+        rGlobal->gSaveManager = mSaves;
+        FlexMenu::xNeedsToLoadControls = false;
+    }
 };
 
-BrowserBench& Setup()
+BrowserBench& Bench()
 {
     static BrowserBench xBench;
-    if (xBench.mMenu) return xBench;
+    return xBench;
+}
+
+// The bench, installed in the global record; the caller holds a BenchStateScope.
+BrowserBench& Setup()
+{
+    BrowserBench& rBench = Bench();
+    if (rBench.mMenu) {
+        rBench.Install();
+        return rBench;
+    }
     char tTemplate[] = "/tmp/kestrel-browser-bench-XXXXXX";
-    xBench.mRoot = mkdtemp(tTemplate);
-    std::atexit([] { std::filesystem::remove_all(Setup().mRoot); });
-    xBench.mAdventure = xBench.mRoot + "/Game/Adventure";
-    mkdir((xBench.mRoot + "/Game").c_str(), 0755);
-    mkdir(xBench.mAdventure.c_str(), 0755);
-    mkdir((xBench.mRoot + "/Saves").c_str(), 0755);
+    rBench.mRoot = mkdtemp(tTemplate);
+    std::atexit([] { std::filesystem::remove_all(Bench().mRoot); });
+    rBench.mAdventure = rBench.mRoot + "/Game/Adventure";
+    mkdir((rBench.mRoot + "/Game").c_str(), 0755);
+    mkdir(rBench.mAdventure.c_str(), 0755);
+    mkdir((rBench.mRoot + "/Saves").c_str(), 0755);
 
     // Saves as the engine writes their heads, each with a long tail as a real save has.
     const std::string tTail(20000, 'x');
@@ -57,7 +81,7 @@ BrowserBench& Setup()
         tBuffer.AppendStringWithLen("Harbour");
         tBuffer.AppendStringWithLen("Sat Jan  3 10:00:00 2026");
         char tPath[512];
-        snprintf(tPath, sizeof(tPath), "%s/Saves/File%02i.blf", xBench.mRoot.c_str(), n);
+        snprintf(tPath, sizeof(tPath), "%s/Saves/File%02i.blf", rBench.mRoot.c_str(), n);
         FILE* tFile = fopen(tPath, "wb");
         if (!tFile) continue;
         fwrite(tBuffer.GetRawData(), 1, tBuffer.GetCursor(), tFile);
@@ -65,11 +89,10 @@ BrowserBench& Setup()
         fclose(tFile);
     }
 
-    Global* rGlobal = Global::Shared();
-    rGlobal->gControlManager = new ControlManager();
-    rGlobal->gControlManager->SetupControls();
+    rBench.mControls = new ControlManager();
+    rBench.mControls->SetupControls();
     DataLibrary* tLibrary = new DataLibrary();
-    rGlobal->gDataLibrary = tLibrary;
+    rBench.mLibrary = tLibrary;
     tLibrary->AddPath("Root/Images/GUI/System/");
     for (const char* rName : { "CardBorder", "UpArrow", "DnArrow" }) {
         tLibrary->RegisterPointer((std::string("Root/Images/GUI/System/") + rName).c_str(), new BirchBitmap(),
@@ -81,13 +104,12 @@ BrowserBench& Setup()
     tLibrary->AddPath("Root/Paths/System/Startup/");
     SysVar* tVar = SysVar::Create();
     free(tVar->mAlpha);
-    tVar->mAlpha = strdup(xBench.mAdventure.c_str());
+    tVar->mAlpha = strdup(rBench.mAdventure.c_str());
     tLibrary->RegisterPointer("Root/Paths/System/Startup/sAdventurePath", tVar, DataLibrary::DeleteSysVar);
-    xBench.mSaves = new SaveManager();
-    rGlobal->gSaveManager = xBench.mSaves;
-    FlexMenu::xNeedsToLoadControls = false;
-    xBench.mMenu = new FlexMenu();
-    return xBench;
+    rBench.mSaves = new SaveManager();
+    rBench.Install();
+    rBench.mMenu = new FlexMenu();
+    return rBench;
 }
 
 double TimeBrowserOpen(BrowserBench& pBench)
@@ -114,6 +136,7 @@ double TimeBareReads(BrowserBench& pBench)
 
 static void BM_BrowserOpenHundredSaves(benchmark::State& pState)
 {
+    BenchStateScope tState;
     BrowserBench& rBench = Setup();
     for (auto _ : pState) benchmark::DoNotOptimize(TimeBrowserOpen(rBench));
 }
@@ -121,6 +144,7 @@ BENCHMARK(BM_BrowserOpenHundredSaves);
 
 static void BM_BrowserBareHundredPreviews(benchmark::State& pState)
 {
+    BenchStateScope tState;
     BrowserBench& rBench = Setup();
     for (auto _ : pState) benchmark::DoNotOptimize(TimeBareReads(rBench));
 }
@@ -129,6 +153,7 @@ BENCHMARK(BM_BrowserBareHundredPreviews);
 // Target: under 1.5.
 static void BM_BrowserOpenToBareRatio(benchmark::State& pState)
 {
+    BenchStateScope tState;
     BrowserBench& rBench = Setup();
     double tOpen = 0.0;
     double tBare = 0.0;

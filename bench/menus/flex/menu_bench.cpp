@@ -26,14 +26,25 @@ constexpr int cxCards = 100;
 
 // The program-wide pieces a menu reads, made once for the run: controls, a data
 // library with the menu's images and a font that was never built (one-pixel texts).
+// They are in the global record only while a benchmark uses them: the caller holds a
+// BenchStateScope.
 FlexMenu* BenchMenu()
 {
     static FlexMenu* xMenu = nullptr;
-    if (xMenu) return xMenu;
+    static ControlManager* xControls = nullptr;
+    static DataLibrary* xLibrary = nullptr;
     Global* rGlobal = Global::Shared();
-    rGlobal->gControlManager = new ControlManager();
+    if (xMenu) {
+        rGlobal->gControlManager = xControls;
+        rGlobal->gDataLibrary = xLibrary;
+        FlexMenu::xNeedsToLoadControls = false;
+        return xMenu;
+    }
+    xControls = new ControlManager();
+    rGlobal->gControlManager = xControls;
     rGlobal->gControlManager->SetupControls();
     DataLibrary* tLibrary = new DataLibrary();
+    xLibrary = tLibrary;
     rGlobal->gDataLibrary = tLibrary;
     tLibrary->AddPath("Root/Images/GUI/System/");
     for (const char* rName : { "CardBorder", "UpArrow", "DnArrow" }) {
@@ -142,6 +153,7 @@ template <typename F> double SecondsOf(F pWork, int pRounds)
 
 static void BM_FlexMenuUpdateStillMouse(benchmark::State& pState)
 {
+    BenchStateScope tState;
     FlexMenu* rMenu = BenchMenu();
     MouseOnButton(rMenu, 10);
     rMenu->Update();
@@ -151,6 +163,7 @@ BENCHMARK(BM_FlexMenuUpdateStillMouse);
 
 static void BM_FlexMenuUpdateMovingMouse(benchmark::State& pState)
 {
+    BenchStateScope tState;
     FlexMenu* rMenu = BenchMenu();
     int tIteration = 0;
     for (auto _ : pState) UpdateMoving(rMenu, tIteration++);
@@ -160,6 +173,7 @@ BENCHMARK(BM_FlexMenuUpdateMovingMouse);
 // Target: still / moving below 0.2.
 static void BM_FlexMenuUpdateStillToMovingRatio(benchmark::State& pState)
 {
+    BenchStateScope tState;
     FlexMenu* rMenu = BenchMenu();
     constexpr int cxRounds = 20000;
     double tStill = 0.0;

@@ -95,12 +95,18 @@ void BM_ArchiveSpritesDecodedAndUploaded(benchmark::State& pState)
         for (int i = 0; i < cxSprites; i++) tBitmaps[i] = tManager.GetImage(tNames[i].c_str());
         glFinish();
         pState.PauseTiming();
-        for (BirchBitmap*& rBitmap : tBitmaps) {
-            if (!rBitmap) pState.SkipWithError("a sprite did not load");
-            delete rBitmap;
-            rBitmap = nullptr;
+        std::string tMissing;
+        for (int i = 0; i < cxSprites; i++) {
+            if (!tBitmaps[i] && tMissing.empty()) tMissing = tNames[i];
+            delete tBitmaps[i];
+            tBitmaps[i] = nullptr;
         }
         glFinish();
+        // Timing stays paused: a skipped benchmark may not touch it again.
+        if (!tMissing.empty()) {
+            pState.SkipWithError(("the sprite " + tMissing + " did not load").c_str());
+            return;
+        }
         pState.ResumeTiming();
     }
     pState.SetItemsProcessed(pState.iterations() * cxSprites);

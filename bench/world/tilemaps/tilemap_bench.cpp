@@ -127,8 +127,13 @@ void BM_ParseMap256x256x8Layers(benchmark::State& pState)
         TiledLevel* tLevel = new TiledLevel();
         tLevel->ParseFile(&tManager);
         pState.PauseTiming();
-        if (tLevel->GetLayers()->GetListSize() != cxMapLayers) pState.SkipWithError("the map did not parse");
+        const bool tParsed = tLevel->GetLayers()->GetListSize() == cxMapLayers;
         delete tLevel;
+        // Timing stays paused: a skipped benchmark may not touch it again.
+        if (!tParsed) {
+            pState.SkipWithError("the map did not parse");
+            return;
+        }
         pState.ResumeTiming();
     }
     pState.SetItemsProcessed(pState.iterations() * cxMapSide * cxMapSide * cxMapLayers);

@@ -11,6 +11,7 @@
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
+#include "support/BenchContext.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -25,25 +26,48 @@ namespace {
 
 constexpr int cxSaves = 100;
 
+// Made once for the run. Its controls, library and save manager are in the global
+// record only while a benchmark uses them, under that benchmark's BenchStateScope.
 struct FilesBench
 {
     std::string mRoot;
     std::string mAdventure;
+    ControlManager* mControls = nullptr;
+    DataLibrary* mLibrary = nullptr;
     AdventureMenu* mMenu = nullptr;
     SaveManager* mSaves = nullptr;
+
+    void Install() const
+    {
+        Global* rGlobal = Global::Shared();
+        rGlobal->gControlManager = mControls;
+        rGlobal->gDataLibrary = mLibrary;
+        rGlobal->gSaveManager = mSaves;
+        FlexMenu::xNeedsToLoadControls = false;
+    }
 };
 
-FilesBench& Setup()
+FilesBench& Bench()
 {
     static FilesBench xBench;
-    if (xBench.mMenu) return xBench;
+    return xBench;
+}
+
+// The bench, installed in the global record; the caller holds a BenchStateScope.
+FilesBench& Setup()
+{
+    FilesBench& rBench = Bench();
+    if (rBench.mMenu) {
+        rBench.Install();
+        return rBench;
+    }
     char tTemplate[] = "/tmp/kestrel-campfire-bench-XXXXXX";
-    xBench.mRoot = mkdtemp(tTemplate);
-    std::atexit([] { std::filesystem::remove_all(Setup().mRoot); });
-    xBench.mAdventure = xBench.mRoot + "/Game/Adventure";
-    mkdir((xBench.mRoot + "/Game").c_str(), 0755);
-    mkdir(xBench.mAdventure.c_str(), 0755);
-    mkdir((xBench.mRoot + "/Saves").c_str(), 0755);
+    rBench.mRoot = mkdtemp(tTemplate);
+    std::atexit([] { std::filesystem::remove_all(Bench().mRoot); });
+    rBench.mAdventure = rBench.mRoot + "/Game/Adventure";
+    mkdir((rBench.mRoot + "/Game").c_str(), 0755);
+    mkdir(rBench.mAdventure.c_str(), 0755);
+    mkdir((rBench.mRoot + "/Saves").c_str(), 0755);
 
     // Saves as the engine writes their heads, each with a long tail as a real save has.
     const std::string tTail(20000, 'x');
@@ -58,7 +82,7 @@ FilesBench& Setup()
         tBuffer.AppendStringWithLen("Harbour");
         tBuffer.AppendStringWithLen("01/03/26 10:00:00");
         char tPath[512];
-        snprintf(tPath, sizeof(tPath), "%s/Saves/File%02i.blf", xBench.mRoot.c_str(), n);
+        snprintf(tPath, sizeof(tPath), "%s/Saves/File%02i.blf", rBench.mRoot.c_str(), n);
         FILE* tFile = fopen(tPath, "wb");
         if (!tFile) continue;
         fwrite(tBuffer.GetRawData(), 1, tBuffer.GetCursor(), tFile);
@@ -66,11 +90,10 @@ FilesBench& Setup()
         fclose(tFile);
     }
 
-    Global* rGlobal = Global::Shared();
-    rGlobal->gControlManager = new ControlManager();
-    rGlobal->gControlManager->SetupControls();
+    rBench.mControls = new ControlManager();
+    rBench.mControls->SetupControls();
     DataLibrary* tLibrary = new DataLibrary();
-    rGlobal->gDataLibrary = tLibrary;
+    rBench.mLibrary = tLibrary;
     tLibrary->AddPath("Root/Images/GUI/System/");
     for (const char* rName : { "CardBorder", "UpArrow", "DnArrow" }) {
         tLibrary->RegisterPointer((std::string("Root/Images/GUI/System/") + rName).c_str(), new BirchBitmap(),
@@ -82,13 +105,12 @@ FilesBench& Setup()
     tLibrary->AddPath("Root/Paths/System/Startup/");
     SysVar* tVar = SysVar::Create();
     free(tVar->mAlpha);
-    tVar->mAlpha = strdup(xBench.mAdventure.c_str());
+    tVar->mAlpha = strdup(rBench.mAdventure.c_str());
     tLibrary->RegisterPointer("Root/Paths/System/Startup/sAdventurePath", tVar, DataLibrary::DeleteSysVar);
-    xBench.mSaves = new SaveManager();
-    rGlobal->gSaveManager = xBench.mSaves;
-    FlexMenu::xNeedsToLoadControls = false;
-    xBench.mMenu = new AdventureMenu();
-    return xBench;
+    rBench.mSaves = new SaveManager();
+    rBench.Install();
+    rBench.mMenu = new AdventureMenu();
+    return rBench;
 }
 
 double TimeSelectionOpen(FilesBench& pBench)
@@ -113,6 +135,7 @@ double TimeBareReads(FilesBench& pBench)
 
 static void BM_SaveSelectionOpenHundredSaves(benchmark::State& pState)
 {
+    BenchStateScope tState;
     FilesBench& rBench = Setup();
     for (auto _ : pState) benchmark::DoNotOptimize(TimeSelectionOpen(rBench));
 }
@@ -121,6 +144,7 @@ BENCHMARK(BM_SaveSelectionOpenHundredSaves);
 // Target: at most 2.
 static void BM_SaveSelectionOpenToBareRatio(benchmark::State& pState)
 {
+    BenchStateScope tState;
     FilesBench& rBench = Setup();
     double tOpen = 0.0;
     double tBare = 0.0;
