@@ -20,6 +20,8 @@
 #include "world/tilemaps/TileLayer.h"
 #include "world/tilemaps/TilesetInfoPack.h"
 
+#include "support/BenchContext.h"
+
 #include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -159,11 +161,6 @@ public:
     ~Scene()
     {
         Global* rGlobal = Global::Shared();
-        rGlobal->gWindowWidth = mSavedWindowW;
-        rGlobal->gWindowHeight = mSavedWindowH;
-        DisplayManager::xViewportW = mSavedViewportW;
-        DisplayManager::xViewportH = mSavedViewportH;
-        TileLayer::cxSizePerTile = mSavedTileSize;
         MapManager::xHasRenderedMenus = mSavedRenderedMenus;
         mMaps.reset();
         rGlobal->gMapManager = nullptr;
@@ -224,6 +221,9 @@ private:
         return std::make_unique<BirchBitmap>(tPixels.data(), pW, pH);
     }
 
+    // The window size, viewport, tile size and global record as they were before the
+    // scene: put back last, after the scene's own objects are gone.
+    BenchStateScope mState;
     std::unique_ptr<DisplayManager> mDisplay;
     std::unique_ptr<DataLibrary> mLibrary;
     std::unique_ptr<EntityManager> mEntities;
@@ -235,12 +235,7 @@ private:
     BenchField* mLevel = nullptr;
     bool mReady = false;
     int mStep = 0;
-    // What the scene changes, put back when it goes.
-    int mSavedWindowW = Global::Shared()->gWindowWidth;
-    int mSavedWindowH = Global::Shared()->gWindowHeight;
-    int mSavedViewportW = DisplayManager::xViewportW;
-    int mSavedViewportH = DisplayManager::xViewportH;
-    float mSavedTileSize = TileLayer::cxSizePerTile;
+    // What the scene changes beyond the state scope, put back when it goes.
     bool mSavedRenderedMenus = MapManager::xHasRenderedMenus;
 };
 

@@ -4,7 +4,7 @@
 #include "adventure/combat/AdventureCombatAction.h"
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
-#include "adventure/combat/CombatNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "core/base/BirchLinkedList.h"
 #include "present/fonts/BirchFont.h"
 
@@ -64,8 +64,8 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
     if (tDamage != 0) {
         // The bypass comes straight from a script: worked wide, like the damage itself.
         const int64_t tProtection = std::max<int64_t>(0, static_cast<int64_t>(pTarget->GetProtection()) - mProtectionBypass);
-        tDamage = FloatToInt32(static_cast<float>(tDamage) * static_cast<float>(100 - tProtection) / 100.0f);
-        nBox->AddLine(cxWhite, "Dmg: %i", ClampToInt32(std::abs(static_cast<int64_t>(tDamage))));
+        tDamage = script_numbers::TruncateToInt32(static_cast<float>(tDamage) * static_cast<float>(100 - tProtection) / 100.0f);
+        nBox->AddLine(cxWhite, "Dmg: %i", script_numbers::ClampToInt32(std::abs(static_cast<int64_t>(tDamage))));
     }
     if (mSelfHealing > 0) nBox->AddLine(cxWhite, "HealSelf: %i", mSelfHealing);
 
@@ -78,9 +78,9 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
         const int64_t tSpeedA = static_cast<int64_t>(pUser->GetBaseSpeed()) + mSpeedModifier - pUser->ComputeTotalModifier(5) +
                                 pUser->ComputeTotalModifier(7);
         const int64_t tSpeedB = static_cast<int64_t>(pTarget->GetBaseSpeed()) + pTarget->ComputeTotalModifier(7);
-        const int64_t tMiss = FloatToInt32(static_cast<float>(tSpeedB - tSpeedA) * 5.0f + static_cast<float>(pTarget->GetDodgeBonus()) -
+        const int64_t tMiss = script_numbers::TruncateToInt32(static_cast<float>(tSpeedB - tSpeedA) * 5.0f + static_cast<float>(pTarget->GetDodgeBonus()) -
                                            static_cast<float>(pUser->GetAccuracyBonus()));
-        nBox->AddLine(cxWhite, "Acc: %i%%", ClampToInt32(std::min<int64_t>(100, 100 - tMiss)));
+        nBox->AddLine(cxWhite, "Acc: %i%%", script_numbers::ClampToInt32(std::min<int64_t>(100, 100 - tMiss)));
         if (!mNeverCrits) nBox->AddLine(cxWhite, "Crit: %i%%", static_cast<int>(std::clamp<int64_t>(-tMiss, 0, 100)));
     }
 
@@ -98,7 +98,7 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
     for (const OverTime& rKind : cxOverTime) {
         if (mDamageAmounts[rKind.mType] <= 0.0f) continue;
         const float tValue = pTarget->GetResistanceTo(rKind.mType) * mDamageAmounts[rKind.mType] * static_cast<float>(pUser->GetDamageAverage());
-        const int tPerTurn = FloatToInt32(tValue / rKind.mTurns);
+        const int tPerTurn = script_numbers::TruncateToInt32(tValue / rKind.mTurns);
         if (tPerTurn > 0) nBox->AddLine(cxWhite, rKind.mFormat, tPerTurn);
     }
 
@@ -111,14 +111,14 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
             if (!rEffect || rEffect->mReceiver == 1) continue;
             const int32_t tStrength = rEffect->mStrength;
             const char tSign = tStrength < 0 ? '-' : '+';
-            const int32_t tMagnitude = ClampToInt32(std::abs(static_cast<int64_t>(tStrength)));
+            const int32_t tMagnitude = script_numbers::ClampToInt32(std::abs(static_cast<int64_t>(tStrength)));
             switch (rEffect->mEffectCode) {
             case 1:
-                tTerrifyLine = nBox->AddLine(cxWhite, "Trfy: %i / %i Turns", FloatToInt32(static_cast<float>(tStrength) * pTarget->GetResistanceTo(12)),
+                tTerrifyLine = nBox->AddLine(cxWhite, "Trfy: %i / %i Turns", script_numbers::TruncateToInt32(static_cast<float>(tStrength) * pTarget->GetResistanceTo(12)),
                                              rEffect->mDuration) || tTerrifyLine;
                 break;
             case 5:
-                tBlindLine = nBox->AddLine(cxWhite, "Blind: %i / %i Turns", FloatToInt32(static_cast<float>(tStrength) * pTarget->GetResistanceTo(9)),
+                tBlindLine = nBox->AddLine(cxWhite, "Blind: %i / %i Turns", script_numbers::TruncateToInt32(static_cast<float>(tStrength) * pTarget->GetResistanceTo(9)),
                                            rEffect->mDuration) || tBlindLine;
                 break;
             case 6: nBox->AddLine(cxWhite, "Stun: %i", tStrength); break;

@@ -7,7 +7,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/combat/CombatDisplayPack.h"
-#include "adventure/combat/CombatNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "adventure/combat/HPTickerPack.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "core/base/BirchLinkedList.h"
@@ -36,13 +36,13 @@ bool IsTouristAgainst(AdventureCombatUI* pUI, const AdventureCombatEntity* pTarg
 void ChangeHealthWithTicker(AdventureCombatUI* pUI, AdventureCombatEntity* pEntity, int64_t pNewHealth)
 {
     const int32_t tBefore = pEntity->GetHealth();
-    pEntity->SetHealth(ClampToInt32(pNewHealth));
+    pEntity->SetHealth(script_numbers::ClampToInt32(pNewHealth));
     if (!pUI) return;
     KEST_MEMORY_HERE();
     HPTickerPack* nPack = static_cast<HPTickerPack*>(kestmemoryalloc(sizeof(HPTickerPack)));
     if (!nPack) return;
     nPack->rEntity = pEntity;
-    nPack->mAmount = ClampToInt32(static_cast<int64_t>(pEntity->GetHealth()) - tBefore);
+    nPack->mAmount = script_numbers::ClampToInt32(static_cast<int64_t>(pEntity->GetHealth()) - tBefore);
     nPack->mTick = 0;
     pUI->RegisterTickerPack(nPack);
 }
@@ -74,9 +74,9 @@ int32_t AdventureCombatAction::ComputeDamage(AdventureCombatEntity* pUser, Adven
     int32_t tBase = pUser->GetDamageAverage();
     if (pUser->BenefitsFromCatalysts()) {
         AdventureInventory* rInventory = AdventureInventory::Fetch();
-        if (rInventory) tBase = ClampToInt32(static_cast<int64_t>(tBase) + rInventory->ComputeCatalystBonus(1));
+        if (rInventory) tBase = script_numbers::ClampToInt32(static_cast<int64_t>(tBase) + rInventory->ComputeCatalystBonus(1));
     }
-    if (IsTouristAgainst(rUI, pTarget)) tBase = FloatToInt32(static_cast<float>(tBase) * cxTouristFactor);
+    if (IsTouristAgainst(rUI, pTarget)) tBase = script_numbers::TruncateToInt32(static_cast<float>(tBase) * cxTouristFactor);
 
     float tBonus = 0.0f;
     if (mDamageBonusFromTargets != 0.0f && pTargetCount > 1) tBonus = mDamageBonusFromTargets * static_cast<float>(pTargetCount - 1);
@@ -90,9 +90,9 @@ int32_t AdventureCombatAction::ComputeDamage(AdventureCombatEntity* pUser, Adven
         const float tFactor = RollSpreadFactor(pScatterAllowed);
         const float tResistance = pTarget->GetResistanceTo(tType);
         if (tAmount > 0.0f) {
-            tTotal = FloatToInt32(static_cast<float>(tTotal) + tResistance * (tAmount + tBonus) * static_cast<float>(tBase) * tFactor);
+            tTotal = script_numbers::TruncateToInt32(static_cast<float>(tTotal) + tResistance * (tAmount + tBonus) * static_cast<float>(tBase) * tFactor);
         } else {
-            tTotal = FloatToInt32(static_cast<float>(tTotal) + tResistance * (std::fabs(tAmount) + tBonus) * tFactor);
+            tTotal = script_numbers::TruncateToInt32(static_cast<float>(tTotal) + tResistance * (std::fabs(tAmount) + tBonus) * tFactor);
         }
     }
     return tTotal;
@@ -139,13 +139,13 @@ void AdventureCombatAction::Execute(AdventureCombatEntity* pUser, BirchLinkedLis
 
     // Self-healing shows its number but slides no health bar.
     if (mSelfHealing > 0) {
-        pUser->SetHealth(ClampToInt32(static_cast<int64_t>(pUser->GetHealth()) + mSelfHealing));
+        pUser->SetHealth(script_numbers::ClampToInt32(static_cast<int64_t>(pUser->GetHealth()) + mSelfHealing));
         SpawnNumber(rUI, pUser, -mSelfHealing, mSoundSelfHeal);
     } else if (mSelfHealingPercent != 0) {
         const int32_t tAmount =
-            FloatToInt32(static_cast<float>(pUser->GetHealthMax()) * static_cast<float>(mSelfHealingPercent) / 100.0f);
-        pUser->SetHealth(ClampToInt32(static_cast<int64_t>(pUser->GetHealth()) + tAmount));
-        SpawnNumber(rUI, pUser, ClampToInt32(-static_cast<int64_t>(tAmount)), mSoundSelfHeal);
+            script_numbers::TruncateToInt32(static_cast<float>(pUser->GetHealthMax()) * static_cast<float>(mSelfHealingPercent) / 100.0f);
+        pUser->SetHealth(script_numbers::ClampToInt32(static_cast<int64_t>(pUser->GetHealth()) + tAmount));
+        SpawnNumber(rUI, pUser, script_numbers::ClampToInt32(-static_cast<int64_t>(tAmount)), mSoundSelfHeal);
     }
 
     if (mCureBleedSelf) pUser->ClearEffectsOfType(AdventureCombatEntity::cxCodeBleed);
@@ -158,7 +158,7 @@ void AdventureCombatAction::ApplyTargetHealing(AdventureCombatEntity* pUser, Adv
 {
     AdventureCombatUI* rUI = AdventureCombatUI::Fetch();
     ChangeHealthWithTicker(rUI, pTarget, static_cast<int64_t>(pTarget->GetHealth()) + pAmount);
-    SpawnNumber(rUI, pTarget, ClampToInt32(-static_cast<int64_t>(pAmount)), mSoundSelfHeal);
+    SpawnNumber(rUI, pTarget, script_numbers::ClampToInt32(-static_cast<int64_t>(pAmount)), mSoundSelfHeal);
     ApplyEffectList(pUser, pTarget);
 }
 
@@ -190,7 +190,7 @@ void AdventureCombatAction::ApplyDamageOverTime(AdventureCombatEntity* pUser, Ad
         const float tFactor = RollSpreadFactor(true);
         float tValue = tAmount * static_cast<float>(pEffectBase) * tFactor;
         if (rKind.mCode == AdventureCombatEntity::cxCodeBleed) tValue += static_cast<float>(pUser->GetBleedDamageBonus());
-        const int32_t tStrength = FloatToInt32(tValue / rKind.mDivisor);
+        const int32_t tStrength = script_numbers::TruncateToInt32(tValue / rKind.mDivisor);
         if (tStrength <= 0) continue;
         ActionEffectPack tEffect;
         CopyBounded(tEffect.mSourceName, sizeof(tEffect.mSourceName), GetName() ? GetName() : "");
@@ -214,7 +214,7 @@ void AdventureCombatAction::ExecuteOn(AdventureCombatEntity* pUser, AdventureCom
     }
     if (mTargetHealingPercent > 0) {
         const int32_t tAmount =
-            FloatToInt32(static_cast<float>(pTarget->GetHealthMax()) * static_cast<float>(mTargetHealingPercent) / 100.0f);
+            script_numbers::TruncateToInt32(static_cast<float>(pTarget->GetHealthMax()) * static_cast<float>(mTargetHealingPercent) / 100.0f);
         ApplyTargetHealing(pUser, pTarget, tAmount);
         return;
     }
@@ -252,12 +252,12 @@ void AdventureCombatAction::ExecuteOn(AdventureCombatEntity* pUser, AdventureCom
 
     // Damage over time follows the tripled base whoever the target is.
     int32_t tEffectBase = pUser->GetDamageAverage();
-    if (rUI && rUI->IsTouristMode()) tEffectBase = FloatToInt32(static_cast<float>(tEffectBase) * cxTouristFactor);
+    if (rUI && rUI->IsTouristMode()) tEffectBase = script_numbers::TruncateToInt32(static_cast<float>(tEffectBase) * cxTouristFactor);
 
     int32_t tDamage = ComputeDamage(pUser, pTarget, mTargetCount, true);
     if (tCritical) {
-        tDamage = FloatToInt32(static_cast<float>(tDamage) * cxCriticalFactor);
-        tEffectBase = FloatToInt32(static_cast<float>(tEffectBase) * cxCriticalFactor);
+        tDamage = script_numbers::TruncateToInt32(static_cast<float>(tDamage) * cxCriticalFactor);
+        tEffectBase = script_numbers::TruncateToInt32(static_cast<float>(tEffectBase) * cxCriticalFactor);
     }
 
     if (mDevastates) {
@@ -269,12 +269,12 @@ void AdventureCombatAction::ExecuteOn(AdventureCombatEntity* pUser, AdventureCom
     } else if (tDamage != 0) {
         int64_t tProtection = static_cast<int64_t>(pTarget->GetProtection()) - mProtectionBypass;
         if (tProtection < 0) tProtection = 0;
-        tDamage = FloatToInt32(static_cast<float>(tDamage) * static_cast<float>(100 - tProtection) / 100.0f);
+        tDamage = script_numbers::TruncateToInt32(static_cast<float>(tDamage) * static_cast<float>(100 - tProtection) / 100.0f);
         ChangeHealthWithTicker(rUI, pTarget, static_cast<int64_t>(pTarget->GetHealth()) - tDamage);
         SpawnNumber(rUI, pTarget, tDamage, nullptr);
 
         if (mAbsorption > 0) {
-            const int32_t tHealing = FloatToInt32(static_cast<float>(tDamage) * static_cast<float>(mAbsorption) / 100.0f);
+            const int32_t tHealing = script_numbers::TruncateToInt32(static_cast<float>(tDamage) * static_cast<float>(mAbsorption) / 100.0f);
             if (tHealing > 0) {
                 ChangeHealthWithTicker(rUI, pUser, static_cast<int64_t>(pUser->GetHealth()) + tHealing);
                 SpawnNumber(rUI, pUser, -tHealing, mSoundSelfHeal);
@@ -283,7 +283,7 @@ void AdventureCombatAction::ExecuteOn(AdventureCombatEntity* pUser, AdventureCom
             // Negative absorption is a flat drain on the user, shown as damage.
             const int64_t tDrain = -static_cast<int64_t>(mAbsorption);
             ChangeHealthWithTicker(rUI, pUser, static_cast<int64_t>(pUser->GetHealth()) - tDrain);
-            SpawnNumber(rUI, pUser, ClampToInt32(tDrain), mSoundSelfHeal);
+            SpawnNumber(rUI, pUser, script_numbers::ClampToInt32(tDrain), mSoundSelfHeal);
         }
         if (pTarget->GetHealth() < 1) return;
     }

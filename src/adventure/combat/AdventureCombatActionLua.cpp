@@ -3,7 +3,7 @@
 #include "adventure/combat/AdventureCombatAction.h"
 
 #include "adventure/combat/AdventureCombatAnimation.h"
-#include "adventure/combat/CombatNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "core/base/DebugManager.h"
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
@@ -91,7 +91,7 @@ ACA_SETTER(Set_SelfHealSFX, rAbility->SetSoundEffectSelfHeal(LuaArgString(L, 2))
 int Set_DamageAmount(lua_State* L, void* pSubject)
 {
     float tAmount = 0.0f;
-    if (!ReadFiniteFloat(L, 3, "ACA_SetProperty", "Damage Amount", tAmount)) return 0;
+    if (!script_numbers::ReadFiniteFloat(L, 3, "ACA_SetProperty", "Damage Amount", tAmount)) return 0;
     static_cast<AdventureCombatAction*>(pSubject)->SetDamageAmount(LuaArgInt(L, 2), tAmount);
     return 0;
 }
@@ -99,7 +99,7 @@ int Set_DamageAmount(lua_State* L, void* pSubject)
 int Set_DamageBonusFromTargets(lua_State* L, void* pSubject)
 {
     float tBonus = 0.0f;
-    if (!ReadFiniteFloat(L, 2, "ACA_SetProperty", "Damage Bonus From Targets", tBonus)) return 0;
+    if (!script_numbers::ReadFiniteFloat(L, 2, "ACA_SetProperty", "Damage Bonus From Targets", tBonus)) return 0;
     static_cast<AdventureCombatAction*>(pSubject)->SetDamageBonusFromTargets(tBonus);
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 
 #include "adventure/combat/AdventureCombatActionCategory.h"
-#include "adventure/combat/CombatNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
@@ -116,7 +116,7 @@ void AdventureCombatEntity::SetHealth(int32_t pValue)
 
 void AdventureCombatEntity::SetHealthPercent(float pFraction)
 {
-    SetHealth(FloatToInt32(static_cast<float>(mHealthMax) * pFraction));
+    SetHealth(script_numbers::TruncateToInt32(static_cast<float>(mHealthMax) * pFraction));
 }
 
 void AdventureCombatEntity::Update()
@@ -155,12 +155,12 @@ int32_t AdventureCombatEntity::GetBaseSpeed() const
         if (!mEquipment[i]) continue;
         tSpeed += static_cast<int64_t>(mEquipment[i]->GetModifier(cxCodeSpeed)) + mEquipment[i]->GetModifier(cxCodeInitiative);
     }
-    return ClampToInt32(tSpeed);
+    return script_numbers::ClampToInt32(tSpeed);
 }
 
 int32_t AdventureCombatEntity::GetProtection() const
 {
-    const int32_t tProtection = ClampToInt32(static_cast<int64_t>(mProtection) + ComputeTotalModifier(cxCodeProtection));
+    const int32_t tProtection = script_numbers::ClampToInt32(static_cast<int64_t>(mProtection) + ComputeTotalModifier(cxCodeProtection));
     return tProtection > cxProtectionCap ? cxProtectionCap : tProtection;
 }
 
@@ -177,19 +177,19 @@ int32_t AdventureCombatEntity::GetDamageAverage() const
         else if (rEffect->mCode == cxCodeAttack) tFlat += rEffect->mStrength;
     }
     if (tPercent < 50) tPercent = 50;
-    return FloatToInt32(static_cast<float>(tFlat) * (static_cast<float>(tPercent) / 100.0f));
+    return script_numbers::TruncateToInt32(static_cast<float>(tFlat) * (static_cast<float>(tPercent) / 100.0f));
 }
 
 // The base terms are crossed: accuracy takes the stored evade and dodge the
 // stored accuracy. Character scripts are balanced around it.
 int32_t AdventureCombatEntity::GetAccuracyBonus() const
 {
-    return ClampToInt32(static_cast<int64_t>(ComputeTotalModifier(cxCodeAccuracy)) + mAccuracyGrowthTerm + mBaseEvade);
+    return script_numbers::ClampToInt32(static_cast<int64_t>(ComputeTotalModifier(cxCodeAccuracy)) + mAccuracyGrowthTerm + mBaseEvade);
 }
 
 int32_t AdventureCombatEntity::GetDodgeBonus() const
 {
-    return ClampToInt32(static_cast<int64_t>(ComputeTotalModifier(cxCodeEvade)) + mEvadeGrowthTerm + mBaseAccuracy);
+    return script_numbers::ClampToInt32(static_cast<int64_t>(ComputeTotalModifier(cxCodeEvade)) + mEvadeGrowthTerm + mBaseAccuracy);
 }
 
 int32_t AdventureCombatEntity::GetPropertyByInventoryHeaders(int pColumn, bool pBaseValues) const
@@ -198,8 +198,8 @@ int32_t AdventureCombatEntity::GetPropertyByInventoryHeaders(int pColumn, bool p
     case 0: return mHealthMax;
     case 1: return pBaseValues ? mDamage : GetDamageAverage();
     case 2: return pBaseValues ? mProtection : GetProtection();
-    case 3: return pBaseValues ? ClampToInt32(static_cast<int64_t>(mAccuracyGrowthTerm) + mBaseEvade) : GetAccuracyBonus();
-    case 4: return pBaseValues ? ClampToInt32(static_cast<int64_t>(mEvadeGrowthTerm) + mBaseAccuracy) : GetDodgeBonus();
+    case 3: return pBaseValues ? script_numbers::ClampToInt32(static_cast<int64_t>(mAccuracyGrowthTerm) + mBaseEvade) : GetAccuracyBonus();
+    case 4: return pBaseValues ? script_numbers::ClampToInt32(static_cast<int64_t>(mEvadeGrowthTerm) + mBaseAccuracy) : GetDodgeBonus();
     case 5: return pBaseValues ? mSpeed : GetBaseSpeed();
     default: return 0;
     }
@@ -229,7 +229,7 @@ void AdventureCombatEntity::EquipToSlot(int pSlot, AdventureItem* pItem)
     mEquipment[pSlot] = pItem;
     RecomputeEquipmentBonuses();
     if (pItem) pItem->SetWearer(this);
-    mEquipmentHealthBoost = ClampToInt32(static_cast<int64_t>(mEquipmentHealthBoost) + (pItem ? pItem->GetHealthBoost() : 0) -
+    mEquipmentHealthBoost = script_numbers::ClampToInt32(static_cast<int64_t>(mEquipmentHealthBoost) + (pItem ? pItem->GetHealthBoost() : 0) -
                                          tOldHealthBoost);
     SetHealthMax(mRequestedHealthMax);
 }

@@ -4,7 +4,7 @@
 
 #include "adventure/combat/AdventureCombatAction.h"
 #include "adventure/combat/AdventureCombatUI.h"
-#include "adventure/combat/CombatNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 
@@ -41,7 +41,7 @@ int AdventureCombatEntity::ComputeThreat() const
     float tHealthFraction = 0.0f;
     if (mHealthMax > 0) tHealthFraction = static_cast<float>(mHealth) / static_cast<float>(mHealthMax);
     const float tThreat = static_cast<float>(mThreat);
-    const int32_t tResult = ClampToInt32(static_cast<int64_t>(FloatToInt32(tThreat - tThreat * ((1.0f - tHealthFraction) * 0.75f))) +
+    const int32_t tResult = script_numbers::ClampToInt32(static_cast<int64_t>(script_numbers::TruncateToInt32(tThreat - tThreat * ((1.0f - tHealthFraction) * 0.75f))) +
                                          ComputeTotalModifier(27));
     return tResult < 1 ? 0 : tResult;
 }

@@ -2,7 +2,7 @@
 // and the shared code and damage-type tables.
 #include "adventure/combat/AdventureCombatEntity.h"
 
-#include "adventure/combat/CombatNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "adventure/combat/StatusIconPack.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
@@ -28,7 +28,7 @@ void AdventureCombatEntity::ApplyEffect(const char* pSourceName, int pCode, int 
     // Stun is never stored: it builds up until the holder's turn begin tests it.
     if (pCode == cxCodeStun) {
         // Strengths come from ability scripts: the build-up stops at the int limits.
-        mStunAccumulated = ClampToInt32(static_cast<int64_t>(mStunAccumulated) + pStrength);
+        mStunAccumulated = script_numbers::ClampToInt32(static_cast<int64_t>(mStunAccumulated) + pStrength);
         return;
     }
     KEST_MEMORY_HERE();
@@ -53,7 +53,7 @@ int32_t AdventureCombatEntity::ComputeTotalModifier(int pCode) const
     for (int i = 0; i < cxGearSlots; i++) {
         if (mEquipment[i]) tWide += mEquipment[i]->GetModifier(pCode);
     }
-    const int32_t tTotal = ClampToInt32(tWide);
+    const int32_t tTotal = script_numbers::ClampToInt32(tWide);
     if (tTotal <= 0) return tTotal;
 
     // Damage over time and blind are scaled by the matching damage multiplier.
@@ -63,7 +63,7 @@ int32_t AdventureCombatEntity::ComputeTotalModifier(int pCode) const
     else if (pCode == cxCodeCorrode) tScalingType = cxDamageCorroding;
     else if (pCode == cxCodeBlind) tScalingType = cxDamageBlinding;
     if (tScalingType == -1) return tTotal;
-    return FloatToInt32(static_cast<float>(tTotal) * mDamageMultipliers[tScalingType]);
+    return script_numbers::TruncateToInt32(static_cast<float>(tTotal) * mDamageMultipliers[tScalingType]);
 }
 
 float AdventureCombatEntity::GetResistanceTo(int pType) const

@@ -2,7 +2,7 @@
 // table and the recomputation of a party character's figures from its growth.
 #include "adventure/combat/AdventureCombatEntity.h"
 
-#include "adventure/combat/CombatNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "adventure/inventory/AdventureInventory.h"
 
 #include <algorithm>
@@ -80,7 +80,7 @@ void AdventureCombatEntity::SetHealthMax(int32_t pValue)
         if (rInventory) tBaseHealth += rInventory->ComputeCatalystBonus(0);
     }
     tBaseHealth += mEquipmentHealthBoost;
-    mBaseHealth = ClampToInt32(tBaseHealth);
+    mBaseHealth = script_numbers::ClampToInt32(tBaseHealth);
     RecomputeLevel();
 }
 
@@ -142,10 +142,10 @@ void AdventureCombatEntity::RecomputeLevel()
     // Growth values are any finite floats and the bases any script integers: whole
     // parts are cut into the int range and the figures worked wide before they are stored.
     const auto tFromGrowth = [](int32_t pBase, float pCurrent, int64_t pPerPoint) {
-        return ClampToInt32(static_cast<int64_t>(pBase) + static_cast<int64_t>(FloatToInt32(pCurrent)) * pPerPoint);
+        return script_numbers::ClampToInt32(static_cast<int64_t>(pBase) + static_cast<int64_t>(script_numbers::TruncateToInt32(pCurrent)) * pPerPoint);
     };
     const auto tSpeedFromDeftness = [this]() {
-        return FloatToInt32(static_cast<float>(mBaseSpeed) + 0.25f * static_cast<float>(FloatToInt32(mDeftnessCurrent)));
+        return script_numbers::TruncateToInt32(static_cast<float>(mBaseSpeed) + 0.25f * static_cast<float>(script_numbers::TruncateToInt32(mDeftnessCurrent)));
     };
     mVitalityCurrent = mVitalityBase;
     mOffenseCurrent = mOffenseBase;
@@ -161,12 +161,12 @@ void AdventureCombatEntity::RecomputeLevel()
         RecomputeStat(mOffenseBase, mOffenseGain, i, mOffenseCurrent);
         RecomputeStat(mDeftnessBase, mDeftnessGain, i, mDeftnessCurrent);
         if (tGrew) mHealthMax = tFromGrowth(mBaseHealth, mVitalityCurrent, 13);
-        else mHealthMax = ClampToInt32(static_cast<int64_t>(mHealthMax) + 3);
+        else mHealthMax = script_numbers::ClampToInt32(static_cast<int64_t>(mHealthMax) + 3);
         mDamage = tFromGrowth(mBaseDamage, mOffenseCurrent, 6);
         mSpeed = tSpeedFromDeftness();
-        mAccuracyGrowthTerm = FloatToInt32(mDeftnessCurrent);
-        mEvadeGrowthTerm = FloatToInt32(mDeftnessCurrent);
+        mAccuracyGrowthTerm = script_numbers::TruncateToInt32(mDeftnessCurrent);
+        mEvadeGrowthTerm = script_numbers::TruncateToInt32(mDeftnessCurrent);
     }
 
-    mHealth = FloatToInt32(static_cast<float>(mHealthMax) * tRatio);
+    mHealth = script_numbers::TruncateToInt32(static_cast<float>(mHealthMax) * tRatio);
 }

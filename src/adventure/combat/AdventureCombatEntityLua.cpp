@@ -5,7 +5,7 @@
 
 #include "adventure/combat/AdventureCombatAction.h"
 #include "adventure/combat/AdventureCombatActionCategory.h"
-#include "adventure/combat/CombatNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/Common.h"
@@ -217,7 +217,7 @@ ACE_SETTER(Set_AddDefeatTag, rEntity->RegisterDefeatTag(LuaArgString(L, 2)))
 int Set_HealthPercent(lua_State* L, void* pSubject)
 {
     float tFraction = 0.0f;
-    if (ReadFiniteFloat(L, 2, "ACE_SetProperty", "Health Percent", tFraction)) Subject(pSubject)->SetHealthPercent(tFraction);
+    if (script_numbers::ReadFiniteFloat(L, 2, "ACE_SetProperty", "Health Percent", tFraction)) Subject(pSubject)->SetHealthPercent(tFraction);
     return 0;
 }
 
@@ -225,7 +225,7 @@ int Set_Growth(lua_State* L, void* pSubject, const char* pKey, void (AdventureCo
 {
     float tBase = 0.0f;
     float tGain = 0.0f;
-    if (!ReadFiniteFloat(L, 2, "ACE_SetProperty", pKey, tBase) || !ReadFiniteFloat(L, 3, "ACE_SetProperty", pKey, tGain)) return 0;
+    if (!script_numbers::ReadFiniteFloat(L, 2, "ACE_SetProperty", pKey, tBase) || !script_numbers::ReadFiniteFloat(L, 3, "ACE_SetProperty", pKey, tGain)) return 0;
     (Subject(pSubject)->*pSetter)(tBase, tGain);
     return 0;
 }
@@ -248,7 +248,7 @@ int Set_Deftness(lua_State* L, void* pSubject)
 int Set_Resistance(lua_State* L, void* pSubject)
 {
     float tMultiplier = 0.0f;
-    if (ReadFiniteFloat(L, 3, "ACE_SetProperty", "Resistance", tMultiplier)) Subject(pSubject)->SetResistance(LuaArgInt(L, 2), tMultiplier);
+    if (script_numbers::ReadFiniteFloat(L, 3, "ACE_SetProperty", "Resistance", tMultiplier)) Subject(pSubject)->SetResistance(LuaArgInt(L, 2), tMultiplier);
     return 0;
 }
 

@@ -3,7 +3,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 
 #include "adventure/combat/AdventureCombatUI.h"
-#include "adventure/combat/CombatNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "adventure/combat/StatusIconPack.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/EasingFunction.h"
@@ -54,7 +54,7 @@ void AdventureCombatEntity::RenderStatOverlay(float pX, float pY, BirchFont* pFo
 
     const float tLeft = pX - static_cast<float>(pPack.rEnemyHealthBarFrame->GetWidth()) * 0.5f;
     const float tShown = ComputeShownHealth();
-    const int tShownNumber = FloatToInt32(static_cast<float>(mHealthMax) * tShown);
+    const int tShownNumber = script_numbers::TruncateToInt32(static_cast<float>(mHealthMax) * tShown);
 
     pPack.rEnemyComboBar->Draw(tLeft, pY);
     pFont->DrawTextArgs(tLeft + 45.0f, pY + 22.0f, 24, 1.0f, "%i/%i", tShownNumber, mHealthMax);
@@ -104,7 +104,7 @@ void AdventureCombatEntity::RenderStatOverlay(float pX, float pY, BirchFont* pFo
         if (!rIcon) continue;
         int tValue = rEffect->mStrength;
         if (rEffect->mCode == cxCodeBlind && tValue > 0) {
-            tValue = FloatToInt32(static_cast<float>(tValue) * GetDamageFactor(cxDamageBlinding));
+            tValue = script_numbers::TruncateToInt32(static_cast<float>(tValue) * GetDamageFactor(cxDamageBlinding));
         }
         snprintf(tText, sizeof(tText), "%i (%i)", tValue, rEffect->mDuration);
         Line(rIcon, 2.0f);

@@ -6,7 +6,7 @@
 #include "adventure/combat/AdventureCombatAction.h"
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatUI.h"
-#include "adventure/combat/CombatNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
@@ -72,7 +72,7 @@ void AdventureCombatEntity::RollSpeed(bool pInitiative)
     if (mBenefitsFromCatalysts) tRolled += CatalystBonus(2);
     // The gear's initiative counts a second time here, on top of the base speed.
     tRolled += static_cast<int64_t>(ComputeTotalModifier(cxCodeSpeed)) + ComputeTotalModifier(cxCodeInitiative);
-    mRolledSpeed = ClampToInt32(tRolled);
+    mRolledSpeed = script_numbers::ClampToInt32(tRolled);
 }
 
 void AdventureCombatEntity::RunTurnBegin()
@@ -90,7 +90,7 @@ void AdventureCombatEntity::RunTurnBegin()
     const int32_t tBleed = ComputeTotalModifier(cxCodeBleed);
     const int32_t tPoison = ComputeTotalModifier(cxCodePoison);
     const int32_t tCorrode = ComputeTotalModifier(cxCodeCorrode);
-    SetHealth(ClampToInt32(static_cast<int64_t>(mHealth) - tBleed - tPoison - tCorrode));
+    SetHealth(script_numbers::ClampToInt32(static_cast<int64_t>(mHealth) - tBleed - tPoison - tCorrode));
     AdventureCombatUI* rUI = AdventureCombatUI::Fetch();
     if (rUI) {
         for (const int32_t tAmount : {tBleed, tPoison, tCorrode}) {
@@ -115,19 +115,19 @@ void AdventureCombatEntity::RunTurnBegin()
     if (mStunAccumulated >= tResist) {
         mIsStunned = true;
         // Threshold and decrement are script integers, negative ones included.
-        mStunAccumulated = ClampToInt32(static_cast<int64_t>(mStunAccumulated) - mStunThreshold);
+        mStunAccumulated = script_numbers::ClampToInt32(static_cast<int64_t>(mStunAccumulated) - mStunThreshold);
         if (mStunAccumulated < 0) mStunAccumulated = 0;
         mStunLevel++;
         mStunRecoveryCountdown = cxStunRecoveryTurns;
         return;
     }
-    mStunAccumulated = ClampToInt32(static_cast<int64_t>(mStunAccumulated) - mStunDecrement);
+    mStunAccumulated = script_numbers::ClampToInt32(static_cast<int64_t>(mStunAccumulated) - mStunDecrement);
     if (mStunAccumulated < 0) mStunAccumulated = 0;
     if (mStunRecoveryCountdown > 0) {
         mStunRecoveryCountdown--;
         if (mStunRecoveryCountdown == 0) {
             // Back at the base threshold: what is left keeps its share of the raised resist.
-            mStunAccumulated = FloatToInt32(static_cast<float>(mStunThreshold) *
+            mStunAccumulated = script_numbers::TruncateToInt32(static_cast<float>(mStunThreshold) *
                                             (static_cast<float>(mStunAccumulated) / static_cast<float>(tResist)));
             mStunLevel = 0;
         }
@@ -139,9 +139,9 @@ int AdventureCombatEntity::ComputeStunResist() const
     static const float cxLevelFactors[] = {1.0f, 1.7f, 2.3f, 2.8f, 3.2f};
     int tResist = mStunThreshold;
     if (mStunLevel >= 5) {
-        tResist = FloatToInt32(static_cast<float>(mStunThreshold) * static_cast<float>(mStunLevel - 1));
+        tResist = script_numbers::TruncateToInt32(static_cast<float>(mStunThreshold) * static_cast<float>(mStunLevel - 1));
     } else if (mStunLevel >= 1) {
-        tResist = FloatToInt32(static_cast<float>(mStunThreshold) * cxLevelFactors[mStunLevel]);
+        tResist = script_numbers::TruncateToInt32(static_cast<float>(mStunThreshold) * cxLevelFactors[mStunLevel]);
     }
     return tResist < 1 ? 1 : tResist;
 }
@@ -161,7 +161,7 @@ int AdventureCombatEntity::DoesAbilityHit(AdventureCombatEntity* pAttacker, Adve
     int64_t tEvasion = static_cast<int64_t>(GetDodgeBonus()) + ComputeTotalModifier(cxCodeEvade) + ComputeTotalModifier(cxCodeEvade);
     if (mBenefitsFromCatalysts) tEvasion += CatalystBonus(3);
 
-    const int32_t tMissChance = FloatToInt32(static_cast<float>(tTargetSpeed - tAttackerSpeed) * 5.0f +
+    const int32_t tMissChance = script_numbers::TruncateToInt32(static_cast<float>(tTargetSpeed - tAttackerSpeed) * 5.0f +
                                              static_cast<float>(tEvasion) - static_cast<float>(tAccuracy));
     const int tMissRoll = rand() % 100;
     if (tMissRoll < tMissChance && !tCertain) return cxHitResultMiss;

@@ -6,7 +6,7 @@
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/CombatDisplayPack.h"
-#include "adventure/combat/CombatNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "present/audio/AudioManager.h"
 #include "present/input/ControlManager.h"
@@ -278,7 +278,7 @@ void AdventureCombatUI::HandleTargetChoice(AdventureCombatEntity* pMember)
             for (BirchLinkedListEntry* rEntry = rTop ? rTop->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
                 AdventureCombatActionCategory* rCategory = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
                 if (rCategory && rCategory->GetSublist() == rOpen) {
-                    rCategory->SetCooldownRemaining(ClampToInt32(static_cast<int64_t>(rAbility->GetCategoryCooldown()) + 1));
+                    rCategory->SetCooldownRemaining(script_numbers::ClampToInt32(static_cast<int64_t>(rAbility->GetCategoryCooldown()) + 1));
                     break;
                 }
             }
@@ -293,7 +293,7 @@ void AdventureCombatUI::HandleTargetChoice(AdventureCombatEntity* pMember)
         PlayCue("Menu|Select");
         rAbility->CancelEffects(pMember);
         if (rAbility->GetComboPointRequirement() >= 1) pMember->SetComboPoints(0);
-        else pMember->SetComboPoints(ClampToInt32(static_cast<int64_t>(pMember->GetComboPoints()) + rAbility->GetComboPointGeneration()));
+        else pMember->SetComboPoints(script_numbers::ClampToInt32(static_cast<int64_t>(pMember->GetComboPoints()) + rAbility->GetComboPointGeneration()));
         mIsTargetting = false;
         rSelectedAbility = nullptr;
         return;

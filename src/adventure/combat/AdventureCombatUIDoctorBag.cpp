@@ -2,7 +2,7 @@
 // member, paid for in the inventory's charges at its potency.
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
-#include "adventure/combat/CombatNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "adventure/inventory/AdventureInventory.h"
 
 #include <algorithm>
@@ -27,18 +27,18 @@ void AdventureCombatUI::HealFromDoctorBag(int pSlot)
     if (tPotency < 1.0f) tPotency = 1.0f;
     const int32_t tCharges = rInventory->GetDoctorBagCharges();
     // A potency from a script may be any finite size: the points it buys stop at the int limit.
-    const int32_t tPointsBought = FloatToInt32(static_cast<float>(tCharges) * tPotency);
+    const int32_t tPointsBought = script_numbers::TruncateToInt32(static_cast<float>(tCharges) * tPotency);
 
     if (pSlot >= 0) {
         AdventureCombatEntity* rMember = rActiveParty[pSlot];
         if (!rMember) return;
-        const int32_t tNeeded = FloatToInt32(static_cast<float>(MissingHealth(rMember)) / tPotency);
+        const int32_t tNeeded = script_numbers::TruncateToInt32(static_cast<float>(MissingHealth(rMember)) / tPotency);
         if (tNeeded <= tCharges) {
-            rInventory->SetDoctorBagCharges(ClampToInt32(static_cast<int64_t>(tCharges) - tNeeded));
+            rInventory->SetDoctorBagCharges(script_numbers::ClampToInt32(static_cast<int64_t>(tCharges) - tNeeded));
             rMember->SetHealth(rMember->GetHealthMax());
         } else {
             rInventory->SetDoctorBagCharges(0);
-            rMember->SetHealth(ClampToInt32(static_cast<int64_t>(rMember->GetHealth()) + tPointsBought));
+            rMember->SetHealth(script_numbers::ClampToInt32(static_cast<int64_t>(rMember->GetHealth()) + tPointsBought));
         }
         return;
     }
@@ -55,7 +55,7 @@ void AdventureCombatUI::HealFromDoctorBag(int pSlot)
     int64_t tCost = static_cast<int64_t>(tMissing);
     if (tCost < 1 && tIsHurt) tCost = 1;
     if (tCharges >= tCost) {
-        rInventory->SetDoctorBagCharges(ClampToInt32(tCharges - tCost));
+        rInventory->SetDoctorBagCharges(script_numbers::ClampToInt32(tCharges - tCost));
         for (AdventureCombatEntity* rMember : rActiveParty) {
             if (rMember) rMember->SetHealth(rMember->GetHealthMax());
         }
@@ -109,7 +109,7 @@ void AdventureCombatUI::HealFromDoctorBag(int pSlot)
         tPoints = tPoints < tToNextLevel ? 0 : tPoints - tToNextLevel;
     }
     for (int i = 0; i < cxPartySlots; i++) {
-        if (rActiveParty[i] && tHealth[i] != rActiveParty[i]->GetHealth()) rActiveParty[i]->SetHealth(ClampToInt32(tHealth[i]));
+        if (rActiveParty[i] && tHealth[i] != rActiveParty[i]->GetHealth()) rActiveParty[i]->SetHealth(script_numbers::ClampToInt32(tHealth[i]));
     }
     rInventory->SetDoctorBagCharges(0);
 }

@@ -2,7 +2,7 @@
 // AC_CreatePartyMember, AC_CreateEnemy and AC_PushPartyMember.
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
-#include "adventure/combat/CombatNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
@@ -128,13 +128,13 @@ int Set_CutscenePath(lua_State* L, void*)
 int Set_DefaultMusic(lua_State* L, void* pSubject)
 {
     float tStart = 0.0f;
-    if (ReadFiniteFloat(L, 3, "AC_SetProperty", "Default Music", tStart)) Subject(pSubject)->SetDefaultMusic(LuaArgString(L, 2), tStart);
+    if (script_numbers::ReadFiniteFloat(L, 3, "AC_SetProperty", "Default Music", tStart)) Subject(pSubject)->SetDefaultMusic(LuaArgString(L, 2), tStart);
     return 0;
 }
 int Set_NextMusicOverride(lua_State* L, void* pSubject)
 {
     float tStart = 0.0f;
-    if (ReadFiniteFloat(L, 3, "AC_SetProperty", "Next Music Override", tStart)) Subject(pSubject)->SetMusicOverride(LuaArgString(L, 2), tStart);
+    if (script_numbers::ReadFiniteFloat(L, 3, "AC_SetProperty", "Next Music Override", tStart)) Subject(pSubject)->SetMusicOverride(LuaArgString(L, 2), tStart);
     return 0;
 }
 int Set_Activate(lua_State*, void* pSubject)

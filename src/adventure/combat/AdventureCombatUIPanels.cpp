@@ -6,7 +6,7 @@
 #include "adventure/combat/AdventureCombatAction.h"
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatEntity.h"
-#include "adventure/combat/CombatNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "adventure/combat/RenderTextToFit.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
@@ -23,7 +23,7 @@ float ComputeAlphaForIcon(int pColumn, int pRow, int pTimer, int pState)
 {
     if (pState == 2) return 1.0f;
     const float tDelay = static_cast<float>(static_cast<int64_t>(pColumn) + pRow) * 5.0f;
-    const int v = FloatToInt32(static_cast<float>(pTimer - 15) - tDelay);
+    const int v = script_numbers::TruncateToInt32(static_cast<float>(pTimer - 15) - tDelay);
     const float tAlpha = static_cast<float>(v) / 15.0f;
     return tAlpha < 0.0f ? 0.0f : tAlpha;
 }

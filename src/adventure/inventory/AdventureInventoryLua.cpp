@@ -3,7 +3,7 @@
 #include "adventure/inventory/AdventureInventory.h"
 
 #include "adventure/inventory/AdventureItem.h"
-#include "adventure/inventory/ScriptNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "core/base/DebugManager.h"
 #include "core/base/MemoryManager.h"
 #include "core/data/DataLibrary.h"

@@ -3,7 +3,7 @@
 #include "adventure/inventory/AdventureItem.h"
 
 #include "adventure/combat/AdventureCombatAction.h"
-#include "adventure/inventory/ScriptNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "core/data/DataLibrary.h"

@@ -3,7 +3,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
-#include "adventure/inventory/ScriptNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "core/base/DebugManager.h"

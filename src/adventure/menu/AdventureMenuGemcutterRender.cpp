@@ -2,7 +2,7 @@
 // the crafting material held, the next upgrade's cost and the offered options.
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/inventory/AdventureItem.h"
-#include "adventure/inventory/ScriptNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/BirchLinkedList.h"

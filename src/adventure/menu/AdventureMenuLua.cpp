@@ -4,7 +4,7 @@
 // the menu's statics.
 #include "adventure/menu/AdventureMenu.h"
 
-#include "adventure/inventory/ScriptNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "core/base/Common.h"
 #include "core/base/DebugManager.h"
 #include "core/script/LuaManager.h"

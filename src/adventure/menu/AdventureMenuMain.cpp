@@ -1,7 +1,7 @@
 // The pause menu's main screen: seven entries that open the other screens, and a
 // status board of platina, crafting materials, catalysts and the party's panels.
 #include "adventure/combat/AdventureCombatEntity.h"
-#include "adventure/inventory/ScriptNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/Global.h"

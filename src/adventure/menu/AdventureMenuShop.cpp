@@ -5,7 +5,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/inventory/AdventureItem.h"
-#include "adventure/inventory/ScriptNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/script/LuaManager.h"

@@ -3,7 +3,7 @@
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/RenderTextToFit.h"
-#include "adventure/inventory/ScriptNumbers.h"
+#include "core/script/ScriptNumbers.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/BirchLinkedList.h"

@@ -7,8 +7,37 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <strings.h>
 #include <unordered_map>
+
+namespace {
+void FreeName(BirchLinkedListEntry* pEntry)
+{
+    if (pEntry->rName != pEntry->rShortName) free(pEntry->rName);
+    pEntry->rName = nullptr;
+}
+
+// Gives the entry a name buffer for pLen characters: its own short buffer, the heap
+// buffer it holds when that is long enough, or a new one. On failure the entry keeps
+// the buffer it had.
+bool FitName(BirchLinkedListEntry* pEntry, size_t pLen)
+{
+    if (pLen < sizeof(pEntry->rShortName)) {
+        FreeName(pEntry);
+        pEntry->rName = pEntry->rShortName;
+        return true;
+    }
+    // A heap buffer holds at least its current name.
+    if (pEntry->rName && pEntry->rName != pEntry->rShortName && strlen(pEntry->rName) >= pLen) return true;
+    KEST_MEMORY_HERE();
+    char* tName = static_cast<char*>(kestmemoryalloc(pLen + 1));
+    if (!tName) return false;
+    FreeName(pEntry);
+    pEntry->rName = tName;
+    return true;
+}
+} // namespace
 
 // Maps a name to the chain of entries that match it, first and last in list order.
 // Each key points at the name of its chain's first entry and is moved to the next
@@ -86,7 +115,7 @@ void BirchLinkedList::FreeKeptEntries()
     while (mKept) {
         BirchLinkedListEntry* tEntry = mKept;
         mKept = tEntry->rNext;
-        free(tEntry->rName);
+        FreeName(tEntry);
         free(tEntry);
     }
 }
@@ -225,6 +254,7 @@ bool SameName(const char* pA, const char* pB)
     }
     return *pA == *pB;
 }
+
 } // namespace
 
 BirchLinkedListEntry* BirchLinkedList::NewEntry(const char* pName)
@@ -232,14 +262,7 @@ BirchLinkedListEntry* BirchLinkedList::NewEntry(const char* pName)
     const size_t tLen = strlen(pName);
     BirchLinkedListEntry* tEntry = mKept;
     if (tEntry) {
-        // A kept name buffer holds at least its own name; a longer one needs a new buffer.
-        if (strlen(tEntry->rName) < tLen) {
-            KEST_MEMORY_HERE();
-            char* tName = static_cast<char*>(kestmemoryalloc(tLen + 1));
-            if (!tName) return nullptr;
-            free(tEntry->rName);
-            tEntry->rName = tName;
-        }
+        if (!FitName(tEntry, tLen)) return nullptr;
         memcpy(tEntry->rName, pName, tLen + 1);
         mKept = tEntry->rNext;
         return tEntry;
@@ -247,9 +270,8 @@ BirchLinkedListEntry* BirchLinkedList::NewEntry(const char* pName)
     KEST_MEMORY_HERE();
     tEntry = static_cast<BirchLinkedListEntry*>(kestmemoryalloc(sizeof(BirchLinkedListEntry)));
     if (!tEntry) return nullptr;
-    KEST_MEMORY_HERE();
-    tEntry->rName = static_cast<char*>(kestmemoryalloc(tLen + 1));
-    if (!tEntry->rName) {
+    tEntry->rName = nullptr;
+    if (!FitName(tEntry, tLen)) {
         free(tEntry);
         return nullptr;
     }
@@ -257,7 +279,7 @@ BirchLinkedListEntry* BirchLinkedList::NewEntry(const char* pName)
     return tEntry;
 }
 
-BirchLinkedListEntry* BirchLinkedList::MakeEntry(const char* pName, void* pElement, DeletionFunctionPtr pDeleter)
+inline BirchLinkedListEntry* BirchLinkedList::MakeEntry(const char* pName, void* pElement, DeletionFunctionPtr pDeleter)
 {
     if (!pName || !pElement) return nullptr;
     BirchLinkedListEntry* tEntry = mKept;
@@ -272,21 +294,6 @@ BirchLinkedListEntry* BirchLinkedList::MakeEntry(const char* pName, void* pEleme
     tEntry->rNextSameName = nullptr;
     tEntry->rPrevSameName = nullptr;
     return tEntry;
-}
-
-void* BirchLinkedList::AddElement(const char* pName, void* pElement)
-{
-    return AddElementAsTail(pName, pElement, nullptr);
-}
-
-void* BirchLinkedList::AddElement(const char* pName, void* pElement, DeletionFunctionPtr pDeleter)
-{
-    return AddElementAsTail(pName, pElement, pDeleter);
-}
-
-void* BirchLinkedList::AddElementAsTail(const char* pName, void* pElement)
-{
-    return AddElementAsTail(pName, pElement, nullptr);
 }
 
 void* BirchLinkedList::AddElementAsTail(const char* pName, void* pElement, DeletionFunctionPtr pDeleter)
@@ -358,7 +365,7 @@ void* BirchLinkedList::RemoveEntry(BirchLinkedListEntry* pEntry)
         else free(tValue);
         tValue = nullptr;
     }
-    free(pEntry->rName);
+    FreeName(pEntry);
     free(pEntry);
     return tValue;
 }
@@ -434,13 +441,12 @@ bool BirchLinkedList::RenameElementP(const void* pElement, const char* pName)
         if (tEntry->rData == pElement) tFound = tEntry;
     }
     if (!tFound) return false;
-    char* tCopy = nullptr;
-    ResetString(tCopy, pName);
-    if (!tCopy) return false;
     // The name chains are keyed by the entries' names; the next lookup rebuilds them.
     DropIndex();
-    free(tFound->rName);
-    tFound->rName = tCopy;
+    // The new name may be the entry's own (or part of it): copy it out first.
+    const std::string tCopy(pName);
+    if (!FitName(tFound, tCopy.size())) return false;
+    memcpy(tFound->rName, tCopy.c_str(), tCopy.size() + 1);
     return true;
 }
 

@@ -17,6 +17,9 @@ struct BirchLinkedListEntry
     // list order; kept only while the list holds a name index.
     BirchLinkedListEntry* rNextSameName;
     BirchLinkedListEntry* rPrevSameName;
+
+    // Short names live here and rName points at it, so most entries are one block.
+    char rShortName[16];
 };
 
 struct BirchListIterator
@@ -59,9 +62,12 @@ public:
     void* GetTail() const;
 
     // Adding. Each returns the stored value, or null when nothing was added.
-    void* AddElement(const char* pName, void* pElement);
-    void* AddElement(const char* pName, void* pElement, DeletionFunctionPtr pDeleter);
-    void* AddElementAsTail(const char* pName, void* pElement);
+    void* AddElement(const char* pName, void* pElement) { return AddElementAsTail(pName, pElement, nullptr); }
+    void* AddElement(const char* pName, void* pElement, DeletionFunctionPtr pDeleter)
+    {
+        return AddElementAsTail(pName, pElement, pDeleter);
+    }
+    void* AddElementAsTail(const char* pName, void* pElement) { return AddElementAsTail(pName, pElement, nullptr); }
     void* AddElementAsTail(const char* pName, void* pElement, DeletionFunctionPtr pDeleter);
     void* AddElementAsHead(const char* pName, void* pElement);
     void* AddElementAsHead(const char* pName, void* pElement, DeletionFunctionPtr pDeleter);

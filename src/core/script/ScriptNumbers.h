@@ -1,5 +1,5 @@
-// Numbers that scripts and item data hand the inventory and the pause menu, checked
-// before they are converted or summed: sums stay inside int32, floats stay finite.
+// Numbers that scripts and data files hand the engine, checked before they are
+// converted or summed: sums stay inside int32, floats stay finite.
 #pragma once
 #include <cstdint>
 
@@ -7,6 +7,7 @@ struct lua_State;
 
 namespace script_numbers {
 
+// A wide result cut into the 32-bit range.
 int32_t ClampToInt32(int64_t pValue);
 
 // a + b and a - b, held at the int32 limits instead of overflowing.
@@ -26,5 +27,7 @@ bool ReadDecimal(const char* pText, int32_t& rValue);
 // readers have it. False, leaving rValue alone, when the argument is not a finite
 // number within float's range.
 bool ReadFiniteFloat(lua_State* pLuaState, int pIndex, float& rValue);
+// The same, printing a message that names the function and the key on refusal.
+bool ReadFiniteFloat(lua_State* pLuaState, int pIndex, const char* pFunction, const char* pKey, float& rValue);
 
 } // namespace script_numbers

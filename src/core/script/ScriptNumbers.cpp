@@ -1,5 +1,7 @@
 // Checked readings and sums of script and item-data numbers (see the header).
-#include "adventure/inventory/ScriptNumbers.h"
+#include "core/script/ScriptNumbers.h"
+
+#include "core/base/DebugManager.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -46,6 +48,14 @@ bool ReadFiniteFloat(lua_State* pLuaState, int pIndex, float& rValue)
     if (!std::isfinite(tValue) || tValue > FLT_MAX || tValue < -FLT_MAX) return false;
     rValue = static_cast<float>(tValue);
     return true;
+}
+
+bool ReadFiniteFloat(lua_State* pLuaState, int pIndex, const char* pFunction, const char* pKey, float& rValue)
+{
+    if (ReadFiniteFloat(pLuaState, pIndex, rValue)) return true;
+    DebugManager::ForcePrint("%s: Failed, %s takes finite numbers only.\n", pFunction ? pFunction : "Null",
+                             pKey ? pKey : "Null");
+    return false;
 }
 
 } // namespace script_numbers
