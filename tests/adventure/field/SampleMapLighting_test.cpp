@@ -52,6 +52,10 @@ protected:
     void Frame(AdventureLevel* pLevel)
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The game's frame starts from the standard state; earlier tests may have left
+        // the depth test off, and the tiles would then cover the actors drawn before them.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glLoadIdentity();
         pLevel->Render();
         glLoadIdentity();
@@ -114,22 +118,26 @@ TEST_F(SampleMapLighting, NewGameMeadowShowsThePartyByTheLeadersLamp)
     Frame(rLevel);
     const RGB tFullFar = ReadWorld(rLevel, tFarX, tFarY);
     const RGB tFullNear = ReadWorld(rLevel, tMeiX - 16.0f, tMeiY);
-    rLevel->ActivateLighting();
-    Frame(rLevel);
     // A coat of the party about where Mei stands (a new game stacks the followers on
     // her until they walk): Mei's red, Zev's blue or Radavidovi's purple, never the
     // meadow's green.
-    int tCoat = 0;
-    for (float y = tMeiY - 24.0f; y < tMeiY + 16.0f; y += 1.0f) {
-        for (float x = tMeiX - 8.0f; x < tMeiX + 16.0f; x += 1.0f) {
-            const RGB tPixel = ReadWorld(rLevel, x, y);
-            const bool tRed = tPixel.r > 180 && tPixel.g < 120 && tPixel.b < 140;
-            const bool tBlue = tPixel.b > 180 && tPixel.r < 120 && tPixel.g < 180;
-            const bool tPurple = tPixel.r > 120 && tPixel.b > 150 && tPixel.g < 120;
-            if (tRed || tBlue || tPurple) tCoat++;
+    auto tCoatPixels = [&]() {
+        int tCoat = 0;
+        for (float y = tMeiY - 24.0f; y < tMeiY + 16.0f; y += 1.0f) {
+            for (float x = tMeiX - 8.0f; x < tMeiX + 16.0f; x += 1.0f) {
+                const RGB tPixel = ReadWorld(rLevel, x, y);
+                const bool tRed = tPixel.r > 180 && tPixel.g < 120 && tPixel.b < 140;
+                const bool tBlue = tPixel.b > 180 && tPixel.r < 120 && tPixel.g < 180;
+                const bool tPurple = tPixel.r > 120 && tPixel.b > 150 && tPixel.g < 120;
+                if (tRed || tBlue || tPurple) tCoat++;
+            }
         }
-    }
-    EXPECT_GT(tCoat, 20);
+        return tCoat;
+    };
+    EXPECT_GT(tCoatPixels(), 20) << "unlit";
+    rLevel->ActivateLighting();
+    Frame(rLevel);
+    EXPECT_GT(tCoatPixels(), 20) << "lit";
     // The merchant by the pond, at the edge of the lamp's light, shows its mustard coat
     // where it stands.
     TilemapActor* rMerchant = Actor("Merchant");
