@@ -105,6 +105,8 @@ public:
     // --- Frame -------------------------------------------------------------------
     void Update();
     void Render();
+    // The revealed text alone, as Render draws it.
+    void RenderText();
     bool IsStoppingEvents() const;
 
     // --- Text ----------------------------------------------------------------------
@@ -219,7 +221,6 @@ private:
     void RevealStep();
     void UpdateDecisions();
     void RenderDecisions();
-    void RenderText();
     void PlayVoiceBlip(char pCharacter);
     void ClearTextState();
     void ResetToStartValues();

@@ -135,15 +135,29 @@ void VeilwoodDialogue::RenderText()
 
     if (rBoxImage && rBoxImage == rImages[cxImgDialogueWhite]) KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
     else KestrelColor::ClearMixer();
+    // Each run of revealed characters of one style goes to the font in one call: the
+    // font moves its pen by the same pair kerning a character-by-character walk
+    // would, and sends a plain run as one batch.
+    char tRun[cxLineLen];
     for (int l = 0; l < cxLines; l++) {
         float tX = tX0;
         const float tY = tY0 + cxLineHeight * l;
-        for (int c = 0; c < cxLineLen - 1 && mLines[l][c] && mRevealed[l][c]; c++) {
-            const unsigned char tLetter = static_cast<unsigned char>(mLines[l][c]);
-            rTextFont->DrawLetter(tX, tY, StyleFlags(mStyles[l][c]), mTextScale, tLetter);
-            const bool tNextShown = mLines[l][c + 1] && mRevealed[l][c + 1];
-            if (tNextShown)
-                tX += rTextFont->GetKerningBetween(tLetter, static_cast<unsigned char>(mLines[l][c + 1])) * mTextScale;
+        int tShown = 0;
+        while (tShown < cxLineLen - 1 && mLines[l][tShown] && mRevealed[l][tShown]) tShown++;
+        int tStart = 0;
+        while (tStart < tShown) {
+            int tEnd = tStart;
+            while (tEnd < tShown && mStyles[l][tEnd] == mStyles[l][tStart]) tEnd++;
+            memcpy(tRun, &mLines[l][tStart], static_cast<size_t>(tEnd - tStart));
+            tRun[tEnd - tStart] = '\0';
+            rTextFont->DrawText(tX, tY, StyleFlags(mStyles[l][tStart]), mTextScale, tRun);
+            for (int c = tStart; c < tEnd; c++) {
+                if (c + 1 >= tShown) break;
+                tX += rTextFont->GetKerningBetween(static_cast<unsigned char>(mLines[l][c]),
+                                                   static_cast<unsigned char>(mLines[l][c + 1])) *
+                      mTextScale;
+            }
+            tStart = tEnd;
         }
     }
     KestrelColor::ClearMixer();
