@@ -1,5 +1,5 @@
 // The visual-novel level: so far its checkpoint, its last background, its screen
-// shake, the return-to-title request and its statics.
+// shake (not yet ticked), the return-to-title request and its statics.
 #pragma once
 #include "world/maps/RootLevel.h"
 

@@ -241,4 +241,27 @@ TEST_F(VeilwoodDialogueDraw, NameEntryDimsTheScreenAndShowsTheName)
     EXPECT_GT(Count(633, 270, 733, 310, Bright), 20);
 }
 
+TEST_F(VeilwoodDialogueDraw, TheRollingGlitchDrawsVHSOnlyWithFlashingAllowed)
+{
+    mDialogue->AppendDialogue("Mei: Static");
+    unsigned int tSeed = 1;
+    for (;; tSeed++) {
+        srand(tSeed);
+        mDialogue->HandleTag("[GLITCH]", true);
+        if (mDialogue->GetGlitchBits() & VeilwoodDialogue::cxGlitchRoll) break;
+    }
+    auto Magenta = [this] {
+        const Pixel tPixel = At(1, 1);
+        return tPixel.mR > 200 && tPixel.mB > 200 && tPixel.mG < 50;
+    };
+    EXPECT_TRUE(Magenta());
+    OptionsManager::xAllowFlashingImages = false;
+    EXPECT_FALSE(Magenta());
+    OptionsManager::xAllowFlashingImages = true;
+    Steps(15);
+    EXPECT_TRUE(Magenta());
+    Step();
+    EXPECT_FALSE(Magenta());
+}
+
 } // namespace
