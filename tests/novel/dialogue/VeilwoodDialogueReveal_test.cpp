@@ -110,7 +110,7 @@ TEST_F(VeilwoodDialogueTest, FreeTagsCostNothingWhilePausesWait)
     } cxCases[] = {
         {"a[SHOWCHAR|Mei|Happy]b", false, 2}, {"a[ShowChar|Mei|Happy]b", false, 2}, {"a[E|Happy]b", false, 2},
         {"a[BG|Null]b", false, 2},        {"a[P]b", false, 18},                 {"a[softblock]b", false, 18},
-        {"a[p]b", false, 18},             {"a[UNKNOWN]b", false, 3},            {"a[P]b", true, 2},
+        {"a[p]b", false, 18},             {"a[UNKNOWN]b", false, 3},        {"a[UNKNOWN|[NESTED]]b", false, 3},            {"a[P]b", true, 2},
     };
     for (const auto& rCase : cxCases) {
         VeilwoodMenu::xSpeedupFlag = rCase.mSpeedup;
@@ -254,6 +254,11 @@ TEST_F(VeilwoodDialogueTest, EventsStopWhileTypingOrWaitingAndABreakWaitsForAKey
     Steps(3);
     EXPECT_TRUE(mDialogue->IsWaiting());
     EXPECT_TRUE(mDialogue->IsStoppingEvents());
+
+    // The developer key that rebuilds kerning does not count as moving on.
+    mControls->RegisterControl("RecompileKerning", ControlManager::CreateControlWatchingKeyboard(SDL_SCANCODE_F8, -1));
+    Tap(SDL_SCANCODE_F8);
+    EXPECT_TRUE(mDialogue->IsWaiting());
 
     // The investigation screen holds the box without stopping events.
     mDialogue->ActivateInvestigationMode();
