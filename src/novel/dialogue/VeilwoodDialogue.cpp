@@ -87,14 +87,6 @@ BirchFont* QuietFont(const char* pPath)
 }
 } // namespace
 
-void VeilwoodDecisionPack::Initialize()
-{
-    mScript[0] = '\0';
-    mArgument[0] = '\0';
-    mText[0] = '\0';
-    mRect = TwoDimensionReal();
-}
-
 VeilwoodDialogue::VeilwoodDialogue()
 {
     mType = cxTypeCode;

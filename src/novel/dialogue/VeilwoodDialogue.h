@@ -6,6 +6,7 @@
 #pragma once
 #include "core/base/RootObject.h"
 #include "core/math/TwoDimensionReal.h"
+#include "novel/dialogue/VeilwoodDecisionPack.h"
 
 #include <cstdint>
 
@@ -13,18 +14,6 @@ class BirchBitmap;
 class BirchFont;
 class BirchLinkedList;
 struct lua_State;
-
-// One decision button: what it runs when clicked, and where it stands.
-struct VeilwoodDecisionPack
-{
-    static constexpr int cxFieldLen = 256;
-    char mScript[cxFieldLen];
-    char mArgument[cxFieldLen];
-    char mText[cxFieldLen];
-    TwoDimensionReal mRect;
-
-    void Initialize();
-};
 
 class VeilwoodDialogue : public RootObject
 {

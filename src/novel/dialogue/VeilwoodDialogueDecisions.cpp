@@ -66,7 +66,7 @@ void VeilwoodDialogue::AppendDecision(const char* pText, const char* pScript, co
     CopyBounded(tPack->mScript, sizeof(tPack->mScript), pScript);
     CopyBounded(tPack->mArgument, sizeof(tPack->mArgument), pArgument);
     CopyBounded(tPack->mText, sizeof(tPack->mText), pText);
-    mDecisions->AddElementAsTail("X", tPack, FreeThis);
+    mDecisions->AddElementAsTail("X", tPack, VeilwoodDecisionPack::DeleteThis);
     mDecisionsChanged = true;
 }
 
