@@ -31,7 +31,7 @@
 #include "minigames/AdventureLevelGenerator.h"
 #include "minigames/DAvaVurovGame.h"
 #include "minigames/VavuViduriLevel.h"
-#include "novel/VeilwoodDialogue.h"
+#include "novel/dialogue/VeilwoodDialogue.h"
 #include "novel/VeilwoodDialogueCharacter.h"
 #include "novel/VeilwoodLevel.h"
 #include "novel/VeilwoodMenu.h"

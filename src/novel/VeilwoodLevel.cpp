@@ -1,4 +1,5 @@
-// Visual-novel level: so far its checkpoint, its background record and its statics.
+// Visual-novel level: so far its checkpoint, its background record, its screen shake
+// and return-to-title request (not yet ticked), and its statics.
 #include "novel/VeilwoodLevel.h"
 
 #include "core/base/Common.h"

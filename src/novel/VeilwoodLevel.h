@@ -1,4 +1,5 @@
-// The visual-novel level: so far its checkpoint, its last background and its statics.
+// The visual-novel level: so far its checkpoint, its last background, its screen
+// shake (not yet ticked), the return-to-title request and its statics.
 #pragma once
 #include "world/maps/RootLevel.h"
 
@@ -38,9 +39,22 @@ public:
     // removes it. The path is also copied into the LastBackground variable.
     void SetBackground(const char* pPath);
 
+    // Fifteen ticks of shaking; a second call restarts them.
+    void ShakeScreen() { mShakeTicks = cxShakeTicks; }
+    int GetShakeTicks() const { return mShakeTicks; }
+    // The horizontal offset the dialogue layer draws its bars with.
+    float GetScreenShake() const { return mShakeOffset; }
+    // The next update returns to the title.
+    void FlagToMainMenu() { mToMainMenu = true; }
+    bool IsFlaggedToMainMenu() const { return mToMainMenu; }
+
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
+    static constexpr int cxShakeTicks = 15;
+    int mShakeTicks = 0;
+    float mShakeOffset = 0.0f;
+    bool mToMainMenu = false;
     char* mCheckpointName = nullptr;
     char* mCheckpointScript = nullptr;
     char* mCheckpointArg = nullptr;

@@ -9,7 +9,7 @@
 #include "core/base/DebugManager.h"
 #include "core/base/SysVar.h"
 #include "core/files/VirtualFile.h"
-#include "novel/VeilwoodDialogue.h"
+#include "novel/dialogue/VeilwoodDialogue.h"
 #include "novel/VeilwoodLevel.h"
 #include "present/audio/AudioManager.h"
 

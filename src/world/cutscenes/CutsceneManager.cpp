@@ -8,7 +8,7 @@
 #include "core/base/Global.h"
 #include "core/script/LuaManager.h"
 #include "menus/dialogue/WorldDialogue.h"
-#include "novel/VeilwoodDialogue.h"
+#include "novel/dialogue/VeilwoodDialogue.h"
 #include "world/cutscenes/ParallelScriptPack.h"
 #include "world/cutscenes/RootEvent.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/base/BirchAutoBuffer.h"
 #include "core/base/BirchLinkedList.h"
-#include "novel/VeilwoodDialogue.h"
+#include "novel/dialogue/VeilwoodDialogue.h"
 #include "novel/VeilwoodLevel.h"
 
 #include "SaveManagerFixture.h"
@@ -43,7 +43,7 @@ protected:
     {
         VeilwoodLevel::Fetch()->SetCheckpoint("Chapter 2", Script("Chapter2.lua").c_str(), "Harbour");
         VeilwoodLevel::Fetch()->SetBackground("Root/Images/Backgrounds/Harbour");
-        VeilwoodDialogue::Fetch()->SetPlayerName("Alexandrina");
+        VeilwoodDialogue::Fetch()->SetPlayerName("Alexandria");
         VeilwoodDialogue::Fetch()->ShowCharacterBySet("Mei|Happy|Jun|Sad|");
         ktest::ValueGuard<int32_t> tTime(VeilwoodLevel::xPlayTime, 4321);
         SetVar("Root/Variables/System/Player/VisibleChars", 0.0f, "Nobody");
@@ -93,7 +93,7 @@ TEST_F(NovelSaveTest, RoundTripRestoresCheckpointVariablesAndScene)
     const std::string tBytes = ktest::TempDir::Read(SavePath());
     EXPECT_EQ(tBytes.substr(0, 17), "KESTv101LOADINFO_");
     EXPECT_FLOAT_EQ(VarNumber("Root/Variables/System/Player/PlayTime"), 4321.0f);
-    EXPECT_EQ(VarString("Root/Variables/System/Player/Playername"), "Alexandrina");
+    EXPECT_EQ(VarString("Root/Variables/System/Player/Playername"), "Alexandria");
     EXPECT_EQ(VarString("Root/Variables/System/Player/VisibleChars"), "Mei|Happy|Jun|Sad|");
 
     ScrambleScene();
@@ -103,7 +103,7 @@ TEST_F(NovelSaveTest, RoundTripRestoresCheckpointVariablesAndScene)
     EXPECT_EQ(tLevel->GetCheckpointScript(), Script("Chapter2.lua"));
     EXPECT_STREQ(tLevel->GetCheckpointArg(), "Harbour");
     EXPECT_STREQ(tLevel->GetLastBackgroundPath(), "Root/Images/Backgrounds/Harbour");
-    EXPECT_STREQ(VeilwoodDialogue::Fetch()->GetPlayerName(), "Alexandrina");
+    EXPECT_STREQ(VeilwoodDialogue::Fetch()->GetPlayerName(), "Alexandria");
     char* tCharacters = VeilwoodDialogue::Fetch()->ComposeCharacterList();
     EXPECT_STREQ(tCharacters, "Mei|Happy|Jun|Sad|");
     free(tCharacters);

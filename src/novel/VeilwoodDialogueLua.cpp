@@ -1,6 +1,0 @@
-// Script functions of VeilwoodDialogue: none yet.
-#include "novel/VeilwoodDialogue.h"
-
-void VeilwoodDialogue::HookToLuaState(lua_State*)
-{
-}

@@ -1,0 +1,293 @@
+// The visual-novel dialogue engine, made on first use and kept for the run: the
+// text box with its typewriter reveal and markup tags, speakers and name plates,
+// pictures and the scene image, decisions, the player-name entry and the glitch
+// bursts. The stage holds character names and emotions only until the characters
+// themselves exist; the investigation screen keeps only its flag and its times.
+#pragma once
+#include "core/base/RootObject.h"
+#include "core/math/TwoDimensionReal.h"
+#include "novel/dialogue/VeilwoodDecisionPack.h"
+
+#include <cstdint>
+
+class BirchBitmap;
+class BirchFont;
+class BirchLinkedList;
+struct lua_State;
+
+class VeilwoodDialogue : public RootObject
+{
+public:
+    static constexpr int cxTypeCode = 44;
+    static constexpr int cxCharacterSlots = 5;
+    static constexpr int cxLines = 3;
+    static constexpr int cxLineLen = 512;
+    static constexpr int cxVoiceCueLen = 32;
+    // Ten characters and the terminator.
+    static constexpr int cxPlayerNameLen = 11;
+    static constexpr int cxMaxNameChars = cxPlayerNameLen - 1;
+    static constexpr int cxSpeakerNameLen = 87;
+    // A tag argument keeps at most 79 characters.
+    static constexpr int cxTagArgLen = 80;
+    static constexpr int cxBoxFadeTicks = 15;
+    static constexpr int cxPictureTicks = 120;
+    static constexpr int cxGlitchTicks = 16;
+    static constexpr float cxWrapWidth = 1200.0f;
+    static constexpr float cxInfoWrapWidth = 475.0f;
+
+    // Effect bits of a glitch burst.
+    static constexpr uint16_t cxGlitchRoll = 1;
+    static constexpr uint16_t cxGlitchInvertCharacters = 2;
+    static constexpr uint16_t cxGlitchInvertBackground = 4;
+    static constexpr uint16_t cxGlitchCreepy = 8;
+
+    // Text style bits and the per-character styles they give.
+    static constexpr uint8_t cxStyleGlitch = 1;
+    static constexpr uint8_t cxStyleItalics = 2;
+    static constexpr uint8_t cxCharItalics = 16;
+
+    // The interface images, in the order they are looked up.
+    enum Image
+    {
+        cxImgBarsBot,
+        cxImgBarsTop,
+        cxImgUnderbar,
+        cxImgVHS,
+        cxImgCreepy0,
+        cxImgCreepy1,
+        cxImgCreepy2,
+        cxImgCreepy3,
+        cxImgClose,
+        cxImgSettings,
+        cxImgContinue,
+        cxImgDialogueBlack,
+        cxImgDialogueWhite,
+        cxImgNameBarLft,
+        cxImgNameBarRgt,
+        cxImgDecisionBlack,
+        cxImgDecisionWhite,
+        cxImgInfoBoxBot,
+        cxImgInfoBoxTop,
+        cxImgInvestigationFirst,
+        cxImageCount = cxImgInvestigationFirst + 15,
+    };
+
+    // The one engine (null until the first Fetch).
+    static VeilwoodDialogue* xStaticCopy;
+    // Voice blips sound while set.
+    static bool xAllowVoiceTicks;
+    static bool xShowInvestigationHints;
+    static char* xInvestigationStdImg;
+    static char* xInvestigationStdPath;
+
+    VeilwoodDialogue();
+    ~VeilwoodDialogue() override;
+
+    bool IsOfType(int pCode) override { return pCode == cxTypeCode; }
+
+    // The one engine, made and constructed on the first call; never null.
+    static VeilwoodDialogue* Fetch();
+    void Construct();
+    void FactoryZero();
+    bool AreAssetsReady() const { return mAssetsReady; }
+
+    // --- Frame -------------------------------------------------------------------
+    void Update();
+    void Render();
+    // The revealed text alone, as Render draws it.
+    void RenderText();
+    bool IsStoppingEvents() const;
+
+    // --- Text ----------------------------------------------------------------------
+    void AppendDialogue(const char* pText);
+    void SetSpeaker(const char* pName);
+    void FocusCharacter(const char* pName);
+    void SetAppendSpeed(float pSpeed);
+    float GetAppendSpeed() const { return mRevealSpeed; }
+    void SetUseSwagger(bool pFlag) { mUseLargeFont = pFlag; }
+    bool IsUsingSwagger() const { return mUseLargeFont; }
+    const char* GetPlayerName() const { return mPlayerName; }
+    // Keeps at most ten characters; a later name entry goes on from its end.
+    void SetPlayerName(const char* pName);
+
+    // --- Markup --------------------------------------------------------------------
+    void HandleTag(const char* pTag, bool pAllowRemap);
+    // The first registration of a tag stays.
+    void RegisterTagRemap(const char* pTag, const char* pReplacement);
+    // Copies up to ']', '|' or the end, at most pSize - 1 characters, always
+    // terminated. Returns the offset of the ']' or '|' that ended it, 0 at the end.
+    static int ExtractString(const char* pSource, char* pDest, int pSize);
+    // The same, but only ']' ends the copy: sound cues hold '|'.
+    static int ExtractStringBypass(const char* pSource, char* pDest, int pSize);
+
+    // --- Stage (names and emotions until the characters land) ---------------------
+    void ShowCharacter(const char* pName);
+    void ShowCharacter(const char* pName, const char* pEmotion);
+    void HideCharacter(const char* pName);
+    void HideAllCharacters();
+    void SetCharacterEmotion(const char* pName, const char* pEmotion);
+    void HighlightCharacter(const char* pName, bool pFlag);
+    // A new string (the caller frees it) listing the characters on stage, slots
+    // in the order 2, 3, 1, 4, 0: "name|emotion|" per occupied slot, or "Nobody".
+    char* ComposeCharacterList() const;
+    // Shows the characters of such a list; nothing for null or "Nobody".
+    void ShowCharacterBySet(const char* pList);
+    const char* GetSlotName(int pSlot) const;
+    const char* GetSlotEmotion(int pSlot) const;
+
+    // --- Scene image -----------------------------------------------------------------
+    void ShowMajorScene(const char* pPath);
+    void HideMajorScene() { rSceneImage = nullptr; }
+    BirchBitmap* GetSceneImage() const { return rSceneImage; }
+
+    // --- Decisions -------------------------------------------------------------------
+    void ActivateDecisions();
+    void AppendDecision(const char* pText, const char* pScript, const char* pArgument);
+    void RepositionDecisions();
+    bool AreDecisionsActive() const { return mDecisionsActive; }
+    int GetHoveredDecision() const { return mHoveredDecision; }
+    BirchLinkedList* GetDecisionList() const { return mDecisions; }
+    // Where the text of a decision of width w goes: x and scale for a button centred on pCenterX.
+    static void ComputeDecisionText(float pCenterX, float pWidth, float& sX, float& sScale);
+
+    // --- Name entry ------------------------------------------------------------------
+    void ActivateNameEntry() { mNameEntryActive = true; }
+    void DeactivateNameEntry();
+    bool IsNameEntryActive() const { return mNameEntryActive; }
+    bool IsCapsLockOn() const { return mCapsLock; }
+    void UpdateNameEntry();
+    void RenderNameEntry();
+    // The name as drawn on this tick: with the caret underscore in the second half of every 30 ticks.
+    static bool IsCaretShown(int pTick) { return pTick % 30 >= 15; }
+
+    // --- Glitches --------------------------------------------------------------------
+    void RollGlitchEffects();
+    bool IsGlitching() const { return mGlitchTimer < mGlitchLength; }
+    uint16_t GetGlitchBits() const { return mGlitchBits; }
+    float GetRenderDoubleOffset() const;
+    BirchBitmap* GetCreepyOverlay() const;
+    bool IsBackgroundInverted() const;
+    // The roll factor at progress p = timer / length.
+    static float ComputeRollFactor(float pProgress);
+
+    // --- Investigation (flag and times only, until the screen lands) ---------------
+    void ActivateInvestigationMode() { mInvestigating = true; }
+    void DeactivateInvestigationMode() { mInvestigating = false; }
+    bool IsInvestigating() const { return mInvestigating; }
+    int GetInvestigationTime() const { return mInvestigationTime; }
+    void SetInvestigationTime(int pTicks) { mInvestigationTime = pTicks; }
+    int GetInvestigationTimeMax() const { return mInvestigationTimeMax; }
+    void SetInvestigationTimeMax(int pTicks) { mInvestigationTimeMax = pTicks; }
+
+    // --- State for callers and tests ---------------------------------------------
+    bool IsTyping() const { return mIsTyping; }
+    bool IsWaiting() const { return mIsWaiting; }
+    bool IsBreakWaiting() const { return mBreakWait; }
+    const char* GetSpeaker() const { return mSpeaker; }
+    const char* GetFocusName() const { return mFocusName; }
+    const char* GetVoiceCue() const { return mVoiceCue; }
+    const char* GetText() const { return mText; }
+    const char* GetLine(int pLine) const;
+    // The revealed characters of a line, as a string.
+    void GetRevealedLine(int pLine, char* pDest, int pSize) const;
+    uint8_t GetCharacterStyle(int pLine, int pColumn) const;
+    BirchBitmap* GetBoxImage() const { return rBoxImage; }
+    BirchBitmap* GetPreviousBoxImage() const { return rPreviousBoxImage; }
+    BirchBitmap* GetImage(int pIndex) const;
+    int GetBoxFadeTimer() const { return mBoxFadeTimer; }
+    float GetZoom() const { return mZoom; }
+    float GetSpeedMultiplier() const { return mSpeedMultiplier; }
+    float GetAccumulator() const { return mRevealAccumulator; }
+    uint8_t GetStyleBits() const { return mStyleBits; }
+    bool IsPictureShown() const { return mPictureShown; }
+    BirchBitmap* GetPicture() const { return rPicture; }
+    int GetPictureTimer() const { return mPictureTimer; }
+    int GetGlitchTimer() const { return mGlitchTimer; }
+
+    static void HookToLuaState(lua_State* pLuaState);
+
+private:
+    void RevealStep();
+    void UpdateDecisions();
+    void RenderDecisions();
+    void PlayVoiceBlip(char pCharacter);
+    void ClearTextState();
+    void ResetToStartValues();
+    void SetBoxImage(BirchBitmap* pImage);
+    void AppendNameCharacter(char pCharacter);
+
+    // Markup handlers that read arguments.
+    void HandleTwoArguments(const char* pArgs, char* pFirst, char* pSecond);
+
+    BirchLinkedList* mTagRemaps = nullptr;
+    bool mMaxOut = false;
+    bool mFirstShow = false;
+    bool mBreakWait = false;
+    bool mReposition = false;
+    bool mIsPlayer = false;
+    bool mIsThought = false;
+    bool mIsInfo = false;
+    bool mIsCredits = false;
+    bool mSpeakerChanged = false;
+    bool mCastChanged = false;
+    char* mLastNamedSpeaker = nullptr;
+    char* mSpeaker = nullptr;
+    char* mFocusName = nullptr;
+    float mZoom = 1.0f;
+    float mVoiceCounter = 0.0f;
+    float mVoiceInterval = 3.0f;
+    char mVoiceCue[cxVoiceCueLen] = {};
+    float mTextScale = 1.0f;
+    bool mUseLargeFont = true;
+    TwoDimensionReal mTextBox;
+    int32_t mGlitchTimer = 1;
+    int32_t mGlitchLength = 1;
+    uint16_t mGlitchBits = 0;
+    float mRollBase = 0.0f;
+    float mRollAmplitude = 0.0f;
+    int32_t mCreepyIndex = 0;
+    bool mIsTyping = false;
+    bool mIsWaiting = false;
+    char* mText = nullptr;
+    int32_t mCursor = 0;
+    int32_t mColumn = 0;
+    int32_t mLine = 0;
+    uint8_t mStyleBits = 0;
+    char mLines[cxLines][cxLineLen] = {};
+    // Where each laid-out line begins in the text; the last entry is where the
+    // third line (or the text) ends.
+    int32_t mLineStarts[cxLines + 1] = {};
+    uint8_t mRevealed[cxLines][cxLineLen] = {};
+    uint8_t mStyles[cxLines][cxLineLen] = {};
+    int32_t mBoxFadeTimer = 0;
+    BirchBitmap* rBoxImage = nullptr;
+    BirchBitmap* rPreviousBoxImage = nullptr;
+    bool mFreeTag = false;
+    bool mPictureShown = false;
+    int32_t mPictureTimer = 0;
+    BirchBitmap* rPicture = nullptr;
+    BirchBitmap* rPreviousPicture = nullptr;
+    bool mDecisionsActive = false;
+    bool mDecisionsChanged = false;
+    int32_t mHoveredDecision = -1;
+    BirchLinkedList* mDecisions = nullptr;
+    float mRevealSpeed = 0.5f;
+    float mSpeedMultiplier = 1.0f;
+    float mRevealAccumulator = 0.0f;
+    float mRevealStep = 1.0f;
+    char* mSlotNames[cxCharacterSlots] = {};
+    char* mSlotEmotions[cxCharacterSlots] = {};
+    BirchBitmap* rSceneImage = nullptr;
+    bool mInvestigating = false;
+    int32_t mInvestigationTime = -1;
+    int32_t mInvestigationTimeMax = -1;
+    bool mNameEntryActive = false;
+    bool mCapsLock = false;
+    int32_t mNameLength = 3;
+    int32_t mNameTicks = 0;
+    char mPlayerName[cxPlayerNameLen] = {};
+    bool mAssetsReady = false;
+    BirchFont* rTextFont = nullptr;
+    BirchFont* rInterfaceFont = nullptr;
+    BirchBitmap* rImages[cxImageCount] = {};
+};

@@ -1,0 +1,203 @@
+// The dialogue engine's drawing: letterbox bars, pictures, the scene image, the
+// cross-faded text box with its kerned, styled text, the continue marker, name
+// plates, decisions, the name entry and the VHS overlay. Interface images are
+// canvas-sized layers drawn at the origin unless a position is given.
+#include "novel/dialogue/VeilwoodDialogue.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/math/EasingFunction.h"
+#include "core/math/KestrelColor.h"
+#include "core/options/OptionsManager.h"
+#include "novel/VeilwoodLevel.h"
+#include "present/display/DisplayManager.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+
+#include <SDL_opengl.h>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr float cxCanvasW = 1366.0f;
+constexpr float cxCanvasH = 768.0f;
+constexpr float cxPictureScale = 0.6f;
+constexpr float cxPictureAreaH = 614.4f;
+constexpr float cxLineHeight = 35.0f;
+constexpr float cxNameEntryTop = 230.4f;
+
+void DrawImage(BirchBitmap* pImage, float pX, float pY, float pAlpha)
+{
+    if (!pImage) return;
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    pImage->Draw(pX, pY);
+    KestrelColor::ClearMixer();
+}
+
+void DrawPicture(BirchBitmap* pImage, float pAlpha)
+{
+    if (!pImage) return;
+    const float tW = pImage->GetTrueWidth() * cxPictureScale;
+    const float tH = pImage->GetTrueHeight() * cxPictureScale;
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, -0.9f);
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    pImage->DrawScaled((cxCanvasW - tW) / 2.0f, (cxPictureAreaH - tH) / 2.0f, cxPictureScale, cxPictureScale);
+    KestrelColor::ClearMixer();
+    glPopMatrix();
+}
+
+// The font flags of a character style.
+int StyleFlags(uint8_t pStyle)
+{
+    switch (pStyle) {
+    case VeilwoodDialogue::cxCharItalics: return cxFontItalic;
+    case 1: return cxFontMirrorLeftHalf;
+    case 2: return cxFontMirrorTopHalf;
+    case 4: return cxFontDoubleRightMirror;
+    case 8: return cxFontDoubleDownMirror;
+    default: return 0;
+    }
+}
+} // namespace
+
+void VeilwoodDialogue::Render()
+{
+    if (!mAssetsReady) return;
+
+    const float tShake = VeilwoodLevel::Fetch()->GetScreenShake();
+    glDepthMask(GL_FALSE);
+    DrawImage(rImages[cxImgBarsBot], -tShake, 0.0f, 1.0f);
+    DrawImage(rImages[cxImgBarsTop], -tShake, 0.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+
+    if (mPictureTimer < cxPictureTicks) DrawPicture(rPreviousPicture, 1.0f - mPictureTimer / static_cast<float>(cxPictureTicks));
+    if (mPictureShown) {
+        const float tAlpha = mPictureTimer >= cxPictureTicks ? 1.0f : mPictureTimer / static_cast<float>(cxPictureTicks);
+        DrawPicture(rPicture, tAlpha);
+    }
+
+    if (!mInvestigating) {
+        // The characters are drawn here once they exist; the inverting program
+        // is switched on and off around them all the same.
+        DisplayManager* rDisplay = DisplayManager::Fetch();
+        if (rDisplay && IsGlitching() && (mGlitchBits & cxGlitchInvertCharacters)) {
+            rDisplay->ActivateProgram("VeilwoodDialogue ColorInvert");
+            rDisplay->ActivateProgram(nullptr);
+        }
+
+        DrawImage(rImages[cxImgUnderbar], 0.0f, 0.0f, 1.0f);
+        if (rSceneImage) {
+            const float tW = rSceneImage->GetTrueWidth() * 0.5f;
+            const float tH = rSceneImage->GetTrueHeight() * 0.5f;
+            KestrelColor::ClearMixer();
+            rSceneImage->DrawScaled(683.0f - tW / 2.0f, 307.2f - tH / 2.0f, 0.5f, 0.5f);
+        }
+
+        const float tEase = EasingFunction::QuadraticInOut(static_cast<float>(mBoxFadeTimer), static_cast<float>(cxBoxFadeTicks));
+        if (mBoxFadeTimer < cxBoxFadeTicks) DrawImage(rPreviousBoxImage, 0.0f, 0.0f, 1.0f - tEase);
+        DrawImage(rBoxImage, 0.0f, 0.0f, tEase);
+
+        RenderText();
+
+        if ((!mIsTyping && mIsWaiting && !mDecisionsActive) || mBreakWait) DrawImage(rImages[cxImgContinue], 0.0f, 0.0f, 1.0f);
+
+        KestrelColor::ClearMixer();
+        if (mIsInfo) {
+            DrawImage(rImages[cxImgInfoBoxTop], 0.0f, 0.0f, 1.0f);
+            rInterfaceFont->DrawText(551.0f, 260.0f, 0, 1.0f, "Info");
+        } else if (mIsPlayer) {
+            DrawImage(rImages[cxImgNameBarRgt], 0.0f, 0.0f, 1.0f);
+            rInterfaceFont->DrawText(967.0f, 532.0f, 0, 1.0f, "You");
+        } else if (!mIsThought && !mIsCredits) {
+            DrawImage(rImages[cxImgNameBarLft], 0.0f, 0.0f, 1.0f);
+            rInterfaceFont->DrawText(100.0f, 530.0f, 0, 1.0f, mSpeaker);
+        }
+
+        if (!mIsTyping && mDecisionsActive) RenderDecisions();
+    }
+
+    if (mNameEntryActive) RenderNameEntry();
+
+    if (IsGlitching() && (mGlitchBits & cxGlitchRoll) && OptionsManager::xAllowFlashingImages)
+        DrawImage(rImages[cxImgVHS], 0.0f, 0.0f, 1.0f);
+}
+
+void VeilwoodDialogue::RenderText()
+{
+    if (!rTextFont) return;
+    float tX0 = mTextBox.mLft + 20.0f;
+    float tY0 = mTextBox.mTop + 22.0f;
+    if (mIsInfo) {
+        tX0 = 436.0f;
+        tY0 = 310.0f;
+    }
+    if (mIsCredits) tY0 = 300.0f;
+
+    if (rBoxImage && rBoxImage == rImages[cxImgDialogueWhite]) KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
+    else KestrelColor::ClearMixer();
+    // Each run of revealed characters of one style goes to the font in one call: the
+    // font moves its pen by the same pair kerning a character-by-character walk
+    // would, and sends a plain run as one batch.
+    char tRun[cxLineLen];
+    for (int l = 0; l < cxLines; l++) {
+        float tX = tX0;
+        const float tY = tY0 + cxLineHeight * l;
+        int tShown = 0;
+        while (tShown < cxLineLen - 1 && mLines[l][tShown] && mRevealed[l][tShown]) tShown++;
+        int tStart = 0;
+        while (tStart < tShown) {
+            int tEnd = tStart;
+            while (tEnd < tShown && mStyles[l][tEnd] == mStyles[l][tStart]) tEnd++;
+            memcpy(tRun, &mLines[l][tStart], static_cast<size_t>(tEnd - tStart));
+            tRun[tEnd - tStart] = '\0';
+            rTextFont->DrawText(tX, tY, StyleFlags(mStyles[l][tStart]), mTextScale, tRun);
+            for (int c = tStart; c < tEnd; c++) {
+                if (c + 1 >= tShown) break;
+                tX += rTextFont->GetKerningBetween(static_cast<unsigned char>(mLines[l][c]),
+                                                   static_cast<unsigned char>(mLines[l][c + 1])) *
+                      mTextScale;
+            }
+            tStart = tEnd;
+        }
+    }
+    KestrelColor::ClearMixer();
+}
+
+void VeilwoodDialogue::RenderDecisions()
+{
+    if (mDecisionsChanged) RepositionDecisions();
+    int k = 0;
+    for (BirchLinkedListEntry* rEntry = mDecisions->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, k++) {
+        const VeilwoodDecisionPack* rPack = static_cast<const VeilwoodDecisionPack*>(rEntry->rData);
+        const bool tHovered = k == mHoveredDecision;
+        if (tHovered) DrawImage(rImages[cxImgDecisionWhite], rPack->mRect.mLft - 49.0f, rPack->mRect.mTop - 5.0f, 1.0f);
+        else DrawImage(rImages[cxImgDecisionBlack], rPack->mRect.mLft - 15.0f, rPack->mRect.mTop - 10.0f, 1.0f);
+
+        float tX = 0.0f;
+        float tScale = 1.0f;
+        ComputeDecisionText(rPack->mRect.mXCenter, static_cast<float>(rInterfaceFont->GetTextWidth(rPack->mText)), tX, tScale);
+        if (tHovered) KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
+        rInterfaceFont->DrawText(tX, rPack->mRect.mTop + 13.0f, 0, tScale, rPack->mText);
+        KestrelColor::ClearMixer();
+    }
+}
+
+void VeilwoodDialogue::RenderNameEntry()
+{
+    if (!mAssetsReady) return;
+    BirchBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasW, cxCanvasH, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.75f));
+    KestrelColor::ClearMixer();
+    const float tL = static_cast<float>(rInterfaceFont->GetTextHeight()) + 5.0f;
+    rInterfaceFont->DrawText(683.0f, cxNameEntryTop, cxFontCenterX, 1.0f, "My name is:");
+
+    const float tWidth = static_cast<float>(rInterfaceFont->GetTextWidth(mPlayerName));
+    char tShown[cxPlayerNameLen + 2];
+    snprintf(tShown, sizeof(tShown), IsCaretShown(mNameTicks) ? "%s_" : "%s", mPlayerName);
+    rInterfaceFont->DrawText(683.0f - tWidth / 2.0f, cxNameEntryTop + tL + 20.0f, 0, 1.0f, tShown);
+
+    if (rTextFont) {
+        rTextFont->DrawText(683.0f, cxNameEntryTop + 6.0f * tL, cxFontCenterX, 1.0f, "(Letters only, 10 character maximum)");
+        rTextFont->DrawText(683.0f, cxNameEntryTop + 7.0f * tL, cxFontCenterX, 1.0f, "(1 letter minimum)");
+        rTextFont->DrawText(683.0f, cxNameEntryTop + 8.0f * tL, cxFontCenterX, 1.0f, "(Press Enter when finished)");
+    }
+}
