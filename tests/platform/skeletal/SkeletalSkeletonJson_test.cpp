@@ -163,6 +163,41 @@ TEST_F(SkeletonFile, EveryTruncationIsRefused)
     }
 }
 
+TEST_F(SkeletonFile, ByteFlipsLoadWholeOrAreRefused)
+{
+    // Every byte replaced in turn by characters that change structure or numbers:
+    // the file is refused, or it loads and then poses and animates within bounds.
+    const std::string tText = skelfix::Skeleton();
+    const char cxFlips[] = {'}', '"', '9', '-', 'x', ','};
+    ktest::StderrCapture tQuiet;
+    for (size_t tAt = 0; tAt < tText.size(); tAt++) {
+        for (char tFlip : cxFlips) {
+            std::string tFlipped = tText;
+            tFlipped[tAt] = tFlip;
+            auto tData = skelfix::MakeData(mAtlas.get(), tFlipped);
+            if (!tData) continue;
+            spSkeleton* tSkeleton = spSkeleton_create(tData.get());
+            spAnimationStateData* tStateData = spAnimationStateData_create(tData.get());
+            spAnimationState* tState = spAnimationState_create(tStateData);
+            float tWorld[64] = {};
+            for (const auto& tAnimation : tData->animations) {
+                spAnimationState_setAnimation(tState, 0, tAnimation.get(), true);
+                spAnimationState_update(tState, 0.3f);
+                spAnimationState_apply(tState, tSkeleton);
+                spSkeleton_updateWorldTransform(tSkeleton);
+                for (const spSlot& tSlot : tSkeleton->slots) {
+                    if (tSlot.attachment && tSlot.attachment->type == spAttachmentType::Mesh) {
+                        spVertexAttachment_computeWorldVertices(static_cast<spVertexAttachment*>(tSlot.attachment), tSkeleton, &tSlot, tWorld, 64);
+                    }
+                }
+            }
+            spAnimationState_dispose(tState);
+            spAnimationStateData_dispose(tStateData);
+            spSkeleton_dispose(tSkeleton);
+        }
+    }
+}
+
 TEST_F(SkeletonFile, OtherTimelineKindsAreSkippedWithOneMessage)
 {
     const std::string tText = With(With(skelfix::Skeleton(), R"("upper": {"rotate")", R"("upper": {"ik": [], "rotate")"),
