@@ -194,13 +194,23 @@ void SpineExpression::RenderAtCenter(float pX, float pY, float pScale)
         uint32_t tDestination = GL_ONE_MINUS_SRC_ALPHA;
         GetBlendFactors(tSlot.data->blendMode, tSource, tDestination);
         glBlendFunc(tSource, tDestination);
+        // Page coordinates run from the image's top left; the bitmap knows where
+        // its image lies in its texture and which way up, as when it draws itself.
+        float tLeft = 0.0f, tRight = 1.0f, tTop = 0.0f, tBottom = 1.0f;
         const spAtlasRegion* tRegion = tSlot.attachment->region;
-        if (tRegion && tRegion->page && tRegion->page->rendererObject) static_cast<BirchBitmap*>(tRegion->page->rendererObject)->Bind();
+        if (tRegion && tRegion->page && tRegion->page->rendererObject) {
+            const auto* tBitmap = static_cast<const BirchBitmap*>(tRegion->page->rendererObject);
+            tBitmap->Bind();
+            tLeft = tBitmap->GetAtlasLft();
+            tRight = tBitmap->GetAtlasRgt();
+            tTop = tBitmap->GetInternalFlip() ? tBitmap->GetAtlasBot() : tBitmap->GetAtlasTop();
+            tBottom = tBitmap->GetInternalFlip() ? tBitmap->GetAtlasTop() : tBitmap->GetAtlasBot();
+        }
         glBegin(GL_TRIANGLES);
         for (int i = 0; i < tCount; i++) {
             const SpineVertexPack& tVertex = mVertices[i];
             glColor4f(tVertex.mR, tVertex.mG, tVertex.mB, tVertex.mA);
-            glTexCoord2f(tVertex.mU, tVertex.mV);
+            glTexCoord2f(tLeft + tVertex.mU * (tRight - tLeft), tTop + tVertex.mV * (tBottom - tTop));
             glVertex2f(tVertex.mX, tVertex.mY);
         }
         glEnd();

@@ -134,8 +134,8 @@ private:
         else if (pFields[5] == "y") tPage->repeat = spAtlasRepeat::Y;
         else if (pFields[5] == "xy") tPage->repeat = spAtlasRepeat::XY;
         else { Refuse(pLine, "bad page repeat"); return false; }
-        // Regions were placed against the declared size; the texture the engine
-        // gives may be bigger (padding), so the declared size is kept for them.
+        // Regions are checked against the declared size; texture coordinates use
+        // the size of the image the engine gave, when it gave one.
         const int tDeclaredW = tPage->width;
         const int tDeclaredH = tPage->height;
         _spAtlasPage_createTexture(tPage.get(), tPage->name.c_str());

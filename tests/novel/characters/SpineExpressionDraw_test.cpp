@@ -119,6 +119,35 @@ TEST_F(ExpressionDrawing, RegionAndMeshInEachBlendModeMirrored)
     }
 }
 
+TEST_F(ExpressionDrawing, PictureTopFollowsTheBitmapsOrientation)
+{
+    // Buffer row 0 red, the rest blue: a bitmap draws row 0 at its top unless it
+    // is marked flipped, and a region of the page shows the same way up.
+    std::vector<unsigned char> tPixels;
+    for (int tRow = 0; tRow < 4; tRow++) {
+        for (int i = 0; i < 4; i++) tPixels.insert(tPixels.end(), {static_cast<unsigned char>(tRow == 0 ? 255 : 0), 0, static_cast<unsigned char>(tRow == 0 ? 0 : 255), 255});
+    }
+    auto* tBitmap = new BirchBitmap(tPixels.data(), 4, 4);
+    exprfix::ExpressionFiles tFiles(tBitmap);
+    const std::string tFolder = tFiles.Folder("page p.png 4 4 nearest none\nregion left 0 0 4 4 0 4 4 0 0 -1\nregion right 0 0 4 4 0 4 4 0 0 -1\n",
+                                              Skeleton("normal"));
+    auto tExpression = std::make_unique<SpineExpression>();
+    tExpression->Construct(tFolder.c_str(), exprfix::cxImagePath, "Idle", "Idle");
+    ASSERT_TRUE(tExpression->IsReady());
+    for (bool tFlipped : {false, true}) {
+        tBitmap->SetInternalFlip(tFlipped);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        tExpression->RenderAtCenter(32.0f, 32.0f, 1.0f);
+        // The 8-high region spans y 28..36: its top quarter is row 0's.
+        const std::vector<int> tRed = {255, 0, 0};
+        const std::vector<int> tBlue = {0, 0, 255};
+        ExpectNear(Pixel(44, tFlipped ? 35 : 28), tRed, tFlipped ? "flipped, bottom" : "top");
+        ExpectNear(Pixel(44, tFlipped ? 28 : 35), tBlue, tFlipped ? "flipped, top" : "bottom");
+    }
+}
+
 TEST_F(ExpressionDrawing, LargerScalesMoveDownAndUseTheCallersColour)
 {
     std::vector<unsigned char> tPixels(4 * 4 * 4, 255);
