@@ -42,7 +42,12 @@
 //       setup value, scale multiplies it. "curve" (to the next frame): "linear"
 //       (default), "stepped", or [cx1, cy1, cx2, cy2], a cubic from (0,0) to (1,1)
 //       with cx1, cx2 within 0..1. Other timeline kinds are skipped with one message.
-//       The animation lasts until its last key.
+//       The animation lasts until its last key: looping, it wraps there, so its last
+//       key is where the loop returns to the first. Before a timeline's first key
+//       that key's value holds. Keyed attachments must exist for their slot.
+//
+// Each apply starts from the setup pose, so whatever an animation does not key
+// stays at its setup value.
 #pragma once
 
 #include "platform/skeletal/SkeletalAnimationState.h"
