@@ -12,6 +12,7 @@
 
 bool VeilwoodLevel::xIsRunningToCheckpoint = false;
 int32_t VeilwoodLevel::xPlayTime = 0;
+bool VeilwoodLevel::xIsLowResMode = false;
 
 VeilwoodLevel::VeilwoodLevel()
 {

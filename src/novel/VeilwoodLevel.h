@@ -16,6 +16,9 @@ public:
     static bool xIsRunningToCheckpoint;
     // Play time of the visual-novel mode, in ticks.
     static int32_t xPlayTime;
+    // Low-resolution mode: images are loaded at half size, so portraits halve
+    // their texture coordinates.
+    static bool xIsLowResMode;
 
     VeilwoodLevel();
     ~VeilwoodLevel() override;

@@ -3,7 +3,7 @@
 #include "platform/skeletal/SkeletalCallbacks.h"
 
 #include "core/data/DataLibrary.h"
-#include "novel/SpineExpression.h"
+#include "novel/characters/SpineExpression.h"
 #include "platform/skeletal/SkeletalAtlas.h"
 #include "present/images/BirchBitmap.h"
 

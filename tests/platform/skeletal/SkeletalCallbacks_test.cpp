@@ -4,7 +4,7 @@
 
 #include "core/data/DataLibrary.h"
 #include "core/base/Global.h"
-#include "novel/SpineExpression.h"
+#include "novel/characters/SpineExpression.h"
 #include "platform/skeletal/SkeletalAtlas.h"
 #include "present/images/BirchBitmap.h"
 #include "support/StderrCapture.h"
