@@ -182,6 +182,13 @@ public:
     void SetStartCountdown(int pTicks) { mStartCountdown = pTicks; }
     void SetSpeed(float pSpeed) { mSpeed = pSpeed; }
     void SetProgress(float pProgress) { mProgress = pProgress; }
+    void SetLevelSelectMode(bool pFlag) { mIsLevelSelectMode = pFlag; }
+    void SetStepParity(int pParity) { mStepParity = pParity; }
+    void SetEndState(int pState, int pTicks)
+    {
+        mEndState = pState;
+        mEndTicks = pTicks;
+    }
 
 private:
     // Puts every stage member back to its start value and makes a fresh camera.

@@ -100,14 +100,16 @@ std::unique_ptr<PendingTileLayer> ReadTileLayer(TileMapLumpReader& rReader, bool
 
 void VavuViduriLevel::ActivateLevelSelect(int pLevelsTotal)
 {
+    if (pLevelsTotal > cxLargestLevelsTotal) {
+        DebugManager::ForcePrint("VavuViduriLevel: Error, %i levels are more than the %i a select can offer. Nothing was changed.\n",
+                                 pLevelsTotal, cxLargestLevelsTotal);
+        return;
+    }
     mIsLevelSelectMode = true;
     mPage = 0;
     mCursorRow = 0;
     if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlayMusic("NULL");
-    if (pLevelsTotal > cxLargestLevelsTotal) {
-        DebugManager::ForcePrint("VavuViduriLevel: Error, %i levels are more than the %i a select can offer. The count was kept.\n",
-                                 pLevelsTotal, cxLargestLevelsTotal);
-    } else if (pLevelsTotal >= 1) {
+    if (pLevelsTotal >= 1) {
         mLevelsTotal = pLevelsTotal;
         mLevelStates.assign(static_cast<size_t>(pLevelsTotal), 0);
     }
