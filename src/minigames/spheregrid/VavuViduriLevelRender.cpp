@@ -208,8 +208,10 @@ void VavuViduriLevel::RenderGlobe()
     }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
-    // The runner stands still on the screen while the globe turns under it.
+    // The runner stands still on the screen while the globe turns under it. It stands a
+    // little inside the globe's radius, so the floor would hide it: it is drawn over.
     glRotatef(-tViewTurn, 0.0f, 0.0f, 1.0f);
+    glDisable(GL_DEPTH_TEST);
     const auto tDrawSprite = [&](BirchBitmap* pImage, float pRadius, float pOffsetX, float pOffsetY) {
         if (!pImage) return;
         float tX = 0.0f, tY = 0.0f, tZ = 0.0f;
@@ -235,6 +237,7 @@ void VavuViduriLevel::RenderGlobe()
         tDrawSprite(rRunnerImages[tFrame], cxGlobeRadius - 2.0f + GetJumpHeight(), -rFirst->GetWidth() / 2.0f - 1.5f,
                     -rFirst->GetHeight() / 2.0f + 1.0f + tBob);
     }
+    glEnable(GL_DEPTH_TEST);
     glPopMatrix();
 
     DisplayManager::CleanFrustum();

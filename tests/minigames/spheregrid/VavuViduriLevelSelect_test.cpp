@@ -170,6 +170,19 @@ TEST_F(VavuViduriSelect, ALevelRowStartsItsFileAndTheStageReturnsToTheSelect)
     EXPECT_EQ(rLevel->GetLevelsTotal(), 5);
     EXPECT_EQ(rLevel->GetLevelState(3), 2) << "the states are kept";
     EXPECT_EQ(rLevel->GetLevelState(5), 0);
+
+    // The same level again, from the select it came back to.
+    for (int i = 0; i < 3; i++) {
+        Key(cxKeyDown);
+        Tick();
+    }
+    Key(cxKeyActivate);
+    {
+        StderrCapture tCapture;
+        Tick();
+    }
+    EXPECT_FALSE(rLevel->IsLevelSelectMode());
+    EXPECT_EQ(GridRows(*rLevel), (std::vector<std::string>{ "B.B" }));
 }
 
 TEST_F(VavuViduriSelect, ALevelWithoutAGridIsNotStarted)
