@@ -11,7 +11,7 @@
 #include "world/maps/MapManager.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <new>
 

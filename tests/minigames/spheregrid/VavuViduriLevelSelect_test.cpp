@@ -214,6 +214,31 @@ TEST_F(VavuViduriSelect, LevelCountsOutsideTheirRangeKeepTheOldCount)
     EXPECT_EQ(rLevel->GetLevelState(2), 0) << "a new count makes new states";
 }
 
+// A level that counts its deletions.
+class CountedLevel : public RootLevel
+{
+public:
+    explicit CountedLevel(int& rDeleted) : rDeleted(rDeleted) {}
+    ~CountedLevel() override { rDeleted++; }
+
+private:
+    int& rDeleted;
+};
+
+TEST_F(VavuViduriSelect, TheStoredLevelIsOwnedUntilItIsHandedBack)
+{
+    int tDeleted = 0;
+    {
+        Level tLevel;
+        tLevel.ProvideSuspendedLevel(new CountedLevel(tDeleted));
+        tLevel.ProvideSuspendedLevel(new CountedLevel(tDeleted));
+        EXPECT_EQ(tDeleted, 1) << "a level held before is deleted";
+        tLevel.ProvideSuspendedLevel(tLevel.GetSuspendedLevel());
+        EXPECT_EQ(tDeleted, 1) << "the same level again is kept";
+    }
+    EXPECT_EQ(tDeleted, 2) << "deleting the level deletes the one it holds";
+}
+
 // --- Script functions ----------------------------------------------------------------
 
 TEST_F(VavuViduriSelect, QuitAfterCreateAndStoreRestoresTheStoredLevel)
