@@ -185,6 +185,45 @@ TEST_F(VavuViduriSelect, ALevelRowStartsItsFileAndTheStageReturnsToTheSelect)
     EXPECT_EQ(GridRows(*rLevel), (std::vector<std::string>{ "B.B" }));
 }
 
+TEST_F(VavuViduriSelect, TheStageMusicStartsFollowsTheSpeedAndStops)
+{
+    ASSERT_TRUE(WriteIndexWav(mDir.File("song.wav"), 44100 * 4));
+    AudioPackage* tSong = new AudioPackage();
+    tSong->LoadStream(mDir.File("song.wav").c_str());
+    ASSERT_TRUE(tSong->IsStream());
+    mAudio->RegisterMusic("VavuViduri", tSong);
+    SetGamePath();
+    WriteLevelFile(0);
+    VavuViduriLevel* rLevel = MakeLevel();
+    rLevel->ActivateLevelSelect(1);
+    Key(cxKeyActivate);
+    {
+        StderrCapture tCapture;
+        Tick();
+    }
+    ASSERT_FALSE(rLevel->IsLevelSelectMode());
+    EXPECT_EQ(mAudio->GetPlayingMusic(), tSong);
+
+    // The tempo is set from the speed before each speed-up; a long lane keeps the runner going.
+    FillGrid(*rLevel, { std::string(20, '.') + "B" + std::string(19, '.') });
+    rLevel->SetStartCountdown(0);
+    rLevel->SetSpeed(12.0f);
+    Ticks(30);
+    EXPECT_NEAR(mMixer.GetTempo(tSong->GetTempoStream()), 50.0f, 0.01f);
+    EXPECT_FLOAT_EQ(rLevel->GetSpeed(), 12.02f);
+
+    TickUntil([&] { return rLevel->GetEndState() != Level::cxEndPlaying; }, 200);
+    ASSERT_EQ(rLevel->GetEndState(), Level::cxEndFading);
+    Ticks(30);
+    Key(cxKeyJump);
+    Tick();
+    Key(cxKeyJump);
+    Tick();
+    Tick();
+    EXPECT_TRUE(rLevel->IsLevelSelectMode());
+    EXPECT_EQ(mAudio->GetPlayingMusic(), nullptr) << "the select stops the music";
+}
+
 TEST_F(VavuViduriSelect, ALevelWithoutAGridIsNotStarted)
 {
     SetGamePath();
