@@ -47,7 +47,7 @@ VavuViduriLevel::VavuViduriLevel()
 
 VavuViduriLevel::~VavuViduriLevel()
 {
-    delete mSuspendedLevel;
+    DisposeOfStoredLevel(mSuspendedLevel);
     delete mCamera;
 }
 

@@ -191,6 +191,8 @@ public:
     }
 
 private:
+    // Deletes a stored level, or queues it for deletion while a script may act on it.
+    static void DisposeOfStoredLevel(RootLevel* pLevel);
     // Puts every stage member back to its start value and makes a fresh camera.
     void ResetStage();
     // Finds the font and images; sets the ready flag.

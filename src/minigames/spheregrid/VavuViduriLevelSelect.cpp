@@ -3,6 +3,7 @@
 #include "minigames/spheregrid/VavuViduriLevel.h"
 
 #include "core/base/DebugManager.h"
+#include "core/base/MemoryManager.h"
 #include "core/data/DataLibrary.h"
 #include "core/lumps/BirchLumpManager.h"
 #include "present/audio/AudioManager.h"
@@ -138,8 +139,19 @@ int VavuViduriLevel::GetRowsOnPage(int pPage) const
 void VavuViduriLevel::ProvideSuspendedLevel(RootLevel* pLevel)
 {
     if (pLevel == mSuspendedLevel) return;
-    delete mSuspendedLevel;
+    DisposeOfStoredLevel(mSuspendedLevel);
     mSuspendedLevel = pLevel;
+}
+
+void VavuViduriLevel::DisposeOfStoredLevel(RootLevel* pLevel)
+{
+    if (!pLevel) return;
+    const DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (rLibrary && rLibrary->IsOnActiveStack(pLevel) && MemoryManager::xGarbageList) {
+        MemoryManager::AddGarbage(pLevel, RootObject::DeleteThis);
+        return;
+    }
+    delete pLevel;
 }
 
 void VavuViduriLevel::FormatLevelPath(char* sBuffer, int pBufferLen, int pLevel)

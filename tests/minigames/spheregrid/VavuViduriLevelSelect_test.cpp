@@ -276,6 +276,20 @@ TEST_F(VavuViduriSelect, TheStoredLevelIsOwnedUntilItIsHandedBack)
         EXPECT_EQ(tDeleted, 1) << "the same level again is kept";
     }
     EXPECT_EQ(tDeleted, 2) << "deleting the level deletes the one it holds";
+
+    // A stored level a script still acts on waits in the deletion queue.
+    CountedLevel* tActive = new CountedLevel(tDeleted);
+    {
+        Level tLevel;
+        tLevel.ProvideSuspendedLevel(tActive);
+        mLibrary->PushActiveEntity(tActive);
+        tLevel.ProvideSuspendedLevel(nullptr);
+        EXPECT_EQ(tDeleted, 2);
+        EXPECT_EQ(MemoryManager::GetGarbageObjectsTotal(), 1);
+        mLibrary->PopActiveEntity();
+    }
+    MemoryManager::xGarbageList->ClearList();
+    EXPECT_EQ(tDeleted, 3);
 }
 
 // --- Script functions ----------------------------------------------------------------
