@@ -166,11 +166,11 @@ void VavuViduriLevel::FormatLevelPath(char* sBuffer, int pBufferLen, int pLevel)
 void VavuViduriLevel::UpdateLevelSelect()
 {
     const int tRows = GetRowsOnPage(mPage);
-    const ControlManager* rControls = ControlManager::Fetch();
-    const bool tUp = IsFirstPress("Up") && !(rControls && rControls->IsFirstPress("Down"));
-    const bool tDown = IsFirstPress("Down") && !(rControls && rControls->IsFirstPress("Up"));
-    const bool tLeft = IsFirstPress("Left") && !(rControls && rControls->IsFirstPress("Right"));
-    const bool tRight = IsFirstPress("Right") && !(rControls && rControls->IsFirstPress("Left"));
+    // Opposite keys pressed in the same tick cancel each other.
+    const bool tUp = IsFirstPress("Up") && !IsFirstPress("Down");
+    const bool tDown = IsFirstPress("Down") && !IsFirstPress("Up");
+    const bool tLeft = IsFirstPress("Left") && !IsFirstPress("Right");
+    const bool tRight = IsFirstPress("Right") && !IsFirstPress("Left");
 
     if (tUp) {
         if (mCursorRow == cxQuitRow) mCursorRow = tRows >= 1 ? tRows - 1 : cxQuitRow;
