@@ -1,8 +1,8 @@
-# Copies the sample data tree (everything but the build files and the archive
-# and map sources) into the executable's folder, keeping files that have not changed.
+# Copies the sample data tree (everything but the build files and the archive,
+# map and sphere-grid level sources) into the executable's folder, keeping files that have not changed.
 file(GLOB_RECURSE DEMO_FILES RELATIVE ${SRC} ${SRC}/*)
 foreach(REL ${DEMO_FILES})
-  if(REL MATCHES "^(CMakeLists\\.txt|LayOutData\\.cmake)$" OR REL MATCHES "^(archives|maps|adventure)/")
+  if(REL MATCHES "^(CMakeLists\\.txt|LayOutData\\.cmake)$" OR REL MATCHES "^(archives|maps|adventure|spheregrid)/")
     continue()
   endif()
   configure_file(${SRC}/${REL} ${DST}/${REL} COPYONLY)

@@ -30,7 +30,7 @@
 #include "menus/dialogue/WorldDialogue.h"
 #include "minigames/AdventureLevelGenerator.h"
 #include "minigames/DAvaVurovGame.h"
-#include "minigames/VavuViduriLevel.h"
+#include "minigames/spheregrid/VavuViduriLevel.h"
 #include "novel/dialogue/VeilwoodDialogue.h"
 #include "novel/VeilwoodDialogueCharacter.h"
 #include "novel/VeilwoodLevel.h"

@@ -5,6 +5,8 @@ LI_SetSuppression(false)
 
 -- The adventure mode's data folder; its saves and saved controls sit two folders up.
 VM_SetVar("Root/Paths/System/Startup/sAdventurePath", "S", "Data/Adventure")
+-- The sphere-grid minigame's level files ("Level0000.blf" and on, made at build time).
+VM_SetVar("Root/Paths/System/Startup/sVavuViduriPath", "S", "Data/VavuViduri")
 -- The developer's copy of the adventure data; the treasure census reads its maps.
 VM_SetVar("Root/Paths/System/Startup/sDebugAdventurePath", "S", "Data")
 BLF_Open("Data/UISystem.blf")

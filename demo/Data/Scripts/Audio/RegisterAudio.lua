@@ -25,3 +25,11 @@ AudioManager_Register("Menu|ChangeHighlight", "AsSound", "AsSample", "Data/Audio
 AudioManager_Register("Menu|Failed", "AsSound", "AsSample", "Data/Audio/Sounds/MenuCancel.wav")
 AudioManager_Register("Combat|Stunned", "AsSound", "AsSample", "Data/Audio/Sounds/CombatDebuff.wav")
 AudioManager_Register("Combat|MonsterDie", "AsSound", "AsSample", "Data/Audio/Sounds/CombatCritical.wav")
+-- The sphere-grid level: its music (the menu tune, whose tempo the level raises with the
+-- runner's speed) and its cues.
+AudioManager_Register("VavuViduri", "AsMusic", "AsStream", "Data/Audio/Music/MainMenu.ogg", 0.0, 8.0)
+AudioManager_Register("Sphere|Collect", "AsSound", "AsSample", "Data/Audio/Sounds/MenuMove.wav")
+AudioManager_Register("Sphere|Group", "AsSound", "AsSample", "Data/Audio/Sounds/MenuChime1.wav")
+AudioManager_Register("Sphere|Jump", "AsSound", "AsSample", "Data/Audio/Sounds/MenuSelect.wav")
+AudioManager_Register("Sphere|Bumper", "AsSound", "AsSample", "Data/Audio/Sounds/MenuCancel.wav")
+AudioManager_Register("Sphere|Win", "AsSound", "AsSample", "Data/Audio/Sounds/MenuChime2.wav")

@@ -16,6 +16,10 @@ Font_SetProperty("Downfade", 1.0, 0.6)
 Font_SetProperty("Outline Width", 2)
 Font_Register("Sans 36 Edged", "Data/UIFont.ttf", sKerning, 36, cNearest + cEdge + cDownfade)
 
+-- The sphere-grid level draws its texts three times over: a small face keeps its ten rows on screen.
+Font_Register("Sans 12", "Data/UIFont.ttf", sKerning, 12, cNearest)
+Font_SetProperty("Add Alias", "Sans 12", "Blue Sphere Main")
+
 Font_SetProperty("Add Alias", "Sans 16", "Flex Menu Main")
 Font_SetProperty("Add Alias", "Sans 16", "Flex Button Main")
 Font_SetProperty("Add Alias", "Sans 16", "Gallery Menu Main")

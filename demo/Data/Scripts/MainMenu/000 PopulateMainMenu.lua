@@ -12,6 +12,7 @@ FlexMenu_SetHeaderLine(1, "Sample Data", 1.0)
 local zaButtons = {
     {"Adventure", 5, "040 Adventure.lua", "A new game: the party on the meadow, and the cave below it."},
     {"Load Game", 10, "010 LoadGame.lua", "Saved games, with their notes, and the controls."},
+    {"Sphere Grid", 40, "050 SphereGrid.lua", "Run the globe and turn every blue sphere red."},
     {"Gallery",  15, "015 Gallery.lua", "Pictures with captions."},
     {"Quit",    100, "100 Quit.lua",    "Leaves the program."},
     {"Options",  20, "020 Options.lua", "Sound volume and the look of the menus."},

@@ -1,0 +1,295 @@
+// The sphere-grid level's frame: the chequered globe with the spheres around the
+// runner turned to the camera, the runner and its shadow, the overlay texts and
+// the end fade; or the level select while it is shown.
+#include "minigames/spheregrid/VavuViduriLevel.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/math/EasingFunction.h"
+#include "present/cameras/BirchCamera3D.h"
+#include "present/display/DisplayManager.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "world/maps/MapManager.h"
+
+#include <cmath>
+
+namespace {
+constexpr float cxGlobeRadius = 150.0f;
+constexpr float cxCellAngle = 5.0f;
+constexpr float cxSceneScale = 0.05f;
+constexpr float cxRunnerLongitude = 88.0f;
+constexpr float cxRunnerLatitude = 93.0f;
+constexpr float cxSpriteScale = 0.3f;
+constexpr float cxPi = 3.14159265358979f;
+
+float Radians(float pDegrees)
+{
+    return pDegrees * cxPi / 180.0f;
+}
+
+// The longitude and latitude of the view window's first cell for a facing.
+void GetWindowBase(int pFacing, float& sLongitude, float& sLatitude)
+{
+    switch (pFacing) {
+    case VavuViduriLevel::cxFaceRight: sLongitude = 0.0f; sLatitude = 25.0f; break;
+    case VavuViduriLevel::cxFaceDown: sLongitude = -25.0f; sLatitude = 20.0f; break;
+    case VavuViduriLevel::cxFaceLeft: sLongitude = -50.0f; sLatitude = 25.0f; break;
+    default: sLongitude = 30.0f; sLatitude = 20.0f; break;
+    }
+}
+
+void DrawImageQuad(BirchBitmap* pImage, float pLft, float pTop, float pRgt, float pBot)
+{
+    if (!pImage) return;
+    pImage->Bind();
+    glBegin(GL_QUADS);
+    glTexCoord2f(pImage->GetAtlasLft(), pImage->GetAtlasTop()); glVertex3f(pLft, pTop, 0.0f);
+    glTexCoord2f(pImage->GetAtlasRgt(), pImage->GetAtlasTop()); glVertex3f(pRgt, pTop, 0.0f);
+    glTexCoord2f(pImage->GetAtlasRgt(), pImage->GetAtlasBot()); glVertex3f(pRgt, pBot, 0.0f);
+    glTexCoord2f(pImage->GetAtlasLft(), pImage->GetAtlasBot()); glVertex3f(pLft, pBot, 0.0f);
+    glEnd();
+}
+} // namespace
+
+void VavuViduriLevel::AddToRenderList(BirchLinkedList* pList)
+{
+    if (pList) pList->AddElementAsTail("X", this);
+}
+
+// --- Maths of the globe --------------------------------------------------------------
+
+void VavuViduriLevel::GlobePoint(float pLongitude, float pLatitude, float pRadius, float& sX, float& sY, float& sZ)
+{
+    const float tTheta = Radians(pLongitude);
+    const float tPhi = Radians(pLatitude);
+    sX = pRadius * std::cos(tTheta) * std::sin(tPhi);
+    sY = pRadius * std::cos(tPhi);
+    sZ = pRadius * std::sin(tTheta) * std::sin(tPhi);
+}
+
+bool VavuViduriLevel::IsFirstChequerColor(int pLongitudeIndex, int pLatitudeIndex, int pStepParity)
+{
+    return (pLongitudeIndex + pLatitudeIndex + pStepParity) % 2 == 0;
+}
+
+float VavuViduriLevel::GetSphereAlpha() const
+{
+    if (mEndState == cxEndPlaying) return 1.0f;
+    if (mEndState == cxEndFading) return 1.0f - EasingFunction::QuadraticOut(static_cast<float>(mEndTicks), cxFadeTicks);
+    return 0.0f;
+}
+
+float VavuViduriLevel::GetSphereRadius() const
+{
+    const float tBase = cxGlobeRadius + 1.0f;
+    if (mEndState == cxEndPlaying) return tBase;
+    if (mEndState == cxEndFading) return tBase + 25.0f * EasingFunction::QuadraticOut(static_cast<float>(mEndTicks), cxFadeTicks);
+    return tBase + 25.0f;
+}
+
+float VavuViduriLevel::GetJumpHeight() const
+{
+    if (!IsInTheAir() || mJumpLength < 1) return 0.0f;
+    const float tPeak = mJumpLength == cxControlJump ? 5.0f : 25.0f;
+    return std::sin(cxPi * static_cast<float>(mJumpRemaining) / static_cast<float>(mJumpLength)) * tPeak;
+}
+
+void VavuViduriLevel::GetScrollShift(float& sLongitude, float& sLatitude) const
+{
+    sLongitude = 0.0f;
+    sLatitude = 0.0f;
+    const float tShift = cxCellAngle * mProgressFraction;
+    switch (mFacing) {
+    case cxFaceUp: sLongitude = -tShift; break;
+    case cxFaceDown: sLongitude = tShift; break;
+    case cxFaceRight: sLatitude = tShift; break;
+    case cxFaceLeft: sLatitude = -tShift; break;
+    default: break;
+    }
+}
+
+// --- Drawing -------------------------------------------------------------------------
+
+void VavuViduriLevel::Render()
+{
+    if (!mIsReady) return;
+    MapManager::xHasRenderedMenus = true;
+    if (mIsLevelSelectMode) {
+        RenderLevelSelect();
+        return;
+    }
+    RenderGlobe();
+    RenderOverlay();
+}
+
+void VavuViduriLevel::DrawFacingQuad(BirchBitmap* pImage, float pLongitude, float pLatitude, float pRadius)
+{
+    float tX = 0.0f, tY = 0.0f, tZ = 0.0f;
+    GlobePoint(pLongitude, pLatitude, pRadius, tX, tY, tZ);
+    float tRotX = 0.0f, tRotY = 0.0f, tRotZ = 0.0f;
+    if (mCamera) mCamera->Get3DRotation(tRotX, tRotY, tRotZ);
+    glPushMatrix();
+    glTranslatef(tX, tY, tZ);
+    // Undo the view's turns so the sprite faces the camera.
+    glRotatef(-(mFacingAngle + mTurnOffset) * 90.0f, 0.0f, 0.0f, 1.0f);
+    glRotatef(-tRotZ, 0.0f, 0.0f, 1.0f);
+    glRotatef(-tRotY, 0.0f, 1.0f, 0.0f);
+    glRotatef(-tRotX, 1.0f, 0.0f, 0.0f);
+    DrawImageQuad(pImage, -2.0f, -2.0f, 2.0f, 2.0f);
+    glPopMatrix();
+}
+
+void VavuViduriLevel::RenderGlobe()
+{
+    DisplayManager::CleanOrtho();
+    DisplayManager::StdFrustum();
+
+    float tPosX = 0.0f, tPosY = 0.0f, tPosZ = 0.0f, tRotX = 0.0f, tRotY = 0.0f, tRotZ = 0.0f;
+    if (mCamera) {
+        mCamera->Get3DPosition(tPosX, tPosY, tPosZ);
+        mCamera->Get3DRotation(tRotX, tRotY, tRotZ);
+    }
+    const float tViewTurn = (mFacingAngle + mTurnOffset) * 90.0f;
+    glPushMatrix();
+    glScalef(cxSceneScale, cxSceneScale, cxSceneScale);
+    glRotatef(tRotX, 1.0f, 0.0f, 0.0f);
+    glRotatef(tRotY, 0.0f, 1.0f, 0.0f);
+    glRotatef(tRotZ, 0.0f, 0.0f, 1.0f);
+    glTranslatef(tPosX, tPosY, tPosZ);
+    glRotatef(tViewTurn, 0.0f, 0.0f, 1.0f);
+
+    float tLonShift = 0.0f, tLatShift = 0.0f;
+    GetScrollShift(tLonShift, tLatShift);
+
+    // The chequered floor.
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    int tLatIndex = 0;
+    for (float tLat = 2.5f; tLat < 180.0f; tLat += cxCellAngle, tLatIndex++) {
+        int tLonIndex = 0;
+        for (float tLon = 2.5f; tLon < 360.0f; tLon += cxCellAngle, tLonIndex++) {
+            if (IsFirstChequerColor(tLonIndex, tLatIndex, mStepParity)) glColor4f(0.376f, 0.126f, 1.0f, 1.0f);
+            else glColor4f(0.941f, 0.565f, 0.0f, 1.0f);
+            const float tTheta = tLon + tLonShift;
+            const float tPhi = tLat + tLatShift;
+            float tCX = 0.0f, tCY = 0.0f, tCZ = 0.0f;
+            GlobePoint(tTheta, tPhi, cxGlobeRadius, tCX, tCY, tCZ);
+            const float tCorners[4][2] = {{-5.0f, -5.0f}, {5.0f, -5.0f}, {5.0f, 5.0f}, {-5.0f, 5.0f}};
+            for (const auto& rCorner : tCorners) {
+                float tX = 0.0f, tY = 0.0f, tZ = 0.0f;
+                GlobePoint(tTheta + rCorner[0], tPhi + rCorner[1], cxGlobeRadius, tX, tY, tZ);
+                glVertex3f((tCX + tX) * 0.5f, (tCY + tY) * 0.5f, (tCZ + tZ) * 0.5f);
+            }
+        }
+    }
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+
+    // The spheres of the view window.
+    const float tAlpha = GetSphereAlpha();
+    const float tRadius = GetSphereRadius();
+    float tBaseLon = 0.0f, tBaseLat = 0.0f;
+    GetWindowBase(mFacing, tBaseLon, tBaseLat);
+    glColor4f(1.0f, 1.0f, 1.0f, tAlpha);
+    for (int i = 0; i < cxWindowW && tAlpha > 0.0f; i++) {
+        for (int j = 0; j < cxWindowH; j++) {
+            BirchBitmap* rImage = nullptr;
+            switch (mViewWindow[i][cxWindowH - 1 - j]) {
+            case cxCellRedPlaced:
+            case cxCellRedTouched: rImage = rRedImage; break;
+            case cxCellBlue: rImage = rBlueImage; break;
+            case cxCellBumper: rImage = rBumperImage; break;
+            case cxCellYellow: rImage = rYellowImage; break;
+            default: break;
+            }
+            if (!rImage) continue;
+            DrawFacingQuad(rImage, tBaseLon + cxCellAngle * j + tLonShift, tBaseLat + cxCellAngle * i + tLatShift, tRadius);
+        }
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+
+    // The runner stands still on the screen while the globe turns under it. It stands a
+    // little inside the globe's radius, so the floor would hide it: it is drawn over.
+    glRotatef(-tViewTurn, 0.0f, 0.0f, 1.0f);
+    glDisable(GL_DEPTH_TEST);
+    const auto tDrawSprite = [&](BirchBitmap* pImage, float pRadius, float pOffsetX, float pOffsetY) {
+        if (!pImage) return;
+        float tX = 0.0f, tY = 0.0f, tZ = 0.0f;
+        GlobePoint(cxRunnerLongitude, cxRunnerLatitude, pRadius, tX, tY, tZ);
+        glPushMatrix();
+        glTranslatef(tX, tY, tZ);
+        glRotatef(-tRotZ, 0.0f, 0.0f, 1.0f);
+        glRotatef(-tRotY, 0.0f, 1.0f, 0.0f);
+        glRotatef(-tRotX, 1.0f, 0.0f, 0.0f);
+        glScalef(cxSpriteScale, cxSpriteScale, cxSpriteScale);
+        glTranslatef(pOffsetX, pOffsetY, -0.7f);
+        DrawImageQuad(pImage, 0.0f, 0.0f, static_cast<float>(pImage->GetWidth()), static_cast<float>(pImage->GetHeight()));
+        glPopMatrix();
+    };
+    if (rShadowImage) {
+        tDrawSprite(rShadowImage, cxGlobeRadius - 2.0f, -rShadowImage->GetWidth() / 2.0f + 4.8f,
+                    -rShadowImage->GetHeight() / 2.0f + 7.0f);
+    }
+    const int tFrame = (mRunTicks / 12) % 4;
+    BirchBitmap* rFirst = rRunnerImages[0];
+    if (rFirst) {
+        const float tBob = (tFrame == 1 || tFrame == 3) ? 0.5f : 0.0f;
+        tDrawSprite(rRunnerImages[tFrame], cxGlobeRadius - 2.0f + GetJumpHeight(), -rFirst->GetWidth() / 2.0f - 1.5f,
+                    -rFirst->GetHeight() / 2.0f + 1.0f + tBob);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glPopMatrix();
+
+    DisplayManager::CleanFrustum();
+    DisplayManager::StdOrtho();
+}
+
+void VavuViduriLevel::RenderOverlay()
+{
+    if (!rFont) return;
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    float tPosX = 0.0f, tPosY = 0.0f, tPosZ = 0.0f, tRotX = 0.0f, tRotY = 0.0f, tRotZ = 0.0f;
+    if (mCamera) {
+        mCamera->Get3DPosition(tPosX, tPosY, tPosZ);
+        mCamera->Get3DRotation(tRotX, tRotY, tRotZ);
+    }
+    rFont->DrawTextArgs(0.0f, 0.0f, 0, 1.0f, "Pos %5.2f %5.2f %5.2f", tPosX, tPosY, tPosZ);
+    rFont->DrawTextArgs(0.0f, 16.0f, 0, 1.0f, "Rot %5.2f %5.2f %5.2f", tRotX, tRotY, tRotZ);
+    rFont->DrawTextArgs(0.0f, 32.0f, 0, 1.0f, "Ply %5.2f %5.2f", mPlayerX, mPlayerY);
+    const char* tFacingName = "Up";
+    if (mFacing == cxFaceRight) tFacingName = "Right";
+    else if (mFacing == cxFaceDown) tFacingName = "Down";
+    else if (mFacing == cxFaceLeft) tFacingName = "Left";
+    rFont->DrawText(0.0f, 48.0f, 0, 1.0f, tFacingName);
+    rFont->DrawTextArgs(0.0f, 64.0f, 0, 1.0f, "Speed: %f", mSpeed);
+
+    if (mEndState < cxEndResult) return;
+    float tY = 256.0f;
+    if (mEndState == cxEndResult) {
+        tY -= 512.0f * (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mEndTicks), cxResultSlideTicks));
+    }
+    rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tY, cxFontCenterX, 5.0f, mIsStageLost ? "Defeat..." : "Victory! Well done!");
+    if (mEndState == cxEndLeaving) BirchBitmap::DrawFullBlack(static_cast<float>(mEndTicks) / cxFadeTicks);
+}
+
+void VavuViduriLevel::RenderLevelSelect()
+{
+    if (!mIsReady || !rFont) return;
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    rFont->DrawTextArgs(35.0f, 35.0f, 0, 3.0f, "Page %i/%i:", mPage + 1, GetPagesTotal());
+    const float tRowHeight = 15.0f + 3.0f * rFont->GetLineHeight();
+    const int tRows = GetRowsOnPage(mPage);
+    for (int i = 0; i < tRows; i++) {
+        const int tLevel = mPage * cxLevelsPerPage + i;
+        const float tY = 135.0f + i * tRowHeight;
+        rFont->DrawTextArgs(135.0f, tY, 0, 3.0f, "Level %i:", tLevel);
+        const int tState = GetLevelState(tLevel);
+        const char* tLabel = tState == 2 ? "Perfect!" : (tState == 1 ? "Complete" : "Incomplete");
+        rFont->DrawText(335.0f, tY, 0, 3.0f, tLabel);
+    }
+    rFont->DrawText(135.0f, 135.0f + cxQuitRow * tRowHeight, 0, 3.0f, "Quit");
+    if (rCursorImage) {
+        const float tY = 135.0f + mCursorRow * tRowHeight;
+        rCursorImage->DrawScaled(35.0f, tY - 48.0f, 3.0f, 3.0f);
+    }
+}
