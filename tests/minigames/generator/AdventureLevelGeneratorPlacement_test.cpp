@@ -78,6 +78,37 @@ TEST(GeneratorPlacement, ExitAttemptsGiveUpWhenEveryCandidateIsUnusable)
     EXPECT_NE(ktest::DrawFloor(tGenerator), tBefore); // the entrance was marked
 }
 
+TEST(GeneratorPlacement, CandidatesOutsideTheChosenAreaGiveNoExitAndNoStageFour)
+{
+    ktest::GeneratorScope tScope(true);
+    AdventureLevelGenerator tGenerator;
+    ktest::RunStages(tGenerator, 3);
+    ASSERT_EQ(tGenerator.GetHeight(), 41);
+    // All wall, then a short row at the top and a corridor down column 6 into the
+    // border, with a stub along row 38. Every exit candidate lies in row 38: counted,
+    // but below the rows attempts choose from.
+    for (int x = 0; x < 41; x++) {
+        for (int y = 0; y < 41; y++) {
+            ALGTile* rTile = tGenerator.GetTile(x, y);
+            rTile->mBlocked = 1;
+            rTile->mPit = 0;
+        }
+    }
+    for (int x = 6; x <= 10; x++) tGenerator.GetTile(x, 6)->mBlocked = 0;
+    for (int y = 6; y <= 39; y++) tGenerator.GetTile(6, y)->mBlocked = 0;
+    tGenerator.GetTile(7, 38)->mBlocked = 0;
+    tGenerator.GetTile(8, 38)->mBlocked = 0;
+
+    tGenerator.PlaceExits();
+    EXPECT_TRUE(tGenerator.GetTile(6, 6)->mIsEntrance);
+    EXPECT_EQ(tGenerator.GetStage(), 3);
+    EXPECT_EQ(tGenerator.GetExitX(), 0);
+    EXPECT_EQ(tGenerator.GetExitY(), 0);
+    EXPECT_EQ(AdventureLevelGenerator::xScriptData.mEntranceX, 0);
+    tGenerator.PlaceTreasure();
+    EXPECT_EQ(tGenerator.GetStage(), 3);
+}
+
 TEST(GeneratorPlacement, NarrowFloorsAndTooFewCandidatesStopStageFour)
 {
     ktest::GeneratorScope tScope(true);
