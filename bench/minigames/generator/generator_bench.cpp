@@ -1,6 +1,5 @@
 // The dungeon generator against a floor measured in the same run: the seven stages
-// of the largest floor among the first seeds (90 x 90 when one rolls it) against a
-// single flood fill over that floor's finished grid.
+// of a 90 x 90 floor against a single flood fill over that floor's finished grid.
 #include "core/math/KestrelPerlin.h"
 #include "minigames/generator/AdventureLevelGenerator.h"
 #include "present/images/BirchBitmap.h"
@@ -41,23 +40,7 @@ private:
     const bool mScriptDataValid = AdventureLevelGenerator::xIsScriptDataValid;
 };
 
-// The seed among the first few hundred whose floor has the most tiles.
-int LargestFloorSeed(int& sWidth, int& sHeight)
-{
-    int tBestSeed = 1;
-    sWidth = 0;
-    sHeight = 0;
-    for (int tSeed = 1; tSeed <= 400; tSeed++) {
-        AdventureLevelGenerator tGenerator;
-        tGenerator.SetSeed(tSeed);
-        tGenerator.GenerateSizes();
-        if (tGenerator.GetWidth() * tGenerator.GetHeight() <= sWidth * sHeight) continue;
-        tBestSeed = tSeed;
-        sWidth = tGenerator.GetWidth();
-        sHeight = tGenerator.GetHeight();
-    }
-    return tBestSeed;
-}
+constexpr int cxSide = 90;
 
 void Layout(AdventureLevelGenerator& pGenerator, BirchBitmap& pMap)
 {
@@ -68,49 +51,65 @@ void Layout(AdventureLevelGenerator& pGenerator, BirchBitmap& pMap)
     pGenerator.SetPatternPosition(0.0f, 16.0f);
 }
 
+// Stage 1 rolls the size; the floor is then widened to the largest size a roll can
+// give, so every later stage works over 90 x 90 tiles.
+void RunAllStages(AdventureLevelGenerator& pGenerator, int pSeed)
+{
+    pGenerator.SetSeed(pSeed);
+    pGenerator.GenerateSizes();
+    pGenerator.SizeMap(cxSide, cxSide);
+    pGenerator.GenerateBaseLayout();
+    pGenerator.GenerateTunnels();
+    pGenerator.PlaceExits();
+    pGenerator.PlaceTreasure();
+    pGenerator.PlaceEnemies();
+    pGenerator.BuildTextures();
+}
+
+// The first seed whose 90 x 90 floor runs through all seven stages.
+int FullSeed()
+{
+    BirchBitmap tMap;
+    for (int tSeed = 1; tSeed < 100; tSeed++) {
+        AdventureLevelGenerator tGenerator;
+        Layout(tGenerator, tMap);
+        RunAllStages(tGenerator, tSeed);
+        if (tGenerator.GetStage() == AdventureLevelGenerator::cxStageTextures) return tSeed;
+    }
+    return 1;
+}
+
 void BM_GeneratorSevenStages(benchmark::State& pState)
 {
     NoiseScope tScope;
-    int tWidth = 0;
-    int tHeight = 0;
-    const int tSeed = LargestFloorSeed(tWidth, tHeight);
+    const int tSeed = FullSeed();
     BirchBitmap tMap;
     for (auto _ : pState) {
         AdventureLevelGenerator tGenerator;
         Layout(tGenerator, tMap);
-        tGenerator.SetSeed(tSeed);
-        tGenerator.GenerateSizes();
-        tGenerator.GenerateBaseLayout();
-        tGenerator.GenerateTunnels();
-        tGenerator.PlaceExits();
-        tGenerator.PlaceTreasure();
-        tGenerator.PlaceEnemies();
-        tGenerator.BuildTextures();
+        RunAllStages(tGenerator, tSeed);
         benchmark::DoNotOptimize(tGenerator.GetStage());
     }
-    pState.SetLabel(std::to_string(tWidth) + " x " + std::to_string(tHeight));
+    pState.SetLabel("90 x 90, seed " + std::to_string(tSeed));
 }
-BENCHMARK(BM_GeneratorSevenStages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratorSevenStages)->Unit(benchmark::kMicrosecond);
 
 // Baseline: one flood from the first room over the same finished floor.
 void BM_GeneratorOneFloodBaseline(benchmark::State& pState)
 {
     NoiseScope tScope;
-    int tWidth = 0;
-    int tHeight = 0;
-    const int tSeed = LargestFloorSeed(tWidth, tHeight);
+    const int tSeed = FullSeed();
+    BirchBitmap tMap;
     AdventureLevelGenerator tGenerator;
-    tGenerator.SetSeed(tSeed);
-    tGenerator.GenerateSizes();
-    tGenerator.GenerateBaseLayout();
-    tGenerator.GenerateTunnels();
+    Layout(tGenerator, tMap);
+    RunAllStages(tGenerator, tSeed);
     const ALGRoom* rFirst = tGenerator.GetRoom(0);
     for (auto _ : pState) {
         tGenerator.MarkTilesByRange(rFirst->mX1, rFirst->mY1, false);
         benchmark::DoNotOptimize(tGenerator.GetFloodRangeMax());
     }
-    pState.SetLabel(std::to_string(tWidth) + " x " + std::to_string(tHeight));
+    pState.SetLabel("90 x 90, seed " + std::to_string(tSeed));
 }
-BENCHMARK(BM_GeneratorOneFloodBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratorOneFloodBaseline)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -302,3 +302,41 @@ TEST(GeneratorLayout, ANewGeneratorStartsWithEmptyScriptData)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GeneratorLayout, ResetKeepsTheTextureLayoutAndChoosesTheNoiseAgain)
+{
+    ktest::GeneratorScope tScope;
+    BirchBitmap tMap;
+    AdventureLevelGenerator tGenerator;
+    ktest::ApplyTextureLayout(tGenerator, tMap);
+    tGenerator.SetSeed(8);
+    ktest::RunStages(tGenerator, 7);
+    ASSERT_EQ(tGenerator.GetStage(), 7);
+    ASSERT_NE(tGenerator.GetNoiseSource(), nullptr);
+
+    Global::Shared()->gDisallowPerlinNoise = true;
+    tGenerator.Reset();
+    EXPECT_EQ(tGenerator.GetStage(), 0);
+    EXPECT_EQ(tGenerator.GetSeed(), 0);
+    EXPECT_EQ(tGenerator.GetWidth(), 0);
+    EXPECT_EQ(tGenerator.GetRoomCount(), 0);
+    EXPECT_EQ(tGenerator.GetFloodPass(), 0);
+    EXPECT_EQ(tGenerator.GetTile(0, 0), nullptr);
+    EXPECT_EQ(tGenerator.GetNoiseSource(), nullptr);
+    EXPECT_EQ(AdventureLevelGenerator::xScriptData.GetTreasureCount(), 0);
+    EXPECT_EQ(AdventureLevelGenerator::xScriptData.mExitX, 0);
+    // The texture layout survives, so the next floor is dressed the same way.
+    EXPECT_EQ(tGenerator.GetTextureMap(), &tMap);
+    EXPECT_EQ(tGenerator.GetTextureData().mFloorsTotal, 4);
+    bool tAllWalls[3][3] = { { true, true, true }, { true, true, true }, { true, true, true } };
+    EXPECT_NE(tGenerator.FindWallGrid(WallGrid::BuildFastMatch(tAllWalls))->rBasePiece, nullptr);
+    // Seed 0 again: stage 1 draws one.
+    srand(3);
+    ktest::RunStages(tGenerator, 7);
+    EXPECT_EQ(tGenerator.GetWidth(), 41);
+    EXPECT_EQ(tGenerator.GetStage(), 7);
+}
+
+} // namespace

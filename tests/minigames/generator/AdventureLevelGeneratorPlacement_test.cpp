@@ -78,6 +78,53 @@ TEST(GeneratorPlacement, ExitAttemptsGiveUpWhenEveryCandidateIsUnusable)
     EXPECT_NE(ktest::DrawFloor(tGenerator), tBefore); // the entrance was marked
 }
 
+TEST(GeneratorPlacement, AnExitPitThatCutsOffARoomIsUndoneCompletely)
+{
+    ktest::GeneratorScope tScope(true);
+    AdventureLevelGenerator tGenerator;
+    ktest::RunStages(tGenerator, 3);
+    ASSERT_EQ(tGenerator.GetRoomCount(), 12);
+    // A short row at the top, a corridor down column 6 and a stub along row 20 to
+    // room 1. The first candidate is (6, 19); its pit covers (6, 20) and (7, 20) and
+    // so cuts room 1 off, every time the same pick comes round.
+    for (int x = 0; x < 41; x++) {
+        for (int y = 0; y < 41; y++) {
+            ALGTile* rTile = tGenerator.GetTile(x, y);
+            rTile->mBlocked = 1;
+            rTile->mPit = 0;
+        }
+    }
+    for (int x = 6; x <= 10; x++) tGenerator.GetTile(x, 6)->mBlocked = 0;
+    for (int y = 6; y <= 20; y++) tGenerator.GetTile(6, y)->mBlocked = 0;
+    tGenerator.GetTile(7, 20)->mBlocked = 0;
+    tGenerator.GetTile(8, 20)->mBlocked = 0;
+    tGenerator.GetTile(7, 20)->mPit = 1;
+    for (int i = 0; i < 12; i++) {
+        ALGRoom* rRoom = tGenerator.GetRoom(i);
+        rRoom->mX1 = i == 1 ? 8 : 6;
+        rRoom->mY1 = i == 1 ? 20 : 6;
+    }
+    const std::string tBefore = ktest::DrawFloor(tGenerator);
+
+    tGenerator.PlaceExits();
+    EXPECT_EQ(tGenerator.GetStage(), 3);
+    EXPECT_EQ(tGenerator.GetExitX(), 0);
+    EXPECT_EQ(tGenerator.GetExitY(), 0);
+    // Every tile of the 3 x 3 pit is back as it was, the pit flag of (7, 20) included.
+    for (int x = 5; x <= 7; x++) {
+        for (int y = 19; y <= 21; y++) {
+            const ALGTile* rTile = tGenerator.GetTile(x, y);
+            EXPECT_FALSE(rTile->mIsExit) << x << "," << y;
+            EXPECT_EQ(rTile->mBlocked, (x == 6 && y <= 20) || (x == 7 && y == 20) ? 0 : 1) << x << "," << y;
+            EXPECT_EQ(rTile->mPit, x == 7 && y == 20 ? 1 : 0) << x << "," << y;
+        }
+    }
+    // Only the entrance was marked.
+    std::string tExpected = tBefore;
+    tExpected[static_cast<size_t>(6 * 42 + 6)] = 'E';
+    EXPECT_EQ(ktest::DrawFloor(tGenerator), tExpected);
+}
+
 TEST(GeneratorPlacement, CandidatesOutsideTheChosenAreaGiveNoExitAndNoStageFour)
 {
     ktest::GeneratorScope tScope(true);
