@@ -116,9 +116,10 @@ inline uint32_t Fingerprint(const AdventureLevelGenerator& pGenerator)
     return tHash;
 }
 
-// The piece groups of a 192 x 192 texture map of 16-pixel cells, laid out the way
-// the random level script lays them out: floors along the top row, the wall
-// pattern block, blackouts, cliffs, ladders, edges, treasure and enemy markers.
+// The piece groups on a 192 x 192 map of 16-pixel cells, each group apart from the
+// others, as the sample data's "DungeonTiles" image lays them out: four floors along
+// the top row, the wall pattern block below them, blackouts, cliffs, both ladders,
+// floor edges, treasure and enemy markers.
 inline void ApplyTextureLayout(AdventureLevelGenerator& pGenerator, BirchBitmap& pMap, int pFloors = 4)
 {
     pMap.SetSizes(192, 192);
