@@ -28,7 +28,7 @@
 #include "menus/flex/FlexMenu.h"
 #include "menus/gallery/GalleryMenu.h"
 #include "menus/dialogue/WorldDialogue.h"
-#include "minigames/AdventureLevelGenerator.h"
+#include "minigames/generator/AdventureLevelGenerator.h"
 #include "minigames/DAvaVurovGame.h"
 #include "minigames/spheregrid/VavuViduriLevel.h"
 #include "novel/dialogue/VeilwoodDialogue.h"

@@ -18,7 +18,7 @@
 #include "core/data/DataLibrary.h"
 #include "core/math/EasingFunction.h"
 #include "menus/dialogue/WorldDialogue.h"
-#include "minigames/AdventureLevelGenerator.h"
+#include "minigames/generator/AdventureLevelGenerator.h"
 #include "minigames/DAvaVurovGame.h"
 #include "minigames/RunningMinigame.h"
 #include "platform/gl/GLEntryPoints.h"

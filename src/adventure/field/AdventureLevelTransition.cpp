@@ -12,7 +12,7 @@
 #include "core/data/DataLibrary.h"
 #include "core/files/BirchFileSystem.h"
 #include "core/script/LuaManager.h"
-#include "minigames/AdventureLevelGenerator.h"
+#include "minigames/generator/AdventureLevelGenerator.h"
 #include "present/ui/LoadInterrupt.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"

@@ -7,10 +7,11 @@
 #include "core/base/BirchAutoBuffer.h"
 #include "core/base/MemoryManager.h"
 #include "core/files/VirtualFile.h"
-#include "minigames/AdventureLevelGenerator.h"
+#include "minigames/generator/AdventureLevelGenerator.h"
 
 #include "AdventureLevelFixture.h"
 #include "FieldFixture.h"
+#include "minigames/generator/GeneratorFixture.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -88,6 +89,8 @@ public:
     AdventureLevel* Active() { return AdventureLevel::Fetch(); }
 
     ktest::LevelStaticsGuard mStatics;
+    // Generated floors reseed the shared noise and refill the generator's statics.
+    ktest::GeneratorScope mGeneratorScope;
     std::string mRoot;
     AdventureLevel* mOld = nullptr;
     TilemapActor* mLeader = nullptr;

@@ -1,5 +1,5 @@
 // Script functions of AdventureLevelGenerator: creating one as the active level.
-#include "minigames/AdventureLevelGenerator.h"
+#include "minigames/generator/AdventureLevelGenerator.h"
 
 #include "core/script/LuaManager.h"
 #include "world/maps/MapManager.h"
