@@ -251,4 +251,51 @@ TEST_F(TextLevelInput, AHandlerThatUnsuspendsStopsTheTickAndTheLevelLeavesThroug
     Tick();
 }
 
+// Outside the map manager's tick the hand-over frees the level at once, so any touch
+// of its members after the script returns is a use after free.
+TEST_F(TextLevelInput, EveryScriptTheLevelRunsMayFreeItOutsideTheMapManagersTick)
+{
+    const std::string tLeave = Script("LeaveNow.lua", "TL_Unsuspend()\ngLeft = (gLeft or 0) + 1\n");
+    enum Source { cxHandler, cxQueuedCall, cxFadeScript, cxPopupAction };
+    for (const Source tSource : { cxHandler, cxQueuedCall, cxFadeScript, cxPopupAction }) {
+        SCOPED_TRACE(static_cast<int>(tSource));
+        TextLevel* nLevel = new TextLevel();
+        mMaps->ReceiveLevel(nLevel);
+        nLevel->ConstructHollowRegent();
+        RootLevel* nBack = new RootLevel();
+        nLevel->ProvideSuspendedLevel(nBack);
+        mLevel = nullptr;
+        ASSERT_TRUE(Run("gLeft = 0"));
+        switch (tSource) {
+        case cxHandler:
+            nLevel->SetStringHandler(tLeave.c_str());
+            EXPECT_FALSE(nLevel->RunCommand("leave"));
+            break;
+        case cxQueuedCall:
+            nLevel->RegisterExecScript(tLeave.c_str(), 0, nullptr);
+            nLevel->RegisterAppend("never run");
+            EXPECT_FALSE(nLevel->HandleEvents(false));
+            break;
+        case cxFadeScript:
+            nLevel->StartFadeOut(tLeave.c_str());
+            for (int i = 0; i < TextLevel::cxScreenFadeTicks - 1; i++) nLevel->Update();
+            nLevel->Update();
+            break;
+        case cxPopupAction:
+            nLevel->RegisterLocalityToBase("Door", tLeave.c_str());
+            MoveMouse(1100, 495);
+            mControls->InformOfPress(-2, 1, -2);
+            mControls->Update(false, false);
+            nLevel->Update();
+            mControls->PostUpdate();
+            mControls->InformOfRelease(-2, 1, -2);
+            mControls->Update(false, false);
+            break;
+        }
+        EXPECT_EQ(GlobalNumber("gLeft"), 1);
+        EXPECT_EQ(mMaps->GetActiveLevel(), nBack);
+        EXPECT_EQ(mGarbage.Queued(), 0);
+    }
+}
+
 } // namespace
