@@ -29,17 +29,17 @@
 namespace ktest {
 
 // Frees whatever owned string a test left in a static and puts the old one back.
-class OwnedStringGuard
+class StaticTextGuard
 {
 public:
-    explicit OwnedStringGuard(char*& pTarget) : mTarget(pTarget), mSaved(pTarget) { mTarget = nullptr; }
-    ~OwnedStringGuard()
+    explicit StaticTextGuard(char*& pTarget) : mTarget(pTarget), mSaved(pTarget) { mTarget = nullptr; }
+    ~StaticTextGuard()
     {
         free(mTarget);
         mTarget = mSaved;
     }
-    OwnedStringGuard(const OwnedStringGuard&) = delete;
-    OwnedStringGuard& operator=(const OwnedStringGuard&) = delete;
+    StaticTextGuard(const StaticTextGuard&) = delete;
+    StaticTextGuard& operator=(const StaticTextGuard&) = delete;
 
 private:
     char*& mTarget;
@@ -203,11 +203,11 @@ protected:
     ValueGuard<bool> mBlockSound{AudioManager::xBlockSound, false};
     ValueGuard<float> mSoundVolume{AudioManager::xSoundVolume, 1.0f};
     ValueGuard<bool> mBuildingGuard{TextLevel::xIsBuildingCommands, false};
-    OwnedStringGuard mHeadingGuard{TextLevel::xCommandHeadingString};
-    OwnedStringGuard mBaseGuard{TextLevel::xCommandBaseString};
-    OwnedStringGuard mResetGuard{TextLevOptions::xResetExec};
-    OwnedStringGuard mPostExecGuard{TextLevOptions::xPostExecPath};
-    OwnedStringGuard mEndingGuard{TextLevOptions::xEndingExec};
+    StaticTextGuard mHeadingGuard{TextLevel::xCommandHeadingString};
+    StaticTextGuard mBaseGuard{TextLevel::xCommandBaseString};
+    StaticTextGuard mResetGuard{TextLevOptions::xResetExec};
+    StaticTextGuard mPostExecGuard{TextLevOptions::xPostExecPath};
+    StaticTextGuard mEndingGuard{TextLevOptions::xEndingExec};
     ValueGuard<int> mEndingOverrideGuard{TextLevOptions::xEndingOverride, 0};
     AudioMixer mMixer;
     std::unique_ptr<AudioManager> mAudio;

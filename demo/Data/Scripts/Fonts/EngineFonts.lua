@@ -19,6 +19,8 @@ Font_Register("Sans 36 Edged", "Data/UIFont.ttf", sKerning, 36, cNearest + cEdge
 Font_SetProperty("Add Alias", "Sans 16", "Flex Menu Main")
 Font_SetProperty("Add Alias", "Sans 16", "Flex Button Main")
 Font_SetProperty("Add Alias", "Sans 16", "Gallery Menu Main")
+Font_SetProperty("Add Alias", "Sans 16", "Text Level Medium")
+Font_SetProperty("Add Alias", "Sans 24", "Text Level Large")
 Font_SetProperty("Add Alias", "Sans 24", "World Dialogue Main")
 Font_SetProperty("Add Alias", "Sans 24", "World Dialogue Decision")
 Font_SetProperty("Add Alias", "Sans 36 Edged", "World Dialogue Heading")
