@@ -5,6 +5,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "core/base/DebugManager.h"
+#include "core/base/MemoryManager.h"
 #include "core/data/DataLibrary.h"
 #include "core/options/OptionsManager.h"
 #include "core/script/LuaManager.h"
@@ -85,7 +86,7 @@ TextLevel::~TextLevel()
 {
     delete mDeckEditor;
     delete mOptionsScreen;
-    delete mSuspendedLevel;
+    DisposeSuspendedLevel();
     delete mCommandEntry;
     delete mTypingCombat;
     delete mWordCombat;
@@ -136,8 +137,16 @@ bool TextLevel::RunScriptFromTick(const char* pPath)
 void TextLevel::ProvideSuspendedLevel(RootLevel* pLevel)
 {
     if (pLevel == mSuspendedLevel) return;
-    delete mSuspendedLevel;
+    DisposeSuspendedLevel();
     mSuspendedLevel = pLevel;
+}
+
+void TextLevel::DisposeSuspendedLevel()
+{
+    // The level was taken over from inside its own tick, which may still be on the
+    // stack (a script it ran made this level and then replaced it): it is freed later.
+    if (mSuspendedLevel) MemoryManager::AddGarbage(mSuspendedLevel, RootObject::DeleteThis);
+    mSuspendedLevel = nullptr;
 }
 
 RootLevel* TextLevel::LiberateSuspendedLevel()

@@ -110,7 +110,7 @@ public:
     // --- Core ---
     int GenerateID() { return ++mIdentifierCounter; }
     int GetLastID() const { return mIdentifierCounter; }
-    // Takes the level; one held already is deleted first.
+    // Takes the level; one held already goes to the deletion queue first.
     void ProvideSuspendedLevel(RootLevel* pLevel);
     RootLevel* LiberateSuspendedLevel();
     RootLevel* GetSuspendedLevel() const { return mSuspendedLevel; }
@@ -273,6 +273,7 @@ private:
     bool IsStillActive() const;
     // Runs a script with no arguments; false when the level is gone afterwards.
     bool RunScriptFromTick(const char* pPath);
+    void DisposeSuspendedLevel();
 
     // Tick parts, in the order Update runs them.
     void UpdateScreenFade(bool& rGone);

@@ -298,4 +298,23 @@ TEST_F(TextLevelInput, EveryScriptTheLevelRunsMayFreeItOutsideTheMapManagersTick
     }
 }
 
+TEST_F(TextLevelInput, ALevelSuspendedFromItsOwnTickOutlivesAReplacedHolder)
+{
+    // The handler suspends this level into a new one, which it then replaces at once.
+    const std::string tHandler = Script("Twice.lua", "TL_CreateAndSuspend()\nTL_Create()\ngDone = true\n");
+    mLevel->SetStringHandler(tHandler.c_str());
+    TextLevel* rRunning = mLevel;
+    MoveMouse(60, 260);
+    mControls->InformOfPress(-2, 1, -2);
+    Tick();
+    EXPECT_EQ(GlobalText("gDone"), "true");
+    ASSERT_NE(TextLevel::Fetch(), nullptr);
+    EXPECT_NE(TextLevel::Fetch(), rRunning);
+    // The running level waits in the deletion queue instead of being freed under its tick.
+    EXPECT_EQ(mGarbage.Queued(), 1);
+    mLevel = TextLevel::Fetch();
+    mControls->InformOfRelease(-2, 1, -2);
+    Tick();
+}
+
 } // namespace

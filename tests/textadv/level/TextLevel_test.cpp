@@ -75,13 +75,18 @@ TEST_F(TextLevelTest, StorageLinesZoomAndTheSuspendedLevel)
     mLevel->SetZoomIndex(0);
     EXPECT_FLOAT_EQ(mLevel->GetCurrentZoom(), 3.7f);
 
-    // A second suspended level replaces and frees the first.
+    // A replaced suspended level, and one left behind by the text level, may still be
+    // in its own tick: both leave through the deletion queue.
     mLevel->ProvideSuspendedLevel(new RootLevel());
     RootLevel* nSecond = new RootLevel();
     mLevel->ProvideSuspendedLevel(nSecond);
+    EXPECT_EQ(mGarbage.Queued(), 1);
     EXPECT_EQ(mLevel->LiberateSuspendedLevel(), nSecond);
     EXPECT_EQ(mLevel->GetSuspendedLevel(), nullptr);
-    delete nSecond;
+    mLevel->ProvideSuspendedLevel(nSecond);
+    mMaps->ReceiveLevel(nullptr);
+    mLevel = nullptr;
+    EXPECT_EQ(mGarbage.Queued(), 2);
 }
 
 TEST_F(TextLevelTest, TheTicksSinceCombatCountOnFromTheStart)
