@@ -3,6 +3,7 @@
 #include "textadv/level/TextLevelFixture.h"
 
 #include "menus/dialogue/WorldDialogue.h"
+#include "present/fonts/FontFixtures.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -154,6 +155,33 @@ TEST_F(TextLevelDialogue, AnEndingDialogueAsksForTheTitleInsteadOfReturning)
     EXPECT_TRUE(mLevel->IsMajorDialogueActive());
     EXPECT_TRUE(mMaps->IsBackToTitleRequested());
     mMaps->SetBackToTitle(false);
+}
+
+} // namespace
+
+namespace {
+
+// The one drawing the level does itself: the screen fade's black cover, only once
+// a skin is complete.
+TEST_F(TextLevelTest, RenderCoversTheScreenWithTheFadeOnlyWithACompleteSkin)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    const auto tDrawnRed = [this]() {
+        ktest::CanvasScope tCanvas;
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        mLevel->Render();
+        return static_cast<int>(tCanvas.ReadRed()[128 * ktest::cxCanvasSide + 128]);
+    };
+    mLevel->StartFadeOut("Null");
+    for (int i = 0; i < 45; i++) Tick();
+    EXPECT_EQ(tDrawnRed(), 255);
+    ConstructSkin();
+    EXPECT_FLOAT_EQ(mLevel->GetScreenFadeAlpha(), 0.25f);
+    EXPECT_NEAR(tDrawnRed(), 191, 2);
+    for (int i = 0; i < 135; i++) Tick();
+    EXPECT_EQ(tDrawnRed(), 255);
 }
 
 } // namespace
