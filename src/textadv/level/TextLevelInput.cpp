@@ -130,7 +130,8 @@ void TextLevel::ReadWheel(int pX, int pY, int pWheel)
         const float tLineHeight = GetMeasureLineHeight();
         if (tLineHeight <= 0.0f) return;
         if (pWheel < tLast) {
-            mLocalityScroll = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(mLocalityScroll) + static_cast<int64_t>(tLineHeight)));
+            const int64_t tScrolled = static_cast<int64_t>(mLocalityScroll) + static_cast<int64_t>(tLineHeight);
+            mLocalityScroll = static_cast<int>(std::min<int64_t>(INT32_MAX, tScrolled));
             ClampLocalityScroll();
         } else if (pWheel > tLast) {
             mLocalityScroll -= static_cast<int>(tLineHeight);

@@ -11,6 +11,7 @@
 #include "textadv/screens/TextLevOptions.h"
 #include "world/maps/MapManager.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -82,7 +83,7 @@ int QueueExecScript(lua_State* L, void* p)
 {
     const int tArgs = lua_gettop(L);
     const int tRequested = Int(L, 3);
-    const int tCount = tRequested < 0 ? 0 : (tRequested > TextScriptExecPack::cxMaxArguments ? TextScriptExecPack::cxMaxArguments : tRequested);
+    const int tCount = std::max(0, std::min(tRequested, TextScriptExecPack::cxMaxArguments));
     std::vector<std::string> tValues;
     tValues.reserve(static_cast<size_t>(tCount));
     for (int i = 0; i < tCount; i++) {
