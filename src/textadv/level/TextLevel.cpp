@@ -120,18 +120,18 @@ TextLevel* TextLevel::Fetch()
     return static_cast<TextLevel*>(rLevel);
 }
 
-bool TextLevel::IsStillActive() const
+bool TextLevel::IsStillActive(const RootLevel* pLevel)
 {
     // Without a map manager nothing can replace the level.
     const MapManager* rMaps = MapManager::Fetch();
-    return !rMaps || rMaps->GetActiveLevel() == this;
+    return !rMaps || rMaps->GetActiveLevel() == pLevel;
 }
 
-bool TextLevel::RunScriptFromTick(const char* pPath)
+bool TextLevel::RunScriptFromTick(const RootLevel* pLevel, const char* pPath)
 {
     LuaManager* rLua = LuaManager::Fetch();
     if (rLua && pPath) rLua->ExecuteLuaFile(pPath);
-    return IsStillActive();
+    return IsStillActive(pLevel);
 }
 
 void TextLevel::ProvideSuspendedLevel(RootLevel* pLevel)
@@ -288,7 +288,7 @@ void TextLevel::UpdateScreenFade(bool& rGone)
     // The path is taken first: the script may start another fade.
     char* tScript = mFadeScript;
     mFadeScript = nullptr;
-    rGone = !RunScriptFromTick(tScript);
+    rGone = !RunScriptFromTick(this, tScript);
     free(tScript);
 }
 
@@ -384,6 +384,7 @@ bool TextLevel::UpdateMajorDialogue(bool& rGone)
         return false;
     }
 
+    const RootLevel* const rSelf = this;
     WorldDialogue* rDialogue = WorldDialogue::Fetch();
     CutsceneManager* rCutscenes = CutsceneManager::Fetch();
     const bool tHasEvents = rCutscenes && rCutscenes->HasAnyEvents();
@@ -393,14 +394,14 @@ bool TextLevel::UpdateMajorDialogue(bool& rGone)
         if (rDialogue) {
             rDialogue->SetAnyKeyMode(true);
             rDialogue->Update();
-            if (!IsStillActive()) {
+            if (!IsStillActive(rSelf)) {
                 rGone = true;
                 return true;
             }
         }
         if (rCutscenes && rCutscenes->HasAnyEvents()) {
             rCutscenes->Update();
-            if (!IsStillActive()) rGone = true;
+            if (!IsStillActive(rSelf)) rGone = true;
         }
         return true;
     }

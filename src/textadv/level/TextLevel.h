@@ -268,11 +268,13 @@ public:
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
-    // Whether the map manager still holds this level. Checked after every script
-    // the level runs itself; on false no member may be touched any more.
-    bool IsStillActive() const;
+    // Whether the map manager still holds the level at that address, checked after
+    // every script the level runs itself. Static, with the address taken before the
+    // script: once it answers false the level may be freed, and not even a member
+    // call may reach it.
+    static bool IsStillActive(const RootLevel* pLevel);
     // Runs a script with no arguments; false when the level is gone afterwards.
-    bool RunScriptFromTick(const char* pPath);
+    static bool RunScriptFromTick(const RootLevel* pLevel, const char* pPath);
     void DisposeSuspendedLevel();
 
     // Tick parts, in the order Update runs them.

@@ -70,6 +70,7 @@ float TextLevel::GetMeasureLineHeight() const
 bool TextLevel::RunCommand(const char* pCommand)
 {
     if (!pCommand) return true;
+    const RootLevel* const rSelf = this;
     // A copy: the command may be a popup row that step 5 frees.
     const char* rTrimmed = pCommand;
     while (*rTrimmed == ' ') rTrimmed++;
@@ -114,7 +115,7 @@ bool TextLevel::RunCommand(const char* pCommand)
     const std::string tHandler(mStringHandler);
     LuaManager* rLua = LuaManager::Fetch();
     if (rLua) rLua->ExecuteLuaFile(tHandler.c_str(), 1, "S", tLower.c_str());
-    return IsStillActive();
+    return IsStillActive(rSelf);
 }
 
 void TextLevel::ReadWheel(int pX, int pY, int pWheel)

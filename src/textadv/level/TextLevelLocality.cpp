@@ -390,7 +390,7 @@ bool TextLevel::BuildPopup(const char* pHeading, const char* pBase, const char* 
     ResetString(xCommandHeadingString, pHeading);
     ResetString(xCommandBaseString, pBase);
     mPopupList->ClearList();
-    const bool tStillActive = RunScriptFromTick(pAction);
+    const bool tStillActive = RunScriptFromTick(this, pAction);
     if (tStillActive) ComputePopupWindowDimensions();
     xIsBuildingCommands = false;
     return tStillActive;

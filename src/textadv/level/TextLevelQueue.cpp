@@ -150,6 +150,7 @@ bool TextLevel::HandleEvents(bool pForce)
 TextLevel::QueueStop TextLevel::RunQueue(bool pForce)
 {
     if (!pForce && mIsBlocked) return QueueStop::cxEnd;
+    const RootLevel* const rSelf = this;
 
     // Each instruction leaves the queue before it runs, so a script that queues more
     // appends behind it and the walk reaches those too.
@@ -179,7 +180,7 @@ TextLevel::QueueStop TextLevel::RunQueue(bool pForce)
                 for (int i = 0; i < rCall->mArgumentCount; i++) rLua->AddArgument(rCall->mArguments[i]);
                 rLua->ExecuteLuaFileBypass(rCall->mPath);
                 // The script may have handed the map manager another level.
-                if (!IsStillActive()) return QueueStop::cxLevelGone;
+                if (!IsStillActive(rSelf)) return QueueStop::cxLevelGone;
             }
             break;
         }
