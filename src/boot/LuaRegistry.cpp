@@ -58,7 +58,7 @@
 #include "roomgraph/TransformPack.h"
 #include "roomgraph/WorldContainer.h"
 #include "textadv/HollowRegentTitle.h"
-#include "textadv/TextLevel.h"
+#include "textadv/level/TextLevel.h"
 #include "world/cutscenes/ActorEvent.h"
 #include "world/cutscenes/AudioEvent.h"
 #include "world/cutscenes/CameraEvent.h"

@@ -17,6 +17,7 @@ local zaButtons = {
     {"Quit",    100, "100 Quit.lua",    "Leaves the program."},
     {"Options",  20, "020 Options.lua", "Sound volume and the look of the menus."},
     {"Credits",  30, "030 Credits.lua", "Who made the sample data."},
+    {"Text Adventure", 45, "045 TextAdventure.lua", "A short walk up a hill, told in text."},
 }
 for i = 1, #zaButtons, 1 do
     local zEntry = zaButtons[i]

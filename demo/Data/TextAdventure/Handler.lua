@@ -1,0 +1,33 @@
+-- Answers every command of the sample text adventure. The command arrives lower-cased.
+local sCommand = LM_GetScriptArgument(0)
+local zRooms = {
+    Meadow = "A meadow of long grass. A path climbs north to a hill.",
+    Hilltop = "The top of the hill. An owl watches you from a dead tree. The path leads south.",
+}
+
+local function Move(sRoom, sText)
+    gzTextVar.sRoom = sRoom
+    gzTextVar.iMoves = gzTextVar.iMoves + 1
+    TL_SetProperty("Append", sText)
+    TL_Save("Saves/TextAdventure.tls")
+end
+
+if (sCommand == "look") then
+    TL_SetProperty("Append", zRooms[gzTextVar.sRoom])
+elseif (sCommand == "n" or sCommand == "north") then
+    if (gzTextVar.sRoom == "Meadow") then
+        Move("Hilltop", "You climb the path to the hilltop.")
+        TL_SetProperty("Register Image", "Owl", "Root/Images/TxtAdv/Portraits/Owl", 0)
+    else
+        TL_SetProperty("Append", "The hill falls away steeply to the north.")
+    end
+elseif (sCommand == "s" or sCommand == "south") then
+    if (gzTextVar.sRoom == "Hilltop") then
+        Move("Meadow", "You walk back down to the meadow.")
+        TL_SetProperty("Unregister Image")
+    else
+        TL_SetProperty("Append", "The grass goes on to the south as far as you can see.")
+    end
+else
+    TL_SetProperty("Append", "Nothing happens.")
+end

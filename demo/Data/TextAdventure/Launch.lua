@@ -1,0 +1,41 @@
+-- The sample text adventure: a meadow and a hilltop with an owl. Loads the text
+-- level's skin from its archive, makes the level, and opens with a page of text,
+-- a wait for a key and a portrait. Every move is saved to "Saves/TextAdventure.tls".
+local sRoot = "Data/TextAdventure/"
+
+BLF_Open("Data/TextAdventure.blf")
+local sDialogue = "Root/Images/AdventureUI/Dialogue/"
+DL_AddPath(sDialogue)
+for i, sName in ipairs({"PopupBorderCard", "TextInput", "TextInputDark", "Mask_WorldRender", "Mask_TextRender",
+                        "Mask_CharacterRender", "Mask_LocalityRender"}) do
+    DL_ExtractBitmap(sName, sDialogue .. "HR|" .. sName)
+end
+DL_ExtractBitmap("MapParts", sDialogue .. "HR|TextAdventureMapParts")
+DL_ExtractBitmap("Scrollbar", sDialogue .. "HR|TextAdventureScrollbar")
+DL_AddPath("Root/Images/Thornhouse/Combat/")
+for i, sName in ipairs({"Bar_Heart", "Bar_Half", "Bar_Empty"}) do
+    DL_ExtractBitmap(sName, "Root/Images/Thornhouse/Combat/" .. sName)
+end
+DL_AddPath("Root/Images/Thornhouse/Overlays/")
+for i, sName in ipairs({"Move", "DoorH", "DoorV"}) do
+    DL_ExtractBitmap("Overlay_" .. sName, "Root/Images/Thornhouse/Overlays/" .. sName)
+end
+DL_AddPath("Root/Images/TxtAdv/Navigation/")
+for i, sName in ipairs({"Look", "North", "Up", "West", "Wait", "East", "Think", "South", "Down", "ZoomBar", "ZoomTick"}) do
+    DL_ExtractBitmap("Nav_" .. sName, "Root/Images/TxtAdv/Navigation/" .. sName)
+end
+DL_AddPath("Root/Images/TxtAdv/Portraits/")
+DL_ExtractBitmap("Portrait_Wanderer", "Root/Images/TxtAdv/Portraits/Wanderer")
+DL_ExtractBitmap("Portrait_Owl", "Root/Images/TxtAdv/Portraits/Owl")
+BLF_Close()
+
+-- The whole game lives in this table; saves hold nothing else.
+gzTextVar = { sRoom = "Meadow", iMoves = 0 }
+
+TL_Create()
+TL_SetProperty("Construct Hollow Regent")
+TL_SetProperty("String Handler Path", sRoot .. "Handler.lua")
+TL_SetProperty("Default Image", "Wanderer", "Root/Images/TxtAdv/Portraits/Wanderer", 0)
+TL_SetProperty("Append", "You wake in a meadow. Wind moves through the long grass, and a path climbs north to a hill.")
+TL_SetProperty("Create Blocker")
+TL_SetProperty("Append", "Type look, n or s.")

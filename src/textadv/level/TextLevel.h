@@ -1,0 +1,432 @@
+// The text-adventure level: a typed-command adventure on a tile map. It keeps the
+// text log and command line, the instruction queue that scripts feed, the portrait,
+// locality and popup state, the screen and map fades, major dialogues and the
+// ".tls" saves, and runs them in its tick. Map, combat and screen parts that other
+// code builds hang off the hooks of that tick.
+#pragma once
+#include "core/math/TwoDimensionReal.h"
+#include "world/tilemaps/TiledLevel.h"
+
+#include <cstdint>
+#include <deque>
+
+class BirchBitmap;
+class BirchFont;
+class BirchLinkedList;
+class DeckEditor;
+class StringEntry;
+class TextLevOptions;
+class TypingCombat;
+class WordCombat;
+struct LocalityCategory;
+struct TextInstructionPack;
+struct lua_State;
+
+class TextLevel : public TiledLevel
+{
+public:
+    static constexpr int cxTypeCode = 2011;
+
+    // Text log and command line.
+    static constexpr int cxLogLimit = 100;
+    static constexpr int cxHistoryLimit = 50;
+    static constexpr int cxScrollLimit = 90;
+    static constexpr int cxRevealRest = -3;
+    static constexpr int cxRevealStep = 3;
+    static constexpr int cxWorldCommandLen = 80;
+
+    // Portraits, saves, storage lines, zoom, fades.
+    static constexpr int cxPortraitLayers = 8;
+    static constexpr int cxCrossfadeTicks = 15;
+    static constexpr int cxSaveSlots = 20;
+    static constexpr int cxSaveNameLen = 256;
+    static constexpr int cxStorageLines = 3;
+    static constexpr int cxStorageLen = 80;
+    static constexpr int cxZoomLevels = 9;
+    static constexpr int cxScreenFadeTicks = 180;
+    static constexpr int cxDialogueFadeTicks = 60;
+    static constexpr int cxNoWheelYet = -700;
+
+    // Localities and popups.
+    static constexpr int cxLocalityRowsList = 14;
+    static constexpr int cxLocalityRowsIcons = 11;
+    static constexpr int cxLocalityIconCell = 32;
+    static constexpr int cxLocalityIconCells = 7;
+    static constexpr float cxPopupMargin = 30.0f;
+
+    // The nine navigation buttons, row by row, and the words they send.
+    static constexpr int cxNavigationButtons = 9;
+    static const char* const cxNavigationWords[cxNavigationButtons];
+    static const float cxZoomTable[cxZoomLevels];
+
+    // The skin's resources, in the order the skin constructors fill them.
+    struct Skin
+    {
+        BirchFont* rFontMedium;
+        BirchFont* rFontLarge;
+        BirchBitmap* rMapParts;
+        BirchBitmap* rScrollbar;
+        BirchBitmap* rPopupBorderCard;
+        BirchBitmap* rTextInput;
+        BirchBitmap* rTextInputDark;
+        BirchBitmap* rMaskWorld;
+        BirchBitmap* rMaskText;
+        BirchBitmap* rMaskCharacter;
+        BirchBitmap* rMaskLocality;
+        BirchBitmap* rHeartFull;
+        BirchBitmap* rHeartHalf;
+        BirchBitmap* rHeartEmpty;
+        BirchBitmap* rMoveOverlay;
+        BirchBitmap* rDoorH;
+        BirchBitmap* rDoorV;
+        BirchBitmap* rNavigation[cxNavigationButtons];
+        BirchBitmap* rZoomBar;
+        BirchBitmap* rZoomTick;
+        // The nine navigation images in grid order, then "Look" twice more.
+        BirchBitmap* rButtons[11];
+    };
+    static constexpr int cxSkinReferences = 39;
+
+    // How a walk of the instruction queue ended.
+    enum class QueueStop
+    {
+        cxEnd,      // the walk reached the end of the queue
+        cxBlocked,  // it stopped at a blocker
+        cxLevelGone // a script handed the map manager another level
+    };
+
+    // Set while a popup's action script runs, with the names of the entry's
+    // heading and of the entry itself; the texts read "Null" while unset (null).
+    static bool xIsBuildingCommands;
+    static char* xCommandHeadingString;
+    static char* xCommandBaseString;
+
+    TextLevel();
+    ~TextLevel() override;
+
+    bool IsOfType(int pCode) override;
+    static TextLevel* Fetch();
+
+    // --- Core ---
+    int GenerateID() { return ++mIdentifierCounter; }
+    int GetLastID() const { return mIdentifierCounter; }
+    // Takes the level; one held already goes to the deletion queue first.
+    void ProvideSuspendedLevel(RootLevel* pLevel);
+    RootLevel* LiberateSuspendedLevel();
+    RootLevel* GetSuspendedLevel() const { return mSuspendedLevel; }
+
+    void ConstructRavoderadezez();
+    void ConstructHollowRegent();
+    bool IsSkinComplete() const { return mSkinComplete; }
+    const Skin& GetSkin() const { return mSkin; }
+
+    void SetDarkMode(bool pFlag) { mIsDarkMode = pFlag; }
+    void SetLargeText(bool pFlag) { mIsLargeText = pFlag; }
+    bool IsDarkTheme() const { return mIsDarkMode; }
+    bool IsLargeTextMode() const { return mIsLargeText; }
+    bool IsOptionsDisabled() const { return mOptionsDisabled; }
+    bool IsZoomDisabled() const { return mZoomDisabled; }
+    bool IsNavigationDisabled() const { return mNavigationDisabled; }
+
+    // Null or "Null" (without case) stores no script.
+    void StartFadeIn(const char* pScript);
+    void StartFadeOut(const char* pScript);
+    bool IsFadingIn() const { return mIsFadingIn; }
+    bool IsFadingOut() const { return mIsFadingOut; }
+    int GetFadeTimer() const { return mFadeTimer; }
+    // The black cover's alpha this frame; 0 while no fade runs.
+    float GetScreenFadeAlpha() const;
+
+    void SetMapFadeTimer(float pValue) { mMapFadeTimer = pValue; }
+    void SetMapFadeDelta(float pValue) { mMapFadeDelta = pValue; }
+    float GetMapFadeTimer() const { return mMapFadeTimer; }
+    float GetMapFadeDelta() const { return mMapFadeDelta; }
+    void SetMapFocus(float pX, float pY);
+    float GetMapFocusX() const { return mMapFocusX; }
+    float GetMapFocusY() const { return mMapFocusY; }
+    // 0 to 8 only; also sets the current zoom from the table.
+    void SetZoomIndex(int pIndex);
+    int GetCurrentZoomIndex() const { return mZoomIndex; }
+    float GetCurrentZoom() const { return mCurrentZoom; }
+    void SetPlayerWorldTile(int pX, int pY, int pZ);
+    int GetPlayerWorldX() const { return mPlayerWorldX; }
+    int GetPlayerWorldY() const { return mPlayerWorldY; }
+    int GetPlayerWorldZ() const { return mPlayerWorldZ; }
+    void SetNavFlags(uint16_t pFlags) { mNavFlags = pFlags; }
+    uint16_t GetNavFlags() const { return mNavFlags; }
+    // Index 0 to 2 only; the text is cut to 79 characters, null empties the line.
+    void SetStorageLine(int pIndex, const char* pText);
+    const char* GetStorageLine(int pIndex) const;
+
+    void ActivateMajorDialogueMode();
+    void ActivateEndingMode();
+    bool IsMajorDialogueActive() const { return mMajorDialogueActive; }
+    bool IsMajorDialoguePending() const { return mMajorDialoguePending; }
+    bool IsMajorDialogueJustEnded() const { return mMajorDialogueJustEnded; }
+    bool IsMajorDialogueClosing() const { return mMajorDialogueClosing; }
+    bool IsEndingMode() const { return mEndingMode; }
+    int GetDialogueFadeTimer() const { return mDialogueFadeTimer; }
+
+    void ActivateOptionsMenu();
+    TextLevOptions* GetOptionsScreen() const { return mOptionsScreen; }
+    DeckEditor* GetDeckEditor() const { return mDeckEditor; }
+
+    bool IsCombatActive() const { return mCombatState != 0; }
+    int GetTicksSinceCombat() const { return mTicksSinceCombat; }
+
+    void Update() override;
+    void AddToRenderList(BirchLinkedList* pList) override;
+    void Render() override;
+
+    // --- Instruction queue ---
+    void RegisterInstruction(TextInstructionPack* pInstruction);
+    void RegisterBlocker();
+    void RegisterAppend(const char* pText);
+    void RegisterImage(const char* pName, const char* pPath, int pLayer);
+    void UnregisterImage();
+    void SetDefaultImage(const char* pName, const char* pPath, int pLayer);
+    // Copies the path and the first pCount arguments, at most a hundred.
+    void RegisterExecScript(const char* pPath, int pCount, const char* const* pArguments);
+    void RegisterPlaySFX(const char* pName);
+    void RegisterFadeOut(const char* pScript);
+    void RegisterFadeIn(const char* pScript);
+    // True when the walk stopped at a blocker. Without pForce nothing runs while blocked.
+    bool HandleEvents(bool pForce);
+    bool CanRunInstructions() const { return !mIsBlocked; }
+    BirchLinkedList* GetInstructionQueue() const { return mInstructionQueue; }
+
+    // --- Text log and command line ---
+    // The one way commands reach the handler script. False when a script it ran
+    // handed the map manager another level: the caller must then stop at once.
+    bool RunCommand(const char* pCommand);
+    void SetStringHandler(const char* pPath);
+    const char* GetStringHandler() const { return mStringHandler; }
+    const char* GetLastCommand() const { return mLastCommand; }
+    // Newest line first.
+    BirchLinkedList* GetTextLog() const { return mTextLog; }
+    // The font each log line was made with, in step with the log; null where none was found.
+    BirchFont* GetLineFont(int pSlot) const;
+    BirchLinkedList* GetCommandHistory() const { return mCommandHistory; }
+    int GetHistoryCursor() const { return mHistoryCursor; }
+    StringEntry* GetCommandEntry() const { return mCommandEntry; }
+    int GetTextScroll() const { return mTextScroll; }
+    int GetRevealCounter() const { return mRevealCounter; }
+    bool IsTextRolled() const { return mTextRolled; }
+    const char* GetWorldClickCommand() const { return mWorldClickCommand; }
+    void HandleWorldMouse();
+
+    // --- Portraits ---
+    BirchBitmap* GetDefaultLayer(int pLayer) const;
+    BirchBitmap* GetCurrentLayer(int pLayer) const;
+    BirchBitmap* GetPreviousLayer(int pLayer) const;
+    const char* GetDefaultCaption() const { return mDefaultCaption; }
+    const char* GetCurrentCaption() const { return mCurrentCaption; }
+    int GetPortraitCrossfadeTimer() const { return mPortraitCrossfadeTimer; }
+
+    // --- Localities ---
+    void RegisterLocalityToBase(const char* pName, const char* pAction);
+    void RegisterLocalityToBaseAsList(const char* pName, const char* pIconPath, const char* pSecondIconPath);
+    void RegisterLocalityToSub(const char* pName, const char* pParentName, const char* pAction, int pPriority);
+    void ClearLocalityList();
+    void ResumeLocalityOpenStates();
+    void SetLocalityOpen(const char* pName, bool pIsOpen);
+    void SetLocalityIconMode(bool pFlag) { mLocalityIconMode = pFlag; }
+    bool IsLocalityIconMode() const { return mLocalityIconMode; }
+    void SortLocalityWindow();
+    // Row n of list mode: the base entry it belongs to and the entry shown on it.
+    LocalityCategory* GetNthParent(int pRow) const;
+    LocalityCategory* GetNthCategory(int pRow) const;
+    void ClampLocalityScroll();
+    // Rows that scrolling counts (N) and the rows visible at once (R) in the current mode.
+    int CountLocalityRows() const;
+    int GetVisibleLocalityRows() const;
+    BirchLinkedList* GetLocalityTree() const { return mLocalityTree; }
+    int GetLocalityScroll() const { return mLocalityScroll; }
+    void SetLocalityScroll(int pPixels) { mLocalityScroll = pPixels; }
+    int GetLocalityHighlight() const { return mLocalityHighlight; }
+    bool IsLocalityTreeDirty() const { return mLocalityTreeDirty; }
+    const TwoDimensionReal& GetLocalityWindow() const { return mLocalityWindow; }
+
+    // --- Popups ---
+    void RegisterPopupCommand(const char* pText, const char* pCommand);
+    void ComputePopupWindowDimensions();
+    BirchLinkedList* GetPopupList() const { return mPopupList; }
+    const TwoDimensionReal& GetPopupRect() const { return mPopupRect; }
+    const TwoDimensionReal& GetPopupOuterRect() const { return mPopupOuterRect; }
+    int GetPopupHighlight() const { return mPopupHighlight; }
+
+    // --- Saves ---
+    // Save and load refuse paths outside the "Saves/" folder and names not ending in ".tls".
+    static bool IsAllowedSavePath(const char* pPath);
+    void SaveFile(const char* pPath);
+    // A file that is not a whole, clean snapshot is refused before anything changes.
+    void LoadFile(const char* pPath);
+    int PopulateSavePaths(const char* pFolder);
+    const char* GetSaveIndex(int pIndex) const;
+    static bool SaveFileExists(const char* pPath);
+
+    static void HookToLuaState(lua_State* pLuaState);
+
+private:
+    // Whether the map manager still holds the level at that address, checked after
+    // every script the level runs itself. Static, with the address taken before the
+    // script: once it answers false the level may be freed, and not even a member
+    // call may reach it.
+    static bool IsStillActive(const RootLevel* pLevel);
+    // Runs a script with no arguments; false when the level is gone afterwards.
+    static bool RunScriptFromTick(const RootLevel* pLevel, const char* pPath);
+    void DisposeSuspendedLevel();
+
+    // Tick parts, in the order Update runs them.
+    void UpdateScreenFade(bool& rGone);
+    void UpdateMapFade();
+    bool UpdateMajorDialogue(bool& rGone);
+    void UpdateInput();
+    // Hooks that the map, music, combat and overlay code fill.
+    void UpdateOverlays() {}
+    void UpdateAmbientTracks() {}
+    void RestoreAmbientTracks() {}
+    void UpdateMapAnimations() {}
+    void UpdateCombat() {}
+    bool UpdatePlayerMap() { return false; }
+
+    QueueStop RunQueue(bool pForce);
+    void AppendText(const char* pText);
+    void TrimTextLog();
+    void RunPortraitInstruction(int pType, const void* pData);
+    void BuildSkin(bool pIsHollowRegent);
+
+    // Input step parts. Each answers false when the tick must end there.
+    void ReadWheel(int pX, int pY, int pWheel);
+    void HandleHistoryKeys();
+    bool HandlePopupPointer(int pX, int pY);
+    bool HandlePointerClicks(int pX, int pY);
+    void HandleTextScrollbarClick(int pX, int pY);
+    void UpdateLocalityHover(int pX, int pY);
+    void HandleLocalityScrollbar(int pX, int pY, bool pPressed);
+    bool HandleLocalityClick(int pX, int pY);
+    // Runs the clicked entry's action under its heading; false when the tick must end.
+    bool ActOnLocality(const LocalityCategory* pHeading, const LocalityCategory* pEntry);
+    bool BuildPopup(const char* pHeading, const char* pBase, const char* pAction);
+    void StartMajorDialogue();
+    BirchFont* GetMeasureFont() const;
+    BirchFont* GetLineFontForNewText() const;
+    float GetMeasureLineHeight() const;
+
+    // 1-2: identifiers and the suspended level.
+    int mIdentifierCounter = 0;
+    RootLevel* mSuspendedLevel = nullptr;
+    // 3: interface switches.
+    bool mOptionsDisabled = false;
+    bool mZoomDisabled = false;
+    bool mNavigationDisabled = false;
+    // 4-5: owned screens.
+    DeckEditor* mDeckEditor = nullptr;
+    TextLevOptions* mOptionsScreen = nullptr;
+    // 6-7: save names and the text-roll sound.
+    char mSaveNames[cxSaveSlots][cxSaveNameLen] = {};
+    bool mTextRolled = false;
+    // 9: display flags (large text sits here too).
+    bool mIsDarkMode = true;
+    bool mIsLargeText = true;
+    // 10: portraits.
+    int mPortraitCrossfadeTimer = 0;
+    char* mDefaultCaption = nullptr;
+    char* mCurrentCaption = nullptr;
+    BirchBitmap* rDefaultLayers[cxPortraitLayers] = {};
+    BirchBitmap* rCurrentLayers[cxPortraitLayers] = {};
+    BirchBitmap* rPreviousLayers[cxPortraitLayers] = {};
+    // 11: text log.
+    int mTextScroll = 0;
+    bool mTextScrollbarDragging = false;
+    float mTextLeftMargin = 15.0f;
+    float mTextRightEdge = 940.0f;
+    float mTextWrapWidth = 925.0f;
+    int mRevealCounter = cxRevealRest;
+    BirchLinkedList* mTextLog = nullptr;
+    std::deque<BirchFont*> mTextLogFonts;
+    // 12: world pane.
+    int mMapSlideTimer = 1;
+    int mMapSlideDuration = 1;
+    int mPlayerWorldX = -1000;
+    int mPlayerWorldY = -1000;
+    int mPlayerWorldZ = -100;
+    char mWorldClickCommand[cxWorldCommandLen] = {};
+    // 14: screen fade.
+    bool mIsFadingOut = false;
+    bool mIsFadingIn = false;
+    int mFadeTimer = 0;
+    char* mFadeScript = nullptr;
+    // 15: map view.
+    int mLastWheel = cxNoWheelYet;
+    float mMapFocusX = 0.0f;
+    float mMapFocusY = 0.0f;
+    float mCurrentZoom = 1.0f;
+    int mZoomIndex = 4;
+    float mMapFadeTimer = 0.0f;
+    float mMapFadeDelta = 0.0f;
+    // 16: command line.
+    char* mLastCommand = nullptr;
+    StringEntry* mCommandEntry = nullptr;
+    int mHistoryCursor = -1;
+    BirchLinkedList* mCommandHistory = nullptr;
+    char* mStringHandler = nullptr;
+    // 17: instruction queue.
+    bool mIsBlocked = false;
+    BirchLinkedList* mInstructionQueue = nullptr;
+    // 18: combat.
+    int mCombatState = 0;
+    int mCombatType = -1;
+    bool mCombatActiveMode = false;
+    char* mPlayerPortraitPath = nullptr;
+    TypingCombat* mTypingCombat = nullptr;
+    WordCombat* mWordCombat = nullptr;
+    char* mVictoryScript = nullptr;
+    char* mDefeatScript = nullptr;
+    int mTicksSinceCombat = 1003;
+    bool mHideStats = false;
+    int mPlayerHP = 20;
+    int mPlayerHPMax = 20;
+    int mPlayerAttack = 5;
+    int mPlayerDefense = 3;
+    int mPlayerPotions = 0;
+    // 19: storage lines.
+    char mStorageLines[cxStorageLines][cxStorageLen] = {};
+    // 20: locality window.
+    bool mLocalityIconMode = false;
+    bool mLocalityTreeDirty = false;
+    int mLocalityHighlight = -1;
+    int mLocalityScroll = 0;
+    TwoDimensionReal mLocalityWindow;
+    BirchLinkedList* mLocalityTree = nullptr;
+    BirchLinkedList* mPreviousLocalityTree = nullptr;
+    bool mLocalityScrollbarDragging = false;
+    float mDragAnchorY = 0.0f;
+    // 21: popup.
+    int mPopupHighlight = -1;
+    TwoDimensionReal mPopupRect;
+    TwoDimensionReal mPopupOuterRect;
+    BirchLinkedList* mPopupList = nullptr;
+    // 22-23: navigation flags and fixed rectangles.
+    uint16_t mNavFlags = 0;
+    TwoDimensionReal mOptionsButton;
+    TwoDimensionReal mWorldPane;
+    TwoDimensionReal mNavigationRects[cxNavigationButtons];
+    TwoDimensionReal mZoomInButton;
+    TwoDimensionReal mZoomOutButton;
+    // 24: major dialogue.
+    bool mMajorDialogueActive = false;
+    bool mMajorDialogueJustEnded = false;
+    bool mMajorDialoguePending = false;
+    int mDialogueFadeTimer = 0;
+    bool mMajorDialogueClosing = false;
+    bool mEndingMode = false;
+    // 25: automap metrics.
+    float mCellWidth = 0.0f;
+    float mCellHeight = 0.0f;
+    // North, east, south, west doors: x, y, width, height in fractions of a tile.
+    float mDoorRects[4][4] = {};
+    // 26: skin.
+    bool mSkinComplete = false;
+    Skin mSkin = {};
+};

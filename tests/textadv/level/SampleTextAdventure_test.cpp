@@ -1,0 +1,141 @@
+// The sample text adventure as a player meets it: chosen on the main menu, it loads
+// its skin from its archive, opens with a page and a wait for a key, answers look,
+// n and s, changes the portrait on the hilltop and saves each move.
+#include "menus/MenuTestFixture.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/lumps/BirchLumpManager.h"
+#include "menus/entry/StringEntry.h"
+#include "support/DeletionQueueGuard.h"
+#include "support/GLContext.h"
+#include "support/SampleDataFixture.h"
+#include "textadv/level/TextLevel.h"
+#include "textadv/level/TextPack.h"
+
+#include <boost/filesystem.hpp>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+class SampleTextAdventure : public ktest::MenuTest
+{
+protected:
+    void SetUp() override
+    {
+        ktest::MenuTest::SetUp();
+        // The skin's images become textures.
+        ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+        mGLState.emplace();
+        // The sample's fonts are TrueType faces that need a GL context; unbuilt fonts
+        // measure every text 1 pixel wide and lines 15 high, which is all the level needs.
+        mLibrary->RegisterFont("Plain Text", new BirchFont(), "None");
+        mLibrary->RegisterFontAlias("Plain Text", "Text Level Medium");
+        mLibrary->RegisterFontAlias("Plain Text", "Text Level Large");
+        mHadSave = boost::filesystem::exists(cxSavePath);
+        if (mHadSave) mSaved = ktest::TempDir::Read(cxSavePath);
+    }
+    void TearDown() override
+    {
+        // A save the folder held before the test is put back; the test's own is removed.
+        boost::system::error_code tError;
+        boost::filesystem::remove(cxSavePath, tError);
+        if (mHadSave) {
+            std::ofstream tBack(cxSavePath, std::ios::binary);
+            tBack << mSaved;
+        }
+        mMaps->ReceiveLevel(nullptr);
+        ktest::MenuTest::TearDown();
+        mGLState.reset();
+    }
+
+    FlexMenu* Populate()
+    {
+        FlexMenu* tMenu = new FlexMenu();
+        mMaps->PushMenuStack(tMenu);
+        mLua->PushExecPop(tMenu, "Data/Scripts/MainMenu/000 PopulateMainMenu.lua");
+        Tick();
+        return tMenu;
+    }
+    void Type(const std::string& pText)
+    {
+        for (char tChar : pText) {
+            Key(tChar == ' ' ? SDL_SCANCODE_SPACE : SDL_SCANCODE_A + (tChar - 'a'));
+            Tick();
+        }
+        Key(SDL_SCANCODE_RETURN);
+        Tick();
+        Tick();
+    }
+    std::string NewestLine() const
+    {
+        const TextPack* rLine = static_cast<const TextPack*>(TextLevel::Fetch()->GetTextLog()->GetHead());
+        return rLine && rLine->mText ? rLine->mText : "";
+    }
+
+    static constexpr const char* cxSavePath = "Saves/TextAdventure.tls";
+    ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
+    ktest::DeletionQueueGuard mQueue;
+    std::optional<ktest::GLStateScope> mGLState;
+    BirchLumpManager mLumps;
+    ktest::ValueGuard<BirchLumpManager*> mLumpsGuard{Global::Shared()->gLumpManager, &mLumps};
+    bool mHadSave = false;
+    std::string mSaved;
+};
+
+TEST_F(SampleTextAdventure, TheMainMenuStartsAWalkUpTheHill)
+{
+    FlexMenu* rMenu = Populate();
+    int tSlot = -1;
+    for (int i = 0; FlexButton* rButton = rMenu->GetButtonI(i); i++) {
+        if (!strcmp(rButton->GetName(), "Text Adventure")) tSlot = i;
+    }
+    ASSERT_GE(tSlot, 0);
+    Key(40);
+    Tick();
+    MouseOnButton(rMenu, tSlot);
+    Tick();
+    Click();
+    Tick();
+    Tick();
+    EXPECT_EQ(mMaps->GetMenuStackHead(), nullptr);
+
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    EXPECT_TRUE(rLevel->IsSkinComplete());
+    BirchBitmap* rWanderer = rLevel->GetDefaultLayer(0);
+    EXPECT_NE(rWanderer, nullptr);
+    EXPECT_STREQ(rLevel->GetDefaultCaption(), "Wanderer");
+
+    // The opening page waits for a key.
+    for (int i = 0; i < 3; i++) Tick();
+    EXPECT_FALSE(rLevel->CanRunInstructions());
+    EXPECT_EQ(rLevel->GetTextLog()->GetListSize(), 1);
+    Key(SDL_SCANCODE_X);
+    Tick();
+    Tick();
+    EXPECT_EQ(NewestLine(), "Type look, n or s.");
+    EXPECT_STREQ(rLevel->GetCommandEntry()->GetString(), "");
+
+    Type("look");
+    EXPECT_EQ(NewestLine(), "A meadow of long grass. A path climbs north to a hill.");
+    Type("n");
+    EXPECT_EQ(NewestLine(), "You climb the path to the hilltop.");
+    EXPECT_STREQ(rLevel->GetCurrentCaption(), "Owl");
+    EXPECT_NE(rLevel->GetCurrentLayer(0), nullptr);
+    EXPECT_NE(rLevel->GetCurrentLayer(0), rWanderer);
+    EXPECT_TRUE(TextLevel::SaveFileExists(cxSavePath));
+    Type("s");
+    EXPECT_EQ(NewestLine(), "You walk back down to the meadow.");
+    EXPECT_EQ(rLevel->GetCurrentLayer(0), nullptr);
+
+    // The save holds the last move.
+    ASSERT_TRUE(Run("gzTextVar.sRoom = 'Nowhere'\nTL_Load('Saves/TextAdventure.tls')"));
+    ASSERT_TRUE(Run("gRoom = gzTextVar.sRoom\ngMoves = gzTextVar.iMoves"));
+    EXPECT_EQ(LuaGlobal("gRoom"), "Meadow");
+    EXPECT_EQ(LuaGlobal("gMoves"), "2");
+}
+
+} // namespace
