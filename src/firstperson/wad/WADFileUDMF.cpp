@@ -1,0 +1,331 @@
+// The text map reader: a line-oriented subset of UDMF. One assignment per line,
+// block headers on their own line, a closing brace at the start of a line.
+#include "firstperson/wad/WADFile.h"
+
+#include "core/base/DebugManager.h"
+#include "firstperson/map/UDMFValues.h"
+#include "present/cameras/BirchCamera3D.h"
+#include "present/cameras/CameraManager.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+constexpr int cxLineLength = 255;
+
+enum class BlockKind
+{
+    cNone,
+    cThing,
+    cLinedef,
+    cSidedef,
+    cVertex,
+    cSector
+};
+
+bool HasParts(const char* pKey, const char* pOperator, const char* pValue)
+{
+    return pKey && pOperator && pValue && pKey[0] && pOperator[0] && pValue[0];
+}
+
+} // namespace
+
+void WADFile::LoadAsUDMF(WAD_Directory_Entry* pEntry)
+{
+    if (!pEntry || strcasecmp(pEntry->mName, "TEXTMAP")) return;
+    ParseUDMF(pEntry->mSize, pEntry->mData.get());
+}
+
+void WADFile::RemoveComments(char* pLine, bool& sInBlockComment)
+{
+    if (!pLine) return;
+    const int tLength = static_cast<int>(strlen(pLine));
+    bool tInLineComment = false;
+    for (int i = 0; i < tLength; i++) {
+        if (sInBlockComment) {
+            if (pLine[i] == '*' && i + 1 < tLength && pLine[i + 1] == '/') {
+                pLine[i] = '\0';
+                pLine[i + 1] = '\0';
+                i++;
+                sInBlockComment = false;
+                continue;
+            }
+            pLine[i] = '\0';
+            continue;
+        }
+        if (tInLineComment) {
+            pLine[i] = '\0';
+            continue;
+        }
+        if (pLine[i] == '/' && i + 1 < tLength && pLine[i + 1] == '/') {
+            pLine[i] = '\0';
+            pLine[i + 1] = '\0';
+            i++;
+            tInLineComment = true;
+            continue;
+        }
+        if (pLine[i] == '/' && i + 1 < tLength && pLine[i + 1] == '*') {
+            pLine[i] = '\0';
+            pLine[i + 1] = '\0';
+            i++;
+            sInBlockComment = true;
+            continue;
+        }
+    }
+
+    // Only spaces count as blanks, and erased characters are skipped with them, so a
+    // comment at the line start vanishes while one after text ends the line there.
+    int tStart = 0;
+    while (tStart < tLength && (pLine[tStart] == '\0' || pLine[tStart] == ' ')) tStart++;
+    if (tStart == 0) return;
+    memmove(pLine, pLine + tStart, static_cast<size_t>(tLength - tStart));
+    memset(pLine + (tLength - tStart), 0, static_cast<size_t>(tStart));
+}
+
+bool WADFile::SplitToThree(const char* pLine, std::string& sKey, std::string& sOperator, std::string& sValue)
+{
+    sKey.clear();
+    sOperator.clear();
+    sValue.clear();
+    if (!pLine) return false;
+    const char* rCursor = pLine;
+    for (; *rCursor; rCursor++) {
+        const char tChar = *rCursor;
+        if (tChar == ' ') continue;
+        if ((tChar >= 'a' && tChar <= 'z') || (tChar >= 'A' && tChar <= 'Z') || (tChar >= '0' && tChar <= '9') || tChar == '_') {
+            sKey += tChar;
+            continue;
+        }
+        break;
+    }
+    for (; *rCursor; rCursor++) {
+        if (*rCursor == ' ') continue;
+        if (*rCursor == '=') {
+            sOperator += '=';
+            continue;
+        }
+        break;
+    }
+    for (; *rCursor; rCursor++) {
+        const char tChar = *rCursor;
+        if (tChar == ';') return true;
+        if (tChar == ' ' || tChar == '"') continue;
+        sValue += tChar;
+    }
+    return false;
+}
+
+void WADFile::HandleVertex(UDMFVertex* pVertex, const char* pKey, const char* pOperator, const char* pValue)
+{
+    if (!pVertex || !HasParts(pKey, pOperator, pValue)) return;
+    if (!strcasecmp(pKey, "x")) {
+        pVertex->mX = UDMFToFloat(pValue);
+    } else if (!strcasecmp(pKey, "y")) {
+        pVertex->mY = -UDMFToFloat(pValue);
+    } else if (!strcasecmp(pKey, "zfloor")) {
+        pVertex->mZFloor = UDMFToFloat(pValue);
+        pVertex->mHasZFloor = true;
+    } else if (!strcasecmp(pKey, "zceiling")) {
+        pVertex->mZCeiling = UDMFToFloat(pValue);
+        pVertex->mHasZCeiling = true;
+    }
+}
+
+void WADFile::HandleSidedef(UDMFSidedef* pSidedef, const char* pKey, const char* pOperator, const char* pValue)
+{
+    if (!pSidedef || !HasParts(pKey, pOperator, pValue)) return;
+    struct IntKey
+    {
+        const char* mName;
+        int UDMFSidedef::*mField;
+    };
+    static const IntKey cxIntKeys[] = {
+        {"offsetx", &UDMFSidedef::mOffsetX},
+        {"offsety", &UDMFSidedef::mOffsetY},
+        {"offsetx_top", &UDMFSidedef::mOffsetXTop},
+        {"offsety_top", &UDMFSidedef::mOffsetYTop},
+        {"offsetx_middle", &UDMFSidedef::mOffsetXMiddle},
+        {"offsety_middle", &UDMFSidedef::mOffsetYMiddle},
+        {"offsetx_bottom", &UDMFSidedef::mOffsetXBottom},
+        {"offsety_bottom", &UDMFSidedef::mOffsetYBottom},
+        {"sector", &UDMFSidedef::mSector},
+    };
+    for (const IntKey& rKey : cxIntKeys) {
+        if (!strcasecmp(pKey, rKey.mName)) {
+            pSidedef->*rKey.mField = UDMFToInt(pValue);
+            return;
+        }
+    }
+    if (!strcasecmp(pKey, "texturetop")) UDMFCopyName(pSidedef->mTextureTop, pValue);
+    else if (!strcasecmp(pKey, "texturemiddle")) UDMFCopyName(pSidedef->mTextureMiddle, pValue);
+    else if (!strcasecmp(pKey, "texturebottom")) UDMFCopyName(pSidedef->mTextureBottom, pValue);
+}
+
+void WADFile::HandleSector(UDMFSector* pSector, const char* pKey, const char* pOperator, const char* pValue)
+{
+    if (!pSector || !HasParts(pKey, pOperator, pValue)) return;
+    struct IntKey
+    {
+        const char* mName;
+        int UDMFSector::*mField;
+    };
+    static const IntKey cxIntKeys[] = {
+        {"heightfloor", &UDMFSector::mHeightFloor},
+        {"heightceiling", &UDMFSector::mHeightCeiling},
+        {"lightlevel", &UDMFSector::mLightLevel},
+        {"special", &UDMFSector::mSpecial},
+        {"id", &UDMFSector::mID},
+        {"xpanningfloor", &UDMFSector::mXPanningFloor},
+        {"ypanningfloor", &UDMFSector::mYPanningFloor},
+        {"xpanningceiling", &UDMFSector::mXPanningCeiling},
+        {"ypanningceiling", &UDMFSector::mYPanningCeiling},
+    };
+    for (const IntKey& rKey : cxIntKeys) {
+        if (!strcasecmp(pKey, rKey.mName)) {
+            pSector->*rKey.mField = UDMFToInt(pValue);
+            return;
+        }
+    }
+    if (!strcasecmp(pKey, "texturefloor")) UDMFCopyName(pSector->mTextureFloor, pValue);
+    else if (!strcasecmp(pKey, "textureceiling")) UDMFCopyName(pSector->mTextureCeiling, pValue);
+}
+
+void WADFile::HandleThing(WAD_WorldSprite* pSprite, const char* pKey, const char* pOperator, const char* pValue)
+{
+    if (!pSprite || !HasParts(pKey, pOperator, pValue)) return;
+    if (!strcasecmp(pKey, "x")) {
+        pSprite->mX = UDMFToFloat(pValue);
+    } else if (!strcasecmp(pKey, "y")) {
+        pSprite->mY = -UDMFToFloat(pValue);
+    } else if (!strcasecmp(pKey, "height")) {
+        // The height is the picture's bottom itself, not a rise over the floor.
+        pSprite->mZ = UDMFToFloat(pValue);
+    } else if (!strncasecmp(pKey, "arg", 3)) {
+        if (pKey[3] >= '0' && pKey[3] <= '4' && pKey[4] == '\0') pSprite->mArgs[pKey[3] - '0'] = UDMFToFloat(pValue);
+    } else if (!strcasecmp(pKey, "type")) {
+        // The type rule sees the x and y read before it: the start is placed then.
+        pSprite->mType = UDMFToInt(pValue);
+        if (pSprite->mType == 1) {
+            if (BirchCamera3D* rCamera = CameraManager::FetchActiveCamera3D()) {
+                rCamera->SetPosition(pSprite->mX, -pSprite->mY, -48.0f);
+            }
+            return;
+        }
+        if (mThingLookups.empty()) BuildThingLookups();
+        const char* rName = GetThingSpriteName(pSprite->mType);
+        UDMFCopyName(pSprite->mName, rName ? rName : "-");
+    }
+}
+
+void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
+{
+    if (mThingLookups.empty()) BuildThingLookups();
+    if (!pText) pSize = 0;
+
+    std::vector<WAD_WorldSprite> tThings;
+    std::vector<UDMFVertex> tVertices;
+    std::vector<UDMFLinedef> tLinedefs;
+    std::vector<UDMFSidedef> tSidedefs;
+    std::vector<UDMFSector> tSectors;
+    BlockKind tOpen = BlockKind::cNone;
+    bool tInBlockComment = false;
+    std::string tKey;
+    std::string tOperator;
+    std::string tValue;
+    char tLine[cxLineLength + 1];
+
+    uint32_t tCursor = 0;
+    while (tCursor < pSize) {
+        int tLength = 0;
+        while (tCursor < pSize && pText[tCursor] != '\n' && pText[tCursor] != '\r') {
+            // The rest of an over-long line is passed over, never read as a line of its own.
+            if (tLength < cxLineLength) tLine[tLength++] = static_cast<char>(pText[tCursor]);
+            tCursor++;
+        }
+        tLine[tLength] = '\0';
+        if (tCursor < pSize) tCursor++;
+
+        RemoveComments(tLine, tInBlockComment);
+        if (tLine[0] == '}') {
+            tOpen = BlockKind::cNone;
+            continue;
+        }
+        if (tOpen == BlockKind::cNone) {
+            if (!strncasecmp(tLine, "thing", 5)) {
+                tThings.emplace_back();
+                tThings.back().Initialize();
+                tOpen = BlockKind::cThing;
+                continue;
+            }
+            if (!strncasecmp(tLine, "linedef", 7)) {
+                tLinedefs.emplace_back();
+                tLinedefs.back().Initialize();
+                tOpen = BlockKind::cLinedef;
+                continue;
+            }
+            if (!strncasecmp(tLine, "sidedef", 7)) {
+                tSidedefs.emplace_back();
+                tSidedefs.back().Initialize();
+                tOpen = BlockKind::cSidedef;
+                continue;
+            }
+            if (!strncasecmp(tLine, "vertex", 6)) {
+                tVertices.emplace_back();
+                tVertices.back().Initialize();
+                tOpen = BlockKind::cVertex;
+                continue;
+            }
+            if (!strncasecmp(tLine, "sector", 6)) {
+                tSectors.emplace_back();
+                tSectors.back().Initialize();
+                tOpen = BlockKind::cSector;
+                continue;
+            }
+        }
+        if (!SplitToThree(tLine, tKey, tOperator, tValue)) continue;
+        switch (tOpen) {
+        case BlockKind::cThing:
+            HandleThing(&tThings.back(), tKey.c_str(), tOperator.c_str(), tValue.c_str());
+            break;
+        case BlockKind::cVertex:
+            HandleVertex(&tVertices.back(), tKey.c_str(), tOperator.c_str(), tValue.c_str());
+            break;
+        case BlockKind::cLinedef:
+            tLinedefs.back().HandleProperty(tKey.c_str(), tOperator.c_str(), tValue.c_str());
+            break;
+        case BlockKind::cSidedef:
+            HandleSidedef(&tSidedefs.back(), tKey.c_str(), tOperator.c_str(), tValue.c_str());
+            break;
+        case BlockKind::cSector:
+            HandleSector(&tSectors.back(), tKey.c_str(), tOperator.c_str(), tValue.c_str());
+            break;
+        case BlockKind::cNone:
+            break;
+        }
+    }
+
+    mVertices = std::move(tVertices);
+    mLinedefs = std::move(tLinedefs);
+    mSidedefs = std::move(tSidedefs);
+    mSectors = std::move(tSectors);
+    HandleUDMFThings(tThings);
+
+    DebugManager::PushPrint(true, "UDMF Report:\n");
+    DebugManager::Print(" %i world sprites.\n", static_cast<int>(mWorldSprites.size()));
+    DebugManager::Print(" %i Vertexes.\n", static_cast<int>(mVertices.size()));
+    DebugManager::Print(" %i Linedefs.\n", static_cast<int>(mLinedefs.size()));
+    DebugManager::Print(" %i Sidedefs.\n", static_cast<int>(mSidedefs.size()));
+    DebugManager::Print(" %i Sectors.\n", static_cast<int>(mSectors.size()));
+    DebugManager::PopPrint("Report complete.\n");
+
+    const int tVertexCount = static_cast<int>(mVertices.size());
+    const int tSidedefCount = static_cast<int>(mSidedefs.size());
+    const int tSectorCount = static_cast<int>(mSectors.size());
+    for (UDMFLinedef& rLine : mLinedefs) {
+        rLine.ResolveSpecials();
+        rLine.Verify(tVertexCount, tSidedefCount, mSidedefs.empty() ? nullptr : mSidedefs.data(), tSectorCount);
+    }
+
+    LoadThingSprites();
+}
