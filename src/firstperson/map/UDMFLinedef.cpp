@@ -43,7 +43,7 @@ void UDMFLinedef::HandleProperty(const char* pKey, const char* pOperator, const 
         {"sideback", &UDMFLinedef::mSideBack}, {"special", &UDMFLinedef::mSpecial},
     };
     for (const IntKey& rKey : cxIntKeys) {
-        if (!strcasecmp(pKey, rKey.mName)) {
+        if (UDMFSameKey(pKey, rKey.mName)) {
             this->*rKey.mField = UDMFToInt(pValue);
             return;
         }
@@ -54,15 +54,15 @@ void UDMFLinedef::HandleProperty(const char* pKey, const char* pOperator, const 
         return;
     }
     // The flags are set by being named, whatever their value: "dontpegtop = false;" sets it.
-    if (!strcasecmp(pKey, "dontpegtop")) {
+    if (UDMFSameKey(pKey, "dontpegtop")) {
         mDontPegTop = true;
         return;
     }
-    if (!strcasecmp(pKey, "dontpegbottom")) {
+    if (UDMFSameKey(pKey, "dontpegbottom")) {
         mDontPegBottom = true;
         return;
     }
-    if (!strcasecmp(pKey, "twosided") || !strcasecmp(pKey, "blocking")) return;
+    if (UDMFSameKey(pKey, "twosided") || UDMFSameKey(pKey, "blocking")) return;
     DebugManager::ForcePrint("UDMFLinedef:HandleProperty - Warning, unknown property %s.\n", pKey);
 }
 

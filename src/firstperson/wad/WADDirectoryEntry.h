@@ -14,6 +14,7 @@ struct WAD_Directory_Entry
     uint32_t mSize = 0;
     // As stored, zero-padded and always terminated.
     char mName[9] = {};
-    // The whole lump; null when the size is 0.
-    std::unique_ptr<uint8_t[]> mData;
+    // The whole lump; null when the size is 0. The lumps of one file share the block
+    // the file was read into, which lives while any of them does.
+    std::shared_ptr<uint8_t[]> mData;
 };

@@ -94,7 +94,7 @@ void WADFile::ParseFile(const char* pPath)
     const uint64_t tFileSize = static_cast<uint64_t>(tFileSizeLong);
 
     // Everything the header and directory claim is checked against the file before
-    // anything is allocated for it, so a bad count or offset can cost no memory.
+    // any lump is taken from it.
     const int32_t tLumpCount = static_cast<int32_t>(ReadU32(tHeader + 4));
     const uint64_t tDirectoryOffset = ReadU32(tHeader + 8);
     if (tLumpCount < 0) {
@@ -109,42 +109,34 @@ void WADFile::ParseFile(const char* pPath)
                                  static_cast<unsigned long long>(tFileSize));
         return;
     }
-    std::vector<uint8_t> tDirectory(tDirectoryBytes);
-    if (tDirectoryBytes > 0 &&
-        (fseek(tFile.get(), static_cast<long>(tDirectoryOffset), SEEK_SET) != 0 ||
-         fread(tDirectory.data(), 1, tDirectoryBytes, tFile.get()) != tDirectoryBytes)) {
-        DebugManager::ForcePrint("WADFile:ParseFile - %s refused: the directory could not be read.\n", pPath);
+
+    // One read of the whole file: the lumps are views into this block, which is as
+    // quick as reading the file at all.
+    std::shared_ptr<uint8_t[]> tBlock(new uint8_t[tFileSize > 0 ? tFileSize : 1]);
+    if (fseek(tFile.get(), 0, SEEK_SET) != 0 || fread(tBlock.get(), 1, tFileSize, tFile.get()) != tFileSize) {
+        DebugManager::ForcePrint("WADFile:ParseFile - %s refused: the file could not be read.\n", pPath);
         return;
     }
+    tFile.reset();
 
     std::vector<WAD_Directory_Entry> tEntries(static_cast<size_t>(tLumpCount));
     for (int i = 0; i < tLumpCount; i++) {
-        const uint8_t* rRecord = tDirectory.data() + static_cast<size_t>(i) * cxDirectoryEntrySize;
+        const uint8_t* rRecord = tBlock.get() + tDirectoryOffset + static_cast<size_t>(i) * cxDirectoryEntrySize;
         WAD_Directory_Entry& rEntry = tEntries[i];
         rEntry.mFilePos = ReadU32(rRecord);
         rEntry.mSize = ReadU32(rRecord + 4);
         memcpy(rEntry.mName, rRecord + 8, 8);
         rEntry.mName[8] = '\0';
-        if (rEntry.mSize > 0 && static_cast<uint64_t>(rEntry.mFilePos) + rEntry.mSize > tFileSize) {
+        if (rEntry.mSize == 0) continue;
+        if (static_cast<uint64_t>(rEntry.mFilePos) + rEntry.mSize > tFileSize) {
             DebugManager::ForcePrint("WADFile:ParseFile - %s refused: lump %i (%.8s) of %u bytes at %u runs past the "
                                      "end of the file (%llu bytes).\n",
                                      pPath, i, rEntry.mName, rEntry.mSize, rEntry.mFilePos,
                                      static_cast<unsigned long long>(tFileSize));
             return;
         }
+        rEntry.mData = std::shared_ptr<uint8_t[]>(tBlock, tBlock.get() + rEntry.mFilePos);
     }
-    for (int i = 0; i < tLumpCount; i++) {
-        WAD_Directory_Entry& rEntry = tEntries[i];
-        if (rEntry.mSize == 0) continue;
-        rEntry.mData.reset(new uint8_t[rEntry.mSize]);
-        if (fseek(tFile.get(), static_cast<long>(rEntry.mFilePos), SEEK_SET) != 0 ||
-            fread(rEntry.mData.get(), 1, rEntry.mSize, tFile.get()) != rEntry.mSize) {
-            DebugManager::ForcePrint("WADFile:ParseFile - %s refused: lump %i (%.8s) could not be read.\n", pPath, i,
-                                     rEntry.mName);
-            return;
-        }
-    }
-    tFile.reset();
 
     bool tInFlatRun = false;
     int8_t tCurrentLevel = cxNoLevel;

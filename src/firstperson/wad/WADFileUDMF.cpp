@@ -119,14 +119,14 @@ bool WADFile::SplitToThree(const char* pLine, std::string& sKey, std::string& sO
 void WADFile::HandleVertex(UDMFVertex* pVertex, const char* pKey, const char* pOperator, const char* pValue)
 {
     if (!pVertex || !HasParts(pKey, pOperator, pValue)) return;
-    if (!strcasecmp(pKey, "x")) {
+    if (UDMFSameKey(pKey, "x")) {
         pVertex->mX = UDMFToFloat(pValue);
-    } else if (!strcasecmp(pKey, "y")) {
+    } else if (UDMFSameKey(pKey, "y")) {
         pVertex->mY = -UDMFToFloat(pValue);
-    } else if (!strcasecmp(pKey, "zfloor")) {
+    } else if (UDMFSameKey(pKey, "zfloor")) {
         pVertex->mZFloor = UDMFToFloat(pValue);
         pVertex->mHasZFloor = true;
-    } else if (!strcasecmp(pKey, "zceiling")) {
+    } else if (UDMFSameKey(pKey, "zceiling")) {
         pVertex->mZCeiling = UDMFToFloat(pValue);
         pVertex->mHasZCeiling = true;
     }
@@ -152,14 +152,14 @@ void WADFile::HandleSidedef(UDMFSidedef* pSidedef, const char* pKey, const char*
         {"sector", &UDMFSidedef::mSector},
     };
     for (const IntKey& rKey : cxIntKeys) {
-        if (!strcasecmp(pKey, rKey.mName)) {
+        if (UDMFSameKey(pKey, rKey.mName)) {
             pSidedef->*rKey.mField = UDMFToInt(pValue);
             return;
         }
     }
-    if (!strcasecmp(pKey, "texturetop")) UDMFCopyName(pSidedef->mTextureTop, pValue);
-    else if (!strcasecmp(pKey, "texturemiddle")) UDMFCopyName(pSidedef->mTextureMiddle, pValue);
-    else if (!strcasecmp(pKey, "texturebottom")) UDMFCopyName(pSidedef->mTextureBottom, pValue);
+    if (UDMFSameKey(pKey, "texturetop")) UDMFCopyName(pSidedef->mTextureTop, pValue);
+    else if (UDMFSameKey(pKey, "texturemiddle")) UDMFCopyName(pSidedef->mTextureMiddle, pValue);
+    else if (UDMFSameKey(pKey, "texturebottom")) UDMFCopyName(pSidedef->mTextureBottom, pValue);
 }
 
 void WADFile::HandleSector(UDMFSector* pSector, const char* pKey, const char* pOperator, const char* pValue)
@@ -182,28 +182,28 @@ void WADFile::HandleSector(UDMFSector* pSector, const char* pKey, const char* pO
         {"ypanningceiling", &UDMFSector::mYPanningCeiling},
     };
     for (const IntKey& rKey : cxIntKeys) {
-        if (!strcasecmp(pKey, rKey.mName)) {
+        if (UDMFSameKey(pKey, rKey.mName)) {
             pSector->*rKey.mField = UDMFToInt(pValue);
             return;
         }
     }
-    if (!strcasecmp(pKey, "texturefloor")) UDMFCopyName(pSector->mTextureFloor, pValue);
-    else if (!strcasecmp(pKey, "textureceiling")) UDMFCopyName(pSector->mTextureCeiling, pValue);
+    if (UDMFSameKey(pKey, "texturefloor")) UDMFCopyName(pSector->mTextureFloor, pValue);
+    else if (UDMFSameKey(pKey, "textureceiling")) UDMFCopyName(pSector->mTextureCeiling, pValue);
 }
 
 void WADFile::HandleThing(WAD_WorldSprite* pSprite, const char* pKey, const char* pOperator, const char* pValue)
 {
     if (!pSprite || !HasParts(pKey, pOperator, pValue)) return;
-    if (!strcasecmp(pKey, "x")) {
+    if (UDMFSameKey(pKey, "x")) {
         pSprite->mX = UDMFToFloat(pValue);
-    } else if (!strcasecmp(pKey, "y")) {
+    } else if (UDMFSameKey(pKey, "y")) {
         pSprite->mY = -UDMFToFloat(pValue);
-    } else if (!strcasecmp(pKey, "height")) {
+    } else if (UDMFSameKey(pKey, "height")) {
         // The height is the picture's bottom itself, not a rise over the floor.
         pSprite->mZ = UDMFToFloat(pValue);
     } else if (!strncasecmp(pKey, "arg", 3)) {
         if (pKey[3] >= '0' && pKey[3] <= '4' && pKey[4] == '\0') pSprite->mArgs[pKey[3] - '0'] = UDMFToFloat(pValue);
-    } else if (!strcasecmp(pKey, "type")) {
+    } else if (UDMFSameKey(pKey, "type")) {
         // The type rule sees the x and y read before it: the start is placed then.
         pSprite->mType = UDMFToInt(pValue);
         if (pSprite->mType == 1) {
