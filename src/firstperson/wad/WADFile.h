@@ -113,6 +113,8 @@ public:
     void LoadAsUDMF(WAD_Directory_Entry* pEntry);
     void ParseUDMF(uint32_t pSize, const uint8_t* pText);
     static void RemoveComments(char* pLine, bool& sInBlockComment);
+    // The same for a line whose length the caller already knows.
+    static void RemoveCommentsOfLength(char* pLine, int pLength, bool& sInBlockComment);
     // Cuts "key = value;" into its parts; true when the line ends the assignment
     // with ';' and every part is present.
     static bool SplitToThree(const char* pLine, std::string& sKey, std::string& sOperator, std::string& sValue);

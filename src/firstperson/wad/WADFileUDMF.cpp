@@ -40,7 +40,12 @@ void WADFile::LoadAsUDMF(WAD_Directory_Entry* pEntry)
 void WADFile::RemoveComments(char* pLine, bool& sInBlockComment)
 {
     if (!pLine) return;
-    const int tLength = static_cast<int>(strlen(pLine));
+    RemoveCommentsOfLength(pLine, static_cast<int>(strlen(pLine)), sInBlockComment);
+}
+
+void WADFile::RemoveCommentsOfLength(char* pLine, int pLength, bool& sInBlockComment)
+{
+    const int tLength = pLength;
     bool tInLineComment = false;
     for (int i = 0; i < tLength; i++) {
         if (sInBlockComment) {
@@ -83,37 +88,61 @@ void WADFile::RemoveComments(char* pLine, bool& sInBlockComment)
     memset(pLine + (tLength - tStart), 0, static_cast<size_t>(tStart));
 }
 
+namespace {
+
+bool IsKeyCharacter(char pChar)
+{
+    return (pChar >= 'a' && pChar <= 'z') || (pChar >= 'A' && pChar <= 'Z') || (pChar >= '0' && pChar <= '9') || pChar == '_';
+}
+
+// The three phases of cutting an assignment, into buffers of pRoom bytes each; a part
+// that would not fit is cut short (a line never is: the buffers are as long as it).
+bool SplitIntoBuffers(const char* pLine, char* pKey, char* pOperator, char* pValue, size_t pRoom)
+{
+    size_t tKeyLength = 0;
+    size_t tOperatorLength = 0;
+    size_t tValueLength = 0;
+    const char* rCursor = pLine;
+    for (; *rCursor; rCursor++) {
+        if (*rCursor == ' ') continue;
+        if (!IsKeyCharacter(*rCursor)) break;
+        if (tKeyLength + 1 < pRoom) pKey[tKeyLength++] = *rCursor;
+    }
+    for (; *rCursor; rCursor++) {
+        if (*rCursor == ' ') continue;
+        if (*rCursor != '=') break;
+        if (tOperatorLength + 1 < pRoom) pOperator[tOperatorLength++] = '=';
+    }
+    bool tEnded = false;
+    for (; *rCursor; rCursor++) {
+        if (*rCursor == ';') {
+            tEnded = true;
+            break;
+        }
+        if (*rCursor == ' ' || *rCursor == '"') continue;
+        if (tValueLength + 1 < pRoom) pValue[tValueLength++] = *rCursor;
+    }
+    pKey[tKeyLength] = '\0';
+    pOperator[tOperatorLength] = '\0';
+    pValue[tValueLength] = '\0';
+    return tEnded;
+}
+
+} // namespace
+
 bool WADFile::SplitToThree(const char* pLine, std::string& sKey, std::string& sOperator, std::string& sValue)
 {
     sKey.clear();
     sOperator.clear();
     sValue.clear();
     if (!pLine) return false;
-    const char* rCursor = pLine;
-    for (; *rCursor; rCursor++) {
-        const char tChar = *rCursor;
-        if (tChar == ' ') continue;
-        if ((tChar >= 'a' && tChar <= 'z') || (tChar >= 'A' && tChar <= 'Z') || (tChar >= '0' && tChar <= '9') || tChar == '_') {
-            sKey += tChar;
-            continue;
-        }
-        break;
-    }
-    for (; *rCursor; rCursor++) {
-        if (*rCursor == ' ') continue;
-        if (*rCursor == '=') {
-            sOperator += '=';
-            continue;
-        }
-        break;
-    }
-    for (; *rCursor; rCursor++) {
-        const char tChar = *rCursor;
-        if (tChar == ';') return true;
-        if (tChar == ' ' || tChar == '"') continue;
-        sValue += tChar;
-    }
-    return false;
+    const size_t tRoom = strlen(pLine) + 1;
+    std::vector<char> tBuffers(tRoom * 3);
+    const bool tEnded = SplitIntoBuffers(pLine, tBuffers.data(), tBuffers.data() + tRoom, tBuffers.data() + 2 * tRoom, tRoom);
+    sKey = tBuffers.data();
+    sOperator = tBuffers.data() + tRoom;
+    sValue = tBuffers.data() + 2 * tRoom;
+    return tEnded;
 }
 
 void WADFile::HandleVertex(UDMFVertex* pVertex, const char* pKey, const char* pOperator, const char* pValue)
@@ -230,23 +259,40 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
     std::vector<UDMFSector> tSectors;
     BlockKind tOpen = BlockKind::cNone;
     bool tInBlockComment = false;
-    std::string tKey;
-    std::string tOperator;
-    std::string tValue;
     char tLine[cxLineLength + 1];
+    char tKey[cxLineLength + 1];
+    char tOperator[cxLineLength + 1];
+    char tValue[cxLineLength + 1];
 
     uint32_t tCursor = 0;
     while (tCursor < pSize) {
-        int tLength = 0;
-        while (tCursor < pSize && pText[tCursor] != '\n' && pText[tCursor] != '\r') {
-            // The rest of an over-long line is passed over, never read as a line of its own.
-            if (tLength < cxLineLength) tLine[tLength++] = static_cast<char>(pText[tCursor]);
-            tCursor++;
+        // A line ends at the first line feed or carriage return.
+        const uint8_t* rStart = pText + tCursor;
+        const size_t tLeft = pSize - tCursor;
+        // Searched a window at a time, so text that uses only one of the two is not
+        // searched to its end for the other on every line.
+        size_t tFullLength = 0;
+        while (tFullLength < tLeft) {
+            const size_t tWindow = tLeft - tFullLength < 256 ? tLeft - tFullLength : 256;
+            const uint8_t* rWindow = rStart + tFullLength;
+            const void* rFeed = memchr(rWindow, '\n', tWindow);
+            const size_t tFeedAt = rFeed ? static_cast<size_t>(static_cast<const uint8_t*>(rFeed) - rWindow) : tWindow;
+            const void* rReturn = memchr(rWindow, '\r', tFeedAt);
+            const size_t tEndAt = rReturn ? static_cast<size_t>(static_cast<const uint8_t*>(rReturn) - rWindow) : tFeedAt;
+            tFullLength += tEndAt;
+            if (tEndAt < tWindow) break;
         }
-        tLine[tLength] = '\0';
+        tCursor += static_cast<uint32_t>(tFullLength);
         if (tCursor < pSize) tCursor++;
-
-        RemoveComments(tLine, tInBlockComment);
+        // The rest of an over-long line is passed over, never read as a line of its own.
+        int tLength = tFullLength < cxLineLength ? static_cast<int>(tFullLength) : cxLineLength;
+        memcpy(tLine, rStart, static_cast<size_t>(tLength));
+        tLine[tLength] = '\0';
+        // A zero byte inside the text ends the line there, as it would any C string.
+        if (const void* rZero = memchr(tLine, '\0', static_cast<size_t>(tLength))) {
+            tLength = static_cast<int>(static_cast<const char*>(rZero) - tLine);
+        }
+        RemoveCommentsOfLength(tLine, tLength, tInBlockComment);
         if (tLine[0] == '}') {
             tOpen = BlockKind::cNone;
             continue;
@@ -283,22 +329,22 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
                 continue;
             }
         }
-        if (!SplitToThree(tLine, tKey, tOperator, tValue)) continue;
+        if (!SplitIntoBuffers(tLine, tKey, tOperator, tValue, sizeof(tKey))) continue;
         switch (tOpen) {
         case BlockKind::cThing:
-            HandleThing(&tThings.back(), tKey.c_str(), tOperator.c_str(), tValue.c_str());
+            HandleThing(&tThings.back(), tKey, tOperator, tValue);
             break;
         case BlockKind::cVertex:
-            HandleVertex(&tVertices.back(), tKey.c_str(), tOperator.c_str(), tValue.c_str());
+            HandleVertex(&tVertices.back(), tKey, tOperator, tValue);
             break;
         case BlockKind::cLinedef:
-            tLinedefs.back().HandleProperty(tKey.c_str(), tOperator.c_str(), tValue.c_str());
+            tLinedefs.back().HandleProperty(tKey, tOperator, tValue);
             break;
         case BlockKind::cSidedef:
-            HandleSidedef(&tSidedefs.back(), tKey.c_str(), tOperator.c_str(), tValue.c_str());
+            HandleSidedef(&tSidedefs.back(), tKey, tOperator, tValue);
             break;
         case BlockKind::cSector:
-            HandleSector(&tSectors.back(), tKey.c_str(), tOperator.c_str(), tValue.c_str());
+            HandleSector(&tSectors.back(), tKey, tOperator, tValue);
             break;
         case BlockKind::cNone:
             break;

@@ -133,6 +133,17 @@ TEST_F(WADUdmf, CasesReadAsTheReaderDefines)
          [](const WADFile& rFile, const std::string&) { EXPECT_FLOAT_EQ(rFile.GetVertices().at(0).mX, 0.0f); }},
         {"carriage returns end lines too", "vertex\r\n{\r\nx = 6.0;\r\n}\r\n",
          [](const WADFile& rFile, const std::string&) { EXPECT_FLOAT_EQ(rFile.GetVertices().at(0).mX, 6.0f); }},
+        {"carriage returns alone end lines", "vertex\r{\rx = 6.0;\r}\rvertex\r{\ry = 1.0;\r}",
+         [](const WADFile& rFile, const std::string&) {
+             ASSERT_EQ(rFile.GetVertices().size(), 2u);
+             EXPECT_FLOAT_EQ(rFile.GetVertices()[0].mX, 6.0f);
+             EXPECT_FLOAT_EQ(rFile.GetVertices()[1].mY, -1.0f);
+         }},
+        {"a zero byte ends its line", std::string("vertex\n{\nx = 5.0;\0 y = 3.0;\ny = 2.0;\n}\n", 39),
+         [](const WADFile& rFile, const std::string&) {
+             EXPECT_FLOAT_EQ(rFile.GetVertices().at(0).mX, 5.0f);
+             EXPECT_FLOAT_EQ(rFile.GetVertices().at(0).mY, -2.0f);
+         }},
         {"thing fields and sprite names", "thing\n{\nx = 10.0;\ny = 20.0;\nheight = 40.0;\narg0 = 80;\narg4 = 2.5;\ntype = 2014;\n}\nthing\n{\ntype = 3001;\n}\n",
          [](const WADFile& rFile, const std::string&) {
              ASSERT_EQ(rFile.GetWorldSprites().size(), 2u);
