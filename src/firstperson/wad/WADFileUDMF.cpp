@@ -7,6 +7,7 @@
 #include "present/cameras/BirchCamera3D.h"
 #include "present/cameras/CameraManager.h"
 
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
 
@@ -266,32 +267,23 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
 
     uint32_t tCursor = 0;
     while (tCursor < pSize) {
-        // A line ends at the first line feed or carriage return.
-        const uint8_t* rStart = pText + tCursor;
-        const size_t tLeft = pSize - tCursor;
-        // Searched a window at a time, so text that uses only one of the two is not
-        // searched to its end for the other on every line.
-        size_t tFullLength = 0;
-        while (tFullLength < tLeft) {
-            const size_t tWindow = tLeft - tFullLength < 256 ? tLeft - tFullLength : 256;
-            const uint8_t* rWindow = rStart + tFullLength;
-            const void* rFeed = memchr(rWindow, '\n', tWindow);
-            const size_t tFeedAt = rFeed ? static_cast<size_t>(static_cast<const uint8_t*>(rFeed) - rWindow) : tWindow;
-            const void* rReturn = memchr(rWindow, '\r', tFeedAt);
-            const size_t tEndAt = rReturn ? static_cast<size_t>(static_cast<const uint8_t*>(rReturn) - rWindow) : tFeedAt;
-            tFullLength += tEndAt;
-            if (tEndAt < tWindow) break;
+        // A line ends at the first line feed or carriage return; a zero byte inside it
+        // ends it there for the reader, as it would any C string.
+        const uint32_t tLineStart = tCursor;
+        uint32_t tZeroAt = UINT32_MAX;
+        while (tCursor < pSize) {
+            const uint8_t tChar = pText[tCursor];
+            if (tChar == '\n' || tChar == '\r') break;
+            if (tChar == 0 && tZeroAt == UINT32_MAX) tZeroAt = tCursor - tLineStart;
+            tCursor++;
         }
-        tCursor += static_cast<uint32_t>(tFullLength);
+        const uint32_t tFullLength = tCursor - tLineStart;
         if (tCursor < pSize) tCursor++;
         // The rest of an over-long line is passed over, never read as a line of its own.
-        int tLength = tFullLength < cxLineLength ? static_cast<int>(tFullLength) : cxLineLength;
-        memcpy(tLine, rStart, static_cast<size_t>(tLength));
+        const uint32_t tKept = tZeroAt < tFullLength ? tZeroAt : tFullLength;
+        const int tLength = tKept < cxLineLength ? static_cast<int>(tKept) : cxLineLength;
+        memcpy(tLine, pText + tLineStart, static_cast<size_t>(tLength));
         tLine[tLength] = '\0';
-        // A zero byte inside the text ends the line there, as it would any C string.
-        if (const void* rZero = memchr(tLine, '\0', static_cast<size_t>(tLength))) {
-            tLength = static_cast<int>(static_cast<const char*>(rZero) - tLine);
-        }
         RemoveCommentsOfLength(tLine, tLength, tInBlockComment);
         if (tLine[0] == '}') {
             tOpen = BlockKind::cNone;
