@@ -195,6 +195,27 @@ TEST_F(WADContainer, EqualNamesBeforeTheMarkerReplaceInTurn)
     EXPECT_EQ(rFile->GetLump(2)->mData[0], 'c');
 }
 
+TEST_F(WADContainer, ThousandsOfLumpsMergeByName)
+{
+    std::vector<Lump> tFirst;
+    std::vector<Lump> tSecond;
+    for (int i = 0; i < 3000; i++) {
+        tFirst.push_back({"L" + std::to_string(i), "old"});
+        // The second file replaces every other lump, in reverse order, and adds one each time.
+        if (i % 2 == 0) tSecond.push_back({"l" + std::to_string(2998 - i), "new"});
+        else tSecond.push_back({"N" + std::to_string(i), "add"});
+    }
+    WADFile* rFile = Load({Wad(tFirst), Wad(tSecond)});
+    ASSERT_EQ(rFile->GetLumpCount(), 4500);
+    for (int i = 0; i < 3000; i++) {
+        const WAD_Directory_Entry* rEntry = rFile->GetLump(i);
+        EXPECT_EQ(rEntry->mData[0], i % 2 == 0 ? 'n' : 'o') << i;
+    }
+    EXPECT_STREQ(rFile->GetLump(0)->mName, "l0");
+    EXPECT_STREQ(rFile->GetLump(3000)->mName, "N1");
+    EXPECT_EQ(rFile->FindLump("N2999"), rFile->GetLump(4499));
+}
+
 TEST_F(WADContainer, ALaterTextMapTakesTheLevelOver)
 {
     const std::string tFirst = Wad(Join(BinaryRoom("E1M1", ""), BinaryRoom("E1M2", "")));
