@@ -257,6 +257,30 @@ TEST_F(WADTextures, ComposedTexturesReadBackFromGL)
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+TEST_F(WADTextures, AShiftedPatchReadsBackFromGL)
+{
+    std::vector<Lump> tLumps = TextureSet();
+    tLumps[1].mData = PatchNames({"COLS"});
+    tLumps[2].mData = Textures({{"WALL1", 16, 16, {{-8, 0, 0}, {0, 0, 1}}}});
+    tLumps[3] = {"COLS", ColumnPicture()};
+    WADFile* rFile = Load({Wad(Join(tLumps, BinaryRoom("E1M1", "")))});
+    ktest::StderrCapture tErrors;
+    rFile->BeginLevel(0);
+    tErrors.Stop();
+    BirchBitmap* rWall = rFile->GetWallTexture("WALL1");
+    ASSERT_NE(rWall, nullptr);
+    ASSERT_NE(rWall->GetGLTextureHandle(), 0u);
+    std::vector<uint8_t> tPixels(16 * 16 * 4);
+    glBindTexture(GL_TEXTURE_2D, rWall->GetGLTextureHandle());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, tPixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // Columns 8 and up of the patch at x 0 and up; the patch index equal to the count drew nothing.
+    EXPECT_EQ(At(tPixels, 16, 0, 0), Texel(24));
+    EXPECT_EQ(At(tPixels, 16, 7, 9), Texel(31));
+    EXPECT_EQ(At(tPixels, 16, 8, 0), cxClear);
+    EXPECT_EQ(At(tPixels, 16, 15, 15), cxClear);
+}
+
 TEST_F(WADTextures, ShortFlatsAndWallNamesThatAreFlats)
 {
     std::vector<Lump> tLumps = TextureSet();
