@@ -200,7 +200,7 @@ inline std::string Palette(int pColors = 256)
 }
 
 // The ten binary lumps of one square room of 128 units: four walls of "WALL1"
-// textures, a floor "FLOOR1" and a ceiling pF1Sky, with pThings as its things.
+// textures, a floor "FLOOR1" and the ceiling flat given, with pThings as its things.
 inline std::vector<Lump> BinaryRoom(const std::string& pMarker, const std::string& pThings, const std::string& pCeiling = "CEIL1")
 {
     const std::string tVertices = Vertex(0, 0) + Vertex(128, 0) + Vertex(128, 128) + Vertex(0, 128);
