@@ -52,6 +52,20 @@ TEST_F(WADThings, BinaryThingsBecomeSpritesWithSharedPictures)
     EXPECT_EQ(tPrinted.find("could not find lump"), std::string::npos) << tPrinted;
 }
 
+TEST_F(WADThings, EachActivationLoadsTheSpritePicturesAfresh)
+{
+    WADFile* rFile = Load({Wad(Join(Join(TextureSet(), Sprites()),
+                                    Join(BinaryRoom("MAP01", Thing(1, 1, 0, 2014)), BinaryRoom("MAP02", Thing(1, 1, 0, 34)))))});
+    ktest::StderrCapture tErrors;
+    rFile->BeginLevel(0);
+    EXPECT_TRUE(mLibrary->DoesEntryExist("Root/Images/WorldSprites/BON1/00"));
+    rFile->BeginLevel(1);
+    tErrors.Stop();
+    EXPECT_FALSE(mLibrary->DoesEntryExist("Root/Images/WorldSprites/BON1/00"));
+    ASSERT_EQ(rFile->GetWorldSprites().size(), 1u);
+    EXPECT_EQ(rFile->GetWorldSprites()[0].rTexture, mLibrary->GetEntry("Root/Images/WorldSprites/CAND/00"));
+}
+
 TEST_F(WADThings, BinaryPlayerStartsPlaceAndTurnTheCamera)
 {
     struct Case
