@@ -9,7 +9,7 @@
 #include "core/base/Global.h"
 #include "core/math/KestrelPerlin.h"
 #include "core/options/OptionsManager.h"
-#include "firstperson/WADFile.h"
+#include "firstperson/wad/WADFile.h"
 #include "present/audio/AudioManager.h"
 #include "present/images/BirchBitmap.h"
 

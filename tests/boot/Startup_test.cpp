@@ -11,7 +11,7 @@
 #include "core/options/OptionsManager.h"
 #include "core/saves/SaveManager.h"
 #include "core/script/LuaManager.h"
-#include "firstperson/WADFile.h"
+#include "firstperson/wad/WADFile.h"
 #include "present/audio/AudioManager.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"

@@ -9,7 +9,7 @@
 #include "adventure/field/TilemapActor.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Global.h"
-#include "firstperson/WADFile.h"
+#include "firstperson/wad/WADFile.h"
 #include "support/BenchContext.h"
 #include "world/entities/EntityManager.h"
 #include "world/tilemaps/CollisionPack.h"

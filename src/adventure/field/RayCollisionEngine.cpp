@@ -8,7 +8,7 @@
 #include "core/base/Common.h"
 #include "core/base/DebugManager.h"
 #include "core/files/VirtualFile.h"
-#include "firstperson/WADFile.h"
+#include "firstperson/wad/WADFile.h"
 #include "world/tilemaps/CollisionPack.h"
 
 #include <climits>

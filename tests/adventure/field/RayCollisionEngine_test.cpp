@@ -6,7 +6,7 @@
 #include "CollisionFixtures.h"
 #include "adventure/field/RCELine.h"
 #include "core/base/BirchLinkedList.h"
-#include "firstperson/WADFile.h"
+#include "firstperson/wad/WADFile.h"
 #include "core/lumps/LumpFixtures.h"
 #include "support/StderrCapture.h"
 

@@ -1,15 +1,8 @@
-// The first-person map reader and renderer: so far its renderer switches and the segment
-// intersection.
-#include "firstperson/WADFile.h"
+// Segment intersection of the first-person map world, shared with the adventure field's
+// ray collision engine.
+#include "firstperson/wad/WADFile.h"
 
 #include <cmath>
-
-bool WADFile::xRenderWithVAOs = false;
-bool WADFile::xRenderTextures = true;
-bool WADFile::xRenderLightmaps = false;
-bool WADFile::xDisallowTextureAtlas = false;
-bool WADFile::xAlwaysRenderWireframes = false;
-bool WADFile::xForceNPOTAtlas = false;
 
 namespace {
 // Single precision throughout: the ray collision engine's stored walls were found with it.

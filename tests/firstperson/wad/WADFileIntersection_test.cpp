@@ -1,7 +1,7 @@
 // Segment intersection of the first-person map world, which the adventure field's ray
 // collision engine shares: crossings, shared ends, ends lying on the other segment,
 // collinear overlaps and collinear segments that do not overlap, and misses.
-#include "firstperson/WADFile.h"
+#include "firstperson/wad/WADFile.h"
 
 #include <gtest/gtest.h>
 

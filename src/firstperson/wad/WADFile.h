@@ -1,0 +1,250 @@
+// The three-dimensional world of the first-person view: the merged lump directory of
+// one or more WAD map files, the lookup of a level's lumps, and the activation that
+// turns one level into map records, textures, things and the geometry passes. Also
+// the renderer switches the command line sets and the segment intersection that the
+// adventure field's ray collision engine shares.
+#pragma once
+#include "core/math/KestrelColor.h"
+#include "firstperson/geometry/WADFloorPoly.h"
+#include "firstperson/geometry/WADWallPoly.h"
+#include "firstperson/map/UDMFLinedef.h"
+#include "firstperson/map/UDMFSector.h"
+#include "firstperson/map/UDMFSidedef.h"
+#include "firstperson/map/UDMFVertex.h"
+#include "firstperson/textures/WADTexture.h"
+#include "firstperson/things/WADWorldSprite.h"
+#include "firstperson/wad/WADDirectoryEntry.h"
+#include "world/maps/RootLevel.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BirchBitmap;
+class BirchLinkedList;
+class WorldLight;
+
+// The lumps of one level slot, as directory positions (-1 for absent): directory
+// positions stay valid while later files are merged, pointers would not.
+struct WAD_LevelPointers
+{
+    enum Lump
+    {
+        cTextMap,
+        cThings,
+        cLinedefs,
+        cSidedefs,
+        cVertexes,
+        cSegs,
+        cSSectors,
+        cNodes,
+        cSectors,
+        cReject,
+        cBlockmap,
+        cLumpsTotal
+    };
+    bool mIsUDMF = false;
+    // The slot's own index when the level is usable, else -1.
+    int mLevelIndex = -1;
+    int mLumps[cLumpsTotal] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+class WADFile : public RootLevel
+{
+public:
+    static constexpr int cxTypeCode = 2003;
+    static constexpr int cxLevelSlotsTotal = 32;
+    static constexpr int cxPaletteSize = 256;
+    static constexpr int cxFlatSide = 64;
+    static constexpr int cxThingRecordSize = 10;
+
+    // Renderer switches; "-renderprofile" sets the first four together.
+    static bool xRenderWithVAOs;
+    static bool xRenderTextures;
+    static bool xRenderLightmaps;
+    static bool xDisallowTextureAtlas;
+    static bool xAlwaysRenderWireframes;
+    static bool xForceNPOTAtlas;
+    // Set while one texture lookup asks the other table, so they never ask back.
+    static bool xIsRecurse;
+
+    WADFile();
+    ~WADFile() override;
+
+    // Everything the object holds is freed and the members return to their
+    // defaults; the palette keeps its colours. With pFinal the lists are not remade.
+    void Clear(bool pFinal);
+    // A new object that has read the file; the caller owns it.
+    static WADFile* CreateFromFile(const char* pPath);
+
+    // --- Container (WADFileContainer.cpp) ---
+    // Reads one map file and adds its lumps to the directory, the first file giving
+    // it and later ones merged. A file whose header, directory or any lump lies
+    // outside it is refused whole, with a message naming the file and the fault.
+    void ParseFile(const char* pPath);
+    // Merges a later file's entries: lumps of no level are replaced by name, the
+    // rest appended; entries without data are dropped.
+    void MergeLumps(std::vector<WAD_Directory_Entry>&& rEntries);
+    // Exact, case-sensitive name; null before a file is read or when missing.
+    WAD_Directory_Entry* FindLump(const char* pName);
+    // The first entry outside the flat runs with the name in any case.
+    WAD_Directory_Entry* FindLumpNonFlat(const char* pName);
+    void SetLevelPointers(int pIndex);
+    const WAD_LevelPointers* GetLevelPointers(int pIndex) const;
+    // The directory entry of one lump of a level slot, or null.
+    WAD_Directory_Entry* GetLevelLump(int pIndex, WAD_LevelPointers::Lump pLump);
+
+    // --- Activation (WADFileActivation.cpp) ---
+    void ActivateLevel(int pIndex);
+    // Patch names, level pointers and activation for one slot.
+    void BeginLevel(int pIndex);
+    void SetShaderCode(int pCode) { mShaderCode = pCode; }
+    // Frees the records, things, lights, sprites and geometry of the last level.
+    void ClearLevelData();
+
+    // --- Distinct textures ---
+    void BuildCompressedTextureTable();
+    int GetIndexOfCompressedTexture(BirchBitmap* pBitmap) const;
+    // The same pointer as the sky flat's bitmap; null counts as sky while no sky is loaded.
+    bool IsSkyTexture(const void* pTexture) const { return pTexture == rSkyTexture; }
+
+    // --- Text maps (WADFileUDMF.cpp) ---
+    void LoadAsUDMF(WAD_Directory_Entry* pEntry);
+    void ParseUDMF(uint32_t pSize, const uint8_t* pText);
+    static void RemoveComments(char* pLine, bool& sInBlockComment);
+    // The same for a line whose length the caller already knows.
+    static void RemoveCommentsOfLength(char* pLine, int pLength, bool& sInBlockComment);
+    // Cuts "key = value;" into its parts; true when the line ends the assignment
+    // with ';' and every part is present.
+    static bool SplitToThree(const char* pLine, std::string& sKey, std::string& sOperator, std::string& sValue);
+    void HandleThing(WAD_WorldSprite* pSprite, const char* pKey, const char* pOperator, const char* pValue);
+    static void HandleVertex(UDMFVertex* pVertex, const char* pKey, const char* pOperator, const char* pValue);
+    static void HandleSidedef(UDMFSidedef* pSidedef, const char* pKey, const char* pOperator, const char* pValue);
+    static void HandleSector(UDMFSector* pSector, const char* pKey, const char* pOperator, const char* pValue);
+
+    // --- Binary map lumps (WADFileBinaryMesh.cpp) ---
+    void LoadVertexData(WAD_Directory_Entry* pEntry);
+    void LoadLinedefData(WAD_Directory_Entry* pEntry);
+    void LoadSidedefData(WAD_Directory_Entry* pEntry);
+    void LoadSectorData(WAD_Directory_Entry* pEntry);
+
+    // --- Textures (WADFileTextures.cpp) ---
+    void LoadTextures();
+    void LoadPatchNames();
+    void LoadFlats();
+    void LoadWalls(bool pAppend);
+    // The distinct names the sectors (or sidedefs) use, in first-use order.
+    std::vector<const char*> GetFlatTexturesNeeded() const;
+    std::vector<const char*> GetWallTexturesNeeded() const;
+    // The definitions of a definition lump; a count, offset or patch running past
+    // the lump ends that item.
+    static std::vector<WAD_Texture_Definition> ReadTextureDefinitions(const WAD_Directory_Entry* pEntry);
+    // The texels of one wall texture, bottom row first, four bytes each; empty for a
+    // width or height below 1 or above the largest texture side.
+    std::vector<uint8_t> ComposeWallTexture(const WAD_Texture_Definition& pDefinition);
+    // A new bitmap of the composed texture (the caller owns it), or null.
+    BirchBitmap* UploadWallTexture(const WAD_Texture_Definition* pDefinition);
+    BirchBitmap* GetFlatTexture(const char* pName);
+    BirchBitmap* GetWallTexture(const char* pName);
+    int GetTexturesTotal() const { return static_cast<int>(mFlats.size() + mWallTextures.size()); }
+    // Flats first, then wall textures; null outside the range.
+    WAD_Texture* GetTextureEntry(int pIndex);
+    void FloorsReResolveTextures();
+    void WallsReResolveTextures();
+    // Draws a column-post picture onto a canvas of w x h texels (bottom row first),
+    // with its top-left corner at (pOriginX, pOriginY) counted from the canvas top.
+    // Reading never leaves the lump: a column or post running past it ends that column.
+    void DrawPictureOnto(const WAD_Directory_Entry* pPicture, std::vector<uint8_t>& rCanvas, int pWidth, int pHeight,
+                         int pOriginX, int pOriginY) const;
+    // The texel bytes of one palette index.
+    void PaletteTexel(uint8_t pIndex, uint8_t* pOut, bool pOpaque) const;
+
+    // --- Things (WADFileThings.cpp) ---
+    void BuildThingLookups();
+    // Makes the lights of the light things, drops type 9825, and keeps the rest as
+    // world sprites, in order. Takes the records.
+    void HandleUDMFThings(std::vector<WAD_WorldSprite>& rThings);
+    void ProcessThingsLump(WAD_Directory_Entry* pEntry);
+    void LoadThingSprites();
+    // The texels of a picture lump, bottom row first; empty when it holds no image.
+    std::vector<uint8_t> DecodeSprite(const WAD_Directory_Entry* pEntry, int& sWidth, int& sHeight) const;
+    // A new bitmap of a picture lump (the caller owns it), or null.
+    BirchBitmap* LoadSprite(const WAD_Directory_Entry* pEntry);
+    // The sprite name of a thing type, or null when the table has none.
+    const char* GetThingSpriteName(int pType) const;
+
+    // --- Geometry passes, built in full by the map geometry work ---
+    void ClearPrecache();
+    void PrecacheFloors();
+    void PrecacheWalls();
+    void Build3DFloorInfo();
+    float GetHeightAtPoint(float pX, float pY);
+    WAD_FloorPoly* FindContainingFloorPoly(float pX, float pY);
+
+    // --- Read access ---
+    bool IsFileLoaded() const { return mFileLoaded; }
+    bool IsLevelActive() const { return mLevelActive; }
+    int GetShaderCode() const { return mShaderCode; }
+    int GetLumpCount() const { return static_cast<int>(mLumps.size()); }
+    WAD_Directory_Entry* GetLump(int pSlot);
+    int GetLevelSlotCount() const { return cxLevelSlotsTotal; }
+    const std::vector<UDMFVertex>& GetVertices() const { return mVertices; }
+    const std::vector<UDMFLinedef>& GetLinedefs() const { return mLinedefs; }
+    const std::vector<UDMFSidedef>& GetSidedefs() const { return mSidedefs; }
+    const std::vector<UDMFSector>& GetSectors() const { return mSectors; }
+    const std::vector<WAD_WorldSprite>& GetWorldSprites() const { return mWorldSprites; }
+    const std::vector<WAD_ThingLookup>& GetThingLookups() const { return mThingLookups; }
+    const std::vector<std::unique_ptr<WorldLight>>& GetLights() const { return mLights; }
+    const std::vector<std::string>& GetPatchNames() const { return mPatchNames; }
+    const std::vector<WAD_Texture>& GetFlats() const { return mFlats; }
+    const std::vector<WAD_Texture>& GetWallTextures() const { return mWallTextures; }
+    const KestrelColor& GetPaletteColor(int pIndex) const { return mPalette[pIndex & 0xFF]; }
+    BirchBitmap* GetSkyTexture() const { return rSkyTexture; }
+    BirchLinkedList* GetWorldPolygons() const { return mWorldPolygons; }
+    BirchLinkedList* GetCompressedTextures() const { return mCompressedTextures; }
+    std::vector<WAD_FloorPoly>& GetFloors() { return mFloors; }
+    std::vector<WAD_WallPoly>& GetWalls() { return mWalls; }
+
+    // Where segment A (A0-A1) meets segment B (B0-B1): 0 when they do not meet, 1 for
+    // one meeting point (also when an end of one lies on the other), 2 when they lie
+    // on one line and an end of B is no farther from A0 than A1 is; that end is the
+    // point then. The point goes to the outputs that are not null, and only on a hit.
+    static int GetLineIntersection(float pA0X, float pA0Y, float pA1X, float pA1Y, float pB0X, float pB0Y, float pB1X,
+                                   float pB1Y, float* pOutX, float* pOutY);
+
+private:
+    void LoadPalette();
+    void FreeTextureTable(std::vector<WAD_Texture>& rTable);
+
+    bool mFileLoaded = false;
+    int mShaderCode = 0;
+    std::vector<WAD_Directory_Entry> mLumps;
+    WAD_LevelPointers mLevelPointers[cxLevelSlotsTotal];
+    bool mLevelActive = false;
+
+    std::vector<UDMFLinedef> mLinedefs;
+    std::vector<UDMFSidedef> mSidedefs;
+    std::vector<UDMFVertex> mVertices;
+    std::vector<UDMFSector> mSectors;
+    std::vector<WAD_WorldSprite> mWorldSprites;
+    std::vector<WAD_ThingLookup> mThingLookups;
+    std::vector<std::unique_ptr<WorldLight>> mLights;
+    // Owns WorldPolygon records.
+    BirchLinkedList* mWorldPolygons = nullptr;
+
+    std::vector<std::string> mPatchNames;
+    bool mFloorsReady = false;
+    std::vector<WAD_FloorPoly> mFloors;
+    std::vector<WAD_WallPoly> mWalls;
+    KestrelColor mPalette[cxPaletteSize];
+    BirchBitmap* rSkyTexture = nullptr;
+    std::vector<WAD_Texture> mFlats;
+    std::vector<WAD_Texture> mWallTextures;
+    bool mOwnsCompressedTextures = false;
+    // The distinct textures of the world polygons in first-use order; borrowed unless
+    // mOwnsCompressedTextures is set.
+    BirchLinkedList* mCompressedTextures = nullptr;
+    // Owns one outline polygon per traced sector outline.
+    BirchLinkedList* mSectorOutlines = nullptr;
+};

@@ -1,0 +1,369 @@
+// The text map reader: a line-oriented subset of UDMF. One assignment per line,
+// block headers on their own line, a closing brace at the start of a line.
+#include "firstperson/wad/WADFile.h"
+
+#include "core/base/DebugManager.h"
+#include "firstperson/map/UDMFValues.h"
+#include "present/cameras/BirchCamera3D.h"
+#include "present/cameras/CameraManager.h"
+
+#include <cstdint>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+constexpr int cxLineLength = 255;
+
+enum class BlockKind
+{
+    cNone,
+    cThing,
+    cLinedef,
+    cSidedef,
+    cVertex,
+    cSector
+};
+
+bool HasParts(const char* pKey, const char* pOperator, const char* pValue)
+{
+    return pKey && pOperator && pValue && pKey[0] && pOperator[0] && pValue[0];
+}
+
+} // namespace
+
+void WADFile::LoadAsUDMF(WAD_Directory_Entry* pEntry)
+{
+    if (!pEntry || strcasecmp(pEntry->mName, "TEXTMAP")) return;
+    ParseUDMF(pEntry->mSize, pEntry->mData.get());
+}
+
+void WADFile::RemoveComments(char* pLine, bool& sInBlockComment)
+{
+    if (!pLine) return;
+    RemoveCommentsOfLength(pLine, static_cast<int>(strlen(pLine)), sInBlockComment);
+}
+
+void WADFile::RemoveCommentsOfLength(char* pLine, int pLength, bool& sInBlockComment)
+{
+    const int tLength = pLength;
+    bool tInLineComment = false;
+    for (int i = 0; i < tLength; i++) {
+        if (sInBlockComment) {
+            if (pLine[i] == '*' && i + 1 < tLength && pLine[i + 1] == '/') {
+                pLine[i] = '\0';
+                pLine[i + 1] = '\0';
+                i++;
+                sInBlockComment = false;
+                continue;
+            }
+            pLine[i] = '\0';
+            continue;
+        }
+        if (tInLineComment) {
+            pLine[i] = '\0';
+            continue;
+        }
+        if (pLine[i] == '/' && i + 1 < tLength && pLine[i + 1] == '/') {
+            pLine[i] = '\0';
+            pLine[i + 1] = '\0';
+            i++;
+            tInLineComment = true;
+            continue;
+        }
+        if (pLine[i] == '/' && i + 1 < tLength && pLine[i + 1] == '*') {
+            pLine[i] = '\0';
+            pLine[i + 1] = '\0';
+            i++;
+            sInBlockComment = true;
+            continue;
+        }
+    }
+
+    // Only spaces count as blanks, and erased characters are skipped with them, so a
+    // comment at the line start vanishes while one after text ends the line there.
+    int tStart = 0;
+    while (tStart < tLength && (pLine[tStart] == '\0' || pLine[tStart] == ' ')) tStart++;
+    if (tStart == 0) return;
+    memmove(pLine, pLine + tStart, static_cast<size_t>(tLength - tStart));
+    memset(pLine + (tLength - tStart), 0, static_cast<size_t>(tStart));
+}
+
+namespace {
+
+bool IsKeyCharacter(char pChar)
+{
+    return (pChar >= 'a' && pChar <= 'z') || (pChar >= 'A' && pChar <= 'Z') || (pChar >= '0' && pChar <= '9') || pChar == '_';
+}
+
+// The three phases of cutting an assignment, into buffers of pRoom bytes each; a part
+// that would not fit is cut short (a line never is: the buffers are as long as it).
+bool SplitIntoBuffers(const char* pLine, char* pKey, char* pOperator, char* pValue, size_t pRoom)
+{
+    size_t tKeyLength = 0;
+    size_t tOperatorLength = 0;
+    size_t tValueLength = 0;
+    const char* rCursor = pLine;
+    for (; *rCursor; rCursor++) {
+        if (*rCursor == ' ') continue;
+        if (!IsKeyCharacter(*rCursor)) break;
+        if (tKeyLength + 1 < pRoom) pKey[tKeyLength++] = *rCursor;
+    }
+    for (; *rCursor; rCursor++) {
+        if (*rCursor == ' ') continue;
+        if (*rCursor != '=') break;
+        if (tOperatorLength + 1 < pRoom) pOperator[tOperatorLength++] = '=';
+    }
+    bool tEnded = false;
+    for (; *rCursor; rCursor++) {
+        if (*rCursor == ';') {
+            tEnded = true;
+            break;
+        }
+        if (*rCursor == ' ' || *rCursor == '"') continue;
+        if (tValueLength + 1 < pRoom) pValue[tValueLength++] = *rCursor;
+    }
+    pKey[tKeyLength] = '\0';
+    pOperator[tOperatorLength] = '\0';
+    pValue[tValueLength] = '\0';
+    return tEnded;
+}
+
+} // namespace
+
+bool WADFile::SplitToThree(const char* pLine, std::string& sKey, std::string& sOperator, std::string& sValue)
+{
+    sKey.clear();
+    sOperator.clear();
+    sValue.clear();
+    if (!pLine) return false;
+    const size_t tRoom = strlen(pLine) + 1;
+    std::vector<char> tBuffers(tRoom * 3);
+    const bool tEnded = SplitIntoBuffers(pLine, tBuffers.data(), tBuffers.data() + tRoom, tBuffers.data() + 2 * tRoom, tRoom);
+    sKey = tBuffers.data();
+    sOperator = tBuffers.data() + tRoom;
+    sValue = tBuffers.data() + 2 * tRoom;
+    return tEnded;
+}
+
+void WADFile::HandleVertex(UDMFVertex* pVertex, const char* pKey, const char* pOperator, const char* pValue)
+{
+    if (!pVertex || !HasParts(pKey, pOperator, pValue)) return;
+    if (UDMFSameKey(pKey, "x")) {
+        pVertex->mX = UDMFToFloat(pValue);
+    } else if (UDMFSameKey(pKey, "y")) {
+        pVertex->mY = -UDMFToFloat(pValue);
+    } else if (UDMFSameKey(pKey, "zfloor")) {
+        pVertex->mZFloor = UDMFToFloat(pValue);
+        pVertex->mHasZFloor = true;
+    } else if (UDMFSameKey(pKey, "zceiling")) {
+        pVertex->mZCeiling = UDMFToFloat(pValue);
+        pVertex->mHasZCeiling = true;
+    }
+}
+
+void WADFile::HandleSidedef(UDMFSidedef* pSidedef, const char* pKey, const char* pOperator, const char* pValue)
+{
+    if (!pSidedef || !HasParts(pKey, pOperator, pValue)) return;
+    struct IntKey
+    {
+        const char* mName;
+        int UDMFSidedef::*mField;
+    };
+    static const IntKey cxIntKeys[] = {
+        {"offsetx", &UDMFSidedef::mOffsetX},
+        {"offsety", &UDMFSidedef::mOffsetY},
+        {"offsetx_top", &UDMFSidedef::mOffsetXTop},
+        {"offsety_top", &UDMFSidedef::mOffsetYTop},
+        {"offsetx_middle", &UDMFSidedef::mOffsetXMiddle},
+        {"offsety_middle", &UDMFSidedef::mOffsetYMiddle},
+        {"offsetx_bottom", &UDMFSidedef::mOffsetXBottom},
+        {"offsety_bottom", &UDMFSidedef::mOffsetYBottom},
+        {"sector", &UDMFSidedef::mSector},
+    };
+    for (const IntKey& rKey : cxIntKeys) {
+        if (UDMFSameKey(pKey, rKey.mName)) {
+            pSidedef->*rKey.mField = UDMFToInt(pValue);
+            return;
+        }
+    }
+    if (UDMFSameKey(pKey, "texturetop")) UDMFCopyName(pSidedef->mTextureTop, pValue);
+    else if (UDMFSameKey(pKey, "texturemiddle")) UDMFCopyName(pSidedef->mTextureMiddle, pValue);
+    else if (UDMFSameKey(pKey, "texturebottom")) UDMFCopyName(pSidedef->mTextureBottom, pValue);
+}
+
+void WADFile::HandleSector(UDMFSector* pSector, const char* pKey, const char* pOperator, const char* pValue)
+{
+    if (!pSector || !HasParts(pKey, pOperator, pValue)) return;
+    struct IntKey
+    {
+        const char* mName;
+        int UDMFSector::*mField;
+    };
+    static const IntKey cxIntKeys[] = {
+        {"heightfloor", &UDMFSector::mHeightFloor},
+        {"heightceiling", &UDMFSector::mHeightCeiling},
+        {"lightlevel", &UDMFSector::mLightLevel},
+        {"special", &UDMFSector::mSpecial},
+        {"id", &UDMFSector::mID},
+        {"xpanningfloor", &UDMFSector::mXPanningFloor},
+        {"ypanningfloor", &UDMFSector::mYPanningFloor},
+        {"xpanningceiling", &UDMFSector::mXPanningCeiling},
+        {"ypanningceiling", &UDMFSector::mYPanningCeiling},
+    };
+    for (const IntKey& rKey : cxIntKeys) {
+        if (UDMFSameKey(pKey, rKey.mName)) {
+            pSector->*rKey.mField = UDMFToInt(pValue);
+            return;
+        }
+    }
+    if (UDMFSameKey(pKey, "texturefloor")) UDMFCopyName(pSector->mTextureFloor, pValue);
+    else if (UDMFSameKey(pKey, "textureceiling")) UDMFCopyName(pSector->mTextureCeiling, pValue);
+}
+
+void WADFile::HandleThing(WAD_WorldSprite* pSprite, const char* pKey, const char* pOperator, const char* pValue)
+{
+    if (!pSprite || !HasParts(pKey, pOperator, pValue)) return;
+    if (UDMFSameKey(pKey, "x")) {
+        pSprite->mX = UDMFToFloat(pValue);
+    } else if (UDMFSameKey(pKey, "y")) {
+        pSprite->mY = -UDMFToFloat(pValue);
+    } else if (UDMFSameKey(pKey, "height")) {
+        // The height is the picture's bottom itself, not a rise over the floor.
+        pSprite->mZ = UDMFToFloat(pValue);
+    } else if (!strncasecmp(pKey, "arg", 3)) {
+        if (pKey[3] >= '0' && pKey[3] <= '4' && pKey[4] == '\0') pSprite->mArgs[pKey[3] - '0'] = UDMFToFloat(pValue);
+    } else if (UDMFSameKey(pKey, "type")) {
+        // The type rule sees the x and y read before it: the start is placed then.
+        pSprite->mType = UDMFToInt(pValue);
+        if (pSprite->mType == 1) {
+            if (BirchCamera3D* rCamera = CameraManager::FetchActiveCamera3D()) {
+                rCamera->SetPosition(pSprite->mX, -pSprite->mY, -48.0f);
+            }
+            return;
+        }
+        if (mThingLookups.empty()) BuildThingLookups();
+        const char* rName = GetThingSpriteName(pSprite->mType);
+        UDMFCopyName(pSprite->mName, rName ? rName : "-");
+    }
+}
+
+void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
+{
+    if (mThingLookups.empty()) BuildThingLookups();
+    if (!pText) pSize = 0;
+
+    std::vector<WAD_WorldSprite> tThings;
+    std::vector<UDMFVertex> tVertices;
+    std::vector<UDMFLinedef> tLinedefs;
+    std::vector<UDMFSidedef> tSidedefs;
+    std::vector<UDMFSector> tSectors;
+    BlockKind tOpen = BlockKind::cNone;
+    bool tInBlockComment = false;
+    char tLine[cxLineLength + 1];
+    char tKey[cxLineLength + 1];
+    char tOperator[cxLineLength + 1];
+    char tValue[cxLineLength + 1];
+
+    uint32_t tCursor = 0;
+    while (tCursor < pSize) {
+        // A line ends at the first line feed or carriage return; a zero byte inside it
+        // ends it there for the reader, as it would any C string.
+        const uint32_t tLineStart = tCursor;
+        uint32_t tZeroAt = UINT32_MAX;
+        while (tCursor < pSize) {
+            const uint8_t tChar = pText[tCursor];
+            if (tChar == '\n' || tChar == '\r') break;
+            if (tChar == 0 && tZeroAt == UINT32_MAX) tZeroAt = tCursor - tLineStart;
+            tCursor++;
+        }
+        const uint32_t tFullLength = tCursor - tLineStart;
+        if (tCursor < pSize) tCursor++;
+        // The rest of an over-long line is passed over, never read as a line of its own.
+        const uint32_t tKept = tZeroAt < tFullLength ? tZeroAt : tFullLength;
+        const int tLength = tKept < cxLineLength ? static_cast<int>(tKept) : cxLineLength;
+        memcpy(tLine, pText + tLineStart, static_cast<size_t>(tLength));
+        tLine[tLength] = '\0';
+        RemoveCommentsOfLength(tLine, tLength, tInBlockComment);
+        if (tLine[0] == '}') {
+            tOpen = BlockKind::cNone;
+            continue;
+        }
+        if (tOpen == BlockKind::cNone) {
+            if (!strncasecmp(tLine, "thing", 5)) {
+                tThings.emplace_back();
+                tThings.back().Initialize();
+                tOpen = BlockKind::cThing;
+                continue;
+            }
+            if (!strncasecmp(tLine, "linedef", 7)) {
+                tLinedefs.emplace_back();
+                tLinedefs.back().Initialize();
+                tOpen = BlockKind::cLinedef;
+                continue;
+            }
+            if (!strncasecmp(tLine, "sidedef", 7)) {
+                tSidedefs.emplace_back();
+                tSidedefs.back().Initialize();
+                tOpen = BlockKind::cSidedef;
+                continue;
+            }
+            if (!strncasecmp(tLine, "vertex", 6)) {
+                tVertices.emplace_back();
+                tVertices.back().Initialize();
+                tOpen = BlockKind::cVertex;
+                continue;
+            }
+            if (!strncasecmp(tLine, "sector", 6)) {
+                tSectors.emplace_back();
+                tSectors.back().Initialize();
+                tOpen = BlockKind::cSector;
+                continue;
+            }
+        }
+        if (!SplitIntoBuffers(tLine, tKey, tOperator, tValue, sizeof(tKey))) continue;
+        switch (tOpen) {
+        case BlockKind::cThing:
+            HandleThing(&tThings.back(), tKey, tOperator, tValue);
+            break;
+        case BlockKind::cVertex:
+            HandleVertex(&tVertices.back(), tKey, tOperator, tValue);
+            break;
+        case BlockKind::cLinedef:
+            tLinedefs.back().HandleProperty(tKey, tOperator, tValue);
+            break;
+        case BlockKind::cSidedef:
+            HandleSidedef(&tSidedefs.back(), tKey, tOperator, tValue);
+            break;
+        case BlockKind::cSector:
+            HandleSector(&tSectors.back(), tKey, tOperator, tValue);
+            break;
+        case BlockKind::cNone:
+            break;
+        }
+    }
+
+    mVertices = std::move(tVertices);
+    mLinedefs = std::move(tLinedefs);
+    mSidedefs = std::move(tSidedefs);
+    mSectors = std::move(tSectors);
+    HandleUDMFThings(tThings);
+
+    DebugManager::PushPrint(true, "UDMF Report:\n");
+    DebugManager::Print(" %i world sprites.\n", static_cast<int>(mWorldSprites.size()));
+    DebugManager::Print(" %i Vertexes.\n", static_cast<int>(mVertices.size()));
+    DebugManager::Print(" %i Linedefs.\n", static_cast<int>(mLinedefs.size()));
+    DebugManager::Print(" %i Sidedefs.\n", static_cast<int>(mSidedefs.size()));
+    DebugManager::Print(" %i Sectors.\n", static_cast<int>(mSectors.size()));
+    DebugManager::PopPrint("Report complete.\n");
+
+    const int tVertexCount = static_cast<int>(mVertices.size());
+    const int tSidedefCount = static_cast<int>(mSidedefs.size());
+    const int tSectorCount = static_cast<int>(mSectors.size());
+    for (UDMFLinedef& rLine : mLinedefs) {
+        rLine.ResolveSpecials();
+        rLine.Verify(tVertexCount, tSidedefCount, mSidedefs.empty() ? nullptr : mSidedefs.data(), tSectorCount);
+    }
+
+    LoadThingSprites();
+}
