@@ -93,7 +93,7 @@ TEST_F(SampleMainMenu, QuitEndsTheProgram)
     FlexMenu* rMenu = Populate();
     Key(40);
     Tick();
-    Choose(rMenu, 6);
+    Choose(rMenu, 7);
     EXPECT_TRUE(Global::Shared()->gQuit);
 }
 
