@@ -9,8 +9,8 @@
 #include "menus/context/ContextCommandPack.h"
 #include "menus/context/ContextMenu.h"
 #include "menus/context/ContextOption.h"
-#include "roomgraph/InventoryItem.h"
-#include "roomgraph/MirefellRoom.h"
+#include "roomgraph/items/InventoryItem.h"
+#include "roomgraph/rooms/MirefellRoom.h"
 #include "world/player/LuaContextOption.h"
 #include "world/player/VuduriVovo.h"
 

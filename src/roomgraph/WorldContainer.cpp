@@ -4,8 +4,8 @@
 #include "core/base/Common.h"
 #include "core/base/Global.h"
 #include "present/audio/AudioManager.h"
-#include "roomgraph/InventoryItem.h"
-#include "roomgraph/MirefellRoom.h"
+#include "roomgraph/items/InventoryItem.h"
+#include "roomgraph/rooms/MirefellRoom.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include "menus/context/ContextMenu.h"
 #include "menus/context/ContextOption.h"
 #include "roomgraph/Actor.h"
-#include "roomgraph/InventoryItem.h"
+#include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/WorldContainer.h"
 #include "support/StderrCapture.h"
 #include "world/entities/EntityManager.h"

@@ -1,5 +1,5 @@
 // Items of the room-graph mode: their texts, bonuses and pickup sound.
-#include "roomgraph/InventoryItem.h"
+#include "roomgraph/items/InventoryItem.h"
 
 #include "core/base/Common.h"
 #include "core/base/Global.h"

@@ -1,5 +1,5 @@
 // Script functions of RootEffect: none yet.
-#include "roomgraph/RootEffect.h"
+#include "roomgraph/effects/RootEffect.h"
 
 void RootEffect::HookToLuaState(lua_State*)
 {

@@ -1,6 +1,6 @@
 // Room-graph level: so far its type, its statics, the console's lines and wait and
 // the navigation buttons' click test.
-#include "roomgraph/MirefellLevel.h"
+#include "roomgraph/level/MirefellLevel.h"
 
 #include "world/maps/MapManager.h"
 

@@ -1,5 +1,5 @@
 // Script functions of MirefellLevel: none yet.
-#include "roomgraph/MirefellLevel.h"
+#include "roomgraph/level/MirefellLevel.h"
 
 void MirefellLevel::HookToLuaState(lua_State*)
 {

@@ -1,5 +1,5 @@
 // Script functions of InventoryItem: none yet.
-#include "roomgraph/InventoryItem.h"
+#include "roomgraph/items/InventoryItem.h"
 
 void InventoryItem::HookToLuaState(lua_State*)
 {

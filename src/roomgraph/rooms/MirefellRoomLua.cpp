@@ -1,5 +1,5 @@
 // Script functions of MirefellRoom: none yet.
-#include "roomgraph/MirefellRoom.h"
+#include "roomgraph/rooms/MirefellRoom.h"
 
 void MirefellRoom::HookToLuaState(lua_State*)
 {

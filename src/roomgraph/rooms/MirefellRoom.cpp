@@ -1,8 +1,8 @@
 // Rooms of the room-graph level: the items lying in them.
-#include "roomgraph/MirefellRoom.h"
+#include "roomgraph/rooms/MirefellRoom.h"
 
 #include "core/base/BirchLinkedList.h"
-#include "roomgraph/InventoryItem.h"
+#include "roomgraph/items/InventoryItem.h"
 
 MirefellRoom::MirefellRoom()
 {
