@@ -20,14 +20,15 @@
 
 namespace ktest {
 
-// Every printable character is 10 pixels wide and 16 high, except '|' at 11 and
-// '#' at 30, so a test can build texts of any width.
+// Every printable character is 10 pixels wide and 16 high, except '|' at 11, '#'
+// at 30 and '.' at 1, so a test can build texts of any width.
 class RoomGraphTest : public WorldTest
 {
 protected:
     void SetUp() override
     {
         WorldTest::SetUp();
+        LuaManager::HookToLuaState(L());
         MirefellLevel::HookToLuaState(L());
         MirefellRoom::HookToLuaState(L());
         InventoryItem::HookToLuaState(L());
@@ -37,7 +38,8 @@ protected:
         mSheet.SetSizes(256, 64);
         const std::string tWidths = mDir.Write("Widths.lua", "for c = 32, 126 do BirchFont_SetBitmapCharacter(c, 0, 0, 8, 16, 10) end\n"
                                                              "BirchFont_SetBitmapCharacter(124, 0, 0, 8, 16, 11)\n"
-                                                             "BirchFont_SetBitmapCharacter(35, 0, 0, 8, 16, 30)\n");
+                                                             "BirchFont_SetBitmapCharacter(35, 0, 0, 8, 16, 30)\n"
+                                                             "BirchFont_SetBitmapCharacter(46, 0, 0, 8, 16, 1)\n");
         for (const char* rName : { "Classic Level Main", "Classic Level Small" }) {
             BirchFont* tFont = new BirchFont();
             tFont->SetInternalBitmap(&mSheet);
