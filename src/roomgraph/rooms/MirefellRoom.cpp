@@ -49,7 +49,10 @@ void SetupDicePackages()
 BirchBitmap* QuietBitmap(const char* pPath)
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
-    if (!rLibrary || !rLibrary->DoesEntryExist(pPath)) return nullptr;
+    if (!rLibrary) return nullptr;
+    // The map's arrows are optional: a miss is no fault.
+    DataLibrary::QuietScope tQuiet(rLibrary);
+    if (!rLibrary->DoesEntryExist(pPath)) return nullptr;
     return rLibrary->GetBitmap(pPath);
 }
 
