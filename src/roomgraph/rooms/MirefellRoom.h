@@ -162,5 +162,11 @@ protected:
 
 private:
     void RemoveFlaggedContainers(bool& rRemovedAny);
+    // The whole table of this room in one breadth-first search.
+    bool SearchFromOrigin();
     int mPulseDepth = 0;
+    // The room's slot in the array its level last built tables over (-1 before).
+    int mBuildSlot = -1;
+    // Set while this room builds its own table.
+    bool mIsBuildingTable = false;
 };

@@ -1,5 +1,6 @@
-// Path tables of the rooms: a depth-first search with pruning over the resolved
-// connections, built once per room when the level finalises its rooms.
+// Path tables of the rooms: for every room of the level the first shortest path in
+// direction order, built once per room when the level finalises its rooms. The
+// depth-first step with its pruning is kept for callers of a single step.
 #include "roomgraph/rooms/MirefellRoom.h"
 
 #include "core/base/Common.h"
@@ -9,15 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 bool MirefellRoom::xFirstPath = true;
-
-namespace {
-// The slot of every target during one table build, so that each search step finds
-// its entry without walking the table.
-const std::unordered_map<const MirefellRoom*, int>* xBuildSlots = nullptr;
-} // namespace
 
 void MirefellRoom::ClearPathing()
 {
@@ -44,20 +39,20 @@ void MirefellRoom::BuildPathing(int pCount, MirefellRoom** pRooms)
     mPathTable = static_cast<PathInstructions*>(kestmemoryalloc(sizeof(PathInstructions) * static_cast<size_t>(pCount)));
     if (!mPathTable) return;
     mPathEntries = pCount;
-    std::unordered_map<const MirefellRoom*, int> tSlots;
     for (int i = 0; i < pCount; i++) {
         mPathTable[i].Reset();
         mPathTable[i].rTargetRoom = pRooms[i];
-        mPathTable[i].mTargetName = pRooms[i] ? InitializeString("%s", pRooms[i]->GetName()) : nullptr;
-        if (pRooms[i]) tSlots.emplace(pRooms[i], i);
+        if (pRooms[i]) ResetString(mPathTable[i].mTargetName, pRooms[i]->GetName());
+        // Each room knows its slot while tables are built, so a search step finds its
+        // entry without walking the table.
+        if (pRooms[i]) pRooms[i]->mBuildSlot = i;
     }
 
-    const std::unordered_map<const MirefellRoom*, int>* rPrevious = xBuildSlots;
-    xBuildSlots = &tSlots;
     DebugManager::PushPrint(false, "Running pather!\n");
+    mIsBuildingTable = true;
     RecursivePather(this, 0, nullptr);
+    mIsBuildingTable = false;
     DebugManager::PopPrint("Done.\n");
-    xBuildSlots = rPrevious;
 
     int tLongest = 0;
     for (int i = 0; i < mPathEntries; i++)
@@ -66,9 +61,45 @@ void MirefellRoom::BuildPathing(int pCount, MirefellRoom** pRooms)
     xFirstPath = false;
 }
 
+bool MirefellRoom::SearchFromOrigin()
+{
+    PathInstructions* rOrigin = GetPathingPackP(this);
+    if (!rOrigin) return false;
+    // Breadth first, each room's connections in direction order: every room is
+    // reached first by its first shortest path in that order, the very path the
+    // depth-first walk with its pruning keeps, in time linear in the connections.
+    // A room's moves are those of the room it was reached from, and one more.
+    std::vector<PathInstructions*> tQueue;
+    std::vector<int> tMoves;
+    rOrigin->mLength = 0;
+    rOrigin->CopyPathList(0, nullptr);
+    if (xFirstPath) mDistance = 0;
+    tQueue.push_back(rOrigin);
+    for (size_t tHead = 0; tHead < tQueue.size(); tHead++) {
+        const PathInstructions* rFrom = tQueue[tHead];
+        const MirefellRoom* rRoom = rFrom->rTargetRoom;
+        for (int d = 0; d < cxDirections; d++) {
+            MirefellRoom* rNext = rRoom->rConnections[d];
+            if (!rNext) continue;
+            // A room outside the level's array is reported and not gone through.
+            PathInstructions* rEntry = GetPathingPackP(rNext);
+            if (!rEntry || rEntry->mLength != -1) continue;
+            tMoves.assign(rFrom->mMoves, rFrom->mMoves + rFrom->mMoveCount);
+            tMoves.push_back(d);
+            rEntry->mLength = rFrom->mLength + 1;
+            rEntry->CopyPathList(rEntry->mLength, tMoves.data());
+            if (xFirstPath) rNext->mDistance = rEntry->mLength;
+            tQueue.push_back(rEntry);
+        }
+    }
+    return true;
+}
+
 bool MirefellRoom::RecursivePather(MirefellRoom* pTarget, int pLength, const int* pMoves)
 {
     if (!pTarget) return false;
+    // The first call of a table build searches the whole graph at once.
+    if (pTarget == this && pLength == 0 && mIsBuildingTable) return SearchFromOrigin();
     PathInstructions* rEntry = GetPathingPackP(pTarget);
     if (!rEntry) return false;
     // Only a strictly shorter path replaces a stored one, so ties keep the first found.
@@ -103,13 +134,10 @@ PathInstructions* MirefellRoom::GetPathingPackS(const char* pName) const
 PathInstructions* MirefellRoom::GetPathingPackP(const MirefellRoom* pRoom) const
 {
     if (!pRoom) return nullptr;
-    if (xBuildSlots) {
-        const auto tFound = xBuildSlots->find(pRoom);
-        if (tFound != xBuildSlots->end() && tFound->second < mPathEntries) return &mPathTable[tFound->second];
-    } else {
-        for (int i = 0; i < mPathEntries; i++)
-            if (mPathTable[i].rTargetRoom == pRoom) return &mPathTable[i];
-    }
+    const int tSlot = pRoom->mBuildSlot;
+    if (tSlot >= 0 && tSlot < mPathEntries && mPathTable[tSlot].rTargetRoom == pRoom) return &mPathTable[tSlot];
+    for (int i = 0; i < mPathEntries; i++)
+        if (mPathTable[i].rTargetRoom == pRoom) return &mPathTable[i];
     fprintf(stderr, "Unable to find %p %s\n", static_cast<const void*>(pRoom), pRoom->GetName());
     return nullptr;
 }

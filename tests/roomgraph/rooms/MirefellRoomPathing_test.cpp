@@ -6,6 +6,7 @@
 #include "roomgraph/RoomGraphFixture.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -121,6 +122,44 @@ TEST_F(RoomPathingTest, OnlyTheFirstTableOfTheRunWritesDistances)
     rLevel = Build({ "X:N=Y", "Y" });
     EXPECT_EQ(rLevel->GetRoom("X")->GetDistance(), -1);
     EXPECT_EQ(rLevel->GetRoom("Y")->GetDistance(), -1);
+}
+
+} // namespace
+
+namespace {
+
+// Random graphs, with one-way links and rooms nobody reaches: the tables the level
+// builds equal those of the plain depth-first step with its pruning, run from each
+// room over the same connections.
+TEST_F(RoomPathingTest, TablesMatchTheDepthFirstWalkOnRandomGraphs)
+{
+    srand(4117);
+    const char cxLetters[] = { 'N', 'E', 'S', 'W', 'U', 'D' };
+    for (int tRound = 0; tRound < 20; tRound++) {
+        const int tCount = 2 + rand() % 9;
+        std::vector<std::string> tRooms;
+        for (int i = 0; i < tCount; i++) {
+            std::string tRoom = "R" + std::to_string(i) + ":";
+            for (int d = 0; d < 6; d++)
+                if (rand() % 3 == 0) tRoom += std::string(1, cxLetters[d]) + "=R" + std::to_string(rand() % tCount) + " ";
+            tRooms.push_back(tRoom);
+        }
+        MirefellLevel* rLevel = Build(tRooms);
+        ASSERT_NE(rLevel, nullptr);
+        for (int i = 0; i < tCount; i++) {
+            MirefellRoom* rRoom = rLevel->GetRoomBySlot(i);
+            std::vector<std::string> tBuilt;
+            for (int j = 0; j < tCount; j++) tBuilt.push_back(PathText(rRoom, rLevel->GetRoomBySlot(j)));
+            for (int j = 0; j < tCount; j++) {
+                rRoom->GetPathingEntry(j)->mLength = -1;
+                rRoom->GetPathingEntry(j)->CopyPathList(0, nullptr);
+            }
+            rRoom->RecursivePather(rRoom, 0, nullptr);
+            for (int j = 0; j < tCount; j++)
+                EXPECT_EQ(PathText(rRoom, rLevel->GetRoomBySlot(j)), tBuilt[static_cast<size_t>(j)])
+                    << "round " << tRound << " from R" << i << " to R" << j;
+        }
+    }
 }
 
 } // namespace
