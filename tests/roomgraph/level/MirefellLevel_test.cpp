@@ -3,7 +3,9 @@
 // functions report.
 #include "roomgraph/level/MirefellLevel.h"
 
+#include "menus/flex/FlexMenu.h"
 #include "present/input/ControlManager.h"
+#include "world/maps/MapManager.h"
 #include "roomgraph/RoomGraphFixture.h"
 #include "roomgraph/items/InventorySubClass.h"
 
@@ -255,6 +257,42 @@ TEST_F(MirefellLevelTest, ScriptMisuseIsReportedByTheFunctionItself)
     EXPECT_EQ(GlobalText("gCount"), "1");
     EXPECT_EQ(GlobalText("gPresent"), "false");
     EXPECT_EQ(GlobalText("gHall"), "false");
+}
+
+TEST_F(MirefellLevelTest, MenusOpenFromScriptsAndTheUpdateGivesWayToThem)
+{
+    MirefellLevel* rLevel = Build({ "Hall" });
+    ktest::StderrCapture tErr;
+    rLevel->PushSelfMenu();
+    EXPECT_EQ(tErr.Stop(), "Error: No script for self-menu population.\n");
+    EXPECT_FALSE(mMaps->MenuStackHasContents());
+
+    const std::string tFill = Script("Fill.lua", "gFilledType = DL_GetActiveObjectType()\n");
+    ASSERT_TRUE(Run("ML_SetSelfMenuScript('" + tFill + "')\nML_SetSystemMenuScript('" + tFill + "')\n"));
+    rLevel->PushSelfMenu();
+    ASSERT_TRUE(mMaps->MenuStackHasContents());
+    EXPECT_NE(GlobalText("gFilledType"), "nil");
+
+    // With a menu up, a key wait is not served; closing the menu lets it through.
+    rLevel->WaitOnKeypress();
+    PressKey();
+    rLevel->Update();
+    EXPECT_TRUE(rLevel->IsWaitingOnKeypress());
+    rLevel->FlagForClose();
+    rLevel->Update();
+    EXPECT_FALSE(mMaps->MenuStackHasContents());
+    rLevel->Update();
+    EXPECT_FALSE(rLevel->IsWaitingOnKeypress());
+    ClearKeys();
+
+    // A click on the system button opens the system menu through its script.
+    Run("gFilledType = nil");
+    mControls.SetMouseCoordsByCanvas(2, 2, 0);
+    mControls.InformOfPress(-2, 1, -2);
+    mControls.Update(true, true);
+    rLevel->Update();
+    EXPECT_TRUE(mMaps->MenuStackHasContents());
+    EXPECT_NE(GlobalText("gFilledType"), "nil");
 }
 
 TEST_F(MirefellLevelTest, ThePlayerIsFoundInItsRoom)
