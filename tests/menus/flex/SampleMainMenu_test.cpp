@@ -51,10 +51,10 @@ TEST_F(SampleMainMenu, ButtonsByPriorityWithTheirDescriptionsUnderAHeader)
 {
     FlexMenu* rMenu = Populate();
     EXPECT_TRUE(rMenu->IsIntroRunning());
-    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Quit" }));
+    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Room Graph", "Quit" }));
     EXPECT_EQ(rMenu->GetHeaderCount(), 2);
     EXPECT_STREQ(rMenu->GetHeaderText(0), "Kestrel Engine");
-    EXPECT_STREQ(rMenu->GetButtonI(5)->GetDescription(), "Leaves the program.");
+    EXPECT_STREQ(rMenu->GetButtonI(6)->GetDescription(), "Leaves the program.");
     EXPECT_TRUE(rMenu->HasDescription());
 }
 
@@ -67,7 +67,7 @@ TEST_F(SampleMainMenu, CreditsRebuildTheMenuAndBackRestoresItWithoutAnIntro)
     EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Back" }));
     EXPECT_STREQ(rMenu->GetHeaderText(0), "Credits");
     Choose(rMenu, 0);
-    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Quit" }));
+    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Room Graph", "Quit" }));
     EXPECT_FALSE(rMenu->IsIntroRunning());
     EXPECT_EQ(mMaps->GetMenuStackHead(), rMenu);
 }
@@ -85,7 +85,7 @@ TEST_F(SampleMainMenu, OptionsTakeTheMainMenusPlaceAndBackTurnsThemIntoIt)
     EXPECT_TRUE(rOptions->GetButtonI(1)->IsSliderMode());
     Choose(rOptions, 3);
     EXPECT_EQ(mMaps->GetMenuStackHead(), rOptions);
-    EXPECT_EQ(ButtonNames(rOptions), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Quit" }));
+    EXPECT_EQ(ButtonNames(rOptions), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Room Graph", "Quit" }));
 }
 
 TEST_F(SampleMainMenu, QuitEndsTheProgram)
@@ -93,7 +93,7 @@ TEST_F(SampleMainMenu, QuitEndsTheProgram)
     FlexMenu* rMenu = Populate();
     Key(40);
     Tick();
-    Choose(rMenu, 5);
+    Choose(rMenu, 6);
     EXPECT_TRUE(Global::Shared()->gQuit);
 }
 
