@@ -3,6 +3,8 @@
 #include "roomgraph/rooms/MirefellRoom.h"
 
 #include "core/base/BirchLinkedList.h"
+#include "firstperson/ExtraEntityRenderPack.h"
+#include "firstperson/VisualLevel.h"
 #include "roomgraph/RoomGraphFixture.h"
 #include "roomgraph/WorldContainer.h"
 #include "roomgraph/items/InventorySubClass.h"
@@ -122,6 +124,35 @@ TEST_F(RoomTest, ItemsStackByNameAndAFullStoreDeletesWhatItRefuses)
     EXPECT_NE(tErr.Stop().find("room Store is full, item Extra is deleted"), std::string::npos);
     EXPECT_EQ(tRoom.GetItemsTotal(), InventorySubClass::cxCapacity);
     EXPECT_EQ(tRoom.GetItem("Extra"), nullptr);
+}
+
+TEST_F(RoomTest, InTheFirstPersonViewAVanishingStackLeavesAFadingPicture)
+{
+    VisualLevel* tView = new VisualLevel();
+    mMaps->ReceiveLevel(tView);
+    MirefellRoom tRoom;
+    InventoryItem* rHerb = Named("Herb");
+    tRoom.RegisterItem(rHerb);
+    tRoom.RegisterItem(Named("Bread"));
+    // Stacks made under the view start unseen and keep their slot and fade.
+    ASSERT_EQ(tRoom.GetCompressedInventorySize(), 2);
+    EXPECT_EQ(tRoom.GetItemPack(0)->mFadeCounter, 0);
+    tRoom.GetItemPack(0)->mFadeCounter = 6;
+    tRoom.GetItemPack(0)->mDisplaySlot = 2;
+    tRoom.GetItemPack(1)->mFadeCounter = 4;
+    tRoom.GetItemPack(1)->mDisplaySlot = 1;
+
+    EXPECT_TRUE(tRoom.LiberateItem(rHerb));
+    delete rHerb;
+    ASSERT_EQ(tRoom.GetCompressedInventorySize(), 1);
+    EXPECT_EQ(tRoom.GetItemPack(0)->mDisplaySlot, 1);
+    EXPECT_EQ(tRoom.GetItemPack(0)->mFadeCounter, 4);
+    ASSERT_EQ(tView->GetExtraRenderList()->GetListSize(), 1);
+    const ExtraEntityRenderPack* rFade = static_cast<ExtraEntityRenderPack*>(tView->GetExtraRenderList()->GetHead());
+    EXPECT_EQ(rFade->mDisplaySlot, 2);
+    EXPECT_EQ(rFade->mFadeTimer, 15);
+    EXPECT_EQ(rFade->mEntityID, 0);
+    mMaps->ReceiveLevel(nullptr);
 }
 
 TEST_F(RoomTest, PulsesClearMarkedItemsAndOpenedContainers)
