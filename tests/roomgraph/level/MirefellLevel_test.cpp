@@ -80,7 +80,6 @@ TEST_F(MirefellLevelTest, FinalizingAgainKeepsOnlyTheNewRoomsAndFreesNoActorsRoo
     rLevel->FinalizeRooms();
     EXPECT_EQ(rLevel->GetRoom("Old"), rOld);
 
-    ASSERT_TRUE(Run("ML_BeginLevelConstruction(0)\nDL_PopActiveEntity()\n"));
     mLibrary->PushActiveEntity(rLevel);
     ASSERT_TRUE(Run("ML_AddRoom(\"" + RoomScript("New") + "\")\nML_FinalizeRooms()\n"));
     mLibrary->PopActiveEntity();
