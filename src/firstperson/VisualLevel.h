@@ -4,7 +4,7 @@
 #pragma once
 #include "core/math/KestrelColor.h"
 #include "core/math/TwoDimensionReal.h"
-#include "roomgraph/MirefellLevel.h"
+#include "roomgraph/level/MirefellLevel.h"
 
 #include <cstdint>
 

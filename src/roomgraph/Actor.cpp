@@ -9,12 +9,16 @@
 #include "menus/context/ContextCommandPack.h"
 #include "menus/context/ContextMenu.h"
 #include "menus/context/ContextOption.h"
-#include "roomgraph/InventoryItem.h"
-#include "roomgraph/MirefellRoom.h"
+#include "roomgraph/items/InventoryItem.h"
+#include "roomgraph/level/MirefellLevel.h"
+#include "roomgraph/rooms/MirefellRoom.h"
+#include "world/entities/EntityManager.h"
 #include "world/player/LuaContextOption.h"
 #include "world/player/VuduriVovo.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,6 +44,8 @@ Actor::Actor()
 
 Actor::~Actor()
 {
+    // The room lists the actors standing in it.
+    if (rCurrentRoom) rCurrentRoom->UnregisterActor(this);
     free(mDescription);
     delete mInventory;
     delete rWeapon;
@@ -227,4 +233,84 @@ void Actor::UseItemByPtr(InventoryItem* pItem)
     if (!pItem) return;
     const int tSlot = mInventory->GetSlotOfElementByPtr(pItem);
     if (tSlot >= 0) UseItemBySlot(tSlot);
+}
+
+// --- Hostility and messages -------------------------------------------------------------
+
+bool Actor::IsHostileTo(int pTeam) const
+{
+    if (mTeam == 0 || pTeam == 0) return false;
+    return mTeam != pTeam;
+}
+
+bool Actor::IsHostileTo(const Actor* pActor) const
+{
+    return pActor && IsHostileTo(pActor->GetTeam());
+}
+
+bool Actor::PrintByCode(int pCode, bool pNeedsPlayerInRoom, const char* pActorName, const char* pName1, const char* pName2)
+{
+    if (pNeedsPlayerInRoom && (!rCurrentRoom || !rCurrentRoom->IsPlayerPresent())) return false;
+    const char* rA = pActorName ? pActorName : "Null";
+    const char* rN1 = pName1 ? pName1 : "Null";
+    const char* rN2 = pName2 ? pName2 : "Null";
+    char tBuffer[128];
+    KestrelColor tColor = KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 1.0f);
+    float tHeight = 0.0f;
+    bool tPadded = true;
+    switch (pCode) {
+    case 9:
+        if (mIsPlayerControlled) snprintf(tBuffer, sizeof(tBuffer), "Debug: %s can't be present for an exit.", rA);
+        else snprintf(tBuffer, sizeof(tBuffer), "%s goes %s.", rA, rN2);
+        break;
+    case 10:
+        if (mIsPlayerControlled) {
+            snprintf(tBuffer, sizeof(tBuffer), "Entered %s.", rN1);
+            tHeight = 20.0f;
+        } else {
+            snprintf(tBuffer, sizeof(tBuffer), "%s arrives from %s.", rA, rN2);
+        }
+        break;
+    case 11:
+        if (mIsPlayerControlled) snprintf(tBuffer, sizeof(tBuffer), "Debug: %s can't be present for a fleeing exit.", rA);
+        else snprintf(tBuffer, sizeof(tBuffer), "%s runs %s, away from %s.", rA, rN2, rN1);
+        break;
+    case 12:
+        if (mIsPlayerControlled) {
+            snprintf(tBuffer, sizeof(tBuffer), "You run away! Entered %s.", rN1);
+            tHeight = 20.0f;
+        } else {
+            snprintf(tBuffer, sizeof(tBuffer), "%s arrives from %s, running away from something.", rA, rN2);
+        }
+        break;
+    default:
+        snprintf(tBuffer, sizeof(tBuffer), "Error, no print code %i.", pCode);
+        tPadded = false;
+        break;
+    }
+    MirefellLevel::AppendToConsoleStatic(tBuffer, tHeight, tColor);
+    if (tPadded && xPrintPaddingLines) MirefellLevel::AppendToConsoleStatic(" ");
+    return true;
+}
+
+void Actor::PrintEntitiesInRoom(BirchLinkedList* pActors)
+{
+    if (!pActors) return;
+    std::vector<const char*> tNames;
+    for (BirchLinkedListEntry* rEntry = pActors->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        Actor* rActor = static_cast<Actor*>(rEntry->rData);
+        if (!rActor->IsPlayerControlled()) tNames.push_back(rActor->GetName() ? rActor->GetName() : "");
+    }
+    const size_t tCount = tNames.size();
+    if (tCount == 0) return;
+    std::string tText = ">You can see ";
+    for (size_t k = 1; k <= tCount; k++) {
+        tText += tNames[k - 1];
+        if (k == tCount) tText += " here.";
+        else if (k + 1 < tCount) tText += ", ";
+        else tText += tCount == 2 ? " and " : ", and ";
+    }
+    if (tText.size() > 255) tText.resize(255);
+    MirefellLevel::AppendToConsoleStatic(tText.c_str());
+    if (xPrintPaddingLines) MirefellLevel::AppendToConsoleStatic(" ");
 }

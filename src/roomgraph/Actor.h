@@ -69,6 +69,21 @@ public:
     // Uses up the attacker's turn; the hit roll and the damage come with the mode's combat.
     void AttackTarget(Actor* pTarget);
 
+    // Hostility: team 0 is neutral to everyone, other teams are hostile to each other.
+    // The corrupter's disguise test comes with the actors' own work.
+    bool IsHostileTo(int pTeam) const;
+    bool IsHostileTo(const Actor* pActor) const;
+    bool WasLastMoveFlee() const { return mLastMoveWasFlee; }
+    void SetLastMoveFlee(bool pFlag) { mLastMoveWasFlee = pFlag; }
+    void SetLastInstruction(int pInstruction) { mLastInstruction = pInstruction; }
+    int GetRenderFlag() const { return mRenderFlag; }
+    void SetRenderFlag(int pCode) { mRenderFlag = pCode; }
+    // The fixed console message of a code; so far the room movement lines (9 to 12)
+    // and the error line of an unknown code. False when nothing was written.
+    bool PrintByCode(int pCode, bool pNeedsPlayerInRoom, const char* pActorName, const char* pName1, const char* pName2);
+    // ">You can see A, B, and C here." for the actors not driven by the player.
+    static void PrintEntitiesInRoom(BirchLinkedList* pActors);
+
     // The room the actor stands in; not owned.
     MirefellRoom* GetRoom() const { return rCurrentRoom; }
     void SetRoom(MirefellRoom* pRoom) { rCurrentRoom = pRoom; }
@@ -105,6 +120,8 @@ protected:
     bool mHasHandledTurn = false;
     int mLastInstruction = 0;
     MirefellRoom* rCurrentRoom = nullptr;
+    bool mLastMoveWasFlee = false;
+    int mRenderFlag = 0;
     BirchLinkedList* mInventory = nullptr;
     InventoryItem* rWeapon = nullptr;
     InventoryItem* rArmor = nullptr;

@@ -4,8 +4,9 @@
 #include "core/base/Common.h"
 #include "core/base/Global.h"
 #include "present/audio/AudioManager.h"
-#include "roomgraph/InventoryItem.h"
-#include "roomgraph/MirefellRoom.h"
+#include "roomgraph/items/InventoryItem.h"
+#include "roomgraph/level/MirefellLevel.h"
+#include "roomgraph/rooms/MirefellRoom.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +15,15 @@
 
 int WorldContainer::xOpenSoundTimer = -1;
 
+WorldContainer::WorldContainer()
+{
+    mType = cxTypeCode;
+}
+
 WorldContainer::~WorldContainer()
 {
     FreeContents();
+    delete mTrap;
     free(mName);
     free(mDescription);
 }
@@ -113,4 +120,27 @@ void WorldContainer::PlayOpenSound()
     if (tTicks < xOpenSoundTimer) return;
     xOpenSoundTimer = static_cast<int>(tTicks + cxSoundGapTicks);
     if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlaySound("World|OpenChest");
+}
+
+void WorldContainer::SetTrap(InventoryItem* pItem)
+{
+    if (pItem == mTrap) return;
+    delete mTrap;
+    mTrap = pItem;
+}
+
+WorldContainer* WorldContainer::SpawnContainerIn(const char* pRoomName, InventoryItem* pItem)
+{
+    WorldContainer* nContainer = new WorldContainer();
+    nContainer->SetContentsSize(1);
+    nContainer->SetContents(0, pItem);
+    nContainer->SetName("Black Box");
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    MirefellRoom* rRoom = rLevel ? rLevel->GetRoom(pRoomName) : nullptr;
+    if (!rRoom) {
+        nContainer->SetDestruct(true);
+        return nContainer;
+    }
+    rRoom->RegisterContainer(nContainer);
+    return nContainer;
 }

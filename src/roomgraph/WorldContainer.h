@@ -2,24 +2,24 @@
 // and the sentence that tells of it. Traps, name generation and its script functions
 // come with the mode's own work.
 #pragma once
+#include "core/base/RootObject.h"
 
 class InventoryItem;
 class MirefellRoom;
 struct lua_State;
 
-class WorldContainer
+class WorldContainer : public RootObject
 {
 public:
+    static constexpr int cxTypeCode = 22;
     static constexpr int cxMaxVisibility = 15;
     static constexpr int cxSoundGapTicks = 30;
 
     // The logic tick before which the open sound stays silent; -1 at start.
     static int xOpenSoundTimer;
 
-    WorldContainer() = default;
-    ~WorldContainer();
-    WorldContainer(const WorldContainer&) = delete;
-    WorldContainer& operator=(const WorldContainer&) = delete;
+    WorldContainer();
+    ~WorldContainer() override;
 
     const char* GetName() const { return mName ? mName : ""; }
     void SetName(const char* pText);
@@ -35,6 +35,15 @@ public:
     // The container owns the item; outside the slots the item is deleted at once.
     void SetContents(int pSlot, InventoryItem* pItem);
     int GetContentsCount() const { return mContentsCount; }
+    // Deletes the current trap item and takes the new one (null allowed).
+    void SetTrap(InventoryItem* pItem);
+    InventoryItem* GetTrap() const { return mTrap; }
+
+    // A new one-slot container holding the item, named "Black Box", in the named room
+    // of the active room-graph level; without that room it comes back flagged for
+    // removal and the caller deletes it. The name generator script comes with the
+    // containers' own work.
+    static WorldContainer* SpawnContainerIn(const char* pRoomName, InventoryItem* pItem);
 
     // The fade counter of the first-person view, 0 to 15.
     int GetVisibilityTimer() const { return mVisibilityTimer; }
@@ -61,6 +70,7 @@ private:
     MirefellRoom* rOwner = nullptr;
     int mContentsCount = 0;
     InventoryItem** mContents = nullptr;
+    InventoryItem* mTrap = nullptr;
     int mVisibilityTimer = 0;
     int mLastVisibleTick = -1;
     int mRenderSlot = -1;

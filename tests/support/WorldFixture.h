@@ -7,7 +7,7 @@
 #include "core/base/Global.h"
 #include "core/base/MemoryManager.h"
 #include "core/data/DataLibrary.h"
-#include "roomgraph/MirefellLevel.h"
+#include "roomgraph/level/MirefellLevel.h"
 #include "support/LuaFixture.h"
 #include "support/TempDir.h"
 #include "support/ValueGuard.h"

@@ -12,7 +12,7 @@
 #include "menus/flex/FlexMenu.h"
 #include "present/images/BirchBitmap.h"
 #include "present/display/DisplayManager.h"
-#include "roomgraph/MirefellLevel.h"
+#include "roomgraph/level/MirefellLevel.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>

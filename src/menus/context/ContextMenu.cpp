@@ -12,7 +12,7 @@
 #include "present/input/ControlManager.h"
 #include "roomgraph/Actor.h"
 #include "roomgraph/CorrupterMenu.h"
-#include "roomgraph/InventoryItem.h"
+#include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/WorldContainer.h"
 #include "world/entities/EntityManager.h"
 

@@ -15,7 +15,7 @@
 #include "firstperson/VisualLevel.h"
 #include "present/ui/LoadInterrupt.h"
 #include "roomgraph/Actor.h"
-#include "roomgraph/MirefellLevel.h"
+#include "roomgraph/level/MirefellLevel.h"
 #include "world/entities/RootEntity.h"
 #include "world/player/VuduriVovo.h"
 

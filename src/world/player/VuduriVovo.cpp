@@ -6,7 +6,7 @@
 #include "core/base/Common.h"
 #include "present/input/ControlManager.h"
 #include "roomgraph/Actor.h"
-#include "roomgraph/MirefellLevel.h"
+#include "roomgraph/level/MirefellLevel.h"
 #include "world/entities/EntityManager.h"
 #include "world/player/LuaContextOption.h"
 

@@ -8,7 +8,7 @@
 #include "menus/flex/FlexMenu.h"
 #include "present/images/BirchBitmap.h"
 #include "present/display/DisplayManager.h"
-#include "roomgraph/MirefellLevel.h"
+#include "roomgraph/level/MirefellLevel.h"
 #include "support/ListAdditionsGuard.h"
 #include "support/LuaFixture.h"
 #include "support/StderrCapture.h"

@@ -14,10 +14,11 @@
 #include "present/audio/AudioPackage.h"
 #include "present/images/BirchBitmap.h"
 #include "roomgraph/Actor.h"
-#include "roomgraph/InventoryItem.h"
-#include "roomgraph/MirefellLevel.h"
-#include "roomgraph/MirefellRoom.h"
+#include "roomgraph/items/InventoryItem.h"
+#include "roomgraph/level/MirefellLevel.h"
+#include "roomgraph/rooms/MirefellRoom.h"
 #include "roomgraph/WorldContainer.h"
+#include "support/RoomGraphAssets.h"
 #include "world/player/LuaContextOption.h"
 #include "world/player/VuduriVovo.h"
 
@@ -38,6 +39,8 @@ protected:
     void SetUp() override
     {
         ktest::WorldTest::SetUp();
+        // The level's console takes lines only once its interface assets exist.
+        ktest::AddRoomGraphAssets(mLibrary);
         LuaContextOption::HookToLuaState(L());
         ASSERT_TRUE(ktest::WriteIndexWav(mDir.File("cue.wav"), 441));
         mAudio = std::make_unique<AudioManager>(&mMixer);
@@ -164,7 +167,7 @@ TEST_F(ContextCommandTest, TakingGroundItemsByTypeEndsTheTurnAndPlaysItsSound)
         Actor::xInstruction = -1;
         Global::Shared()->gLogicTicks += 100;
         ContextMenu::PickUpItem(rItem);
-        EXPECT_EQ(mRoom.GetItemCount(), 0);
+        EXPECT_EQ(mRoom.GetItemsTotal(), 0);
         EXPECT_EQ(Actor::xInstruction, -2);
         EXPECT_EQ(mPlayer->GetItemBySlot(mPlayer->GetInventorySize() - 1) == rItem, c.mStored);
         EXPECT_EQ(mPlayer->GetWeapon() == rItem || mPlayer->GetArmor() == rItem, c.mEquipped);
@@ -177,8 +180,8 @@ TEST_F(ContextCommandTest, TakingGroundItemsByTypeEndsTheTurnAndPlaysItsSound)
     Global::Shared()->gLogicTicks += 29;
     ContextMenu::PickUpItem(rSecond);
     EXPECT_EQ(mPlayer->GetWeapon(), rSecond);
-    EXPECT_EQ(mRoom.GetItemCount(), 1);
-    EXPECT_EQ(mRoom.GetItemBySlot(0), rFirst);
+    EXPECT_EQ(mRoom.GetItemsTotal(), 1);
+    EXPECT_EQ(mRoom.GetItem(0), rFirst);
     EXPECT_TRUE(Played().empty());
 
     // An item that is not in the player's room stays where it is.
@@ -200,7 +203,7 @@ TEST_F(ContextCommandTest, UsingAGroundItemTakesItAndUsesIt)
     InventoryItem* rHerb = GroundItem("Herb", InventoryItem::cxTypeConsumable);
     ContextMenu::UseGroundItem(rHerb);
     EXPECT_EQ(mPlayer->GetItemBySlot(0), rHerb);
-    EXPECT_EQ(mRoom.GetItemCount(), 0);
+    EXPECT_EQ(mRoom.GetItemsTotal(), 0);
 
     // A weapon in the store is equipped by using it.
     Actor::xAllowOneWeapon = false;
@@ -285,7 +288,7 @@ TEST_F(ContextCommandTest, OpeningAContainerEmptiesItIntoTheRoomAndLeavesAFading
         EXPECT_EQ(Console(), std::vector<std::string>{"You open the Chest, revealing a Sword."});
         EXPECT_TRUE(tChest.IsSelfDestructing());
         EXPECT_EQ(tChest.GetContentsCount(), 0);
-        EXPECT_EQ(mRoom.GetItemBySlot(mRoom.GetItemCount() - 1), tSword);
+        EXPECT_EQ(mRoom.GetItem(mRoom.GetItemsTotal() - 1), tSword);
         EXPECT_TRUE(mPlayer->IsTurnHandled());
         EXPECT_EQ(Played(), std::vector<std::string>{"World|OpenChest"});
         if (rView) {

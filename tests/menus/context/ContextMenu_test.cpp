@@ -6,7 +6,7 @@
 #include "menus/context/ContextMenu.h"
 #include "menus/context/ContextOption.h"
 #include "roomgraph/Actor.h"
-#include "roomgraph/InventoryItem.h"
+#include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/WorldContainer.h"
 #include "support/StderrCapture.h"
 #include "world/entities/EntityManager.h"
@@ -65,17 +65,18 @@ TEST_F(ContextMenuTest, ItemsAndContainersFillByTypeAndRestriction)
         { 2, true, false, { "Examine", "Equip", "Use" } },
         { 3, false, false, { "Examine", "Equip" } },
         { 1, true, true, { "Examine" } },
-        { 7, true, false, { "Examine", "Use" } },
+        // Item types outside 0..3 are refused, so type 0 stands for an unknown one here.
+        { 0, true, false, { "Examine", "Use" } },
     };
     ContextMenu tMenu;
     for (const Case& rCase : cxCases) {
         InventoryItem tItem;
         tItem.SetItemType(rCase.mType);
-        tItem.SetCanUseOffGround(rCase.mUseOffGround);
+        tItem.SetGroundUseFlag(rCase.mUseOffGround);
         StderrCapture tErr;
         tMenu.PopulateAroundItem(&tItem, rCase.mRestricted);
         EXPECT_EQ(Texts(tMenu), rCase.mTexts) << rCase.mType;
-        EXPECT_EQ(tErr.Text().find("Error no type 7 known!") != std::string::npos, rCase.mType == 7);
+        EXPECT_EQ(tErr.Text().find("Error no type 0 known!") != std::string::npos, rCase.mType == 0);
     }
     WorldContainer tChest;
     tMenu.PopulateAroundContainer(&tChest, false);

@@ -25,6 +25,14 @@
 
 namespace {
 
+// The main menu's buttons by priority: the five of the engine's own screens, one per
+// play mode's sample, and Quit last.
+std::vector<std::string> MainButtons()
+{
+    return { "Adventure", "Load Game", "Gallery", "Options", "Credits", "Sphere Grid", "Text Adventure", "Room Graph", "Quit" };
+}
+int QuitSlot() { return static_cast<int>(MainButtons().size()) - 1; }
+
 class SampleMainMenu : public ktest::MenuTest
 {
 protected:
@@ -51,10 +59,10 @@ TEST_F(SampleMainMenu, ButtonsByPriorityWithTheirDescriptionsUnderAHeader)
 {
     FlexMenu* rMenu = Populate();
     EXPECT_TRUE(rMenu->IsIntroRunning());
-    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Sphere Grid", "Text Adventure", "Quit" }));
+    EXPECT_EQ(ButtonNames(rMenu), MainButtons());
     EXPECT_EQ(rMenu->GetHeaderCount(), 2);
     EXPECT_STREQ(rMenu->GetHeaderText(0), "Kestrel Engine");
-    EXPECT_STREQ(rMenu->GetButtonI(7)->GetDescription(), "Leaves the program.");
+    EXPECT_STREQ(rMenu->GetButtonI(QuitSlot())->GetDescription(), "Leaves the program.");
     EXPECT_TRUE(rMenu->HasDescription());
 }
 
@@ -67,7 +75,7 @@ TEST_F(SampleMainMenu, CreditsRebuildTheMenuAndBackRestoresItWithoutAnIntro)
     EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Back" }));
     EXPECT_STREQ(rMenu->GetHeaderText(0), "Credits");
     Choose(rMenu, 0);
-    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Sphere Grid", "Text Adventure", "Quit" }));
+    EXPECT_EQ(ButtonNames(rMenu), MainButtons());
     EXPECT_FALSE(rMenu->IsIntroRunning());
     EXPECT_EQ(mMaps->GetMenuStackHead(), rMenu);
 }
@@ -85,7 +93,7 @@ TEST_F(SampleMainMenu, OptionsTakeTheMainMenusPlaceAndBackTurnsThemIntoIt)
     EXPECT_TRUE(rOptions->GetButtonI(1)->IsSliderMode());
     Choose(rOptions, 3);
     EXPECT_EQ(mMaps->GetMenuStackHead(), rOptions);
-    EXPECT_EQ(ButtonNames(rOptions), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Sphere Grid", "Text Adventure", "Quit" }));
+    EXPECT_EQ(ButtonNames(rOptions), MainButtons());
 }
 
 TEST_F(SampleMainMenu, QuitEndsTheProgram)
@@ -93,7 +101,7 @@ TEST_F(SampleMainMenu, QuitEndsTheProgram)
     FlexMenu* rMenu = Populate();
     Key(40);
     Tick();
-    Choose(rMenu, 7);
+    Choose(rMenu, QuitSlot());
     EXPECT_TRUE(Global::Shared()->gQuit);
 }
 

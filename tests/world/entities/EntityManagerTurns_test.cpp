@@ -5,7 +5,7 @@
 
 #include "firstperson/VisualLevel.h"
 #include "roomgraph/Actor.h"
-#include "roomgraph/MirefellLevel.h"
+#include "roomgraph/level/MirefellLevel.h"
 #include "world/entities/RootEntity.h"
 
 #include "support/TempDir.h"

@@ -6,7 +6,7 @@
 #include "firstperson/VisualLevel.h"
 #include "present/input/ControlManager.h"
 #include "roomgraph/Actor.h"
-#include "roomgraph/MirefellLevel.h"
+#include "roomgraph/level/MirefellLevel.h"
 #include "world/player/LuaContextOption.h"
 
 #include "support/TempDir.h"

@@ -21,6 +21,10 @@ Font_Register("Sans 12", "Data/UIFont.ttf", sKerning, 12, cNearest)
 Font_SetProperty("Add Alias", "Sans 12", "Blue Sphere Main")
 
 Font_SetProperty("Add Alias", "Sans 16", "Flex Menu Main")
+-- The room-graph level: its buttons and panes, and its console (the small face by default).
+Font_Register("Sans 14", "Data/UIFont.ttf", sKerning, 14, cNearest)
+Font_SetProperty("Add Alias", "Sans 16", "Classic Level Main")
+Font_SetProperty("Add Alias", "Sans 14", "Classic Level Small")
 Font_SetProperty("Add Alias", "Sans 16", "Flex Button Main")
 Font_SetProperty("Add Alias", "Sans 16", "Gallery Menu Main")
 Font_SetProperty("Add Alias", "Sans 16", "Text Level Medium")

@@ -11,6 +11,7 @@ FlexMenu_SetHeaderLine(1, "Sample Data", 1.0)
 -- Buttons of the main menu: name, priority, script run when chosen, description.
 local zaButtons = {
     {"Adventure", 5, "040 Adventure.lua", "A new game: the party on the meadow, and the cave below it."},
+    {"Room Graph", 50, "050 RoomGraph.lua", "A manor of twelve rooms on two floors, logged in the console."},
     {"Load Game", 10, "010 LoadGame.lua", "Saved games, with their notes, and the controls."},
     {"Sphere Grid", 40, "050 SphereGrid.lua", "Run the globe and turn every blue sphere red."},
     {"Gallery",  15, "015 Gallery.lua", "Pictures with captions."},

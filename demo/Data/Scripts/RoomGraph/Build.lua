@@ -1,0 +1,86 @@
+-- The sample room graph: a manor of nine rooms on the ground floor and three above,
+-- with items lying about, a chest, a fog that lifts after a few key presses, the
+-- system lines at the top right and a console that logs all of it.
+local sDir = "Data/Scripts/RoomGraph/"
+
+-- The interface images the level looks for (the menu backdrop is loaded at start-up),
+-- taken from their archive the first time the manor is built.
+if (gbRoomGraphArtLoaded ~= true) then
+    BLF_Open("Data/RoomGraph.blf")
+    DL_AddPath("Root/Images/GUI/Navigation/")
+    for i, sName in ipairs({ "NavBase", "North", "East", "South", "West", "Up", "Down", "Skip" }) do
+        DL_ExtractBitmap(sName, "Root/Images/GUI/Navigation/" .. sName)
+    end
+    DL_AddPath("Root/Images/GUI/EntitiesUI/")
+    DL_ExtractBitmap("ScrollBtnDn", "Root/Images/GUI/EntitiesUI/ScrollBtnDn")
+    DL_AddPath("Root/Images/GUI/General/")
+    DL_ExtractBitmap("HideConsole", "Root/Images/GUI/General/HideConsole")
+    DL_ExtractBitmap("ShowConsole", "Root/Images/GUI/General/ShowConsole")
+    BLF_Close()
+    gbRoomGraphArtLoaded = true
+end
+
+-- Rooms: name, x, y, floor, then the connections. Room.lua reads the entry in gzRoom.
+local zaRooms = {
+    { "Gatehouse", 0, 0, 0, { E = "Courtyard", S = "Stables" } },
+    { "Courtyard", 1, 0, 0, { W = "Gatehouse", E = "Chapel", S = "Great Hall" } },
+    { "Chapel",    2, 0, 0, { W = "Courtyard", S = "Library" } },
+    { "Stables",   0, 1, 0, { N = "Gatehouse", E = "Great Hall", S = "Kitchen" } },
+    { "Great Hall", 1, 1, 0, { N = "Courtyard", W = "Stables", E = "Library", S = "Cellar Stair", U = "Gallery" } },
+    { "Library",   2, 1, 0, { N = "Chapel", W = "Great Hall", S = "Garden", U = "Study" } },
+    { "Kitchen",   0, 2, 0, { N = "Stables", E = "Cellar Stair" } },
+    { "Cellar Stair", 1, 2, 0, { N = "Great Hall", W = "Kitchen", E = "Garden" } },
+    { "Garden",    2, 2, 0, { N = "Library", W = "Cellar Stair" } },
+    { "Gallery",   1, 1, 1, { D = "Great Hall", E = "Study", S = "Bedchamber" } },
+    { "Study",     2, 1, 1, { W = "Gallery", D = "Library" } },
+    { "Bedchamber", 1, 2, 1, { N = "Gallery" } },
+}
+ML_BeginLevelConstruction(0)
+for i, zRoom in ipairs(zaRooms) do
+    gzRoom = zRoom
+    ML_AddRoom(sDir .. "Room.lua")
+end
+gzRoom = nil
+ML_FinalizeRooms()
+ML_EndLevelConstruction()
+
+-- From here on the level is the active one. Items: three prototypes, copies on the floors and one in a chest.
+InventoryItem_CreatePrototype("Herb")
+    InventoryItem_SetProperty("Type", "Consumable")
+    InventoryItem_SetProperty("Description", "A bitter green herb.")
+DL_PopActiveEntity()
+InventoryItem_CreatePrototype("Short Sword")
+    InventoryItem_SetProperty("Type", "Weapon")
+    InventoryItem_SetProperty("Atk Bonus", 2)
+    InventoryItem_SetProperty("Description", "Light and sharp.")
+DL_PopActiveEntity()
+InventoryItem_CreatePrototype("Leather Vest")
+    InventoryItem_SetProperty("Type", "Armor")
+    InventoryItem_SetProperty("Def Bonus", 1)
+DL_PopActiveEntity()
+InventoryItem_CreateFromPrototype("Herb", "Kitchen")
+InventoryItem_CreateFromPrototype("Herb", "Kitchen")
+InventoryItem_CreateFromPrototype("Herb", "Garden")
+InventoryItem_CreateFromPrototype("Short Sword", "Great Hall")
+InventoryItem_CreateFromPrototype("Leather Vest", "Bedchamber", true, "Null")
+
+-- A fog over the garden for three pulses.
+Effect_Create("Garden", sDir .. "Fog.lua")
+    Effect_SetProperty("Display Name", "[Garden Fog]")
+    Effect_SetProperty("Duration", 3)
+DL_PopActiveEntity()
+
+ML_SetSystemMenuScript(sDir .. "SystemMenu.lua")
+
+ML_SetSystemLines(2)
+ML_SetSystemLines(0, "Day 1")
+ML_SetSystemLines(1, "Rooms: " .. #zaRooms)
+ML_WriteToConsole("You stand before the manor. Twelve rooms lie ahead, nine below and three above.")
+ML_PushRoom("Kitchen")
+    ML_WriteToConsole("The kitchen holds " .. MR_GetItemsTotal() .. " items; the way to the garden is through the " ..
+                      MR_GetNextPathTo("Garden") .. ".")
+DL_PopActiveEntity()
+ML_PushRoom("Bedchamber")
+    ML_WriteToConsole("Upstairs, the bedchamber has " .. MR_GetContainersTotal() .. " chest.")
+DL_PopActiveEntity()
+ML_SetWaitForKeypress(sDir .. "KeyPress.lua", 1)

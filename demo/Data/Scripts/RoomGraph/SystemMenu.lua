@@ -1,0 +1,12 @@
+-- The room graph's system menu: close it again, or quit the program.
+FlexMenu_Clear()
+FlexMenu_SetHeaderSize(1)
+FlexMenu_SetHeaderLine(0, "System")
+FlexMenu_RegisterButton("Back")
+    FlexButton_SetProperty("Priority", 0)
+    FlexButton_SetProperty("NewLuaExec", 0, "Data/Scripts/RoomGraph/CloseMenu.lua", 0)
+DL_PopActiveObject()
+FlexMenu_RegisterButton("Quit")
+    FlexButton_SetProperty("Priority", 10)
+    FlexButton_SetProperty("NewLuaExec", 0, "Data/Scripts/MainMenu/100 Quit.lua", 0)
+DL_PopActiveObject()

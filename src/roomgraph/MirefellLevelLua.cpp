@@ -1,6 +1,0 @@
-// Script functions of MirefellLevel: none yet.
-#include "roomgraph/MirefellLevel.h"
-
-void MirefellLevel::HookToLuaState(lua_State*)
-{
-}

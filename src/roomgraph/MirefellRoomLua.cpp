@@ -1,6 +1,0 @@
-// Script functions of MirefellRoom: none yet.
-#include "roomgraph/MirefellRoom.h"
-
-void MirefellRoom::HookToLuaState(lua_State*)
-{
-}

@@ -1,0 +1,156 @@
+// The room-graph level's frame: the map area, the panes, the context menu, the menu
+// buttons and the menus over everything, and the framed box every pane uses.
+#include "roomgraph/level/MirefellLevel.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/options/OptionsManager.h"
+#include "menus/context/ContextMenu.h"
+#include "present/fonts/BirchFont.h"
+#include "present/input/ControlManager.h"
+#include "roomgraph/Actor.h"
+#include "roomgraph/CorrupterMenu.h"
+#include "roomgraph/rooms/MirefellRoom.h"
+#include "world/entities/EntityManager.h"
+#include "world/maps/MapManager.h"
+
+#include <SDL_opengl.h>
+
+void MirefellLevel::AddToRenderList(BirchLinkedList* pList)
+{
+    if (pList) pList->AddElementAsTail(GetName() ? GetName() : "X", this);
+}
+
+void MirefellLevel::Render()
+{
+    if (!mRooms) return;
+    RenderWorld();
+    RenderNavigation();
+    RenderCharacterPane();
+    RenderEntitiesPane();
+    RenderConsolePane();
+    if (mIsContextMenuVisible) mContextMenu->Render();
+
+    OptionsManager* rOptions = OptionsManager::Fetch();
+    if (rOptions && rOptions->GetOptionB("ShowMouseDebug")) {
+        int tX = 0, tY = 0, tWheel = 0;
+        if (ControlManager* rControls = ControlManager::Fetch()) rControls->GetMouseCoords(tX, tY, tWheel);
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+        glBegin(GL_QUADS);
+        glVertex2f(tX - 3.0f, tY - 3.0f);
+        glVertex2f(tX + 3.0f, tY - 3.0f);
+        glVertex2f(tX + 3.0f, tY + 3.0f);
+        glVertex2f(tX - 3.0f, tY + 3.0f);
+        glEnd();
+        glEnable(GL_TEXTURE_2D);
+        KestrelColor::ClearMixer();
+    }
+
+    MapManager::xHasRenderedMenus = true;
+    MapManager* rMaps = MapManager::Fetch();
+    const bool tHasMenus = rMaps && rMaps->MenuStackHasContents();
+    const KestrelColor cxButtonFill = KestrelColor::MapRGBAF(0.25f, 0.25f, 0.25f, 1.0f);
+    const KestrelColor cxNoBorder = KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.0f);
+    if (!tHasMenus) {
+        RenderBorder(mSystemButton.mLft, mSystemButton.mTop, mSystemButton.mRgt, mSystemButton.mBot, 0.0f, cxNoBorder,
+                     cxButtonFill);
+        if (rSmallFont) rSmallFont->DrawText(mSystemButton.mLft, mSystemButton.mTop, 0, 1.0f, ">Open System Menu<");
+        if (mMagicScript) {
+            RenderBorder(mCorrupterButton.mLft, mCorrupterButton.mTop, mCorrupterButton.mRgt, mCorrupterButton.mBot, 0.0f,
+                         cxNoBorder, cxButtonFill);
+            if (rSmallFont)
+                rSmallFont->DrawText(mCorrupterButton.mLft, mCorrupterButton.mTop, 0, 1.0f, ">Open Corrupter Menu<");
+        }
+    } else {
+        RenderBorder(0.0f, 0.0f, 1366.0f, 768.0f, 0.0f, cxNoBorder, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.75f));
+        rMaps->RenderMenuStack();
+    }
+    if (mCorrupterMenu->IsVisible()) mCorrupterMenu->Render();
+}
+
+void MirefellLevel::RenderWorld()
+{
+    const float tOriginX = 358.575f - MirefellRoom::cSquareOuter / 2.0f;
+    const float tOriginY = 144.0f - MirefellRoom::cSquareOuter / 2.0f;
+    glTranslatef(tOriginX, tOriginY, 0.0f);
+    const float tZoom = xMapZoom;
+    if (tZoom != 0.0f) glScalef(tZoom, tZoom, 1.0f);
+
+    // Gliding icons place the camera on the player's icon with their own work.
+    EntityManager* rEntities = EntityManager::Fetch();
+    RootEntity* rPlayerEntity = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
+    Actor* rPlayer = (rPlayerEntity && rPlayerEntity->IsOfType(Actor::cxTypeCode)) ? static_cast<Actor*>(rPlayerEntity) : nullptr;
+    MirefellRoom* rPlayerRoom = rPlayer ? rPlayer->GetRoom() : nullptr;
+    const float tCameraX = rPlayerRoom ? -100.0f * static_cast<float>(rPlayerRoom->GetWorldX()) : 0.0f;
+    const float tCameraY = rPlayerRoom ? -100.0f * static_cast<float>(rPlayerRoom->GetWorldY()) : 0.0f;
+    glTranslatef(tCameraX, tCameraY, 0.0f);
+    const int tFloor = rPlayerRoom ? rPlayerRoom->GetWorldZ() : 0;
+
+    for (int i = 0; i < mRoomCount; i++) {
+        if (mRooms[i]->GetWorldZ() == tFloor) mRooms[i]->Render();
+        else if (xActorIconsMove) mRooms[i]->RenderEntities(true);
+    }
+
+    glTranslatef(-tCameraX, -tCameraY, 0.0f);
+    if (tZoom != 0.0f) glScalef(1.0f / tZoom, 1.0f / tZoom, 1.0f);
+    glTranslatef(-tOriginX, -tOriginY, 0.0f);
+    KestrelColor::ClearMixer();
+}
+
+// The character, entities and navigation panes draw their contents with their own
+// work; the frames stand here so the screen keeps its layout.
+void MirefellLevel::RenderCharacterPane()
+{
+    if (!mAssetsReady) return;
+    RenderBorder(mCharacterX, mCharacterY, mCharacterX + mCharacterW, mCharacterY + mCharacterH, mCharacterIndent,
+                 mBorderColor, mFillColor);
+}
+
+void MirefellLevel::RenderEntitiesPane()
+{
+    if (!mAssetsReady) return;
+    RenderBorder(mEntitiesX, mEntitiesY, mEntitiesX + mEntitiesW, mEntitiesY + mEntitiesH, mEntitiesIndent, mBorderColor,
+                 mFillColor);
+}
+
+void MirefellLevel::RenderNavigation()
+{
+}
+
+void MirefellLevel::ShowContextMenuAround(int)
+{
+}
+
+void MirefellLevel::RenderBorder(float pLft, float pTop, float pRgt, float pBot, float pThickness, KestrelColor pBorder,
+                                 KestrelColor pFill)
+{
+    glDisable(GL_TEXTURE_2D);
+    if (pBorder.a > 0.0f && pThickness > 0.0f) {
+        pBorder.SetAsMixer();
+        glBegin(GL_QUADS);
+        const float tStrips[4][4] = {
+            { pLft, pTop, pRgt, pTop + pThickness },
+            { pLft, pBot - pThickness, pRgt, pBot },
+            { pLft, pTop + pThickness, pLft + pThickness, pBot - pThickness },
+            { pRgt - pThickness, pTop + pThickness, pRgt, pBot - pThickness },
+        };
+        for (const auto& rStrip : tStrips) {
+            glVertex2f(rStrip[0], rStrip[1]);
+            glVertex2f(rStrip[2], rStrip[1]);
+            glVertex2f(rStrip[2], rStrip[3]);
+            glVertex2f(rStrip[0], rStrip[3]);
+        }
+        glEnd();
+    }
+    if (pFill.a > 0.0f) {
+        pFill.SetAsMixer();
+        glBegin(GL_QUADS);
+        glVertex2f(pLft + pThickness, pTop + pThickness);
+        glVertex2f(pRgt - pThickness, pTop + pThickness);
+        glVertex2f(pRgt - pThickness, pBot - pThickness);
+        glVertex2f(pLft + pThickness, pBot - pThickness);
+        glEnd();
+    }
+    KestrelColor::ClearMixer();
+    glEnable(GL_TEXTURE_2D);
+}

@@ -1,0 +1,93 @@
+// The room-graph level's logic tick: pulses, menus, the key wait, the context menu
+// and the interface buttons, in their fixed order of precedence.
+#include "roomgraph/level/MirefellLevel.h"
+
+#include "core/base/Common.h"
+#include "core/script/LuaManager.h"
+#include "core/data/DataLibrary.h"
+#include "menus/context/ContextMenu.h"
+#include "menus/flex/FlexMenu.h"
+#include "present/input/ControlManager.h"
+#include "roomgraph/Actor.h"
+#include "roomgraph/CorrupterMenu.h"
+#include "roomgraph/rooms/MirefellRoom.h"
+#include "world/maps/MapManager.h"
+
+#include <cstdlib>
+
+void MirefellLevel::Update()
+{
+    mFogTimer++;
+    // Gliding icons, damage pop-ups, panes and fog are driven by their own work;
+    // their hooks stand where the order of the tick puts them.
+    if (IsDamageAnimating()) return;
+
+    // A script run by a room may rebuild the rooms, so the array is read afresh.
+    for (int i = 0; i < mRoomCount; i++) mRooms[i]->UpdatePulse();
+
+    if (mCorrupterMenu->IsVisible()) {
+        mCorrupterMenu->Update();
+        return;
+    }
+
+    MapManager* rMaps = MapManager::Fetch();
+    if (rMaps && rMaps->UpdateMenuStack(mCloseTopMenu)) {
+        mCloseTopMenu = false;
+        return;
+    }
+
+    ControlManager* rControls = ControlManager::Fetch();
+    int tMouseX = 0, tMouseY = 0, tWheel = 0;
+    if (rControls) rControls->GetMouseCoords(tMouseX, tMouseY, tWheel);
+    mCloseTopMenu = false;
+
+    if (mConsoleWaitsForKey) {
+        Actor::xAreControlsEnabled = false;
+        if (!rControls || !rControls->IsAnyKeyPressed()) return;
+        mConsoleWaitsForKey = false;
+        // The path leaves the level before the script runs, so the script may set a new wait.
+        char* tScript = mKeypressScript;
+        mKeypressScript = nullptr;
+        if (tScript) {
+            if (LuaManager* rLua = LuaManager::Fetch())
+                rLua->ExecuteLuaFile(tScript, 1, "N", static_cast<double>(mKeypressArgument));
+        }
+        free(tScript);
+        return;
+    }
+
+    for (int i = 0; i < cxNavigationButtons; i++) {
+        if (mNavigationEnabled[i]) {
+            if (mNavigationFade[i] < 16) mNavigationFade[i]++;
+        } else if (mNavigationFade[i] > 0) {
+            mNavigationFade[i]--;
+        }
+    }
+
+    const bool tClicked = rControls && rControls->IsFirstPress("MouseLft");
+    if (mIsContextMenuVisible) {
+        mContextMenu->Update(tMouseX, tMouseY);
+        if (!mContextMenu->HandledUpdate() && tClicked) mIsContextMenuVisible = false;
+        if (mContextMenu->HasPendingClose()) mIsContextMenuVisible = false;
+        return;
+    }
+
+    const float tX = static_cast<float>(tMouseX);
+    const float tY = static_cast<float>(tMouseY);
+    if (tClicked && mSystemButton.IsPointWithin(tX, tY)) {
+        FlexMenu* nMenu = new FlexMenu();
+        if (LuaManager* rLua = LuaManager::Fetch()) rLua->PushExecPop(nMenu, mSystemMenuScript);
+        if (rMaps) rMaps->PushMenuStack(nMenu);
+        else delete nMenu;
+        return;
+    }
+    if (mMagicScript && tClicked && mCorrupterButton.IsPointWithin(tX, tY)) {
+        mCorrupterMenu->SetVisibility(true);
+        mCorrupterMenu->SetToStatusMode();
+        return;
+    }
+    if (mMagicScript) {
+        mUnrolledRect = mCorrupterMenu->CalculateUnrolledSize(mCharacterX - 225.0f, mConsoleY, mCharacterX);
+        if (mCorrupterMenu->UpdateUnrolledMenu(mUnrolledRect)) return;
+    }
+}

@@ -1,0 +1,172 @@
+// One room of the room-graph level: a named place on the map with up to six one-way
+// connections, its actors, items, containers and timed effects, the stacked view of
+// its items, and its path table to every room of the level.
+#pragma once
+#include "core/base/RootObject.h"
+
+class Actor;
+class BirchBitmap;
+class BirchLinkedList;
+class InventoryItem;
+class InventorySubClass;
+class RootEffect;
+class WorldContainer;
+struct InventoryPack;
+struct PathInstructions;
+struct lua_State;
+
+// One marker spot in a room square: offsets from the centre in map units and a size.
+struct DicePackage
+{
+    float mXOffset;
+    float mYOffset;
+    float mSize;
+};
+
+class MirefellRoom : public RootObject
+{
+public:
+    static constexpr int cxTypeCode = 3000;
+    static constexpr int cxDirections = 6;
+    static constexpr int cxNorth = 0;
+    static constexpr int cxEast = 1;
+    static constexpr int cxSouth = 2;
+    static constexpr int cxWest = 3;
+    static constexpr int cxUp = 4;
+    static constexpr int cxDown = 5;
+    static constexpr float cSquareOuter = 50.0f;
+    static constexpr float cSquareInner = 40.0f;
+
+    // Marker layouts for one to six markers: row k holds k + 1 spots.
+    static bool xHasSetupRenderingPositions;
+    static DicePackage xDicePackages[cxDirections][cxDirections];
+    // Where an actor goes, and where an arriving one comes from, by direction.
+    static bool xHasBuiltDirectionNames;
+    static char xDirectionNames[cxDirections][32];
+    static char xReverseNames[cxDirections][32];
+    // While set, every stored path writes its length into its target's distance.
+    static bool xFirstPath;
+
+    MirefellRoom();
+    ~MirefellRoom() override;
+
+    static void SetupPathingNames();
+
+    // --- Identity and connections ---
+    const char* GetName() const { return mName; }
+    void SetName(const char* pName);
+    void SetPosition(int pX, int pY, int pZ);
+    int GetWorldX() const { return static_cast<int>(mMapX); }
+    int GetWorldY() const { return static_cast<int>(mMapY); }
+    int GetWorldZ() const { return mMapZ; }
+    void SetConnectivity(int pDirection, const char* pName);
+    const char* GetConnectionName(int pDirection) const;
+    MirefellRoom* GetConnection(int pDirection) const;
+    // "North" or "N" .. "Down" or "D", in any case.
+    MirefellRoom* GetConnection(const char* pWord) const;
+    // Turns the connection names into rooms of the array.
+    virtual void BuildConnectivity(int pCount, MirefellRoom** pRooms);
+    int GetDistance() const { return mDistance; }
+
+    // --- Path tables ---
+    void ClearPathing();
+    void BuildPathing(int pCount, MirefellRoom** pRooms);
+    virtual bool RecursivePather(MirefellRoom* pTarget, int pLength, const int* pMoves);
+    PathInstructions* GetPathingPackS(const char* pName) const;
+    PathInstructions* GetPathingPackP(const MirefellRoom* pRoom) const;
+    // The stored path to the named room; null when unknown or unreachable.
+    virtual PathInstructions* GetPathTo(const char* pName);
+    int GetPathingEntries() const { return mPathEntries; }
+    PathInstructions* GetPathingEntry(int pSlot) const;
+
+    // --- Actors ---
+    void RegisterActor(Actor* pActor);
+    void UnregisterActor(Actor* pActor);
+    // Takes every actor out, leaving each without a room; done before the room goes.
+    void ReleaseActors();
+    BirchLinkedList* GetEntityList() const { return mActors; }
+    int GetEntitiesPresentTotal() const;
+    Actor* GetEntity(int pSlot) const;
+
+    // --- Items ---
+    // The store refuses an item when full; the room then deletes it with a debug line.
+    void RegisterItem(InventoryItem* pItem);
+    // Hands an item of the store to the caller; false when the store does not hold it.
+    bool LiberateItem(InventoryItem* pItem);
+    int GetItemsTotal() const;
+    InventoryItem* GetItem(int pSlot) const;
+    InventoryItem* GetItem(const char* pName) const;
+    InventorySubClass* GetLocalInventory() const { return mItems; }
+    int GetCompressedInventorySize() const;
+    InventoryPack* GetItemPack(int pSlot);
+    bool IsOneItemPresent() const;
+    bool IsOneWeaponPresent() const;
+    // Rebuilds the stacked item list when the store changed.
+    void ReconstituteInventory();
+
+    // --- Containers and effects ---
+    void RegisterContainer(WorldContainer* pContainer);
+    BirchLinkedList* GetContainerList() const { return mContainers; }
+    int GetContainersTotal();
+    void OpenContainer(int pSlot, const char* pOpenerName, bool pIsPlayer);
+    void RegisterEffect(RootEffect* pEffect);
+    BirchLinkedList* GetEffectList() const { return mEffects; }
+    bool IsEffectPresent(const char* pName) const;
+
+    // --- Queries ---
+    Actor* IsPlayerPresent() const;
+    bool IsPlayerAdjacent() const;
+    bool HasHostileEntity(int pTeam) const;
+    bool HasDarknessCloud() const;
+    bool IsActorWithTagPresent(int pCode) const;
+
+    // --- Pulses ---
+    void UpdatePulse();
+    void EffectPulse();
+    // Whether an effect pulse of this room is under way.
+    bool IsPulsing() const { return mPulseDepth > 0; }
+
+    // --- Movement lines ---
+    virtual void RespondToActorExit(Actor* pActor);
+    virtual void RespondToActorEntry(Actor* pActor, MirefellRoom* pRoomLeft);
+
+    // --- Drawing; the room map draws rooms with its own work ---
+    virtual void Render() {}
+    virtual void RenderBody() {}
+    virtual void RenderReducedBody() {}
+    virtual void RenderEntities(bool) {}
+    virtual void RenderConnections() {}
+    virtual void RenderSpecialIcons() {}
+
+    static void HookToLuaState(lua_State* pLuaState);
+
+protected:
+    char* mName = nullptr;
+    float mMapX = 0.0f;
+    float mMapY = 0.0f;
+    int mMapZ = 0;
+    unsigned int mConnectionList = 0;
+    char* mConnectionNames[cxDirections] = {};
+    MirefellRoom* rConnections[cxDirections] = {};
+    int mPathEntries = 0;
+    PathInstructions* mPathTable = nullptr;
+    BirchLinkedList* mActors = nullptr;
+    BirchLinkedList* mEffects = nullptr;
+    InventorySubClass* mItems = nullptr;
+    BirchLinkedList* mItemPacks = nullptr;
+    BirchLinkedList* mContainers = nullptr;
+    BirchBitmap* rUpArrow = nullptr;
+    BirchBitmap* rDnArrow = nullptr;
+    BirchBitmap* rUpDnArrow = nullptr;
+    int mDistance = -1;
+
+private:
+    void RemoveFlaggedContainers(bool& rRemovedAny);
+    // The whole table of this room in one breadth-first search.
+    bool SearchFromOrigin();
+    int mPulseDepth = 0;
+    // The room's slot in the array its level last built tables over (-1 before).
+    int mBuildSlot = -1;
+    // Set while this room builds its own table.
+    bool mIsBuildingTable = false;
+};

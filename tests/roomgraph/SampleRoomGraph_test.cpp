@@ -1,0 +1,176 @@
+// The sample data's room graph as the main menu's button builds it: a dozen rooms on
+// two floors with items, a chest, a timed fog, system lines and a key wait, its
+// console logging each step, and the console pane drawn on screen.
+#include "boot/Startup.h"
+#include "core/base/BirchLinkedList.h"
+#include "menus/MenuFixtures.h"
+#include "present/input/ControlManager.h"
+#include "roomgraph/Actor.h"
+#include "roomgraph/items/InventoryPrototypes.h"
+#include "roomgraph/level/ConsoleString.h"
+#include "roomgraph/level/MirefellLevel.h"
+#include "roomgraph/rooms/MirefellRoom.h"
+#include "support/SampleDataFixture.h"
+#include "support/StderrCapture.h"
+#include "support/ValueGuard.h"
+#include "world/entities/EntityManager.h"
+#include "world/entities/RootEntity.h"
+#include "world/maps/MapManager.h"
+
+#include <SDL_opengl.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SampleRoomGraph : public ktest::SampleDataTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleDataTest::SetUp();
+        mMaps = new MapManager();
+        rGlobal->gMapManager = mMaps;
+        mEntities = new EntityManager();
+        rGlobal->gEntityManager = mEntities;
+        mControls.SetupControls();
+        rGlobal->gControlManager = &mControls;
+    }
+    void TearDown() override
+    {
+        rGlobal->gMapManager = nullptr;
+        delete mMaps;
+        rGlobal->gEntityManager = nullptr;
+        delete mEntities;
+        delete InventoryPrototypes::xStorageList;
+        InventoryPrototypes::xStorageList = nullptr;
+        SampleDataTest::TearDown();
+    }
+    std::vector<std::string> Console() const
+    {
+        std::vector<std::string> tLines;
+        MirefellLevel* rLevel = MirefellLevel::Fetch();
+        for (int i = 0; rLevel && i < rLevel->GetConsoleLineCount(); i++) tLines.push_back(rLevel->GetConsoleLine(i));
+        return tLines;
+    }
+    void PressAndTick(MirefellLevel* pLevel)
+    {
+        mControls.InformOfPress(4, -2, -2);
+        mControls.Update(true, true);
+        pLevel->Update();
+        mControls.InformOfRelease(4, -2, -2);
+        mControls.Update(true, true);
+        mControls.Update(true, true);
+    }
+
+    ktest::ValueGuard<MapManager*> mMapsGuard{rGlobal->gMapManager};
+    ktest::ValueGuard<EntityManager*> mEntitiesGuard{rGlobal->gEntityManager};
+    ktest::ValueGuard<ControlManager*> mControlsGuard{rGlobal->gControlManager};
+    ktest::ValueGuard<BirchLinkedList*> mPrototypes{InventoryPrototypes::xStorageList, nullptr};
+    ktest::ValueGuard<bool> mFirstPath{MirefellRoom::xFirstPath, true};
+    ktest::ValueGuard<bool> mLineBreak{MirefellLevel::xNextLineHasBreak, false};
+    ktest::ValueGuard<bool> mSmallFont{MirefellLevel::xUseSmallConsoleFont, true};
+    ktest::ValueGuard<float> mZoom{MirefellLevel::xMapZoom};
+    ktest::ValueGuard<bool> mControlsOn{Actor::xAreControlsEnabled};
+    ktest::ValueGuard<bool> mPadding{Actor::xPrintPaddingLines, false};
+    ktest::ValueGuard<bool> mDestruct{RootEntity::xDestructPending, false};
+    ControlManager mControls;
+    MapManager* mMaps = nullptr;
+    EntityManager* mEntities = nullptr;
+};
+
+TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
+{
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
+    EXPECT_EQ(tPrinted.find("Error"), std::string::npos) << tPrinted;
+
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_TRUE(rLevel->AreAssetsReady());
+    EXPECT_EQ(rLevel->GetRoomCount(), 12);
+    int tUpstairs = 0;
+    for (int i = 0; i < rLevel->GetRoomCount(); i++) tUpstairs += rLevel->GetRoomBySlot(i)->GetWorldZ();
+    EXPECT_EQ(tUpstairs, 3);
+    EXPECT_EQ(rLevel->GetRoom("Kitchen")->GetItemsTotal(), 2);
+    EXPECT_EQ(rLevel->GetRoom("Bedchamber")->GetContainersTotal(), 1);
+    EXPECT_STREQ(rLevel->GetSystemLine(1), "Rooms: 12");
+    EXPECT_TRUE(rLevel->IsWaitingOnKeypress());
+    EXPECT_EQ(Console(), (std::vector<std::string>{
+                             "A fog rolls in over the garden.",
+                             "You stand before the manor. Twelve rooms lie ahead, nine below and three above.",
+                             "The kitchen holds 2 items; the way to the garden is through the Cellar Stair.",
+                             "Upstairs, the bedchamber has 1 chest." }));
+
+    // Each key press passes a pulse until the fog (three pulses) is gone.
+    for (int i = 0; i < 4; i++) PressAndTick(rLevel);
+    EXPECT_FALSE(rLevel->IsWaitingOnKeypress());
+    const std::vector<std::string> tLines = Console();
+    ASSERT_GE(tLines.size(), 4u);
+    EXPECT_EQ(tLines.back(), "The fog has lifted. The manor is quiet.");
+    EXPECT_STREQ(rLevel->GetSystemLine(0), "Day 1, hour 4");
+}
+
+TEST_F(SampleRoomGraph, TheConsolePaneDrawsItsFrameLinesAndKeyPrompt)
+{
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    const float tHeight = static_cast<float>(rLevel->GetConsoleFont()->GetTextHeight());
+    const float tStep = (tHeight + 2.0f) * -1.3f;
+    const float cxShiftY = -(368.0f + 400.0f - 256.0f);
+
+    {
+        ktest::CanvasScope tCanvas;
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glTranslatef(0.0f, cxShiftY, 0.0f);
+        rLevel->RenderConsolePane();
+        const ktest::Readback tPixels;
+        // The frame: grey border 3 wide at the left and bottom, black at alpha 192 inside over white.
+        EXPECT_NEAR(tPixels.At(1, 200).r, 192, 2);
+        EXPECT_NEAR(tPixels.At(100, 254).r, 192, 2);
+        EXPECT_NEAR(tPixels.At(250, 4).r, 63, 3);
+        // The key prompt in red sits on the first baseline, above the bottom frame.
+        const int tPromptTop = static_cast<int>(256.0f - 3.0f + tStep);
+        bool tRed = false;
+        for (int y = tPromptTop; y < tPromptTop + static_cast<int>(tHeight); y++)
+            for (int x = 3; x < 200; x++)
+                if (tPixels.At(x, y).r > 150 && tPixels.At(x, y).g < 60) tRed = true;
+        EXPECT_TRUE(tRed);
+        // The newest line is grey, one step above the prompt; nothing is drawn below the prompt.
+        const int tLineTop = static_cast<int>(256.0f - 3.0f + 2.0f * tStep);
+        bool tGrey = false;
+        for (int y = tLineTop; y < tLineTop + static_cast<int>(tHeight); y++)
+            for (int x = 3; x < 400; x++)
+                if (tPixels.At(x, y).r > 120 && tPixels.At(x, y).g > 120 && tPixels.At(x, y).r < 230) tGrey = true;
+        EXPECT_TRUE(tGrey);
+    }
+
+    // Without the wait the newest line moves down to the first baseline; a padding
+    // line as the newest adds no gap.
+    for (int i = 0; i < 4; i++) PressAndTick(rLevel);
+    rLevel->AppendToConsole(" ");
+    {
+        ktest::CanvasScope tCanvas;
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glTranslatef(0.0f, cxShiftY, 0.0f);
+        rLevel->RenderConsolePane();
+        const ktest::Readback tPixels;
+        const int tFirstTop = static_cast<int>(256.0f - 3.0f + tStep);
+        bool tGreen = false;
+        for (int y = tFirstTop; y < tFirstTop + 20; y++)
+            for (int x = 3; x < 400; x++)
+                if (tPixels.At(x, y).g > 120 && tPixels.At(x, y).r < 100) tGreen = true;
+        EXPECT_TRUE(tGreen) << "the green closing line stands on the first baseline";
+    }
+}
+
+} // namespace
