@@ -296,7 +296,7 @@ inline BirchLinkedListEntry* BirchLinkedList::MakeEntry(const char* pName, void*
     return tEntry;
 }
 
-void* BirchLinkedList::AddElementAsTail(const char* pName, void* pElement, DeletionFunctionPtr pDeleter)
+void* BirchLinkedList::AddNewElementAsTail(const char* pName, void* pElement, DeletionFunctionPtr pDeleter)
 {
     BirchLinkedListEntry* tEntry = MakeEntry(pName, pElement, pDeleter);
     if (!tEntry) return nullptr;

@@ -2,6 +2,7 @@
 // untyped pointers, with nested iterators and a cursor that survives removals.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 typedef void (*DeletionFunctionPtr)(void*);
 
@@ -68,7 +69,28 @@ public:
         return AddElementAsTail(pName, pElement, pDeleter);
     }
     void* AddElementAsTail(const char* pName, void* pElement) { return AddElementAsTail(pName, pElement, nullptr); }
-    void* AddElementAsTail(const char* pName, void* pElement, DeletionFunctionPtr pDeleter);
+    void* AddElementAsTail(const char* pName, void* pElement, DeletionFunctionPtr pDeleter)
+    {
+        // A list refilled every frame (the render list) mostly gets back a kept entry
+        // that already holds the name; that case links here without a call.
+        BirchLinkedListEntry* rKept = mKept;
+        if (!rKept || !pName || !pElement || mIndex || strcmp(rKept->rName, pName) != 0) {
+            return AddNewElementAsTail(pName, pElement, pDeleter);
+        }
+        mKept = rKept->rNext;
+        rKept->rNext = nullptr;
+        rKept->rPrev = mTail;
+        rKept->rData = pElement;
+        rKept->rDeletionFunc = pDeleter;
+        rKept->rNextSameName = nullptr;
+        rKept->rPrevSameName = nullptr;
+        if (mTail) mTail->rNext = rKept;
+        else mHead = rKept;
+        mTail = rKept;
+        mListSize++;
+        mChangeStamp = ++xLastChangeStamp;
+        return pElement;
+    }
     void* AddElementAsHead(const char* pName, void* pElement);
     void* AddElementAsHead(const char* pName, void* pElement, DeletionFunctionPtr pDeleter);
 
@@ -126,6 +148,8 @@ public:
     void SortListUsing(int (*pComparator)(const void*, const void*));
 
 private:
+    // AddElementAsTail for every case but a kept entry of the same name.
+    void* AddNewElementAsTail(const char* pName, void* pElement, DeletionFunctionPtr pDeleter);
     BirchLinkedListEntry* MakeEntry(const char* pName, void* pElement, DeletionFunctionPtr pDeleter);
     // An entry holding a copy of the name: a kept one when there is one, else a new one.
     BirchLinkedListEntry* NewEntry(const char* pName);
