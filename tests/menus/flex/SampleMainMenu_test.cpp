@@ -93,7 +93,8 @@ TEST_F(SampleMainMenu, QuitEndsTheProgram)
     FlexMenu* rMenu = Populate();
     Key(40);
     Tick();
-    Choose(rMenu, 6);
+    // Quit is the last button, whatever buttons come before it.
+    Choose(rMenu, static_cast<int>(ButtonNames(rMenu).size()) - 1);
     EXPECT_TRUE(Global::Shared()->gQuit);
 }
 
