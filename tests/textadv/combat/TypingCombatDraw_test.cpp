@@ -183,4 +183,28 @@ TEST_F(TypingCombatDraw, ResultsPanelShowsItsLinesOneByOne)
     EXPECT_FALSE(Near(300, 300, 0, 255, 0));
 }
 
+// Without its fonts and images the combat still plays to its end and every frame
+// draws, with no text and no word cards.
+class TypingCombatWithoutResources : public TypingCombatDraw
+{
+protected:
+    void InstallCombatResources() override {}
+};
+
+TEST_F(TypingCombatWithoutResources, PlaysAndDrawsWithoutText)
+{
+    EXPECT_FALSE(mCombat->AreResourcesReady());
+    StartCombat({ "ant", "bee", "cat", "dog", "eel" }, { "fig", "gum", "hay", "ink", "jam" }, 2);
+    mCombat->SetPlayerStats(1, 20, 5, 3, 7, nullptr);
+    mCombat->RegisterEnemy(100, 5, 0, "Root/Images/Missing");
+    mCombat->BeginPlayerAttackTurn();
+    int tRGB[3];
+    for (int i = 0; i < 2000 && mCombat->GetCombatResolution() == 0; i++) {
+        Step();
+        if (i % 97 == 0) At(683, 384, tRGB);
+    }
+    EXPECT_EQ(mCombat->GetCombatResolution(), TypingCombat::cxStateDefeat);
+    EXPECT_TRUE(Near(700, 300, 0, 0, 0));
+}
+
 } // namespace
