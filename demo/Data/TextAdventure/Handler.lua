@@ -28,6 +28,8 @@ elseif (sCommand == "s" or sCommand == "south") then
     else
         TL_SetProperty("Append", "The grass goes on to the south as far as you can see.")
     end
+elseif (sCommand == "fight") then
+    LM_ExecuteScript("Data/TextAdventure/Combat/Fight.lua")
 else
     TL_SetProperty("Append", "Nothing happens.")
 end

@@ -1,6 +1,6 @@
--- The sample text adventure: a meadow and a hilltop with an owl. Loads the text
--- level's skin from its archive, makes the level, and opens with a page of text,
--- a wait for a key and a portrait. Every move is saved to "Saves/TextAdventure.tls".
+-- The sample text adventure: a meadow and a hilltop with an owl, and a typing fight.
+-- Loads the text level's skin from its archive, makes the level, and opens with a
+-- page of text, a wait for a key and a portrait. Every move is saved to "Saves/TextAdventure.tls".
 local sRoot = "Data/TextAdventure/"
 
 BLF_Open("Data/TextAdventure.blf")
@@ -27,6 +27,17 @@ end
 DL_AddPath("Root/Images/TxtAdv/Portraits/")
 DL_ExtractBitmap("Portrait_Wanderer", "Root/Images/TxtAdv/Portraits/Wanderer")
 DL_ExtractBitmap("Portrait_Owl", "Root/Images/TxtAdv/Portraits/Owl")
+-- The typing fight: its word card, the enemies, and the pieces it looks up by their plain names.
+DL_AddPath("Root/Images/TxtAdv/UI/")
+DL_ExtractBitmap("CombatWordBorderCard", "Root/Images/TxtAdv/UI/CombatWordBorderCard")
+DL_AddPath("Root/Images/TxtAdv/Enemies/")
+DL_ExtractBitmap("Enemy_Slime", "Root/Images/TxtAdv/Enemies/Slime")
+DL_ExtractBitmap("Enemy_Bat", "Root/Images/TxtAdv/Enemies/Bat")
+if (DL_Exists(sDialogue .. "BorderCard") == false) then DL_ExtractBitmap("BorderCard", sDialogue .. "BorderCard") end
+for i, zPair in ipairs({{"MapParts", "TextAdventureMapParts"}, {"Scrollbar", "TextAdventureScrollbar"},
+                        {"PopupBorderCard", "PopupBorderCard"}, {"TextInput", "TextInput"}}) do
+    if (DL_Exists(sDialogue .. zPair[2]) == false) then DL_ExtractBitmap(zPair[1], sDialogue .. zPair[2]) end
+end
 BLF_Close()
 
 -- The whole game lives in this table; saves hold nothing else.
@@ -36,6 +47,8 @@ TL_Create()
 TL_SetProperty("Construct Hollow Regent")
 TL_SetProperty("String Handler Path", sRoot .. "Handler.lua")
 TL_SetProperty("Default Image", "Wanderer", "Root/Images/TxtAdv/Portraits/Wanderer", 0)
+TL_SetProperty("Set Combat Type", 1)
+TL_SetProperty("Set Player Stats", 20, 20, 5, 3, "Root/Images/TxtAdv/Portraits/Wanderer")
 TL_SetProperty("Append", "You wake in a meadow. Wind moves through the long grass, and a path climbs north to a hill.")
 TL_SetProperty("Create Blocker")
-TL_SetProperty("Append", "Type look, n or s.")
+TL_SetProperty("Append", "Type look, n, s or fight.")

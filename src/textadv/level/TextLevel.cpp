@@ -450,7 +450,8 @@ void TextLevel::Update()
         if (mTicksSinceCombat == 3) RestoreAmbientTracks();
     } else {
         mTicksSinceCombat = 0;
-        UpdateCombat();
+        UpdateCombat(tGone);
+        if (tGone) return;
     }
 
     // 8: a major dialogue owns the tick while it shows.
@@ -482,7 +483,8 @@ void TextLevel::AddToRenderList(BirchLinkedList* pList)
 void TextLevel::Render()
 {
     if (!mSkinComplete) return;
-    // The panes and the combat screen are drawn beneath this by the screen code.
+    // The panes are drawn beneath this by the screen code; the combat goes over them.
+    if (IsCombatActive()) RenderCombat();
     const float tAlpha = GetScreenFadeAlpha();
     if (tAlpha > 0.0f) BirchBitmap::DrawFullBlack(tAlpha);
 }

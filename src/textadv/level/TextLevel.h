@@ -174,6 +174,33 @@ public:
     bool IsCombatActive() const { return mCombatState != 0; }
     int GetTicksSinceCombat() const { return mTicksSinceCombat; }
 
+    // --- Combat hookup ---
+    void SetCombatType(int pType) { mCombatType = pType; }
+    void SetCombatActiveMode(bool pFlag) { mCombatActiveMode = pFlag; }
+    void SetHideStatsFlag(bool pFlag) { mHideStats = pFlag; }
+    // A maximum of 0 or less becomes 1; the hit points are then kept within 0..maximum.
+    void SetPlayerStats(int pHP, int pHPMax, int pAttack, int pDefense, const char* pPortraitPath);
+    // Null clears a script.
+    void SetCombatScripts(const char* pVictoryPath, const char* pDefeatPath);
+    void ActivateCombat();
+    void FinalizeCombat();
+    void RenderCombat();
+    void ReresolveStatsAfterCombat();
+    int GetCombatState() const { return mCombatState; }
+    int GetCombatType() const { return mCombatType; }
+    bool IsCombatActiveMode() const { return mCombatActiveMode; }
+    bool IsHideStats() const { return mHideStats; }
+    int GetPlayerHP() const { return mPlayerHP; }
+    int GetPlayerHPMax() const { return mPlayerHPMax; }
+    int GetPlayerAttack() const { return mPlayerAttack; }
+    int GetPlayerDefense() const { return mPlayerDefense; }
+    int GetPotions() const { return mPlayerPotions; }
+    const char* GetPlayerPortraitPath() const { return mPlayerPortraitPath; }
+    const char* GetVictoryScript() const { return mVictoryScript; }
+    const char* GetDefeatScript() const { return mDefeatScript; }
+    TypingCombat* GetTypingCombatHandler() const { return mTypingCombat; }
+    WordCombat* GetWordCombatHandler() const { return mWordCombat; }
+
     void Update() override;
     void AddToRenderList(BirchLinkedList* pList) override;
     void Render() override;
@@ -287,7 +314,9 @@ private:
     void UpdateAmbientTracks() {}
     void RestoreAmbientTracks() {}
     void UpdateMapAnimations() {}
-    void UpdateCombat() {}
+    // Sets rGone when the victory or defeat script handed over another level.
+    void UpdateCombat(bool& rGone);
+    void DuckAmbientTracks() {}
     bool UpdatePlayerMap() { return false; }
 
     QueueStop RunQueue(bool pForce);

@@ -7,6 +7,7 @@
 #include "core/base/DebugManager.h"
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
+#include "textadv/level/TextLevelCombatLua.h"
 #include "textadv/level/TextScriptExecPack.h"
 #include "textadv/screens/TextLevOptions.h"
 #include "world/maps/MapManager.h"
@@ -207,7 +208,8 @@ const LuaPropertyTable& GetLevelTable()
 
 // Keys that need no level answer first; for every other key a missing level is
 // reported before the key is looked at.
-int DispatchSplit(lua_State* L, const char* pFunction, const LuaPropertyTable& pStatic, const LuaPropertyTable& pLevel)
+int DispatchSplit(lua_State* L, const char* pFunction, const LuaPropertyTable& pStatic, const LuaPropertyTable& pLevel,
+                  const LuaPropertyTable* pCombat)
 {
     const int tArgs = lua_gettop(L);
     const char* tKey = tArgs >= 1 ? Str(L, 1) : nullptr;
@@ -215,32 +217,26 @@ int DispatchSplit(lua_State* L, const char* pFunction, const LuaPropertyTable& p
     if (const Row* rRow = pStatic.Find(tKey, tArgs)) return rRow->mHandler(L, nullptr);
     TextLevel* rLevel = TextLevel::Fetch();
     if (!rLevel) return LuaTypeError(pFunction);
+    if (pCombat) {
+        if (const Row* rRow = pCombat->Find(tKey, tArgs)) return rRow->mHandler(L, rLevel);
+    }
     return pLevel.Dispatch(L, rLevel);
 }
 
 int Hook_TL_GetProperty(lua_State* L)
 {
-    return DispatchSplit(L, "TL_GetProperty", GetStaticTable(), GetLevelTable());
+    return DispatchSplit(L, "TL_GetProperty", GetStaticTable(), GetLevelTable(), &TextLevelCombatGetTable());
 }
 
 int Hook_TL_SetProperty(lua_State* L)
 {
-    return DispatchSplit(L, "TL_SetProperty", SetStaticTable(), SetLevelTable());
+    return DispatchSplit(L, "TL_SetProperty", SetStaticTable(), SetLevelTable(), &TextLevelCombatSetTable());
 }
 
 // ---- Combat properties ----
 
-// Their keys arrive with the combat handlers; until a handler exists each call stops
-// at the handler check.
-int Hook_TL_SetTypeCombatProperty(lua_State* L)
-{
-    if (lua_gettop(L) < 1) return LuaArgError("TL_SetTypeCombatProperty");
-    if (!TextLevel::Fetch()) return LuaTypeError("TL_SetTypeCombatProperty");
-    DebugManager::ForcePrint("%s: Failed, Typing Combat was NULL. Not initialized or not the active combat type.\n",
-                             "TL_SetTypeCombatProperty");
-    return 0;
-}
-
+// TL_SetTypeCombatProperty lives with the combat hookup. The word-card keys arrive
+// with its handler; until then each call stops at the handler check.
 int Hook_TL_SetWordCombatProperty(lua_State* L)
 {
     if (lua_gettop(L) < 1) return LuaArgError("TL_SetWordCombatProperty");

@@ -9,6 +9,8 @@
 #include "support/DeletionQueueGuard.h"
 #include "support/GLContext.h"
 #include "support/SampleDataFixture.h"
+#include "textadv/combat/CombatEnemyPack.h"
+#include "textadv/combat/TypingCombat.h"
 #include "textadv/level/TextLevel.h"
 #include "textadv/level/TextPack.h"
 
@@ -116,7 +118,7 @@ TEST_F(SampleTextAdventure, TheMainMenuStartsAWalkUpTheHill)
     Key(SDL_SCANCODE_X);
     Tick();
     Tick();
-    EXPECT_EQ(NewestLine(), "Type look, n or s.");
+    EXPECT_EQ(NewestLine(), "Type look, n, s or fight.");
     EXPECT_STREQ(rLevel->GetCommandEntry()->GetString(), "");
 
     Type("look");
@@ -136,6 +138,49 @@ TEST_F(SampleTextAdventure, TheMainMenuStartsAWalkUpTheHill)
     ASSERT_TRUE(Run("gRoom = gzTextVar.sRoom\ngMoves = gzTextVar.iMoves"));
     EXPECT_EQ(LuaGlobal("gRoom"), "Meadow");
     EXPECT_EQ(LuaGlobal("gMoves"), "2");
+}
+
+TEST_F(SampleTextAdventure, FightIsATypingDuelWithTwoEnemies)
+{
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Tick();
+    Key(SDL_SCANCODE_X);
+    Tick();
+    Tick();
+
+    // Lost: the defeat script rests the wanderer.
+    Type("fight");
+    ASSERT_TRUE(rLevel->IsCombatActive());
+    TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_NE(static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetElementBySlot(i))->rImage, nullptr);
+    }
+    EXPECT_EQ(rCombat->GetAttackPool()->GetListSize(), 10);
+    EXPECT_EQ(rCombat->GetDefendPool()->GetListSize(), 10);
+    EXPECT_NE(rCombat->GetPlayerPortrait(), nullptr);
+    EXPECT_EQ(rCombat->GetChoices()->GetListSize(), 5);
+    rCombat->SetPlayerStats(0, 20, 5, 3, 7, nullptr);
+    for (int i = 0; i < 400 && rLevel->IsCombatActive(); i++) Tick();
+    ASSERT_FALSE(rLevel->IsCombatActive());
+    Tick();
+    EXPECT_EQ(NewestLine(), "You are beaten, and wake later in the long grass, rested.");
+    EXPECT_EQ(rLevel->GetPlayerHP(), 20);
+
+    // Won: the victory script keeps the hit points the fight left.
+    Type("fight");
+    ASSERT_TRUE(rLevel->IsCombatActive());
+    ASSERT_EQ(rLevel->GetTypingCombatHandler(), rCombat);
+    rCombat->SetPlayerStats(13, 20, 5, 3, 7, nullptr);
+    rCombat->GetEnemies()->ClearList();
+    for (int i = 0; i < 400 && rLevel->IsCombatActive(); i++) Tick();
+    ASSERT_FALSE(rLevel->IsCombatActive());
+    Tick();
+    EXPECT_EQ(NewestLine(), "The slime and the bat are beaten. You have 13 hit points left.");
+    EXPECT_EQ(rLevel->GetPlayerHP(), 13);
 }
 
 } // namespace

@@ -1,0 +1,395 @@
+// Drawing of the typing duel: the intro swirl, the player and the enemy row, an
+// enemy's death, the word ring with its cards and the timer bar, flying letters,
+// the results panel, the phase banner and the closing title. Every text is skipped
+// when its font is missing, so a combat without its fonts plays and draws no text.
+#include "textadv/combat/TypingCombat.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/math/EasingFunction.h"
+#include "core/math/KestrelColor.h"
+#include "menus/dialogue/WorldDialogue.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "textadv/combat/CombatEnemyPack.h"
+#include "textadv/combat/FlyingLetterPack.h"
+
+#include <SDL_opengl.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr float cxPi = 3.1415925f;
+constexpr float cxDamageTop = 230.4f;
+constexpr float cxDamageRise = 115.2f;
+
+void FillRect(float pLft, float pTop, float pRgt, float pBot, float pR, float pG, float pB, float pA)
+{
+    glDisable(GL_TEXTURE_2D);
+    KestrelColor::SetMixer(pR, pG, pB, pA);
+    glBegin(GL_QUADS);
+    glVertex2f(pLft, pTop);
+    glVertex2f(pRgt, pTop);
+    glVertex2f(pRgt, pBot);
+    glVertex2f(pLft, pBot);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+}
+
+} // namespace
+
+void TypingCombat::Render()
+{
+    if (mCombatState == cxStateIntro) {
+        RenderIntro();
+        return;
+    }
+    if (mCombatState == cxStateNone) return;
+
+    // 1-2: the overall alpha fades everything out late in a victory.
+    float tAlpha = 1.0f;
+    if (mCombatState == cxStateVictory && mSequenceTimer > 65) {
+        tAlpha = 1.0f - static_cast<float>(mSequenceTimer - 65) / 45.0f;
+    }
+    BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.75f * tAlpha));
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+
+    // 3-4: the combatants.
+    RenderPlayer(tAlpha);
+    float tFirstX = -1.0f;
+    float tFirstY = -1.0f;
+    bool tHasFirst = false;
+    RenderEnemies(tAlpha, tFirstX, tFirstY, tHasFirst);
+
+    // 5: the typing phase sets the ring centre the tick reads for flying letters.
+    const bool tResultsRunning = IsResultsRunning();
+    if (mPreTurnTimer >= cxPreTurnTicks && !tResultsRunning && mCombatState != cxStateVictory) {
+        if (!mIsAttackPhase) {
+            mRingCentreX = cxPlayerX;
+            mRingCentreY = cxCentreY;
+        } else {
+            mRingCentreX = tHasFirst ? tFirstX : -1.0f;
+            mRingCentreY = tHasFirst ? tFirstY : -1.0f;
+        }
+        RenderTypingPhase(tAlpha);
+    }
+
+    // 6: flying letters.
+    RenderFlyingLetters();
+
+    // 7-8: results, or else the phase banner.
+    if (tResultsRunning && mCombatState != cxStateVictory) {
+        RenderResults();
+    } else if (mPreTurnTimer < cxPreTurnTicks) {
+        RenderPhaseBanner();
+    }
+
+    // 9-10: the closing title.
+    RenderClosingTitle(tAlpha);
+    KestrelColor::ClearMixer();
+}
+
+void TypingCombat::RenderIntro()
+{
+    const float tTimer = static_cast<float>(mSequenceTimer);
+    glDisable(GL_TEXTURE_2D);
+    KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, 0.75f);
+    glPushMatrix();
+    glTranslatef(683.0f, 384.0f, 0.0f);
+    float tRotation = tTimer / 135.0f * cxPi * 2.0f;
+    if (mSequenceTimer > 30) tRotation += (tTimer - 30.0f) / 4.5f * cxPi * 2.0f;
+    const float tRadius = 2253.9f * EasingFunction::QuadraticIn(tTimer, static_cast<float>(cxIntroTicks)) + 15.0f;
+    glBegin(GL_TRIANGLES);
+    for (int k = 0; k < 10; k++) {
+        const float tA = tRotation + 0.628308f * static_cast<float>(k);
+        const float tB = tRotation + 0.628308f * (static_cast<float>(k) + 1.001f);
+        glVertex2f(0.0f, 0.0f);
+        glVertex2f(cosf(tA) * tRadius, sinf(tA) * tRadius);
+        glVertex2f(cosf(tB) * tRadius * 0.5f, sinf(tB) * tRadius * 0.5f);
+    }
+    glEnd();
+    glPopMatrix();
+    glEnable(GL_TEXTURE_2D);
+    KestrelColor::ClearMixer();
+}
+
+void TypingCombat::RenderDamageNumber(float pX, int pHurtTimer)
+{
+    BirchFont* rFont = mResources.rMediumFont;
+    if (!rFont) return;
+    const float tY = cxDamageTop -
+                     cxDamageRise * (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(pHurtTimer),
+                                                                           static_cast<float>(CombatEnemyPack::cxHurtTicks)));
+    KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+    rFont->DrawTextArgs(pX, tY, 0, 3.0f, "%i", mLastDamage);
+    KestrelColor::ClearMixer();
+}
+
+void TypingCombat::RenderPlayer(float pAlpha)
+{
+    if (!rPlayerPortrait) return;
+    const float tWidth = static_cast<float>(rPlayerPortrait->GetTrueWidth());
+    const float tHeight = static_cast<float>(rPlayerPortrait->GetTrueHeight());
+    const float tTop = cxCentreY - tHeight / 2.0f;
+    if (mPlayerHurtTimer % 6 < 3) rPlayerPortrait->Draw(cxPlayerX - tWidth / 2.0f, tTop);
+    if (mPlayerHurtTimer > 0) {
+        RenderDamageNumber(cxPlayerX, mPlayerHurtTimer);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    }
+    if (BirchFont* rFont = mResources.rMediumFont) {
+        rFont->DrawTextArgs(cxPlayerX, tTop - 25.0f, 8, 1.0f, "HP: %i / %i", mPlayerHP, mPlayerHPMax);
+    }
+}
+
+void TypingCombat::RenderEnemies(float pAlpha, float& rFirstX, float& rFirstY, bool& rHasFirst)
+{
+    int tIndex = 0;
+    for (BirchLinkedListEntry* rEntry = mEnemies->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tIndex++) {
+        CombatEnemyPack* rEnemy = static_cast<CombatEnemyPack*>(rEntry->rData);
+        BirchBitmap* rImage = rEnemy->rImage;
+        // An imageless enemy still takes its place in the row.
+        if (!rImage) continue;
+        const float tWidth = static_cast<float>(rImage->GetTrueWidth());
+        const float tHeight = static_cast<float>(rImage->GetTrueHeight());
+        const float tLft = cxEnemyX - tWidth / 2.0f + cxEnemySpacing * static_cast<float>(tIndex);
+        const float tTop = cxCentreY - tHeight / 2.0f;
+        if (!rHasFirst) {
+            rHasFirst = true;
+            rFirstX = tLft + tWidth / 2.0f;
+            rFirstY = tTop + tHeight / 2.0f;
+        }
+
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+        if (tIndex == 0 && mDeathCountdown > 0) {
+            RenderDyingEnemy(rImage, tLft, tTop);
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+        } else if (rEnemy->mHurtTimer % 6 < 3) {
+            rImage->Draw(tLft, tTop);
+        }
+
+        const float tColumnX = cxEnemyX + cxEnemySpacing * static_cast<float>(tIndex);
+        if (rEnemy->mHurtTimer > 0) {
+            RenderDamageNumber(tColumnX, rEnemy->mHurtTimer);
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+        }
+        if (BirchFont* rFont = mResources.rMediumFont) {
+            rFont->DrawTextArgs(tColumnX, tTop - 25.0f, 8, 1.0f, "HP: %i / %i", rEnemy->mHP, rEnemy->mHPMax);
+        }
+    }
+}
+
+void TypingCombat::RenderDyingEnemy(BirchBitmap* pImage, float pLft, float pTop)
+{
+    const float tCountdown = static_cast<float>(mDeathCountdown);
+    if (mDeathCountdown > 20) {
+        // The image's own pixels go into the stencil, then white or black fills them.
+        glEnable(GL_STENCIL_TEST);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glStencilFunc(GL_ALWAYS, 5, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glStencilMask(0xFF);
+        const bool tShowImage = mDeathCountdown > 30;
+        if (!tShowImage) {
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDepthMask(GL_FALSE);
+        }
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.0f);
+        pImage->Draw(pLft, pTop);
+        glDisable(GL_ALPHA_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+
+        glStencilFunc(GL_EQUAL, 5, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glDisable(GL_TEXTURE_2D);
+        const float tRight = pLft + static_cast<float>(pImage->GetTrueWidth());
+        const float tBottom = pTop + static_cast<float>(pImage->GetTrueHeight());
+        if (tShowImage) {
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f - EasingFunction::QuadraticOut(tCountdown - 30.0f, 10.0f));
+        } else {
+            KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, EasingFunction::QuadraticInOut(tCountdown - 20.0f, 10.0f));
+        }
+        glBegin(GL_QUADS);
+        glVertex2f(pLft, pTop);
+        glVertex2f(tRight, pTop);
+        glVertex2f(tRight, tBottom);
+        glVertex2f(pLft, tBottom);
+        glEnd();
+    }
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_STENCIL_TEST);
+    KestrelColor::ClearMixer();
+}
+
+void TypingCombat::RenderTypingPhase(float pAlpha)
+{
+    if (BirchFont* rFont = mResources.rHeaderFont) {
+        rFont->DrawText(683.0f, 10.0f, 8, 1.0f, mIsAttackPhase ? "Type the words to attack!" : "Type the words to defend!");
+    }
+
+    // The red bar shrinks from the right as the turn's time runs.
+    FillRect(0.0f, 576.0f, 1366.0f, 608.0f, 1.0f, 1.0f, 0.0f, pAlpha);
+    const float tUsed = mTurnLength > 0 ? static_cast<float>(mTurnTimer) / static_cast<float>(mTurnLength) : 1.0f;
+    FillRect(3.0f, 579.0f, 1360.0f * (1.0f - tUsed), 605.0f, 1.0f, 0.0f, 0.0f, pAlpha);
+    KestrelColor::ClearMixer();
+
+    RenderRing(pAlpha);
+}
+
+void TypingCombat::RenderRing(float pAlpha)
+{
+    BirchFont* rFont = mResources.rHeaderFont;
+    const float tScale = ComputeRingScale(mRingTicks);
+    int tSlot = 0;
+    for (BirchLinkedListEntry* rEntry = mChoices->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
+        const char* rWord = rEntry->rName;
+        float tX = ComputeTextStartX(tSlot);
+        const float tY = ComputeAnchorY(tSlot);
+        RenderWordBorderCard(tX - 27.0f, tY - 20.0f, tX + 27.0f + MeasureHeader(rWord) * tScale, tY + 27.0f);
+        if (!rFont) continue;
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+        if (tSlot != mSelectedWord) {
+            rFont->DrawText(tX, tY, 16, tScale, rWord);
+            continue;
+        }
+        const int tLength = static_cast<int>(strlen(rWord));
+        for (int i = 0; i < mLettersTyped && i < tLength; i++) {
+            tX += rFont->GetKerningBetween(static_cast<unsigned char>(rWord[i]), static_cast<unsigned char>(rWord[i + 1]));
+        }
+        for (int i = mLettersTyped; i < tLength; i++) {
+            if (i == mLettersTyped) KestrelColor::SetMixer(0.0f, 0.0f, 1.0f, pAlpha);
+            else KestrelColor::ClearMixer();
+            tX += rFont->DrawLetter(tX, tY, 16, tScale, static_cast<unsigned char>(rWord[i]),
+                                    static_cast<unsigned char>(rWord[i + 1]));
+        }
+        KestrelColor::ClearMixer();
+    }
+}
+
+void TypingCombat::RenderWordBorderCard(float pLft, float pTop, float pRgt, float pBot)
+{
+    if (!mResourcesReady) return;
+    BirchBitmap* rCard = mResources.rWordBorderCard;
+    constexpr float cxCorner = 8.0f;
+    constexpr float cxEdge = 0.17777778f;
+    rCard->Bind();
+    const float tXs[4] = {pLft, pLft + cxCorner, pRgt - cxCorner, pRgt};
+    const float tYs[4] = {pTop, pTop + cxCorner, pBot - cxCorner, pBot};
+    const float tFractions[4] = {0.0f, cxEdge, 1.0f - cxEdge, 1.0f};
+    float tTexTop = rCard->GetAtlasTop();
+    float tTexBot = rCard->GetAtlasBot();
+    if (rCard->GetInternalFlip()) std::swap(tTexTop, tTexBot);
+    float tSs[4];
+    float tTs[4];
+    for (int i = 0; i < 4; i++) {
+        tSs[i] = rCard->GetAtlasLft() + (rCard->GetAtlasRgt() - rCard->GetAtlasLft()) * tFractions[i];
+        tTs[i] = tTexTop + (tTexBot - tTexTop) * tFractions[i];
+    }
+    glBegin(GL_QUADS);
+    for (int tRow = 0; tRow < 3; tRow++) {
+        for (int tColumn = 0; tColumn < 3; tColumn++) {
+            glTexCoord2f(tSs[tColumn], tTs[tRow]);
+            glVertex2f(tXs[tColumn], tYs[tRow]);
+            glTexCoord2f(tSs[tColumn + 1], tTs[tRow]);
+            glVertex2f(tXs[tColumn + 1], tYs[tRow]);
+            glTexCoord2f(tSs[tColumn + 1], tTs[tRow + 1]);
+            glVertex2f(tXs[tColumn + 1], tYs[tRow + 1]);
+            glTexCoord2f(tSs[tColumn], tTs[tRow + 1]);
+            glVertex2f(tXs[tColumn], tYs[tRow + 1]);
+        }
+    }
+    glEnd();
+}
+
+void TypingCombat::RenderFlyingLetters()
+{
+    BirchFont* rFont = mResources.rHeaderFont;
+    if (!rFont) return;
+    for (BirchLinkedListEntry* rEntry = mFlyingLetters->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const FlyingLetterPack* rLetter = static_cast<const FlyingLetterPack*>(rEntry->rData);
+        const float tPart = EasingFunction::QuadraticInOut(static_cast<float>(rLetter->mTimer),
+                                                           static_cast<float>(rLetter->mDuration));
+        const float tX = rLetter->mStartX + (rLetter->mEndX - rLetter->mStartX) * tPart;
+        const float tY = rLetter->mStartY + (rLetter->mEndY - rLetter->mStartY) * tPart;
+        rFont->DrawLetter(tX, tY, 24, 1.0f, static_cast<unsigned char>(rLetter->mLetter));
+    }
+}
+
+void TypingCombat::RenderResults()
+{
+    BirchFont* rHeader = mResources.rHeaderFont;
+    BirchFont* rCommand = mResources.rCommandFont;
+    const float tCentre = mIsAttackPhase ? cxPlayerX : cxEnemyX;
+    const float tWidth = MeasureHeader("Results:");
+    const float tLeft = tCentre - tWidth;
+    const float tHeaderHeight = rHeader ? static_cast<float>(rHeader->GetTextHeight()) : 0.0f;
+    const float tCommandHeight = rCommand ? static_cast<float>(rCommand->GetTextHeight()) : 0.0f;
+    const int tWords = mCompleted->GetListSize();
+
+    WorldDialogue::RenderDialogueBorderCard(mResources.rBorderCard, tLeft - 27.0f, 165.0f, tLeft + 27.0f + 2.0f * tWidth,
+                                            219.0f + 2.0f * tHeaderHeight +
+                                                static_cast<float>(tWords + 3) * tCommandHeight);
+    float tY = 192.0f;
+    if (rHeader) rHeader->DrawText(tLeft, tY, 0, 2.0f, "Results:");
+    tY += 2.0f * tHeaderHeight;
+
+    const int tLines = CountResultLinesShown();
+    int tLine = 0;
+    for (BirchLinkedListEntry* rEntry = mCompleted->GetHeadEntry(); rEntry && tLine < tLines; rEntry = rEntry->rNext, tLine++) {
+        const int tLength = static_cast<int>(strlen(rEntry->rName));
+        if (rCommand) {
+            if (mIsAttackPhase) rCommand->DrawTextArgs(tLeft, tY, 0, 1.0f, "%s: +30%% + %i%%", rEntry->rName, 10 * tLength);
+            else rCommand->DrawTextArgs(tLeft, tY, 0, 1.0f, "%s: +15%% + %i%%", rEntry->rName, 5 * tLength);
+        }
+        tY += tCommandHeight;
+    }
+
+    if (mResultsTick >= 25 * tWords + 50) {
+        tY += tCommandHeight;
+        if (mBonusText && mTotalText && rCommand) {
+            rCommand->DrawText(tLeft, tY, 0, 1.0f, mBonusText);
+            tY += tCommandHeight;
+            rCommand->DrawText(tLeft, tY, 0, 1.0f, mTotalText);
+        }
+    }
+}
+
+void TypingCombat::RenderPhaseBanner()
+{
+    const float tTimer = static_cast<float>(mPreTurnTimer);
+    float tShade = 0.65f;
+    if (tTimer <= 22.5f) tShade = tTimer / 22.5f * 0.65f;
+    else if (tTimer > 67.5f) tShade = 0.65f - (tTimer - 67.5f) / 22.5f * 0.65f;
+    BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, tShade));
+
+    BirchFont* rFont = mResources.rHeaderFont;
+    if (!rFont || tTimer < 13.500001f || tTimer > 76.5f) return;
+    float tX = 0.0f;
+    if (tTimer <= 22.5f) {
+        tX = 1775.8f + (710.32f - 1775.8f) * EasingFunction::QuadraticIn(tTimer - 13.500001f, 9.0f);
+    } else if (tTimer <= 67.5f) {
+        tX = 710.32f + (655.68f - 710.32f) * EasingFunction::Linear(tTimer - 22.5f, 45.0f);
+    } else {
+        tX = 655.68f + (-1775.8f - 655.68f) * EasingFunction::QuadraticOut(tTimer - 67.5f, 9.0f);
+    }
+    rFont->DrawText(tX, 384.0f, 24, 3.0f, mIsAttackPhase ? "Attack Phase" : "Defend Phase");
+}
+
+void TypingCombat::RenderClosingTitle(float pAlpha)
+{
+    if (mCombatState != cxStateVictory && mCombatState != cxStateDefeat) return;
+    const bool tVictory = mCombatState == cxStateVictory;
+    const float tStep = static_cast<float>(mSequenceTimer) / 35.0f;
+    if (tVictory && mSequenceTimer > 65) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    if (tStep < 0.3f) return;
+    const char* rLetters = tVictory ? "VICTORY!" : "DEFEAT!";
+    const int tMore = tVictory ? 7 : 6;
+    std::string tText(1, rLetters[0]);
+    for (int j = 1; j <= tMore; j++) {
+        if (tStep >= 0.3f + 0.08f * static_cast<float>(j)) tText += rLetters[j];
+    }
+    if (BirchFont* rFont = mResources.rHeaderFont) rFont->DrawText(tVictory ? 180.0f : 190.0f, 250.0f, 0, 4.0f, tText.c_str());
+}
