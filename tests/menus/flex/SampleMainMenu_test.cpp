@@ -14,6 +14,8 @@
 #include "core/saves/SaveManager.h"
 #include "menus/MenuTestFixture.h"
 #include "menus/gallery/GalleryMenu.h"
+#include "minigames/generator/AdventureLevelGenerator.h"
+#include "minigames/generator/GeneratorFixture.h"
 
 #include "support/DeletionQueueGuard.h"
 #include "support/SampleDataFixture.h"
@@ -51,10 +53,11 @@ TEST_F(SampleMainMenu, ButtonsByPriorityWithTheirDescriptionsUnderAHeader)
 {
     FlexMenu* rMenu = Populate();
     EXPECT_TRUE(rMenu->IsIntroRunning());
-    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Sphere Grid", "Text Adventure", "Quit" }));
+    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Sphere Grid", "Text Adventure", "Dungeon Generator", "Quit" }));
     EXPECT_EQ(rMenu->GetHeaderCount(), 2);
     EXPECT_STREQ(rMenu->GetHeaderText(0), "Kestrel Engine");
-    EXPECT_STREQ(rMenu->GetButtonI(7)->GetDescription(), "Leaves the program.");
+    EXPECT_STREQ(rMenu->GetButtonI(7)->GetDescription(), "Build random dungeon floors stage by stage.");
+    EXPECT_STREQ(rMenu->GetButtonI(8)->GetDescription(), "Leaves the program.");
     EXPECT_TRUE(rMenu->HasDescription());
 }
 
@@ -67,7 +70,7 @@ TEST_F(SampleMainMenu, CreditsRebuildTheMenuAndBackRestoresItWithoutAnIntro)
     EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Back" }));
     EXPECT_STREQ(rMenu->GetHeaderText(0), "Credits");
     Choose(rMenu, 0);
-    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Sphere Grid", "Text Adventure", "Quit" }));
+    EXPECT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Sphere Grid", "Text Adventure", "Dungeon Generator", "Quit" }));
     EXPECT_FALSE(rMenu->IsIntroRunning());
     EXPECT_EQ(mMaps->GetMenuStackHead(), rMenu);
 }
@@ -85,7 +88,7 @@ TEST_F(SampleMainMenu, OptionsTakeTheMainMenusPlaceAndBackTurnsThemIntoIt)
     EXPECT_TRUE(rOptions->GetButtonI(1)->IsSliderMode());
     Choose(rOptions, 3);
     EXPECT_EQ(mMaps->GetMenuStackHead(), rOptions);
-    EXPECT_EQ(ButtonNames(rOptions), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Sphere Grid", "Text Adventure", "Quit" }));
+    EXPECT_EQ(ButtonNames(rOptions), (std::vector<std::string>{ "Adventure", "Load Game", "Gallery", "Options", "Credits", "Sphere Grid", "Text Adventure", "Dungeon Generator", "Quit" }));
 }
 
 TEST_F(SampleMainMenu, QuitEndsTheProgram)
@@ -93,8 +96,32 @@ TEST_F(SampleMainMenu, QuitEndsTheProgram)
     FlexMenu* rMenu = Populate();
     Key(40);
     Tick();
-    Choose(rMenu, 6);
+    // The intro's card settles before the last row lies under the mouse.
+    for (int i = 0; i < 60; i++) Tick();
+    Choose(rMenu, 8);
     EXPECT_TRUE(Global::Shared()->gQuit);
+}
+
+TEST_F(SampleMainMenu, DungeonGeneratorOpensTheViewerWithTheSampleWallGrid)
+{
+    ktest::GeneratorScope tScope;
+    FlexMenu* rMenu = Populate();
+    Key(40);
+    Tick();
+    for (int i = 0; i < 60; i++) Tick();
+    Choose(rMenu, 7);
+    RootLevel* rLevel = mMaps->GetActiveLevel();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_TRUE(rLevel->IsOfType(AdventureLevelGenerator::cxTypeCode));
+    auto* rGenerator = static_cast<AdventureLevelGenerator*>(rLevel);
+    // The sample wall-grid script gives every wall its base piece.
+    EXPECT_NE(rGenerator->GetWallGridEntry(0).rBasePiece, nullptr);
+    EXPECT_NE(rGenerator->GetWallGridEntry(255).rBlackoutPiece, nullptr);
+    // The viewer runs the stages on its number keys (the texture map needs a GL
+    // context to load, so stage 7 is not reached here).
+    Key(36);
+    Tick();
+    EXPECT_EQ(rGenerator->GetStage(), 6);
 }
 
 TEST_F(SampleMainMenu, LoadGameOpensTheBrowserOnTheTwoSampleSaves)
