@@ -3,6 +3,9 @@
 // path marker in its colour, shown or hidden by the path filter.
 #include "minigames/generator/AdventureLevelGenerator.h"
 #include "present/images/BirchBitmap.h"
+#include "core/base/Global.h"
+#include "world/maps/MapManager.h"
+#include "support/ValueGuard.h"
 
 #include "menus/MenuFixtures.h"
 #include "support/GLContext.h"
@@ -130,6 +133,37 @@ TEST_F(GeneratorDraw, TexturedPiecesOverlaysAndPathMarkers)
     EXPECT_TRUE(IsNear(tFrame.At(24, 33), 255, 0, 0));
     // Filtered out: the red floor piece shows.
     EXPECT_TRUE(IsNear(tFrame.At(72, 44), 255, 0, 0));
+}
+
+// The whole viewer frame before stage 7: floor tiles in their range colours inside
+// the red outline, at the zoom and offsets.
+TEST_F(GeneratorDraw, TheViewerDrawsTheFloorBeforeItsTextures)
+{
+    ktest::ValueGuard<bool> tDisallow(Global::Shared()->gDisallowPerlinNoise, true);
+    ktest::ValueGuard<ALGScriptData> tData(AdventureLevelGenerator::xScriptData);
+    ktest::ValueGuard<bool> tValid(AdventureLevelGenerator::xIsScriptDataValid);
+    ktest::ValueGuard<bool> tMenus(MapManager::xHasRenderedMenus, false);
+    AdventureLevelGenerator tGenerator;
+    tGenerator.GenerateSizes();
+    tGenerator.GenerateBaseLayout();
+    ASSERT_EQ(tGenerator.GetStage(), 2);
+    // A quarter of the size, so the whole 41 x 41 floor fits the test window.
+    glScalef(0.25f, 0.25f, 1.0f);
+    tGenerator.Render();
+    const Readback tFrame;
+    EXPECT_TRUE(MapManager::xHasRenderedMenus);
+    int tRed = 0;
+    int tRanged = 0;
+    for (int y = 0; y < ktest::cxCanvasSide; y++) {
+        for (int x = 0; x < ktest::cxCanvasSide; x++) {
+            const Pixel tPixel = tFrame.At(x, y);
+            if (IsNear(tPixel, 255, 0, 0)) tRed++;
+            else if (tPixel.r || tPixel.g || tPixel.b) tRanged++;
+        }
+    }
+    // The outline's right and bottom edges (41 x 16 / 4 pixels) and the floor inside.
+    EXPECT_GT(tRed, 100);
+    EXPECT_GT(tRanged, 100);
 }
 
 } // namespace

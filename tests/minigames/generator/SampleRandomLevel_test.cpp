@@ -57,6 +57,8 @@ TEST_F(SampleRandomLevel, TheMeadowsWestExitLeadsToAWalkableGeneratedFloor)
     ASSERT_GT(rPlaced.GetTreasureCount(), 0);
     EXPECT_EQ(rFloor->GetChestList()->GetListSize(), rPlaced.GetTreasureCount());
     EXPECT_NE(rFloor->GetChestList()->GetElementByName("Random Chest 0"), nullptr);
+    EXPECT_TRUE(rFloor->DoesExitExist("Ladder Down"));
+    EXPECT_EQ(rFloor->GetSpawnList()->GetListSize(), rPlaced.GetSpawnCount());
 }
 
 } // namespace
