@@ -420,6 +420,12 @@ public:
     // Queries; names not present answer false, -1 or zeros and print nothing.
     float GetPlayerStartX() const { return mPlayerStartX; }
     float GetPlayerStartY() const { return mPlayerStartY; }
+    // Where an actor goes when the entry point it asks for does not exist, in tiles.
+    void SetFallbackPosition(float pX, float pY)
+    {
+        mPlayerStartX = pX;
+        mPlayerStartY = pY;
+    }
     bool GetLocationByName(const char* pName, float& sX, float& sY) const;
     bool DoesExitExist(const char* pName) const;
     void GetExaminablePos(const char* pName, int& sLft, int& sTop, int& sRgt, int& sBot) const;

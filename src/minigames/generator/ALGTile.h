@@ -2,6 +2,7 @@
 // flood fill leaves on it, what the placement stages put there, and the texture
 // pieces it is dressed with.
 #pragma once
+#include "core/math/KestrelColor.h"
 #include "core/math/TwoDimensionReal.h"
 
 #include <cstdint>
@@ -11,6 +12,10 @@ struct ALGTile
     static constexpr int cxSlotsTotal = 12;
     static constexpr int cxEnemiesTotal = 26;
     static constexpr int cxPathLabelLength = 32;
+    // The export's tile layers: slots 0 to 7, the texture map read as 12 x 12 cells.
+    static constexpr int cxLayersTotal = 8;
+    static constexpr int cxTextureCellsAcross = 12;
+    static constexpr int cxTextureCellsTotal = cxTextureCellsAcross * cxTextureCellsAcross;
 
     // Flood bookkeeping: the tile belongs to the latest flood when its pass mark
     // equals the generator's flood pass.
@@ -50,4 +55,24 @@ struct ALGTile
     void SetUV(int pSlot, const TwoDimensionReal& pRect);
     void ClearUVs() { mPieceFlags = 0; }
     bool HasPiece(int pSlot) const;
+
+    // The tileset id of a stored rectangle: cells counted from the bottom row of the
+    // 192 x 192 texture map; -1 for a rectangle outside its 144 cells.
+    static int16_t ComputeTileID(const TwoDimensionReal& pSlot);
+    // The slot's id, or -1 when it holds no piece.
+    int16_t GetLayerID(int pSlot) const;
+    // Writes the eight layer ids and the collision byte of tile (x, y) into the
+    // export's column-by-column arrays. Slots 5 to 7 are raised a row to the tile
+    // above, and dropped when there is none.
+    void CompileDataTo(int pX, int pY, int pWidth, int pHeight, int16_t* pLayerIDs[cxLayersTotal], uint8_t** pCollision) const;
+
+    // Viewer drawing. Debug tiles are triangles coloured by flood range; textured
+    // tiles are quads, one per piece, at the viewer's slot depths.
+    static const float cxViewerDepths[cxSlotsTotal];
+    static KestrelColor ComputeRangeColor(int pRange);
+    static const KestrelColor& GetEnemyColor(int pEnemy);
+    // Whether enemy k's markers show under the viewer's path filter (-1 shows all).
+    static bool IsEnemyShown(int pEnemy, int pPathVis) { return pPathVis == -1 || pPathVis == pEnemy; }
+    void RenderDebug(float pX, float pY) const;
+    void RenderTextured(float pX, float pY, int pPathVis) const;
 };

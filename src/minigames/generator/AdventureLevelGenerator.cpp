@@ -2,7 +2,6 @@
 // Layout, Placement and Textures files, the flood fill in the Flood file.
 #include "minigames/generator/AdventureLevelGenerator.h"
 
-#include "adventure/field/AdventureLevel.h"
 #include "core/base/DebugManager.h"
 #include "core/base/Global.h"
 #include "core/math/KestrelPerlin.h"
@@ -122,7 +121,3 @@ bool AdventureLevelGenerator::IsWallTile(int pX, int pY) const
     return rTile && rTile->IsWall();
 }
 
-AdventureLevel* AdventureLevelGenerator::ExportToAdventureLevel()
-{
-    return new AdventureLevel();
-}

@@ -2,7 +2,7 @@
 // floor of rooms, tunnels, pits, ladders, treasure, enemy patrols and texture
 // pieces. Every random decision is a noise roll at fixed coordinates on a fixed
 // channel, so a seed reproduces a floor exactly. It is a level so that a script
-// can make it active; its export is still an empty adventure level.
+// can make it active, and its export is a playable in-memory adventure level.
 #pragma once
 #include "minigames/generator/ALGRoom.h"
 #include "minigames/generator/ALGScriptData.h"
@@ -15,6 +15,7 @@
 #include <vector>
 
 class AdventureLevel;
+class BirchLinkedList;
 class BirchBitmap;
 class KestrelPerlin;
 struct lua_State;
@@ -68,8 +69,11 @@ public:
     void PlaceTreasure();
     void PlaceEnemies();
     void BuildTextures();
-    // A new level owned by the caller.
+    // A new adventure level owned by the caller, whatever the stage; it shares only
+    // the texture map with the data library and touches no archive.
     AdventureLevel* ExportToAdventureLevel();
+    static constexpr int cxExportTileCount = 144;
+    static const float cxLayerDepths[ALGTile::cxLayersTotal];
 
     // Layout helpers.
     void DigBetween(int pX0, int pY0, int pX1, int pY1);
@@ -138,6 +142,26 @@ public:
     // Takes a bitmap the caller keeps; the cell size follows its sizes.
     void UseTextureMap(BirchBitmap* pBitmap);
 
+    // Viewer: the generator as the active level, driven by keys (Update) and drawn
+    // as debug tiles until stage 7, then with its texture pieces (Render).
+    static constexpr int cxZoomStepsTotal = 5;
+    static constexpr int cxDefaultZoomIndex = 2;
+    static const float cxZoomList[cxZoomStepsTotal];
+    // Shared by every generator, as the viewer's zoom step is.
+    static int xZoomIndex;
+    void Update() override;
+    void AddToRenderList(BirchLinkedList* pList) override;
+    void Render() override;
+    // Runs the stages after the current one up to pTarget (8 and above run all seven).
+    void RunStagesTo(int pTarget);
+    // The typed seed text as a seed; digits past int range clamp to its largest value.
+    static int ParseSeedText(const char* pText);
+    bool IsSeedEntryActive() const { return mIsSeedEntryActive; }
+    const char* GetSeedText() const { return mSeedText; }
+    float GetZoom() const { return mZoom; }
+    float GetViewOffsetX() const { return mViewOffsetX; }
+    float GetViewOffsetY() const { return mViewOffsetY; }
+
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
@@ -167,6 +191,11 @@ private:
     void BuildWallPieces(ALGTile& rTile, int pX, int pY);
     void EdgeFloorTile(ALGTile& rTile, int pX, int pY);
     void EdgePitTile(ALGTile& rTile, int pX, int pY);
+    // Viewer steps; each returns false when the tick ends there.
+    void UpdateZoom();
+    void UpdateSeedEntry();
+    bool UpdateStageKeys();
+    void RenderTexts() const;
 
     int mFloodPass = 0;
     int mStage = cxStageNone;

@@ -140,12 +140,13 @@ void TileLayer::SaveTileInformation(int pNumber, TilesetTile& rTile, bool pVerti
 
     const BirchBitmap* tBitmap = tTileset->mBitmap;
     const float tSize = cxSizePerTile;
-    const float tCell = tSize + 2.0f;
+    const float tPadding = mUsesPaddedLayout ? 1.0f : 0.0f;
+    const float tCell = tSize + 2.0f * tPadding;
     const int tImageW = tBitmap->GetWidth();
     const int tImageH = tBitmap->GetHeight();
     // An image too small for one cell has no columns: its tiles stay empty rather
     // than dividing by zero or pointing outside the image.
-    if (!(tCell > 2.0f) || tImageW < tCell || tImageH < tCell) {
+    if (!(tSize > 0.0f) || tImageW < tCell || tImageH < tCell) {
         if (!mReportedNarrowTileset) {
             DebugManager::ForcePrint("TileLayer: Error, tileset %s is %i x %i pixels, too small for one tile of %g pixels; its tiles are drawn empty.\n",
                                      tTileset->mName ? tTileset->mName : "(unnamed)", tImageW, tImageH, static_cast<double>(tSize));
@@ -157,8 +158,8 @@ void TileLayer::SaveTileInformation(int pNumber, TilesetTile& rTile, bool pVerti
     const int tColumn = tIndex % tPerRow;
     const int tRow = tIndex / tPerRow;
     rTile.mBitmap = tTileset->mBitmap;
-    rTile.mLft = (tColumn * tCell + 1.0f) / tImageW;
-    rTile.mTop = (tRow * tCell + 1.0f) / tImageH;
+    rTile.mLft = (tColumn * tCell + tPadding) / tImageW;
+    rTile.mTop = (tRow * tCell + tPadding) / tImageH;
     rTile.mRgt = rTile.mLft + tSize / tImageW;
     rTile.mBot = rTile.mTop + tSize / tImageH;
     if (pVerticalFlip) {

@@ -50,6 +50,8 @@ public:
     void SetAnimatedFlag(bool pFlag) { mIsAnimated = pFlag; }
     void SetAnimatedSlowlyFlag(bool pFlag) { mIsAnimatedSlowly = pFlag; }
     void SetOscillationFlag(bool pFlag) { mOscillates = pFlag; }
+    // Clear for tilesets of plain 16-pixel cells; set before ProvideTileData.
+    void SetPaddedTilesetFlag(bool pFlag) { mUsesPaddedLayout = pFlag; }
 
     // Queries.
     float GetDepth() const { return mDepth; }
@@ -59,6 +61,7 @@ public:
     bool IsAnimated() const { return mIsAnimated; }
     bool IsAnimatedSlowly() const { return mIsAnimatedSlowly; }
     bool IsOscillating() const { return mOscillates; }
+    bool IsPaddedTileset() const { return mUsesPaddedLayout; }
     bool IsDepthMaskOff() const { return mNoDepth; }
     bool IsNotRendered() const { return mDoNotRender; }
     bool IsAnimationDisabled() const { return mAnimationDisabled; }
@@ -112,7 +115,8 @@ private:
     TilesetTile** mTiles = nullptr;
     int mTilesetsTotal = 0;
     TilesetInfoPack* rTilesets = nullptr;
-    // Tilesets are always in the padded layout; the flag is never cleared.
+    // Map archives store padded tilesets (a pixel of padding around each cell);
+    // layers built in memory over a plain texture map clear it.
     bool mUsesPaddedLayout = true;
     // Tilesets too small for one cell already reported for this layer.
     bool mReportedNarrowTileset = false;

@@ -117,11 +117,44 @@ void TiledLevel::ReleaseOwnedTilesets()
             if (tLayer) tLayer->Clear();
         }
     }
-    for (int i = 0; i < mTilesetsTotal; i++) TiledRawData::DeleteTilesetPack(&mTilesets[i]);
+    for (int i = 0; i < mTilesetsTotal; i++) {
+        if (!mOwnsTilesetBitmaps) mTilesets[i].mBitmap = nullptr;
+        TiledRawData::DeleteTilesetPack(&mTilesets[i]);
+    }
     free(mTilesets);
     mTilesets = nullptr;
     mTilesetsTotal = 0;
     mOwnsTilesets = false;
+    mOwnsTilesetBitmaps = true;
+}
+
+void TiledLevel::InstallMapSize(int pWidth, int pHeight)
+{
+    mMapWidth = pWidth > 0 ? pWidth : 0;
+    mMapHeight = pHeight > 0 ? pHeight : 0;
+}
+
+void TiledLevel::InstallTilesets(int pTilesetsTotal, TilesetInfoPack* pTilesets, bool pOwnsBitmaps)
+{
+    ReleaseOwnedTilesets();
+    mTilesetsTotal = pTilesets && pTilesetsTotal > 0 ? pTilesetsTotal : 0;
+    mTilesets = pTilesets;
+    mOwnsTilesets = pTilesets != nullptr;
+    mOwnsTilesetBitmaps = pOwnsBitmaps;
+}
+
+void TiledLevel::InstallCollisionPacks(int pDepthsTotal, CollisionPack* pPacks)
+{
+    for (int i = 0; i < mCollisionDepthsTotal; i++) CollisionPack::FreeThis(&mCollisionPacks[i]);
+    free(mCollisionPacks);
+    mCollisionPacks = pPacks;
+    mCollisionDepthsTotal = pPacks && pDepthsTotal > 0 ? pDepthsTotal : 0;
+}
+
+void TiledLevel::AddTileLayer(const char* pName, TileLayer* pLayer)
+{
+    if (!pLayer) return;
+    mLayers->AddElementAsTail(pName ? pName : "", pLayer, &TileLayer::DeleteThis);
 }
 
 void TiledLevel::ParseFile(BirchLumpManager* pArchive)

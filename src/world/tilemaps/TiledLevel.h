@@ -43,6 +43,15 @@ public:
     void ReadObjectData(VirtualFile* pFile);
     BirchLinkedList* GetObjectData() const { return mObjectData; }
 
+    // Building a map in memory instead of reading one. The level takes the malloc'd
+    // tileset table and pack array and frees them with itself; tileset images that
+    // belong to someone else (pOwnsBitmaps false) are left to their owner.
+    void InstallMapSize(int pWidth, int pHeight);
+    void InstallTilesets(int pTilesetsTotal, TilesetInfoPack* pTilesets, bool pOwnsBitmaps);
+    void InstallCollisionPacks(int pDepthsTotal, CollisionPack* pPacks);
+    // The level owns the layer from here on.
+    void AddTileLayer(const char* pName, TileLayer* pLayer);
+
     // The active level when it answers to the tile-map level's type code, else null.
     static TiledLevel* Fetch();
 
@@ -68,6 +77,8 @@ protected:
     // Set for a table that ParseFile read; a builder that installs a table of its
     // own leaves it clear and releases the table itself.
     bool mOwnsTilesets = false;
+    // Clear for a table whose images live in the data library.
+    bool mOwnsTilesetBitmaps = true;
     BirchLinkedList* mLayers = nullptr;
     BirchLinkedList* mObjectData = nullptr;
     // Created empty and deleted with the level; subclasses may keep records here.

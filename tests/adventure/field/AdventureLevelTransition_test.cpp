@@ -291,7 +291,12 @@ TEST_F(MapTransitionTest, GeneratedFloors)
     EXPECT_NE(Active(), mOld);
     EXPECT_EQ(GlobalText("gxRuns"), "|Random0|Random1");
     EXPECT_EQ(Active()->LocatePlayerActor(), mLeader);
-    EXPECT_FLOAT_EQ(mLeader->GetWorldX(), 4.0f);
+    // No generated floor has the exit asked for: the party stands on the entrance.
+    const ALGScriptData& rPlaced = AdventureLevelGenerator::xScriptData;
+    EXPECT_GT(rPlaced.mEntranceX, 0);
+    EXPECT_FLOAT_EQ(mLeader->GetWorldX(), 4.0f + 16.0f * rPlaced.mEntranceX);
+    EXPECT_FLOAT_EQ(Active()->GetPlayerStartY(), static_cast<float>(rPlaced.mEntranceY));
+    EXPECT_GT(Active()->GetMapWidth(), 0);
     mGarbage.Flush();
 
     // A generator script that makes no generator: the party stays registered.

@@ -14,6 +14,8 @@
 #include "core/saves/SaveManager.h"
 #include "menus/MenuTestFixture.h"
 #include "menus/gallery/GalleryMenu.h"
+#include "minigames/generator/AdventureLevelGenerator.h"
+#include "minigames/generator/GeneratorFixture.h"
 
 #include "support/DeletionQueueGuard.h"
 #include "support/SampleDataFixture.h"
@@ -29,7 +31,7 @@ namespace {
 // play mode's sample, and Quit last.
 std::vector<std::string> MainButtons()
 {
-    return { "Adventure", "Load Game", "Gallery", "Options", "Credits", "Sphere Grid", "Text Adventure", "Room Graph", "Quit" };
+    return { "Adventure", "Load Game", "Gallery", "Options", "Credits", "Sphere Grid", "Text Adventure", "Room Graph", "Dungeon Generator", "Quit" };
 }
 int QuitSlot() { return static_cast<int>(MainButtons().size()) - 1; }
 
@@ -101,8 +103,32 @@ TEST_F(SampleMainMenu, QuitEndsTheProgram)
     FlexMenu* rMenu = Populate();
     Key(40);
     Tick();
+    // The intro's card settles before the last row lies under the mouse.
+    for (int i = 0; i < 60; i++) Tick();
     Choose(rMenu, QuitSlot());
     EXPECT_TRUE(Global::Shared()->gQuit);
+}
+
+TEST_F(SampleMainMenu, DungeonGeneratorOpensTheViewerWithTheSampleWallGrid)
+{
+    ktest::GeneratorScope tScope;
+    FlexMenu* rMenu = Populate();
+    Key(40);
+    Tick();
+    for (int i = 0; i < 60; i++) Tick();
+    Choose(rMenu, 7);
+    RootLevel* rLevel = mMaps->GetActiveLevel();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_TRUE(rLevel->IsOfType(AdventureLevelGenerator::cxTypeCode));
+    auto* rGenerator = static_cast<AdventureLevelGenerator*>(rLevel);
+    // The sample wall-grid script gives every wall its base piece.
+    EXPECT_NE(rGenerator->GetWallGridEntry(0).rBasePiece, nullptr);
+    EXPECT_NE(rGenerator->GetWallGridEntry(255).rBlackoutPiece, nullptr);
+    // The viewer runs the stages on its number keys (the texture map needs a GL
+    // context to load, so stage 7 is not reached here).
+    Key(36);
+    Tick();
+    EXPECT_EQ(rGenerator->GetStage(), 6);
 }
 
 TEST_F(SampleMainMenu, LoadGameOpensTheBrowserOnTheTwoSampleSaves)

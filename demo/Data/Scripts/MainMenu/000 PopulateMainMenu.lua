@@ -19,6 +19,7 @@ local zaButtons = {
     {"Options",  20, "020 Options.lua", "Sound volume and the look of the menus."},
     {"Credits",  30, "030 Credits.lua", "Who made the sample data."},
     {"Text Adventure", 45, "045 TextAdventure.lua", "A short walk up a hill, told in text."},
+    {"Dungeon Generator", 55, "055 DungeonGenerator.lua", "Build random dungeon floors stage by stage."},
 }
 for i = 1, #zaButtons, 1 do
     local zEntry = zaButtons[i]

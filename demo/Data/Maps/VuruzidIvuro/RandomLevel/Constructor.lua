@@ -1,0 +1,44 @@
+-- The generated floor's constructor, run after the generator's floor became the
+-- active level: with 0 it places the floor's objects from the generator's
+-- placements (in tiles), with 1 once the party stands on the entrance.
+local fStage = 0
+if (LM_GetNumOfArgs() > 0) then fStage = tonumber(LM_GetScriptArgument(0)) or 0 end
+if (fStage ~= 0) then return end
+
+AL_SetProperty("Name", "RandomLevel")
+
+-- The exit ladder leads one floor further down: another generated floor.
+local iExitX, iExitY = AdlevGenerator_GetProperty("Exit Position")
+AL_SetProperty("Create Staircase", "Ladder Down", iExitX * 16, iExitY * 16, 16, 16, "Down", "Nonexistant", "RANDOMLEVEL")
+
+-- Treasure: a chest with a potion on every treasure tile.
+local iTreasures = AdlevGenerator_GetProperty("Treasures Total")
+for i = 0, iTreasures - 1 do
+    local iX, iY = AdlevGenerator_GetProperty("Treasure Position", i)
+    AL_SetProperty("Add Chest", "Random Chest " .. i, iX * 16, iY * 16, false, "Potion")
+end
+
+-- Enemies: moss golems on their spawn tiles, walking the nodes of their patrols.
+BLF_Open("Data/CaveSprites.blf")
+DL_AddPath("Root/Images/Sprites/MossGolem/")
+for _, sFacing in ipairs({"North", "East", "South", "West"}) do
+    for i = 0, 3 do
+        DL_ExtractBitmap("MossGolem" .. sFacing .. i, "Root/Images/Sprites/MossGolem/" .. sFacing .. "|" .. i)
+    end
+end
+BLF_Close()
+local iSpawns = AdlevGenerator_GetProperty("Enemy Spawns Total")
+for i = 0, iSpawns - 1 do
+    local iX, iY = AdlevGenerator_GetProperty("Enemy Spawn Position", i)
+    local sPatrol = ""
+    local iLength = AdlevGenerator_GetProperty("Enemy Path Length", i)
+    if (iLength > 1) then
+        local iPX, iPY = AdlevGenerator_GetProperty("Enemy Path Position", i, iLength - 1)
+        local sNode = "Random Patrol " .. i
+        AL_CreateObject("Path Node", sNode, iPX * 16, iPY * 16, 16, 16)
+        sPatrol = sNode
+    end
+    AL_SetProperty("Add Enemy Spawn", "Random Golem " .. i, iX * 16, iY * 16, "Moss Golem", "MossGolem", "Defeat", 0, sPatrol, "")
+end
+AL_SetProperty("Run Enemy Spawner")
+io.stderr:write("RandomLevel Constructor.lua: floor placed.\n")

@@ -1,0 +1,236 @@
+// Drawing the viewer: the floor as range-coloured debug tiles with room shapes
+// until the textures are built, then every tile's texture pieces, and the texts.
+#include "minigames/generator/AdventureLevelGenerator.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/data/DataLibrary.h"
+#include "present/display/DisplayManager.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "world/maps/MapManager.h"
+
+namespace {
+
+constexpr float cxTileSize = 16.0f;
+constexpr float cxCanvasH = 768.0f;
+
+void RenderFloorOutline(int pWidth, int pHeight)
+{
+    const float tRight = pWidth * cxTileSize;
+    const float tBottom = pHeight * cxTileSize;
+    KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(0.0f, 0.0f);
+    glVertex2f(tRight, 0.0f);
+    glVertex2f(tRight, tBottom);
+    glVertex2f(0.0f, tBottom);
+    glEnd();
+}
+
+} // namespace
+
+void AdventureLevelGenerator::AddToRenderList(BirchLinkedList* pList)
+{
+    if (pList) pList->AddElementAsTail("X", this);
+}
+
+void AdventureLevelGenerator::Render()
+{
+    MapManager::xHasRenderedMenus = true;
+
+    if (mStage < cxStageTextures) {
+        glDisable(GL_TEXTURE_2D);
+        glPushMatrix();
+        glScalef(mZoom, mZoom, 1.0f);
+        glTranslatef(mViewOffsetX, mViewOffsetY, 0.0f);
+        KestrelColor::SetMixer(0.0f, 0.0f, 1.0f, 1.0f);
+        glBegin(GL_TRIANGLES);
+        for (int x = 0; x < mWidth; x++) {
+            for (int y = 0; y < mHeight; y++) GetTile(x, y)->RenderDebug(x * cxTileSize, y * cxTileSize);
+        }
+        glEnd();
+        RenderFloorOutline(mWidth, mHeight);
+        KestrelColor::SetMixer(0.0f, 1.0f, 0.0f, 1.0f);
+        for (const ALGRoom& rRoom : mRooms) {
+            const float tX1 = rRoom.mX1 * cxTileSize;
+            const float tY1 = rRoom.mY1 * cxTileSize;
+            const float tX2 = rRoom.mX2 * cxTileSize;
+            const float tY2 = rRoom.mY2 * cxTileSize;
+            glBegin(GL_LINE_LOOP);
+            if (rRoom.mX1 == rRoom.mX2 && rRoom.mY1 == rRoom.mY2) {
+                glVertex2f(tX1 + 6.0f, tY1 + 6.0f);
+                glVertex2f(tX1 + 10.0f, tY1 + 6.0f);
+                glVertex2f(tX1 + 10.0f, tY1 + 10.0f);
+                glVertex2f(tX1 + 6.0f, tY1 + 10.0f);
+            } else {
+                glVertex2f(tX1 + 8.0f, tY1 + 8.0f);
+                glVertex2f(tX2 + 8.0f, tY2 + 8.0f);
+                glVertex2f(tX2 + 8.0f, tY2 + 16.0f);
+                glVertex2f(tX1 + 8.0f, tY1 + 16.0f);
+            }
+            glEnd();
+        }
+        glPopMatrix();
+        KestrelColor::ClearMixer();
+        glEnable(GL_TEXTURE_2D);
+    } else {
+        glPushMatrix();
+        glScalef(mZoom, mZoom, 1.0f);
+        glTranslatef(mViewOffsetX, mViewOffsetY, 0.0f);
+        glDisable(GL_TEXTURE_2D);
+        RenderFloorOutline(mWidth, mHeight);
+        glEnable(GL_TEXTURE_2D);
+        KestrelColor::ClearMixer();
+        if (rTextureMap) {
+            rTextureMap->Bind();
+            glBegin(GL_QUADS);
+            for (int x = 0; x < mWidth; x++) {
+                for (int y = 0; y < mHeight; y++) GetTile(x, y)->RenderTextured(x * cxTileSize, y * cxTileSize, xPathVis);
+            }
+            glEnd();
+        }
+        glPopMatrix();
+    }
+    RenderTexts();
+}
+
+void AdventureLevelGenerator::RenderTexts() const
+{
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    BirchFont* rMain = rLibrary ? rLibrary->GetFont("Adlev Generator Main") : nullptr;
+    BirchFont* rSmall = rLibrary ? rLibrary->GetFont("Adlev Generator Small") : nullptr;
+    if (!rMain || !rSmall) return;
+    const float tM = rMain->GetLineHeight();
+    const float tS = rSmall->GetLineHeight();
+    KestrelColor::ClearMixer();
+
+    if (mStage == cxStageNone) {
+        rMain->DrawText(0.0f, 0.0f, 0, 1.0f, "Instructions:");
+        const char* const cxLines[4] = {
+            "Push the numeric keys from 1-7 to run the generator to various points and see how it works.",
+            "Push the 9 key to reset the generator to a new seed.",
+            "Push Escape to return to the title.",
+            "Push Enter and type a number to manually specify the seed. Push Enter when finished.",
+        };
+        for (int k = 0; k < 4; k++) rSmall->DrawText(0.0f, tM + k * tS, 0, 1.0f, cxLines[k]);
+        if (!mIsSeedEntryActive) {
+            rMain->DrawTextArgs(0.0f, cxCanvasH - tM - 3.0f, 0, 1.0f, "Seed: %i", mSeed);
+        } else {
+            rMain->DrawText(0.0f, cxCanvasH - 2.0f * tM - 3.0f, 0, 1.0f, "Enter your seed number:");
+            if (mCursorBlink % 30 < 15) rMain->DrawTextArgs(0.0f, cxCanvasH - tM - 3.0f, 0, 1.0f, "Seed: %s", mSeedText);
+            else rMain->DrawTextArgs(0.0f, cxCanvasH - tM - 3.0f, 0, 1.0f, "Seed: %s_", mSeedText);
+        }
+        return;
+    }
+
+    rMain->DrawText(0.0f, 0.0f, 0, 1.0f, "System Data");
+    rMain->DrawTextArgs(0.0f, tM, 0, 1.0f, " Generation State: %i", mStage);
+    rMain->DrawTextArgs(0.0f, 2.0f * tM, 0, 1.0f, " Sizes: %i x %i", mWidth, mHeight);
+    rMain->DrawTextArgs(0.0f, 3.0f * tM, 0, 1.0f, " Paths: %i", xPathVis);
+    rMain->DrawText(800.0f, 0.0f, 0, 1.0f, "Rendering Data");
+    rMain->DrawTextArgs(800.0f, tM, 0, 1.0f, " Offsets: %i x %i", static_cast<int>(mViewOffsetX), static_cast<int>(mViewOffsetY));
+    rMain->DrawTextArgs(800.0f, 2.0f * tM, 0, 1.0f, " Zoom: %5.2f", static_cast<double>(mZoom));
+    rMain->DrawTextArgs(0.0f, cxCanvasH - tM - 3.0f, 0, 1.0f, "Seed: %i", mSeed);
+    rMain->DrawText(800.0f, cxCanvasH - 2.0f * tM - 3.0f, 0, 1.0f, "Room Data");
+    rMain->DrawTextArgs(800.0f, cxCanvasH - tM - 3.0f, 0, 1.0f, " Total Rooms: %i", GetRoomCount());
+    const char* const cxHelp[4] = { "Arrow keys: Scroll", "Mousewheel: Zoom", "PgUp/PgDn: Change monster path visibility", "Push 9 to reset generator" };
+    for (int k = 0; k < 4; k++) rSmall->DrawText(0.0f, cxCanvasH - tM - 3.0f - 4.0f * tS + k * tS, 0, 1.0f, cxHelp[k]);
+}
+
+// --- Tiles ---
+
+const float ALGTile::cxViewerDepths[cxSlotsTotal] = {
+    -1.0f, -0.999999f, -0.999998f, -0.9f, -0.899999f, -0.8f, -0.799999f, -0.7f, -0.999997f,
+    // Enemy upper half, enemy lower half, path marker.
+    -0.699998f, -0.999997f, -0.999996f,
+};
+
+KestrelColor ALGTile::ComputeRangeColor(int pRange)
+{
+    if (pRange == 0) return KestrelColor::MapRGBAF(1.0f, 1.0f, 1.0f, 1.0f);
+    const float r = static_cast<float>(pRange);
+    if (pRange < 20) return KestrelColor::MapRGBAF(0.0f, 0.0f, 0.5f + r / 20.0f * 0.5f, 1.0f);
+    if (pRange < 40) return KestrelColor::MapRGBAF(0.0f, 0.5f + (r - 20.0f) / 20.0f * 0.5f, 0.0f, 1.0f);
+    if (pRange < 60) return KestrelColor::MapRGBAF(0.5f + (r - 40.0f) / 20.0f * 0.5f, 0.0f, 0.0f, 1.0f);
+    if (pRange < 80) return KestrelColor::MapRGBAF(1.0f, 0.0f, 0.5f + (r - 60.0f) / 20.0f * 0.5f, 1.0f);
+    if (pRange < 100) return KestrelColor::MapRGBAF(1.0f, 1.0f, 0.5f + (r - 80.0f) / 20.0f * 0.5f, 1.0f);
+    return KestrelColor::MapRGBAF(1.0f, 0.5f + (r - 100.0f) / 20.0f * 0.5f, 0.0f, 1.0f);
+}
+
+const KestrelColor& ALGTile::GetEnemyColor(int pEnemy)
+{
+    static const KestrelColor xColors[cxEnemiesTotal] = {
+        KestrelColor::MapRGBAI(255, 0, 0, 255),     KestrelColor::MapRGBAI(255, 106, 0, 255),   KestrelColor::MapRGBAI(255, 216, 0, 255),
+        KestrelColor::MapRGBAI(182, 255, 0, 255),   KestrelColor::MapRGBAI(76, 255, 0, 255),    KestrelColor::MapRGBAI(0, 255, 33, 255),
+        KestrelColor::MapRGBAI(255, 255, 128, 255), KestrelColor::MapRGBAI(0, 255, 144, 255),   KestrelColor::MapRGBAI(0, 255, 255, 255),
+        KestrelColor::MapRGBAI(0, 144, 255, 255),   KestrelColor::MapRGBAI(0, 38, 255, 255),    KestrelColor::MapRGBAI(72, 0, 255, 255),
+        KestrelColor::MapRGBAI(178, 0, 255, 255),   KestrelColor::MapRGBAI(127, 0, 110, 255),   KestrelColor::MapRGBAI(255, 0, 220, 255),
+        KestrelColor::MapRGBAI(255, 0, 110, 255),   KestrelColor::MapRGBAI(255, 127, 127, 255), KestrelColor::MapRGBAI(255, 178, 127, 255),
+        KestrelColor::MapRGBAI(255, 233, 127, 255), KestrelColor::MapRGBAI(218, 255, 127, 255), KestrelColor::MapRGBAI(165, 255, 127, 255),
+        KestrelColor::MapRGBAI(127, 255, 255, 255), KestrelColor::MapRGBAI(127, 201, 255, 255), KestrelColor::MapRGBAI(127, 146, 255, 255),
+        KestrelColor::MapRGBAI(161, 127, 255, 255), KestrelColor::MapRGBAI(214, 127, 255, 255),
+    };
+    if (pEnemy < 0 || pEnemy >= cxEnemiesTotal) return KestrelColor::cxWhite;
+    return xColors[pEnemy];
+}
+
+void ALGTile::RenderDebug(float pX, float pY) const
+{
+    if (!IsFloor()) return;
+    const KestrelColor tColor = ComputeRangeColor(mRange);
+    glColor4f(tColor.r, tColor.g, tColor.b, 1.0f);
+    glVertex2f(pX, pY);
+    glVertex2f(pX + 16.0f, pY);
+    glVertex2f(pX, pY + 16.0f);
+    glVertex2f(pX + 16.0f, pY);
+    glVertex2f(pX + 16.0f, pY + 16.0f);
+    glVertex2f(pX, pY + 16.0f);
+}
+
+namespace {
+
+void EmitQuad(const TwoDimensionReal& pRect, float pX, float pY, float pDepth)
+{
+    glTexCoord2f(pRect.mLft, pRect.mTop);
+    glVertex3f(pX, pY, pDepth);
+    glTexCoord2f(pRect.mRgt, pRect.mTop);
+    glVertex3f(pX + 16.0f, pY, pDepth);
+    glTexCoord2f(pRect.mRgt, pRect.mBot);
+    glVertex3f(pX + 16.0f, pY + 16.0f, pDepth);
+    glTexCoord2f(pRect.mLft, pRect.mBot);
+    glVertex3f(pX, pY + 16.0f, pDepth);
+}
+
+// Inside glBegin only the current colour may change, so the mixer is the colour.
+void SetQuadColor(const KestrelColor& pColor)
+{
+    glColor4f(pColor.r, pColor.g, pColor.b, pColor.a);
+}
+
+} // namespace
+
+void ALGTile::RenderTextured(float pX, float pY, int pPathVis) const
+{
+    for (int i = 0; i < 9; i++) {
+        if (!HasPiece(i)) continue;
+        const float tY = (i >= 5 && i <= 7) ? pY - 16.0f : pY;
+        EmitQuad(mSlots[i], pX, tY, cxViewerDepths[i]);
+    }
+    if (HasPiece(9) || HasPiece(10)) {
+        for (int k = 0; k < cxEnemiesTotal; k++) {
+            if (!mEnemySpawn[k] || !IsEnemyShown(k, pPathVis)) continue;
+            SetQuadColor(GetEnemyColor(k));
+            if (HasPiece(9)) EmitQuad(mSlots[9], pX, pY - 16.0f + k, cxViewerDepths[9]);
+            if (HasPiece(10)) EmitQuad(mSlots[10], pX, pY + k, cxViewerDepths[10]);
+            SetQuadColor(KestrelColor::cxWhite);
+        }
+    }
+    if (HasPiece(11)) {
+        for (int k = 0; k < cxEnemiesTotal; k++) {
+            if (mPathLabel[k][0] == '\0' || !IsEnemyShown(k, pPathVis)) continue;
+            SetQuadColor(GetEnemyColor(k));
+            EmitQuad(mSlots[11], pX, pY + k, cxViewerDepths[11]);
+            SetQuadColor(KestrelColor::cxWhite);
+        }
+    }
+}
