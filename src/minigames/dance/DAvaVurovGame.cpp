@@ -60,7 +60,6 @@ DAvaVurovGame::DAvaVurovGame()
 DAvaVurovGame::~DAvaVurovGame()
 {
     delete mDancers;
-    if (mRecordingFile) fclose(mRecordingFile);
 }
 
 void DAvaVurovGame::ResolveAssets()
@@ -130,11 +129,10 @@ void DAvaVurovGame::RegisterResult(float pX, float pY, BirchFont* pFont, const c
 
 void DAvaVurovGame::ActivateSystemOutput(const char* pPath)
 {
-    if (mRecordingFile) fclose(mRecordingFile);
-    mRecordingFile = nullptr;
+    mRecordingFile.reset();
     mIsRecording = false;
     if (!pPath) return;
-    mRecordingFile = fopen(pPath, "w");
+    mRecordingFile.reset(fopen(pPath, "w"));
     mIsRecording = mRecordingFile != nullptr;
 }
 
@@ -286,8 +284,8 @@ void DAvaVurovGame::Update()
     // 12.
     if (mIsRecording && mRecordingFile) {
         const float tSeconds = static_cast<float>(mDanceTick) * cxSecondsPerTick;
-        fprintf(mRecordingFile, "KPop_SetProperty(\"Register Action\", %f * 60.0, %i)\n", tSeconds, tPressed);
-        fflush(mRecordingFile);
+        fprintf(mRecordingFile.get(), "KPop_SetProperty(\"Register Action\", %f * 60.0, %i)\n", tSeconds, tPressed);
+        fflush(mRecordingFile.get());
     }
 
     // 13-15.

@@ -10,6 +10,7 @@
 #include "minigames/dance/KPopResultPack.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 class BirchBitmap;
@@ -100,7 +101,7 @@ private:
     std::vector<KPopResultPack> mResults;
     BirchLinkedList* mDancers = nullptr;
     bool mIsRecording = false;
-    FILE* mRecordingFile = nullptr;
+    std::unique_ptr<FILE, int (*)(FILE*)> mRecordingFile{ nullptr, fclose };
     bool mAssetsReady = false;
     BirchFont* rScoreFont = nullptr;
     BirchBitmap* rImages[cxImages] = {};
