@@ -192,18 +192,46 @@ TEST_F(MinigameDraw, HeartsSlideInWithTheIntro)
     EXPECT_TRUE(Is(At(*Frame(tGame), 112.0f, 16.0f), cxHeart));
 }
 
-TEST_F(MinigameDraw, AJudgedArrowFadesWhereItWasPressed)
+class DanceDraw : public MinigameDraw
 {
-    mLibrary->AddPath("Root/Images/KPopSprites/UI/");
-    for (const char* rName : { "ArrowNon", "ArrowTop", "ArrowRgt", "ArrowBot", "ArrowLft", "ArrowAct", "ArrowCan", "ArrowBox",
-                               "Encourage0", "Encourage1", "Encourage2", "DiscLate", "DiscEarly", "DiscWrong" }) {
-        const std::string tPath = std::string("Root/Images/KPopSprites/UI/") + rName;
-        const bool tArrow = !strcmp(rName, "ArrowTop");
-        mLibrary->RegisterPointer(tPath.c_str(), SolidImage(32, tArrow ? Colour{ 0, 255, 255, 255 } : Colour{ 0, 0, 0, 0 }),
-                                  BirchBitmap::DeleteThis);
+protected:
+    void SetUp() override
+    {
+        MinigameDraw::SetUp();
+        mLibrary->AddPath("Root/Images/KPopSprites/UI/");
+        for (const char* rName : { "ArrowNon", "ArrowTop", "ArrowRgt", "ArrowBot", "ArrowLft", "ArrowAct", "ArrowCan",
+                                   "ArrowBox", "Encourage0", "Encourage1", "Encourage2", "DiscLate", "DiscEarly", "DiscWrong" }) {
+            const std::string tPath = std::string("Root/Images/KPopSprites/UI/") + rName;
+            const bool tArrow = !strcmp(rName, "ArrowTop");
+            mLibrary->RegisterPointer(tPath.c_str(),
+                                      SolidImage(32, tArrow ? Colour{ 0, 255, 255, 255 } : Colour{ 0, 0, 0, 0 }),
+                                      BirchBitmap::DeleteThis);
+        }
+        mLibrary->RegisterFont("Plain", new BirchFont(), "None");
+        mLibrary->RegisterFontAlias("Plain", "Dance Score");
     }
-    mLibrary->RegisterFont("Plain", new BirchFont(), "None");
-    mLibrary->RegisterFontAlias("Plain", "Dance Score");
+};
+
+TEST_F(DanceDraw, AnUnpressedArrowVanishesLeftOfTheScreenWithoutPenalty)
+{
+    DAvaVurovGame tGame;
+    tGame.SetActive(true);
+    for (int i = 0; i < 30; i++) tGame.Update();
+    tGame.GainScore(2);
+    tGame.RegisterInstruction(100, 1);
+    // x = 683 + (100 - tick) x 683 / 180: -99.3 at tick 306, -103.1 at tick 307.
+    tGame.SetDanceTick(306);
+    Frame(tGame);
+    ASSERT_EQ(tGame.GetInstructions().size(), 1u);
+    tGame.SetDanceTick(307);
+    Frame(tGame);
+    EXPECT_TRUE(tGame.GetInstructions().empty());
+    EXPECT_EQ(tGame.GetCombo(), 1);
+    EXPECT_EQ(tGame.GetScore(), 500);
+}
+
+TEST_F(DanceDraw, AJudgedArrowFadesWhereItWasPressed)
+{
     DAvaVurovGame tGame;
     ASSERT_TRUE(tGame.AreAssetsReady());
     tGame.SetActive(true);
