@@ -29,7 +29,7 @@
 #include "menus/gallery/GalleryMenu.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "minigames/generator/AdventureLevelGenerator.h"
-#include "minigames/DAvaVurovGame.h"
+#include "minigames/dance/DAvaVurovGame.h"
 #include "minigames/spheregrid/VavuViduriLevel.h"
 #include "novel/dialogue/VeilwoodDialogue.h"
 #include "novel/VeilwoodDialogueCharacter.h"

@@ -11,8 +11,8 @@
 #include "core/lumps/BirchLumpManager.h"
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
-#include "minigames/DAvaVurovGame.h"
-#include "minigames/RunningMinigame.h"
+#include "minigames/dance/DAvaVurovGame.h"
+#include "minigames/running/RunningMinigame.h"
 #include "world/maps/MapManager.h"
 #include "world/tilemaps/TileLayer.h"
 

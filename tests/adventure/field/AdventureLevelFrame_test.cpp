@@ -8,7 +8,7 @@
 #include "adventure/field/AdventureLight.h"
 #include "adventure/field/TilemapActor.h"
 #include "core/math/KestrelColor.h"
-#include "minigames/RunningMinigame.h"
+#include "minigames/running/RunningMinigame.h"
 #include "present/display/DisplayManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"

@@ -8,7 +8,7 @@
 #include "adventure/debug/AdventureDebug.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "core/base/SysVar.h"
-#include "minigames/RunningMinigame.h"
+#include "minigames/running/RunningMinigame.h"
 
 #include <gtest/gtest.h>
 #include <fstream>
@@ -30,10 +30,10 @@ public:
     void Update() override
     {
         mUpdates++;
-        if (mIsActive == false && mVisibleTicks > 0) mVisibleTicks--;
+        if (!IsActive() && mVisibleTicks > 0) mVisibleTicks--;
     }
     bool IsVisible() const override { return mVisibleTicks > 0; }
-    void Finish() { mIsActive = false; }
+    void Finish() { Deactivate(); }
     int mUpdates = 0;
     int mVisibleTicks = 2;
 };

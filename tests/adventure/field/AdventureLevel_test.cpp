@@ -9,7 +9,7 @@
 #include "adventure/field/TilemapActor.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/SysVar.h"
-#include "minigames/DAvaVurovGame.h"
+#include "minigames/dance/DAvaVurovGame.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 -- with 1 once the party stands on the map. The party is Mei leading Zev and
 -- Radavidovi along the meadow path; a sage stands on the map's "Sage" position and a
 -- merchant by the pond, and the pause menu gets a layered map of the meadow. An exit
--- and a door lead down to the cave; a sign, a lever, a trigger and a campfire wait on the way.
+-- and a door lead down to the cave; a sign, a lever, a trigger and a campfire wait on the way,
+-- and in the north-west corner a running track and a dance floor start the two minigames.
 -- A moss golem wanders the east meadow beyond the lever. Dusk has fallen: the leader's
 -- lamp lights the way.
 -- The arguments are read first: every script run from here replaces them.

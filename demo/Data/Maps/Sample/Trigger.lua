@@ -1,6 +1,26 @@
 -- The sample meadow's trigger: the first full step onto the path's marked tile shows a line.
 local sName = LM_GetScriptArgument(0)
 local fFull = LM_GetScriptArgument(1, "N")
+-- The running track and the dance floor start their minigames on a full step onto the
+-- tile; a partial touch (stepping on or off) arms them again, so standing there after
+-- a game does not start the next one.
+if (sName == "Running Track" or sName == "Dance Floor") then
+    gzaMinigameTriggerUsed = gzaMinigameTriggerUsed or {}
+    if (fFull ~= 1) then
+        gzaMinigameTriggerUsed[sName] = nil
+        return
+    end
+    if (gzaMinigameTriggerUsed[sName]) then return end
+    gzaMinigameTriggerUsed[sName] = true
+    if (sName == "Running Track") then
+        LM_ExecuteScript("Data/Scripts/Minigames/LoadRunningArt.lua")
+        AL_SetProperty("Activate Running Minigame")
+    else
+        LM_ExecuteScript("Data/Scripts/Minigames/SampleDance.lua")
+    end
+    AL_SetProperty("Trigger Handled Update")
+    return
+end
 if (sName ~= "Meadow Path" or fFull ~= 1) then return end
 if (gbSampleTriggerSeen == true) then return end
 gbSampleTriggerSeen = true

@@ -33,3 +33,18 @@ AudioManager_Register("Sphere|Group", "AsSound", "AsSample", "Data/Audio/Sounds/
 AudioManager_Register("Sphere|Jump", "AsSound", "AsSample", "Data/Audio/Sounds/MenuSelect.wav")
 AudioManager_Register("Sphere|Bumper", "AsSound", "AsSample", "Data/Audio/Sounds/MenuCancel.wav")
 AudioManager_Register("Sphere|Win", "AsSound", "AsSample", "Data/Audio/Sounds/MenuChime2.wav")
+-- The running minigame (the battle tune over its loop) and the dance game (the battle tune
+-- unlooped, which the dance keeps in step with its own clock), and their cues.
+AudioManager_Register("TimeSensitive", "AsMusic", "AsStream", "Data/Audio/Music/BattleTheme.ogg", 89.6, 102.4)
+AudioManager_Register("DanceMusic", "AsMusic", "AsStream", "Data/Audio/Music/BattleTheme.ogg")
+AudioManager_Register("World|Jump", "AsSound", "AsSample", "Data/Audio/Sounds/MenuSelect.wav")
+AudioManager_Register("World|Land", "AsSound", "AsSample", "Data/Audio/Sounds/MenuMove.wav")
+AudioManager_Register("World|Slap", "AsSound", "AsSample", "Data/Audio/Sounds/CombatSlash.wav")
+AudioManager_Register("Combat|AttackMiss", "AsSound", "AsSample", "Data/Audio/Sounds/CombatMiss.wav")
+AudioManager_Register("Combat|Impact_Ice", "AsSound", "AsSample", "Data/Audio/Sounds/CombatCritical.wav")
+AudioManager_Register("Menu|SpecialItem", "AsSound", "AsSample", "Data/Audio/Sounds/MenuChime2.wav")
+AudioManager_Register("Dance|Fail", "AsSound", "AsSample", "Data/Audio/Sounds/MenuCancel.wav")
+AudioManager_Register("Dance|Bell0", "AsSound", "AsSample", "Data/Audio/Sounds/MenuChime0.wav")
+AudioManager_Register("Dance|Bell1", "AsSound", "AsSample", "Data/Audio/Sounds/MenuChime1.wav")
+AudioManager_Register("Dance|Bell2", "AsSound", "AsSample", "Data/Audio/Sounds/MenuChime2.wav")
+AudioManager_Register("Dance|Bell3", "AsSound", "AsSample", "Data/Audio/Sounds/MenuSelect.wav")

@@ -19,6 +19,8 @@ Font_Register("Sans 36 Edged", "Data/UIFont.ttf", sKerning, 36, cNearest + cEdge
 -- The sphere-grid level draws its texts three times over: a small face keeps its ten rows on screen.
 Font_Register("Sans 12", "Data/UIFont.ttf", sKerning, 12, cNearest)
 Font_SetProperty("Add Alias", "Sans 12", "Blue Sphere Main")
+-- The dance game's score and its pop-ups, drawn three times over.
+Font_SetProperty("Add Alias", "Sans 12", "Dance Score")
 
 Font_SetProperty("Add Alias", "Sans 16", "Flex Menu Main")
 -- The room-graph level: its buttons and panes, and its console (the small face by default).

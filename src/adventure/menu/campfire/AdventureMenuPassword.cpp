@@ -10,7 +10,7 @@
 #include "core/script/LuaManager.h"
 #include "firstperson/VisualLevel.h"
 #include "menus/entry/StringEntry.h"
-#include "minigames/RunningMinigame.h"
+#include "minigames/running/RunningMinigame.h"
 #include "present/fonts/BirchFont.h"
 #include "world/maps/MapManager.h"
 

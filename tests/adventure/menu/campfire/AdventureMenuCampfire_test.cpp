@@ -5,7 +5,7 @@
 #include "core/base/SysVar.h"
 #include "core/saves/SaveManager.h"
 #include "menus/entry/StringEntry.h"
-#include "minigames/RunningMinigame.h"
+#include "minigames/running/RunningMinigame.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
 
