@@ -8,6 +8,7 @@
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
 #include "textadv/level/TextScriptExecPack.h"
+#include "textadv/map/TextLevelMapLua.h"
 #include "textadv/screens/TextLevOptions.h"
 #include "world/maps/MapManager.h"
 
@@ -207,7 +208,8 @@ const LuaPropertyTable& GetLevelTable()
 
 // Keys that need no level answer first; for every other key a missing level is
 // reported before the key is looked at.
-int DispatchSplit(lua_State* L, const char* pFunction, const LuaPropertyTable& pStatic, const LuaPropertyTable& pLevel)
+int DispatchSplit(lua_State* L, const char* pFunction, const LuaPropertyTable& pStatic, const LuaPropertyTable& pLevel,
+                  const LuaPropertyTable& pMap)
 {
     const int tArgs = lua_gettop(L);
     const char* tKey = tArgs >= 1 ? Str(L, 1) : nullptr;
@@ -215,17 +217,18 @@ int DispatchSplit(lua_State* L, const char* pFunction, const LuaPropertyTable& p
     if (const Row* rRow = pStatic.Find(tKey, tArgs)) return rRow->mHandler(L, nullptr);
     TextLevel* rLevel = TextLevel::Fetch();
     if (!rLevel) return LuaTypeError(pFunction);
+    if (const Row* rRow = pMap.Find(tKey, tArgs)) return rRow->mHandler(L, rLevel);
     return pLevel.Dispatch(L, rLevel);
 }
 
 int Hook_TL_GetProperty(lua_State* L)
 {
-    return DispatchSplit(L, "TL_GetProperty", GetStaticTable(), GetLevelTable());
+    return DispatchSplit(L, "TL_GetProperty", GetStaticTable(), GetLevelTable(), TextLevelMapGetTable());
 }
 
 int Hook_TL_SetProperty(lua_State* L)
 {
-    return DispatchSplit(L, "TL_SetProperty", SetStaticTable(), SetLevelTable());
+    return DispatchSplit(L, "TL_SetProperty", SetStaticTable(), SetLevelTable(), TextLevelMapSetTable());
 }
 
 // ---- Combat properties ----
