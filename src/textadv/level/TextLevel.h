@@ -358,6 +358,11 @@ public:
     void RegisterAnimation(const char* pName, int pTicksPerFrame, int pStartX, int pStartY, int pFrameCount, int pEndX);
     BirchLinkedList* GetTilesetAnimations() const { return mMap.mTilesetAnimations; }
     void ComputeIndicatorPositions();
+    // Tick parts: glide the tracks; give back what a word combat ducked; advance
+    // animations, room timers and indicator eases (laying indicators out first when asked).
+    void UpdateAmbientTracks();
+    void RestoreAmbientTracks();
+    void UpdateMapAnimations();
 
 private:
     // Whether the map manager still holds the level at that address, checked after
@@ -376,9 +381,6 @@ private:
     void UpdateInput();
     // Hooks that the map, music, combat and overlay code fill.
     void UpdateOverlays() {}
-    void UpdateAmbientTracks();
-    void RestoreAmbientTracks();
-    void UpdateMapAnimations();
     void UpdateCombat() {}
     bool UpdatePlayerMap() { return false; }
 
