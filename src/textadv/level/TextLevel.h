@@ -346,6 +346,8 @@ public:
     float GetMapSlideOffsetY() const { return mMap.mMapSlideOffsetY; }
     float GetCellWidth() const { return mCellWidth; }
     float GetCellHeight() const { return mCellHeight; }
+    // How far the map still lags behind a slide, in map pixels.
+    void GetMapSlideRemainder(float& sX, float& sY) const;
     // Advances the room fade timers by one tick.
     void UpdateRoomTimers();
 
