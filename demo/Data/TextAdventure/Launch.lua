@@ -35,6 +35,8 @@ gzTextVar = { sRoom = "Meadow", iMoves = 0 }
 TL_Create()
 TL_SetProperty("Construct Hollow Regent")
 TL_SetProperty("String Handler Path", sRoot .. "Handler.lua")
+-- The map: its floors are read into gzTextMap.
+LM_ExecuteScript(sRoot .. "BuildMap.lua")
 TL_SetProperty("Default Image", "Wanderer", "Root/Images/TxtAdv/Portraits/Wanderer", 0)
 TL_SetProperty("Append", "You wake in a meadow. Wind moves through the long grass, and a path climbs north to a hill.")
 TL_SetProperty("Create Blocker")
