@@ -1,5 +1,6 @@
 // Ambient tracks, tileset animation frames and indicator layout offsets.
 #include "../level/TextLevelFixture.h"
+#include "support/StderrCapture.h"
 #include "textadv/map/AutomapPack.h"
 #include "textadv/map/TextLevMusicPack.h"
 #include "textadv/map/TilesetAnimation.h"
@@ -57,6 +58,26 @@ TEST_F(TextLevelAmbientTest, DuckedTracksGlideDownAndBackOver180Ticks)
     mLevel->ModifyAmbientMusicTrack("Nope", 0.1f);
     mLevel->RestoreAmbientTracks();
     EXPECT_FLOAT_EQ(rTrack->mTargetVolume, 0.6f);
+}
+
+TEST_F(TextLevelAmbientTest, ScriptKeysRegisterTracksAndAnimations)
+{
+    RegisterMusic();
+    StderrCapture tCapture;
+    ASSERT_TRUE(Run("TL_SetProperty(\"Register Music\", \"Wind\", \"A\", 0.5)\n"
+                    "TL_SetProperty(\"Register Music\", \"Wind\", \"B\", 0/0)\n"
+                    "TL_SetProperty(\"Modify Music\", \"A\", 1/0)\n"
+                    "TL_SetProperty(\"Modify Music\", \"A\", 0.25)\n"
+                    "TL_SetProperty(\"Register Animation\", \"Water\", 4, 1, 2, 3, 5)\n"));
+    EXPECT_NE(tCapture.Stop().find("Modify Music refused argument 3"), std::string::npos);
+    ASSERT_EQ(mLevel->GetAmbientTracks()->GetListSize(), 1);
+    EXPECT_FLOAT_EQ(Track("A")->mTargetVolume, 0.25f);
+    const TilesetAnimation* rWater = static_cast<const TilesetAnimation*>(mLevel->GetTilesetAnimations()->GetElementByName("Water"));
+    ASSERT_NE(rWater, nullptr);
+    EXPECT_EQ(rWater->mTicksPerFrame, 4);
+    EXPECT_EQ(rWater->mCurrentX, 1);
+    EXPECT_EQ(rWater->mCurrentY, 2);
+    EXPECT_EQ(rWater->mEndX, 5);
 }
 
 TEST_F(TextLevelAmbientTest, BlockedMusicRegistersNothing)
