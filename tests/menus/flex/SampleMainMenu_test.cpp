@@ -45,6 +45,8 @@ protected:
         Tick();
     }
     ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
+    // The text adventure's start parses its floors, which sets the map tile width.
+    ktest::ValueGuard<float> mTileSizeGuard{ TileLayer::cxSizePerTile };
 };
 
 TEST_F(SampleMainMenu, ButtonsByPriorityWithTheirDescriptionsUnderAHeader)
@@ -93,7 +95,7 @@ TEST_F(SampleMainMenu, QuitEndsTheProgram)
     FlexMenu* rMenu = Populate();
     Key(40);
     Tick();
-    Choose(rMenu, 6);
+    Choose(rMenu, 7);
     EXPECT_TRUE(Global::Shared()->gQuit);
 }
 

@@ -11,6 +11,7 @@
 #include "support/SampleDataFixture.h"
 #include "textadv/level/TextLevel.h"
 #include "textadv/level/TextPack.h"
+#include "world/tilemaps/TileLayer.h"
 
 #include <boost/filesystem.hpp>
 #include <cstring>
@@ -81,6 +82,8 @@ protected:
     std::optional<ktest::GLStateScope> mGLState;
     BirchLumpManager mLumps;
     ktest::ValueGuard<BirchLumpManager*> mLumpsGuard{Global::Shared()->gLumpManager, &mLumps};
+    // Parsing the sample's floors draws map tiles 64 pixels wide from then on.
+    ktest::ValueGuard<float> mTileSizeGuard{TileLayer::cxSizePerTile};
     bool mHadSave = false;
     std::string mSaved;
 };
