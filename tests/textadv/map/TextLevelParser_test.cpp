@@ -96,6 +96,21 @@ TEST_F(TextLevelParserTest, RoomPropertiesAreRead)
     EXPECT_TRUE(mLevel->IsBuilderRoomNoSee(1, 1, 0));
 }
 
+TEST_F(TextLevelParserTest, RoomsListTheAnimationsTheLevelKnows)
+{
+    mLevel->RegisterAnimation("Water", 2, 0, 0, 4, 4);
+    mLevel->RegisterAnimation("Lava", 2, 0, 1, 4, 4);
+    ParseFloor(0, {Room("Pool", 1, 1, {{"AnimationA", "Water"}, {"Animation2", "Unknown"}})});
+    mLevel->RegisterAnimationToRoom(1, 1, 0, "Lava");
+    mLevel->RegisterAnimationToRoom(1, 1, 0, "Missing");
+    mLevel->AssembleBuilderWorld();
+    const char* const cxNames[] = {"Water", "Lava", "Null"};
+    for (int i = 0; i < 3; i++) {
+        mLevel->PopulateBuilderRoomAnimation(1, 1, 0, i);
+        EXPECT_STREQ(mLevel->GetBuilderStringBuffer(), cxNames[i]);
+    }
+}
+
 TEST_F(TextLevelParserTest, DoorsTakeTheLastLockAndTheirSideFromTheTile)
 {
     // Object tile numbers of 100 and more are stored one lower: 160 reads as 159.
