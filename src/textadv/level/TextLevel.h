@@ -338,7 +338,11 @@ public:
     void FinalizeWorld();
     void RecomputeFadeVisibility();
     void SetRenderingZ(int pFloor) { mMap.mRenderingZ = pFloor; }
+    // A low end of -1000 switches the dimmed floors off (both ends -1000).
     void SetUnderRenderingZ(int pLow, int pHigh);
+    int GetRenderingZ() const { return mMap.mRenderingZ; }
+    int GetUnderRenderingLo() const { return mMap.mUnderRenderingLo; }
+    int GetUnderRenderingHi() const { return mMap.mUnderRenderingHi; }
     bool IsIndicatorLayoutDirty() const { return mMap.mIndicatorLayoutDirty; }
     int GetMapSlideTimer() const { return mMapSlideTimer; }
     int GetMapSlideDuration() const { return mMapSlideDuration; }

@@ -254,7 +254,13 @@ TEST_F(TextLevelAutomapTest, ScriptKeysReachTheAutomap)
                     "TL_SetProperty(\"Move Entity Indicator\", 2, 2, 0, \"P\", 3, 1, 0/0)\n"
                     "TL_SetProperty(\"Finalize World\")\n"
                     "TL_SetProperty(\"Reresolve Fades\")\n"
-                    "TL_SetProperty(\"Set Under Rendering Z Level\", -1000, 4)\n"));
+                    "TL_SetProperty(\"Set Rendering Z Level\", 2)\n"
+                    "TL_SetProperty(\"Set Under Rendering Z Level\", 0, 1)\n"));
+    EXPECT_EQ(mLevel->GetRenderingZ(), 2);
+    EXPECT_EQ(mLevel->GetUnderRenderingLo(), 0);
+    EXPECT_EQ(mLevel->GetUnderRenderingHi(), 1);
+    ASSERT_TRUE(Run("TL_SetProperty(\"Set Under Rendering Z Level\", -1000, 4)"));
+    EXPECT_EQ(mLevel->GetUnderRenderingHi(), -1000);
     EXPECT_EQ(Room("A")->mExitMask, 0x20);
     EXPECT_TRUE(Room("A")->mIsExplored && Room("A")->mIsVisible);
     EXPECT_EQ(Room("A")->mShape, 16);
