@@ -5,6 +5,7 @@
 // code builds hang off the hooks of that tick.
 #pragma once
 #include "core/math/TwoDimensionReal.h"
+#include "textadv/map/TextLevelMapData.h"
 #include "world/tilemaps/TiledLevel.h"
 
 #include <cstdint>
@@ -18,7 +19,10 @@ class StringEntry;
 class TextLevOptions;
 class TypingCombat;
 class WordCombat;
+struct AutomapPack;
 struct LocalityCategory;
+struct ObjectInfoPack;
+struct TextLevZLevel;
 struct TextInstructionPack;
 struct lua_State;
 
@@ -294,6 +298,105 @@ public:
 
     static void HookToLuaState(lua_State* pLuaState);
 
+    // --- Map: floor parser (TextLevelParser.cpp) ---
+    void ParseBLFFile(const char* pPath, int pFloor);
+    void ParseObjectData() override;
+    void HandleObject(ObjectInfoPack* pObject);
+    TextLevZLevel* GetZLevel(int pFloor) const;
+    void CleanUpTempStructures();
+    int GetLftExtent() const { return mMap.mLftExtent; }
+    int GetTopExtent() const { return mMap.mTopExtent; }
+    int GetRgtExtent() const { return mMap.mRgtExtent; }
+    int GetBotExtent() const { return mMap.mBotExtent; }
+    int GetZLoExtent() const { return mMap.mZLoExtent; }
+    int GetZHiExtent() const { return mMap.mZHiExtent; }
+    const TextLevelMapData& GetMapData() const { return mMap; }
+
+    // --- Map: builder world and its queries (TextLevelBuilder.cpp) ---
+    void AssembleBuilderWorld();
+    void DeallocateBuilderWorld();
+    AutomapPack* GetBuilderPack(int pX, int pY, int pZ) const;
+    bool DoesBuilderRoomExist(int pX, int pY, int pZ) const;
+    bool IsBuilderRoomUnenterable(int pX, int pY, int pZ) const;
+    bool IsBuilderRoomNoSee(int pX, int pY, int pZ) const;
+    void PopulateBuilderRoomName(int pX, int pY, int pZ);
+    void PopulateBuilderRoomIdentity(int pX, int pY, int pZ);
+    void PopulateBuilderRoomConnectivity(int pX, int pY, int pZ);
+    void PopulateBuilderRoomOpenEdges(int pX, int pY, int pZ);
+    void PopulateBuilderRoomDoor(int pX, int pY, int pZ, int pSlot);
+    void PopulateBuilderRoomAnimation(int pX, int pY, int pZ, int pSlot);
+    void PopulateBuilderRoomAudio(int pX, int pY, int pZ);
+    void PopulateBuilderRoomStrangerGroup(int pX, int pY, int pZ);
+    void PopulateBuilderPatrolIdentity(int pSlot);
+    void PopulateBuilderPatrolEnemyType(int pSlot);
+    void PopulateBuilderPatrolLocation(int pSlot, int pNode);
+    void PopulateBuilderLocationName(int pSlot);
+    void PopulateBuilderLocationRoom(int pSlot);
+    int GetBuilderVisOverrideAt(int pX, int pY, int pZ, int pSide) const;
+    int GetBuilderVisDown(int pX, int pY, int pZ) const;
+    const char* GetBuilderStringBuffer() const { return mMap.mBuilderBuffer; }
+    int GetBuilderSizeX() const { return mMap.mBuilderSizeX; }
+    int GetBuilderSizeY() const { return mMap.mBuilderSizeY; }
+    int GetBuilderSizeZ() const { return mMap.mBuilderSizeZ; }
+
+    // --- Map: automap world (TextLevelAutomap.cpp) ---
+    // Null name: nothing. Returns the new room.
+    AutomapPack* RegisterAutomapRoom(const char* pName, float pX, float pY, float pZ);
+    BirchLinkedList* GetAutomapRooms() const { return mMap.mRooms; }
+    BirchLinkedList* GetAutomapConnections() const { return mMap.mConnections; }
+    AutomapPack* GetFirstRoomAt(float pX, float pY, float pZ) const;
+    // The room in the automap grid's cell for that tile; null outside the grid or before "Finalize World".
+    AutomapPack* GetAutomapCell(int pX, int pY, int pZ) const;
+    void RegisterRoomConnection(const char* pNameA, const char* pNameB);
+    void SetRoomExplored(float pX, float pY, float pZ, bool pFlag);
+    void SetRoomVisible(float pX, float pY, float pZ, bool pFlag);
+    void SetRoomFlags(float pX, float pY, float pZ, bool pFlag1, bool pFlag2, bool pFlag3, bool pFlag4);
+    void ClearRoomFlags(float pX, float pY, float pZ);
+    void AddRoomTilemapLayer(float pX, float pY, float pZ, int pColumn, int pRow, int pKind, int pFlip);
+    void SetDoorState(float pX, float pY, float pZ, bool pSouthSide, bool pSecond);
+    void SetDoorIndicator(float pX, float pY, float pZ, bool pSouthSide, int pColumn, int pRow);
+    void RegisterTilemapIndicator(float pX, float pY, float pZ, const char* pName, int pColumn, int pRow, int pKind);
+    void UnregisterTilemapIndicator(float pX, float pY, float pZ, const char* pName);
+    void UnregisterAllTilemapIndicators();
+    void ModifyTilemapIndicator(float pX, float pY, float pZ, const char* pName, int pColumn, int pRow, int pKind);
+    void ModifyTilemapIndicatorHostility(float pX, float pY, float pZ, const char* pName, int pColumn, int pRow);
+    void MoveTilemapIndicator(float pX, float pY, float pZ, const char* pName, float pToX, float pToY, float pToZ);
+    void RegisterAnimationToRoom(float pX, float pY, float pZ, const char* pName);
+    void FinalizeWorld();
+    void RecomputeFadeVisibility();
+    void SetRenderingZ(int pFloor) { mMap.mRenderingZ = pFloor; }
+    // A low end of -1000 switches the dimmed floors off (both ends -1000).
+    void SetUnderRenderingZ(int pLow, int pHigh);
+    int GetRenderingZ() const { return mMap.mRenderingZ; }
+    int GetUnderRenderingLo() const { return mMap.mUnderRenderingLo; }
+    int GetUnderRenderingHi() const { return mMap.mUnderRenderingHi; }
+    bool IsIndicatorLayoutDirty() const { return mMap.mIndicatorLayoutDirty; }
+    int GetMapSlideTimer() const { return mMapSlideTimer; }
+    int GetMapSlideDuration() const { return mMapSlideDuration; }
+    float GetMapSlideOffsetX() const { return mMap.mMapSlideOffsetX; }
+    float GetMapSlideOffsetY() const { return mMap.mMapSlideOffsetY; }
+    float GetCellWidth() const { return mCellWidth; }
+    float GetCellHeight() const { return mCellHeight; }
+    // How far the map still lags behind a slide, in map pixels.
+    void GetMapSlideRemainder(float& sX, float& sY) const;
+    // Advances the room fade timers by one tick.
+    void UpdateRoomTimers();
+
+    // --- Map: ambient music and map animation state (TextLevelAmbient.cpp) ---
+    void RegisterAmbientMusicTrack(const char* pMusicName, const char* pHandle, float pVolume);
+    void ModifyAmbientMusicTrack(const char* pHandle, float pVolume);
+    // A word combat turns every track down to a tenth; the restore after it undoes that.
+    void DuckAmbientTracks();
+    BirchLinkedList* GetAmbientTracks() const { return mMap.mAmbientTracks; }
+    void RegisterAnimation(const char* pName, int pTicksPerFrame, int pStartX, int pStartY, int pFrameCount, int pEndX);
+    BirchLinkedList* GetTilesetAnimations() const { return mMap.mTilesetAnimations; }
+    void ComputeIndicatorPositions();
+    // Tick parts: glide the tracks; give back what a word combat ducked; advance
+    // animations, room timers and indicator eases (laying indicators out first when asked).
+    void UpdateAmbientTracks();
+    void RestoreAmbientTracks();
+    void UpdateMapAnimations();
+
 private:
     // Whether the map manager still holds the level at that address, checked after
     // every script the level runs itself. Static, with the address taken before the
@@ -311,12 +414,8 @@ private:
     void UpdateInput();
     // Hooks that the map, music, combat and overlay code fill.
     void UpdateOverlays() {}
-    void UpdateAmbientTracks() {}
-    void RestoreAmbientTracks() {}
-    void UpdateMapAnimations() {}
     // Sets rGone when the victory or defeat script handed over another level.
     void UpdateCombat(bool& rGone);
-    void DuckAmbientTracks() {}
     bool UpdatePlayerMap() { return false; }
 
     QueueStop RunQueue(bool pForce);
@@ -458,4 +557,6 @@ private:
     // 26: skin.
     bool mSkinComplete = false;
     Skin mSkin = {};
+    // 27: map (src/textadv/map/).
+    TextLevelMapData mMap;
 };

@@ -55,6 +55,8 @@ protected:
         Tick();
     }
     ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
+    // The text adventure's start parses its floors, which sets the map tile width.
+    ktest::ValueGuard<float> mTileSizeGuard{ TileLayer::cxSizePerTile };
 };
 
 TEST_F(SampleMainMenu, ButtonsByPriorityWithTheirDescriptionsUnderAHeader)

@@ -13,6 +13,7 @@
 #include "textadv/combat/TypingCombat.h"
 #include "textadv/level/TextLevel.h"
 #include "textadv/level/TextPack.h"
+#include "world/tilemaps/TileLayer.h"
 
 #include <boost/filesystem.hpp>
 #include <cstring>
@@ -83,6 +84,8 @@ protected:
     std::optional<ktest::GLStateScope> mGLState;
     BirchLumpManager mLumps;
     ktest::ValueGuard<BirchLumpManager*> mLumpsGuard{Global::Shared()->gLumpManager, &mLumps};
+    // Parsing the sample's floors draws map tiles 64 pixels wide from then on.
+    ktest::ValueGuard<float> mTileSizeGuard{TileLayer::cxSizePerTile};
     bool mHadSave = false;
     std::string mSaved;
 };
