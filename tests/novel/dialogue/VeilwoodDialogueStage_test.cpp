@@ -285,9 +285,15 @@ TEST_F(VeilwoodStageTest, ScriptErrorsChangeNothing)
         EXPECT_NE(tPrinted.find(rCase.mMessage), std::string::npos) << rCase.mScript << ": " << tPrinted;
         mLibrary.ClearActiveEntity();
     }
-    // The type error: a non-character active object is left alone.
-    ASSERT_TRUE(Run("Dia_CreateCharacter('Kai')"));
     EXPECT_FLOAT_EQ(C("Kai")->GetHalfWidth(), 0.0f);
+
+    // The type error: an active object of another kind (the engine itself) is left alone.
+    mLibrary.PushActiveEntity(mDialogue);
+    ktest::StderrCapture tCapture;
+    ASSERT_TRUE(Run("DiaChar_SetProperty('Half Width', 3)"));
+    EXPECT_NE(tCapture.Stop().find("DiaChar_SetProperty"), std::string::npos);
+    EXPECT_EQ(mLibrary.GetActiveObject(), mDialogue);
+    mLibrary.PopActiveEntity();
 }
 
 TEST_F(VeilwoodStageTest, ACharacterUnderATakenNameStaysActiveAndIsFreedLater)
