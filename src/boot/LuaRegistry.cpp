@@ -32,7 +32,7 @@
 #include "minigames/dance/DAvaVurovGame.h"
 #include "minigames/spheregrid/VavuViduriLevel.h"
 #include "novel/dialogue/VeilwoodDialogue.h"
-#include "novel/VeilwoodDialogueCharacter.h"
+#include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "novel/VeilwoodLevel.h"
 #include "novel/VeilwoodMenu.h"
 #include "present/audio/AudioManager.h"

@@ -1,6 +1,6 @@
 // The visual-novel dialogue engine: its life, the interface assets, appending a
 // text with its speaker and layout, the speaker kinds, the player's name, the
-// stage of names and emotions, and the scene image.
+// scene image. The character registry and stage are in VeilwoodDialogueStage.cpp.
 #include "novel/dialogue/VeilwoodDialogue.h"
 
 #include "core/base/BirchLinkedList.h"
@@ -23,8 +23,6 @@ char* VeilwoodDialogue::xInvestigationStdImg = nullptr;
 char* VeilwoodDialogue::xInvestigationStdPath = nullptr;
 
 namespace {
-// The order in which slots are listed and filled.
-constexpr int cxSlotOrder[VeilwoodDialogue::cxCharacterSlots] = {2, 3, 1, 4, 0};
 
 constexpr const char* cxLargeFontPath = "Root/Fonts/System/TTF/Swagger40";
 constexpr const char* cxSmallFontPath = "Root/Fonts/System/TTF/Oxygen40";
@@ -93,6 +91,7 @@ VeilwoodDialogue::VeilwoodDialogue()
     mTagRemaps = new BirchLinkedList(true);
     mTagRemaps->SetCaseSensitivity(true);
     mDecisions = new BirchLinkedList(true);
+    mCharacters = new BirchLinkedList(true);
     ResetString(mLastNamedSpeaker, "Nobody");
     ResetString(mSpeaker, "Nobody");
     ResetString(mFocusName, "Nobody");
@@ -108,10 +107,7 @@ VeilwoodDialogue::~VeilwoodDialogue()
     free(mSpeaker);
     free(mFocusName);
     free(mText);
-    for (int i = 0; i < cxCharacterSlots; i++) {
-        free(mSlotNames[i]);
-        free(mSlotEmotions[i]);
-    }
+    delete mCharacters;
 }
 
 VeilwoodDialogue* VeilwoodDialogue::Fetch()
@@ -176,12 +172,7 @@ void VeilwoodDialogue::ResetToStartValues()
     mSpeedMultiplier = 1.0f;
     mRevealAccumulator = 0.0f;
     mRevealStep = 1.0f;
-    for (int i = 0; i < cxCharacterSlots; i++) {
-        free(mSlotNames[i]);
-        free(mSlotEmotions[i]);
-        mSlotNames[i] = nullptr;
-        mSlotEmotions[i] = nullptr;
-    }
+    for (VeilwoodDialogueCharacter*& rSlot : rSlots) rSlot = nullptr;
     rSceneImage = nullptr;
     mInvestigating = false;
     mInvestigationTime = -1;
@@ -348,118 +339,6 @@ uint8_t VeilwoodDialogue::GetCharacterStyle(int pLine, int pColumn) const
 {
     if (pLine < 0 || pLine >= cxLines || pColumn < 0 || pColumn >= cxLineLen) return 0;
     return mStyles[pLine][pColumn];
-}
-
-// --- Stage ----------------------------------------------------------------------
-
-void VeilwoodDialogue::ShowCharacter(const char* pName)
-{
-    ShowCharacter(pName, "Neutral");
-}
-
-void VeilwoodDialogue::ShowCharacter(const char* pName, const char* pEmotion)
-{
-    if (!pName || !pEmotion) return;
-    for (int i = 0; i < cxCharacterSlots; i++) {
-        if (mSlotNames[i] && !strcasecmp(mSlotNames[i], pName)) {
-            ResetString(mSlotEmotions[i], pEmotion);
-            return;
-        }
-    }
-    for (const int tSlot : cxSlotOrder) {
-        if (mSlotNames[tSlot]) continue;
-        if (tSlot == 2) mFirstShow = true;
-        ResetString(mSlotNames[tSlot], pName);
-        ResetString(mSlotEmotions[tSlot], pEmotion);
-        mCastChanged = true;
-        mReposition = true;
-        return;
-    }
-}
-
-void VeilwoodDialogue::HideCharacter(const char* pName)
-{
-    if (!pName) return;
-    for (int i = 0; i < cxCharacterSlots; i++) {
-        if (!mSlotNames[i] || strcasecmp(mSlotNames[i], pName)) continue;
-        ResetString(mSlotNames[i], nullptr);
-        ResetString(mSlotEmotions[i], nullptr);
-        mCastChanged = true;
-        mReposition = true;
-    }
-}
-
-void VeilwoodDialogue::HideAllCharacters()
-{
-    for (int i = 0; i < cxCharacterSlots; i++) {
-        ResetString(mSlotNames[i], nullptr);
-        ResetString(mSlotEmotions[i], nullptr);
-    }
-    mCastChanged = true;
-}
-
-void VeilwoodDialogue::SetCharacterEmotion(const char* pName, const char* pEmotion)
-{
-    if (!pName || !pEmotion) return;
-    for (int i = 0; i < cxCharacterSlots; i++) {
-        if (mSlotNames[i] && !strcasecmp(mSlotNames[i], pName)) ResetString(mSlotEmotions[i], pEmotion);
-    }
-}
-
-void VeilwoodDialogue::HighlightCharacter(const char*, bool)
-{
-    // Highlighting draws the character brighter: nothing to keep until characters are drawn.
-}
-
-const char* VeilwoodDialogue::GetSlotName(int pSlot) const
-{
-    if (pSlot < 0 || pSlot >= cxCharacterSlots) return nullptr;
-    return mSlotNames[pSlot];
-}
-
-const char* VeilwoodDialogue::GetSlotEmotion(int pSlot) const
-{
-    if (pSlot < 0 || pSlot >= cxCharacterSlots) return nullptr;
-    return mSlotEmotions[pSlot];
-}
-
-char* VeilwoodDialogue::ComposeCharacterList() const
-{
-    std::string tList;
-    for (const int tSlot : cxSlotOrder) {
-        if (!mSlotNames[tSlot]) continue;
-        tList += mSlotNames[tSlot];
-        tList += '|';
-        tList += mSlotEmotions[tSlot] ? mSlotEmotions[tSlot] : "";
-        tList += '|';
-    }
-    if (tList.empty()) tList = "Nobody";
-    char* tResult = nullptr;
-    ResetString(tResult, tList.c_str());
-    return tResult;
-}
-
-void VeilwoodDialogue::ShowCharacterBySet(const char* pList)
-{
-    if (!pList || !strcasecmp(pList, "Nobody")) return;
-    for (int i = 0; i < cxCharacterSlots; i++) {
-        ResetString(mSlotNames[i], nullptr);
-        ResetString(mSlotEmotions[i], nullptr);
-    }
-
-    const std::string tList(pList);
-    size_t tStart = 0;
-    for (const int tSlot : cxSlotOrder) {
-        const size_t tNameEnd = tList.find('|', tStart);
-        if (tNameEnd == std::string::npos) break;
-        size_t tEmotionEnd = tList.find('|', tNameEnd + 1);
-        if (tEmotionEnd == std::string::npos) tEmotionEnd = tList.size();
-        ResetString(mSlotNames[tSlot], tList.substr(tStart, tNameEnd - tStart).c_str());
-        ResetString(mSlotEmotions[tSlot], tList.substr(tNameEnd + 1, tEmotionEnd - tNameEnd - 1).c_str());
-        if (tEmotionEnd >= tList.size()) break;
-        tStart = tEmotionEnd + 1;
-    }
-    mMaxOut = true;
 }
 
 // --- Scene image ----------------------------------------------------------------

@@ -1,8 +1,8 @@
 // The visual-novel dialogue engine, made on first use and kept for the run: the
 // text box with its typewriter reveal and markup tags, speakers and name plates,
 // pictures and the scene image, decisions, the player-name entry and the glitch
-// bursts. The stage holds character names and emotions only until the characters
-// themselves exist; the investigation screen keeps only its flag and its times.
+// bursts, and the registry of characters with the five stage slots they stand in.
+// The investigation screen keeps only its flag and its times.
 #pragma once
 #include "core/base/RootObject.h"
 #include "core/math/TwoDimensionReal.h"
@@ -13,6 +13,7 @@
 class BirchBitmap;
 class BirchFont;
 class BirchLinkedList;
+class VeilwoodDialogueCharacter;
 struct lua_State;
 
 class VeilwoodDialogue : public RootObject
@@ -94,6 +95,8 @@ public:
     // --- Frame -------------------------------------------------------------------
     void Update();
     void Render();
+    // The stage characters, then those fading out after being hidden.
+    void RenderCharacters();
     // The revealed text alone, as Render draws it.
     void RenderText();
     bool IsStoppingEvents() const;
@@ -120,7 +123,15 @@ public:
     // The same, but only ']' ends the copy: sound cues hold '|'.
     static int ExtractStringBypass(const char* pSource, char* pDest, int pSize);
 
-    // --- Stage (names and emotions until the characters land) ---------------------
+    // --- Characters and the stage -----------------------------------------------------
+    // The registry owns the character from here; refused (false) for a null name or
+    // character, a taken name or a character already registered.
+    bool RegisterCharacter(const char* pName, VeilwoodDialogueCharacter* pCharacter);
+    VeilwoodDialogueCharacter* GetCharacter(const char* pName) const;
+    BirchLinkedList* GetCharacterRegistry() const { return mCharacters; }
+    VeilwoodDialogueCharacter* GetSlotCharacter(int pSlot) const;
+    // Places one stage character around the focus slot.
+    void ResolvePositionForActor(VeilwoodDialogueCharacter* pCharacter, bool pSpeakerChanged);
     void ShowCharacter(const char* pName);
     void ShowCharacter(const char* pName, const char* pEmotion);
     void HideCharacter(const char* pName);
@@ -132,6 +143,7 @@ public:
     char* ComposeCharacterList() const;
     // Shows the characters of such a list; nothing for null or "Nobody".
     void ShowCharacterBySet(const char* pList);
+    // The internal and emotion names of the character in a slot, null when empty.
     const char* GetSlotName(int pSlot) const;
     const char* GetSlotEmotion(int pSlot) const;
 
@@ -215,6 +227,9 @@ private:
     void ResetToStartValues();
     void SetBoxImage(BirchBitmap* pImage);
     void AppendNameCharacter(char pCharacter);
+    int FindSlot(const VeilwoodDialogueCharacter* pCharacter) const;
+    void UpdateCharacters();
+    void PlaceCharacters();
 
     // Markup handlers that read arguments.
     void HandleTwoArguments(const char* pArgs, char* pFirst, char* pSecond);
@@ -275,8 +290,8 @@ private:
     float mSpeedMultiplier = 1.0f;
     float mRevealAccumulator = 0.0f;
     float mRevealStep = 1.0f;
-    char* mSlotNames[cxCharacterSlots] = {};
-    char* mSlotEmotions[cxCharacterSlots] = {};
+    VeilwoodDialogueCharacter* rSlots[cxCharacterSlots] = {};
+    BirchLinkedList* mCharacters = nullptr;
     BirchBitmap* rSceneImage = nullptr;
     bool mInvestigating = false;
     int32_t mInvestigationTime = -1;

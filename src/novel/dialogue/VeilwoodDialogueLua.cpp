@@ -1,11 +1,15 @@
-// Script functions of the visual-novel dialogue engine: Dia_SetProperty. Calls
+// Script functions of the visual-novel dialogue engine: Dia_CreateCharacter and
+// Dia_SetProperty. Dia_SetProperty calls
 // made while a loaded game replays its story up to the saved checkpoint change
 // nothing but the two standard investigation settings.
 #include "novel/dialogue/VeilwoodDialogue.h"
 
 #include "core/base/Common.h"
+#include "core/base/MemoryManager.h"
+#include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
+#include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "world/cutscenes/RootEvent.h"
 
 #include <cstdio>
@@ -128,7 +132,39 @@ int Hook_Dia_SetProperty(lua_State* L)
     return cxSetProperties.Dispatch(L, nullptr);
 }
 
+// A character the registry refused (its name was taken) belongs to nobody: it is
+// freed once no script holds it as the active object.
+void DeleteUnregisteredCharacter(void* pCharacter)
+{
+    auto* rCharacter = static_cast<VeilwoodDialogueCharacter*>(pCharacter);
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (rLibrary && rLibrary->IsOnActiveStack(rCharacter)) {
+        MemoryManager::AddGarbage(rCharacter, DeleteUnregisteredCharacter);
+        return;
+    }
+    delete rCharacter;
+}
+
+int Hook_Dia_CreateCharacter(lua_State* L)
+{
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (rLibrary) rLibrary->PushActiveEntity();
+    if (lua_gettop(L) < 1) return LuaArgError("Dia_CreateCharacter");
+
+    auto* tCharacter = new VeilwoodDialogueCharacter();
+    if (!VeilwoodDialogue::Fetch()->RegisterCharacter(LuaArgString(L, 1), tCharacter)) {
+        MemoryManager::AddGarbage(tCharacter, DeleteUnregisteredCharacter);
+    }
+    // The stack was pushed above; the new active object replaces the empty one.
+    if (rLibrary) {
+        rLibrary->PopActiveEntity();
+        rLibrary->PushActiveEntity(tCharacter);
+    }
+    return 0;
+}
+
 const LuaFunctionEntry cxDialogueFunctions[] = {
+    { "Dia_CreateCharacter", Hook_Dia_CreateCharacter },
     { "Dia_SetProperty", Hook_Dia_SetProperty },
     { nullptr, nullptr },
 };

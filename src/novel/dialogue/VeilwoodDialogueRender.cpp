@@ -9,6 +9,7 @@
 #include "core/math/KestrelColor.h"
 #include "core/options/OptionsManager.h"
 #include "novel/VeilwoodLevel.h"
+#include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "present/display/DisplayManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
@@ -60,6 +61,18 @@ int StyleFlags(uint8_t pStyle)
 }
 } // namespace
 
+void VeilwoodDialogue::RenderCharacters()
+{
+    for (VeilwoodDialogueCharacter* rSlot : rSlots) {
+        if (rSlot) rSlot->Render(mZoom);
+    }
+    // Hidden characters fade out where they stood, outside the slots.
+    for (BirchLinkedListEntry* tEntry = mCharacters->GetHeadEntry(); tEntry; tEntry = tEntry->rNext) {
+        auto* rCharacter = static_cast<VeilwoodDialogueCharacter*>(tEntry->rData);
+        if (rCharacter->IsFadingOut() && FindSlot(rCharacter) == -1) rCharacter->Render(1.0f);
+    }
+}
+
 void VeilwoodDialogue::Render()
 {
     if (!mAssetsReady) return;
@@ -77,13 +90,11 @@ void VeilwoodDialogue::Render()
     }
 
     if (!mInvestigating) {
-        // The characters are drawn here once they exist; the inverting program
-        // is switched on and off around them all the same.
         DisplayManager* rDisplay = DisplayManager::Fetch();
-        if (rDisplay && IsGlitching() && (mGlitchBits & cxGlitchInvertCharacters)) {
-            rDisplay->ActivateProgram("VeilwoodDialogue ColorInvert");
-            rDisplay->ActivateProgram(nullptr);
-        }
+        const bool tInvert = rDisplay && IsGlitching() && (mGlitchBits & cxGlitchInvertCharacters);
+        if (tInvert) rDisplay->ActivateProgram("VeilwoodDialogue ColorInvert");
+        RenderCharacters();
+        if (tInvert) rDisplay->ActivateProgram(nullptr);
 
         DrawImage(rImages[cxImgUnderbar], 0.0f, 0.0f, 1.0f);
         if (rSceneImage) {

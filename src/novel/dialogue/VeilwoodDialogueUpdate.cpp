@@ -44,6 +44,7 @@ void VeilwoodDialogue::Update()
 {
     if (mBoxFadeTimer < cxBoxFadeTicks) mBoxFadeTimer++;
     if (mPictureTimer < cxPictureTicks) mPictureTimer++;
+    UpdateCharacters();
     if (mGlitchTimer < mGlitchLength) mGlitchTimer++;
 
     // The investigation screen ticks itself once it exists; meanwhile it only holds the rest.
@@ -78,12 +79,7 @@ void VeilwoodDialogue::Update()
         UpdateDecisions();
     }
 
-    // Placing the characters comes with the characters; the request is used up here.
-    if (mReposition || mFirstShow) {
-        mReposition = false;
-        mFirstShow = false;
-    }
-    if (mMaxOut) mMaxOut = false;
+    PlaceCharacters();
     mSpeakerChanged = false;
     mCastChanged = false;
 }

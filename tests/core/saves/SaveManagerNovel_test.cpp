@@ -5,6 +5,7 @@
 
 #include "core/base/BirchAutoBuffer.h"
 #include "core/base/BirchLinkedList.h"
+#include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "novel/dialogue/VeilwoodDialogue.h"
 #include "novel/VeilwoodLevel.h"
 
@@ -23,17 +24,26 @@ protected:
     void SetUp() override
     {
         SaveFixture::SetUp();
-        // The dialogue engine and the placeholder level live for the whole run.
+        // The placeholder level lives for the whole run; the dialogue engine is
+        // made fresh with the cast the saves name.
         VeilwoodDialogue::Fetch()->SetPlayerName("Tester");
-        VeilwoodDialogue::Fetch()->ShowCharacterBySet("");
+        for (const char* rName : {"Mei", "Jun"}) {
+            auto* tCharacter = new VeilwoodDialogueCharacter();
+            tCharacter->AddExpression("Face", mDir.File("NoSkeleton").c_str(), "Root/Images/Test/NoPortrait", "Idle", "Talk");
+            for (const char* rEmotion : {"Happy", "Sad", "Angry"}) tCharacter->AddEmotionMap(rEmotion, "Face", "Idle");
+            VeilwoodDialogue::Fetch()->RegisterCharacter(rName, tCharacter);
+        }
         VeilwoodLevel::Fetch()->SetCheckpoint("No Checkpoint", "No Script", "No Argument");
         VeilwoodLevel::Fetch()->SetBackground("Null");
     }
     void TearDown() override
     {
-        VeilwoodDialogue::Fetch()->SetPlayerName("");
+        delete VeilwoodDialogue::xStaticCopy;
+        VeilwoodDialogue::xStaticCopy = nullptr;
         SaveFixture::TearDown();
     }
+
+    ktest::ValueGuard<VeilwoodDialogue*> mDialogueGuard{VeilwoodDialogue::xStaticCopy, nullptr};
 
     std::string Script(const char* pName) const { return mVeilwoodRoot + "/Scripts/" + pName; }
     std::string SavePath() const { return mDir.File("Saves/Save03.blf"); }
@@ -57,7 +67,8 @@ protected:
         VeilwoodLevel::Fetch()->SetCheckpoint("Elsewhere", "Elsewhere.lua", "None");
         VeilwoodLevel::Fetch()->SetBackground("Null");
         VeilwoodDialogue::Fetch()->SetPlayerName("Scrambled");
-        VeilwoodDialogue::Fetch()->ShowCharacterBySet("Kai|Angry|");
+        // Both stay on stage: only their emotions are scrambled.
+        VeilwoodDialogue::Fetch()->ShowCharacterBySet("Mei|Angry|Jun|Angry|");
         SetVar("Root/Variables/Story/Flags/iChapter", 9.0f, nullptr);
     }
 

@@ -13,6 +13,7 @@
 #include "core/script/LuaManager.h"
 #include "novel/VeilwoodLevel.h"
 #include "novel/VeilwoodMenu.h"
+#include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "novel/dialogue/VeilwoodDialogue.h"
 #include "platform/audio/AudioFixtures.h"
 #include "present/audio/AudioManager.h"
@@ -25,6 +26,7 @@
 #include "world/maps/MapManager.h"
 
 #include <SDL.h>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,6 +85,7 @@ protected:
         AudioManager::HookToLuaState(mLua->GetLuaState());
         DataLibrary::HookToLuaState(mLua->GetLuaState());
         VeilwoodDialogue::HookToLuaState(mLua->GetLuaState());
+        VeilwoodDialogueCharacter::HookToLuaState(mLua->GetLuaState());
         Global::Shared()->gDataLibrary = &mLibrary;
         mMaps = std::make_unique<MapManager>();
         Global::Shared()->gMapManager = mMaps.get();
@@ -172,6 +175,18 @@ protected:
         else if (const char* tText = lua_tostring(L, -1)) tResult = tText;
         lua_pop(L, 1);
         return tResult;
+    }
+
+    // Registers characters with one expression that draws nothing (its image is
+    // missing) and the emotions the tests use mapped onto it.
+    void AddCharacters(std::initializer_list<const char*> pNames)
+    {
+        for (const char* rName : pNames) {
+            auto* tCharacter = new VeilwoodDialogueCharacter();
+            tCharacter->AddExpression("Face", mDir.File("NoSkeleton").c_str(), "Root/Images/Test/NoPortrait", "Idle", "Talk");
+            for (const char* rEmotion : {"Neutral", "Happy", "Sad", "Angry", "Shocked"}) tCharacter->AddEmotionMap(rEmotion, "Face", "Idle");
+            mDialogue->RegisterCharacter(rName, tCharacter);
+        }
     }
 
     void Press(int pKey) { Dispatch(KeyEvent(true, pKey)); }

@@ -275,6 +275,7 @@ TEST_F(VeilwoodDialogueTest, FactoryZeroReturnsToANewGameButKeepsRemaps)
     mDialogue->RegisterTagRemap("[CRASH]", "[SFX|World|Crash]");
     mDialogue->SetPlayerName("Someone");
     mDialogue->SetAppendSpeed(0.25f);
+    AddCharacters({"Mei"});
     mDialogue->AppendDialogue("Mei: [SPEEDTEXT][ZOOM|150]text");
     mDialogue->ShowCharacter("Mei", "Happy");
     Steps(4);

@@ -16,6 +16,7 @@ TEST_F(VeilwoodDialogueTest, EveryTagHasItsEffect)
 {
     AddImage("Root/Images/Test/Pictures/Picture", 200, 100);
     AddVariable("Root/Variables/System/Player/LastMusic", "Old");
+    AddCharacters({"Mei", "Jun"});
     using Check = std::function<void(VeilwoodDialogue*)>;
     const struct
     {
@@ -227,13 +228,15 @@ TEST(VeilwoodDialogueExtract, ArgumentReadersStopAtTheirSeparators)
 
 TEST_F(VeilwoodDialogueTest, ASecondArgumentPastTheEndOfTheTextIsEmpty)
 {
-    // The reveal cuts an unclosed tag at the end of the text.
+    // The reveal cuts an unclosed tag at the end of the text; an empty emotion is
+    // not mapped, so the character keeps the one it had.
+    AddCharacters({"Mei"});
     mDialogue->HandleTag("[SHOWCHAR|Mei", true);
     EXPECT_STREQ(mDialogue->GetSlotName(2), "Mei");
-    EXPECT_STREQ(mDialogue->GetSlotEmotion(2), "");
+    EXPECT_STREQ(mDialogue->GetSlotEmotion(2), "Neutral");
     mDialogue->HandleTag("[EMOTION|", true);
     mDialogue->HandleTag("[FOCUSMOD|", true);
-    EXPECT_STREQ(mDialogue->GetSlotEmotion(2), "");
+    EXPECT_STREQ(mDialogue->GetSlotEmotion(2), "Neutral");
 }
 
 } // namespace

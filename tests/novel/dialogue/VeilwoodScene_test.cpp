@@ -5,6 +5,9 @@
 #include "core/base/MemoryManager.h"
 #include "novel/VeilwoodLevel.h"
 #include "novel/VeilwoodMenu.h"
+#include "novel/characters/SpineExpression.h"
+#include "platform/skeletal/Skeletal.h"
+#include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "novel/dialogue/VeilwoodDialogue.h"
 #include "present/input/ControlManager.h"
 #include "support/SampleDataFixture.h"
@@ -139,6 +142,16 @@ TEST_F(VeilwoodScene, TheHarbourSceneRunsToItsDecision)
     EXPECT_EQ(Shown(), "Oh! You startled me. I'm Mei.");
     EXPECT_STREQ(rDialogue->GetSlotName(2), "Mei");
     EXPECT_STREQ(rDialogue->GetSlotEmotion(2), "Happy");
+    // Both characters stand on the sample skeleton; Mei's emotion plays its talk.
+    VeilwoodDialogueCharacter* rMei = rDialogue->GetCharacter("Mei");
+    VeilwoodDialogueCharacter* rRook = rDialogue->GetCharacter("Rook");
+    ASSERT_NE(rMei, nullptr);
+    ASSERT_NE(rRook, nullptr);
+    ASSERT_TRUE(rMei->GetCurrentExpression()->IsReady());
+    EXPECT_EQ(rMei->GetCurrentExpression()->GetAnimationState()->current.animation->name, "Talk");
+    EXPECT_TRUE(rRook->GetCurrentExpression()->GetHFlipFlag());
+    EXPECT_TRUE(rMei->IsFocused());
+    EXPECT_FLOAT_EQ(rMei->GetRenderX(), 683.0f);
 
     // The name entry opens at the end of the question and holds the box.
     Key(SDL_SCANCODE_Z);
@@ -156,6 +169,18 @@ TEST_F(VeilwoodScene, TheHarbourSceneRunsToItsDecision)
     EXPECT_EQ(Shown(), "ada? What a lovely name. Was that thunder?");
     EXPECT_EQ(mLevel->GetShakeTicks(), 15);
 
+    // Rook steps in on the right and speaks: the row slides to centre him.
+    Key(SDL_SCANCODE_Z);
+    ASSERT_TRUE(UntilWaiting());
+    EXPECT_EQ(Shown(), "Mei! The boats are in.");
+    EXPECT_STREQ(rDialogue->GetSlotName(3), "Rook");
+    EXPECT_STREQ(rDialogue->GetSlotEmotion(3), "Happy");
+    for (int i = 0; i < 25; i++) Tick();
+    EXPECT_TRUE(rRook->IsFocused());
+    EXPECT_FALSE(rMei->IsFocused());
+    EXPECT_FLOAT_EQ(rRook->GetRenderX(), 683.0f);
+    EXPECT_NEAR(rMei->GetRenderX(), 300.52f, 0.001f);
+
     Key(SDL_SCANCODE_Z);
     ASSERT_TRUE(UntilWaiting());
     EXPECT_EQ(Shown(), "Shall we wait out the storm?");
@@ -169,7 +194,10 @@ TEST_F(VeilwoodScene, TheHarbourSceneRunsToItsDecision)
 
     ASSERT_TRUE(UntilWaiting());
     EXPECT_EQ(Shown(), "The lighthouse, then. Stay close.");
-    EXPECT_STREQ(rDialogue->GetSlotName(2), nullptr);
+    // Mei leaves; Rook closes up into the centre.
+    EXPECT_STREQ(rDialogue->GetSlotName(2), "Rook");
+    EXPECT_STREQ(rDialogue->GetSlotName(3), nullptr);
+    EXPECT_TRUE(rMei->IsFadingOut());
     Key(SDL_SCANCODE_Z);
     EXPECT_FALSE(rDialogue->IsStoppingEvents());
     EXPECT_FALSE(mCutscenes->HasAnyEvents());

@@ -1,7 +1,8 @@
 -- The first visual-novel scene: the dialogue's interface images from their
 -- archive, then a short talk on the harbour queued as cutscene events, each text
 -- waiting for the player before the next: a thought with a pause, a speaker who
--- steps in and smiles, the name entry, a tag of the scene's own, and a decision.
+-- steps in and smiles, the name entry, a tag of the scene's own, a second
+-- speaker who joins her, and a decision. Both characters wear Mira's skeleton.
 -- The visual-novel level runs the events and the dialogue; a test can too.
 local sRoot = "Data/Veilwood/Scenes/"
 
@@ -27,6 +28,23 @@ for i, sName in ipairs({"Arrows", "CloseupBacking", "Hand", "House", "IconBackin
 end
 BLF_Close()
 
+-- The cast: one skeleton, its two animations mapped to the emotions the texts use.
+BLF_Open("Data/Portraits.blf")
+DL_AddPath("Root/Images/Portraits/Mira/")
+DL_ExtractBitmap("MiraSkeleton", "Root/Images/Portraits/Mira/Skeleton")
+BLF_Close()
+local function fnCreateCharacter(sName, bFlip)
+    Dia_CreateCharacter(sName)
+        DiaChar_SetProperty("Add Expression", "Mira", "Data/Novel/Portraits/Mira", "Root/Images/Portraits/Mira/Skeleton", "Idle", "Talk")
+        DiaChar_SetProperty("Remap Emotion", "Neutral", "Mira", "Idle")
+        DiaChar_SetProperty("Remap Emotion", "Happy", "Mira", "Talk")
+        DiaChar_SetProperty("Render Offset", -16)
+        DiaChar_SetProperty("Render HFlip", bFlip)
+    DL_PopActiveObject()
+end
+fnCreateCharacter("Mei", false)
+fnCreateCharacter("Rook", true)
+
 -- One text box per event; the blocker after it waits until the player moves on.
 local function fnSay(sInstructions)
     Cutscene_CreateEvent("Say")
@@ -44,6 +62,7 @@ fnSay(fnText("Thought: The harbour is quiet tonight.[P] Too quiet."))
 fnSay(fnText("Mei: [SHOWCHAR|Mei|Neutral]Oh! You startled me.[E|Happy] I'm Mei."))
 fnSay(fnText("Mei: And you are...?[ACTIVATENAMEENTRY]"))
 fnSay(fnText("Mei: [PLAYERNAME]? What a lovely name.[THUNDER] Was that thunder?"))
+fnSay(fnText("Rook: [SHOWCHAR|Rook|Neutral]Mei! The boats are in.[E|Happy]"))
 fnSay(fnText("Mei: Shall we wait out the storm?") .. "\n" ..
       "Dia_SetProperty('Activate Decisions')\n" ..
       "Dia_SetProperty('Append Decision', 'Walk to the lighthouse', '" .. sRoot .. "Choice.lua', 'Lighthouse')\n" ..

@@ -1,6 +1,0 @@
-// Script functions of VeilwoodDialogueCharacter: none yet.
-#include "novel/VeilwoodDialogueCharacter.h"
-
-void VeilwoodDialogueCharacter::HookToLuaState(lua_State*)
-{
-}
