@@ -8,7 +8,7 @@
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
 #include "core/base/SysVar.h"
-#include "novel/VeilwoodLevel.h"
+#include "novel/level/VeilwoodLevel.h"
 #include "present/images/BirchBitmap.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchPalette.h"

@@ -10,7 +10,7 @@
 #include "core/base/SysVar.h"
 #include "core/files/VirtualFile.h"
 #include "novel/dialogue/VeilwoodDialogue.h"
-#include "novel/VeilwoodLevel.h"
+#include "novel/level/VeilwoodLevel.h"
 #include "present/audio/AudioManager.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 
 #include "core/base/Common.h"
 #include "core/data/DataLibrary.h"
-#include "novel/VeilwoodLevel.h"
+#include "novel/level/VeilwoodLevel.h"
 #include "platform/skeletal/Skeletal.h"
 #include "present/images/BirchBitmap.h"
 

@@ -8,7 +8,7 @@
 #include "core/data/DataLibrary.h"
 #include "core/options/OptionsManager.h"
 #include "core/script/LuaManager.h"
-#include "novel/VeilwoodLevel.h"
+#include "novel/level/VeilwoodLevel.h"
 #include "present/input/ControlManager.h"
 
 #include <cctype>

@@ -8,7 +8,7 @@
 #include "core/math/EasingFunction.h"
 #include "core/math/KestrelColor.h"
 #include "core/options/OptionsManager.h"
-#include "novel/VeilwoodLevel.h"
+#include "novel/level/VeilwoodLevel.h"
 #include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "present/display/DisplayManager.h"
 #include "present/fonts/BirchFont.h"

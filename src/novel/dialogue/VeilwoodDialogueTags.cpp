@@ -7,8 +7,8 @@
 #include "core/base/DebugManager.h"
 #include "core/base/SysVar.h"
 #include "core/data/DataLibrary.h"
-#include "novel/VeilwoodLevel.h"
-#include "novel/VeilwoodMenu.h"
+#include "novel/level/VeilwoodLevel.h"
+#include "novel/menus/VeilwoodMenu.h"
 #include "present/audio/AudioManager.h"
 #include "present/images/BirchBitmap.h"
 

@@ -3,7 +3,7 @@
 #include "novel/dialogue/VeilwoodDialogue.h"
 
 #include "core/base/Common.h"
-#include "novel/VeilwoodMenu.h"
+#include "novel/menus/VeilwoodMenu.h"
 #include "present/audio/AudioManager.h"
 #include "present/input/ControlManager.h"
 

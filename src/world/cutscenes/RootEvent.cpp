@@ -6,7 +6,7 @@
 #include "core/base/MemoryManager.h"
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
-#include "novel/VeilwoodLevel.h"
+#include "novel/level/VeilwoodLevel.h"
 
 #include <cstdlib>
 #include <string>

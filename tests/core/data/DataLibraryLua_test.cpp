@@ -9,7 +9,7 @@
 #include "core/base/RootObject.h"
 #include "core/base/SysVar.h"
 #include "core/files/VirtualFile.h"
-#include "novel/VeilwoodLevel.h"
+#include "novel/level/VeilwoodLevel.h"
 #include "present/images/BirchBitmap.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchPalette.h"

@@ -10,7 +10,7 @@
 #include "core/base/Global.h"
 #include "core/saves/SaveManager.h"
 #include "core/base/SysVar.h"
-#include "novel/VeilwoodLevel.h"
+#include "novel/level/VeilwoodLevel.h"
 #include "present/audio/AudioManager.h"
 #include "present/input/ControlManager.h"
 #include "support/DestroyedEnemiesGuard.h"

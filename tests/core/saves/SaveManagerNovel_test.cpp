@@ -7,7 +7,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "novel/dialogue/VeilwoodDialogue.h"
-#include "novel/VeilwoodLevel.h"
+#include "novel/level/VeilwoodLevel.h"
 
 #include "SaveManagerFixture.h"
 

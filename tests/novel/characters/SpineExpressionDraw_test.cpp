@@ -1,7 +1,7 @@
 // Expressions drawn under a real GL context and read back: a region and a mesh
 // in each blend mode over a grey background, plain and mirrored.
 #include "ExpressionFixtures.h"
-#include "novel/VeilwoodLevel.h"
+#include "novel/level/VeilwoodLevel.h"
 #include "present/display/DisplayManager.h"
 #include "support/GLContext.h"
 

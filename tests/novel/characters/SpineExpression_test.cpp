@@ -1,7 +1,7 @@
 // Animated expressions: construction through the skeletal layer, what stays not
 // ready, animation by emotion and tick, and the vertices each slot sends to GL.
 #include "ExpressionFixtures.h"
-#include "novel/VeilwoodLevel.h"
+#include "novel/level/VeilwoodLevel.h"
 #include "support/StderrCapture.h"
 
 #include <SDL_opengl.h>

@@ -1,7 +1,7 @@
 // Dialogue characters drawn under a real GL context and read back: a focused
 // character at full brightness against a dimmed one, and a slide caught midway.
 #include "ExpressionFixtures.h"
-#include "novel/VeilwoodLevel.h"
+#include "novel/level/VeilwoodLevel.h"
 #include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "present/display/DisplayManager.h"
 #include "support/GLContext.h"

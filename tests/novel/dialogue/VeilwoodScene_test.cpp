@@ -3,8 +3,8 @@
 // entry, a tag of the scene's own and a decision whose script picks the branch.
 #include "core/base/Common.h"
 #include "core/base/MemoryManager.h"
-#include "novel/VeilwoodLevel.h"
-#include "novel/VeilwoodMenu.h"
+#include "novel/level/VeilwoodLevel.h"
+#include "novel/menus/VeilwoodMenu.h"
 #include "novel/characters/SpineExpression.h"
 #include "platform/skeletal/Skeletal.h"
 #include "novel/characters/VeilwoodDialogueCharacter.h"

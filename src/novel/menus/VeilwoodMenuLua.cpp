@@ -1,5 +1,5 @@
 // Script functions of VeilwoodMenu: none yet.
-#include "novel/VeilwoodMenu.h"
+#include "novel/menus/VeilwoodMenu.h"
 
 void VeilwoodMenu::HookToLuaState(lua_State*)
 {

@@ -1,5 +1,5 @@
 // The visual-novel menus: so far the flags the dialogue engine reads.
-#include "novel/VeilwoodMenu.h"
+#include "novel/menus/VeilwoodMenu.h"
 
 bool VeilwoodMenu::xSpeedupFlag = false;
 bool VeilwoodMenu::xImmediateRename = false;

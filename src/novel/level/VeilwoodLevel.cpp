@@ -1,6 +1,6 @@
 // Visual-novel level: so far its checkpoint, its background record, its screen shake
 // and return-to-title request (not yet ticked), and its statics.
-#include "novel/VeilwoodLevel.h"
+#include "novel/level/VeilwoodLevel.h"
 
 #include "core/base/Common.h"
 #include "core/data/DataLibrary.h"

@@ -1,5 +1,5 @@
 // Script functions of VeilwoodLevel: none yet.
-#include "novel/VeilwoodLevel.h"
+#include "novel/level/VeilwoodLevel.h"
 
 void VeilwoodLevel::HookToLuaState(lua_State*)
 {
