@@ -118,7 +118,10 @@ TEST_F(SampleMainMenu, DungeonGeneratorOpensTheViewerWithTheSampleWallGrid)
     Key(40);
     Tick();
     for (int i = 0; i < 60; i++) Tick();
-    Choose(rMenu, 7);
+    const std::vector<std::string> tNames = ButtonNames(rMenu);
+    const auto tFound = std::find(tNames.begin(), tNames.end(), "Dungeon Generator");
+    ASSERT_NE(tFound, tNames.end());
+    Choose(rMenu, static_cast<int>(tFound - tNames.begin()));
     RootLevel* rLevel = mMaps->GetActiveLevel();
     ASSERT_NE(rLevel, nullptr);
     ASSERT_TRUE(rLevel->IsOfType(AdventureLevelGenerator::cxTypeCode));
