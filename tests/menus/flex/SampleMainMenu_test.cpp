@@ -23,6 +23,7 @@
 #include "world/entities/EntityManager.h"
 #include "world/tilemaps/TileLayer.h"
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 
 namespace {
