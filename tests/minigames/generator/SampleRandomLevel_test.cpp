@@ -11,6 +11,7 @@
 
 #include "GeneratorFixture.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -24,6 +25,8 @@ protected:
 
 TEST_F(SampleRandomLevel, TheMeadowsWestExitLeadsToAWalkableGeneratedFloor)
 {
+    // The floor's seed comes from rand(): a fixed one gives a floor with treasure.
+    srand(7);
     ktest::StderrCapture tCapture;
     mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
     AdventureLevel* rMeadow = AdventureLevel::Fetch();
