@@ -48,7 +48,9 @@ void WADFile::RemoveCommentsOfLength(char* pLine, int pLength, bool& sInBlockCom
 {
     const int tLength = pLength;
     bool tInLineComment = false;
-    for (int i = 0; i < tLength; i++) {
+    // Most lines hold no slash and start no comment: nothing to erase in them.
+    const bool tMayHoldComment = sInBlockComment || memchr(pLine, '/', static_cast<size_t>(tLength > 0 ? tLength : 0));
+    for (int i = 0; tMayHoldComment && i < tLength; i++) {
         if (sInBlockComment) {
             if (pLine[i] == '*' && i + 1 < tLength && pLine[i + 1] == '/') {
                 pLine[i] = '\0';
