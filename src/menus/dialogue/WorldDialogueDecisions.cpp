@@ -176,32 +176,8 @@ void WorldDialogue::RenderMajorSequence()
 void WorldDialogue::RenderDialogueBorderCard(BirchBitmap* pImage, float pLft, float pTop, float pRgt, float pBot)
 {
     if (!pImage) return;
-    pImage->Bind();
     const float tXs[4] = {pLft, pLft + cxCardCorner, pRgt - cxCardCorner, pRgt};
     const float tYs[4] = {pTop, pTop + cxCardCorner, pBot - cxCardCorner, pBot};
     const float tFractions[4] = {0.0f, cxThird, cxThird * 2.0f, 1.0f};
-    // The image's own rectangle of its texture, its top row first.
-    float tTexTop = pImage->GetAtlasTop();
-    float tTexBot = pImage->GetAtlasBot();
-    if (pImage->GetInternalFlip()) std::swap(tTexTop, tTexBot);
-    float tSs[4];
-    float tTs[4];
-    for (int i = 0; i < 4; i++) {
-        tSs[i] = pImage->GetAtlasLft() + (pImage->GetAtlasRgt() - pImage->GetAtlasLft()) * tFractions[i];
-        tTs[i] = tTexTop + (tTexBot - tTexTop) * tFractions[i];
-    }
-    glBegin(GL_QUADS);
-    for (int tRow = 0; tRow < 3; tRow++) {
-        for (int tColumn = 0; tColumn < 3; tColumn++) {
-            glTexCoord2f(tSs[tColumn], tTs[tRow]);
-            glVertex2f(tXs[tColumn], tYs[tRow]);
-            glTexCoord2f(tSs[tColumn + 1], tTs[tRow]);
-            glVertex2f(tXs[tColumn + 1], tYs[tRow]);
-            glTexCoord2f(tSs[tColumn + 1], tTs[tRow + 1]);
-            glVertex2f(tXs[tColumn + 1], tYs[tRow + 1]);
-            glTexCoord2f(tSs[tColumn], tTs[tRow + 1]);
-            glVertex2f(tXs[tColumn], tYs[tRow + 1]);
-        }
-    }
-    glEnd();
+    pImage->DrawNineSlice(tXs, tYs, tFractions);
 }

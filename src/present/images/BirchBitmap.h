@@ -134,6 +134,9 @@ public:
     void DrawScaled(float pX, float pY, float pScaleX, float pScaleY, int pFlags);
     void RenderAt();
     static void DrawHorizontalPercent(BirchBitmap* pBitmap, float pFraction);
+    // A bordered card: the image cut into nine pieces at pFractions of its width and
+    // height (first 0, last 1), drawn between the columns pXs and rows pYs in one batch.
+    void DrawNineSlice(const float pXs[4], const float pYs[4], const float pFractions[4]);
     void Rotate(float pAngle);
     void Unrotate(float pAngle);
     void TranslateOffsets();

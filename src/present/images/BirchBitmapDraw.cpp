@@ -237,3 +237,32 @@ void BirchBitmap::SetSwapColor(uint32_t pProgram, int pIndex, const KestrelColor
     ShaderUniform4fArg(pProgram, pSource.r, pSource.g, pSource.b, pSource.a, "uSrcColor[%i]", pIndex);
     ShaderUniform4fArg(pProgram, pDestination.r, pDestination.g, pDestination.b, pDestination.a, "uDstColor[%i]", pIndex);
 }
+
+void BirchBitmap::DrawNineSlice(const float pXs[4], const float pYs[4], const float pFractions[4])
+{
+    Bind();
+    // The image's own rectangle of its texture, its top row first.
+    float tTexTop = GetAtlasTop();
+    float tTexBot = GetAtlasBot();
+    if (GetInternalFlip()) std::swap(tTexTop, tTexBot);
+    float tSs[4];
+    float tTs[4];
+    for (int i = 0; i < 4; i++) {
+        tSs[i] = GetAtlasLft() + (GetAtlasRgt() - GetAtlasLft()) * pFractions[i];
+        tTs[i] = tTexTop + (tTexBot - tTexTop) * pFractions[i];
+    }
+    glBegin(GL_QUADS);
+    for (int tRow = 0; tRow < 3; tRow++) {
+        for (int tColumn = 0; tColumn < 3; tColumn++) {
+            glTexCoord2f(tSs[tColumn], tTs[tRow]);
+            glVertex2f(pXs[tColumn], pYs[tRow]);
+            glTexCoord2f(tSs[tColumn + 1], tTs[tRow]);
+            glVertex2f(pXs[tColumn + 1], pYs[tRow]);
+            glTexCoord2f(tSs[tColumn + 1], tTs[tRow + 1]);
+            glVertex2f(pXs[tColumn + 1], pYs[tRow + 1]);
+            glTexCoord2f(tSs[tColumn], tTs[tRow + 1]);
+            glVertex2f(pXs[tColumn], pYs[tRow + 1]);
+        }
+    }
+    glEnd();
+}

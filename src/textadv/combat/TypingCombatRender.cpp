@@ -275,33 +275,10 @@ void TypingCombat::RenderWordBorderCard(float pLft, float pTop, float pRgt, floa
     BirchBitmap* rCard = mResources.rWordBorderCard;
     constexpr float cxCorner = 8.0f;
     constexpr float cxEdge = 0.17777778f;
-    rCard->Bind();
     const float tXs[4] = {pLft, pLft + cxCorner, pRgt - cxCorner, pRgt};
     const float tYs[4] = {pTop, pTop + cxCorner, pBot - cxCorner, pBot};
     const float tFractions[4] = {0.0f, cxEdge, 1.0f - cxEdge, 1.0f};
-    float tTexTop = rCard->GetAtlasTop();
-    float tTexBot = rCard->GetAtlasBot();
-    if (rCard->GetInternalFlip()) std::swap(tTexTop, tTexBot);
-    float tSs[4];
-    float tTs[4];
-    for (int i = 0; i < 4; i++) {
-        tSs[i] = rCard->GetAtlasLft() + (rCard->GetAtlasRgt() - rCard->GetAtlasLft()) * tFractions[i];
-        tTs[i] = tTexTop + (tTexBot - tTexTop) * tFractions[i];
-    }
-    glBegin(GL_QUADS);
-    for (int tRow = 0; tRow < 3; tRow++) {
-        for (int tColumn = 0; tColumn < 3; tColumn++) {
-            glTexCoord2f(tSs[tColumn], tTs[tRow]);
-            glVertex2f(tXs[tColumn], tYs[tRow]);
-            glTexCoord2f(tSs[tColumn + 1], tTs[tRow]);
-            glVertex2f(tXs[tColumn + 1], tYs[tRow]);
-            glTexCoord2f(tSs[tColumn + 1], tTs[tRow + 1]);
-            glVertex2f(tXs[tColumn + 1], tYs[tRow + 1]);
-            glTexCoord2f(tSs[tColumn], tTs[tRow + 1]);
-            glVertex2f(tXs[tColumn], tYs[tRow + 1]);
-        }
-    }
-    glEnd();
+    rCard->DrawNineSlice(tXs, tYs, tFractions);
 }
 
 void TypingCombat::RenderFlyingLetters()
