@@ -273,10 +273,12 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
         // ends it there for the reader, as it would any C string.
         const uint32_t tLineStart = tCursor;
         uint32_t tZeroAt = UINT32_MAX;
+        bool tHasSlash = false;
         while (tCursor < pSize) {
             const uint8_t tChar = pText[tCursor];
             if (tChar == '\n' || tChar == '\r') break;
             if (tChar == 0 && tZeroAt == UINT32_MAX) tZeroAt = tCursor - tLineStart;
+            tHasSlash |= tChar == '/';
             tCursor++;
         }
         const uint32_t tFullLength = tCursor - tLineStart;
@@ -284,9 +286,17 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
         // The rest of an over-long line is passed over, never read as a line of its own.
         const uint32_t tKept = tZeroAt < tFullLength ? tZeroAt : tFullLength;
         const int tLength = tKept < cxLineLength ? static_cast<int>(tKept) : cxLineLength;
-        memcpy(tLine, pText + tLineStart, static_cast<size_t>(tLength));
-        tLine[tLength] = '\0';
-        RemoveCommentsOfLength(tLine, tLength, tInBlockComment);
+        if (tInBlockComment || tHasSlash) {
+            memcpy(tLine, pText + tLineStart, static_cast<size_t>(tLength));
+            tLine[tLength] = '\0';
+            RemoveCommentsOfLength(tLine, tLength, tInBlockComment);
+        } else {
+            // Without a comment the pass would only drop the leading spaces: copy past them.
+            int tSkip = 0;
+            while (tSkip < tLength && pText[tLineStart + tSkip] == ' ') tSkip++;
+            memcpy(tLine, pText + tLineStart + tSkip, static_cast<size_t>(tLength - tSkip));
+            tLine[tLength - tSkip] = '\0';
+        }
         if (tLine[0] == '}') {
             tOpen = BlockKind::cNone;
             continue;
