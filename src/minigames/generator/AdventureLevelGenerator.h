@@ -179,6 +179,8 @@ private:
     void StartFlood();
     void SeedFlood(int pX, int pY);
     void RangeIterator(bool pPitsArePassable);
+    // Queues the four neighbours of a flooded tile that this pass has not reached yet.
+    void PushFloodNeighbours(FloodEntry pEntry);
     // Opens a tile for a tunnel, marking it dug when it was blocked.
     void UnclipForTunnel(int pX, int pY);
     // The first of up, right, down, left that is inside, floor and ranged at most

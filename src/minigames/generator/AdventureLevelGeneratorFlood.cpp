@@ -47,6 +47,19 @@ void AdventureLevelGenerator::MarkTilesByRange(const std::vector<int>* pXs, cons
     RangeIterator(pPitsArePassable);
 }
 
+void AdventureLevelGenerator::PushFloodNeighbours(FloodEntry pEntry)
+{
+    const int tNeighbourX[4] = { pEntry.mX, pEntry.mX + 1, pEntry.mX, pEntry.mX - 1 };
+    const int tNeighbourY[4] = { pEntry.mY - 1, pEntry.mY, pEntry.mY + 1, pEntry.mY };
+    for (int i = 0; i < 4; i++) {
+        ALGTile* rNeighbour = GetTile(tNeighbourX[i], tNeighbourY[i]);
+        if (!rNeighbour || rNeighbour->mPassMark >= mFloodPass) continue;
+        rNeighbour->mPassMark = mFloodPass;
+        rNeighbour->mRange = pEntry.mDistance + 1;
+        mFloodQueue.push_back({ tNeighbourX[i], tNeighbourY[i], pEntry.mDistance + 1 });
+    }
+}
+
 void AdventureLevelGenerator::RangeIterator(bool pPitsArePassable)
 {
     // The queue is walked by index, never shortened, so entries stay in place.
@@ -57,15 +70,7 @@ void AdventureLevelGenerator::RangeIterator(bool pPitsArePassable)
         if (!tIsPassable) continue;
         if (tEntry.mDistance > mFloodRangeMax) mFloodRangeMax = tEntry.mDistance;
 
-        const int tNeighbourX[4] = { tEntry.mX, tEntry.mX + 1, tEntry.mX, tEntry.mX - 1 };
-        const int tNeighbourY[4] = { tEntry.mY - 1, tEntry.mY, tEntry.mY + 1, tEntry.mY };
-        for (int i = 0; i < 4; i++) {
-            ALGTile* rNeighbour = GetTile(tNeighbourX[i], tNeighbourY[i]);
-            if (!rNeighbour || rNeighbour->mPassMark >= mFloodPass) continue;
-            rNeighbour->mPassMark = mFloodPass;
-            rNeighbour->mRange = tEntry.mDistance + 1;
-            mFloodQueue.push_back({ tNeighbourX[i], tNeighbourY[i], tEntry.mDistance + 1 });
-        }
+        PushFloodNeighbours(tEntry);
     }
     mFloodQueue.clear();
 }

@@ -271,15 +271,7 @@ std::unique_ptr<ALGEnemyPath> AdventureLevelGenerator::PlacePathsBetween(int pEn
         }
         if (!GetTile(tEntry.mX, tEntry.mY)->IsFloor()) continue;
         if (tEntry.mDistance > mFloodRangeMax) mFloodRangeMax = tEntry.mDistance;
-        const int tNeighbourX[4] = { tEntry.mX, tEntry.mX + 1, tEntry.mX, tEntry.mX - 1 };
-        const int tNeighbourY[4] = { tEntry.mY - 1, tEntry.mY, tEntry.mY + 1, tEntry.mY };
-        for (int i = 0; i < 4; i++) {
-            ALGTile* rNeighbour = GetTile(tNeighbourX[i], tNeighbourY[i]);
-            if (!rNeighbour || rNeighbour->mPassMark >= mFloodPass) continue;
-            rNeighbour->mPassMark = mFloodPass;
-            rNeighbour->mRange = tEntry.mDistance + 1;
-            mFloodQueue.push_back({ tNeighbourX[i], tNeighbourY[i], tEntry.mDistance + 1 });
-        }
+        PushFloodNeighbours(tEntry);
     }
     mFloodQueue.clear();
     if (!tIsFound) return nullptr;
