@@ -232,7 +232,8 @@ TEST_F(TextLevOptionsTest, CancelKeepsTheValuesAndTheNextOpeningShowsThem)
     EXPECT_FALSE(mScreen->IsActive());
     EXPECT_FLOAT_EQ(AudioManager::xMusicVolume, 1.0f);
     EXPECT_FALSE(mLevel->IsDarkTheme());
-    mLevel->ActivateOptionsMenu();
+    ASSERT_TRUE(Run("TL_SetProperty(\"Open Options\")"));
+    EXPECT_TRUE(mScreen->IsActive());
     EXPECT_EQ(Value(TextLevOptions::cxRowMusic), 100);
     EXPECT_EQ(Value(TextLevOptions::cxRowTheme), 0);
     EXPECT_EQ(Shown(TextLevOptions::cxRowTheme), "Light");
