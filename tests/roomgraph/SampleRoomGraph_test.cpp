@@ -5,7 +5,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "menus/MenuFixtures.h"
 #include "present/input/ControlManager.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 #include "roomgraph/items/InventoryPrototypes.h"
 #include "roomgraph/level/ConsoleString.h"
 #include "roomgraph/level/MirefellLevel.h"

@@ -7,10 +7,10 @@
 #include "firstperson/ExtraEntityRenderPack.h"
 #include "firstperson/VisualLevel.h"
 #include "menus/context/ContextCommandPack.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 #include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/level/MirefellLevel.h"
-#include "roomgraph/WorldContainer.h"
+#include "roomgraph/containers/WorldContainer.h"
 #include "world/entities/EntityManager.h"
 #include "world/player/LuaContextOption.h"
 

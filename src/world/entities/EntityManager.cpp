@@ -14,7 +14,7 @@
 #include "core/script/LuaManager.h"
 #include "firstperson/VisualLevel.h"
 #include "present/ui/LoadInterrupt.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 #include "roomgraph/level/MirefellLevel.h"
 #include "world/entities/RootEntity.h"
 #include "world/player/VuduriVovo.h"

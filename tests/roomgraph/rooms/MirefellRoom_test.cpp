@@ -6,7 +6,7 @@
 #include "firstperson/ExtraEntityRenderPack.h"
 #include "firstperson/VisualLevel.h"
 #include "roomgraph/RoomGraphFixture.h"
-#include "roomgraph/WorldContainer.h"
+#include "roomgraph/containers/WorldContainer.h"
 #include "roomgraph/items/InventorySubClass.h"
 #include "roomgraph/rooms/InventoryPack.h"
 

@@ -4,7 +4,7 @@
 #include "world/entities/EntityManager.h"
 
 #include "firstperson/VisualLevel.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 #include "roomgraph/level/MirefellLevel.h"
 #include "world/entities/RootEntity.h"
 

@@ -1,5 +1,5 @@
 // Containers of the room-graph mode: contents, opening and the opening sentence.
-#include "roomgraph/WorldContainer.h"
+#include "roomgraph/containers/WorldContainer.h"
 
 #include "core/base/Common.h"
 #include "core/base/Global.h"

@@ -1,6 +1,6 @@
 // The room actor of the room-graph mode: its input statics, the options it offers
 // the context menu, the end of its turn and its items.
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"

@@ -1,5 +1,5 @@
 // Script functions of Actor: none yet.
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 
 void Actor::HookToLuaState(lua_State*)
 {

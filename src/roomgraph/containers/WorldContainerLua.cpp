@@ -1,5 +1,5 @@
 // Script functions of WorldContainer: none yet.
-#include "roomgraph/WorldContainer.h"
+#include "roomgraph/containers/WorldContainer.h"
 
 void WorldContainer::HookToLuaState(lua_State*)
 {
