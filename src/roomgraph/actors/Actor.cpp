@@ -1,245 +1,239 @@
-// The room actor of the room-graph mode: its input statics, the options it offers
-// the context menu, the end of its turn and its items.
+// The room actor's identity, images, rooms and world position, hostility with the
+// disguise rule, obscurers, banes and its first-person fade.
 #include "roomgraph/actors/Actor.h"
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
-#include "core/base/DebugManager.h"
-#include "core/base/MemoryManager.h"
-#include "menus/context/ContextCommandPack.h"
-#include "menus/context/ContextMenu.h"
-#include "menus/context/ContextOption.h"
+#include "core/base/DataList.h"
+#include "core/base/Global.h"
+#include "core/data/DataLibrary.h"
 #include "roomgraph/items/InventoryItem.h"
+#include "roomgraph/items/InventorySubClass.h"
 #include "roomgraph/level/MirefellLevel.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "world/entities/EntityManager.h"
-#include "world/player/LuaContextOption.h"
-#include "world/player/VuduriVovo.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <vector>
+#include <cstring>
+#include <strings.h>
 
-namespace {
-BirchLinkedListEntry* CommandListHead()
-{
-    VuduriVovo* rPlayer = VuduriVovo::Fetch();
-    BirchLinkedList* rCommands = rPlayer ? rPlayer->GetContextCommandList() : nullptr;
-    return rCommands ? rCommands->GetHeadEntry() : nullptr;
-}
-} // namespace
-
-int Actor::xInstruction = -1;
+int Actor::xInstruction = Actor::cxInstructionNone;
 bool Actor::xAreControlsEnabled = false;
-bool Actor::xPrintPaddingLines = false;
+bool Actor::xWakeUpFlag = false;
+const char* Actor::xrCorrupterCheckName = nullptr;
+int Actor::xBaseFleeCost = 3;
 bool Actor::xAllowOneWeapon = true;
 bool Actor::xAllowOneArmor = true;
+bool Actor::xPrintCombatRolls = true;
+bool Actor::xPrintPaddingLines = true;
+
+namespace {
+// Every bane entry points at this one value: the list holds names only.
+int xBaneMarker = 0;
+
+uint32_t CurrentTick()
+{
+    Global* rGlobal = Global::Shared();
+    return rGlobal ? rGlobal->gLogicTicks : 0;
+}
+} // namespace
 
 Actor::Actor()
 {
     mType = cxTypeCode;
-    mInventory = new BirchLinkedList(true);
+    ResetString(mDescription, "This Actor has no description.");
+    mObscurers = new BirchLinkedList(true);
+    mStats.Clear();
+    mBanes = new BirchLinkedList(false);
+    // The defaults go through the formatter once, as scripts' phrases never do.
+    mPlayerAttackPhrase = InitializeString("You attack %%s!");
+    mEnemyAttackPhrase = InitializeString("%%s attacks you!");
+    mNeutralAttackPhrase = InitializeString("%%s attacks %%s!");
+    for (int& rSlot : mInstructions) rSlot = cxInstructionNone;
+    mLocalColor = KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 1.0f);
+    mItems = new InventorySubClass();
+    mImages = new BirchLinkedList(false);
 }
 
 Actor::~Actor()
 {
     // The room lists the actors standing in it.
     if (rCurrentRoom) rCurrentRoom->UnregisterActor(this);
+    rCurrentRoom = nullptr;
+    delete mObscurers;
     free(mDescription);
-    delete mInventory;
-    delete rWeapon;
-    delete rArmor;
+    free(mAIScript);
+    free(mOverrideScript);
+    free(mWakeupScript);
+    free(mPlayerAttackPhrase);
+    free(mEnemyAttackPhrase);
+    free(mNeutralAttackPhrase);
+    delete mItems;
+    delete mImages;
+    delete mWeapon;
+    delete mArmor;
+    delete mBanes;
 }
+
+// --- Identity and appearance ------------------------------------------------------------
 
 void Actor::SetDescription(const char* pText)
 {
-    ResetString(mDescription, pText);
+    if (pText) ResetString(mDescription, pText);
 }
 
-void Actor::SetCombatStatistic(int pSlot, int pValue)
+void Actor::SetTeam(int pTeam)
 {
-    if (pSlot < 0 || pSlot >= cxCombatStatistics) return;
-    mCombatStatistics[pSlot] = pValue;
-    mHasCombatStatistics = true;
+    mTeam = static_cast<uint8_t>(pTeam < 0 ? 0 : (pTeam > 255 ? 255 : pTeam));
 }
 
-void Actor::PopulateContextMenuBy(RootEntity* pTarget, ContextMenu* pMenu)
+void Actor::SetRenderFlag(int pCode)
 {
-    if (!pTarget || !pMenu) return;
-    KEST_MEMORY_HERE();
-    ContextOption* tOption = static_cast<ContextOption*>(kestmemoryalloc(sizeof(ContextOption)));
-    if (!tOption) return;
-    tOption->Setup("Examine", ContextMenu::ExamineTargetActor, false, pTarget);
-    pMenu->RegisterCommand(tOption);
-    if (IsStunned()) return;
+    mRenderFlag = static_cast<uint16_t>(pCode < 0 ? 0 : (pCode > 65535 ? 65535 : pCode));
+}
 
-    // The legality scripts may change the command list, so it is walked by the ids
-    // it held at the start, each looked up again before it runs.
-    std::vector<int> tCommandIDs;
-    for (BirchLinkedListEntry* rEntry = CommandListHead(); rEntry; rEntry = rEntry->rNext)
-        tCommandIDs.push_back(static_cast<LuaContextOption*>(rEntry->rData)->GetID());
-    for (const int tCommandID : tCommandIDs) {
-        LuaContextOption* rCommand = FindContextCommand(tCommandID);
-        if (!rCommand || !rCommand->IsLegalOnTarget(this, pTarget)) continue;
-        // The script may have dropped the command meanwhile.
-        rCommand = FindContextCommand(tCommandID);
-        if (!rCommand || !rCommand->GetName()) continue;
-        KEST_MEMORY_HERE();
-        ContextCommandPack* tPack = static_cast<ContextCommandPack*>(kestmemoryalloc(sizeof(ContextCommandPack)));
-        if (!tPack) return;
-        tPack->Initialize();
-        tPack->mCallerID = GetID();
-        tPack->mTargetID = pTarget->GetID();
-        tPack->mOptionID = tCommandID;
-        KEST_MEMORY_HERE();
-        ContextOption* tCommandOption = static_cast<ContextOption*>(kestmemoryalloc(sizeof(ContextOption)));
-        if (!tCommandOption) {
-            free(tPack);
-            return;
-        }
-        tCommandOption->Setup(rCommand->GetName(), ContextMenu::ExecuteLuaContextOption, true, tPack);
-        pMenu->RegisterCommand(tCommandOption);
+void Actor::SetAIScript(const char* pPath)
+{
+    ResetString(mAIScript, pPath);
+}
+
+void Actor::SetWakeupScript(const char* pPath)
+{
+    ResetString(mWakeupScript, pPath);
+}
+
+void Actor::SetOverrideScript(const char* pPath)
+{
+    if (pPath && !strcasecmp(pPath, "NULL")) {
+        ResetString(mOverrideScript, nullptr);
+        return;
     }
+    ResetString(mOverrideScript, pPath);
+    // The player's next turn starts over under the new control.
+    if (mIsPlayerControlled) xAreControlsEnabled = false;
 }
 
-LuaContextOption* Actor::FindContextCommand(int pID)
+void Actor::RegisterImageS(const char* pName, const char* pPath)
 {
-    for (BirchLinkedListEntry* rEntry = CommandListHead(); rEntry; rEntry = rEntry->rNext) {
-        LuaContextOption* rCommand = static_cast<LuaContextOption*>(rEntry->rData);
-        if (rCommand->GetID() == pID) return rCommand;
+    if (!pName || !pPath) return;
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    BirchBitmap* rImage = rLibrary ? rLibrary->GetBitmap(pPath) : nullptr;
+    RegisterImageP(pName, rImage);
+}
+
+void Actor::RegisterImageP(const char* pName, BirchBitmap* pImage)
+{
+    if (!pName) return;
+    // The list ignores null values, so a missing image is filed under this marker
+    // and read back as null.
+    mImages->AddElementAsTail(pName, pImage ? static_cast<void*>(pImage) : static_cast<void*>(&xBaneMarker));
+}
+
+BirchBitmap* Actor::GetImageRef(const char* pName) const
+{
+    if (!pName) return nullptr;
+    void* rEntry = mImages->GetElementByName(pName);
+    return rEntry == &xBaneMarker ? nullptr : static_cast<BirchBitmap*>(rEntry);
+}
+
+void Actor::SetActiveImageS(const char* pName)
+{
+    rActiveImage = GetImageRef(pName);
+}
+
+void Actor::SetActiveImageDL(const char* pPath)
+{
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    rActiveImage = (rLibrary && pPath) ? rLibrary->GetBitmap(pPath) : nullptr;
+}
+
+BirchBitmap* Actor::GetActiveImage() const
+{
+    if (rActiveImage) return rActiveImage;
+    const char* rPath = nullptr;
+    switch (mRenderFlag) {
+    case cxRenderTube: rPath = "Root/Images/GUI/3DUI/GolemTube"; break;
+    case cxRenderMirror: rPath = "Root/Images/GUI/3DUI/SilverMirror"; break;
+    case cxRenderNest: rPath = "Root/Images/GUI/3DUI/HarpyNest"; break;
+    case cxRenderGlyph: rPath = "Root/Images/GUI/3DUI/Glyph"; break;
+    case cxRenderCoffin: rPath = "Root/Images/GUI/3DUI/Coffin"; break;
+    default: return nullptr;
+    }
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    return rLibrary ? rLibrary->GetBitmap(rPath) : nullptr;
+}
+
+// --- Rooms and position -----------------------------------------------------------------
+
+void Actor::SetRoom(MirefellRoom* pRoom)
+{
+    MirefellRoom* rOld = rCurrentRoom;
+    rCurrentRoom = pRoom;
+    if (rOld && rOld != pRoom) rOld->UnregisterActor(this);
+    if (pRoom) pRoom->RegisterActor(this);
+}
+
+void Actor::SetRoomByName(const char* pName)
+{
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    MirefellRoom* rRoom = (rLevel && pName) ? rLevel->GetRoom(pName) : nullptr;
+    if (rRoom) SetRoom(rRoom);
+}
+
+void Actor::SetWorldPosition(int pX, int pY, int pZ)
+{
+    mWorldX = pX;
+    mWorldY = pY;
+    mWorldZ = pZ;
+    mHasOwnPosition = pZ != cxNoOwnPosition;
+}
+
+int Actor::GetWorldX() const
+{
+    if (mHasOwnPosition) return mWorldX;
+    return rCurrentRoom ? rCurrentRoom->GetWorldX() : cxNoRoomPosition;
+}
+
+int Actor::GetWorldY() const
+{
+    if (mHasOwnPosition) return mWorldY;
+    return rCurrentRoom ? rCurrentRoom->GetWorldY() : cxNoRoomPosition;
+}
+
+int Actor::GetWorldZ() const
+{
+    if (mHasOwnPosition) return mWorldZ;
+    return rCurrentRoom ? rCurrentRoom->GetWorldZ() : cxNoRoomPosition;
+}
+
+Actor* Actor::FindPlayer()
+{
+    EntityManager* rEntities = EntityManager::Fetch();
+    BirchLinkedList* rList = rEntities ? rEntities->GetEntityList() : nullptr;
+    for (BirchLinkedListEntry* rEntry = rList ? rList->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+        RootEntity* rEntity = static_cast<RootEntity*>(rEntry->rData);
+        if (rEntity->GetType() == cxTypeCode && static_cast<Actor*>(rEntity)->IsPlayerControlled())
+            return static_cast<Actor*>(rEntity);
     }
     return nullptr;
 }
 
-// --- Turns ------------------------------------------------------------------------------
-
-void Actor::HandleInstruction(int pInstruction)
-{
-    if (pInstruction == -2) {
-        mHasHandledTurn = true;
-        mLastInstruction = 0;
-    }
-}
-
-void Actor::AttackTarget(Actor* pTarget)
-{
-    if (!pTarget || pTarget == this) return;
-    mHasHandledTurn = true;
-    xInstruction = -2;
-}
-
-// --- Items ------------------------------------------------------------------------------
-
-int Actor::GetInventorySize() const
-{
-    return mInventory->GetListSize();
-}
-
-InventoryItem* Actor::GetItemBySlot(int pSlot) const
-{
-    return static_cast<InventoryItem*>(mInventory->GetElementBySlot(pSlot));
-}
-
-void Actor::PickUpItemByPtr(InventoryItem* pItem)
-{
-    // Only an item the room gives up changes hands: anything else belongs elsewhere.
-    if (!pItem || !rCurrentRoom || !rCurrentRoom->LiberateItem(pItem)) return;
-    ReceiveItem(pItem);
-    xInstruction = -2;
-}
-
-void Actor::ReceiveItem(InventoryItem* pItem)
-{
-    if (!pItem) return;
-    switch (pItem->GetItemType()) {
-    case InventoryItem::cxTypeConsumable: RegisterItem(pItem); break;
-    case InventoryItem::cxTypeArmour: EquipArmor(pItem); break;
-    case InventoryItem::cxTypeWeapon: EquipWeapon(pItem); break;
-    // An item no actor can hold goes back where it came from instead of being lost.
-    default: DropItem(pItem); break;
-    }
-}
-
-void Actor::RegisterItem(InventoryItem* pItem)
-{
-    if (!pItem) return;
-    mInventory->AddElementAsTail(pItem->GetName(), pItem, InventoryItem::DeleteThis);
-}
-
-void Actor::EquipWeapon(InventoryItem* pItem)
-{
-    InventoryItem* rOld = rWeapon;
-    UnequipWeapon();
-    if (pItem == rOld) return;
-    rWeapon = pItem;
-}
-
-void Actor::EquipArmor(InventoryItem* pItem)
-{
-    InventoryItem* rOld = rArmor;
-    UnequipArmor();
-    if (pItem == rOld) return;
-    rArmor = pItem;
-}
-
-void Actor::UnequipWeapon()
-{
-    InventoryItem* rOld = rWeapon;
-    rWeapon = nullptr;
-    if (!rOld) return;
-    if (xAllowOneWeapon) DropItem(rOld);
-    else RegisterItem(rOld);
-}
-
-void Actor::UnequipArmor()
-{
-    InventoryItem* rOld = rArmor;
-    rArmor = nullptr;
-    if (!rOld) return;
-    if (xAllowOneArmor) DropItem(rOld);
-    else RegisterItem(rOld);
-}
-
-void Actor::DropItem(InventoryItem* pItem)
-{
-    if (!pItem) return;
-    if (pItem == rWeapon) rWeapon = nullptr;
-    if (pItem == rArmor) rArmor = nullptr;
-    if (rCurrentRoom) rCurrentRoom->RegisterItem(pItem);
-    else MemoryManager::AddGarbage(pItem, InventoryItem::DeleteThis);
-}
-
-void Actor::UseItemBySlot(int pSlot)
-{
-    InventoryItem* rItem = GetItemBySlot(pSlot);
-    if (!rItem) return;
-    const int tType = rItem->GetItemType();
-    if (tType == InventoryItem::cxTypeWeapon || tType == InventoryItem::cxTypeArmour) {
-        mInventory->SetDeallocation(false);
-        mInventory->RemoveElementI(pSlot);
-        mInventory->SetDeallocation(true);
-        if (tType == InventoryItem::cxTypeWeapon) EquipWeapon(rItem);
-        else EquipArmor(rItem);
-    } else if (tType == InventoryItem::cxTypeConsumable) {
-        rItem->UseItemOn(this, this);
-    } else {
-        DebugManager::ForcePrint("UseItemBySlot: Error, Item %s has invalid type %i\n", rItem->GetName(), tType);
-    }
-}
-
-void Actor::UseItemByPtr(InventoryItem* pItem)
-{
-    if (!pItem) return;
-    const int tSlot = mInventory->GetSlotOfElementByPtr(pItem);
-    if (tSlot >= 0) UseItemBySlot(tSlot);
-}
-
-// --- Hostility and messages -------------------------------------------------------------
+// --- Hostility, obscurers, banes --------------------------------------------------------
 
 bool Actor::IsHostileTo(int pTeam) const
 {
     if (mTeam == 0 || pTeam == 0) return false;
+    // The corrupter in disguise: only a flight check of a named actor looks at it.
+    DataList* rData = GetDataList();
+    if (pTeam == 1 && xrCorrupterCheckName && rData && rData->FetchDataEntry("iIsCorrupterMode")) {
+        char tKey[256];
+        snprintf(tKey, sizeof(tKey), "iDisguise%s", xrCorrupterCheckName);
+        if (rData->FetchDataEntry(tKey)) {
+            const float* rValue = rData->FetchDataEntryN(tKey);
+            return rValue && *rValue == 0.0f;
+        }
+    }
     return mTeam != pTeam;
 }
 
@@ -248,69 +242,78 @@ bool Actor::IsHostileTo(const Actor* pActor) const
     return pActor && IsHostileTo(pActor->GetTeam());
 }
 
-bool Actor::PrintByCode(int pCode, bool pNeedsPlayerInRoom, const char* pActorName, const char* pName1, const char* pName2)
+void Actor::AddObscurer(int pID)
 {
-    if (pNeedsPlayerInRoom && (!rCurrentRoom || !rCurrentRoom->IsPlayerPresent())) return false;
-    const char* rA = pActorName ? pActorName : "Null";
-    const char* rN1 = pName1 ? pName1 : "Null";
-    const char* rN2 = pName2 ? pName2 : "Null";
-    char tBuffer[128];
-    KestrelColor tColor = KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 1.0f);
-    float tHeight = 0.0f;
-    bool tPadded = true;
-    switch (pCode) {
-    case 9:
-        if (mIsPlayerControlled) snprintf(tBuffer, sizeof(tBuffer), "Debug: %s can't be present for an exit.", rA);
-        else snprintf(tBuffer, sizeof(tBuffer), "%s goes %s.", rA, rN2);
-        break;
-    case 10:
-        if (mIsPlayerControlled) {
-            snprintf(tBuffer, sizeof(tBuffer), "Entered %s.", rN1);
-            tHeight = 20.0f;
-        } else {
-            snprintf(tBuffer, sizeof(tBuffer), "%s arrives from %s.", rA, rN2);
-        }
-        break;
-    case 11:
-        if (mIsPlayerControlled) snprintf(tBuffer, sizeof(tBuffer), "Debug: %s can't be present for a fleeing exit.", rA);
-        else snprintf(tBuffer, sizeof(tBuffer), "%s runs %s, away from %s.", rA, rN2, rN1);
-        break;
-    case 12:
-        if (mIsPlayerControlled) {
-            snprintf(tBuffer, sizeof(tBuffer), "You run away! Entered %s.", rN1);
-            tHeight = 20.0f;
-        } else {
-            snprintf(tBuffer, sizeof(tBuffer), "%s arrives from %s, running away from something.", rA, rN2);
-        }
-        break;
-    default:
-        snprintf(tBuffer, sizeof(tBuffer), "Error, no print code %i.", pCode);
-        tPadded = false;
-        break;
-    }
-    MirefellLevel::AppendToConsoleStatic(tBuffer, tHeight, tColor);
-    if (tPadded && xPrintPaddingLines) MirefellLevel::AppendToConsoleStatic(" ");
-    return true;
+    if (IsObscuredBy(pID)) return;
+    int* nID = static_cast<int*>(malloc(sizeof(int)));
+    if (!nID) return;
+    *nID = pID;
+    mObscurers->AddElementAsTail("X", nID, FreeThis);
 }
 
-void Actor::PrintEntitiesInRoom(BirchLinkedList* pActors)
+void Actor::RemoveObscurer(int pID)
 {
-    if (!pActors) return;
-    std::vector<const char*> tNames;
-    for (BirchLinkedListEntry* rEntry = pActors->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-        Actor* rActor = static_cast<Actor*>(rEntry->rData);
-        if (!rActor->IsPlayerControlled()) tNames.push_back(rActor->GetName() ? rActor->GetName() : "");
+    if (pID == 0) {
+        mObscurers->ClearList();
+        return;
     }
-    const size_t tCount = tNames.size();
-    if (tCount == 0) return;
-    std::string tText = ">You can see ";
-    for (size_t k = 1; k <= tCount; k++) {
-        tText += tNames[k - 1];
-        if (k == tCount) tText += " here.";
-        else if (k + 1 < tCount) tText += ", ";
-        else tText += tCount == 2 ? " and " : ", and ";
+    int* rID = static_cast<int*>(mObscurers->SetToHeadAndReturn());
+    while (rID) {
+        if (*rID == pID) mObscurers->RemoveRandomPointerEntry();
+        rID = static_cast<int*>(mObscurers->IncrementAndGetRandomPointerEntry());
     }
-    if (tText.size() > 255) tText.resize(255);
-    MirefellLevel::AppendToConsoleStatic(tText.c_str());
-    if (xPrintPaddingLines) MirefellLevel::AppendToConsoleStatic(" ");
+}
+
+bool Actor::IsObscured() const
+{
+    return mObscurers->GetListSize() > 0;
+}
+
+bool Actor::IsObscuredBy(int pID) const
+{
+    for (BirchLinkedListEntry* rEntry = mObscurers->GetHeadEntry(); rEntry; rEntry = rEntry->rNext)
+        if (*static_cast<int*>(rEntry->rData) == pID) return true;
+    return false;
+}
+
+void Actor::RecheckObscurers()
+{
+    EntityManager* rEntities = EntityManager::Fetch();
+    int* rID = static_cast<int*>(mObscurers->SetToHeadAndReturn());
+    while (rID) {
+        if (!rEntities || !rEntities->GetEntityI(*rID)) mObscurers->RemoveRandomPointerEntry();
+        rID = static_cast<int*>(mObscurers->IncrementAndGetRandomPointerEntry());
+    }
+}
+
+void Actor::AddBane(const char* pName)
+{
+    if (pName) mBanes->AddElementAsTail(pName, &xBaneMarker);
+}
+
+bool Actor::HasBane(const char* pName) const
+{
+    if (!pName) return false;
+    for (BirchLinkedListEntry* rEntry = mBanes->GetHeadEntry(); rEntry; rEntry = rEntry->rNext)
+        if (rEntry->rName && !strcmp(rEntry->rName, pName)) return true;
+    return false;
+}
+
+// --- First-person fade ------------------------------------------------------------------
+
+void Actor::IncrementVisible()
+{
+    mLastVisibleTick = CurrentTick();
+    if (mFadeCounter < cxMaxFade) mFadeCounter++;
+}
+
+void Actor::DecrementVisible()
+{
+    if (mLastVisibleTick == CurrentTick()) return;
+    if (mFadeCounter > 0) mFadeCounter--;
+}
+
+bool Actor::JustBecameInvisible() const
+{
+    return CurrentTick() == static_cast<uint32_t>(mLastVisibleTick + 1);
 }

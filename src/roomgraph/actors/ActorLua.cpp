@@ -1,4 +1,4 @@
-// Script functions of Actor: none yet.
+// Script functions of Actor.
 #include "roomgraph/actors/Actor.h"
 
 void Actor::HookToLuaState(lua_State*)

@@ -162,11 +162,13 @@ void MirefellRoom::BuildConnectivity(int pCount, MirefellRoom** pRooms)
 void MirefellRoom::ReleaseActors()
 {
     // An actor standing here must not keep a pointer to a room that is going away.
-    for (BirchLinkedListEntry* rEntry = mActors->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-        Actor* rActor = static_cast<Actor*>(rEntry->rData);
-        if (rActor->GetRoom() == this) rActor->SetRoom(nullptr);
-    }
+    // Leaving a room takes the actor off this list, so the list is emptied first.
+    std::vector<Actor*> tActors;
+    for (BirchLinkedListEntry* rEntry = mActors->GetHeadEntry(); rEntry; rEntry = rEntry->rNext)
+        tActors.push_back(static_cast<Actor*>(rEntry->rData));
     mActors->ClearList();
+    for (Actor* rActor : tActors)
+        if (rActor->GetCurrentRoom() == this) rActor->SetRoom(nullptr);
 }
 
 void MirefellRoom::RegisterActor(Actor* pActor)

@@ -194,7 +194,7 @@ TEST_F(RoomTest, QueriesAndScriptCountsSeeTheActorsPresent)
     EXPECT_TRUE(rHall->HasHostileEntity(1));
     EXPECT_FALSE(rHall->HasHostileEntity(2));
     EXPECT_FALSE(rHall->HasHostileEntity(0));
-    rWolf->SetTurnsToRecovery(1);
+    rWolf->SetTurnsToRecover(1);
     EXPECT_FALSE(rHall->HasHostileEntity(1));
     EXPECT_TRUE(rHall->IsActorWithTagPresent(7));
     EXPECT_FALSE(rYard->IsPlayerAdjacent());
