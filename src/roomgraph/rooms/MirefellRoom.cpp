@@ -345,7 +345,8 @@ int MirefellRoom::GetContainersTotal()
 void MirefellRoom::OpenContainer(int pSlot, const char* pOpenerName, bool pIsPlayer)
 {
     WorldContainer* rContainer = static_cast<WorldContainer*>(mContainers->GetElementBySlot(pSlot));
-    if (!rContainer) return;
+    // One being opened further up is left to that opening, which still uses it.
+    if (!rContainer || rContainer->IsOpening()) return;
     char* tSentence = rContainer->AssembleOpenString(pOpenerName, pIsPlayer);
     if (!pOpenerName || !IsPlayerPresent()) {
         rContainer->Open();

@@ -1,0 +1,109 @@
+// A room-graph test bed for actors: a small active level of named rooms, actors
+// registered with the entity manager, the actor and container script functions, a
+// turn controller script, and every actor and container static put back afterwards.
+#pragma once
+#include "roomgraph/RoomGraphFixture.h"
+#include "roomgraph/actors/Actor.h"
+#include "roomgraph/containers/WorldContainer.h"
+#include "support/ValueGuard.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace ktest {
+
+class ActorTest : public RoomGraphTest
+{
+protected:
+    void SetUp() override
+    {
+        RoomGraphTest::SetUp();
+        Actor::HookToLuaState(L());
+        WorldContainer::HookToLuaState(L());
+        srand(1);
+    }
+
+    // A finished level of rooms given as "Name:N=Other E=Other;Name2:..." , active in the map manager.
+    MirefellLevel* Build(const std::string& pRooms)
+    {
+        std::string tCode = "ML_BeginLevelConstruction(0)\n";
+        size_t tStart = 0;
+        while (tStart < pRooms.size()) {
+            size_t tEnd = pRooms.find(';', tStart);
+            if (tEnd == std::string::npos) tEnd = pRooms.size();
+            const std::string tRoom = pRooms.substr(tStart, tEnd - tStart);
+            const size_t tColon = tRoom.find(':');
+            const std::string tName = tRoom.substr(0, tColon);
+            const std::string tLinks = tColon == std::string::npos ? "" : tRoom.substr(tColon + 1);
+            tCode += "ML_AddRoom(\"" + RoomScript(tName, tLinks) + "\")\n";
+            tStart = tEnd + 1;
+        }
+        tCode += "ML_FinalizeRooms()\nML_EndLevelConstruction()\n";
+        EXPECT_TRUE(Run(tCode));
+        return MirefellLevel::Fetch();
+    }
+    MirefellRoom* Room(const char* pName) const
+    {
+        MirefellLevel* rLevel = MirefellLevel::Fetch();
+        return rLevel ? rLevel->GetRoom(pName) : nullptr;
+    }
+    // An actor registered with the entity manager, standing in the named room.
+    Actor* NewActor(const char* pName, const char* pRoom, int pTeam = 2, bool pPlayer = false)
+    {
+        Actor* tActor = new Actor();
+        tActor->SetName(pName);
+        tActor->SetTeam(pTeam);
+        tActor->SetPlayerControl(pPlayer);
+        mEntities->RegisterPointer(pName, tActor, RootObject::DeleteThis);
+        if (pRoom) tActor->SetRoom(Room(pRoom));
+        return tActor;
+    }
+    static InventoryItem* Item(const char* pName, int pType = InventoryItem::cxTypeConsumable)
+    {
+        InventoryItem* tItem = new InventoryItem();
+        tItem->SetName(pName);
+        tItem->SetItemType(pType);
+        return tItem;
+    }
+    // Seeds rand so that the next rolls of "rand() % pModulo + pBase" come out as asked.
+    static void SeedForRolls(const std::vector<std::pair<int, int>>& pRolls)
+    {
+        for (unsigned int tSeed = 1; tSeed < 200000; tSeed++) {
+            srand(tSeed);
+            bool tFits = true;
+            for (const auto& rRoll : pRolls) {
+                const int tModulo = rRoll.first;
+                if (rand() % tModulo + (tModulo == 10 ? 1 : 2) != rRoll.second) tFits = false;
+            }
+            if (tFits) {
+                srand(tSeed);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no seed gives those rolls";
+    }
+    // Lines written since the given count.
+    std::vector<std::string> ConsoleFrom(size_t pStart) const
+    {
+        const std::vector<std::string> tAll = Console();
+        return pStart < tAll.size() ? std::vector<std::string>(tAll.begin() + static_cast<long>(pStart), tAll.end())
+                                    : std::vector<std::string>();
+    }
+
+    ValueGuard<int> mInstruction{Actor::xInstruction, -1};
+    ValueGuard<bool> mWakeUp{Actor::xWakeUpFlag, false};
+    ValueGuard<const char*> mCheckName{Actor::xrCorrupterCheckName, nullptr};
+    ValueGuard<int> mFleeCost{Actor::xBaseFleeCost, 3};
+    ValueGuard<bool> mOneWeapon{Actor::xAllowOneWeapon, true};
+    ValueGuard<bool> mOneArmor{Actor::xAllowOneArmor, true};
+    ValueGuard<bool> mRolls{Actor::xPrintCombatRolls, true};
+    ValueGuard<char*> mGeneratorPath{WorldContainer::xContainerNameGeneratorPath, nullptr};
+    ValueGuard<char*> mNextName{WorldContainer::xNextContainerName, nullptr};
+    ValueGuard<char*> mNextDescription{WorldContainer::xNextContainerDescription, nullptr};
+    ValueGuard<bool> mTrapDespawn{WorldContainer::xTrapDespawn, false};
+    ValueGuard<bool> mTrapSucceeded{WorldContainer::xTrapSucceeded, false};
+    ValueGuard<int> mOpenSound{WorldContainer::xOpenSoundTimer, -1};
+};
+
+} // namespace ktest
