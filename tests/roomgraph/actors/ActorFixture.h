@@ -23,6 +23,14 @@ protected:
         WorldContainer::HookToLuaState(L());
         srand(1);
     }
+    void TearDown() override
+    {
+        // The hand-over texts scripts set are freed before their guards put the old ones back.
+        WorldContainer::SetNameGeneratorPath(nullptr);
+        WorldContainer::SetNextName(nullptr);
+        WorldContainer::SetNextDescription(nullptr);
+        RoomGraphTest::TearDown();
+    }
 
     // A finished level of rooms given as "Name:N=Other E=Other;Name2:..." , active in the map manager.
     MirefellLevel* Build(const std::string& pRooms)
@@ -66,16 +74,23 @@ protected:
         tItem->SetItemType(pType);
         return tItem;
     }
-    // Seeds rand so that the next rolls of "rand() % pModulo + pBase" come out as asked.
-    static void SeedForRolls(const std::vector<std::pair<int, int>>& pRolls)
+    // One roll of "rand() % mModulo + mBase" that a test wants to come out as mValue.
+    struct Roll
     {
-        for (unsigned int tSeed = 1; tSeed < 200000; tSeed++) {
+        int mModulo;
+        int mBase;
+        int mValue;
+    };
+    static Roll HitRoll(int pValue) { return { 10, 1, pValue }; }
+    static Roll DamageRoll(int pValue) { return { 3, 2, pValue }; }
+    // Seeds rand so that its next rolls come out as asked.
+    static void SeedForRolls(const std::vector<Roll>& pRolls)
+    {
+        for (unsigned int tSeed = 1; tSeed < 100000; tSeed++) {
             srand(tSeed);
             bool tFits = true;
-            for (const auto& rRoll : pRolls) {
-                const int tModulo = rRoll.first;
-                if (rand() % tModulo + (tModulo == 10 ? 1 : 2) != rRoll.second) tFits = false;
-            }
+            for (const Roll& rRoll : pRolls)
+                if (rand() % rRoll.mModulo + rRoll.mBase != rRoll.mValue) tFits = false;
             if (tFits) {
                 srand(tSeed);
                 return;
@@ -92,6 +107,7 @@ protected:
     }
 
     ValueGuard<int> mInstruction{Actor::xInstruction, -1};
+    ValueGuard<bool> mControlsOff{Actor::xAreControlsEnabled, false};
     ValueGuard<bool> mWakeUp{Actor::xWakeUpFlag, false};
     ValueGuard<const char*> mCheckName{Actor::xrCorrupterCheckName, nullptr};
     ValueGuard<int> mFleeCost{Actor::xBaseFleeCost, 3};
