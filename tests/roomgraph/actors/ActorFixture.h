@@ -32,24 +32,37 @@ protected:
         RoomGraphTest::TearDown();
     }
 
-    // A finished level of rooms given as "Name:N=Other E=Other;Name2:..." , active in the map manager.
+    // A finished level of rooms given as "Name:N=Other,E=Other;Name2:...", active in the map manager.
     MirefellLevel* Build(const std::string& pRooms)
     {
         std::string tCode = "ML_BeginLevelConstruction(0)\n";
-        size_t tStart = 0;
-        while (tStart < pRooms.size()) {
-            size_t tEnd = pRooms.find(';', tStart);
-            if (tEnd == std::string::npos) tEnd = pRooms.size();
-            const std::string tRoom = pRooms.substr(tStart, tEnd - tStart);
-            const size_t tColon = tRoom.find(':');
-            const std::string tName = tRoom.substr(0, tColon);
-            const std::string tLinks = tColon == std::string::npos ? "" : tRoom.substr(tColon + 1);
-            tCode += "ML_AddRoom(\"" + RoomScript(tName, tLinks) + "\")\n";
-            tStart = tEnd + 1;
+        int tCount = 0;
+        for (const std::string& rRoom : Split(pRooms, ';')) {
+            const size_t tColon = rRoom.find(':');
+            std::string tBody = "MR_SetInternalName(\"" + rRoom.substr(0, tColon) + "\")\n";
+            if (tColon != std::string::npos) {
+                for (const std::string& rLink : Split(rRoom.substr(tColon + 1), ',')) {
+                    const size_t tEquals = rLink.find('=');
+                    tBody += "MR_AddConnection(\"" + rLink.substr(0, tEquals) + "\", \"" + rLink.substr(tEquals + 1) + "\")\n";
+                }
+            }
+            tCode += "ML_AddRoom(\"" + Script("BuiltRoom" + std::to_string(tCount++) + ".lua", tBody) + "\")\n";
         }
         tCode += "ML_FinalizeRooms()\nML_EndLevelConstruction()\n";
         EXPECT_TRUE(Run(tCode));
         return MirefellLevel::Fetch();
+    }
+    static std::vector<std::string> Split(const std::string& pText, char pSeparator)
+    {
+        std::vector<std::string> tParts;
+        size_t tStart = 0;
+        while (tStart < pText.size()) {
+            size_t tEnd = pText.find(pSeparator, tStart);
+            if (tEnd == std::string::npos) tEnd = pText.size();
+            if (tEnd > tStart) tParts.push_back(pText.substr(tStart, tEnd - tStart));
+            tStart = tEnd + 1;
+        }
+        return tParts;
     }
     MirefellRoom* Room(const char* pName) const
     {

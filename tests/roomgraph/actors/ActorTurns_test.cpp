@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ktest::ActorTest::SetUp();
-        Build("Hall:E=Yard N=Loft;Yard:W=Hall;Loft:S=Hall");
+        Build("Hall:E=Yard,N=Loft;Yard:W=Hall;Loft:S=Hall");
         mEntities->SetTurnControlScript(Script("Turn.lua", "gTurns = (gTurns or 0) + 1\n").c_str());
     }
     // A script whose runs are counted in the global of the given name.
