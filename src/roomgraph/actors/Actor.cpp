@@ -29,8 +29,8 @@ bool Actor::xPrintCombatRolls = true;
 bool Actor::xPrintPaddingLines = true;
 
 namespace {
-// Every bane entry points at this one value: the list holds names only.
-int xBaneMarker = 0;
+// Name-only list entries (banes, missing images) point at this one value.
+int xListMarker = 0;
 
 uint32_t CurrentTick()
 {
@@ -127,14 +127,14 @@ void Actor::RegisterImageP(const char* pName, BirchBitmap* pImage)
     if (!pName) return;
     // The list ignores null values, so a missing image is filed under this marker
     // and read back as null.
-    mImages->AddElementAsTail(pName, pImage ? static_cast<void*>(pImage) : static_cast<void*>(&xBaneMarker));
+    mImages->AddElementAsTail(pName, pImage ? static_cast<void*>(pImage) : static_cast<void*>(&xListMarker));
 }
 
 BirchBitmap* Actor::GetImageRef(const char* pName) const
 {
     if (!pName) return nullptr;
     void* rEntry = mImages->GetElementByName(pName);
-    return rEntry == &xBaneMarker ? nullptr : static_cast<BirchBitmap*>(rEntry);
+    return rEntry == &xListMarker ? nullptr : static_cast<BirchBitmap*>(rEntry);
 }
 
 void Actor::SetActiveImageS(const char* pName)
@@ -288,7 +288,7 @@ void Actor::RecheckObscurers()
 
 void Actor::AddBane(const char* pName)
 {
-    if (pName) mBanes->AddElementAsTail(pName, &xBaneMarker);
+    if (pName) mBanes->AddElementAsTail(pName, &xListMarker);
 }
 
 bool Actor::HasBane(const char* pName) const

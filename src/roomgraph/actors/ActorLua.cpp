@@ -63,17 +63,15 @@ int Hook_Actor_Spawn(lua_State* L)
         if (rLibrary) rLibrary->PushActiveEntity();
         return LuaArgError("Actor_Spawn");
     }
-    const char* rName = LuaArgString(L, 1);
-    Actor* nActor = new Actor();
-    nActor->SetName(rName);
-    if (rLibrary) rLibrary->PushActiveEntity(nActor);
     EntityManager* rEntities = EntityManager::Fetch();
-    if (rEntities) rEntities->RegisterPointer(nActor->GetName(), nActor, RootObject::DeleteThis);
-    else delete nActor;
-    if (!rEntities && rLibrary) {
-        rLibrary->PopActiveEntity();
-        rLibrary->PushActiveEntity();
+    if (!rEntities) {
+        if (rLibrary) rLibrary->PushActiveEntity();
+        return 0;
     }
+    Actor* nActor = new Actor();
+    nActor->SetName(LuaArgString(L, 1));
+    if (rLibrary) rLibrary->PushActiveEntity(nActor);
+    rEntities->RegisterPointer(nActor->GetName(), nActor, RootObject::DeleteThis);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "roomgraph/actors/ActorFixture.h"
 
 #include "core/base/DataList.h"
+#include "core/base/Global.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 
 #include <functional>
@@ -314,6 +315,25 @@ TEST_F(ActorCoreTest, SkipsActionsAndBadCodes)
     Actor tLost;
     tLost.HandleInstruction(1);
     EXPECT_FALSE(tLost.HasHandledTurn()) << "no room: nothing at all";
+}
+
+TEST_F(ActorCoreTest, TheFirstPersonFadeCountsTicksSeenAndUnseen)
+{
+    ktest::ValueGuard<uint32_t> tTicks(Global::Shared()->gLogicTicks, 50);
+    Actor tWolf;
+    for (int i = 0; i < 20; i++) tWolf.IncrementVisible();
+    EXPECT_EQ(tWolf.GetVisibilityTimer(), 15);
+    tWolf.DecrementVisible();
+    EXPECT_EQ(tWolf.GetVisibilityTimer(), 15) << "seen this tick";
+    EXPECT_FALSE(tWolf.JustBecameInvisible());
+    Global::Shared()->gLogicTicks = 51;
+    EXPECT_TRUE(tWolf.JustBecameInvisible());
+    tWolf.DecrementVisible();
+    EXPECT_EQ(tWolf.GetVisibilityTimer(), 14);
+    Global::Shared()->gLogicTicks = 52;
+    EXPECT_FALSE(tWolf.JustBecameInvisible());
+    for (int i = 0; i < 20; i++) tWolf.DecrementVisible();
+    EXPECT_EQ(tWolf.GetVisibilityTimer(), 0);
 }
 
 } // namespace
