@@ -6,7 +6,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 #include "roomgraph/effects/RootEffect.h"
 #include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/items/InventoryPrototypes.h"

@@ -5,7 +5,8 @@
 #include "core/base/BirchLinkedList.h"
 #include "menus/MenuFixtures.h"
 #include "present/input/ControlManager.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
+#include "roomgraph/containers/WorldContainer.h"
 #include "roomgraph/items/InventoryPrototypes.h"
 #include "roomgraph/level/ConsoleString.h"
 #include "roomgraph/level/MirefellLevel.h"
@@ -18,6 +19,8 @@
 #include "world/maps/MapManager.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,9 @@ protected:
     ktest::ValueGuard<bool> mControlsOn{Actor::xAreControlsEnabled};
     ktest::ValueGuard<bool> mPadding{Actor::xPrintPaddingLines, false};
     ktest::ValueGuard<bool> mDestruct{RootEntity::xDestructPending, false};
+    ktest::ValueGuard<int> mInstruction{Actor::xInstruction, -1};
+    ktest::ValueGuard<bool> mWakeUp{Actor::xWakeUpFlag, false};
+    ktest::ValueGuard<int> mOpenSound{WorldContainer::xOpenSoundTimer, -1};
     ControlManager mControls;
     MapManager* mMaps = nullptr;
     EntityManager* mEntities = nullptr;
@@ -102,6 +108,7 @@ TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
     EXPECT_TRUE(rLevel->IsWaitingOnKeypress());
     EXPECT_EQ(Console(), (std::vector<std::string>{
                              "A fog rolls in over the garden.",
+                             "Somewhere below, something scratches at the cellar door.",
                              "You stand before the manor. Twelve rooms lie ahead, nine below and three above.",
                              "The kitchen holds 2 items; the way to the garden is through the Cellar Stair.",
                              "Upstairs, the bedchamber has 1 chest." }));
@@ -171,6 +178,64 @@ TEST_F(SampleRoomGraph, TheConsolePaneDrawsItsFrameLinesAndKeyPrompt)
                 if (tPixels.At(x, y).g > 120 && tPixels.At(x, y).r < 100) tGreen = true;
         EXPECT_TRUE(tGreen) << "the green closing line stands on the first baseline";
     }
+}
+
+// The sample's people through their own scripts: the traveller walks by key, takes the
+// sword with Enter, fights the rat that hunts it, and opens the study's trapped chest.
+TEST_F(SampleRoomGraph, TheTravellerMovesFightsTakesAndOpensTheChestThroughTheScripts)
+{
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    for (int i = 0; i < 4; i++) PressAndTick(rLevel);
+    ASSERT_FALSE(rLevel->IsWaitingOnKeypress());
+    srand(11);
+
+    const auto tCommand = [&](int pInstruction) {
+        for (int i = 0; i < 40 && !Actor::xAreControlsEnabled; i++) mEntities->UpdateTurns();
+        ASSERT_TRUE(Actor::xAreControlsEnabled);
+        Actor::xInstruction = pInstruction;
+        mEntities->UpdateTurns();
+    };
+    const auto tWritten = [&](const std::string& pLine) {
+        const std::vector<std::string> tLines = Console();
+        return std::find(tLines.begin(), tLines.end(), pLine) != tLines.end();
+    };
+    const auto tStartsWith = [&](const std::string& pStart) {
+        for (const std::string& rLine : Console())
+            if (rLine.compare(0, pStart.size(), pStart) == 0) return true;
+        return false;
+    };
+
+    tCommand(2);
+    tCommand(3);
+    EXPECT_TRUE(tWritten("Entered Great Hall."));
+    // The rat meets the traveller in the hall; Enter fights it, then takes the sword.
+    for (int i = 0; i < 40 && !tWritten("Defeated, Cellar Rat vanishes with a *poof*."); i++) tCommand(0);
+    EXPECT_TRUE(tStartsWith("Cellar Rat bites at you! ("));
+    EXPECT_TRUE(tStartsWith("You attack Cellar Rat! (3 + 0 + "));
+    EXPECT_TRUE(tWritten("Defeated, Cellar Rat vanishes with a *poof*."));
+    for (int i = 0; i < 4 && !tWritten("You equip the Short Sword."); i++) tCommand(0);
+    EXPECT_TRUE(tWritten("You equip the Short Sword.")) << ::testing::PrintToString(Console());
+
+    tCommand(2);
+    tCommand(5);
+    EXPECT_TRUE(tWritten("Entered Study."));
+    tCommand(0);
+    tCommand(0);
+    EXPECT_TRUE(tWritten("You open the Iron-bound Chest, revealing a Silver Key."));
+    EXPECT_TRUE(tStartsWith("A needle springs from the lock"));
+    for (int i = 0; i < 6 && !tWritten("You take the Silver Key."); i++) tCommand(0);
+    EXPECT_TRUE(tWritten("You take the Silver Key."));
+    EXPECT_STREQ(rLevel->GetRoom("Study")->GetName(), "Study");
+    EXPECT_EQ(rLevel->GetRoom("Study")->GetContainersTotal(), 0);
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
+    EXPECT_EQ(tPrinted.find("Error"), std::string::npos) << tPrinted;
 }
 
 } // namespace

@@ -10,10 +10,10 @@
 #include "menus/context/ContextOption.h"
 #include "present/fonts/BirchFont.h"
 #include "present/input/ControlManager.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 #include "roomgraph/CorrupterMenu.h"
 #include "roomgraph/items/InventoryItem.h"
-#include "roomgraph/WorldContainer.h"
+#include "roomgraph/containers/WorldContainer.h"
 #include "world/entities/EntityManager.h"
 
 #include <SDL_opengl.h>

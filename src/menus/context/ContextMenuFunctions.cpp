@@ -7,10 +7,10 @@
 #include "firstperson/ExtraEntityRenderPack.h"
 #include "firstperson/VisualLevel.h"
 #include "menus/context/ContextCommandPack.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 #include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/level/MirefellLevel.h"
-#include "roomgraph/WorldContainer.h"
+#include "roomgraph/containers/WorldContainer.h"
 #include "world/entities/EntityManager.h"
 #include "world/player/LuaContextOption.h"
 
@@ -60,11 +60,11 @@ void ContextMenu::ExamineTargetActor(void* pActor)
         rLevel->SetActivePortraitName(rActor->GetName());
     }
     if (rActor->HasCombatStatistics()) {
-        const int* rStats = rActor->GetCombatStatistics();
+        const CombatStats tStats = rActor->GetCombatStatistics();
         const char* rName = rActor->GetName();
-        ConsoleLine("%s has %i/%i health left.", rName, rStats[0], rStats[1]);
-        ConsoleLine("%s has %i/%i willpower left.", rName, rStats[2], rStats[3]);
-        ConsoleLine("%s has %i/%i stamina left.", rName, rStats[4], rStats[5]);
+        ConsoleLine("%s has %i/%i health left.", rName, tStats.mHealth, tStats.mHealthMax);
+        ConsoleLine("%s has %i/%i willpower left.", rName, tStats.mWillpower, tStats.mWillpowerMax);
+        ConsoleLine("%s has %i/%i stamina left.", rName, tStats.mStamina, tStats.mStaminaMax);
         DataList* rData = rActor->GetDataList();
         const float* rSlime = rData ? rData->FetchDataEntryN("iSlimeTFTurns") : nullptr;
         if (rSlime && rActor->GetTeam() == 1 && static_cast<int>(std::trunc(*rSlime)) > 0) {

@@ -7,8 +7,8 @@
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
-#include "roomgraph/Actor.h"
-#include "roomgraph/WorldContainer.h"
+#include "roomgraph/actors/Actor.h"
+#include "roomgraph/containers/WorldContainer.h"
 #include "roomgraph/items/InventoryPrototypes.h"
 #include "roomgraph/level/MirefellLevel.h"
 

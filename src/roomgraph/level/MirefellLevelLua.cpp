@@ -5,7 +5,7 @@
 #include "core/base/DebugManager.h"
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"

@@ -7,7 +7,7 @@
 #include "menus/context/ContextMenu.h"
 #include "present/fonts/BirchFont.h"
 #include "present/input/ControlManager.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 #include "roomgraph/CorrupterMenu.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "world/entities/EntityManager.h"

@@ -8,7 +8,7 @@
 #include "menus/context/ContextMenu.h"
 #include "menus/flex/FlexMenu.h"
 #include "present/input/ControlManager.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 #include "roomgraph/CorrupterMenu.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "world/maps/MapManager.h"

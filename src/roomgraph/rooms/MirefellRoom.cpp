@@ -9,8 +9,8 @@
 #include "core/data/DataLibrary.h"
 #include "firstperson/ExtraEntityRenderPack.h"
 #include "firstperson/VisualLevel.h"
-#include "roomgraph/Actor.h"
-#include "roomgraph/WorldContainer.h"
+#include "roomgraph/actors/Actor.h"
+#include "roomgraph/containers/WorldContainer.h"
 #include "roomgraph/effects/RootEffect.h"
 #include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/items/InventorySubClass.h"
@@ -162,11 +162,13 @@ void MirefellRoom::BuildConnectivity(int pCount, MirefellRoom** pRooms)
 void MirefellRoom::ReleaseActors()
 {
     // An actor standing here must not keep a pointer to a room that is going away.
-    for (BirchLinkedListEntry* rEntry = mActors->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-        Actor* rActor = static_cast<Actor*>(rEntry->rData);
-        if (rActor->GetRoom() == this) rActor->SetRoom(nullptr);
-    }
+    // Leaving a room takes the actor off this list, so the list is emptied first.
+    std::vector<Actor*> tActors;
+    for (BirchLinkedListEntry* rEntry = mActors->GetHeadEntry(); rEntry; rEntry = rEntry->rNext)
+        tActors.push_back(static_cast<Actor*>(rEntry->rData));
     mActors->ClearList();
+    for (Actor* rActor : tActors)
+        if (rActor->GetCurrentRoom() == this) rActor->SetRoom(nullptr);
 }
 
 void MirefellRoom::RegisterActor(Actor* pActor)
@@ -343,7 +345,8 @@ int MirefellRoom::GetContainersTotal()
 void MirefellRoom::OpenContainer(int pSlot, const char* pOpenerName, bool pIsPlayer)
 {
     WorldContainer* rContainer = static_cast<WorldContainer*>(mContainers->GetElementBySlot(pSlot));
-    if (!rContainer) return;
+    // One being opened further up is left to that opening, which still uses it.
+    if (!rContainer || rContainer->IsOpening()) return;
     char* tSentence = rContainer->AssembleOpenString(pOpenerName, pIsPlayer);
     if (!pOpenerName || !IsPlayerPresent()) {
         rContainer->Open();

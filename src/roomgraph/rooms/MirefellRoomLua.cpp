@@ -3,7 +3,7 @@
 
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 #include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/rooms/PathInstructions.h"
 

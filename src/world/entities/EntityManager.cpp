@@ -14,7 +14,7 @@
 #include "core/script/LuaManager.h"
 #include "firstperson/VisualLevel.h"
 #include "present/ui/LoadInterrupt.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 #include "roomgraph/level/MirefellLevel.h"
 #include "world/entities/RootEntity.h"
 #include "world/player/VuduriVovo.h"
@@ -506,6 +506,9 @@ void EntityManager::UpdateTurns()
             if (rEntity->GetType() != Actor::cxTypeCode || rEntity->IsSelfDestructing()) continue;
             mActingEntity = rEntity;
             bool tDone = false;
+            // An actor that finished on an earlier tick of this turn is passed without
+            // touching the instruction: it may already hold the input of a later actor.
+            const bool tDoneBefore = rEntity->HasHandledTurn();
             {
                 CallScope tCall(mCallDepth);
                 rEntity->HandleTurnUpdate();
@@ -518,7 +521,7 @@ void EntityManager::UpdateTurns()
                 tReachedEnd = false;
                 break;
             }
-            Actor::xInstruction = -1;
+            if (!tDoneBefore) Actor::xInstruction = -1;
             mActingEntity = nullptr;
             if (RoomHoldsTurns()) {
                 tReachedEnd = false;

@@ -5,7 +5,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "present/input/ControlManager.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 #include "roomgraph/level/MirefellLevel.h"
 #include "world/entities/EntityManager.h"
 #include "world/player/LuaContextOption.h"

@@ -13,11 +13,11 @@
 #include "present/audio/AudioManager.h"
 #include "present/audio/AudioPackage.h"
 #include "present/images/BirchBitmap.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 #include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/level/MirefellLevel.h"
 #include "roomgraph/rooms/MirefellRoom.h"
-#include "roomgraph/WorldContainer.h"
+#include "roomgraph/containers/WorldContainer.h"
 #include "support/RoomGraphAssets.h"
 #include "world/player/LuaContextOption.h"
 #include "world/player/VuduriVovo.h"
@@ -123,10 +123,13 @@ TEST_F(ContextCommandTest, ExaminingAnActorWritesItsStateAndShowsItsPortrait)
     tWolf->SetDescription("A grey wolf.");
     BirchBitmap tPortrait;
     tWolf->SetActiveImage(&tPortrait);
-    const int cxStats[6] = {3, 10, 5, 5, 0, 8};
-    for (int i = 0; i < 6; i++) tWolf->SetCombatStatistic(i, cxStats[i]);
+    CombatStats tStats;
+    tStats.Set(10, 5, 8, 0, 0, 0);
+    tStats.mHealth = 3;
+    tStats.mStamina = 0;
+    tWolf->SetCombatStatistics(tStats);
     tWolf->GetDataList()->DefineEntryN("iSlimeTFTurns", 12.7f);
-    tWolf->SetTurnsToRecovery(2);
+    tWolf->SetTurnsToRecover(2);
     Actor::xPrintPaddingLines = true;
 
     ContextMenu::ExamineTargetActor(tWolf);
@@ -309,8 +312,8 @@ TEST_F(ContextCommandTest, AControlledOrStunnedPlayerOpensNothing)
 {
     Activate<MirefellLevel>();
     for (int tCase = 0; tCase < 2; tCase++) {
-        mPlayer->SetControlled(tCase == 0);
-        mPlayer->SetTurnsToRecovery(tCase == 1 ? 3 : 0);
+        mPlayer->SetOverrideScript(tCase == 0 ? "Override.lua" : nullptr);
+        mPlayer->SetTurnsToRecover(tCase == 1 ? 3 : 0);
         WorldContainer tChest;
         tChest.SetOwner(&mRoom);
         tChest.SetContentsSize(1);
@@ -362,7 +365,7 @@ TEST_F(ContextCommandTest, ScriptedCommandsJoinTheActorsMenuAndRunOnItsTarget)
 
     // A stunned player offers only "Examine".
     ASSERT_TRUE(Run("CO_RegisterCommand('" + tScript + "')"));
-    mPlayer->SetTurnsToRecovery(1);
+    mPlayer->SetTurnsToRecover(1);
     tMenu.PopulateAroundActor(tBear);
     EXPECT_EQ(rOptions->GetListSize(), 1);
 }

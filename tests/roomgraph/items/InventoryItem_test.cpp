@@ -5,7 +5,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "roomgraph/RoomGraphFixture.h"
-#include "roomgraph/WorldContainer.h"
+#include "roomgraph/containers/WorldContainer.h"
 #include "roomgraph/items/ItemCommand.h"
 #include "roomgraph/items/InventoryPrototypes.h"
 

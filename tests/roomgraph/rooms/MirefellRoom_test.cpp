@@ -6,7 +6,7 @@
 #include "firstperson/ExtraEntityRenderPack.h"
 #include "firstperson/VisualLevel.h"
 #include "roomgraph/RoomGraphFixture.h"
-#include "roomgraph/WorldContainer.h"
+#include "roomgraph/containers/WorldContainer.h"
 #include "roomgraph/items/InventorySubClass.h"
 #include "roomgraph/rooms/InventoryPack.h"
 
@@ -194,7 +194,7 @@ TEST_F(RoomTest, QueriesAndScriptCountsSeeTheActorsPresent)
     EXPECT_TRUE(rHall->HasHostileEntity(1));
     EXPECT_FALSE(rHall->HasHostileEntity(2));
     EXPECT_FALSE(rHall->HasHostileEntity(0));
-    rWolf->SetTurnsToRecovery(1);
+    rWolf->SetTurnsToRecover(1);
     EXPECT_FALSE(rHall->HasHostileEntity(1));
     EXPECT_TRUE(rHall->IsActorWithTagPresent(7));
     EXPECT_FALSE(rYard->IsPlayerAdjacent());

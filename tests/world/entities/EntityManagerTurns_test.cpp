@@ -4,7 +4,7 @@
 #include "world/entities/EntityManager.h"
 
 #include "firstperson/VisualLevel.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 #include "roomgraph/level/MirefellLevel.h"
 #include "world/entities/RootEntity.h"
 
@@ -117,6 +117,20 @@ TEST_F(TurnTest, ActorsActInOrderAndAnUnfinishedOneHoldsTheRest)
                     "EM_PushEntity('Last Player', 0) p = RO_GetID() DL_PopActiveObject()"));
     EXPECT_EQ(GlobalNumber("a"), tA->GetID());
     EXPECT_EQ(GlobalNumber("p"), tC->GetID()) << "the first actor the player drives, found on demand";
+}
+
+TEST_F(TurnTest, AnActorDoneOnAnEarlierTickLeavesTheInputOfALaterOne)
+{
+    Add("A");
+    TurnActor* tHero = Add("Hero", true);
+    tHero->mDone = false;
+    int tSeen = -7;
+    tHero->mOnTurn = [&tSeen]() { tSeen = Actor::xInstruction; };
+    mEntities->UpdateTurns();
+    EXPECT_EQ(tSeen, -1) << "cleared after the first actor finished";
+    Actor::xInstruction = 3;
+    mEntities->UpdateTurns();
+    EXPECT_EQ(tSeen, 3) << "the player's key, given between ticks";
 }
 
 // Each way of leaving the registry, with the entity both acting and the last player.

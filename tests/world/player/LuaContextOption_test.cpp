@@ -3,7 +3,7 @@
 #include "world/player/LuaContextOption.h"
 
 #include "core/base/BirchLinkedList.h"
-#include "roomgraph/Actor.h"
+#include "roomgraph/actors/Actor.h"
 #include "world/player/VuduriVovo.h"
 
 #include "support/StderrCapture.h"

@@ -1,6 +1,7 @@
 -- The sample room graph: a manor of nine rooms on the ground floor and three above,
 -- with items lying about, a chest, a fog that lifts after a few key presses, the
--- system lines at the top right and a console that logs all of it.
+-- system lines at the top right and a console that logs all of it; then its people
+-- take their turns.
 local sDir = "Data/Scripts/RoomGraph/"
 
 -- The interface images the level looks for (the menu backdrop is loaded at start-up),
@@ -69,6 +70,9 @@ Effect_Create("Garden", sDir .. "Fog.lua")
     Effect_SetProperty("Display Name", "[Garden Fog]")
     Effect_SetProperty("Duration", 3)
 DL_PopActiveEntity()
+
+-- The people of the manor, the study's trapped chest and the turn controller.
+LM_ExecuteScript(sDir .. "Actors.lua")
 
 ML_SetSystemMenuScript(sDir .. "SystemMenu.lua")
 

@@ -1,0 +1,51 @@
+-- One attack between two actors, told the way the engine tells its own: accuracy,
+-- weapon and a roll of 1 to 10 against defence and the defender's weapon, then 2 to
+-- 4 damage plus the weapon's. Ends the acting actor's turn.
+function gfAttack(iAttacker, iTarget)
+    EM_PushEntity("By ID", iAttacker)
+        local sAttacker = Actor_GetProperty("Name")
+        local bPlayer = Actor_GetProperty("IsPlayerControlled")
+        local sPhrase = Actor_GetProperty("Resolved Attack Phrase", iTarget)
+        local iAccuracy = Actor_GetProperty("Base Accuracy")
+        local iAccuracyBonus = Actor_GetProperty("Weapon Accuracy Boost")
+        local iPower = Actor_GetProperty("Weapon Attack Boost")
+    DL_PopActiveEntity()
+
+    EM_PushEntity("By ID", iTarget)
+        local sTarget = Actor_GetProperty("Name")
+        local bTargetPlayer = Actor_GetProperty("IsPlayerControlled")
+        local iDefence = Actor_GetProperty("Base Defense")
+        local iDefenceBonus = Actor_GetProperty("Weapon Defense Boost")
+        local iHealth = Actor_GetProperty("Health")
+        local iRoll = LM_GetRandomNumber(1, 10)
+        local bHit = iAccuracy + iAccuracyBonus + iRoll >= iDefence + iDefenceBonus
+        local sResult = "Miss!"
+        if (bHit) then sResult = "Hit!" end
+        Actor_PrintMessage(string.format("%s (%d + %d + %d) vs (%d + %d): %s", sPhrase, iAccuracy, iAccuracyBonus, iRoll,
+                                         iDefence, iDefenceBonus, sResult))
+        if (bHit) then
+            local iDamage = LM_GetRandomNumber(2, 4) + iPower
+            local iLeft = math.max(iHealth - iDamage, 0)
+            if (bPlayer) then
+                Actor_PrintMessage(string.format("You deal %d damage to %s. (%d remaining)", iDamage, sTarget, iLeft))
+            elseif (bTargetPlayer) then
+                Actor_PrintMessage(string.format("%s deals %d damage to you. (%d remaining)", sAttacker, iDamage, iLeft))
+            else
+                Actor_PrintMessage(string.format("%s deals %d damage to %s. (%d remaining)", sAttacker, iDamage, sTarget, iLeft))
+            end
+            Actor_SetProperty("Health", iLeft)
+            if (iLeft < 1 and bTargetPlayer) then
+                ML_WriteToConsole("You fall to the ground, too hurt to move!", 0, 0.5, 0.0, 0.0, 1.0)
+            elseif (iLeft < 1) then
+                ML_WriteToConsole("Defeated, " .. sTarget .. " vanishes with a *poof*.")
+            end
+        elseif (bPlayer) then
+            Actor_PrintMessage("Your attack missed " .. sTarget .. ".")
+        elseif (bTargetPlayer) then
+            Actor_PrintMessage(sAttacker .. "'s attack missed you.")
+        else
+            Actor_PrintMessage(sAttacker .. "'s attack missed " .. sTarget .. ".")
+        end
+    DL_PopActiveEntity()
+    Actor_FlagTurnComplete()
+end
