@@ -110,6 +110,9 @@ public:
     void UpdateSummonMode();
     void RenderSummonMode();
     void RenderSummonConfirmation();
+    // What the summon tab adds to every monster's shown hit points and willpower:
+    // the unlock count of the perk "Army of Monsters", 0 without it.
+    static int GetSummonBonus();
     int GetSummonSelection() const { return mSummonSelection; }
     bool IsConfirmingSummon() const { return mIsConfirmingSummon; }
     bool IsSummonShortOfMP() const { return mNotEnoughMP; }

@@ -258,6 +258,12 @@ void CorrupterMenu::UpdateSummonMode()
     }
 }
 
+int CorrupterMenu::GetSummonBonus()
+{
+    const PerkPack* rArmy = PerkPack::GetPerkByName("Army of Monsters");
+    return rArmy ? rArmy->GetUnlockCount() : 0;
+}
+
 void CorrupterMenu::RenderSummonMode()
 {
     if (!mIsReady) return;
@@ -284,8 +290,7 @@ void CorrupterMenu::RenderSummonMode()
         rSelected->rPortrait->Draw(819.6f - static_cast<float>(rSelected->rPortrait->GetTrueWidth()) / 2.0f, 36.0f);
     }
     rMainFont->DrawTextArgs(cxSummonDetail, 616.0f, 0, 1.0f, "Cost: %i MP", rSelected->mCost);
-    const PerkPack* rArmy = PerkPack::GetPerkByName("Army of Monsters");
-    const int tBonus = rArmy ? rArmy->GetUnlockCount() : 0;
+    const int tBonus = GetSummonBonus();
     rMainFont->DrawTextArgs(cxSummonDetail, 636.0f, 0, 1.0f, "HP: %i  WP: %i",
                             script_numbers::ClampedSum(rSelected->mHitPoints, tBonus),
                             script_numbers::ClampedSum(rSelected->mWillpower, tBonus));

@@ -165,7 +165,7 @@ protected:
     {
         Actor* tActor = new Actor();
         tActor->SetName(pName);
-        if (pOrders) tActor->GetDataList()->AddDataEntryS("sMonsterCommand", pOrders);
+        if (pOrders) tActor->GetDataList()->DefineEntryS("sMonsterCommand", pOrders);
         mEntities->RegisterPointer(pName, tActor, RootObject::DeleteThis);
         return tActor;
     }
