@@ -16,7 +16,7 @@ namespace {
 
 using ktest::CorrupterTest;
 
-class MagicTest : public CorrupterTest
+class CorrupterMagicTest : public CorrupterTest
 {
 protected:
     // The labels of a context menu's options.
@@ -52,7 +52,7 @@ protected:
     WorldContainer* mContainer = nullptr;
 };
 
-TEST_F(MagicTest, TargetFlagsChooseTheChecksAndTheirArguments)
+TEST_F(CorrupterMagicTest, TargetFlagsChooseTheChecksAndTheirArguments)
 {
     BuildRoom();
     Actor* rGuard = AddActor("Guard");
@@ -70,7 +70,7 @@ TEST_F(MagicTest, TargetFlagsChooseTheChecksAndTheirArguments)
     EXPECT_EQ(MagicPack::xrTargetObject, nullptr);
 }
 
-TEST_F(MagicTest, LabelsCarryTheCostAndAreCutToTheirRoom)
+TEST_F(CorrupterMagicTest, LabelsCarryTheCostAndAreCutToTheirRoom)
 {
     Actor* rGuard = AddActor("Guard");
     const std::string tLong(100, 'n');
@@ -89,7 +89,7 @@ TEST_F(MagicTest, LabelsCarryTheCostAndAreCutToTheirRoom)
     EXPECT_EQ(tLabels[3], std::string(71, 'n'));
 }
 
-TEST_F(MagicTest, WithoutAVerdictTheSpellIsNeitherOfferedNorCastable)
+TEST_F(CorrupterMagicTest, WithoutAVerdictTheSpellIsNeitherOfferedNorCastable)
 {
     Actor* rGuard = AddActor("Guard");
     AddSpell("Bolt", 0, 1, true);
@@ -106,7 +106,7 @@ TEST_F(MagicTest, WithoutAVerdictTheSpellIsNeitherOfferedNorCastable)
     EXPECT_FLOAT_EQ(mMenu->GetCastButton().mLft, -100.0f);
 }
 
-TEST_F(MagicTest, ASpellWithoutScriptOrFlagRunsNothing)
+TEST_F(CorrupterMagicTest, ASpellWithoutScriptOrFlagRunsNothing)
 {
     Actor* rGuard = AddActor("Guard");
     Lua("Magic_CreateSpell('Bare') Magic_SetProperty('Context Target Flags', 1) Magic_SetProperty('Cast From Menu', true) "
@@ -122,7 +122,7 @@ TEST_F(MagicTest, ASpellWithoutScriptOrFlagRunsNothing)
     EXPECT_EQ(GlobalText("gLog"), "nil");
 }
 
-TEST_F(MagicTest, TheMenuChecksOncePerOpening)
+TEST_F(CorrupterMagicTest, TheMenuChecksOncePerOpening)
 {
     AddSpell("Bolt", 0, 0, true);
     AddSpell("Ward", 0, 0, false);
@@ -136,7 +136,7 @@ TEST_F(MagicTest, TheMenuChecksOncePerOpening)
     EXPECT_EQ(GlobalText("gLog"), "2;2;");
 }
 
-TEST_F(MagicTest, SelectingFillsTheDetailAndPlacesTheCastButton)
+TEST_F(CorrupterMagicTest, SelectingFillsTheDetailAndPlacesTheCastButton)
 {
     AddPlayer();
     Lua("gAllow = true");
@@ -168,7 +168,7 @@ TEST_F(MagicTest, SelectingFillsTheDetailAndPlacesTheCastButton)
     EXPECT_TRUE(Played("Menu|Select"));
 }
 
-TEST_F(MagicTest, RightClickQuickCastsOnlyWhatCanBeCastNow)
+TEST_F(CorrupterMagicTest, RightClickQuickCastsOnlyWhatCanBeCastNow)
 {
     AddPlayer();
     AddSpell("Bolt", 0, 0, true);
@@ -188,7 +188,7 @@ TEST_F(MagicTest, RightClickQuickCastsOnlyWhatCanBeCastNow)
     EXPECT_TRUE(Played("Menu|Select"));
 }
 
-TEST_F(MagicTest, AContextEntryCastsOnItsTargetOnlyWhileSpellAndTargetExist)
+TEST_F(CorrupterMagicTest, AContextEntryCastsOnItsTargetOnlyWhileSpellAndTargetExist)
 {
     Actor* rGuard = AddActor("Guard");
     Script("Hex.lua", "local k = tonumber(LM_GetScriptArgument(0))\n"
@@ -221,7 +221,7 @@ TEST_F(MagicTest, AContextEntryCastsOnItsTargetOnlyWhileSpellAndTargetExist)
     EXPECT_EQ(GlobalNumber("gCasts"), 1);
 }
 
-TEST_F(MagicTest, AContextEntryFindsItsItemAndContainerAgain)
+TEST_F(CorrupterMagicTest, AContextEntryFindsItsItemAndContainerAgain)
 {
     BuildRoom();
     Script("Probe.lua", "local k = tonumber(LM_GetScriptArgument(0))\n"
@@ -246,7 +246,7 @@ TEST_F(MagicTest, AContextEntryFindsItsItemAndContainerAgain)
     EXPECT_EQ(GlobalNumber("gTarget"), 0);
 }
 
-TEST_F(MagicTest, ClearingFromTheRunningScriptQueuesTheSpells)
+TEST_F(CorrupterMagicTest, ClearingFromTheRunningScriptQueuesTheSpells)
 {
     AddPlayer();
     Script("Purge.lua", "local k = tonumber(LM_GetScriptArgument(0))\n"
@@ -268,7 +268,7 @@ TEST_F(MagicTest, ClearingFromTheRunningScriptQueuesTheSpells)
     mGarbage.Flush();
 }
 
-TEST_F(MagicTest, PropertiesAndTheirErrors)
+TEST_F(CorrupterMagicTest, PropertiesAndTheirErrors)
 {
     Lua("Magic_SetProperty('Can Target')");
     EXPECT_TRUE(MagicPack::xCanTargetThis);

@@ -11,7 +11,7 @@ namespace {
 
 using ktest::CorrupterTest;
 
-class MinionsTest : public CorrupterTest
+class CorrupterMinionsTest : public CorrupterTest
 {
 protected:
     std::string OrdersOf(Actor* pActor)
@@ -23,7 +23,7 @@ protected:
     void ClickRow(int pRow) { Click(600, 108 + 32 * pRow + 4); }
 };
 
-TEST_F(MinionsTest, OnlyActorsMarkedAsMonstersAreListed)
+TEST_F(CorrupterMinionsTest, OnlyActorsMarkedAsMonstersAreListed)
 {
     AddActor("Imp", "Standing Orders");
     AddActor("Villager", "nOT a MONster");
@@ -43,7 +43,7 @@ TEST_F(MinionsTest, OnlyActorsMarkedAsMonstersAreListed)
     EXPECT_EQ(static_cast<MonsterPack*>(rListing->GetElementBySlot(1))->rIcon, tIcon);
 }
 
-TEST_F(MinionsTest, AMinionsOrdersCycleBackAndUnknownOrdersStay)
+TEST_F(CorrupterMinionsTest, AMinionsOrdersCycleBackAndUnknownOrdersStay)
 {
     Actor* rImp = AddActor("Imp", "Standing Orders");
     Actor* rOdd = AddActor("Odd", "Dance");
@@ -65,7 +65,7 @@ TEST_F(MinionsTest, AMinionsOrdersCycleBackAndUnknownOrdersStay)
     EXPECT_FALSE(Played("Menu|Select"));
 }
 
-TEST_F(MinionsTest, FourClicksOnTheOrdersButtonComeBackAround)
+TEST_F(CorrupterMinionsTest, FourClicksOnTheOrdersButtonComeBackAround)
 {
     Open(CorrupterMenu::cxModeMinions);
     const TwoDimensionReal tButton = mMenu->GetOrdersButton();
@@ -84,7 +84,7 @@ TEST_F(MinionsTest, FourClicksOnTheOrdersButtonComeBackAround)
     EXPECT_EQ(GlobalText("gOrders"), "Follow");
 }
 
-TEST_F(MinionsTest, AnActorDeletedWithTheTabOpenIsSkipped)
+TEST_F(CorrupterMinionsTest, AnActorDeletedWithTheTabOpenIsSkipped)
 {
     AddActor("Imp", "Follow");
     Actor* rGhoul = AddActor("Ghoul", "Guard");
@@ -101,7 +101,7 @@ TEST_F(MinionsTest, AnActorDeletedWithTheTabOpenIsSkipped)
     EXPECT_EQ(mMenu->GetMinionListing()->GetListSize(), 1);
 }
 
-TEST_F(MinionsTest, HoverRowsAnswerTheMouseHeightOnly)
+TEST_F(CorrupterMinionsTest, HoverRowsAnswerTheMouseHeightOnly)
 {
     AddActor("Imp", "Follow");
     Open(CorrupterMenu::cxModeMinions);
@@ -121,7 +121,7 @@ TEST_F(MinionsTest, HoverRowsAnswerTheMouseHeightOnly)
 
 // ---- Summoning ----
 
-class SummonTest : public CorrupterTest
+class CorrupterSummonTest : public CorrupterTest
 {
 protected:
     void SetUp() override
@@ -137,7 +137,7 @@ protected:
     void ClickRow(int pRow) { Click(100, 108 + 32 * pRow + 4); }
 };
 
-TEST_F(SummonTest, AMonsterCostingExactlyTheMPIsConfirmedAndSummoned)
+TEST_F(CorrupterSummonTest, AMonsterCostingExactlyTheMPIsConfirmedAndSummoned)
 {
     Open(CorrupterMenu::cxModeSummon);
     ClickRow(0);
@@ -153,7 +153,7 @@ TEST_F(SummonTest, AMonsterCostingExactlyTheMPIsConfirmedAndSummoned)
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 5);
 }
 
-TEST_F(SummonTest, OneMPShortOffersOnlyCancel)
+TEST_F(CorrupterSummonTest, OneMPShortOffersOnlyCancel)
 {
     Open(CorrupterMenu::cxModeSummon);
     ClickRow(1);
@@ -171,7 +171,7 @@ TEST_F(SummonTest, OneMPShortOffersOnlyCancel)
     EXPECT_TRUE(mMenu->IsVisible());
 }
 
-TEST_F(SummonTest, ClickingBelowTheLastMonsterDoesNothing)
+TEST_F(CorrupterSummonTest, ClickingBelowTheLastMonsterDoesNothing)
 {
     Open(CorrupterMenu::cxModeSummon);
     ClickRow(2);
@@ -180,7 +180,7 @@ TEST_F(SummonTest, ClickingBelowTheLastMonsterDoesNothing)
     EXPECT_FALSE(Played("Menu|ChangeHighlight"));
 }
 
-TEST_F(SummonTest, WithoutASummonScriptConfirmOnlyClosesTheMenu)
+TEST_F(CorrupterSummonTest, WithoutASummonScriptConfirmOnlyClosesTheMenu)
 {
     Lua("CM_SetProperty('Summon Script', nil)");
     EXPECT_EQ(mMenu->GetSummonExecScript(), nullptr);
@@ -191,7 +191,7 @@ TEST_F(SummonTest, WithoutASummonScriptConfirmOnlyClosesTheMenu)
     EXPECT_EQ(GlobalText("gSummoned"), "nil");
 }
 
-TEST_F(SummonTest, ArmyOfMonstersRaisesTheShownStatistics)
+TEST_F(CorrupterSummonTest, ArmyOfMonstersRaisesTheShownStatistics)
 {
     EXPECT_EQ(CorrupterMenu::GetSummonBonus(), 0);
     Lua("Perk_Register('Army of Monsters') Perk_SetProperty('Max Unlocks', 5) DL_PopActiveEntity()");
