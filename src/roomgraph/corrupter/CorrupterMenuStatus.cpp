@@ -144,8 +144,8 @@ void CorrupterMenu::RenderStatusMode()
     rMainFont->DrawTextArgs(mConfirmWindow.mLft + cxPadding, mConfirmWindow.mTop + cxPadding, 0, 1.5f,
                             "%s (Cost: %i)", rPerk->GetName(), rPerk->GetCost());
     for (int i = 0; i < cxDescriptionLines; i++) {
-        rMainFont->DrawText(mConfirmWindow.mLft + cxPadding, mConfirmWindow.mTop + 40.0f + cxLineHeight * static_cast<float>(i),
-                            0, 1.0f, mDescriptionLines[i]);
+        const float tTop = mConfirmWindow.mTop + 40.0f + cxLineHeight * static_cast<float>(i);
+        rMainFont->DrawText(mConfirmWindow.mLft + cxPadding, tTop, 0, 1.0f, mDescriptionLines[i]);
     }
     KestrelColor::ClearMixer();
 }

@@ -91,7 +91,8 @@ void CorrupterMenu::RenderTransformMode()
     const TransformPack* rSelected = TransformPack::GetTransformationBySlot(mTransformSelection);
     if (!rSelected) {
         rMainFont->DrawText(cxTextLeft, cxTextTop, 0, 1.0f, "Left-click a transformation to view its information.");
-        rMainFont->DrawText(cxTextLeft, cxTextTop + cxLineHeight, 0, 1.0f, "Right-click a transformation to activate it.");
+        rMainFont->DrawText(cxTextLeft, cxTextTop + cxLineHeight, 0, 1.0f,
+                            "Right-click a transformation to activate it.");
         return;
     }
     if (BirchBitmap* rImage = rSelected->GetDisplayImage()) {

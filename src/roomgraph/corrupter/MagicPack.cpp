@@ -205,7 +205,8 @@ RootObject* MagicCastPack::FindTarget() const
             InventorySubClass* rItems = rRoom->GetLocalInventory();
             if (InventoryItem* rItem = rItems ? rItems->GetItemI(mTargetID) : nullptr) return rItem;
         } else if (mTargetKind == cxKindContainer && rRoom->GetContainerList()) {
-            for (BirchLinkedListEntry* rEntry = rRoom->GetContainerList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            BirchLinkedListEntry* rEntry = rRoom->GetContainerList()->GetHeadEntry();
+            for (; rEntry; rEntry = rEntry->rNext) {
                 RootObject* rContainer = static_cast<RootObject*>(rEntry->rData);
                 if (rContainer && rContainer->GetID() == mTargetID) return rContainer;
             }

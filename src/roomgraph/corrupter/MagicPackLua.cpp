@@ -9,6 +9,12 @@
 
 namespace {
 
+// Any key or count that fits no row is reported as matching no property.
+int ReportNoMatch(lua_State*, const char* pFunction, const char* pProperty, int)
+{
+    return LuaPropertyNoMatchError(pFunction, pProperty);
+}
+
 MagicPack* ActiveSpell()
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
@@ -46,8 +52,8 @@ int Get_Name(lua_State* L, void* pSubject)
 
 const LuaPropertyTable& GetGetTable()
 {
-    static const LuaPropertyTable xTable("Magic_GetProperty", { { "Name", 1, Get_Name } },
-                                         LuaPropertyTable::cxReportNoMatch);
+    static const LuaPropertyTable xTable =
+        LuaPropertyTable("Magic_GetProperty", { { "Name", 1, Get_Name } }).SetMissHandler(ReportNoMatch);
     return xTable;
 }
 
@@ -99,7 +105,7 @@ int Set_CastFromMenu(lua_State* L, void* pSubject)
 
 const LuaPropertyTable& GetSetTable()
 {
-    static const LuaPropertyTable xTable("Magic_SetProperty",
+    static const LuaPropertyTable xTable = LuaPropertyTable("Magic_SetProperty",
                                          {
                                              { "Name", 2, Set_Name },
                                              { "Description", 2, Set_Description },
@@ -107,8 +113,7 @@ const LuaPropertyTable& GetSetTable()
                                              { "Cost", 2, Set_Cost },
                                              { "Context Target Flags", 2, Set_ContextTargetFlags },
                                              { "Cast From Menu", 2, Set_CastFromMenu },
-                                         },
-                                         LuaPropertyTable::cxReportNoMatch);
+                                         }).SetMissHandler(ReportNoMatch);
     return xTable;
 }
 
@@ -121,8 +126,8 @@ int Set_CanTarget(lua_State*, void*)
 
 const LuaPropertyTable& GetVerdictTable()
 {
-    static const LuaPropertyTable xTable("Magic_SetProperty", { { "Can Target", 1, Set_CanTarget } },
-                                         LuaPropertyTable::cxReportNoMatch);
+    static const LuaPropertyTable xTable =
+        LuaPropertyTable("Magic_SetProperty", { { "Can Target", 1, Set_CanTarget } }).SetMissHandler(ReportNoMatch);
     return xTable;
 }
 

@@ -10,6 +10,12 @@
 
 namespace {
 
+// Any key or count that fits no row is reported as matching no property.
+int ReportNoMatch(lua_State*, const char* pFunction, const char* pProperty, int)
+{
+    return LuaPropertyNoMatchError(pFunction, pProperty);
+}
+
 PerkPack* ActivePerk()
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
@@ -47,12 +53,11 @@ int Get_MaxUnlocks(lua_State* L, void* pSubject)
 
 const LuaPropertyTable& GetGetTable()
 {
-    static const LuaPropertyTable xTable("Perk_GetProperty",
+    static const LuaPropertyTable xTable = LuaPropertyTable("Perk_GetProperty",
                                          {
                                              { "Name", 1, Get_Name },
                                              { "Max Unlocks", 1, Get_MaxUnlocks },
-                                         },
-                                         LuaPropertyTable::cxReportNoMatch);
+                                         }).SetMissHandler(ReportNoMatch);
     return xTable;
 }
 
@@ -90,14 +95,13 @@ int Set_Description(lua_State* L, void* pSubject)
 
 const LuaPropertyTable& GetSetTable()
 {
-    static const LuaPropertyTable xTable("Perk_SetProperty",
+    static const LuaPropertyTable xTable = LuaPropertyTable("Perk_SetProperty",
                                          {
                                              { "Cost", 2, Set_Cost },
                                              { "Max Unlocks", 2, Set_MaxUnlocks },
                                              { "Unlock Script", 2, Set_UnlockScript },
                                              { "Description", 2, Set_Description },
-                                         },
-                                         LuaPropertyTable::cxReportNoMatch);
+                                         }).SetMissHandler(ReportNoMatch);
     return xTable;
 }
 

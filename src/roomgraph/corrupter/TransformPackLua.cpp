@@ -9,6 +9,12 @@
 
 namespace {
 
+// Any key or count that fits no row is reported as matching no property.
+int ReportNoMatch(lua_State*, const char* pFunction, const char* pProperty, int)
+{
+    return LuaPropertyNoMatchError(pFunction, pProperty);
+}
+
 TransformPack* ActiveTransformation()
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
@@ -48,8 +54,8 @@ int Get_Name(lua_State* L, void* pSubject)
 
 const LuaPropertyTable& GetGetTable()
 {
-    static const LuaPropertyTable xTable("TF_GetProperty", { { "Name", 1, Get_Name } },
-                                         LuaPropertyTable::cxReportNoMatch);
+    static const LuaPropertyTable xTable =
+        LuaPropertyTable("TF_GetProperty", { { "Name", 1, Get_Name } }).SetMissHandler(ReportNoMatch);
     return xTable;
 }
 
@@ -81,13 +87,12 @@ int Set_Description(lua_State* L, void* pSubject)
 
 const LuaPropertyTable& GetSetTable()
 {
-    static const LuaPropertyTable xTable("TF_SetProperty",
+    static const LuaPropertyTable xTable = LuaPropertyTable("TF_SetProperty",
                                          {
                                              { "Path", 2, Set_Path },
                                              { "Image", 2, Set_Image },
                                              { "Description", 2, Set_Description },
-                                         },
-                                         LuaPropertyTable::cxReportNoMatch);
+                                         }).SetMissHandler(ReportNoMatch);
     return xTable;
 }
 

@@ -109,8 +109,8 @@ TEST_F(CorrupterMagicTest, WithoutAVerdictTheSpellIsNeitherOfferedNorCastable)
 TEST_F(CorrupterMagicTest, ASpellWithoutScriptOrFlagRunsNothing)
 {
     Actor* rGuard = AddActor("Guard");
-    Lua("Magic_CreateSpell('Bare') Magic_SetProperty('Context Target Flags', 1) Magic_SetProperty('Cast From Menu', true) "
-        "DL_PopActiveEntity()");
+    Lua("Magic_CreateSpell('Bare') Magic_SetProperty('Context Target Flags', 1) "
+        "Magic_SetProperty('Cast From Menu', true) DL_PopActiveEntity()");
     MagicPack* rBare = MagicPack::GetSpellBySlot(0);
     EXPECT_FALSE(rBare->AppearsOnContextActor(rGuard));
     rBare->RecheckMenuCast();
@@ -289,7 +289,7 @@ TEST_F(CorrupterMagicTest, PropertiesAndTheirErrors)
     } cxErrors[] = {
         { "Magic_SetProperty('Cost', 3)", "Magic_SetProperty" },
         { "Magic_GetProperty('Name')", "Magic_GetProperty" },
-        { "Magic_CreateSpell('X') Magic_SetProperty('Cost') DL_PopActiveEntity()", "Cost" },
+        { "Magic_CreateSpell('X') Magic_SetProperty('Cost') DL_PopActiveEntity()", "Cost does not match" },
         { "Magic_CreateSpell('X') Magic_SetProperty('Colour', 3) DL_PopActiveEntity()", "Colour" },
         { "Magic_CreateSpell() DL_PopActiveEntity()", "Magic_CreateSpell" },
     };

@@ -32,8 +32,8 @@ TEST_F(CorrupterMinionsTest, OnlyActorsMarkedAsMonstersAreListed)
     mLibrary->AddPath("Root/Images/Monsters/Icons/");
     BirchBitmap* tIcon = new BirchBitmap();
     mLibrary->RegisterPointer("Root/Images/Monsters/Icons/Ghoul", tIcon, BirchBitmap::DeleteThis);
-    static_cast<Actor*>(mEntities->GetEntity("Ghoul"))->GetDataList()->DefineEntryS("sIconPath",
-                                                                                     "Root/Images/Monsters/Icons/Ghoul");
+    Actor* rGhoul = static_cast<Actor*>(mEntities->GetEntity("Ghoul"));
+    rGhoul->GetDataList()->DefineEntryS("sIconPath", "Root/Images/Monsters/Icons/Ghoul");
     Open(CorrupterMenu::cxModeMinions);
     BirchLinkedList* rListing = mMenu->GetMinionListing();
     ASSERT_EQ(rListing->GetListSize(), 2);

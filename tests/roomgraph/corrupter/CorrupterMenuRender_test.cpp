@@ -88,7 +88,8 @@ protected:
         return pPixels.At(static_cast<int>(pX) - mLeft, static_cast<int>(pY) - mTop);
     }
     // The brightest value of a channel in a canvas box.
-    int Brightest(const ktest::Readback& pPixels, float pLft, float pTop, float pRgt, float pBot, int ktest::Pixel::*pChannel) const
+    int Brightest(const ktest::Readback& pPixels, float pLft, float pTop, float pRgt, float pBot,
+                  int ktest::Pixel::*pChannel) const
     {
         int tMax = 0;
         for (float y = pTop; y < pBot; y += 1.0f) {
@@ -132,8 +133,8 @@ TEST_F(CorrupterRenderTest, TheCurrentTabIsWrittenWhiteAndTheOthersGrey)
     // Blue marks text: the border's cells have none.
     auto tTextBlue = [&](int pTab) {
         const TwoDimensionReal& rTab = mMenu->GetTabRect(pTab);
-        return Brightest(tPixels, rTab.mLft + 8.0f, rTab.mTop + 8.0f, std::min(rTab.mRgt - 8.0f, 255.0f), rTab.mBot - 8.0f,
-                         &ktest::Pixel::b);
+        const float tRight = std::min(rTab.mRgt - 8.0f, 255.0f);
+        return Brightest(tPixels, rTab.mLft + 8.0f, rTab.mTop + 8.0f, tRight, rTab.mBot - 8.0f, &ktest::Pixel::b);
     };
     EXPECT_GT(tTextBlue(CorrupterMenu::cxModeMinions), 240);
     EXPECT_NEAR(tTextBlue(CorrupterMenu::cxModeStatus), 128, 6);

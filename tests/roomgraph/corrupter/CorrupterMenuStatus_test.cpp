@@ -171,7 +171,7 @@ TEST_F(CorrupterStatusTest, PropertiesAndTheirErrors)
     } cxErrors[] = {
         { "Perk_SetProperty('Cost', 3)", "Perk_SetProperty" },
         { "Perk_GetProperty('Name')", "Perk_GetProperty" },
-        { "Perk_Register('X') Perk_SetProperty('Cost') DL_PopActiveEntity()", "Cost" },
+        { "Perk_Register('X') Perk_SetProperty('Cost') DL_PopActiveEntity()", "Cost does not match" },
         { "Perk_Register('X') Perk_GetProperty('Cost') DL_PopActiveEntity()", "Cost" },
         { "Perk_Register() DL_PopActiveEntity()", "Perk_Register" },
         { "Perk_Unlock()", "Perk_Unlock" },

@@ -103,7 +103,7 @@ TEST_F(CorrupterTransformTest, PropertiesAndTheirErrors)
         { "TF_SetProperty('Path', 'x')", "TF_SetProperty" },
         { "TF_GetProperty('Name')", "TF_GetProperty" },
         { "TF_Register('X') TF_SetProperty('Colour', 'x') DL_PopActiveEntity()", "Colour" },
-        { "TF_Register('X') TF_GetProperty('Name', 2) DL_PopActiveEntity()", "Name" },
+        { "TF_Register('X') TF_GetProperty('Name', 2) DL_PopActiveEntity()", "Name does not match" },
         { "TF_Register() DL_PopActiveEntity()", "TF_Register" },
     };
     for (const auto& rCase : cxErrors) {

@@ -219,7 +219,8 @@ TEST_F(CorrupterTest, RegisterSummonPackByArgumentCount)
     mLibrary->AddPath("Root/Images/Monsters/Icons/");
     BirchBitmap* tIcon = new BirchBitmap();
     mLibrary->RegisterPointer("Root/Images/Monsters/Icons/Imp", tIcon, BirchBitmap::DeleteThis);
-    Lua("CM_RegisterSummonPack('Imp', 12, 7, 5, 3, 'Root/Images/Monsters/Icons/Imp', 'Root/Images/Monsters/Icons/None')");
+    Lua("CM_RegisterSummonPack('Imp', 12, 7, 5, 3, 'Root/Images/Monsters/Icons/Imp', "
+        "'Root/Images/Monsters/Icons/None')");
     Lua("CM_RegisterSummonPack('Wraith', 20, 30, 9, 4, 'x', 'y', 'a', 'b', 'c', 'd', 'e', 'ignored')");
     BirchLinkedList* rList = CorrupterMenu::xSummonPackList;
     ASSERT_NE(rList, nullptr);
