@@ -11,6 +11,7 @@
 #include "roomgraph/corrupter/MagicPack.h"
 #include "roomgraph/corrupter/PerkPack.h"
 #include "roomgraph/corrupter/SummonPack.h"
+#include "roomgraph/corrupter/TransformPack.h"
 #include "roomgraph/corrupter/CorrupterFixture.h"
 #include "world/entities/EntityManager.h"
 
@@ -120,6 +121,7 @@ protected:
     ktest::StaticListGuard mSpellGuard{MagicPack::xMagicList};
     ktest::StaticListGuard mPerkGuard{PerkPack::xPerkList};
     ktest::StaticListGuard mSummonGuard{CorrupterMenu::xSummonPackList};
+    ktest::StaticListGuard mTransformGuard{TransformPack::xTransformationList};
     ktest::ValueGuard<KestrelColor> mTextColorGuard{VisualLevel::xTextColor};
     ktest::ValueGuard<bool> mScaleY{BirchFont::xScaleAffectsY};
 };
@@ -247,6 +249,62 @@ TEST_F(CorrupterRenderTest, ATooDearPerkTintsItsConfirmationAndOffersOnlyCancel)
             EXPECT_NEAR(tEdge.g, tMP == 6 ? 200 : 100, 2) << tMP;
         }
     }
+}
+
+TEST_F(CorrupterRenderTest, EveryTabDrawsItsContentsAndLeavesTheColourWhite)
+{
+    Actor* tPlayer = new Actor();
+    tPlayer->SetPlayerControlled(true);
+    tPlayer->GetDataList()->DefineEntryS("sTrueFormPath", "Root/Images/GUI/3DUI/CardBorder");
+    mEntities->RegisterPointer("Player", tPlayer, RootObject::DeleteThis);
+    Actor* tImp = new Actor();
+    tImp->GetDataList()->DefineEntryS("sMonsterCommand", "Guard");
+    tImp->GetDataList()->DefineEntryS("sIconPath", "Root/Images/GUI/3DUI/CardBorder");
+    mEntities->RegisterPointer("Imp", tImp, RootObject::DeleteThis);
+    AddSpell("Mend", 9);
+    PerkPack* tPerk = new PerkPack();
+    tPerk->SetMaxUnlocks(3);
+    PerkPack::GetPerkList()->AddElementAsTail("Claws", tPerk, RootObject::DeleteThis);
+    SummonPack* tPack = SummonPack::Create();
+    tPack->rPortrait = static_cast<BirchBitmap*>(mLibraryOwner->GetEntry("Root/Images/GUI/3DUI/CardBorder"));
+    CorrupterMenu::GetSummonPackList()->AddElementAsTail("Imp", tPack, SummonPack::DeleteThis);
+    TransformPack* tForm = new TransformPack();
+    tForm->SetDisplayImageS("Root/Images/GUI/3DUI/CardBorder");
+    TransformPack::GetTransformationList()->AddElementAsTail("Wolf", tForm, RootObject::DeleteThis);
+
+    auto tDraw = [&](const char* pWhat) {
+        ktest::CanvasScope tCanvas;
+        View(0, 0);
+        glColor4f(1.0f, 0.0f, 0.0f, 0.5f);
+        mMenu->Render();
+        float tColor[4] = {};
+        glGetFloatv(GL_CURRENT_COLOR, tColor);
+        EXPECT_FLOAT_EQ(tColor[1], 1.0f) << pWhat;
+        EXPECT_FLOAT_EQ(tColor[3], 1.0f) << pWhat;
+        EXPECT_TRUE(BirchFont::xScaleAffectsY) << pWhat;
+        return ktest::Readback().CountLit();
+    };
+    mMenu->SetToStatusMode();
+    tDraw("status");
+    ClickAt(mMenu->GetPerkListLeft() + 10.0f, 86.0f);
+    ASSERT_TRUE(mMenu->IsConfirmingPerk());
+    tDraw("status confirmation");
+    mMenu->SetToMinionsMode();
+    ASSERT_EQ(mMenu->GetMinionListing()->GetListSize(), 1);
+    const int tWithImp = tDraw("minions");
+    // A minion deleted while the tab is open leaves its row blank.
+    mEntities->RemovePointer("Imp");
+    EXPECT_LT(tDraw("minions without the imp"), tWithImp);
+    mMenu->SetToSummonMode();
+    ClickAt(100.0f, 112.0f);
+    tDraw("summon");
+    mMenu->SetToMagicMode();
+    ClickAt(30.0f, 80.0f);
+    tDraw("magic");
+    mMenu->SetToTransformMode();
+    ClickAt(30.0f, 80.0f);
+    ASSERT_EQ(mMenu->GetTransformSelection(), 0);
+    tDraw("transform");
 }
 
 } // namespace
