@@ -207,7 +207,7 @@ RootObject* MagicCastPack::FindTarget() const
         } else if (mTargetKind == cxKindContainer && rRoom->GetContainerList()) {
             BirchLinkedListEntry* rEntry = rRoom->GetContainerList()->GetHeadEntry();
             for (; rEntry; rEntry = rEntry->rNext) {
-                RootObject* rContainer = static_cast<RootObject*>(rEntry->rData);
+                WorldContainer* rContainer = static_cast<WorldContainer*>(rEntry->rData);
                 if (rContainer && rContainer->GetID() == mTargetID) return rContainer;
             }
         }
