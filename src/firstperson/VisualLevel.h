@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class BirchBitmap;
+class BirchFont;
 class BirchLinkedList;
 struct ExtraEntityRenderPack;
 struct lua_State;
@@ -70,6 +71,12 @@ public:
     // The texture rectangle of piece n (0 top left .. 8 bottom right, 4 the unused
     // centre cell) of a border image; pieces are taken from each image itself.
     static CardPieceCoords GetCardPiece(const BirchBitmap* pImage, int pPiece);
+    // A text button: the frame without fill (mask 495) over the rectangle, then the
+    // text with its left-top corner inset by the padding, in xTextColor.
+    static void RenderTextButton(BirchBitmap* pImage, BirchFont* pFont, TwoDimensionReal pRect, float pPadding,
+                                 const char* pText);
+    // The text colour of text buttons, opaque white at start; it keeps the last value set.
+    static KestrelColor xTextColor;
 
     static void HookToLuaState(lua_State* pLuaState);
 

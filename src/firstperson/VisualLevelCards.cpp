@@ -2,6 +2,7 @@
 // menus draw their panels with.
 #include "firstperson/VisualLevel.h"
 
+#include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
@@ -116,4 +117,16 @@ void VisualLevel::RenderBorderCardOver(BirchBitmap* pImage, float pLft, float pT
         glEnable(GL_TEXTURE_2D);
         KestrelColor::ClearMixer();
     }
+}
+
+KestrelColor VisualLevel::xTextColor = KestrelColor::MapRGBAF(1.0f, 1.0f, 1.0f, 1.0f);
+
+void VisualLevel::RenderTextButton(BirchBitmap* pImage, BirchFont* pFont, TwoDimensionReal pRect, float pPadding,
+                                   const char* pText)
+{
+    RenderBorderCardOver(pImage, pRect, 495);
+    if (!pFont || !pText) return;
+    xTextColor.SetAsMixer();
+    pFont->DrawText(pRect.mLft + pPadding, pRect.mTop + pPadding, pText);
+    KestrelColor::ClearMixer();
 }

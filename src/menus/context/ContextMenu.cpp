@@ -11,7 +11,7 @@
 #include "present/fonts/BirchFont.h"
 #include "present/input/ControlManager.h"
 #include "roomgraph/actors/Actor.h"
-#include "roomgraph/CorrupterMenu.h"
+#include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/containers/WorldContainer.h"
 #include "world/entities/EntityManager.h"

@@ -12,7 +12,7 @@
 #include "menus/context/ContextMenu.h"
 #include "menus/flex/FlexMenu.h"
 #include "present/fonts/BirchFont.h"
-#include "roomgraph/CorrupterMenu.h"
+#include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/level/ConsoleString.h"
 #include "roomgraph/rooms/MirefellRoom.h"

@@ -5,7 +5,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "present/fonts/BirchFont.h"
-#include "roomgraph/CorrupterMenu.h"
+#include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/level/ConsoleString.h"
 
 #include <SDL_opengl.h>

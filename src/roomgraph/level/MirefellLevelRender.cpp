@@ -8,7 +8,7 @@
 #include "present/fonts/BirchFont.h"
 #include "present/input/ControlManager.h"
 #include "roomgraph/actors/Actor.h"
-#include "roomgraph/CorrupterMenu.h"
+#include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"

@@ -9,7 +9,7 @@
 #include "menus/flex/FlexMenu.h"
 #include "present/input/ControlManager.h"
 #include "roomgraph/actors/Actor.h"
-#include "roomgraph/CorrupterMenu.h"
+#include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "world/maps/MapManager.h"
 

@@ -88,3 +88,6 @@ ML_PushRoom("Bedchamber")
     ML_WriteToConsole("Upstairs, the bedchamber has " .. MR_GetContainersTotal() .. " chest.")
 DL_PopActiveEntity()
 ML_SetWaitForKeypress(sDir .. "KeyPress.lua", 1)
+
+-- The corrupter menu: spells, perks, a transformation, summonable monsters and the starting MP.
+LM_ExecuteScript(sDir .. "Corrupter/Setup.lua")

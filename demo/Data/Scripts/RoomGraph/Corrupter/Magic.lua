@@ -1,0 +1,25 @@
+-- The sample's spells: one cast from the corrupter menu, one on creatures and one on
+-- items and chests. Each spell's script answers its checks and does its work.
+local sDir = "Data/Scripts/RoomGraph/Corrupter/"
+Magic_ClearSpells()
+
+Magic_CreateSpell("Dark Mending")
+    Magic_SetProperty("Cost", 5)
+    Magic_SetProperty("Script", sDir .. "SpellMending.lua")
+    Magic_SetProperty("Cast From Menu", true)
+    Magic_SetProperty("Description", "Draw on the dark to close your wounds. The power it takes leaves a mark on you.")
+DL_PopActiveEntity()
+
+Magic_CreateSpell("Dread Gaze")
+    Magic_SetProperty("Cost", 3)
+    Magic_SetProperty("Script", sDir .. "SpellDread.lua")
+    Magic_SetProperty("Context Target Flags", 1)
+    Magic_SetProperty("Description", "Fix a creature with a stare that empties its courage.")
+DL_PopActiveEntity()
+
+Magic_CreateSpell("Corrode")
+    Magic_SetProperty("Cost", 2)
+    Magic_SetProperty("Script", sDir .. "SpellCorrode.lua")
+    Magic_SetProperty("Context Target Flags", 6)
+    Magic_SetProperty("Description", "Rot metal and wood alike.")
+DL_PopActiveEntity()

@@ -1,0 +1,26 @@
+-- Summons the monster of code argument 0 (1 imp, 2 ghoul) for the MP in argument 1.
+-- The monster joins the player's minions through its "sMonsterCommand" entry.
+local iCode = math.floor(tonumber(LM_GetScriptArgument(0)))
+local iCost = math.floor(tonumber(LM_GetScriptArgument(1)))
+local zMonsters = {
+    [1] = { "Imp", 12, 6, "CMImpIcon", "An imp claws its way out of the shadows." },
+    [2] = { "Ghoul", 24, 4, "CMGhoulIcon", "A ghoul drags itself up through the floor." },
+}
+local zMonster = zMonsters[iCode]
+if (zMonster == nil) then return end
+CM_SetProperty("MP", CM_GetProperty("MP") - iCost)
+ML_WriteToConsole(zMonster[5])
+
+-- Actors are spawned through the actor script functions.
+if (Actor_Spawn == nil) then return end
+giCorrupterSummons = (giCorrupterSummons or 0) + 1
+-- Army of Monsters adds its unlocks to both statistics.
+local iBonus = giCorrupterArmyBonus or 0
+Actor_Spawn(zMonster[1] .. " " .. giCorrupterSummons)
+    Actor_SetProperty("CurrentRoom", gsCorrupterSummonRoom or "Great Hall")
+    Actor_SetProperty("StatMaxes", zMonster[2] + iBonus, zMonster[3] + iBonus, 10, 3, 1, 2)
+    Actor_SetProperty("Health", zMonster[2] + iBonus)
+    Actor_SetProperty("Willpower", zMonster[3] + iBonus)
+    RE_DefineData("sMonsterCommand", "S", "Standing Orders")
+    RE_DefineData("sIconPath", "S", "Root/Images/Corrupter/Monsters/" .. zMonster[4])
+DL_PopActiveEntity()

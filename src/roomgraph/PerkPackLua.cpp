@@ -1,6 +1,0 @@
-// Script functions of PerkPack: none yet.
-#include "roomgraph/PerkPack.h"
-
-void PerkPack::HookToLuaState(lua_State*)
-{
-}

@@ -1,0 +1,151 @@
+// The corrupter menu's status tab: the player's true form and statistics beside
+// the perk list, and buying perks after a confirmation or at once with a right
+// click. The one place the menu takes MP itself.
+#include "roomgraph/corrupter/CorrupterMenu.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/base/DataList.h"
+#include "core/data/DataLibrary.h"
+#include "core/script/ScriptNumbers.h"
+#include "firstperson/VisualLevel.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "present/input/ControlManager.h"
+#include "roomgraph/actors/Actor.h"
+#include "roomgraph/corrupter/PerkPack.h"
+
+namespace {
+constexpr float cxListHeadingTop = 56.0f;
+// Perk rows start one text line below the heading.
+constexpr float cxFirstPerkRow = 76.0f;
+
+int PerkCount()
+{
+    return PerkPack::xPerkList ? PerkPack::xPerkList->GetListSize() : 0;
+}
+} // namespace
+
+void CorrupterMenu::SetToStatusMode()
+{
+    mIsConfirmingPerk = false;
+    mMode = cxModeStatus;
+    ClearDescription();
+}
+
+void CorrupterMenu::BuyPerk(PerkPack* pPerk)
+{
+    pPerk->Unlock();
+    xPlayerMP = script_numbers::ClampedDifference(xPlayerMP, pPerk->GetCost());
+    PlaySound("Menu|Select");
+}
+
+void CorrupterMenu::UpdateStatusMode()
+{
+    ControlManager* rControls = ControlManager::Fetch();
+    int tMouseX = 0, tMouseY = 0, tWheel = 0;
+    if (rControls) rControls->GetMouseCoords(tMouseX, tMouseY, tWheel);
+    const float tX = static_cast<float>(tMouseX);
+    const float tY = static_cast<float>(tMouseY);
+    const bool tLeftClick = rControls && rControls->IsFirstPress("MouseLft");
+
+    if (mIsConfirmingPerk) {
+        if (!tLeftClick) return;
+        PerkPack* rPerk = PerkPack::GetPerkBySlot(mPerkSelection);
+        if (mConfirmButton.IsPointWithin(tX, tY) && rPerk && rPerk->IsAffordableWith(xPlayerMP)) {
+            mIsConfirmingPerk = false;
+            BuyPerk(rPerk);
+        } else if (mCancelButton.IsPointWithin(tX, tY)) {
+            mIsConfirmingPerk = false;
+            PlaySound("Menu|Select");
+        }
+        return;
+    }
+
+    const int tPrevious = mPerkSelection;
+    if (tY < cxFirstPerkRow || tX < mPerkListLeft || tX >= mPerkListLeft + mPerkListWidth) mPerkSelection = -1;
+    else mPerkSelection = RowAt(tY, cxFirstPerkRow, mPerkRowHeight);
+    PerkPack* rPerk = PerkPack::GetPerkBySlot(mPerkSelection);
+    if (mPerkSelection != tPrevious && rPerk) PlaySound("Menu|ChangeHighlight");
+    if (!rPerk) return;
+
+    if (tLeftClick) {
+        mIsConfirmingPerk = true;
+        FillStatusDescription(rPerk);
+        PlaySound("Menu|Select");
+    }
+    // The quick unlock.
+    if (rControls && rControls->IsFirstPress("MouseRgt") && rPerk->IsAffordableWith(xPlayerMP)) BuyPerk(rPerk);
+}
+
+void CorrupterMenu::RenderStatusMode()
+{
+    Actor* rPlayer = PlayerActor();
+    if (!mIsReady || !rPlayer) return;
+
+    // True form.
+    DataList* rData = rPlayer->GetDataList();
+    const char* rFormPath = rData ? rData->FetchDataEntryS("sTrueFormPath") : nullptr;
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    BirchBitmap* rForm = nullptr;
+    if (rFormPath && rLibrary) {
+        DataLibrary::QuietScope tQuiet(rLibrary);
+        if (rLibrary->DoesEntryExist(rFormPath)) rForm = rLibrary->GetBitmap(rFormPath);
+    }
+    if (rForm) {
+        rForm->Draw(cxMargin, 60.0f);
+        const float tMiddle = cxMargin + static_cast<float>(rForm->GetTrueWidth()) / 2.0f;
+        const float tCaptionWidth = static_cast<float>(rMainFont->GetTextWidth("Your true form"));
+        rMainFont->DrawText(tMiddle - tCaptionWidth / 2.0f, 60.0f + static_cast<float>(rForm->GetTrueHeight()), 0, 1.0f,
+                            "Your true form");
+    }
+
+    // Statistics.
+    const int* rStats = rPlayer->GetCombatStatistics();
+    const float tStatsX = mTabRects[cxModeSummon].mRgt;
+    rMainFont->DrawText(tStatsX, 56.0f, 0, 1.0f, "Statistics:");
+    rMainFont->DrawTextArgs(tStatsX, 76.0f, 0, 1.0f, "HP: %i/%i", rStats[0], rStats[1]);
+    rMainFont->DrawTextArgs(tStatsX, 96.0f, 0, 1.0f, "WP: %i/%i", rStats[2], rStats[3]);
+    rMainFont->DrawTextArgs(tStatsX, 116.0f, 0, 1.0f, "Attack: %i", rStats[6]);
+    rMainFont->DrawTextArgs(tStatsX, 136.0f, 0, 1.0f, "Accuracy: %i", rStats[8]);
+    rMainFont->DrawTextArgs(tStatsX, 156.0f, 0, 1.0f, "Defense: %i", rStats[7]);
+
+    // Perks.
+    rMainFont->DrawText(mPerkListLeft, cxListHeadingTop, 0, 1.0f, "Perk Listing:");
+    const int tCount = PerkCount();
+    for (int i = 0; i < tCount; i++) {
+        const PerkPack* rPerk = PerkPack::GetPerkBySlot(i);
+        if (!rPerk) continue;
+        const float tTop = cxFirstPerkRow + mPerkRowHeight * static_cast<float>(i) + 8.0f;
+        if (i == mPerkSelection) mHighlightColor.SetAsMixer();
+        else mNormalColor.SetAsMixer();
+        if (rPerk->GetUnlocksMax() == 1) {
+            rMainFont->DrawTextArgs(mPerkListLeft, tTop, 0, 1.0f, "%s (%i)", rPerk->GetName(), rPerk->GetUnlockCount());
+        } else {
+            rMainFont->DrawTextArgs(mPerkListLeft, tTop, 0, 1.0f, "%s (%i/%i)", rPerk->GetName(),
+                                    rPerk->GetUnlockCount(), rPerk->GetUnlocksMax());
+        }
+    }
+    mNormalColor.SetAsMixer();
+
+    // Confirmation.
+    const PerkPack* rPerk = PerkPack::GetPerkBySlot(mPerkSelection);
+    if (!mIsConfirmingPerk || !rPerk) return;
+    const bool tTooDear = rPerk->GetCost() > xPlayerMP;
+    if (tTooDear) KestrelColor::SetMixer(1.0f, 0.5f, 0.5f, 1.0f);
+    VisualLevel::RenderBorderCardOver(rBorderImage, mConfirmWindow, 511);
+    if (rPerk->IsAffordableWith(xPlayerMP)) {
+        VisualLevel::RenderTextButton(rBorderImage, rMainFont, mCancelButton, cxPadding, "Cancel");
+        VisualLevel::RenderTextButton(rBorderImage, rMainFont, mConfirmButton, cxPadding, "Confirm");
+    } else {
+        KestrelColor::SetMixer(1.0f, 0.5f, 0.5f, 1.0f);
+        VisualLevel::RenderTextButton(rBorderImage, rMainFont, mCancelButton, cxPadding, "Cancel");
+    }
+    if (tTooDear) KestrelColor::SetMixer(1.0f, 0.5f, 0.5f, 1.0f);
+    rMainFont->DrawTextArgs(mConfirmWindow.mLft + cxPadding, mConfirmWindow.mTop + cxPadding, 0, 1.5f,
+                            "%s (Cost: %i)", rPerk->GetName(), rPerk->GetCost());
+    for (int i = 0; i < cxDescriptionLines; i++) {
+        const float tTop = mConfirmWindow.mTop + 40.0f + cxLineHeight * static_cast<float>(i);
+        rMainFont->DrawText(mConfirmWindow.mLft + cxPadding, tTop, 0, 1.0f, mDescriptionLines[i]);
+    }
+    KestrelColor::ClearMixer();
+}

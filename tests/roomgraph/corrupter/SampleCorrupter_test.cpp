@@ -1,0 +1,168 @@
+// The sample room graph's corrupter menu, as the main menu's button builds it: its
+// fonts, pictures, spells, perks, transformation, monsters and starting MP; then the
+// menu opened through the level's button, a perk bought, a spell cast, a monster
+// summoned and a minion's orders changed, each through the sample's own scripts.
+#include "boot/Startup.h"
+#include "core/base/BirchLinkedList.h"
+#include "present/input/ControlManager.h"
+#include "roomgraph/corrupter/CorrupterFixture.h"
+#include "roomgraph/corrupter/MonsterPack.h"
+#include "support/DeletionQueueGuard.h"
+#include "support/SampleDataFixture.h"
+#include "support/StderrCapture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SampleCorrupter : public ktest::SampleDataTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleDataTest::SetUp();
+        mMaps = new MapManager();
+        rGlobal->gMapManager = mMaps;
+        mEntities = new EntityManager();
+        rGlobal->gEntityManager = mEntities;
+        mControls.SetupControls();
+        rGlobal->gControlManager = &mControls;
+    }
+    void TearDown() override
+    {
+        rGlobal->gMapManager = nullptr;
+        delete mMaps;
+        rGlobal->gEntityManager = nullptr;
+        delete mEntities;
+        delete InventoryPrototypes::xStorageList;
+        InventoryPrototypes::xStorageList = nullptr;
+        SampleDataTest::TearDown();
+    }
+    std::string NewestLine() const
+    {
+        MirefellLevel* rLevel = MirefellLevel::Fetch();
+        const int tCount = rLevel ? rLevel->GetConsoleLineCount() : 0;
+        return tCount > 0 ? rLevel->GetConsoleLine(tCount - 1) : "";
+    }
+    // One tick of the level with a press of a mouse button (1 left, 3 right) at the
+    // point, then a tick with its release; 0 presses nothing.
+    void ClickAt(MirefellLevel* pLevel, float pX, float pY, int pButton = 1)
+    {
+        mControls.SetMouseCoordsByCanvas(static_cast<int>(pX), static_cast<int>(pY), -700);
+        if (pButton) mControls.InformOfPress(-2, pButton, -2);
+        mControls.Update(true, true);
+        pLevel->Update();
+        if (pButton) mControls.InformOfRelease(-2, pButton, -2);
+        mControls.Update(true, true);
+        pLevel->Update();
+    }
+    void ClickIn(MirefellLevel* pLevel, const TwoDimensionReal& pRect, int pButton = 1)
+    {
+        ClickAt(pLevel, pRect.mLft + 3.0f, pRect.mTop + 3.0f, pButton);
+    }
+
+    ktest::ValueGuard<MapManager*> mMapsGuard{rGlobal->gMapManager};
+    ktest::ValueGuard<EntityManager*> mEntitiesGuard{rGlobal->gEntityManager};
+    ktest::ValueGuard<ControlManager*> mControlsGuard{rGlobal->gControlManager};
+    ktest::ValueGuard<BirchLinkedList*> mPrototypes{InventoryPrototypes::xStorageList, nullptr};
+    ktest::ValueGuard<bool> mFirstPath{MirefellRoom::xFirstPath, true};
+    ktest::ValueGuard<bool> mLineBreak{MirefellLevel::xNextLineHasBreak, false};
+    ktest::ValueGuard<bool> mSmallFont{MirefellLevel::xUseSmallConsoleFont, true};
+    ktest::ValueGuard<float> mZoom{MirefellLevel::xMapZoom};
+    ktest::ValueGuard<bool> mControlsOn{Actor::xAreControlsEnabled};
+    ktest::ValueGuard<bool> mPadding{Actor::xPrintPaddingLines, false};
+    ktest::ValueGuard<bool> mDestruct{RootEntity::xDestructPending, false};
+    ktest::DeletionQueueGuard mQueue;
+    ktest::ValueGuard<int> mMP{CorrupterMenu::xPlayerMP, 0};
+    ktest::StaticStringGuard mOrders{CorrupterMenu::xStandingOrders};
+    ktest::StaticListGuard mSummons{CorrupterMenu::xSummonPackList};
+    ktest::StaticListGuard mSpells{MagicPack::xMagicList};
+    ktest::StaticListGuard mPerks{PerkPack::xPerkList};
+    ktest::StaticListGuard mForms{TransformPack::xTransformationList};
+    ktest::ValueGuard<bool> mVerdict{MagicPack::xCanTargetThis, false};
+    ktest::ValueGuard<KestrelColor> mTextColor{VisualLevel::xTextColor};
+    ControlManager mControls;
+    MapManager* mMaps = nullptr;
+    EntityManager* mEntities = nullptr;
+};
+
+TEST_F(SampleCorrupter, TheManorsCorrupterMenuBuysCastsSummonsAndOrders)
+{
+    {
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+        const std::string tPrinted = tCapture.Stop();
+        EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
+        EXPECT_EQ(tPrinted.find("Error"), std::string::npos) << tPrinted;
+    }
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
+    ASSERT_TRUE(rMenu->IsReady());
+    EXPECT_NE(rLevel->GetMagicScript(), nullptr);
+    EXPECT_EQ(CorrupterMenu::xPlayerMP, 30);
+    ASSERT_EQ(MagicPack::xMagicList->GetListSize(), 3);
+    ASSERT_EQ(PerkPack::xPerkList->GetListSize(), 2);
+    ASSERT_EQ(TransformPack::xTransformationList->GetListSize(), 1);
+    EXPECT_NE(TransformPack::GetTransformationBySlot(0)->GetDisplayImage(), nullptr);
+    ASSERT_EQ(CorrupterMenu::xSummonPackList->GetListSize(), 2);
+    for (int i = 0; i < 2; i++) {
+        const SummonPack* rPack = static_cast<SummonPack*>(CorrupterMenu::xSummonPackList->GetElementBySlot(i));
+        EXPECT_NE(rPack->rIcon, nullptr) << i;
+        EXPECT_NE(rPack->rPortrait, nullptr) << i;
+    }
+
+    // The opening key waits pass, then the level's button opens the menu on the status tab.
+    for (int i = 0; i < 4; i++) ClickAt(rLevel, 1200.0f, 700.0f);
+    ASSERT_FALSE(rLevel->IsWaitingOnKeypress());
+    ClickIn(rLevel, rLevel->GetCorrupterButton());
+    ASSERT_TRUE(rMenu->IsVisible());
+    ASSERT_TRUE(rMenu->IsStatusMode());
+
+    // A right click buys "Army of Monsters" at once.
+    ClickAt(rLevel, rMenu->GetPerkListLeft() + 10.0f, 86.0f, 3);
+    EXPECT_EQ(PerkPack::GetPerkByName("Army of Monsters")->GetUnlockCount(), 1);
+    EXPECT_EQ(CorrupterMenu::xPlayerMP, 20);
+    EXPECT_EQ(NewestLine(), "Your summons will come stronger now.");
+
+    // The magic tab quick-casts "Dark Mending", whose script pays for it.
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeMagic));
+    ClickAt(rLevel, 30.0f, 80.0f, 3);
+    EXPECT_FALSE(rMenu->IsVisible());
+    EXPECT_EQ(CorrupterMenu::xPlayerMP, 15);
+    EXPECT_EQ(NewestLine(), "Dark energy knits your wounds together.");
+
+    // An imp is summoned after the confirmation.
+    ClickIn(rLevel, rLevel->GetCorrupterButton());
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeSummon));
+    ClickAt(rLevel, 100.0f, 112.0f);
+    ASSERT_TRUE(rMenu->IsConfirmingSummon());
+    ClickIn(rLevel, rMenu->GetConfirmButton());
+    EXPECT_FALSE(rMenu->IsVisible());
+    EXPECT_EQ(CorrupterMenu::xPlayerMP, 7);
+    EXPECT_EQ(NewestLine(), "An imp claws its way out of the shadows.");
+
+    // Its orders change on the minions tab. The actor functions spawn the imp; where
+    // they are not registered, the test stands one in as the summon script would.
+    Actor* rImp = static_cast<Actor*>(mEntities->GetEntity("Imp 1"));
+    if (!rImp) {
+        rImp = new Actor();
+        rImp->SetName("Imp 1");
+        rImp->GetDataList()->DefineEntryS("sMonsterCommand", "Standing Orders");
+        rImp->GetDataList()->DefineEntryS("sIconPath", "Root/Images/Corrupter/Monsters/CMImpIcon");
+        mEntities->RegisterPointer("Imp 1", rImp, RootObject::DeleteThis);
+    }
+    ClickIn(rLevel, rLevel->GetCorrupterButton());
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeMinions));
+    BirchLinkedList* rListing = rMenu->GetMinionListing();
+    const int tRow = rListing->GetSlotOfElementByName("Imp 1");
+    ASSERT_GE(tRow, 0);
+    EXPECT_NE(static_cast<MonsterPack*>(rListing->GetElementBySlot(tRow))->rIcon, nullptr);
+    ClickAt(rLevel, 600.0f, 108.0f + 32.0f * static_cast<float>(tRow) + 4.0f);
+    EXPECT_STREQ(rImp->GetDataList()->FetchDataEntryS("sMonsterCommand"), "Follow");
+}
+
+} // namespace
