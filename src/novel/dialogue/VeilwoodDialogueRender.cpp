@@ -125,7 +125,10 @@ void VeilwoodDialogue::Render()
         }
 
         if (!mIsTyping && mDecisionsActive) RenderDecisions();
+    } else {
+        RenderInvestigationMode();
     }
+    RenderInvestigationOverlays();
 
     if (mNameEntryActive) RenderNameEntry();
 
