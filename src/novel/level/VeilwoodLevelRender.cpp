@@ -48,9 +48,11 @@ void VeilwoodLevel::RenderBackground(bool pInvert)
         if (rDisplay) rDisplay->ActivateProgram(nullptr);
         glTranslatef(0.0f, 0.0f, 1.0f);
     } else if (rBackground) {
+        glTranslatef(0.0f, 0.0f, -1.0f);
         if (pInvert && rDisplay) rDisplay->ActivateProgram("VeilwoodLevel ColorInvert");
         DrawHalfScale(rBackground, mBackgroundOffset);
         if (rDisplay) rDisplay->ActivateProgram(nullptr);
+        glTranslatef(0.0f, 0.0f, 1.0f);
     }
 }
 

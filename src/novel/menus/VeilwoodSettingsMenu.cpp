@@ -169,13 +169,11 @@ void VeilwoodSettingsMenu::ResetToDefaults()
 void VeilwoodSettingsMenu::Cancel()
 {
     mIsOpen = false;
-    mDraggedSlider = -1;
 }
 
 void VeilwoodSettingsMenu::CloseAndSave()
 {
     mIsOpen = false;
-    mDraggedSlider = -1;
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
     rDialogue->SetAppendSpeed(SliderToSpeed(mSpeedValue));
     rDialogue->SetUseSwagger(mUseSwagger);
