@@ -232,8 +232,11 @@ public:
     void HandleObject(const struct ObjectInfoPack* pObject);
     void UpdateInvestigationMode();
     void RenderInvestigationMode();
-    // The hints, close-up and time bar, drawn in every mode.
-    void RenderInvestigationOverlays();
+    // Drawn in every mode at their places in Render: the hint outlines, the close-up
+    // of a found object, and the time bar.
+    void RenderInvestigationHints();
+    void RenderCloseup();
+    void RenderTimeBar();
     BirchLinkedList* GetInvestigationObjects() const { return mInvestigationObjects; }
     BirchLinkedList* GetDiscoveredObjects() const { return mDiscoveredObjects; }
     BirchLinkedList* GetTalkableCharacters() const { return mTalkables; }

@@ -58,28 +58,32 @@ bool VeilwoodDialogue::ComputeTimeBar(int pTime, int pMaximum, float& sLeft, flo
     return true;
 }
 
-void VeilwoodDialogue::RenderInvestigationOverlays()
+void VeilwoodDialogue::RenderInvestigationHints()
 {
+    if (!xShowInvestigationHints) return;
+    const float tShift = 0.5f * VeilwoodLevel::Fetch()->GetBackgroundOffset();
+    for (BirchLinkedListEntry* rEntry = mInvestigationObjects->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const TwoDimensionReal& rBox = static_cast<const InvestigationObjectPack*>(rEntry->rData)->mHitbox;
+        BirchBitmap::DrawRect(rBox.mLft + tShift, rBox.mTop, rBox.mRgt + tShift, rBox.mBot, KestrelColor::cxWhite, 2.0f);
+    }
+}
+
+void VeilwoodDialogue::RenderCloseup()
+{
+    if (!rCloseupObject) return;
+    if (BirchBitmap* rBacking = rImages[cxImgInvestigationFirst + cxCloseupBacking]) rBacking->Draw();
+    DrawTextured(rCloseupObject, 300.0f, 164.0f, 732.0f, 516.0f);
+}
+
+void VeilwoodDialogue::RenderTimeBar()
+{
+    if (mInvestigationTimeMax <= 0) return;
     BirchBitmap* const* rInv = &rImages[cxImgInvestigationFirst];
-    if (xShowInvestigationHints) {
-        const float tShift = 0.5f * VeilwoodLevel::Fetch()->GetBackgroundOffset();
-        for (BirchLinkedListEntry* rEntry = mInvestigationObjects->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-            const TwoDimensionReal& rBox = static_cast<const InvestigationObjectPack*>(rEntry->rData)->mHitbox;
-            BirchBitmap::DrawRect(rBox.mLft + tShift, rBox.mTop, rBox.mRgt + tShift, rBox.mBot, KestrelColor::cxWhite, 2.0f);
-        }
-    }
-    if (rCloseupObject) {
-        if (rInv[cxCloseupBacking]) rInv[cxCloseupBacking]->Draw();
-        DrawTextured(rCloseupObject, 300.0f, 164.0f, 732.0f, 516.0f);
-    }
-    if (mInvestigationTimeMax > 0) {
-        if (rInv[cxTimerBarBlack]) rInv[cxTimerBarBlack]->Draw();
-        float tLeft = 0.0f;
-        float tTexLeft = 0.0f;
-        if (ComputeTimeBar(mInvestigationTime, mInvestigationTimeMax, tLeft, tTexLeft) && rInv[cxTimerBarWhite]) {
-            veilwood::DrawPart(rInv[cxTimerBarWhite], tTexLeft, 0.0f, 1.0f, 1.0f, tLeft, 15.0f, 982.0f, 20.0f);
-        }
-    }
+    if (rInv[cxTimerBarBlack]) rInv[cxTimerBarBlack]->Draw();
+    float tLeft = 0.0f;
+    float tTexLeft = 0.0f;
+    if (ComputeTimeBar(mInvestigationTime, mInvestigationTimeMax, tLeft, tTexLeft))
+        veilwood::DrawPart(rInv[cxTimerBarWhite], tTexLeft, 0.0f, 1.0f, 1.0f, tLeft, 15.0f, 982.0f, 20.0f);
 }
 
 void VeilwoodDialogue::RenderInvestigationMode()
