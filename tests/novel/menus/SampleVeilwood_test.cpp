@@ -18,6 +18,7 @@
 #include "world/maps/MapManager.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -115,6 +116,32 @@ protected:
         }
         return pTest();
     }
+    // One frame of the active level on a 1366 x 768 canvas; true when GL reported no error.
+    bool DrawFrame()
+    {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0.0, 1366.0, 768.0, 0.0, -10.0, 10.0);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (RootLevel* rLevel = mMaps->GetActiveLevel()) rLevel->Render();
+        glFinish();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopAttrib();
+        return glGetError() == GL_NO_ERROR;
+    }
     VeilwoodMenu* Title() const
     {
         RootLevel* rLevel = mMaps->GetActiveLevel();
@@ -171,7 +198,9 @@ TEST_F(SampleVeilwood, TheTitleStartsANewGameAndLoadsItsCheckpoint)
     EXPECT_TRUE(rTitle->AreAssetsReady());
     EXPECT_TRUE(VeilwoodSettingsMenu::Fetch()->AreAssetsReady());
     EXPECT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenDisclaimer);
+    EXPECT_TRUE(DrawFrame());
     Click(600, 650);
+    EXPECT_TRUE(DrawFrame());
     EXPECT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenTitle);
     EXPECT_FALSE(rTitle->HasAnySave());
 
@@ -183,6 +212,7 @@ TEST_F(SampleVeilwood, TheTitleStartsANewGameAndLoadsItsCheckpoint)
     EXPECT_TRUE(VeilwoodDialogue::Fetch()->AreAssetsReady());
     EXPECT_STREQ(VeilwoodLevel::xActiveGamePath, "Data/Veilwood/../../Saves/Save00.blf");
     EXPECT_STREQ(rStory->GetLastBackgroundPath(), "Root/Images/Backgrounds/All/Harbour");
+    EXPECT_TRUE(DrawFrame());
     ASSERT_TRUE(PlayUntil([] { return !ktest::TempDir::Read("Saves/Save00.blf").empty(); }));
     EXPECT_STREQ(rStory->GetCheckpointName(), "Harbour");
     EXPECT_FALSE(ktest::TempDir::Read("Saves/GalleryData.blf").empty());
@@ -194,6 +224,7 @@ TEST_F(SampleVeilwood, TheTitleStartsANewGameAndLoadsItsCheckpoint)
     Click(200, 400);
     EXPECT_EQ(VeilwoodDialogue::Fetch()->GetDiscoveredObjects()->GetListSize(), 1);
     EXPECT_EQ(VeilwoodDialogue::Fetch()->GetInvestigationTime(), 2);
+    EXPECT_TRUE(DrawFrame());
 
     // Back to the title through the exit button, then Continue to the load screen.
     Click(15, 15);
@@ -206,6 +237,7 @@ TEST_F(SampleVeilwood, TheTitleStartsANewGameAndLoadsItsCheckpoint)
     ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
     EXPECT_STREQ(rTitle->GetPreview(0).mPlayerName, "Vor");
     EXPECT_NE(rTitle->GetPreview(0).rBackground, nullptr);
+    EXPECT_TRUE(DrawFrame());
     Click(400, 300);
     Click(600, 590);
     ASSERT_TRUE(rTitle->IsLoading());
