@@ -239,6 +239,20 @@ TEST_F(VeilwoodCheckpointTest, AnUnreadableSaveEndsTheFastForwardInsteadOfHoldin
     EXPECT_EQ(VeilwoodLevel::xActiveGamePath, nullptr);
 }
 
+TEST_F(VeilwoodLevelTest, WithoutItsButtonImagesTheLevelStillTicksAndTakesPresses)
+{
+    delete static_cast<BirchBitmap*>(mLibrary.LiberatePointer("Root/Images/UI/Common/Close"));
+    VeilwoodLevel* tBare = new VeilwoodLevel();
+    mMaps->ReceiveLevel(tBare);
+    EXPECT_FALSE(tBare->AreAssetsReady());
+    tBare->Render();
+    EXPECT_TRUE(MapManager::xHasRenderedMenus);
+    Ticks(2);
+    EXPECT_EQ(VeilwoodLevel::xPlayTime, 2);
+    ClickAt(50.0f, 12.0f);
+    EXPECT_TRUE(VeilwoodSettingsMenu::Fetch()->IsOpen());
+}
+
 TEST_F(VeilwoodLevelTest, ScriptFunctionsWithoutTheirArgumentsDoNothing)
 {
     mLevel->SetCheckpoint("Dock", "Dock.lua", "A");

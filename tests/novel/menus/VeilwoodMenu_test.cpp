@@ -139,6 +139,33 @@ TEST_F(VeilwoodMenuTest, WithAllSlotsUsedNewGameOnlyPlaysItsSound)
     EXPECT_GE(Played("UI|Select"), 1);
 }
 
+TEST_F(VeilwoodMenuTest, TheCornerButtonsOpenTheSettingsAndQuit)
+{
+    VeilwoodMenu* rMenu = Title();
+    ClickAt(50.0f, 12.0f);
+    ASSERT_TRUE(VeilwoodSettingsMenu::Fetch()->IsOpen());
+    // While the settings are open the title's own buttons are not looked at.
+    ClickAt(15.0f, 15.0f);
+    EXPECT_FALSE(Global::Shared()->gQuit);
+    VeilwoodSettingsMenu::Fetch()->Cancel();
+    Tick();
+    ClickAt(15.0f, 15.0f);
+    EXPECT_TRUE(Global::Shared()->gQuit);
+    EXPECT_EQ(ActiveMenu(), rMenu);
+}
+
+TEST_F(VeilwoodMenuTest, StoryFunctionsCalledOnTheTitleActOnTheStandByLevel)
+{
+    SysVar* rLast = AddVariable("Root/Variables/System/Player/LastBackground", "Unset");
+    VeilwoodMenu* rMenu = Title();
+    ASSERT_TRUE(Run("VeilwoodLevel_SetBackground('Root/Images/Backgrounds/All/Nowhere')\n"
+                    "VeilwoodLevel_SaveCheckpoint('A', 'B', 'C')"));
+    EXPECT_EQ(ActiveMenu(), rMenu);
+    EXPECT_STREQ(rLast->mAlpha, "Root/Images/Backgrounds/All/Nowhere");
+    // No game was chosen: nothing was saved.
+    EXPECT_TRUE(ktest::TempDir::Read(SlotPath(0)).empty());
+}
+
 TEST_F(VeilwoodMenuTest, PreviewsReadEitherMagicAndFallBackForMissingVariables)
 {
     AddImage("Root/Images/Backgrounds/All/Harbour", 64, 64);
