@@ -92,6 +92,12 @@ VeilwoodDialogue::VeilwoodDialogue()
     mTagRemaps->SetCaseSensitivity(true);
     mDecisions = new BirchLinkedList(true);
     mCharacters = new BirchLinkedList(true);
+    mInvestigationObjects = new BirchLinkedList(true);
+    mDiscoveredObjects = new BirchLinkedList(true);
+    // The talkers belong to the character registry.
+    mTalkables = new BirchLinkedList(false);
+    ResetString(mGoHomeScript, "No String");
+    ResetString(mGoHomeArgument, "No String");
     ResetString(mLastNamedSpeaker, "Nobody");
     ResetString(mSpeaker, "Nobody");
     ResetString(mFocusName, "Nobody");
@@ -107,6 +113,11 @@ VeilwoodDialogue::~VeilwoodDialogue()
     free(mSpeaker);
     free(mFocusName);
     free(mText);
+    delete mTalkables;
+    delete mInvestigationObjects;
+    delete mDiscoveredObjects;
+    free(mGoHomeScript);
+    free(mGoHomeArgument);
     delete mCharacters;
 }
 
@@ -129,6 +140,7 @@ void VeilwoodDialogue::Construct()
         if (!rImages[i]) tAllFound = false;
     }
     mAssetsReady = tAllFound;
+    ConstructInvestigation();
     rBoxImage = rImages[cxImgDialogueBlack];
     rPreviousBoxImage = rImages[cxImgDialogueBlack];
 }
@@ -202,6 +214,7 @@ void VeilwoodDialogue::FactoryZero()
     // A new object starts at 0.5; a return to the title deliberately leaves 1.0.
     mType = cxTypeCode;
     ResetToStartValues();
+    ConstructInvestigation();
 }
 
 bool VeilwoodDialogue::IsStoppingEvents() const

@@ -182,14 +182,78 @@ public:
     // The roll factor at progress p = timer / length.
     static float ComputeRollFactor(float pProgress);
 
-    // --- Investigation (flag and times only, until the screen lands) ---------------
-    void ActivateInvestigationMode() { mInvestigating = true; }
+    // --- Investigation (src/novel/investigation/) --------------------------------
+    // Talk-panel rectangles, in the order the portraits are hovered.
+    enum TalkRect
+    {
+        cxTalkPortrait0,
+        cxTalkPortrait1,
+        cxTalkPortrait2,
+        cxTalkLeftArrow,
+        cxTalkRightArrow,
+        cxTalkLater,
+        cxTalkChat,
+        cxTalkRects,
+    };
+    static constexpr int cxInventorySlots = 9;
+    static constexpr int cxBarTicks = 25;
+    static constexpr int cxPanelTicks = 15;
+    static constexpr int cxEdgeScrollTicks = 15;
+    void ConstructInvestigation();
+    // Starts the screen: the inventory scrolled home, the scene image hidden, every
+    // talker neutral.
+    void ActivateInvestigationMode();
     void DeactivateInvestigationMode() { mInvestigating = false; }
     bool IsInvestigating() const { return mInvestigating; }
+    void ActivateTalkingMode() { mTalking = true; }
+    void DeactivateTalkingMode();
+    bool IsTalking() const { return mTalking; }
+    void ClearInvestigationData();
+    void ClearInvestigationCharacterData();
+    void ClearDiscoveredObjectPtr() { rCloseupObject = nullptr; }
+    void SetGoHomeStrings(const char* pScript, const char* pArgument);
+    const char* GetGoHomeScript() const { return mGoHomeScript; }
+    const char* GetGoHomeArgument() const { return mGoHomeArgument; }
+    // Rectangles and texture rectangles in pixels of the 2560 x 1920 scene picture.
+    void AddInvestigationObject(const char* pName, TwoDimensionReal pRect, const char* pImage, const char* pScript,
+                                const char* pArgument);
+    void AddInvestigationObject(const char* pName, TwoDimensionReal pRect, const char* pImage, const char* pScript,
+                                const char* pArgument, float pX0, float pY0, float pX1, float pY1);
+    void AddDiscoveredObject(const char* pName, const char* pImage, const char* pScript, const char* pArgument);
+    void AddDiscoveredObject(const char* pName, const char* pImage, const char* pScript, const char* pArgument,
+                             float pX0, float pY0, float pX1, float pY1);
+    void RegisterTalkableCharacter(const char* pName, const char* pDialoguePath);
     int GetInvestigationTime() const { return mInvestigationTime; }
-    void SetInvestigationTime(int pTicks) { mInvestigationTime = pTicks; }
+    void SetInvestigationTime(int pTicks);
     int GetInvestigationTimeMax() const { return mInvestigationTimeMax; }
-    void SetInvestigationTimeMax(int pTicks) { mInvestigationTimeMax = pTicks; }
+    void SetInvestigationTimeMax(int pTicks);
+    // Adds the examinable objects of a tile-map archive.
+    void ParseBLFFile(const char* pPath);
+    void HandleObject(const struct ObjectInfoPack* pObject);
+    void UpdateInvestigationMode();
+    void RenderInvestigationMode();
+    // Drawn in every mode at their places in Render: the hint outlines, the close-up
+    // of a found object, and the time bar.
+    void RenderInvestigationHints();
+    void RenderCloseup();
+    void RenderTimeBar();
+    BirchLinkedList* GetInvestigationObjects() const { return mInvestigationObjects; }
+    BirchLinkedList* GetDiscoveredObjects() const { return mDiscoveredObjects; }
+    BirchLinkedList* GetTalkableCharacters() const { return mTalkables; }
+    const struct InvestigationObjectPack* GetCloseupObject() const { return rCloseupObject; }
+    int GetInventoryScroll() const { return mInventoryScroll; }
+    int GetTalkScroll() const { return mTalkScroll; }
+    int GetHoveredPortrait() const { return mHoveredPortrait; }
+    int GetSelectedTalker() const { return mSelectedTalker; }
+    int GetBarTimer() const { return mBarTimer; }
+    int GetEdgeScrollTimer() const { return mEdgeScrollTimer; }
+    int GetSelectionTimer() const { return mSelectionTimer; }
+    int GetTalkPanelTimer() const { return mTalkPanelTimer; }
+    const TwoDimensionReal& GetBarRect(int pIndex) const { return mBarRects[pIndex]; }
+    const TwoDimensionReal& GetTalkRect(int pIndex) const { return mTalkRects[pIndex]; }
+    // The white time bar's left edge and its texture's left coordinate; false when
+    // no bar is drawn.
+    static bool ComputeTimeBar(int pTime, int pMaximum, float& sLeft, float& sTexLeft);
 
     // --- State for callers and tests ---------------------------------------------
     bool IsTyping() const { return mIsTyping; }
@@ -296,6 +360,25 @@ private:
     bool mInvestigating = false;
     int32_t mInvestigationTime = -1;
     int32_t mInvestigationTimeMax = -1;
+    char* mGoHomeScript = nullptr;
+    char* mGoHomeArgument = nullptr;
+    int32_t mEdgeScrollTimer = 0;
+    int32_t mBarTimer = 0;
+    int32_t mInventoryScroll = 0;
+    struct InvestigationObjectPack* rCloseupObject = nullptr;
+    BirchLinkedList* mInvestigationObjects = nullptr;
+    BirchLinkedList* mDiscoveredObjects = nullptr;
+    // Bottom bar: talk toggle, go home, the two inventory arrows, then the nine slots.
+    TwoDimensionReal mBarRects[4 + cxInventorySlots];
+    bool mTalking = false;
+    int32_t mTalkPanelTimer = 0;
+    int32_t mSelectionTimer = 0;
+    int32_t mTalkScroll = 0;
+    int32_t mHoveredPortrait = -1;
+    int32_t mSelectedTalker = -1;
+    VeilwoodDialogueCharacter* rLastSelectedTalker = nullptr;
+    BirchLinkedList* mTalkables = nullptr;
+    TwoDimensionReal mTalkRects[cxTalkRects];
     bool mNameEntryActive = false;
     bool mCapsLock = false;
     int32_t mNameLength = 3;

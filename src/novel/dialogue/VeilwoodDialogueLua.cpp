@@ -9,6 +9,7 @@
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
+#include "core/script/ScriptNumbers.h"
 #include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "world/cutscenes/RootEvent.h"
 
@@ -110,6 +111,83 @@ int Set_InvestigationTimeLeft(lua_State* L, void*)
     return 0;
 }
 
+int Set_ClearInvestigation(lua_State*, void*)
+{
+    if (VeilwoodDialogue* rEngine = Engine()) rEngine->ClearInvestigationData();
+    return 0;
+}
+
+int Set_ClearInvestigationCharacters(lua_State*, void*)
+{
+    if (VeilwoodDialogue* rEngine = Engine()) rEngine->ClearInvestigationCharacterData();
+    return 0;
+}
+
+int Set_GoHomeStrings(lua_State* L, void*)
+{
+    if (VeilwoodDialogue* rEngine = Engine()) rEngine->SetGoHomeStrings(S(L, 2), S(L, 3));
+    return 0;
+}
+
+int Set_ClearDiscoveredObject(lua_State*, void*)
+{
+    if (VeilwoodDialogue* rEngine = Engine()) rEngine->ClearDiscoveredObjectPtr();
+    return 0;
+}
+
+int Set_ParseBLFFile(lua_State* L, void*)
+{
+    if (VeilwoodDialogue* rEngine = Engine()) rEngine->ParseBLFFile(S(L, 2));
+    return 0;
+}
+
+// Reads pCount finite numbers from pFirst on; false (with a message) at the first bad one.
+bool ReadNumbers(lua_State* L, int pFirst, int pCount, const char* pKey, float* sValues)
+{
+    for (int i = 0; i < pCount; i++)
+        if (!script_numbers::ReadFiniteFloat(L, pFirst + i, cxFunction, pKey, sValues[i])) return false;
+    return true;
+}
+
+int Set_AddInvestigationObject(lua_State* L, void*)
+{
+    VeilwoodDialogue* rEngine = Engine();
+    if (!rEngine) return 0;
+    const char* cxKey = "Add Investigation Object";
+    const int tArgs = lua_gettop(L);
+    float tEdges[4] = {};
+    float tTexture[4] = {0.0f, 0.0f, 2560.0f, 1920.0f};
+    if (!ReadNumbers(L, 3, 4, cxKey, tEdges)) return 0;
+    if (tArgs == 13 && !ReadNumbers(L, 10, 4, cxKey, tTexture)) return 0;
+    TwoDimensionReal tRect;
+    tRect.Set(tEdges[0], tEdges[1], tEdges[2], tEdges[3]);
+    const char* tName = S(L, 2);
+    if (tArgs == 6) {
+        // The standard image and script, the name as the argument.
+        rEngine->AddInvestigationObject(tName, tRect, VeilwoodDialogue::xInvestigationStdImg,
+                                        VeilwoodDialogue::xInvestigationStdPath, tName);
+        return 0;
+    }
+    rEngine->AddInvestigationObject(tName, tRect, S(L, 7), S(L, 8), S(L, 9), tTexture[0], tTexture[1], tTexture[2], tTexture[3]);
+    return 0;
+}
+
+int Set_AddDiscoveredObject(lua_State* L, void*)
+{
+    VeilwoodDialogue* rEngine = Engine();
+    if (!rEngine) return 0;
+    float tTexture[4] = {0.0f, 0.0f, 2560.0f, 1920.0f};
+    if (lua_gettop(L) == 9 && !ReadNumbers(L, 6, 4, "Add Discovered Object", tTexture)) return 0;
+    rEngine->AddDiscoveredObject(S(L, 2), S(L, 3), S(L, 4), S(L, 5), tTexture[0], tTexture[1], tTexture[2], tTexture[3]);
+    return 0;
+}
+
+int Set_AddTalkableCharacter(lua_State* L, void*)
+{
+    if (VeilwoodDialogue* rEngine = Engine()) rEngine->RegisterTalkableCharacter(S(L, 2), S(L, 3));
+    return 0;
+}
+
 const LuaPropertyTable cxSetProperties(cxFunction, {
     { "Set Investigation Image", 2, Set_InvestigationImage },
     { "Set Investigation Script", 2, Set_InvestigationScript },
@@ -119,6 +197,17 @@ const LuaPropertyTable cxSetProperties(cxFunction, {
     { "Append Decision", 4, Set_AppendDecision },
     { "Start Investigation", 1, Set_StartInvestigation },
     { "Stop Investigation", 1, Set_StopInvestigation },
+    { "Clear Investigation", 1, Set_ClearInvestigation },
+    { "Clear Investigation Characters", 1, Set_ClearInvestigationCharacters },
+    { "Set Go Home Strings", 3, Set_GoHomeStrings },
+    { "Clear Discovered Object", 1, Set_ClearDiscoveredObject },
+    { "Parse BLF File", 2, Set_ParseBLFFile },
+    { "Add Investigation Object", 6, Set_AddInvestigationObject },
+    { "Add Investigation Object", 9, Set_AddInvestigationObject },
+    { "Add Investigation Object", 13, Set_AddInvestigationObject },
+    { "Add Discovered Object", 5, Set_AddDiscoveredObject },
+    { "Add Discovered Object", 9, Set_AddDiscoveredObject },
+    { "Add Talkable Character", 3, Set_AddTalkableCharacter },
     { "Show Scene Image", 2, Set_ShowSceneImage },
     { "Hide Scene Image", 1, Set_HideSceneImage },
     { "Get Investigation Time", 1, Get_InvestigationTime },

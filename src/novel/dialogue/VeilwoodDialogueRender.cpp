@@ -82,12 +82,14 @@ void VeilwoodDialogue::Render()
     DrawImage(rImages[cxImgBarsBot], -tShake, 0.0f, 1.0f);
     DrawImage(rImages[cxImgBarsTop], -tShake, 0.0f, 1.0f);
     glDepthMask(GL_TRUE);
+    RenderInvestigationHints();
 
     if (mPictureTimer < cxPictureTicks) DrawPicture(rPreviousPicture, 1.0f - mPictureTimer / static_cast<float>(cxPictureTicks));
     if (mPictureShown) {
         const float tAlpha = mPictureTimer >= cxPictureTicks ? 1.0f : mPictureTimer / static_cast<float>(cxPictureTicks);
         DrawPicture(rPicture, tAlpha);
     }
+    RenderCloseup();
 
     if (!mInvestigating) {
         DisplayManager* rDisplay = DisplayManager::Fetch();
@@ -125,7 +127,10 @@ void VeilwoodDialogue::Render()
         }
 
         if (!mIsTyping && mDecisionsActive) RenderDecisions();
+    } else {
+        RenderInvestigationMode();
     }
+    RenderTimeBar();
 
     if (mNameEntryActive) RenderNameEntry();
 

@@ -47,8 +47,11 @@ void VeilwoodDialogue::Update()
     UpdateCharacters();
     if (mGlitchTimer < mGlitchLength) mGlitchTimer++;
 
-    // The investigation screen ticks itself once it exists; meanwhile it only holds the rest.
-    if (mInvestigating) return;
+    // The investigation screen takes the tick in place of the text.
+    if (mInvestigating) {
+        UpdateInvestigationMode();
+        return;
+    }
     if (mNameEntryActive) {
         UpdateNameEntry();
         return;

@@ -1,18 +1,46 @@
-// Visual-novel level: so far its checkpoint, its background record, its screen shake
-// and return-to-title request (not yet ticked), and its statics.
+// The visual-novel level's life, its stand-by copy, the background record with its
+// offset, the checkpoint, and the two ways a story starts: a new game and the
+// fast-forward of a loaded one. The tick is in VeilwoodLevelUpdate.cpp, the drawing
+// in VeilwoodLevelRender.cpp.
 #include "novel/level/VeilwoodLevel.h"
 
+#include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
-#include "core/data/DataLibrary.h"
+#include "core/base/DebugManager.h"
 #include "core/base/SysVar.h"
+#include "core/data/DataLibrary.h"
+#include "core/saves/SaveManager.h"
+#include "core/script/ScriptNumbers.h"
+#include "novel/menus/VeilwoodScreenSupport.h"
+#include "present/images/BirchBitmap.h"
 #include "world/maps/MapManager.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <strings.h>
 
 bool VeilwoodLevel::xIsRunningToCheckpoint = false;
+char* VeilwoodLevel::xActiveGamePath = nullptr;
 int32_t VeilwoodLevel::xPlayTime = 0;
 bool VeilwoodLevel::xIsLowResMode = false;
+
+namespace {
+constexpr const char* cxDefaultBackground = "Root/Images/Backgrounds/All/Classroom";
+constexpr const char* cxLastBackgroundVar = "Root/Variables/System/Player/LastBackground";
+constexpr const char* cxPlayTimeVar = "Root/Variables/System/Player/PlayTime";
+// Twice the canvas width: the background is drawn at half scale.
+constexpr float cxScreenInPicturePixels = 2.0f * veilwood::cxCanvasW;
+
+SysVar* QuietVariable(const char* pPath)
+{
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (!rLibrary) return nullptr;
+    DataLibrary::QuietScope tQuiet(rLibrary);
+    return rLibrary->GetSysVar(pPath);
+}
+} // namespace
 
 VeilwoodLevel::VeilwoodLevel()
 {
@@ -21,6 +49,12 @@ VeilwoodLevel::VeilwoodLevel()
     ResetString(mCheckpointScript, "No Script");
     ResetString(mCheckpointArg, "No Argument");
     ResetString(mLastBackgroundPath, "No Background");
+    mExitRect.SetWH(2.0f, 2.0f, 30.0f, 27.0f);
+    mSettingsRect.SetWH(41.0f, 3.0f, 25.0f, 25.0f);
+    rExitImage = veilwood::QuietBitmap("Root/Images/UI/Common/Close");
+    rSettingsImage = veilwood::QuietBitmap("Root/Images/UI/Common/Settings");
+    rBackground = veilwood::QuietBitmap(cxDefaultBackground);
+    mAssetsReady = rExitImage && rSettingsImage;
 }
 
 VeilwoodLevel::~VeilwoodLevel()
@@ -41,10 +75,54 @@ VeilwoodLevel* VeilwoodLevel::Fetch()
     MapManager* tMapManager = MapManager::Fetch();
     RootLevel* tLevel = tMapManager ? tMapManager->GetActiveLevel() : nullptr;
     if (tLevel && tLevel->IsOfType(cxTypeCode)) return static_cast<VeilwoodLevel*>(tLevel);
-    // Callers never get null; the placeholder lives for the whole run.
-    static VeilwoodLevel* xPlaceholder = new VeilwoodLevel();
-    return xPlaceholder;
+    // Callers never get null; the stand-by level lives for the whole run.
+    static VeilwoodLevel* xDummyLevel = [] {
+        VeilwoodLevel* tLevel = new VeilwoodLevel();
+        // Never drawn: it holds no picture that could outlive the data library's.
+        tLevel->rBackground = nullptr;
+        return tLevel;
+    }();
+    return xDummyLevel;
 }
+
+void VeilwoodLevel::AddToRenderList(BirchLinkedList* pList)
+{
+    if (pList) pList->AddElement("X", this);
+}
+
+// --- Background -----------------------------------------------------------------
+
+void VeilwoodLevel::SetBackground(const char* pPath)
+{
+    if (!pPath) return;
+    mCrossFadeTick = 0;
+    rPreviousBackground = rBackground;
+    if (!strcasecmp(pPath, "Null")) {
+        rBackground = nullptr;
+        ResetString(mLastBackgroundPath, "No Background");
+    } else {
+        rBackground = veilwood::QuietBitmap(pPath);
+        ResetString(mLastBackgroundPath, pPath);
+    }
+    // A narrower picture may leave the old offset past its right edge.
+    SetBackgroundOffset(mBackgroundOffset);
+
+    if (SysVar* tVar = QuietVariable(cxLastBackgroundVar)) ResetString(tVar->mAlpha, mLastBackgroundPath);
+}
+
+float VeilwoodLevel::GetMinimumBackgroundOffset() const
+{
+    if (!rBackground) return 0.0f;
+    return std::min(0.0f, cxScreenInPicturePixels - static_cast<float>(rBackground->GetTrueWidth()));
+}
+
+void VeilwoodLevel::SetBackgroundOffset(float pOffset)
+{
+    if (pOffset != pOffset) pOffset = 0.0f;
+    mBackgroundOffset = std::max(GetMinimumBackgroundOffset(), std::min(0.0f, pOffset));
+}
+
+// --- Checkpoints ----------------------------------------------------------------
 
 void VeilwoodLevel::SetCheckpoint(const char* pName, const char* pScript, const char* pArgument)
 {
@@ -54,16 +132,54 @@ void VeilwoodLevel::SetCheckpoint(const char* pName, const char* pScript, const 
     ResetString(mCheckpointArg, pArgument);
 }
 
-void VeilwoodLevel::SetBackground(const char* pPath)
+void VeilwoodLevel::HandleCheckpoint(const char* pName)
 {
-    if (!pPath) return;
-    ResetString(mLastBackgroundPath, strcasecmp(pPath, "Null") ? pPath : "No Background");
+    if (!xIsRunningToCheckpoint || !pName || strcasecmp(pName, mCheckpointName)) return;
+    xIsRunningToCheckpoint = false;
+}
 
-    DataLibrary* tLibrary = DataLibrary::Fetch();
-    if (!tLibrary) return;
-    const bool tWasSuppressed = tLibrary->GetSuppressFlag();
-    tLibrary->SetSuppressFlag(true);
-    SysVar* tVar = tLibrary->GetSysVar("Root/Variables/System/Player/LastBackground");
-    tLibrary->SetSuppressFlag(tWasSuppressed);
-    if (tVar) ResetString(tVar->mAlpha, mLastBackgroundPath);
+void VeilwoodLevel::RunToCheckpointAfterLoading()
+{
+    // The script may hand the map manager another level: work from copies.
+    const std::string tScript(mCheckpointScript);
+    const std::string tArgument(mCheckpointArg);
+    veilwood::RunScriptWith(tScript.c_str(), tArgument.c_str());
+}
+
+// --- Starting a story -----------------------------------------------------------
+
+void VeilwoodLevel::StartNewGame(const char* pSavePath)
+{
+    if (!pSavePath) return;
+    // The caller (the title) is deleted by the hand-over below: copy first.
+    const std::string tLaunch = veilwood::StoryFile("/Chapter 1/ZLaunch.lua");
+    ResetString(xActiveGamePath, pSavePath);
+    if (MapManager* rMaps = MapManager::Fetch()) rMaps->ReceiveLevel(new VeilwoodLevel());
+    xPlayTime = 0;
+    veilwood::RunScript(tLaunch.c_str());
+}
+
+void VeilwoodLevel::StartLoadedGame(const char* pSavePath)
+{
+    if (!pSavePath) return;
+    const std::string tPath(pSavePath);
+    const std::string tLaunch = veilwood::StoryFile("/Chapter 1/ZLaunch.lua");
+    if (MapManager* rMaps = MapManager::Fetch()) rMaps->ReceiveLevel(new VeilwoodLevel());
+
+    xIsRunningToCheckpoint = true;
+    fprintf(stderr, "Starting run to checkpoint.\n");
+    veilwood::RunScript(tLaunch.c_str());
+
+    SaveManager* rSaves = SaveManager::Fetch();
+    if (!rSaves || !rSaves->LoadVeilwoodFile(tPath.c_str())) {
+        // Without the save there is no checkpoint to reach: a fast-forward left
+        // running would drop every variable write and save for the rest of the run.
+        xIsRunningToCheckpoint = false;
+        DebugManager::ForcePrint("VeilwoodLevel: %s could not be loaded; the story plays from its start.\n", tPath.c_str());
+        return;
+    }
+    const SysVar* tPlayTime = QuietVariable(cxPlayTimeVar);
+    xPlayTime = tPlayTime ? script_numbers::TruncateToInt32(tPlayTime->mNumeric) : 0;
+    ResetString(xActiveGamePath, tPath.c_str());
+    Fetch()->RunToCheckpointAfterLoading();
 }

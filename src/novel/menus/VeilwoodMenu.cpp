@@ -1,5 +1,306 @@
-// The visual-novel menus: so far the flags the dialogue engine reads.
+// The visual-novel title's life, its stand-by copy, the slot files, the mode's
+// fonts, the built-in codes and the title screen's tick. The disclaimer, gallery
+// and load screen tick in files of their own; drawing is in VeilwoodMenuRender.cpp.
 #include "novel/menus/VeilwoodMenu.h"
 
+#include "adventure/debug/ScriptHunter.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Global.h"
+#include "core/base/RootObject.h"
+#include "core/saves/SaveManager.h"
+#include "novel/dialogue/VeilwoodDialogue.h"
+#include "novel/level/VeilwoodLevel.h"
+#include "novel/menus/VeilwoodScreenSupport.h"
+#include "novel/menus/VeilwoodSettingsMenu.h"
+#include "present/fonts/BirchFont.h"
+#include "world/maps/MapManager.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+bool VeilwoodMenu::xIsLevelSelectEnabled = false;
 bool VeilwoodMenu::xSpeedupFlag = false;
+bool VeilwoodMenu::xSkipToChapter2 = false;
 bool VeilwoodMenu::xImmediateRename = false;
+
+namespace {
+constexpr const char* cxImagePaths[] = {
+    "Common/Back", "Common/Close", "Common/Settings", "Title/TitleCard", "Title/BoxBlack", "Title/BoxWhite",
+    "LoadMenu/Backing", "LoadMenu/DeleteBtn", "LoadMenu/Header", "LoadMenu/Pencil", "LoadMenu/PlayBtn",
+    "LoadMenu/SelectedBacking", "Title/GalleryBlackBack", "Title/GalleryBack", "Title/GalleryRgt", "Title/GalleryLft",
+    "Derived/Disclaimer", "Derived/DisclaimerBtn|Ready|Selected", "Derived/DisclaimerBtn|Ready|Unselected",
+    "Derived/DisclaimerBtn|NotReady|Selected", "Derived/DisclaimerBtn|NotReady|Unselected",
+};
+
+struct FontEntry
+{
+    const char* mPath;
+    const char* mFile;
+    int mSize;
+};
+constexpr FontEntry cxFonts[] = {
+    {"Root/Fonts/System/TTF/Swagger20", "/Datafiles/Swagger.ttf", 20},
+    {"Root/Fonts/System/TTF/Swagger40", "/Datafiles/Swagger.ttf", 40},
+    {"Root/Fonts/System/TTF/Swagger60", "/Datafiles/Swagger.ttf", 60},
+    {"Root/Fonts/System/TTF/DyslexicMono40", "/Datafiles/DyslexicMono.otf", 40},
+    {"Root/Fonts/System/TTF/Oxygen40", "/Datafiles/Oxygen-Regular.ttf", 40},
+};
+
+bool CanOpen(const char* pPath)
+{
+    FILE* tFile = fopen(pPath, "rb");
+    if (!tFile) return false;
+    fclose(tFile);
+    return true;
+}
+} // namespace
+
+VeilwoodMenu::VeilwoodMenu()
+{
+    mType = cxTypeCode;
+    // The global record's first title-menu flag remembers that the disclaimer was shown.
+    Global* rGlobal = Global::Shared();
+    mScreen = rGlobal->gTitleMenuFlagA ? cxScreenTitle : cxScreenDisclaimer;
+    rGlobal->gTitleMenuFlagA = true;
+
+    rTitleBackground = veilwood::QuietBitmap("Root/Images/Backgrounds/All/SchoolExterior");
+    rBackdrop = rTitleBackground;
+    mTitleRects[cxBtnContinue].SetWH(82.0f, 336.0f, 452.0f, 65.0f);
+    mTitleRects[cxBtnNewGame].SetWH(82.0f, 426.0f, 452.0f, 65.0f);
+    mTitleRects[cxBtnGallery].SetWH(82.0f, 519.0f, 452.0f, 65.0f);
+    mTitleRects[cxBtnQuit].SetWH(2.0f, 2.0f, 30.0f, 27.0f);
+    mTitleRects[cxBtnSettings].SetWH(41.0f, 3.0f, 25.0f, 25.0f);
+    mGalleryBack.SetWH(37.0f, 2.0f, 33.0f, 28.0f);
+    for (int k = 0; k < cxGalleryCells; k++) {
+        const float cxLefts[3] = {315.0f, 568.0f, 821.0f};
+        const float cxTops[3] = {130.0f, 313.0f, 496.0f};
+        mGalleryCells[k].SetWH(cxLefts[k % 3], cxTops[k / 3], 228.0f, 158.0f);
+    }
+    mGalleryPrevious.SetWH(681.0f, 683.0f, 71.0f, 71.0f);
+    mGalleryNext.SetWH(768.0f, 683.0f, 71.0f, 71.0f);
+    mGalleryCloseZoom.SetWH(1038.0f, 659.0f, 54.0f, 52.0f);
+    mLoadBack.SetWH(37.0f, 2.0f, 33.0f, 28.0f);
+    mSlotCards[0].SetWH(301.0f, 171.0f, 268.0f, 302.0f);
+    mSlotCards[1].SetWH(569.0f, 171.0f, 253.0f, 302.0f);
+    mSlotCards[2].SetWH(822.0f, 171.0f, 260.0f, 302.0f);
+    mPlayRect.SetWH(417.0f, 549.0f, 393.0f, 91.0f);
+    mDeleteRect.SetWH(860.0f, 557.0f, 71.0f, 71.0f);
+    for (int k = 0; k < cxSlots; k++) mPencils[k].SetWH(mSlotCards[k].mRgt - 25.0f, 449.0f, 25.0f, 25.0f);
+    mAgreeRect.SetWH(376.0f, 597.0f, 520.0f, 136.0f);
+    mNotReadyRect.SetWH(421.0f, 504.0f, 520.0f, 93.0f);
+    ClearPreviews();
+
+    rFont20 = veilwood::QuietFont("Root/Fonts/System/TTF/Swagger20");
+    rFont40 = veilwood::QuietFont("Root/Fonts/System/TTF/Swagger40");
+    rFont60 = veilwood::QuietFont("Root/Fonts/System/TTF/Swagger60");
+    bool tAllFound = rFont20 && rFont40 && rFont60;
+    for (int i = 0; i < cxImageCount; i++) {
+        rImages[i] = veilwood::QuietBitmap((std::string("Root/Images/UI/") + cxImagePaths[i]).c_str());
+        if (!rImages[i]) tAllFound = false;
+    }
+    mAssetsReady = tAllFound;
+
+    if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlayMusic("Theme");
+    RecheckFileExistence();
+    VeilwoodSettingsMenu::Fetch();
+    VeilwoodDialogue::Fetch();
+}
+
+VeilwoodMenu::~VeilwoodMenu()
+{
+    AllocateGallerySpace(0);
+}
+
+bool VeilwoodMenu::IsOfType(int pCode)
+{
+    return pCode == cxTypeCode || pCode == RootLevel::cxTypeCode;
+}
+
+VeilwoodMenu* VeilwoodMenu::Fetch()
+{
+    MapManager* rMaps = MapManager::Fetch();
+    RootLevel* rLevel = rMaps ? rMaps->GetActiveLevel() : nullptr;
+    if (rLevel && rLevel->IsOfType(cxTypeCode)) return static_cast<VeilwoodMenu*>(rLevel);
+    static VeilwoodMenu* xVeilwoodMenu = new VeilwoodMenu();
+    return xVeilwoodMenu;
+}
+
+void VeilwoodMenu::AddToRenderList(BirchLinkedList* pList)
+{
+    if (pList) pList->AddElement("X", this);
+}
+
+const char* VeilwoodMenu::GetSlotPath(int pSlot, char* pBuffer, int pSize)
+{
+    snprintf(pBuffer, static_cast<size_t>(pSize), "%s/../../Saves/Save%02i.blf",
+             DataLibrary::GetGamePath(veilwood::cxStoryPathVar), pSlot);
+    return pBuffer;
+}
+
+void VeilwoodMenu::RecheckFileExistence()
+{
+    int tFound = 0;
+    char tPath[1024];
+    for (int k = 0; k < cxSlots; k++)
+        if (CanOpen(GetSlotPath(k, tPath, sizeof(tPath)))) tFound++;
+    mAllSlotsUsed = tFound == cxSlots;
+    mAnySave = tFound > 0;
+}
+
+void VeilwoodMenu::BootVeilwoodFonts()
+{
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (!rLibrary) return;
+    rLibrary->AddPath("Root/Fonts/System/TTF/");
+    const char* tStory = DataLibrary::GetGamePath(veilwood::cxStoryPathVar);
+    fprintf(stderr, "Booting veilwood fonts: %s\n", tStory);
+    for (const FontEntry& rEntry : cxFonts) {
+        {
+            DataLibrary::QuietScope tQuiet(rLibrary);
+            if (rLibrary->DoesEntryExist(rEntry.mPath)) continue;
+        }
+        BirchFont* tFont = new BirchFont();
+        tFont->ConstructWith((std::string(tStory) + rEntry.mFile).c_str(), rEntry.mSize, 0);
+        if (!rLibrary->RegisterPointer(rEntry.mPath, tFont, RootObject::DeleteThis)) delete tFont;
+    }
+}
+
+bool VeilwoodMenu::HandleCheatCode(const char* pKeyName, int32_t& rProgress, int pLength, const char* pCode)
+{
+    if (!pKeyName || !pCode || !pKeyName[0]) return false;
+    // A length longer than the code would read past it.
+    const int tLetters = static_cast<int>(strnlen(pCode, static_cast<size_t>(pLength > 0 ? pLength : 0)));
+    if (rProgress < 0 || rProgress >= tLetters) return false;
+    char tLetter = pKeyName[0];
+    if (tLetter >= 'A' && tLetter <= 'Z') tLetter = static_cast<char>(tLetter - 'A' + 'a');
+    // A wrong key does not restart the code: its letters need not come in a row.
+    if (tLetter != pCode[rProgress]) return false;
+    rProgress++;
+    if (rProgress != pLength - 1) return false;
+    veilwood::PlaySound("Special|CheatTone");
+    return true;
+}
+
+// --- Title ----------------------------------------------------------------------
+
+void VeilwoodMenu::Update()
+{
+    mTitleTick++;
+    VeilwoodSettingsMenu* rSettings = VeilwoodSettingsMenu::Fetch();
+    if (rSettings->IsOpen()) {
+        rSettings->Update();
+        return;
+    }
+    rSettings->NotUpdate();
+
+    switch (mScreen) {
+    case cxScreenDisclaimer: UpdateDisclaimer(); return;
+    case cxScreenGallery: UpdateGallery(); return;
+    case cxScreenLoad: UpdateLoadMenu(); return;
+    default: UpdateTitle(); return;
+    }
+}
+
+bool VeilwoodMenu::IsTitleButtonShown(int pButton) const
+{
+    return mAnySave || (pButton != cxBtnContinue && pButton != cxBtnGallery);
+}
+
+void VeilwoodMenu::UpdateCodes()
+{
+    ControlManager* rControls = ControlManager::Fetch();
+    if (!rControls) return;
+    int tKeyboard = -1;
+    int tMouse = -1;
+    int tJoystick = -1;
+    rControls->GetKeyPressCodes(tKeyboard, tMouse, tJoystick);
+    const char* tName = rControls->GetNameOfKeyIndex(tKeyboard);
+    if (!tName) return;
+
+    auto Offer = [&](int pCode, const char* pText) {
+        return HandleCheatCode(tName, mCodeProgress[pCode], static_cast<int>(strlen(pText)) + 1, pText);
+    };
+    if (!xIsLevelSelectEnabled && Offer(cxCodeLevelSelect, "pebblestream")) xIsLevelSelectEnabled = true;
+    if (!xSpeedupFlag && Offer(cxCodeFastText, "quickhopper")) xSpeedupFlag = true;
+    if (Offer(cxCodeChapter2, "leapahead")) xSkipToChapter2 = true;
+    if (Offer(cxCodeRename, "renamenow")) xImmediateRename = true;
+    if (Offer(cxCodeScriptChecker, "scanmyfiles")) {
+        ScriptHunter tHunter;
+        tHunter.SetTargetDirectory(DataLibrary::GetGamePath(veilwood::cxStoryPathVar));
+        tHunter.Execute();
+        mCodeProgress[cxCodeScriptChecker] = 0;
+    }
+}
+
+void VeilwoodMenu::UpdateTitle()
+{
+    if (mGalleryFadeTick > 0) mGalleryFadeTick--;
+    if (mLoadFadeTick > 0) mLoadFadeTick--;
+    UpdateCodes();
+
+    veilwood::ReadMouse(mMouseX, mMouseY);
+    const int tPrevious = mHoveredButton;
+    mHoveredButton = -1;
+    for (int i = 0; i < cxTitleButtons; i++) {
+        if (IsTitleButtonShown(i) && mTitleRects[i].IsPointWithin(mMouseX, mMouseY)) {
+            mHoveredButton = i;
+            break;
+        }
+    }
+    if (mHoveredButton != tPrevious) veilwood::PlaySound("UI|MouseOver");
+
+    if (!veilwood::Pressed("MouseLft")) return;
+    switch (mHoveredButton) {
+    case cxBtnContinue:
+        veilwood::PlaySound("UI|Select");
+        mScreen = cxScreenLoad;
+        OpenLoadMenu();
+        return;
+    case cxBtnNewGame: {
+        veilwood::PlaySound("UI|Select");
+        if (mAllSlotsUsed) return;
+        char tPath[1024];
+        for (int k = 0; k < cxSlots; k++) {
+            if (CanOpen(GetSlotPath(k, tPath, sizeof(tPath)))) continue;
+            // The hand-over deletes this menu: nothing of it is touched afterwards.
+            VeilwoodLevel::StartNewGame(tPath);
+            return;
+        }
+        return;
+    }
+    case cxBtnGallery: {
+        veilwood::PlaySound("UI|Select");
+        if (SaveManager* rSaves = SaveManager::Fetch())
+            rSaves->LoadVeilwoodGallery(veilwood::StoryFile("/../../Saves/GalleryData.blf").c_str());
+        veilwood::RunScript(veilwood::StoryFile("/GalleryController.lua").c_str());
+        mScreen = cxScreenGallery;
+        RefreshImagesByPage(0);
+        return;
+    }
+    case cxBtnQuit:
+        veilwood::PlaySound("UI|Select");
+        Global::Shared()->gQuit = true;
+        return;
+    case cxBtnSettings:
+        veilwood::PlaySound("UI|Select");
+        VeilwoodSettingsMenu::Fetch()->Open();
+        return;
+    default: return;
+    }
+}
+
+// --- Disclaimer -----------------------------------------------------------------
+
+void VeilwoodMenu::UpdateDisclaimer()
+{
+    veilwood::ReadMouse(mMouseX, mMouseY);
+    if (mNotReadyRect.IsPointWithin(mMouseX, mMouseY)) mHoveredDisclaimer = 1;
+    else if (mAgreeRect.IsPointWithin(mMouseX, mMouseY)) mHoveredDisclaimer = 0;
+    else mHoveredDisclaimer = -1;
+    if (!veilwood::Pressed("MouseLft")) return;
+    if (mHoveredDisclaimer == 1) Global::Shared()->gQuit = true;
+    else if (mHoveredDisclaimer == 0) mScreen = cxScreenTitle;
+}

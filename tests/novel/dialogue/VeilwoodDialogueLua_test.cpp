@@ -16,13 +16,14 @@ TEST_F(VeilwoodDialogueTest, ScriptKeysReachTheEngine)
     AddImage("Root/Images/Test/Scenes/Harbour", 400, 300);
     ASSERT_TRUE(Run("Dia_SetProperty('Add Tag Remap', '[CRASH]', '[SFX|World|Crash]')\n"
                     "Dia_SetProperty('set dialogue', 'Mei: Hello')\n"
-                    "Dia_SetProperty('Show Scene Image', 'Root/Images/Test/Scenes/Harbour')\n"
                     "Dia_SetProperty('Set Investigation Image', 'Root/Images/Std')\n"
                     "Dia_SetProperty('Set Investigation Script', 'Std.lua')\n"
                     "Dia_SetProperty('Investigation Time Max', 300)\n"
                     "Dia_SetProperty('Investigation Time Left', 120)\n"
                     "gxTime = Dia_SetProperty('Get Investigation Time')\n"
-                    "Dia_SetProperty('Start Investigation')\n"));
+                    "Dia_SetProperty('Start Investigation')\n"
+                    // Shown after the start: starting an investigation hides the scene image.
+                    "Dia_SetProperty('Show Scene Image', 'Root/Images/Test/Scenes/Harbour')\n"));
     EXPECT_STREQ(mDialogue->GetText(), "Hello");
     EXPECT_STREQ(mDialogue->GetSpeaker(), "Mei");
     EXPECT_EQ(mDialogue->GetSceneImage(), Image("Root/Images/Test/Scenes/Harbour"));
@@ -76,15 +77,18 @@ TEST_F(VeilwoodDialogueTest, TimeKeysClampNumbersThatAreNotUsable)
     const struct
     {
         const char* mValue;
-        int mStored;
+        int mMaximum;
+        int mTime;
     } cxCases[] = {
-        {"0/0", 0}, {"1e300", INT_MAX}, {"-1e300", INT_MIN}, {"'abc'", 0}, {"nil", 0}, {"12.9", 12}, {"-3", -3},
+        // A maximum of 0 or below -1 becomes 1; the time never passes the maximum.
+        {"0/0", 1, 0}, {"1e300", INT_MAX, INT_MAX}, {"-1e300", 1, INT_MIN}, {"'abc'", 1, 0},
+        {"nil", 1, 0},  {"12.9", 12, 12},           {"-3", 1, -3},          {"-1", -1, -1},
     };
     for (const auto& rCase : cxCases) {
         ASSERT_TRUE(Run(std::string("Dia_SetProperty('Investigation Time Max', ") + rCase.mValue + ")\n" +
                         "Dia_SetProperty('Investigation Time Left', " + rCase.mValue + ")"));
-        EXPECT_EQ(mDialogue->GetInvestigationTimeMax(), rCase.mStored) << rCase.mValue;
-        EXPECT_EQ(mDialogue->GetInvestigationTime(), rCase.mStored) << rCase.mValue;
+        EXPECT_EQ(mDialogue->GetInvestigationTimeMax(), rCase.mMaximum) << rCase.mValue;
+        EXPECT_EQ(mDialogue->GetInvestigationTime(), rCase.mTime) << rCase.mValue;
     }
 }
 

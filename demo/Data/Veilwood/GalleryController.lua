@@ -1,0 +1,13 @@
+-- Fills the title's gallery: every picture of the story, unlocked or not; a locked
+-- one names no image and shows an empty cell. A picture is unlocked by a variable
+-- under "Root/Variables/Gallery/All/", which the gallery file keeps across games.
+local zaPictures = {
+    {"Harbour", "Root/Images/Backgrounds/All/Harbour"},
+    {"School", "Root/Images/Backgrounds/All/SchoolExterior"},
+}
+VeilwoodMenu_SetProperty("Gallery Images Total", #zaPictures)
+for i = 1, #zaPictures, 1 do
+    if (VM_Exists("Root/Variables/Gallery/All/" .. zaPictures[i][1])) then
+        VeilwoodMenu_SetProperty("Gallery Image", i - 1, zaPictures[i][2])
+    end
+end

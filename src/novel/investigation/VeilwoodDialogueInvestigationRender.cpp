@@ -1,0 +1,176 @@
+// Drawing of the investigation screen: the hint outlines, the close-up of a found
+// object and the time bar (drawn in every mode), then, while investigating, the
+// talk panel with its portraits, the chosen talker's prompt and the bottom bar
+// that slides up with the found objects.
+#include "novel/dialogue/VeilwoodDialogue.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/math/EasingFunction.h"
+#include "core/math/KestrelColor.h"
+#include "novel/characters/VeilwoodDialogueCharacter.h"
+#include "novel/investigation/InvestigationObjectPack.h"
+#include "novel/level/VeilwoodLevel.h"
+#include "novel/menus/VeilwoodScreenSupport.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+
+#include <SDL_opengl.h>
+
+namespace {
+enum InvestigationImage
+{
+    cxArrows,
+    cxCloseupBacking,
+    cxHand,
+    cxHouse,
+    cxIconBacking,
+    cxItemNameBacking,
+    cxMagnifyingLens,
+    cxMoreDiaLft,
+    cxMoreDiaRgt,
+    cxTimerBarBlack,
+    cxTimerBarWhite,
+    cxButtonBlack,
+    cxButtonWhite,
+    cxGotSomeBox,
+    cxGotSomeNameBox,
+};
+constexpr float cxPortraitY = 718.0f;
+constexpr float cxBarSlide = 69.0f;
+
+// The object's part of its picture drawn into a rectangle; the quad's top edge takes
+// the bottom texture coordinate.
+void DrawTextured(const InvestigationObjectPack* pObject, float pLft, float pTop, float pRgt, float pBot)
+{
+    veilwood::DrawPart(pObject->rImage, pObject->mTexLft, pObject->mTexTop, pObject->mTexRgt, pObject->mTexBot, pLft, pTop,
+                       pRgt, pBot);
+}
+} // namespace
+
+bool VeilwoodDialogue::ComputeTimeBar(int pTime, int pMaximum, float& sLeft, float& sTexLeft)
+{
+    sLeft = 982.0f;
+    sTexLeft = 1.0f;
+    if (pMaximum <= 0 || pTime <= 0) return false;
+    const float tSpent = 1.0f - pTime / static_cast<float>(pMaximum);
+    sLeft = 762.0f + 220.0f * tSpent;
+    sTexLeft = tSpent;
+    return true;
+}
+
+void VeilwoodDialogue::RenderInvestigationHints()
+{
+    if (!xShowInvestigationHints) return;
+    const float tShift = 0.5f * VeilwoodLevel::Fetch()->GetBackgroundOffset();
+    for (BirchLinkedListEntry* rEntry = mInvestigationObjects->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const TwoDimensionReal& rBox = static_cast<const InvestigationObjectPack*>(rEntry->rData)->mHitbox;
+        BirchBitmap::DrawRect(rBox.mLft + tShift, rBox.mTop, rBox.mRgt + tShift, rBox.mBot, KestrelColor::cxWhite, 2.0f);
+    }
+}
+
+void VeilwoodDialogue::RenderCloseup()
+{
+    if (!rCloseupObject) return;
+    if (BirchBitmap* rBacking = rImages[cxImgInvestigationFirst + cxCloseupBacking]) rBacking->Draw();
+    DrawTextured(rCloseupObject, 300.0f, 164.0f, 732.0f, 516.0f);
+}
+
+void VeilwoodDialogue::RenderTimeBar()
+{
+    if (mInvestigationTimeMax <= 0) return;
+    BirchBitmap* const* rInv = &rImages[cxImgInvestigationFirst];
+    if (rInv[cxTimerBarBlack]) rInv[cxTimerBarBlack]->Draw();
+    float tLeft = 0.0f;
+    float tTexLeft = 0.0f;
+    if (ComputeTimeBar(mInvestigationTime, mInvestigationTimeMax, tLeft, tTexLeft))
+        veilwood::DrawPart(rInv[cxTimerBarWhite], tTexLeft, 0.0f, 1.0f, 1.0f, tLeft, 15.0f, 982.0f, 20.0f);
+}
+
+void VeilwoodDialogue::RenderInvestigationMode()
+{
+    if (!mInvestigating) return;
+    BirchBitmap* const* rInv = &rImages[cxImgInvestigationFirst];
+    const int tTalkers = mTalkables->GetListSize();
+    auto TalkerAt = [&](int pSlot) {
+        return static_cast<VeilwoodDialogueCharacter*>(mTalkables->GetElementBySlot(mTalkScroll + pSlot));
+    };
+    auto SlotCenter = [&](int pSlot) { return mTalkRects[cxTalkPortrait0 + pSlot].mXCenter; };
+    const float tSelectionEase = EasingFunction::QuadraticInOut(static_cast<float>(mSelectionTimer), static_cast<float>(cxPanelTicks));
+
+    // 1. The talk panel.
+    if (mTalkPanelTimer > 0 && mSelectedTalker == -1) {
+        float tAlpha = EasingFunction::QuadraticInOut(static_cast<float>(mTalkPanelTimer), static_cast<float>(cxPanelTicks));
+        if (mSelectionTimer < cxPanelTicks) tAlpha = tSelectionEase;
+        for (int i = 0; i < 3; i++) {
+            VeilwoodDialogueCharacter* rTalker = TalkerAt(i);
+            if (!rTalker) continue;
+            const int tSlot = tTalkers == 1 ? 1 : i;
+            float tX = SlotCenter(tSlot);
+            if (mSelectionTimer >= cxPanelTicks) rTalker->mInvestigationX = tX;
+            else tX = rTalker->mInvestigationX + (tX - rTalker->mInvestigationX) * tSelectionEase;
+            const float tA = rTalker == rLastSelectedTalker ? 1.0f : tAlpha;
+            const bool tHovered = mHoveredPortrait == (tTalkers == 1 ? 0 : i);
+            const float tColour = tHovered ? tA : 0.5f * tA;
+            KestrelColor::SetMixer(tColour, tColour, tColour, tA);
+            rTalker->RenderAtCenter(tX, cxPortraitY);
+        }
+        KestrelColor::ClearMixer();
+        if (mTalkScroll > 0 && rInv[cxMoreDiaLft]) rInv[cxMoreDiaLft]->Draw();
+        if (mTalkScroll < tTalkers - 3 && rInv[cxMoreDiaRgt]) rInv[cxMoreDiaRgt]->Draw();
+    }
+
+    // 2. The chosen talker and the prompt.
+    if (mTalking && mSelectedTalker != -1) {
+        const float tT = 1.0f - tSelectionEase;
+        VeilwoodDialogueCharacter* rChosen = TalkerAt(mHoveredPortrait);
+        for (int i = 0; i < 3; i++) {
+            VeilwoodDialogueCharacter* rTalker = TalkerAt(i);
+            if (!rTalker || rTalker == rChosen) continue;
+            KestrelColor::SetMixer(1.0f - tT, 1.0f - tT, 1.0f - tT, 1.0f - tT);
+            rTalker->RenderAtCenter(rTalker->mInvestigationX, cxPortraitY);
+        }
+        KestrelColor::ClearMixer();
+        if (rChosen) {
+            if (mSelectionTimer <= 0) rChosen->mInvestigationX = 272.0f;
+            rChosen->RenderAtCenter(rChosen->mInvestigationX + (272.0f - rChosen->mInvestigationX) * tT, cxPortraitY);
+        }
+        if (rInv[cxGotSomeBox]) rInv[cxGotSomeBox]->Draw();
+        if (rInv[cxGotSomeNameBox]) rInv[cxGotSomeNameBox]->Draw();
+        if (rInterfaceFont) {
+            KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
+            rInterfaceFont->DrawText(435.0f, 200.0f, 0, 1.0f, "Got something to");
+            rInterfaceFont->DrawText(435.0f, 240.0f, 0, 1.0f, "show me?");
+            KestrelColor::ClearMixer();
+            const char* tName = mTalkables->GetNameOfElementBySlot(mTalkScroll + mHoveredPortrait);
+            if (tName) rInterfaceFont->DrawText(500.0f, 136.0f, 0, 1.0f, tName);
+        }
+        for (int tRect : {static_cast<int>(cxTalkLater), static_cast<int>(cxTalkChat)}) {
+            const TwoDimensionReal& rBox = mTalkRects[tRect];
+            if (rInv[cxButtonBlack]) rInv[cxButtonBlack]->Draw(rBox.mLft - 15.0f, rBox.mTop - 10.0f);
+            if (rInterfaceFont)
+                rInterfaceFont->DrawText(rBox.mLft + 20.0f, rBox.mTop + 10.0f, 0, 1.0f, tRect == cxTalkLater ? "Later" : "Chat");
+        }
+    }
+
+    // 3. The bottom bar, slid down by how far it is from shown.
+    const float tDrop = (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mBarTimer), static_cast<float>(cxBarTicks))) * cxBarSlide;
+    glTranslatef(0.0f, tDrop, 0.0f);
+    BirchBitmap* rToggle = rInv[mTalking ? cxHand : cxMagnifyingLens];
+    if (rToggle) rToggle->Draw();
+    if (rInv[cxHouse]) rInv[cxHouse]->Draw();
+    if (rInv[cxArrows]) rInv[cxArrows]->Draw();
+    for (int i = 0; i < cxInventorySlots; i++) {
+        const TwoDimensionReal& rSlot = mBarRects[4 + i];
+        if (rInv[cxIconBacking]) rInv[cxIconBacking]->Draw(rSlot.mLft - 21.0f, rSlot.mTop - 21.0f);
+    }
+    int tSlot = 0;
+    int tIndex = 0;
+    for (BirchLinkedListEntry* rEntry = mDiscoveredObjects->GetHeadEntry(); rEntry && tSlot < cxInventorySlots;
+         rEntry = rEntry->rNext, tIndex++) {
+        if (tIndex < mInventoryScroll) continue;
+        const TwoDimensionReal& rBox = mBarRects[4 + tSlot++];
+        DrawTextured(static_cast<const InvestigationObjectPack*>(rEntry->rData), rBox.mLft + 3.0f, rBox.mTop + 3.0f,
+                     rBox.mRgt - 3.0f, rBox.mBot - 3.0f);
+    }
+    glTranslatef(0.0f, -tDrop, 0.0f);
+}

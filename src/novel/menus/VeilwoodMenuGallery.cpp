@@ -1,0 +1,86 @@
+// The visual-novel title's gallery: the list of image names the story's gallery
+// script fills, pages of nine cells, and the tick with its page buttons and zoom.
+#include "novel/menus/VeilwoodMenu.h"
+
+#include "core/base/Common.h"
+#include "novel/menus/VeilwoodScreenSupport.h"
+
+#include <cstdlib>
+
+void VeilwoodMenu::AllocateGallerySpace(int pCount)
+{
+    for (int i = 0; i < mGalleryLength; i++) free(mGalleryNames[i]);
+    free(mGalleryNames);
+    mGalleryNames = nullptr;
+    mGalleryLength = 0;
+    mGalleryPage = 0;
+    if (pCount <= 0) return;
+    mGalleryNames = static_cast<char**>(calloc(static_cast<size_t>(pCount), sizeof(char*)));
+    if (mGalleryNames) mGalleryLength = pCount;
+}
+
+void VeilwoodMenu::SetGalleryImage(int pIndex, const char* pPath)
+{
+    if (pIndex < 0 || pIndex >= mGalleryLength || !pPath) return;
+    ResetString(mGalleryNames[pIndex], pPath);
+}
+
+const char* VeilwoodMenu::GetGalleryName(int pIndex) const
+{
+    if (pIndex < 0 || pIndex >= mGalleryLength) return nullptr;
+    return mGalleryNames[pIndex];
+}
+
+BirchBitmap* VeilwoodMenu::GetPageImage(int pCell) const
+{
+    if (pCell < 0 || pCell >= cxGalleryCells) return nullptr;
+    return rPageImages[pCell];
+}
+
+void VeilwoodMenu::RefreshImagesByPage(int pPage)
+{
+    // A page just past the last name is allowed: it shows nine empty cells.
+    if (pPage < 0 || static_cast<int64_t>(pPage) * cxGalleryCells > mGalleryLength) return;
+    mGalleryPage = pPage;
+    for (int k = 0; k < cxGalleryCells; k++) {
+        rPageImages[k] = nullptr;
+        const int tIndex = pPage * cxGalleryCells + k;
+        if (tIndex < mGalleryLength) rPageImages[k] = veilwood::QuietBitmap(mGalleryNames[tIndex]);
+    }
+}
+
+void VeilwoodMenu::UpdateGallery()
+{
+    if (mGalleryFadeTick < cxFadeTicks) mGalleryFadeTick++;
+    veilwood::ReadMouse(mMouseX, mMouseY);
+    if (!veilwood::Pressed("MouseLft")) return;
+
+    if (mZoomedCell != -1) {
+        if (mGalleryCloseZoom.IsPointWithin(mMouseX, mMouseY)) {
+            mZoomedCell = -1;
+            veilwood::PlaySound("UI|Select");
+        }
+        return;
+    }
+    if (mGalleryBack.IsPointWithin(mMouseX, mMouseY)) {
+        mScreen = cxScreenTitle;
+        veilwood::PlaySound("UI|Select");
+        return;
+    }
+    if (mGalleryPrevious.IsPointWithin(mMouseX, mMouseY)) {
+        if (mGalleryPage > 0) RefreshImagesByPage(mGalleryPage - 1);
+        veilwood::PlaySound("UI|Select");
+        return;
+    }
+    if (mGalleryNext.IsPointWithin(mMouseX, mMouseY)) {
+        RefreshImagesByPage(mGalleryPage + 1);
+        veilwood::PlaySound("UI|Select");
+        return;
+    }
+    for (int k = 0; k < cxGalleryCells; k++) {
+        if (!mGalleryCells[k].IsPointWithin(mMouseX, mMouseY)) continue;
+        mZoomedCell = rPageImages[k] ? k : -1;
+        veilwood::PlaySound("UI|Select");
+        return;
+    }
+}

@@ -1,0 +1,131 @@
+// The visual-novel title's load screen: the previews of the three save slots,
+// read into a scratch data library so the running program's variables stay as
+// they are, and the tick with selection, the rename pencil, Play and Delete.
+#include "novel/menus/VeilwoodMenu.h"
+
+#include "core/base/Common.h"
+#include "core/base/SysVar.h"
+#include "core/data/DataLibrary.h"
+#include "core/files/VirtualFile.h"
+#include "core/saves/SaveManager.h"
+#include "core/script/ScriptNumbers.h"
+#include "novel/level/VeilwoodLevel.h"
+#include "novel/menus/VeilwoodScreenSupport.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+const SysVar* ScratchVariable(DataLibrary& pLibrary, const char* pPath)
+{
+    DataLibrary::QuietScope tQuiet(&pLibrary);
+    return pLibrary.GetSysVar(pPath);
+}
+} // namespace
+
+void VeilwoodMenu::ClearPreviews()
+{
+    for (SlotPreview& rPreview : mPreviews) {
+        rPreview.rBackground = nullptr;
+        rPreview.mPlayerName[0] = '\0';
+        rPreview.mPlayTime[0] = '\0';
+    }
+}
+
+void VeilwoodMenu::FormatPlayTime(int32_t pTicks, char* pBuffer, int pSize)
+{
+    snprintf(pBuffer, static_cast<size_t>(pSize), "%i:%02i", pTicks / 216000, (pTicks / 3600) % 60);
+}
+
+bool VeilwoodMenu::ReadSlotPreview(const char* pPath, SlotPreview& rPreview)
+{
+    rPreview.rBackground = nullptr;
+    rPreview.mPlayerName[0] = '\0';
+    rPreview.mPlayTime[0] = '\0';
+    if (!pPath) return false;
+
+    VirtualFile tFile(pPath, true);
+    if (!tFile.IsReady()) return false;
+    char tMagic[9] = {};
+    tFile.Read(tMagic, 1, 8);
+    if (!strcasecmp(tMagic, "KESTv100")) tFile.SetUseOneByteForStringLengths(true);
+    else if (!strcasecmp(tMagic, "KESTv101")) tFile.SetUseOneByteForStringLengths(false);
+    else return false;
+    if (!CheckHeader(&tFile, "LOADINFO_")) return false;
+    for (int i = 0; i < 3; i++) tFile.SkipLenString();
+    if (tFile.IsEndOfData() || !CheckHeader(&tFile, "SCRIPTVARS_")) return false;
+
+    DataLibrary tScratch;
+    tScratch.ReadFromFile(&tFile);
+
+    const SysVar* tName = ScratchVariable(tScratch, "Root/Variables/System/Player/Playername");
+    CopyBounded(rPreview.mPlayerName, sizeof(rPreview.mPlayerName), tName && tName->mAlpha ? tName->mAlpha : "Vor");
+    const SysVar* tTime = ScratchVariable(tScratch, "Root/Variables/System/Player/PlayTime");
+    FormatPlayTime(tTime ? script_numbers::TruncateToInt32(tTime->mNumeric) : 0, rPreview.mPlayTime,
+                   sizeof(rPreview.mPlayTime));
+    const SysVar* tBackground = ScratchVariable(tScratch, "Root/Variables/System/Player/LastBackground");
+    if (tBackground && tBackground->mAlpha) rPreview.rBackground = veilwood::QuietBitmap(tBackground->mAlpha);
+    return true;
+}
+
+void VeilwoodMenu::OpenLoadMenu()
+{
+    mSelectedSlot = -1;
+    ClearPreviews();
+    char tPath[1024];
+    for (int k = 0; k < cxSlots; k++) ReadSlotPreview(GetSlotPath(k, tPath, sizeof(tPath)), mPreviews[k]);
+}
+
+void VeilwoodMenu::UpdateLoadMenu()
+{
+    if (mIsLoading) {
+        mLoadingTick++;
+        if (mLoadingTick >= cxLoadingTicks && mSelectedSlot >= 0) {
+            char tPath[1024];
+            // The new level replaces this menu at once: nothing of it is touched afterwards.
+            VeilwoodLevel::StartLoadedGame(GetSlotPath(mSelectedSlot, tPath, sizeof(tPath)));
+        }
+        return;
+    }
+
+    if (mLoadFadeTick < cxFadeTicks) mLoadFadeTick++;
+    veilwood::ReadMouse(mMouseX, mMouseY);
+    if (!veilwood::Pressed("MouseLft")) return;
+
+    if (mLoadBack.IsPointWithin(mMouseX, mMouseY)) {
+        mScreen = cxScreenTitle;
+        veilwood::PlaySound("UI|Select");
+        RecheckFileExistence();
+        return;
+    }
+    for (int k = 0; k < cxSlots; k++) {
+        if (!mSlotCards[k].IsPointWithin(mMouseX, mMouseY)) continue;
+        if (mPencils[k].IsPointWithin(mMouseX, mMouseY) && mSelectedSlot == k) xImmediateRename = true;
+        mSelectedSlot = k;
+        veilwood::PlaySound("UI|Select");
+        return;
+    }
+    const bool tPlayable = mSelectedSlot >= 0 && mPreviews[mSelectedSlot].mPlayerName[0];
+    if (mPlayRect.IsPointWithin(mMouseX, mMouseY)) {
+        veilwood::PlaySound("UI|Select");
+        if (tPlayable) {
+            mIsLoading = true;
+            mLoadingTick = 0;
+        }
+        return;
+    }
+    if (mDeleteRect.IsPointWithin(mMouseX, mMouseY)) {
+        veilwood::PlaySound("UI|Select");
+        char tPath[1024];
+        if (tPlayable && remove(GetSlotPath(mSelectedSlot, tPath, sizeof(tPath))) == 0) {
+            mPreviews[mSelectedSlot].mPlayerName[0] = '\0';
+            mSelectedSlot = -1;
+        }
+        return;
+    }
+    if (mSelectedSlot != -1) {
+        veilwood::PlaySound("UI|Select");
+        mSelectedSlot = -1;
+    }
+}

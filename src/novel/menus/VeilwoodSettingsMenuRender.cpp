@@ -1,0 +1,74 @@
+// Drawing of the visual-novel settings overlay: the dimmed screen, its panels, the
+// labels, each choice's checked and unchecked boxes with their words (each font's
+// word written in that font) and the three slider bars.
+#include "novel/menus/VeilwoodSettingsMenu.h"
+
+#include "core/math/KestrelColor.h"
+#include "novel/menus/VeilwoodScreenSupport.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+
+#include <SDL_opengl.h>
+
+namespace {
+struct ChoiceBox
+{
+    float mCheckedX, mCheckedY, mUncheckedX, mUncheckedY;
+    const char* mWord;
+    float mWordX, mWordY;
+    bool mOxygenFont;
+};
+
+constexpr ChoiceBox cxVoiceOn = {318.0f, 343.0f, 331.0f, 362.0f, "On", 398.0f, 354.0f, true};
+constexpr ChoiceBox cxVoiceOff = {318.0f, 390.0f, 331.0f, 409.0f, "Off", 398.0f, 401.0f, false};
+constexpr ChoiceBox cxHintsOn = {751.0f, 343.0f, 766.0f, 362.0f, "On", 831.0f, 354.0f, false};
+constexpr ChoiceBox cxHintsOff = {751.0f, 390.0f, 766.0f, 409.0f, "Off", 831.0f, 401.0f, false};
+constexpr ChoiceBox cxFontOxygen = {318.0f, 504.0f, 331.0f, 523.0f, "Oxygen", 398.0f, 515.0f, true};
+constexpr ChoiceBox cxFontSwagger = {318.0f, 551.0f, 331.0f, 570.0f, "Swagger", 398.0f, 562.0f, false};
+constexpr ChoiceBox cxFlashingOn = {751.0f, 504.0f, 766.0f, 523.0f, "On", 831.0f, 515.0f, false};
+constexpr ChoiceBox cxFlashingOff = {751.0f, 551.0f, 766.0f, 570.0f, "Off", 831.0f, 562.0f, false};
+} // namespace
+
+void VeilwoodSettingsMenu::Render()
+{
+    if (!mAssetsReady || mFadeTick < 1) return;
+    const float tAlpha = mFadeTick / static_cast<float>(cxFadeTicks);
+
+    BirchBitmap::DrawRectFill(0.0f, 0.0f, veilwood::cxCanvasW, veilwood::cxCanvasH,
+                              KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.75f * tAlpha));
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+    for (BirchBitmap* rImage : {rBacking, rHeaderBox, rBtnAccept, rBtnClose, rBtnDefaults, rVolumeSliders}) rImage->Draw();
+
+    rSwagger->DrawText(496.0f, 60.0f, 0, 1.0f, "Settings");
+    rSwagger->DrawText(351.0f, 136.0f, 0, 1.0f, "Music Volume");
+    rSwagger->DrawText(351.0f, 196.0f, 0, 1.0f, "Sound Volume");
+    rSwagger->DrawText(351.0f, 256.0f, 0, 1.0f, "Text Speed");
+    rSwagger->DrawText(336.0f, 302.0f, 0, 1.0f, "Voice SFX");
+    rSwagger->DrawText(771.0f, 302.0f, 0, 1.0f, "Investigation Hints");
+    rSwagger->DrawText(336.0f, 463.0f, 0, 1.0f, "Dialogue Font");
+    rSwagger->DrawText(771.0f, 463.0f, 0, 1.0f, "Flashing Images");
+
+    auto Box = [&](const ChoiceBox& pBox, bool pChecked) {
+        if (pChecked) rBoxChecked->Draw(pBox.mCheckedX, pBox.mCheckedY);
+        else rBoxUnchecked->Draw(pBox.mUncheckedX, pBox.mUncheckedY);
+        (pBox.mOxygenFont ? rOxygen : rSwagger)->DrawText(pBox.mWordX, pBox.mWordY, 0, 1.0f, pBox.mWord);
+    };
+    Box(cxVoiceOn, mAllowVoiceTicks);
+    Box(cxVoiceOff, !mAllowVoiceTicks);
+    Box(cxHintsOn, mShowHints);
+    Box(cxHintsOff, !mShowHints);
+    Box(cxFontOxygen, !mUseSwagger);
+    Box(cxFontSwagger, mUseSwagger);
+    Box(cxFlashingOn, mAllowFlashing);
+    Box(cxFlashingOff, !mAllowFlashing);
+
+    const KestrelColor tWhite = KestrelColor::MapRGBAF(1.0f, 1.0f, 1.0f, tAlpha);
+    const float tValues[3] = {mMusicValue, mSoundValue, mSpeedValue};
+    for (int i = 0; i < 3; i++) {
+        const TwoDimensionReal& rTrack = mRects[cxRectMusic + i];
+        const float tX = rTrack.mLft + (rTrack.mRgt - rTrack.mLft) * tValues[i];
+        if (tValues[i] > 0.0f) BirchBitmap::DrawRectFill(rTrack.mLft, rTrack.mTop + 13.0f, tX, rTrack.mTop + 18.0f, tWhite);
+        BirchBitmap::DrawRectFill(tX - 3.0f, rTrack.mTop, tX + 3.0f, rTrack.mBot, tWhite);
+    }
+    KestrelColor::ClearMixer();
+}
