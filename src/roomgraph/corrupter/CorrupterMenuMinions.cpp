@@ -187,9 +187,9 @@ void CorrupterMenu::RenderMinionsMode()
         else mNormalColor.SetAsMixer();
         BirchFont::xScaleAffectsY = false;
         rMainFont->DrawText(cxNameColumn, tTop, 0, 0.8f, rActor->GetName() ? rActor->GetName() : "");
-        const int* rStats = rActor->GetCombatStatistics();
-        rMainFont->DrawTextArgs(cxHPColumn, tTop, 0, 1.0f, "%i/%i", rStats[0], rStats[1]);
-        rMainFont->DrawTextArgs(cxWPColumn, tTop, 0, 1.0f, "%i/%i", rStats[2], rStats[3]);
+        const CombatStats tStats = rActor->GetCombatStatistics();
+        rMainFont->DrawTextArgs(cxHPColumn, tTop, 0, 1.0f, "%i/%i", tStats.mHealth, tStats.mHealthMax);
+        rMainFont->DrawTextArgs(cxWPColumn, tTop, 0, 1.0f, "%i/%i", tStats.mWillpower, tStats.mWillpowerMax);
         if (MirefellRoom* rRoom = rActor->GetRoom()) {
             rMainFont->DrawTextArgs(cxLocationColumn, tTop, 0, 0.75f, "%s", rRoom->GetName() ? rRoom->GetName() : "");
         }

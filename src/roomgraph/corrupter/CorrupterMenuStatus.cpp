@@ -100,14 +100,14 @@ void CorrupterMenu::RenderStatusMode()
     }
 
     // Statistics.
-    const int* rStats = rPlayer->GetCombatStatistics();
+    const CombatStats tStats = rPlayer->GetCombatStatistics();
     const float tStatsX = mTabRects[cxModeSummon].mRgt;
     rMainFont->DrawText(tStatsX, 56.0f, 0, 1.0f, "Statistics:");
-    rMainFont->DrawTextArgs(tStatsX, 76.0f, 0, 1.0f, "HP: %i/%i", rStats[0], rStats[1]);
-    rMainFont->DrawTextArgs(tStatsX, 96.0f, 0, 1.0f, "WP: %i/%i", rStats[2], rStats[3]);
-    rMainFont->DrawTextArgs(tStatsX, 116.0f, 0, 1.0f, "Attack: %i", rStats[6]);
-    rMainFont->DrawTextArgs(tStatsX, 136.0f, 0, 1.0f, "Accuracy: %i", rStats[8]);
-    rMainFont->DrawTextArgs(tStatsX, 156.0f, 0, 1.0f, "Defense: %i", rStats[7]);
+    rMainFont->DrawTextArgs(tStatsX, 76.0f, 0, 1.0f, "HP: %i/%i", tStats.mHealth, tStats.mHealthMax);
+    rMainFont->DrawTextArgs(tStatsX, 96.0f, 0, 1.0f, "WP: %i/%i", tStats.mWillpower, tStats.mWillpowerMax);
+    rMainFont->DrawTextArgs(tStatsX, 116.0f, 0, 1.0f, "Attack: %i", tStats.mAttack);
+    rMainFont->DrawTextArgs(tStatsX, 136.0f, 0, 1.0f, "Accuracy: %i", tStats.mAccuracy);
+    rMainFont->DrawTextArgs(tStatsX, 156.0f, 0, 1.0f, "Defense: %i", tStats.mDefence);
 
     // Perks.
     rMainFont->DrawText(mPerkListLeft, cxListHeadingTop, 0, 1.0f, "Perk Listing:");
