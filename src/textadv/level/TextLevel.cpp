@@ -470,7 +470,7 @@ void TextLevel::Update()
     if (IsCombatActive()) return;
     mDeckEditor->Update();
     mOptionsScreen->Update(!mDeckEditor->IsActive());
-    const bool tPlayerMapHasInput = UpdatePlayerMap();
+    const bool tPlayerMapHasInput = UpdatePlayerMap(mDeckEditor->IsActive() || mOptionsScreen->IsActive());
     if (mDeckEditor->IsActive() || mOptionsScreen->IsActive() || tPlayerMapHasInput) return;
     UpdateInput();
 }
@@ -478,13 +478,4 @@ void TextLevel::Update()
 void TextLevel::AddToRenderList(BirchLinkedList* pList)
 {
     if (pList) pList->AddElement("X", this);
-}
-
-void TextLevel::Render()
-{
-    if (!mSkinComplete) return;
-    // The panes are drawn beneath this by the screen code; the combat goes over them.
-    if (IsCombatActive()) RenderCombat();
-    const float tAlpha = GetScreenFadeAlpha();
-    if (tAlpha > 0.0f) BirchBitmap::DrawFullBlack(tAlpha);
 }
