@@ -2,7 +2,7 @@
 // skin is made of flat-colour images (masks opaque over their pane's rectangle
 // only, a map-parts strip of sixteen coloured cells) and a font whose every glyph
 // is a solid 10 x 20 block, so a drawn text shows as blocks in the text colour.
-// The canvas is drawn in 256 x 256 pieces, each read back once per frame.
+// The canvas is drawn in 256 x 256 pieces (PieceReader), each read back once per frame.
 #pragma once
 #include "textadv/level/TextLevelFixture.h"
 
@@ -13,6 +13,7 @@
 #include <SDL_opengl.h>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -25,10 +26,80 @@ struct RGB
     int r, g, b;
 };
 
+// Draws the canvas in 256 x 256 pieces through a render call, each piece read back once
+// until the next Redraw(), with the engine's standard 2D state.
+class PieceReader
+{
+public:
+    static constexpr int cxPiece = 256;
+
+    template <typename Render>
+    explicit PieceReader(Render pRender) : mRender(pRender) {}
+
+    RGB At(int pX, int pY)
+    {
+        const std::pair<int, int> tKey{ pX / cxPiece, pY / cxPiece };
+        auto tFound = mPieces.find(tKey);
+        if (tFound == mPieces.end()) tFound = mPieces.emplace(tKey, DrawPiece(tKey.first * cxPiece, tKey.second * cxPiece)).first;
+        const int tX = pX % cxPiece;
+        const int tY = cxPiece - 1 - pY % cxPiece;
+        const uint8_t* p = &tFound->second[(static_cast<size_t>(tY) * cxPiece + tX) * 4];
+        return RGB{ p[0], p[1], p[2] };
+    }
+    void Redraw() { mPieces.clear(); }
+    ::testing::AssertionResult Near(int pX, int pY, RGB pWant, int pSlack = 14)
+    {
+        const RGB tGot = At(pX, pY);
+        if (abs(tGot.r - pWant.r) <= pSlack && abs(tGot.g - pWant.g) <= pSlack && abs(tGot.b - pWant.b) <= pSlack) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "at (" << pX << ", " << pY << "): " << tGot.r << "," << tGot.g << ","
+                                             << tGot.b << " instead of " << pWant.r << "," << pWant.g << "," << pWant.b;
+    }
+
+private:
+    std::vector<uint8_t> DrawPiece(int pLft, int pTop)
+    {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(pLft, pLft + cxPiece, pTop + cxPiece, pTop, 0.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glViewport(0, 0, cxPiece, cxPiece);
+        // The engine's standard 2D state.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.0f);
+        glEnable(GL_TEXTURE_2D);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        mRender();
+        glFinish();
+        std::vector<uint8_t> tPixels(static_cast<size_t>(cxPiece) * cxPiece * 4);
+        glReadPixels(0, 0, cxPiece, cxPiece, GL_RGBA, GL_UNSIGNED_BYTE, tPixels.data());
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopAttrib();
+        return tPixels;
+    }
+
+    std::function<void()> mRender;
+    std::map<std::pair<int, int>, std::vector<uint8_t>> mPieces;
+};
+
 class TextLevelDrawTest : public TextLevelTest
 {
 protected:
-    static constexpr int cxPiece = 256;
     // Colours of the skin's images.
     static constexpr RGB cxFrame{ 200, 200, 200 };
     static constexpr RGB cxFrameDark{ 40, 40, 40 };
@@ -148,26 +219,9 @@ protected:
     }
 
     // The colour of a canvas point in the frame drawn since the last Redraw().
-    RGB At(int pX, int pY)
-    {
-        const std::pair<int, int> tKey{ pX / cxPiece, pY / cxPiece };
-        auto tFound = mPieces.find(tKey);
-        if (tFound == mPieces.end()) tFound = mPieces.emplace(tKey, DrawPiece(tKey.first * cxPiece, tKey.second * cxPiece)).first;
-        const int tX = pX % cxPiece;
-        const int tY = cxPiece - 1 - pY % cxPiece;
-        const uint8_t* p = &tFound->second[(static_cast<size_t>(tY) * cxPiece + tX) * 4];
-        return RGB{ p[0], p[1], p[2] };
-    }
-    void Redraw() { mPieces.clear(); }
-    ::testing::AssertionResult Near(int pX, int pY, RGB pWant, int pSlack = 14)
-    {
-        const RGB tGot = At(pX, pY);
-        if (abs(tGot.r - pWant.r) <= pSlack && abs(tGot.g - pWant.g) <= pSlack && abs(tGot.b - pWant.b) <= pSlack) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << "at (" << pX << ", " << pY << "): " << tGot.r << "," << tGot.g << ","
-                                             << tGot.b << " instead of " << pWant.r << "," << pWant.g << "," << pWant.b;
-    }
+    RGB At(int pX, int pY) { return mReader.At(pX, pY); }
+    void Redraw() { mReader.Redraw(); }
+    ::testing::AssertionResult Near(int pX, int pY, RGB pWant, int pSlack = 14) { return mReader.Near(pX, pY, pWant, pSlack); }
     // Blending a colour over another at an alpha, as the driver does.
     static RGB Over(RGB pTop, RGB pUnder, float pAlpha)
     {
@@ -180,44 +234,9 @@ protected:
     ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
 
 private:
-    std::vector<uint8_t> DrawPiece(int pLft, int pTop)
-    {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(pLft, pLft + cxPiece, pTop + cxPiece, pTop, 0.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glViewport(0, 0, cxPiece, cxPiece);
-        // The engine's standard 2D state.
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, 0.0f);
-        glEnable(GL_TEXTURE_2D);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        mLevel->Render();
-        glFinish();
-        std::vector<uint8_t> tPixels(static_cast<size_t>(cxPiece) * cxPiece * 4);
-        glReadPixels(0, 0, cxPiece, cxPiece, GL_RGBA, GL_UNSIGNED_BYTE, tPixels.data());
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopAttrib();
-        return tPixels;
-    }
-
     GLContext* mGL = nullptr;
     std::optional<GLStateScope> mGLState;
-    std::map<std::pair<int, int>, std::vector<uint8_t>> mPieces;
+    PieceReader mReader{ [this]() { mLevel->Render(); } };
 };
 
 } // namespace ktest
