@@ -154,6 +154,57 @@ TEST_F(TextLevelAutomapDraw, PlayerMarkerHoldsStillWhileTheMapSlides)
     EXPECT_TRUE(Near(528, 201, cxFrame));
 }
 
+TEST_F(TextLevelAutomapDraw, DoorKindsSitAtTheirOffsetsFromTheCell)
+{
+    // The room's cell starts at (454, 169.5); each door is a cell-sized quad from its offset.
+    struct Case { int mKind; int mInX, mInY, mOutX, mOutY; };
+    const Case cxCases[] = {
+        { 4, 480, 233, 472, 233 },
+        { 5, 438, 217, 430, 217 },
+        { 6, 462, 194, 450, 194 },
+        { 7, 522, 210, 514, 210 },
+    };
+    BuildTiled();
+    AutomapPack* rRoom = Room("Hall", 0, 0, true, true);
+    Ticks(15);
+    for (const Case& rCase : cxCases) {
+        rRoom->mTileLayerCount = 0;
+        mLevel->AddRoomTilemapLayer(0, 0, 0, 1, 0, rCase.mKind, 0);
+        Redraw();
+        EXPECT_TRUE(Near(rCase.mInX, rCase.mInY, cxGreen)) << "kind " << rCase.mKind;
+        EXPECT_TRUE(Near(rCase.mOutX, rCase.mOutY, cxFrame)) << "kind " << rCase.mKind;
+    }
+    // An unexplored room shows its south door only once the room beyond it is explored.
+    rRoom->mTileLayerCount = 0;
+    mLevel->AddRoomTilemapLayer(0, 0, 0, 1, 0, 4, 0);
+    mLevel->SetRoomExplored(0, 0, 0, false);
+    Redraw();
+    EXPECT_TRUE(Near(480, 233, cxFrame));
+    Room("Below", 0, 1, true, true);
+    Ticks(15);
+    Redraw();
+    EXPECT_TRUE(Near(480, 233, cxGreen));
+}
+
+TEST_F(TextLevelAutomapDraw, LowerFloorsShowDimmedAndTheHoveredRoomGetsTheMoveMarker)
+{
+    BuildTiled();
+    mLevel->RegisterAutomapRoom("Cellar", 2, 0, 1);
+    mLevel->SetRoomExplored(2, 0, 1, true);
+    mLevel->SetRoomVisible(2, 0, 1, true);
+    mLevel->RegisterAnimationToRoom(2, 0, 1, "Grass");
+    AutomapPack* rHall = Room("Hall", -2, 0, true, true);
+    Ticks(15);
+    EXPECT_TRUE(Near(614, 201, cxFrame));
+    mLevel->SetUnderRenderingZ(1, 1);
+    Redraw();
+    EXPECT_TRUE(Near(614, 201, { 0, 64, 0 }));
+    rHall->mIsHovered = true;
+    rHall->mHoverEdge = 0;
+    Redraw();
+    EXPECT_TRUE(Near(330, 175, { 255, 0, 255 }));
+}
+
 TEST_F(TextLevelAutomapDraw, TilesetNeedsAPositiveTileSize)
 {
     InstallTileset();

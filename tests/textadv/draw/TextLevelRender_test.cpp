@@ -136,22 +136,24 @@ TEST_F(TextLevelRender, PromptAndKeyWaitShowOnlyWithoutPendingLines)
 {
     Build();
     const RGB cxRed{ 255, 0, 0 };
-    mLevel->RegisterBlocker();
-    mLevel->HandleEvents(false);
-    ASSERT_FALSE(mLevel->CanRunInstructions());
-    EXPECT_TRUE(Near(20, 710, cxRed));
+    mLevel->GetCommandEntry()->SetString("go");
+    EXPECT_TRUE(IsText(20, 710));   // "> go", 40 pixels
+    EXPECT_TRUE(IsText(50, 710));
+    EXPECT_TRUE(Near(60, 710, cxFrame));
     Line("waiting", -1);
     Redraw();
     EXPECT_TRUE(Near(20, 710, cxFrame));
 
     mLevel->GetTextLog()->ClearList();
-    mLevel->HandleEvents(true);
-    mLevel->GetCommandEntry()->SetString("go");
+    mLevel->RegisterBlocker();
+    mLevel->HandleEvents(false);
+    ASSERT_FALSE(mLevel->CanRunInstructions());
     Redraw();
-    if (mLevel->CanRunInstructions()) {
-        EXPECT_TRUE(IsText(20, 710));   // "> go"
-        EXPECT_FALSE(IsText(60, 710));
-    }
+    EXPECT_TRUE(Near(20, 710, cxRed));
+    EXPECT_TRUE(Near(280, 710, cxRed));
+    Line("waiting", -1);
+    Redraw();
+    EXPECT_TRUE(Near(20, 710, cxFrame));
 }
 
 TEST_F(TextLevelRender, PortraitIsFittedAndCentredInItsPane)
@@ -165,6 +167,60 @@ TEST_F(TextLevelRender, PortraitIsFittedAndCentredInItsPane)
     EXPECT_TRUE(Near(1320, 228, { 0, 128, 0 }));
     EXPECT_TRUE(Near(1019, 228, cxFrame));
     EXPECT_TRUE(Near(1327, 228, cxFrame));
+}
+
+TEST_F(TextLevelRender, InfoBlockFollowsTheCombatTypeAndStorageLinesAlignRight)
+{
+    Solid("Root/Images/Test/Portraits/Small", 40, 40, { 0, 128, 0 });
+    Build();
+    mLevel->SetDefaultImage("Small", "Root/Images/Test/Portraits/Small", 0);
+    mLevel->HandleEvents(false);
+    mLevel->SetPlayerStats(3, 6, 5, 2, nullptr);
+    mLevel->SetStorageLine(1, "abc");
+    // Word cards: hearts at half size from (990, 15), one per two hit points.
+    mLevel->SetCombatType(2);
+    EXPECT_TRUE(Near(998, 23, { 255, 0, 0 }));
+    EXPECT_TRUE(Near(1014, 23, { 255, 128, 0 }));
+    EXPECT_TRUE(Near(1030, 23, { 0, 0, 0 }));
+    EXPECT_TRUE(Near(1042, 23, cxFrame));
+    EXPECT_TRUE(IsText(1345, 15));
+    EXPECT_TRUE(Near(1315, 15, cxFrame));
+    // Typing: three text rows push the storage line three rows down.
+    mLevel->SetCombatType(1);
+    Redraw();
+    EXPECT_TRUE(IsText(994, 10));
+    EXPECT_TRUE(IsText(1345, 8 + 60 + 7));
+    EXPECT_TRUE(Near(1345, 15, cxFrame));
+    mLevel->SetHideStatsFlag(true);
+    Redraw();
+    EXPECT_TRUE(Near(994, 10, cxFrame));
+    EXPECT_TRUE(IsText(1345, 15));
+}
+
+TEST_F(TextLevelRender, PopupRowsSitOnTheirCardWithTheHighlightInverted)
+{
+    Build();
+    MoveMouse(500, 500);
+    Tick();
+    mLevel->RegisterPopupCommand("Take", "take");
+    mLevel->RegisterPopupCommand("Look", "look");
+    mLevel->ComputePopupWindowDimensions();
+    ASSERT_GT(mLevel->GetPopupRect().mLft, 400.0f);
+    const TwoDimensionReal& rRect = mLevel->GetPopupRect();
+    const int tLft = static_cast<int>(rRect.mLft);
+    const int tTop = static_cast<int>(rRect.mTop);
+    EXPECT_TRUE(Near(tLft + 2, tTop + 2, { 255, 255, 0 }));
+    EXPECT_TRUE(IsText(tLft + 8, tTop + 5));
+    EXPECT_TRUE(IsText(tLft + 8, tTop + 25));
+    EXPECT_TRUE(Near(tLft + 49, tTop + 10, { 255, 255, 0 }));
+    // Hovering the first row puts it on a black bar in white.
+    MoveMouse(tLft + 10, tTop + 5);
+    Tick();
+    ASSERT_EQ(mLevel->GetPopupHighlight(), 0);
+    Redraw();
+    EXPECT_TRUE(Near(tLft + 8, tTop + 5, { 255, 255, 255 }));
+    EXPECT_TRUE(Near(tLft + 47, tTop + 5, { 0, 0, 0 }));
+    EXPECT_TRUE(Near(tLft + 47, tTop + 30, { 255, 255, 0 }));
 }
 
 TEST_F(TextLevelRender, LocalityScrollbarShowsInIconModeFromTwelveRows)
