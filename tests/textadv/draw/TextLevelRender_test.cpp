@@ -4,6 +4,7 @@
 #include "TextLevelDrawFixture.h"
 
 #include "core/base/BirchLinkedList.h"
+#include "menus/dialogue/WorldDialogue.h"
 #include "textadv/level/LocalityCategory.h"
 
 #include <cstring>
@@ -253,6 +254,30 @@ TEST_F(TextLevelRender, EachPaneIsClippedByItsMask)
     EXPECT_TRUE(Near(110, 690, cxFrame));
     EXPECT_TRUE(Near(1160, 228, { 0, 128, 0 }));
     EXPECT_TRUE(Near(1190, 228, cxFrame));
+}
+
+TEST_F(TextLevelRender, MajorDialogueDarkensTheScreenAndFadesBack)
+{
+    Build();
+    WorldDialogue* rDialogue = WorldDialogue::Fetch();
+    ASSERT_NE(rDialogue, nullptr);
+    mLevel->ActivateMajorDialogueMode();
+    Tick();
+    ASSERT_TRUE(mLevel->IsMajorDialogueActive());
+    for (int i = 0; i < 40 && mLevel->GetDialogueFadeTimer() < 30; i++) Tick();
+    ASSERT_EQ(mLevel->GetDialogueFadeTimer(), 30);
+    EXPECT_TRUE(Near(975, 200, { 100, 100, 100 }));
+    // Closing: the screen is black until the dialogue has gone.
+    rDialogue->Hide();
+    Tick();
+    ASSERT_TRUE(mLevel->IsMajorDialogueClosing());
+    Redraw();
+    EXPECT_TRUE(Near(975, 200, { 0, 0, 0 }));
+    for (int i = 0; i < 70 && mLevel->IsMajorDialogueActive(); i++) Tick();
+    ASSERT_TRUE(mLevel->IsMajorDialogueJustEnded());
+    for (int i = 0; i < 70 && mLevel->GetDialogueFadeTimer() > 30; i++) Tick();
+    Redraw();
+    EXPECT_TRUE(Near(975, 200, { 100, 100, 100 }));
 }
 
 } // namespace
