@@ -131,3 +131,7 @@ void AutomapAnimationCell(const TilesetAnimation& pAnimation, long long pStep, i
     rColumn = static_cast<int>(pAnimation.mStartX + PositiveModulo(pStep, pAnimation.mEndX));
     rRow = static_cast<int>(pAnimation.mStartY + PositiveModulo(pStep / pAnimation.mEndX, tRows));
 }
+
+void Inlay(float, float, float, float)
+{
+}

@@ -58,3 +58,7 @@ void ApplyDoorFlips(AutomapQuadTexture& rTexture, int pFlags);
 // the length of one row and the rows repeat every frame count / end x rows, at
 // least one. A frame count below 1 stays on the first cell.
 void AutomapAnimationCell(const TilesetAnimation& pAnimation, long long pStep, int& rColumn, int& rRow);
+
+// A hook handed each fade tile's texture rectangle when the fade positions are set;
+// the automap keeps no inlaid copy of them, so it does nothing.
+void Inlay(float pLft, float pTop, float pRgt, float pBot);

@@ -106,6 +106,9 @@ void TextLevel::SetTilesetFadePositions(const float pPairs[12])
     for (int i = 0; i < TextLevelDrawData::cxFadeTiles; i++) {
         mDraw.mFadeTiles[i][0] = mMap.mAutomapTileW * pPairs[i * 2] / mMap.mAutomapTextureW;
         mDraw.mFadeTiles[i][1] = mMap.mAutomapTileH * pPairs[i * 2 + 1] / mMap.mAutomapTextureH;
+        const AutomapQuadTexture tTile =
+            AutomapQuadTexture::Tile(mDraw.mFadeTiles[i][0], mDraw.mFadeTiles[i][1], mDraw.mTileU, mDraw.mTileV);
+        Inlay(tTile.mS[0], tTile.mT[0], tTile.mS[2], tTile.mT[2]);
     }
 }
 

@@ -224,4 +224,22 @@ TEST_F(TextLevelAutomapDraw, TilesetNeedsAPositiveTileSize)
     EXPECT_TRUE(mLevel->IsBlankAutomap());
 }
 
+TEST_F(TextLevelAutomapDraw, ScriptKeysSetTheTilesetAndRefuseNonFinitePositions)
+{
+    InstallTileset();
+    Build();
+    ASSERT_TRUE(Run("TL_SetProperty('Automap Fade Positions', 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1)"));
+    EXPECT_EQ(mLevel->GetDrawData().mFadeTiles[5][0], 0.0f);
+    ASSERT_TRUE(Run("TL_SetProperty('Automap Tilset', 'Root/Images/Test/Automap/Tileset', 16, 16)"));
+    ASSERT_FALSE(mLevel->IsBlankAutomap());
+    ASSERT_TRUE(Run("TL_SetProperty('Automap Fade Positions', 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1)"));
+    EXPECT_FLOAT_EQ(mLevel->GetDrawData().mFadeTiles[5][0], 0.5f);
+    EXPECT_FLOAT_EQ(mLevel->GetDrawData().mFadeTiles[5][1], 0.5f);
+    ASSERT_TRUE(Run("TL_SetProperty('Automap Fade Positions', 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0/0, 1/0)"));
+    EXPECT_FLOAT_EQ(mLevel->GetDrawData().mFadeTiles[5][0], 0.5f);
+    ASSERT_TRUE(Run("TL_SetProperty('Automap Alarm Positions', 1, 0, 0, 1)"));
+    EXPECT_FLOAT_EQ(mLevel->GetDrawData().mAlarmTiles[0][0], 0.5f);
+    EXPECT_FLOAT_EQ(mLevel->GetDrawData().mAlarmTiles[1][1], 0.5f);
+}
+
 } // namespace

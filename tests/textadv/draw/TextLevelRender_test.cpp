@@ -240,6 +240,28 @@ TEST_F(TextLevelRender, LocalityScrollbarShowsInIconModeFromTwelveRows)
     EXPECT_TRUE(Near(1345, 520, cxThumb));
 }
 
+TEST_F(TextLevelRender, NewPortraitFadesInOverTheOldOneThenTheOldOneFadesOut)
+{
+    Solid("Root/Images/Test/Portraits/Old", 200, 200, { 255, 0, 0 });
+    Solid("Root/Images/Test/Portraits/New", 100, 100, { 0, 255, 0 });
+    Build();
+    mLevel->SetDefaultImage("Old", "Root/Images/Test/Portraits/Old", 0);
+    mLevel->HandleEvents(false);
+    mLevel->RegisterImage("New", "Root/Images/Test/Portraits/New", 0);
+    mLevel->HandleEvents(false);
+    ASSERT_EQ(mLevel->GetPortraitCrossfadeTimer(), 15);
+    EXPECT_TRUE(Near(1173, 228, { 255, 0, 0 }));
+    for (int i = 0; i < 4; i++) Tick();
+    Redraw();
+    EXPECT_TRUE(Near(1173, 228, Over({ 0, 255, 0 }, { 255, 0, 0 }, 1.0f - 3.5f / 7.5f)));
+    EXPECT_TRUE(Near(1173 + 70, 228, { 255, 0, 0 }));
+    for (int i = 0; i < 7; i++) Tick();
+    Redraw();
+    // Timer 4: the old picture at 4 / 7.5 lies under the new one, now opaque.
+    EXPECT_TRUE(Near(1173, 228, { 0, 255, 0 }));
+    EXPECT_TRUE(Near(1173 + 70, 228, Over({ 255, 0, 0 }, cxFrame, 4.0f / 7.5f)));
+}
+
 TEST_F(TextLevelRender, EachPaneIsClippedByItsMask)
 {
     // Masks narrower than their panes: nothing of a pane shows outside its mask.
