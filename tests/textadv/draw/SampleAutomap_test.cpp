@@ -125,8 +125,9 @@ TEST_F(SampleAutomap, MapOpensThePlayerMapAndEscapeClosesIt)
     Type("map");
     EXPECT_TRUE(rLevel->IsPlayerMapActive());
     Ticks(30);
-    // The parchment of the ground layer over the panes.
+    // The parchment of the ground layer over the panes, the shed drawn on it by the layer above.
     EXPECT_TRUE(mReader.Near(300, 120, { 236, 222, 186 }, 6));
+    EXPECT_TRUE(mReader.Near(740, 400, { 170, 120, 80 }, 6));
     Key(SDL_SCANCODE_ESCAPE);
     Tick();
     EXPECT_FALSE(rLevel->IsPlayerMapActive());

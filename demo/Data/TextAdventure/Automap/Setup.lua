@@ -31,6 +31,7 @@ TL_SetProperty("Activate Overlays")
 TL_SetProperty("Register Map Layer", "Shed", 2, sImages .. "PlayerMapShed")
 TL_SetProperty("Register Map Layer", "Ground", 1, sImages .. "PlayerMapGround")
 TL_SetProperty("Set Layer Visible", "Ground", true)
+TL_SetProperty("Set Layer Visible", "Shed", true)
 TL_SetProperty("Set Navigation Flags", 0x0093)
 
 gzAutomapAt = nil
