@@ -10,6 +10,7 @@ local function Move(sRoom, sText)
     gzTextVar.iMoves = gzTextVar.iMoves + 1
     TL_SetProperty("Append", sText)
     TL_Save("Saves/TextAdventure.tls")
+    LM_ExecuteScript("Data/TextAdventure/Automap/Follow.lua", sRoom)
 end
 
 if (sCommand == "look") then
@@ -30,6 +31,8 @@ elseif (sCommand == "s" or sCommand == "south") then
     end
 elseif (sCommand == "deck") then
     TL_SetProperty("Activate Deck Editor")
+elseif (sCommand == "map") then
+    TL_SetProperty("Show Player Map")
 elseif (sCommand == "fight") then
     LM_ExecuteScript("Data/TextAdventure/Combat/Fight.lua")
 else

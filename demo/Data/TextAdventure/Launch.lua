@@ -51,6 +51,7 @@ LM_ExecuteScript(sRoot .. "ScreensSetup.lua")
 TL_SetProperty("String Handler Path", sRoot .. "Handler.lua")
 -- The map: its floors are read into gzTextMap.
 LM_ExecuteScript(sRoot .. "BuildMap.lua")
+LM_ExecuteScript(sRoot .. "Automap/Setup.lua")
 TL_SetProperty("Default Image", "Wanderer", "Root/Images/TxtAdv/Portraits/Wanderer", 0)
 TL_SetProperty("Set Combat Type", 1)
 TL_SetProperty("Set Player Stats", 20, 20, 5, 3, "Root/Images/TxtAdv/Portraits/Wanderer")

@@ -473,7 +473,7 @@ void TextLevel::Update()
     if (!IsStillActive(this)) return;
     mOptionsScreen->Update(!mDeckEditor->IsActive());
     if (!IsStillActive(this)) return;
-    const bool tPlayerMapHasInput = UpdatePlayerMap();
+    const bool tPlayerMapHasInput = UpdatePlayerMap(mDeckEditor->IsActive() || mOptionsScreen->IsActive());
     if (mDeckEditor->IsActive() || mOptionsScreen->IsActive() || tPlayerMapHasInput) return;
     UpdateInput();
 }
@@ -481,14 +481,4 @@ void TextLevel::Update()
 void TextLevel::AddToRenderList(BirchLinkedList* pList)
 {
     if (pList) pList->AddElement("X", this);
-}
-
-void TextLevel::Render()
-{
-    if (!mSkinComplete) return;
-    // The panes are drawn beneath this by the screen code; the combat goes over them.
-    if (IsCombatActive()) RenderCombat();
-    RenderScreens();
-    const float tAlpha = GetScreenFadeAlpha();
-    if (tAlpha > 0.0f) BirchBitmap::DrawFullBlack(tAlpha);
 }

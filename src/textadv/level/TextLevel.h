@@ -5,6 +5,7 @@
 // code builds hang off the hooks of that tick.
 #pragma once
 #include "core/math/TwoDimensionReal.h"
+#include "textadv/draw/TextLevelDrawData.h"
 #include "textadv/map/TextLevelMapData.h"
 #include "world/tilemaps/TiledLevel.h"
 
@@ -412,6 +413,56 @@ public:
     void RestoreAmbientTracks();
     void UpdateMapAnimations();
 
+    // --- Drawing: screen and panes (src/textadv/draw/) ---
+    void RenderGUI();
+    void RenderTextZone();
+    void RenderPortraitWindow();
+    void RenderPortraitNormal();
+    void RenderPortraitCrossfade();
+    void RenderLocalityWindow();
+    void RenderPopupWindow();
+    // Locality rows the current mode shows.
+    int ComputeVisibleLocalityEntries() const;
+
+    // --- Drawing: automap (src/textadv/draw/) ---
+    void SetAutomapTileset(const char* pPath, float pTileWidth, float pTileHeight);
+    // Six (column, row) pairs, A to F; nothing without a tileset.
+    void SetTilesetFadePositions(const float pPairs[12]);
+    // Two (column, row) pairs; nothing without a tileset.
+    void SetTilesetAlarmPositions(const float pPairs[4]);
+    void RenderAutomap();
+    void RenderBlankAutomap(const TwoDimensionReal& pPane);
+    void RenderTiledAutomap(const TwoDimensionReal& pPane);
+    // Flags: 1 dimmed, 2 tiles, 4 indicators, 8 animations, 16 fog.
+    void RenderAutomapTile(AutomapPack* pRoom, float pX, float pY, int pFlags);
+    void RenderAutomapTileDoors(AutomapPack* pRoom, float pX, float pY, bool pDimmed);
+    void RenderFadeBorder(float pX, float pY, int pShape, int pCorners, float pShapeAlpha, float pCornerAlpha);
+    const TextLevelDrawData& GetDrawData() const { return mDraw; }
+    bool IsBlankAutomap() const { return mDraw.mIsBlank || !mDraw.rTileset; }
+    const float* GetDoorRect(int pSide) const { return mDoorRects[pSide & 3]; }
+
+    // --- Map overlays and player map (src/textadv/draw/) ---
+    void ActivateOverlayMode() { mDraw.mOverlayMode = true; }
+    void DeactivateOverlayMode() { mDraw.mOverlayMode = false; }
+    void ClearOverlays();
+    void RegisterOverlay(const char* pName, const char* pImagePath, int pMode, float pOffsetX, float pOffsetY,
+                         float pSpeedX, float pSpeedY, float pWrapWidth, float pWrapHeight);
+    void ModifyOverlay(const char* pName, const char* pImagePath);
+    void UpdateOverlays();
+    void RenderOverlays();
+    BirchLinkedList* GetOverlays() const { return mDraw.mOverlays; }
+    int GetOverlayTimer() const { return mDraw.mOverlayTimer; }
+    void RegisterPlayerMapLayer(const char* pName, int pPriority, const char* pImagePath);
+    void SetPlayerMapLayerVisible(const char* pName, bool pVisible);
+    void ActivatePlayerMap() { mDraw.mPlayerMapActive = true; }
+    void DeactivatePlayerMap() { mDraw.mPlayerMapActive = false; }
+    // True when the player map holds the input this tick.
+    bool UpdatePlayerMap(bool pInputTaken);
+    void RenderPlayerMap();
+    BirchLinkedList* GetPlayerMapLayers() const { return mDraw.mPlayerMapLayers; }
+    bool IsPlayerMapActive() const { return mDraw.mPlayerMapActive; }
+    int GetPlayerMapTimer() const { return mDraw.mPlayerMapTimer; }
+
 private:
     // Whether the map manager still holds the level at that address, checked after
     // every script the level runs itself. Static, with the address taken before the
@@ -427,11 +478,9 @@ private:
     void UpdateMapFade();
     bool UpdateMajorDialogue(bool& rGone);
     void UpdateInput();
-    // Hooks that the map, music, combat and overlay code fill.
-    void UpdateOverlays() {}
+    // Hooks that the map, music and combat code fill.
     // Sets rGone when the victory or defeat script handed over another level.
     void UpdateCombat(bool& rGone);
-    bool UpdatePlayerMap() { return false; }
 
     QueueStop RunQueue(bool pForce);
     void AppendText(const char* pText);
@@ -574,4 +623,6 @@ private:
     Skin mSkin = {};
     // 27: map (src/textadv/map/).
     TextLevelMapData mMap;
+    // 28: drawing: automap tileset, overlays, player map (src/textadv/draw/).
+    TextLevelDrawData mDraw;
 };

@@ -7,6 +7,7 @@
 #include "core/base/DebugManager.h"
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
+#include "textadv/draw/TextLevelDrawLua.h"
 #include "textadv/level/TextLevelCombatLua.h"
 #include "textadv/level/TextLevelScreensLua.h"
 #include "textadv/level/TextScriptExecPack.h"
@@ -211,7 +212,8 @@ const LuaPropertyTable& GetLevelTable()
 // Keys that need no level answer first; for every other key a missing level is
 // reported before the key is looked at.
 int DispatchSplit(lua_State* L, const char* pFunction, const LuaPropertyTable& pStatic, const LuaPropertyTable& pLevel,
-                  const LuaPropertyTable* pCombat, const LuaPropertyTable& pMap, const LuaPropertyTable& pScreens)
+                  const LuaPropertyTable* pCombat, const LuaPropertyTable& pMap, const LuaPropertyTable& pScreens,
+                  const LuaPropertyTable* pDraw = nullptr)
 {
     const int tArgs = lua_gettop(L);
     const char* tKey = tArgs >= 1 ? Str(L, 1) : nullptr;
@@ -224,6 +226,9 @@ int DispatchSplit(lua_State* L, const char* pFunction, const LuaPropertyTable& p
     }
     if (const Row* rRow = pMap.Find(tKey, tArgs)) return rRow->mHandler(L, rLevel);
     if (const Row* rRow = pScreens.Find(tKey, tArgs)) return rRow->mHandler(L, rLevel);
+    if (pDraw) {
+        if (const Row* rRow = pDraw->Find(tKey, tArgs)) return rRow->mHandler(L, rLevel);
+    }
     return pLevel.Dispatch(L, rLevel);
 }
 
@@ -236,7 +241,7 @@ int Hook_TL_GetProperty(lua_State* L)
 int Hook_TL_SetProperty(lua_State* L)
 {
     return DispatchSplit(L, "TL_SetProperty", SetStaticTable(), SetLevelTable(), &TextLevelCombatSetTable(),
-                         TextLevelMapSetTable(), TextLevelScreensSetTable());
+                         TextLevelMapSetTable(), TextLevelScreensSetTable(), &TextLevelDrawSetTable());
 }
 
 // ---- Combat properties ----

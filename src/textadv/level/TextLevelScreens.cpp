@@ -62,6 +62,6 @@ int TextLevel::GetDeckEditorCardCount(int pHand) const
 
 void TextLevel::RenderScreens()
 {
-    mOptionsScreen->Render();
     mDeckEditor->Render();
+    mOptionsScreen->Render();
 }

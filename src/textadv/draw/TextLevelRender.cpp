@@ -1,0 +1,169 @@
+// The text level's screen: the frame, the world pane with the navigation buttons
+// and zoom bar, the text log with its prompt and scrollbar, the screens drawn over
+// them, the major dialogue's covers and the screen fade.
+#include "textadv/level/TextLevel.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/math/KestrelColor.h"
+#include "menus/dialogue/WorldDialogue.h"
+#include "menus/entry/StringEntry.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "textadv/draw/TextLevelDrawHelpers.h"
+#include "textadv/level/TextPack.h"
+#include "world/maps/MapManager.h"
+
+#include <SDL_opengl.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+constexpr float cxWorldPaneDepth = -0.6f;
+constexpr float cxPenX = 15.0f;
+constexpr float cxPenY = 700.0f;
+constexpr float cxLogTop = 404.0f;
+constexpr int cxTextStencil = 2;
+constexpr uint16_t cxHideNavigation = 0x200;
+
+float Height(const BirchFont* pFont)
+{
+    return pFont ? static_cast<float>(pFont->GetTextHeight()) : 0.0f;
+}
+
+// The x of a "[POS:nnn]" line: the number in the three characters after the tag.
+float PositionedLineX(const char* pText)
+{
+    char tDigits[4] = {};
+    for (int i = 0; i < 3 && pText[5 + i]; i++) tDigits[i] = pText[5 + i];
+    return static_cast<float>(atoi(tDigits));
+}
+
+} // namespace
+
+void TextLevel::Render()
+{
+    MapManager::xHasRenderedMenus = true;
+    if (!mSkinComplete) return;
+    RenderGUI();
+    if (IsCombatActive()) RenderCombat();
+    const float tAlpha = GetScreenFadeAlpha();
+    if (tAlpha > 0.0f) BirchBitmap::DrawFullBlack(tAlpha);
+}
+
+void TextLevel::RenderGUI()
+{
+    // 1: the frame; the panes draw into its openings.
+    glDepthMask(GL_FALSE);
+    BirchBitmap::DrawFullColor(KestrelColor::cxWhite);
+    BirchBitmap* rFrame = mIsDarkMode ? mSkin.rTextInputDark : mSkin.rTextInput;
+    if (rFrame) rFrame->Draw(0.0f, 0.0f);
+    glDepthMask(GL_TRUE);
+
+    // 2: the world pane.
+    glTranslatef(0.0f, 0.0f, cxWorldPaneDepth);
+    RenderAutomap();
+    glTranslatef(0.0f, 0.0f, -cxWorldPaneDepth);
+
+    // 3: navigation buttons and the zoom bar.
+    if (!(mNavFlags & cxHideNavigation)) {
+        if (!mNavigationDisabled) {
+            for (int i = 0; i < cxNavigationButtons; i++) {
+                if (!mSkin.rNavigation[i]) continue;
+                KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, (mNavFlags & (1 << i)) ? 1.0f : 0.15f);
+                mSkin.rNavigation[i]->Draw(mNavigationRects[i].mLft, mNavigationRects[i].mTop);
+            }
+            KestrelColor::ClearMixer();
+        }
+        if (!mZoomDisabled) {
+            if (mSkin.rZoomBar) mSkin.rZoomBar->Draw(828.0f, 374.0f);
+            if (mSkin.rZoomTick) mSkin.rZoomTick->Draw(848.0f + 12.0f * static_cast<float>(8 - mZoomIndex), 377.0f);
+        }
+    }
+
+    // 4: the panes.
+    RenderTextZone();
+    RenderPortraitWindow();
+    RenderLocalityWindow();
+    RenderPopupWindow();
+
+    // 5: the deck editor and the options screen, each only while open.
+    RenderScreens();
+
+    // 6: the player map.
+    RenderPlayerMap();
+
+    // 7: a major dialogue darkens the screen and shows the dialogue box over it.
+    const float tFade = static_cast<float>(mDialogueFadeTimer) / static_cast<float>(cxDialogueFadeTicks);
+    if (mMajorDialogueActive || mMajorDialogueJustEnded) {
+        BirchBitmap::DrawFullBlack(mMajorDialogueClosing ? 1.0f : tFade);
+    }
+    WorldDialogue* rDialogue = WorldDialogue::Fetch();
+    if (rDialogue && rDialogue->IsVisible() && mDialogueFadeTimer > 15) rDialogue->Render();
+    if (mMajorDialogueActive && mMajorDialogueClosing) BirchBitmap::DrawFullBlack(1.0f - tFade);
+    KestrelColor::ClearMixer();
+}
+
+void TextLevel::RenderTextZone()
+{
+    BirchFont* rPromptFont = mIsLargeText ? mSkin.rFontLarge : mSkin.rFontMedium;
+    const KestrelColor& rTextColor = mIsDarkMode ? KestrelColor::cxWhite : KestrelColor::cxBlack;
+
+    textdraw::BeginStencilMask(mSkin.rMaskText, cxTextStencil);
+    rTextColor.SetAsMixer();
+
+    float tPenY = cxPenY;
+    bool tAnyPending = false;
+    bool tAnyDrawn = false;
+    bool tLastLine = false;
+    bool tPreviousBlank = false;
+    int tSlot = 0;
+    for (BirchLinkedListEntry* rEntry = mTextLog->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
+        const TextPack* rLine = static_cast<const TextPack*>(rEntry->rData);
+        if (rLine->mRevealTimer < 0) {
+            tAnyPending = true;
+            continue;
+        }
+        if (tSlot < mTextScroll) continue;
+
+        BirchFont* rFont = GetLineFont(tSlot);
+        if (!rFont) rFont = rPromptFont;
+        const float tHeight = Height(rFont);
+        rTextColor.SetAsMixerAlpha(std::min(1.0f, static_cast<float>(rLine->mRevealTimer) / 3.0f));
+        if (!tAnyDrawn) tPenY -= tHeight;
+        tAnyDrawn = true;
+
+        const char* tText = rLine->mText ? rLine->mText : "";
+        const bool tIsBlank = !strcmp(tText, " ");
+        if (tIsBlank && tPreviousBlank) tPenY += tHeight * 1.2f;
+        tPreviousBlank = tIsBlank;
+
+        if (!strncasecmp(tText, "[POS:", 5)) {
+            // The text starts at the tenth character; a shorter line has none to draw.
+            if (strlen(tText) >= 10 && rFont) rFont->DrawText(PositionedLineX(tText), tPenY, 0, tText + 9);
+        } else {
+            if (rFont) rFont->DrawText(cxPenX, tPenY, 0, tText);
+            tPenY -= tHeight;
+        }
+
+        if (tLastLine) break;
+        if (tPenY <= cxLogTop) tLastLine = true;
+    }
+
+    if (!tAnyPending && rPromptFont) {
+        if (mIsBlocked) {
+            KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+            rPromptFont->DrawText(cxPenX, cxPenY, 0, "[Press any key to continue]");
+        } else if (mCommandEntry && mCommandEntry->GetString()) {
+            rTextColor.SetAsMixer();
+            rPromptFont->DrawTextArgs(cxPenX, cxPenY, 0, 1.0f, "> %s", mCommandEntry->GetString());
+        }
+    }
+    KestrelColor::ClearMixer();
+    textdraw::EndStencil();
+
+    const float tThumbBottom = 728.0f - static_cast<float>(mTextScroll) / 100.0f * 300.0f;
+    textdraw::FillRect(948.0f, tThumbBottom - 30.0f, 970.0f, tThumbBottom, KestrelColor::MapRGBI(137, 110, 83));
+}

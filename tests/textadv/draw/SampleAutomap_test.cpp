@@ -1,0 +1,139 @@
+// The sample text adventure's world pane, drawn through its own scripts: the tiled
+// automap around the player's marker, the mist over it, the map following the
+// player up the hill, and the player map that "map" opens and "Escape" closes.
+#include "menus/MenuTestFixture.h"
+
+#include "TextLevelDrawFixture.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/lumps/BirchLumpManager.h"
+#include "support/DeletionQueueGuard.h"
+#include "support/GLContext.h"
+#include "support/SampleDataFixture.h"
+#include "textadv/draw/TextLevelPlayerMapPack.h"
+#include "textadv/level/TextLevel.h"
+#include "textadv/map/AutomapPack.h"
+#include "world/tilemaps/TileLayer.h"
+
+#include <boost/filesystem.hpp>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+using ktest::RGB;
+
+class SampleAutomap : public ktest::MenuTest
+{
+protected:
+    void SetUp() override
+    {
+        ktest::MenuTest::SetUp();
+        ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+        mGLState.emplace();
+        mLibrary->RegisterFont("Plain Text", new BirchFont(), "None");
+        mLibrary->RegisterFontAlias("Plain Text", "Text Level Medium");
+        mLibrary->RegisterFontAlias("Plain Text", "Text Level Large");
+        mHadSave = boost::filesystem::exists(cxSavePath);
+        if (mHadSave) mSaved = ktest::TempDir::Read(cxSavePath);
+    }
+    void TearDown() override
+    {
+        boost::system::error_code tError;
+        boost::filesystem::remove(cxSavePath, tError);
+        if (mHadSave) {
+            std::ofstream tBack(cxSavePath, std::ios::binary);
+            tBack << mSaved;
+        }
+        mMaps->ReceiveLevel(nullptr);
+        ktest::MenuTest::TearDown();
+        mGLState.reset();
+    }
+    void Type(const std::string& pText)
+    {
+        for (char tChar : pText) {
+            Key(SDL_SCANCODE_A + (tChar - 'a'));
+            Tick();
+        }
+        Key(SDL_SCANCODE_RETURN);
+        Tick();
+        Tick();
+    }
+    void Ticks(int pCount)
+    {
+        for (int i = 0; i < pCount; i++) Tick();
+    }
+
+    static constexpr const char* cxSavePath = "Saves/TextAdventure.tls";
+    ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
+    ktest::DeletionQueueGuard mQueue;
+    std::optional<ktest::GLStateScope> mGLState;
+    BirchLumpManager mLumps;
+    ktest::ValueGuard<BirchLumpManager*> mLumpsGuard{ Global::Shared()->gLumpManager, &mLumps };
+    ktest::ValueGuard<float> mTileSizeGuard{ TileLayer::cxSizePerTile };
+    ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
+    ktest::PieceReader mReader{ []() { TextLevel::Fetch()->Render(); } };
+    bool mHadSave = false;
+    std::string mSaved;
+};
+
+TEST_F(SampleAutomap, TheTiledAutomapFollowsThePlayerUpTheHill)
+{
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_TRUE(rLevel->IsSkinComplete());
+    EXPECT_FALSE(rLevel->IsBlankAutomap());
+    EXPECT_EQ(rLevel->GetOverlays()->GetListSize(), 1);
+    ASSERT_EQ(rLevel->GetPlayerMapLayers()->GetListSize(), 2);
+    EXPECT_EQ(static_cast<TextLevelPlayerMapPack*>(rLevel->GetPlayerMapLayers()->GetHead())->mPriority, 1);
+    EXPECT_FLOAT_EQ(rLevel->GetMapFocusY(), -1.0f);
+
+    // Past the opening page; the overlays have faded in.
+    Ticks(3);
+    Key(SDL_SCANCODE_X);
+    Ticks(25);
+    EXPECT_EQ(rLevel->GetOverlayTimer(), 20);
+    // The player's marker (yellow under the mist) on the pane centre; the meadow's floor beside it.
+    const RGB cxMarker{ 250, 210, 60 };
+    EXPECT_TRUE(mReader.Near(486, 201, cxMarker, 60));
+    // The owl sits on the hill a cell above.
+    EXPECT_TRUE(mReader.Near(498, 126, { 150, 120, 90 }, 40));
+    EXPECT_FALSE(mReader.Near(486, 201 - 64, cxMarker, 60));
+
+    Type("n");
+    EXPECT_FLOAT_EQ(rLevel->GetMapFocusY(), 0.0f);
+    const AutomapPack* rHill = rLevel->GetFirstRoomAt(0, 0, 0);
+    ASSERT_NE(rHill, nullptr);
+    EXPECT_TRUE(rHill->mIsExplored);
+    EXPECT_LT(rLevel->GetMapSlideTimer(), rLevel->GetMapSlideDuration());
+    Ticks(15);
+    mReader.Redraw();
+    EXPECT_TRUE(mReader.Near(486, 201, cxMarker, 60));
+    // The marker left the meadow, now a cell below the centre.
+    EXPECT_FALSE(mReader.Near(486, 201 + 64, cxMarker, 60));
+}
+
+TEST_F(SampleAutomap, MapOpensThePlayerMapAndEscapeClosesIt)
+{
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Ticks(3);
+    Key(SDL_SCANCODE_X);
+    Ticks(2);
+    Type("map");
+    EXPECT_TRUE(rLevel->IsPlayerMapActive());
+    Ticks(30);
+    // The parchment of the ground layer over the panes, the shed drawn on it by the layer above.
+    EXPECT_TRUE(mReader.Near(300, 120, { 236, 222, 186 }, 6));
+    EXPECT_TRUE(mReader.Near(740, 400, { 170, 120, 80 }, 6));
+    Key(SDL_SCANCODE_ESCAPE);
+    Tick();
+    EXPECT_FALSE(rLevel->IsPlayerMapActive());
+    Ticks(31);
+    mReader.Redraw();
+    EXPECT_FALSE(mReader.Near(300, 120, { 236, 222, 186 }, 6));
+}
+
+} // namespace
