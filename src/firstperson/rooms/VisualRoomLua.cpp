@@ -1,5 +1,5 @@
 // Script functions of VisualRoom: none yet.
-#include "firstperson/VisualRoom.h"
+#include "firstperson/rooms/VisualRoom.h"
 
 void VisualRoom::HookToLuaState(lua_State*)
 {

@@ -1,5 +1,5 @@
 // Script functions of VisualLevel: none yet.
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 
 void VisualLevel::HookToLuaState(lua_State*)
 {

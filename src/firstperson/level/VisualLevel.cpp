@@ -1,9 +1,9 @@
 // First-person view level: so far its type, its statics, its movement state, story
 // mode and the fading pictures of what left the view.
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 
 #include "core/base/BirchLinkedList.h"
-#include "firstperson/ExtraEntityRenderPack.h"
+#include "firstperson/level/ExtraEntityRenderPack.h"
 #include "world/maps/MapManager.h"
 
 bool VisualLevel::xUseAlternateUI = false;
