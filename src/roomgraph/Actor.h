@@ -4,6 +4,7 @@
 // actions the context menu runs (take, use, attack, end of turn) and its script
 // functions; the mode itself is built by its own work.
 #pragma once
+#include "core/base/Global.h"
 #include "world/entities/RootEntity.h"
 
 struct lua_State;
@@ -106,6 +107,38 @@ public:
 
     ~Actor() override;
 
+    // --- First-person view: where the view put the actor in the map, its fade in
+    // the view (0..15, raised in a tick it is seen, lowered in one it is not) and
+    // the display slot it was last drawn in ---
+    static constexpr int cxMaxVisibility = 15;
+    void SetWorldPosition(int pX, int pY, int pZ)
+    {
+        mWorldX = pX;
+        mWorldY = pY;
+        mWorldZ = pZ;
+    }
+    int GetWorldX() const { return mWorldX; }
+    int GetWorldY() const { return mWorldY; }
+    int GetWorldZ() const { return mWorldZ; }
+    void IncrementVisible()
+    {
+        mLastVisibleTick = static_cast<int64_t>(Global::Shared()->gLogicTicks);
+        if (mVisibilityTimer < cxMaxVisibility) mVisibilityTimer++;
+    }
+    void DecrementVisible()
+    {
+        if (mLastVisibleTick == static_cast<int64_t>(Global::Shared()->gLogicTicks)) return;
+        if (mVisibilityTimer > 0) mVisibilityTimer--;
+    }
+    int GetVisibilityTimer() const { return mVisibilityTimer; }
+    // Seen in the last tick and not in this one.
+    bool JustBecameInvisible() const
+    {
+        return mLastVisibleTick >= 0 && mLastVisibleTick + 1 == static_cast<int64_t>(Global::Shared()->gLogicTicks);
+    }
+    int GetDisplaySlot() const { return mDisplaySlot; }
+    void SetDisplaySlot(int pSlot) { mDisplaySlot = pSlot; }
+
     static void HookToLuaState(lua_State* pLuaState);
 
 protected:
@@ -125,4 +158,10 @@ protected:
     BirchLinkedList* mInventory = nullptr;
     InventoryItem* rWeapon = nullptr;
     InventoryItem* rArmor = nullptr;
+    int mWorldX = 0;
+    int mWorldY = 0;
+    int mWorldZ = 0;
+    int mVisibilityTimer = 0;
+    int64_t mLastVisibleTick = -1;
+    int mDisplaySlot = -1;
 };
