@@ -172,8 +172,12 @@ public:
     void RenderCharacterPane() override;
     void RenderEntitiesPane() override;
     void RenderNavigation() override {}
-    // The interface's share of the tick; true when it used the tick. Today the radar.
+    // The interface's share of the tick; true when it used the tick. Today the menus,
+    // the context menu and the radar.
     bool HandleUIUpdate();
+    // The map world in 3D (frustum, camera, world, node markers in free movement,
+    // skybox). The renderer's work draws it here; today it draws nothing.
+    void RenderMapWorld();
     // The hit overlay's alpha at a damage pop-up's tick; at most 0 means unseen.
     static float ComputeHitOverlayAlpha(int pTicks);
 

@@ -208,6 +208,13 @@ float VisualLevel::ComputeHitOverlayAlpha(int pTicks)
     return std::sin(static_cast<float>(pTicks) / 35.0f * 3.1415926f) * 2.5f - 1.5f;
 }
 
+void VisualLevel::RenderMapWorld()
+{
+    // The renderer's work sets up the frustum and camera, draws the world (and, in
+    // free movement, the node editor's markers and names), takes the camera down,
+    // draws the skybox and takes the frustum down, all here.
+}
+
 void VisualLevel::RenderCharacterPane()
 {
     // The character cards are the interface's work.
@@ -224,8 +231,7 @@ void VisualLevel::Render()
     if (!mWorld || mPlacementPending || !mIsReady) return;
     SetUIConstants();
 
-    // The map world: the renderer's work sets up the frustum and camera, draws the
-    // world and the skybox here, and takes them down again.
+    RenderMapWorld();
     if (mIsFreeMovement) {
         DisplayManager* rDisplay = DisplayManager::Fetch();
         // The node editor's interface takes the whole screen while the mouse is free.
