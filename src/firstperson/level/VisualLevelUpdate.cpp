@@ -222,7 +222,21 @@ void VisualLevel::RenderCharacterPane()
 
 void VisualLevel::RenderEntitiesPane()
 {
-    // The things of the player's room in the view are the interface's work.
+    // The things of the player's room in the view are drawn by the interface's work.
+    // The fading pictures still run out here, one step a frame, as the pane's driver
+    // runs them: the tick waits while any is left.
+    Actor* rPlayer = GetPlayerActor();
+    if (!rPlayer || !rPlayer->GetRoom()) return;
+    ExtraEntityRenderPack* rPack = static_cast<ExtraEntityRenderPack*>(mExtraRenderList->SetToHeadAndReturn());
+    while (rPack) {
+        bool tRemove = rPack->mDisplaySlot == -1 || !rPack->rImage;
+        if (!tRemove) {
+            rPack->mFadeTimer--;
+            tRemove = rPack->mFadeTimer <= 0;
+        }
+        if (tRemove) mExtraRenderList->RemoveRandomPointerEntry();
+        rPack = static_cast<ExtraEntityRenderPack*>(mExtraRenderList->IncrementAndGetRandomPointerEntry());
+    }
 }
 
 void VisualLevel::Render()

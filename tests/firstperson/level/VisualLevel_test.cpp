@@ -272,6 +272,20 @@ TEST_F(VisualLevelTest, FadingPicturesHoldTheLevel)
     EXPECT_FALSE(rLevel->IsEntityOnExtraRenderList(0));
     Tick(rLevel, {}, { "Left" });
     EXPECT_FLOAT_EQ(Yaw(), 270.0f);
+
+    // Each frame takes a step off the fade; a picture without an image or slot goes at once.
+    BirchBitmap tImage;
+    nPack->mDisplaySlot = 2;
+    nPack->rImage = &tImage;
+    ExtraEntityRenderPack* nBare = new ExtraEntityRenderPack();
+    nBare->Initialize();
+    rLevel->RegisterExtraEntityPack(nBare);
+    rLevel->RenderEntitiesPane();
+    EXPECT_EQ(rLevel->GetExtraRenderList()->GetListSize(), 1);
+    for (int i = 0; i < 14; i++) rLevel->RenderEntitiesPane();
+    EXPECT_EQ(rLevel->GetExtraRenderList()->GetListSize(), 0);
+    Tick(rLevel, {}, { "Left" });
+    EXPECT_FLOAT_EQ(Yaw(), 270.6f) << "the level runs again";
 }
 
 TEST_F(VisualLevelTest, AnotherTurnFollowsThePlayerIntoItsRoom)
