@@ -89,8 +89,9 @@ TEST_F(NodeMovementTest, ACarriedOnGlideDoesNotSlowAndTurnsAtDoubleRate)
     float tLastX = 0.0f;
     for (int i = 0; i < 200 && rLevel->GetCurrentNodeID() == 1; i++) {
         Tick(rLevel);
-        if (i >= 15 && rLevel->GetCurrentNodeID() == 1)
+        if (i >= 15 && rLevel->GetCurrentNodeID() == 1) {
             EXPECT_NEAR(rLevel->GetViewX() - tLastX, 7.5f, 1e-3f) << "tick " << i;
+        }
         tLastX = rLevel->GetViewX();
     }
     ASSERT_EQ(rLevel->GetCurrentNodeID(), 2u);
