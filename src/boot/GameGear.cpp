@@ -10,7 +10,7 @@
 #include "core/base/MemoryManager.h"
 #include "core/base/Global.h"
 #include "core/net/NetworkManager.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "present/audio/AudioManager.h"
 #include "present/images/BirchBitmap.h"
 #include "present/cameras/CameraManager.h"

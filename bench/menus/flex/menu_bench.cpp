@@ -5,7 +5,7 @@
 // pair is also timed side by side in one benchmark that reports the ratio.
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "menus/flex/FlexButton.h"
 #include "menus/flex/FlexMenu.h"
 #include "present/fonts/BirchFont.h"

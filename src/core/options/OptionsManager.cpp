@@ -8,7 +8,7 @@
 #include "core/base/DebugManager.h"
 #include "core/base/Global.h"
 #include "core/script/LuaManager.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "menus/flex/FlexMenu.h"
 #include "present/images/BirchBitmap.h"
 #include "present/display/DisplayManager.h"

@@ -4,8 +4,8 @@
 
 #include "core/base/DataList.h"
 #include "core/data/DataLibrary.h"
-#include "firstperson/ExtraEntityRenderPack.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/ExtraEntityRenderPack.h"
+#include "firstperson/level/VisualLevel.h"
 #include "menus/context/ContextCommandPack.h"
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/items/InventoryItem.h"

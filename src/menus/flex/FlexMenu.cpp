@@ -11,7 +11,7 @@
 #include "core/math/HitDetection.h"
 #include "core/math/KestrelColor.h"
 #include "core/script/LuaManager.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "menus/flex/FlexButton.h"
 #include "menus/entry/StringEntry.h"
 #include "present/audio/AudioManager.h"

@@ -12,7 +12,7 @@
 #include "core/math/KestrelColor.h"
 #include "core/saves/SaveManager.h"
 #include "core/script/LuaManager.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "menus/entry/StringEntry.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"

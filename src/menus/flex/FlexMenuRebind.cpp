@@ -6,7 +6,7 @@
 #include "core/math/HitDetection.h"
 #include "core/math/KestrelColor.h"
 #include "core/saves/SaveManager.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "present/fonts/BirchFont.h"
 #include "present/input/ControlManager.h"
 

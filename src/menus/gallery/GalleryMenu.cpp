@@ -5,7 +5,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "core/data/DataLibrary.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "menus/gallery/GalleryEntry.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"

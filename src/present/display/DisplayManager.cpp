@@ -7,7 +7,7 @@
 #include "core/base/DebugManager.h"
 #include "core/base/Global.h"
 #include "core/options/OptionsManager.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "present/images/BirchBitmap.h"
 
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "core/data/DataLibrary.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "present/audio/AudioManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/fonts/Subdivide.h"

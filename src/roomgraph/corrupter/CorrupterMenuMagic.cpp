@@ -4,7 +4,7 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "menus/context/ContextMenu.h"
 #include "menus/context/ContextOption.h"
 #include "present/fonts/BirchFont.h"

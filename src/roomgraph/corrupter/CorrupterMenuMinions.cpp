@@ -9,7 +9,7 @@
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "core/script/ScriptNumbers.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"

@@ -7,7 +7,7 @@
 #include "core/base/DataList.h"
 #include "core/data/DataLibrary.h"
 #include "core/script/ScriptNumbers.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"

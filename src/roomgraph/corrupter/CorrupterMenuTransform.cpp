@@ -3,7 +3,7 @@
 #include "roomgraph/corrupter/CorrupterMenu.h"
 
 #include "core/base/BirchLinkedList.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"

@@ -12,7 +12,7 @@
 #include "core/base/MemoryManager.h"
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "present/ui/LoadInterrupt.h"
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/level/MirefellLevel.h"

@@ -4,7 +4,7 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Global.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "menus/flex/FlexMenu.h"
 #include "present/images/BirchBitmap.h"
 #include "present/display/DisplayManager.h"

@@ -4,8 +4,8 @@
 // which do nothing once their caller, target or command is gone.
 #include "core/base/BirchLinkedList.h"
 #include "core/base/DataList.h"
-#include "firstperson/ExtraEntityRenderPack.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/ExtraEntityRenderPack.h"
+#include "firstperson/level/VisualLevel.h"
 #include "menus/context/ContextMenu.h"
 #include "menus/context/ContextOption.h"
 #include "platform/audio/AudioFixtures.h"

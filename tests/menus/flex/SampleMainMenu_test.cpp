@@ -32,7 +32,7 @@ namespace {
 // play mode's sample, and Quit last.
 std::vector<std::string> MainButtons()
 {
-    return { "Adventure", "Load Game", "Gallery", "Options", "Credits", "Sphere Grid", "Text Adventure", "Room Graph", "Dungeon Generator", "Visual Novel", "Quit" };
+    return { "Adventure", "Load Game", "Gallery", "Options", "Credits", "Sphere Grid", "Text Adventure", "Room Graph", "Dungeon Generator", "First Person", "Visual Novel", "Quit" };
 }
 int QuitSlot() { return static_cast<int>(MainButtons().size()) - 1; }
 

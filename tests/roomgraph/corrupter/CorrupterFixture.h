@@ -6,7 +6,7 @@
 // records keep put back afterwards.
 #pragma once
 #include "core/base/DataList.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "platform/audio/AudioFixtures.h"
 #include "present/audio/AudioManager.h"
 #include "present/audio/AudioPackage.h"

@@ -3,8 +3,8 @@
 #include "roomgraph/rooms/MirefellRoom.h"
 
 #include "core/base/BirchLinkedList.h"
-#include "firstperson/ExtraEntityRenderPack.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/ExtraEntityRenderPack.h"
+#include "firstperson/level/VisualLevel.h"
 #include "roomgraph/RoomGraphFixture.h"
 #include "roomgraph/containers/WorldContainer.h"
 #include "roomgraph/items/InventorySubClass.h"

@@ -3,7 +3,7 @@
 // fields that named it, so no script can push a freed entity.
 #include "world/entities/EntityManager.h"
 
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/level/MirefellLevel.h"
 #include "world/entities/RootEntity.h"

@@ -3,7 +3,7 @@
 #include "world/player/VuduriVovo.h"
 
 #include "core/base/BirchLinkedList.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "present/input/ControlManager.h"
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/level/MirefellLevel.h"

@@ -20,6 +20,7 @@ local zaButtons = {
     {"Credits",  30, "030 Credits.lua", "Who made the sample data."},
     {"Text Adventure", 45, "045 TextAdventure.lua", "A short walk up a hill, told in text."},
     {"Dungeon Generator", 55, "055 DungeonGenerator.lua", "Build random dungeon floors stage by stage."},
+    {"First Person", 60, "060 FirstPerson.lua", "Three halls of a small map, walked from room to room."},
     {"Visual Novel", 65, "065 VisualNovel.lua", "A night on the harbour, told in pictures and talk."},
 }
 for i = 1, #zaButtons, 1 do

@@ -8,7 +8,7 @@
 #include "core/math/KestrelColor.h"
 #include "core/math/TwoDimensionReal.h"
 #include "core/script/LuaManager.h"
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 #include "menus/entry/StringEntry.h"
 #include "minigames/running/RunningMinigame.h"
 #include "present/fonts/BirchFont.h"

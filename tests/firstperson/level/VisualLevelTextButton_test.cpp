@@ -1,7 +1,7 @@
 // Text buttons drawn and read back: a frame without fill, the text in the
 // text-button colour at the padded corner, the frame alone without a text, and the
 // colour left white afterwards.
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 
 #include "menus/MenuFixtures.h"
 #include "support/ValueGuard.h"

@@ -1,6 +1,6 @@
 // Bordered cards: the nine-piece frames that the first-person interface and the
 // menus draw their panels with.
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"

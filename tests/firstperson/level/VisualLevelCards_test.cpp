@@ -1,6 +1,6 @@
 // Bordered cards drawn and read back: which pieces each mask draws, where, from
 // which cells of which image, the fill, the smallest size and the colour left behind.
-#include "firstperson/VisualLevel.h"
+#include "firstperson/level/VisualLevel.h"
 
 #include "menus/MenuFixtures.h"
 

@@ -1,0 +1,309 @@
+// The first-person view of the room-graph level: the same rooms, actors and turns
+// seen from inside a WAD map. The view stands on movement nodes and glides between
+// them; the level owns the map world, the node store and the radar, and draws the
+// bordered cards its interface uses.
+#pragma once
+#include "core/math/KestrelColor.h"
+#include "core/math/Point3D.h"
+#include "core/math/TwoDimensionReal.h"
+#include "roomgraph/level/MirefellLevel.h"
+
+#include <cstdint>
+
+class Actor;
+class BirchBitmap;
+class BirchFont;
+class BirchLinkedList;
+class FlexMenu;
+class VisualRoom;
+class WADFile;
+class ZoneEditor;
+class ZoneNode;
+struct ConsoleString;
+struct ExtraEntityRenderPack;
+struct lua_State;
+
+// One piece of a card border: where it sits in the border image, in texture
+// coordinates (left-top corner first).
+struct CardPieceCoords
+{
+    float mS0;
+    float mT0;
+    float mS1;
+    float mT1;
+};
+
+class VisualLevel : public MirefellLevel
+{
+public:
+    static constexpr int cxTypeCode = 2002;
+    static constexpr int cxImagesTotal = 7;
+    static constexpr int cxDisplaySlots = 13;
+    static constexpr float cxBaseWalkSpeed = 7.5f;
+    static constexpr float cxEyeHeight = 48.0f;
+    static constexpr int cxPaneSize = 250;
+    static constexpr int cxFadePauseTicks = 15;
+    static constexpr int cxTeleportTicks = 60;
+    static constexpr int cxFullSpeed = 100;
+    static constexpr int cxLeanSteps = 5;
+    static constexpr float cxTurnRate = 3.0f;
+
+    VisualLevel();
+    ~VisualLevel() override;
+
+    bool IsOfType(int pCode) override;
+
+    // The active first-person level, or null.
+    static VisualLevel* Fetch();
+
+    // A node move or a queued forward step is under way; the world's turn waits.
+    bool IsMoving() const { return mTargetNodeID != 0 || mIsStepQueued; }
+    // Once per tick while the level is active: actor, item and container visibility.
+    void UpdateVisiblityTimers();
+    // Re-lays the interface panes after a window change.
+    void SetUIConstants();
+
+    // --- Story mode; its page is drawn by the interface's work ---
+    bool IsStoryModeActive() const { return mIsStoryMode; }
+    bool IsStoryMode() const { return mIsStoryMode; }
+    void SetStoryModeActivity(bool pFlag);
+    void ActivateStoryMode();
+    void DeactivateStoryMode() { mIsStoryMode = false; }
+    void ClearStoryMode();
+    // The story lines own the line from here on; null is ignored.
+    void AppendStoryString(ConsoleString* pLine);
+    void UpdateStoryMode();
+    void RenderStoryMode();
+    int GetStoryTimer() const { return mStoryTimer; }
+    BirchLinkedList* GetStoryLines() const { return mStoryLines; }
+    BirchLinkedList* GetPreviousStoryLines() const { return mPreviousStoryLines; }
+
+    // The level owns the pack from here on; null is ignored.
+    void RegisterExtraEntityPack(ExtraEntityRenderPack* pPack);
+    BirchLinkedList* GetExtraRenderList() const { return mExtraRenderList; }
+    // False for id 0.
+    bool IsEntityOnExtraRenderList(int pEntityID) const;
+
+    // Bound to the options "UseAlternate3DUI" and "AllowDamageOverlay".
+    static bool xUseAlternateUI;
+    static bool xAllowDamageOverlay;
+
+    // Bordered cards: a frame of 8-pixel pieces cut from a border image, one piece
+    // per bit of the mask (1 top left, 2 top, 4 top right, 8 left, 16 the flat fill
+    // inset 6 pixels, 32 right, 64 bottom left, 128 bottom, 256 bottom right). The
+    // default fill is black at alpha 0.85. Nothing is drawn for mask 0, a null image
+    // or a card narrower or lower than 24 pixels; a fill leaves the colour white.
+    void RenderBorderCardOver(float pLft, float pTop, float pRgt, float pBot, uint16_t pMask);
+    static void RenderBorderCardOver(BirchBitmap* pImage, float pLft, float pTop, float pRgt, float pBot,
+                                     uint16_t pMask);
+    static void RenderBorderCardOver(BirchBitmap* pImage, TwoDimensionReal pRect, uint16_t pMask);
+    static void RenderBorderCardOver(BirchBitmap* pImage, TwoDimensionReal pRect, uint16_t pMask,
+                                     KestrelColor pFill);
+    static void RenderBorderCardOver(BirchBitmap* pImage, float pLft, float pTop, float pRgt, float pBot,
+                                     uint16_t pMask, KestrelColor pFill);
+    // The texture rectangle of piece n (0 top left .. 8 bottom right, 4 the unused
+    // centre cell) of a border image; pieces are taken from each image itself.
+    static CardPieceCoords GetCardPiece(const BirchBitmap* pImage, int pPiece);
+    // A text button: the frame without fill (mask 495) over the rectangle, then the
+    // text with its left-top corner inset by the padding, in xTextColor.
+    static void RenderTextButton(BirchBitmap* pImage, BirchFont* pFont, TwoDimensionReal pRect, float pPadding,
+                                 const char* pText);
+    // The text colour of text buttons, opaque white at start; it keeps the last value set.
+    static KestrelColor xTextColor;
+
+    static void HookToLuaState(lua_State* pLuaState);
+
+    // --- Construction (VisualLevel.cpp) ---
+    // The level the "Position Node" property of rooms places rooms in.
+    static VisualLevel* xrConstructionLevel;
+    // Builds the map world from the first path, then the further ones in order;
+    // no path leaves an empty world.
+    void ConstructWithFile(const char* pPath);
+    void ConstructWithFile(const char* pPath, int pCount, const char* const* pPaths);
+    void Finalize();
+    void LoadGeometryNow();
+    void LoadNodesNow();
+    void SetReloadPath(const char* pPath);
+    void SetSavePath(const char* pPath);
+    void SetGeometryPath(const char* pPath);
+    const char* GetReloadPath() const { return mReloadPath; }
+    const char* GetNodeDataPath() const { return mNodeDataPath; }
+    const char* GetGeometryPath() const { return mGeometryPath; }
+    void BuildSkybox(const char* pPattern);
+    // Texture replacement and remaps belong to the interface's work; these are its hooks.
+    void ReplaceTexturesFrom(const char* pPath);
+    void CreateRemapPack(const char* pName, float pA, float pB, float pC, float pD);
+    void RebuildSelfMenu();
+    FlexMenu* GetSelfMenu() const { return mSelfMenu; }
+
+    // --- Placement and turns ---
+    void HandlePlayerReposition();
+    void HandlePlayerCommandOverride();
+    void HandleNewTurn() override;
+
+    // --- Lookups ---
+    ZoneNode* GetNodeByID(uint32_t pNodeID) const;
+    ZoneNode* GetNodeByName(const char* pName) const;
+    VisualRoom* GetRoomByNodeID(uint32_t pNodeID) const;
+    static float ResolveLargestScale(BirchFont* pFont, float pWidth, const char* pText);
+    BirchFont* GetFont() const { return rMainFont; }
+    int GetFixedTextWidth(const char* pText) const;
+    static void RenderView() {}
+    WADFile* GetWorld() const { return mWorld; }
+    ZoneEditor* GetNodeEditor() const { return mNodeEditor; }
+    bool IsReady() const { return mIsReady; }
+    bool IsPlacementPending() const { return mPlacementPending; }
+    bool IsFreeMovement() const { return mIsFreeMovement; }
+    bool IsDeveloperLocked() const { return mDeveloperLock; }
+    float GetWalkSpeed() const { return mWalkSpeed; }
+    uint32_t GetCurrentNodeID() const { return mCurrentNodeID; }
+    int GetCurrentFacingSlot() const { return mCurrentFacingSlot; }
+    VisualRoom* GetPlayerRoom() const { return rPlayerRoom; }
+    float GetViewX() const { return mViewX; }
+    float GetViewY() const { return mViewY; }
+    float GetViewZ() const { return mViewZ; }
+    int GetConsoleSlideTimer() const { return mConsoleSlideTimer; }
+    int GetConsoleSlideStep() const { return mConsoleSlideStep; }
+    int GetVisibleEntityCount() const { return mVisibleEntityCount; }
+    int GetCentreIndex() const { return mCentreIndex; }
+    int GetVisibilityFadeCounter() const { return mVisibilityFadeCounter; }
+    // Things of the player's room shown in the display slots. Today the actors other
+    // than the player, the item stacks and the containers; the view's own work
+    // refines what counts.
+    int CountVisibleEntities() const;
+
+    // --- Per tick and per frame (VisualLevelUpdate.cpp) ---
+    void Update() override;
+    void Render() override;
+    void RenderCharacterPane() override;
+    void RenderEntitiesPane() override;
+    void RenderNavigation() override {}
+    // The interface's share of the tick; true when it used the tick. Today the menus,
+    // the context menu and the radar.
+    bool HandleUIUpdate();
+    // The map world in 3D (frustum, camera, world, node markers in free movement,
+    // skybox). The renderer's work draws it here; today it draws nothing.
+    void RenderMapWorld();
+    // The hit overlay's alpha at a damage pop-up's tick; at most 0 means unseen.
+    static float ComputeHitOverlayAlpha(int pTicks);
+
+    // --- Movement (VisualLevelMovement.cpp) ---
+    void HandleNodeMovementUpdate();
+    void StartMovementTo(uint32_t pNodeID);
+    bool AutoMoveTo(uint32_t pNodeID);
+    void FlagTeleportation();
+    void HandleMovement();
+    // Gravity and steps for the view position with the given fall step.
+    void RunVerticalStep(float pFallStep);
+    bool IsTeleporting() const { return mIsTeleporting; }
+    uint32_t GetTargetNodeID() const { return mTargetNodeID; }
+    int GetHeadingPhase() const { return mHeadingPhase; }
+    int GetLeanCounter() const { return mLeanCounter; }
+    bool IsLookOnly() const { return mIsLookOnly; }
+    void SetLookOnly(bool pFlag) { mIsLookOnly = pFlag; }
+    float GetVerticalSpeed() const { return mVerticalSpeed; }
+    // Where the player's actor stands in the world, as the view last set it.
+    void GetPlayerWorldPosition(int& sX, int& sY, int& sZ) const;
+
+    // --- Radar (VisualLevelRadar.cpp) ---
+    void RenderWorld() override;
+    // True when the click or hover was the radar's.
+    bool HandleRadarClick(int pMouseX, int pMouseY);
+    const TwoDimensionReal& GetRadarRect() const { return mRadarRect; }
+    // The floor the radar shows for a world height.
+    static int GetFloorOfHeight(int pWorldZ);
+    // The radar's yaw: the view's, in 3-degree steps while no node move is under way.
+    float GetRadarYaw() const;
+    // A canvas point moved into the radar's map space.
+    void MapMouseToRadar(int pMouseX, int pMouseY, float& sMapX, float& sMapY) const;
+
+    static constexpr bool xRadarRotatesWithPlayer = true;
+    static constexpr float xRadarRotateIncrement = 3.0f;
+
+protected:
+    // The view as the camera holds it, and the camera set from the view.
+    void PlaceCamera();
+    void ReadCameraRotation(float& sPitch, float& sRoll, float& sYaw) const;
+    void SetCameraRotation(float pPitch, float pRoll, float pYaw);
+    float GetFloorHeight(float pX, float pY, float pReference);
+    Actor* GetPlayerActor() const;
+    void SetPlayerWorldPosition();
+    void RecountDisplaySlots();
+
+    // World, nodes, paths.
+    WADFile* mWorld = nullptr;
+    ZoneEditor* mNodeEditor = nullptr;
+    char* mReloadPath = nullptr;
+    char* mNodeDataPath = nullptr;
+    char* mGeometryPath = nullptr;
+    bool mDeveloperLock = true;
+    bool mPlacementPending = false;
+    bool mIsFreeMovement = false;
+
+    // The view.
+    float mViewX = 0.0f;
+    float mViewY = 0.0f;
+    float mViewZ = 0.0f;
+    float mVerticalSpeed = 0.0f;
+    bool mIsOnGround = false;
+    float mWalkSpeed = cxBaseWalkSpeed;
+    uint32_t mCurrentNodeID = 1;
+    int mCurrentFacingSlot = 0;
+    VisualRoom* rPlayerRoom = nullptr;
+    FlexMenu* mSelfMenu = nullptr;
+    int mPlayerWorldX = 0;
+    int mPlayerWorldY = 0;
+    int mPlayerWorldZ = 0;
+
+    // Console slide: 0 shown .. 20 slid away.
+    int mConsoleSlideTimer = 0;
+    int mConsoleSlideStep = 0;
+    float mPaneSize = static_cast<float>(cxPaneSize);
+    float mRadarPositionFactor = -0.3f;
+    TwoDimensionReal mRadarRect;
+
+    // Display slots of the things in view.
+    int mVisibleEntityCount = 0;
+    int mCentreIndex = 0;
+    int mPreviousCentreIndex = 0;
+    int mVisibilityFadeCounter = 0;
+    int mBillboardSnapCountdown = 2;
+    float mRingBaseAngle = 0.0f;
+    float mLabelTextScale = 1.25f;
+    TwoDimensionReal mSlotHitboxes[cxDisplaySlots];
+
+    // Node movement.
+    uint32_t mTargetNodeID = 0;
+    float mHeadingStartYaw = 0.0f;
+    float mHeadingEndYaw = 0.0f;
+    int mHeadingPhase = 0;
+    int mTurnCounter = 0;
+    int mAccelerationCounter = 0;
+    int mDecelerationCounter = 0;
+    bool mIsStepQueued = false;
+    bool mIsLookOnly = false;
+    bool mIsTeleporting = false;
+    int mTeleportTimer = 0;
+    Point3D mTeleportStart;
+    Point3D mTeleportEnd;
+    int mLeanCounter = 0;
+    float mPreviousMouseX = -100.0f;
+    float mPreviousMouseY = -100.0f;
+
+    // Story mode.
+    bool mIsStoryMode = false;
+    int mStoryTimer = 15;
+    BirchLinkedList* mStoryLines = nullptr;
+    BirchLinkedList* mPreviousStoryLines = nullptr;
+
+    BirchLinkedList* mExtraRenderList = nullptr;
+
+    // Interface images; the level is ready only when all were found.
+    bool mIsReady = false;
+    BirchBitmap* rInterfaceImages[cxImagesTotal] = {};
+
+private:
+    // The level's own border image, "Root/Images/GUI/3DUI/CardBorder", fetched when
+    // the level is built; none until then.
+    BirchBitmap* rCardBorder = nullptr;
+};

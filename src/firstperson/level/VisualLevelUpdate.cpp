@@ -1,0 +1,270 @@
+// The first-person level's logic tick and frame, each in its fixed order, and the
+// least share of the interface that the tick needs (menus, context menu, radar).
+#include "firstperson/level/VisualLevel.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/base/DebugManager.h"
+#include "core/script/LuaManager.h"
+#include "firstperson/level/ExtraEntityRenderPack.h"
+#include "firstperson/nodes/ZoneEditor.h"
+#include "firstperson/wad/WADFile.h"
+#include "menus/context/ContextMenu.h"
+#include "present/display/DisplayManager.h"
+#include "present/images/BirchBitmap.h"
+#include "present/input/ControlManager.h"
+#include "roomgraph/actors/Actor.h"
+#include "roomgraph/level/ConsoleString.h"
+#include "roomgraph/rooms/MirefellRoom.h"
+#include "world/maps/MapManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <SDL_opengl.h>
+
+namespace {
+
+bool Pressed(ControlManager* pControls, const char* pName)
+{
+    return pControls && pControls->IsFirstPress(pName);
+}
+
+// A quad over the canvas, reaching past it on both sides when the window is wider.
+void FullScreenQuad(float pAlpha)
+{
+    const float tReach = DisplayManager::xScaledOffsetX > 0.0f ? DisplayManager::xScaledOffsetX : 0.0f;
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.0f, 0.0f, 0.0f, pAlpha);
+    glBegin(GL_QUADS);
+    glVertex2f(-tReach, 0.0f);
+    glVertex2f(1366.0f + tReach, 0.0f);
+    glVertex2f(1366.0f + tReach, 768.0f);
+    glVertex2f(-tReach, 768.0f);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+} // namespace
+
+void VisualLevel::Update()
+{
+    ControlManager* rControls = ControlManager::Fetch();
+
+    // 1. Shader keys.
+    if (mWorld) {
+        if (Pressed(rControls, "Shader0")) mWorld->SetShaderCode(0);
+        else if (Pressed(rControls, "Shader1")) mWorld->SetShaderCode(1);
+        else if (Pressed(rControls, "Shader2")) mWorld->SetShaderCode(2);
+    }
+
+    // 2. Console slide.
+    mConsoleSlideTimer += mConsoleSlideStep;
+    if (mConsoleSlideStep < 0 && mConsoleSlideTimer < 0) {
+        mConsoleSlideTimer = 0;
+        mConsoleSlideStep = 0;
+    } else if (mConsoleSlideStep > 0 && mConsoleSlideTimer > 20) {
+        mConsoleSlideTimer = 20;
+        mConsoleSlideStep = 0;
+    }
+
+    // 3. Placement.
+    HandlePlayerReposition();
+
+    // 4-6. Pop-ups, story pages and fading pictures hold everything else.
+    if (IsDamageAnimating()) return;
+    if (mIsStoryMode) {
+        UpdateStoryMode();
+        return;
+    }
+    if (mExtraRenderList->GetListSize() > 0 && !IsMoving()) return;
+
+    // 7. The pause after things left the player's room.
+    if (mVisibilityFadeCounter > 0) {
+        mVisibilityFadeCounter--;
+        return;
+    }
+    if (mVisibilityFadeCounter < 0) {
+        mVisibilityFadeCounter++;
+        return;
+    }
+
+    // 8. Re-centre once the remembered centre fell off the end.
+    if ((mCentreIndex < 0 || mCentreIndex > mVisibleEntityCount - 1) && CountVisibleEntities() >= 1) {
+        mPreviousCentreIndex = mCentreIndex;
+        mVisibleEntityCount = CountVisibleEntities();
+        mCentreIndex = mVisibleEntityCount / 2;
+        mVisibilityFadeCounter = -cxFadePauseTicks;
+        return;
+    }
+
+    // 9. The world and the rooms' pulses; a room script may rebuild the rooms.
+    if (mWorld) mWorld->Update();
+    for (int i = 0; i < mRoomCount; i++) mRooms[i]->UpdatePulse();
+
+    // 10. The interface.
+    if (HandleUIUpdate()) return;
+
+    // 11. Free movement on and off.
+    DisplayManager* rDisplay = DisplayManager::Fetch();
+    if (Pressed(rControls, "ToggleFreeMovement")) {
+        mIsFreeMovement = !mIsFreeMovement;
+        if (rDisplay && mIsFreeMovement && !rDisplay->IsMouseLocked()) {
+            rDisplay->LockMouse();
+            rDisplay->HideHardwareMouse();
+        } else if (rDisplay && !mIsFreeMovement && rDisplay->IsMouseLocked()) {
+            rDisplay->UnlockMouse();
+            rDisplay->ShowHardwareMouse();
+        }
+    }
+
+    // 12. Moving.
+    if (mIsFreeMovement) {
+        HandleMovement();
+        // Adding a node under the view is the node editor's command; its store adds
+        // the node here and the editor's own work does the rest.
+        if (Pressed(rControls, "Quick Node")) {
+            mNodeEditor->AddNode("New Node");
+            mNodeEditor->SetNodePosition(mViewX, -mViewY, mViewZ + cxEyeHeight);
+        }
+    } else {
+        HandleNodeMovementUpdate();
+    }
+
+    // 13. Developer controls, locked in every build of the game.
+    if (!mDeveloperLock) {
+        if (Pressed(rControls, "Build Lighting") && mWorld)
+            DebugManager::Print("VisualLevel: lighting is built by the map world's own work.\n");
+        if (Pressed(rControls, "Reload Level") && mReloadPath) {
+            DebugManager::Print("Resetting level path. MapManager will reload at end of tick.\n");
+            if (MapManager* rMaps = MapManager::Fetch()) rMaps->SetPostTickScript(mReloadPath);
+        }
+        if (Pressed(rControls, "Save Level Data") && mGeometryPath && mWorld)
+            DebugManager::ForcePrint("ENGINE WRITE.\n");
+    }
+
+    // 14.
+    if (Pressed(rControls, "Load Level Data")) LoadGeometryNow();
+}
+
+bool VisualLevel::HandleUIUpdate()
+{
+    // The interface's layout, cards and buttons are its own work; the menus, the
+    // context menu and the radar answer here until then.
+    MapManager* rMaps = MapManager::Fetch();
+    if (rMaps && rMaps->UpdateMenuStack(mCloseTopMenu)) {
+        mCloseTopMenu = false;
+        return true;
+    }
+    mCloseTopMenu = false;
+    ControlManager* rControls = ControlManager::Fetch();
+    int tMouseX = 0, tMouseY = 0, tWheel = 0;
+    if (rControls) rControls->GetMouseCoords(tMouseX, tMouseY, tWheel);
+    if (mIsContextMenuVisible) {
+        mContextMenu->Update(tMouseX, tMouseY);
+        if (!mContextMenu->HandledUpdate() && Pressed(rControls, "MouseLft")) mIsContextMenuVisible = false;
+        if (mContextMenu->HasPendingClose()) mIsContextMenuVisible = false;
+        return true;
+    }
+    if (mIsReady && !IsMoving() && !mIsFreeMovement) return HandleRadarClick(tMouseX, tMouseY);
+    return false;
+}
+
+void VisualLevel::UpdateStoryMode()
+{
+    mStoryTimer++;
+    ControlManager* rControls = ControlManager::Fetch();
+    if (!rControls || !rControls->IsAnyKeyPressed()) return;
+    if (mKeypressScript) {
+        mStoryTimer = 0;
+        mPreviousStoryLines->ClearList();
+        while (mStoryLines->GetListSize() > 0) {
+            mStoryLines->SetRandomPointerToHead();
+            void* rLine = mStoryLines->LiberateRandomPointerEntry();
+            mPreviousStoryLines->AddElementAsTail("X", rLine, ConsoleString::DeleteThis);
+        }
+        // The path leaves the level first, so the script may set the next page's.
+        char* tScript = mKeypressScript;
+        mKeypressScript = nullptr;
+        if (LuaManager* rLua = LuaManager::Fetch()) rLua->ExecuteLuaFile(tScript, 1, "N", static_cast<double>(mKeypressArgument));
+        free(tScript);
+        return;
+    }
+    Actor::xAreControlsEnabled = false;
+    mConsoleWaitsForKey = false;
+    mIsStoryMode = false;
+}
+
+void VisualLevel::RenderStoryMode()
+{
+    // The story page (portrait and text card) is drawn by the interface's work; the
+    // darkened screen shows that the world waits.
+    FullScreenQuad(0.75f);
+}
+
+float VisualLevel::ComputeHitOverlayAlpha(int pTicks)
+{
+    return std::sin(static_cast<float>(pTicks) / 35.0f * 3.1415926f) * 2.5f - 1.5f;
+}
+
+void VisualLevel::RenderMapWorld()
+{
+    // The renderer's work sets up the frustum and camera, draws the world (and, in
+    // free movement, the node editor's markers and names), takes the camera down,
+    // draws the skybox and takes the frustum down, all here.
+}
+
+void VisualLevel::RenderCharacterPane()
+{
+    // The character cards are the interface's work.
+}
+
+void VisualLevel::RenderEntitiesPane()
+{
+    // The things of the player's room in the view are drawn by the interface's work.
+    // The fading pictures still run out here, one step a frame, as the pane's driver
+    // runs them: the tick waits while any is left.
+    Actor* rPlayer = GetPlayerActor();
+    if (!rPlayer || !rPlayer->GetRoom()) return;
+    ExtraEntityRenderPack* rPack = static_cast<ExtraEntityRenderPack*>(mExtraRenderList->SetToHeadAndReturn());
+    while (rPack) {
+        bool tRemove = rPack->mDisplaySlot == -1 || !rPack->rImage;
+        if (!tRemove) {
+            rPack->mFadeTimer--;
+            tRemove = rPack->mFadeTimer <= 0;
+        }
+        if (tRemove) mExtraRenderList->RemoveRandomPointerEntry();
+        rPack = static_cast<ExtraEntityRenderPack*>(mExtraRenderList->IncrementAndGetRandomPointerEntry());
+    }
+}
+
+void VisualLevel::Render()
+{
+    MapManager::xHasRenderedMenus = true;
+    if (!mWorld || mPlacementPending || !mIsReady) return;
+    SetUIConstants();
+
+    RenderMapWorld();
+    if (mIsFreeMovement) {
+        DisplayManager* rDisplay = DisplayManager::Fetch();
+        // The node editor's interface takes the whole screen while the mouse is free.
+        if (rDisplay && !rDisplay->IsMouseLocked()) return;
+    } else {
+        RenderEntitiesPane();
+        RenderCharacterPane();
+    }
+    RenderWorld();
+    if (mIsStoryMode) RenderStoryMode();
+    else RenderConsolePane();
+    if (mIsContextMenuVisible) mContextMenu->Render();
+
+    MapManager* rMaps = MapManager::Fetch();
+    const bool tHasMenus = rMaps && rMaps->MenuStackHasContents();
+    if (!tHasMenus && rInterfaceImages[2]) rInterfaceImages[2]->Draw(4.0f + mConsoleX, 4.0f);
+    // The hit overlay follows the damage pop-ups, which the fog and animation work queues.
+    if (tHasMenus) {
+        FullScreenQuad(0.75f);
+        rMaps->RenderMenuStack();
+    }
+}

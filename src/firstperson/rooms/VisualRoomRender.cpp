@@ -1,0 +1,179 @@
+// First-person rooms on the view's radar: the square, the lines toward connected
+// rooms, and the markers of what is in the room, kept upright while the radar turns.
+#include "firstperson/rooms/VisualRoom.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Global.h"
+#include "core/options/OptionsManager.h"
+#include "firstperson/level/VisualLevel.h"
+#include "present/cameras/BirchCamera3D.h"
+#include "present/cameras/CameraManager.h"
+#include "roomgraph/actors/Actor.h"
+
+#include <cmath>
+
+#include <SDL_opengl.h>
+
+namespace {
+
+constexpr float cxRadarShrink = 0.4f;
+constexpr float cxMarkerScale = 0.45f;
+constexpr float cxGrey = 128.0f / 255.0f;
+
+float ViewYaw()
+{
+    BirchCamera3D* rCamera = CameraManager::FetchActiveCamera3D();
+    float tPitch = 0.0f, tRoll = 0.0f, tYaw = 0.0f;
+    if (rCamera) rCamera->Get3DRotation(tPitch, tRoll, tYaw);
+    return tYaw;
+}
+
+void Square(float pHalf)
+{
+    glBegin(GL_QUADS);
+    glVertex2f(-pHalf, -pHalf);
+    glVertex2f(pHalf, -pHalf);
+    glVertex2f(pHalf, pHalf);
+    glVertex2f(-pHalf, pHalf);
+    glEnd();
+}
+
+bool OptionOn(const char* pName)
+{
+    OptionsManager* rOptions = OptionsManager::Fetch();
+    return rOptions && rOptions->GetOptionType(pName) == cxOptionTypeBool && rOptions->GetOptionB(pName);
+}
+
+} // namespace
+
+void VisualRoom::Render()
+{
+    const float tX = mMapX * xDistanceScale + 0.5f;
+    const float tY = mMapY * xDistanceScale + 0.5f;
+    glTranslatef(tX, tY, 0.0f);
+    glTranslatef(0.0f, 0.0f, -0.000006f);
+    RenderConnections();
+    glTranslatef(0.0f, 0.0f, 0.000006f - 0.000005f);
+    RenderBody();
+    glTranslatef(0.0f, 0.0f, 0.000005f);
+
+    // Markers stay upright while the radar turns with the view.
+    const float tYaw = ViewYaw();
+    glRotatef(tYaw, 0.0f, 0.0f, -1.0f);
+    RenderEntities();
+    glRotatef(tYaw, 0.0f, 0.0f, 1.0f);
+    glTranslatef(-tX, -tY, 0.0f);
+}
+
+void VisualRoom::RenderConnections()
+{
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(191.0f / 255.0f, 191.0f / 255.0f, 191.0f / 255.0f, 1.0f);
+    glBegin(GL_LINES);
+    for (MirefellRoom* rOther : rConnections) {
+        if (!rOther) continue;
+        const float tDX = static_cast<float>(rOther->GetWorldX()) - mMapX;
+        const float tDY = static_cast<float>(rOther->GetWorldY()) - mMapY;
+        const float tDistance = std::sqrt(tDX * tDX + tDY * tDY);
+        if (tDistance <= 0.0f) continue;
+        const float tLength = tDistance * 0.5f * xDistanceScale + 2.0f;
+        glVertex2f(0.0f, 0.0f);
+        glVertex2f(tDX / tDistance * tLength, tDY / tDistance * tLength);
+    }
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void VisualRoom::RenderBody()
+{
+    const bool tPlayerNear = IsPlayerPresent() || IsPlayerAdjacent();
+    float tOuter[3] = { cxGrey * 0.75f, cxGrey * 0.75f, cxGrey * 0.75f };
+    float tInner = 0.75f;
+    if (tPlayerNear && !HasDarknessCloud()) {
+        tOuter[0] = cxGrey;
+        tOuter[1] = mRadarHighlight ? cxGrey / 2.0f : cxGrey;
+        tOuter[2] = mRadarHighlight ? cxGrey / 2.0f : cxGrey;
+        tInner = 1.0f;
+    } else if (tPlayerNear) {
+        const float tTicks = static_cast<float>(Global::Shared()->gLogicTicks);
+        const float tPulse = 0.2f + 0.1f * std::sin(tTicks / 90.0f * 3.1415926f);
+        tOuter[0] = tOuter[1] = tOuter[2] = cxGrey * tPulse;
+        tInner = tPulse;
+    }
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(tOuter[0], tOuter[1], tOuter[2], 1.0f);
+    Square(cSquareOuter / 2.0f * cxRadarShrink);
+    glColor4f(tInner, tInner, tInner, 1.0f);
+    Square(cSquareInner / 2.0f * cxRadarShrink);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void VisualRoom::RenderSpecialIcons()
+{
+    // The room map's symbols are drawn by its own work; here each stands as a small
+    // block at its place, so the radar already tells what lies in a room.
+    constexpr float k = 26.0f;
+    glDisable(GL_TEXTURE_2D);
+    glPushMatrix();
+    glScalef(cxMarkerScale, cxMarkerScale, 1.0f);
+    auto tBlock = [](float pX, float pY) {
+        glPushMatrix();
+        glTranslatef(pX, pY, 0.0f);
+        Square(4.0f);
+        glPopMatrix();
+    };
+    glColor4f(0.8f, 0.6f, 0.2f, 1.0f);
+    if (GetContainersTotal() > 0) tBlock(-k, -k);
+    glColor4f(0.3f, 0.8f, 0.3f, 1.0f);
+    if (IsOneItemPresent()) tBlock(-18.0f, -k);
+    glColor4f(0.7f, 0.7f, 0.9f, 1.0f);
+    if (IsOneWeaponPresent()) tBlock(-10.0f, -k);
+    glColor4f(0.6f, 0.2f, 0.6f, 1.0f);
+    for (int tCode : { 2, 3, 4, 6, 5 })
+        if (IsActorWithTagPresent(tCode)) tBlock(25.0f, 27.0f);
+    glPopMatrix();
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void VisualRoom::RenderEntities()
+{
+    const bool tAlwaysShow = OptionOn("Always Show Radar Indicators");
+    const bool tNoItemFog = OptionOn("No Fog of War for Items");
+    const bool tPlayerNear = IsPlayerPresent() || IsPlayerAdjacent();
+    if (tPlayerNear || tAlwaysShow || tNoItemFog) RenderSpecialIcons();
+
+    auto tCounts = [&](const Actor* pActor) {
+        const int tType = pActor->GetRenderFlag();
+        if (tAlwaysShow) return tType == 0 || tType == 1;
+        return pActor->IsPlayerControlled() || (tPlayerNear && (tType == 0 || tType == 1));
+    };
+    int tCounted = 0;
+    for (BirchLinkedListEntry* rEntry = mActors->GetHeadEntry(); rEntry; rEntry = rEntry->rNext)
+        if (tCounts(static_cast<const Actor*>(rEntry->rData))) tCounted++;
+    if (tCounted == 0) return;
+    const int tRow = tCounted - 1 > cxDirections - 1 ? cxDirections - 1 : tCounted - 1;
+
+    // The room map's human and monster symbols are drawn by its own work; each
+    // marker is a block, the player's white and the others red or grey.
+    glDisable(GL_TEXTURE_2D);
+    int tMarker = 0;
+    for (BirchLinkedListEntry* rEntry = mActors->GetHeadEntry(); rEntry && tMarker <= tRow; rEntry = rEntry->rNext) {
+        const Actor* rActor = static_cast<const Actor*>(rEntry->rData);
+        const int tType = rActor->GetRenderFlag();
+        if (!tCounts(rActor) || (tType != 0 && tType != 1)) continue;
+        const DicePackage& rSpot = xDicePackages[tRow][tMarker++];
+        if (rActor->IsPlayerControlled()) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        else if (tType == 1) glColor4f(0.8f, 0.2f, 0.2f, 1.0f);
+        else glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
+        glPushMatrix();
+        glScalef(cxMarkerScale, cxMarkerScale, 1.0f);
+        glTranslatef(rSpot.mXOffset, rSpot.mYOffset, 0.0f);
+        Square(rSpot.mSize > 0.0f ? rSpot.mSize * 0.5f : 4.0f);
+        glPopMatrix();
+    }
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}

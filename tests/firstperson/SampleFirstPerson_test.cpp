@@ -1,0 +1,161 @@
+// The sample data's first-person level as the main menu's button builds it: the
+// sample world, three rooms on the nodes the build's tool wrote, the interface
+// images, the view's keys; then the player walks node to node by key and by radar.
+#include "boot/Startup.h"
+#include "core/base/BirchLinkedList.h"
+#include "firstperson/level/VisualLevel.h"
+#include "firstperson/nodes/ZoneEditor.h"
+#include "firstperson/rooms/VisualRoom.h"
+#include "firstperson/wad/WADFile.h"
+#include "menus/MenuFixtures.h"
+#include "present/cameras/BirchCamera3D.h"
+#include "present/cameras/CameraManager.h"
+#include "present/input/ControlManager.h"
+#include "roomgraph/actors/Actor.h"
+#include "roomgraph/items/InventoryPrototypes.h"
+#include "roomgraph/level/MirefellLevel.h"
+#include "roomgraph/rooms/MirefellRoom.h"
+#include "support/SampleDataFixture.h"
+#include "support/StderrCapture.h"
+#include "support/ValueGuard.h"
+#include "world/entities/EntityManager.h"
+#include "world/entities/RootEntity.h"
+#include "world/maps/MapManager.h"
+
+#include <SDL_opengl.h>
+#include <string>
+
+namespace {
+
+class SampleFirstPerson : public ktest::SampleDataTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleDataTest::SetUp();
+        mMaps = new MapManager();
+        rGlobal->gMapManager = mMaps;
+        mEntities = new EntityManager();
+        rGlobal->gEntityManager = mEntities;
+        mControls.SetupControls();
+        rGlobal->gControlManager = &mControls;
+        rGlobal->gCameraManager = &mCameras;
+    }
+    void TearDown() override
+    {
+        rGlobal->gMapManager = nullptr;
+        delete mMaps;
+        rGlobal->gEntityManager = nullptr;
+        delete mEntities;
+        delete InventoryPrototypes::xStorageList;
+        InventoryPrototypes::xStorageList = nullptr;
+        SampleDataTest::TearDown();
+    }
+    // One tick with a key or mouse button pressed (scancode, mouse button), then released.
+    void PressAndTick(VisualLevel* pLevel, int pKeyboard, int pMouse)
+    {
+        mControls.InformOfPress(pKeyboard, pMouse, -2);
+        mControls.Update(true, true);
+        pLevel->Update();
+        mControls.InformOfRelease(pKeyboard, pMouse, -2);
+        mControls.Update(true, true);
+        mControls.Update(true, true);
+    }
+    void Tick(VisualLevel* pLevel)
+    {
+        mControls.Update(true, true);
+        pLevel->Update();
+    }
+    void WalkUntilStill(VisualLevel* pLevel)
+    {
+        for (int i = 0; i < 300 && pLevel->IsMoving(); i++) Tick(pLevel);
+    }
+
+    ktest::ValueGuard<MapManager*> mMapsGuard{rGlobal->gMapManager};
+    ktest::ValueGuard<EntityManager*> mEntitiesGuard{rGlobal->gEntityManager};
+    ktest::ValueGuard<ControlManager*> mControlsGuard{rGlobal->gControlManager};
+    ktest::ValueGuard<CameraManager*> mCamerasGuard{rGlobal->gCameraManager};
+    ktest::ValueGuard<BirchLinkedList*> mPrototypes{InventoryPrototypes::xStorageList, nullptr};
+    ktest::ValueGuard<bool> mFirstPath{MirefellRoom::xFirstPath, true};
+    ktest::ValueGuard<bool> mLineBreak{MirefellLevel::xNextLineHasBreak, false};
+    ktest::ValueGuard<bool> mSmallFont{MirefellLevel::xUseSmallConsoleFont, true};
+    ktest::ValueGuard<float> mZoom{MirefellLevel::xMapZoom};
+    ktest::ValueGuard<float> mDistanceScale{VisualRoom::xDistanceScale, 0.2f};
+    ktest::ValueGuard<VisualLevel*> mConstruction{VisualLevel::xrConstructionLevel, nullptr};
+    ktest::ValueGuard<int> mInstruction{Actor::xInstruction, -1};
+    ktest::ValueGuard<bool> mControlsOn{Actor::xAreControlsEnabled};
+    ktest::ValueGuard<bool> mPadding{Actor::xPrintPaddingLines, false};
+    ktest::ValueGuard<bool> mDestruct{RootEntity::xDestructPending, false};
+    ControlManager mControls;
+    CameraManager mCameras;
+    MapManager* mMaps = nullptr;
+    EntityManager* mEntities = nullptr;
+};
+
+TEST_F(SampleFirstPerson, TheButtonsScriptBuildsTheHallsAndThePlayerWalksThem)
+{
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/FirstPerson/Build.lua");
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
+    EXPECT_EQ(tPrinted.find("Error"), std::string::npos) << tPrinted;
+
+    VisualLevel* rLevel = VisualLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    EXPECT_TRUE(rLevel->IsReady()) << "the interface images were found";
+    ASSERT_NE(rLevel->GetWorld(), nullptr);
+    EXPECT_TRUE(rLevel->GetWorld()->IsLevelActive());
+    EXPECT_EQ(rLevel->GetNodeEditor()->GetNodesTotal(), 3);
+    ASSERT_EQ(rLevel->GetRoomCount(), 3);
+    for (uint32_t tNode = 1; tNode <= 3; tNode++) EXPECT_NE(rLevel->GetRoomByNodeID(tNode), nullptr) << tNode;
+    EXPECT_EQ(rLevel->GetRoom("West Hall")->GetConnection(0), rLevel->GetRoom("Raised Hall"));
+    for (const char* rControl : { "Shader0", "Shader1", "Shader2", "ToggleFreeMovement", "Quick Node", "Run", "Jump" }) {
+        const ControlState* rState = mControls.GetControlState(rControl);
+        EXPECT_GE(rState->mWatchKeyPri, 0) << rControl;
+    }
+
+    // The player: the actors' script functions spawn it; without them it is placed here.
+    RootEntity* rPlayerEntity = mEntities->GetLastPlayerEntity();
+    if (!rPlayerEntity) {
+        Actor* nPlayer = new Actor();
+        nPlayer->SetName("Player");
+        nPlayer->SetPlayerControlled(true);
+        mEntities->RegisterPointer("Player", nPlayer, RootObject::DeleteThis);
+        nPlayer->SetRoom(rLevel->GetRoom("West Hall"));
+        rLevel->GetRoom("West Hall")->RegisterActor(nPlayer);
+    }
+    Tick(rLevel);
+    ASSERT_FALSE(rLevel->IsPlacementPending());
+    EXPECT_EQ(rLevel->GetCurrentNodeID(), 1u);
+    EXPECT_FLOAT_EQ(rLevel->GetViewX(), 64.0f);
+    EXPECT_FLOAT_EQ(rLevel->GetViewY(), -64.0f);
+
+    // Up walks east into the raised hall.
+    PressAndTick(rLevel, 82, -2);
+    EXPECT_EQ(rLevel->GetTargetNodeID(), 2u);
+    EXPECT_EQ(Actor::xInstruction, 1) << "the actor is sent through the west hall's first connection";
+    WalkUntilStill(rLevel);
+    EXPECT_EQ(rLevel->GetCurrentNodeID(), 2u);
+    EXPECT_FLOAT_EQ(rLevel->GetViewX(), 192.0f);
+
+    // The sky court shows on the radar above its centre while the view looks east; its
+    // square overlaps the raised hall's, so the click is on its far half.
+    mControls.SetMouseCoordsByCanvas(1241, 622, 0);
+    PressAndTick(rLevel, -2, 1);
+    EXPECT_EQ(rLevel->GetTargetNodeID(), 3u);
+    WalkUntilStill(rLevel);
+    EXPECT_EQ(rLevel->GetCurrentNodeID(), 3u);
+
+    // A frame: the radar's pane is drawn.
+    {
+        ktest::CanvasScope tCanvas;
+        glTranslatef(-1110.0f, -512.0f, 0.0f);
+        rLevel->Render();
+        const ktest::Readback tPixels;
+        EXPECT_GT(tPixels.CountLit(), 1000);
+    }
+}
+
+} // namespace
