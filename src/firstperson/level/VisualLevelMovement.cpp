@@ -44,11 +44,12 @@ float YawGap(float pA, float pB)
     return tGap;
 }
 
-// Whether the actor may walk into the room. The actors' own rules (Actor::CanChangeRooms)
-// answer this once they are built; until then every room may be entered.
-bool MayEnter(Actor*, VisualRoom*)
+// Whether the actor may walk into the room; when not, the console says why.
+bool MayEnter(Actor* pActor, VisualRoom* pRoom)
 {
-    return true;
+    if (pActor->CanChangeRooms(pRoom->GetName())) return true;
+    pActor->AppendNoMoveErrorToConsole(pRoom->GetName());
+    return false;
 }
 
 } // namespace

@@ -171,7 +171,13 @@ bool VisualLevel::HandleRadarClick(int pMouseX, int pMouseY)
 
     Actor* rPlayer = GetPlayerActor();
     if (tLeft) {
-        if (rPlayer) StartMovementTo(VisualRoom::FindFirstID(mCurrentNodeID, rHit->GetAssociatedNodeID(), this));
+        if (rPlayer) {
+            if (rPlayer->CanChangeRooms(rHit->GetName())) {
+                StartMovementTo(VisualRoom::FindFirstID(mCurrentNodeID, rHit->GetAssociatedNodeID(), this));
+            } else {
+                rPlayer->AppendNoMoveErrorToConsole(rHit->GetName());
+            }
+        }
         return true;
     }
     if (tRight) {

@@ -5,6 +5,7 @@
 #include "core/base/Common.h"
 #include "core/base/DebugManager.h"
 #include "core/script/LuaManager.h"
+#include "firstperson/level/VisualLevel.h"
 #include "roomgraph/level/MirefellLevel.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "roomgraph/rooms/PathInstructions.h"
@@ -48,6 +49,12 @@ private:
 };
 
 const KestrelColor cxDarkRed = KestrelColor::MapRGBAF(0.7f, 0.0f, 0.0f, 1.0f);
+// With the first-person view up, the view walks after a move the player's command made.
+void FollowInFirstPerson()
+{
+    if (VisualLevel* rLevel = VisualLevel::Fetch()) rLevel->HandlePlayerCommandOverride();
+}
+
 } // namespace
 
 // --- Queue ------------------------------------------------------------------------------
@@ -302,6 +309,7 @@ void Actor::HandleTurnUpdate()
             xInstruction = cxInstructionNone;
             HandleInstruction(tCode);
             if (mHasHandledTurn) xAreControlsEnabled = false;
+            FollowInFirstPerson();
         }
     } else if (mIsPlayerControlled) {
         DebugManager::Print("E\n");

@@ -171,12 +171,12 @@ TEST_F(NodeMovementTest, LeaningTurnsFasterTheLongerTheKeyIsHeld)
 TEST_F(NodeMovementTest, AStunnedPlayerTurnsButDoesNotStep)
 {
     ProbeLevel* rLevel = Build();
-    mPlayer->SetTurnsToRecovery(2);
+    mPlayer->SetTurnsToRecover(2);
     Tick(rLevel, { "Up" });
     EXPECT_EQ(rLevel->GetTargetNodeID(), 0u);
     Tick(rLevel, {}, { "Left" });
     EXPECT_NEAR(Yaw(), 270.6f, 1e-3f);
-    mPlayer->SetTurnsToRecovery(0);
+    mPlayer->SetTurnsToRecover(0);
 
     // A facing that leads nowhere takes no step either.
     SetYaw(90.0f);
