@@ -5,6 +5,7 @@
 #include "firstperson/wad/WADFixtures.h"
 #include "support/StderrCapture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
