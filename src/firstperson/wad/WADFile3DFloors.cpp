@@ -51,6 +51,8 @@ void WADFile::BuildWallsFor3DFloors(const WAD_FloorPoly* pPolygon, int pControlL
     const int tFront = mLinedefs[pControlLine].mSideFront;
     if (!IsInTable(tFront, mSidedefs.size())) return;
     const UDMFSidedef& rF = mSidedefs[tFront];
+    // The walls show the light of the sector the control side faces.
+    if (!IsInTable(rF.mSector, mSectors.size())) return;
     const UDMFSector& rControl = mSectors[pControlSector];
 
     const size_t tCount = pPolygon->mVertices.size();
