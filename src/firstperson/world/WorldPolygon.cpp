@@ -4,7 +4,7 @@
 
 #include "present/images/BirchBitmap.h"
 
-#include <GL/gl.h>
+#include <SDL_opengl.h>
 #include <cmath>
 
 float WorldPolygon::xLightmapRatioX = 1.0f;
