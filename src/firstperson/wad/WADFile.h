@@ -194,6 +194,9 @@ public:
     // neighbour's floor, or the sector's.
     float GetCorrectZ(const WAD_FloorPoly* pPolygon, int pVertexIndex, bool pFloor);
     bool AreFloorsReady() const { return mFloorsReady; }
+    // Puts back the linedef and sidedef tables as they were before the floor pass
+    // consumed their sides.
+    void SetLineTables(std::vector<UDMFLinedef> pLinedefs, std::vector<UDMFSidedef> pSidedefs);
     // Owns one copy of every traced outline.
     BirchLinkedList* GetSectorOutlines() const { return mSectorOutlines; }
 

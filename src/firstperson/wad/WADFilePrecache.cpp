@@ -18,6 +18,12 @@ void WADFile::ClearPrecache()
     if (mSectorOutlines) mSectorOutlines->ClearList();
 }
 
+void WADFile::SetLineTables(std::vector<UDMFLinedef> pLinedefs, std::vector<UDMFSidedef> pSidedefs)
+{
+    mLinedefs = std::move(pLinedefs);
+    mSidedefs = std::move(pSidedefs);
+}
+
 int WADFile::GetConnectingLinedef(int pVertex, int pCurrentLine, int pPreviousLine, int pSector, const int* pCounters)
 {
     const int tLineCount = static_cast<int>(mLinedefs.size());
