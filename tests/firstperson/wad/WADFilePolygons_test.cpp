@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -315,6 +317,66 @@ TEST_F(WADCutting, TheNarrowestCutNeedsTheAreasToAddUpExactly)
     WADFile::MakeMonotone(tCorners.get(), tCopy.get(), &tPieces, tSliced, nullptr);
     EXPECT_FALSE(tSliced);
     EXPECT_EQ(tPieces.GetListSize(), 2);
+}
+
+// The choice written out plainly with the shared area helpers, for the random test.
+int ReferenceNarrowestCut(BirchLinkedList* pCorners, BirchLinkedList* pCopy)
+{
+    const Corners tCorners = CornersOf(pCorners);
+    const int tCount = static_cast<int>(tCorners.size());
+    if (tCount <= 3) return -1;
+    auto tVertex = [&](int pSlot) { return *static_cast<const UDMFVertex*>(pCorners->GetElementBySlot(pSlot)); };
+    int tBest = -1;
+    float tBestAngle = 0.0f;
+    for (int i = 0; i < tCount; i++) {
+        const UDMFVertex tA = tVertex(i == 0 ? tCount - 1 : i - 1);
+        const UDMFVertex tB = tVertex(i);
+        const UDMFVertex tC = tVertex((i + 1) % tCount);
+        float tAngle = 0.0f;
+        const float tArea = IsLegalCut(tA, tB, tC, pCopy, &tAngle);
+        if (tArea > 0.0f && tAngle > tBestAngle && !CutsAnyAdditionalPolys(tA, tB, tC, nullptr) &&
+            (WADFile::xRunningArea + AreaOfPolyWithout(pCorners, i)) + AreaOfTriangle(tA.mX, tA.mY, tB.mX, tB.mY, tC.mX, tC.mY) ==
+                WADFile::xStaticArea) {
+            tBest = i;
+            tBestAngle = tAngle;
+        }
+    }
+    return tBest;
+}
+
+TEST_F(WADCutting, TheChoiceOfEarMatchesThePlainRuleOnRandomOutlines)
+{
+    srand(46);
+    int tCuts = 0;
+    int tRefused = 0;
+    for (int tRound = 0; tRound < 300; tRound++) {
+        // A star-shaped outline far from the origin, so that area sums round.
+        const int tCount = 5 + rand() % 12;
+        const float tCentreX = static_cast<float>(rand() % 20000) + 0.37f;
+        const float tCentreY = static_cast<float>(rand() % 20000) + 0.61f;
+        Corners tShape;
+        for (int i = 0; i < tCount; i++) {
+            const float tAngle = 6.2831853f * static_cast<float>(i) / static_cast<float>(tCount);
+            const float tRadius = 20.0f + static_cast<float>(rand() % 4000) * 0.05f;
+            tShape.push_back({tCentreX + tRadius * cosf(tAngle), tCentreY + tRadius * sinf(tAngle)});
+        }
+        std::unique_ptr<BirchLinkedList> tCorners = CornerList(tShape);
+        std::unique_ptr<BirchLinkedList> tCopy = CornerList(tShape);
+        WADFile::xStaticArea = AreaOfPoly(tCorners.get());
+        WADFile::xRunningArea = 0.0f;
+        BirchLinkedList tPieces(true);
+        for (bool tSliced = true; tSliced;) {
+            const int tWant = ReferenceNarrowestCut(tCorners.get(), tCopy.get());
+            ASSERT_EQ(FindNarrowestCut(tCorners.get(), tCopy.get(), nullptr), tWant) << tRound;
+            tSliced = false;
+            WADFile::MakeMonotone(tCorners.get(), tCopy.get(), &tPieces, tSliced, nullptr);
+            tCuts += tSliced;
+        }
+        tRefused += tCorners->GetListSize() > 3;
+    }
+    // Both outcomes were seen: ears cut, and ears refused by rounding.
+    EXPECT_GT(tCuts, 300);
+    EXPECT_GT(tRefused, 0);
 }
 
 TEST_F(WADCutting, PolygonDataViewsAndReplacesTheCorners)
