@@ -17,7 +17,6 @@
 #include "world/maps/RootLevel.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -282,7 +281,8 @@ private:
     // Cuts the pieces of one grid cell crossed by the single linedef.
     void CutCellAlongLine(float pX0, float pY0, float pX1, float pY1, int pLine, BirchLinkedList* pPieces, BirchLinkedList* pOutlines);
     // A piece with the properties at the sample point and the corners given.
-    void AddGridPiece(float pSampleX, float pSampleY, std::initializer_list<float> pCorners, BirchLinkedList* pPieces,
+    // pCorners holds x, y pairs.
+    void AddGridPiece(float pSampleX, float pSampleY, const std::vector<float>& pCorners, BirchLinkedList* pPieces,
                       BirchLinkedList* pOutlines);
     void FreeTextureTable(std::vector<WAD_Texture>& rTable);
 

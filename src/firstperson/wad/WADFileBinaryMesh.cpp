@@ -159,16 +159,15 @@ WAD_FloorPoly* WADFile::BuildPolyFrom(float pX, float pY, BirchLinkedList* pOutl
     return nPolygon;
 }
 
-void WADFile::AddGridPiece(float pSampleX, float pSampleY, std::initializer_list<float> pCorners, BirchLinkedList* pPieces,
+void WADFile::AddGridPiece(float pSampleX, float pSampleY, const std::vector<float>& pCorners, BirchLinkedList* pPieces,
                            BirchLinkedList* pOutlines)
 {
     WAD_FloorPoly* nPiece = BuildPolyFrom(pSampleX, pSampleY, pOutlines);
     pPieces->AddElementAsTail("X", nPiece, &WAD_FloorPoly::DeleteThis);
     nPiece->AllocVertices(static_cast<int>(pCorners.size() / 2));
-    const float* rValue = pCorners.begin();
-    for (UDMFVertex& rCorner : nPiece->mVertices) {
-        rCorner.mX = *rValue++;
-        rCorner.mY = *rValue++;
+    for (size_t i = 0; i < nPiece->mVertices.size(); i++) {
+        nPiece->mVertices[i].mX = pCorners[i * 2];
+        nPiece->mVertices[i].mY = pCorners[i * 2 + 1];
     }
 }
 
@@ -258,7 +257,9 @@ void WADFile::CutCellAlongLine(float pX0, float pY0, float pX1, float pY1, int p
     const Spot tTR{pX1, pY0};
     const Spot tBR{pX1, pY1};
     const Spot tBL{pX0, pY1};
-    auto tIsEnd = [&](const Spot& pSpot) { return (rV1.mX == pSpot.mX && rV1.mY == pSpot.mY) || (rV2.mX == pSpot.mX && rV2.mY == pSpot.mY); };
+    auto tIsEnd = [&](const Spot& pSpot) {
+        return (rV1.mX == pSpot.mX && rV1.mY == pSpot.mY) || (rV2.mX == pSpot.mX && rV2.mY == pSpot.mY);
+    };
 
     std::vector<Spot> tSlots;
     auto tTest = [&](float pAX, float pAY, float pBX, float pBY, bool pAlongX, float pLow, float pHigh, const Spot& pFirst,
@@ -285,17 +286,12 @@ void WADFile::CutCellAlongLine(float pX0, float pY0, float pX1, float pY1, int p
     const float sBLx = pX0 + 0.5f, sBLy = pY1 - 0.5f;
     auto tPiece = [&](float pSX, float pSY, std::initializer_list<Spot> pCorners) {
         std::vector<float> tFlat;
+        tFlat.reserve(pCorners.size() * 2);
         for (const Spot& rSpot : pCorners) {
             tFlat.push_back(rSpot.mX);
             tFlat.push_back(rSpot.mY);
         }
-        WAD_FloorPoly* nPiece = BuildPolyFrom(pSX, pSY, pOutlines);
-        pPieces->AddElementAsTail("X", nPiece, &WAD_FloorPoly::DeleteThis);
-        nPiece->AllocVertices(static_cast<int>(pCorners.size()));
-        for (size_t i = 0; i < nPiece->mVertices.size(); i++) {
-            nPiece->mVertices[i].mX = tFlat[i * 2];
-            nPiece->mVertices[i].mY = tFlat[i * 2 + 1];
-        }
+        AddGridPiece(pSX, pSY, tFlat, pPieces, pOutlines);
     };
 
     const size_t tCount = tSlots.size();
