@@ -3,6 +3,7 @@
 // binary map (MAP02), each of three rooms in a row. Every byte is made here, so no
 // map file of any other origin is kept in the repository.
 // Usage: wadsmith <output.wad>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -224,9 +225,99 @@ int VertexY(int pIndex)
     return pIndex < 4 ? 0 : 128;
 }
 
+// Geometry only the text map has, east of the three rooms and not joined to them: a
+// concave room with a raised inner sector and a 3D floor standing in it, a triangle
+// sloped by its vertex heights, and a room whose floor rises to its neighbour's along
+// a plane-aligned line. Indices continue after the three rooms' records.
+struct ExtraGeometry
+{
+    std::string mText;
+    int mVertices = 8;
+    int mSides = 12;
+    int mSectors = 3;
+
+    int Vertex(int pX, int pY, const std::string& pExtra = "")
+    {
+        mText += "vertex // " + std::to_string(mVertices) + "\n{\nx = " + std::to_string(pX) + ".000;\ny = " + std::to_string(pY) +
+                 ".000;\n" + pExtra + "}\n\n";
+        return mVertices++;
+    }
+    int Sector(int pFloor, int pCeiling, const std::string& pExtra = "")
+    {
+        mText += "sector\n{\nheightfloor = " + std::to_string(pFloor) + ";\nheightceiling = " + std::to_string(pCeiling) +
+                 ";\ntexturefloor = \"FLOOR1\";\ntextureceiling = \"CEIL1\";\nlightlevel = 176;\n" + pExtra + "}\n\n";
+        return mSectors++;
+    }
+    int Side(int pSector, const std::string& pTextures)
+    {
+        mText += "sidedef\n{\nsector = " + std::to_string(pSector) + ";\n" + pTextures + "}\n\n";
+        return mSides++;
+    }
+    void Line(int pV1, int pV2, int pFront, int pBack, const std::string& pExtra = "")
+    {
+        mText += "linedef\n{\nv1 = " + std::to_string(pV1) + ";\nv2 = " + std::to_string(pV2) + ";\nsidefront = " + std::to_string(pFront) +
+                 ";\n";
+        if (pBack >= 0) mText += "sideback = " + std::to_string(pBack) + ";\ntwosided = true;\n";
+        else mText += "blocking = true;\n";
+        mText += pExtra + "}\n\n";
+    }
+    void Ring(const std::vector<int>& pVertices, int pSector)
+    {
+        for (size_t i = 0; i < pVertices.size(); i++) {
+            Line(pVertices[i], pVertices[(i + 1) % pVertices.size()], Side(pSector, "texturemiddle = \"BRICK\";\n"), -1);
+        }
+    }
+    // Two-sided lines around an inner sector, facing it, with the outer sector behind.
+    void InnerRing(const std::vector<int>& pVertices, int pInner, int pOuter)
+    {
+        for (size_t i = 0; i < pVertices.size(); i++) {
+            const int tFront = Side(pInner, "texturebottom = \"TRIM\";\n");
+            Line(pVertices[i], pVertices[(i + 1) % pVertices.size()], tFront, Side(pOuter, "texturebottom = \"TRIM\";\n"));
+        }
+    }
+};
+
+constexpr int cx3DFloorTag = 9;
+
+std::string ExtraTextGeometry()
+{
+    ExtraGeometry tMap;
+    // The concave room, an L, with the 3D floor's tag.
+    const int tConcave = tMap.Sector(0, 128, "id = " + std::to_string(cx3DFloorTag) + ";\n");
+    tMap.Ring({tMap.Vertex(512, 0), tMap.Vertex(768, 0), tMap.Vertex(768, 128), tMap.Vertex(640, 128), tMap.Vertex(640, 256),
+               tMap.Vertex(512, 256)},
+              tConcave);
+    // A raised square inside the L.
+    const int tInner = tMap.Sector(8, 128);
+    tMap.InnerRing({tMap.Vertex(544, 32), tMap.Vertex(608, 32), tMap.Vertex(608, 96), tMap.Vertex(544, 96)}, tInner, tConcave);
+    // A triangle whose corners carry their own floor heights.
+    const int tSloped = tMap.Sector(0, 128);
+    tMap.Ring({tMap.Vertex(832, 0, "zfloor = 0.000;\n"), tMap.Vertex(960, 0, "zfloor = 32.000;\n"), tMap.Vertex(832, 128, "zfloor = 0.000;\n")},
+              tSloped);
+    // Two rooms joined by a plane-aligned line: the lower one's floor rises to the step.
+    const int tLow = tMap.Sector(0, 128);
+    const int tHigh = tMap.Sector(32, 128);
+    const int a = tMap.Vertex(1024, 0), b = tMap.Vertex(1152, 0), c = tMap.Vertex(1280, 0);
+    const int d = tMap.Vertex(1280, 128), e = tMap.Vertex(1152, 128), f = tMap.Vertex(1024, 128);
+    for (const auto& rWall : {std::array<int, 3>{a, b, tLow}, {e, f, tLow}, {f, a, tLow}, {b, c, tHigh}, {c, d, tHigh}, {d, e, tHigh}}) {
+        tMap.Line(rWall[0], rWall[1], tMap.Side(rWall[2], "texturemiddle = \"BRICK\";\n"), -1);
+    }
+    tMap.Line(b, e, tMap.Side(tLow, "texturebottom = \"TRIM\";\n"), tMap.Side(tHigh, "texturebottom = \"TRIM\";\n"),
+              "special = 181;\narg0 = 1;\n");
+    // The 3D floor's control sector, out of the way, and its control line.
+    const int tControl = tMap.Sector(48, 64);
+    const int g = tMap.Vertex(512, 512), h = tMap.Vertex(576, 512), i = tMap.Vertex(576, 576), j = tMap.Vertex(512, 576);
+    tMap.Line(g, h, tMap.Side(tControl, "texturemiddle = \"BRICK\";\n"), -1,
+              "special = 160;\narg0 = " + std::to_string(cx3DFloorTag) + ";\n");
+    tMap.Line(h, i, tMap.Side(tControl, "texturemiddle = \"BRICK\";\n"), -1);
+    tMap.Line(i, j, tMap.Side(tControl, "texturemiddle = \"BRICK\";\n"), -1);
+    tMap.Line(j, g, tMap.Side(tControl, "texturemiddle = \"BRICK\";\n"), -1);
+    return tMap.mText;
+}
+
 std::string TextMap()
 {
-    std::string tText = "// The sample world: three rooms in a row.\nnamespace = \"zdoom\";\n\n";
+    std::string tText = "// The sample world: three rooms in a row, and shapes the geometry passes handle.\nnamespace = \"zdoom\";\n\n";
     for (int v = 0; v < 8; v++) {
         tText += "vertex // " + std::to_string(v) + "\n{\nx = " + std::to_string(VertexX(v)) + ".000;\ny = " +
                  std::to_string(VertexY(v)) + ".000;\n}\n\n";
@@ -253,6 +344,7 @@ std::string TextMap()
                  std::to_string(cxRoomCeilings[s]) + ";\ntexturefloor = \"FLOOR1\";\ntextureceiling = \"" +
                  cxRoomCeilingFlats[s] + "\";\nlightlevel = " + std::to_string(160 + 32 * s) + ";\n}\n\n";
     }
+    tText += ExtraTextGeometry();
     const struct
     {
         int mType;

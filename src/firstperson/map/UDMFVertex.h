@@ -20,4 +20,7 @@ struct UDMFVertex
         mHasZFloor = false;
         mHasZCeiling = false;
     }
+    // The same place: x and y exactly equal (a NaN matches nothing); heights and
+    // flags are not compared.
+    bool CompareTo(UDMFVertex pOther) const { return mX == pOther.mX && mY == pOther.mY; }
 };

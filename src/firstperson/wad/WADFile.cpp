@@ -59,6 +59,7 @@ void WADFile::Clear(bool pFinal)
     mLumps.clear();
     ClearLevelData();
     mThingLookups.clear();
+    mHeightLookups.clear();
     delete mWorldPolygons;
     mWorldPolygons = nullptr;
     mPatchNames.clear();

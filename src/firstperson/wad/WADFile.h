@@ -24,6 +24,7 @@
 class BirchBitmap;
 class BirchLinkedList;
 class WorldLight;
+struct WorldPolygon;
 
 // The lumps of one level slot, as directory positions (-1 for absent): directory
 // positions stay valid while later files are merged, pointers would not.
@@ -174,13 +175,75 @@ public:
     // The sprite name of a thing type, or null when the table has none.
     const char* GetThingSpriteName(int pType) const;
 
-    // --- Geometry passes, built in full by the map geometry work ---
+    // --- Floor pass (WADFilePrecache.cpp) ---
+    // Frees the floor and wall arrays and clears the floors-ready flag.
     void ClearPrecache();
+    // Traces every sector's outlines, cuts them into pieces of at most four corners
+    // and stores the pieces with a floor flat in the floor array. Consumes the sides
+    // it traces: the caller restores the linedef and sidedef tables afterwards.
     void PrecacheFloors();
+    // The closed outline of the sector through the start linedef (the caller owns
+    // it), or null when it does not close. pCounters holds one involvement counter
+    // per linedef.
+    WAD_FloorPoly* ScanPolygon(int pOutlineNumber, int pStartLinedef, int pSector, int* pCounters);
+    // The first linedef in index order after the current one at the vertex that
+    // still bounds the sector, or -1.
+    int GetConnectingLinedef(int pVertex, int pCurrentLine, int pPreviousLine, int pSector, const int* pCounters);
+    // The floor (or ceiling) height of one corner: its own height, a plane-aligned
+    // neighbour's floor, or the sector's.
+    float GetCorrectZ(const WAD_FloorPoly* pPolygon, int pVertexIndex, bool pFloor);
+    bool AreFloorsReady() const { return mFloorsReady; }
+    // Puts back the linedef and sidedef tables as they were before the floor pass
+    // consumed their sides.
+    void SetLineTables(std::vector<UDMFLinedef> pLinedefs, std::vector<UDMFSidedef> pSidedefs);
+    // Owns one copy of every traced outline.
+    BirchLinkedList* GetSectorOutlines() const { return mSectorOutlines; }
+
+    // --- Cutting outlines into pieces (WADFilePolygons.cpp) ---
+    // The area of the corner list being cut and the ears cut from it so far. The
+    // cutting is therefore not re-entrant.
+    static float xStaticArea;
+    static float xRunningArea;
+    // Appends the pieces of one outline to the list: the outline itself holding what
+    // is left, then one new record per ear (the caller owns them).
+    void ReprocessPolygon(WAD_FloorPoly* pPolygon, BirchLinkedList* pOutputList);
+    static void MakeMonotone(BirchLinkedList* pCorners, BirchLinkedList* pOutlineCopy, BirchLinkedList* pPieces, bool& sSliced,
+                             BirchLinkedList* pOtherPolygons);
+    static bool DoesLineCrossAnyOther(float pX1, float pY1, float pX2, float pY2, BirchLinkedList* pCorners);
+    static void EliminateBisectors(BirchLinkedList* pCorners);
+    static void ForceRightHandedness(BirchLinkedList* pCorners);
+    static void ForceRightHandednessFP(WAD_FloorPoly* pPolygon);
+    // A new list viewing the polygon's corners (the caller owns the list only).
+    static BirchLinkedList* GetPolygonData(WAD_FloorPoly* pPolygon);
+    static void ReuploadPolygonData(WAD_FloorPoly* pPolygon, BirchLinkedList* pCorners);
+    static void CheckInternalPolygons(WAD_FloorPoly* pPolygon, BirchLinkedList* pPolygons);
+    static void CutInternalPolygons(WAD_FloorPoly* pPolygon, BirchLinkedList* pPolygons);
+
+    // --- Grid fallback and height lookups (WADFileBinaryMesh.cpp) ---
+    // A new owning list of grid pieces covering the map, or null.
+    BirchLinkedList* BuildBinaryMesh(BirchLinkedList* pOutlines);
+    void Subdivide(float pX0, float pY0, float pX1, float pY1, BirchLinkedList* pPieces, BirchLinkedList* pOutlines);
+    // A new record with the properties of the sector outline under the point and no
+    // corners (the caller owns it).
+    WAD_FloorPoly* BuildPolyFrom(float pX, float pY, BirchLinkedList* pOutlines);
+    void BuildHeightLookups();
+    const std::vector<WorldPolygon*>& GetHeightLookups() const { return mHeightLookups; }
+
+    // --- Geometry queries (WADFileCollision.cpp) ---
+    static WAD_FloorPoly* FindContainingFloorPoly(float pX, float pY, BirchLinkedList* pPolygons, bool pSubSearch);
+    WAD_FloorPoly* FindContainingFloorPoly(float pX, float pY);
+    float GetHeightAtPoint(float pX, float pY);
+    // The height of the surface something standing at the reference height stands on.
+    float GetHeightAtPoint(float pX, float pY, float pReferenceHeight);
+    void GetPositionOfVertex(int pVertex, float* pOutX, float* pOutY) const;
+    static void MarkPoly(int pOutlineNumber, BirchLinkedList* pPolygons);
+    static bool MarkDuplicateInternals(BirchLinkedList* pPolygons);
+    static bool CompareVertices(const WAD_FloorPoly* pA, const WAD_FloorPoly* pB);
+
+    // --- Walls (WADFileWalls.cpp) and 3D floors (WADFile3DFloors.cpp) ---
     void PrecacheWalls();
     void Build3DFloorInfo();
-    float GetHeightAtPoint(float pX, float pY);
-    WAD_FloorPoly* FindContainingFloorPoly(float pX, float pY);
+    void BuildWallsFor3DFloors(const WAD_FloorPoly* pPolygon, int pControlLine, int pControlSector);
 
     // --- Read access ---
     bool IsFileLoaded() const { return mFileLoaded; }
@@ -215,6 +278,12 @@ public:
 
 private:
     void LoadPalette();
+    // Cuts the pieces of one grid cell crossed by the single linedef.
+    void CutCellAlongLine(float pX0, float pY0, float pX1, float pY1, int pLine, BirchLinkedList* pPieces, BirchLinkedList* pOutlines);
+    // A piece with the properties at the sample point and the corners given.
+    // pCorners holds x, y pairs.
+    void AddGridPiece(float pSampleX, float pSampleY, const std::vector<float>& pCorners, BirchLinkedList* pPieces,
+                      BirchLinkedList* pOutlines);
     void FreeTextureTable(std::vector<WAD_Texture>& rTable);
 
     bool mFileLoaded = false;
@@ -237,6 +306,11 @@ private:
     bool mFloorsReady = false;
     std::vector<WAD_FloorPoly> mFloors;
     std::vector<WAD_WallPoly> mWalls;
+    // Upward-facing polygons of mWorldPolygons, borrowed.
+    std::vector<WorldPolygon*> mHeightLookups;
+    // For each vertex, the linedefs that end there in index order; built for the
+    // floor pass only, so tracing need not scan every linedef at every corner.
+    std::vector<std::vector<int>> mLinesAtVertex;
     KestrelColor mPalette[cxPaletteSize];
     BirchBitmap* rSkyTexture = nullptr;
     std::vector<WAD_Texture> mFlats;
@@ -248,3 +322,17 @@ private:
     // Owns one outline polygon per traced sector outline.
     BirchLinkedList* mSectorOutlines = nullptr;
 };
+
+// The plain segment test: 0 no meeting, 1 one meeting point (written to the outputs
+// that are not null), 2 for every pair of parallel segments (nothing written).
+int get_line_intersection(float pA0X, float pA0Y, float pA1X, float pA1Y, float pB0X, float pB0Y, float pB1X, float pB1Y,
+                          float* pOutX, float* pOutY);
+// The position of the ear tip to cut next, or -1.
+int FindNarrowestCut(BirchLinkedList* pCorners, BirchLinkedList* pOutlineCopy, BirchLinkedList* pOtherPolygons);
+// The area of the ear a-b-c when it may be cut, else 0; the tip's turn angle goes to
+// sAngle whenever there is an outline.
+float IsLegalCut(const UDMFVertex& pA, const UDMFVertex& pB, const UDMFVertex& pC, BirchLinkedList* pOutlineCopy, float* sAngle);
+bool CutsAnyAdditionalPolys(const UDMFVertex& pA, const UDMFVertex& pB, const UDMFVertex& pC, BirchLinkedList* pPolygons);
+bool IsPolygonWithin(const WAD_FloorPoly* pOuter, const WAD_FloorPoly* pInner);
+float Lowest(float pA, float pB);
+float Highest(float pA, float pB);

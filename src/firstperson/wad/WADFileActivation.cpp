@@ -63,8 +63,7 @@ void WADFile::ActivateLevel(int pIndex)
     PrecacheFloors();
 
     DebugManager::Print("Restoring sidedef/linedef data.\n");
-    mLinedefs = std::move(tLinedefCopy);
-    mSidedefs = std::move(tSidedefCopy);
+    SetLineTables(std::move(tLinedefCopy), std::move(tSidedefCopy));
 
     DebugManager::Print("Precaching walls.\n");
     PrecacheWalls();

@@ -1,8 +1,14 @@
-// The binary map lumps, converted into the same records the text map reader makes.
-// Record counts come from the lump sizes, so reading never leaves a lump.
+// The binary map lumps, converted into the same records the text map reader makes
+// (record counts come from the lump sizes, so reading never leaves a lump); the grid
+// fallback that covers sectors with cells cut along single linedefs; and the table of
+// upward-facing world polygons the height queries use once geometry is loaded.
 #include "firstperson/wad/WADFile.h"
 
+#include "core/base/BirchLinkedList.h"
 #include "core/base/DebugManager.h"
+#include "core/math/HitDetection.h"
+#include "firstperson/wad/WADFileIndices.h"
+#include "firstperson/world/WorldPolygon.h"
 
 #include <cstring>
 
@@ -114,4 +120,270 @@ void WADFile::LoadSectorData(WAD_Directory_Entry* pEntry)
         rSector.mID = ReadI16(rRecord + 24);
     }
     DebugManager::Print("Finished converting sector data.\n");
+}
+
+BirchLinkedList* WADFile::BuildBinaryMesh(BirchLinkedList* pOutlines)
+{
+    if (mVertices.empty() || !pOutlines || pOutlines->GetListSize() < 1) return nullptr;
+    float tMinX = mVertices[0].mX;
+    float tMinY = mVertices[0].mY;
+    float tMaxX = mVertices[0].mX;
+    float tMaxY = mVertices[0].mY;
+    for (const UDMFVertex& rVertex : mVertices) {
+        if (rVertex.mX < tMinX) tMinX = rVertex.mX;
+        if (rVertex.mY < tMinY) tMinY = rVertex.mY;
+        if (rVertex.mX > tMaxX) tMaxX = rVertex.mX;
+        if (rVertex.mY > tMaxY) tMaxY = rVertex.mY;
+    }
+
+    BirchLinkedList* nPieces = new BirchLinkedList(true);
+    for (float tX = tMinX; tX < tMaxX; tX += 256.0f) {
+        for (float tY = tMinY; tY < tMaxY; tY += 256.0f) Subdivide(tX, tY, tX + 256.0f, tY + 256.0f, nPieces, mSectorOutlines);
+    }
+    // Cells sampled outside every outline, or inside one the cutting step handled
+    // (whose copies carry no flats), are not kept.
+    for (BirchLinkedListEntry* rEntry = nPieces->GetHeadEntry(); rEntry;) {
+        BirchLinkedListEntry* rFollowing = rEntry->rNext;
+        const WAD_FloorPoly* rPiece = static_cast<const WAD_FloorPoly*>(rEntry->rData);
+        if (!rPiece->rFloorTexture || !rPiece->rCeilingTexture) nPieces->RemoveElementP(rEntry->rData);
+        rEntry = rFollowing;
+    }
+    return nPieces;
+}
+
+WAD_FloorPoly* WADFile::BuildPolyFrom(float pX, float pY, BirchLinkedList* pOutlines)
+{
+    WAD_FloorPoly* nPolygon = new WAD_FloorPoly();
+    if (const WAD_FloorPoly* rOutline = FindContainingFloorPoly(pX, pY, pOutlines, false)) *nPolygon = *rOutline;
+    nPolygon->AllocVertices(0);
+    return nPolygon;
+}
+
+void WADFile::AddGridPiece(float pSampleX, float pSampleY, const std::vector<float>& pCorners, BirchLinkedList* pPieces,
+                           BirchLinkedList* pOutlines)
+{
+    WAD_FloorPoly* nPiece = BuildPolyFrom(pSampleX, pSampleY, pOutlines);
+    pPieces->AddElementAsTail("X", nPiece, &WAD_FloorPoly::DeleteThis);
+    nPiece->AllocVertices(static_cast<int>(pCorners.size() / 2));
+    for (size_t i = 0; i < nPiece->mVertices.size(); i++) {
+        nPiece->mVertices[i].mX = pCorners[i * 2];
+        nPiece->mVertices[i].mY = pCorners[i * 2 + 1];
+    }
+}
+
+void WADFile::Subdivide(float pX0, float pY0, float pX1, float pY1, BirchLinkedList* pPieces, BirchLinkedList* pOutlines)
+{
+    if (!pPieces || pX1 - pX0 < 0.25f || pY1 - pY0 < 0.25f) return;
+
+    int tIntercepts = 0;
+    int tInterceptLine = -1;
+    bool tWholeLine = false;
+    for (size_t i = 0; i < mLinedefs.size(); i++) {
+        const UDMFLinedef& rLine = mLinedefs[i];
+        if (!IsInTable(rLine.mV1, mVertices.size()) || !IsInTable(rLine.mV2, mVertices.size())) continue;
+        if (IsInTable(rLine.mSideFront, mSidedefs.size()) && IsInTable(rLine.mSideBack, mSidedefs.size()) &&
+            mSidedefs[rLine.mSideFront].mSector == mSidedefs[rLine.mSideBack].mSector) {
+            continue;
+        }
+        const UDMFVertex& rV1 = mVertices[rLine.mV1];
+        const UDMFVertex& rV2 = mVertices[rLine.mV2];
+        if (!IsCollision(rV1.mX, rV1.mY, rV2.mX, rV2.mY, pX0, pY0, pX1, pY1)) continue;
+        if (IsPointWithin(rV1.mX, rV1.mY, pX0, pY0, pX1, pY1) && IsPointWithin(rV2.mX, rV2.mY, pX0, pY0, pX1, pY1)) {
+            tWholeLine = true;
+            break;
+        }
+        const float tSides[4][4] = {{pX0, pY0, pX0, pY1}, {pX0, pY0, pX1, pY0}, {pX1, pY0, pX1, pY1}, {pX0, pY1, pX1, pY1}};
+        int tResult[4];
+        float tHitX[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        float tHitY[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (int s = 0; s < 4; s++) {
+            tResult[s] = GetLineIntersection(tSides[s][0], tSides[s][1], tSides[s][2], tSides[s][3], rV1.mX, rV1.mY, rV2.mX, rV2.mY,
+                                             &tHitX[s], &tHitY[s]);
+        }
+        enum { cLeft, cTop, cRight, cBottom };
+        const bool tL = tResult[cLeft] == 1;
+        const bool tT = tResult[cTop] == 1;
+        const bool tR = tResult[cRight] == 1;
+        const bool tB = tResult[cBottom] == 1;
+        const int tHits = tL + tT + tR + tB;
+        auto tAt = [&](int pSide, float pX, float pY) { return tHitX[pSide] == pX && tHitY[pSide] == pY; };
+        auto tAtEnd = [&](int pSide) { return tAt(pSide, rV1.mX, rV1.mY) || tAt(pSide, rV2.mX, rV2.mY); };
+        bool tCrosses = false;
+        if (tResult[cLeft] == 2 || tResult[cTop] == 2 || tResult[cRight] == 2 || tResult[cBottom] == 2) {
+            tCrosses = false;
+        } else if (tHits >= 3) {
+            tCrosses = true;
+        } else if (tHits == 2) {
+            if (tL && tT) tCrosses = !tAt(cLeft, pX0, pY0);
+            else if (tL && tB) tCrosses = !tAt(cLeft, pX0, pY1);
+            else if (tT && tR) tCrosses = !tAt(cTop, pX1, pY0);
+            else if (tR && tB) tCrosses = !tAt(cBottom, pX1, pY1);
+            else tCrosses = true;
+        } else if (tHits == 1) {
+            // A linedef that only touches a side with one of its ends stays outside.
+            tCrosses = !tAtEnd(tL ? cLeft : tT ? cTop : tR ? cRight : cBottom);
+        }
+        if (!tCrosses) continue;
+        tIntercepts++;
+        tInterceptLine = static_cast<int>(i);
+    }
+
+    if (!tWholeLine && tIntercepts == 0) {
+        AddGridPiece(pX0, pY0, {pX0, pY0, pX1, pY0, pX1, pY1, pX0, pY1}, pPieces, pOutlines);
+    } else if (!tWholeLine && tIntercepts == 1) {
+        CutCellAlongLine(pX0, pY0, pX1, pY1, tInterceptLine, pPieces, pOutlines);
+    } else {
+        const float tMidX = (pX0 + pX1) / 2.0f;
+        const float tMidY = (pY0 + pY1) / 2.0f;
+        Subdivide(pX0, pY0, tMidX, tMidY, pPieces, pOutlines);
+        Subdivide(tMidX, pY0, pX1, tMidY, pPieces, pOutlines);
+        Subdivide(pX0, tMidY, tMidX, pY1, pPieces, pOutlines);
+        Subdivide(tMidX, tMidY, pX1, pY1, pPieces, pOutlines);
+    }
+}
+
+void WADFile::CutCellAlongLine(float pX0, float pY0, float pX1, float pY1, int pLine, BirchLinkedList* pPieces,
+                               BirchLinkedList* pOutlines)
+{
+    const UDMFVertex& rV1 = mVertices[mLinedefs[pLine].mV1];
+    const UDMFVertex& rV2 = mVertices[mLinedefs[pLine].mV2];
+    struct Spot
+    {
+        float mX;
+        float mY;
+        bool operator==(const Spot& pOther) const { return mX == pOther.mX && mY == pOther.mY; }
+    };
+    const Spot tTL{pX0, pY0};
+    const Spot tTR{pX1, pY0};
+    const Spot tBR{pX1, pY1};
+    const Spot tBL{pX0, pY1};
+    auto tIsEnd = [&](const Spot& pSpot) {
+        return (rV1.mX == pSpot.mX && rV1.mY == pSpot.mY) || (rV2.mX == pSpot.mX && rV2.mY == pSpot.mY);
+    };
+
+    std::vector<Spot> tSlots;
+    auto tTest = [&](float pAX, float pAY, float pBX, float pBY, bool pAlongX, float pLow, float pHigh, const Spot& pFirst,
+                     const Spot& pSecond) {
+        float tX = 0.0f;
+        float tY = 0.0f;
+        if (GetLineIntersection(pAX, pAY, pBX, pBY, rV1.mX, rV1.mY, rV2.mX, rV2.mY, &tX, &tY) == 1) {
+            const float tAlong = pAlongX ? tX : tY;
+            if (pLow <= tAlong && tAlong <= pHigh) tSlots.push_back({tX, tY});
+        } else if (tIsEnd(pFirst)) {
+            tSlots.push_back(pFirst);
+        } else if (tIsEnd(pSecond)) {
+            tSlots.push_back(pSecond);
+        }
+    };
+    tTest(pX0 - 1.0f, pY0, pX1 + 1.0f, pY0, true, pX0, pX1, tTL, tTR);
+    tTest(pX0 - 1.0f, pY1, pX1 + 1.0f, pY1, true, pX0, pX1, tBL, tBR);
+    tTest(pX0, pY0 - 1.0f, pX0, pY1 + 1.0f, false, pY0, pY1, tTL, tBL);
+    tTest(pX1, pY0 - 1.0f, pX1, pY1 + 1.0f, false, pY0, pY1, tTR, tBR);
+
+    const float sTLx = pX0 + 0.5f, sTLy = pY0 + 0.5f;
+    const float sTRx = pX1 - 0.5f, sTRy = pY0 + 0.5f;
+    const float sBRx = pX1 - 0.5f, sBRy = pY1 - 0.5f;
+    const float sBLx = pX0 + 0.5f, sBLy = pY1 - 0.5f;
+    auto tPiece = [&](float pSX, float pSY, std::initializer_list<Spot> pCorners) {
+        std::vector<float> tFlat;
+        tFlat.reserve(pCorners.size() * 2);
+        for (const Spot& rSpot : pCorners) {
+            tFlat.push_back(rSpot.mX);
+            tFlat.push_back(rSpot.mY);
+        }
+        AddGridPiece(pSX, pSY, tFlat, pPieces, pOutlines);
+    };
+
+    const size_t tCount = tSlots.size();
+    if (tCount == 4) {
+        const Spot& rS0 = tSlots[0];
+        const Spot& rS1 = tSlots[1];
+        if (rS0 == tTL && rS1 == tBR) {
+            tPiece(sBLx, sBLy, {tTL, tBR, tBL});
+            tPiece(sTRx, sTRy, {tTR, tBR, tTL});
+        } else if (rS0 == tTR && rS1 == tBL) {
+            tPiece(sTLx, sTLy, {tTL, tTR, tBL});
+            tPiece(sBRx, sBRy, {tTR, tBR, tBL});
+        }
+    } else if (tCount == 3) {
+        const Spot rS0 = tSlots[0];
+        const Spot rS1 = tSlots[1];
+        const Spot rS2 = tSlots[2];
+        if (rS0.mY == pY0 && rS1.mY == pY1) {
+            if (rS2.mX == pX0) {
+                if (rS2.mY == pY0) {
+                    tPiece(sBLx, sBLy, {tTL, rS1, tBL});
+                    tPiece(sTRx, sTRy, {tTL, tTR, tBR, rS1});
+                } else if (rS2.mY == pY1) {
+                    tPiece(sTLx, sTLy, {tTL, rS0, tBL});
+                    tPiece(sBRx, sBRy, {rS0, tTR, tBR, tBL});
+                }
+            } else if (rS2.mX == pX1) {
+                if (rS2.mY == pY0) {
+                    tPiece(sBLx, sBLy, {tTL, tTR, rS1, tBL});
+                    tPiece(sBRx, sBRy, {tTR, tBR, rS1});
+                } else if (rS2.mY == pY1) {
+                    tPiece(sBLx, sBLy, {tTL, rS0, tBR, tBL});
+                    tPiece(sTRx, sTRy, {rS0, tTR, tBR});
+                }
+            }
+        } else if (rS0.mY == pY0) {
+            if (rS0.mX == pX0) {
+                tPiece(sBLx, sBLy, {tTL, rS2, tBR, tBL});
+                tPiece(sTRx, sTRy, {tTL, tTR, rS2});
+            } else {
+                tPiece(sTLx, sTLy, {tTL, tTR, rS1});
+                tPiece(sTRx, sTRy, {tTR, tBR, tBL, rS1});
+            }
+        } else if (rS0.mY == pY1) {
+            if (rS0.mX == pX0) {
+                tPiece(sTLx, sTLy, {tTL, tTR, rS2, tBL});
+                tPiece(sBRx, sBRy, {tBL, rS2, tBR});
+            } else {
+                tPiece(sBLx, sBLy, {tBR, tBL, rS1});
+                tPiece(sTRx, sTRy, {tTL, tTR, tBR, rS1});
+            }
+        }
+    } else if (tCount == 2) {
+        const Spot rS0 = tSlots[0];
+        const Spot rS1 = tSlots[1];
+        if (rS0 == rS1) {
+            tPiece(sTLx, sTLy, {tTL, tTR, tBR, tBL});
+        } else if (rS0.mY == pY0) {
+            if (rS1.mY == pY1) {
+                tPiece(sTLx, sTLy, {tTL, rS0, rS1, tBL});
+                tPiece(sTRx, sTRy, {rS0, tTR, tBR, rS1});
+            } else if (rS1.mX == pX0) {
+                tPiece(sTLx, sTLy, {tTL, rS0, rS1});
+                tPiece(sTRx, sTRy, {rS0, tTR, tBR, tBL, rS1});
+            } else if (rS1.mX == pX1) {
+                tPiece(sTLx, sTLy, {tTL, rS0, rS1, tBR, tBL});
+                tPiece(sTRx, sTRy, {rS0, tTR, rS1});
+            }
+        } else if (rS0.mY == pY1) {
+            if (rS1.mX == pX0) {
+                tPiece(sBLx, sBLy, {rS0, rS1, tBL});
+                tPiece(sTRx, sTRy, {tTL, tTR, tBR, rS0, rS1});
+            } else if (rS1.mX == pX1) {
+                tPiece(sTLx, sTLy, {tTL, tTR, rS1, rS0, tBL});
+                tPiece(sBRx, sBRy, {rS0, rS1, tBR});
+            }
+        } else {
+            tPiece(sTLx, sTLy, {tTL, tTR, rS1, rS0});
+            tPiece(sBRx, sBRy, {rS0, rS1, tBR, tBL});
+        }
+    } else if (tCount == 1) {
+        tPiece(sTLx, sTLy, {tTL, tTR, tBR, tBL});
+    }
+}
+
+void WADFile::BuildHeightLookups()
+{
+    if (!mWorldPolygons) return;
+    mHeightLookups.clear();
+    for (BirchLinkedListEntry* rEntry = mWorldPolygons->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        WorldPolygon* rPolygon = static_cast<WorldPolygon*>(rEntry->rData);
+        rPolygon->ComputeNormal();
+        if (rPolygon->mNormal.mZ > 0.0f) mHeightLookups.push_back(rPolygon);
+    }
 }

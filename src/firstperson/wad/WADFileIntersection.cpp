@@ -85,3 +85,25 @@ int WADFile::GetLineIntersection(float pA0X, float pA0Y, float pA1X, float pA1Y,
     const float tRatio = tT / tDenom;
     return Report(1, pA0X + tRatio * tDX, pA0Y + tRatio * tDY, pOutX, pOutY);
 }
+
+int get_line_intersection(float pA0X, float pA0Y, float pA1X, float pA1Y, float pB0X, float pB0Y, float pB1X, float pB1Y,
+                          float* pOutX, float* pOutY)
+{
+    const float tDX = pA1X - pA0X;
+    const float tDY = pA1Y - pA0Y;
+    const float tEX = pB1X - pB0X;
+    const float tEY = pB1Y - pB0Y;
+    const float tDenom = tDX * tEY - tEX * tDY;
+    if (tDenom == 0.0f) return 2;
+
+    const bool tPositive = tDenom > 0.0f;
+    const float tFX = pA0X - pB0X;
+    const float tFY = pA0Y - pB0Y;
+    const float tS = tDX * tFY - tDY * tFX;
+    if ((tS < 0.0f) == tPositive) return 0;
+    const float tT = tEX * tFY - tEY * tFX;
+    if ((tT < 0.0f) == tPositive) return 0;
+    if ((tS > tDenom) == tPositive || (tT > tDenom) == tPositive) return 0;
+    const float tRatio = tT / tDenom;
+    return Report(1, pA0X + tRatio * tDX, pA0Y + tRatio * tDY, pOutX, pOutY);
+}

@@ -1,27 +1,333 @@
-// The floor, wall and 3D-floor passes of activation. Today they keep only the
-// records they will fill, so activation runs whole; the map geometry work builds
-// the outlines, floor pieces, walls and 3D floors here.
+// The floor pass: sector outlines traced from the linedefs that bound them, cut into
+// pieces of at most four corners and stored as the floor array, and the height of a
+// floor or ceiling corner.
 #include "firstperson/wad/WADFile.h"
 
 #include "core/base/BirchLinkedList.h"
+#include "core/base/DebugManager.h"
+#include "firstperson/wad/WADFileIndices.h"
+
+#include <algorithm>
 
 void WADFile::ClearPrecache()
 {
     mFloors.clear();
     mWalls.clear();
     mFloorsReady = false;
+    // A cleared level answers no height from the last one's outlines.
     if (mSectorOutlines) mSectorOutlines->ClearList();
 }
 
+void WADFile::SetLineTables(std::vector<UDMFLinedef> pLinedefs, std::vector<UDMFSidedef> pSidedefs)
+{
+    mLinedefs = std::move(pLinedefs);
+    mSidedefs = std::move(pSidedefs);
+}
+
+int WADFile::GetConnectingLinedef(int pVertex, int pCurrentLine, int pPreviousLine, int pSector, const int* pCounters)
+{
+    const int tLineCount = static_cast<int>(mLinedefs.size());
+    if (!IsInTable(pVertex, mVertices.size()) || !IsInTable(pCurrentLine, mLinedefs.size()) ||
+        !IsInTable(pSector, mSectors.size()) || !pCounters) {
+        return -1;
+    }
+    auto tMatches = [&](int pLine) {
+        if (pLine == pCurrentLine || pLine == pPreviousLine || pCounters[pLine] == 0) return false;
+        const UDMFLinedef& rLine = mLinedefs[pLine];
+        if (rLine.mV1 != pVertex && rLine.mV2 != pVertex) return false;
+        // A side that is absent, or consumed by earlier tracing, never matches.
+        if (IsInTable(rLine.mSideFront, mSidedefs.size()) && mSidedefs[rLine.mSideFront].mSector == pSector) return true;
+        return IsInTable(rLine.mSideBack, mSidedefs.size()) && mSidedefs[rLine.mSideBack].mSector == pSector;
+    };
+    // The floor pass lists the linedefs of each vertex in index order, which gives
+    // the same first match as the scan below.
+    if (mLinesAtVertex.size() == mVertices.size()) {
+        for (int tLine : mLinesAtVertex[pVertex]) {
+            if (tMatches(tLine)) return tLine;
+        }
+        return -1;
+    }
+    for (int i = 0; i < tLineCount; i++) {
+        if (tMatches(i)) return i;
+    }
+    return -1;
+}
+
+WAD_FloorPoly* WADFile::ScanPolygon(int pOutlineNumber, int pStartLinedef, int pSector, int* pCounters)
+{
+    if (!IsInTable(pStartLinedef, mLinedefs.size()) || !IsInTable(pSector, mSectors.size()) || !pCounters) return nullptr;
+
+    DebugManager::PushPrint(false, "Scanning linedef polygon, start at %i\n", pStartLinedef);
+    std::vector<int> tLines{pStartLinedef};
+    int tCurrent = pStartLinedef;
+    int tPrevious = -1;
+    bool tClosed = false;
+    bool tFrontFree = true;
+    bool tBackFree = true;
+    int tOtherSector = -1;
+    bool tSingleOtherSector = true;
+    auto tNoteOtherSector = [&](int pOther) {
+        if (tOtherSector == -1) tOtherSector = pOther;
+        else if (tOtherSector != pOther) tSingleOtherSector = false;
+    };
+
+    while (true) {
+        int tShared = mLinedefs[tCurrent].mV1;
+        int tNext = GetConnectingLinedef(tShared, tCurrent, tPrevious, pSector, pCounters);
+        if (tNext == -1) {
+            tShared = mLinedefs[tCurrent].mV2;
+            tNext = GetConnectingLinedef(tShared, tCurrent, tPrevious, pSector, pCounters);
+        }
+        if (tNext == pStartLinedef) {
+            tClosed = true;
+            pCounters[pStartLinedef]--;
+            break;
+        }
+        if (tNext == -1) break;
+
+        tPrevious = tCurrent;
+        tCurrent = tNext;
+        pCounters[tCurrent]--;
+        UDMFLinedef& rLine = mLinedefs[tCurrent];
+        if (IsInTable(rLine.mSideFront, mSidedefs.size())) {
+            if (mSidedefs[rLine.mSideFront].mSector == pSector) {
+                rLine.mSideFront = -1;
+                tFrontFree = false;
+            } else {
+                tNoteOtherSector(mSidedefs[rLine.mSideFront].mSector);
+            }
+        }
+        if (!IsInTable(rLine.mSideBack, mSidedefs.size())) {
+            tOtherSector = -2;
+            tSingleOtherSector = false;
+        } else if (mSidedefs[rLine.mSideBack].mSector == pSector) {
+            rLine.mSideBack = -1;
+            tBackFree = false;
+        } else {
+            tNoteOtherSector(mSidedefs[rLine.mSideBack].mSector);
+        }
+        tLines.push_back(tCurrent);
+        DebugManager::Print(" Next line is %i, sharing vertex %i, inv %i.\n", tCurrent, tShared, pCounters[tCurrent]);
+    }
+
+    if (!tClosed) {
+        DebugManager::PopPrint("Polygon completed.\n");
+        return nullptr;
+    }
+
+    WAD_FloorPoly* nPolygon = new WAD_FloorPoly();
+    nPolygon->mOutlineNumber = pOutlineNumber;
+    DebugManager::Print("Created polygon %2i/%2i with properties %i %i, %i - %i\n", pOutlineNumber, pSector, tFrontFree, tBackFree,
+                        tSingleOtherSector, tOtherSector);
+    DebugManager::Print(" Polygon has %i lines and %i sides\n", static_cast<int>(tLines.size()), static_cast<int>(tLines.size()));
+    nPolygon->AllocVertices(static_cast<int>(tLines.size()) + 1);
+
+    // An absent vertex leaves its corner at the reset value.
+    auto tCopyVertex = [&](int pCorner, int pVertex) {
+        if (IsInTable(pVertex, mVertices.size())) nPolygon->mVertices[pCorner] = mVertices[pVertex];
+    };
+    const UDMFLinedef& rStart = mLinedefs[pStartLinedef];
+    tCopyVertex(0, rStart.mV1);
+    tCopyVertex(1, rStart.mV2);
+    int tRunningEnd = rStart.mV2;
+    for (size_t i = 1; i < tLines.size(); i++) {
+        const UDMFLinedef& rLine = mLinedefs[tLines[i]];
+        if (rLine.mV1 == tRunningEnd) {
+            tCopyVertex(static_cast<int>(i) + 1, rLine.mV2);
+            tRunningEnd = rLine.mV2;
+        } else if (rLine.mV2 == tRunningEnd) {
+            tCopyVertex(static_cast<int>(i) + 1, rLine.mV1);
+            tRunningEnd = rLine.mV1;
+        } else if (i == 1) {
+            // The trace left the start linedef through its first vertex.
+            std::swap(nPolygon->mVertices[0], nPolygon->mVertices[1]);
+            tRunningEnd = rStart.mV1;
+            i--;
+        }
+    }
+
+    nPolygon->mSectorIndex = pSector;
+    const UDMFSector& rSector = mSectors[pSector];
+    DebugManager::Print(" Iterated across the polygon!\n");
+    DebugManager::Print(" Looking up floor for %i\n", pSector);
+    nPolygon->rFloorTexture = GetFlatTexture(rSector.mTextureFloor);
+    if (!nPolygon->rFloorTexture) DebugManager::ForcePrint("Warning: Flat %s was not found!\n", rSector.mTextureFloor);
+    DebugManager::Print(" Looking up ceiling for %i\n", pSector);
+    nPolygon->rCeilingTexture = GetFlatTexture(rSector.mTextureCeiling);
+    if (!nPolygon->rCeilingTexture) DebugManager::ForcePrint("Warning: Flat %s was not found!\n", rSector.mTextureCeiling);
+    DebugManager::Print(" Storing height data.\n");
+    nPolygon->mFloorHeight = static_cast<int16_t>(rSector.mHeightFloor);
+    nPolygon->mCeilingHeight = static_cast<int16_t>(rSector.mHeightCeiling);
+    DebugManager::Print(" Forcing right-handedness.\n");
+    ForceRightHandednessFP(nPolygon);
+    DebugManager::Print("Polygon completed.\n");
+    DebugManager::PopPrint("Polygon completed.\n");
+    return nPolygon;
+}
+
+namespace {
+
+// The progress figures of a walk over n outlines, printed when there are more than 10.
+void PrintProgress(int pPosition, int pTotal)
+{
+    if (pTotal <= 10 || pPosition <= 0) return;
+    const int tStep = pTotal / 10;
+    if (tStep > 0 && pPosition % tStep == 0) DebugManager::Print("%i ", 100 * pPosition / pTotal + 1);
+}
+
+} // namespace
+
 void WADFile::PrecacheFloors()
 {
-    mFloorsReady = true;
+    DebugManager::PushPrint(false, "[Precache Floor Polys] Begin with %i linedefs, %i sidedefs, %i sectors.\n",
+                            static_cast<int>(mLinedefs.size()), static_cast<int>(mSidedefs.size()), static_cast<int>(mSectors.size()));
+
+    DebugManager::Print("Building involvement array.\n");
+    std::vector<int> tCounters(mLinedefs.size(), 0);
+    for (size_t i = 0; i < mLinedefs.size(); i++) {
+        const UDMFLinedef& rLine = mLinedefs[i];
+        tCounters[i] = 1;
+        if (IsInTable(rLine.mSideBack, mSidedefs.size())) {
+            tCounters[i] = 2;
+            if (IsInTable(rLine.mSideFront, mSidedefs.size()) &&
+                mSidedefs[rLine.mSideFront].mSector == mSidedefs[rLine.mSideBack].mSector) {
+                tCounters[i] = 0;
+            }
+        }
+    }
+    mLinesAtVertex.assign(mVertices.size(), std::vector<int>());
+    for (size_t i = 0; i < mLinedefs.size(); i++) {
+        const UDMFLinedef& rLine = mLinedefs[i];
+        if (IsInTable(rLine.mV1, mVertices.size())) mLinesAtVertex[rLine.mV1].push_back(static_cast<int>(i));
+        if (rLine.mV2 != rLine.mV1 && IsInTable(rLine.mV2, mVertices.size())) mLinesAtVertex[rLine.mV2].push_back(static_cast<int>(i));
+    }
+
+    DebugManager::Print("Setting up temporary lists.\n");
+    BirchLinkedList tPieces(false);
+    std::vector<WAD_FloorPoly*> tOutlines;
+    int* rCounters = tCounters.empty() ? nullptr : tCounters.data();
+
+    DebugManager::Print("Iterating across linedefs.\n");
+    int tOutlineNumber = 0;
+    auto tTrace = [&](int pLine, int pSector) {
+        if (WAD_FloorPoly* rOutline = ScanPolygon(tOutlineNumber, pLine, pSector, rCounters)) {
+            tOutlines.push_back(rOutline);
+            tOutlineNumber++;
+        }
+    };
+    for (size_t i = 0; i < mLinedefs.size(); i++) {
+        if (tCounters[i] == 0) continue;
+        const int tLine = static_cast<int>(i);
+        const int tFrontSector = SectorOfSide(mSidedefs, mSectors.size(), mLinedefs[i].mSideFront);
+        if (tFrontSector != -1) tTrace(tLine, tFrontSector);
+        const int tBackSector = SectorOfSide(mSidedefs, mSectors.size(), mLinedefs[i].mSideBack);
+        if (tBackSector != -1 && tBackSector != tFrontSector) tTrace(tLine, tBackSector);
+    }
+    mLinesAtVertex.clear();
+
+    DebugManager::Print("%i unique polygons stored. Begin checking for internal polys.\n", static_cast<int>(tOutlines.size()));
+    BirchLinkedList tOutlineList(false);
+    for (WAD_FloorPoly* rOutline : tOutlines) tOutlineList.AddElementAsTail("X", rOutline);
+    for (size_t j = 0; j < tOutlines.size(); j++) {
+        PrintProgress(static_cast<int>(j), static_cast<int>(tOutlines.size()));
+        CheckInternalPolygons(tOutlines[j], &tOutlineList);
+    }
+    DebugManager::Print("\n");
+    DebugManager::Print("Mark and remove unused internal polygons.\n");
+    DebugManager::Print("Marked and removed unused internal polygons.\n");
+
+    DebugManager::Print("Run reprocess on %i polygons...\n", tOutlineList.GetListSize());
+    if (mSectorOutlines) mSectorOutlines->ClearList();
+    BirchLinkedList tLeft(false);
+    for (size_t j = 0; j < tOutlines.size(); j++) {
+        PrintProgress(static_cast<int>(j), static_cast<int>(tOutlines.size()));
+        WAD_FloorPoly* rOutline = tOutlines[j];
+        WAD_FloorPoly* tClone = rOutline->Clone();
+        if (mSectorOutlines) mSectorOutlines->AddElementAsTail("X", tClone, &WAD_FloorPoly::DeleteThis);
+        ReprocessPolygon(rOutline, &tPieces);
+        if (rOutline->mProcessed) {
+            tClone->rFloorTexture = nullptr;
+            tClone->rCeilingTexture = nullptr;
+        } else {
+            tLeft.AddElementAsTail("X", rOutline);
+        }
+        if (!mSectorOutlines) delete tClone;
+    }
+    DebugManager::Print("\n");
+
+    DebugManager::Print("Run binary mesh builder on %i polygons.\n", tLeft.GetListSize());
+    BirchLinkedList* tMesh = BuildBinaryMesh(&tLeft);
+    DebugManager::Print("Merging mesh list.\n");
+    if (tMesh) {
+        for (BirchLinkedListEntry* rEntry = tMesh->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            tPieces.AddElementAsTail("X", rEntry->rData);
+        }
+        // The cells now belong to the piece list.
+        tMesh->SetDeallocation(false);
+        delete tMesh;
+    }
+    DebugManager::Print("Cleaning up after binary mesh builder.\n");
+
+    // Everything the pass made is freed once, at the end: outlines (pieces or not),
+    // ears and cells.
+    std::vector<WAD_FloorPoly*> tMade(tOutlines);
+    for (BirchLinkedListEntry* rEntry = tPieces.GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        tMade.push_back(static_cast<WAD_FloorPoly*>(rEntry->rData));
+    }
+
+    DebugManager::Print("Removing illegal polygons.\n");
+    std::vector<const WAD_FloorPoly*> tKept;
+    for (BirchLinkedListEntry* rEntry = tPieces.GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const WAD_FloorPoly* rPiece = static_cast<const WAD_FloorPoly*>(rEntry->rData);
+        if (rPiece->rFloorTexture) tKept.push_back(rPiece);
+    }
+
+    DebugManager::Print("Cloning and storing polygons.\n");
+    mFloors.clear();
+    mFloors.resize(tKept.size());
+    for (size_t i = 0; i < tKept.size(); i++) {
+        const WAD_FloorPoly* rPiece = tKept[i];
+        WAD_FloorPoly& rFloor = mFloors[i];
+        rFloor.Initialize();
+        rFloor.mSectorIndex = rPiece->mSectorIndex;
+        rFloor.mFloorHeight = rPiece->mFloorHeight;
+        rFloor.mCeilingHeight = rPiece->mCeilingHeight;
+        rFloor.AllocVertices(rPiece->GetVertexCount());
+        rFloor.mVertices = rPiece->mVertices;
+        rFloor.rFloorTexture = rPiece->rFloorTexture;
+        rFloor.rCeilingTexture = rPiece->rCeilingTexture;
+    }
+
+    DebugManager::Print("Floor polys scanned: %i\n", static_cast<int>(mFloors.size()));
+    if (!mFloors.empty()) mFloorsReady = true;
+    std::sort(tMade.begin(), tMade.end());
+    tMade.erase(std::unique(tMade.begin(), tMade.end()), tMade.end());
+    for (WAD_FloorPoly* rPolygon : tMade) delete rPolygon;
+    DebugManager::PopPrint("[Precache Floor Polys] Completed\n");
 }
 
-void WADFile::PrecacheWalls()
+float WADFile::GetCorrectZ(const WAD_FloorPoly* pPolygon, int pVertexIndex, bool pFloor)
 {
-}
+    if (!pPolygon || !IsInTable(pVertexIndex, pPolygon->mVertices.size()) || !IsInTable(pPolygon->mSectorIndex, mSectors.size())) {
+        return 0.0f;
+    }
+    const UDMFVertex& rCorner = pPolygon->mVertices[pVertexIndex];
+    const UDMFSector& rSector = mSectors[pPolygon->mSectorIndex];
+    if (!pFloor) return rCorner.mHasZCeiling ? rCorner.mZCeiling : static_cast<float>(rSector.mHeightCeiling);
+    if (rCorner.mHasZFloor) return rCorner.mZFloor;
 
-void WADFile::Build3DFloorInfo()
-{
+    for (const UDMFLinedef& rLine : mLinedefs) {
+        if (rLine.mPlaneAlignFloor == 0 || !IsInTable(rLine.mSideBack, mSidedefs.size())) continue;
+        const bool tTouches = (IsInTable(rLine.mV1, mVertices.size()) && mVertices[rLine.mV1].CompareTo(rCorner)) ||
+                              (IsInTable(rLine.mV2, mVertices.size()) && mVertices[rLine.mV2].CompareTo(rCorner));
+        if (!tTouches) continue;
+        const int tFront = SectorOfSide(mSidedefs, mSectors.size(), rLine.mSideFront);
+        const int tBack = SectorOfSide(mSidedefs, mSectors.size(), rLine.mSideBack);
+        if (rLine.mPlaneAlignFloor == 1) {
+            if (tFront == pPolygon->mSectorIndex && tBack != -1) return static_cast<float>(mSectors[tBack].mHeightFloor);
+        } else if (tFront != pPolygon->mSectorIndex && tBack == pPolygon->mSectorIndex && tFront != -1) {
+            return static_cast<float>(mSectors[tFront].mHeightFloor);
+        }
+    }
+    return static_cast<float>(rSector.mHeightFloor);
 }

@@ -57,4 +57,37 @@ TEST(WADFileIntersection, OutputsMayBeAbsent)
     EXPECT_FLOAT_EQ(tX, 5.0f);
 }
 
+TEST(WADFileIntersection, ThePlainTestCallsEveryParallelPairTwo)
+{
+    struct Case
+    {
+        float mA[4];
+        float mB[4];
+        int mResult;
+        float mX, mY;
+    };
+    const Case tCases[] = {
+        {{0, 0, 10, 0}, {5, -5, 5, 5}, 1, 5, 0},      // plain crossing
+        {{0, 0, 10, 10}, {0, 10, 10, 0}, 1, 5, 5},    // diagonals
+        {{0, 0, 10, 0}, {5, 0, 20, 0}, 2, -1, -1},    // collinear overlap: nothing written
+        {{0, 0, 10, 0}, {20, 0, 30, 0}, 2, -1, -1},   // collinear, disjoint
+        {{0, 0, 10, 0}, {0, 1, 10, 1}, 2, -1, -1},    // parallel
+        {{0, 0, 1, 0}, {5, -5, 5, 5}, 0, -1, -1},     // lines cross, segments do not
+        {{0, 0, 10, 0}, {10, -5, 10, 5}, 1, 10, 0},   // through A's end: both ends count
+        {{5, -5, 5, 5}, {0, 0, 10, 0}, 1, 5, 0},
+    };
+    for (const Case& rCase : tCases) {
+        float tX = -1.0f;
+        float tY = -1.0f;
+        const int tResult = get_line_intersection(rCase.mA[0], rCase.mA[1], rCase.mA[2], rCase.mA[3], rCase.mB[0], rCase.mB[1],
+                                                  rCase.mB[2], rCase.mB[3], &tX, &tY);
+        SCOPED_TRACE(testing::Message() << "A (" << rCase.mA[0] << "," << rCase.mA[1] << ")-(" << rCase.mA[2] << "," << rCase.mA[3]
+                                        << ") B (" << rCase.mB[0] << "," << rCase.mB[1] << ")-(" << rCase.mB[2] << "," << rCase.mB[3] << ")");
+        EXPECT_EQ(tResult, rCase.mResult);
+        EXPECT_FLOAT_EQ(tX, rCase.mX);
+        EXPECT_FLOAT_EQ(tY, rCase.mY);
+    }
+    EXPECT_EQ(get_line_intersection(0, 0, 10, 0, 5, -5, 5, 5, nullptr, nullptr), 1);
+}
+
 } // namespace

@@ -310,10 +310,13 @@ TEST_F(WADTextures, ReplacementsAreResolvedAgainByName)
     ktest::StderrCapture tErrors;
     rFile->BeginLevel(0);
     tErrors.Stop();
-    rFile->GetFloors().push_back({0, nullptr, nullptr});
-    rFile->GetFloors().push_back({7, nullptr, nullptr});
+    rFile->GetFloors().clear();
+    rFile->GetFloors().resize(2);
+    rFile->GetFloors()[0].mSectorIndex = 0;
+    rFile->GetFloors()[1].mSectorIndex = 7;
     WAD_WallPoly tWall;
     strcpy(tWall.mTextureName, "WALL1");
+    rFile->GetWalls().clear();
     rFile->GetWalls().push_back(tWall);
     rFile->GetWalls().push_back(WAD_WallPoly());
 
