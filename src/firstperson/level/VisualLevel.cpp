@@ -256,11 +256,11 @@ void VisualLevel::SetCameraRotation(float pPitch, float pRoll, float pYaw)
     if (BirchCamera3D* rCamera = CameraManager::FetchActiveCamera3D()) rCamera->SetRotation(pPitch, pRoll, pYaw);
 }
 
-float VisualLevel::GetFloorHeight(float pX, float pY, float /*pReference*/)
+float VisualLevel::GetFloorHeight(float pX, float pY, float pReference)
 {
-    // The map world answers the height of the floor under a point; which floor of a
-    // stack counts for the reference height is the geometry's own work.
-    return mWorld ? mWorld->GetHeightAtPoint(pX, pY) : 0.0f;
+    // The map world answers the height of the floor under a point for something
+    // standing at the reference height: stacked floors are chosen by it.
+    return mWorld ? mWorld->GetHeightAtPoint(pX, pY, pReference) : 0.0f;
 }
 
 Actor* VisualLevel::GetPlayerActor() const
