@@ -97,6 +97,9 @@ end
         }
         ResetString(AdventureLevel::xItemListPath, mItemScript.c_str());
         ResetString(AdventureMenu::xGemcutterResolveScript, mGemScript.c_str());
+        // Other suites (the shop, the sample merchant) leave the cutter's options behind.
+        AdventureMenu::ClearGemAdjectiveList();
+        AdventureItem::ClearComparisonLines();
     }
 
     void TearDown() override
