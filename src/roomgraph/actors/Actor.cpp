@@ -304,6 +304,7 @@ bool Actor::HasBane(const char* pName) const
 void Actor::IncrementVisible()
 {
     mLastVisibleTick = CurrentTick();
+    mWasEverVisible = true;
     if (mFadeCounter < cxMaxFade) mFadeCounter++;
 }
 
@@ -315,5 +316,6 @@ void Actor::DecrementVisible()
 
 bool Actor::JustBecameInvisible() const
 {
-    return CurrentTick() == static_cast<uint32_t>(mLastVisibleTick + 1);
+    // An actor never seen has no last tick: it cannot have just left the view.
+    return mWasEverVisible && CurrentTick() == static_cast<uint32_t>(mLastVisibleTick + 1);
 }

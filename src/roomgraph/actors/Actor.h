@@ -273,6 +273,7 @@ protected:
     int mWorldZ = cxNoOwnPosition;
     bool mIsPlayerControlled = false;
     uint32_t mLastVisibleTick = 0;
+    bool mWasEverVisible = false;
     int mFadeCounter = 0;
     BirchLinkedList* mObscurers = nullptr;
     int mPendingOverrideInstruction = cxInstructionNone;
