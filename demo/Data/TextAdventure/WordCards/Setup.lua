@@ -38,14 +38,16 @@ local zHands = {
     {3, 0, 1, {"and"}, 0},
     {2, 0, 1, {"of"}, 0},
 }
-local zDefaultCounts = {3, 3, 2, 2, 1, 1, 4, 3, 3, 2}
-local zCounts = {}
-local iTotal = 0
-for i = 1, 10 do
-    zCounts[i] = TL_GetProperty("Deck Card Count", i - 1) or 0
-    iTotal = iTotal + zCounts[i]
+local zCounts = {3, 3, 2, 2, 1, 1, 4, 3, 3, 2}
+if (TL_GetProperty("Deck Card Count", 0) ~= nil) then
+    local zEditor = {}
+    local iTotal = 0
+    for i = 1, 10 do
+        zEditor[i] = TL_GetProperty("Deck Card Count", i - 1)
+        iTotal = iTotal + zEditor[i]
+    end
+    if (iTotal > 0) then zCounts = zEditor end
 end
-if (iTotal < 1) then zCounts = zDefaultCounts end
 
 for i, zHand in ipairs(zHands) do
     for k = 1, zCounts[i] do
