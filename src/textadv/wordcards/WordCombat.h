@@ -150,6 +150,8 @@ public:
     static float GetDrawSeconds(int pHandSize);
     // The breakdown line's left edge, or its start beyond the screen, at this tick.
     static float ComputeBreakdownX(int pLine, int pBreakdownTick, float pTextWidth);
+    // Letters of the closing word shown after this many phase ticks, at most the word's length.
+    static int CountClosingLetters(int pPhaseTicks, int pLength);
 
     // --- State read by the drawing and tests ---
     int GetPhase() const { return mPhase; }

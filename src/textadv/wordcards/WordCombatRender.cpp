@@ -104,6 +104,17 @@ float WordCombat::ComputeBreakdownX(int pLine, int pBreakdownTick, float pTextWi
     return -(pTextWidth + 30.0f) + (10.0f + pTextWidth + 30.0f) * tEase;
 }
 
+int WordCombat::CountClosingLetters(int pPhaseTicks, int pLength)
+{
+    // Letter k shows once the phase ticks / 35 reach 0.3 + 0.08 k; counted in whole
+    // hundredths so no letter comes a tick early or late by rounding.
+    int tLetters = 0;
+    while (tLetters < pLength && static_cast<long long>(pPhaseTicks) * 100 >= 1050 + 280 * static_cast<long long>(tLetters)) {
+        tLetters++;
+    }
+    return tLetters;
+}
+
 void WordCombat::Render()
 {
     if (mPhase == cxPhaseOpening) {
@@ -410,17 +421,11 @@ void WordCombat::RenderOutOverlays()
 {
     if (mPhase != cxPhaseVictory && mPhase != cxPhaseDefeat) return;
     if (mPhaseTicks > 65) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f);
-    // Letter k shows once the phase ticks / 35 reach 0.3 + 0.08 k; counted in whole
-    // hundredths so no letter comes a tick early or late by rounding.
     const std::string tWord = mPhase == cxPhaseVictory ? "VICTORY!" : "DEFEAT!";
-    size_t tLetters = 0;
-    while (tLetters < tWord.size() &&
-           static_cast<long long>(mPhaseTicks) * 100 >= 1050 + 280 * static_cast<long long>(tLetters)) {
-        tLetters++;
-    }
+    const int tLetters = CountClosingLetters(mPhaseTicks, static_cast<int>(tWord.size()));
     if (tLetters == 0 || !mResources.rHeaderFont) return;
     mResources.rHeaderFont->DrawText(mPhase == cxPhaseVictory ? 351.0f : 361.0f, 250.0f, 0, 4.0f,
-                                     tWord.substr(0, tLetters).c_str());
+                                     tWord.substr(0, static_cast<size_t>(tLetters)).c_str());
 }
 
 void WordCombat::RenderOpening()

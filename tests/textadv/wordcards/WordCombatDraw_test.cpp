@@ -228,4 +228,54 @@ TEST_F(WordCombatDraw, ADyingEnemyFlashesWhiteThenTurnsBlack)
     EXPECT_TRUE(Near(683, 250, 0, 0, 0));
 }
 
+TEST(WordCombatClosing, LettersAppearOneEveryEightHundredthsOfThirtyFiveTicks)
+{
+    struct Case
+    {
+        int mTicks;
+        int mLetters;
+    };
+    // 0.3 x 35 = 10.5 ticks for the first, then 2.8 ticks per letter.
+    for (const Case& rCase : { Case{ 0, 0 }, Case{ 10, 0 }, Case{ 11, 1 }, Case{ 13, 1 }, Case{ 14, 2 }, Case{ 29, 7 },
+                               Case{ 30, 7 }, Case{ 31, 8 }, Case{ 110, 8 } }) {
+        EXPECT_EQ(WC::CountClosingLetters(rCase.mTicks, 8), rCase.mLetters) << rCase.mTicks;
+    }
+    EXPECT_EQ(WC::CountClosingLetters(110, 7), 7);
+}
+
+// Without its fonts and images the combat plays and draws: no indicators, hearts
+// and shields stay where they were made.
+class WordCombatWithoutResources : public WordCombatDraw
+{
+protected:
+    void InstallCombatResources() override
+    {
+        InstallSkinResources();
+        Solid("Root/Images/Test/Enemies/Red", 40, 40, 255, 0, 0);
+    }
+};
+
+TEST_F(WordCombatWithoutResources, PlaysAndDrawsWithoutIndicators)
+{
+    EXPECT_FALSE(mCombat->AreResourcesReady());
+    mCombat->SetTurnCombat();
+    mCombat->SetPlayerProperties(5, 10, 1);
+    mCombat->RegisterEnemy(4, 4, "Root/Images/Test/Enemies/Red");
+    mCombat->RegisterAttackToLastEnemy(1, 1, 20, 0);
+    mCombat->Finalize();
+    Step(WC::cxFadeInTicks);
+    EXPECT_TRUE(Near(683, 250, 255, 0, 0));
+    Place({ Word(1, WC::cxEarth), And(), Word(1, WC::cxEarth), Attack() });
+    ClickRect(WC::GetActButton());
+    EXPECT_EQ(mCombat->GetIndicators()->GetListSize(), 0);
+    EXPECT_EQ(mCombat->GetShields()->GetListSize(), 1);
+    EXPECT_FLOAT_EQ(static_cast<PlayerUIObject*>(mCombat->GetShields()->GetHead())->mY, 968.0f);
+    for (int i = 0; i < 400 && mCombat->GetCombatResolution() == 0; i++) {
+        Step();
+        int tRGB[3];
+        if (i % 50 == 0) At(683, 250, tRGB);
+    }
+    EXPECT_EQ(mCombat->GetCombatResolution(), WC::cxPhaseVictory);
+}
+
 } // namespace
