@@ -35,6 +35,10 @@ elseif (sCommand == "map") then
     TL_SetProperty("Show Player Map")
 elseif (sCommand == "fight") then
     LM_ExecuteScript("Data/TextAdventure/Combat/Fight.lua")
+elseif (sCommand == "cards") then
+    LM_ExecuteScript("Data/TextAdventure/WordCards/Fight.lua")
+elseif (sCommand == "quick cards") then
+    LM_ExecuteScript("Data/TextAdventure/WordCards/FightActive.lua")
 else
     TL_SetProperty("Append", "Nothing happens.")
 end

@@ -2,7 +2,11 @@
 #include "textadv/combat/CombatEnemyPack.h"
 
 #include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
+#include "textadv/wordcards/CombatEnemyAttackPack.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 void CombatEnemyPack::Initialize()
@@ -35,4 +39,32 @@ void CombatEnemyPack::DeleteThis(void* pPack)
     if (!rPack) return;
     delete rPack->mSentenceAttacks;
     free(rPack);
+}
+
+void CombatEnemyPack::BootSentenceMode()
+{
+    if (!mSentenceAttacks) mSentenceAttacks = new BirchLinkedList(true);
+}
+
+void CombatEnemyPack::SetHP(int pHP, int pHPMax)
+{
+    mHPMax = pHPMax > 0 ? pHPMax : 1;
+    mHP = pHP > mHPMax ? mHPMax : pHP;
+    if (mHP <= 0) mHP = 1;
+}
+
+void CombatEnemyPack::AddSentenceAttack(int pWeight, int pDamage, int pWindUp, uint8_t pIsPiercing)
+{
+    if (!mSentenceAttacks) return;
+    CombatEnemyAttackPack* nAttack = static_cast<CombatEnemyAttackPack*>(kestmemoryalloc(sizeof(CombatEnemyAttackPack)));
+    nAttack->Initialize(pWeight, pDamage, pWindUp, pIsPiercing);
+    mSentenceAttacks->AddElementAsTail("X", nAttack);
+    const int64_t tTotal = static_cast<int64_t>(mAttackWeightTotal) + nAttack->mWeight;
+    mAttackWeightTotal = static_cast<int>(tTotal > INT_MAX ? INT_MAX : tTotal);
+}
+
+void CombatEnemyPack::SetWeakness(int pElement, int pValue)
+{
+    if (pElement < 0 || pElement >= cxElements) return;
+    mWeaknesses[pElement] = pValue;
 }

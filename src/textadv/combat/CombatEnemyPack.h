@@ -3,6 +3,7 @@
 // word-card combat reads. A plain record: typing combat allocates it raw and frees
 // it with free(), as it never makes the sentence list.
 #pragma once
+#include <cstdint>
 
 class BirchBitmap;
 class BirchLinkedList;
@@ -36,6 +37,16 @@ struct CombatEnemyPack
     int mWeaknesses[cxElements];
 
     void Initialize();
+    // --- Word-card combat ---
+    // Makes the owning list of sentence attacks; a second call keeps the first list.
+    void BootSentenceMode();
+    // The maximum is raised to 1 when not above 0; the hit points are lowered to it,
+    // then raised to 1 when not above 0.
+    void SetHP(int pHP, int pHPMax);
+    // Nothing without the sentence list. The weight total saturates at the int range.
+    void AddSentenceAttack(int pWeight, int pDamage, int pWindUp, uint8_t pIsPiercing);
+    // Element index 0 to 6; others are ignored.
+    void SetWeakness(int pElement, int pValue);
     // Frees the sentence attacks, if any, and the record.
     static void DeleteThis(void* pPack);
 };

@@ -13,7 +13,7 @@
 #include "menus/entry/StringEntry.h"
 #include "present/images/BirchBitmap.h"
 #include "textadv/combat/TypingCombat.h"
-#include "textadv/combat/WordCombat.h"
+#include "textadv/wordcards/WordCombat.h"
 #include "textadv/level/LocalityCategory.h"
 #include "textadv/level/PopupCommand.h"
 #include "textadv/level/TextInstructionPack.h"

@@ -6,7 +6,7 @@
 #include "core/base/Common.h"
 #include "core/base/DebugManager.h"
 #include "textadv/combat/TypingCombat.h"
-#include "textadv/combat/WordCombat.h"
+#include "textadv/wordcards/WordCombat.h"
 
 #include <cstdlib>
 #include <cstring>

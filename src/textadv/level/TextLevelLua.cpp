@@ -13,6 +13,7 @@
 #include "textadv/level/TextScriptExecPack.h"
 #include "textadv/map/TextLevelMapLua.h"
 #include "textadv/screens/TextLevOptions.h"
+#include "textadv/wordcards/WordCombatLua.h"
 #include "world/maps/MapManager.h"
 
 #include <algorithm>
@@ -246,16 +247,8 @@ int Hook_TL_SetProperty(lua_State* L)
 
 // ---- Combat properties ----
 
-// TL_SetTypeCombatProperty lives with the combat hookup. The word-card keys arrive
-// with its handler; until then each call stops at the handler check.
-int Hook_TL_SetWordCombatProperty(lua_State* L)
-{
-    if (lua_gettop(L) < 1) return LuaArgError("TL_SetWordCombatProperty");
-    if (!TextLevel::Fetch()) return LuaTypeError("TL_SetWordCombatProperty");
-    DebugManager::ForcePrint("%s: Failed, Sentence Combat was NULL. Not initialized or not the active combat type.\n",
-                             "TL_SetWordCombatProperty");
-    return 0;
-}
+// TL_SetTypeCombatProperty lives with the combat hookup, TL_SetWordCombatProperty
+// with the word-card combat.
 
 // ---- Levels ----
 

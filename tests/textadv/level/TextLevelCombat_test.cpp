@@ -3,7 +3,7 @@
 // outcome back, and the level's input held while a combat runs.
 #include "../combat/TypingCombatFixture.h"
 #include "support/StderrCapture.h"
-#include "textadv/combat/WordCombat.h"
+#include "textadv/wordcards/WordCombat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,62 @@
+-- A word-card fight against two wisps. The deck is built from the deck editor's
+-- counts (water, fire, wind, earth, life, death, attack, defend, "and", "of");
+-- before the player has set any, the sample's own counts stand in.
+local sRoot = "Data/TextAdventure/WordCards/"
+LM_ExecuteScript(sRoot .. "LoadArt.lua")
+
+TL_SetProperty("Append", "Two wisps drift out of the long grass, one of ember and one of mist!")
+TL_SetProperty("Set Combat Type", 2)
+TL_SetProperty("Set Combat Active Mode", gbWordCardsActive == true)
+TL_SetProperty("Set Combat Scripts", sRoot .. "Victory.lua", sRoot .. "Defeat.lua")
+TL_SetProperty("Activate Combat")
+
+TL_SetWordCombatProperty("Player Properties", 10, 10, 1)
+
+-- The ember wisp burns slowly and fears water; the mist wisp is quick, sometimes
+-- pierces shields, and fears wind and earth.
+local sEnemies = "Root/Images/TxtAdv/Enemies/"
+TL_SetWordCombatProperty("Add Enemy", 14, 14, sEnemies .. "Slime")
+TL_SetWordCombatProperty("Add Attack To Enemy", 3, 1, 300, 0)
+TL_SetWordCombatProperty("Add Attack To Enemy", 1, 3, 480, 0)
+TL_SetWordCombatProperty("Add Weakness To Enemy", 2, 3)
+TL_SetWordCombatProperty("Add Enemy", 10, 10, sEnemies .. "Bat")
+TL_SetWordCombatProperty("Add Attack To Enemy", 2, 1, 240, 0)
+TL_SetWordCombatProperty("Add Attack To Enemy", 1, 2, 360, 1)
+TL_SetWordCombatProperty("Add Weakness To Enemy", 3, 2)
+TL_SetWordCombatProperty("Add Weakness To Enemy", 4, 1)
+
+-- Kind, effect, severity, word and element byte of each hand of the editor.
+local zHands = {
+    {1, 0, 2, {"rain", "tide", "wave"}, 2},
+    {1, 0, 2, {"ember", "flame", "blaze"}, 1},
+    {1, 0, 2, {"gust", "gale", "breeze"}, 4},
+    {1, 0, 2, {"stone", "root", "clay"}, 8},
+    {1, 0, 1, {"bloom", "dawn"}, 16},
+    {1, 0, 2, {"dusk", "bone"}, 32},
+    {0, 0, 2, {"strike"}, 0},
+    {0, 1, 2, {"guard"}, 0},
+    {3, 0, 1, {"and"}, 0},
+    {2, 0, 1, {"of"}, 0},
+}
+local zCounts = {3, 3, 2, 2, 1, 1, 4, 3, 3, 2}
+if (TL_GetProperty("Deck Card Count", 0) ~= nil) then
+    local zEditor = {}
+    local iTotal = 0
+    for i = 1, 10 do
+        zEditor[i] = TL_GetProperty("Deck Card Count", i - 1)
+        iTotal = iTotal + zEditor[i]
+    end
+    if (iTotal > 0) then zCounts = zEditor end
+end
+
+for i, zHand in ipairs(zHands) do
+    for k = 1, zCounts[i] do
+        local zWords = zHand[4]
+        TL_SetWordCombatProperty("Add Card To Deck", zHand[1], zHand[2], zHand[3], zWords[(k - 1) % #zWords + 1], zHand[5])
+    end
+end
+
+-- The ace recharges while it is out of the sentence.
+TL_SetWordCombatProperty("Set Ace Card", 1, 0, 5, "storm", 4)
+TL_SetWordCombatProperty("Add Shields", 2)
+TL_SetProperty("Finalize Combat")

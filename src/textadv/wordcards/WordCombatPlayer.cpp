@@ -1,0 +1,300 @@
+// The player's side of the word-card combat: an enemy's blow against the life
+// shield, the shields and the hearts; gaining and trimming shields; gaining hearts;
+// the tokens' motion and their rows; and the floating indicators the rules raise.
+#include "textadv/wordcards/WordCombat.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
+#include "core/math/HitDetection.h"
+#include "present/audio/AudioManager.h"
+#include "present/images/BirchBitmap.h"
+#include "textadv/combat/CombatEnemyPack.h"
+#include "textadv/wordcards/CombatEnemyAttackPack.h"
+#include "textadv/wordcards/IndicatorPack.h"
+#include "textadv/wordcards/PlayerUIObject.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+void PlaySound(const char* pName)
+{
+    if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlaySound(pName);
+}
+
+// Takes the value out of the list without freeing it.
+void* Liberate(BirchLinkedList* pList, void* pValue)
+{
+    if (!pList->SetRandomPointerToThis(pValue)) return nullptr;
+    return pList->LiberateRandomPointerEntry();
+}
+
+// The first token, in list order, with the fewest element bits.
+PlayerUIObject* FindWeakestShield(BirchLinkedList* pShields)
+{
+    PlayerUIObject* rWeakest = nullptr;
+    for (BirchLinkedListEntry* rEntry = pShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        PlayerUIObject* rShield = static_cast<PlayerUIObject*>(rEntry->rData);
+        if (!rWeakest || rShield->ComputeValue() < rWeakest->ComputeValue()) rWeakest = rShield;
+    }
+    return rWeakest;
+}
+
+void PlaceInRow(BirchLinkedList* pRow, BirchBitmap* pImage, float pSpacing, float pTop)
+{
+    const int tCount = pRow->GetListSize();
+    const float tWidth = static_cast<float>(pImage->GetTrueWidth());
+    const float tHeight = static_cast<float>(pImage->GetTrueHeight());
+    int k = 0;
+    for (BirchLinkedListEntry* rEntry = pRow->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, k++) {
+        PlayerUIObject* rToken = static_cast<PlayerUIObject*>(rEntry->rData);
+        const float tX = (1366.0f - pSpacing * static_cast<float>(tCount)) / 2.0f + pSpacing * static_cast<float>(k) + tWidth / 2.0f;
+        const float tY = pTop + tHeight / 2.0f;
+        if (GetPlanarDistance(rToken->mX, rToken->mY, tX, tY) <= 15.0f) rToken->MoveToInstant(tX, tY);
+        else rToken->MoveToSlide(tX, tY);
+    }
+}
+
+} // namespace
+
+// ---- Blows ----
+
+void WordCombat::AttackPlayer(const CombatEnemyAttackPack* pAttack)
+{
+    // 1-2: the life shield takes a whole blow, piercing or not.
+    if (!pAttack) return;
+    int tDamage = pAttack->mDamage;
+    for (BirchLinkedListEntry* rEntry = mShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        PlayerUIObject* rShield = static_cast<PlayerUIObject*>(rEntry->rData);
+        if (!(rShield->mElements & cxLife)) continue;
+        Liberate(mShields, rShield);
+        mFallingTokens->AddElementAsTail("X", rShield);
+        rShield->MoveGravity();
+        PlaySound("Combat|Impact_Debuff");
+        return;
+    }
+
+    // 3: ordinary shields each stop one point.
+    if (!pAttack->mIsPiercing) {
+        const int tShields = mShields->GetListSize();
+        if (tDamage >= tShields) {
+            tDamage -= tShields;
+            while (PlayerUIObject* rShield = static_cast<PlayerUIObject*>(mShields->GetHead())) {
+                Liberate(mShields, rShield);
+                mFallingTokens->AddElementAsTail("X", rShield);
+                rShield->MoveGravity();
+            }
+        } else {
+            for (int i = 0; i < tDamage; i++) {
+                PlayerUIObject* rShield = FindWeakestShield(mShields);
+                if (!rShield) break;
+                Liberate(mShields, rShield);
+                mFallingTokens->AddElementAsTail("X", rShield);
+                rShield->MoveGravity();
+            }
+            tDamage = 0;
+        }
+    }
+
+    // 4-6.
+    bool tIsOdd = (mPlayerHP % 2) != 0;
+    mPlayerHP = static_cast<int>(std::max<int64_t>(INT_MIN, static_cast<int64_t>(mPlayerHP) - tDamage));
+    mShakeTimer = cxShakeTicks;
+    mShakeX = (GetRandomPercent() - 0.5f) * 30.0f;
+    mShakeY = (GetRandomPercent() - 0.5f) * 30.0f;
+    PlaySound(tDamage > 0 ? "Combat|Impact_Strike_Crit" : "Combat|Impact_Debuff");
+
+    // 7: a heart falls on every second point, from the tail and the head in turn.
+    bool tFromTail = true;
+    for (int i = 0; i < tDamage; i++) {
+        if (!tIsOdd) {
+            tIsOdd = true;
+            continue;
+        }
+        tIsOdd = false;
+        PlayerUIObject* rHeart = static_cast<PlayerUIObject*>(tFromTail ? mHearts->GetTail() : mHearts->GetHead());
+        // With no heart left the remaining points change nothing.
+        if (!rHeart) break;
+        tFromTail = !tFromTail;
+        if (rHeart == rLastGainedHeart) rLastGainedHeart = nullptr;
+        Liberate(mHearts, rHeart);
+        mFallingTokens->AddElementAsTail("X", rHeart);
+        rHeart->MoveGravity();
+    }
+}
+
+// ---- Shields and hearts ----
+
+void WordCombat::GainShield(uint8_t pElements)
+{
+    PlayerUIObject* nShield = static_cast<PlayerUIObject*>(kestmemoryalloc(sizeof(PlayerUIObject)));
+    nShield->Initialize();
+    nShield->mElements = pElements;
+    nShield->rImage = mResources.rBarShield;
+    if (mInsertAtHead) mShields->AddElementAsHead("X", nShield);
+    else mShields->AddElementAsTail("X", nShield);
+    mInsertAtHead = !mInsertAtHead;
+    nShield->MoveToInstant(cxOffscreenX, cxOffscreenY);
+    TrimShields();
+    PositionShields();
+}
+
+void WordCombat::AddShields(int pCount)
+{
+    const int tCount = std::min(pCount, cxMaxShieldGain);
+    for (int i = 0; i < tCount; i++) GainShield(0);
+}
+
+void WordCombat::TrimShields()
+{
+    while (mShields->GetListSize() > cxMaxShields) {
+        PlayerUIObject* rShield = FindWeakestShield(mShields);
+        if (!rShield) return;
+        Liberate(mShields, rShield);
+        mFallingTokens->AddElementAsTail("X", rShield);
+        rShield->MoveGravity();
+    }
+}
+
+void WordCombat::GainHearts(int pCount, bool pFromBelow)
+{
+    rLastGainedHeart = nullptr;
+    if (pCount < 1) return;
+    const int tCount = std::min(pCount, cxMaxHeartGain);
+    for (int i = 0; i < tCount; i++) {
+        PlayerUIObject* nHeart = static_cast<PlayerUIObject*>(kestmemoryalloc(sizeof(PlayerUIObject)));
+        nHeart->Initialize();
+        nHeart->rImage = mResources.rBarHeart;
+        if (mInsertAtHead) mHearts->AddElementAsHead("X", nHeart);
+        else mHearts->AddElementAsTail("X", nHeart);
+        mInsertAtHead = !mInsertAtHead;
+        if (pFromBelow) nHeart->MoveToInstant(683.0f, 1168.0f);
+        rLastGainedHeart = nHeart;
+    }
+    if (pFromBelow) PositionHearts();
+}
+
+void WordCombat::UpdateUIObjects()
+{
+    for (BirchLinkedListEntry* rEntry = mHearts->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        static_cast<PlayerUIObject*>(rEntry->rData)->Update();
+    }
+    for (BirchLinkedListEntry* rEntry = mShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        static_cast<PlayerUIObject*>(rEntry->rData)->Update();
+    }
+    BirchLinkedListEntry* rEntry = mFallingTokens->GetHeadEntry();
+    while (rEntry) {
+        BirchLinkedListEntry* rNext = rEntry->rNext;
+        PlayerUIObject* rToken = static_cast<PlayerUIObject*>(rEntry->rData);
+        rToken->Update();
+        const bool tGone = rToken->mIsFalling ? rToken->mY >= cxOffscreenY : !rToken->IsSliding();
+        if (tGone) mFallingTokens->RemoveElementP(rToken);
+        rEntry = rNext;
+    }
+}
+
+void WordCombat::PositionShields()
+{
+    if (!mResourcesReady) return;
+    PlaceInRow(mShields, mResources.rBarShield, 30.0f, 665.0f);
+}
+
+void WordCombat::PositionHearts()
+{
+    if (!mResourcesReady) return;
+    PlaceInRow(mHearts, mResources.rBarHeart, 40.0f, 710.0f);
+}
+
+// ---- Indicators ----
+
+IndicatorPack* WordCombat::MakeIndicator()
+{
+    IndicatorPack* nIndicator = static_cast<IndicatorPack*>(kestmemoryalloc(sizeof(IndicatorPack)));
+    nIndicator->Initialize();
+    mIndicators->AddElementAsTail("X", nIndicator);
+    nIndicator->SetFont(mResources.rCardsFont);
+    return nIndicator;
+}
+
+namespace {
+
+void SetUpNotice(IndicatorPack* pIndicator, float pR, float pG, float pB, int pFlags, const char* pFormat, int pAmount,
+                 float pX, float pY)
+{
+    char tText[IndicatorPack::cxTextLen];
+    snprintf(tText, sizeof(tText), pFormat, pAmount);
+    pIndicator->SetColor(pR, pG, pB, 1.0f);
+    pIndicator->SetFlags(pFlags);
+    pIndicator->SetSize(2.0f);
+    pIndicator->SetMaxTimer(180);
+    pIndicator->SetUpdateFloatFadeout(50.0f);
+    pIndicator->SetString(tText);
+    pIndicator->SetPosition(pX, pY);
+}
+
+} // namespace
+
+void WordCombat::CreateWindDrawIndicator(int pAmount)
+{
+    if (pAmount <= 0 || !mResourcesReady) return;
+    SetUpNotice(MakeIndicator(), 0.0f, 1.0f, 0.0f, 8, "+%i Free Draws", pAmount, 1100.0f, 400.0f);
+}
+
+void WordCombat::CreateFireDamageIndicator(int pAmount)
+{
+    if (pAmount <= 0 || !mResourcesReady) return;
+    SetUpNotice(MakeIndicator(), 1.0f, 0.5f, 0.25f, 24, "+%i Fire Bonus", pAmount, 295.0f, 400.0f);
+}
+
+void WordCombat::CreateEarthSlowdownIndicator(int pAmount)
+{
+    if (pAmount <= 0 || !mResourcesReady) return;
+    SetUpNotice(MakeIndicator(), 0.5f, 0.37f, 0.25f, 8, "+%i Earth Slowdown", pAmount, 1100.0f, 300.0f);
+}
+
+void WordCombat::CreateEarthShieldIndicator(int pAmount)
+{
+    if (pAmount <= 0 || !mResourcesReady) return;
+    SetUpNotice(MakeIndicator(), 0.5f, 0.37f, 0.25f, 8, "+%i Earth Shields", pAmount, 1100.0f, 200.0f);
+}
+
+void WordCombat::CreateWaterSlowdownIndicator(int pAmount)
+{
+    if (pAmount <= 0 || !mResourcesReady) return;
+    SetUpNotice(MakeIndicator(), 0.1f, 0.25f, 0.5f, 24, "+%i Water Slowdown", pAmount, 295.0f, 200.0f);
+}
+
+void WordCombat::CreateEnemyProgressIndicator(int pAmount)
+{
+    if (pAmount == 0 || !mResourcesReady) return;
+    const CombatEnemyPack* rFirst = static_cast<const CombatEnemyPack*>(mEnemies->GetHead());
+    if (!rFirst) return;
+    const float tRowX = GetEnemyX(mEnemies->GetListSize(), 0);
+    const float tWidth = rFirst->rImage ? static_cast<float>(rFirst->rImage->GetTrueWidth()) : 0.0f;
+    const float tHeight = static_cast<float>(mResources.rAttackBarFill->GetTrueHeight());
+    const float tProgress = rFirst->mAttackProgress;
+    float tX = tRowX - tWidth / 2.0f + 300.0f + 35.0f;
+    const float tY = 63.0f + tHeight - tHeight * tProgress + 5.0f - 22.0f;
+
+    IndicatorPack* nIndicator = MakeIndicator();
+    char tText[IndicatorPack::cxTextLen];
+    if (pAmount > 0) {
+        // Time given to the enemies.
+        snprintf(tText, sizeof(tText), "+%i", pAmount);
+        nIndicator->SetColor(1.0f, 0.2f, 0.2f, 1.0f);
+    } else {
+        // Time taken from them.
+        snprintf(tText, sizeof(tText), "%i", pAmount);
+        nIndicator->SetColor(0.2f, 1.0f, 0.2f, 1.0f);
+        tX += 40.0f;
+    }
+    nIndicator->SetFlags(0);
+    nIndicator->SetSize(1.0f);
+    nIndicator->SetMaxTimer(85);
+    nIndicator->SetUpdateFloatFadeout(-15.0f);
+    nIndicator->SetString(tText);
+    nIndicator->SetPosition(tX, tY);
+}

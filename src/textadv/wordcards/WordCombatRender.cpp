@@ -1,0 +1,453 @@
+// Drawing of the word-card combat: the enemy row with its bars and a death's
+// flash, the sentence, the hand, the piles, the buttons, the ace card's charge, the
+// player's hearts and shields with their orbits, the breakdown, the indicators,
+// the closing lettering and the opening swirl. Texts are skipped without a font
+// and images without their entry, so a combat missing its resources still draws.
+#include "textadv/wordcards/WordCombat.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/math/EasingFunction.h"
+#include "core/math/KestrelColor.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "textadv/combat/CombatEnemyPack.h"
+#include "textadv/wordcards/IndicatorPack.h"
+#include "textadv/wordcards/PlayerUIObject.h"
+#include "textadv/wordcards/SentencePack.h"
+#include "textadv/wordcards/WordCard.h"
+
+#include <SDL_opengl.h>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr float cxPi = 3.1415925f;
+constexpr float cxPieStep = 0.052359f;
+
+// Part of an image's texture, given as fractions from its top-left, over a rectangle.
+void DrawPart(BirchBitmap* pImage, float pLft, float pTop, float pRgt, float pBot, float pFracLft, float pFracTop,
+              float pFracRgt, float pFracBot)
+{
+    if (!pImage || !pImage->GetGLTextureHandle()) return;
+    float tT0 = pImage->GetAtlasTop();
+    float tT1 = pImage->GetAtlasBot();
+    if (pImage->GetInternalFlip()) std::swap(tT0, tT1);
+    const float tS0 = pImage->GetAtlasLft();
+    const float tS1 = pImage->GetAtlasRgt();
+    const float tSL = tS0 + (tS1 - tS0) * pFracLft;
+    const float tSR = tS0 + (tS1 - tS0) * pFracRgt;
+    const float tTT = tT0 + (tT1 - tT0) * pFracTop;
+    const float tTB = tT0 + (tT1 - tT0) * pFracBot;
+    glBindTexture(GL_TEXTURE_2D, pImage->GetGLTextureHandle());
+    glBegin(GL_QUADS);
+    glTexCoord2f(tSL, tTT); glVertex2f(pLft, pTop);
+    glTexCoord2f(tSR, tTT); glVertex2f(pRgt, pTop);
+    glTexCoord2f(tSR, tTB); glVertex2f(pRgt, pBot);
+    glTexCoord2f(tSL, tTB); glVertex2f(pLft, pBot);
+    glEnd();
+}
+
+void DrawAt(BirchBitmap* pImage, float pX, float pY)
+{
+    if (pImage) pImage->Draw(pX, pY);
+}
+
+// Drawn at the offsets stored with the image.
+void DrawPlaced(BirchBitmap* pImage)
+{
+    if (pImage) pImage->Draw();
+}
+
+float TrueWidth(const BirchBitmap* pImage)
+{
+    return pImage ? static_cast<float>(pImage->GetTrueWidth()) : 0.0f;
+}
+
+float TrueHeight(const BirchBitmap* pImage)
+{
+    return pImage ? static_cast<float>(pImage->GetTrueHeight()) : 0.0f;
+}
+
+// A white pie of the fraction: a first fan up to half, a second from half on.
+void DrawPie(float pX, float pY, float pRadius, float pFraction, float pAlpha)
+{
+    glDisable(GL_TEXTURE_2D);
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    const float tFirstEnd = 2.0f * cxPi * std::min(pFraction, 0.5f);
+    glBegin(GL_TRIANGLE_FAN);
+    glVertex2f(pX, pY);
+    for (float tAngle = 0.0f; tAngle <= tFirstEnd; tAngle += cxPieStep) {
+        glVertex2f(pX + cosf(tAngle) * pRadius, pY + sinf(tAngle) * pRadius);
+    }
+    glVertex2f(pX + cosf(tFirstEnd) * pRadius, pY + sinf(tFirstEnd) * pRadius);
+    glEnd();
+    if (pFraction > 0.5f) {
+        const float tSecondEnd = 2.0f * cxPi * std::min(pFraction, 1.0f);
+        glBegin(GL_TRIANGLE_FAN);
+        glVertex2f(pX, pY);
+        for (float tAngle = cxPi; tAngle <= tSecondEnd; tAngle += cxPieStep) {
+            glVertex2f(pX + cosf(tAngle) * pRadius, pY + sinf(tAngle) * pRadius);
+        }
+        glVertex2f(pX + cosf(tSecondEnd) * pRadius, pY + sinf(tSecondEnd) * pRadius);
+        glEnd();
+    }
+    glEnable(GL_TEXTURE_2D);
+}
+
+} // namespace
+
+float WordCombat::ComputeBreakdownX(int pLine, int pBreakdownTick, float pTextWidth)
+{
+    const float tEase = EasingFunction::QuadraticInOut(static_cast<float>(pBreakdownTick - 15 * pLine), 10.0f);
+    return -(pTextWidth + 30.0f) + (10.0f + pTextWidth + 30.0f) * tEase;
+}
+
+int WordCombat::CountClosingLetters(int pPhaseTicks, int pLength)
+{
+    // Letter k shows once the phase ticks / 35 reach 0.3 + 0.08 k; counted in whole
+    // hundredths so no letter comes a tick early or late by rounding.
+    int tLetters = 0;
+    while (tLetters < pLength && static_cast<long long>(pPhaseTicks) * 100 >= 1050 + 280 * static_cast<long long>(tLetters)) {
+        tLetters++;
+    }
+    return tLetters;
+}
+
+void WordCombat::Render()
+{
+    if (mPhase == cxPhaseOpening) {
+        RenderOpening();
+        return;
+    }
+
+    // 1-3: the closing fade and the fade-in.
+    float tClosing = 1.0f;
+    if (mPhase == cxPhaseVictory && mPhaseTicks >= 66) tClosing = 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f;
+    if (mPhase == cxPhaseDefeat && mPhaseTicks > 0) tClosing = 1.0f - static_cast<float>(mPhaseTicks) / 110.0f;
+    BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.85f * tClosing));
+    const float tFade = std::min(1.0f, static_cast<float>(mPlayTicks) / static_cast<float>(cxFadeInTicks));
+    const float tAlpha = tFade * tClosing;
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+
+    // 4: the enemy row stays still while the rest shakes.
+    RenderEnemies(tFade);
+
+    // 5-6.
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+    glTranslatef(mShakeX, mShakeY, 0.0f);
+    DrawPlaced(mResources.rStaticWordDivider);
+
+    // 7: the hand, highlights first.
+    for (BirchLinkedListEntry* rEntry = mHand->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        static_cast<WordCard*>(rEntry->rData)->RenderHighlight();
+    }
+    for (BirchLinkedListEntry* rEntry = mHand->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        WordCard* rCard = static_cast<WordCard*>(rEntry->rData);
+        const bool tBlocked = rCard->GetHighlightFlag() == 0 || rCard->GetHighlightFlag() == 1;
+        rCard->Render(tBlocked, false, tBlocked ? tAlpha * 0.5f : tAlpha);
+    }
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+
+    // 8: the Act button and what acting would give.
+    if (WordCard* rAction = rSentence[cxActionSlot]) {
+        const TwoDimensionReal& rAct = GetActButton();
+        DrawAt(mResources.rBtnAct, rAct.mLft, rAct.mTop);
+        if (mPreviewedPower >= 1 && mResources.rCardsFont) {
+            mResources.rCardsFont->DrawTextArgs(rAct.mXCenter, rAct.mTop - 22.0f, 8, 1.0f,
+                                                rAction->GetEffectType() == WordCard::cxEffectAttack ? "Damage: %i"
+                                                                                                    : "Shields: %i",
+                                                mPreviewedPower);
+        }
+    }
+
+    // 9: the ace card, or its charge.
+    if (mAceCard && mAceCharge >= cxAceCharged) {
+        DrawPlaced(mResources.rBtnAce);
+    } else {
+        DrawPie(95.0f, 718.0f, 32.0f, static_cast<float>(mAceCharge) / static_cast<float>(cxAceCharged), tAlpha);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+    }
+    if (mAceCard) {
+        mAceCard->Render(false, false, tAlpha);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+    }
+
+    // 10: the shuffle hint spins and swells while the pile runs low.
+    if (mHintLevel > 0 && mResources.rBtnShuffleHighlight) {
+        const TwoDimensionReal& rShuffle = GetShuffleButton();
+        BirchBitmap* rHint = mResources.rBtnShuffleHighlight;
+        const float tScale = static_cast<float>(mHintLevel) / static_cast<float>(cxHintMax);
+        glPushMatrix();
+        glTranslatef(rShuffle.mXCenter, rShuffle.mYCenter, 0.0f);
+        glRotatef(static_cast<float>(mSpinTick) / static_cast<float>(cxSpinTicks) * 360.0f, 0.0f, 0.0f, 1.0f);
+        glScalef(tScale, tScale, 1.0f);
+        rHint->Draw(-TrueWidth(rHint) / 2.0f, -TrueHeight(rHint) / 2.0f);
+        glPopMatrix();
+    }
+
+    // 11-12.
+    RenderButtons(tAlpha);
+    for (int i = 0; i < cxSlots; i++) {
+        if (!rSentence[i]) continue;
+        const bool tDark = mClickState == cxClickChosen && i == mChosenSlot && mBlinkTick < cxBlinkTicks / 2;
+        rSentence[i]->Render(false, tDark, tAlpha);
+    }
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+
+    // 13-14.
+    RenderBreakdown();
+    RenderUIObjects(tAlpha);
+
+    // 15-16: the draw pile face down, and cards flying off to the discard pile.
+    for (BirchLinkedListEntry* rEntry = mDrawPile->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        static_cast<WordCard*>(rEntry->rData)->RenderNoText(true, false, tAlpha);
+    }
+    for (BirchLinkedListEntry* rEntry = mDiscardPile->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        WordCard* rCard = static_cast<WordCard*>(rEntry->rData);
+        if (rCard->IsMoving()) rCard->Render(true, false, tAlpha);
+    }
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+
+    // 17: shuffling.
+    if (mIsShuffling) {
+        const float tShuffled = static_cast<float>(mShuffleTick) / static_cast<float>(std::max(1, mShuffleLength));
+        DrawPie(683.0f, 593.0f, 64.0f, tShuffled, tAlpha);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+        if (BirchFont* rFont = mResources.rHeaderFont) {
+            rFont->DrawText((1366.0f - static_cast<float>(rFont->GetTextWidth("Shuffling!"))) / 2.0f, 593.0f, 0, 1.0f,
+                            "Shuffling!");
+        }
+    }
+
+    // 18-19.
+    for (BirchLinkedListEntry* rEntry = mIndicators->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        static_cast<IndicatorPack*>(rEntry->rData)->Render();
+    }
+    glTranslatef(-mShakeX, -mShakeY, 0.0f);
+    KestrelColor::ClearMixer();
+    RenderOutOverlays();
+    KestrelColor::ClearMixer();
+}
+
+void WordCombat::RenderButtons(float pAlpha)
+{
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    if (mIsTurnMode) {
+        if (mDrawPile->GetListSize() > 0 && mHand->GetListSize() < mMaxHandSize) {
+            DrawPlaced(mResources.rBtnDraw);
+            if (mFreeDraws > 0 && mResources.rCardsFont) {
+                const TwoDimensionReal& rDraw = GetDrawButton();
+                mResources.rCardsFont->DrawTextArgs(rDraw.mRgt, rDraw.mTop - 25.0f, 32, 1.0f, "Free Draws: %i", mFreeDraws);
+            }
+        }
+    }
+    DrawPlaced(mResources.rBtnShuffle);
+    DrawPlaced(mResources.rBtnSurrender);
+    if (mPotions > 0) {
+        DrawPlaced(mResources.rBtnPotion);
+        if (mResources.rCardsFont) {
+            KestrelColor::SetMixer(0.4f, 0.8f, 1.0f, pAlpha);
+            mResources.rCardsFont->DrawTextArgs(205.0f, 720.0f, 24, 1.0f, "%i", mPotions);
+        }
+    }
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+}
+
+void WordCombat::RenderBreakdown()
+{
+    BirchFont* rFont = mResources.rCardsFont;
+    int tLine = 0;
+    for (BirchLinkedListEntry* rEntry = mBreakdown->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tLine++) {
+        const SentencePack* rPack = static_cast<const SentencePack*>(rEntry->rData);
+        const float tWidth = rFont ? static_cast<float>(rFont->GetTextWidth(rPack->mText)) : 0.0f;
+        const float tX = ComputeBreakdownX(tLine, mBreakdownTick, tWidth);
+        const float tY = 10.0f + 20.0f * static_cast<float>(tLine);
+        if (rPack->rIcon) rPack->rIcon->DrawScaled(tX, tY, 0.2f, 0.2f);
+        if (rFont) rFont->DrawText(tX + 30.0f, tY, 0, 1.0f, rPack->mText);
+    }
+}
+
+void WordCombat::RenderEnemies(float pFade)
+{
+    const int tCount = mEnemies->GetListSize();
+    int tPlace = 0;
+    for (BirchLinkedListEntry* rEntry = mEnemies->GetHeadEntry(); rEntry && tPlace < cxMaxEnemyRow;
+         rEntry = rEntry->rNext, tPlace++) {
+        const CombatEnemyPack* rEnemy = static_cast<const CombatEnemyPack*>(rEntry->rData);
+        BirchBitmap* rImage = rEnemy->rImage;
+        if (!rImage) continue;
+        const float tX = GetEnemyX(tCount, tPlace);
+        const float tLft = tX - TrueWidth(rImage) / 2.0f;
+        const float tTop = 250.0f - TrueHeight(rImage) / 2.0f;
+
+        // 1: the first enemy's death.
+        if (tPlace == 0 && mEnemyDying && mDeathCountdown > 0) {
+            RenderDyingEnemy(rImage, tLft, tTop);
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);
+        }
+
+        // 2: the hit-point bar.
+        if (rEnemy->mHPMax > 0) {
+            const float tBarX = tLft - TrueWidth(mResources.rHealthBarFrame) / 2.0f + 188.0f;
+            DrawAt(mResources.rHealthBarFrame, tBarX, 15.0f);
+            if (BirchBitmap* rFill = mResources.rHealthBarFill) {
+                const float tShown = std::max(0.0f, std::min(1.0f, rEnemy->mBarShown));
+                DrawPart(rFill, tBarX + 3.0f, 18.0f, tBarX + 3.0f + TrueWidth(rFill) * tShown, 18.0f + TrueHeight(rFill),
+                         0.0f, 0.0f, tShown, 1.0f);
+            }
+            if (mResources.rCardsFont) {
+                mResources.rCardsFont->DrawTextArgs(tBarX + 80.0f, 3.0f, 8, 1.0f, "%i/%i", rEnemy->mHP, rEnemy->mHPMax);
+            }
+        }
+
+        // 3: a hurt enemy blinks; a striking one flashes dark twice before the blow.
+        if (rEnemy->mHurtTimer != 0 && rEnemy->mHurtTimer % 10 < 5) continue;
+        bool tDark = false;
+        if (rEnemy->mWindUpLeft <= 0) {
+            const float tStrike = static_cast<float>(rEnemy->mStrikeTick - (rEnemy->mStrikeLength - cxStrikeTicks)) /
+                                  static_cast<float>(cxStrikeTicks);
+            tDark = (tStrike >= 0.2f && tStrike <= 0.4f) || (tStrike >= 0.6f && tStrike <= 0.8f);
+        }
+        if (tDark) KestrelColor::cxBlack.SetAsMixerAlpha(pFade);
+        rImage->Draw(tLft, tTop);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);
+        DrawAt(mResources.rAttackBarFrame, tLft + 300.0f, 60.0f);
+        BirchBitmap* rFill = mResources.rAttackBarFill;
+        const float tProgress = std::max(0.0f, std::min(1.0f, rEnemy->mAttackProgress));
+        if (rFill && tProgress > 0.0f) {
+            // The bar fills upwards as the attack winds up.
+            const float tHeight = TrueHeight(rFill);
+            DrawPart(rFill, tLft + 303.0f, 63.0f + tHeight - tHeight * tProgress, tLft + 303.0f + TrueWidth(rFill),
+                     63.0f + tHeight, 0.0f, 1.0f - tProgress, 1.0f, 1.0f);
+        }
+    }
+}
+
+void WordCombat::RenderDyingEnemy(BirchBitmap* pImage, float pLft, float pTop)
+{
+    if (mDeathCountdown <= 20) return;
+    const float tCountdown = static_cast<float>(mDeathCountdown);
+    // The image's own pixels go into the stencil, then white or black fills them.
+    glEnable(GL_STENCIL_TEST);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glStencilFunc(GL_ALWAYS, 5, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glStencilMask(0xFF);
+    const bool tShowImage = mDeathCountdown > 30;
+    if (!tShowImage) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    pImage->Draw(pLft, pTop);
+    glDisable(GL_ALPHA_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    glStencilFunc(GL_EQUAL, 5, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDisable(GL_TEXTURE_2D);
+    if (tShowImage) {
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f - EasingFunction::QuadraticOut(tCountdown - 30.0f, 10.0f));
+    } else {
+        KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, EasingFunction::QuadraticInOut(tCountdown - 20.0f, 10.0f));
+    }
+    const float tRgt = pLft + TrueWidth(pImage);
+    const float tBot = pTop + TrueHeight(pImage);
+    glBegin(GL_QUADS);
+    glVertex2f(pLft, pTop);
+    glVertex2f(tRgt, pTop);
+    glVertex2f(tRgt, tBot);
+    glVertex2f(pLft, tBot);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_STENCIL_TEST);
+    KestrelColor::ClearMixer();
+}
+
+void WordCombat::RenderUIObjects(float pAlpha)
+{
+    BirchBitmap* rShield = mResources.rBarShield;
+    BirchBitmap* rOrbit = mResources.rBarShieldOrbit;
+    BirchBitmap* rHeart = mResources.rBarHeart;
+    const float tShieldW = TrueWidth(rShield);
+    const float tShieldH = TrueHeight(rShield);
+
+    // 1: lost tokens.
+    for (BirchLinkedListEntry* rEntry = mFallingTokens->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const PlayerUIObject* rToken = static_cast<const PlayerUIObject*>(rEntry->rData);
+        if (rToken->rImage) {
+            rToken->rImage->Draw(rToken->mX - TrueWidth(rToken->rImage) / 2.0f, rToken->mY - TrueHeight(rToken->rImage) / 2.0f);
+        }
+    }
+
+    // 2-3: shields, and the orbits of their elements; death has none.
+    for (BirchLinkedListEntry* rEntry = mShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const PlayerUIObject* rToken = static_cast<const PlayerUIObject*>(rEntry->rData);
+        DrawAt(rShield, rToken->mX - tShieldW / 2.0f, rToken->mY - tShieldH / 2.0f);
+    }
+    if (rOrbit) {
+        const float tOrbitW = TrueWidth(rOrbit);
+        const float tOrbitH = TrueHeight(rOrbit);
+        for (BirchLinkedListEntry* rEntry = mShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const PlayerUIObject* rToken = static_cast<const PlayerUIObject*>(rEntry->rData);
+            float tAngle = 0.261795f + 0.034906f * static_cast<float>(rToken->mAge);
+            for (int tIndex = 1; tIndex <= 5; tIndex++) {
+                if (!(rToken->mElements & (1 << (tIndex - 1)))) continue;
+                mElementColors[tIndex].SetAsMixerAlpha(pAlpha);
+                rOrbit->Draw(rToken->mX - tShieldW / 2.0f + (tShieldW - tOrbitW) / 2.0f + cosf(tAngle) * 20.0f,
+                             rToken->mY - tShieldH / 2.0f + (tShieldH - tOrbitH) / 2.0f + sinf(tAngle) * 20.0f);
+                tAngle += 0.261795f;
+            }
+        }
+    }
+
+    // 4: hearts; the last is half a heart while the hit points are odd.
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    if (!rHeart) return;
+    const bool tIsOdd = (mPlayerHP % 2) != 0;
+    for (BirchLinkedListEntry* rEntry = mHearts->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const PlayerUIObject* rToken = static_cast<const PlayerUIObject*>(rEntry->rData);
+        const float tLft = rToken->mX - tShieldW / 2.0f;
+        const float tTop = rToken->mY - tShieldH / 2.0f;
+        if (!rEntry->rNext && tIsOdd) {
+            DrawPart(rHeart, tLft, tTop, tLft + TrueWidth(rHeart) / 2.0f, tTop + TrueHeight(rHeart), 0.0f, 0.0f, 0.5f, 1.0f);
+        } else {
+            rHeart->Draw(tLft, tTop);
+        }
+    }
+}
+
+void WordCombat::RenderOutOverlays()
+{
+    if (mPhase != cxPhaseVictory && mPhase != cxPhaseDefeat) return;
+    if (mPhaseTicks > 65) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f);
+    const std::string tWord = mPhase == cxPhaseVictory ? "VICTORY!" : "DEFEAT!";
+    const int tLetters = CountClosingLetters(mPhaseTicks, static_cast<int>(tWord.size()));
+    if (tLetters == 0 || !mResources.rHeaderFont) return;
+    mResources.rHeaderFont->DrawText(mPhase == cxPhaseVictory ? 351.0f : 361.0f, 250.0f, 0, 4.0f,
+                                     tWord.substr(0, static_cast<size_t>(tLetters)).c_str());
+}
+
+void WordCombat::RenderOpening()
+{
+    const float tTicks = static_cast<float>(mPhaseTicks);
+    glDisable(GL_TEXTURE_2D);
+    KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, 0.85f);
+    glPushMatrix();
+    glTranslatef(683.0f, 384.0f, 0.0f);
+    float tRotation = tTicks / 135.0f * cxPi * 2.0f;
+    if (mPhaseTicks > 30) tRotation += (tTicks - 30.0f) / 4.5f * cxPi * 2.0f;
+    const float tRadius = 2253.9f * EasingFunction::QuadraticIn(tTicks, static_cast<float>(cxOpeningTicks)) + 15.0f;
+    glBegin(GL_TRIANGLES);
+    for (int k = 0; k < 10; k++) {
+        const float tA = tRotation + 0.628308f * static_cast<float>(k);
+        const float tB = tRotation + 0.628308f * (static_cast<float>(k) + 1.001f);
+        glVertex2f(0.0f, 0.0f);
+        glVertex2f(cosf(tA) * tRadius, sinf(tA) * tRadius);
+        glVertex2f(cosf(tB) * tRadius * 0.5f, sinf(tB) * tRadius * 0.5f);
+    }
+    glEnd();
+    glPopMatrix();
+    glEnable(GL_TEXTURE_2D);
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+}

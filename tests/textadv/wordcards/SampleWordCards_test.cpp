@@ -1,0 +1,153 @@
+// The sample text adventure's word-card fight played through its scripts: "cards"
+// starts it turn by turn and "quick cards" in active time, both against two wisps
+// with attacks and weaknesses, a deck of the sample's counts and an ace card; the
+// victory and defeat scripts read the outcome back and restore the typing fight.
+#include "menus/MenuTestFixture.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/lumps/BirchLumpManager.h"
+#include "support/DeletionQueueGuard.h"
+#include "support/GLContext.h"
+#include "support/SampleDataFixture.h"
+#include "textadv/combat/CombatEnemyPack.h"
+#include "textadv/level/TextLevel.h"
+#include "textadv/level/TextPack.h"
+#include "textadv/wordcards/WordCard.h"
+#include "textadv/wordcards/WordCombat.h"
+#include "world/tilemaps/TileLayer.h"
+
+#include <boost/filesystem.hpp>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+class SampleWordCards : public ktest::MenuTest
+{
+protected:
+    void SetUp() override
+    {
+        ktest::MenuTest::SetUp();
+        ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+        mGLState.emplace();
+        // Unbuilt fonts stand in for the sample's TrueType faces, under the names the
+        // fight's script makes its aliases from.
+        mLibrary->RegisterFont("Plain Text", new BirchFont(), "None");
+        mLibrary->RegisterFontAlias("Plain Text", "Text Level Medium");
+        mLibrary->RegisterFontAlias("Plain Text", "Text Level Large");
+        mLibrary->RegisterFont("Sans 16", new BirchFont(), "None");
+        mLibrary->RegisterFont("Sans 24", new BirchFont(), "None");
+        mHadSave = boost::filesystem::exists(cxSavePath);
+        if (mHadSave) mSaved = ktest::TempDir::Read(cxSavePath);
+    }
+    void TearDown() override
+    {
+        boost::system::error_code tError;
+        boost::filesystem::remove(cxSavePath, tError);
+        if (mHadSave) {
+            std::ofstream tBack(cxSavePath, std::ios::binary);
+            tBack << mSaved;
+        }
+        mMaps->ReceiveLevel(nullptr);
+        ktest::MenuTest::TearDown();
+        mGLState.reset();
+    }
+    void Type(const std::string& pText)
+    {
+        for (char tChar : pText) {
+            Key(tChar == ' ' ? SDL_SCANCODE_SPACE : SDL_SCANCODE_A + (tChar - 'a'));
+            Tick();
+        }
+        Key(SDL_SCANCODE_RETURN);
+        Tick();
+        Tick();
+    }
+    std::string NewestLine() const
+    {
+        const TextPack* rLine = static_cast<const TextPack*>(TextLevel::Fetch()->GetTextLog()->GetHead());
+        return rLine && rLine->mText ? rLine->mText : "";
+    }
+    int CountCards(const WordCombat* pCombat, int pKind, uint8_t pElements) const
+    {
+        int tCount = 0;
+        for (BirchLinkedListEntry* rEntry = pCombat->GetDeck()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const WordCard* rCard = static_cast<const WordCard*>(rEntry->rData);
+            if (rCard->GetCardType() == pKind && rCard->GetElementalFlag() == pElements) tCount++;
+        }
+        return tCount;
+    }
+
+    static constexpr const char* cxSavePath = "Saves/TextAdventure.tls";
+    ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
+    ktest::DeletionQueueGuard mQueue;
+    std::optional<ktest::GLStateScope> mGLState;
+    BirchLumpManager mLumps;
+    ktest::ValueGuard<BirchLumpManager*> mLumpsGuard{Global::Shared()->gLumpManager, &mLumps};
+    ktest::ValueGuard<float> mTileSizeGuard{TileLayer::cxSizePerTile};
+    bool mHadSave = false;
+    std::string mSaved;
+};
+
+TEST_F(SampleWordCards, CardsFightsTwoWispsTurnByTurnAndInActiveTime)
+{
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Tick();
+    Key(SDL_SCANCODE_X);
+    Tick();
+    Tick();
+
+    // Won turn by turn: the victory script reads the outcome back.
+    Type("cards");
+    ASSERT_TRUE(rLevel->IsCombatActive());
+    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    EXPECT_TRUE(rCombat->IsTurnMode());
+    EXPECT_TRUE(rCombat->AreResourcesReady());
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    for (int i = 0; i < 2; i++) {
+        const CombatEnemyPack* rEnemy = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetElementBySlot(i));
+        EXPECT_NE(rEnemy->rImage, nullptr);
+        EXPECT_EQ(rEnemy->mSentenceAttacks->GetListSize(), 2);
+    }
+    const CombatEnemyPack* rEmber = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+    EXPECT_EQ(rEmber->mWeaknesses[2], 3);
+    EXPECT_EQ(rCombat->GetDeck()->GetListSize(), 24);
+    EXPECT_EQ(CountCards(rCombat, WordCard::cxKindWord, WordCombat::cxWater), 3);
+    EXPECT_EQ(CountCards(rCombat, WordCard::cxKindAnd, 0), 3);
+    ASSERT_NE(rCombat->GetAceCard(), nullptr);
+    EXPECT_STREQ(rCombat->GetAceCard()->GetDisplayString(), "storm");
+    EXPECT_EQ(rCombat->GetShields()->GetListSize(), 2);
+    EXPECT_EQ(rCombat->GetHearts()->GetListSize(), 5);
+    EXPECT_GE(rCombat->GetHand()->GetListSize(), 7);
+    for (int i = 0; i < 30; i++) Tick();
+    // Turn by turn nothing moves until the player acts.
+    EXPECT_EQ(rEmber->mWindUpLeft, rEmber->mWindUpLength);
+    rCombat->GetEnemies()->ClearList();
+    for (int i = 0; i < 200 && rLevel->IsCombatActive(); i++) Tick();
+    ASSERT_FALSE(rLevel->IsCombatActive());
+    Tick();
+    EXPECT_EQ(NewestLine(), "The wisps scatter. You have 10 hit points and 1 potions left.");
+    EXPECT_EQ(rLevel->GetPlayerHP(), 20);
+
+    // Lost in active time: the defeat script puts the typing fight back.
+    Type("quick cards");
+    ASSERT_TRUE(rLevel->IsCombatActive());
+    ASSERT_EQ(rLevel->GetWordCombatHandler(), rCombat);
+    EXPECT_TRUE(rCombat->IsActiveTime());
+    for (int i = 0; i < 30; i++) Tick();
+    EXPECT_LT(static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead())->mWindUpLeft,
+              static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead())->mWindUpLength);
+    rCombat->SetPlayerProperties(0, 10, 0);
+    for (int i = 0; i < 200 && rLevel->IsCombatActive(); i++) Tick();
+    ASSERT_FALSE(rLevel->IsCombatActive());
+    Tick();
+    EXPECT_EQ(NewestLine(), "The wisps' light fades from your eyes. You wake later in the long grass, rested.");
+    Type("fight");
+    EXPECT_NE(rLevel->GetTypingCombatHandler(), nullptr);
+    EXPECT_TRUE(rLevel->IsCombatActive());
+}
+
+} // namespace
