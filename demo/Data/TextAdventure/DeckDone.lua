@@ -1,7 +1,7 @@
 -- The deck editor closed with "Accept" (keep the counts) or "Defaults" (put the starting deck back).
 local sChoice = LM_GetScriptArgument(0)
 if (sChoice == "Defaults") then
-    gzTextVar.zDeck = { 3, 3, 2, 2, 2, 2, 4, 4, 1, 1 }
+    gzTextVar.zDeck = { 3, 3, 2, 2, 1, 1, 4, 3, 3, 2 }
     for i = 0, 9 do
         TL_SetProperty("Set Hand Counts", i, gzTextVar.zDeck[i + 1], 0, 6)
     end

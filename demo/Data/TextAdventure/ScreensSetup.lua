@@ -4,7 +4,7 @@ TL_SetProperty("Reset Script", "Data/TextAdventure/Title.lua")
 TL_SetProperty("Construct Deck Editor")
 TL_SetProperty("Set Deck Editor Post Exec", "Data/TextAdventure/DeckDone.lua")
 TL_SetProperty("Set Deck Editor Help Exec", "Data/TextAdventure/DeckHelp.lua")
-gzTextVar.zDeck = gzTextVar.zDeck or { 3, 3, 2, 2, 2, 2, 4, 4, 1, 1 }
+gzTextVar.zDeck = gzTextVar.zDeck or { 3, 3, 2, 2, 1, 1, 4, 3, 3, 2 }
 for i = 0, 9 do
     TL_SetProperty("Set Hand Counts", i, gzTextVar.zDeck[i + 1], 0, 6)
 end
