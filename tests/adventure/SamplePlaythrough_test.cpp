@@ -23,6 +23,7 @@
 #include "core/base/DebugManager.h"
 #include "core/saves/SaveManager.h"
 #include "menus/dialogue/WorldDialogue.h"
+#include "menus/flex/FlexButton.h"
 #include "menus/flex/FlexMenu.h"
 #include "platform/audio/AudioMixer.h"
 #include "present/display/DisplayManager.h"
@@ -513,5 +514,43 @@ TEST_F(SamplePlaythrough, FromTheMainMenuThroughAFightARestASaveAndALoadWithNoth
     EXPECT_NE(tPrinted.find("ZLaunch.lua: load "), std::string::npos) << tPrinted;
     EXPECT_EQ(Joined(TroubleLines(tPrinted)), "");
 }
+
+// Each play mode's button of the main menu, chosen by keys as a player chooses it: its
+// sample starts and runs for a few seconds of ticks and frames, Return pressed now and
+// then to move past title screens, with nothing reported missing or failed.
+class SampleModeStart : public SamplePlaythrough, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(SampleModeStart, StartsFromTheMainMenuWithNothingMissing)
+{
+    mCapture.emplace();
+    Boot();
+    FlexMenu* rMain = MainMenu();
+    ASSERT_NE(rMain, nullptr);
+    Tick(5);
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_FALSE(rMain->IsIntroRunning());
+    int tSlot = -1;
+    for (int i = 0; rMain->GetButtonI(i); i++) {
+        if (!strcmp(rMain->GetButtonI(i)->GetName(), GetParam())) tSlot = i;
+    }
+    ASSERT_GE(tSlot, 0) << GetParam();
+    for (int i = 0; i <= tSlot; i++) Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    for (int i = 0; i < 6; i++) {
+        Tick(60);
+        Tap(SDL_SCANCODE_RETURN);
+    }
+    Tick(60);
+
+    const std::string tPrinted = mCapture->Stop();
+    mCapture.reset();
+    EXPECT_EQ(Joined(TroubleLines(tPrinted)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SampleModeStart,
+                         ::testing::Values("Sphere Grid", "Text Adventure", "Room Graph", "Dungeon Generator",
+                                           "First Person", "Visual Novel"));
 
 } // namespace

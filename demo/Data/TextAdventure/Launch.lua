@@ -33,10 +33,10 @@ DL_ExtractBitmap("CombatWordBorderCard", "Root/Images/TxtAdv/UI/CombatWordBorder
 DL_AddPath("Root/Images/TxtAdv/Enemies/")
 DL_ExtractBitmap("Enemy_Slime", "Root/Images/TxtAdv/Enemies/Slime")
 DL_ExtractBitmap("Enemy_Bat", "Root/Images/TxtAdv/Enemies/Bat")
-if (DL_Exists(sDialogue .. "BorderCard") == false) then DL_ExtractBitmap("BorderCard", sDialogue .. "BorderCard") end
+DL_ExtractBitmap("BorderCard", sDialogue .. "BorderCard")
 for i, zPair in ipairs({{"MapParts", "TextAdventureMapParts"}, {"Scrollbar", "TextAdventureScrollbar"},
                         {"PopupBorderCard", "PopupBorderCard"}, {"TextInput", "TextInput"}}) do
-    if (DL_Exists(sDialogue .. zPair[2]) == false) then DL_ExtractBitmap(zPair[1], sDialogue .. zPair[2]) end
+    DL_ExtractBitmap(zPair[1], sDialogue .. zPair[2])
 end
 BLF_Close()
 

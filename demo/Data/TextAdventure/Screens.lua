@@ -1,6 +1,5 @@
 -- The images of the text adventure's title, options screen and deck editor, taken
--- from their archive once; later runs find them in place and do nothing.
-if (DL_Exists("Root/Images/Thornhouse/Title/Layer0") == true) then return end
+-- from their archive; an image already in place is kept as it is.
 
 BLF_Open("Data/TextScreens.blf")
 local sTitle = "Root/Images/Thornhouse/Title/"
@@ -23,6 +22,6 @@ end
 local sCards = "Root/Images/Thornhouse/Combat/"
 DL_AddPath(sCards)
 for i, sName in ipairs({"Water", "Fire", "Wind", "Earth", "Life", "Death", "Attack", "Defend", "And", "Of"}) do
-    if (DL_Exists(sCards .. "Card_" .. sName) == false) then DL_ExtractBitmap("DeckCard_" .. sName, sCards .. "Card_" .. sName) end
+    DL_ExtractBitmap("DeckCard_" .. sName, sCards .. "Card_" .. sName)
 end
 BLF_Close()

@@ -3,9 +3,9 @@
 -- wall pattern block starts one cell down, then blackouts, cliffs, both ladders,
 -- floor edges, treasure and the enemy markers, each group apart from the others.
 -- Run by a map change to "RANDOMLEVEL" and by the main menu's viewer button.
-local sImage = "Root/Images/RandomLevel/DungeonTiles"
+local sImage = "Root/Images/RandomLevel/Tiles/DungeonTiles"
 BLF_Open("Data/RandomLevel.blf")
-DL_AddPath("Root/Images/RandomLevel/")
+DL_AddPath("Root/Images/RandomLevel/Tiles/")
 DL_ExtractBitmap("DungeonTiles", sImage)
 BLF_Close()
 

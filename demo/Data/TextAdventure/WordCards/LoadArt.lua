@@ -12,7 +12,7 @@ for i, sName in ipairs({"AttackBarFrame", "AttackBarFill", "Bar_Heart", "Bar_Shi
                         "Card_Wind", "ExpandableFrameL", "ExpandableFrameM", "ExpandableFrameR", "HealthBarFrame",
                         "HealthBarFill", "Icon_Attack", "Icon_Death", "Icon_Defend", "Icon_Earth", "Icon_Fire",
                         "Icon_Life", "Icon_Water", "Icon_Wind", "Static_WordDivider"}) do
-    if (DL_Exists(sPath .. sName) == false) then DL_ExtractBitmap(sName, sPath .. sName) end
+    DL_ExtractBitmap(sName, sPath .. sName)
 end
 BLF_Close()
 
