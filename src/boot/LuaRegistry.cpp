@@ -57,7 +57,7 @@
 #include "roomgraph/effects/RootEffect.h"
 #include "roomgraph/TransformPack.h"
 #include "roomgraph/containers/WorldContainer.h"
-#include "textadv/HollowRegentTitle.h"
+#include "textadv/screens/HollowRegentTitle.h"
 #include "textadv/level/TextLevel.h"
 #include "world/cutscenes/ActorEvent.h"
 #include "world/cutscenes/AudioEvent.h"

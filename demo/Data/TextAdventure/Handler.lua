@@ -28,6 +28,8 @@ elseif (sCommand == "s" or sCommand == "south") then
     else
         TL_SetProperty("Append", "The grass goes on to the south as far as you can see.")
     end
+elseif (sCommand == "deck") then
+    TL_SetProperty("Activate Deck Editor")
 elseif (sCommand == "fight") then
     LM_ExecuteScript("Data/TextAdventure/Combat/Fight.lua")
 else

@@ -43,8 +43,11 @@ BLF_Close()
 -- The whole game lives in this table; saves hold nothing else.
 gzTextVar = { sRoom = "Meadow", iMoves = 0 }
 
+-- The options screen and the deck editor look their images up when the skin is built.
+LM_ExecuteScript(sRoot .. "Screens.lua")
 TL_Create()
 TL_SetProperty("Construct Hollow Regent")
+LM_ExecuteScript(sRoot .. "ScreensSetup.lua")
 TL_SetProperty("String Handler Path", sRoot .. "Handler.lua")
 -- The map: its floors are read into gzTextMap.
 LM_ExecuteScript(sRoot .. "BuildMap.lua")

@@ -93,31 +93,60 @@ void WADFile::RemoveCommentsOfLength(char* pLine, int pLength, bool& sInBlockCom
 
 namespace {
 
+// The characters the line scan must look at: line ends, zero bytes and slashes.
+struct LineStops
+{
+    bool mStops[256] = {};
+    LineStops()
+    {
+        mStops[static_cast<uint8_t>('\n')] = true;
+        mStops[static_cast<uint8_t>('\r')] = true;
+        mStops[0] = true;
+        mStops[static_cast<uint8_t>('/')] = true;
+    }
+    bool operator[](uint8_t pChar) const { return mStops[pChar]; }
+};
+const LineStops xLineStops;
+
 bool IsKeyCharacter(char pChar)
 {
     return (pChar >= 'a' && pChar <= 'z') || (pChar >= 'A' && pChar <= 'Z') || (pChar >= '0' && pChar <= '9') || pChar == '_';
 }
 
-// The three phases of cutting an assignment, into buffers of pRoom bytes each; a part
-// that would not fit is cut short (a line never is: the buffers are as long as it).
-bool SplitIntoBuffers(const char* pLine, char* pKey, char* pOperator, char* pValue, size_t pRoom)
+// A block header: the line starts with the lower-case word pWord, in any case.
+bool StartsWithWord(const char* pLine, size_t pLength, const char* pWord, size_t pWordLength)
+{
+    if (pLength < pWordLength) return false;
+    for (size_t i = 0; i < pWordLength; i++) {
+        char tChar = pLine[i];
+        if (tChar >= 'A' && tChar <= 'Z') tChar = static_cast<char>(tChar - 'A' + 'a');
+        if (tChar != pWord[i]) return false;
+    }
+    return true;
+}
+
+// The three phases of cutting an assignment of pLength bytes, into buffers of pRoom
+// bytes each; a part that would not fit is cut short (a line never is: the buffers are
+// as long as it).
+bool SplitIntoBuffers(const char* pLine, size_t pLength, char* pKey, char* pOperator, char* pValue, size_t pRoom)
 {
     size_t tKeyLength = 0;
     size_t tOperatorLength = 0;
     size_t tValueLength = 0;
     const char* rCursor = pLine;
-    for (; *rCursor; rCursor++) {
+    const char* rEnd = pLine + pLength;
+    for (; rCursor < rEnd; rCursor++) {
         if (*rCursor == ' ') continue;
         if (!IsKeyCharacter(*rCursor)) break;
         if (tKeyLength + 1 < pRoom) pKey[tKeyLength++] = *rCursor;
     }
-    for (; *rCursor; rCursor++) {
+    for (; rCursor < rEnd; rCursor++) {
         if (*rCursor == ' ') continue;
         if (*rCursor != '=') break;
         if (tOperatorLength + 1 < pRoom) pOperator[tOperatorLength++] = '=';
     }
     bool tEnded = false;
-    for (; *rCursor; rCursor++) {
+    for (; rCursor < rEnd; rCursor++) {
         if (*rCursor == ';') {
             tEnded = true;
             break;
@@ -139,9 +168,10 @@ bool WADFile::SplitToThree(const char* pLine, std::string& sKey, std::string& sO
     sOperator.clear();
     sValue.clear();
     if (!pLine) return false;
-    const size_t tRoom = strlen(pLine) + 1;
+    const size_t tLength = strlen(pLine);
+    const size_t tRoom = tLength + 1;
     std::vector<char> tBuffers(tRoom * 3);
-    const bool tEnded = SplitIntoBuffers(pLine, tBuffers.data(), tBuffers.data() + tRoom, tBuffers.data() + 2 * tRoom, tRoom);
+    const bool tEnded = SplitIntoBuffers(pLine, tLength, tBuffers.data(), tBuffers.data() + tRoom, tBuffers.data() + 2 * tRoom, tRoom);
     sKey = tBuffers.data();
     sOperator = tBuffers.data() + tRoom;
     sValue = tBuffers.data() + 2 * tRoom;
@@ -233,7 +263,7 @@ void WADFile::HandleThing(WAD_WorldSprite* pSprite, const char* pKey, const char
     } else if (UDMFSameKey(pKey, "height")) {
         // The height is the picture's bottom itself, not a rise over the floor.
         pSprite->mZ = UDMFToFloat(pValue);
-    } else if (!strncasecmp(pKey, "arg", 3)) {
+    } else if (StartsWithWord(pKey, strlen(pKey), "arg", 3)) {
         if (pKey[3] >= '0' && pKey[3] <= '4' && pKey[4] == '\0') pSprite->mArgs[pKey[3] - '0'] = UDMFToFloat(pValue);
     } else if (UDMFSameKey(pKey, "type")) {
         // The type rule sees the x and y read before it: the start is placed then.
@@ -275,7 +305,12 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
         uint32_t tZeroAt = UINT32_MAX;
         bool tHasSlash = false;
         while (tCursor < pSize) {
+            // One table look-up passes over the ordinary characters.
             const uint8_t tChar = pText[tCursor];
+            if (!xLineStops[tChar]) {
+                tCursor++;
+                continue;
+            }
             if (tChar == '\n' || tChar == '\r') break;
             if (tChar == 0 && tZeroAt == UINT32_MAX) tZeroAt = tCursor - tLineStart;
             tHasSlash |= tChar == '/';
@@ -286,54 +321,60 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
         // The rest of an over-long line is passed over, never read as a line of its own.
         const uint32_t tKept = tZeroAt < tFullLength ? tZeroAt : tFullLength;
         const int tLength = tKept < cxLineLength ? static_cast<int>(tKept) : cxLineLength;
+        const char* rLine;
+        size_t tLineLength;
         if (tInBlockComment || tHasSlash) {
             memcpy(tLine, pText + tLineStart, static_cast<size_t>(tLength));
             tLine[tLength] = '\0';
             RemoveCommentsOfLength(tLine, tLength, tInBlockComment);
+            rLine = tLine;
+            tLineLength = strlen(tLine);
         } else {
-            // Without a comment the pass would only drop the leading spaces: copy past them.
+            // Without a comment the pass would only drop the leading spaces: read the
+            // text where it lies, past them.
             int tSkip = 0;
             while (tSkip < tLength && pText[tLineStart + tSkip] == ' ') tSkip++;
-            memcpy(tLine, pText + tLineStart + tSkip, static_cast<size_t>(tLength - tSkip));
-            tLine[tLength - tSkip] = '\0';
+            rLine = reinterpret_cast<const char*>(pText) + tLineStart + tSkip;
+            tLineLength = static_cast<size_t>(tLength - tSkip);
         }
-        if (tLine[0] == '}') {
+        if (tLineLength == 0) continue;
+        if (rLine[0] == '}') {
             tOpen = BlockKind::cNone;
             continue;
         }
         if (tOpen == BlockKind::cNone) {
-            if (!strncasecmp(tLine, "thing", 5)) {
+            if (StartsWithWord(rLine, tLineLength, "thing", 5)) {
                 tThings.emplace_back();
                 tThings.back().Initialize();
                 tOpen = BlockKind::cThing;
                 continue;
             }
-            if (!strncasecmp(tLine, "linedef", 7)) {
+            if (StartsWithWord(rLine, tLineLength, "linedef", 7)) {
                 tLinedefs.emplace_back();
                 tLinedefs.back().Initialize();
                 tOpen = BlockKind::cLinedef;
                 continue;
             }
-            if (!strncasecmp(tLine, "sidedef", 7)) {
+            if (StartsWithWord(rLine, tLineLength, "sidedef", 7)) {
                 tSidedefs.emplace_back();
                 tSidedefs.back().Initialize();
                 tOpen = BlockKind::cSidedef;
                 continue;
             }
-            if (!strncasecmp(tLine, "vertex", 6)) {
+            if (StartsWithWord(rLine, tLineLength, "vertex", 6)) {
                 tVertices.emplace_back();
                 tVertices.back().Initialize();
                 tOpen = BlockKind::cVertex;
                 continue;
             }
-            if (!strncasecmp(tLine, "sector", 6)) {
+            if (StartsWithWord(rLine, tLineLength, "sector", 6)) {
                 tSectors.emplace_back();
                 tSectors.back().Initialize();
                 tOpen = BlockKind::cSector;
                 continue;
             }
         }
-        if (!SplitIntoBuffers(tLine, tKey, tOperator, tValue, sizeof(tKey))) continue;
+        if (!SplitIntoBuffers(rLine, tLineLength, tKey, tOperator, tValue, sizeof(tKey))) continue;
         switch (tOpen) {
         case BlockKind::cThing:
             HandleThing(&tThings.back(), tKey, tOperator, tValue);

@@ -238,7 +238,7 @@ void TextLevel::BuildSkin(bool pIsHollowRegent)
     mIsDarkMode = rOptions && rOptions->GetOptionI("Hollow Regent Dark Mode") == 1;
     mIsLargeText = rOptions && rOptions->GetOptionI("Hollow Regent Large Text") == 1;
 
-    mOptionsScreen->ConstructFor(this);
+    mOptionsScreen->Construct(this);
     if (WorldDialogue* rDialogue = WorldDialogue::Fetch()) rDialogue->Hide();
 }
 
@@ -344,8 +344,8 @@ const char* TextLevel::GetStorageLine(int pIndex) const
 
 void TextLevel::ActivateOptionsMenu()
 {
+    mOptionsScreen->RefreshValues(this);
     mOptionsScreen->Activate();
-    mOptionsScreen->RefreshValuesFrom(this);
 }
 
 // ---- Major dialogue ----
@@ -468,8 +468,11 @@ void TextLevel::Update()
 
     // 11: the screens that take the input, then the input step.
     if (IsCombatActive()) return;
+    // Either screen may run a script that hands the map manager another level.
     mDeckEditor->Update();
+    if (!IsStillActive(this)) return;
     mOptionsScreen->Update(!mDeckEditor->IsActive());
+    if (!IsStillActive(this)) return;
     const bool tPlayerMapHasInput = UpdatePlayerMap();
     if (mDeckEditor->IsActive() || mOptionsScreen->IsActive() || tPlayerMapHasInput) return;
     UpdateInput();
@@ -485,6 +488,7 @@ void TextLevel::Render()
     if (!mSkinComplete) return;
     // The panes are drawn beneath this by the screen code; the combat goes over them.
     if (IsCombatActive()) RenderCombat();
+    RenderScreens();
     const float tAlpha = GetScreenFadeAlpha();
     if (tAlpha > 0.0f) BirchBitmap::DrawFullBlack(tAlpha);
 }

@@ -175,6 +175,21 @@ public:
     TextLevOptions* GetOptionsScreen() const { return mOptionsScreen; }
     DeckEditor* GetDeckEditor() const { return mDeckEditor; }
 
+    // --- Deck editor and options screen (TextLevelScreens.cpp) ---
+    void ConstructDeckEditor();
+    void ActivateDeckEditor();
+    void SetDeckEditorPostExec(const char* pPath);
+    void SetDeckEditorHelpExec(const char* pPath);
+    void SetDeckEditorHandCount(int pHand, int pCount, int pMinimum, int pMaximum);
+    void SetDeckEditorSizeCounts(int pMinimum, int pMaximum);
+    void SetDeckEditorBonus(int pSlot, int pValue);
+    void SetDeckEditorSentenceBonus(const char* pText);
+    void SetDeckEditorHelpHeader(const char* pText);
+    void SetDeckEditorHelpLine(int pLine, const char* pText);
+    int GetDeckEditorCardCount(int pHand) const;
+    // The options screen, then the deck editor over it.
+    void RenderScreens();
+
     bool IsCombatActive() const { return mCombatState != 0; }
     int GetTicksSinceCombat() const { return mTicksSinceCombat; }
 

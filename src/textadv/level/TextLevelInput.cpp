@@ -263,8 +263,8 @@ bool TextLevel::HandlePointerClicks(int pX, int pY)
 
     // c: buttons.
     if (!mOptionsDisabled && mOptionsButton.IsPointWithin(tX, tY)) {
+        mOptionsScreen->RefreshValues(this);
         mOptionsScreen->Activate();
-        mOptionsScreen->RefreshValuesFrom(this);
         PlaySound("Menu|Select");
         return false;
     }

@@ -8,6 +8,7 @@
 #include "core/script/LuaManager.h"
 #include "core/script/LuaPropertyTable.h"
 #include "textadv/level/TextLevelCombatLua.h"
+#include "textadv/level/TextLevelScreensLua.h"
 #include "textadv/level/TextScriptExecPack.h"
 #include "textadv/map/TextLevelMapLua.h"
 #include "textadv/screens/TextLevOptions.h"
@@ -210,7 +211,7 @@ const LuaPropertyTable& GetLevelTable()
 // Keys that need no level answer first; for every other key a missing level is
 // reported before the key is looked at.
 int DispatchSplit(lua_State* L, const char* pFunction, const LuaPropertyTable& pStatic, const LuaPropertyTable& pLevel,
-                  const LuaPropertyTable* pCombat, const LuaPropertyTable& pMap)
+                  const LuaPropertyTable* pCombat, const LuaPropertyTable& pMap, const LuaPropertyTable& pScreens)
 {
     const int tArgs = lua_gettop(L);
     const char* tKey = tArgs >= 1 ? Str(L, 1) : nullptr;
@@ -222,19 +223,20 @@ int DispatchSplit(lua_State* L, const char* pFunction, const LuaPropertyTable& p
         if (const Row* rRow = pCombat->Find(tKey, tArgs)) return rRow->mHandler(L, rLevel);
     }
     if (const Row* rRow = pMap.Find(tKey, tArgs)) return rRow->mHandler(L, rLevel);
+    if (const Row* rRow = pScreens.Find(tKey, tArgs)) return rRow->mHandler(L, rLevel);
     return pLevel.Dispatch(L, rLevel);
 }
 
 int Hook_TL_GetProperty(lua_State* L)
 {
     return DispatchSplit(L, "TL_GetProperty", GetStaticTable(), GetLevelTable(), &TextLevelCombatGetTable(),
-                         TextLevelMapGetTable());
+                         TextLevelMapGetTable(), TextLevelScreensGetTable());
 }
 
 int Hook_TL_SetProperty(lua_State* L)
 {
     return DispatchSplit(L, "TL_SetProperty", SetStaticTable(), SetLevelTable(), &TextLevelCombatSetTable(),
-                         TextLevelMapSetTable());
+                         TextLevelMapSetTable(), TextLevelScreensSetTable());
 }
 
 // ---- Combat properties ----

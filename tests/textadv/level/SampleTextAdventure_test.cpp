@@ -1,4 +1,5 @@
-// The sample text adventure as a player meets it: chosen on the main menu, it loads
+// The sample text adventure as a player meets it: chosen on the main menu, it opens
+// its title, where "New Game" and "Start Game" start it; it loads
 // its skin from its archive, opens with a page and a wait for a key, answers look,
 // n and s, changes the portrait on the hilltop and saves each move.
 #include "menus/MenuTestFixture.h"
@@ -13,6 +14,9 @@
 #include "textadv/combat/TypingCombat.h"
 #include "textadv/level/TextLevel.h"
 #include "textadv/level/TextPack.h"
+#include "textadv/level/TextLevelFixture.h"
+#include "textadv/screens/HollowRegentTitle.h"
+#include "textadv/screens/TextLevOptions.h"
 #include "world/tilemaps/TileLayer.h"
 
 #include <boost/filesystem.hpp>
@@ -37,6 +41,11 @@ protected:
         mLibrary->RegisterFont("Plain Text", new BirchFont(), "None");
         mLibrary->RegisterFontAlias("Plain Text", "Text Level Medium");
         mLibrary->RegisterFontAlias("Plain Text", "Text Level Large");
+        for (const char* rAlias : { "Hollow Regent Title Large", "Hollow Regent Title Medium", "Text Lev Options Header",
+                                    "Text Lev Options Main", "Deck Editor Header", "Deck Editor Main",
+                                    "Deck Editor Small", "Deck Editor Button" }) {
+            mLibrary->RegisterFontAlias("Plain Text", rAlias);
+        }
         mHadSave = boost::filesystem::exists(cxSavePath);
         if (mHadSave) mSaved = ktest::TempDir::Read(cxSavePath);
     }
@@ -86,6 +95,8 @@ protected:
     ktest::ValueGuard<BirchLumpManager*> mLumpsGuard{Global::Shared()->gLumpManager, &mLumps};
     // Parsing the sample's floors draws map tiles 64 pixels wide from then on.
     ktest::ValueGuard<float> mTileSizeGuard{TileLayer::cxSizePerTile};
+    // The sample's set-up names the options screen's return to the title.
+    ktest::StaticTextGuard mResetGuard{TextLevOptions::xResetExec};
     bool mHadSave = false;
     std::string mSaved;
 };
@@ -106,6 +117,16 @@ TEST_F(SampleTextAdventure, TheMainMenuStartsAWalkUpTheHill)
     Tick();
     Tick();
     EXPECT_EQ(mMaps->GetMenuStackHead(), nullptr);
+
+    // The title: "New Game", then "Start Game". Unbuilt fonts measure entries 1 pixel wide.
+    ASSERT_NE(HollowRegentTitle::Fetch(), nullptr);
+    for (int tEntry : { 0, 1 }) {
+        for (int i = 0; i < 45; i++) Tick();
+        MouseTo(65.0f, 160.0f + 40.0f * tEntry);
+        Click();
+        Tick();
+    }
+    for (int i = 0; i < HollowRegentTitle::cxFadeTicks + 1; i++) Tick();
 
     TextLevel* rLevel = TextLevel::Fetch();
     ASSERT_NE(rLevel, nullptr);

@@ -66,3 +66,14 @@ Font_SetProperty("Add Alias", "Sans 24", "Adventure Combat Header")
 Font_SetProperty("Add Alias", "Sans 16", "Adventure Combat Main")
 Font_SetProperty("Add Alias", "Sans 16", "Adventure Combat Description")
 Font_SetProperty("Add Alias", "Sans 16", "Adventure Combat Small")
+
+-- The text adventure's title, options screen and deck editor: headings edged, rows
+-- and help lines in the large face, small print in the small one.
+Font_SetProperty("Add Alias", "Sans 36 Edged", "Hollow Regent Title Large")
+Font_SetProperty("Add Alias", "Sans 16", "Hollow Regent Title Medium")
+Font_SetProperty("Add Alias", "Sans 36 Edged", "Text Lev Options Header")
+Font_SetProperty("Add Alias", "Sans 24", "Text Lev Options Main")
+Font_SetProperty("Add Alias", "Sans 36 Edged", "Deck Editor Header")
+Font_SetProperty("Add Alias", "Sans 24", "Deck Editor Main")
+Font_SetProperty("Add Alias", "Sans 16", "Deck Editor Small")
+Font_SetProperty("Add Alias", "Sans 16", "Deck Editor Button")

@@ -1,0 +1,16 @@
+-- The deck editor closed with "Accept" (keep the counts) or "Defaults" (put the starting deck back).
+local sChoice = LM_GetScriptArgument(0)
+if (sChoice == "Defaults") then
+    gzTextVar.zDeck = { 3, 3, 2, 2, 2, 2, 4, 4, 1, 1 }
+    for i = 0, 9 do
+        TL_SetProperty("Set Hand Counts", i, gzTextVar.zDeck[i + 1], 0, 6)
+    end
+    TL_SetProperty("Append", "You shuffle your cards back into the deck you started with.")
+    return
+end
+local iTotal = 0
+for i = 0, 9 do
+    gzTextVar.zDeck[i + 1] = TL_GetProperty("Deck Card Count", i)
+    iTotal = iTotal + gzTextVar.zDeck[i + 1]
+end
+TL_SetProperty("Append", "Your deck now holds " .. iTotal .. " cards.")

@@ -1,0 +1,16 @@
+-- Wires the sample text adventure's options screen and deck editor: the options return
+-- to the title, and the "deck" command opens an editor of ten kinds of word cards.
+TL_SetProperty("Reset Script", "Data/TextAdventure/Title.lua")
+TL_SetProperty("Construct Deck Editor")
+TL_SetProperty("Set Deck Editor Post Exec", "Data/TextAdventure/DeckDone.lua")
+TL_SetProperty("Set Deck Editor Help Exec", "Data/TextAdventure/DeckHelp.lua")
+gzTextVar.zDeck = gzTextVar.zDeck or { 3, 3, 2, 2, 2, 2, 4, 4, 1, 1 }
+for i = 0, 9 do
+    TL_SetProperty("Set Hand Counts", i, gzTextVar.zDeck[i + 1], 0, 6)
+end
+TL_SetProperty("Set Deck Size Range", 20, 30)
+local zBonuses = { 1, 1, 2, 0, 1, 0, 0, 0, 0 }
+for i = 0, 8 do
+    TL_SetProperty("Set Bonus", i, zBonuses[i + 1])
+end
+TL_SetProperty("Set Sentence Bonus", "+1 per 3 words")

@@ -1,0 +1,15 @@
+-- Starts the sample text adventure as chosen on its title: "Tutorial", "New Game|<difficulty>|<style>",
+-- "New Game NoTut|<difficulty>|<style>" or "Load Game|<save name>".
+local sChoice = LM_GetScriptArgument(0)
+if (sChoice == nil) then return end
+
+local sLoad = string.match(sChoice, "^Load Game|(.+)$")
+LM_ExecuteScript("Data/TextAdventure/Launch.lua")
+if (sLoad ~= nil) then
+    TL_Load("Saves/" .. sLoad .. ".tls")
+    LM_ExecuteScript("Data/TextAdventure/ScreensSetup.lua")
+    TL_SetProperty("Append", "You pick up where you left off, in the " .. string.lower(gzTextVar.sRoom) .. ".")
+    return
+end
+local sDifficulty = string.match(sChoice, "|(%a+)|")
+if (sDifficulty ~= nil) then gzTextVar.sDifficulty = sDifficulty end

@@ -1,6 +1,0 @@
-// Script functions of HollowRegentTitle: none yet.
-#include "textadv/HollowRegentTitle.h"
-
-void HollowRegentTitle::HookToLuaState(lua_State*)
-{
-}

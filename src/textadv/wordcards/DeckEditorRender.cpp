@@ -1,0 +1,110 @@
+// Drawing of the deck editor: backing, deck size, the ten hands with their rows of
+// cards, the bonus panel, the buttons and the help overlay.
+#include "textadv/wordcards/DeckEditor.h"
+
+#include "core/math/EasingFunction.h"
+#include "core/math/KestrelColor.h"
+#include "present/display/DisplayManager.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+
+namespace {
+
+struct BonusPlace
+{
+    const char* mLabel;
+    float mLabelX;
+    float mLabelY;
+    float mValueX;
+    float mValueY;
+};
+const BonusPlace cxBonusPlaces[DeckEditor::cxBonuses] = {
+    { "Attack Bonus", 915.0f, 150.0f, 965.0f, 175.0f },   { "Defend Bonus", 1075.0f, 150.0f, 1125.0f, 175.0f },
+    { "Starting Shields", 915.0f, 200.0f, 965.0f, 225.0f }, { "+Water Damage", 915.0f, 345.0f, 965.0f, 370.0f },
+    { "+Fire Damage", 1075.0f, 345.0f, 1125.0f, 370.0f }, { "+Wind Damage", 915.0f, 395.0f, 965.0f, 420.0f },
+    { "+Earth Damage", 1075.0f, 395.0f, 1125.0f, 420.0f }, { "+Life Damage", 915.0f, 445.0f, 965.0f, 470.0f },
+    { "+Death Damage", 1075.0f, 445.0f, 1125.0f, 470.0f },
+};
+
+// The row of cards past the canvas's right edge cannot be seen: a script-given
+// maximum far beyond it draws no more than fits.
+int VisibleCards(float pLeft, int pCount)
+{
+    const int tFit = static_cast<int>((static_cast<float>(DisplayManager::cxCanvasW) - pLeft) / 22.0f) + 1;
+    return pCount < tFit ? pCount : (tFit > 0 ? tFit : 0);
+}
+
+} // namespace
+
+void DeckEditor::Render()
+{
+    if (mOpenFade < 1 || !mResourcesReady) return;
+    const float tAlpha = EasingFunction::QuadraticInOut(static_cast<float>(mOpenFade), static_cast<float>(cxFadeTicks));
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+    mImages.rBacking->Draw();
+
+    const int tSize = GetDeckSize();
+    const bool tInRange = IsDeckSizeInRange();
+    if (!tInRange) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, tAlpha);
+    mImages.rSmallFont->DrawTextArgs(905.0f, 595.0f, 0, 1.0f, "Deck Size (Min %i Max %i)", mDeckMinimum, mDeckMaximum);
+    mImages.rSmallFont->DrawTextArgs(955.0f, 617.0f, 0, 1.0f, "%i", tSize);
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+
+    for (int h = 0; h < cxHands; h++) {
+        const Hand& rHand = mHands[h];
+        if (!rHand.rCardImage) continue;
+        const float tLeft = rHand.mRect.mLft;
+        const float tTop = rHand.mRect.mTop;
+        mImages.rSmallFont->DrawTextArgs(tLeft + 39.0f, tTop - 17.0f, cxFontCenterX | cxFontCenterY, 1.0f, "%s", rHand.mName);
+        mImages.rSmallFont->DrawTextArgs(tLeft + 242.0f, tTop - 17.0f, cxFontCenterX | cxFontCenterY, 1.0f, "%i/%i",
+                                         rHand.mCount, rHand.mMaximum);
+        const Button& rAdd = mButtons[cxFirstHandButton + 2 * h];
+        const Button& rSub = mButtons[cxFirstHandButton + 2 * h + 1];
+        mImages.rButtonSmallAdd->Draw(rAdd.mRect.mLft, rAdd.mRect.mTop);
+        mImages.rButtonSmallSub->Draw(rSub.mRect.mLft, rSub.mRect.mTop);
+
+        const float tCardY = tTop - 3.0f + ((h == 8 || h == 9) ? 17.0f : 0.0f);
+        const int tMaximum = VisibleCards(tLeft + 13.0f, rHand.mMaximum);
+        const int tCount = rHand.mCount < tMaximum ? rHand.mCount : tMaximum;
+        KestrelColor::SetMixer(0.2f, 0.2f, 0.2f, tAlpha);
+        for (int k = tCount < 0 ? 0 : tCount; k < tMaximum; k++) rHand.rCardImage->Draw(tLeft + 13.0f + 22.0f * k, tCardY);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+        for (int k = 0; k < tCount; k++) rHand.rCardImage->Draw(tLeft + 13.0f + 22.0f * k, tCardY);
+    }
+
+    for (int i = 0; i < cxBonuses; i++) {
+        const BonusPlace& rPlace = cxBonusPlaces[i];
+        mImages.rSmallFont->DrawText(rPlace.mLabelX, rPlace.mLabelY, 0, 1.0f, rPlace.mLabel);
+        mImages.rSmallFont->DrawTextArgs(rPlace.mValueX, rPlace.mValueY, cxFontRightAlign, 1.0f, "%i", mBonuses[i]);
+    }
+    mImages.rSmallFont->DrawText(1075.0f, 200.0f, 0, 1.0f, "Length Bonus");
+    mImages.rSmallFont->DrawText(1200.0f, 225.0f, cxFontRightAlign, 1.0f, mSentenceBonus);
+
+    for (int b = 0; b < 3; b++) {
+        if (b == cxButtonAccept && !tInRange) KestrelColor::SetMixer(0.5f, 0.5f, 0.5f, tAlpha);
+        mImages.rButtonImages[b]->Draw();
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+    }
+    for (int b = cxFirstHelpButton; b < cxButtons; b++) {
+        mImages.rButtonQuestion->Draw(mButtons[b].mRect.mLft, mButtons[b].mRect.mTop);
+    }
+    if (!tInRange) {
+        KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, tAlpha);
+        mImages.rSmallFont->DrawText(1098.0f, 642.0f, cxFontRightAlign, 1.0f,
+                                     tSize < mDeckMinimum ? "Not enough cards in deck!" : "Too many cards in deck!");
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+    }
+
+    if (mHelpFade > 0) {
+        const float tHelp = EasingFunction::QuadraticInOut(static_cast<float>(mHelpFade), static_cast<float>(cxFadeTicks));
+        BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.5f * tHelp));
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha * tHelp);
+        mImages.rHelpInlay->Draw(80.0f, 39.0f);
+        if (mHelpHeader) mImages.rHeaderFont->DrawText(683.0f, 70.0f, cxFontCenterX, 1.0f, mHelpHeader);
+        const float tLineHeight = static_cast<float>(mImages.rMainFont->GetTextHeight());
+        for (int k = 0; k < cxHelpLines; k++) {
+            if (mHelpLines[k]) mImages.rMainFont->DrawText(220.0f, 170.0f + tLineHeight * k, 0, 1.0f, mHelpLines[k]);
+        }
+    }
+    KestrelColor::ClearMixer();
+}

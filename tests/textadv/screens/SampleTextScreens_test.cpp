@@ -1,0 +1,196 @@
+// The sample text adventure's screens as a player meets them: its title loads the
+// saved game, the options button opens the options screen whose return to the title
+// replaces the level, and the "deck" command opens the deck editor, whose Accept and
+// help pages run the sample's scripts.
+#include "menus/MenuTestFixture.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/lumps/BirchLumpManager.h"
+#include "support/DeletionQueueGuard.h"
+#include "support/GLContext.h"
+#include "support/SampleDataFixture.h"
+#include "textadv/level/TextLevel.h"
+#include "textadv/level/TextLevelFixture.h"
+#include "textadv/level/TextPack.h"
+#include "textadv/screens/HRTMenuPack.h"
+#include "textadv/screens/HollowRegentTitle.h"
+#include "textadv/screens/TextLevOptions.h"
+#include "textadv/wordcards/DeckEditor.h"
+#include "world/tilemaps/TileLayer.h"
+
+#include <boost/filesystem.hpp>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+class SampleTextScreens : public ktest::MenuTest
+{
+protected:
+    void SetUp() override
+    {
+        ktest::MenuTest::SetUp();
+        ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+        mGLState.emplace();
+        // Unbuilt fonts measure every text 1 pixel wide and lines 15 high.
+        mLibrary->RegisterFont("Plain Text", new BirchFont(), "None");
+        for (const char* rAlias : { "Text Level Medium", "Text Level Large", "Hollow Regent Title Large",
+                                    "Hollow Regent Title Medium", "Text Lev Options Header", "Text Lev Options Main",
+                                    "Deck Editor Header", "Deck Editor Main", "Deck Editor Small", "Deck Editor Button" }) {
+            mLibrary->RegisterFontAlias("Plain Text", rAlias);
+        }
+        mHadSave = boost::filesystem::exists(cxSavePath);
+        if (mHadSave) mSaved = ktest::TempDir::Read(cxSavePath);
+    }
+    void TearDown() override
+    {
+        boost::system::error_code tError;
+        boost::filesystem::remove(cxSavePath, tError);
+        if (mHadSave) {
+            std::ofstream tBack(cxSavePath, std::ios::binary);
+            tBack << mSaved;
+        }
+        mMaps->ReceiveLevel(nullptr);
+        ktest::MenuTest::TearDown();
+        mGLState.reset();
+    }
+
+    void Ticks(int pCount)
+    {
+        for (int i = 0; i < pCount; i++) Tick();
+    }
+    void ClickAt(float pX, float pY)
+    {
+        MouseTo(pX, pY);
+        Click();
+        Tick();
+        Tick();
+    }
+    // Entry k of the title's current menu, once it has slid in.
+    void ClickTitleEntry(int pEntry, float pX = 65.0f)
+    {
+        Ticks(HRTMenuPack::cxSlideTicks);
+        MouseTo(pX, 160.0f + 40.0f * static_cast<float>(pEntry));
+        Click();
+        Tick();
+    }
+    void Type(const std::string& pText)
+    {
+        for (char tChar : pText) {
+            Key(SDL_SCANCODE_A + (tChar - 'a'));
+            Tick();
+        }
+        Key(SDL_SCANCODE_RETURN);
+        Tick();
+        Tick();
+    }
+    // Starts the sample straight from its launcher and lets its opening page go by.
+    TextLevel* Launch()
+    {
+        EXPECT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+        TextLevel* rLevel = TextLevel::Fetch();
+        Tick();
+        Key(SDL_SCANCODE_X);
+        Tick();
+        Tick();
+        return rLevel;
+    }
+    std::string NewestLine() const
+    {
+        const TextPack* rLine = static_cast<const TextPack*>(TextLevel::Fetch()->GetTextLog()->GetHead());
+        return rLine && rLine->mText ? rLine->mText : "";
+    }
+
+    static constexpr const char* cxSavePath = "Saves/TextAdventure.tls";
+    ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
+    ktest::DeletionQueueGuard mQueue;
+    std::optional<ktest::GLStateScope> mGLState;
+    BirchLumpManager mLumps;
+    ktest::ValueGuard<BirchLumpManager*> mLumpsGuard{Global::Shared()->gLumpManager, &mLumps};
+    ktest::ValueGuard<float> mTileSizeGuard{TileLayer::cxSizePerTile};
+    ktest::StaticTextGuard mResetGuard{TextLevOptions::xResetExec};
+    bool mHadSave = false;
+    std::string mSaved;
+};
+
+TEST_F(SampleTextScreens, TheTitleLoadsTheSavedGame)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_TRUE(Run("gzTextVar.sRoom = 'Hilltop'\ngzTextVar.iMoves = 7\nTL_Save('Saves/TextAdventure.tls')"));
+
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Title.lua')"));
+    Tick();
+    HollowRegentTitle* rTitle = HollowRegentTitle::Fetch();
+    ASSERT_NE(rTitle, nullptr);
+    ASSERT_TRUE(rTitle->AreResourcesReady());
+    ClickTitleEntry(1);
+    ASSERT_EQ(rTitle->GetCurrentMenu(), HollowRegentTitle::cxMenuLoadGame);
+    int tRow = -1;
+    for (int i = 0; i < rTitle->GetSaveCount() && i < 5; i++) {
+        if (!strcmp(rTitle->GetSaveName(i), "TextAdventure")) tRow = i;
+    }
+    ASSERT_GE(tRow, 0);
+    // File rows have no value column: their hit box is the 1-pixel text.
+    ClickTitleEntry(HollowRegentTitle::cxFirstFileEntry + tRow);
+    ASSERT_TRUE(rTitle->IsFadingOut());
+    Ticks(HollowRegentTitle::cxFadeTicks + 1);
+
+    rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_TRUE(Run("gRoom = gzTextVar.sRoom\ngMoves = gzTextVar.iMoves"));
+    EXPECT_EQ(LuaGlobal("gRoom"), "Hilltop");
+    EXPECT_EQ(LuaGlobal("gMoves"), "7");
+}
+
+TEST_F(SampleTextScreens, TheOptionsReturnToTheTitle)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    TextLevOptions* rOptions = rLevel->GetOptionsScreen();
+    ASSERT_TRUE(rOptions->AreResourcesReady());
+    ClickAt(20.0f, 20.0f);
+    ASSERT_TRUE(rOptions->IsActive());
+    // Cancel, then open again and go back to the title behind the confirmation.
+    ClickAt(900.0f, 680.0f);
+    EXPECT_FALSE(rOptions->IsActive());
+    ClickAt(20.0f, 20.0f);
+    const TwoDimensionReal& rTitleRow = rOptions->GetOptionRow(TextLevOptions::cxRowTitle).mHitbox;
+    ClickAt(300.0f, rTitleRow.mTop + 15.0f);
+    ASSERT_TRUE(rOptions->IsConfirmationShown());
+    ClickAt(800.0f, 380.0f);
+    EXPECT_NE(HollowRegentTitle::Fetch(), nullptr);
+    EXPECT_EQ(TextLevel::Fetch(), nullptr);
+}
+
+TEST_F(SampleTextScreens, TheDeckCommandOpensTheDeckEditor)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    DeckEditor* rEditor = rLevel->GetDeckEditor();
+    ASSERT_TRUE(rEditor->AreResourcesReady());
+    Type("deck");
+    ASSERT_TRUE(rEditor->IsActive());
+    EXPECT_EQ(rEditor->GetDeckSize(), 24);
+
+    // A help page for the water cards, closed by the next click.
+    const TwoDimensionReal& rHelp = rEditor->GetButton(24).mRect;
+    ClickAt(rHelp.mLft + 5.0f, rHelp.mTop + 5.0f);
+    ASSERT_TRUE(rEditor->IsHelpMode());
+    EXPECT_STREQ(rEditor->GetHelpHeader(), "Water Cards");
+    ClickAt(10.0f, 10.0f);
+    EXPECT_FALSE(rEditor->IsHelpMode());
+
+    const TwoDimensionReal& rPlus = rEditor->GetButton(3).mRect;
+    ClickAt(rPlus.mLft + 5.0f, rPlus.mTop + 5.0f);
+    const TwoDimensionReal& rAccept = rEditor->GetButton(DeckEditor::cxButtonAccept).mRect;
+    ClickAt(rAccept.mLft + 5.0f, rAccept.mTop + 5.0f);
+    EXPECT_FALSE(rEditor->IsActive());
+    EXPECT_EQ(NewestLine(), "Your deck now holds 25 cards.");
+    ASSERT_TRUE(Run("gWater = gzTextVar.zDeck[1]"));
+    EXPECT_EQ(LuaGlobal("gWater"), "4");
+}
+
+} // namespace
