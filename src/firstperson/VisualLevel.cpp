@@ -4,6 +4,7 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "firstperson/ExtraEntityRenderPack.h"
+#include "present/fonts/BirchFont.h"
 #include "world/maps/MapManager.h"
 
 bool VisualLevel::xUseAlternateUI = false;
@@ -45,4 +46,14 @@ void VisualLevel::UpdateVisiblityTimers()
 
 void VisualLevel::SetUIConstants()
 {
+}
+
+// --- Fitting text ---------------------------------------------------------------------
+
+float VisualLevel::ResolveLargestScale(BirchFont* pFont, float pWidth, const char* pText)
+{
+    if (!pFont || !pText || !(pWidth >= 1.0f)) return 1.0f;
+    const float tTextWidth = static_cast<float>(pFont->GetTextWidth(pText));
+    if (tTextWidth <= pWidth || tTextWidth <= 1.0f) return 1.0f;
+    return pWidth / tTextWidth;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class BirchBitmap;
+class BirchFont;
 class BirchLinkedList;
 struct ExtraEntityRenderPack;
 struct lua_State;
@@ -70,6 +71,9 @@ public:
     // The texture rectangle of piece n (0 top left .. 8 bottom right, 4 the unused
     // centre cell) of a border image; pieces are taken from each image itself.
     static CardPieceCoords GetCardPiece(const BirchBitmap* pImage, int pPiece);
+
+    // The largest scale of at most 1 at which the text fits the width in the font.
+    static float ResolveLargestScale(BirchFont* pFont, float pWidth, const char* pText);
 
     static void HookToLuaState(lua_State* pLuaState);
 
