@@ -27,6 +27,8 @@ Font_SetProperty("Add Alias", "Sans 16", "Flex Menu Main")
 Font_Register("Sans 14", "Data/UIFont.ttf", sKerning, 14, cNearest)
 Font_SetProperty("Add Alias", "Sans 16", "Classic Level Main")
 Font_SetProperty("Add Alias", "Sans 14", "Classic Level Small")
+-- Its damage pop-ups, drawn three times over.
+Font_SetProperty("Add Alias", "Sans 16", "Classic Level Damage")
 Font_SetProperty("Add Alias", "Sans 16", "Flex Button Main")
 Font_SetProperty("Add Alias", "Sans 16", "Gallery Menu Main")
 Font_SetProperty("Add Alias", "Sans 16", "Text Level Medium")
