@@ -81,12 +81,24 @@ int CountFrameQuads(MirefellLevel* pLevel)
     GLuint tQuery = 0;
     tGen(1, &tQuery);
     SetBenchCanvas();
+    // Drivers count a quad as one primitive or as two triangles: one quad tells which.
+    tBegin(GL_PRIMITIVES_GENERATED, tQuery);
+    glBegin(GL_QUADS);
+    glVertex2f(0.0f, 0.0f);
+    glVertex2f(1.0f, 0.0f);
+    glVertex2f(1.0f, 1.0f);
+    glVertex2f(0.0f, 1.0f);
+    glEnd();
+    tEnd(GL_PRIMITIVES_GENERATED);
+    GLuint tPerQuad = 0;
+    tGet(tQuery, GL_QUERY_RESULT, &tPerQuad);
+    if (tPerQuad < 1) tPerQuad = 1;
     tBegin(GL_PRIMITIVES_GENERATED, tQuery);
     pLevel->Render();
     tEnd(GL_PRIMITIVES_GENERATED);
-    GLuint tTriangles = 0;
-    tGet(tQuery, GL_QUERY_RESULT, &tTriangles);
-    return static_cast<int>(tTriangles / 2);
+    GLuint tPrimitives = 0;
+    tGet(tQuery, GL_QUERY_RESULT, &tPrimitives);
+    return static_cast<int>(tPrimitives / tPerQuad);
 }
 
 ScreenBench& Setup()
