@@ -457,6 +457,18 @@ TEST_F(ScreenTest, IconsGlideAlongAnEaseOutAndRestartFromWhereTheyAre)
     EXPECT_FLOAT_EQ(rPack->mCurrentX, 250.0f);
     EXPECT_FLOAT_EQ(rPack->mCurrentY, 250.0f);
 
+    // An actor that stood nowhere for a while is dropped from the list at rest; its
+    // icon comes back when a room places it again.
+    tRat->SetRoom(nullptr);
+    Global::Shared()->gLogicTicks = 30;
+    mLevel->UpdateActorIcons();
+    EXPECT_FALSE(mLevel->GetActorIconList()->IsElementOnList(rPack));
+    EXPECT_EQ(tRat->GetIconPack(), rPack) << "the actor keeps its pack";
+    tRat->SetRoom(Room("North Room"));
+    mLevel->AddActorToList(tRat, 150.0f, 150.0f);
+    EXPECT_TRUE(mLevel->GetActorIconList()->IsElementOnList(rPack));
+    EXPECT_EQ(mLevel->FindIconPack(static_cast<unsigned int>(tRat->GetID())), rPack);
+
     // The actor's end takes its pack off the list.
     mEntities->RemovePointer("Rat");
     mGarbage.Flush();

@@ -7,6 +7,7 @@
 #include "roomgraph/actors/ActorFixture.h"
 #include "roomgraph/effects/RootEffect.h"
 #include "roomgraph/overlays/DamageAnimPack.h"
+#include "roomgraph/screen/ActorIconPack.h"
 #include "support/GLContext.h"
 
 #include <SDL_opengl.h>
@@ -291,6 +292,18 @@ TEST_F(RoomDrawTest, EntitiesPaneListsEightRowsAndScrollsToTwelve)
     Draw();
     EXPECT_EQ(mLevel->GetEntitiesLastDrawnRow(), 7) << "entries 4 to 11";
 
+    // Dragging the thumb moves by whole lines, held inside the range.
+    mLevel->SetEntitiesScroll(0);
+    const int tLine = static_cast<int>(mLevel->GetLineHeight());
+    mLevel->HandleEntitiesPaneInput(966 + 390, 600 + 80, true, true);
+    ASSERT_TRUE(mLevel->IsDraggingScroll());
+    mLevel->HandleEntitiesPaneInput(966 + 390, 600 + 80 + 2 * tLine, false, true);
+    EXPECT_EQ(mLevel->GetEntitiesScroll(), 2);
+    mLevel->HandleEntitiesPaneInput(966 + 390, 600 + 80 + 20 * tLine, false, true);
+    EXPECT_EQ(mLevel->GetEntitiesScroll(), 4);
+    mLevel->HandleEntitiesPaneInput(966 + 390, 600 + 80 + 20 * tLine, false, false);
+    EXPECT_FALSE(mLevel->IsDraggingScroll());
+
     // A click on the name line opens nothing; a click on a row opens the menu for that entry.
     mLevel->SetEntitiesScroll(0);
     mLevel->HandleEntitiesPaneInput(1000, 600 + 3, true, true);
@@ -299,6 +312,58 @@ TEST_F(RoomDrawTest, EntitiesPaneListsEightRowsAndScrollsToTwelve)
     mLevel->HandleEntitiesPaneInput(1000, static_cast<int>(tRowY), true, true);
     EXPECT_EQ(mLevel->GetEntitiesHoverRow(), 0);
     EXPECT_TRUE(mLevel->IsContextMenuVisible());
+}
+
+// A level whose pad images and fades a test chooses.
+class PadLevel : public MirefellLevel
+{
+public:
+    void UseImages(BirchBitmap* pBase, BirchBitmap* pFace)
+    {
+        rImages[0] = pBase;
+        for (ButtonStruct& rButton : mButtons) rButton.rImage = pFace;
+    }
+    void SetFade(int pSlot, int pFade) { mButtons[pSlot].mFade = pFade; }
+};
+
+TEST_F(RoomDrawTest, PadButtonsTintByFadeAndIconsSitOnTheirGlide)
+{
+    // Lit buttons draw at full brightness, dimmed ones at a quarter.
+    Image("Root/Images/Test/Pad/Face", 32, 32, 200, 200, 200);
+    Image("Root/Images/Test/Pad/Base", 1, 1, 0, 0, 0);
+    MirefellLevel::xActorIconsMove = true;
+    PadLevel* tLevel = new PadLevel();
+    mMaps->ReceiveLevel(tLevel);
+    mLevel = nullptr;
+    tLevel->UseImages(mLibrary->GetBitmap("Root/Images/Test/Pad/Base"), mLibrary->GetBitmap("Root/Images/Test/Pad/Face"));
+    tLevel->SetFade(6, 16);
+    tLevel->SetFade(2, 0);
+    tLevel->SetFade(3, 8);
+    {
+        ktest::CanvasScope tCanvas;
+        glScalef(0.5f, 0.5f, 1.0f);
+        tLevel->RenderNavigation();
+        const Readback tPad;
+        EXPECT_NEAR(tPad.At(56, 142).r, 200, 2) << "skip, lit";
+        EXPECT_NEAR(tPad.At(56, 122).r, 50, 2) << "north, dimmed";
+        EXPECT_NEAR(tPad.At(76, 142).r, 125, 2) << "east, half way";
+    }
+
+    // An icon: 4 x 4 red, centred on its place once its glide is over.
+    Actor* tRat = NewActor("Rat", nullptr);
+    tRat->SetLocalColor(KestrelColor::MapRGBAF(1, 1, 1, 1));
+    tLevel->AddActorToList(tRat, 60.0f, 70.0f);
+    ActorIconPack* rPack = tRat->GetIconPack();
+    ASSERT_NE(rPack, nullptr);
+    rPack->mTimer = MirefellLevel::xActorMoveTicks;
+    rPack->mColor.a = 1.0f;
+    ktest::CanvasScope tCanvas;
+    tLevel->RenderActorIcons();
+    const Readback tPixels;
+    EXPECT_TRUE(Near(tPixels.At(59, 69), 255, 0, 0));
+    EXPECT_TRUE(Near(tPixels.At(61, 71), 255, 0, 0));
+    EXPECT_EQ(tPixels.At(63, 70).r, 0);
+    EXPECT_EQ(tPixels.At(57, 70).r, 0);
 }
 
 } // namespace
