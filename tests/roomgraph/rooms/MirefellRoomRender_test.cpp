@@ -3,6 +3,7 @@
 // the knockout flash and silhouette, and the entities pane's rows and scroll bar.
 #include "core/base/Global.h"
 #include "menus/MenuFixtures.h"
+#include "present/fonts/FontFixtures.h"
 #include "present/images/BirchBitmap.h"
 #include "roomgraph/actors/ActorFixture.h"
 #include "roomgraph/effects/RootEffect.h"
@@ -12,6 +13,7 @@
 
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -50,6 +52,10 @@ protected:
         mImages.clear();
         mGLState.reset();
         ActorTest::TearDown();
+        if (mOwnsFreeType) {
+            FT_Done_FreeType(BirchFont::xFTLibrary);
+            BirchFont::xFTLibrary = nullptr;
+        }
     }
     void Image(const char* pPath, int pW, int pH, int pR, int pG, int pB)
     {
@@ -74,12 +80,22 @@ protected:
         rRoom->Render();
         return Readback();
     }
+    // A lit pixel of the colour at any brightness, as anti-aliased text edges are.
+    static bool OfHue(const Pixel& pPixel, int pR, int pG, int pB)
+    {
+        const int tTop = std::max(pR, std::max(pG, pB));
+        const int tLit = std::max(pPixel.r, std::max(pPixel.g, pPixel.b));
+        if (tTop == 0 || tLit < 60) return false;
+        const float tK = static_cast<float>(tLit) / tTop;
+        return std::abs(pPixel.r - pR * tK) < 20 && std::abs(pPixel.g - pG * tK) < 20 && std::abs(pPixel.b - pB * tK) < 20;
+    }
     static bool Near(const Pixel& pPixel, int pR, int pG, int pB, int pTolerance = 3)
     {
         return abs(pPixel.r - pR) <= pTolerance && abs(pPixel.g - pG) <= pTolerance && abs(pPixel.b - pB) <= pTolerance;
     }
 
     ktest::GLContext* mGL = nullptr;
+    bool mOwnsFreeType = false;
     std::optional<ktest::GLStateScope> mGLState;
     std::vector<std::unique_ptr<BirchBitmap>> mImages;
     MirefellLevel* mLevel = nullptr;
@@ -364,6 +380,66 @@ TEST_F(RoomDrawTest, PadButtonsTintByFadeAndIconsSitOnTheirGlide)
     EXPECT_TRUE(Near(tPixels.At(61, 71), 255, 0, 0));
     EXPECT_EQ(tPixels.At(63, 70).r, 0);
     EXPECT_EQ(tPixels.At(57, 70).r, 0);
+}
+
+TEST_F(RoomDrawTest, DamageNumbersRiseCentredInTheirColours)
+{
+    // The fixture closes the library after the data library and its fonts are gone.
+    if (!BirchFont::xFTLibrary) {
+        ASSERT_EQ(FT_Init_FreeType(&BirchFont::xFTLibrary), 0);
+        mOwnsFreeType = true;
+    }
+    {
+        BirchFont* nFont = new BirchFont();
+        nFont->ConstructWith(ktest::cxTestFontPath, 16, 0);
+        mLibrary->RegisterFont("Damage Face", nFont, "None");
+        mLibrary->RegisterFontAlias("Damage Face", "Classic Level Damage");
+        Image("Root/Images/Test/Faces/Hero", 16, 16, 0, 0, 80);
+        mPlayer->SetActiveImageDL("Root/Images/Test/Faces/Hero");
+        CombatStats tStats{};
+        tStats.mHealth = 10;
+        tStats.mWillpower = 10;
+        mPlayer->SetCombatStatistics(tStats);
+        // Colour of the text by case: grey "Miss!", pink "Resist!", red health, purple willpower.
+        const struct
+        {
+            const char* mLabel;
+            int mHealth;
+            int mWill;
+            int mR, mG, mB;
+            float mCentre;
+        } tCases[] = {
+            { "miss", 0, -1, 128, 128, 128, 100.0f },
+            { "resist", -1, 0, 255, 102, 229, 100.0f },
+            { "health", 5, 0, 255, 0, 0, 100.0f },
+            { "willpower", 0, 7, 204, 25, 255, 100.0f },
+            // Both: each moved aside by the rise (130 at the start), half that here.
+            { "both, the health", 5, 7, 255, 0, 0, 35.0f },
+            { "both, the willpower", 5, 7, 204, 25, 255, 165.0f },
+        };
+        for (const auto& rCase : tCases) {
+            mLevel->BeginDamageAnimation(mPlayer, rCase.mHealth, rCase.mWill);
+            ktest::CanvasScope tCanvas;
+            glScalef(0.5f, 0.5f, 1.0f);
+            mLevel->RenderDamageAnimation();
+            const Readback tPixels;
+            // At timer 0 the text stands 130 above the pane's middle (300): y 170, so 85 here.
+            int tTop = 256, tBottom = -1, tLeft = 256, tRight = -1;
+            for (int y = 0; y < 256; y++)
+                for (int x = 0; x < 256; x++)
+                    if (OfHue(tPixels.At(x, y), rCase.mR, rCase.mG, rCase.mB)) {
+                        tTop = std::min(tTop, y);
+                        tBottom = std::max(tBottom, y);
+                        tLeft = std::min(tLeft, x);
+                        tRight = std::max(tRight, x);
+                    }
+            ASSERT_GE(tBottom, 0) << rCase.mLabel;
+            EXPECT_NEAR(tTop, 85, 6) << rCase.mLabel;
+            // Centred by advance widths, so the ink may sit a little to one side.
+            EXPECT_NEAR((tLeft + tRight) / 2.0f, rCase.mCentre, 8.0f) << rCase.mLabel << ": centred on the pane";
+            while (mLevel->IsDamageAnimating()) mLevel->Update();
+        }
+    }
 }
 
 } // namespace
