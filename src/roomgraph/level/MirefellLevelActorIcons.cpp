@@ -77,10 +77,10 @@ void MirefellLevel::AddActorToList(Actor* pActor, float pX, float pY)
     }
     const bool tRefresh = Global::Shared()->gLogicTicks % 15 == 0;
     if (tMoved || tRefresh) {
-        // A short random delay keeps a crowd from moving as one.
+        // A short random delay keeps a crowd from moving as one. With the target
+        // unchanged the glide stays in place and only runs the fade, if any.
         const int tDelay = pActor->IsPlayerControlled() ? 1 : -(rand() % 3);
-        if (tMoved) StartGlide(this, rPack, pActor, pX, pY, tDelay);
-        else rPack->mIsVisible = RecheckVisibility(rPack);
+        StartGlide(this, rPack, pActor, pX, pY, tDelay);
     }
 }
 

@@ -514,4 +514,32 @@ TEST_F(ScreenTest, IconVisibility)
     EXPECT_FALSE(tPack.mWasVisible);
 }
 
+TEST_F(ScreenTest, AnIconAtRestFadesOutWhenItsActorIsHidden)
+{
+    ValueGuard<bool> tMove(MirefellLevel::xActorIconsMove, true);
+    ValueGuard<int> tTicks(MirefellLevel::xActorMoveTicks, 15);
+    Global::Shared()->gLogicTicks = 1;
+    Actor* tRat = NewActor("Rat", "North Room");
+    mLevel->AddActorToList(tRat, 150.0f, 150.0f);
+    ActorIconPack* rPack = tRat->GetIconPack();
+    for (int i = 0; i < 15; i++) mLevel->UpdateActorIcons();
+    ASSERT_FLOAT_EQ(rPack->mColor.a, 1.0f);
+
+    // Unmoved, the icon is looked at again on ticks that are multiples of 15.
+    tRat->AddObscurer(mPlayer->GetID());
+    Global::Shared()->gLogicTicks = 44;
+    mLevel->AddActorToList(tRat, 150.0f, 150.0f);
+    EXPECT_TRUE(rPack->mIsVisible) << "not looked at between";
+    Global::Shared()->gLogicTicks = 45;
+    srand(1);
+    mLevel->AddActorToList(tRat, 150.0f, 150.0f);
+    EXPECT_FALSE(rPack->mIsVisible);
+    EXPECT_TRUE(rPack->mWasVisible);
+    for (int i = 0; i < 17 && rPack->mTimer < 8; i++) mLevel->UpdateActorIcons();
+    EXPECT_NEAR(rPack->mColor.a, 1.0f - 8.0f / 15.0f, 0.001f) << "half way out";
+    for (int i = 0; i < 10; i++) mLevel->UpdateActorIcons();
+    EXPECT_FLOAT_EQ(rPack->mColor.a, 0.0f);
+    EXPECT_FLOAT_EQ(rPack->mCurrentX, 150.0f);
+}
+
 } // namespace
