@@ -5,6 +5,7 @@
 #include "core/base/DataList.h"
 #include "core/base/Global.h"
 #include "menus/context/ContextMenu.h"
+#include "menus/context/ContextOption.h"
 #include "roomgraph/CorrupterMenu.h"
 #include "roomgraph/actors/ActorFixture.h"
 #include "roomgraph/overlays/DamageAnimPack.h"
@@ -540,6 +541,38 @@ TEST_F(ScreenTest, AnIconAtRestFadesOutWhenItsActorIsHidden)
     for (int i = 0; i < 10; i++) mLevel->UpdateActorIcons();
     EXPECT_FLOAT_EQ(rPack->mColor.a, 0.0f);
     EXPECT_FLOAT_EQ(rPack->mCurrentX, 150.0f);
+}
+
+TEST_F(ScreenTest, ContextEntriesFollowThePanesOrder)
+{
+    Actor* tRat = NewActor("Rat", "Hall");
+    NewActor("Ghost", "Hall")->AddObscurer(mPlayer->GetID());
+    InventoryItem* tApple = Item("Apple");
+    InventoryItem* tBread = Item("Bread");
+    Room("Hall")->RegisterItem(tApple);
+    Room("Hall")->RegisterItem(Item("Apple"));
+    Room("Hall")->RegisterItem(tBread);
+    WorldContainer* rChest = WorldContainer::SpawnContainerIn("Hall", nullptr);
+    RootEffect* nMist = new RootEffect();
+    nMist->SetDisplayName("[Mist]");
+    Room("Hall")->RegisterEffect(nMist);
+    const struct
+    {
+        int mIndex;
+        void* mTarget;
+    } tCases[] = {
+        { 0, tRat }, { 1, tApple }, { 2, tBread }, { 3, rChest }, { 4, nullptr }, { 5, nullptr }, { -1, nullptr },
+    };
+    for (const auto& rCase : tCases) {
+        mLevel->HideContextMenu();
+        mLevel->ShowContextMenuAround(rCase.mIndex);
+        EXPECT_EQ(mLevel->IsContextMenuVisible(), rCase.mTarget != nullptr) << rCase.mIndex;
+        if (!rCase.mTarget) continue;
+        // The first option, "Examine", acts on the entry.
+        const ContextOption* rFirst = static_cast<ContextOption*>(mLevel->GetContextMenu()->GetOptionList()->GetHead());
+        ASSERT_NE(rFirst, nullptr);
+        EXPECT_EQ(rFirst->rArgument, rCase.mTarget) << rCase.mIndex;
+    }
 }
 
 } // namespace

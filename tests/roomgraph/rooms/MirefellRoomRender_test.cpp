@@ -472,4 +472,28 @@ TEST_F(RoomDrawTest, CharacterPanePortraitAndHoverBar)
     EXPECT_FALSE(Near(tPixels.At(100, static_cast<int>((tBase + 1.0f * tLine) * 0.4f)), 64, 64, 64)) << "row 0 not lit";
 }
 
+TEST_F(RoomDrawTest, CircleLoopsByItsStepAndNothingForNoStep)
+{
+    const struct
+    {
+        float mStep;
+        bool mDrawn;
+    } tCases[] = { { 0.0f, false }, { -5.0f, false }, { 90.0f, true }, { 10.0f, true } };
+    for (const auto& rCase : tCases) {
+        ktest::CanvasScope tCanvas;
+        glDisable(GL_TEXTURE_2D);
+        MirefellRoom::RenderCircle(128.0f, 128.0f, 40.0f, rCase.mStep);
+        glEnable(GL_TEXTURE_2D);
+        const Readback tPixels;
+        EXPECT_EQ(tPixels.CountLit() > 0, rCase.mDrawn) << rCase.mStep;
+        if (!rCase.mDrawn) continue;
+        // Every loop passes through its first vertex at angle 0, (168, 128).
+        EXPECT_GT(tPixels.At(167, 128).r + tPixels.At(167, 127).r + tPixels.At(168, 128).r, 0) << rCase.mStep;
+        EXPECT_EQ(tPixels.At(128, 128).r, 0) << "only the line is drawn";
+    }
+    // A step too small to move the angle ends after one vertex instead of hanging.
+    ktest::CanvasScope tCanvas;
+    MirefellRoom::RenderCircle(128.0f, 128.0f, 40.0f, 1.0e-30f);
+}
+
 } // namespace
