@@ -24,6 +24,8 @@ public:
     bool HasContents() const;
     bool HasPendingClose() const { return mPendingClose; }
     bool HandledUpdate() const { return mHandledUpdate; }
+    float GetX() const { return mX; }
+    float GetY() const { return mY; }
     float GetWidth() const { return mWidth; }
     float GetHeight() const { return mHeight; }
     float GetLineHeight() const { return mLineHeight; }

@@ -11,6 +11,7 @@
 #include "roomgraph/items/InventorySubClass.h"
 #include "roomgraph/level/MirefellLevel.h"
 #include "roomgraph/rooms/MirefellRoom.h"
+#include "roomgraph/screen/ActorIconPack.h"
 #include "world/entities/EntityManager.h"
 
 #include <cstdio>
@@ -74,6 +75,12 @@ Actor::~Actor()
     delete mWeapon;
     delete mArmor;
     delete mBanes;
+    // The level's icon list only borrows the pack.
+    if (mIconPack) {
+        if (MirefellLevel* rLevel = MirefellLevel::Fetch()) rLevel->RemoveActorPack(mIconPack);
+        delete mIconPack;
+        mIconPack = nullptr;
+    }
 }
 
 // --- Identity and appearance ------------------------------------------------------------

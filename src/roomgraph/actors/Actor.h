@@ -21,6 +21,7 @@ class InventoryItem;
 class InventorySubClass;
 class LuaContextOption;
 class MirefellRoom;
+struct ActorIconPack;
 
 class Actor : public RootEntity
 {
@@ -254,6 +255,10 @@ public:
     void DropEverything();
     void LoseItem(const char* pName);
 
+    // --- Map icon: the level creates the pack, the actor frees it (Actor.cpp) ---
+    ActorIconPack* GetIconPack() const { return mIconPack; }
+    void SetIconPack(ActorIconPack* pPack) { mIconPack = pPack; }
+
     static void HookToLuaState(lua_State* pLuaState);
 
 protected:
@@ -312,4 +317,5 @@ protected:
     BirchBitmap* rActiveImage = nullptr;
     BirchLinkedList* mImages = nullptr;
     int mDisplaySlot = -1;
+    ActorIconPack* mIconPack = nullptr;
 };

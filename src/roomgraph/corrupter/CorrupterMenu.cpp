@@ -33,15 +33,6 @@ constexpr float cxCanvasW = 1366.0f;
 constexpr float cxCanvasH = 768.0f;
 const char* const cxTabNames[CorrupterMenu::cxTabCount] = { "Status", "Minions", "Summon", "Magic", "Transform" };
 
-// The largest scale up to 1 at which the text fits the width in the font.
-float FitScale(BirchFont* pFont, float pWidth, const char* pText)
-{
-    if (!pFont || !pText || pWidth < 1.0f) return 1.0f;
-    const float tTextWidth = static_cast<float>(pFont->GetTextWidth(pText));
-    if (tTextWidth > pWidth && tTextWidth > 1.0f) return pWidth / tTextWidth;
-    return 1.0f;
-}
-
 // The spells the corrupter menu can cast, in list order. A snapshot, because
 // checking one runs its script, which may change the list.
 std::vector<MagicPack*> MenuSpells()
@@ -366,7 +357,7 @@ void CorrupterMenu::RenderUnrolledMenu(const TwoDimensionReal& pBounds)
         if (i == mUnrolledHover) mHighlightColor.SetAsMixer();
         else if (rSpell->GetMPCost() > xPlayerMP) mUnaffordableColor.SetAsMixer();
         else mNormalColor.SetAsMixer();
-        const float tScale = FitScale(rSmallFont, tWidth, rSpell->GetName());
+        const float tScale = VisualLevel::ResolveLargestScale(rSmallFont, tWidth, rSpell->GetName());
         rSmallFont->DrawText(pBounds.mLft + 8.0f, pBounds.mTop + 8.0f + cxUnrolledRow * static_cast<float>(i), 0,
                              tScale, rSpell->GetName());
     }

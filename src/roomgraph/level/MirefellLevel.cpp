@@ -80,6 +80,7 @@ MirefellLevel::MirefellLevel()
     }
     rConsoleFont = xUseSmallConsoleFont ? rSmallFont : rMainFont;
     mAssetsReady = tAllFound && rMainFont && rSmallFont && rConsoleFont;
+    SetupButtons();
     SetupUIConstants();
 
     // Without the option the map is drawn at its natural size.
@@ -242,12 +243,7 @@ void MirefellLevel::EffectPulse()
 
 bool MirefellLevel::IsBlockingTurnChange() const
 {
-    return IsDamageAnimating();
-}
-
-bool MirefellLevel::IsDamageAnimating() const
-{
-    return mDamageQueue->GetListSize() > 0;
+    return mIsDamageAnimating;
 }
 
 void MirefellLevel::WaitOnKeypress()
@@ -351,53 +347,4 @@ void MirefellLevel::FreeUnderlays()
     mUnderlayY = nullptr;
     mUnderlayImages = nullptr;
     mUnderlayCount = 0;
-}
-
-void MirefellLevel::AllocateUnderlays(int pCount)
-{
-    FreeUnderlays();
-    if (pCount < 1) return;
-    const size_t tCount = static_cast<size_t>(pCount);
-    mUnderlayFloors = static_cast<int*>(calloc(tCount, sizeof(int)));
-    mUnderlayX = static_cast<float*>(calloc(tCount, sizeof(float)));
-    mUnderlayY = static_cast<float*>(calloc(tCount, sizeof(float)));
-    mUnderlayImages = static_cast<BirchBitmap**>(calloc(tCount, sizeof(BirchBitmap*)));
-    if (!mUnderlayFloors || !mUnderlayX || !mUnderlayY || !mUnderlayImages) {
-        DebugManager::ForcePrint("MirefellLevel: Error, cannot allocate %i underlays.\n", pCount);
-        FreeUnderlays();
-        return;
-    }
-    mUnderlayCount = pCount;
-}
-
-void MirefellLevel::SetUnderlay(int pIndex, int pFloor, float pX, float pY, const char* pImagePath)
-{
-    if (pIndex < 0 || pIndex >= mUnderlayCount) return;
-    mUnderlayFloors[pIndex] = pFloor;
-    mUnderlayX[pIndex] = pX;
-    mUnderlayY[pIndex] = pY;
-    DataLibrary* rLibrary = DataLibrary::Fetch();
-    mUnderlayImages[pIndex] = (rLibrary && pImagePath) ? rLibrary->GetBitmap(pImagePath) : nullptr;
-}
-
-// --- Navigation ------------------------------------------------------------------------
-
-int MirefellLevel::EmulateClick(int pX0, int pY0, int pX1, int pY1) const
-{
-    if (mCorrupterMenu->IsVisible()) return -1;
-    for (int i = 0; i < cxNavigationButtons; i++) {
-        if (!mNavigationEnabled[i]) continue;
-        const TwoDimensionReal& rButton = mNavigationButtons[i];
-        if (rButton.IsPointWithin(static_cast<float>(pX0), static_cast<float>(pY0)) &&
-            rButton.IsPointWithin(static_cast<float>(pX1), static_cast<float>(pY1))) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-int MirefellLevel::GetNavigationFade(int pButton) const
-{
-    if (pButton < 0 || pButton >= cxNavigationButtons) return 0;
-    return mNavigationFade[pButton];
 }

@@ -5,8 +5,10 @@
 #pragma once
 #include "core/math/KestrelColor.h"
 #include "core/math/TwoDimensionReal.h"
+#include "roomgraph/panes/ButtonStruct.h"
 #include "world/maps/RootLevel.h"
 
+class Actor;
 class BirchBitmap;
 class BirchFont;
 class BirchLinkedList;
@@ -14,6 +16,8 @@ class ContextMenu;
 class CorrupterMenu;
 class InventoryItem;
 class MirefellRoom;
+class WorldContainer;
+struct ActorIconPack;
 struct lua_State;
 
 class MirefellLevel : public RootLevel
@@ -24,6 +28,10 @@ public:
     static constexpr float cxNavigationButtonSize = 32.0f;
     static constexpr int cxImageCount = 12;
     static constexpr int cxFogGridSize = 48;
+    static constexpr float cxFogCellSize = 31.25f;
+    static constexpr float cxFogHalfSpan = 750.0f;
+    static constexpr int cxFogBlendTicks = 20;
+    static constexpr int cxEntitiesRows = 8;
     // Console wrapping: pixels per line and characters per piece.
     static constexpr float cxConsoleWrapWidth = 950.0f;
     static constexpr int cxConsoleLineChars = 255;
@@ -89,24 +97,102 @@ public:
     BirchFont* GetConsoleFont() const { return rConsoleFont; }
     bool AreAssetsReady() const { return mAssetsReady; }
 
-    // --- Character pane ---
+    // --- Character pane (MirefellLevelCharacterPane.cpp) ---
     void SetActivePortrait(BirchBitmap* pImage) { rActivePortrait = pImage; }
     BirchBitmap* GetActivePortrait() const { return rActivePortrait; }
     void SetActivePortraitName(const char* pName);
     const char* GetActivePortraitName() const { return mActivePortraitName ? mActivePortraitName : ""; }
+    void RenderCharacterPaneItem(const char* pLabel, const char* pAction, bool pShow, bool pActionLit, bool pDropLit,
+                                 float& rY);
+    void RenderCharacterPaneItemNoDrop(const char* pLabel, const char* pAction, bool pShow, bool pActionLit,
+                                       bool pDropLit, float& rY);
+    void RenderInventory(float& rY);
+    void ReconstituteInventory();
+    // Hover and click over the pane, in screen coordinates.
+    void HandleCharacterPaneInput(int pMouseX, int pMouseY, bool pClicked);
+    void CharacterHandleItemUse(int pRow, bool pActionHover, bool pDropHover);
+    int GetCharacterHoverRow() const { return mCharacterHoverRow; }
+    bool IsActionHovered() const { return mIsActionHovered; }
+    bool IsDropHovered() const { return mIsDropHovered; }
+    int GetHeaderRows() const { return mHeaderRows; }
+    int GetInventoryLineCount() const { return mInventoryLineCount; }
+    int GetPlayerInventorySize() const { return mPlayerInventorySize; }
+    BirchLinkedList* GetStackedInventory() const { return mStackedInventory; }
+    float GetLineHeight() const { return mLineHeight; }
 
-    // --- Underlays and damage pop-ups; drawn by the fog and animation work ---
+    // --- Actor icons (MirefellLevelActorIcons.cpp) ---
+    void AddActorToList(Actor* pActor, float pX, float pY);
+    ActorIconPack* FindIconPack(unsigned int pActorID) const;
+    bool RecheckVisibility(ActorIconPack* pPack);
+    // Takes the pack off the list without freeing it: it belongs to its actor.
+    void RemoveActorPack(void* pPack);
+    void UpdateActorIcons();
+    void RenderActorIcons();
+    // Where the icon stands at its current timer.
+    static void ResolveIconPosition(ActorIconPack* pPack);
+    BirchLinkedList* GetActorIconList() const { return mActorIcons; }
+
+    // --- Fog of war (MirefellLevelFog.cpp) ---
+    void ClearFog();
+    void AddBrightnessAt(float pX, float pY, float pAmount);
+    void RebuildFogInfo();
+    void RenderFogOverlay();
+    int GetFogTimer() const { return mFogTimer; }
+    float GetFogCurrent(int pI, int pJ) const;
+    float GetFogPrevious(int pI, int pJ) const;
+    // The overlay's darkness at a corner of cell (i, j), with the blend applied.
+    float GetFogAlpha(int pI, int pJ) const;
+
+    // --- Damage pop-ups (MirefellLevelDamageAnimation.cpp) ---
+    void BeginDamageAnimation(Actor* pActor, int pHealthDamage, int pWillpowerDamage);
+    bool IsDamageAnimating() const { return mIsDamageAnimating; }
+    void UpdateDamageAnimation();
+    void RenderDamageAnimation();
+    void SubRenderDamageAnimation(float pX, float pY);
+    BirchLinkedList* GetDamageQueue() const { return mDamageQueue; }
+    // Whether the first pop-up's picture is left out this tick.
+    static bool IsDamageBlinking(int pTimer, int pHealthDamage, int pWillpowerDamage);
+
+    // --- Underlays (MirefellLevelUnderlays.cpp) ---
+    // A count that cannot be allocated is refused with a message; the old underlays stay.
     void AllocateUnderlays(int pCount);
     void SetUnderlay(int pIndex, int pFloor, float pX, float pY, const char* pImagePath);
+    void RenderUnderlay(int pFloor);
     int GetUnderlayCount() const { return mUnderlayCount; }
-    bool IsDamageAnimating() const;
-    void RebuildFogInfo() {}
+    BirchBitmap* GetUnderlayImage(int pIndex) const;
 
-    // --- Navigation ---
-    // The instruction of the enabled navigation button holding both the press and
-    // the release point; -1 when none does or while the corrupter menu is open.
+    // --- Navigation (MirefellLevelNavigation.cpp) ---
+    void SetupButtons();
+    void RecheckDisabledCases();
+    // The instruction of the first enabled navigation button holding both the press
+    // and the release point; -1 when none does or while the corrupter menu is open.
     int EmulateClick(int pX0, int pY0, int pX1, int pY1) const;
-    int GetNavigationFade(int pButton) const;
+    int GetNavigationFade(int pSlot) const;
+    const ButtonStruct& GetButton(int pSlot) const { return mButtons[pSlot < 0 ? 0 : pSlot % cxNavigationButtons]; }
+    bool AreButtonsSetUp() const { return mButtonsSetUp; }
+
+    // --- Entities pane and context menu (MirefellLevelEntitiesPane.cpp, MirefellLevelContextMenu.cpp) ---
+    void HandleEntitiesPaneInput(int pMouseX, int pMouseY, bool pClicked, bool pHeld);
+    // Whether an actor's name makes it a map object without statistics.
+    static bool IsObjectLikeName(const char* pName);
+    void ShowContextMenuAroundActor(Actor* pActor);
+    void ShowContextMenuAroundItem(InventoryItem* pItem);
+    void ShowContextMenuAroundContainer(WorldContainer* pContainer);
+    void ShowContextMenu();
+    void HideContextMenu();
+    void SetContextVisibility(bool pFlag);
+    void SetContextPosition(int pX, int pY);
+    void SetContextPositionAround(int pX, int pY);
+    // The menu is hidden once what it was opened on has left the player's room or gone.
+    bool IsContextTargetGone() const;
+    bool IsContextMenuVisible() const { return mIsContextMenuVisible; }
+    ContextMenu* GetContextMenu() const { return mContextMenu; }
+    int GetEntitiesHoverRow() const { return mEntitiesHoverRow; }
+    int GetEntitiesScroll() const { return mEntitiesScroll; }
+    void SetEntitiesScroll(int pOffset) { mEntitiesScroll = pOffset; }
+    int GetEntitiesTotalRows() const { return mEntitiesTotalRows; }
+    int GetEntitiesLastDrawnRow() const { return mEntitiesLastDrawnRow; }
+    bool IsDraggingScroll() const { return mIsDragging; }
 
     // --- Per tick and per frame ---
     void Update() override;
@@ -127,6 +213,8 @@ public:
     float GetConsoleW() const { return mConsoleW; }
     float GetConsoleH() const { return mConsoleH; }
     float GetConsoleIndent() const { return mConsoleIndent; }
+    float GetEntitiesX() const { return mEntitiesX; }
+    float GetEntitiesY() const { return mEntitiesY; }
     const TwoDimensionReal& GetSystemButton() const { return mSystemButton; }
     const TwoDimensionReal& GetCorrupterButton() const { return mCorrupterButton; }
 
@@ -180,6 +268,24 @@ protected:
     char* mActivePortraitName = nullptr;
     BirchBitmap* rActivePortrait = nullptr;
     BirchLinkedList* mStackedInventory = nullptr;
+    bool mHasWeapon = false;
+    bool mIsActionHovered = false;
+    bool mIsDropHovered = false;
+    int mCharacterHoverRow = -1;
+    int mPlayerInventorySize = 0;
+    int mHeaderRows = 0;
+    int mEntitiesHoverRow = -1;
+    int mEntitiesLastDrawnRow = 0;
+    int mEntitiesScroll = 0;
+    int mEntitiesTotalRows = 0;
+    bool mIsDragging = false;
+    int mDragStartOffset = 0;
+    int mDragStartY = 0;
+    // What the context menu was opened on: 0 nothing, 1 an actor (by id), 2 an item
+    // of the player's room, 3 a container of it.
+    int mContextTargetKind = 0;
+    int mContextTargetID = 0;
+    void* rContextTarget = nullptr;
 
     // Menus.
     bool mCloseTopMenu = false;
@@ -191,6 +297,7 @@ protected:
 
     // Icons, damage pop-ups, underlays and fog.
     BirchLinkedList* mActorIcons = nullptr;
+    bool mIsDamageAnimating = false;
     BirchLinkedList* mDamageQueue = nullptr;
     int mUnderlayCount = 0;
     int* mUnderlayFloors = nullptr;
@@ -201,10 +308,9 @@ protected:
     float mFogPrevious[cxFogGridSize][cxFogGridSize] = {};
     float mFogCurrent[cxFogGridSize][cxFogGridSize] = {};
 
-    // Navigation buttons; laid out by the level's interface, none enabled until then.
-    TwoDimensionReal mNavigationButtons[cxNavigationButtons];
-    bool mNavigationEnabled[cxNavigationButtons] = {false, false, false, false, false, false, false};
-    int mNavigationFade[cxNavigationButtons] = {};
+    // Navigation buttons in slot order: up, down, north, east, south, west, skip.
+    bool mButtonsSetUp = false;
+    ButtonStruct mButtons[cxNavigationButtons];
 
     // Assets.
     bool mAssetsReady = false;
@@ -214,6 +320,8 @@ protected:
     BirchFont* rConsoleFont = nullptr;
 
 private:
+    // The actor, item or container the context menu was opened on, remembered.
+    void SetContextTarget(int pKind, void* pTarget);
     void ClearRoomArray();
     void FreeSystemLines();
     void FreeUnderlays();

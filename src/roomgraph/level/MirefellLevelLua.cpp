@@ -192,7 +192,7 @@ int Hook_ML_BeginDamageAnimation(lua_State* L)
         DebugManager::ForcePrint("ML_BeginDamageAnimation - Error, no Actor with ID %i.\n", tID);
         return 0;
     }
-    // The pop-ups themselves play with the damage animation's own work.
+    rLevel->BeginDamageAnimation(static_cast<Actor*>(rEntity), LuaArgInt(L, 2), LuaArgInt(L, 3));
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/rooms/MirefellRoom.h"
+#include "roomgraph/screen/ActorIconPack.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
 
@@ -76,49 +77,36 @@ void MirefellLevel::RenderWorld()
     const float tZoom = xMapZoom;
     if (tZoom != 0.0f) glScalef(tZoom, tZoom, 1.0f);
 
-    // Gliding icons place the camera on the player's icon with their own work.
     EntityManager* rEntities = EntityManager::Fetch();
     RootEntity* rPlayerEntity = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
     Actor* rPlayer = (rPlayerEntity && rPlayerEntity->IsOfType(Actor::cxTypeCode)) ? static_cast<Actor*>(rPlayerEntity) : nullptr;
-    MirefellRoom* rPlayerRoom = rPlayer ? rPlayer->GetRoom() : nullptr;
-    const float tCameraX = rPlayerRoom ? -100.0f * static_cast<float>(rPlayerRoom->GetWorldX()) : 0.0f;
-    const float tCameraY = rPlayerRoom ? -100.0f * static_cast<float>(rPlayerRoom->GetWorldY()) : 0.0f;
+    float tCameraX = 0.0f;
+    float tCameraY = 0.0f;
+    if (rPlayer) {
+        tCameraX = -100.0f * static_cast<float>(rPlayer->GetWorldX());
+        tCameraY = -100.0f * static_cast<float>(rPlayer->GetWorldY());
+        // With gliding icons the map follows the player's icon.
+        ActorIconPack* rIcon = xActorIconsMove ? FindIconPack(static_cast<unsigned int>(rPlayer->GetID())) : nullptr;
+        if (rIcon) {
+            tCameraX = -(rIcon->mCurrentX - MirefellRoom::cSquareOuter);
+            tCameraY = -(rIcon->mCurrentY - MirefellRoom::cSquareOuter);
+        }
+    }
     glTranslatef(tCameraX, tCameraY, 0.0f);
-    const int tFloor = rPlayerRoom ? rPlayerRoom->GetWorldZ() : 0;
+    const int tFloor = rPlayer ? rPlayer->GetWorldZ() : 0;
 
+    RenderUnderlay(tFloor);
     for (int i = 0; i < mRoomCount; i++) {
         if (mRooms[i]->GetWorldZ() == tFloor) mRooms[i]->Render();
         else if (xActorIconsMove) mRooms[i]->RenderEntities(true);
     }
+    if (xActorIconsMove) RenderActorIcons();
+    RenderFogOverlay();
 
     glTranslatef(-tCameraX, -tCameraY, 0.0f);
     if (tZoom != 0.0f) glScalef(1.0f / tZoom, 1.0f / tZoom, 1.0f);
     glTranslatef(-tOriginX, -tOriginY, 0.0f);
     KestrelColor::ClearMixer();
-}
-
-// The character, entities and navigation panes draw their contents with their own
-// work; the frames stand here so the screen keeps its layout.
-void MirefellLevel::RenderCharacterPane()
-{
-    if (!mAssetsReady) return;
-    RenderBorder(mCharacterX, mCharacterY, mCharacterX + mCharacterW, mCharacterY + mCharacterH, mCharacterIndent,
-                 mBorderColor, mFillColor);
-}
-
-void MirefellLevel::RenderEntitiesPane()
-{
-    if (!mAssetsReady) return;
-    RenderBorder(mEntitiesX, mEntitiesY, mEntitiesX + mEntitiesW, mEntitiesY + mEntitiesH, mEntitiesIndent, mBorderColor,
-                 mFillColor);
-}
-
-void MirefellLevel::RenderNavigation()
-{
-}
-
-void MirefellLevel::ShowContextMenuAround(int)
-{
 }
 
 void MirefellLevel::RenderBorder(float pLft, float pTop, float pRgt, float pBot, float pThickness, KestrelColor pBorder,

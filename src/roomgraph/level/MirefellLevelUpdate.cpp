@@ -11,16 +11,20 @@
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/rooms/MirefellRoom.h"
+#include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
 
 #include <cstdlib>
 
 void MirefellLevel::Update()
 {
-    mFogTimer++;
-    // Gliding icons, damage pop-ups, panes and fog are driven by their own work;
-    // their hooks stand where the order of the tick puts them.
-    if (IsDamageAnimating()) return;
+    // Held below the top so that a level left running for years cannot overflow it.
+    if (mFogTimer < cxFogBlendTicks * 1000) mFogTimer++;
+    if (xActorIconsMove) UpdateActorIcons();
+    if (mIsDamageAnimating) {
+        UpdateDamageAnimation();
+        return;
+    }
 
     // A script run by a room may rebuild the rooms, so the array is read afresh.
     for (int i = 0; i < mRoomCount; i++) mRooms[i]->UpdatePulse();
@@ -56,19 +60,16 @@ void MirefellLevel::Update()
         return;
     }
 
-    for (int i = 0; i < cxNavigationButtons; i++) {
-        if (mNavigationEnabled[i]) {
-            if (mNavigationFade[i] < 16) mNavigationFade[i]++;
-        } else if (mNavigationFade[i] > 0) {
-            mNavigationFade[i]--;
-        }
-    }
+    RecheckDisabledCases();
+    for (ButtonStruct& rButton : mButtons) rButton.StepFade();
 
     const bool tClicked = rControls && rControls->IsFirstPress("MouseLft");
+    // No option may run on something that has left the room or is gone.
+    if (mIsContextMenuVisible && IsContextTargetGone()) HideContextMenu();
     if (mIsContextMenuVisible) {
         mContextMenu->Update(tMouseX, tMouseY);
-        if (!mContextMenu->HandledUpdate() && tClicked) mIsContextMenuVisible = false;
-        if (mContextMenu->HasPendingClose()) mIsContextMenuVisible = false;
+        if (!mContextMenu->HandledUpdate() && tClicked) HideContextMenu();
+        else if (mContextMenu->HasPendingClose()) HideContextMenu();
         return;
     }
 
@@ -90,4 +91,12 @@ void MirefellLevel::Update()
         mUnrolledRect = mCorrupterMenu->CalculateUnrolledSize(mCharacterX - 225.0f, mConsoleY, mCharacterX);
         if (mCorrupterMenu->UpdateUnrolledMenu(mUnrolledRect)) return;
     }
+
+    HandleCharacterPaneInput(tMouseX, tMouseY, tClicked);
+    HandleEntitiesPaneInput(tMouseX, tMouseY, tClicked, rControls && rControls->IsDown("MouseLft"));
+
+    EntityManager* rEntities = EntityManager::Fetch();
+    RootEntity* rPlayer = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
+    if (rPlayer && rPlayer->IsOfType(Actor::cxTypeCode) && static_cast<Actor*>(rPlayer)->GetInventoryReconstituteFlag())
+        ReconstituteInventory();
 }

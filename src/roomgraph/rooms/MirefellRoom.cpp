@@ -19,6 +19,7 @@
 #include "roomgraph/rooms/PathInstructions.h"
 #include "world/entities/EntityManager.h"
 
+#include <SDL_opengl.h>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -85,6 +86,8 @@ MirefellRoom::~MirefellRoom()
     delete mItems;
     delete mContainers;
     ClearPathing();
+    // Only a room drawn under a GL context has compiled its connection bars.
+    if (mConnectionList) glDeleteLists(mConnectionList, 1);
 }
 
 void MirefellRoom::SetupPathingNames()

@@ -4,6 +4,8 @@
 #pragma once
 #include "core/base/RootObject.h"
 
+#include <cstdint>
+
 class Actor;
 class BirchBitmap;
 class BirchLinkedList;
@@ -130,13 +132,37 @@ public:
     virtual void RespondToActorExit(Actor* pActor);
     virtual void RespondToActorEntry(Actor* pActor, MirefellRoom* pRoomLeft);
 
-    // --- Drawing; the room map draws rooms with its own work ---
-    virtual void Render() {}
-    virtual void RenderBody() {}
-    virtual void RenderReducedBody() {}
-    virtual void RenderEntities(bool) {}
-    virtual void RenderConnections() {}
-    virtual void RenderSpecialIcons() {}
+    // --- Drawing on the room map (MirefellRoomRender.cpp) ---
+    // In map units with the origin at the room's corner; the room's centre is 50, 50
+    // in from its grid point.
+    virtual void Render();
+    virtual void RenderBody();
+    virtual void RenderReducedBody();
+    // True: place the markers (or icons) only, without the special icons.
+    virtual void RenderEntities(bool pNoIcons);
+    virtual void RenderConnections();
+    virtual void RenderSpecialIcons();
+    // How the room shows on the map: 0 seen, 1 pulsing under darkness, 2 dimmed.
+    int GetVisibilityState() const;
+    // The darkness pulse factor at a logic tick (0.1 to 0.3).
+    static float GetPulseFactor(uint32_t pTick);
+    // The markers a room would place now, without moving icons.
+    int CountVisibleMarkers() const;
+    unsigned int GetConnectionListHandle() const { return mConnectionList; }
+
+    // Map symbols, each drawn at a point of the current transform.
+    static void RenderHumanSymbol(float pX, float pY);
+    static void RenderMonsterSymbol(float pX, float pY);
+    static void RenderTubeSymbol(float pX, float pY);
+    static void RenderMirrorSymbol(float pX, float pY);
+    static void RenderNestSymbol(float pX, float pY);
+    static void RenderCoffinSymbol(float pX, float pY);
+    static void RenderChestSymbol(float pX, float pY);
+    static void RenderItemSymbol(float pX, float pY);
+    static void RenderWeaponSymbol(float pX, float pY);
+    static void RenderGlyphSymbol(float pX, float pY);
+    // A line loop around a point, one vertex every pStep degrees.
+    static void RenderCircle(float pX, float pY, float pRadius, float pStep);
 
     static void HookToLuaState(lua_State* pLuaState);
 

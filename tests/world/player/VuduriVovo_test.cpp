@@ -25,10 +25,9 @@ class ButtonRoom : public MirefellLevel
 public:
     ButtonRoom()
     {
-        mNavigationButtons[1].SetWH(0.0f, 0.0f, 32.0f, 32.0f);
-        mNavigationButtons[2].SetWH(40.0f, 0.0f, 32.0f, 32.0f);
-        mNavigationEnabled[1] = true;
-        mNavigationEnabled[2] = true;
+        for (ButtonStruct& rButton : mButtons) rButton.mIsDisabled = true;
+        mButtons[2].Set(1, 0.0f, 0.0f, nullptr);
+        mButtons[3].Set(2, 40.0f, 0.0f, nullptr);
     }
 };
 

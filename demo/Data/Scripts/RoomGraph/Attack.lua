@@ -34,6 +34,7 @@ function gfAttack(iAttacker, iTarget)
                 Actor_PrintMessage(string.format("%s deals %d damage to %s. (%d remaining)", sAttacker, iDamage, sTarget, iLeft))
             end
             Actor_SetProperty("Health", iLeft)
+            ML_BeginDamageAnimation(iTarget, iDamage, 0)
             if (iLeft < 1 and bTargetPlayer) then
                 ML_WriteToConsole("You fall to the ground, too hurt to move!", 0, 0.5, 0.0, 0.0, 1.0)
             elseif (iLeft < 1) then
@@ -46,6 +47,8 @@ function gfAttack(iAttacker, iTarget)
         else
             Actor_PrintMessage(sAttacker .. "'s attack missed " .. sTarget .. ".")
         end
+        -- The pop-up in the portrait area: the damage rising, or "Miss!".
+        if (not bHit) then ML_BeginDamageAnimation(iTarget, 0, -1) end
     DL_PopActiveEntity()
     Actor_FlagTurnComplete()
 end

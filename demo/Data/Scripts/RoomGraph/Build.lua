@@ -17,6 +17,19 @@ if (gbRoomGraphArtLoaded ~= true) then
     DL_AddPath("Root/Images/GUI/General/")
     DL_ExtractBitmap("HideConsole", "Root/Images/GUI/General/HideConsole")
     DL_ExtractBitmap("ShowConsole", "Root/Images/GUI/General/ShowConsole")
+    -- The map's symbols and stair arrows, the two portraits and the ground floor's plan.
+    for i, sName in ipairs({ "Human", "Monster", "Tube", "Mirror", "Nest", "Coffin", "Glyph", "Chest", "Item", "Weapon" }) do
+        DL_ExtractBitmap(sName, "Root/Images/GUI/Navigation/" .. sName)
+    end
+    DL_AddPath("Root/Images/GUI/Map/")
+    for i, sName in ipairs({ "UpArrow", "DnArrow", "UpDnArrow" }) do
+        DL_ExtractBitmap(sName, "Root/Images/GUI/Map/" .. sName)
+    end
+    DL_AddPath("Root/Images/RoomGraph/Portraits/")
+    DL_ExtractBitmap("PortraitTraveller", "Root/Images/RoomGraph/Portraits/Traveller")
+    DL_ExtractBitmap("PortraitRat", "Root/Images/RoomGraph/Portraits/Rat")
+    DL_AddPath("Root/Images/RoomGraph/Underlays/")
+    DL_ExtractBitmap("ManorGround", "Root/Images/RoomGraph/Underlays/ManorGround")
     BLF_Close()
     gbRoomGraphArtLoaded = true
 end
@@ -76,6 +89,11 @@ LM_ExecuteScript(sDir .. "Actors.lua")
 
 ML_SetSystemMenuScript(sDir .. "SystemMenu.lua")
 
+-- The ground floor's plan under the map: 666 pixels at 0.45 cover the three rooms
+-- each way, centred on the middle room.
+ML_AllocateUnderlays(1)
+ML_SetUnderlay(0, 0, -183, -183, "Root/Images/RoomGraph/Underlays/ManorGround")
+
 ML_SetSystemLines(2)
 ML_SetSystemLines(0, "Day 1")
 ML_SetSystemLines(1, "Rooms: " .. #zaRooms)
@@ -87,6 +105,7 @@ DL_PopActiveEntity()
 ML_PushRoom("Bedchamber")
     ML_WriteToConsole("Upstairs, the bedchamber has " .. MR_GetContainersTotal() .. " chest.")
 DL_PopActiveEntity()
+ML_RebuildFogInfo()
 ML_SetWaitForKeypress(sDir .. "KeyPress.lua", 1)
 
 -- The corrupter menu: spells, perks, a transformation, summonable monsters and the starting MP.

@@ -1,0 +1,293 @@
+// The room-graph level's character pane: the player's portrait (or a damage
+// pop-up), statistics and conditions, the system lines scripts set, and the rows
+// that open the self menu and examine, use, equip, unequip or drop items.
+#include "roomgraph/level/MirefellLevel.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
+#include "core/base/DataList.h"
+#include "core/base/MemoryManager.h"
+#include "core/script/ScriptNumbers.h"
+#include "menus/context/ContextMenu.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "roomgraph/actors/Actor.h"
+#include "roomgraph/items/InventoryItem.h"
+#include "roomgraph/rooms/InventoryPack.h"
+#include "world/entities/EntityManager.h"
+
+#include <SDL_opengl.h>
+#include <cstdio>
+
+namespace {
+
+Actor* LastPlayer()
+{
+    EntityManager* rEntities = EntityManager::Fetch();
+    RootEntity* rEntity = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
+    if (!rEntity || !rEntity->IsOfType(Actor::cxTypeCode)) return nullptr;
+    return static_cast<Actor*>(rEntity);
+}
+
+} // namespace
+
+void MirefellLevel::ReconstituteInventory()
+{
+    mInventoryLineCount = 0;
+    mStackedInventory->ClearList();
+    Actor* rPlayer = LastPlayer();
+    if (!rPlayer) return;
+    rPlayer->SetReconstituteFlag(false);
+    mPlayerInventorySize = rPlayer->GetInventorySize();
+    for (int i = 0; i < mPlayerInventorySize; i++) {
+        InventoryItem* rItem = rPlayer->GetItemBySlot(i);
+        if (!rItem || !rItem->GetName()) continue;
+        if (InventoryPack* rPack = static_cast<InventoryPack*>(mStackedInventory->GetElementByName(rItem->GetName()))) {
+            rPack->mCount++;
+            continue;
+        }
+        KEST_MEMORY_HERE();
+        InventoryPack* nPack = static_cast<InventoryPack*>(kestmemoryalloc(sizeof(InventoryPack)));
+        if (!nPack) break;
+        nPack->rItem = rItem;
+        nPack->mCount = 1;
+        nPack->mDisplaySlot = -1;
+        nPack->mLastVisibleTick = 0;
+        nPack->mFadeCounter = 0;
+        mStackedInventory->AddElementAsTail(rItem->GetName(), nPack, FreeThis);
+        mInventoryLineCount++;
+    }
+}
+
+void MirefellLevel::RenderCharacterPaneItem(const char* pLabel, const char* pAction, bool pShow, bool pActionLit,
+                                            bool pDropLit, float& rY)
+{
+    if (!pLabel || !pAction || !rSmallFont) return;
+    KestrelColor::ClearMixer();
+    rSmallFont->DrawText(mCharacterIndent + 12.0f, rY, 0, 1.0f, pLabel);
+    if (pShow) {
+        if (pActionLit) glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+        else KestrelColor::ClearMixer();
+        rSmallFont->DrawText(mCharacterW - mCharacterIndent - 115.0f, rY, 0, 1.0f, pAction);
+        if (pDropLit) glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+        else KestrelColor::ClearMixer();
+        rSmallFont->DrawText(mCharacterW - mCharacterIndent - 60.0f, rY, 0, 1.0f, "Drop");
+        KestrelColor::ClearMixer();
+    }
+    rY += mLineHeight;
+}
+
+void MirefellLevel::RenderCharacterPaneItemNoDrop(const char* pLabel, const char* pAction, bool pShow, bool pActionLit,
+                                                  bool, float& rY)
+{
+    if (!pLabel || !pAction || !rSmallFont) return;
+    KestrelColor::ClearMixer();
+    rSmallFont->DrawText(mCharacterIndent + 12.0f, rY, 0, 1.0f, pLabel);
+    if (pShow) {
+        if (pActionLit) glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+        rSmallFont->DrawText(mCharacterW - mCharacterIndent - 115.0f, rY, 0, 1.0f, pAction);
+        KestrelColor::ClearMixer();
+    }
+    rY += mLineHeight;
+}
+
+void MirefellLevel::RenderInventory(float& rY)
+{
+    Actor* rPlayer = LastPlayer();
+    if (rPlayer && rPlayer->GetInventoryReconstituteFlag()) ReconstituteInventory();
+    int tIndex = 0;
+    char tLabel[256];
+    for (BirchLinkedListEntry* rEntry = mStackedInventory->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tIndex++) {
+        InventoryPack* rPack = static_cast<InventoryPack*>(rEntry->rData);
+        if (rPack->mCount > 1) snprintf(tLabel, sizeof(tLabel), "%s x%i", rPack->rItem->GetName(), rPack->mCount);
+        else snprintf(tLabel, sizeof(tLabel), "%s", rPack->rItem->GetName());
+        const bool tShow = mCharacterHoverRow == tIndex + mHeaderRows;
+        RenderCharacterPaneItem(tLabel, rPack->rItem->GetUseString(), tShow, mIsActionHovered, mIsDropHovered, rY);
+    }
+}
+
+void MirefellLevel::RenderCharacterPane()
+{
+    glTranslatef(mCharacterX, mCharacterY, 0.0f);
+    const float tIndent = mCharacterIndent;
+    RenderBorder(0.0f, 0.0f, 400.0f, 600.0f, tIndent, mBorderColor, mFillColor);
+
+    if (mDamageQueue->GetListSize() > 0) {
+        RenderDamageAnimation();
+    } else if (rActivePortrait) {
+        const float tTrueW = rActivePortrait->GetTrueWidth() ? static_cast<float>(rActivePortrait->GetTrueWidth()) : 1.0f;
+        const float tTrueH = rActivePortrait->GetTrueHeight() ? static_cast<float>(rActivePortrait->GetTrueHeight()) : 1.0f;
+        const float tScaleX = (mCharacterW - 2.0f * tIndent) / tTrueW;
+        const float tScaleY = (mCharacterH - 100.0f - 2.0f * tIndent) / tTrueH;
+        if (tScaleX != 0.0f && tScaleY != 0.0f) {
+            const float tScale = tScaleX < tScaleY ? tScaleX : tScaleY;
+            glPushMatrix();
+            glTranslatef(mCharacterW * 0.5f, (mCharacterH - 100.0f) / 2.0f, 0.0f);
+            glScalef(tScale, tScale, 1.0f);
+            rActivePortrait->Draw(-tTrueW / 2.0f, -tTrueH / 2.0f + 25.0f);
+            glPopMatrix();
+        }
+    }
+
+    Actor* rPlayer = LastPlayer();
+    if (rPlayer && rSmallFont) {
+        const CombatStats tStats = rPlayer->GetCombatStatistics();
+        mTextColor.SetAsMixer();
+        int tLine = 0;
+        auto Line = [&](const char* pFormat, int pA, int pB) {
+            rSmallFont->DrawTextArgs(tIndent, tIndent + tLine * mLineHeight, 0, 1.0f, pFormat, pA, pB);
+            tLine++;
+        };
+        Line(" Your Stats:", 0, 0);
+        Line("  Health: %i/%i", tStats.mHealth, tStats.mHealthMax);
+        Line("  Willpower: %i/%i", tStats.mWillpower, tStats.mWillpowerMax);
+        Line("  Stamina: %i/%i", tStats.mStamina, tStats.mStaminaMax);
+        if (rPlayer->IsStunned()) Line("  Stunned! (%i)", rPlayer->GetTurnsToRecovery(), 0);
+        else if (tStats.mWillpower < 1) Line("  Confounded!", 0, 0);
+        DataList* rData = rPlayer->GetDataList();
+        const float* rSlime = rData ? rData->FetchDataEntryN("iSlimeTFTurns") : nullptr;
+        const int tSlime = rSlime ? script_numbers::TruncateToInt32(*rSlime) : 0;
+        if (rSlime && rPlayer->GetTeam() == 1 && tSlime > 0)
+            Line("  Infected! (%i turns left)", script_numbers::ClampedDifference(30, tSlime), 0);
+    }
+
+    if (rSmallFont) {
+        KestrelColor::ClearMixer();
+        const float tFontHeight = static_cast<float>(rSmallFont->GetTextHeight());
+        for (int i = 0; i < mSystemLineCount; i++) {
+            const char* rLine = mSystemLines[i];
+            if (!rLine || !rLine[0]) continue;
+            const float tX = mCharacterW - 2.0f * tIndent - rSmallFont->GetTextWidth(rLine);
+            rSmallFont->DrawText(tX, tIndent + i * tFontHeight, 0, 1.0f, rLine);
+        }
+    }
+
+    if (rPlayer && rSmallFont) {
+        const float tBase = mCharacterH + (mInventoryLineCount * mLineHeight * -1.0f + cInvOffset) + 15.0f;
+        if (mCharacterHoverRow != -1) {
+            glDisable(GL_TEXTURE_2D);
+            glColor4f(0.25f, 0.25f, 0.25f, 1.0f);
+            const float tTop = tBase + 1.5f * mLineHeight + mCharacterHoverRow * mLineHeight;
+            glBegin(GL_QUADS);
+            glVertex2f(tIndent, tTop);
+            glVertex2f(mCharacterW - tIndent, tTop);
+            glVertex2f(mCharacterW - tIndent, tTop + mLineHeight);
+            glVertex2f(tIndent, tTop + mLineHeight);
+            glEnd();
+            glEnable(GL_TEXTURE_2D);
+        }
+        KestrelColor::ClearMixer();
+        float tY = tBase + 0.5f * mLineHeight;
+        rSmallFont->DrawText(tIndent + 8.0f, tY, 0, 1.0f, "Inventory");
+        tY += mLineHeight;
+        mHeaderRows = 1;
+        rSmallFont->DrawText(tIndent + 16.0f, tY, 0, 1.0f, "Open Self-Menu");
+        tY += mLineHeight;
+        mHasWeapon = false;
+        char tLabel[256];
+        if (InventoryItem* rWeapon = rPlayer->GetWeapon()) {
+            mHeaderRows++;
+            mHasWeapon = true;
+            snprintf(tLabel, sizeof(tLabel), "(Weapon) %s", rWeapon->GetName());
+            const bool tShow = mCharacterHoverRow == 1;
+            if (Actor::xAllowOneWeapon)
+                RenderCharacterPaneItemNoDrop(tLabel, "Unequip", tShow, mIsActionHovered, mIsDropHovered, tY);
+            else
+                RenderCharacterPaneItem(tLabel, "Unequip", tShow, mIsActionHovered, mIsDropHovered, tY);
+        }
+        if (InventoryItem* rArmor = rPlayer->GetArmor()) {
+            mHeaderRows++;
+            snprintf(tLabel, sizeof(tLabel), "(Armor) %s", rArmor->GetName());
+            const bool tShow = mCharacterHoverRow == mHeaderRows - 1;
+            if (Actor::xAllowOneArmor)
+                RenderCharacterPaneItemNoDrop(tLabel, "Unequip", tShow, mIsActionHovered, mIsDropHovered, tY);
+            else
+                RenderCharacterPaneItem(tLabel, "Unequip", tShow, mIsActionHovered, mIsDropHovered, tY);
+        }
+        RenderInventory(tY);
+    }
+    glTranslatef(-mCharacterX, -mCharacterY, 0.0f);
+    KestrelColor::ClearMixer();
+}
+
+void MirefellLevel::HandleCharacterPaneInput(int pMouseX, int pMouseY, bool pClicked)
+{
+    mIsActionHovered = false;
+    mIsDropHovered = false;
+    const float tX = static_cast<float>(pMouseX);
+    const float tY = static_cast<float>(pMouseY);
+    if (tX < 966.0f || tX > 1366.0f || tY < 0.0f || tY > 600.0f) {
+        mCharacterHoverRow = -1;
+        return;
+    }
+    // The header rows as the pane has them now.
+    Actor* rPlayer = LastPlayer();
+    if (rPlayer) {
+        mHasWeapon = rPlayer->GetWeapon() != nullptr;
+        mHeaderRows = 1 + (mHasWeapon ? 1 : 0) + (rPlayer->GetArmor() ? 1 : 0);
+    }
+    const float tBase = mCharacterH - mInventoryLineCount * mLineHeight - 85.0f + mLineHeight + 1.5f * mLineHeight;
+    int tRow = -1;
+    if (tY >= tBase && mLineHeight > 0.0f) tRow = static_cast<int>((tY - tBase) / mLineHeight);
+    if (tRow >= mPlayerInventorySize + mHeaderRows) tRow = -1;
+    mCharacterHoverRow = tRow;
+    if (tRow == -1) return;
+    const float tActionLft = mCharacterX + mCharacterW - mCharacterIndent - 115.0f;
+    const float tUnequipW = rSmallFont ? static_cast<float>(rSmallFont->GetTextWidth("Unequip")) : 0.0f;
+    const float tDropLft = mCharacterX + mCharacterW - mCharacterIndent - 60.0f;
+    if (tX >= tActionLft && tX < tActionLft + tUnequipW) mIsActionHovered = true;
+    else if (tX >= tDropLft && tX < mCharacterX + mCharacterW - mCharacterIndent) mIsDropHovered = true;
+    if (pClicked) CharacterHandleItemUse(tRow, mIsActionHovered, mIsDropHovered);
+}
+
+void MirefellLevel::CharacterHandleItemUse(int pRow, bool pActionHover, bool pDropHover)
+{
+    Actor* rPlayer = LastPlayer();
+    if (!rPlayer) return;
+    if (pRow == 0) {
+        PushSelfMenu();
+        return;
+    }
+    InventoryItem* rWeapon = rPlayer->GetWeapon();
+    InventoryItem* rArmor = rPlayer->GetArmor();
+    const int tWeaponRow = rWeapon ? 1 : -1;
+    const int tArmorRow = rArmor ? (rWeapon ? 2 : 1) : -1;
+    const int tHeaderRows = 1 + (rWeapon ? 1 : 0) + (rArmor ? 1 : 0);
+    InventoryItem* rEntryItem = nullptr;
+    if (pRow >= tHeaderRows) {
+        InventoryPack* rPack = static_cast<InventoryPack*>(mStackedInventory->GetElementBySlot(pRow - tHeaderRows));
+        rEntryItem = rPack ? rPack->rItem : nullptr;
+    }
+    const bool tMayAct = !rPlayer->IsStunned() && !rPlayer->IsControlled() && rPlayer->GetTeam() == 1;
+
+    if (pActionHover) {
+        if (!tMayAct) return;
+        if (pRow == tWeaponRow) {
+            rPlayer->UnequipWeapon();
+            Actor::xInstruction = Actor::cxInstructionDone;
+        } else if (pRow == tArmorRow) {
+            rPlayer->UnequipArmor();
+            Actor::xInstruction = Actor::cxInstructionDone;
+        } else if (rEntryItem) {
+            rPlayer->UseItemByPtr(rEntryItem);
+        }
+        return;
+    }
+    if (pDropHover) {
+        if (!tMayAct) return;
+        if (pRow == tWeaponRow) {
+            rPlayer->DropItem(rWeapon);
+            Actor::xInstruction = Actor::cxInstructionDone;
+        } else if (pRow == tArmorRow) {
+            rPlayer->DropItem(rArmor);
+            Actor::xInstruction = Actor::cxInstructionDone;
+        } else if (rEntryItem) {
+            rPlayer->DropItemByPtr(rEntryItem);
+            Actor::xInstruction = Actor::cxInstructionDone;
+        }
+        return;
+    }
+    if (pRow == tWeaponRow) ContextMenu::ExamineTargetItem(rWeapon);
+    else if (pRow == tArmorRow) ContextMenu::ExamineTargetItem(rArmor);
+    else if (rEntryItem) ContextMenu::ExamineTargetItem(rEntryItem);
+}
