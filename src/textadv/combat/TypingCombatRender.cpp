@@ -12,6 +12,7 @@
 #include "present/images/BirchBitmap.h"
 #include "textadv/combat/CombatEnemyPack.h"
 #include "textadv/combat/FlyingLetterPack.h"
+#include "textadv/combat/OpeningSwirl.h"
 
 #include <SDL_opengl.h>
 #include <algorithm>
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr float cxPi = 3.1415925f;
 constexpr float cxDamageTop = 230.4f;
 constexpr float cxDamageRise = 115.2f;
 
@@ -93,25 +93,7 @@ void TypingCombat::Render()
 
 void TypingCombat::RenderIntro()
 {
-    const float tTimer = static_cast<float>(mSequenceTimer);
-    glDisable(GL_TEXTURE_2D);
-    KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, 0.75f);
-    glPushMatrix();
-    glTranslatef(683.0f, 384.0f, 0.0f);
-    float tRotation = tTimer / 135.0f * cxPi * 2.0f;
-    if (mSequenceTimer > 30) tRotation += (tTimer - 30.0f) / 4.5f * cxPi * 2.0f;
-    const float tRadius = 2253.9f * EasingFunction::QuadraticIn(tTimer, static_cast<float>(cxIntroTicks)) + 15.0f;
-    glBegin(GL_TRIANGLES);
-    for (int k = 0; k < 10; k++) {
-        const float tA = tRotation + 0.628308f * static_cast<float>(k);
-        const float tB = tRotation + 0.628308f * (static_cast<float>(k) + 1.001f);
-        glVertex2f(0.0f, 0.0f);
-        glVertex2f(cosf(tA) * tRadius, sinf(tA) * tRadius);
-        glVertex2f(cosf(tB) * tRadius * 0.5f, sinf(tB) * tRadius * 0.5f);
-    }
-    glEnd();
-    glPopMatrix();
-    glEnable(GL_TEXTURE_2D);
+    RenderOpeningSwirl(mSequenceTimer, cxIntroTicks, 0.75f);
     KestrelColor::ClearMixer();
 }
 

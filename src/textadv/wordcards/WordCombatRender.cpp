@@ -11,6 +11,7 @@
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "textadv/combat/CombatEnemyPack.h"
+#include "textadv/combat/OpeningSwirl.h"
 #include "textadv/wordcards/IndicatorPack.h"
 #include "textadv/wordcards/PlayerUIObject.h"
 #include "textadv/wordcards/SentencePack.h"
@@ -430,24 +431,6 @@ void WordCombat::RenderOutOverlays()
 
 void WordCombat::RenderOpening()
 {
-    const float tTicks = static_cast<float>(mPhaseTicks);
-    glDisable(GL_TEXTURE_2D);
-    KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, 0.85f);
-    glPushMatrix();
-    glTranslatef(683.0f, 384.0f, 0.0f);
-    float tRotation = tTicks / 135.0f * cxPi * 2.0f;
-    if (mPhaseTicks > 30) tRotation += (tTicks - 30.0f) / 4.5f * cxPi * 2.0f;
-    const float tRadius = 2253.9f * EasingFunction::QuadraticIn(tTicks, static_cast<float>(cxOpeningTicks)) + 15.0f;
-    glBegin(GL_TRIANGLES);
-    for (int k = 0; k < 10; k++) {
-        const float tA = tRotation + 0.628308f * static_cast<float>(k);
-        const float tB = tRotation + 0.628308f * (static_cast<float>(k) + 1.001f);
-        glVertex2f(0.0f, 0.0f);
-        glVertex2f(cosf(tA) * tRadius, sinf(tA) * tRadius);
-        glVertex2f(cosf(tB) * tRadius * 0.5f, sinf(tB) * tRadius * 0.5f);
-    }
-    glEnd();
-    glPopMatrix();
-    glEnable(GL_TEXTURE_2D);
+    RenderOpeningSwirl(mPhaseTicks, cxOpeningTicks, 0.85f);
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
 }
