@@ -148,29 +148,6 @@ void VisualLevel::Update()
     if (Pressed(rControls, "Load Level Data")) LoadGeometryNow();
 }
 
-bool VisualLevel::HandleUIUpdate()
-{
-    // The interface's layout, cards and buttons are its own work; the menus, the
-    // context menu and the radar answer here until then.
-    MapManager* rMaps = MapManager::Fetch();
-    if (rMaps && rMaps->UpdateMenuStack(mCloseTopMenu)) {
-        mCloseTopMenu = false;
-        return true;
-    }
-    mCloseTopMenu = false;
-    ControlManager* rControls = ControlManager::Fetch();
-    int tMouseX = 0, tMouseY = 0, tWheel = 0;
-    if (rControls) rControls->GetMouseCoords(tMouseX, tMouseY, tWheel);
-    if (mIsContextMenuVisible) {
-        mContextMenu->Update(tMouseX, tMouseY);
-        if (!mContextMenu->HandledUpdate() && Pressed(rControls, "MouseLft")) mIsContextMenuVisible = false;
-        if (mContextMenu->HasPendingClose()) mIsContextMenuVisible = false;
-        return true;
-    }
-    if (mIsReady && !IsMoving() && !mIsFreeMovement) return HandleRadarClick(tMouseX, tMouseY);
-    return false;
-}
-
 void VisualLevel::UpdateStoryMode()
 {
     mStoryTimer++;
@@ -196,13 +173,6 @@ void VisualLevel::UpdateStoryMode()
     mIsStoryMode = false;
 }
 
-void VisualLevel::RenderStoryMode()
-{
-    // The story page (portrait and text card) is drawn by the interface's work; the
-    // darkened screen shows that the world waits.
-    FullScreenQuad(0.75f);
-}
-
 float VisualLevel::ComputeHitOverlayAlpha(int pTicks)
 {
     return std::sin(static_cast<float>(pTicks) / 35.0f * 3.1415926f) * 2.5f - 1.5f;
@@ -213,30 +183,6 @@ void VisualLevel::RenderMapWorld()
     // The renderer's work sets up the frustum and camera, draws the world (and, in
     // free movement, the node editor's markers and names), takes the camera down,
     // draws the skybox and takes the frustum down, all here.
-}
-
-void VisualLevel::RenderCharacterPane()
-{
-    // The character cards are the interface's work.
-}
-
-void VisualLevel::RenderEntitiesPane()
-{
-    // The things of the player's room in the view are drawn by the interface's work.
-    // The fading pictures still run out here, one step a frame, as the pane's driver
-    // runs them: the tick waits while any is left.
-    Actor* rPlayer = GetPlayerActor();
-    if (!rPlayer || !rPlayer->GetRoom()) return;
-    ExtraEntityRenderPack* rPack = static_cast<ExtraEntityRenderPack*>(mExtraRenderList->SetToHeadAndReturn());
-    while (rPack) {
-        bool tRemove = rPack->mDisplaySlot == -1 || !rPack->rImage;
-        if (!tRemove) {
-            rPack->mFadeTimer--;
-            tRemove = rPack->mFadeTimer <= 0;
-        }
-        if (tRemove) mExtraRenderList->RemoveRandomPointerEntry();
-        rPack = static_cast<ExtraEntityRenderPack*>(mExtraRenderList->IncrementAndGetRandomPointerEntry());
-    }
 }
 
 void VisualLevel::Render()
