@@ -122,11 +122,10 @@ void VisualLevel::Update()
     // 12. Moving.
     if (mIsFreeMovement) {
         HandleMovement();
-        // Adding a node under the view is the node editor's command; its store adds
-        // the node here and the editor's own work does the rest.
+        // A node added under the view.
         if (Pressed(rControls, "Quick Node")) {
-            mNodeEditor->AddNode("New Node");
-            mNodeEditor->SetNodePosition(mViewX, -mViewY, mViewZ + cxEyeHeight);
+            mNodeEditor->ExecuteCommand(0);
+            mNodeEditor->ExecuteCommand(3);
         }
     } else {
         HandleNodeMovementUpdate();
@@ -195,7 +194,10 @@ void VisualLevel::Render()
     if (mIsFreeMovement) {
         DisplayManager* rDisplay = DisplayManager::Fetch();
         // The node editor's interface takes the whole screen while the mouse is free.
-        if (rDisplay && !rDisplay->IsMouseLocked()) return;
+        if (rDisplay && !rDisplay->IsMouseLocked()) {
+            mNodeEditor->Render();
+            return;
+        }
     } else {
         RenderEntitiesPane();
         RenderCharacterPane();
