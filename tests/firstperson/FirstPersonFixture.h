@@ -72,6 +72,7 @@ public:
     void SetSkipRect(float pLft, float pTop, float pRgt, float pBot) { mSkipTurnRect.Set(pLft, pTop, pRgt, pBot); }
     void SetConsoleWidth(float pWidth) { mConsoleW = pWidth; }
     void SetStoryFlag(bool pFlag) { mIsStoryMode = pFlag; }
+    void SetConsoleSlide(int pTimer) { mConsoleSlideTimer = pTimer; }
 };
 
 class FirstPersonTest : public RoomGraphTest
