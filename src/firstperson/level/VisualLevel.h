@@ -260,6 +260,22 @@ public:
     int GetBillboardSnapCountdown() const { return mBillboardSnapCountdown; }
     float GetRingBaseAngle() const { return mRingBaseAngle; }
     bool IsBillboardHold() const { return mBillboardHold; }
+    // Damage pop-ups over an actor. The blink hides a hit actor on ticks 0, 1, 4, 5 ..
+    // 13 of a damaging pop-up; the texts rise 60 pixels over 35 ticks.
+    struct DamagePopupText
+    {
+        char mText[16];
+        float mR, mG, mB;
+        // -1 shifted left by the rise, +1 right, 0 centred.
+        int mShift;
+    };
+    static bool IsDamageBlinkHidden(int pTicks, int pHealthDamage, int pWillDamage);
+    static float ComputePopupRise(int pTicks);
+    // The texts of a pop-up (at most two); their count.
+    static int DescribeDamagePopup(int pHealthDamage, int pWillDamage, DamagePopupText sTexts[2]);
+    // The first queued pop-up of the room-graph level when it targets the actor. The
+    // room-graph screen's work keeps the queue's records; until they exist none is found.
+    bool FindDamagePopupFor(const Actor* pActor, int& sTicks, int& sHealthDamage, int& sWillDamage) const;
     // An item stack's label: the name, or name and "x" count; bounded to 63 characters.
     static void ComposeStackLabel(char* sBuffer, size_t pSize, const char* pName, int pCount);
 

@@ -5,6 +5,7 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "core/data/DataLibrary.h"
+#include "core/math/EasingFunction.h"
 #include "core/options/OptionsManager.h"
 #include "firstperson/level/ExtraEntityRenderPack.h"
 #include "present/fonts/BirchFont.h"
@@ -195,11 +196,57 @@ void VisualLevel::ComposeStackLabel(char* sBuffer, size_t pSize, const char* pNa
     snprintf(sBuffer + tNameLength, pSize - tNameLength, "%s", tSuffix);
 }
 
+bool VisualLevel::IsDamageBlinkHidden(int pTicks, int pHealthDamage, int pWillDamage)
+{
+    return pTicks >= 0 && pTicks < 15 && pTicks % 4 < 2 && (pHealthDamage > 0 || pWillDamage > 0);
+}
+
+float VisualLevel::ComputePopupRise(int pTicks)
+{
+    return EasingFunction::QuadraticInOut(static_cast<float>(pTicks), 35.0f) * 60.0f;
+}
+
+int VisualLevel::DescribeDamagePopup(int pHealthDamage, int pWillDamage, DamagePopupText sTexts[2])
+{
+    auto tSet = [](DamagePopupText& rText, const char* pText, float pR, float pG, float pB, int pShift) {
+        snprintf(rText.mText, sizeof(rText.mText), "%s", pText);
+        rText.mR = pR;
+        rText.mG = pG;
+        rText.mB = pB;
+        rText.mShift = pShift;
+    };
+    if (pHealthDamage == 0 && pWillDamage < 0) {
+        tSet(sTexts[0], "Miss!", 0.5f, 0.5f, 0.5f, 0);
+        return 1;
+    }
+    if (pHealthDamage < 0 && pWillDamage == 0) {
+        tSet(sTexts[0], "Resist!", 1.0f, 0.4f, 0.9f, 0);
+        return 1;
+    }
+    int tCount = 0;
+    char tNumber[16];
+    if (pHealthDamage > 0) {
+        snprintf(tNumber, sizeof(tNumber), "%i", pHealthDamage);
+        tSet(sTexts[tCount++], tNumber, 1.0f, 0.0f, 0.0f, pWillDamage > 0 ? -1 : 0);
+    }
+    if (pWillDamage > 0) {
+        snprintf(tNumber, sizeof(tNumber), "%i", pWillDamage);
+        tSet(sTexts[tCount++], tNumber, 0.8f, 0.1f, 1.0f, pHealthDamage > 0 ? 1 : 0);
+    }
+    return tCount;
+}
+
+bool VisualLevel::FindDamagePopupFor(const Actor*, int&, int&, int&) const
+{
+    return false;
+}
+
 void VisualLevel::RenderActor(Actor* pActor, int pSlot)
 {
     if (!pActor || !mIsReady) return;
-    // The damage blink and pop-up follow the room-graph level's queued pop-ups, which
-    // the room-graph screen's work records; with none queued the actor draws plainly.
+    int tPopTicks = 0, tPopHealth = 0, tPopWill = 0;
+    const bool tHasPopup = FindDamagePopupFor(pActor, tPopTicks, tPopHealth, tPopWill);
+    if (tHasPopup && IsDamageBlinkHidden(tPopTicks, tPopHealth, tPopWill)) return;
     const bool tShowHP = ReadOption("Show Entity HP");
     const bool tShowWP = ReadOption("Show Entity WP");
     const bool tShowWeapon = ReadOption("Show Entity Weapon");
@@ -247,6 +294,19 @@ void VisualLevel::RenderActor(Actor* pActor, int pSlot)
         snprintf(tLine, sizeof(tLine), "%s", rWeapon->GetName());
         tX = mLastDrawX - static_cast<float>(rMainFont->GetTextWidth(tLine)) * 0.5f * tSmall;
         rMainFont->DrawText(tX, tY, 0, tSmall, tLine);
+    }
+
+    // The pop-up rises from the top of the name line.
+    if (tHasPopup) {
+        DamagePopupText tTexts[2];
+        const int tCount = DescribeDamagePopup(tPopHealth, tPopWill, tTexts);
+        const float tRise = ComputePopupRise(tPopTicks);
+        const float tPopY = cxRingImageY - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale - tRise;
+        for (int i = 0; i < tCount; i++) {
+            const float tWidth = static_cast<float>(rMainFont->GetTextWidth(tTexts[i].mText)) * 0.5f * 3.0f;
+            glColor4f(tTexts[i].mR, tTexts[i].mG, tTexts[i].mB, 1.0f);
+            rMainFont->DrawText(mLastDrawX - tWidth + static_cast<float>(tTexts[i].mShift) * tRise, tPopY, 0, 3.0f, tTexts[i].mText);
+        }
     }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }

@@ -119,6 +119,30 @@ TEST_F(ViewDrawingTest, TheStandardCardsLayTheirRectangles)
     EXPECT_EQ(mLevel->GetVisibleInventoryRows(), 2) << "the standard layout leaves the alternate's fields alone";
 }
 
+TEST_F(ViewDrawingTest, ALevelAfterALevelWithRemapsKeepsNoOldRemap)
+{
+    auto tFace = Solid(200, 160);
+    mLibrary->AddPath("Root/Images/Portraits/Main/Face");
+    BirchBitmap* rFace = tFace.release();
+    mLibrary->RegisterPointer("Root/Images/Portraits/Main/Face", rFace, BirchBitmap::DeleteThis);
+    mPlayer->SetActiveImage(rFace);
+    mLevel->CreateRemapPack("Root/Images/Portraits/Main/Face", 10.0f, 10.0f, 100.0f, 50.0f);
+    {
+        ktest::CanvasScope tCanvas;
+        mLevel->RenderCharacterPane();
+    }
+    // The next level has no remaps: its portrait shows the default window.
+    ProbeLevel* rNext = new ProbeLevel();
+    mMaps->ReceiveLevel(rNext);
+    mLevel = nullptr;
+    EXPECT_EQ(rNext->FindRemapFor(rFace), nullptr);
+    ktest::CanvasScope tCanvas;
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    rNext->RenderCharacterPane();
+    EXPECT_EQ(rNext->GetRemapList()->GetListSize(), 0);
+}
+
 TEST_F(ViewDrawingTest, TheAlternateCardsScrollTwentyStacks)
 {
     VisualLevel::xUseAlternateUI = true;

@@ -138,6 +138,32 @@ TEST_F(ViewThingsTest, StackLabelsAreBoundedAndKeepTheCount)
     EXPECT_EQ(strlen(tRow), 127u);
 }
 
+TEST_F(ViewThingsTest, DamagePopUpsBlinkRiseAndName)
+{
+    for (int t = 0; t < 17; t++) {
+        const bool tHidden = t == 0 || t == 1 || t == 4 || t == 5 || t == 8 || t == 9 || t == 12 || t == 13;
+        EXPECT_EQ(VisualLevel::IsDamageBlinkHidden(t, 5, 0), tHidden) << t;
+        EXPECT_FALSE(VisualLevel::IsDamageBlinkHidden(t, 0, -1)) << "a miss does not blink";
+    }
+    EXPECT_FLOAT_EQ(VisualLevel::ComputePopupRise(0), 0.0f);
+    EXPECT_FLOAT_EQ(VisualLevel::ComputePopupRise(35), 60.0f);
+
+    VisualLevel::DamagePopupText tTexts[2];
+    ASSERT_EQ(VisualLevel::DescribeDamagePopup(5, 3, tTexts), 2);
+    EXPECT_STREQ(tTexts[0].mText, "5");
+    EXPECT_EQ(tTexts[0].mShift, -1);
+    EXPECT_FLOAT_EQ(tTexts[0].mR, 1.0f);
+    EXPECT_STREQ(tTexts[1].mText, "3");
+    EXPECT_EQ(tTexts[1].mShift, 1);
+    EXPECT_FLOAT_EQ(tTexts[1].mB, 1.0f);
+    ASSERT_EQ(VisualLevel::DescribeDamagePopup(0, -1, tTexts), 1);
+    EXPECT_STREQ(tTexts[0].mText, "Miss!");
+    ASSERT_EQ(VisualLevel::DescribeDamagePopup(-1, 0, tTexts), 1);
+    EXPECT_STREQ(tTexts[0].mText, "Resist!");
+    ASSERT_EQ(VisualLevel::DescribeDamagePopup(4, 0, tTexts), 1);
+    EXPECT_EQ(tTexts[0].mShift, 0);
+}
+
 TEST_F(ViewThingsTest, AClickOnAChestRemovedThisTickOpensNothing)
 {
     WorldContainer* rChest = Chest(mHall);
