@@ -283,6 +283,12 @@ public:
     void AppendToConsole(const char* pText, float pHeight, KestrelColor pColor) override;
     void RenderConsolePane() override;
     const TwoDimensionReal& GetSkipTurnRect() const { return mSkipTurnRect; }
+    // Where the console's lines stand, newest first, from the bottom up: each line's
+    // baseline (cxGapLine for a paragraph gap), until the walk leaves the pane; and
+    // the baseline of the key prompt.
+    static constexpr float cxGapLine = -100000.0f;
+    static void LayOutConsoleLines(BirchLinkedList* pLines, float pHeight, float pIndent, float pLineHeight,
+                                   bool pWaitsForKey, float& sKeyLine, std::vector<float>& sBaselines);
 
     // --- Interface layout and input (VisualLevelInput.cpp) ---
     bool HandleCharacterCardClick(int pMouseX, int pMouseY);

@@ -76,6 +76,29 @@ void VisualLevel::AppendToConsole(const char* pText, float pHeight, KestrelColor
     }
 }
 
+void VisualLevel::LayOutConsoleLines(BirchLinkedList* pLines, float pHeight, float pIndent, float pLineHeight,
+                                     bool pWaitsForKey, float& sKeyLine, std::vector<float>& sBaselines)
+{
+    sBaselines.clear();
+    const float tStep = -1.15f * pLineHeight;
+    float tBaseline = pHeight - pIndent + tStep - 15.0f;
+    sKeyLine = tBaseline;
+    if (pWaitsForKey) tBaseline += tStep;
+    bool tFirst = true;
+    for (BirchLinkedListEntry* rEntry = pLines ? pLines->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+        const ConsoleString* rLine = static_cast<const ConsoleString*>(rEntry->rData);
+        if (rLine->mText && !strcmp(rLine->mText, " ")) {
+            if (!tFirst) tBaseline -= 9.0f;
+            sBaselines.push_back(cxGapLine);
+        } else {
+            sBaselines.push_back(tBaseline);
+            tBaseline -= 22.0f;
+        }
+        tFirst = false;
+        if (tBaseline < pIndent - 0.7f * tStep) break;
+    }
+}
+
 void VisualLevel::RenderConsolePane()
 {
     if (!mIsReady) return;
@@ -99,28 +122,23 @@ void VisualLevel::RenderConsolePane()
 
     BirchFont* rFont = xUseSmallConsoleFont ? rSmallFont : rMainFont;
     if (!rFont) rFont = rConsoleFont;
-    const float tStep = -1.15f * mLineHeight;
-    float tBaseline = mConsoleH - mConsoleIndent + tStep - 15.0f;
+    std::vector<float> tBaselines;
+    float tKeyLine = 0.0f;
+    LayOutConsoleLines(mConsoleLines, mConsoleH, mConsoleIndent, mLineHeight, IsWaitingOnKeypress(), tKeyLine, tBaselines);
     if (rFont && IsWaitingOnKeypress()) {
         glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
-        rFont->DrawText(mConsoleIndent, tBaseline, "Press any key to continue.");
+        rFont->DrawText(mConsoleIndent, tKeyLine, "Press any key to continue.");
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        tBaseline += tStep;
     }
-    bool tFirst = true;
-    for (BirchLinkedListEntry* rEntry = rFont ? mConsoleLines->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+    size_t i = 0;
+    for (BirchLinkedListEntry* rEntry = rFont ? mConsoleLines->GetHeadEntry() : nullptr; rEntry && i < tBaselines.size();
+         rEntry = rEntry->rNext, i++) {
         const ConsoleString* rLine = static_cast<const ConsoleString*>(rEntry->rData);
-        if (rLine->mText && !strcmp(rLine->mText, " ")) {
-            if (!tFirst) tBaseline -= 9.0f;
-        } else {
-            const KestrelColor& rColor = rLine->mColor;
-            if (rColor.r == 0.0f && rColor.g == 0.0f && rColor.b == 0.0f) glColor4f(1.0f, 1.0f, 1.0f, rColor.a);
-            else glColor4f(rColor.r, rColor.g, rColor.b, rColor.a);
-            rFont->DrawText(2.5f * mConsoleIndent, tBaseline, rLine->mText ? rLine->mText : "");
-            tBaseline -= 22.0f;
-        }
-        tFirst = false;
-        if (tBaseline < mConsoleIndent - 0.7f * tStep) break;
+        if (tBaselines[i] == cxGapLine) continue;
+        const KestrelColor& rColor = rLine->mColor;
+        if (rColor.r == 0.0f && rColor.g == 0.0f && rColor.b == 0.0f) glColor4f(1.0f, 1.0f, 1.0f, rColor.a);
+        else glColor4f(rColor.r, rColor.g, rColor.b, rColor.a);
+        rFont->DrawText(2.5f * mConsoleIndent, tBaselines[i], rLine->mText ? rLine->mText : "");
     }
 
     if (DisplayManager* rDisplay = DisplayManager::Fetch()) rDisplay->ActivateProgram(nullptr);

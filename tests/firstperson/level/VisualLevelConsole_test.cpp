@@ -7,6 +7,7 @@
 #include "roomgraph/level/ConsoleString.h"
 
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -106,6 +107,43 @@ TEST_F(ViewConsoleTest, PageLinesStandTwentyApartWithGapsOfTen)
     }
     VisualLevel::LayOutStoryLines(&tGapFirst, 630.0f, tYs);
     EXPECT_EQ(tYs, (std::vector<float>{ -1.0f, 630.0f })) << "a gap as the first line adds nothing";
+}
+
+TEST_F(ViewConsoleTest, ConsoleLinesStandFromTheBottomUpWithNineForAGap)
+{
+    // The list holds the newest first.
+    auto tList = [](std::initializer_list<const char*> pTexts) {
+        BirchLinkedList* nList = new BirchLinkedList(true);
+        for (const char* rText : pTexts) {
+            ConsoleString* nLine = static_cast<ConsoleString*>(malloc(sizeof(ConsoleString)));
+            nLine->Initialize();
+            nLine->mText = strdup(rText);
+            nList->AddElementAsTail("X", nLine, ConsoleString::DeleteThis);
+        }
+        return std::unique_ptr<BirchLinkedList>(nList);
+    };
+    const float tFirst = 250.0f - 3.0f - 1.15f * 16.0f - 15.0f;
+    const float G = VisualLevel::cxGapLine;
+    std::vector<float> tYs;
+    float tKey = 0.0f;
+    auto tLines = tList({ "c", " ", "b", "a" });
+    VisualLevel::LayOutConsoleLines(tLines.get(), 250.0f, 3.0f, 16.0f, false, tKey, tYs);
+    ASSERT_EQ(tYs.size(), 4u);
+    EXPECT_FLOAT_EQ(tYs[0], tFirst);
+    EXPECT_EQ(tYs[1], G);
+    EXPECT_FLOAT_EQ(tYs[2], tFirst - 22.0f - 9.0f);
+    EXPECT_FLOAT_EQ(tYs[3], tFirst - 44.0f - 9.0f);
+
+    auto tGapFirst = tList({ " ", "a" });
+    VisualLevel::LayOutConsoleLines(tGapFirst.get(), 250.0f, 3.0f, 16.0f, true, tKey, tYs);
+    EXPECT_FLOAT_EQ(tKey, tFirst) << "the key prompt takes the bottom line";
+    EXPECT_FLOAT_EQ(tYs[1], tFirst - 1.15f * 16.0f) << "a newest gap adds nothing";
+
+    std::initializer_list<const char*> tMany = { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12" };
+    auto tFull = tList(tMany);
+    VisualLevel::LayOutConsoleLines(tFull.get(), 250.0f, 3.0f, 16.0f, false, tKey, tYs);
+    EXPECT_EQ(tYs.size(), 9u) << "the walk stops at the top of the pane";
+    EXPECT_GT(tYs.back(), 3.0f);
 }
 
 TEST_F(ViewConsoleTest, MessagesBeforeTheLevelIsReadyAreLost)
