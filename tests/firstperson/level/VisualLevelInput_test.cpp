@@ -122,6 +122,22 @@ TEST_F(ViewInputTest, EnterAndTheSkipButtonPassTheTurn)
     EXPECT_EQ(Actor::xInstruction, 0);
 }
 
+TEST_F(ViewInputTest, TheSystemMenuButtonPushesTheScriptsMenu)
+{
+    mLibrary->GetBitmap("Root/Images/GUI/3DUI/SystemMenuBtn")->SetSizes(40, 20);
+    Run("gSystem = 0");
+    mLevel->SetSystemMenuScript(Script("System.lua", "gSystem = gSystem + 1\n").c_str());
+    mControls->SetMouseCoordsByCanvas(45, 25, 0);
+    SetControls({ "MouseLft" });
+    EXPECT_FALSE(mLevel->HandleUIUpdate()) << "just past the button's corner";
+    EXPECT_FALSE(mMaps->MenuStackHasContents());
+    mControls->SetMouseCoordsByCanvas(44, 24, 0);
+    SetControls({ "MouseLft" });
+    EXPECT_TRUE(mLevel->HandleUIUpdate()) << "its edges count";
+    EXPECT_TRUE(mMaps->MenuStackHasContents());
+    EXPECT_EQ(GlobalNumber("gSystem"), 1.0);
+}
+
 TEST_F(ViewInputTest, CardClicks)
 {
     InventoryItem* rSword = Item("Sword", InventoryItem::cxTypeWeapon);
