@@ -5,6 +5,7 @@
 #pragma once
 #include "firstperson/level/ExtraEntityRenderPack.h"
 #include "firstperson/level/VisualLevel.h"
+#include "menus/context/ContextMenu.h"
 #include "firstperson/nodes/NodeAutoTransition.h"
 #include "firstperson/nodes/NodeFacing.h"
 #include "firstperson/nodes/ZoneEditor.h"
@@ -14,6 +15,7 @@
 #include "present/cameras/CameraManager.h"
 #include "present/input/ControlManager.h"
 #include "roomgraph/RoomGraphFixture.h"
+#include "support/DeletionQueueGuard.h"
 
 #include <memory>
 #include <string>
@@ -51,6 +53,26 @@ public:
     void SetSlotHitbox(int pSlot, float pLft, float pTop, float pRgt, float pBot) { mSlotHitboxes[pSlot].Set(pLft, pTop, pRgt, pBot); }
     void SetSnapCountdown(int pTicks) { mBillboardSnapCountdown = pTicks; }
     void UnlockDeveloperControls() { mDeveloperLock = false; }
+    bool IsContextMenuShown() const { return mIsContextMenuVisible; }
+    void ShowContextMenu(bool pFlag) { mIsContextMenuVisible = pFlag; }
+    ContextMenu* GetContextMenu() const { return mContextMenu; }
+    void SetWaitForKey(const char* pScript, int pArgument) { WaitOnKeypress(pScript, pArgument); }
+    void SetInventoryRect(float pLft, float pTop, float pRgt, float pBot) { mInventoryRect.Set(pLft, pTop, pRgt, pBot); }
+    void SetScrollRects(const TwoDimensionReal& pUp, const TwoDimensionReal& pDn)
+    {
+        mScrollUpRect = pUp;
+        mScrollDnRect = pDn;
+    }
+    void SetInventoryScroll(int pScroll, int pVisible)
+    {
+        mInventoryScroll = pScroll;
+        mVisibleInventoryRows = pVisible;
+    }
+    void SetSelfMenuRect(float pLft, float pTop, float pRgt, float pBot) { mSelfMenuRect.Set(pLft, pTop, pRgt, pBot); }
+    void SetSkipRect(float pLft, float pTop, float pRgt, float pBot) { mSkipTurnRect.Set(pLft, pTop, pRgt, pBot); }
+    void SetConsoleWidth(float pWidth) { mConsoleW = pWidth; }
+    void SetStoryFlag(bool pFlag) { mIsStoryMode = pFlag; }
+    void SetConsoleSlide(int pTimer) { mConsoleSlideTimer = pTimer; }
 };
 
 class FirstPersonTest : public RoomGraphTest
@@ -167,6 +189,8 @@ protected:
     }
     void SetYaw(float pYaw) { Camera()->SetRotation(90.0f, 0.0f, pYaw); }
 
+    // Menus the level frees later go to this queue and are freed with it.
+    DeletionQueueGuard mQueue;
     std::unique_ptr<CameraManager> mCameras;
     std::unique_ptr<ControlManager> mControls;
     ValueGuard<CameraManager*> mCamerasGuard{Global::Shared()->gCameraManager};

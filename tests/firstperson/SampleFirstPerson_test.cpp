@@ -3,7 +3,11 @@
 // images, the view's keys; then the player walks node to node by key and by radar.
 #include "boot/Startup.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/base/BirchLinkedList.h"
 #include "firstperson/level/VisualLevel.h"
+#include "menus/context/ContextMenu.h"
+#include "roomgraph/containers/WorldContainer.h"
+#include "roomgraph/rooms/InventoryPack.h"
 #include "firstperson/nodes/ZoneEditor.h"
 #include "firstperson/rooms/VisualRoom.h"
 #include "firstperson/wad/WADFile.h"
@@ -24,6 +28,7 @@
 
 #include <SDL_opengl.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +136,49 @@ TEST_F(SampleFirstPerson, TheButtonsScriptBuildsTheHallsAndThePlayerWalksThem)
     EXPECT_EQ(rLevel->GetCurrentNodeID(), 1u);
     EXPECT_FLOAT_EQ(rLevel->GetViewX(), 64.0f);
     EXPECT_FLOAT_EQ(rLevel->GetViewY(), -64.0f);
+
+    // The interface the sample gives the view: the zone editor's font, the painted
+    // textures, the portrait's remap.
+    EXPECT_NE(rLevel->GetNodeEditor()->GetFont(), nullptr);
+    ASSERT_FALSE(rLevel->GetWorld()->GetFlats().empty());
+    BirchBitmap* rFloor = rLevel->GetWorld()->GetFlatTexture("FLOOR1");
+    ASSERT_NE(rFloor, nullptr);
+    {
+        std::vector<uint8_t> tTexels(static_cast<size_t>(rFloor->GetWidth()) * rFloor->GetHeight() * 4);
+        rFloor->Bind();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, tTexels.data());
+        const int tRed = tTexels[static_cast<size_t>(rFloor->GetWidth() + 1) * 4];
+        EXPECT_TRUE(tRed == 110 || tRed == 130) << "the archive's flagstones, not " << tRed;
+    }
+    Actor* rPlayer = static_cast<Actor*>(mEntities->GetLastPlayerEntity());
+    EXPECT_NE(rLevel->FindRemapFor(rPlayer->GetActiveImage()), nullptr);
+
+    // A frame fills the display slots: the hermit, the herbs as one stack, the chest.
+    auto tFrame = [&]() {
+        ktest::CanvasScope tCanvas;
+        rLevel->Render();
+        const ktest::Readback tPixels;
+        return tPixels.CountLit();
+    };
+    tFrame();
+    Actor* rHermit = rLevel->GetDisplaySlot(0).rActor;
+    ASSERT_NE(rHermit, nullptr);
+    EXPECT_STREQ(rHermit->GetName(), "Hermit");
+    ASSERT_NE(rLevel->GetDisplaySlot(1).rPack, nullptr);
+    EXPECT_EQ(rLevel->GetDisplaySlot(1).rPack->mCount, 2);
+    ASSERT_NE(rLevel->GetDisplaySlot(2).rContainer, nullptr);
+
+    // Examining the hermit opens his story with his portrait; a key ends it.
+    ContextMenu::ExamineTargetActor(rHermit);
+    EXPECT_TRUE(rLevel->IsStoryModeActive());
+    EXPECT_GE(rLevel->GetStoryLines()->GetListSize(), 2) << "the description is wrapped on the card";
+    EXPECT_EQ(rLevel->GetConsoleLineCount() > 0, true);
+    EXPECT_EQ(rLevel->GetActivePortrait(), rHermit->GetActiveImage());
+    EXPECT_GT(tFrame(), 1000);
+    PressAndTick(rLevel, 4, -2);
+    EXPECT_FALSE(rLevel->IsStoryModeActive());
+    Actor::xAreControlsEnabled = true;
 
     // Up walks east into the raised hall.
     PressAndTick(rLevel, 82, -2);

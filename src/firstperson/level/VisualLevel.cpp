@@ -6,6 +6,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "core/base/DebugManager.h"
+#include "core/base/MemoryManager.h"
 #include "core/data/DataLibrary.h"
 #include "core/options/OptionsManager.h"
 #include "core/script/LuaManager.h"
@@ -55,6 +56,12 @@ VisualLevel::VisualLevel()
     mExtraRenderList = new BirchLinkedList(true);
     mStoryLines = new BirchLinkedList(true);
     mPreviousStoryLines = new BirchLinkedList(true);
+    mRemapList = new BirchLinkedList(true);
+    for (TwoDimensionReal& rBox : mSlotHitboxes) rBox.Set(0.0f, 0.0f, 0.0f, 0.0f);
+    // The interface's rectangles are those of the last frame: before the first one
+    // they lie off the canvas, so no click reaches them.
+    for (TwoDimensionReal* rBox : { &mSkipTurnRect, &mSelfMenuRect, &mPortraitRect, &mInventoryRect, &mScrollUpRect, &mScrollDnRect })
+        rBox->Set(-1000.0f, -1000.0f, -1000.0f, -1000.0f);
 
     // The console sits in the lower-left pane, over the view, see-through.
     mConsoleIndent = 3.0f;
@@ -98,6 +105,9 @@ VisualLevel::~VisualLevel()
     delete mExtraRenderList;
     delete mStoryLines;
     delete mPreviousStoryLines;
+    // The portrait's remembered remap goes with the list it points into.
+    rLastRemap = nullptr;
+    delete mRemapList;
 }
 
 bool VisualLevel::IsOfType(int pCode)
@@ -110,12 +120,6 @@ VisualLevel* VisualLevel::Fetch()
     MirefellLevel* rLevel = MirefellLevel::Fetch();
     if (!rLevel || !rLevel->IsOfType(cxTypeCode)) return nullptr;
     return static_cast<VisualLevel*>(rLevel);
-}
-
-void VisualLevel::SetUIConstants()
-{
-    // The radar fills the lower-right pane; the rest of the layout is the interface's.
-    mRadarRect.Set(1366.0f - mPaneSize, 768.0f - mPaneSize, 1366.0f, 768.0f);
 }
 
 // --- Construction ----------------------------------------------------------------------
@@ -214,7 +218,9 @@ void VisualLevel::BuildSkybox(const char* pPattern)
 
 void VisualLevel::RebuildSelfMenu()
 {
-    delete mSelfMenu;
+    // A button of the old menu may be what asked for the rebuild: the old menu is
+    // freed only after the tick.
+    if (mSelfMenu) MemoryManager::AddGarbage(mSelfMenu, [](void* pMenu) { delete static_cast<FlexMenu*>(pMenu); });
     mSelfMenu = nullptr;
     if (!mSelfMenuScript) return;
     mSelfMenu = new FlexMenu();
@@ -287,17 +293,6 @@ void VisualLevel::GetPlayerWorldPosition(int& sX, int& sY, int& sZ) const
         sY = rPlayer->GetWorldY();
         sZ = rPlayer->GetWorldZ();
     }
-}
-
-int VisualLevel::CountVisibleEntities() const
-{
-    Actor* rPlayer = GetPlayerActor();
-    MirefellRoom* rRoom = rPlayer ? rPlayer->GetRoom() : nullptr;
-    if (!rRoom) return 0;
-    int tCount = rRoom->GetEntitiesPresentTotal() - 1;
-    tCount += rRoom->GetCompressedInventorySize();
-    tCount += rRoom->GetContainersTotal();
-    return tCount < 0 ? 0 : tCount;
 }
 
 void VisualLevel::RecountDisplaySlots()
@@ -454,16 +449,4 @@ void VisualLevel::AppendStoryString(ConsoleString* pLine)
 {
     if (!pLine) return;
     mStoryLines->AddElementAsTail("X", pLine, ConsoleString::DeleteThis);
-}
-
-void VisualLevel::ReplaceTexturesFrom(const char* pPath)
-{
-    if (!pPath) return;
-    DebugManager::Print("VisualLevel: texture replacement from %s is not built yet.\n", pPath);
-}
-
-void VisualLevel::CreateRemapPack(const char* pName, float, float, float, float)
-{
-    if (!pName) return;
-    DebugManager::Print("VisualLevel: texture remap %s is not built yet.\n", pName);
 }

@@ -8,10 +8,14 @@
 #include "core/math/TwoDimensionReal.h"
 #include "roomgraph/level/MirefellLevel.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class Actor;
 class BirchBitmap;
+class InventoryItem;
+class WorldContainer;
 class BirchFont;
 class BirchLinkedList;
 class FlexMenu;
@@ -21,7 +25,18 @@ class ZoneEditor;
 class ZoneNode;
 struct ConsoleString;
 struct ExtraEntityRenderPack;
+struct InventoryPack;
+struct RemapPack;
 struct lua_State;
+
+// What a display slot of the view holds: at most one of an actor, a room's item
+// stack or a container; references only.
+struct DisplaySlotRecord
+{
+    Actor* rActor;
+    InventoryPack* rPack;
+    WorldContainer* rContainer;
+};
 
 // One piece of a card border: where it sits in the border image, in texture
 // coordinates (left-top corner first).
@@ -74,6 +89,10 @@ public:
     void AppendStoryString(ConsoleString* pLine);
     void UpdateStoryMode();
     void RenderStoryMode();
+    // The y of the story card's first line, and where each line of a page stands
+    // from a top (-1 for a paragraph gap, which only moves the lines after it).
+    static float GetStoryFirstLineY();
+    static void LayOutStoryLines(BirchLinkedList* pLines, float pTop, std::vector<float>& sYs);
     int GetStoryTimer() const { return mStoryTimer; }
     BirchLinkedList* GetStoryLines() const { return mStoryLines; }
     BirchLinkedList* GetPreviousStoryLines() const { return mPreviousStoryLines; }
@@ -130,9 +149,10 @@ public:
     const char* GetNodeDataPath() const { return mNodeDataPath; }
     const char* GetGeometryPath() const { return mGeometryPath; }
     void BuildSkybox(const char* pPattern);
-    // Texture replacement and remaps belong to the interface's work; these are its hooks.
+    // Wall and flat textures of the map replaced by same-named lumps of an archive.
     void ReplaceTexturesFrom(const char* pPath);
-    void CreateRemapPack(const char* pName, float pA, float pB, float pC, float pD);
+    // The part of an image (pixels) the standard portrait window shows of it.
+    void CreateRemapPack(const char* pName, float pX, float pY, float pW, float pH);
     void RebuildSelfMenu();
     FlexMenu* GetSelfMenu() const { return mSelfMenu; }
 
@@ -167,9 +187,8 @@ public:
     int GetVisibleEntityCount() const { return mVisibleEntityCount; }
     int GetCentreIndex() const { return mCentreIndex; }
     int GetVisibilityFadeCounter() const { return mVisibilityFadeCounter; }
-    // Things of the player's room shown in the display slots. Today the actors other
-    // than the player, the item stacks and the containers; the view's own work
-    // refines what counts.
+    // Things of the player's room the display slots show: the actors other than the
+    // player, the item stacks and the containers not being destroyed.
     int CountVisibleEntities() const;
 
     // --- Per tick and per frame (VisualLevelUpdate.cpp) ---
@@ -178,8 +197,7 @@ public:
     void RenderCharacterPane() override;
     void RenderEntitiesPane() override;
     void RenderNavigation() override {}
-    // The interface's share of the tick; true when it used the tick. Today the menus,
-    // the context menu and the radar.
+    // The interface's share of the tick; true when it used the tick.
     bool HandleUIUpdate();
     // The map world in 3D (frustum, camera, world, node markers in free movement,
     // skybox). The renderer's work draws it here; today it draws nothing.
@@ -220,7 +238,93 @@ public:
     static constexpr bool xRadarRotatesWithPlayer = true;
     static constexpr float xRadarRotateIncrement = 3.0f;
 
+    // --- Things in the view (VisualLevelThings.cpp) ---
+    static constexpr float cxRingRadius = 1092.8f;
+    static constexpr float cxRingCentreX = 683.0f;
+    static constexpr float cxRingImageY = 345.6f;
+    bool ShouldEntityRender(Actor* pActor) const;
+    void RefreshEntityArray();
+    // The room's things not yet in a slot, as DisplaySlotRecords (owning, plain free).
+    BirchLinkedList* AssembleNewEntityList(BirchLinkedList* pActors, BirchLinkedList* pPacks,
+                                           BirchLinkedList* pContainers) const;
+    int RenderBitmapInWorld(int pSlot, float pAlpha, BirchBitmap* pImage);
+    int RenderBitmapInWorldRot(int pSlot, float pAlpha, BirchBitmap* pImage);
+    // Where a slot stands on the ring for the view's yaw: screen x and scale; false
+    // when it is behind the view.
+    static bool ComputeSlotPlacement(float pRingBase, float pYaw, int pSlot, float& sScreenX, float& sScale);
+    void RenderActor(Actor* pActor, int pSlot);
+    void RenderInventoryPack(InventoryPack* pPack, int pSlot);
+    void RenderContainer(WorldContainer* pContainer, int pSlot);
+    const DisplaySlotRecord& GetDisplaySlot(int pSlot) const { return mDisplaySlots[pSlot < 0 ? 0 : (pSlot >= cxDisplaySlots ? cxDisplaySlots - 1 : pSlot)]; }
+    const TwoDimensionReal& GetSlotHitbox(int pSlot) const { return mSlotHitboxes[pSlot < 0 ? 0 : (pSlot >= cxDisplaySlots ? cxDisplaySlots - 1 : pSlot)]; }
+    int GetBillboardSnapCountdown() const { return mBillboardSnapCountdown; }
+    float GetRingBaseAngle() const { return mRingBaseAngle; }
+    bool IsBillboardHold() const { return mBillboardHold; }
+    // Damage pop-ups over an actor. The blink hides a hit actor on ticks 0, 1, 4, 5 ..
+    // 13 of a damaging pop-up; the texts rise 60 pixels over 35 ticks.
+    struct DamagePopupText
+    {
+        char mText[16];
+        float mR, mG, mB;
+        // -1 shifted left by the rise, +1 right, 0 centred.
+        int mShift;
+    };
+    static bool IsDamageBlinkHidden(int pTicks, int pHealthDamage, int pWillDamage);
+    static float ComputePopupRise(int pTicks);
+    // The texts of a pop-up (at most two); their count.
+    static int DescribeDamagePopup(int pHealthDamage, int pWillDamage, DamagePopupText sTexts[2]);
+    // The first queued pop-up of the room-graph level when it targets the actor. The
+    // room-graph screen's work keeps the queue's records; until they exist none is found.
+    bool FindDamagePopupFor(const Actor* pActor, int& sTicks, int& sHealthDamage, int& sWillDamage) const;
+    // An item stack's label: the name, or name and "x" count; bounded to 63 characters.
+    static void ComposeStackLabel(char* sBuffer, size_t pSize, const char* pName, int pCount);
+
+    // --- Console (VisualLevelConsole.cpp) ---
+    void AppendToConsole(const char* pText, float pHeight, KestrelColor pColor) override;
+    void RenderConsolePane() override;
+    const TwoDimensionReal& GetSkipTurnRect() const { return mSkipTurnRect; }
+    // Where the console's lines stand, newest first, from the bottom up: each line's
+    // baseline (cxGapLine for a paragraph gap), until the walk leaves the pane; and
+    // the baseline of the key prompt.
+    static constexpr float cxGapLine = -100000.0f;
+    static void LayOutConsoleLines(BirchLinkedList* pLines, float pHeight, float pIndent, float pLineHeight,
+                                   bool pWaitsForKey, float& sKeyLine, std::vector<float>& sBaselines);
+
+    // --- Interface layout and input (VisualLevelInput.cpp) ---
+    bool HandleCharacterCardClick(int pMouseX, int pMouseY);
+    void ShowContextMenuAround(int pSlot) override;
+    const TwoDimensionReal& GetLowerRightPane() const { return mLowerRightPane; }
+    int GetInventoryScroll() const { return mInventoryScroll; }
+    int GetVisibleInventoryRows() const { return mVisibleInventoryRows; }
+    int GetUITicks() const { return mUITicks; }
+    int GetLastWheel() const { return mLastWheel; }
+    // The stacked list of the player's inventory, rebuilt from the player's items.
+    void RebuildStackedInventory();
+    BirchLinkedList* GetStackedInventory() const { return mStackedInventory; }
+
+    // --- Remaps (VisualLevelRemaps.cpp) ---
+    BirchLinkedList* GetRemapList() const { return mRemapList; }
+    // The first remap of the image, or null.
+    RemapPack* FindRemapFor(BirchBitmap* pImage) const;
+
+    // --- Character cards (VisualLevelCharacter.cpp) ---
+    void RenderAltCharacterPane();
+    static void RenderBar(KestrelColor pColor, float pX, float pY, float pW, float pH, float pFraction);
+    // A stack row's text: the name, or "%s x%i"; bounded to 127 characters.
+    static void ComposeStackRow(char* sBuffer, size_t pSize, const char* pName, int pCount);
+    const TwoDimensionReal& GetSelfMenuRect() const { return mSelfMenuRect; }
+    const TwoDimensionReal& GetPortraitRect() const { return mPortraitRect; }
+    const TwoDimensionReal& GetInventoryRect() const { return mInventoryRect; }
+    const TwoDimensionReal& GetScrollUpRect() const { return mScrollUpRect; }
+    const TwoDimensionReal& GetScrollDnRect() const { return mScrollDnRect; }
+
 protected:
+    void RenderStoryLines(BirchLinkedList* pLines, float pTop, float pAlpha);
+    void RenderStatisticsCard(float pLft, float pTop, int pConfoundBelow);
+    void RenderSystemLinesCard(float pMarginRight, float pMarginBelow);
+    void RenderSelfMenuCard(float pLft, float pTop, float pWidth);
+    void RenderPortraitQuad(BirchBitmap* pImage);
+
     // The view as the camera holds it, and the camera set from the view.
     void PlaceCamera();
     void ReadCameraRotation(float& sPitch, float& sRoll, float& sYaw) const;
@@ -271,6 +375,28 @@ protected:
     float mRingBaseAngle = 0.0f;
     float mLabelTextScale = 1.25f;
     TwoDimensionReal mSlotHitboxes[cxDisplaySlots];
+    DisplaySlotRecord mDisplaySlots[cxDisplaySlots] = {};
+    float mLastDrawX = 0.0f;
+    float mLastDrawScale = 1.0f;
+    bool mBillboardHold = false;
+
+    // Interface layout and input.
+    TwoDimensionReal mLowerRightPane;
+    float mWindowW = 1366.0f;
+    float mWindowH = 768.0f;
+    TwoDimensionReal mSkipTurnRect;
+    TwoDimensionReal mSelfMenuRect;
+    TwoDimensionReal mPortraitRect;
+    TwoDimensionReal mInventoryRect;
+    TwoDimensionReal mScrollUpRect;
+    TwoDimensionReal mScrollDnRect;
+    int mInventoryScroll = 0;
+    int mVisibleInventoryRows = 2;
+    int mLastWheel = 0;
+    int mUITicks = 0;
+    BirchLinkedList* mRemapList = nullptr;
+    // The remap the standard portrait last used; dropped with the remap list.
+    RemapPack* rLastRemap = nullptr;
 
     // Node movement.
     uint32_t mTargetNodeID = 0;

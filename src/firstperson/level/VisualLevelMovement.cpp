@@ -360,7 +360,8 @@ void VisualLevel::HandleMovement()
     if (!rDisplay || !rDisplay->IsMouseLocked() || !rDisplay->HasGrabbedMouse()) {
         tDeltaX = 0.0f;
         tDeltaY = 0.0f;
-        // The node editor's interface takes the mouse here with its own work.
+        // The node editor's interface has the mouse while it is free.
+        tEditorUsedInput = mNodeEditor->Update();
         HandlePlayerReposition();
     }
     mPreviousMouseX = DisplayManager::xMouseLockX;

@@ -122,11 +122,10 @@ void VisualLevel::Update()
     // 12. Moving.
     if (mIsFreeMovement) {
         HandleMovement();
-        // Adding a node under the view is the node editor's command; its store adds
-        // the node here and the editor's own work does the rest.
+        // A node added under the view.
         if (Pressed(rControls, "Quick Node")) {
-            mNodeEditor->AddNode("New Node");
-            mNodeEditor->SetNodePosition(mViewX, -mViewY, mViewZ + cxEyeHeight);
+            mNodeEditor->ExecuteCommand(0);
+            mNodeEditor->ExecuteCommand(3);
         }
     } else {
         HandleNodeMovementUpdate();
@@ -146,29 +145,6 @@ void VisualLevel::Update()
 
     // 14.
     if (Pressed(rControls, "Load Level Data")) LoadGeometryNow();
-}
-
-bool VisualLevel::HandleUIUpdate()
-{
-    // The interface's layout, cards and buttons are its own work; the menus, the
-    // context menu and the radar answer here until then.
-    MapManager* rMaps = MapManager::Fetch();
-    if (rMaps && rMaps->UpdateMenuStack(mCloseTopMenu)) {
-        mCloseTopMenu = false;
-        return true;
-    }
-    mCloseTopMenu = false;
-    ControlManager* rControls = ControlManager::Fetch();
-    int tMouseX = 0, tMouseY = 0, tWheel = 0;
-    if (rControls) rControls->GetMouseCoords(tMouseX, tMouseY, tWheel);
-    if (mIsContextMenuVisible) {
-        mContextMenu->Update(tMouseX, tMouseY);
-        if (!mContextMenu->HandledUpdate() && Pressed(rControls, "MouseLft")) mIsContextMenuVisible = false;
-        if (mContextMenu->HasPendingClose()) mIsContextMenuVisible = false;
-        return true;
-    }
-    if (mIsReady && !IsMoving() && !mIsFreeMovement) return HandleRadarClick(tMouseX, tMouseY);
-    return false;
 }
 
 void VisualLevel::UpdateStoryMode()
@@ -196,13 +172,6 @@ void VisualLevel::UpdateStoryMode()
     mIsStoryMode = false;
 }
 
-void VisualLevel::RenderStoryMode()
-{
-    // The story page (portrait and text card) is drawn by the interface's work; the
-    // darkened screen shows that the world waits.
-    FullScreenQuad(0.75f);
-}
-
 float VisualLevel::ComputeHitOverlayAlpha(int pTicks)
 {
     return std::sin(static_cast<float>(pTicks) / 35.0f * 3.1415926f) * 2.5f - 1.5f;
@@ -215,30 +184,6 @@ void VisualLevel::RenderMapWorld()
     // draws the skybox and takes the frustum down, all here.
 }
 
-void VisualLevel::RenderCharacterPane()
-{
-    // The character cards are the interface's work.
-}
-
-void VisualLevel::RenderEntitiesPane()
-{
-    // The things of the player's room in the view are drawn by the interface's work.
-    // The fading pictures still run out here, one step a frame, as the pane's driver
-    // runs them: the tick waits while any is left.
-    Actor* rPlayer = GetPlayerActor();
-    if (!rPlayer || !rPlayer->GetRoom()) return;
-    ExtraEntityRenderPack* rPack = static_cast<ExtraEntityRenderPack*>(mExtraRenderList->SetToHeadAndReturn());
-    while (rPack) {
-        bool tRemove = rPack->mDisplaySlot == -1 || !rPack->rImage;
-        if (!tRemove) {
-            rPack->mFadeTimer--;
-            tRemove = rPack->mFadeTimer <= 0;
-        }
-        if (tRemove) mExtraRenderList->RemoveRandomPointerEntry();
-        rPack = static_cast<ExtraEntityRenderPack*>(mExtraRenderList->IncrementAndGetRandomPointerEntry());
-    }
-}
-
 void VisualLevel::Render()
 {
     MapManager::xHasRenderedMenus = true;
@@ -249,7 +194,10 @@ void VisualLevel::Render()
     if (mIsFreeMovement) {
         DisplayManager* rDisplay = DisplayManager::Fetch();
         // The node editor's interface takes the whole screen while the mouse is free.
-        if (rDisplay && !rDisplay->IsMouseLocked()) return;
+        if (rDisplay && !rDisplay->IsMouseLocked()) {
+            mNodeEditor->Render();
+            return;
+        }
     } else {
         RenderEntitiesPane();
         RenderCharacterPane();

@@ -16,10 +16,14 @@ ZoneEditor::ZoneEditor()
 {
     mNodeList = new BirchLinkedList(true);
     mNodeList->SetCaseSensitivity(true);
+    mCommandList = new BirchLinkedList(true);
+    BuildCommandPacks();
 }
 
 ZoneEditor::~ZoneEditor()
 {
+    ReleaseCubeList();
+    delete mCommandList;
     delete mNodeList;
     free(mSavePath);
 }

@@ -153,6 +153,9 @@ public:
     WAD_Texture* GetTextureEntry(int pIndex);
     void FloorsReResolveTextures();
     void WallsReResolveTextures();
+    // Moves every held reference of an image that is about to be freed to its
+    // replacement: the sky, the world polygons and the compressed texture table.
+    void RetargetTexture(BirchBitmap* pOld, BirchBitmap* pNew);
     // Draws a column-post picture onto a canvas of w x h texels (bottom row first),
     // with its top-left corner at (pOriginX, pOriginY) counted from the canvas top.
     // Reading never leaves the lump: a column or post running past it ends that column.

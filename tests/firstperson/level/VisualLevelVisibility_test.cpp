@@ -15,6 +15,8 @@ protected:
     void SetUp() override
     {
         ktest::FirstPersonTest::SetUp();
+        // Tick 0 would make a never-seen actor look as if it vanished at tick 1.
+        Global::Shared()->gLogicTicks = 100;
         mLevel = BuildLevel(NodeFile({
                                 { "A", 0.0f, 0.0f, 48.0f, { { 270.0f, 2 } } },
                                 { "B", 400.0f, 0.0f, 48.0f, { { 90.0f, 1 } } },

@@ -18,6 +18,7 @@
 #include "roomgraph/level/MirefellLevel.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "roomgraph/containers/WorldContainer.h"
+#include "roomgraph/level/ConsoleString.h"
 #include "support/RoomGraphAssets.h"
 #include "world/player/LuaContextOption.h"
 #include "world/player/VuduriVovo.h"
@@ -41,6 +42,14 @@ protected:
         ktest::WorldTest::SetUp();
         // The level's console takes lines only once its interface assets exist.
         ktest::AddRoomGraphAssets(mLibrary);
+        // ... and the first-person view's once its own interface images exist.
+        for (const char* rPath : { "Root/Images/GUI/3DUI/CardBorder", "Root/Images/GUI/3DUI/SelfMenuBtn",
+                                   "Root/Images/GUI/3DUI/SystemMenuBtn", "Root/Images/GUI/Navigation/Weapon",
+                                   "Root/Images/GUI/Navigation/Armor", "Root/Images/GUI/3DUI/SkipTurnBtn",
+                                   "Root/Images/GUI/3DUI/HitOverlay" }) {
+            mLibrary->AddPath(rPath);
+            mLibrary->RegisterPointer(rPath, new BirchBitmap(), BirchBitmap::DeleteThis);
+        }
         LuaContextOption::HookToLuaState(L());
         ASSERT_TRUE(ktest::WriteIndexWav(mDir.File("cue.wav"), 441));
         mAudio = std::make_unique<AudioManager>(&mMixer);
@@ -139,14 +148,16 @@ TEST_F(ContextCommandTest, ExaminingAnActorWritesItsStateAndShowsItsPortrait)
     EXPECT_EQ(MirefellLevel::Fetch()->GetActivePortrait(), &tPortrait);
     EXPECT_STREQ(MirefellLevel::Fetch()->GetActivePortraitName(), "Wolf");
 
-    // In the first-person view examining switches to the story; an actor without
-    // statistics gets its description alone.
+    // In the first-person view examining switches to the story, whose card takes the
+    // lines; an actor without statistics gets its description alone.
     VisualLevel* rView = Activate<VisualLevel>();
     Actor tStone;
     tStone.SetDescription("A standing stone.");
     ContextMenu::ExamineTargetActor(&tStone);
     EXPECT_TRUE(rView->IsStoryMode());
-    EXPECT_EQ(Console(), (std::vector<std::string>{"A standing stone."}));
+    EXPECT_EQ(Console(), std::vector<std::string>{});
+    ASSERT_EQ(rView->GetStoryLines()->GetListSize(), 1);
+    EXPECT_STREQ(static_cast<ConsoleString*>(rView->GetStoryLines()->GetHead())->mText, "A standing stone.");
     EXPECT_EQ(rView->GetActivePortrait(), nullptr);
 }
 

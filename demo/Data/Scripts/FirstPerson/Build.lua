@@ -12,9 +12,17 @@ if (gbFirstPersonArtLoaded ~= true) then
     for i, sName in ipairs({ "CardBorder", "SelfMenuBtn", "SystemMenuBtn", "SkipTurnBtn", "HitOverlay" }) do
         DL_ExtractBitmap(sName, "Root/Images/GUI/3DUI/" .. sName)
     end
+    -- The billboards of the things in the view.
+    DL_ExtractBitmap("TreasureChest", "Root/Images/GUI/3DUI/TreasureChest")
+    DL_ExtractBitmap("Item", "Root/Images/GUI/3DUI/Item")
+    DL_ExtractBitmap("Weapon3D", "Root/Images/GUI/3DUI/Weapon")
     DL_AddPath("Root/Images/GUI/Navigation/")
     DL_ExtractBitmap("Weapon", "Root/Images/GUI/Navigation/Weapon")
     DL_ExtractBitmap("Armor", "Root/Images/GUI/Navigation/Armor")
+    -- The people of the halls.
+    DL_AddPath("Root/Images/Portraits/FirstPerson/")
+    DL_ExtractBitmap("Hermit", "Root/Images/Portraits/FirstPerson/Hermit")
+    DL_ExtractBitmap("Traveller", "Root/Images/Portraits/FirstPerson/Traveller")
     BLF_Close()
     gbFirstPersonArtLoaded = true
 end
@@ -52,6 +60,8 @@ local zaRooms = {
 VL_BeginLevelConstruction("Data/FirstPerson/SampleWorld.wad")
 VL_SetProperty("Node Data Path", "Data/FirstPerson/SampleWorld.nodes")
 VL_SetProperty("Load Nodes Now")
+-- The map's own walls and floors give way to the painted ones of the texture archive.
+VL_ReplaceTexturesFromFile("Data/FirstPersonTextures.blf")
 for i, zRoom in ipairs(zaRooms) do
     VL_AddRoom(zRoom[1])
         VR_SetProperty("Position Node", zRoom[2])
@@ -59,13 +69,43 @@ for i, zRoom in ipairs(zaRooms) do
 end
 VL_FinishConstruction()
 
--- The player stands in the west hall; the view is placed there on the next tick.
+-- The player stands in the west hall; the view is placed there on the next tick. Its
+-- portrait card shows the face of the traveller's picture.
 if (Actor_Spawn ~= nil) then
     Actor_Spawn("Player")
         Actor_SetProperty("PlayerControlled", true)
+        Actor_SetProperty("Team", 1)
+        Actor_SetProperty("Description", "You, come to walk the three halls.")
+        Actor_SetProperty("StatMaxes", 20, 6, 6, 0, 4, 3)
+        Actor_SetProperty("ActiveImage DL", "Root/Images/Portraits/FirstPerson/Traveller")
+        Actor_SetProperty("CurrentRoom", "West Hall")
+    DL_PopActiveEntity()
+
+    -- The hermit of the west hall: examining him opens his story.
+    Actor_Spawn("Hermit")
+        Actor_SetProperty("Team", 0)
+        Actor_SetProperty("Description", "An old man in a violet robe. He says the halls were built for a king who never came, and that the sky court is open to the weather because the roof was never finished.")
+        Actor_SetProperty("StatMaxes", 10, 10, 4, 0, 1, 1)
+        Actor_SetProperty("ActiveImage DL", "Root/Images/Portraits/FirstPerson/Hermit")
         Actor_SetProperty("CurrentRoom", "West Hall")
     DL_PopActiveEntity()
 end
+VL_CreateTextureRemap("Root/Images/Portraits/FirstPerson/Traveller", 0, 40, 162, 76)
+
+-- Things on the floors: herbs stacked as one, a sword, and a chest with a herb in it.
+InventoryItem_CreatePrototype("Herb")
+    InventoryItem_SetProperty("Type", "Consumable")
+    InventoryItem_SetProperty("Description", "A bitter green herb.")
+DL_PopActiveEntity()
+InventoryItem_CreatePrototype("Short Sword")
+    InventoryItem_SetProperty("Type", "Weapon")
+    InventoryItem_SetProperty("Atk Bonus", 2)
+    InventoryItem_SetProperty("Description", "Light and sharp.")
+DL_PopActiveEntity()
+InventoryItem_CreateFromPrototype("Herb", "West Hall")
+InventoryItem_CreateFromPrototype("Herb", "West Hall")
+InventoryItem_CreateFromPrototype("Short Sword", "Raised Hall")
+InventoryItem_CreateFromPrototype("Herb", "West Hall", true, nil)
 
 ML_SetSystemMenuScript("Data/Scripts/RoomGraph/SystemMenu.lua")
 ML_WriteToConsole("Three halls in a row. Up walks on, Left and Right turn; the radar shows the way.")

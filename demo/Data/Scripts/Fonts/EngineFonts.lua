@@ -29,6 +29,7 @@ Font_SetProperty("Add Alias", "Sans 16", "Classic Level Main")
 Font_SetProperty("Add Alias", "Sans 14", "Classic Level Small")
 -- The corrupter menu: tabs, lists and texts in the larger face, its spell strip in the smaller.
 Font_SetProperty("Add Alias", "Sans 16", "Corrupter Menu Main")
+Font_SetProperty("Add Alias", "Sans 16", "Zone Editor Main")
 Font_SetProperty("Add Alias", "Sans 14", "Corrupter Menu Small")
 -- Its damage pop-ups, drawn three times over.
 Font_SetProperty("Add Alias", "Sans 16", "Classic Level Damage")

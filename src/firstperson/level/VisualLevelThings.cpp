@@ -1,0 +1,392 @@
+// The things of the player's room in the first-person view: thirteen display slots
+// on a ring around the view, each keeping its thing while it stays in the room, the
+// upright images with their labels, and the fading pictures of what just left.
+#include "firstperson/level/VisualLevel.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "core/data/DataLibrary.h"
+#include "core/math/EasingFunction.h"
+#include "core/options/OptionsManager.h"
+#include "firstperson/level/ExtraEntityRenderPack.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "roomgraph/actors/Actor.h"
+#include "roomgraph/containers/WorldContainer.h"
+#include "roomgraph/items/InventoryItem.h"
+#include "roomgraph/rooms/InventoryPack.h"
+#include "roomgraph/rooms/MirefellRoom.h"
+#include "world/entities/EntityManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <SDL_opengl.h>
+
+namespace {
+
+constexpr float cxDegreesToRadians = 3.1415926f / 180.0f;
+constexpr float cxSlotStep = 30.0f;
+constexpr const char* cxChestImage = "Root/Images/GUI/3DUI/TreasureChest";
+
+bool ReadOption(const char* pName)
+{
+    OptionsManager* rOptions = OptionsManager::Fetch();
+    return rOptions && rOptions->GetOptionType(pName) == cxOptionTypeBool && rOptions->GetOptionB(pName);
+}
+
+BirchBitmap* ChestImage()
+{
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (!rLibrary || !rLibrary->DoesEntryExist(cxChestImage)) return nullptr;
+    return rLibrary->GetBitmap(cxChestImage);
+}
+
+float AlphaOf(int pFade)
+{
+    return static_cast<float>(pFade) / static_cast<float>(ExtraEntityRenderPack::cxFadeTicks);
+}
+
+} // namespace
+
+bool VisualLevel::ShouldEntityRender(Actor* pActor) const
+{
+    if (!pActor) return false;
+    EntityManager* rEntities = EntityManager::Fetch();
+    return !rEntities || rEntities->GetLastPlayerEntity() != pActor;
+}
+
+int VisualLevel::CountVisibleEntities() const
+{
+    Actor* rPlayer = GetPlayerActor();
+    MirefellRoom* rRoom = rPlayer ? rPlayer->GetRoom() : nullptr;
+    if (!rRoom) return 0;
+    int tCount = 0;
+    for (BirchLinkedListEntry* rEntry = rRoom->GetEntityList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext)
+        if (ShouldEntityRender(static_cast<Actor*>(rEntry->rData))) tCount++;
+    tCount += rRoom->GetCompressedInventorySize();
+    for (BirchLinkedListEntry* rEntry = rRoom->GetContainerList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext)
+        if (!static_cast<WorldContainer*>(rEntry->rData)->IsSelfDestructing()) tCount++;
+    return tCount;
+}
+
+BirchLinkedList* VisualLevel::AssembleNewEntityList(BirchLinkedList* pActors, BirchLinkedList* pPacks,
+                                                    BirchLinkedList* pContainers) const
+{
+    BirchLinkedList* nList = new BirchLinkedList(true);
+    auto tInSlot = [this](const void* pThing) {
+        for (const DisplaySlotRecord& rSlot : mDisplaySlots)
+            if (rSlot.rActor == pThing || rSlot.rPack == pThing || rSlot.rContainer == pThing) return true;
+        return false;
+    };
+    auto tAdd = [nList](Actor* pActor, InventoryPack* pPack, WorldContainer* pContainer) {
+        DisplaySlotRecord* nRecord = static_cast<DisplaySlotRecord*>(malloc(sizeof(DisplaySlotRecord)));
+        nRecord->rActor = pActor;
+        nRecord->rPack = pPack;
+        nRecord->rContainer = pContainer;
+        nList->AddElementAsTail("X", nRecord, free);
+    };
+    for (BirchLinkedListEntry* rEntry = pActors ? pActors->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+        Actor* rActor = static_cast<Actor*>(rEntry->rData);
+        if (ShouldEntityRender(rActor) && !tInSlot(rActor)) tAdd(rActor, nullptr, nullptr);
+    }
+    for (BirchLinkedListEntry* rEntry = pPacks ? pPacks->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext)
+        if (!tInSlot(rEntry->rData)) tAdd(nullptr, static_cast<InventoryPack*>(rEntry->rData), nullptr);
+    for (BirchLinkedListEntry* rEntry = pContainers ? pContainers->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext)
+        if (!tInSlot(rEntry->rData)) tAdd(nullptr, nullptr, static_cast<WorldContainer*>(rEntry->rData));
+    return nList;
+}
+
+void VisualLevel::RefreshEntityArray()
+{
+    Actor* rPlayer = GetPlayerActor();
+    MirefellRoom* rRoom = rPlayer ? rPlayer->GetRoom() : nullptr;
+    if (!rRoom) return;
+
+    BirchLinkedList* rActors = rRoom->GetEntityList();
+    BirchLinkedList* rContainers = rRoom->GetContainerList();
+    BirchLinkedList tPacks(false);
+    for (int i = 0; i < rRoom->GetCompressedInventorySize(); i++) {
+        InventoryPack* rPack = rRoom->GetItemPack(i);
+        if (rPack && rPack->rItem) tPacks.AddElementAsTail("X", rPack);
+    }
+
+    // A slot keeps its thing only while the thing is still in the room; a pointer is
+    // compared, never followed, since a gone thing may already be freed.
+    for (DisplaySlotRecord& rSlot : mDisplaySlots) {
+        const bool tKept = (rSlot.rActor && rActors->IsElementOnList(rSlot.rActor)) ||
+                           (rSlot.rPack && tPacks.IsElementOnList(rSlot.rPack)) ||
+                           (rSlot.rContainer && rContainers->IsElementOnList(rSlot.rContainer));
+        if (!tKept) rSlot = DisplaySlotRecord{nullptr, nullptr, nullptr};
+    }
+
+    std::unique_ptr<BirchLinkedList> tNew(AssembleNewEntityList(rActors, &tPacks, rContainers));
+    BirchLinkedListEntry* rNext = tNew->GetHeadEntry();
+    for (DisplaySlotRecord& rSlot : mDisplaySlots) {
+        if (!rNext) break;
+        if (rSlot.rActor || rSlot.rPack || rSlot.rContainer) continue;
+        rSlot = *static_cast<DisplaySlotRecord*>(rNext->rData);
+        rNext = rNext->rNext;
+    }
+}
+
+bool VisualLevel::ComputeSlotPlacement(float pRingBase, float pYaw, int pSlot, float& sScreenX, float& sScale)
+{
+    const float tAngle = (pRingBase - pYaw + cxSlotStep * static_cast<float>(pSlot)) * cxDegreesToRadians;
+    const float tAX = std::cos(tAngle) * cxRingRadius;
+    const float tAY = std::sin(tAngle) * cxRingRadius;
+    if (tAY < 0.0f) return false;
+    sScreenX = cxRingCentreX + tAX;
+    float tScale = 0.65f - std::fabs(cxRingCentreX - sScreenX) * 0.0005f;
+    if (tScale < 0.55f) tScale = 0.55f;
+    if (tScale > 0.65f) tScale = 0.65f;
+    sScale = tScale;
+    return true;
+}
+
+int VisualLevel::RenderBitmapInWorld(int pSlot, float pAlpha, BirchBitmap* pImage)
+{
+    if (!pImage || pSlot == -1) return -1;
+    return RenderBitmapInWorldRot(pSlot, pAlpha, pImage);
+}
+
+int VisualLevel::RenderBitmapInWorldRot(int pSlot, float pAlpha, BirchBitmap* pImage)
+{
+    if (!pImage || pSlot < 0 || pSlot >= cxDisplaySlots) return -1;
+    float tPitch = 0.0f, tRoll = 0.0f, tYaw = 0.0f;
+    ReadCameraRotation(tPitch, tRoll, tYaw);
+    float tX = 0.0f, tScale = 1.0f;
+    if (!ComputeSlotPlacement(mRingBaseAngle, tYaw, pSlot, tX, tScale)) return -1;
+    mLastDrawX = tX;
+    mLastDrawScale = tScale;
+
+    const float tW = static_cast<float>(pImage->GetTrueWidth());
+    const float tH = static_cast<float>(pImage->GetTrueHeight());
+    const float tDepth = 0.5f - 0.01f * tScale;
+    const float tGrey = 1.0f - 0.25f * (1.0f - tScale / 0.75f);
+    glColor4f(tGrey, tGrey, tGrey, pAlpha);
+    glTranslatef(tX, cxRingImageY, -tDepth);
+    glScalef(tScale, tScale, 1.0f);
+    pImage->Draw(-tW * 0.5f, -tH * 0.5f);
+    glScalef(1.0f / tScale, 1.0f / tScale, 1.0f);
+    glTranslatef(-tX, -cxRingImageY, tDepth);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+
+    if (mBillboardSnapCountdown > 0)
+        mSlotHitboxes[pSlot].Set(tX - tW * 0.5f * tScale, cxRingImageY - tH * 0.5f * tScale, tX + tW * 0.5f * tScale,
+                                 cxRingImageY + tH * 0.5f * tScale);
+    return pSlot;
+}
+
+void VisualLevel::ComposeStackLabel(char* sBuffer, size_t pSize, const char* pName, int pCount)
+{
+    if (!sBuffer || pSize == 0) return;
+    sBuffer[0] = '\0';
+    if (!pName) return;
+    // The count is what tells stacks apart, so a long name gives way to it.
+    char tSuffix[16] = {};
+    if (pCount > 1) snprintf(tSuffix, sizeof(tSuffix), "x%i", pCount);
+    const size_t tSuffixLength = strlen(tSuffix);
+    const size_t tRoom = pSize - 1 > tSuffixLength ? pSize - 1 - tSuffixLength : 0;
+    size_t tNameLength = strlen(pName);
+    if (tNameLength > tRoom) tNameLength = tRoom;
+    memcpy(sBuffer, pName, tNameLength);
+    snprintf(sBuffer + tNameLength, pSize - tNameLength, "%s", tSuffix);
+}
+
+bool VisualLevel::IsDamageBlinkHidden(int pTicks, int pHealthDamage, int pWillDamage)
+{
+    return pTicks >= 0 && pTicks < 15 && pTicks % 4 < 2 && (pHealthDamage > 0 || pWillDamage > 0);
+}
+
+float VisualLevel::ComputePopupRise(int pTicks)
+{
+    return EasingFunction::QuadraticInOut(static_cast<float>(pTicks), 35.0f) * 60.0f;
+}
+
+int VisualLevel::DescribeDamagePopup(int pHealthDamage, int pWillDamage, DamagePopupText sTexts[2])
+{
+    auto tSet = [](DamagePopupText& rText, const char* pText, float pR, float pG, float pB, int pShift) {
+        snprintf(rText.mText, sizeof(rText.mText), "%s", pText);
+        rText.mR = pR;
+        rText.mG = pG;
+        rText.mB = pB;
+        rText.mShift = pShift;
+    };
+    if (pHealthDamage == 0 && pWillDamage < 0) {
+        tSet(sTexts[0], "Miss!", 0.5f, 0.5f, 0.5f, 0);
+        return 1;
+    }
+    if (pHealthDamage < 0 && pWillDamage == 0) {
+        tSet(sTexts[0], "Resist!", 1.0f, 0.4f, 0.9f, 0);
+        return 1;
+    }
+    int tCount = 0;
+    char tNumber[16];
+    if (pHealthDamage > 0) {
+        snprintf(tNumber, sizeof(tNumber), "%i", pHealthDamage);
+        tSet(sTexts[tCount++], tNumber, 1.0f, 0.0f, 0.0f, pWillDamage > 0 ? -1 : 0);
+    }
+    if (pWillDamage > 0) {
+        snprintf(tNumber, sizeof(tNumber), "%i", pWillDamage);
+        tSet(sTexts[tCount++], tNumber, 0.8f, 0.1f, 1.0f, pHealthDamage > 0 ? 1 : 0);
+    }
+    return tCount;
+}
+
+bool VisualLevel::FindDamagePopupFor(const Actor*, int&, int&, int&) const
+{
+    return false;
+}
+
+void VisualLevel::RenderActor(Actor* pActor, int pSlot)
+{
+    if (!pActor || !mIsReady) return;
+    int tPopTicks = 0, tPopHealth = 0, tPopWill = 0;
+    const bool tHasPopup = FindDamagePopupFor(pActor, tPopTicks, tPopHealth, tPopWill);
+    if (tHasPopup && IsDamageBlinkHidden(tPopTicks, tPopHealth, tPopWill)) return;
+    const bool tShowHP = ReadOption("Show Entity HP");
+    const bool tShowWP = ReadOption("Show Entity WP");
+    const bool tShowWeapon = ReadOption("Show Entity Weapon");
+    const float tAlpha = AlphaOf(pActor->GetVisibilityTimer());
+
+    BirchBitmap* rImage = pActor->GetActiveImage();
+    int tDrawn;
+    if (mBillboardHold) {
+        tDrawn = RenderBitmapInWorld(pActor->GetDisplaySlot(), 1.0f, rImage);
+    } else {
+        tDrawn = RenderBitmapInWorld(pSlot, tAlpha, rImage);
+        pActor->SetDisplaySlot(pSlot);
+    }
+    if (tDrawn == -1 || !rMainFont || !rImage) return;
+
+    const int tRender = pActor->GetRenderFlag();
+    const bool tStats = tRender == 0 || tRender == 1;
+    const bool tHP = tStats && tShowHP;
+    const bool tWP = tStats && tShowWP;
+    InventoryItem* rWeapon = pActor->GetWeapon();
+    const bool tWeapon = tStats && tShowWeapon && rWeapon;
+
+    char tLine[256];
+    snprintf(tLine, sizeof(tLine), "%s", pActor->GetName() ? pActor->GetName() : "");
+    float tY = cxRingImageY - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale;
+    if (tHP || tWP) tY -= 15.0f;
+    if (tWeapon) tY -= 15.0f;
+    glColor4f(1.0f, 1.0f, 1.0f, tAlpha);
+    float tX = mLastDrawX - static_cast<float>(rMainFont->GetTextWidth(tLine)) * 0.5f * mLabelTextScale;
+    rMainFont->DrawText(tX, tY, 0, mLabelTextScale, tLine);
+    tY += 20.0f;
+
+    const CombatStats tStatsNow = pActor->GetCombatStatistics();
+    const float tSmall = 0.75f * mLabelTextScale;
+    tLine[0] = '\0';
+    if (tHP && tWP) snprintf(tLine, sizeof(tLine), "H:%i W:%i", tStatsNow.mHealth, tStatsNow.mWillpower);
+    else if (tHP) snprintf(tLine, sizeof(tLine), "(H: %i/%i)", tStatsNow.mHealth, tStatsNow.mHealthMax);
+    else if (tWP) snprintf(tLine, sizeof(tLine), "(W: %i/%i)", tStatsNow.mWillpower, tStatsNow.mWillpowerMax);
+    if (tLine[0]) {
+        tX = mLastDrawX - static_cast<float>(rMainFont->GetTextWidth(tLine)) * 0.5f * tSmall;
+        rMainFont->DrawText(tX, tY, 0, tSmall, tLine);
+        tY += 15.0f;
+    }
+    if (tWeapon && rWeapon->GetName()) {
+        snprintf(tLine, sizeof(tLine), "%s", rWeapon->GetName());
+        tX = mLastDrawX - static_cast<float>(rMainFont->GetTextWidth(tLine)) * 0.5f * tSmall;
+        rMainFont->DrawText(tX, tY, 0, tSmall, tLine);
+    }
+
+    // The pop-up rises from the top of the name line.
+    if (tHasPopup) {
+        DamagePopupText tTexts[2];
+        const int tCount = DescribeDamagePopup(tPopHealth, tPopWill, tTexts);
+        const float tRise = ComputePopupRise(tPopTicks);
+        const float tPopY = cxRingImageY - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale - tRise;
+        for (int i = 0; i < tCount; i++) {
+            const float tWidth = static_cast<float>(rMainFont->GetTextWidth(tTexts[i].mText)) * 0.5f * 3.0f;
+            glColor4f(tTexts[i].mR, tTexts[i].mG, tTexts[i].mB, 1.0f);
+            rMainFont->DrawText(mLastDrawX - tWidth + static_cast<float>(tTexts[i].mShift) * tRise, tPopY, 0, 3.0f, tTexts[i].mText);
+        }
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void VisualLevel::RenderInventoryPack(InventoryPack* pPack, int pSlot)
+{
+    if (!pPack || !mIsReady) return;
+    const float tAlpha = AlphaOf(pPack->mFadeCounter);
+    BirchBitmap* rImage = pPack->rItem ? pPack->rItem->Get3DImageFor() : nullptr;
+    int tDrawn;
+    if (mBillboardHold) {
+        tDrawn = RenderBitmapInWorld(pPack->mDisplaySlot, tAlpha, rImage);
+    } else {
+        tDrawn = RenderBitmapInWorld(pSlot, tAlpha, rImage);
+        pPack->mDisplaySlot = pSlot;
+    }
+    if (tDrawn == -1 || !rMainFont || !pPack->rItem || !pPack->rItem->GetName()) return;
+    char tLabel[64];
+    ComposeStackLabel(tLabel, sizeof(tLabel), pPack->rItem->GetName(), pPack->mCount);
+    glColor4f(1.0f, 1.0f, 1.0f, tAlpha);
+    const float tX = mLastDrawX - static_cast<float>(rMainFont->GetTextWidth(tLabel)) * 0.5f * mLabelTextScale;
+    const float tY = 384.0f - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale;
+    rMainFont->DrawText(tX, tY, 0, mLabelTextScale, tLabel);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void VisualLevel::RenderContainer(WorldContainer* pContainer, int pSlot)
+{
+    if (!pContainer || !mIsReady) return;
+    const float tAlpha = AlphaOf(pContainer->GetVisibilityTimer());
+    BirchBitmap* rImage = ChestImage();
+    int tDrawn;
+    if (mBillboardHold) {
+        tDrawn = RenderBitmapInWorld(pContainer->GetRenderSlot(), tAlpha, rImage);
+    } else {
+        tDrawn = RenderBitmapInWorld(pSlot, tAlpha, rImage);
+        pContainer->SetRenderSlot(pSlot);
+    }
+    if (tDrawn == -1 || !rMainFont || !pContainer->GetName()) return;
+    char tLabel[64];
+    ComposeStackLabel(tLabel, sizeof(tLabel), pContainer->GetName(), 1);
+    glColor4f(1.0f, 1.0f, 1.0f, tAlpha);
+    const float tX = mLastDrawX - static_cast<float>(rMainFont->GetTextWidth(tLabel)) * 0.5f * mLabelTextScale;
+    const float tY = 384.0f - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale;
+    rMainFont->DrawText(tX, tY, 0, mLabelTextScale, tLabel);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void VisualLevel::RenderEntitiesPane()
+{
+    Actor* rPlayer = GetPlayerActor();
+    if (!rPlayer || !rPlayer->GetRoom()) return;
+    mVisibleEntityCount = CountVisibleEntities();
+
+    // The fading pictures run out one step a frame, from alpha 1 down to 1/15.
+    ExtraEntityRenderPack* rPack = static_cast<ExtraEntityRenderPack*>(mExtraRenderList->SetToHeadAndReturn());
+    while (rPack) {
+        bool tRemove = rPack->mDisplaySlot == -1 || !rPack->rImage;
+        if (!tRemove) {
+            RenderBitmapInWorld(rPack->mDisplaySlot, AlphaOf(rPack->mFadeTimer), rPack->rImage);
+            rPack->mFadeTimer--;
+            tRemove = rPack->mFadeTimer < 1;
+        }
+        if (tRemove) mExtraRenderList->RemoveRandomPointerEntry();
+        rPack = static_cast<ExtraEntityRenderPack*>(mExtraRenderList->IncrementAndGetRandomPointerEntry());
+    }
+    mBillboardHold = mExtraRenderList->GetListSize() > 0 && !IsMoving();
+    KestrelColor::ClearMixer();
+
+    RefreshEntityArray();
+    for (int i = 0; i < cxDisplaySlots; i++) {
+        const DisplaySlotRecord tSlot = mDisplaySlots[i];
+        if (tSlot.rActor) RenderActor(tSlot.rActor, i);
+        else if (tSlot.rPack) RenderInventoryPack(tSlot.rPack, i);
+        else if (tSlot.rContainer) RenderContainer(tSlot.rContainer, i);
+        else mSlotHitboxes[i].Set(-100.0f, -100.0f, -100.0f, -100.0f);
+    }
+
+    KestrelColor::ClearMixer();
+    if (mVisibilityFadeCounter == 0 && mBillboardSnapCountdown > 0) mBillboardSnapCountdown--;
+    mBillboardHold = false;
+    KestrelColor::ClearMixer();
+}

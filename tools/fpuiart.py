@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+# Draws the first-person sample's placeholder art as PNG files: the billboards of
+# a chest, an item and a weapon, two portraits, and the replacement wall and flat
+# textures. Flat shapes in a few colours, written with the standard library only.
+# Run from the repository root: python3 tools/fpuiart.py
+import os
+import struct
+import zlib
+
+
+def write_png(path, width, height, pixel):
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(pixel(x, y))
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as out:
+        out.write(data)
+
+
+CLEAR = (0, 0, 0, 0)
+
+
+def chest(x, y):
+    if y < 8 or x < 4 or x > 59:
+        return CLEAR
+    if 22 <= y <= 26 or 30 <= x <= 33 and 22 <= y <= 34:
+        return (222, 180, 60, 255)
+    edge = x < 7 or x > 56 or y < 11 or y > 44
+    return (90, 52, 24, 255) if edge else (140, 84, 40, 255)
+
+
+def item(x, y):
+    dx, dy = x - 16, y - 20
+    if dx * dx + dy * dy <= 100:
+        return (60, 190, 90, 255)
+    if 13 <= x <= 18 and 3 <= y <= 11:
+        return (200, 200, 210, 255)
+    return CLEAR
+
+
+def weapon(x, y):
+    if 14 <= x <= 17 and 4 <= y <= 32:
+        return (200, 205, 215, 255)
+    if 8 <= x <= 23 and 33 <= y <= 35:
+        return (150, 120, 60, 255)
+    if 14 <= x <= 17 and 36 <= y <= 44:
+        return (100, 60, 30, 255)
+    return CLEAR
+
+
+def figure(robe, face):
+    def draw(x, y):
+        dx, dy = x - 48, y - 36
+        if dx * dx + dy * dy <= 324:
+            return face
+        half = 14 + (y - 56) * 0.35
+        if 56 <= y <= 156 and abs(x - 48) <= half:
+            return robe
+        return CLEAR
+    return draw
+
+
+def portrait(x, y):
+    dx, dy = x - 81, y - 84
+    if (dx * dx) / 1600.0 + (dy * dy) / 2500.0 <= 1.0:
+        if 70 <= y <= 76 and (60 <= x <= 70 or 92 <= x <= 102):
+            return (40, 30, 30, 255)
+        return (222, 184, 150, 255)
+    return (40, 60, 90, 255)
+
+
+def flagstones(x, y):
+    line = x % 32 == 0 or y % 32 == 0
+    shade = 110 + ((x // 32 + y // 32) % 2) * 20
+    return (60, 60, 64, 255) if line else (shade, shade, shade - 8, 255)
+
+
+def bricks(x, y):
+    row = y // 16
+    offset = 16 if row % 2 else 0
+    mortar = y % 16 == 0 or (x + offset) % 32 == 0
+    return (170, 160, 150, 255) if mortar else (150, 60, 45, 255)
+
+
+def planks(x, y):
+    return (70, 50, 30, 255) if x % 16 == 0 else (110, 80, 50, 255)
+
+
+def trim(x, y):
+    return (180, 150, 60, 255) if (x + y) % 16 < 8 else (120, 100, 40, 255)
+
+
+ui = "demo/archives/FirstPersonUI/"
+write_png(ui + "TreasureChest.png", 64, 48, chest)
+write_png(ui + "Item.png", 32, 32, item)
+write_png(ui + "Weapon3D.png", 32, 48, weapon)
+write_png(ui + "Hermit.png", 96, 160, figure((80, 60, 110, 255), (222, 184, 150, 255)))
+write_png(ui + "Traveller.png", 162, 176, portrait)
+textures = "demo/archives/FirstPersonTextures/"
+os.makedirs(textures, exist_ok=True)
+write_png(textures + "FLOOR1.png", 64, 64, flagstones)
+write_png(textures + "BRICK.png", 64, 64, bricks)
+write_png(textures + "CEIL1.png", 64, 64, planks)
+write_png(textures + "TRIM.png", 64, 64, trim)
