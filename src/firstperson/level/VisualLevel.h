@@ -273,8 +273,7 @@ public:
     static float ComputePopupRise(int pTicks);
     // The texts of a pop-up (at most two); their count.
     static int DescribeDamagePopup(int pHealthDamage, int pWillDamage, DamagePopupText sTexts[2]);
-    // The first queued pop-up of the room-graph level when it targets the actor. The
-    // room-graph screen's work keeps the queue's records; until they exist none is found.
+    // The first queued pop-up of the room-graph level, when it targets the actor.
     bool FindDamagePopupFor(const Actor* pActor, int& sTicks, int& sHealthDamage, int& sWillDamage) const;
     // An item stack's label: the name, or name and "x" count; bounded to 63 characters.
     static void ComposeStackLabel(char* sBuffer, size_t pSize, const char* pName, int pCount);
@@ -298,9 +297,6 @@ public:
     int GetVisibleInventoryRows() const { return mVisibleInventoryRows; }
     int GetUITicks() const { return mUITicks; }
     int GetLastWheel() const { return mLastWheel; }
-    // The stacked list of the player's inventory, rebuilt from the player's items.
-    void RebuildStackedInventory();
-    BirchLinkedList* GetStackedInventory() const { return mStackedInventory; }
 
     // --- Remaps (VisualLevelRemaps.cpp) ---
     BirchLinkedList* GetRemapList() const { return mRemapList; }

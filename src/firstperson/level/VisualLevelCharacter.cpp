@@ -195,7 +195,7 @@ void VisualLevel::RenderCharacterPane()
     ScaleBoth();
 
     RenderSystemLinesCard(160.0f, 140.0f);
-    if (rPlayer && rPlayer->GetInventoryReconstituteFlag()) RebuildStackedInventory();
+    if (rPlayer && rPlayer->GetInventoryReconstituteFlag()) ReconstituteInventory();
 
     const int tRows = mStackedInventory->GetListSize() + 2;
     const float tT3 = tT + 152.0f;
@@ -275,7 +275,7 @@ void VisualLevel::RenderAltCharacterPane()
     }
 
     RenderSystemLinesCard(16.0f, 16.0f);
-    if (rPlayer && rPlayer->GetInventoryReconstituteFlag()) RebuildStackedInventory();
+    if (rPlayer && rPlayer->GetInventoryReconstituteFlag()) ReconstituteInventory();
     ScaleWidthOnly();
 
     const int tRows = mStackedInventory->GetListSize() + 2;

@@ -144,31 +144,8 @@ bool VisualLevel::HandleUIUpdate()
     // 12.
     mLastWheel = tWheel;
     Actor* rPlayer = GetPlayerActor();
-    if (rPlayer && rPlayer->GetInventoryReconstituteFlag()) RebuildStackedInventory();
+    if (rPlayer && rPlayer->GetInventoryReconstituteFlag()) ReconstituteInventory();
     return false;
-}
-
-void VisualLevel::RebuildStackedInventory()
-{
-    mInventoryLineCount = 0;
-    mStackedInventory->ClearList();
-    Actor* rPlayer = GetPlayerActor();
-    if (!rPlayer) return;
-    rPlayer->SetReconstituteFlag(false);
-    const int tSize = rPlayer->GetInventorySize();
-    for (int i = 0; i < tSize; i++) {
-        InventoryItem* rItem = rPlayer->GetItemBySlot(i);
-        if (!rItem || !rItem->GetName()) continue;
-        InventoryPack* rPack = static_cast<InventoryPack*>(mStackedInventory->GetElementByName(rItem->GetName()));
-        if (rPack) {
-            rPack->mCount++;
-            continue;
-        }
-        InventoryPack* nPack = static_cast<InventoryPack*>(malloc(sizeof(InventoryPack)));
-        *nPack = InventoryPack{rItem, 1, -1, 0, 0};
-        mStackedInventory->AddElementAsTail(rItem->GetName(), nPack, free);
-        mInventoryLineCount++;
-    }
 }
 
 bool VisualLevel::HandleCharacterCardClick(int pMouseX, int pMouseY)
@@ -276,15 +253,9 @@ void VisualLevel::ShowContextMenuAround(int pSlot)
         return;
     }
 
-    // The room-graph screen places its menu beside its entities pane; the view
-    // opens it where the thing was clicked.
-    if (rSlot.rActor) mContextMenu->PopulateAroundActor(rSlot.rActor);
-    else if (rSlot.rPack) mContextMenu->PopulateAroundItem(rSlot.rPack->rItem, false);
-    else mContextMenu->PopulateAroundContainer(rSlot.rContainer, false);
-    mIsContextMenuVisible = mContextMenu->HasContents();
-    if (!mIsContextMenuVisible) return;
-    ControlManager* rControls = ControlManager::Fetch();
-    int tMouseX = 0, tMouseY = 0, tWheel = 0;
-    if (rControls) rControls->GetMouseCoords(tMouseX, tMouseY, tWheel);
-    mContextMenu->SetPosition(static_cast<float>(tMouseX), static_cast<float>(tMouseY));
+    // The room-graph level fills, shows and remembers the menu's target; the
+    // movement update then places it at the mouse.
+    if (rSlot.rActor) ShowContextMenuAroundActor(rSlot.rActor);
+    else if (rSlot.rPack) ShowContextMenuAroundItem(rSlot.rPack->rItem);
+    else ShowContextMenuAroundContainer(rSlot.rContainer);
 }

@@ -178,6 +178,7 @@ void VisualLevel::HandleNodeMovementUpdate()
                 const TwoDimensionReal& rBox = mSlotHitboxes[i];
                 if (rBox.GetHeight() < 1.0f || !rBox.IsPointWithin(tMouseX, tMouseY)) continue;
                 ShowContextMenuAround(i);
+                if (mIsContextMenuVisible) SetContextPositionAround(static_cast<int>(tMouseX), static_cast<int>(tMouseY));
                 break;
             }
         }

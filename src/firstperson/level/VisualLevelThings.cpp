@@ -11,6 +11,7 @@
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "roomgraph/actors/Actor.h"
+#include "roomgraph/overlays/DamageAnimPack.h"
 #include "roomgraph/containers/WorldContainer.h"
 #include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/rooms/InventoryPack.h"
@@ -236,9 +237,15 @@ int VisualLevel::DescribeDamagePopup(int pHealthDamage, int pWillDamage, DamageP
     return tCount;
 }
 
-bool VisualLevel::FindDamagePopupFor(const Actor*, int&, int&, int&) const
+bool VisualLevel::FindDamagePopupFor(const Actor* pActor, int& sTicks, int& sHealthDamage, int& sWillDamage) const
 {
-    return false;
+    // Only the first queued pop-up is playing; the others wait their turn.
+    const DamageAnimPack* rPack = mDamageQueue ? static_cast<const DamageAnimPack*>(mDamageQueue->GetHead()) : nullptr;
+    if (!pActor || !rPack || rPack->rActor != pActor) return false;
+    sTicks = rPack->mTimer;
+    sHealthDamage = rPack->mHealthDamage;
+    sWillDamage = rPack->mWillpowerDamage;
+    return true;
 }
 
 void VisualLevel::RenderActor(Actor* pActor, int pSlot)

@@ -164,7 +164,7 @@ TEST_F(ViewDrawingTest, TheAlternateCardsScrollTwentyStacks)
 
     // Everything fits: the scroll buttons are parked off the screen.
     mPlayer->DropEverything();
-    mLevel->RebuildStackedInventory();
+    mLevel->ReconstituteInventory();
     mLevel->RenderCharacterPane();
     EXPECT_FLOAT_EQ(mLevel->GetScrollUpRect().mLft, -1000.0f);
 }

@@ -144,7 +144,7 @@ TEST_F(ViewInputTest, CardClicks)
     mPlayer->ReceiveItem(rSword);
     for (int i = 0; i < 3; i++) mPlayer->ReceiveItem(Item("Potion"));
     mPlayer->ReceiveItem(Item("Herb"));
-    mLevel->RebuildStackedInventory();
+    mLevel->ReconstituteInventory();
     ASSERT_EQ(mLevel->GetStackedInventory()->GetListSize(), 2);
     mLevel->SetInventoryRect(1200.0f, 200.0f, 1354.0f, 288.0f); // rows 0..3 at 20 pixels
     TwoDimensionReal tUp, tDn;
@@ -178,7 +178,7 @@ TEST_F(ViewInputTest, CardClicks)
     EXPECT_EQ(Actor::xInstruction, 0);
 
     // Scrolling: down stops when the last row shows, up stops at 0.
-    mLevel->RebuildStackedInventory();
+    mLevel->ReconstituteInventory();
     const int tRows = mLevel->GetStackedInventory()->GetListSize() + 2;
     mLevel->SetInventoryScroll(0, 2);
     for (int i = 0; i < 6; i++) EXPECT_TRUE(Click("MouseLft", 1345, 280));

@@ -5,6 +5,7 @@
 #include "firstperson/FirstPersonFixture.h"
 #include "roomgraph/containers/WorldContainer.h"
 #include "roomgraph/rooms/InventoryPack.h"
+#include "support/ValueGuard.h"
 
 #include <cstring>
 
@@ -162,6 +163,22 @@ TEST_F(ViewThingsTest, DamagePopUpsBlinkRiseAndName)
     EXPECT_STREQ(tTexts[0].mText, "Resist!");
     ASSERT_EQ(VisualLevel::DescribeDamagePopup(4, 0, tTexts), 1);
     EXPECT_EQ(tTexts[0].mShift, 0);
+}
+
+TEST_F(ViewThingsTest, OnlyTheFirstQueuedPopUpIsFoundAndForItsOwnActor)
+{
+    ktest::ValueGuard<bool> tAnimate{MirefellLevel::xAnimateDamage, true};
+    Actor* rOgre = AddActor("Ogre", mHall);
+    Actor* rRat = AddActor("Rat", mHall);
+    int tTicks = -1, tHealth = -1, tWill = -1;
+    EXPECT_FALSE(mLevel->FindDamagePopupFor(rOgre, tTicks, tHealth, tWill)) << "nothing queued";
+    mLevel->BeginDamageAnimation(rOgre, 7, -1);
+    mLevel->BeginDamageAnimation(rRat, 2, 0);
+    ASSERT_TRUE(mLevel->FindDamagePopupFor(rOgre, tTicks, tHealth, tWill));
+    EXPECT_EQ(tTicks, 0);
+    EXPECT_EQ(tHealth, 7);
+    EXPECT_EQ(tWill, -1);
+    EXPECT_FALSE(mLevel->FindDamagePopupFor(rRat, tTicks, tHealth, tWill)) << "the rat's waits its turn";
 }
 
 TEST_F(ViewThingsTest, AClickOnAChestRemovedThisTickOpensNothing)
