@@ -6,6 +6,7 @@
 #include "firstperson/level/VisualLevel.h"
 #include "firstperson/nodes/ZoneEditor.h"
 #include "firstperson/rooms/VisualRoom.h"
+#include "firstperson/render/WorldFrame.h"
 #include "firstperson/wad/WADFile.h"
 #include "menus/MenuFixtures.h"
 #include "present/cameras/BirchCamera3D.h"
@@ -148,10 +149,9 @@ TEST_F(SampleFirstPerson, TheButtonsScriptBuildsTheHallsAndThePlayerWalksThem)
     WalkUntilStill(rLevel);
     EXPECT_EQ(rLevel->GetCurrentNodeID(), 3u);
 
-    // A frame: the radar's pane is drawn.
+    // A frame as the main loop draws it: the world and the panes over it.
     {
-        ktest::CanvasScope tCanvas;
-        glTranslatef(-1110.0f, -512.0f, 0.0f);
+        ktest::WorldFrameScope tFrame;
         rLevel->Render();
         const ktest::Readback tPixels;
         EXPECT_GT(tPixels.CountLit(), 1000);
