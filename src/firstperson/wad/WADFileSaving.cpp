@@ -72,6 +72,9 @@ bool WADFile::WriteCacheToBuffer(BirchAutoBuffer* pBuffer)
     if (!mWorldPolygons || mWorldPolygons->GetListSize() < 1) SubdividePolygons();
     if (!mWorldPolygons || mWorldPolygons->GetListSize() < 1) return false;
     BuildCompressedTextureTable();
+    // Sky surfaces are stored by their mark and dropped on loading: the sky's texels
+    // would never be read, so a world of sky alone stores no texture at all.
+    if (rSkyTexture) mCompressedTextures->RemoveElementP(rSkyTexture);
     if (mCompressedTextures->GetListSize() > cxMostTextures) {
         DebugManager::ForcePrint("WADFile:SaveToFile - Error, %i textures are more than the file can number.\n",
                                  mCompressedTextures->GetListSize());
