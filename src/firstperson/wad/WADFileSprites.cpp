@@ -17,7 +17,10 @@ namespace {
 
 BirchBitmap* FetchImage(DataLibrary* pLibrary, const char* pPath)
 {
-    if (!pLibrary || !pLibrary->DoesEntryExist(pPath)) return nullptr;
+    if (!pLibrary) return nullptr;
+    // Worlds without these images are usual: their absence is no error.
+    DataLibrary::QuietScope tQuiet(pLibrary);
+    if (!pLibrary->DoesEntryExist(pPath)) return nullptr;
     return pLibrary->GetBitmap(pPath);
 }
 
