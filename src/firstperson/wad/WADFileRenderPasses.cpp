@@ -79,7 +79,10 @@ void WADFile::RenderEverything()
             glVertex3f(rPoint.mX, rPoint.mY, rPoint.mZ);
         }
         glEnd();
-        // The normal as a short line, to check facing by eye.
+        // The normal as a short untextured line, to check facing by eye.
+        bglActiveTexture(GL_TEXTURE1);
+        glDisable(GL_TEXTURE_2D);
+        bglActiveTexture(GL_TEXTURE0);
         glDisable(GL_TEXTURE_2D);
         const Point3D& rCentre = rPolygon->mCentre;
         const Point3D& rNormal = rPolygon->mNormal;
@@ -87,6 +90,8 @@ void WADFile::RenderEverything()
         glVertex3f(rCentre.mX, rCentre.mY, rCentre.mZ);
         glVertex3f(rCentre.mX + 12.0f * rNormal.mX, rCentre.mY + 12.0f * rNormal.mY, rCentre.mZ + 12.0f * rNormal.mZ);
         glEnd();
+        glEnable(GL_TEXTURE_2D);
+        bglActiveTexture(GL_TEXTURE1);
         glEnable(GL_TEXTURE_2D);
     });
 

@@ -5,6 +5,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "firstperson/wad/GeometryFixtures.h"
 #include "firstperson/world/WorldPolygon.h"
+#include "present/display/DisplayManager.h"
 #include "present/images/BirchBitmap.h"
 #include "support/ValueGuard.h"
 
@@ -69,6 +70,12 @@ inline std::vector<WorldPolygon*> Polygons(const WADFile* pFile)
 class RenderTest : public geofix::GeometryTest
 {
 protected:
+    void SetUp() override
+    {
+        geofix::GeometryTest::SetUp();
+        // The multitexture and buffer entry points the drawing paths call.
+        DisplayManager::WrangleExec();
+    }
     // A 128 x 128 room, floor 0 and ceiling 128, walls "WALL1"; the ceiling flat is
     // chosen (F_SKY1 is the sky).
     WADFile* Room(const std::string& pCeiling = "CEIL1", const std::string& pFloor = "FLOOR1", const std::string& pWall = "WALL1")
