@@ -124,13 +124,15 @@ bool WorldPolygon::ReadFromFile(VirtualFile* pFile)
         pFile->Seek(tStart);
         return false;
     }
+    // The whole record in one read; the floats are little-endian in the file.
+    std::vector<uint8_t> tRecord(static_cast<size_t>(tCount) * cxFloatsPerCorner * 4);
+    if (!tRecord.empty()) pFile->Read(tRecord.data(), 1, tRecord.size());
     std::vector<float> tValues(static_cast<size_t>(tCount) * cxFloatsPerCorner);
-    for (float& rValue : tValues) {
-        uint8_t tBytes[4];
-        pFile->Read(tBytes, 1, 4);
-        const uint32_t tBits = static_cast<uint32_t>(tBytes[0]) | (static_cast<uint32_t>(tBytes[1]) << 8) |
-                               (static_cast<uint32_t>(tBytes[2]) << 16) | (static_cast<uint32_t>(tBytes[3]) << 24);
-        memcpy(&rValue, &tBits, 4);
+    for (size_t i = 0; i < tValues.size(); i++) {
+        const uint8_t* rBytes = &tRecord[i * 4];
+        const uint32_t tBits = static_cast<uint32_t>(rBytes[0]) | (static_cast<uint32_t>(rBytes[1]) << 8) |
+                               (static_cast<uint32_t>(rBytes[2]) << 16) | (static_cast<uint32_t>(rBytes[3]) << 24);
+        memcpy(&tValues[i], &tBits, 4);
     }
     uint8_t tSlotBytes[2];
     pFile->Read(tSlotBytes, 1, 2);
