@@ -5,6 +5,7 @@
 #include "support/StderrCapture.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -150,6 +151,46 @@ TEST_F(WADFileLightBuilder, AShadowedTexelGetsOneTwentiethAndAQuarter)
     EXPECT_GT(tLit, 0);
     EXPECT_GT(tShaded, 0);
     EXPECT_EQ(tLit + tShaded, static_cast<long>(tReds.size()));
+}
+
+TEST_F(WADFileLightBuilder, TreesAndBushesBecomeCrossesOnlyWithBothImages)
+{
+    geofix::MapText tMap;
+    const int tSector = tMap.Sector(16, 128);
+    tMap.Ring({tMap.Vertex(0, 0), tMap.Vertex(128, 0), tMap.Vertex(128, 128), tMap.Vertex(0, 128)}, tSector);
+    tMap.mText += "thing\n{\nx = 32;\ny = 32;\ntype = 43;\n}\nthing\n{\nx = 96;\ny = 96;\ntype = 47;\n}\n";
+    WADFile* rFile = Activate(tMap);
+    mLibrary->AddPath("Root/Images/3DSprites/Trees/");
+    mTextures.push_back(renderfix::Solid(20, 40, 0, 200, 0));
+    mLibrary->RegisterPointer("Root/Images/3DSprites/Trees/Tree00", mTextures.back().get(), BirchBitmap::KeepThis);
+
+    // The tree alone makes nothing.
+    rFile->GetWorldPolygons()->ClearList();
+    rFile->BuildEnvironmentGeometry();
+    EXPECT_EQ(rFile->GetWorldPolygons()->GetListSize(), 0);
+
+    mLibrary->AddPath("Root/Images/3DSprites/Bushes/");
+    mTextures.push_back(renderfix::Solid(10, 6, 0, 100, 0));
+    mLibrary->RegisterPointer("Root/Images/3DSprites/Bushes/Bush00", mTextures.back().get(), BirchBitmap::KeepThis);
+    rFile->BuildEnvironmentGeometry();
+    const std::vector<WorldPolygon*> tCrosses = Polygons(rFile);
+    ASSERT_EQ(tCrosses.size(), 8u);
+    // The tree stands on the floor, 40 tall and 20 wide; the bush sinks 12 into it.
+    EXPECT_EQ(tCrosses[0]->mPoints[0].mZ, 56.0f);
+    EXPECT_EQ(tCrosses[0]->mPoints[3].mZ, 16.0f);
+    EXPECT_EQ(tCrosses[4]->mPoints[3].mZ, 4.0f);
+    EXPECT_EQ(tCrosses[4]->rTexture, mTextures.back().get());
+    for (int i = 0; i < 4; i++) {
+        const Point3D& rA = tCrosses[i]->mPoints[0];
+        const Point3D& rB = tCrosses[i]->mPoints[1];
+        EXPECT_NEAR(std::hypot(rB.mX - rA.mX, rB.mY - rA.mY), 20.0f, 0.01f) << i;
+        EXPECT_NEAR((rA.mX + rB.mX) / 2.0f, 32.0f, 0.01f) << i;
+        EXPECT_NEAR((rA.mY + rB.mY) / 2.0f, -32.0f, 0.01f) << i;
+    }
+    // Each next plane is turned a quarter.
+    const float tFirst = std::atan2(tCrosses[0]->mPoints[1].mY - tCrosses[0]->mPoints[0].mY, tCrosses[0]->mPoints[1].mX - tCrosses[0]->mPoints[0].mX);
+    const float tSecond = std::atan2(tCrosses[1]->mPoints[1].mY - tCrosses[1]->mPoints[0].mY, tCrosses[1]->mPoints[1].mX - tCrosses[1]->mPoints[0].mX);
+    EXPECT_NEAR(std::remainder(tSecond - tFirst, 6.2831853f), 1.57077f, 0.001f);
 }
 
 } // namespace

@@ -165,6 +165,71 @@ TEST_F(WADFileRender, WorldSpritesStandUprightAtTheirThings)
     EXPECT_EQ(tSeen, 4) << "the picture turns to face every view";
 }
 
+TEST_F(WADFileRender, TheVertexBufferHoldsEveryFanTriangleAsEightFloats)
+{
+    WADFile::xRenderWithVAOs = true;
+    WADFile::xRenderLightmaps = true;
+    WADFile* rFile = CachedWorld();
+    Frame(rFile, 0.0f);
+    ASSERT_NE(rFile->GetVertexArray(), 0u);
+    ASSERT_EQ(rFile->GetTriangleCount(), 4);
+    // Read back through the buffer the vertex array points at.
+    auto glGetBufferSubData = reinterpret_cast<PFNGLGETBUFFERSUBDATAPROC>(SDL_GL_GetProcAddress("glGetBufferSubData"));
+    ASSERT_NE(glGetBufferSubData, nullptr);
+    bglBindVertexArray(rFile->GetVertexArray());
+    GLint tBuffer = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BUFFER_BINDING, &tBuffer);
+    ASSERT_NE(tBuffer, 0);
+    bglBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(tBuffer));
+    std::vector<float> tBlock(4 * 3 * 8);
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(tBlock.size() * sizeof(float)), tBlock.data());
+    bglBindBuffer(GL_ARRAY_BUFFER, 0);
+    bglBindVertexArray(0);
+    // The first triangle of the floor: corners 0, 1, 2; slot 0 + 0.1; the grey texel.
+    const WorldPolygon* rFloor = Polygons(rFile)[0];
+    const int tCorners[3] = {0, 1, 2};
+    for (int v = 0; v < 3; v++) {
+        const float* rRecord = &tBlock[static_cast<size_t>(v) * 8];
+        const Point3D& rPoint = rFloor->mPoints[tCorners[v]];
+        EXPECT_EQ(rRecord[0], rPoint.mX) << v;
+        EXPECT_EQ(rRecord[1], rPoint.mY) << v;
+        EXPECT_EQ(rRecord[2], rPoint.mZ) << v;
+        EXPECT_EQ(rRecord[3], rFloor->mTexCoords[tCorners[v]].mX) << v;
+        EXPECT_EQ(rRecord[4], rFloor->mTexCoords[tCorners[v]].mY) << v;
+        EXPECT_FLOAT_EQ(rRecord[5], 0.1f) << v;
+        EXPECT_EQ(rRecord[6], 0.5f) << v;
+        EXPECT_EQ(rRecord[7], 0.5f) << v;
+    }
+    // The second triangle fans from corner 0 again.
+    EXPECT_EQ(tBlock[3 * 8 + 0], rFloor->mPoints[0].mX);
+    EXPECT_EQ(tBlock[4 * 8 + 1], rFloor->mPoints[2].mY);
+    EXPECT_EQ(tBlock[5 * 8 + 0], rFloor->mPoints[3].mX);
+}
+
+TEST_F(WADFileRender, ThreeDFloorsShowTheirTopsOverTheFloor)
+{
+    auto tCentre = [this](bool pWithBlock) {
+        geofix::MapText tMap;
+        const int tTarget = tMap.Sector(0, 128, "FLOOR1", "CEIL1", "id = 4;\nlightlevel = 255;\n");
+        tMap.Ring({tMap.Vertex(0, 0), tMap.Vertex(0, 128), tMap.Vertex(128, 128), tMap.Vertex(128, 0)}, tTarget);
+        if (pWithBlock) {
+            // The control sector off to the side: floor 8, ceiling 32, a ceiling of CEIL1.
+            const int tControl = tMap.Sector(8, 32, "FLOOR1", "CEIL1");
+            const int a = tMap.Vertex(500, 0), b = tMap.Vertex(564, 0), c = tMap.Vertex(564, 64), d = tMap.Vertex(500, 64);
+            tMap.Line(a, b, tMap.Side(tControl), -1, "special = 160;\narg0 = 4;\n");
+            tMap.Line(b, c, tMap.Side(tControl));
+            tMap.Line(c, d, tMap.Side(tControl));
+            tMap.Line(d, a, tMap.Side(tControl));
+        }
+        return Frame(Activate(tMap), 0.0f)->At(128, 128);
+    };
+    const ktest::Pixel tFloor = tCentre(false);
+    const ktest::Pixel tTop = tCentre(true);
+    EXPECT_TRUE(tFloor.r != tTop.r || tFloor.g != tTop.g || tFloor.b != tTop.b)
+        << "floor " << tFloor.r << "," << tFloor.g << "," << tFloor.b << " top " << tTop.r << "," << tTop.g << "," << tTop.b;
+    EXPECT_GT(tTop.r + tTop.g + tTop.b, 0);
+}
+
 // The world programs, built from the sample's own sources on the display manager.
 class WADFilePrograms : public WADFileRender
 {
