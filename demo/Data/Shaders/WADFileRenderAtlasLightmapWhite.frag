@@ -12,7 +12,7 @@ uniform vec4 uClamps[MAX_TEXTURES];
 
 vec4 AtlasTexel()
 {
-    int tSlot = int(clamp(floor(gl_TexCoord[0].z), 0.0, float(max(uTotalTextures, 1) - 1)));
+    int tSlot = int(clamp(floor(gl_TexCoord[0].z), 0.0, float(clamp(uTotalTextures, 1, MAX_TEXTURES) - 1)));
     vec4 tRect = uClamps[tSlot];
     vec2 tSize = vec2(tRect.y - tRect.x, tRect.w - tRect.z);
     vec2 tAt = gl_TexCoord[0].xy;
