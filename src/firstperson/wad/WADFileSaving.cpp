@@ -69,6 +69,12 @@ bool ReadTag(VirtualFile& rFile, const char* pTag)
 bool WADFile::WriteCacheToBuffer(BirchAutoBuffer* pBuffer)
 {
     if (!pBuffer) return false;
+    // A loaded world's table owns its textures and its polygons draw from the atlas:
+    // rebuilding the table would drop the one and number the other as a texture.
+    if (mOwnsCompressedTextures) {
+        DebugManager::ForcePrint("WADFile:SaveToFile - Error, geometry loaded from a cache is not written again.\n");
+        return false;
+    }
     if (!mWorldPolygons || mWorldPolygons->GetListSize() < 1) SubdividePolygons();
     if (!mWorldPolygons || mWorldPolygons->GetListSize() < 1) return false;
     BuildCompressedTextureTable();

@@ -170,6 +170,18 @@ TEST_F(WADFileSaving, AnUntexturedPolygonIsMinusOneBesideASkyFlatAndSkyWithoutOn
     EXPECT_EQ(Polygons(LoadInto(mLoaded, tBarePath)).size(), 1u);
 }
 
+TEST_F(WADFileSaving, ALoadedWorldIsNotWrittenAgain)
+{
+    const std::string tPath = Save(SmallWorld());
+    const std::string tBefore = ktest::TempDir::Read(tPath);
+    WADFile* rLoaded = LoadInto(mLoaded, tPath);
+    ktest::StderrCapture tCapture;
+    EXPECT_FALSE(rLoaded->SaveToFile(tPath.c_str()));
+    EXPECT_NE(tCapture.Stop().find("not written again"), std::string::npos);
+    EXPECT_EQ(ktest::TempDir::Read(tPath), tBefore);
+    EXPECT_EQ(rLoaded->GetCompressedTextures()->GetListSize(), 2) << "its own textures stay";
+}
+
 TEST_F(WADFileSaving, PolygonSectionAloneLoadsWithoutTextures)
 {
     lumpfix::Bytes tBytes;
