@@ -112,6 +112,28 @@ TEST_F(WADFileRender, EachPathIsTakenByItsSwitchesAndData)
     }
 }
 
+// A fresh build with textures and lightmaps draws each polygon's normal as a short
+// line; its lightmaps are still the clear default texel, so only the lines show.
+TEST_F(WADFileRender, AFreshFullBuildShowsOnlyItsNormalLines)
+{
+    WADFile::xRenderWithVAOs = true;
+    WADFile::xRenderLightmaps = true;
+    WADFile* rFile = InwardRoom(255, "WALL1");
+    rFile->BuildLighting();
+    BirchCamera3D* rCamera = CameraManager::FetchActiveCamera3D();
+    rCamera->SetPosition(-20.0f, 20.0f, -40.0f);
+    rCamera->SetRotation(90.0f, 0.0f, 0.0f);
+    ktest::WorldFrameScope tFrame;
+    rFile->SetupFrustum();
+    rFile->SetupCamera();
+    rFile->Render();
+    rFile->TakeDownCamera();
+    rFile->TakeDownFrustum();
+    const ktest::Readback tPixels;
+    EXPECT_GT(tPixels.CountLit(), 10);
+    EXPECT_LT(tPixels.CountLit(), 500);
+}
+
 TEST_F(WADFileRender, BuildingPolygonsDropsTheCompiledList)
 {
     WADFile* rFile = InwardRoom(255, "WALL1");
