@@ -72,6 +72,43 @@ TEST_F(WADFileLightBuilder, ARoomBecomesItsWallsFloorAndCeiling)
     EXPECT_EQ(tSide, 4);
 }
 
+// Two rooms joined along x = 128 by a plane-aligned line: the walls ending at its
+// vertices take the back sector's floor as their top there, whatever piece they are.
+TEST_F(WADFileLightBuilder, WallsEndingAtAPlaneAlignedLineTakeItsFloorAsTheirTop)
+{
+    geofix::MapText tMap;
+    const int tLow = tMap.Sector(0, 128);
+    const int tHigh = tMap.Sector(32, 128);
+    const int a = tMap.Vertex(0, 0), b = tMap.Vertex(128, 0), c = tMap.Vertex(256, 0);
+    const int d = tMap.Vertex(256, 128), e = tMap.Vertex(128, 128), f = tMap.Vertex(0, 128);
+    const std::string tBrick = "texturemiddle = \"WALL1\";\n";
+    tMap.Line(a, f, tMap.Side(tLow, tBrick));
+    tMap.Line(f, e, tMap.Side(tLow, tBrick));
+    tMap.Line(b, a, tMap.Side(tLow, tBrick));
+    tMap.Line(e, d, tMap.Side(tHigh, tBrick));
+    tMap.Line(d, c, tMap.Side(tHigh, tBrick));
+    tMap.Line(c, b, tMap.Side(tHigh, tBrick));
+    tMap.Line(e, b, tMap.Side(tLow, "texturebottom = \"WALL1\";\n"), tMap.Side(tHigh, "texturebottom = \"WALL1\";\n"),
+              "special = 181;\narg0 = 1;\n");
+    WADFile* rFile = Activate(tMap);
+    rFile->SubdividePolygons();
+    int tChecked = 0;
+    for (const WorldPolygon* rPolygon : Polygons(rFile)) {
+        if (rPolygon->mPointCount != 4 || rPolygon->mPoints[0].mZ == rPolygon->mPoints[3].mZ) continue;
+        // A wall: its top corners are 0 and 1, over its ends.
+        for (int tEnd = 0; tEnd < 2; tEnd++) {
+            const Point3D& rTop = rPolygon->mPoints[tEnd];
+            if (rTop.mX == 128.0f) {
+                EXPECT_EQ(rTop.mZ, 32.0f) << rTop.mX << "," << rTop.mY;
+                tChecked++;
+            } else {
+                EXPECT_EQ(rTop.mZ, 128.0f) << rTop.mX << "," << rTop.mY;
+            }
+        }
+    }
+    EXPECT_GE(tChecked, 4) << "the four walls meeting the line's two vertices";
+}
+
 TEST_F(WADFileLightBuilder, WithoutLightsEveryPolygonKeepsItsOneTexel)
 {
     WADFile::xRenderLightmaps = true;
