@@ -255,7 +255,7 @@ struct ExtraGeometry
     }
     void Line(int pV1, int pV2, int pFront, int pBack, const std::string& pExtra = "")
     {
-        mText += "linedef\n{\nv1 = " + std::to_string(pV1) + ";\nv2 = " + std::to_string(pV2) + ";\nsidefront = " + std::to_string(pFront) +
+        mText += "linedef\n{\nv1 = " + std::to_string(pV2) + ";\nv2 = " + std::to_string(pV1) + ";\nsidefront = " + std::to_string(pFront) +
                  ";\n";
         if (pBack >= 0) mText += "sideback = " + std::to_string(pBack) + ";\ntwosided = true;\n";
         else mText += "blocking = true;\n";
@@ -324,7 +324,7 @@ std::string TextMap()
     }
     int tSide = 0;
     for (const Line& rLine : cxLines) {
-        tText += "linedef\n{\nv1 = " + std::to_string(rLine.mV1) + ";\nv2 = " + std::to_string(rLine.mV2) +
+        tText += "linedef\n{\nv1 = " + std::to_string(rLine.mV2) + ";\nv2 = " + std::to_string(rLine.mV1) +
                  ";\nsidefront = " + std::to_string(tSide++) + ";\n";
         if (rLine.mBack >= 0) tText += "sideback = " + std::to_string(tSide++) + ";\ntwosided = true;\n";
         else tText += "blocking = true;\n";
@@ -372,8 +372,8 @@ std::vector<Lump> BinaryMap()
     std::string tSides;
     int tSide = 0;
     for (const Line& rLine : cxLines) {
-        I16(tLines, rLine.mV1);
         I16(tLines, rLine.mV2);
+        I16(tLines, rLine.mV1);
         I16(tLines, rLine.mBack >= 0 ? 4 : 1);
         I16(tLines, 0);
         I16(tLines, 0);

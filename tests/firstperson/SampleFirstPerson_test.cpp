@@ -10,6 +10,8 @@
 #include "roomgraph/rooms/InventoryPack.h"
 #include "firstperson/nodes/ZoneEditor.h"
 #include "firstperson/rooms/VisualRoom.h"
+#include "firstperson/sky/Skybox.h"
+#include "firstperson/render/WorldFrame.h"
 #include "firstperson/wad/WADFile.h"
 #include "menus/MenuFixtures.h"
 #include "present/cameras/BirchCamera3D.h"
@@ -112,6 +114,12 @@ TEST_F(SampleFirstPerson, TheButtonsScriptBuildsTheHallsAndThePlayerWalksThem)
     EXPECT_TRUE(rLevel->IsReady()) << "the interface images were found";
     ASSERT_NE(rLevel->GetWorld(), nullptr);
     EXPECT_TRUE(rLevel->GetWorld()->IsLevelActive());
+    // The surfaces came from the geometry stored at build time, drawn from one atlas,
+    // with the sky cube kept across the load.
+    EXPECT_GT(rLevel->GetWorld()->GetWorldPolygons()->GetListSize(), 40);
+    EXPECT_NE(rLevel->GetWorld()->GetTextureAtlas(), nullptr);
+    ASSERT_NE(rLevel->GetWorld()->GetSkybox(), nullptr);
+    for (int i = 0; i < 6; i++) EXPECT_NE(rLevel->GetWorld()->GetSkybox()->GetImage(i), nullptr) << i;
     EXPECT_EQ(rLevel->GetNodeEditor()->GetNodesTotal(), 3);
     ASSERT_EQ(rLevel->GetRoomCount(), 3);
     for (uint32_t tNode = 1; tNode <= 3; tNode++) EXPECT_NE(rLevel->GetRoomByNodeID(tNode), nullptr) << tNode;
@@ -196,10 +204,9 @@ TEST_F(SampleFirstPerson, TheButtonsScriptBuildsTheHallsAndThePlayerWalksThem)
     WalkUntilStill(rLevel);
     EXPECT_EQ(rLevel->GetCurrentNodeID(), 3u);
 
-    // A frame: the radar's pane is drawn.
+    // A frame as the main loop draws it: the world and the panes over it.
     {
-        ktest::CanvasScope tCanvas;
-        glTranslatef(-1110.0f, -512.0f, 0.0f);
+        ktest::WorldFrameScope tFrame;
         rLevel->Render();
         const ktest::Readback tPixels;
         EXPECT_GT(tPixels.CountLit(), 1000);

@@ -180,9 +180,7 @@ void VisualLevel::Finalize()
 void VisualLevel::LoadGeometryNow()
 {
     if (!mGeometryPath || !mWorld) return;
-    // The geometry cache file is read by the map world's own work; until it is, the
-    // geometry built from the WAD file stays.
-    DebugManager::Print("VisualLevel: geometry cache %s is not read yet.\n", mGeometryPath);
+    mWorld->LoadFromFile(mGeometryPath);
 }
 
 void VisualLevel::LoadNodesNow()
@@ -212,8 +210,7 @@ void VisualLevel::SetGeometryPath(const char* pPath)
 void VisualLevel::BuildSkybox(const char* pPattern)
 {
     if (!mWorld || !pPattern) return;
-    // The skybox is built by the map world's own work from this pattern.
-    DebugManager::Print("VisualLevel: skybox %s is not built yet.\n", pPattern);
+    mWorld->BuildSkyboxPattern(pPattern);
 }
 
 void VisualLevel::RebuildSelfMenu()

@@ -133,14 +133,15 @@ void VisualLevel::Update()
 
     // 13. Developer controls, locked in every build of the game.
     if (!mDeveloperLock) {
-        if (Pressed(rControls, "Build Lighting") && mWorld)
-            DebugManager::Print("VisualLevel: lighting is built by the map world's own work.\n");
+        if (Pressed(rControls, "Build Lighting") && mWorld) mWorld->BuildLighting();
         if (Pressed(rControls, "Reload Level") && mReloadPath) {
             DebugManager::Print("Resetting level path. MapManager will reload at end of tick.\n");
             if (MapManager* rMaps = MapManager::Fetch()) rMaps->SetPostTickScript(mReloadPath);
         }
-        if (Pressed(rControls, "Save Level Data") && mGeometryPath && mWorld)
+        if (Pressed(rControls, "Save Level Data") && mGeometryPath && mWorld) {
             DebugManager::ForcePrint("ENGINE WRITE.\n");
+            mWorld->SaveToFile(mGeometryPath);
+        }
     }
 
     // 14.
@@ -179,9 +180,14 @@ float VisualLevel::ComputeHitOverlayAlpha(int pTicks)
 
 void VisualLevel::RenderMapWorld()
 {
-    // The renderer's work sets up the frustum and camera, draws the world (and, in
-    // free movement, the node editor's markers and names), takes the camera down,
-    // draws the skybox and takes the frustum down, all here.
+    // The node editor's markers, drawn between the world and the camera take-down in
+    // free movement, are the editor's own work.
+    mWorld->SetupFrustum();
+    mWorld->SetupCamera();
+    mWorld->Render();
+    mWorld->TakeDownCamera();
+    mWorld->RenderSkybox();
+    mWorld->TakeDownFrustum();
 }
 
 void VisualLevel::Render()

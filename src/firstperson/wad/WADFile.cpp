@@ -4,9 +4,12 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/DebugManager.h"
+#include "firstperson/sky/Skybox.h"
 #include "firstperson/world/WorldLight.h"
 #include "firstperson/world/WorldPolygon.h"
 #include "present/images/BirchBitmap.h"
+
+#include <SDL_opengl.h>
 
 bool WADFile::xRenderWithVAOs = false;
 bool WADFile::xRenderTextures = true;
@@ -52,6 +55,9 @@ void WADFile::ClearLevelData()
     mWorldSprites.clear();
     mLights.clear();
     ClearPrecache();
+    // The compiled list was made from the records just dropped.
+    if (mDisplayList) glDeleteLists(mDisplayList, 1);
+    mDisplayList = 0;
 }
 
 void WADFile::Clear(bool pFinal)
@@ -75,6 +81,9 @@ void WADFile::Clear(bool pFinal)
     mCompressedTextures = nullptr;
     delete mSectorOutlines;
     mSectorOutlines = nullptr;
+    ReleaseRenderData();
+    delete mSkybox;
+    mSkybox = nullptr;
 
     mFileLoaded = false;
     mLevelActive = false;

@@ -21,10 +21,19 @@
 #include <string>
 #include <vector>
 
+class BirchAutoBuffer;
 class BirchBitmap;
 class BirchLinkedList;
+class Skybox;
 class WorldLight;
 struct WorldPolygon;
+
+// Where one texture of the distinct texture table sits in the texture atlas.
+struct WAD_AtlasPosition
+{
+    int mX = 0;
+    int mY = 0;
+};
 
 // The lumps of one level slot, as directory positions (-1 for absent): directory
 // positions stay valid while later files are merged, pointers would not.
@@ -248,6 +257,77 @@ public:
     void Build3DFloorInfo();
     void BuildWallsFor3DFloors(const WAD_FloorPoly* pPolygon, int pControlLine, int pControlSector);
 
+    // --- Drawing (WADFileRender.cpp, WADFileRenderPasses.cpp) ---
+    void SetupFrustum();
+    void TakeDownFrustum();
+    void SetupCamera();
+    void TakeDownCamera();
+    void Render() override;
+    virtual void RenderBackground();
+    void RenderSkybox();
+    void CompileVertexData();
+    void UploadShaderData(bool pSetSamplers);
+    void RenderEverything();
+    void RenderFullbright();
+    void RenderLightmaps();
+    void RenderWireframes();
+    void RenderPrimitive();
+    void Render3DFloor(const WAD_FloorPoly* pPolygon);
+    // The program name of a shader code, with or without lightmaps; null for a code
+    // that has no program.
+    static const char* GetProgramName(int pShaderCode, bool pWithLightmaps);
+
+    // --- Atlases (WADFileAtlas.cpp) ---
+    // Shelf-packs the sizes (one per slot) into rows no wider than pMaxSide; the
+    // positions go to rPositions and the atlas size to rWidth, rHeight (0 when the
+    // atlas would be empty).
+    static void PackAtlas(const int16_t* pWidths, const int16_t* pHeights, int pCount, int pMaxSide,
+                          std::vector<WAD_AtlasPosition>& rPositions, int& rWidth, int& rHeight);
+    // False when no atlas was made (nothing to pack, or past the largest texture side).
+    bool BuildTextureAtlas(const int16_t* pWidths, const int16_t* pHeights, uint8_t* const* pPixels);
+    void BuildLightmapAtlas(bool pFlat);
+    BirchBitmap* GetTextureAtlas() const { return mTextureAtlas; }
+    BirchBitmap* GetLightmapAtlas() const { return mLightmapAtlas; }
+    const std::vector<WAD_AtlasPosition>& GetAtlasPositions() const { return mAtlasPositions; }
+    int GetTriangleCount() const { return mTriangleCount; }
+    uint32_t GetDisplayList() const { return mDisplayList; }
+    uint32_t GetVertexArray() const { return mVertexArray; }
+    // Frees the compiled list, the vertex buffer and both atlases.
+    void ReleaseRenderData();
+
+    // --- World sprites and environment geometry (WADFileSprites.cpp) ---
+    void RenderWorldSprites();
+    void BuildEnvironmentGeometry();
+    void CreateEnvironmentPolyAt(float pX, float pY, float pZ, BirchBitmap* pBitmap);
+
+    // --- Light builder (WADFileLightBuilder.cpp) ---
+    void BuildLighting();
+    void SubdividePolygons();
+    void ComputeNormals();
+    void ComputeLights();
+    // The relocation the lighting step applies to every corner and sprite.
+    static void RelocatePoint(float& rX, float& rY);
+    int DoesSegmentIntersectPolygon(float pX1, float pY1, float pZ1, float pX2, float pY2, float pZ2, const WorldPolygon* pPolygon,
+                                    float& sHitX, float& sHitY, float& sHitZ) const;
+    bool DoesLineCrossFace(float pX1, float pY1, float pZ1, float pX2, float pY2, float pZ2, const WorldPolygon* pExclude) const;
+    void SetActiveShadowCasters(BirchLinkedList* pList) { rActiveShadowCasters = pList; }
+
+    // --- Geometry cache file (WADFileSaving.cpp) ---
+    // False when nothing could be written; an old file at the path is then kept.
+    bool SaveToFile(const char* pPath);
+    void LoadFromFile(const char* pPath);
+    // The whole file in memory; false when there are no polygons to write.
+    bool WriteCacheToBuffer(BirchAutoBuffer* pBuffer);
+
+    // --- Skybox (WADFileSkybox.cpp) ---
+    void BuildSkyboxPattern(const char* pPattern);
+    void ReceiveSkybox(Skybox* pSkybox);
+    Skybox* LiberateSkybox();
+    Skybox* GetSkybox() const { return mSkybox; }
+    void SetupSkyboxStencil();
+    void SetSkyboxStencilState(bool pSky);
+    void DeactivateSkyboxStencil();
+
     // --- Read access ---
     bool IsFileLoaded() const { return mFileLoaded; }
     bool IsLevelActive() const { return mLevelActive; }
@@ -324,7 +404,21 @@ private:
     BirchLinkedList* mCompressedTextures = nullptr;
     // Owns one outline polygon per traced sector outline.
     BirchLinkedList* mSectorOutlines = nullptr;
+
+    // Drawing data; GL handles are 0 when absent.
+    std::vector<WAD_AtlasPosition> mAtlasPositions;
+    BirchBitmap* mTextureAtlas = nullptr;
+    BirchBitmap* mLightmapAtlas = nullptr;
+    int mTriangleCount = 0;
+    uint32_t mDisplayList = 0;
+    uint32_t mVertexBuffer = 0;
+    uint32_t mVertexArray = 0;
+    Skybox* mSkybox = nullptr;
+    // The caster list of the light being applied; borrowed, null outside lighting.
+    BirchLinkedList* rActiveShadowCasters = nullptr;
 };
+
+float DotProduct(float pAX, float pAY, float pAZ, float pBX, float pBY, float pBZ);
 
 // The plain segment test: 0 no meeting, 1 one meeting point (written to the outputs
 // that are not null), 2 for every pair of parallel segments (nothing written).

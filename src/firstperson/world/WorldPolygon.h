@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+class BirchAutoBuffer;
 class BirchBitmap;
+class VirtualFile;
+class WADFile;
 
 struct WorldPolygon
 {
@@ -82,7 +85,26 @@ struct WorldPolygon
     void AddLightmap(int pColumn, int pRow, float pAmount);
     // Uploads the texels as the lightmap (needs a GL context) and frees them.
     void FinalizeLightmap();
+
+    // --- Geometry cache records (WorldPolygonFile.cpp) ---
+    // Most corners one record can hold; a larger polygon is written as fan pieces.
+    static constexpr int cxMaxRecordCorners = 255;
+    // The polygon records this polygon is written as.
+    int GetRecordCount() const;
+    // Writes the polygon record(s): its slot among the owner's distinct textures, -2
+    // for the sky. pUnused is kept for callers that pass it; it changes nothing.
+    void WriteToBuffer(const WADFile* pOwner, BirchAutoBuffer* pBuffer, bool pUnused);
+    // One lightmap record per polygon record; pPixels is reused between calls.
+    void WriteLightmapToBuffer(BirchAutoBuffer* pBuffer, std::vector<uint8_t>& rPixels);
+    void WriteLightmapToBuffer(BirchAutoBuffer* pBuffer);
+    // Reads one record. False, with nothing changed, when the record does not fit in
+    // the bytes left or holds a value that is no finite number.
+    bool ReadFromFile(VirtualFile* pFile);
 };
+
+// Reads a texture's level-0 image back from GL as w x h RGBA rows (the bitmap's
+// sizes) into rPixels; texels GL does not hold come back as zeros.
+void ReadBackTexture(const BirchBitmap* pBitmap, std::vector<uint8_t>& rPixels);
 
 // Turns the point about the line through the origin along the axis by the angle in
 // radians, right-handed; an axis of length 0 leaves it unchanged.

@@ -41,6 +41,22 @@ if (gbRoomGraphArtLoaded ~= true) then
     gbRoomGraphArtLoaded = true
 end
 
+-- The world's own images: the sky faces, and the tree and bush pictures the light
+-- builder crosses into the world (the stored geometry already holds them).
+if (gbFirstPersonWorldArtLoaded ~= true) then
+    BLF_Open("Data/FirstPersonWorld.blf")
+    DL_AddPath("Root/Images/Sky/Sample/")
+    for i, sFace in ipairs({ "N", "E", "S", "W", "U", "D" }) do
+        DL_ExtractBitmap("Sky" .. sFace, "Root/Images/Sky/Sample/" .. sFace)
+    end
+    DL_AddPath("Root/Images/3DSprites/Trees/")
+    DL_ExtractBitmap("Tree00", "Root/Images/3DSprites/Trees/Tree00")
+    DL_AddPath("Root/Images/3DSprites/Bushes/")
+    DL_ExtractBitmap("Bush00", "Root/Images/3DSprites/Bushes/Bush00")
+    BLF_Close()
+    gbFirstPersonWorldArtLoaded = true
+end
+
 -- The keys of the view: the shader switches, the developer's free flight and its
 -- quick node, and running and jumping while flying.
 CM_Rebind("Shader0", "KEY_0", "NULL")
@@ -60,6 +76,10 @@ local zaRooms = {
 VL_BeginLevelConstruction("Data/FirstPerson/SampleWorld.wad")
 VL_SetProperty("Node Data Path", "Data/FirstPerson/SampleWorld.nodes")
 VL_SetProperty("Load Nodes Now")
+-- The surfaces come from the stored geometry, written from the map when the game was built.
+VL_SetProperty("Geometry Path", "Data/FirstPerson/SampleWorld.geo")
+VL_SetProperty("Load Geometry Now")
+VL_AddSkybox("Root/Images/Sky/Sample/")
 -- The map's own walls and floors give way to the painted ones of the texture archive.
 VL_ReplaceTexturesFromFile("Data/FirstPersonTextures.blf")
 for i, zRoom in ipairs(zaRooms) do
