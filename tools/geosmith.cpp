@@ -1,17 +1,21 @@
 // geosmith writes the geometry cache of the sample first-person map at build time: it
 // reads the map through the engine, builds the world polygons with the tree and bush
 // crosses from the sample's images, and stores them through the engine's own writer.
+// The map's walls and floors are first painted over from the sample's texture archive,
+// as the sample once did after building the world, so the stored world shows them.
 // The writer reads the textures back from GL, so the tool opens a hidden window; run
 // it under Xvfb where there is no display.
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
 #include "core/lumps/BirchLumpManager.h"
+#include "firstperson/textures/WADTexture.h"
 #include "firstperson/wad/WADFile.h"
 #include "present/cameras/CameraManager.h"
 #include "present/display/DisplayManager.h"
 #include "present/images/BirchBitmap.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -31,12 +35,42 @@ constexpr ImageUse cxImages[] = {
     {"Bush00", "Root/Images/3DSprites/Bushes/", "Bush00"},
 };
 
+// Every texture of the map with a picture of the same name in the archive takes that
+// picture, as the first-person level's texture replacement does.
+void PaintTextures(WADFile& rWorld, BirchLumpManager& rLumps, const char* pArchive)
+{
+    rLumps.Open(pArchive);
+    if (!rLumps.IsFileOpen()) {
+        fprintf(stderr, "geosmith: cannot open %s; the map keeps its own textures.\n", pArchive);
+        return;
+    }
+    const bool tWasInsensitive = BirchLumpManager::xIsCaseInsensitive;
+    BirchLumpManager::xIsCaseInsensitive = true;
+    for (int i = 0; i < rWorld.GetTexturesTotal(); i++) {
+        WAD_Texture* rEntry = rWorld.GetTextureEntry(i);
+        if (!rEntry || rEntry->mName[0] == '\0' || !rLumps.DoesLumpExist(rEntry->mName)) continue;
+        BirchBitmap::xStaticFlags[0] = GL_LINEAR;
+        BirchBitmap::xStaticFlags[1] = GL_LINEAR;
+        BirchBitmap::xStaticFlags[4] = GL_REPEAT;
+        BirchBitmap::xStaticFlags[5] = GL_REPEAT;
+        BirchBitmap* nImage = rLumps.GetImage(rEntry->mName);
+        if (!nImage) continue;
+        rWorld.RetargetTexture(rEntry->mTexture, nImage);
+        delete rEntry->mTexture;
+        rEntry->mTexture = nImage;
+    }
+    rLumps.Close();
+    BirchLumpManager::xIsCaseInsensitive = tWasInsensitive;
+    rWorld.FloorsReResolveTextures();
+    rWorld.WallsReResolveTextures();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        fprintf(stderr, "usage: geosmith <map.wad> <images.blf> <out.geo>\n");
+    if (argc != 5) {
+        fprintf(stderr, "usage: geosmith <map.wad> <images.blf> <textures.blf> <out.geo>\n");
         return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -87,8 +121,9 @@ int main(int argc, char** argv)
             fprintf(stderr, "geosmith: %s holds no level to build.\n", argv[1]);
             tResult = 1;
         } else {
+            PaintTextures(*tWorld, *tLumps, argv[3]);
             tWorld->BuildLighting();
-            if (!tWorld->SaveToFile(argv[3])) tResult = 1;
+            if (!tWorld->SaveToFile(argv[4])) tResult = 1;
         }
     }
 

@@ -76,12 +76,11 @@ local zaRooms = {
 VL_BeginLevelConstruction("Data/FirstPerson/SampleWorld.wad")
 VL_SetProperty("Node Data Path", "Data/FirstPerson/SampleWorld.nodes")
 VL_SetProperty("Load Nodes Now")
--- The surfaces come from the stored geometry, written from the map when the game was built.
+-- The surfaces come from the stored geometry, written from the map when the game was
+-- built, its walls and floors painted over from the texture archive (Data/FirstPersonTextures.blf).
 VL_SetProperty("Geometry Path", "Data/FirstPerson/SampleWorld.geo")
 VL_SetProperty("Load Geometry Now")
 VL_AddSkybox("Root/Images/Sky/Sample/")
--- The map's own walls and floors give way to the painted ones of the texture archive.
-VL_ReplaceTexturesFromFile("Data/FirstPersonTextures.blf")
 for i, zRoom in ipairs(zaRooms) do
     VL_AddRoom(zRoom[1])
         VR_SetProperty("Position Node", zRoom[2])
