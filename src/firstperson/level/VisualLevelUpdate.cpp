@@ -180,11 +180,14 @@ float VisualLevel::ComputeHitOverlayAlpha(int pTicks)
 
 void VisualLevel::RenderMapWorld()
 {
-    // The node editor's markers, drawn between the world and the camera take-down in
-    // free movement, are the editor's own work.
     mWorld->SetupFrustum();
     mWorld->SetupCamera();
     mWorld->Render();
+    // In free movement the node editor marks its nodes in the world.
+    if (mIsFreeMovement) {
+        mNodeEditor->RenderNodesInWorld();
+        mNodeEditor->RenderNodeNames();
+    }
     mWorld->TakeDownCamera();
     mWorld->RenderSkybox();
     mWorld->TakeDownFrustum();
