@@ -1,7 +1,7 @@
 // A full first-person frame (13 things on the ring, the character cards, a console
-// of 40 lines and the radar) against the world alone (whatever RenderMapWorld
-// draws), each frame ended with glFinish. The counter "ratio" is the full frame's
-// time over the world's (goal: 1.5 once the world carries the map's drawing).
+// of 40 lines and the radar) against the world alone (the sample map's stored world
+// as RenderMapWorld draws it), each frame ended with glFinish. The counter "ratio" is
+// the full frame's time over the world's (goal: 1.5).
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
@@ -97,7 +97,11 @@ struct BenchView
         }
         rLevel = new VisualLevel();
         VisualLevel::xrConstructionLevel = rLevel;
-        rLevel->ConstructWithFile(nullptr);
+        // The sample map's stored world, as the sample draws it: the world the frame
+        // is measured against.
+        rLevel->ConstructWithFile(KESTREL_BIN_DIR "/Data/FirstPerson/SampleWorld.wad");
+        rLevel->SetGeometryPath(KESTREL_BIN_DIR "/Data/FirstPerson/SampleWorld.geo");
+        rLevel->LoadGeometryNow();
         rLevel->SetSavePath(mNodePath.c_str());
         rLevel->LoadNodesNow();
         VisualRoom* nRoom = new VisualRoom();
