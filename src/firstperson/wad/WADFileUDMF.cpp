@@ -11,6 +11,10 @@
 #include <cstring>
 #include <strings.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int cxLineLength = 255;
@@ -107,6 +111,30 @@ struct LineStops
     bool operator[](uint8_t pChar) const { return mStops[pChar]; }
 };
 const LineStops xLineStops;
+
+// The first place from pCursor on where a block of 16 bytes (all before pSize) holds a
+// line stop; the scan finds the stop itself. Without SSE2 it returns pCursor.
+uint32_t SkipOrdinaryBlocks(const uint8_t* pText, uint32_t pCursor, uint32_t pSize)
+{
+#if defined(__SSE2__)
+    const __m128i tFeed = _mm_set1_epi8('\n');
+    const __m128i tReturn = _mm_set1_epi8('\r');
+    const __m128i tZero = _mm_setzero_si128();
+    const __m128i tSlash = _mm_set1_epi8('/');
+    while (pSize - pCursor >= 16) {
+        const __m128i tBlock = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pText + pCursor));
+        const __m128i tStops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(tBlock, tFeed), _mm_cmpeq_epi8(tBlock, tReturn)),
+                                            _mm_or_si128(_mm_cmpeq_epi8(tBlock, tZero), _mm_cmpeq_epi8(tBlock, tSlash)));
+        const int tMask = _mm_movemask_epi8(tStops);
+        if (tMask != 0) return pCursor + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(tMask)));
+        pCursor += 16;
+    }
+#else
+    (void)pText;
+    (void)pSize;
+#endif
+    return pCursor;
+}
 
 bool IsKeyCharacter(char pChar)
 {
@@ -305,7 +333,10 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
         uint32_t tZeroAt = UINT32_MAX;
         bool tHasSlash = false;
         while (tCursor < pSize) {
-            // One table look-up passes over the ordinary characters.
+            // Whole runs of ordinary characters are passed over a block at a time, then
+            // one table look-up passes over each of the rest.
+            tCursor = SkipOrdinaryBlocks(pText, tCursor, pSize);
+            if (tCursor >= pSize) break;
             const uint8_t tChar = pText[tCursor];
             if (!xLineStops[tChar]) {
                 tCursor++;
