@@ -58,7 +58,9 @@ WAD_FloorPoly* WADFile::ScanPolygon(int pOutlineNumber, int pStartLinedef, int p
     if (!IsInTable(pStartLinedef, mLinedefs.size()) || !IsInTable(pSector, mSectors.size()) || !pCounters) return nullptr;
 
     DebugManager::PushPrint(false, "Scanning linedef polygon, start at %i\n", pStartLinedef);
-    std::vector<int> tLines{pStartLinedef};
+    std::vector<int> tLines;
+    tLines.reserve(16);
+    tLines.push_back(pStartLinedef);
     int tCurrent = pStartLinedef;
     int tPrevious = -1;
     bool tClosed = false;
