@@ -136,10 +136,28 @@ uint32_t SkipOrdinaryBlocks(const uint8_t* pText, uint32_t pCursor, uint32_t pSi
     return pCursor;
 }
 
-bool IsKeyCharacter(char pChar)
+// What each character is to the cutting of an assignment.
+constexpr uint8_t cxOther = 0;
+constexpr uint8_t cxKeyCharacter = 1;
+constexpr uint8_t cxBlank = 2;
+constexpr uint8_t cxQuote = 3;
+constexpr uint8_t cxEnd = 4;
+struct AssignmentRoles
 {
-    return (pChar >= 'a' && pChar <= 'z') || (pChar >= 'A' && pChar <= 'Z') || (pChar >= '0' && pChar <= '9') || pChar == '_';
-}
+    uint8_t mRoles[256] = {};
+    AssignmentRoles()
+    {
+        for (int c = 'a'; c <= 'z'; c++) mRoles[c] = cxKeyCharacter;
+        for (int c = 'A'; c <= 'Z'; c++) mRoles[c] = cxKeyCharacter;
+        for (int c = '0'; c <= '9'; c++) mRoles[c] = cxKeyCharacter;
+        mRoles[static_cast<uint8_t>('_')] = cxKeyCharacter;
+        mRoles[static_cast<uint8_t>(' ')] = cxBlank;
+        mRoles[static_cast<uint8_t>('"')] = cxQuote;
+        mRoles[static_cast<uint8_t>(';')] = cxEnd;
+    }
+    uint8_t operator[](uint8_t pChar) const { return mRoles[pChar]; }
+};
+const AssignmentRoles xAssignmentRoles;
 
 // A block header: the line starts with the lower-case word pWord, in any case.
 bool StartsWithWord(const char* pLine, size_t pLength, const char* pWord, size_t pWordLength)
@@ -161,26 +179,30 @@ bool SplitIntoBuffers(const char* pLine, size_t pLength, char* pKey, char* pOper
     size_t tKeyLength = 0;
     size_t tOperatorLength = 0;
     size_t tValueLength = 0;
-    const char* rCursor = pLine;
-    const char* rEnd = pLine + pLength;
+    const uint8_t* rCursor = reinterpret_cast<const uint8_t*>(pLine);
+    const uint8_t* rEnd = rCursor + pLength;
+    // No part can outgrow buffers longer than the line: their checks are then skipped.
+    const bool tRoomy = pRoom > pLength;
     for (; rCursor < rEnd; rCursor++) {
-        if (*rCursor == ' ') continue;
-        if (!IsKeyCharacter(*rCursor)) break;
-        if (tKeyLength + 1 < pRoom) pKey[tKeyLength++] = *rCursor;
+        const uint8_t tRole = xAssignmentRoles[*rCursor];
+        if (tRole == cxBlank) continue;
+        if (tRole != cxKeyCharacter) break;
+        if (tRoomy || tKeyLength + 1 < pRoom) pKey[tKeyLength++] = static_cast<char>(*rCursor);
     }
     for (; rCursor < rEnd; rCursor++) {
         if (*rCursor == ' ') continue;
         if (*rCursor != '=') break;
-        if (tOperatorLength + 1 < pRoom) pOperator[tOperatorLength++] = '=';
+        if (tRoomy || tOperatorLength + 1 < pRoom) pOperator[tOperatorLength++] = '=';
     }
     bool tEnded = false;
     for (; rCursor < rEnd; rCursor++) {
-        if (*rCursor == ';') {
+        const uint8_t tRole = xAssignmentRoles[*rCursor];
+        if (tRole == cxEnd) {
             tEnded = true;
             break;
         }
-        if (*rCursor == ' ' || *rCursor == '"') continue;
-        if (tValueLength + 1 < pRoom) pValue[tValueLength++] = *rCursor;
+        if (tRole == cxBlank || tRole == cxQuote) continue;
+        if (tRoomy || tValueLength + 1 < pRoom) pValue[tValueLength++] = static_cast<char>(*rCursor);
     }
     pKey[tKeyLength] = '\0';
     pOperator[tOperatorLength] = '\0';
@@ -314,10 +336,12 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
     if (!pText) pSize = 0;
 
     std::vector<WAD_WorldSprite> tThings;
-    std::vector<UDMFVertex> tVertices;
-    std::vector<UDMFLinedef> tLinedefs;
-    std::vector<UDMFSidedef> tSidedefs;
-    std::vector<UDMFSector> tSectors;
+    // The records are read straight into the level's tables: emptied, they keep their
+    // room from the last map read, so reading one of the same size again grows none.
+    mVertices.clear();
+    mLinedefs.clear();
+    mSidedefs.clear();
+    mSectors.clear();
     BlockKind tOpen = BlockKind::cNone;
     bool tInBlockComment = false;
     char tLine[cxLineLength + 1];
@@ -381,26 +405,26 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
                 continue;
             }
             if (StartsWithWord(rLine, tLineLength, "linedef", 7)) {
-                tLinedefs.emplace_back();
-                tLinedefs.back().Initialize();
+                mLinedefs.emplace_back();
+                mLinedefs.back().Initialize();
                 tOpen = BlockKind::cLinedef;
                 continue;
             }
             if (StartsWithWord(rLine, tLineLength, "sidedef", 7)) {
-                tSidedefs.emplace_back();
-                tSidedefs.back().Initialize();
+                mSidedefs.emplace_back();
+                mSidedefs.back().Initialize();
                 tOpen = BlockKind::cSidedef;
                 continue;
             }
             if (StartsWithWord(rLine, tLineLength, "vertex", 6)) {
-                tVertices.emplace_back();
-                tVertices.back().Initialize();
+                mVertices.emplace_back();
+                mVertices.back().Initialize();
                 tOpen = BlockKind::cVertex;
                 continue;
             }
             if (StartsWithWord(rLine, tLineLength, "sector", 6)) {
-                tSectors.emplace_back();
-                tSectors.back().Initialize();
+                mSectors.emplace_back();
+                mSectors.back().Initialize();
                 tOpen = BlockKind::cSector;
                 continue;
             }
@@ -411,26 +435,22 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
             HandleThing(&tThings.back(), tKey, tOperator, tValue);
             break;
         case BlockKind::cVertex:
-            HandleVertex(&tVertices.back(), tKey, tOperator, tValue);
+            HandleVertex(&mVertices.back(), tKey, tOperator, tValue);
             break;
         case BlockKind::cLinedef:
-            tLinedefs.back().HandleProperty(tKey, tOperator, tValue);
+            mLinedefs.back().HandleProperty(tKey, tOperator, tValue);
             break;
         case BlockKind::cSidedef:
-            HandleSidedef(&tSidedefs.back(), tKey, tOperator, tValue);
+            HandleSidedef(&mSidedefs.back(), tKey, tOperator, tValue);
             break;
         case BlockKind::cSector:
-            HandleSector(&tSectors.back(), tKey, tOperator, tValue);
+            HandleSector(&mSectors.back(), tKey, tOperator, tValue);
             break;
         case BlockKind::cNone:
             break;
         }
     }
 
-    mVertices = std::move(tVertices);
-    mLinedefs = std::move(tLinedefs);
-    mSidedefs = std::move(tSidedefs);
-    mSectors = std::move(tSectors);
     HandleUDMFThings(tThings);
 
     DebugManager::PushPrint(true, "UDMF Report:\n");
