@@ -183,7 +183,11 @@ void EliminateBisectorsInRun(CornerRun& sCorners)
 template <typename CornerAt>
 bool IsLeftHanded(size_t pCount, const CornerAt& pCornerAt)
 {
-    DebugManager::PushPrint(false, "[Force Right Handedness]\n");
+    // This step's trace is quiet. Inside a quiet level (the floor pass opens one) a
+    // second changes no output, so none is opened there: it would cost two
+    // allocations per outline.
+    const bool tOpensLevel = DebugManager::IsPrinting();
+    if (tOpensLevel) DebugManager::PushPrint(false, "[Force Right Handedness]\n");
     int tTotal = 0;
     for (size_t i = 0; i < pCount; i++) {
         const float tTurn = Turn(pCornerAt(i), pCornerAt((i + 1) % pCount), pCornerAt((i + 2) % pCount));
@@ -193,7 +197,7 @@ bool IsLeftHanded(size_t pCount, const CornerAt& pCornerAt)
     const bool tLeft = tTotal < 0;
     if (tLeft) DebugManager::Print("This polygon is left handed!\n");
     else DebugManager::Print("Polygon was already right handed.\n");
-    DebugManager::PopPrint("[Force Right Handedness] Complete\n");
+    if (tOpensLevel) DebugManager::PopPrint("[Force Right Handedness] Complete\n");
     return tLeft;
 }
 
@@ -349,11 +353,12 @@ void WADFile::MakeMonotone(BirchLinkedList* pCorners, BirchLinkedList* pOutlineC
                            BirchLinkedList* pOtherPolygons)
 {
     if (!pCorners || !pPieces || !pOutlineCopy) return;
-    DebugManager::PushPrint(false, "[Make Monotone] Beginning.\n");
+    const bool tOpensLevel = DebugManager::IsPrinting();
+    if (tOpensLevel) DebugManager::PushPrint(false, "[Make Monotone] Beginning.\n");
     const int tCount = pCorners->GetListSize();
     const int tSlot = FindNarrowestCut(pCorners, pOutlineCopy, pOtherPolygons);
     if (tSlot == -1) {
-        DebugManager::PopPrint("[Make Monotone] No further cuts can be made.\n");
+        if (tOpensLevel) DebugManager::PopPrint("[Make Monotone] No further cuts can be made.\n");
         return;
     }
     const CornersOf tCorners(pCorners);
@@ -367,7 +372,7 @@ void WADFile::MakeMonotone(BirchLinkedList* pCorners, BirchLinkedList* pOutlineC
                         static_cast<int>(rB->mX), static_cast<int>(rB->mY), static_cast<int>(rC->mX), static_cast<int>(rC->mY));
     pCorners->RemoveElementI(tSlot);
     sSliced = true;
-    DebugManager::PopPrint("[Make Monotone] Completed with a cut in slot %i. %i vertices are left.\n", tSlot,
+    if (tOpensLevel) DebugManager::PopPrint("[Make Monotone] Completed with a cut in slot %i. %i vertices are left.\n", tSlot,
                            pCorners->GetListSize());
 }
 
@@ -378,7 +383,8 @@ void WADFile::ReprocessPolygon(WAD_FloorPoly* pPolygon, BirchLinkedList* pOutput
     pPolygon->mProcessed = true;
     if (pPolygon->rEnclosingPolygon) ReprocessPolygon(pPolygon->rEnclosingPolygon, pOutputList);
 
-    DebugManager::PushPrint(false, "[Reprocessing Polygon] with %i vertices.\n", pPolygon->GetVertexCount());
+    const bool tOpensLevel = DebugManager::IsPrinting();
+    if (tOpensLevel) DebugManager::PushPrint(false, "[Reprocessing Polygon] with %i vertices.\n", pPolygon->GetVertexCount());
     DebugManager::Print("There are currently %i polygons active.\n", pOutputList->GetListSize());
     // The outline is cleaned and turned on a run of its own corners, as on the list
     // of them it is cut on; most are left with four corners or fewer and never need one.
@@ -392,13 +398,13 @@ void WADFile::ReprocessPolygon(WAD_FloorPoly* pPolygon, BirchLinkedList* pOutput
     const int tLeft = static_cast<int>(tCleaned.size());
     if (tLeft < 3) {
         // Nothing with area is left of a flat or folded outline.
-        DebugManager::PopPrint("Completed\n");
+        if (tOpensLevel) DebugManager::PopPrint("Completed\n");
         return;
     }
     if (tLeft <= 4) {
         ReuploadCorners(pPolygon, tCleaned);
         pOutputList->AddElementAsTail("X", pPolygon);
-        DebugManager::PopPrint("Completed\n");
+        if (tOpensLevel) DebugManager::PopPrint("Completed\n");
         return;
     }
 
@@ -443,7 +449,7 @@ void WADFile::ReprocessPolygon(WAD_FloorPoly* pPolygon, BirchLinkedList* pOutput
     }
     DebugManager::Print("After splitting, there are %i polygons.\n", pOutputList->GetListSize());
     DebugManager::Print("1 poly became %i polygons.\n", tPieces.GetListSize());
-    DebugManager::PopPrint("Completed\n");
+    if (tOpensLevel) DebugManager::PopPrint("Completed\n");
 }
 
 void WADFile::CheckInternalPolygons(WAD_FloorPoly* /*pPolygon*/, BirchLinkedList* /*pPolygons*/)

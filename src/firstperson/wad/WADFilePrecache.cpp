@@ -57,7 +57,11 @@ WAD_FloorPoly* WADFile::ScanPolygon(int pOutlineNumber, int pStartLinedef, int p
 {
     if (!IsInTable(pStartLinedef, mLinedefs.size()) || !IsInTable(pSector, mSectors.size()) || !pCounters) return nullptr;
 
-    DebugManager::PushPrint(false, "Scanning linedef polygon, start at %i\n", pStartLinedef);
+    // This step's trace is quiet. Inside a quiet level (the floor pass opens one) a
+    // second changes no output, so none is opened there: it would cost two
+    // allocations per outline.
+    const bool tOpensLevel = DebugManager::IsPrinting();
+    if (tOpensLevel) DebugManager::PushPrint(false, "Scanning linedef polygon, start at %i\n", pStartLinedef);
     std::vector<int> tLines;
     tLines.reserve(16);
     tLines.push_back(pStartLinedef);
@@ -113,7 +117,7 @@ WAD_FloorPoly* WADFile::ScanPolygon(int pOutlineNumber, int pStartLinedef, int p
     }
 
     if (!tClosed) {
-        DebugManager::PopPrint("Polygon completed.\n");
+        if (tOpensLevel) DebugManager::PopPrint("Polygon completed.\n");
         return nullptr;
     }
 
@@ -163,7 +167,7 @@ WAD_FloorPoly* WADFile::ScanPolygon(int pOutlineNumber, int pStartLinedef, int p
     DebugManager::Print(" Forcing right-handedness.\n");
     ForceRightHandednessFP(nPolygon);
     DebugManager::Print("Polygon completed.\n");
-    DebugManager::PopPrint("Polygon completed.\n");
+    if (tOpensLevel) DebugManager::PopPrint("Polygon completed.\n");
     return nPolygon;
 }
 
