@@ -206,11 +206,11 @@ template <typename Corners>
 void ReuploadCorners(WAD_FloorPoly* pPolygon, const Corners& pCorners)
 {
     // The corners may be views into the array being replaced: copy them out first.
-    std::vector<UDMFVertex> tCorners;
-    tCorners.reserve(pCorners.size());
-    for (const UDMFVertex* rCorner : pCorners) tCorners.push_back(*rCorner);
-    pPolygon->AllocVertices(static_cast<int>(tCorners.size()));
-    pPolygon->mVertices = std::move(tCorners);
+    ShortRun<UDMFVertex, cxShortOutline> tCopies(pCorners.size(), UDMFVertex());
+    size_t tSlot = 0;
+    for (const UDMFVertex* rCorner : pCorners) tCopies[tSlot++] = *rCorner;
+    pPolygon->AllocVertices(static_cast<int>(tCopies.size()));
+    std::copy(tCopies.begin(), tCopies.end(), pPolygon->mVertices.begin());
 }
 
 } // namespace
