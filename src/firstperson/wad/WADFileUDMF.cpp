@@ -171,28 +171,23 @@ bool StartsWithWord(const char* pLine, size_t pLength, const char* pWord, size_t
     return true;
 }
 
-// The three phases of cutting an assignment of pLength bytes, into buffers of pRoom
-// bytes each; a part that would not fit is cut short (a line never is: the buffers are
-// as long as it).
-bool SplitIntoBuffers(const char* pLine, size_t pLength, char* pKey, char* pOperator, char* pValue, size_t pRoom)
+// The three phases of cutting an assignment of pLength bytes, into buffers of at least
+// pLength + 1 bytes each (so no part can outgrow its buffer).
+bool SplitIntoBuffers(const char* pLine, size_t pLength, char* pKey, char* pOperator, char* pValue)
 {
-    size_t tKeyLength = 0;
-    size_t tOperatorLength = 0;
-    size_t tValueLength = 0;
+    char* rKey = pKey;
+    char* rOperator = pOperator;
+    char* rValue = pValue;
     const uint8_t* rCursor = reinterpret_cast<const uint8_t*>(pLine);
     const uint8_t* rEnd = rCursor + pLength;
-    // No part can outgrow buffers longer than the line: their checks are then skipped.
-    const bool tRoomy = pRoom > pLength;
     for (; rCursor < rEnd; rCursor++) {
         const uint8_t tRole = xAssignmentRoles[*rCursor];
-        if (tRole == cxBlank) continue;
-        if (tRole != cxKeyCharacter) break;
-        if (tRoomy || tKeyLength + 1 < pRoom) pKey[tKeyLength++] = static_cast<char>(*rCursor);
+        if (tRole == cxKeyCharacter) *rKey++ = static_cast<char>(*rCursor);
+        else if (tRole != cxBlank) break;
     }
     for (; rCursor < rEnd; rCursor++) {
-        if (*rCursor == ' ') continue;
-        if (*rCursor != '=') break;
-        if (tRoomy || tOperatorLength + 1 < pRoom) pOperator[tOperatorLength++] = '=';
+        if (*rCursor == '=') *rOperator++ = '=';
+        else if (*rCursor != ' ') break;
     }
     bool tEnded = false;
     for (; rCursor < rEnd; rCursor++) {
@@ -201,12 +196,11 @@ bool SplitIntoBuffers(const char* pLine, size_t pLength, char* pKey, char* pOper
             tEnded = true;
             break;
         }
-        if (tRole == cxBlank || tRole == cxQuote) continue;
-        if (tRoomy || tValueLength + 1 < pRoom) pValue[tValueLength++] = static_cast<char>(*rCursor);
+        if (tRole != cxBlank && tRole != cxQuote) *rValue++ = static_cast<char>(*rCursor);
     }
-    pKey[tKeyLength] = '\0';
-    pOperator[tOperatorLength] = '\0';
-    pValue[tValueLength] = '\0';
+    *rKey = '\0';
+    *rOperator = '\0';
+    *rValue = '\0';
     return tEnded;
 }
 
@@ -221,7 +215,7 @@ bool WADFile::SplitToThree(const char* pLine, std::string& sKey, std::string& sO
     const size_t tLength = strlen(pLine);
     const size_t tRoom = tLength + 1;
     std::vector<char> tBuffers(tRoom * 3);
-    const bool tEnded = SplitIntoBuffers(pLine, tLength, tBuffers.data(), tBuffers.data() + tRoom, tBuffers.data() + 2 * tRoom, tRoom);
+    const bool tEnded = SplitIntoBuffers(pLine, tLength, tBuffers.data(), tBuffers.data() + tRoom, tBuffers.data() + 2 * tRoom);
     sKey = tBuffers.data();
     sOperator = tBuffers.data() + tRoom;
     sValue = tBuffers.data() + 2 * tRoom;
@@ -429,7 +423,7 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
                 continue;
             }
         }
-        if (!SplitIntoBuffers(rLine, tLineLength, tKey, tOperator, tValue, sizeof(tKey))) continue;
+        if (!SplitIntoBuffers(rLine, tLineLength, tKey, tOperator, tValue)) continue;
         switch (tOpen) {
         case BlockKind::cThing:
             HandleThing(&tThings.back(), tKey, tOperator, tValue);
