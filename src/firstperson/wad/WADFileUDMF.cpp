@@ -67,17 +67,24 @@ void WADFile::RemoveCommentsOfLength(char* pLine, int pLength, bool& sInBlockCom
             continue;
         }
         if (tInLineComment) {
-            pLine[i] = '\0';
+            // Nothing after a line comment's start is read: the rest goes at once.
+            memset(pLine + i, 0, static_cast<size_t>(tLength - i));
+            break;
+        }
+        if (pLine[i] != '/') {
+            // Outside a comment only a slash can start one: pass on to the next.
+            const void* rSlash = memchr(pLine + i + 1, '/', static_cast<size_t>(tLength - i - 1));
+            i = rSlash ? static_cast<int>(static_cast<const char*>(rSlash) - pLine) - 1 : tLength;
             continue;
         }
-        if (pLine[i] == '/' && i + 1 < tLength && pLine[i + 1] == '/') {
+        if (i + 1 < tLength && pLine[i + 1] == '/') {
             pLine[i] = '\0';
             pLine[i + 1] = '\0';
             i++;
             tInLineComment = true;
             continue;
         }
-        if (pLine[i] == '/' && i + 1 < tLength && pLine[i + 1] == '*') {
+        if (i + 1 < tLength && pLine[i + 1] == '*') {
             pLine[i] = '\0';
             pLine[i + 1] = '\0';
             i++;
