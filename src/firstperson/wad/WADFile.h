@@ -392,8 +392,10 @@ private:
     // Upward-facing polygons of mWorldPolygons, borrowed.
     std::vector<WorldPolygon*> mHeightLookups;
     // For each vertex, the linedefs that end there in index order; built for the
-    // floor pass only, so tracing need not scan every linedef at every corner.
-    std::vector<std::vector<int>> mLinesAtVertex;
+    // floor pass only, so tracing need not scan every linedef at every corner. Vertex
+    // v's run is mLinesAtVertex[mLinesAtVertexStart[v]] up to the next vertex's start.
+    std::vector<int> mLinesAtVertexStart;
+    std::vector<int> mLinesAtVertex;
     KestrelColor mPalette[cxPaletteSize];
     BirchBitmap* rSkyTexture = nullptr;
     std::vector<WAD_Texture> mFlats;

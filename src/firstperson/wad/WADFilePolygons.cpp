@@ -7,7 +7,10 @@
 #include "core/base/DebugManager.h"
 #include "core/math/HitDetection.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 float WADFile::xStaticArea = 0.0f;
 float WADFile::xRunningArea = 0.0f;
@@ -24,16 +27,56 @@ void DeleteVertex(void* pVertex)
     delete static_cast<UDMFVertex*>(pVertex);
 }
 
-std::vector<UDMFVertex*> CornersOf(BirchLinkedList* pCorners)
+// A fixed run of values, held in place when short (as outlines mostly are) so the
+// passes over corners allocate nothing; it may only shrink from the end.
+template <typename T, size_t N>
+class ShortRun
 {
-    std::vector<UDMFVertex*> tCorners;
-    if (!pCorners) return tCorners;
-    tCorners.reserve(static_cast<size_t>(pCorners->GetListSize()));
-    for (BirchLinkedListEntry* rEntry = pCorners->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-        tCorners.push_back(static_cast<UDMFVertex*>(rEntry->rData));
+public:
+    ShortRun(size_t pCount, T pFill) : mCount(pCount)
+    {
+        if (pCount > N) {
+            mSpill.reset(new T[pCount]);
+            rData = mSpill.get();
+        }
+        for (size_t i = 0; i < pCount; i++) rData[i] = pFill;
     }
-    return tCorners;
-}
+    ShortRun(const ShortRun&) = delete;
+    ShortRun& operator=(const ShortRun&) = delete;
+    size_t size() const { return mCount; }
+    T& operator[](size_t pSlot) { return rData[pSlot]; }
+    const T& operator[](size_t pSlot) const { return rData[pSlot]; }
+    T* begin() { return rData; }
+    T* end() { return rData + mCount; }
+    const T* begin() const { return rData; }
+    const T* end() const { return rData + mCount; }
+    void Truncate(size_t pCount)
+    {
+        if (pCount < mCount) mCount = pCount;
+    }
+
+private:
+    T mInline[N];
+    std::unique_ptr<T[]> mSpill;
+    T* rData = mInline;
+    size_t mCount = 0;
+};
+
+constexpr size_t cxShortOutline = 32;
+using CornerRun = ShortRun<UDMFVertex*, cxShortOutline>;
+
+// The corners of a list in order, for lookups by slot.
+class CornersOf : public CornerRun
+{
+public:
+    explicit CornersOf(BirchLinkedList* pCorners) : CornerRun(pCorners ? static_cast<size_t>(pCorners->GetListSize()) : 0, nullptr)
+    {
+        size_t i = 0;
+        for (BirchLinkedListEntry* rEntry = pCorners ? pCorners->GetHeadEntry() : nullptr; rEntry && i < size(); rEntry = rEntry->rNext) {
+            (*this)[i++] = static_cast<UDMFVertex*>(rEntry->rData);
+        }
+    }
+};
 
 // A list owning fresh copies of the corners.
 BirchLinkedList* CopyList(std::initializer_list<const UDMFVertex*> pCorners)
@@ -46,7 +89,7 @@ BirchLinkedList* CopyList(std::initializer_list<const UDMFVertex*> pCorners)
 // The shoelace area of the corners without one slot (-1 for none), summed in the
 // order the shared area helpers use, so results compare exactly with theirs; it only
 // saves their slot-by-slot lookups.
-float ShoelaceWithout(const std::vector<UDMFVertex*>& pCorners, int pSkipSlot)
+float ShoelaceWithout(const CornerRun& pCorners, int pSkipSlot)
 {
     int tFirst = -1;
     int tPrevious = -1;
@@ -82,12 +125,92 @@ float Turn(const UDMFVertex& pA, const UDMFVertex& pB, const UDMFVertex& pC)
 // Reverses the order of a list's entries by swapping their values end for end.
 void ReverseEntries(BirchLinkedList* pList)
 {
-    std::vector<BirchLinkedListEntry*> tEntries;
-    for (BirchLinkedListEntry* rEntry = pList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) tEntries.push_back(rEntry);
-    for (size_t i = 0, j = tEntries.size(); i + 1 < j; i++, j--) {
-        std::swap(tEntries[i]->rData, tEntries[j - 1]->rData);
-        std::swap(tEntries[i]->rDeletionFunc, tEntries[j - 1]->rDeletionFunc);
+    BirchLinkedListEntry* rFront = pList->GetHeadEntry();
+    BirchLinkedListEntry* rBack = rFront;
+    while (rBack && rBack->rNext) rBack = rBack->rNext;
+    while (rFront && rBack && rFront != rBack && rFront->rPrev != rBack) {
+        std::swap(rFront->rData, rBack->rData);
+        std::swap(rFront->rDeletionFunc, rBack->rDeletionFunc);
+        rFront = rFront->rNext;
+        rBack = rBack->rPrev;
     }
+}
+
+// One pass of the bisector check over the corners: marks each lying on the line from
+// the last corner kept to the next; true when any was marked.
+bool MarkBisectors(const CornerRun& pCorners, ShortRun<bool, cxShortOutline>& sGone)
+{
+    const int tCount = static_cast<int>(pCorners.size());
+    bool tRemoved = false;
+    int tPrevious = tCount - 1;
+    for (int i = 0; i < tCount; i++) {
+        int tNext = i + 1;
+        if (tNext >= tCount) {
+            tNext = 0;
+            while (sGone[tNext]) tNext++;
+        }
+        const UDMFVertex& rPrev = *pCorners[tPrevious];
+        const UDMFVertex& rCur = *pCorners[i];
+        const UDMFVertex& rNext = *pCorners[tNext];
+        // Raw angles: a side running along the negative x axis is not folded.
+        if (fabsf(atan2f(rCur.mY - rPrev.mY, rCur.mX - rPrev.mX) - atan2f(rNext.mY - rPrev.mY, rNext.mX - rPrev.mX)) <
+            cxStraightTolerance) {
+            sGone[i] = true;
+            tRemoved = true;
+        } else {
+            tPrevious = i;
+        }
+    }
+    return tRemoved;
+}
+
+// The bisector passes over corners held by slot; each corner must appear once.
+void EliminateBisectorsInRun(CornerRun& sCorners)
+{
+    while (sCorners.size() > 0) {
+        ShortRun<bool, cxShortOutline> tGone(sCorners.size(), false);
+        if (!MarkBisectors(sCorners, tGone)) return;
+        size_t tKept = 0;
+        for (size_t i = 0; i < sCorners.size(); i++) {
+            if (!tGone[i]) sCorners[tKept++] = sCorners[i];
+        }
+        sCorners.Truncate(tKept);
+    }
+}
+
+// Counts the turns of the corners under the handedness messages: true when more turn
+// left than right, so the corners are to be reversed.
+template <typename CornerAt>
+bool IsLeftHanded(size_t pCount, const CornerAt& pCornerAt)
+{
+    // This step's trace is quiet. Inside a quiet level (the floor pass opens one) a
+    // second changes no output, so none is opened there: it would cost two
+    // allocations per outline.
+    const bool tOpensLevel = DebugManager::IsPrinting();
+    if (tOpensLevel) DebugManager::PushPrint(false, "[Force Right Handedness]\n");
+    int tTotal = 0;
+    for (size_t i = 0; i < pCount; i++) {
+        const float tTurn = Turn(pCornerAt(i), pCornerAt((i + 1) % pCount), pCornerAt((i + 2) % pCount));
+        if (tTurn < 0.0f) tTotal--;
+        else if (tTurn > 0.0f) tTotal++;
+    }
+    const bool tLeft = tTotal < 0;
+    if (tLeft) DebugManager::Print("This polygon is left handed!\n");
+    else DebugManager::Print("Polygon was already right handed.\n");
+    if (tOpensLevel) DebugManager::PopPrint("[Force Right Handedness] Complete\n");
+    return tLeft;
+}
+
+// Replaces a polygon's corners with copies of these.
+template <typename Corners>
+void ReuploadCorners(WAD_FloorPoly* pPolygon, const Corners& pCorners)
+{
+    // The corners may be views into the array being replaced: copy them out first.
+    ShortRun<UDMFVertex, cxShortOutline> tCopies(pCorners.size(), UDMFVertex());
+    size_t tSlot = 0;
+    for (const UDMFVertex* rCorner : pCorners) tCopies[tSlot++] = *rCorner;
+    pPolygon->AllocVertices(static_cast<int>(tCopies.size()));
+    std::copy(tCopies.begin(), tCopies.end(), pPolygon->mVertices.begin());
 }
 
 } // namespace
@@ -113,43 +236,19 @@ BirchLinkedList* WADFile::GetPolygonData(WAD_FloorPoly* pPolygon)
 void WADFile::ReuploadPolygonData(WAD_FloorPoly* pPolygon, BirchLinkedList* pCorners)
 {
     if (!pPolygon || !pCorners) return;
-    // The corners may be views into the array being replaced: copy them out first.
-    std::vector<UDMFVertex> tCorners;
-    for (const UDMFVertex* rCorner : CornersOf(pCorners)) tCorners.push_back(*rCorner);
-    pPolygon->AllocVertices(static_cast<int>(tCorners.size()));
-    pPolygon->mVertices = std::move(tCorners);
+    ReuploadCorners(pPolygon, CornersOf(pCorners));
 }
 
 void WADFile::EliminateBisectors(BirchLinkedList* pCorners)
 {
     if (!pCorners) return;
-    bool tRemoved = true;
-    while (tRemoved) {
-        tRemoved = false;
-        const std::vector<UDMFVertex*> tCorners = CornersOf(pCorners);
-        const int tCount = static_cast<int>(tCorners.size());
+    while (true) {
+        const CornersOf tCorners(pCorners);
+        const size_t tCount = tCorners.size();
         if (tCount < 1) return;
-        std::vector<bool> tGone(static_cast<size_t>(tCount), false);
-        int tPrevious = tCount - 1;
-        for (int i = 0; i < tCount; i++) {
-            int tNext = i + 1;
-            if (tNext >= tCount) {
-                tNext = 0;
-                while (tGone[tNext]) tNext++;
-            }
-            const UDMFVertex& rPrev = *tCorners[tPrevious];
-            const UDMFVertex& rCur = *tCorners[i];
-            const UDMFVertex& rNext = *tCorners[tNext];
-            // Raw angles: a side running along the negative x axis is not folded.
-            if (fabsf(atan2f(rCur.mY - rPrev.mY, rCur.mX - rPrev.mX) - atan2f(rNext.mY - rPrev.mY, rNext.mX - rPrev.mX)) <
-                cxStraightTolerance) {
-                tGone[i] = true;
-                tRemoved = true;
-            } else {
-                tPrevious = i;
-            }
-        }
-        for (int i = 0; i < tCount; i++) {
+        ShortRun<bool, cxShortOutline> tGone(tCount, false);
+        if (!MarkBisectors(tCorners, tGone)) return;
+        for (size_t i = 0; i < tCount; i++) {
             if (tGone[i]) pCorners->RemoveElementP(tCorners[i]);
         }
     }
@@ -158,39 +257,23 @@ void WADFile::EliminateBisectors(BirchLinkedList* pCorners)
 void WADFile::ForceRightHandedness(BirchLinkedList* pCorners)
 {
     if (!pCorners || pCorners->GetListSize() <= 2) return;
-    DebugManager::PushPrint(false, "[Force Right Handedness]\n");
-    const std::vector<UDMFVertex*> tCorners = CornersOf(pCorners);
-    const size_t tCount = tCorners.size();
-    int tTotal = 0;
-    for (size_t i = 0; i < tCount; i++) {
-        const float tTurn = Turn(*tCorners[i], *tCorners[(i + 1) % tCount], *tCorners[(i + 2) % tCount]);
-        if (tTurn < 0.0f) tTotal--;
-        else if (tTurn > 0.0f) tTotal++;
-    }
-    if (tTotal < 0) {
-        DebugManager::Print("This polygon is left handed!\n");
-        ReverseEntries(pCorners);
-    } else {
-        DebugManager::Print("Polygon was already right handed.\n");
-    }
-    DebugManager::PopPrint("[Force Right Handedness] Complete\n");
+    const CornersOf tCorners(pCorners);
+    if (IsLeftHanded(tCorners.size(), [&](size_t pSlot) -> const UDMFVertex& { return *tCorners[pSlot]; })) ReverseEntries(pCorners);
 }
 
 void WADFile::ForceRightHandednessFP(WAD_FloorPoly* pPolygon)
 {
-    if (!pPolygon) return;
-    BirchLinkedList tCorners(false);
-    std::vector<UDMFVertex> tCopies(pPolygon->mVertices);
-    for (UDMFVertex& rCorner : tCopies) tCorners.AddElementAsTail("X", &rCorner);
-    ForceRightHandedness(&tCorners);
-    size_t i = 0;
-    for (const UDMFVertex* rCorner : CornersOf(&tCorners)) pPolygon->mVertices[i++] = *rCorner;
+    if (!pPolygon || pPolygon->mVertices.size() <= 2) return;
+    std::vector<UDMFVertex>& rCorners = pPolygon->mVertices;
+    if (IsLeftHanded(rCorners.size(), [&](size_t pSlot) -> const UDMFVertex& { return rCorners[pSlot]; })) {
+        std::reverse(rCorners.begin(), rCorners.end());
+    }
 }
 
 bool WADFile::DoesLineCrossAnyOther(float pX1, float pY1, float pX2, float pY2, BirchLinkedList* pCorners)
 {
     if (!pCorners) return false;
-    const std::vector<UDMFVertex*> tCorners = CornersOf(pCorners);
+    const CornersOf tCorners(pCorners);
     const size_t tCount = tCorners.size();
     for (size_t i = 0; i < tCount; i++) {
         const UDMFVertex& rA = *tCorners[i];
@@ -244,7 +327,7 @@ float IsLegalCut(const UDMFVertex& pA, const UDMFVertex& pB, const UDMFVertex& p
 int FindNarrowestCut(BirchLinkedList* pCorners, BirchLinkedList* pOutlineCopy, BirchLinkedList* pOtherPolygons)
 {
     if (!pCorners || pCorners->GetListSize() <= 3 || !pOutlineCopy) return -1;
-    const std::vector<UDMFVertex*> tCorners = CornersOf(pCorners);
+    const CornersOf tCorners(pCorners);
     const int tCount = static_cast<int>(tCorners.size());
     int tBest = -1;
     float tBestAngle = 0.0f;
@@ -270,14 +353,15 @@ void WADFile::MakeMonotone(BirchLinkedList* pCorners, BirchLinkedList* pOutlineC
                            BirchLinkedList* pOtherPolygons)
 {
     if (!pCorners || !pPieces || !pOutlineCopy) return;
-    DebugManager::PushPrint(false, "[Make Monotone] Beginning.\n");
+    const bool tOpensLevel = DebugManager::IsPrinting();
+    if (tOpensLevel) DebugManager::PushPrint(false, "[Make Monotone] Beginning.\n");
     const int tCount = pCorners->GetListSize();
     const int tSlot = FindNarrowestCut(pCorners, pOutlineCopy, pOtherPolygons);
     if (tSlot == -1) {
-        DebugManager::PopPrint("[Make Monotone] No further cuts can be made.\n");
+        if (tOpensLevel) DebugManager::PopPrint("[Make Monotone] No further cuts can be made.\n");
         return;
     }
-    const std::vector<UDMFVertex*> tCorners = CornersOf(pCorners);
+    const CornersOf tCorners(pCorners);
     const UDMFVertex* rA = tCorners[tSlot == 0 ? tCount - 1 : tSlot - 1];
     const UDMFVertex* rB = tCorners[tSlot];
     const UDMFVertex* rC = tCorners[(tSlot + 1) % tCount];
@@ -288,7 +372,7 @@ void WADFile::MakeMonotone(BirchLinkedList* pCorners, BirchLinkedList* pOutlineC
                         static_cast<int>(rB->mX), static_cast<int>(rB->mY), static_cast<int>(rC->mX), static_cast<int>(rC->mY));
     pCorners->RemoveElementI(tSlot);
     sSliced = true;
-    DebugManager::PopPrint("[Make Monotone] Completed with a cut in slot %i. %i vertices are left.\n", tSlot,
+    if (tOpensLevel) DebugManager::PopPrint("[Make Monotone] Completed with a cut in slot %i. %i vertices are left.\n", tSlot,
                            pCorners->GetListSize());
 }
 
@@ -299,27 +383,33 @@ void WADFile::ReprocessPolygon(WAD_FloorPoly* pPolygon, BirchLinkedList* pOutput
     pPolygon->mProcessed = true;
     if (pPolygon->rEnclosingPolygon) ReprocessPolygon(pPolygon->rEnclosingPolygon, pOutputList);
 
-    DebugManager::PushPrint(false, "[Reprocessing Polygon] with %i vertices.\n", pPolygon->GetVertexCount());
+    const bool tOpensLevel = DebugManager::IsPrinting();
+    if (tOpensLevel) DebugManager::PushPrint(false, "[Reprocessing Polygon] with %i vertices.\n", pPolygon->GetVertexCount());
     DebugManager::Print("There are currently %i polygons active.\n", pOutputList->GetListSize());
-    BirchLinkedList* tCorners = GetPolygonData(pPolygon);
-    EliminateBisectors(tCorners);
-    ForceRightHandedness(tCorners);
+    // The outline is cleaned and turned on a run of its own corners, as on the list
+    // of them it is cut on; most are left with four corners or fewer and never need one.
+    CornerRun tCleaned(pPolygon->mVertices.size(), nullptr);
+    for (size_t i = 0; i < tCleaned.size(); i++) tCleaned[i] = &pPolygon->mVertices[i];
+    EliminateBisectorsInRun(tCleaned);
+    if (tCleaned.size() > 2 && IsLeftHanded(tCleaned.size(), [&](size_t pSlot) -> const UDMFVertex& { return *tCleaned[pSlot]; })) {
+        std::reverse(tCleaned.begin(), tCleaned.end());
+    }
 
-    const int tLeft = tCorners->GetListSize();
+    const int tLeft = static_cast<int>(tCleaned.size());
     if (tLeft < 3) {
         // Nothing with area is left of a flat or folded outline.
-        delete tCorners;
-        DebugManager::PopPrint("Completed\n");
+        if (tOpensLevel) DebugManager::PopPrint("Completed\n");
         return;
     }
     if (tLeft <= 4) {
-        ReuploadPolygonData(pPolygon, tCorners);
+        ReuploadCorners(pPolygon, tCleaned);
         pOutputList->AddElementAsTail("X", pPolygon);
-        delete tCorners;
-        DebugManager::PopPrint("Completed\n");
+        if (tOpensLevel) DebugManager::PopPrint("Completed\n");
         return;
     }
 
+    BirchLinkedList* tCorners = new BirchLinkedList(false);
+    for (UDMFVertex* rCorner : tCleaned) tCorners->AddElementAsTail("X", rCorner);
     BirchLinkedList* tOutlineCopy = new BirchLinkedList(true);
     for (const UDMFVertex* rCorner : CornersOf(tCorners)) tOutlineCopy->AddElementAsTail("X", new UDMFVertex(*rCorner), &DeleteVertex);
     xStaticArea = AreaOfPoly(tCorners);
@@ -359,7 +449,7 @@ void WADFile::ReprocessPolygon(WAD_FloorPoly* pPolygon, BirchLinkedList* pOutput
     }
     DebugManager::Print("After splitting, there are %i polygons.\n", pOutputList->GetListSize());
     DebugManager::Print("1 poly became %i polygons.\n", tPieces.GetListSize());
-    DebugManager::PopPrint("Completed\n");
+    if (tOpensLevel) DebugManager::PopPrint("Completed\n");
 }
 
 void WADFile::CheckInternalPolygons(WAD_FloorPoly* /*pPolygon*/, BirchLinkedList* /*pPolygons*/)

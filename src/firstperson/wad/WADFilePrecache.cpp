@@ -41,9 +41,9 @@ int WADFile::GetConnectingLinedef(int pVertex, int pCurrentLine, int pPreviousLi
     };
     // The floor pass lists the linedefs of each vertex in index order, which gives
     // the same first match as the scan below.
-    if (mLinesAtVertex.size() == mVertices.size()) {
-        for (int tLine : mLinesAtVertex[pVertex]) {
-            if (tMatches(tLine)) return tLine;
+    if (mLinesAtVertexStart.size() == mVertices.size() + 1) {
+        for (int i = mLinesAtVertexStart[pVertex]; i < mLinesAtVertexStart[pVertex + 1]; i++) {
+            if (tMatches(mLinesAtVertex[i])) return mLinesAtVertex[i];
         }
         return -1;
     }
@@ -57,8 +57,14 @@ WAD_FloorPoly* WADFile::ScanPolygon(int pOutlineNumber, int pStartLinedef, int p
 {
     if (!IsInTable(pStartLinedef, mLinedefs.size()) || !IsInTable(pSector, mSectors.size()) || !pCounters) return nullptr;
 
-    DebugManager::PushPrint(false, "Scanning linedef polygon, start at %i\n", pStartLinedef);
-    std::vector<int> tLines{pStartLinedef};
+    // This step's trace is quiet. Inside a quiet level (the floor pass opens one) a
+    // second changes no output, so none is opened there: it would cost two
+    // allocations per outline.
+    const bool tOpensLevel = DebugManager::IsPrinting();
+    if (tOpensLevel) DebugManager::PushPrint(false, "Scanning linedef polygon, start at %i\n", pStartLinedef);
+    std::vector<int> tLines;
+    tLines.reserve(16);
+    tLines.push_back(pStartLinedef);
     int tCurrent = pStartLinedef;
     int tPrevious = -1;
     bool tClosed = false;
@@ -111,7 +117,7 @@ WAD_FloorPoly* WADFile::ScanPolygon(int pOutlineNumber, int pStartLinedef, int p
     }
 
     if (!tClosed) {
-        DebugManager::PopPrint("Polygon completed.\n");
+        if (tOpensLevel) DebugManager::PopPrint("Polygon completed.\n");
         return nullptr;
     }
 
@@ -161,7 +167,7 @@ WAD_FloorPoly* WADFile::ScanPolygon(int pOutlineNumber, int pStartLinedef, int p
     DebugManager::Print(" Forcing right-handedness.\n");
     ForceRightHandednessFP(nPolygon);
     DebugManager::Print("Polygon completed.\n");
-    DebugManager::PopPrint("Polygon completed.\n");
+    if (tOpensLevel) DebugManager::PopPrint("Polygon completed.\n");
     return nPolygon;
 }
 
@@ -195,12 +201,20 @@ void WADFile::PrecacheFloors()
             }
         }
     }
-    mLinesAtVertex.assign(mVertices.size(), std::vector<int>());
-    for (size_t i = 0; i < mLinedefs.size(); i++) {
-        const UDMFLinedef& rLine = mLinedefs[i];
-        if (IsInTable(rLine.mV1, mVertices.size())) mLinesAtVertex[rLine.mV1].push_back(static_cast<int>(i));
-        if (rLine.mV2 != rLine.mV1 && IsInTable(rLine.mV2, mVertices.size())) mLinesAtVertex[rLine.mV2].push_back(static_cast<int>(i));
-    }
+    // Counted first, then filled in linedef order, so each vertex's run keeps index order.
+    auto tEachEnd = [&](auto pVisit) {
+        for (size_t i = 0; i < mLinedefs.size(); i++) {
+            const UDMFLinedef& rLine = mLinedefs[i];
+            if (IsInTable(rLine.mV1, mVertices.size())) pVisit(rLine.mV1, static_cast<int>(i));
+            if (rLine.mV2 != rLine.mV1 && IsInTable(rLine.mV2, mVertices.size())) pVisit(rLine.mV2, static_cast<int>(i));
+        }
+    };
+    mLinesAtVertexStart.assign(mVertices.size() + 1, 0);
+    tEachEnd([&](int pVertex, int) { mLinesAtVertexStart[pVertex + 1]++; });
+    for (size_t v = 0; v < mVertices.size(); v++) mLinesAtVertexStart[v + 1] += mLinesAtVertexStart[v];
+    mLinesAtVertex.resize(static_cast<size_t>(mLinesAtVertexStart.back()));
+    std::vector<int> tFillAt(mLinesAtVertexStart.begin(), mLinesAtVertexStart.end() - 1);
+    tEachEnd([&](int pVertex, int pLine) { mLinesAtVertex[tFillAt[pVertex]++] = pLine; });
 
     DebugManager::Print("Setting up temporary lists.\n");
     BirchLinkedList tPieces(false);
@@ -223,6 +237,7 @@ void WADFile::PrecacheFloors()
         const int tBackSector = SectorOfSide(mSidedefs, mSectors.size(), mLinedefs[i].mSideBack);
         if (tBackSector != -1 && tBackSector != tFrontSector) tTrace(tLine, tBackSector);
     }
+    mLinesAtVertexStart.clear();
     mLinesAtVertex.clear();
 
     DebugManager::Print("%i unique polygons stored. Begin checking for internal polys.\n", static_cast<int>(tOutlines.size()));

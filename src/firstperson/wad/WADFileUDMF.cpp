@@ -11,6 +11,10 @@
 #include <cstring>
 #include <strings.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int cxLineLength = 255;
@@ -63,17 +67,24 @@ void WADFile::RemoveCommentsOfLength(char* pLine, int pLength, bool& sInBlockCom
             continue;
         }
         if (tInLineComment) {
-            pLine[i] = '\0';
+            // Nothing after a line comment's start is read: the rest goes at once.
+            memset(pLine + i, 0, static_cast<size_t>(tLength - i));
+            break;
+        }
+        if (pLine[i] != '/') {
+            // Outside a comment only a slash can start one: pass on to the next.
+            const void* rSlash = memchr(pLine + i + 1, '/', static_cast<size_t>(tLength - i - 1));
+            i = rSlash ? static_cast<int>(static_cast<const char*>(rSlash) - pLine) - 1 : tLength;
             continue;
         }
-        if (pLine[i] == '/' && i + 1 < tLength && pLine[i + 1] == '/') {
+        if (i + 1 < tLength && pLine[i + 1] == '/') {
             pLine[i] = '\0';
             pLine[i + 1] = '\0';
             i++;
             tInLineComment = true;
             continue;
         }
-        if (pLine[i] == '/' && i + 1 < tLength && pLine[i + 1] == '*') {
+        if (i + 1 < tLength && pLine[i + 1] == '*') {
             pLine[i] = '\0';
             pLine[i + 1] = '\0';
             i++;
@@ -108,10 +119,52 @@ struct LineStops
 };
 const LineStops xLineStops;
 
-bool IsKeyCharacter(char pChar)
+// The first place from pCursor on where a block of 16 bytes (all before pSize) holds a
+// line stop; the scan finds the stop itself. Without SSE2 it returns pCursor.
+uint32_t SkipOrdinaryBlocks(const uint8_t* pText, uint32_t pCursor, uint32_t pSize)
 {
-    return (pChar >= 'a' && pChar <= 'z') || (pChar >= 'A' && pChar <= 'Z') || (pChar >= '0' && pChar <= '9') || pChar == '_';
+#if defined(__SSE2__)
+    const __m128i tFeed = _mm_set1_epi8('\n');
+    const __m128i tReturn = _mm_set1_epi8('\r');
+    const __m128i tZero = _mm_setzero_si128();
+    const __m128i tSlash = _mm_set1_epi8('/');
+    while (pSize - pCursor >= 16) {
+        const __m128i tBlock = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pText + pCursor));
+        const __m128i tStops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(tBlock, tFeed), _mm_cmpeq_epi8(tBlock, tReturn)),
+                                            _mm_or_si128(_mm_cmpeq_epi8(tBlock, tZero), _mm_cmpeq_epi8(tBlock, tSlash)));
+        const int tMask = _mm_movemask_epi8(tStops);
+        if (tMask != 0) return pCursor + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(tMask)));
+        pCursor += 16;
+    }
+#else
+    (void)pText;
+    (void)pSize;
+#endif
+    return pCursor;
 }
+
+// What each character is to the cutting of an assignment.
+constexpr uint8_t cxOther = 0;
+constexpr uint8_t cxKeyCharacter = 1;
+constexpr uint8_t cxBlank = 2;
+constexpr uint8_t cxQuote = 3;
+constexpr uint8_t cxEnd = 4;
+struct AssignmentRoles
+{
+    uint8_t mRoles[256] = {};
+    AssignmentRoles()
+    {
+        for (int c = 'a'; c <= 'z'; c++) mRoles[c] = cxKeyCharacter;
+        for (int c = 'A'; c <= 'Z'; c++) mRoles[c] = cxKeyCharacter;
+        for (int c = '0'; c <= '9'; c++) mRoles[c] = cxKeyCharacter;
+        mRoles[static_cast<uint8_t>('_')] = cxKeyCharacter;
+        mRoles[static_cast<uint8_t>(' ')] = cxBlank;
+        mRoles[static_cast<uint8_t>('"')] = cxQuote;
+        mRoles[static_cast<uint8_t>(';')] = cxEnd;
+    }
+    uint8_t operator[](uint8_t pChar) const { return mRoles[pChar]; }
+};
+const AssignmentRoles xAssignmentRoles;
 
 // A block header: the line starts with the lower-case word pWord, in any case.
 bool StartsWithWord(const char* pLine, size_t pLength, const char* pWord, size_t pWordLength)
@@ -125,38 +178,36 @@ bool StartsWithWord(const char* pLine, size_t pLength, const char* pWord, size_t
     return true;
 }
 
-// The three phases of cutting an assignment of pLength bytes, into buffers of pRoom
-// bytes each; a part that would not fit is cut short (a line never is: the buffers are
-// as long as it).
-bool SplitIntoBuffers(const char* pLine, size_t pLength, char* pKey, char* pOperator, char* pValue, size_t pRoom)
+// The three phases of cutting an assignment of pLength bytes, into buffers of at least
+// pLength + 1 bytes each (so no part can outgrow its buffer).
+bool SplitIntoBuffers(const char* pLine, size_t pLength, char* pKey, char* pOperator, char* pValue)
 {
-    size_t tKeyLength = 0;
-    size_t tOperatorLength = 0;
-    size_t tValueLength = 0;
-    const char* rCursor = pLine;
-    const char* rEnd = pLine + pLength;
+    char* rKey = pKey;
+    char* rOperator = pOperator;
+    char* rValue = pValue;
+    const uint8_t* rCursor = reinterpret_cast<const uint8_t*>(pLine);
+    const uint8_t* rEnd = rCursor + pLength;
     for (; rCursor < rEnd; rCursor++) {
-        if (*rCursor == ' ') continue;
-        if (!IsKeyCharacter(*rCursor)) break;
-        if (tKeyLength + 1 < pRoom) pKey[tKeyLength++] = *rCursor;
+        const uint8_t tRole = xAssignmentRoles[*rCursor];
+        if (tRole == cxKeyCharacter) *rKey++ = static_cast<char>(*rCursor);
+        else if (tRole != cxBlank) break;
     }
     for (; rCursor < rEnd; rCursor++) {
-        if (*rCursor == ' ') continue;
-        if (*rCursor != '=') break;
-        if (tOperatorLength + 1 < pRoom) pOperator[tOperatorLength++] = '=';
+        if (*rCursor == '=') *rOperator++ = '=';
+        else if (*rCursor != ' ') break;
     }
     bool tEnded = false;
     for (; rCursor < rEnd; rCursor++) {
-        if (*rCursor == ';') {
+        const uint8_t tRole = xAssignmentRoles[*rCursor];
+        if (tRole == cxEnd) {
             tEnded = true;
             break;
         }
-        if (*rCursor == ' ' || *rCursor == '"') continue;
-        if (tValueLength + 1 < pRoom) pValue[tValueLength++] = *rCursor;
+        if (tRole != cxBlank && tRole != cxQuote) *rValue++ = static_cast<char>(*rCursor);
     }
-    pKey[tKeyLength] = '\0';
-    pOperator[tOperatorLength] = '\0';
-    pValue[tValueLength] = '\0';
+    *rKey = '\0';
+    *rOperator = '\0';
+    *rValue = '\0';
     return tEnded;
 }
 
@@ -171,7 +222,7 @@ bool WADFile::SplitToThree(const char* pLine, std::string& sKey, std::string& sO
     const size_t tLength = strlen(pLine);
     const size_t tRoom = tLength + 1;
     std::vector<char> tBuffers(tRoom * 3);
-    const bool tEnded = SplitIntoBuffers(pLine, tLength, tBuffers.data(), tBuffers.data() + tRoom, tBuffers.data() + 2 * tRoom, tRoom);
+    const bool tEnded = SplitIntoBuffers(pLine, tLength, tBuffers.data(), tBuffers.data() + tRoom, tBuffers.data() + 2 * tRoom);
     sKey = tBuffers.data();
     sOperator = tBuffers.data() + tRoom;
     sValue = tBuffers.data() + 2 * tRoom;
@@ -286,10 +337,12 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
     if (!pText) pSize = 0;
 
     std::vector<WAD_WorldSprite> tThings;
-    std::vector<UDMFVertex> tVertices;
-    std::vector<UDMFLinedef> tLinedefs;
-    std::vector<UDMFSidedef> tSidedefs;
-    std::vector<UDMFSector> tSectors;
+    // The records are read straight into the level's tables: emptied, they keep their
+    // room from the last map read, so reading one of the same size again grows none.
+    mVertices.clear();
+    mLinedefs.clear();
+    mSidedefs.clear();
+    mSectors.clear();
     BlockKind tOpen = BlockKind::cNone;
     bool tInBlockComment = false;
     char tLine[cxLineLength + 1];
@@ -305,7 +358,10 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
         uint32_t tZeroAt = UINT32_MAX;
         bool tHasSlash = false;
         while (tCursor < pSize) {
-            // One table look-up passes over the ordinary characters.
+            // Whole runs of ordinary characters are passed over a block at a time, then
+            // one table look-up passes over each of the rest.
+            tCursor = SkipOrdinaryBlocks(pText, tCursor, pSize);
+            if (tCursor >= pSize) break;
             const uint8_t tChar = pText[tCursor];
             if (!xLineStops[tChar]) {
                 tCursor++;
@@ -350,56 +406,52 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
                 continue;
             }
             if (StartsWithWord(rLine, tLineLength, "linedef", 7)) {
-                tLinedefs.emplace_back();
-                tLinedefs.back().Initialize();
+                mLinedefs.emplace_back();
+                mLinedefs.back().Initialize();
                 tOpen = BlockKind::cLinedef;
                 continue;
             }
             if (StartsWithWord(rLine, tLineLength, "sidedef", 7)) {
-                tSidedefs.emplace_back();
-                tSidedefs.back().Initialize();
+                mSidedefs.emplace_back();
+                mSidedefs.back().Initialize();
                 tOpen = BlockKind::cSidedef;
                 continue;
             }
             if (StartsWithWord(rLine, tLineLength, "vertex", 6)) {
-                tVertices.emplace_back();
-                tVertices.back().Initialize();
+                mVertices.emplace_back();
+                mVertices.back().Initialize();
                 tOpen = BlockKind::cVertex;
                 continue;
             }
             if (StartsWithWord(rLine, tLineLength, "sector", 6)) {
-                tSectors.emplace_back();
-                tSectors.back().Initialize();
+                mSectors.emplace_back();
+                mSectors.back().Initialize();
                 tOpen = BlockKind::cSector;
                 continue;
             }
         }
-        if (!SplitIntoBuffers(rLine, tLineLength, tKey, tOperator, tValue, sizeof(tKey))) continue;
+        if (!SplitIntoBuffers(rLine, tLineLength, tKey, tOperator, tValue)) continue;
         switch (tOpen) {
         case BlockKind::cThing:
             HandleThing(&tThings.back(), tKey, tOperator, tValue);
             break;
         case BlockKind::cVertex:
-            HandleVertex(&tVertices.back(), tKey, tOperator, tValue);
+            HandleVertex(&mVertices.back(), tKey, tOperator, tValue);
             break;
         case BlockKind::cLinedef:
-            tLinedefs.back().HandleProperty(tKey, tOperator, tValue);
+            mLinedefs.back().HandleProperty(tKey, tOperator, tValue);
             break;
         case BlockKind::cSidedef:
-            HandleSidedef(&tSidedefs.back(), tKey, tOperator, tValue);
+            HandleSidedef(&mSidedefs.back(), tKey, tOperator, tValue);
             break;
         case BlockKind::cSector:
-            HandleSector(&tSectors.back(), tKey, tOperator, tValue);
+            HandleSector(&mSectors.back(), tKey, tOperator, tValue);
             break;
         case BlockKind::cNone:
             break;
         }
     }
 
-    mVertices = std::move(tVertices);
-    mLinedefs = std::move(tLinedefs);
-    mSidedefs = std::move(tSidedefs);
-    mSectors = std::move(tSectors);
     HandleUDMFThings(tThings);
 
     DebugManager::PushPrint(true, "UDMF Report:\n");

@@ -379,6 +379,57 @@ TEST_F(WADCutting, TheChoiceOfEarMatchesThePlainRuleOnRandomOutlines)
     EXPECT_GT(tRefused, 0);
 }
 
+// The cutting step cleans and turns an outline on a run of its corners, and the
+// tracing step turns it in place; on random short outlines (repeated, straight and
+// folded corners, either way round) both must give what the list operations give.
+TEST_F(WADCutting, OutlinesAreCleanedAndTurnedAsTheListOperationsDo)
+{
+    uint32_t tSeed = 4501;
+    auto tNext = [&tSeed](uint32_t pBelow) {
+        tSeed = tSeed * 1103515245u + 12345u;
+        return (tSeed >> 16) % pBelow;
+    };
+    int tWhole = 0;
+    for (int tRound = 0; tRound < 3000; tRound++) {
+        Corners tShape;
+        const uint32_t tCount = 3 + tNext(6);
+        for (uint32_t i = 0; i < tCount; i++) {
+            if (!tShape.empty() && tNext(5) == 0) {
+                tShape.push_back(tShape.back());
+            } else if (tShape.size() >= 2 && tNext(5) == 0) {
+                const auto& rA = tShape[tShape.size() - 2];
+                const auto& rB = tShape.back();
+                tShape.push_back({rB.first + (rB.first - rA.first), rB.second + (rB.second - rA.second)});
+            } else {
+                tShape.push_back({static_cast<float>(tNext(9)) * 16.0f - 64.0f, static_cast<float>(tNext(9)) * 16.0f - 64.0f});
+            }
+        }
+
+        std::unique_ptr<WAD_FloorPoly> tTurned = Polygon(tShape);
+        WADFile::ForceRightHandednessFP(tTurned.get());
+        std::unique_ptr<BirchLinkedList> tTurnList = CornerList(tShape);
+        WADFile::ForceRightHandedness(tTurnList.get());
+        ASSERT_EQ(CornersOf(tTurned.get()), CornersOf(tTurnList.get())) << tRound;
+
+        std::unique_ptr<BirchLinkedList> tCleanList = CornerList(tShape);
+        WADFile::EliminateBisectors(tCleanList.get());
+        WADFile::ForceRightHandedness(tCleanList.get());
+        const Corners tWant = CornersOf(tCleanList.get());
+        if (tWant.size() > 4) continue;
+        std::unique_ptr<WAD_FloorPoly> tOutline = Polygon(tShape);
+        const std::vector<WAD_FloorPoly*> tPieces = Cut(tOutline.get(), tOutline.get());
+        if (tWant.size() < 3) {
+            ASSERT_TRUE(tPieces.empty()) << tRound;
+            continue;
+        }
+        ASSERT_EQ(tPieces.size(), 1u) << tRound;
+        ASSERT_EQ(CornersOf(tPieces[0]), tWant) << tRound;
+        EXPECT_EQ(tPieces[0]->mFloorColors.size(), tWant.size());
+        tWhole++;
+    }
+    EXPECT_GT(tWhole, 1000);
+}
+
 TEST_F(WADCutting, PolygonDataViewsAndReplacesTheCorners)
 {
     std::unique_ptr<WAD_FloorPoly> tPolygon = Polygon({{0, 0}, {4, 0}, {4, 4}});
