@@ -3,6 +3,7 @@
 // against one of 100.
 #include "core/base/BirchLinkedList.h"
 #include "firstperson/wad/WADFile.h"
+#include "firstperson/wad/WadBenchFiles.h"
 #include "support/BenchContext.h"
 
 #include <benchmark/benchmark.h>
@@ -14,30 +15,9 @@
 
 namespace {
 
-void AppendU32(std::string& rOut, uint32_t pValue)
-{
-    for (int i = 0; i < 4; i++) rOut += static_cast<char>((pValue >> (8 * i)) & 0xFF);
-}
-
-std::string BuildWad(const std::vector<std::pair<std::string, std::string>>& pLumps)
-{
-    std::string tData;
-    std::string tDirectory;
-    uint32_t tAt = 12;
-    for (const auto& rLump : pLumps) {
-        AppendU32(tDirectory, rLump.second.empty() ? 0 : tAt);
-        AppendU32(tDirectory, static_cast<uint32_t>(rLump.second.size()));
-        std::string tName = rLump.first.substr(0, 8);
-        tName.resize(8, '\0');
-        tDirectory += tName;
-        tData += rLump.second;
-        tAt += static_cast<uint32_t>(rLump.second.size());
-    }
-    std::string tOut = "PWAD";
-    AppendU32(tOut, static_cast<uint32_t>(pLumps.size()));
-    AppendU32(tOut, tAt);
-    return tOut + tData + tDirectory;
-}
+using wadbench::BuildWad;
+using wadbench::ScratchFile;
+using wadbench::QuietStderr;
 
 // Pentagonal rooms on a grid (five lines, one cut each), every fifth room joined to
 // its right-hand neighbour through a two-sided line, so that traces meet shared lines.
@@ -64,56 +44,6 @@ std::string PentagonMap(int pLinedefs)
     }
     return tText;
 }
-
-class ScratchFile
-{
-public:
-    explicit ScratchFile(const std::string& pBytes)
-    {
-        char tTemplate[] = "/tmp/kestrel_geometry_bench_XXXXXX";
-        const int tFd = mkstemp(tTemplate);
-        if (tFd < 0) return;
-        mPath = tTemplate;
-        mReady = write(tFd, pBytes.data(), pBytes.size()) == static_cast<ssize_t>(pBytes.size());
-        close(tFd);
-    }
-    ~ScratchFile()
-    {
-        if (!mPath.empty()) unlink(mPath.c_str());
-    }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    bool IsReady() const { return mReady; }
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-    bool mReady = false;
-};
-
-class QuietStderr
-{
-public:
-    QuietStderr() : mSaved(dup(2))
-    {
-        fflush(stderr);
-        if (FILE* tNull = fopen("/dev/null", "w")) {
-            dup2(fileno(tNull), 2);
-            fclose(tNull);
-        }
-    }
-    ~QuietStderr()
-    {
-        fflush(stderr);
-        if (mSaved >= 0) {
-            dup2(mSaved, 2);
-            close(mSaved);
-        }
-    }
-
-private:
-    int mSaved = -1;
-};
 
 } // namespace
 

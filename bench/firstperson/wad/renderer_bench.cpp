@@ -4,6 +4,7 @@
 // lighting 2,000 polygons with 8 lights against 1 (goal: within 8x).
 #include "core/base/BirchLinkedList.h"
 #include "firstperson/wad/WADFile.h"
+#include "firstperson/wad/WadBenchFiles.h"
 #include "firstperson/world/WorldPolygon.h"
 #include "platform/gl/GLEntryPoints.h"
 #include "present/display/DisplayManager.h"
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using wadbench::QuietStderr;
 
 constexpr int cxQuadsPerSide = 100;
 constexpr float cxQuadSide = 10.0f;
@@ -39,30 +42,6 @@ private:
     bool mTextures = WADFile::xRenderTextures;
     bool mLightmaps = WADFile::xRenderLightmaps;
     bool mNoAtlas = WADFile::xDisallowTextureAtlas;
-};
-
-class QuietStderr
-{
-public:
-    QuietStderr() : mSaved(dup(2))
-    {
-        fflush(stderr);
-        if (FILE* tNull = fopen("/dev/null", "w")) {
-            dup2(fileno(tNull), 2);
-            fclose(tNull);
-        }
-    }
-    ~QuietStderr()
-    {
-        fflush(stderr);
-        if (mSaved >= 0) {
-            dup2(mSaved, 2);
-            close(mSaved);
-        }
-    }
-
-private:
-    int mSaved = -1;
 };
 
 // A grid of 100 x 100 quads, facing up as floors do, on four 16 x 16 textures.

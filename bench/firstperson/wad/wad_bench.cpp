@@ -3,6 +3,7 @@
 // thousands of lumps against one plain fread of the same file (goal: within 1.5x).
 #include "core/base/DebugManager.h"
 #include "firstperson/wad/WADFile.h"
+#include "firstperson/wad/WadBenchFiles.h"
 #include "support/BenchContext.h"
 
 #include <benchmark/benchmark.h>
@@ -15,58 +16,9 @@
 
 namespace {
 
-void AppendU32(std::string& rOut, uint32_t pValue)
-{
-    for (int i = 0; i < 4; i++) rOut += static_cast<char>((pValue >> (8 * i)) & 0xFF);
-}
-
-// A WAD of the (name, data) pairs, directory last.
-std::string BuildWad(const std::vector<std::pair<std::string, std::string>>& pLumps)
-{
-    std::string tData;
-    std::string tDirectory;
-    uint32_t tAt = 12;
-    for (const auto& rLump : pLumps) {
-        AppendU32(tDirectory, rLump.second.empty() ? 0 : tAt);
-        AppendU32(tDirectory, static_cast<uint32_t>(rLump.second.size()));
-        std::string tName = rLump.first.substr(0, 8);
-        tName.resize(8, '\0');
-        tDirectory += tName;
-        tData += rLump.second;
-        tAt += static_cast<uint32_t>(rLump.second.size());
-    }
-    std::string tOut = "PWAD";
-    AppendU32(tOut, static_cast<uint32_t>(pLumps.size()));
-    AppendU32(tOut, tAt);
-    return tOut + tData + tDirectory;
-}
-
-// A scratch file under /tmp, removed when the run ends.
-class ScratchFile
-{
-public:
-    explicit ScratchFile(const std::string& pBytes)
-    {
-        char tTemplate[] = "/tmp/kestrel_wad_bench_XXXXXX";
-        const int tFd = mkstemp(tTemplate);
-        if (tFd < 0) return;
-        mPath = tTemplate;
-        mReady = write(tFd, pBytes.data(), pBytes.size()) == static_cast<ssize_t>(pBytes.size());
-        close(tFd);
-    }
-    ~ScratchFile()
-    {
-        if (!mPath.empty()) unlink(mPath.c_str());
-    }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    bool IsReady() const { return mReady; }
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-    bool mReady = false;
-};
+using wadbench::BuildWad;
+using wadbench::ScratchFile;
+using wadbench::QuietStderr;
 
 // A grid of square sectors: every room has 4 vertices, 4 lines, 4 sides and a sector,
 // about 80 text lines per room; 250 rooms make some 20,000 lines.
@@ -129,31 +81,6 @@ ScratchFile& BigWad()
     }());
     return xFile;
 }
-
-// Hides the lines activation prints for the length of a benchmark.
-class QuietStderr
-{
-public:
-    QuietStderr() : mSaved(dup(2))
-    {
-        fflush(stderr);
-        if (FILE* tNull = fopen("/dev/null", "w")) {
-            dup2(fileno(tNull), 2);
-            fclose(tNull);
-        }
-    }
-    ~QuietStderr()
-    {
-        fflush(stderr);
-        if (mSaved >= 0) {
-            dup2(mSaved, 2);
-            close(mSaved);
-        }
-    }
-
-private:
-    int mSaved = -1;
-};
 
 } // namespace
 
