@@ -4,6 +4,7 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/DebugManager.h"
+#include "core/math/KestrelColor.h"
 #include "core/script/LuaManager.h"
 #include "firstperson/level/ExtraEntityRenderPack.h"
 #include "firstperson/nodes/ZoneEditor.h"
@@ -73,7 +74,10 @@ void VisualLevel::Update()
     HandlePlayerReposition();
 
     // 4-6. Pop-ups, story pages and fading pictures hold everything else.
-    if (IsDamageAnimating()) return;
+    if (IsDamageAnimating()) {
+        UpdateDamageAnimation();
+        return;
+    }
     if (mIsStoryMode) {
         UpdateStoryMode();
         return;
@@ -219,7 +223,20 @@ void VisualLevel::Render()
     MapManager* rMaps = MapManager::Fetch();
     const bool tHasMenus = rMaps && rMaps->MenuStackHasContents();
     if (!tHasMenus && rInterfaceImages[2]) rInterfaceImages[2]->Draw(4.0f + mConsoleX, 4.0f);
-    // The hit overlay follows the damage pop-ups, which the fog and animation work queues.
+    // 11. A pop-up that hurts the player flashes the hit overlay near its middle.
+    if (xAllowDamageOverlay && rInterfaceImages[6]) {
+        int tTicks = 0, tHealth = 0, tWill = 0;
+        if (FindDamagePopupFor(GetPlayerActor(), tTicks, tHealth, tWill) && (tHealth > 0 || tWill > 0)) {
+            const float tAlpha = ComputeHitOverlayAlpha(tTicks);
+            if (tAlpha > 0.0f) {
+                const float tReach = DisplayManager::xScaledOffsetX > 0.0f ? DisplayManager::xScaledOffsetX : 0.0f;
+                KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+                rInterfaceImages[6]->DrawScaled(-tReach, 0.0f, (1366.0f + 2.0f * tReach) / static_cast<float>(rInterfaceImages[6]->GetTrueWidth()),
+                                                768.0f / static_cast<float>(rInterfaceImages[6]->GetTrueHeight()));
+                KestrelColor::ClearMixer();
+            }
+        }
+    }
     if (tHasMenus) {
         FullScreenQuad(0.75f);
         rMaps->RenderMenuStack();

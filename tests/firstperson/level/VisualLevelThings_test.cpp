@@ -181,6 +181,20 @@ TEST_F(ViewThingsTest, OnlyTheFirstQueuedPopUpIsFoundAndForItsOwnActor)
     EXPECT_FALSE(mLevel->FindDamagePopupFor(rRat, tTicks, tHealth, tWill)) << "the rat's waits its turn";
 }
 
+TEST_F(ViewThingsTest, QueuedPopUpsPlayInTheViewsTickAndHoldIt)
+{
+    ktest::ValueGuard<bool> tAnimate{MirefellLevel::xAnimateDamage, true};
+    Actor* rOgre = AddActor("Ogre", mHall);
+    mLevel->BeginDamageAnimation(rOgre, 3, 0);
+    int tTicks = -1, tHealth = 0, tWill = 0;
+    for (int i = 0; i < 5; i++) Tick(mLevel);
+    ASSERT_TRUE(mLevel->FindDamagePopupFor(rOgre, tTicks, tHealth, tWill));
+    EXPECT_GT(tTicks, 0) << "the view's tick moves the pop-up on";
+    for (int i = 0; i < 200 && mLevel->IsDamageAnimating(); i++) Tick(mLevel);
+    EXPECT_FALSE(mLevel->IsDamageAnimating()) << "and it ends";
+    EXPECT_FALSE(mLevel->FindDamagePopupFor(rOgre, tTicks, tHealth, tWill));
+}
+
 TEST_F(ViewThingsTest, AClickOnAChestRemovedThisTickOpensNothing)
 {
     WorldContainer* rChest = Chest(mHall);
