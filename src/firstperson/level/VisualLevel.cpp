@@ -268,10 +268,7 @@ float VisualLevel::GetFloorHeight(float pX, float pY, float pReference)
 
 Actor* VisualLevel::GetPlayerActor() const
 {
-    EntityManager* rEntities = EntityManager::Fetch();
-    RootEntity* rPlayer = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
-    if (!rPlayer || !rPlayer->IsOfType(Actor::cxTypeCode)) return nullptr;
-    return static_cast<Actor*>(rPlayer);
+    return Actor::FetchLastPlayer();
 }
 
 void VisualLevel::SetPlayerWorldPosition()

@@ -37,14 +37,6 @@ int CompassOf(float pAX, float pAY, float pBX, float pBY)
     return 3;
 }
 
-Actor* PlayerActor()
-{
-    EntityManager* rEntities = EntityManager::Fetch();
-    RootEntity* rPlayer = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
-    if (!rPlayer || !rPlayer->IsOfType(Actor::cxTypeCode)) return nullptr;
-    return static_cast<Actor*>(rPlayer);
-}
-
 } // namespace
 
 VisualRoom::VisualRoom()
@@ -187,7 +179,7 @@ void VisualRoom::RespondToActorExit(Actor* pActor)
 {
     if (!pActor) return;
     VisualLevel* rLevel = VisualLevel::Fetch();
-    Actor* rPlayer = PlayerActor();
+    Actor* rPlayer = Actor::FetchLastPlayer();
     if (!rLevel || !rPlayer || !mActors->IsElementOnList(rPlayer)) return;
     MirefellRoom* rNewRoom = pActor->GetRoom();
     if (!rNewRoom || !rNewRoom->IsOfType(cxTypeCode)) return;
@@ -215,7 +207,7 @@ void VisualRoom::RespondToActorEntry(Actor* pActor, MirefellRoom* pRoomLeft)
 {
     if (!pActor || !pRoomLeft || !pRoomLeft->IsOfType(cxTypeCode)) return;
     VisualLevel* rLevel = VisualLevel::Fetch();
-    Actor* rPlayer = PlayerActor();
+    Actor* rPlayer = Actor::FetchLastPlayer();
     if (!rLevel || !rPlayer || !mActors->IsElementOnList(rPlayer)) return;
     const ZoneNode* rA = rLevel->GetNodeByID(mNodeID);
     const ZoneNode* rB = rLevel->GetNodeByID(static_cast<VisualRoom*>(pRoomLeft)->mNodeID);

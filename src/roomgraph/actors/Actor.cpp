@@ -214,6 +214,14 @@ int Actor::GetWorldZ() const
     return rCurrentRoom ? rCurrentRoom->GetWorldZ() : cxNoRoomPosition;
 }
 
+Actor* Actor::FetchLastPlayer()
+{
+    EntityManager* rEntities = EntityManager::Fetch();
+    RootEntity* rPlayer = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
+    if (!rPlayer || !rPlayer->IsOfType(cxTypeCode)) return nullptr;
+    return static_cast<Actor*>(rPlayer);
+}
+
 Actor* Actor::FindPlayer()
 {
     EntityManager* rEntities = EntityManager::Fetch();

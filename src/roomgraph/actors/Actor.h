@@ -140,6 +140,8 @@ public:
     int GetWorldY() const;
     int GetWorldZ() const;
     static Actor* FindPlayer();
+    // The entity manager's last player entity, when it is a room actor; null otherwise.
+    static Actor* FetchLastPlayer();
 
     // --- Hostility, obscurers, banes (Actor.cpp) ---
     bool IsHostileTo(int pTeam) const;

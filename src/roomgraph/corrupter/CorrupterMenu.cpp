@@ -171,9 +171,7 @@ void CorrupterMenu::PlaySound(const char* pName)
 
 Actor* CorrupterMenu::PlayerActor()
 {
-    EntityManager* rEntities = EntityManager::Fetch();
-    RootEntity* rPlayer = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
-    return (rPlayer && rPlayer->IsOfType(Actor::cxTypeCode)) ? static_cast<Actor*>(rPlayer) : nullptr;
+    return Actor::FetchLastPlayer();
 }
 
 // ---- Frame ----

@@ -19,23 +19,11 @@
 #include <SDL_opengl.h>
 #include <cstdio>
 
-namespace {
-
-Actor* LastPlayer()
-{
-    EntityManager* rEntities = EntityManager::Fetch();
-    RootEntity* rEntity = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
-    if (!rEntity || !rEntity->IsOfType(Actor::cxTypeCode)) return nullptr;
-    return static_cast<Actor*>(rEntity);
-}
-
-} // namespace
-
 void MirefellLevel::ReconstituteInventory()
 {
     mInventoryLineCount = 0;
     mStackedInventory->ClearList();
-    Actor* rPlayer = LastPlayer();
+    Actor* rPlayer = Actor::FetchLastPlayer();
     if (!rPlayer) return;
     rPlayer->SetReconstituteFlag(false);
     mPlayerInventorySize = rPlayer->GetInventorySize();
@@ -93,7 +81,7 @@ void MirefellLevel::RenderCharacterPaneItemNoDrop(const char* pLabel, const char
 
 void MirefellLevel::RenderInventory(float& rY)
 {
-    Actor* rPlayer = LastPlayer();
+    Actor* rPlayer = Actor::FetchLastPlayer();
     if (rPlayer && rPlayer->GetInventoryReconstituteFlag()) ReconstituteInventory();
     int tIndex = 0;
     char tLabel[256];
@@ -129,7 +117,7 @@ void MirefellLevel::RenderCharacterPane()
         }
     }
 
-    Actor* rPlayer = LastPlayer();
+    Actor* rPlayer = Actor::FetchLastPlayer();
     if (rPlayer && rSmallFont) {
         const CombatStats tStats = rPlayer->GetCombatStatistics();
         mTextColor.SetAsMixer();
@@ -221,7 +209,7 @@ void MirefellLevel::HandleCharacterPaneInput(int pMouseX, int pMouseY, bool pCli
         return;
     }
     // The header rows as the pane has them now.
-    Actor* rPlayer = LastPlayer();
+    Actor* rPlayer = Actor::FetchLastPlayer();
     if (rPlayer) {
         mHasWeapon = rPlayer->GetWeapon() != nullptr;
         mHeaderRows = 1 + (mHasWeapon ? 1 : 0) + (rPlayer->GetArmor() ? 1 : 0);
@@ -242,7 +230,7 @@ void MirefellLevel::HandleCharacterPaneInput(int pMouseX, int pMouseY, bool pCli
 
 void MirefellLevel::CharacterHandleItemUse(int pRow, bool pActionHover, bool pDropHover)
 {
-    Actor* rPlayer = LastPlayer();
+    Actor* rPlayer = Actor::FetchLastPlayer();
     if (!rPlayer) return;
     if (pRow == 0) {
         PushSelfMenu();

@@ -21,14 +21,6 @@ constexpr int cxTargetActor = 1;
 constexpr int cxTargetItem = 2;
 constexpr int cxTargetContainer = 3;
 
-Actor* LastPlayer()
-{
-    EntityManager* rEntities = EntityManager::Fetch();
-    RootEntity* rEntity = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
-    if (!rEntity || !rEntity->IsOfType(Actor::cxTypeCode)) return nullptr;
-    return static_cast<Actor*>(rEntity);
-}
-
 } // namespace
 
 void MirefellLevel::ShowContextMenu()
@@ -78,7 +70,7 @@ void MirefellLevel::SetContextTarget(int pKind, void* pTarget)
 bool MirefellLevel::IsContextTargetGone() const
 {
     if (mContextTargetKind == cxTargetNone) return false;
-    Actor* rPlayer = LastPlayer();
+    Actor* rPlayer = Actor::FetchLastPlayer();
     MirefellRoom* rRoom = rPlayer ? rPlayer->GetCurrentRoom() : nullptr;
     if (!rRoom) return true;
     if (mContextTargetKind == cxTargetActor) {
@@ -97,7 +89,7 @@ bool MirefellLevel::IsContextTargetGone() const
 void MirefellLevel::ShowContextMenuAround(int pEntry)
 {
     mContextMenu->ClearMenu();
-    Actor* rPlayer = LastPlayer();
+    Actor* rPlayer = Actor::FetchLastPlayer();
     MirefellRoom* rRoom = rPlayer ? rPlayer->GetCurrentRoom() : nullptr;
     if (pEntry < 0 || !rRoom) return;
 
@@ -144,7 +136,7 @@ void MirefellLevel::ShowContextMenuAroundActor(Actor* pActor)
 
 void MirefellLevel::ShowContextMenuAroundItem(InventoryItem* pItem)
 {
-    Actor* rPlayer = LastPlayer();
+    Actor* rPlayer = Actor::FetchLastPlayer();
     if (!pItem || !rPlayer) return;
     const bool tRestricted = rPlayer->IsStunned() || rPlayer->IgnoresItems() || rPlayer->GetTeam() != 1;
     mContextMenu->PopulateAroundItem(pItem, tRestricted);
@@ -159,7 +151,7 @@ void MirefellLevel::ShowContextMenuAroundItem(InventoryItem* pItem)
 
 void MirefellLevel::ShowContextMenuAroundContainer(WorldContainer* pContainer)
 {
-    Actor* rPlayer = LastPlayer();
+    Actor* rPlayer = Actor::FetchLastPlayer();
     if (!pContainer || !rPlayer) return;
     const bool tRestricted = rPlayer->IsStunned() || rPlayer->IgnoresItems() || rPlayer->GetTeam() != 1;
     mContextMenu->PopulateAroundContainer(pContainer, tRestricted);

@@ -24,14 +24,6 @@
 
 namespace {
 
-Actor* LastPlayer()
-{
-    EntityManager* rEntities = EntityManager::Fetch();
-    RootEntity* rEntity = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
-    if (!rEntity || !rEntity->IsOfType(Actor::cxTypeCode)) return nullptr;
-    return static_cast<Actor*>(rEntity);
-}
-
 bool OptionOn(const char* pName)
 {
     OptionsManager* rOptions = OptionsManager::Fetch();
@@ -82,7 +74,7 @@ void MirefellLevel::RenderEntitiesPane()
     const bool tShowWeapon = OptionOn("Show Entity Weapon");
     const bool tShowIcons = OptionOn("Show Entity Icons");
 
-    Actor* rPlayer = LastPlayer();
+    Actor* rPlayer = Actor::FetchLastPlayer();
     MirefellRoom* rRoom = rPlayer ? rPlayer->GetCurrentRoom() : nullptr;
     if (rRoom && rMainFont && rSmallFont) {
         float tY = 2.0f * tIndent;
