@@ -1,6 +1,6 @@
 // Text-adventure saves: gzTextVar round trips through ".tls" files, damaged and cut
-// files are refused before anything changes, paths stay inside "Saves/", and the
-// save names of a folder are listed.
+// files are refused before anything changes, paths stay inside the game's folder,
+// and the save names of a folder are listed.
 #include "textadv/level/TextLevelFixture.h"
 
 #include "support/StderrCapture.h"
@@ -62,7 +62,7 @@ TEST_F(TextLevelSaves, EveryCutOfASaveIsRefusedAndLeavesTheTableAlone)
     EXPECT_EQ(Describe(), "Mara,12,true,rope,end,nil");
 }
 
-TEST_F(TextLevelSaves, SavePathsStayInsideTheSavesFolder)
+TEST_F(TextLevelSaves, ScriptsChooseAnyFolderInsideTheGamesFolder)
 {
     struct Case
     {
@@ -70,21 +70,30 @@ TEST_F(TextLevelSaves, SavePathsStayInsideTheSavesFolder)
         bool mAllowed;
     };
     const Case cxCases[] = {
-        { "Saves/Game.tls", true },        { "Saves/Sub/Game.TLS", true },   { "../Game.tls", false },
-        { "Saves/../Game.tls", false },    { "Saves/Sub/../../x.tls", false }, { "Saves/..\\x.tls", false },
-        { "/tmp/Game.tls", false },        { "saves/Game.tls", false },      { "Saves/Game.lua", false },
-        { "Saves/.tls", false },           { "Game.tls", false },            { nullptr, false },
+        { "Saves/Game.tls", true },      { "Saves/Sub/Game.TLS", true },     { "Chapter2/game.tls", true },
+        { "Game.tls", true },            { "saves/Game.lua", true },         { "Saves/..x/Game.tls", true },
+        { "../Game.tls", false },        { "Saves/../Game.tls", false },     { "Saves/Sub/../../x.tls", false },
+        { "Saves/..\\x.tls", false },    { "Saves/..", false },              { "/tmp/Game.tls", false },
+        { "\\Game.tls", false },         { "C:/Game.tls", false },           { "", false },
+        { nullptr, false },
     };
     for (const Case& rCase : cxCases) {
         EXPECT_EQ(TextLevel::IsAllowedSavePath(rCase.mPath), rCase.mAllowed) << (rCase.mPath ? rCase.mPath : "null");
     }
+    // A script's own folder round-trips through the script functions.
+    mWorkDir.Write("Chapter2/.keep", "");
+    ASSERT_TRUE(Run("TL_Save('Chapter2/game.tls')\ngzTextVar = { sName = 'Other', sExtra = 'stale' }\n"
+                    "TL_Load('Chapter2/game.tls')"));
+    EXPECT_EQ(Describe(), "Mara,12,true,rope,end,nil");
     // A refused save writes nothing; a refused load changes nothing.
     mLevel->SaveFile("Saves/../Escaped.tls");
     EXPECT_FALSE(TextLevel::SaveFileExists("Escaped.tls"));
     mLevel->SaveFile("Saves/Real.tls");
     ASSERT_TRUE(Run("gzTextVar = { sName = 'Kept' }"));
     mWorkDir.Write("Real.tls", ktest::TempDir::Read(mWorkDir.File("Saves/Real.tls")));
+    ktest::StderrCapture tCapture;
     mLevel->LoadFile("Saves/../Real.tls");
+    EXPECT_NE(tCapture.Stop().find("Refused to load Saves/../Real.tls"), std::string::npos);
     EXPECT_EQ(Describe(), "Kept,nil,nil,nil,nil,nil");
 }
 
