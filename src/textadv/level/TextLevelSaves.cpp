@@ -56,6 +56,12 @@ void TextLevel::SaveFile(const char* pPath)
     if (!rLua) return;
     PortableLuaState tSnapshot;
     tSnapshot.OperateOn(rLua->GetLuaState(), "gzTextVar");
+    if (tSnapshot.IsTooLarge()) {
+        DebugManager::ForcePrint("TextLevel: gzTextVar holds more than %i entries, counting a table shared by several "
+                                 "keys at each place; %s was not written and the old file is kept.\n",
+                                 PLSObject::cxMaxCaptureNodes, pPath);
+        return;
+    }
     if (!tSnapshot.IsCaptured()) {
         DebugManager::ForcePrint("TextLevel: gzTextVar is not a table; %s was not written.\n", pPath);
         return;

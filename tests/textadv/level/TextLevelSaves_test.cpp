@@ -97,6 +97,31 @@ TEST_F(TextLevelSaves, ScriptsChooseAnyFolderInsideTheGamesFolder)
     EXPECT_EQ(Describe(), "Kept,nil,nil,nil,nil,nil");
 }
 
+TEST_F(TextLevelSaves, LinkedRoomsSaveAndARunawayTableKeepsTheOldFile)
+{
+    ASSERT_TRUE(Run(R"LUA(
+        local nw, ne, sw, se = { sName = 'NW' }, { sName = 'NE' }, { sName = 'SW' }, { sName = 'SE' }
+        nw.tEast, nw.tSouth, ne.tWest, ne.tSouth = ne, sw, nw, se
+        sw.tEast, sw.tNorth, se.tWest, se.tNorth = se, nw, sw, ne
+        gzTextVar.tRooms = { nw, ne, sw, se }
+        TL_Save('Saves/Grid.tls')
+        gzTextVar = {}
+        TL_Load('Saves/Grid.tls')
+        gSouthEast = gzTextVar.tRooms[1].tEast.tSouth.sName
+    )LUA"));
+    EXPECT_EQ(GlobalText("gSouthEast"), "SE");
+    const std::string tGrid = ktest::TempDir::Read(mWorkDir.File("Saves/Grid.tls"));
+
+    // One table under two keys, twenty levels down: two million places.
+    ktest::StderrCapture tCapture;
+    ASSERT_TRUE(Run("local t = {}\nfor i = 1, 20 do t = { a = t, b = t } end\ngzTextVar.tWeb = t\n"
+                    "TL_Save('Saves/Grid.tls')"));
+    const std::string tText = tCapture.Stop();
+    EXPECT_EQ(tText, "TextLevel: gzTextVar holds more than 1000000 entries, counting a table shared by several keys at "
+                     "each place; Saves/Grid.tls was not written and the old file is kept.\n");
+    EXPECT_EQ(ktest::TempDir::Read(mWorkDir.File("Saves/Grid.tls")), tGrid);
+}
+
 TEST_F(TextLevelSaves, NothingIsWrittenWithoutATableOrAFolder)
 {
     mLevel->SaveFile("Saves/Missing/Game.tls");
