@@ -9,6 +9,7 @@
 #include "core/base/DebugManager.h"
 #include "core/files/VirtualFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -119,15 +120,38 @@ void PLSObject::BecomeTable()
 
 // --- Capture -------------------------------------------------------------------
 
-void PLSObject::Traverse(lua_State* pLuaState)
+bool PLSObject::Traverse(lua_State* pLuaState)
 {
-    Traverse(pLuaState, 0);
+    if (!pLuaState || !lua_istable(pLuaState, -1)) return true;
+    CaptureWalk tWalk;
+    tWalk.mPath.push_back(lua_topointer(pLuaState, -1));
+    const bool tWhole = Traverse(pLuaState, 0, tWalk);
+    if (tWalk.mCyclesCut > cxMaxCycleWarnings) {
+        DebugManager::ForcePrint("== Warning - %i more cycles were cut without a line each. ==\n",
+                                 tWalk.mCyclesCut - cxMaxCycleWarnings);
+    }
+    return tWhole;
 }
 
-void PLSObject::Traverse(lua_State* pLuaState, int pDepth)
+namespace {
+// The key at the given stack slot as a warning names it: quoted text or a number.
+std::string DescribeKey(lua_State* pLuaState, int pIndex)
 {
-    if (!pLuaState || !mChildren || !lua_istable(pLuaState, -1)) return;
-    if (!lua_checkstack(pLuaState, 4)) return;
+    char tNumber[64];
+    if (lua_type(pLuaState, pIndex) == LUA_TNUMBER) {
+        snprintf(tNumber, sizeof(tNumber), "%g", lua_tonumber(pLuaState, pIndex));
+        return tNumber;
+    }
+    size_t tLength = 0;
+    const char* tText = lua_tolstring(pLuaState, pIndex, &tLength);
+    return "\"" + std::string(tText, tLength > 64 ? 64 : tLength) + (tLength > 64 ? "...\"" : "\"");
+}
+} // namespace
+
+bool PLSObject::Traverse(lua_State* pLuaState, int pDepth, CaptureWalk& rWalk)
+{
+    if (!pLuaState || !mChildren || !lua_istable(pLuaState, -1)) return true;
+    if (!lua_checkstack(pLuaState, 4)) return true;
 
     lua_pushnil(pLuaState);
     while (lua_next(pLuaState, -2)) {
@@ -138,6 +162,7 @@ void PLSObject::Traverse(lua_State* pLuaState, int pDepth)
         const int tValueType = lua_type(pLuaState, -1);
         size_t tKeyLength = 0;
         const char* tKeyText = tKeyType == LUA_TSTRING ? lua_tolstring(pLuaState, -2, &tKeyLength) : nullptr;
+        const void* tTable = tValueType == LUA_TTABLE ? lua_topointer(pLuaState, -1) : nullptr;
 
         bool tKeep = true;
         if (tKeyType != LUA_TNUMBER && tKeyType != LUA_TSTRING) {
@@ -151,7 +176,14 @@ void PLSObject::Traverse(lua_State* pLuaState, int pDepth)
             DebugManager::ForcePrint("== Warning - A text of %zu bytes cannot be saved and is left out. ==\n",
                                      lua_rawlen(pLuaState, -1));
             tKeep = false;
-        } else if (tValueType == LUA_TTABLE && pDepth + 1 >= cxMaxDepth) {
+        } else if (tTable && std::find(rWalk.mPath.begin(), rWalk.mPath.end(), tTable) != rWalk.mPath.end()) {
+            // The format holds no references, so a table inside itself is cut where it comes round.
+            if (++rWalk.mCyclesCut <= cxMaxCycleWarnings) {
+                DebugManager::ForcePrint("== Warning - Key %s leads back to a table that holds it; the cycle is cut there. ==\n",
+                                         DescribeKey(pLuaState, -2).c_str());
+            }
+            tKeep = false;
+        } else if (tTable && pDepth + 1 >= cxMaxDepth) {
             DebugManager::ForcePrint("== Warning - Tables nested deeper than %i levels are left out. ==\n", cxMaxDepth);
             tKeep = false;
         } else if (tValueType != LUA_TBOOLEAN && tValueType != LUA_TNUMBER && tValueType != LUA_TSTRING &&
@@ -161,7 +193,12 @@ void PLSObject::Traverse(lua_State* pLuaState, int pDepth)
         }
 
         if (tKeep) {
+            if (++rWalk.mNodes > cxMaxCaptureNodes) {
+                lua_pop(pLuaState, 2);
+                return false;
+            }
             PLSObject* tChild = new PLSObject();
+            mChildren->AddElementAsTail("X", tChild, PLSObject::DeleteThis);
             if (tKeyText) tChild->SetIdentifierString(tKeyText, tKeyLength);
             else tChild->SetIdentifierNumeric(static_cast<float>(lua_tonumber(pLuaState, -2)));
 
@@ -175,12 +212,18 @@ void PLSObject::Traverse(lua_State* pLuaState, int pDepth)
                 tChild->BecomeString(tText, tLength);
             } else {
                 tChild->BecomeTable();
-                tChild->Traverse(pLuaState, pDepth + 1);
+                rWalk.mPath.push_back(tTable);
+                const bool tWhole = tChild->Traverse(pLuaState, pDepth + 1, rWalk);
+                rWalk.mPath.pop_back();
+                if (!tWhole) {
+                    lua_pop(pLuaState, 2);
+                    return false;
+                }
             }
-            mChildren->AddElementAsTail("X", tChild, PLSObject::DeleteThis);
         }
         lua_pop(pLuaState, 1);
     }
+    return true;
 }
 
 // --- Encoding ------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class BirchAutoBuffer;
 class BirchLinkedList;
@@ -19,9 +20,15 @@ public:
     static constexpr int cxTypeTable = 3;
     static constexpr int cxTypeBoolean = 4;
 
-    // Tables nested deeper than this are neither captured nor read: a table that
-    // holds itself would otherwise never end, and a file could exhaust the stack.
+    // Tables nested deeper than this are neither captured nor read, so a file
+    // cannot exhaust the stack.
     static constexpr int cxMaxDepth = 64;
+    // A table that several keys share is captured at each place, so a web of
+    // shared tables grows as the number of paths through it; a capture stops
+    // past this many nodes rather than run away.
+    static constexpr int cxMaxCaptureNodes = 1000000;
+    // Cycles cut in one capture that get a warning line each; the rest are counted.
+    static constexpr int cxMaxCycleWarnings = 64;
     // The file's signed 16-bit string lengths.
     static constexpr int cxMaxStringLength = 32767;
 
@@ -53,9 +60,10 @@ public:
     size_t GetStringValueLength() const { return mStringValueLength; }
     BirchLinkedList* GetChildren() const { return mChildren; }
 
-    // Captures the table on top of the Lua stack as this node's children.
-    void Traverse(lua_State* pLuaState);
-    void Traverse(lua_State* pLuaState, int pDepth);
+    // Captures the table on top of the Lua stack as this node's children. A table
+    // met again on its own path is a cycle and is left out there. False when the
+    // capture passed cxMaxCaptureNodes; the tree is then partial.
+    bool Traverse(lua_State* pLuaState);
 
     // Appends this node and its children in the file encoding.
     void RenderToBinary(BirchAutoBuffer* pBuffer) const;
@@ -74,6 +82,15 @@ public:
     static void AppendLuaNumber(std::string& rSource, float pValue);
 
 private:
+    // One capture's walk: the tables on the current path and the nodes made.
+    struct CaptureWalk
+    {
+        std::vector<const void*> mPath;
+        int mNodes = 0;
+        int mCyclesCut = 0;
+    };
+    bool Traverse(lua_State* pLuaState, int pDepth, CaptureWalk& rWalk);
+
     // Whether a child can be written at all (a value, and a key the format holds).
     bool IsWritable() const;
 

@@ -37,7 +37,13 @@ void PortableLuaState::OperateOn(lua_State* pLuaState, const char* pName)
         mRoot->SetRoot(true);
         mRoot->SetIdentifierString(pName);
         mRoot->BecomeTable();
-        mRoot->Traverse(pLuaState);
+        if (!mRoot->Traverse(pLuaState)) {
+            // A partial tree would save a game with entries missing; keep nothing.
+            delete mRoot;
+            mRoot = new PLSObject();
+            mIsCaptured = false;
+            mIsTooLarge = true;
+        }
     } else {
         mIsCaptured = false;
     }

@@ -14,7 +14,9 @@ public:
     PortableLuaState(const PortableLuaState&) = delete;
     PortableLuaState& operator=(const PortableLuaState&) = delete;
 
-    // Captures the global table of that name; once per object.
+    // Captures the global table of that name; once per object. A table past
+    // PLSObject::cxMaxCaptureNodes nodes is not captured at all and IsTooLarge
+    // says so; the caller reports it.
     void OperateOn(lua_State* pLuaState, const char* pName);
     // Writes the captured tree; the old file stays whole if writing fails.
     void WriteToFile(const char* pPath);
@@ -24,6 +26,7 @@ public:
     void Reconstruct();
 
     bool IsCaptured() const { return mIsCaptured; }
+    bool IsTooLarge() const { return mIsTooLarge; }
     const char* GetName() const { return mName; }
     PLSObject* GetRoot() const { return mRoot; }
     // The Lua source that Reconstruct runs.
@@ -31,6 +34,7 @@ public:
 
 private:
     bool mIsCaptured = false;
+    bool mIsTooLarge = false;
     char* mName = nullptr;
     PLSObject* mRoot = nullptr;
 };

@@ -303,7 +303,8 @@ public:
     int GetPopupHighlight() const { return mPopupHighlight; }
 
     // --- Saves ---
-    // Save and load refuse paths outside the "Saves/" folder and names not ending in ".tls".
+    // Save and load refuse absolute paths and paths with a ".." part; any folder
+    // under the game's folder is fine.
     static bool IsAllowedSavePath(const char* pPath);
     void SaveFile(const char* pPath);
     // A file that is not a whole, clean snapshot is refused before anything changes.

@@ -1,5 +1,5 @@
 // Text-adventure saves: the script table "gzTextVar" written to and read from
-// ".tls" snapshot files in the "Saves/" folder, and the list of save names.
+// ".tls" snapshot files in a folder the scripts choose, and the list of save names.
 #include "textadv/level/TextLevel.h"
 
 #include "core/base/DebugManager.h"
@@ -9,6 +9,7 @@
 #include "core/script/PLSObject.h"
 #include "core/script/PortableLuaState.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr const char* cxSaveFolder = "Saves/";
 constexpr const char* cxSaveExtension = ".tls";
 
 bool EndsWithExtension(const char* pPath)
@@ -30,11 +30,11 @@ bool EndsWithExtension(const char* pPath)
 
 bool TextLevel::IsAllowedSavePath(const char* pPath)
 {
-    if (!pPath) return false;
-    // Relative to the program's folder, inside "Saves/", never climbing out of it.
-    const size_t tFolderLength = strlen(cxSaveFolder);
-    if (strncmp(pPath, cxSaveFolder, tFolderLength) != 0) return false;
-    if (strlen(pPath) <= tFolderLength + 4 || !EndsWithExtension(pPath)) return false;
+    if (!pPath || !*pPath) return false;
+    // Scripts pick the folder and the name; a name a player typed may be part of
+    // it, so the path stays relative to the game's folder and never climbs out.
+    if (pPath[0] == '/' || pPath[0] == '\\') return false;
+    if (isalpha(static_cast<unsigned char>(pPath[0])) && pPath[1] == ':') return false;
     const char* rPart = pPath;
     while (*rPart) {
         const char* rEnd = rPart;
@@ -49,13 +49,19 @@ void TextLevel::SaveFile(const char* pPath)
 {
     if (!pPath) return;
     if (!IsAllowedSavePath(pPath)) {
-        DebugManager::ForcePrint("TextLevel: Refused to save to %s: saves are \".tls\" files inside \"Saves/\".\n", pPath);
+        DebugManager::ForcePrint("TextLevel: Refused to save to %s: the path leaves the game's folder.\n", pPath);
         return;
     }
     LuaManager* rLua = LuaManager::Fetch();
     if (!rLua) return;
     PortableLuaState tSnapshot;
     tSnapshot.OperateOn(rLua->GetLuaState(), "gzTextVar");
+    if (tSnapshot.IsTooLarge()) {
+        DebugManager::ForcePrint("TextLevel: gzTextVar holds more than %i entries, counting a table shared by several "
+                                 "keys at each place; %s was not written and the old file is kept.\n",
+                                 PLSObject::cxMaxCaptureNodes, pPath);
+        return;
+    }
     if (!tSnapshot.IsCaptured()) {
         DebugManager::ForcePrint("TextLevel: gzTextVar is not a table; %s was not written.\n", pPath);
         return;
@@ -68,7 +74,7 @@ void TextLevel::LoadFile(const char* pPath)
 {
     if (!pPath) return;
     if (!IsAllowedSavePath(pPath)) {
-        DebugManager::ForcePrint("TextLevel: Refused to load %s: saves are \".tls\" files inside \"Saves/\".\n", pPath);
+        DebugManager::ForcePrint("TextLevel: Refused to load %s: the path leaves the game's folder.\n", pPath);
         return;
     }
 

@@ -141,7 +141,8 @@ TEST_F(PortableLuaStateTest, CaptureSkipsWhatTheFormatCannotHold)
     ktest::StderrCapture tCapture;
     ASSERT_TRUE(Run(R"LUA(
         gzTextVar = { kept = 1, fn = print, [true] = 'bool key', [''] = 'empty key', [0] = 'zero', long = string.rep('x', 40000) }
-        gzTextVar.self = gzTextVar
+        local t = gzTextVar
+        for i = 1, 70 do t.deeper = {}; t = t.deeper end
     )LUA"));
     const std::string tPath = mDir.File("odd.tls");
     SaveAndClear(tPath);
@@ -151,12 +152,62 @@ TEST_F(PortableLuaStateTest, CaptureSkipsWhatTheFormatCannotHold)
     EXPECT_NE(tText.find("Unhandled type!"), std::string::npos);
     EXPECT_NE(tText.find("nested deeper than 64 levels"), std::string::npos);
     ASSERT_TRUE(Run("kept = gzTextVar.kept; zero = gzTextVar[0]; fn = gzTextVar.fn; long = gzTextVar.long\n"
-                    "depth = 0; local t = gzTextVar; while type(t) == 'table' do depth = depth + 1; t = t.self end"));
+                    "depth = 0; local t = gzTextVar; while type(t) == 'table' do depth = depth + 1; t = t.deeper end"));
     EXPECT_EQ(GlobalText("kept"), "1");
     EXPECT_EQ(GlobalText("zero"), "zero"); // not overwritten by the boolean key
     EXPECT_EQ(GlobalText("fn"), "nil");
     EXPECT_EQ(GlobalText("long"), "nil");
     EXPECT_EQ(GlobalText("depth"), "64");
+}
+
+TEST_F(PortableLuaStateTest, CyclesAreCutWhereTheyComeRoundAndSharedTablesAreWrittenAtEachPlace)
+{
+    // A 2 x 2 grid of rooms naming their neighbours, and a table holding itself.
+    ASSERT_TRUE(Run(R"LUA(
+        local nw, ne, sw, se = { sName = 'NW' }, { sName = 'NE' }, { sName = 'SW' }, { sName = 'SE' }
+        nw.tEast, nw.tSouth = ne, sw
+        ne.tWest, ne.tSouth = nw, se
+        sw.tEast, sw.tNorth = se, nw
+        se.tWest, se.tNorth = sw, ne
+        gzTextVar = { tRooms = { nw, ne, sw, se }, tHere = nw }
+        gzTextVar.tSelf = gzTextVar
+    )LUA"));
+    ktest::StderrCapture tCapture;
+    const std::string tPath = mDir.File("grid.tls");
+    SaveAndClear(tPath);
+    const std::string tText = tCapture.Stop();
+    // Each start room walks both ways round the square: four cuts a way.
+    size_t tCuts = 0;
+    for (size_t tAt = tText.find("leads back"); tAt != std::string::npos; tAt = tText.find("leads back", tAt + 1)) tCuts++;
+    EXPECT_EQ(tCuts, 1u + 5u * 8u) << tText;
+    EXPECT_NE(tText.find("== Warning - Key \"tSelf\" leads back to a table that holds it; the cycle is cut there. =="),
+              std::string::npos);
+    EXPECT_EQ(tText.find("nested deeper"), std::string::npos);
+
+    Load(tPath);
+    ASSERT_TRUE(Run(R"LUA(
+        local g = gzTextVar
+        gWalk = g.tHere.sName .. g.tHere.tEast.sName .. g.tHere.tEast.tSouth.sName .. g.tHere.tEast.tSouth.tWest.sName
+        gCut = tostring(g.tSelf) .. tostring(g.tHere.tEast.tWest) .. tostring(g.tHere.tEast.tSouth.tWest.tNorth)
+        gCopies = tostring(g.tRooms[1] ~= g.tHere and g.tRooms[1].tEast.sName == 'NE')
+    )LUA"));
+    EXPECT_EQ(GlobalText("gWalk"), "NWNESESW");
+    EXPECT_EQ(GlobalText("gCut"), "nilnilnil");
+    EXPECT_EQ(GlobalText("gCopies"), "true");
+}
+
+TEST_F(PortableLuaStateTest, ACapturePastTheNodeBoundKeepsNothing)
+{
+    // Twenty levels of one table under two keys: two million places to write.
+    ASSERT_TRUE(Run("local t = { 1 }\nfor i = 1, 20 do t = { a = t, b = t } end\ngzTextVar = { tWeb = t, iKept = 4 }"));
+    PortableLuaState tSnapshot;
+    ktest::StderrCapture tCapture;
+    tSnapshot.OperateOn(L(), "gzTextVar");
+    EXPECT_EQ(tCapture.Stop(), "");
+    EXPECT_TRUE(tSnapshot.IsTooLarge());
+    EXPECT_FALSE(tSnapshot.IsCaptured());
+    tSnapshot.WriteToFile(mDir.File("web.tls").c_str());
+    EXPECT_EQ(ktest::TempDir::Read(mDir.File("web.tls")), "");
 }
 
 // Encodes a node by hand: key tag, key, value tag, value bytes.

@@ -1,6 +1,7 @@
 // The sample text adventure's world pane, drawn through its own scripts: the tiled
 // automap around the player's marker, the mist over it, the map following the
-// player up the hill, and the player map that "map" opens and "Escape" closes.
+// player up the hill, a click on the map stepping there, and the player map that
+// "map" opens and "Escape" closes.
 #include "menus/MenuTestFixture.h"
 
 #include "TextLevelDrawFixture.h"
@@ -112,6 +113,42 @@ TEST_F(SampleAutomap, TheTiledAutomapFollowsThePlayerUpTheHill)
     EXPECT_TRUE(mReader.Near(486, 201, cxMarker, 60));
     // The marker left the meadow, now a cell below the centre.
     EXPECT_FALSE(mReader.Near(486, 201 + 64, cxMarker, 60));
+}
+
+TEST_F(SampleAutomap, ClickingTheHillOnTheMapWalksUpIt)
+{
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Ticks(3);
+    Key(SDL_SCANCODE_X);
+    Ticks(2);
+    const AutomapPack* rMeadow = rLevel->GetFirstRoomAt(0, 1, 0);
+    const AutomapPack* rHill = rLevel->GetFirstRoomAt(0, 0, 0);
+    ASSERT_NE(rMeadow, nullptr);
+    ASSERT_NE(rHill, nullptr);
+
+    // The player's own room (the pane centre) looks; the hill a cell above is a step north.
+    MouseTo(486, 201);
+    Tick();
+    EXPECT_STREQ(rLevel->GetWorldClickCommand(), "look");
+    EXPECT_TRUE(rMeadow->mIsHovered);
+    MouseTo(486, 137);
+    Tick();
+    EXPECT_STREQ(rLevel->GetWorldClickCommand(), "n");
+    EXPECT_TRUE(rHill->mIsHovered);
+    EXPECT_FALSE(rMeadow->mIsHovered);
+
+    Click();
+    Ticks(2);
+    EXPECT_FLOAT_EQ(rLevel->GetMapFocusY(), 0.0f);
+    ASSERT_TRUE(Run("gRoom = gzTextVar.sRoom"));
+    EXPECT_EQ(LuaGlobal("gRoom"), "Hilltop");
+    // From the hill, the meadow below is the step back south.
+    Ticks(20);
+    MouseTo(486, 265);
+    Tick();
+    EXPECT_STREQ(rLevel->GetWorldClickCommand(), "s");
 }
 
 TEST_F(SampleAutomap, MapOpensThePlayerMapAndEscapeClosesIt)

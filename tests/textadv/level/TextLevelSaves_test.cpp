@@ -1,6 +1,6 @@
 // Text-adventure saves: gzTextVar round trips through ".tls" files, damaged and cut
-// files are refused before anything changes, paths stay inside "Saves/", and the
-// save names of a folder are listed.
+// files are refused before anything changes, paths stay inside the game's folder,
+// and the save names of a folder are listed.
 #include "textadv/level/TextLevelFixture.h"
 
 #include "support/StderrCapture.h"
@@ -62,7 +62,7 @@ TEST_F(TextLevelSaves, EveryCutOfASaveIsRefusedAndLeavesTheTableAlone)
     EXPECT_EQ(Describe(), "Mara,12,true,rope,end,nil");
 }
 
-TEST_F(TextLevelSaves, SavePathsStayInsideTheSavesFolder)
+TEST_F(TextLevelSaves, ScriptsChooseAnyFolderInsideTheGamesFolder)
 {
     struct Case
     {
@@ -70,22 +70,56 @@ TEST_F(TextLevelSaves, SavePathsStayInsideTheSavesFolder)
         bool mAllowed;
     };
     const Case cxCases[] = {
-        { "Saves/Game.tls", true },        { "Saves/Sub/Game.TLS", true },   { "../Game.tls", false },
-        { "Saves/../Game.tls", false },    { "Saves/Sub/../../x.tls", false }, { "Saves/..\\x.tls", false },
-        { "/tmp/Game.tls", false },        { "saves/Game.tls", false },      { "Saves/Game.lua", false },
-        { "Saves/.tls", false },           { "Game.tls", false },            { nullptr, false },
+        { "Saves/Game.tls", true },      { "Saves/Sub/Game.TLS", true },     { "Chapter2/game.tls", true },
+        { "Game.tls", true },            { "saves/Game.lua", true },         { "Saves/..x/Game.tls", true },
+        { "../Game.tls", false },        { "Saves/../Game.tls", false },     { "Saves/Sub/../../x.tls", false },
+        { "Saves/..\\x.tls", false },    { "Saves/..", false },              { "/tmp/Game.tls", false },
+        { "\\Game.tls", false },         { "C:/Game.tls", false },           { "", false },
+        { nullptr, false },
     };
     for (const Case& rCase : cxCases) {
         EXPECT_EQ(TextLevel::IsAllowedSavePath(rCase.mPath), rCase.mAllowed) << (rCase.mPath ? rCase.mPath : "null");
     }
+    // A script's own folder round-trips through the script functions.
+    mWorkDir.Write("Chapter2/.keep", "");
+    ASSERT_TRUE(Run("TL_Save('Chapter2/game.tls')\ngzTextVar = { sName = 'Other', sExtra = 'stale' }\n"
+                    "TL_Load('Chapter2/game.tls')"));
+    EXPECT_EQ(Describe(), "Mara,12,true,rope,end,nil");
     // A refused save writes nothing; a refused load changes nothing.
     mLevel->SaveFile("Saves/../Escaped.tls");
     EXPECT_FALSE(TextLevel::SaveFileExists("Escaped.tls"));
     mLevel->SaveFile("Saves/Real.tls");
     ASSERT_TRUE(Run("gzTextVar = { sName = 'Kept' }"));
     mWorkDir.Write("Real.tls", ktest::TempDir::Read(mWorkDir.File("Saves/Real.tls")));
+    ktest::StderrCapture tCapture;
     mLevel->LoadFile("Saves/../Real.tls");
+    EXPECT_NE(tCapture.Stop().find("Refused to load Saves/../Real.tls"), std::string::npos);
     EXPECT_EQ(Describe(), "Kept,nil,nil,nil,nil,nil");
+}
+
+TEST_F(TextLevelSaves, LinkedRoomsSaveAndARunawayTableKeepsTheOldFile)
+{
+    ASSERT_TRUE(Run(R"LUA(
+        local nw, ne, sw, se = { sName = 'NW' }, { sName = 'NE' }, { sName = 'SW' }, { sName = 'SE' }
+        nw.tEast, nw.tSouth, ne.tWest, ne.tSouth = ne, sw, nw, se
+        sw.tEast, sw.tNorth, se.tWest, se.tNorth = se, nw, sw, ne
+        gzTextVar.tRooms = { nw, ne, sw, se }
+        TL_Save('Saves/Grid.tls')
+        gzTextVar = {}
+        TL_Load('Saves/Grid.tls')
+        gSouthEast = gzTextVar.tRooms[1].tEast.tSouth.sName
+    )LUA"));
+    EXPECT_EQ(GlobalText("gSouthEast"), "SE");
+    const std::string tGrid = ktest::TempDir::Read(mWorkDir.File("Saves/Grid.tls"));
+
+    // One table under two keys, twenty levels down: two million places.
+    ktest::StderrCapture tCapture;
+    ASSERT_TRUE(Run("local t = {}\nfor i = 1, 20 do t = { a = t, b = t } end\ngzTextVar.tWeb = t\n"
+                    "TL_Save('Saves/Grid.tls')"));
+    const std::string tText = tCapture.Stop();
+    EXPECT_EQ(tText, "TextLevel: gzTextVar holds more than 1000000 entries, counting a table shared by several keys at "
+                     "each place; Saves/Grid.tls was not written and the old file is kept.\n");
+    EXPECT_EQ(ktest::TempDir::Read(mWorkDir.File("Saves/Grid.tls")), tGrid);
 }
 
 TEST_F(TextLevelSaves, NothingIsWrittenWithoutATableOrAFolder)

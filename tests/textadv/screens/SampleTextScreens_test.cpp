@@ -1,7 +1,7 @@
 // The sample text adventure's screens as a player meets them: its title loads the
 // saved game, the options button opens the options screen whose return to the title
-// replaces the level, and the "deck" command opens the deck editor, whose Accept and
-// help pages run the sample's scripts.
+// replaces the level, its buttons carry their words, and the "deck" command opens
+// the deck editor, whose Accept and help pages run the sample's scripts.
 #include "menus/MenuTestFixture.h"
 
 #include "core/base/BirchLinkedList.h"
@@ -9,6 +9,7 @@
 #include "support/DeletionQueueGuard.h"
 #include "support/GLContext.h"
 #include "support/SampleDataFixture.h"
+#include "textadv/draw/TextLevelDrawFixture.h"
 #include "textadv/level/TextLevel.h"
 #include "textadv/level/TextLevelFixture.h"
 #include "textadv/level/TextPack.h"
@@ -163,6 +164,67 @@ TEST_F(SampleTextScreens, TheOptionsReturnToTheTitle)
     ClickAt(800.0f, 380.0f);
     EXPECT_NE(HollowRegentTitle::Fetch(), nullptr);
     EXPECT_EQ(TextLevel::Fetch(), nullptr);
+}
+
+// The words written on a button as the player sees it: the runs of columns inside
+// its frame that hold the frame's colour, one run a letter in the sample's face.
+int LettersOnButton(ktest::PieceReader& rReader, const TwoDimensionReal& pBox)
+{
+    const ktest::RGB cxInk{ 216, 220, 239 };
+    int tLetters = 0;
+    bool tInLetter = false;
+    for (int x = static_cast<int>(pBox.mLft) + 4; x < static_cast<int>(pBox.mRgt) - 4; x++) {
+        bool tInk = false;
+        for (int y = static_cast<int>(pBox.mTop) + 4; y < static_cast<int>(pBox.mBot) - 4 && !tInk; y++) {
+            tInk = rReader.Near(x, y, cxInk, 8);
+        }
+        if (tInk && !tInLetter) tLetters++;
+        tInLetter = tInk;
+    }
+    return tLetters;
+}
+
+TEST_F(SampleTextScreens, TheOptionButtonsCarryTheirWords)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    TextLevOptions* rOptions = rLevel->GetOptionsScreen();
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    ClickAt(20.0f, 20.0f);
+    ASSERT_TRUE(rOptions->IsActive());
+    Ticks(TextLevOptions::cxFadeTicks);
+    struct Case
+    {
+        const char* mWord;
+        TwoDimensionReal mBox;
+        int mLetters;
+    };
+    std::vector<Case> tCases = { { "Save", {}, 4 }, { "Cancel", {}, 6 }, { "Endings", {}, 7 } };
+    tCases[0].mBox.SetWH(1067.0f, 639.0f, 205.0f, 73.0f);
+    tCases[1].mBox.SetWH(886.0f, 657.0f, 168.0f, 56.0f);
+    tCases[2].mBox.SetWH(130.0f, 657.0f, 172.0f, 56.0f);
+    for (const Case& rCase : tCases) EXPECT_EQ(LettersOnButton(tReader, rCase.mBox), rCase.mLetters) << rCase.mWord;
+
+    // The confirmation's No and Yes.
+    const TwoDimensionReal& rTitleRow = rOptions->GetOptionRow(TextLevOptions::cxRowTitle).mHitbox;
+    ClickAt(300.0f, rTitleRow.mTop + 15.0f);
+    ASSERT_TRUE(rOptions->IsConfirmationShown());
+    Ticks(TextLevOptions::cxConfirmTicks);
+    tReader.Redraw();
+    TwoDimensionReal tNo, tYes;
+    tNo.SetWH(470.0f, 354.0f, 159.0f, 56.0f);
+    tYes.SetWH(737.0f, 354.0f, 159.0f, 56.0f);
+    EXPECT_EQ(LettersOnButton(tReader, tNo), 2);
+    EXPECT_EQ(LettersOnButton(tReader, tYes), 3);
+    ClickAt(500.0f, 380.0f);
+    EXPECT_FALSE(rOptions->IsConfirmationShown());
+
+    // The endings page's Back, where Endings was.
+    ClickAt(200.0f, 680.0f);
+    ASSERT_TRUE(rOptions->IsEndingsPage());
+    Ticks(TextLevOptions::cxFadeTicks);
+    tReader.Redraw();
+    EXPECT_EQ(LettersOnButton(tReader, tCases[2].mBox), 4) << "Back";
 }
 
 TEST_F(SampleTextScreens, TheDeckCommandOpensTheDeckEditor)

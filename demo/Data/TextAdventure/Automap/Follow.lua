@@ -1,6 +1,7 @@
 -- Moves the automap to the room the player is in: the room is explored and in sight,
 -- the rooms north and south of it can be seen from it, the one left behind drops out
--- of sight, and the player's marker moves, which slides the map after it.
+-- of sight, and the player's marker moves, which slides the map after it. The level
+-- learns where the player stands, so a click on the map can step to a neighbour.
 local sRoom = LM_GetScriptArgument(0)
 local zAt = ({ Meadow = { 0, 1 }, Hilltop = { 0, 0 } })[sRoom]
 if (zAt == nil) then return end
@@ -16,6 +17,7 @@ for i, iDY in ipairs({ -1, 0, 1 }) do
     TL_SetProperty("Set Room Explored", iX, iY + iDY, 0, true)
     TL_SetProperty("Set Room Visible", iX, iY + iDY, 0, true)
 end
+TL_SetProperty("Player World Position", iX, iY, 0)
 TL_SetProperty("Set Map Focus", -iX, -iY)
 TL_SetProperty("Reresolve Fades")
 gzAutomapAt = { iX, iY }
