@@ -32,7 +32,9 @@ bool TextLevel::IsAllowedSavePath(const char* pPath)
 {
     if (!pPath || !*pPath) return false;
     // Scripts pick the folder and the name; a name a player typed may be part of
-    // it, so the path stays relative to the game's folder and never climbs out.
+    // it, so the path stays relative to the game's folder and never climbs out,
+    // and it names a ".tls" file, never one of the game's scripts or settings.
+    if (strlen(pPath) <= 4 || !EndsWithExtension(pPath)) return false;
     if (pPath[0] == '/' || pPath[0] == '\\') return false;
     if (isalpha(static_cast<unsigned char>(pPath[0])) && pPath[1] == ':') return false;
     const char* rPart = pPath;
@@ -49,7 +51,9 @@ void TextLevel::SaveFile(const char* pPath)
 {
     if (!pPath) return;
     if (!IsAllowedSavePath(pPath)) {
-        DebugManager::ForcePrint("TextLevel: Refused to save to %s: the path leaves the game's folder.\n", pPath);
+        DebugManager::ForcePrint("TextLevel: Refused to save to %s: the path leaves the game's folder or does not end "
+                                 "in \".tls\".\n",
+                                 pPath);
         return;
     }
     LuaManager* rLua = LuaManager::Fetch();
@@ -74,7 +78,9 @@ void TextLevel::LoadFile(const char* pPath)
 {
     if (!pPath) return;
     if (!IsAllowedSavePath(pPath)) {
-        DebugManager::ForcePrint("TextLevel: Refused to load %s: the path leaves the game's folder.\n", pPath);
+        DebugManager::ForcePrint("TextLevel: Refused to load %s: the path leaves the game's folder or does not end "
+                                 "in \".tls\".\n",
+                                 pPath);
         return;
     }
 

@@ -71,11 +71,11 @@ TEST_F(TextLevelSaves, ScriptsChooseAnyFolderInsideTheGamesFolder)
     };
     const Case cxCases[] = {
         { "Saves/Game.tls", true },      { "Saves/Sub/Game.TLS", true },     { "Chapter2/game.tls", true },
-        { "Game.tls", true },            { "saves/Game.lua", true },         { "Saves/..x/Game.tls", true },
+        { "Game.tls", true },            { "saves/Game.lua", false },        { "Saves/..x/Game.tls", true },
         { "../Game.tls", false },        { "Saves/../Game.tls", false },     { "Saves/Sub/../../x.tls", false },
         { "Saves/..\\x.tls", false },    { "Saves/..", false },              { "/tmp/Game.tls", false },
         { "\\Game.tls", false },         { "C:/Game.tls", false },           { "", false },
-        { nullptr, false },
+        { nullptr, false },              { "Config_Engine.lua", false },     { ".tls", false },
     };
     for (const Case& rCase : cxCases) {
         EXPECT_EQ(TextLevel::IsAllowedSavePath(rCase.mPath), rCase.mAllowed) << (rCase.mPath ? rCase.mPath : "null");
