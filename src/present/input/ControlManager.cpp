@@ -19,6 +19,35 @@ BirchLinkedListEntry* FirstEntry(BirchLinkedList* pList)
     return pList->SetToHeadAndReturn() ? pList->GetRandomPointerWholeEntry() : nullptr;
 }
 
+// What one event says about one control: 1 down, 0 up, -1 nothing.
+int DecideEvent(const ControlEventPack* pEvent, const ControlState* pState)
+{
+    if (pEvent->mKeyboard != -2) {
+        if (pEvent->mKeyboard == pState->mWatchKeyPri || pEvent->mKeyboard == pState->mWatchKeySec) return pEvent->mIsPress ? 1 : 0;
+        return -1;
+    }
+    if (pEvent->mMouse != -2) {
+        if (pEvent->mMouse == pState->mWatchMouseBtnPri || pEvent->mMouse == pState->mWatchMouseBtnSec) return pEvent->mIsPress ? 1 : 0;
+        return -1;
+    }
+    if (pEvent->mJoystick == -2) return -1;
+
+    const int tCode = pEvent->mJoystick;
+    if (tCode >= 0 && tCode <= 99) {
+        if (tCode == pState->mWatchJoyPri || tCode == pState->mWatchJoySec) return pEvent->mIsPress ? 1 : 0;
+        return -1;
+    }
+    // An axis code: the bound direction decides by the value's sign.
+    const int tBindings[2] = { pState->mWatchJoyPri, pState->mWatchJoySec };
+    for (const int tBound : tBindings) {
+        if (tCode != tBound) continue;
+        const int tValue = pEvent->mAxisValue;
+        if (tValue == ControlManager::cxJoyNeutral || tValue == -ControlManager::cxJoyNeutral) return 0;
+        if ((tValue < -ControlManager::cxJoyNeutral && tBound < 0) || (tValue > ControlManager::cxJoyNeutral && tBound > 0)) return 1;
+    }
+    return -1;
+}
+
 } // namespace
 
 ControlManager::ControlManager()
@@ -128,49 +157,45 @@ void ControlManager::RefreshMousePosition()
 
 // --- Per tick ---
 
-bool ControlManager::IsControlDown(const ControlState* pState, bool& sChanged) const
+bool ControlManager::ResolveControl(const ControlState* pState, bool& sChanged, int& sCarriedChanges,
+                                    bool& sCarriedIsPress) const
 {
     sChanged = false;
+    sCarriedChanges = 0;
+    sCarriedIsPress = false;
     if (!pState) return false;
 
-    for (BirchLinkedListEntry* rEntry = FirstEntry(mEventList); rEntry; rEntry = rEntry->rNext) {
-        const ControlEventPack* rEvent = static_cast<const ControlEventPack*>(rEntry->rData);
-        if (rEvent->mKeyboard != -2) {
-            if (rEvent->mKeyboard == pState->mWatchKeyPri || rEvent->mKeyboard == pState->mWatchKeySec) {
-                sChanged = true;
-                return rEvent->mIsPress;
-            }
-        } else if (rEvent->mMouse != -2) {
-            if (rEvent->mMouse == pState->mWatchMouseBtnPri || rEvent->mMouse == pState->mWatchMouseBtnSec) {
-                sChanged = true;
-                return rEvent->mIsPress;
-            }
-        } else if (rEvent->mJoystick != -2) {
-            const int tCode = rEvent->mJoystick;
-            if (tCode >= 0 && tCode <= 99) {
-                if (tCode == pState->mWatchJoyPri || tCode == pState->mWatchJoySec) {
-                    sChanged = true;
-                    return rEvent->mIsPress;
-                }
-                continue;
-            }
-            // An axis code: the bound direction decides by the value's sign.
-            const int tBindings[2] = { pState->mWatchJoyPri, pState->mWatchJoySec };
-            for (const int tBound : tBindings) {
-                if (tCode != tBound) continue;
-                const int tValue = rEvent->mAxisValue;
-                if (tValue == cxJoyNeutral || tValue == -cxJoyNeutral) {
-                    sChanged = true;
-                    return false;
-                }
-                if ((tValue < -cxJoyNeutral && tBound < 0) || (tValue > cxJoyNeutral && tBound > 0)) {
-                    sChanged = true;
-                    return true;
-                }
-            }
+    // The first decision acts this tick. Every later one that differs from the state
+    // before it is one more change for the ticks after, so no press or release is
+    // lost however many arrive between two ticks.
+    bool tResult = pState->mIsDown;
+    bool tRunning = pState->mIsDown;
+    auto tFeed = [&](bool pDown) {
+        if (!sChanged) {
+            sChanged = true;
+            tResult = pDown;
+            tRunning = pDown;
+            return;
         }
+        if (pDown == tRunning) return;
+        if (sCarriedChanges == 0) sCarriedIsPress = pDown;
+        sCarriedChanges++;
+        tRunning = pDown;
+    };
+
+    for (int i = 0; i < pState->mCarriedChanges; i++) tFeed((i % 2 == 0) == pState->mCarriedIsPress);
+    for (BirchLinkedListEntry* rEntry = FirstEntry(mEventList); rEntry; rEntry = rEntry->rNext) {
+        const int tDecision = DecideEvent(static_cast<const ControlEventPack*>(rEntry->rData), pState);
+        if (tDecision >= 0) tFeed(tDecision == 1);
     }
-    return pState->mIsDown;
+    return tResult;
+}
+
+bool ControlManager::IsControlDown(const ControlState* pState, bool& sChanged) const
+{
+    int tCarriedChanges = 0;
+    bool tCarriedIsPress = false;
+    return ResolveControl(pState, sChanged, tCarriedChanges, tCarriedIsPress);
 }
 
 void ControlManager::Update(bool pReadKeyboard, bool pMarkAnyPress)
@@ -191,7 +216,11 @@ void ControlManager::Update(bool pReadKeyboard, bool pMarkAnyPress)
     for (BirchLinkedListEntry* rEntry = FirstEntry(mControlList); rEntry; rEntry = rEntry->rNext) {
         ControlState* rState = static_cast<ControlState*>(rEntry->rData);
         bool tChanged = false;
-        const bool tDown = IsControlDown(rState, tChanged);
+        int tCarriedChanges = 0;
+        bool tCarriedIsPress = false;
+        const bool tDown = ResolveControl(rState, tChanged, tCarriedChanges, tCarriedIsPress);
+        rState->mCarriedChanges = tCarriedChanges;
+        rState->mCarriedIsPress = tCarriedIsPress;
         rState->mIsFirstPress = false;
         rState->mIsFirstRelease = false;
         if (tChanged) {
@@ -381,6 +410,8 @@ void ControlManager::BlankControls()
         rState->mIsFirstRelease = false;
         rState->mIsDown = false;
         rState->mHasReleased = false;
+        rState->mCarriedChanges = 0;
+        rState->mCarriedIsPress = false;
     }
 }
 

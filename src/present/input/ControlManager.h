@@ -22,6 +22,12 @@ struct ControlState
     bool mIsDown;
     int mTicksSincePress;
     bool mHasReleased;
+    // Changes of this control that arrived after the one a tick acted on, acted on
+    // one per tick from the next tick on; they alternate, the first being a press
+    // when the flag is set. A press and its release within one tick thus give a
+    // first press and, on the next tick, a first release.
+    int mCarriedChanges;
+    bool mCarriedIsPress;
 };
 
 // One press or release of this tick. -2 marks the codes of the other devices.
@@ -95,7 +101,7 @@ public:
     static ControlState* CreateControlWatchingKeyboard(int pPrimary, int pSecondary);
     static ControlState* CreateControlWatchingMouse(int pPrimary, int pSecondary);
     static ControlState* CreateControlWatchingJoystick(int pPrimary, int pSecondary);
-    // Clears the four flags of every control; hold counts stay.
+    // Clears the four flags and the carried changes of every control; hold counts stay.
     void BlankControls();
     // The 49 built-in controls.
     void SetupControls();
@@ -104,8 +110,9 @@ public:
     void SetShiftFlag(bool pFlag) { mShiftFlag = pFlag; }
     void NullifyStateData() {}
 
-    // Whether the control goes down (true) or up over this tick's events, starting
-    // from its held flag. Only the first event that concerns it counts.
+    // Whether the control goes down (true) or up this tick, starting from its held
+    // flag: the first of its carried changes, else the first of this tick's events
+    // that concerns it, decides. Later changes are carried to the next ticks.
     bool IsControlDown(const ControlState* pState, bool& sChanged) const;
 
     // --- Key names, bindings and profiles ---
@@ -126,6 +133,8 @@ public:
 
 private:
     void AppendEvent(bool pIsPress, int pKeyboard, int pMouse, int pJoystick, int pAxisValue);
+    // The deciding change of this tick, and the changes left over for later ticks.
+    bool ResolveControl(const ControlState* pState, bool& sChanged, int& sCarriedChanges, bool& sCarriedIsPress) const;
     void BuildKeyNameLookups();
     void ClearKeyNameLookups();
     const char* NameOfBinding(int pKeyboard, int pMouse) const;

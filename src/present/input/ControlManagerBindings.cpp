@@ -186,6 +186,8 @@ void ControlManager::ResetControlState(ControlState* pState)
     pState->mIsDown = false;
     pState->mTicksSincePress = -1;
     pState->mHasReleased = false;
+    pState->mCarriedChanges = 0;
+    pState->mCarriedIsPress = false;
 }
 
 void ControlManager::RebindControl(const char* pControl, const char* pPrimary, const char* pSecondary)

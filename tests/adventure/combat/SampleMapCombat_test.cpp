@@ -89,7 +89,7 @@ protected:
     }
     // Arrow keys towards a point until the leader stands within a few pixels of it, or a
     // combat opens; false when neither happened in time. The keys stay held for the next
-    // walk: a key let go and pressed again within one tick does not count as held.
+    // walk: a key let go and pressed again within one tick reads as up for that tick.
     bool WalkTowards(TilemapActor* pLeader, float pX, float pY, int pLimit = 400)
     {
         for (int i = 0; i < pLimit; i++) {

@@ -64,7 +64,10 @@ TEST_F(LevelCollision, GetClipAtFollowsTilesShapesAndTheMapEdge)
         {20.0f, 20.0f, 0, true},    // solid
         {40.0f, 20.0f, 0, false},   // open
         {64.0f, 4.0f, 0, true},     // column 4 of 4
+        {68.0f, 4.0f, 0, true},
         {4.0f, 32.0f, 0, true},     // row 2 of 2
+        {4.0f, 40.0f, 0, true},
+        {4.0f, -20.0f, 0, true},    // row -1
         {40.0f, 20.0f, 2, true},    // layer out of range
         {40.0f, 20.0f, -1, true},
         {NAN, 20.0f, 0, true},      // off the map: not a number, infinite, beyond int range

@@ -189,6 +189,8 @@ TEST_F(MapTransitionTest, DestinationsTextsAndFailures)
         AdventureLevel* rLevel = Active();
         ASSERT_NE(rLevel, nullptr);
         mLeader->SetFacing(4);
+        // North-east, which no arrival gives: the follower must take the leader's facing.
+        mFollower->SetFacing(1);
         rLevel->SetTransitionPosition(4, 0.25f);
         rLevel->SetTransitionDestination(rCase.mDestination, "FromGrove");
         rLevel->SetTransitionPostExec(rCase.mPostExec);
@@ -212,6 +214,8 @@ TEST_F(MapTransitionTest, DestinationsTextsAndFailures)
         EXPECT_EQ(mLeader->GetCollisionDepth(), rCase.mDepth);
         EXPECT_EQ(mLeader->GetFacing(), rCase.mFacing);
         EXPECT_FLOAT_EQ(mFollower->GetWorldX(), mLeader->GetWorldX());
+        EXPECT_FLOAT_EQ(mFollower->GetWorldY(), mLeader->GetWorldY());
+        EXPECT_EQ(mFollower->GetFacing(), rCase.mFacing);
         mGarbage.Flush();
     }
     for (int i = 0; i < 2; i++) {

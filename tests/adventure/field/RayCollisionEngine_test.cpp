@@ -264,6 +264,41 @@ TEST(RayCollisionEngine, NearestHitsAlongRays)
     EXPECT_EQ(std::make_pair(tX, tY), std::make_pair(3.0f, 4.0f));
 }
 
+TEST(RayCollisionEngine, LeftwardRaysWalkEveryBucketColumnTheyCross)
+{
+    // Twelve tiles by six, so four bucket columns of 64 pixels. Three lone solid
+    // tiles, each wholly inside one column: (5, 1) in column 1, (1, 3) in column 0,
+    // (10, 5) in column 2. A ray running left finds each in the column it starts in,
+    // passes through or ends in.
+    Rows tRows(6, std::vector<int>(12, 0));
+    tRows[1][5] = 1;
+    tRows[3][1] = 1;
+    tRows[5][10] = 1;
+    RayCollisionEngine tEngine;
+    Build(tEngine, tRows);
+    ASSERT_EQ(tEngine.GetGridWidth(), 4);
+    struct Case
+    {
+        const char* mWhat;
+        float mX1, mY1, mX2, mY2;
+        float mOutX, mOutY;
+    };
+    const Case tCases[] = {
+        {"hit in the column the ray starts in", 120, 24, 10, 24, 96, 24},
+        {"hit in a column the ray passes through", 170, 24, 10, 24, 96, 24},
+        {"hit in the column the ray ends in", 120, 56, 4, 56, 32, 56},
+        {"hit in the start column, two columns from the end", 185, 88, 10, 88, 176, 88},
+        {"up and left across columns and rows", 150, 78, 42, -30, 96, 24},
+    };
+    for (const Case& rCase : tCases) {
+        float tX = 0.0f;
+        float tY = 0.0f;
+        tEngine.GetShortestIntercept(rCase.mX1, rCase.mY1, rCase.mX2, rCase.mY2, tX, tY);
+        EXPECT_NEAR(tX, rCase.mOutX, 1e-3) << rCase.mWhat;
+        EXPECT_NEAR(tY, rCase.mOutY, 1e-3) << rCase.mWhat;
+    }
+}
+
 TEST(RayCollisionEngine, DoorSegmentsHideAndComeBack)
 {
     RayCollisionEngine tEngine;

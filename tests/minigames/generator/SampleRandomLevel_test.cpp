@@ -1,18 +1,25 @@
 // A generated floor from the sample data, end to end: the meadow's west exit leads to
 // "RANDOMLEVEL", the sample generator script makes and dresses the floor, the export
 // becomes the active level, the party stands on the entrance, and the floor's
-// constructor places a ladder, a chest per treasure and a golem per spawn.
+// constructor places a ladder, a chest per treasure and a golem per spawn. The
+// blackout pieces the sample's wall table puts over buried walls are plain black.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/lumps/BirchLumpManager.h"
 #include "minigames/generator/AdventureLevelGenerator.h"
+#include "present/images/BirchBitmap.h"
+#include "present/images/BirchBitmapPrecache.h"
+#include "support/ValueGuard.h"
 #include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
 
 #include "GeneratorFixture.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 
 namespace {
@@ -62,6 +69,56 @@ TEST_F(SampleRandomLevel, TheMeadowsWestExitLeadsToAWalkableGeneratedFloor)
     EXPECT_NE(rFloor->GetChestList()->GetElementByName("Random Chest 0"), nullptr);
     EXPECT_TRUE(rFloor->DoesExitExist("Ladder Down"));
     EXPECT_EQ(rFloor->GetSpawnList()->GetListSize(), rPlaced.GetSpawnCount());
+}
+
+TEST_F(SampleRandomLevel, BlackoutPiecesOfTheWallTableArePlainBlack)
+{
+    // The sample's own generator script: its texture layout, then its wall table.
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Adventure/System/901 Random Level Generator.lua");
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
+    RootLevel* rActive = mMaps->GetActiveLevel();
+    ASSERT_TRUE(rActive && rActive->IsOfType(AdventureLevelGenerator::cxTypeCode));
+    const auto* rGenerator = static_cast<const AdventureLevelGenerator*>(rActive);
+    std::set<const TwoDimensionReal*> tPieces;
+    for (int i = 0; i < WallGrid::cxEntriesTotal; i++) {
+        if (const TwoDimensionReal* rPiece = rGenerator->GetWallGridEntry(i).rBlackoutPiece) tPieces.insert(rPiece);
+    }
+    ASSERT_FALSE(tPieces.empty()) << "walls buried in walls are blacked out";
+
+    // The texture map as packed, rows bottom first.
+    ktest::ValueGuard<bool> tNoPadding(BirchBitmap::xPadSpriteForEdging, false);
+    BirchLumpManager tArchive;
+    tArchive.Open("Data/RandomLevel.blf");
+    ASSERT_TRUE(tArchive.IsFileOpen());
+    BirchBitmapPrecache* tRecord = tArchive.GetImageData("DungeonTiles");
+    ASSERT_NE(tRecord, nullptr);
+    int tWidth = tRecord->mWidth;
+    int tHeight = tRecord->mHeight;
+    uint32_t tLength = tRecord->mDataSize;
+    const uint8_t* rPixels = BirchBitmap::GetDataFrom(tRecord->mPayload, tWidth, tHeight, tRecord->mCompressionType, tLength);
+    ASSERT_EQ(rPixels, tRecord->mPayload) << "a raw image";
+
+    // Every pixel a piece draws from, counted from the image's top-left corner.
+    for (const TwoDimensionReal* rPiece : tPieces) {
+        const int tLeft = static_cast<int>(std::floor(rPiece->mLft * tWidth));
+        const int tRight = static_cast<int>(std::ceil(rPiece->mRgt * tWidth));
+        const int tTop = static_cast<int>(std::floor(rPiece->mTop * tHeight));
+        const int tBottom = static_cast<int>(std::ceil(rPiece->mBot * tHeight));
+        ASSERT_TRUE(tLeft >= 0 && tTop >= 0 && tRight <= tWidth && tBottom <= tHeight);
+        int tNotBlack = 0;
+        for (int y = tTop; y < tBottom; y++) {
+            for (int x = tLeft; x < tRight; x++) {
+                const uint8_t* rPixel = rPixels + (static_cast<size_t>(tHeight - 1 - y) * tWidth + x) * 4;
+                if (rPixel[0] != 0 || rPixel[1] != 0 || rPixel[2] != 0 || rPixel[3] != 255) tNotBlack++;
+            }
+        }
+        EXPECT_EQ(tNotBlack, 0) << "the piece at pixels " << tLeft << "," << tTop << " to " << tRight << "," << tBottom;
+    }
+    free(tRecord->mPayload);
+    free(tRecord->mHitboxes);
+    free(tRecord);
 }
 
 } // namespace

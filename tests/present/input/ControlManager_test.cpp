@@ -47,7 +47,17 @@ SDL_Event Mouse(bool pDown, int pButton)
     return tEvent;
 }
 
+SDL_Event JoyButton(bool pDown, int pButton)
+{
+    SDL_Event tEvent{};
+    tEvent.type = pDown ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    tEvent.jbutton.button = static_cast<Uint8>(pButton);
+    return tEvent;
+}
+
 constexpr int cxZ = 29;
+constexpr int cxF11 = 68;
+constexpr int cxPadButton = 3;
 constexpr int cxW = 26;
 constexpr int cxUpArrow = 82;
 
@@ -61,9 +71,36 @@ TEST_F(ControlTest, TicksTurnEventsIntoHoldsFirstPressesAndReleases)
         { "two keys of one control: the release of either releases it", "Up",
           { { Key(true, cxUpArrow), Key(true, cxW) }, {}, { Key(false, cxW) } },
           { { true, true, false, 0 }, { true, false, false, 0 }, { false, false, true, -1 } } },
-        { "press and release within one tick leave it held", "Activate",
-          { { Key(true, cxZ), Key(false, cxZ) }, {}, { Key(false, cxZ) } },
-          { { true, true, false, 0 }, { true, false, false, 0 }, { false, false, true, -1 } } },
+        { "a key pressed and released within one tick: the release follows on the next tick", "Activate",
+          { { Key(true, cxZ), Key(false, cxZ) }, {}, {} },
+          { { true, true, false, 0 }, { false, false, true, -1 }, { false, false, false, -1 } } },
+        { "a click within one tick", "MouseLft",
+          { { Mouse(true, SDL_BUTTON_LEFT), Mouse(false, SDL_BUTTON_LEFT) }, {} },
+          { { true, true, false, 0 }, { false, false, true, -1 } } },
+        { "a joystick button tapped within one tick", "Activate",
+          { { JoyButton(true, cxPadButton), JoyButton(false, cxPadButton) }, {} },
+          { { true, true, false, 0 }, { false, false, true, -1 } } },
+        { "two quick clicks on consecutive ticks are two clicks", "MouseLft",
+          { { Mouse(true, SDL_BUTTON_LEFT), Mouse(false, SDL_BUTTON_LEFT) },
+            { Mouse(true, SDL_BUTTON_LEFT), Mouse(false, SDL_BUTTON_LEFT) }, {}, {}, {} },
+          { { true, true, false, 0 }, { false, false, true, -1 }, { true, true, false, 0 }, { false, false, true, -1 },
+            { false, false, false, -1 } } },
+        { "a held key let go and pressed again within one tick: up, then down again", "Activate",
+          { { Key(true, cxZ) }, { Key(false, cxZ), Key(true, cxZ) }, {} },
+          { { true, true, false, 0 }, { false, false, true, -1 }, { true, true, false, 0 } } },
+        { "two taps within one tick take four ticks", "Activate",
+          { { Key(true, cxZ), Key(false, cxZ), Key(true, cxZ), Key(false, cxZ) }, {}, {}, {}, {} },
+          { { true, true, false, 0 }, { false, false, true, -1 }, { true, true, false, 0 }, { false, false, true, -1 },
+            { false, false, false, -1 } } },
+        { "a second key of the control pressed and released while the first is held", "Up",
+          { { Key(true, cxUpArrow) }, { Key(true, cxW), Key(false, cxW) }, {} },
+          { { true, true, false, 0 }, { true, false, false, 1 }, { false, false, true, -1 } } },
+        { "a stick pushed and let back within one tick", "StickRight",
+          { { ControlTest::AxisEvent(0, 20000), ControlTest::AxisEvent(0, 0) }, {}, {} },
+          { { true, true, false, 0 }, { false, false, true, -1 }, { false, false, false, -1 } } },
+        { "the full-screen hotkey blanks a press still to come", "Activate",
+          { { Key(true, cxZ) }, { Key(false, cxZ), Key(true, cxZ), Key(true, cxF11) }, {} },
+          { { true, true, false, 0 }, { false, false, false, -1 }, { false, false, false, -1 } } },
         { "further presses while held raise the hold count", "Activate",
           { { Key(true, cxZ) }, { Key(true, cxZ) }, { Key(true, cxZ) } },
           { { true, true, false, 0 }, { true, false, false, 1 }, { true, false, false, 2 } } },
@@ -78,6 +115,9 @@ TEST_F(ControlTest, TicksTurnEventsIntoHoldsFirstPressesAndReleases)
         SCOPED_TRACE(rCase.mName);
         TearDown();
         SetUp();
+        // Besides Z, a pad button works "Activate", as a controls script may bind it.
+        mControls->OverbindControl("Activate", true, -1, -1, cxPadButton);
+        mControls->RegisterControl("StickRight", ControlManager::CreateControlWatchingJoystick(100, -1));
         ASSERT_EQ(rCase.mTicks.size(), rCase.mReadings.size());
         for (size_t t = 0; t < rCase.mTicks.size(); t++) {
             for (const SDL_Event& rEvent : rCase.mTicks[t]) Dispatch(rEvent);
