@@ -5,6 +5,7 @@
 #include "core/base/Common.h"
 #include "core/base/DebugManager.h"
 #include "core/script/LuaManager.h"
+#include "core/script/ScriptNumbers.h"
 #include "firstperson/level/VisualLevel.h"
 #include "roomgraph/level/MirefellLevel.h"
 #include "roomgraph/rooms/MirefellRoom.h"
@@ -180,7 +181,7 @@ void Actor::HandleInstruction(int pCode)
     }
 
     // The flight is paid only now that the move is sure to happen.
-    if (tIsFlight) SetStamina(mStats.mStamina - DetermineFleeCost());
+    if (tIsFlight) SetStamina(script_numbers::ClampedDifference(mStats.mStamina, DetermineFleeCost()));
     MirefellRoom* rOld = rCurrentRoom;
     SetRoom(rTarget);
     mHasHandledTurn = true;

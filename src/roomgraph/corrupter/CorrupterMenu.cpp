@@ -140,6 +140,8 @@ const char* CorrupterMenu::GetDescriptionLine(int pLine) const
 void CorrupterMenu::SetVisibility(bool pFlag)
 {
     if (pFlag && !mIsVisible) mRecheckSpells = true;
+    // A summon confirmation ends with the menu; the selection stays for Confirm's summon.
+    if (!pFlag) mIsConfirmingSummon = false;
     mIsVisible = pFlag;
 }
 

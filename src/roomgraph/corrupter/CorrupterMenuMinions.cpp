@@ -206,7 +206,9 @@ void CorrupterMenu::RenderMinionsMode()
 void CorrupterMenu::SetToSummonMode()
 {
     mMode = cxModeSummon;
+    // Without a selection an open confirmation would be hidden yet take every click.
     mSummonSelection = -1;
+    mIsConfirmingSummon = false;
 }
 
 void CorrupterMenu::SetSummonExecScript(const char* pPath)

@@ -293,6 +293,11 @@ void MirefellLevel::FreeSystemLines()
 void MirefellLevel::SetTotalSystemLines(int pCount)
 {
     if (pCount == mSystemLineCount) return;
+    if (pCount > cxMaxSystemLines) {
+        DebugManager::ForcePrint("MirefellLevel: Error, %i system lines asked for, at most %i allowed.\n", pCount,
+                                 cxMaxSystemLines);
+        return;
+    }
     FreeSystemLines();
     if (pCount < 1) return;
     // A count from a script must not ask for more than memory can give.

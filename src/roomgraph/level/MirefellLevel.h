@@ -36,6 +36,9 @@ public:
     static constexpr float cxConsoleWrapWidth = 950.0f;
     static constexpr int cxConsoleLineChars = 255;
     static constexpr float cInvOffset = -85.0f;
+    // More than fit on the character pane, or under one map; larger counts from a script are refused.
+    static constexpr int cxMaxSystemLines = 64;
+    static constexpr int cxMaxUnderlays = 1024;
 
     MirefellLevel();
     ~MirefellLevel() override;
@@ -108,6 +111,8 @@ public:
                                        bool pDropLit, float& rY);
     void RenderInventory(float& rY);
     void ReconstituteInventory();
+    // Rebuilds the stacked rows when the player's items changed since the last rebuild.
+    void RebuildInventoryIfChanged();
     // Hover and click over the pane, in screen coordinates.
     void HandleCharacterPaneInput(int pMouseX, int pMouseY, bool pClicked);
     void CharacterHandleItemUse(int pRow, bool pActionHover, bool pDropHover);

@@ -47,6 +47,14 @@ void MirefellLevel::ReconstituteInventory()
     }
 }
 
+void MirefellLevel::RebuildInventoryIfChanged()
+{
+    EntityManager* rEntities = EntityManager::Fetch();
+    RootEntity* rPlayer = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
+    if (rPlayer && rPlayer->IsOfType(Actor::cxTypeCode) && static_cast<Actor*>(rPlayer)->GetInventoryReconstituteFlag())
+        ReconstituteInventory();
+}
+
 void MirefellLevel::RenderCharacterPaneItem(const char* pLabel, const char* pAction, bool pShow, bool pActionLit,
                                             bool pDropLit, float& rY)
 {

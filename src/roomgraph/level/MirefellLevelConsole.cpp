@@ -11,6 +11,7 @@
 #include <SDL_opengl.h>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -22,6 +23,19 @@ float PieceWidth(const BirchFont* pFont, const char* pText, size_t pCount)
     memcpy(tBuffer, pText, tCount);
     tBuffer[tCount] = '\0';
     return static_cast<float>(pFont->GetTextWidth(tBuffer)) * 1.0f;
+}
+
+// Whether a whole text is wider than the width. Prefixes of doubling length are
+// measured until one passes the width or the whole text has been, so a long text
+// is not measured in full for every piece cut from it.
+bool IsWiderThan(const BirchFont* pFont, const char* pText, float pWidth)
+{
+    std::string tPrefix;
+    for (size_t tLength = 2 * (MirefellLevel::cxConsoleLineChars + 1);; tLength *= 2) {
+        if (strnlen(pText, tLength) < tLength) return static_cast<float>(pFont->GetTextWidth(pText)) * 1.0f > pWidth;
+        tPrefix.assign(pText, tLength);
+        if (static_cast<float>(pFont->GetTextWidth(tPrefix.c_str())) * 1.0f > pWidth) return true;
+    }
 }
 
 } // namespace
@@ -49,17 +63,24 @@ void MirefellLevel::AppendToConsole(const char* pText, float pHeight, KestrelCol
     if (!(pHeight >= tFontHeight)) pHeight = tFontHeight;
     if (pColor.r == 0.0f && pColor.g == 0.0f && pColor.b == 0.0f) pColor = KestrelColor::MapRGBAF(0.8f, 0.8f, 0.8f, pColor.a);
 
-    // Each pass stores one piece, so a long text never deepens the call stack.
+    // Each pass stores one piece, so a long text never deepens the call stack. A piece
+    // is the whole rest when that fits the width; otherwise its first 255 characters,
+    // or fewer up to the first that passes the width, cut after their last blank.
     const char* rRest = pText;
     while (true) {
-        size_t tTaken = strlen(rRest);
-        if (static_cast<float>(rConsoleFont->GetTextWidth(rRest)) * 1.0f > cxConsoleWrapWidth) {
-            size_t tCopied = 0;
-            while (rRest[tCopied] && tCopied < static_cast<size_t>(cxConsoleLineChars)) {
-                tCopied++;
-                if (PieceWidth(rConsoleFont, rRest, tCopied) > cxConsoleWrapWidth) break;
+        size_t tCopied = 0;
+        bool tPassedWidth = false;
+        while (rRest[tCopied] && tCopied < static_cast<size_t>(cxConsoleLineChars)) {
+            tCopied++;
+            if (PieceWidth(rConsoleFont, rRest, tCopied) > cxConsoleWrapWidth) {
+                tPassedWidth = true;
+                break;
             }
-            tTaken = tCopied;
+        }
+        size_t tTaken = tCopied;
+        if (!tPassedWidth && rRest[tCopied] && !IsWiderThan(rConsoleFont, rRest, cxConsoleWrapWidth)) {
+            tTaken = strlen(rRest);
+        } else if (tPassedWidth || rRest[tCopied]) {
             for (size_t i = tCopied; i > 0; i--) {
                 if (rRest[i - 1] == ' ') {
                     tTaken = i;

@@ -21,6 +21,11 @@ void MirefellLevel::AllocateUnderlays(int pCount)
         FreeUnderlays();
         return;
     }
+    if (pCount > cxMaxUnderlays) {
+        DebugManager::ForcePrint("MirefellLevel: Error, %i underlays asked for, at most %i allowed.\n", pCount,
+                                 cxMaxUnderlays);
+        return;
+    }
     // The new arrays are made before the old ones go, so a refused count leaves
     // the underlays the script set before.
     const size_t tCount = static_cast<size_t>(pCount);

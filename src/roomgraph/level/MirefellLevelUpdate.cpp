@@ -11,7 +11,6 @@
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/rooms/MirefellRoom.h"
-#include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
 
 #include <cstdlib>
@@ -92,11 +91,10 @@ void MirefellLevel::Update()
         if (mCorrupterMenu->UpdateUnrolledMenu(mUnrolledRect)) return;
     }
 
+    // The rows hold bare item pointers: a script since the last rebuild may have deleted
+    // one, so the rows are rebuilt before a click reads them, and again after the clicks.
+    RebuildInventoryIfChanged();
     HandleCharacterPaneInput(tMouseX, tMouseY, tClicked);
     HandleEntitiesPaneInput(tMouseX, tMouseY, tClicked, rControls && rControls->IsDown("MouseLft"));
-
-    EntityManager* rEntities = EntityManager::Fetch();
-    RootEntity* rPlayer = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
-    if (rPlayer && rPlayer->IsOfType(Actor::cxTypeCode) && static_cast<Actor*>(rPlayer)->GetInventoryReconstituteFlag())
-        ReconstituteInventory();
+    RebuildInventoryIfChanged();
 }

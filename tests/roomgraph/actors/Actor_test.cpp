@@ -228,6 +228,21 @@ TEST_F(ActorCoreTest, FlightCostsStaminaOnlyWhenAHostileStandsByAndTheMoveHappen
     }
 }
 
+// A negative cost from a script gives stamina back, held at the maximum, however large.
+TEST_F(ActorCoreTest, ANegativeFleeCostRefillsStaminaWithoutOverflowing)
+{
+    for (const char* rCost : { "-1", "-2147483647", "-2147483648" }) {
+        SCOPED_TRACE(rCost);
+        ASSERT_TRUE(Run(std::string("Actor_SetProperty('Flee Cost', ") + rCost + ")"));
+        Actor* tHero = Runner(3);
+        NewActor("Wolf", "Hall");
+        tHero->HandleInstruction(2);
+        EXPECT_STREQ(tHero->GetCurrentRoom()->GetName(), "Yard");
+        EXPECT_EQ(tHero->GetCombatStatistics().mStamina, std::string(rCost) == "-1" ? 4 : 5);
+        mEntities->ClearAll();
+    }
+}
+
 TEST_F(ActorCoreTest, AWatchedFlightIsToldAsRunningAway)
 {
     Actor* tWolf = NewActor("Wolf", "Hall");

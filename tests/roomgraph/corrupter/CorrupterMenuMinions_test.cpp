@@ -171,6 +171,37 @@ TEST_F(CorrupterSummonTest, OneMPShortOffersOnlyCancel)
     EXPECT_TRUE(mMenu->IsVisible());
 }
 
+// A confirmation left open behind a hidden menu or a fresh tab is not drawn, so it
+// must not be there to swallow the next click on a monster.
+TEST_F(CorrupterSummonTest, TheConfirmationClosesWithTheMenuAndWhenTheTabIsEntered)
+{
+    CorrupterMenu::xPlayerMP = 0;
+    Open(CorrupterMenu::cxModeSummon);
+    ClickRow(0);
+    ASSERT_TRUE(mMenu->IsConfirmingSummon());
+    ASSERT_TRUE(mMenu->IsSummonShortOfMP());
+    ClickIn(mMenu->GetCloseRect());
+    EXPECT_FALSE(mMenu->IsVisible());
+    EXPECT_FALSE(mMenu->IsConfirmingSummon()) << "closing the menu";
+
+    Open(CorrupterMenu::cxModeSummon);
+    ClickRow(0);
+    EXPECT_TRUE(mMenu->IsConfirmingSummon()) << "reopened, the monster's row answers";
+    EXPECT_EQ(mMenu->GetSummonSelection(), 0);
+    EXPECT_TRUE(Played("Menu|Select"));
+
+    // Another tab keeps it; coming back to the summon tab starts without it.
+    ClickIn(mMenu->GetTabRect(CorrupterMenu::cxModeMagic));
+    EXPECT_TRUE(mMenu->IsConfirmingSummon());
+    ClickIn(mMenu->GetTabRect(CorrupterMenu::cxModeSummon));
+    EXPECT_FALSE(mMenu->IsConfirmingSummon()) << "entering the summon tab";
+    Silence();
+    ClickRow(1);
+    EXPECT_TRUE(mMenu->IsConfirmingSummon());
+    EXPECT_EQ(mMenu->GetSummonSelection(), 1);
+    EXPECT_TRUE(Played("Menu|Select"));
+}
+
 TEST_F(CorrupterSummonTest, ClickingBelowTheLastMonsterDoesNothing)
 {
     Open(CorrupterMenu::cxModeSummon);

@@ -1,15 +1,21 @@
 // The sample room graph's corrupter menu, as the main menu's button builds it: its
 // fonts, pictures, spells, perks, transformation, monsters and starting MP; then the
 // menu opened through the level's button, a perk bought, a spell cast, a monster
-// summoned and a minion's orders changed, each through the sample's own scripts.
+// summoned and a minion's orders changed, each through the sample's own scripts;
+// and what the traveller sees of its true form, its own marker and its summons.
 #include "boot/Startup.h"
 #include "core/base/BirchLinkedList.h"
+#include "menus/MenuFixtures.h"
 #include "present/input/ControlManager.h"
 #include "roomgraph/corrupter/CorrupterFixture.h"
+#include "roomgraph/containers/WorldContainer.h"
 #include "roomgraph/corrupter/MonsterPack.h"
 #include "support/DeletionQueueGuard.h"
 #include "support/SampleDataFixture.h"
 #include "support/StderrCapture.h"
+
+#include <SDL_opengl.h>
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -61,6 +67,35 @@ protected:
     {
         ClickAt(pLevel, pRect.mLft + 3.0f, pRect.mTop + 3.0f, pButton);
     }
+    // Plays the turns, and the pop-ups that hold them, until the traveller may act.
+    bool UntilTravellersTurn(MirefellLevel* pLevel)
+    {
+        for (int i = 0; i < 400 && (!Actor::xAreControlsEnabled || pLevel->IsBlockingTurnChange()); i++) {
+            if (pLevel->IsBlockingTurnChange()) pLevel->Update();
+            else mEntities->UpdateTurns();
+        }
+        return Actor::xAreControlsEnabled && !pLevel->IsBlockingTurnChange();
+    }
+    bool MoveTraveller(MirefellLevel* pLevel, int pInstruction)
+    {
+        if (!UntilTravellersTurn(pLevel)) return false;
+        Actor::xInstruction = pInstruction;
+        mEntities->UpdateTurns();
+        return UntilTravellersTurn(pLevel);
+    }
+    // Pixels of a 256 x 256 readback within 40 of the colour in every channel.
+    static int CountNear(const ktest::Readback& pPixels, int pR, int pG, int pB, int pLft = 0, int pTop = 0,
+                         int pRgt = 256, int pBot = 256)
+    {
+        int tCount = 0;
+        for (int y = pTop; y < pBot; y++) {
+            for (int x = pLft; x < pRgt; x++) {
+                const ktest::Pixel tPixel = pPixels.At(x, y);
+                if (abs(tPixel.r - pR) < 40 && abs(tPixel.g - pG) < 40 && abs(tPixel.b - pB) < 40) tCount++;
+            }
+        }
+        return tCount;
+    }
 
     ktest::ValueGuard<MapManager*> mMapsGuard{rGlobal->gMapManager};
     ktest::ValueGuard<EntityManager*> mEntitiesGuard{rGlobal->gEntityManager};
@@ -82,6 +117,14 @@ protected:
     ktest::StaticListGuard mForms{TransformPack::xTransformationList};
     ktest::ValueGuard<bool> mVerdict{MagicPack::xCanTargetThis, false};
     ktest::ValueGuard<KestrelColor> mTextColor{VisualLevel::xTextColor};
+    ktest::ValueGuard<int> mInstruction{Actor::xInstruction, -1};
+    ktest::ValueGuard<bool> mWakeUp{Actor::xWakeUpFlag, false};
+    ktest::ValueGuard<bool> mIcons{MirefellLevel::xActorIconsMove, false};
+    ktest::ValueGuard<bool> mDamage{MirefellLevel::xAnimateDamage, true};
+    ktest::ValueGuard<bool> mUnderlays{MirefellLevel::xShow2DUnderlays, true};
+    ktest::ValueGuard<bool> mFogOff{MirefellLevel::xDisableDynamicFog, false};
+    ktest::ValueGuard<int> mOpenSound{WorldContainer::xOpenSoundTimer, -1};
+    ktest::ValueGuard<int> mPickupSound{InventoryItem::xSoundTimer, -1};
     ControlManager mControls;
     MapManager* mMaps = nullptr;
     EntityManager* mEntities = nullptr;
@@ -163,6 +206,76 @@ TEST_F(SampleCorrupter, TheManorsCorrupterMenuBuysCastsSummonsAndOrders)
     EXPECT_NE(static_cast<MonsterPack*>(rListing->GetElementBySlot(tRow))->rIcon, nullptr);
     ClickAt(rLevel, 600.0f, 108.0f + 32.0f * static_cast<float>(tRow) + 4.0f);
     EXPECT_STREQ(rImp->GetDataList()->FetchDataEntryS("sMonsterCommand"), "Follow");
+}
+
+// The map's markers take the colours the scripts give: the traveller's stands out on
+// the unlit upper floor and a summoned ghoul's on the ground floor's plan; the status
+// tab shows the traveller's true form.
+TEST_F(SampleCorrupter, TheTravellerSeesItsTrueFormItsMarkerAndItsGhoulInColour)
+{
+    {
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+        const std::string tPrinted = tCapture.Stop();
+        EXPECT_EQ(tPrinted.find("Error"), std::string::npos) << tPrinted;
+    }
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
+    ASSERT_TRUE(rMenu->IsReady());
+    for (int i = 0; i < 4; i++) ClickAt(rLevel, 1200.0f, 700.0f);
+    srand(11);
+
+    // The status tab: the dark purple figure stands at (12, 60), 120 x 160.
+    ClickIn(rLevel, rLevel->GetCorrupterButton());
+    ASSERT_TRUE(rMenu->IsStatusMode());
+    {
+        ktest::CanvasScope tCanvas;
+        rMenu->Render();
+        const ktest::Readback tPixels;
+        EXPECT_GT(CountNear(tPixels, 96, 16, 64, 12, 60, 132, 220), 4000) << "the true form";
+    }
+    ClickIn(rLevel, rMenu->GetCloseRect());
+    ASSERT_FALSE(rMenu->IsVisible());
+
+    // East and south to the great hall, where the ghoul is summoned.
+    ASSERT_TRUE(MoveTraveller(rLevel, 2));
+    ASSERT_TRUE(MoveTraveller(rLevel, 3));
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    ASSERT_NE(rTraveller, nullptr);
+    ASSERT_STREQ(rTraveller->GetCurrentRoom()->GetName(), "Great Hall");
+    ClickIn(rLevel, rLevel->GetCorrupterButton());
+    ASSERT_TRUE(rMenu->IsVisible());
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeSummon));
+    ASSERT_TRUE(rMenu->IsSummonMode());
+    ClickAt(rLevel, 100.0f, 108.0f + 32.0f + 4.0f);
+    ASSERT_TRUE(rMenu->IsConfirmingSummon());
+    ClickIn(rLevel, rMenu->GetConfirmButton());
+    ASSERT_NE(mEntities->GetEntity("Ghoul 1"), nullptr);
+
+    // The map around the traveller, its room in the middle of the test window; the fog
+    // settles over the ticks before it is drawn.
+    const auto DrawMap = [&]() {
+        for (int i = 0; i < 25; i++) rLevel->Update();
+        ktest::CanvasScope tCanvas;
+        glTranslatef(128.0f - 358.575f, 128.0f - 144.0f, 0.0f);
+        rLevel->RenderWorld();
+        return ktest::Readback();
+    };
+    {
+        const ktest::Readback tPixels = DrawMap();
+        EXPECT_GT(CountNear(tPixels, 140, 217, 115), 10) << "the ghoul's marker";
+        EXPECT_GT(CountNear(tPixels, 89, 191, 255), 10) << "the traveller's marker on the ground floor";
+    }
+    ASSERT_TRUE(MoveTraveller(rLevel, 5));
+    ASSERT_STREQ(rTraveller->GetCurrentRoom()->GetName(), "Gallery");
+    {
+        const ktest::Readback tPixels = DrawMap();
+        EXPECT_GT(CountNear(tPixels, 89, 191, 255), 10) << "the traveller's marker upstairs";
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "roomgraph/RoomGraphFixture.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -69,6 +70,52 @@ TEST_F(ConsoleTest, AHugeTextWrapsWithoutDeepeningTheStack)
     mLevel->AppendToConsole(tText.c_str());
     // Nineteen words to a line.
     EXPECT_EQ(mLevel->GetConsoleLineCount(), 40000 / 19 + 1);
+}
+
+// The wrapping rule written plainly, measuring the whole rest for every piece, with
+// the test font's widths: random texts must wrap into the same lines.
+std::vector<std::string> ReferenceWrap(const std::string& pText)
+{
+    const auto tWidth = [](const std::string& pPiece) {
+        int tTotal = 0;
+        for (const char c : pPiece) tTotal += c == '|' ? 11 : c == '#' ? 30 : c == '.' ? 1 : 10;
+        return tTotal;
+    };
+    std::vector<std::string> tLines;
+    std::string tRest = pText;
+    while (true) {
+        size_t tTaken = tRest.size();
+        if (tWidth(tRest) > 950) {
+            size_t tCopied = 0;
+            while (tCopied < tRest.size() && tCopied < 255) {
+                tCopied++;
+                if (tWidth(tRest.substr(0, tCopied)) > 950) break;
+            }
+            tTaken = tCopied;
+            const size_t tBlank = tRest.rfind(' ', tCopied - 1);
+            if (tBlank != std::string::npos) tTaken = tBlank + 1;
+        }
+        tLines.push_back(tRest.substr(0, tTaken));
+        tRest.erase(0, tTaken);
+        if (tRest.empty()) return tLines;
+    }
+}
+
+TEST_F(ConsoleTest, RandomTextsWrapAsThePlainRuleDoes)
+{
+    srand(7);
+    const char cxAlphabet[] = { 'a', 'a', 'a', ' ', '.', '.', '#', '|' };
+    for (int tRound = 0; tRound < 300; tRound++) {
+        // Runs of one character make long blankless words and long narrow stretches.
+        std::string tText;
+        const int tRuns = rand() % 40;
+        for (int i = 0; i < tRuns; i++) tText.append(static_cast<size_t>(rand() % 120), cxAlphabet[rand() % 8]);
+        const int tBefore = mLevel->GetConsoleLineCount();
+        mLevel->AppendToConsole(tText.c_str());
+        std::vector<std::string> tLines;
+        for (int i = tBefore; i < mLevel->GetConsoleLineCount(); i++) tLines.push_back(mLevel->GetConsoleLine(i));
+        ASSERT_EQ(tLines, ReferenceWrap(tText)) << "round " << tRound << ": " << tText;
+    }
 }
 
 TEST_F(ConsoleTest, ColoursHeightsAndTheNewTurnMark)

@@ -6,6 +6,7 @@
 #include "core/base/Global.h"
 #include "menus/context/ContextMenu.h"
 #include "menus/context/ContextOption.h"
+#include "present/input/ControlManager.h"
 #include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/actors/ActorFixture.h"
 #include "roomgraph/overlays/DamageAnimPack.h"
@@ -14,7 +15,7 @@
 #include "world/maps/MapManager.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <memory>
 
 namespace {
 
@@ -268,6 +269,36 @@ TEST_F(ScreenTest, CharacterRowsAndClicks)
     EXPECT_EQ(Actor::xInstruction, Actor::cxInstructionDone) << "now row 1 is the first inventory line";
 }
 
+// A script run between two ticks may take an item away before a frame rebuilds the
+// rows: the click then answers for what the pane holds now, not for the item gone.
+TEST_F(ScreenTest, AClickAfterAScriptTookAnItemReadsTheRebuiltRows)
+{
+    ControlManager* tControls = new ControlManager();
+    tControls->SetupControls();
+    const std::unique_ptr<ControlManager> tOwner(tControls);
+    const ValueGuard<ControlManager*> tControlsGuard(Global::Shared()->gControlManager, tControls);
+    InventoryItem* tHerb = Item("Herb");
+    tHerb->SetDescription("A bitter herb.");
+    InventoryItem* tStone = Item("Stone");
+    tStone->SetDescription("A smooth stone.");
+    mPlayer->ReceiveItem(tHerb);
+    mPlayer->ReceiveItem(tStone);
+    mLevel->Update();
+    ASSERT_EQ(mLevel->GetInventoryLineCount(), 2);
+    const int tStoneRowY = static_cast<int>(RowY(2));
+
+    mPlayer->LoseItem("Stone");
+    const size_t tBefore = Console().size();
+    tControls->SetMouseCoordsByCanvas(1000, tStoneRowY, -700);
+    tControls->InformOfPress(-2, 1, -2);
+    tControls->Update(false, false);
+    mLevel->Update();
+    tControls->PostUpdate();
+    EXPECT_EQ(mLevel->GetInventoryLineCount(), 1);
+    // The rows closed up under the mouse: the herb is examined, and the stone is not read.
+    EXPECT_EQ(ConsoleFrom(tBefore), std::vector<std::string>{ "A bitter herb." });
+}
+
 TEST_F(ScreenTest, FogAroundAPlayerAlone)
 {
     // The attic's only way is down, which is never lit.
@@ -391,7 +422,7 @@ TEST_F(ScreenTest, TwoPopUpsPlayOneAfterTheOtherAndHoldTheTurn)
     EXPECT_FALSE(mLevel->IsBlockingTurnChange());
 }
 
-TEST_F(ScreenTest, UnderlaysRefuseBadIndexesAndUnallocatableCounts)
+TEST_F(ScreenTest, UnderlaysRefuseBadIndexesAndCountsPastTheBound)
 {
     mLibrary->AddPath("Root/Images/Test/Plans/Plan");
     mLibrary->RegisterPointer("Root/Images/Test/Plans/Plan", new BirchBitmap(), BirchBitmap::DeleteThis);
@@ -404,22 +435,17 @@ TEST_F(ScreenTest, UnderlaysRefuseBadIndexesAndUnallocatableCounts)
     EXPECT_EQ(mLevel->GetUnderlayImage(1), nullptr) << "a path naming no image";
     EXPECT_EQ(mLevel->GetUnderlayImage(2), nullptr) << "index equal to the count is ignored";
 
-#if !defined(__SANITIZE_ADDRESS__)
-    // A count the address space cannot hold is refused; the two underlays stay.
-    rlimit tOld{};
-    ASSERT_EQ(getrlimit(RLIMIT_AS, &tOld), 0);
-    rlimit tTight = tOld;
-    tTight.rlim_cur = 8ull << 30;
-    if (tOld.rlim_cur == RLIM_INFINITY || tOld.rlim_cur > tTight.rlim_cur) {
-        ASSERT_EQ(setrlimit(RLIMIT_AS, &tTight), 0);
+    // Counts past the bound are refused with a message and the two underlays stay;
+    // the largest allowed count is taken.
+    for (const char* rCount : { "1025", "100000000", "2147483648" }) {
         ktest::StderrCapture tErr;
-        mLevel->AllocateUnderlays(0x7FFFFFFF);
-        setrlimit(RLIMIT_AS, &tOld);
-        EXPECT_NE(tErr.Text().find("cannot allocate 2147483647 underlays"), std::string::npos);
-        EXPECT_EQ(mLevel->GetUnderlayCount(), 2);
-        EXPECT_NE(mLevel->GetUnderlayImage(0), nullptr);
+        ASSERT_TRUE(Run(std::string("ML_AllocateUnderlays(") + rCount + ")"));
+        EXPECT_NE(tErr.Text().find("underlays asked for, at most 1024 allowed"), std::string::npos) << rCount;
+        EXPECT_EQ(mLevel->GetUnderlayCount(), 2) << rCount;
+        EXPECT_NE(mLevel->GetUnderlayImage(0), nullptr) << rCount;
     }
-#endif
+    ASSERT_TRUE(Run("ML_AllocateUnderlays(1024)"));
+    EXPECT_EQ(mLevel->GetUnderlayCount(), 1024);
     ASSERT_TRUE(Run("ML_AllocateUnderlays(0)"));
     EXPECT_EQ(mLevel->GetUnderlayCount(), 0);
 }

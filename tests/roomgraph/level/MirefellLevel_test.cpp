@@ -10,10 +10,7 @@
 #include "roomgraph/items/InventorySubClass.h"
 
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <cstring>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <string>
 
 namespace {
@@ -180,31 +177,22 @@ TEST_F(MirefellLevelTest, SystemLinesKeepTheirCountAndIgnoreOtherIndexes)
     EXPECT_EQ(rLevel->GetTotalSystemLines(), 0);
 }
 
-// Caps the address space a little above what the process uses and asks for more
-// system lines than fit: the count is refused and the level keeps none. Exits 0
-// when that holds.
-void AskForTooManySystemLines()
+// A count past what the pane can show is refused with a message, and the lines set
+// before stay; the largest allowed count is taken.
+TEST_F(MirefellLevelTest, SystemLineCountsPastTheBoundAreRefusedAndKeepTheLines)
 {
-    long tPages = 0;
-    FILE* tStatm = fopen("/proc/self/statm", "r");
-    if (!tStatm || fscanf(tStatm, "%ld", &tPages) != 1) _exit(2);
-    fclose(tStatm);
-    const rlim_t tLimit = static_cast<rlim_t>(tPages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (64u << 20);
-    const struct rlimit tCap = { tLimit, tLimit };
-    if (setrlimit(RLIMIT_AS, &tCap) != 0) _exit(3);
-    MirefellLevel tLevel;
-    tLevel.SetTotalSystemLines(2);
-    tLevel.SetTotalSystemLines(1 << 28);
-    _exit(tLevel.GetTotalSystemLines() == 0 && tLevel.GetSystemLine(0) == nullptr ? 0 : 4);
-}
-
-TEST(MirefellLevelDeathTest, ASystemLineCountThatCannotBeAllocatedIsRefused)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer ends the process where an allocation fails";
-#endif
-    ktest::ValueGuard<std::string> tStyle(::testing::FLAGS_gtest_death_test_style, "threadsafe");
-    EXPECT_EXIT(AskForTooManySystemLines(), ::testing::ExitedWithCode(0), "cannot allocate 268435456 system lines");
+    MirefellLevel* rLevel = Build({ "Hall" });
+    ASSERT_TRUE(Run("ML_SetSystemLines(2)\nML_SetSystemLines(0, \"Day 1\")\n"));
+    for (const char* rCount : { "65", "100000000", "2147483648" }) {
+        ktest::StderrCapture tErrors;
+        ASSERT_TRUE(Run(std::string("ML_SetSystemLines(") + rCount + ")\n"));
+        EXPECT_NE(tErrors.Stop().find("system lines asked for, at most 64 allowed"), std::string::npos) << rCount;
+        EXPECT_EQ(rLevel->GetTotalSystemLines(), 2) << rCount;
+        EXPECT_STREQ(rLevel->GetSystemLine(0), "Day 1") << rCount;
+    }
+    ASSERT_TRUE(Run("ML_SetSystemLines(64)\nML_SetSystemLines(63, \"Rain\")\n"));
+    EXPECT_EQ(rLevel->GetTotalSystemLines(), 64);
+    EXPECT_STREQ(rLevel->GetSystemLine(63), "Rain");
 }
 
 TEST_F(MirefellLevelTest, ScriptMisuseIsReportedByTheFunctionItself)

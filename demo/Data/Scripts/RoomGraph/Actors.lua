@@ -16,7 +16,11 @@ Actor_Spawn("Traveller")
     Actor_SetProperty("RequiresStamina", true)
     Actor_SetProperty("WakeupScript", sDir .. "PlayerAct.lua")
     Actor_SetProperty("ActiveImage DL", "Root/Images/RoomGraph/Portraits/Traveller")
+    -- A light blue marker, seen on the dark upper floor as on the ground floor's plan.
+    Actor_SetProperty("Color", 0.35, 0.75, 1.0)
     Actor_SetProperty("CurrentRoom", "Gatehouse")
+    -- What the corrupter menu's status tab shows as the traveller's true self.
+    RE_DefineData("sTrueFormPath", "S", "Root/Images/Corrupter/Forms/CMTrueForm")
 DL_PopActiveEntity()
 
 Actor_Spawn("Cellar Rat")

@@ -2,9 +2,10 @@
 -- The monster joins the player's minions through its "sMonsterCommand" entry.
 local iCode = math.floor(tonumber(LM_GetScriptArgument(0)))
 local iCost = math.floor(tonumber(LM_GetScriptArgument(1)))
+-- Each: name, hit points, willpower, icon, arrival line, and the colour of its marker.
 local zMonsters = {
-    [1] = { "Imp", 12, 6, "CMImpIcon", "An imp claws its way out of the shadows." },
-    [2] = { "Ghoul", 24, 4, "CMGhoulIcon", "A ghoul drags itself up through the floor." },
+    [1] = { "Imp", 12, 6, "CMImpIcon", "An imp claws its way out of the shadows.", { 1.0, 0.55, 0.15 } },
+    [2] = { "Ghoul", 24, 4, "CMGhoulIcon", "A ghoul drags itself up through the floor.", { 0.55, 0.85, 0.45 } },
 }
 local zMonster = zMonsters[iCode]
 if (zMonster == nil) then return end
@@ -21,6 +22,7 @@ Actor_Spawn(zMonster[1] .. " " .. giCorrupterSummons)
     Actor_SetProperty("StatMaxes", zMonster[2] + iBonus, zMonster[3] + iBonus, 10, 3, 1, 2)
     Actor_SetProperty("Health", zMonster[2] + iBonus)
     Actor_SetProperty("Willpower", zMonster[3] + iBonus)
+    Actor_SetProperty("Color", zMonster[6][1], zMonster[6][2], zMonster[6][3])
     RE_DefineData("sMonsterCommand", "S", "Standing Orders")
     RE_DefineData("sIconPath", "S", "Root/Images/Corrupter/Monsters/" .. zMonster[4])
 DL_PopActiveEntity()
