@@ -7,6 +7,7 @@
 #include "core/base/BirchAutoBuffer.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
+#include "world/cutscenes/RootEvent.h"
 
 #include <SDL.h>
 
@@ -127,6 +128,20 @@ TEST_F(VeilwoodMenuTest, WithoutSavesOnlyNewGameStartsAGameInSlotZero)
     // The release tick already counted.
     EXPECT_LE(VeilwoodLevel::xPlayTime, 1);
     EXPECT_FALSE(VeilwoodLevel::xIsRunningToCheckpoint);
+}
+
+TEST_F(VeilwoodMenuTest, NewGameRunsWithoutTheFastForwardOfAnEarlierLoad)
+{
+    WriteStory("Chapter 1/ZLaunch.lua", "gbLoading = VeilwoodLevel_IsLoading()\n");
+    // A replay whose script made the title itself ("Activate") leaves its fast-forward set.
+    VeilwoodLevel::xIsRunningToCheckpoint = true;
+    RootEvent::xCurrentCheckpointState = true;
+    Title();
+    ClickAt(100.0f, 440.0f);
+    ASSERT_NE(ActiveStory(), nullptr);
+    EXPECT_EQ(GlobalText("gbLoading"), "false");
+    EXPECT_FALSE(VeilwoodLevel::xIsRunningToCheckpoint);
+    EXPECT_FALSE(RootEvent::xCurrentCheckpointState);
 }
 
 TEST_F(VeilwoodMenuTest, WithAllSlotsUsedNewGameOnlyPlaysItsSound)
