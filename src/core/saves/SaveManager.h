@@ -67,6 +67,9 @@ public:
     // Visual-novel saves and the gallery file.
     bool SaveVeilwoodFile(const char* pPath);
     bool LoadVeilwoodFile(const char* pPath);
+    // Whether LoadVeilwoodFile would take the file, without applying anything; a
+    // refusal prints the same line the load would.
+    static bool CanLoadVeilwoodFile(const char* pPath);
     bool SaveVeilwoodGallery(const char* pPath);
     bool LoadVeilwoodGallery(const char* pPath);
 

@@ -175,15 +175,26 @@ bool SaveManager::CheckVeilwoodFile(VirtualFile* pFile, const char* pPath)
     }
 
     // The checkpoint script is run when the story resumes: it must lie inside the
-    // mode's data folder. "No Script" is the level's own mark for no checkpoint.
-    const bool tScriptIsSafe =
-        !strcmp(tScript, "No Script") || IsPathInsideFolder(tScript, DataLibrary::GetGamePath(cxVeilwoodPathVar));
+    // story folder. "No Script" is the level's own mark for no checkpoint.
+    const char* tStoryFolder = DataLibrary::GetGamePath(cxVeilwoodPathVar);
+    const bool tScriptIsSafe = !strcmp(tScript, "No Script") || IsPathInsideFolder(tScript, tStoryFolder);
     if (!tScriptIsSafe) {
-        DebugManager::ForcePrint("SaveManager: %s names the checkpoint script \"%s\", which is not inside the data folder. Nothing was loaded.\n",
-                                 pPath, tScript);
+        DebugManager::ForcePrint("SaveManager: %s names the checkpoint script \"%s\", which is not inside the story folder \"%s\". Nothing was loaded.\n",
+                                 pPath, tScript, tStoryFolder);
     }
     free(tScript);
     return tScriptIsSafe;
+}
+
+bool SaveManager::CanLoadVeilwoodFile(const char* pPath)
+{
+    if (!pPath) return false;
+    VirtualFile tFile(pPath, true);
+    if (!tFile.IsReady()) {
+        DebugManager::ForcePrint("SaveManager: cannot read %s. Nothing was loaded.\n", pPath);
+        return false;
+    }
+    return CheckVeilwoodFile(&tFile, pPath);
 }
 
 bool SaveManager::LoadVeilwoodFile(const char* pPath)

@@ -96,8 +96,6 @@ VeilwoodDialogue::VeilwoodDialogue()
     mDiscoveredObjects = new BirchLinkedList(true);
     // The talkers belong to the character registry.
     mTalkables = new BirchLinkedList(false);
-    ResetString(mGoHomeScript, "No String");
-    ResetString(mGoHomeArgument, "No String");
     ResetString(mLastNamedSpeaker, "Nobody");
     ResetString(mSpeaker, "Nobody");
     ResetString(mFocusName, "Nobody");
@@ -186,9 +184,7 @@ void VeilwoodDialogue::ResetToStartValues()
     mRevealStep = 1.0f;
     for (VeilwoodDialogueCharacter*& rSlot : rSlots) rSlot = nullptr;
     rSceneImage = nullptr;
-    mInvestigating = false;
-    mInvestigationTime = -1;
-    mInvestigationTimeMax = -1;
+    ResetInvestigationState();
     mNameEntryActive = false;
     mCapsLock = false;
     mNameTicks = 0;

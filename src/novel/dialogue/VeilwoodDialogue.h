@@ -209,6 +209,9 @@ public:
     void DeactivateTalkingMode();
     bool IsTalking() const { return mTalking; }
     void ClearInvestigationData();
+    // Back to the screen's start: closed, no close-up, no talk, timers and scrolls
+    // at rest. The object and talker lists stay.
+    void ResetInvestigationState();
     void ClearInvestigationCharacterData();
     void ClearDiscoveredObjectPtr() { rCloseupObject = nullptr; }
     void SetGoHomeStrings(const char* pScript, const char* pArgument);

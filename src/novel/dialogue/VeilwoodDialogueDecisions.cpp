@@ -159,7 +159,9 @@ void VeilwoodDialogue::UpdateNameEntry()
         static const char cxDigits[] = "1234567890";
         static const char cxShifted[] = "!@#$%^&*()";
         char tCharacter = static_cast<char>(tolower(static_cast<unsigned char>(rName[0])));
-        if (rControls->IsDown("LShift") || rControls->IsDown("RShift")) {
+        // "Shift" is the engine's control on both shift keys; "LShift" and "RShift"
+        // are only key names.
+        if (rControls->IsDown("Shift")) {
             if (const char* rDigit = strchr(cxDigits, tCharacter)) tCharacter = cxShifted[rDigit - cxDigits];
             else tCharacter = static_cast<char>(toupper(static_cast<unsigned char>(tCharacter)));
         }

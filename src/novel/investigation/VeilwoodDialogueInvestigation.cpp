@@ -52,6 +52,27 @@ void VeilwoodDialogue::ActivateInvestigationMode()
         static_cast<VeilwoodDialogueCharacter*>(rEntry->rData)->SetEmotion("Neutral");
 }
 
+void VeilwoodDialogue::ResetInvestigationState()
+{
+    mInvestigating = false;
+    mInvestigationTime = -1;
+    mInvestigationTimeMax = -1;
+    ResetString(mGoHomeScript, "No String");
+    ResetString(mGoHomeArgument, "No String");
+    mEdgeScrollTimer = 0;
+    mBarTimer = 0;
+    mInventoryScroll = 0;
+    // A close-up left open would otherwise be drawn over the next game.
+    rCloseupObject = nullptr;
+    mTalking = false;
+    mTalkPanelTimer = 0;
+    mSelectionTimer = 0;
+    mTalkScroll = 0;
+    mHoveredPortrait = -1;
+    mSelectedTalker = -1;
+    rLastSelectedTalker = nullptr;
+}
+
 void VeilwoodDialogue::DeactivateTalkingMode()
 {
     mTalking = false;

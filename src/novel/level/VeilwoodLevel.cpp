@@ -13,6 +13,7 @@
 #include "core/script/ScriptNumbers.h"
 #include "novel/menus/VeilwoodScreenSupport.h"
 #include "present/images/BirchBitmap.h"
+#include "world/cutscenes/RootEvent.h"
 #include "world/maps/MapManager.h"
 
 #include <algorithm>
@@ -148,21 +149,32 @@ void VeilwoodLevel::RunToCheckpointAfterLoading()
 
 // --- Starting a story -----------------------------------------------------------
 
+void VeilwoodLevel::EndFastForward()
+{
+    xIsRunningToCheckpoint = false;
+    RootEvent::xCurrentCheckpointState = false;
+}
+
 void VeilwoodLevel::StartNewGame(const char* pSavePath)
 {
     if (!pSavePath) return;
     // The caller (the title) is deleted by the hand-over below: copy first.
     const std::string tLaunch = veilwood::StoryFile("/Chapter 1/ZLaunch.lua");
     ResetString(xActiveGamePath, pSavePath);
+    // A load whose checkpoint was never reached must not replay this game too.
+    EndFastForward();
     if (MapManager* rMaps = MapManager::Fetch()) rMaps->ReceiveLevel(new VeilwoodLevel());
     xPlayTime = 0;
     veilwood::RunScript(tLaunch.c_str());
 }
 
-void VeilwoodLevel::StartLoadedGame(const char* pSavePath)
+bool VeilwoodLevel::StartLoadedGame(const char* pSavePath)
 {
-    if (!pSavePath) return;
+    if (!pSavePath) return false;
     const std::string tPath(pSavePath);
+    // Checked before the title goes: the launch script run as a load queues nothing,
+    // so a save read too late would leave the player on an empty screen.
+    if (!SaveManager::CanLoadVeilwoodFile(tPath.c_str())) return false;
     const std::string tLaunch = veilwood::StoryFile("/Chapter 1/ZLaunch.lua");
     if (MapManager* rMaps = MapManager::Fetch()) rMaps->ReceiveLevel(new VeilwoodLevel());
 
@@ -172,14 +184,17 @@ void VeilwoodLevel::StartLoadedGame(const char* pSavePath)
 
     SaveManager* rSaves = SaveManager::Fetch();
     if (!rSaves || !rSaves->LoadVeilwoodFile(tPath.c_str())) {
-        // Without the save there is no checkpoint to reach: a fast-forward left
-        // running would drop every variable write and save for the rest of the run.
-        xIsRunningToCheckpoint = false;
-        DebugManager::ForcePrint("VeilwoodLevel: %s could not be loaded; the story plays from its start.\n", tPath.c_str());
-        return;
+        // Without the save there is no checkpoint to reach and nothing to play: no
+        // fast-forward is left running, no slot stays the target, and the title returns.
+        EndFastForward();
+        ResetString(xActiveGamePath, nullptr);
+        DebugManager::ForcePrint("VeilwoodLevel: %s could not be loaded; returning to the title.\n", tPath.c_str());
+        Fetch()->FlagToMainMenu();
+        return true;
     }
     const SysVar* tPlayTime = QuietVariable(cxPlayTimeVar);
     xPlayTime = tPlayTime ? script_numbers::TruncateToInt32(tPlayTime->mNumeric) : 0;
     ResetString(xActiveGamePath, tPath.c_str());
     Fetch()->RunToCheckpointAfterLoading();
+    return true;
 }

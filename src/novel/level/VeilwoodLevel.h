@@ -53,7 +53,9 @@ public:
     static void StartNewGame(const char* pSavePath);
     // A load: a new level takes over, the launch script runs under the fast-forward,
     // the save is read, and the checkpoint script replays the story up to the save.
-    static void StartLoadedGame(const char* pSavePath);
+    // A save that loading would refuse is refused first: false, and nothing has
+    // changed (the caller, the title, still exists). True once the title is replaced.
+    static bool StartLoadedGame(const char* pSavePath);
 
     // --- Checkpoints ---------------------------------------------------------------
     // "No Checkpoint", "No Script" and "No Argument" until one is set.
@@ -102,6 +104,9 @@ private:
     // Resets the dialogue and the cutscenes and hands the map manager a new title.
     // The level is deleted inside: nothing of it may be touched afterwards.
     static void LeaveToTitle();
+    // Ends a fast-forward and the replay mark of the events it queued, so that
+    // neither outlives the loaded game.
+    static void EndFastForward();
 
     int32_t mFadeInTick = 0;
     bool mToMainMenu = false;

@@ -16,6 +16,7 @@
 
 void VeilwoodLevel::LeaveToTitle()
 {
+    EndFastForward();
     VeilwoodDialogue::Fetch()->FactoryZero();
     if (CutsceneManager* rCutscenes = CutsceneManager::Fetch()) rCutscenes->DropAllEvents();
     if (MapManager* rMaps = MapManager::Fetch()) rMaps->ReceiveLevel(new VeilwoodMenu());

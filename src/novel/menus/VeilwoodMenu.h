@@ -19,6 +19,8 @@ public:
     static constexpr int cxTypeCode = 2012;
     static constexpr int cxSlots = 3;
     static constexpr int cxGalleryCells = 9;
+    // 99 pages of nine: the page text is laid out for two-digit page counts.
+    static constexpr int cxMaxGalleryImages = 99 * cxGalleryCells;
     static constexpr int cxFadeTicks = 15;
     static constexpr int cxLoadingTicks = 90;
     static constexpr int cxPreviewTextLen = 32;
@@ -86,6 +88,8 @@ public:
     static const char* GetSlotPath(int pSlot, char* pBuffer, int pSize);
 
     // --- Gallery ---------------------------------------------------------------------
+    // Empties the gallery and makes pCount empty names; a count above
+    // cxMaxGalleryImages is refused with a message and changes nothing.
     void AllocateGallerySpace(int pCount);
     void SetGalleryImage(int pIndex, const char* pPath);
     void RefreshImagesByPage(int pPage);
@@ -97,7 +101,8 @@ public:
 
     // --- Load screen -----------------------------------------------------------------
     void OpenLoadMenu();
-    // Reads one slot file's preview; false (the preview left empty) when it is unreadable.
+    // Reads one slot file's preview; false (the preview left empty) when it is
+    // unreadable or a load would refuse it.
     static bool ReadSlotPreview(const char* pPath, SlotPreview& rPreview);
     // Play time in ticks as "h:mm".
     static void FormatPlayTime(int32_t pTicks, char* pBuffer, int pSize);

@@ -3,12 +3,18 @@
 #include "novel/menus/VeilwoodMenu.h"
 
 #include "core/base/Common.h"
+#include "core/base/DebugManager.h"
 #include "novel/menus/VeilwoodScreenSupport.h"
 
 #include <cstdlib>
 
 void VeilwoodMenu::AllocateGallerySpace(int pCount)
 {
+    if (pCount > cxMaxGalleryImages) {
+        DebugManager::ForcePrint("VeilwoodMenu: Gallery Images Total %i is more than the %i a gallery holds; the gallery is unchanged.\n",
+                                 pCount, cxMaxGalleryImages);
+        return;
+    }
     for (int i = 0; i < mGalleryLength; i++) free(mGalleryNames[i]);
     free(mGalleryNames);
     mGalleryNames = nullptr;

@@ -47,6 +47,8 @@ bool VeilwoodMenu::ReadSlotPreview(const char* pPath, SlotPreview& rPreview)
 
     VirtualFile tFile(pPath, true);
     if (!tFile.IsReady()) return false;
+    // A slot is offered only when loading it would succeed; the refusal says why.
+    if (!SaveManager::CanLoadVeilwoodFile(pPath)) return false;
     char tMagic[9] = {};
     tFile.Read(tMagic, 1, 8);
     if (!strcasecmp(tMagic, "KESTv100")) tFile.SetUseOneByteForStringLengths(true);
@@ -83,8 +85,14 @@ void VeilwoodMenu::UpdateLoadMenu()
         mLoadingTick++;
         if (mLoadingTick >= cxLoadingTicks && mSelectedSlot >= 0) {
             char tPath[1024];
-            // The new level replaces this menu at once: nothing of it is touched afterwards.
-            VeilwoodLevel::StartLoadedGame(GetSlotPath(mSelectedSlot, tPath, sizeof(tPath)));
+            // Once the new level has replaced this menu, nothing of it is touched.
+            if (VeilwoodLevel::StartLoadedGame(GetSlotPath(mSelectedSlot, tPath, sizeof(tPath)))) return;
+            // The file changed since its preview was read and is refused now: the
+            // load screen stays, without that slot on offer.
+            mIsLoading = false;
+            mLoadingTick = 0;
+            mPreviews[mSelectedSlot] = SlotPreview{};
+            mSelectedSlot = -1;
         }
         return;
     }

@@ -9,6 +9,7 @@ namespace {
 
 using ktest::VeilwoodDialogueTest;
 
+// Through the engine's own control table: either shift key gives a capital.
 TEST_F(VeilwoodDialogueTest, NameEntryTypesLettersShiftAndCapsLock)
 {
     mDialogue->ActivateNameEntry();
@@ -21,11 +22,11 @@ TEST_F(VeilwoodDialogueTest, NameEntryTypesLettersShiftAndCapsLock)
         {{}, ktest::cxKeyA, "Vora"},
         {{ktest::cxKeyLShift}, ktest::cxKeyB, "VoraB"},
         {{}, ktest::cxKey1, "VoraB"},
-        {{ktest::cxKeyLShift}, ktest::cxKey1, "VoraB"},
+        {{ktest::cxKeyRShift}, ktest::cxKey1, "VoraB"},
         {{}, ktest::cxKeySpace, "VoraB "},
         {{}, ktest::cxKeyCapsLock, "VoraB "},
         {{}, ktest::cxKeyA, "VoraB A"},
-        {{ktest::cxKeyLShift}, ktest::cxKeyA, "VoraB Aa"},
+        {{ktest::cxKeyRShift}, ktest::cxKeyA, "VoraB Aa"},
         {{}, ktest::cxKeyCapsLock, "VoraB Aa"},
         {{}, ktest::cxKeyOther, "VoraB Aaq"},
         {{}, ktest::cxKeyBackspace, "VoraB Aa"},

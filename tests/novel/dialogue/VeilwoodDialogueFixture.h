@@ -65,6 +65,7 @@ constexpr int cxKeyBackspace = SDL_SCANCODE_BACKSPACE;
 constexpr int cxKeyReturn = SDL_SCANCODE_RETURN;
 constexpr int cxKeyCapsLock = SDL_SCANCODE_CAPSLOCK;
 constexpr int cxKeyLShift = SDL_SCANCODE_LSHIFT;
+constexpr int cxKeyRShift = SDL_SCANCODE_RSHIFT;
 constexpr int cxKeyOther = SDL_SCANCODE_Q;
 
 class VeilwoodDialogueTest : public ControlTest
@@ -75,9 +76,6 @@ protected:
     void SetUp() override
     {
         ControlTest::SetUp();
-        // The visual-novel controls of the shift keys, as the mode's control script makes them.
-        mControls->RegisterControl("LShift", ControlManager::CreateControlWatchingKeyboard(cxKeyLShift, -1));
-        mControls->RegisterControl("RShift", ControlManager::CreateControlWatchingKeyboard(SDL_SCANCODE_RSHIFT, -1));
 
         mLua = new LuaManager();
         Global::Shared()->gLuaManager = mLua;

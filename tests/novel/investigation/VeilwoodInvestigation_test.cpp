@@ -203,6 +203,51 @@ TEST_F(VeilwoodInvestigationTest, TheMouseAtAnEdgeScrollsFasterOverFifteenTicks)
     EXPECT_FLOAT_EQ(mLevel->GetBackgroundOffset(), -268.0f);
 }
 
+TEST_F(VeilwoodInvestigationTest, AReturnToTheTitleClosesTheScreenWithItsCloseUpTalkAndScrolls)
+{
+    AddCharacters({"A", "B", "C", "D"});
+    for (const char* rName : {"A", "B", "C", "D"}) mDialogue->RegisterTalkableCharacter(rName, (mStory + "/Talk.lua").c_str());
+    mDialogue->SetGoHomeStrings((mStory + "/Home.lua").c_str(), "Bed");
+    mDialogue->SetInvestigationTimeMax(100);
+    mDialogue->SetInvestigationTime(50);
+    Discover(12);
+    for (int i = 0; i < 3; i++) ClickAt(945.0f, 735.0f);
+    Hover(20.0f, 300.0f);
+    Ticks(3);
+    mDialogue->ActivateTalkingMode();
+    ClickAt(950.0f, 300.0f);
+    ClickAt(700.0f, 300.0f);
+    ASSERT_NE(mDialogue->GetCloseupObject(), nullptr);
+    ASSERT_EQ(mDialogue->GetInventoryScroll(), 3);
+    ASSERT_GT(mDialogue->GetEdgeScrollTimer(), 0);
+    ASSERT_EQ(mDialogue->GetTalkScroll(), 1);
+    ASSERT_EQ(mDialogue->GetSelectedTalker(), 2);
+    ASSERT_GT(mDialogue->GetBarTimer(), 0);
+    ASSERT_GT(mDialogue->GetTalkPanelTimer(), 0);
+
+    mLevel->FlagToMainMenu();
+    Tick();
+    ASSERT_NE(ActiveMenu(), nullptr);
+    EXPECT_FALSE(mDialogue->IsInvestigating());
+    EXPECT_EQ(mDialogue->GetCloseupObject(), nullptr);
+    EXPECT_FALSE(mDialogue->IsTalking());
+    EXPECT_EQ(mDialogue->GetSelectedTalker(), -1);
+    EXPECT_EQ(mDialogue->GetHoveredPortrait(), -1);
+    EXPECT_EQ(mDialogue->GetTalkScroll(), 0);
+    EXPECT_EQ(mDialogue->GetInventoryScroll(), 0);
+    EXPECT_EQ(mDialogue->GetEdgeScrollTimer(), 0);
+    EXPECT_EQ(mDialogue->GetBarTimer(), 0);
+    EXPECT_EQ(mDialogue->GetTalkPanelTimer(), 0);
+    EXPECT_EQ(mDialogue->GetSelectionTimer(), 0);
+    EXPECT_EQ(mDialogue->GetInvestigationTime(), -1);
+    EXPECT_EQ(mDialogue->GetInvestigationTimeMax(), -1);
+    EXPECT_STREQ(mDialogue->GetGoHomeScript(), "No String");
+    EXPECT_STREQ(mDialogue->GetGoHomeArgument(), "No String");
+    // The lists are the story's: they stay until its scripts clear them.
+    EXPECT_EQ(mDialogue->GetDiscoveredObjects()->GetListSize(), 12);
+    EXPECT_EQ(mDialogue->GetTalkableCharacters()->GetListSize(), 4);
+}
+
 TEST_F(VeilwoodInvestigationTest, ScriptPathsAndArgumentsAreCutToTheirFields)
 {
     const std::string tLong(300, 'x');

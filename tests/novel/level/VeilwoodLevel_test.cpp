@@ -4,6 +4,7 @@
 #include "novel/level/VeilwoodStoryFixture.h"
 
 #include "support/StderrCapture.h"
+#include "world/cutscenes/RootEvent.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -226,17 +227,88 @@ TEST_F(VeilwoodCheckpointTest, ALoadReplaysTheStoryToItsCheckpointWithVariablesH
     EXPECT_STREQ(ActiveStory()->GetCheckpointName(), "Lighthouse");
 }
 
-TEST_F(VeilwoodCheckpointTest, AnUnreadableSaveEndsTheFastForwardInsteadOfHoldingItForever)
+TEST_F(VeilwoodCheckpointTest, ASaveThatLoadingRefusesStartsNoGameAndNamesTheStoryFolder)
 {
+    WriteStory("Chapter 1/ZLaunch.lua", "giLaunches = (giLaunches or 0) + 1\n");
+    ResetString(VeilwoodLevel::xActiveGamePath, SlotPath(0).c_str());
+    // A cut file, and a whole one whose checkpoint script lies outside the story.
     mDir.Write("Saves/Save02.blf", "KESTv101LOADINFO_");
-    WriteStory("Chapter 1/ZLaunch.lua", "gbLoadingAtLaunch = VeilwoodLevel_IsLoading()\n");
-    {
-        ktest::StderrCapture tQuiet;
-        VeilwoodLevel::StartLoadedGame(SlotPath(2).c_str());
+    mLevel->SetCheckpoint("Dock", mDir.File("Elsewhere/Dock.lua").c_str(), "A");
+    ASSERT_TRUE(mSaves.SaveVeilwoodFile(SlotPath(1).c_str()));
+    for (int tSlot : {2, 1}) {
+        ktest::StderrCapture tCapture;
+        EXPECT_FALSE(VeilwoodLevel::StartLoadedGame(SlotPath(tSlot).c_str())) << tSlot;
+        const std::string tText = tCapture.Stop();
+        EXPECT_NE(tText.find(SlotPath(tSlot)), std::string::npos) << tText;
+        if (tSlot == 1) EXPECT_NE(tText.find("not inside the story folder \"" + mStory + "\""), std::string::npos) << tText;
+        EXPECT_EQ(tText.find("Starting run to checkpoint"), std::string::npos) << tText;
+        // Nothing changed: the caller's level is still active and nothing ran.
+        EXPECT_EQ(Active(), mLevel);
+        EXPECT_EQ(GlobalText("giLaunches"), "nil");
+        EXPECT_FALSE(VeilwoodLevel::xIsRunningToCheckpoint);
+        EXPECT_STREQ(VeilwoodLevel::xActiveGamePath, SlotPath(0).c_str());
     }
-    EXPECT_EQ(GlobalText("gbLoadingAtLaunch"), "true");
+}
+
+TEST_F(VeilwoodCheckpointTest, ASaveThatCannotBeReadAfterTheLaunchReturnsToTheTitleWithNoTarget)
+{
+    // The check passes; the load itself then fails (no save manager to read it).
+    mLevel->SetCheckpoint("Dock", (mStory + "/Dock.lua").c_str(), "A");
+    ASSERT_TRUE(mSaves.SaveVeilwoodFile(SlotPath(1).c_str()));
+    ResetString(VeilwoodLevel::xActiveGamePath, SlotPath(0).c_str());
+    Global::Shared()->gSaveManager = nullptr;
+    {
+        ktest::StderrCapture tCapture;
+        EXPECT_TRUE(VeilwoodLevel::StartLoadedGame(SlotPath(1).c_str()));
+        EXPECT_NE(tCapture.Stop().find("could not be loaded; returning to the title"), std::string::npos);
+    }
     EXPECT_FALSE(VeilwoodLevel::xIsRunningToCheckpoint);
     EXPECT_EQ(VeilwoodLevel::xActiveGamePath, nullptr);
+    ASSERT_NE(ActiveStory(), nullptr);
+    Tick();
+    EXPECT_NE(ActiveMenu(), nullptr);
+}
+
+TEST_F(VeilwoodCheckpointTest, ANewGameAfterALoadThatNeverReachedItsCheckpointPlaysAndSaves)
+{
+    CutsceneManager::HookToLuaState(mLua->GetLuaState());
+    RootEvent::HookToLuaState(mLua->GetLuaState());
+    AddVariable("Root/Variables/Story/Flags/iFlag", "NULL");
+    mLibrary.GetSysVar("Root/Variables/Story/Flags/iFlag")->mNumeric = 2.0f;
+    mLevel->SetCheckpoint("Lighthouse", (mStory + "/Chapter 1/Resume.lua").c_str(), "North");
+    ASSERT_TRUE(mSaves.SaveVeilwoodFile(SlotPath(1).c_str()));
+
+    // The replay queues a line and never flags its checkpoint.
+    WriteStory("Chapter 1/Resume.lua", "Cutscene_CreateEvent('Say')\n"
+                                       "REvent_SetProperty('InstructionExec', \"Dia_SetProperty('Set Dialogue', 'Thought: Replayed.')\")\n"
+                                       "DL_PopActiveObject()\n");
+    WriteStory("Chapter 1/ZLaunch.lua", "gbLoading = VeilwoodLevel_IsLoading()\n"
+                                        "if (gbLoading) then return end\n"
+                                        "VM_SetVar('Root/Variables/Story/Flags/iFlag', 'N', 9)\n"
+                                        "Dia_SetProperty('Set Dialogue', 'Thought: A new start.')\n"
+                                        "VeilwoodLevel_SaveCheckpoint('Start', '" + mStory + "/Chapter 1/Start.lua', 'A')\n");
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(VeilwoodLevel::StartLoadedGame(SlotPath(1).c_str()));
+    }
+    Ticks(3);
+    ASSERT_TRUE(VeilwoodLevel::xIsRunningToCheckpoint);
+    ASSERT_TRUE(RootEvent::xCurrentCheckpointState);
+    EXPECT_FALSE(mDialogue->IsTyping());
+
+    ActiveStory()->FlagToMainMenu();
+    Tick();
+    ASSERT_NE(ActiveMenu(), nullptr);
+    EXPECT_FALSE(VeilwoodLevel::xIsRunningToCheckpoint);
+    // New Game takes the first free slot, 0, and plays without the fast-forward.
+    ClickAt(100.0f, 440.0f);
+    ASSERT_NE(ActiveStory(), nullptr);
+    EXPECT_STREQ(VeilwoodLevel::xActiveGamePath, (mStory + "/../../Saves/Save00.blf").c_str());
+    EXPECT_EQ(GlobalText("gbLoading"), "false");
+    EXPECT_FLOAT_EQ(mLibrary.GetSysVar("Root/Variables/Story/Flags/iFlag")->mNumeric, 9.0f);
+    EXPECT_TRUE(mDialogue->IsTyping());
+    EXPECT_FALSE(ktest::TempDir::Read(SlotPath(0)).empty());
+    EXPECT_STREQ(ActiveStory()->GetCheckpointName(), "Start");
 }
 
 TEST_F(VeilwoodLevelTest, WithoutItsButtonImagesTheLevelStillTicksAndTakesPresses)

@@ -7,13 +7,15 @@
 #include "core/base/BirchAutoBuffer.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
+#include "world/cutscenes/RootEvent.h"
 
 #include <SDL.h>
 
 namespace {
 
 // One save file's bytes: a magic, the checkpoint block, then the variables given
-// as (path, text) or, with a null text, (path, number).
+// as (path, text) or, with a null text, (path, number). The checkpoint script is
+// "No Script", the level's mark for none, unless one is given.
 struct SaveVariable
 {
     const char* mPath;
@@ -21,13 +23,13 @@ struct SaveVariable
     float mNumber;
 };
 std::string SaveBytes(const char* pMagic, std::initializer_list<SaveVariable> pVariables, bool pOneByteLengths = false,
-                      const char* pVariablesHeader = "SCRIPTVARS_")
+                      const char* pVariablesHeader = "SCRIPTVARS_", const std::string& pScript = "No Script")
 {
     BirchAutoBuffer tBuffer;
     tBuffer.Set8BitsForStringLengths(pOneByteLengths);
     tBuffer.AppendStringWithoutNull(pMagic);
     tBuffer.AppendStringWithoutNull("LOADINFO_");
-    for (const char* rText : {"Dock", "Data/Dock.lua", "A"}) tBuffer.AppendStringWithLen(rText);
+    for (const char* rText : {"Dock", pScript.c_str(), "A"}) tBuffer.AppendStringWithLen(rText);
     tBuffer.AppendStringWithoutNull(pVariablesHeader);
     tBuffer.AppendInt32(static_cast<int32_t>(pVariables.size()));
     for (const SaveVariable& rVar : pVariables) {
@@ -128,6 +130,20 @@ TEST_F(VeilwoodMenuTest, WithoutSavesOnlyNewGameStartsAGameInSlotZero)
     EXPECT_FALSE(VeilwoodLevel::xIsRunningToCheckpoint);
 }
 
+TEST_F(VeilwoodMenuTest, NewGameRunsWithoutTheFastForwardOfAnEarlierLoad)
+{
+    WriteStory("Chapter 1/ZLaunch.lua", "gbLoading = VeilwoodLevel_IsLoading()\n");
+    // A replay whose script made the title itself ("Activate") leaves its fast-forward set.
+    VeilwoodLevel::xIsRunningToCheckpoint = true;
+    RootEvent::xCurrentCheckpointState = true;
+    Title();
+    ClickAt(100.0f, 440.0f);
+    ASSERT_NE(ActiveStory(), nullptr);
+    EXPECT_EQ(GlobalText("gbLoading"), "false");
+    EXPECT_FALSE(VeilwoodLevel::xIsRunningToCheckpoint);
+    EXPECT_FALSE(RootEvent::xCurrentCheckpointState);
+}
+
 TEST_F(VeilwoodMenuTest, WithAllSlotsUsedNewGameOnlyPlaysItsSound)
 {
     for (int k = 0; k < 3; k++) WritePlainSlot(k, "Vor");
@@ -190,6 +206,7 @@ TEST_F(VeilwoodMenuTest, PreviewsReadEitherMagicAndFallBackForMissingVariables)
         {SaveBytes("KESTv101", {{cxName, "A very long player name that runs past the field", 0.0f}}),
          "A very long player name that ru", "0:00", false},
     };
+    ktest::StderrCapture tQuiet;
     for (const Case& rCase : cxCases) {
         mDir.Write("Saves/Save01.blf", rCase.mBytes);
         VeilwoodMenu::SlotPreview tPreview = {};
@@ -267,6 +284,53 @@ TEST_F(VeilwoodMenuTest, PlayFadesOutAndLoadsTheSelectedSlot)
     EXPECT_EQ(GlobalText("gsDock"), "A");
     EXPECT_FALSE(VeilwoodLevel::xIsRunningToCheckpoint);
     EXPECT_STREQ(VeilwoodLevel::xActiveGamePath, (mStory + "/../../Saves/Save02.blf").c_str());
+}
+
+TEST_F(VeilwoodMenuTest, ASaveThatLoadingWouldRefuseIsNotOfferedAndSaysWhy)
+{
+    // Slot 0 is whole but resumes at a script outside the story folder.
+    WriteSlot(0, SaveBytes("KESTv101", {{cxName, "Mei", 0.0f}}, false, "SCRIPTVARS_", mDir.File("Elsewhere/Dock.lua")));
+    WritePlainSlot(1, "Rook");
+    ResetString(VeilwoodLevel::xActiveGamePath, SlotPath(2).c_str());
+    Title();
+    ktest::StderrCapture tCapture;
+    OpenLoadScreen();
+    const std::string tText = tCapture.Stop();
+    VeilwoodMenu* rMenu = ActiveMenu();
+    ASSERT_EQ(rMenu->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    EXPECT_NE(tText.find(mStory + "/../../Saves/Save00.blf names the checkpoint script"), std::string::npos) << tText;
+    EXPECT_NE(tText.find("not inside the story folder \"" + mStory + "\""), std::string::npos) << tText;
+    EXPECT_STREQ(rMenu->GetPreview(0).mPlayerName, "");
+    EXPECT_STREQ(rMenu->GetPreview(1).mPlayerName, "Rook");
+    // Play on the refused slot does not start a load.
+    ClickAt(400.0f, 300.0f);
+    ClickAt(600.0f, 590.0f);
+    EXPECT_FALSE(rMenu->IsLoading());
+    Ticks(100);
+    EXPECT_EQ(ActiveMenu(), rMenu);
+    EXPECT_EQ(GlobalText("giLaunches"), "nil");
+    EXPECT_STREQ(VeilwoodLevel::xActiveGamePath, SlotPath(2).c_str());
+}
+
+TEST_F(VeilwoodMenuTest, ASlotSpoiltDuringTheFadeIsRefusedAndTheLoadScreenStays)
+{
+    WritePlainSlot(1, "Rook");
+    Title();
+    OpenLoadScreen();
+    VeilwoodMenu* rMenu = ActiveMenu();
+    ClickAt(700.0f, 300.0f);
+    ClickAt(600.0f, 590.0f);
+    ASSERT_TRUE(rMenu->IsLoading());
+    WriteSlot(1, "KESTv101LOADINFO_");
+    ktest::StderrCapture tCapture;
+    Ticks(90);
+    EXPECT_NE(tCapture.Stop().find(mStory + "/../../Saves/Save01.blf is truncated"), std::string::npos);
+    ASSERT_EQ(ActiveMenu(), rMenu);
+    EXPECT_FALSE(rMenu->IsLoading());
+    EXPECT_EQ(rMenu->GetSelectedSlot(), -1);
+    EXPECT_STREQ(rMenu->GetPreview(1).mPlayerName, "");
+    EXPECT_EQ(GlobalText("giLaunches"), "nil");
+    EXPECT_FALSE(VeilwoodLevel::xIsRunningToCheckpoint);
 }
 
 TEST_F(VeilwoodMenuTest, CodesCompleteWithOtherKeysBetweenAndTheCheckerRunsAgain)
@@ -364,6 +428,27 @@ TEST_F(VeilwoodGalleryTest, AnEmptyCellSoundsButZoomsNothingAndAZoomClosesOnlyOn
     EXPECT_EQ(mMenu->GetZoomedCell(), -1);
     ClickAt(50.0f, 15.0f);
     EXPECT_EQ(mMenu->GetScreen(), VeilwoodMenu::cxScreenTitle);
+}
+
+TEST_F(VeilwoodGalleryTest, AGalleryTotalAboveTheLimitIsRefusedWithAMessage)
+{
+    struct Case
+    {
+        const char* mCount;
+        int mLength;
+        bool mMessage;
+    };
+    const Case cxCases[] = {
+        {"892", 18, true}, {"2^31", 18, true}, {"1/0", 18, true}, {"891", 891, false}, {"-1", 0, false}, {"0/0", 0, false},
+    };
+    for (const Case& rCase : cxCases) {
+        ASSERT_TRUE(Run("VeilwoodMenu_SetProperty('Gallery Images Total', 18)"));
+        ktest::StderrCapture tCapture;
+        ASSERT_TRUE(Run(std::string("VeilwoodMenu_SetProperty('Gallery Images Total', ") + rCase.mCount + ")"));
+        const std::string tText = tCapture.Stop();
+        EXPECT_EQ(mMenu->GetGalleryLength(), rCase.mLength) << rCase.mCount;
+        EXPECT_EQ(tText.find("Gallery Images Total") != std::string::npos, rCase.mMessage) << rCase.mCount << tText;
+    }
 }
 
 TEST_F(VeilwoodMenuTest, TheScriptFunctionReportsItsErrorsAsMenuSetProperty)
