@@ -92,12 +92,12 @@ public:
         rGlobal->gDataLibrary = mLibrary.get();
         mWhite = Solid(1, 1, 255);
         mLibrary->AddPath("Root/Images/System/System/");
-        mLibrary->RegisterPointer("Root/Images/System/System/WhitePixel", mWhite.get(), &DontDeleteThis);
+        mLibrary->RegisterPointer("Root/Images/System/System/WhitePixel", mWhite.get(), &BirchBitmap::KeepThis);
         mLibrary->RegisterFont("Bench Font", new BirchFont(), "None");
         mLibrary->RegisterFontAlias("Bench Font", "Adventure Level UI");
         mSprite = Solid(16, 32, 200);
         mLibrary->AddPath("Root/Images/Bench/Sprites/");
-        mLibrary->RegisterPointer("Root/Images/Bench/Sprites/Actor", mSprite.get(), &DontDeleteThis);
+        mLibrary->RegisterPointer("Root/Images/Bench/Sprites/Actor", mSprite.get(), &BirchBitmap::KeepThis);
 
         mEntities = std::make_unique<EntityManager>();
         rGlobal->gEntityManager = mEntities.get();
