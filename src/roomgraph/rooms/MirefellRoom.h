@@ -190,6 +190,11 @@ private:
     void RemoveFlaggedContainers(bool& rRemovedAny);
     // The whole table of this room in one breadth-first search.
     bool SearchFromOrigin();
+    // What a table's entries point into, one block each, so that a table costs a few
+    // allocations and not two for every room of the level: the target names, and the
+    // moves that the breadth-first build lays out.
+    char* mPathNames = nullptr;
+    int* mPathMoves = nullptr;
     int mPulseDepth = 0;
     // The room's slot in the array its level last built tables over (-1 before).
     int mBuildSlot = -1;
