@@ -22,8 +22,7 @@ void MirefellRoom::ClearPathing()
     free(mPathTable);
     mPathTable = nullptr;
     mPathEntries = 0;
-    free(mPathNames);
-    mPathNames = nullptr;
+    mPathNames.reset();
     free(mPathMoves);
     mPathMoves = nullptr;
 }
@@ -34,31 +33,55 @@ PathInstructions* MirefellRoom::GetPathingEntry(int pSlot) const
     return &mPathTable[pSlot];
 }
 
+std::shared_ptr<char> MirefellRoom::MatchingPathNames(int pCount, MirefellRoom* const* pRooms) const
+{
+    const MirefellRoom* rFirst = pRooms[0];
+    if (!rFirst || rFirst == this || !rFirst->mPathNames || rFirst->mPathEntries != pCount) return nullptr;
+    for (int i = 0; i < pCount; i++) {
+        const PathInstructions& rEntry = rFirst->mPathTable[i];
+        if (rEntry.rTargetRoom != pRooms[i]) return nullptr;
+        const char* rName = pRooms[i] ? pRooms[i]->GetName() : nullptr;
+        if (!rName != !rEntry.mTargetName) return nullptr;
+        if (rName && strcmp(rName, rEntry.mTargetName) != 0) return nullptr;
+    }
+    return rFirst->mPathNames;
+}
+
 void MirefellRoom::BuildPathing(int pCount, MirefellRoom** pRooms)
 {
     ClearPathing();
     if (pCount < 1 || !pRooms) return;
-    size_t tNameBytes = 0;
-    for (int i = 0; i < pCount; i++)
-        if (pRooms[i] && pRooms[i]->GetName()) tNameBytes += strlen(pRooms[i]->GetName()) + 1;
     KEST_MEMORY_HERE();
     mPathTable = static_cast<PathInstructions*>(kestmemoryalloc(sizeof(PathInstructions) * static_cast<size_t>(pCount)));
     if (!mPathTable) return;
-    if (tNameBytes > 0) {
-        KEST_MEMORY_HERE();
-        mPathNames = static_cast<char*>(kestmemoryalloc(tNameBytes));
-        if (!mPathNames) {
-            ClearPathing();
-            return;
+    // The level builds every room's table over the same rooms: the names of the
+    // first table serve them all, and a room copies its own only when they differ.
+    const MirefellRoom* rNamesFrom = nullptr;
+    mPathNames = MatchingPathNames(pCount, pRooms);
+    if (mPathNames) {
+        rNamesFrom = pRooms[0];
+    } else {
+        size_t tNameBytes = 0;
+        for (int i = 0; i < pCount; i++)
+            if (pRooms[i] && pRooms[i]->GetName()) tNameBytes += strlen(pRooms[i]->GetName()) + 1;
+        if (tNameBytes > 0) {
+            KEST_MEMORY_HERE();
+            mPathNames.reset(static_cast<char*>(kestmemoryalloc(tNameBytes)), free);
+            if (!mPathNames) {
+                ClearPathing();
+                return;
+            }
         }
     }
     mPathEntries = pCount;
-    char* rNextName = mPathNames;
+    char* rNextName = mPathNames.get();
     for (int i = 0; i < pCount; i++) {
         mPathTable[i].Reset();
         mPathTable[i].rTargetRoom = pRooms[i];
         if (!pRooms[i]) continue;
-        if (const char* rName = pRooms[i]->GetName()) {
+        if (rNamesFrom) {
+            mPathTable[i].mTargetName = rNamesFrom->mPathTable[i].mTargetName;
+        } else if (const char* rName = pRooms[i]->GetName()) {
             const size_t tBytes = strlen(rName) + 1;
             memcpy(rNextName, rName, tBytes);
             mPathTable[i].mTargetName = rNextName;

@@ -6,7 +6,8 @@ class MirefellRoom;
 
 struct PathInstructions
 {
-    // Lies in the owning room's block of names, freed with the table.
+    // Lies in the block of names of the owning room's table, which the tables of a
+    // level's rooms may share; freed with the last table that holds it.
     char* mTargetName;
     int* mMoves;
     MirefellRoom* rTargetRoom;
