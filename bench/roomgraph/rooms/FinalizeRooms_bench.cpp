@@ -104,6 +104,9 @@ std::vector<std::array<int, 6>> GridLinks()
 
 } // namespace
 
+// Builds one after another, each on a new level. Whether the heap is warm is the
+// allocator's choice: glibc hands the pages of a level's freed tables back to the
+// system when they end up at the top of the heap, and the next build faults them in.
 static void BM_FinalizeRoomsGrid30(benchmark::State& pState)
 {
     const bool tFirstPath = MirefellRoom::xFirstPath;
