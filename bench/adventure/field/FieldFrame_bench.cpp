@@ -92,12 +92,12 @@ public:
         rGlobal->gDataLibrary = mLibrary.get();
         mWhite = Solid(1, 1, 255);
         mLibrary->AddPath("Root/Images/System/System/");
-        mLibrary->RegisterPointer("Root/Images/System/System/WhitePixel", mWhite.get(), &DontDeleteThis);
+        mLibrary->RegisterPointer("Root/Images/System/System/WhitePixel", mWhite.get(), &BirchBitmap::KeepThis);
         mLibrary->RegisterFont("Bench Font", new BirchFont(), "None");
         mLibrary->RegisterFontAlias("Bench Font", "Adventure Level UI");
         mSprite = Solid(16, 32, 200);
         mLibrary->AddPath("Root/Images/Bench/Sprites/");
-        mLibrary->RegisterPointer("Root/Images/Bench/Sprites/Actor", mSprite.get(), &DontDeleteThis);
+        mLibrary->RegisterPointer("Root/Images/Bench/Sprites/Actor", mSprite.get(), &BirchBitmap::KeepThis);
 
         mEntities = std::make_unique<EntityManager>();
         rGlobal->gEntityManager = mEntities.get();
@@ -128,13 +128,18 @@ public:
         }
 
         // Actors in rows across the screen; the first is the player, 20 others are enemies.
+        bool tSpritesResolved = true;
         for (int i = 0; i < cxActors; i++) {
             const std::string tName = "Actor" + std::to_string(i);
             TilemapActor* nActor = new TilemapActor();
             nActor->SetName(tName.c_str());
             mEntities->RegisterPointer(tName.c_str(), nActor, &RootObject::DeleteThis);
             for (int tFacing = 0; tFacing < 8; tFacing++) {
-                for (int f = 0; f < TilemapActor::cxFrames; f++) nActor->SetMoveImage(tFacing, f, "Root/Images/Bench/Sprites/Actor");
+                for (int f = 0; f < TilemapActor::cxFrames; f++) {
+                    nActor->SetMoveImage(tFacing, f, "Root/Images/Bench/Sprites/Actor");
+                    // An image the level's checked lookup refuses would leave the actors undrawn.
+                    if (nActor->GetMoveImage(tFacing, f) != mSprite.get()) tSpritesResolved = false;
+                }
             }
             nActor->SetPositionByPixel(40.0f + static_cast<float>(i % 12) * 110.0f, 60.0f + static_cast<float>(i / 12) * 140.0f);
             nActor->SetFacing(TilemapActor::cxFaceSouth);
@@ -156,7 +161,7 @@ public:
         }
         mLevel->SetCameraLocking(true);
         SetCamera(0.0f);
-        mReady = mLevel->AreImagesComplete() && !mLevel->IsLevelTransitioning();
+        mReady = tSpritesResolved && mLevel->AreImagesComplete() && !mLevel->IsLevelTransitioning();
     }
     ~Scene()
     {
@@ -245,7 +250,7 @@ void BM_FieldFrameLighting(benchmark::State& pState)
 {
     Scene tScene;
     if (!tScene.IsReady()) {
-        pState.SkipWithError("no display or the level's images are missing");
+        pState.SkipWithError("no display, or the level's or the actors' images are missing");
         return;
     }
     tScene.Level()->SetHideViewcones(true);
@@ -268,7 +273,7 @@ void BM_FieldFrameViewcones(benchmark::State& pState)
 {
     Scene tScene;
     if (!tScene.IsReady()) {
-        pState.SkipWithError("no display or the level's images are missing");
+        pState.SkipWithError("no display, or the level's or the actors' images are missing");
         return;
     }
     tScene.Level()->SetHideViewcones(pState.range(0) == 0);

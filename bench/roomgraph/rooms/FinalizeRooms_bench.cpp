@@ -1,7 +1,7 @@
 // Finalising the rooms of a 30 x 30 grid (connections and every room's path table)
 // against a breadth-first search of the same grid written here, which builds the
 // same tables: for every room a move list to every other room. Goal: the level's
-// depth-first build stays within five times the breadth-first one.
+// build, warm and on a fresh level alike, stays within five times the search.
 #include "roomgraph/level/MirefellLevel.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "roomgraph/rooms/PathInstructions.h"
@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,9 @@ std::vector<std::array<int, 6>> GridLinks()
 
 } // namespace
 
+// Builds one after another, each on a new level. Whether the heap is warm is the
+// allocator's choice: glibc hands the pages of a level's freed tables back to the
+// system when they end up at the top of the heap, and the next build faults them in.
 static void BM_FinalizeRoomsGrid30(benchmark::State& pState)
 {
     const bool tFirstPath = MirefellRoom::xFirstPath;
@@ -121,6 +125,29 @@ static void BM_FinalizeRoomsGrid30(benchmark::State& pState)
     pState.SetItemsProcessed(pState.iterations() * cxRooms);
 }
 BENCHMARK(BM_FinalizeRoomsGrid30)->Unit(benchmark::kMillisecond);
+
+// Each build on a fresh level in a heap that has given its free pages back to the
+// system, as the first build of a level start finds it: the allocation and the page
+// faults of the tables are paid inside the timing, every iteration.
+static void BM_FinalizeRoomsGrid30Fresh(benchmark::State& pState)
+{
+    const bool tFirstPath = MirefellRoom::xFirstPath;
+    for (auto _ : pState) {
+        pState.PauseTiming();
+        MirefellLevel* tLevel = new MirefellLevel();
+        RegisterGrid(*tLevel);
+        malloc_trim(0);
+        pState.ResumeTiming();
+        tLevel->FinalizeRooms();
+        pState.PauseTiming();
+        benchmark::DoNotOptimize(tLevel->GetRoomBySlot(cxRooms - 1)->GetPathingEntry(0)->mLength);
+        delete tLevel;
+        pState.ResumeTiming();
+    }
+    MirefellRoom::xFirstPath = tFirstPath;
+    pState.SetItemsProcessed(pState.iterations() * cxRooms);
+}
+BENCHMARK(BM_FinalizeRoomsGrid30Fresh)->Unit(benchmark::kMillisecond);
 
 static void BM_BreadthFirstGrid30(benchmark::State& pState)
 {

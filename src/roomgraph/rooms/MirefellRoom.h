@@ -5,6 +5,7 @@
 #include "core/base/RootObject.h"
 
 #include <cstdint>
+#include <memory>
 
 class Actor;
 class BirchBitmap;
@@ -190,6 +191,15 @@ private:
     void RemoveFlaggedContainers(bool& rRemovedAny);
     // The whole table of this room in one breadth-first search.
     bool SearchFromOrigin();
+    // The names of the first room's table when they are those of the rooms given, in
+    // the same order; null otherwise.
+    std::shared_ptr<char> MatchingPathNames(int pCount, MirefellRoom* const* pRooms) const;
+    // What a table's entries point into, one block each, so that a table costs a few
+    // allocations and not two for every room of the level: the target names, which
+    // the tables of a level's rooms share while they list the same rooms under the
+    // same names, and the moves that the breadth-first build lays out.
+    std::shared_ptr<char> mPathNames;
+    int* mPathMoves = nullptr;
     int mPulseDepth = 0;
     // The room's slot in the array its level last built tables over (-1 before).
     int mBuildSlot = -1;

@@ -9,21 +9,33 @@
 void PathInstructions::Reset()
 {
     mTargetName = nullptr;
-    mMoveCount = 0;
     mMoves = nullptr;
-    mLength = -1;
     rTargetRoom = nullptr;
+    mMoveCount = 0;
+    mLength = -1;
+    mOwnsMoves = false;
 }
 
 void PathInstructions::CopyPathList(int pCount, const int* pMoves)
 {
-    free(mMoves);
-    mMoves = nullptr;
-    mMoveCount = 0;
+    ShareMoves(0, nullptr);
     if (pCount < 1 || !pMoves) return;
     KEST_MEMORY_HERE();
-    mMoves = static_cast<int*>(kestmemoryalloc(sizeof(int) * static_cast<size_t>(pCount)));
-    if (!mMoves) return;
-    memcpy(mMoves, pMoves, sizeof(int) * static_cast<size_t>(pCount));
+    int* tMoves = static_cast<int*>(kestmemoryalloc(sizeof(int) * static_cast<size_t>(pCount)));
+    if (!tMoves) return;
+    memcpy(tMoves, pMoves, sizeof(int) * static_cast<size_t>(pCount));
+    mMoves = tMoves;
+    mMoveCount = pCount;
+    mOwnsMoves = true;
+}
+
+void PathInstructions::ShareMoves(int pCount, int* pMoves)
+{
+    if (mOwnsMoves) free(mMoves);
+    mMoves = nullptr;
+    mMoveCount = 0;
+    mOwnsMoves = false;
+    if (pCount < 1 || !pMoves) return;
+    mMoves = pMoves;
     mMoveCount = pCount;
 }

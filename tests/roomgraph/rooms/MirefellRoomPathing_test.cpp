@@ -163,3 +163,130 @@ TEST_F(RoomPathingTest, TablesMatchTheDepthFirstWalkOnRandomGraphs)
 }
 
 } // namespace
+
+namespace {
+
+// The moves of a grid's tables lie along each room's search tree, shared between a
+// room and the rooms reached through it: on a 6 x 6 grid with a walled-off room and a
+// room entered one way only, every table equals the depth-first walk's, and every
+// stored path walked through the connections ends in its target.
+TEST_F(RoomPathingTest, GridTablesWithWalledAndOneWayRoomsMatchTheDepthFirstWalk)
+{
+    constexpr int cxSide = 6;
+    const auto Name = [](int pX, int pY) { return "G" + std::to_string(pX) + std::to_string(pY); };
+    const auto IsWalled = [](int pX, int pY) { return pX == 2 && pY == 3; };
+    // G55 is a dead end: its neighbours lead into it, it leads nowhere.
+    const auto IsSink = [](int pX, int pY) { return pX == 5 && pY == 5; };
+    std::vector<std::string> tRooms;
+    for (int y = 0; y < cxSide; y++) {
+        for (int x = 0; x < cxSide; x++) {
+            std::string tRoom = Name(x, y) + ":";
+            const int cxSteps[4][2] = { { 0, -1 }, { 1, 0 }, { 0, 1 }, { -1, 0 } };
+            const char cxLetters[4] = { 'N', 'E', 'S', 'W' };
+            for (int d = 0; d < 4; d++) {
+                const int tX = x + cxSteps[d][0];
+                const int tY = y + cxSteps[d][1];
+                if (tX < 0 || tY < 0 || tX >= cxSide || tY >= cxSide) continue;
+                if (IsWalled(x, y) || IsWalled(tX, tY) || IsSink(x, y)) continue;
+                tRoom += std::string(1, cxLetters[d]) + "=" + Name(tX, tY) + " ";
+            }
+            tRooms.push_back(tRoom);
+        }
+    }
+    MirefellLevel* rLevel = Build(tRooms);
+    ASSERT_NE(rLevel, nullptr);
+    const int tCount = rLevel->GetRoomCount();
+    ASSERT_EQ(tCount, cxSide * cxSide);
+    MirefellRoom* rWalled = rLevel->GetRoom("G23");
+    MirefellRoom* rSink = rLevel->GetRoom("G55");
+    ASSERT_TRUE(rWalled && rSink);
+
+    std::vector<std::vector<std::string>> tBuilt(static_cast<size_t>(tCount));
+    for (int i = 0; i < tCount; i++) {
+        MirefellRoom* rRoom = rLevel->GetRoomBySlot(i);
+        for (int j = 0; j < tCount; j++) {
+            MirefellRoom* rTarget = rLevel->GetRoomBySlot(j);
+            const std::string tPath = PathText(rRoom, rTarget);
+            tBuilt[static_cast<size_t>(i)].push_back(tPath);
+            const bool tCut = rRoom != rTarget && (rRoom == rWalled || rTarget == rWalled || rRoom == rSink);
+            EXPECT_EQ(tPath == "-", tCut) << rRoom->GetName() << " to " << rTarget->GetName();
+            if (tPath == "-") continue;
+            MirefellRoom* rAt = rRoom;
+            for (const char cMove : tPath) rAt = rAt ? rAt->GetConnection(cMove - '0') : nullptr;
+            EXPECT_EQ(rAt, rTarget) << rRoom->GetName() << " along " << tPath;
+        }
+    }
+    EXPECT_EQ(tBuilt[0][static_cast<size_t>(tCount - 1)], "1111122222");
+    EXPECT_EQ(tBuilt[static_cast<size_t>(tCount - 2)][0], "000003333");
+
+    for (int i = 0; i < tCount; i++) {
+        MirefellRoom* rRoom = rLevel->GetRoomBySlot(i);
+        for (int j = 0; j < tCount; j++) {
+            rRoom->GetPathingEntry(j)->mLength = -1;
+            rRoom->GetPathingEntry(j)->CopyPathList(0, nullptr);
+        }
+        rRoom->RecursivePather(rRoom, 0, nullptr);
+        for (int j = 0; j < tCount; j++)
+            EXPECT_EQ(PathText(rRoom, rLevel->GetRoomBySlot(j)), tBuilt[static_cast<size_t>(i)][static_cast<size_t>(j)])
+                << rRoom->GetName() << " to " << rLevel->GetRoomBySlot(j)->GetName();
+    }
+}
+
+// A room's stored moves are the first moves of the rooms beyond it: giving one entry
+// other moves leaves every other entry's moves as they were, and the table still
+// frees cleanly with the level.
+TEST_F(RoomPathingTest, NewMovesForOneEntryLeaveTheOthersWhole)
+{
+    MirefellLevel* rLevel = Build({ "A:E=B", "B:E=C", "C:E=D S=E", "D", "E" });
+    MirefellRoom* rA = rLevel->GetRoom("A");
+    ASSERT_NE(rA, nullptr);
+    const auto SetPath = [&](const char* pTarget, int pLength, const int* pMoves) {
+        PathInstructions* rEntry = rA->GetPathingPackP(rLevel->GetRoom(pTarget));
+        rEntry->mLength = pLength;
+        rEntry->CopyPathList(pLength, pMoves);
+    };
+    const int cxDown[] = { 5 };
+    SetPath("C", 1, cxDown);
+    SetPath("B", -1, nullptr);
+    EXPECT_EQ(PathText(rA, rLevel->GetRoom("C")), "5");
+    EXPECT_EQ(PathText(rA, rLevel->GetRoom("B")), "-");
+    EXPECT_EQ(PathText(rA, rLevel->GetRoom("D")), "111");
+    EXPECT_EQ(PathText(rA, rLevel->GetRoom("E")), "112");
+    SetPath("C", -1, nullptr);
+    EXPECT_EQ(PathText(rA, rLevel->GetRoom("D")), "111");
+    Build({ "X" });
+}
+
+// The tables of a level's rooms share one copy of the rooms' names while the names
+// are the same: a room renamed after the build is found under its new name by a
+// table built again, while the tables built before keep the name they copied.
+TEST_F(RoomPathingTest, TablesBuiltAgainAfterARenameHoldTheNewName)
+{
+    MirefellLevel* rLevel = Build({ "A:N=B", "B:S=A" });
+    MirefellRoom* rA = rLevel->GetRoom("A");
+    MirefellRoom* rB = rLevel->GetRoom("B");
+    ASSERT_TRUE(rA && rB);
+    MirefellRoom* tRooms[] = { rA, rB };
+    rB->SetName("Bee");
+    rB->BuildPathing(2, tRooms);
+    EXPECT_NE(rA->GetPathTo("B"), nullptr);
+    ASSERT_NE(rB->GetPathTo("Bee"), nullptr);
+    EXPECT_EQ(rB->GetPathTo("Bee")->mLength, 0);
+    ASSERT_NE(rB->GetPathTo("A"), nullptr);
+    EXPECT_EQ(PathText(rB, rA), "2");
+
+    // Built again in the level's order, both tables hold the new name.
+    rA->BuildPathing(2, tRooms);
+    rB->BuildPathing(2, tRooms);
+    {
+        ktest::StderrCapture tErr;
+        EXPECT_EQ(rA->GetPathTo("B"), nullptr);
+        tErr.Stop();
+    }
+    ASSERT_NE(rA->GetPathTo("Bee"), nullptr);
+    EXPECT_EQ(PathText(rA, rB), "0");
+    ASSERT_NE(rB->GetPathTo("Bee"), nullptr);
+    EXPECT_EQ(rB->GetPathTo("A")->mTargetName, rA->GetPathTo("A")->mTargetName);
+}
+
+} // namespace
