@@ -201,8 +201,12 @@ TEST_F(SampleFirstPerson, TheButtonsScriptBuildsTheHallsAndThePlayerWalksThem)
     EXPECT_FLOAT_EQ(rLevel->GetViewX(), 192.0f);
 
     // The sky court shows on the radar above its centre while the view looks east; its
-    // square overlaps the raised hall's, so the click is on its far half.
-    mControls.SetMouseCoordsByCanvas(1241, 622, 0);
+    // square overlaps the raised hall's, so the click is on its far half. The radar's
+    // pane stands where the last frame's window put it.
+    const TwoDimensionReal& rPane = rLevel->GetLowerRightPane();
+    const int tCentreX = static_cast<int>((rPane.mLft + rPane.mRgt) * 0.5f);
+    const int tCentreY = static_cast<int>((rPane.mTop + rPane.mBot) * 0.5f);
+    mControls.SetMouseCoordsByCanvas(tCentreX, tCentreY - 21, 0);
     PressAndTick(rLevel, -2, 1);
     EXPECT_EQ(rLevel->GetTargetNodeID(), 3u);
     WalkUntilStill(rLevel);
