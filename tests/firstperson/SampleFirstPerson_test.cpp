@@ -28,6 +28,7 @@
 #include "world/maps/MapManager.h"
 
 #include <SDL_opengl.h>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,11 +59,13 @@ protected:
         SampleDataTest::TearDown();
     }
     // One tick with a key or mouse button pressed (scancode, mouse button), then released.
+    // Each tick runs the level and then the turns, as the main loop does.
     void PressAndTick(VisualLevel* pLevel, int pKeyboard, int pMouse)
     {
         mControls.InformOfPress(pKeyboard, pMouse, -2);
         mControls.Update(true, true);
         pLevel->Update();
+        mEntities->UpdateTurns();
         mControls.InformOfRelease(pKeyboard, pMouse, -2);
         mControls.Update(true, true);
         mControls.Update(true, true);
@@ -71,6 +74,22 @@ protected:
     {
         mControls.Update(true, true);
         pLevel->Update();
+        mEntities->UpdateTurns();
+    }
+    bool Written(VisualLevel* pLevel, const std::string& pLine) const
+    {
+        for (int i = 0; i < pLevel->GetConsoleLineCount(); i++)
+            if (pLine == pLevel->GetConsoleLine(i)) return true;
+        return false;
+    }
+    // Whether the hermit of the west hall stands in any display slot of the last frame.
+    static bool HermitInView(VisualLevel* pLevel)
+    {
+        for (int i = 0; i < VisualLevel::cxDisplaySlots; i++) {
+            const Actor* rActor = pLevel->GetDisplaySlot(i).rActor;
+            if (rActor && !strcmp(rActor->GetName(), "Hermit")) return true;
+        }
+        return false;
     }
     void WalkUntilStill(VisualLevel* pLevel)
     {
@@ -199,14 +218,29 @@ TEST_F(SampleFirstPerson, TheButtonsScriptBuildsTheHallsAndThePlayerWalksThem)
     WalkUntilStill(rLevel);
     EXPECT_EQ(rLevel->GetCurrentNodeID(), 2u);
     EXPECT_FLOAT_EQ(rLevel->GetViewX(), 192.0f);
+    // The walk ended, the turn went: the player's character is in the raised hall, and
+    // the hermit stayed behind.
+    EXPECT_STREQ(rPlayer->GetRoom()->GetName(), "Raised Hall");
+    EXPECT_TRUE(Written(rLevel, "Entered Raised Hall."));
+    tFrame();
+    EXPECT_FALSE(HermitInView(rLevel));
+    // A tick later the player's next turn has begun and waits for a step.
+    Tick(rLevel);
+    EXPECT_TRUE(Actor::xAreControlsEnabled);
 
     // The sky court shows on the radar above its centre while the view looks east; its
-    // square overlaps the raised hall's, so the click is on its far half.
-    mControls.SetMouseCoordsByCanvas(1241, 622, 0);
+    // square overlaps the raised hall's, so the click is on its far half. The radar's
+    // pane stands where the last frame's window put it.
+    const TwoDimensionReal& rPane = rLevel->GetLowerRightPane();
+    const int tCentreX = static_cast<int>((rPane.mLft + rPane.mRgt) * 0.5f);
+    const int tCentreY = static_cast<int>((rPane.mTop + rPane.mBot) * 0.5f);
+    mControls.SetMouseCoordsByCanvas(tCentreX, tCentreY - 21, 0);
     PressAndTick(rLevel, -2, 1);
     EXPECT_EQ(rLevel->GetTargetNodeID(), 3u);
     WalkUntilStill(rLevel);
     EXPECT_EQ(rLevel->GetCurrentNodeID(), 3u);
+    EXPECT_STREQ(rPlayer->GetRoom()->GetName(), "Sky Court");
+    EXPECT_TRUE(Written(rLevel, "Entered Sky Court."));
 
     // A frame as the main loop draws it: the world and the panes over it.
     {

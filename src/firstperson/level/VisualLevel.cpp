@@ -73,6 +73,8 @@ VisualLevel::VisualLevel()
     mRadarPositionFactor = -0.3f;
     xMapZoom = 1.5f;
     mPaneSize = static_cast<float>(cxPaneSize);
+    // The radar's pane at the canvas corner until the layout follows the window.
+    mLowerRightPane.Set(1366.0f - mConsoleH, 768.0f - mConsoleH, 1366.0f, 768.0f);
 
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (rLibrary) {

@@ -227,7 +227,6 @@ public:
     void RenderWorld() override;
     // True when the click or hover was the radar's.
     bool HandleRadarClick(int pMouseX, int pMouseY);
-    const TwoDimensionReal& GetRadarRect() const { return mRadarRect; }
     // The floor the radar shows for a world height.
     static int GetFloorOfHeight(int pWorldZ);
     // The radar's yaw: the view's, in 3-degree steps while no node move is under way.
@@ -360,7 +359,6 @@ protected:
     int mConsoleSlideStep = 0;
     float mPaneSize = static_cast<float>(cxPaneSize);
     float mRadarPositionFactor = -0.3f;
-    TwoDimensionReal mRadarRect;
 
     // Display slots of the things in view.
     int mVisibleEntityCount = 0;
@@ -376,7 +374,7 @@ protected:
     float mLastDrawScale = 1.0f;
     bool mBillboardHold = false;
 
-    // Interface layout and input.
+    // Interface layout and input. The lower-right pane holds the radar.
     TwoDimensionReal mLowerRightPane;
     float mWindowW = 1366.0f;
     float mWindowH = 768.0f;

@@ -43,7 +43,6 @@ void DeleteFlexMenu(void* pMenu)
 
 void VisualLevel::SetUIConstants()
 {
-    mRadarRect.Set(1366.0f - mPaneSize, 768.0f - mPaneSize, 1366.0f, 768.0f);
     if (!mIsReady) return;
     const float tOffX = DisplayManager::xScaledOffsetX;
     const float tOffY = DisplayManager::xScaledOffsetY;

@@ -45,8 +45,8 @@ float VisualLevel::GetRadarYaw() const
 
 void VisualLevel::MapMouseToRadar(int pMouseX, int pMouseY, float& sMapX, float& sMapY) const
 {
-    const float tCentreX = (mRadarRect.mLft + mRadarRect.mRgt) * 0.5f;
-    const float tCentreY = (mRadarRect.mTop + mRadarRect.mBot) * 0.5f;
+    const float tCentreX = (mLowerRightPane.mLft + mLowerRightPane.mRgt) * 0.5f;
+    const float tCentreY = (mLowerRightPane.mTop + mLowerRightPane.mBot) * 0.5f;
     float tPitch = 0.0f, tRoll = 0.0f, tYaw = 0.0f;
     ReadCameraRotation(tPitch, tRoll, tYaw);
     tYaw = std::round(tYaw / xRadarRotateIncrement) * xRadarRotateIncrement;
@@ -68,7 +68,7 @@ void VisualLevel::MapMouseToRadar(int pMouseX, int pMouseY, float& sMapX, float&
 void VisualLevel::RenderWorld()
 {
     if (!mRooms || mRoomCount < 0) return;
-    const TwoDimensionReal& rRect = mRadarRect;
+    const TwoDimensionReal& rRect = mLowerRightPane;
     RenderBorderCardOver(rRect.mLft, rRect.mTop, rRect.mRgt, rRect.mBot, 511);
 
     // The inset rectangle is written into the stencil; what follows shows only there.
@@ -145,7 +145,7 @@ bool VisualLevel::HandleRadarClick(int pMouseX, int pMouseY)
                                                                    DisplayManager::xViewportScaleX + 12.0f);
     // Only the pane is the radar: a point elsewhere on the screen may map onto a
     // room square, but a click there is not meant for the radar.
-    const bool tInPane = mRadarRect.IsPointWithin(static_cast<float>(tMouseX), static_cast<float>(pMouseY));
+    const bool tInPane = mLowerRightPane.IsPointWithin(static_cast<float>(tMouseX), static_cast<float>(pMouseY));
 
     float tMapX = 0.0f, tMapY = 0.0f;
     MapMouseToRadar(tMouseX, pMouseY, tMapX, tMapY);

@@ -430,6 +430,9 @@ void ZoneEditor::HandleRenameCharacter(signed char pCode)
     if (pCode == -1) {
         if (tLength > 0) mRenameText[tLength - 1] = '\0';
     } else if (pCode == -2) {
+        // An empty name is refused: the box stays open until a name is typed or the
+        // rename is cancelled.
+        if (tLength == 0) return;
         mIsRenaming = false;
         if (rActiveNode) {
             rActiveNode->SetName(mRenameText);

@@ -20,6 +20,9 @@ public:
     static constexpr int cxMaxTransitions = 255;
     // ... and a name's length in one byte; longer names are cut when written.
     static constexpr int cxMaxNameLength = 255;
+    // Map coordinates are 16-bit: a node read from a file is held within them, so that
+    // its position stays a whole number of map units the view can convert.
+    static constexpr float cxCoordinateLimit = 32768.0f;
 
     ZoneNode();
     ~ZoneNode();

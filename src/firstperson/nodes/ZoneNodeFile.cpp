@@ -4,6 +4,7 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
+#include "core/base/DebugManager.h"
 #include "firstperson/nodes/NodeAutoTransition.h"
 #include "firstperson/nodes/NodeFacing.h"
 
@@ -52,6 +53,13 @@ bool ReadF32(FILE* pFile, float& sValue)
     if (!ReadU32(pFile, tBits)) return false;
     memcpy(&sValue, &tBits, sizeof(sValue));
     return std::isfinite(sValue);
+}
+
+float HeldToMap(float pValue)
+{
+    if (pValue > ZoneNode::cxCoordinateLimit) return ZoneNode::cxCoordinateLimit;
+    if (pValue < -ZoneNode::cxCoordinateLimit) return -ZoneNode::cxCoordinateLimit;
+    return pValue;
 }
 
 } // namespace
@@ -103,8 +111,10 @@ bool ZoneNode::ReadFromFile(FILE* pFile)
     mName = nullptr;
     ClearRecords();
 
+    // A name may be empty (length 0): graphs saved before the editor refused empty
+    // names hold them, and the nodes after them must still load.
     uint8_t tLength = 0;
-    if (!ReadU8(pFile, tLength) || tLength == 0) {
+    if (!ReadU8(pFile, tLength)) {
         ResetString(mName, "Erroneous Node");
         return false;
     }
@@ -118,6 +128,12 @@ bool ZoneNode::ReadFromFile(FILE* pFile)
 
     float tX = 0.0f, tY = 0.0f, tZ = 0.0f;
     if (!ReadU32(pFile, mNodeID) || !ReadF32(pFile, tX) || !ReadF32(pFile, tY) || !ReadF32(pFile, tZ)) return false;
+    if (HeldToMap(tX) != tX || HeldToMap(tY) != tY || HeldToMap(tZ) != tZ) {
+        DebugManager::ForcePrint("ZoneNode:ReadFromFile - Warning, node %s lies outside the map; it is held at its edge.\n", mName);
+        tX = HeldToMap(tX);
+        tY = HeldToMap(tY);
+        tZ = HeldToMap(tZ);
+    }
 
     uint8_t tFacings = 0;
     if (!ReadU8(pFile, tFacings)) return false;

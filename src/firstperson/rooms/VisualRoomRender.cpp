@@ -4,6 +4,7 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Global.h"
+#include "core/math/KestrelColor.h"
 #include "core/options/OptionsManager.h"
 #include "firstperson/level/VisualLevel.h"
 #include "present/cameras/BirchCamera3D.h"
@@ -112,30 +113,20 @@ void VisualRoom::RenderBody()
 
 void VisualRoom::RenderSpecialIcons()
 {
-    // The room map's symbols are drawn by its own work; here each stands as a small
-    // block at its place, so the radar already tells what lies in a room.
-    constexpr float k = 26.0f;
-    glDisable(GL_TEXTURE_2D);
+    // The room map's own symbols, untinted, shrunk to the radar's square.
+    constexpr float k = 40.0f * 0.65f;
+    KestrelColor::ClearMixer();
     glPushMatrix();
     glScalef(cxMarkerScale, cxMarkerScale, 1.0f);
-    auto tBlock = [](float pX, float pY) {
-        glPushMatrix();
-        glTranslatef(pX, pY, 0.0f);
-        Square(4.0f);
-        glPopMatrix();
-    };
-    glColor4f(0.8f, 0.6f, 0.2f, 1.0f);
-    if (GetContainersTotal() > 0) tBlock(-k, -k);
-    glColor4f(0.3f, 0.8f, 0.3f, 1.0f);
-    if (IsOneItemPresent()) tBlock(-18.0f, -k);
-    glColor4f(0.7f, 0.7f, 0.9f, 1.0f);
-    if (IsOneWeaponPresent()) tBlock(-10.0f, -k);
-    glColor4f(0.6f, 0.2f, 0.6f, 1.0f);
-    for (int tCode : { 2, 3, 4, 6, 5 })
-        if (IsActorWithTagPresent(tCode)) tBlock(25.0f, 27.0f);
+    if (GetContainersTotal() > 0) RenderChestSymbol(-k, -k);
+    if (IsOneItemPresent()) RenderItemSymbol(-18.0f, -k);
+    if (IsOneWeaponPresent()) RenderWeaponSymbol(-10.0f, -k);
+    if (IsActorWithTagPresent(Actor::cxRenderTube)) RenderTubeSymbol(25.0f, 27.0f);
+    if (IsActorWithTagPresent(Actor::cxRenderMirror)) RenderMirrorSymbol(25.0f, 27.0f);
+    if (IsActorWithTagPresent(Actor::cxRenderNest)) RenderNestSymbol(25.0f, 27.0f);
+    if (IsActorWithTagPresent(Actor::cxRenderCoffin)) RenderCoffinSymbol(25.0f, 27.0f);
+    if (IsActorWithTagPresent(Actor::cxRenderGlyph)) RenderGlyphSymbol(25.0f, 27.0f);
     glPopMatrix();
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void VisualRoom::RenderEntities()
@@ -145,10 +136,12 @@ void VisualRoom::RenderEntities()
     const bool tPlayerNear = IsPlayerPresent() || IsPlayerAdjacent();
     if (tPlayerNear || tAlwaysShow || tNoItemFog) RenderSpecialIcons();
 
+    auto tIsMarker = [](int pType) { return pType == Actor::cxRenderHuman || pType == Actor::cxRenderMonster; };
     auto tCounts = [&](const Actor* pActor) {
+        if (pActor->IsObscured()) return false;
         const int tType = pActor->GetRenderFlag();
-        if (tAlwaysShow) return tType == 0 || tType == 1;
-        return pActor->IsPlayerControlled() || (tPlayerNear && (tType == 0 || tType == 1));
+        if (tAlwaysShow) return tIsMarker(tType);
+        return pActor->IsPlayerControlled() || (tPlayerNear && tIsMarker(tType));
     };
     int tCounted = 0;
     for (BirchLinkedListEntry* rEntry = mActors->GetHeadEntry(); rEntry; rEntry = rEntry->rNext)
@@ -156,24 +149,21 @@ void VisualRoom::RenderEntities()
     if (tCounted == 0) return;
     const int tRow = tCounted - 1 > cxDirections - 1 ? cxDirections - 1 : tCounted - 1;
 
-    // The room map's human and monster symbols are drawn by its own work; each
-    // marker is a block, the player's white and the others red or grey.
-    glDisable(GL_TEXTURE_2D);
+    // Each actor in its own colour, with the room map's human or monster symbol.
     int tMarker = 0;
     for (BirchLinkedListEntry* rEntry = mActors->GetHeadEntry(); rEntry && tMarker <= tRow; rEntry = rEntry->rNext) {
         const Actor* rActor = static_cast<const Actor*>(rEntry->rData);
+        if (rActor->IsObscured()) continue;
+        if (!rActor->IsPlayerControlled() && !tPlayerNear && !tAlwaysShow) continue;
         const int tType = rActor->GetRenderFlag();
-        if (!tCounts(rActor) || (tType != 0 && tType != 1)) continue;
+        if (!tIsMarker(tType)) continue;
         const DicePackage& rSpot = xDicePackages[tRow][tMarker++];
-        if (rActor->IsPlayerControlled()) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        else if (tType == 1) glColor4f(0.8f, 0.2f, 0.2f, 1.0f);
-        else glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
+        rActor->GetLocalColor().SetAsMixer();
         glPushMatrix();
         glScalef(cxMarkerScale, cxMarkerScale, 1.0f);
-        glTranslatef(rSpot.mXOffset, rSpot.mYOffset, 0.0f);
-        Square(rSpot.mSize > 0.0f ? rSpot.mSize * 0.5f : 4.0f);
+        if (tType == Actor::cxRenderHuman) RenderHumanSymbol(rSpot.mXOffset, rSpot.mYOffset);
+        else RenderMonsterSymbol(rSpot.mXOffset, rSpot.mYOffset);
         glPopMatrix();
     }
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    KestrelColor::ClearMixer();
 }

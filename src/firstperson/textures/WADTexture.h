@@ -31,6 +31,8 @@ struct WAD_Texture_Definition
 {
     // Eight characters followed by zeros.
     char mName[9] = {};
+    // The definition lump it was read from ("TEXTURE1" or "TEXTURE2"), for messages.
+    char mLumpName[9] = {};
     int16_t mWidth = 0;
     int16_t mHeight = 0;
     std::vector<WAD_Texture_Patch> mPatches;

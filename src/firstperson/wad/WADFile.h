@@ -151,8 +151,13 @@ public:
     // the lump ends that item.
     static std::vector<WAD_Texture_Definition> ReadTextureDefinitions(const WAD_Directory_Entry* pEntry);
     // The texels of one wall texture, bottom row first, four bytes each; empty for a
-    // width or height below 1 or above the largest texture side.
+    // width or height below 1 or above the largest texture side, and for a size its
+    // patches cannot justify (see cxUnjustifiedSide). Patch pictures that do not fit
+    // their lumps are skipped.
     std::vector<uint8_t> ComposeWallTexture(const WAD_Texture_Definition& pDefinition);
+    // A texture side may reach past its patches up to the next power of two (the
+    // wrapping size the format is drawn with), and any texture may be this large.
+    static constexpr int cxUnjustifiedSide = 256;
     // A new bitmap of the composed texture (the caller owns it), or null.
     BirchBitmap* UploadWallTexture(const WAD_Texture_Definition* pDefinition);
     BirchBitmap* GetFlatTexture(const char* pName);
@@ -170,6 +175,10 @@ public:
     // Reading never leaves the lump: a column or post running past it ends that column.
     void DrawPictureOnto(const WAD_Directory_Entry* pPicture, std::vector<uint8_t>& rCanvas, int pWidth, int pHeight,
                          int pOriginX, int pOriginY) const;
+    // Whether a column-post picture fits its lump: the header, the column table of
+    // its claimed width and every column's posts up to its end marker lie inside the
+    // lump. A picture that does not is reported, naming the lump and the caller.
+    static bool CheckPicture(const WAD_Directory_Entry* pPicture, const char* pCaller);
     // The texel bytes of one palette index.
     void PaletteTexel(uint8_t pIndex, uint8_t* pOut, bool pOpaque) const;
 

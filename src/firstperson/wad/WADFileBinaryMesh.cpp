@@ -10,6 +10,8 @@
 #include "firstperson/wad/WADFileIndices.h"
 #include "firstperson/world/WorldPolygon.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -136,9 +138,17 @@ BirchLinkedList* WADFile::BuildBinaryMesh(BirchLinkedList* pOutlines)
         if (rVertex.mY > tMaxY) tMaxY = rVertex.mY;
     }
 
+    // Cells are counted, not summed: far from the origin adding 256 to a float adds
+    // nothing, and a summed loop would never end.
     BirchLinkedList* nPieces = new BirchLinkedList(true);
-    for (float tX = tMinX; tX < tMaxX; tX += 256.0f) {
-        for (float tY = tMinY; tY < tMaxY; tY += 256.0f) Subdivide(tX, tY, tX + 256.0f, tY + 256.0f, nPieces, mSectorOutlines);
+    const double tColumns = std::ceil((static_cast<double>(tMaxX) - tMinX) / 256.0);
+    const double tRows = std::ceil((static_cast<double>(tMaxY) - tMinY) / 256.0);
+    for (int64_t i = 0; i < tColumns; i++) {
+        const float tX = static_cast<float>(tMinX + 256.0 * static_cast<double>(i));
+        for (int64_t j = 0; j < tRows; j++) {
+            const float tY = static_cast<float>(tMinY + 256.0 * static_cast<double>(j));
+            Subdivide(tX, tY, tX + 256.0f, tY + 256.0f, nPieces, mSectorOutlines);
+        }
     }
     // Cells sampled outside every outline, or inside one the cutting step handled
     // (whose copies carry no flats), are not kept.

@@ -1,6 +1,7 @@
 // Wall and flat textures: the patch names, the flats the sectors use, the wall
 // textures the sidedefs use composed from patch pictures, the lookups by name and the
-// re-resolving after a replacement. Every read stays inside its lump.
+// re-resolving after a replacement. Every read stays inside its lump, and a picture
+// or texture whose size its lump cannot back is refused before its canvas is made.
 #include "firstperson/wad/WADFile.h"
 
 #include "core/base/DebugManager.h"
@@ -164,6 +165,7 @@ std::vector<WAD_Texture_Definition> WADFile::ReadTextureDefinitions(const WAD_Di
         WAD_Texture_Definition tDefinition;
         memcpy(tDefinition.mName, rDef, 8);
         tDefinition.mName[8] = '\0';
+        memcpy(tDefinition.mLumpName, pEntry->mName, 8);
         tDefinition.mWidth = ReadI16(rDef + 12);
         tDefinition.mHeight = ReadI16(rDef + 14);
         const int16_t tPatchCount = ReadI16(rDef + 20);
@@ -220,6 +222,49 @@ void WADFile::DrawPictureOnto(const WAD_Directory_Entry* pPicture, std::vector<u
     }
 }
 
+bool WADFile::CheckPicture(const WAD_Directory_Entry* pPicture, const char* pCaller)
+{
+    if (!pPicture) return false;
+    const uint32_t tSize = pPicture->mData ? pPicture->mSize : 0;
+    if (tSize < cxPictureHeader) {
+        DebugManager::ForcePrint("%s - Error, picture %s is shorter than a picture's header.\n", pCaller, pPicture->mName);
+        return false;
+    }
+    const uint8_t* rData = pPicture->mData.get();
+    const int tColumns = ReadI16(rData) > 0 ? ReadI16(rData) : 0;
+    if (cxPictureHeader + 4ull * static_cast<uint64_t>(tColumns) > tSize) {
+        DebugManager::ForcePrint("%s - Error, picture %s claims %i columns, more than its lump of %u bytes can list.\n", pCaller,
+                                 pPicture->mName, tColumns, tSize);
+        return false;
+    }
+    // Columns may share posts: a byte known to lead to an end marker is not walked
+    // again, so the check reads each byte of the lump at most once.
+    std::vector<bool> tLeadsToEnd(tSize, false);
+    std::vector<uint32_t> tWalked;
+    for (int c = 0; c < tColumns; c++) {
+        const int32_t tStart = ReadI32(rData + cxPictureHeader + 4 * static_cast<uint32_t>(c));
+        bool tEnds = false;
+        tWalked.clear();
+        for (uint64_t tCursor = tStart < 0 ? tSize : static_cast<uint64_t>(tStart); tCursor < tSize;) {
+            if (tLeadsToEnd[tCursor] || rData[tCursor] == 255) {
+                tEnds = true;
+                break;
+            }
+            tWalked.push_back(static_cast<uint32_t>(tCursor));
+            if (tCursor + 2 > tSize) break;
+            // Top row, length, a skipped byte, the pixels, a skipped byte.
+            tCursor += 4 + static_cast<uint64_t>(rData[tCursor + 1]);
+        }
+        if (!tEnds) {
+            DebugManager::ForcePrint("%s - Error, column %i of picture %s runs past the end of its lump.\n", pCaller, c,
+                                     pPicture->mName);
+            return false;
+        }
+        for (uint32_t tAt : tWalked) tLeadsToEnd[tAt] = true;
+    }
+    return true;
+}
+
 std::vector<uint8_t> WADFile::ComposeWallTexture(const WAD_Texture_Definition& pDefinition)
 {
     std::vector<uint8_t> tCanvas;
@@ -228,15 +273,45 @@ std::vector<uint8_t> WADFile::ComposeWallTexture(const WAD_Texture_Definition& p
     if (tWidth < 1 || tHeight < 1 || tWidth > BirchBitmap::cxLargestTextureSide || tHeight > BirchBitmap::cxLargestTextureSide) {
         return tCanvas;
     }
-    // Transparent white where no patch draws.
-    tCanvas.assign(static_cast<size_t>(tWidth) * tHeight * 4, 255);
-    for (size_t i = 3; i < tCanvas.size(); i += 4) tCanvas[i] = 0;
+
+    // The patches that can draw, and how far right and down they reach.
+    struct Drawable
+    {
+        const WAD_Directory_Entry* rPicture;
+        int mOriginX;
+        int mOriginY;
+    };
+    std::vector<Drawable> tDrawables;
+    int tReachX = 0;
+    int tReachY = 0;
     for (const WAD_Texture_Patch& rPatch : pDefinition.mPatches) {
         if (rPatch.mPatchIndex < 0 || rPatch.mPatchIndex >= static_cast<int>(mPatchNames.size())) continue;
         const WAD_Directory_Entry* rPicture = FindLumpNonFlat(mPatchNames[rPatch.mPatchIndex].c_str());
-        if (!rPicture) continue;
-        DrawPictureOnto(rPicture, tCanvas, tWidth, tHeight, rPatch.mOriginX, rPatch.mOriginY);
+        if (!rPicture || !CheckPicture(rPicture, "WADFile:ComposeWallTexture")) continue;
+        const int tRight = rPatch.mOriginX + ReadI16(rPicture->mData.get());
+        const int tBottom = rPatch.mOriginY + ReadI16(rPicture->mData.get() + 2);
+        if (tRight > tReachX) tReachX = tRight;
+        if (tBottom > tReachY) tReachY = tBottom;
+        tDrawables.push_back({rPicture, rPatch.mOriginX, rPatch.mOriginY});
     }
+    auto tJustified = [](int pReach) {
+        int tSide = cxUnjustifiedSide;
+        while (tSide < pReach) tSide *= 2;
+        return tSide;
+    };
+    if (tWidth > tJustified(tReachX) || tHeight > tJustified(tReachY)) {
+        DebugManager::ForcePrint("WADFile:ComposeWallTexture - Error, texture %s of %s is %i x %i, but its patches reach only "
+                                 "%i x %i.\n",
+                                 pDefinition.mName, pDefinition.mLumpName[0] ? pDefinition.mLumpName : "its definition lump",
+                                 tWidth, tHeight, tReachX, tReachY);
+        return tCanvas;
+    }
+
+    // Transparent white where no patch draws.
+    tCanvas.assign(static_cast<size_t>(tWidth) * tHeight * 4, 255);
+    for (size_t i = 3; i < tCanvas.size(); i += 4) tCanvas[i] = 0;
+    for (const Drawable& rDrawable : tDrawables)
+        DrawPictureOnto(rDrawable.rPicture, tCanvas, tWidth, tHeight, rDrawable.mOriginX, rDrawable.mOriginY);
     return tCanvas;
 }
 

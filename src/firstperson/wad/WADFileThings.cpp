@@ -155,7 +155,7 @@ std::vector<uint8_t> WADFile::DecodeSprite(const WAD_Directory_Entry* pEntry, in
     std::vector<uint8_t> tCanvas;
     sWidth = 0;
     sHeight = 0;
-    if (!pEntry || !pEntry->mData || pEntry->mSize < 8) return tCanvas;
+    if (!pEntry || !CheckPicture(pEntry, "WADFile:DecodeSprite")) return tCanvas;
     const int tWidth = ReadI16(pEntry->mData.get());
     const int tHeight = ReadI16(pEntry->mData.get() + 2);
     if (tWidth < 1 || tHeight < 1 || tWidth > BirchBitmap::cxLargestTextureSide || tHeight > BirchBitmap::cxLargestTextureSide) {

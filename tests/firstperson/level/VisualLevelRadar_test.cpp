@@ -3,6 +3,7 @@
 // (drawn) the rooms clipped to the pane.
 #include "firstperson/FirstPersonFixture.h"
 #include "menus/MenuFixtures.h"
+#include "present/display/DisplayManager.h"
 #include "support/GLContext.h"
 
 namespace {
@@ -124,6 +125,35 @@ TEST_F(RadarTest, TheRadarIsClippedToItsPane)
     // The middle room's square, 30 right of the centre.
     EXPECT_GT(tPixels.At(175, 128).r, 100);
     EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+}
+
+TEST_F(RadarTest, TheRadarStandsInTheLowerRightPaneOfTheVisibleScreen)
+{
+    // A window of another shape than the canvas: the visible screen reaches 50 past
+    // the canvas at the sides and 98 at the top and bottom, and the pane with it.
+    ktest::ValueGuard<float> tOffsetX{DisplayManager::xScaledOffsetX, 50.0f};
+    ktest::ValueGuard<float> tOffsetY{DisplayManager::xScaledOffsetY, 98.0f};
+    ProbeLevel* rLevel = Build();
+    rLevel->SetUIConstants();
+    SetYaw(90.0f);
+    // The middle room, 36 below the pane's centre, which is now (1291, 741).
+    EXPECT_TRUE(Click(rLevel, "MouseLft", 1291, 777));
+    EXPECT_EQ(rLevel->GetTargetNodeID(), 2u);
+
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    SetYaw(0.0f);
+    ktest::CanvasScope tCanvas;
+    glClear(GL_STENCIL_BUFFER_BIT);
+    // The pane's centre comes to (145, 128) of the test canvas; zoomed by 1.21 the
+    // middle room's square lies 30 right of it.
+    MirefellLevel::xMapZoom = 1.21f;
+    glTranslatef(-1146.0f, -613.0f, 0.0f);
+    rLevel->RenderWorld();
+    glTranslatef(1146.0f, 613.0f, 0.0f);
+    const ktest::Readback tPixels;
+    EXPECT_GT(tPixels.At(175, 128).r, 100) << "the middle room, drawn in the moved pane";
+    EXPECT_GT(tPixels.At(145, 128).r, 100) << "the player's room at the pane's centre";
 }
 
 } // namespace

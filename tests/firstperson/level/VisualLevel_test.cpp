@@ -44,7 +44,7 @@ TEST_F(VisualLevelTest, BaseSettingsAndReadiness)
     EXPECT_TRUE(tLevel.IsReady());
     EXPECT_TRUE(tLevel.IsDeveloperLocked());
     EXPECT_EQ(tLevel.GetCurrentNodeID(), 1u);
-    const TwoDimensionReal& rRadar = tLevel.GetRadarRect();
+    const TwoDimensionReal& rRadar = tLevel.GetLowerRightPane();
     EXPECT_FLOAT_EQ(rRadar.mLft, 1116.0f);
     EXPECT_FLOAT_EQ(rRadar.mTop, 518.0f);
 

@@ -237,6 +237,47 @@ TEST_F(NodeFileTest, NonFiniteNumbersMakeABadRecord)
     }
 }
 
+TEST_F(NodeFileTest, ANodeWithAnEmptyNameLoadsWithTheNodesAfterIt)
+{
+    ZoneEditor tEditor;
+    BuildGraph(tEditor);
+    tEditor.GetNodeBySlot(1)->SetName("");
+    ZoneEditor tLoaded;
+    ktest::StderrCapture tCapture;
+    tLoaded.LoadFromFile(Saved(tEditor).c_str());
+    EXPECT_EQ(tCapture.Stop(), "");
+    ASSERT_EQ(tLoaded.GetNodesTotal(), 3);
+    ExpectSameGraph(tEditor, tLoaded);
+}
+
+TEST_F(NodeFileTest, PositionsBeyondTheMapAreHeldAtItsEdge)
+{
+    ZoneEditor tEditor;
+    BuildGraph(tEditor);
+    const std::string tWhole = ktest::TempDir::Read(Saved(tEditor));
+    // The gate's x, y and z: after the version, count, name length, "Gate" and the id.
+    const size_t tX = 8 + 1 + 4 + 4;
+    const struct
+    {
+        float mStored;
+        float mRead;
+    } cxCases[] = { { 1.0e30f, 32768.0f }, { -3.0e38f, -32768.0f }, { 40000.5f, 32768.0f }, { 32768.0f, 32768.0f }, { -5.5f, -5.5f } };
+    for (const auto& rCase : cxCases) {
+        std::string tBytes = tWhole;
+        for (int i = 0; i < 3; i++) tBytes.replace(tX + 4 * i, 4, reinterpret_cast<const char*>(&rCase.mStored), 4);
+        ZoneEditor tLoaded;
+        ktest::StderrCapture tCapture;
+        tLoaded.LoadFromFile(mDir.Write("Far.dat", tBytes).c_str());
+        const std::string tErrors = tCapture.Stop();
+        ASSERT_EQ(tLoaded.GetNodesTotal(), 3) << rCase.mStored;
+        const ZoneNode* rGate = tLoaded.GetNodeBySlot(0);
+        EXPECT_EQ(rGate->GetX(), rCase.mRead);
+        EXPECT_EQ(rGate->GetY(), rCase.mRead);
+        EXPECT_EQ(rGate->GetZ(), rCase.mRead);
+        EXPECT_EQ(tErrors.find("node Gate lies outside the map") != std::string::npos, rCase.mStored != rCase.mRead) << tErrors;
+    }
+}
+
 // Restores the file-size limit after a test lowers it.
 class FileSizeLimit
 {

@@ -256,6 +256,21 @@ TEST_F(ZoneEditorInterfaceTest, RenameKeepsSixtyThreeCharactersAndRenamesTheList
     EXPECT_EQ(strlen(mEditor->GetActiveNode()->GetName()), 63u) << "cancel changes nothing";
 }
 
+TEST_F(ZoneEditorInterfaceTest, AnEmptyNameIsRefusedAndTheBoxStaysOpen)
+{
+    mEditor->AddNode("Hall");
+    ClickButton("Name of Node");
+    for (int i = 0; i < 4; i++) mEditor->HandleRenameCharacter(-1);
+    mEditor->HandleRenameCharacter(-2);
+    EXPECT_TRUE(mEditor->IsRenaming()) << "still asking for a name";
+    EXPECT_STREQ(mEditor->GetActiveNode()->GetName(), "Hall");
+    EXPECT_STREQ(mEditor->GetNodeList()->GetHeadEntry()->rName, "Hall");
+    mEditor->HandleRenameCharacter('G');
+    mEditor->HandleRenameCharacter(-2);
+    EXPECT_FALSE(mEditor->IsRenaming());
+    EXPECT_STREQ(mEditor->GetActiveNode()->GetName(), "G");
+}
+
 TEST_F(ZoneEditorInterfaceTest, ConnectTransitionAndDeleteTakeTwoClicks)
 {
     mEditor->AddNode("Hall");

@@ -4,6 +4,9 @@
 #include "core/base/BirchLinkedList.h"
 #include "firstperson/wad/GeometryFixtures.h"
 #include "firstperson/world/WorldPolygon.h"
+#include "support/ValueGuard.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +95,24 @@ TEST_F(WADGrid, TheMapsExtentSetsTheColumnsAndRows)
     EXPECT_EQ(rFile->BuildBinaryMesh(nullptr), nullptr);
     BirchLinkedList tEmpty(false);
     EXPECT_EQ(rFile->BuildBinaryMesh(&tEmpty), nullptr);
+}
+
+// Far from the origin adding 256 to a float adds nothing; the grid still ends. It runs
+// in a child process with an alarm, so that a grid that never ends fails the test
+// instead of hanging the run.
+using WADGridDeathTest = WADGrid;
+
+TEST_F(WADGridDeathTest, AMapFarFromTheOriginStillEndsItsGrid)
+{
+    ktest::ValueGuard<std::string> tStyle(::testing::FLAGS_gtest_death_test_style, "threadsafe");
+    const auto tBuild = [this]() {
+        alarm(30);
+        // 1e10 and 8 cells of 256 further: both exact as floats.
+        WADFile* rFile = Map({}, {{1.0e10f, 0}, {1.0e10f + 2048.0f, 256}});
+        std::unique_ptr<BirchLinkedList> tMesh(rFile->BuildBinaryMesh(rFile->GetSectorOutlines()));
+        _exit(tMesh ? 0 : 3);
+    };
+    EXPECT_EXIT(tBuild(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WADGrid, CellsOutsideEveryOutlineAreDropped)

@@ -106,36 +106,133 @@ TEST_F(WADTextures, PatchesOutsideTheNamesOrWithoutPictureAreSkipped)
     EXPECT_EQ(rFile->UploadWallTexture(nullptr), nullptr);
 }
 
-TEST_F(WADTextures, PicturesRunningPastTheirLumpEndWhereTheyRunOut)
+TEST_F(WADTextures, PicturesThatDoNotFitTheirLumpAreRefused)
 {
-    // Two columns; the second column's post claims 9 pixels but the lump ends after 2.
-    std::string tPicture = Picture(2, 4, {{{0, "\x30\x31"}}, {{0, "\x32\x33\x34"}}});
-    const size_t tSecondPost = tPicture.size() - 8;
-    tPicture[tSecondPost + 1] = 9;
-    tPicture.resize(tSecondPost + 5);
-    // A third column whose offset lies past the end.
-    std::string tWide = tPicture;
-    tWide[0] = 3;
-    WADFile* rFile = LoadWithPalette({{"PNAMES", PatchNames({"CUT", "WIDE"})}, {"CUT", tPicture}, {"WIDE", tWide}});
-    for (int tPatch : {0, 1}) {
+    // Two columns of 2 and 3 pixels, spoilt one way each.
+    const std::string tGood = Picture(2, 4, {{{0, "\x30\x31"}}, {{0, "\x32\x33\x34"}}});
+    const size_t tSecondPost = tGood.size() - 8;
+    std::string tCut = tGood;
+    tCut[tSecondPost + 1] = 9;
+    tCut.resize(tSecondPost + 5);
+    std::string tUnended = tGood;
+    tUnended.pop_back();
+    std::string tFar = tGood;
+    tFar[12] = static_cast<char>(0xE8);
+    tFar[13] = 0x03;
+    std::string tBehind = tGood;
+    tBehind[12] = tBehind[13] = tBehind[14] = tBehind[15] = static_cast<char>(0xFF);
+    std::string tWide = tGood;
+    tWide[0] = 100;
+    struct Case
+    {
+        const char* mName;
+        std::string mBytes;
+        const char* mMessage;
+    };
+    const std::vector<Case> cxCases = {
+        {"CUT", tCut, "column 1 of picture CUT runs past the end of its lump.\n"},
+        {"UNENDED", tUnended, "column 1 of picture UNENDED runs past the end of its lump.\n"},
+        {"FAR", tFar, "column 1 of picture FAR runs past the end of its lump.\n"},
+        {"BEHIND", tBehind, "column 1 of picture BEHIND runs past the end of its lump.\n"},
+        {"WIDE", tWide, "picture WIDE claims 100 columns, more than its lump of 31 bytes can list.\n"},
+        {"TINY", std::string("\x01\x00\x01", 3), "picture TINY is shorter than a picture's header.\n"},
+    };
+    std::vector<Lump> tLumps = {{"PNAMES", PatchNames({"CUT", "UNENDED", "FAR", "BEHIND", "WIDE", "TINY"})}};
+    for (const Case& rCase : cxCases) tLumps.push_back({rCase.mName, rCase.mBytes});
+    WADFile* rFile = LoadWithPalette(tLumps);
+    for (size_t i = 0; i < cxCases.size(); i++) {
+        const Case& rCase = cxCases[i];
         WAD_Texture_Definition tDefinition;
         tDefinition.mWidth = 3;
         tDefinition.mHeight = 4;
-        tDefinition.mPatches.push_back({0, 0, static_cast<int16_t>(tPatch), 0, 0});
+        tDefinition.mPatches.push_back({0, 0, static_cast<int16_t>(i), 0, 0});
+        ktest::StderrCapture tErrors;
         const std::vector<uint8_t> tCanvas = rFile->ComposeWallTexture(tDefinition);
-        EXPECT_EQ(At(tCanvas, 3, 0, 3), Texel(0x30));
-        EXPECT_EQ(At(tCanvas, 3, 0, 2), Texel(0x31));
-        EXPECT_EQ(At(tCanvas, 3, 1, 3), cxClear);
-        EXPECT_EQ(At(tCanvas, 3, 2, 3), cxClear);
+        EXPECT_EQ(tErrors.Text(), std::string("WADFile:ComposeWallTexture - Error, ") + rCase.mMessage);
+        ASSERT_EQ(tCanvas.size(), 3u * 4u * 4u) << rCase.mName << ": the texture stays, without the patch";
+        EXPECT_EQ(At(tCanvas, 3, 0, 3), cxClear) << rCase.mName;
+
+        const WAD_Directory_Entry* rLump = rFile->FindLumpNonFlat(rCase.mName);
+        ASSERT_NE(rLump, nullptr);
+        int tWidth = -1, tHeight = -1;
+        EXPECT_TRUE(rFile->DecodeSprite(rLump, tWidth, tHeight).empty()) << rCase.mName;
+        EXPECT_EQ(tWidth, 0);
+        EXPECT_EQ(rFile->LoadSprite(rLump), nullptr);
+        EXPECT_NE(tErrors.Stop().find(std::string("WADFile:DecodeSprite - Error, ") + rCase.mMessage), std::string::npos);
     }
-    // A picture lump shorter than its header draws nothing; a sprite of it is null.
-    WAD_Directory_Entry tTiny;
-    tTiny.mSize = 3;
-    tTiny.mData.reset(new uint8_t[3]{1, 0, 1});
-    int tWidth = -1, tHeight = -1;
-    EXPECT_TRUE(rFile->DecodeSprite(&tTiny, tWidth, tHeight).empty());
-    EXPECT_EQ(tWidth, 0);
-    EXPECT_EQ(rFile->LoadSprite(&tTiny), nullptr);
+    // Columns sharing one post are fine.
+    std::string tShared = tGood;
+    std::copy(tShared.begin() + 8, tShared.begin() + 12, tShared.begin() + 12);
+    WAD_Directory_Entry tEntry;
+    tEntry.mSize = static_cast<uint32_t>(tShared.size());
+    tEntry.mData.reset(new uint8_t[tShared.size()]);
+    std::copy(tShared.begin(), tShared.end(), tEntry.mData.get());
+    EXPECT_TRUE(WADFile::CheckPicture(&tEntry, "test"));
+}
+
+// A picture or a texture definition that claims a size its lump cannot back is
+// refused before its canvas is made: level activation stays quick and says which.
+TEST_F(WADTextures, ClaimedSizesTheLumpsCannotBackAreRefusedAtActivation)
+{
+    const auto tClaim = [](int pSide) {
+        Bytes tOut;
+        I16(I16(I16(I16(tOut, pSide), pSide), 0), 0);
+        return tOut.Str();
+    };
+    std::vector<Lump> tUnpatched = TextureSet();
+    tUnpatched[2] = {"TEXTURE1", Textures({{"WALL1", 8192, 8192, {}}})};
+    struct Case
+    {
+        std::vector<Lump> mLumps;
+        std::string mMessage;
+        bool mWallRefused;
+    };
+    const Case cxCases[] = {
+        {Join(Join(TextureSet(), {{"BON1A0", tClaim(8192)}}), BinaryRoom("E1M1", Thing(64, 64, 0, 2014))),
+         "WADFile:DecodeSprite - Error, picture BON1A0 claims 8192 columns, more than its lump of 8 bytes can list.\n", false},
+        {Join(Join(TextureSet(), {{"BON1A0", tClaim(16384)}}), BinaryRoom("E1M1", Thing(64, 64, 0, 2014))),
+         "WADFile:DecodeSprite - Error, picture BON1A0 claims 16384 columns, more than its lump of 8 bytes can list.\n", false},
+        {Join(tUnpatched, BinaryRoom("E1M1", "")),
+         "WADFile:ComposeWallTexture - Error, texture WALL1 of TEXTURE1 is 8192 x 8192, but its patches reach only 0 x 0.\n", true},
+    };
+    for (const Case& rCase : cxCases) {
+        WADFile* rFile = Load({Wad(rCase.mLumps)});
+        ktest::StderrCapture tErrors;
+        rFile->BeginLevel(0);
+        const std::string tText = tErrors.Stop();
+        ASSERT_TRUE(rFile->IsLevelActive());
+        EXPECT_NE(tText.find(rCase.mMessage), std::string::npos) << tText;
+        EXPECT_EQ(rFile->GetWallTexture("WALL1") == nullptr, rCase.mWallRefused) << rCase.mMessage;
+        for (const WAD_WorldSprite& rSprite : rFile->GetWorldSprites()) EXPECT_EQ(rSprite.rTexture, nullptr);
+    }
+}
+
+// A texture may be larger than its patches reach, up to the power of two above
+// that reach or 256, whichever is larger; beyond that it is refused.
+TEST_F(WADTextures, ATextureMayReachPastItsPatchesOnlyToItsWrappingSize)
+{
+    WADFile* rFile = LoadWithPalette({{"PNAMES", PatchNames({"COLS"})}, {"COLS", ColumnPicture()}});
+    struct Case
+    {
+        int mWidth, mHeight, mOriginX;
+        bool mComposed;
+    };
+    const Case cxCases[] = {
+        {256, 256, 0, true}, {257, 16, 0, false}, {16, 257, 0, false},
+        {512, 16, 250, true}, {513, 16, 250, false}, {1024, 16, 1000, true},
+    };
+    for (const Case& rCase : cxCases) {
+        WAD_Texture_Definition tDefinition;
+        memcpy(tDefinition.mName, "WIDE", 5);
+        tDefinition.mWidth = static_cast<int16_t>(rCase.mWidth);
+        tDefinition.mHeight = static_cast<int16_t>(rCase.mHeight);
+        tDefinition.mPatches.push_back({static_cast<int16_t>(rCase.mOriginX), 0, 0, 0, 0});
+        ktest::StderrCapture tErrors;
+        const bool tComposed = !rFile->ComposeWallTexture(tDefinition).empty();
+        const std::string tText = tErrors.Stop();
+        EXPECT_EQ(tComposed, rCase.mComposed) << rCase.mWidth << " x " << rCase.mHeight << " at " << rCase.mOriginX;
+        EXPECT_EQ(tText.find("Error, texture WIDE of its definition lump is") == std::string::npos, tComposed) << tText;
+    }
 }
 
 TEST_F(WADTextures, DefinitionAndNameLumpsStayInsideThemselves)

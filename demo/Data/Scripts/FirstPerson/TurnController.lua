@@ -1,0 +1,3 @@
+-- Runs when every actor of the halls has taken its turn. Naming it is what starts the
+-- turns: the player's step into a hall then moves the player's character there, and
+-- the hermit takes his turn after it. The halls hold nothing more that acts each turn.
