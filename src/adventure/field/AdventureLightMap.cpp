@@ -274,8 +274,9 @@ void AdventureLightMap::Prepare(DisplayManager* pDisplay, std::vector<float> pRo
     if (pRows.size() > static_cast<size_t>(cxRowSlots)) pRows.resize(cxRowSlots);
     mRows = std::move(pRows);
 
+    // Compared bit for bit; an empty vector's data() may be null, which memcmp must never see.
     auto tSame = [](const std::vector<float>& pA, const std::vector<float>& pB) {
-        return pA.size() == pB.size() && !memcmp(pA.data(), pB.data(), pA.size() * sizeof(float));
+        return pA.size() == pB.size() && (pA.empty() || !memcmp(pA.data(), pB.data(), pA.size() * sizeof(float)));
     };
     if (!tSame(mSource, mBuiltFrom)) {
         Build(pDisplay, false);
