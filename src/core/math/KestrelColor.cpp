@@ -79,7 +79,9 @@ void KestrelColor::ConditionalMixer(bool pFlag, const KestrelColor& pIfTrue, con
 
 void KestrelColor::ClearMixer()
 {
-    glColor3f(1.0f, 1.0f, 1.0f);
+    // All four parts: after some attribute restores Mesa kept an old alpha under a
+    // three-part colour, and the next drawing came out transparent.
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void KestrelColor::SetMixer(float pRed, float pGreen, float pBlue, float pAlpha)
