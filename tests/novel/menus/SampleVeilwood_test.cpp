@@ -73,6 +73,8 @@ protected:
         delete VeilwoodSettingsMenu::xStaticMenu;
         VeilwoodSettingsMenu::xStaticMenu = nullptr;
         ResetString(VeilwoodLevel::xActiveGamePath, nullptr);
+        ResetString(VeilwoodDialogue::xInvestigationStdImg, nullptr);
+        ResetString(VeilwoodDialogue::xInvestigationStdPath, nullptr);
         mMaps->ReceiveLevel(nullptr);
         MemoryManager::ManualFlush();
         delete VeilwoodDialogue::xStaticCopy;
