@@ -104,16 +104,18 @@ std::vector<std::array<int, 6>> GridLinks()
 
 } // namespace
 
-// Builds one after another, each on a new level. Whether the heap is warm is the
-// allocator's choice: glibc hands the pages of a level's freed tables back to the
-// system when they end up at the top of the heap, and the next build faults them in.
-static void BM_FinalizeRoomsGrid30(benchmark::State& pState)
+// Builds the grid's tables on a new level each iteration. With pTrimFirst the heap has
+// given its free pages back to the system before each build, as the first build of a
+// level start finds it: the allocation and the page faults of the tables are paid
+// inside the timing, every iteration.
+static void FinalizeGrid30(benchmark::State& pState, bool pTrimFirst)
 {
     const bool tFirstPath = MirefellRoom::xFirstPath;
     for (auto _ : pState) {
         pState.PauseTiming();
         MirefellLevel* tLevel = new MirefellLevel();
         RegisterGrid(*tLevel);
+        if (pTrimFirst) malloc_trim(0);
         pState.ResumeTiming();
         tLevel->FinalizeRooms();
         pState.PauseTiming();
@@ -124,28 +126,19 @@ static void BM_FinalizeRoomsGrid30(benchmark::State& pState)
     MirefellRoom::xFirstPath = tFirstPath;
     pState.SetItemsProcessed(pState.iterations() * cxRooms);
 }
+
+// Builds one after another, each on a new level. Whether the heap is warm is the
+// allocator's choice: glibc hands the pages of a level's freed tables back to the
+// system when they end up at the top of the heap, and the next build faults them in.
+static void BM_FinalizeRoomsGrid30(benchmark::State& pState)
+{
+    FinalizeGrid30(pState, false);
+}
 BENCHMARK(BM_FinalizeRoomsGrid30)->Unit(benchmark::kMillisecond);
 
-// Each build on a fresh level in a heap that has given its free pages back to the
-// system, as the first build of a level start finds it: the allocation and the page
-// faults of the tables are paid inside the timing, every iteration.
 static void BM_FinalizeRoomsGrid30Fresh(benchmark::State& pState)
 {
-    const bool tFirstPath = MirefellRoom::xFirstPath;
-    for (auto _ : pState) {
-        pState.PauseTiming();
-        MirefellLevel* tLevel = new MirefellLevel();
-        RegisterGrid(*tLevel);
-        malloc_trim(0);
-        pState.ResumeTiming();
-        tLevel->FinalizeRooms();
-        pState.PauseTiming();
-        benchmark::DoNotOptimize(tLevel->GetRoomBySlot(cxRooms - 1)->GetPathingEntry(0)->mLength);
-        delete tLevel;
-        pState.ResumeTiming();
-    }
-    MirefellRoom::xFirstPath = tFirstPath;
-    pState.SetItemsProcessed(pState.iterations() * cxRooms);
+    FinalizeGrid30(pState, true);
 }
 BENCHMARK(BM_FinalizeRoomsGrid30Fresh)->Unit(benchmark::kMillisecond);
 
