@@ -1,6 +1,7 @@
 // The text level's portraits, locality tree and popups: layer changes and their
-// crossfade start, captions, tree order, rows in list and icon modes, clicks that
-// send commands or build popups, and where a popup is placed.
+// crossfade start, captions, tree order, rows in list and icon modes, the scrollbar's
+// presses and thumb drag, clicks that send commands or build popups, and where a
+// popup is placed.
 #include "textadv/level/TextLevelFixture.h"
 
 #include "textadv/level/LocalityCategory.h"
