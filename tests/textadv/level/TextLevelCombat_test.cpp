@@ -1,8 +1,11 @@
 // The text level's combat hookup: player statistics, activation and its warning,
 // the combat keys of the TL_ functions, victory and defeat scripts, reading the
-// outcome back, and the level's input held while a combat runs.
+// outcome back, the level's input held while a combat runs, the ambient music a
+// word combat turns down, and a victory script that hands over the level.
 #include "../combat/TypingCombatFixture.h"
 #include "support/StderrCapture.h"
+#include "textadv/level/TextPack.h"
+#include "textadv/map/TextLevMusicPack.h"
 #include "textadv/wordcards/WordCombat.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +32,15 @@ protected:
         }
         ASSERT_TRUE(Run("TL_SetTypeCombatProperty(\"Add Enemy\", " + std::to_string(pEnemyHP) +
                         ", 30, 0, \"Root/Images/Missing\")"));
+        ASSERT_TRUE(Run("TL_SetProperty(\"Finalize Combat\")"));
+    }
+    // A word-card combat started by script against no enemy: it is won on its first
+    // tick and closes, running the victory script, on its 112th.
+    void StartEmptyWordCombat(const std::string& pVictory)
+    {
+        ASSERT_TRUE(Run("TL_SetProperty(\"Set Combat Type\", 2)"));
+        ASSERT_TRUE(Run("TL_SetProperty(\"Set Combat Scripts\", \"" + pVictory + "\", \"" + mDefeat + "\")"));
+        ASSERT_TRUE(Run("TL_SetProperty(\"Activate Combat\")"));
         ASSERT_TRUE(Run("TL_SetProperty(\"Finalize Combat\")"));
     }
     std::string Outcome()
@@ -173,6 +185,73 @@ TEST_F(TextLevelCombatTest, WordCardBranchPreparesItsHandler)
     lua_getglobal(L(), "gPotions");
     EXPECT_EQ(lua_tointeger(L(), -1), 0);
     lua_pop(L(), 1);
+}
+
+TEST_F(TextLevelCombatTest, AWordCombatDucksTheAmbientMusicUntilThreeTicksAfterIt)
+{
+    ASSERT_TRUE(Run("AudioManager_Register(\"Wind\", \"AsMusic\", \"AsSample\", \"" + mWorkDir.File("beep.wav") + "\")"));
+    ASSERT_TRUE(Run("TL_SetProperty(\"Register Music\", \"Wind\", \"A\", 1.0)"));
+    const TextLevMusicPack* rTrack = static_cast<const TextLevMusicPack*>(mLevel->GetAmbientTracks()->GetElementByName("A"));
+    ASSERT_NE(rTrack, nullptr);
+    Tick();
+    EXPECT_EQ(rTrack->rTrack->GetVolume(), 1.0f);
+
+    StartEmptyWordCombat(mVictory);
+    EXPECT_FLOAT_EQ(rTrack->mTargetVolume, 0.1f);
+    int tCombatTicks = 0;
+    while (mLevel->IsCombatActive() && tCombatTicks < 1000) {
+        Tick();
+        tCombatTicks++;
+    }
+    ASSERT_EQ(tCombatTicks, 112);
+    EXPECT_EQ(Outcome(), "victory");
+    // The music glides down by 0.005 a tick while the combat runs.
+    EXPECT_NEAR(rTrack->rTrack->GetVolume(), 1.0f - 0.005f * 112, 1e-4f);
+
+    // The first two ticks after the combat keep it down; the third gives it back.
+    for (int tAfter = 1; tAfter <= 3; tAfter++) {
+        SCOPED_TRACE(tAfter);
+        Tick();
+        EXPECT_EQ(mLevel->GetTicksSinceCombat(), tAfter);
+        EXPECT_FLOAT_EQ(rTrack->mTargetVolume, tAfter < 3 ? 0.1f : 1.0f);
+        EXPECT_NEAR(rTrack->rTrack->GetVolume(), 1.0f - 0.005f * (112 + tAfter), 1e-4f);
+    }
+    Tick();
+    EXPECT_NEAR(rTrack->rTrack->GetVolume(), 1.0f - 0.005f * 114, 1e-4f);
+    for (int i = 0; i < 200; i++) Tick();
+    EXPECT_EQ(rTrack->rTrack->GetVolume(), 1.0f);
+}
+
+TEST_F(TextLevelCombatTest, AVictoryScriptThatHandsOverTheLevelStopsItsTick)
+{
+    ConstructSkin();
+    RootLevel* nBack = new RootLevel();
+    mLevel->ProvideSuspendedLevel(nBack);
+    mLevel->RegisterAppend("A wolf bars the path.");
+    mLevel->HandleEvents(false);
+    ASSERT_EQ(mLevel->GetTextLog()->GetListSize(), 1);
+    const TextPack* rLine = static_cast<const TextPack*>(mLevel->GetTextLog()->GetHead());
+
+    StartEmptyWordCombat(Script("Leave.lua", "TL_Unsuspend()\ngOutcome = 'victory'\n"));
+    TextLevel* rGone = mLevel;
+    int tReveal = rLine->mRevealTimer;
+    int tTicks = 0;
+    // Each tick of the running combat advances the line's reveal; the tick that
+    // hands the level over stops right after the script.
+    while (mMaps->GetActiveLevel() == rGone && tTicks < 1000) {
+        tReveal = rLine->mRevealTimer;
+        Tick();
+        tTicks++;
+        if (mMaps->GetActiveLevel() == rGone) EXPECT_EQ(rLine->mRevealTimer, tReveal + 1);
+    }
+    EXPECT_EQ(tTicks, 112);
+    EXPECT_EQ(Outcome(), "victory");
+    EXPECT_EQ(mMaps->GetActiveLevel(), nBack);
+    ASSERT_EQ(mGarbage.Queued(), 1);
+    // Still allocated in the deletion queue, untouched since the script ran.
+    EXPECT_EQ(rLine->mRevealTimer, tReveal);
+    mLevel = nullptr;
+    mGarbage.Flush();
 }
 
 } // namespace

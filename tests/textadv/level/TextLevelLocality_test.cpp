@@ -1,6 +1,7 @@
 // The text level's portraits, locality tree and popups: layer changes and their
-// crossfade start, captions, tree order, rows in list and icon modes, clicks that
-// send commands or build popups, and where a popup is placed.
+// crossfade start, captions, tree order, rows in list and icon modes, the scrollbar's
+// presses and thumb drag, clicks that send commands or build popups, and where a
+// popup is placed.
 #include "textadv/level/TextLevelFixture.h"
 
 #include "textadv/level/LocalityCategory.h"
@@ -229,6 +230,53 @@ TEST_F(TextLevelLocalities, TheScrollIsClampedToTheRowsAndTheWheelMovesItByLines
     mLevel->SetLocalityOpen("Many", false);
     Tick();
     EXPECT_EQ(mLevel->GetLocalityScroll(), 0);
+}
+
+TEST_F(TextLevelLocalities, PressesOnTheScrollbarTrackPageOrGrabTheThumb)
+{
+    mLevel->RegisterLocalityToBaseAsList("Many", nullptr, nullptr);
+    for (int i = 0; i < 20; i++) mLevel->RegisterLocalityToSub(("item" + std::to_string(i)).c_str(), "Many", "INSTANT", 0);
+    mLevel->SetLocalityOpen("Many", true);
+    Tick();
+
+    struct Case
+    {
+        const char* mLabel;
+        int mStart;
+        int mPressY;
+        int mAfterPress;
+        int mDragY;
+        int mAfterDrag;
+    };
+    // 21 rows of 20 pixels, 14 visible: the thumb is 159 pixels long from
+    // 503 + scroll / 420 x 239. A dragged pixel scrolls (20 x 7 - 2) / 221 x 2.5 pixels.
+    const Case cxCases[] = {
+        { "grabbed and dragged down", 0, 580, 0, 600, 31 },
+        { "grabbed and dragged up", 40, 600, 40, 580, 8 },
+        { "below the thumb", 0, 700, 60, 720, 60 },
+        { "above the thumb", 100, 530, 40, 510, 40 },
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mLabel);
+        mLevel->SetLocalityScroll(rCase.mStart);
+        MoveMouse(1350, rCase.mPressY);
+        mControls->InformOfPress(-2, 1, -2);
+        Tick();
+        EXPECT_EQ(mLevel->GetLocalityScroll(), rCase.mAfterPress);
+        // Grabbing the thumb sounds.
+        if (rCase.mAfterPress == rCase.mStart) EXPECT_TRUE(Played("Menu|ChangeHighlight"));
+        MoveMouse(1350, rCase.mDragY);
+        Tick();
+        EXPECT_EQ(mLevel->GetLocalityScroll(), rCase.mAfterDrag);
+        // Released, the pointer moves the scroll no more.
+        mControls->InformOfRelease(-2, 1, -2);
+        Tick();
+        MoveMouse(1350, rCase.mDragY + 40);
+        Tick();
+        EXPECT_EQ(mLevel->GetLocalityScroll(), rCase.mAfterDrag);
+    }
+    // Presses at the window's edge choose no row.
+    EXPECT_EQ(GlobalText("gHeard"), "nil");
 }
 
 TEST_F(TextLevelLocalities, AnActionBuildsAPopupWhoseRowsSendCommands)

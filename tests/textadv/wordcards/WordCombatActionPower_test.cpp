@@ -1,7 +1,9 @@
-// How sentences resolve: sums, bonuses and weaknesses, death and life, the
-// turn-mode extras of water, wind and earth, guards, and cards of no element.
+// How sentences resolve: sums, bonuses and weaknesses and the order the breakdown
+// lists them in, death and life, the turn-mode extras of water, wind and earth and
+// the notices they raise, guards, and cards of no element.
 #include "WordCombatFixture.h"
 
+#include "textadv/wordcards/IndicatorPack.h"
 #include "textadv/wordcards/PlayerUIObject.h"
 
 #include <gtest/gtest.h>
@@ -23,29 +25,47 @@ protected:
 
 TEST_F(WordCombatPower, AttackSentencesTable)
 {
+    struct WordSpec
+    {
+        int mSeverity;
+        uint8_t mElements;
+        const char* mWord;
+    };
     struct Case
     {
         const char* mLabel;
         bool mTurnMode;
-        uint8_t mFirst;
-        int mFirstSeverity;
-        uint8_t mSecond;
+        // Placed in this order: slots 4, 2, 0, then 7 after the action card and "of".
+        std::vector<WordSpec> mWords;
         int mAttackSeverity;
-        int mWeaknessIndex;
-        int mWeakness;
+        std::vector<std::pair<int, int>> mWeaknesses;
         int mDamage;
-        const char* mLine;
+        // The whole breakdown, in the order it is shown.
+        std::vector<std::string> mLines;
     };
     const Case cxCases[] = {
         // 1 + 2 + 2 (water) + 1 (second water) + 3 (weakness once) + 1 (length).
-        { "two waters against weakness 3", false, WC::cxWater, 2, WC::cxWater, 1, 2, 3, 10, "+6 Water Weakness" },
-        { "two fires in active time", false, WC::cxFire, 2, WC::cxFire, 1, 0, 0, 7, "+1 Fire Bonus" },
+        { "two waters against weakness 3", false, { { 2, WC::cxWater, "rain" }, { 2, WC::cxWater, "tide" } }, 1, { { 2, 3 } }, 10,
+          { "+2 tide", "+2 rain", "+1 strike", "+1 Water Bonus", "+6 Water Weakness", "+1 Sentence Length", "Total Damage: 10" } },
+        { "two fires in active time", false, { { 2, WC::cxFire, "ember" }, { 2, WC::cxFire, "flame" } }, 1, {}, 7,
+          { "+2 flame", "+2 ember", "+1 strike", "+1 Fire Bonus", "+1 Sentence Length", "Total Damage: 7" } },
         // The fire special bonus counts only in turn mode.
-        { "two fires in turn mode", true, WC::cxFire, 2, WC::cxFire, 1, 0, 0, 8, "+1 Fire Special Bonus" },
+        { "two fires in turn mode", true, { { 2, WC::cxFire, "ember" }, { 2, WC::cxFire, "flame" } }, 1, {}, 8,
+          { "+2 flame", "+2 ember", "+1 strike", "+1 Fire Bonus", "+1 Fire Special Bonus", "+1 Sentence Length",
+            "Total Damage: 8" } },
         // (6 + 1) x 1.5 = 10.5, truncated.
-        { "death of seven", false, WC::cxDeath, 6, 0, 1, 0, 0, 10, "Death Element: +50% Damage" },
-        { "a two-bit card adds nothing", false, WC::cxFire | WC::cxWater, 5, WC::cxEarth, 1, 1, 9, 4, "+5 word" },
-        { "bit 64 adds nothing", false, 64, 5, WC::cxEarth, 1, 0, 0, 4, "+1 Sentence Length" },
+        { "death of seven", false, { { 6, WC::cxDeath, "doom" } }, 1, {}, 10,
+          { "+6 doom", "+1 strike", "Death Element: +50% Damage", "Total Damage: 10" } },
+        { "a two-bit card adds nothing", false, { { 5, WC::cxFire | WC::cxWater, "steam" }, { 2, WC::cxEarth, "stone" } }, 1,
+          { { 1, 9 } }, 4, { "+2 stone", "+5 steam", "+1 strike", "+1 Sentence Length", "Total Damage: 4" } },
+        { "bit 64 adds nothing", false, { { 5, 64, "void" }, { 2, WC::cxEarth, "stone" } }, 1, {}, 4,
+          { "+2 stone", "+5 void", "+1 strike", "+1 Sentence Length", "Total Damage: 4" } },
+        // Slots in order; bonuses and weaknesses list water before fire. 4 + 1 + 1 + 1 + 2 + 3 + 3 (length).
+        { "fire and water twice each", false,
+          { { 1, WC::cxFire, "ember" }, { 1, WC::cxWater, "rain" }, { 1, WC::cxFire, "flame" }, { 1, WC::cxWater, "tide" } }, 1,
+          { { 1, 2 }, { 2, 3 } }, 15,
+          { "+1 flame", "+1 rain", "+1 ember", "+1 strike", "+1 tide", "+1 Water Bonus", "+1 Fire Bonus", "+6 Water Weakness",
+            "+4 Fire Weakness", "+3 Sentence Length", "Total Damage: 15" } },
     };
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mLabel);
@@ -53,19 +73,24 @@ TEST_F(WordCombatPower, AttackSentencesTable)
         if (rCase.mTurnMode) mCombat->SetTurnCombat();
         else mCombat->SetActiveCombat();
         AddTarget();
-        if (rCase.mWeakness) mCombat->RegisterWeaknessToLastEnemy(rCase.mWeaknessIndex, rCase.mWeakness);
-        std::vector<WordCard*> tCards = { Word(rCase.mFirstSeverity, rCase.mFirst) };
-        if (rCase.mSecond) {
-            tCards.push_back(And());
-            tCards.push_back(Word(2, rCase.mSecond));
+        for (const std::pair<int, int>& rWeakness : rCase.mWeaknesses) {
+            mCombat->RegisterWeaknessToLastEnemy(rWeakness.first, rWeakness.second);
+        }
+        std::vector<WordCard*> tCards;
+        for (size_t i = 0; i < rCase.mWords.size() && i < 3; i++) {
+            if (i > 0) tCards.push_back(And());
+            tCards.push_back(Word(rCase.mWords[i].mSeverity, rCase.mWords[i].mElements, rCase.mWords[i].mWord));
         }
         tCards.push_back(Attack(rCase.mAttackSeverity));
+        if (rCase.mWords.size() > 3) {
+            tCards.push_back(Of());
+            tCards.push_back(Word(rCase.mWords[3].mSeverity, rCase.mWords[3].mElements, rCase.mWords[3].mWord));
+        }
         Place(tCards);
         EXPECT_EQ(mCombat->GetPreviewedPower(), rCase.mDamage);
         mCombat->ClickActButton();
         EXPECT_EQ(Enemy(0)->mHP, 100 - rCase.mDamage);
-        EXPECT_TRUE(HasLine(rCase.mLine));
-        EXPECT_TRUE(HasLine("Total Damage: " + std::to_string(rCase.mDamage)));
+        EXPECT_EQ(BreakdownLines(), rCase.mLines);
         EXPECT_EQ(mCombat->GetSentenceCard(WC::cxActionSlot), nullptr);
     }
 }
@@ -106,6 +131,77 @@ TEST_F(WordCombatPower, WaterSlowsAndWindGivesFreeDrawsInTurnModeOnly)
         EXPECT_EQ(mCombat->GetFreeDraws(), tTurnMode ? 7 : 0);
         // Slowdown, water and wind notices, and the enemy-progress number.
         EXPECT_EQ(mCombat->GetIndicators()->GetListSize(), tTurnMode ? 3 : 0);
+    }
+}
+
+TEST_F(WordCombatPower, TurnModeNoticesShowTheirAmountsAtTheirPlaces)
+{
+    struct Notice
+    {
+        std::string mText;
+        float mX;
+        float mY;
+        int mFlags;
+    };
+    struct Case
+    {
+        const char* mLabel;
+        std::vector<uint8_t> mWords;
+        std::vector<Notice> mNotices;
+    };
+    // The enemy-progress numbers stand beside the attack bar of the one 40-pixel enemy
+    // at 683: x = 683 - 20 + 335, 40 further for time taken back; y = 63 + 16 - 0 + 5 - 22.
+    // Acting first gives the enemies its 30 ticks.
+    const Case cxCases[] = {
+        { "fire, fire, earth of earth",
+          { WC::cxFire, WC::cxFire, WC::cxEarth, WC::cxEarth },
+          { { "+30", 998.0f, 62.0f, 0 },
+            { "+1 Fire Bonus", 295.0f, 400.0f, 24 },
+            { "-13", 1038.0f, 62.0f, 0 },
+            { "+13 Earth Slowdown", 1100.0f, 300.0f, 8 },
+            { "+1 Earth Shields", 1100.0f, 200.0f, 8 } } },
+        { "water and wind",
+          { WC::cxWater, WC::cxWind },
+          { { "+30", 998.0f, 62.0f, 0 },
+            { "+3 Free Draws", 1100.0f, 400.0f, 8 },
+            { "-15", 1038.0f, 62.0f, 0 },
+            { "+15 Water Slowdown", 295.0f, 200.0f, 24 } } },
+    };
+    Image("Root/Images/Test/Enemies/Wolf")->SetTrueSizes(40, 40);
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mLabel);
+        mCombat->Initialize();
+        mCombat->SetTurnCombat();
+        mCombat->SetPlayerProperties(10, 10, 0);
+        mCombat->RegisterEnemy(100, 100, "Root/Images/Test/Enemies/Wolf");
+        mCombat->Finalize();
+        Step(WC::cxFadeInTicks);
+        std::vector<WordCard*> tCards;
+        for (size_t i = 0; i < rCase.mWords.size() && i < 3; i++) {
+            if (i > 0) tCards.push_back(And());
+            tCards.push_back(Word(1, rCase.mWords[i]));
+        }
+        tCards.push_back(Attack());
+        if (rCase.mWords.size() > 3) {
+            tCards.push_back(Of());
+            tCards.push_back(Word(1, rCase.mWords[3]));
+        }
+        Place(tCards);
+        ClickRect(WC::GetActButton());
+        ASSERT_EQ(mCombat->GetSentenceCard(WC::cxActionSlot), nullptr);
+
+        std::vector<const IndicatorPack*> tShown;
+        for (BirchLinkedListEntry* rEntry = mCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            tShown.push_back(static_cast<const IndicatorPack*>(rEntry->rData));
+        }
+        ASSERT_EQ(tShown.size(), rCase.mNotices.size());
+        for (size_t i = 0; i < tShown.size(); i++) {
+            SCOPED_TRACE(rCase.mNotices[i].mText);
+            EXPECT_STREQ(tShown[i]->mText, rCase.mNotices[i].mText.c_str());
+            EXPECT_FLOAT_EQ(tShown[i]->mX, rCase.mNotices[i].mX);
+            EXPECT_FLOAT_EQ(tShown[i]->mY, rCase.mNotices[i].mY);
+            EXPECT_EQ(tShown[i]->mFlags, rCase.mNotices[i].mFlags);
+        }
     }
 }
 

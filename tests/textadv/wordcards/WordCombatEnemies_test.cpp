@@ -4,6 +4,7 @@
 
 #include "textadv/wordcards/CombatEnemyAttackPack.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,24 +40,32 @@ TEST_F(WordCombatBlows, ShieldsAndHearts)
         int mHPAfter;
         int mHeartsAfter;
         int mShieldsAfter;
+        // The hearts that fall, in the order they fall, by their place in the row before the blow.
+        std::vector<int> mFallenHearts;
     };
     const Case cxCases[] = {
-        { "5 against 3 shields", 4, { 0, 0, 0 }, 5, false, 2, 1, 0 },
-        { "2 against 3 shields", 4, { 0, 0, 0 }, 2, false, 4, 2, 1 },
-        { "piercing ignores shields", 4, { 0, 0 }, 3, true, 1, 1, 2 },
-        { "life shield stops a piercing blow", 4, { 0, WC::cxLife, 0 }, 9, true, 4, 2, 2 },
-        { "life shield stops an ordinary blow", 4, { WC::cxLife, WC::cxFire }, 9, false, 4, 2, 1 },
+        { "5 against 3 shields", 4, { 0, 0, 0 }, 5, false, 2, 1, 0, { 1 } },
+        { "2 against 3 shields", 4, { 0, 0, 0 }, 2, false, 4, 2, 1, {} },
+        { "piercing ignores shields", 4, { 0, 0 }, 3, true, 1, 1, 2, { 1 } },
+        { "life shield stops a piercing blow", 4, { 0, WC::cxLife, 0 }, 9, true, 4, 2, 2, {} },
+        { "life shield stops an ordinary blow", 4, { WC::cxLife, WC::cxFire }, 9, false, 4, 2, 1, {} },
         // An odd count loses its half heart on the first point.
-        { "odd 5 takes 1", 5, {}, 1, false, 4, 2, 0 },
-        { "even 4 takes 1", 4, {}, 1, false, 3, 2, 0 },
-        { "odd 3 takes 2", 3, {}, 2, false, 1, 1, 0 },
-        { "more than the hearts", 3, {}, 50, false, -47, 0, 0 },
+        { "odd 5 takes 1", 5, {}, 1, false, 4, 2, 0, { 2 } },
+        { "even 4 takes 1", 4, {}, 1, false, 3, 2, 0, {} },
+        { "odd 3 takes 2", 3, {}, 2, false, 1, 1, 0, { 1 } },
+        // Tail first, then the head, and so on in turn.
+        { "even 8 takes 6", 8, {}, 6, false, 2, 1, 0, { 3, 0, 2 } },
+        { "more than the hearts", 3, {}, 50, false, -47, 0, 0, { 1, 0 } },
     };
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mLabel);
         mCombat->Initialize();
         Player(rCase.mHP);
         for (uint8_t tElements : rCase.mShields) mCombat->GainShield(tElements);
+        std::vector<const void*> tRow;
+        for (BirchLinkedListEntry* rEntry = mCombat->GetHearts()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            tRow.push_back(rEntry->rData);
+        }
         const CombatEnemyAttackPack tBlow = Blow(rCase.mDamage, rCase.mPiercing);
         mCombat->AttackPlayer(&tBlow);
         EXPECT_EQ(mCombat->GetPlayerHP(), rCase.mHPAfter);
@@ -65,6 +74,12 @@ TEST_F(WordCombatBlows, ShieldsAndHearts)
         const int tLostShields = static_cast<int>(rCase.mShields.size()) - rCase.mShieldsAfter;
         const int tLostHearts = (rCase.mHP + 1) / 2 - rCase.mHeartsAfter;
         EXPECT_EQ(mCombat->GetFallingTokens()->GetListSize(), tLostShields + tLostHearts);
+        std::vector<int> tFallen;
+        for (BirchLinkedListEntry* rEntry = mCombat->GetFallingTokens()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const auto tPlace = std::find(tRow.begin(), tRow.end(), rEntry->rData);
+            if (tPlace != tRow.end()) tFallen.push_back(static_cast<int>(tPlace - tRow.begin()));
+        }
+        EXPECT_EQ(tFallen, rCase.mFallenHearts);
     }
 }
 
