@@ -408,7 +408,9 @@ def draw_dialogue():
     canvas.polygon([(right - 40, bottom - 30), (right - 16, bottom - 30), (right - 28, bottom - 14)], (200, 40, 40, 255))
     canvas.save(out, "ContinueIcon.trim.png")
 
-    for name, box in (("NameBarLft.trim.png", (80, 522, 300, 46)), ("NameBarRgt.trim.png", (940, 524, 300, 46))):
+    # The name plates hold a name written 8 pixels below their top in the 40-pixel
+    # interface face, and reach down over the text box's edge.
+    for name, box in (("NameBarLft.trim.png", (80, 522, 300, 60)), ("NameBarRgt.trim.png", (940, 524, 300, 60))):
         canvas = Canvas()
         canvas.box(*box, (30, 30, 50, 240), (90, 92, 120, 240))
         canvas.save(out, name)
