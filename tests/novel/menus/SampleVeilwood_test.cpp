@@ -252,6 +252,7 @@ protected:
                 }
             }
         }
+        // With KESTREL_SHOTS naming a folder, each picture is kept there to be looked at.
         if (const char* tFolder = getenv("KESTREL_SHOTS")) tShot.WriteFile(std::string(tFolder) + "/" + std::to_string(mShots++) + ".ppm");
         return tShot;
     }
