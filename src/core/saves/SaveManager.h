@@ -68,8 +68,14 @@ public:
     bool SaveVeilwoodFile(const char* pPath);
     bool LoadVeilwoodFile(const char* pPath);
     // Whether LoadVeilwoodFile would take the file, without applying anything; a
-    // refusal prints the same line the load would.
-    static bool CanLoadVeilwoodFile(const char* pPath);
+    // refusal prints the same line the load would. With rRefusal, a refusal also
+    // gives a few words a player can read on the load screen (a static text).
+    static bool CanLoadVeilwoodFile(const char* pPath, const char** rRefusal = nullptr);
+    // The player's words for each refusal.
+    static constexpr const char* cxRefusedUnreadable = "Cannot be read";
+    static constexpr const char* cxRefusedNotASave = "Not a save file";
+    static constexpr const char* cxRefusedDamaged = "File is damaged";
+    static constexpr const char* cxRefusedCheckpoint = "Unsafe checkpoint";
     bool SaveVeilwoodGallery(const char* pPath);
     bool LoadVeilwoodGallery(const char* pPath);
 
@@ -88,7 +94,7 @@ private:
     // Walks a whole adventure save without applying it. On success the file is
     // rewound and the reader's string width is set for the file.
     static bool CheckAdventureFile(VirtualFile* pFile, const char* pPath);
-    static bool CheckVeilwoodFile(VirtualFile* pFile, const char* pPath);
+    static bool CheckVeilwoodFile(VirtualFile* pFile, const char* pPath, const char** rRefusal = nullptr);
     // Reads the magic and sets the string width; false for any other magic.
     static bool ReadMagic(VirtualFile* pFile);
     // The map folder a saved level name selects: its replacement in the level's

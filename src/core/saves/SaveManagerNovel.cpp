@@ -150,10 +150,14 @@ void SaveManager::WriteVeilwoodBackup(const char* pPath)
     xRunBackupSave = true;
 }
 
-bool SaveManager::CheckVeilwoodFile(VirtualFile* pFile, const char* pPath)
+bool SaveManager::CheckVeilwoodFile(VirtualFile* pFile, const char* pPath, const char** rRefusal)
 {
+    const char* tIgnored = nullptr;
+    const char*& rReason = rRefusal ? *rRefusal : tIgnored;
+    rReason = nullptr;
     if (!ReadMagic(pFile)) {
         DebugManager::ForcePrint("SaveManager: %s is not a visual-novel save. Nothing was loaded.\n", pPath);
+        rReason = cxRefusedNotASave;
         return false;
     }
     const char* tFault = nullptr;
@@ -170,6 +174,7 @@ bool SaveManager::CheckVeilwoodFile(VirtualFile* pFile, const char* pPath)
     if (!tFault && (pFile->IsEndOfData() || pFile->GetRemainingBytes() > 0)) tFault = "end of file";
     if (tFault) {
         DebugManager::ForcePrint("SaveManager: %s is truncated or corrupt (at %s). Nothing was loaded.\n", pPath, tFault);
+        rReason = cxRefusedDamaged;
         free(tScript);
         return false;
     }
@@ -181,20 +186,22 @@ bool SaveManager::CheckVeilwoodFile(VirtualFile* pFile, const char* pPath)
     if (!tScriptIsSafe) {
         DebugManager::ForcePrint("SaveManager: %s names the checkpoint script \"%s\", which is not inside the story folder \"%s\". Nothing was loaded.\n",
                                  pPath, tScript, tStoryFolder);
+        rReason = cxRefusedCheckpoint;
     }
     free(tScript);
     return tScriptIsSafe;
 }
 
-bool SaveManager::CanLoadVeilwoodFile(const char* pPath)
+bool SaveManager::CanLoadVeilwoodFile(const char* pPath, const char** rRefusal)
 {
+    if (rRefusal) *rRefusal = cxRefusedUnreadable;
     if (!pPath) return false;
     VirtualFile tFile(pPath, true);
     if (!tFile.IsReady()) {
         DebugManager::ForcePrint("SaveManager: cannot read %s. Nothing was loaded.\n", pPath);
         return false;
     }
-    return CheckVeilwoodFile(&tFile, pPath);
+    return CheckVeilwoodFile(&tFile, pPath, rRefusal);
 }
 
 bool SaveManager::LoadVeilwoodFile(const char* pPath)

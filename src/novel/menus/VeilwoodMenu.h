@@ -24,6 +24,8 @@ public:
     static constexpr int cxFadeTicks = 15;
     static constexpr int cxLoadingTicks = 90;
     static constexpr int cxPreviewTextLen = 32;
+    // The card of a slot whose file a load refuses reads this over the reason.
+    static constexpr const char* cxRefusedCaption = "Cannot load";
 
     enum Screen
     {
@@ -51,12 +53,14 @@ public:
         cxCodes,
     };
 
-    // What the load screen shows of one save slot. An empty name: no readable save.
+    // What the load screen shows of one save slot. An empty name: no readable save;
+    // then a refusal (a static text) when a file is there that a load would refuse.
     struct SlotPreview
     {
         BirchBitmap* rBackground;
         char mPlayerName[cxPreviewTextLen];
         char mPlayTime[cxPreviewTextLen];
+        const char* rRefusal;
     };
 
     // Hidden options the codes switch on for the rest of the run.
@@ -102,7 +106,8 @@ public:
     // --- Load screen -----------------------------------------------------------------
     void OpenLoadMenu();
     // Reads one slot file's preview; false (the preview left empty) when it is
-    // unreadable or a load would refuse it.
+    // missing or a load would refuse it, and then, for a file that is there, the
+    // preview's refusal says why in a player's words.
     static bool ReadSlotPreview(const char* pPath, SlotPreview& rPreview);
     // Play time in ticks as "h:mm".
     static void FormatPlayTime(int32_t pTicks, char* pBuffer, int pSize);
@@ -133,6 +138,7 @@ private:
     void RenderGallery();
     void UpdateLoadMenu();
     void RenderLoadMenu();
+    void RenderRefusedSlot(const char* pRefusal, float pX, bool pSelected, float pAlpha);
     void RenderTitle();
     bool IsTitleButtonShown(int pButton) const;
     void ClearPreviews();

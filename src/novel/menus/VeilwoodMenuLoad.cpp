@@ -26,11 +26,7 @@ const SysVar* ScratchVariable(DataLibrary& pLibrary, const char* pPath)
 
 void VeilwoodMenu::ClearPreviews()
 {
-    for (SlotPreview& rPreview : mPreviews) {
-        rPreview.rBackground = nullptr;
-        rPreview.mPlayerName[0] = '\0';
-        rPreview.mPlayTime[0] = '\0';
-    }
+    for (SlotPreview& rPreview : mPreviews) rPreview = SlotPreview{};
 }
 
 void VeilwoodMenu::FormatPlayTime(int32_t pTicks, char* pBuffer, int pSize)
@@ -40,15 +36,15 @@ void VeilwoodMenu::FormatPlayTime(int32_t pTicks, char* pBuffer, int pSize)
 
 bool VeilwoodMenu::ReadSlotPreview(const char* pPath, SlotPreview& rPreview)
 {
-    rPreview.rBackground = nullptr;
-    rPreview.mPlayerName[0] = '\0';
-    rPreview.mPlayTime[0] = '\0';
+    rPreview = SlotPreview{};
     if (!pPath) return false;
 
     VirtualFile tFile(pPath, true);
     if (!tFile.IsReady()) return false;
-    // A slot is offered only when loading it would succeed; the refusal says why.
-    if (!SaveManager::CanLoadVeilwoodFile(pPath)) return false;
+    // A slot is offered only when loading it would succeed; a refused file shows on
+    // its card why, so that it does not look like a free slot.
+    if (!SaveManager::CanLoadVeilwoodFile(pPath, &rPreview.rRefusal)) return false;
+    rPreview.rRefusal = SaveManager::cxRefusedDamaged;
     char tMagic[9] = {};
     tFile.Read(tMagic, 1, 8);
     if (!strcasecmp(tMagic, "KESTv100")) tFile.SetUseOneByteForStringLengths(true);
@@ -57,6 +53,7 @@ bool VeilwoodMenu::ReadSlotPreview(const char* pPath, SlotPreview& rPreview)
     if (!CheckHeader(&tFile, "LOADINFO_")) return false;
     for (int i = 0; i < 3; i++) tFile.SkipLenString();
     if (tFile.IsEndOfData() || !CheckHeader(&tFile, "SCRIPTVARS_")) return false;
+    rPreview.rRefusal = nullptr;
 
     DataLibrary tScratch;
     tScratch.ReadFromFile(&tFile);
@@ -88,10 +85,10 @@ void VeilwoodMenu::UpdateLoadMenu()
             // Once the new level has replaced this menu, nothing of it is touched.
             if (VeilwoodLevel::StartLoadedGame(GetSlotPath(mSelectedSlot, tPath, sizeof(tPath)))) return;
             // The file changed since its preview was read and is refused now: the
-            // load screen stays, without that slot on offer.
+            // load screen stays, that slot's card now saying why.
             mIsLoading = false;
             mLoadingTick = 0;
-            mPreviews[mSelectedSlot] = SlotPreview{};
+            ReadSlotPreview(tPath, mPreviews[mSelectedSlot]);
             mSelectedSlot = -1;
         }
         return;

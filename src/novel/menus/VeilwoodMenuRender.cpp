@@ -23,6 +23,13 @@ void FillBlack(float pAlpha)
 {
     BirchBitmap::DrawRectFill(0.0f, 0.0f, veilwood::cxCanvasW, veilwood::cxCanvasH, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, pAlpha));
 }
+
+// The scale at which a text fits a width: 1, or less for a longer text.
+float ScaleToFit(BirchFont* pFont, const char* pText, float pWidth)
+{
+    const float tWidth = pFont->GetTextWidth(pText);
+    return tWidth > pWidth ? pWidth / tWidth : 1.0f;
+}
 } // namespace
 
 void VeilwoodMenu::Render()
@@ -131,9 +138,12 @@ void VeilwoodMenu::RenderLoadMenu()
 
     for (int k = 0; k < cxSlots; k++) {
         const SlotPreview& rPreview = mPreviews[k];
-        if (!rPreview.mPlayerName[0]) continue;
         const float tX = 321.0f + 270.0f * k;
         const bool tSelected = mSelectedSlot == k;
+        if (!rPreview.mPlayerName[0]) {
+            if (rPreview.rRefusal) RenderRefusedSlot(rPreview.rRefusal, tX, tSelected, tAlpha);
+            continue;
+        }
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         if (tSelected) rImages[cxImgLoadSelected]->Draw(tX - 35.0f, 158.0f);
         veilwood::DrawStretched(rPreview.rBackground, tX, 193.0f, tX + 227.0f, 363.0f);
@@ -153,4 +163,19 @@ void VeilwoodMenu::RenderLoadMenu()
         rFont40->DrawText(683.0f, 718.0f, cxFontCenterX, 1.0f, "after loading the game.");
         break;
     }
+}
+
+void VeilwoodMenu::RenderRefusedSlot(const char* pRefusal, float pX, bool pSelected, float pAlpha)
+{
+    // A file is there that a load refuses: its card says so where a picture, the
+    // name and the play time would be.
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    if (pSelected) rImages[cxImgLoadSelected]->Draw(pX - 35.0f, 158.0f);
+    BirchBitmap::DrawRectFill(pX, 193.0f, pX + 227.0f, 363.0f, KestrelColor::MapRGBAF(0.35f, 0.08f, 0.08f, pAlpha));
+    if (pSelected) KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, pAlpha);
+    else KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    const float cxRoom = 227.0f;
+    rFont40->DrawText(pX + 112.0f, 378.0f, cxFontCenterX, ScaleToFit(rFont40, cxRefusedCaption, cxRoom), cxRefusedCaption);
+    rFont20->DrawText(pX + 112.0f, 424.0f, cxFontCenterX, ScaleToFit(rFont20, pRefusal, cxRoom), pRefusal);
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
 }

@@ -207,11 +207,18 @@ TEST_F(NovelSaveTest, HostileCheckpointScriptsRefuseTheWholeLoad)
             "Saves/Save02.blf", HandMade(tScript, {{"Root/Variables/Story/Flags/iChapter", "Captured"}}));
         ktest::StderrCapture tErrors;
         EXPECT_FALSE(mSaves.LoadVeilwoodFile(tPath.c_str()));
+        // The load screen's words for it.
+        const char* tRefusal = nullptr;
+        EXPECT_FALSE(SaveManager::CanLoadVeilwoodFile(tPath.c_str(), &tRefusal));
+        EXPECT_STREQ(tRefusal, "Unsafe checkpoint");
         EXPECT_NE(tErrors.Stop().find("Save02.blf"), std::string::npos);
         ExpectScrambled();
         EXPECT_EQ(VarString("Root/Variables/Story/Flags/iChapter"), "NULL");
     }
     const std::string tPath = mDir.Write("Saves/Save02.blf", HandMade(tInside, {}));
+    const char* tRefusal = "unset";
+    EXPECT_TRUE(SaveManager::CanLoadVeilwoodFile(tPath.c_str(), &tRefusal));
+    EXPECT_EQ(tRefusal, nullptr);
     EXPECT_TRUE(mSaves.LoadVeilwoodFile(tPath.c_str()));
     EXPECT_EQ(VeilwoodLevel::Fetch()->GetCheckpointScript(), tInside);
 }
@@ -233,9 +240,18 @@ TEST_F(NovelSaveTest, TruncatedOrCorruptSavesApplyNothing)
         const std::string tPath = mDir.Write("Saves/Cut.blf", tBad[i]);
         ktest::StderrCapture tErrors;
         EXPECT_FALSE(mSaves.LoadVeilwoodFile(tPath.c_str()));
+        // The load screen's words: a file cut inside its magic is no save at all.
+        const char* tRefusal = nullptr;
+        EXPECT_FALSE(SaveManager::CanLoadVeilwoodFile(tPath.c_str(), &tRefusal));
+        EXPECT_STREQ(tRefusal, i < 8 ? "Not a save file" : "File is damaged");
         EXPECT_NE(tErrors.Stop().find("Cut.blf"), std::string::npos);
         ExpectScrambled();
     }
+    ktest::StderrCapture tErrors;
+    const char* tRefusal = nullptr;
+    EXPECT_FALSE(SaveManager::CanLoadVeilwoodFile(mDir.File("Saves/Missing.blf").c_str(), &tRefusal));
+    EXPECT_STREQ(tRefusal, "Cannot be read");
+    EXPECT_NE(tErrors.Stop().find("Missing.blf"), std::string::npos);
 }
 
 // --- Gallery ------------------------------------------------------------------

@@ -5,10 +5,14 @@
 #include "core/base/Common.h"
 #include "core/base/MemoryManager.h"
 #include "core/saves/SaveManager.h"
+#include "core/data/DataLibrary.h"
+#include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "novel/dialogue/VeilwoodDialogue.h"
 #include "novel/level/VeilwoodLevel.h"
 #include "novel/menus/VeilwoodMenu.h"
 #include "novel/menus/VeilwoodSettingsMenu.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
 #include "support/SampleDataFixture.h"
 #include "support/StderrCapture.h"
@@ -19,11 +23,70 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
+
+constexpr int cxCanvasW = 1366;
+constexpr int cxCanvasH = 768;
+constexpr int cxPiece = 256;
+
+// The whole canvas as the player sees it, read back piece by piece through the
+// test window.
+struct Shot
+{
+    std::vector<uint8_t> mRGB = std::vector<uint8_t>(static_cast<size_t>(cxCanvasW) * cxCanvasH * 3, 0);
+
+    const uint8_t* At(int pX, int pY) const { return &mRGB[(static_cast<size_t>(pY) * cxCanvasW + pX) * 3]; }
+    // Pixels of (pLft, pTop)-(pRgt, pBot), right and bottom excluded, whose three
+    // channels all reach pLevel: light text and icons on the sample's dark art.
+    int CountLight(int pLft, int pTop, int pRgt, int pBot, int pLevel = 200) const
+    {
+        int tCount = 0;
+        for (int y = std::max(0, pTop); y < std::min(cxCanvasH, pBot); y++) {
+            for (int x = std::max(0, pLft); x < std::min(cxCanvasW, pRgt); x++) {
+                const uint8_t* tPixel = At(x, y);
+                if (tPixel[0] >= pLevel && tPixel[1] >= pLevel && tPixel[2] >= pLevel) tCount++;
+            }
+        }
+        return tCount;
+    }
+    // Whether the pixel is within pSlack of the colour on every channel.
+    bool IsNear(int pX, int pY, int pR, int pG, int pB, int pSlack) const
+    {
+        const uint8_t* tPixel = At(pX, pY);
+        return abs(tPixel[0] - pR) <= pSlack && abs(tPixel[1] - pG) <= pSlack && abs(tPixel[2] - pB) <= pSlack;
+    }
+    void WriteFile(const std::string& pPath) const
+    {
+        if (FILE* tFile = fopen(pPath.c_str(), "wb")) {
+            fprintf(tFile, "P6\n%i %i\n255\n", cxCanvasW, cxCanvasH);
+            fwrite(mRGB.data(), 1, mRGB.size(), tFile);
+            fclose(tFile);
+        }
+    }
+};
+
+// The canvas rectangle an image is drawn into at its own position.
+struct Placed
+{
+    float mLft;
+    float mTop;
+    float mRgt;
+    float mBot;
+};
+Placed PlacedAt(const BirchBitmap* pImage)
+{
+    const float tX = static_cast<float>(pImage->GetXOffset());
+    const float tY = static_cast<float>(pImage->GetYOffset());
+    return {tX, tY, tX + pImage->GetWidth(), tY + pImage->GetHeight()};
+}
 
 // The sample's save folder is shared with the adventure saves: the visual-novel
 // files a test writes there are put back as they were.
@@ -144,6 +207,81 @@ protected:
         glPopAttrib();
         return glGetError() == GL_NO_ERROR;
     }
+    // The active level drawn over the whole canvas, or any other drawing.
+    Shot Capture(const std::function<void()>& pDraw = nullptr)
+    {
+        Shot tShot;
+        std::vector<uint8_t> tPiece(static_cast<size_t>(cxPiece) * cxPiece * 4);
+        for (int tTop = 0; tTop < cxCanvasH; tTop += cxPiece) {
+            for (int tLft = 0; tLft < cxCanvasW; tLft += cxPiece) {
+                glPushAttrib(GL_ALL_ATTRIB_BITS);
+                glMatrixMode(GL_PROJECTION);
+                glPushMatrix();
+                glLoadIdentity();
+                glOrtho(tLft, tLft + cxPiece, tTop + cxPiece, tTop, -10.0, 10.0);
+                glMatrixMode(GL_MODELVIEW);
+                glPushMatrix();
+                glLoadIdentity();
+                glViewport(0, 0, cxPiece, cxPiece);
+                glEnable(GL_TEXTURE_2D);
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+                if (pDraw) pDraw();
+                else if (RootLevel* rLevel = mMaps->GetActiveLevel()) rLevel->Render();
+                glFinish();
+                glReadPixels(0, 0, cxPiece, cxPiece, GL_RGBA, GL_UNSIGNED_BYTE, tPiece.data());
+                glMatrixMode(GL_MODELVIEW);
+                glPopMatrix();
+                glMatrixMode(GL_PROJECTION);
+                glPopMatrix();
+                glMatrixMode(GL_MODELVIEW);
+                glPopAttrib();
+                for (int tRow = 0; tRow < cxPiece; tRow++) {
+                    const int tY = tTop + cxPiece - 1 - tRow;
+                    for (int tCol = 0; tCol < cxPiece && tLft + tCol < cxCanvasW; tCol++) {
+                        if (tY >= cxCanvasH) continue;
+                        const uint8_t* tFrom = &tPiece[(static_cast<size_t>(tRow) * cxPiece + tCol) * 4];
+                        uint8_t* tTo = &tShot.mRGB[(static_cast<size_t>(tY) * cxCanvasW + tLft + tCol) * 3];
+                        tTo[0] = tFrom[0];
+                        tTo[1] = tFrom[1];
+                        tTo[2] = tFrom[2];
+                    }
+                }
+            }
+        }
+        // With KESTREL_SHOTS naming a folder, each picture is kept there to be looked at.
+        if (const char* tFolder = getenv("KESTREL_SHOTS")) tShot.WriteFile(std::string(tFolder) + "/" + std::to_string(mShots++) + ".ppm");
+        return tShot;
+    }
+    // What the main menu's "Visual Novel" button runs, without the main menu around
+    // it: nothing may be printed.
+    void OpenTitle()
+    {
+        ktest::StderrCapture tCapture;
+        ASSERT_TRUE(mLua->LoadLuaString("VM_SetVar('Root/Paths/System/Startup/sVeilwoodPath', 'S', 'Data/Veilwood')\n"
+                                        "VeilwoodMenu_SetProperty('Boot Veilwood Fonts')\n"
+                                        "LM_ExecuteScript('Data/Veilwood/RegisterAudio.lua')\n"
+                                        "LM_ExecuteScript('Data/Veilwood/LoadArt.lua')\n"
+                                        "VeilwoodMenu_SetProperty('Activate')"));
+        ASSERT_TRUE(mLua->ExecuteLoadedFile());
+        const std::string tPrinted = tCapture.Stop();
+        EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
+        ASSERT_NE(Title(), nullptr);
+        ASSERT_TRUE(Title()->AreAssetsReady());
+    }
+    BirchBitmap* Image(const char* pPath) const
+    {
+        DataLibrary::QuietScope tQuiet(mLibrary);
+        return mLibrary->GetBitmap(pPath);
+    }
+    BirchFont* Font(const char* pPath) const
+    {
+        DataLibrary::QuietScope tQuiet(mLibrary);
+        return mLibrary->GetFontEntry(pPath);
+    }
     VeilwoodMenu* Title() const
     {
         RootLevel* rLevel = mMaps->GetActiveLevel();
@@ -179,6 +317,7 @@ protected:
     MapManager* mMaps = nullptr;
     ControlManager* mControls = nullptr;
     CutsceneManager* mCutscenes = nullptr;
+    static inline int mShots = 0;
 };
 
 TEST_F(SampleVeilwood, TheTitleStartsANewGameAndLoadsItsCheckpoint)
@@ -260,3 +399,296 @@ TEST_F(SampleVeilwood, TheTitleStartsANewGameAndLoadsItsCheckpoint)
 }
 
 } // namespace
+
+// --- What a new player sees --------------------------------------------------------
+
+TEST_F(SampleVeilwood, TheDisclaimerShowsItsNoteAndTheAgreeButtonHoldsItsLines)
+{
+    OpenTitle();
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenDisclaimer);
+    mControls->SetMouseCoordsByCanvas(10, 10, 0);
+    Tick();
+    const Shot tShot = Capture();
+    // The panel from (300, 80) to (1066, 480) carries its note in light letters.
+    EXPECT_GT(tShot.CountLight(310, 90, 1056, 470), 3000);
+
+    // The agree button's two lines, centred on 668 at 0.9 of the 40-pixel face,
+    // lie on its art, and the player sees the button just past both ends.
+    BirchFont* rFont = Font("Root/Fonts/System/TTF/Swagger40");
+    ASSERT_NE(rFont, nullptr);
+    const Placed tButton = PlacedAt(Image("Root/Images/UI/Derived/DisclaimerBtn|Ready|Unselected"));
+    struct Line
+    {
+        const char* mText;
+        int mTop;
+    };
+    for (const Line& rLine : {Line{"Yeah yeah, let me date my", 630}, Line{"favourite Youtube celebrity already!", 670}}) {
+        const float tHalf = rFont->GetTextWidth(rLine.mText) * 0.9f / 2.0f;
+        EXPECT_GE(668.0f - tHalf, tButton.mLft + 8.0f) << rLine.mText;
+        EXPECT_LE(668.0f + tHalf, tButton.mRgt - 8.0f) << rLine.mText;
+        const int tY = rLine.mTop + 20;
+        EXPECT_TRUE(tShot.IsNear(static_cast<int>(668.0f - tHalf) - 4, tY, 70, 74, 96, 16)) << rLine.mText;
+        EXPECT_TRUE(tShot.IsNear(static_cast<int>(668.0f + tHalf) + 4, tY, 70, 74, 96, 16)) << rLine.mText;
+    }
+    EXPECT_LE(tButton.mTop, 625.0f);
+    EXPECT_GE(tButton.mBot, 715.0f);
+}
+
+TEST_F(SampleVeilwood, TheTextBoxHoldsTheLinesAsTheyWrap)
+{
+    OpenTitle();
+    Click(600, 650);
+    Click(200, 450);
+    ASSERT_NE(Story(), nullptr);
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    // The opening's first text, a line of nearly the whole wrap width.
+    ASSERT_TRUE(PlayUntil([rDialogue] { return !rDialogue->IsTyping() && rDialogue->IsWaiting(); }));
+    for (int i = 0; i < 45; i++) Tick();
+    const Shot tShot = Capture();
+
+    BirchFont* rFont = Font("Root/Fonts/System/TTF/Swagger40");
+    ASSERT_NE(rFont, nullptr);
+    const Placed tBox = PlacedAt(rDialogue->GetBoxImage());
+    EXPECT_EQ(tBox.mLft, 56.0f);
+    EXPECT_EQ(tBox.mTop, 572.0f);
+    // Lines start 20 pixels into the box and wrap at 1200: the box reaches past that.
+    EXPECT_GE(tBox.mRgt, 56.0f + 20.0f + 1200.0f);
+    const uint8_t* tInside = tShot.At(64, 700);
+    ASSERT_GT(rFont->GetTextWidth(rDialogue->GetLine(0)), 1000);
+    for (int l = 0; l < 3 && rDialogue->GetLine(l)[0]; l++) {
+        const float tRight = 76.0f + rFont->GetTextWidth(rDialogue->GetLine(l));
+        EXPECT_LE(tRight, tBox.mRgt - 8.0f) << rDialogue->GetLine(l);
+        // Just past the line's end the player sees the box, as at its left margin.
+        const int tY = 594 + 35 * l + 20;
+        EXPECT_TRUE(tShot.IsNear(static_cast<int>(tRight) + 4, tY, tInside[0], tInside[1], tInside[2], 12))
+            << rDialogue->GetLine(l);
+    }
+}
+
+TEST_F(SampleVeilwood, TheCornerIconsAreDrawnWhereTheyAreClicked)
+{
+    OpenTitle();
+    Click(600, 650);
+    Click(200, 450);
+    VeilwoodLevel* rStory = Story();
+    ASSERT_NE(rStory, nullptr);
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_TRUE(PlayUntil([rDialogue] { return !rDialogue->IsTyping() && rDialogue->IsWaiting(); }));
+    for (int i = 0; i < 45; i++) Tick();
+    const Shot tShot = Capture();
+
+    // Each icon lies inside its click box, in the letterbox bar, and fills it.
+    struct Corner
+    {
+        const char* mImage;
+        float mLft, mTop, mW, mH;
+    };
+    for (const Corner& rCorner : {Corner{"Root/Images/UI/Common/Close", 2, 2, 30, 27},
+                                  Corner{"Root/Images/UI/Common/Settings", 41, 3, 25, 25}}) {
+        const Placed tIcon = PlacedAt(Image(rCorner.mImage));
+        EXPECT_GE(tIcon.mLft, rCorner.mLft) << rCorner.mImage;
+        EXPECT_GE(tIcon.mTop, rCorner.mTop) << rCorner.mImage;
+        EXPECT_LE(tIcon.mRgt, rCorner.mLft + rCorner.mW) << rCorner.mImage;
+        EXPECT_LE(tIcon.mBot, rCorner.mTop + rCorner.mH) << rCorner.mImage;
+        EXPECT_GE(tIcon.mRgt - tIcon.mLft, rCorner.mW - 2.0f) << rCorner.mImage;
+        const int tLft = static_cast<int>(rCorner.mLft);
+        const int tTop = static_cast<int>(rCorner.mTop);
+        EXPECT_GT(tShot.CountLight(tLft, tTop, tLft + static_cast<int>(rCorner.mW), tTop + static_cast<int>(rCorner.mH)), 30)
+            << rCorner.mImage;
+    }
+
+    // A click on the middle of the drawn settings icon opens the settings and
+    // leaves the waiting text where it is.
+    const Placed tSettings = PlacedAt(Image("Root/Images/UI/Common/Settings"));
+    const std::string tText = rDialogue->GetText();
+    Click(static_cast<int>((tSettings.mLft + tSettings.mRgt) / 2.0f), static_cast<int>((tSettings.mTop + tSettings.mBot) / 2.0f));
+    EXPECT_TRUE(VeilwoodSettingsMenu::Fetch()->IsOpen());
+    EXPECT_EQ(rDialogue->GetText(), tText);
+    EXPECT_TRUE(rDialogue->IsWaiting());
+    VeilwoodSettingsMenu::Fetch()->Cancel();
+}
+
+TEST_F(SampleVeilwood, TheInvestigationBarShowsItsIconsAndTheWayOut)
+{
+    OpenTitle();
+    Click(600, 650);
+    Click(200, 450);
+    ASSERT_NE(Story(), nullptr);
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_TRUE(PlayUntil([rDialogue] { return rDialogue->IsInvestigating(); }));
+    // The mouse at the bottom brings the bar up.
+    mControls->SetMouseCoordsByCanvas(500, 700, 0);
+    for (int i = 0; i < 30; i++) Tick();
+    ASSERT_EQ(rDialogue->GetBarTimer(), 25);
+    const Shot tShot = Capture();
+
+    // The talk toggle, the way home and the two arrows: each drawn over its click
+    // box with light marks a player can read, not a small square elsewhere.
+    struct BarIcon
+    {
+        const char* mImage;
+        int mRect;
+        int mLight;
+    };
+    for (const BarIcon& rIcon : {BarIcon{"Root/Images/UI/Investigation/MagnifyingLens", 0, 150},
+                                 BarIcon{"Root/Images/UI/Investigation/House", 1, 150},
+                                 BarIcon{"Root/Images/UI/Investigation/Arrows", 2, 20},
+                                 BarIcon{"Root/Images/UI/Investigation/Arrows", 3, 20}}) {
+        const TwoDimensionReal& rBox = rDialogue->GetBarRect(rIcon.mRect);
+        const Placed tImage = PlacedAt(Image(rIcon.mImage));
+        EXPECT_LE(tImage.mLft, rBox.mLft) << rIcon.mImage;
+        EXPECT_LE(tImage.mTop, rBox.mTop) << rIcon.mImage;
+        EXPECT_GE(tImage.mRgt, rBox.mRgt) << rIcon.mImage;
+        EXPECT_GE(tImage.mBot, rBox.mBot) << rIcon.mImage;
+        EXPECT_GT(tShot.CountLight(static_cast<int>(rBox.mLft), static_cast<int>(rBox.mTop), static_cast<int>(rBox.mRgt),
+                                   static_cast<int>(rBox.mBot)),
+                  rIcon.mLight)
+            << rIcon.mImage;
+    }
+    // The way out is drawn apart from the scene in its own colour.
+    const TwoDimensionReal& rHome = rDialogue->GetBarRect(1);
+    EXPECT_TRUE(tShot.IsNear(static_cast<int>(rHome.mLft) + 4, static_cast<int>(rHome.mBot) - 4, 40, 120, 70, 12));
+
+    // Clicking the drawn house leaves the pier.
+    const Placed tHouse = PlacedAt(Image("Root/Images/UI/Investigation/House"));
+    Click(static_cast<int>((tHouse.mLft + tHouse.mRgt) / 2.0f), static_cast<int>((tHouse.mTop + tHouse.mBot) / 2.0f));
+    EXPECT_FALSE(rDialogue->IsInvestigating());
+}
+
+TEST_F(SampleVeilwood, TheCastStandsAtPortraitSize)
+{
+    OpenTitle();
+    Click(600, 650);
+    Click(200, 450);
+    ASSERT_NE(Story(), nullptr);
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    // Home from the pier, where Mei steps in.
+    ASSERT_TRUE(PlayUntil([rDialogue] { return rDialogue->IsInvestigating(); }));
+    Click(968, 651);
+    ASSERT_TRUE(PlayUntil([rDialogue] { return rDialogue->GetSlotName(2) && !rDialogue->IsTyping(); }));
+    VeilwoodDialogueCharacter* rMei = rDialogue->GetCharacter("Mei");
+    ASSERT_NE(rMei, nullptr);
+    for (int i = 0; i < 40; i++) Tick();
+    ASSERT_FLOAT_EQ(rMei->GetRenderX(), 683.0f);
+
+    // Mei alone, as the stage draws her, measured by her lit pixels.
+    const Shot tShot = Capture([rMei] { rMei->Render(1.0f); });
+    int tLft = cxCanvasW, tTop = cxCanvasH, tRgt = -1, tBot = -1;
+    for (int y = 0; y < cxCanvasH; y++) {
+        for (int x = 0; x < cxCanvasW; x++) {
+            const uint8_t* tPixel = tShot.At(x, y);
+            if (tPixel[0] + tPixel[1] + tPixel[2] < 30) continue;
+            tLft = std::min(tLft, x);
+            tRgt = std::max(tRgt, x);
+            tTop = std::min(tTop, y);
+            tBot = std::max(tBot, y);
+        }
+    }
+    ASSERT_GE(tRgt, 0);
+    // A portrait: a figure some 300 pixels wide whose head stands well above the
+    // text box (top 572), centred where the stage puts her.
+    EXPECT_GE(tRgt - tLft, 250);
+    EXPECT_LE(tTop, 572 - 400);
+    EXPECT_GE(tTop, 34);
+    EXPECT_NEAR((tLft + tRgt) / 2.0f, 683.0f, 20.0f);
+    EXPECT_GE(tBot, 572);
+}
+
+namespace {
+// A slot file that ends inside its checkpoint block.
+void WriteDamagedSave(const char* pPath)
+{
+    if (FILE* tFile = fopen(pPath, "wb")) {
+        fputs("KESTv101LOADINFO_", tFile);
+        fclose(tFile);
+    }
+}
+} // namespace
+
+TEST_F(SampleVeilwood, EveryButtonShowsItsWordsAndTheSettingsLabelsFitTheirPanel)
+{
+    WriteDamagedSave("Saves/Save01.blf");
+    OpenTitle();
+    Click(600, 650);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenTitle);
+    mControls->SetMouseCoordsByCanvas(1300, 700, 0);
+    Tick();
+    // The title card bears the story's name.
+    {
+        const Shot tShot = Capture();
+        EXPECT_GT(tShot.CountLight(330, 115, 1036, 300), 2000);
+    }
+
+    // The load screen: its header, Play and Delete.
+    Click(200, 360);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    mControls->SetMouseCoordsByCanvas(1300, 700, 0);
+    for (int i = 0; i < 15; i++) Tick();
+    {
+        const Shot tShot = Capture();
+        EXPECT_GT(tShot.CountLight(487, 44, 879, 116), 400) << "header";
+        EXPECT_GT(tShot.CountLight(421, 553, 806, 636), 300) << "Play";
+        EXPECT_GT(tShot.CountLight(864, 561, 927, 624), 60) << "Delete";
+    }
+    Click(50, 15);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenTitle);
+
+    // The settings: its three lower buttons carry their words, and every label ends
+    // inside the panel.
+    Click(53, 15);
+    ASSERT_TRUE(VeilwoodSettingsMenu::Fetch()->IsOpen());
+    mControls->SetMouseCoordsByCanvas(1300, 20, 0);
+    for (int i = 0; i < 15; i++) Tick();
+    {
+        const Shot tShot = Capture();
+        for (int tButton = 0; tButton < 3; tButton++) {
+            const TwoDimensionReal& rBox = VeilwoodSettingsMenu::Fetch()->GetRect(tButton);
+            EXPECT_GT(tShot.CountLight(static_cast<int>(rBox.mLft) + 3, static_cast<int>(rBox.mTop) + 3,
+                                       static_cast<int>(rBox.mRgt) - 3, static_cast<int>(rBox.mBot) - 3),
+                      80)
+                << "lower button " << tButton;
+        }
+    }
+    BirchFont* rFont = Font("Root/Fonts/System/TTF/Swagger40");
+    ASSERT_NE(rFont, nullptr);
+    const Placed tPanel = PlacedAt(Image("Root/Images/UI/Settings/Backing"));
+    struct Label
+    {
+        const char* mText;
+        float mX;
+    };
+    for (const Label& rLabel : {Label{"Settings", 496}, Label{"Music Volume", 351}, Label{"Sound Volume", 351},
+                                Label{"Text Speed", 351}, Label{"Voice SFX", 336}, Label{"Investigation Hints", 771},
+                                Label{"Dialogue Font", 336}, Label{"Flashing Images", 771}}) {
+        EXPECT_GE(rLabel.mX, tPanel.mLft + 8.0f) << rLabel.mText;
+        EXPECT_LE(rLabel.mX + rFont->GetTextWidth(rLabel.mText), tPanel.mRgt - 8.0f) << rLabel.mText;
+    }
+    VeilwoodSettingsMenu::Fetch()->Cancel();
+}
+
+TEST_F(SampleVeilwood, ASaveTheLoadRefusesSaysSoOnItsCard)
+{
+    WriteDamagedSave("Saves/Save01.blf");
+    OpenTitle();
+    Click(600, 650);
+    Click(200, 360);
+    VeilwoodMenu* rTitle = Title();
+    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    mControls->SetMouseCoordsByCanvas(1300, 700, 0);
+    for (int i = 0; i < 15; i++) Tick();
+    EXPECT_STREQ(rTitle->GetPreview(1).mPlayerName, "");
+    EXPECT_STREQ(rTitle->GetPreview(1).rRefusal, "File is damaged");
+    EXPECT_EQ(rTitle->GetPreview(2).rRefusal, nullptr);
+    const Shot tShot = Capture();
+    // Card 1 (from x 591) reads that it cannot be loaded and why; the free card 2
+    // (from x 861) shows nothing.
+    EXPECT_GT(tShot.CountLight(591, 370, 818, 450), 300);
+    EXPECT_TRUE(tShot.IsNear(700, 280, 89, 20, 20, 16));
+    EXPECT_EQ(tShot.CountLight(861, 193, 1088, 450), 0);
+    // It can be neither played nor deleted.
+    Click(700, 300);
+    Click(600, 590);
+    EXPECT_FALSE(rTitle->IsLoading());
+    Click(895, 590);
+    EXPECT_FALSE(ktest::TempDir::Read("Saves/Save01.blf").empty());
+}

@@ -2,7 +2,8 @@
 -- archive, then a short talk on the harbour queued as cutscene events, each text
 -- waiting for the player before the next: a thought with a pause, a speaker who
 -- steps in and smiles, the name entry, a tag of the scene's own, a second
--- speaker who joins her, and a decision. Both characters wear Mira's skeleton.
+-- speaker who joins her, and a decision. Both characters stand on the cast's
+-- skeleton, each in a portrait page of their own.
 -- The visual-novel level runs the events and the dialogue; a test can too.
 local sRoot = "Data/Veilwood/Scenes/"
 
@@ -28,17 +29,19 @@ for i, sName in ipairs({"Arrows", "CloseupBacking", "Hand", "House", "IconBackin
 end
 BLF_Close()
 
--- The cast: one skeleton, its two animations mapped to the emotions the texts use.
+-- The cast: one skeleton of portrait size (a coat reaching down behind the text box
+-- and a head, about 470 pixels above the box's top), worn with each character's own
+-- page; its two animations are mapped to the emotions the texts use.
 BLF_Open("Data/Portraits.blf")
-DL_AddPath("Root/Images/Portraits/Mira/")
-DL_ExtractBitmap("MiraSkeleton", "Root/Images/Portraits/Mira/Skeleton")
+DL_AddPath("Root/Images/Portraits/Cast/")
+DL_ExtractBitmap("MeiPortrait", "Root/Images/Portraits/Cast/Mei")
+DL_ExtractBitmap("RookPortrait", "Root/Images/Portraits/Cast/Rook")
 BLF_Close()
 local function fnCreateCharacter(sName, bFlip)
     Dia_CreateCharacter(sName)
-        DiaChar_SetProperty("Add Expression", "Mira", "Data/Novel/Portraits/Mira", "Root/Images/Portraits/Mira/Skeleton", "Idle", "Talk")
-        DiaChar_SetProperty("Remap Emotion", "Neutral", "Mira", "Idle")
-        DiaChar_SetProperty("Remap Emotion", "Happy", "Mira", "Talk")
-        DiaChar_SetProperty("Render Offset", -16)
+        DiaChar_SetProperty("Add Expression", "Cast", "Data/Veilwood/Portraits/Cast", "Root/Images/Portraits/Cast/" .. sName, "Idle", "Talk")
+        DiaChar_SetProperty("Remap Emotion", "Neutral", "Cast", "Idle")
+        DiaChar_SetProperty("Remap Emotion", "Happy", "Cast", "Talk")
         DiaChar_SetProperty("Render HFlip", bFlip)
     DL_PopActiveObject()
 end
