@@ -272,6 +272,9 @@ TEST_F(CorrupterRenderTest, EveryTabDrawsItsContentsAndLeavesTheColourWhite)
     tForm->SetDisplayImageS("Root/Images/GUI/3DUI/CardBorder");
     TransformPack::GetTransformationList()->AddElementAsTail("Wolf", tForm, RootObject::DeleteThis);
 
+    // Each draw leaves the colour white; what the tab drew under the header is read as
+    // the brightest blue there (text is white, the border's cells have no blue). The
+    // confirmation windows stand to the right of the box read.
     auto tDraw = [&](const char* pWhat) {
         ktest::CanvasScope tCanvas;
         View(0, 0);
@@ -282,7 +285,9 @@ TEST_F(CorrupterRenderTest, EveryTabDrawsItsContentsAndLeavesTheColourWhite)
         EXPECT_FLOAT_EQ(tColor[1], 1.0f) << pWhat;
         EXPECT_FLOAT_EQ(tColor[3], 1.0f) << pWhat;
         EXPECT_TRUE(BirchFont::xScaleAffectsY) << pWhat;
-        return ktest::Readback().CountLit();
+        const ktest::Readback tPixels;
+        EXPECT_GT(Brightest(tPixels, 8.0f, 52.0f, 235.0f, 250.0f, &ktest::Pixel::b), 200) << pWhat << ": the tab is drawn";
+        return tPixels.CountLit();
     };
     mMenu->SetToStatusMode();
     tDraw("status");
