@@ -82,11 +82,18 @@ TEST_F(ZoneEditorInterfaceTest, ButtonsStandWhereTheLayoutPutsThem)
     EXPECT_EQ(strlen(mEditor->CreateCommandPack(tLong.c_str(), 0.0f, 0.0f, 0, 25.0f, false, false, 0)->mName), 31u);
 }
 
-TEST_F(ZoneEditorInterfaceTest, SaveAsksFirstAndNoWritesNothing)
+TEST_F(ZoneEditorInterfaceTest, SaveAsksFirstNoWritesNothingAndARenamedNodeLoadsBack)
 {
     const std::string tPath = mDir.File("Saved.dat");
     mEditor->SetSavePath(tPath.c_str());
     mEditor->AddNode("Hall");
+    // Named through the rename box, as the editor's user names a node.
+    ClickButton("Name of Node");
+    ASSERT_TRUE(mEditor->IsRenaming());
+    for (int i = 0; i < 4; i++) mEditor->HandleRenameCharacter(-1);
+    for (const char rChar : std::string("Throne Room")) mEditor->HandleRenameCharacter(rChar);
+    mEditor->HandleRenameCharacter(-2);
+    ASSERT_FALSE(mEditor->IsRenaming());
     ClickButton("Save");
     EXPECT_TRUE(mEditor->IsDialogOpen());
     EXPECT_TRUE(ClickButton("New Node")) << "the dialog holds every other button";
@@ -106,6 +113,10 @@ TEST_F(ZoneEditorInterfaceTest, SaveAsksFirstAndNoWritesNothing)
     tOther.ExecuteCommand(8);
     EXPECT_EQ(tOther.GetNodesTotal(), 1);
     EXPECT_TRUE(tOther.IsRepositionRequested());
+    // The node comes back under its new name, in the node and in the list.
+    EXPECT_NE(tOther.GetNode("Throne Room"), nullptr);
+    EXPECT_EQ(tOther.GetNode("Hall"), nullptr);
+    EXPECT_STREQ(tOther.GetNodeList()->GetHeadEntry()->rName, "Throne Room");
 }
 
 TEST_F(ZoneEditorInterfaceTest, FacingsAreAddedUnderEachOtherAndRemovedByRightClick)

@@ -266,13 +266,20 @@ TEST_F(CorrupterRenderTest, EveryTabDrawsItsContentsAndLeavesTheColourWhite)
     tPerk->SetMaxUnlocks(3);
     PerkPack::GetPerkList()->AddElementAsTail("Claws", tPerk, RootObject::DeleteThis);
     SummonPack* tPack = SummonPack::Create();
+    tPack->SetName("Imp");
     tPack->rPortrait = static_cast<BirchBitmap*>(mLibraryOwner->GetEntry("Root/Images/GUI/3DUI/CardBorder"));
     CorrupterMenu::GetSummonPackList()->AddElementAsTail("Imp", tPack, SummonPack::DeleteThis);
     TransformPack* tForm = new TransformPack();
+    tForm->SetName("Wolf");
     tForm->SetDisplayImageS("Root/Images/GUI/3DUI/CardBorder");
     TransformPack::GetTransformationList()->AddElementAsTail("Wolf", tForm, RootObject::DeleteThis);
 
-    auto tDraw = [&](const char* pWhat) {
+    // Each draw leaves the colour white. What the tab drew under the header is read as
+    // the brightest blue there (the heading is white; the border's cells have no blue),
+    // and the first row of a list tab as the brightest red in its band (its entry is
+    // white, red or in the highlight). The confirmation windows stand to the right of
+    // the boxes read.
+    auto tDraw = [&](const char* pWhat, float pRowTop = -1.0f) {
         ktest::CanvasScope tCanvas;
         View(0, 0);
         glColor4f(1.0f, 0.0f, 0.0f, 0.5f);
@@ -282,7 +289,13 @@ TEST_F(CorrupterRenderTest, EveryTabDrawsItsContentsAndLeavesTheColourWhite)
         EXPECT_FLOAT_EQ(tColor[1], 1.0f) << pWhat;
         EXPECT_FLOAT_EQ(tColor[3], 1.0f) << pWhat;
         EXPECT_TRUE(BirchFont::xScaleAffectsY) << pWhat;
-        return ktest::Readback().CountLit();
+        const ktest::Readback tPixels;
+        EXPECT_GT(Brightest(tPixels, 8.0f, 52.0f, 235.0f, 250.0f, &ktest::Pixel::b), 200) << pWhat << ": the tab is drawn";
+        if (pRowTop >= 0.0f) {
+            EXPECT_GT(Brightest(tPixels, 16.0f, pRowTop, 235.0f, pRowTop + 20.0f, &ktest::Pixel::r), 90)
+                << pWhat << ": the first row is drawn";
+        }
+        return tPixels.CountLit();
     };
     mMenu->SetToStatusMode();
     tDraw("status");
@@ -297,14 +310,14 @@ TEST_F(CorrupterRenderTest, EveryTabDrawsItsContentsAndLeavesTheColourWhite)
     EXPECT_LT(tDraw("minions without the imp"), tWithImp);
     mMenu->SetToSummonMode();
     ClickAt(100.0f, 112.0f);
-    tDraw("summon");
+    tDraw("summon", 100.0f);
     mMenu->SetToMagicMode();
     ClickAt(30.0f, 80.0f);
-    tDraw("magic");
+    tDraw("magic", 76.0f);
     mMenu->SetToTransformMode();
     ClickAt(30.0f, 80.0f);
     ASSERT_EQ(mMenu->GetTransformSelection(), 0);
-    tDraw("transform");
+    tDraw("transform", 76.0f);
 }
 
 } // namespace

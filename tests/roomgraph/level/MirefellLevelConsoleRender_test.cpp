@@ -1,5 +1,6 @@
 // The console pane on screen: lines stacked from the bottom by their heights, the
-// quarter-step gap of a padding line (none when it is the newest), and the frame.
+// quarter-step gap of a padding line (none when it is the newest), the frame, and
+// the key prompt that lifts the lines.
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
 #include "menus/MenuFixtures.h"
@@ -105,6 +106,26 @@ TEST_F(ConsoleRender, LinesStackByTheirHeightsAndPaddingAddsAQuarterStep)
     mLevel->AppendToConsole(" ");
     const ktest::Readback tPadded = Draw();
     EXPECT_EQ(TopOf(tPadded, 0), tRed);
+}
+
+// While the level waits for a key the red prompt stands on the first baseline and
+// every line moves up one step.
+TEST_F(ConsoleRender, TheKeyPromptTakesTheFirstBaselineAndLiftsTheLinesOneStep)
+{
+    const float tHeight = static_cast<float>(mLevel->GetConsoleFont()->GetTextHeight());
+    const float tStep = (tHeight + 2.0f) * -1.3f;
+    mLevel->AppendToConsole("Green", 0.0f, KestrelColor::MapRGBAF(0, 1, 0, 1));
+    const int tGreen = TopOf(Draw(), 1);
+    ASSERT_GE(tGreen, 0);
+    EXPECT_EQ(TopOf(Draw(), 0), -1) << "no prompt without a wait";
+
+    mLevel->WaitOnKeypress();
+    const ktest::Readback tWaiting = Draw();
+    const int tPrompt = TopOf(tWaiting, 0);
+    ASSERT_GE(tPrompt, 0) << "the prompt is drawn in red";
+    // Both lines begin with a capital, so their tops stand alike on one baseline.
+    EXPECT_NEAR(tPrompt, tGreen, 1) << "the prompt takes the newest line's place";
+    EXPECT_NEAR(TopOf(tWaiting, 1), tGreen + tStep, 1) << "the newest line is one step higher";
 }
 
 } // namespace

@@ -272,11 +272,37 @@ TEST_F(MirefellLevelTest, MenusOpenFromScriptsAndTheUpdateGivesWayToThem)
     EXPECT_FALSE(rLevel->IsWaitingOnKeypress());
     ClearKeys();
 
-    // A click on the system button opens the system menu through its script.
+    // While a damage pop-up plays the update plays it and nothing else: neither a key
+    // wait nor a click on the system button is served before its end.
+    const ktest::ValueGuard<bool> tAnimate{MirefellLevel::xAnimateDamage, true};
+    Actor* tRat = new Actor();
+    mEntities->RegisterPointer("Rat", tRat, RootObject::DeleteThis);
+    auto PlayOut = [rLevel]() {
+        for (int i = 0; i < 200 && rLevel->IsDamageAnimating(); i++) rLevel->Update();
+        ASSERT_FALSE(rLevel->IsDamageAnimating());
+    };
+    rLevel->BeginDamageAnimation(tRat, 3, 0);
+    rLevel->WaitOnKeypress();
+    PressKey();
+    rLevel->Update();
+    EXPECT_TRUE(rLevel->IsWaitingOnKeypress()) << "the key waits for the pop-up";
+    PlayOut();
+    EXPECT_TRUE(rLevel->IsWaitingOnKeypress());
+    rLevel->Update();
+    EXPECT_FALSE(rLevel->IsWaitingOnKeypress());
+    ClearKeys();
+
+    // A click on the system button opens the system menu through its script, once the
+    // pop-up is over.
     Run("gFilledType = nil");
+    rLevel->BeginDamageAnimation(tRat, 0, 4);
     mControls.SetMouseCoordsByCanvas(2, 2, 0);
     mControls.InformOfPress(-2, 1, -2);
     mControls.Update(true, true);
+    rLevel->Update();
+    EXPECT_FALSE(mMaps->MenuStackHasContents()) << "the click waits for the pop-up";
+    EXPECT_EQ(GlobalText("gFilledType"), "nil");
+    PlayOut();
     rLevel->Update();
     EXPECT_TRUE(mMaps->MenuStackHasContents());
     EXPECT_NE(GlobalText("gFilledType"), "nil");

@@ -1,7 +1,9 @@
 // The room-graph screen on a real GL context, read back with glReadPixels: room
 // bodies by visibility, marker layouts, special icons, the fog overlay, underlays,
-// the knockout flash and silhouette, and the entities pane's rows and scroll bar.
+// the knockout flash and silhouette, the entities pane's rows, scroll bar and option
+// columns, and the character pane's condition line.
 #include "core/base/Global.h"
+#include "core/options/OptionsManager.h"
 #include "menus/MenuFixtures.h"
 #include "present/fonts/FontFixtures.h"
 #include "present/images/BirchBitmap.h"
@@ -328,6 +330,112 @@ TEST_F(RoomDrawTest, EntitiesPaneListsEightRowsAndScrollsToTwelve)
     mLevel->HandleEntitiesPaneInput(1000, static_cast<int>(tRowY), true, true);
     EXPECT_EQ(mLevel->GetEntitiesHoverRow(), 0);
     EXPECT_TRUE(mLevel->IsContextMenuVisible());
+}
+
+// The fixture's font draws every character as a plain 8 x 16 box at a 10-pixel
+// advance, in the colour of the text: a column shows whether its text was drawn.
+TEST_F(RoomDrawTest, EntitiesPaneColumnsFollowTheirOptions)
+{
+    OptionsManager tOptions;
+    const ValueGuard<OptionsManager*> tOptionsGuard{Global::Shared()->gOptionsManager, &tOptions};
+    bool tShowHP = false, tShowWP = false, tShowWeapon = false, tShowIcons = false;
+    tOptions.AddOption("Show Entity HP", &tShowHP, cxOptionTypeBool, "Config_Classic.lua");
+    tOptions.AddOption("Show Entity WP", &tShowWP, cxOptionTypeBool, "Config_Classic.lua");
+    tOptions.AddOption("Show Entity Weapon", &tShowWeapon, cxOptionTypeBool, "Config_Classic.lua");
+    tOptions.AddOption("Show Entity Icons", &tShowIcons, cxOptionTypeBool, "Config_Classic.lua");
+    Actor* tRat = NewActor("Rat", "Hall");
+    tRat->SetRenderFlag(Actor::cxRenderHuman);
+    tRat->SetLocalColor(KestrelColor::MapRGBAF(1, 1, 1, 1));
+    CombatStats tStats{};
+    tStats.mHealth = 7;
+    tStats.mHealthMax = 9;
+    tStats.mWillpower = 5;
+    tStats.mWillpowerMax = 6;
+    tRat->SetCombatStatistics(tStats);
+    tRat->EquipWeapon(Item("Club", InventoryItem::cxTypeWeapon));
+    ASSERT_NE(tRat->GetWeapon(), nullptr);
+
+    // The rat's row: the room's name above it, one line step lower.
+    const float tStep = mLevel->GetLineHeight() + 2.0f;
+    const float tRowTop = 6.0f + tStep;
+    // Whether a pixel near the colour lies in pane columns x0 to x1 of the rat's row; the
+    // pane is drawn at half size.
+    auto Shows = [&](const Readback& pPixels, float pX0, float pX1, int pR, int pG, int pB) {
+        for (int y = static_cast<int>(tRowTop / 2.0f); y < static_cast<int>((tRowTop + 2.0f * tStep) / 2.0f); y++)
+            for (int x = static_cast<int>(pX0 / 2.0f); x <= static_cast<int>(pX1 / 2.0f); x++)
+                if (Near(pPixels.At(x, y), pR, pG, pB, 40)) return true;
+        return false;
+    };
+    const struct
+    {
+        const char* mLabel;
+        bool mHP, mWP, mWeapon, mIcons;
+    } tCases[] = {
+        { "nothing", false, false, false, false },      { "health", true, false, false, false },
+        { "willpower", false, true, false, false },     { "weapon", false, false, true, false },
+        { "icons", false, false, false, true },         { "everything", true, true, true, true },
+    };
+    for (const auto& rCase : tCases) {
+        tShowHP = rCase.mHP;
+        tShowWP = rCase.mWP;
+        tShowWeapon = rCase.mWeapon;
+        tShowIcons = rCase.mIcons;
+        ktest::CanvasScope tCanvas;
+        glScalef(0.5f, 0.5f, 1.0f);
+        glTranslatef(-966.0f, -600.0f, 0.0f);
+        mLevel->RenderEntitiesPane();
+        const Readback tPixels;
+        // The icon takes four indents, moving the name and every column right by 12.
+        const float tName = rCase.mIcons ? 25.5f : 13.5f;
+        EXPECT_TRUE(Shows(tPixels, tName + 2.0f, tName + 26.0f, 255, 255, 255)) << rCase.mLabel << ": the name";
+        EXPECT_EQ(Shows(tPixels, 2.0f, 13.0f, 255, 255, 255), false) << rCase.mLabel << ": nothing before the name";
+        EXPECT_EQ(Shows(tPixels, 4.0f, 17.0f, 255, 0, 0), rCase.mIcons) << rCase.mLabel << ": the icon";
+        // "7/9" at 36 indents past the name, "5/6" at 56, "(Club)" at 72.
+        EXPECT_EQ(Shows(tPixels, tName + 110.0f, tName + 134.0f, 255, 255, 255), rCase.mHP) << rCase.mLabel << ": health";
+        EXPECT_EQ(Shows(tPixels, tName + 170.0f, tName + 194.0f, 255, 255, 255), rCase.mWP) << rCase.mLabel << ": willpower";
+        EXPECT_EQ(Shows(tPixels, tName + 218.0f, tName + 272.0f, 255, 255, 255), rCase.mWeapon) << rCase.mLabel << ": weapon";
+    }
+}
+
+// The fifth line of the character pane names the player's condition: stunned before
+// confounded, and nothing for a player in good order.
+TEST_F(RoomDrawTest, CharacterPaneNamesTheCondition)
+{
+    const struct
+    {
+        const char* mLabel;
+        int mTurnsToRecover;
+        int mWillpower;
+        int mCharacters;
+    } tCases[] = {
+        { "in good order", 0, 5, 0 },
+        { "stunned", 2, 5, 14 },               // "  Stunned! (2)"
+        { "confounded", 0, 0, 13 },            // "  Confounded!"
+        { "stunned and confounded", 3, 0, 14 }, // "  Stunned! (3)"
+    };
+    for (const auto& rCase : tCases) {
+        CombatStats tStats{};
+        tStats.mHealth = 10;
+        tStats.mHealthMax = 10;
+        tStats.mWillpower = rCase.mWillpower;
+        tStats.mWillpowerMax = 5;
+        mPlayer->SetCombatStatistics(tStats);
+        mPlayer->SetTurnsToRecover(rCase.mTurnsToRecover);
+        ktest::CanvasScope tCanvas;
+        glTranslatef(-966.0f, 0.0f, 0.0f);
+        mLevel->RenderCharacterPane();
+        const Readback tPixels;
+        // Line 4 (from 0) stands four line heights below the indent of 3.
+        const int tTop = static_cast<int>(3.0f + 4.0f * mLevel->GetLineHeight());
+        int tRight = -1;
+        for (int y = tTop + 2; y < tTop + 14; y++)
+            for (int x = 0; x < 256; x++)
+                if (Near(tPixels.At(x, y), 255, 255, 255, 40)) tRight = std::max(tRight, x);
+        // Boxes of 8 at an advance of 10 from x 3: the last ends at 3 + 10 (n - 1) + 8.
+        const int tExpected = rCase.mCharacters ? 3 + 10 * (rCase.mCharacters - 1) + 8 - 1 : -1;
+        EXPECT_NEAR(tRight, tExpected, 1) << rCase.mLabel;
+    }
+    mPlayer->SetTurnsToRecover(0);
 }
 
 // A level whose pad images and fades a test chooses.

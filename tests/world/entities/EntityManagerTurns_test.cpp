@@ -190,24 +190,47 @@ TEST_F(TurnTest, AFullResetClearsTheTurnState)
     EXPECT_EQ(mLog, "TA;EA;~A;");
 }
 
-TEST_F(TurnTest, AWaitingRoomStopsTheWalkAfterTheActorThatStartedTheWait)
+// Each way the room-graph level holds the turn, started in the first actor's turn:
+// the rest wait on that tick and the next, and go on once the hold is over.
+TEST_F(TurnTest, AHoldingRoomStopsTheWalkAfterTheActorThatStartedTheHold)
 {
-    auto* tRoom = new WaitingRoom(mLog);
-    mMaps->ReceiveLevel(tRoom);
-    TurnActor* tA = Add("A");
-    Add("B");
-    tA->mOnTurn = [tRoom] { tRoom->SetWaiting(true); };
-    mEntities->UpdateTurns();
-    EXPECT_EQ(mLog, "TA;") << "A finished its turn, then the wait held the rest";
-    EXPECT_EQ(mEntities->GetTurnCount(), 0u);
-    mEntities->UpdateTurns();
-    EXPECT_EQ(mLog, "TA;") << "nothing runs while the level waits";
+    const ktest::ValueGuard<bool> tAnimate{MirefellLevel::xAnimateDamage, true};
+    const struct
+    {
+        const char* mLabel;
+        std::function<void(WaitingRoom*, Actor*)> mStart;
+        std::function<void(WaitingRoom*)> mEnd;
+    } cxHolds[] = {
+        { "a key wait", [](WaitingRoom* pRoom, Actor*) { pRoom->SetWaiting(true); },
+          [](WaitingRoom* pRoom) { pRoom->SetWaiting(false); } },
+        { "a damage pop-up", [](WaitingRoom* pRoom, Actor* pActor) { pRoom->BeginDamageAnimation(pActor, 3, 0); },
+          [](WaitingRoom* pRoom) {
+              for (int i = 0; i < 200 && pRoom->IsDamageAnimating(); i++) pRoom->Update();
+              ASSERT_FALSE(pRoom->IsDamageAnimating());
+          } },
+    };
+    for (const auto& rHold : cxHolds) {
+        auto* tRoom = new WaitingRoom(mLog);
+        mMaps->ReceiveLevel(tRoom);
+        TurnActor* tA = Add("A");
+        Add("B");
+        mLog.clear();
+        const uint32_t tTurns = mEntities->GetTurnCount();
+        tA->mOnTurn = [&rHold, tRoom, tA] { rHold.mStart(tRoom, tA); };
+        mEntities->UpdateTurns();
+        EXPECT_EQ(mLog, "TA;") << rHold.mLabel << ": A finished its turn, then the hold kept the rest";
+        mEntities->UpdateTurns();
+        EXPECT_EQ(mLog, "TA;") << rHold.mLabel << ": nothing runs while the level holds";
+        EXPECT_EQ(mEntities->GetTurnCount(), tTurns) << rHold.mLabel;
 
-    tA->mOnTurn = nullptr;
-    tRoom->SetWaiting(false);
-    mEntities->UpdateTurns();
-    EXPECT_EQ(mLog, "TA;TA;TB;EA;EB;N;");
-    EXPECT_EQ(mEntities->GetTurnCount(), 1u);
+        tA->mOnTurn = nullptr;
+        rHold.mEnd(tRoom);
+        mEntities->UpdateTurns();
+        EXPECT_EQ(mLog, "TA;TA;TB;EA;EB;N;") << rHold.mLabel;
+        EXPECT_EQ(mEntities->GetTurnCount(), tTurns + 1) << rHold.mLabel;
+        mEntities->ClearAll();
+        mGarbage.Flush();
+    }
 }
 
 TEST_F(TurnTest, AMovingFirstPersonViewChangesNothing)
