@@ -1,4 +1,5 @@
-// Growing byte buffer: 256-byte steps, little-endian appends, length-prefixed strings.
+// Growing byte buffer: a size in 256-byte steps over a block that doubles, little-endian
+// appends, length-prefixed strings.
 #include "core/base/BirchAutoBuffer.h"
 
 #include "core/base/Common.h"
@@ -24,6 +25,7 @@ BirchAutoBuffer::BirchAutoBuffer()
     if (mData) {
         memset(mData, 0, cxGrowthStep);
         mCapacity = cxGrowthStep;
+        mAllocated = cxGrowthStep;
     }
 }
 
@@ -43,6 +45,7 @@ uint8_t* BirchAutoBuffer::LiberateData()
     uint8_t* tData = mData;
     mData = nullptr;
     mCapacity = 0;
+    mAllocated = 0;
     mCursor = 0;
     return tData;
 }
@@ -55,11 +58,12 @@ void BirchAutoBuffer::Reinitialize()
     if (!mData) return;
     memset(mData, 0, cxGrowthStep);
     mCapacity = cxGrowthStep;
+    mAllocated = cxGrowthStep;
     mCursor = 0;
     mLiberated = false;
 }
 
-bool BirchAutoBuffer::Reserve(uint32_t pBytes)
+bool BirchAutoBuffer::Grow(uint32_t pBytes)
 {
     if (mLiberated || !mData) return false;
     const uint64_t tNeeded = static_cast<uint64_t>(mCursor) + pBytes;
@@ -69,13 +73,28 @@ bool BirchAutoBuffer::Reserve(uint32_t pBytes)
     // without terminator and then AppendNull() is a terminated string.
     const uint64_t tNewCapacity = (tNeeded / cxGrowthStep + 1) * cxGrowthStep;
     if (tNewCapacity > UINT32_MAX) return false;
-    KEST_MEMORY_HERE();
-    uint8_t* tGrown = static_cast<uint8_t*>(kestmemoryalloc(tNewCapacity));
-    if (!tGrown) return false;
-    memcpy(tGrown, mData, mCapacity);
-    memset(tGrown + mCapacity, 0, tNewCapacity - mCapacity);
-    free(mData);
-    mData = tGrown;
+    if (tNewCapacity > mAllocated) {
+        // The block at least doubles, so a long run of small appends moves the
+        // buffer only a logarithmic number of times (and a large block is usually
+        // remapped in place rather than copied).
+        uint64_t tNewAllocation = static_cast<uint64_t>(mAllocated) * 2;
+        if (tNewAllocation < tNewCapacity) tNewAllocation = tNewCapacity;
+        if (tNewAllocation > UINT32_MAX) tNewAllocation = tNewCapacity;
+        uint8_t* tGrown = static_cast<uint8_t*>(realloc(mData, tNewAllocation));
+        if (!tGrown) {
+            // A fresh block through the tracked allocator, which reports the failure.
+            KEST_MEMORY_HERE();
+            tGrown = static_cast<uint8_t*>(kestmemoryalloc(tNewAllocation));
+            if (!tGrown) return false;
+            memcpy(tGrown, mData, mCapacity);
+            free(mData);
+        }
+        mData = tGrown;
+        mAllocated = static_cast<uint32_t>(tNewAllocation);
+    }
+    // The bytes the size takes in are zeroed as it takes them in, so the block is
+    // touched no further than the size reaches.
+    memset(mData + mCapacity, 0, tNewCapacity - mCapacity);
     mCapacity = static_cast<uint32_t>(tNewCapacity);
     return true;
 }

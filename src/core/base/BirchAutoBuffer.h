@@ -46,11 +46,23 @@ public:
 
 private:
     // Makes room for pBytes more bytes past the cursor, keeping one byte to spare.
-    bool Reserve(uint32_t pBytes);
+    // Every append asks, so the common answer is given here without a call.
+    bool Reserve(uint32_t pBytes)
+    {
+        if (!mLiberated && mData && static_cast<uint64_t>(mCursor) + pBytes < mCapacity) return true;
+        return Grow(pBytes);
+    }
+    // Raises the size in steps until pBytes more fit, growing the block when it must.
+    bool Grow(uint32_t pBytes);
 
     bool mUse8BitLengths = false;
     bool mLiberated = false;
+    // The size the buffer reports, in 256-byte steps; the block behind it is
+    // mAllocated bytes, grown by doubling so that long writes copy each byte a
+    // bounded number of times. Bytes between mCapacity and mAllocated are not yet
+    // set; each is zeroed when the size takes it in.
     uint32_t mCapacity = 0;
+    uint32_t mAllocated = 0;
     uint8_t* mData = nullptr;
     uint32_t mCursor = 0;
 };

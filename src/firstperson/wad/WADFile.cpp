@@ -87,6 +87,7 @@ void WADFile::Clear(bool pFinal)
 
     mFileLoaded = false;
     mLevelActive = false;
+    mActiveSlot = -1;
     mShaderCode = 0;
     mOwnsCompressedTextures = false;
     mFloorsReady = false;
@@ -97,6 +98,12 @@ void WADFile::Clear(bool pFinal)
         mCompressedTextures = new BirchLinkedList(false);
         mSectorOutlines = new BirchLinkedList(true);
     }
+}
+
+const char* WADFile::GetActiveMapName() const
+{
+    if (mActiveSlot < 0 || mActiveSlot >= cxLevelSlotsTotal || !mLevelPointers[mActiveSlot].mMarkerName[0]) return "(no map)";
+    return mLevelPointers[mActiveSlot].mMarkerName;
 }
 
 WAD_Directory_Entry* WADFile::GetLump(int pSlot)

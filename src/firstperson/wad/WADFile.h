@@ -55,6 +55,8 @@ struct WAD_LevelPointers
         cLumpsTotal
     };
     bool mIsUDMF = false;
+    // The name of the level's marker lump ("E1M1", "MAP01"), empty when none was found.
+    char mMarkerName[9] = "";
     // The slot's own index when the level is usable, else -1.
     int mLevelIndex = -1;
     int mLumps[cLumpsTotal] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -152,8 +154,8 @@ public:
     static std::vector<WAD_Texture_Definition> ReadTextureDefinitions(const WAD_Directory_Entry* pEntry);
     // The texels of one wall texture, bottom row first, four bytes each; empty for a
     // width or height below 1 or above the largest texture side, and for a size its
-    // patches cannot justify (see cxUnjustifiedSide). Patch pictures that do not fit
-    // their lumps are skipped.
+    // patches cannot justify (see cxUnjustifiedSide) or their lumps cannot back
+    // (IsBackedBy). Patch pictures that do not fit their lumps are skipped.
     std::vector<uint8_t> ComposeWallTexture(const WAD_Texture_Definition& pDefinition);
     // A texture side may reach past its patches up to the next power of two (the
     // wrapping size the format is drawn with), and any texture may be this large.
@@ -177,8 +179,16 @@ public:
                          int pOriginX, int pOriginY) const;
     // Whether a column-post picture fits its lump: the header, the column table of
     // its claimed width and every column's posts up to its end marker lie inside the
-    // lump. A picture that does not is reported, naming the lump and the caller.
+    // lump, and its claimed size is one the lump can back (IsBackedBy). A picture that
+    // does not is reported, naming the lump and the caller.
     static bool CheckPicture(const WAD_Directory_Entry* pPicture, const char* pCaller);
+    // A picture or composed texture may hold up to cxUnbackedTexels texels whatever
+    // its bytes, and beyond that cost at most cxTexelBytesPerByte bytes of texels
+    // (four a texel) for each byte of the lumps behind it. Real art is far inside
+    // this; a few bytes claiming a canvas of hundreds of megabytes is not.
+    static constexpr uint64_t cxUnbackedTexels = 256 * 256;
+    static constexpr uint64_t cxTexelBytesPerByte = 64;
+    static bool IsBackedBy(int pWidth, int pHeight, uint64_t pBytes);
     // The texel bytes of one palette index.
     void PaletteTexel(uint8_t pIndex, uint8_t* pOut, bool pOpaque) const;
 
@@ -241,8 +251,12 @@ public:
     static void CutInternalPolygons(WAD_FloorPoly* pPolygon, BirchLinkedList* pPolygons);
 
     // --- Grid fallback and height lookups (WADFileBinaryMesh.cpp) ---
-    // A new owning list of grid pieces covering the map, or null.
+    // A new owning list of grid pieces covering the map, or null. A map whose extent
+    // needs more than cxGridCellLimit cells gets no grid (reported, naming the map):
+    // stray far vertices would otherwise keep activation busy for days.
     BirchLinkedList* BuildBinaryMesh(BirchLinkedList* pOutlines);
+    // The cells of 256 units that cover the whole range of 16-bit map coordinates.
+    static constexpr double cxGridCellLimit = 256.0 * 256.0;
     void Subdivide(float pX0, float pY0, float pX1, float pY1, BirchLinkedList* pPieces, BirchLinkedList* pOutlines);
     // A new record with the properties of the sector outline under the point and no
     // corners (the caller owns it).
@@ -340,6 +354,8 @@ public:
     // --- Read access ---
     bool IsFileLoaded() const { return mFileLoaded; }
     bool IsLevelActive() const { return mLevelActive; }
+    // The marker name of the level being or last activated, for messages.
+    const char* GetActiveMapName() const;
     int GetShaderCode() const { return mShaderCode; }
     int GetLumpCount() const { return static_cast<int>(mLumps.size()); }
     WAD_Directory_Entry* GetLump(int pSlot);
@@ -383,6 +399,8 @@ private:
     std::vector<WAD_Directory_Entry> mLumps;
     WAD_LevelPointers mLevelPointers[cxLevelSlotsTotal];
     bool mLevelActive = false;
+    // The level slot being or last activated, -1 before any.
+    int mActiveSlot = -1;
 
     std::vector<UDMFLinedef> mLinedefs;
     std::vector<UDMFSidedef> mSidedefs;

@@ -34,6 +34,7 @@ void WADFile::ActivateLevel(int pIndex)
     // The last level's records, things, lights and sprites go first, so a second
     // activation never stacks on the first.
     ClearLevelData();
+    mActiveSlot = pIndex;
 
     DebugManager::Print("Loading palette information.\n");
     LoadPalette();

@@ -139,10 +139,19 @@ BirchLinkedList* WADFile::BuildBinaryMesh(BirchLinkedList* pOutlines)
     }
 
     // Cells are counted, not summed: far from the origin adding 256 to a float adds
-    // nothing, and a summed loop would never end.
-    BirchLinkedList* nPieces = new BirchLinkedList(true);
+    // nothing, and a summed loop would never end. A few stray vertices far out would
+    // still ask for more cells than activation could ever walk, so the count is
+    // bounded first (written so that a NaN count is refused too).
     const double tColumns = std::ceil((static_cast<double>(tMaxX) - tMinX) / 256.0);
     const double tRows = std::ceil((static_cast<double>(tMaxY) - tMinY) / 256.0);
+    if (!(tColumns * tRows <= cxGridCellLimit)) {
+        DebugManager::ForcePrint("WADFile:BuildBinaryMesh - Error, map %s spans %g x %g units, more than %.0f grid cells "
+                                 "can cover; its grid fallback is not built.\n",
+                                 GetActiveMapName(), static_cast<double>(tMaxX) - tMinX,
+                                 static_cast<double>(tMaxY) - tMinY, cxGridCellLimit);
+        return nullptr;
+    }
+    BirchLinkedList* nPieces = new BirchLinkedList(true);
     for (int64_t i = 0; i < tColumns; i++) {
         const float tX = static_cast<float>(tMinX + 256.0 * static_cast<double>(i));
         for (int64_t j = 0; j < tRows; j++) {

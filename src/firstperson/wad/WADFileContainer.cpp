@@ -2,6 +2,7 @@
 // level tags, the merging of later files, and the lookup of lumps and levels.
 #include "firstperson/wad/WADFile.h"
 
+#include "core/base/Common.h"
 #include "core/base/DebugManager.h"
 #include "core/script/LuaManager.h"
 
@@ -272,6 +273,7 @@ void WADFile::SetLevelPointers(int pIndex)
         }
     }
     if (tMarker < 0) return;
+    CopyBounded(rPointers.mMarkerName, sizeof(rPointers.mMarkerName), mLumps[tMarker].mName);
 
     DebugManager::PushPrint(false, "[Level Report] %s\n", mLumps[tMarker].mName);
     DebugManager::LevelGuard tLevel;

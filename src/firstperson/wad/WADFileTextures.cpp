@@ -1,7 +1,7 @@
 // Wall and flat textures: the patch names, the flats the sectors use, the wall
 // textures the sidedefs use composed from patch pictures, the lookups by name and the
 // re-resolving after a replacement. Every read stays inside its lump, and a picture
-// or texture whose size its lump cannot back is refused before its canvas is made.
+// or texture whose size its lumps cannot back is refused before its canvas is made.
 #include "firstperson/wad/WADFile.h"
 
 #include "core/base/DebugManager.h"
@@ -222,6 +222,13 @@ void WADFile::DrawPictureOnto(const WAD_Directory_Entry* pPicture, std::vector<u
     }
 }
 
+bool WADFile::IsBackedBy(int pWidth, int pHeight, uint64_t pBytes)
+{
+    if (pWidth <= 0 || pHeight <= 0) return true;
+    const uint64_t tTexels = static_cast<uint64_t>(pWidth) * static_cast<uint64_t>(pHeight);
+    return tTexels <= cxUnbackedTexels || tTexels * 4 <= pBytes * cxTexelBytesPerByte;
+}
+
 bool WADFile::CheckPicture(const WAD_Directory_Entry* pPicture, const char* pCaller)
 {
     if (!pPicture) return false;
@@ -235,6 +242,12 @@ bool WADFile::CheckPicture(const WAD_Directory_Entry* pPicture, const char* pCal
     if (cxPictureHeader + 4ull * static_cast<uint64_t>(tColumns) > tSize) {
         DebugManager::ForcePrint("%s - Error, picture %s claims %i columns, more than its lump of %u bytes can list.\n", pCaller,
                                  pPicture->mName, tColumns, tSize);
+        return false;
+    }
+    const int tHeight = ReadI16(rData + 2);
+    if (!IsBackedBy(tColumns, tHeight, tSize)) {
+        DebugManager::ForcePrint("%s - Error, picture %s is %i x %i, more than its lump of %u bytes can back.\n", pCaller,
+                                 pPicture->mName, tColumns, tHeight, tSize);
         return false;
     }
     // Columns may share posts: a byte known to lead to an end marker is not walked
@@ -304,6 +317,18 @@ std::vector<uint8_t> WADFile::ComposeWallTexture(const WAD_Texture_Definition& p
                                  "%i x %i.\n",
                                  pDefinition.mName, pDefinition.mLumpName[0] ? pDefinition.mLumpName : "its definition lump",
                                  tWidth, tHeight, tReachX, tReachY);
+        return tCanvas;
+    }
+
+    // Each placement of a patch backs the texture with its picture's bytes, so a
+    // texture tiled from one small patch is backed by every tile.
+    uint64_t tBacking = 0;
+    for (const Drawable& rDrawable : tDrawables) tBacking += rDrawable.rPicture->mSize;
+    if (!IsBackedBy(tWidth, tHeight, tBacking)) {
+        DebugManager::ForcePrint("WADFile:ComposeWallTexture - Error, texture %s of %s is %i x %i, more than the %llu "
+                                 "bytes of its patches can back.\n",
+                                 pDefinition.mName, pDefinition.mLumpName[0] ? pDefinition.mLumpName : "its definition lump",
+                                 tWidth, tHeight, static_cast<unsigned long long>(tBacking));
         return tCanvas;
     }
 

@@ -32,6 +32,42 @@ TEST(BirchAutoBuffer, GrowsInStepsAndKeepsASpareByte)
     free(tOwned);
 }
 
+// A long write in small pieces: the size still steps by 256 past the cursor, while
+// the block behind it moves only a few times (each move copies the whole buffer).
+TEST(BirchAutoBuffer, ALongWriteMovesTheBlockOnlyAFewTimes)
+{
+    BirchAutoBuffer tBuffer;
+    const uint8_t* rBlock = tBuffer.GetRawData();
+    int tMoves = 0;
+    uint32_t tWritten = 0;
+    while (tWritten < 1024u * 1024u) {
+        ASSERT_EQ(tBuffer.AppendUInt16(static_cast<uint16_t>(tWritten)), 2);
+        ASSERT_EQ(tBuffer.AppendUInt8(0xA5), 1);
+        tWritten += 3;
+        ASSERT_EQ(tBuffer.GetCursor(), tWritten);
+        ASSERT_EQ(tBuffer.GetSize(), (tWritten / 256 + 1) * 256);
+        if (tBuffer.GetRawData() != rBlock) {
+            tMoves++;
+            rBlock = tBuffer.GetRawData();
+        }
+    }
+    // Doubling from 256 bytes to 1 MB is 12 moves; a move every 256 bytes would be 4096.
+    EXPECT_LE(tMoves, 16);
+    for (uint32_t i = 0; i < tWritten; i += 3) {
+        ASSERT_EQ(rBlock[i] | (rBlock[i + 1] << 8), static_cast<int>(i & 0xFFFF)) << i;
+        ASSERT_EQ(rBlock[i + 2], 0xA5) << i;
+    }
+    for (uint32_t i = tWritten; i < tBuffer.GetSize(); i++) ASSERT_EQ(rBlock[i], 0) << i;
+
+    // Seeking to the last byte of the size and writing on still grows in steps.
+    tBuffer.Seek(100000000);
+    EXPECT_EQ(tBuffer.GetCursor(), tBuffer.GetSize() - 1);
+    const uint32_t tOldSize = tBuffer.GetSize();
+    EXPECT_EQ(tBuffer.AppendUInt32(0xFFFFFFFFu), 4);
+    EXPECT_EQ(tBuffer.GetSize(), tOldSize + 256);
+    for (uint32_t i = tBuffer.GetCursor(); i < tBuffer.GetSize(); i++) ASSERT_EQ(tBuffer.GetRawData()[i], 0) << i;
+}
+
 TEST(BirchAutoBuffer, TypedAppendsAreLittleEndian)
 {
     BirchAutoBuffer tBuffer;

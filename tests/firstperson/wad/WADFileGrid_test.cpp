@@ -4,6 +4,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "firstperson/wad/GeometryFixtures.h"
 #include "firstperson/world/WorldPolygon.h"
+#include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
 
 #include <unistd.h>
@@ -81,9 +82,21 @@ TEST_F(WADGrid, TheMapsExtentSetsTheColumnsAndRows)
         float mBottom;
         int mCells;
     };
-    for (const Case& rCase : {Case{512, 256, 2}, Case{513, 256, 3}, Case{512, 257, 4}}) {
+    // The whole 16-bit coordinate range is the largest grid made: 256 x 256 cells.
+    for (const Case& rCase : {Case{512, 256, 2}, Case{513, 256, 3}, Case{512, 257, 4}, Case{65536, 65536, 65536},
+                              Case{65536.5f, 65536, 0}, Case{65536, 256.0f * 257.0f, 0}}) {
         WADFile* rFile = Map({}, {{0, 0}, {rCase.mRight, rCase.mBottom}});
+        rFile->GetSectorOutlines()->ClearList();
+        AddOutline(rFile, {{-1, -1}, {70000, -1}, {70000, 70000}, {-1, 70000}}, 5);
+        ktest::StderrCapture tErrors;
         std::unique_ptr<BirchLinkedList> tMesh(rFile->BuildBinaryMesh(rFile->GetSectorOutlines()));
+        const std::string tText = tErrors.Stop();
+        if (rCase.mCells == 0) {
+            EXPECT_EQ(tMesh, nullptr) << rCase.mRight << " x " << rCase.mBottom;
+            EXPECT_NE(tText.find("WADFile:BuildBinaryMesh - Error, map MAP01 spans"), std::string::npos) << tText;
+            continue;
+        }
+        EXPECT_EQ(tText, "");
         ASSERT_NE(tMesh, nullptr);
         EXPECT_EQ(tMesh->GetListSize(), rCase.mCells) << rCase.mRight << " x " << rCase.mBottom;
         const WAD_FloorPoly* rFirst = static_cast<const WAD_FloorPoly*>(tMesh->GetHead());
@@ -113,6 +126,22 @@ TEST_F(WADGridDeathTest, AMapFarFromTheOriginStillEndsItsGrid)
         _exit(tMesh ? 0 : 3);
     };
     EXPECT_EXIT(tBuild(), ::testing::ExitedWithCode(0), "");
+}
+
+// Two stray vertices about a thousand million units out ask for some 6e13 cells; the
+// grid is refused at once, naming the map, instead of walking them.
+TEST_F(WADGridDeathTest, StrayVerticesFarOutRefuseTheGridAtOnce)
+{
+    ktest::ValueGuard<std::string> tStyle(::testing::FLAGS_gtest_death_test_style, "threadsafe");
+    const auto tBuild = [this]() {
+        alarm(30);
+        WADFile* rFile = Map({{0, 0, 256, 0}, {256, 0, 256, 256}}, {{-1.0e9f, -1.0e9f}, {1.0e9f, 1.0e9f}});
+        std::unique_ptr<BirchLinkedList> tMesh(rFile->BuildBinaryMesh(rFile->GetSectorOutlines()));
+        _exit(tMesh ? 3 : 0);
+    };
+    EXPECT_EXIT(tBuild(), ::testing::ExitedWithCode(0),
+                "WADFile:BuildBinaryMesh - Error, map MAP01 spans 2e\\+09 x 2e\\+09 units, more than 65536 grid cells can "
+                "cover; its grid fallback is not built.");
 }
 
 TEST_F(WADGrid, CellsOutsideEveryOutlineAreDropped)

@@ -48,6 +48,17 @@ std::string ColumnPicture()
     return Picture(16, 16, tColumns);
 }
 
+// A picture of w x h whose columns all point at one shared end marker: the smallest
+// lump that can claim that size (8 + 4w + 1 bytes).
+std::string EmptyPicture(int pWidth, int pHeight)
+{
+    Bytes tOut;
+    I16(I16(I16(I16(tOut, pWidth), pHeight), 0), 0);
+    for (int c = 0; c < pWidth; c++) tOut.U32(8 + 4 * static_cast<uint32_t>(pWidth));
+    tOut.U8(255);
+    return tOut.Str();
+}
+
 TEST_F(WADTextures, PatchesAreDrawnAtTheirOriginsBottomRowFirst)
 {
     WADFile* rFile = LoadWithPalette({{"PNAMES", PatchNames({"COLS", "POSTS"})},
@@ -136,8 +147,9 @@ TEST_F(WADTextures, PicturesThatDoNotFitTheirLumpAreRefused)
         {"BEHIND", tBehind, "column 1 of picture BEHIND runs past the end of its lump.\n"},
         {"WIDE", tWide, "picture WIDE claims 100 columns, more than its lump of 31 bytes can list.\n"},
         {"TINY", std::string("\x01\x00\x01", 3), "picture TINY is shorter than a picture's header.\n"},
+        {"CLAIMS", EmptyPicture(300, 300), "picture CLAIMS is 300 x 300, more than its lump of 1209 bytes can back.\n"},
     };
-    std::vector<Lump> tLumps = {{"PNAMES", PatchNames({"CUT", "UNENDED", "FAR", "BEHIND", "WIDE", "TINY"})}};
+    std::vector<Lump> tLumps = {{"PNAMES", PatchNames({"CUT", "UNENDED", "FAR", "BEHIND", "WIDE", "TINY", "CLAIMS"})}};
     for (const Case& rCase : cxCases) tLumps.push_back({rCase.mName, rCase.mBytes});
     WADFile* rFile = LoadWithPalette(tLumps);
     for (size_t i = 0; i < cxCases.size(); i++) {
@@ -168,6 +180,13 @@ TEST_F(WADTextures, PicturesThatDoNotFitTheirLumpAreRefused)
     tEntry.mData.reset(new uint8_t[tShared.size()]);
     std::copy(tShared.begin(), tShared.end(), tEntry.mData.get());
     EXPECT_TRUE(WADFile::CheckPicture(&tEntry, "test"));
+    // Any picture up to 256 x 256 may claim its size whatever its bytes.
+    for (const std::string& rSmall : {EmptyPicture(256, 256), EmptyPicture(1, 32767)}) {
+        tEntry.mSize = static_cast<uint32_t>(rSmall.size());
+        tEntry.mData.reset(new uint8_t[rSmall.size()]);
+        std::copy(rSmall.begin(), rSmall.end(), tEntry.mData.get());
+        EXPECT_TRUE(WADFile::CheckPicture(&tEntry, "test")) << rSmall.size();
+    }
 }
 
 // A picture or a texture definition that claims a size its lump cannot back is
@@ -181,6 +200,15 @@ TEST_F(WADTextures, ClaimedSizesTheLumpsCannotBackAreRefusedAtActivation)
     };
     std::vector<Lump> tUnpatched = TextureSet();
     tUnpatched[2] = {"TEXTURE1", Textures({{"WALL1", 8192, 8192, {}}})};
+    // A 13-byte 1 x 1 patch placed in the last texel of a huge texture: its origin
+    // makes the reach, but its bytes cannot back the canvas.
+    const auto tCornerPatch = [](int pSide) {
+        std::vector<Lump> tLumps = TextureSet();
+        tLumps[1] = {"PNAMES", PatchNames({"PATCH1", "DOT"})};
+        tLumps[2] = {"TEXTURE1", Textures({{"WALL1", pSide, pSide, {{pSide - 1, pSide - 1, 1}}}})};
+        tLumps.push_back({"DOT", EmptyPicture(1, 1)});
+        return tLumps;
+    };
     struct Case
     {
         std::vector<Lump> mLumps;
@@ -194,6 +222,17 @@ TEST_F(WADTextures, ClaimedSizesTheLumpsCannotBackAreRefusedAtActivation)
          "WADFile:DecodeSprite - Error, picture BON1A0 claims 16384 columns, more than its lump of 8 bytes can list.\n", false},
         {Join(tUnpatched, BinaryRoom("E1M1", "")),
          "WADFile:ComposeWallTexture - Error, texture WALL1 of TEXTURE1 is 8192 x 8192, but its patches reach only 0 x 0.\n", true},
+        // A 32 KB sprite whose 8192 columns share one end byte claims an 8192 x 8192 canvas.
+        {Join(Join(TextureSet(), {{"BON1A0", EmptyPicture(8192, 8192)}}), BinaryRoom("E1M1", Thing(64, 64, 0, 2014))),
+         "WADFile:DecodeSprite - Error, picture BON1A0 is 8192 x 8192, more than its lump of 32777 bytes can back.\n", false},
+        {Join(tCornerPatch(16384), BinaryRoom("E1M1", "")),
+         "WADFile:ComposeWallTexture - Error, texture WALL1 of TEXTURE1 is 16384 x 16384, more than the 13 bytes of its "
+         "patches can back.\n",
+         true},
+        {Join(tCornerPatch(8192), BinaryRoom("E1M1", "")),
+         "WADFile:ComposeWallTexture - Error, texture WALL1 of TEXTURE1 is 8192 x 8192, more than the 13 bytes of its "
+         "patches can back.\n",
+         true},
     };
     for (const Case& rCase : cxCases) {
         WADFile* rFile = Load({Wad(rCase.mLumps)});
@@ -232,6 +271,53 @@ TEST_F(WADTextures, ATextureMayReachPastItsPatchesOnlyToItsWrappingSize)
         const std::string tText = tErrors.Stop();
         EXPECT_EQ(tComposed, rCase.mComposed) << rCase.mWidth << " x " << rCase.mHeight << " at " << rCase.mOriginX;
         EXPECT_EQ(tText.find("Error, texture WIDE of its definition lump is") == std::string::npos, tComposed) << tText;
+    }
+}
+
+// Past 256 x 256 texels a texture costs at most 64 bytes of texels for each byte of
+// its patch placements: a texture tiled from one patch is backed by every tile, one
+// patch stretched to a far corner is not.
+TEST_F(WADTextures, ATextureMayCostOnlyAMultipleOfItsPatchesBytes)
+{
+    WADFile* rFile = LoadWithPalette({{"PNAMES", PatchNames({"COLS"})}, {"COLS", ColumnPicture()}});
+    const uint32_t tPatchBytes = rFile->FindLumpNonFlat("COLS")->mSize;
+    ASSERT_EQ(tPatchBytes, 408u);
+    struct Case
+    {
+        int mWidth, mHeight;
+        std::vector<std::array<int, 2>> mOrigins;
+        bool mComposed;
+    };
+    std::vector<std::array<int, 2>> tTiles;
+    for (int y = 0; y < 512; y += 16) {
+        for (int x = 0; x < 512; x += 16) tTiles.push_back({x, y});
+    }
+    const Case cxCases[] = {
+        {256, 256, {{240, 240}}, true},
+        {1024, 64, {{1008, 48}}, true},
+        {1024, 128, {{1008, 112}}, false},
+        {512, 512, {{496, 496}}, false},
+        {512, 512, tTiles, true},
+    };
+    for (const Case& rCase : cxCases) {
+        WAD_Texture_Definition tDefinition;
+        memcpy(tDefinition.mName, "BIG", 4);
+        tDefinition.mWidth = static_cast<int16_t>(rCase.mWidth);
+        tDefinition.mHeight = static_cast<int16_t>(rCase.mHeight);
+        for (const auto& rOrigin : rCase.mOrigins) {
+            tDefinition.mPatches.push_back({static_cast<int16_t>(rOrigin[0]), static_cast<int16_t>(rOrigin[1]), 0, 0, 0});
+        }
+        ktest::StderrCapture tErrors;
+        const bool tComposed = !rFile->ComposeWallTexture(tDefinition).empty();
+        const std::string tText = tErrors.Stop();
+        EXPECT_EQ(tComposed, rCase.mComposed) << rCase.mWidth << " x " << rCase.mHeight << ", " << rCase.mOrigins.size();
+        if (!rCase.mComposed) {
+            EXPECT_EQ(tText, "WADFile:ComposeWallTexture - Error, texture BIG of its definition lump is " +
+                                 std::to_string(rCase.mWidth) + " x " + std::to_string(rCase.mHeight) +
+                                 ", more than the 408 bytes of its patches can back.\n");
+        } else {
+            EXPECT_EQ(tText, "");
+        }
     }
 }
 
