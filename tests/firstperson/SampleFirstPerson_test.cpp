@@ -1,7 +1,7 @@
 // The sample data's first-person level as the main menu's button builds it: the
 // sample world, three rooms on the nodes the build's tool wrote, the interface
 // images, the view's keys; then the player walks node to node by key and by radar,
-// which shows the hermit by his symbol in his own colour.
+// which shows the player and the hermit by their symbols in their own colours.
 #include "boot/Startup.h"
 #include "core/base/BirchLinkedList.h"
 #include "firstperson/level/VisualLevel.h"
@@ -255,7 +255,7 @@ TEST_F(SampleFirstPerson, TheButtonsScriptBuildsTheHallsAndThePlayerWalksThem)
     }
 }
 
-TEST_F(SampleFirstPerson, TheRadarShowsTheHermitInHisColour)
+TEST_F(SampleFirstPerson, TheRadarShowsThePlayerAndTheHermitInTheirColours)
 {
     ktest::ValueGuard<std::set<std::string>> tReported{MirefellRoom::xMissingSymbolsReported, {}};
     ktest::StderrCapture tCapture;
@@ -290,6 +290,7 @@ TEST_F(SampleFirstPerson, TheRadarShowsTheHermitInHisColour)
         }
         return tCount;
     };
+    EXPECT_GT(tPixelsOf(89, 191, 255), 3) << "the player's symbol in the player's blue";
     EXPECT_GT(tPixelsOf(178, 102, 242), 3) << "the hermit's symbol in his violet";
 }
 

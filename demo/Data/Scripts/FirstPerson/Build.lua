@@ -55,11 +55,13 @@ CM_Rebind("Quick Node", "KEY_F1", "NULL")
 CM_Rebind("Run", "KEY_LShift", "NULL")
 CM_Rebind("Jump", "KEY_Space", "NULL")
 
--- Rooms: name and the node it stands on.
+-- Rooms: name and the node it stands on. The radar draws them in this order and the
+-- halls stand close, so each square covers part of the one drawn before it: the west
+-- hall, where the player starts beside the hermit, comes last so that both show.
 local zaRooms = {
-    { "West Hall", "West" },
-    { "Raised Hall", "Middle" },
     { "Sky Court", "East" },
+    { "Raised Hall", "Middle" },
+    { "West Hall", "West" },
 }
 VL_BeginLevelConstruction("Data/FirstPerson/SampleWorld.wad")
 VL_SetProperty("Node Data Path", "Data/FirstPerson/SampleWorld.nodes")
