@@ -3,14 +3,20 @@
 and its confirmation box with No and Yes as PNG files into demo/archives/TextScreens/.
 Each is a framed box placed where the screen looks for clicks, on the 1366 x 768
 canvas, with its word written in the 3 x 5 pixel face the menu art uses.
+Also draws the text level's two frames (light and dark) with the options button at
+its top left, and the world pane's mask with the button cut out of it so the map
+never covers it, into demo/archives/TextAdventure/.
 
 Run from the repository root: python3 tools/textscreensart.py
 Everything is drawn here from plain shapes; no outside art is used."""
+import math
 import os
 import struct
 import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "archives", "TextScreens")
+ARCHIVES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "archives")
+OUT = os.path.join(ARCHIVES, "TextScreens")
+LEVEL_OUT = os.path.join(ARCHIVES, "TextAdventure")
 CANVAS_W, CANVAS_H = 1366, 768
 
 EDGE = (216, 220, 239, 255)
@@ -58,7 +64,19 @@ class Canvas:
         self.box(x, y, w, h, fill)
         self.label(x, y, w, h, text)
 
-    def save(self, name):
+    def gear(self, x, y, size, c):
+        """A cog of eight teeth filling the square (x, y, size): the usual sign for settings."""
+        centre = size / 2.0
+        outer, body, hole = size * 0.46, size * 0.33, size * 0.13
+        for yy in range(size):
+            for xx in range(size):
+                dx, dy = xx + 0.5 - centre, yy + 0.5 - centre
+                r = math.hypot(dx, dy)
+                on_tooth = (math.degrees(math.atan2(dy, dx)) + 360.0 + 11.25) % 45.0 < 22.5
+                if hole < r <= body or (body < r <= outer and on_tooth):
+                    self.fill(x + xx, y + yy, 1, 1, c)
+
+    def save(self, name, folder=OUT):
         rows = bytearray()
         stride = CANVAS_W * 4
         for y in range(CANVAS_H):
@@ -71,8 +89,50 @@ class Canvas:
 
         data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", CANVAS_W, CANVAS_H, 8, 6, 0, 0, 0))
         data += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-        with open(os.path.join(OUT, name), "wb") as out:
+        with open(os.path.join(folder, name), "wb") as out:
             out.write(data)
+
+
+# The text level's frame: the surround, a 2-pixel rim around each group of panes,
+# and the panes themselves. The world pane (2, 3, 968, 397) and the text log
+# (2, 404, 968, 362) share the left rim; the portrait and locality windows stand
+# on the right. Surround, rim and pane colours by theme.
+FRAME_THEMES = (
+    ("TextInput.png", (120, 92, 64, 255), (90, 66, 44, 255), (242, 234, 214, 255)),
+    ("TextInputDark.png", (44, 38, 34, 255), (96, 84, 70, 255), (22, 22, 28, 255)),
+)
+FRAME_RIMS = ((0, 1, 972, 767), (980, 1, 386, 454), (980, 483, 386, 285))
+FRAME_PANES = ((2, 3, 968, 397), (982, 3, 382, 450), (2, 404, 968, 362), (982, 485, 382, 281))
+# Where the text level takes clicks for its options screen, inside the world pane.
+OPTIONS_BUTTON = (6, 4, 42, 42)
+BUTTON_RIM = (90, 66, 44, 255)
+BUTTON_FILL = (120, 92, 64, 255)
+BUTTON_INK = (242, 234, 214, 255)
+CLEAR = (0, 0, 0, 0)
+MASK = (255, 255, 255, 255)
+
+
+def draw_level_art():
+    bx, by, bw, bh = OPTIONS_BUTTON
+    for name, surround, rim, pane in FRAME_THEMES:
+        canvas = Canvas()
+        canvas.fill(0, 0, CANVAS_W, CANVAS_H, surround)
+        for box in FRAME_RIMS:
+            canvas.fill(*box, rim)
+        for box in FRAME_PANES:
+            canvas.fill(*box, pane)
+        # The options button keeps its own colours in both themes.
+        canvas.fill(bx, by, bw, bh, BUTTON_RIM)
+        canvas.fill(bx + 2, by + 2, bw - 4, bh - 4, BUTTON_FILL)
+        canvas.gear(bx + 5, by + 5, bw - 10, BUTTON_INK)
+        canvas.save(name, LEVEL_OUT)
+
+    # The map draws only where the world mask is opaque: the whole world pane but
+    # the options button, which the frame shows through.
+    canvas = Canvas()
+    canvas.fill(*FRAME_PANES[0], MASK)
+    canvas.fill(bx, by, bw, bh, CLEAR)
+    canvas.save("Mask_WorldRender.trim.png", LEVEL_OUT)
 
 
 def main():
@@ -95,6 +155,8 @@ def main():
     canvas.button(470, 354, 159, 56, RED, "NO")
     canvas.button(737, 354, 159, 56, GREEN, "YES")
     canvas.save("Options_Confirm.trim.png")
+
+    draw_level_art()
 
 
 if __name__ == "__main__":

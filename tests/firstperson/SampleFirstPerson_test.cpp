@@ -1,6 +1,7 @@
 // The sample data's first-person level as the main menu's button builds it: the
 // sample world, three rooms on the nodes the build's tool wrote, the interface
-// images, the view's keys; then the player walks node to node by key and by radar.
+// images, the view's keys; then the player walks node to node by key and by radar,
+// which shows the player and the hermit by their symbols in their own colours.
 #include "boot/Startup.h"
 #include "core/base/BirchLinkedList.h"
 #include "firstperson/level/VisualLevel.h"
@@ -21,6 +22,7 @@
 #include "roomgraph/level/MirefellLevel.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "support/SampleDataFixture.h"
+#include "support/GLContext.h"
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
 #include "world/entities/EntityManager.h"
@@ -28,7 +30,9 @@
 #include "world/maps/MapManager.h"
 
 #include <SDL_opengl.h>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -249,6 +253,59 @@ TEST_F(SampleFirstPerson, TheButtonsScriptBuildsTheHallsAndThePlayerWalksThem)
         const ktest::Readback tPixels;
         EXPECT_GT(tPixels.CountLit(), 1000);
     }
+}
+
+TEST_F(SampleFirstPerson, TheRadarShowsThePlayerAndTheHermitInTheirColours)
+{
+    ktest::ValueGuard<std::set<std::string>> tReported{MirefellRoom::xMissingSymbolsReported, {}};
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/FirstPerson/Build.lua");
+    VisualLevel* rLevel = VisualLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_NE(mEntities->GetLastPlayerEntity(), nullptr) << "the sample spawns its player";
+    Tick(rLevel);
+
+    // The radar pane (1116, 518)-(1366, 768) drawn onto the test canvas at (0, 0).
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::CanvasScope tCanvas;
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glTranslatef(-1116.0f, -518.0f, 0.0f);
+    rLevel->RenderWorld();
+    glTranslatef(1116.0f, 518.0f, 0.0f);
+    const ktest::Readback tPixels;
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("not found"), std::string::npos) << tPrinted;
+
+    // The symbol images are white, so a marker's pixels carry its actor's colour.
+    auto tPixelsOf = [&](int pR, int pG, int pB) {
+        int tCount = 0;
+        for (int y = 0; y < 250; y++) {
+            for (int x = 0; x < 250; x++) {
+                const ktest::Pixel tAt = tPixels.At(x, y);
+                if (abs(tAt.r - pR) <= 24 && abs(tAt.g - pG) <= 24 && abs(tAt.b - pB) <= 24) tCount++;
+            }
+        }
+        return tCount;
+    };
+    EXPECT_GT(tPixelsOf(89, 191, 255), 3) << "the player's symbol in the player's blue";
+    EXPECT_GT(tPixelsOf(178, 102, 242), 3) << "the hermit's symbol in his violet";
+}
+
+TEST_F(SampleFirstPerson, AMissingSymbolImageIsNamedOnce)
+{
+    ktest::ValueGuard<std::set<std::string>> tReported{MirefellRoom::xMissingSymbolsReported, {}};
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    MirefellRoom::RenderHumanSymbol(0.0f, 0.0f);
+    MirefellRoom::RenderHumanSymbol(0.0f, 0.0f);
+    MirefellRoom::RenderChestSymbol(0.0f, 0.0f);
+    EXPECT_EQ(tCapture.Stop(),
+              "MirefellRoom: map symbol image Root/Images/GUI/Navigation/Human not found, the symbol is not drawn.\n"
+              "MirefellRoom: map symbol image Root/Images/GUI/Navigation/Chest not found, the symbol is not drawn.\n");
 }
 
 } // namespace

@@ -170,6 +170,9 @@ void FlexMenu::SwapInPendingList()
     if (!mPendingList) return;
     BirchLinkedList* tOld = ReplaceButtonList(mPendingList);
     mPendingList = nullptr;
+    // The new buttons were never laid out; a frame drawn between the Clear and this
+    // swap may have sorted the old, empty list and left the flag set.
+    mIsSorted = false;
     // The description source may have been one of the old buttons.
     if (tOld && tOld->IsElementOnList(rDescriptionSource)) rDescriptionSource = nullptr;
     delete tOld;

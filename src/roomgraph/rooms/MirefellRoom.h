@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 
 class Actor;
 class BirchBitmap;
@@ -49,6 +51,8 @@ public:
     static char xReverseNames[cxDirections][32];
     // While set, every stored path writes its length into its target's distance.
     static bool xFirstPath;
+    // Symbol images already reported missing: each is named once, not every frame.
+    static std::set<std::string> xMissingSymbolsReported;
 
     MirefellRoom();
     ~MirefellRoom() override;

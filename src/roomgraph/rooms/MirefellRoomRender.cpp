@@ -4,6 +4,7 @@
 #include "roomgraph/rooms/MirefellRoom.h"
 
 #include "core/base/BirchLinkedList.h"
+#include "core/base/DebugManager.h"
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
 #include "core/math/KestrelColor.h"
@@ -19,14 +20,20 @@ namespace {
 
 constexpr float cxRoomGrey = 191.0f / 255.0f;
 
-// The map's images are optional: a miss draws nothing and reports nothing.
+// A missing symbol image draws nothing; the first miss of each names it, so a game
+// that forgot to load its symbols learns why its map shows no markers.
 BirchBitmap* MapImage(const char* pPath)
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary) return nullptr;
-    DataLibrary::QuietScope tQuiet(rLibrary);
-    if (!rLibrary->DoesEntryExist(pPath)) return nullptr;
-    return rLibrary->GetBitmap(pPath);
+    {
+        DataLibrary::QuietScope tQuiet(rLibrary);
+        if (rLibrary->DoesEntryExist(pPath)) return rLibrary->GetBitmap(pPath);
+    }
+    if (MirefellRoom::xMissingSymbolsReported.insert(pPath).second) {
+        DebugManager::ForcePrint("MirefellRoom: map symbol image %s not found, the symbol is not drawn.\n", pPath);
+    }
+    return nullptr;
 }
 
 bool OptionOn(const char* pName)
@@ -59,6 +66,8 @@ void Quad(float pLft, float pTop, float pRgt, float pBot)
 }
 
 } // namespace
+
+std::set<std::string> MirefellRoom::xMissingSymbolsReported;
 
 void MirefellRoom::Render()
 {

@@ -417,14 +417,20 @@ bool TextLevOptions::SaveChanges()
         rAudio->ChangeMusicVolumeTo(static_cast<float>(tMusic) / 100.0f);
         rAudio->ChangeSoundVolumeTo(static_cast<float>(tSound) / 100.0f);
     }
+    // Only a resolution the player picked is applied and kept: the window need not
+    // match any display mode, and an untouched row must not resize it next start.
     DisplayManager* rDisplay = DisplayManager::Fetch();
     DisplayModePack tMode = {};
+    bool tSwitched = false;
     if (rDisplay) {
         int tActive = 0;
         rDisplay->GetActiveDisplayMode(tActive);
         const int tWanted = mOptionRows[cxRowResolution].mRow.mValue;
-        if (tWanted != tActive) rDisplay->SwitchDisplayModes(tWanted);
-        tMode = rDisplay->GetActiveDisplayMode(tActive);
+        if (tWanted != tActive) {
+            rDisplay->SwitchDisplayModes(tWanted);
+            tMode = rDisplay->GetActiveDisplayMode(tActive);
+            tSwitched = tActive == tWanted;
+        }
     }
     const int tTheme = mOptionRows[cxRowTheme].mRow.mValue;
     const int tSize = mOptionRows[cxRowTextSize].mRow.mValue;
@@ -433,7 +439,7 @@ bool TextLevOptions::SaveChanges()
         rLevel->SetLargeText(tSize != 0);
     }
     if (OptionsManager* rOptions = OptionsManager::Fetch()) {
-        if (rDisplay) {
+        if (tSwitched) {
             rOptions->SetOptionI("WinSizeX", tMode.mWidth);
             rOptions->SetOptionI("WinSizeY", tMode.mHeight);
         }

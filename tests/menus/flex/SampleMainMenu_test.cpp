@@ -1,7 +1,8 @@
 // The sample data's main menu, run from the laid-out data folder: its header and
 // buttons by priority with their descriptions, the credits screen and its way
 // back, the options menu that takes the main menu's place, and the new game that
-// "Adventure" starts on the meadow.
+// "Adventure" starts on the meadow; the way back from the dungeon generator's viewer
+// to a whole menu, and the sample's version text at the menu's top-left corner.
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/combat/CombatFixtures.h"
 #include "adventure/field/AdventureLevel.h"
@@ -17,13 +18,21 @@
 #include "minigames/generator/AdventureLevelGenerator.h"
 #include "minigames/generator/GeneratorFixture.h"
 
+#include "boot/Startup.h"
+#include "core/base/Common.h"
+#include "menus/MenuFixtures.h"
 #include "support/DeletionQueueGuard.h"
+#include "support/DisplayStaticsGuard.h"
+#include "support/GLContext.h"
+#include "support/StderrCapture.h"
+#include "world/resets/ResetManager.h"
 #include "support/SampleDataFixture.h"
 #include "support/TempDir.h"
 #include "world/entities/EntityManager.h"
 #include "world/tilemaps/TileLayer.h"
 
 #include <algorithm>
+#include <functional>
 #include <boost/filesystem.hpp>
 
 namespace {
@@ -137,6 +146,83 @@ TEST_F(SampleMainMenu, DungeonGeneratorOpensTheViewerWithTheSampleWallGrid)
     EXPECT_EQ(rGenerator->GetStage(), 6);
 }
 
+// From the main menu into the generator's viewer and back by Escape, as the main loop
+// runs it: the back-to-title request is met at the end of the tick by a full reset,
+// which builds a new main menu, and a frame is drawn before that menu's first tick.
+TEST_F(SampleMainMenu, BackFromTheGeneratorViewerTheMenuIsWholeAndItsButtonsWork)
+{
+    ktest::GeneratorScope tScope;
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ResetManager tResets;
+    EntityManager tEntities;
+    ktest::ValueGuard<ResetManager*> tResetsGuard{Global::Shared()->gResetManager, &tResets};
+    ktest::ValueGuard<EntityManager*> tEntitiesGuard{Global::Shared()->gEntityManager, &tEntities};
+    // Frames are drawn into a window of the canvas's size.
+    ktest::DisplayStaticsGuard tDisplayStatics;
+    ktest::ValueGuard<int> tWindowW{Global::Shared()->gWindowWidth, 1366};
+    ktest::ValueGuard<int> tWindowH{Global::Shared()->gWindowHeight, 768};
+    ktest::ValueGuard<int> tCanvasW{Global::Shared()->gCanvasWidth, 1366};
+    ktest::ValueGuard<int> tCanvasH{Global::Shared()->gCanvasHeight, 768};
+    RegisterResetLists();
+    auto tTickAndDraw = [&](int pCount) {
+        for (int i = 0; i < pCount; i++) {
+            Tick();
+            MainPackage tFrame = mPackage;
+            tFrame.mTickPending = true;
+            Global::Shared()->gRenderHandler(tFrame);
+        }
+    };
+    ProgramFlexibleBoot();
+    FlexMenu* rMenu = mMaps->GetMenuStackHead();
+    ASSERT_NE(rMenu, nullptr);
+    Key(40);
+    tTickAndDraw(60);
+    ASSERT_FALSE(rMenu->IsIntroRunning());
+    const TwoDimensionReal tCard = rMenu->GetCard();
+    std::vector<TwoDimensionReal> tButtons;
+    for (int i = 0; FlexButton* rButton = rMenu->GetButtonI(i); i++) tButtons.push_back(rButton->GetDimensions());
+    ASSERT_EQ(tButtons.size(), MainButtons().size());
+    const int tGeneratorSlot = 8;
+    ASSERT_EQ(ButtonNames(rMenu)[tGeneratorSlot], "Dungeon Generator");
+
+    Choose(rMenu, tGeneratorSlot);
+    ASSERT_NE(mMaps->GetActiveLevel(), nullptr);
+    ASSERT_TRUE(mMaps->GetActiveLevel()->IsOfType(AdventureLevelGenerator::cxTypeCode));
+    tTickAndDraw(3);
+    Key(SDL_SCANCODE_ESCAPE);
+    tTickAndDraw(1);
+    EXPECT_EQ(mMaps->GetActiveLevel(), nullptr) << "Escape left the viewer";
+    FlexMenu* rBack = mMaps->GetMenuStackHead();
+    ASSERT_NE(rBack, nullptr);
+    Key(40);
+    tTickAndDraw(60);
+
+    // The card and every button where the first menu had them, one row each.
+    EXPECT_EQ(ButtonNames(rBack), MainButtons());
+    EXPECT_FLOAT_EQ(rBack->GetCard().mTop, tCard.mTop);
+    EXPECT_FLOAT_EQ(rBack->GetCard().mBot, tCard.mBot);
+    EXPECT_FLOAT_EQ(rBack->GetCard().mLft, tCard.mLft);
+    EXPECT_FLOAT_EQ(rBack->GetCard().mRgt, tCard.mRgt);
+    for (size_t i = 0; i < tButtons.size(); i++) {
+        const TwoDimensionReal& rNow = rBack->GetButtonI(static_cast<int>(i))->GetDimensions();
+        EXPECT_FLOAT_EQ(rNow.mTop, tButtons[i].mTop) << MainButtons()[i];
+        EXPECT_FLOAT_EQ(rNow.mBot, tButtons[i].mBot) << MainButtons()[i];
+    }
+    // Down moves the highlight, and a button still starts its mode.
+    Key(SDL_SCANCODE_DOWN);
+    tTickAndDraw(1);
+    Key(SDL_SCANCODE_DOWN);
+    tTickAndDraw(1);
+    int tHighlighted = 0;
+    for (int i = 0; FlexButton* rButton = rBack->GetButtonI(i); i++) tHighlighted += rButton->IsHighlighted() ? 1 : 0;
+    EXPECT_EQ(tHighlighted, 1);
+    Choose(rBack, tGeneratorSlot);
+    ASSERT_NE(mMaps->GetActiveLevel(), nullptr);
+    EXPECT_TRUE(mMaps->GetActiveLevel()->IsOfType(AdventureLevelGenerator::cxTypeCode));
+    mMaps->ReceiveLevel(nullptr);
+}
+
 TEST_F(SampleMainMenu, LoadGameOpensTheBrowserOnTheTwoSampleSaves)
 {
     SaveManager tSaves;
@@ -203,6 +289,62 @@ TEST_F(SampleMainMenu, AdventureStartsANewGameWithThePartyOnTheMeadow)
     EXPECT_STREQ(AdventureLevel::xRootPath, "Data");
     EXPECT_EQ(AdventureDebug::xWarpDestinationsTotal, 2);
     mMaps->ReceiveLevel(nullptr);
+}
+
+// The sample's start-up scripts with the engine's fonts built from them, as start-up
+// builds them.
+class SampleMenuVersion : public ktest::SampleDataTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleDataTest::SetUp();
+        mSavedVersion = rGlobal->gVersionText;
+    }
+    void TearDown() override
+    {
+        CopyBounded(rGlobal->gVersionText, sizeof(rGlobal->gVersionText), mSavedVersion.c_str());
+        SampleDataTest::TearDown();
+    }
+    std::string mSavedVersion;
+};
+
+TEST_F(SampleMenuVersion, TheMenuShowsTheSamplesVersionAtItsTopLeft)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    CopyBounded(rGlobal->gVersionText, sizeof(rGlobal->gVersionText), "Not Set");
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Bootstrap.lua");
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+    }
+    ASSERT_NE(rGlobal->gBitmapFont, nullptr);
+    FlexMenu tMenu;
+    mLibrary->PushActiveEntity(&tMenu);
+    mLua->ExecuteLuaFile("Data/Scripts/MainMenu/000 PopulateMainMenu.lua");
+    mLibrary->PopActiveEntity();
+
+    // The top-left corner as the menu draws it, against the same font's drawing of
+    // the sample's version text and of the default.
+    auto tCorner = [](const std::function<void()>& pDraw) {
+        ktest::CanvasScope tCanvas;
+        pDraw();
+        const ktest::Readback tPixels;
+        std::vector<int> tLit;
+        for (int y = 0; y < 24; y++) {
+            for (int x = 0; x < 200; x++) tLit.push_back(tPixels.At(x, y).r > 128 ? 1 : 0);
+        }
+        return tLit;
+    };
+    const std::vector<int> tShown = tCorner([&]() { tMenu.Render(); });
+    BirchFont* rFont = rGlobal->gBitmapFont;
+    const std::vector<int> tSample = tCorner([&]() { rFont->DrawText(0.0f, 0.0f, 0, 1.0f, "Sample Data 1.0"); });
+    const std::vector<int> tDefault = tCorner([&]() { rFont->DrawText(0.0f, 0.0f, 0, 1.0f, "Not Set"); });
+    EXPECT_GT(std::count(tShown.begin(), tShown.end(), 1), 20) << "something is written there";
+    EXPECT_EQ(tShown, tSample) << "the sample's version";
+    EXPECT_NE(tShown, tDefault);
 }
 
 } // namespace

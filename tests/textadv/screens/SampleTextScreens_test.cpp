@@ -6,8 +6,11 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "core/lumps/BirchLumpManager.h"
+#include "core/options/OptionsManager.h"
+#include "present/display/DisplayManager.h"
 #include "support/DeletionQueueGuard.h"
 #include "support/GLContext.h"
+#include "support/DisplayStaticsGuard.h"
 #include "support/SampleDataFixture.h"
 #include "textadv/draw/TextLevelDrawFixture.h"
 #include "textadv/level/TextLevel.h"
@@ -22,6 +25,8 @@
 #include <boost/filesystem.hpp>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -146,6 +151,51 @@ TEST_F(SampleTextScreens, TheTitleLoadsTheSavedGame)
     EXPECT_EQ(LuaGlobal("gMoves"), "7");
 }
 
+// The options button as a new player sees it, in both themes: a filled box over its
+// click area at the top left of the map pane, with a light cog in it, not hidden
+// under the map. The pixels are counted over the corner, whatever the frame's scale.
+TEST_F(SampleTextScreens, TheOptionsButtonIsDrawnWhereItIsClicked)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    const ktest::RGB cxFill{ 120, 92, 64 };
+    const ktest::RGB cxCog{ 242, 234, 214 };
+    auto tCount = [&](const ktest::RGB& pColor, int pTop) {
+        int tFound = 0;
+        for (int y = pTop; y < 70; y++) {
+            for (int x = 0; x < 70; x++) tFound += tReader.Near(x, y, pColor, 6) ? 1 : 0;
+        }
+        return tFound;
+    };
+    for (const bool tDark : { false, true }) {
+        rLevel->SetDarkMode(tDark);
+        tReader.Redraw();
+        // Below the frame's own top edge, which has the fill's colour in the light theme.
+        EXPECT_GT(tCount(cxFill, 8), 600) << "dark " << tDark << ": the button's face";
+        // The cog: light pixels on the face's rows, between its left and right edges.
+        int tCogRows = 0;
+        for (int y = 8; y < 70; y++) {
+            bool tFace = false, tCogAfterFace = false;
+            for (int x = 0; x < 70; x++) {
+                if (tReader.Near(x, y, cxFill, 6)) {
+                    if (tCogAfterFace) {
+                        tCogRows++;
+                        break;
+                    }
+                    tFace = true;
+                } else if (tFace && tReader.Near(x, y, cxCog, 6)) {
+                    tCogAfterFace = true;
+                }
+            }
+        }
+        EXPECT_GT(tCogRows, 20) << "dark " << tDark << ": the cog on the face";
+    }
+    rLevel->SetDarkMode(false);
+    ClickAt(27.0f, 25.0f);
+    EXPECT_TRUE(rLevel->GetOptionsScreen()->IsActive());
+}
+
 TEST_F(SampleTextScreens, TheOptionsReturnToTheTitle)
 {
     TextLevel* rLevel = Launch();
@@ -225,6 +275,83 @@ TEST_F(SampleTextScreens, TheOptionButtonsCarryTheirWords)
     Ticks(TextLevOptions::cxFadeTicks);
     tReader.Redraw();
     EXPECT_EQ(LettersOnButton(tReader, tCases[2].mBox), 4) << "Back";
+}
+
+// The sample with a real display and the engine's window options, written to a
+// configuration file of the test's own: the window is 1024 x 768, as the sample's
+// "Config_Engine.lua" asks, while the display's own mode is the X screen's 1366 x 768.
+class SampleTextOptionsSave : public SampleTextScreens
+{
+protected:
+    void SetUp() override
+    {
+        SampleTextScreens::SetUp();
+        mConfigPath = mDir.File("Config_Engine.lua");
+        mDir.Write("Config_Engine.lua", "OM_SetOption(\"WinSizeX\", \"1024\")\nOM_SetOption(\"WinSizeY\", \"768\")\n");
+        mOptions.RegisterConfigPath(mConfigPath.c_str());
+        for (auto& rEntry : mValues) mOptions.AddOption(rEntry.first.c_str(), &rEntry.second, cxOptionTypeInt, mConfigPath.c_str());
+        Global::Shared()->gOptionsManager = &mOptions;
+        mDisplay = std::make_unique<DisplayManager>();
+        ASSERT_NE(mDisplay->GetContext(), nullptr);
+        Global::Shared()->gDisplayManager = mDisplay.get();
+        DisplayManager::WrangleExec();
+    }
+    void TearDown() override
+    {
+        SampleTextScreens::TearDown();
+        Global::Shared()->gDisplayManager = nullptr;
+        Global::Shared()->gOptionsManager = nullptr;
+    }
+    std::string WrittenConfig() const { return ktest::TempDir::Read(mConfigPath); }
+
+    ktest::ValueGuard<OptionsManager*> mOptionsSlot{Global::Shared()->gOptionsManager};
+    ktest::ValueGuard<DisplayManager*> mDisplaySlot{Global::Shared()->gDisplayManager};
+    ktest::ValueGuard<int> mWindowW{Global::Shared()->gWindowWidth, 1024};
+    ktest::ValueGuard<int> mWindowH{Global::Shared()->gWindowHeight, 768};
+    ktest::DisplayStaticsGuard mDisplayStatics;
+    std::map<std::string, int> mValues{ { "WinSizeX", 1024 }, { "WinSizeY", 768 }, { "MusicVolume", 75 }, { "SoundVolume", 75 } };
+    OptionsManager mOptions;
+    std::string mConfigPath;
+    // Declared last: the level's images are freed in its context before it goes.
+    std::unique_ptr<DisplayManager> mDisplay;
+};
+
+TEST_F(SampleTextOptionsSave, SavingWithoutTouchingTheResolutionKeepsTheWindowSize)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    TextLevOptions* rOptions = rLevel->GetOptionsScreen();
+    int tActive = -1;
+    const DisplayModePack tMode = mDisplay->GetActiveDisplayMode(tActive);
+    ASSERT_NE(tMode.mWidth, 1024) << "the display's mode must differ from the window for this check";
+
+    // Open, lower the music a notch so there is something to save, and save.
+    ClickAt(20.0f, 20.0f);
+    ASSERT_TRUE(rOptions->IsActive());
+    const TwoDimensionReal& rMusic = rOptions->GetOptionRow(TextLevOptions::cxRowMusic).mHitbox;
+    MouseTo(300.0f, rMusic.mTop + 15.0f);
+    Dispatch(MouseEvent(true, 3));
+    Tick();
+    Dispatch(MouseEvent(false, 3));
+    Tick();
+    ClickAt(1100.0f, 680.0f);
+    ASSERT_FALSE(rOptions->IsActive());
+
+    const std::string tWritten = WrittenConfig();
+    EXPECT_NE(tWritten.find("\"WinSizeX\", \"1024\""), std::string::npos) << tWritten;
+    EXPECT_NE(tWritten.find("\"WinSizeY\", \"768\""), std::string::npos) << tWritten;
+    EXPECT_EQ(mValues["WinSizeX"], 1024);
+    EXPECT_EQ(Global::Shared()->gWindowWidth, 1024);
+
+    // A resolution the player picks is applied and kept.
+    if (mDisplay->GetTotalDisplayModes() > 1) {
+        ClickAt(20.0f, 20.0f);
+        const TwoDimensionReal& rResolution = rOptions->GetOptionRow(TextLevOptions::cxRowResolution).mHitbox;
+        ClickAt(300.0f, rResolution.mTop + 15.0f);
+        ClickAt(1100.0f, 680.0f);
+        const DisplayModePack tPicked = mDisplay->GetActiveDisplayMode(tActive);
+        EXPECT_EQ(mValues["WinSizeX"], tPicked.mWidth);
+    }
 }
 
 TEST_F(SampleTextScreens, TheDeckCommandOpensTheDeckEditor)

@@ -26,20 +26,8 @@ if (gbFirstPersonArtLoaded ~= true) then
     BLF_Close()
     gbFirstPersonArtLoaded = true
 end
-if (gbRoomGraphArtLoaded ~= true) then
-    BLF_Open("Data/RoomGraph.blf")
-    DL_AddPath("Root/Images/GUI/Navigation/")
-    for i, sName in ipairs({ "NavBase", "North", "East", "South", "West", "Up", "Down", "Skip" }) do
-        DL_ExtractBitmap(sName, "Root/Images/GUI/Navigation/" .. sName)
-    end
-    DL_AddPath("Root/Images/GUI/EntitiesUI/")
-    DL_ExtractBitmap("ScrollBtnDn", "Root/Images/GUI/EntitiesUI/ScrollBtnDn")
-    DL_AddPath("Root/Images/GUI/General/")
-    DL_ExtractBitmap("HideConsole", "Root/Images/GUI/General/HideConsole")
-    DL_ExtractBitmap("ShowConsole", "Root/Images/GUI/General/ShowConsole")
-    BLF_Close()
-    gbRoomGraphArtLoaded = true
-end
+-- The room graph's images, the radar's symbols of people, chests and items among them.
+LM_ExecuteScript("Data/Scripts/RoomGraph/LoadArt.lua")
 
 -- The world's own images: the sky faces, and the tree and bush pictures the light
 -- builder crosses into the world (the stored geometry already holds them).
@@ -67,11 +55,13 @@ CM_Rebind("Quick Node", "KEY_F1", "NULL")
 CM_Rebind("Run", "KEY_LShift", "NULL")
 CM_Rebind("Jump", "KEY_Space", "NULL")
 
--- Rooms: name and the node it stands on.
+-- Rooms: name and the node it stands on. The radar draws them in this order and the
+-- halls stand close, so each square covers part of the one drawn before it: the west
+-- hall, where the player starts beside the hermit, comes last so that both show.
 local zaRooms = {
-    { "West Hall", "West" },
-    { "Raised Hall", "Middle" },
     { "Sky Court", "East" },
+    { "Raised Hall", "Middle" },
+    { "West Hall", "West" },
 }
 VL_BeginLevelConstruction("Data/FirstPerson/SampleWorld.wad")
 VL_SetProperty("Node Data Path", "Data/FirstPerson/SampleWorld.nodes")
@@ -94,6 +84,8 @@ if (Actor_Spawn ~= nil) then
     Actor_Spawn("Player")
         Actor_SetProperty("PlayerControlled", true)
         Actor_SetProperty("Team", 1)
+        -- The radar draws each person's symbol in the person's colour.
+        Actor_SetProperty("Color", 0.35, 0.75, 1.0)
         Actor_SetProperty("Description", "You, come to walk the three halls.")
         Actor_SetProperty("StatMaxes", 20, 6, 6, 0, 4, 3)
         Actor_SetProperty("ActiveImage DL", "Root/Images/Portraits/FirstPerson/Traveller")
@@ -103,6 +95,7 @@ if (Actor_Spawn ~= nil) then
     -- The hermit of the west hall: examining him opens his story.
     Actor_Spawn("Hermit")
         Actor_SetProperty("Team", 0)
+        Actor_SetProperty("Color", 0.7, 0.4, 0.95)
         Actor_SetProperty("Description", "An old man in a violet robe. He says the halls were built for a king who never came, and that the sky court is open to the weather because the roof was never finished.")
         Actor_SetProperty("StatMaxes", 10, 10, 4, 0, 1, 1)
         Actor_SetProperty("ActiveImage DL", "Root/Images/Portraits/FirstPerson/Hermit")
