@@ -1,6 +1,8 @@
 // One long text written to the room-graph console, wrapped into lines of at most 950
 // pixels in the interface font, at three lengths: the time per byte should stay flat
-// as the text grows.
+// as the text grows. Also a text in another script, whose bytes of 128 and above take
+// no room, ending in a run of wide letters: the rest of that text passes the width
+// only at its end.
 #include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
 #include "present/fonts/BirchFont.h"
@@ -55,28 +57,50 @@ std::string LongText(size_t pBytes)
     return tText;
 }
 
+// Japanese sentences in UTF-8, without a blank, then 300 "W".
+std::string WideByteText(size_t pBytes)
+{
+    const std::string cxSentence = "\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3067\u3059\u3002";
+    std::string tText;
+    tText.reserve(pBytes + cxSentence.size() + 300);
+    while (tText.size() < pBytes) tText += cxSentence;
+    tText.append(300, 'W');
+    return tText;
+}
+
 } // namespace
 
-static void BM_ConsoleWrapLongText(benchmark::State& pState)
+// Writes the text to the console of a fresh level on every iteration.
+static void WrapText(benchmark::State& pState, const std::string& pText)
 {
     BenchStateScope tState;
     DataLibrary* rLibrary = Library();
     if (!rLibrary) return pState.SkipWithError("no display");
     Global::Shared()->gDataLibrary = rLibrary;
-    const std::string tText = LongText(static_cast<size_t>(pState.range(0)));
     int tLines = 0;
     for (auto _ : pState) {
         pState.PauseTiming();
         auto tLevel = std::make_unique<MirefellLevel>();
         if (!tLevel->AreAssetsReady()) return pState.SkipWithError("the level's assets are missing");
         pState.ResumeTiming();
-        tLevel->AppendToConsole(tText.c_str());
+        tLevel->AppendToConsole(pText.c_str());
         pState.PauseTiming();
         tLines = tLevel->GetConsoleLineCount();
         tLevel.reset();
         pState.ResumeTiming();
     }
-    pState.SetBytesProcessed(static_cast<int64_t>(pState.iterations()) * static_cast<int64_t>(tText.size()));
+    pState.SetBytesProcessed(static_cast<int64_t>(pState.iterations()) * static_cast<int64_t>(pText.size()));
     pState.counters["lines"] = tLines;
 }
+
+static void BM_ConsoleWrapLongText(benchmark::State& pState)
+{
+    WrapText(pState, LongText(static_cast<size_t>(pState.range(0))));
+}
 BENCHMARK(BM_ConsoleWrapLongText)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+static void BM_ConsoleWrapWideBytes(benchmark::State& pState)
+{
+    WrapText(pState, WideByteText(static_cast<size_t>(pState.range(0))));
+}
+BENCHMARK(BM_ConsoleWrapWideBytes)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);

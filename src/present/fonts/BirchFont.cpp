@@ -16,6 +16,7 @@ int BirchFont::xBlackOutlineCutoff = 32;
 bool BirchFont::xScaleAffectsX = true;
 bool BirchFont::xScaleAffectsY = true;
 FT_Library BirchFont::xFTLibrary = nullptr;
+size_t BirchFont::xMeasuredCharacters = 0;
 
 namespace {
 
@@ -135,6 +136,7 @@ int BirchFont::GetTextWidth(const char* pText) const
         tWidth += mGlyphs[TableCode(pText[i])].mAdvances[TableCode(pText[i + 1])];
     }
     tWidth += mGlyphs[TableCode(pText[i])].mAdvance;
+    xMeasuredCharacters += static_cast<size_t>(i) + 1;
     return static_cast<int>(tWidth);
 }
 

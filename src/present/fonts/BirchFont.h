@@ -4,6 +4,7 @@
 #pragma once
 #include "core/base/RootObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -102,6 +103,9 @@ public:
     static bool xScaleAffectsY;
     // The FreeType library every TrueType font is read through; started once at start-up.
     static FT_Library xFTLibrary;
+    // Characters walked by every measuring call and meter since start; only ever raised.
+    // Tests bound the work of layout code by it.
+    static size_t xMeasuredCharacters;
 
     // --- Building ---------------------------------------------------------------
     // A size of 0 or less selects the default 60 pixels. A file that cannot be
@@ -180,6 +184,9 @@ public:
     static void HookToLuaState(lua_State* pLuaState);
 
 private:
+    // Measures with the same tables and sums as GetTextWidth.
+    friend class BirchFontMeter;
+
     // Steps 2 to 4 of drawing, shared with single letters: layout, then the frame.
     void PlaceText(float& sX, float& sY, int pFlags, float pScale, const char* pText) const;
     void PushTextFrame(float pX, float pY, float pScale) const;

@@ -71,14 +71,18 @@ int BirchFont::GetBitmapTextWidth(const char* pText) const
     if (!rCharacterSheet || !pText) return 1;
     if (mIsFixedCells) {
         const float tCell = rCharacterSheet->GetWidth() / 128.0f;
-        return static_cast<int>(static_cast<float>(strlen(pText)) * (1.0f + tCell));
+        const size_t tLength = strlen(pText);
+        xMeasuredCharacters += tLength;
+        return static_cast<int>(static_cast<float>(tLength) * (1.0f + tCell));
     }
     if (!mCharacters) return 1;
     int tWidth = 0;
-    for (const char* rChar = pText; *rChar; rChar++) {
+    const char* rChar = pText;
+    for (; *rChar; rChar++) {
         const unsigned char tCode = static_cast<unsigned char>(*rChar);
         if (tCode < cxFontGlyphs) tWidth += mCharacters[tCode].mAdvance;
     }
+    xMeasuredCharacters += static_cast<size_t>(rChar - pText);
     return tWidth;
 }
 

@@ -48,6 +48,13 @@ int DecideEvent(const ControlEventPack* pEvent, const ControlState* pState)
     return -1;
 }
 
+// Whether an event comes from a joystick axis rather than a key or a button.
+bool IsStickEvent(const ControlEventPack* pEvent)
+{
+    return pEvent->mKeyboard == -2 && pEvent->mMouse == -2 && pEvent->mJoystick != -2 &&
+           (pEvent->mJoystick < 0 || pEvent->mJoystick > 99);
+}
+
 } // namespace
 
 ControlManager::ControlManager()
@@ -184,10 +191,35 @@ bool ControlManager::ResolveControl(const ControlState* pState, bool& sChanged, 
     };
 
     for (int i = 0; i < pState->mCarriedChanges; i++) tFeed((i % 2 == 0) == pState->mCarriedIsPress);
+
+    // Consecutive stick decisions merge: a press if any pressed while the control was
+    // up, then the last state.
+    bool tInStickRun = false;
+    bool tStickPressed = false;
+    bool tStickLast = false;
+    auto tCloseStickRun = [&]() {
+        if (!tInStickRun) return;
+        tInStickRun = false;
+        if (tStickPressed && !tRunning) tFeed(true);
+        tFeed(tStickLast);
+    };
     for (BirchLinkedListEntry* rEntry = FirstEntry(mEventList); rEntry; rEntry = rEntry->rNext) {
-        const int tDecision = DecideEvent(static_cast<const ControlEventPack*>(rEntry->rData), pState);
-        if (tDecision >= 0) tFeed(tDecision == 1);
+        const ControlEventPack* rEvent = static_cast<const ControlEventPack*>(rEntry->rData);
+        const int tDecision = DecideEvent(rEvent, pState);
+        if (tDecision < 0) continue;
+        if (IsStickEvent(rEvent)) {
+            if (!tInStickRun) tStickPressed = false;
+            tInStickRun = true;
+            tStickPressed = tStickPressed || tDecision == 1;
+            tStickLast = tDecision == 1;
+            continue;
+        }
+        tCloseStickRun();
+        tFeed(tDecision == 1);
     }
+    tCloseStickRun();
+
+    if (sCarriedChanges > cxMaxCarriedChanges) sCarriedChanges = cxMaxCarriedChanges - (sCarriedChanges - cxMaxCarriedChanges) % 2;
     return tResult;
 }
 

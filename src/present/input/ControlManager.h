@@ -25,7 +25,9 @@ struct ControlState
     // Changes of this control that arrived after the one a tick acted on, acted on
     // one per tick from the next tick on; they alternate, the first being a press
     // when the flag is set. A press and its release within one tick thus give a
-    // first press and, on the next tick, a first release.
+    // first press and, on the next tick, a first release. At most
+    // ControlManager::cxMaxCarriedChanges wait; the count keeps its parity, so the
+    // last change, and with it whether the control ends held, is never dropped.
     int mCarriedChanges;
     bool mCarriedIsPress;
 };
@@ -48,6 +50,10 @@ public:
     // Axis values of smaller magnitude count as the stick at rest.
     static constexpr int cxJoyDeadZone = 1500;
     static constexpr int cxJoyNeutral = 128;
+    // Changes of one control carried to later ticks: a double click within one tick
+    // acts on its press and carries its release, second press and second release.
+    // More are dropped in pairs, so a stalled tick does not replay a burst of clicks.
+    static constexpr int cxMaxCarriedChanges = 3;
 
     ControlManager();
     ~ControlManager();
@@ -112,7 +118,9 @@ public:
 
     // Whether the control goes down (true) or up this tick, starting from its held
     // flag: the first of its carried changes, else the first of this tick's events
-    // that concerns it, decides. Later changes are carried to the next ticks.
+    // that concerns it, decides. Later changes are carried to the next ticks. A run of
+    // stick movements within the tick counts as one press at most, then the state the
+    // stick came to rest in, so a stick jittering across its dead zone presses once.
     bool IsControlDown(const ControlState* pState, bool& sChanged) const;
 
     // --- Key names, bindings and profiles ---

@@ -5,38 +5,56 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "present/fonts/BirchFont.h"
+#include "present/fonts/BirchFontMeter.h"
 #include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/level/ConsoleString.h"
 
 #include <SDL_opengl.h>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace {
 
-// Width of the first n characters of a text in the console font.
-float PieceWidth(const BirchFont* pFont, const char* pText, size_t pCount)
+// Whether what remains of a text from a place on is wider than a width, for places
+// asked in rising order. The first question walks back once from the end of the text
+// to the last place from which the rest is wider; every later answer is a comparison,
+// so the pieces of a long text cost no more than one walk over it. A text whose rest
+// is narrow for a long stretch (bytes of 128 and above take no room) would otherwise
+// be measured to its end for every piece cut from it.
+class RestWidth
 {
-    char tBuffer[MirefellLevel::cxConsoleLineChars + 1];
-    const size_t tCount = pCount < sizeof(tBuffer) - 1 ? pCount : sizeof(tBuffer) - 1;
-    memcpy(tBuffer, pText, tCount);
-    tBuffer[tCount] = '\0';
-    return static_cast<float>(pFont->GetTextWidth(tBuffer)) * 1.0f;
-}
-
-// Whether a whole text is wider than the width. Prefixes of doubling length are
-// measured until one passes the width or the whole text has been, so a long text
-// is not measured in full for every piece cut from it.
-bool IsWiderThan(const BirchFont* pFont, const char* pText, float pWidth)
-{
-    std::string tPrefix;
-    for (size_t tLength = 2 * (MirefellLevel::cxConsoleLineChars + 1);; tLength *= 2) {
-        if (strnlen(pText, tLength) < tLength) return static_cast<float>(pFont->GetTextWidth(pText)) * 1.0f > pWidth;
-        tPrefix.assign(pText, tLength);
-        if (static_cast<float>(pFont->GetTextWidth(tPrefix.c_str())) * 1.0f > pWidth) return true;
+public:
+    RestWidth(const BirchFont* pFont, const char* pText, size_t pLength, float pWidth)
+        : rFont(pFont), rText(pText), mLength(pLength), mWidth(pWidth)
+    {
     }
-}
+
+    bool IsWiderFrom(size_t pPlace)
+    {
+        if (!mWalked) {
+            mWalked = true;
+            BirchFontMeter tMeter(rFont);
+            // No place before this one is asked about later.
+            for (size_t i = mLength; i > pPlace; i--) {
+                if (static_cast<float>(tMeter.Prepend(rText[i - 1])) * 1.0f > mWidth) {
+                    mHasWidePlace = true;
+                    mLastWidePlace = i - 1;
+                    break;
+                }
+            }
+        }
+        return mHasWidePlace && pPlace <= mLastWidePlace;
+    }
+
+private:
+    const BirchFont* rFont;
+    const char* rText;
+    size_t mLength;
+    float mWidth;
+    bool mWalked = false;
+    bool mHasWidePlace = false;
+    size_t mLastWidePlace = 0;
+};
 
 } // namespace
 
@@ -66,20 +84,26 @@ void MirefellLevel::AppendToConsole(const char* pText, float pHeight, KestrelCol
     // Each pass stores one piece, so a long text never deepens the call stack. A piece
     // is the whole rest when that fits the width; otherwise its first 255 characters,
     // or fewer up to the first that passes the width, cut after their last blank.
-    const char* rRest = pText;
+    // Widths are taken as if a text were never narrower than its beginning, so a
+    // beginning that passes the width settles that the whole does.
+    const size_t tLength = strlen(pText);
+    RestWidth tRestWidth(rConsoleFont, pText, tLength, cxConsoleWrapWidth);
+    size_t tPlace = 0;
     while (true) {
+        const char* rRest = pText + tPlace;
+        BirchFontMeter tPieceMeter(rConsoleFont);
         size_t tCopied = 0;
         bool tPassedWidth = false;
         while (rRest[tCopied] && tCopied < static_cast<size_t>(cxConsoleLineChars)) {
             tCopied++;
-            if (PieceWidth(rConsoleFont, rRest, tCopied) > cxConsoleWrapWidth) {
+            if (static_cast<float>(tPieceMeter.Append(rRest[tCopied - 1])) * 1.0f > cxConsoleWrapWidth) {
                 tPassedWidth = true;
                 break;
             }
         }
         size_t tTaken = tCopied;
-        if (!tPassedWidth && rRest[tCopied] && !IsWiderThan(rConsoleFont, rRest, cxConsoleWrapWidth)) {
-            tTaken = strlen(rRest);
+        if (!tPassedWidth && rRest[tCopied] && !tRestWidth.IsWiderFrom(tPlace)) {
+            tTaken = tLength - tPlace;
         } else if (tPassedWidth || rRest[tCopied]) {
             for (size_t i = tCopied; i > 0; i--) {
                 if (rRest[i - 1] == ' ') {
@@ -100,8 +124,8 @@ void MirefellLevel::AppendToConsole(const char* pText, float pHeight, KestrelCol
         xNextLineHasBreak = false;
         mConsoleLines->AddElementAsHead("X", nLine, ConsoleString::DeleteThis);
 
-        rRest += tTaken;
-        if (!*rRest) return;
+        tPlace += tTaken;
+        if (tPlace >= tLength) return;
     }
 }
 

@@ -55,6 +55,15 @@ SDL_Event JoyButton(bool pDown, int pButton)
     return tEvent;
 }
 
+// The events repeated a number of times, then the closing ones.
+std::vector<SDL_Event> Repeated(const std::vector<SDL_Event>& pEvents, int pTimes, const std::vector<SDL_Event>& pClosing = {})
+{
+    std::vector<SDL_Event> tEvents;
+    for (int i = 0; i < pTimes; i++) tEvents.insert(tEvents.end(), pEvents.begin(), pEvents.end());
+    tEvents.insert(tEvents.end(), pClosing.begin(), pClosing.end());
+    return tEvents;
+}
+
 constexpr int cxZ = 29;
 constexpr int cxF11 = 68;
 constexpr int cxPadButton = 3;
@@ -98,6 +107,21 @@ TEST_F(ControlTest, TicksTurnEventsIntoHoldsFirstPressesAndReleases)
         { "a stick pushed and let back within one tick", "StickRight",
           { { ControlTest::AxisEvent(0, 20000), ControlTest::AxisEvent(0, 0) }, {}, {} },
           { { true, true, false, 0 }, { false, false, true, -1 }, { false, false, false, -1 } } },
+        { "a stick jittering across its dead zone within one tick presses once", "StickRight",
+          { Repeated({ ControlTest::AxisEvent(0, 20000), ControlTest::AxisEvent(0, 0) }, 5), {}, {}, {} },
+          { { true, true, false, 0 }, { false, false, true, -1 }, { false, false, false, -1 }, { false, false, false, -1 } } },
+        { "a stick jittering and left pushed presses once and stays held", "StickRight",
+          { Repeated({ ControlTest::AxisEvent(0, 20000), ControlTest::AxisEvent(0, 0) }, 5, { ControlTest::AxisEvent(0, 20000) }),
+            {}, {} },
+          { { true, true, false, 0 }, { true, false, false, 0 }, { true, false, false, 0 } } },
+        { "ten clicks within one stalled tick: a double click at most", "MouseLft",
+          { Repeated({ Mouse(true, SDL_BUTTON_LEFT), Mouse(false, SDL_BUTTON_LEFT) }, 10), {}, {}, {}, {}, {} },
+          { { true, true, false, 0 }, { false, false, true, -1 }, { true, true, false, 0 }, { false, false, true, -1 },
+            { false, false, false, -1 }, { false, false, false, -1 } } },
+        { "ten clicks and a press held within one tick: the control ends held", "MouseLft",
+          { Repeated({ Mouse(true, SDL_BUTTON_LEFT), Mouse(false, SDL_BUTTON_LEFT) }, 10, { Mouse(true, SDL_BUTTON_LEFT) }),
+            {}, {}, {} },
+          { { true, true, false, 0 }, { false, false, true, -1 }, { true, true, false, 0 }, { true, false, false, 0 } } },
         { "the full-screen hotkey blanks a press still to come", "Activate",
           { { Key(true, cxZ) }, { Key(false, cxZ), Key(true, cxZ), Key(true, cxF11) }, {} },
           { { true, true, false, 0 }, { false, false, false, -1 }, { false, false, false, -1 } } },

@@ -3,6 +3,7 @@
 #include "roomgraph/level/ConsoleString.h"
 
 #include "core/base/BirchLinkedList.h"
+#include "present/fonts/BirchFont.h"
 #include "roomgraph/RoomGraphFixture.h"
 
 #include <cmath>
@@ -24,6 +25,20 @@ protected:
     }
     // The newest line.
     const ConsoleString* Newest() const { return static_cast<const ConsoleString*>(mLevel->GetConsoleLines()->GetHead()); }
+    // Appends a text and answers the lines it made and the characters the font measured.
+    std::vector<std::string> AppendCounting(const std::string& pText, size_t& sMeasured)
+    {
+        const int tBefore = mLevel->GetConsoleLineCount();
+        const size_t tMeasuredBefore = BirchFont::xMeasuredCharacters;
+        mLevel->AppendToConsole(pText.c_str());
+        sMeasured = BirchFont::xMeasuredCharacters - tMeasuredBefore;
+        std::vector<std::string> tLines;
+        for (int i = tBefore; i < mLevel->GetConsoleLineCount(); i++) tLines.push_back(mLevel->GetConsoleLine(i));
+        return tLines;
+    }
+    // Wrapping walks a text a few times at most: measuring the whole rest, or every
+    // prefix anew, for each piece costs far more on any text of several lines.
+    static size_t MeasureBound(const std::string& pText) { return 4 * pText.size() + 255; }
 
     MirefellLevel* mLevel = nullptr;
 };
@@ -73,12 +88,14 @@ TEST_F(ConsoleTest, AHugeTextWrapsWithoutDeepeningTheStack)
 }
 
 // The wrapping rule written plainly, measuring the whole rest for every piece, with
-// the test font's widths: random texts must wrap into the same lines.
+// the test font's widths (bytes of 128 and above take no room): random texts must wrap
+// into the same lines.
 std::vector<std::string> ReferenceWrap(const std::string& pText)
 {
     const auto tWidth = [](const std::string& pPiece) {
         int tTotal = 0;
-        for (const char c : pPiece) tTotal += c == '|' ? 11 : c == '#' ? 30 : c == '.' ? 1 : 10;
+        for (const char c : pPiece)
+            tTotal += static_cast<unsigned char>(c) >= 128 ? 0 : c == '|' ? 11 : c == '#' ? 30 : c == '.' ? 1 : 10;
         return tTotal;
     };
     std::vector<std::string> tLines;
@@ -104,18 +121,33 @@ std::vector<std::string> ReferenceWrap(const std::string& pText)
 TEST_F(ConsoleTest, RandomTextsWrapAsThePlainRuleDoes)
 {
     srand(7);
-    const char cxAlphabet[] = { 'a', 'a', 'a', ' ', '.', '.', '#', '|' };
+    // A byte of a UTF-8 letter takes no room in the console font.
+    const char cxAlphabet[] = { 'a', 'a', 'a', ' ', '.', '.', '#', '|', '\xce' };
     for (int tRound = 0; tRound < 300; tRound++) {
         // Runs of one character make long blankless words and long narrow stretches.
         std::string tText;
         const int tRuns = rand() % 40;
-        for (int i = 0; i < tRuns; i++) tText.append(static_cast<size_t>(rand() % 120), cxAlphabet[rand() % 8]);
-        const int tBefore = mLevel->GetConsoleLineCount();
-        mLevel->AppendToConsole(tText.c_str());
-        std::vector<std::string> tLines;
-        for (int i = tBefore; i < mLevel->GetConsoleLineCount(); i++) tLines.push_back(mLevel->GetConsoleLine(i));
-        ASSERT_EQ(tLines, ReferenceWrap(tText)) << "round " << tRound << ": " << tText;
+        for (int i = 0; i < tRuns; i++) tText.append(static_cast<size_t>(rand() % 120), cxAlphabet[rand() % 9]);
+        size_t tMeasured = 0;
+        ASSERT_EQ(AppendCounting(tText, tMeasured), ReferenceWrap(tText)) << "round " << tRound << ": " << tText;
+        ASSERT_LE(tMeasured, MeasureBound(tText)) << "round " << tRound << ": " << tText;
     }
+}
+
+// A text in another script takes no room in the console font, so the rest of this
+// text passes the width only at its closing run of wide letters; it is walked once all
+// the same, not to its end for every piece.
+TEST_F(ConsoleTest, ANarrowStretchBeforeAWideEndIsMeasuredOnce)
+{
+    std::string tText;
+    for (int i = 0; i < 1000; i++) tText += "\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3002";
+    tText.append(300, 'W');
+    size_t tMeasured = 0;
+    const std::vector<std::string> tLines = AppendCounting(tText, tMeasured);
+    EXPECT_EQ(tLines, ReferenceWrap(tText));
+    ASSERT_GE(tLines.size(), 2u);
+    EXPECT_EQ(tLines.front().size(), 255u); // no blank: cut at 255 bytes
+    EXPECT_LE(tMeasured, MeasureBound(tText));
 }
 
 TEST_F(ConsoleTest, ColoursHeightsAndTheNewTurnMark)
