@@ -21,6 +21,10 @@
 #include "world/cutscenes/RootEvent.h"
 #include "world/maps/MapManager.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <algorithm>
@@ -89,12 +93,15 @@ Placed PlacedAt(const BirchBitmap* pImage)
 }
 
 // The sample's save folder is shared with the adventure saves: the visual-novel
-// files a test writes there are put back as they were.
+// files a test writes there are put back as they were. ctest runs these tests in
+// processes side by side, so each holds a lock on the folder while it uses the files.
 class SaveFilesGuard
 {
 public:
     SaveFilesGuard()
     {
+        mFolderLock = open("Saves", O_RDONLY | O_DIRECTORY);
+        if (mFolderLock >= 0) flock(mFolderLock, LOCK_EX);
         for (const char* rName : cxNames) mKept.push_back(ktest::TempDir::Read(rName));
         for (const char* rName : cxNames) std::remove(rName);
     }
@@ -108,9 +115,13 @@ public:
                 fclose(tFile);
             }
         }
+        if (mFolderLock >= 0) close(mFolderLock);
     }
+    SaveFilesGuard(const SaveFilesGuard&) = delete;
+    SaveFilesGuard& operator=(const SaveFilesGuard&) = delete;
 
 private:
+    int mFolderLock = -1;
     static constexpr const char* cxNames[] = {"Saves/Save00.blf", "Saves/Save01.blf", "Saves/Save02.blf",
                                               "Saves/GalleryData.blf"};
     std::vector<std::string> mKept;
