@@ -8,6 +8,8 @@
 #include "core/math/EasingFunction.h"
 #include "present/display/DisplayManager.h"
 #include "present/fonts/BirchFont.h"
+#include "present/fonts/BirchFontMeter.h"
+#include "present/fonts/BirchFontRestWidth.h"
 #include "present/images/BirchBitmap.h"
 #include "roomgraph/level/ConsoleString.h"
 
@@ -18,18 +20,10 @@
 
 namespace {
 
-constexpr size_t cxLineBuffer = 256;
+// The most characters a piece cut from a wider text holds.
+constexpr size_t cxLineChars = 255;
 constexpr float cxStoryWidth = 1320.0f;
 constexpr float cxSlideDistance = 250.0f;
-
-float WidthOf(BirchFont* pFont, const char* pText, size_t pCount)
-{
-    char tBuffer[cxLineBuffer];
-    const size_t tCount = pCount < cxLineBuffer - 1 ? pCount : cxLineBuffer - 1;
-    memcpy(tBuffer, pText, tCount);
-    tBuffer[tCount] = '\0';
-    return static_cast<float>(pFont->GetTextWidth(tBuffer));
-}
 
 } // namespace
 
@@ -41,17 +35,31 @@ void VisualLevel::AppendToConsole(const char* pText, float pHeight, KestrelColor
     if (!rFont) return;
     const float tLimit = mIsStoryMode ? cxStoryWidth : mConsoleW - 2.0f * mConsoleIndent - 45.0f;
 
-    // One piece per pass, so a long text never deepens the call stack.
-    const char* rRest = pText;
+    // One piece per pass, so a long text never deepens the call stack. A piece is the
+    // whole rest when that fits the limit; otherwise its first 255 characters, or fewer
+    // up to the first that passes the limit, cut after their last blank. Each piece is
+    // measured as it grows and the rest's width comes from one walk over the text, so
+    // a long text costs a few walks over it, not one for every piece.
+    const size_t tLength = strlen(pText);
+    BirchFontRestWidth tRestWidth(rFont, pText, tLength, tLimit);
+    size_t tPlace = 0;
     while (true) {
-        size_t tTaken = strlen(rRest);
-        if (static_cast<float>(rFont->GetTextWidth(rRest)) > tLimit) {
-            size_t tCopied = 0;
-            while (rRest[tCopied] && tCopied < cxLineBuffer - 1) {
-                tCopied++;
-                if (WidthOf(rFont, rRest, tCopied) > tLimit) break;
+        const char* rRest = pText + tPlace;
+        BirchFontMeter tPieceMeter(rFont);
+        size_t tCopied = 0;
+        bool tPassedLimit = false;
+        while (rRest[tCopied] && tCopied < cxLineChars) {
+            tCopied++;
+            if (static_cast<float>(tPieceMeter.Append(rRest[tCopied - 1])) > tLimit) {
+                tPassedLimit = true;
+                break;
             }
-            tTaken = tCopied;
+        }
+        // A beginning that passes the limit settles that the whole rest does.
+        size_t tTaken = tCopied;
+        if (!tPassedLimit && rRest[tCopied] && !tRestWidth.IsWiderFrom(tPlace)) {
+            tTaken = tLength - tPlace;
+        } else if (tPassedLimit || rRest[tCopied]) {
             for (size_t i = tCopied; i > 0; i--) {
                 if (rRest[i - 1] == ' ') {
                     tTaken = i;
@@ -71,8 +79,8 @@ void VisualLevel::AppendToConsole(const char* pText, float pHeight, KestrelColor
         if (mIsStoryMode) AppendStoryString(nLine);
         else mConsoleLines->AddElementAsHead("X", nLine, ConsoleString::DeleteThis);
 
-        rRest += tTaken;
-        if (!*rRest) return;
+        tPlace += tTaken;
+        if (tPlace >= tLength) return;
     }
 }
 

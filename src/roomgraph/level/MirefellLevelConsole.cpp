@@ -6,57 +6,13 @@
 #include "core/base/Common.h"
 #include "present/fonts/BirchFont.h"
 #include "present/fonts/BirchFontMeter.h"
+#include "present/fonts/BirchFontRestWidth.h"
 #include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/level/ConsoleString.h"
 
 #include <SDL_opengl.h>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-// Whether what remains of a text from a place on is wider than a width, for places
-// asked in rising order. The first question walks back once from the end of the text
-// to the last place from which the rest is wider; every later answer is a comparison,
-// so the pieces of a long text cost no more than one walk over it. A text whose rest
-// is narrow for a long stretch (bytes of 128 and above take no room) would otherwise
-// be measured to its end for every piece cut from it.
-class RestWidth
-{
-public:
-    RestWidth(const BirchFont* pFont, const char* pText, size_t pLength, float pWidth)
-        : rFont(pFont), rText(pText), mLength(pLength), mWidth(pWidth)
-    {
-    }
-
-    bool IsWiderFrom(size_t pPlace)
-    {
-        if (!mWalked) {
-            mWalked = true;
-            BirchFontMeter tMeter(rFont);
-            // No place before this one is asked about later.
-            for (size_t i = mLength; i > pPlace; i--) {
-                if (static_cast<float>(tMeter.Prepend(rText[i - 1])) * 1.0f > mWidth) {
-                    mHasWidePlace = true;
-                    mLastWidePlace = i - 1;
-                    break;
-                }
-            }
-        }
-        return mHasWidePlace && pPlace <= mLastWidePlace;
-    }
-
-private:
-    const BirchFont* rFont;
-    const char* rText;
-    size_t mLength;
-    float mWidth;
-    bool mWalked = false;
-    bool mHasWidePlace = false;
-    size_t mLastWidePlace = 0;
-};
-
-} // namespace
 
 void MirefellLevel::AppendToConsoleStatic(const char* pText)
 {
@@ -87,7 +43,7 @@ void MirefellLevel::AppendToConsole(const char* pText, float pHeight, KestrelCol
     // Widths are taken as if a text were never narrower than its beginning, so a
     // beginning that passes the width settles that the whole does.
     const size_t tLength = strlen(pText);
-    RestWidth tRestWidth(rConsoleFont, pText, tLength, cxConsoleWrapWidth);
+    BirchFontRestWidth tRestWidth(rConsoleFont, pText, tLength, cxConsoleWrapWidth);
     size_t tPlace = 0;
     while (true) {
         const char* rRest = pText + tPlace;

@@ -1,9 +1,11 @@
 // The first-person console's intake and the story card's page: lines fit the pane
 // ("wider than" wraps), a word without blanks is cut after the crossing character,
 // wrapped lines keep their colour, story mode takes the lines, and a page's lines
-// stand 20 apart with 10 for a paragraph gap.
+// stand 20 apart with 10 for a paragraph gap; any text wraps as the plain rule does,
+// in a few walks over it.
 #include "core/base/BirchLinkedList.h"
 #include "firstperson/FirstPersonFixture.h"
+#include "present/fonts/BirchFont.h"
 #include "roomgraph/level/ConsoleString.h"
 
 #include <cstdlib>
@@ -73,6 +75,90 @@ TEST_F(ViewConsoleTest, AVeryLongTextWrapsWithoutDeepening)
     ASSERT_EQ(tLines.size(), 13u);
     for (size_t i = 0; i < 12; i++) EXPECT_EQ(tLines[i].size(), 255u) << i;
     EXPECT_EQ(tLines[12].size(), 5000u - 12u * 255u);
+}
+
+// The wrapping rule written plainly, measuring the whole rest for every piece and every
+// prefix of a piece anew, with the test font's widths (bytes of 128 and above take no
+// room).
+std::vector<std::string> ReferenceWrap(const std::string& pText, int pLimit)
+{
+    const auto tWidth = [](const std::string& pPiece) {
+        int tTotal = 0;
+        for (const char c : pPiece)
+            tTotal += static_cast<unsigned char>(c) >= 128 ? 0 : c == '|' ? 11 : c == '#' ? 30 : c == '.' ? 1 : 10;
+        return tTotal;
+    };
+    std::vector<std::string> tLines;
+    std::string tRest = pText;
+    while (true) {
+        size_t tTaken = tRest.size();
+        if (tWidth(tRest) > pLimit) {
+            size_t tCopied = 0;
+            while (tCopied < tRest.size() && tCopied < 255) {
+                tCopied++;
+                if (tWidth(tRest.substr(0, tCopied)) > pLimit) break;
+            }
+            tTaken = tCopied;
+            const size_t tBlank = tRest.rfind(' ', tCopied - 1);
+            if (tBlank != std::string::npos) tTaken = tBlank + 1;
+        }
+        tLines.push_back(tRest.substr(0, tTaken));
+        tRest.erase(0, tTaken);
+        if (tRest.empty()) return tLines;
+    }
+}
+
+// Texts whose rest is narrow for a long stretch (letters of another script take no
+// room) are walked a few times, not to their end for every piece, in the pane and on
+// the story card alike.
+TEST_F(ViewConsoleTest, AnyTextWrapsAsThePlainRuleDoesInAFewWalks)
+{
+    std::string tJapanese;
+    for (int i = 0; i < 1000; i++) tJapanese += "\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3002";
+    std::string tWords;
+    for (int i = 0; i < 300; i++) tWords += "\xce\xbb\xce\xbb abc ";
+    struct Case
+    {
+        const char* mName;
+        std::string mText;
+        bool mStory;
+    };
+    std::vector<Case> tCases = {
+        { "a narrow stretch before a wide end", tJapanese + std::string(300, 'W'), false },
+        { "the same on the story card", tJapanese + std::string(300, 'W'), true },
+        { "a narrow stretch alone fits whole", tJapanese, false },
+        { "a narrow stretch before an end exactly at the limit", tJapanese + "abcdefghij", false },
+        { "one wide letter after the narrow stretch", tJapanese + "abcdefghijk", false },
+        { "zero-width bytes between blanks", tWords + std::string(40, '#'), false },
+        { "narrow dots then blanks", std::string(600, '.') + " " + std::string(30, 'a') + " b", false },
+        { "wide first, narrow after", std::string(50, '#') + std::string(2000, '\xce'), false },
+        { "a wide end on the story card", std::string(5000, '.') + std::string(140, 'x'), true },
+        { "empty", "", false },
+    };
+    // Runs of one character make long blankless words and long narrow stretches.
+    srand(11);
+    const char cxAlphabet[] = { 'a', 'a', ' ', '.', '.', '#', '|', '\xe3', '\xce' };
+    for (int tRound = 0; tRound < 100; tRound++) {
+        std::string tText;
+        const int tRuns = rand() % 40;
+        for (int i = 0; i < tRuns; i++) tText.append(static_cast<size_t>(rand() % 150), cxAlphabet[rand() % 9]);
+        tCases.push_back({ "random", tText, tRound % 4 == 0 });
+    }
+
+    for (const Case& rCase : tCases) {
+        mLevel->GetConsoleLines()->ClearList();
+        mLevel->GetStoryLines()->ClearList();
+        mLevel->SetStoryFlag(rCase.mStory);
+        const size_t tMeasuredBefore = BirchFont::xMeasuredCharacters;
+        mLevel->AppendToConsole(rCase.mText.c_str(), 16.0f, KestrelColor::cxWhite);
+        const size_t tMeasured = BirchFont::xMeasuredCharacters - tMeasuredBefore;
+        mLevel->SetStoryFlag(false);
+        const std::vector<std::string> tLines =
+            rCase.mStory ? Lines(mLevel->GetStoryLines(), false) : Lines(mLevel->GetConsoleLines(), true);
+        EXPECT_EQ(tLines, ReferenceWrap(rCase.mText, rCase.mStory ? 1320 : 100)) << rCase.mName << ": " << rCase.mText.substr(0, 300);
+        // Measuring the whole rest, or every prefix anew, for each piece costs far more.
+        EXPECT_LE(tMeasured, 4 * rCase.mText.size() + 255) << rCase.mName << ": " << rCase.mText.substr(0, 300);
+    }
 }
 
 TEST_F(ViewConsoleTest, StoryModeTakesTheLinesAndTheConsoleIsUntouched)
