@@ -7,6 +7,7 @@
 #include "firstperson/FirstPersonFixture.h"
 #include "present/fonts/BirchFont.h"
 #include "roomgraph/level/ConsoleString.h"
+#include "support/ConsoleWrapReference.h"
 
 #include <cstdlib>
 #include <memory>
@@ -77,37 +78,6 @@ TEST_F(ViewConsoleTest, AVeryLongTextWrapsWithoutDeepening)
     EXPECT_EQ(tLines[12].size(), 5000u - 12u * 255u);
 }
 
-// The wrapping rule written plainly, measuring the whole rest for every piece and every
-// prefix of a piece anew, with the test font's widths (bytes of 128 and above take no
-// room).
-std::vector<std::string> ReferenceWrap(const std::string& pText, int pLimit)
-{
-    const auto tWidth = [](const std::string& pPiece) {
-        int tTotal = 0;
-        for (const char c : pPiece)
-            tTotal += static_cast<unsigned char>(c) >= 128 ? 0 : c == '|' ? 11 : c == '#' ? 30 : c == '.' ? 1 : 10;
-        return tTotal;
-    };
-    std::vector<std::string> tLines;
-    std::string tRest = pText;
-    while (true) {
-        size_t tTaken = tRest.size();
-        if (tWidth(tRest) > pLimit) {
-            size_t tCopied = 0;
-            while (tCopied < tRest.size() && tCopied < 255) {
-                tCopied++;
-                if (tWidth(tRest.substr(0, tCopied)) > pLimit) break;
-            }
-            tTaken = tCopied;
-            const size_t tBlank = tRest.rfind(' ', tCopied - 1);
-            if (tBlank != std::string::npos) tTaken = tBlank + 1;
-        }
-        tLines.push_back(tRest.substr(0, tTaken));
-        tRest.erase(0, tTaken);
-        if (tRest.empty()) return tLines;
-    }
-}
-
 // Texts whose rest is narrow for a long stretch (letters of another script take no
 // room) are walked a few times, not to their end for every piece, in the pane and on
 // the story card alike.
@@ -155,7 +125,7 @@ TEST_F(ViewConsoleTest, AnyTextWrapsAsThePlainRuleDoesInAFewWalks)
         mLevel->SetStoryFlag(false);
         const std::vector<std::string> tLines =
             rCase.mStory ? Lines(mLevel->GetStoryLines(), false) : Lines(mLevel->GetConsoleLines(), true);
-        EXPECT_EQ(tLines, ReferenceWrap(rCase.mText, rCase.mStory ? 1320 : 100)) << rCase.mName << ": " << rCase.mText.substr(0, 300);
+        EXPECT_EQ(tLines, ktest::ReferenceConsoleWrap(rCase.mText, rCase.mStory ? 1320 : 100)) << rCase.mName << ": " << rCase.mText.substr(0, 300);
         // Measuring the whole rest, or every prefix anew, for each piece costs far more.
         EXPECT_LE(tMeasured, 4 * rCase.mText.size() + 255) << rCase.mName << ": " << rCase.mText.substr(0, 300);
     }

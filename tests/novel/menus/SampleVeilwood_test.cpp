@@ -333,18 +333,7 @@ protected:
 
 TEST_F(SampleVeilwood, TheTitleStartsANewGameAndLoadsItsCheckpoint)
 {
-    // What the main menu's "Visual Novel" button runs, without the main menu around it.
-    {
-        ktest::StderrCapture tCapture;
-        ASSERT_TRUE(mLua->LoadLuaString("VM_SetVar('Root/Paths/System/Startup/sVeilwoodPath', 'S', 'Data/Veilwood')\n"
-                                        "VeilwoodMenu_SetProperty('Boot Veilwood Fonts')\n"
-                                        "LM_ExecuteScript('Data/Veilwood/RegisterAudio.lua')\n"
-                                        "LM_ExecuteScript('Data/Veilwood/LoadArt.lua')\n"
-                                        "VeilwoodMenu_SetProperty('Activate')"));
-        ASSERT_TRUE(mLua->ExecuteLoadedFile());
-        const std::string tPrinted = tCapture.Stop();
-        EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenTitle());
     VeilwoodMenu* rTitle = Title();
     ASSERT_NE(rTitle, nullptr);
     EXPECT_TRUE(rTitle->AreAssetsReady());

@@ -5,6 +5,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "present/fonts/BirchFont.h"
 #include "roomgraph/RoomGraphFixture.h"
+#include "support/ConsoleWrapReference.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -87,37 +88,6 @@ TEST_F(ConsoleTest, AHugeTextWrapsWithoutDeepeningTheStack)
     EXPECT_EQ(mLevel->GetConsoleLineCount(), 40000 / 19 + 1);
 }
 
-// The wrapping rule written plainly, measuring the whole rest for every piece, with
-// the test font's widths (bytes of 128 and above take no room): random texts must wrap
-// into the same lines.
-std::vector<std::string> ReferenceWrap(const std::string& pText)
-{
-    const auto tWidth = [](const std::string& pPiece) {
-        int tTotal = 0;
-        for (const char c : pPiece)
-            tTotal += static_cast<unsigned char>(c) >= 128 ? 0 : c == '|' ? 11 : c == '#' ? 30 : c == '.' ? 1 : 10;
-        return tTotal;
-    };
-    std::vector<std::string> tLines;
-    std::string tRest = pText;
-    while (true) {
-        size_t tTaken = tRest.size();
-        if (tWidth(tRest) > 950) {
-            size_t tCopied = 0;
-            while (tCopied < tRest.size() && tCopied < 255) {
-                tCopied++;
-                if (tWidth(tRest.substr(0, tCopied)) > 950) break;
-            }
-            tTaken = tCopied;
-            const size_t tBlank = tRest.rfind(' ', tCopied - 1);
-            if (tBlank != std::string::npos) tTaken = tBlank + 1;
-        }
-        tLines.push_back(tRest.substr(0, tTaken));
-        tRest.erase(0, tTaken);
-        if (tRest.empty()) return tLines;
-    }
-}
-
 TEST_F(ConsoleTest, RandomTextsWrapAsThePlainRuleDoes)
 {
     srand(7);
@@ -129,7 +99,7 @@ TEST_F(ConsoleTest, RandomTextsWrapAsThePlainRuleDoes)
         const int tRuns = rand() % 40;
         for (int i = 0; i < tRuns; i++) tText.append(static_cast<size_t>(rand() % 120), cxAlphabet[rand() % 9]);
         size_t tMeasured = 0;
-        ASSERT_EQ(AppendCounting(tText, tMeasured), ReferenceWrap(tText)) << "round " << tRound << ": " << tText;
+        ASSERT_EQ(AppendCounting(tText, tMeasured), ktest::ReferenceConsoleWrap(tText, 950)) << "round " << tRound << ": " << tText;
         ASSERT_LE(tMeasured, MeasureBound(tText)) << "round " << tRound << ": " << tText;
     }
 }
@@ -144,7 +114,7 @@ TEST_F(ConsoleTest, ANarrowStretchBeforeAWideEndIsMeasuredOnce)
     tText.append(300, 'W');
     size_t tMeasured = 0;
     const std::vector<std::string> tLines = AppendCounting(tText, tMeasured);
-    EXPECT_EQ(tLines, ReferenceWrap(tText));
+    EXPECT_EQ(tLines, ktest::ReferenceConsoleWrap(tText, 950));
     ASSERT_GE(tLines.size(), 2u);
     EXPECT_EQ(tLines.front().size(), 255u); // no blank: cut at 255 bytes
     EXPECT_LE(tMeasured, MeasureBound(tText));
