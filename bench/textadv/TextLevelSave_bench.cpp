@@ -125,6 +125,14 @@ private:
     std::string mPath;
 };
 
+// Captures the save's table as the level's save does; false when it is not taken whole.
+bool CaptureWhole(SaveBench& pBench, PortableLuaState& sSnapshot)
+{
+    QuietStderr tQuiet;
+    sSnapshot.OperateOn(pBench.L(), "gzTextVar");
+    return sSnapshot.IsCaptured() && !sSnapshot.IsTooLarge();
+}
+
 void CaptureSave(benchmark::State& pState, SaveGame pGame)
 {
     SaveBench tBench(pGame);
@@ -134,9 +142,7 @@ void CaptureSave(benchmark::State& pState, SaveGame pGame)
     }
     for (auto _ : pState) {
         PortableLuaState tSnapshot;
-        QuietStderr tQuiet;
-        tSnapshot.OperateOn(tBench.L(), "gzTextVar");
-        if (!tSnapshot.IsCaptured() || tSnapshot.IsTooLarge()) {
+        if (!CaptureWhole(tBench, tSnapshot)) {
             pState.SkipWithError("gzTextVar was not captured whole");
             return;
         }
@@ -151,11 +157,7 @@ void WriteSave(benchmark::State& pState, SaveGame pGame)
         return;
     }
     PortableLuaState tSnapshot;
-    {
-        QuietStderr tQuiet;
-        tSnapshot.OperateOn(tBench.L(), "gzTextVar");
-    }
-    if (!tSnapshot.IsCaptured() || tSnapshot.IsTooLarge()) {
+    if (!CaptureWhole(tBench, tSnapshot)) {
         pState.SkipWithError("gzTextVar was not captured whole");
         return;
     }

@@ -8,8 +8,7 @@
 #include "core/math/EasingFunction.h"
 #include "present/display/DisplayManager.h"
 #include "present/fonts/BirchFont.h"
-#include "present/fonts/BirchFontMeter.h"
-#include "present/fonts/BirchFontRestWidth.h"
+#include "present/fonts/BirchFontWrap.h"
 #include "present/images/BirchBitmap.h"
 #include "roomgraph/level/ConsoleString.h"
 
@@ -35,38 +34,13 @@ void VisualLevel::AppendToConsole(const char* pText, float pHeight, KestrelColor
     if (!rFont) return;
     const float tLimit = mIsStoryMode ? cxStoryWidth : mConsoleW - 2.0f * mConsoleIndent - 45.0f;
 
-    // One piece per pass, so a long text never deepens the call stack. A piece is the
-    // whole rest when that fits the limit; otherwise its first 255 characters, or fewer
-    // up to the first that passes the limit, cut after their last blank. Each piece is
-    // measured as it grows and the rest's width comes from one walk over the text, so
-    // a long text costs a few walks over it, not one for every piece.
+    // One piece per pass, so a long text never deepens the call stack.
     const size_t tLength = strlen(pText);
-    BirchFontRestWidth tRestWidth(rFont, pText, tLength, tLimit);
+    BirchFontWrap tWrap(rFont, pText, tLength, tLimit);
     size_t tPlace = 0;
     while (true) {
         const char* rRest = pText + tPlace;
-        BirchFontMeter tPieceMeter(rFont);
-        size_t tCopied = 0;
-        bool tPassedLimit = false;
-        while (rRest[tCopied] && tCopied < cxLineChars) {
-            tCopied++;
-            if (static_cast<float>(tPieceMeter.Append(rRest[tCopied - 1])) > tLimit) {
-                tPassedLimit = true;
-                break;
-            }
-        }
-        // A beginning that passes the limit settles that the whole rest does.
-        size_t tTaken = tCopied;
-        if (!tPassedLimit && rRest[tCopied] && !tRestWidth.IsWiderFrom(tPlace)) {
-            tTaken = tLength - tPlace;
-        } else if (tPassedLimit || rRest[tCopied]) {
-            for (size_t i = tCopied; i > 0; i--) {
-                if (rRest[i - 1] == ' ') {
-                    tTaken = i;
-                    break;
-                }
-            }
-        }
+        const size_t tTaken = tWrap.NextPiece(tPlace, cxLineChars);
 
         ConsoleString* nLine = static_cast<ConsoleString*>(malloc(sizeof(ConsoleString)));
         if (!nLine) return;

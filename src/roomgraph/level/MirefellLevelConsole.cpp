@@ -5,8 +5,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
 #include "present/fonts/BirchFont.h"
-#include "present/fonts/BirchFontMeter.h"
-#include "present/fonts/BirchFontRestWidth.h"
+#include "present/fonts/BirchFontWrap.h"
 #include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/level/ConsoleString.h"
 
@@ -37,37 +36,13 @@ void MirefellLevel::AppendToConsole(const char* pText, float pHeight, KestrelCol
     if (!(pHeight >= tFontHeight)) pHeight = tFontHeight;
     if (pColor.r == 0.0f && pColor.g == 0.0f && pColor.b == 0.0f) pColor = KestrelColor::MapRGBAF(0.8f, 0.8f, 0.8f, pColor.a);
 
-    // Each pass stores one piece, so a long text never deepens the call stack. A piece
-    // is the whole rest when that fits the width; otherwise its first 255 characters,
-    // or fewer up to the first that passes the width, cut after their last blank.
-    // Widths are taken as if a text were never narrower than its beginning, so a
-    // beginning that passes the width settles that the whole does.
+    // Each pass stores one piece, so a long text never deepens the call stack.
     const size_t tLength = strlen(pText);
-    BirchFontRestWidth tRestWidth(rConsoleFont, pText, tLength, cxConsoleWrapWidth);
+    BirchFontWrap tWrap(rConsoleFont, pText, tLength, cxConsoleWrapWidth);
     size_t tPlace = 0;
     while (true) {
         const char* rRest = pText + tPlace;
-        BirchFontMeter tPieceMeter(rConsoleFont);
-        size_t tCopied = 0;
-        bool tPassedWidth = false;
-        while (rRest[tCopied] && tCopied < static_cast<size_t>(cxConsoleLineChars)) {
-            tCopied++;
-            if (static_cast<float>(tPieceMeter.Append(rRest[tCopied - 1])) * 1.0f > cxConsoleWrapWidth) {
-                tPassedWidth = true;
-                break;
-            }
-        }
-        size_t tTaken = tCopied;
-        if (!tPassedWidth && rRest[tCopied] && !tRestWidth.IsWiderFrom(tPlace)) {
-            tTaken = tLength - tPlace;
-        } else if (tPassedWidth || rRest[tCopied]) {
-            for (size_t i = tCopied; i > 0; i--) {
-                if (rRest[i - 1] == ' ') {
-                    tTaken = i;
-                    break;
-                }
-            }
-        }
+        const size_t tTaken = tWrap.NextPiece(tPlace, static_cast<size_t>(cxConsoleLineChars));
 
         KEST_MEMORY_HERE();
         ConsoleString* nLine = static_cast<ConsoleString*>(kestmemoryalloc(sizeof(ConsoleString)));

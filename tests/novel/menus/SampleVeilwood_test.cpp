@@ -283,6 +283,14 @@ protected:
         ASSERT_NE(Title(), nullptr);
         ASSERT_TRUE(Title()->AreAssetsReady());
     }
+    // The title opened, the disclaimer agreed to and "New Game" clicked: the story runs.
+    void StartNewGame()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenTitle());
+        Click(600, 650);
+        Click(200, 450);
+        ASSERT_NE(Story(), nullptr);
+    }
     BirchBitmap* Image(const char* pPath) const
     {
         DataLibrary::QuietScope tQuiet(mLibrary);
@@ -436,10 +444,7 @@ TEST_F(SampleVeilwood, TheDisclaimerShowsItsNoteAndTheAgreeButtonHoldsItsLines)
 
 TEST_F(SampleVeilwood, TheTextBoxHoldsTheLinesAsTheyWrap)
 {
-    OpenTitle();
-    Click(600, 650);
-    Click(200, 450);
-    ASSERT_NE(Story(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
     // The opening's first text, a line of nearly the whole wrap width.
     ASSERT_TRUE(PlayUntil([rDialogue] { return !rDialogue->IsTyping() && rDialogue->IsWaiting(); }));
@@ -467,11 +472,7 @@ TEST_F(SampleVeilwood, TheTextBoxHoldsTheLinesAsTheyWrap)
 
 TEST_F(SampleVeilwood, TheCornerIconsAreDrawnWhereTheyAreClicked)
 {
-    OpenTitle();
-    Click(600, 650);
-    Click(200, 450);
-    VeilwoodLevel* rStory = Story();
-    ASSERT_NE(rStory, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
     ASSERT_TRUE(PlayUntil([rDialogue] { return !rDialogue->IsTyping() && rDialogue->IsWaiting(); }));
     for (int i = 0; i < 45; i++) Tick();
@@ -510,10 +511,7 @@ TEST_F(SampleVeilwood, TheCornerIconsAreDrawnWhereTheyAreClicked)
 
 TEST_F(SampleVeilwood, TheInvestigationBarShowsItsIconsAndTheWayOut)
 {
-    OpenTitle();
-    Click(600, 650);
-    Click(200, 450);
-    ASSERT_NE(Story(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
     ASSERT_TRUE(PlayUntil([rDialogue] { return rDialogue->IsInvestigating(); }));
     // The mouse at the bottom brings the bar up.
@@ -557,10 +555,7 @@ TEST_F(SampleVeilwood, TheInvestigationBarShowsItsIconsAndTheWayOut)
 
 TEST_F(SampleVeilwood, TheCastStandsAtPortraitSize)
 {
-    OpenTitle();
-    Click(600, 650);
-    Click(200, 450);
-    ASSERT_NE(Story(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
     // Home from the pier, where Mei steps in.
     ASSERT_TRUE(PlayUntil([rDialogue] { return rDialogue->IsInvestigating(); }));
