@@ -81,8 +81,15 @@ bool BirchAutoBuffer::Grow(uint32_t pBytes)
         if (tNewAllocation < tNewCapacity) tNewAllocation = tNewCapacity;
         if (tNewAllocation > UINT32_MAX) tNewAllocation = tNewCapacity;
         uint8_t* tGrown = static_cast<uint8_t*>(realloc(mData, tNewAllocation));
+        if (!tGrown && tNewAllocation > tNewCapacity) {
+            // No room to double: take only what this append needs, so that a buffer
+            // can fill most of the free memory rather than half of it.
+            tNewAllocation = tNewCapacity;
+            tGrown = static_cast<uint8_t*>(realloc(mData, tNewAllocation));
+        }
         if (!tGrown) {
-            // A fresh block through the tracked allocator, which reports the failure.
+            // A fresh block of the size needed through the tracked allocator, which
+            // reports the failure.
             KEST_MEMORY_HERE();
             tGrown = static_cast<uint8_t*>(kestmemoryalloc(tNewAllocation));
             if (!tGrown) return false;

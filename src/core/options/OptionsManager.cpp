@@ -21,6 +21,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 BirchLinkedList* OptionsManager::xConsoleCommandList = new BirchLinkedList(false);
 bool OptionsManager::xIsDefiningOption = false;
@@ -332,8 +335,8 @@ void OptionsManager::PostProcess()
 
 void OptionsManager::ClearUpdateFlags()
 {
-    for (int i = 0; i < mOptionList->GetListSize(); i++) {
-        OptionPack* tPack = static_cast<OptionPack*>(mOptionList->GetElementBySlot(i));
+    for (BirchLinkedListEntry* rEntry = mOptionList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        OptionPack* tPack = static_cast<OptionPack*>(rEntry->rData);
         if (tPack) tPack->mIsChanged = false;
     }
 }
@@ -423,37 +426,36 @@ void OptionsManager::WriteConfigFiles()
 {
     if (mConfigPaths->GetListSize() < 1) return;
 
-    // Each registered path that holds a changed option is rewritten once, even
-    // when it was registered twice.
-    BirchLinkedList tTargets(false);
-    for (int i = 0; i < mConfigPaths->GetListSize(); i++) {
-        char* tPath = static_cast<char*>(mConfigPaths->GetElementBySlot(i));
-        if (!tPath || tTargets.GetElementByName(tPath)) continue;
-        for (int o = 0; o < mOptionList->GetListSize(); o++) {
-            const OptionPack* tPack = static_cast<OptionPack*>(mOptionList->GetElementBySlot(o));
-            if (tPack && tPack->mIsChanged && !strcmp(tPack->mFile, tPath)) {
-                tTargets.AddElementAsTail(tPath, tPath);
-                break;
-            }
-        }
+    // The option list is walked once to find the files holding a changed option and
+    // once to write: each option's line joins the text of its own file.
+    std::unordered_set<std::string> tChangedFiles;
+    for (BirchLinkedListEntry* rEntry = mOptionList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const OptionPack* tPack = static_cast<const OptionPack*>(rEntry->rData);
+        if (tPack && tPack->mIsChanged) tChangedFiles.insert(tPack->mFile);
     }
-    if (tTargets.GetListSize() < 1) return;
+    // Each registered path that holds a changed option is rewritten once, even when it
+    // was registered twice.
+    std::vector<const char*> tTargets;
+    std::unordered_map<std::string, std::string> tTexts;
+    for (BirchLinkedListEntry* rEntry = mConfigPaths->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const char* tPath = static_cast<const char*>(rEntry->rData);
+        if (!tPath || !tChangedFiles.count(tPath) || !tTexts.emplace(tPath, std::string()).second) continue;
+        tTargets.push_back(tPath);
+    }
+    if (tTargets.empty()) return;
 
-    for (int t = 0; t < tTargets.GetListSize(); t++) {
-        const char* tPath = static_cast<const char*>(tTargets.GetElementBySlot(t));
-        std::string tText;
-        for (int o = 0; o < mOptionList->GetListSize(); o++) {
-            const OptionPack* tPack = static_cast<OptionPack*>(mOptionList->GetElementBySlot(o));
-            const char* tName = mOptionList->GetNameOfElementBySlot(o);
-            if (!tPack || tPack->mIsNotWritten || IsLoadCounterName(tName)) continue;
-            if (strcmp(tPack->mFile, tPath)) continue;
-            const std::string tLine = BuildOptionLine(tName, tPack, false);
-            if (tLine.empty()) continue;
-            tText += tLine;
-            tText += "\n";
-        }
-        ReplaceFileContents(tPath, tText);
+    for (BirchLinkedListEntry* rEntry = mOptionList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const OptionPack* tPack = static_cast<const OptionPack*>(rEntry->rData);
+        const char* tName = rEntry->rName;
+        if (!tPack || tPack->mIsNotWritten || IsLoadCounterName(tName)) continue;
+        const auto tText = tTexts.find(tPack->mFile);
+        if (tText == tTexts.end()) continue;
+        const std::string tLine = BuildOptionLine(tName, tPack, false);
+        if (tLine.empty()) continue;
+        tText->second += tLine;
+        tText->second += "\n";
     }
+    for (const char* rPath : tTargets) ReplaceFileContents(rPath, tTexts[rPath]);
     ClearUpdateFlags();
 }
 
@@ -461,9 +463,9 @@ void OptionsManager::WriteLoadFile(const char* pPath)
 {
     if (!pPath) return;
     std::string tText;
-    for (int o = 0; o < mOptionList->GetListSize(); o++) {
-        const OptionPack* tPack = static_cast<OptionPack*>(mOptionList->GetElementBySlot(o));
-        const char* tName = mOptionList->GetNameOfElementBySlot(o);
+    for (BirchLinkedListEntry* rEntry = mOptionList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const OptionPack* tPack = static_cast<const OptionPack*>(rEntry->rData);
+        const char* tName = rEntry->rName;
         if (!tPack || tPack->mIsNotWritten || !IsLoadCounterName(tName)) continue;
         const std::string tLine = BuildOptionLine(tName, tPack, true);
         if (tLine.empty()) continue;

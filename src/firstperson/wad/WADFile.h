@@ -251,13 +251,18 @@ public:
     static void CutInternalPolygons(WAD_FloorPoly* pPolygon, BirchLinkedList* pPolygons);
 
     // --- Grid fallback and height lookups (WADFileBinaryMesh.cpp) ---
-    // A new owning list of grid pieces covering the map, or null. A map whose extent
-    // needs more than cxGridCellLimit cells gets no grid (reported, naming the map):
-    // stray far vertices would otherwise keep activation busy for days.
+    // A new owning list of grid pieces covering the outlines in pOutlines, or null. The
+    // cells lie on a grid over the whole map, but only those over the outlines' extent
+    // are laid, and each tests only the linedefs binned to it. A map whose extent needs
+    // more than cxGridCellLimit cells gets no grid (reported, naming the map): stray far
+    // vertices would otherwise keep activation busy for days.
     BirchLinkedList* BuildBinaryMesh(BirchLinkedList* pOutlines);
     // The cells of 256 units that cover the whole range of 16-bit map coordinates.
     static constexpr double cxGridCellLimit = 256.0 * 256.0;
+    // Covers one cell, testing it against every linedef of the map.
     void Subdivide(float pX0, float pY0, float pX1, float pY1, BirchLinkedList* pPieces, BirchLinkedList* pOutlines);
+    // Linedef-against-cell tests made since the last BuildBinaryMesh began.
+    int64_t GetGridEdgeTests() const { return mGridEdgeTests; }
     // A new record with the properties of the sector outline under the point and no
     // corners (the caller owns it).
     WAD_FloorPoly* BuildPolyFrom(float pX, float pY, BirchLinkedList* pOutlines);
@@ -386,6 +391,24 @@ public:
 
 private:
     void LoadPalette();
+    // The columns and rows of the map's grid that the grid fallback lays.
+    struct GridWindow
+    {
+        int64_t mFirstColumn = 0;
+        int64_t mColumns = 0;
+        int64_t mFirstRow = 0;
+        int64_t mRows = 0;
+    };
+    GridWindow WindowOverOutlines(BirchLinkedList* pOutlines, float pMinX, float pMinY, int64_t pColumns, int64_t pRows) const;
+    // The linedefs each cell of the window may meet: cell c's run is rRuns[rRunStart[c]]
+    // up to the next cell's start, in linedef order.
+    void BinLinedefs(const GridWindow& pWindow, float pMinX, float pMinY, std::vector<size_t>& rRunStart,
+                     std::vector<int>& rRuns) const;
+    // False for a linedef the grid ignores: a bad vertex, or the same sector on both sides.
+    bool BoundsGridCells(int pLine) const;
+    // Covers one cell, testing it against the pLineCount linedefs at pLines (in index order).
+    void SubdivideCell(float pX0, float pY0, float pX1, float pY1, const int* pLines, size_t pLineCount, BirchLinkedList* pPieces,
+                       BirchLinkedList* pOutlines);
     // Cuts the pieces of one grid cell crossed by the single linedef.
     void CutCellAlongLine(float pX0, float pY0, float pX1, float pY1, int pLine, BirchLinkedList* pPieces, BirchLinkedList* pOutlines);
     // A piece with the properties at the sample point and the corners given.
@@ -423,6 +446,7 @@ private:
     // v's run is mLinesAtVertex[mLinesAtVertexStart[v]] up to the next vertex's start.
     std::vector<int> mLinesAtVertexStart;
     std::vector<int> mLinesAtVertex;
+    int64_t mGridEdgeTests = 0;
     KestrelColor mPalette[cxPaletteSize];
     BirchBitmap* rSkyTexture = nullptr;
     std::vector<WAD_Texture> mFlats;

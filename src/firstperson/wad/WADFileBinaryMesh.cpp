@@ -1,6 +1,7 @@
 // The binary map lumps, converted into the same records the text map reader makes
 // (record counts come from the lump sizes, so reading never leaves a lump); the grid
-// fallback that covers sectors with cells cut along single linedefs; and the table of
+// fallback that covers the sectors left to it with cells cut along single linedefs,
+// each cell testing only the linedefs binned to it; and the table of
 // upward-facing world polygons the height queries use once geometry is loaded.
 #include "firstperson/wad/WADFile.h"
 
@@ -10,6 +11,7 @@
 #include "firstperson/wad/WADFileIndices.h"
 #include "firstperson/world/WorldPolygon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -126,6 +128,7 @@ void WADFile::LoadSectorData(WAD_Directory_Entry* pEntry)
 
 BirchLinkedList* WADFile::BuildBinaryMesh(BirchLinkedList* pOutlines)
 {
+    mGridEdgeTests = 0;
     if (mVertices.empty() || !pOutlines || pOutlines->GetListSize() < 1) return nullptr;
     float tMinX = mVertices[0].mX;
     float tMinY = mVertices[0].mY;
@@ -152,11 +155,22 @@ BirchLinkedList* WADFile::BuildBinaryMesh(BirchLinkedList* pOutlines)
         return nullptr;
     }
     BirchLinkedList* nPieces = new BirchLinkedList(true);
-    for (int64_t i = 0; i < tColumns; i++) {
+    const GridWindow tWindow = WindowOverOutlines(pOutlines, tMinX, tMinY, static_cast<int64_t>(tColumns), static_cast<int64_t>(tRows));
+    if (tWindow.mColumns < 1 || tWindow.mRows < 1) return nPieces;
+
+    // The linedefs each cell of the window may meet, in index order, one run per cell.
+    std::vector<size_t> tRunStart;
+    std::vector<int> tRuns;
+    BinLinedefs(tWindow, tMinX, tMinY, tRunStart, tRuns);
+
+    for (int64_t i = tWindow.mFirstColumn; i < tWindow.mFirstColumn + tWindow.mColumns; i++) {
         const float tX = static_cast<float>(tMinX + 256.0 * static_cast<double>(i));
-        for (int64_t j = 0; j < tRows; j++) {
+        for (int64_t j = tWindow.mFirstRow; j < tWindow.mFirstRow + tWindow.mRows; j++) {
             const float tY = static_cast<float>(tMinY + 256.0 * static_cast<double>(j));
-            Subdivide(tX, tY, tX + 256.0f, tY + 256.0f, nPieces, mSectorOutlines);
+            const size_t tCell = static_cast<size_t>((i - tWindow.mFirstColumn) * tWindow.mRows + (j - tWindow.mFirstRow));
+            const int* rRun = tRuns.data() + tRunStart[tCell];
+            SubdivideCell(tX, tY, tX + 256.0f, tY + 256.0f, rRun, tRunStart[tCell + 1] - tRunStart[tCell],
+                          nPieces, mSectorOutlines);
         }
     }
     // Cells sampled outside every outline, or inside one the cutting step handled
@@ -168,6 +182,104 @@ BirchLinkedList* WADFile::BuildBinaryMesh(BirchLinkedList* pOutlines)
         rEntry = rFollowing;
     }
     return nPieces;
+}
+
+// Only the cells that reach the outlines left to the grid are laid, on the grid of the
+// whole map: every point of a cell beyond the outlines' extent lies outside all of
+// them, so its pieces would take their properties from an outline the cutting step
+// handled (no flats) or from none, and be dropped. One cell more on every side keeps
+// float rounding at the edge from mattering.
+WADFile::GridWindow WADFile::WindowOverOutlines(BirchLinkedList* pOutlines, float pMinX, float pMinY, int64_t pColumns,
+                                                int64_t pRows) const
+{
+    double tLeft = INFINITY, tTop = INFINITY, tRight = -INFINITY, tBottom = -INFINITY;
+    for (BirchLinkedListEntry* rEntry = pOutlines->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const WAD_FloorPoly* rOutline = static_cast<const WAD_FloorPoly*>(rEntry->rData);
+        if (!rOutline) continue;
+        for (const UDMFVertex& rCorner : rOutline->mVertices) {
+            tLeft = std::min(tLeft, static_cast<double>(rCorner.mX));
+            tTop = std::min(tTop, static_cast<double>(rCorner.mY));
+            tRight = std::max(tRight, static_cast<double>(rCorner.mX));
+            tBottom = std::max(tBottom, static_cast<double>(rCorner.mY));
+        }
+    }
+    GridWindow tWindow;
+    if (!(tLeft <= tRight && tTop <= tBottom)) return tWindow;
+    auto tSpan = [](double pLow, double pHigh, double pOrigin, int64_t pCount, int64_t& rFirst, int64_t& rCount) {
+        const double tFirst = std::max(0.0, std::floor((pLow - pOrigin) / 256.0) - 1.0);
+        const double tLast = std::min(static_cast<double>(pCount - 1), std::floor((pHigh - pOrigin) / 256.0) + 1.0);
+        rFirst = static_cast<int64_t>(tFirst);
+        rCount = tLast >= tFirst ? static_cast<int64_t>(tLast - tFirst) + 1 : 0;
+    };
+    tSpan(tLeft, tRight, pMinX, pColumns, tWindow.mFirstColumn, tWindow.mColumns);
+    tSpan(tTop, tBottom, pMinY, pRows, tWindow.mFirstRow, tWindow.mRows);
+    return tWindow;
+}
+
+bool WADFile::BoundsGridCells(int pLine) const
+{
+    const UDMFLinedef& rLine = mLinedefs[pLine];
+    if (!IsInTable(rLine.mV1, mVertices.size()) || !IsInTable(rLine.mV2, mVertices.size())) return false;
+    // A line with the same sector on both sides bounds nothing.
+    return !(IsInTable(rLine.mSideFront, mSidedefs.size()) && IsInTable(rLine.mSideBack, mSidedefs.size()) &&
+             mSidedefs[rLine.mSideFront].mSector == mSidedefs[rLine.mSideBack].mSector);
+}
+
+// Each linedef goes to every cell of the window that lies within a margin of it, in
+// linedef order. A cell tests a linedef only when its box meets the cell, and the
+// intersection test counts a hit up to an angle of 1e-4 off a line (so up to 1e-4 of
+// the linedef's length away) plus float rounding; the margin covers both many times
+// over, so no linedef that a cell would have counted is left out of its run.
+void WADFile::BinLinedefs(const GridWindow& pWindow, float pMinX, float pMinY, std::vector<size_t>& rRunStart,
+                          std::vector<int>& rRuns) const
+{
+    double tMagnitude = 0.0;
+    for (const float tEdge : {pMinX, pMinY}) tMagnitude = std::max(tMagnitude, std::fabs(static_cast<double>(tEdge)));
+    tMagnitude += 256.0 * static_cast<double>(std::max(pWindow.mFirstColumn + pWindow.mColumns, pWindow.mFirstRow + pWindow.mRows));
+    const size_t tCells = static_cast<size_t>(pWindow.mColumns * pWindow.mRows);
+
+    // Calls pVisit(cell) for every cell of the window within the margin of the linedef.
+    auto tEachCell = [&](int pLine, auto pVisit) {
+        const UDMFVertex& rV1 = mVertices[mLinedefs[pLine].mV1];
+        const UDMFVertex& rV2 = mVertices[mLinedefs[pLine].mV2];
+        const double tAX = rV1.mX, tAY = rV1.mY, tBX = rV2.mX, tBY = rV2.mY;
+        const double tMargin = 64.0 + 2.0e-4 * std::hypot(tBX - tAX, tBY - tAY) + 1.0e-5 * tMagnitude;
+        if (!std::isfinite(tMargin)) return;
+        const double tLow = std::min(tAX, tBX), tHigh = std::max(tAX, tBX);
+        const int64_t tLastColumn = pWindow.mFirstColumn + pWindow.mColumns - 1;
+        const int64_t tLastRow = pWindow.mFirstRow + pWindow.mRows - 1;
+        const double tC0 = std::max(static_cast<double>(pWindow.mFirstColumn), std::floor((tLow - tMargin - pMinX) / 256.0));
+        const double tC1 = std::min(static_cast<double>(tLastColumn), std::floor((tHigh + tMargin - pMinX) / 256.0));
+        for (int64_t c = static_cast<int64_t>(tC0); c <= static_cast<int64_t>(tC1); c++) {
+            // The part of the linedef over this column, widened by the margin.
+            const double tStripLow = std::max(tLow, pMinX + 256.0 * static_cast<double>(c) - tMargin);
+            const double tStripHigh = std::min(tHigh, pMinX + 256.0 * static_cast<double>(c + 1) + tMargin);
+            double tYLow = std::min(tAY, tBY), tYHigh = std::max(tAY, tBY);
+            if (tAX != tBX) {
+                const double tSlope = (tBY - tAY) / (tBX - tAX);
+                const double tY0 = tAY + (tStripLow - tAX) * tSlope;
+                const double tY1 = tAY + (tStripHigh - tAX) * tSlope;
+                tYLow = std::max(tYLow, std::min(tY0, tY1));
+                tYHigh = std::min(tYHigh, std::max(tY0, tY1));
+            }
+            const double tR0 = std::max(static_cast<double>(pWindow.mFirstRow), std::floor((tYLow - tMargin - pMinY) / 256.0));
+            const double tR1 = std::min(static_cast<double>(tLastRow), std::floor((tYHigh + tMargin - pMinY) / 256.0));
+            for (int64_t r = static_cast<int64_t>(tR0); r <= static_cast<int64_t>(tR1); r++) {
+                pVisit(static_cast<size_t>((c - pWindow.mFirstColumn) * pWindow.mRows + (r - pWindow.mFirstRow)));
+            }
+        }
+    };
+
+    rRunStart.assign(tCells + 1, 0);
+    for (size_t i = 0; i < mLinedefs.size(); i++) {
+        if (BoundsGridCells(static_cast<int>(i))) tEachCell(static_cast<int>(i), [&](size_t pCell) { rRunStart[pCell + 1]++; });
+    }
+    for (size_t c = 0; c < tCells; c++) rRunStart[c + 1] += rRunStart[c];
+    rRuns.resize(rRunStart.back());
+    std::vector<size_t> tFillAt(rRunStart.begin(), rRunStart.end() - 1);
+    for (size_t i = 0; i < mLinedefs.size(); i++) {
+        if (BoundsGridCells(static_cast<int>(i))) tEachCell(static_cast<int>(i), [&](size_t pCell) { rRuns[tFillAt[pCell]++] = static_cast<int>(i); });
+    }
 }
 
 WAD_FloorPoly* WADFile::BuildPolyFrom(float pX, float pY, BirchLinkedList* pOutlines)
@@ -192,21 +304,33 @@ void WADFile::AddGridPiece(float pSampleX, float pSampleY, const std::vector<flo
 
 void WADFile::Subdivide(float pX0, float pY0, float pX1, float pY1, BirchLinkedList* pPieces, BirchLinkedList* pOutlines)
 {
+    std::vector<int> tEvery(mLinedefs.size());
+    for (size_t i = 0; i < tEvery.size(); i++) tEvery[i] = static_cast<int>(i);
+    SubdivideCell(pX0, pY0, pX1, pY1, tEvery.data(), tEvery.size(), pPieces, pOutlines);
+}
+
+void WADFile::SubdivideCell(float pX0, float pY0, float pX1, float pY1, const int* pLines, size_t pLineCount,
+                            BirchLinkedList* pPieces, BirchLinkedList* pOutlines)
+{
     if (!pPieces || pX1 - pX0 < 0.25f || pY1 - pY0 < 0.25f) return;
+
+    // The linedefs whose box meets this cell, in index order; the quarters test only these.
+    std::vector<int> tReaching;
+    for (size_t k = 0; k < pLineCount; k++) {
+        mGridEdgeTests++;
+        const int tLine = pLines[k];
+        if (!BoundsGridCells(tLine)) continue;
+        const UDMFVertex& rV1 = mVertices[mLinedefs[tLine].mV1];
+        const UDMFVertex& rV2 = mVertices[mLinedefs[tLine].mV2];
+        if (IsCollision(rV1.mX, rV1.mY, rV2.mX, rV2.mY, pX0, pY0, pX1, pY1)) tReaching.push_back(tLine);
+    }
 
     int tIntercepts = 0;
     int tInterceptLine = -1;
     bool tWholeLine = false;
-    for (size_t i = 0; i < mLinedefs.size(); i++) {
-        const UDMFLinedef& rLine = mLinedefs[i];
-        if (!IsInTable(rLine.mV1, mVertices.size()) || !IsInTable(rLine.mV2, mVertices.size())) continue;
-        if (IsInTable(rLine.mSideFront, mSidedefs.size()) && IsInTable(rLine.mSideBack, mSidedefs.size()) &&
-            mSidedefs[rLine.mSideFront].mSector == mSidedefs[rLine.mSideBack].mSector) {
-            continue;
-        }
-        const UDMFVertex& rV1 = mVertices[rLine.mV1];
-        const UDMFVertex& rV2 = mVertices[rLine.mV2];
-        if (!IsCollision(rV1.mX, rV1.mY, rV2.mX, rV2.mY, pX0, pY0, pX1, pY1)) continue;
+    for (const int tLine : tReaching) {
+        const UDMFVertex& rV1 = mVertices[mLinedefs[tLine].mV1];
+        const UDMFVertex& rV2 = mVertices[mLinedefs[tLine].mV2];
         if (IsPointWithin(rV1.mX, rV1.mY, pX0, pY0, pX1, pY1) && IsPointWithin(rV2.mX, rV2.mY, pX0, pY0, pX1, pY1)) {
             tWholeLine = true;
             break;
@@ -244,7 +368,7 @@ void WADFile::Subdivide(float pX0, float pY0, float pX1, float pY1, BirchLinkedL
         }
         if (!tCrosses) continue;
         tIntercepts++;
-        tInterceptLine = static_cast<int>(i);
+        tInterceptLine = tLine;
     }
 
     if (!tWholeLine && tIntercepts == 0) {
@@ -254,10 +378,10 @@ void WADFile::Subdivide(float pX0, float pY0, float pX1, float pY1, BirchLinkedL
     } else {
         const float tMidX = (pX0 + pX1) / 2.0f;
         const float tMidY = (pY0 + pY1) / 2.0f;
-        Subdivide(pX0, pY0, tMidX, tMidY, pPieces, pOutlines);
-        Subdivide(tMidX, pY0, pX1, tMidY, pPieces, pOutlines);
-        Subdivide(pX0, tMidY, tMidX, pY1, pPieces, pOutlines);
-        Subdivide(tMidX, tMidY, pX1, pY1, pPieces, pOutlines);
+        SubdivideCell(pX0, pY0, tMidX, tMidY, tReaching.data(), tReaching.size(), pPieces, pOutlines);
+        SubdivideCell(tMidX, pY0, pX1, tMidY, tReaching.data(), tReaching.size(), pPieces, pOutlines);
+        SubdivideCell(pX0, tMidY, tMidX, pY1, tReaching.data(), tReaching.size(), pPieces, pOutlines);
+        SubdivideCell(tMidX, tMidY, pX1, pY1, tReaching.data(), tReaching.size(), pPieces, pOutlines);
     }
 }
 
