@@ -412,8 +412,8 @@ private:
     // Cuts the pieces of one grid cell crossed by the single linedef.
     void CutCellAlongLine(float pX0, float pY0, float pX1, float pY1, int pLine, BirchLinkedList* pPieces, BirchLinkedList* pOutlines);
     // A piece with the properties at the sample point and the corners given.
-    // pCorners holds x, y pairs.
-    void AddGridPiece(float pSampleX, float pSampleY, const std::vector<float>& pCorners, BirchLinkedList* pPieces,
+    // pCorners holds pCornerCount x, y pairs.
+    void AddGridPiece(float pSampleX, float pSampleY, const float* pCorners, int pCornerCount, BirchLinkedList* pPieces,
                       BirchLinkedList* pOutlines);
     void FreeTextureTable(std::vector<WAD_Texture>& rTable);
 

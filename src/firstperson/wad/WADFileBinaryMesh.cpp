@@ -174,14 +174,17 @@ BirchLinkedList* WADFile::BuildBinaryMesh(BirchLinkedList* pOutlines)
         }
     }
     // Cells sampled outside every outline, or inside one the cutting step handled
-    // (whose copies carry no flats), are not kept.
-    for (BirchLinkedListEntry* rEntry = nPieces->GetHeadEntry(); rEntry;) {
-        BirchLinkedListEntry* rFollowing = rEntry->rNext;
-        const WAD_FloorPoly* rPiece = static_cast<const WAD_FloorPoly*>(rEntry->rData);
-        if (!rPiece->rFloorTexture || !rPiece->rCeilingTexture) nPieces->RemoveElementP(rEntry->rData);
-        rEntry = rFollowing;
+    // (whose copies carry no flats), are not kept; the others move, in order, to the
+    // list returned, in one walk.
+    BirchLinkedList* nKept = new BirchLinkedList(true);
+    for (BirchLinkedListEntry* rEntry = nPieces->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        WAD_FloorPoly* rPiece = static_cast<WAD_FloorPoly*>(rEntry->rData);
+        if (rPiece->rFloorTexture && rPiece->rCeilingTexture) nKept->AddElementAsTail("X", rPiece, &WAD_FloorPoly::DeleteThis);
+        else WAD_FloorPoly::DeleteThis(rPiece);
     }
-    return nPieces;
+    nPieces->SetDeallocation(false);
+    delete nPieces;
+    return nKept;
 }
 
 // Only the cells that reach the outlines left to the grid are laid, on the grid of the
@@ -285,17 +288,30 @@ void WADFile::BinLinedefs(const GridWindow& pWindow, float pMinX, float pMinY, s
 WAD_FloorPoly* WADFile::BuildPolyFrom(float pX, float pY, BirchLinkedList* pOutlines)
 {
     WAD_FloorPoly* nPolygon = new WAD_FloorPoly();
-    if (const WAD_FloorPoly* rOutline = FindContainingFloorPoly(pX, pY, pOutlines, false)) *nPolygon = *rOutline;
-    nPolygon->AllocVertices(0);
+    // Everything but the corners and their colours, which the piece would drop at once:
+    // copying them would cost every piece the size of the outline.
+    if (const WAD_FloorPoly* rOutline = FindContainingFloorPoly(pX, pY, pOutlines, false)) {
+        nPolygon->mProcessed = rOutline->mProcessed;
+        nPolygon->mOutlineNumber = rOutline->mOutlineNumber;
+        nPolygon->mSectorIndex = rOutline->mSectorIndex;
+        nPolygon->mFloorHeight = rOutline->mFloorHeight;
+        nPolygon->mCeilingHeight = rOutline->mCeilingHeight;
+        nPolygon->rInternalPolygons = rOutline->rInternalPolygons;
+        nPolygon->rFloorTexture = rOutline->rFloorTexture;
+        nPolygon->rCeilingTexture = rOutline->rCeilingTexture;
+        nPolygon->rEnclosingPolygon = rOutline->rEnclosingPolygon;
+        nPolygon->mControlSectors = rOutline->mControlSectors;
+        nPolygon->mControlLinedefs = rOutline->mControlLinedefs;
+    }
     return nPolygon;
 }
 
-void WADFile::AddGridPiece(float pSampleX, float pSampleY, const std::vector<float>& pCorners, BirchLinkedList* pPieces,
+void WADFile::AddGridPiece(float pSampleX, float pSampleY, const float* pCorners, int pCornerCount, BirchLinkedList* pPieces,
                            BirchLinkedList* pOutlines)
 {
     WAD_FloorPoly* nPiece = BuildPolyFrom(pSampleX, pSampleY, pOutlines);
     pPieces->AddElementAsTail("X", nPiece, &WAD_FloorPoly::DeleteThis);
-    nPiece->AllocVertices(static_cast<int>(pCorners.size() / 2));
+    nPiece->AllocVertices(pCornerCount);
     for (size_t i = 0; i < nPiece->mVertices.size(); i++) {
         nPiece->mVertices[i].mX = pCorners[i * 2];
         nPiece->mVertices[i].mY = pCorners[i * 2 + 1];
@@ -372,7 +388,8 @@ void WADFile::SubdivideCell(float pX0, float pY0, float pX1, float pY1, const in
     }
 
     if (!tWholeLine && tIntercepts == 0) {
-        AddGridPiece(pX0, pY0, {pX0, pY0, pX1, pY0, pX1, pY1, pX0, pY1}, pPieces, pOutlines);
+        const float tCorners[] = {pX0, pY0, pX1, pY0, pX1, pY1, pX0, pY1};
+        AddGridPiece(pX0, pY0, tCorners, 4, pPieces, pOutlines);
     } else if (!tWholeLine && tIntercepts == 1) {
         CutCellAlongLine(pX0, pY0, pX1, pY1, tInterceptLine, pPieces, pOutlines);
     } else {
@@ -404,18 +421,20 @@ void WADFile::CutCellAlongLine(float pX0, float pY0, float pX1, float pY1, int p
         return (rV1.mX == pSpot.mX && rV1.mY == pSpot.mY) || (rV2.mX == pSpot.mX && rV2.mY == pSpot.mY);
     };
 
-    std::vector<Spot> tSlots;
+    // A line through a corner is recorded twice, so four slots at most.
+    Spot tSlots[4] = {};
+    size_t tCount = 0;
     auto tTest = [&](float pAX, float pAY, float pBX, float pBY, bool pAlongX, float pLow, float pHigh, const Spot& pFirst,
                      const Spot& pSecond) {
         float tX = 0.0f;
         float tY = 0.0f;
         if (GetLineIntersection(pAX, pAY, pBX, pBY, rV1.mX, rV1.mY, rV2.mX, rV2.mY, &tX, &tY) == 1) {
             const float tAlong = pAlongX ? tX : tY;
-            if (pLow <= tAlong && tAlong <= pHigh) tSlots.push_back({tX, tY});
+            if (pLow <= tAlong && tAlong <= pHigh) tSlots[tCount++] = {tX, tY};
         } else if (tIsEnd(pFirst)) {
-            tSlots.push_back(pFirst);
+            tSlots[tCount++] = pFirst;
         } else if (tIsEnd(pSecond)) {
-            tSlots.push_back(pSecond);
+            tSlots[tCount++] = pSecond;
         }
     };
     tTest(pX0 - 1.0f, pY0, pX1 + 1.0f, pY0, true, pX0, pX1, tTL, tTR);
@@ -428,16 +447,16 @@ void WADFile::CutCellAlongLine(float pX0, float pY0, float pX1, float pY1, int p
     const float sBRx = pX1 - 0.5f, sBRy = pY1 - 0.5f;
     const float sBLx = pX0 + 0.5f, sBLy = pY1 - 0.5f;
     auto tPiece = [&](float pSX, float pSY, std::initializer_list<Spot> pCorners) {
-        std::vector<float> tFlat;
-        tFlat.reserve(pCorners.size() * 2);
+        float tFlat[10];
+        int tCorners = 0;
         for (const Spot& rSpot : pCorners) {
-            tFlat.push_back(rSpot.mX);
-            tFlat.push_back(rSpot.mY);
+            tFlat[tCorners * 2] = rSpot.mX;
+            tFlat[tCorners * 2 + 1] = rSpot.mY;
+            tCorners++;
         }
-        AddGridPiece(pSX, pSY, tFlat, pPieces, pOutlines);
+        AddGridPiece(pSX, pSY, tFlat, tCorners, pPieces, pOutlines);
     };
 
-    const size_t tCount = tSlots.size();
     if (tCount == 4) {
         const Spot& rS0 = tSlots[0];
         const Spot& rS1 = tSlots[1];
