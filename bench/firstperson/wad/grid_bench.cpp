@@ -171,46 +171,40 @@ static void BM_WADGridWideMap(benchmark::State& pState)
 BENCHMARK(BM_WADGridWideMap)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 namespace {
-const char* SampleWorldPath() { return KESTREL_BIN_DIR "/Data/FirstPerson/SampleWorld.wad"; }
+// Opens the sample world's first level (pActivate) or only reads the file; false, with
+// the benchmark failed, when it cannot.
+bool OpenSampleWorld(benchmark::State& pState, WADFile& rWad, bool pActivate)
+{
+    if (!EnsureBenchContext()) {
+        pState.SkipWithError("no display");
+        return false;
+    }
+    rWad.Clear(false);
+    rWad.ParseFile(KESTREL_BIN_DIR "/Data/FirstPerson/SampleWorld.wad");
+    if (pActivate && rWad.IsFileLoaded()) rWad.BeginLevel(0);
+    if (pActivate ? rWad.IsLevelActive() : rWad.IsFileLoaded()) return true;
+    pState.SkipWithError("the sample world did not open");
+    return false;
 }
+} // namespace
 
 // The grid over every sector outline of the sample world's first level.
 static void BM_WADGridSampleWorld(benchmark::State& pState)
 {
-    if (!EnsureBenchContext()) {
-        pState.SkipWithError("no display");
-        return;
-    }
     BenchStateScope tScope;
     WADFile tWad;
-    tWad.Clear(false);
     QuietStderr tQuiet;
-    tWad.ParseFile(SampleWorldPath());
-    tWad.BeginLevel(0);
-    if (!tWad.IsLevelActive()) {
-        pState.SkipWithError("the sample world did not activate");
-        return;
-    }
-    RunGrid(pState, tWad);
+    if (OpenSampleWorld(pState, tWad, true)) RunGrid(pState, tWad);
 }
 BENCHMARK(BM_WADGridSampleWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Activating the sample world's first level, whose floor pass hands the grid nothing.
 static void BM_WADSampleWorldActivation(benchmark::State& pState)
 {
-    if (!EnsureBenchContext()) {
-        pState.SkipWithError("no display");
-        return;
-    }
     BenchStateScope tScope;
     WADFile tWad;
-    tWad.Clear(false);
     QuietStderr tQuiet;
-    tWad.ParseFile(SampleWorldPath());
-    if (!tWad.IsFileLoaded()) {
-        pState.SkipWithError("the sample world is missing");
-        return;
-    }
+    if (!OpenSampleWorld(pState, tWad, false)) return;
     for (auto _ : pState) {
         tWad.BeginLevel(0);
         if (!tWad.IsLevelActive()) {
