@@ -109,7 +109,7 @@ void VeilwoodMenu::RenderGallery()
         rImages[cxImgGalleryRgt]->Draw(mGalleryNext.mLft - 15.0f, mGalleryNext.mTop - 10.0f);
         rImages[cxImgGalleryLft]->Draw(mGalleryPrevious.mLft - 15.0f, mGalleryPrevious.mTop - 10.0f);
         const float tX = 460.0f - rFont60->GetTextWidth("Page 77/77");
-        rFont60->DrawTextArgs(tX, 677.0f, 0, 1.0f, "Page %i/%i", mGalleryPage, mGalleryLength / cxGalleryCells);
+        rFont60->DrawTextArgs(tX, 677.0f, 0, 1.0f, "Page %i/%i", mGalleryPage + 1, GetGalleryPageCount());
     } else {
         const TwoDimensionReal& rClose = mGalleryCloseZoom;
         BirchBitmap::DrawRectFill(rClose.mLft, rClose.mTop, rClose.mRgt, rClose.mBot, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, tAlpha));
