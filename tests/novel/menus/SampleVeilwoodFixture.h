@@ -85,7 +85,7 @@ struct Placed
     float mRgt;
     float mBot;
 };
-Placed PlacedAt(const BirchBitmap* pImage)
+inline Placed PlacedAt(const BirchBitmap* pImage)
 {
     const float tX = static_cast<float>(pImage->GetXOffset());
     const float tY = static_cast<float>(pImage->GetYOffset());

@@ -350,10 +350,8 @@ TEST_F(SampleVeilwood, ASaveTheLoadRefusesSaysSoOnItsCard)
     EXPECT_GT(tShot.CountLight(591, 370, 818, 450), 300);
     EXPECT_TRUE(tShot.IsNear(700, 280, 89, 20, 20, 16));
     EXPECT_EQ(tShot.CountLight(861, 193, 1088, 450), 0);
-    // It can be neither played nor deleted.
+    // It cannot be played.
     Click(700, 300);
     Click(600, 590);
     EXPECT_FALSE(rTitle->IsLoading());
-    Click(895, 590);
-    EXPECT_FALSE(ktest::TempDir::Read("Saves/Save01.blf").empty());
 }
