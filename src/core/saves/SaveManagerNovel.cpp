@@ -198,9 +198,12 @@ bool SaveManager::CanLoadVeilwoodFile(const char* pPath, const char** rRefusal)
     if (!pPath) return false;
     VirtualFile tFile(pPath, true);
     if (!tFile.IsReady()) {
-        if (tFile.IsSpecialFile() && rRefusal) *rRefusal = cxRefusedNotAFile;
-        // The reader has said why it refused a folder or device; once is enough.
-        if (!tFile.IsSpecialFile()) DebugManager::ForcePrint("SaveManager: cannot read %s. Nothing was loaded.\n", pPath);
+        // The reader has already said why it refused a folder or device; once is enough.
+        if (tFile.IsSpecialFile()) {
+            if (rRefusal) *rRefusal = cxRefusedNotAFile;
+        } else {
+            DebugManager::ForcePrint("SaveManager: cannot read %s. Nothing was loaded.\n", pPath);
+        }
         return false;
     }
     return CheckVeilwoodFile(&tFile, pPath, rRefusal);

@@ -33,15 +33,6 @@ protected:
     }
 };
 
-// A slot file that ends inside its checkpoint block.
-void WriteDamagedSave(const char* pPath)
-{
-    if (FILE* tFile = fopen(pPath, "wb")) {
-        fputs("KESTv101LOADINFO_", tFile);
-        fclose(tFile);
-    }
-}
-
 bool Exists(const char* pPath)
 {
     struct stat tInfo = {};
