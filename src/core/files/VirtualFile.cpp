@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 bool VirtualFile::xUseRAMLoading = false;
 
@@ -15,20 +18,27 @@ VirtualFile::VirtualFile(const char* pPath, bool pForceMemory)
     mIsMemoryMode = xUseRAMLoading || pForceMemory;
     if (!pPath) return;
 
-    FILE* tFile = fopen(pPath, "rb");
-    if (!tFile) return;
-
-    if (fseeko(tFile, 0, SEEK_END) != 0) {
-        fclose(tFile);
+    // Opened without waiting (a pipe would block until a writer came) and measured
+    // from the open handle, so the path cannot change between the check and the read.
+    const int tDescriptor = open(pPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (tDescriptor < 0) return;
+    struct stat tInfo = {};
+    if (fstat(tDescriptor, &tInfo) != 0 || !S_ISREG(tInfo.st_mode)) {
+        // A folder, a device or a pipe has no length to read: its "size" would be
+        // taken for the file's and allocated.
+        mIsSpecialFile = true;
+        DebugManager::ForcePrint("VirtualFile ==> Error, %s is not a regular file (a folder, a device or a pipe). It was not read.\n",
+                                 pPath);
+        close(tDescriptor);
         return;
     }
-    const off_t tLength = ftello(tFile);
-    rewind(tFile);
-    if (tLength < 0) {
-        fclose(tFile);
+    const int tFlags = fcntl(tDescriptor, F_GETFL);
+    FILE* tFile = tFlags < 0 || fcntl(tDescriptor, F_SETFL, tFlags & ~O_NONBLOCK) != 0 ? nullptr : fdopen(tDescriptor, "rb");
+    if (!tFile) {
+        close(tDescriptor);
         return;
     }
-    mLength = tLength;
+    mLength = static_cast<int64_t>(tInfo.st_size);
 
     if (mIsMemoryMode) {
         KEST_MEMORY_HERE();

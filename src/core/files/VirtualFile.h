@@ -19,6 +19,9 @@ public:
     VirtualFile& operator=(const VirtualFile&) = delete;
 
     bool IsReady() const { return mIsReady; }
+    // The path names something that is there but is not a regular file (a folder,
+    // a device, a pipe); such a reader is never ready and read nothing.
+    bool IsSpecialFile() const { return mIsSpecialFile; }
     bool IsInMemoryMode() const { return mIsMemoryMode; }
     int64_t GetLength() const { return mLength; }
     int64_t GetCurPosition() const { return mPosition; }
@@ -61,6 +64,7 @@ private:
     uint32_t ReadLenPrefix();
 
     bool mIsReady = false;
+    bool mIsSpecialFile = false;
     bool mIsMemoryMode = false;
     bool mOneByteLengths = true;
     int64_t mLength = 0;

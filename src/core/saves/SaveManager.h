@@ -73,6 +73,7 @@ public:
     static bool CanLoadVeilwoodFile(const char* pPath, const char** rRefusal = nullptr);
     // The player's words for each refusal.
     static constexpr const char* cxRefusedUnreadable = "Cannot be read";
+    static constexpr const char* cxRefusedNotAFile = "Not a file";
     static constexpr const char* cxRefusedNotASave = "Not a save file";
     static constexpr const char* cxRefusedDamaged = "File is damaged";
     static constexpr const char* cxRefusedCheckpoint = "Unsafe checkpoint";

@@ -198,7 +198,12 @@ bool SaveManager::CanLoadVeilwoodFile(const char* pPath, const char** rRefusal)
     if (!pPath) return false;
     VirtualFile tFile(pPath, true);
     if (!tFile.IsReady()) {
-        DebugManager::ForcePrint("SaveManager: cannot read %s. Nothing was loaded.\n", pPath);
+        // The reader has already said why it refused a folder or device; once is enough.
+        if (tFile.IsSpecialFile()) {
+            if (rRefusal) *rRefusal = cxRefusedNotAFile;
+        } else {
+            DebugManager::ForcePrint("SaveManager: cannot read %s. Nothing was loaded.\n", pPath);
+        }
         return false;
     }
     return CheckVeilwoodFile(&tFile, pPath, rRefusal);
@@ -210,7 +215,7 @@ bool SaveManager::LoadVeilwoodFile(const char* pPath)
     DataLibrary* tLibrary = DataLibrary::Fetch();
     VirtualFile tFile(pPath, true);
     if (!tFile.IsReady() || !tLibrary) {
-        DebugManager::ForcePrint("SaveManager: cannot read %s. Nothing was loaded.\n", pPath);
+        if (!tFile.IsSpecialFile()) DebugManager::ForcePrint("SaveManager: cannot read %s. Nothing was loaded.\n", pPath);
         return false;
     }
     if (!CheckVeilwoodFile(&tFile, pPath)) return false;

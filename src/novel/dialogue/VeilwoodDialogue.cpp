@@ -100,7 +100,6 @@ VeilwoodDialogue::VeilwoodDialogue()
     ResetString(mSpeaker, "Nobody");
     ResetString(mFocusName, "Nobody");
     ResetToStartValues();
-    mRevealSpeed = 0.5f;
 }
 
 VeilwoodDialogue::~VeilwoodDialogue()
@@ -163,7 +162,6 @@ void VeilwoodDialogue::ResetToStartValues()
     mVoiceInterval = 3.0f;
     CopyBounded(mVoiceCue, sizeof(mVoiceCue), cxThoughtVoice);
     mTextScale = 1.0f;
-    mUseLargeFont = true;
     mTextBox.SetWH(56.0f, 572.0f, 916.0f, 162.0f);
     mGlitchTimer = 1;
     mGlitchLength = 1;
@@ -178,7 +176,6 @@ void VeilwoodDialogue::ResetToStartValues()
     mDecisionsActive = false;
     mDecisionsChanged = false;
     mHoveredDecision = -1;
-    mRevealSpeed = 1.0f;
     mSpeedMultiplier = 1.0f;
     mRevealAccumulator = 0.0f;
     mRevealStep = 1.0f;
@@ -207,7 +204,8 @@ void VeilwoodDialogue::ClearTextState()
 
 void VeilwoodDialogue::FactoryZero()
 {
-    // A new object starts at 0.5; a return to the title deliberately leaves 1.0.
+    // The reveal speed and the text font are the player's settings, not the story's:
+    // they stay as the settings menu left them.
     mType = cxTypeCode;
     ResetToStartValues();
     ConstructInvestigation();

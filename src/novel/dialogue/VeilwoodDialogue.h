@@ -89,6 +89,8 @@ public:
     // The one engine, made and constructed on the first call; never null.
     static VeilwoodDialogue* Fetch();
     void Construct();
+    // Back to the state of a new game (a return to the title); the player's reveal
+    // speed and text font are kept.
     void FactoryZero();
     bool AreAssetsReady() const { return mAssetsReady; }
 

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 bool VeilwoodMenu::xIsLevelSelectEnabled = false;
 bool VeilwoodMenu::xSpeedupFlag = false;
@@ -49,12 +50,13 @@ constexpr FontEntry cxFonts[] = {
     {"Root/Fonts/System/TTF/Oxygen40", "/Datafiles/Oxygen-Regular.ttf", 40},
 };
 
-bool CanOpen(const char* pPath)
+// Whether anything stands at a slot file's path. A folder or device there keeps
+// the slot from New Game as a save does; it is not opened, so a pipe cannot stall
+// the title.
+bool SlotIsTaken(const char* pPath)
 {
-    FILE* tFile = fopen(pPath, "rb");
-    if (!tFile) return false;
-    fclose(tFile);
-    return true;
+    struct stat tInfo = {};
+    return stat(pPath, &tInfo) == 0;
 }
 } // namespace
 
@@ -89,7 +91,9 @@ VeilwoodMenu::VeilwoodMenu()
     mPlayRect.SetWH(417.0f, 549.0f, 393.0f, 91.0f);
     mDeleteRect.SetWH(860.0f, 557.0f, 71.0f, 71.0f);
     for (int k = 0; k < cxSlots; k++) mPencils[k].SetWH(mSlotCards[k].mRgt - 25.0f, 449.0f, 25.0f, 25.0f);
-    mAgreeRect.SetWH(376.0f, 597.0f, 520.0f, 136.0f);
+    // The agree button is the whole drawn button: it is wider than the not-ready one
+    // to hold its two lines, and a player clicks what is drawn.
+    mAgreeRect.SetWH(301.0f, 605.0f, 734.0f, 126.0f);
     mNotReadyRect.SetWH(421.0f, 504.0f, 520.0f, 93.0f);
     ClearPreviews();
 
@@ -145,7 +149,7 @@ void VeilwoodMenu::RecheckFileExistence()
     int tFound = 0;
     char tPath[1024];
     for (int k = 0; k < cxSlots; k++)
-        if (CanOpen(GetSlotPath(k, tPath, sizeof(tPath)))) tFound++;
+        if (SlotIsTaken(GetSlotPath(k, tPath, sizeof(tPath)))) tFound++;
     mAllSlotsUsed = tFound == cxSlots;
     mAnySave = tFound > 0;
 }
@@ -264,7 +268,7 @@ void VeilwoodMenu::UpdateTitle()
         if (mAllSlotsUsed) return;
         char tPath[1024];
         for (int k = 0; k < cxSlots; k++) {
-            if (CanOpen(GetSlotPath(k, tPath, sizeof(tPath)))) continue;
+            if (SlotIsTaken(GetSlotPath(k, tPath, sizeof(tPath)))) continue;
             // The hand-over deletes this menu: nothing of it is touched afterwards.
             VeilwoodLevel::StartNewGame(tPath);
             return;

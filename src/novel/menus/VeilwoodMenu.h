@@ -100,6 +100,7 @@ public:
     int GetGalleryLength() const { return mGalleryLength; }
     const char* GetGalleryName(int pIndex) const;
     int GetGalleryPage() const { return mGalleryPage; }
+    int GetGalleryPageCount() const;
     BirchBitmap* GetPageImage(int pCell) const;
     int GetZoomedCell() const { return mZoomedCell; }
 
@@ -109,6 +110,9 @@ public:
     // missing or a load would refuse it, and then, for a file that is there, the
     // preview's refusal says why in a player's words.
     static bool ReadSlotPreview(const char* pPath, SlotPreview& rPreview);
+    // Whether Delete removes the slot's file: a readable save or a refused save
+    // file, never a folder or device standing in its place.
+    static bool IsDeletable(const SlotPreview& pPreview);
     // Play time in ticks as "h:mm".
     static void FormatPlayTime(int32_t pTicks, char* pBuffer, int pSize);
     const SlotPreview& GetPreview(int pSlot) const { return mPreviews[pSlot]; }

@@ -37,6 +37,13 @@ const char* VeilwoodMenu::GetGalleryName(int pIndex) const
     return mGalleryNames[pIndex];
 }
 
+int VeilwoodMenu::GetGalleryPageCount() const
+{
+    // Every page holds at least one name; an empty gallery still shows its one page.
+    const int tPages = (mGalleryLength + cxGalleryCells - 1) / cxGalleryCells;
+    return tPages > 1 ? tPages : 1;
+}
+
 BirchBitmap* VeilwoodMenu::GetPageImage(int pCell) const
 {
     if (pCell < 0 || pCell >= cxGalleryCells) return nullptr;
@@ -45,8 +52,7 @@ BirchBitmap* VeilwoodMenu::GetPageImage(int pCell) const
 
 void VeilwoodMenu::RefreshImagesByPage(int pPage)
 {
-    // A page just past the last name is allowed: it shows nine empty cells.
-    if (pPage < 0 || static_cast<int64_t>(pPage) * cxGalleryCells > mGalleryLength) return;
+    if (pPage < 0 || pPage >= GetGalleryPageCount()) return;
     mGalleryPage = pPage;
     for (int k = 0; k < cxGalleryCells; k++) {
         rPageImages[k] = nullptr;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <unistd.h>
 
 namespace {
 const SysVar* ScratchVariable(DataLibrary& pLibrary, const char* pPath)
@@ -40,7 +41,12 @@ bool VeilwoodMenu::ReadSlotPreview(const char* pPath, SlotPreview& rPreview)
     if (!pPath) return false;
 
     VirtualFile tFile(pPath, true);
-    if (!tFile.IsReady()) return false;
+    if (!tFile.IsReady()) {
+        // A folder or device in the slot file's place keeps the slot from New Game:
+        // its card says why rather than look free.
+        if (tFile.IsSpecialFile()) rPreview.rRefusal = SaveManager::cxRefusedNotAFile;
+        return false;
+    }
     // A slot is offered only when loading it would succeed; a refused file shows on
     // its card why, so that it does not look like a free slot.
     if (!SaveManager::CanLoadVeilwoodFile(pPath, &rPreview.rRefusal)) return false;
@@ -66,6 +72,11 @@ bool VeilwoodMenu::ReadSlotPreview(const char* pPath, SlotPreview& rPreview)
     const SysVar* tBackground = ScratchVariable(tScratch, "Root/Variables/System/Player/LastBackground");
     if (tBackground && tBackground->mAlpha) rPreview.rBackground = veilwood::QuietBitmap(tBackground->mAlpha);
     return true;
+}
+
+bool VeilwoodMenu::IsDeletable(const SlotPreview& pPreview)
+{
+    return pPreview.mPlayerName[0] || (pPreview.rRefusal && pPreview.rRefusal != SaveManager::cxRefusedNotAFile);
 }
 
 void VeilwoodMenu::OpenLoadMenu()
@@ -122,9 +133,13 @@ void VeilwoodMenu::UpdateLoadMenu()
     }
     if (mDeleteRect.IsPointWithin(mMouseX, mMouseY)) {
         veilwood::PlaySound("UI|Select");
+        // A refused save goes the same way as a readable one, so three of them never
+        // leave the player without a slot. unlink removes files only: a folder in a
+        // slot's place may hold the player's own things and is never removed.
         char tPath[1024];
-        if (tPlayable && remove(GetSlotPath(mSelectedSlot, tPath, sizeof(tPath))) == 0) {
-            mPreviews[mSelectedSlot].mPlayerName[0] = '\0';
+        if (mSelectedSlot >= 0 && IsDeletable(mPreviews[mSelectedSlot]) &&
+            unlink(GetSlotPath(mSelectedSlot, tPath, sizeof(tPath))) == 0) {
+            mPreviews[mSelectedSlot] = SlotPreview{};
             mSelectedSlot = -1;
         }
         return;

@@ -11,6 +11,7 @@
 #include "world/maps/MapManager.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,6 +23,39 @@ void DrawHalfScale(BirchBitmap* pImage)
 void FillBlack(float pAlpha)
 {
     BirchBitmap::DrawRectFill(0.0f, 0.0f, veilwood::cxCanvasW, veilwood::cxCanvasH, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, pAlpha));
+}
+
+// Where a line of a font stands in a band: its letters, capitals to descenders,
+// centred between the band's edges, and shrunk when they are taller than the band.
+struct BandFit
+{
+    float mY;
+    float mScale;
+};
+BandFit FitToBand(const BirchFont* pFont, float pTop, float pHeight)
+{
+    // A letter's ink lies from (line height - its bearing) to that plus its rows
+    // below the y it is drawn at; these four reach the font's top and bottom.
+    float tInkTop = 0.0f;
+    float tInkBot = 0.0f;
+    bool tMeasured = false;
+    for (const char* tLetter = "Hdgy"; *tLetter; tLetter++) {
+        const BirchFontGlyph* rGlyph = pFont->GetGlyph(*tLetter);
+        if (!rGlyph || rGlyph->mBitmapRows <= 0.0f) continue;
+        const float tTop = pFont->GetLineHeight() - rGlyph->mBearingY;
+        const float tBot = tTop + rGlyph->mBitmapRows;
+        tInkTop = tMeasured ? std::min(tInkTop, tTop) : tTop;
+        tInkBot = tMeasured ? std::max(tInkBot, tBot) : tBot;
+        tMeasured = true;
+    }
+    if (!tMeasured) return {pTop, 1.0f};
+    const float cxMargin = 3.0f;
+    const float tRoom = pHeight - 2.0f * cxMargin;
+    const float tScale = tInkBot - tInkTop > tRoom ? tRoom / (tInkBot - tInkTop) : 1.0f;
+    // Text is scaled about the middle of its line.
+    const float tMiddle = pFont->GetTextHeight() * 0.5f;
+    const float tInkMiddle = (tInkTop + tInkBot) * 0.5f;
+    return {pTop + pHeight * 0.5f - tMiddle - tScale * (tInkMiddle - tMiddle), tScale};
 }
 
 // The scale at which a text fits a width: 1, or less for a longer text.
@@ -61,7 +95,8 @@ void VeilwoodMenu::RenderTitle()
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         rImages[tHovered ? cxImgBoxWhite : cxImgBoxBlack]->Draw(rRect.mLft, rRect.mTop);
         if (tHovered) KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
-        rFont60->DrawText(rRect.mLft + 26.0f, rRect.mTop, 0, 1.0f, cxWords[i]);
+        const BandFit tFit = FitToBand(rFont60, rRect.mTop, rRect.mBot - rRect.mTop);
+        rFont60->DrawText(rRect.mLft + 26.0f, tFit.mY, 0, tFit.mScale, cxWords[i]);
         KestrelColor::ClearMixer();
     }
     rImages[cxImgClose]->Draw();
@@ -97,8 +132,12 @@ void VeilwoodMenu::RenderGallery()
     FillBlack(0.5f * tAlpha);
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     rImages[cxImgGalleryBlackBack]->Draw();
-    rImages[cxImgBoxBlack]->Draw(411.0f, 26.0f);
-    rFont60->DrawText(683.0f, 40.0f, cxFontCenterX, 1.0f, "Gallery");
+    // The header box stands centred over the panel, and its word in it.
+    BirchBitmap* rHeader = rImages[cxImgBoxBlack];
+    const float tHeaderLft = veilwood::cxCanvasW * 0.5f - rHeader->GetWidth() * 0.5f;
+    rHeader->Draw(tHeaderLft, 26.0f);
+    const BandFit tHeaderFit = FitToBand(rFont60, 26.0f, static_cast<float>(rHeader->GetHeight()));
+    rFont60->DrawText(veilwood::cxCanvasW * 0.5f, tHeaderFit.mY, cxFontCenterX, tHeaderFit.mScale, "Gallery");
     for (int k = 0; k < cxGalleryCells; k++) {
         if (!rPageImages[k]) continue;
         const TwoDimensionReal& rCell = mGalleryCells[k];
@@ -109,7 +148,7 @@ void VeilwoodMenu::RenderGallery()
         rImages[cxImgGalleryRgt]->Draw(mGalleryNext.mLft - 15.0f, mGalleryNext.mTop - 10.0f);
         rImages[cxImgGalleryLft]->Draw(mGalleryPrevious.mLft - 15.0f, mGalleryPrevious.mTop - 10.0f);
         const float tX = 460.0f - rFont60->GetTextWidth("Page 77/77");
-        rFont60->DrawTextArgs(tX, 677.0f, 0, 1.0f, "Page %i/%i", mGalleryPage, mGalleryLength / cxGalleryCells);
+        rFont60->DrawTextArgs(tX, 677.0f, 0, 1.0f, "Page %i/%i", mGalleryPage + 1, GetGalleryPageCount());
     } else {
         const TwoDimensionReal& rClose = mGalleryCloseZoom;
         BirchBitmap::DrawRectFill(rClose.mLft, rClose.mTop, rClose.mRgt, rClose.mBot, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, tAlpha));
@@ -159,8 +198,14 @@ void VeilwoodMenu::RenderLoadMenu()
     if (xImmediateRename) return;
     for (const TwoDimensionReal& rPencil : mPencils) {
         if (!rPencil.IsPointWithin(mMouseX, mMouseY)) continue;
-        rFont40->DrawText(683.0f, 688.0f, cxFontCenterX, 1.0f, "Click the pencil to rename your character");
-        rFont40->DrawText(683.0f, 718.0f, cxFontCenterX, 1.0f, "after loading the game.");
+        // Two lines, one under the other, between Play and the canvas's bottom.
+        const float cxHintTop = 646.0f;
+        const float cxHintBand = 44.0f;
+        const char* cxHints[2] = {"Click the pencil to rename your character", "after loading the game."};
+        for (int l = 0; l < 2; l++) {
+            const BandFit tFit = FitToBand(rFont40, cxHintTop + l * cxHintBand, cxHintBand);
+            rFont40->DrawText(683.0f, tFit.mY, cxFontCenterX, tFit.mScale, cxHints[l]);
+        }
         break;
     }
 }

@@ -281,7 +281,8 @@ TEST_F(VeilwoodDialogueTest, FactoryZeroReturnsToANewGameButKeepsRemaps)
     Steps(4);
     mDialogue->FactoryZero();
     EXPECT_STREQ(mDialogue->GetPlayerName(), "Vor");
-    EXPECT_FLOAT_EQ(mDialogue->GetAppendSpeed(), 1.0f);
+    // The reveal speed is the player's setting and stays.
+    EXPECT_FLOAT_EQ(mDialogue->GetAppendSpeed(), 0.25f);
     EXPECT_FLOAT_EQ(mDialogue->GetSpeedMultiplier(), 1.0f);
     EXPECT_STREQ(mDialogue->GetVoiceCue(), "Voice|Thought");
     EXPECT_FALSE(mDialogue->IsTyping());

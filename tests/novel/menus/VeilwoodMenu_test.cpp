@@ -397,18 +397,20 @@ protected:
     VeilwoodMenu* mMenu = nullptr;
 };
 
-TEST_F(VeilwoodGalleryTest, PagesOfNineAcceptOneEmptyPagePastTheEnd)
+TEST_F(VeilwoodGalleryTest, PagesOfNineEndAtTheLastName)
 {
     EXPECT_EQ(mMenu->GetGalleryLength(), 18);
     EXPECT_EQ(mMenu->GetGalleryPage(), 0);
+    EXPECT_EQ(mMenu->GetGalleryPageCount(), 2);
     EXPECT_EQ(mMenu->GetGalleryName(18), nullptr);
     ClickAt(800.0f, 700.0f);
     EXPECT_EQ(mMenu->GetGalleryPage(), 1);
+    EXPECT_NE(mMenu->GetPageImage(8), nullptr);
+    // No blank page follows the last one.
     ClickAt(800.0f, 700.0f);
-    EXPECT_EQ(mMenu->GetGalleryPage(), 2);
-    for (int k = 0; k < 9; k++) EXPECT_EQ(mMenu->GetPageImage(k), nullptr);
+    EXPECT_EQ(mMenu->GetGalleryPage(), 1);
     ClickAt(800.0f, 700.0f);
-    EXPECT_EQ(mMenu->GetGalleryPage(), 2);
+    EXPECT_EQ(mMenu->GetGalleryPage(), 1);
     for (int i = 0; i < 4; i++) ClickAt(700.0f, 700.0f);
     EXPECT_EQ(mMenu->GetGalleryPage(), 0);
     EXPECT_EQ(Played("UI|Select"), 1 + 3 + 4);

@@ -1,0 +1,343 @@
+// The sample's title, load screen, gallery and settings as a player uses them,
+// played through the story's own scripts and the real tick: where the buttons
+// take clicks, what the save cards say and do, where the words sit in their boxes
+// and which settings a return to the title keeps.
+#include "SampleVeilwoodFixture.h"
+
+#include <sys/stat.h>
+
+using namespace veilwoodtest;
+
+namespace {
+
+class SampleVeilwoodMenus : public SampleVeilwood
+{
+protected:
+    // The title past its disclaimer, the mouse resting on nothing.
+    void OpenTitlePastDisclaimer()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenTitle());
+        Click(668, 660);
+        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenTitle);
+        Rest();
+    }
+    void Rest(int pTicks = 20)
+    {
+        mControls->SetMouseCoordsByCanvas(1300, 740, 0);
+        for (int i = 0; i < pTicks; i++) Tick();
+    }
+    void Hover(int pX, int pY, int pTicks = 2)
+    {
+        mControls->SetMouseCoordsByCanvas(pX, pY, 0);
+        for (int i = 0; i < pTicks; i++) Tick();
+    }
+};
+
+bool Exists(const char* pPath)
+{
+    struct stat tInfo = {};
+    return stat(pPath, &tInfo) == 0;
+}
+
+} // namespace
+
+// --- The disclaimer ---------------------------------------------------------------
+
+TEST_F(SampleVeilwoodMenus, TheDisclaimerAgreesWhereverItsButtonIsDrawn)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTitle());
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenDisclaimer);
+    const Placed tButton = PlacedAt(Image("Root/Images/UI/Derived/DisclaimerBtn|Ready|Unselected"));
+    const int tMidY = static_cast<int>((tButton.mTop + tButton.mBot) / 2.0f);
+    struct Spot
+    {
+        int mX, mY;
+        bool mOnButton;
+    };
+    // The art's four edges (the ends of "favourite" and "already!" lie near the
+    // left and right ones) and, just outside it, nothing.
+    const Spot cxSpots[] = {
+        {static_cast<int>(tButton.mLft) + 5, tMidY, true},
+        {static_cast<int>(tButton.mRgt) - 5, tMidY, true},
+        {668, static_cast<int>(tButton.mTop) + 4, true},
+        {668, static_cast<int>(tButton.mBot) - 4, true},
+        {static_cast<int>(tButton.mLft) - 6, tMidY, false},
+        {static_cast<int>(tButton.mRgt) + 6, tMidY, false},
+    };
+    for (const Spot& rSpot : cxSpots) {
+        Hover(rSpot.mX, rSpot.mY);
+        EXPECT_EQ(Title()->GetHoveredDisclaimer() == 0, rSpot.mOnButton) << rSpot.mX << ", " << rSpot.mY;
+        // The hovered button turns light under the mouse.
+        const Shot tShot = Capture();
+        EXPECT_EQ(tShot.IsNear(rSpot.mX, rSpot.mY, 236, 236, 240, 12), rSpot.mOnButton) << rSpot.mX << ", " << rSpot.mY;
+    }
+
+    // A click on the button's left end, by "favourite", agrees.
+    Click(static_cast<int>(tButton.mLft) + 5, tMidY);
+    EXPECT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenTitle);
+}
+
+// --- Saves the load refuses -------------------------------------------------------
+
+TEST_F(SampleVeilwoodMenus, ARefusedSaveIsDeletedAsAnyOtherAndFreesItsSlot)
+{
+    for (const char* rPath : {"Saves/Save00.blf", "Saves/Save01.blf", "Saves/Save02.blf"}) WriteDamagedSave(rPath);
+    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
+    // Three refused files: New Game has no slot and starts nothing.
+    EXPECT_TRUE(Title()->AreAllSlotsUsed());
+    Click(200, 450);
+    ASSERT_NE(Title(), nullptr);
+
+    Click(200, 360);
+    VeilwoodMenu* rTitle = Title();
+    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    Rest();
+    EXPECT_GT(Capture().CountLight(591, 370, 818, 450), 300) << "card 1 reads \"Cannot load\"";
+    // The card chosen, then Delete, as for any save.
+    Click(700, 300);
+    EXPECT_EQ(rTitle->GetSelectedSlot(), 1);
+    Click(895, 590);
+    EXPECT_FALSE(Exists("Saves/Save01.blf"));
+    EXPECT_TRUE(Exists("Saves/Save00.blf"));
+    EXPECT_TRUE(Exists("Saves/Save02.blf"));
+    EXPECT_EQ(rTitle->GetSelectedSlot(), -1);
+    Rest();
+    // The emptied card shows nothing, its neighbours still their refusals.
+    const Shot tShot = Capture();
+    EXPECT_EQ(tShot.CountLight(591, 193, 818, 450), 0);
+    EXPECT_GT(tShot.CountLight(321, 370, 548, 450), 300);
+
+    // Back on the title, New Game takes the freed slot.
+    Click(50, 15);
+    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenTitle);
+    EXPECT_FALSE(rTitle->AreAllSlotsUsed());
+    Click(200, 450);
+    ASSERT_NE(Story(), nullptr);
+    EXPECT_STREQ(VeilwoodLevel::xActiveGamePath, "Data/Veilwood/../../Saves/Save01.blf");
+}
+
+TEST_F(SampleVeilwoodMenus, AFolderInASlotsPlaceSaysCannotLoadOnItsCardAndStays)
+{
+    ASSERT_EQ(mkdir("Saves/Save00.blf", 0700), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
+    VeilwoodMenu* rTitle = Title();
+    EXPECT_TRUE(rTitle->HasAnySave());
+
+    std::string tPrinted;
+    {
+        ktest::StderrCapture tCapture;
+        Click(200, 360);
+        tPrinted = tCapture.Stop();
+    }
+    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    // One line says what is wrong, and nothing was allocated for the folder's "size".
+    EXPECT_EQ(std::count(tPrinted.begin(), tPrinted.end(), '\n'), 1) << tPrinted;
+    EXPECT_NE(tPrinted.find("Save00.blf is not a regular file"), std::string::npos) << tPrinted;
+    EXPECT_EQ(tPrinted.find("allocate"), std::string::npos) << tPrinted;
+    EXPECT_STREQ(rTitle->GetPreview(0).mPlayerName, "");
+    EXPECT_STREQ(rTitle->GetPreview(0).rRefusal, "Not a file");
+    Rest();
+    {
+        // Card 0 reads "Cannot load" and its reason on the refusal's dark red.
+        const Shot tShot = Capture();
+        EXPECT_GT(tShot.CountLight(321, 370, 548, 450), 300);
+        EXPECT_TRUE(tShot.IsNear(430, 280, 89, 20, 20, 16));
+    }
+
+    // Delete never removes a folder: it may hold the player's own things.
+    Click(430, 300);
+    Click(895, 590);
+    struct stat tInfo = {};
+    ASSERT_EQ(stat("Saves/Save00.blf", &tInfo), 0);
+    EXPECT_TRUE(S_ISDIR(tInfo.st_mode));
+    EXPECT_STREQ(rTitle->GetPreview(0).rRefusal, "Not a file");
+
+    // The slot is taken: New Game starts in the next one.
+    Click(50, 15);
+    Click(200, 450);
+    ASSERT_NE(Story(), nullptr);
+    EXPECT_STREQ(VeilwoodLevel::xActiveGamePath, "Data/Veilwood/../../Saves/Save01.blf");
+}
+
+// --- Settings ---------------------------------------------------------------------
+
+TEST_F(SampleVeilwoodMenus, AcceptedSettingsOutliveAReturnToTheTitle)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    // The settings icon; the Oxygen font and the slowest text, accepted.
+    Click(53, 15);
+    VeilwoodSettingsMenu* rSettings = VeilwoodSettingsMenu::Fetch();
+    ASSERT_TRUE(rSettings->IsOpen());
+    Click(349, 541);
+    Click(655, 276);
+    Click(1020, 670);
+    ASSERT_FALSE(rSettings->IsOpen());
+    ASSERT_FALSE(rDialogue->IsUsingSwagger());
+    const float tSpeed = rDialogue->GetAppendSpeed();
+    ASSERT_NEAR(tSpeed, 1.0f / 6.0f, 0.01f);
+
+    // Back to the title through the close icon.
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    EXPECT_FALSE(rDialogue->IsUsingSwagger());
+    EXPECT_FLOAT_EQ(rDialogue->GetAppendSpeed(), tSpeed);
+    // The title's settings show them as the player left them: Oxygen ticked, the
+    // text speed marker at the track's left end.
+    Click(53, 15);
+    ASSERT_TRUE(rSettings->IsOpen());
+    Hover(1300, 740, 20);
+    const Shot tShot = Capture();
+    EXPECT_TRUE(tShot.IsNear(340, 530, 236, 236, 240, 12)) << "Oxygen ticked";
+    EXPECT_FALSE(tShot.IsNear(340, 577, 236, 236, 240, 12)) << "Swagger not ticked";
+    rSettings->Cancel();
+
+    // A new game runs with them.
+    Hover(1300, 740, 20);
+    Click(200, 450);
+    ASSERT_NE(Story(), nullptr);
+    EXPECT_FALSE(rDialogue->IsUsingSwagger());
+    EXPECT_FLOAT_EQ(rDialogue->GetAppendSpeed(), tSpeed);
+}
+
+// --- Words in their boxes ---------------------------------------------------------
+
+namespace {
+
+// The light pixels of a region cut to their bounding box, row by row ('#' light):
+// a text as the player reads it, wherever it stands.
+std::vector<std::string> LightMask(const Shot& pShot, int pLft, int pTop, int pRgt, int pBot)
+{
+    int tLft = pRgt, tTop = pBot, tRgt = pLft - 1, tBot = pTop - 1;
+    for (int y = pTop; y < pBot; y++) {
+        for (int x = pLft; x < pRgt; x++) {
+            if (!pShot.CountLight(x, y, x + 1, y + 1)) continue;
+            tLft = std::min(tLft, x);
+            tRgt = std::max(tRgt, x);
+            tTop = std::min(tTop, y);
+            tBot = std::max(tBot, y);
+        }
+    }
+    std::vector<std::string> tMask;
+    for (int y = tTop; y <= tBot; y++) {
+        std::string tRow;
+        for (int x = tLft; x <= tRgt; x++) tRow += pShot.CountLight(x, y, x + 1, y + 1) ? '#' : '.';
+        tMask.push_back(tRow);
+    }
+    return tMask;
+}
+
+// Cells in which two masks differ; every cell when their sizes differ.
+size_t MaskDifference(const std::vector<std::string>& pA, const std::vector<std::string>& pB)
+{
+    if (pA.size() != pB.size() || pA.empty() || pA[0].size() != pB[0].size()) return SIZE_MAX;
+    size_t tDiffer = 0;
+    for (size_t y = 0; y < pA.size(); y++)
+        for (size_t x = 0; x < pA[y].size(); x++) tDiffer += pA[y][x] != pB[y][x];
+    return tDiffer;
+}
+
+// Rows (as first, last pairs) of a band in which some pixel passes the test.
+std::vector<std::pair<int, int>> InkBands(const Shot& pShot, int pLft, int pTop, int pRgt, int pBot,
+                                          const std::function<bool(const uint8_t*)>& pIsInk)
+{
+    std::vector<std::pair<int, int>> tBands;
+    for (int y = pTop; y < pBot; y++) {
+        bool tInk = false;
+        for (int x = pLft; x < pRgt && !tInk; x++) tInk = pIsInk(pShot.At(x, y));
+        if (!tInk) continue;
+        if (!tBands.empty() && tBands.back().second == y - 1) tBands.back().second = y;
+        else tBands.push_back({y, y});
+    }
+    return tBands;
+}
+
+bool IsLight(const uint8_t* pPixel)
+{
+    return pPixel[0] >= 200 && pPixel[1] >= 200 && pPixel[2] >= 200;
+}
+bool IsDark(const uint8_t* pPixel)
+{
+    return pPixel[0] <= 40 && pPixel[1] <= 40 && pPixel[2] <= 40;
+}
+
+// A gallery file that unlocks the harbour picture.
+void WriteGalleryWithHarbour()
+{
+    if (FILE* tFile = fopen("Saves/GalleryData.blf", "wb")) {
+        const int32_t tCount = 1;
+        const int16_t tLength = 7;
+        fputs("Gallery Data v100", tFile);
+        fwrite(&tCount, 4, 1, tFile);
+        fwrite(&tLength, 2, 1, tFile);
+        fputs("Harbour", tFile);
+        fclose(tFile);
+    }
+}
+
+} // namespace
+
+TEST_F(SampleVeilwoodMenus, TheTitleGalleryAndLoadWordsStayInTheirBoxes)
+{
+    WriteDamagedSave("Saves/Save01.blf");
+    WriteGalleryWithHarbour();
+    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
+
+    // The title's three words, Gallery hovered (black on white), the others white
+    // on black: each word's letters, "y" included, lie inside its box.
+    Hover(200, 550, 20);
+    const Shot tTitle = Capture();
+    struct Word
+    {
+        int mButton;
+        bool mHovered;
+    };
+    for (const Word& rWord : {Word{VeilwoodMenu::cxBtnContinue, false}, Word{VeilwoodMenu::cxBtnNewGame, false},
+                              Word{VeilwoodMenu::cxBtnGallery, true}}) {
+        const TwoDimensionReal& rBox = Title()->GetTitleRect(rWord.mButton);
+        const auto tBands = InkBands(tTitle, static_cast<int>(rBox.mLft) + 20, static_cast<int>(rBox.mTop) - 12,
+                                     static_cast<int>(rBox.mLft) + 360, static_cast<int>(rBox.mBot) + 12,
+                                     rWord.mHovered ? IsDark : IsLight);
+        ASSERT_FALSE(tBands.empty()) << rWord.mButton;
+        EXPECT_GE(tBands.front().first, static_cast<int>(rBox.mTop) + 1) << rWord.mButton;
+        EXPECT_LE(tBands.back().second, static_cast<int>(rBox.mBot) - 2) << rWord.mButton;
+    }
+
+    // The gallery: its header word centred in its box and inside it; the page text
+    // reads "Page 1/1" with the one picture unlocked.
+    Click(200, 550);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenGallery);
+    Rest();
+    const Shot tGallery = Capture();
+    EXPECT_NE(Title()->GetPageImage(0), nullptr);
+    const auto tBox = InkBands(tGallery, 0, 0, cxCanvasW, 100, IsDark);
+    ASSERT_EQ(tBox.size(), 1u);
+    int tBoxLft = cxCanvasW, tBoxRgt = 0, tWordLft = cxCanvasW, tWordRgt = 0;
+    for (int x = 0; x < cxCanvasW; x++) {
+        if (IsDark(tGallery.At(x, tBox[0].first + 2))) tBoxLft = std::min(tBoxLft, x), tBoxRgt = std::max(tBoxRgt, x);
+        if (tGallery.CountLight(x, tBox[0].first, x + 1, tBox[0].second + 1)) tWordLft = std::min(tWordLft, x), tWordRgt = std::max(tWordRgt, x);
+    }
+    EXPECT_NEAR((tWordLft + tWordRgt) / 2.0, (tBoxLft + tBoxRgt) / 2.0, 3.0);
+    const auto tWord = InkBands(tGallery, tBoxLft, 0, tBoxRgt + 1, 104, IsLight);
+    ASSERT_FALSE(tWord.empty());
+    EXPECT_GE(tWord.front().first, tBox[0].first + 1);
+    EXPECT_LE(tWord.back().second, tBox[0].second - 1);
+
+    BirchFont* rFont60 = Font("Root/Fonts/System/TTF/Swagger60");
+    ASSERT_NE(rFont60, nullptr);
+    const auto tPageText = LightMask(tGallery, 0, 676, 660, cxCanvasH);
+    const auto tOneOfOne = LightMask(Capture([rFont60] { rFont60->DrawText(100.0f, 100.0f, 0, 1.0f, "Page 1/1"); }), 0, 0, 660, 300);
+    EXPECT_LE(MaskDifference(tPageText, tOneOfOne), tOneOfOne.size() * 2) << "the page text is not \"Page 1/1\"";
+
+    // The load screen's two pencil lines, one under the other, both on the canvas.
+    Click(50, 15);
+    Rest();
+    Click(200, 360);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    Hover(1070, 460, 20);
+    const Shot tLoad = Capture();
+    const auto tLines = InkBands(tLoad, 200, 642, 1166, cxCanvasH, IsLight);
+    ASSERT_EQ(tLines.size(), 2u);
+    EXPECT_GE(tLines[1].first - tLines[0].second, 4);
+    EXPECT_LE(tLines[1].second, cxCanvasH - 4);
+}
