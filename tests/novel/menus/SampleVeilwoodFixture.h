@@ -1,0 +1,349 @@
+// The sample story played from the laid-out data folder through its own scripts and
+// the real tick: the title opened as the main menu's button opens it, ticks and
+// clicks through the map manager, the whole canvas read back as the player sees it,
+// and the sample's save folder locked and put back as it was.
+#pragma once
+#include "core/base/Common.h"
+#include "core/base/MemoryManager.h"
+#include "core/saves/SaveManager.h"
+#include "core/data/DataLibrary.h"
+#include "novel/characters/VeilwoodDialogueCharacter.h"
+#include "novel/dialogue/VeilwoodDialogue.h"
+#include "novel/level/VeilwoodLevel.h"
+#include "novel/menus/VeilwoodMenu.h"
+#include "novel/menus/VeilwoodSettingsMenu.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "present/input/ControlManager.h"
+#include "support/SampleDataFixture.h"
+#include "support/StderrCapture.h"
+#include "support/TempDir.h"
+#include "world/cutscenes/CutsceneManager.h"
+#include "world/cutscenes/RootEvent.h"
+#include "world/maps/MapManager.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace ktest {
+
+constexpr int cxCanvasW = 1366;
+constexpr int cxCanvasH = 768;
+constexpr int cxShotPiece = 256;
+
+// The whole canvas as the player sees it, read back piece by piece through the
+// test window.
+struct Shot
+{
+    std::vector<uint8_t> mRGB = std::vector<uint8_t>(static_cast<size_t>(cxCanvasW) * cxCanvasH * 3, 0);
+
+    const uint8_t* At(int pX, int pY) const { return &mRGB[(static_cast<size_t>(pY) * cxCanvasW + pX) * 3]; }
+    // Pixels of (pLft, pTop)-(pRgt, pBot), right and bottom excluded, whose three
+    // channels all reach pLevel: light text and icons on the sample's dark art.
+    int CountLight(int pLft, int pTop, int pRgt, int pBot, int pLevel = 200) const
+    {
+        int tCount = 0;
+        for (int y = std::max(0, pTop); y < std::min(cxCanvasH, pBot); y++) {
+            for (int x = std::max(0, pLft); x < std::min(cxCanvasW, pRgt); x++) {
+                const uint8_t* tPixel = At(x, y);
+                if (tPixel[0] >= pLevel && tPixel[1] >= pLevel && tPixel[2] >= pLevel) tCount++;
+            }
+        }
+        return tCount;
+    }
+    // Whether the pixel is within pSlack of the colour on every channel.
+    bool IsNear(int pX, int pY, int pR, int pG, int pB, int pSlack) const
+    {
+        const uint8_t* tPixel = At(pX, pY);
+        return abs(tPixel[0] - pR) <= pSlack && abs(tPixel[1] - pG) <= pSlack && abs(tPixel[2] - pB) <= pSlack;
+    }
+    void WriteFile(const std::string& pPath) const
+    {
+        if (FILE* tFile = fopen(pPath.c_str(), "wb")) {
+            fprintf(tFile, "P6\n%i %i\n255\n", cxCanvasW, cxCanvasH);
+            fwrite(mRGB.data(), 1, mRGB.size(), tFile);
+            fclose(tFile);
+        }
+    }
+};
+
+// The canvas rectangle an image is drawn into at its own position.
+struct Placed
+{
+    float mLft;
+    float mTop;
+    float mRgt;
+    float mBot;
+};
+inline Placed PlacedAt(const BirchBitmap* pImage)
+{
+    const float tX = static_cast<float>(pImage->GetXOffset());
+    const float tY = static_cast<float>(pImage->GetYOffset());
+    return {tX, tY, tX + pImage->GetWidth(), tY + pImage->GetHeight()};
+}
+
+// The sample's save folder is shared with the adventure saves: the visual-novel
+// files a test writes there are put back as they were. ctest runs these tests in
+// processes side by side, so each holds a lock on the folder while it uses the files.
+class SaveFilesGuard
+{
+public:
+    SaveFilesGuard()
+    {
+        mFolderLock = open("Saves", O_RDONLY | O_DIRECTORY);
+        if (mFolderLock >= 0) flock(mFolderLock, LOCK_EX);
+        for (const char* rName : cxNames) mKept.push_back(TempDir::Read(rName));
+        for (const char* rName : cxNames) std::remove(rName);
+    }
+    ~SaveFilesGuard()
+    {
+        for (size_t i = 0; i < mKept.size(); i++) {
+            std::remove(cxNames[i]);
+            if (mKept[i].empty()) continue;
+            if (FILE* tFile = fopen(cxNames[i], "wb")) {
+                fwrite(mKept[i].data(), 1, mKept[i].size(), tFile);
+                fclose(tFile);
+            }
+        }
+        if (mFolderLock >= 0) close(mFolderLock);
+    }
+    SaveFilesGuard(const SaveFilesGuard&) = delete;
+    SaveFilesGuard& operator=(const SaveFilesGuard&) = delete;
+
+private:
+    int mFolderLock = -1;
+    static constexpr const char* cxNames[] = {"Saves/Save00.blf", "Saves/Save01.blf", "Saves/Save02.blf",
+                                              "Saves/GalleryData.blf"};
+    std::vector<std::string> mKept;
+};
+
+class SampleVeilwoodTest : public SampleDataTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleDataTest::SetUp();
+        mControls = new ControlManager();
+        mControls->SetupControls();
+        rGlobal->gControlManager = mControls;
+        mMaps = new MapManager();
+        rGlobal->gMapManager = mMaps;
+        mCutscenes = new CutsceneManager();
+        rGlobal->gCutsceneManager = mCutscenes;
+        rGlobal->gSaveManager = &mSaves;
+        // Pictures as large as the display takes, as the display manager allows at
+        // start-up: the harbour is wider than the stand-in size of 1024.
+        GLint tMaxTextureSize = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &tMaxTextureSize);
+        if (tMaxTextureSize > 0) BirchBitmap::xMaxTextureSize = tMaxTextureSize;
+    }
+    void TearDown() override
+    {
+        delete VeilwoodSettingsMenu::xStaticMenu;
+        VeilwoodSettingsMenu::xStaticMenu = nullptr;
+        ResetString(VeilwoodLevel::xActiveGamePath, nullptr);
+        ResetString(VeilwoodDialogue::xInvestigationStdImg, nullptr);
+        ResetString(VeilwoodDialogue::xInvestigationStdPath, nullptr);
+        mMaps->ReceiveLevel(nullptr);
+        MemoryManager::ManualFlush();
+        delete VeilwoodDialogue::xStaticCopy;
+        VeilwoodDialogue::xStaticCopy = nullptr;
+        rGlobal->gCutsceneManager = nullptr;
+        delete mCutscenes;
+        rGlobal->gMapManager = nullptr;
+        delete mMaps;
+        MemoryManager::ManualFlush();
+        rGlobal->gControlManager = nullptr;
+        delete mControls;
+        SampleDataTest::TearDown();
+    }
+
+    void Tick()
+    {
+        mControls->Update(false, false);
+        mMaps->Update();
+        mControls->PostUpdate();
+        rGlobal->gLogicTicks++;
+    }
+    void Click(int pX, int pY)
+    {
+        mControls->SetMouseCoordsByCanvas(pX, pY, 0);
+        Tick();
+        mControls->InformOfPress(-2, 1, -2);
+        Tick();
+        mControls->InformOfRelease(-2, 1, -2);
+        Tick();
+    }
+    // Ticks, moving the story on with a key whenever a text waits, until the test holds.
+    template <typename Test> bool PlayUntil(Test pTest, int pLimit = 3000)
+    {
+        for (int i = 0; i < pLimit; i++) {
+            if (pTest()) return true;
+            VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+            const bool tWaits = !rDialogue->IsTyping() && (rDialogue->IsWaiting() || rDialogue->IsBreakWaiting());
+            if (tWaits && i % 2 == 0) mControls->InformOfPress(SDL_SCANCODE_SPACE, -2, -2);
+            Tick();
+            mControls->InformOfRelease(SDL_SCANCODE_SPACE, -2, -2);
+        }
+        return pTest();
+    }
+    // One frame of the active level on a 1366 x 768 canvas; true when GL reported no error.
+    bool DrawFrame()
+    {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0.0, 1366.0, 768.0, 0.0, -10.0, 10.0);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (RootLevel* rLevel = mMaps->GetActiveLevel()) rLevel->Render();
+        glFinish();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopAttrib();
+        return glGetError() == GL_NO_ERROR;
+    }
+    // The active level drawn over the whole canvas, or any other drawing.
+    Shot Capture(const std::function<void()>& pDraw = nullptr)
+    {
+        Shot tShot;
+        std::vector<uint8_t> tPiece(static_cast<size_t>(cxShotPiece) * cxShotPiece * 4);
+        for (int tTop = 0; tTop < cxCanvasH; tTop += cxShotPiece) {
+            for (int tLft = 0; tLft < cxCanvasW; tLft += cxShotPiece) {
+                glPushAttrib(GL_ALL_ATTRIB_BITS);
+                glMatrixMode(GL_PROJECTION);
+                glPushMatrix();
+                glLoadIdentity();
+                glOrtho(tLft, tLft + cxShotPiece, tTop + cxShotPiece, tTop, -10.0, 10.0);
+                glMatrixMode(GL_MODELVIEW);
+                glPushMatrix();
+                glLoadIdentity();
+                glViewport(0, 0, cxShotPiece, cxShotPiece);
+                glEnable(GL_TEXTURE_2D);
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+                if (pDraw) pDraw();
+                else if (RootLevel* rLevel = mMaps->GetActiveLevel()) rLevel->Render();
+                glFinish();
+                glReadPixels(0, 0, cxShotPiece, cxShotPiece, GL_RGBA, GL_UNSIGNED_BYTE, tPiece.data());
+                glMatrixMode(GL_MODELVIEW);
+                glPopMatrix();
+                glMatrixMode(GL_PROJECTION);
+                glPopMatrix();
+                glMatrixMode(GL_MODELVIEW);
+                glPopAttrib();
+                for (int tRow = 0; tRow < cxShotPiece; tRow++) {
+                    const int tY = tTop + cxShotPiece - 1 - tRow;
+                    for (int tCol = 0; tCol < cxShotPiece && tLft + tCol < cxCanvasW; tCol++) {
+                        if (tY >= cxCanvasH) continue;
+                        const uint8_t* tFrom = &tPiece[(static_cast<size_t>(tRow) * cxShotPiece + tCol) * 4];
+                        uint8_t* tTo = &tShot.mRGB[(static_cast<size_t>(tY) * cxCanvasW + tLft + tCol) * 3];
+                        tTo[0] = tFrom[0];
+                        tTo[1] = tFrom[1];
+                        tTo[2] = tFrom[2];
+                    }
+                }
+            }
+        }
+        // With KESTREL_SHOTS naming a folder, each picture is kept there to be looked at.
+        if (const char* tFolder = getenv("KESTREL_SHOTS")) tShot.WriteFile(std::string(tFolder) + "/" + std::to_string(mShots++) + ".ppm");
+        return tShot;
+    }
+    // What the main menu's "Visual Novel" button runs, without the main menu around
+    // it: nothing may be printed.
+    void OpenTitle()
+    {
+        StderrCapture tCapture;
+        ASSERT_TRUE(mLua->LoadLuaString("VM_SetVar('Root/Paths/System/Startup/sVeilwoodPath', 'S', 'Data/Veilwood')\n"
+                                        "VeilwoodMenu_SetProperty('Boot Veilwood Fonts')\n"
+                                        "LM_ExecuteScript('Data/Veilwood/RegisterAudio.lua')\n"
+                                        "LM_ExecuteScript('Data/Veilwood/LoadArt.lua')\n"
+                                        "VeilwoodMenu_SetProperty('Activate')"));
+        ASSERT_TRUE(mLua->ExecuteLoadedFile());
+        const std::string tPrinted = tCapture.Stop();
+        EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
+        ASSERT_NE(Title(), nullptr);
+        ASSERT_TRUE(Title()->AreAssetsReady());
+    }
+    // The title opened, the disclaimer agreed to and "New Game" clicked: the story runs.
+    void StartNewGame()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenTitle());
+        Click(600, 650);
+        Click(200, 450);
+        ASSERT_NE(Story(), nullptr);
+    }
+    BirchBitmap* Image(const char* pPath) const
+    {
+        DataLibrary::QuietScope tQuiet(mLibrary);
+        return mLibrary->GetBitmap(pPath);
+    }
+    BirchFont* Font(const char* pPath) const
+    {
+        DataLibrary::QuietScope tQuiet(mLibrary);
+        return mLibrary->GetFontEntry(pPath);
+    }
+    VeilwoodMenu* Title() const
+    {
+        RootLevel* rLevel = mMaps->GetActiveLevel();
+        return rLevel && rLevel->IsOfType(VeilwoodMenu::cxTypeCode) ? static_cast<VeilwoodMenu*>(rLevel) : nullptr;
+    }
+    VeilwoodLevel* Story() const
+    {
+        RootLevel* rLevel = mMaps->GetActiveLevel();
+        return rLevel && rLevel->IsOfType(VeilwoodLevel::cxTypeCode) ? static_cast<VeilwoodLevel*>(rLevel) : nullptr;
+    }
+
+    SaveFilesGuard mSaveFiles;
+    ValueGuard<MapManager*> mMapsGuard{rGlobal->gMapManager};
+    ValueGuard<ControlManager*> mControlsGuard{rGlobal->gControlManager};
+    ValueGuard<CutsceneManager*> mCutscenesGuard{rGlobal->gCutsceneManager};
+    ValueGuard<SaveManager*> mSavesGuard{rGlobal->gSaveManager};
+    ValueGuard<AudioManager*> mAudioGuard{rGlobal->gAudioManager, nullptr};
+    ValueGuard<uint32_t> mTicks{rGlobal->gLogicTicks, 0};
+    ValueGuard<bool> mDisclaimer{rGlobal->gTitleMenuFlagA, false};
+    ValueGuard<VeilwoodDialogue*> mStaticCopyGuard{VeilwoodDialogue::xStaticCopy, nullptr};
+    ValueGuard<VeilwoodSettingsMenu*> mSettingsGuard{VeilwoodSettingsMenu::xStaticMenu, nullptr};
+    ValueGuard<char*> mGamePathGuard{VeilwoodLevel::xActiveGamePath, nullptr};
+    ValueGuard<bool> mRunningGuard{VeilwoodLevel::xIsRunningToCheckpoint, false};
+    ValueGuard<int32_t> mPlayTimeGuard{VeilwoodLevel::xPlayTime, 0};
+    ValueGuard<bool> mSpeedupGuard{VeilwoodMenu::xSpeedupFlag, true};
+    ValueGuard<bool> mRenameGuard{VeilwoodMenu::xImmediateRename, false};
+    ValueGuard<bool> mCheckpointGuard{RootEvent::xCurrentCheckpointState, false};
+    ValueGuard<bool> mScriptCompleteGuard{RootEvent::xIsScriptComplete, false};
+    ValueGuard<char*> mStdImgGuard{VeilwoodDialogue::xInvestigationStdImg, nullptr};
+    ValueGuard<char*> mStdPathGuard{VeilwoodDialogue::xInvestigationStdPath, nullptr};
+    ValueGuard<bool> mBackupGuard{SaveManager::xRunBackupSave, false};
+    ValueGuard<int> mTextureSizeGuard{BirchBitmap::xMaxTextureSize};
+    SaveManager mSaves;
+    MapManager* mMaps = nullptr;
+    ControlManager* mControls = nullptr;
+    CutsceneManager* mCutscenes = nullptr;
+    static inline int mShots = 0;
+};
+
+} // namespace ktest
