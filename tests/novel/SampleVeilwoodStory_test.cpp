@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -194,6 +195,18 @@ TEST_F(SampleVeilwoodStory, EachBranchPlaysFromTheFirstLineToItsEndingWithClicks
             EXPECT_TRUE(SpeakerOnStage());
         };
         ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, Heard));
+        if (rBranch.mButtonY == 291) {
+            // A look at the lantern and a chat with Hale before going home.
+            ClickSpot("Lantern");
+            Click(300, 180);
+            ClickBar(0);
+            Click(492, 450);
+            ClickTalk(VeilwoodDialogue::cxTalkChat);
+            ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, Heard));
+            EXPECT_EQ(tLines.back(), "Forty years I've kept this harbour. Never seen them do that.");
+            ClickTalk(VeilwoodDialogue::cxTalkLater);
+            ClickBar(0);
+        }
         ClickBar(1);
         ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsNameEntryActive(); }, Heard));
         // The one thing typed: the entry asks for Enter and keeps the name it holds.
@@ -209,8 +222,9 @@ TEST_F(SampleVeilwoodStory, EachBranchPlaysFromTheFirstLineToItsEndingWithClicks
         EXPECT_EQ(tLines.back(), "Veilwood, a short sample story. Thank you for playing.");
         EXPECT_FALSE(mCutscenes->HasAnyEvents());
     }
-    const std::string tPrinted = tCapture.Stop();
-    for (const char* rSign : {"rror", "arning", "Failed", "Unhandled"})
+    std::string tPrinted = tCapture.Stop();
+    for (char& rCharacter : tPrinted) rCharacter = static_cast<char>(tolower(static_cast<unsigned char>(rCharacter)));
+    for (const char* rSign : {"error", "warning", "failed", "unhandled", "not found"})
         EXPECT_EQ(tPrinted.find(rSign), std::string::npos) << tPrinted;
 }
 
