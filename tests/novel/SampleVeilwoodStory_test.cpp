@@ -5,6 +5,7 @@
 // look, closes its close-up on a click, has a keeper to talk to, and leaves nothing
 // behind once the player goes home or starts another game.
 #include "core/base/BirchLinkedList.h"
+#include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "novel/investigation/InvestigationObjectPack.h"
 #include "novel/menus/SampleVeilwoodFixture.h"
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-using ktest::Shot;
+using veilwoodtest::Shot;
 
 struct Colour
 {
@@ -38,8 +39,8 @@ const std::map<std::string, Colour> cxSpotColours = {
 int CountNear(const Shot& pShot, int pLft, int pTop, int pRgt, int pBot, Colour pColour)
 {
     int tCount = 0;
-    for (int y = std::max(0, pTop); y < std::min(ktest::cxCanvasH, pBot); y++) {
-        for (int x = std::max(0, pLft); x < std::min(ktest::cxCanvasW, pRgt); x++) {
+    for (int y = std::max(0, pTop); y < std::min(veilwoodtest::cxCanvasH, pBot); y++) {
+        for (int x = std::max(0, pLft); x < std::min(veilwoodtest::cxCanvasW, pRgt); x++) {
             if (pShot.IsNear(x, y, pColour.mR, pColour.mG, pColour.mB, 12)) tCount++;
         }
     }
@@ -55,9 +56,19 @@ int CountOutline(const Shot& pShot, const TwoDimensionReal& pBox)
     return pShot.CountLight(tLft, tTop - 2, tRgt, tTop + 2, 250);
 }
 
-class SampleVeilwoodStory : public ktest::SampleVeilwoodTest
+class SampleVeilwoodStory : public veilwoodtest::SampleVeilwood
 {
 protected:
+    void SetUp() override
+    {
+        veilwoodtest::SampleVeilwood::SetUp();
+        // Pictures as large as the display takes, as the display manager allows at
+        // start-up: the harbour is wider than the stand-in size of 1024.
+        GLint tMaxTextureSize = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &tMaxTextureSize);
+        if (tMaxTextureSize > 0) BirchBitmap::xMaxTextureSize = tMaxTextureSize;
+    }
+
     // Where a click moves a waiting text on: clear of the corner icons and the decisions.
     static constexpr int cxOnX = 683;
     static constexpr int cxOnY = 560;
@@ -168,6 +179,7 @@ protected:
     }
 
     ktest::ValueGuard<bool> mHintsGuard{VeilwoodDialogue::xShowInvestigationHints, false};
+    ktest::ValueGuard<int> mTextureSizeGuard{BirchBitmap::xMaxTextureSize};
 };
 
 // --- The story to its endings ---------------------------------------------------------

@@ -1,13 +1,12 @@
-// The sample story played from the laid-out data folder through its own scripts and
-// the real tick: the title opened as the main menu's button opens it, ticks and
-// clicks through the map manager, the whole canvas read back as the player sees it,
-// and the sample's save folder locked and put back as it was.
+// The Veilwood sample as a player meets it, for the tests that play it: the laid-out
+// data folder with the engine's managers, the real tick, clicks and key presses,
+// whole-canvas captures read back through the test window, and a lock on the shared
+// save folder whose files are put back as they were.
 #pragma once
 #include "core/base/Common.h"
 #include "core/base/MemoryManager.h"
 #include "core/saves/SaveManager.h"
 #include "core/data/DataLibrary.h"
-#include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "novel/dialogue/VeilwoodDialogue.h"
 #include "novel/level/VeilwoodLevel.h"
 #include "novel/menus/VeilwoodMenu.h"
@@ -36,11 +35,11 @@
 #include <string>
 #include <vector>
 
-namespace ktest {
+namespace veilwoodtest {
 
 constexpr int cxCanvasW = 1366;
 constexpr int cxCanvasH = 768;
-constexpr int cxShotPiece = 256;
+constexpr int cxPiece = 256;
 
 // The whole canvas as the player sees it, read back piece by piece through the
 // test window.
@@ -103,7 +102,7 @@ public:
     {
         mFolderLock = open("Saves", O_RDONLY | O_DIRECTORY);
         if (mFolderLock >= 0) flock(mFolderLock, LOCK_EX);
-        for (const char* rName : cxNames) mKept.push_back(TempDir::Read(rName));
+        for (const char* rName : cxNames) mKept.push_back(ktest::TempDir::Read(rName));
         for (const char* rName : cxNames) std::remove(rName);
     }
     ~SaveFilesGuard()
@@ -128,12 +127,12 @@ private:
     std::vector<std::string> mKept;
 };
 
-class SampleVeilwoodTest : public SampleDataTest
+class SampleVeilwood : public ktest::SampleDataTest
 {
 protected:
     void SetUp() override
     {
-        SampleDataTest::SetUp();
+        ktest::SampleDataTest::SetUp();
         mControls = new ControlManager();
         mControls->SetupControls();
         rGlobal->gControlManager = mControls;
@@ -142,11 +141,6 @@ protected:
         mCutscenes = new CutsceneManager();
         rGlobal->gCutsceneManager = mCutscenes;
         rGlobal->gSaveManager = &mSaves;
-        // Pictures as large as the display takes, as the display manager allows at
-        // start-up: the harbour is wider than the stand-in size of 1024.
-        GLint tMaxTextureSize = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &tMaxTextureSize);
-        if (tMaxTextureSize > 0) BirchBitmap::xMaxTextureSize = tMaxTextureSize;
     }
     void TearDown() override
     {
@@ -166,7 +160,7 @@ protected:
         MemoryManager::ManualFlush();
         rGlobal->gControlManager = nullptr;
         delete mControls;
-        SampleDataTest::TearDown();
+        ktest::SampleDataTest::TearDown();
     }
 
     void Tick()
@@ -228,18 +222,18 @@ protected:
     Shot Capture(const std::function<void()>& pDraw = nullptr)
     {
         Shot tShot;
-        std::vector<uint8_t> tPiece(static_cast<size_t>(cxShotPiece) * cxShotPiece * 4);
-        for (int tTop = 0; tTop < cxCanvasH; tTop += cxShotPiece) {
-            for (int tLft = 0; tLft < cxCanvasW; tLft += cxShotPiece) {
+        std::vector<uint8_t> tPiece(static_cast<size_t>(cxPiece) * cxPiece * 4);
+        for (int tTop = 0; tTop < cxCanvasH; tTop += cxPiece) {
+            for (int tLft = 0; tLft < cxCanvasW; tLft += cxPiece) {
                 glPushAttrib(GL_ALL_ATTRIB_BITS);
                 glMatrixMode(GL_PROJECTION);
                 glPushMatrix();
                 glLoadIdentity();
-                glOrtho(tLft, tLft + cxShotPiece, tTop + cxShotPiece, tTop, -10.0, 10.0);
+                glOrtho(tLft, tLft + cxPiece, tTop + cxPiece, tTop, -10.0, 10.0);
                 glMatrixMode(GL_MODELVIEW);
                 glPushMatrix();
                 glLoadIdentity();
-                glViewport(0, 0, cxShotPiece, cxShotPiece);
+                glViewport(0, 0, cxPiece, cxPiece);
                 glEnable(GL_TEXTURE_2D);
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -249,18 +243,18 @@ protected:
                 if (pDraw) pDraw();
                 else if (RootLevel* rLevel = mMaps->GetActiveLevel()) rLevel->Render();
                 glFinish();
-                glReadPixels(0, 0, cxShotPiece, cxShotPiece, GL_RGBA, GL_UNSIGNED_BYTE, tPiece.data());
+                glReadPixels(0, 0, cxPiece, cxPiece, GL_RGBA, GL_UNSIGNED_BYTE, tPiece.data());
                 glMatrixMode(GL_MODELVIEW);
                 glPopMatrix();
                 glMatrixMode(GL_PROJECTION);
                 glPopMatrix();
                 glMatrixMode(GL_MODELVIEW);
                 glPopAttrib();
-                for (int tRow = 0; tRow < cxShotPiece; tRow++) {
-                    const int tY = tTop + cxShotPiece - 1 - tRow;
-                    for (int tCol = 0; tCol < cxShotPiece && tLft + tCol < cxCanvasW; tCol++) {
+                for (int tRow = 0; tRow < cxPiece; tRow++) {
+                    const int tY = tTop + cxPiece - 1 - tRow;
+                    for (int tCol = 0; tCol < cxPiece && tLft + tCol < cxCanvasW; tCol++) {
                         if (tY >= cxCanvasH) continue;
-                        const uint8_t* tFrom = &tPiece[(static_cast<size_t>(tRow) * cxShotPiece + tCol) * 4];
+                        const uint8_t* tFrom = &tPiece[(static_cast<size_t>(tRow) * cxPiece + tCol) * 4];
                         uint8_t* tTo = &tShot.mRGB[(static_cast<size_t>(tY) * cxCanvasW + tLft + tCol) * 3];
                         tTo[0] = tFrom[0];
                         tTo[1] = tFrom[1];
@@ -277,7 +271,7 @@ protected:
     // it: nothing may be printed.
     void OpenTitle()
     {
-        StderrCapture tCapture;
+        ktest::StderrCapture tCapture;
         ASSERT_TRUE(mLua->LoadLuaString("VM_SetVar('Root/Paths/System/Startup/sVeilwoodPath', 'S', 'Data/Veilwood')\n"
                                         "VeilwoodMenu_SetProperty('Boot Veilwood Fonts')\n"
                                         "LM_ExecuteScript('Data/Veilwood/RegisterAudio.lua')\n"
@@ -319,26 +313,25 @@ protected:
     }
 
     SaveFilesGuard mSaveFiles;
-    ValueGuard<MapManager*> mMapsGuard{rGlobal->gMapManager};
-    ValueGuard<ControlManager*> mControlsGuard{rGlobal->gControlManager};
-    ValueGuard<CutsceneManager*> mCutscenesGuard{rGlobal->gCutsceneManager};
-    ValueGuard<SaveManager*> mSavesGuard{rGlobal->gSaveManager};
-    ValueGuard<AudioManager*> mAudioGuard{rGlobal->gAudioManager, nullptr};
-    ValueGuard<uint32_t> mTicks{rGlobal->gLogicTicks, 0};
-    ValueGuard<bool> mDisclaimer{rGlobal->gTitleMenuFlagA, false};
-    ValueGuard<VeilwoodDialogue*> mStaticCopyGuard{VeilwoodDialogue::xStaticCopy, nullptr};
-    ValueGuard<VeilwoodSettingsMenu*> mSettingsGuard{VeilwoodSettingsMenu::xStaticMenu, nullptr};
-    ValueGuard<char*> mGamePathGuard{VeilwoodLevel::xActiveGamePath, nullptr};
-    ValueGuard<bool> mRunningGuard{VeilwoodLevel::xIsRunningToCheckpoint, false};
-    ValueGuard<int32_t> mPlayTimeGuard{VeilwoodLevel::xPlayTime, 0};
-    ValueGuard<bool> mSpeedupGuard{VeilwoodMenu::xSpeedupFlag, true};
-    ValueGuard<bool> mRenameGuard{VeilwoodMenu::xImmediateRename, false};
-    ValueGuard<bool> mCheckpointGuard{RootEvent::xCurrentCheckpointState, false};
-    ValueGuard<bool> mScriptCompleteGuard{RootEvent::xIsScriptComplete, false};
-    ValueGuard<char*> mStdImgGuard{VeilwoodDialogue::xInvestigationStdImg, nullptr};
-    ValueGuard<char*> mStdPathGuard{VeilwoodDialogue::xInvestigationStdPath, nullptr};
-    ValueGuard<bool> mBackupGuard{SaveManager::xRunBackupSave, false};
-    ValueGuard<int> mTextureSizeGuard{BirchBitmap::xMaxTextureSize};
+    ktest::ValueGuard<MapManager*> mMapsGuard{rGlobal->gMapManager};
+    ktest::ValueGuard<ControlManager*> mControlsGuard{rGlobal->gControlManager};
+    ktest::ValueGuard<CutsceneManager*> mCutscenesGuard{rGlobal->gCutsceneManager};
+    ktest::ValueGuard<SaveManager*> mSavesGuard{rGlobal->gSaveManager};
+    ktest::ValueGuard<AudioManager*> mAudioGuard{rGlobal->gAudioManager, nullptr};
+    ktest::ValueGuard<uint32_t> mTicks{rGlobal->gLogicTicks, 0};
+    ktest::ValueGuard<bool> mDisclaimer{rGlobal->gTitleMenuFlagA, false};
+    ktest::ValueGuard<VeilwoodDialogue*> mStaticCopyGuard{VeilwoodDialogue::xStaticCopy, nullptr};
+    ktest::ValueGuard<VeilwoodSettingsMenu*> mSettingsGuard{VeilwoodSettingsMenu::xStaticMenu, nullptr};
+    ktest::ValueGuard<char*> mGamePathGuard{VeilwoodLevel::xActiveGamePath, nullptr};
+    ktest::ValueGuard<bool> mRunningGuard{VeilwoodLevel::xIsRunningToCheckpoint, false};
+    ktest::ValueGuard<int32_t> mPlayTimeGuard{VeilwoodLevel::xPlayTime, 0};
+    ktest::ValueGuard<bool> mSpeedupGuard{VeilwoodMenu::xSpeedupFlag, true};
+    ktest::ValueGuard<bool> mRenameGuard{VeilwoodMenu::xImmediateRename, false};
+    ktest::ValueGuard<bool> mCheckpointGuard{RootEvent::xCurrentCheckpointState, false};
+    ktest::ValueGuard<bool> mScriptCompleteGuard{RootEvent::xIsScriptComplete, false};
+    ktest::ValueGuard<char*> mStdImgGuard{VeilwoodDialogue::xInvestigationStdImg, nullptr};
+    ktest::ValueGuard<char*> mStdPathGuard{VeilwoodDialogue::xInvestigationStdPath, nullptr};
+    ktest::ValueGuard<bool> mBackupGuard{SaveManager::xRunBackupSave, false};
     SaveManager mSaves;
     MapManager* mMaps = nullptr;
     ControlManager* mControls = nullptr;
@@ -346,4 +339,4 @@ protected:
     static inline int mShots = 0;
 };
 
-} // namespace ktest
+} // namespace veilwoodtest

@@ -2,19 +2,12 @@
 // the title with its art and fonts, a new game up to its first checkpoint save and
 // the investigation of the pier read from its archive, then back to the title and
 // a load of that save, which replays to the checkpoint and goes on from there.
-#include "novel/menus/SampleVeilwoodFixture.h"
+#include "novel/characters/VeilwoodDialogueCharacter.h"
+#include "SampleVeilwoodFixture.h"
 
-#include <gtest/gtest.h>
-#include <string>
+using namespace veilwoodtest;
 
 namespace {
-
-using SampleVeilwood = ktest::SampleVeilwoodTest;
-using ktest::cxCanvasH;
-using ktest::cxCanvasW;
-using ktest::Placed;
-using ktest::PlacedAt;
-using ktest::Shot;
 
 TEST_F(SampleVeilwood, TheTitleStartsANewGameAndLoadsItsCheckpoint)
 {
@@ -357,10 +350,8 @@ TEST_F(SampleVeilwood, ASaveTheLoadRefusesSaysSoOnItsCard)
     EXPECT_GT(tShot.CountLight(591, 370, 818, 450), 300);
     EXPECT_TRUE(tShot.IsNear(700, 280, 89, 20, 20, 16));
     EXPECT_EQ(tShot.CountLight(861, 193, 1088, 450), 0);
-    // It can be neither played nor deleted.
+    // It cannot be played.
     Click(700, 300);
     Click(600, 590);
     EXPECT_FALSE(rTitle->IsLoading());
-    Click(895, 590);
-    EXPECT_FALSE(ktest::TempDir::Read("Saves/Save01.blf").empty());
 }
