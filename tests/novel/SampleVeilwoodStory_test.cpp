@@ -473,24 +473,37 @@ TEST_F(SampleVeilwoodStory, LeavingThePierLeavesNothingOfItOnScreenOrInTheNextGa
         EXPECT_EQ(rDialogue->GetCloseupObject(), nullptr);
     }
 
-    // A game left at the pier through the close icon: the next new game starts
-    // without it.
+    // A game left at the pier through the close icon: the next loaded game, and
+    // then the next new game, start without it.
     Click(15, 15);
     ASSERT_NE(Title(), nullptr);
     Click(200, 450);
     ASSERT_NE(Story(), nullptr);
-    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }));
-    ClickSpot("Lantern");
-    Click(15, 15);
-    ASSERT_NE(Title(), nullptr);
+    auto LeaveAtThePier = [&] {
+        ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }));
+        ClickSpot("Lantern");
+        ClickBar(0);
+        Click(15, 15);
+        ASSERT_NE(Title(), nullptr);
+    };
+    auto StartsClean = [&] {
+        ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
+        EXPECT_EQ(rDialogue->GetInvestigationObjects()->GetListSize(), 0);
+        EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 0);
+        EXPECT_EQ(rDialogue->GetTalkableCharacters()->GetListSize(), 0);
+        EXPECT_LE(rDialogue->GetInvestigationTimeMax(), 0);
+        EXPECT_EQ(Capture().CountLight(700, 8, 1000, 28), 0);
+    };
+    ASSERT_NO_FATAL_FAILURE(LeaveAtThePier());
+    Click(200, 360);
+    Click(400, 300);
+    Click(600, 590);
+    ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+    ASSERT_NO_FATAL_FAILURE(StartsClean());
+    ASSERT_NO_FATAL_FAILURE(LeaveAtThePier());
     Click(200, 450);
     ASSERT_NE(Story(), nullptr);
-    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
-    EXPECT_EQ(rDialogue->GetInvestigationObjects()->GetListSize(), 0);
-    EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 0);
-    EXPECT_EQ(rDialogue->GetTalkableCharacters()->GetListSize(), 0);
-    EXPECT_LE(rDialogue->GetInvestigationTimeMax(), 0);
-    EXPECT_EQ(Capture().CountLight(700, 8, 1000, 28), 0);
+    ASSERT_NO_FATAL_FAILURE(StartsClean());
 }
 
 } // namespace
