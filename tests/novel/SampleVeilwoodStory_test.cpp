@@ -133,6 +133,17 @@ protected:
         const TwoDimensionReal tBox = SpotOnScreen(pArgument);
         Click(static_cast<int>(tBox.mXCenter), static_cast<int>(tBox.mYCenter));
     }
+    // A click on the close-up's upper left, over no spot of the pier.
+    void CloseTheCloseUp()
+    {
+        Click(static_cast<int>(VeilwoodDialogue::cxCloseupLft) + 25, static_cast<int>(VeilwoodDialogue::cxCloseupTop) + 41);
+    }
+    // The spot examined, and its close-up closed again.
+    void LookAt(const char* pArgument)
+    {
+        ClickSpot(pArgument);
+        CloseTheCloseUp();
+    }
     void ClickBar(int pRect)
     {
         const TwoDimensionReal& rBox = VeilwoodDialogue::Fetch()->GetBarRect(pRect);
@@ -209,8 +220,7 @@ TEST_F(SampleVeilwoodStory, EachBranchPlaysFromTheFirstLineToItsEndingWithClicks
         ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, Heard));
         if (rBranch.mButtonY == 291) {
             // A look at the lantern and a chat with Hale before going home.
-            ClickSpot("Lantern");
-            Click(300, 180);
+            LookAt("Lantern");
             ClickBar(0);
             Click(492, 450);
             ClickTalk(VeilwoodDialogue::cxTalkChat);
@@ -308,7 +318,7 @@ TEST_F(SampleVeilwoodStory, EverySpotLiesInTheSceneAboveTheBarWhereItsPictureSho
         ASSERT_NE(rDialogue->GetCloseupObject(), nullptr) << rArgument;
         EXPECT_STREQ(rDialogue->GetCloseupObject()->mArgument, rArgument);
         EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), ++tFound);
-        Click(300, 180);
+        CloseTheCloseUp();
     }
 }
 
@@ -331,10 +341,10 @@ TEST_F(SampleVeilwoodStory, OnlyAFirstLookAtASpotCostsTime)
 
     ClickSpot("Crates");
     EXPECT_EQ(rDialogue->GetInvestigationTime(), 1);
-    Click(300, 180);
+    CloseTheCloseUp();
     ClickSpot("Rope");
     EXPECT_EQ(rDialogue->GetInvestigationTime(), 0);
-    Click(300, 180);
+    CloseTheCloseUp();
     ClickSpot("Crates");
     EXPECT_EQ(rDialogue->GetInvestigationTime(), 0);
     EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 3);
@@ -385,10 +395,8 @@ TEST_F(SampleVeilwoodStory, HaleTalksOnThePierOfHisLanternHisRopeAndTheNight)
     VeilwoodDialogue::xShowInvestigationHints = true;
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
-    ClickSpot("Lantern");
-    Click(300, 180);
-    ClickSpot("Rope");
-    Click(300, 180);
+    LookAt("Lantern");
+    LookAt("Rope");
     const TwoDimensionReal tLantern = SpotOnScreen("Lantern");
 
     // TALK: the keeper stands in the middle portrait.
@@ -448,8 +456,7 @@ TEST_F(SampleVeilwoodStory, LeavingThePierLeavesNothingOfItOnScreenOrInTheNextGa
     VeilwoodDialogue::xShowInvestigationHints = true;
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
-    ClickSpot("Crates");
-    Click(300, 180);
+    LookAt("Crates");
     std::vector<TwoDimensionReal> tSpots;
     for (const auto& rSpot : cxSpotColours) tSpots.push_back(SpotOnScreen(rSpot.first.c_str()));
     // While the player looks around: the outlines and the time bar's word in the top bar.
