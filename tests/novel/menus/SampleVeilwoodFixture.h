@@ -92,6 +92,15 @@ inline Placed PlacedAt(const BirchBitmap* pImage)
     return {tX, tY, tX + pImage->GetWidth(), tY + pImage->GetHeight()};
 }
 
+// A slot file that ends inside its checkpoint block.
+inline void WriteDamagedSave(const char* pPath)
+{
+    if (FILE* tFile = fopen(pPath, "wb")) {
+        fputs("KESTv101LOADINFO_", tFile);
+        fclose(tFile);
+    }
+}
+
 // The sample's save folder is shared with the adventure saves: the visual-novel
 // files a test writes there are put back as they were. ctest runs these tests in
 // processes side by side, so each holds a lock on the folder while it uses the files.

@@ -259,17 +259,6 @@ TEST_F(SampleVeilwood, TheCastStandsAtPortraitSize)
     EXPECT_GE(tBot, 572);
 }
 
-namespace {
-// A slot file that ends inside its checkpoint block.
-void WriteDamagedSave(const char* pPath)
-{
-    if (FILE* tFile = fopen(pPath, "wb")) {
-        fputs("KESTv101LOADINFO_", tFile);
-        fclose(tFile);
-    }
-}
-} // namespace
-
 TEST_F(SampleVeilwood, EveryButtonShowsItsWordsAndTheSettingsLabelsFitTheirPanel)
 {
     WriteDamagedSave("Saves/Save01.blf");
