@@ -201,6 +201,12 @@ public:
     static constexpr int cxBarTicks = 25;
     static constexpr int cxPanelTicks = 15;
     static constexpr int cxEdgeScrollTicks = 15;
+    // The close-up's frame; the found object's picture is drawn 25 pixels inside it.
+    static constexpr float cxCloseupLft = 275.0f;
+    static constexpr float cxCloseupTop = 139.0f;
+    static constexpr float cxCloseupRgt = 757.0f;
+    static constexpr float cxCloseupBot = 541.0f;
+    static constexpr float cxCloseupInset = 25.0f;
     void ConstructInvestigation();
     // Starts the screen: the inventory scrolled home, the scene image hidden, every
     // talker neutral.
@@ -237,8 +243,8 @@ public:
     void HandleObject(const struct ObjectInfoPack* pObject);
     void UpdateInvestigationMode();
     void RenderInvestigationMode();
-    // Drawn in every mode at their places in Render: the hint outlines, the close-up
-    // of a found object, and the time bar.
+    // Drawn at their places in Render: the hint outlines (only while investigating),
+    // and in every mode the close-up of a found object and the time bar.
     void RenderInvestigationHints();
     void RenderCloseup();
     void RenderTimeBar();

@@ -1,7 +1,7 @@
-// Drawing of the investigation screen: the hint outlines, the close-up of a found
-// object and the time bar (drawn in every mode), then, while investigating, the
-// talk panel with its portraits, the chosen talker's prompt and the bottom bar
-// that slides up with the found objects.
+// Drawing of the investigation screen: the close-up of a found object and the time
+// bar (drawn in every mode), then, while investigating, the hint outlines, the talk
+// panel with its portraits, the chosen talker's prompt and the bottom bar that
+// slides up with the found objects.
 #include "novel/dialogue/VeilwoodDialogue.h"
 
 #include "core/base/BirchLinkedList.h"
@@ -60,7 +60,9 @@ bool VeilwoodDialogue::ComputeTimeBar(int pTime, int pMaximum, float& sLeft, flo
 
 void VeilwoodDialogue::RenderInvestigationHints()
 {
-    if (!xShowInvestigationHints) return;
+    // The outlines mark what can be clicked: only the investigation screen takes
+    // clicks, and elsewhere they would lie over the cast and the text box.
+    if (!xShowInvestigationHints || !mInvestigating) return;
     const float tShift = 0.5f * VeilwoodLevel::Fetch()->GetBackgroundOffset();
     for (BirchLinkedListEntry* rEntry = mInvestigationObjects->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const TwoDimensionReal& rBox = static_cast<const InvestigationObjectPack*>(rEntry->rData)->mHitbox;
@@ -72,7 +74,8 @@ void VeilwoodDialogue::RenderCloseup()
 {
     if (!rCloseupObject) return;
     if (BirchBitmap* rBacking = rImages[cxImgInvestigationFirst + cxCloseupBacking]) rBacking->Draw();
-    DrawTextured(rCloseupObject, 300.0f, 164.0f, 732.0f, 516.0f);
+    DrawTextured(rCloseupObject, cxCloseupLft + cxCloseupInset, cxCloseupTop + cxCloseupInset,
+                 cxCloseupRgt - cxCloseupInset, cxCloseupBot - cxCloseupInset);
 }
 
 void VeilwoodDialogue::RenderTimeBar()

@@ -115,6 +115,15 @@ void VeilwoodDialogue::UpdateInvestigationMode()
         veilwood::RunScriptWith(tPath.c_str(), tArgument.c_str());
     };
 
+    // The close-up lies over the scene: a click on it closes it rather than reaching
+    // the spots it covers. While talking, the talk panel lies over it instead.
+    if (!mTalking && rCloseupObject && tMX >= cxCloseupLft && tMX <= cxCloseupRgt && tMY >= cxCloseupTop &&
+        tMY <= cxCloseupBot) {
+        Select();
+        ClearDiscoveredObjectPtr();
+        return;
+    }
+
     if (!mTalking) {
         const float tOffset = VeilwoodLevel::Fetch()->GetBackgroundOffset();
         for (BirchLinkedListEntry* rEntry = mInvestigationObjects->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {

@@ -1,6 +1,7 @@
 // The sample data's first visual-novel scene, run by the cutscene manager and the
 // dialogue engine as the visual-novel level will run them: speakers, tags, the name
-// entry, a tag of the scene's own and a decision whose script picks the branch.
+// entry, a tag of the scene's own and a decision whose script picks the branch,
+// told to the credits that ask for the title.
 #include "core/base/Common.h"
 #include "core/base/MemoryManager.h"
 #include "novel/level/VeilwoodLevel.h"
@@ -123,6 +124,9 @@ TEST_F(VeilwoodScene, TheHarbourSceneRunsToItsDecision)
 {
     {
         ktest::StderrCapture tCapture;
+        // The interface art the title loads, and the cast the story's start makes.
+        mLua->ExecuteLuaFile("Data/Veilwood/LoadArt.lua");
+        mLua->ExecuteLuaFile("Data/Veilwood/Scenes/Cast.lua");
         mLua->ExecuteLuaFile("Data/Veilwood/Scenes/Harbour.lua");
         const std::string tPrinted = tCapture.Stop();
         EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
@@ -194,13 +198,22 @@ TEST_F(VeilwoodScene, TheHarbourSceneRunsToItsDecision)
 
     ASSERT_TRUE(UntilWaiting());
     EXPECT_EQ(Shown(), "The lighthouse, then. Stay close.");
-    // Mei leaves; Rook closes up into the centre.
-    EXPECT_STREQ(rDialogue->GetSlotName(2), "Rook");
-    EXPECT_STREQ(rDialogue->GetSlotName(3), nullptr);
-    EXPECT_TRUE(rMei->IsFadingOut());
-    Key(SDL_SCANCODE_Z);
-    EXPECT_FALSE(rDialogue->IsStoppingEvents());
-    EXPECT_FALSE(mCutscenes->HasAnyEvents());
+    // Mei answers where she stands, beside Rook.
+    EXPECT_STREQ(rDialogue->GetSlotName(2), "Mei");
+    EXPECT_STREQ(rDialogue->GetSlotName(3), "Rook");
+    EXPECT_FALSE(rMei->IsFadingOut());
+    EXPECT_TRUE(rMei->IsFocused());
+
+    // The branch goes on to the credits, whose key asks for the title.
+    for (int tLine = 0; tLine < 10 && !mLevel->IsFlaggedToMainMenu(); tLine++) {
+        for (int i = 0; i < 2000 && !rDialogue->IsBreakWaiting() && (rDialogue->IsTyping() || !rDialogue->IsWaiting()); i++)
+            Tick();
+        Key(SDL_SCANCODE_Z);
+        Tick();
+    }
+    EXPECT_TRUE(mLevel->IsFlaggedToMainMenu());
+    EXPECT_STREQ(rDialogue->GetSpeaker(), "Credits");
+    EXPECT_EQ(Shown(), "Veilwood, a short sample story. Thank you for playing.");
 }
 
 } // namespace

@@ -1,4 +1,3 @@
--- Leaving the pier: the investigation ends and the talk on the harbour begins.
-Dia_SetProperty("Clear Discovered Object")
-Dia_SetProperty("Stop Investigation")
+-- Leaving the pier: nothing of the investigation stays, and the talk on the harbour begins.
+LM_ExecuteScript("Data/Veilwood/Chapter 1/LeavePier.lua")
 LM_ExecuteScript("Data/Veilwood/Scenes/Harbour.lua")

@@ -1,9 +1,20 @@
--- The answer to Mei's question: the branch the decision button names.
+-- The answer to Mei's question: the branch the decision button names, told to its
+-- end with its speakers on stage, then the credits, and a click returns to the title.
 local sChoice = LM_GetScriptArgument(0)
-local sText = "Mei: The boats it is. [E|Happy]I'll fetch a lantern."
-if (sChoice == "Lighthouse") then
-    sText = "Mei: [FOCUS|Mei]The lighthouse, then. Stay close.[HIDECHAR|Mei]"
+local zaBranches = {
+    Lighthouse = {
+        "Mei: [FOCUS|Mei]The lighthouse, then. Stay close.",
+        "Rook: I'll see to the boats. Mind the rocks on the causeway.",
+        "Thought: The beam sweeps the black water. Whatever was left on the pier can wait for morning.",
+    },
+    Boats = {
+        "Mei: The boats it is. [E|Happy]I'll fetch a lantern.",
+        "Rook: [E|Neutral]Hale's lantern, mind. He'll want it back.",
+        "Thought: We sit out the storm under a tarpaulin, counting the thunder.",
+    },
+}
+local zaLines = zaBranches[sChoice] or zaBranches.Boats
+for i = 1, #zaLines, 1 do
+    LM_ExecuteScript("Data/Veilwood/Say.lua", zaLines[i])
 end
-Cutscene_CreateEvent("Say")
-    REvent_SetProperty("InstructionExec", "Dia_SetProperty('Set Dialogue', " .. string.format("%q", sText) .. ")")
-DL_PopActiveObject()
+LM_ExecuteScript("Data/Veilwood/Say.lua", "Credits: [HIDEALL]Veilwood, a short sample story. Thank you for playing.[BR][TOMAINMENU]")

@@ -1,0 +1,17 @@
+-- The checkpoint "Storm", reached once the player has given a name. Passing here ends
+-- a load's fast-forward. Mei repeats the name, a tag of the scene's own rolls the
+-- thunder, a second speaker joins her, and a decision picks the branch (Choice.lua).
+VeilwoodLevel_FlagCheckpoint("Storm")
+local sSay = "Data/Veilwood/Say.lua"
+local sChoice = "Data/Veilwood/Scenes/Choice.lua"
+Dia_SetProperty("Add Tag Remap", "[THUNDER]", "[SFX|World|Crash]")
+LM_ExecuteScript(sSay, "Mei: [PLAYERNAME]? What a lovely name.[THUNDER] Was that thunder?")
+LM_ExecuteScript(sSay, "Rook: [SHOWCHAR|Rook|Neutral]Mei! The boats are in.[E|Happy]")
+Cutscene_CreateEvent("Ask")
+    REvent_SetProperty("InstructionExec", "Dia_SetProperty('Set Dialogue', 'Mei: Shall we wait out the storm?')\n" ..
+        "Dia_SetProperty('Activate Decisions')\n" ..
+        "Dia_SetProperty('Append Decision', 'Walk to the lighthouse', '" .. sChoice .. "', 'Lighthouse')\n" ..
+        "Dia_SetProperty('Append Decision', 'Stay by the boats', '" .. sChoice .. "', 'Boats')")
+DL_PopActiveObject()
+Cutscene_CreateEvent("Blocker")
+DL_PopActiveObject()

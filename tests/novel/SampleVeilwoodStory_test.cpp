@@ -1,0 +1,516 @@
+// The sample story as a player plays it, from the title through its own scripts and
+// the real tick: every branch to its ending and back to the title, each line spoken
+// by someone on stage, a save after the name entry that holds the name, the pier
+// whose spots lie where its picture shows them, that costs time only for a first
+// look, closes its close-up on a click, has a keeper to talk to, and leaves nothing
+// behind once the player goes home or starts another game.
+#include "core/base/BirchLinkedList.h"
+#include "novel/characters/VeilwoodDialogueCharacter.h"
+#include "novel/investigation/InvestigationObjectPack.h"
+#include "novel/menus/SampleVeilwoodFixture.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using veilwoodtest::Shot;
+
+struct Colour
+{
+    int mR;
+    int mG;
+    int mB;
+};
+
+// The colours the harbour picture draws its three spots in (tools/veilwoodsceneart.py),
+// by the argument each spot gives its script.
+const std::map<std::string, Colour> cxSpotColours = {
+    {"Lantern", {240, 200, 90}}, {"Rope", {200, 170, 110}}, {"Crates", {170, 110, 50}}};
+
+// Pixels of (pLft, pTop)-(pRgt, pBot) within 12 of the colour on every channel.
+int CountNear(const Shot& pShot, int pLft, int pTop, int pRgt, int pBot, Colour pColour)
+{
+    int tCount = 0;
+    for (int y = std::max(0, pTop); y < std::min(veilwoodtest::cxCanvasH, pBot); y++) {
+        for (int x = std::max(0, pLft); x < std::min(veilwoodtest::cxCanvasW, pRgt); x++) {
+            if (pShot.IsNear(x, y, pColour.mR, pColour.mG, pColour.mB, 12)) tCount++;
+        }
+    }
+    return tCount;
+}
+
+// The white of the hint outlines, which nothing else of the harbour reaches.
+int CountOutline(const Shot& pShot, const TwoDimensionReal& pBox)
+{
+    const int tLft = static_cast<int>(pBox.mLft);
+    const int tRgt = static_cast<int>(pBox.mRgt);
+    const int tTop = static_cast<int>(pBox.mTop);
+    return pShot.CountLight(tLft, tTop - 2, tRgt, tTop + 2, 250);
+}
+
+class SampleVeilwoodStory : public veilwoodtest::SampleVeilwood
+{
+protected:
+    void SetUp() override
+    {
+        veilwoodtest::SampleVeilwood::SetUp();
+        // Pictures as large as the display takes, as the display manager allows at
+        // start-up: the harbour is wider than the stand-in size of 1024.
+        GLint tMaxTextureSize = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &tMaxTextureSize);
+        if (tMaxTextureSize > 0) BirchBitmap::xMaxTextureSize = tMaxTextureSize;
+    }
+
+    // Where a click moves a waiting text on: clear of the corner icons and the decisions.
+    static constexpr int cxOnX = 683;
+    static constexpr int cxOnY = 560;
+
+    // The text is out and waits for the player, as the continue marker shows it.
+    bool Waits() const
+    {
+        VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+        if (!Story() || Story()->IsFlaggedToMainMenu()) return false;
+        if (rDialogue->IsInvestigating() || rDialogue->IsNameEntryActive()) return false;
+        if (rDialogue->IsBreakWaiting()) return true;
+        return !rDialogue->IsTyping() && rDialogue->IsWaiting() && !rDialogue->AreDecisionsActive();
+    }
+    // Ticks, clicking whenever a text waits (and calling pEachLine first), until the test holds.
+    template <typename Test> bool PlayByClicks(Test pTest, const std::function<void()>& pEachLine = nullptr, int pLimit = 4000)
+    {
+        for (int i = 0; i < pLimit; i++) {
+            if (pTest()) return true;
+            if (Waits()) {
+                if (pEachLine) pEachLine();
+                Click(cxOnX, cxOnY);
+            } else {
+                Tick();
+            }
+        }
+        return pTest();
+    }
+    void Key(int pScancode)
+    {
+        mControls->InformOfPress(pScancode, -2, -2);
+        Tick();
+        mControls->InformOfRelease(pScancode, -2, -2);
+        Tick();
+    }
+    void Rest(int pTicks)
+    {
+        for (int i = 0; i < pTicks; i++) Tick();
+    }
+    // A new game played by clicks to the pier, the mouse resting on the scene.
+    void ReachThePier()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartNewGame());
+        ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }));
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        Rest(30);
+    }
+    // The spot whose script gets pArgument, on screen where the player clicks it.
+    TwoDimensionReal SpotOnScreen(const char* pArgument) const
+    {
+        TwoDimensionReal tBox;
+        const float tShift = 0.5f * Story()->GetBackgroundOffset();
+        BirchLinkedList* rObjects = VeilwoodDialogue::Fetch()->GetInvestigationObjects();
+        for (BirchLinkedListEntry* rEntry = rObjects->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const auto* rSpot = static_cast<const InvestigationObjectPack*>(rEntry->rData);
+            if (std::string(rSpot->mArgument) != pArgument) continue;
+            tBox.Set(rSpot->mHitbox.mLft + tShift, rSpot->mHitbox.mTop, rSpot->mHitbox.mRgt + tShift, rSpot->mHitbox.mBot);
+        }
+        return tBox;
+    }
+    void ClickSpot(const char* pArgument)
+    {
+        const TwoDimensionReal tBox = SpotOnScreen(pArgument);
+        Click(static_cast<int>(tBox.mXCenter), static_cast<int>(tBox.mYCenter));
+    }
+    // A click on the close-up's upper left, over no spot of the pier.
+    void CloseTheCloseUp()
+    {
+        Click(static_cast<int>(VeilwoodDialogue::cxCloseupLft) + 25, static_cast<int>(VeilwoodDialogue::cxCloseupTop) + 41);
+    }
+    // The spot examined, and its close-up closed again.
+    void LookAt(const char* pArgument)
+    {
+        ClickSpot(pArgument);
+        CloseTheCloseUp();
+    }
+    void ClickBar(int pRect)
+    {
+        const TwoDimensionReal& rBox = VeilwoodDialogue::Fetch()->GetBarRect(pRect);
+        Click(static_cast<int>(rBox.mXCenter), static_cast<int>(rBox.mYCenter));
+    }
+    void ClickTalk(int pRect)
+    {
+        const TwoDimensionReal& rBox = VeilwoodDialogue::Fetch()->GetTalkRect(pRect);
+        Click(static_cast<int>(rBox.mXCenter), static_cast<int>(rBox.mYCenter));
+    }
+    // Home from the pier, then on by clicks until the name entry asks for a name.
+    void ReachTheNameEntry()
+    {
+        ClickBar(1);
+        ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsNameEntryActive(); }));
+    }
+    // The revealed lines of the text box, one after the other.
+    std::string Shown() const
+    {
+        std::string tShown;
+        for (int l = 0; l < VeilwoodDialogue::cxLines; l++) {
+            char tLine[VeilwoodDialogue::cxLineLen];
+            VeilwoodDialogue::Fetch()->GetRevealedLine(l, tLine, sizeof(tLine));
+            if (!tLine[0]) break;
+            if (l > 0) tShown += ' ';
+            tShown += tLine;
+        }
+        return tShown;
+    }
+    // The speaker named on the plate stands on stage, not fading out. Thoughts, info
+    // and credits have no one on stage to speak them.
+    ::testing::AssertionResult SpeakerOnStage() const
+    {
+        VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+        const std::string tSpeaker = rDialogue->GetSpeaker();
+        for (const char* rKind : {"Thought", "Info", "Credits", "Player"})
+            if (tSpeaker == rKind) return ::testing::AssertionSuccess();
+        for (int i = 0; i < VeilwoodDialogue::cxCharacterSlots; i++) {
+            VeilwoodDialogueCharacter* rCharacter = rDialogue->GetSlotCharacter(i);
+            if (rCharacter && tSpeaker == rCharacter->GetInternalName() && !rCharacter->IsFadingOut())
+                return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << tSpeaker << " speaks \"" << rDialogue->GetText() << "\" off stage";
+    }
+
+    ktest::ValueGuard<bool> mHintsGuard{VeilwoodDialogue::xShowInvestigationHints, false};
+    ktest::ValueGuard<int> mTextureSizeGuard{BirchBitmap::xMaxTextureSize};
+};
+
+// --- The story to its endings ---------------------------------------------------------
+
+TEST_F(SampleVeilwoodStory, EachBranchPlaysFromTheFirstLineToItsEndingWithClicksAlone)
+{
+    ktest::StderrCapture tCapture;
+    ASSERT_NO_FATAL_FAILURE(OpenTitle());
+    Click(600, 650);
+    // The two answers to Mei's question, as the decision buttons stand (tops 254 and 374).
+    struct Branch
+    {
+        int mButtonY;
+        const char* mLine;
+    };
+    for (const Branch& rBranch : {Branch{291, "The lighthouse, then. Stay close."}, Branch{411, "The boats it is. I'll fetch a lantern."}}) {
+        SCOPED_TRACE(rBranch.mLine);
+        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenTitle);
+        Click(200, 450);
+        ASSERT_NE(Story(), nullptr);
+
+        std::vector<std::string> tLines;
+        auto Heard = [&] {
+            tLines.push_back(Shown());
+            EXPECT_TRUE(SpeakerOnStage());
+        };
+        ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, Heard));
+        if (rBranch.mButtonY == 291) {
+            // A look at the lantern and a chat with Hale before going home.
+            LookAt("Lantern");
+            ClickBar(0);
+            Click(492, 450);
+            ClickTalk(VeilwoodDialogue::cxTalkChat);
+            ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, Heard));
+            EXPECT_EQ(tLines.back(), "Forty years I've kept this harbour. Never seen them do that.");
+            ClickTalk(VeilwoodDialogue::cxTalkLater);
+            ClickBar(0);
+        }
+        ClickBar(1);
+        ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsNameEntryActive(); }, Heard));
+        // The one thing typed: the entry asks for Enter and keeps the name it holds.
+        Key(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->AreDecisionsActive() && !VeilwoodDialogue::Fetch()->IsTyping(); }, Heard));
+        Click(683, rBranch.mButtonY);
+
+        // The branch, the credits, and the title again.
+        ASSERT_TRUE(PlayByClicks([this] { return Title() != nullptr; }, Heard));
+        EXPECT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenTitle);
+        ASSERT_GE(tLines.size(), 4u);
+        EXPECT_NE(std::find(tLines.begin(), tLines.end(), rBranch.mLine), tLines.end());
+        EXPECT_EQ(tLines.back(), "Veilwood, a short sample story. Thank you for playing.");
+        EXPECT_FALSE(mCutscenes->HasAnyEvents());
+    }
+    std::string tPrinted = tCapture.Stop();
+    for (char& rCharacter : tPrinted) rCharacter = static_cast<char>(tolower(static_cast<unsigned char>(rCharacter)));
+    for (const char* rSign : {"error", "warning", "failed", "unhandled", "not found"})
+        EXPECT_EQ(tPrinted.find(rSign), std::string::npos) << tPrinted;
+}
+
+TEST_F(SampleVeilwoodStory, ASaveAfterTheNameEntryHoldsAndShowsThePlayersName)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+    // "Vor" out, "Kit" in (caps lock for the capital).
+    for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_CAPSLOCK,
+                           SDL_SCANCODE_K, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_I, SDL_SCANCODE_T, SDL_SCANCODE_RETURN})
+        Key(tKey);
+    ASSERT_STREQ(VeilwoodDialogue::Fetch()->GetPlayerName(), "Kit");
+    ASSERT_TRUE(PlayByClicks([this] { return !strcmp(Story()->GetCheckpointName(), "Storm"); }));
+
+    // Back at the title, the save's card reads the name.
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Kit");
+
+    // Loaded, the story goes on from the name with Mei on stage to say it.
+    Click(400, 300);
+    Click(600, 590);
+    ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
+    EXPECT_STREQ(VeilwoodDialogue::Fetch()->GetPlayerName(), "Kit");
+    EXPECT_EQ(Shown(), "Kit? What a lovely name. Was that thunder?");
+    EXPECT_TRUE(SpeakerOnStage());
+}
+
+// --- The pier --------------------------------------------------------------------------
+
+TEST_F(SampleVeilwoodStory, EverySpotLiesInTheSceneAboveTheBarWhereItsPictureShowsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_EQ(rDialogue->GetBarTimer(), 0);
+    ASSERT_EQ(rDialogue->GetInvestigationObjects()->GetListSize(), 3);
+    const Shot tShot = Capture();
+    const float tBarTop = rDialogue->GetBarRect(0).mTop;
+    BirchBitmap* rHarbour = Image("Root/Images/Backgrounds/All/Harbour");
+    ASSERT_NE(rHarbour, nullptr);
+    const float tPictureRgt = rHarbour->GetTrueWidth() * 0.5f;
+    for (const auto& rSpot : cxSpotColours) {
+        SCOPED_TRACE(rSpot.first);
+        const TwoDimensionReal tBox = SpotOnScreen(rSpot.first.c_str());
+        ASSERT_GT(tBox.GetWidth(), 0.0f);
+        // Below the letterbox, above the bar, inside the picture and on screen.
+        EXPECT_GE(tBox.mTop, 34.0f);
+        EXPECT_LT(tBox.mBot, tBarTop);
+        EXPECT_GE(tBox.mLft, 0.0f);
+        EXPECT_LE(tBox.mRgt, std::min(tPictureRgt, 1366.0f));
+        // The picture shows the thing there.
+        EXPECT_GT(CountNear(tShot, static_cast<int>(tBox.mLft), static_cast<int>(tBox.mTop), static_cast<int>(tBox.mRgt),
+                            static_cast<int>(tBox.mBot), rSpot.second),
+                  500);
+    }
+
+    // An empty slot of the bar finds nothing; each spot is found where it is clicked.
+    mControls->SetMouseCoordsByCanvas(690, 722, 0);
+    Rest(30);
+    Click(690, 722);
+    EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 0);
+    EXPECT_EQ(rDialogue->GetInvestigationTime(), 3);
+    int tFound = 0;
+    for (const char* rArgument : {"Lantern", "Crates", "Rope"}) {
+        ClickSpot(rArgument);
+        ASSERT_NE(rDialogue->GetCloseupObject(), nullptr) << rArgument;
+        EXPECT_STREQ(rDialogue->GetCloseupObject()->mArgument, rArgument);
+        EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), ++tFound);
+        CloseTheCloseUp();
+    }
+}
+
+TEST_F(SampleVeilwoodStory, OnlyAFirstLookAtASpotCostsTime)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_EQ(rDialogue->GetInvestigationTime(), 3);
+    ClickSpot("Lantern");
+    EXPECT_EQ(rDialogue->GetInvestigationTime(), 2);
+    ClickSpot("Lantern");
+    EXPECT_EQ(rDialogue->GetInvestigationTime(), 2);
+    // The lantern's slot in the bar shows it again, for free.
+    mControls->SetMouseCoordsByCanvas(141, 723, 0);
+    Rest(30);
+    ClickBar(4);
+    EXPECT_EQ(rDialogue->GetInvestigationTime(), 2);
+    ASSERT_NE(rDialogue->GetCloseupObject(), nullptr);
+    EXPECT_STREQ(rDialogue->GetCloseupObject()->mArgument, "Lantern");
+
+    ClickSpot("Crates");
+    EXPECT_EQ(rDialogue->GetInvestigationTime(), 1);
+    CloseTheCloseUp();
+    ClickSpot("Rope");
+    EXPECT_EQ(rDialogue->GetInvestigationTime(), 0);
+    CloseTheCloseUp();
+    ClickSpot("Crates");
+    EXPECT_EQ(rDialogue->GetInvestigationTime(), 0);
+    EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 3);
+}
+
+TEST_F(SampleVeilwoodStory, TheCloseUpShowsItsSpotAndAClickOnItClosesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    // The picture inside the close-up's frame shows the spot's own part, large.
+    const int cxLft = static_cast<int>(VeilwoodDialogue::cxCloseupLft + VeilwoodDialogue::cxCloseupInset);
+    const int cxTop = static_cast<int>(VeilwoodDialogue::cxCloseupTop + VeilwoodDialogue::cxCloseupInset);
+    const int cxRgt = static_cast<int>(VeilwoodDialogue::cxCloseupRgt - VeilwoodDialogue::cxCloseupInset);
+    const int cxBot = static_cast<int>(VeilwoodDialogue::cxCloseupBot - VeilwoodDialogue::cxCloseupInset);
+    for (const char* rArgument : {"Lantern", "Crates"}) {
+        ClickSpot(rArgument);
+        ASSERT_NE(rDialogue->GetCloseupObject(), nullptr);
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        Tick();
+        const Shot tShot = Capture();
+        EXPECT_GT(CountNear(tShot, cxLft, cxTop, cxRgt, cxBot, cxSpotColours.at(rArgument)), 3000) << rArgument;
+        if (std::string(rArgument) == "Lantern") Click(cxLft + 10, cxTop + 10);
+    }
+
+    // A click on the close-up where the rope lies beneath it closes the close-up
+    // and finds nothing.
+    const TwoDimensionReal tRope = SpotOnScreen("Rope");
+    const int tX = static_cast<int>(tRope.mXCenter);
+    const int tY = static_cast<int>(tRope.mYCenter);
+    ASSERT_LT(tY, static_cast<int>(VeilwoodDialogue::cxCloseupBot));
+    ASSERT_GT(tX, static_cast<int>(VeilwoodDialogue::cxCloseupLft));
+    ASSERT_LT(tX, static_cast<int>(VeilwoodDialogue::cxCloseupRgt));
+    Click(tX, tY);
+    EXPECT_EQ(rDialogue->GetCloseupObject(), nullptr);
+    EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 2);
+    EXPECT_EQ(rDialogue->GetInvestigationTime(), 1);
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Tick();
+    const Shot tShot = Capture();
+    EXPECT_EQ(CountNear(tShot, cxLft, cxTop, cxRgt, cxBot, cxSpotColours.at("Crates")), 0);
+    // With the close-up gone, the same click finds the rope.
+    Click(tX, tY);
+    EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 3);
+}
+
+TEST_F(SampleVeilwoodStory, HaleTalksOnThePierOfHisLanternHisRopeAndTheNight)
+{
+    VeilwoodDialogue::xShowInvestigationHints = true;
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    LookAt("Lantern");
+    LookAt("Rope");
+    const TwoDimensionReal tLantern = SpotOnScreen("Lantern");
+
+    // TALK: the keeper stands in the middle portrait.
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    ASSERT_EQ(rDialogue->GetTalkableCharacters()->GetListSize(), 1);
+    mControls->SetMouseCoordsByCanvas(492, 450, 0);
+    Rest(20);
+    EXPECT_EQ(rDialogue->GetHoveredPortrait(), 0);
+    {
+        const Shot tShot = Capture();
+        const TwoDimensionReal& rMiddle = rDialogue->GetTalkRect(VeilwoodDialogue::cxTalkPortrait1);
+        EXPECT_GT(CountNear(tShot, static_cast<int>(rMiddle.mLft), static_cast<int>(rMiddle.mTop), static_cast<int>(rMiddle.mRgt),
+                            static_cast<int>(rMiddle.mBot), {200, 160, 50}),
+                  20000);
+    }
+    Click(492, 450);
+    ASSERT_EQ(rDialogue->GetSelectedTalker(), 0);
+
+    struct Topic
+    {
+        int mSlot;  // -1: Chat; else the found object's slot shown to him.
+        const char* mWord;
+        int mLines;
+    };
+    for (const Topic& rTopic : {Topic{-1, "lamp", 2}, Topic{0, "lantern", 1}, Topic{1, "rope", 1}}) {
+        SCOPED_TRACE(rTopic.mWord);
+        if (rTopic.mSlot < 0) ClickTalk(VeilwoodDialogue::cxTalkChat);
+        else ClickBar(4 + rTopic.mSlot);
+        ASSERT_FALSE(rDialogue->IsInvestigating());
+        int tLines = 0;
+        bool tMentioned = false;
+        ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }, [&] {
+            tLines++;
+            EXPECT_STREQ(rDialogue->GetSpeaker(), "Hale");
+            EXPECT_TRUE(SpeakerOnStage());
+            if (std::string(rDialogue->GetText()).find(rTopic.mWord) != std::string::npos) tMentioned = true;
+            // The pier's hints are not drawn over him and his words.
+            Rest(20);
+            EXPECT_EQ(CountOutline(Capture(), tLantern), 0);
+        }));
+        EXPECT_EQ(tLines, rTopic.mLines);
+        EXPECT_TRUE(tMentioned);
+        // Back on the pier, still with him, the hints shown again.
+        EXPECT_TRUE(rDialogue->IsTalking());
+        EXPECT_EQ(rDialogue->GetSelectedTalker(), 0);
+    }
+    ClickTalk(VeilwoodDialogue::cxTalkLater);
+    ClickBar(0);
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Rest(30);
+    EXPECT_GT(CountOutline(Capture(), tLantern), 40);
+}
+
+TEST_F(SampleVeilwoodStory, LeavingThePierLeavesNothingOfItOnScreenOrInTheNextGame)
+{
+    VeilwoodDialogue::xShowInvestigationHints = true;
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    LookAt("Crates");
+    std::vector<TwoDimensionReal> tSpots;
+    for (const auto& rSpot : cxSpotColours) tSpots.push_back(SpotOnScreen(rSpot.first.c_str()));
+    // While the player looks around: the outlines and the time bar's word in the top bar.
+    {
+        const Shot tShot = Capture();
+        for (const TwoDimensionReal& rBox : tSpots) EXPECT_GT(CountOutline(tShot, rBox), 40);
+        EXPECT_GT(tShot.CountLight(700, 8, 760, 28), 20);
+    }
+
+    // Home, where Mei steps in: nothing of the pier is drawn or kept.
+    ClickBar(1);
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->GetSlotName(2) && !rDialogue->IsTyping(); }));
+    Rest(30);
+    {
+        const Shot tShot = Capture();
+        for (const TwoDimensionReal& rBox : tSpots) EXPECT_EQ(CountOutline(tShot, rBox), 0);
+        EXPECT_EQ(tShot.CountLight(700, 8, 1000, 28), 0);
+        EXPECT_LE(rDialogue->GetInvestigationTimeMax(), 0);
+        EXPECT_EQ(rDialogue->GetInvestigationObjects()->GetListSize(), 0);
+        EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 0);
+        EXPECT_EQ(rDialogue->GetCloseupObject(), nullptr);
+    }
+
+    // A game left at the pier through the close icon: the next loaded game, and
+    // then the next new game, start without it.
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 450);
+    ASSERT_NE(Story(), nullptr);
+    auto LeaveAtThePier = [&] {
+        ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }));
+        ClickSpot("Lantern");
+        ClickBar(0);
+        Click(15, 15);
+        ASSERT_NE(Title(), nullptr);
+    };
+    auto StartsClean = [&] {
+        ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
+        EXPECT_EQ(rDialogue->GetInvestigationObjects()->GetListSize(), 0);
+        EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 0);
+        EXPECT_EQ(rDialogue->GetTalkableCharacters()->GetListSize(), 0);
+        EXPECT_LE(rDialogue->GetInvestigationTimeMax(), 0);
+        EXPECT_EQ(Capture().CountLight(700, 8, 1000, 28), 0);
+    };
+    ASSERT_NO_FATAL_FAILURE(LeaveAtThePier());
+    Click(200, 360);
+    Click(400, 300);
+    Click(600, 590);
+    ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+    ASSERT_NO_FATAL_FAILURE(StartsClean());
+    ASSERT_NO_FATAL_FAILURE(LeaveAtThePier());
+    Click(200, 450);
+    ASSERT_NE(Story(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartsClean());
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Draws the visual-novel sample's harbour at night as demo/archives/VeilwoodBackgrounds/
+Harbour.png, and the portrait page of Hale, the keeper the player talks to on the pier,
+into demo/archives/Portraits/ (worn by the cast's skeleton of tools/veilwoodart.py).
+
+The harbour is 3200 x 1536 pixels, drawn at half scale, so it is wider than the screen
+and pans. The pier's three examinable spots (demo/archives/VeilwoodScene/Layer 00.layer)
+stand on its deck in these pixels, above the investigation's bar: the lantern, the
+coil of rope and the stacked crates, each in a colour of its own that the sample's
+tests look for.
+
+Run from the repository root: python3 tools/veilwoodsceneart.py
+Everything is drawn from plain shapes and a fixed number sequence, so each run writes
+the same bytes."""
+import os
+
+from veilwoodart import ROOT, Canvas, draw_portrait
+
+BACKGROUND_DIR = os.path.join(ROOT, "demo", "archives", "VeilwoodBackgrounds")
+HARBOUR_W, HARBOUR_H = 3200, 1536
+HORIZON = 820
+DECK = (0, 960, 2700, 80)
+
+LANTERN = (240, 200, 90, 255)
+ROPE = (200, 170, 110, 255)
+CRATE = (170, 110, 50, 255)
+CRATE_EDGE = (110, 66, 30, 255)
+WOOD = (96, 74, 56, 255)
+WOOD_DARK = (60, 46, 36, 255)
+
+HALE = {"coat": (200, 160, 50, 255), "trim": (70, 60, 50, 255), "hair": (170, 170, 176, 255),
+        "skin": (230, 190, 160, 255), "long_hair": False}
+
+
+def numbers(seed):
+    """A fixed sequence of numbers in 0..1 (a linear congruential generator)."""
+    state = seed
+    while True:
+        state = (state * 1103515245 + 12345) % 2147483648
+        yield state / 2147483648.0
+
+
+def draw_sky_and_sea(canvas):
+    for y in range(HORIZON):
+        t = y / float(HORIZON)
+        canvas.fill(0, y, HARBOUR_W, 1, (int(16 + 14 * t), int(20 + 30 * t), int(52 + 40 * t), 255))
+    for y in range(HORIZON, HARBOUR_H):
+        t = (y - HORIZON) / float(HARBOUR_H - HORIZON)
+        canvas.fill(0, y, HARBOUR_W, 1, (int(14 - 6 * t), int(44 - 16 * t), int(70 - 24 * t), 255))
+    rolls = numbers(7)
+    for i in range(90):
+        x, y = int(next(rolls) * HARBOUR_W), int(next(rolls) * (HORIZON - 200))
+        canvas.fill(x, y, 3, 3, (210, 214, 230, 255))
+    canvas.disc(560, 190, 70, (226, 228, 236, 255))
+    canvas.disc(590, 176, 62, (20, 28, 62, 255))
+    # The far shore, and the swell of the water in light strokes.
+    canvas.polygon([(0, HORIZON), (0, 760), (400, 730), (900, 770), (1500, 720), (2200, 760), (2800, 700),
+                    (3200, 740), (3200, HORIZON)], (12, 16, 34, 255))
+    for i in range(140):
+        x, y = int(next(rolls) * HARBOUR_W), HORIZON + 20 + int(next(rolls) * (HARBOUR_H - HORIZON - 40))
+        canvas.fill(x, y, 60 + int(next(rolls) * 120), 3, (40, 78, 104, 255))
+
+
+def draw_lighthouse(canvas):
+    """On the far rock at the right: only seen once the player pans there."""
+    canvas.polygon([(2880, HORIZON + 10), (2920, 780), (3140, 770), (3200, HORIZON + 10)], (20, 22, 30, 255))
+    canvas.polygon([(2960, 790), (2990, 430), (3050, 430), (3080, 790)], (220, 220, 226, 255))
+    for y in (520, 640):
+        canvas.fill(2975, y, 95, 30, (170, 50, 50, 255))
+    canvas.fill(2980, 370, 80, 60, (250, 236, 160, 255))
+    canvas.polygon([(2970, 372), (3020, 320), (3070, 372)], (60, 60, 70, 255))
+    canvas.polygon([(2980, 390), (2500, 300), (2500, 480)], (250, 236, 160, 50))
+
+
+def draw_pier(canvas):
+    x, y, w, h = DECK
+    for post in range(60, w, 240):
+        canvas.fill(post, y + h, 40, 330, WOOD_DARK)
+    canvas.fill(x, y, w, h, WOOD)
+    for plank in range(x, w, 60):
+        canvas.fill(plank, y, 3, h, WOOD_DARK)
+    canvas.fill(x, y + h, w, 30, WOOD_DARK)
+    # Two boats moored below the deck.
+    for left in (500, 1500):
+        canvas.polygon([(left, 1150), (left + 420, 1150), (left + 360, 1240), (left + 60, 1240)], (70, 44, 40, 255))
+        canvas.fill(left + 200, 1010, 10, 140, WOOD_DARK)
+
+
+def draw_lantern(canvas):
+    canvas.disc(348, 640, 110, (240, 200, 90, 40))
+    canvas.fill(340, 640, 16, 320, WOOD_DARK)
+    canvas.fill(312, 590, 72, 14, WOOD_DARK)
+    canvas.fill(318, 604, 60, 80, LANTERN)
+    canvas.fill(318, 684, 60, 10, WOOD_DARK)
+
+
+def draw_rope(canvas):
+    for ring in range(5):
+        rx, ry = 120 - ring * 20, 50 - ring * 8
+        canvas.shape(1300 - rx - 1, 930 - ry - 1, 1300 + rx + 1, 930 + ry + 1,
+                     lambda px, py, rx=rx, ry=ry: 0.72 <= ((px - 1300) / rx) ** 2 + ((py - 930) / ry) ** 2 <= 1.0, ROPE)
+    canvas.line(1410, 940, 1470, 1000, 12, ROPE)
+
+
+def draw_crates(canvas):
+    for left, top in ((1900, 800), (2060, 800), (1980, 640)):
+        canvas.box(left, top, 160, 160, CRATE, CRATE_EDGE, frame=8)
+        canvas.line(left + 10, top + 10, left + 150, top + 150, 10, CRATE_EDGE)
+        canvas.line(left + 150, top + 10, left + 10, top + 150, 10, CRATE_EDGE)
+
+
+def draw_harbour():
+    canvas = Canvas(HARBOUR_W, HARBOUR_H)
+    draw_sky_and_sea(canvas)
+    draw_lighthouse(canvas)
+    draw_pier(canvas)
+    draw_lantern(canvas)
+    draw_rope(canvas)
+    draw_crates(canvas)
+    canvas.save(BACKGROUND_DIR, "Harbour.png")
+
+
+def main():
+    draw_harbour()
+    draw_portrait("Hale", HALE)
+
+
+if __name__ == "__main__":
+    main()
