@@ -6,8 +6,8 @@ framed box placed where its screen looks for clicks, on the 1366 x 768 canvas, w
 its word written in the 3 x 5 pixel face the menu art uses.
 Also draws the text level's two frames (light and dark) with the options button at
 its top left, the world pane's mask with the button cut out of it so the map never
-covers it, and the nine navigation buttons and the zoom bar with their words and
-signs, into demo/archives/TextAdventure/.
+covers it, the nine navigation buttons and the zoom bar with their words and
+signs, and the two wisps of the word-card fight, into demo/archives/TextAdventure/.
 
 Run from the repository root: python3 tools/textscreensart.py
 Everything is drawn here from plain shapes; no outside art is used."""
@@ -148,6 +148,7 @@ def draw_level_art():
     canvas.fill(bx, by, bw, bh, CLEAR)
     canvas.save("Mask_WorldRender.trim.png", LEVEL_OUT)
     draw_navigation()
+    draw_wisps()
 
 
 # The navigation pad: nine 48 x 48 buttons that the level places in three rows at the
@@ -184,6 +185,46 @@ def draw_navigation():
     canvas.fill(0, 0, TICK_W, TICK_H, TRACK_DARK)
     canvas.fill(1, 1, TICK_W - 2, TICK_H - 2, (255, 214, 96, 255))
     canvas.save("Nav_ZoomTick.png", LEVEL_OUT)
+
+
+# The word-card fight's two wisps, 96 x 96 like the other enemies: a glowing ball
+# with a flickering tail and two dark eyes, one of ember and one of mist.
+WISP_SIZE = 96
+WISPS = (("Enemy_WispEmber.png", (255, 140, 60), (255, 232, 160)),
+         ("Enemy_WispMist.png", (140, 190, 255), (236, 246, 255)))
+WISP_EYES = (30, 34, 48, 255)
+
+
+def draw_wisp(canvas, glow, core):
+    cx, cy = 48.0, 40.0
+    for y in range(WISP_SIZE):
+        for x in range(WISP_SIZE):
+            px, py = x + 0.5, y + 0.5
+            # The tail narrows and sways as it falls away below the ball.
+            tail = 0.0
+            if py > cy:
+                depth = (py - cy) / 50.0
+                sway = cx + 8.0 * math.sin(depth * 5.0)
+                width = 18.0 * (1.0 - depth)
+                if width > 0.0:
+                    tail = max(0.0, 1.0 - abs(px - sway) / width) * (1.0 - depth)
+            r = math.hypot(px - cx, py - cy)
+            ball = max(0.0, 1.0 - max(0.0, r - 14.0) / 18.0) if r < 32.0 else 0.0
+            strength = min(1.0, max(ball, tail))
+            if strength <= 0.0:
+                continue
+            mix = 1.0 if r <= 12.0 else max(0.0, 1.0 - (r - 12.0) / 10.0)
+            colour = tuple(int(round(g + (c - g) * mix)) for g, c in zip(glow, core))
+            canvas.fill(x, y, 1, 1, colour + (int(round(255 * strength)),))
+    for ex in (41, 53):
+        canvas.fill(ex, 36, 3, 5, WISP_EYES)
+
+
+def draw_wisps():
+    for name, glow, core in WISPS:
+        canvas = Canvas(WISP_SIZE, WISP_SIZE)
+        draw_wisp(canvas, glow, core)
+        canvas.save(name, LEVEL_OUT)
 
 
 def main():

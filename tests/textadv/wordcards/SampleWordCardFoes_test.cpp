@@ -1,0 +1,53 @@
+// The sample's word-card fight shows the foes it announces: the two wisps, one of
+// ember and one of mist, are the images the fight draws.
+#include "textadv/screens/SampleTextFixture.h"
+
+#include "textadv/combat/CombatEnemyPack.h"
+#include "textadv/wordcards/WordCombat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ktest::SampleTextScreens;
+
+TEST_F(SampleTextScreens, TheWordCardFightShowsTheTwoWispsItAnnounces)
+{
+    // The fight's script makes its font aliases from these faces.
+    mLibrary->RegisterFont("Sans 16", new BirchFont(), "None");
+    mLibrary->RegisterFont("Sans 24", new BirchFont(), "None");
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    Type("cards");
+    ASSERT_TRUE(rLevel->IsCombatActive());
+    bool tAnnounced = false;
+    for (BirchLinkedListEntry* rEntry = rLevel->GetTextLog()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const TextPack* rLine = static_cast<const TextPack*>(rEntry->rData);
+        if (rLine->mText && strstr(rLine->mText, "Two wisps")) tAnnounced = true;
+    }
+    EXPECT_TRUE(tAnnounced);
+
+    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(rCombat->AreResourcesReady());
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    const char* const cxImages[2] = { "Root/Images/TxtAdv/Enemies/WispEmber", "Root/Images/TxtAdv/Enemies/WispMist" };
+    for (int i = 0; i < 2; i++) {
+        const CombatEnemyPack* rEnemy = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetElementBySlot(i));
+        EXPECT_EQ(rEnemy->rImage, mLibrary->GetBitmap(cxImages[i])) << cxImages[i];
+    }
+
+    // On screen: the ember wisp's warm core and the mist wisp's pale blue one.
+    for (int i = 0; i < 40; i++) Tick();
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    const ktest::RGB cxCores[2] = { { 255, 232, 160 }, { 236, 246, 255 } };
+    for (int c = 0; c < 2; c++) {
+        int tFound = 0;
+        for (int y = 0; y < 768; y += 2) {
+            for (int x = 0; x < 1366; x += 2) tFound += tReader.Near(x, y, cxCores[c], 3) ? 1 : 0;
+        }
+        EXPECT_GT(tFound, 20) << cxImages[c];
+    }
+}
+
+} // namespace
