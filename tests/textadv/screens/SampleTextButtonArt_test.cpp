@@ -69,6 +69,8 @@ TEST_F(SampleTextScreens, TheDeckEditorButtonsCarryTheirWords)
 // the box: the box lies inside the panel.
 TEST_F(SampleTextScreens, TheOptionsSaveBoxStandsInsideThePanel)
 {
+    // The panel is wider than the engine's default texture limit, as a real display allows.
+    ktest::ValueGuard<int> tMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
     TextLevel* rLevel = Launch();
     ASSERT_NE(rLevel, nullptr);
     ClickAt(20.0f, 20.0f);

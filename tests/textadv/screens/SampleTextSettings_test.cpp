@@ -4,7 +4,6 @@
 // outlasts a restart.
 #include "textadv/screens/SampleTextFixture.h"
 
-#include "boot/GameGear.h"
 #include "present/audio/AudioManager.h"
 
 #include <gtest/gtest.h>
@@ -105,10 +104,13 @@ TEST_F(SampleTextSettings, TheLevelOptionsShowTheWindowAndApplyAPickedResolution
 // Quit back to the engine's title, the way a player leaves the text adventure.
 TEST_F(SampleTextSettings, TheSavedVolumesOutlastTheReturnToTheTitle)
 {
+    // As at start-up: the saved 75 and 75.
+    mAudio->ApplySavedVolumes();
     TextLevel* rLevel = Launch();
     ASSERT_NE(rLevel, nullptr);
     ClickAt(20.0f, 20.0f);
-    ClickOptionRow(TextLevOptions::cxRowSound, 5);
+    // Up to the top, whatever the row showed first.
+    ClickOptionRow(TextLevOptions::cxRowSound, 21);
     ClickAt(1100.0f, 680.0f);
     ASSERT_EQ(mValues["SoundVolume"], 100);
 
@@ -116,9 +118,8 @@ TEST_F(SampleTextSettings, TheSavedVolumesOutlastTheReturnToTheTitle)
     ClickOptionRow(TextLevOptions::cxRowTitle);
     ClickAt(800.0f, 380.0f);
     ASSERT_NE(HollowRegentTitle::Fetch(), nullptr);
+    // Quit: the real tick's post-tick step carries out the return to the title.
     ClickTitleEntry(3);
-    ASSERT_TRUE(mMaps->IsBackToTitleRequested());
-    GameGear::PostLogicHandler();
     ASSERT_FALSE(mMaps->IsBackToTitleRequested());
     EXPECT_FLOAT_EQ(AudioManager::xMusicVolume, 0.75f);
     EXPECT_FLOAT_EQ(AudioManager::xSoundVolume, 1.0f);
