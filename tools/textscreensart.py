@@ -227,18 +227,23 @@ def draw_wisps():
         canvas.save(name, LEVEL_OUT)
 
 
+def save_screen_buttons(buttons):
+    """One canvas-sized image a button: (file name, click box, fill, word)."""
+    for name, box, fill, text in buttons:
+        canvas = Canvas()
+        canvas.button(*box, fill, text)
+        canvas.save(name)
+
+
 def main():
     # The click boxes of the options screen: Save, Cancel, and Endings with Back in
     # the same place on the endings page.
-    for name, box, fill, text in (
+    save_screen_buttons((
         ("Options_BtnSave.trim.png", (1067, 639, 205, 73), GREEN, "SAVE"),
         ("Options_BtnCancel.trim.png", (886, 657, 168, 56), RED, "CANCEL"),
         ("Options_BtnEndings.trim.png", (130, 657, 172, 56), BLUE, "ENDINGS"),
         ("Options_BtnBack.trim.png", (130, 657, 172, 56), BLUE, "BACK"),
-    ):
-        canvas = Canvas()
-        canvas.button(*box, fill, text)
-        canvas.save(name)
+    ))
 
     # The confirmation: a panel whose question the screen writes, its left box
     # turning back and its right box going ahead.
@@ -257,14 +262,11 @@ def main():
 
     # The deck editor's Accept (the deck is saved), Cancel, and Defaults (the counts go
     # back to the sample's own), where the editor looks for their clicks.
-    for name, box, fill, text in (
+    save_screen_buttons((
         ("DeckEd_ButtonSave.trim.png", (1104, 653, 205, 74), GREEN, "SAVE"),
         ("DeckEd_ButtonCancel.trim.png", (923, 675, 168, 56), RED, "CANCEL"),
         ("DeckEd_ButtonReset.trim.png", (52, 672, 168, 56), BLUE, "RESET"),
-    ):
-        canvas = Canvas()
-        canvas.button(*box, fill, text)
-        canvas.save(name)
+    ))
 
     draw_level_art()
 
