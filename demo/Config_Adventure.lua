@@ -1,2 +1,6 @@
 OM_SetOption("LowResAdventureMode", false)
 OM_SetOption("DisallowPerlinNoise", false)
+OM_DefineOption("Hollow Regent Dark Mode", "I", 0, "Config_Adventure.lua")
+OM_DefineOption("Hollow Regent Large Text", "I", 0, "Config_Adventure.lua")
+OM_DefineOption("Hollow Regent Type Pref", "I", 0, "Config_Adventure.lua")
+OM_DefineOption("Hollow Regent Color Pref", "I", 0, "Config_Adventure.lua")

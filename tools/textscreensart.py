@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Draws the text adventure options screen's buttons (Save, Cancel, Endings, Back)
-and its confirmation box with No and Yes as PNG files into demo/archives/TextScreens/.
-Each is a framed box placed where the screen looks for clicks, on the 1366 x 768
-canvas, with its word written in the 3 x 5 pixel face the menu art uses.
+"""Draws the text adventure options screen's panel, its buttons (Save, Cancel,
+Endings, Back) and its confirmation box with No and Yes, and the deck editor's Save,
+Cancel and Reset, as PNG files into demo/archives/TextScreens/. Each button is a
+framed box placed where its screen looks for clicks, on the 1366 x 768 canvas, with
+its word written in the 3 x 5 pixel face the menu art uses.
 Also draws the text level's two frames (light and dark) with the options button at
-its top left, and the world pane's mask with the button cut out of it so the map
-never covers it, into demo/archives/TextAdventure/.
+its top left, the world pane's mask with the button cut out of it so the map never
+covers it, the nine navigation buttons and the zoom bar with their words and
+signs, and the two wisps of the word-card fight, into demo/archives/TextAdventure/.
 
 Run from the repository root: python3 tools/textscreensart.py
 Everything is drawn here from plain shapes; no outside art is used."""
@@ -26,43 +28,55 @@ RED = (107, 47, 47, 255)
 BLUE = (58, 74, 122, 255)
 PANEL = (37, 43, 64, 255)
 
-# Each row's bits left to right as 4, 2, 1; the same face as tools/menuart.cpp.
+# Each row's bits left to right as 4, 2, 1; the same face as tools/menuart.cpp. N and
+# W cannot be told from other letters in three columns, so they take five (WIDE).
 GLYPHS = {
     "A": (2, 5, 7, 5, 5), "B": (6, 5, 6, 5, 6), "C": (3, 4, 4, 4, 3), "D": (6, 5, 5, 5, 6),
-    "E": (7, 4, 6, 4, 7), "G": (3, 4, 5, 5, 3), "I": (7, 2, 2, 2, 7), "K": (5, 5, 6, 5, 5),
-    "L": (4, 4, 4, 4, 7), "N": (6, 5, 5, 5, 5), "O": (2, 5, 5, 5, 2), "S": (3, 4, 2, 1, 6),
-    "V": (5, 5, 5, 5, 2), "Y": (5, 5, 2, 2, 2),
+    "E": (7, 4, 6, 4, 7), "G": (3, 4, 5, 5, 3), "H": (5, 5, 7, 5, 5), "I": (7, 2, 2, 2, 7),
+    "K": (5, 5, 6, 5, 5), "L": (4, 4, 4, 4, 7), "N": (17, 25, 21, 19, 17), "O": (2, 5, 5, 5, 2),
+    "P": (6, 5, 6, 4, 4), "R": (6, 5, 6, 5, 5), "S": (3, 4, 2, 1, 6), "T": (7, 2, 2, 2, 2),
+    "U": (5, 5, 5, 5, 7), "V": (5, 5, 5, 5, 2), "W": (17, 17, 21, 21, 10), "Y": (5, 5, 2, 2, 2),
+    "-": (0, 0, 7, 0, 0), "+": (0, 2, 7, 2, 0),
 }
+WIDE = {"N", "W"}
+
+
+def glyph_columns(ch):
+    return 5 if ch in WIDE else 3
 SCALE = 4
-ADVANCE = 4 * SCALE
 
 
 class Canvas:
-    def __init__(self):
-        self.px = bytearray(CANVAS_W * CANVAS_H * 4)
+    def __init__(self, width=CANVAS_W, height=CANVAS_H):
+        self.width, self.height = width, height
+        self.px = bytearray(width * height * 4)
 
     def fill(self, x, y, w, h, c):
         row = bytes(c) * w
         for yy in range(y, y + h):
-            at = (yy * CANVAS_W + x) * 4
+            at = (yy * self.width + x) * 4
             self.px[at:at + w * 4] = row
 
     def box(self, x, y, w, h, fill, frame=2):
         self.fill(x, y, w, h, EDGE)
         self.fill(x + frame, y + frame, w - 2 * frame, h - 2 * frame, fill)
 
-    def label(self, x, y, w, h, text):
-        left = x + (w - (len(text) * ADVANCE - SCALE)) // 2
-        top = y + (h - 5 * SCALE) // 2
-        for i, ch in enumerate(text):
+    def label(self, x, y, w, h, text, scale=SCALE):
+        # Each letter is followed by one column of space.
+        width = (sum(glyph_columns(ch) + 1 for ch in text) - 1) * scale
+        pen = x + (w - width) // 2
+        top = y + (h - 5 * scale) // 2
+        for ch in text:
+            columns = glyph_columns(ch)
             for r, bits in enumerate(GLYPHS[ch]):
-                for c in range(3):
-                    if bits & (4 >> c):
-                        self.fill(left + i * ADVANCE + c * SCALE, top + r * SCALE, SCALE, SCALE, INK)
+                for c in range(columns):
+                    if bits & (1 << (columns - 1 - c)):
+                        self.fill(pen + c * scale, top + r * scale, scale, scale, INK)
+            pen += (columns + 1) * scale
 
-    def button(self, x, y, w, h, fill, text):
+    def button(self, x, y, w, h, fill, text, scale=SCALE):
         self.box(x, y, w, h, fill)
-        self.label(x, y, w, h, text)
+        self.label(x, y, w, h, text, scale)
 
     def gear(self, x, y, size, c):
         """A cog of eight teeth filling the square (x, y, size): the usual sign for settings."""
@@ -78,8 +92,8 @@ class Canvas:
 
     def save(self, name, folder=OUT):
         rows = bytearray()
-        stride = CANVAS_W * 4
-        for y in range(CANVAS_H):
+        stride = self.width * 4
+        for y in range(self.height):
             rows.append(0)
             rows.extend(self.px[y * stride:(y + 1) * stride])
 
@@ -87,7 +101,7 @@ class Canvas:
             body = kind + data
             return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-        data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", CANVAS_W, CANVAS_H, 8, 6, 0, 0, 0))
+        data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0))
         data += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
         with open(os.path.join(folder, name), "wb") as out:
             out.write(data)
@@ -133,20 +147,103 @@ def draw_level_art():
     canvas.fill(*FRAME_PANES[0], MASK)
     canvas.fill(bx, by, bw, bh, CLEAR)
     canvas.save("Mask_WorldRender.trim.png", LEVEL_OUT)
+    draw_navigation()
+    draw_wisps()
+
+
+# The navigation pad: nine 48 x 48 buttons that the level places in three rows at the
+# world pane's lower left, each naming the command it types. A single letter stands
+# large; longer words take half the size to fit.
+NAV_SIZE = 48
+NAV_FILL = (70, 80, 110, 255)
+NAV_BUTTONS = (("Look", "LOOK"), ("North", "N"), ("Up", "UP"), ("West", "W"), ("Wait", "WAIT"),
+               ("East", "E"), ("Think", "THINK"), ("South", "S"), ("Down", "DOWN"))
+# The zoom bar: the zoom-out square, the track with a notch under each of the nine
+# places of the tick, and the zoom-in square. The level draws it at (828, 374) and
+# the tick at 848 + 12 x (8 - zoom), 3 pixels lower.
+ZOOM_W, ZOOM_H, ZOOM_BOX = 143, 17, 17
+TICK_W, TICK_H = 4, 17
+TRACK_DARK = (30, 34, 48, 255)
+
+
+def draw_navigation():
+    for name, word in NAV_BUTTONS:
+        canvas = Canvas(NAV_SIZE, NAV_SIZE)
+        canvas.button(0, 0, NAV_SIZE, NAV_SIZE, NAV_FILL, word, 4 if len(word) == 1 else 2)
+        canvas.save("Nav_%s.png" % name, LEVEL_OUT)
+
+    canvas = Canvas(ZOOM_W, ZOOM_H)
+    canvas.fill(ZOOM_BOX, 6, ZOOM_W - 2 * ZOOM_BOX, 5, TRACK_DARK)
+    canvas.fill(ZOOM_BOX, 8, ZOOM_W - 2 * ZOOM_BOX, 1, EDGE)
+    for place in range(9):
+        canvas.fill(20 + 12 * place + 1, 4, 2, 9, EDGE)
+    canvas.button(0, 0, ZOOM_BOX, ZOOM_BOX, NAV_FILL, "-", 3)
+    canvas.button(ZOOM_W - ZOOM_BOX, 0, ZOOM_BOX, ZOOM_BOX, NAV_FILL, "+", 3)
+    canvas.save("Nav_ZoomBar.png", LEVEL_OUT)
+
+    canvas = Canvas(TICK_W, TICK_H)
+    canvas.fill(0, 0, TICK_W, TICK_H, TRACK_DARK)
+    canvas.fill(1, 1, TICK_W - 2, TICK_H - 2, (255, 214, 96, 255))
+    canvas.save("Nav_ZoomTick.png", LEVEL_OUT)
+
+
+# The word-card fight's two wisps, 96 x 96 like the other enemies: a glowing ball
+# with a flickering tail and two dark eyes, one of ember and one of mist.
+WISP_SIZE = 96
+WISPS = (("Enemy_WispEmber.png", (255, 140, 60), (255, 232, 160)),
+         ("Enemy_WispMist.png", (140, 190, 255), (236, 246, 255)))
+WISP_EYES = (30, 34, 48, 255)
+
+
+def draw_wisp(canvas, glow, core):
+    cx, cy = 48.0, 40.0
+    for y in range(WISP_SIZE):
+        for x in range(WISP_SIZE):
+            px, py = x + 0.5, y + 0.5
+            # The tail narrows and sways as it falls away below the ball.
+            tail = 0.0
+            if py > cy:
+                depth = (py - cy) / 50.0
+                sway = cx + 8.0 * math.sin(depth * 5.0)
+                width = 18.0 * (1.0 - depth)
+                if width > 0.0:
+                    tail = max(0.0, 1.0 - abs(px - sway) / width) * (1.0 - depth)
+            r = math.hypot(px - cx, py - cy)
+            ball = max(0.0, 1.0 - max(0.0, r - 14.0) / 18.0) if r < 32.0 else 0.0
+            strength = min(1.0, max(ball, tail))
+            if strength <= 0.0:
+                continue
+            mix = 1.0 if r <= 12.0 else max(0.0, 1.0 - (r - 12.0) / 10.0)
+            colour = tuple(int(round(g + (c - g) * mix)) for g, c in zip(glow, core))
+            canvas.fill(x, y, 1, 1, colour + (int(round(255 * strength)),))
+    for ex in (41, 53):
+        canvas.fill(ex, 36, 3, 5, WISP_EYES)
+
+
+def draw_wisps():
+    for name, glow, core in WISPS:
+        canvas = Canvas(WISP_SIZE, WISP_SIZE)
+        draw_wisp(canvas, glow, core)
+        canvas.save(name, LEVEL_OUT)
+
+
+def save_screen_buttons(buttons):
+    """One canvas-sized image a button: (file name, click box, fill, word)."""
+    for name, box, fill, text in buttons:
+        canvas = Canvas()
+        canvas.button(*box, fill, text)
+        canvas.save(name)
 
 
 def main():
     # The click boxes of the options screen: Save, Cancel, and Endings with Back in
     # the same place on the endings page.
-    for name, box, fill, text in (
+    save_screen_buttons((
         ("Options_BtnSave.trim.png", (1067, 639, 205, 73), GREEN, "SAVE"),
         ("Options_BtnCancel.trim.png", (886, 657, 168, 56), RED, "CANCEL"),
         ("Options_BtnEndings.trim.png", (130, 657, 172, 56), BLUE, "ENDINGS"),
         ("Options_BtnBack.trim.png", (130, 657, 172, 56), BLUE, "BACK"),
-    ):
-        canvas = Canvas()
-        canvas.button(*box, fill, text)
-        canvas.save(name)
+    ))
 
     # The confirmation: a panel whose question the screen writes, its left box
     # turning back and its right box going ahead.
@@ -155,6 +252,21 @@ def main():
     canvas.button(470, 354, 159, 56, RED, "NO")
     canvas.button(737, 354, 159, 56, GREEN, "YES")
     canvas.save("Options_Confirm.trim.png")
+
+    # The options panel: wide enough that the Save box (right edge 1272) stands inside
+    # its rim, with the same margin on both sides.
+    canvas = Canvas()
+    canvas.fill(76, 30, CANVAS_W - 152, 710, (138, 147, 184, 255))
+    canvas.fill(79, 33, CANVAS_W - 158, 704, (29, 34, 51, 235))
+    canvas.save("Options_Backing.trim.png")
+
+    # The deck editor's Accept (the deck is saved), Cancel, and Defaults (the counts go
+    # back to the sample's own), where the editor looks for their clicks.
+    save_screen_buttons((
+        ("DeckEd_ButtonSave.trim.png", (1104, 653, 205, 74), GREEN, "SAVE"),
+        ("DeckEd_ButtonCancel.trim.png", (923, 675, 168, 56), RED, "CANCEL"),
+        ("DeckEd_ButtonReset.trim.png", (52, 672, 168, 56), BLUE, "RESET"),
+    ))
 
     draw_level_art()
 

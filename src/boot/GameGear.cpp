@@ -29,7 +29,7 @@
 namespace {
 
 // The two resets of a full reset or a return to the title, the fade-in, and both
-// volumes back to 0.75.
+// volumes back to the player's saved settings (a mode may have changed them for itself).
 void ReturnToFreshGame()
 {
     if (ResetManager* rResets = ResetManager::Fetch()) {
@@ -37,10 +37,7 @@ void ReturnToFreshGame()
         rResets->IssueReset("Combat");
     }
     if (MapManager* rMaps = MapManager::Fetch()) rMaps->BeginFade();
-    if (AudioManager* rAudio = AudioManager::Fetch()) {
-        rAudio->ChangeMusicVolume(0.75f - AudioManager::xMusicVolume);
-        rAudio->ChangeSoundVolume(0.75f - AudioManager::xSoundVolume);
-    }
+    if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->ApplySavedVolumes();
 }
 
 // The frame's render list, emptied and refilled every frame rather than rebuilt:

@@ -169,9 +169,9 @@ bool InitializeManagers()
     StoreAndHook(tGlobal->gSteamManager, new SteamManager(), " Created Steam Manager.\n");
     DebugManager::Print("Created Misc Managers\n");
 
-    tGlobal->gAudioManager->ChangeMusicVolumeTo(tGlobal->gOptionsManager->GetOptionI("MusicVolume") / 100.0f);
-    tGlobal->gAudioManager->ChangeSoundVolumeTo(tGlobal->gOptionsManager->GetOptionI("SoundVolume") / 100.0f);
+    tGlobal->gAudioManager->ApplySavedVolumes();
     DebugManager::RegisterDebugFlag("DAvaVurov", false);
+    DebugManager::RegisterDebugFlag("VavuViduri", false);
 
     DebugManager::PopPrint("[Complete Manager Boot]\n");
     return true;

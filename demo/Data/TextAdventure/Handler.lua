@@ -29,6 +29,9 @@ elseif (sCommand == "s" or sCommand == "south") then
     else
         TL_SetProperty("Append", "The grass goes on to the south as far as you can see.")
     end
+elseif (sCommand == "restart") then
+    -- The options' "Back to Title Screen" does the same; the title replaces this level.
+    LM_ExecuteScript("Data/TextAdventure/Title.lua")
 elseif (sCommand == "deck") then
     TL_SetProperty("Activate Deck Editor")
 elseif (sCommand == "map") then

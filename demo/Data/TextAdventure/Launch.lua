@@ -33,6 +33,8 @@ DL_ExtractBitmap("CombatWordBorderCard", "Root/Images/TxtAdv/UI/CombatWordBorder
 DL_AddPath("Root/Images/TxtAdv/Enemies/")
 DL_ExtractBitmap("Enemy_Slime", "Root/Images/TxtAdv/Enemies/Slime")
 DL_ExtractBitmap("Enemy_Bat", "Root/Images/TxtAdv/Enemies/Bat")
+DL_ExtractBitmap("Enemy_WispEmber", "Root/Images/TxtAdv/Enemies/WispEmber")
+DL_ExtractBitmap("Enemy_WispMist", "Root/Images/TxtAdv/Enemies/WispMist")
 DL_ExtractBitmap("BorderCard", sDialogue .. "BorderCard")
 for i, zPair in ipairs({{"MapParts", "TextAdventureMapParts"}, {"Scrollbar", "TextAdventureScrollbar"},
                         {"PopupBorderCard", "PopupBorderCard"}, {"TextInput", "TextInput"}}) do

@@ -208,6 +208,7 @@ private:
     // The stage of the 3D scene; the overlay after it.
     void RenderGlobe();
     void RenderOverlay();
+    void RenderReadout();
     void DrawFacingQuad(BirchBitmap* pImage, float pLongitude, float pLatitude, float pRadius);
 
     int mStartCountdown = cxStartCountdown;

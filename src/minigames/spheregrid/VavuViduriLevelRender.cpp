@@ -4,14 +4,17 @@
 #include "minigames/spheregrid/VavuViduriLevel.h"
 
 #include "core/base/BirchLinkedList.h"
+#include "core/base/DebugManager.h"
 #include "core/math/EasingFunction.h"
 #include "present/cameras/BirchCamera3D.h"
 #include "present/display/DisplayManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/input/ControlManager.h"
 #include "world/maps/MapManager.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 constexpr float cxGlobeRadius = 150.0f;
@@ -248,6 +251,21 @@ void VavuViduriLevel::RenderOverlay()
 {
     if (!rFont) return;
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    // The camera and runner readout is for whoever tunes the stage, behind the debug
+    // flag "VavuViduri"; a player sees only the globe.
+    if (DebugManager::GetDebugFlag("VavuViduri")) RenderReadout();
+
+    if (mEndState < cxEndResult) return;
+    float tY = 256.0f;
+    if (mEndState == cxEndResult) {
+        tY -= 512.0f * (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mEndTicks), cxResultSlideTicks));
+    }
+    rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tY, cxFontCenterX, 5.0f, mIsStageLost ? "Defeat..." : "Victory! Well done!");
+    if (mEndState == cxEndLeaving) BirchBitmap::DrawFullBlack(static_cast<float>(mEndTicks) / cxFadeTicks);
+}
+
+void VavuViduriLevel::RenderReadout()
+{
     float tPosX = 0.0f, tPosY = 0.0f, tPosZ = 0.0f, tRotX = 0.0f, tRotY = 0.0f, tRotZ = 0.0f;
     if (mCamera) {
         mCamera->Get3DPosition(tPosX, tPosY, tPosZ);
@@ -263,13 +281,6 @@ void VavuViduriLevel::RenderOverlay()
     rFont->DrawText(0.0f, 48.0f, 0, 1.0f, tFacingName);
     rFont->DrawTextArgs(0.0f, 64.0f, 0, 1.0f, "Speed: %f", mSpeed);
 
-    if (mEndState < cxEndResult) return;
-    float tY = 256.0f;
-    if (mEndState == cxEndResult) {
-        tY -= 512.0f * (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mEndTicks), cxResultSlideTicks));
-    }
-    rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tY, cxFontCenterX, 5.0f, mIsStageLost ? "Defeat..." : "Victory! Well done!");
-    if (mEndState == cxEndLeaving) BirchBitmap::DrawFullBlack(static_cast<float>(mEndTicks) / cxFadeTicks);
 }
 
 void VavuViduriLevel::RenderLevelSelect()
@@ -288,6 +299,12 @@ void VavuViduriLevel::RenderLevelSelect()
         rFont->DrawText(335.0f, tY, 0, 3.0f, tLabel);
     }
     rFont->DrawText(135.0f, 135.0f + cxQuitRow * tRowHeight, 0, 3.0f, "Quit");
+    // The key that starts a level or quits, as the player has it bound.
+    ControlManager* rControls = ControlManager::Fetch();
+    const char* rKey = rControls ? rControls->GetNameOfKeyPrimary("Activate") : nullptr;
+    char tHint[64];
+    snprintf(tHint, sizeof(tHint), "%s: Select", rKey && rKey[0] ? rKey : "Z");
+    rFont->DrawText(DisplayManager::cxCanvasW - 35.0f, 35.0f, cxFontRightAlign, 3.0f, tHint);
     if (rCursorImage) {
         const float tY = 135.0f + mCursorRow * tRowHeight;
         rCursorImage->DrawScaled(35.0f, tY - 48.0f, 3.0f, 3.0f);

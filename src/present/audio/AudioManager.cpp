@@ -6,6 +6,7 @@
 #include "core/base/Common.h"
 #include "core/base/DebugManager.h"
 #include "core/base/Global.h"
+#include "core/options/OptionsManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "present/audio/AudioPackage.h"
 #include "present/images/BirchBitmap.h"
@@ -158,6 +159,22 @@ void AudioManager::ChangeSoundVolumeTo(float pVolume)
 {
     xSoundVolume = AudioPackage::ClampVolume(pVolume);
     ApplyVolume(mSoundList, xSoundVolume);
+}
+
+void AudioManager::ApplySavedVolumes()
+{
+    OptionsManager* rOptions = OptionsManager::Fetch();
+    if (!rOptions) return;
+    auto tSaved = [rOptions](const char* pName, float& rVolume) {
+        if (rOptions->GetOptionType(pName) != cxOptionTypeInt) return false;
+        const int tPercent = rOptions->GetOptionI(pName);
+        if (tPercent < 0 || tPercent > 100) return false;
+        rVolume = static_cast<float>(tPercent) / 100.0f;
+        return true;
+    };
+    float tVolume = 0.0f;
+    if (tSaved("MusicVolume", tVolume)) ChangeMusicVolumeTo(tVolume);
+    if (tSaved("SoundVolume", tVolume)) ChangeSoundVolumeTo(tVolume);
 }
 
 // ---- Music -----------------------------------------------------------------------------

@@ -52,6 +52,10 @@ public:
     void ChangeSoundVolume(float pDelta);
     void ChangeMusicVolumeTo(float pVolume);
     void ChangeSoundVolumeTo(float pVolume);
+    // Both volumes as the player saved them ("MusicVolume" and "SoundVolume", in
+    // percent): at start-up and whenever the game starts afresh. A volume whose
+    // option is missing or out of 0..100 stays as it is.
+    void ApplySavedVolumes();
 
     // Music.
     void PlayMusic(const char* pName);

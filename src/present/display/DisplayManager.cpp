@@ -10,6 +10,8 @@
 #include "firstperson/level/VisualLevel.h"
 #include "present/images/BirchBitmap.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -160,6 +162,9 @@ void DisplayManager::ConstructorTail()
     }
 
     DebugManager::Print("Storing active display mode.\n");
+    // A window of a size no mode lists has no mode of its own: taking the first mode
+    // for it would show a size the window is not and swallow a pick of that mode.
+    mActiveModeIndex = cxWindowOwnMode;
     for (int i = 0; i < mModeCount; i++) {
         if (mModes[i].mWidth == rGlobal->gWindowWidth && mModes[i].mHeight == rGlobal->gWindowHeight) {
             mActiveModeIndex = i;
@@ -253,6 +258,41 @@ void DisplayManager::SwitchDisplayModes(int pIndex)
     rGlobal->gWindowWidth = mModes[pIndex].mWidth;
     rGlobal->gWindowHeight = mModes[pIndex].mHeight;
     if (mWindow) SDL_SetWindowSize(mWindow, rGlobal->gWindowWidth, rGlobal->gWindowHeight);
+}
+
+int DisplayManager::StepDisplayMode(int pIndex, bool pBackward) const
+{
+    // The window's own size stands before mode 0 in the cycle while it is active.
+    const int tFirst = mActiveModeIndex == cxWindowOwnMode ? cxWindowOwnMode : 0;
+    const int tRows = mModeCount - tFirst;
+    if (tRows < 1) return pIndex;
+    const int tRow = std::max(0, std::min(tRows - 1, pIndex - tFirst));
+    return tFirst + (pBackward ? (tRow + tRows - 1) % tRows : (tRow + 1) % tRows);
+}
+
+void DisplayManager::ApplyPickedMode(int pIndex)
+{
+    if (pIndex == mActiveModeIndex) return;
+    SwitchDisplayModes(pIndex);
+    if (pIndex != mActiveModeIndex) return;
+    if (OptionsManager* rOptions = OptionsManager::Fetch()) {
+        rOptions->SetOptionI("WinSizeX", mModes[pIndex].mWidth);
+        rOptions->SetOptionI("WinSizeY", mModes[pIndex].mHeight);
+    }
+}
+
+void DisplayManager::FormatModeText(int pIndex, char* pBuffer, size_t pSize) const
+{
+    if (!pBuffer || pSize < 1) return;
+    DisplayModePack tMode = GetDisplayMode(pIndex);
+    if (pIndex == cxWindowOwnMode) {
+        const Global* rGlobal = Global::Shared();
+        SDL_DisplayMode tDesktop = {};
+        tMode.mWidth = rGlobal->gWindowWidth;
+        tMode.mHeight = rGlobal->gWindowHeight;
+        tMode.mRefreshRate = SDL_GetDesktopDisplayMode(0, &tDesktop) == 0 ? tDesktop.refresh_rate : 0;
+    }
+    snprintf(pBuffer, pSize, "%ix%i %ihz", tMode.mWidth, tMode.mHeight, tMode.mRefreshRate);
 }
 
 void DisplayManager::FlipFullscreen()

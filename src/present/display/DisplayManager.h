@@ -82,6 +82,19 @@ public:
     DisplayModePack GetDisplayMode(int pIndex) const;
     DisplayModePack GetActiveDisplayMode(int& pIndex) const;
     void SwitchDisplayModes(int pIndex);
+    // The active index while the window's size is none of the listed modes: option
+    // screens then offer the window's own size as one more row of their cycle.
+    static constexpr int cxWindowOwnMode = -1;
+    // The next (or previous) row of a resolution cycle over the listed modes and,
+    // while the window matches none, the window's own size; the index as it was
+    // when there is nothing to cycle.
+    int StepDisplayMode(int pIndex, bool pBackward) const;
+    // Applies the mode an options screen's resolution row holds. Only a mode the
+    // window takes is written to "WinSizeX" and "WinSizeY": a row left at the active
+    // mode (or the window's own size) keeps the size the window was started with.
+    void ApplyPickedMode(int pIndex);
+    // "%ix%i %ihz" of a listed mode, or of the window's own size for cxWindowOwnMode.
+    void FormatModeText(int pIndex, char* pBuffer, size_t pSize) const;
     void FlipFullscreen();
     // Collapses neighbouring modes of equal size into one record each (first of
     // the run wins). Returns the count; pOut is a new array the caller owns.

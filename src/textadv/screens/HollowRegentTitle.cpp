@@ -211,10 +211,9 @@ void HollowRegentTitle::BuildMenuLoadGame()
 
 void HollowRegentTitle::RefreshResolutionText(int pModeIndex)
 {
-    const DisplayManager* rDisplay = DisplayManager::Fetch();
-    if (!rDisplay) return;
-    const DisplayModePack tMode = rDisplay->GetDisplayMode(pModeIndex);
-    snprintf(mResolutionText, sizeof(mResolutionText), "%ix%i %ihz", tMode.mWidth, tMode.mHeight, tMode.mRefreshRate);
+    if (const DisplayManager* rDisplay = DisplayManager::Fetch()) {
+        rDisplay->FormatModeText(pModeIndex, mResolutionText, sizeof(mResolutionText));
+    }
 }
 
 void HollowRegentTitle::BuildMenuOptions()
@@ -450,12 +449,8 @@ void HollowRegentTitle::HandleClick_Options(HollowRegentTitle* pTitle, int pEntr
         rRow->mValue = std::max(0, std::min(100, rRow->mValue + tDelta));
         PlaySound("Menu|Select");
     } else if (pEntry == cxOptResolution) {
-        // With no modes to cycle the row keeps its value: wrapping over none divides by zero.
-        const DisplayManager* rDisplay = DisplayManager::Fetch();
-        const int tModes = rDisplay ? rDisplay->GetTotalDisplayModes() : 0;
-        if (tModes > 0) {
-            const int tCurrent = std::max(0, std::min(tModes - 1, rRow->mValue));
-            rRow->mValue = pRightClick ? (tCurrent + tModes - 1) % tModes : (tCurrent + 1) % tModes;
+        if (const DisplayManager* rDisplay = DisplayManager::Fetch()) {
+            rRow->mValue = rDisplay->StepDisplayMode(rRow->mValue, pRightClick);
             pTitle->RefreshResolutionText(rRow->mValue);
         }
         PlaySound("Menu|Select");
@@ -484,21 +479,10 @@ void HollowRegentTitle::ApplyOptions()
         rAudio->ChangeSoundVolumeTo(static_cast<float>(tSound) / 100.0f);
     }
 
-    DisplayManager* rDisplay = DisplayManager::Fetch();
-    DisplayModePack tMode = {};
-    if (rDisplay) {
-        int tActive = 0;
-        rDisplay->GetActiveDisplayMode(tActive);
-        if (rMenu->mOptions[cxOptResolution].mValue != tActive) rDisplay->SwitchDisplayModes(rMenu->mOptions[cxOptResolution].mValue);
-        tMode = rDisplay->GetActiveDisplayMode(tActive);
-    }
+    if (DisplayManager* rDisplay = DisplayManager::Fetch()) rDisplay->ApplyPickedMode(rMenu->mOptions[cxOptResolution].mValue);
 
     OptionsManager* rOptions = OptionsManager::Fetch();
     if (!rOptions) return;
-    if (rDisplay) {
-        rOptions->SetOptionI("WinSizeX", tMode.mWidth);
-        rOptions->SetOptionI("WinSizeY", tMode.mHeight);
-    }
     rOptions->SetOptionI("MusicVolume", tMusic);
     rOptions->SetOptionI("SoundVolume", tSound);
     rOptions->WriteConfigFiles();

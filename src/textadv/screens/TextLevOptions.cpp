@@ -198,10 +198,9 @@ void TextLevOptions::ConstructEndings(TextLevel*)
 void TextLevOptions::SetResolutionRow(int pModeIndex)
 {
     mOptionRows[cxRowResolution].mRow.mValue = pModeIndex;
-    const DisplayManager* rDisplay = DisplayManager::Fetch();
-    if (!rDisplay) return;
-    const DisplayModePack tMode = rDisplay->GetDisplayMode(pModeIndex);
-    snprintf(mResolutionText, sizeof(mResolutionText), "%ix%i %ihz", tMode.mWidth, tMode.mHeight, tMode.mRefreshRate);
+    if (const DisplayManager* rDisplay = DisplayManager::Fetch()) {
+        rDisplay->FormatModeText(pModeIndex, mResolutionText, sizeof(mResolutionText));
+    }
 }
 
 void TextLevOptions::SetDollTypeRow(int pValue)
@@ -321,12 +320,8 @@ void TextLevOptions::ClickOptionRow(int pRow, bool pRightClick, bool pCtrlHeld)
         CopyBounded(mTextSizeText, sizeof(mTextSizeText), rRow.mValue ? "Large" : "Small");
         break;
     case cxRowResolution: {
-        // With no modes to cycle the row keeps its value: wrapping over none divides by zero.
-        const DisplayManager* rDisplay = DisplayManager::Fetch();
-        const int tModes = rDisplay ? rDisplay->GetTotalDisplayModes() : 0;
-        if (tModes > 0) {
-            const int tCurrent = std::max(0, std::min(tModes - 1, rRow.mValue));
-            SetResolutionRow((tCurrent + tStep + tModes) % tModes);
+        if (const DisplayManager* rDisplay = DisplayManager::Fetch()) {
+            SetResolutionRow(rDisplay->StepDisplayMode(rRow.mValue, tStep < 0));
         }
         break;
     }
@@ -417,21 +412,7 @@ bool TextLevOptions::SaveChanges()
         rAudio->ChangeMusicVolumeTo(static_cast<float>(tMusic) / 100.0f);
         rAudio->ChangeSoundVolumeTo(static_cast<float>(tSound) / 100.0f);
     }
-    // Only a resolution the player picked is applied and kept: the window need not
-    // match any display mode, and an untouched row must not resize it next start.
-    DisplayManager* rDisplay = DisplayManager::Fetch();
-    DisplayModePack tMode = {};
-    bool tSwitched = false;
-    if (rDisplay) {
-        int tActive = 0;
-        rDisplay->GetActiveDisplayMode(tActive);
-        const int tWanted = mOptionRows[cxRowResolution].mRow.mValue;
-        if (tWanted != tActive) {
-            rDisplay->SwitchDisplayModes(tWanted);
-            tMode = rDisplay->GetActiveDisplayMode(tActive);
-            tSwitched = tActive == tWanted;
-        }
-    }
+    if (DisplayManager* rDisplay = DisplayManager::Fetch()) rDisplay->ApplyPickedMode(mOptionRows[cxRowResolution].mRow.mValue);
     const int tTheme = mOptionRows[cxRowTheme].mRow.mValue;
     const int tSize = mOptionRows[cxRowTextSize].mRow.mValue;
     if (rLevel) {
@@ -439,10 +420,6 @@ bool TextLevOptions::SaveChanges()
         rLevel->SetLargeText(tSize != 0);
     }
     if (OptionsManager* rOptions = OptionsManager::Fetch()) {
-        if (tSwitched) {
-            rOptions->SetOptionI("WinSizeX", tMode.mWidth);
-            rOptions->SetOptionI("WinSizeY", tMode.mHeight);
-        }
         rOptions->SetOptionI("MusicVolume", tMusic);
         rOptions->SetOptionI("SoundVolume", tSound);
         rOptions->SetOptionI("Hollow Regent Dark Mode", tTheme);

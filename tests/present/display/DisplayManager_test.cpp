@@ -113,8 +113,9 @@ TEST_F(DisplayManagerWindow, EnumerationsAndModes)
     EXPECT_EQ(tMissing.mWidth, 0);
     EXPECT_STREQ(tMissing.mLabel, "ERROR");
     EXPECT_STREQ(tManager->GetDisplayMode(-1).mLabel, "ERROR");
-    // The active mode is the first of the window's size, else 0.
-    int tExpected = 0;
+    // The active mode is the first of the window's size; a window of no listed size
+    // has none of its own.
+    int tExpected = DisplayManager::cxWindowOwnMode;
     for (int i = tManager->GetTotalDisplayModes() - 1; i >= 0; i--) {
         if (tManager->GetDisplayMode(i).mWidth == 800 && tManager->GetDisplayMode(i).mHeight == 600) tExpected = i;
     }

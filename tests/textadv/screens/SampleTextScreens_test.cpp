@@ -2,124 +2,15 @@
 // saved game, the options button opens the options screen whose return to the title
 // replaces the level, its buttons carry their words, and the "deck" command opens
 // the deck editor, whose Accept and help pages run the sample's scripts.
-#include "menus/MenuTestFixture.h"
+#include "textadv/screens/SampleTextFixture.h"
 
-#include "core/base/BirchLinkedList.h"
-#include "core/lumps/BirchLumpManager.h"
-#include "core/options/OptionsManager.h"
-#include "present/display/DisplayManager.h"
-#include "support/DeletionQueueGuard.h"
-#include "support/GLContext.h"
-#include "support/DisplayStaticsGuard.h"
-#include "support/SampleDataFixture.h"
-#include "textadv/draw/TextLevelDrawFixture.h"
-#include "textadv/level/TextLevel.h"
-#include "textadv/level/TextLevelFixture.h"
-#include "textadv/level/TextPack.h"
-#include "textadv/screens/HRTMenuPack.h"
-#include "textadv/screens/HollowRegentTitle.h"
-#include "textadv/screens/TextLevOptions.h"
-#include "textadv/wordcards/DeckEditor.h"
-#include "world/tilemaps/TileLayer.h"
-
-#include <boost/filesystem.hpp>
-#include <cstring>
-#include <fstream>
-#include <map>
-#include <memory>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
 
-class SampleTextScreens : public ktest::MenuTest
-{
-protected:
-    void SetUp() override
-    {
-        ktest::MenuTest::SetUp();
-        ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-        mGLState.emplace();
-        // Unbuilt fonts measure every text 1 pixel wide and lines 15 high.
-        mLibrary->RegisterFont("Plain Text", new BirchFont(), "None");
-        for (const char* rAlias : { "Text Level Medium", "Text Level Large", "Hollow Regent Title Large",
-                                    "Hollow Regent Title Medium", "Text Lev Options Header", "Text Lev Options Main",
-                                    "Deck Editor Header", "Deck Editor Main", "Deck Editor Small", "Deck Editor Button" }) {
-            mLibrary->RegisterFontAlias("Plain Text", rAlias);
-        }
-        mHadSave = boost::filesystem::exists(cxSavePath);
-        if (mHadSave) mSaved = ktest::TempDir::Read(cxSavePath);
-    }
-    void TearDown() override
-    {
-        boost::system::error_code tError;
-        boost::filesystem::remove(cxSavePath, tError);
-        if (mHadSave) {
-            std::ofstream tBack(cxSavePath, std::ios::binary);
-            tBack << mSaved;
-        }
-        mMaps->ReceiveLevel(nullptr);
-        ktest::MenuTest::TearDown();
-        mGLState.reset();
-    }
-
-    void Ticks(int pCount)
-    {
-        for (int i = 0; i < pCount; i++) Tick();
-    }
-    void ClickAt(float pX, float pY)
-    {
-        MouseTo(pX, pY);
-        Click();
-        Tick();
-        Tick();
-    }
-    // Entry k of the title's current menu, once it has slid in.
-    void ClickTitleEntry(int pEntry, float pX = 65.0f)
-    {
-        Ticks(HRTMenuPack::cxSlideTicks);
-        MouseTo(pX, 160.0f + 40.0f * static_cast<float>(pEntry));
-        Click();
-        Tick();
-    }
-    void Type(const std::string& pText)
-    {
-        for (char tChar : pText) {
-            Key(SDL_SCANCODE_A + (tChar - 'a'));
-            Tick();
-        }
-        Key(SDL_SCANCODE_RETURN);
-        Tick();
-        Tick();
-    }
-    // Starts the sample straight from its launcher and lets its opening page go by.
-    TextLevel* Launch()
-    {
-        EXPECT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
-        TextLevel* rLevel = TextLevel::Fetch();
-        Tick();
-        Key(SDL_SCANCODE_X);
-        Tick();
-        Tick();
-        return rLevel;
-    }
-    std::string NewestLine() const
-    {
-        const TextPack* rLine = static_cast<const TextPack*>(TextLevel::Fetch()->GetTextLog()->GetHead());
-        return rLine && rLine->mText ? rLine->mText : "";
-    }
-
-    static constexpr const char* cxSavePath = "Saves/TextAdventure.tls";
-    ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
-    ktest::DeletionQueueGuard mQueue;
-    std::optional<ktest::GLStateScope> mGLState;
-    BirchLumpManager mLumps;
-    ktest::ValueGuard<BirchLumpManager*> mLumpsGuard{Global::Shared()->gLumpManager, &mLumps};
-    ktest::ValueGuard<float> mTileSizeGuard{TileLayer::cxSizePerTile};
-    ktest::StaticTextGuard mResetGuard{TextLevOptions::xResetExec};
-    bool mHadSave = false;
-    std::string mSaved;
-};
+using ktest::SampleTextScreens;
+using ktest::SampleTextOptionsSave;
+using ktest::LettersOnButton;
 
 TEST_F(SampleTextScreens, TheTitleLoadsTheSavedGame)
 {
@@ -216,24 +107,6 @@ TEST_F(SampleTextScreens, TheOptionsReturnToTheTitle)
     EXPECT_EQ(TextLevel::Fetch(), nullptr);
 }
 
-// The words written on a button as the player sees it: the runs of columns inside
-// its frame that hold the frame's colour, one run a letter in the sample's face.
-int LettersOnButton(ktest::PieceReader& rReader, const TwoDimensionReal& pBox)
-{
-    const ktest::RGB cxInk{ 216, 220, 239 };
-    int tLetters = 0;
-    bool tInLetter = false;
-    for (int x = static_cast<int>(pBox.mLft) + 4; x < static_cast<int>(pBox.mRgt) - 4; x++) {
-        bool tInk = false;
-        for (int y = static_cast<int>(pBox.mTop) + 4; y < static_cast<int>(pBox.mBot) - 4 && !tInk; y++) {
-            tInk = rReader.Near(x, y, cxInk, 8);
-        }
-        if (tInk && !tInLetter) tLetters++;
-        tInLetter = tInk;
-    }
-    return tLetters;
-}
-
 TEST_F(SampleTextScreens, TheOptionButtonsCarryTheirWords)
 {
     TextLevel* rLevel = Launch();
@@ -276,45 +149,6 @@ TEST_F(SampleTextScreens, TheOptionButtonsCarryTheirWords)
     tReader.Redraw();
     EXPECT_EQ(LettersOnButton(tReader, tCases[2].mBox), 4) << "Back";
 }
-
-// The sample with a real display and the engine's window options, written to a
-// configuration file of the test's own: the window is 1024 x 768, as the sample's
-// "Config_Engine.lua" asks, while the display's own mode is the X screen's 1366 x 768.
-class SampleTextOptionsSave : public SampleTextScreens
-{
-protected:
-    void SetUp() override
-    {
-        SampleTextScreens::SetUp();
-        mConfigPath = mDir.File("Config_Engine.lua");
-        mDir.Write("Config_Engine.lua", "OM_SetOption(\"WinSizeX\", \"1024\")\nOM_SetOption(\"WinSizeY\", \"768\")\n");
-        mOptions.RegisterConfigPath(mConfigPath.c_str());
-        for (auto& rEntry : mValues) mOptions.AddOption(rEntry.first.c_str(), &rEntry.second, cxOptionTypeInt, mConfigPath.c_str());
-        Global::Shared()->gOptionsManager = &mOptions;
-        mDisplay = std::make_unique<DisplayManager>();
-        ASSERT_NE(mDisplay->GetContext(), nullptr);
-        Global::Shared()->gDisplayManager = mDisplay.get();
-        DisplayManager::WrangleExec();
-    }
-    void TearDown() override
-    {
-        SampleTextScreens::TearDown();
-        Global::Shared()->gDisplayManager = nullptr;
-        Global::Shared()->gOptionsManager = nullptr;
-    }
-    std::string WrittenConfig() const { return ktest::TempDir::Read(mConfigPath); }
-
-    ktest::ValueGuard<OptionsManager*> mOptionsSlot{Global::Shared()->gOptionsManager};
-    ktest::ValueGuard<DisplayManager*> mDisplaySlot{Global::Shared()->gDisplayManager};
-    ktest::ValueGuard<int> mWindowW{Global::Shared()->gWindowWidth, 1024};
-    ktest::ValueGuard<int> mWindowH{Global::Shared()->gWindowHeight, 768};
-    ktest::DisplayStaticsGuard mDisplayStatics;
-    std::map<std::string, int> mValues{ { "WinSizeX", 1024 }, { "WinSizeY", 768 }, { "MusicVolume", 75 }, { "SoundVolume", 75 } };
-    OptionsManager mOptions;
-    std::string mConfigPath;
-    // Declared last: the level's images are freed in its context before it goes.
-    std::unique_ptr<DisplayManager> mDisplay;
-};
 
 TEST_F(SampleTextOptionsSave, SavingWithoutTouchingTheResolutionKeepsTheWindowSize)
 {

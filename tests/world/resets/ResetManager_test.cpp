@@ -3,6 +3,7 @@
 #include "boot/Startup.h"
 #include "core/base/Global.h"
 #include "core/base/IResettable.h"
+#include "core/options/OptionsManager.h"
 #include "present/audio/AudioManager.h"
 #include "support/DeletionQueueGuard.h"
 #include "support/StderrCapture.h"
@@ -84,6 +85,12 @@ TEST(PostTickStep, FullResetIssuesBothListsInOrderAndResetsVolumes)
     ktest::DeletionQueueGuard tQueue;
     ResetManager tResets;
     AudioManager tAudio;
+    // The volumes the player saved, which a fresh game takes up again.
+    OptionsManager tOptions;
+    tOptions.SetupOptionList();
+    tOptions.SetOptionI("MusicVolume", 40);
+    tOptions.SetOptionI("SoundVolume", 90);
+    tGlobal->gOptionsManager = &tOptions;
     tGlobal->gResetManager = &tResets;
     tGlobal->gAudioManager = &tAudio;
     tGlobal->gControlManager = nullptr;
@@ -108,8 +115,8 @@ TEST(PostTickStep, FullResetIssuesBothListsInOrderAndResetsVolumes)
     GameGear::PostLogicHandler();
     EXPECT_FALSE(tGlobal->gFullResetRequested);
     EXPECT_EQ(tLog, "E:Full Game Reset;M:Full Game Reset;E:Full Game Reset;C:Full Game Reset;M:Combat;");
-    EXPECT_FLOAT_EQ(AudioManager::xMusicVolume, 0.75f);
-    EXPECT_FLOAT_EQ(AudioManager::xSoundVolume, 0.75f);
+    EXPECT_FLOAT_EQ(AudioManager::xMusicVolume, 0.4f);
+    EXPECT_FLOAT_EQ(AudioManager::xSoundVolume, 0.9f);
 }
 
 
