@@ -216,20 +216,21 @@ TEST_F(SampleFirstPersonInterface, ExaminingDimsTheWholeWindow)
     ASSERT_NE(rLevel, nullptr);
 
     // The test window is square, so the view shows above and below the canvas: the
-    // canvas's 768 rows take its rows 56 to 200. Rows above and below it, and one in it
-    // clear of the portrait and the story's card.
+    // canvas's 768 rows take its rows 56 to 200, and the panes move out to the window's
+    // corners. The middle columns of rows above the canvas and of one in it show only
+    // the view.
     auto tRowLight = [&](int pRow) {
         ktest::WorldFrameScope tFrame;
         rLevel->Render();
         const ktest::Readback tPixels;
         int tSum = 0;
-        for (int x = 0; x < ktest::WorldFrameScope::cxSide; x++) {
+        for (int x = 80; x < 176; x++) {
             const ktest::Pixel tAt = tPixels.At(x, pRow);
             tSum += tAt.r + tAt.g + tAt.b;
         }
         return tSum;
     };
-    const int cxRows[] = { 4, 40, 100, 215, 251 };
+    const int cxRows[] = { 4, 30, 50, 100 };
     std::vector<int> tBefore;
     for (int tRow : cxRows) tBefore.push_back(tRowLight(tRow));
     Actor* rHermit = rLevel->GetDisplaySlot(0).rActor;

@@ -152,13 +152,13 @@ TEST_F(SampleFirstPerson, TheButtonsScriptBuildsTheHallsAndThePlayerWalksThem)
     Tick(rLevel);
     EXPECT_TRUE(Actor::xAreControlsEnabled);
 
-    // The sky court shows on the radar above its centre while the view looks east; its
-    // square overlaps the raised hall's, so the click is on its far half. The radar's
-    // pane stands where the last frame's window put it.
+    // The sky court shows on the radar above its centre while the view looks east, a
+    // square and a gap away (its 39 map units spread to 28.7, at the zoom of 1.5). The
+    // radar's pane stands where the last frame's window put it.
     const TwoDimensionReal& rPane = rLevel->GetLowerRightPane();
     const int tCentreX = static_cast<int>((rPane.mLft + rPane.mRgt) * 0.5f);
     const int tCentreY = static_cast<int>((rPane.mTop + rPane.mBot) * 0.5f);
-    mControls.SetMouseCoordsByCanvas(tCentreX, tCentreY - 21, 0);
+    mControls.SetMouseCoordsByCanvas(tCentreX, tCentreY - 43, 0);
     PressAndTick(rLevel, -2, 1);
     EXPECT_EQ(rLevel->GetTargetNodeID(), 3u);
     WalkUntilStill(rLevel);

@@ -3,6 +3,7 @@
 // map stays above the console wherever the traveller stands; and the portrait keeps
 // clear of the character pane's rows.
 #include "boot/Startup.h"
+#include "core/options/OptionsManager.h"
 #include "menus/MenuFixtures.h"
 #include "menus/flex/FlexButton.h"
 #include "menus/flex/FlexMenu.h"
@@ -13,6 +14,7 @@
 
 #include <SDL_opengl.h>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,11 @@ class SampleRoomGraphPanes : public ktest::SampleRoomGraphTest
 protected:
     MirefellLevel* BuildManor()
     {
+        // The map's zoom is the sample's own option, from its options file.
+        std::ifstream tConfig("Config_Classic.lua");
+        std::string tLine;
+        while (std::getline(tConfig, tLine))
+            if (tLine.find("\"Map Zoom\"") != std::string::npos && mLua->LoadLuaString(tLine.c_str())) mLua->ExecuteLoadedFile();
         mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
         ProgramFlexibleResources();
         mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
@@ -32,7 +39,8 @@ protected:
         for (int i = 0; i < 4; i++) PressAndTick(rLevel);
         return UntilPlayersTurn(rLevel) ? rLevel : nullptr;
     }
-    // A left click at a canvas point, seen by the level's tick.
+    // A left click at a canvas point, seen by the level's tick; a menu it opens takes
+    // its buttons in the map manager's next update.
     void ClickAt(MirefellLevel* pLevel, int pX, int pY)
     {
         mControls.SetMouseCoordsByCanvas(pX, pY, 0);
@@ -42,6 +50,7 @@ protected:
         mControls.InformOfRelease(-2, 1, -2);
         mControls.Update(true, true);
         mControls.Update(true, true);
+        mMaps->Update();
     }
     // One south step on the navigation pad and the turns after it.
     void StepSouth(MirefellLevel* pLevel)
@@ -50,12 +59,13 @@ protected:
         mEntities->UpdateTurns();
         UntilPlayersTurn(pLevel);
     }
-    // Lit pixels of the room map in a band of screen rows, the map's columns halved to
-    // fit the test canvas; rows pFrom to pFrom + 255.
+    // Drawn pixels of the room map (fogged rooms are dim, not black) in a band of screen
+    // rows, the screen's left 640 columns squeezed onto the test canvas; rows pFrom to
+    // pFrom + 255.
     static std::vector<int> MapRows(MirefellLevel* pLevel, float pFrom)
     {
         ktest::CanvasScope tCanvas;
-        glScalef(0.5f, 1.0f, 1.0f);
+        glScalef(0.4f, 1.0f, 1.0f);
         glTranslatef(0.0f, -pFrom, 0.0f);
         pLevel->RenderWorld();
         const ktest::Readback tPixels;
@@ -63,10 +73,13 @@ protected:
         for (int y = 0; y < 256; y++)
             for (int x = 0; x < 256; x++) {
                 const ktest::Pixel tAt = tPixels.At(x, y);
-                if (tAt.r + tAt.g + tAt.b > 30) tRows[y]++;
+                if (tAt.r + tAt.g + tAt.b > 6) tRows[y]++;
             }
         return tRows;
     }
+    OptionsManager mOptions;
+    ktest::ValueGuard<OptionsManager*> mOptionsGuard{rGlobal->gOptionsManager, &mOptions};
+
     static int Sum(const std::vector<int>& pRows, int pFrom, int pTo)
     {
         int tSum = 0;
@@ -86,6 +99,7 @@ TEST_F(SampleRoomGraphPanes, OpenSelfMenuOffersWhatTheManorsScriptsServe)
     const int tRowY = static_cast<int>(600.0f - 85.0f + 15.0f + 2.0f * rLevel->GetLineHeight());
     ClickAt(rLevel, 1000, tRowY);
     ASSERT_EQ(mMaps->GetMenuStackSize(), 1) << "the self menu opened";
+    ASSERT_NE(mMaps->GetMenuStackHead()->GetButtonI(2), nullptr);
     FlexMenu* rMenu = mMaps->GetMenuStackHead();
     std::vector<std::string> tNames;
     for (int i = 0; FlexButton* rButton = rMenu->GetButtonI(i); i++) tNames.push_back(rButton->GetName());
@@ -106,6 +120,7 @@ TEST_F(SampleRoomGraphPanes, OpenSelfMenuOffersWhatTheManorsScriptsServe)
         SCOPED_TRACE(tNames[rCase.mSlot]);
         if (rCase.mSlot > 0) ClickAt(rLevel, 1000, tRowY);
         ASSERT_EQ(mMaps->GetMenuStackSize(), 1);
+        ASSERT_NE(mMaps->GetMenuStackHead()->GetButtonI(rCase.mSlot), nullptr);
         const int tLinesBefore = rLevel->GetConsoleLineCount();
         mMaps->GetMenuStackHead()->GetButtonI(rCase.mSlot)->Execute();
         mMaps->Update();
@@ -121,6 +136,7 @@ TEST_F(SampleRoomGraphPanes, OpenSelfMenuOffersWhatTheManorsScriptsServe)
     ASSERT_TRUE(Written("Entered Kitchen."));
     ClickAt(rLevel, 1000, tRowY);
     ASSERT_EQ(mMaps->GetMenuStackSize(), 1);
+    ASSERT_NE(mMaps->GetMenuStackHead()->GetButtonI(1), nullptr);
     mMaps->GetMenuStackHead()->GetButtonI(1)->Execute();
     mMaps->Update();
     EXPECT_TRUE(Written("Kitchen: Herb, Herb."));
@@ -138,23 +154,25 @@ TEST_F(SampleRoomGraphPanes, TheMapStaysAboveTheConsoleAndThePortraitClearOfTheR
     const float tConsoleTop = rLevel->GetConsoleY();
     ASSERT_FLOAT_EQ(tConsoleTop, 368.0f);
 
-    // In the gatehouse the manor's bottom row lies two rooms below; in the kitchen the
-    // top row lies two rooms above. Each shows whole: lit just above the console and
-    // just below the screen's top, nothing drawn under the console or above the screen.
-    for (int tRow = 0; tRow < 3; tRow += 2) {
-        SCOPED_TRACE(tRow == 0 ? "in the gatehouse" : "in the kitchen");
-        if (tRow == 2) {
-            StepSouth(rLevel);
-            StepSouth(rLevel);
-            ASSERT_TRUE(Written("Entered Kitchen."));
-        }
-        const std::vector<int> tBelow = MapRows(rLevel, tConsoleTop - 128.0f);
-        EXPECT_EQ(Sum(tBelow, 130, 256), 0) << "the map is drawn under the console";
-        EXPECT_GT(Sum(tBelow, 68, 128), 200) << "the manor's far rooms show above the console";
-        const std::vector<int> tAbove = MapRows(rLevel, -128.0f);
-        EXPECT_EQ(Sum(tAbove, 0, 128), 0) << "the map runs off the top of the screen";
-        EXPECT_GT(Sum(tAbove, 128, 188), 200) << "the manor's far rooms show below the screen's top";
+    // In the gatehouse the manor's bottom row lies two rooms below: it shows whole just
+    // above the console, nothing of the map under it. In the kitchen the top row lies
+    // two rooms above: it shows whole below the screen's top edge, nothing above it.
+    const std::vector<int> tBelow = MapRows(rLevel, tConsoleTop - 128.0f);
+    EXPECT_EQ(Sum(tBelow, 129, 256), 0) << "the map is drawn under the console";
+    EXPECT_GT(Sum(tBelow, 68, 128), 200) << "the bottom row shows above the console";
+    StepSouth(rLevel);
+    StepSouth(rLevel);
+    ASSERT_TRUE(Written("Entered Kitchen."));
+    // The map follows the traveller's marker, which frames aim and ticks glide.
+    for (int i = 0; i < 30; i++) {
+        MapRows(rLevel, 0.0f);
+        rLevel->Update();
     }
+    const std::vector<int> tAbove = MapRows(rLevel, -128.0f);
+    EXPECT_EQ(Sum(tAbove, 0, 128), 0) << "the map runs off the top of the screen";
+    EXPECT_GT(Sum(tAbove, 128, 188), 200) << "the top row shows below the screen's top";
+    const std::vector<int> tKitchenBelow = MapRows(rLevel, tConsoleTop - 128.0f);
+    EXPECT_EQ(Sum(tKitchenBelow, 129, 256), 0) << "the map is drawn under the console";
 
     // The character pane's lower part, its columns halved: the traveller's blue coat ends
     // above the first row ("Inventory"), which stands 85 above the pane's foot.

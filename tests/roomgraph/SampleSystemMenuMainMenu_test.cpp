@@ -139,6 +139,13 @@ protected:
         Tick(3);
         ASSERT_TRUE(pIsMode()) << "the button started its mode";
         EXPECT_EQ(mMaps->GetMenuStackSize(), 0);
+        // The manor opens on key presses that let its fog pass; the halls take none.
+        for (int i = 0; i < 6; i++) {
+            Key(true, SDL_SCANCODE_SPACE);
+            Tick();
+            Key(false, SDL_SCANCODE_SPACE);
+            Tick();
+        }
 
         const TwoDimensionReal tButton = pSystemButton();
         ClickAt((tButton.mLft + tButton.mRgt) / 2.0f, (tButton.mTop + tButton.mBot) / 2.0f);
