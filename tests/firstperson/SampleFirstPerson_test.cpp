@@ -145,7 +145,7 @@ TEST_F(SampleFirstPerson, TheButtonsScriptBuildsTheHallsAndThePlayerWalksThem)
     // The walk ended, the turn went: the player's character is in the raised hall, and
     // the hermit stayed behind.
     EXPECT_STREQ(rPlayer->GetRoom()->GetName(), "Raised Hall");
-    EXPECT_TRUE(Written(rLevel, "Entered Raised Hall."));
+    EXPECT_TRUE(Written("Entered Raised Hall."));
     tFrame();
     EXPECT_FALSE(HermitInView(rLevel));
     // A tick later the player's next turn has begun and waits for a step.
@@ -153,7 +153,7 @@ TEST_F(SampleFirstPerson, TheButtonsScriptBuildsTheHallsAndThePlayerWalksThem)
     EXPECT_TRUE(Actor::xAreControlsEnabled);
 
     // The sky court shows on the radar above its centre while the view looks east, a
-    // square and a gap away (its 39 map units spread to 28.7, at the zoom of 1.5). The
+    // square and a gap away (its 39 map units spread to 24.6, at the zoom of 1.5). The
     // radar's pane stands where the last frame's window put it.
     const TwoDimensionReal& rPane = rLevel->GetLowerRightPane();
     const int tCentreX = static_cast<int>((rPane.mLft + rPane.mRgt) * 0.5f);
@@ -164,7 +164,7 @@ TEST_F(SampleFirstPerson, TheButtonsScriptBuildsTheHallsAndThePlayerWalksThem)
     WalkUntilStill(rLevel);
     EXPECT_EQ(rLevel->GetCurrentNodeID(), 3u);
     EXPECT_STREQ(rPlayer->GetRoom()->GetName(), "Sky Court");
-    EXPECT_TRUE(Written(rLevel, "Entered Sky Court."));
+    EXPECT_TRUE(Written("Entered Sky Court."));
 
     // A frame as the main loop draws it: the world and the panes over it.
     {

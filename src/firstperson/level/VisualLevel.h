@@ -243,7 +243,7 @@ public:
     float GetRadarSpreadScale() const { return mRadarSpreadScale; }
     void ComputeRadarSpread();
     void ApplyRadarSpread() const;
-    static constexpr float cxRadarSquareGap = 8.0f;
+    static constexpr float cxRadarSquareGap = 4.0f;
 
     static constexpr bool xRadarRotatesWithPlayer = true;
     static constexpr float xRadarRotateIncrement = 3.0f;

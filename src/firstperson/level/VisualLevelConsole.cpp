@@ -83,13 +83,14 @@ void VisualLevel::LayOutConsoleLines(BirchLinkedList* pLines, float pHeight, flo
 
 TwoDimensionReal VisualLevel::GetConsoleToggleRect(float pSlide) const
 {
-    // Both images of the button are drawn at the shown one's size; without images the
-    // button keeps a 32-pixel square.
+    // The button is as large as the image shown; without an image (or an empty one) it
+    // keeps a 32-pixel square.
     const BirchBitmap* rSkip = rInterfaceImages[5];
     const BirchBitmap* rToggle = (mConsoleSlideTimer < 20) ? rImages[10] : rImages[11];
+    const bool tSized = rToggle && rToggle->GetTrueWidth() > 0 && rToggle->GetTrueHeight() > 0;
     const float tSkipW = rSkip ? static_cast<float>(rSkip->GetWidth()) : 0.0f;
-    const float tW = rToggle ? static_cast<float>(rToggle->GetTrueWidth()) : 32.0f;
-    const float tH = rToggle ? static_cast<float>(rToggle->GetTrueHeight()) : 32.0f;
+    const float tW = tSized ? static_cast<float>(rToggle->GetTrueWidth()) : 32.0f;
+    const float tH = tSized ? static_cast<float>(rToggle->GetTrueHeight()) : 32.0f;
     TwoDimensionReal tRect;
     tRect.SetWH(mConsoleX + tSkipW, mConsoleY + pSlide - tH, tW, tH);
     return tRect;
