@@ -7,10 +7,14 @@
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/containers/WorldContainer.h"
 #include "roomgraph/corrupter/CorrupterMenu.h"
+#include "roomgraph/corrupter/MagicPack.h"
+#include "roomgraph/corrupter/PerkPack.h"
+#include "roomgraph/corrupter/TransformPack.h"
 #include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/items/InventoryPrototypes.h"
 #include "roomgraph/level/MirefellLevel.h"
 #include "roomgraph/rooms/MirefellRoom.h"
+#include "support/StaticGuards.h"
 #include "support/ValueGuard.h"
 #include "world/entities/RootEntity.h"
 
@@ -50,6 +54,12 @@ struct RoomGraphSampleStatics
     ValueGuard<int> mOpenSound{WorldContainer::xOpenSoundTimer, -1};
     ValueGuard<int> mPickupSound{InventoryItem::xSoundTimer, -1};
     ValueGuard<int> mMagicPoints{CorrupterMenu::xPlayerMP};
+    // The corrupter's spells, perks, forms and summons the manor's setup registers.
+    StaticStringGuard mOrders{CorrupterMenu::xStandingOrders};
+    StaticListGuard mSummons{CorrupterMenu::xSummonPackList};
+    StaticListGuard mSpells{MagicPack::xMagicList};
+    StaticListGuard mPerks{PerkPack::xPerkList};
+    StaticListGuard mForms{TransformPack::xTransformationList};
 };
 
 } // namespace ktest
