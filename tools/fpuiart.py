@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Draws the first-person sample's placeholder art as PNG files: the billboards of
-# a chest, an item and a weapon, two portraits, and the replacement wall and flat
-# textures. Flat shapes in a few colours, written with the standard library only.
+# a chest, an item and a weapon, two portraits, the replacement wall and flat
+# textures, and the icons of the view's system, skip-turn and console buttons.
+# Flat shapes in a few colours, written with the standard library only.
 # Run from the repository root: python3 tools/fpuiart.py
 import os
 import struct
@@ -96,12 +97,55 @@ def trim(x, y):
     return (180, 150, 60, 255) if (x + y) % 16 < 8 else (120, 100, 40, 255)
 
 
+# The view's buttons: a dark panel with a light rim and a white icon on it.
+PANEL = (48, 52, 64, 255)
+RIM = (170, 176, 190, 255)
+ICON = (255, 255, 255, 255)
+
+
+def button(icon):
+    def draw(x, y):
+        if (x in (0, 31) and 2 <= y <= 29) or (y in (0, 31) and 2 <= x <= 29):
+            return RIM
+        if x in (0, 31) or y in (0, 31) or (x in (1, 30) and y in (1, 30)):
+            return CLEAR
+        if x in (1, 30) or y in (1, 30):
+            return RIM
+        return ICON if icon(x, y) else PANEL
+    return draw
+
+
+def menu_icon(x, y):
+    # Three bars: the system menu.
+    return 8 <= x <= 23 and any(top <= y <= top + 2 for top in (9, 15, 21))
+
+
+def skip_icon(x, y):
+    # A step forward to a bar: skip the turn.
+    if 9 <= y <= 22 and 8 <= x <= 19 and abs(y - 15.5) <= (19 - x) * 0.6 + 0.5:
+        return True
+    return 21 <= x <= 23 and 9 <= y <= 22
+
+
+def chevron(down):
+    def icon(x, y):
+        # A wide V: down hides the console, up shows it again.
+        row = (y - 11) if down else (20 - y)
+        return 0 <= row <= 9 and abs(abs(x - 15.5) - (9.5 - row)) <= 2.5
+    return icon
+
+
 ui = "demo/archives/FirstPersonUI/"
 write_png(ui + "TreasureChest.png", 64, 48, chest)
 write_png(ui + "Item.png", 32, 32, item)
 write_png(ui + "Weapon3D.png", 32, 48, weapon)
 write_png(ui + "Hermit.png", 96, 160, figure((80, 60, 110, 255), (222, 184, 150, 255)))
 write_png(ui + "Traveller.png", 162, 176, portrait)
+write_png(ui + "SystemMenuBtn.png", 32, 32, button(menu_icon))
+write_png(ui + "SkipTurnBtn.png", 32, 32, button(skip_icon))
+# The console's switch is kept with the room graph's images, which the view loads too.
+write_png("demo/archives/RoomGraph/HideConsole.png", 32, 32, button(chevron(True)))
+write_png("demo/archives/RoomGraph/ShowConsole.png", 32, 32, button(chevron(False)))
 textures = "demo/archives/FirstPersonTextures/"
 os.makedirs(textures, exist_ok=True)
 write_png(textures + "FLOOR1.png", 64, 64, flagstones)

@@ -4,6 +4,7 @@
 // which shows the player and the hermit by their symbols in their own colours.
 #include "boot/Startup.h"
 #include "core/base/BirchLinkedList.h"
+#include "firstperson/SampleFirstPersonFixture.h"
 #include "firstperson/level/VisualLevel.h"
 #include "menus/context/ContextMenu.h"
 #include "roomgraph/containers/WorldContainer.h"
@@ -38,88 +39,7 @@
 
 namespace {
 
-class SampleFirstPerson : public ktest::SampleDataTest
-{
-protected:
-    void SetUp() override
-    {
-        SampleDataTest::SetUp();
-        mMaps = new MapManager();
-        rGlobal->gMapManager = mMaps;
-        mEntities = new EntityManager();
-        rGlobal->gEntityManager = mEntities;
-        mControls.SetupControls();
-        rGlobal->gControlManager = &mControls;
-        rGlobal->gCameraManager = &mCameras;
-    }
-    void TearDown() override
-    {
-        rGlobal->gMapManager = nullptr;
-        delete mMaps;
-        rGlobal->gEntityManager = nullptr;
-        delete mEntities;
-        delete InventoryPrototypes::xStorageList;
-        InventoryPrototypes::xStorageList = nullptr;
-        SampleDataTest::TearDown();
-    }
-    // One tick with a key or mouse button pressed (scancode, mouse button), then released.
-    // Each tick runs the level and then the turns, as the main loop does.
-    void PressAndTick(VisualLevel* pLevel, int pKeyboard, int pMouse)
-    {
-        mControls.InformOfPress(pKeyboard, pMouse, -2);
-        mControls.Update(true, true);
-        pLevel->Update();
-        mEntities->UpdateTurns();
-        mControls.InformOfRelease(pKeyboard, pMouse, -2);
-        mControls.Update(true, true);
-        mControls.Update(true, true);
-    }
-    void Tick(VisualLevel* pLevel)
-    {
-        mControls.Update(true, true);
-        pLevel->Update();
-        mEntities->UpdateTurns();
-    }
-    bool Written(VisualLevel* pLevel, const std::string& pLine) const
-    {
-        for (int i = 0; i < pLevel->GetConsoleLineCount(); i++)
-            if (pLine == pLevel->GetConsoleLine(i)) return true;
-        return false;
-    }
-    // Whether the hermit of the west hall stands in any display slot of the last frame.
-    static bool HermitInView(VisualLevel* pLevel)
-    {
-        for (int i = 0; i < VisualLevel::cxDisplaySlots; i++) {
-            const Actor* rActor = pLevel->GetDisplaySlot(i).rActor;
-            if (rActor && !strcmp(rActor->GetName(), "Hermit")) return true;
-        }
-        return false;
-    }
-    void WalkUntilStill(VisualLevel* pLevel)
-    {
-        for (int i = 0; i < 300 && pLevel->IsMoving(); i++) Tick(pLevel);
-    }
-
-    ktest::ValueGuard<MapManager*> mMapsGuard{rGlobal->gMapManager};
-    ktest::ValueGuard<EntityManager*> mEntitiesGuard{rGlobal->gEntityManager};
-    ktest::ValueGuard<ControlManager*> mControlsGuard{rGlobal->gControlManager};
-    ktest::ValueGuard<CameraManager*> mCamerasGuard{rGlobal->gCameraManager};
-    ktest::ValueGuard<BirchLinkedList*> mPrototypes{InventoryPrototypes::xStorageList, nullptr};
-    ktest::ValueGuard<bool> mFirstPath{MirefellRoom::xFirstPath, true};
-    ktest::ValueGuard<bool> mLineBreak{MirefellLevel::xNextLineHasBreak, false};
-    ktest::ValueGuard<bool> mSmallFont{MirefellLevel::xUseSmallConsoleFont, true};
-    ktest::ValueGuard<float> mZoom{MirefellLevel::xMapZoom};
-    ktest::ValueGuard<float> mDistanceScale{VisualRoom::xDistanceScale, 0.2f};
-    ktest::ValueGuard<VisualLevel*> mConstruction{VisualLevel::xrConstructionLevel, nullptr};
-    ktest::ValueGuard<int> mInstruction{Actor::xInstruction, -1};
-    ktest::ValueGuard<bool> mControlsOn{Actor::xAreControlsEnabled};
-    ktest::ValueGuard<bool> mPadding{Actor::xPrintPaddingLines, false};
-    ktest::ValueGuard<bool> mDestruct{RootEntity::xDestructPending, false};
-    ControlManager mControls;
-    CameraManager mCameras;
-    MapManager* mMaps = nullptr;
-    EntityManager* mEntities = nullptr;
-};
+using SampleFirstPerson = ktest::SampleFirstPersonTest;
 
 TEST_F(SampleFirstPerson, TheButtonsScriptBuildsTheHallsAndThePlayerWalksThem)
 {
@@ -225,26 +145,26 @@ TEST_F(SampleFirstPerson, TheButtonsScriptBuildsTheHallsAndThePlayerWalksThem)
     // The walk ended, the turn went: the player's character is in the raised hall, and
     // the hermit stayed behind.
     EXPECT_STREQ(rPlayer->GetRoom()->GetName(), "Raised Hall");
-    EXPECT_TRUE(Written(rLevel, "Entered Raised Hall."));
+    EXPECT_TRUE(Written("Entered Raised Hall."));
     tFrame();
     EXPECT_FALSE(HermitInView(rLevel));
     // A tick later the player's next turn has begun and waits for a step.
     Tick(rLevel);
     EXPECT_TRUE(Actor::xAreControlsEnabled);
 
-    // The sky court shows on the radar above its centre while the view looks east; its
-    // square overlaps the raised hall's, so the click is on its far half. The radar's
-    // pane stands where the last frame's window put it.
+    // The sky court shows on the radar above its centre while the view looks east, a
+    // square and a gap away (its 39 map units spread to 24.6, at the zoom of 1.5). The
+    // radar's pane stands where the last frame's window put it.
     const TwoDimensionReal& rPane = rLevel->GetLowerRightPane();
     const int tCentreX = static_cast<int>((rPane.mLft + rPane.mRgt) * 0.5f);
     const int tCentreY = static_cast<int>((rPane.mTop + rPane.mBot) * 0.5f);
-    mControls.SetMouseCoordsByCanvas(tCentreX, tCentreY - 21, 0);
+    mControls.SetMouseCoordsByCanvas(tCentreX, tCentreY - 43, 0);
     PressAndTick(rLevel, -2, 1);
     EXPECT_EQ(rLevel->GetTargetNodeID(), 3u);
     WalkUntilStill(rLevel);
     EXPECT_EQ(rLevel->GetCurrentNodeID(), 3u);
     EXPECT_STREQ(rPlayer->GetRoom()->GetName(), "Sky Court");
-    EXPECT_TRUE(Written(rLevel, "Entered Sky Court."));
+    EXPECT_TRUE(Written("Entered Sky Court."));
 
     // A frame as the main loop draws it: the world and the panes over it.
     {

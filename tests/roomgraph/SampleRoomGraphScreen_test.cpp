@@ -3,6 +3,7 @@
 // pop-ups holding the turns, the context menu taking the sword, and the whole screen
 // drawn.
 #include "boot/Startup.h"
+#include "roomgraph/SampleRoomGraphFixture.h"
 #include "core/base/BirchLinkedList.h"
 #include "menus/MenuFixtures.h"
 #include "menus/context/ContextMenu.h"
@@ -30,84 +31,7 @@
 
 namespace {
 
-class SampleRoomScreen : public ktest::SampleDataTest
-{
-protected:
-    void SetUp() override
-    {
-        SampleDataTest::SetUp();
-        mMaps = new MapManager();
-        rGlobal->gMapManager = mMaps;
-        mEntities = new EntityManager();
-        rGlobal->gEntityManager = mEntities;
-        mControls.SetupControls();
-        rGlobal->gControlManager = &mControls;
-    }
-    void TearDown() override
-    {
-        rGlobal->gMapManager = nullptr;
-        delete mMaps;
-        rGlobal->gEntityManager = nullptr;
-        delete mEntities;
-        delete InventoryPrototypes::xStorageList;
-        InventoryPrototypes::xStorageList = nullptr;
-        SampleDataTest::TearDown();
-    }
-    bool Written(const std::string& pLine) const
-    {
-        MirefellLevel* rLevel = MirefellLevel::Fetch();
-        for (int i = 0; rLevel && i < rLevel->GetConsoleLineCount(); i++)
-            if (pLine == rLevel->GetConsoleLine(i)) return true;
-        return false;
-    }
-    void PressAndTick(MirefellLevel* pLevel)
-    {
-        mControls.InformOfPress(4, -2, -2);
-        mControls.Update(true, true);
-        pLevel->Update();
-        mControls.InformOfRelease(4, -2, -2);
-        mControls.Update(true, true);
-        mControls.Update(true, true);
-    }
-    // Ticks until the traveller's turn, playing any pop-ups as the level would.
-    bool UntilPlayersTurn(MirefellLevel* pLevel)
-    {
-        for (int i = 0; i < 400 && !Actor::xAreControlsEnabled; i++) {
-            if (pLevel->IsBlockingTurnChange()) {
-                mMostPopUps = std::max(mMostPopUps, pLevel->GetDamageQueue()->GetListSize());
-                pLevel->Update();
-            } else {
-                mEntities->UpdateTurns();
-            }
-        }
-        pLevel->Update();
-        return Actor::xAreControlsEnabled;
-    }
-
-    ktest::ValueGuard<MapManager*> mMapsGuard{rGlobal->gMapManager};
-    ktest::ValueGuard<EntityManager*> mEntitiesGuard{rGlobal->gEntityManager};
-    ktest::ValueGuard<ControlManager*> mControlsGuard{rGlobal->gControlManager};
-    ktest::ValueGuard<BirchLinkedList*> mPrototypes{InventoryPrototypes::xStorageList, nullptr};
-    ktest::ValueGuard<bool> mFirstPath{MirefellRoom::xFirstPath, true};
-    ktest::ValueGuard<bool> mLineBreak{MirefellLevel::xNextLineHasBreak, false};
-    ktest::ValueGuard<bool> mSmallFont{MirefellLevel::xUseSmallConsoleFont, true};
-    ktest::ValueGuard<float> mZoom{MirefellLevel::xMapZoom};
-    ktest::ValueGuard<bool> mIcons{MirefellLevel::xActorIconsMove, true};
-    ktest::ValueGuard<bool> mDamage{MirefellLevel::xAnimateDamage, true};
-    ktest::ValueGuard<bool> mUnderlays{MirefellLevel::xShow2DUnderlays, true};
-    ktest::ValueGuard<bool> mFogOff{MirefellLevel::xDisableDynamicFog, false};
-    ktest::ValueGuard<bool> mControlsOn{Actor::xAreControlsEnabled};
-    ktest::ValueGuard<bool> mPadding{Actor::xPrintPaddingLines, false};
-    ktest::ValueGuard<bool> mDestruct{RootEntity::xDestructPending, false};
-    ktest::ValueGuard<int> mInstruction{Actor::xInstruction, -1};
-    ktest::ValueGuard<bool> mWakeUp{Actor::xWakeUpFlag, false};
-    ktest::ValueGuard<int> mOpenSound{WorldContainer::xOpenSoundTimer, -1};
-    ktest::ValueGuard<int> mPickupSound{InventoryItem::xSoundTimer, -1};
-    ControlManager mControls;
-    MapManager* mMaps = nullptr;
-    EntityManager* mEntities = nullptr;
-    int mMostPopUps = 0;
-};
+using SampleRoomScreen = ktest::SampleRoomGraphTest;
 
 TEST_F(SampleRoomScreen, ThePadTheContextMenuAndThePopUpsPlayTheManor)
 {

@@ -2,6 +2,7 @@
 // two floors with items, a chest, a timed fog, system lines and a key wait, its
 // console logging each step, and the console pane drawn on screen.
 #include "boot/Startup.h"
+#include "roomgraph/SampleRoomGraphFixture.h"
 #include "core/base/BirchLinkedList.h"
 #include "menus/MenuFixtures.h"
 #include "present/input/ControlManager.h"
@@ -26,29 +27,11 @@
 
 namespace {
 
-class SampleRoomGraph : public ktest::SampleDataTest
+// The manor with the level's plain drawing: no gliding markers, no damage pop-ups,
+// no floor plans.
+class SampleRoomGraph : public ktest::SampleRoomGraphTest
 {
 protected:
-    void SetUp() override
-    {
-        SampleDataTest::SetUp();
-        mMaps = new MapManager();
-        rGlobal->gMapManager = mMaps;
-        mEntities = new EntityManager();
-        rGlobal->gEntityManager = mEntities;
-        mControls.SetupControls();
-        rGlobal->gControlManager = &mControls;
-    }
-    void TearDown() override
-    {
-        rGlobal->gMapManager = nullptr;
-        delete mMaps;
-        rGlobal->gEntityManager = nullptr;
-        delete mEntities;
-        delete InventoryPrototypes::xStorageList;
-        InventoryPrototypes::xStorageList = nullptr;
-        SampleDataTest::TearDown();
-    }
     std::vector<std::string> Console() const
     {
         std::vector<std::string> tLines;
@@ -56,33 +39,10 @@ protected:
         for (int i = 0; rLevel && i < rLevel->GetConsoleLineCount(); i++) tLines.push_back(rLevel->GetConsoleLine(i));
         return tLines;
     }
-    void PressAndTick(MirefellLevel* pLevel)
-    {
-        mControls.InformOfPress(4, -2, -2);
-        mControls.Update(true, true);
-        pLevel->Update();
-        mControls.InformOfRelease(4, -2, -2);
-        mControls.Update(true, true);
-        mControls.Update(true, true);
-    }
 
-    ktest::ValueGuard<MapManager*> mMapsGuard{rGlobal->gMapManager};
-    ktest::ValueGuard<EntityManager*> mEntitiesGuard{rGlobal->gEntityManager};
-    ktest::ValueGuard<ControlManager*> mControlsGuard{rGlobal->gControlManager};
-    ktest::ValueGuard<BirchLinkedList*> mPrototypes{InventoryPrototypes::xStorageList, nullptr};
-    ktest::ValueGuard<bool> mFirstPath{MirefellRoom::xFirstPath, true};
-    ktest::ValueGuard<bool> mLineBreak{MirefellLevel::xNextLineHasBreak, false};
-    ktest::ValueGuard<bool> mSmallFont{MirefellLevel::xUseSmallConsoleFont, true};
-    ktest::ValueGuard<float> mZoom{MirefellLevel::xMapZoom};
-    ktest::ValueGuard<bool> mControlsOn{Actor::xAreControlsEnabled};
-    ktest::ValueGuard<bool> mPadding{Actor::xPrintPaddingLines, false};
-    ktest::ValueGuard<bool> mDestruct{RootEntity::xDestructPending, false};
-    ktest::ValueGuard<int> mInstruction{Actor::xInstruction, -1};
-    ktest::ValueGuard<bool> mWakeUp{Actor::xWakeUpFlag, false};
-    ktest::ValueGuard<int> mOpenSound{WorldContainer::xOpenSoundTimer, -1};
-    ControlManager mControls;
-    MapManager* mMaps = nullptr;
-    EntityManager* mEntities = nullptr;
+    ktest::ValueGuard<bool> mIcons{MirefellLevel::xActorIconsMove, false};
+    ktest::ValueGuard<bool> mDamage{MirefellLevel::xAnimateDamage, false};
+    ktest::ValueGuard<bool> mUnderlays{MirefellLevel::xShow2DUnderlays, false};
 };
 
 TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)

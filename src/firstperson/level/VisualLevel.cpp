@@ -170,6 +170,7 @@ void VisualLevel::Finalize()
 {
     DebugManager::PushPrint(true, "VisualLevel:Finalize - Running finalize routine.\n");
     FinalizeRooms();
+    ComputeRadarSpread();
     mPlacementPending = true;
     DisplayManager* rDisplay = DisplayManager::Fetch();
     if (mIsFreeMovement && rDisplay && !rDisplay->IsMouseLocked()) {

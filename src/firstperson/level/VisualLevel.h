@@ -89,6 +89,9 @@ public:
     void AppendStoryString(ConsoleString* pLine);
     void UpdateStoryMode();
     void RenderStoryMode();
+    // A black shade over the whole window, reaching past the canvas on every side the
+    // window extends it (the view has no hard letterbox).
+    static void RenderScreenShade(float pAlpha);
     // The y of the story card's first line, and where each line of a page stands
     // from a top (-1 for a paragraph gap, which only moves the lines after it).
     static float GetStoryFirstLineY();
@@ -234,6 +237,14 @@ public:
     // A canvas point moved into the radar's map space.
     void MapMouseToRadar(int pMouseX, int pMouseY, float& sMapX, float& sMapY) const;
 
+    // Rooms of one floor stand on the radar at least a square and a gap apart: the
+    // distance scale is raised to that when the map's rooms stand closer (after the
+    // rooms are placed, and after each zoom).
+    float GetRadarSpreadScale() const { return mRadarSpreadScale; }
+    void ComputeRadarSpread();
+    void ApplyRadarSpread() const;
+    static constexpr float cxRadarSquareGap = 4.0f;
+
     static constexpr bool xRadarRotatesWithPlayer = true;
     static constexpr float xRadarRotateIncrement = 3.0f;
 
@@ -281,6 +292,9 @@ public:
     void AppendToConsole(const char* pText, float pHeight, KestrelColor pColor) override;
     void RenderConsolePane() override;
     const TwoDimensionReal& GetSkipTurnRect() const { return mSkipTurnRect; }
+    // The console's show/hide button as drawn, with the pane slid down by pSlide: one
+    // rectangle for the drawing and the clicks.
+    TwoDimensionReal GetConsoleToggleRect(float pSlide) const;
     // Where the console's lines stand, newest first, from the bottom up: each line's
     // baseline (cxGapLine for a paragraph gap), until the walk leaves the pane; and
     // the baseline of the key prompt.
@@ -359,6 +373,7 @@ protected:
     int mConsoleSlideStep = 0;
     float mPaneSize = static_cast<float>(cxPaneSize);
     float mRadarPositionFactor = -0.3f;
+    float mRadarSpreadScale = 0.0f;
 
     // Display slots of the things in view.
     int mVisibleEntityCount = 0;

@@ -81,6 +81,21 @@ void VisualLevel::LayOutConsoleLines(BirchLinkedList* pLines, float pHeight, flo
     }
 }
 
+TwoDimensionReal VisualLevel::GetConsoleToggleRect(float pSlide) const
+{
+    // The button is as large as the image shown; without an image (or an empty one) it
+    // keeps a 32-pixel square.
+    const BirchBitmap* rSkip = rInterfaceImages[5];
+    const BirchBitmap* rToggle = (mConsoleSlideTimer < 20) ? rImages[10] : rImages[11];
+    const bool tSized = rToggle && rToggle->GetTrueWidth() > 0 && rToggle->GetTrueHeight() > 0;
+    const float tSkipW = rSkip ? static_cast<float>(rSkip->GetWidth()) : 0.0f;
+    const float tW = tSized ? static_cast<float>(rToggle->GetTrueWidth()) : 32.0f;
+    const float tH = tSized ? static_cast<float>(rToggle->GetTrueHeight()) : 32.0f;
+    TwoDimensionReal tRect;
+    tRect.SetWH(mConsoleX + tSkipW, mConsoleY + pSlide - tH, tW, tH);
+    return tRect;
+}
+
 void VisualLevel::RenderConsolePane()
 {
     if (!mIsReady) return;
@@ -91,7 +106,10 @@ void VisualLevel::RenderConsolePane()
     BirchBitmap* rToggle = (mConsoleSlideTimer < 20) ? rImages[10] : rImages[11];
     const float tSkipW = rSkip ? static_cast<float>(rSkip->GetWidth()) : 0.0f;
     const float tSkipH = rSkip ? static_cast<float>(rSkip->GetHeight()) : 0.0f;
-    if (rToggle) rToggle->Draw(mConsoleX + tSkipW, mConsoleY + tSlide - static_cast<float>(rToggle->GetTrueHeight()));
+    if (rToggle) {
+        const TwoDimensionReal tToggle = GetConsoleToggleRect(tSlide);
+        rToggle->Draw(tToggle.mLft, tToggle.mTop);
+    }
     if (rSkip) rSkip->Draw(mConsoleX, mConsoleY + tSlide - tSkipH);
     mSkipTurnRect.SetWH(mConsoleX, mConsoleY + tSlide - tSkipH, tSkipW, tSkipH);
     if (mConsoleSlideTimer >= 20) return;

@@ -138,6 +138,7 @@ bool VisualLevel::HandleUIUpdate()
         if (tZoom > 5.0f) tZoom = 5.0f;
         xMapZoom = tZoom;
         VisualRoom::xDistanceScale = 0.1f * xMapZoom;
+        ApplyRadarSpread();
     }
 
     // 12.

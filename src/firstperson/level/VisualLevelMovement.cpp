@@ -160,15 +160,12 @@ void VisualLevel::HandleNodeMovementUpdate()
 
     if (Pressed(rControls, "MouseLft")) {
         if (mConsoleSlideStep == 0) {
-            const float tSkipWidth = rInterfaceImages[5] ? static_cast<float>(rInterfaceImages[5]->GetWidth()) : 0.0f;
-            TwoDimensionReal tTab;
-            tTab.Set(mConsoleX + tSkipWidth, mConsoleY - 16.0f, mConsoleX + tSkipWidth + 32.0f, mConsoleY);
-            if (mConsoleSlideTimer == 0 && tTab.IsPointWithin(tMouseX, tMouseY)) {
+            // The button answers wherever it is drawn, in or out.
+            if (mConsoleSlideTimer == 0 && GetConsoleToggleRect(0.0f).IsPointWithin(tMouseX, tMouseY)) {
                 mConsoleSlideStep = 1;
                 return;
             }
-            tTab.OffsetY(mPaneSize);
-            if (mConsoleSlideTimer == 20 && tTab.IsPointWithin(tMouseX, tMouseY)) {
+            if (mConsoleSlideTimer == 20 && GetConsoleToggleRect(mPaneSize).IsPointWithin(tMouseX, tMouseY)) {
                 mConsoleSlideStep = -1;
                 return;
             }

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr float cxPi = 3.1415926f;
+// A room's radar square is its room-map square shrunk by this.
+constexpr float cxRadarShrink = 0.4f;
 
 // Whether the window is wider than the canvas, which shifts mouse positions.
 bool IsWindowWide()
@@ -63,6 +65,28 @@ void VisualLevel::MapMouseToRadar(int pMouseX, int pMouseY, float& sMapX, float&
     const float tZoom = xMapZoom != 0.0f ? xMapZoom : 1.0f;
     sMapX = static_cast<float>(tWorldX) * mRadarPositionFactor * VisualRoom::xDistanceScale + (tTurnedX - tCentreX) / tZoom;
     sMapY = static_cast<float>(tWorldY) * mRadarPositionFactor * VisualRoom::xDistanceScale + (tTurnedY - tCentreY) / tZoom;
+}
+
+void VisualLevel::ComputeRadarSpread()
+{
+    // The closest two rooms on one floor, in map units.
+    float tClosest = 0.0f;
+    for (int i = 0; i < mRoomCount; i++) {
+        for (int j = i + 1; mRooms[i] && j < mRoomCount; j++) {
+            if (!mRooms[j] || mRooms[j]->GetWorldZ() != mRooms[i]->GetWorldZ()) continue;
+            const float tDX = static_cast<float>(mRooms[j]->GetWorldX() - mRooms[i]->GetWorldX());
+            const float tDY = static_cast<float>(mRooms[j]->GetWorldY() - mRooms[i]->GetWorldY());
+            const float tDistance = std::sqrt(tDX * tDX + tDY * tDY);
+            if (tDistance > 0.0f && (tClosest == 0.0f || tDistance < tClosest)) tClosest = tDistance;
+        }
+    }
+    mRadarSpreadScale = tClosest > 0.0f ? (MirefellRoom::cSquareOuter * cxRadarShrink + cxRadarSquareGap) / tClosest : 0.0f;
+    ApplyRadarSpread();
+}
+
+void VisualLevel::ApplyRadarSpread() const
+{
+    if (VisualRoom::xDistanceScale < mRadarSpreadScale) VisualRoom::xDistanceScale = mRadarSpreadScale;
 }
 
 void VisualLevel::RenderWorld()
@@ -137,7 +161,7 @@ bool VisualLevel::HandleRadarClick(int pMouseX, int pMouseY)
     ControlManager* rControls = ControlManager::Fetch();
     const bool tLeft = rControls && rControls->IsFirstPress("MouseLft");
     const bool tRight = rControls && rControls->IsFirstPress("MouseRgt");
-    const float tHalf = MirefellRoom::cSquareOuter * 0.5f * 0.4f;
+    const float tHalf = MirefellRoom::cSquareOuter * 0.5f * cxRadarShrink;
 
     int tMouseX = pMouseX;
     if (IsWindowWide())

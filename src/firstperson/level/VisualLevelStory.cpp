@@ -65,26 +65,29 @@ void VisualLevel::RenderStoryLines(BirchLinkedList* pLines, float pTop, float pA
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void VisualLevel::RenderStoryMode()
+void VisualLevel::RenderScreenShade(float pAlpha)
 {
-    const float tReach = DisplayManager::xScaledOffsetX > 0.0f ? DisplayManager::xScaledOffsetX : 0.0f;
-    const float tLft = -tReach;
-    const float tRgt = 1366.0f + tReach;
+    const float tReachX = DisplayManager::xScaledOffsetX > 0.0f ? DisplayManager::xScaledOffsetX : 0.0f;
+    const float tReachY = DisplayManager::xScaledOffsetY > 0.0f ? DisplayManager::xScaledOffsetY : 0.0f;
     glDisable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
+    glColor4f(0.0f, 0.0f, 0.0f, pAlpha);
     glBegin(GL_QUADS);
-    glVertex2f(tLft, 0.0f);
-    glVertex2f(tRgt, 0.0f);
-    glVertex2f(tRgt, 768.0f);
-    glVertex2f(tLft, 768.0f);
+    glVertex2f(-tReachX, -tReachY);
+    glVertex2f(1366.0f + tReachX, -tReachY);
+    glVertex2f(1366.0f + tReachX, 768.0f + tReachY);
+    glVertex2f(-tReachX, 768.0f + tReachY);
     glEnd();
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
 
+void VisualLevel::RenderStoryMode()
+{
+    RenderScreenShade(0.75f);
     if (rActivePortrait) {
         const float tW = static_cast<float>(rActivePortrait->GetWidth());
         const float tH = static_cast<float>(rActivePortrait->GetHeight());
-        rActivePortrait->Draw((tLft + tRgt - tW) * 0.5f, (768.0f - tH) * 0.5f);
+        rActivePortrait->Draw((1366.0f - tW) * 0.5f, (768.0f - tH) * 0.5f);
     }
 
     RenderBorderCardOver(0.0f, 622.0f, 1366.0f, 768.0f, 511);

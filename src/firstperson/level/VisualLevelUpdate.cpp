@@ -31,22 +31,6 @@ bool Pressed(ControlManager* pControls, const char* pName)
     return pControls && pControls->IsFirstPress(pName);
 }
 
-// A quad over the canvas, reaching past it on both sides when the window is wider.
-void FullScreenQuad(float pAlpha)
-{
-    const float tReach = DisplayManager::xScaledOffsetX > 0.0f ? DisplayManager::xScaledOffsetX : 0.0f;
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, pAlpha);
-    glBegin(GL_QUADS);
-    glVertex2f(-tReach, 0.0f);
-    glVertex2f(1366.0f + tReach, 0.0f);
-    glVertex2f(1366.0f + tReach, 768.0f);
-    glVertex2f(-tReach, 768.0f);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
 } // namespace
 
 void VisualLevel::Update()
@@ -238,7 +222,7 @@ void VisualLevel::Render()
         }
     }
     if (tHasMenus) {
-        FullScreenQuad(0.75f);
+        RenderScreenShade(0.75f);
         rMaps->RenderMenuStack();
     }
 }

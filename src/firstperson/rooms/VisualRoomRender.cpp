@@ -19,6 +19,9 @@ namespace {
 
 constexpr float cxRadarShrink = 0.4f;
 constexpr float cxMarkerScale = 0.45f;
+// People's symbols are drawn larger than their spots are spread, so that they read at
+// the radar's size while two of them still fit side by side in the square.
+constexpr float cxSymbolScale = 0.9f;
 constexpr float cxGrey = 128.0f / 255.0f;
 
 float ViewYaw()
@@ -160,9 +163,10 @@ void VisualRoom::RenderEntities()
         const DicePackage& rSpot = xDicePackages[tRow][tMarker++];
         rActor->GetLocalColor().SetAsMixer();
         glPushMatrix();
-        glScalef(cxMarkerScale, cxMarkerScale, 1.0f);
-        if (tType == Actor::cxRenderHuman) RenderHumanSymbol(rSpot.mXOffset, rSpot.mYOffset);
-        else RenderMonsterSymbol(rSpot.mXOffset, rSpot.mYOffset);
+        glTranslatef(rSpot.mXOffset * cxMarkerScale, rSpot.mYOffset * cxMarkerScale, 0.0f);
+        glScalef(cxSymbolScale, cxSymbolScale, 1.0f);
+        if (tType == Actor::cxRenderHuman) RenderHumanSymbol(0.0f, 0.0f);
+        else RenderMonsterSymbol(0.0f, 0.0f);
         glPopMatrix();
     }
     KestrelColor::ClearMixer();

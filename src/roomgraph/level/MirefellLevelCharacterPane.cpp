@@ -19,6 +19,13 @@
 #include <SDL_opengl.h>
 #include <cstdio>
 
+namespace {
+
+// The statistics take at most six lines: the heading, three values and two conditions.
+constexpr int cxStatisticsRows = 6;
+
+} // namespace
+
 void MirefellLevel::ReconstituteInventory()
 {
     mInventoryLineCount = 0;
@@ -108,19 +115,25 @@ void MirefellLevel::RenderCharacterPane()
     const float tIndent = mCharacterIndent;
     RenderBorder(0.0f, 0.0f, 400.0f, 600.0f, tIndent, mBorderColor, mFillColor);
 
+    // The clickable block's first line; it rises as the inventory grows.
+    const float tBase = mCharacterH + (mInventoryLineCount * mLineHeight * -1.0f + cInvOffset) + 15.0f;
     if (mDamageQueue->GetListSize() > 0) {
         RenderDamageAnimation();
     } else if (rActivePortrait) {
+        // The portrait fills the space between the statistics (up to six lines, or as
+        // many as the system lines) and the clickable block, so that it covers neither.
+        const int tTopRows = mSystemLineCount > cxStatisticsRows ? mSystemLineCount : cxStatisticsRows;
+        const float tTop = tIndent + static_cast<float>(tTopRows) * mLineHeight;
         const float tTrueW = rActivePortrait->GetTrueWidth() ? static_cast<float>(rActivePortrait->GetTrueWidth()) : 1.0f;
         const float tTrueH = rActivePortrait->GetTrueHeight() ? static_cast<float>(rActivePortrait->GetTrueHeight()) : 1.0f;
         const float tScaleX = (mCharacterW - 2.0f * tIndent) / tTrueW;
-        const float tScaleY = (mCharacterH - 100.0f - 2.0f * tIndent) / tTrueH;
-        if (tScaleX != 0.0f && tScaleY != 0.0f) {
+        const float tScaleY = (tBase - tTop) / tTrueH;
+        if (tScaleX > 0.0f && tScaleY > 0.0f) {
             const float tScale = tScaleX < tScaleY ? tScaleX : tScaleY;
             glPushMatrix();
-            glTranslatef(mCharacterW * 0.5f, (mCharacterH - 100.0f) / 2.0f, 0.0f);
+            glTranslatef(mCharacterW * 0.5f, (tTop + tBase) * 0.5f, 0.0f);
             glScalef(tScale, tScale, 1.0f);
-            rActivePortrait->Draw(-tTrueW / 2.0f, -tTrueH / 2.0f + 25.0f);
+            rActivePortrait->Draw(-tTrueW / 2.0f, -tTrueH / 2.0f);
             glPopMatrix();
         }
     }
@@ -159,7 +172,6 @@ void MirefellLevel::RenderCharacterPane()
     }
 
     if (rPlayer && rSmallFont) {
-        const float tBase = mCharacterH + (mInventoryLineCount * mLineHeight * -1.0f + cInvOffset) + 15.0f;
         if (mCharacterHoverRow != -1) {
             glDisable(GL_TEXTURE_2D);
             glColor4f(0.25f, 0.25f, 0.25f, 1.0f);

@@ -71,10 +71,13 @@ void MirefellLevel::Render()
 
 void MirefellLevel::RenderWorld()
 {
-    const float tOriginX = 358.575f - MirefellRoom::cSquareOuter / 2.0f;
-    const float tOriginY = 144.0f - MirefellRoom::cSquareOuter / 2.0f;
-    glTranslatef(tOriginX, tOriginY, 0.0f);
+    // The player's room stands at x 383.575 and halfway down the space above the
+    // console, whatever the zoom: the rooms around it get the same room both ways.
     const float tZoom = xMapZoom;
+    const float tCellHalf = MirefellRoom::cSquareOuter * (tZoom != 0.0f ? tZoom : 1.0f);
+    const float tOriginX = 383.575f - tCellHalf;
+    const float tOriginY = mConsoleY * 0.5f - tCellHalf;
+    glTranslatef(tOriginX, tOriginY, 0.0f);
     if (tZoom != 0.0f) glScalef(tZoom, tZoom, 1.0f);
 
     EntityManager* rEntities = EntityManager::Fetch();

@@ -224,13 +224,16 @@ TEST_F(ViewInputTest, ASelfMenuButtonThatRebuildsTheMenuLeavesTheOldOneQueued)
 
 TEST_F(ViewInputTest, TheWheelOverTheRoomMapZoomsInSteps)
 {
+    // The distance scale follows the zoom, but the two rooms, 120 map units apart, stay
+    // a square (20) and a gap (4) apart: never below 0.2.
     struct Case
     {
         float mFrom;
         int mNotches;
         float mTo;
+        float mScale;
     } const cxCases[] = {
-        { 1.0f, 1, 1.1f }, { 1.5f, 1, 1.75f }, { 3.0f, 1, 3.5f }, { 0.8f, -3, 0.7f }, { 4.9f, 2, 5.0f },
+        { 1.0f, 1, 1.1f, 0.2f }, { 1.5f, 1, 1.75f, 0.2f }, { 3.0f, 1, 3.5f, 0.35f }, { 0.8f, -3, 0.7f, 0.2f }, { 4.9f, 2, 5.0f, 0.5f },
     };
     mLevel->SetUIConstants();
     for (const Case& rCase : cxCases) {
@@ -243,7 +246,7 @@ TEST_F(ViewInputTest, TheWheelOverTheRoomMapZoomsInSteps)
         mControls->SetMouseCoordsByCanvas(1200, 600, mWheel);
         mLevel->HandleUIUpdate();
         EXPECT_NEAR(MirefellLevel::xMapZoom, rCase.mTo, 1e-5f) << rCase.mFrom;
-        EXPECT_NEAR(VisualRoom::xDistanceScale, 0.1f * rCase.mTo, 1e-5f);
+        EXPECT_NEAR(VisualRoom::xDistanceScale, rCase.mScale, 1e-5f);
     }
     MirefellLevel::xMapZoom = 1.0f;
     mWheel += 1;

@@ -61,7 +61,7 @@ TEST_F(LevelTickTest, StoryPagesHoldTheWorldUntilTheLastKey)
 TEST_F(LevelTickTest, TheConsoleTabSlidesThePaneAwayAndBack)
 {
     ProbeLevel* rLevel = Build();
-    // The tab: right of the skip button's width (0 here), 16 high above the pane's top at 518.
+    // The tab: right of the skip button's width (0 here), 32 high above the pane's top at 518.
     mControls->SetMouseCoordsByCanvas(10, 510, 0);
     Tick(rLevel, { "MouseLft" });
     EXPECT_EQ(rLevel->GetConsoleSlideStep(), 1);

@@ -17,6 +17,7 @@
 #include "roomgraph/corrupter/PerkPack.h"
 #include "roomgraph/corrupter/SummonPack.h"
 #include "roomgraph/corrupter/TransformPack.h"
+#include "support/StaticGuards.h"
 
 #include <cstdlib>
 #include <memory>
@@ -24,43 +25,6 @@
 #include <vector>
 
 namespace ktest {
-
-// A class-wide owning list emptied for the test and deleted with whatever the test
-// left in it; the program's list comes back afterwards.
-class StaticListGuard
-{
-public:
-    explicit StaticListGuard(BirchLinkedList*& pList) : mList(pList), mSaved(pList) { mList = nullptr; }
-    ~StaticListGuard()
-    {
-        delete mList;
-        mList = mSaved;
-    }
-    StaticListGuard(const StaticListGuard&) = delete;
-    StaticListGuard& operator=(const StaticListGuard&) = delete;
-
-private:
-    BirchLinkedList*& mList;
-    BirchLinkedList* mSaved;
-};
-
-// An owned static string cleared for the test; freed and put back afterwards.
-class StaticStringGuard
-{
-public:
-    explicit StaticStringGuard(char*& pTarget) : mTarget(pTarget), mSaved(pTarget) { mTarget = nullptr; }
-    ~StaticStringGuard()
-    {
-        free(mTarget);
-        mTarget = mSaved;
-    }
-    StaticStringGuard(const StaticStringGuard&) = delete;
-    StaticStringGuard& operator=(const StaticStringGuard&) = delete;
-
-private:
-    char*& mTarget;
-    char* mSaved;
-};
 
 class CorrupterTest : public RoomGraphTest
 {

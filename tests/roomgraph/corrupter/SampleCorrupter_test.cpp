@@ -4,6 +4,7 @@
 // summoned and a minion's orders changed, each through the sample's own scripts;
 // and what the traveller sees of its true form, its own marker and its summons.
 #include "boot/Startup.h"
+#include "roomgraph/SampleRoomGraphFixture.h"
 #include "core/base/BirchLinkedList.h"
 #include "menus/MenuFixtures.h"
 #include "present/input/ControlManager.h"
@@ -22,29 +23,9 @@
 
 namespace {
 
-class SampleCorrupter : public ktest::SampleDataTest
+class SampleCorrupter : public ktest::SampleRoomGraphTest
 {
 protected:
-    void SetUp() override
-    {
-        SampleDataTest::SetUp();
-        mMaps = new MapManager();
-        rGlobal->gMapManager = mMaps;
-        mEntities = new EntityManager();
-        rGlobal->gEntityManager = mEntities;
-        mControls.SetupControls();
-        rGlobal->gControlManager = &mControls;
-    }
-    void TearDown() override
-    {
-        rGlobal->gMapManager = nullptr;
-        delete mMaps;
-        rGlobal->gEntityManager = nullptr;
-        delete mEntities;
-        delete InventoryPrototypes::xStorageList;
-        InventoryPrototypes::xStorageList = nullptr;
-        SampleDataTest::TearDown();
-    }
     std::string NewestLine() const
     {
         MirefellLevel* rLevel = MirefellLevel::Fetch();
@@ -97,37 +78,11 @@ protected:
         return tCount;
     }
 
-    ktest::ValueGuard<MapManager*> mMapsGuard{rGlobal->gMapManager};
-    ktest::ValueGuard<EntityManager*> mEntitiesGuard{rGlobal->gEntityManager};
-    ktest::ValueGuard<ControlManager*> mControlsGuard{rGlobal->gControlManager};
-    ktest::ValueGuard<BirchLinkedList*> mPrototypes{InventoryPrototypes::xStorageList, nullptr};
-    ktest::ValueGuard<bool> mFirstPath{MirefellRoom::xFirstPath, true};
-    ktest::ValueGuard<bool> mLineBreak{MirefellLevel::xNextLineHasBreak, false};
-    ktest::ValueGuard<bool> mSmallFont{MirefellLevel::xUseSmallConsoleFont, true};
-    ktest::ValueGuard<float> mZoom{MirefellLevel::xMapZoom};
-    ktest::ValueGuard<bool> mControlsOn{Actor::xAreControlsEnabled};
-    ktest::ValueGuard<bool> mPadding{Actor::xPrintPaddingLines, false};
-    ktest::ValueGuard<bool> mDestruct{RootEntity::xDestructPending, false};
     ktest::DeletionQueueGuard mQueue;
-    ktest::ValueGuard<int> mMP{CorrupterMenu::xPlayerMP, 0};
-    ktest::StaticStringGuard mOrders{CorrupterMenu::xStandingOrders};
-    ktest::StaticListGuard mSummons{CorrupterMenu::xSummonPackList};
-    ktest::StaticListGuard mSpells{MagicPack::xMagicList};
-    ktest::StaticListGuard mPerks{PerkPack::xPerkList};
-    ktest::StaticListGuard mForms{TransformPack::xTransformationList};
     ktest::ValueGuard<bool> mVerdict{MagicPack::xCanTargetThis, false};
     ktest::ValueGuard<KestrelColor> mTextColor{VisualLevel::xTextColor};
-    ktest::ValueGuard<int> mInstruction{Actor::xInstruction, -1};
-    ktest::ValueGuard<bool> mWakeUp{Actor::xWakeUpFlag, false};
     ktest::ValueGuard<bool> mIcons{MirefellLevel::xActorIconsMove, false};
-    ktest::ValueGuard<bool> mDamage{MirefellLevel::xAnimateDamage, true};
-    ktest::ValueGuard<bool> mUnderlays{MirefellLevel::xShow2DUnderlays, true};
-    ktest::ValueGuard<bool> mFogOff{MirefellLevel::xDisableDynamicFog, false};
-    ktest::ValueGuard<int> mOpenSound{WorldContainer::xOpenSoundTimer, -1};
-    ktest::ValueGuard<int> mPickupSound{InventoryItem::xSoundTimer, -1};
-    ControlManager mControls;
-    MapManager* mMaps = nullptr;
-    EntityManager* mEntities = nullptr;
+    ktest::ValueGuard<int> mMP{CorrupterMenu::xPlayerMP, 0};
 };
 
 TEST_F(SampleCorrupter, TheManorsCorrupterMenuBuysCastsSummonsAndOrders)

@@ -552,7 +552,6 @@ TEST_F(RoomDrawTest, DamageNumbersRiseCentredInTheirColours)
 
 TEST_F(RoomDrawTest, CharacterPanePortraitAndHoverBar)
 {
-    // Half the box, so it is drawn at twice its size, 25 of its pixels below the middle.
     Image("Root/Images/Test/Faces/Hero", 197, 247, 0, 0, 160);
     mLevel->SetActivePortrait(mLibrary->GetBitmap("Root/Images/Test/Faces/Hero"));
     mPlayer->ReceiveItem(Item("Herb"));
@@ -569,12 +568,16 @@ TEST_F(RoomDrawTest, CharacterPanePortraitAndHoverBar)
     glTranslatef(-966.0f, 0.0f, 0.0f);
     mLevel->RenderCharacterPane();
     const Readback tPixels;
-    // The portrait at 2: from pane y 53 to 547, x 3 to 397.
-    EXPECT_TRUE(Near(tPixels.At(80, 110), 0, 0, 160)) << "portrait centre";
-    EXPECT_TRUE(Near(tPixels.At(80, 23), 0, 0, 160)) << "portrait near its top";
-    EXPECT_FALSE(Near(tPixels.At(80, 19), 0, 0, 160)) << "above the portrait";
-    // The hover bar: from base + 1.5 lines + one line, one line high, grey 0.25.
+    // The portrait fills the height between six statistics lines and the rows' base, in
+    // the middle of the pane.
     const float tBase = 600.0f - tLine - 85.0f + 15.0f;
+    const float tTop = 3.0f + 6.0f * tLine;
+    EXPECT_TRUE(Near(tPixels.At(80, 110), 0, 0, 160)) << "portrait centre";
+    EXPECT_TRUE(Near(tPixels.At(80, static_cast<int>(tTop * 0.4f) + 2), 0, 0, 160)) << "portrait near its top";
+    EXPECT_FALSE(Near(tPixels.At(80, static_cast<int>(tTop * 0.4f) - 2), 0, 0, 160)) << "above the portrait";
+    EXPECT_TRUE(Near(tPixels.At(80, static_cast<int>(tBase * 0.4f) - 2), 0, 0, 160)) << "portrait near its foot";
+    EXPECT_FALSE(Near(tPixels.At(80, static_cast<int>(tBase * 0.4f) + 2), 0, 0, 160)) << "the rows below it";
+    // The hover bar: from base + 1.5 lines + one line, one line high, grey 0.25.
     const int tBarY = static_cast<int>((tBase + 2.5f * tLine + tLine / 2.0f) * 0.4f);
     EXPECT_TRUE(Near(tPixels.At(100, tBarY), 64, 64, 64)) << tBarY;
     EXPECT_FALSE(Near(tPixels.At(100, static_cast<int>((tBase + 1.0f * tLine) * 0.4f)), 64, 64, 64)) << "row 0 not lit";

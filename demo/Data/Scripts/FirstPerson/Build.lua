@@ -55,9 +55,8 @@ CM_Rebind("Quick Node", "KEY_F1", "NULL")
 CM_Rebind("Run", "KEY_LShift", "NULL")
 CM_Rebind("Jump", "KEY_Space", "NULL")
 
--- Rooms: name and the node it stands on. The radar draws them in this order and the
--- halls stand close, so each square covers part of the one drawn before it: the west
--- hall, where the player starts beside the hermit, comes last so that both show.
+-- Rooms: name and the node it stands on. The halls stand close together, so the
+-- radar spreads them until each hall has a square of its own.
 local zaRooms = {
     { "Sky Court", "East" },
     { "Raised Hall", "Middle" },

@@ -61,6 +61,7 @@ DL_PopActiveEntity()
 LM_ExecuteScript(sDir .. "Actors.lua")
 
 ML_SetSystemMenuScript(sDir .. "SystemMenu.lua")
+ML_SetSelfMenuScript(sDir .. "SelfMenu.lua")
 
 -- The ground floor's plan under the map: 666 pixels at 0.45 cover the three rooms
 -- each way, centred on the middle room.

@@ -1,10 +1,15 @@
--- The room graph's system menu: close it again, or quit the program.
+-- The system menu of the room graph and of the first-person halls: close it again,
+-- go back to the main menu, or quit the program.
 FlexMenu_Clear()
 FlexMenu_SetHeaderSize(1)
 FlexMenu_SetHeaderLine(0, "System")
 FlexMenu_RegisterButton("Back")
     FlexButton_SetProperty("Priority", 0)
     FlexButton_SetProperty("NewLuaExec", 0, "Data/Scripts/RoomGraph/CloseMenu.lua", 0)
+DL_PopActiveObject()
+FlexMenu_RegisterButton("Main Menu")
+    FlexButton_SetProperty("Priority", 5)
+    FlexButton_SetProperty("NewLuaExec", 0, "Data/Scripts/RoomGraph/BackToMainMenu.lua", 0)
 DL_PopActiveObject()
 FlexMenu_RegisterButton("Quit")
     FlexButton_SetProperty("Priority", 10)

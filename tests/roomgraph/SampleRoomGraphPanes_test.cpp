@@ -1,0 +1,201 @@
+// The sample manor's panes as the traveller meets them: "Open Self-Menu" opens the
+// manor's self menu, whose entries look at the traveller and around the room; the room
+// map stays above the console wherever the traveller stands; and the portrait keeps
+// clear of the character pane's rows.
+#include "boot/Startup.h"
+#include "core/options/OptionsManager.h"
+#include "menus/MenuFixtures.h"
+#include "menus/flex/FlexButton.h"
+#include "menus/flex/FlexMenu.h"
+#include "roomgraph/SampleRoomGraphFixture.h"
+#include "roomgraph/rooms/MirefellRoom.h"
+#include "support/GLContext.h"
+#include "support/StderrCapture.h"
+
+#include <SDL_opengl.h>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SampleRoomGraphPanes : public ktest::SampleRoomGraphTest
+{
+protected:
+    MirefellLevel* BuildManor()
+    {
+        // The map's zoom is the sample's own option, from its options file.
+        std::ifstream tConfig("Config_Classic.lua");
+        std::string tLine;
+        while (std::getline(tConfig, tLine))
+            if (tLine.find("\"Map Zoom\"") != std::string::npos && mLua->LoadLuaString(tLine.c_str())) mLua->ExecuteLoadedFile();
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+        MirefellLevel* rLevel = MirefellLevel::Fetch();
+        if (!rLevel) return nullptr;
+        // The fog's key presses, then the traveller's first turn.
+        for (int i = 0; i < 4; i++) PressAndTick(rLevel);
+        return UntilPlayersTurn(rLevel) ? rLevel : nullptr;
+    }
+    // A left click at a canvas point, seen by the level's tick; a menu it opens takes
+    // its buttons in the map manager's next update.
+    void ClickAt(MirefellLevel* pLevel, int pX, int pY)
+    {
+        mControls.SetMouseCoordsByCanvas(pX, pY, 0);
+        mControls.InformOfPress(-2, 1, -2);
+        mControls.Update(true, true);
+        pLevel->Update();
+        mControls.InformOfRelease(-2, 1, -2);
+        mControls.Update(true, true);
+        mControls.Update(true, true);
+        mMaps->Update();
+    }
+    // One south step on the navigation pad and the turns after it.
+    void StepSouth(MirefellLevel* pLevel)
+    {
+        Actor::xInstruction = pLevel->EmulateClick(100, 312, 110, 320);
+        mEntities->UpdateTurns();
+        UntilPlayersTurn(pLevel);
+    }
+    // Drawn pixels of the room map (fogged rooms are dim, not black) in a band of screen
+    // rows, the screen's left 640 columns squeezed onto the test canvas; rows pFrom to
+    // pFrom + 255.
+    static std::vector<int> MapRows(MirefellLevel* pLevel, float pFrom)
+    {
+        ktest::CanvasScope tCanvas;
+        glScalef(0.4f, 1.0f, 1.0f);
+        glTranslatef(0.0f, -pFrom, 0.0f);
+        pLevel->RenderWorld();
+        const ktest::Readback tPixels;
+        std::vector<int> tRows(256, 0);
+        for (int y = 0; y < 256; y++)
+            for (int x = 0; x < 256; x++) {
+                const ktest::Pixel tAt = tPixels.At(x, y);
+                if (tAt.r + tAt.g + tAt.b > 6) tRows[y]++;
+            }
+        return tRows;
+    }
+    OptionsManager mOptions;
+    ktest::ValueGuard<OptionsManager*> mOptionsGuard{rGlobal->gOptionsManager, &mOptions};
+
+    static int Sum(const std::vector<int>& pRows, int pFrom, int pTo)
+    {
+        int tSum = 0;
+        for (int y = pFrom; y < pTo; y++) tSum += pRows[y];
+        return tSum;
+    }
+};
+
+TEST_F(SampleRoomGraphPanes, OpenSelfMenuOffersWhatTheManorsScriptsServe)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+
+    // "Open Self-Menu" is the first row under "Inventory": 85 above the pane's foot with
+    // nothing carried, then one and a half lines down.
+    const int tRowY = static_cast<int>(600.0f - 85.0f + 15.0f + 2.0f * rLevel->GetLineHeight());
+    ClickAt(rLevel, 1000, tRowY);
+    ASSERT_EQ(mMaps->GetMenuStackSize(), 1) << "the self menu opened";
+    ASSERT_NE(mMaps->GetMenuStackHead()->GetButtonI(2), nullptr);
+    FlexMenu* rMenu = mMaps->GetMenuStackHead();
+    std::vector<std::string> tNames;
+    for (int i = 0; FlexButton* rButton = rMenu->GetButtonI(i); i++) tNames.push_back(rButton->GetName());
+    EXPECT_EQ(tNames, (std::vector<std::string>{ "Examine Self", "Look Around", "Close" }));
+
+    // Each entry writes what it says to the console and closes the menu.
+    struct Case
+    {
+        int mSlot;
+        std::vector<std::string> mLines;
+    };
+    const Case cxCases[] = {
+        { 0, { "You, come to see the manor for yourself.", "Health 20/20, willpower 6/6, stamina 6/6." } },
+        { 1, { "Gatehouse: nothing but you." } },
+        { 2, {} },
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(tNames[rCase.mSlot]);
+        if (rCase.mSlot > 0) ClickAt(rLevel, 1000, tRowY);
+        ASSERT_EQ(mMaps->GetMenuStackSize(), 1);
+        ASSERT_NE(mMaps->GetMenuStackHead()->GetButtonI(rCase.mSlot), nullptr);
+        const int tLinesBefore = rLevel->GetConsoleLineCount();
+        mMaps->GetMenuStackHead()->GetButtonI(rCase.mSlot)->Execute();
+        mMaps->Update();
+        EXPECT_EQ(mMaps->GetMenuStackSize(), 0) << "the menu closed";
+        for (const std::string& rLine : rCase.mLines) EXPECT_TRUE(Written(rLine)) << rLine;
+        if (rCase.mLines.empty()) EXPECT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore);
+    }
+    EXPECT_TRUE(Actor::xAreControlsEnabled) << "looking took no turn";
+
+    // In the kitchen the herbs are named.
+    StepSouth(rLevel);
+    StepSouth(rLevel);
+    ASSERT_TRUE(Written("Entered Kitchen."));
+    ClickAt(rLevel, 1000, tRowY);
+    ASSERT_EQ(mMaps->GetMenuStackSize(), 1);
+    ASSERT_NE(mMaps->GetMenuStackHead()->GetButtonI(1), nullptr);
+    mMaps->GetMenuStackHead()->GetButtonI(1)->Execute();
+    mMaps->Update();
+    EXPECT_TRUE(Written("Kitchen: Herb, Herb."));
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+TEST_F(SampleRoomGraphPanes, TheMapStaysAboveTheConsoleAndThePortraitClearOfTheRows)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    const float tConsoleTop = rLevel->GetConsoleY();
+    ASSERT_FLOAT_EQ(tConsoleTop, 368.0f);
+
+    // In the gatehouse the manor's bottom row lies two rooms below: it shows whole just
+    // above the console, nothing of the map under it. In the kitchen the top row lies
+    // two rooms above: it shows whole below the screen's top edge, nothing above it.
+    const std::vector<int> tBelow = MapRows(rLevel, tConsoleTop - 128.0f);
+    EXPECT_EQ(Sum(tBelow, 129, 256), 0) << "the map is drawn under the console";
+    EXPECT_GT(Sum(tBelow, 68, 128), 200) << "the bottom row shows above the console";
+    StepSouth(rLevel);
+    StepSouth(rLevel);
+    ASSERT_TRUE(Written("Entered Kitchen."));
+    // The map follows the traveller's marker, which frames aim and ticks glide.
+    for (int i = 0; i < 30; i++) {
+        MapRows(rLevel, 0.0f);
+        rLevel->Update();
+    }
+    const std::vector<int> tAbove = MapRows(rLevel, -128.0f);
+    EXPECT_EQ(Sum(tAbove, 0, 128), 0) << "the map runs off the top of the screen";
+    EXPECT_GT(Sum(tAbove, 128, 188), 200) << "the top row shows below the screen's top";
+    const std::vector<int> tKitchenBelow = MapRows(rLevel, tConsoleTop - 128.0f);
+    EXPECT_EQ(Sum(tKitchenBelow, 129, 256), 0) << "the map is drawn under the console";
+
+    // The character pane's lower part, its columns halved: the traveller's blue coat ends
+    // above the first row ("Inventory"), which stands 85 above the pane's foot.
+    rLevel->Update();
+    const float tFrom = 600.0f - 256.0f;
+    ktest::CanvasScope tCanvas;
+    glScalef(0.5f, 1.0f, 1.0f);
+    glTranslatef(-966.0f, -tFrom, 0.0f);
+    rLevel->RenderCharacterPane();
+    const ktest::Readback tPixels;
+    const int tRowsTop = static_cast<int>(600.0f - 85.0f + 15.0f - rLevel->GetInventoryLineCount() * rLevel->GetLineHeight() - tFrom);
+    int tCoatAbove = 0, tCoatInRows = 0;
+    for (int y = 0; y < 256; y++) {
+        for (int x = 0; x < 200; x++) {
+            const ktest::Pixel tAt = tPixels.At(x, y);
+            const bool tCoat = abs(tAt.r - 60) <= 20 && abs(tAt.g - 90) <= 20 && abs(tAt.b - 150) <= 20;
+            if (!tCoat) continue;
+            if (y < tRowsTop) tCoatAbove++;
+            else tCoatInRows++;
+        }
+    }
+    EXPECT_GT(tCoatAbove, 1000) << "the portrait is drawn";
+    EXPECT_EQ(tCoatInRows, 0) << "the portrait reaches into the pane's rows";
+}
+
+} // namespace
