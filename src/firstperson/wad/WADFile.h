@@ -208,7 +208,7 @@ public:
     // sample among them, stay far inside this; a few bytes claiming gigabytes do not.
     // The bytes walked in picture posts are held to the same figure, so columns that
     // share long runs of posts cannot keep activation busy for minutes either.
-    static constexpr uint64_t cxBudgetAllowance = 48ull * 1024 * 1024;
+    static constexpr uint64_t cxBudgetAllowance = 32ull * 1024 * 1024;
     static constexpr uint64_t cxBudgetBytesPerFileByte = 16;
     uint64_t GetActivationBudget() const { return cxBudgetAllowance + cxBudgetBytesPerFileByte * mFileBytes; }
     uint64_t GetTexelBytesMade() const { return mTexelBytesMade; }

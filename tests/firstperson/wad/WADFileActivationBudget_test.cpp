@@ -13,10 +13,10 @@ namespace {
 
 using namespace wadfix;
 
-// The budget of a map read from one file of pBytes bytes: 48 MiB and 16 bytes a byte.
+// The budget of a map read from one file of pBytes bytes: 32 MiB and 16 bytes a byte.
 uint64_t BudgetFor(size_t pBytes)
 {
-    return 50331648ull + 16ull * pBytes;
+    return 33554432ull + 16ull * pBytes;
 }
 
 // The room's two flats, FLOOR1 and CEIL1, at 64 x 64 texels of four bytes.
@@ -114,20 +114,20 @@ TEST_F(WADActivationBudget, PatchlessDefinitionsDrawOnTheBudgetUntilItIsSpent)
     const std::string tText = Activate(tWad);
     ASSERT_TRUE(mFile->IsLevelActive());
 
-    // 48 MiB + 16 x 55,035 bytes hold the flats and 195 textures of 256 KiB.
+    // 32 MiB + 16 x 55,035 bytes hold the flats and 131 textures of 256 KiB.
     int tComposed = 0;
     for (const WAD_Texture& rTexture : mFile->GetWallTextures()) tComposed += rTexture.mTexture != nullptr;
-    EXPECT_EQ(tComposed, 195);
+    EXPECT_EQ(tComposed, 131);
     EXPECT_EQ(mFile->GetWallTextures().size(), 1000u);
-    EXPECT_EQ(mFile->GetTexelBytesMade(), cxRoomFlats + 195ull * 262144);
+    EXPECT_EQ(mFile->GetTexelBytesMade(), cxRoomFlats + 131ull * 262144);
     EXPECT_LE(mFile->GetTexelBytesMade(), mFile->GetActivationBudget());
-    EXPECT_NE(mFile->GetWallTextures()[194].mTexture, nullptr);
-    EXPECT_EQ(mFile->GetWallTextures()[195].mTexture, nullptr);
+    EXPECT_NE(mFile->GetWallTextures()[130].mTexture, nullptr);
+    EXPECT_EQ(mFile->GetWallTextures()[131].mTexture, nullptr);
     // The first refusals are named, the rest counted in one line. WALL1 is not
     // defined: it is missing, one more of the rest.
     EXPECT_EQ(CountLines(tText, "past the activation's budget of " + std::to_string(BudgetFor(tWad.size()))), 20) << tText;
-    EXPECT_NE(tText.find("texture T195 is 256 x 256, past the activation's budget"), std::string::npos);
-    EXPECT_NE(tText.find("Warning: 786 more missing or refused textures, flats and pictures were not listed.\n"),
+    EXPECT_NE(tText.find("texture T131 is 256 x 256, past the activation's budget"), std::string::npos);
+    EXPECT_NE(tText.find("Warning: 850 more missing or refused textures, flats and pictures were not listed.\n"),
               std::string::npos)
         << tText;
     EXPECT_EQ(CountLines(tText, "Error"), 20) << tText;
