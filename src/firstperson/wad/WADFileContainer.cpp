@@ -156,10 +156,10 @@ void WADFile::ParseFile(const char* pPath)
 
     mFileLoaded = true;
     mFileBytes += tFileSize;
+    DebugManager::Print("Read %i lumps.\n", tLumpCount);
     // Pictures and patch lumps are found again in the directory this file changes.
     mPatchPictures.clear();
     mPatchLumpSlots.clear();
-    DebugManager::Print("Read %i lumps.\n", tLumpCount);
     if (mLumps.empty()) {
         mLumps = std::move(tEntries);
     } else {
@@ -170,6 +170,8 @@ void WADFile::ParseFile(const char* pPath)
 void WADFile::MergeLumps(std::vector<WAD_Directory_Entry>&& rEntries)
 {
     if (rEntries.empty()) return;
+    mPatchPictures.clear();
+    mPatchLumpSlots.clear();
 
     int8_t tTag = cxBeforeAnyMarker;
     int tFirstMarker = static_cast<int>(rEntries.size());

@@ -137,7 +137,8 @@ void WADFile::ReportLimited(const char* pFormat, ...)
 void WADFile::ReportHeldBack()
 {
     if (mHeldBackLines < 1) return;
-    DebugManager::ForcePrint("Warning: %i more missing or refused textures, flats and pictures were not listed.\n", mHeldBackLines);
+    DebugManager::ForcePrint("Warning: %i more missing or refused textures, flats and pictures were not listed.\n",
+                             mHeldBackLines);
     mHeldBackLines = 0;
 }
 
@@ -182,7 +183,9 @@ std::vector<const char*> WADFile::GetWallTexturesNeeded() const
     std::vector<const char*> tNames;
     std::unordered_set<uint64_t> tSeen;
     for (const UDMFSidedef& rSide : mSidedefs) {
-        for (const char* rName : {rSide.mTextureTop, rSide.mTextureMiddle, rSide.mTextureBottom}) AddDistinct(tNames, tSeen, rName);
+        for (const char* rName : {rSide.mTextureTop, rSide.mTextureMiddle, rSide.mTextureBottom}) {
+            AddDistinct(tNames, tSeen, rName);
+        }
     }
     return tNames;
 }

@@ -202,6 +202,36 @@ TEST_F(WADActivationBudget, APlacementWalksOnlyTheColumnsOnTheCanvas)
     }
 }
 
+// Columns may all point at one long run of posts: a sprite of a few KB whose 8,192
+// columns share 1,250 empty posts walks 41 MB. The walk is held to the budget too.
+TEST_F(WADActivationBudget, ColumnsSharingALongRunOfPostsWalkWithinTheBudget)
+{
+    const auto tShared = [](int pColumns) {
+        Bytes tOut;
+        I16(I16(I16(I16(tOut, pColumns), 1), 0), 0);
+        for (int c = 0; c < pColumns; c++) tOut.U32(8 + 4 * static_cast<uint32_t>(pColumns));
+        // Empty posts: top row, length 0, and the two skipped bytes.
+        for (int p = 0; p < 1250; p++) tOut.U8(0).U8(0).U8(0).U8(0);
+        tOut.U8(255);
+        return tOut.Str();
+    };
+    const std::string tWad =
+        Wad(Join(Join(TextureSet(), {{"WIDE", tShared(8192)}, {"HALF", tShared(4096)}}), BinaryRoom("E1M1", "")));
+    Activate(tWad);
+    const uint64_t tWalkedBefore = mFile->GetPictureBytesWalked();
+    int tWidth = 0, tHeight = 0;
+    {
+        ktest::StderrCapture tErrors;
+        EXPECT_TRUE(mFile->DecodeSprite(mFile->FindLumpNonFlat("WIDE"), tWidth, tHeight).empty());
+        EXPECT_EQ(tErrors.Stop(), "WADFile:DecodeSprite - Error, picture WIDE would walk 40968192 bytes of posts, past the "
+                                  "activation's budget of " + std::to_string(BudgetFor(tWad.size())) + " bytes.\n");
+    }
+    EXPECT_EQ(mFile->GetPictureBytesWalked(), tWalkedBefore);
+    // Half as many columns walk within it, every byte counted.
+    EXPECT_EQ(mFile->DecodeSprite(mFile->FindLumpNonFlat("HALF"), tWidth, tHeight).size(), 4096u * 4u);
+    EXPECT_EQ(mFile->GetPictureBytesWalked() - tWalkedBefore, 4096u * 5001u);
+}
+
 // What a map names but lacks is reported once a name, and in all at most 20 lines
 // and one that counts the rest; 20,000 sectors used to print 1.6 MB.
 TEST_F(WADActivationBudget, MissingNamesAreReportedOnceEachInBoundedLines)
