@@ -44,6 +44,8 @@ void WADFile::FreeTextureTable(std::vector<WAD_Texture>& rTable)
 {
     for (WAD_Texture& rEntry : rTable) delete rEntry.mTexture;
     rTable.clear();
+    if (&rTable == &mFlats) mFlatsByName.clear();
+    if (&rTable == &mWallTextures) mWallTexturesByName.clear();
 }
 
 void WADFile::ClearLevelData()
@@ -86,6 +88,8 @@ void WADFile::Clear(bool pFinal)
     mSkybox = nullptr;
 
     mFileLoaded = false;
+    mFileBytes = 0;
+    ResetActivationBudget();
     mLevelActive = false;
     mActiveSlot = -1;
     mShaderCode = 0;

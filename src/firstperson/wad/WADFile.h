@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class BirchAutoBuffer;
@@ -27,6 +28,16 @@ class BirchLinkedList;
 class Skybox;
 class WorldLight;
 struct WorldPolygon;
+
+// A column-post picture decoded once: each texel its palette index and whether a post
+// drew it, column after column, each column mRows texels from the picture's top.
+struct WAD_DecodedPicture
+{
+    int mWidth = 0;
+    int mRows = 0;
+    std::vector<uint8_t> mIndices;
+    std::vector<uint8_t> mDrawn;
+};
 
 // Where one texture of the distinct texture table sits in the texture atlas.
 struct WAD_AtlasPosition
@@ -153,9 +164,10 @@ public:
     // the lump ends that item.
     static std::vector<WAD_Texture_Definition> ReadTextureDefinitions(const WAD_Directory_Entry* pEntry);
     // The texels of one wall texture, bottom row first, four bytes each; empty for a
-    // width or height below 1 or above the largest texture side, and for a size its
-    // patches cannot justify (see cxUnjustifiedSide) or their lumps cannot back
-    // (IsBackedBy). Patch pictures that do not fit their lumps are skipped.
+    // width or height below 1 or above the largest texture side, for a size its
+    // patches cannot justify (see cxUnjustifiedSide), and for one past the
+    // activation's budget (ChargeTexels). Patch pictures that do not fit their lumps
+    // or the budget are skipped.
     std::vector<uint8_t> ComposeWallTexture(const WAD_Texture_Definition& pDefinition);
     // A texture side may reach past its patches up to the next power of two (the
     // wrapping size the format is drawn with), and any texture may be this large.
@@ -174,21 +186,47 @@ public:
     void RetargetTexture(BirchBitmap* pOld, BirchBitmap* pNew);
     // Draws a column-post picture onto a canvas of w x h texels (bottom row first),
     // with its top-left corner at (pOriginX, pOriginY) counted from the canvas top.
-    // Reading never leaves the lump: a column or post running past it ends that column.
+    // Only the columns that fall on the canvas are walked (counted in the bytes
+    // walked). Reading never leaves the lump: a column or post running past it ends
+    // that column.
     void DrawPictureOnto(const WAD_Directory_Entry* pPicture, std::vector<uint8_t>& rCanvas, int pWidth, int pHeight,
-                         int pOriginX, int pOriginY) const;
+                         int pOriginX, int pOriginY);
     // Whether a column-post picture fits its lump: the header, the column table of
     // its claimed width and every column's posts up to its end marker lie inside the
-    // lump, and its claimed size is one the lump can back (IsBackedBy). A picture that
-    // does not is reported, naming the lump and the caller.
+    // lump. A picture that does not is reported, naming the lump and the caller.
     static bool CheckPicture(const WAD_Directory_Entry* pPicture, const char* pCaller);
-    // A picture or composed texture may hold up to cxUnbackedTexels texels whatever
-    // its bytes, and beyond that cost at most cxTexelBytesPerByte bytes of texels
-    // (four a texel) for each byte of the lumps behind it. Real art is far inside
-    // this; a few bytes claiming a canvas of hundreds of megabytes is not.
-    static constexpr uint64_t cxUnbackedTexels = 256 * 256;
-    static constexpr uint64_t cxTexelBytesPerByte = 64;
-    static bool IsBackedBy(int pWidth, int pHeight, uint64_t pBytes);
+    // CheckPicture that also gives, for each column, the bytes its posts and end
+    // marker take when walked, and the rows below the picture's top its posts reach.
+    // Columns may share posts; the measuring reads each byte of the lump at most once.
+    static bool MeasurePicture(const WAD_Directory_Entry* pPicture, const char* pCaller, std::vector<uint64_t>& sColumnBytes,
+                               int& sReachedRows);
+
+    // --- The activation's budget (WADFileTextures.cpp) ---
+    // Every picture, flat, sprite and composed texture one activation makes costs four
+    // bytes a texel, and together they may cost at most cxBudgetAllowance plus
+    // cxBudgetBytesPerFileByte for each byte of the map files read. Real maps, the
+    // sample among them, stay far inside this; a few bytes claiming gigabytes do not.
+    // The bytes walked in picture posts are held to the same figure, so columns that
+    // share long runs of posts cannot keep activation busy for minutes either.
+    static constexpr uint64_t cxBudgetAllowance = 32ull * 1024 * 1024;
+    static constexpr uint64_t cxBudgetBytesPerFileByte = 16;
+    uint64_t GetActivationBudget() const { return cxBudgetAllowance + cxBudgetBytesPerFileByte * mFileBytes; }
+    uint64_t GetTexelBytesMade() const { return mTexelBytesMade; }
+    uint64_t GetPictureBytesWalked() const { return mPictureBytesWalked; }
+    // Books w x h texels of the named texture, flat or picture; false (reported with
+    // one line naming it and the budget) when they would pass the budget.
+    bool ChargeTexels(const char* pCaller, const char* pKind, const char* pName, int pWidth, int pHeight);
+    // Whether the walk of a picture's columns, pBytes long, keeps the bytes walked in
+    // the budget; reported, naming the picture and the budget, when it does not.
+    bool AllowsWalk(const char* pCaller, const char* pName, uint64_t pBytes);
+    // Starts the meters, the picture cache and the line limit of one activation.
+    void ResetActivationBudget();
+    // One line about a missing or refused texture, flat or picture, while the
+    // activation has lines left (cxReportedLinesLimit); later ones are only counted.
+    void ReportLimited(const char* pFormat, ...) __attribute__((format(printf, 2, 3)));
+    // The line that counts what ReportLimited held back, when it held anything back.
+    void ReportHeldBack();
+    static constexpr int cxReportedLinesLimit = 20;
     // The texel bytes of one palette index.
     void PaletteTexel(uint8_t pIndex, uint8_t* pOut, bool pOpaque) const;
 
@@ -200,7 +238,7 @@ public:
     void ProcessThingsLump(WAD_Directory_Entry* pEntry);
     void LoadThingSprites();
     // The texels of a picture lump, bottom row first; empty when it holds no image.
-    std::vector<uint8_t> DecodeSprite(const WAD_Directory_Entry* pEntry, int& sWidth, int& sHeight) const;
+    std::vector<uint8_t> DecodeSprite(const WAD_Directory_Entry* pEntry, int& sWidth, int& sHeight);
     // A new bitmap of a picture lump (the caller owns it), or null.
     BirchBitmap* LoadSprite(const WAD_Directory_Entry* pEntry);
     // The sprite name of a thing type, or null when the table has none.
@@ -416,8 +454,25 @@ private:
     void AddGridPiece(float pSampleX, float pSampleY, const float* pCorners, int pCornerCount, BirchLinkedList* pPieces,
                       BirchLinkedList* pOutlines);
     void FreeTextureTable(std::vector<WAD_Texture>& rTable);
+    // The first table entry of each name, by WADNameKey.
+    void IndexTextureTable(const std::vector<WAD_Texture>& pTable, std::unordered_map<uint64_t, int>& rIndex);
+    // A patch picture decoded once per activation, or null when it is refused.
+    const WAD_DecodedPicture* FetchPatchPicture(const WAD_Directory_Entry* pPicture);
+    // The picture lump of a patch index (the first non-flat lump of its name), or null.
+    const WAD_Directory_Entry* FindPatchLump(int pPatchIndex);
 
     bool mFileLoaded = false;
+    // The bytes of every map file read, which the activation's budget grows with.
+    uint64_t mFileBytes = 0;
+    uint64_t mTexelBytesMade = 0;
+    uint64_t mPictureBytesWalked = 0;
+    int mReportedLines = 0;
+    int mHeldBackLines = 0;
+    // The patch pictures of the activation, each decoded once; null for a refused one.
+    std::unordered_map<const WAD_Directory_Entry*, std::unique_ptr<WAD_DecodedPicture>> mPatchPictures;
+    // The directory position of each patch name's picture (-1 for none), found once for
+    // all names; empty until asked, and emptied whenever the names or the lumps change.
+    std::vector<int> mPatchLumpSlots;
     int mShaderCode = 0;
     std::vector<WAD_Directory_Entry> mLumps;
     WAD_LevelPointers mLevelPointers[cxLevelSlotsTotal];
@@ -451,6 +506,8 @@ private:
     BirchBitmap* rSkyTexture = nullptr;
     std::vector<WAD_Texture> mFlats;
     std::vector<WAD_Texture> mWallTextures;
+    std::unordered_map<uint64_t, int> mFlatsByName;
+    std::unordered_map<uint64_t, int> mWallTexturesByName;
     bool mOwnsCompressedTextures = false;
     // The distinct textures of the world polygons in first-use order; borrowed unless
     // mOwnsCompressedTextures is set.

@@ -35,6 +35,7 @@ void WADFile::ActivateLevel(int pIndex)
     // activation never stacks on the first.
     ClearLevelData();
     mActiveSlot = pIndex;
+    ResetActivationBudget();
 
     DebugManager::Print("Loading palette information.\n");
     LoadPalette();
@@ -75,6 +76,7 @@ void WADFile::ActivateLevel(int pIndex)
     DebugManager::Print("Scanning things lump.\n");
     if (!rPointers.mIsUDMF) ProcessThingsLump(GetLump(rPointers.mLumps[WAD_LevelPointers::cThings]));
 
+    ReportHeldBack();
     mLevelActive = true;
     DebugManager::PopPrint("[Activate Level] Level has finished activation.\n");
 }

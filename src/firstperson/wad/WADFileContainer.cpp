@@ -5,6 +5,7 @@
 #include "core/base/Common.h"
 #include "core/base/DebugManager.h"
 #include "core/script/LuaManager.h"
+#include "firstperson/wad/WADNameKey.h"
 
 #include <cstdio>
 #include <cstring>
@@ -51,18 +52,6 @@ bool IsMapLump(const char* pName)
 bool BeginsEpisodeMarker(const char* pName)
 {
     return !strncasecmp(pName, "E1M", 3);
-}
-
-// A key for names compared eight characters at a time without regard to case.
-uint64_t NameKey(const char* pName)
-{
-    uint64_t tKey = 0;
-    for (int i = 0; i < 8 && pName[i]; i++) {
-        char tChar = pName[i];
-        if (tChar >= 'a' && tChar <= 'z') tChar = static_cast<char>(tChar - 'a' + 'A');
-        tKey |= static_cast<uint64_t>(static_cast<uint8_t>(tChar)) << (8 * i);
-    }
-    return tKey;
 }
 
 } // namespace
@@ -166,7 +155,11 @@ void WADFile::ParseFile(const char* pPath)
     }
 
     mFileLoaded = true;
+    mFileBytes += tFileSize;
     DebugManager::Print("Read %i lumps.\n", tLumpCount);
+    // Pictures and patch lumps are found again in the directory this file changes.
+    mPatchPictures.clear();
+    mPatchLumpSlots.clear();
     if (mLumps.empty()) {
         mLumps = std::move(tEntries);
     } else {
@@ -177,6 +170,8 @@ void WADFile::ParseFile(const char* pPath)
 void WADFile::MergeLumps(std::vector<WAD_Directory_Entry>&& rEntries)
 {
     if (rEntries.empty()) return;
+    mPatchPictures.clear();
+    mPatchLumpSlots.clear();
 
     int8_t tTag = cxBeforeAnyMarker;
     int tFirstMarker = static_cast<int>(rEntries.size());
@@ -194,11 +189,11 @@ void WADFile::MergeLumps(std::vector<WAD_Directory_Entry>&& rEntries)
     // Only entries before the new file's first marker may replace. Equal names queue
     // in order, so the second existing lump of a name meets the second new one.
     std::unordered_map<uint64_t, std::vector<int>> tCandidates;
-    for (int i = 0; i < tFirstMarker; i++) tCandidates[NameKey(rEntries[i].mName)].push_back(i);
+    for (int i = 0; i < tFirstMarker; i++) tCandidates[WADNameKey(rEntries[i].mName)].push_back(i);
     std::unordered_map<uint64_t, size_t> tNextCandidate;
     std::vector<bool> tUsed(rEntries.size(), false);
     for (WAD_Directory_Entry& rExisting : mLumps) {
-        const uint64_t tKey = NameKey(rExisting.mName);
+        const uint64_t tKey = WADNameKey(rExisting.mName);
         auto tFound = tCandidates.find(tKey);
         if (tFound == tCandidates.end()) continue;
         size_t& rNext = tNextCandidate[tKey];

@@ -1,15 +1,20 @@
 // Wall and flat textures: the patch names, the flats the sectors use, the wall
 // textures the sidedefs use composed from patch pictures, the lookups by name and the
-// re-resolving after a replacement. Every read stays inside its lump, and a picture
-// or texture whose size its lumps cannot back is refused before its canvas is made.
+// re-resolving after a replacement. Every read stays inside its lump, and what would
+// pass the activation's budget is refused before its canvas is made.
 #include "firstperson/wad/WADFile.h"
 
 #include "core/base/DebugManager.h"
 #include "core/script/LuaManager.h"
+#include "firstperson/wad/WADNameKey.h"
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -34,12 +39,10 @@ bool IsNoTexture(const char* pName)
     return CompareEight(pName, "-");
 }
 
-bool IsOnList(const std::vector<const char*>& pList, const char* pName)
+// Appends the name unless an equal one was added before.
+void AddDistinct(std::vector<const char*>& rNames, std::unordered_set<uint64_t>& rSeen, const char* pName)
 {
-    for (const char* rName : pList) {
-        if (CompareEight(rName, pName)) return true;
-    }
-    return false;
+    if (rSeen.insert(WADNameKey(pName)).second) rNames.push_back(pName);
 }
 
 // Sets a static for one call and puts it back on every way out.
@@ -72,11 +75,84 @@ void WADFile::LoadTextures()
     LoadFlats();
     LoadWalls(false);
     LoadWalls(true);
+    // The decoded patches served the composing only.
+    mPatchPictures.clear();
+
+    // A needed wall name that neither table answers is missing.
+    for (const char* rName : GetWallTexturesNeeded()) {
+        if (IsNoTexture(rName)) continue;
+        const uint64_t tKey = WADNameKey(rName);
+        if (mWallTexturesByName.count(tKey) || mFlatsByName.count(tKey)) continue;
+        ReportLimited("Warning: Texture %.8s was not found.\n", rName);
+    }
+}
+
+void WADFile::ResetActivationBudget()
+{
+    mTexelBytesMade = 0;
+    mPictureBytesWalked = 0;
+    mReportedLines = 0;
+    mHeldBackLines = 0;
+    mPatchPictures.clear();
+}
+
+bool WADFile::ChargeTexels(const char* pCaller, const char* pKind, const char* pName, int pWidth, int pHeight)
+{
+    if (pWidth <= 0 || pHeight <= 0) return true;
+    const uint64_t tBytes = static_cast<uint64_t>(pWidth) * static_cast<uint64_t>(pHeight) * 4;
+    const uint64_t tBudget = GetActivationBudget();
+    if (mTexelBytesMade + tBytes > tBudget) {
+        ReportLimited("%s - Error, %s %.8s is %i x %i, past the activation's budget of %llu bytes of texels.\n", pCaller, pKind,
+                      pName, pWidth, pHeight, static_cast<unsigned long long>(tBudget));
+        return false;
+    }
+    mTexelBytesMade += tBytes;
+    return true;
+}
+
+bool WADFile::AllowsWalk(const char* pCaller, const char* pName, uint64_t pBytes)
+{
+    const uint64_t tBudget = GetActivationBudget();
+    if (mPictureBytesWalked + pBytes <= tBudget) return true;
+    ReportLimited("%s - Error, picture %.8s would walk %llu bytes of posts, past the activation's budget of %llu bytes.\n",
+                  pCaller, pName, static_cast<unsigned long long>(pBytes), static_cast<unsigned long long>(tBudget));
+    return false;
+}
+
+void WADFile::ReportLimited(const char* pFormat, ...)
+{
+    if (mReportedLines >= cxReportedLinesLimit) {
+        mHeldBackLines++;
+        return;
+    }
+    mReportedLines++;
+    char tLine[512];
+    va_list tArguments;
+    va_start(tArguments, pFormat);
+    vsnprintf(tLine, sizeof(tLine), pFormat, tArguments);
+    va_end(tArguments);
+    DebugManager::ForcePrint("%s", tLine);
+}
+
+void WADFile::ReportHeldBack()
+{
+    if (mHeldBackLines < 1) return;
+    DebugManager::ForcePrint("Warning: %i more missing or refused textures, flats and pictures were not listed.\n",
+                             mHeldBackLines);
+    mHeldBackLines = 0;
+}
+
+void WADFile::IndexTextureTable(const std::vector<WAD_Texture>& pTable, std::unordered_map<uint64_t, int>& rIndex)
+{
+    rIndex.clear();
+    rIndex.reserve(pTable.size());
+    for (size_t i = 0; i < pTable.size(); i++) rIndex.emplace(WADNameKey(pTable[i].mName), static_cast<int>(i));
 }
 
 void WADFile::LoadPatchNames()
 {
     mPatchNames.clear();
+    mPatchLumpSlots.clear();
     const WAD_Directory_Entry* rLump = FindLump("PNAMES");
     if (!rLump || rLump->mSize < 4) return;
     const int32_t tClaimed = ReadI32(rLump->mData.get());
@@ -94,9 +170,10 @@ void WADFile::LoadPatchNames()
 std::vector<const char*> WADFile::GetFlatTexturesNeeded() const
 {
     std::vector<const char*> tNames;
+    std::unordered_set<uint64_t> tSeen;
     for (const UDMFSector& rSector : mSectors) {
-        if (!IsOnList(tNames, rSector.mTextureFloor)) tNames.push_back(rSector.mTextureFloor);
-        if (!IsOnList(tNames, rSector.mTextureCeiling)) tNames.push_back(rSector.mTextureCeiling);
+        AddDistinct(tNames, tSeen, rSector.mTextureFloor);
+        AddDistinct(tNames, tSeen, rSector.mTextureCeiling);
     }
     return tNames;
 }
@@ -104,9 +181,10 @@ std::vector<const char*> WADFile::GetFlatTexturesNeeded() const
 std::vector<const char*> WADFile::GetWallTexturesNeeded() const
 {
     std::vector<const char*> tNames;
+    std::unordered_set<uint64_t> tSeen;
     for (const UDMFSidedef& rSide : mSidedefs) {
         for (const char* rName : {rSide.mTextureTop, rSide.mTextureMiddle, rSide.mTextureBottom}) {
-            if (!IsOnList(tNames, rName)) tNames.push_back(rName);
+            AddDistinct(tNames, tSeen, rName);
         }
     }
     return tNames;
@@ -124,20 +202,22 @@ void WADFile::LoadFlats()
         mFlats[i].Initialize();
         memcpy(mFlats[i].mName, tNeeded[i], 8);
     }
+    IndexTextureTable(mFlats, mFlatsByName);
+    // The first lump of each name in a flat run.
+    std::unordered_map<uint64_t, const WAD_Directory_Entry*> tFlatLumps;
+    for (const WAD_Directory_Entry& rEntry : mLumps) {
+        if (rEntry.mIsFlat) tFlatLumps.emplace(WADNameKey(rEntry.mName), &rEntry);
+    }
     std::vector<uint8_t> tTexels(cxFlatBytes * 4);
     for (WAD_Texture& rFlat : mFlats) {
-        const WAD_Directory_Entry* rLump = nullptr;
-        for (const WAD_Directory_Entry& rEntry : mLumps) {
-            if (rEntry.mIsFlat && CompareEight(rEntry.mName, rFlat.mName)) {
-                rLump = &rEntry;
-                break;
-            }
-        }
+        const auto tFound = tFlatLumps.find(WADNameKey(rFlat.mName));
+        const WAD_Directory_Entry* rLump = tFound == tFlatLumps.end() ? nullptr : tFound->second;
         // A flat shorter than its 64 x 64 texels counts as missing.
         if (!rLump || rLump->mSize < cxFlatBytes) {
-            DebugManager::ForcePrint("Warning: Flat %s was not found.\n", rFlat.mName);
+            ReportLimited("Warning: Flat %s was not found.\n", rFlat.mName);
             continue;
         }
+        if (!ChargeTexels("WADFile:LoadFlats", "flat", rFlat.mName, cxFlatSide, cxFlatSide)) continue;
         for (uint32_t i = 0; i < cxFlatBytes; i++) PaletteTexel(rLump->mData[i], &tTexels[i * 4], true);
         BirchBitmap::xStaticFlags[4] = GL_REPEAT;
         BirchBitmap::xStaticFlags[5] = GL_REPEAT;
@@ -189,14 +269,17 @@ std::vector<WAD_Texture_Definition> WADFile::ReadTextureDefinitions(const WAD_Di
 }
 
 void WADFile::DrawPictureOnto(const WAD_Directory_Entry* pPicture, std::vector<uint8_t>& rCanvas, int pWidth, int pHeight,
-                              int pOriginX, int pOriginY) const
+                              int pOriginX, int pOriginY)
 {
     if (!pPicture || !pPicture->mData || pPicture->mSize < cxPictureHeader) return;
     if (rCanvas.size() < static_cast<size_t>(pWidth) * static_cast<size_t>(pHeight) * 4) return;
     const uint8_t* rData = pPicture->mData.get();
     const uint32_t tSize = pPicture->mSize;
     const int tColumns = ReadI16(rData);
-    for (int c = 0; c < tColumns; c++) {
+    // Columns left or right of the canvas draw nothing, so they are not walked.
+    const int tFirst = pOriginX < 0 ? -pOriginX : 0;
+    const int tEnd = std::min(tColumns, pWidth - pOriginX);
+    for (int c = tFirst; c < tEnd; c++) {
         const uint64_t tOffsetAt = cxPictureHeader + 4ull * static_cast<uint64_t>(c);
         // Column offsets past the lump end the picture there.
         if (tOffsetAt + 4 > tSize) break;
@@ -206,7 +289,10 @@ void WADFile::DrawPictureOnto(const WAD_Directory_Entry* pPicture, std::vector<u
         uint64_t tCursor = static_cast<uint64_t>(tColumnStart);
         while (tCursor < tSize) {
             const int tTopRow = rData[tCursor];
-            if (tTopRow == 255) break;
+            if (tTopRow == 255) {
+                mPictureBytesWalked++;
+                break;
+            }
             if (tCursor + 3 > tSize) break;
             const int tLength = rData[tCursor + 1];
             // A post whose pixels run past the lump ends its column.
@@ -214,23 +300,27 @@ void WADFile::DrawPictureOnto(const WAD_Directory_Entry* pPicture, std::vector<u
             const uint8_t* rPixels = rData + tCursor + 3;
             for (int j = 0; j < tLength; j++) {
                 const int tY = pHeight - (tTopRow + j + pOriginY) - 1;
-                if (tX < 0 || tX >= pWidth || tY < 0 || tY >= pHeight) continue;
+                if (tY < 0 || tY >= pHeight) continue;
                 PaletteTexel(rPixels[j], &rCanvas[(static_cast<size_t>(tY) * pWidth + tX) * 4], false);
             }
+            mPictureBytesWalked += 4 + static_cast<uint64_t>(tLength);
             tCursor += 4 + static_cast<uint64_t>(tLength);
         }
     }
 }
 
-bool WADFile::IsBackedBy(int pWidth, int pHeight, uint64_t pBytes)
-{
-    if (pWidth <= 0 || pHeight <= 0) return true;
-    const uint64_t tTexels = static_cast<uint64_t>(pWidth) * static_cast<uint64_t>(pHeight);
-    return tTexels <= cxUnbackedTexels || tTexels * 4 <= pBytes * cxTexelBytesPerByte;
-}
-
 bool WADFile::CheckPicture(const WAD_Directory_Entry* pPicture, const char* pCaller)
 {
+    std::vector<uint64_t> tColumnBytes;
+    int tRows = 0;
+    return MeasurePicture(pPicture, pCaller, tColumnBytes, tRows);
+}
+
+bool WADFile::MeasurePicture(const WAD_Directory_Entry* pPicture, const char* pCaller, std::vector<uint64_t>& sColumnBytes,
+                             int& sReachedRows)
+{
+    sColumnBytes.clear();
+    sReachedRows = 0;
     if (!pPicture) return false;
     const uint32_t tSize = pPicture->mData ? pPicture->mSize : 0;
     if (tSize < cxPictureHeader) {
@@ -244,22 +334,29 @@ bool WADFile::CheckPicture(const WAD_Directory_Entry* pPicture, const char* pCal
                                  pPicture->mName, tColumns, tSize);
         return false;
     }
-    const int tHeight = ReadI16(rData + 2);
-    if (!IsBackedBy(tColumns, tHeight, tSize)) {
-        DebugManager::ForcePrint("%s - Error, picture %s is %i x %i, more than its lump of %u bytes can back.\n", pCaller,
-                                 pPicture->mName, tColumns, tHeight, tSize);
-        return false;
-    }
-    // Columns may share posts: a byte known to lead to an end marker is not walked
-    // again, so the check reads each byte of the lump at most once.
-    std::vector<bool> tLeadsToEnd(tSize, false);
+    // Columns may share posts: for a post already known to lead to an end marker, the
+    // bytes from it to that marker (plus one, so that 0 means unknown) and the rows its
+    // posts reach are kept, so each byte of the lump is read at most once. A column's
+    // posts lie ever further into the lump, so no column walks more than the lump.
+    std::vector<uint32_t> tBytesToEnd(tSize, 0);
+    std::vector<uint16_t> tRowsToEnd(tSize, 0);
     std::vector<uint32_t> tWalked;
+    sColumnBytes.assign(static_cast<size_t>(tColumns), 0);
     for (int c = 0; c < tColumns; c++) {
         const int32_t tStart = ReadI32(rData + cxPictureHeader + 4 * static_cast<uint32_t>(c));
         bool tEnds = false;
+        uint64_t tBytes = 0;
+        int tRows = 0;
         tWalked.clear();
         for (uint64_t tCursor = tStart < 0 ? tSize : static_cast<uint64_t>(tStart); tCursor < tSize;) {
-            if (tLeadsToEnd[tCursor] || rData[tCursor] == 255) {
+            if (tBytesToEnd[tCursor]) {
+                tBytes = tBytesToEnd[tCursor] - 1;
+                tRows = tRowsToEnd[tCursor];
+                tEnds = true;
+                break;
+            }
+            if (rData[tCursor] == 255) {
+                tBytes = 1;
                 tEnds = true;
                 break;
             }
@@ -273,9 +370,79 @@ bool WADFile::CheckPicture(const WAD_Directory_Entry* pPicture, const char* pCal
                                      pPicture->mName);
             return false;
         }
-        for (uint32_t tAt : tWalked) tLeadsToEnd[tAt] = true;
+        for (size_t i = tWalked.size(); i-- > 0;) {
+            const uint32_t tAt = tWalked[i];
+            tBytes += 4 + static_cast<uint64_t>(rData[tAt + 1]);
+            tRows = std::max(tRows, rData[tAt] + rData[tAt + 1]);
+            tBytesToEnd[tAt] = static_cast<uint32_t>(tBytes + 1);
+            tRowsToEnd[tAt] = static_cast<uint16_t>(tRows);
+        }
+        sColumnBytes[c] = tBytes;
+        sReachedRows = std::max(sReachedRows, tRows);
     }
     return true;
+}
+
+const WAD_Directory_Entry* WADFile::FindPatchLump(int pPatchIndex)
+{
+    if (pPatchIndex < 0 || pPatchIndex >= static_cast<int>(mPatchNames.size())) return nullptr;
+    if (mPatchLumpSlots.size() != mPatchNames.size()) {
+        // The first lump of each name outside the flat runs, found for all names at once.
+        std::unordered_map<uint64_t, int> tPictures;
+        for (size_t i = 0; i < mLumps.size(); i++) {
+            if (!mLumps[i].mIsFlat) tPictures.emplace(WADNameKey(mLumps[i].mName), static_cast<int>(i));
+        }
+        mPatchLumpSlots.assign(mPatchNames.size(), -1);
+        for (size_t i = 0; i < mPatchNames.size(); i++) {
+            const auto tFound = tPictures.find(WADNameKey(mPatchNames[i].c_str()));
+            if (tFound != tPictures.end()) mPatchLumpSlots[i] = tFound->second;
+        }
+    }
+    return GetLump(mPatchLumpSlots[pPatchIndex]);
+}
+
+const WAD_DecodedPicture* WADFile::FetchPatchPicture(const WAD_Directory_Entry* pPicture)
+{
+    static const char* const cxCaller = "WADFile:ComposeWallTexture";
+    if (!pPicture) return nullptr;
+    const auto tFound = mPatchPictures.find(pPicture);
+    if (tFound != mPatchPictures.end()) return tFound->second.get();
+    std::unique_ptr<WAD_DecodedPicture>& rSlot = mPatchPictures[pPicture];
+
+    std::vector<uint64_t> tColumnBytes;
+    int tRows = 0;
+    if (!MeasurePicture(pPicture, cxCaller, tColumnBytes, tRows)) return nullptr;
+    uint64_t tWalk = 0;
+    for (uint64_t tBytes : tColumnBytes) tWalk += tBytes;
+    const int tWidth = static_cast<int>(tColumnBytes.size());
+    if (!AllowsWalk(cxCaller, pPicture->mName, tWalk) || !ChargeTexels(cxCaller, "picture", pPicture->mName, tWidth, tRows)) {
+        return nullptr;
+    }
+
+    // Every column was measured to end inside the lump.
+    std::unique_ptr<WAD_DecodedPicture> tPicture(new WAD_DecodedPicture());
+    tPicture->mWidth = tWidth;
+    tPicture->mRows = tRows;
+    tPicture->mIndices.assign(static_cast<size_t>(tWidth) * tRows, 0);
+    tPicture->mDrawn.assign(static_cast<size_t>(tWidth) * tRows, 0);
+    const uint8_t* rData = pPicture->mData.get();
+    for (int c = 0; c < tWidth; c++) {
+        const int32_t tStart = ReadI32(rData + cxPictureHeader + 4 * static_cast<uint32_t>(c));
+        if (tStart < 0) continue;
+        const size_t tColumnAt = static_cast<size_t>(c) * tRows;
+        for (uint64_t tCursor = static_cast<uint64_t>(tStart); rData[tCursor] != 255;) {
+            const int tTopRow = rData[tCursor];
+            const int tLength = rData[tCursor + 1];
+            for (int j = 0; j < tLength; j++) {
+                tPicture->mIndices[tColumnAt + tTopRow + j] = rData[tCursor + 3 + j];
+                tPicture->mDrawn[tColumnAt + tTopRow + j] = 1;
+            }
+            tCursor += 4 + static_cast<uint64_t>(tLength);
+        }
+    }
+    mPictureBytesWalked += tWalk;
+    rSlot = std::move(tPicture);
+    return rSlot.get();
 }
 
 std::vector<uint8_t> WADFile::ComposeWallTexture(const WAD_Texture_Definition& pDefinition)
@@ -290,7 +457,7 @@ std::vector<uint8_t> WADFile::ComposeWallTexture(const WAD_Texture_Definition& p
     // The patches that can draw, and how far right and down they reach.
     struct Drawable
     {
-        const WAD_Directory_Entry* rPicture;
+        const WAD_DecodedPicture* rPicture;
         int mOriginX;
         int mOriginY;
     };
@@ -298,11 +465,11 @@ std::vector<uint8_t> WADFile::ComposeWallTexture(const WAD_Texture_Definition& p
     int tReachX = 0;
     int tReachY = 0;
     for (const WAD_Texture_Patch& rPatch : pDefinition.mPatches) {
-        if (rPatch.mPatchIndex < 0 || rPatch.mPatchIndex >= static_cast<int>(mPatchNames.size())) continue;
-        const WAD_Directory_Entry* rPicture = FindLumpNonFlat(mPatchNames[rPatch.mPatchIndex].c_str());
-        if (!rPicture || !CheckPicture(rPicture, "WADFile:ComposeWallTexture")) continue;
-        const int tRight = rPatch.mOriginX + ReadI16(rPicture->mData.get());
-        const int tBottom = rPatch.mOriginY + ReadI16(rPicture->mData.get() + 2);
+        const WAD_Directory_Entry* rLump = FindPatchLump(rPatch.mPatchIndex);
+        const WAD_DecodedPicture* rPicture = FetchPatchPicture(rLump);
+        if (!rPicture) continue;
+        const int tRight = rPatch.mOriginX + ReadI16(rLump->mData.get());
+        const int tBottom = rPatch.mOriginY + ReadI16(rLump->mData.get() + 2);
         if (tRight > tReachX) tReachX = tRight;
         if (tBottom > tReachY) tReachY = tBottom;
         tDrawables.push_back({rPicture, rPatch.mOriginX, rPatch.mOriginY});
@@ -312,31 +479,36 @@ std::vector<uint8_t> WADFile::ComposeWallTexture(const WAD_Texture_Definition& p
         while (tSide < pReach) tSide *= 2;
         return tSide;
     };
+    const char* rLumpName = pDefinition.mLumpName[0] ? pDefinition.mLumpName : "its definition lump";
     if (tWidth > tJustified(tReachX) || tHeight > tJustified(tReachY)) {
-        DebugManager::ForcePrint("WADFile:ComposeWallTexture - Error, texture %s of %s is %i x %i, but its patches reach only "
-                                 "%i x %i.\n",
-                                 pDefinition.mName, pDefinition.mLumpName[0] ? pDefinition.mLumpName : "its definition lump",
-                                 tWidth, tHeight, tReachX, tReachY);
+        ReportLimited("WADFile:ComposeWallTexture - Error, texture %s of %s is %i x %i, but its patches reach only %i x %i.\n",
+                      pDefinition.mName, rLumpName, tWidth, tHeight, tReachX, tReachY);
         return tCanvas;
     }
+    if (!ChargeTexels("WADFile:ComposeWallTexture", "texture", pDefinition.mName, tWidth, tHeight)) return tCanvas;
 
-    // Each placement of a patch backs the texture with its picture's bytes, so a
-    // texture tiled from one small patch is backed by every tile.
-    uint64_t tBacking = 0;
-    for (const Drawable& rDrawable : tDrawables) tBacking += rDrawable.rPicture->mSize;
-    if (!IsBackedBy(tWidth, tHeight, tBacking)) {
-        DebugManager::ForcePrint("WADFile:ComposeWallTexture - Error, texture %s of %s is %i x %i, more than the %llu "
-                                 "bytes of its patches can back.\n",
-                                 pDefinition.mName, pDefinition.mLumpName[0] ? pDefinition.mLumpName : "its definition lump",
-                                 tWidth, tHeight, static_cast<unsigned long long>(tBacking));
-        return tCanvas;
-    }
-
-    // Transparent white where no patch draws.
+    // Transparent white where no patch draws. A placement draws only the part of its
+    // decoded picture that falls on the canvas.
     tCanvas.assign(static_cast<size_t>(tWidth) * tHeight * 4, 255);
     for (size_t i = 3; i < tCanvas.size(); i += 4) tCanvas[i] = 0;
-    for (const Drawable& rDrawable : tDrawables)
-        DrawPictureOnto(rDrawable.rPicture, tCanvas, tWidth, tHeight, rDrawable.mOriginX, rDrawable.mOriginY);
+    uint8_t tColors[cxPaletteSize][4];
+    for (int i = 0; i < cxPaletteSize; i++) PaletteTexel(static_cast<uint8_t>(i), tColors[i], false);
+    for (const Drawable& rDrawable : tDrawables) {
+        const WAD_DecodedPicture& rPicture = *rDrawable.rPicture;
+        const int tFirstColumn = std::max(0, -rDrawable.mOriginX);
+        const int tEndColumn = std::min(rPicture.mWidth, tWidth - rDrawable.mOriginX);
+        const int tFirstRow = std::max(0, -rDrawable.mOriginY);
+        const int tEndRow = std::min(rPicture.mRows, tHeight - rDrawable.mOriginY);
+        for (int c = tFirstColumn; c < tEndColumn; c++) {
+            const size_t tColumnAt = static_cast<size_t>(c) * rPicture.mRows;
+            const int tX = rDrawable.mOriginX + c;
+            for (int r = tFirstRow; r < tEndRow; r++) {
+                if (!rPicture.mDrawn[tColumnAt + r]) continue;
+                const int tY = tHeight - (r + rDrawable.mOriginY) - 1;
+                memcpy(&tCanvas[(static_cast<size_t>(tY) * tWidth + tX) * 4], tColors[rPicture.mIndices[tColumnAt + r]], 4);
+            }
+        }
+    }
     return tCanvas;
 }
 
@@ -363,27 +535,32 @@ void WADFile::LoadWalls(bool pAppend)
         return;
     }
     const std::vector<WAD_Texture_Definition> tDefinitions = ReadTextureDefinitions(rLump);
+    // The first definition of each name.
+    std::unordered_map<uint64_t, size_t> tByName;
+    tByName.reserve(tDefinitions.size());
+    for (size_t i = 0; i < tDefinitions.size(); i++) tByName.emplace(WADNameKey(tDefinitions[i].mName), i);
     for (const char* rName : tNeeded) {
         if (IsNoTexture(rName)) continue;
-        for (const WAD_Texture_Definition& rDefinition : tDefinitions) {
-            if (!CompareEight(rDefinition.mName, rName)) continue;
-            WAD_Texture tEntry;
-            tEntry.Initialize();
-            memcpy(tEntry.mName, rName, 8);
-            tEntry.mTexture = UploadWallTexture(&rDefinition);
-            mWallTextures.push_back(tEntry);
-            DebugManager::Print("Composed %s.\n", tEntry.mName);
-            break;
-        }
+        const uint64_t tKey = WADNameKey(rName);
+        // A name "TEXTURE1" already gave is composed once: lookups find that one.
+        if (mWallTexturesByName.count(tKey)) continue;
+        const auto tFound = tByName.find(tKey);
+        if (tFound == tByName.end()) continue;
+        WAD_Texture tEntry;
+        tEntry.Initialize();
+        memcpy(tEntry.mName, rName, 8);
+        tEntry.mTexture = UploadWallTexture(&tDefinitions[tFound->second]);
+        mWallTexturesByName.emplace(tKey, static_cast<int>(mWallTextures.size()));
+        mWallTextures.push_back(tEntry);
+        DebugManager::Print("Composed %s.\n", tEntry.mName);
     }
 }
 
 BirchBitmap* WADFile::GetFlatTexture(const char* pName)
 {
     if (!pName) return nullptr;
-    for (const WAD_Texture& rFlat : mFlats) {
-        if (CompareEight(rFlat.mName, pName)) return rFlat.mTexture;
-    }
+    const auto tFound = mFlatsByName.find(WADNameKey(pName));
+    if (tFound != mFlatsByName.end()) return mFlats[tFound->second].mTexture;
     if (xIsRecurse) return nullptr;
     RecurseScope tScope;
     return GetWallTexture(pName);
@@ -392,9 +569,8 @@ BirchBitmap* WADFile::GetFlatTexture(const char* pName)
 BirchBitmap* WADFile::GetWallTexture(const char* pName)
 {
     if (!pName) return nullptr;
-    for (const WAD_Texture& rWall : mWallTextures) {
-        if (CompareEight(rWall.mName, pName)) return rWall.mTexture;
-    }
+    const auto tFound = mWallTexturesByName.find(WADNameKey(pName));
+    if (tFound != mWallTexturesByName.end()) return mWallTextures[tFound->second].mTexture;
     if (xIsRecurse) return nullptr;
     RecurseScope tScope;
     return GetFlatTexture(pName);

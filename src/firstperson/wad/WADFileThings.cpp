@@ -150,15 +150,23 @@ void WADFile::LoadThingSprites()
     }
 }
 
-std::vector<uint8_t> WADFile::DecodeSprite(const WAD_Directory_Entry* pEntry, int& sWidth, int& sHeight) const
+std::vector<uint8_t> WADFile::DecodeSprite(const WAD_Directory_Entry* pEntry, int& sWidth, int& sHeight)
 {
+    static const char* const cxCaller = "WADFile:DecodeSprite";
     std::vector<uint8_t> tCanvas;
     sWidth = 0;
     sHeight = 0;
-    if (!pEntry || !CheckPicture(pEntry, "WADFile:DecodeSprite")) return tCanvas;
+    std::vector<uint64_t> tColumnBytes;
+    int tReachedRows = 0;
+    if (!pEntry || !MeasurePicture(pEntry, cxCaller, tColumnBytes, tReachedRows)) return tCanvas;
     const int tWidth = ReadI16(pEntry->mData.get());
     const int tHeight = ReadI16(pEntry->mData.get() + 2);
     if (tWidth < 1 || tHeight < 1 || tWidth > BirchBitmap::cxLargestTextureSide || tHeight > BirchBitmap::cxLargestTextureSide) {
+        return tCanvas;
+    }
+    uint64_t tWalk = 0;
+    for (uint64_t tBytes : tColumnBytes) tWalk += tBytes;
+    if (!AllowsWalk(cxCaller, pEntry->mName, tWalk) || !ChargeTexels(cxCaller, "picture", pEntry->mName, tWidth, tHeight)) {
         return tCanvas;
     }
     tCanvas.assign(static_cast<size_t>(tWidth) * tHeight * 4, 255);

@@ -147,9 +147,8 @@ TEST_F(WADTextures, PicturesThatDoNotFitTheirLumpAreRefused)
         {"BEHIND", tBehind, "column 1 of picture BEHIND runs past the end of its lump.\n"},
         {"WIDE", tWide, "picture WIDE claims 100 columns, more than its lump of 31 bytes can list.\n"},
         {"TINY", std::string("\x01\x00\x01", 3), "picture TINY is shorter than a picture's header.\n"},
-        {"CLAIMS", EmptyPicture(300, 300), "picture CLAIMS is 300 x 300, more than its lump of 1209 bytes can back.\n"},
     };
-    std::vector<Lump> tLumps = {{"PNAMES", PatchNames({"CUT", "UNENDED", "FAR", "BEHIND", "WIDE", "TINY", "CLAIMS"})}};
+    std::vector<Lump> tLumps = {{"PNAMES", PatchNames({"CUT", "UNENDED", "FAR", "BEHIND", "WIDE", "TINY"})}};
     for (const Case& rCase : cxCases) tLumps.push_back({rCase.mName, rCase.mBytes});
     WADFile* rFile = LoadWithPalette(tLumps);
     for (size_t i = 0; i < cxCases.size(); i++) {
@@ -180,8 +179,9 @@ TEST_F(WADTextures, PicturesThatDoNotFitTheirLumpAreRefused)
     tEntry.mData.reset(new uint8_t[tShared.size()]);
     std::copy(tShared.begin(), tShared.end(), tEntry.mData.get());
     EXPECT_TRUE(WADFile::CheckPicture(&tEntry, "test"));
-    // Any picture up to 256 x 256 may claim its size whatever its bytes.
-    for (const std::string& rSmall : {EmptyPicture(256, 256), EmptyPicture(1, 32767)}) {
+    // A picture may claim any size its column table lists, whatever its bytes: what
+    // its canvas costs is the activation budget's matter.
+    for (const std::string& rSmall : {EmptyPicture(256, 256), EmptyPicture(1, 32767), EmptyPicture(300, 300)}) {
         tEntry.mSize = static_cast<uint32_t>(rSmall.size());
         tEntry.mData.reset(new uint8_t[rSmall.size()]);
         std::copy(rSmall.begin(), rSmall.end(), tEntry.mData.get());
@@ -189,8 +189,9 @@ TEST_F(WADTextures, PicturesThatDoNotFitTheirLumpAreRefused)
     }
 }
 
-// A picture or a texture definition that claims a size its lump cannot back is
-// refused before its canvas is made: level activation stays quick and says which.
+// A picture or a texture definition that claims a size its lumps cannot list, reach
+// or pay for from the activation's budget is refused before its canvas is made:
+// level activation stays quick and says which.
 TEST_F(WADTextures, ClaimedSizesTheLumpsCannotBackAreRefusedAtActivation)
 {
     const auto tClaim = [](int pSide) {
@@ -224,15 +225,11 @@ TEST_F(WADTextures, ClaimedSizesTheLumpsCannotBackAreRefusedAtActivation)
          "WADFile:ComposeWallTexture - Error, texture WALL1 of TEXTURE1 is 8192 x 8192, but its patches reach only 0 x 0.\n", true},
         // A 32 KB sprite whose 8192 columns share one end byte claims an 8192 x 8192 canvas.
         {Join(Join(TextureSet(), {{"BON1A0", EmptyPicture(8192, 8192)}}), BinaryRoom("E1M1", Thing(64, 64, 0, 2014))),
-         "WADFile:DecodeSprite - Error, picture BON1A0 is 8192 x 8192, more than its lump of 32777 bytes can back.\n", false},
+         "WADFile:DecodeSprite - Error, picture BON1A0 is 8192 x 8192, past the activation's budget of ", false},
         {Join(tCornerPatch(16384), BinaryRoom("E1M1", "")),
-         "WADFile:ComposeWallTexture - Error, texture WALL1 of TEXTURE1 is 16384 x 16384, more than the 13 bytes of its "
-         "patches can back.\n",
-         true},
+         "WADFile:ComposeWallTexture - Error, texture WALL1 is 16384 x 16384, past the activation's budget of ", true},
         {Join(tCornerPatch(8192), BinaryRoom("E1M1", "")),
-         "WADFile:ComposeWallTexture - Error, texture WALL1 of TEXTURE1 is 8192 x 8192, more than the 13 bytes of its "
-         "patches can back.\n",
-         true},
+         "WADFile:ComposeWallTexture - Error, texture WALL1 is 8192 x 8192, past the activation's budget of ", true},
     };
     for (const Case& rCase : cxCases) {
         WADFile* rFile = Load({Wad(rCase.mLumps)});
@@ -274,14 +271,13 @@ TEST_F(WADTextures, ATextureMayReachPastItsPatchesOnlyToItsWrappingSize)
     }
 }
 
-// Past 256 x 256 texels a texture costs at most 64 bytes of texels for each byte of
-// its patch placements: a texture tiled from one patch is backed by every tile, one
-// patch stretched to a far corner is not.
-TEST_F(WADTextures, ATextureMayCostOnlyAMultipleOfItsPatchesBytes)
+// A texture costs its texels from the activation's budget whatever the bytes of its
+// patches: one small patch at a far corner is composed while the budget lasts, and a
+// texture larger than the budget is refused whatever its patches.
+TEST_F(WADTextures, ATextureCostsTheBudgetNotItsPatchesBytes)
 {
     WADFile* rFile = LoadWithPalette({{"PNAMES", PatchNames({"COLS"})}, {"COLS", ColumnPicture()}});
-    const uint32_t tPatchBytes = rFile->FindLumpNonFlat("COLS")->mSize;
-    ASSERT_EQ(tPatchBytes, 408u);
+    ASSERT_EQ(rFile->FindLumpNonFlat("COLS")->mSize, 408u);
     struct Case
     {
         int mWidth, mHeight;
@@ -294,10 +290,10 @@ TEST_F(WADTextures, ATextureMayCostOnlyAMultipleOfItsPatchesBytes)
     }
     const Case cxCases[] = {
         {256, 256, {{240, 240}}, true},
-        {1024, 64, {{1008, 48}}, true},
-        {1024, 128, {{1008, 112}}, false},
-        {512, 512, {{496, 496}}, false},
+        {1024, 128, {{1008, 112}}, true},
+        {512, 512, {{496, 496}}, true},
         {512, 512, tTiles, true},
+        {8192, 8192, {{8176, 8176}}, false},
     };
     for (const Case& rCase : cxCases) {
         WAD_Texture_Definition tDefinition;
@@ -312,9 +308,11 @@ TEST_F(WADTextures, ATextureMayCostOnlyAMultipleOfItsPatchesBytes)
         const std::string tText = tErrors.Stop();
         EXPECT_EQ(tComposed, rCase.mComposed) << rCase.mWidth << " x " << rCase.mHeight << ", " << rCase.mOrigins.size();
         if (!rCase.mComposed) {
-            EXPECT_EQ(tText, "WADFile:ComposeWallTexture - Error, texture BIG of its definition lump is " +
-                                 std::to_string(rCase.mWidth) + " x " + std::to_string(rCase.mHeight) +
-                                 ", more than the 408 bytes of its patches can back.\n");
+            EXPECT_EQ(tText.rfind("WADFile:ComposeWallTexture - Error, texture BIG is " + std::to_string(rCase.mWidth) + " x " +
+                                      std::to_string(rCase.mHeight) + ", past the activation's budget of ",
+                                  0),
+                      0u)
+                << tText;
         } else {
             EXPECT_EQ(tText, "");
         }
