@@ -344,8 +344,8 @@ void FlexMenu::RefreshDescriptionFrom(FlexButton* pButton)
     if (!mHasDescription) return;
     rDescriptionSource = pButton;
     ClearDescriptionLines();
+    rDescriptionImage = pButton ? pButton->GetDescriptionImage() : nullptr;
     if (!pButton) return;
-    rDescriptionImage = pButton->GetDescriptionImage();
     const char* rText = pButton->GetDescription();
     if (!rText) return;
 
@@ -366,6 +366,16 @@ void FlexMenu::RefreshDescriptionFrom(FlexButton* pButton)
         if (tConsumed < 1) break;
         tCursor += static_cast<size_t>(tConsumed);
     }
+}
+
+void FlexMenu::DescribeHighlighted()
+{
+    FlexButton* rHighlighted = nullptr;
+    for (BirchLinkedListEntry* rEntry = GetButtonList()->GetHeadEntry(); rEntry && !rHighlighted; rEntry = rEntry->rNext) {
+        FlexButton* rButton = ButtonOf(rEntry->rData);
+        if (rButton && rButton->IsHighlighted()) rHighlighted = rButton;
+    }
+    if (rHighlighted != rDescriptionSource) RefreshDescriptionFrom(rHighlighted);
 }
 
 // ---- Intro ----
@@ -500,7 +510,6 @@ void FlexMenu::Update()
             tFound = true;
             rButton->SetHighlight(true);
             mKeyboardCursor = tSlot;
-            if (rButton != rDescriptionSource) RefreshDescriptionFrom(rButton);
             if (!tWasHighlighted && tTicks >= xNoHighlightTimer) PlayCue("Menu|ChangeHighlight");
         }
         mLastMouseX = tMx;
@@ -521,6 +530,9 @@ void FlexMenu::Update()
         HighlightOnly(mKeyboardCursor);
         PlayCue("Menu|ChangeHighlight");
     }
+    // Whichever moved the highlight, pointer or keys, the pane describes the entry it
+    // is on, and nothing once the pointer has left every entry.
+    DescribeHighlighted();
     if (rControls->IsFirstPress("Enter")) {
         if (FlexButton* rButton = GetButtonI(mKeyboardCursor)) rButton->Execute();
         mKeyboardCursor = -1;
