@@ -6,6 +6,7 @@
 #pragma once
 #include "adventure/NewGameGuard.h"
 #include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/combat/CombatFixtures.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "boot/Startup.h"
@@ -19,6 +20,7 @@
 #include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
+#include "support/TroubleLines.h"
 #include "support/ValueGuard.h"
 #include "world/resets/ResetManager.h"
 
@@ -27,34 +29,11 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace ktest {
-
-// Lines of standard error that report something missing or broken.
-inline std::vector<std::string> TroubleLines(const std::string& pPrinted)
-{
-    static const std::regex cxTrouble("not found|error|fail|warning|invalid|missing|unable|cannot|could not",
-                                      std::regex::icase);
-    std::vector<std::string> tLines;
-    std::istringstream tIn(pPrinted);
-    std::string tLine;
-    while (std::getline(tIn, tLine)) {
-        if (std::regex_search(tLine, cxTrouble)) tLines.push_back(tLine);
-    }
-    return tLines;
-}
-
-inline std::string Joined(const std::vector<std::string>& pLines)
-{
-    std::string tText;
-    for (const std::string& rLine : pLines) tText += rLine + "\n";
-    return tText;
-}
 
 class SampleGameTest : public SampleMapTest
 {

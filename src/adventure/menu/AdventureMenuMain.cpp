@@ -5,6 +5,7 @@
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/Global.h"
+#include "menus/flex/FlexMenu.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
@@ -186,8 +187,8 @@ void AdventureMenu::RenderMainMenu()
 
     if (mCurrentMode == cxModeQuit) RenderQuitMenu();
 
-    Global* rGlobal = Global::Shared();
-    if (rGlobal->gBitmapFont) rGlobal->gBitmapFont->DrawText(0.0f, 0.0f, 0, 1.0f, rGlobal->gVersionText);
+    // "Inventory" holds the top-left corner.
+    FlexMenu::RenderVersionText(true);
 }
 
 void RenderMainMenuButton(BirchBitmap* pBitmap, BirchFont* pFont, int pIndex, bool pSelected, bool pGreyed,

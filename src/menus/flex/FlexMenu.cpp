@@ -34,6 +34,7 @@ int FlexMenu::xNoHighlightTimer = 0;
 
 namespace {
 constexpr float cxCanvasCentreX = 683.0f;
+constexpr float cxCanvasHeight = 768.0f;
 constexpr float cxCanvasCentreY = 384.0f;
 constexpr int cxIntroStart = -60;
 constexpr int cxIntroEnd = 120;
@@ -569,11 +570,20 @@ void FlexMenu::UpdateInactive()
 
 // ---- Drawing ----
 
+void FlexMenu::RenderVersionText(bool pAtBottom)
+{
+    Global* rGlobal = Global::Shared();
+    BirchFont* rFont = rGlobal->gBitmapFont;
+    if (!rFont) return;
+    const float tTop = pAtBottom ? cxCanvasHeight - 4.0f - static_cast<float>(rFont->GetTextHeight()) : 0.0f;
+    rFont->DrawText(pAtBottom ? 4.0f : 0.0f, tTop, 0, 1.0f, rGlobal->gVersionText);
+}
+
 void FlexMenu::Render()
 {
     if (!mIsReady) return;
     Global* rGlobal = Global::Shared();
-    if (rGlobal->gBitmapFont) rGlobal->gBitmapFont->DrawText(0.0f, 0.0f, 0, 1.0f, rGlobal->gVersionText);
+    RenderVersionText(mIsRebindingMode || mIsLoadingMode);
     if (mIsRebindingMode) {
         RenderRebindingMode();
         return;

@@ -45,6 +45,11 @@ public:
     FlexMenu();
     ~FlexMenu() override;
 
+    // The program's version text in the system bitmap font: at the canvas's top-left
+    // corner over the menu card, or at its bottom-left corner on full screens whose
+    // top-left corner holds a button (the save browser, the adventure pause menu).
+    static void RenderVersionText(bool pAtBottom);
+
     bool IsOfType(int pCode) override { return pCode == cxTypeCode; }
 
     void Construct();

@@ -45,7 +45,7 @@ void FlexMenu::FormatBinding(char* pBuffer, int pSize, const int* pCodes)
     if (pCodes[0] == -1) {
         snprintf(pBuffer, tSize, "Unbound");
     } else if (pCodes[0] != -2) {
-        const char* rName = rControls ? rControls->NameOfBinding(pCodes[0], -1) : nullptr;
+        const char* rName = rControls ? rControls->GetNameOfKeyIndex(pCodes[0]) : nullptr;
         if (rName && rName[0]) snprintf(pBuffer, tSize, "%s", rName);
         else snprintf(pBuffer, tSize, "Key %i", pCodes[0]);
     } else if (pCodes[1] != -2) {
