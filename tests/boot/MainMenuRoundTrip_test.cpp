@@ -61,6 +61,15 @@ protected:
         Tap(SDL_SCANCODE_RETURN);
         Tick(2);
     }
+    // The save browser's card by keys: Up reaches "New Game" (0) wherever the pointer
+    // left the highlight, Down steps through the save rows (1 and on); Return chooses.
+    void ChooseBrowserRow(FlexMenu* pMenu, int pHover)
+    {
+        Tap(SDL_SCANCODE_UP);
+        for (int i = 0; i < pHover; i++) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(pMenu->GetLoadingHover(), pHover);
+        Tap(SDL_SCANCODE_RETURN);
+    }
     // The adventure pause menu's "End Game", to the title, confirmed.
     void EndTheAdventure()
     {
@@ -106,19 +115,17 @@ protected:
               [this] {
                   FlexMenu* rMenu = MainMenu();
                   if (!rMenu || !rMenu->IsLoadingMode()) return false;
-                  Tap(SDL_SCANCODE_RETURN);
+                  ChooseBrowserRow(rMenu, 0);
                   Tick(2);
                   return Level() && !strcmp(Level()->GetName(), "Sample") && !MainMenu();
               },
               [this] { EndTheAdventure(); } },
-            // "Load Game", then the first save's row: the cave the save was made in.
+            // "Load Game", then the second row, File 0: the cave the save was made in.
             { "Load Game",
               [this] {
                   FlexMenu* rMenu = MainMenu();
                   if (!rMenu || !rMenu->IsLoadingMode() || rMenu->GetLoadingList()->GetListSize() != 2) return false;
-                  Tap(SDL_SCANCODE_DOWN);
-                  Tap(SDL_SCANCODE_DOWN);
-                  Tap(SDL_SCANCODE_RETURN);
+                  ChooseBrowserRow(rMenu, 2);
                   Tick(2);
                   return Level() && !strcmp(Level()->GetName(), "Cave") && !MainMenu();
               },
