@@ -15,6 +15,8 @@
 using namespace adventure_menu;
 
 namespace {
+// The party panel art stands at x 586; the first panel is drawn from x 300.
+constexpr float cxFirstPartyPanelShift = -286.0f;
 
 constexpr int cxMainEntries = 7;
 const char* const cxMainLabels[cxMainEntries] = {
@@ -143,9 +145,10 @@ void AdventureMenu::RenderMainMenu()
                              cxMainLabels[i]);
     }
 
-    // Party panels, side by side whichever slots the members occupy.
+    // Party panels, side by side whichever slots the members occupy, between the money
+    // bar and the inventory column so that no entry or bar lies under them.
     AdventureCombatUI* rCombat = Combat();
-    float G = -576.0f;
+    float G = cxFirstPartyPanelShift;
     glClear(GL_STENCIL_BUFFER_BIT);
     for (int i = 0; i < 4 && rCombat; i++) {
         AdventureCombatEntity* rMember = rCombat->GetPartyMember(i);
