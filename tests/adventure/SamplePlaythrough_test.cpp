@@ -291,17 +291,8 @@ TEST_F(SamplePlaythrough, FromTheMainMenuThroughAFightARestASaveAndALoadWithNoth
     Tick(10);
 
     // The pause menu's "Quit", to the title, confirmed: the main menu comes back.
-    Tap(SDL_SCANCODE_X);
-    ASSERT_TRUE(rMenu->IsVisible());
-    for (int i = 0; i < 7 && rMenu->GetCursor() < 6; i++) Tap(SDL_SCANCODE_DOWN);
-    ASSERT_EQ(rMenu->GetCursor(), 6);
-    Tap(SDL_SCANCODE_Z);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_TRUE(rMenu->IsQuitConfirming());
-    Tap(SDL_SCANCODE_RIGHT);
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_TRUE(rMenu->IsQuitting());
+    EndTheAdventure();
+    if (HasFatalFailure()) return;
     for (int i = 0; i < 200 && Level(); i++) Tick();
     ASSERT_EQ(Level(), nullptr);
     rMain = MainMenu();

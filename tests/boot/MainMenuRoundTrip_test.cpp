@@ -70,24 +70,6 @@ protected:
         ASSERT_EQ(pMenu->GetLoadingHover(), pHover);
         Tap(SDL_SCANCODE_RETURN);
     }
-    // The adventure pause menu's "End Game", to the title, confirmed.
-    void EndTheAdventure()
-    {
-        AdventureLevel* rLevel = Level();
-        ASSERT_NE(rLevel, nullptr);
-        AdventureMenu* rMenu = rLevel->GetMenu();
-        Tick(30);
-        Tap(SDL_SCANCODE_X);
-        ASSERT_TRUE(rMenu->IsVisible());
-        for (int i = 0; i < 7 && rMenu->GetCursor() < 6; i++) Tap(SDL_SCANCODE_DOWN);
-        Tap(SDL_SCANCODE_Z);
-        Tap(SDL_SCANCODE_DOWN);
-        Tap(SDL_SCANCODE_Z);
-        ASSERT_TRUE(rMenu->IsQuitConfirming());
-        Tap(SDL_SCANCODE_RIGHT);
-        Tap(SDL_SCANCODE_Z);
-        ASSERT_TRUE(rMenu->IsQuitting());
-    }
     // A click on the canvas.
     void ClickAt(float pX, float pY)
     {
@@ -109,7 +91,7 @@ protected:
         return {
             { "Adventure",
               [this] { return Level() && !strcmp(Level()->GetName(), "Sample"); },
-              [this] { EndTheAdventure(); } },
+              [this] { Tick(30); EndTheAdventure(); } },
             // "Load Game", then the browser's "New Game" card: the same new game.
             { "Load Game",
               [this] {
@@ -119,7 +101,7 @@ protected:
                   Tick(2);
                   return Level() && !strcmp(Level()->GetName(), "Sample") && !MainMenu();
               },
-              [this] { EndTheAdventure(); } },
+              [this] { Tick(30); EndTheAdventure(); } },
             // "Load Game", then the second row, File 0: the cave the save was made in.
             { "Load Game",
               [this] {
@@ -129,7 +111,7 @@ protected:
                   Tick(2);
                   return Level() && !strcmp(Level()->GetName(), "Cave") && !MainMenu();
               },
-              [this] { EndTheAdventure(); } },
+              [this] { Tick(30); EndTheAdventure(); } },
             { "Text Adventure", [this] { return HollowRegentTitle::Fetch() != nullptr; },
               [this] {
                   // The title's "Quit" entry, the fourth.

@@ -9,13 +9,16 @@
 #include "adventure/combat/CombatFixtures.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
+#include "adventure/menu/AdventureMenu.h"
 #include "boot/Startup.h"
+#include "core/base/Common.h"
 #include "core/base/DebugManager.h"
 #include "core/saves/SaveManager.h"
 #include "menus/flex/FlexMenu.h"
 #include "platform/audio/AudioMixer.h"
 #include "present/audio/AudioManager.h"
 #include "present/display/DisplayManager.h"
+#include "support/CanvasReadback.h"
 #include "support/DisplayStaticsGuard.h"
 #include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
@@ -27,10 +30,12 @@
 #include <SDL.h>
 #include <boost/filesystem.hpp>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ktest {
@@ -152,6 +157,35 @@ protected:
             if (tIt->path().extension() == ".blf") tNames.insert(tIt->path().filename().string());
         }
         return tNames;
+    }
+    // The adventure pause menu's "End Game", to the title, confirmed; the return to the
+    // main menu follows in later ticks.
+    void EndTheAdventure()
+    {
+        AdventureLevel* rLevel = Level();
+        ASSERT_NE(rLevel, nullptr);
+        AdventureMenu* rMenu = rLevel->GetMenu();
+        Tap(SDL_SCANCODE_X);
+        ASSERT_TRUE(rMenu->IsVisible());
+        for (int i = 0; i < 7 && rMenu->GetCursor() < 6; i++) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(rMenu->GetCursor(), 6);
+        Tap(SDL_SCANCODE_Z);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(rMenu->IsQuitConfirming());
+        Tap(SDL_SCANCODE_RIGHT);
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(rMenu->IsQuitting());
+    }
+    // A screen drawn twice, with the version text and without it (put back after).
+    std::pair<CanvasReadback, CanvasReadback> DrawWithAndWithoutVersionText(const std::function<void()>& pDraw)
+    {
+        CanvasReadback tShown(pDraw);
+        const std::string tVersion = rGlobal->gVersionText;
+        rGlobal->gVersionText[0] = '\0';
+        CanvasReadback tWithout(pDraw);
+        CopyBounded(rGlobal->gVersionText, sizeof(rGlobal->gVersionText), tVersion.c_str());
+        return { std::move(tShown), std::move(tWithout) };
     }
     FlexMenu* MainMenu()
     {

@@ -33,6 +33,8 @@ protected:
     void SetUp() override
     {
         SampleMapTest::SetUp();
+        // Start-up's and the new game's scripts fill the experience table.
+        memcpy(mSavedTable, AdventureCombatEntity::xExperienceTable, sizeof(mSavedTable));
         rGlobal->gSaveManager = &mSaves;
         // The cave's layered music plays on a virtual-time mixer.
         mAudio = std::make_unique<AudioManager>(&mMixer);
@@ -57,7 +59,6 @@ protected:
             const std::string tPath = std::string("Root/Images/AdventureUI/Animations/") + rFrame;
             mLibrary->RegisterPointer(tPath.c_str(), new BirchBitmap(), BirchBitmap::DeleteThis);
         }
-        memcpy(mSavedTable, AdventureCombatEntity::xExperienceTable, sizeof(mSavedTable));
     }
     void TearDown() override
     {

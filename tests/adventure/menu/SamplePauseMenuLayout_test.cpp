@@ -53,12 +53,10 @@ TEST_F(SamplePauseMenuLayout, PartyPanelsAndVersionTextLeaveEveryEntryAndTheMone
     ASSERT_EQ(rCombat->GetPartyCount(), 2);
     ASSERT_NE(rGlobal->gVersionText[0], '\0');
 
-    const ktest::CanvasReadback tShown([&] { rMenu->Render(); });
+    const auto tDrawn = DrawWithAndWithoutVersionText([&] { rMenu->Render(); });
+    const ktest::CanvasReadback& tShown = tDrawn.first;
+    const ktest::CanvasReadback& tNoVersion = tDrawn.second;
     ASSERT_TRUE(tShown.IsRead());
-    const std::string tVersion = rGlobal->gVersionText;
-    rGlobal->gVersionText[0] = '\0';
-    const ktest::CanvasReadback tNoVersion([&] { rMenu->Render(); });
-    CopyBounded(rGlobal->gVersionText, sizeof(rGlobal->gVersionText), tVersion.c_str());
     rCombat->ClearParty();
     const ktest::CanvasReadback tNoParty([&] { rMenu->Render(); });
 

@@ -47,12 +47,10 @@ TEST_F(SampleBrowserLayout, TheVersionTextLeavesBackAndControlsUncoveredAndCards
     EXPECT_STREQ(rMenu->GetPreviewInRow(0)->mMapName, "Sample");
     EXPECT_STREQ(rMenu->GetPreviewInRow(1)->mMapName, "Cave");
 
-    const ktest::CanvasReadback tShown([&] { rMenu->Render(); });
+    const auto tDrawn = DrawWithAndWithoutVersionText([&] { rMenu->Render(); });
+    const ktest::CanvasReadback& tShown = tDrawn.first;
+    const ktest::CanvasReadback& tNoVersion = tDrawn.second;
     ASSERT_TRUE(tShown.IsRead());
-    const std::string tVersion = rGlobal->gVersionText;
-    rGlobal->gVersionText[0] = '\0';
-    const ktest::CanvasReadback tNoVersion([&] { rMenu->Render(); });
-    CopyBounded(rGlobal->gVersionText, sizeof(rGlobal->gVersionText), tVersion.c_str());
 
     EXPECT_NE(tShown.Region(0, 0, 1366, 768), tNoVersion.Region(0, 0, 1366, 768)) << "the version text is drawn";
     for (const TwoDimensionReal& rBox : { rMenu->GetBackBox(), rMenu->GetControlsBox() }) {
