@@ -2,6 +2,7 @@
 // game draws, facing each of the eight ways, stops at the first wall tile it meets and
 // inside the map, as the meadow golem by the top edge and the cave's golem and wasp
 // among the rock walls show.
+#include "adventure/NewGameGuard.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "core/base/BirchLinkedList.h"
@@ -14,7 +15,12 @@
 
 namespace {
 
-using SampleSightCone = ktest::SampleMapTest;
+class SampleSightCone : public ktest::SampleMapTest
+{
+protected:
+    // The new game's scripts set the experience table and the adventure's script paths.
+    ktest::NewGameGuard mNewGame;
+};
 
 TEST_F(SampleSightCone, EveryRayOfTheDrawnConeStopsAtTheFirstWallAndInsideTheMap)
 {
