@@ -31,7 +31,7 @@ const Shape cxShapes[] = {
     { "BaseMenu/HealthBarBack", 600, 735, 150, 14, 10, 10, 10, 255, false },
     { "BaseMenu/HealthBarFill", 600, 735, 150, 14, 40, 200, 60, 255, false },
     { "BaseMenu/HealthBarFrame", 598, 733, 154, 18, 200, 200, 200, 255, true },
-    { "BaseMenu/PlatinaBanner", 0, 600, 420, 48, 60, 50, 20, 220, true },
+    { "BaseMenu/PlatinaBanner", 0, 600, 280, 48, 60, 50, 20, 220, true },
     { "BaseMenu/PlatinaText", 20, 610, 1, 1, 0, 0, 0, 0, false },
     { "Inventory/Frames", 10, 80, 1346, 680, 20, 20, 40, 220, true },
     { "Inventory/ScrollbarFront", 0, 0, 10, 40, 200, 200, 220, 255, true },

@@ -1,8 +1,9 @@
 // savesmith writes the sample data's adventure saves at build time with the engine's
 // buffer writer, in the current layout: the preview the save-slot browser reads, the
 // party block (the demo party's characters as its scripts make them, with what they
-// earned), the inventory block (items, gem cuts and a socketed gem), and empty topic,
-// variable and map blocks. Usage: savesmith <Saves folder>
+// earned), the inventory block (items, gem cuts and a socketed gem), empty topic and
+// variable blocks, and the map block of the sample map the party stands on, which
+// loading builds with the party at that map's start. Usage: savesmith <Saves folder>
 #include "core/base/BirchAutoBuffer.h"
 
 #include <cstdint>
@@ -42,6 +43,7 @@ struct SampleSave
     const char* mFile;
     const char* mNote;
     const char* mTime; // as the preview keeps it: 12/31/26 23:59:58
+    const char* mMap;  // the sample map's level name, which is also its folder under Data/Maps
     std::vector<Character> mRoster;
     const char* mActive[4];
     uint32_t mIDCounter;
@@ -81,7 +83,7 @@ bool WriteSave(const std::string& pFolder, const SampleSave& pSave)
         tBuffer.AppendStringWithLen(rMember ? (std::string(rMember->mName) + "_" + rMember->mForm).c_str() : "NULL");
         tBuffer.AppendInt32(rMember ? rMember->mLevel : 0);
     }
-    tBuffer.AppendStringWithLen("NOLEVEL");
+    tBuffer.AppendStringWithLen(pSave.mMap);
     tBuffer.AppendStringWithLen(pSave.mTime);
 
     tBuffer.AppendStringWithoutNull("COMBAT_");
@@ -117,8 +119,11 @@ bool WriteSave(const std::string& pFolder, const SampleSave& pSave)
     tBuffer.AppendInt32(0);
     tBuffer.AppendStringWithoutNull("SCRIPTVARS_");
     tBuffer.AppendInt32(0);
+    // The level's block: its name, the leader's collision depth, no enemy beaten yet.
     tBuffer.AppendStringWithoutNull("MAP_");
-    tBuffer.AppendStringWithLen("NOLEVEL");
+    tBuffer.AppendStringWithLen(pSave.mMap);
+    tBuffer.AppendInt8(0);
+    tBuffer.AppendInt16(0);
 
     const std::string tPath = pFolder + "/" + pSave.mFile;
     FILE* tFile = fopen(tPath.c_str(), "wb");
@@ -148,11 +153,12 @@ int main(int pArgs, char** pArgv)
                                     {cxEmpty, {"Quilted Vest", 104, 0}, cxEmpty, cxEmpty, cxEmpty, cxEmpty}};
 
     std::vector<SampleSave> tSaves;
-    // After the first fights: a twice-cut ruby set in Zev's sword, a cut sapphire
+    // After the first fights, down in the cave: a twice-cut ruby set in Zev's sword, a cut sapphire
     // and three tonics in the pack.
     tSaves.push_back({"File00.blf",
                       "After the first fights",
                       "01/03/26 10:00:00",
+                      "Cave",
                       {cxZev, cxRadavidovi},
                       {"Zev", "Radavidovi", "NULL", "NULL"},
                       200,
@@ -161,7 +167,7 @@ int main(int pArgs, char** pArgv)
                       {{"Healing Tonic", 110, 0}, {"Healing Tonic", 110, 0}, {"Healing Tonic", 110, 0}, {"Sapphire", 111, 0},
                        {"Ruby", 112, 0}},
                       {{112, 1}, {112, 5}, {111, 3}, {101, 112}}});
-    // Zev alone, fresh from the start, Radavidovi still in the roster.
+    // Zev alone, fresh from the start on the meadow, Radavidovi still in the roster.
     Character tFreshZev = cxZev;
     tFreshZev.mExperience = 0;
     tFreshZev.mLevel = 0;
@@ -169,6 +175,7 @@ int main(int pArgs, char** pArgv)
     tSaves.push_back({"File03.blf",
                       "Before the cellar",
                       "01/04/26 18:30:00",
+                      "Sample",
                       {tFreshZev, cxRadavidovi},
                       {"Zev", "NULL", "NULL", "NULL"},
                       120,

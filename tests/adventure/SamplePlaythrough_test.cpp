@@ -29,7 +29,7 @@
 #include "present/display/DisplayManager.h"
 #include "present/audio/AudioManager.h"
 #include "support/DisplayStaticsGuard.h"
-#include "support/SampleMapFixture.h"
+#include "support/SampleGameFixture.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
 #include "support/ValueGuard.h"
@@ -53,137 +53,12 @@
 namespace {
 
 namespace fs = boost::filesystem;
+using ktest::Joined;
+using ktest::TroubleLines;
 
-// Lines of standard error that report something missing or broken.
-std::vector<std::string> TroubleLines(const std::string& pPrinted)
-{
-    static const std::regex cxTrouble("not found|error|fail|warning|invalid|missing|unable|cannot|could not",
-                                      std::regex::icase);
-    std::vector<std::string> tLines;
-    std::istringstream tIn(pPrinted);
-    std::string tLine;
-    while (std::getline(tIn, tLine)) {
-        if (std::regex_search(tLine, cxTrouble)) tLines.push_back(tLine);
-    }
-    return tLines;
-}
-
-std::string Joined(const std::vector<std::string>& pLines)
-{
-    std::string tText;
-    for (const std::string& rLine : pLines) tText += rLine + "\n";
-    return tText;
-}
-
-class SamplePlaythrough : public ktest::SampleMapTest
+class SamplePlaythrough : public ktest::SampleGameTest
 {
 protected:
-    void SetUp() override
-    {
-        SampleMapTest::SetUp();
-        // The game writes its saves beside its data and its maps' collision outlines into
-        // their archives: it plays on a copy, the executable left out.
-        const fs::path tFrom = fs::current_path();
-        mGame = fs::path(mDir.Path()) / "Game";
-        for (fs::recursive_directory_iterator tIt(tFrom), tEnd; tIt != tEnd; ++tIt) {
-            const fs::path tTarget = mGame / fs::relative(tIt->path(), tFrom);
-            if (fs::is_directory(tIt->path())) {
-                fs::create_directories(tTarget);
-            } else if (tIt->path().filename() != "KestrelEngine" && tIt->path().filename() != "ErrorLog.txt") {
-                fs::create_directories(tTarget.parent_path());
-                fs::copy_file(tIt->path(), tTarget);
-            }
-        }
-        mGameFolder.emplace(mGame);
-        mSamplesSaves = SaveFiles();
-
-        // The display as start-up makes it: the window, the GL entry points and the
-        // programs the bootstrap script names. Its own report is not the game's play.
-        {
-            ktest::StderrCapture tQuiet;
-            mLua->ExecuteLuaFile("Bootstrap.lua");
-            mDisplay = std::make_unique<DisplayManager>();
-            ASSERT_NE(mDisplay->GetContext(), nullptr) << tQuiet.Stop();
-            rGlobal->gDisplayManager = mDisplay.get();
-            DisplayManager::WrangleExec();
-            mDisplay->ShaderExec();
-        }
-
-        srand(3);
-        AdventureCombatUI::ResetCombatStatics();
-        mAudio = std::make_unique<AudioManager>(&mMixer);
-        rGlobal->gAudioManager = mAudio.get();
-        rGlobal->gSaveManager = &mSaves;
-        rGlobal->gResetManager = &mResets;
-    }
-    void TearDown() override
-    {
-        // A play stopped early shows what the engine printed up to there.
-        if (mCapture) {
-            const std::string tPrinted = mCapture->Stop();
-            mCapture.reset();
-            ADD_FAILURE() << "the play stopped early; standard error so far:\n" << tPrinted;
-        }
-        SetKeys({});
-        SampleMapTest::TearDown();
-        AdventureCombatUI::ResetCombatStatics();
-        rGlobal->gAudioManager = nullptr;
-        mAudio.reset();
-        rGlobal->gDisplayManager = nullptr;
-        mDisplay.reset();
-    }
-
-    // Start-up after the managers, printing as start-up prints: the start-up script, the
-    // fonts, then the window icon, the reset lists and the main menu.
-    void Boot()
-    {
-        LoadResources();
-        DebugManager::PushPrint(true, "[Post Process] Begin\n");
-        ProgramFlexibleResources();
-        DebugManager::PopPrint("[Post Process] Complete\n");
-        ProgramBoot();
-    }
-
-    // Holds exactly these keys down.
-    void SetKeys(const std::set<SDL_Scancode>& pKeys)
-    {
-        for (SDL_Scancode tKey : mHeld) {
-            if (!pKeys.count(tKey)) Key(false, tKey);
-        }
-        for (SDL_Scancode tKey : pKeys) {
-            if (!mHeld.count(tKey)) Key(true, tKey);
-        }
-        mHeld = pKeys;
-    }
-    // A logic tick, then a tick's worth of the mixer, so fades and loops move on; every
-    // fourth tick a frame.
-    void Tick(int pCount = 1)
-    {
-        for (int i = 0; i < pCount; i++) {
-            Ticks(1);
-            std::vector<float> tBuffer(2 * 735);
-            mMixer.Render(tBuffer.data(), 735);
-            if (++mTicksRun % 4 != 0) continue;
-            // The frame's clock is its own: the package's decides whether later ticks count.
-            MainPackage tFrame = mPackage;
-            rGlobal->gRenderHandler(tFrame);
-            mPackage.mTickPending = false;
-        }
-    }
-    // One tick with the key down, one with it up.
-    void Tap(SDL_Scancode pKey)
-    {
-        SetKeys({ pKey });
-        Tick();
-        SetKeys({});
-        Tick();
-    }
-    AdventureLevel* Level() { return AdventureLevel::Fetch(); }
-    TilemapActor* Leader()
-    {
-        AdventureLevel* rLevel = Level();
-        return rLevel ? rLevel->LocatePlayerActor() : nullptr;
-    }
     std::string Where()
     {
         TilemapActor* rLeader = Leader();
@@ -277,59 +152,8 @@ protected:
         Tap(SDL_SCANCODE_Z);
         Tap(SDL_SCANCODE_Z);
     }
-    std::set<std::string> SaveFiles()
-    {
-        std::set<std::string> tNames;
-        for (fs::directory_iterator tIt(mGame / "Saves"), tEnd; tIt != tEnd; ++tIt) {
-            // Beside the saves lies the controls script every save writes.
-            if (tIt->path().extension() == ".blf") tNames.insert(tIt->path().filename().string());
-        }
-        return tNames;
-    }
-    FlexMenu* MainMenu()
-    {
-        FlexMenu* rMenu = mMaps->GetMenuStackHead();
-        return rMenu && rMenu->IsOfType(FlexMenu::cxTypeCode) ? rMenu : nullptr;
-    }
-
-    ktest::NewGameGuard mNewGame;
-    ktest::DisplayStaticsGuard mDisplayStatics;
-    ktest::ValueGuard<DisplayManager*> mDisplayGuard{rGlobal->gDisplayManager};
-    ktest::OwnedStringGuard mShaderPath{DisplayManager::xShaderBuildPath};
-    ktest::ValueGuard<bool> mActorsDrawn{TilemapActor::xAllowRender};
-    ktest::ValueGuard<bool> mActorsFirst{TilemapActor::xIsRenderingBeforeTiles};
-    ktest::ValueGuard<bool> mMenusDrawn{MapManager::xHasRenderedMenus};
-    ktest::ValueGuard<bool> mMenusUpdated{MapManager::xHasUpdatedMenus};
-    ktest::OwnedStringGuard mSavePoint{AdventureLevel::xLastSavePoint};
-    ktest::ValueGuard<AudioManager*> mAudioGuard{rGlobal->gAudioManager};
-    ktest::ValueGuard<SaveManager*> mSavesGuard{rGlobal->gSaveManager};
-    ktest::ValueGuard<ResetManager*> mResetsGuard{rGlobal->gResetManager};
-    ktest::ValueGuard<bool> mBlockAll{AudioManager::xBlockAllAudio, false};
-    ktest::ValueGuard<bool> mBlockMusic{AudioManager::xBlockMusic, false};
-    ktest::ValueGuard<bool> mBlockSound{AudioManager::xBlockSound, false};
-    ktest::ValueGuard<float> mMusicVolume{AudioManager::xMusicVolume};
-    ktest::ValueGuard<float> mSoundVolume{AudioManager::xSoundVolume};
-    ktest::ValueGuard<float> mCandidateAlpha{MapManager::xCandidateAlpha};
-    ktest::ValueGuard<int> mNoHighlight{FlexMenu::xNoHighlightTimer};
-    ktest::ValueGuard<bool> mQuit{rGlobal->gQuit, false};
-    ktest::ValueGuard<bool> mFullReset{rGlobal->gFullResetRequested, false};
-    ktest::ValueGuard<float> mFrameRate{rGlobal->gFramesPerSecond};
-    ktest::TempDir mDir;
-    fs::path mGame;
-    // Declared after the folder it points into, so that it goes first.
-    std::optional<ktest::WorkingFolder> mGameFolder;
-    std::set<std::string> mSamplesSaves;
-    SaveManager mSaves;
-    ResetManager mResets;
-    AudioMixer mMixer;
-    std::unique_ptr<AudioManager> mAudio;
-    std::unique_ptr<DisplayManager> mDisplay;
-    std::set<SDL_Scancode> mHeld;
-    int mTicksRun = 0;
     bool mRallied = false;
     bool mHealed = false;
-    // Standard error while the game plays; the test ends it.
-    std::optional<ktest::StderrCapture> mCapture;
 };
 
 TEST_F(SamplePlaythrough, FromTheMainMenuThroughAFightARestASaveAndALoadWithNothingMissing)
@@ -467,17 +291,8 @@ TEST_F(SamplePlaythrough, FromTheMainMenuThroughAFightARestASaveAndALoadWithNoth
     Tick(10);
 
     // The pause menu's "Quit", to the title, confirmed: the main menu comes back.
-    Tap(SDL_SCANCODE_X);
-    ASSERT_TRUE(rMenu->IsVisible());
-    for (int i = 0; i < 7 && rMenu->GetCursor() < 6; i++) Tap(SDL_SCANCODE_DOWN);
-    ASSERT_EQ(rMenu->GetCursor(), 6);
-    Tap(SDL_SCANCODE_Z);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_TRUE(rMenu->IsQuitConfirming());
-    Tap(SDL_SCANCODE_RIGHT);
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_TRUE(rMenu->IsQuitting());
+    EndTheAdventure();
+    if (HasFatalFailure()) return;
     for (int i = 0; i < 200 && Level(); i++) Tick();
     ASSERT_EQ(Level(), nullptr);
     rMain = MainMenu();

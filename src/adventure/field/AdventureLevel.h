@@ -565,6 +565,8 @@ public:
     // of range and points off the map (not finite, or beyond int range) are blocked.
     bool GetClipAt(float pX, float pY, float pZ) override;
     bool GetClipAt(float pX, float pY, float pZ, int pLayer) override;
+    // The layer's tiles alone, with their shapes; off the map is a wall.
+    bool IsWallAt(float pX, float pY, int pLayer);
     // Whether the pixel at the offset within a tile of that value is solid.
     static bool IsClippedWithin(uint8_t pValue, int& rOffsetX, int& rOffsetY);
     // Closed doors, chests, blocking actors, corner-placed save points, inactive climbables.
@@ -575,6 +577,9 @@ public:
     bool IsLineClipped(float pX1, float pY1, float pX2, float pY2, int pLayer);
     // The nearest wall hit on that layer; (x2, y2) when nothing is hit.
     void GetLineCollision(int pLayer, float pX1, float pY1, float pX2, float pY2, float& sOutX, float& sOutY);
+    // Where a sight ray from (x1, y1) towards (x2, y2) stops: at the nearest wall line
+    // (closed doors among them), and before the first wall tile or the map's edge.
+    void ClipSightRay(int pLayer, float pX1, float pY1, float pX2, float pY2, float& sOutX, float& sOutY);
     // The layer of the first inflection or climbable zone holding the point, or -1.
     int GetEffectiveDepth(float pX, float pY);
     bool IsInClimbableZone(float pX, float pY);

@@ -90,7 +90,11 @@ bool AdventureLevel::GetClipAt(float pX, float pY, float pZ)
 
 bool AdventureLevel::GetClipAt(float pX, float pY, float pZ, int pLayer)
 {
-    if (GetEntityClipAt(pX, pY, pZ)) return true;
+    return GetEntityClipAt(pX, pY, pZ) || IsWallAt(pX, pY, pLayer);
+}
+
+bool AdventureLevel::IsWallAt(float pX, float pY, int pLayer)
+{
     if (pLayer < 0 || pLayer >= mCollisionDepthsTotal || !mCollisionPacks) return true;
 
     int tTileX = 0;
@@ -236,6 +240,36 @@ void AdventureLevel::GetLineCollision(int pLayer, float pX1, float pY1, float pX
     sOutY = pY2;
     RayCollisionEngine* rEngine = GetRayCollisionEngine(pLayer);
     if (rEngine) rEngine->GetShortestIntercept(pX1, pY1, pX2, pY2, sOutX, sOutY);
+}
+
+void AdventureLevel::ClipSightRay(int pLayer, float pX1, float pY1, float pX2, float pY2, float& sOutX, float& sOutY)
+{
+    GetLineCollision(pLayer, pX1, pY1, pX2, pY2, sOutX, sOutY);
+    if (!std::isfinite(pX1) || !std::isfinite(pY1) || !std::isfinite(sOutX) || !std::isfinite(sOutY)) {
+        sOutX = pX1;
+        sOutY = pY1;
+        return;
+    }
+    // The wall outline does not bound the map's edge, nor every wall of the grid: the
+    // ray also walks the tiles half a pixel at a time, so that it cannot slip between two
+    // walls meeting at a corner, and ends on the last free point.
+    const float tDistance = sqrtf((sOutX - pX1) * (sOutX - pX1) + (sOutY - pY1) * (sOutY - pY1));
+    if (tDistance < 0.5f) return;
+    const float tStepX = (sOutX - pX1) / tDistance;
+    const float tStepY = (sOutY - pY1) / tDistance;
+    float tFreeX = pX1;
+    float tFreeY = pY1;
+    for (float tTravelled = 0.0f; tTravelled <= tDistance; tTravelled += 0.5f) {
+        const float tX = pX1 + tStepX * tTravelled;
+        const float tY = pY1 + tStepY * tTravelled;
+        if (tX < 0.0f || tY < 0.0f || IsWallAt(tX, tY, pLayer)) {
+            sOutX = tFreeX;
+            sOutY = tFreeY;
+            return;
+        }
+        tFreeX = tX;
+        tFreeY = tY;
+    }
 }
 
 int AdventureLevel::GetEffectiveDepth(float pX, float pY)

@@ -7,8 +7,10 @@
 #include "world/entities/RootEntity.h"
 
 #include <cstdint>
+#include <vector>
 
 class ActorNotice;
+class AdventureLevel;
 class BirchBitmap;
 class BirchFont;
 class BirchLinkedList;
@@ -207,6 +209,13 @@ public:
     bool HandleEnemyActivation(int pX, int pY);
     void UpdateEnemyMode();
     void RenderVisibilityCone(bool pFlag, float pValue);
+    // Where each ray of the drawn sight cone ends, clipped by the level, in drawing order.
+    struct SightRayEnd
+    {
+        float mX = 0.0f;
+        float mY = 0.0f;
+    };
+    std::vector<SightRayEnd> ComputeViewConeEnds(AdventureLevel* pLevel) const;
     int GetEnemyState() const { return mEnemyState; }
     void SetEnemyState(int pState) { mEnemyState = pState; }
     int GetStateTimer() const { return mStateTimer; }

@@ -9,6 +9,7 @@
 #include <SDL_opengl.h>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -64,6 +65,22 @@ TwoDimensionReal TilemapActor::GetFollowPosition(const char* pName)
     return tPlace;
 }
 
+std::vector<TilemapActor::SightRayEnd> TilemapActor::ComputeViewConeEnds(AdventureLevel* pLevel) const
+{
+    std::vector<TilemapActor::SightRayEnd> tEnds;
+    if (!pLevel) return tEnds;
+    const float tCX = mWorldX + 4.0f;
+    const float tCY = mWorldY + 4.0f;
+    for (float a = 0.0f; a < mViewConeWidth; a += 1.2f) {
+        const float tRay = (mViewAngle + a - mViewConeWidth / 2.0f) / cxRadToDeg;
+        TilemapActor::SightRayEnd tEnd;
+        pLevel->ClipSightRay(mCollisionDepth, tCX, tCY, tCX + cosf(tRay) * mViewDistance, tCY + sinf(tRay) * mViewDistance,
+                             tEnd.mX, tEnd.mY);
+        tEnds.push_back(tEnd);
+    }
+    return tEnds;
+}
+
 void TilemapActor::RenderVisibilityCone(bool, float)
 {
     AdventureLevel* rLevel = AdventureLevel::Fetch();
@@ -81,18 +98,15 @@ void TilemapActor::RenderVisibilityCone(bool, float)
     glDisable(GL_DEPTH_TEST);
     const float tCX = mWorldX + 4.0f;
     const float tCY = mWorldY + 4.0f;
+    const std::vector<TilemapActor::SightRayEnd> tEnds = ComputeViewConeEnds(rLevel);
     glBegin(GL_TRIANGLE_FAN);
     glColor4f(tRed, tGreen, 0.0f, 0.0f);
     glTexCoord2f(0.5f, 0.5f);
     glVertex2f(tCX, tCY);
-    for (float a = 0.0f; a < mViewConeWidth; a += 1.2f) {
-        const float tRay = (mViewAngle + a - mViewConeWidth / 2.0f) / cxRadToDeg;
-        float tEndX = tCX + cosf(tRay) * mViewDistance;
-        float tEndY = tCY + sinf(tRay) * mViewDistance;
-        rLevel->GetLineCollision(mCollisionDepth, tCX, tCY, tEndX, tEndY, tEndX, tEndY);
-        const float tLength = sqrtf((tEndX - tCX) * (tEndX - tCX) + (tEndY - tCY) * (tEndY - tCY));
+    for (const TilemapActor::SightRayEnd& rEnd : tEnds) {
+        const float tLength = sqrtf((rEnd.mX - tCX) * (rEnd.mX - tCX) + (rEnd.mY - tCY) * (rEnd.mY - tCY));
         glColor4f(tRed, tGreen, 0.0f, 0.45f * (tLength / mViewDistance));
-        glVertex2f(tEndX, tEndY);
+        glVertex2f(rEnd.mX, rEnd.mY);
     }
     glEnd();
     glEnable(GL_DEPTH_TEST);

@@ -5,6 +5,7 @@
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/Global.h"
+#include "menus/flex/FlexMenu.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
@@ -14,6 +15,8 @@
 using namespace adventure_menu;
 
 namespace {
+// The party panel art stands at x 586; the first panel is drawn from x 300.
+constexpr float cxFirstPartyPanelShift = -286.0f;
 
 constexpr int cxMainEntries = 7;
 const char* const cxMainLabels[cxMainEntries] = {
@@ -142,9 +145,10 @@ void AdventureMenu::RenderMainMenu()
                              cxMainLabels[i]);
     }
 
-    // Party panels, side by side whichever slots the members occupy.
+    // Party panels, side by side whichever slots the members occupy, between the money
+    // bar and the inventory column so that no entry or bar lies under them.
     AdventureCombatUI* rCombat = Combat();
-    float G = -576.0f;
+    float G = cxFirstPartyPanelShift;
     glClear(GL_STENCIL_BUFFER_BIT);
     for (int i = 0; i < 4 && rCombat; i++) {
         AdventureCombatEntity* rMember = rCombat->GetPartyMember(i);
@@ -186,8 +190,8 @@ void AdventureMenu::RenderMainMenu()
 
     if (mCurrentMode == cxModeQuit) RenderQuitMenu();
 
-    Global* rGlobal = Global::Shared();
-    if (rGlobal->gBitmapFont) rGlobal->gBitmapFont->DrawText(0.0f, 0.0f, 0, 1.0f, rGlobal->gVersionText);
+    // "Inventory" holds the top-left corner.
+    FlexMenu::RenderVersionText(true);
 }
 
 void RenderMainMenuButton(BirchBitmap* pBitmap, BirchFont* pFont, int pIndex, bool pSelected, bool pGreyed,

@@ -34,6 +34,7 @@ int FlexMenu::xNoHighlightTimer = 0;
 
 namespace {
 constexpr float cxCanvasCentreX = 683.0f;
+constexpr float cxCanvasHeight = 768.0f;
 constexpr float cxCanvasCentreY = 384.0f;
 constexpr int cxIntroStart = -60;
 constexpr int cxIntroEnd = 120;
@@ -344,8 +345,8 @@ void FlexMenu::RefreshDescriptionFrom(FlexButton* pButton)
     if (!mHasDescription) return;
     rDescriptionSource = pButton;
     ClearDescriptionLines();
+    rDescriptionImage = pButton ? pButton->GetDescriptionImage() : nullptr;
     if (!pButton) return;
-    rDescriptionImage = pButton->GetDescriptionImage();
     const char* rText = pButton->GetDescription();
     if (!rText) return;
 
@@ -366,6 +367,16 @@ void FlexMenu::RefreshDescriptionFrom(FlexButton* pButton)
         if (tConsumed < 1) break;
         tCursor += static_cast<size_t>(tConsumed);
     }
+}
+
+void FlexMenu::DescribeHighlighted()
+{
+    FlexButton* rHighlighted = nullptr;
+    for (BirchLinkedListEntry* rEntry = GetButtonList()->GetHeadEntry(); rEntry && !rHighlighted; rEntry = rEntry->rNext) {
+        FlexButton* rButton = ButtonOf(rEntry->rData);
+        if (rButton && rButton->IsHighlighted()) rHighlighted = rButton;
+    }
+    if (rHighlighted != rDescriptionSource) RefreshDescriptionFrom(rHighlighted);
 }
 
 // ---- Intro ----
@@ -500,7 +511,6 @@ void FlexMenu::Update()
             tFound = true;
             rButton->SetHighlight(true);
             mKeyboardCursor = tSlot;
-            if (rButton != rDescriptionSource) RefreshDescriptionFrom(rButton);
             if (!tWasHighlighted && tTicks >= xNoHighlightTimer) PlayCue("Menu|ChangeHighlight");
         }
         mLastMouseX = tMx;
@@ -521,6 +531,9 @@ void FlexMenu::Update()
         HighlightOnly(mKeyboardCursor);
         PlayCue("Menu|ChangeHighlight");
     }
+    // Whichever moved the highlight, pointer or keys, the pane describes the entry it
+    // is on, and nothing once the pointer has left every entry.
+    DescribeHighlighted();
     if (rControls->IsFirstPress("Enter")) {
         if (FlexButton* rButton = GetButtonI(mKeyboardCursor)) rButton->Execute();
         mKeyboardCursor = -1;
@@ -557,11 +570,20 @@ void FlexMenu::UpdateInactive()
 
 // ---- Drawing ----
 
+void FlexMenu::RenderVersionText(bool pAtBottom)
+{
+    Global* rGlobal = Global::Shared();
+    BirchFont* rFont = rGlobal->gBitmapFont;
+    if (!rFont) return;
+    const float tTop = pAtBottom ? cxCanvasHeight - 4.0f - static_cast<float>(rFont->GetTextHeight()) : 0.0f;
+    rFont->DrawText(pAtBottom ? 4.0f : 0.0f, tTop, 0, 1.0f, rGlobal->gVersionText);
+}
+
 void FlexMenu::Render()
 {
     if (!mIsReady) return;
     Global* rGlobal = Global::Shared();
-    if (rGlobal->gBitmapFont) rGlobal->gBitmapFont->DrawText(0.0f, 0.0f, 0, 1.0f, rGlobal->gVersionText);
+    RenderVersionText(mIsRebindingMode || mIsLoadingMode);
     if (mIsRebindingMode) {
         RenderRebindingMode();
         return;

@@ -45,6 +45,11 @@ public:
     FlexMenu();
     ~FlexMenu() override;
 
+    // The program's version text in the system bitmap font: at the canvas's top-left
+    // corner over the menu card, or at its bottom-left corner on full screens whose
+    // top-left corner holds a button (the save browser, the adventure pause menu).
+    static void RenderVersionText(bool pAtBottom);
+
     bool IsOfType(int pCode) override { return pCode == cxTypeCode; }
 
     void Construct();
@@ -73,6 +78,8 @@ public:
     const TwoDimensionReal& GetCard() const { return mCard; }
 
     void RefreshDescriptionFrom(FlexButton* pButton);
+    // Describes the highlighted button, or clears the pane when none is.
+    void DescribeHighlighted();
     void SetDescriptionFlag(bool pFlag);
     bool HasDescription() const { return mHasDescription; }
     FlexButton* GetDescriptionSource() const { return rDescriptionSource; }
@@ -137,7 +144,8 @@ public:
     const TwoDimensionReal& GetDefaultsBox() const { return mDefaultsBox; }
     const TwoDimensionReal& GetBackBox() const { return mBackBox; }
     const TwoDimensionReal& GetControlsBox() const { return mControlsBox; }
-    // The text a binding cell shows: "Unbound", or a device letter and its code.
+    // The text a binding cell shows: "Unbound", the key's name, or the mouse or
+    // joypad button's number.
     static void FormatBinding(char* pBuffer, int pSize, const int* pCodes);
 
     FlexButton* GetButtonI(int pSlot) const;

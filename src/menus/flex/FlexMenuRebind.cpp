@@ -38,14 +38,20 @@ KestrelColor CardFill(bool pHighlighted)
 
 void FlexMenu::FormatBinding(char* pBuffer, int pSize, const int* pCodes)
 {
+    // A player reads key names, as the control manager gives them; a code it has no
+    // name for still shows as a number.
+    const ControlManager* rControls = ControlManager::Fetch();
+    const size_t tSize = static_cast<size_t>(pSize);
     if (pCodes[0] == -1) {
-        snprintf(pBuffer, static_cast<size_t>(pSize), "Unbound");
+        snprintf(pBuffer, tSize, "Unbound");
     } else if (pCodes[0] != -2) {
-        snprintf(pBuffer, static_cast<size_t>(pSize), "%c: %i", 'K', pCodes[0]);
+        const char* rName = rControls ? rControls->GetNameOfKeyIndex(pCodes[0]) : nullptr;
+        if (rName && rName[0]) snprintf(pBuffer, tSize, "%s", rName);
+        else snprintf(pBuffer, tSize, "Key %i", pCodes[0]);
     } else if (pCodes[1] != -2) {
-        snprintf(pBuffer, static_cast<size_t>(pSize), "%c: %i", 'M', pCodes[1]);
+        snprintf(pBuffer, tSize, "Mouse %i", pCodes[1]);
     } else {
-        snprintf(pBuffer, static_cast<size_t>(pSize), "%c: %i", 'J', pCodes[2]);
+        snprintf(pBuffer, tSize, "Joypad %i", pCodes[2]);
     }
 }
 

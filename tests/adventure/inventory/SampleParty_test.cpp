@@ -15,47 +15,64 @@
 #include "support/DeletionQueueGuard.h"
 #include "support/SampleDataFixture.h"
 
-#include "../../core/saves/SaveManagerFixture.h"
+#include "core/saves/SaveManager.h"
+#include "platform/audio/AudioMixer.h"
+#include "present/audio/AudioManager.h"
+#include "support/SampleMapFixture.h"
+#include "support/StderrCapture.h"
+#include "support/TroubleLines.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
-class SampleParty : public ktest::SaveFixture
+class SampleParty : public ktest::SampleMapTest
 {
 protected:
     void SetUp() override
     {
-        SaveFixture::SetUp();
-        RegisterLuaFunctions(L());
+        SampleMapTest::SetUp();
+        // Start-up's and the new game's scripts fill the experience table.
+        memcpy(mSavedTable, AdventureCombatEntity::xExperienceTable, sizeof(mSavedTable));
+        rGlobal->gSaveManager = &mSaves;
+        // The cave's layered music plays on a virtual-time mixer.
+        mAudio = std::make_unique<AudioManager>(&mMixer);
+        rGlobal->gAudioManager = mAudio.get();
+        // The art and music the maps a launch builds ask for, as start-up loads them.
+        {
+            ktest::StderrCapture tQuiet;
+            mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+            ProgramFlexibleResources();
+        }
         // Stand-ins for the portraits, which the combat screen's loader provides.
         for (const char* rKind : {"Turn", "Combat"}) {
             const std::string tFolder = std::string("Root/Images/Portraits/") + rKind + "/";
-            mLibrary.AddPath(tFolder.c_str());
+            mLibrary->AddPath(tFolder.c_str());
             for (const char* rName : {"Zev", "Radavidovi"})
-                mLibrary.RegisterPointer((tFolder + rName).c_str(), new BirchBitmap(), BirchBitmap::DeleteThis);
+                mLibrary->RegisterPointer((tFolder + rName).c_str(), new BirchBitmap(), BirchBitmap::DeleteThis);
         }
-        ktest::RegisterSampleAbilityIcons(&mLibrary);
+        ktest::RegisterSampleAbilityIcons(mLibrary);
         // Stand-ins for the ability animations' frames, which the animation script loads.
-        mLibrary.AddPath("Root/Images/AdventureUI/Animations/");
+        mLibrary->AddPath("Root/Images/AdventureUI/Animations/");
         for (const char* rFrame : {"Slash0", "Slash1", "Slash2", "Slash3", "Heal0", "Heal1", "Heal2", "Rally0", "Rally1", "Rally2"}) {
             const std::string tPath = std::string("Root/Images/AdventureUI/Animations/") + rFrame;
-            mLibrary.RegisterPointer(tPath.c_str(), new BirchBitmap(), BirchBitmap::DeleteThis);
+            mLibrary->RegisterPointer(tPath.c_str(), new BirchBitmap(), BirchBitmap::DeleteThis);
         }
-        memcpy(mSavedTable, AdventureCombatEntity::xExperienceTable, sizeof(mSavedTable));
     }
     void TearDown() override
     {
+        mMaps->ReceiveLevel(nullptr);
         ResetString(AdventureLevel::xItemListPath, nullptr);
         ResetString(AdventureMenu::xGemcutterResolveScript, nullptr);
-        // The new game names every campfire script.
-        AdventureMenu::ResetStatics();
         ResetString(TilemapActor::xEnemyCreationPath, nullptr);
         // The new game names the campfire's scripts as well.
         AdventureMenu::ResetStatics();
         AdventureMenu::ClearGemAdjectiveList();
         memcpy(AdventureCombatEntity::xExperienceTable, mSavedTable, sizeof(mSavedTable));
-        SaveFixture::TearDown();
+        SampleMapTest::TearDown();
+        rGlobal->gAudioManager = nullptr;
+        mAudio.reset();
     }
 
     // Runs the launch script as the save-slot browser does; returns what it printed.
@@ -67,6 +84,18 @@ protected:
         return tCapture.Stop();
     }
 
+    // The active map and where its leader stands, in world pixels.
+    void ExpectLeaderOn(const char* pMap, float pX, float pY)
+    {
+        AdventureLevel* rLevel = AdventureLevel::Fetch();
+        ASSERT_NE(rLevel, nullptr) << "no map was built";
+        EXPECT_STREQ(rLevel->GetName(), pMap);
+        TilemapActor* rLeader = rLevel->LocatePlayerActor();
+        ASSERT_NE(rLeader, nullptr);
+        EXPECT_STREQ(rLeader->GetName(), "Mei");
+        EXPECT_FLOAT_EQ(rLeader->GetWorldX(), pX);
+        EXPECT_FLOAT_EQ(rLeader->GetWorldY(), pY);
+    }
     AdventureInventory* Inventory() { return AdventureInventory::Fetch(); }
     AdventureCombatUI* Combat() { return AdventureCombatUI::Fetch(); }
 
@@ -77,17 +106,24 @@ protected:
     ktest::ValueGuard<char*> mCostumePathGuard{AdventureMenu::xCostumeResolveScript, nullptr};
     // The new game names the folder of the field enemies' party scripts.
     ktest::ValueGuard<char*> mEnemyPathGuard{TilemapActor::xEnemyCreationPath, nullptr};
-    ktest::DeletionQueueGuard mGarbage;
     // The launch script fills the debug menu's lists.
     ktest::DebugListsGuard mDebugLists;
-    ktest::WorkingFolder mFolder{ktest::SampleDataFolder()};
+    SaveManager mSaves;
+    ktest::ValueGuard<SaveManager*> mSavesGuard{rGlobal->gSaveManager};
+    ktest::ValueGuard<AudioManager*> mAudioGuard{rGlobal->gAudioManager};
+    AudioMixer mMixer;
+    std::unique_ptr<AudioManager> mAudio;
 };
 
 TEST_F(SampleParty, NewGameMakesThePartyAndItsGear)
 {
-    const int tStack = mLibrary.GetActiveStackSize();
-    EXPECT_EQ(Launch(nullptr), "Wiped mugged enemies.\nZLaunch.lua: new game\n");
-    EXPECT_EQ(mLibrary.GetActiveStackSize(), tStack);
+    const int tStack = mLibrary->GetActiveStackSize();
+    const std::string tPrinted = Launch(nullptr);
+    EXPECT_NE(tPrinted.find("ZLaunch.lua: new game\n"), std::string::npos) << tPrinted;
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+    EXPECT_EQ(mLibrary->GetActiveStackSize(), tStack);
+    // The party stands on the meadow, as the main menu's "Adventure" puts it there.
+    ExpectLeaderOn("Sample", 36.0f, 56.0f);
 
     AdventureCombatEntity* rZev = Combat()->GetMemberInSlot(0);
     AdventureCombatEntity* rRadavidovi = Combat()->GetMemberInSlot(1);
@@ -121,7 +157,7 @@ TEST_F(SampleParty, NewGameFurnishesTheCampfire)
     // The campfire's scripts register on the current level's menu.
     ktest::StderrCapture tArtMissing;
     AdventureLevel* tLevel = new AdventureLevel();
-    mMaps.ReceiveLevel(tLevel);
+    mMaps->ReceiveLevel(tLevel);
     tArtMissing.Stop();
     AdventureMenu& tMenu = *tLevel->GetMenu();
 
@@ -152,9 +188,15 @@ TEST_F(SampleParty, TheFirstSampleSaveLoadsBackWhole)
     EXPECT_STREQ(tPack->mPartyNames[0], "Zev_Human");
     EXPECT_STREQ(tPack->mPartyNames[1], "Radavidovi_Human");
     EXPECT_STREQ(tPack->mTimestamp, "01/03/26 10:00:00");
+    // The card names the map the save was made on.
+    EXPECT_STREQ(tPack->mMapName, "Cave");
     free(tPack);
 
-    EXPECT_EQ(Launch("Saves/File00.blf"), "Wiped mugged enemies.\nZLaunch.lua: load Saves/File00.blf\n");
+    const std::string tPrinted = Launch("Saves/File00.blf");
+    EXPECT_NE(tPrinted.find("ZLaunch.lua: load Saves/File00.blf\n"), std::string::npos) << tPrinted;
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+    // The game goes on in the cave, the party at its start.
+    ExpectLeaderOn("Cave", 68.0f, 56.0f);
     AdventureCombatEntity* rZev = Combat()->GetMemberInSlot(0);
     ASSERT_NE(rZev, nullptr);
     EXPECT_STREQ(rZev->GetName(), "Zev");
@@ -188,7 +230,14 @@ TEST_F(SampleParty, TheFirstSampleSaveLoadsBackWhole)
 
 TEST_F(SampleParty, TheSecondSampleSaveLoadsWithOneFighter)
 {
-    EXPECT_EQ(Launch("Saves/File03.blf"), "Wiped mugged enemies.\nZLaunch.lua: load Saves/File03.blf\n");
+    LoadingPack* tPack = mSaves.GetSaveInfo("Saves/File03.blf");
+    ASSERT_NE(tPack, nullptr);
+    EXPECT_STREQ(tPack->mMapName, "Sample");
+    free(tPack);
+    const std::string tPrinted = Launch("Saves/File03.blf");
+    EXPECT_NE(tPrinted.find("ZLaunch.lua: load Saves/File03.blf\n"), std::string::npos) << tPrinted;
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+    ExpectLeaderOn("Sample", 36.0f, 56.0f);
     EXPECT_EQ(Combat()->GetPartyCount(), 1);
     EXPECT_EQ(Combat()->GetMemberInSlot(0)->GetLevel(), 0);
     EXPECT_TRUE(Combat()->DoesCharacterExist("Radavidovi"));

@@ -44,16 +44,17 @@ TEST_F(AdventureMenuDrawTest, PortraitIsClippedByTheMaskAndTheCountermask)
     rMei->SetRenderPoint(5, 616.0f, 640.0f);
 
     mMenu->Show();
-    BeginCanvas(0.0f, 550.0f);
+    BeginCanvas(300.0f, 550.0f);
     mMenu->Render();
     Readback tPixels;
-    // Portrait (40..120, 595..675), mask (44..104, 600..660), countermask (40..60, 595..615).
+    // The first panel is drawn 286 pixels left of its art: portrait (330..410, 595..675),
+    // mask (334..394, 600..660), countermask (330..350, 595..615).
     struct Case { int mX; int mY; bool mGreen; };
     const Case cxCases[] = {
-        { 80, 630, true }, { 100, 655, true }, { 50, 605, false }, { 110, 630, false }, { 80, 665, false },
+        { 370, 630, true }, { 390, 655, true }, { 340, 605, false }, { 400, 630, false }, { 370, 665, false },
     };
     for (const Case& rCase : cxCases) {
-        EXPECT_EQ(IsGreen(tPixels.At(rCase.mX, rCase.mY - 550)), rCase.mGreen) << rCase.mX << "," << rCase.mY;
+        EXPECT_EQ(IsGreen(tPixels.At(rCase.mX - 300, rCase.mY - 550)), rCase.mGreen) << rCase.mX << "," << rCase.mY;
     }
 }
 

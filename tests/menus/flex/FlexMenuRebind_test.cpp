@@ -64,7 +64,9 @@ protected:
     FlexMenu* mMenu = nullptr;
 };
 
-TEST(RebindFormat, CellsShowUnboundOrTheFirstDeviceUsed)
+// A cell names what a player pressed: the key's name as the control manager gives it,
+// never its scancode; mouse and joypad buttons by number.
+TEST_F(RebindTest, CellsShowUnboundOrTheNameOfTheFirstDeviceUsed)
 {
     struct Case
     {
@@ -72,8 +74,9 @@ TEST(RebindFormat, CellsShowUnboundOrTheFirstDeviceUsed)
         const char* mText;
     };
     const Case cxCases[] = {
-        { { -1, -1, -1 }, "Unbound" }, { { 26, -1, -1 }, "K: 26" }, { { -2, 1, -2 }, "M: 1" },
-        { { -2, -2, 3 }, "J: 3" },     { { 0, 0, 0 }, "K: 0" },
+        { { -1, -1, -1 }, "Unbound" }, { { 26, -1, -1 }, "W" },        { { 82, -1, -1 }, "Up" },
+        { { 225, -1, -1 }, "LShift" }, { { 40, -1, -1 }, "Return" }, { { -2, 1, -2 }, "Mouse 1" },
+        { { -2, -2, 3 }, "Joypad 3" },  { { 0, 0, 0 }, "Key 0" },
     };
     for (const Case& rCase : cxCases) {
         char tText[32];
@@ -84,8 +87,8 @@ TEST(RebindFormat, CellsShowUnboundOrTheFirstDeviceUsed)
 
 TEST_F(RebindTest, OpeningCopiesTheBindingsAndLaysOutTheRows)
 {
-    EXPECT_EQ(Cell(cxRowUp, 0), "K: 82");
-    EXPECT_EQ(Cell(cxRowUp, 1), "K: 26");
+    EXPECT_EQ(Cell(cxRowUp, 0), "Up");
+    EXPECT_EQ(Cell(cxRowUp, 1), "W");
     EXPECT_EQ(Cell(cxRowActivate, 1), "Unbound");
     // Lines are 15 high in the fixture's font: rows are 39 apart.
     EXPECT_FLOAT_EQ(mMenu->GetRebindRow(2).mTop, 115.2f + 2 * 39.0f);
@@ -120,12 +123,12 @@ TEST_F(RebindTest, SaveChangesAppliesCapturesAndWritesTheScript)
     Tick();
     Click();
     Tick();
-    EXPECT_EQ(Cell(cxRowActivate, 1), "M: 1");
+    EXPECT_EQ(Cell(cxRowActivate, 1), "Mouse 1");
     ClickCell(cxRowActivate, 0);
     Tick();
     Key(5);
     Tick();
-    EXPECT_EQ(Cell(cxRowActivate, 0), "K: 5");
+    EXPECT_EQ(Cell(cxRowActivate, 0), "B");
 
     ClickOn(mMenu->GetSaveChangesBox());
     EXPECT_FALSE(mMenu->IsRebindingMode());
@@ -147,7 +150,7 @@ TEST_F(RebindTest, EscapeOutsideACaptureLeavesWithoutApplying)
     Tick();
     Key(7);
     Tick();
-    EXPECT_EQ(Cell(cxRowUp, 0), "K: 7");
+    EXPECT_EQ(Cell(cxRowUp, 0), "D");
     Tick();
     Key(cxEscape);
     EXPECT_EQ(TickCues(), (std::set<std::string>{ "Menu|ChangeHighlight" }));
@@ -166,8 +169,8 @@ TEST_F(RebindTest, DefaultsRestoreTheStartUpKeysAndWriteTheScript)
     EXPECT_NE(ControlsScript().find("CM_Overbind(\"Up\", false, 82, -1, -1)\n"), std::string::npos);
 
     mMenu->ActivateRebindingMode();
-    EXPECT_EQ(Cell(cxRowUp, 0), "K: 82");
-    EXPECT_EQ(Cell(cxRowUp, 1), "K: 26");
+    EXPECT_EQ(Cell(cxRowUp, 0), "Up");
+    EXPECT_EQ(Cell(cxRowUp, 1), "W");
     EXPECT_EQ(Cell(cxRowActivate, 1), "Unbound");
 }
 

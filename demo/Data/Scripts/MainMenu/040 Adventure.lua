@@ -1,8 +1,4 @@
--- Main menu "Adventure": closes the main menu and starts a new game: the launch script
--- makes the party and its gear, then the meadow is built with the party on it.
-MapM_PushMenuStackHead()
-FlexMenu_FlagClose()
-DL_PopActiveObject()
+-- Main menu "Adventure": starts a new game through the adventure's launch script, which
+-- makes the party and its gear, builds the meadow with the party on it and closes this menu.
 local sRoot = VM_GetVar("Root/Paths/System/Startup/sAdventurePath", "S")
 LM_ExecuteScript(sRoot .. "/ZLaunch.lua")
-LM_ExecuteScript("Data/Maps/Sample/Constructor.lua")

@@ -1,0 +1,82 @@
+// The sample maps' field enemies as a player sees them: every ray of the sight cone the
+// game draws, facing each of the eight ways, stops at the first wall tile it meets and
+// inside the map, as the meadow golem by the top edge and the cave's golem and wasp
+// among the rock walls show.
+#include "adventure/NewGameGuard.h"
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
+#include "core/base/BirchLinkedList.h"
+#include "support/SampleMapFixture.h"
+#include "support/StderrCapture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+class SampleSightCone : public ktest::SampleMapTest
+{
+protected:
+    // The new game's scripts set the experience table and the adventure's script paths.
+    ktest::NewGameGuard mNewGame;
+};
+
+TEST_F(SampleSightCone, EveryRayOfTheDrawnConeStopsAtTheFirstWallAndInsideTheMap)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
+    }
+    struct Case { const char* mConstructor; const char* mEnemy; };
+    const Case cxCases[] = {
+        { "Data/Maps/Sample/Constructor.lua", "Meadow Golem" },
+        { "Data/Maps/Cave/Constructor.lua", "Cave Golem" },
+        { "Data/Maps/Cave/Constructor.lua", "Cave Wasp" },
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mEnemy);
+        {
+            ktest::StderrCapture tQuiet;
+            mLua->ExecuteLuaFile(rCase.mConstructor);
+        }
+        AdventureLevel* rLevel = AdventureLevel::Fetch();
+        ASSERT_NE(rLevel, nullptr);
+        TilemapActor* rEnemy = Actor(rCase.mEnemy);
+        ASSERT_NE(rEnemy, nullptr);
+        ASSERT_TRUE(rEnemy->IsEnemy());
+        const float tWidth = static_cast<float>(rLevel->GetMapWidth()) * 16.0f;
+        const float tHeight = static_cast<float>(rLevel->GetMapHeight()) * 16.0f;
+        const float tCX = rEnemy->GetWorldX() + 4.0f;
+        const float tCY = rEnemy->GetWorldY() + 4.0f;
+        const int tDepth = rEnemy->GetCollisionDepth();
+        int tWalled = 0;
+        for (int tFacing = 0; tFacing < 8; tFacing++) {
+            // As the drawing aims it: facing 0 is north, each step 45 degrees clockwise.
+            rEnemy->SetViewAngle(static_cast<float>(tFacing) * 45.0f - 90.0f);
+            const std::vector<TilemapActor::SightRayEnd> tEnds = rEnemy->ComputeViewConeEnds(rLevel);
+            ASSERT_GT(tEnds.size(), 90u);
+            for (const TilemapActor::SightRayEnd& rEnd : tEnds) {
+                EXPECT_TRUE(rEnd.mX >= 0.0f && rEnd.mY >= 0.0f && rEnd.mX <= tWidth && rEnd.mY <= tHeight)
+                    << "facing " << tFacing << ": a ray ends at " << rEnd.mX << ", " << rEnd.mY << " off the map";
+                // Every pixel the ray crosses up to its end is free of walls.
+                const float tLength = std::sqrt((rEnd.mX - tCX) * (rEnd.mX - tCX) + (rEnd.mY - tCY) * (rEnd.mY - tCY));
+                bool tThroughWall = false;
+                for (float t = 0.0f; t <= tLength; t += 0.5f) {
+                    const float tX = tCX + (rEnd.mX - tCX) * t / tLength;
+                    const float tY = tCY + (rEnd.mY - tCY) * t / tLength;
+                    tThroughWall = tThroughWall || rLevel->IsWallAt(tX, tY, tDepth);
+                }
+                EXPECT_FALSE(tThroughWall) << "facing " << tFacing << ": a ray to " << rEnd.mX << ", " << rEnd.mY
+                                           << " crosses a wall";
+                if (tLength < rEnemy->GetViewDistance() - 1.0f) tWalled++;
+            }
+        }
+        // Some rays of these enemies do meet walls or the edge.
+        EXPECT_GT(tWalled, 0);
+    }
+    mMaps->ReceiveLevel(nullptr);
+}
+
+} // namespace

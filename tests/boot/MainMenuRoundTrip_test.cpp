@@ -1,0 +1,198 @@
+// From the main menu into every mode that can be left, and back, as a player goes: each
+// entry chosen by keys, the mode checked to be up, left by its own way back (a menu
+// entry, a key), and the main menu that the return builds checked to be laid out as the
+// first one was, with the next entry started from it. Nothing may be reported missing or
+// failed on the way. One row per way in; a mode whose way back is added gets its row.
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "menus/flex/FlexButton.h"
+#include "menus/flex/FlexMenu.h"
+#include "minigames/generator/AdventureLevelGenerator.h"
+#include "minigames/generator/GeneratorFixture.h"
+#include "minigames/spheregrid/VavuViduriLevel.h"
+#include "support/SampleGameFixture.h"
+#include "textadv/level/TextLevelFixture.h"
+#include "textadv/screens/HollowRegentTitle.h"
+#include "textadv/screens/TextLevOptions.h"
+#include "world/tilemaps/TileLayer.h"
+
+#include <SDL.h>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One way in from the main menu: the entry, what shows the mode is up once it is chosen,
+// and the player's way back to the main menu.
+struct Trip
+{
+    const char* mEntry;
+    std::function<bool()> mEnter;
+    std::function<void()> mLeave;
+};
+
+class MainMenuRoundTrip : public ktest::SampleGameTest
+{
+protected:
+    // The main menu at the head of the stack once its intro is over.
+    FlexMenu* SettledMenu()
+    {
+        FlexMenu* rMenu = MainMenu();
+        if (!rMenu) return nullptr;
+        Tick(5);
+        Tap(SDL_SCANCODE_RETURN);
+        return rMenu->IsIntroRunning() ? nullptr : rMenu;
+    }
+    // The slot of the entry with this name, or -1.
+    static int SlotOf(FlexMenu* pMenu, const char* pName)
+    {
+        for (int i = 0; FlexButton* rButton = pMenu->GetButtonI(i); i++) {
+            if (!strcmp(rButton->GetName(), pName)) return i;
+        }
+        return -1;
+    }
+    // The highlight moved down onto the entry, which Return then chooses.
+    void ChooseByKeys(int pSlot)
+    {
+        for (int i = 0; i <= pSlot; i++) Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(2);
+    }
+    // The save browser's card by keys: Up reaches "New Game" (0) wherever the pointer
+    // left the highlight, Down steps through the save rows (1 and on); Return chooses.
+    void ChooseBrowserRow(FlexMenu* pMenu, int pHover)
+    {
+        Tap(SDL_SCANCODE_UP);
+        for (int i = 0; i < pHover; i++) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(pMenu->GetLoadingHover(), pHover);
+        Tap(SDL_SCANCODE_RETURN);
+    }
+    // A click on the canvas.
+    void ClickAt(float pX, float pY)
+    {
+        mControls->SetMouseCoordsByCanvas(static_cast<int>(pX), static_cast<int>(pY), -700);
+        Tick();
+        SDL_Event tClick{};
+        tClick.type = SDL_MOUSEBUTTONDOWN;
+        tClick.button.button = SDL_BUTTON_LEFT;
+        Dispatch(tClick);
+        Tick();
+        tClick.type = SDL_MOUSEBUTTONUP;
+        Dispatch(tClick);
+        Tick();
+    }
+
+    // The ways in, in the order they are taken; each starts from the menu the last return built.
+    std::vector<Trip> Trips()
+    {
+        return {
+            { "Adventure",
+              [this] { return Level() && !strcmp(Level()->GetName(), "Sample"); },
+              [this] { Tick(30); EndTheAdventure(); } },
+            // "Load Game", then the browser's "New Game" card: the same new game.
+            { "Load Game",
+              [this] {
+                  FlexMenu* rMenu = MainMenu();
+                  if (!rMenu || !rMenu->IsLoadingMode()) return false;
+                  ChooseBrowserRow(rMenu, 0);
+                  Tick(2);
+                  return Level() && !strcmp(Level()->GetName(), "Sample") && !MainMenu();
+              },
+              [this] { Tick(30); EndTheAdventure(); } },
+            // "Load Game", then the second row, File 0: the cave the save was made in.
+            { "Load Game",
+              [this] {
+                  FlexMenu* rMenu = MainMenu();
+                  if (!rMenu || !rMenu->IsLoadingMode() || rMenu->GetLoadingList()->GetListSize() != 2) return false;
+                  ChooseBrowserRow(rMenu, 2);
+                  Tick(2);
+                  return Level() && !strcmp(Level()->GetName(), "Cave") && !MainMenu();
+              },
+              [this] { Tick(30); EndTheAdventure(); } },
+            { "Text Adventure", [this] { return HollowRegentTitle::Fetch() != nullptr; },
+              [this] {
+                  // The title's "Quit" entry, the fourth.
+                  Tick(45);
+                  ClickAt(65.0f, 280.0f);
+              } },
+            { "Sphere Grid", [this] { return VavuViduriLevel::Fetch() != nullptr; },
+              [this] {
+                  // Up from the first level onto "Quit", then Activate.
+                  Tick(10);
+                  Tap(SDL_SCANCODE_UP);
+                  Tap(SDL_SCANCODE_Z);
+              } },
+            { "Dungeon Generator",
+              [this] {
+                  RootLevel* rLevel = mMaps->GetActiveLevel();
+                  return rLevel && rLevel->IsOfType(AdventureLevelGenerator::cxTypeCode);
+              },
+              [this] {
+                  Tick(10);
+                  Tap(SDL_SCANCODE_ESCAPE);
+              } },
+        };
+    }
+
+    ktest::GeneratorScope mGenerator;
+    // The text adventure's floors set the map tile width; its set-up names the options
+    // screen's way back to the title.
+    ktest::ValueGuard<float> mTileWidth{TileLayer::cxSizePerTile};
+    ktest::StaticTextGuard mTextReset{TextLevOptions::xResetExec};
+};
+
+TEST_F(MainMenuRoundTrip, EveryModeIsLeftBackToAWholeMainMenuWhoseEntriesStillStartTheirModes)
+{
+    mCapture.emplace();
+    Boot();
+    FlexMenu* rFirst = SettledMenu();
+    ASSERT_NE(rFirst, nullptr);
+    // The layout every later main menu must have: the card and each entry's place.
+    const TwoDimensionReal tCard = rFirst->GetCard();
+    std::vector<std::string> tNames;
+    std::vector<TwoDimensionReal> tPlaces;
+    for (int i = 0; FlexButton* rButton = rFirst->GetButtonI(i); i++) {
+        tNames.push_back(rButton->GetName());
+        tPlaces.push_back(rButton->GetDimensions());
+    }
+
+    FlexMenu* rMenu = rFirst;
+    for (const Trip& rTrip : Trips()) {
+        SCOPED_TRACE(rTrip.mEntry);
+        const int tSlot = SlotOf(rMenu, rTrip.mEntry);
+        ASSERT_GE(tSlot, 0);
+        ChooseByKeys(tSlot);
+        ASSERT_TRUE(rTrip.mEnter()) << "the entry started its mode";
+        Tick(60);
+        rTrip.mLeave();
+        for (int i = 0; i < 300 && !MainMenu(); i++) Tick();
+        rMenu = SettledMenu();
+        ASSERT_NE(rMenu, nullptr) << "back at the main menu";
+        EXPECT_EQ(mMaps->GetActiveLevel(), nullptr);
+
+        // The menu is whole: the same entries where the first menu had them.
+        const TwoDimensionReal tNow = rMenu->GetCard();
+        EXPECT_FLOAT_EQ(tNow.mLft, tCard.mLft);
+        EXPECT_FLOAT_EQ(tNow.mTop, tCard.mTop);
+        EXPECT_FLOAT_EQ(tNow.mRgt, tCard.mRgt);
+        EXPECT_FLOAT_EQ(tNow.mBot, tCard.mBot);
+        for (size_t i = 0; i < tNames.size(); i++) {
+            FlexButton* rButton = rMenu->GetButtonI(static_cast<int>(i));
+            ASSERT_NE(rButton, nullptr) << tNames[i];
+            EXPECT_EQ(std::string(rButton->GetName()), tNames[i]);
+            EXPECT_FLOAT_EQ(rButton->GetDimensions().mTop, tPlaces[i].mTop) << tNames[i];
+            EXPECT_FLOAT_EQ(rButton->GetDimensions().mBot, tPlaces[i].mBot) << tNames[i];
+            EXPECT_FLOAT_EQ(rButton->GetDimensions().mLft, tPlaces[i].mLft) << tNames[i];
+        }
+        EXPECT_EQ(rMenu->GetButtonI(static_cast<int>(tNames.size())), nullptr);
+    }
+
+    const std::string tPrinted = mCapture->Stop();
+    mCapture.reset();
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+}
+
+} // namespace
