@@ -1,15 +1,20 @@
-// From the main menu into every mode that can be left, and back, as a player goes: each
-// entry chosen by keys, the mode checked to be up, left by its own way back (a menu
-// entry, a key), and the main menu that the return builds checked to be laid out as the
-// first one was, with the next entry started from it. Nothing may be reported missing or
-// failed on the way. One row per way in; a mode whose way back is added gets its row.
+// From the main menu into every mode but the novel (whose close ends the program) and
+// back, as a player goes: each entry chosen by keys, the mode checked to be up, left by
+// its own way back (a menu entry, a key), and the main menu that the return builds
+// checked to be laid out as the first one was, with the next entry started from it.
+// Nothing may be reported missing or failed on the way. One row per way in.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/menu/AdventureMenu.h"
+#include "core/data/DataLibrary.h"
+#include "firstperson/level/VisualLevel.h"
 #include "menus/flex/FlexButton.h"
 #include "menus/flex/FlexMenu.h"
 #include "minigames/generator/AdventureLevelGenerator.h"
 #include "minigames/generator/GeneratorFixture.h"
 #include "minigames/spheregrid/VavuViduriLevel.h"
+#include "present/images/BirchBitmap.h"
+#include "roomgraph/level/MirefellLevel.h"
+#include "support/RoomGraphSampleStatics.h"
 #include "support/SampleGameFixture.h"
 #include "textadv/level/TextLevelFixture.h"
 #include "textadv/screens/HollowRegentTitle.h"
@@ -85,6 +90,22 @@ protected:
         Tick();
     }
 
+    // Leaves the room graph or the halls as a player does: a few keys let the manor's fog
+    // pass, a click on the mode's system button opens its menu, and "Main Menu" is chosen.
+    void LeaveByTheSystemMenu(const TwoDimensionReal& pSystemButton)
+    {
+        for (int i = 0; i < 6; i++) Tap(SDL_SCANCODE_SPACE);
+        ClickAt((pSystemButton.mLft + pSystemButton.mRgt) / 2.0f, (pSystemButton.mTop + pSystemButton.mBot) / 2.0f);
+        FlexMenu* rSystem = mMaps->GetMenuStackHead();
+        ASSERT_NE(rSystem, nullptr) << "the system menu opened";
+        Tick(30);
+        const int tSlot = SlotOf(rSystem, "Main Menu");
+        ASSERT_GE(tSlot, 0);
+        const TwoDimensionReal& rCard = rSystem->GetCard();
+        const TwoDimensionReal& rRect = rSystem->GetButtonI(tSlot)->GetDimensions();
+        ClickAt(rCard.mLft + rRect.mLft + 1.0f, rCard.mTop + (rRect.mTop + rRect.mBot) / 2.0f);
+    }
+
     // The ways in, in the order they are taken; each starts from the menu the last return built.
     std::vector<Trip> Trips()
     {
@@ -125,6 +146,17 @@ protected:
                   Tap(SDL_SCANCODE_UP);
                   Tap(SDL_SCANCODE_Z);
               } },
+            { "Room Graph", [] { return MirefellLevel::Fetch() && !VisualLevel::Fetch(); },
+              [this] { LeaveByTheSystemMenu(MirefellLevel::Fetch()->GetSystemButton()); } },
+            // The halls' system button stands at the top left, as large as its picture.
+            { "First Person", [] { return VisualLevel::Fetch() != nullptr; },
+              [this] {
+                  BirchBitmap* rImage = DataLibrary::Fetch()->GetBitmap("Root/Images/GUI/3DUI/SystemMenuBtn");
+                  ASSERT_NE(rImage, nullptr);
+                  TwoDimensionReal tButton;
+                  tButton.SetWH(4.0f, 4.0f, static_cast<float>(rImage->GetWidth()), static_cast<float>(rImage->GetHeight()));
+                  LeaveByTheSystemMenu(tButton);
+              } },
             { "Dungeon Generator",
               [this] {
                   RootLevel* rLevel = mMaps->GetActiveLevel();
@@ -138,6 +170,7 @@ protected:
     }
 
     ktest::GeneratorScope mGenerator;
+    ktest::RoomGraphSampleStatics mRoomGraphStatics;
     // The text adventure's floors set the map tile width; its set-up names the options
     // screen's way back to the title.
     ktest::ValueGuard<float> mTileWidth{TileLayer::cxSizePerTile};
