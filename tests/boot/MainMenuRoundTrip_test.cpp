@@ -80,13 +80,9 @@ protected:
     {
         mControls->SetMouseCoordsByCanvas(static_cast<int>(pX), static_cast<int>(pY), -700);
         Tick();
-        SDL_Event tClick{};
-        tClick.type = SDL_MOUSEBUTTONDOWN;
-        tClick.button.button = SDL_BUTTON_LEFT;
-        Dispatch(tClick);
+        LeftButton(true);
         Tick();
-        tClick.type = SDL_MOUSEBUTTONUP;
-        Dispatch(tClick);
+        LeftButton(false);
         Tick();
     }
 

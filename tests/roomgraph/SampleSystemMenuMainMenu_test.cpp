@@ -58,13 +58,9 @@ protected:
     void ClickAt(float pX, float pY)
     {
         mControls->SetMouseCoordsByCanvas(static_cast<int>(pX), static_cast<int>(pY), 0);
-        SDL_Event tEvent{};
-        tEvent.type = SDL_MOUSEBUTTONDOWN;
-        tEvent.button.button = SDL_BUTTON_LEFT;
-        Dispatch(tEvent);
+        LeftButton(true);
         Tick();
-        tEvent.type = SDL_MOUSEBUTTONUP;
-        Dispatch(tEvent);
+        LeftButton(false);
         Tick();
     }
     void ChooseButton(FlexMenu* pMenu, const std::string& pName)

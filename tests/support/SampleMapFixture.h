@@ -74,6 +74,13 @@ protected:
         tEvent.key.keysym.scancode = pScancode;
         Dispatch(tEvent);
     }
+    void LeftButton(bool pDown)
+    {
+        SDL_Event tEvent{};
+        tEvent.type = pDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        tEvent.button.button = SDL_BUTTON_LEFT;
+        Dispatch(tEvent);
+    }
     void Ticks(int pCount)
     {
         for (int i = 0; i < pCount; i++) {

@@ -201,30 +201,38 @@ protected:
         }
         return pTest();
     }
-    // One frame of the active level on a 1366 x 768 canvas; true when GL reported no error.
-    bool DrawFrame()
+    // Runs pDraw looking at the canvas rectangle (pLft, pTop)-(pRgt, pBot), textures and
+    // alpha blending on; the GL state and both matrices are put back after.
+    static void InCanvasView(double pLft, double pTop, double pRgt, double pBot, const std::function<void()>& pDraw)
     {
-        while (glGetError() != GL_NO_ERROR) {
-        }
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         glLoadIdentity();
-        glOrtho(0.0, 1366.0, 768.0, 0.0, -10.0, 10.0);
+        glOrtho(pLft, pRgt, pBot, pTop, -10.0, 10.0);
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glLoadIdentity();
         glEnable(GL_TEXTURE_2D);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        if (RootLevel* rLevel = mMaps->GetActiveLevel()) rLevel->Render();
-        glFinish();
+        pDraw();
         glMatrixMode(GL_MODELVIEW);
         glPopMatrix();
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);
         glPopAttrib();
+    }
+    // One frame of the active level on a 1366 x 768 canvas; true when GL reported no error.
+    bool DrawFrame()
+    {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        InCanvasView(0.0, 0.0, 1366.0, 768.0, [this]() {
+            if (RootLevel* rLevel = mMaps->GetActiveLevel()) rLevel->Render();
+            glFinish();
+        });
         return glGetError() == GL_NO_ERROR;
     }
     // The active level drawn over the whole canvas, or any other drawing.
@@ -234,31 +242,16 @@ protected:
         std::vector<uint8_t> tPiece(static_cast<size_t>(cxPiece) * cxPiece * 4);
         for (int tTop = 0; tTop < cxCanvasH; tTop += cxPiece) {
             for (int tLft = 0; tLft < cxCanvasW; tLft += cxPiece) {
-                glPushAttrib(GL_ALL_ATTRIB_BITS);
-                glMatrixMode(GL_PROJECTION);
-                glPushMatrix();
-                glLoadIdentity();
-                glOrtho(tLft, tLft + cxPiece, tTop + cxPiece, tTop, -10.0, 10.0);
-                glMatrixMode(GL_MODELVIEW);
-                glPushMatrix();
-                glLoadIdentity();
-                glViewport(0, 0, cxPiece, cxPiece);
-                glEnable(GL_TEXTURE_2D);
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-                if (pDraw) pDraw();
-                else if (RootLevel* rLevel = mMaps->GetActiveLevel()) rLevel->Render();
-                glFinish();
-                glReadPixels(0, 0, cxPiece, cxPiece, GL_RGBA, GL_UNSIGNED_BYTE, tPiece.data());
-                glMatrixMode(GL_MODELVIEW);
-                glPopMatrix();
-                glMatrixMode(GL_PROJECTION);
-                glPopMatrix();
-                glMatrixMode(GL_MODELVIEW);
-                glPopAttrib();
+                InCanvasView(tLft, tTop, tLft + cxPiece, tTop + cxPiece, [&]() {
+                    glViewport(0, 0, cxPiece, cxPiece);
+                    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+                    if (pDraw) pDraw();
+                    else if (RootLevel* rLevel = mMaps->GetActiveLevel()) rLevel->Render();
+                    glFinish();
+                    glReadPixels(0, 0, cxPiece, cxPiece, GL_RGBA, GL_UNSIGNED_BYTE, tPiece.data());
+                });
                 for (int tRow = 0; tRow < cxPiece; tRow++) {
                     const int tY = tTop + cxPiece - 1 - tRow;
                     for (int tCol = 0; tCol < cxPiece && tLft + tCol < cxCanvasW; tCol++) {

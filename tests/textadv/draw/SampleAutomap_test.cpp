@@ -2,80 +2,23 @@
 // automap around the player's marker, the mist over it, the map following the
 // player up the hill, a click on the map stepping there, and the player map that
 // "map" opens and "Escape" closes.
-#include "menus/MenuTestFixture.h"
+#include "textadv/screens/SampleTextFixture.h"
 
 #include "TextLevelDrawFixture.h"
-#include "core/base/BirchLinkedList.h"
-#include "core/lumps/BirchLumpManager.h"
-#include "support/DeletionQueueGuard.h"
-#include "support/GLContext.h"
-#include "support/SampleDataFixture.h"
 #include "textadv/draw/TextLevelPlayerMapPack.h"
-#include "textadv/level/TextLevel.h"
 #include "textadv/map/AutomapPack.h"
-#include "world/tilemaps/TileLayer.h"
 
-#include <boost/filesystem.hpp>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
 
 using ktest::RGB;
 
-class SampleAutomap : public ktest::MenuTest
+class SampleAutomap : public ktest::SampleTextTest
 {
 protected:
-    void SetUp() override
-    {
-        ktest::MenuTest::SetUp();
-        ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-        mGLState.emplace();
-        mLibrary->RegisterFont("Plain Text", new BirchFont(), "None");
-        mLibrary->RegisterFontAlias("Plain Text", "Text Level Medium");
-        mLibrary->RegisterFontAlias("Plain Text", "Text Level Large");
-        mHadSave = boost::filesystem::exists(cxSavePath);
-        if (mHadSave) mSaved = ktest::TempDir::Read(cxSavePath);
-    }
-    void TearDown() override
-    {
-        boost::system::error_code tError;
-        boost::filesystem::remove(cxSavePath, tError);
-        if (mHadSave) {
-            std::ofstream tBack(cxSavePath, std::ios::binary);
-            tBack << mSaved;
-        }
-        mMaps->ReceiveLevel(nullptr);
-        ktest::MenuTest::TearDown();
-        mGLState.reset();
-    }
-    void Type(const std::string& pText)
-    {
-        for (char tChar : pText) {
-            Key(SDL_SCANCODE_A + (tChar - 'a'));
-            Tick();
-        }
-        Key(SDL_SCANCODE_RETURN);
-        Tick();
-        Tick();
-    }
-    void Ticks(int pCount)
-    {
-        for (int i = 0; i < pCount; i++) Tick();
-    }
-
-    static constexpr const char* cxSavePath = "Saves/TextAdventure.tls";
-    ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
-    ktest::DeletionQueueGuard mQueue;
-    std::optional<ktest::GLStateScope> mGLState;
-    BirchLumpManager mLumps;
-    ktest::ValueGuard<BirchLumpManager*> mLumpsGuard{ Global::Shared()->gLumpManager, &mLumps };
-    ktest::ValueGuard<float> mTileSizeGuard{ TileLayer::cxSizePerTile };
     ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
     ktest::PieceReader mReader{ []() { TextLevel::Fetch()->Render(); } };
-    bool mHadSave = false;
-    std::string mSaved;
 };
 
 TEST_F(SampleAutomap, TheTiledAutomapFollowsThePlayerUpTheHill)

@@ -2,67 +2,21 @@
 // its title, where "New Game" and "Start Game" start it; it loads
 // its skin from its archive, opens with a page and a wait for a key, answers look,
 // n and s, changes the portrait on the hilltop and saves each move.
-#include "menus/MenuTestFixture.h"
+#include "textadv/screens/SampleTextFixture.h"
 
-#include "core/base/BirchLinkedList.h"
-#include "core/lumps/BirchLumpManager.h"
 #include "menus/entry/StringEntry.h"
-#include "support/DeletionQueueGuard.h"
-#include "support/GLContext.h"
-#include "support/SampleDataFixture.h"
 #include "textadv/combat/CombatEnemyPack.h"
 #include "textadv/combat/TypingCombat.h"
-#include "textadv/level/TextLevel.h"
-#include "textadv/level/TextPack.h"
-#include "textadv/level/TextLevelFixture.h"
-#include "textadv/screens/HollowRegentTitle.h"
-#include "textadv/screens/TextLevOptions.h"
-#include "world/tilemaps/TileLayer.h"
 
-#include <boost/filesystem.hpp>
 #include <cstring>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
 
-class SampleTextAdventure : public ktest::MenuTest
+// The shared sample set-up; the test starts the sample from the main menu's entry.
+class SampleTextAdventure : public ktest::SampleTextScreens
 {
 protected:
-    void SetUp() override
-    {
-        ktest::MenuTest::SetUp();
-        // The skin's images become textures.
-        ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-        mGLState.emplace();
-        // The sample's fonts are TrueType faces that need a GL context; unbuilt fonts
-        // measure every text 1 pixel wide and lines 15 high, which is all the level needs.
-        mLibrary->RegisterFont("Plain Text", new BirchFont(), "None");
-        mLibrary->RegisterFontAlias("Plain Text", "Text Level Medium");
-        mLibrary->RegisterFontAlias("Plain Text", "Text Level Large");
-        for (const char* rAlias : { "Hollow Regent Title Large", "Hollow Regent Title Medium", "Text Lev Options Header",
-                                    "Text Lev Options Main", "Deck Editor Header", "Deck Editor Main",
-                                    "Deck Editor Small", "Deck Editor Button" }) {
-            mLibrary->RegisterFontAlias("Plain Text", rAlias);
-        }
-        mHadSave = boost::filesystem::exists(cxSavePath);
-        if (mHadSave) mSaved = ktest::TempDir::Read(cxSavePath);
-    }
-    void TearDown() override
-    {
-        // A save the folder held before the test is put back; the test's own is removed.
-        boost::system::error_code tError;
-        boost::filesystem::remove(cxSavePath, tError);
-        if (mHadSave) {
-            std::ofstream tBack(cxSavePath, std::ios::binary);
-            tBack << mSaved;
-        }
-        mMaps->ReceiveLevel(nullptr);
-        ktest::MenuTest::TearDown();
-        mGLState.reset();
-    }
-
     FlexMenu* Populate()
     {
         FlexMenu* tMenu = new FlexMenu();
@@ -71,34 +25,6 @@ protected:
         Tick();
         return tMenu;
     }
-    void Type(const std::string& pText)
-    {
-        for (char tChar : pText) {
-            Key(tChar == ' ' ? SDL_SCANCODE_SPACE : SDL_SCANCODE_A + (tChar - 'a'));
-            Tick();
-        }
-        Key(SDL_SCANCODE_RETURN);
-        Tick();
-        Tick();
-    }
-    std::string NewestLine() const
-    {
-        const TextPack* rLine = static_cast<const TextPack*>(TextLevel::Fetch()->GetTextLog()->GetHead());
-        return rLine && rLine->mText ? rLine->mText : "";
-    }
-
-    static constexpr const char* cxSavePath = "Saves/TextAdventure.tls";
-    ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
-    ktest::DeletionQueueGuard mQueue;
-    std::optional<ktest::GLStateScope> mGLState;
-    BirchLumpManager mLumps;
-    ktest::ValueGuard<BirchLumpManager*> mLumpsGuard{Global::Shared()->gLumpManager, &mLumps};
-    // Parsing the sample's floors draws map tiles 64 pixels wide from then on.
-    ktest::ValueGuard<float> mTileSizeGuard{TileLayer::cxSizePerTile};
-    // The sample's set-up names the options screen's return to the title.
-    ktest::StaticTextGuard mResetGuard{TextLevOptions::xResetExec};
-    bool mHadSave = false;
-    std::string mSaved;
 };
 
 TEST_F(SampleTextAdventure, TheMainMenuStartsAWalkUpTheHill)

@@ -1,6 +1,7 @@
 // The sample text adventure as a player meets it: started from its own launcher in the
 // laid-out data folder, played through the real tick with keys and clicks, and read
-// back from what it draws. SampleTextOptionsSave adds a real display and options.
+// back from what it draws. SampleTextTest holds what every such test shares, SampleTextScreens
+// adds the faces of the sample's screens, SampleTextOptionsSave a real display and options.
 #pragma once
 #include "menus/MenuTestFixture.h"
 
@@ -32,7 +33,10 @@
 
 namespace ktest {
 
-class SampleTextScreens : public ktest::MenuTest
+// The sample's data folder and a GL context for its skin, unbuilt fonts under the
+// text level's names, and the sample's save: one the folder held before the test is
+// put back, the test's own is removed.
+class SampleTextTest : public ktest::MenuTest
 {
 protected:
     void SetUp() override
@@ -40,13 +44,11 @@ protected:
         ktest::MenuTest::SetUp();
         ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
         mGLState.emplace();
-        // Unbuilt fonts measure every text 1 pixel wide and lines 15 high.
+        // The sample's fonts are TrueType faces that need a GL context; unbuilt fonts
+        // measure every text 1 pixel wide and lines 15 high, which is all the level needs.
         mLibrary->RegisterFont("Plain Text", new BirchFont(), "None");
-        for (const char* rAlias : { "Text Level Medium", "Text Level Large", "Hollow Regent Title Large",
-                                    "Hollow Regent Title Medium", "Text Lev Options Header", "Text Lev Options Main",
-                                    "Deck Editor Header", "Deck Editor Main", "Deck Editor Small", "Deck Editor Button" }) {
-            mLibrary->RegisterFontAlias("Plain Text", rAlias);
-        }
+        mLibrary->RegisterFontAlias("Plain Text", "Text Level Medium");
+        mLibrary->RegisterFontAlias("Plain Text", "Text Level Large");
         mHadSave = boost::filesystem::exists(cxSavePath);
         if (mHadSave) mSaved = ktest::TempDir::Read(cxSavePath);
     }
@@ -67,6 +69,50 @@ protected:
     {
         for (int i = 0; i < pCount; i++) Tick();
     }
+    // Typed as the player types it, Return at the end.
+    void Type(const std::string& pText)
+    {
+        for (char tChar : pText) {
+            Key(tChar == ' ' ? SDL_SCANCODE_SPACE : SDL_SCANCODE_A + (tChar - 'a'));
+            Tick();
+        }
+        Key(SDL_SCANCODE_RETURN);
+        Tick();
+        Tick();
+    }
+    std::string NewestLine() const
+    {
+        const TextPack* rLine = static_cast<const TextPack*>(TextLevel::Fetch()->GetTextLog()->GetHead());
+        return rLine && rLine->mText ? rLine->mText : "";
+    }
+
+    static constexpr const char* cxSavePath = "Saves/TextAdventure.tls";
+    ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
+    ktest::DeletionQueueGuard mQueue;
+    std::optional<ktest::GLStateScope> mGLState;
+    BirchLumpManager mLumps;
+    ktest::ValueGuard<BirchLumpManager*> mLumpsGuard{Global::Shared()->gLumpManager, &mLumps};
+    // Parsing the sample's floors draws map tiles 64 pixels wide from then on.
+    ktest::ValueGuard<float> mTileSizeGuard{TileLayer::cxSizePerTile};
+    bool mHadSave = false;
+    std::string mSaved;
+};
+
+// The sample with its title, options screen and deck editor: their faces are unbuilt
+// fonts too.
+class SampleTextScreens : public SampleTextTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SampleTextTest::SetUp());
+        for (const char* rAlias : { "Hollow Regent Title Large", "Hollow Regent Title Medium", "Text Lev Options Header",
+                                    "Text Lev Options Main", "Deck Editor Header", "Deck Editor Main",
+                                    "Deck Editor Small", "Deck Editor Button" }) {
+            mLibrary->RegisterFontAlias("Plain Text", rAlias);
+        }
+    }
+
     void ClickAt(float pX, float pY)
     {
         MouseTo(pX, pY);
@@ -82,16 +128,6 @@ protected:
         Click();
         Tick();
     }
-    void Type(const std::string& pText)
-    {
-        for (char tChar : pText) {
-            Key(SDL_SCANCODE_A + (tChar - 'a'));
-            Tick();
-        }
-        Key(SDL_SCANCODE_RETURN);
-        Tick();
-        Tick();
-    }
     // Starts the sample straight from its launcher and lets its opening page go by.
     TextLevel* Launch()
     {
@@ -103,22 +139,9 @@ protected:
         Tick();
         return rLevel;
     }
-    std::string NewestLine() const
-    {
-        const TextPack* rLine = static_cast<const TextPack*>(TextLevel::Fetch()->GetTextLog()->GetHead());
-        return rLine && rLine->mText ? rLine->mText : "";
-    }
 
-    static constexpr const char* cxSavePath = "Saves/TextAdventure.tls";
-    ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
-    ktest::DeletionQueueGuard mQueue;
-    std::optional<ktest::GLStateScope> mGLState;
-    BirchLumpManager mLumps;
-    ktest::ValueGuard<BirchLumpManager*> mLumpsGuard{Global::Shared()->gLumpManager, &mLumps};
-    ktest::ValueGuard<float> mTileSizeGuard{TileLayer::cxSizePerTile};
+    // The sample's set-up names the options screen's return to the title.
     ktest::StaticTextGuard mResetGuard{TextLevOptions::xResetExec};
-    bool mHadSave = false;
-    std::string mSaved;
 };
 
 

@@ -2,71 +2,25 @@
 // starts it turn by turn and "quick cards" in active time, both against two wisps
 // with attacks and weaknesses, a deck of the sample's counts and an ace card; the
 // victory and defeat scripts read the outcome back and restore the typing fight.
-#include "menus/MenuTestFixture.h"
+#include "textadv/screens/SampleTextFixture.h"
 
-#include "core/base/BirchLinkedList.h"
-#include "core/lumps/BirchLumpManager.h"
-#include "support/DeletionQueueGuard.h"
-#include "support/GLContext.h"
-#include "support/SampleDataFixture.h"
 #include "textadv/combat/CombatEnemyPack.h"
-#include "textadv/level/TextLevel.h"
-#include "textadv/level/TextPack.h"
 #include "textadv/wordcards/WordCard.h"
 #include "textadv/wordcards/WordCombat.h"
-#include "world/tilemaps/TileLayer.h"
 
-#include <boost/filesystem.hpp>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
 
-class SampleWordCards : public ktest::MenuTest
+class SampleWordCards : public ktest::SampleTextTest
 {
 protected:
     void SetUp() override
     {
-        ktest::MenuTest::SetUp();
-        ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-        mGLState.emplace();
-        // Unbuilt fonts stand in for the sample's TrueType faces, under the names the
-        // fight's script makes its aliases from.
-        mLibrary->RegisterFont("Plain Text", new BirchFont(), "None");
-        mLibrary->RegisterFontAlias("Plain Text", "Text Level Medium");
-        mLibrary->RegisterFontAlias("Plain Text", "Text Level Large");
+        ASSERT_NO_FATAL_FAILURE(SampleTextTest::SetUp());
+        // The fight's script makes its aliases from these faces: unbuilt fonts stand in.
         mLibrary->RegisterFont("Sans 16", new BirchFont(), "None");
         mLibrary->RegisterFont("Sans 24", new BirchFont(), "None");
-        mHadSave = boost::filesystem::exists(cxSavePath);
-        if (mHadSave) mSaved = ktest::TempDir::Read(cxSavePath);
-    }
-    void TearDown() override
-    {
-        boost::system::error_code tError;
-        boost::filesystem::remove(cxSavePath, tError);
-        if (mHadSave) {
-            std::ofstream tBack(cxSavePath, std::ios::binary);
-            tBack << mSaved;
-        }
-        mMaps->ReceiveLevel(nullptr);
-        ktest::MenuTest::TearDown();
-        mGLState.reset();
-    }
-    void Type(const std::string& pText)
-    {
-        for (char tChar : pText) {
-            Key(tChar == ' ' ? SDL_SCANCODE_SPACE : SDL_SCANCODE_A + (tChar - 'a'));
-            Tick();
-        }
-        Key(SDL_SCANCODE_RETURN);
-        Tick();
-        Tick();
-    }
-    std::string NewestLine() const
-    {
-        const TextPack* rLine = static_cast<const TextPack*>(TextLevel::Fetch()->GetTextLog()->GetHead());
-        return rLine && rLine->mText ? rLine->mText : "";
     }
     int CountCards(const WordCombat* pCombat, int pKind, uint8_t pElements) const
     {
@@ -77,16 +31,6 @@ protected:
         }
         return tCount;
     }
-
-    static constexpr const char* cxSavePath = "Saves/TextAdventure.tls";
-    ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
-    ktest::DeletionQueueGuard mQueue;
-    std::optional<ktest::GLStateScope> mGLState;
-    BirchLumpManager mLumps;
-    ktest::ValueGuard<BirchLumpManager*> mLumpsGuard{Global::Shared()->gLumpManager, &mLumps};
-    ktest::ValueGuard<float> mTileSizeGuard{TileLayer::cxSizePerTile};
-    bool mHadSave = false;
-    std::string mSaved;
 };
 
 TEST_F(SampleWordCards, CardsFightsTwoWispsTurnByTurnAndInActiveTime)
