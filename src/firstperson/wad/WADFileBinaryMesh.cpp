@@ -331,20 +331,31 @@ void WADFile::SubdivideCell(float pX0, float pY0, float pX1, float pY1, const in
     if (!pPieces || pX1 - pX0 < 0.25f || pY1 - pY0 < 0.25f) return;
 
     // The linedefs whose box meets this cell, in index order; the quarters test only these.
-    std::vector<int> tReaching;
+    // A binned cell meets a handful, which stay on the stack: a heap list for each of the
+    // many small cells would cost more than the tests.
+    constexpr size_t cxInlineLines = 32;
+    int tInline[cxInlineLines];
+    std::vector<int> tSpill;
+    int* rReaching = tInline;
+    if (pLineCount > cxInlineLines) {
+        tSpill.resize(pLineCount);
+        rReaching = tSpill.data();
+    }
+    size_t tReachingCount = 0;
     for (size_t k = 0; k < pLineCount; k++) {
         mGridEdgeTests++;
         const int tLine = pLines[k];
         if (!BoundsGridCells(tLine)) continue;
         const UDMFVertex& rV1 = mVertices[mLinedefs[tLine].mV1];
         const UDMFVertex& rV2 = mVertices[mLinedefs[tLine].mV2];
-        if (IsCollision(rV1.mX, rV1.mY, rV2.mX, rV2.mY, pX0, pY0, pX1, pY1)) tReaching.push_back(tLine);
+        if (IsCollision(rV1.mX, rV1.mY, rV2.mX, rV2.mY, pX0, pY0, pX1, pY1)) rReaching[tReachingCount++] = tLine;
     }
 
     int tIntercepts = 0;
     int tInterceptLine = -1;
     bool tWholeLine = false;
-    for (const int tLine : tReaching) {
+    for (size_t k = 0; k < tReachingCount; k++) {
+        const int tLine = rReaching[k];
         const UDMFVertex& rV1 = mVertices[mLinedefs[tLine].mV1];
         const UDMFVertex& rV2 = mVertices[mLinedefs[tLine].mV2];
         if (IsPointWithin(rV1.mX, rV1.mY, pX0, pY0, pX1, pY1) && IsPointWithin(rV2.mX, rV2.mY, pX0, pY0, pX1, pY1)) {
@@ -395,10 +406,10 @@ void WADFile::SubdivideCell(float pX0, float pY0, float pX1, float pY1, const in
     } else {
         const float tMidX = (pX0 + pX1) / 2.0f;
         const float tMidY = (pY0 + pY1) / 2.0f;
-        SubdivideCell(pX0, pY0, tMidX, tMidY, tReaching.data(), tReaching.size(), pPieces, pOutlines);
-        SubdivideCell(tMidX, pY0, pX1, tMidY, tReaching.data(), tReaching.size(), pPieces, pOutlines);
-        SubdivideCell(pX0, tMidY, tMidX, pY1, tReaching.data(), tReaching.size(), pPieces, pOutlines);
-        SubdivideCell(tMidX, tMidY, pX1, pY1, tReaching.data(), tReaching.size(), pPieces, pOutlines);
+        SubdivideCell(pX0, pY0, tMidX, tMidY, rReaching, tReachingCount, pPieces, pOutlines);
+        SubdivideCell(tMidX, pY0, pX1, tMidY, rReaching, tReachingCount, pPieces, pOutlines);
+        SubdivideCell(pX0, tMidY, tMidX, pY1, rReaching, tReachingCount, pPieces, pOutlines);
+        SubdivideCell(tMidX, tMidY, pX1, pY1, rReaching, tReachingCount, pPieces, pOutlines);
     }
 }
 
