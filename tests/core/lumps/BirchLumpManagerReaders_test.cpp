@@ -126,6 +126,44 @@ TEST_F(LumpKinds, InconsistentImagesAreRefused)
     }
 }
 
+// The hitbox count follows the payload: a payload that reaches the lump's last byte
+// leaves no room for it. The lump here ends right after the stated payload plus
+// mRoomAfter bytes (a 1 x 1 raw image, whose payload is 4 bytes).
+TEST_F(LumpKinds, APayloadMustLeaveRoomForTheHitboxCount)
+{
+    struct Case
+    {
+        uint32_t mStated;
+        uint32_t mHave;
+        bool mRead;
+    };
+    const Case tCases[] = {
+        {4, 5, true},  // ends one byte before the lump's end: that byte is the count, 0
+        {4, 4, false}, // ends exactly at the lump's end
+        {5, 4, false}, // runs one byte past it
+    };
+    for (const Case& tCase : tCases) {
+        const std::string tBody = Bytes().Tag("IMAGE").U8(1).I32(1).I32(1).I32(0).I32(0).I32(1).I32(1)
+            .U32(tCase.mStated).Text(std::string(tCase.mHave, '\0')).Str();
+        OpenWith({{"Edge", tBody}});
+        ktest::StderrCapture tCapture;
+        BirchBitmapPrecache* tRecord = mManager.GetImageData("Edge");
+        const std::string tText = tCapture.Stop();
+        if (tCase.mRead) {
+            ASSERT_NE(tRecord, nullptr) << tText;
+            EXPECT_EQ(tRecord->mDataSize, 4u);
+            EXPECT_EQ(tRecord->mHitboxesTotal, 0);
+            EXPECT_EQ(tText, "");
+        } else {
+            EXPECT_EQ(tRecord, nullptr) << tCase.mStated << " of " << tCase.mHave;
+            EXPECT_NE(tText.find("runs past the end of the lump"), std::string::npos) << tText;
+            EXPECT_EQ(std::count(tText.begin(), tText.end(), '\n'), 1) << tText;
+        }
+        FreeRecord(tRecord);
+        mManager.Close();
+    }
+}
+
 TEST_F(LumpKinds, PaletteSetsAndBadCounts)
 {
     OpenWith({{"Big", Bytes().Tag("PALETTE").U32(1000000).Str()},

@@ -131,6 +131,33 @@ TEST_F(ViewConsoleTest, AnyTextWrapsAsThePlainRuleDoesInAFewWalks)
     }
 }
 
+// The last place from which the rest is still wider than the pane: one letter, 254
+// bytes that take no room, then ten letters (100 pixels, the limit exactly). A piece
+// that starts there ends at the 255-character cap at 10 pixels, yet what follows still
+// passes the pane, so it is cut. The narrow run before it moves that place onto a
+// piece's start (0 and 255), or just off it.
+TEST_F(ViewConsoleTest, APieceStartingAtTheLastWidePlaceIsStillCut)
+{
+    const auto tWidth = [](const std::string& pLine) {
+        int tTotal = 0;
+        for (const char c : pLine) tTotal += static_cast<unsigned char>(c) >= 128 ? 0 : 10;
+        return tTotal;
+    };
+    for (const size_t tBefore : { 0u, 1u, 254u, 255u, 256u }) {
+        const std::string tText = std::string(tBefore, '\xce') + "a" + std::string(254, '\xce') + "abcdefghij";
+        mLevel->GetConsoleLines()->ClearList();
+        mLevel->AppendToConsole(tText.c_str(), 16.0f, KestrelColor::cxWhite);
+        const std::vector<std::string> tLines = Lines(mLevel->GetConsoleLines(), true);
+        std::string tJoined;
+        for (const std::string& rLine : tLines) {
+            EXPECT_LE(tWidth(rLine), 100) << tBefore << " before: a line of " << rLine.size() << " characters";
+            tJoined += rLine;
+        }
+        EXPECT_EQ(tJoined, tText) << tBefore;
+        EXPECT_EQ(tLines, ktest::ReferenceConsoleWrap(tText, 100)) << tBefore;
+    }
+}
+
 TEST_F(ViewConsoleTest, StoryModeTakesTheLinesAndTheConsoleIsUntouched)
 {
     mLevel->AppendToConsole("before", 16.0f, KestrelColor::cxWhite);

@@ -227,6 +227,38 @@ TEST_F(DisplayManagerLua, WindowFollowsTheOptionsAndFullscreenIsKeptUnchanged)
     EXPECT_FALSE(mOptions->GetOptionB("Fullscreen"));
 }
 
+// A mode the player picks is kept as both window options, and the next start opens
+// the window at that mode's width and height.
+TEST_F(DisplayManagerLua, APickedModeIsKeptForTheNextStart)
+{
+    MakeOptions();
+    mOptions->SetOptionI("WinSizeX", 640);
+    mOptions->SetOptionI("WinSizeY", 480);
+    MakeDisplay();
+    ASSERT_NE(mManager->GetContext(), nullptr);
+    ASSERT_GT(mManager->GetTotalDisplayModes(), 0);
+    const DisplayModePack tPicked = mManager->GetDisplayMode(0);
+    ASSERT_NE(tPicked.mWidth, tPicked.mHeight) << "a mode whose sides differ shows which side went where";
+    ASSERT_NE(tPicked.mWidth, 640);
+
+    mManager->ApplyPickedMode(0);
+    EXPECT_EQ(mOptions->GetOptionI("WinSizeX"), tPicked.mWidth);
+    EXPECT_EQ(mOptions->GetOptionI("WinSizeY"), tPicked.mHeight);
+
+    rGlobal->gDisplayManager = nullptr;
+    delete mManager;
+    mManager = nullptr;
+    MakeDisplay();
+    ASSERT_NE(mManager->GetContext(), nullptr);
+    EXPECT_EQ(rGlobal->gWindowWidth, tPicked.mWidth);
+    EXPECT_EQ(rGlobal->gWindowHeight, tPicked.mHeight);
+    int tW = 0;
+    int tH = 0;
+    SDL_GetWindowSize(mManager->GetWindow(), &tW, &tH);
+    EXPECT_EQ(tW, tPicked.mWidth);
+    EXPECT_EQ(tH, tPicked.mHeight);
+}
+
 TEST_F(DisplayManagerLua, AContextThatCannotBeMadeEndsTheProgram)
 {
     MakeOptions();
