@@ -151,6 +151,6 @@ elseif (sName == "Healing Tincture") then
         DL_PopActiveObject()
     fnEnd()
 elseif (not bKnown) then
-    io.stderr:write("ItemList.lua: no item is named \"" .. sName .. "\"; nothing was made.\n")
+    io.stderr:write("ItemList.lua: \"" .. sName .. "\" is missing from the item list; nothing was made.\n")
 end
 -- --- End of combat drops.
