@@ -45,6 +45,19 @@ protected:
         mLua->ExecuteLuaFile(tPath.c_str());
         return AdventureLevel::Fetch();
     }
+    // The tiles along the map's edge that its walls leave open at depth 0.
+    static void AddOpenEdgeTiles(AdventureLevel* pLevel, const std::string& pMap,
+                                 std::set<std::tuple<std::string, int, int>>& rOpen)
+    {
+        const int tW = pLevel->GetMapWidth();
+        const int tH = pLevel->GetMapHeight();
+        for (int y = 0; y < tH; y++) {
+            for (int x = 0; x < tW; x++) {
+                const bool tEdge = x == 0 || y == 0 || x == tW - 1 || y == tH - 1;
+                if (tEdge && !pLevel->IsWallAt(x * 16.0f + 8.0f, y * 16.0f + 8.0f, 0)) rOpen.insert({pMap, x, y});
+            }
+        }
+    }
     ktest::NewGameGuard mNewGame;
 };
 
@@ -59,14 +72,7 @@ TEST_F(SampleMapExits, EveryOpenEdgeTileOfEveryMapIsAWayToTheMapBeyond)
     for (const char* rMap : cxMaps) {
         AdventureLevel* rLevel = Build(rMap);
         ASSERT_NE(rLevel, nullptr) << rMap;
-        const int tW = rLevel->GetMapWidth();
-        const int tH = rLevel->GetMapHeight();
-        for (int y = 0; y < tH; y++) {
-            for (int x = 0; x < tW; x++) {
-                const bool tEdge = x == 0 || y == 0 || x == tW - 1 || y == tH - 1;
-                if (tEdge && !rLevel->IsWallAt(x * 16.0f + 8.0f, y * 16.0f + 8.0f, 0)) tOpen.insert({rMap, x, y});
-            }
-        }
+        AddOpenEdgeTiles(rLevel, rMap, tOpen);
     }
     std::set<std::tuple<std::string, int, int>> tListed;
     for (const EdgeWay& rWay : cxWays) tListed.insert({rWay.mMap, rWay.mTileX, rWay.mTileY});
@@ -117,6 +123,14 @@ TEST_F(SampleMapExits, EveryOpenEdgeTileOfEveryMapIsAWayToTheMapBeyond)
         ASSERT_NE(rBeyond->GetName(), nullptr);
         EXPECT_EQ(strcasecmp(rBeyond->GetName(), rWay.mLeadsTo), 0) << rBeyond->GetName();
         EXPECT_EQ(rBeyond->LocatePlayerActor(), rLeader);
+        // A generated floor is walled all round: its way on is a staircase inside it.
+        if (!strcasecmp(rWay.mLeadsTo, "RandomLevel")) {
+            std::set<std::tuple<std::string, int, int>> tFloorOpen;
+            AddOpenEdgeTiles(rBeyond, "RandomLevel", tFloorOpen);
+            EXPECT_FALSE(rBeyond->IsWallAt(rLeader->GetWorldX() + 4.0f, rLeader->GetWorldY() + 4.0f, 0))
+                << "the party stands on the floor";
+            EXPECT_TRUE(tFloorOpen.empty());
+        }
     }
 }
 
