@@ -59,46 +59,6 @@ using ktest::TroubleLines;
 class SamplePlaythrough : public ktest::SampleGameTest
 {
 protected:
-    std::string Where()
-    {
-        TilemapActor* rLeader = Leader();
-        return rLeader ? std::to_string(rLeader->GetWorldX()) + ", " + std::to_string(rLeader->GetWorldY()) : "no leader";
-    }
-    AdventureCombatUI* Combat() { return AdventureCombatUI::Fetch(); }
-    bool InCombat() { return Combat() && Combat()->IsVisible(); }
-
-    // Arrow keys towards a point until the leader stands within a few pixels of it, a
-    // combat opens or the map changes; false when none of these happened in time.
-    bool WalkTowards(float pX, float pY, int pLimit = 400)
-    {
-        AdventureLevel* rStart = Level();
-        for (int i = 0; i < pLimit; i++) {
-            TilemapActor* rLeader = Leader();
-            if (!rLeader || Level() != rStart || InCombat()) return true;
-            const float tDX = pX - rLeader->GetWorldX();
-            const float tDY = pY - rLeader->GetWorldY();
-            if (std::fabs(tDX) < 3.0f && std::fabs(tDY) < 3.0f) return true;
-            std::set<SDL_Scancode> tKeys;
-            if (tDX > 2.0f) tKeys.insert(SDL_SCANCODE_RIGHT);
-            if (tDX < -2.0f) tKeys.insert(SDL_SCANCODE_LEFT);
-            if (tDY > 2.0f) tKeys.insert(SDL_SCANCODE_DOWN);
-            if (tDY < -2.0f) tKeys.insert(SDL_SCANCODE_UP);
-            SetKeys(tKeys);
-            Tick();
-        }
-        return false;
-    }
-    // Holds one arrow key until the map changes.
-    bool WalkOffTheMap(SDL_Scancode pKey)
-    {
-        AdventureLevel* rStart = Level();
-        SetKeys({ pKey });
-        for (int i = 0; i < 300 && Level() == rStart; i++) Tick();
-        SetKeys({});
-        // The arrival fade.
-        for (int i = 0; i < 120 && Level() && Level()->IsLevelTransitioning(); i++) Tick();
-        return Level() != rStart;
-    }
     // The acting party member, once its command grid takes keys; null otherwise.
     AdventureCombatEntity* PlayerUp()
     {

@@ -8,6 +8,9 @@ local sSave = nil
 if (LM_GetNumOfArgs() > 0) then sSave = LM_GetScriptArgument(0) end
 
 LM_ExecuteScript("Data/Adventure/NewGame.lua")
+-- The dialogue box draws once its images and fonts are found: the sage, the merchant,
+-- the chests and the signs all speak through it.
+LM_ExecuteScript("Data/Scripts/Dialogue/Box.lua")
 -- The sample's maps and their scripts sit under Data/Maps.
 AL_SetProperty("Root Path", "Data")
 local bStarted = true

@@ -5,6 +5,7 @@
 #include "adventure/field/AdventureLevel.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
+#include "core/base/DebugManager.h"
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "menus/dialogue/DecisionPack.h"
@@ -150,6 +151,13 @@ void WorldDialogue::Show()
     mHideFlag = false;
     mIsSilenced = false;
     mIsShown = true;
+    // Shown unbuilt, the box would hold the field with nothing on screen but the
+    // close key: say so, once.
+    if (!mIsConstructed && !mHasReportedUnbuilt) {
+        mHasReportedUnbuilt = true;
+        DebugManager::ForcePrint("WorldDialogue: shown before \"Construct\" found its images and fonts; "
+                                 "its text cannot be drawn.\n");
+    }
 }
 
 void WorldDialogue::Hide()

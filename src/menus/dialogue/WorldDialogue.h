@@ -329,6 +329,8 @@ private:
     char* mStringEntryScript = nullptr;
     StringEntry* mStringEntry = nullptr;
     bool mIsConstructed = false;
+    // Set once a show of the unbuilt box has been reported.
+    bool mHasReportedUnbuilt = false;
     BirchBitmap* rBorderCard = nullptr;
     BirchBitmap* rNamedBox = nullptr;
     BirchBitmap* rNamelessBox = nullptr;

@@ -332,6 +332,23 @@ TEST_F(DialogueTest, ConstructNeedsEveryImageAndFont)
     EXPECT_FALSE(mBox->IsConstructed());
 }
 
+// A box shown before it could be built holds the field with nothing drawn: the first
+// such show says so on standard error, later ones add nothing.
+TEST_F(DialogueTest, ShowingTheUnbuiltBoxIsReportedOnce)
+{
+    ktest::StderrCapture tCapture;
+    mBox->Show();
+    mBox->AppendString("Nobody reads this.");
+    ASSERT_TRUE(Run("WD_SetProperty(\"Show\")\nWD_SetProperty(\"Append\", \"Nor this.\")"));
+    mBox->Show();
+    const std::string tPrinted = tCapture.Stop();
+    const std::string cxLine = "WorldDialogue: shown before \"Construct\" found its images and fonts";
+    const size_t tFirst = tPrinted.find(cxLine);
+    ASSERT_NE(tFirst, std::string::npos) << tPrinted;
+    EXPECT_EQ(tPrinted.find(cxLine, tFirst + 1), std::string::npos) << tPrinted;
+    EXPECT_TRUE(mBox->IsVisible());
+}
+
 } // namespace
 
 namespace {

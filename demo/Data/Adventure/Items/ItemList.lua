@@ -1,6 +1,7 @@
 -- The item-list script: run with an item's name, it makes that item in the party
 -- inventory (the inventory's last registered item). A name given as "<material> x<n>"
--- adds n pieces of adamantite instead. Names the list does not know make nothing.
+-- adds n pieces of adamantite instead. A name the list does not know makes nothing and
+-- is reported on standard error.
 local sName = LM_GetScriptArgument(0)
 if (sName == nil) then return end
 
@@ -20,6 +21,7 @@ for i = 1, #saGrades do
     end
 end
 
+local bKnown = true
 if (sName == "Iron Sword") then
     AdInv_CreateItem("Iron Sword")
         AdItem_SetProperty("Description", "A plain, honest blade with two settings for gems.")
@@ -95,6 +97,31 @@ elseif (sName == "Sapphire") then
         AdItem_SetProperty("Health Boost", 3)
         AdItem_SetProperty("Protection Boost", 1)
     fnEnd()
+-- --- Chest finds: what the meadow's, the cave's and the generated floors' chests hold.
+elseif (sName == "Potion") then
+    AdInv_CreateItem("Potion")
+        AdItem_SetProperty("Description", "A stoppered flask of green draught. Restores some health in combat.")
+        AdItem_SetProperty("Value", 25)
+        AdItem_SetProperty("Is Consumable", true)
+        AdItem_SetProperty("Is Stackable")
+        AdItem_SetProperty("Create Action")
+            ACA_SetProperty("Targetting", 3)
+            ACA_SetProperty("Target Healing", 40)
+            ACA_SetProperty("Attach Animation", 3, 4)
+            for i = 0, 2 do
+                ACA_SetProperty("Set Animation Frame", i, "Root/Images/AdventureUI/Animations/Heal" .. i)
+            end
+            ACA_SetProperty("SelfHeal SFX", "Combat|Heal")
+        DL_PopActiveObject()
+    fnEnd()
+elseif (sName == "Lantern") then
+    AdInv_CreateItem("Lantern")
+        AdItem_SetProperty("Description", "An old brass lantern, its glass sooted. Traders pay a little for it.")
+        AdItem_SetProperty("Value", 30)
+    fnEnd()
+-- --- End of chest finds.
+else
+    bKnown = false
 end
 
 -- --- Combat drops: what the sample enemies leave behind (Scripts/Combat/Enemies/).
@@ -123,5 +150,7 @@ elseif (sName == "Healing Tincture") then
             ACA_SetProperty("SelfHeal SFX", "Combat|Heal")
         DL_PopActiveObject()
     fnEnd()
+elseif (not bKnown) then
+    io.stderr:write("ItemList.lua: \"" .. sName .. "\" is missing from the item list; nothing was made.\n")
 end
 -- --- End of combat drops.

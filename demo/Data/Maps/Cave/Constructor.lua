@@ -22,6 +22,8 @@ for _, sName in ipairs({"MossGolem", "StingWasp"}) do
 end
 BLF_Close()
 
+-- An opened chest is kept under this heading, so that a save remembers it.
+DL_AddPath("Root/Variables/Chests/Cave/")
 AL_Create()
 AL_ParseBLF("Data/Maps/Cave/MapData.blf")
 AL_SetProperty("Name", "Cave")

@@ -31,6 +31,8 @@ BLF_Close()
 -- position names its own, the merchant is given its below.
 LM_ExecuteScript("Data/Scripts/Field/LoadCharacterArt.lua")
 
+-- An opened chest is kept under this heading, so that a save remembers it.
+DL_AddPath("Root/Variables/Chests/Sample/")
 AL_Create()
 AL_ParseBLF("Data/Maps/Sample/MapData.blf")
 AL_SetProperty("Name", "Sample")

@@ -20,6 +20,8 @@ DL_ExtractBitmap("Backdrop", "Root/Images/Maps/Treasury/Backdrop")
 ALB_SetTextureProperty("Restore Defaults")
 BLF_Close()
 
+-- An opened chest is kept under this heading, so that a save remembers it.
+DL_AddPath("Root/Variables/Chests/Treasury/")
 AL_Create()
 AL_ParseBLF("Data/Maps/Treasury/MapData.blf")
 AL_SetProperty("Name", "Treasury")

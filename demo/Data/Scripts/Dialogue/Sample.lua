@@ -3,18 +3,14 @@
 -- leads to Mei's topics. Levels run the box, so a level (or a test) runs this script.
 local sRoot = "Data/Scripts/Dialogue/"
 
+LM_ExecuteScript(sRoot .. "Box.lua")
 BLF_Open("Data/Dialogue.blf")
-DL_AddPath("Root/Images/AdventureUI/Dialogue/")
-DL_ExtractBitmap("BorderCard", "Root/Images/AdventureUI/Dialogue/BorderCard")
-DL_ExtractBitmap("NamelessBox", "Root/Images/AdventureUI/Dialogue/NamelessBox")
-DL_ExtractBitmap("NamePanel", "Root/Images/AdventureUI/Dialogue/NamePanel")
 for i, sName in ipairs({"Jun", "Mei"}) do
     DL_AddPath("Root/Images/Portraits/" .. sName .. "/")
     DL_ExtractBitmap(sName .. "Neutral", "Root/Images/Portraits/" .. sName .. "/Neutral")
     DL_ExtractBitmap(sName .. "Happy", "Root/Images/Portraits/" .. sName .. "/Happy")
 end
 BLF_Close()
-WD_SetProperty("Construct")
 
 -- The two speakers answer to their own names.
 for i, sName in ipairs({"Jun", "Mei"}) do

@@ -1,0 +1,229 @@
+// What the sample meadow says and gives as a player meets it in a new game started from
+// the main menu: the sage's line drawn in the dialogue box under its speaker's name and
+// the field moving again once it is read; the chest beside the start handing over a
+// named item with a line saying so, and still open after a save loaded from the title;
+// a chest holding something the item list does not make, reported once.
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/DoorPackage.h"
+#include "adventure/field/TilemapActor.h"
+#include "adventure/inventory/AdventureInventory.h"
+#include "core/base/BirchLinkedList.h"
+#include "menus/dialogue/WorldDialogue.h"
+#include "menus/flex/FlexMenu.h"
+#include "support/CanvasReadback.h"
+#include "support/SampleGameFixture.h"
+#include "support/StderrCapture.h"
+#include "support/TroubleLines.h"
+
+#include <SDL.h>
+#include <boost/filesystem.hpp>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = boost::filesystem;
+
+// Pixels of a read-back region that are near white: the box's letters on its dark fill.
+int BrightPixels(const std::vector<uint8_t>& pRegion)
+{
+    int tCount = 0;
+    for (size_t i = 0; i + 2 < pRegion.size(); i += 3) {
+        if (pRegion[i] > 200 && pRegion[i + 1] > 200 && pRegion[i + 2] > 200) tCount++;
+    }
+    return tCount;
+}
+
+class SampleFieldTalk : public ktest::SampleGameTest
+{
+protected:
+    // "Adventure" from the main menu: a new game on the meadow.
+    bool NewGame()
+    {
+        Boot();
+        FlexMenu* rMain = MainMenu();
+        if (!rMain) return false;
+        Tick(5);
+        Tap(SDL_SCANCODE_RETURN);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(30);
+        return Level() && Leader();
+    }
+    // Ticks until the box's text has all appeared.
+    bool ReadToTheEnd()
+    {
+        WorldDialogue* rBox = WorldDialogue::Fetch();
+        for (int i = 0; i < 300 && rBox->IsVisible() && rBox->HasTextFlowing(); i++) Tick();
+        return rBox->IsVisible() && !rBox->HasTextFlowing();
+    }
+    DoorPackage* Chest(const char* pName)
+    {
+        return Level() ? static_cast<DoorPackage*>(Level()->GetChestList()->GetElementByName(pName)) : nullptr;
+    }
+};
+
+TEST_F(SampleFieldTalk, TheSagesLineIsDrawnInTheBoxUnderItsNameAndTheFieldGoesOnAfter)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    TilemapActor* rSage = Actor("Sage");
+    ASSERT_NE(rSage, nullptr);
+
+    // Along the path to stand over the sage, then facing it, the activate key.
+    ASSERT_TRUE(WalkTowards(rSage->GetWorldX(), 56.0f)) << Where();
+    SetKeys({ SDL_SCANCODE_DOWN });
+    Tick(10);
+    SetKeys({});
+    ASSERT_EQ(Leader()->GetFacing(), 4) << Where();
+    Tap(SDL_SCANCODE_Z);
+    WorldDialogue* rBox = WorldDialogue::Fetch();
+    ASSERT_TRUE(rBox->IsVisible());
+    ASSERT_TRUE(ReadToTheEnd());
+
+    const ktest::CanvasReadback tTalking([&] { Level()->Render(); });
+    ASSERT_TRUE(tTalking.IsRead());
+    // The box's dark blue fill along the bottom, its line in light letters on it, and the
+    // speaker's name on the panel above the box's left end.
+    const std::vector<uint8_t> tFill = tTalking.Region(1280, 690, 1320, 730);
+    ASSERT_GE(tFill.size(), 3u);
+    EXPECT_GT(tFill[2], tFill[0] + 40) << "no box drawn";
+    EXPECT_GT(BrightPixels(tTalking.Region(42, 600, 700, 640)), 150) << "no line drawn";
+    EXPECT_GT(BrightPixels(tTalking.Region(150, 545, 378, 582)), 40) << "no speaker's name drawn";
+
+    // The close key ends the talk and the party walks on.
+    Tap(SDL_SCANCODE_Z);
+    Tick(40);
+    EXPECT_FALSE(rBox->IsVisible());
+    const float tStartX = Leader()->GetWorldX();
+    SetKeys({ SDL_SCANCODE_RIGHT });
+    Tick(20);
+    SetKeys({});
+    EXPECT_GT(Leader()->GetWorldX(), tStartX + 8.0f);
+    const ktest::CanvasReadback tWalking([&] { Level()->Render(); });
+    EXPECT_EQ(BrightPixels(tWalking.Region(42, 600, 700, 640)), 0) << "the line stays on screen";
+
+    const std::string tPrinted = mCapture->Stop();
+    mCapture.reset();
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+}
+
+TEST_F(SampleFieldTalk, TheChestGivesItsItemWithALineAndStaysOpenAfterALoad)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    DoorPackage* rChest = Chest("Chest");
+    ASSERT_NE(rChest, nullptr);
+    ASSERT_FALSE(rChest->mIsOpened);
+    AdventureInventory* rInventory = AdventureInventory::Fetch();
+    ASSERT_EQ(rInventory->GetCountOf("Potion"), 0);
+
+    // The chest stands just north of the start: face it and open it.
+    SetKeys({ SDL_SCANCODE_UP });
+    Tick(10);
+    SetKeys({});
+    Tap(SDL_SCANCODE_Z);
+    EXPECT_TRUE(rChest->mIsOpened) << Where();
+    EXPECT_EQ(rInventory->GetCountOf("Potion"), 1);
+    WorldDialogue* rBox = WorldDialogue::Fetch();
+    ASSERT_TRUE(ReadToTheEnd());
+    const ktest::CanvasReadback tShown([&] { Level()->Render(); });
+    EXPECT_GT(BrightPixels(tShown.Region(42, 600, 700, 640)), 100) << "no line drawn";
+    Tap(SDL_SCANCODE_Z);
+    Tick(40);
+    EXPECT_FALSE(rBox->IsVisible());
+
+    // Saved here, the game ended and the save loaded again from the title.
+    // The browser lists the numbered slots; the sample ships the first few.
+    const std::string tSave = (mGame / "Saves" / "File09.blf").string();
+    ASSERT_FALSE(fs::exists(tSave));
+    ASSERT_TRUE(mSaves.SaveAdventureFile(tSave.c_str()));
+    EndTheAdventure();
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 200 && Level(); i++) Tick();
+    ASSERT_EQ(Level(), nullptr);
+    FlexMenu* rMain = MainMenu();
+    ASSERT_NE(rMain, nullptr);
+    Tick(5);
+    Tap(SDL_SCANCODE_RETURN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(rMain->IsLoadingMode());
+    int tRow = -1;
+    for (int i = 0; i < rMain->GetLoadingList()->GetListSize(); i++) {
+        if (rMain->GetPreviewInRow(i) && fs::equivalent(rMain->GetPreviewInRow(i)->mFilePath, tSave)) tRow = i;
+    }
+    ASSERT_GE(tRow, 0);
+    for (int i = 0; i < 12 && rMain->GetLoadingHover() != tRow + 1; i++) Tap(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(rMain->GetLoadingHover(), tRow + 1);
+    Tap(SDL_SCANCODE_RETURN);
+    Tick(2);
+
+    ASSERT_NE(Level(), nullptr);
+    ASSERT_STREQ(Level()->GetName(), "Sample");
+    DoorPackage* rLoaded = Chest("Chest");
+    ASSERT_NE(rLoaded, nullptr);
+    EXPECT_TRUE(rLoaded->mIsOpened);
+    EXPECT_NE(rLoaded->rOpenImage, nullptr) << "drawn open";
+    EXPECT_EQ(AdventureInventory::Fetch()->GetCountOf("Potion"), 1);
+    // Activated again, it gives nothing more.
+    Tick(30);
+    SetKeys({ SDL_SCANCODE_UP });
+    Tick(10);
+    SetKeys({});
+    Tap(SDL_SCANCODE_Z);
+    EXPECT_EQ(AdventureInventory::Fetch()->GetCountOf("Potion"), 1);
+
+    // A new game from the title finds the chest closed again.
+    Tick(40);
+    EndTheAdventure();
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 200 && Level(); i++) Tick();
+    ASSERT_EQ(Level(), nullptr);
+    Tick(5);
+    Tap(SDL_SCANCODE_RETURN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    Tick(30);
+    ASSERT_NE(Chest("Chest"), nullptr);
+    EXPECT_FALSE(Chest("Chest")->mIsOpened);
+    EXPECT_EQ(AdventureInventory::Fetch()->GetCountOf("Potion"), 0);
+
+    const std::string tPrinted = mCapture->Stop();
+    mCapture.reset();
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+}
+
+TEST_F(SampleFieldTalk, AChestOfAnItemTheListDoesNotMakeSaysSoOnce)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(NewGame());
+    }
+    // A chest west of the start holding something no script makes.
+    ASSERT_TRUE(mLua->LoadLuaString("AL_SetProperty('Add Chest', 'Odd Chest', 16, 48, false, 'Unicorn Horn')") &&
+                mLua->ExecuteLoadedFile());
+    const int tItems = AdventureInventory::Fetch()->GetItemCount();
+    ktest::StderrCapture tCapture;
+    for (int i = 0; i < 3; i++) {
+        SetKeys({ SDL_SCANCODE_LEFT });
+        Tick(10);
+        SetKeys({});
+        Tap(SDL_SCANCODE_Z);
+        Tick(60);
+        Tap(SDL_SCANCODE_Z);
+        Tick(40);
+    }
+    const std::string tPrinted = tCapture.Stop();
+    ASSERT_NE(Chest("Odd Chest"), nullptr);
+    EXPECT_TRUE(Chest("Odd Chest")->mIsOpened) << Where();
+    EXPECT_EQ(AdventureInventory::Fetch()->GetItemCount(), tItems);
+    const std::vector<std::string> tTrouble = ktest::TroubleLines(tPrinted);
+    ASSERT_EQ(tTrouble.size(), 1u) << tPrinted;
+    EXPECT_NE(tTrouble[0].find("Unicorn Horn"), std::string::npos) << tTrouble[0];
+}
+
+} // namespace

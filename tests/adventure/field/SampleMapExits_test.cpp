@@ -1,0 +1,137 @@
+// Every way out of the sample's maps as a player takes it: each tile of a map's edge that
+// its walls leave open is walked straight through with one arrow key held, from the
+// tile inside it; the party reaches the map beyond and never stands off the map it
+// leaves.
+#include "adventure/NewGameGuard.h"
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
+#include "support/SampleMapFixture.h"
+#include "support/StderrCapture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <strings.h>
+#include <tuple>
+
+namespace {
+
+struct EdgeWay
+{
+    const char* mMap;
+    int mTileX;
+    int mTileY;
+    const char* mLeadsTo;
+};
+
+// The open edge tiles of the sample's maps and where each leads.
+const EdgeWay cxWays[] = {
+    {"Sample", 0, 3, "RandomLevel"}, // the gap in the meadow's west wall
+    {"Sample", 9, 7, "Cave"},        // the gap in its south wall
+    {"Cave", 3, 0, "Sample"},        // the three tiles of the gap in the cave's top wall
+    {"Cave", 4, 0, "Sample"},
+    {"Cave", 5, 0, "Sample"},
+};
+const char* const cxMaps[] = {"Sample", "Cave", "Treasury"};
+
+class SampleMapExits : public ktest::SampleMapTest
+{
+protected:
+    AdventureLevel* Build(const char* pMap)
+    {
+        ktest::StderrCapture tQuiet;
+        const std::string tPath = std::string("Data/Maps/") + pMap + "/Constructor.lua";
+        mLua->ExecuteLuaFile(tPath.c_str());
+        return AdventureLevel::Fetch();
+    }
+    // The tiles along the map's edge that its walls leave open at depth 0.
+    static void AddOpenEdgeTiles(AdventureLevel* pLevel, const std::string& pMap,
+                                 std::set<std::tuple<std::string, int, int>>& rOpen)
+    {
+        const int tW = pLevel->GetMapWidth();
+        const int tH = pLevel->GetMapHeight();
+        for (int y = 0; y < tH; y++) {
+            for (int x = 0; x < tW; x++) {
+                const bool tEdge = x == 0 || y == 0 || x == tW - 1 || y == tH - 1;
+                if (tEdge && !pLevel->IsWallAt(x * 16.0f + 8.0f, y * 16.0f + 8.0f, 0)) rOpen.insert({pMap, x, y});
+            }
+        }
+    }
+    ktest::NewGameGuard mNewGame;
+};
+
+TEST_F(SampleMapExits, EveryOpenEdgeTileOfEveryMapIsAWayToTheMapBeyond)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
+    }
+    // The open edge tiles, read from each map's walls, are exactly the table's.
+    std::set<std::tuple<std::string, int, int>> tOpen;
+    for (const char* rMap : cxMaps) {
+        AdventureLevel* rLevel = Build(rMap);
+        ASSERT_NE(rLevel, nullptr) << rMap;
+        AddOpenEdgeTiles(rLevel, rMap, tOpen);
+    }
+    std::set<std::tuple<std::string, int, int>> tListed;
+    for (const EdgeWay& rWay : cxWays) tListed.insert({rWay.mMap, rWay.mTileX, rWay.mTileY});
+    EXPECT_EQ(tOpen, tListed);
+
+    for (const EdgeWay& rWay : cxWays) {
+        SCOPED_TRACE(std::string(rWay.mMap) + " tile " + std::to_string(rWay.mTileX) + ", " + std::to_string(rWay.mTileY));
+        AdventureLevel* rStart = Build(rWay.mMap);
+        ASSERT_NE(rStart, nullptr);
+        TilemapActor* rLeader = rStart->LocatePlayerActor();
+        ASSERT_NE(rLeader, nullptr);
+        const int tW = rStart->GetMapWidth();
+        const int tH = rStart->GetMapHeight();
+        // From the tile inside the edge, outwards.
+        int tInX = rWay.mTileX;
+        int tInY = rWay.mTileY;
+        SDL_Scancode tKey = SDL_SCANCODE_UP;
+        if (rWay.mTileX == 0) tInX++, tKey = SDL_SCANCODE_LEFT;
+        else if (rWay.mTileX == tW - 1) tInX--, tKey = SDL_SCANCODE_RIGHT;
+        else if (rWay.mTileY == 0) tInY++, tKey = SDL_SCANCODE_UP;
+        else tInY--, tKey = SDL_SCANCODE_DOWN;
+        const std::string tPlace = "AL_SetProperty('Reposition Party', " + std::to_string(tInX * 16 + 4) + ", " +
+                                   std::to_string(tInY * 16 + 8) + ")";
+        ASSERT_TRUE(mLua->LoadLuaString(tPlace.c_str()) && mLua->ExecuteLoadedFile());
+
+        bool tStayedOn = true;
+        std::string tWhere;
+        {
+            ktest::StderrCapture tQuiet;
+            Key(true, tKey);
+            for (int i = 0; i < 200 && AdventureLevel::Fetch() == rStart; i++) {
+                Ticks(1);
+                if (AdventureLevel::Fetch() != rStart) break;
+                const float tX = rLeader->GetWorldX();
+                const float tY = rLeader->GetWorldY();
+                if (tX < 0.0f || tY < 0.0f || tX + 8.0f > tW * 16.0f || tY + 8.0f > tH * 16.0f) {
+                    tStayedOn = false;
+                    tWhere = std::to_string(tX) + ", " + std::to_string(tY);
+                }
+            }
+            Key(false, tKey);
+        }
+        EXPECT_TRUE(tStayedOn) << "the leader stood off the map at " << tWhere;
+        AdventureLevel* rBeyond = AdventureLevel::Fetch();
+        ASSERT_NE(rBeyond, rStart) << "no change of map; the leader stands at " << rLeader->GetWorldX() << ", "
+                                   << rLeader->GetWorldY();
+        ASSERT_NE(rBeyond, nullptr);
+        ASSERT_NE(rBeyond->GetName(), nullptr);
+        EXPECT_EQ(strcasecmp(rBeyond->GetName(), rWay.mLeadsTo), 0) << rBeyond->GetName();
+        EXPECT_EQ(rBeyond->LocatePlayerActor(), rLeader);
+        // A generated floor is walled all round: its way on is a staircase inside it.
+        if (!strcasecmp(rWay.mLeadsTo, "RandomLevel")) {
+            std::set<std::tuple<std::string, int, int>> tFloorOpen;
+            AddOpenEdgeTiles(rBeyond, "RandomLevel", tFloorOpen);
+            EXPECT_FALSE(rBeyond->IsWallAt(rLeader->GetWorldX() + 4.0f, rLeader->GetWorldY() + 4.0f, 0))
+                << "the party stands on the floor";
+            EXPECT_TRUE(tFloorOpen.empty());
+        }
+    }
+}
+
+} // namespace
