@@ -141,6 +141,31 @@ TEST_F(SampleCombatText, NamesSitInTheirPlatesAndHealthNumbersClearOfTheirBars)
     }
     EXPECT_GT(ShareStillBright(tScreen, tHealthGlyphs, cxGlyphLevel), 0.95f);
 
+    // The party list at the upper left: each member's health text inside its own frame,
+    // not cut by its border nor covered by the next member's frame.
+    BirchFont* rDescription = rLibrary->GetFont("Adventure Combat Description");
+    ASSERT_NE(rDescription, nullptr);
+    const CanvasRect tAllyFrame = PlaceOf("Root/Images/AdventureUI/Combat/AllyFrame");
+    int tMembers = 0;
+    for (int i = 0; i < 4; i++) {
+        AdventureCombatEntity* rAlly = Combat()->GetMemberInSlot(i);
+        if (!rAlly) continue;
+        const float tY = 23.0f * static_cast<float>(tMembers);
+        const ktest::CanvasReadback tText([&] {
+            RenderTextToFit(rDescription, 139.0f, 17.0f + tY, 77.0f, "%i / %i", Combat()->ComputeDisplayHP(rAlly), rAlly->GetHealthMax());
+        });
+        const auto tGlyphs = BrightPoints(tText, cxWholeCanvas, cxGlyphLevel);
+        ASSERT_FALSE(tGlyphs.empty());
+        const CanvasRect tBox = BoundsOf(tGlyphs);
+        const CanvasRect tInside = Shifted({ tAllyFrame.mLeft + 2.0f, tAllyFrame.mTop + 2.0f, tAllyFrame.mRight - 2.0f,
+                                             tAllyFrame.mBottom - 2.0f }, 0.0f, tY);
+        EXPECT_TRUE(tInside.Holds(tBox)) << rAlly->GetName() << "'s health text spans y " << tBox.mTop << "-" << tBox.mBottom
+                                         << ", its frame " << tInside.mTop << "-" << tInside.mBottom;
+        EXPECT_GT(ShareStillBright(tScreen, tGlyphs, cxGlyphLevel), 0.95f) << rAlly->GetName();
+        tMembers++;
+    }
+    EXPECT_EQ(tMembers, 2);
+
     // Each enemy's health number, drawn as the field draws it under the portrait (here
     // centred on the canvas): not covered by its bar.
     ASSERT_TRUE(AdventureCombatUI::xAreIconsValid);
