@@ -62,7 +62,7 @@ std::string ZoomHint()
 {
     ControlManager* rControls = ControlManager::Fetch();
     const char* rKey = rControls ? rControls->GetNameOfKeyPrimary("Activate") : nullptr;
-    if (!rKey || !rKey[0] || !strcmp(rKey, "NULL")) return "Press 'Activate' to Zoom";
+    if (!rKey || !rKey[0]) return "Press 'Activate' to Zoom";
     return std::string("Press '") + rKey + "' to Zoom";
 }
 
