@@ -24,7 +24,8 @@ const Shape cxShapes[] = {
     { "Combat/MainPortraitRingBack", 36, 546, 184, 104, 30, 30, 60, 255, false },
     { "Combat/MainPortraitMask", 40, 550, 176, 96, 255, 255, 255, 255, false },
     { "Combat/MainPortraitRing", 36, 546, 184, 104, 0, 0, 0, 0, true },
-    { "Combat/MainNameBar", 50, 652, 156, 24, 30, 30, 80, 230, true },
+    // The name plate holds the header font's line about its middle (y 664).
+    { "Combat/MainNameBar", 50, 646, 156, 36, 30, 30, 80, 230, true },
     { "Combat/MainComboBar", 14, 690, 42, 24, 90, 50, 20, 230, true },
     { "Combat/MainHealthBarBack", 48, 712, 160, 12, 10, 10, 10, 255, false },
     { "Combat/MainHealthBarFill", 48, 712, 160, 12, 40, 200, 60, 255, false },
@@ -32,16 +33,19 @@ const Shape cxShapes[] = {
     { "Abilities/BackGrey", 0, 0, 56, 56, 60, 60, 60, 255, true },
     { "Abilities/Retreat", 0, 0, 56, 56, 190, 120, 40, 255, true },
     { "Abilities/Surrender", 0, 0, 56, 56, 200, 200, 200, 255, true },
-    // The party list at the upper left and the turn-order strip at the upper right.
-    { "Combat/AllyFrame", 0, 0, 180, 21, 20, 20, 40, 220, true },
-    { "Combat/AllyPortraitMask", 2, 1, 40, 19, 255, 255, 255, 255, false },
+    // The party list at the upper left, a row every 23 pixels, and the turn-order strip
+    // at the upper right. A row's health text is drawn about 17 below the row's top and
+    // its glyphs reach some 26 down, so the frame lies 5 lower, within its own row.
+    { "Combat/AllyFrame", 0, 5, 180, 23, 20, 20, 40, 220, true },
+    { "Combat/AllyPortraitMask", 2, 7, 40, 19, 255, 255, 255, 255, false },
     { "Combat/TurnOrderBack", 1000, 0, 366, 72, 20, 20, 40, 200, true },
     { "Combat/TurnOrderCircle", 1282, 2, 68, 68, 0, 0, 0, 0, true },
-    // The status block under each enemy.
-    { "Combat/EnemyComboBar", 0, 0, 36, 30, 90, 50, 20, 230, true },
-    { "Combat/EnemyHealthBarUnder", 40, 8, 120, 14, 10, 10, 10, 255, false },
-    { "Combat/EnemyHealthBarFill", 40, 8, 120, 14, 200, 50, 50, 255, false },
-    { "Combat/EnemyHealthBarFrame", 0, 0, 160, 30, 0, 0, 0, 0, true },
+    // The status block under each enemy: the health number is drawn about (45, 22), so
+    // the bar lies to its right and the frame around both.
+    { "Combat/EnemyComboBar", 0, 0, 10, 40, 90, 50, 20, 230, true },
+    { "Combat/EnemyHealthBarUnder", 80, 16, 74, 12, 10, 10, 10, 255, false },
+    { "Combat/EnemyHealthBarFill", 80, 16, 74, 12, 200, 50, 50, 255, false },
+    { "Combat/EnemyHealthBarFrame", 0, 0, 160, 40, 0, 0, 0, 0, true },
     { "Symbols18/Underlay", 0, 0, 8, 8, 20, 20, 30, 200, false },
     // The defeat letters, side by side across the middle.
     { "Combat/Defeat0", 383, 334, 90, 100, 150, 20, 20, 255, true },

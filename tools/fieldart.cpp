@@ -2,8 +2,8 @@
 // that are not in the party: the meadow sage and the merchant by the pond, each in four
 // facings of four frames:
 //   fieldart <archive.blf> <loader.lua>
-// Each frame is a 24 x 24 image drawn from the character maps below (the size and
-// stance of the party's frames), named by the data-library path the engine builds for
+// Each frame is a 32 x 32 image holding a 24 x 24 figure drawn from the character maps
+// below (the size, stance and place of the party's frames), named by the data-library path the engine builds for
 // a map position's sprite ("Root/Images/Sprites/Sage/North|0"), and a script that
 // extracts each to that path.
 #include "PlaceholderArt.h"
@@ -17,6 +17,12 @@ namespace {
 
 constexpr int cxSize = 24;
 constexpr int cxFrames = 4;
+// An actor's frame is drawn 12 pixels left of and 24 above its 8 x 8 collision box, so
+// a 32 x 32 frame stands on the box's bottom, centred across it; the figure sits at the
+// bottom of the frame, its feet on the box.
+constexpr int cxFrameSize = 32;
+constexpr int cxFigureX = 4;
+constexpr int cxFigureY = 8;
 
 struct Ink
 {
@@ -129,7 +135,7 @@ std::string FramePath(const Figure& pFigure, const Facing& pFacing, int pFrame)
 // and right off the ground row.
 bool DrawFrame(const Figure& pFigure, const Facing& pFacing, int pFrame, std::vector<uint8_t>& rRows)
 {
-    rRows.assign(static_cast<size_t>(cxSize) * cxSize * 4, 0);
+    rRows.assign(static_cast<size_t>(cxFrameSize) * cxFrameSize * 4, 0);
     const char* const* rMap = pFigure.*pFacing.mMap;
     for (int y = 0; y < cxSize; y++) {
         const char* rRow = rMap[y];
@@ -144,7 +150,7 @@ bool DrawFrame(const Figure& pFigure, const Facing& pFacing, int pFrame, std::ve
                 if (pFigure.mInks[i].mKey == tKey) rInk = &pFigure.mInks[i];
             }
             if (!rInk) return false;
-            uint8_t* rOut = &rRows[(static_cast<size_t>(y) * cxSize + x) * 4];
+            uint8_t* rOut = &rRows[(static_cast<size_t>(y + cxFigureY) * cxFrameSize + x + cxFigureX) * 4];
             rOut[0] = rInk->mR;
             rOut[1] = rInk->mG;
             rOut[2] = rInk->mB;
@@ -165,7 +171,7 @@ bool AddFigures(BirchLumpManager& pManager)
                     return false;
                 }
                 const std::string tPath = FramePath(rFigure, rFacing, tFrame);
-                if (!placeholder::AddPixels(pManager, tPath, 0, 0, cxSize, cxSize, tRows)) return false;
+                if (!placeholder::AddPixels(pManager, tPath, 0, 0, cxFrameSize, cxFrameSize, tRows)) return false;
             }
         }
     }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <strings.h>
 
 using namespace adventure_menu;
@@ -43,6 +44,25 @@ int ToPixel(float pValue)
 {
     if (!(pValue == pValue)) return 0;
     return static_cast<int>(std::max(-1.0e9f, std::min(1.0e9f, pValue)));
+}
+
+// The view keeps the screen on the map; along an axis where the whole map fits on the
+// screen, the map sits in the middle of it.
+int ClampView(int pView, float pMapSize, float pVisible)
+{
+    if (pMapSize <= pVisible) return static_cast<int>(pMapSize * 0.5f);
+    const int tLow = static_cast<int>(pVisible * 0.5f);
+    const int tHigh = static_cast<int>(pMapSize - pVisible * 0.5f);
+    return std::max(tLow, std::min(tHigh, pView));
+}
+
+// The zoom hint names the key the player presses, as bound now.
+std::string ZoomHint()
+{
+    ControlManager* rControls = ControlManager::Fetch();
+    const char* rKey = rControls ? rControls->GetNameOfKeyPrimary("Activate") : nullptr;
+    if (!rKey || !rKey[0]) return "Press 'Activate' to Zoom";
+    return std::string("Press '") + rKey + "' to Zoom";
 }
 
 int ScrollStep(float pVelocity)
@@ -135,15 +155,8 @@ void AdventureMenu::RepositionMap(int pX, int pY)
     if (!rReference && !mMapLayers.empty()) rReference = mMapLayers.front().rImage;
     if (!rReference || !(mMapZoom > 0.0f)) return;
 
-    // Lower bound first, then upper: a map smaller than the screen ends below its half size.
-    const int tHalfW = static_cast<int>(cxCanvasW / mMapZoom * 0.5f);
-    const int tHalfH = static_cast<int>(cxCanvasH / mMapZoom * 0.5f);
-    const int tMaxX = static_cast<int>(static_cast<float>(rReference->GetTrueWidth()) - cxCanvasW / mMapZoom * 0.5f);
-    const int tMaxY = static_cast<int>(static_cast<float>(rReference->GetTrueHeight()) - cxCanvasH / mMapZoom * 0.5f);
-    if (mMapViewX < tHalfW) mMapViewX = tHalfW;
-    if (mMapViewX > tMaxX) mMapViewX = tMaxX;
-    if (mMapViewY < tHalfH) mMapViewY = tHalfH;
-    if (mMapViewY > tMaxY) mMapViewY = tMaxY;
+    mMapViewX = ClampView(mMapViewX, static_cast<float>(rReference->GetTrueWidth()), cxCanvasW / mMapZoom);
+    mMapViewY = ClampView(mMapViewY, static_cast<float>(rReference->GetTrueHeight()), cxCanvasH / mMapZoom);
 }
 
 void AdventureMenu::InitializeMapMode()
@@ -290,8 +303,7 @@ void AdventureMenu::RenderMapContents()
 
     if (rMapOverlay) rMapOverlay->Draw(0.0f, 0.0f);
     BirchFont* rFont = mRes.rFontCampfireMain;
-    rFont->DrawText(0.0f, cxCanvasH - static_cast<float>(rFont->GetTextHeight() + 15), 0, 1.0f,
-                    "Press 'Activate' key to Zoom");
+    rFont->DrawText(0.0f, cxCanvasH - static_cast<float>(rFont->GetTextHeight() + 15), 0, 1.0f, ZoomHint().c_str());
 }
 
 void AdventureMenu::RenderMapMode()

@@ -315,6 +315,10 @@ void AdventureMenu::BuyShopRow()
     } else {
         rInventory->ClearLastRegisteredItem();
         MakeItem(rItem->GetName());
+        // The item script marks an item stackable only after registering it, so the new
+        // piece has an entry of its own; it joins the party's stack at once, where the
+        // count the panel shows reads it.
+        rInventory->StackItems();
     }
     // Prices come from item scripts; the sum is held at the int32 limits rather than wrapping.
     rInventory->SetPlatina(script_numbers::ClampedDifference(rInventory->GetPlatina(), tValue));

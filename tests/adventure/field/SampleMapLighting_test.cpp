@@ -13,9 +13,11 @@
 #include "world/maps/MapManager.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -155,6 +157,60 @@ TEST_F(SampleMapLighting, NewGameMeadowShowsThePartyByTheLeadersLamp)
     EXPECT_GE(tNear.g + 8, tFullNear.g) << tNear << " of " << tFullNear;
     EXPECT_LT(tFar.g * 10, tFullFar.g * 8) << tFar << " of " << tFullFar;
     EXPECT_GT(tFar.g, 0) << tFar;
+}
+
+// The golem of the east meadow on the meadow's top walkable row, under the north wall:
+// its feet stand in its own row and at most its head reaches up over the wall, whose
+// upper half stays as the wall draws it.
+TEST_F(SampleMapLighting, AnActorOnTheTopWalkableRowStandsInItsRowBelowTheWall)
+{
+    ktest::ValueGuard<bool> tNoCone(TilemapActor::xRenderViewcone);
+    {
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        tCapture.Stop();
+    }
+    AdventureLevel* rLevel = AdventureLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Ticks(90);
+    TilemapActor* rGolem = Actor("Meadow Golem");
+    ASSERT_NE(rGolem, nullptr);
+    // Row 0 is the wall; the golem faces the player from row 1, in the middle of the meadow.
+    rGolem->SetPosition(15.0f, 1.0f);
+    rGolem->SetFacing(4);
+    TilemapActor::xRenderViewcone = false;
+    rLevel->DeactivateLighting();
+
+    // What the golem changes in the column of tiles around it, world rows 0 to 47.
+    const float tLeft = 15.0f * 16.0f - 16.0f;
+    auto tShot = [&]() {
+        Frame(rLevel);
+        std::vector<RGB> tPixels;
+        for (float y = 0.0f; y < 48.0f; y += 1.0f) {
+            for (float x = tLeft; x < tLeft + 48.0f; x += 1.0f) tPixels.push_back(ReadWorld(rLevel, x, y));
+        }
+        return tPixels;
+    };
+    const std::vector<RGB> tWith = tShot();
+    rGolem->SetDisable(true);
+    const std::vector<RGB> tWithout = tShot();
+    rGolem->SetDisable(false);
+    int tTop = 48;
+    int tBottom = -1;
+    for (size_t i = 0; i < tWith.size(); i++) {
+        const RGB& a = tWith[i];
+        const RGB& b = tWithout[i];
+        if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+        const int tY = static_cast<int>(i / 48);
+        tTop = std::min(tTop, tY);
+        tBottom = std::max(tBottom, tY);
+    }
+    ASSERT_GE(tBottom, 0) << "the golem is drawn";
+    EXPECT_GE(tTop, 8) << "the golem covers the wall row from world y " << tTop;
+    EXPECT_GE(tBottom, 24) << "its feet at world y " << tBottom << " stand above the lower half of its row";
+    EXPECT_LT(tBottom, 32) << "its feet at world y " << tBottom << " stand below its row";
 }
 
 } // namespace

@@ -81,8 +81,9 @@ TEST_F(AdventureMenuMap, ViewIsClampedToTheMap)
         { "Simple", 100, 1900, 1366, 1232 },
         { "Simple", 1500, 1000, 1500, 1000 },
         { "Simple", 5000, -50, 1634, 768 },
-        // Smaller than the screen: the upper bound wins.
-        { "Narrow", 0, 0, 1000 - 1366, 600 - 768 },
+        // Smaller than the screen: the map sits in its middle, wherever the view was asked.
+        { "Narrow", 0, 0, 500, 300 },
+        { "Narrow", 900, -40, 500, 300 },
     };
     for (const Case& rCase : cxCases) {
         mMenu->SetMapInfo((std::string("Root/Images/Test/Map/") + rCase.mMap).c_str(), "Null", 0, 0);
@@ -90,12 +91,13 @@ TEST_F(AdventureMenuMap, ViewIsClampedToTheMap)
         EXPECT_EQ(mMenu->GetMapViewX(), rCase.mViewX) << rCase.mX;
         EXPECT_EQ(mMenu->GetMapViewY(), rCase.mViewY) << rCase.mY;
     }
-    // At zoom 1 a narrow map's view is its width minus 683.
+    // At zoom 1 the narrow map still fits on the screen: its middle.
     PressKey(cxActivate);
     for (int i = 0; i < 15; i++) Tick();
     ASSERT_FLOAT_EQ(mMenu->GetMapZoom(), 1.0f);
     mMenu->RepositionMap(0, 0);
-    EXPECT_EQ(mMenu->GetMapViewX(), 1000 - 683);
+    EXPECT_EQ(mMenu->GetMapViewX(), 500);
+    EXPECT_EQ(mMenu->GetMapViewY(), 300);
 }
 
 TEST_F(AdventureMenuMap, ZoomTakesFifteenTicksAndReversesMidway)

@@ -158,4 +158,45 @@ TEST_F(SampleMerchant, BuyCutAndSellAtTheMeadowMerchant)
     EXPECT_TRUE(WorldDialogue::Fetch()->IsVisible());
 }
 
+// The tonic row is sold without end; a tonic bought there joins the party's stack at once,
+// so the count the panel shows beside it ("You have: %i") goes from three to four while
+// the cursor still stands on the row, and the pack lists tonics on one row.
+TEST_F(SampleMerchant, ATonicBoughtRaisesTheCountShownAtOnce)
+{
+    {
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
+        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua", 1, "N", 0.0);
+        tCapture.Stop();
+    }
+    AdventureLevel* rLevel = AdventureLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    AdventureMenu* rMenu = rLevel->GetMenu();
+    AdventureInventory* rInventory = AdventureInventory::Fetch();
+    ASSERT_TRUE(rMenu->AreImagesReady());
+    Ticks(5);
+    ASSERT_TRUE(rLevel->ActivateAt(112 + 8, 32 + 8));
+    ASSERT_TRUE(rMenu->IsShopActive());
+    for (int i = 0; i < 200 && rMenu->GetShopStage() != 0; i++) Ticks(1);
+    ASSERT_EQ(rMenu->GetShopStage(), 0);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
+    ASSERT_EQ(rMenu->GetShopCursor(), 0);
+    ASSERT_EQ(rInventory->GetCountOf("Healing Tonic"), 3);
+
+    for (int tBought = 1; tBought <= 2; tBought++) {
+        Press(SDL_SCANCODE_Z);
+        Press(SDL_SCANCODE_Z);
+        EXPECT_EQ(rMenu->GetShopCursor(), 0);
+        EXPECT_EQ(rInventory->GetCountOf("Healing Tonic"), 3 + tBought) << "after buying " << tBought;
+    }
+    int tRows = 0;
+    for (BirchLinkedListEntry* rEntry = rInventory->GetItemList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        if (!strcmp(static_cast<AdventureItem*>(rEntry->rData)->GetName(), "Healing Tonic")) tRows++;
+    }
+    EXPECT_EQ(tRows, 1);
+}
+
 } // namespace

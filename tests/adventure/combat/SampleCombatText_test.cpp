@@ -1,0 +1,195 @@
+// The sample's combat screen as a player reads it: a new game from the main menu, the
+// party walked into the meadow golem, and once the first party member's panel is up its
+// texts are read off drawn pixels. The acting member's name lies inside its plate, its
+// health text clear of the health bar, and each enemy's health number is not covered by
+// the bar drawn under its portrait.
+#include "adventure/SampleScreenText.h"
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/combat/CombatDisplayPack.h"
+#include "adventure/combat/RenderTextToFit.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/data/DataLibrary.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "support/SampleGameFixture.h"
+
+#include <SDL.h>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using ktest::BoundsOf;
+using ktest::BrightPoints;
+using ktest::CanvasRect;
+using ktest::ShareStillBright;
+
+constexpr int cxGlyphLevel = 200;
+const CanvasRect cxWholeCanvas{ 0.0f, 0.0f, 1366.0f, 768.0f };
+
+class SampleCombatText : public ktest::SampleGameTest
+{
+protected:
+    AdventureCombatUI* Combat() { return AdventureCombatUI::Fetch(); }
+    bool InCombat() { return Combat() && Combat()->IsVisible(); }
+    bool WalkTowards(float pX, float pY, int pLimit = 400)
+    {
+        for (int i = 0; i < pLimit; i++) {
+            TilemapActor* rLeader = Leader();
+            if (!rLeader || InCombat()) return true;
+            const float tDX = pX - rLeader->GetWorldX();
+            const float tDY = pY - rLeader->GetWorldY();
+            if (std::fabs(tDX) < 3.0f && std::fabs(tDY) < 3.0f) return true;
+            std::set<SDL_Scancode> tKeys;
+            if (tDX > 2.0f) tKeys.insert(SDL_SCANCODE_RIGHT);
+            if (tDX < -2.0f) tKeys.insert(SDL_SCANCODE_LEFT);
+            if (tDY > 2.0f) tKeys.insert(SDL_SCANCODE_DOWN);
+            if (tDY < -2.0f) tKeys.insert(SDL_SCANCODE_UP);
+            SetKeys(tKeys);
+            Tick();
+        }
+        return false;
+    }
+    // A new game from the main menu, then along the path, past the lever into the east
+    // meadow and at the golem until its combat opens.
+    bool StartTheGolemFight()
+    {
+        Boot();
+        Tick(5);
+        Tap(SDL_SCANCODE_RETURN);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(30);
+        TilemapActor* rGolem = Actor("Meadow Golem");
+        if (!Level() || !rGolem) return false;
+        const float tWay[3][2] = { { 150.0f, 56.0f }, { 150.0f, 100.0f }, { 210.0f, 100.0f } };
+        for (const auto& rPoint : tWay) WalkTowards(rPoint[0], rPoint[1]);
+        for (int i = 0; i < 20 && !InCombat(); i++) WalkTowards(rGolem->GetWorldX(), rGolem->GetWorldY(), 30);
+        SetKeys({});
+        return InCombat();
+    }
+    // The party member whose command panel is up and still, or null.
+    AdventureCombatEntity* PlayerUp()
+    {
+        AdventureCombatUI* rCombat = Combat();
+        if (!rCombat->IsVisible() || rCombat->IsCombatEnding() || rCombat->IsAnythingAnimating()) return nullptr;
+        BirchLinkedListEntry* rHead = rCombat->GetTurnOrder()->GetHeadEntry();
+        if (!rHead || !rHead->rData) return nullptr;
+        AdventureCombatEntity* rEntity = static_cast<CombatDisplayPack*>(rHead->rData)->rEntity;
+        const bool tUp = rEntity && !rEntity->GetAIPath() && rEntity->GetTurnStartFlag() && !rEntity->GetActionFlag() &&
+                         rCombat->GetTurnPhase() == 1;
+        return tUp ? rEntity : nullptr;
+    }
+    static CanvasRect PlaceOf(const char* pPath)
+    {
+        BirchBitmap* rImage = DataLibrary::Fetch()->GetBitmap(pPath);
+        if (!rImage) return {};
+        const float tX = static_cast<float>(rImage->GetXOffset());
+        const float tY = static_cast<float>(rImage->GetYOffset());
+        return { tX, tY, tX + static_cast<float>(rImage->GetWidth()), tY + static_cast<float>(rImage->GetHeight()) };
+    }
+    static CanvasRect Shifted(CanvasRect pRect, float pX, float pY)
+    {
+        return { pRect.mLeft + pX, pRect.mTop + pY, pRect.mRight + pX, pRect.mBottom + pY };
+    }
+};
+
+TEST_F(SampleCombatText, NamesSitInTheirPlatesAndHealthNumbersClearOfTheirBars)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        AdventureCombatEntity* rUp = nullptr;
+        for (int i = 0; i < 3000 && !(rUp = PlayerUp()); i++) Tick();
+        ASSERT_NE(rUp, nullptr);
+        Tick(60);
+    }
+    AdventureCombatEntity* rMember = PlayerUp();
+    ASSERT_NE(rMember, nullptr);
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    BirchFont* rHeader = rLibrary->GetFont("Adventure Combat Header");
+    BirchFont* rMain = rLibrary->GetFont("Adventure Combat Main");
+    ASSERT_TRUE(rHeader && rMain);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+
+    // The member's name: every glyph inside the plate, within its border.
+    const ktest::CanvasReadback tName([&] { RenderTextToFit(rHeader, 128.0f, 664.0f, 146.0f, "%s", rMember->GetDisplayName()); });
+    const auto tNameGlyphs = BrightPoints(tName, cxWholeCanvas, cxGlyphLevel);
+    ASSERT_FALSE(tNameGlyphs.empty());
+    CanvasRect tPlate = PlaceOf("Root/Images/AdventureUI/Combat/MainNameBar");
+    tPlate = { tPlate.mLeft + 2.0f, tPlate.mTop + 2.0f, tPlate.mRight - 2.0f, tPlate.mBottom - 2.0f };
+    const CanvasRect tNameBox = BoundsOf(tNameGlyphs);
+    EXPECT_TRUE(tPlate.Holds(tNameBox)) << rMember->GetDisplayName() << " spans y " << tNameBox.mTop << "-" << tNameBox.mBottom
+                                        << ", its plate " << tPlate.mTop << "-" << tPlate.mBottom;
+    EXPECT_GT(ShareStillBright(tScreen, tNameGlyphs, cxGlyphLevel), 0.95f);
+
+    // The health text: clear of the bar's frame and back, and not painted over.
+    const ktest::CanvasReadback tHealth([&] {
+        RenderTextToFit(rHeader, 128.0f, 739.0f, 160.0f, "%i / %i", rMember->GetHealth(), rMember->GetHealthMax());
+    });
+    const auto tHealthGlyphs = BrightPoints(tHealth, cxWholeCanvas, cxGlyphLevel);
+    ASSERT_FALSE(tHealthGlyphs.empty());
+    const CanvasRect tHealthBox = BoundsOf(tHealthGlyphs);
+    for (const char* rBar : { "Root/Images/AdventureUI/Combat/MainHealthBarFrame", "Root/Images/AdventureUI/Combat/MainHealthBarBack" }) {
+        const CanvasRect tBar = PlaceOf(rBar);
+        EXPECT_FALSE(tBar.IsEmpty()) << rBar;
+        EXPECT_FALSE(tBar.Overlaps(tHealthBox)) << rBar << " reaches y " << tBar.mBottom << ", the text starts at "
+                                                << tHealthBox.mTop;
+    }
+    EXPECT_GT(ShareStillBright(tScreen, tHealthGlyphs, cxGlyphLevel), 0.95f);
+
+    // The party list at the upper left: each member's health text inside its own frame,
+    // not cut by its border nor covered by the next member's frame.
+    BirchFont* rDescription = rLibrary->GetFont("Adventure Combat Description");
+    ASSERT_NE(rDescription, nullptr);
+    const CanvasRect tAllyFrame = PlaceOf("Root/Images/AdventureUI/Combat/AllyFrame");
+    int tMembers = 0;
+    for (int i = 0; i < 4; i++) {
+        AdventureCombatEntity* rAlly = Combat()->GetMemberInSlot(i);
+        if (!rAlly) continue;
+        const float tY = 23.0f * static_cast<float>(tMembers);
+        const ktest::CanvasReadback tText([&] {
+            RenderTextToFit(rDescription, 139.0f, 17.0f + tY, 77.0f, "%i / %i", Combat()->ComputeDisplayHP(rAlly), rAlly->GetHealthMax());
+        });
+        const auto tGlyphs = BrightPoints(tText, cxWholeCanvas, cxGlyphLevel);
+        ASSERT_FALSE(tGlyphs.empty());
+        const CanvasRect tBox = BoundsOf(tGlyphs);
+        const CanvasRect tInside = Shifted({ tAllyFrame.mLeft + 2.0f, tAllyFrame.mTop + 2.0f, tAllyFrame.mRight - 2.0f,
+                                             tAllyFrame.mBottom - 2.0f }, 0.0f, tY);
+        EXPECT_TRUE(tInside.Holds(tBox)) << rAlly->GetName() << "'s health text spans y " << tBox.mTop << "-" << tBox.mBottom
+                                         << ", its frame " << tInside.mTop << "-" << tInside.mBottom;
+        EXPECT_GT(ShareStillBright(tScreen, tGlyphs, cxGlyphLevel), 0.95f) << rAlly->GetName();
+        tMembers++;
+    }
+    EXPECT_EQ(tMembers, 2);
+
+    // Each enemy's health number, drawn as the field draws it under the portrait (here
+    // centred on the canvas): not covered by its bar.
+    ASSERT_TRUE(AdventureCombatUI::xAreIconsValid);
+    int tEnemies = 0;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const AdventureCombatEntity* rEnemy = static_cast<const AdventureCombatEntity*>(rEntry->rData);
+        ASSERT_EQ(rEnemy->GetDisplayHealthTo(), rEnemy->GetHealth());
+        const float tX = 683.0f;
+        const float tY = 483.84f;
+        const ktest::CanvasReadback tOverlay([&] { rEnemy->RenderStatOverlay(tX, tY, rMain, AdventureCombatUI::xIconPack); });
+        const float tLeft = tX - static_cast<float>(AdventureCombatUI::xIconPack.rEnemyHealthBarFrame->GetWidth()) * 0.5f;
+        const ktest::CanvasReadback tNumber([&] {
+            rMain->DrawTextArgs(tLeft + 45.0f, tY + 22.0f, 24, 1.0f, "%i/%i", rEnemy->GetHealth(), rEnemy->GetHealthMax());
+        });
+        const auto tGlyphs = BrightPoints(tNumber, cxWholeCanvas, cxGlyphLevel);
+        ASSERT_FALSE(tGlyphs.empty());
+        EXPECT_GT(ShareStillBright(tOverlay, tGlyphs, cxGlyphLevel), 0.95f) << rEnemy->GetName();
+        const CanvasRect tBox = BoundsOf(tGlyphs);
+        for (const char* rBar : { "Root/Images/AdventureUI/Combat/EnemyHealthBarUnder", "Root/Images/AdventureUI/Combat/EnemyHealthBarFill" }) {
+            EXPECT_FALSE(Shifted(PlaceOf(rBar), tLeft, tY).Overlaps(tBox)) << rEnemy->GetName() << ": " << rBar;
+        }
+        tEnemies++;
+    }
+    EXPECT_EQ(tEnemies, 2);
+}
+
+} // namespace
