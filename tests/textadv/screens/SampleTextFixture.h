@@ -44,11 +44,7 @@ protected:
         ktest::MenuTest::SetUp();
         ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
         mGLState.emplace();
-        // The sample's fonts are TrueType faces that need a GL context; unbuilt fonts
-        // measure every text 1 pixel wide and lines 15 high, which is all the level needs.
-        mLibrary->RegisterFont("Plain Text", new BirchFont(), "None");
-        mLibrary->RegisterFontAlias("Plain Text", "Text Level Medium");
-        mLibrary->RegisterFontAlias("Plain Text", "Text Level Large");
+        RegisterLevelFonts();
         mHadSave = boost::filesystem::exists(cxSavePath);
         if (mHadSave) mSaved = ktest::TempDir::Read(cxSavePath);
     }
@@ -63,6 +59,26 @@ protected:
         mMaps->ReceiveLevel(nullptr);
         ktest::MenuTest::TearDown();
         mGLState.reset();
+    }
+
+    // The sample's fonts are TrueType faces that need a GL context; unbuilt fonts
+    // measure every text 1 pixel wide and lines 15 high, which is all most tests need.
+    virtual void RegisterLevelFonts()
+    {
+        mLibrary->RegisterFont("Plain Text", new BirchFont(), "None");
+        mLibrary->RegisterFontAlias("Plain Text", "Text Level Medium");
+        mLibrary->RegisterFontAlias("Plain Text", "Text Level Large");
+    }
+    // The text level's two faces built as the sample's start-up builds them, for tests
+    // that read how wide a line is drawn.
+    void RegisterSampleLevelFonts()
+    {
+        ASSERT_TRUE(Run("local sKerning = 'Data/Scripts/Fonts/Kerning_UIFont.lua'\n"
+                        "local cNearest = Font_GetProperty('Constant Precache With Nearest')\n"
+                        "Font_Register('Sans 24', 'Data/UIFont.ttf', sKerning, 24, cNearest)\n"
+                        "Font_Register('Sans 16', 'Data/UIFont.ttf', sKerning, 16, cNearest)\n"
+                        "Font_SetProperty('Add Alias', 'Sans 16', 'Text Level Medium')\n"
+                        "Font_SetProperty('Add Alias', 'Sans 24', 'Text Level Large')"));
     }
 
     void Ticks(int pCount)
