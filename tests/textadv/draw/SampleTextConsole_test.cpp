@@ -1,9 +1,11 @@
 // The sample text adventure's text log as a player reads it, in the faces the sample
-// builds at start-up: the answer to "help", longer than the pane is wide, comes in
-// lines that each end left of the scrollbar, and a log fuller than the pane shows its
-// topmost line whole below the pane's upper edge, in both text sizes.
+// builds at start-up: the answer to "help" and the echo of a long command, each
+// longer than the pane is wide, come in lines that each end left of the scrollbar, and
+// a log fuller than the pane shows its topmost line whole below the pane's upper edge,
+// in both text sizes.
 #include "textadv/screens/SampleTextFixture.h"
 
+#include "menus/entry/StringEntry.h"
 #include "present/fonts/BirchFont.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +38,7 @@ protected:
         return tRows;
     }
 
+    ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
     static constexpr int cxPaneTop = 404;
     static constexpr int cxPaneBottom = 766;
     static constexpr int cxScrollbarLeft = 947;
@@ -50,8 +53,12 @@ TEST_F(SampleTextConsole, LongLinesEndLeftOfTheScrollbarAndTheTopLineIsWhole)
     for (const bool tLarge : { false, true }) {
         SCOPED_TRACE(tLarge ? "large text" : "small text");
         rLevel->SetLargeText(tLarge);
-        // Enough answers to fill the pane past its top.
+        // Enough answers to fill the pane past its top, and a command as long as the
+        // command line takes.
         for (int i = 0; i < 6; i++) Type("help");
+        std::string tLong;
+        while (tLong.size() + 6 < StringEntry::cxTextLen) tLong += "owl ";
+        Type(tLong);
         Ticks(60);
         const std::string tHelp = "Commands: look; n or north;";
         int tHelpLines = 0;

@@ -34,12 +34,15 @@ protected:
     // The confirmation's No and Yes as the player sees them: red and green boxes.
     void ExpectQuestionShown()
     {
+        Ticks(TextLevOptions::cxFadeTicks);
         ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
         EXPECT_TRUE(tReader.Near(480, 364, ktest::RGB{ 107, 47, 47 }, 8)) << "No";
         EXPECT_TRUE(tReader.Near(750, 364, ktest::RGB{ 47, 107, 58 }, 8)) << "Yes";
     }
 
     ktest::ValueGuard<bool> mQuitGuard{ Global::Shared()->gQuit, false };
+    // The confirmation is drawn from images as wide as the canvas.
+    ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
 };
 
 // Whether the text holds the words on their own, not inside longer words.
@@ -122,7 +125,8 @@ TEST_F(SampleTextCommands, EveryCommandTheHelpNamesDoesWhatItSays)
         rLevel = Launch();
         ASSERT_NE(rLevel, nullptr);
         Type(rCase.mCommand);
-        EXPECT_NE(NewestLine(), "Nothing happens.");
+        // "restart" leaves the level for the title.
+        if (TextLevel::Fetch()) EXPECT_NE(NewestLine(), "Nothing happens.");
         Ticks(10);
         rCase.mCheck(rLevel);
     }

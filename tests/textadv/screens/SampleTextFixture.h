@@ -8,6 +8,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/lumps/BirchLumpManager.h"
 #include "core/options/OptionsManager.h"
+#include "present/fonts/BirchFont.h"
 #include "present/display/DisplayManager.h"
 #include "support/DeletionQueueGuard.h"
 #include "support/GLContext.h"
@@ -59,6 +60,11 @@ protected:
         mMaps->ReceiveLevel(nullptr);
         ktest::MenuTest::TearDown();
         mGLState.reset();
+        // After the library that held the faces made with it.
+        if (mOwnsFreeType) {
+            FT_Done_FreeType(BirchFont::xFTLibrary);
+            BirchFont::xFTLibrary = nullptr;
+        }
     }
 
     // The sample's fonts are TrueType faces that need a GL context; unbuilt fonts
@@ -73,6 +79,10 @@ protected:
     // that read how wide a line is drawn.
     void RegisterSampleLevelFonts()
     {
+        if (!BirchFont::xFTLibrary) {
+            ASSERT_EQ(FT_Init_FreeType(&BirchFont::xFTLibrary), 0);
+            mOwnsFreeType = true;
+        }
         ASSERT_TRUE(Run("local sKerning = 'Data/Scripts/Fonts/Kerning_UIFont.lua'\n"
                         "local cNearest = Font_GetProperty('Constant Precache With Nearest')\n"
                         "Font_Register('Sans 24', 'Data/UIFont.ttf', sKerning, 24, cNearest)\n"
@@ -110,6 +120,7 @@ protected:
     ktest::ValueGuard<BirchLumpManager*> mLumpsGuard{Global::Shared()->gLumpManager, &mLumps};
     // Parsing the sample's floors draws map tiles 64 pixels wide from then on.
     ktest::ValueGuard<float> mTileSizeGuard{TileLayer::cxSizePerTile};
+    bool mOwnsFreeType = false;
     bool mHadSave = false;
     std::string mSaved;
 };

@@ -230,10 +230,12 @@ double ContrastWithWhite(const ktest::RGB& pColor)
 }
 
 // The bonus texts stand in white at (915..1200, 150..470): everywhere over the pane
-// that holds them, the editor's backing is dark enough under white to read, in both
-// themes of the level below it.
+// that holds them but its help marks, the editor's backing is dark enough under white
+// to read, in both themes of the level below it.
 TEST_F(SampleTextScreens, TheDeckEditorsBonusPaneIsDarkUnderItsWhiteText)
 {
+    // The backing is as wide as the canvas: uploaded whole.
+    ktest::ValueGuard<int> tMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
     TextLevel* rLevel = Launch();
     ASSERT_NE(rLevel, nullptr);
     DeckEditor* rEditor = rLevel->GetDeckEditor();
@@ -245,9 +247,18 @@ TEST_F(SampleTextScreens, TheDeckEditorsBonusPaneIsDarkUnderItsWhiteText)
     for (const bool tDark : { false, true }) {
         rLevel->SetDarkMode(tDark);
         tReader.Redraw();
+        // The editor's own buttons (its help marks) stand in the pane with their own faces.
+        const auto OnAButton = [rEditor](int pX, int pY) {
+            for (int b = 0; b < DeckEditor::cxButtons; b++) {
+                if (rEditor->GetButton(b).mRect.IsPointWithin(static_cast<float>(pX), static_cast<float>(pY))) return true;
+            }
+            return false;
+        };
         double tWorst = 21.0;
         for (int y = 124; y < 496; y += 3) {
-            for (int x = 894; x < 1236; x += 3) tWorst = std::min(tWorst, ContrastWithWhite(tReader.At(x, y)));
+            for (int x = 894; x < 1236; x += 3) {
+                if (!OnAButton(x, y)) tWorst = std::min(tWorst, ContrastWithWhite(tReader.At(x, y)));
+            }
         }
         EXPECT_GE(tWorst, 7.0) << (tDark ? "dark" : "light") << " theme";
     }
