@@ -4,6 +4,9 @@ Endings, Back) and its confirmation box with No and Yes, and the deck editor's S
 Cancel and Reset, as PNG files into demo/archives/TextScreens/. Each button is a
 framed box placed where its screen looks for clicks, on the 1366 x 768 canvas, with
 its word written in the 3 x 5 pixel face the menu art uses.
+Also draws the deck editor's backing, with an opaque pane under its bonus texts, and
+the two layers of the player map that "map" opens, each room named and the way to
+close it written under them, into demo/archives/TextAdventureMap/.
 Also draws the text level's two frames (light and dark) with the options button at
 its top left, the world pane's mask with the button cut out of it so the map never
 covers it, the nine navigation buttons and the zoom bar with their words and
@@ -19,6 +22,7 @@ import zlib
 ARCHIVES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "archives")
 OUT = os.path.join(ARCHIVES, "TextScreens")
 LEVEL_OUT = os.path.join(ARCHIVES, "TextAdventure")
+MAP_OUT = os.path.join(ARCHIVES, "TextAdventureMap")
 CANVAS_W, CANVAS_H = 1366, 768
 
 EDGE = (216, 220, 239, 255)
@@ -28,17 +32,17 @@ RED = (107, 47, 47, 255)
 BLUE = (58, 74, 122, 255)
 PANEL = (37, 43, 64, 255)
 
-# Each row's bits left to right as 4, 2, 1; the same face as tools/menuart.cpp. N and
-# W cannot be told from other letters in three columns, so they take five (WIDE).
+# Each row's bits left to right as 4, 2, 1; the same face as tools/menuart.cpp. M, N
+# and W cannot be told from other letters in three columns, so they take five (WIDE).
 GLYPHS = {
     "A": (2, 5, 7, 5, 5), "B": (6, 5, 6, 5, 6), "C": (3, 4, 4, 4, 3), "D": (6, 5, 5, 5, 6),
     "E": (7, 4, 6, 4, 7), "G": (3, 4, 5, 5, 3), "H": (5, 5, 7, 5, 5), "I": (7, 2, 2, 2, 7),
-    "K": (5, 5, 6, 5, 5), "L": (4, 4, 4, 4, 7), "N": (17, 25, 21, 19, 17), "O": (2, 5, 5, 5, 2),
+    "K": (5, 5, 6, 5, 5), "L": (4, 4, 4, 4, 7), "M": (17, 27, 21, 17, 17), "N": (17, 25, 21, 19, 17), "O": (2, 5, 5, 5, 2),
     "P": (6, 5, 6, 4, 4), "R": (6, 5, 6, 5, 5), "S": (3, 4, 2, 1, 6), "T": (7, 2, 2, 2, 2),
     "U": (5, 5, 5, 5, 7), "V": (5, 5, 5, 5, 2), "W": (17, 17, 21, 21, 10), "Y": (5, 5, 2, 2, 2),
-    "-": (0, 0, 7, 0, 0), "+": (0, 2, 7, 2, 0),
+    "-": (0, 0, 7, 0, 0), "+": (0, 2, 7, 2, 0), " ": (0, 0, 0, 0, 0),
 }
-WIDE = {"N", "W"}
+WIDE = {"M", "N", "W"}
 
 
 def glyph_columns(ch):
@@ -61,7 +65,7 @@ class Canvas:
         self.fill(x, y, w, h, EDGE)
         self.fill(x + frame, y + frame, w - 2 * frame, h - 2 * frame, fill)
 
-    def label(self, x, y, w, h, text, scale=SCALE):
+    def label(self, x, y, w, h, text, scale=SCALE, ink=INK):
         # Each letter is followed by one column of space.
         width = (sum(glyph_columns(ch) + 1 for ch in text) - 1) * scale
         pen = x + (w - width) // 2
@@ -71,7 +75,7 @@ class Canvas:
             for r, bits in enumerate(GLYPHS[ch]):
                 for c in range(columns):
                     if bits & (1 << (columns - 1 - c)):
-                        self.fill(pen + c * scale, top + r * scale, scale, scale, INK)
+                        self.fill(pen + c * scale, top + r * scale, scale, scale, ink)
             pen += (columns + 1) * scale
 
     def button(self, x, y, w, h, fill, text, scale=SCALE):
@@ -227,6 +231,65 @@ def draw_wisps():
         canvas.save(name, LEVEL_OUT)
 
 
+# The deck editor's backing: a rimmed panel over the whole editor and, inside it, a
+# rimmed pane under the bonus texts the editor writes in white at (915..1200, 150..470).
+DECK_RIM = (138, 147, 184, 255)
+DECK_FILL = (26, 31, 46, 240)
+DECK_STATS = (890, 120, 350, 380)
+DECK_STATS_FILL = (16, 20, 32, 255)
+
+
+def draw_deck_backing():
+    canvas = Canvas()
+    canvas.fill(20, 20, 1326, 726, DECK_RIM)
+    canvas.fill(23, 23, 1320, 720, DECK_FILL)
+    x, y, w, h = DECK_STATS
+    canvas.fill(x, y, w, h, DECK_RIM)
+    canvas.fill(x + 2, y + 2, w - 4, h - 4, DECK_STATS_FILL)
+    canvas.save("DeckEd_Backing.trim.png")
+
+
+# The player map: a sheet of parchment with the four rooms of the sample's floor as
+# squares 120 pixels apart (hilltop and pond above, meadow and shed below), each named
+# on a plate, the title above them and how to close the map below. The shed stands on
+# a layer of its own, which the sample can hide.
+MAP_SHEET = (283, 104, 800, 560)
+MAP_RIM = (92, 70, 44, 255)
+MAP_PAPER = (236, 222, 186, 255)
+MAP_INK = (70, 50, 30, 255)
+MAP_ROOM = 110
+MAP_ORIGIN = (563, 223)
+MAP_ROOMS = ((0, 0, "HILLTOP", (120, 160, 90, 255)), (1, 0, "POND", (80, 120, 190, 255)),
+             (0, 1, "MEADOW", (150, 190, 100, 255)))
+MAP_SHED = (1, 1, "SHED", (170, 120, 80, 255))
+MAP_CLOSE_HINT = "PRESS ESCAPE TO CLOSE"
+
+
+def draw_map_room(canvas, column, row, name, fill):
+    x = MAP_ORIGIN[0] + 120 * column
+    y = MAP_ORIGIN[1] + 120 * row
+    canvas.fill(x, y, MAP_ROOM, MAP_ROOM, MAP_INK)
+    canvas.fill(x + 4, y + 4, MAP_ROOM - 8, MAP_ROOM - 8, fill)
+    canvas.fill(x + 7, y + MAP_ROOM - 31, MAP_ROOM - 14, 23, MAP_PAPER)
+    canvas.label(x + 7, y + MAP_ROOM - 31, MAP_ROOM - 14, 23, name, 3, MAP_INK)
+
+
+def draw_player_map():
+    canvas = Canvas()
+    x, y, w, h = MAP_SHEET
+    canvas.fill(x, y, w, h, MAP_RIM)
+    canvas.fill(x + 8, y + 8, w - 16, h - 16, MAP_PAPER)
+    canvas.label(x, y + 30, w, 50, "MAP", 8, MAP_INK)
+    for column, row, name, fill in MAP_ROOMS:
+        draw_map_room(canvas, column, row, name, fill)
+    canvas.label(x, y + h - 90, w, 40, MAP_CLOSE_HINT, 5, MAP_INK)
+    canvas.save("PlayerMap_Ground.trim.png", MAP_OUT)
+
+    canvas = Canvas()
+    draw_map_room(canvas, *MAP_SHED)
+    canvas.save("PlayerMap_Shed.trim.png", MAP_OUT)
+
+
 def save_screen_buttons(buttons):
     """One canvas-sized image a button: (file name, click box, fill, word)."""
     for name, box, fill, text in buttons:
@@ -268,6 +331,8 @@ def main():
         ("DeckEd_ButtonReset.trim.png", (52, 672, 168, 56), BLUE, "RESET"),
     ))
 
+    draw_deck_backing()
+    draw_player_map()
     draw_level_art()
 
 

@@ -29,6 +29,13 @@ elseif (sCommand == "s" or sCommand == "south") then
     else
         TL_SetProperty("Append", "The grass goes on to the south as far as you can see.")
     end
+elseif (sCommand == "help") then
+    TL_SetProperty("Append", "Commands: look; n or north; s or south; fight for a typing duel; cards or quick cards " ..
+                   "for a word-card fight; deck to choose your cards; map; restart to go back to the title; " ..
+                   "quit to leave the game; help for this list.")
+elseif (sCommand == "quit") then
+    -- The options' "Exit Game" does the same, behind the same question.
+    TL_SetProperty("Confirm Quit")
 elseif (sCommand == "restart") then
     -- The options' "Back to Title Screen" does the same; the title replaces this level.
     LM_ExecuteScript("Data/TextAdventure/Title.lua")

@@ -292,7 +292,12 @@ void DisplayManager::FormatModeText(int pIndex, char* pBuffer, size_t pSize) con
         tMode.mHeight = rGlobal->gWindowHeight;
         tMode.mRefreshRate = SDL_GetDesktopDisplayMode(0, &tDesktop) == 0 ? tDesktop.refresh_rate : 0;
     }
-    snprintf(pBuffer, pSize, "%ix%i %ihz", tMode.mWidth, tMode.mHeight, tMode.mRefreshRate);
+    // SDL reports 0 for a rate it does not know; the size alone is shown then.
+    if (tMode.mRefreshRate > 0) {
+        snprintf(pBuffer, pSize, "%ix%i %ihz", tMode.mWidth, tMode.mHeight, tMode.mRefreshRate);
+    } else {
+        snprintf(pBuffer, pSize, "%ix%i", tMode.mWidth, tMode.mHeight);
+    }
 }
 
 void DisplayManager::FlipFullscreen()

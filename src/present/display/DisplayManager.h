@@ -93,7 +93,8 @@ public:
     // window takes is written to "WinSizeX" and "WinSizeY": a row left at the active
     // mode (or the window's own size) keeps the size the window was started with.
     void ApplyPickedMode(int pIndex);
-    // "%ix%i %ihz" of a listed mode, or of the window's own size for cxWindowOwnMode.
+    // "%ix%i %ihz" of a listed mode, or of the window's own size for cxWindowOwnMode;
+    // "%ix%i" alone when the refresh rate is unknown.
     void FormatModeText(int pIndex, char* pBuffer, size_t pSize) const;
     void FlipFullscreen();
     // Collapses neighbouring modes of equal size into one record each (first of

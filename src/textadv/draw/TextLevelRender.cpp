@@ -117,7 +117,6 @@ void TextLevel::RenderTextZone()
     float tPenY = cxPenY;
     bool tAnyPending = false;
     bool tAnyDrawn = false;
-    bool tLastLine = false;
     bool tPreviousBlank = false;
     int tSlot = 0;
     for (BirchLinkedListEntry* rEntry = mTextLog->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
@@ -139,6 +138,9 @@ void TextLevel::RenderTextZone()
         const bool tIsBlank = !strcmp(tText, " ");
         if (tIsBlank && tPreviousBlank) tPenY += tHeight * 1.2f;
         tPreviousBlank = tIsBlank;
+        // A line that would start above the pane would be cut in half by its edge:
+        // the log shows whole lines only, up to the last that fits.
+        if (tPenY < cxLogTop) break;
 
         if (!strncasecmp(tText, "[POS:", 5)) {
             // The text starts at the tenth character; a shorter line has none to draw.
@@ -147,9 +149,6 @@ void TextLevel::RenderTextZone()
             if (rFont) rFont->DrawText(cxPenX, tPenY, 0, tText);
             tPenY -= tHeight;
         }
-
-        if (tLastLine) break;
-        if (tPenY <= cxLogTop) tLastLine = true;
     }
 
     if (!tAnyPending && rPromptFont) {

@@ -348,6 +348,11 @@ void TextLevel::ActivateOptionsMenu()
     mOptionsScreen->Activate();
 }
 
+void TextLevel::ActivateQuitConfirmation()
+{
+    mOptionsScreen->AskToQuit();
+}
+
 // ---- Major dialogue ----
 
 void TextLevel::ActivateMajorDialogueMode()

@@ -173,6 +173,8 @@ public:
     int GetDialogueFadeTimer() const { return mDialogueFadeTimer; }
 
     void ActivateOptionsMenu();
+    // The options' "Exit Game" confirmation on its own, for a typed command.
+    void ActivateQuitConfirmation();
     TextLevOptions* GetOptionsScreen() const { return mOptionsScreen; }
     DeckEditor* GetDeckEditor() const { return mDeckEditor; }
 

@@ -11,6 +11,7 @@
 #include "menus/entry/StringEntry.h"
 #include "present/audio/AudioManager.h"
 #include "present/fonts/BirchFont.h"
+#include "present/fonts/BirchFontWrap.h"
 #include "present/input/ControlManager.h"
 #include "textadv/level/PopupCommand.h"
 #include "textadv/level/TextPack.h"
@@ -76,22 +77,30 @@ bool TextLevel::RunCommand(const char* pCommand)
     while (*rTrimmed == ' ') rTrimmed++;
     const std::string tCommand(rTrimmed);
 
-    // 2: the echo, not trimmed by the log limit until the next text arrives.
-    char* tEcho = InitializeString("> %s", tCommand.c_str());
-    if (tEcho) {
+    // 2: the echo, not trimmed by the log limit until the next text arrives. A long
+    // command is cut into lines the width of the log, as appended text is.
+    const std::string tEcho = "> " + tCommand;
+    BirchFont* rEchoFont = GetLineFontForNewText();
+    BirchFontWrap tWrap(rEchoFont, tEcho.c_str(), tEcho.size(), mTextWrapWidth);
+    for (size_t tPlace = 0; tPlace < tEcho.size();) {
+        size_t tTaken = rEchoFont ? tWrap.NextPiece(tPlace, tEcho.size()) : tEcho.size();
+        if (tTaken < 1) tTaken = tEcho.size() - tPlace;
+        char* tLine = InitializeString("%.*s", static_cast<int>(tTaken), tEcho.c_str() + tPlace);
+        tPlace += tTaken;
+        if (!tLine) continue;
         KEST_MEMORY_HERE();
         TextPack* nLine = static_cast<TextPack*>(kestmemoryalloc(sizeof(TextPack)));
-        if (nLine) {
-            nLine->Initialize();
-            nLine->mText = tEcho;
-            nLine->mRevealTimer = 1;
-            if (mTextLog->AddElementAsHead("X", nLine, TextPack::DeleteThis)) {
-                mTextLogFonts.push_front(GetLineFontForNewText());
-            } else {
-                TextPack::DeleteThis(nLine);
-            }
+        if (!nLine) {
+            free(tLine);
+            continue;
+        }
+        nLine->Initialize();
+        nLine->mText = tLine;
+        nLine->mRevealTimer = 1;
+        if (mTextLog->AddElementAsHead("X", nLine, TextPack::DeleteThis)) {
+            mTextLogFonts.push_front(rEchoFont);
         } else {
-            free(tEcho);
+            TextPack::DeleteThis(nLine);
         }
     }
     mTextScroll = 0;

@@ -236,6 +236,21 @@ void TextLevOptions::Activate()
 {
     mIsActive = true;
     mShowingEndings = false;
+    mConfirmAlone = false;
+}
+
+void TextLevOptions::AskToQuit()
+{
+    Activate();
+    mConfirmAlone = true;
+    ShowConfirmation(cxConfirmQuit);
+}
+
+void TextLevOptions::ShowConfirmation(int pKind)
+{
+    mConfirmShown = true;
+    mConfirmKind = pKind;
+    CopyBounded(mConfirmText, sizeof(mConfirmText), pKind == cxConfirmQuit ? "Quit the game?" : "Return to title screen?");
 }
 
 // ---- Tick ----
@@ -336,14 +351,10 @@ void TextLevOptions::ClickOptionRow(int pRow, bool pRightClick, bool pCtrlHeld)
         SetDollColorRow(((rRow.mValue % cxDollColors) + tStep + cxDollColors) % cxDollColors);
         break;
     case cxRowTitle:
-        mConfirmShown = true;
-        mConfirmKind = cxConfirmTitle;
-        CopyBounded(mConfirmText, sizeof(mConfirmText), "Return to title screen?");
+        ShowConfirmation(cxConfirmTitle);
         break;
     case cxRowQuit:
-        mConfirmShown = true;
-        mConfirmKind = cxConfirmQuit;
-        CopyBounded(mConfirmText, sizeof(mConfirmText), "Quit the game?");
+        ShowConfirmation(cxConfirmQuit);
         break;
     default:
         return;
@@ -390,6 +401,7 @@ bool TextLevOptions::UpdateConfirmation(float pX, float pY)
     if (!rControls->IsFirstPress("MouseLft")) return true;
     if (mConfirmCancelBox.IsPointWithin(pX, pY)) {
         mConfirmShown = false;
+        if (mConfirmAlone) Deactivate();
     } else if (mConfirmAcceptBox.IsPointWithin(pX, pY)) {
         mConfirmShown = false;
         return HandleConfirmClick();

@@ -54,6 +54,9 @@ public:
     // Reloads every option row's value from the current state; called on each opening.
     void RefreshValues(TextLevel* pLevel);
     void Activate();
+    // Opens the screen on the "Exit Game" confirmation alone, over the level: the
+    // typed "quit". Its cancel closes the whole screen.
+    void AskToQuit();
     void Deactivate() { mIsActive = false; }
     bool IsActive() const { return mIsActive; }
     // One tick; pReadInput is false while another screen has the input.
@@ -66,6 +69,7 @@ public:
     const TLO_Option_Pack& GetEndingRow(int pRow) const { return mEndingRows[pRow]; }
     bool IsEndingsPage() const { return mShowingEndings; }
     bool IsConfirmationShown() const { return mConfirmShown; }
+    bool IsConfirmationAlone() const { return mConfirmAlone; }
     int GetConfirmKind() const { return mConfirmKind; }
     const char* GetConfirmText() const { return mConfirmText; }
     int GetHighlight() const { return mHighlight; }
@@ -76,6 +80,7 @@ public:
 private:
     void ConstructOptions(TextLevel* pLevel);
     void ConstructEndings(TextLevel* pLevel);
+    void ShowConfirmation(int pKind);
     void SetResolutionRow(int pModeIndex);
     void SetDollTypeRow(int pValue);
     void SetDollColorRow(int pValue);
@@ -88,6 +93,7 @@ private:
     void ClickOptionRow(int pRow, bool pRightClick, bool pCtrlHeld);
     void RenderOptions(float pAlpha);
     void RenderEndings(float pAlpha);
+    void RenderConfirmation(float pAlpha);
     void RenderRows(const TLO_Option_Pack* pRows, int pCount, float pAlpha, bool pShowValues);
 
     TextLevel* rLevel = nullptr;
@@ -115,6 +121,8 @@ private:
     int mConfirmTimer = 0;
     char mConfirmText[cxTextLen] = {};
     int mConfirmKind = cxConfirmNone;
+    // Set by AskToQuit: no options page stands behind the confirmation.
+    bool mConfirmAlone = false;
     TwoDimensionReal mConfirmCancelBox;
     TwoDimensionReal mConfirmAcceptBox;
 

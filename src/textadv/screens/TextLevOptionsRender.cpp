@@ -13,7 +13,8 @@ void TextLevOptions::Render()
     const float tAlpha = EasingFunction::QuadraticInOut(static_cast<float>(mFadeTimer), static_cast<float>(cxFadeTicks));
     BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.75f * tAlpha));
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
-    if (mShowingEndings) RenderEndings(tAlpha);
+    if (mConfirmAlone) RenderConfirmation(tAlpha);
+    else if (mShowingEndings) RenderEndings(tAlpha);
     else RenderOptions(tAlpha);
     KestrelColor::ClearMixer();
 }
@@ -55,6 +56,11 @@ void TextLevOptions::RenderOptions(float pAlpha)
     RenderRows(mOptionRows, cxOptionRows, pAlpha, true);
     KestrelColor::ClearMixer();
 
+    RenderConfirmation(pAlpha);
+}
+
+void TextLevOptions::RenderConfirmation(float pAlpha)
+{
     if (!mConfirmShown) return;
     const float tConfirm = EasingFunction::QuadraticInOut(static_cast<float>(mConfirmTimer), static_cast<float>(cxConfirmTicks));
     BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.75f * tConfirm * pAlpha));

@@ -116,4 +116,65 @@ TEST_F(SampleAutomap, MapOpensThePlayerMapAndEscapeClosesIt)
     EXPECT_FALSE(mReader.Near(300, 120, { 236, 222, 186 }, 6));
 }
 
+// The letters of a label as drawn: runs of columns in the box that hold the ink.
+int LettersIn(ktest::PieceReader& rReader, int pLft, int pTop, int pWidth, int pHeight, const RGB& pInk)
+{
+    int tLetters = 0;
+    bool tInLetter = false;
+    for (int x = pLft; x < pLft + pWidth; x++) {
+        bool tInk = false;
+        for (int y = pTop; y < pTop + pHeight && !tInk; y++) tInk = rReader.Near(x, y, pInk, 6);
+        if (tInk && !tInLetter) tLetters++;
+        tInLetter = tInk;
+    }
+    return tLetters;
+}
+
+// Each room of the player map carries its name on a plate, and the sheet says under
+// them how to close it; the key it names closes it.
+TEST_F(SampleAutomap, ThePlayerMapNamesItsRoomsAndTheKeyThatClosesIt)
+{
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Ticks(3);
+    Key(SDL_SCANCODE_X);
+    Ticks(2);
+    Type("map");
+    ASSERT_TRUE(rLevel->IsPlayerMapActive());
+    Ticks(30);
+
+    const RGB cxInk{ 70, 50, 30 };
+    struct Label
+    {
+        const char* mName;
+        int mLft, mTop, mWidth, mHeight;
+        int mLetters;
+    };
+    // The plates sit along the foot of each 110-pixel room square, 120 pixels apart
+    // from the hilltop's at (563, 223).
+    const Label cxLabels[] = {
+        { "HILLTOP", 570, 302, 96, 23, 7 },
+        { "POND", 690, 302, 96, 23, 4 },
+        { "MEADOW", 570, 422, 96, 23, 6 },
+        { "SHED", 690, 422, 96, 23, 4 },
+        { "MAP", 283, 134, 800, 50, 3 },
+        { "PRESS ESCAPE TO CLOSE", 283, 574, 800, 40, 18 },
+    };
+    for (const Label& rLabel : cxLabels) {
+        EXPECT_EQ(LettersIn(mReader, rLabel.mLft, rLabel.mTop, rLabel.mWidth, rLabel.mHeight, cxInk), rLabel.mLetters)
+            << rLabel.mName;
+    }
+
+    Key(SDL_SCANCODE_ESCAPE);
+    Tick();
+    EXPECT_FALSE(rLevel->IsPlayerMapActive());
+    Ticks(31);
+    mReader.Redraw();
+    EXPECT_EQ(LettersIn(mReader, 283, 574, 800, 40, cxInk), 0);
+    // The level takes commands again.
+    Type("look");
+    EXPECT_EQ(NewestLine(), "A meadow of long grass. A path climbs north to a hill.");
+}
+
 } // namespace

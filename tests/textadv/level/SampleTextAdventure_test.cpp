@@ -68,7 +68,7 @@ TEST_F(SampleTextAdventure, TheMainMenuStartsAWalkUpTheHill)
     Key(SDL_SCANCODE_X);
     Tick();
     Tick();
-    EXPECT_EQ(NewestLine(), "Type look, n, s or fight.");
+    EXPECT_EQ(NewestLine(), "Type look, n, s or fight, or help for every command.");
     EXPECT_STREQ(rLevel->GetCommandEntry()->GetString(), "");
 
     Type("look");

@@ -8,6 +8,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/lumps/BirchLumpManager.h"
 #include "core/options/OptionsManager.h"
+#include "present/fonts/BirchFont.h"
 #include "present/display/DisplayManager.h"
 #include "support/DeletionQueueGuard.h"
 #include "support/GLContext.h"
@@ -44,11 +45,7 @@ protected:
         ktest::MenuTest::SetUp();
         ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
         mGLState.emplace();
-        // The sample's fonts are TrueType faces that need a GL context; unbuilt fonts
-        // measure every text 1 pixel wide and lines 15 high, which is all the level needs.
-        mLibrary->RegisterFont("Plain Text", new BirchFont(), "None");
-        mLibrary->RegisterFontAlias("Plain Text", "Text Level Medium");
-        mLibrary->RegisterFontAlias("Plain Text", "Text Level Large");
+        RegisterLevelFonts();
         mHadSave = boost::filesystem::exists(cxSavePath);
         if (mHadSave) mSaved = ktest::TempDir::Read(cxSavePath);
     }
@@ -63,6 +60,35 @@ protected:
         mMaps->ReceiveLevel(nullptr);
         ktest::MenuTest::TearDown();
         mGLState.reset();
+        // After the library that held the faces made with it.
+        if (mOwnsFreeType) {
+            FT_Done_FreeType(BirchFont::xFTLibrary);
+            BirchFont::xFTLibrary = nullptr;
+        }
+    }
+
+    // The sample's fonts are TrueType faces that need a GL context; unbuilt fonts
+    // measure every text 1 pixel wide and lines 15 high, which is all most tests need.
+    virtual void RegisterLevelFonts()
+    {
+        mLibrary->RegisterFont("Plain Text", new BirchFont(), "None");
+        mLibrary->RegisterFontAlias("Plain Text", "Text Level Medium");
+        mLibrary->RegisterFontAlias("Plain Text", "Text Level Large");
+    }
+    // The text level's two faces built as the sample's start-up builds them, for tests
+    // that read how wide a line is drawn.
+    void RegisterSampleLevelFonts()
+    {
+        if (!BirchFont::xFTLibrary) {
+            ASSERT_EQ(FT_Init_FreeType(&BirchFont::xFTLibrary), 0);
+            mOwnsFreeType = true;
+        }
+        ASSERT_TRUE(Run("local sKerning = 'Data/Scripts/Fonts/Kerning_UIFont.lua'\n"
+                        "local cNearest = Font_GetProperty('Constant Precache With Nearest')\n"
+                        "Font_Register('Sans 24', 'Data/UIFont.ttf', sKerning, 24, cNearest)\n"
+                        "Font_Register('Sans 16', 'Data/UIFont.ttf', sKerning, 16, cNearest)\n"
+                        "Font_SetProperty('Add Alias', 'Sans 16', 'Text Level Medium')\n"
+                        "Font_SetProperty('Add Alias', 'Sans 24', 'Text Level Large')"));
     }
 
     void Ticks(int pCount)
@@ -94,6 +120,7 @@ protected:
     ktest::ValueGuard<BirchLumpManager*> mLumpsGuard{Global::Shared()->gLumpManager, &mLumps};
     // Parsing the sample's floors draws map tiles 64 pixels wide from then on.
     ktest::ValueGuard<float> mTileSizeGuard{TileLayer::cxSizePerTile};
+    bool mOwnsFreeType = false;
     bool mHadSave = false;
     std::string mSaved;
 };

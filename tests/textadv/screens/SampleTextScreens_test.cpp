@@ -4,6 +4,8 @@
 // the deck editor, whose Accept and help pages run the sample's scripts.
 #include "textadv/screens/SampleTextFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -214,6 +216,52 @@ TEST_F(SampleTextScreens, TheDeckCommandOpensTheDeckEditor)
     EXPECT_EQ(NewestLine(), "Your deck now holds 25 cards.");
     ASSERT_TRUE(Run("gWater = gzTextVar.zDeck[1]"));
     EXPECT_EQ(LuaGlobal("gWater"), "4");
+}
+
+// Contrast ratio of white against a colour, as sRGB luminances compare.
+double ContrastWithWhite(const ktest::RGB& pColor)
+{
+    const auto tLinear = [](int pChannel) {
+        const double tValue = pChannel / 255.0;
+        return tValue <= 0.03928 ? tValue / 12.92 : std::pow((tValue + 0.055) / 1.055, 2.4);
+    };
+    const double tLuminance = 0.2126 * tLinear(pColor.r) + 0.7152 * tLinear(pColor.g) + 0.0722 * tLinear(pColor.b);
+    return 1.05 / (tLuminance + 0.05);
+}
+
+// The bonus texts stand in white at (915..1200, 150..470): everywhere over the pane
+// that holds them but its help marks, the editor's backing is dark enough under white
+// to read, in both themes of the level below it.
+TEST_F(SampleTextScreens, TheDeckEditorsBonusPaneIsDarkUnderItsWhiteText)
+{
+    // The backing is as wide as the canvas: uploaded whole.
+    ktest::ValueGuard<int> tMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    DeckEditor* rEditor = rLevel->GetDeckEditor();
+    ASSERT_TRUE(rEditor->AreResourcesReady());
+    Type("deck");
+    ASSERT_TRUE(rEditor->IsActive());
+    Ticks(DeckEditor::cxFadeTicks);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    for (const bool tDark : { false, true }) {
+        rLevel->SetDarkMode(tDark);
+        tReader.Redraw();
+        // The editor's own buttons (its help marks) stand in the pane with their own faces.
+        const auto OnAButton = [rEditor](int pX, int pY) {
+            for (int b = 0; b < DeckEditor::cxButtons; b++) {
+                if (rEditor->GetButton(b).mRect.IsPointWithin(static_cast<float>(pX), static_cast<float>(pY))) return true;
+            }
+            return false;
+        };
+        double tWorst = 21.0;
+        for (int y = 124; y < 496; y += 3) {
+            for (int x = 894; x < 1236; x += 3) {
+                if (!OnAButton(x, y)) tWorst = std::min(tWorst, ContrastWithWhite(tReader.At(x, y)));
+            }
+        }
+        EXPECT_GE(tWorst, 7.0) << (tDark ? "dark" : "light") << " theme";
+    }
 }
 
 } // namespace

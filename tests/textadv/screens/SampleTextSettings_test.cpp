@@ -6,6 +6,7 @@
 
 #include "present/audio/AudioManager.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +99,34 @@ TEST_F(SampleTextSettings, TheLevelOptionsShowTheWindowAndApplyAPickedResolution
     ASSERT_FALSE(rOptions->IsActive());
     EXPECT_EQ(Global::Shared()->gWindowWidth, tListed.mWidth);
     EXPECT_EQ(mValues["WinSizeX"], tListed.mWidth);
+}
+
+// Every resolution the level's options offer, the window's own size among them, reads
+// as a size, with a refresh rate only where the display knows one: never "0hz".
+TEST_F(SampleTextSettings, TheResolutionRowNeverShowsAnUnknownRefreshRate)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    TextLevOptions* rOptions = rLevel->GetOptionsScreen();
+    ClickAt(20.0f, 20.0f);
+    ASSERT_TRUE(rOptions->IsActive());
+    const HRTMenuOptionPack& rRow = rOptions->GetOptionRow(TextLevOptions::cxRowResolution).mRow;
+    for (int i = 0; i < mDisplay->GetTotalDisplayModes() + 1; i++) {
+        const std::string tShown = rRow.rOverrideText ? rRow.rOverrideText : "";
+        SCOPED_TRACE(tShown);
+        int tWidth = 0, tHeight = 0, tRate = 0, tRead = 0;
+        char tRest[8] = {};
+        const int tFields = sscanf(tShown.c_str(), "%ix%i%n %i%7s", &tWidth, &tHeight, &tRead, &tRate, tRest);
+        EXPECT_GT(tWidth, 0);
+        EXPECT_GT(tHeight, 0);
+        if (tFields >= 3) {
+            EXPECT_GT(tRate, 0);
+            EXPECT_STREQ(tRest, "hz");
+        } else {
+            EXPECT_EQ(static_cast<size_t>(tRead), tShown.size()) << "a size alone";
+        }
+        ClickOptionRow(TextLevOptions::cxRowResolution);
+    }
 }
 
 // Sound raised to 100 and saved; the options' "Back to Title Screen", then the title's

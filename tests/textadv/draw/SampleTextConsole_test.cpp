@@ -1,0 +1,88 @@
+// The sample text adventure's text log as a player reads it, in the faces the sample
+// builds at start-up: the answer to "help" and the echo of a long command, each
+// longer than the pane is wide, come in lines that each end left of the scrollbar, and
+// a log fuller than the pane shows its topmost line whole below the pane's upper edge,
+// in both text sizes.
+#include "textadv/screens/SampleTextFixture.h"
+
+#include "menus/entry/StringEntry.h"
+#include "present/fonts/BirchFont.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SampleTextConsole : public ktest::SampleTextScreens
+{
+protected:
+    void RegisterLevelFonts() override
+    {
+        mLibrary->RegisterFont("Plain Text", new BirchFont(), "None");
+        RegisterSampleLevelFonts();
+    }
+
+    // Ink of the light theme's log: black on the pane's (242, 234, 214).
+    static bool IsInk(const ktest::RGB& pColor) { return pColor.r < 110 && pColor.g < 110 && pColor.b < 110; }
+
+    // The rows of the log pane that hold ink left of the scrollbar, top first.
+    static std::vector<int> InkRows(ktest::PieceReader& rReader)
+    {
+        std::vector<int> tRows;
+        for (int y = cxPaneTop; y < cxPaneBottom; y++) {
+            for (int x = 4; x < cxScrollbarLeft; x++) {
+                if (!IsInk(rReader.At(x, y))) continue;
+                tRows.push_back(y);
+                break;
+            }
+        }
+        return tRows;
+    }
+
+    ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
+    static constexpr int cxPaneTop = 404;
+    static constexpr int cxPaneBottom = 766;
+    static constexpr int cxScrollbarLeft = 947;
+    static constexpr int cxPaneRight = 970;
+};
+
+TEST_F(SampleTextConsole, LongLinesEndLeftOfTheScrollbarAndTheTopLineIsWhole)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    rLevel->SetDarkMode(false);
+    for (const bool tLarge : { false, true }) {
+        SCOPED_TRACE(tLarge ? "large text" : "small text");
+        rLevel->SetLargeText(tLarge);
+        // Enough answers to fill the pane past its top, and a command as long as the
+        // command line takes.
+        for (int i = 0; i < 6; i++) Type("help");
+        std::string tLong;
+        while (tLong.size() + 6 < StringEntry::cxTextLen) tLong += "owl ";
+        Type(tLong);
+        Ticks(60);
+        const std::string tHelp = "Commands: look; n or north;";
+        int tHelpLines = 0;
+        for (int i = 0; const TextPack* rLine = static_cast<const TextPack*>(rLevel->GetTextLog()->GetElementBySlot(i)); i++) {
+            const BirchFont* rFont = rLevel->GetLineFont(i);
+            ASSERT_NE(rFont, nullptr);
+            // Drawn from x 15: the text ends left of the scrollbar.
+            EXPECT_LT(15 + rFont->GetTextWidth(rLine->mText), cxScrollbarLeft) << rLine->mText;
+            if (!strncmp(rLine->mText, tHelp.c_str(), tHelp.size())) tHelpLines++;
+        }
+        EXPECT_GE(tHelpLines, 1);
+
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        // Nothing dark under the scrollbar or past the pane's right edge.
+        for (int y = cxPaneTop; y < cxPaneBottom; y++) {
+            for (int x = cxScrollbarLeft; x < cxPaneRight; x++) {
+                ASSERT_FALSE(IsInk(tReader.At(x, y))) << "ink at (" << x << ", " << y << ")";
+            }
+        }
+        // The topmost line is whole: ink starts below the pane's edge, after a gap.
+        const std::vector<int> tRows = InkRows(tReader);
+        ASSERT_FALSE(tRows.empty());
+        EXPECT_GE(tRows.front(), cxPaneTop + 2) << "the top line is cut by the pane's edge";
+    }
+}
+
+} // namespace

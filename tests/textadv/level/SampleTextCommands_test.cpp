@@ -1,0 +1,173 @@
+// The sample text adventure's commands as the help names them: "help" lists every
+// command, and each one typed does what the list says; "quit" asks the options'
+// "Exit Game" question, whose Yes ends the program and whose No goes back to the game.
+#include "textadv/screens/SampleTextFixture.h"
+
+#include "textadv/wordcards/WordCombat.h"
+
+#include <cctype>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SampleTextCommands : public ktest::SampleTextScreens
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SampleTextScreens::SetUp());
+        // The word-card fight makes its aliases from these faces: unbuilt fonts stand in.
+        mLibrary->RegisterFont("Sans 16", new BirchFont(), "None");
+        mLibrary->RegisterFont("Sans 24", new BirchFont(), "None");
+    }
+    // The log's lines from the newest back to the echo of the last command, oldest first.
+    std::string LastAnswer() const
+    {
+        std::string tAnswer;
+        for (int i = 0; const TextPack* rLine = static_cast<const TextPack*>(TextLevel::Fetch()->GetTextLog()->GetElementBySlot(i)); i++) {
+            if (!strncmp(rLine->mText, "> ", 2)) break;
+            tAnswer = std::string(rLine->mText) + (tAnswer.empty() ? "" : " ") + tAnswer;
+        }
+        return tAnswer;
+    }
+    // The confirmation's No and Yes as the player sees them: red and green boxes.
+    void ExpectQuestionShown()
+    {
+        Ticks(TextLevOptions::cxFadeTicks);
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        EXPECT_TRUE(tReader.Near(480, 364, ktest::RGB{ 107, 47, 47 }, 8)) << "No";
+        EXPECT_TRUE(tReader.Near(750, 364, ktest::RGB{ 47, 107, 58 }, 8)) << "Yes";
+    }
+
+    ktest::ValueGuard<bool> mQuitGuard{ Global::Shared()->gQuit, false };
+    // The confirmation is drawn from images as wide as the canvas.
+    ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
+};
+
+// Whether the text holds the words on their own, not inside longer words.
+bool NamesWord(const std::string& pText, const std::string& pWords)
+{
+    for (size_t tAt = pText.find(pWords); tAt != std::string::npos; tAt = pText.find(pWords, tAt + 1)) {
+        const size_t tEnd = tAt + pWords.size();
+        const bool tOwnStart = tAt == 0 || !isalpha(static_cast<unsigned char>(pText[tAt - 1]));
+        const bool tOwnEnd = tEnd == pText.size() || !isalpha(static_cast<unsigned char>(pText[tEnd]));
+        if (tOwnStart && tOwnEnd) return true;
+    }
+    return false;
+}
+
+struct CommandCase
+{
+    const char* mCommand;
+    std::function<void(TextLevel*)> mCheck;
+};
+
+TEST_F(SampleTextCommands, EveryCommandTheHelpNamesDoesWhatItSays)
+{
+    const auto tNewest = [this](const char* pLine) {
+        return [this, pLine](TextLevel*) { EXPECT_EQ(NewestLine(), pLine); };
+    };
+    const std::vector<CommandCase> cxCases = {
+        { "look", tNewest("A meadow of long grass. A path climbs north to a hill.") },
+        { "n", tNewest("You climb the path to the hilltop.") },
+        { "north", tNewest("You climb the path to the hilltop.") },
+        { "s", tNewest("The grass goes on to the south as far as you can see.") },
+        { "south", tNewest("The grass goes on to the south as far as you can see.") },
+        { "fight",
+          [](TextLevel* pLevel) {
+              EXPECT_TRUE(pLevel->IsCombatActive());
+              EXPECT_EQ(pLevel->GetCombatType(), 1);
+          } },
+        { "cards",
+          [](TextLevel* pLevel) {
+              EXPECT_TRUE(pLevel->IsCombatActive());
+              ASSERT_NE(pLevel->GetWordCombatHandler(), nullptr);
+              EXPECT_FALSE(pLevel->GetWordCombatHandler()->IsActiveTime());
+          } },
+        { "quick cards",
+          [](TextLevel* pLevel) {
+              EXPECT_TRUE(pLevel->IsCombatActive());
+              ASSERT_NE(pLevel->GetWordCombatHandler(), nullptr);
+              EXPECT_TRUE(pLevel->GetWordCombatHandler()->IsActiveTime());
+          } },
+        { "deck", [](TextLevel* pLevel) { EXPECT_TRUE(pLevel->GetDeckEditor()->IsActive()); } },
+        { "map", [](TextLevel* pLevel) { EXPECT_TRUE(pLevel->IsPlayerMapActive()); } },
+        { "restart",
+          [](TextLevel*) {
+              EXPECT_EQ(TextLevel::Fetch(), nullptr);
+              EXPECT_NE(HollowRegentTitle::Fetch(), nullptr);
+          } },
+        { "quit",
+          [this](TextLevel* pLevel) {
+              const TextLevOptions* rOptions = pLevel->GetOptionsScreen();
+              EXPECT_TRUE(rOptions->IsActive());
+              EXPECT_TRUE(rOptions->IsConfirmationShown());
+              EXPECT_EQ(rOptions->GetConfirmKind(), TextLevOptions::cxConfirmQuit);
+              EXPECT_STREQ(rOptions->GetConfirmText(), "Quit the game?");
+              EXPECT_FALSE(Global::Shared()->gQuit);
+              ExpectQuestionShown();
+          } },
+        { "help", [this](TextLevel*) { EXPECT_EQ(LastAnswer().rfind("Commands: ", 0), 0u) << LastAnswer(); } },
+    };
+
+    // The help names every command of the table.
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    Type("help");
+    const std::string tHelp = LastAnswer();
+    for (const CommandCase& rCase : cxCases) {
+        EXPECT_TRUE(NamesWord(tHelp, rCase.mCommand)) << rCase.mCommand << " in " << tHelp;
+    }
+
+    for (const CommandCase& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mCommand);
+        rLevel = Launch();
+        ASSERT_NE(rLevel, nullptr);
+        Type(rCase.mCommand);
+        // "restart" leaves the level for the title.
+        if (TextLevel::Fetch()) EXPECT_NE(NewestLine(), "Nothing happens.");
+        Ticks(10);
+        rCase.mCheck(rLevel);
+    }
+}
+
+TEST_F(SampleTextCommands, QuitAsksTheExitGameQuestionAndItsAnswersHold)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    TextLevOptions* rOptions = rLevel->GetOptionsScreen();
+    const HRTMenuOptionPack& rHelp = rOptions->GetOptionRow(TextLevOptions::cxRowQuit).mRow;
+    ASSERT_NE(strstr(rHelp.mDescriptions[0], "[quit]"), nullptr) << rHelp.mDescriptions[0];
+
+    // No: back to the game, which takes commands again.
+    Type("quit");
+    Ticks(TextLevOptions::cxFadeTicks);
+    ASSERT_TRUE(rOptions->IsConfirmationShown());
+    ClickAt(540.0f, 380.0f);
+    EXPECT_FALSE(rOptions->IsActive());
+    EXPECT_FALSE(Global::Shared()->gQuit);
+    Ticks(TextLevOptions::cxFadeTicks);
+    Type("look");
+    EXPECT_EQ(NewestLine(), "A meadow of long grass. A path climbs north to a hill.");
+
+    // The options' "Exit Game" asks the same.
+    ClickAt(20.0f, 20.0f);
+    ASSERT_TRUE(rOptions->IsActive());
+    ClickAt(300.0f, rOptions->GetOptionRow(TextLevOptions::cxRowQuit).mHitbox.mTop + 15.0f);
+    ASSERT_TRUE(rOptions->IsConfirmationShown());
+    const std::string tExitQuestion = rOptions->GetConfirmText();
+    ClickAt(540.0f, 380.0f);
+    ClickAt(960.0f, 680.0f);
+    ASSERT_FALSE(rOptions->IsActive());
+    Ticks(TextLevOptions::cxFadeTicks);
+
+    // Yes: the program ends, as "Exit Game" ends it.
+    Type("quit");
+    Ticks(TextLevOptions::cxConfirmTicks);
+    EXPECT_EQ(rOptions->GetConfirmText(), tExitQuestion);
+    ClickAt(800.0f, 380.0f);
+    EXPECT_TRUE(Global::Shared()->gQuit);
+}
+
+} // namespace
