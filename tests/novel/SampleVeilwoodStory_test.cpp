@@ -21,6 +21,8 @@
 
 namespace {
 
+using veilwoodtest::Placed;
+using veilwoodtest::PlacedAt;
 using veilwoodtest::Shot;
 
 struct Colour
@@ -144,9 +146,12 @@ protected:
         ClickSpot(pArgument);
         CloseTheCloseUp();
     }
+    // The mouse brought to the bar, which rises to its place under it, then a click.
     void ClickBar(int pRect)
     {
         const TwoDimensionReal& rBox = VeilwoodDialogue::Fetch()->GetBarRect(pRect);
+        mControls->SetMouseCoordsByCanvas(static_cast<int>(rBox.mXCenter), static_cast<int>(rBox.mYCenter), 0);
+        Rest(VeilwoodDialogue::cxBarTicks);
         Click(static_cast<int>(rBox.mXCenter), static_cast<int>(rBox.mYCenter));
     }
     void ClickTalk(int pRect)
@@ -511,6 +516,161 @@ TEST_F(SampleVeilwoodStory, LeavingThePierLeavesNothingOfItOnScreenOrInTheNextGa
     Click(200, 450);
     ASSERT_NE(Story(), nullptr);
     ASSERT_NO_FATAL_FAILURE(StartsClean());
+}
+
+// --- Names ------------------------------------------------------------------------------
+
+// The light letters of a name written on the left name plate (80, 522)-(380, 582),
+// above the text box.
+int PlateLetters(const Shot& pShot)
+{
+    return pShot.CountLight(82, 524, 378, 572);
+}
+
+TEST_F(SampleVeilwoodStory, NarrationShowsNoNamePlateInTheGameAfterOneLeftOnIt)
+{
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    // A narrator line waiting for the player, looked at with the mouse on the scene.
+    auto PlateOnNarration = [&]() -> int {
+        EXPECT_TRUE(PlayByClicks([this, rDialogue] { return Waits() && !strcmp(rDialogue->GetSpeaker(), "Thought"); }));
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        Rest(20);
+        return PlateLetters(Capture());
+    };
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    EXPECT_EQ(PlateOnNarration(), 0) << "a new program's first game";
+    // A spoken line shows its speaker's name there.
+    ASSERT_TRUE(PlayByClicks([this, rDialogue] { return Waits() && !strcmp(rDialogue->GetSpeaker(), "Mei"); }));
+    Rest(20);
+    EXPECT_GT(PlateLetters(Capture()), 100);
+
+    // A game left by the close icon on a narrator line, and the next new game.
+    ASSERT_NO_FATAL_FAILURE(Click(15, 15));
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 450);
+    ASSERT_NE(Story(), nullptr);
+    EXPECT_EQ(PlateOnNarration(), 0) << "the new game after one left on a thought";
+
+    // A game left at the pier, and the game loaded after it.
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }));
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    Click(400, 300);
+    Click(600, 590);
+    ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+    EXPECT_EQ(PlateOnNarration(), 0) << "the loaded game after one left at the pier";
+}
+
+TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadIsSaidAndSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+    Key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(PlayByClicks([this] { return !strcmp(Story()->GetCheckpointName(), "Storm"); }));
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    ASSERT_STREQ(Title()->GetPreview(0).mPlayerName, "Vor");
+
+    // The card chosen, its pencil pressed, Play: the game opens on the name entry.
+    const TwoDimensionReal tPencil = Title()->GetPencilRect(0);
+    Click(400, 300);
+    Click(static_cast<int>(tPencil.mXCenter), static_cast<int>(tPencil.mYCenter));
+    ASSERT_TRUE(VeilwoodMenu::xImmediateRename);
+    Click(600, 590);
+    ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsNameEntryActive(); }, nullptr, 30));
+    // "Vor" out, "Bo" in.
+    for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_CAPSLOCK,
+                           SDL_SCANCODE_B, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_O, SDL_SCANCODE_RETURN})
+        Key(tKey);
+    ASSERT_FALSE(rDialogue->IsNameEntryActive());
+    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
+    EXPECT_EQ(Shown(), "Bo? What a lovely name. Was that thunder?");
+
+    // The save holds the new name: its card reads it.
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Bo");
+}
+
+TEST_F(SampleVeilwoodStory, ANameOfSpacesAloneIsNoName)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_SPACE,
+                           SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN})
+        Key(tKey);
+    // The entry stays, still asking for a letter.
+    EXPECT_TRUE(rDialogue->IsNameEntryActive());
+    Rest(20);
+    EXPECT_TRUE(rDialogue->IsNameEntryActive());
+    for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_A, SDL_SCANCODE_RETURN}) Key(tKey);
+    ASSERT_FALSE(rDialogue->IsNameEntryActive());
+    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
+    EXPECT_EQ(Shown(), "a? What a lovely name. Was that thunder?");
+}
+
+// --- The pier's bar -----------------------------------------------------------------------
+
+TEST_F(SampleVeilwoodStory, TheLoweredBarAnswersWhereItIsDrawnAndTalkClosesTheCloseUp)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_EQ(rDialogue->GetBarTimer(), 0);
+    // LOOK and LEAVE, lowered with the bar, where the player sees them.
+    struct Button
+    {
+        const char* mImage;
+        int mRect;
+    };
+    const Button cxLook{"Root/Images/UI/Investigation/MagnifyingLens", 0};
+    const Button cxLeave{"Root/Images/UI/Investigation/House", 1};
+    auto DrawnCentre = [&](const Button& pButton, int& rX, int& rY) {
+        const Placed tArt = PlacedAt(Image(pButton.mImage));
+        rX = static_cast<int>((tArt.mLft + tArt.mRgt) / 2.0f);
+        rY = static_cast<int>((tArt.mTop + tArt.mBot) / 2.0f + rDialogue->GetBarDrop());
+        // The bar's art is drawn there, below where its rectangle stands.
+        const TwoDimensionReal& rBox = rDialogue->GetBarRect(pButton.mRect);
+        EXPECT_GT(rY, static_cast<int>(rBox.mBot)) << pButton.mImage;
+        const Shot tShot = Capture();
+        EXPECT_FALSE(tShot.IsNear(rX, rY, 0, 0, 0, 8)) << pButton.mImage;
+    };
+    int tX = 0;
+    int tY = 0;
+    DrawnCentre(cxLook, tX, tY);
+    Click(tX, tY);
+    EXPECT_TRUE(rDialogue->IsTalking()) << "the first click on the lowered LOOK";
+    ClickBar(0);
+    ASSERT_FALSE(rDialogue->IsTalking());
+
+    // TALK with a close-up open: the close-up closes and is drawn no more.
+    ClickSpot("Lantern");
+    ASSERT_NE(rDialogue->GetCloseupObject(), nullptr);
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    EXPECT_EQ(rDialogue->GetCloseupObject(), nullptr);
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Rest(20);
+    EXPECT_EQ(CountNear(Capture(), static_cast<int>(VeilwoodDialogue::cxCloseupLft), static_cast<int>(VeilwoodDialogue::cxCloseupTop),
+                        static_cast<int>(VeilwoodDialogue::cxCloseupRgt), static_cast<int>(VeilwoodDialogue::cxCloseupBot),
+                        cxSpotColours.at("Lantern")),
+              0);
+    ClickBar(0);
+    ASSERT_FALSE(rDialogue->IsTalking());
+
+    // The bar lowered again: the first click on LEAVE goes home.
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Rest(30);
+    ASSERT_EQ(rDialogue->GetBarTimer(), 0);
+    DrawnCentre(cxLeave, tX, tY);
+    Click(tX, tY);
+    EXPECT_FALSE(rDialogue->IsInvestigating()) << "the first click on the lowered LEAVE";
 }
 
 } // namespace

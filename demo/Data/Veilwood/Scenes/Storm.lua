@@ -1,7 +1,12 @@
 -- The checkpoint "Storm", reached once the player has given a name. Passing here ends
--- a load's fast-forward. Mei repeats the name, a tag of the scene's own rolls the
--- thunder, a second speaker joins her, and a decision picks the branch (Choice.lua).
+-- a load's fast-forward; the game is then saved, by a new game and by a load alike,
+-- so that a name changed at the load (the name entry opens before any line) is kept.
+-- Mei repeats the name, a tag of the scene's own rolls the thunder, a second speaker
+-- joins her, and a decision picks the branch (Choice.lua).
 VeilwoodLevel_FlagCheckpoint("Storm")
+Cutscene_CreateEvent("Checkpoint")
+    REvent_SetProperty("InstructionExec", "VeilwoodLevel_SaveCheckpoint('Storm', 'Data/Veilwood/Scenes/Storm.lua', 'Harbour')")
+DL_PopActiveObject()
 local sSay = "Data/Veilwood/Say.lua"
 local sChoice = "Data/Veilwood/Scenes/Choice.lua"
 Dia_SetProperty("Add Tag Remap", "[THUNDER]", "[SFX|World|Crash]")
