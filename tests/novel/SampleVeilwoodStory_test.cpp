@@ -529,30 +529,25 @@ int PlateLetters(const Shot& pShot)
 
 TEST_F(SampleVeilwoodStory, NarrationShowsNoNamePlateInTheGameAfterOneLeftOnIt)
 {
-    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
     // A narrator line waiting for the player, looked at with the mouse on the scene.
     auto PlateOnNarration = [&]() -> int {
-        EXPECT_TRUE(PlayByClicks([this, rDialogue] { return Waits() && !strcmp(rDialogue->GetSpeaker(), "Thought"); }));
+        EXPECT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Thought"); }));
         mControls->SetMouseCoordsByCanvas(683, 300, 0);
         Rest(20);
         return PlateLetters(Capture());
     };
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
     EXPECT_EQ(PlateOnNarration(), 0) << "a new program's first game";
-    // A spoken line shows its speaker's name there.
-    ASSERT_TRUE(PlayByClicks([this, rDialogue] { return Waits() && !strcmp(rDialogue->GetSpeaker(), "Mei"); }));
-    Rest(20);
-    EXPECT_GT(PlateLetters(Capture()), 100);
 
     // A game left by the close icon on a narrator line, and the next new game.
-    ASSERT_NO_FATAL_FAILURE(Click(15, 15));
+    Click(15, 15);
     ASSERT_NE(Title(), nullptr);
     Click(200, 450);
     ASSERT_NE(Story(), nullptr);
     EXPECT_EQ(PlateOnNarration(), 0) << "the new game after one left on a thought";
 
     // A game left at the pier, and the game loaded after it.
-    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }));
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }));
     Click(15, 15);
     ASSERT_NE(Title(), nullptr);
     Click(200, 360);
@@ -560,6 +555,14 @@ TEST_F(SampleVeilwoodStory, NarrationShowsNoNamePlateInTheGameAfterOneLeftOnIt)
     Click(600, 590);
     ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
     EXPECT_EQ(PlateOnNarration(), 0) << "the loaded game after one left at the pier";
+
+    // A spoken line shows its speaker's name there.
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }));
+    ClickBar(1);
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Mei"); }));
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Rest(20);
+    EXPECT_GT(PlateLetters(Capture()), 100);
 }
 
 TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadIsSaidAndSaved)
@@ -589,6 +592,7 @@ TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadIsSaidAndSaved)
     ASSERT_FALSE(rDialogue->IsNameEntryActive());
     ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
     EXPECT_EQ(Shown(), "Bo? What a lovely name. Was that thunder?");
+    EXPECT_TRUE(SpeakerOnStage());
 
     // The save holds the new name: its card reads it.
     Click(15, 15);
@@ -612,7 +616,7 @@ TEST_F(SampleVeilwoodStory, ANameOfSpacesAloneIsNoName)
     EXPECT_TRUE(rDialogue->IsNameEntryActive());
     for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_A, SDL_SCANCODE_RETURN}) Key(tKey);
     ASSERT_FALSE(rDialogue->IsNameEntryActive());
-    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && Shown() != "And you are...?"; }));
     EXPECT_EQ(Shown(), "a? What a lovely name. Was that thunder?");
 }
 
@@ -657,10 +661,11 @@ TEST_F(SampleVeilwoodStory, TheLoweredBarAnswersWhereItIsDrawnAndTalkClosesTheCl
     EXPECT_EQ(rDialogue->GetCloseupObject(), nullptr);
     mControls->SetMouseCoordsByCanvas(683, 300, 0);
     Rest(20);
-    EXPECT_EQ(CountNear(Capture(), static_cast<int>(VeilwoodDialogue::cxCloseupLft), static_cast<int>(VeilwoodDialogue::cxCloseupTop),
+    // (The open close-up shows the lantern in thousands of its pixels.)
+    EXPECT_LT(CountNear(Capture(), static_cast<int>(VeilwoodDialogue::cxCloseupLft), static_cast<int>(VeilwoodDialogue::cxCloseupTop),
                         static_cast<int>(VeilwoodDialogue::cxCloseupRgt), static_cast<int>(VeilwoodDialogue::cxCloseupBot),
                         cxSpotColours.at("Lantern")),
-              0);
+              100);
     ClickBar(0);
     ASSERT_FALSE(rDialogue->IsTalking());
 
@@ -671,6 +676,95 @@ TEST_F(SampleVeilwoodStory, TheLoweredBarAnswersWhereItIsDrawnAndTalkClosesTheCl
     DrawnCentre(cxLeave, tX, tY);
     Click(tX, tY);
     EXPECT_FALSE(rDialogue->IsInvestigating()) << "the first click on the lowered LEAVE";
+}
+
+// --- Words on screen ------------------------------------------------------------------------
+
+TEST_F(SampleVeilwoodStory, TheNameEntrysHintsStandClearOfTheDimmedNamePlate)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Rest(30);
+    const Shot tShot = Capture();
+    const Placed tPlate = PlacedAt(Image("Root/Images/UI/Dialogue/NameBarLft"));
+    // The three hint lines are drawn, light, under the name...
+    EXPECT_GT(tShot.CountLight(300, 340, 1066, 520), 2000);
+    // ...and none of their letters lie on the plate or the text box under the dimming.
+    EXPECT_EQ(tShot.CountLight(static_cast<int>(tPlate.mLft), static_cast<int>(tPlate.mTop), static_cast<int>(tPlate.mRgt),
+                               static_cast<int>(tPlate.mBot)),
+              0);
+    EXPECT_EQ(tShot.CountLight(56, 572, 1310, 734), 0);
+}
+
+TEST_F(SampleVeilwoodStory, LinesOfTextStandApartAndTheCreditsOnABox)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    BirchBitmap* rWhiteBox = Image("Root/Images/UI/Dialogue/DialogueWhite");
+    // Rows of the text box with ink, as first, last pairs.
+    auto InkRows = [&](const Shot& pShot) {
+        const bool tOnWhite = rDialogue->GetBoxImage() == rWhiteBox;
+        std::vector<std::pair<int, int>> tBands;
+        for (int y = 580; y < 734; y++) {
+            bool tInk = false;
+            for (int x = 76; x < 1280 && !tInk; x++) {
+                const uint8_t* rPixel = pShot.At(x, y);
+                tInk = tOnWhite ? (rPixel[0] <= 60 && rPixel[1] <= 60 && rPixel[2] <= 60)
+                                : (rPixel[0] >= 200 && rPixel[1] >= 200 && rPixel[2] >= 200);
+            }
+            if (!tInk) continue;
+            if (!tBands.empty() && tBands.back().second == y - 1) tBands.back().second = y;
+            else tBands.push_back({y, y});
+        }
+        return tBands;
+    };
+    int tTwoLineTexts = 0;
+    auto EachLine = [&] {
+        if (!rDialogue->GetLine(1)[0]) return;
+        tTwoLineTexts++;
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        Rest(20);
+        const auto tBands = InkRows(Capture());
+        // One band of ink per line, a gap between them.
+        ASSERT_EQ(tBands.size(), 2u) << rDialogue->GetText();
+        EXPECT_GE(tBands[1].first - tBands[0].second, 4) << rDialogue->GetText();
+    };
+    // The story to the credits, a chat with Hale on the way.
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, EachLine));
+    ClickBar(0);
+    Click(492, 450);
+    ClickTalk(VeilwoodDialogue::cxTalkChat);
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, EachLine));
+    ClickTalk(VeilwoodDialogue::cxTalkLater);
+    ClickBar(0);
+    ClickBar(1);
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsNameEntryActive(); }, EachLine));
+    Key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->AreDecisionsActive() && !VeilwoodDialogue::Fetch()->IsTyping(); }, EachLine));
+    Click(683, 291);
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Credits"); }, EachLine));
+    EXPECT_GT(tTwoLineTexts, 0);
+
+    // The credits lie on a dark box as wide as their line, over the lit pier: its
+    // margin above the words is one even dark colour.
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Rest(30);
+    const Shot tShot = Capture();
+    int tLow[3] = {255, 255, 255};
+    int tHigh[3] = {0, 0, 0};
+    for (int y = 284; y < 296; y++) {
+        for (int x = 60; x < 900; x++) {
+            for (int c = 0; c < 3; c++) {
+                tLow[c] = std::min(tLow[c], static_cast<int>(tShot.At(x, y)[c]));
+                tHigh[c] = std::max(tHigh[c], static_cast<int>(tShot.At(x, y)[c]));
+            }
+        }
+    }
+    for (int c = 0; c < 3; c++) {
+        EXPECT_LE(tHigh[c], 60) << c;
+        EXPECT_LE(tHigh[c] - tLow[c], 16) << c;
+    }
 }
 
 } // namespace

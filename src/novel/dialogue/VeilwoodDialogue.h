@@ -101,6 +101,7 @@ public:
     void RenderCharacters();
     // The revealed text alone, as Render draws it.
     void RenderText();
+    void RenderCreditsBox(float pAlpha);
     bool IsStoppingEvents() const;
 
     // --- Text ----------------------------------------------------------------------
