@@ -619,8 +619,8 @@ def draw_title():
     canvas = Canvas(25, 25)
     icon_pencil(canvas, 0, 0, 25)
     canvas.save(out, "LoadPencil.png")
-    canvas = Canvas(298, 330)
-    canvas.box(0, 0, 298, 330, (200, 200, 210, 255), LIGHT_EDGE, frame=4)
+    canvas = Canvas(263, 330)
+    canvas.box(0, 0, 263, 330, (200, 200, 210, 255), LIGHT_EDGE, frame=4)
     canvas.save(out, "LoadSelectedBacking.png")
 
     # The settings: the panel, the header, the three lower buttons with their words,

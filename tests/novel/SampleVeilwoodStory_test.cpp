@@ -21,6 +21,8 @@
 
 namespace {
 
+using veilwoodtest::Placed;
+using veilwoodtest::PlacedAt;
 using veilwoodtest::Shot;
 
 struct Colour
@@ -144,9 +146,12 @@ protected:
         ClickSpot(pArgument);
         CloseTheCloseUp();
     }
+    // The mouse brought to the bar, which rises to its place under it, then a click.
     void ClickBar(int pRect)
     {
         const TwoDimensionReal& rBox = VeilwoodDialogue::Fetch()->GetBarRect(pRect);
+        mControls->SetMouseCoordsByCanvas(static_cast<int>(rBox.mXCenter), static_cast<int>(rBox.mYCenter), 0);
+        Rest(VeilwoodDialogue::cxBarTicks);
         Click(static_cast<int>(rBox.mXCenter), static_cast<int>(rBox.mYCenter));
     }
     void ClickTalk(int pRect)
@@ -511,6 +516,255 @@ TEST_F(SampleVeilwoodStory, LeavingThePierLeavesNothingOfItOnScreenOrInTheNextGa
     Click(200, 450);
     ASSERT_NE(Story(), nullptr);
     ASSERT_NO_FATAL_FAILURE(StartsClean());
+}
+
+// --- Names ------------------------------------------------------------------------------
+
+// The light letters of a name written on the left name plate (80, 522)-(380, 582),
+// above the text box.
+int PlateLetters(const Shot& pShot)
+{
+    return pShot.CountLight(82, 524, 378, 572);
+}
+
+TEST_F(SampleVeilwoodStory, NarrationShowsNoNamePlateInTheGameAfterOneLeftOnIt)
+{
+    // A narrator line waiting for the player, looked at with the mouse on the scene.
+    auto PlateOnNarration = [&]() -> int {
+        EXPECT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Thought"); }));
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        Rest(20);
+        return PlateLetters(Capture());
+    };
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    EXPECT_EQ(PlateOnNarration(), 0) << "a new program's first game";
+
+    // A game left by the close icon on a narrator line, and the next new game.
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 450);
+    ASSERT_NE(Story(), nullptr);
+    EXPECT_EQ(PlateOnNarration(), 0) << "the new game after one left on a thought";
+
+    // A game left at the pier, and the game loaded after it.
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }));
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    Click(400, 300);
+    Click(600, 590);
+    ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+    EXPECT_EQ(PlateOnNarration(), 0) << "the loaded game after one left at the pier";
+
+    // A spoken line shows its speaker's name there.
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }));
+    ClickBar(1);
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Mei"); }));
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Rest(20);
+    EXPECT_GT(PlateLetters(Capture()), 100);
+}
+
+TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadIsSaidAndSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+    Key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(PlayByClicks([this] { return !strcmp(Story()->GetCheckpointName(), "Storm"); }));
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    ASSERT_STREQ(Title()->GetPreview(0).mPlayerName, "Vor");
+
+    // The card chosen, its pencil pressed, Play: the game opens on the name entry.
+    const TwoDimensionReal tPencil = Title()->GetPencilRect(0);
+    Click(400, 300);
+    Click(static_cast<int>(tPencil.mXCenter), static_cast<int>(tPencil.mYCenter));
+    ASSERT_TRUE(VeilwoodMenu::xImmediateRename);
+    Click(600, 590);
+    ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsNameEntryActive(); }, nullptr, 30));
+    // "Vor" out, "Bo" in.
+    for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_CAPSLOCK,
+                           SDL_SCANCODE_B, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_O, SDL_SCANCODE_RETURN})
+        Key(tKey);
+    ASSERT_FALSE(rDialogue->IsNameEntryActive());
+    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
+    EXPECT_EQ(Shown(), "Bo? What a lovely name. Was that thunder?");
+    EXPECT_TRUE(SpeakerOnStage());
+
+    // The save holds the new name: its card reads it.
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Bo");
+}
+
+TEST_F(SampleVeilwoodStory, ANameOfSpacesAloneIsNoName)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_SPACE,
+                           SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN})
+        Key(tKey);
+    // The entry stays, still asking for a letter.
+    EXPECT_TRUE(rDialogue->IsNameEntryActive());
+    Rest(20);
+    EXPECT_TRUE(rDialogue->IsNameEntryActive());
+    for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_A, SDL_SCANCODE_RETURN}) Key(tKey);
+    ASSERT_FALSE(rDialogue->IsNameEntryActive());
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && Shown() != "And you are...?"; }));
+    EXPECT_EQ(Shown(), "a? What a lovely name. Was that thunder?");
+}
+
+// --- The pier's bar -----------------------------------------------------------------------
+
+TEST_F(SampleVeilwoodStory, TheLoweredBarAnswersWhereItIsDrawnAndTalkClosesTheCloseUp)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_EQ(rDialogue->GetBarTimer(), 0);
+    // LOOK and LEAVE, lowered with the bar, where the player sees them.
+    struct Button
+    {
+        const char* mImage;
+        int mRect;
+    };
+    const Button cxLook{"Root/Images/UI/Investigation/MagnifyingLens", 0};
+    const Button cxLeave{"Root/Images/UI/Investigation/House", 1};
+    auto DrawnCentre = [&](const Button& pButton, int& rX, int& rY) {
+        const Placed tArt = PlacedAt(Image(pButton.mImage));
+        rX = static_cast<int>((tArt.mLft + tArt.mRgt) / 2.0f);
+        rY = static_cast<int>((tArt.mTop + tArt.mBot) / 2.0f + rDialogue->GetBarDrop());
+        // The bar's art is drawn there, below where its rectangle stands.
+        const TwoDimensionReal& rBox = rDialogue->GetBarRect(pButton.mRect);
+        EXPECT_GT(rY, static_cast<int>(rBox.mBot)) << pButton.mImage;
+        const Shot tShot = Capture();
+        EXPECT_FALSE(tShot.IsNear(rX, rY, 0, 0, 0, 8)) << pButton.mImage;
+    };
+    int tX = 0;
+    int tY = 0;
+    DrawnCentre(cxLook, tX, tY);
+    Click(tX, tY);
+    EXPECT_TRUE(rDialogue->IsTalking()) << "the first click on the lowered LOOK";
+    ClickBar(0);
+    ASSERT_FALSE(rDialogue->IsTalking());
+
+    // TALK with a close-up open: the close-up closes and is drawn no more.
+    ClickSpot("Lantern");
+    ASSERT_NE(rDialogue->GetCloseupObject(), nullptr);
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    EXPECT_EQ(rDialogue->GetCloseupObject(), nullptr);
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Rest(20);
+    // (The open close-up shows the lantern in thousands of its pixels.)
+    EXPECT_LT(CountNear(Capture(), static_cast<int>(VeilwoodDialogue::cxCloseupLft), static_cast<int>(VeilwoodDialogue::cxCloseupTop),
+                        static_cast<int>(VeilwoodDialogue::cxCloseupRgt), static_cast<int>(VeilwoodDialogue::cxCloseupBot),
+                        cxSpotColours.at("Lantern")),
+              100);
+    ClickBar(0);
+    ASSERT_FALSE(rDialogue->IsTalking());
+
+    // The bar lowered again: the first click on LEAVE goes home.
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Rest(30);
+    ASSERT_EQ(rDialogue->GetBarTimer(), 0);
+    DrawnCentre(cxLeave, tX, tY);
+    Click(tX, tY);
+    EXPECT_FALSE(rDialogue->IsInvestigating()) << "the first click on the lowered LEAVE";
+}
+
+// --- Words on screen ------------------------------------------------------------------------
+
+TEST_F(SampleVeilwoodStory, TheNameEntrysHintsStandClearOfTheDimmedNamePlate)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Rest(30);
+    const Shot tShot = Capture();
+    const Placed tPlate = PlacedAt(Image("Root/Images/UI/Dialogue/NameBarLft"));
+    // The three hint lines are drawn, light, under the name...
+    EXPECT_GT(tShot.CountLight(300, 340, 1066, 520), 2000);
+    // ...and none of their letters lie on the plate or the text box under the dimming.
+    EXPECT_EQ(tShot.CountLight(static_cast<int>(tPlate.mLft), static_cast<int>(tPlate.mTop), static_cast<int>(tPlate.mRgt),
+                               static_cast<int>(tPlate.mBot)),
+              0);
+    EXPECT_EQ(tShot.CountLight(56, 572, 1310, 734), 0);
+}
+
+TEST_F(SampleVeilwoodStory, LinesOfTextStandApartAndTheCreditsOnABox)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    BirchBitmap* rWhiteBox = Image("Root/Images/UI/Dialogue/DialogueWhite");
+    // Rows of the text box with ink, as first, last pairs.
+    auto InkRows = [&](const Shot& pShot) {
+        const bool tOnWhite = rDialogue->GetBoxImage() == rWhiteBox;
+        std::vector<std::pair<int, int>> tBands;
+        for (int y = 580; y < 734; y++) {
+            bool tInk = false;
+            for (int x = 76; x < 1280 && !tInk; x++) {
+                const uint8_t* rPixel = pShot.At(x, y);
+                tInk = tOnWhite ? (rPixel[0] <= 60 && rPixel[1] <= 60 && rPixel[2] <= 60)
+                                : (rPixel[0] >= 200 && rPixel[1] >= 200 && rPixel[2] >= 200);
+            }
+            if (!tInk) continue;
+            if (!tBands.empty() && tBands.back().second == y - 1) tBands.back().second = y;
+            else tBands.push_back({y, y});
+        }
+        return tBands;
+    };
+    int tTwoLineTexts = 0;
+    auto EachLine = [&] {
+        if (!rDialogue->GetLine(1)[0]) return;
+        tTwoLineTexts++;
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        Rest(20);
+        const auto tBands = InkRows(Capture());
+        // One band of ink per line, a gap between them.
+        ASSERT_EQ(tBands.size(), 2u) << rDialogue->GetText();
+        EXPECT_GE(tBands[1].first - tBands[0].second, 4) << rDialogue->GetText();
+    };
+    // The story to the credits, a chat with Hale on the way.
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, EachLine));
+    ClickBar(0);
+    Click(492, 450);
+    ClickTalk(VeilwoodDialogue::cxTalkChat);
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, EachLine));
+    ClickTalk(VeilwoodDialogue::cxTalkLater);
+    ClickBar(0);
+    ClickBar(1);
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsNameEntryActive(); }, EachLine));
+    Key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->AreDecisionsActive() && !VeilwoodDialogue::Fetch()->IsTyping(); }, EachLine));
+    Click(683, 291);
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Credits"); }, EachLine));
+    EXPECT_GT(tTwoLineTexts, 0);
+
+    // The credits lie on a dark box as wide as their line, over the lit pier: its
+    // margin above the words is one even dark colour.
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Rest(30);
+    const Shot tShot = Capture();
+    int tLow[3] = {255, 255, 255};
+    int tHigh[3] = {0, 0, 0};
+    for (int y = 284; y < 296; y++) {
+        for (int x = 60; x < 900; x++) {
+            for (int c = 0; c < 3; c++) {
+                tLow[c] = std::min(tLow[c], static_cast<int>(tShot.At(x, y)[c]));
+                tHigh[c] = std::max(tHigh[c], static_cast<int>(tShot.At(x, y)[c]));
+            }
+        }
+    }
+    for (int c = 0; c < 3; c++) {
+        EXPECT_LE(tHigh[c], 60) << c;
+        EXPECT_LE(tHigh[c] - tLow[c], 16) << c;
+    }
 }
 
 } // namespace

@@ -156,6 +156,11 @@ void VeilwoodDialogue::ResetToStartValues()
     mIsThought = false;
     mIsInfo = false;
     mIsCredits = false;
+    // The kind flags follow the speaker's name: a game left on a thought would
+    // otherwise keep "Thought" with its flag cleared, and the next game's first
+    // thought, the same name, would never set it again.
+    ResetString(mSpeaker, "Nobody");
+    ResetString(mLastNamedSpeaker, "Nobody");
     mSpeakerChanged = false;
     mCastChanged = false;
     mVoiceCounter = 0.0f;
@@ -213,7 +218,8 @@ void VeilwoodDialogue::FactoryZero()
 
 bool VeilwoodDialogue::IsStoppingEvents() const
 {
-    return mAssetsReady && !mInvestigating && (mIsTyping || mIsWaiting);
+    // The open name entry holds the story too: the lines after it say the name given.
+    return mAssetsReady && !mInvestigating && (mIsTyping || mIsWaiting || mNameEntryActive);
 }
 
 // --- Text -----------------------------------------------------------------------

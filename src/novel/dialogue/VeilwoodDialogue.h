@@ -101,6 +101,7 @@ public:
     void RenderCharacters();
     // The revealed text alone, as Render draws it.
     void RenderText();
+    void RenderCreditsBox(float pAlpha);
     bool IsStoppingEvents() const;
 
     // --- Text ----------------------------------------------------------------------
@@ -166,6 +167,8 @@ public:
 
     // --- Name entry ------------------------------------------------------------------
     void ActivateNameEntry() { mNameEntryActive = true; }
+    // Opens the name entry when the load screen asked for a rename, and takes the request.
+    void OpenRequestedRename();
     void DeactivateNameEntry();
     bool IsNameEntryActive() const { return mNameEntryActive; }
     bool IsCapsLockOn() const { return mCapsLock; }
@@ -199,6 +202,8 @@ public:
     };
     static constexpr int cxInventorySlots = 9;
     static constexpr int cxBarTicks = 25;
+    // How far the bottom bar stands below its place when fully lowered.
+    static constexpr float cxBarSlide = 69.0f;
     static constexpr int cxPanelTicks = 15;
     static constexpr int cxEdgeScrollTicks = 15;
     // The close-up's frame; the found object's picture is drawn 25 pixels inside it.
@@ -213,7 +218,12 @@ public:
     void ActivateInvestigationMode();
     void DeactivateInvestigationMode() { mInvestigating = false; }
     bool IsInvestigating() const { return mInvestigating; }
-    void ActivateTalkingMode() { mTalking = true; }
+    // The talk panel stands where the close-up is: the close-up closes.
+    void ActivateTalkingMode()
+    {
+        mTalking = true;
+        rCloseupObject = nullptr;
+    }
     void DeactivateTalkingMode();
     bool IsTalking() const { return mTalking; }
     void ClearInvestigationData();
@@ -257,6 +267,8 @@ public:
     int GetHoveredPortrait() const { return mHoveredPortrait; }
     int GetSelectedTalker() const { return mSelectedTalker; }
     int GetBarTimer() const { return mBarTimer; }
+    // How far the bottom bar is drawn below its rectangles, by its timer.
+    float GetBarDrop() const;
     int GetEdgeScrollTimer() const { return mEdgeScrollTimer; }
     int GetSelectionTimer() const { return mSelectionTimer; }
     int GetTalkPanelTimer() const { return mTalkPanelTimer; }

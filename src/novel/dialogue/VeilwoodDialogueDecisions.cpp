@@ -186,7 +186,10 @@ void VeilwoodDialogue::UpdateNameEntry()
 
 void VeilwoodDialogue::DeactivateNameEntry()
 {
-    if (!mNameEntryActive || !mPlayerName[0]) return;
+    // "(1 letter minimum)": spaces alone are no name.
+    bool tHasLetter = false;
+    for (const char* c = mPlayerName; *c && !tHasLetter; c++) tHasLetter = isalpha(static_cast<unsigned char>(*c)) != 0;
+    if (!mNameEntryActive || !tHasLetter) return;
     mNameEntryActive = false;
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary) return;

@@ -15,6 +15,7 @@
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -23,8 +24,11 @@ constexpr float cxCanvasW = 1366.0f;
 constexpr float cxCanvasH = 768.0f;
 constexpr float cxPictureScale = 0.6f;
 constexpr float cxPictureAreaH = 614.4f;
-constexpr float cxLineHeight = 35.0f;
+// The 40-pixel text faces with a gap between lines; the third line still ends inside
+// the text box.
+constexpr float cxLineHeight = 45.0f;
 constexpr float cxNameEntryTop = 230.4f;
+constexpr float cxCreditsTop = 300.0f;
 
 void DrawImage(BirchBitmap* pImage, float pX, float pY, float pAlpha)
 {
@@ -110,6 +114,7 @@ void VeilwoodDialogue::Render()
         if (mBoxFadeTimer < cxBoxFadeTicks) DrawImage(rPreviousBoxImage, 0.0f, 0.0f, 1.0f - tEase);
         DrawImage(rBoxImage, 0.0f, 0.0f, tEase);
 
+        if (mIsCredits) RenderCreditsBox(tEase);
         RenderText();
 
         if ((!mIsTyping && mIsWaiting && !mDecisionsActive) || mBreakWait) DrawImage(rImages[cxImgContinue], 0.0f, 0.0f, 1.0f);
@@ -138,6 +143,25 @@ void VeilwoodDialogue::Render()
         DrawImage(rImages[cxImgVHS], 0.0f, 0.0f, 1.0f);
 }
 
+void VeilwoodDialogue::RenderCreditsBox(float pAlpha)
+{
+    // The credits have no box image of their own: a dark box as wide as their laid-out
+    // lines keeps them readable over the picture.
+    if (!rTextFont) return;
+    float tWidth = 0.0f;
+    int tLines = 0;
+    for (int l = 0; l < cxLines && mLines[l][0]; l++, tLines++)
+        tWidth = std::max(tWidth, static_cast<float>(rTextFont->GetTextWidth(mLines[l])) * mTextScale);
+    if (tLines == 0) return;
+    const float cxPad = 20.0f;
+    const float tX0 = mTextBox.mLft + 20.0f;
+    const float tY0 = cxCreditsTop;
+    const float tBottom = tY0 + cxLineHeight * static_cast<float>(tLines - 1) + rTextFont->GetTextHeight() * mTextScale;
+    BirchBitmap::DrawRectFill(tX0 - cxPad, tY0 - cxPad, tX0 + tWidth + cxPad, tBottom + cxPad,
+                              KestrelColor::MapRGBAF(0.06f, 0.06f, 0.08f, 0.85f * pAlpha));
+    KestrelColor::ClearMixer();
+}
+
 void VeilwoodDialogue::RenderText()
 {
     if (!rTextFont) return;
@@ -147,7 +171,7 @@ void VeilwoodDialogue::RenderText()
         tX0 = 436.0f;
         tY0 = 310.0f;
     }
-    if (mIsCredits) tY0 = 300.0f;
+    if (mIsCredits) tY0 = cxCreditsTop;
 
     if (rBoxImage && rBoxImage == rImages[cxImgDialogueWhite]) KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
     else KestrelColor::ClearMixer();
@@ -212,8 +236,9 @@ void VeilwoodDialogue::RenderNameEntry()
     rInterfaceFont->DrawText(683.0f - tWidth / 2.0f, cxNameEntryTop + tL + 20.0f, 0, 1.0f, tShown);
 
     if (rTextFont) {
-        rTextFont->DrawText(683.0f, cxNameEntryTop + 6.0f * tL, cxFontCenterX, 1.0f, "(Letters only, 10 character maximum)");
-        rTextFont->DrawText(683.0f, cxNameEntryTop + 7.0f * tL, cxFontCenterX, 1.0f, "(1 letter minimum)");
-        rTextFont->DrawText(683.0f, cxNameEntryTop + 8.0f * tL, cxFontCenterX, 1.0f, "(Press Enter when finished)");
+        // Under the name, clear of the dimmed name plate and text box below.
+        rTextFont->DrawText(683.0f, cxNameEntryTop + 3.0f * tL, cxFontCenterX, 1.0f, "(Letters only, 10 character maximum)");
+        rTextFont->DrawText(683.0f, cxNameEntryTop + 4.0f * tL, cxFontCenterX, 1.0f, "(1 letter minimum)");
+        rTextFont->DrawText(683.0f, cxNameEntryTop + 5.0f * tL, cxFontCenterX, 1.0f, "(Press Enter when finished)");
     }
 }

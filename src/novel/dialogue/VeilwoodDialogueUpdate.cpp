@@ -40,6 +40,13 @@ uint8_t RollGlitchStyle()
 }
 } // namespace
 
+void VeilwoodDialogue::OpenRequestedRename()
+{
+    if (!VeilwoodMenu::xImmediateRename) return;
+    ActivateNameEntry();
+    VeilwoodMenu::xImmediateRename = false;
+}
+
 void VeilwoodDialogue::Update()
 {
     if (mBoxFadeTimer < cxBoxFadeTicks) mBoxFadeTimer++;
@@ -56,10 +63,7 @@ void VeilwoodDialogue::Update()
         UpdateNameEntry();
         return;
     }
-    if (VeilwoodMenu::xImmediateRename) {
-        ActivateNameEntry();
-        VeilwoodMenu::xImmediateRename = false;
-    }
+    OpenRequestedRename();
 
     if (mIsTyping && !mBreakWait) {
         float tGain = mRevealSpeed * mSpeedMultiplier;

@@ -7,6 +7,7 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
+#include "core/math/EasingFunction.h"
 #include "core/lumps/BirchLumpManager.h"
 #include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "novel/investigation/InvestigationObjectPack.h"
@@ -71,6 +72,11 @@ void VeilwoodDialogue::ResetInvestigationState()
     mHoveredPortrait = -1;
     mSelectedTalker = -1;
     rLastSelectedTalker = nullptr;
+}
+
+float VeilwoodDialogue::GetBarDrop() const
+{
+    return (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mBarTimer), static_cast<float>(cxBarTicks))) * cxBarSlide;
 }
 
 void VeilwoodDialogue::DeactivateTalkingMode()

@@ -36,7 +36,6 @@ enum InvestigationImage
     cxGotSomeNameBox,
 };
 constexpr float cxPortraitY = 718.0f;
-constexpr float cxBarSlide = 69.0f;
 
 // The object's part of its picture drawn into a rectangle; the quad's top edge takes
 // the bottom texture coordinate.
@@ -156,7 +155,7 @@ void VeilwoodDialogue::RenderInvestigationMode()
     }
 
     // 3. The bottom bar, slid down by how far it is from shown.
-    const float tDrop = (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mBarTimer), static_cast<float>(cxBarTicks))) * cxBarSlide;
+    const float tDrop = GetBarDrop();
     glTranslatef(0.0f, tDrop, 0.0f);
     BirchBitmap* rToggle = rInv[mTalking ? cxHand : cxMagnifyingLens];
     if (rToggle) rToggle->Draw();

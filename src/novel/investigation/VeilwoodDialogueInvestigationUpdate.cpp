@@ -31,6 +31,9 @@ void VeilwoodDialogue::UpdateInvestigationMode()
     float tMX = 0.0f;
     float tMY = 0.0f;
     veilwood::ReadMouse(tMX, tMY);
+    // The bar takes clicks where the player saw it drawn: lowered by its drop, as the
+    // last frame showed it, before this tick moves it.
+    const float tBarMY = tMY - GetBarDrop();
 
     if (mTalking && mTalkPanelTimer < cxPanelTicks) mTalkPanelTimer++;
     else if (!mTalking && mTalkPanelTimer > 0) mTalkPanelTimer--;
@@ -79,13 +82,13 @@ void VeilwoodDialogue::UpdateInvestigationMode()
     if (!veilwood::Pressed("MouseLft")) return;
 
     // Scripts run below may change the lists: what they need is copied first.
-    if (mBarRects[0].IsPointWithin(tMX, tMY)) {
+    if (mBarRects[0].IsPointWithin(tMX, tBarMY)) {
         Select();
         if (mTalking) DeactivateTalkingMode();
         else ActivateTalkingMode();
         return;
     }
-    if (mBarRects[1].IsPointWithin(tMX, tMY)) {
+    if (mBarRects[1].IsPointWithin(tMX, tBarMY)) {
         Select();
         const std::string tScript(mGoHomeScript);
         const std::string tArgument(mGoHomeArgument);
@@ -93,12 +96,12 @@ void VeilwoodDialogue::UpdateInvestigationMode()
         return;
     }
     const int tDiscovered = mDiscoveredObjects->GetListSize();
-    if (mBarRects[2].IsPointWithin(tMX, tMY)) {
+    if (mBarRects[2].IsPointWithin(tMX, tBarMY)) {
         Select();
         mInventoryScroll = std::max(0, mInventoryScroll - 1);
         return;
     }
-    if (mBarRects[3].IsPointWithin(tMX, tMY)) {
+    if (mBarRects[3].IsPointWithin(tMX, tBarMY)) {
         Select();
         mInventoryScroll = std::max(0, std::min(mInventoryScroll + 1, tDiscovered - cxInventorySlots));
         return;
@@ -180,7 +183,7 @@ void VeilwoodDialogue::UpdateInvestigationMode()
          rEntry = rEntry->rNext, tIndex++) {
         if (tIndex < mInventoryScroll) continue;
         const auto* rObject = static_cast<const InvestigationObjectPack*>(rEntry->rData);
-        if (!mBarRects[4 + tSlot++].IsPointWithin(tMX, tMY)) continue;
+        if (!mBarRects[4 + tSlot++].IsPointWithin(tMX, tBarMY)) continue;
         Select();
         const std::string tArgument(rObject->mArgument);
         if (!mTalking) {

@@ -52,6 +52,9 @@ void VeilwoodLevel::Update()
     rSettings->NotUpdate();
 
     if (xPlayTime < INT32_MAX) xPlayTime++;
+    // A rename asked for at the load screen opens before the story's next line, which
+    // would otherwise put in the old name.
+    VeilwoodDialogue::Fetch()->OpenRequestedRename();
     if (CutsceneManager* rCutscenes = CutsceneManager::Fetch()) rCutscenes->Update();
 
     veilwood::ReadMouse(mMouseX, mMouseY);

@@ -85,12 +85,13 @@ VeilwoodMenu::VeilwoodMenu()
     mGalleryNext.SetWH(768.0f, 683.0f, 71.0f, 71.0f);
     mGalleryCloseZoom.SetWH(1038.0f, 659.0f, 54.0f, 52.0f);
     mLoadBack.SetWH(37.0f, 2.0f, 33.0f, 28.0f);
-    mSlotCards[0].SetWH(301.0f, 171.0f, 268.0f, 302.0f);
-    mSlotCards[1].SetWH(569.0f, 171.0f, 253.0f, 302.0f);
-    mSlotCards[2].SetWH(822.0f, 171.0f, 260.0f, 302.0f);
     mPlayRect.SetWH(417.0f, 549.0f, 393.0f, 91.0f);
     mDeleteRect.SetWH(860.0f, 557.0f, 71.0f, 71.0f);
-    for (int k = 0; k < cxSlots; k++) mPencils[k].SetWH(mSlotCards[k].mRgt - 25.0f, 449.0f, 25.0f, 25.0f);
+    for (int k = 0; k < cxSlots; k++) {
+        const float tX = GetCardLeft(k);
+        mSlotCards[k].SetWH(tX - cxCardMargin, cxCardFrameTop, cxCardPictureW + 2.0f * cxCardMargin, cxCardFrameH);
+        mPencils[k].SetWH(tX + cxPencilDX, cxPencilTop, cxPencilSize, cxPencilSize);
+    }
     // The agree button is the whole drawn button: it is wider than the not-ready one
     // to hold its two lines, and a player clicks what is drawn.
     mAgreeRect.SetWH(301.0f, 605.0f, 734.0f, 126.0f);

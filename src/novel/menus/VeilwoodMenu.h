@@ -26,6 +26,20 @@ public:
     static constexpr int cxPreviewTextLen = 32;
     // The card of a slot whose file a load refuses reads this over the reason.
     static constexpr const char* cxRefusedCaption = "Cannot load";
+    // The load screen's cards, centred in its panel (x 280 to 1100): card k's picture
+    // starts at cxCardLft + k x cxCardStep; its selection frame stands cxCardMargin
+    // around the picture, inside the panel, and is where the card takes clicks; the
+    // rename pencil sits inside the frame's lower right corner and takes clicks where
+    // it is drawn.
+    static constexpr float cxCardLft = 306.0f;
+    static constexpr float cxCardStep = 270.0f;
+    static constexpr float cxCardPictureW = 227.0f;
+    static constexpr float cxCardMargin = 18.0f;
+    static constexpr float cxCardFrameTop = 158.0f;
+    static constexpr float cxCardFrameH = 330.0f;
+    static constexpr float cxPencilDX = 215.0f;
+    static constexpr float cxPencilTop = 454.0f;
+    static constexpr float cxPencilSize = 25.0f;
 
     enum Screen
     {
@@ -130,6 +144,9 @@ public:
     int GetGalleryFadeTick() const { return mGalleryFadeTick; }
     int GetLoadFadeTick() const { return mLoadFadeTick; }
     const TwoDimensionReal& GetTitleRect(int pButton) const { return mTitleRects[pButton]; }
+    const TwoDimensionReal& GetSlotCardRect(int pSlot) const { return mSlotCards[pSlot]; }
+    const TwoDimensionReal& GetPencilRect(int pSlot) const { return mPencils[pSlot]; }
+    static float GetCardLeft(int pSlot) { return cxCardLft + cxCardStep * static_cast<float>(pSlot); }
 
     static void HookToLuaState(lua_State* pLuaState);
 
@@ -142,7 +159,7 @@ private:
     void RenderGallery();
     void UpdateLoadMenu();
     void RenderLoadMenu();
-    void RenderRefusedSlot(const char* pRefusal, float pX, bool pSelected, float pAlpha);
+    void RenderRefusedSlot(const char* pRefusal, int pSlot, bool pSelected, float pAlpha);
     void RenderTitle();
     bool IsTitleButtonShown(int pButton) const;
     void ClearPreviews();

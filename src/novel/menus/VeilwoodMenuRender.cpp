@@ -177,22 +177,22 @@ void VeilwoodMenu::RenderLoadMenu()
 
     for (int k = 0; k < cxSlots; k++) {
         const SlotPreview& rPreview = mPreviews[k];
-        const float tX = 321.0f + 270.0f * k;
+        const float tX = GetCardLeft(k);
         const bool tSelected = mSelectedSlot == k;
         if (!rPreview.mPlayerName[0]) {
-            if (rPreview.rRefusal) RenderRefusedSlot(rPreview.rRefusal, tX, tSelected, tAlpha);
+            if (rPreview.rRefusal) RenderRefusedSlot(rPreview.rRefusal, k, tSelected, tAlpha);
             continue;
         }
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
-        if (tSelected) rImages[cxImgLoadSelected]->Draw(tX - 35.0f, 158.0f);
-        veilwood::DrawStretched(rPreview.rBackground, tX, 193.0f, tX + 227.0f, 363.0f);
+        if (tSelected) rImages[cxImgLoadSelected]->Draw(mSlotCards[k].mLft, mSlotCards[k].mTop);
+        veilwood::DrawStretched(rPreview.rBackground, tX, 193.0f, tX + cxCardPictureW, 363.0f);
         if (tSelected) KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, tAlpha);
         else KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
         // The name is the player's own text: drawn as it stands, never as a format.
         rFont40->DrawText(tX + 112.0f, 378.0f, cxFontCenterX, 1.0f, rPreview.mPlayerName);
         rFont40->DrawText(tX + 112.0f, 419.0f, cxFontCenterX, 1.0f, rPreview.mPlayTime);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
-        if (tSelected && !xImmediateRename) rImages[cxImgLoadPencil]->Draw(tX + 229.0f, 454.0f);
+        if (tSelected && !xImmediateRename) rImages[cxImgLoadPencil]->Draw(mPencils[k].mLft, mPencils[k].mTop);
     }
     KestrelColor::ClearMixer();
     if (xImmediateRename) return;
@@ -210,17 +210,18 @@ void VeilwoodMenu::RenderLoadMenu()
     }
 }
 
-void VeilwoodMenu::RenderRefusedSlot(const char* pRefusal, float pX, bool pSelected, float pAlpha)
+void VeilwoodMenu::RenderRefusedSlot(const char* pRefusal, int pSlot, bool pSelected, float pAlpha)
 {
     // A file is there that a load refuses: its card says so where a picture, the
     // name and the play time would be.
+    const float tX = GetCardLeft(pSlot);
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
-    if (pSelected) rImages[cxImgLoadSelected]->Draw(pX - 35.0f, 158.0f);
-    BirchBitmap::DrawRectFill(pX, 193.0f, pX + 227.0f, 363.0f, KestrelColor::MapRGBAF(0.35f, 0.08f, 0.08f, pAlpha));
+    if (pSelected) rImages[cxImgLoadSelected]->Draw(mSlotCards[pSlot].mLft, mSlotCards[pSlot].mTop);
+    BirchBitmap::DrawRectFill(tX, 193.0f, tX + cxCardPictureW, 363.0f, KestrelColor::MapRGBAF(0.35f, 0.08f, 0.08f, pAlpha));
     if (pSelected) KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, pAlpha);
     else KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
-    const float cxRoom = 227.0f;
-    rFont40->DrawText(pX + 112.0f, 378.0f, cxFontCenterX, ScaleToFit(rFont40, cxRefusedCaption, cxRoom), cxRefusedCaption);
-    rFont20->DrawText(pX + 112.0f, 424.0f, cxFontCenterX, ScaleToFit(rFont20, pRefusal, cxRoom), pRefusal);
+    const float cxRoom = cxCardPictureW;
+    rFont40->DrawText(tX + 112.0f, 378.0f, cxFontCenterX, ScaleToFit(rFont40, cxRefusedCaption, cxRoom), cxRefusedCaption);
+    rFont20->DrawText(tX + 112.0f, 424.0f, cxFontCenterX, ScaleToFit(rFont20, pRefusal, cxRoom), pRefusal);
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
 }

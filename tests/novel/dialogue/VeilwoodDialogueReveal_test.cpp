@@ -287,7 +287,8 @@ TEST_F(VeilwoodDialogueTest, FactoryZeroReturnsToANewGameButKeepsRemaps)
     EXPECT_STREQ(mDialogue->GetVoiceCue(), "Voice|Thought");
     EXPECT_FALSE(mDialogue->IsTyping());
     EXPECT_STREQ(mDialogue->GetSlotName(2), nullptr);
-    EXPECT_STREQ(mDialogue->GetSpeaker(), "Mei");
+    // The speaker goes with the game: the next game's first thought sets its kind again.
+    EXPECT_STREQ(mDialogue->GetSpeaker(), "Nobody");
     mDialogue->AppendDialogue("[CRASH]x");
     TicksToComplete();
     EXPECT_EQ(Played("World|Crash"), 1);

@@ -38,6 +38,16 @@ protected:
             mDialogue->AddDiscoveredObject(tName.c_str(), "Root/Images/Backgrounds/All/Classroom", mSpot.c_str(), tName.c_str());
         }
     }
+    // A click on the bottom bar comes after the mouse has raised it to its place, as
+    // a player's does: the lowered bar takes clicks only where it is drawn.
+    void ClickAt(float pX, float pY)
+    {
+        if (pY >= 600.0f && !mDialogue->IsTalking()) {
+            Hover(pX, pY);
+            Ticks(VeilwoodDialogue::cxBarTicks);
+        }
+        VeilwoodStoryTest::ClickAt(pX, pY);
+    }
     std::string mSpot;
 };
 
@@ -215,6 +225,8 @@ TEST_F(VeilwoodInvestigationTest, AReturnToTheTitleClosesTheScreenWithItsCloseUp
     Hover(20.0f, 300.0f);
     Ticks(3);
     mDialogue->ActivateTalkingMode();
+    // Talking closed the close-up; a found object shown again opens it over the panel.
+    mDialogue->AddDiscoveredObject("Found0", "Root/Images/Backgrounds/All/Classroom", mSpot.c_str(), "Found0");
     ClickAt(950.0f, 300.0f);
     ClickAt(700.0f, 300.0f);
     ASSERT_NE(mDialogue->GetCloseupObject(), nullptr);

@@ -196,8 +196,8 @@ TEST_F(VeilwoodLevelDraw, ALoadPreviewShowsItsBackgroundInItsCard)
     ClickAt(100.0f, 350.0f);
     Ticks(15);
     ASSERT_EQ(rMenu->GetScreen(), VeilwoodMenu::cxScreenLoad);
-    // The card of slot 0 spans (321, 193) to (548, 363).
-    RenderPiece([&] { rMenu->Render(); }, 300, 180);
+    // The card of slot 0 spans (306, 193) to (533, 363).
+    RenderPiece([&] { rMenu->Render(); }, 285, 180);
     EXPECT_EQ(At(40, 40).mR, 200);
     EXPECT_EQ(At(10, 40).mR, 0);
     // Slot 1 holds no save: its card shows no picture.

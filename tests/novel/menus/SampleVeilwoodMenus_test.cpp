@@ -4,6 +4,7 @@
 // and which settings a return to the title keeps.
 #include "SampleVeilwoodFixture.h"
 
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace veilwoodtest;
@@ -340,4 +341,71 @@ TEST_F(SampleVeilwoodMenus, TheTitleGalleryAndLoadWordsStayInTheirBoxes)
     ASSERT_EQ(tLines.size(), 2u);
     EXPECT_GE(tLines[1].first - tLines[0].second, 4);
     EXPECT_LE(tLines[1].second, cxCanvasH - 4);
+}
+
+// --- The save cards -------------------------------------------------------------------
+
+TEST_F(SampleVeilwoodMenus, EachPencilAnswersWhereItIsDrawnAndEachFrameStaysInThePanel)
+{
+    // A game played to its first save, which then fills all three slots.
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    ASSERT_TRUE(PlayUntil([this] { return Story() && !strcmp(Story()->GetCheckpointName(), "Harbour"); }));
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    const std::string tSave = ktest::TempDir::Read("Saves/Save00.blf");
+    ASSERT_FALSE(tSave.empty());
+    for (const char* rPath : {"Saves/Save01.blf", "Saves/Save02.blf"}) {
+        FILE* tFile = fopen(rPath, "wb");
+        ASSERT_NE(tFile, nullptr);
+        fwrite(tSave.data(), 1, tSave.size(), tFile);
+        fclose(tFile);
+    }
+    Rest();
+    Click(200, 360);
+    VeilwoodMenu* rTitle = Title();
+    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    const Placed tPanel = PlacedAt(Image("Root/Images/UI/LoadMenu/Backing"));
+
+    auto IsFrame = [](const uint8_t* pPixel) { return abs(pPixel[0] - 200) <= 8 && abs(pPixel[1] - 200) <= 8 && abs(pPixel[2] - 210) <= 8; };
+    auto IsPencil = [](const uint8_t* pPixel) { return abs(pPixel[0] - 230) <= 12 && abs(pPixel[1] - 200) <= 12 && abs(pPixel[2] - 60) <= 12; };
+    for (int k = 0; k < VeilwoodMenu::cxSlots; k++) {
+        SCOPED_TRACE(k);
+        ASSERT_STREQ(rTitle->GetPreview(k).mPlayerName, "Vor");
+        // The card chosen by a click on its picture.
+        Click(static_cast<int>(VeilwoodMenu::GetCardLeft(k)) + 113, 280);
+        ASSERT_EQ(rTitle->GetSelectedSlot(), k);
+        Rest();
+        const Shot tShot = Capture();
+
+        // The frame's fill, under the play time, runs from its left border to its right:
+        // border and all inside the panel.
+        const int cxRow = 481;
+        int tFrameLft = cxCanvasW, tFrameRgt = -1;
+        for (int x = 0; x < cxCanvasW; x++) {
+            if (!IsFrame(tShot.At(x, cxRow))) continue;
+            tFrameLft = std::min(tFrameLft, x);
+            tFrameRgt = std::max(tFrameRgt, x);
+        }
+        ASSERT_GE(tFrameRgt, 0) << "no frame drawn";
+        EXPECT_GE(tFrameLft - 4, static_cast<int>(tPanel.mLft));
+        EXPECT_LE(tFrameRgt + 4, static_cast<int>(tPanel.mRgt) - 1);
+
+        // The pencil is drawn inside the frame; a click on what is drawn asks for the rename
+        // and keeps the card.
+        int tLft = cxCanvasW, tRgt = -1, tTop = cxCanvasH, tBot = -1;
+        for (int y = 430; y < 510; y++) {
+            for (int x = 0; x < cxCanvasW; x++) {
+                if (!IsPencil(tShot.At(x, y))) continue;
+                tLft = std::min(tLft, x), tRgt = std::max(tRgt, x), tTop = std::min(tTop, y), tBot = std::max(tBot, y);
+            }
+        }
+        ASSERT_GE(tRgt, 0) << "no pencil drawn";
+        EXPECT_GT(tLft, tFrameLft);
+        EXPECT_LT(tRgt, tFrameRgt);
+        ASSERT_FALSE(VeilwoodMenu::xImmediateRename);
+        Click((tLft + tRgt) / 2, (tTop + tBot) / 2);
+        EXPECT_TRUE(VeilwoodMenu::xImmediateRename);
+        EXPECT_EQ(rTitle->GetSelectedSlot(), k);
+        VeilwoodMenu::xImmediateRename = false;
+    }
 }

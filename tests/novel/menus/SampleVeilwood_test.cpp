@@ -70,7 +70,9 @@ TEST_F(SampleVeilwood, TheTitleStartsANewGameAndLoadsItsCheckpoint)
     EXPECT_GT(VeilwoodLevel::xPlayTime, 0);
     ASSERT_TRUE(PlayUntil([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }));
     EXPECT_EQ(VeilwoodDialogue::Fetch()->GetInvestigationObjects()->GetListSize(), 3);
-    // Home from the pier: the talk on the harbour begins.
+    // Home from the pier, the bar risen under the mouse: the talk on the harbour begins.
+    mControls->SetMouseCoordsByCanvas(960, 650, 0);
+    for (int i = 0; i < VeilwoodDialogue::cxBarTicks; i++) Tick();
     Click(960, 650);
     EXPECT_FALSE(VeilwoodDialogue::Fetch()->IsInvestigating());
     EXPECT_NE(VeilwoodDialogue::Fetch()->GetCharacter("Mei"), nullptr);
@@ -134,7 +136,7 @@ TEST_F(SampleVeilwood, TheTextBoxHoldsTheLinesAsTheyWrap)
         const float tRight = 76.0f + rFont->GetTextWidth(rDialogue->GetLine(l));
         EXPECT_LE(tRight, tBox.mRgt - 8.0f) << rDialogue->GetLine(l);
         // Just past the line's end the player sees the box, as at its left margin.
-        const int tY = 594 + 35 * l + 20;
+        const int tY = 594 + 45 * l + 20;
         EXPECT_TRUE(tShot.IsNear(static_cast<int>(tRight) + 4, tY, tInside[0], tInside[1], tInside[2], 12))
             << rDialogue->GetLine(l);
     }
@@ -227,8 +229,10 @@ TEST_F(SampleVeilwood, TheCastStandsAtPortraitSize)
 {
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
-    // Home from the pier, where Mei steps in.
+    // Home from the pier, the bar risen under the mouse, where Mei steps in.
     ASSERT_TRUE(PlayUntil([rDialogue] { return rDialogue->IsInvestigating(); }));
+    mControls->SetMouseCoordsByCanvas(968, 651, 0);
+    for (int i = 0; i < VeilwoodDialogue::cxBarTicks; i++) Tick();
     Click(968, 651);
     ASSERT_TRUE(PlayUntil([rDialogue] { return rDialogue->GetSlotName(2) && !rDialogue->IsTyping(); }));
     VeilwoodDialogueCharacter* rMei = rDialogue->GetCharacter("Mei");

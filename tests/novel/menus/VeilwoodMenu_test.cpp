@@ -248,10 +248,11 @@ TEST_F(VeilwoodMenuTest, ThePencilOfTheSelectedCardRequestsARename)
     Title();
     OpenLoadScreen();
     VeilwoodMenu* rMenu = ActiveMenu();
-    ClickAt(555.0f, 460.0f);
+    const TwoDimensionReal tPencil = rMenu->GetPencilRect(0);
+    ClickAt(tPencil.mXCenter, tPencil.mYCenter);
     EXPECT_EQ(rMenu->GetSelectedSlot(), 0);
     EXPECT_FALSE(VeilwoodMenu::xImmediateRename);
-    ClickAt(555.0f, 460.0f);
+    ClickAt(tPencil.mXCenter, tPencil.mYCenter);
     EXPECT_TRUE(VeilwoodMenu::xImmediateRename);
     // A press elsewhere clears the selection; the request stays.
     ClickAt(200.0f, 700.0f);

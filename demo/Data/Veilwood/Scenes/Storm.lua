@@ -1,7 +1,15 @@
 -- The checkpoint "Storm", reached once the player has given a name. Passing here ends
--- a load's fast-forward. Mei repeats the name, a tag of the scene's own rolls the
--- thunder, a second speaker joins her, and a decision picks the branch (Choice.lua).
+-- a load's fast-forward; the game is then saved, by a new game and by a load alike,
+-- so that a name changed at the load (its entry opens before anything here runs) is kept.
+-- Mei repeats the name, a tag of the scene's own rolls the thunder, a second speaker
+-- joins her, and a decision picks the branch (Choice.lua).
 VeilwoodLevel_FlagCheckpoint("Storm")
+-- Waits while the name entry is open: a rename asked for at the load is typed first.
+Cutscene_CreateEvent("Blocker")
+DL_PopActiveObject()
+Cutscene_CreateEvent("Checkpoint")
+    REvent_SetProperty("InstructionExec", "VeilwoodLevel_SaveCheckpoint('Storm', 'Data/Veilwood/Scenes/Storm.lua', 'Harbour')")
+DL_PopActiveObject()
 local sSay = "Data/Veilwood/Say.lua"
 local sChoice = "Data/Veilwood/Scenes/Choice.lua"
 Dia_SetProperty("Add Tag Remap", "[THUNDER]", "[SFX|World|Crash]")
