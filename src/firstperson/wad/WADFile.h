@@ -177,7 +177,7 @@ public:
     // width or height below 1 or above the largest texture side, for a size its
     // patches cannot justify (see cxUnjustifiedSide), and for one past the
     // activation's budget (ChargeTexels), or whose placements would write more texels
-    // than the budget holds (GetTexelBytesPlaced). Patch pictures that do not fit their
+    // than the budget holds (GetTexelsPlaced). Patch pictures that do not fit their
     // lumps or the budget are skipped.
     std::vector<uint8_t> ComposeWallTexture(const WAD_Texture_Definition& pDefinition);
     // A texture side may reach past its patches up to the next power of two (the
@@ -225,15 +225,15 @@ public:
     // cxBudgetBytesPerFileByte for each byte of the map files read. Real maps, the
     // sample among them, stay far inside this; a few bytes claiming gigabytes do not.
     // The bytes walked in picture posts, and the texels the patch placements of wall
-    // textures write (four bytes each), are held to the same figure, so columns that
-    // share long runs of posts, or one patch placed thousands of times over a large
-    // texture, cannot keep activation busy for minutes either.
+    // textures write (one each: writing costs time, not memory), are held to the same
+    // figure, so columns that share long runs of posts, or one patch placed thousands
+    // of times over a large texture, cannot keep activation busy for minutes either.
     static constexpr uint64_t cxBudgetAllowance = 32ull * 1024 * 1024;
     static constexpr uint64_t cxBudgetBytesPerFileByte = 16;
     uint64_t GetActivationBudget() const { return cxBudgetAllowance + cxBudgetBytesPerFileByte * mFileBytes; }
     uint64_t GetTexelBytesMade() const { return mTexelBytesMade; }
     uint64_t GetPictureBytesWalked() const { return mPictureBytesWalked; }
-    uint64_t GetTexelBytesPlaced() const { return mTexelBytesPlaced; }
+    uint64_t GetTexelsPlaced() const { return mTexelsPlaced; }
     // Books w x h texels of the named texture, flat or picture; false (reported with
     // one line naming it and the budget) when they would pass the budget.
     bool ChargeTexels(const char* pCaller, const char* pKind, const char* pName, int pWidth, int pHeight);
@@ -489,7 +489,7 @@ private:
     uint64_t mFileBytes = 0;
     uint64_t mTexelBytesMade = 0;
     uint64_t mPictureBytesWalked = 0;
-    uint64_t mTexelBytesPlaced = 0;
+    uint64_t mTexelsPlaced = 0;
     int mReportedLines = 0;
     int mHeldBackLines = 0;
     // The patch pictures of the activation, each decoded once; null for a refused one.

@@ -93,7 +93,7 @@ void WADFile::ResetActivationBudget()
 {
     mTexelBytesMade = 0;
     mPictureBytesWalked = 0;
-    mTexelBytesPlaced = 0;
+    mTexelsPlaced = 0;
     mPatchPictures.clear();
 }
 
@@ -536,8 +536,8 @@ std::vector<uint8_t> WADFile::ComposeWallTexture(const WAD_Texture_Definition& p
     }
 
     // A placement draws only the part of its decoded picture that falls on the canvas,
-    // and every texel of that part is visited: what all placements visit, four bytes a
-    // texel, is held to the budget before anything is made.
+    // and every texel of that part is visited: what all placements visit is held to the
+    // budget before anything is made.
     struct Overlap
     {
         int mFirstColumn;
@@ -554,19 +554,19 @@ std::vector<uint8_t> WADFile::ComposeWallTexture(const WAD_Texture_Definition& p
     for (const Drawable& rDrawable : tDrawables) {
         const Overlap tOverlap = tOverlapOf(rDrawable);
         if (tOverlap.mEndColumn <= tOverlap.mFirstColumn || tOverlap.mEndRow <= tOverlap.mFirstRow) continue;
-        tPlaced += 4ull * static_cast<uint64_t>(tOverlap.mEndColumn - tOverlap.mFirstColumn) *
+        tPlaced += static_cast<uint64_t>(tOverlap.mEndColumn - tOverlap.mFirstColumn) *
                    static_cast<uint64_t>(tOverlap.mEndRow - tOverlap.mFirstRow);
     }
     const uint64_t tBudget = GetActivationBudget();
-    if (mTexelBytesPlaced + tPlaced > tBudget) {
-        ReportLimited("WADFile:ComposeWallTexture - Error, texture %s of %s places %i patches writing %llu bytes of texels, "
-                      "past the activation's budget of %llu bytes.\n",
+    if (mTexelsPlaced + tPlaced > tBudget) {
+        ReportLimited("WADFile:ComposeWallTexture - Error, texture %s of %s places %i patches writing %llu texels, past the "
+                      "activation's budget of %llu.\n",
                       pDefinition.mName, rLumpName, static_cast<int>(tDrawables.size()),
                       static_cast<unsigned long long>(tPlaced), static_cast<unsigned long long>(tBudget));
         return tCanvas;
     }
     if (!ChargeTexels("WADFile:ComposeWallTexture", "texture", pDefinition.mName, tWidth, tHeight)) return tCanvas;
-    mTexelBytesPlaced += tPlaced;
+    mTexelsPlaced += tPlaced;
 
     // Transparent white where no patch draws.
     tCanvas.assign(static_cast<size_t>(tWidth) * tHeight * 4, 255);

@@ -124,10 +124,10 @@ TEST_F(WADActivationBudget, PatchlessDefinitionsDrawOnTheBudgetUntilItIsSpent)
     EXPECT_NE(mFile->GetWallTextures()[130].mTexture, nullptr);
     EXPECT_EQ(mFile->GetWallTextures()[131].mTexture, nullptr);
     // The first refusals are named, the rest counted in one line. WALL1 is not
-    // defined: it is missing, one more of the rest.
+    // defined and the file has no TEXTURE2: two more of the rest.
     EXPECT_EQ(CountLines(tText, "past the activation's budget of " + std::to_string(BudgetFor(tWad.size()))), 20) << tText;
     EXPECT_NE(tText.find("texture T131 is 256 x 256, past the activation's budget"), std::string::npos);
-    EXPECT_NE(tText.find("Warning: 850 more lines about missing or refused names, pictures and lumps were not listed.\n"),
+    EXPECT_NE(tText.find("Warning: 851 more lines about missing or refused names, pictures and lumps were not listed.\n"),
               std::string::npos)
         << tText;
     EXPECT_EQ(CountLines(tText, "Error"), 20) << tText;
@@ -258,21 +258,21 @@ TEST_F(WADActivationBudget, MissingNamesAreReportedOnceEachInBoundedLines)
     EXPECT_NE(mFile->GetWallTexture("WALL1"), nullptr);
     EXPECT_EQ(CountLines(tText, "Warning: Flat F"), 20) << tText;
     EXPECT_EQ(CountLines(tText, "Warning: Texture"), 0);
-    EXPECT_NE(tText.find("Warning: 7981 more lines about missing or refused names, pictures and lumps were not listed.\n"),
+    EXPECT_NE(tText.find("Warning: 7982 more lines about missing or refused names, pictures and lumps were not listed.\n"),
               std::string::npos)
         << tText;
 }
 
 // A placement visits every texel of its patch that falls on the canvas, and those
 // visits went uncounted: 3,000 placements of one patch over a 2048-wide texture took
-// 30 s. What the placements write is held to the budget; past it the texture is
-// refused with one line, and the map still activates.
+// 30 s. The texels the placements write, one unit each, are held to the budget; past
+// it the texture is refused with one line, and the map still activates.
 TEST_F(WADActivationBudget, PlacementsWriteTheirTexelsOnTheBudget)
 {
     // Each placement lays 64 columns of a 256 x 64 patch over the whole 64 x 64
-    // texture: 64 x 64 texels of four bytes.
-    constexpr uint64_t cxPlacementBytes = 64 * 64 * 4;
-    for (int tPlacements : {1000, 3000}) {
+    // texture: 64 x 64 texels.
+    constexpr uint64_t cxPlacementTexels = 64 * 64;
+    for (int tPlacements : {1000, 10000}) {
         SCOPED_TRACE(tPlacements);
         std::vector<PatchUse> tUses;
         for (int i = 0; i < tPlacements; i++) tUses.push_back({-(i % 192), 0, 0});
@@ -283,16 +283,16 @@ TEST_F(WADActivationBudget, PlacementsWriteTheirTexelsOnTheBudget)
         const std::string tWad = Wad(Join(tLumps, BinaryRoom("E1M1", "")));
         const std::string tText = Activate(tWad);
         ASSERT_TRUE(mFile->IsLevelActive());
-        const uint64_t tWritten = cxPlacementBytes * static_cast<uint64_t>(tPlacements);
+        const uint64_t tWritten = cxPlacementTexels * static_cast<uint64_t>(tPlacements);
         const bool tFits = tWritten <= BudgetFor(tWad.size());
         EXPECT_EQ(tFits, tPlacements == 1000);
         EXPECT_EQ(mFile->GetWallTexture("WALL1") != nullptr, tFits);
-        EXPECT_EQ(mFile->GetTexelBytesPlaced(), tFits ? tWritten : 0u);
+        EXPECT_EQ(mFile->GetTexelsPlaced(), tFits ? tWritten : 0u);
         // The patch itself is still decoded once; a refused texture makes no canvas.
         EXPECT_EQ(mFile->GetTexelBytesMade(), cxRoomFlats + 256 * 64 * 4 + (tFits ? 64 * 64 * 4 : 0));
-        const std::string tLine = "WADFile:ComposeWallTexture - Error, texture WALL1 of TEXTURE1 places 3000 patches writing " +
-                                  std::to_string(tWritten) + " bytes of texels, past the activation's budget of " +
-                                  std::to_string(BudgetFor(tWad.size())) + " bytes.\n";
+        const std::string tLine = "WADFile:ComposeWallTexture - Error, texture WALL1 of TEXTURE1 places 10000 patches writing " +
+                                  std::to_string(tWritten) + " texels, past the activation's budget of " +
+                                  std::to_string(BudgetFor(tWad.size())) + ".\n";
         EXPECT_EQ(CountLines(tText, "Error"), tFits ? 0 : 1) << tText;
         EXPECT_EQ(tText.find(tLine) != std::string::npos, !tFits) << tText;
         EXPECT_EQ(mFile->GetWalls().size(), 4u);
@@ -435,7 +435,9 @@ TEST_F(WADActivationBudget, EveryMessageAboutTheMapKeepsToTheLineLimit)
         const std::string tCount = "Warning: " + std::to_string(rCase.mHeldBack) +
                                    " more lines about missing or refused names, pictures and lumps were not listed.\n";
         EXPECT_EQ(CountLines(tText, "were not listed"), rCase.mHeldBack > 0 ? 1 : 0) << tText;
-        if (rCase.mHeldBack > 0) EXPECT_NE(tText.find(tCount), std::string::npos) << tText;
+        if (rCase.mHeldBack > 0) {
+            EXPECT_NE(tText.find(tCount), std::string::npos) << tText;
+        }
     }
 }
 

@@ -154,12 +154,12 @@ TEST_F(WADThings, EachSpriteNameIsLookedUpAndMeasuredOnce)
     }
     EXPECT_EQ(tCounted[0], 5);
     EXPECT_EQ(tCounted[2], 5);
-    size_t tFirst = tPrinted.find("could not find lump BON1A0");
-    ASSERT_NE(tFirst, std::string::npos) << tPrinted;
-    EXPECT_EQ(tPrinted.find("could not find lump BON1A0", tFirst + 1), std::string::npos) << tPrinted;
-    tFirst = tPrinted.find("WADFile:DecodeSprite - Error, column 3 of picture CANDA0 runs past the end of its lump.\n");
-    ASSERT_NE(tFirst, std::string::npos) << tPrinted;
-    EXPECT_EQ(tPrinted.find("picture CANDA0", tFirst + 1), std::string::npos) << tPrinted;
+    for (const std::string tLine : {"WADFile:LoadThingSprites - Error, could not find lump BON1A0.\n",
+                                    "WADFile:DecodeSprite - Error, column 3 of picture CANDA0 runs past the end of its lump.\n"}) {
+        const size_t tFirst = tPrinted.find(tLine);
+        ASSERT_NE(tFirst, std::string::npos) << tPrinted;
+        EXPECT_EQ(tPrinted.find(tLine.substr(tLine.size() - 30), tFirst + tLine.size()), std::string::npos) << tPrinted;
+    }
 }
 
 TEST_F(WADThings, TheThingTableHasItsTwentyRows)
