@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -224,8 +225,8 @@ std::string RefusedSprite(int pThings)
                          Room(Things(pThings, 34))));
 }
 
-// Item 9: a text map of pLinedefs linedefs each with a key the reader does not know.
-std::string UnknownLinedefKeys(int pLinedefs)
+// Item 9: a text map whose last linedef holds pKeys keys the reader does not know.
+std::string UnknownLinedefKeys(int pKeys)
 {
     std::string tText = "namespace = \"zdoom\";\n";
     const int tCorners[4][2] = {{0, 0}, {128, 0}, {128, 128}, {0, 128}};
@@ -238,7 +239,9 @@ std::string UnknownLinedefKeys(int pLinedefs)
         tText += "sidedef\n{\nsector = 0;\ntexturemiddle = \"WALL1\";\n}\n";
     }
     tText += "sector\n{\nheightfloor = 0;\nheightceiling = 128;\ntexturefloor = \"FLOOR1\";\ntextureceiling = \"CEIL1\";\n}\n";
-    for (int i = 0; i < pLinedefs; i++) tText += "linedef\n{\nnote = 1;\n}\n";
+    tText += "linedef\n{\n";
+    for (int i = 0; i < pKeys; i++) tText += "k" + std::to_string(i) + "=1;\n";
+    tText += "}\n";
     return BuildWad(
         Join(Shared(SharedColumnPicture(16, 16), SmallTextureSet()), {{"E1M1", ""}, {"TEXTMAP", tText}, {"ENDMAP", ""}}));
 }
@@ -275,14 +278,19 @@ public:
     }
     CountedStderr(const CountedStderr&) = delete;
     CountedStderr& operator=(const CountedStderr&) = delete;
-    // Puts standard error back and gives the lines written meanwhile.
+    // Puts standard error back and gives the lines written meanwhile that speak of the
+    // map's content (an error, a warning or the change to a text map), leaving out the
+    // activation's own progress lines.
     int Lines()
     {
         Restore();
         if (!mFile) return 0;
         int tLines = 0;
         rewind(mFile);
-        for (int tChar = fgetc(mFile); tChar != EOF; tChar = fgetc(mFile)) tLines += tChar == '\n';
+        char tLine[1024];
+        while (fgets(tLine, sizeof(tLine), mFile)) {
+            tLines += strstr(tLine, "Error") || strstr(tLine, "Warning") || strstr(tLine, "-->");
+        }
         return tLines;
     }
 
@@ -301,8 +309,10 @@ private:
 };
 
 // Reads the file and begins level 0 once an iteration, with a data library and camera
-// manager in place, as the game does. The slowest iteration, the most memory one
-// added, the rule's limit for this map and the lines of the last one are the counters.
+// manager in place, as the game does. The counters: the slowest iteration, the peak
+// resident size of the process while one ran (all of it, as the rule counts it) and
+// what one added to it, the rule's memory limit for this map, and the lines about the
+// map's content the last one printed.
 void ReadAndActivateEachIteration(benchmark::State& pState, const ScratchFile& pFile, size_t pBytes)
 {
     if (!EnsureBenchContext()) {
@@ -320,6 +330,7 @@ void ReadAndActivateEachIteration(benchmark::State& pState, const ScratchFile& p
     Global::Shared()->gCameraManager = &tCameras;
     double tSlowest = 0.0;
     double tPeakMB = 0.0;
+    double tAddedMB = 0.0;
     int tLines = 0;
     for (auto _ : pState) {
         pState.PauseTiming();
@@ -345,12 +356,14 @@ void ReadAndActivateEachIteration(benchmark::State& pState, const ScratchFile& p
             return;
         }
         if (tSeconds > tSlowest) tSlowest = tSeconds;
-        const double tAdded = benchmem::StatusMB("VmHWM") - tBaseMB;
-        if (tAdded > tPeakMB) tPeakMB = tAdded;
+        const double tPeak = benchmem::StatusMB("VmHWM");
+        if (tPeak > tPeakMB) tPeakMB = tPeak;
+        if (tPeak - tBaseMB > tAddedMB) tAddedMB = tPeak - tBaseMB;
         pState.ResumeTiming();
     }
     pState.counters["seconds"] = tSlowest;
     pState.counters["peak_MB"] = tPeakMB;
+    pState.counters["added_MB"] = tAddedMB;
     pState.counters["limit_MB"] = 256.0 + 64.0 * static_cast<double>(pBytes) / (1024.0 * 1024.0);
     pState.counters["map_KB"] = static_cast<double>(pBytes) / 1024.0;
     pState.counters["lines"] = tLines;
