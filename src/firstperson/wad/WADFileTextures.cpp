@@ -458,7 +458,7 @@ const WAD_DecodedPicture* WADFile::FetchPatchPicture(const WAD_Directory_Entry* 
     int tRows = 0;
     std::string tFault;
     if (!MeasurePicture(pPicture, cxCaller, tColumnBytes, tRows, &tFault)) {
-        ReportLimited("%s", tFault.c_str());
+        if (!tFault.empty()) ReportLimited("%s", tFault.c_str());
         return nullptr;
     }
     uint64_t tWalk = 0;

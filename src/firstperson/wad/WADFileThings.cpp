@@ -174,7 +174,7 @@ std::vector<uint8_t> WADFile::DecodeSprite(const WAD_Directory_Entry* pEntry, in
     std::string tFault;
     if (!pEntry) return tCanvas;
     if (!MeasurePicture(pEntry, cxCaller, tColumnBytes, tReachedRows, &tFault)) {
-        ReportLimited("%s", tFault.c_str());
+        if (!tFault.empty()) ReportLimited("%s", tFault.c_str());
         return tCanvas;
     }
     const int tWidth = ReadI16(pEntry->mData.get());
