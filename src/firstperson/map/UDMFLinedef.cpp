@@ -2,7 +2,6 @@
 // index check every later stage can rely on.
 #include "firstperson/map/UDMFLinedef.h"
 
-#include "core/base/DebugManager.h"
 #include "firstperson/map/UDMFSidedef.h"
 #include "firstperson/map/UDMFValues.h"
 
@@ -28,9 +27,9 @@ void UDMFLinedef::Initialize()
     for (int& rArg : mArgs) rArg = 0;
 }
 
-void UDMFLinedef::HandleProperty(const char* pKey, const char* pOperator, const char* pValue)
+bool UDMFLinedef::HandleProperty(const char* pKey, const char* pOperator, const char* pValue)
 {
-    if (!pKey || !pOperator || !pValue || !pKey[0] || !pOperator[0] || !pValue[0]) return;
+    if (!pKey || !pOperator || !pValue || !pKey[0] || !pOperator[0] || !pValue[0]) return true;
 
     struct IntKey
     {
@@ -45,43 +44,42 @@ void UDMFLinedef::HandleProperty(const char* pKey, const char* pOperator, const 
     for (const IntKey& rKey : cxIntKeys) {
         if (UDMFSameKey(pKey, rKey.mName)) {
             this->*rKey.mField = UDMFToInt(pValue);
-            return;
+            return true;
         }
     }
     if (!strncasecmp(pKey, "arg", 3)) {
         // Only arg0 to arg4 exist; other arg keys (arg5, arg0str) are silently passed over.
         if (pKey[3] >= '0' && pKey[3] <= '4' && pKey[4] == '\0') mArgs[pKey[3] - '0'] = UDMFToInt(pValue);
-        return;
+        return true;
     }
     // The flags are set by being named, whatever their value: "dontpegtop = false;" sets it.
     if (UDMFSameKey(pKey, "dontpegtop")) {
         mDontPegTop = true;
-        return;
+        return true;
     }
     if (UDMFSameKey(pKey, "dontpegbottom")) {
         mDontPegBottom = true;
-        return;
+        return true;
     }
-    if (UDMFSameKey(pKey, "twosided") || UDMFSameKey(pKey, "blocking")) return;
-    DebugManager::ForcePrint("UDMFLinedef:HandleProperty - Warning, unknown property %s.\n", pKey);
+    return UDMFSameKey(pKey, "twosided") || UDMFSameKey(pKey, "blocking");
 }
 
-void UDMFLinedef::ResolveSpecials()
+bool UDMFLinedef::ResolveSpecials()
 {
-    if (mSpecial == 0) return;
+    if (mSpecial == 0) return true;
     if (mSpecial == 160) {
         mIs3DFloor = true;
         mFloor3DTag = mArgs[0];
         mFloor3DType = mArgs[1];
         mFloor3DAlpha = 1.0f;
-        return;
+        return true;
     }
     if (mSpecial == 181) {
         if (mArgs[0] == 1 || mArgs[0] == 2) mPlaneAlignFloor = mArgs[0];
         if (mArgs[1] == 1 || mArgs[1] == 2) mPlaneAlignCeiling = mArgs[1];
-        return;
+        return true;
     }
-    DebugManager::ForcePrint("UDMFLinedef:ResolveSpecials - Warning, unknown special %i.\n", mSpecial);
+    return false;
 }
 
 bool UDMFLinedef::Verify(int pVertexCount, int pSidedefCount, const UDMFSidedef* pSidedefs, int pSectorCount)

@@ -26,10 +26,13 @@ struct UDMFLinedef
     int mArgs[cxArgsTotal];
 
     void Initialize();
-    // One "key = value;" of a linedef block; empty parts are ignored.
-    void HandleProperty(const char* pKey, const char* pOperator, const char* pValue);
-    // Special 160 makes a 3D-floor control line, 181 aligns planes; others warn.
-    void ResolveSpecials();
+    // One "key = value;" of a linedef block; empty parts are ignored. False for a key
+    // the reader does not know, which the caller reports through its limited reporter:
+    // a map may hold thousands.
+    bool HandleProperty(const char* pKey, const char* pOperator, const char* pValue);
+    // Special 160 makes a 3D-floor control line, 181 aligns planes; false for any
+    // other special but 0, which the caller reports likewise.
+    bool ResolveSpecials();
     // Every index the line holds lies inside the arrays it names; the result is kept.
     bool Verify(int pVertexCount, int pSidedefCount, const UDMFSidedef* pSidedefs, int pSectorCount);
     bool IsVerified() const { return mVerified; }

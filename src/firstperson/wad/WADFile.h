@@ -160,14 +160,25 @@ public:
     // The distinct names the sectors (or sidedefs) use, in first-use order.
     std::vector<const char*> GetFlatTexturesNeeded() const;
     std::vector<const char*> GetWallTexturesNeeded() const;
-    // The definitions of a definition lump; a count, offset or patch running past
-    // the lump ends that item.
+    // The definitions of a definition lump, in offset order; a count or patch running
+    // past the lump ends that item, and an offset IndexTextureDefinitions refuses is
+    // left out.
     static std::vector<WAD_Texture_Definition> ReadTextureDefinitions(const WAD_Directory_Entry* pEntry);
+    // The offsets of a definition lump's definitions, in list order, read no further
+    // than each definition's name and extent. An offset whose header runs past the
+    // lump, or whose definition repeats or overlaps one already taken, is refused and
+    // counted in sRefused: no byte of the lump belongs to two definitions, so reading
+    // every definition taken copies no more patch records than the lump holds.
+    static std::vector<uint32_t> IndexTextureDefinitions(const WAD_Directory_Entry* pEntry, int& sRefused);
+    // One definition at an offset IndexTextureDefinitions took; false (rOut empty)
+    // for an offset whose header does not fit the lump.
+    static bool ReadTextureDefinitionAt(const WAD_Directory_Entry* pEntry, uint32_t pOffset, WAD_Texture_Definition& rOut);
     // The texels of one wall texture, bottom row first, four bytes each; empty for a
     // width or height below 1 or above the largest texture side, for a size its
     // patches cannot justify (see cxUnjustifiedSide), and for one past the
-    // activation's budget (ChargeTexels). Patch pictures that do not fit their lumps
-    // or the budget are skipped.
+    // activation's budget (ChargeTexels), or whose placements would write more texels
+    // than the budget holds (GetTexelsPlaced). Patch pictures that do not fit their
+    // lumps or the budget are skipped.
     std::vector<uint8_t> ComposeWallTexture(const WAD_Texture_Definition& pDefinition);
     // A texture side may reach past its patches up to the next power of two (the
     // wrapping size the format is drawn with), and any texture may be this large.
@@ -198,33 +209,45 @@ public:
     // CheckPicture that also gives, for each column, the bytes its posts and end
     // marker take when walked, and the rows below the picture's top its posts reach.
     // Columns may share posts; the measuring reads each byte of the lump at most once.
+    // With sFault given, the line about a picture that does not fit goes there instead
+    // of being printed, for the caller's limited reporter.
     static bool MeasurePicture(const WAD_Directory_Entry* pPicture, const char* pCaller, std::vector<uint64_t>& sColumnBytes,
-                               int& sReachedRows);
+                               int& sReachedRows, std::string* sFault = nullptr);
 
     // --- The activation's budget (WADFileTextures.cpp) ---
+    // The rule every map is held to, however hostile: reading the files and activating
+    // a level take at most 3 s and at most 256 MB plus 64 bytes a map byte of peak
+    // memory, and print at most cxReportedLinesLimit lines about missing or refused
+    // names, pictures and lumps, plus one line counting the rest. The meters below are
+    // how the texture and sprite stages keep to it.
     // Every picture, flat, sprite and composed texture one activation makes costs four
     // bytes a texel, and together they may cost at most cxBudgetAllowance plus
     // cxBudgetBytesPerFileByte for each byte of the map files read. Real maps, the
     // sample among them, stay far inside this; a few bytes claiming gigabytes do not.
-    // The bytes walked in picture posts are held to the same figure, so columns that
-    // share long runs of posts cannot keep activation busy for minutes either.
+    // The bytes walked in picture posts, and the texels the patch placements of wall
+    // textures write (one each: writing costs time, not memory), are held to the same
+    // figure, so columns that share long runs of posts, or one patch placed thousands
+    // of times over a large texture, cannot keep activation busy for minutes either.
     static constexpr uint64_t cxBudgetAllowance = 32ull * 1024 * 1024;
     static constexpr uint64_t cxBudgetBytesPerFileByte = 16;
     uint64_t GetActivationBudget() const { return cxBudgetAllowance + cxBudgetBytesPerFileByte * mFileBytes; }
     uint64_t GetTexelBytesMade() const { return mTexelBytesMade; }
     uint64_t GetPictureBytesWalked() const { return mPictureBytesWalked; }
+    uint64_t GetTexelsPlaced() const { return mTexelsPlaced; }
     // Books w x h texels of the named texture, flat or picture; false (reported with
     // one line naming it and the budget) when they would pass the budget.
     bool ChargeTexels(const char* pCaller, const char* pKind, const char* pName, int pWidth, int pHeight);
     // Whether the walk of a picture's columns, pBytes long, keeps the bytes walked in
     // the budget; reported, naming the picture and the budget, when it does not.
     bool AllowsWalk(const char* pCaller, const char* pName, uint64_t pBytes);
-    // Starts the meters, the picture cache and the line limit of one activation.
+    // Starts the meters and the picture cache of one activation.
     void ResetActivationBudget();
-    // One line about a missing or refused texture, flat or picture, while the
-    // activation has lines left (cxReportedLinesLimit); later ones are only counted.
+    // One line about the map's content (a missing or refused name, picture or lump, an
+    // unknown key or special) while the lines of this reading and activation last
+    // (cxReportedLinesLimit); later ones are only counted.
     void ReportLimited(const char* pFormat, ...) __attribute__((format(printf, 2, 3)));
-    // The line that counts what ReportLimited held back, when it held anything back.
+    // The line that counts what ReportLimited held back, when it held anything back;
+    // it ends the run of lines, so the next reading and activation get their own.
     void ReportHeldBack();
     static constexpr int cxReportedLinesLimit = 20;
     // The texel bytes of one palette index.
@@ -466,6 +489,7 @@ private:
     uint64_t mFileBytes = 0;
     uint64_t mTexelBytesMade = 0;
     uint64_t mPictureBytesWalked = 0;
+    uint64_t mTexelsPlaced = 0;
     int mReportedLines = 0;
     int mHeldBackLines = 0;
     // The patch pictures of the activation, each decoded once; null for a refused one.

@@ -291,13 +291,17 @@ void WADFile::SetLevelPointers(int pIndex)
     }
     if (tAllBinary || rPointers.mIsUDMF) rPointers.mLevelIndex = pIndex;
 
+    // The last merged TEXTMAP of the level wins, and the change is told once, however
+    // many a file holds.
+    bool tWentToUDMF = false;
     for (int i = 0; i < static_cast<int>(mLumps.size()); i++) {
         if (strcasecmp(mLumps[i].mName, "TEXTMAP") || mLumps[i].mLevelTag != pIndex) continue;
         rPointers.mIsUDMF = true;
         rPointers.mLevelIndex = pIndex;
         rPointers.mLumps[WAD_LevelPointers::cTextMap] = i;
-        fputs("--> This level went from WAD to UDMF.\n", stderr);
+        tWentToUDMF = true;
     }
+    if (tWentToUDMF) ReportLimited("--> This level went from WAD to UDMF.\n");
 
     const WAD_Directory_Entry* rThings = GetLump(rPointers.mLumps[WAD_LevelPointers::cThings]);
     DebugManager::Print(" Size: %i Things: %i\n", rThings ? static_cast<int>(rThings->mSize) : 0,

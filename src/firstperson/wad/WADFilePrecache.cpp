@@ -157,10 +157,10 @@ WAD_FloorPoly* WADFile::ScanPolygon(int pOutlineNumber, int pStartLinedef, int p
     DebugManager::Print(" Iterated across the polygon!\n");
     DebugManager::Print(" Looking up floor for %i\n", pSector);
     nPolygon->rFloorTexture = GetFlatTexture(rSector.mTextureFloor);
-    if (!nPolygon->rFloorTexture) DebugManager::ForcePrint("Warning: Flat %s was not found!\n", rSector.mTextureFloor);
+    if (!nPolygon->rFloorTexture) ReportLimited("Warning: Flat %s was not found!\n", rSector.mTextureFloor);
     DebugManager::Print(" Looking up ceiling for %i\n", pSector);
     nPolygon->rCeilingTexture = GetFlatTexture(rSector.mTextureCeiling);
-    if (!nPolygon->rCeilingTexture) DebugManager::ForcePrint("Warning: Flat %s was not found!\n", rSector.mTextureCeiling);
+    if (!nPolygon->rCeilingTexture) ReportLimited("Warning: Flat %s was not found!\n", rSector.mTextureCeiling);
     DebugManager::Print(" Storing height data.\n");
     nPolygon->mFloorHeight = static_cast<int16_t>(rSector.mHeightFloor);
     nPolygon->mCeilingHeight = static_cast<int16_t>(rSector.mHeightCeiling);

@@ -14,6 +14,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <unordered_set>
 
 namespace {
@@ -91,8 +93,7 @@ void WADFile::ResetActivationBudget()
 {
     mTexelBytesMade = 0;
     mPictureBytesWalked = 0;
-    mReportedLines = 0;
-    mHeldBackLines = 0;
+    mTexelsPlaced = 0;
     mPatchPictures.clear();
 }
 
@@ -136,8 +137,9 @@ void WADFile::ReportLimited(const char* pFormat, ...)
 
 void WADFile::ReportHeldBack()
 {
+    mReportedLines = 0;
     if (mHeldBackLines < 1) return;
-    DebugManager::ForcePrint("Warning: %i more missing or refused textures, flats and pictures were not listed.\n",
+    DebugManager::ForcePrint("Warning: %i more lines about missing or refused names, pictures and lumps were not listed.\n",
                              mHeldBackLines);
     mHeldBackLines = 0;
 }
@@ -226,45 +228,80 @@ void WADFile::LoadFlats()
     }
 }
 
-std::vector<WAD_Texture_Definition> WADFile::ReadTextureDefinitions(const WAD_Directory_Entry* pEntry)
+std::vector<uint32_t> WADFile::IndexTextureDefinitions(const WAD_Directory_Entry* pEntry, int& sRefused)
 {
-    std::vector<WAD_Texture_Definition> tDefinitions;
-    if (!pEntry || !pEntry->mData || pEntry->mSize < 4) return tDefinitions;
+    sRefused = 0;
+    std::vector<uint32_t> tOffsets;
+    if (!pEntry || !pEntry->mData || pEntry->mSize < 4) return tOffsets;
     const uint8_t* rData = pEntry->mData.get();
     const uint32_t tSize = pEntry->mSize;
     const int32_t tClaimed = ReadI32(rData);
-    if (tClaimed < 1) return tDefinitions;
+    if (tClaimed < 1) return tOffsets;
     const uint32_t tFits = (tSize - 4) / 4;
     const uint32_t tCount = static_cast<uint32_t>(tClaimed) < tFits ? static_cast<uint32_t>(tClaimed) : tFits;
-    tDefinitions.reserve(tCount);
+    // The extents taken so far, start to end; they never overlap.
+    std::map<uint32_t, uint32_t> tTaken;
     for (uint32_t i = 0; i < tCount; i++) {
         const int32_t tOffset = ReadI32(rData + 4 + i * 4);
-        // A definition whose fixed part runs past the lump is left out.
-        if (tOffset < 0 || static_cast<uint64_t>(tOffset) + cxDefinitionHeader > tSize) continue;
-        const uint8_t* rDef = rData + tOffset;
-        WAD_Texture_Definition tDefinition;
-        memcpy(tDefinition.mName, rDef, 8);
-        tDefinition.mName[8] = '\0';
-        memcpy(tDefinition.mLumpName, pEntry->mName, 8);
-        tDefinition.mWidth = ReadI16(rDef + 12);
-        tDefinition.mHeight = ReadI16(rDef + 14);
-        const int16_t tPatchCount = ReadI16(rDef + 20);
-        // Patches running past the lump end the definition's patch list there.
-        const uint64_t tPatchStart = static_cast<uint64_t>(tOffset) + cxDefinitionHeader;
-        const uint64_t tPatchFits = (tSize - tPatchStart) / cxPatchRecord;
-        const uint64_t tPatches = tPatchCount < 1 ? 0 : (static_cast<uint64_t>(tPatchCount) < tPatchFits ? tPatchCount : tPatchFits);
-        tDefinition.mPatches.resize(tPatches);
-        for (uint64_t p = 0; p < tPatches; p++) {
-            const uint8_t* rPatch = rData + tPatchStart + p * cxPatchRecord;
-            WAD_Texture_Patch& rOut = tDefinition.mPatches[p];
-            rOut.mOriginX = ReadI16(rPatch);
-            rOut.mOriginY = ReadI16(rPatch + 2);
-            rOut.mPatchIndex = ReadI16(rPatch + 4);
-            rOut.mStepDir = ReadI16(rPatch + 6);
-            rOut.mColorMap = ReadI16(rPatch + 8);
+        if (tOffset < 0 || static_cast<uint64_t>(tOffset) + cxDefinitionHeader > tSize) {
+            sRefused++;
+            continue;
         }
-        tDefinitions.push_back(std::move(tDefinition));
+        const uint32_t tStart = static_cast<uint32_t>(tOffset);
+        const int16_t tPatchCount = ReadI16(rData + tStart + 20);
+        const uint64_t tPatchFits = (tSize - tStart - cxDefinitionHeader) / cxPatchRecord;
+        const uint64_t tPatches = tPatchCount < 1 ? 0 : std::min<uint64_t>(static_cast<uint64_t>(tPatchCount), tPatchFits);
+        const uint32_t tEnd = static_cast<uint32_t>(tStart + cxDefinitionHeader + tPatches * cxPatchRecord);
+        const auto tAfter = tTaken.lower_bound(tStart);
+        const bool tMeetsAfter = tAfter != tTaken.end() && tAfter->first < tEnd;
+        const bool tMeetsBefore = tAfter != tTaken.begin() && std::prev(tAfter)->second > tStart;
+        if (tMeetsAfter || tMeetsBefore) {
+            sRefused++;
+            continue;
+        }
+        tTaken.emplace(tStart, tEnd);
+        tOffsets.push_back(tStart);
     }
+    return tOffsets;
+}
+
+bool WADFile::ReadTextureDefinitionAt(const WAD_Directory_Entry* pEntry, uint32_t pOffset, WAD_Texture_Definition& rOut)
+{
+    rOut = WAD_Texture_Definition();
+    if (!pEntry || !pEntry->mData || static_cast<uint64_t>(pOffset) + cxDefinitionHeader > pEntry->mSize) return false;
+    const uint8_t* rData = pEntry->mData.get();
+    const uint32_t tSize = pEntry->mSize;
+    const uint8_t* rDef = rData + pOffset;
+    memcpy(rOut.mName, rDef, 8);
+    rOut.mName[8] = '\0';
+    memcpy(rOut.mLumpName, pEntry->mName, 8);
+    rOut.mWidth = ReadI16(rDef + 12);
+    rOut.mHeight = ReadI16(rDef + 14);
+    const int16_t tPatchCount = ReadI16(rDef + 20);
+    // Patches running past the lump end the definition's patch list there.
+    const uint64_t tPatchStart = static_cast<uint64_t>(pOffset) + cxDefinitionHeader;
+    const uint64_t tPatchFits = (tSize - tPatchStart) / cxPatchRecord;
+    const uint64_t tPatches = tPatchCount < 1 ? 0 : std::min<uint64_t>(static_cast<uint64_t>(tPatchCount), tPatchFits);
+    rOut.mPatches.resize(tPatches);
+    for (uint64_t p = 0; p < tPatches; p++) {
+        const uint8_t* rPatch = rData + tPatchStart + p * cxPatchRecord;
+        WAD_Texture_Patch& rPlaced = rOut.mPatches[p];
+        rPlaced.mOriginX = ReadI16(rPatch);
+        rPlaced.mOriginY = ReadI16(rPatch + 2);
+        rPlaced.mPatchIndex = ReadI16(rPatch + 4);
+        rPlaced.mStepDir = ReadI16(rPatch + 6);
+        rPlaced.mColorMap = ReadI16(rPatch + 8);
+    }
+    return true;
+}
+
+std::vector<WAD_Texture_Definition> WADFile::ReadTextureDefinitions(const WAD_Directory_Entry* pEntry)
+{
+    std::vector<WAD_Texture_Definition> tDefinitions;
+    int tRefused = 0;
+    const std::vector<uint32_t> tOffsets = IndexTextureDefinitions(pEntry, tRefused);
+    tDefinitions.resize(tOffsets.size());
+    for (size_t i = 0; i < tOffsets.size(); i++) ReadTextureDefinitionAt(pEntry, tOffsets[i], tDefinitions[i]);
     return tDefinitions;
 }
 
@@ -317,22 +354,25 @@ bool WADFile::CheckPicture(const WAD_Directory_Entry* pPicture, const char* pCal
 }
 
 bool WADFile::MeasurePicture(const WAD_Directory_Entry* pPicture, const char* pCaller, std::vector<uint64_t>& sColumnBytes,
-                             int& sReachedRows)
+                             int& sReachedRows, std::string* sFault)
 {
     sColumnBytes.clear();
     sReachedRows = 0;
+    if (sFault) sFault->clear();
     if (!pPicture) return false;
-    const uint32_t tSize = pPicture->mData ? pPicture->mSize : 0;
-    if (tSize < cxPictureHeader) {
-        DebugManager::ForcePrint("%s - Error, picture %s is shorter than a picture's header.\n", pCaller, pPicture->mName);
+    const auto tRefuse = [&](const char* pFormat, auto... pArguments) {
+        char tLine[256];
+        snprintf(tLine, sizeof(tLine), pFormat, pCaller, pPicture->mName, pArguments...);
+        if (sFault) *sFault = tLine;
+        else DebugManager::ForcePrint("%s", tLine);
         return false;
-    }
+    };
+    const uint32_t tSize = pPicture->mData ? pPicture->mSize : 0;
+    if (tSize < cxPictureHeader) return tRefuse("%s - Error, picture %s is shorter than a picture's header.\n");
     const uint8_t* rData = pPicture->mData.get();
     const int tColumns = ReadI16(rData) > 0 ? ReadI16(rData) : 0;
     if (cxPictureHeader + 4ull * static_cast<uint64_t>(tColumns) > tSize) {
-        DebugManager::ForcePrint("%s - Error, picture %s claims %i columns, more than its lump of %u bytes can list.\n", pCaller,
-                                 pPicture->mName, tColumns, tSize);
-        return false;
+        return tRefuse("%s - Error, picture %s claims %i columns, more than its lump of %u bytes can list.\n", tColumns, tSize);
     }
     // Columns may share posts: for a post already known to lead to an end marker, the
     // bytes from it to that marker (plus one, so that 0 means unknown) and the rows its
@@ -366,8 +406,13 @@ bool WADFile::MeasurePicture(const WAD_Directory_Entry* pPicture, const char* pC
             tCursor += 4 + static_cast<uint64_t>(rData[tCursor + 1]);
         }
         if (!tEnds) {
-            DebugManager::ForcePrint("%s - Error, column %i of picture %s runs past the end of its lump.\n", pCaller, c,
-                                     pPicture->mName);
+            sColumnBytes.clear();
+            sReachedRows = 0;
+            char tLine[256];
+            snprintf(tLine, sizeof(tLine), "%s - Error, column %i of picture %s runs past the end of its lump.\n", pCaller, c,
+                     pPicture->mName);
+            if (sFault) *sFault = tLine;
+            else DebugManager::ForcePrint("%s", tLine);
             return false;
         }
         for (size_t i = tWalked.size(); i-- > 0;) {
@@ -411,7 +456,11 @@ const WAD_DecodedPicture* WADFile::FetchPatchPicture(const WAD_Directory_Entry* 
 
     std::vector<uint64_t> tColumnBytes;
     int tRows = 0;
-    if (!MeasurePicture(pPicture, cxCaller, tColumnBytes, tRows)) return nullptr;
+    std::string tFault;
+    if (!MeasurePicture(pPicture, cxCaller, tColumnBytes, tRows, &tFault)) {
+        if (!tFault.empty()) ReportLimited("%s", tFault.c_str());
+        return nullptr;
+    }
     uint64_t tWalk = 0;
     for (uint64_t tBytes : tColumnBytes) tWalk += tBytes;
     const int tWidth = static_cast<int>(tColumnBytes.size());
@@ -485,20 +534,52 @@ std::vector<uint8_t> WADFile::ComposeWallTexture(const WAD_Texture_Definition& p
                       pDefinition.mName, rLumpName, tWidth, tHeight, tReachX, tReachY);
         return tCanvas;
     }
-    if (!ChargeTexels("WADFile:ComposeWallTexture", "texture", pDefinition.mName, tWidth, tHeight)) return tCanvas;
 
-    // Transparent white where no patch draws. A placement draws only the part of its
-    // decoded picture that falls on the canvas.
+    // A placement draws only the part of its decoded picture that falls on the canvas,
+    // and every texel of that part is visited: what all placements visit is held to the
+    // budget before anything is made.
+    struct Overlap
+    {
+        int mFirstColumn;
+        int mEndColumn;
+        int mFirstRow;
+        int mEndRow;
+    };
+    const auto tOverlapOf = [tWidth, tHeight](const Drawable& pDrawable) {
+        const WAD_DecodedPicture& rPicture = *pDrawable.rPicture;
+        return Overlap{std::max(0, -pDrawable.mOriginX), std::min(rPicture.mWidth, tWidth - pDrawable.mOriginX),
+                       std::max(0, -pDrawable.mOriginY), std::min(rPicture.mRows, tHeight - pDrawable.mOriginY)};
+    };
+    uint64_t tPlaced = 0;
+    for (const Drawable& rDrawable : tDrawables) {
+        const Overlap tOverlap = tOverlapOf(rDrawable);
+        if (tOverlap.mEndColumn <= tOverlap.mFirstColumn || tOverlap.mEndRow <= tOverlap.mFirstRow) continue;
+        tPlaced += static_cast<uint64_t>(tOverlap.mEndColumn - tOverlap.mFirstColumn) *
+                   static_cast<uint64_t>(tOverlap.mEndRow - tOverlap.mFirstRow);
+    }
+    const uint64_t tBudget = GetActivationBudget();
+    if (mTexelsPlaced + tPlaced > tBudget) {
+        ReportLimited("WADFile:ComposeWallTexture - Error, texture %s of %s places %i patches writing %llu texels, past the "
+                      "activation's budget of %llu.\n",
+                      pDefinition.mName, rLumpName, static_cast<int>(tDrawables.size()),
+                      static_cast<unsigned long long>(tPlaced), static_cast<unsigned long long>(tBudget));
+        return tCanvas;
+    }
+    if (!ChargeTexels("WADFile:ComposeWallTexture", "texture", pDefinition.mName, tWidth, tHeight)) return tCanvas;
+    mTexelsPlaced += tPlaced;
+
+    // Transparent white where no patch draws.
     tCanvas.assign(static_cast<size_t>(tWidth) * tHeight * 4, 255);
     for (size_t i = 3; i < tCanvas.size(); i += 4) tCanvas[i] = 0;
     uint8_t tColors[cxPaletteSize][4];
     for (int i = 0; i < cxPaletteSize; i++) PaletteTexel(static_cast<uint8_t>(i), tColors[i], false);
     for (const Drawable& rDrawable : tDrawables) {
         const WAD_DecodedPicture& rPicture = *rDrawable.rPicture;
-        const int tFirstColumn = std::max(0, -rDrawable.mOriginX);
-        const int tEndColumn = std::min(rPicture.mWidth, tWidth - rDrawable.mOriginX);
-        const int tFirstRow = std::max(0, -rDrawable.mOriginY);
-        const int tEndRow = std::min(rPicture.mRows, tHeight - rDrawable.mOriginY);
+        const Overlap tOverlap = tOverlapOf(rDrawable);
+        const int tFirstColumn = tOverlap.mFirstColumn;
+        const int tEndColumn = tOverlap.mEndColumn;
+        const int tFirstRow = tOverlap.mFirstRow;
+        const int tEndRow = tOverlap.mEndRow;
         for (int c = tFirstColumn; c < tEndColumn; c++) {
             const size_t tColumnAt = static_cast<size_t>(c) * rPicture.mRows;
             const int tX = rDrawable.mOriginX + c;
@@ -531,14 +612,25 @@ void WADFile::LoadWalls(bool pAppend)
 
     const WAD_Directory_Entry* rLump = FindLump(pAppend ? "TEXTURE2" : "TEXTURE1");
     if (!rLump) {
-        DebugManager::ForcePrint("[Load Walls] Warning, the needed texture lump was not found.\n");
+        ReportLimited("[Load Walls] Warning, the needed texture lump was not found.\n");
         return;
     }
-    const std::vector<WAD_Texture_Definition> tDefinitions = ReadTextureDefinitions(rLump);
+    // Only the names and places of the definitions are read here; a definition's patch
+    // list is copied only when a needed name is composed from it.
+    int tRefused = 0;
+    const std::vector<uint32_t> tOffsets = IndexTextureDefinitions(rLump, tRefused);
+    if (tRefused > 0) {
+        ReportLimited("[Load Walls] Warning, %i definition offsets of %.8s repeat or overlap another definition or run past "
+                      "the lump; they were left out.\n",
+                      tRefused, rLump->mName);
+    }
     // The first definition of each name.
-    std::unordered_map<uint64_t, size_t> tByName;
-    tByName.reserve(tDefinitions.size());
-    for (size_t i = 0; i < tDefinitions.size(); i++) tByName.emplace(WADNameKey(tDefinitions[i].mName), i);
+    std::unordered_map<uint64_t, uint32_t> tByName;
+    tByName.reserve(tOffsets.size());
+    for (uint32_t tOffset : tOffsets) {
+        tByName.emplace(WADNameKey(reinterpret_cast<const char*>(rLump->mData.get() + tOffset)), tOffset);
+    }
+    WAD_Texture_Definition tDefinition;
     for (const char* rName : tNeeded) {
         if (IsNoTexture(rName)) continue;
         const uint64_t tKey = WADNameKey(rName);
@@ -549,7 +641,8 @@ void WADFile::LoadWalls(bool pAppend)
         WAD_Texture tEntry;
         tEntry.Initialize();
         memcpy(tEntry.mName, rName, 8);
-        tEntry.mTexture = UploadWallTexture(&tDefinitions[tFound->second]);
+        ReadTextureDefinitionAt(rLump, tFound->second, tDefinition);
+        tEntry.mTexture = UploadWallTexture(&tDefinition);
         mWallTexturesByName.emplace(tKey, static_cast<int>(mWallTextures.size()));
         mWallTextures.push_back(tEntry);
         DebugManager::Print("Composed %s.\n", tEntry.mName);

@@ -5,6 +5,7 @@
 
 #include "core/base/DebugManager.h"
 #include "core/data/DataLibrary.h"
+#include "firstperson/wad/WADNameKey.h"
 #include "firstperson/world/WorldLight.h"
 #include "present/cameras/BirchCamera3D.h"
 #include "present/cameras/CameraManager.h"
@@ -12,6 +13,8 @@
 
 #include <SDL_opengl.h>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -125,28 +128,38 @@ void WADFile::LoadThingSprites()
     rLibrary->Purge(cxSpritePath);
     rLibrary->AddPath(cxSpritePath);
 
-    for (const WAD_WorldSprite& rSprite : mWorldSprites) {
-        if (rSprite.mName[0] == '-') continue;
-        const std::string tPath = SpritePath(rSprite.mName);
-        if (rLibrary->DoesEntryExist(tPath.c_str())) continue;
-        char tLumpName[9] = {};
-        snprintf(tLumpName, sizeof(tLumpName), "%.4sA0", rSprite.mName);
-        const WAD_Directory_Entry* rLump = FindLumpNonFlat(tLumpName);
-        if (!rLump) {
-            DebugManager::ForcePrint("WADFile:LoadThingSprites - Error, could not find lump %s.\n", tLumpName);
-            continue;
-        }
-        BirchBitmap* tPicture = LoadSprite(rLump);
-        if (!tPicture) continue;
-        rLibrary->AddPath(tPath.c_str());
-        rLibrary->RegisterPointer(tPath.c_str(), tPicture, &BirchBitmap::DeleteThis);
+    // Each sprite path is settled once, whatever number of things share it: a missing
+    // lump is looked for once and a refused picture measured once. The directory is
+    // hashed once for all of them (the first lump of a name outside the flat runs).
+    std::unordered_map<uint64_t, const WAD_Directory_Entry*> tPictureLumps;
+    for (const WAD_Directory_Entry& rEntry : mLumps) {
+        if (!rEntry.mIsFlat) tPictureLumps.emplace(WADNameKey(rEntry.mName), &rEntry);
     }
-
+    std::unordered_map<std::string, BirchBitmap*> tSettled;
     for (WAD_WorldSprite& rSprite : mWorldSprites) {
         rSprite.rTexture = nullptr;
         if (rSprite.mName[0] == '-') continue;
         const std::string tPath = SpritePath(rSprite.mName);
-        if (rLibrary->DoesEntryExist(tPath.c_str())) rSprite.rTexture = rLibrary->GetBitmap(tPath.c_str());
+        const auto tKnown = tSettled.find(tPath);
+        if (tKnown != tSettled.end()) {
+            rSprite.rTexture = tKnown->second;
+            continue;
+        }
+        BirchBitmap*& rSettled = tSettled[tPath];
+        rSettled = nullptr;
+        char tLumpName[9] = {};
+        snprintf(tLumpName, sizeof(tLumpName), "%.4sA0", rSprite.mName);
+        const auto tFound = mFileLoaded ? tPictureLumps.find(WADNameKey(tLumpName)) : tPictureLumps.end();
+        if (tFound == tPictureLumps.end()) {
+            ReportLimited("WADFile:LoadThingSprites - Error, could not find lump %s.\n", tLumpName);
+            continue;
+        }
+        BirchBitmap* tPicture = LoadSprite(tFound->second);
+        if (!tPicture) continue;
+        rLibrary->AddPath(tPath.c_str());
+        rLibrary->RegisterPointer(tPath.c_str(), tPicture, &BirchBitmap::DeleteThis);
+        if (rLibrary->DoesEntryExist(tPath.c_str())) rSettled = rLibrary->GetBitmap(tPath.c_str());
+        rSprite.rTexture = rSettled;
     }
 }
 
@@ -158,7 +171,12 @@ std::vector<uint8_t> WADFile::DecodeSprite(const WAD_Directory_Entry* pEntry, in
     sHeight = 0;
     std::vector<uint64_t> tColumnBytes;
     int tReachedRows = 0;
-    if (!pEntry || !MeasurePicture(pEntry, cxCaller, tColumnBytes, tReachedRows)) return tCanvas;
+    std::string tFault;
+    if (!pEntry) return tCanvas;
+    if (!MeasurePicture(pEntry, cxCaller, tColumnBytes, tReachedRows, &tFault)) {
+        if (!tFault.empty()) ReportLimited("%s", tFault.c_str());
+        return tCanvas;
+    }
     const int tWidth = ReadI16(pEntry->mData.get());
     const int tHeight = ReadI16(pEntry->mData.get() + 2);
     if (tWidth < 1 || tHeight < 1 || tWidth > BirchBitmap::cxLargestTextureSide || tHeight > BirchBitmap::cxLargestTextureSide) {

@@ -439,7 +439,9 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
             HandleVertex(&mVertices.back(), tKey, tOperator, tValue);
             break;
         case BlockKind::cLinedef:
-            mLinedefs.back().HandleProperty(tKey, tOperator, tValue);
+            if (!mLinedefs.back().HandleProperty(tKey, tOperator, tValue)) {
+                ReportLimited("UDMFLinedef:HandleProperty - Warning, unknown property %s.\n", tKey);
+            }
             break;
         case BlockKind::cSidedef:
             HandleSidedef(&mSidedefs.back(), tKey, tOperator, tValue);
@@ -466,7 +468,7 @@ void WADFile::ParseUDMF(uint32_t pSize, const uint8_t* pText)
     const int tSidedefCount = static_cast<int>(mSidedefs.size());
     const int tSectorCount = static_cast<int>(mSectors.size());
     for (UDMFLinedef& rLine : mLinedefs) {
-        rLine.ResolveSpecials();
+        if (!rLine.ResolveSpecials()) ReportLimited("UDMFLinedef:ResolveSpecials - Warning, unknown special %i.\n", rLine.mSpecial);
         rLine.Verify(tVertexCount, tSidedefCount, mSidedefs.empty() ? nullptr : mSidedefs.data(), tSectorCount);
     }
 

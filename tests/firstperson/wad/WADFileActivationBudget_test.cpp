@@ -124,10 +124,10 @@ TEST_F(WADActivationBudget, PatchlessDefinitionsDrawOnTheBudgetUntilItIsSpent)
     EXPECT_NE(mFile->GetWallTextures()[130].mTexture, nullptr);
     EXPECT_EQ(mFile->GetWallTextures()[131].mTexture, nullptr);
     // The first refusals are named, the rest counted in one line. WALL1 is not
-    // defined: it is missing, one more of the rest.
+    // defined and the file has no TEXTURE2: two more of the rest.
     EXPECT_EQ(CountLines(tText, "past the activation's budget of " + std::to_string(BudgetFor(tWad.size()))), 20) << tText;
     EXPECT_NE(tText.find("texture T131 is 256 x 256, past the activation's budget"), std::string::npos);
-    EXPECT_NE(tText.find("Warning: 850 more missing or refused textures, flats and pictures were not listed.\n"),
+    EXPECT_NE(tText.find("Warning: 851 more lines about missing or refused names, pictures and lumps were not listed.\n"),
               std::string::npos)
         << tText;
     EXPECT_EQ(CountLines(tText, "Error"), 20) << tText;
@@ -258,9 +258,187 @@ TEST_F(WADActivationBudget, MissingNamesAreReportedOnceEachInBoundedLines)
     EXPECT_NE(mFile->GetWallTexture("WALL1"), nullptr);
     EXPECT_EQ(CountLines(tText, "Warning: Flat F"), 20) << tText;
     EXPECT_EQ(CountLines(tText, "Warning: Texture"), 0);
-    EXPECT_NE(tText.find("Warning: 7981 more missing or refused textures, flats and pictures were not listed.\n"),
+    EXPECT_NE(tText.find("Warning: 7982 more lines about missing or refused names, pictures and lumps were not listed.\n"),
               std::string::npos)
         << tText;
+}
+
+// A placement visits every texel of its patch that falls on the canvas, and those
+// visits went uncounted: 3,000 placements of one patch over a 2048-wide texture took
+// 30 s. The texels the placements write, one unit each, are held to the budget; past
+// it the texture is refused with one line, and the map still activates.
+TEST_F(WADActivationBudget, PlacementsWriteTheirTexelsOnTheBudget)
+{
+    // Each placement lays 64 columns of a 256 x 64 patch over the whole 64 x 64
+    // texture: 64 x 64 texels.
+    constexpr uint64_t cxPlacementTexels = 64 * 64;
+    for (int tPlacements : {1000, 10000}) {
+        SCOPED_TRACE(tPlacements);
+        std::vector<PatchUse> tUses;
+        for (int i = 0; i < tPlacements; i++) tUses.push_back({-(i % 192), 0, 0});
+        std::vector<Lump> tLumps = TextureSet();
+        tLumps[1] = {"PNAMES", PatchNames({"WIDE"})};
+        tLumps[2] = {"TEXTURE1", Textures({{"WALL1", 64, 64, tUses}})};
+        tLumps[3] = {"WIDE", SolidPicture(256, 64, 5)};
+        const std::string tWad = Wad(Join(tLumps, BinaryRoom("E1M1", "")));
+        const std::string tText = Activate(tWad);
+        ASSERT_TRUE(mFile->IsLevelActive());
+        const uint64_t tWritten = cxPlacementTexels * static_cast<uint64_t>(tPlacements);
+        const bool tFits = tWritten <= BudgetFor(tWad.size());
+        EXPECT_EQ(tFits, tPlacements == 1000);
+        EXPECT_EQ(mFile->GetWallTexture("WALL1") != nullptr, tFits);
+        EXPECT_EQ(mFile->GetTexelsPlaced(), tFits ? tWritten : 0u);
+        // The patch itself is still decoded once; a refused texture makes no canvas.
+        EXPECT_EQ(mFile->GetTexelBytesMade(), cxRoomFlats + 256 * 64 * 4 + (tFits ? 64 * 64 * 4 : 0));
+        const std::string tLine = "WADFile:ComposeWallTexture - Error, texture WALL1 of TEXTURE1 places 10000 patches writing " +
+                                  std::to_string(tWritten) + " texels, past the activation's budget of " +
+                                  std::to_string(BudgetFor(tWad.size())) + ".\n";
+        EXPECT_EQ(CountLines(tText, "Error"), tFits ? 0 : 1) << tText;
+        EXPECT_EQ(tText.find(tLine) != std::string::npos, !tFits) << tText;
+        EXPECT_EQ(mFile->GetWalls().size(), 4u);
+    }
+}
+
+// Every offset of a definition lump may name one body: 12,500 offsets to one
+// definition of 5,000 placements took 718 MB, each offset's placements copied. An
+// offset repeating or overlapping a definition already read is refused and nothing
+// of it is copied; the definitions named are read only when a texture needs them.
+TEST_F(WADActivationBudget, DefinitionOffsetsRepeatingADefinitionAreRefused)
+{
+    // One definition of 50 placements, then 999 more offsets to it and one into its
+    // placements: 22 + 50 x 10 bytes from the first offset.
+    const std::string tOne = Textures({{"WALL1", 16, 16, std::vector<PatchUse>(50, PatchUse{0, 0, 0})}});
+    Bytes tLump;
+    tLump.U32(1001);
+    const uint32_t tBody = 4 + 4 * 1001;
+    for (int i = 0; i < 1000; i++) tLump.U32(tBody);
+    tLump.U32(tBody + 22 + 10 * 7);
+    tLump.Text(tOne.substr(8));
+    WAD_Directory_Entry tEntry;
+    const std::string tBytes = tLump.Str();
+    tEntry.mSize = static_cast<uint32_t>(tBytes.size());
+    tEntry.mData.reset(new uint8_t[tBytes.size()]);
+    memcpy(tEntry.mData.get(), tBytes.data(), tBytes.size());
+    int tRefused = -1;
+    EXPECT_EQ(WADFile::IndexTextureDefinitions(&tEntry, tRefused), std::vector<uint32_t>{tBody});
+    EXPECT_EQ(tRefused, 1000);
+    const std::vector<WAD_Texture_Definition> tRead = WADFile::ReadTextureDefinitions(&tEntry);
+    ASSERT_EQ(tRead.size(), 1u);
+    EXPECT_EQ(tRead[0].mPatches.size(), 50u);
+
+    // Definitions laid side by side are all read, whatever the order of their offsets.
+    const std::string tTwo = Textures({{"FIRST", 8, 8, {{0, 0, 0}}}, {"SECOND", 8, 8, {{0, 0, 0}}}});
+    std::string tSwapped = tTwo;
+    std::swap_ranges(tSwapped.begin() + 4, tSwapped.begin() + 8, tSwapped.begin() + 8);
+    tEntry.mSize = static_cast<uint32_t>(tSwapped.size());
+    tEntry.mData.reset(new uint8_t[tSwapped.size()]);
+    memcpy(tEntry.mData.get(), tSwapped.data(), tSwapped.size());
+    EXPECT_EQ(WADFile::IndexTextureDefinitions(&tEntry, tRefused), (std::vector<uint32_t>{44, 12}));
+    EXPECT_EQ(tRefused, 0);
+
+    // At activation the texture is composed from the one definition, and the refused
+    // offsets are told in one line.
+    std::vector<Lump> tLumps = TextureSet();
+    tLumps[2] = {"TEXTURE1", tBytes};
+    const std::string tText = Activate(Wad(Join(tLumps, BinaryRoom("E1M1", ""))));
+    ASSERT_TRUE(mFile->IsLevelActive());
+    EXPECT_NE(mFile->GetWallTexture("WALL1"), nullptr);
+    EXPECT_NE(tText.find("[Load Walls] Warning, 1000 definition offsets of TEXTURE1 repeat or overlap another definition or "
+                         "run past the lump; they were left out.\n"),
+              std::string::npos)
+        << tText;
+    EXPECT_EQ(CountLines(tText, "definition offsets"), 1) << tText;
+}
+
+// Each message about a map's content goes through the one limited reporter of the
+// reading and activation: at most 20 lines, then one line counting the rest. Five
+// messages used to be printed once per thing, linedef, outline or merged lump.
+TEST_F(WADActivationBudget, EveryMessageAboutTheMapKeepsToTheLineLimit)
+{
+    // 25 sectors naming flats the file lacks, bounding nothing: 20 lines and 5 held
+    // back. The missing TEXTURE2 of these maps is one more line, held back after them.
+    std::string tMissingFlats;
+    for (int i = 0; i < 25; i++) tMissingFlats += Sector(0, 128, "F" + std::to_string(i), "CEIL1", 200, 0, 0);
+    const auto tRoomAfterMissingFlats = [&](const std::string& pThings) {
+        std::vector<Lump> tRoom = BinaryRoom("E1M1", pThings);
+        tRoom[8].mData += tMissingFlats;
+        return tRoom;
+    };
+    std::string tThings;
+    for (int i = 0; i < 3; i++) tThings += Thing(32 + i, 32, 0, 2014);
+    std::string tBrokenThings;
+    for (int i = 0; i < 3; i++) tBrokenThings += Thing(32 + i, 32, 0, 34);
+    std::string tBroken = SolidPicture(4, 4, 2);
+    tBroken.pop_back();
+
+    // 25 rooms whose floor flat is missing: one line from the flats, one for TEXTURE2,
+    // then one per outline.
+    std::vector<Lump> tRooms = BinaryRoom("E1M1", "");
+    std::string tVertices, tLines, tSides, tSectors;
+    for (int r = 0; r < 25; r++) {
+        const int tX = r * 256;
+        tVertices += Vertex(tX, 0) + Vertex(tX + 128, 0) + Vertex(tX + 128, 128) + Vertex(tX, 128);
+        for (int i = 0; i < 4; i++) {
+            tLines += Linedef(r * 4 + i, r * 4 + (i + 1) % 4, 0, r * 4 + i, -1);
+            tSides += Sidedef(0, 0, "-", "-", "WALL1", r);
+        }
+        tSectors += Sector(0, 128, "NOFLAT", "CEIL1", 200, 0, 0);
+    }
+    tRooms[2].mData = tLines;
+    tRooms[3].mData = tSides;
+    tRooms[4].mData = tVertices;
+    tRooms[8].mData = tSectors;
+
+    std::string tUnknownKeys;
+    for (int i = 0; i < 30; i++) tUnknownKeys += "linedef\n{\ncomment = " + std::to_string(i) + ";\n}\n";
+
+    struct Case
+    {
+        const char* mLabel;
+        std::vector<std::string> mFiles;
+        const char* mMessage;
+        int mShown;
+        int mHeldBack;
+    };
+    const Case cxCases[] = {
+        {"a missing sprite",
+         {Wad(Join(TextureSet(), tRoomAfterMissingFlats(tThings)))},
+         "could not find lump BON1A0",
+         0,
+         7},
+        {"a refused sprite",
+         {Wad(Join(Join(TextureSet(), {{"CANDA0", tBroken}}), tRoomAfterMissingFlats(tBrokenThings)))},
+         "of picture CANDA0 runs past the end of its lump",
+         0,
+         7},
+        {"a missing flat of every outline", {Wad(Join(TextureSet(), tRooms))}, "Warning: Flat NOFLAT was not found!", 18, 7},
+        {"unknown linedef keys",
+         {Wad(Join(TextureSet(), {{"E1M1", ""}, {"TEXTMAP", UdmfRoom(tUnknownKeys)}, {"ENDMAP", ""}}))},
+         "Warning, unknown property comment",
+         20,
+         11},
+        {"merged text maps",
+         {Wad(Join(TextureSet(), BinaryRoom("E1M1", ""))),
+          Wad({{"E1M1", ""}, {"TEXTMAP", UdmfRoom()}, {"TEXTMAP", UdmfRoom()}, {"TEXTMAP", UdmfRoom()}, {"ENDMAP", ""}})},
+         "--> This level went from WAD to UDMF.",
+         1,
+         0},
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mLabel);
+        Load(rCase.mFiles);
+        ktest::StderrCapture tErrors;
+        mFile->BeginLevel(0);
+        const std::string tText = tErrors.Stop();
+        ASSERT_TRUE(mFile->IsLevelActive());
+        EXPECT_EQ(CountLines(tText, rCase.mMessage), rCase.mShown) << tText;
+        const std::string tCount = "Warning: " + std::to_string(rCase.mHeldBack) +
+                                   " more lines about missing or refused names, pictures and lumps were not listed.\n";
+        EXPECT_EQ(CountLines(tText, "were not listed"), rCase.mHeldBack > 0 ? 1 : 0) << tText;
+        if (rCase.mHeldBack > 0) {
+            EXPECT_NE(tText.find(tCount), std::string::npos) << tText;
+        }
+    }
 }
 
 // The sample world fits the allowance, and each of its composed textures holds

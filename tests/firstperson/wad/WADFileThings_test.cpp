@@ -5,6 +5,8 @@
 #include "present/cameras/BirchCamera3D.h"
 #include "support/StderrCapture.h"
 
+#include <cstring>
+
 namespace {
 
 using namespace wadfix;
@@ -128,6 +130,36 @@ TEST_F(WADThings, MissingSpriteLumpsAreReportedAndLeaveNoTexture)
     EXPECT_NE(tPrinted.find("WADFile:LoadThingSprites - Error, could not find lump BON1A0.\n"), std::string::npos);
     ASSERT_EQ(rFile->GetWorldSprites().size(), 1u);
     EXPECT_EQ(rFile->GetWorldSprites()[0].rTexture, nullptr);
+}
+
+// Each sprite name is settled once an activation: 30,000 things naming a missing
+// sprite searched the directory 30,000 times, and a refused sprite was measured again
+// for every thing. One line each now tells it, and every thing is left without picture.
+TEST_F(WADThings, EachSpriteNameIsLookedUpAndMeasuredOnce)
+{
+    std::string tThings;
+    for (int i = 0; i < 5; i++) tThings += Thing(16 + i, 16, 0, 2014) + Thing(16 + i, 32, 0, 34) + Thing(16 + i, 48, 0, 24);
+    std::string tBroken = SolidPicture(4, 4, 2);
+    tBroken.pop_back();
+    std::string tPrinted;
+    WADFile* rFile = Begin(Join(Join(TextureSet(), {{"CANDA0", tBroken}, {"POL5A0", SolidPicture(2, 2, 1)}}),
+                                BinaryRoom("E1M1", tThings)),
+                           &tPrinted);
+    ASSERT_EQ(rFile->GetWorldSprites().size(), 15u);
+    int tCounted[3] = {};
+    for (const WAD_WorldSprite& rSprite : rFile->GetWorldSprites()) {
+        const bool tDrawn = rSprite.rTexture != nullptr;
+        EXPECT_EQ(tDrawn, !strcmp(rSprite.mName, "POL5")) << rSprite.mName;
+        tCounted[!strcmp(rSprite.mName, "BON1") ? 0 : !strcmp(rSprite.mName, "CAND") ? 1 : 2]++;
+    }
+    EXPECT_EQ(tCounted[0], 5);
+    EXPECT_EQ(tCounted[2], 5);
+    for (const std::string tLine : {"WADFile:LoadThingSprites - Error, could not find lump BON1A0.\n",
+                                    "WADFile:DecodeSprite - Error, column 3 of picture CANDA0 runs past the end of its lump.\n"}) {
+        const size_t tFirst = tPrinted.find(tLine);
+        ASSERT_NE(tFirst, std::string::npos) << tPrinted;
+        EXPECT_EQ(tPrinted.find(tLine.substr(tLine.size() - 30), tFirst + tLine.size()), std::string::npos) << tPrinted;
+    }
 }
 
 TEST_F(WADThings, TheThingTableHasItsTwentyRows)
