@@ -293,7 +293,7 @@ bool AddSaveImages(BirchLumpManager& pManager)
 // The campfire's entries: a ring and, inside it, an icon of its own colour that
 // carries its name, so that every entry reads without being selected.
 const char* const cxCampfireFrame = "Root/Images/AdventureUI/CampfireMenu/ICO|Frame";
-constexpr int cxCampfireIcon = 40;
+constexpr int cxCampfireIcon = 44;
 struct CampfireIcon
 {
     const char* mPath;
