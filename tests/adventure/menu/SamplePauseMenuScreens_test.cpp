@@ -97,16 +97,16 @@ protected:
         EXPECT_EQ(tOther, 0) << pWhat << ": something else lies over the text";
     }
 
-    // No row of the box carries a frame line across 20 pixels.
+    // No row of the box is a frame line: one shows between the letters drawn over it,
+    // over a third of the row.
     static void ExpectNotStruck(const CanvasReadback& pCanvas, int pLeft, int pTop, int pRight, int pBottom, const char* pWhat)
     {
         for (int y = pTop; y < pBottom; y++) {
-            int tRun = 0, tLongest = 0;
+            int tLine = 0;
             for (int x = pLeft; x < pRight; x++) {
-                tRun = Near(Pixel(pCanvas, static_cast<float>(x), static_cast<float>(y)), cxFrameLine, 8) ? tRun + 1 : 0;
-                tLongest = std::max(tLongest, tRun);
+                tLine += Near(Pixel(pCanvas, static_cast<float>(x), static_cast<float>(y)), cxFrameLine, 8) ? 1 : 0;
             }
-            EXPECT_LT(tLongest, 20) << pWhat << " is struck through at y " << y;
+            EXPECT_LT(tLine * 3, pRight - pLeft) << pWhat << " is struck through at y " << y;
         }
     }
 
@@ -348,6 +348,7 @@ TEST_F(SamplePauseMenuScreens, FramesStrikeThroughNoHeading)
     ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
     const CanvasReadback tStatus = DrawField();
     ExpectNotStruck(tStatus, 846, 186, 930, 206, "\"Slashing\"");
+    ExpectReadable(tStatus, 846, 188, 930, 204, "\"Slashing\"");
     Tap(SDL_SCANCODE_X);
     Tick(12);
 
