@@ -34,6 +34,17 @@ bool Near(const Colour& pA, const Colour& pB, int pBy)
 {
     return std::abs(pA[0] - pB[0]) <= pBy && std::abs(pA[1] - pB[1]) <= pBy && std::abs(pA[2] - pB[2]) <= pBy;
 }
+// A neutral ink blended over the ground keeps the ground's tint, weakened: each
+// difference between two channels lies between none and the ground's own.
+bool IsInkOver(const Colour& pPixel, const Colour& pGround)
+{
+    for (int c = 0; c < 2; c++) {
+        const int tGround = pGround[c] - pGround[c + 1];
+        const int tPixel = pPixel[c] - pPixel[c + 1];
+        if (tPixel < std::min(0, tGround) - 12 || tPixel > std::max(0, tGround) + 12) return false;
+    }
+    return true;
+}
 // The placeholder art's frame lines.
 const Colour cxFrameLine = { 220, 220, 230 };
 
@@ -88,8 +99,7 @@ protected:
             }
             // Darker spots of the ground do not hurt a light text.
             if (Luminance(rPixel) <= Luminance(tBack) + 20) continue;
-            const bool tNeutral = std::abs(rPixel[0] - rPixel[1]) < 24 && std::abs(rPixel[1] - rPixel[2]) < 24;
-            if (!tNeutral) tOther++;
+            if (!IsInkOver(rPixel, tBack)) tOther++;
             else if (Luminance(rPixel) >= Luminance(tBack) + 80) tInk++;
         }
         EXPECT_GT(tBackCount * 2, static_cast<int>(tPixels.size())) << pWhat << ": no one ground behind the text";
@@ -332,7 +342,8 @@ TEST_F(SamplePauseMenuScreens, SaveSlotsReadClearOfTheFieldAndThePortraits)
     ExpectReadable(tFiles, 58, 184, 150, 202, "File00.blf");
     ExpectReadable(tFiles, 314, 184, 406, 202, "File01.blf");
     ExpectReadable(tFiles, 340, 226, 440, 244, "Empty Slot");
-    // The key help along the top edge.
+    // The title, and the key help along the top edge.
+    ExpectReadable(tFiles, 600, 33, 766, 55, "Select a Save");
     ExpectReadable(tFiles, 10, 10, 150, 28, "F1: Edit Note");
     ExpectReadable(tFiles, 1066, 30, 1240, 48, "Del: Delete Selected File");
     Tap(SDL_SCANCODE_X);
