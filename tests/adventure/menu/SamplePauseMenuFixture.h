@@ -7,6 +7,8 @@
 #include "core/base/Common.h"
 #include "support/CanvasReadback.h"
 #include "support/SampleGameFixture.h"
+#include "support/StderrCapture.h"
+#include "support/TroubleLines.h"
 
 #include <SDL.h>
 #include <array>
@@ -20,24 +22,31 @@ protected:
     // The meadow of a new game, or null.
     AdventureLevel* StartNewGame()
     {
-        StderrCapture tQuiet;
+        StderrCapture tCapture;
         Boot();
         Tick(5);
         Tap(SDL_SCANCODE_RETURN);
         Tap(SDL_SCANCODE_DOWN);
         Tap(SDL_SCANCODE_RETURN);
         Tick(30);
+        mPrinted += tCapture.Stop();
         return Level();
     }
     AdventureMenu* OpenPauseMenu()
     {
         AdventureLevel* rLevel = StartNewGame();
         if (!rLevel) return nullptr;
-        StderrCapture tQuiet;
+        StderrCapture tCapture;
         Tap(SDL_SCANCODE_X);
         Tick(30);
+        mPrinted += tCapture.Stop();
         AdventureMenu* rMenu = rLevel->GetMenu();
         return rMenu && rMenu->IsVisible() ? rMenu : nullptr;
+    }
+    // Nothing the play printed, from start-up to the end of pRest, reports trouble.
+    void ExpectNoTrouble(StderrCapture& pRest)
+    {
+        EXPECT_EQ(Joined(TroubleLines(mPrinted + pRest.Stop())), "");
     }
     void TearDown() override
     {
@@ -61,6 +70,8 @@ protected:
     }
 
     const std::string mSavedVersion = rGlobal->gVersionText;
+    // What start-up and opening the menu printed.
+    std::string mPrinted;
 };
 
 } // namespace ktest

@@ -141,11 +141,13 @@ protected:
         AdventureLevel* rLevel = StartNewGame();
         if (!rLevel) return nullptr;
         AdventureMenu* rMenu = rLevel->GetMenu();
+        ktest::StderrCapture tCapture;
         Tick(5);
         WalkUntilBlocked(SDL_SCANCODE_DOWN);
         WalkUntilBlocked(SDL_SCANCODE_RIGHT);
         Tap(SDL_SCANCODE_Z);
         Tick(20);
+        mPrinted += tCapture.Stop();
         return rMenu->IsCampfireMode() && rMenu->IsVisible() ? rMenu : nullptr;
     }
 };
@@ -154,6 +156,7 @@ TEST_F(SamplePauseMenuScreens, OptionsShowTheirPanelAndTheMusicKnobMovesAtOnce)
 {
     AdventureMenu* rMenu = OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
     OpenEntry(rMenu, 5);
     ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
     ASSERT_GE(AudioManager::xMusicVolume, 0.2f);
@@ -183,13 +186,14 @@ TEST_F(SamplePauseMenuScreens, OptionsShowTheirPanelAndTheMusicKnobMovesAtOnce)
     // The track runs the whole way under the knob's travel.
     EXPECT_NE(tAfter.Region(709, 238, 868, 248), tBefore.Region(709, 238, 868, 248));
     EXPECT_NE(Luminance(Pixel(tAfter, 860, 243)), Luminance(Pixel(tAfter, 860, 225)));
-    Tap(SDL_SCANCODE_X);
+    ExpectNoTrouble(tPlay);
 }
 
 TEST_F(SamplePauseMenuScreens, BarsFillTheirFractionUnderAnOutlinedFrame)
 {
     AdventureMenu* rMenu = OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
     AdventureCombatEntity* rZev = Member(0);
     ASSERT_NE(rZev, nullptr);
     ASSERT_STREQ(rZev->GetDisplayName(), "Zev");
@@ -224,12 +228,14 @@ TEST_F(SamplePauseMenuScreens, BarsFillTheirFractionUnderAnOutlinedFrame)
     const CanvasReadback tHeal = DrawField();
     EXPECT_NEAR(RightmostFill(tHeal, 470, 900, 402, cxRed) + 1 - 483, 400.0f * (tBagMax / 4) / tBagMax, 2.0f)
         << "doctor bag";
+    ExpectNoTrouble(tPlay);
 }
 
 TEST_F(SamplePauseMenuScreens, EveryPartyCardShowsItsMember)
 {
     AdventureMenu* rMenu = OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
     ASSERT_EQ(AdventureCombatUI::Fetch()->GetPartyCount(), 2);
     const CanvasReadback tMenu = DrawField();
     for (int i = 0; i < 2; i++) {
@@ -250,6 +256,7 @@ TEST_F(SamplePauseMenuScreens, EveryPartyCardShowsItsMember)
         // A quarter of the sampled window at least.
         EXPECT_GT(tShown, 87 * 145 / 4) << rMember->GetDisplayName() << "'s card does not show " << rMember->GetDisplayName();
     }
+    ExpectNoTrouble(tPlay);
 }
 
 // The letters of the campfire's names in the placeholder art's face: three columns of
@@ -271,6 +278,7 @@ TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
     ASSERT_EQ(rMenu->GetHubFade(), 10);
     ASSERT_EQ(rMenu->GetHubCursor(), 0);
     const CanvasReadback tHub = DrawField();
@@ -324,13 +332,14 @@ TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
         }
         EXPECT_EQ(tRead, cxEntries[e].mName) << "entry " << e;
     }
-    Tap(SDL_SCANCODE_X);
+    ExpectNoTrouble(tPlay);
 }
 
 TEST_F(SamplePauseMenuScreens, SaveSlotsReadClearOfTheFieldAndThePortraits)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
     Tap(SDL_SCANCODE_DOWN);
     ASSERT_EQ(rMenu->GetHubCursor(), 2);
     Tap(SDL_SCANCODE_Z);
@@ -346,13 +355,14 @@ TEST_F(SamplePauseMenuScreens, SaveSlotsReadClearOfTheFieldAndThePortraits)
     ExpectReadable(tFiles, 600, 33, 766, 55, "Select a Save");
     ExpectReadable(tFiles, 10, 10, 150, 28, "F1: Edit Note");
     ExpectReadable(tFiles, 1066, 30, 1240, 48, "Del: Delete Selected File");
-    Tap(SDL_SCANCODE_X);
+    ExpectNoTrouble(tPlay);
 }
 
 TEST_F(SamplePauseMenuScreens, FramesStrikeThroughNoHeading)
 {
     AdventureMenu* rMenu = OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
     // The status screen's resistances start with "Slashing" at (850, 186), beside the
     // experience bar.
     OpenEntry(rMenu, 3);
@@ -368,12 +378,14 @@ TEST_F(SamplePauseMenuScreens, FramesStrikeThroughNoHeading)
     OpenEntry(rMenu, 1);
     ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
     ExpectNotStruck(DrawField(), 1150, 65, 1272, 94, "\"Properties\"");
+    ExpectNoTrouble(tPlay);
 }
 
 TEST_F(SamplePauseMenuScreens, ItemCountsStandApartAndEveryPropertyIconInsideTheFrame)
 {
     AdventureMenu* rMenu = OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
     OpenEntry(rMenu, 0);
     ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeItems);
     const CanvasReadback tItems = DrawField();
@@ -408,6 +420,7 @@ TEST_F(SamplePauseMenuScreens, ItemCountsStandApartAndEveryPropertyIconInsideThe
         if (Near(Pixel(tItems, x, 300), cxFrameLine, 8)) tEdge = x;
     }
     EXPECT_GT(tEdge, 1356) << "the frame cuts the last property icon";
+    ExpectNoTrouble(tPlay);
 }
 
 } // namespace
