@@ -263,7 +263,9 @@ bool AddOptionsImages(BirchLumpManager& pManager)
     const uint8_t cxTrackEdge[4] = { 170, 170, 200, 255 };
     Canvas tSliders(180, 290);
     // Knobs stand at y 232, 273 and 486 and are 22 pixels tall: the track runs through their middle.
-    for (int tKnobY : { 232, 273, 486 }) tSliders.Box(709 - cxSlidersX, tKnobY + 8 - cxSlidersY, 145 + 14, 6, cxTrack, cxTrackEdge);
+    for (int tKnobY : { 232, 273, 486 }) {
+        tSliders.Box(709 - cxSlidersX, tKnobY + 8 - cxSlidersY, 145 + 14, 6, cxTrack, cxTrackEdge);
+    }
 
     const uint8_t cxButton[4] = { 40, 60, 110, 255 };
     const uint8_t cxButtonEdge[4] = { 200, 200, 230, 255 };
@@ -315,33 +317,34 @@ const CampfireIcon cxCampfireIcons[] = {
 
 bool AddCampfireIcons(BirchLumpManager& pManager)
 {
+    const int tSide = cxCampfireIcon;
     const uint8_t cxClear[4] = { 0, 0, 0, 0 };
     const uint8_t cxRing[4] = { 230, 220, 180, 255 };
     const uint8_t cxInk[4] = { 245, 245, 250, 255 };
-    Canvas tFrame(cxCampfireIcon, cxCampfireIcon);
-    tFrame.Box(0, 0, cxCampfireIcon, cxCampfireIcon, cxClear, cxRing);
-    if (!placeholder::AddPixels(pManager, cxCampfireFrame, 0, 0, cxCampfireIcon, cxCampfireIcon, tFrame.mRows)) return false;
+    Canvas tFrame(tSide, tSide);
+    tFrame.Box(0, 0, tSide, tSide, cxClear, cxRing);
+    if (!placeholder::AddPixels(pManager, cxCampfireFrame, 0, 0, tSide, tSide, tFrame.mRows)) return false;
     for (const CampfireIcon& rIcon : cxCampfireIcons) {
         uint8_t tFill[4] = { 0, 0, 0, 255 };
         placeholder::IconColour(rIcon.mPath, tFill[0], tFill[1], tFill[2]);
         // A dark tint of the entry's colour, so that the light name stands out on it.
         for (int c = 0; c < 3; c++) tFill[c] = static_cast<uint8_t>(tFill[c] / 3);
-        Canvas tIcon(cxCampfireIcon, cxCampfireIcon);
-        tIcon.Box(2, 2, cxCampfireIcon - 4, cxCampfireIcon - 4, tFill, tFill);
+        Canvas tIcon(tSide, tSide);
+        tIcon.Box(2, 2, tSide - 4, tSide - 4, tFill, tFill);
         int tLines = 0;
         while (tLines < 3 && rIcon.mLines[tLines]) tLines++;
         // Lines of the one-pixel face six pixels apart, centred as a block.
-        const int tTop = (cxCampfireIcon - (6 * tLines - 1)) / 2;
-        for (int i = 0; i < tLines; i++) tIcon.Label(0, tTop + 6 * i, cxCampfireIcon, 5, rIcon.mLines[i], cxInk, 1);
-        if (!placeholder::AddPixels(pManager, rIcon.mPath, 0, 0, cxCampfireIcon, cxCampfireIcon, tIcon.mRows)) return false;
+        const int tTop = (tSide - (6 * tLines - 1)) / 2;
+        for (int i = 0; i < tLines; i++) tIcon.Label(0, tTop + 6 * i, tSide, 5, rIcon.mLines[i], cxInk, 1);
+        if (!placeholder::AddPixels(pManager, rIcon.mPath, 0, 0, tSide, tSide, tIcon.mRows)) return false;
     }
     return true;
 }
 
 bool AddExtraImages(BirchLumpManager& pManager)
 {
-    return AddMeadowMap(pManager) && AddStringEntry(pManager) && AddOptionsImages(pManager) && AddSaveImages(pManager) &&
-           AddCampfireIcons(pManager);
+    return AddMeadowMap(pManager) && AddStringEntry(pManager) && AddOptionsImages(pManager) &&
+           AddSaveImages(pManager) && AddCampfireIcons(pManager);
 }
 
 Shape ShapeFor(const std::string& pPath)
@@ -384,7 +387,8 @@ int main(int pArgc, char** pArgv)
     // What is painted pixel by pixel is not also written as a plain shape.
     std::vector<std::string> tShapedPaths;
     for (const std::string& rPath : tPaths) {
-        if (std::find(tExtraPaths.begin(), tExtraPaths.end(), rPath) == tExtraPaths.end()) tShapedPaths.push_back(rPath);
+        const bool tPainted = std::find(tExtraPaths.begin(), tExtraPaths.end(), rPath) != tExtraPaths.end();
+        if (!tPainted) tShapedPaths.push_back(rPath);
     }
     return placeholder::WriteArt("menuart", pArgv[1], pArgv[2], "Data/AdventureMenu.blf", "the pause menu's placeholder art.",
                                  tShapedPaths, ShapeFor, tExtraPaths, AddExtraImages);

@@ -77,7 +77,8 @@ protected:
     // text stands well above it in a neutral ink; anything else there (the field, a
     // portrait, a frame) fails one or the other. The ink is at least 40 pixels; spots
 // darker than the ground (the field under a veil) do not count against it.
-    static void ExpectReadable(const CanvasReadback& pCanvas, int pLeft, int pTop, int pRight, int pBottom, const char* pWhat)
+    static void ExpectReadable(const CanvasReadback& pCanvas, int pLeft, int pTop, int pRight, int pBottom,
+                               const char* pWhat)
     {
         std::map<Colour, int> tCounts;
         std::vector<Colour> tPixels;
@@ -109,7 +110,8 @@ protected:
 
     // No row of the box is a frame line: one shows between the letters drawn over it,
     // over a third of the row.
-    static void ExpectNotStruck(const CanvasReadback& pCanvas, int pLeft, int pTop, int pRight, int pBottom, const char* pWhat)
+    static void ExpectNotStruck(const CanvasReadback& pCanvas, int pLeft, int pTop, int pRight, int pBottom,
+                                const char* pWhat)
     {
         for (int y = pTop; y < pBottom; y++) {
             int tLine = 0;
@@ -254,7 +256,7 @@ TEST_F(SamplePauseMenuScreens, EveryPartyCardShowsItsMember)
             for (int x = tLeft; x < tLeft + 174; x += 2) tShown += Near(Pixel(tMenu, x, y), tOwn, 6) ? 1 : 0;
         }
         // A quarter of the sampled window at least.
-        EXPECT_GT(tShown, 87 * 145 / 4) << rMember->GetDisplayName() << "'s card does not show " << rMember->GetDisplayName();
+        EXPECT_GT(tShown, 87 * 145 / 4) << rMember->GetDisplayName() << "'s card does not show the member";
     }
     ExpectNoTrouble(tPlay);
 }
@@ -268,7 +270,8 @@ char ReadGlyph(const std::array<int, 5>& pRows)
         { { 3, 4, 5, 5, 3 }, 'G' }, { { 5, 5, 7, 5, 5 }, 'H' }, { { 7, 2, 2, 2, 7 }, 'I' }, { { 5, 5, 6, 5, 5 }, 'K' },
         { { 4, 4, 4, 4, 7 }, 'L' }, { { 5, 7, 7, 5, 5 }, 'M' }, { { 6, 5, 5, 5, 5 }, 'N' }, { { 2, 5, 5, 5, 2 }, 'O' },
         { { 6, 5, 6, 4, 4 }, 'P' }, { { 6, 5, 6, 5, 5 }, 'R' }, { { 3, 4, 2, 1, 6 }, 'S' }, { { 7, 2, 2, 2, 2 }, 'T' },
-        { { 5, 5, 5, 5, 7 }, 'U' }, { { 5, 5, 5, 5, 2 }, 'V' }, { { 5, 5, 7, 7, 5 }, 'W' }, { { 6, 5, 5, 5, 6 }, 'D' }, { { 7, 4, 6, 4, 4 }, 'F' },
+        { { 5, 5, 5, 5, 7 }, 'U' }, { { 5, 5, 5, 5, 2 }, 'V' }, { { 5, 5, 7, 7, 5 }, 'W' }, { { 6, 5, 5, 5, 6 }, 'D' },
+        { { 7, 4, 6, 4, 4 }, 'F' },
     };
     const auto tFound = cxFace.find(pRows);
     return tFound == cxFace.end() ? '?' : tFound->second;
@@ -290,7 +293,8 @@ TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
         { "COSTUMES", 546.4f, 443.8f }, { "REVIEWSKILLBOOKS", 546.4f, 170.6f }, { "TRANSFORM", 546.4f, 307.2f },
         { "WARP", 819.6f, 307.2f },     { "RELIVE", 819.6f, 170.6f },   { "ENTERPASSWORD", 819.6f, 443.8f },
     };
-    BirchBitmap* rFrame = static_cast<BirchBitmap*>(mLibrary->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
+    const char* const cxFramePath = "Root/Images/AdventureUI/CampfireMenu/ICO|Frame";
+    BirchBitmap* rFrame = static_cast<BirchBitmap*>(mLibrary->GetEntry(cxFramePath));
     ASSERT_NE(rFrame, nullptr);
     const int w = rFrame->GetWidth();
     for (int e = 0; e < 9; e++) {
