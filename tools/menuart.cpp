@@ -2,9 +2,10 @@
 //   menuart <archive.blf> <loader.lua>
 // One IMAGE lump for every image the menu asks for (panels, bars, masks and icons
 // of plain shapes and colours, placed on the 1366 x 768 canvas), the layers of the
-// sample meadow's map and the text entry's keyboard (the save note is typed on it),
-// each named by the image's data-library path, and a script that extracts each to
-// that path.
+// sample meadow's map, the text entry's keyboard (the save note is typed on it), the
+// options screen's sliders and buttons, the save screen's veil and the campfire's
+// named entries, each named by the image's data-library path, and a script that
+// extracts each to that path.
 #include "PlaceholderArt.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "menus/entry/StringEntry.h"
