@@ -159,9 +159,10 @@ TEST_F(SamplePauseMenuScreens, OptionsShowTheirPanelAndTheMusicKnobMovesAtOnce)
     AdventureMenu* rMenu = OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
+    // Half volume, whatever ran before (the fixture puts the volume back).
+    AudioManager::xMusicVolume = 0.5f;
     OpenEntry(rMenu, 5);
     ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
-    ASSERT_GE(AudioManager::xMusicVolume, 0.2f);
 
     const CanvasReadback tBefore = DrawField();
     ASSERT_TRUE(tBefore.IsRead());
