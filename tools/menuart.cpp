@@ -2,13 +2,15 @@
 //   menuart <archive.blf> <loader.lua>
 // One IMAGE lump for every image the menu asks for (panels, bars, masks and icons
 // of plain shapes and colours, placed on the 1366 x 768 canvas), the layers of the
-// sample meadow's map and the text entry's keyboard (the save note is typed on it),
-// each named by the image's data-library path, and a script that extracts each to
-// that path.
+// sample meadow's map, the text entry's keyboard (the save note is typed on it), the
+// options screen's sliders and buttons, the save screen's veil and the campfire's
+// named entries, each named by the image's data-library path, and a script that
+// extracts each to that path.
 #include "PlaceholderArt.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "menus/entry/StringEntry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -30,12 +32,12 @@ const Shape cxShapes[] = {
     { "BaseMenu/NameBar", 590, 676, 174, 32, 30, 30, 80, 230, true },
     { "BaseMenu/HealthBarBack", 600, 735, 150, 14, 10, 10, 10, 255, false },
     { "BaseMenu/HealthBarFill", 600, 735, 150, 14, 40, 200, 60, 255, false },
-    { "BaseMenu/HealthBarFrame", 598, 733, 154, 18, 200, 200, 200, 255, true },
+    { "BaseMenu/HealthBarFrame", 598, 733, 154, 18, 0, 0, 0, 0, true },
     { "BaseMenu/PlatinaBanner", 0, 600, 280, 48, 60, 50, 20, 220, true },
     { "BaseMenu/PlatinaText", 20, 610, 1, 1, 0, 0, 0, 0, false },
-    { "Inventory/Frames", 10, 80, 1346, 680, 20, 20, 40, 220, true },
+    { "Inventory/Frames", 6, 80, 1356, 680, 20, 20, 40, 220, true },
     { "Inventory/ScrollbarFront", 0, 0, 10, 40, 200, 200, 220, 255, true },
-    { "Equipment/Frames", 10, 80, 1346, 680, 20, 20, 40, 220, true },
+    { "Equipment/Frames", 10, 96, 1346, 664, 20, 20, 40, 220, true },
     { "Equipment/PortraitMaskA", 40, 80, 230, 270, 255, 255, 255, 255, false },
     { "Equipment/PortraitMaskB", 0, 80, 36, 270, 255, 255, 255, 255, false },
     { "Equipment/PortraitMaskC", 274, 80, 36, 270, 255, 255, 255, 255, false },
@@ -48,18 +50,32 @@ const Shape cxShapes[] = {
     { "Status/CharOverlayMaskRgt", 560, 200, 150, 200, 255, 255, 255, 255, false },
     { "Status/HealthBarUnder", 300, 470, 300, 14, 10, 10, 10, 255, false },
     { "Status/HealthBarFill", 300, 470, 300, 14, 40, 200, 60, 255, false },
-    { "Status/HealthBarFrame", 298, 468, 304, 18, 200, 200, 200, 255, true },
-    { "Status/EXPBarFill", 586, 196, 300, 10, 80, 140, 255, 255, false },
-    { "Status/EXPBarFrame", 584, 194, 304, 14, 200, 200, 200, 255, true },
+    { "Status/HealthBarFrame", 298, 468, 304, 18, 0, 0, 0, 0, true },
+    { "Status/EXPBarFill", 586, 196, 240, 10, 80, 140, 255, 255, false },
+    { "Status/EXPBarFrame", 584, 194, 244, 14, 0, 0, 0, 0, true },
     { "Status/AbilityInspector", 230, 20, 1120, 720, 20, 20, 45, 245, true },
     { "Abilities/Select", 0, 0, 58, 58, 0, 0, 0, 0, true },
     { "DoctorBag/MenuBack", 383, 120, 600, 520, 25, 25, 50, 240, true },
     { "DoctorBag/BarHeader", 483, 400, 400, 24, 10, 10, 10, 255, false },
     { "DoctorBag/BarFill", 483, 400, 400, 24, 200, 60, 60, 255, false },
-    { "DoctorBag/BarFrame", 481, 398, 404, 28, 200, 200, 200, 255, true },
+    { "DoctorBag/BarFrame", 481, 398, 404, 28, 0, 0, 0, 0, true },
     { "DoctorBag/HealAllBtn", 560, 180, 250, 45, 40, 60, 110, 255, true },
     { "DoctorBag/PortraitBtn", 460, 250, 110, 100, 40, 40, 70, 255, true },
     { "DoctorBag/PortraitMask", 465, 255, 100, 70, 255, 255, 255, 255, false },
+    // The options screen's panel around its rows, and the title's plate.
+    { "Options/MenuBack", 420, 110, 526, 590, 20, 20, 40, 235, true },
+    { "Options/MenuInsert", 440, 220, 486, 384, 12, 12, 30, 255, false },
+    { "Options/Header", 513, 138, 340, 44, 40, 40, 90, 255, true },
+    // The knob, drawn where the slider's value puts it.
+    { "Options/SliderButtons", 0, 0, 14, 22, 230, 200, 90, 255, true },
+    // The campfire's title plate (drawn where each screen wants it) and the selected
+    // entry's description box.
+    { "CampfireMenu/Header", 0, 0, 512, 42, 40, 40, 90, 245, true },
+    { "CampfireMenu/DescriptionBox", 300, 522, 766, 110, 20, 20, 40, 235, true },
+    // The save slots' blocks, drawn where each place puts them, and the page arrows.
+    { "SaveMenu/GridBackingCh0", 0, 0, 240, 110, 25, 25, 50, 245, true },
+    { "SaveMenu/ArrowLft", 8, 350, 30, 60, 200, 200, 220, 255, true },
+    { "SaveMenu/ArrowRgt", 1328, 350, 30, 60, 200, 200, 220, 255, true },
 };
 
 // The map screen's layered map of the sample meadow, drawn from its tiles at five
@@ -141,7 +157,6 @@ const Glyph cxGlyphs[] = {
     { '\'', { 2, 2, 0, 0, 0 } }, { '[', { 6, 4, 4, 4, 6 } }, { ']', { 3, 1, 1, 1, 3 } },
 };
 constexpr int cxGlyphScale = 3;
-constexpr int cxGlyphAdvance = 4 * cxGlyphScale;
 
 const Glyph* FindGlyph(char pCharacter)
 {
@@ -177,19 +192,21 @@ struct Canvas
         Fill(pX, pY, pW, pH, pEdge[0], pEdge[1], pEdge[2], pEdge[3]);
         Fill(pX + 2, pY + 2, pW - 4, pH - 4, pFill[0], pFill[1], pFill[2], pFill[3]);
     }
-    // A label centred in a box; characters the face lacks are left as gaps.
-    void Label(int pX, int pY, int pW, int pH, const char* pText, const uint8_t pInk[4])
+    // A label centred in a box, each pixel of the face pScale pixels wide; characters
+    // the face lacks are left as gaps.
+    void Label(int pX, int pY, int pW, int pH, const char* pText, const uint8_t pInk[4], int pScale = cxGlyphScale)
     {
         const int tLength = static_cast<int>(strlen(pText));
-        int tX = pX + (pW - (tLength * cxGlyphAdvance - cxGlyphScale)) / 2;
-        const int tY = pY + (pH - 5 * cxGlyphScale) / 2;
-        for (int i = 0; i < tLength; i++, tX += cxGlyphAdvance) {
+        const int tAdvance = 4 * pScale;
+        int tX = pX + (pW - (tLength * tAdvance - pScale)) / 2;
+        const int tY = pY + (pH - 5 * pScale) / 2;
+        for (int i = 0; i < tLength; i++, tX += tAdvance) {
             const Glyph* rGlyph = FindGlyph(pText[i]);
             if (!rGlyph) continue;
             for (int r = 0; r < 5; r++) {
                 for (int c = 0; c < 3; c++) {
                     if (!(rGlyph->mRows[r] & (4 >> c))) continue;
-                    Fill(tX + c * cxGlyphScale, tY + r * cxGlyphScale, cxGlyphScale, cxGlyphScale, pInk[0], pInk[1], pInk[2], pInk[3]);
+                    Fill(tX + c * pScale, tY + r * pScale, pScale, pScale, pInk[0], pInk[1], pInk[2], pInk[3]);
                 }
             }
         }
@@ -234,9 +251,101 @@ bool AddStringEntry(BirchLumpManager& pManager)
            placeholder::AddPixels(pManager, cxEntryPressed, 0, 0, cxEntryW, cxEntryH, tPressed.mRows);
 }
 
+// The options screen's three slider tracks (music, sound, light boost) and its two
+// buttons: each reaches as far as the knob travels, from x 709 over 145 pixels.
+const char* const cxOptionsSliders = "Root/Images/AdventureUI/Options/Sliders";
+const char* const cxOptionsButtons = "Root/Images/AdventureUI/Options/ConfirmButtons";
+constexpr int cxSlidersX = 700;
+constexpr int cxSlidersY = 220;
+
+bool AddOptionsImages(BirchLumpManager& pManager)
+{
+    const uint8_t cxTrack[4] = { 70, 70, 110, 255 };
+    const uint8_t cxTrackEdge[4] = { 170, 170, 200, 255 };
+    Canvas tSliders(180, 290);
+    // Knobs stand at y 232, 273 and 486 and are 22 pixels tall: the track runs through their middle.
+    for (int tKnobY : { 232, 273, 486 }) {
+        tSliders.Box(709 - cxSlidersX, tKnobY + 8 - cxSlidersY, 145 + 14, 6, cxTrack, cxTrackEdge);
+    }
+
+    const uint8_t cxButton[4] = { 40, 60, 110, 255 };
+    const uint8_t cxButtonEdge[4] = { 200, 200, 230, 255 };
+    Canvas tButtons(466, 40);
+    // "Okay" and "Defaults" are centred on x 526 and 792, from y 642.
+    tButtons.Box(0, 0, 200, 40, cxButton, cxButtonEdge);
+    tButtons.Box(266, 0, 200, 40, cxButton, cxButtonEdge);
+    return placeholder::AddPixels(pManager, cxOptionsSliders, cxSlidersX, cxSlidersY, 180, 290, tSliders.mRows) &&
+           placeholder::AddPixels(pManager, cxOptionsButtons, 426, 636, 466, 40, tButtons.mRows);
+}
+
+// The save screen's button to a new file, over a veil that darkens the field behind
+// the whole screen (the button is drawn before the blocks and the key help). The title
+// plate, drawn before it at (427, 19), is left clear.
+const char* const cxSaveNewFile = "Root/Images/AdventureUI/SaveMenu/NewFileButton";
+
+bool AddSaveImages(BirchLumpManager& pManager)
+{
+    Canvas tVeil(1366, 768);
+    tVeil.Fill(0, 0, 1366, 768, 0, 0, 0, 170);
+    tVeil.Fill(427, 19, 512, 42, 0, 0, 0, 0);
+    const uint8_t cxButton[4] = { 40, 60, 110, 255 };
+    const uint8_t cxButtonEdge[4] = { 200, 200, 230, 255 };
+    // "Create New Savefile" is centred on x 683 from y 105.
+    tVeil.Box(463, 98, 440, 40, cxButton, cxButtonEdge);
+    return placeholder::AddPixels(pManager, cxSaveNewFile, 0, 0, 1366, 768, tVeil.mRows);
+}
+
+// The campfire's entries: a ring and, inside it, an icon of its own colour that
+// carries its name, so that every entry reads without being selected.
+const char* const cxCampfireFrame = "Root/Images/AdventureUI/CampfireMenu/ICO|Frame";
+constexpr int cxCampfireIcon = 44;
+struct CampfireIcon
+{
+    const char* mPath;
+    const char* mLines[3];
+};
+const CampfireIcon cxCampfireIcons[] = {
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Rest", { "REST" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Chat", { "CHAT" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Save", { "SAVE", "GAME" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Costume", { "COSTUMES" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Skills", { "REVIEW", "SKILL", "BOOKS" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Transform", { "TRANSFORM" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Warp", { "WARP" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Relive", { "RELIVE" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Password", { "ENTER", "PASSWORD" } },
+};
+
+bool AddCampfireIcons(BirchLumpManager& pManager)
+{
+    const int tSide = cxCampfireIcon;
+    const uint8_t cxClear[4] = { 0, 0, 0, 0 };
+    const uint8_t cxRing[4] = { 230, 220, 180, 255 };
+    const uint8_t cxInk[4] = { 245, 245, 250, 255 };
+    Canvas tFrame(tSide, tSide);
+    tFrame.Box(0, 0, tSide, tSide, cxClear, cxRing);
+    if (!placeholder::AddPixels(pManager, cxCampfireFrame, 0, 0, tSide, tSide, tFrame.mRows)) return false;
+    for (const CampfireIcon& rIcon : cxCampfireIcons) {
+        uint8_t tFill[4] = { 0, 0, 0, 255 };
+        placeholder::IconColour(rIcon.mPath, tFill[0], tFill[1], tFill[2]);
+        // A dark tint of the entry's colour, so that the light name stands out on it.
+        for (int c = 0; c < 3; c++) tFill[c] = static_cast<uint8_t>(tFill[c] / 3);
+        Canvas tIcon(tSide, tSide);
+        tIcon.Box(2, 2, tSide - 4, tSide - 4, tFill, tFill);
+        int tLines = 0;
+        while (tLines < 3 && rIcon.mLines[tLines]) tLines++;
+        // Lines of the one-pixel face six pixels apart, centred as a block.
+        const int tTop = (tSide - (6 * tLines - 1)) / 2;
+        for (int i = 0; i < tLines; i++) tIcon.Label(0, tTop + 6 * i, tSide, 5, rIcon.mLines[i], cxInk, 1);
+        if (!placeholder::AddPixels(pManager, rIcon.mPath, 0, 0, tSide, tSide, tIcon.mRows)) return false;
+    }
+    return true;
+}
+
 bool AddExtraImages(BirchLumpManager& pManager)
 {
-    return AddMeadowMap(pManager) && AddStringEntry(pManager);
+    return AddMeadowMap(pManager) && AddStringEntry(pManager) && AddOptionsImages(pManager) &&
+           AddSaveImages(pManager) && AddCampfireIcons(pManager);
 }
 
 Shape ShapeFor(const std::string& pPath)
@@ -272,8 +381,16 @@ int main(int pArgc, char** pArgv)
         if (tSeen.insert(rPath).second) tPaths.push_back(rPath);
     }
 
-    const std::vector<std::string> tExtraPaths = { cxMeadowBase, cxMeadowShimmer[0], cxMeadowShimmer[1], cxEntryBase,
-                                                   cxEntryPressed };
+    std::vector<std::string> tExtraPaths = { cxMeadowBase,  cxMeadowShimmer[0], cxMeadowShimmer[1], cxEntryBase,
+                                             cxEntryPressed, cxOptionsSliders,   cxOptionsButtons,   cxSaveNewFile,
+                                             cxCampfireFrame };
+    for (const CampfireIcon& rIcon : cxCampfireIcons) tExtraPaths.push_back(rIcon.mPath);
+    // What is painted pixel by pixel is not also written as a plain shape.
+    std::vector<std::string> tShapedPaths;
+    for (const std::string& rPath : tPaths) {
+        const bool tPainted = std::find(tExtraPaths.begin(), tExtraPaths.end(), rPath) != tExtraPaths.end();
+        if (!tPainted) tShapedPaths.push_back(rPath);
+    }
     return placeholder::WriteArt("menuart", pArgv[1], pArgv[2], "Data/AdventureMenu.blf", "the pause menu's placeholder art.",
-                                 tPaths, ShapeFor, tExtraPaths, AddExtraImages);
+                                 tShapedPaths, ShapeFor, tExtraPaths, AddExtraImages);
 }

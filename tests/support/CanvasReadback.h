@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -66,6 +67,16 @@ public:
             }
         }
         return tOut;
+    }
+
+    // The window's size, and one window pixel (x from the left, y from the top) as RGB.
+    int GetWidth() const { return mWidth; }
+    int GetHeight() const { return mHeight; }
+    std::array<int, 3> WindowPixel(int pX, int pY) const
+    {
+        if (mPixels.empty() || pX < 0 || pY < 0 || pX >= mWidth || pY >= mHeight) return { -1, -1, -1 };
+        const size_t tAt = (static_cast<size_t>(mHeight - 1 - pY) * mWidth + pX) * 3;
+        return { mPixels[tAt], mPixels[tAt + 1], mPixels[tAt + 2] };
     }
 
 private:

@@ -141,8 +141,9 @@ void AdventureMenu::RenderItemsMenu()
         r.rFontEquipMain->DrawText(111.0f, y, 0, 1.0f, rName);
         if (rItem->IsStackable() && rItem->GetStackSize() > 1) {
             KestrelColor::SetMixer(0.0f, 1.0f, 0.0f, 1.0f);
-            r.rFontStatusSmall->DrawTextArgs(111.0f + r.rFontEquipMain->GetTextWidth(rName), y + 5.0f, 0, 1.0f, "x%i",
-                                             rItem->GetStackSize());
+            // A space's width apart, so the count does not run into the name.
+            const float tCountX = 111.0f + r.rFontEquipMain->GetTextWidth(rName) + r.rFontEquipMain->GetTextWidth(" ");
+            r.rFontStatusSmall->DrawTextArgs(tCountX, y + 5.0f, 0, 1.0f, "x%i", rItem->GetStackSize());
             KestrelColor::ClearMixer();
         }
         char tValue[32];

@@ -6,44 +6,14 @@
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/menu/AdventureMenu.h"
-#include "core/base/Common.h"
+#include "adventure/menu/SamplePauseMenuFixture.h"
 #include "support/CanvasReadback.h"
-#include "support/SampleGameFixture.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
-#include <string>
 
 namespace {
 
-class SamplePauseMenuLayout : public ktest::SampleGameTest
-{
-protected:
-    // A new game from the main menu's "Adventure", and its pause menu opened.
-    AdventureMenu* OpenPauseMenu()
-    {
-        ktest::StderrCapture tQuiet;
-        Boot();
-        Tick(5);
-        Tap(SDL_SCANCODE_RETURN);
-        Tap(SDL_SCANCODE_DOWN);
-        Tap(SDL_SCANCODE_RETURN);
-        Tick(30);
-        AdventureLevel* rLevel = Level();
-        if (!rLevel) return nullptr;
-        Tap(SDL_SCANCODE_X);
-        Tick(30);
-        AdventureMenu* rMenu = rLevel->GetMenu();
-        return rMenu && rMenu->IsVisible() ? rMenu : nullptr;
-    }
-    void TearDown() override
-    {
-        // Start-up's scripts set the sample's version text.
-        CopyBounded(rGlobal->gVersionText, sizeof(rGlobal->gVersionText), mSavedVersion.c_str());
-        ktest::SampleGameTest::TearDown();
-    }
-    const std::string mSavedVersion = rGlobal->gVersionText;
-};
+using SamplePauseMenuLayout = ktest::SamplePauseMenuTest;
 
 TEST_F(SamplePauseMenuLayout, PartyPanelsAndVersionTextLeaveEveryEntryAndTheMoneyBarUncovered)
 {
@@ -79,7 +49,6 @@ TEST_F(SamplePauseMenuLayout, PartyPanelsAndVersionTextLeaveEveryEntryAndTheMone
                   tNoVersion.Region(rPlace.mLeft, rPlace.mTop, rPlace.mRight, rPlace.mBottom))
             << rPlace.mName << " lies under the version text";
     }
-    AdventureMenu::ResetStatics();
 }
 
 } // namespace

@@ -21,10 +21,11 @@ ACE_SetProperty("Health Percent", 1.0)
 ACE_SetProperty("Turn Portrait", "Root/Images/Portraits/Turn/Radavidovi")
 ACE_SetProperty("Field Portrait", "Root/Images/Portraits/Combat/Radavidovi")
 ACE_SetProperty("Countermask", "Null")
--- Where the portrait sits under each mask: the party list (3), the player panel (4)
--- and the victory card (7).
+-- Where the portrait sits under each mask: the party list (3), the player panel (4),
+-- the pause menu's party card (5, drawn 45 pixels higher) and the victory card (7).
 ACE_SetProperty("UI Render Position", 3, -10, -5)
 ACE_SetProperty("UI Render Position", 4, 53, 530)
+ACE_SetProperty("UI Render Position", 5, 602, 445)
 ACE_SetProperty("UI Render Position", 7, 874, 103)
 
 -- Abilities, built by name through the ability script, which also rebuilds them

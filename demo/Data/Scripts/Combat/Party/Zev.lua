@@ -22,10 +22,11 @@ ACE_SetProperty("Health Percent", 1.0)
 ACE_SetProperty("Turn Portrait", "Root/Images/Portraits/Turn/Zev")
 ACE_SetProperty("Field Portrait", "Root/Images/Portraits/Combat/Zev")
 ACE_SetProperty("Countermask", "Null")
--- Where the portrait sits under each mask: the party list (3), the player panel (4)
--- and the victory card (7).
+-- Where the portrait sits under each mask: the party list (3), the player panel (4),
+-- the pause menu's party card (5, drawn 45 pixels higher) and the victory card (7).
 ACE_SetProperty("UI Render Position", 3, -10, -5)
 ACE_SetProperty("UI Render Position", 4, 53, 520)
+ACE_SetProperty("UI Render Position", 5, 602, 445)
 ACE_SetProperty("UI Render Position", 7, 874, 103)
 
 -- Abilities, built by name through the ability script, which also rebuilds them

@@ -1,0 +1,431 @@
+// The sample adventure's pause-menu and campfire screens as a player reads them, on a
+// new game started from the main menu and played through the real tick: the options
+// screen's panel and sliders, bars that show their fraction, party cards that show
+// their members, campfire entries that show their names, and text that stands clear of
+// the field, frames and portraits behind it. Everything is read from drawn pixels.
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
+#include "adventure/inventory/AdventureInventory.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/SamplePauseMenuFixture.h"
+#include "present/audio/AudioManager.h"
+#include "present/images/BirchBitmap.h"
+#include "support/CanvasReadback.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ktest::CanvasReadback;
+using Colour = std::array<int, 3>;
+
+int Luminance(const Colour& pColour) { return (pColour[0] * 3 + pColour[1] * 6 + pColour[2]) / 10; }
+bool Near(const Colour& pA, const Colour& pB, int pBy)
+{
+    return std::abs(pA[0] - pB[0]) <= pBy && std::abs(pA[1] - pB[1]) <= pBy && std::abs(pA[2] - pB[2]) <= pBy;
+}
+// A neutral ink blended over the ground keeps the ground's tint, weakened: each
+// difference between two channels lies between none and the ground's own.
+bool IsInkOver(const Colour& pPixel, const Colour& pGround)
+{
+    for (int c = 0; c < 2; c++) {
+        const int tGround = pGround[c] - pGround[c + 1];
+        const int tPixel = pPixel[c] - pPixel[c + 1];
+        if (tPixel < std::min(0, tGround) - 12 || tPixel > std::max(0, tGround) + 12) return false;
+    }
+    return true;
+}
+// The placeholder art's frame lines.
+const Colour cxFrameLine = { 220, 220, 230 };
+
+class SamplePauseMenuScreens : public ktest::SamplePauseMenuTest
+{
+protected:
+    AdventureCombatEntity* Member(int pIndex) { return AdventureCombatUI::Fetch()->GetPartyMember(pIndex); }
+
+    // Opens the main screen's entry at pEntry.
+    void OpenEntry(AdventureMenu* pMenu, int pEntry)
+    {
+        for (int i = 0; i < pEntry; i++) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(pMenu->GetCursor(), pEntry);
+        Tap(SDL_SCANCODE_Z);
+        Tick(12);
+    }
+
+    // The rightmost x on the row at pY, from pLeft to pRight, whose pixel is near pFill;
+    // pLeft - 1 when none is.
+    static int RightmostFill(const CanvasReadback& pCanvas, int pLeft, int pRight, int pY, const Colour& pFill)
+    {
+        int tLast = pLeft - 1;
+        for (int x = pLeft; x <= pRight; x++) {
+            if (Near(Pixel(pCanvas, static_cast<float>(x), static_cast<float>(pY)), pFill, 24)) tLast = x;
+        }
+        return tLast;
+    }
+
+    // A line of text in the box reads when most of the box is one dark colour and the
+    // text stands well above it in a neutral ink; anything else there (the field, a
+    // portrait, a frame) fails one or the other. The ink is at least 40 pixels; spots
+// darker than the ground (the field under a veil) do not count against it.
+    static void ExpectReadable(const CanvasReadback& pCanvas, int pLeft, int pTop, int pRight, int pBottom,
+                               const char* pWhat)
+    {
+        std::map<Colour, int> tCounts;
+        std::vector<Colour> tPixels;
+        for (int y = pTop; y < pBottom; y++) {
+            for (int x = pLeft; x < pRight; x++) {
+                tPixels.push_back(Pixel(pCanvas, static_cast<float>(x), static_cast<float>(y)));
+                tCounts[tPixels.back()]++;
+            }
+        }
+        const auto tMost = std::max_element(tCounts.begin(), tCounts.end(),
+                                            [](const auto& a, const auto& b) { return a.second < b.second; });
+        const Colour tBack = tMost->first;
+        EXPECT_LT(Luminance(tBack), 60) << pWhat << ": the text stands on a light ground";
+        int tBackCount = 0, tInk = 0, tOther = 0;
+        for (const Colour& rPixel : tPixels) {
+            if (Near(rPixel, tBack, 10)) {
+                tBackCount++;
+                continue;
+            }
+            // Darker spots of the ground do not hurt a light text.
+            if (Luminance(rPixel) <= Luminance(tBack) + 20) continue;
+            if (!IsInkOver(rPixel, tBack)) tOther++;
+            else if (Luminance(rPixel) >= Luminance(tBack) + 80) tInk++;
+        }
+        EXPECT_GT(tBackCount * 2, static_cast<int>(tPixels.size())) << pWhat << ": no one ground behind the text";
+        EXPECT_GE(tInk, 40) << pWhat << ": the text does not stand out";
+        EXPECT_EQ(tOther, 0) << pWhat << ": something else lies over the text";
+    }
+
+    // No row of the box is a frame line: one shows between the letters drawn over it,
+    // over a third of the row.
+    static void ExpectNotStruck(const CanvasReadback& pCanvas, int pLeft, int pTop, int pRight, int pBottom,
+                                const char* pWhat)
+    {
+        for (int y = pTop; y < pBottom; y++) {
+            int tLine = 0;
+            for (int x = pLeft; x < pRight; x++) {
+                tLine += Near(Pixel(pCanvas, static_cast<float>(x), static_cast<float>(y)), cxFrameLine, 8) ? 1 : 0;
+            }
+            EXPECT_LT(tLine * 3, pRight - pLeft) << pWhat << " is struck through at y " << y;
+        }
+    }
+
+    // Holds an arrow until the leader stops.
+    void WalkUntilBlocked(SDL_Scancode pKey)
+    {
+        TilemapActor* rLeader = Leader();
+        ASSERT_NE(rLeader, nullptr);
+        SetKeys({ pKey });
+        float tLastX = -1.0f, tLastY = -1.0f;
+        for (int i = 0; i < 100 && (rLeader->GetWorldX() != tLastX || rLeader->GetWorldY() != tLastY); i++) {
+            tLastX = rLeader->GetWorldX();
+            tLastY = rLeader->GetWorldY();
+            Tick(3);
+        }
+        SetKeys({});
+        Tick(2);
+    }
+    // From a new game, down the meadow's west side to the campfire, and sit down.
+    AdventureMenu* SitAtTheCampfire()
+    {
+        AdventureLevel* rLevel = StartNewGame();
+        if (!rLevel) return nullptr;
+        AdventureMenu* rMenu = rLevel->GetMenu();
+        ktest::StderrCapture tCapture;
+        Tick(5);
+        WalkUntilBlocked(SDL_SCANCODE_DOWN);
+        WalkUntilBlocked(SDL_SCANCODE_RIGHT);
+        Tap(SDL_SCANCODE_Z);
+        Tick(20);
+        mPrinted += tCapture.Stop();
+        return rMenu->IsCampfireMode() && rMenu->IsVisible() ? rMenu : nullptr;
+    }
+};
+
+TEST_F(SamplePauseMenuScreens, OptionsShowTheirPanelAndTheMusicKnobMovesAtOnce)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    // Half volume, whatever ran before (the fixture puts the volume back).
+    AudioManager::xMusicVolume = 0.5f;
+    OpenEntry(rMenu, 5);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
+
+    const CanvasReadback tBefore = DrawField();
+    ASSERT_TRUE(tBefore.IsRead());
+    // Every row's label stands on the panel, not on the field.
+    struct Row { const char* mLabel; int mY; };
+    const Row cxRows[] = {
+        { "Music Volume", 236 },        { "Sound Volume", 277 },         { "Auto-use Doctor Bag", 319 },
+        { "Auto-hasten Dialogue", 364 }, { "Left-sided Turn Order", 406 }, { "Tourist Mode", 446 },
+        { "Ambient Light Boost", 489 },  { "Combat Memory Cursor", 532 }, { "Rebind Controls", 574 },
+    };
+    for (const Row& rRow : cxRows) ExpectReadable(tBefore, 512, rRow.mY, 692, rRow.mY + 20, rRow.mLabel);
+
+    // The music knob sits on its track at 709 + 145 x the volume; three presses of Left
+    // take 0.15 off, and the knob shows it in the next drawing.
+    const Colour cxKnob = { 230, 200, 90 };
+    const int tKnobBefore = RightmostFill(tBefore, 700, 880, 243, cxKnob);
+    ASSERT_GE(tKnobBefore, 700) << "no knob on the music slider";
+    const float tVolume = AudioManager::xMusicVolume;
+    for (int i = 0; i < 3; i++) Tap(SDL_SCANCODE_LEFT);
+    ASSERT_NEAR(AudioManager::xMusicVolume, tVolume - 0.15f, 0.001f);
+    const CanvasReadback tAfter = DrawField();
+    const int tKnobAfter = RightmostFill(tAfter, 700, 880, 243, cxKnob);
+    EXPECT_NEAR(tKnobBefore - tKnobAfter, 145.0f * 0.15f, 2.0f);
+    // The track runs the whole way under the knob's travel.
+    EXPECT_NE(tAfter.Region(709, 238, 868, 248), tBefore.Region(709, 238, 868, 248));
+    EXPECT_NE(Luminance(Pixel(tAfter, 860, 243)), Luminance(Pixel(tAfter, 860, 225)));
+    ExpectNoTrouble(tPlay);
+}
+
+TEST_F(SamplePauseMenuScreens, BarsFillTheirFractionUnderAnOutlinedFrame)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    AdventureCombatEntity* rZev = Member(0);
+    ASSERT_NE(rZev, nullptr);
+    ASSERT_STREQ(rZev->GetDisplayName(), "Zev");
+    const int tMax = rZev->GetHealthMax();
+    ASSERT_GT(tMax, 84);
+    rZev->SetHealth(84);
+    AdventureInventory* rInventory = AdventureInventory::Fetch();
+    ASSERT_NE(rInventory, nullptr);
+    const int tBagMax = rInventory->GetDoctorBagChargesMax();
+    rInventory->SetDoctorBagCharges(tBagMax / 4);
+    const Colour cxGreen = { 40, 200, 60 };
+    const Colour cxRed = { 200, 60, 60 };
+
+    // The main screen's first card: the bar runs 150 pixels from x 314 (600 with the
+    // card moved 286 to the left); the row above the health text.
+    const CanvasReadback tMain = DrawField();
+    EXPECT_NEAR(RightmostFill(tMain, 300, 480, 737, cxGreen) + 1 - 314, 150.0f * 84 / tMax, 2.0f) << "main screen";
+
+    // The status screen: 300 pixels from x 300.
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    const CanvasReadback tStatus = DrawField();
+    EXPECT_NEAR(RightmostFill(tStatus, 290, 620, 472, cxGreen) + 1 - 300, 300.0f * 84 / tMax, 2.0f) << "status";
+    Tap(SDL_SCANCODE_X);
+    Tick(12);
+
+    // The doctor bag: 400 pixels from x 483.
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain);
+    for (int i = 0; i < 3; i++) Tap(SDL_SCANCODE_UP);
+    OpenEntry(rMenu, 2);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeHeal);
+    const CanvasReadback tHeal = DrawField();
+    EXPECT_NEAR(RightmostFill(tHeal, 470, 900, 402, cxRed) + 1 - 483, 400.0f * (tBagMax / 4) / tBagMax, 2.0f)
+        << "doctor bag";
+    ExpectNoTrouble(tPlay);
+}
+
+TEST_F(SamplePauseMenuScreens, EveryPartyCardShowsItsMember)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_EQ(AdventureCombatUI::Fetch()->GetPartyCount(), 2);
+    const CanvasReadback tMenu = DrawField();
+    for (int i = 0; i < 2; i++) {
+        AdventureCombatEntity* rMember = Member(i);
+        ASSERT_NE(rMember, nullptr);
+        BirchBitmap* rPortrait = rMember->GetFieldPortrait();
+        ASSERT_NE(rPortrait, nullptr) << rMember->GetDisplayName();
+        // The member's own colour, from its portrait drawn alone.
+        const CanvasReadback tAlone([&] { rPortrait->Draw(0.0f, 0.0f); });
+        const Colour tOwn = Pixel(tAlone, rPortrait->GetXOffset() + rPortrait->GetWidth() / 2.0f,
+                                  rPortrait->GetYOffset() + rPortrait->GetHeight() / 2.0f);
+        // The card's portrait window: 174 x 290 from (590, 384), cards 192 apart from x 304.
+        const int tLeft = 304 + 192 * i;
+        int tShown = 0;
+        for (int y = 384; y < 674; y += 2) {
+            for (int x = tLeft; x < tLeft + 174; x += 2) tShown += Near(Pixel(tMenu, x, y), tOwn, 6) ? 1 : 0;
+        }
+        // A quarter of the sampled window at least.
+        EXPECT_GT(tShown, 87 * 145 / 4) << rMember->GetDisplayName() << "'s card does not show the member";
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+// The letters of the campfire's names in the placeholder art's face: three columns of
+// five rows, each row's bits left to right as 4, 2, 1.
+char ReadGlyph(const std::array<int, 5>& pRows)
+{
+    static const std::map<std::array<int, 5>, char> cxFace = {
+        { { 2, 5, 7, 5, 5 }, 'A' }, { { 6, 5, 6, 5, 6 }, 'B' }, { { 3, 4, 4, 4, 3 }, 'C' }, { { 7, 4, 6, 4, 7 }, 'E' },
+        { { 3, 4, 5, 5, 3 }, 'G' }, { { 5, 5, 7, 5, 5 }, 'H' }, { { 7, 2, 2, 2, 7 }, 'I' }, { { 5, 5, 6, 5, 5 }, 'K' },
+        { { 4, 4, 4, 4, 7 }, 'L' }, { { 5, 7, 7, 5, 5 }, 'M' }, { { 6, 5, 5, 5, 5 }, 'N' }, { { 2, 5, 5, 5, 2 }, 'O' },
+        { { 6, 5, 6, 4, 4 }, 'P' }, { { 6, 5, 6, 5, 5 }, 'R' }, { { 3, 4, 2, 1, 6 }, 'S' }, { { 7, 2, 2, 2, 2 }, 'T' },
+        { { 5, 5, 5, 5, 7 }, 'U' }, { { 5, 5, 5, 5, 2 }, 'V' }, { { 5, 5, 7, 7, 5 }, 'W' }, { { 6, 5, 5, 5, 6 }, 'D' },
+        { { 7, 4, 6, 4, 4 }, 'F' },
+    };
+    const auto tFound = cxFace.find(pRows);
+    return tFound == cxFace.end() ? '?' : tFound->second;
+}
+
+TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_EQ(rMenu->GetHubFade(), 10);
+    ASSERT_EQ(rMenu->GetHubCursor(), 0);
+    const CanvasReadback tHub = DrawField();
+
+    // Each entry at its place; Rest, selected, drawn half as large again.
+    struct Entry { const char* mName; float mX, mY; };
+    const Entry cxEntries[9] = {
+        { "REST", 683.0f, 307.2f },     { "CHAT", 683.0f, 170.6f },     { "SAVEGAME", 683.0f, 443.8f },
+        { "COSTUMES", 546.4f, 443.8f }, { "REVIEWSKILLBOOKS", 546.4f, 170.6f }, { "TRANSFORM", 546.4f, 307.2f },
+        { "WARP", 819.6f, 307.2f },     { "RELIVE", 819.6f, 170.6f },   { "ENTERPASSWORD", 819.6f, 443.8f },
+    };
+    const char* const cxFramePath = "Root/Images/AdventureUI/CampfireMenu/ICO|Frame";
+    BirchBitmap* rFrame = static_cast<BirchBitmap*>(mLibrary->GetEntry(cxFramePath));
+    ASSERT_NE(rFrame, nullptr);
+    const int w = rFrame->GetWidth();
+    for (int e = 0; e < 9; e++) {
+        const float s = e == 0 ? 4.5f : 3.0f;
+        const float tX = cxEntries[e].mX - w * s / 2.0f;
+        const float tY = cxEntries[e].mY - w * s / 2.0f;
+        // The icon's pixels: one is the name's ink when a light window pixel has its
+        // middle inside it (the canvas is scaled over the window).
+        std::vector<std::vector<bool>> tInk(w, std::vector<bool>(w, false));
+        // The selected entry's edge lies under its neighbours' rings.
+        const int tMargin = e == 0 ? 8 : 3;
+        const float tToCanvasX = 1366.0f / tHub.GetWidth();
+        const float tToCanvasY = 768.0f / tHub.GetHeight();
+        for (int tWinY = 0; tWinY < tHub.GetHeight(); tWinY++) {
+            const int v = static_cast<int>(std::floor(((tWinY + 0.5f) * tToCanvasY - tY) / s));
+            if (v < tMargin || v >= w - tMargin) continue;
+            for (int tWinX = 0; tWinX < tHub.GetWidth(); tWinX++) {
+                const int u = static_cast<int>(std::floor(((tWinX + 0.5f) * tToCanvasX - tX) / s));
+                if (u < tMargin || u >= w - tMargin) continue;
+                if (Luminance(tHub.WindowPixel(tWinX, tWinY)) > 140) tInk[v][u] = true;
+            }
+        }
+        // Lines of five rows; in each, letters three columns wide one column apart.
+        std::string tRead;
+        for (int v = 0; v < w; v++) {
+            if (std::find(tInk[v].begin(), tInk[v].end(), true) == tInk[v].end()) continue;
+            for (int u = 0; u < w; u++) {
+                bool tColumn = false;
+                for (int r = 0; r < 5 && v + r < w; r++) tColumn = tColumn || tInk[v + r][u];
+                if (!tColumn) continue;
+                std::array<int, 5> tRows = {};
+                for (int r = 0; r < 5 && v + r < w; r++) {
+                    for (int c = 0; c < 3 && u + c < w; c++) tRows[r] |= tInk[v + r][u + c] ? (4 >> c) : 0;
+                }
+                tRead += ReadGlyph(tRows);
+                u += 3;
+            }
+            v += 5;
+        }
+        EXPECT_EQ(tRead, cxEntries[e].mName) << "entry " << e;
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+TEST_F(SamplePauseMenuScreens, SaveSlotsReadClearOfTheFieldAndThePortraits)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    Tap(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(rMenu->GetHubCursor(), 2);
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsFileSelectionActive());
+    const CanvasReadback tFiles = DrawField();
+    // The sample ships a save in slot 0 (with its party's portraits) and none in slot 1;
+    // each block's file name at (x + 5, y + 3), blocks from (53, 180.4) 256 apart.
+    ExpectReadable(tFiles, 58, 184, 150, 202, "File00.blf");
+    ExpectReadable(tFiles, 314, 184, 406, 202, "File01.blf");
+    ExpectReadable(tFiles, 340, 226, 440, 244, "Empty Slot");
+    // The title, and the key help along the top edge.
+    ExpectReadable(tFiles, 600, 33, 766, 55, "Select a Save");
+    ExpectReadable(tFiles, 10, 10, 150, 28, "F1: Edit Note");
+    ExpectReadable(tFiles, 1066, 30, 1240, 48, "Del: Delete Selected File");
+    ExpectNoTrouble(tPlay);
+}
+
+TEST_F(SamplePauseMenuScreens, FramesStrikeThroughNoHeading)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    // The status screen's resistances start with "Slashing" at (850, 186), beside the
+    // experience bar.
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    const CanvasReadback tStatus = DrawField();
+    ExpectNotStruck(tStatus, 846, 186, 930, 206, "\"Slashing\"");
+    ExpectReadable(tStatus, 846, 188, 930, 204, "\"Slashing\"");
+    Tap(SDL_SCANCODE_X);
+    Tick(12);
+
+    // The equipment screen's "Properties", centred on x 1211 at y 65.
+    for (int i = 0; i < 3; i++) Tap(SDL_SCANCODE_UP);
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    ExpectNotStruck(DrawField(), 1150, 65, 1272, 94, "\"Properties\"");
+    ExpectNoTrouble(tPlay);
+}
+
+TEST_F(SamplePauseMenuScreens, ItemCountsStandApartAndEveryPropertyIconInsideTheFrame)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 0);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeItems);
+    const CanvasReadback tItems = DrawField();
+
+    // The new game carries three tonics: "x3" in green after the name, a gap between.
+    bool tFound = false;
+    for (int tRow = 0; tRow < 16 && !tFound; tRow++) {
+        const int tTop = 146 + 23 * tRow;
+        int tCountLeft = 9999, tNameRight = -1;
+        for (int y = tTop; y < tTop + 23; y++) {
+            for (int x = 111; x < 460; x++) {
+                const Colour tAt = Pixel(tItems, x, y);
+                if (tAt[1] > 150 && tAt[0] < 90 && tAt[2] < 90) tCountLeft = std::min(tCountLeft, x);
+            }
+        }
+        if (tCountLeft == 9999) continue;
+        tFound = true;
+        for (int y = tTop; y < tTop + 23; y++) {
+            for (int x = 111; x < tCountLeft; x++) {
+                if (Pixel(tItems, x, y)[0] > 120) tNameRight = std::max(tNameRight, x);
+            }
+        }
+        ASSERT_GT(tNameRight, 111) << "no name before the count on row " << tRow;
+        EXPECT_GE(tCountLeft - tNameRight, 4) << "the count runs into the name on row " << tRow;
+    }
+    EXPECT_TRUE(tFound) << "no stack count shown";
+
+    // The last property icon in sight (column 18, 1338 to 1356) lies inside the frame:
+    // the frame's right edge is drawn beyond it, down the icon's rows.
+    int tEdge = 0;
+    for (int x = 1340; x < 1366; x++) {
+        if (Near(Pixel(tItems, x, 300), cxFrameLine, 8)) tEdge = x;
+    }
+    EXPECT_GT(tEdge, 1356) << "the frame cuts the last property icon";
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
