@@ -40,6 +40,7 @@ struct TextBlock
 };
 void RenderTextBacking(const TextBlock* pBlock, int pCount)
 {
+    if (pCount < 1) return;
     float tLft = 0.0f, tTop = 0.0f, tRgt = 0.0f, tBot = 0.0f;
     for (int i = 0; i < pCount; i++) {
         const TextBlock& rLine = pBlock[i];
@@ -50,7 +51,6 @@ void RenderTextBacking(const TextBlock* pBlock, int pCount)
         if (i == 0 || tR > tRgt) tRgt = tR;
         if (i == 0 || tB > tBot) tBot = tB;
     }
-    if (pCount < 1) return;
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, 0.85f);
     glBegin(GL_QUADS);
