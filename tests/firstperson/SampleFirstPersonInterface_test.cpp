@@ -11,6 +11,7 @@
 #include "present/images/BirchBitmap.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
+#include "textadv/draw/TextLevelDrawFixture.h"
 
 #include <SDL_opengl.h>
 #include <cstdlib>
@@ -241,6 +242,43 @@ TEST_F(SampleFirstPersonInterface, ExaminingDimsTheWholeWindow)
         SCOPED_TRACE("row " + std::to_string(cxRows[i]));
         ASSERT_GT(tBefore[i], 1000) << "the view lights the row";
         EXPECT_LT(tRowLight(cxRows[i]), tBefore[i] * 4 / 10) << "the row is dimmed";
+    }
+}
+
+TEST_F(SampleFirstPersonInterface, TheStatisticsValuesStandClearAboveTheirBars)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
+
+    // The statistics card's rows at the top right, from canvas y 76 down: each value
+    // ("20/20" and the like) in white, its bar under it in red, blue and green.
+    const struct
+    {
+        const char* mName;
+        ktest::RGB mBar;
+    } cxRows[] = { { "health", { 255, 0, 0 } }, { "willpower", { 0, 0, 255 } }, { "stamina", { 0, 255, 0 } } };
+    int tFrom = 76;
+    for (const auto& rRow : cxRows) {
+        SCOPED_TRACE(rRow.mName);
+        int tBarTop = -1;
+        for (int y = tFrom; y < 170 && tBarTop < 0; y++)
+            if (tPane.Near(1342, y, rRow.mBar, 40)) tBarTop = y;
+        ASSERT_GT(tBarTop, tFrom) << "no bar";
+        int tInkTop = -1, tInkBottom = -1;
+        for (int y = tFrom; y < tBarTop; y++)
+            for (int x = 1220; x < 1275; x++) {
+                const ktest::RGB tAt = tPane.At(x, y);
+                if (tAt.r < 170 || tAt.g < 170 || tAt.b < 170) continue;
+                if (tInkTop < 0) tInkTop = y;
+                tInkBottom = y;
+            }
+        ASSERT_GE(tInkTop, 0) << "no value above the bar";
+        EXPECT_GE(tInkBottom - tInkTop + 1, 9) << "the value is cut short";
+        EXPECT_LE(tInkBottom, tBarTop - 3) << "the value runs under its bar";
+        tFrom = tBarTop + 4;
     }
 }
 

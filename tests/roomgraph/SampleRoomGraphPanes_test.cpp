@@ -6,14 +6,19 @@
 #include "core/options/OptionsManager.h"
 #include "menus/MenuFixtures.h"
 #include "menus/flex/FlexButton.h"
+#include "menus/context/ContextMenu.h"
+#include "menus/context/ContextOption.h"
 #include "menus/flex/FlexMenu.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
+#include "textadv/draw/TextLevelDrawFixture.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -196,6 +201,121 @@ TEST_F(SampleRoomGraphPanes, TheMapStaysAboveTheConsoleAndThePortraitClearOfTheR
     }
     EXPECT_GT(tCoatAbove, 1000) << "the portrait is drawn";
     EXPECT_EQ(tCoatInRows, 0) << "the portrait reaches into the pane's rows";
+}
+
+TEST_F(SampleRoomGraphPanes, UsingAnItemDoesWhatItSaysOrSaysItHasNoUse)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    StepSouth(rLevel);
+    StepSouth(rLevel);
+    ASSERT_TRUE(Written("Entered Kitchen."));
+    Actor* rPlayer = Actor::FetchLastPlayer();
+    ASSERT_NE(rPlayer, nullptr);
+
+    // Both kitchen herbs taken through the context menu's "Take".
+    for (int i = 0; i < 2; i++) {
+        rLevel->ShowContextMenuAround(0);
+        ASSERT_TRUE(rLevel->IsContextMenuVisible());
+        ContextOption* rTake = nullptr;
+        for (BirchLinkedListEntry* rEntry = rLevel->GetContextMenu()->GetOptionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            ContextOption* rOption = static_cast<ContextOption*>(rEntry->rData);
+            if (rOption->mText && !strcmp(rOption->mText, "Take")) rTake = rOption;
+        }
+        ASSERT_NE(rTake, nullptr);
+        ContextMenu::ExecuteContextOption(rTake);
+        rLevel->HideContextMenu();
+        rLevel->Update();
+    }
+    // The key of the study's chest, as if found there.
+    rPlayer->ReceiveClonedItem("Silver Key");
+    rLevel->Update();
+    ASSERT_EQ(rLevel->GetInventoryLineCount(), 2) << "Herb x2 and the key";
+    ASSERT_EQ(rPlayer->GetItemCount("Herb"), 2);
+
+    // "Use" stands 115 left of the pane's inner right edge on each item's row; the
+    // herbs are the row under "Open Self-Menu", the key the one below.
+    const float tLine = rLevel->GetLineHeight();
+    auto RowY = [&](int pRow) {
+        return static_cast<int>(600.0f - rLevel->GetInventoryLineCount() * tLine - 85.0f + 2.5f * tLine + (pRow + 0.5f) * tLine);
+    };
+    rPlayer->SetHealthBypass(12);
+    ClickAt(rLevel, 1255, RowY(1));
+    EXPECT_EQ(rPlayer->GetCombatStatistics().mHealth, 17);
+    EXPECT_EQ(rPlayer->GetItemCount("Herb"), 1) << "the herb was eaten";
+    EXPECT_TRUE(Written("You eat the Herb and feel better. (+5 health)"));
+
+    rPlayer->SetHealthBypass(18);
+    ClickAt(rLevel, 1255, RowY(1));
+    EXPECT_EQ(rPlayer->GetCombatStatistics().mHealth, 20) << "mended to the maximum and no further";
+    EXPECT_TRUE(Written("You eat the Herb and feel better. (+2 health)"));
+    EXPECT_EQ(rPlayer->GetItemCount("Herb"), 0);
+    rLevel->Update();
+    ASSERT_EQ(rLevel->GetInventoryLineCount(), 1);
+
+    ClickAt(rLevel, 1255, RowY(1));
+    EXPECT_TRUE(Written("The Silver Key has no use."));
+    EXPECT_EQ(rPlayer->GetItemCount("Silver Key"), 1) << "an item with no use stays";
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+TEST_F(SampleRoomGraphPanes, TheContextMenuCoversThePaneUnderItAndThePadsButtonsStandApart)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    StepSouth(rLevel);
+    StepSouth(rLevel);
+    ASSERT_TRUE(Written("Entered Kitchen."));
+
+    // A click on the herbs' row opens the menu over the pane's heading "Kitchen".
+    const float tLine = rLevel->GetLineHeight();
+    ClickAt(rLevel, 1000, static_cast<int>(600.0f + 9.0f + tLine + (tLine + 2.0f) * 0.5f));
+    ASSERT_TRUE(rLevel->IsContextMenuVisible());
+    const ContextMenu* rMenu = rLevel->GetContextMenu();
+    const int tLft = static_cast<int>(rMenu->GetX()) + 3, tTop = static_cast<int>(rMenu->GetY()) + 3;
+    const int tRgt = static_cast<int>(rMenu->GetX() + rMenu->GetWidth()) - 3;
+    const int tBot = static_cast<int>(rMenu->GetY() + rMenu->GetHeight()) - 3;
+    ASSERT_LT(tLft, tRgt);
+    ASSERT_LT(tTop, tBot);
+
+    // Inside its frame the menu looks the same over the screen as over nothing: no row
+    // of the pane shows through between "Examine" and "Take".
+    ktest::PieceReader tOverScreen([rLevel]() { rLevel->Render(); });
+    ktest::PieceReader tAlone([rLevel]() { rLevel->GetContextMenu()->Render(); });
+    int tWorst = 0;
+    for (int y = tTop; y < tBot; y++) {
+        for (int x = tLft; x < tRgt; x++) {
+            const ktest::RGB tA = tOverScreen.At(x, y), tB = tAlone.At(x, y);
+            tWorst = std::max({ tWorst, abs(tA.r - tB.r), abs(tA.g - tB.g), abs(tA.b - tB.b) });
+        }
+    }
+    EXPECT_LE(tWorst, 6) << "the pane shows through the menu";
+
+    // Each 32-pixel button of the pad stands clear of the others, and a press anywhere
+    // on a lit one, corners included, is that button's.
+    for (int i = 0; i < MirefellLevel::cxNavigationButtons; i++) {
+        const ButtonStruct& rA = rLevel->GetButton(i);
+        for (int j = i + 1; j < MirefellLevel::cxNavigationButtons; j++) {
+            const ButtonStruct& rB = rLevel->GetButton(j);
+            const bool tApart = rA.mX + 32.0f < rB.mX || rB.mX + 32.0f < rA.mX || rA.mY + 32.0f < rB.mY || rB.mY + 32.0f < rA.mY;
+            EXPECT_TRUE(tApart) << "buttons " << i << " and " << j << " overlap";
+        }
+        if (rA.mIsDisabled) continue;
+        for (const float tDX : { 0.0f, 32.0f })
+            for (const float tDY : { 0.0f, 32.0f }) {
+                const int tX = static_cast<int>(rA.mX + tDX), tY = static_cast<int>(rA.mY + tDY);
+                EXPECT_EQ(rLevel->EmulateClick(tX, tY, tX, tY), rA.mCode) << "button " << i << " at " << tX << ", " << tY;
+            }
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
 } // namespace

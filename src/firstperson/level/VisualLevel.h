@@ -239,7 +239,7 @@ public:
 
     // Rooms of one floor stand on the radar at least a square and a gap apart: the
     // distance scale is raised to that when the map's rooms stand closer (after the
-    // rooms are placed, and after each zoom).
+    // rooms are placed, from the start-up scale, and after each zoom).
     float GetRadarSpreadScale() const { return mRadarSpreadScale; }
     void ComputeRadarSpread();
     void ApplyRadarSpread() const;

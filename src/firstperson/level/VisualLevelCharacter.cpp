@@ -104,27 +104,31 @@ void VisualLevel::RenderStatisticsCard(float pLft, float pTop, int pConfoundBelo
     auto tFraction = [](int pValue, int pMax) { return pMax > 0 ? static_cast<float>(pValue) / static_cast<float>(pMax) : 0.0f; };
     char tText[64];
 
-    rMainFont->DrawText(pLft + 10.0f, pTop + 8.0f, "H");
+    // Each row holds a letter and a value over a bar; a value's letters reach about 16
+    // below the row's top, so the bar starts 19 below it and leaves the value whole.
+    const float tRowH = pTop + 5.0f, tRowW = pTop + 29.0f, tRowS = pTop + 53.0f;
+    constexpr float cxBarBelow = 19.0f;
+    rMainFont->DrawText(pLft + 10.0f, tRowH, "H");
     snprintf(tText, sizeof(tText), "%i/%i", tStats.mHealth, tStats.mHealthMax);
-    rMainFont->DrawText(pLft + 28.0f, pTop + 8.0f, 0, 1.0f, tText);
-    RenderBar(KestrelColor::MapRGBAF(1.0f, 0.0f, 0.0f, 1.0f), pLft + 28.0f, pTop + 22.0f, 132.0f, 4.0f,
+    rMainFont->DrawText(pLft + 28.0f, tRowH, 0, 1.0f, tText);
+    RenderBar(KestrelColor::MapRGBAF(1.0f, 0.0f, 0.0f, 1.0f), pLft + 28.0f, tRowH + cxBarBelow, 132.0f, 4.0f,
               tFraction(tStats.mHealth, tStats.mHealthMax));
     if (rPlayer->IsStunned()) {
         snprintf(tText, sizeof(tText), "Stunned! (%i)", rPlayer->GetTurnsToRecovery());
-        rMainFont->DrawText(pLft + 80.0f, pTop + 8.0f, 0, 0.6f, tText);
+        rMainFont->DrawText(pLft + 80.0f, tRowH, 0, 0.6f, tText);
     }
 
-    rMainFont->DrawText(pLft + 6.0f, pTop + 32.0f, "W");
+    rMainFont->DrawText(pLft + 6.0f, tRowW, "W");
     snprintf(tText, sizeof(tText), "%i/%i", tStats.mWillpower, tStats.mWillpowerMax);
-    rMainFont->DrawText(pLft + 28.0f, pTop + 32.0f, 0, 1.0f, tText);
-    RenderBar(KestrelColor::MapRGBAF(0.0f, 0.0f, 1.0f, 1.0f), pLft + 28.0f, pTop + 46.0f, 132.0f, 4.0f,
+    rMainFont->DrawText(pLft + 28.0f, tRowW, 0, 1.0f, tText);
+    RenderBar(KestrelColor::MapRGBAF(0.0f, 0.0f, 1.0f, 1.0f), pLft + 28.0f, tRowW + cxBarBelow, 132.0f, 4.0f,
               tFraction(tStats.mWillpower, tStats.mWillpowerMax));
-    if (tStats.mWillpower < pConfoundBelow) rMainFont->DrawText(pLft + 80.0f, pTop + 32.0f, 0, 0.6f, "Confounded!");
+    if (tStats.mWillpower < pConfoundBelow) rMainFont->DrawText(pLft + 80.0f, tRowW, 0, 0.6f, "Confounded!");
 
-    rMainFont->DrawText(pLft + 11.0f, pTop + 56.0f, "S");
+    rMainFont->DrawText(pLft + 11.0f, tRowS, "S");
     snprintf(tText, sizeof(tText), "%i/%i", tStats.mStamina, tStats.mStaminaMax);
-    rMainFont->DrawText(pLft + 28.0f, pTop + 56.0f, 0, 1.0f, tText);
-    RenderBar(KestrelColor::MapRGBAF(0.0f, 1.0f, 0.0f, 1.0f), pLft + 28.0f, pTop + 70.0f, 132.0f, 4.0f,
+    rMainFont->DrawText(pLft + 28.0f, tRowS, 0, 1.0f, tText);
+    RenderBar(KestrelColor::MapRGBAF(0.0f, 1.0f, 0.0f, 1.0f), pLft + 28.0f, tRowS + cxBarBelow, 132.0f, 4.0f,
               tFraction(tStats.mStamina, tStats.mStaminaMax));
 }
 

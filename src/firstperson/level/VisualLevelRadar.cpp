@@ -81,6 +81,8 @@ void VisualLevel::ComputeRadarSpread()
         }
     }
     mRadarSpreadScale = tClosest > 0.0f ? (MirefellRoom::cSquareOuter * cxRadarShrink + cxRadarSquareGap) / tClosest : 0.0f;
+    // The scale is static: an earlier level's spread must not stay with this one.
+    VisualRoom::xDistanceScale = VisualRoom::cxStartDistanceScale;
     ApplyRadarSpread();
 }
 

@@ -188,7 +188,7 @@ void VisualLevel::ComposeStackLabel(char* sBuffer, size_t pSize, const char* pNa
     if (!pName) return;
     // The count is what tells stacks apart, so a long name gives way to it.
     char tSuffix[16] = {};
-    if (pCount > 1) snprintf(tSuffix, sizeof(tSuffix), "x%i", pCount);
+    if (pCount > 1) snprintf(tSuffix, sizeof(tSuffix), " x%i", pCount);
     const size_t tSuffixLength = strlen(tSuffix);
     const size_t tRoom = pSize - 1 > tSuffixLength ? pSize - 1 - tSuffixLength : 0;
     size_t tNameLength = strlen(pName);

@@ -19,7 +19,7 @@
 #include <cstring>
 #include <vector>
 
-float VisualRoom::xDistanceScale = 0.2f;
+float VisualRoom::xDistanceScale = VisualRoom::cxStartDistanceScale;
 
 namespace {
 

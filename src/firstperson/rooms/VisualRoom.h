@@ -17,8 +17,10 @@ public:
     // Room map units per node unit.
     static constexpr float cxNodeToMap = 0.3f;
 
-    // Radar units per room map unit; the radar's zoom changes it.
+    // Radar units per room map unit; the radar's zoom changes it, and every level
+    // starts again from the start-up value when its rooms are placed.
     static float xDistanceScale;
+    static constexpr float cxStartDistanceScale = 0.2f;
 
     VisualRoom();
     ~VisualRoom() override = default;

@@ -50,7 +50,8 @@ void ContextMenu::Reset()
     mTextScale = 1.0f;
     mTextColor.SetRGBAF(1.0f, 1.0f, 1.0f, 1.0f);
     mFrameColor.SetRGBAI(192, 192, 192, 255);
-    mBackgroundColor.SetRGBAI(0, 0, 0, 192);
+    // Opaque: the pane rows under the menu must not show through its options.
+    mBackgroundColor.SetRGBAI(0, 0, 0, 255);
     DataLibrary* rLibrary = DataLibrary::Fetch();
     rFont = rLibrary ? rLibrary->GetFont("Context Menu Main") : nullptr;
     mLineHeight = rFont ? static_cast<float>(rFont->GetTextHeight()) * mTextScale + 2.0f : 0.0f;

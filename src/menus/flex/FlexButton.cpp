@@ -138,8 +138,22 @@ float FlexButton::WidthOf(const char* pText) const
 float FlexButton::GetTextWidth() const
 {
     if (!MeasureFont()) return 0.0f;
-    if (mIsSliderMode) return WidthOf(mLyingLength ? mLyingLength : NameText()) + mBarWidth + 30.0f;
+    if (mIsSliderMode) {
+        return WidthOf(mLyingLength ? mLyingLength : NameText()) + mBarWidth + 30.0f + cxSliderValueGap +
+               SliderValueWidth();
+    }
     return WidthOf(NameText());
+}
+
+float FlexButton::SliderValueWidth() const
+{
+    // The wider end of the range stands for every value between.
+    char tText[16];
+    snprintf(tText, sizeof(tText), "%i", mSliderMin);
+    const float tMin = WidthOf(tText);
+    snprintf(tText, sizeof(tText), "%i", mSliderMax);
+    const float tMax = WidthOf(tText);
+    return tMin > tMax ? tMin : tMax;
 }
 
 float FlexButton::CalcSliderLeftEdge() const
@@ -282,12 +296,13 @@ void FlexButton::Render()
         glEnd();
         glEnable(GL_TEXTURE_2D);
 
+        // The value beside the right cap, on the name's line and at the name's size: under
+        // the bar there is no room for text a player can read before the next row.
         char tValue[16];
         snprintf(tValue, sizeof(tValue), "%i", mSliderValue);
-        const float tLineH = static_cast<float>(rFont->GetTextHeight());
-        const float tValueScale = tClassic ? (tLineH > 0.0f ? 10.0f / tLineH : 1.0f) : 0.5f;
-        const float tCentre = tL + tW / 2.0f + tC - static_cast<float>(rFont->GetTextWidth(tValue)) * tValueScale / 2.0f;
-        rFont->DrawText(tCentre, tH / 2.0f + tT / 2.0f + 8.0f, 0, tValueScale, tValue);
+        const float tValueX = tL + 2.0f * tC + tW + cxSliderValueGap;
+        if (tClassic) rFont->DrawText(tValueX, tH - 20.0f * tS, 0, tS, tValue);
+        else rFont->DrawText(tValueX, 3.0f, 0, 1.0f, tValue);
     }
 
     glColor3f(1.0f, 1.0f, 1.0f);

@@ -49,9 +49,12 @@ public:
     void SetDescription(const char* pText);
     void SetImageS(const char* pPath);
 
-    // Measurements in the look now selected; 0 without that look's font.
+    // Measurements in the look now selected; 0 without that look's font. A slider's
+    // width holds its value, drawn this far right of the right cap.
     float GetTextWidth() const;
     float CalcSliderLeftEdge() const;
+    float SliderValueWidth() const;
+    static constexpr float cxSliderValueGap = 10.0f;
     bool IsMouseOverMe(float pX, float pY) const;
 
     void Execute() override;

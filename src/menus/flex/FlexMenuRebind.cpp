@@ -218,7 +218,8 @@ void FlexMenu::RenderRebindingMode()
         rMenuFont->DrawText(rRow.mLft + 12.0f, rRow.mTop + 12.0f, 0, 1.0f, mRebindNames[r]);
         for (int c = 0; c < 2; c++) {
             if (mRebindHover == 2 * r + c) {
-                glColor4f(0.0f, 0.0f, 1.0f, 1.0f);
+                // A light blue: readable on the card's near-black middle.
+                glColor4f(0.45f, 0.75f, 1.0f, 1.0f);
             } else {
                 glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
             }

@@ -153,9 +153,9 @@ float GalleryMenu::ComputePictureScale(int pIndex, float pW, float pH)
 {
     // The first six pictures are shown as they are.
     if (pIndex < 6 || pW <= 0.0f || pH <= 0.0f) return 1.0f;
-    if (pW > cxPictureCentreX && pH <= cxPictureMaxH) return cxPictureCentreX / pW;
-    if (pW <= cxPictureCentreX && pH > cxPictureMaxH) return cxPictureMaxH / pH;
-    return std::fmin(cxPictureCentreX / pW, cxPictureMaxH / pH);
+    if (pW > cxPictureMaxW && pH <= cxPictureMaxH) return cxPictureMaxW / pW;
+    if (pW <= cxPictureMaxW && pH > cxPictureMaxH) return cxPictureMaxH / pH;
+    return std::fmin(cxPictureMaxW / pW, cxPictureMaxH / pH);
 }
 
 void GalleryMenu::Render()

@@ -17,7 +17,10 @@ public:
     static constexpr int cxCaptionLines = 10;
     static constexpr int cxCaptionLineLen = 256;
     static constexpr float cxColumnLeft = 23.5f;
-    static constexpr float cxPictureCentreX = 887.9f;
+    // The picture stands in the middle of the gallery's card (15 to 1351 across); it
+    // is at most this wide and high when it is fitted.
+    static constexpr float cxPictureCentreX = 683.0f;
+    static constexpr float cxPictureMaxW = 887.9f;
     static constexpr float cxPictureCentreY = 337.92f;
     static constexpr float cxPictureMaxH = 614.4f;
 

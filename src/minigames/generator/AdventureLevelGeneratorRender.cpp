@@ -9,10 +9,13 @@
 #include "present/images/BirchBitmap.h"
 #include "world/maps/MapManager.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr float cxTileSize = 16.0f;
 constexpr float cxCanvasH = 768.0f;
+constexpr float cxBackingMargin = 4.0f;
 
 void RenderFloorOutline(int pWidth, int pHeight)
 {
@@ -25,6 +28,44 @@ void RenderFloorOutline(int pWidth, int pHeight)
     glVertex2f(tRight, tBottom);
     glVertex2f(0.0f, tBottom);
     glEnd();
+}
+
+// A dark box behind a block of texts, so the floor drawn under them (its red outline
+// above all) never runs through a line.
+struct TextBlock
+{
+    BirchFont* rFont;
+    const char* rText;
+    float mX, mY;
+};
+void RenderTextBacking(const TextBlock* pBlock, int pCount)
+{
+    if (pCount < 1) return;
+    float tLft = 0.0f, tTop = 0.0f, tRgt = 0.0f, tBot = 0.0f;
+    for (int i = 0; i < pCount; i++) {
+        const TextBlock& rLine = pBlock[i];
+        const float tR = rLine.mX + static_cast<float>(rLine.rFont->GetTextWidth(rLine.rText));
+        const float tB = rLine.mY + rLine.rFont->GetLineHeight();
+        if (i == 0 || rLine.mX < tLft) tLft = rLine.mX;
+        if (i == 0 || rLine.mY < tTop) tTop = rLine.mY;
+        if (i == 0 || tR > tRgt) tRgt = tR;
+        if (i == 0 || tB > tBot) tBot = tB;
+    }
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.85f);
+    glBegin(GL_QUADS);
+    glVertex2f(tLft, tTop);
+    glVertex2f(tRgt + cxBackingMargin, tTop);
+    glVertex2f(tRgt + cxBackingMargin, tBot + cxBackingMargin);
+    glVertex2f(tLft, tBot + cxBackingMargin);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+void RenderTextBlock(const TextBlock* pBlock, int pCount)
+{
+    RenderTextBacking(pBlock, pCount);
+    for (int i = 0; i < pCount; i++) pBlock[i].rFont->DrawText(pBlock[i].mX, pBlock[i].mY, 0, 1.0f, pBlock[i].rText);
 }
 
 } // namespace
@@ -103,38 +144,54 @@ void AdventureLevelGenerator::RenderTexts() const
     const float tM = rMain->GetLineHeight();
     const float tS = rSmall->GetLineHeight();
     KestrelColor::ClearMixer();
+    char tSeed[64];
 
     if (mStage == cxStageNone) {
-        rMain->DrawText(0.0f, 0.0f, 0, 1.0f, "Instructions:");
-        const char* const cxLines[4] = {
-            "Push the numeric keys from 1-7 to run the generator to various points and see how it works.",
-            "Push the 9 key to reset the generator to a new seed.",
-            "Push Escape to return to the title.",
-            "Push Enter and type a number to manually specify the seed. Push Enter when finished.",
+        const TextBlock cxInstructions[5] = {
+            { rMain, "Instructions:", 0.0f, 0.0f },
+            { rSmall, "Push the numeric keys from 1-7 to run the generator to various points and see how it works.", 0.0f, tM },
+            { rSmall, "Push the 9 key to reset the generator to a new seed.", 0.0f, tM + tS },
+            { rSmall, "Push Escape to return to the title.", 0.0f, tM + 2.0f * tS },
+            { rSmall, "Push Enter and type a number to manually specify the seed. Push Enter when finished.", 0.0f, tM + 3.0f * tS },
         };
-        for (int k = 0; k < 4; k++) rSmall->DrawText(0.0f, tM + k * tS, 0, 1.0f, cxLines[k]);
+        RenderTextBlock(cxInstructions, 5);
         if (!mIsSeedEntryActive) {
-            rMain->DrawTextArgs(0.0f, cxCanvasH - tM - 3.0f, 0, 1.0f, "Seed: %i", mSeed);
+            snprintf(tSeed, sizeof(tSeed), "Seed: %i", mSeed);
+            const TextBlock tBlock[1] = { { rMain, tSeed, 0.0f, cxCanvasH - tM - 3.0f } };
+            RenderTextBlock(tBlock, 1);
         } else {
-            rMain->DrawText(0.0f, cxCanvasH - 2.0f * tM - 3.0f, 0, 1.0f, "Enter your seed number:");
-            if (mCursorBlink % 30 < 15) rMain->DrawTextArgs(0.0f, cxCanvasH - tM - 3.0f, 0, 1.0f, "Seed: %s", mSeedText);
-            else rMain->DrawTextArgs(0.0f, cxCanvasH - tM - 3.0f, 0, 1.0f, "Seed: %s_", mSeedText);
+            snprintf(tSeed, sizeof(tSeed), mCursorBlink % 30 < 15 ? "Seed: %s" : "Seed: %s_", mSeedText);
+            const TextBlock tBlock[2] = { { rMain, "Enter your seed number:", 0.0f, cxCanvasH - 2.0f * tM - 3.0f },
+                                          { rMain, tSeed, 0.0f, cxCanvasH - tM - 3.0f } };
+            RenderTextBlock(tBlock, 2);
         }
         return;
     }
 
-    rMain->DrawText(0.0f, 0.0f, 0, 1.0f, "System Data");
-    rMain->DrawTextArgs(0.0f, tM, 0, 1.0f, " Generation State: %i", mStage);
-    rMain->DrawTextArgs(0.0f, 2.0f * tM, 0, 1.0f, " Sizes: %i x %i", mWidth, mHeight);
-    rMain->DrawTextArgs(0.0f, 3.0f * tM, 0, 1.0f, " Paths: %i", xPathVis);
-    rMain->DrawText(800.0f, 0.0f, 0, 1.0f, "Rendering Data");
-    rMain->DrawTextArgs(800.0f, tM, 0, 1.0f, " Offsets: %i x %i", static_cast<int>(mViewOffsetX), static_cast<int>(mViewOffsetY));
-    rMain->DrawTextArgs(800.0f, 2.0f * tM, 0, 1.0f, " Zoom: %5.2f", static_cast<double>(mZoom));
-    rMain->DrawTextArgs(0.0f, cxCanvasH - tM - 3.0f, 0, 1.0f, "Seed: %i", mSeed);
-    rMain->DrawText(800.0f, cxCanvasH - 2.0f * tM - 3.0f, 0, 1.0f, "Room Data");
-    rMain->DrawTextArgs(800.0f, cxCanvasH - tM - 3.0f, 0, 1.0f, " Total Rooms: %i", GetRoomCount());
-    const char* const cxHelp[4] = { "Arrow keys: Scroll", "Mousewheel: Zoom", "PgUp/PgDn: Change monster path visibility", "Push 9 to reset generator" };
-    for (int k = 0; k < 4; k++) rSmall->DrawText(0.0f, cxCanvasH - tM - 3.0f - 4.0f * tS + k * tS, 0, 1.0f, cxHelp[k]);
+    char tLines[6][64];
+    snprintf(tLines[0], sizeof(tLines[0]), " Generation State: %i", mStage);
+    snprintf(tLines[1], sizeof(tLines[1]), " Sizes: %i x %i", mWidth, mHeight);
+    snprintf(tLines[2], sizeof(tLines[2]), " Paths: %i", xPathVis);
+    snprintf(tLines[3], sizeof(tLines[3]), " Offsets: %i x %i", static_cast<int>(mViewOffsetX), static_cast<int>(mViewOffsetY));
+    snprintf(tLines[4], sizeof(tLines[4]), " Zoom: %5.2f", static_cast<double>(mZoom));
+    snprintf(tLines[5], sizeof(tLines[5]), " Total Rooms: %i", GetRoomCount());
+    snprintf(tSeed, sizeof(tSeed), "Seed: %i", mSeed);
+    const TextBlock cxSystem[4] = { { rMain, "System Data", 0.0f, 0.0f }, { rMain, tLines[0], 0.0f, tM },
+                                    { rMain, tLines[1], 0.0f, 2.0f * tM }, { rMain, tLines[2], 0.0f, 3.0f * tM } };
+    RenderTextBlock(cxSystem, 4);
+    const TextBlock cxRendering[3] = { { rMain, "Rendering Data", 800.0f, 0.0f }, { rMain, tLines[3], 800.0f, tM },
+                                       { rMain, tLines[4], 800.0f, 2.0f * tM } };
+    RenderTextBlock(cxRendering, 3);
+    const float tHelpTop = cxCanvasH - tM - 3.0f - 4.0f * tS;
+    const TextBlock cxHelp[5] = { { rSmall, "Arrow keys: Scroll", 0.0f, tHelpTop },
+                                  { rSmall, "Mousewheel: Zoom", 0.0f, tHelpTop + tS },
+                                  { rSmall, "PgUp/PgDn: Change monster path visibility", 0.0f, tHelpTop + 2.0f * tS },
+                                  { rSmall, "Push 9 to reset generator", 0.0f, tHelpTop + 3.0f * tS },
+                                  { rMain, tSeed, 0.0f, cxCanvasH - tM - 3.0f } };
+    RenderTextBlock(cxHelp, 5);
+    const TextBlock cxRooms[2] = { { rMain, "Room Data", 800.0f, cxCanvasH - 2.0f * tM - 3.0f },
+                                   { rMain, tLines[5], 800.0f, cxCanvasH - tM - 3.0f } };
+    RenderTextBlock(cxRooms, 2);
 }
 
 // --- Tiles ---

@@ -5,6 +5,7 @@
 #pragma once
 #include "world/maps/RootLevel.h"
 
+#include <cstddef>
 #include <vector>
 
 class BirchBitmap;
@@ -123,6 +124,11 @@ public:
     float GetJumpHeight() const;
     // Longitude and latitude shift of the scrolling globe.
     void GetScrollShift(float& sLongitude, float& sLatitude) const;
+    // The stage's key line, with the keys the player has bound to turning and jumping.
+    static void ComposeStageHint(char* sBuffer, size_t pSize);
+    // The goal and key lines under the globe: their scale and the band's margin.
+    static constexpr float cxHintScale = 1.5f;
+    static constexpr float cxHintMargin = 8.0f;
 
     // --- Level select and level files (VavuViduriLevelSelect.cpp) ---
     void ActivateLevelSelect(int pLevelsTotal);
@@ -208,6 +214,7 @@ private:
     // The stage of the 3D scene; the overlay after it.
     void RenderGlobe();
     void RenderOverlay();
+    void RenderStageHint();
     void RenderReadout();
     void DrawFacingQuad(BirchBitmap* pImage, float pLongitude, float pLatitude, float pRadius);
 

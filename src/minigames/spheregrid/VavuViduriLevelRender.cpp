@@ -255,13 +255,52 @@ void VavuViduriLevel::RenderOverlay()
     // flag "VavuViduri"; a player sees only the globe.
     if (DebugManager::GetDebugFlag("VavuViduri")) RenderReadout();
 
-    if (mEndState < cxEndResult) return;
+    if (mEndState < cxEndResult) {
+        RenderStageHint();
+        return;
+    }
     float tY = 256.0f;
     if (mEndState == cxEndResult) {
         tY -= 512.0f * (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mEndTicks), cxResultSlideTicks));
     }
     rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tY, cxFontCenterX, 5.0f, mIsStageLost ? "Defeat..." : "Victory! Well done!");
     if (mEndState == cxEndLeaving) BirchBitmap::DrawFullBlack(static_cast<float>(mEndTicks) / cxFadeTicks);
+}
+
+void VavuViduriLevel::ComposeStageHint(char* sBuffer, size_t pSize)
+{
+    if (!sBuffer || pSize == 0) return;
+    // The keys as the player has them bound, so the line stays true after a rebinding.
+    ControlManager* rControls = ControlManager::Fetch();
+    auto tKey = [rControls](const char* pControl, const char* pFallback) {
+        const char* rName = rControls ? rControls->GetNameOfKeyPrimary(pControl) : nullptr;
+        return rName && rName[0] ? rName : pFallback;
+    };
+    snprintf(sBuffer, pSize, "%s / %s: turn at the next sphere    %s: jump", tKey("Left", "Left"), tKey("Right", "Right"),
+             tKey("Jump", "Space"));
+}
+
+void VavuViduriLevel::RenderStageHint()
+{
+    // What to do and how, under the globe on a dark band, for a player who has only the
+    // screen to go by.
+    const char* cxGoal = "Touch every blue sphere; a red one ends the run. Blue turns red behind you.";
+    char tKeys[160];
+    ComposeStageHint(tKeys, sizeof(tKeys));
+    const float tLine = static_cast<float>(rFont->GetLineHeight()) * cxHintScale;
+    const float tTop = DisplayManager::cxCanvasH - 2.0f * tLine - 2.0f * cxHintMargin;
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.8f);
+    glBegin(GL_QUADS);
+    glVertex2f(0.0f, tTop);
+    glVertex2f(DisplayManager::cxCanvasW, tTop);
+    glVertex2f(DisplayManager::cxCanvasW, DisplayManager::cxCanvasH);
+    glVertex2f(0.0f, DisplayManager::cxCanvasH);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tTop + cxHintMargin, cxFontCenterX, cxHintScale, cxGoal);
+    rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tTop + cxHintMargin + tLine, cxFontCenterX, cxHintScale, tKeys);
 }
 
 void VavuViduriLevel::RenderReadout()

@@ -8,7 +8,11 @@
 #include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "present/audio/AudioManager.h"
+#include "roomgraph/actors/Actor.h"
 #include "roomgraph/items/ItemCommand.h"
+#include "roomgraph/level/MirefellLevel.h"
+
+#include <string>
 
 #include <cstdlib>
 #include <strings.h>
@@ -116,7 +120,16 @@ const char* InventoryItem::GetUseString() const
 void InventoryItem::UseItemOn(Actor* pUser, Actor* pTarget)
 {
     LuaManager* rLua = LuaManager::Fetch();
-    if (!mUsePath || !rLua) return;
+    if (!mUsePath) {
+        // The player tried it: the console says why nothing happened.
+        if (pUser && pUser->IsPlayerControlled()) {
+            const std::string tLine = std::string("The ") + (mName ? mName : "") + " has no use.";
+            MirefellLevel::AppendToConsoleStatic(tLine.c_str());
+            if (Actor::xPrintPaddingLines) MirefellLevel::AppendToConsoleStatic(" ");
+        }
+        return;
+    }
+    if (!rLua) return;
     rCurrentUser = pUser;
     mTargets->ClearList();
     if (pTarget) mTargets->AddElementAsTail("X", pTarget);

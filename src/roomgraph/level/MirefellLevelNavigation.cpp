@@ -11,7 +11,8 @@
 namespace {
 
 // Slot order: up, down, north, east, south, west, skip. The images are those of
-// the level's interface list, whose slots 1 to 7 are north .. skip.
+// the level's interface list, whose slots 1 to 7 are north .. skip. Up and down sit
+// in the corners beside east, 4 pixels clear of every other 32-pixel square.
 struct ButtonLayout
 {
     int mCode;
@@ -21,7 +22,7 @@ struct ButtonLayout
     int mConnection;
 };
 const ButtonLayout cxLayout[MirefellLevel::cxNavigationButtons] = {
-    { 5, 127.0f, 237.0f, 5, MirefellRoom::cxUp },    { 6, 127.0f, 299.0f, 6, MirefellRoom::cxDown },
+    { 5, 132.0f, 232.0f, 5, MirefellRoom::cxUp },    { 6, 132.0f, 304.0f, 6, MirefellRoom::cxDown },
     { 1, 96.0f, 228.0f, 1, MirefellRoom::cxNorth },  { 2, 136.0f, 268.0f, 2, MirefellRoom::cxEast },
     { 3, 96.0f, 308.0f, 3, MirefellRoom::cxSouth },  { 4, 56.0f, 268.0f, 4, MirefellRoom::cxWest },
     { 0, 96.0f, 268.0f, 7, -1 },

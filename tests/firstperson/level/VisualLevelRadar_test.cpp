@@ -127,6 +127,42 @@ TEST_F(RadarTest, TheRadarIsClippedToItsPane)
     EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
 }
 
+TEST_F(RadarTest, EachLevelSpreadsItsOwnRooms)
+{
+    // A first level of rooms 40 node units (12 map units) apart spreads them: a square
+    // of 20 and a gap of 4 every 12 map units.
+    BuildLevel(NodeFile({ { "Near", 0.0f, 0.0f, 48.0f, { { 270.0f, 2 } } }, { "Next", 40.0f, 0.0f, 48.0f, { { 90.0f, 1 } } } },
+                        "Close.dat"),
+               { { "Near Room", "Near" }, { "Next Room", "Next" } });
+    EXPECT_NEAR(VisualRoom::xDistanceScale, 2.0f, 1e-5f);
+
+    // The next level's rooms stand 400 node units apart: its own scale is the start-up
+    // one, so its neighbour lies 36 pixels right of the radar's centre (1241, 643).
+    ProbeLevel* rLevel = Build();
+    EXPECT_NEAR(VisualRoom::xDistanceScale, 0.2f, 1e-5f);
+    SetYaw(0.0f);
+    EXPECT_TRUE(Click(rLevel, "MouseLft", 1241 + 36, 643));
+    EXPECT_EQ(rLevel->GetTargetNodeID(), 2u);
+    for (int i = 0; i < 200 && rLevel->GetTargetNodeID() != 0; i++) Tick(rLevel);
+    EXPECT_EQ(rLevel->GetCurrentNodeID(), 2u) << "the click walked to the neighbour";
+
+    // Drawn from the new node: the west room's square 29 left of the pane's centre
+    // (145, 128) at zoom 1.21, where the radar shows it.
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MoveActor(mPlayer, rLevel->GetRoomByNodeID(2));
+    SetYaw(0.0f);
+    ktest::CanvasScope tCanvas;
+    glClear(GL_STENCIL_BUFFER_BIT);
+    MirefellLevel::xMapZoom = 1.21f;
+    glTranslatef(-1096.0f, -515.0f, 0.0f);
+    rLevel->RenderWorld();
+    glTranslatef(1096.0f, 515.0f, 0.0f);
+    const ktest::Readback tPixels;
+    EXPECT_GT(tPixels.At(145, 128).r, 100) << "the player's room at the centre";
+    EXPECT_GT(tPixels.At(116, 128).r, 100) << "the west room beside it";
+}
+
 TEST_F(RadarTest, TheRadarStandsInTheLowerRightPaneOfTheVisibleScreen)
 {
     // A window of another shape than the canvas: the visible screen reaches 50 past

@@ -127,11 +127,11 @@ TEST_F(ViewThingsTest, StackLabelsAreBoundedAndKeepTheCount)
     VisualLevel::ComposeStackLabel(tLabel, sizeof(tLabel), "Potion", 1);
     EXPECT_STREQ(tLabel, "Potion");
     VisualLevel::ComposeStackLabel(tLabel, sizeof(tLabel), "Potion", 3);
-    EXPECT_STREQ(tLabel, "Potionx3");
+    EXPECT_STREQ(tLabel, "Potion x3");
     const std::string tLong(200, 'a');
     VisualLevel::ComposeStackLabel(tLabel, sizeof(tLabel), tLong.c_str(), 12);
     EXPECT_EQ(strlen(tLabel), 63u);
-    EXPECT_STREQ(tLabel + 60, "x12") << "a long name gives way to the count";
+    EXPECT_STREQ(tLabel + 59, " x12") << "a long name gives way to the count";
     char tRow[128];
     VisualLevel::ComposeStackRow(tRow, sizeof(tRow), "Potion", 3);
     EXPECT_STREQ(tRow, "Potion x3");

@@ -193,9 +193,9 @@ TEST_F(ContextMenuRender, FrameBackgroundAndHighlightReachTheScreen)
     glClear(GL_COLOR_BUFFER_BIT);
     tMenu.Render();
     const Readback tPixels;
-    // 10 x 10 at (20, 30): a grey frame 3 wide around black at alpha 192 over white.
+    // 10 x 10 at (20, 30): a grey frame 3 wide around opaque black, which hides the white.
     EXPECT_NEAR(tPixels.At(21, 31).r, 192, 2);
-    EXPECT_NEAR(tPixels.At(25, 35).r, 63, 3);
+    EXPECT_NEAR(tPixels.At(25, 35).r, 0, 3);
     EXPECT_NEAR(tPixels.At(35, 35).r, 255, 2);
 }
 

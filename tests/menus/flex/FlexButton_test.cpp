@@ -88,7 +88,7 @@ TEST_F(FlexButtonTest, DraggingTheIndicatorFollowsTheMouseAndAPressBesideItDoesN
     Tick();
     // One-pixel texts: the slider starts at 1 + 25; the bar at 26 + 3, 150 long.
     EXPECT_FLOAT_EQ(rButton->CalcSliderLeftEdge(), 26.0f);
-    EXPECT_FLOAT_EQ(rButton->GetTextWidth(), 1.0f + 150.0f + 30.0f);
+    EXPECT_FLOAT_EQ(rButton->GetTextWidth(), 1.0f + 150.0f + 30.0f + 10.0f + 1.0f) << "the value's width included";
     const TwoDimensionReal& rCard = mMenu->GetCard();
     const TwoDimensionReal& rDim = rButton->GetDimensions();
     auto tMouseAt = [&](float pX, float pY) { MouseTo(rCard.mLft + rDim.mLft + pX, rCard.mTop + rDim.mTop + pY); };

@@ -12,6 +12,8 @@
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
 
+#include <algorithm>
+
 namespace {
 
 using ktest::PieceRed;
@@ -197,15 +199,21 @@ TEST_F(MenuRenderTest, SlidersDrawTheirBarIndicatorAndValueInBothLooks)
         const ktest::Pixel tTip = tPixels.At(static_cast<int>(tLeft + 3.0f + 75.0f), 104);
         EXPECT_EQ(tTip.r, tClassic ? 0 : 255);
         EXPECT_EQ(tTip.b, tClassic ? 0 : 255);
-        // The value under the bar.
-        int tValue = 0;
-        for (int y = 115; y < 135; y++) {
-            for (int x = static_cast<int>(tLeft + 60.0f); x < static_cast<int>(tLeft + 100.0f); x++) {
+        // The value beside the right cap, on the row and as tall as the name's letters;
+        // nothing of it under the bar.
+        int tValue = 0, tTop = 1000, tBottom = -1;
+        for (int y = 95; y < 140; y++) {
+            for (int x = static_cast<int>(tLeft + 166.0f); x < static_cast<int>(tLeft + 200.0f) && x < 256; x++) {
                 const ktest::Pixel tAt = tPixels.At(x, y);
-                tValue += (tClassic ? tAt.b < 100 : tAt.r > 150) ? 1 : 0;
+                if (!(tClassic ? tAt.b < 100 : tAt.r > 150)) continue;
+                tValue++;
+                tTop = std::min(tTop, y);
+                tBottom = std::max(tBottom, y);
             }
         }
-        EXPECT_GT(tValue, 3);
+        EXPECT_GT(tValue, 20);
+        EXPECT_GE(tBottom - tTop + 1, 10) << "the value is too small to read";
+        EXPECT_LT(tBottom, 124) << "the value runs into the next row";
     }
 }
 

@@ -15,6 +15,7 @@
 #include "core/saves/SaveManager.h"
 #include "menus/MenuTestFixture.h"
 #include "menus/gallery/GalleryMenu.h"
+#include "core/options/OptionsManager.h"
 #include "minigames/generator/AdventureLevelGenerator.h"
 #include "minigames/generator/GeneratorFixture.h"
 
@@ -30,6 +31,7 @@
 #include "support/TempDir.h"
 #include "world/entities/EntityManager.h"
 #include "world/tilemaps/TileLayer.h"
+#include "textadv/draw/TextLevelDrawFixture.h"
 
 #include <algorithm>
 #include <functional>
@@ -345,6 +347,62 @@ TEST_F(SampleMenuVersion, TheMenuShowsTheSamplesVersionAtItsTopLeft)
     EXPECT_GT(std::count(tShown.begin(), tShown.end(), 1), 20) << "something is written there";
     EXPECT_EQ(tShown, tSample) << "the sample's version";
     EXPECT_NE(tShown, tDefault);
+}
+
+// The main menu's "Options" as the sample's button opens it, with the sample's fonts:
+// the sound volume's number reads at the size of the button's name, beside the slider
+// and inside its own row.
+TEST_F(SampleMenuVersion, TheOptionsVolumeNumberReadsBesideItsSlider)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Bootstrap.lua");
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+    }
+    // The options the menu reads.
+    OptionsManager tOptions;
+    ktest::ValueGuard<OptionsManager*> tOptionsGuard{ rGlobal->gOptionsManager, &tOptions };
+    tOptions.SetupOptionList();
+    MapManager tMaps;
+    ktest::ValueGuard<MapManager*> tMapsGuard{ rGlobal->gMapManager, &tMaps };
+    ktest::DeletionQueueGuard tQueue;
+    tMaps.PushMenuStack(new FlexMenu());
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Scripts/MainMenu/020 Options.lua");
+    FlexMenu* rOptions = tMaps.GetMenuStackHead();
+    ASSERT_NE(rOptions, nullptr);
+    FlexButton* rVolume = rOptions->GetButtonI(1);
+    ASSERT_NE(rVolume, nullptr);
+    ASSERT_STREQ(rVolume->GetName(), "Sound Volume");
+    ASSERT_TRUE(rVolume->IsSliderMode());
+    ktest::PieceReader tFrame([rOptions]() { rOptions->Render(); });
+    // The first drawing lays the menu out and places its card.
+    tFrame.At(0, 0);
+
+    // The row of the button on the canvas; the number's place right of the slider's end.
+    const TwoDimensionReal& rCard = rOptions->GetCard();
+    const TwoDimensionReal& rRow = rVolume->GetDimensions();
+    const int tTop = static_cast<int>(rCard.mTop + rRow.mTop), tBot = static_cast<int>(rCard.mTop + rRow.mBot);
+    const int tFrom = static_cast<int>(rCard.mLft + rRow.mLft + rVolume->CalcSliderLeftEdge() + 156.0f);
+    // Ink: pixels far from the card's colour just left of the number.
+    const ktest::RGB tGround = tFrame.At(tFrom + 2, tTop + 2);
+    int tInkTop = 1000, tInkBottom = -1, tInk = 0;
+    for (int y = tTop - 24; y < tBot + 24; y++)
+        for (int x = tFrom + 8; x < static_cast<int>(rCard.mRgt) - 5; x++) {
+            const ktest::RGB tAt = tFrame.At(x, y);
+            if (abs(tAt.r - tGround.r) + abs(tAt.g - tGround.g) + abs(tAt.b - tGround.b) < 240) continue;
+            tInk++;
+            tInkTop = std::min(tInkTop, y);
+            tInkBottom = std::max(tInkBottom, y);
+        }
+    ASSERT_GT(tInk, 20) << "no number beside the slider";
+    EXPECT_GE(tInkBottom - tInkTop + 1, 10) << "the number is too small to read";
+    EXPECT_GE(tInkTop, tTop) << "the number leaves its row";
+    EXPECT_LE(tInkBottom, tBot) << "the number leaves its row";
+    EXPECT_EQ(tCapture.Stop(), "");
 }
 
 } // namespace

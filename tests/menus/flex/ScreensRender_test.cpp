@@ -14,6 +14,8 @@
 #include "support/ValueGuard.h"
 #include "world/maps/MapManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -161,6 +163,42 @@ TEST_F(ScreensRenderTest, RebindingPageDrawsItsRowCardsAndBindings)
               10);
 }
 
+// Relative luminance of a pixel, for contrast ratios.
+double Luminance(const ktest::Pixel& pPixel)
+{
+    auto tLinear = [](int pChannel) {
+        const double tC = pChannel / 255.0;
+        return tC <= 0.03928 ? tC / 12.92 : std::pow((tC + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * tLinear(pPixel.r) + 0.7152 * tLinear(pPixel.g) + 0.0722 * tLinear(pPixel.b);
+}
+
+TEST_F(ScreensRenderTest, TheBindingUnderTheMouseReadsOnItsCard)
+{
+    FlexMenu tMenu;
+    tMenu.ActivateRebindingMode();
+    const TwoDimensionReal& rRow = tMenu.GetRebindRow(0);
+    const int tCellLft = static_cast<int>(rRow.mLft) + 162, tCellTop = static_cast<int>(rRow.mTop) + 12;
+    mControls.SetMouseCoordsByCanvas(tCellLft + 20, tCellTop + 5, 0);
+    tMenu.UpdateRebindingMode();
+    ASSERT_EQ(tMenu.GetRebindHover(), 0);
+    ktest::CanvasScope tCanvas;
+    Project(tCellLft - 20, tCellTop - 10);
+    tMenu.Render();
+    const ktest::Readback tPixels;
+    // The lightest pixel of the cell's text against the darkest of its card: at least
+    // the 4.5 to 1 that small text needs.
+    double tLightest = 0.0, tDarkest = 1.0;
+    for (int y = 10; y < 10 + mFont->GetTextHeight(); y++) {
+        for (int x = 20; x < 20 + 100; x++) {
+            const double tL = Luminance(tPixels.At(x, y));
+            tLightest = std::max(tLightest, tL);
+            tDarkest = std::min(tDarkest, tL);
+        }
+    }
+    EXPECT_GE((tLightest + 0.05) / (tDarkest + 0.05), 4.5);
+}
+
 TEST_F(ScreensRenderTest, GalleryDrawsItsFrameEntryCardsAndTheCentredPicture)
 {
     mLibraryOwner->AddPath("Root/Images/Gallery/Pictures/");
@@ -180,14 +218,14 @@ TEST_F(ScreensRenderTest, GalleryDrawsItsFrameEntryCardsAndTheCentredPicture)
     EXPECT_NEAR(tFrame.At(25, 25).r, PieceRed(0), 3);
     EXPECT_GT(LitIn(tFrame, 0, 0, 28, 28, 28 + mFont->GetTextWidth("Tiny"), 28 + mFont->GetTextHeight()), 5);
 
-    // The picture, 24 x 24 at natural size, centred on (887.9, 337.92).
-    Project(760, 230);
+    // The picture, 24 x 24 at natural size, centred on (683, 337.92), the card's middle.
+    Project(556, 230);
     tGallery.Render();
     const ktest::Readback tPicture;
-    const ktest::Pixel tCorner = tPicture.At(879 - 760, 329 - 230);
+    const ktest::Pixel tCorner = tPicture.At(674 - 556, 329 - 230);
     EXPECT_NEAR(tCorner.r, PieceRed(0), 3);
     EXPECT_NEAR(tCorner.g, 90, 3);
-    const ktest::Pixel tFar = tPicture.At(897 - 760, 347 - 230);
+    const ktest::Pixel tFar = tPicture.At(692 - 556, 347 - 230);
     EXPECT_NEAR(tFar.r, PieceRed(8), 3);
 }
 

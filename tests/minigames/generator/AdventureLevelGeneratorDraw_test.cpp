@@ -9,10 +9,17 @@
 
 #include "menus/MenuFixtures.h"
 #include "support/GLContext.h"
+#include "core/data/DataLibrary.h"
+#include "present/fonts/BirchFont.h"
+#include "present/fonts/FontFixtures.h"
+#include "support/SampleDataFixture.h"
+#include "minigames/generator/GeneratorFixture.h"
+#include "textadv/draw/TextLevelDrawFixture.h"
 
 #include <SDL_opengl.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -164,6 +171,80 @@ TEST_F(GeneratorDraw, TheViewerDrawsTheFloorBeforeItsTextures)
     // The outline's right and bottom edges (41 x 16 / 4 pixels) and the floor inside.
     EXPECT_GT(tRed, 100);
     EXPECT_GT(tRanged, 100);
+}
+
+// The viewer's texts over a floor wider and taller than the canvas, whose red outline
+// runs down through the help lines at the lower left: each block of text stands on its
+// own dark box, and no red of the outline shows between its letters.
+class GeneratorTexts : public ktest::FontTest
+{
+protected:
+    void SetUp() override
+    {
+        ktest::FontTest::SetUp();
+        mLibrary = std::make_unique<DataLibrary>();
+        Global::Shared()->gDataLibrary = mLibrary.get();
+        BirchFont* tMain = new BirchFont();
+        tMain->ConstructWith("Data/UIFont.ttf", 16, 0);
+        BirchFont* tSmall = new BirchFont();
+        tSmall->ConstructWith("Data/UIFont.ttf", 12, 0);
+        ASSERT_TRUE(tMain->IsReady() && tSmall->IsReady());
+        mLibrary->RegisterFont("Main", tMain, "None");
+        mLibrary->RegisterFont("Small", tSmall, "None");
+        mLibrary->RegisterFontAlias("Main", "Adlev Generator Main");
+        mLibrary->RegisterFontAlias("Small", "Adlev Generator Small");
+        mMain = tMain;
+        mSmall = tSmall;
+    }
+    // The fonts go before the font library does.
+    void TearDown() override
+    {
+        Global::Shared()->gDataLibrary = nullptr;
+        mLibrary.reset();
+        ktest::FontTest::TearDown();
+    }
+    // The sample's own faces, as its main-menu button names them for the viewer.
+    ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
+    std::unique_ptr<DataLibrary> mLibrary;
+    BirchFont* mMain = nullptr;
+    BirchFont* mSmall = nullptr;
+    ktest::ValueGuard<DataLibrary*> mLibraryGuard{Global::Shared()->gDataLibrary};
+};
+
+TEST_F(GeneratorTexts, TheFloorsOutlineNeverCrossesTheHelpLines)
+{
+    ktest::GeneratorScope tScope;
+    ktest::ValueGuard<bool> tMenus(MapManager::xHasRenderedMenus, false);
+    const float tHelpW = static_cast<float>(mSmall->GetTextWidth("PgUp/PgDn: Change monster path visibility"));
+    // A seed whose floor is so wide and tall that its left edge runs down through the
+    // help lines at the lower left.
+    std::optional<AdventureLevelGenerator> tGenerator;
+    for (int tSeed = 1; tSeed < 400; tSeed++) {
+        tGenerator.emplace();
+        tGenerator->SetSeed(tSeed);
+        tGenerator->GenerateSizes();
+        if (tGenerator->GetViewOffsetX() > 8.0f && tGenerator->GetViewOffsetX() < tHelpW - 8.0f &&
+            tGenerator->GetViewOffsetY() + tGenerator->GetHeight() * 16.0f > 770.0f)
+            break;
+    }
+    ASSERT_GT(tGenerator->GetViewOffsetX(), 8.0f);
+    ASSERT_LT(tGenerator->GetViewOffsetX(), tHelpW - 8.0f);
+    const int tEdge = static_cast<int>(tGenerator->GetViewOffsetX());
+
+    ktest::PieceReader tFrame([&tGenerator]() { tGenerator->Render(); });
+    auto tRedIn = [&tFrame, tEdge](int pY0, int pY1) {
+        int tRed = 0;
+        for (int y = pY0; y < pY1; y++)
+            for (int x = tEdge - 2; x <= tEdge + 2; x++) {
+                const ktest::RGB tAt = tFrame.At(x, y);
+                tRed += (tAt.r > 120 && tAt.g < 80 && tAt.b < 80) ? 1 : 0;
+            }
+        return tRed;
+    };
+    EXPECT_GT(tRedIn(300, 400), 50) << "the outline is not where the test looks for it";
+    // The four help lines and the seed under them.
+    const int tTop = static_cast<int>(768.0f - mMain->GetLineHeight() - 3.0f - 4.0f * mSmall->GetLineHeight()) + 2;
+    EXPECT_EQ(tRedIn(tTop, 766), 0) << "the red outline runs through the help lines";
 }
 
 } // namespace

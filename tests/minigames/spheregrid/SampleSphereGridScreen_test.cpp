@@ -16,6 +16,7 @@
 #include "textadv/draw/TextLevelDrawFixture.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -151,6 +152,93 @@ TEST_F(SampleSphereGridScreen, AStageShowsNoReadoutUnlessTheDebugFlagAsksForIt)
         ~FlagScope() { DebugManager::SetDebugFlag("VavuViduri", false); }
     } tFlag;
     EXPECT_GT(tWhiteInCorner(), 0) << "the readout is still there for whoever tunes a stage";
+}
+
+// A player who has only the screen: a stage names its goal and the keys that turn and
+// jump, and level 0 is won with the two turning keys it names.
+TEST_F(SampleSphereGridScreen, AStageNamesItsGoalAndKeysAndLevelZeroIsWonWithThem)
+{
+    Level* rLevel = Level::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Key(SDL_SCANCODE_Z);
+    {
+        ktest::StderrCapture tCapture;
+        Tick();
+    }
+    ASSERT_FALSE(rLevel->IsLevelSelectMode());
+
+    char tKeys[160];
+    Level::ComposeStageHint(tKeys, sizeof(tKeys));
+    EXPECT_STREQ(tKeys, "Left / Right: turn at the next sphere    Space: jump");
+
+    // The goal and the keys stand in white on a dark band under the globe: the frame
+    // letterboxed into the test window, the band's canvas rows 707 to 768 in window rows
+    // 188 to 200.
+    {
+        ktest::DisplayStaticsGuard tStatics;
+        Global* rGlobal = Global::Shared();
+        rGlobal->gWindowWidth = ktest::cxCanvasSide;
+        rGlobal->gWindowHeight = ktest::cxCanvasSide;
+        rGlobal->gCanvasWidth = DisplayManager::cxCanvasW;
+        rGlobal->gCanvasHeight = DisplayManager::cxCanvasH;
+        DisplayManager::xUseHardLetterbox = true;
+        DisplayManager::xHorizontalOffset = 0;
+        DisplayManager::xVerticalOffset = 56;
+        DisplayManager::xViewportW = ktest::cxCanvasSide;
+        DisplayManager::xViewportH = 144;
+        DisplayManager::StdOrtho();
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        rLevel->Render();
+        const ktest::Readback tFrame;
+        DisplayManager::CleanOrtho();
+        int tWhite = 0, tColoured = 0;
+        for (int y = 190; y < 200; y++) {
+            for (int x = 0; x < ktest::cxCanvasSide; x++) {
+                const ktest::Pixel tPixel = tFrame.At(x, y);
+                tWhite += (tPixel.r > 150 && tPixel.g > 150 && tPixel.b > 150) ? 1 : 0;
+                const int tSpread = std::max({ tPixel.r, tPixel.g, tPixel.b }) - std::min({ tPixel.r, tPixel.g, tPixel.b });
+                tColoured += tSpread > 90 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(tWhite, 40) << "no goal or key line under the globe";
+        EXPECT_EQ(tColoured, 0) << "the globe's colours show behind the lines";
+    }
+
+    // The keys the line names, held as it says: right at the top of the blue block and
+    // at the next sphere, left at the bottom and at the next: a path over all nine.
+    const char* rLeft = mControls->GetNameOfKeyPrimary("Left");
+    const char* rRight = mControls->GetNameOfKeyPrimary("Right");
+    ASSERT_TRUE(rLeft && rRight);
+    const SDL_Scancode tLeft = SDL_GetScancodeFromName(rLeft);
+    const SDL_Scancode tRight = SDL_GetScancodeFromName(rRight);
+    ASSERT_NE(tLeft, SDL_SCANCODE_UNKNOWN);
+    ASSERT_NE(tRight, SDL_SCANCODE_UNKNOWN);
+    int tHeld = SDL_SCANCODE_UNKNOWN;
+    auto tHold = [&](int pKey) {
+        if (pKey == tHeld) return;
+        if (tHeld != SDL_SCANCODE_UNKNOWN) Release(tHeld);
+        if (pKey != SDL_SCANCODE_UNKNOWN) Press(pKey);
+        tHeld = pKey;
+    };
+    int tPhase = 0;
+    ktest::StderrCapture tQuiet;
+    for (int i = 0; i < 2000 && rLevel->GetEndState() == 0; i++) {
+        const int tX = static_cast<int>(rLevel->GetPlayerX()), tY = static_cast<int>(rLevel->GetPlayerY());
+        const bool tStill = rLevel->GetTurnState() == Level::cxTurnNone;
+        if (tPhase == 0 && tX == 2 && tY == 3) tPhase = 1;
+        if (tPhase == 1 && tStill && rLevel->GetFacing() == Level::cxFaceDown) tPhase = 2;
+        if (tPhase == 2 && tX == 3 && tY == 3) tPhase = 3;
+        if (tPhase == 3 && tStill && rLevel->GetFacing() == Level::cxFaceUp) tPhase = 4;
+        tHold(tPhase == 1 ? tRight : (tPhase == 3 ? tLeft : SDL_SCANCODE_UNKNOWN));
+        Tick();
+    }
+    tHold(SDL_SCANCODE_UNKNOWN);
+    EXPECT_EQ(tPhase, 4);
+    EXPECT_NE(rLevel->GetEndState(), 0);
+    EXPECT_FALSE(rLevel->IsStageLost()) << "the run ended on a red sphere";
+    EXPECT_EQ(rLevel->GetBlueCount(), 0);
 }
 
 } // namespace

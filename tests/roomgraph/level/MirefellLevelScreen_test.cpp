@@ -71,9 +71,9 @@ TEST_F(ScreenTest, NavigationClickNeedsPressAndReleaseOnOneLitButton)
         { "press north, release east", 100, 232, 140, 272, -1 },
         { "east", 140, 270, 168, 299, 2 },
         { "skip", 100, 270, 100, 270, 0 },
-        { "up", 130, 240, 130, 240, 5 },
+        { "up", 140, 240, 140, 240, 5 },
         { "south has no connection", 100, 312, 100, 312, -1 },
-        { "down has no connection", 130, 302, 130, 302, -1 },
+        { "down has no connection", 140, 312, 140, 312, -1 },
         { "outside the pad", 10, 10, 10, 10, -1 },
     };
     for (const auto& rCase : tCases)
