@@ -529,11 +529,14 @@ int PlateLetters(const Shot& pShot)
 
 TEST_F(SampleVeilwoodStory, NarrationShowsNoNamePlateInTheGameAfterOneLeftOnIt)
 {
-    // A narrator line waiting for the player, looked at with the mouse on the scene.
+    // A narrator line waiting for the player, looked at with the mouse on the scene
+    // once the game has faded in: a loaded game's first line is out before its fade
+    // ends, and a plate seen through the fade is too dim to count.
     auto PlateOnNarration = [&]() -> int {
         EXPECT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Thought"); }));
         mControls->SetMouseCoordsByCanvas(683, 300, 0);
         Rest(20);
+        while (Story() && Story()->GetFadeInTick() < VeilwoodLevel::cxFadeInTicks) Tick();
         return PlateLetters(Capture());
     };
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
