@@ -529,11 +529,14 @@ int PlateLetters(const Shot& pShot)
 
 TEST_F(SampleVeilwoodStory, NarrationShowsNoNamePlateInTheGameAfterOneLeftOnIt)
 {
-    // A narrator line waiting for the player, looked at with the mouse on the scene.
+    // A narrator line waiting for the player, looked at with the mouse on the scene
+    // once the game has faded in: a loaded game's first line is out before its fade
+    // ends, and a plate seen through the fade is too dim to count.
     auto PlateOnNarration = [&]() -> int {
         EXPECT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Thought"); }));
         mControls->SetMouseCoordsByCanvas(683, 300, 0);
         Rest(20);
+        while (Story() && Story()->GetFadeInTick() < VeilwoodLevel::cxFadeInTicks) Tick();
         return PlateLetters(Capture());
     };
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
@@ -622,60 +625,67 @@ TEST_F(SampleVeilwoodStory, ANameOfSpacesAloneIsNoName)
 
 // --- The pier's bar -----------------------------------------------------------------------
 
-TEST_F(SampleVeilwoodStory, TheLoweredBarAnswersWhereItIsDrawnAndTalkClosesTheCloseUp)
+TEST_F(SampleVeilwoodStory, TheLoweredBarAnswersWhereItIsDrawn)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
-    ASSERT_EQ(rDialogue->GetBarTimer(), 0);
-    // LOOK and LEAVE, lowered with the bar, where the player sees them.
+    // LOOK and LEAVE, lowered with the bar, where the player sees them, and what the
+    // first click there does. Each starts from the lowered bar, looking, whatever the
+    // one before it did; LEAVE, which ends the pier, comes last.
     struct Button
     {
         const char* mImage;
         int mRect;
+        std::function<bool()> mAnswered;
     };
-    const Button cxLook{"Root/Images/UI/Investigation/MagnifyingLens", 0};
-    const Button cxLeave{"Root/Images/UI/Investigation/House", 1};
-    auto DrawnCentre = [&](const Button& pButton, int& rX, int& rY) {
-        const Placed tArt = PlacedAt(Image(pButton.mImage));
-        rX = static_cast<int>((tArt.mLft + tArt.mRgt) / 2.0f);
-        rY = static_cast<int>((tArt.mTop + tArt.mBot) / 2.0f + rDialogue->GetBarDrop());
-        // The bar's art is drawn there, below where its rectangle stands.
-        const TwoDimensionReal& rBox = rDialogue->GetBarRect(pButton.mRect);
-        EXPECT_GT(rY, static_cast<int>(rBox.mBot)) << pButton.mImage;
-        const Shot tShot = Capture();
-        EXPECT_FALSE(tShot.IsNear(rX, rY, 0, 0, 0, 8)) << pButton.mImage;
+    const Button cxButtons[] = {
+        {"Root/Images/UI/Investigation/MagnifyingLens", 0, [rDialogue] { return rDialogue->IsTalking(); }},
+        {"Root/Images/UI/Investigation/House", 1, [rDialogue] { return !rDialogue->IsInvestigating(); }},
     };
-    int tX = 0;
-    int tY = 0;
-    DrawnCentre(cxLook, tX, tY);
-    Click(tX, tY);
-    EXPECT_TRUE(rDialogue->IsTalking()) << "the first click on the lowered LOOK";
-    ClickBar(0);
-    ASSERT_FALSE(rDialogue->IsTalking());
+    for (const Button& rButton : cxButtons) {
+        SCOPED_TRACE(rButton.mImage);
+        if (rDialogue->IsTalking()) ClickBar(0);
+        ASSERT_FALSE(rDialogue->IsTalking());
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        Rest(30);
+        ASSERT_EQ(rDialogue->GetBarTimer(), 0);
 
-    // TALK with a close-up open: the close-up closes and is drawn no more.
+        const Placed tArt = PlacedAt(Image(rButton.mImage));
+        const int tX = static_cast<int>((tArt.mLft + tArt.mRgt) / 2.0f);
+        const int tY = static_cast<int>((tArt.mTop + tArt.mBot) / 2.0f + rDialogue->GetBarDrop());
+        // The bar's art is drawn there, below where its rectangle stands.
+        EXPECT_GT(tY, static_cast<int>(rDialogue->GetBarRect(rButton.mRect).mBot));
+        EXPECT_FALSE(Capture().IsNear(tX, tY, 0, 0, 0, 8));
+        Click(tX, tY);
+        EXPECT_TRUE(rButton.mAnswered()) << "the first click on the lowered button";
+    }
+}
+
+TEST_F(SampleVeilwoodStory, ASwitchToTalkClosesTheCloseUp)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    auto LanternInTheCloseUp = [this] {
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        Rest(20);
+        return CountNear(Capture(), static_cast<int>(VeilwoodDialogue::cxCloseupLft), static_cast<int>(VeilwoodDialogue::cxCloseupTop),
+                         static_cast<int>(VeilwoodDialogue::cxCloseupRgt), static_cast<int>(VeilwoodDialogue::cxCloseupBot),
+                         cxSpotColours.at("Lantern"));
+    };
+    // The open close-up shows the lantern in thousands of its pixels.
     ClickSpot("Lantern");
     ASSERT_NE(rDialogue->GetCloseupObject(), nullptr);
+    ASSERT_GT(LanternInTheCloseUp(), 1000);
+
+    // TALK: the close-up closes and is drawn no more, under the talk panel or after it.
     ClickBar(0);
     ASSERT_TRUE(rDialogue->IsTalking());
     EXPECT_EQ(rDialogue->GetCloseupObject(), nullptr);
-    mControls->SetMouseCoordsByCanvas(683, 300, 0);
-    Rest(20);
-    // (The open close-up shows the lantern in thousands of its pixels.)
-    EXPECT_LT(CountNear(Capture(), static_cast<int>(VeilwoodDialogue::cxCloseupLft), static_cast<int>(VeilwoodDialogue::cxCloseupTop),
-                        static_cast<int>(VeilwoodDialogue::cxCloseupRgt), static_cast<int>(VeilwoodDialogue::cxCloseupBot),
-                        cxSpotColours.at("Lantern")),
-              100);
+    EXPECT_LT(LanternInTheCloseUp(), 100);
     ClickBar(0);
     ASSERT_FALSE(rDialogue->IsTalking());
-
-    // The bar lowered again: the first click on LEAVE goes home.
-    mControls->SetMouseCoordsByCanvas(683, 300, 0);
-    Rest(30);
-    ASSERT_EQ(rDialogue->GetBarTimer(), 0);
-    DrawnCentre(cxLeave, tX, tY);
-    Click(tX, tY);
-    EXPECT_FALSE(rDialogue->IsInvestigating()) << "the first click on the lowered LEAVE";
+    EXPECT_EQ(rDialogue->GetCloseupObject(), nullptr);
+    EXPECT_LT(LanternInTheCloseUp(), 100);
 }
 
 // --- Words on screen ------------------------------------------------------------------------
