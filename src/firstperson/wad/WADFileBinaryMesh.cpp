@@ -290,7 +290,9 @@ WAD_FloorPoly* WADFile::BuildPolyFrom(float pX, float pY, BirchLinkedList* pOutl
     WAD_FloorPoly* nPolygon = new WAD_FloorPoly();
     // Everything but the corners and their colours, which the piece would drop at once:
     // copying them would cost every piece the size of the outline.
-    if (const WAD_FloorPoly* rOutline = FindContainingFloorPoly(pX, pY, pOutlines, false)) {
+    const WAD_FloorPoly* rOutline =
+        pOutlines == mSectorOutlines ? FindSectorOutline(pX, pY) : FindContainingFloorPoly(pX, pY, pOutlines, false);
+    if (rOutline) {
         nPolygon->mProcessed = rOutline->mProcessed;
         nPolygon->mOutlineNumber = rOutline->mOutlineNumber;
         nPolygon->mSectorIndex = rOutline->mSectorIndex;
