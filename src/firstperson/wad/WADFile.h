@@ -278,7 +278,11 @@ public:
     static float xRunningArea;
     // Appends the pieces of one outline to the list: the outline itself holding what
     // is left, then one new record per ear (the caller owns them).
+    // Cutting costs about the square of an outline's corners for each corner cut, so an
+    // outline of more than cxCutCornerLimit corners is not cut: it is reported with one
+    // line and left unprocessed, to the grid fallback. Real sectors stay far below it.
     void ReprocessPolygon(WAD_FloorPoly* pPolygon, BirchLinkedList* pOutputList);
+    static constexpr int cxCutCornerLimit = 1024;
     static void MakeMonotone(BirchLinkedList* pCorners, BirchLinkedList* pOutlineCopy, BirchLinkedList* pPieces, bool& sSliced,
                              BirchLinkedList* pOtherPolygons);
     static bool DoesLineCrossAnyOther(float pX1, float pY1, float pX2, float pY2, BirchLinkedList* pCorners);
@@ -304,6 +308,14 @@ public:
     void Subdivide(float pX0, float pY0, float pX1, float pY1, BirchLinkedList* pPieces, BirchLinkedList* pOutlines);
     // Linedef-against-cell tests made since the last BuildBinaryMesh began.
     int64_t GetGridEdgeTests() const { return mGridEdgeTests; }
+    // Cells the splitting made (quarters of grid cells) since the last BuildBinaryMesh
+    // or Subdivide began. Crossing lines would have cells split down to a quarter unit
+    // all along them, so the quarters one grid may make are bounded by
+    // cxGridQuartersPerLine for each linedef that bounds sectors; past that a cell
+    // still crossed by several linedefs gives no piece, as one of the smallest size
+    // does, and the map is reported once.
+    int64_t GetGridCellsMade() const { return mGridCellsMade; }
+    static constexpr int64_t cxGridQuartersPerLine = 64;
     // A new record with the properties of the sector outline under the point and no
     // corners (the caller owns it).
     WAD_FloorPoly* BuildPolyFrom(float pX, float pY, BirchLinkedList* pOutlines);
@@ -537,6 +549,10 @@ private:
     // Linedefs read by GetConnectingLinedef since the last floor pass began.
     int64_t mTraceLineTests = 0;
     int64_t mGridEdgeTests = 0;
+    int64_t mGridCellsMade = 0;
+    int64_t mGridCellsAllowed = 0;
+    // Starts the split's meter with its bound for the linedefs of the map.
+    void StartGridSplit();
     // Indexes of the sector outlines and of the floor array, held only while a pass
     // that asks many points of them runs (the grid fallback, the things), so no later
     // change to the lists can leave them stale.
