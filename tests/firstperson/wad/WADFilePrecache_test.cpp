@@ -4,6 +4,8 @@
 #include "core/base/BirchLinkedList.h"
 #include "firstperson/wad/GeometryFixtures.h"
 
+#include <cmath>
+
 namespace {
 
 using geofix::MapText;
@@ -256,3 +258,38 @@ TEST_F(WADFloorPass, CornerHeightsFollowVertexHeightsAndPlaneAlignment)
 }
 
 } // namespace
+
+namespace {
+
+// A fan of pTriangles triangular sectors around one vertex, each spoke shared by the
+// two sectors beside it.
+MapText Fan(int pTriangles)
+{
+    MapText tMap;
+    const int tCentre = tMap.Vertex(0, 0);
+    std::vector<int> tRim;
+    std::vector<int> tSectors;
+    for (int i = 0; i < pTriangles; i++) {
+        const double tAngle = 6.283185307179586 * i / pTriangles;
+        tRim.push_back(tMap.Vertex(static_cast<float>(std::lround(4096.0 * std::cos(tAngle))),
+                                   static_cast<float>(std::lround(4096.0 * std::sin(tAngle)))));
+        tSectors.push_back(tMap.Sector(0, 128));
+    }
+    for (int i = 0; i < pTriangles; i++) {
+        tMap.Line(tCentre, tRim[i], tMap.Side(tSectors[i]), tMap.Side(tSectors[(i + pTriangles - 1) % pTriangles]));
+    }
+    for (int i = 0; i < pTriangles; i++) tMap.Line(tRim[(i + 1) % pTriangles], tRim[i], tMap.Side(tSectors[i]));
+    return tMap;
+}
+
+} // namespace
+
+// Tracing reads only the lines of a vertex that face the sector being traced, so a
+// crowded vertex costs each step a few lines, not every line ending there.
+TEST_F(WADFloorPass, AFanAroundOneVertexReadsAFewLinesPerStep)
+{
+    constexpr int cxTriangles = 64;
+    WADFile* rFile = Activate(Fan(cxTriangles));
+    EXPECT_EQ(rFile->GetFloors().size(), static_cast<size_t>(cxTriangles));
+    EXPECT_LE(rFile->GetTraceLineTests(), 12 * cxTriangles);
+}
