@@ -315,7 +315,7 @@ public:
     // still crossed by several linedefs gives no piece, as one of the smallest size
     // does, and the map is reported once.
     int64_t GetGridCellsMade() const { return mGridCellsMade; }
-    static constexpr int64_t cxGridQuartersPerLine = 64;
+    static constexpr int64_t cxGridQuartersPerLine = 256;
     // A new record with the properties of the sector outline under the point and no
     // corners (the caller owns it).
     WAD_FloorPoly* BuildPolyFrom(float pX, float pY, BirchLinkedList* pOutlines);
