@@ -279,8 +279,9 @@ public:
     // Appends the pieces of one outline to the list: the outline itself holding what
     // is left, then one new record per ear (the caller owns them).
     // Cutting costs about the square of an outline's corners for each corner cut, so an
-    // outline of more than cxCutCornerLimit corners is not cut: it is reported with one
-    // line and left unprocessed, to the grid fallback. Real sectors stay far below it.
+    // outline left with more than cxCutCornerLimit corners once its straight corners are
+    // gone is not cut: it is reported with one line and kept whole as one piece, as an
+    // outline no ear can be cut from is. Real sectors stay far below it.
     void ReprocessPolygon(WAD_FloorPoly* pPolygon, BirchLinkedList* pOutputList);
     static constexpr int cxCutCornerLimit = 1024;
     static void MakeMonotone(BirchLinkedList* pCorners, BirchLinkedList* pOutlineCopy, BirchLinkedList* pPieces, bool& sSliced,

@@ -381,12 +381,6 @@ void WADFile::ReprocessPolygon(WAD_FloorPoly* pPolygon, BirchLinkedList* pOutput
 {
     if (!pPolygon || !pOutputList || pPolygon->mProcessed) return;
     if (pPolygon->rInternalPolygons && pPolygon->rInternalPolygons->GetListSize() > 0) return;
-    if (pPolygon->GetVertexCount() > cxCutCornerLimit) {
-        ReportLimited("WADFile:ReprocessPolygon - Error, an outline of sector %i in map %s has %i corners, more than the %i "
-                      "that are cut; it is left to the grid.\n",
-                      pPolygon->mSectorIndex, GetActiveMapName(), pPolygon->GetVertexCount(), cxCutCornerLimit);
-        return;
-    }
     pPolygon->mProcessed = true;
     if (pPolygon->rEnclosingPolygon) ReprocessPolygon(pPolygon->rEnclosingPolygon, pOutputList);
 
@@ -408,7 +402,13 @@ void WADFile::ReprocessPolygon(WAD_FloorPoly* pPolygon, BirchLinkedList* pOutput
         if (tOpensLevel) DebugManager::PopPrint("Completed\n");
         return;
     }
-    if (tLeft <= 4) {
+    const bool tTooLarge = tLeft > cxCutCornerLimit;
+    if (tTooLarge) {
+        ReportLimited("WADFile:ReprocessPolygon - Error, an outline of sector %i in map %s has %i corners, more than the %i "
+                      "that are cut; it is kept whole as one piece.\n",
+                      pPolygon->mSectorIndex, GetActiveMapName(), tLeft, cxCutCornerLimit);
+    }
+    if (tLeft <= 4 || tTooLarge) {
         ReuploadCorners(pPolygon, tCleaned);
         pOutputList->AddElementAsTail("X", pPolygon);
         if (tOpensLevel) DebugManager::PopPrint("Completed\n");
