@@ -137,6 +137,10 @@ std::string ThingsInOneOutline(int pThings)
 }
 
 // Item 7: pTriangles triangular sectors around one vertex, each sharing its spokes.
+// Past about 6,300 triangles every tip is narrower than the 0.001 radians under which
+// the cut takes a corner for a straight one, so nearly every outline is traced (the
+// outlines counter) and then found flat, giving no floor piece; a text map of the
+// same fan does the same.
 std::string Fan(int pTriangles)
 {
     BinaryMap tMap;
@@ -241,6 +245,7 @@ void ReadAndActivate(benchmark::State& pState, const std::string& pPath, bool pT
     double tFloors = 0.0;
     double tMapBytes = 0.0;
     double tWalls = 0.0;
+    double tOutlines = 0.0;
     for (auto _ : pState) {
         pState.PauseTiming();
         const double tBaseMB = benchmem::StatusMB("VmRSS");
@@ -261,6 +266,7 @@ void ReadAndActivate(benchmark::State& pState, const std::string& pPath, bool pT
             }
             tFloors = static_cast<double>(tWad.GetFloors().size());
             tWalls = static_cast<double>(tWad.GetWalls().size());
+            tOutlines = static_cast<double>(tWad.GetSectorOutlines()->GetListSize());
         }
         const double tSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
         pState.PauseTiming();
@@ -279,6 +285,7 @@ void ReadAndActivate(benchmark::State& pState, const std::string& pPath, bool pT
     pState.counters["map_KB"] = tMapBytes / 1024.0;
     pState.counters["floors"] = tFloors;
     pState.counters["walls"] = tWalls;
+    pState.counters["outlines"] = tOutlines;
 }
 
 } // namespace
