@@ -40,7 +40,7 @@ bool WAD_FloorPoly::ContainsPoint(float pX, float pY) const
     for (size_t i = 0; i < tCount; i++) {
         const UDMFVertex& rA = mVertices[i];
         const UDMFVertex& rB = mVertices[(i + 1) % tCount];
-        if ((rA.mY > pY) != (rB.mY > pY) && pX < ((rB.mX - rA.mX) * (pY - rA.mY)) / (rB.mY - rA.mY) + rA.mX) tInside = !tInside;
+        if (SideCrossesRay(rA, rB, pX, pY)) tInside = !tInside;
     }
     return tInside;
 }

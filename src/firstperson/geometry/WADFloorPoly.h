@@ -45,6 +45,12 @@ struct WAD_FloorPoly
     void AllocVertices(int pCount);
     // The even-odd crossing test of the point against the corners.
     bool ContainsPoint(float pX, float pY) const;
+    // Whether the side from pA to pB flips the crossing test of the point: it spans the
+    // point's row and meets it to the right of the point.
+    static bool SideCrossesRay(const UDMFVertex& pA, const UDMFVertex& pB, float pX, float pY)
+    {
+        return (pA.mY > pY) != (pB.mY > pY) && pX < ((pB.mX - pA.mX) * (pY - pA.mY)) / (pB.mY - pA.mY) + pA.mX;
+    }
     // A new record sharing the textures and the internal and enclosing references.
     WAD_FloorPoly* Clone() const;
     static void DeleteThis(void* pPolygon);

@@ -6,6 +6,7 @@
 #pragma once
 #include "core/math/KestrelColor.h"
 #include "firstperson/geometry/WADFloorPoly.h"
+#include "firstperson/geometry/WADPointLocator.h"
 #include "firstperson/geometry/WADWallPoly.h"
 #include "firstperson/map/UDMFLinedef.h"
 #include "firstperson/map/UDMFSector.h"
@@ -16,6 +17,7 @@
 #include "firstperson/wad/WADDirectoryEntry.h"
 #include "world/maps/RootLevel.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -281,6 +283,7 @@ public:
     // The first linedef in index order after the current one at the vertex that
     // still bounds the sector, or -1.
     int GetConnectingLinedef(int pVertex, int pCurrentLine, int pPreviousLine, int pSector, const int* pCounters);
+    int64_t GetTraceLineTests() const { return mTraceLineTests; }
     // The floor (or ceiling) height of one corner: its own height, a plane-aligned
     // neighbour's floor, or the sector's.
     float GetCorrectZ(const WAD_FloorPoly* pPolygon, int pVertexIndex, bool pFloor);
@@ -298,7 +301,12 @@ public:
     static float xRunningArea;
     // Appends the pieces of one outline to the list: the outline itself holding what
     // is left, then one new record per ear (the caller owns them).
+    // Cutting costs about the square of an outline's corners for each corner cut, so an
+    // outline left with more than cxCutCornerLimit corners once its straight corners are
+    // gone is not cut: it is reported with one line and kept whole as one piece, as an
+    // outline no ear can be cut from is. Real sectors stay far below it.
     void ReprocessPolygon(WAD_FloorPoly* pPolygon, BirchLinkedList* pOutputList);
+    static constexpr int cxCutCornerLimit = 1024;
     static void MakeMonotone(BirchLinkedList* pCorners, BirchLinkedList* pOutlineCopy, BirchLinkedList* pPieces, bool& sSliced,
                              BirchLinkedList* pOtherPolygons);
     static bool DoesLineCrossAnyOther(float pX1, float pY1, float pX2, float pY2, BirchLinkedList* pCorners);
@@ -324,6 +332,14 @@ public:
     void Subdivide(float pX0, float pY0, float pX1, float pY1, BirchLinkedList* pPieces, BirchLinkedList* pOutlines);
     // Linedef-against-cell tests made since the last BuildBinaryMesh began.
     int64_t GetGridEdgeTests() const { return mGridEdgeTests; }
+    // Cells the splitting made (quarters of grid cells) since the last BuildBinaryMesh
+    // or Subdivide began. Crossing lines would have cells split down to a quarter unit
+    // all along them, so the quarters one grid may make are bounded by
+    // cxGridQuartersPerLine for each linedef that bounds sectors; past that a cell
+    // still crossed by several linedefs gives no piece, as one of the smallest size
+    // does, and the map is reported once.
+    int64_t GetGridCellsMade() const { return mGridCellsMade; }
+    static constexpr int64_t cxGridQuartersPerLine = 256;
     // A new record with the properties of the sector outline under the point and no
     // corners (the caller owns it).
     WAD_FloorPoly* BuildPolyFrom(float pX, float pY, BirchLinkedList* pOutlines);
@@ -340,11 +356,27 @@ public:
     static void MarkPoly(int pOutlineNumber, BirchLinkedList* pPolygons);
     static bool MarkDuplicateInternals(BirchLinkedList* pPolygons);
     static bool CompareVertices(const WAD_FloorPoly* pA, const WAD_FloorPoly* pB);
+    // The sector outline under the point, as FindContainingFloorPoly finds it in the
+    // sector-outline list (through the outline locator while a pass holds one).
+    WAD_FloorPoly* FindSectorOutline(float pX, float pY);
+    // Polygon sides the point queries of floors and outlines have read since the
+    // activation began.
+    int64_t GetPointSidesTested() const;
 
     // --- Walls (WADFileWalls.cpp) and 3D floors (WADFile3DFloors.cpp) ---
     void PrecacheWalls();
+    // The control lines of each sector tag are found through an index, and each edge
+    // its linedef through one of linedef ends. Every 3D floor listed and every wall
+    // made is charged to the activation's budget (ChargeGeometry); past it the rest
+    // are refused with one line.
     void Build3DFloorInfo();
     void BuildWallsFor3DFloors(const WAD_FloorPoly* pPolygon, int pControlLine, int pControlSector);
+    // Linedefs compared with a 3D floor's edges since the activation began.
+    int64_t GetLineMatchTests() const { return mLineMatchTests; }
+    // Books pBytes of geometry one activation makes beyond its map records; false
+    // (reported once, naming what was refused and the budget) when they would pass it.
+    bool ChargeGeometry(const char* pCaller, const char* pWhat, uint64_t pBytes);
+    uint64_t GetGeometryBytesMade() const { return mGeometryBytesMade; }
 
     // --- Drawing (WADFileRender.cpp, WADFileRenderPasses.cpp) ---
     void SetupFrustum();
@@ -520,12 +552,49 @@ private:
     std::vector<WAD_WallPoly> mWalls;
     // Upward-facing polygons of mWorldPolygons, borrowed.
     std::vector<WorldPolygon*> mHeightLookups;
-    // For each vertex, the linedefs that end there in index order; built for the
-    // floor pass only, so tracing need not scan every linedef at every corner. Vertex
-    // v's run is mLinesAtVertex[mLinesAtVertexStart[v]] up to the next vertex's start.
-    std::vector<int> mLinesAtVertexStart;
-    std::vector<int> mLinesAtVertex;
+    // For each vertex and each sector its linedefs face there, those linedefs in index
+    // order; built for the floor pass only, so tracing reads only the lines that could
+    // continue an outline, not every line of a crowded vertex. Vertex v's runs are
+    // mTraceRuns[mTraceRunsAtVertex[v]] up to the next vertex's, each a sector and the
+    // span of mTraceLines holding its lines. A line that can no longer continue the
+    // sector's outline (its counter spent, or its side of the sector consumed) never
+    // can again in the pass, so mTraceNextLive lets later scans step over it.
+    struct TraceRun
+    {
+        int mSector = -1;
+        int mFirst = 0;
+        int mEnd = 0;
+    };
+    std::vector<int> mTraceRunsAtVertex;
+    std::vector<TraceRun> mTraceRuns;
+    std::vector<int> mTraceLines;
+    std::vector<int> mTraceNextLive;
+    void BuildTraceRuns();
+    void ReleaseTraceRuns();
+    // Linedefs read by GetConnectingLinedef since the last floor pass began.
+    int64_t mTraceLineTests = 0;
     int64_t mGridEdgeTests = 0;
+    int64_t mGridCellsMade = 0;
+    int64_t mGridCellsAllowed = 0;
+    // Starts the split's meter with its bound for the linedefs of the map.
+    void StartGridSplit();
+    // Indexes of the sector outlines and of the floor array, held only while a pass
+    // that asks many points of them runs (the grid fallback, the things), so no later
+    // change to the lists can leave them stale.
+    WADPointLocator mOutlineLocator;
+    WADPointLocator mFloorLocator;
+    // Sides read by point queries; the locators' own counts are added when they go.
+    int64_t mPointSidesTested = 0;
+    // The first linedef (in index order) from each pair of vertex positions, keyed
+    // by the positions' bits; held only while Build3DFloorInfo runs.
+    std::unordered_map<uint64_t, std::vector<std::pair<std::array<uint32_t, 4>, int>>> mLinesByEnds;
+    bool mLinesByEndsBuilt = false;
+    int64_t mLineMatchTests = 0;
+    uint64_t mGeometryBytesMade = 0;
+    bool mGeometryRefused = false;
+    void BuildOutlineLocator();
+    void BuildFloorLocator();
+    void ReleaseLocators();
     KestrelColor mPalette[cxPaletteSize];
     BirchBitmap* rSkyTexture = nullptr;
     std::vector<WAD_Texture> mFlats;

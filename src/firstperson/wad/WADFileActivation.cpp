@@ -36,6 +36,10 @@ void WADFile::ActivateLevel(int pIndex)
     ClearLevelData();
     mActiveSlot = pIndex;
     ResetActivationBudget();
+    mPointSidesTested = 0;
+    mLineMatchTests = 0;
+    mGeometryBytesMade = 0;
+    mGeometryRefused = false;
 
     DebugManager::Print("Loading palette information.\n");
     LoadPalette();

@@ -126,9 +126,18 @@ void WADFile::LoadSectorData(WAD_Directory_Entry* pEntry)
     DebugManager::Print("Finished converting sector data.\n");
 }
 
+void WADFile::StartGridSplit()
+{
+    int64_t tLines = 0;
+    for (size_t i = 0; i < mLinedefs.size(); i++) tLines += BoundsGridCells(static_cast<int>(i)) ? 1 : 0;
+    mGridCellsMade = 0;
+    mGridCellsAllowed = cxGridQuartersPerLine * tLines;
+}
+
 BirchLinkedList* WADFile::BuildBinaryMesh(BirchLinkedList* pOutlines)
 {
     mGridEdgeTests = 0;
+    StartGridSplit();
     if (mVertices.empty() || !pOutlines || pOutlines->GetListSize() < 1) return nullptr;
     float tMinX = mVertices[0].mX;
     float tMinY = mVertices[0].mY;
@@ -290,7 +299,9 @@ WAD_FloorPoly* WADFile::BuildPolyFrom(float pX, float pY, BirchLinkedList* pOutl
     WAD_FloorPoly* nPolygon = new WAD_FloorPoly();
     // Everything but the corners and their colours, which the piece would drop at once:
     // copying them would cost every piece the size of the outline.
-    if (const WAD_FloorPoly* rOutline = FindContainingFloorPoly(pX, pY, pOutlines, false)) {
+    const WAD_FloorPoly* rOutline =
+        pOutlines == mSectorOutlines ? FindSectorOutline(pX, pY) : FindContainingFloorPoly(pX, pY, pOutlines, false);
+    if (rOutline) {
         nPolygon->mProcessed = rOutline->mProcessed;
         nPolygon->mOutlineNumber = rOutline->mOutlineNumber;
         nPolygon->mSectorIndex = rOutline->mSectorIndex;
@@ -322,6 +333,7 @@ void WADFile::Subdivide(float pX0, float pY0, float pX1, float pY1, BirchLinkedL
 {
     std::vector<int> tEvery(mLinedefs.size());
     for (size_t i = 0; i < tEvery.size(); i++) tEvery[i] = static_cast<int>(i);
+    StartGridSplit();
     SubdivideCell(pX0, pY0, pX1, pY1, tEvery.data(), tEvery.size(), pPieces, pOutlines);
 }
 
@@ -403,7 +415,16 @@ void WADFile::SubdivideCell(float pX0, float pY0, float pX1, float pY1, const in
         AddGridPiece(pX0, pY0, tCorners, 4, pPieces, pOutlines);
     } else if (!tWholeLine && tIntercepts == 1) {
         CutCellAlongLine(pX0, pY0, pX1, pY1, tInterceptLine, pPieces, pOutlines);
+    } else if (mGridCellsMade + 4 > mGridCellsAllowed) {
+        if (mGridCellsMade <= mGridCellsAllowed) {
+            ReportLimited("WADFile:BuildBinaryMesh - Error, map %s needs more than %lld grid cells where its lines cross; cells "
+                          "past them are left empty.\n",
+                          GetActiveMapName(), static_cast<long long>(mGridCellsAllowed));
+            // Reported once: the meter now stands past the bound.
+            mGridCellsMade = mGridCellsAllowed + 1;
+        }
     } else {
+        mGridCellsMade += 4;
         const float tMidX = (pX0 + pX1) / 2.0f;
         const float tMidY = (pY0 + pY1) / 2.0f;
         SubdivideCell(pX0, pY0, tMidX, tMidY, rReaching, tReachingCount, pPieces, pOutlines);

@@ -8,6 +8,10 @@
 #include "firstperson/wad/WADFileIndices.h"
 #include "firstperson/world/WorldPolygon.h"
 
+namespace {
+WAD_FloorPoly* ChooseMatch(const std::vector<WAD_FloorPoly*>& pMatches, bool pTrace);
+} // namespace
+
 WAD_FloorPoly* WADFile::FindContainingFloorPoly(float pX, float pY, BirchLinkedList* pPolygons, bool pSubSearch)
 {
     if (!pPolygons || pPolygons->GetListSize() < 1) return nullptr;
@@ -32,36 +36,108 @@ WAD_FloorPoly* WADFile::FindContainingFloorPoly(float pX, float pY, BirchLinkedL
         DebugManager::Print("Adding polygon %i/%i to the match list.\n", rPolygon->mOutlineNumber, rPolygon->mSectorIndex);
     }
 
+    WAD_FloorPoly* rResult = ChooseMatch(tMatches, true);
+    DebugManager::PopPrint("Scan complete.\n");
+    return rResult;
+}
+
+namespace {
+
+// The one polygon of the matches that answers a point query: the only one, or the
+// first that no polygon of its own sector encloses.
+WAD_FloorPoly* ChooseMatch(const std::vector<WAD_FloorPoly*>& pMatches, bool pTrace)
+{
     WAD_FloorPoly* rResult = nullptr;
+    const std::vector<WAD_FloorPoly*>& tMatches = pMatches;
     if (tMatches.empty()) {
-        DebugManager::Print("No matches for internal sector.\n");
+        if (pTrace) DebugManager::Print("No matches for internal sector.\n");
     } else if (tMatches.size() == 1) {
         rResult = tMatches[0];
-        DebugManager::Print("Exactly one match for internal sector: %i\n", rResult->mSectorIndex);
+        if (pTrace) DebugManager::Print("Exactly one match for internal sector: %i\n", rResult->mSectorIndex);
     } else {
-        DebugManager::Print("Got %i matches. Scanning.\n", static_cast<int>(tMatches.size()));
+        if (pTrace) DebugManager::Print("Got %i matches. Scanning.\n", static_cast<int>(tMatches.size()));
         for (WAD_FloorPoly* rMatch : tMatches) {
             if (!rMatch->rEnclosingPolygon) {
-                DebugManager::Print(" Polygon %i/%i somehow had no esconcing sector. Returning.\n", rMatch->mOutlineNumber,
+                if (pTrace) DebugManager::Print(" Polygon %i/%i somehow had no esconcing sector. Returning.\n", rMatch->mOutlineNumber,
                                     rMatch->mSectorIndex);
                 rResult = rMatch;
                 break;
             }
             if (rMatch->rEnclosingPolygon->mSectorIndex != rMatch->mSectorIndex) {
-                DebugManager::Print(" Polygon %i/%i has a different esconcing sector code. Returning.\n", rMatch->mOutlineNumber,
+                if (pTrace) DebugManager::Print(" Polygon %i/%i has a different esconcing sector code. Returning.\n", rMatch->mOutlineNumber,
                                     rMatch->mSectorIndex);
                 rResult = rMatch;
                 break;
             }
         }
     }
-    DebugManager::PopPrint("Scan complete.\n");
     return rResult;
+}
+
+} // namespace
+
+WAD_FloorPoly* WADFile::FindSectorOutline(float pX, float pY)
+{
+    if (!mOutlineLocator.IsBuilt()) {
+        if (mSectorOutlines) {
+            for (BirchLinkedListEntry* rEntry = mSectorOutlines->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+                mPointSidesTested += static_cast<const WAD_FloorPoly*>(rEntry->rData)->GetVertexCount();
+            }
+        }
+        return FindContainingFloorPoly(pX, pY, mSectorOutlines, false);
+    }
+    // The locator visits the outlines holding the point in list order, which is all
+    // the scan of the list would keep.
+    std::vector<WAD_FloorPoly*> tMatches;
+    mOutlineLocator.EachContaining(pX, pY, [&](int pSlot) {
+        WAD_FloorPoly* rOutline = const_cast<WAD_FloorPoly*>(mOutlineLocator.GetPolygon(pSlot));
+        if (!FindContainingFloorPoly(pX, pY, rOutline->rInternalPolygons, true)) tMatches.push_back(rOutline);
+        return true;
+    });
+    return ChooseMatch(tMatches, false);
+}
+
+int64_t WADFile::GetPointSidesTested() const
+{
+    return mPointSidesTested + mOutlineLocator.GetSidesTested() + mFloorLocator.GetSidesTested();
+}
+
+void WADFile::BuildOutlineLocator()
+{
+    std::vector<const WAD_FloorPoly*> tOutlines;
+    if (mSectorOutlines) {
+        for (BirchLinkedListEntry* rEntry = mSectorOutlines->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            tOutlines.push_back(static_cast<const WAD_FloorPoly*>(rEntry->rData));
+        }
+    }
+    mPointSidesTested += mOutlineLocator.GetSidesTested();
+    mOutlineLocator.Build(tOutlines);
+}
+
+void WADFile::BuildFloorLocator()
+{
+    std::vector<const WAD_FloorPoly*> tFloors;
+    tFloors.reserve(mFloors.size());
+    for (const WAD_FloorPoly& rFloor : mFloors) tFloors.push_back(&rFloor);
+    mPointSidesTested += mFloorLocator.GetSidesTested();
+    mFloorLocator.Build(tFloors);
+}
+
+void WADFile::ReleaseLocators()
+{
+    mPointSidesTested += mOutlineLocator.GetSidesTested() + mFloorLocator.GetSidesTested();
+    mOutlineLocator.Clear();
+    mFloorLocator.Clear();
 }
 
 WAD_FloorPoly* WADFile::FindContainingFloorPoly(float pX, float pY)
 {
+    if (mFloorLocator.IsBuilt() && mFloorLocator.GetPolygonCount() == mFloors.size()) {
+        const int tSlot = mFloorLocator.FirstContaining(pX, pY);
+        return tSlot >= 0 ? &mFloors[static_cast<size_t>(tSlot)] : nullptr;
+    }
     for (WAD_FloorPoly& rFloor : mFloors) {
+        mPointSidesTested += rFloor.GetVertexCount();
         if (rFloor.ContainsPoint(pX, pY)) return &rFloor;
     }
     return nullptr;
@@ -75,7 +151,7 @@ float WADFile::GetHeightAtPoint(float pX, float pY)
         }
         return 0.0f;
     }
-    const WAD_FloorPoly* rOutline = FindContainingFloorPoly(pX, pY, mSectorOutlines, false);
+    const WAD_FloorPoly* rOutline = FindSectorOutline(pX, pY);
     return rOutline ? static_cast<float>(rOutline->mFloorHeight) : 0.0f;
 }
 
@@ -96,7 +172,7 @@ float WADFile::GetHeightAtPoint(float pX, float pY, float pReferenceHeight)
         return tFound > 0 ? tLowest : 0.0f;
     }
 
-    const WAD_FloorPoly* rOutline = FindContainingFloorPoly(pX, pY, mSectorOutlines, false);
+    const WAD_FloorPoly* rOutline = FindSectorOutline(pX, pY);
     if (!rOutline) return 0.0f;
     float tHeight = static_cast<float>(rOutline->mFloorHeight);
     for (int tControl : rOutline->mControlSectors) {

@@ -273,11 +273,12 @@ void WADFile::ForceRightHandednessFP(WAD_FloorPoly* pPolygon)
 bool WADFile::DoesLineCrossAnyOther(float pX1, float pY1, float pX2, float pY2, BirchLinkedList* pCorners)
 {
     if (!pCorners) return false;
-    const CornersOf tCorners(pCorners);
-    const size_t tCount = tCorners.size();
-    for (size_t i = 0; i < tCount; i++) {
-        const UDMFVertex& rA = *tCorners[i];
-        const UDMFVertex& rB = *tCorners[(i + 1) % tCount];
+    // The sides are walked on the list itself: a copy of the corners for each test
+    // would cost as much as the test.
+    BirchLinkedListEntry* rHead = pCorners->GetHeadEntry();
+    for (BirchLinkedListEntry* rEntry = rHead; rEntry; rEntry = rEntry->rNext) {
+        const UDMFVertex& rA = *static_cast<const UDMFVertex*>(rEntry->rData);
+        const UDMFVertex& rB = *static_cast<const UDMFVertex*>((rEntry->rNext ? rEntry->rNext : rHead)->rData);
         auto tIsEnd = [&](const UDMFVertex& pCorner) {
             return (pCorner.mX == pX1 && pCorner.mY == pY1) || (pCorner.mX == pX2 && pCorner.mY == pY2);
         };
@@ -401,7 +402,13 @@ void WADFile::ReprocessPolygon(WAD_FloorPoly* pPolygon, BirchLinkedList* pOutput
         if (tOpensLevel) DebugManager::PopPrint("Completed\n");
         return;
     }
-    if (tLeft <= 4) {
+    const bool tTooLarge = tLeft > cxCutCornerLimit;
+    if (tTooLarge) {
+        ReportLimited("WADFile:ReprocessPolygon - Error, an outline of sector %i in map %s has %i corners, more than the %i "
+                      "that are cut; it is kept whole as one piece.\n",
+                      pPolygon->mSectorIndex, GetActiveMapName(), tLeft, cxCutCornerLimit);
+    }
+    if (tLeft <= 4 || tTooLarge) {
         ReuploadCorners(pPolygon, tCleaned);
         pOutputList->AddElementAsTail("X", pPolygon);
         if (tOpensLevel) DebugManager::PopPrint("Completed\n");

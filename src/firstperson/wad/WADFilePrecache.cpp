@@ -14,6 +14,7 @@ void WADFile::ClearPrecache()
     mFloors.clear();
     mWalls.clear();
     mFloorsReady = false;
+    ReleaseLocators();
     // A cleared level answers no height from the last one's outlines.
     if (mSectorOutlines) mSectorOutlines->ClearList();
 }
@@ -32,6 +33,7 @@ int WADFile::GetConnectingLinedef(int pVertex, int pCurrentLine, int pPreviousLi
         return -1;
     }
     auto tMatches = [&](int pLine) {
+        mTraceLineTests++;
         if (pLine == pCurrentLine || pLine == pPreviousLine || pCounters[pLine] == 0) return false;
         const UDMFLinedef& rLine = mLinedefs[pLine];
         if (rLine.mV1 != pVertex && rLine.mV2 != pVertex) return false;
@@ -39,11 +41,31 @@ int WADFile::GetConnectingLinedef(int pVertex, int pCurrentLine, int pPreviousLi
         if (IsInTable(rLine.mSideFront, mSidedefs.size()) && mSidedefs[rLine.mSideFront].mSector == pSector) return true;
         return IsInTable(rLine.mSideBack, mSidedefs.size()) && mSidedefs[rLine.mSideBack].mSector == pSector;
     };
-    // The floor pass lists the linedefs of each vertex in index order, which gives
-    // the same first match as the scan below.
-    if (mLinesAtVertexStart.size() == mVertices.size() + 1) {
-        for (int i = mLinesAtVertexStart[pVertex]; i < mLinesAtVertexStart[pVertex + 1]; i++) {
-            if (tMatches(mLinesAtVertex[i])) return mLinesAtVertex[i];
+    // The floor pass files the linedefs of each vertex by the sectors they face, in
+    // index order, which gives the same first match as the scan below: a line's sides
+    // only ever lose their sector while tracing.
+    if (mTraceRunsAtVertex.size() == mVertices.size() + 1) {
+        const TraceRun* rRun = nullptr;
+        for (int r = mTraceRunsAtVertex[pVertex]; r < mTraceRunsAtVertex[pVertex + 1]; r++) {
+            if (mTraceRuns[r].mSector == pSector) rRun = &mTraceRuns[r];
+        }
+        if (!rRun) return -1;
+        // The next slot at or after k whose line may still match, skipping (and
+        // remembering to skip) lines that never can again.
+        auto tNextLive = [&](int k) {
+            int tRoot = k;
+            while (tRoot < rRun->mEnd && mTraceNextLive[tRoot] != tRoot) tRoot = mTraceNextLive[tRoot];
+            while (k != tRoot) {
+                const int tNext = mTraceNextLive[k];
+                mTraceNextLive[k] = tRoot;
+                k = tNext;
+            }
+            return tRoot;
+        };
+        for (int k = tNextLive(rRun->mFirst); k < rRun->mEnd; k = tNextLive(k + 1)) {
+            const int tLine = mTraceLines[k];
+            if (tMatches(tLine)) return tLine;
+            if (tLine != pCurrentLine && tLine != pPreviousLine) mTraceNextLive[k] = k + 1;
         }
         return -1;
     }
@@ -51,6 +73,58 @@ int WADFile::GetConnectingLinedef(int pVertex, int pCurrentLine, int pPreviousLi
         if (tMatches(i)) return i;
     }
     return -1;
+}
+
+void WADFile::BuildTraceRuns()
+{
+    struct Filed
+    {
+        int mVertex;
+        int mSector;
+        int mLine;
+        bool operator<(const Filed& pOther) const
+        {
+            if (mVertex != pOther.mVertex) return mVertex < pOther.mVertex;
+            if (mSector != pOther.mSector) return mSector < pOther.mSector;
+            return mLine < pOther.mLine;
+        }
+    };
+    std::vector<Filed> tFiled;
+    for (size_t i = 0; i < mLinedefs.size(); i++) {
+        const UDMFLinedef& rLine = mLinedefs[i];
+        const int tFront = SectorOfSide(mSidedefs, mSectors.size(), rLine.mSideFront);
+        const int tBack = SectorOfSide(mSidedefs, mSectors.size(), rLine.mSideBack);
+        for (int tEnd = 0; tEnd < 2; tEnd++) {
+            const int tVertex = tEnd == 0 ? rLine.mV1 : rLine.mV2;
+            // A line from a vertex to itself is filed there once.
+            if (!IsInTable(tVertex, mVertices.size()) || (tEnd == 1 && rLine.mV1 == rLine.mV2)) continue;
+            if (tFront != -1) tFiled.push_back({tVertex, tFront, static_cast<int>(i)});
+            if (tBack != -1 && tBack != tFront) tFiled.push_back({tVertex, tBack, static_cast<int>(i)});
+        }
+    }
+    std::sort(tFiled.begin(), tFiled.end());
+    mTraceLines.resize(tFiled.size());
+    mTraceNextLive.resize(tFiled.size());
+    mTraceRuns.clear();
+    mTraceRunsAtVertex.assign(mVertices.size() + 1, 0);
+    for (size_t k = 0; k < tFiled.size(); k++) {
+        mTraceLines[k] = tFiled[k].mLine;
+        mTraceNextLive[k] = static_cast<int>(k);
+        if (k == 0 || tFiled[k].mVertex != tFiled[k - 1].mVertex || tFiled[k].mSector != tFiled[k - 1].mSector) {
+            mTraceRuns.push_back({tFiled[k].mSector, static_cast<int>(k), static_cast<int>(k)});
+            mTraceRunsAtVertex[static_cast<size_t>(tFiled[k].mVertex) + 1]++;
+        }
+        mTraceRuns.back().mEnd = static_cast<int>(k) + 1;
+    }
+    for (size_t v = 0; v < mVertices.size(); v++) mTraceRunsAtVertex[v + 1] += mTraceRunsAtVertex[v];
+}
+
+void WADFile::ReleaseTraceRuns()
+{
+    mTraceRunsAtVertex.clear();
+    mTraceRuns.clear();
+    mTraceLines.clear();
+    mTraceNextLive.clear();
 }
 
 WAD_FloorPoly* WADFile::ScanPolygon(int pOutlineNumber, int pStartLinedef, int pSector, int* pCounters)
@@ -201,20 +275,8 @@ void WADFile::PrecacheFloors()
             }
         }
     }
-    // Counted first, then filled in linedef order, so each vertex's run keeps index order.
-    auto tEachEnd = [&](auto pVisit) {
-        for (size_t i = 0; i < mLinedefs.size(); i++) {
-            const UDMFLinedef& rLine = mLinedefs[i];
-            if (IsInTable(rLine.mV1, mVertices.size())) pVisit(rLine.mV1, static_cast<int>(i));
-            if (rLine.mV2 != rLine.mV1 && IsInTable(rLine.mV2, mVertices.size())) pVisit(rLine.mV2, static_cast<int>(i));
-        }
-    };
-    mLinesAtVertexStart.assign(mVertices.size() + 1, 0);
-    tEachEnd([&](int pVertex, int) { mLinesAtVertexStart[pVertex + 1]++; });
-    for (size_t v = 0; v < mVertices.size(); v++) mLinesAtVertexStart[v + 1] += mLinesAtVertexStart[v];
-    mLinesAtVertex.resize(static_cast<size_t>(mLinesAtVertexStart.back()));
-    std::vector<int> tFillAt(mLinesAtVertexStart.begin(), mLinesAtVertexStart.end() - 1);
-    tEachEnd([&](int pVertex, int pLine) { mLinesAtVertex[tFillAt[pVertex]++] = pLine; });
+    mTraceLineTests = 0;
+    BuildTraceRuns();
 
     DebugManager::Print("Setting up temporary lists.\n");
     BirchLinkedList tPieces(false);
@@ -237,8 +299,7 @@ void WADFile::PrecacheFloors()
         const int tBackSector = SectorOfSide(mSidedefs, mSectors.size(), mLinedefs[i].mSideBack);
         if (tBackSector != -1 && tBackSector != tFrontSector) tTrace(tLine, tBackSector);
     }
-    mLinesAtVertexStart.clear();
-    mLinesAtVertex.clear();
+    ReleaseTraceRuns();
 
     DebugManager::Print("%i unique polygons stored. Begin checking for internal polys.\n", static_cast<int>(tOutlines.size()));
     BirchLinkedList tOutlineList(false);
@@ -271,7 +332,10 @@ void WADFile::PrecacheFloors()
     DebugManager::Print("\n");
 
     DebugManager::Print("Run binary mesh builder on %i polygons.\n", tLeft.GetListSize());
+    // Every cell of the grid asks which outline lies under it.
+    if (tLeft.GetListSize() > 0) BuildOutlineLocator();
     BirchLinkedList* tMesh = BuildBinaryMesh(&tLeft);
+    ReleaseLocators();
     DebugManager::Print("Merging mesh list.\n");
     if (tMesh) {
         for (BirchLinkedListEntry* rEntry = tMesh->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {

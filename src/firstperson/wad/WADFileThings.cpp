@@ -90,6 +90,10 @@ void WADFile::ProcessThingsLump(WAD_Directory_Entry* pEntry)
     if (mThingLookups.empty()) BuildThingLookups();
     std::vector<WAD_WorldSprite> tSprites;
     const uint32_t tCount = pEntry->mData ? pEntry->mSize / cxThingRecordSize : 0;
+    // Each thing asks for the outline and the floor piece under it; indexed, a thing
+    // reads only the sides near it instead of every corner of the map.
+    BuildOutlineLocator();
+    BuildFloorLocator();
     for (uint32_t i = 0; i < tCount; i++) {
         const uint8_t* rRecord = pEntry->mData.get() + i * cxThingRecordSize;
         const float tX = ReadI16(rRecord);
@@ -113,6 +117,7 @@ void WADFile::ProcessThingsLump(WAD_Directory_Entry* pEntry)
         }
         tSprites.push_back(*tSprite);
     }
+    ReleaseLocators();
     mWorldSprites = std::move(tSprites);
     LoadThingSprites();
 }

@@ -4,6 +4,8 @@
 #include "core/base/BirchLinkedList.h"
 #include "firstperson/wad/GeometryFixtures.h"
 
+#include <cmath>
+
 namespace {
 
 using geofix::MapText;
@@ -256,3 +258,92 @@ TEST_F(WADFloorPass, CornerHeightsFollowVertexHeightsAndPlaneAlignment)
 }
 
 } // namespace
+
+namespace {
+
+// A fan of pTriangles triangular sectors around one vertex, each spoke shared by the
+// two sectors beside it.
+MapText Fan(int pTriangles)
+{
+    MapText tMap;
+    const int tCentre = tMap.Vertex(0, 0);
+    std::vector<int> tRim;
+    std::vector<int> tSectors;
+    for (int i = 0; i < pTriangles; i++) {
+        const double tAngle = 6.283185307179586 * i / pTriangles;
+        tRim.push_back(tMap.Vertex(static_cast<float>(std::lround(4096.0 * std::cos(tAngle))),
+                                   static_cast<float>(std::lround(4096.0 * std::sin(tAngle)))));
+        tSectors.push_back(tMap.Sector(0, 128));
+    }
+    for (int i = 0; i < pTriangles; i++) {
+        tMap.Line(tCentre, tRim[i], tMap.Side(tSectors[i]), tMap.Side(tSectors[(i + pTriangles - 1) % pTriangles]));
+    }
+    for (int i = 0; i < pTriangles; i++) tMap.Line(tRim[(i + 1) % pTriangles], tRim[i], tMap.Side(tSectors[i]));
+    return tMap;
+}
+
+} // namespace
+
+// Tracing reads only the lines of a vertex that face the sector being traced, so a
+// crowded vertex costs each step a few lines, not every line ending there.
+TEST_F(WADFloorPass, AFanAroundOneVertexReadsAFewLinesPerStep)
+{
+    constexpr int cxTriangles = 64;
+    WADFile* rFile = Activate(Fan(cxTriangles));
+    EXPECT_EQ(rFile->GetFloors().size(), static_cast<size_t>(cxTriangles));
+    EXPECT_LE(rFile->GetTraceLineTests(), 12 * cxTriangles);
+}
+
+namespace {
+
+// One star-shaped sector of pCorners corners, its tips alternately 2,000 and 1,000
+// units out: no corner of it is straight, and no two of its sides cross.
+MapText Star(int pCorners)
+{
+    MapText tMap;
+    const int tSector = tMap.Sector(0, 128);
+    std::vector<int> tCorners;
+    for (int i = 0; i < pCorners; i++) {
+        const double tAngle = 6.283185307179586 * i / pCorners;
+        const double tRadius = (i % 2 == 0) ? 2000.0 : 1000.0;
+        tCorners.push_back(tMap.Vertex(static_cast<float>(std::lround(tRadius * std::cos(tAngle))),
+                                       static_cast<float>(std::lround(tRadius * std::sin(tAngle)))));
+    }
+    tMap.Ring(tCorners, tSector);
+    return tMap;
+}
+
+} // namespace
+
+// An outline of more corners than are cut is kept whole as one floor piece, with one
+// line, instead of going to the grid fallback, whose cells along its thousands of
+// sides cost seconds; one at the limit is cut as any other. Nothing reaches the grid.
+TEST_F(WADFloorPass, AnOutlinePastTheCornerLimitIsKeptWholeWithOneLine)
+{
+    struct Case
+    {
+        int mCorners;
+        bool mKeptWhole;
+    };
+    const Case tCases[] = {{WADFile::cxCutCornerLimit, false}, {WADFile::cxCutCornerLimit + 2, true}};
+    for (const Case& rCase : tCases) {
+        SCOPED_TRACE(rCase.mCorners);
+        WADFile* rFile = Activate(Star(rCase.mCorners));
+        ASSERT_TRUE(rFile->IsLevelActive());
+        EXPECT_EQ(rFile->GetGridCellsMade(), 0);
+        EXPECT_EQ(rFile->GetGridEdgeTests(), 0);
+        ASSERT_FALSE(rFile->GetFloors().empty());
+        size_t tLines = 0;
+        for (size_t tAt = mLog.find("kept whole as one piece"); tAt != std::string::npos; tAt = mLog.find("kept whole", tAt + 1)) {
+            tLines++;
+        }
+        if (rCase.mKeptWhole) {
+            ASSERT_EQ(rFile->GetFloors().size(), 1u);
+            EXPECT_EQ(rFile->GetFloors()[0].GetVertexCount(), rCase.mCorners);
+            EXPECT_EQ(tLines, 1u) << mLog;
+        } else {
+            EXPECT_GT(rFile->GetFloors().size(), 1u);
+            EXPECT_EQ(tLines, 0u) << mLog;
+        }
+    }
+}
