@@ -70,19 +70,28 @@ void AdventureMenu::InitializeShopMode(const char* pTitle, const char* pStockScr
 
 namespace {
 
+// Has the item script make one piece of the named item, kept off every stack, and takes
+// it out of the inventory; null when the script made none.
+AdventureItem* MakeLonePiece(AdventureInventory* pInventory, const char* pName)
+{
+    if (!pInventory || !pName || !AdventureLevel::xItemListPath) return nullptr;
+    pInventory->ClearLastRegisteredItem();
+    pInventory->BlockStacking();
+    MakeItem(pName);
+    pInventory->UnblockStacking();
+    AdventureItem* rItem = pInventory->GetLastRegisteredItem();
+    if (!rItem) return nullptr;
+    pInventory->LiberateItemP(rItem);
+    pInventory->ClearLastRegisteredItem();
+    return rItem;
+}
+
 void RegisterStock(BirchLinkedList* pStock, const char* pName, const char* pEntryName)
 {
     AdventureInventory* rInventory = adventure_menu::Inventory();
-    if (!pStock || !pName || !rInventory || !AdventureLevel::xItemListPath) return;
-    rInventory->ClearLastRegisteredItem();
-    rInventory->BlockStacking();
-    MakeItem(pName);
-    rInventory->UnblockStacking();
-
-    AdventureItem* rItem = rInventory->GetLastRegisteredItem();
+    if (!pStock || !pName || !rInventory) return;
+    AdventureItem* rItem = MakeLonePiece(rInventory, pName);
     if (!rItem) return;
-    rInventory->LiberateItemP(rItem);
-    rInventory->ClearLastRegisteredItem();
     if (rItem->IsUnique() && (rInventory->GetCountOf(rItem->GetName()) > 0 || rInventory->IsItemEquipped(rItem->GetName()) > 0)) {
         delete rItem;
         return;
@@ -348,9 +357,19 @@ void AdventureMenu::SellShopRow()
     AdventureItem* rItem = ItemAt(rList, mShopCursor);
     mShopConfirm = false;
     if (!rItem || !mShopStock) return;
-    rInventory->LiberateItemP(rItem);
-    mShopStock->AddElementAsTail("X", rItem, RootObject::DeleteThis);
-    rInventory->SetPlatina(script_numbers::ClampedSum(rInventory->GetPlatina(), rItem->GetValue()));
+    // A stack sells one piece at a time: the piece on offer is made afresh by the item
+    // script and the stack shrinks by one. Only when no piece can be made does the
+    // whole entry change hands, as a lone item does.
+    AdventureItem* rSold = nullptr;
+    if (rItem->IsStackable() && rItem->GetStackSize() > 1) rSold = MakeLonePiece(rInventory, rItem->GetName());
+    if (rSold) {
+        rItem->SetStackSize(rItem->GetStackSize() - 1);
+    } else {
+        rInventory->LiberateItemP(rItem);
+        rSold = rItem;
+    }
+    mShopStock->AddElementAsTail("X", rSold, RootObject::DeleteThis);
+    rInventory->SetPlatina(script_numbers::ClampedSum(rInventory->GetPlatina(), rSold->GetValue()));
     adventure_menu::PlaySound("Menu|BuyOrSell");
     if (rList->GetListSize() < 1) {
         mShopCursor = 1;

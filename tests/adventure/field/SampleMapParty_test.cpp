@@ -187,13 +187,13 @@ TEST_F(SampleMapParty, AWholeGameSavedInTheCaveLoadsBackThere)
     TilemapActor* rMei = Actor("Mei");
     ASSERT_NE(rMei, nullptr);
 
-    // East to the door in the path's south edge, then through it.
+    // East below the door in the north wall, up against it, then through it.
     Key(true, SDL_SCANCODE_RIGHT);
-    for (int i = 0; i < 300 && rMei->GetWorldX() < 112.0f; i++) Ticks(1);
+    for (int i = 0; i < 300 && rMei->GetWorldX() < 66.0f; i++) Ticks(1);
     Key(false, SDL_SCANCODE_RIGHT);
-    Key(true, SDL_SCANCODE_DOWN);
-    Ticks(1);
-    Key(false, SDL_SCANCODE_DOWN);
+    Key(true, SDL_SCANCODE_UP);
+    Ticks(40);
+    Key(false, SDL_SCANCODE_UP);
     Key(true, SDL_SCANCODE_Z);
     Ticks(1);
     Key(false, SDL_SCANCODE_Z);

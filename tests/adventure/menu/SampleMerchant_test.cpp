@@ -148,7 +148,11 @@ TEST_F(SampleMerchant, BuyCutAndSellAtTheMeadowMerchant)
     Press(SDL_SCANCODE_Z);
     Press(SDL_SCANCODE_Z);
     EXPECT_EQ(rInventory->GetPlatina(), tBefore + tValue);
-    EXPECT_TRUE(rMenu->GetShopStock()->IsElementOnList(rFirst));
+    // A stack sells one piece; the piece joins the stock.
+    BirchLinkedList* rStock = rMenu->GetShopStock();
+    ASSERT_GT(rStock->GetListSize(), 0);
+    EXPECT_STREQ(static_cast<AdventureItem*>(rStock->GetElementBySlot(rStock->GetListSize() - 1))->GetName(),
+                 rFirst->GetName());
 
     // Leaving fades out, hides the menu and runs the close script's farewell.
     Press(SDL_SCANCODE_X);
@@ -197,6 +201,63 @@ TEST_F(SampleMerchant, ATonicBoughtRaisesTheCountShownAtOnce)
         if (!strcmp(static_cast<AdventureItem*>(rEntry->rData)->GetName(), "Healing Tonic")) tRows++;
     }
     EXPECT_EQ(tRows, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Selling from a stack of four tonics takes one piece: the party keeps three on one row of
+// the Sell list, the count the panel shows says three, one tonic's price is paid, and the
+// piece sold is on offer in Buy.
+TEST_F(SampleMerchant, SellingOneTonicOfFourLeavesThree)
+{
+    {
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
+        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua", 1, "N", 0.0);
+        tCapture.Stop();
+    }
+    AdventureLevel* rLevel = AdventureLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    AdventureMenu* rMenu = rLevel->GetMenu();
+    AdventureInventory* rInventory = AdventureInventory::Fetch();
+    Ticks(5);
+    ASSERT_TRUE(rLevel->ActivateAt(112 + 8, 32 + 8));
+    for (int i = 0; i < 200 && rMenu->GetShopStage() != 0; i++) Ticks(1);
+    ASSERT_EQ(rMenu->GetShopStage(), 0);
+
+    // A fourth tonic from the Buy tab, then to Sell.
+    Press(SDL_SCANCODE_Z);
+    Press(SDL_SCANCODE_Z);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rInventory->GetCountOf("Healing Tonic"), 4);
+    Press(SDL_SCANCODE_X);
+    Press(SDL_SCANCODE_RIGHT);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetShopSubScreen(), 2);
+    AdventureItem* rStack = rInventory->GetItem("Healing Tonic");
+    ASSERT_NE(rStack, nullptr);
+    const int tRow = rInventory->GetItemList()->GetSlotOfElementByPtr(rStack);
+    while (rMenu->GetShopCursor() < tRow) Press(SDL_SCANCODE_DOWN);
+    const int tRows = rInventory->GetItemList()->GetListSize();
+    const int tPlatina = rInventory->GetPlatina();
+    const int tStock = rMenu->GetShopStock()->GetListSize();
+
+    Press(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsShopConfirming());
+    Press(SDL_SCANCODE_Z);
+    EXPECT_EQ(rInventory->GetPlatina(), tPlatina + 15);
+    EXPECT_EQ(rInventory->GetCountOf("Healing Tonic"), 3);
+    EXPECT_EQ(rInventory->GetItemList()->GetListSize(), tRows);
+    EXPECT_TRUE(rInventory->GetItemList()->IsElementOnList(rStack));
+    EXPECT_EQ(rStack->GetStackSize(), 3);
+    ASSERT_EQ(rMenu->GetShopStock()->GetListSize(), tStock + 1);
+    const AdventureItem* rSold = static_cast<const AdventureItem*>(rMenu->GetShopStock()->GetElementBySlot(tStock));
+    EXPECT_STREQ(rSold->GetName(), "Healing Tonic");
+    EXPECT_EQ(rSold->GetStackSize(), 1);
 }
 
 } // namespace

@@ -61,4 +61,48 @@ TEST_F(SampleBrowserLayout, TheVersionTextLeavesBackAndControlsUncoveredAndCards
     rMenu->DeactivateLoadingMode();
 }
 
+// Each card's map name, found as the pixels that change when the name is blanked, lies
+// inside its card's 8-pixel border, none of it on or below the bottom edge's band.
+TEST_F(SampleBrowserLayout, EachCardsMapNameLiesInsideItsCard)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        Boot();
+    }
+    FlexMenu* rMenu = MainMenu();
+    ASSERT_NE(rMenu, nullptr);
+    Tick(5);
+    Tap(SDL_SCANCODE_RETURN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(rMenu->IsLoadingMode());
+    Tick(5);
+    ASSERT_EQ(rMenu->GetLoadingList()->GetListSize(), 2);
+    // Row 0 highlighted as a player hovering it sees it, row 1 plain.
+    Tap(SDL_SCANCODE_DOWN);
+
+    for (int tRow = 0; tRow < 2; tRow++) {
+        LoadingPack* rPack = rMenu->GetPreviewInRow(tRow);
+        ASSERT_NE(rPack, nullptr);
+        const std::string tName = rPack->mMapName;
+        const float tTop = 230.4f + tRow * (115.2f + 7.68f);
+        const float tBot = tTop + 115.2f;
+        ktest::CanvasReadback tWith([&] { rMenu->Render(); });
+        rPack->mMapName[0] = '\0';
+        ktest::CanvasReadback tWithout([&] { rMenu->Render(); });
+        CopyBounded(rPack->mMapName, sizeof(rPack->mMapName), tName.c_str());
+        ASSERT_TRUE(tWith.IsRead());
+
+        // Row by row of the card's lower half: the last canvas row where the name shows.
+        float tLowest = -1.0f;
+        for (float y = tTop + 57.0f; y < tBot + 4.0f; y += 1.0f) {
+            if (tWith.Region(136.6f, y, 700.0f, y + 1.0f) != tWithout.Region(136.6f, y, 700.0f, y + 1.0f)) tLowest = y;
+        }
+        ASSERT_GE(tLowest, 0.0f) << tName << " is not drawn";
+        EXPECT_LT(tLowest + 1.0f, tBot - 8.0f + 1.5f) << tName << " reaches row " << tLowest << " of a card ending at " << tBot;
+    }
+    rMenu->DeactivateLoadingMode();
+}
+
 } // namespace

@@ -45,7 +45,9 @@ AL_SetProperty("Trigger Script", "Data/Maps/Sample/Trigger.lua")
 if (iArgs == 0) then LM_ExecuteScript("Data/Adventure/FieldParty.lua", 2, 3, 2) end
 
 -- The sage talks when the leader activates it.
+-- The sage and the merchant stand in the way: the party walks round them, not into them.
 TA_CreateUsingPosition("Sage", "Sage")
+    TA_SetProperty("Clipping Flag", true)
 DL_PopActiveObject()
 
 -- --- Merchant and map screen ---
@@ -54,6 +56,7 @@ DL_PopActiveObject()
 TA_Create("Merchant")
     TA_SetProperty("Position", 7, 2)
     TA_SetProperty("Activation Script", "Data/Maps/Sample/Merchant.lua")
+    TA_SetProperty("Clipping Flag", true)
     local saEightWay = {"North", "East", "East", "East", "South", "West", "West", "West"}
     for iFacing = 0, 7 do
         for iFrame = 0, 3 do

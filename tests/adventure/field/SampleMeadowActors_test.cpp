@@ -1,0 +1,132 @@
+// Who stands where on the sample meadow, played from the main menu's new game through the
+// real tick: the party walks round the merchant and the sage instead of into them, the
+// cave door in the north wall stops the party and takes it to the cave when the leader
+// faces it and presses the activate key, and the golem's wander keeps its figure below
+// the north wall's bricks.
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
+#include "menus/flex/FlexMenu.h"
+#include "support/SampleGameFixture.h"
+#include "support/TroubleLines.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace {
+
+class SampleMeadowActors : public ktest::SampleGameTest
+{
+protected:
+    bool NewGame()
+    {
+        Boot();
+        if (!MainMenu()) return false;
+        Tick(5);
+        Tap(SDL_SCANCODE_RETURN);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(30);
+        return Level() && Leader();
+    }
+    // The play ended as planned: nothing went wrong on standard error.
+    void EndPlay()
+    {
+        const std::string tPrinted = mCapture->Stop();
+        mCapture.reset();
+        EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+    }
+    // Holds keys for some ticks; after each, the smallest distance, on either axis the
+    // larger, between a party member and the actor (how far their bodies stand apart).
+    float HoldNear(const std::set<SDL_Scancode>& pKeys, int pTicks, TilemapActor* pOther)
+    {
+        float tNearest = 1000.0f;
+        SetKeys(pKeys);
+        for (int i = 0; i < pTicks; i++) {
+            Tick();
+            for (const char* rName : { "Mei", "Zev", "Radavidovi" }) {
+                TilemapActor* rMember = Actor(rName);
+                if (!rMember) continue;
+                const float tApart = std::max(std::fabs(rMember->GetWorldX() - pOther->GetWorldX()),
+                                              std::fabs(rMember->GetWorldY() - pOther->GetWorldY()));
+                tNearest = std::min(tNearest, tApart);
+            }
+        }
+        SetKeys({});
+        return tNearest;
+    }
+};
+
+// The leader walks up at the merchant from the path below it and at the sage from the
+// path above it, and sideways against each; no member of the party comes within a body
+// (8 pixels on both axes) of either.
+TEST_F(SampleMeadowActors, ThePartyWalksRoundTheMerchantAndTheSage)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    struct Approach {
+        const char* mName;
+        float mPathY;
+        SDL_Scancode mToward;
+    };
+    for (const Approach& rCase : { Approach{ "Merchant", 56.0f, SDL_SCANCODE_UP },
+                                   Approach{ "Sage", 56.0f, SDL_SCANCODE_DOWN } }) {
+        TilemapActor* rOther = Actor(rCase.mName);
+        ASSERT_NE(rOther, nullptr) << rCase.mName;
+        ASSERT_TRUE(WalkTowards(rOther->GetWorldX(), rCase.mPathY)) << Where();
+        float tNearest = HoldNear({ rCase.mToward }, 60, rOther);
+        tNearest = std::min(tNearest, HoldNear({ rCase.mToward, SDL_SCANCODE_LEFT }, 30, rOther));
+        tNearest = std::min(tNearest, HoldNear({ rCase.mToward, SDL_SCANCODE_RIGHT }, 60, rOther));
+        EXPECT_GE(tNearest, 8.0f) << rCase.mName << " at " << rOther->GetWorldX() << ", " << rOther->GetWorldY()
+                                  << "; the leader ended at " << Where();
+        // Back down (or up) onto the path for the next approach.
+        HoldNear({ rCase.mToward == SDL_SCANCODE_UP ? SDL_SCANCODE_DOWN : SDL_SCANCODE_UP }, 20, rOther);
+    }
+    EndPlay();
+}
+
+// The door stands in the north wall above the grass: walking up into it stops below its
+// tile, and the activate key facing it takes the party to the cave.
+TEST_F(SampleMeadowActors, TheCaveDoorStopsThePartyAndOpensOntoTheCave)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    AdventureLevel* rMeadow = Level();
+    ASSERT_TRUE(WalkTowards(68.0f, 40.0f)) << Where();
+    SetKeys({ SDL_SCANCODE_UP });
+    for (int i = 0; i < 60; i++) {
+        Tick();
+        ASSERT_EQ(Level(), rMeadow);
+        EXPECT_GE(Leader()->GetWorldY(), 32.0f) << "the leader walked into the door at " << Where();
+    }
+    SetKeys({});
+    ASSERT_EQ(Leader()->GetFacing(), 0) << Where();
+    Tap(SDL_SCANCODE_Z);
+    for (int i = 0; i < 200 && Level() == rMeadow; i++) Tick();
+    ASSERT_NE(Level(), rMeadow) << "the door did not open from " << Where();
+    EXPECT_STREQ(Level()->GetName(), "Cave");
+    EndPlay();
+}
+
+// The golem's frames draw its figure from 10 pixels above its position; the north wall's
+// row ends at y 16. Over a long wander with the party far off, the figure never reaches up
+// into it.
+TEST_F(SampleMeadowActors, TheGolemWandersBelowTheNorthWall)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    TilemapActor* rGolem = Actor("Meadow Golem");
+    ASSERT_NE(rGolem, nullptr);
+    float tHighest = rGolem->GetWorldY();
+    for (int i = 0; i < 3000 && Actor("Meadow Golem") == rGolem; i++) {
+        Tick();
+        tHighest = std::min(tHighest, rGolem->GetWorldY());
+    }
+    EXPECT_GE(tHighest - 10.0f, 16.0f) << "the golem stood at y " << tHighest;
+    EndPlay();
+}
+
+} // namespace
