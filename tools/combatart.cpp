@@ -8,6 +8,7 @@
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/menu/AdventureMenu.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,13 +48,6 @@ const Shape cxShapes[] = {
     { "Combat/EnemyHealthBarFill", 80, 16, 74, 12, 200, 50, 50, 255, false },
     { "Combat/EnemyHealthBarFrame", 0, 0, 160, 40, 0, 0, 0, 0, true },
     { "Symbols18/Underlay", 0, 0, 8, 8, 20, 20, 30, 200, false },
-    // The defeat letters, side by side across the middle.
-    { "Combat/Defeat0", 383, 334, 90, 100, 150, 20, 20, 255, true },
-    { "Combat/Defeat1", 483, 334, 90, 100, 150, 20, 20, 255, true },
-    { "Combat/Defeat2", 583, 334, 90, 100, 150, 20, 20, 255, true },
-    { "Combat/Defeat3", 683, 334, 90, 100, 150, 20, 20, 255, true },
-    { "Combat/Defeat4", 783, 334, 90, 100, 150, 20, 20, 255, true },
-    { "Combat/Defeat5", 883, 334, 90, 100, 150, 20, 20, 255, true },
     // The inspection screen.
     { "CombatInsp/Frames", 310, 0, 1056, 768, 0, 0, 0, 0, true },
     { "CombatInsp/CharacterBack", 0, 0, 300, 58, 40, 40, 70, 230, true },
@@ -83,6 +77,62 @@ const Shape cxShapes[] = {
 const char* const cxCombatants[] = { "Zev", "Radavidovi", "StingWasp", "MossGolem" };
 // The sample abilities and categories that show in the command grid.
 const char* const cxAbilityIcons[] = { "Attack", "Skills", "Riposte", "Lunge", "Remedies", "Poultice", "Rally" };
+
+// The defeat letters spell DEFEAT side by side across the middle, each a red block
+// letter in a 3 x 5 face drawn at 18 pixels a cell, on a clear ground.
+const char cxDefeatWord[] = "DEFEAT";
+constexpr int cxDefeatLeft = 383;
+constexpr int cxDefeatTop = 334;
+constexpr int cxDefeatW = 90;
+constexpr int cxDefeatH = 100;
+constexpr int cxDefeatCell = 18;
+
+const uint8_t* DefeatGlyph(char pLetter)
+{
+    static const uint8_t cxD[5] = { 6, 5, 5, 5, 6 };
+    static const uint8_t cxE[5] = { 7, 4, 6, 4, 7 };
+    static const uint8_t cxF[5] = { 7, 4, 6, 4, 4 };
+    static const uint8_t cxA[5] = { 2, 5, 7, 5, 5 };
+    static const uint8_t cxT[5] = { 7, 2, 2, 2, 2 };
+    switch (pLetter) {
+    case 'D': return cxD;
+    case 'E': return cxE;
+    case 'F': return cxF;
+    case 'A': return cxA;
+    default: return cxT;
+    }
+}
+
+std::string DefeatLetterPath(int pSlot)
+{
+    return "Root/Images/AdventureUI/Combat/Defeat" + std::to_string(pSlot);
+}
+
+bool AddDefeatLetters(BirchLumpManager& pManager)
+{
+    for (int i = 0; i < 6; i++) {
+        std::vector<uint8_t> tRows(static_cast<size_t>(cxDefeatW) * cxDefeatH * 4, 0);
+        const uint8_t* rGlyph = DefeatGlyph(cxDefeatWord[i]);
+        const int tLeft = (cxDefeatW - 3 * cxDefeatCell) / 2;
+        const int tTop = (cxDefeatH - 5 * cxDefeatCell) / 2;
+        for (int y = 0; y < cxDefeatH; y++) {
+            for (int x = 0; x < cxDefeatW; x++) {
+                const int tCol = (x - tLeft) / cxDefeatCell;
+                const int tRow = (y - tTop) / cxDefeatCell;
+                if (x < tLeft || y < tTop || tCol > 2 || tRow > 4 || !(rGlyph[tRow] & (4 >> tCol))) continue;
+                uint8_t* rOut = &tRows[(static_cast<size_t>(y) * cxDefeatW + x) * 4];
+                rOut[0] = 200;
+                rOut[1] = 30;
+                rOut[2] = 30;
+                rOut[3] = 255;
+            }
+        }
+        if (!placeholder::AddPixels(pManager, DefeatLetterPath(i), cxDefeatLeft + 100 * i, cxDefeatTop, cxDefeatW, cxDefeatH, tRows)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 Shape ShapeFor(const std::string& pPath)
 {
@@ -129,7 +179,13 @@ int main(int pArgc, char** pArgv)
         Add(std::string("Root/Images/Portraits/Turn/") + rName);
     }
     for (const char* rName : cxAbilityIcons) Add(std::string("Root/Images/AdventureUI/Abilities/") + rName);
+    // The defeat letters are drawn pixel by pixel.
+    std::vector<std::string> tLetters;
+    for (int i = 0; i < 6; i++) {
+        tLetters.push_back(DefeatLetterPath(i));
+        tPaths.erase(std::remove(tPaths.begin(), tPaths.end(), tLetters.back()), tPaths.end());
+    }
 
     return placeholder::WriteArt("combatart", pArgv[1], pArgv[2], "Data/AdventureCombat.blf",
-                                 "the combat screen's placeholder art.", tPaths, ShapeFor);
+                                 "the combat screen's placeholder art.", tPaths, ShapeFor, tLetters, AddDefeatLetters);
 }

@@ -10,6 +10,8 @@ AL_SetProperty("Item Path", "Data/Adventure/Items/ItemList.lua")
 AM_SetProperty("Gem Resolve Script", "Data/Adventure/Items/GemCutter.lua")
 -- Combat: what runs after a retreat. The field enemies' foes are in Combat/Parties/.
 AC_SetProperty("Default Retreat Path", "Data/Adventure/Combat/Retreat.lua")
+-- The field enemies' scenes (the defeat scene among them) sit in Data/Chapter1Scenes.
+AC_SetProperty("Cutscene Path", "Chapter1Scenes")
 TA_SetProperty("Enemy Path", "Data/Adventure/Combat/Parties/")
 local sItems = "Data/Adventure/Items/ItemList.lua"
 

@@ -156,6 +156,12 @@ void AdventureCombatUI::UpdateEnding()
     } else if (mIsRetreat) {
         UpdateRetreat();
         if (IsRetreatAnimating()) return;
+        // The field enemies that fought stand back, so that the party can walk away
+        // instead of being caught again the moment the field runs.
+        for (BirchLinkedListEntry* rEntry = mReinforcements->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            ReinforcementPack* rPack = static_cast<ReinforcementPack*>(rEntry->rData);
+            if (rPack && rPack->mTurns < 1 && rPack->rActor) rPack->rActor->HoldOffAfterRetreat();
+        }
         Deactivate();
     } else {
         UpdateDefeatScreen();

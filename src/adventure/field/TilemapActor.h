@@ -176,6 +176,10 @@ public:
     bool IsBagRefill() const { return mIsBagRefill; }
     void ActivatePatrolMode(const char* pPath);
     void ActivateTeamChase() { mEnemyState = cxStateChasing; }
+    // A party that fled a combat gets a head start: the enemy stands blinking for
+    // longer than after contact and then walks back instead of chasing.
+    static constexpr int cxRetreatHoldOffTicks = 180;
+    void HoldOffAfterRetreat();
     const char* GetUniqueEnemyName() const { return mUniqueEnemyName; }
     // "Any" answers the enemy flag; otherwise the unique name, without case.
     bool IsEnemy(const char* pName) const;

@@ -326,6 +326,17 @@ void TilemapActor::MakeContact()
     free(tPath);
 }
 
+void TilemapActor::HoldOffAfterRetreat()
+{
+    mAlertBlinkTimer = cxRetreatHoldOffTicks;
+    mSpotMeter = 0;
+    mUnseenTicks = 0;
+    if (mEnemyState == cxStateChasing) {
+        mEnemyState = cxStateGivingUp;
+        mStateTimer = 0;
+    }
+}
+
 // --- Per tick --------------------------------------------------------------------------------------
 
 void TilemapActor::UpdateEnemyMode()

@@ -160,11 +160,11 @@ TEST_F(SampleAbilityTest, GolemMind)
     EXPECT_STREQ(AdventureCombatEntity::xUseTarget, "Random");
     EXPECT_FALSE(nGolem->IsPassingTurn());
 
-    nGolem->SetHealth(50);
+    nGolem->SetHealth(30);
     nGolem->RunSmartAI();
     EXPECT_STREQ(AdventureCombatEntity::xUseAction, "Stone Skin");
     EXPECT_TRUE(nGolem->IsEffectPresent("Stone Skin"));
-    EXPECT_EQ(nGolem->GetProtection(), 45);
+    EXPECT_EQ(nGolem->GetProtection(), 25);
     nGolem->RunSmartAI();
     EXPECT_STREQ(AdventureCombatEntity::xUseAction, "Attack");
     EXPECT_EQ(tCapture.Stop(), "");

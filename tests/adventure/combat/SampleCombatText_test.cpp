@@ -2,7 +2,8 @@
 // party walked into the meadow golem, and once the first party member's panel is up its
 // texts are read off drawn pixels. The acting member's name lies inside its plate, its
 // health text clear of the health bar, and each enemy's health number is not covered by
-// the bar drawn under its portrait.
+// the bar drawn under its portrait. The same fight is won by plain attacks, fled from with
+// time to walk off, and surrendered to a screen that spells DEFEAT and ends on the title.
 #include "adventure/SampleScreenText.h"
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
@@ -81,6 +82,24 @@ protected:
         const bool tUp = rEntity && !rEntity->GetAIPath() && rEntity->GetTurnStartFlag() && !rEntity->GetActionFlag() &&
                          rCombat->GetTurnPhase() == 1;
         return tUp ? rEntity : nullptr;
+    }
+    // Up, down, left and right until the command cursor stands on the cell.
+    void MoveCursorTo(int pCell)
+    {
+        for (int i = 0; i < 12 && Combat()->GetCommandCursor() != pCell; i++) {
+            const int tAt = Combat()->GetCommandCursor();
+            if (tAt / 5 < pCell / 5) Tap(SDL_SCANCODE_DOWN);
+            else if (tAt / 5 > pCell / 5) Tap(SDL_SCANCODE_UP);
+            else if (tAt % 5 < pCell % 5) Tap(SDL_SCANCODE_RIGHT);
+            else Tap(SDL_SCANCODE_LEFT);
+        }
+    }
+    // Ticks until a party member's panel is up; null when the combat ended or closed first.
+    AdventureCombatEntity* WaitForPlayer()
+    {
+        AdventureCombatEntity* rUp = nullptr;
+        for (int i = 0; i < 3000 && InCombat() && !Combat()->IsCombatEnding() && !(rUp = PlayerUp()); i++) Tick();
+        return rUp;
     }
     static CanvasRect PlaceOf(const char* pPath)
     {
@@ -190,6 +209,97 @@ TEST_F(SampleCombatText, NamesSitInTheirPlatesAndHealthNumbersClearOfTheirBars)
         tEnemies++;
     }
     EXPECT_EQ(tEnemies, 2);
+}
+
+// The first fight a new party meets is won by choosing Attack and its first target on
+// every turn, as a player who knows nothing else does, even when a second golem and wasp
+// have joined as they do in the cave; the victory screen then closes.
+TEST_F(SampleCombatText, ANewPartyWinsTheGolemFightByAttacking)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    mLua->ExecuteLuaFile("Data/Adventure/Combat/Parties/Moss Golem.lua", 1, "N", 0.0);
+    ASSERT_EQ(Combat()->GetEnemyList()->GetListSize(), 4);
+    int tTurns = 0;
+    for (; tTurns < 60; tTurns++) {
+        if (!WaitForPlayer()) break;
+        MoveCursorTo(0);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+    }
+    ASSERT_TRUE(Combat()->IsCombatEnding()) << "still fighting after " << tTurns << " turns";
+    EXPECT_TRUE(Combat()->IsVictory()) << "lost after " << tTurns << " turns";
+    for (int i = 0; i < 3000 && InCombat(); i++) {
+        if (i % 20 == 0) Tap(SDL_SCANCODE_Z);
+        else Tick();
+    }
+    EXPECT_FALSE(InCombat());
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// A retreat leaves the golem that caught the party blinking on the spot long enough for
+// the party to walk off: standing still for two and a half seconds starts no new fight.
+TEST_F(SampleCombatText, ARetreatGivesThePartyTimeToWalkAway)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    ASSERT_NE(WaitForPlayer(), nullptr);
+    MoveCursorTo(13);
+    ASSERT_EQ(Combat()->GetCommandCursor(), 13);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(Combat()->IsCombatEnding());
+    ASSERT_TRUE(Combat()->IsRetreat());
+    for (int i = 0; i < 300 && InCombat(); i++) Tick();
+    ASSERT_FALSE(InCombat());
+    ASSERT_NE(Actor("Meadow Golem"), nullptr);
+    int tCalm = 0;
+    for (; tCalm < 150 && !InCombat(); tCalm++) Tick();
+    EXPECT_EQ(tCalm, 150) << "a new fight began " << tCalm << " ticks after the retreat";
+    const std::string tText = tPrinted.Stop();
+    EXPECT_NE(tText.find("The party fled the combat."), std::string::npos);
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tText)), "");
+}
+
+// Surrender: the screen goes black and spells DEFEAT, six letters, each a letter and not
+// a block (the two Es alike, the F with less ink than an E); then the adventure ends on
+// the title menu instead of dropping the party back into the same fight.
+TEST_F(SampleCombatText, ASurrenderSpellsDefeatAndEndsOnTheTitle)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    ASSERT_NE(WaitForPlayer(), nullptr);
+    MoveCursorTo(14);
+    ASSERT_EQ(Combat()->GetCommandCursor(), 14);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(Combat()->IsCombatEnding());
+    ASSERT_FALSE(Combat()->IsVictory() || Combat()->IsRetreat());
+    for (int i = 0; i < 600 && Combat()->GetEndingStage() < 3; i++) Tick();
+    ASSERT_EQ(Combat()->GetEndingStage(), 3);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    size_t tInk[6] = {};
+    for (int i = 0; i < 6; i++) {
+        const float tX = 383.0f + 100.0f * static_cast<float>(i);
+        const CanvasRect tCell{ tX, 334.0f, tX + 90.0f, 434.0f };
+        const size_t tAll = BrightPoints(tScreen, tCell, 0).size();
+        tInk[i] = BrightPoints(tScreen, tCell, 120).size();
+        ASSERT_GT(tAll, 0u);
+        const float tShare = static_cast<float>(tInk[i]) / static_cast<float>(tAll);
+        EXPECT_GT(tShare, 0.15f) << "letter " << i << " is missing";
+        EXPECT_LT(tShare, 0.8f) << "letter " << i << " is a block, not a letter";
+    }
+    // The window may scale the canvas: alike within a tenth.
+    EXPECT_NEAR(static_cast<double>(tInk[1]), static_cast<double>(tInk[3]), 0.1 * static_cast<double>(tInk[1])) << "the two Es";
+    EXPECT_GT(tInk[1], tInk[2] + tInk[2] / 10) << "E and F";
+
+    for (int i = 0; i < 2000 && Level(); i++) Tick();
+    EXPECT_EQ(Level(), nullptr) << "still on the map at " << Where();
+    EXPECT_NE(MainMenu(), nullptr);
+    const std::string tText = tPrinted.Stop();
+    EXPECT_NE(tText.find("The party was defeated."), std::string::npos);
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tText)), "");
 }
 
 } // namespace

@@ -137,7 +137,7 @@ TEST_F(SampleCombatantTest, Enemies)
     };
     const Case cxCases[] = {
         { "Sting Wasp", "StingWasp", 30, 6, 16, 0, 35, 12, 2, "DUMB AI" },
-        { "Moss Golem", "MossGolem", 120, 14, 4, 30, 90, 40, 2, "Data/Scripts/Combat/AI/Moss Golem.lua" },
+        { "Moss Golem", "MossGolem", 70, 9, 4, 10, 90, 40, 2, "Data/Scripts/Combat/AI/Moss Golem.lua" },
     };
     for (const Case& rCase : cxCases) {
         AdventureCombatEntity tEnemy;

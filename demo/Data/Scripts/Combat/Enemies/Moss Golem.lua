@@ -1,15 +1,16 @@
 -- Moss Golem, a sample field enemy: slow, armoured, hits hard. Runs with the new enemy active.
+-- It is the first foe a new party meets, so two fresh members attacking it win: its hide
+-- takes a tenth off every blow and no blade is wasted on it.
 ACE_SetProperty("Display Name", "Moss Golem")
-ACE_SetProperty("Health Max", 120)
-ACE_SetProperty("Health", 120)
-ACE_SetProperty("Damage", 14)
+ACE_SetProperty("Health Max", 70)
+ACE_SetProperty("Health", 70)
+ACE_SetProperty("Damage", 9)
 ACE_SetProperty("Speed", 4)
-ACE_SetProperty("Protection", 30)
+ACE_SetProperty("Protection", 10)
 ACE_SetProperty("Accuracy", 0)
 ACE_SetProperty("Evade", 0)
 ACE_SetProperty("Initiative", 0)
 ACE_SetProperty("Resistance", 3, 1.5)
-ACE_SetProperty("Resistance", 2, 0.5)
 ACE_SetProperty("Stun Threshold", 150)
 ACE_SetProperty("AI Override", "Data/Scripts/Combat/AI/Moss Golem.lua")
 
