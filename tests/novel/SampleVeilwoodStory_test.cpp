@@ -836,7 +836,8 @@ TEST_F(SampleVeilwoodStory, TheLighthouseStandsOnScreenAndTheTimeWordIsReadable)
     ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
     mControls->SetMouseCoordsByCanvas(683, 300, 0);
     Rest(60);
-    EXPECT_GT(CountNear(Capture(), 0, 0, veilwoodtest::cxCanvasW, 560, {220, 220, 226}), 1000);
+    // (The moon, left of the middle, is nearly as white.)
+    EXPECT_GT(CountNear(Capture(), 1000, 0, veilwoodtest::cxCanvasW, 560, {220, 220, 226}), 1000);
 
     // At the pier, the word TIME by the time bar is as tall as a small word is read.
     ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }));
