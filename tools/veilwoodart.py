@@ -421,11 +421,13 @@ def draw_dialogue():
     canvas.box(531, 250, 319, 42, (40, 40, 70, 240), (90, 92, 120, 240))
     canvas.save(out, "InfoBoxTop.trim.png")
 
+    # The decision buttons are drawn 15 left and 10 up of their 686 x 75 click boxes
+    # (hovered, 49 left and 5 up): each box fills exactly what answers a click.
     canvas = Canvas(716, 95)
-    canvas.box(0, 0, 716, 95, (20, 20, 30, 230), (84, 86, 100, 230))
+    canvas.box(15, 10, 686, 75, (20, 20, 30, 230), (84, 86, 100, 230))
     canvas.save(out, "DecisionBlack.trim.png")
     canvas = Canvas(784, 85)
-    canvas.box(0, 0, 784, 85, (245, 245, 240, 250), (190, 190, 180, 250))
+    canvas.box(49, 5, 686, 75, (245, 245, 240, 250), (190, 190, 180, 250))
     canvas.save(out, "DecisionWhite.trim.png")
 
     close, settings = Canvas(), Canvas()
@@ -492,7 +494,8 @@ def draw_investigation():
     canvas = Canvas()
     x, y, w, h = TIME_BAR
     canvas.box(x - 4, y - 4, w + 8, h + 8, (40, 40, 56, 255), BUTTON_EDGE)
-    write_small(canvas, x - 4 - 6 - small_width("TIME", 2), y - 3, "TIME", 2, INK)
+    # The word at three times the small face, 15 pixels high, inside the top letterbox.
+    write_small(canvas, x - 4 - 8 - small_width("TIME", 3), y - 5, "TIME", 3, INK)
     canvas.save(out, "InvTimerBarBlack.trim.png")
     canvas = Canvas(64, 4)
     canvas.fill(0, 0, 64, 4, (240, 220, 140, 255))

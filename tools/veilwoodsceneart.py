@@ -62,14 +62,16 @@ def draw_sky_and_sea(canvas):
 
 
 def draw_lighthouse(canvas):
-    """On the far rock at the right: only seen once the player pans there."""
-    canvas.polygon([(2880, HORIZON + 10), (2920, 780), (3140, 770), (3200, HORIZON + 10)], (20, 22, 30, 255))
-    canvas.polygon([(2960, 790), (2990, 430), (3050, 430), (3080, 790)], (220, 220, 226, 255))
+    """On the far rock at the right, inside the screen before any panning (half scale:
+    x 1220 to 1280 of the 1366-wide canvas), its beam reaching back over the water."""
+    dx = -520
+    canvas.polygon([(2880 + dx, HORIZON + 10), (2920 + dx, 780), (3140 + dx, 770), (3200 + dx, HORIZON + 10)], (20, 22, 30, 255))
+    canvas.polygon([(2960 + dx, 790), (2990 + dx, 430), (3050 + dx, 430), (3080 + dx, 790)], (220, 220, 226, 255))
     for y in (520, 640):
-        canvas.fill(2975, y, 95, 30, (170, 50, 50, 255))
-    canvas.fill(2980, 370, 80, 60, (250, 236, 160, 255))
-    canvas.polygon([(2970, 372), (3020, 320), (3070, 372)], (60, 60, 70, 255))
-    canvas.polygon([(2980, 390), (2500, 300), (2500, 480)], (250, 236, 160, 50))
+        canvas.fill(2975 + dx, y, 95, 30, (170, 50, 50, 255))
+    canvas.fill(2980 + dx, 370, 80, 60, (250, 236, 160, 255))
+    canvas.polygon([(2970 + dx, 372), (3020 + dx, 320), (3070 + dx, 372)], (60, 60, 70, 255))
+    canvas.polygon([(2980 + dx, 390), (2500 + dx, 300), (2500 + dx, 480)], (250, 236, 160, 50))
 
 
 def draw_pier(canvas):

@@ -6,6 +6,7 @@
 // behind once the player goes home or starts another game.
 #include "core/base/BirchLinkedList.h"
 #include "novel/characters/VeilwoodDialogueCharacter.h"
+#include "novel/dialogue/VeilwoodDecisionPack.h"
 #include "novel/investigation/InvestigationObjectPack.h"
 #include "novel/menus/SampleVeilwoodFixture.h"
 
@@ -278,6 +279,8 @@ TEST_F(SampleVeilwoodStory, ASaveAfterTheNameEntryHoldsAndShowsThePlayersName)
     Click(600, 590);
     ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
     ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
+    EXPECT_EQ(Shown(), "And you are...?");
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && Shown() != "And you are...?"; }));
     EXPECT_STREQ(VeilwoodDialogue::Fetch()->GetPlayerName(), "Kit");
     EXPECT_EQ(Shown(), "Kit? What a lovely name. Was that thunder?");
     EXPECT_TRUE(SpeakerOnStage());
@@ -588,12 +591,26 @@ TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadIsSaidAndSaved)
     ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
     ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsNameEntryActive(); }, nullptr, 30));
+    // The entry stands over Mei's question, whole, her name on the plate: the black
+    // letters of the question show through the dimming on the light box.
+    EXPECT_STREQ(rDialogue->GetSpeaker(), "Mei");
+    EXPECT_EQ(Shown(), "And you are...?");
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Rest(20);
+    ASSERT_TRUE(rDialogue->IsNameEntryActive());
+    {
+        const Shot tShot = Capture();
+        int tInk = 0;
+        for (int y = 590; y < 640; y++)
+            for (int x = 76; x < 900; x++) tInk += tShot.IsNear(x, y, 0, 0, 0, 20);
+        EXPECT_GT(tInk, 100) << "no question in the box under the entry";
+    }
     // "Vor" out, "Bo" in.
     for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_CAPSLOCK,
                            SDL_SCANCODE_B, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_O, SDL_SCANCODE_RETURN})
         Key(tKey);
     ASSERT_FALSE(rDialogue->IsNameEntryActive());
-    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && Shown() != "And you are...?"; }));
     EXPECT_EQ(Shown(), "Bo? What a lovely name. Was that thunder?");
     EXPECT_TRUE(SpeakerOnStage());
 
@@ -775,6 +792,75 @@ TEST_F(SampleVeilwoodStory, LinesOfTextStandApartAndTheCreditsOnABox)
         EXPECT_LE(tHigh[c], 60) << c;
         EXPECT_LE(tHigh[c] - tLow[c], 16) << c;
     }
+
+    // The red continue marker goes with the credits into their box; none of it is left
+    // where the text box stood.
+    TwoDimensionReal tCredits;
+    ASSERT_TRUE(rDialogue->GetCreditsBox(tCredits));
+    EXPECT_GT(CountNear(tShot, static_cast<int>(tCredits.mLft), static_cast<int>(tCredits.mTop), static_cast<int>(tCredits.mRgt),
+                        static_cast<int>(tCredits.mBot), {200, 40, 40}),
+              100);
+    EXPECT_EQ(CountNear(tShot, 56, 560, 1366, 768, {200, 40, 40}), 0);
+}
+
+TEST_F(SampleVeilwoodStory, EachDecisionAnswersOverAllOfItsDrawnButton)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+    Key(SDL_SCANCODE_RETURN);
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->AreDecisionsActive() && !rDialogue->IsTyping(); }));
+    // "Stay by the boats", the second button, hovered: its light box's row through the
+    // middle runs inside what answers a click.
+    const TwoDimensionReal& rBoats = static_cast<const VeilwoodDecisionPack*>(rDialogue->GetDecisionList()->GetElementBySlot(1))->mRect;
+    ASSERT_GT(rBoats.GetWidth(), 600.0f);
+    const int tRow = static_cast<int>(rBoats.mYCenter) + 25;
+    mControls->SetMouseCoordsByCanvas(static_cast<int>(rBoats.mXCenter), static_cast<int>(rBoats.mYCenter), 0);
+    Rest(4);
+    ASSERT_EQ(rDialogue->GetHoveredDecision(), 1);
+    const Shot tShot = Capture();
+    int tLft = veilwoodtest::cxCanvasW, tRgt = -1;
+    for (int x = 0; x < veilwoodtest::cxCanvasW; x++) {
+        if (!tShot.IsNear(x, tRow, 245, 245, 240, 12)) continue;
+        tLft = std::min(tLft, x);
+        tRgt = std::max(tRgt, x);
+    }
+    ASSERT_GE(tRgt, 0);
+    EXPECT_GE(tLft, static_cast<int>(rBoats.mLft));
+    EXPECT_LE(tRgt, static_cast<int>(rBoats.mRgt));
+    // The unhovered button's box, where it is drawn, lies inside its click box too.
+    const Placed tBlack = PlacedAt(Image("Root/Images/UI/Dialogue/DecisionBlack"));
+    EXPECT_GE(rBoats.mLft - 15.0f + tBlack.mLft, rBoats.mLft);
+    EXPECT_LE(rBoats.mLft - 15.0f + tBlack.mRgt, rBoats.mRgt + 1.0f);
+    // A click at the drawn box's right end takes the answer.
+    Click(tRgt - 2, tRow);
+    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }, nullptr, 300));
+    EXPECT_EQ(Shown(), "The boats it is. I'll fetch a lantern.");
+}
+
+TEST_F(SampleVeilwoodStory, TheLighthouseStandsOnScreenAndTheTimeWordIsReadable)
+{
+    // The opening line, the harbour behind it, nobody on stage: the lighthouse's white
+    // tower shows without any panning.
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Rest(60);
+    // (The moon, left of the middle, is nearly as white.)
+    EXPECT_GT(CountNear(Capture(), 1000, 0, veilwoodtest::cxCanvasW, 560, {220, 220, 226}), 1000);
+
+    // At the pier, the word TIME by the time bar is as tall as a small word is read.
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }));
+    Rest(30);
+    const Shot tShot = Capture();
+    int tTop = veilwoodtest::cxCanvasH, tBot = -1;
+    for (int y = 0; y < 34; y++) {
+        if (tShot.CountLight(600, y, 755, y + 1) == 0) continue;
+        tTop = std::min(tTop, y);
+        tBot = std::max(tBot, y);
+    }
+    ASSERT_GE(tBot, 0) << "no TIME word";
+    EXPECT_GE(tBot - tTop + 1, 14);
 }
 
 } // namespace

@@ -102,6 +102,9 @@ public:
     // The revealed text alone, as Render draws it.
     void RenderText();
     void RenderCreditsBox(float pAlpha);
+    // The dark box the credits stand on, on the canvas; false when there is no line.
+    bool GetCreditsBox(TwoDimensionReal& rBox) const;
+    void RenderContinueMarker();
     bool IsStoppingEvents() const;
 
     // --- Text ----------------------------------------------------------------------
@@ -167,7 +170,8 @@ public:
 
     // --- Name entry ------------------------------------------------------------------
     void ActivateNameEntry() { mNameEntryActive = true; }
-    // Opens the name entry when the load screen asked for a rename, and takes the request.
+    // Opens the name entry when the load screen asked for a rename, and takes the request;
+    // a line still typing is let out first, so that the entry stands over the whole of it.
     void OpenRequestedRename();
     void DeactivateNameEntry();
     bool IsNameEntryActive() const { return mNameEntryActive; }

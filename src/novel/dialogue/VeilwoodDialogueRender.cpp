@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 constexpr float cxCanvasW = 1366.0f;
@@ -117,7 +118,7 @@ void VeilwoodDialogue::Render()
         if (mIsCredits) RenderCreditsBox(tEase);
         RenderText();
 
-        if ((!mIsTyping && mIsWaiting && !mDecisionsActive) || mBreakWait) DrawImage(rImages[cxImgContinue], 0.0f, 0.0f, 1.0f);
+        if ((!mIsTyping && mIsWaiting && !mDecisionsActive) || mBreakWait) RenderContinueMarker();
 
         KestrelColor::ClearMixer();
         if (mIsInfo) {
@@ -126,7 +127,8 @@ void VeilwoodDialogue::Render()
         } else if (mIsPlayer) {
             DrawImage(rImages[cxImgNameBarRgt], 0.0f, 0.0f, 1.0f);
             rInterfaceFont->DrawText(967.0f, 532.0f, 0, 1.0f, "You");
-        } else if (!mIsThought && !mIsCredits) {
+        } else if (!mIsThought && !mIsCredits && strcasecmp(mSpeaker, "Nobody")) {
+            // "Nobody" is the speaker before the first line: there is no one to name.
             DrawImage(rImages[cxImgNameBarLft], 0.0f, 0.0f, 1.0f);
             rInterfaceFont->DrawText(100.0f, 530.0f, 0, 1.0f, mSpeaker);
         }
@@ -147,19 +149,41 @@ void VeilwoodDialogue::RenderCreditsBox(float pAlpha)
 {
     // The credits have no box image of their own: a dark box as wide as their laid-out
     // lines keeps them readable over the picture.
-    if (!rTextFont) return;
+    TwoDimensionReal tBox;
+    if (!GetCreditsBox(tBox)) return;
+    BirchBitmap::DrawRectFill(tBox.mLft, tBox.mTop, tBox.mRgt, tBox.mBot, KestrelColor::MapRGBAF(0.06f, 0.06f, 0.08f, 0.85f * pAlpha));
+    KestrelColor::ClearMixer();
+}
+
+bool VeilwoodDialogue::GetCreditsBox(TwoDimensionReal& rBox) const
+{
+    if (!rTextFont) return false;
     float tWidth = 0.0f;
     int tLines = 0;
     for (int l = 0; l < cxLines && mLines[l][0]; l++, tLines++)
         tWidth = std::max(tWidth, static_cast<float>(rTextFont->GetTextWidth(mLines[l])) * mTextScale);
-    if (tLines == 0) return;
+    if (tLines == 0) return false;
     const float cxPad = 20.0f;
     const float tX0 = mTextBox.mLft + 20.0f;
     const float tY0 = cxCreditsTop;
     const float tBottom = tY0 + cxLineHeight * static_cast<float>(tLines - 1) + rTextFont->GetTextHeight() * mTextScale;
-    BirchBitmap::DrawRectFill(tX0 - cxPad, tY0 - cxPad, tX0 + tWidth + cxPad, tBottom + cxPad,
-                              KestrelColor::MapRGBAF(0.06f, 0.06f, 0.08f, 0.85f * pAlpha));
-    KestrelColor::ClearMixer();
+    rBox.Set(tX0 - cxPad, tY0 - cxPad, tX0 + tWidth + cxPad, tBottom + cxPad);
+    return true;
+}
+
+void VeilwoodDialogue::RenderContinueMarker()
+{
+    BirchBitmap* rMarker = rImages[cxImgContinue];
+    TwoDimensionReal tBox;
+    if (!rMarker || !mIsCredits || !GetCreditsBox(tBox)) {
+        DrawImage(rMarker, 0.0f, 0.0f, 1.0f);
+        return;
+    }
+    // The credits stand in their own box above the text box: the marker goes with them,
+    // into that box's lower right corner under the last line.
+    const float tRgt = static_cast<float>(rMarker->GetXOffset() + rMarker->GetWidth());
+    const float tBot = static_cast<float>(rMarker->GetYOffset() + rMarker->GetHeight());
+    DrawImage(rMarker, tBox.mRgt - 8.0f - tRgt, tBox.mBot - 3.0f - tBot, 1.0f);
 }
 
 void VeilwoodDialogue::RenderText()

@@ -42,7 +42,7 @@ uint8_t RollGlitchStyle()
 
 void VeilwoodDialogue::OpenRequestedRename()
 {
-    if (!VeilwoodMenu::xImmediateRename) return;
+    if (!VeilwoodMenu::xImmediateRename || mIsTyping) return;
     ActivateNameEntry();
     VeilwoodMenu::xImmediateRename = false;
 }

@@ -162,7 +162,9 @@ void VeilwoodMenu::RenderGallery()
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     }
     rImages[cxImgBack]->Draw();
-    if (mZoomedCell >= 0 && rPageImages[mZoomedCell]) veilwood::DrawStretched(rPageImages[mZoomedCell], 106.0f, 118.0f, 897.0f, 673.0f);
+    // The enlarged picture is centred on the nine cells it stands for (x 315 to 1049),
+    // and ends above the close-zoom button.
+    if (mZoomedCell >= 0 && rPageImages[mZoomedCell]) veilwood::DrawStretched(rPageImages[mZoomedCell], 300.0f, 116.0f, 1066.0f, 653.0f);
     KestrelColor::ClearMixer();
 }
 
@@ -195,18 +197,20 @@ void VeilwoodMenu::RenderLoadMenu()
         if (tSelected && !xImmediateRename) rImages[cxImgLoadPencil]->Draw(mPencils[k].mLft, mPencils[k].mTop);
     }
     KestrelColor::ClearMixer();
-    if (xImmediateRename) return;
-    for (const TwoDimensionReal& rPencil : mPencils) {
-        if (!rPencil.IsPointWithin(mMouseX, mMouseY)) continue;
-        // Two lines, one under the other, between Play and the canvas's bottom.
-        const float cxHintTop = 646.0f;
-        const float cxHintBand = 44.0f;
-        const char* cxHints[2] = {"Click the pencil to rename your character", "after loading the game."};
-        for (int l = 0; l < 2; l++) {
-            const BandFit tFit = FitToBand(rFont40, cxHintTop + l * cxHintBand, cxHintBand);
-            rFont40->DrawText(683.0f, tFit.mY, cxFontCenterX, tFit.mScale, cxHints[l]);
-        }
-        break;
+    // Two lines, one under the other, between Play and the canvas's bottom. A rename
+    // asked for takes effect at the load, so the screen says so until then.
+    const char* cxHints[2] = {"Click the pencil to rename your character", "after loading the game."};
+    const char* cxRenameAsked[2] = {"Rename asked for: press Play, and the game", "asks for the new name once it loads."};
+    const char* const* rLines = xImmediateRename ? cxRenameAsked : nullptr;
+    for (int k = 0; k < cxSlots && !rLines; k++) {
+        if (mPencils[k].IsPointWithin(mMouseX, mMouseY)) rLines = cxHints;
+    }
+    if (!rLines) return;
+    const float cxHintTop = 646.0f;
+    const float cxHintBand = 44.0f;
+    for (int l = 0; l < 2; l++) {
+        const BandFit tFit = FitToBand(rFont40, cxHintTop + l * cxHintBand, cxHintBand);
+        rFont40->DrawText(683.0f, tFit.mY, cxFontCenterX, tFit.mScale, rLines[l]);
     }
 }
 

@@ -409,3 +409,63 @@ TEST_F(SampleVeilwoodMenus, EachPencilAnswersWhereItIsDrawnAndEachFrameStaysInTh
         VeilwoodMenu::xImmediateRename = false;
     }
 }
+
+TEST_F(SampleVeilwoodMenus, ARenameAskedForIsToldOnTheLoadScreen)
+{
+    // A game played to its first save, and its card chosen on the load screen.
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    ASSERT_TRUE(PlayUntil([this] { return Story() && !strcmp(Story()->GetCheckpointName(), "Harbour"); }));
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Rest();
+    Click(200, 360);
+    VeilwoodMenu* rTitle = Title();
+    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    Click(static_cast<int>(VeilwoodMenu::GetCardLeft(0)) + 113, 280);
+    ASSERT_EQ(rTitle->GetSelectedSlot(), 0);
+    Rest();
+    // Nothing is said under Play while the pointer rests away from the pencil...
+    EXPECT_TRUE(InkBands(Capture(), 200, 642, 1166, cxCanvasH, IsLight).empty());
+
+    // ...and once the pencil asked for the rename, two lines say what comes next, with
+    // the pointer anywhere.
+    const TwoDimensionReal tPencil = rTitle->GetPencilRect(0);
+    Click(static_cast<int>(tPencil.mXCenter), static_cast<int>(tPencil.mYCenter));
+    ASSERT_TRUE(VeilwoodMenu::xImmediateRename);
+    Rest();
+    const auto tLines = InkBands(Capture(), 200, 642, 1166, cxCanvasH, IsLight);
+    ASSERT_EQ(tLines.size(), 2u);
+    EXPECT_GE(tLines[1].first - tLines[0].second, 4);
+    EXPECT_LE(tLines[1].second, cxCanvasH - 4);
+}
+
+TEST_F(SampleVeilwoodMenus, TheEnlargedGalleryPictureStandsCentredInItsPanel)
+{
+    WriteDamagedSave("Saves/Save01.blf");
+    WriteGalleryWithHarbour();
+    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
+    Click(200, 550);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenGallery);
+    ASSERT_NE(Title()->GetPageImage(0), nullptr);
+    Rest();
+    const Shot tCells = Capture();
+    // The first cell clicked: the columns where the picture now covers the panel.
+    Click(315 + 114, 130 + 79);
+    ASSERT_EQ(Title()->GetZoomedCell(), 0);
+    Rest();
+    const Shot tZoom = Capture();
+    int tLft = cxCanvasW, tRgt = -1;
+    for (int x = 0; x < cxCanvasW; x++) {
+        for (int y = 120; y < 650; y += 2) {
+            if (!memcmp(tCells.At(x, y), tZoom.At(x, y), 3)) continue;
+            tLft = std::min(tLft, x);
+            tRgt = std::max(tRgt, x);
+            break;
+        }
+    }
+    ASSERT_GE(tRgt, 0) << "no picture";
+    const Placed tPanel = PlacedAt(Image("Root/Images/UI/Title/GalleryBlackBack"));
+    EXPECT_NEAR((tLft + tRgt) / 2.0, (tPanel.mLft + tPanel.mRgt) / 2.0, 4.0);
+    EXPECT_GE(tLft, static_cast<int>(tPanel.mLft));
+    EXPECT_LE(tRgt, static_cast<int>(tPanel.mRgt));
+}

@@ -1,9 +1,13 @@
 -- The checkpoint "Storm", reached once the player has given a name. Passing here ends
 -- a load's fast-forward; the game is then saved, by a new game and by a load alike,
--- so that a name changed at the load (its entry opens before anything here runs) is kept.
+-- so that a name changed at the load (its entry opens over the question) is kept.
 -- Mei repeats the name, a tag of the scene's own rolls the thunder, a second speaker
 -- joins her, and a decision picks the branch (Choice.lua).
+local bLoaded = VeilwoodLevel_IsLoading()
 VeilwoodLevel_FlagCheckpoint("Storm")
+-- A load picks the talk up at Mei's question, so that a rename asked for at the load
+-- (its entry opens once the question is out) answers her.
+if (bLoaded) then Dia_SetProperty("Set Dialogue", "Mei: And you are...?") end
 -- Waits while the name entry is open: a rename asked for at the load is typed first.
 Cutscene_CreateEvent("Blocker")
 DL_PopActiveObject()
