@@ -13,6 +13,7 @@
 #include "support/BenchContext.h"
 #include "support/PeakMemory.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -172,36 +173,40 @@ std::string Diagonals(int pDiagonals)
     return tMap.Build();
 }
 
-// Item 4: pRooms square rooms of one tag and pControls control lines of that tag,
-// as a text map.
+// Item 4: pRooms square rooms of tag 7 and pControls control lines of that tag, as a
+// text map written as tightly as the reader takes it: one sidedef for each sector,
+// the control lines the sides of squares of the control sector.
 std::string FloorsOfOneTag(int pRooms, int pControls)
 {
-    std::string tText = "namespace = \"zdoom\";\n";
+    std::string tText = "namespace=\"zdoom\";\n";
     std::string tLines;
-    std::string tSides;
     int tVertex = 0;
-    int tSide = 0;
-    auto tSquare = [&](int pX, int pY, int pSector, int pSpecial) {
+    auto tSquare = [&](int pX, int pY, int pSide, int pSides, const char* pSpecial) {
         const int tCorners[4][2] = {{pX, pY}, {pX + 64, pY}, {pX + 64, pY + 64}, {pX, pY + 64}};
         for (const auto& rCorner : tCorners) {
-            tText += "vertex\n{\nx = " + std::to_string(rCorner[0]) + ".0;\ny = " + std::to_string(rCorner[1]) + ".0;\n}\n";
+            tText += "vertex\n{\nx=" + std::to_string(rCorner[0]) + ";\ny=" + std::to_string(rCorner[1]) + ";\n}\n";
         }
-        for (int i = 0; i < 4; i++) {
-            tLines += "linedef\n{\nv1 = " + std::to_string(tVertex + i) + ";\nv2 = " + std::to_string(tVertex + (i + 1) % 4) +
-                      ";\nsidefront = " + std::to_string(tSide) + ";\n";
-            if (pSpecial && i == 0) tLines += "special = 160;\narg0 = 7;\n";
-            tLines += "}\n";
-            tSides += "sidedef\n{\nsector = " + std::to_string(pSector) + ";\ntexturemiddle = \"-\";\n}\n";
-            tSide++;
+        for (int i = 0; i < pSides; i++) {
+            tLines += "linedef\n{\nv1=" + std::to_string(tVertex + i) + ";\nv2=" + std::to_string(tVertex + (i + 1) % 4) +
+                      ";\nsidefront=" + std::to_string(pSide) + ";\n" + pSpecial + "}\n";
         }
         tVertex += 4;
     };
-    for (int r = 0; r < pRooms; r++) tSquare((r % 100) * 100, (r / 100) * 100, 0, 0);
-    // The control sector: one square whose lines carry the special, repeated.
-    for (int c = 0; c < pControls; c++) tSquare(-20000 + (c % 100) * 100, -20000 + (c / 100) * 100, 1, 1);
-    tText += tLines + tSides;
-    tText += "sector\n{\nid = 7;\nheightfloor = 0;\nheightceiling = 128;\ntexturefloor = \"FLOOR1\";\ntextureceiling = \"CEIL1\";\n}\n";
-    tText += "sector\n{\nheightfloor = 32;\nheightceiling = 64;\ntexturefloor = \"FLOOR1\";\ntextureceiling = \"CEIL1\";\n}\n";
+    for (int r = 0; r < pRooms; r++) tSquare((r % 20) * 100, (r / 20) * 100, 0, 4, "");
+    // Four control lines to a square; a last square holds what is left over, closed by
+    // plain lines.
+    for (int c = 0; c < pControls; c += 4) {
+        const int tSides = std::min(4, pControls - c);
+        tSquare(-4000 + (c / 4 % 20) * 100, -4000 + (c / 80) * 100, 1, tSides, "special=160;\narg0=7;\n");
+        for (int i = tSides; i < 4; i++) {
+            tLines += "linedef\n{\nv1=" + std::to_string(tVertex - 4 + i) + ";\nv2=" + std::to_string(tVertex - 4 + (i + 1) % 4) +
+                      ";\nsidefront=1;\n}\n";
+        }
+    }
+    tText += tLines;
+    tText += "sidedef\n{\nsector=0;\n}\nsidedef\n{\nsector=1;\n}\n";
+    tText += "sector\n{\nid=7;\nheightfloor=0;\nheightceiling=128;\ntexturefloor=\"FLOOR1\";\ntextureceiling=\"CEIL1\";\n}\n";
+    tText += "sector\n{\nheightfloor=32;\nheightceiling=64;\ntexturefloor=\"FLOOR1\";\ntextureceiling=\"CEIL1\";\n}\n";
     return BuildWad({{"F_START", ""},
                      {"FLOOR1", std::string(4096, '\x09')},
                      {"CEIL1", std::string(4096, '\x0a')},

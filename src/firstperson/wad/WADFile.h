@@ -287,6 +287,9 @@ public:
     // The floor (or ceiling) height of one corner: its own height, a plane-aligned
     // neighbour's floor, or the sector's.
     float GetCorrectZ(const WAD_FloorPoly* pPolygon, int pVertexIndex, bool pFloor);
+    // Linedefs read for plane-aligned slopes (corner heights and wall tops) since the
+    // last SubdividePolygons began.
+    int64_t GetSlopeLineTests() const { return mSlopeLineTests; }
     bool AreFloorsReady() const { return mFloorsReady; }
     // Puts back the linedef and sidedef tables as they were before the floor pass
     // consumed their sides.
@@ -371,7 +374,8 @@ public:
     // are refused with one line.
     void Build3DFloorInfo();
     void BuildWallsFor3DFloors(const WAD_FloorPoly* pPolygon, int pControlLine, int pControlSector);
-    // Linedefs compared with a 3D floor's edges since the activation began.
+    // Control lines read for a sector's tag and linedefs compared with a 3D floor's
+    // edges since the activation began.
     int64_t GetLineMatchTests() const { return mLineMatchTests; }
     // Books pBytes of geometry one activation makes beyond its map records; false
     // (reported once, naming what was refused and the budget) when they would pass it.
@@ -576,6 +580,8 @@ private:
     int64_t mGridEdgeTests = 0;
     int64_t mGridCellsMade = 0;
     int64_t mGridCellsAllowed = 0;
+    // The split has met its bound and said so.
+    bool mGridSplitRefused = false;
     // Starts the split's meter with its bound for the linedefs of the map.
     void StartGridSplit();
     // Indexes of the sector outlines and of the floor array, held only while a pass
@@ -595,6 +601,16 @@ private:
     void BuildOutlineLocator();
     void BuildFloorLocator();
     void ReleaseLocators();
+    // The plane-aligned linedefs with a back side, filed in index order under the
+    // positions of their vertices; held only while SubdividePolygons runs, so each
+    // corner height and wall top reads the lines at its point instead of every linedef.
+    std::unordered_map<uint64_t, std::vector<int>> mSlopeLinesAt;
+    bool mSlopeLinesBuilt = false;
+    int64_t mSlopeLineTests = 0;
+    void BuildSlopeLines();
+    void ReleaseSlopeLines();
+    // The plane-aligned linedefs filed at a position, or null.
+    const std::vector<int>* SlopeLinesAt(float pX, float pY) const;
     KestrelColor mPalette[cxPaletteSize];
     BirchBitmap* rSkyTexture = nullptr;
     std::vector<WAD_Texture> mFlats;

@@ -68,6 +68,7 @@ void WADFile::Build3DFloorInfo()
         const auto tFound = tControlsByTag.find(mSectors[pSector].mID);
         if (tFound == tControlsByTag.end()) return;
         for (const auto& rControl : tFound->second) {
+            mLineMatchTests++;
             // A 3D floor costs its two list entries; a refused one is left out whole.
             if (!ChargeGeometry("WADFile:Build3DFloorInfo", "3D floors", 2 * sizeof(int))) return;
             pApply(rControl.first, rControl.second);

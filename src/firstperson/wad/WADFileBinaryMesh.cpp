@@ -131,6 +131,7 @@ void WADFile::StartGridSplit()
     int64_t tLines = 0;
     for (size_t i = 0; i < mLinedefs.size(); i++) tLines += BoundsGridCells(static_cast<int>(i)) ? 1 : 0;
     mGridCellsMade = 0;
+    mGridSplitRefused = false;
     mGridCellsAllowed = cxGridQuartersPerLine * tLines;
 }
 
@@ -416,12 +417,11 @@ void WADFile::SubdivideCell(float pX0, float pY0, float pX1, float pY1, const in
     } else if (!tWholeLine && tIntercepts == 1) {
         CutCellAlongLine(pX0, pY0, pX1, pY1, tInterceptLine, pPieces, pOutlines);
     } else if (mGridCellsMade + 4 > mGridCellsAllowed) {
-        if (mGridCellsMade <= mGridCellsAllowed) {
+        if (!mGridSplitRefused) {
             ReportLimited("WADFile:BuildBinaryMesh - Error, map %s needs more than %lld grid cells where its lines cross; cells "
                           "past them are left empty.\n",
                           GetActiveMapName(), static_cast<long long>(mGridCellsAllowed));
-            // Reported once: the meter now stands past the bound.
-            mGridCellsMade = mGridCellsAllowed + 1;
+            mGridSplitRefused = true;
         }
     } else {
         mGridCellsMade += 4;

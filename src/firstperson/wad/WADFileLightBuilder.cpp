@@ -7,6 +7,7 @@
 #include "core/base/DebugManager.h"
 #include "firstperson/render/WallTexCoords.h"
 #include "firstperson/wad/WADFile.h"
+#include "firstperson/wad/WADFileIndices.h"
 #include "firstperson/world/WorldLight.h"
 #include "firstperson/world/WorldPolygon.h"
 #include "present/images/BirchBitmap.h"
@@ -62,32 +63,66 @@ void WADFile::BuildLighting()
     DebugManager::ForcePrint("Light building process complete.\n");
 }
 
+void WADFile::BuildSlopeLines()
+{
+    mSlopeLinesAt.clear();
+    for (size_t i = 0; i < mLinedefs.size(); i++) {
+        const UDMFLinedef& rLine = mLinedefs[i];
+        if (rLine.mPlaneAlignFloor == 0 || !InTable(rLine.mSideBack, mSidedefs.size())) continue;
+        for (int tVertex : {rLine.mV1, rLine.mV2}) {
+            uint64_t tKey = 0;
+            if (!InTable(tVertex, mVertices.size()) || !PositionKey(mVertices[tVertex].mX, mVertices[tVertex].mY, tKey)) continue;
+            std::vector<int>& rLines = mSlopeLinesAt[tKey];
+            // A line with both ends at one position is filed there once.
+            if (rLines.empty() || rLines.back() != static_cast<int>(i)) rLines.push_back(static_cast<int>(i));
+        }
+    }
+    mSlopeLinesBuilt = true;
+}
+
+void WADFile::ReleaseSlopeLines()
+{
+    mSlopeLinesAt.clear();
+    mSlopeLinesBuilt = false;
+}
+
+const std::vector<int>* WADFile::SlopeLinesAt(float pX, float pY) const
+{
+    uint64_t tKey = 0;
+    if (!PositionKey(pX, pY, tKey)) return nullptr;
+    const auto tFound = mSlopeLinesAt.find(tKey);
+    return tFound == mSlopeLinesAt.end() ? nullptr : &tFound->second;
+}
+
 void WADFile::SubdividePolygons()
 {
     delete mWorldPolygons;
     mWorldPolygons = new BirchLinkedList(true);
     mHeightLookups.clear();
     const size_t tSectorCount = mSectors.size();
+    mSlopeLineTests = 0;
+    BuildSlopeLines();
 
-    // Walls, their tops lifted at ends that meet a plane-aligned slope.
+    // Walls, their tops lifted at ends that meet a plane-aligned slope; of the lines
+    // there, the last in index order decides.
+    auto tSlopedTop = [&](float pX, float pY, float& rTop) {
+        const std::vector<int>* rLines = SlopeLinesAt(pX, pY);
+        if (!rLines) return;
+        for (int tLine : *rLines) {
+            mSlopeLineTests++;
+            const UDMFLinedef& rLine = mLinedefs[static_cast<size_t>(tLine)];
+            if (rLine.mPlaneAlignFloor != 1 && rLine.mPlaneAlignFloor != 2) continue;
+            const int tSide = rLine.mPlaneAlignFloor == 2 ? rLine.mSideFront : rLine.mSideBack;
+            if (!InTable(tSide, mSidedefs.size()) || !InTable(mSidedefs[tSide].mSector, tSectorCount)) continue;
+            rTop = static_cast<float>(mSectors[mSidedefs[tSide].mSector].mHeightFloor);
+        }
+    };
     for (const WAD_WallPoly& rWall : mWalls) {
         if (!rWall.rTexture || rWall.mIs3DFloorWall) continue;
         float tTop1 = rWall.mTop, tTop2 = rWall.mTop;
         const float tBottom1 = rWall.mBottom, tBottom2 = rWall.mBottom;
-        for (const UDMFLinedef& rLine : mLinedefs) {
-            if ((rLine.mPlaneAlignFloor != 1 && rLine.mPlaneAlignFloor != 2) || !InTable(rLine.mSideBack, mSidedefs.size())) continue;
-            const int tSide = rLine.mPlaneAlignFloor == 2 ? rLine.mSideFront : rLine.mSideBack;
-            if (!InTable(tSide, mSidedefs.size()) || !InTable(mSidedefs[tSide].mSector, tSectorCount)) continue;
-            const float tHeight = static_cast<float>(mSectors[mSidedefs[tSide].mSector].mHeightFloor);
-            auto tAtVertex = [&](float pX, float pY) {
-                for (int tVertex : {rLine.mV1, rLine.mV2}) {
-                    if (InTable(tVertex, mVertices.size()) && mVertices[tVertex].mX == pX && mVertices[tVertex].mY == pY) return true;
-                }
-                return false;
-            };
-            if (tAtVertex(rWall.mX1, rWall.mY1)) tTop1 = tHeight;
-            if (tAtVertex(rWall.mX2, rWall.mY2)) tTop2 = tHeight;
-        }
+        tSlopedTop(rWall.mX1, rWall.mY1, tTop1);
+        tSlopedTop(rWall.mX2, rWall.mY2, tTop2);
         const float tHeight1 = tTop1 - tBottom1, tHeight2 = tTop2 - tBottom2;
         if (tHeight1 == 0.0f && tHeight2 == 0.0f) continue;
         WorldPolygon* rPolygon = NewPolygon(mWorldPolygons, 4, rWall.rTexture);
@@ -176,6 +211,7 @@ void WADFile::SubdividePolygons()
         }
     }
 
+    ReleaseSlopeLines();
     BuildEnvironmentGeometry();
 
     if (mDisplayList) glDeleteLists(mDisplayList, 1);

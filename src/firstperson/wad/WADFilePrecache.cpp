@@ -395,18 +395,36 @@ float WADFile::GetCorrectZ(const WAD_FloorPoly* pPolygon, int pVertexIndex, bool
     if (!pFloor) return rCorner.mHasZCeiling ? rCorner.mZCeiling : static_cast<float>(rSector.mHeightCeiling);
     if (rCorner.mHasZFloor) return rCorner.mZFloor;
 
-    for (const UDMFLinedef& rLine : mLinedefs) {
-        if (rLine.mPlaneAlignFloor == 0 || !IsInTable(rLine.mSideBack, mSidedefs.size())) continue;
-        const bool tTouches = (IsInTable(rLine.mV1, mVertices.size()) && mVertices[rLine.mV1].CompareTo(rCorner)) ||
-                              (IsInTable(rLine.mV2, mVertices.size()) && mVertices[rLine.mV2].CompareTo(rCorner));
-        if (!tTouches) continue;
+    // The floor of the sector across a plane-aligned line at the corner, when the line
+    // slopes this polygon's sector.
+    auto tSlopedFloor = [&](const UDMFLinedef& rLine, float& rHeight) {
         const int tFront = SectorOfSide(mSidedefs, mSectors.size(), rLine.mSideFront);
         const int tBack = SectorOfSide(mSidedefs, mSectors.size(), rLine.mSideBack);
         if (rLine.mPlaneAlignFloor == 1) {
-            if (tFront == pPolygon->mSectorIndex && tBack != -1) return static_cast<float>(mSectors[tBack].mHeightFloor);
-        } else if (tFront != pPolygon->mSectorIndex && tBack == pPolygon->mSectorIndex && tFront != -1) {
-            return static_cast<float>(mSectors[tFront].mHeightFloor);
+            if (tFront != pPolygon->mSectorIndex || tBack == -1) return false;
+            rHeight = static_cast<float>(mSectors[tBack].mHeightFloor);
+            return true;
         }
+        if (tFront == pPolygon->mSectorIndex || tBack != pPolygon->mSectorIndex || tFront == -1) return false;
+        rHeight = static_cast<float>(mSectors[tFront].mHeightFloor);
+        return true;
+    };
+    float tSloped = 0.0f;
+    if (mSlopeLinesBuilt) {
+        if (const std::vector<int>* rLines = SlopeLinesAt(rCorner.mX, rCorner.mY)) {
+            for (int tLine : *rLines) {
+                mSlopeLineTests++;
+                if (tSlopedFloor(mLinedefs[static_cast<size_t>(tLine)], tSloped)) return tSloped;
+            }
+        }
+        return static_cast<float>(rSector.mHeightFloor);
+    }
+    for (const UDMFLinedef& rLine : mLinedefs) {
+        mSlopeLineTests++;
+        if (rLine.mPlaneAlignFloor == 0 || !IsInTable(rLine.mSideBack, mSidedefs.size())) continue;
+        const bool tTouches = (IsInTable(rLine.mV1, mVertices.size()) && mVertices[rLine.mV1].CompareTo(rCorner)) ||
+                              (IsInTable(rLine.mV2, mVertices.size()) && mVertices[rLine.mV2].CompareTo(rCorner));
+        if (tTouches && tSlopedFloor(rLine, tSloped)) return tSloped;
     }
     return static_cast<float>(rSector.mHeightFloor);
 }

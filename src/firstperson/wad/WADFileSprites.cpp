@@ -67,6 +67,10 @@ void WADFile::BuildEnvironmentGeometry()
     BirchBitmap* rBush = FetchImage(rLibrary, "Root/Images/3DSprites/Bushes/Bush00");
     BirchBitmap* rBottle = FetchImage(rLibrary, "Root/Images/3DSprites/Brewery/WineBottle");
     if (!rTree || !rBush) return;
+    // Each sprite asks for the outline under it: indexed, it reads only the sides near
+    // it instead of every corner of the map.
+    const bool tOwnLocator = !mOutlineLocator.IsBuilt();
+    if (tOwnLocator) BuildOutlineLocator();
     for (const WAD_WorldSprite& rSprite : mWorldSprites) {
         if (rSprite.mType == 43) {
             CreateEnvironmentPolyAt(rSprite.mX, rSprite.mY, GetHeightAtPoint(rSprite.mX, rSprite.mY), rTree);
@@ -76,6 +80,7 @@ void WADFile::BuildEnvironmentGeometry()
             CreateEnvironmentPolyAt(rSprite.mX, rSprite.mY, GetHeightAtPoint(rSprite.mX, rSprite.mY), rBottle);
         }
     }
+    if (tOwnLocator) ReleaseLocators();
 }
 
 void WADFile::CreateEnvironmentPolyAt(float pX, float pY, float pZ, BirchBitmap* pBitmap)

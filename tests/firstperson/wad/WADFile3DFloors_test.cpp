@@ -3,6 +3,9 @@
 #include "core/base/BirchLinkedList.h"
 #include "firstperson/wad/GeometryFixtures.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using geofix::MapText;
@@ -128,6 +131,87 @@ TEST_F(WAD3DFloors, ACutTargetGetsNoWallOnItsInnerEdges)
     for (const WAD_FloorPoly& rFloor : rFile->GetFloors()) tTargetPieces += rFloor.mSectorIndex == tTarget;
     EXPECT_EQ(tTargetPieces, 2);
     EXPECT_EQ(FloorWalls(rFile).size(), 5u);
+}
+
+// Control lines of another tag and many linedefs before the target's own lines: the
+// target reads only the control lines of its tag, and each of its edges only the
+// linedefs ending where the edge does, not the whole table.
+TEST_F(WAD3DFloors, EdgesAndTagsReadOnlyTheirOwnLines)
+{
+    MapText tMap;
+    // A ring of 120 lines around a sector without a tag, and 60 control lines of tag 5.
+    const int tFiller = tMap.Sector(0, 128);
+    std::vector<int> tRing;
+    for (int i = 0; i < 120; i++) {
+        const double tAngle = 6.283185307179586 * i / 120;
+        tRing.push_back(tMap.Vertex(static_cast<float>(std::lround(3000 + 400 * std::cos(tAngle))),
+                                    static_cast<float>(std::lround(400 * std::sin(tAngle)))));
+    }
+    tMap.Ring(tRing, tFiller);
+    int tLastControl = -1;
+    for (int i = 0; i < 15; i++) tLastControl = Control(tMap, 5, 500.0f + 100.0f * i);
+    for (int i = 0; i < 45; i++) {
+        const int a = tMap.Vertex(-2000, 100.0f * i), b = tMap.Vertex(-1990, 100.0f * i);
+        tMap.Line(a, b, tMap.Side(tLastControl), -1, "special = 160;\narg0 = 5;\n");
+    }
+    // The target, its lines last, with one control line of its own tag.
+    const int tControl = Control(tMap, 4, -500);
+    const int tTarget = tMap.Sector(0, 128, "FLOOR1", "CEIL1", "id = 4;\n");
+    tMap.Ring({tMap.Vertex(0, 0), tMap.Vertex(128, 0), tMap.Vertex(128, 128), tMap.Vertex(0, 128)}, tTarget);
+    WADFile* rFile = Activate(tMap);
+
+    int tTargetPieces = 0;
+    int tTargetEdges = 0;
+    for (const WAD_FloorPoly& rFloor : rFile->GetFloors()) {
+        if (rFloor.mSectorIndex != tTarget) continue;
+        EXPECT_EQ(rFloor.mControlSectors, std::vector<int>{tControl});
+        tTargetPieces++;
+        tTargetEdges += rFloor.GetVertexCount();
+    }
+    ASSERT_GT(tTargetPieces, 0);
+    EXPECT_EQ(FloorWalls(rFile).size(), 4u);
+    // One control line for each target piece and for the target's outline, and at most
+    // the linedefs filed under its two ends (one here) for each edge; scanning the
+    // tables would read some 60 control lines for each and 250 linedefs for each edge.
+    const int64_t tRead = rFile->GetLineMatchTests();
+    EXPECT_GE(tRead, tTargetPieces + 1 + 4);
+    EXPECT_LE(tRead, tTargetPieces + 1 + 2 * tTargetEdges);
+}
+
+// The activation's geometry meter: every 3D floor listed and every wall made is
+// booked, and past the budget the rest are left out with one line.
+TEST_F(WAD3DFloors, FloorsAndWallsPastTheBudgetAreLeftOutWithOneLine)
+{
+    MapText tMap;
+    const int tTarget = tMap.Sector(0, 128, "FLOOR1", "CEIL1", "id = 4;\n");
+    tMap.Ring({tMap.Vertex(0, 0), tMap.Vertex(128, 0), tMap.Vertex(128, 128), tMap.Vertex(0, 128)}, tTarget);
+    const int tFirst = Control(tMap, 4, 500);
+    Control(tMap, 4, 700);
+    Control(tMap, 4, 900);
+    WADFile* rFile = Activate(tMap);
+    ASSERT_EQ(FloorWalls(rFile).size(), 12u);
+    const uint64_t tMade = rFile->GetGeometryBytesMade();
+    // Three floors of two list entries on the target piece and on its outline, and
+    // twelve walls.
+    EXPECT_EQ(tMade, 3u * 2u * sizeof(int) * 2u + 12u * sizeof(WAD_WallPoly));
+
+    // Again, with room left for the first floor and its walls only.
+    const uint64_t tRoom = 2 * sizeof(int) + 4 * sizeof(WAD_WallPoly);
+    ASSERT_TRUE(rFile->ChargeGeometry("test", "bytes", rFile->GetActivationBudget() - tMade - tRoom));
+    const size_t tWallsBefore = rFile->GetWalls().size();
+    ktest::StderrCapture tErrors;
+    rFile->Build3DFloorInfo();
+    const std::string tPrinted = tErrors.Stop();
+    EXPECT_EQ(rFile->GetWalls().size() - tWallsBefore, 4u);
+    for (const WAD_FloorPoly& rFloor : rFile->GetFloors()) {
+        if (rFloor.mSectorIndex != tTarget) continue;
+        EXPECT_EQ(rFloor.mControlSectors, std::vector<int>{tFirst});
+    }
+    EXPECT_EQ(rFile->GetGeometryBytesMade(), rFile->GetActivationBudget());
+    EXPECT_EQ(std::count(tPrinted.begin(), tPrinted.end(), '\n'), 1) << tPrinted;
+    EXPECT_NE(tPrinted.find("WADFile:Build3DFloorInfo - Error, map MAP01 makes more 3D floors than the activation's budget of"),
+              std::string::npos)
+        << tPrinted;
 }
 
 } // namespace

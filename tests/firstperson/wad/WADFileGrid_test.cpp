@@ -7,6 +7,7 @@
 #include "support/StderrCapture.h"
 #include "support/ValueGuard.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -258,6 +259,27 @@ TEST_F(WADGrid, HeightLookupsHoldTheUpwardFacingPolygons)
     WorldPolygon* rHigh = tAdd({{0, 0, 128}, {64, 0, 128}, {64, 64, 128}});
     rFile->BuildHeightLookups();
     EXPECT_EQ(rFile->GetHeightLookups(), (std::vector<WorldPolygon*>{rUp, rHigh}));
+}
+
+// Close parallel lines would have the cells along them quartered down to a quarter
+// unit: the split makes at most its bound of quarters for each line that bounds
+// sectors, and says so once.
+TEST_F(WADGrid, CloseLinesSplitCellsOnlyUpToTheirBound)
+{
+    std::vector<std::array<float, 4>> tLines;
+    for (int i = 0; i < 4; i++) tLines.push_back({16.0f + i, 16.0f, 240.0f, 240.0f - i});
+    WADFile* rFile = Map(tLines);
+    ktest::StderrCapture tErrors;
+    std::unique_ptr<BirchLinkedList> tMesh(rFile->BuildBinaryMesh(rFile->GetSectorOutlines()));
+    const std::string tPrinted = tErrors.Stop();
+    ASSERT_NE(tMesh, nullptr);
+    EXPECT_GT(tMesh->GetListSize(), 0);
+    EXPECT_GT(rFile->GetGridCellsMade(), 0);
+    EXPECT_LE(rFile->GetGridCellsMade(), 4 * WADFile::cxGridQuartersPerLine);
+    EXPECT_EQ(std::count(tPrinted.begin(), tPrinted.end(), '\n'), 1) << tPrinted;
+    EXPECT_NE(tPrinted.find("WADFile:BuildBinaryMesh - Error, map MAP01 needs more than 1024 grid cells where its lines cross"),
+              std::string::npos)
+        << tPrinted;
 }
 
 } // namespace

@@ -230,4 +230,95 @@ TEST_F(WADFileLightBuilder, TreesAndBushesBecomeCrossesOnlyWithBothImages)
     EXPECT_NEAR(std::remainder(tSecond - tFirst, 6.2831853f), 1.57077f, 0.001f);
 }
 
+// The two rooms of the slope above beside a ring of 150 lines elsewhere: corner heights
+// and wall tops read only the plane-aligned lines at their own point, not every
+// linedef of the map for every corner and wall.
+TEST_F(WADFileLightBuilder, SlopesReadOnlyTheLinesAtTheirPoint)
+{
+    geofix::MapText tMap;
+    const int tLow = tMap.Sector(0, 128);
+    const int tHigh = tMap.Sector(32, 128);
+    const int tFiller = tMap.Sector(0, 128);
+    std::vector<int> tRing;
+    for (int i = 0; i < 150; i++) {
+        const double tAngle = 6.283185307179586 * i / 150;
+        tRing.push_back(tMap.Vertex(static_cast<float>(std::lround(3000 + 400 * std::cos(tAngle))),
+                                    static_cast<float>(std::lround(400 * std::sin(tAngle)))));
+    }
+    tMap.Ring(tRing, tFiller);
+    const int a = tMap.Vertex(0, 0), b = tMap.Vertex(128, 0), c = tMap.Vertex(256, 0);
+    const int d = tMap.Vertex(256, 128), e = tMap.Vertex(128, 128), f = tMap.Vertex(0, 128);
+    const std::string tBrick = "texturemiddle = \"WALL1\";\n";
+    tMap.Line(a, f, tMap.Side(tLow, tBrick));
+    tMap.Line(f, e, tMap.Side(tLow, tBrick));
+    tMap.Line(b, a, tMap.Side(tLow, tBrick));
+    tMap.Line(e, d, tMap.Side(tHigh, tBrick));
+    tMap.Line(d, c, tMap.Side(tHigh, tBrick));
+    tMap.Line(c, b, tMap.Side(tHigh, tBrick));
+    tMap.Line(e, b, tMap.Side(tLow, "texturebottom = \"WALL1\";\n"), tMap.Side(tHigh, "texturebottom = \"WALL1\";\n"),
+              "special = 181;\narg0 = 1;\n");
+    WADFile* rFile = Activate(tMap);
+    rFile->SubdividePolygons();
+
+    // The low room's floor rises to the high one's at the line.
+    const BirchBitmap* rFloorFlat = rFile->GetFlatTexture("FLOOR1");
+    int tAtWall = 0, tAtLine = 0;
+    for (const WorldPolygon* rPolygon : Polygons(rFile)) {
+        if (rPolygon->rTexture != rFloorFlat || rPolygon->mPoints[0].mX > 256.0f) continue;
+        for (int i = 0; i < rPolygon->mPointCount; i++) {
+            const Point3D& rPoint = rPolygon->mPoints[i];
+            if (rPoint.mX == 0.0f) {
+                EXPECT_EQ(rPoint.mZ, 0.0f);
+                tAtWall++;
+            } else {
+                EXPECT_EQ(rPoint.mZ, 32.0f) << rPoint.mX << "," << rPoint.mY;
+                tAtLine += rPoint.mX == 128.0f;
+            }
+        }
+    }
+    EXPECT_GE(tAtWall, 2);
+    EXPECT_GE(tAtLine, 4);
+    // A few floor corners and wall ends lie on the line's two vertices and read it;
+    // every other lookup reads nothing. Scanning would read 157 linedefs each.
+    EXPECT_GT(rFile->GetSlopeLineTests(), 0);
+    EXPECT_LE(rFile->GetSlopeLineTests(), 24) << rFile->GetSlopeLineTests();
+}
+
+// Trees inside one round sector of many corners: each finds its height by reading the
+// sides near it, not every corner of the outline.
+TEST_F(WADFileLightBuilder, EnvironmentSpritesReadOnlyTheSidesNearThem)
+{
+    geofix::MapText tMap;
+    const int tSector = tMap.Sector(16, 128);
+    std::vector<int> tRing;
+    for (int i = 0; i < 240; i++) {
+        const double tAngle = 6.283185307179586 * i / 240;
+        tRing.push_back(tMap.Vertex(static_cast<float>(std::lround(1000 * std::cos(tAngle))),
+                                    static_cast<float>(std::lround(1000 * std::sin(tAngle)))));
+    }
+    tMap.Ring(tRing, tSector);
+    const int cxTrees = 40;
+    for (int i = 0; i < cxTrees; i++) {
+        tMap.mText += "thing\n{\nx = " + std::to_string(-500 + (i % 8) * 125) + ";\ny = " + std::to_string(-500 + (i / 8) * 200) +
+                      ";\ntype = 43;\n}\n";
+    }
+    WADFile* rFile = Activate(tMap);
+    for (const char* rPath : {"Root/Images/3DSprites/Trees/Tree00", "Root/Images/3DSprites/Bushes/Bush00"}) {
+        const std::string tPath = rPath;
+        mLibrary->AddPath(tPath.substr(0, tPath.rfind('/') + 1).c_str());
+        mTextures.push_back(renderfix::Solid(20, 40, 0, 200, 0));
+        mLibrary->RegisterPointer(rPath, mTextures.back().get(), BirchBitmap::KeepThis);
+    }
+    rFile->GetWorldPolygons()->ClearList();
+    const int64_t tBefore = rFile->GetPointSidesTested();
+    rFile->BuildEnvironmentGeometry();
+    const int64_t tSides = rFile->GetPointSidesTested() - tBefore;
+    const std::vector<WorldPolygon*> tCrosses = Polygons(rFile);
+    ASSERT_EQ(tCrosses.size(), 4u * cxTrees);
+    for (const WorldPolygon* rCross : tCrosses) EXPECT_EQ(rCross->mPoints[3].mZ, 16.0f);
+    // Tested side by side, each tree would read the outline's 241 sides.
+    EXPECT_GT(tSides, 0);
+    EXPECT_LE(tSides, cxTrees * 60) << tSides;
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "present/cameras/BirchCamera3D.h"
 #include "support/StderrCapture.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -200,6 +201,46 @@ TEST_F(WADThings, SpritePicturesAreReadBottomRowFirst)
     EXPECT_EQ(tBitmap->GetWidth(), 2);
     delete tBitmap;
     EXPECT_EQ(rFile->LoadSprite(nullptr), nullptr);
+}
+
+// Things inside one round sector of many corners: each finds its height and its
+// floor piece by reading the sides near it, not every corner of the outline.
+TEST_F(WADThings, ThingsReadOnlyTheSidesNearThem)
+{
+    const int cxCorners = 240;
+    std::string tVertices;
+    std::string tLines;
+    for (int i = 0; i < cxCorners; i++) {
+        const double tAngle = 6.283185307179586 * i / cxCorners;
+        tVertices += Vertex(static_cast<int>(std::lround(1000 * std::cos(tAngle))), static_cast<int>(std::lround(1000 * std::sin(tAngle))));
+        tLines += Linedef(i, (i + 1) % cxCorners, 0, 0, -1);
+    }
+    const int cxThings = 40;
+    std::string tThings;
+    for (int i = 0; i < cxThings; i++) tThings += Thing(-500 + (i % 8) * 125, -500 + (i / 8) * 200, 0, 2014);
+    const std::vector<Lump> tRoom = {{"E1M1", ""},
+                                     {"THINGS", tThings},
+                                     {"LINEDEFS", tLines},
+                                     {"SIDEDEFS", Sidedef(0, 0, "-", "-", "WALL1", 0)},
+                                     {"VERTEXES", tVertices},
+                                     {"SEGS", "s"},
+                                     {"SSECTORS", "s"},
+                                     {"NODES", "n"},
+                                     {"SECTORS", Sector(24, 128, "FLOOR1", "CEIL1", 204, 0, 0)},
+                                     {"REJECT", "r"},
+                                     {"BLOCKMAP", "b"}};
+    WADFile* rFile = Begin(Join(Join(TextureSet(), Sprites()), tRoom));
+    ASSERT_TRUE(rFile->IsLevelActive());
+    const std::vector<WAD_WorldSprite>& rSprites = rFile->GetWorldSprites();
+    ASSERT_EQ(rSprites.size(), static_cast<size_t>(cxThings));
+    for (const WAD_WorldSprite& rSprite : rSprites) {
+        EXPECT_EQ(rSprite.mZ, 24.0f);
+        EXPECT_EQ(rSprite.mBrightness, 204 / 255.0f);
+    }
+    // Tested side by side, each thing would read the outline's 241 sides and the floor
+    // pieces before its own.
+    const int64_t tSides = rFile->GetPointSidesTested();
+    EXPECT_LE(tSides, cxThings * 60) << tSides;
 }
 
 } // namespace
