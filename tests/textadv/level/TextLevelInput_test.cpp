@@ -242,6 +242,7 @@ TEST_F(TextLevelInput, AHandlerThatUnsuspendsStopsTheTickAndTheLevelLeavesThroug
                                                      "TL_SetProperty(\"Append\", \"no level\")\n"
                                                      "gLeft = true\n");
     mLevel->SetStringHandler(tHandler.c_str());
+    mLevel->SetNavFlags(0x01FF);
     TextLevel* rGone = mLevel;
     MoveMouse(60, 260);
     mControls->InformOfPress(-2, 1, -2);
@@ -311,6 +312,7 @@ TEST_F(TextLevelInput, ALevelSuspendedFromItsOwnTickOutlivesAReplacedHolder)
     // The handler suspends this level into a new one, which it then replaces at once.
     const std::string tHandler = Script("Twice.lua", "TL_CreateAndSuspend()\nTL_Create()\ngDone = true\n");
     mLevel->SetStringHandler(tHandler.c_str());
+    mLevel->SetNavFlags(0x01FF);
     TextLevel* rRunning = mLevel;
     MoveMouse(60, 260);
     mControls->InformOfPress(-2, 1, -2);

@@ -2,11 +2,12 @@
 -- counts (water, fire, wind, earth, life, death, attack, defend, "and", "of");
 -- before the player has set any, the sample's own counts stand in. Argument: "true"
 -- for the fight in active time.
+local bActive = LM_GetScriptArgument(0) == "true"
 local sRoot = "Data/TextAdventure/WordCards/"
 LM_ExecuteScript(sRoot .. "LoadArt.lua")
 
 TL_SetProperty("Set Combat Type", 2)
-TL_SetProperty("Set Combat Active Mode", LM_GetScriptArgument(0) == "true")
+TL_SetProperty("Set Combat Active Mode", bActive)
 TL_SetProperty("Set Combat Scripts", sRoot .. "Victory.lua", sRoot .. "Defeat.lua")
 TL_SetProperty("Activate Combat")
 
