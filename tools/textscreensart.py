@@ -192,8 +192,12 @@ def draw_navigation():
 
 
 # The word-card fight's two wisps, 96 x 96 like the other enemies: a glowing ball
-# with a flickering tail and two dark eyes, one of ember and one of mist.
+# with a flickering tail and two dark eyes, one of ember and one of mist. Each stands
+# in the middle of a clear picture 376 wide, the width the fight lays its hit-point
+# bar over (centred 188 in from the picture's left), so each bar sits over its wisp.
 WISP_SIZE = 96
+WISP_PICTURE_W = 376
+WISP_LEFT = (WISP_PICTURE_W - WISP_SIZE) // 2
 WISPS = (("Enemy_WispEmber.png", (255, 140, 60), (255, 232, 160)),
          ("Enemy_WispMist.png", (140, 190, 255), (236, 246, 255)))
 WISP_EYES = (30, 34, 48, 255)
@@ -219,14 +223,14 @@ def draw_wisp(canvas, glow, core):
                 continue
             mix = 1.0 if r <= 12.0 else max(0.0, 1.0 - (r - 12.0) / 10.0)
             colour = tuple(int(round(g + (c - g) * mix)) for g, c in zip(glow, core))
-            canvas.fill(x, y, 1, 1, colour + (int(round(255 * strength)),))
+            canvas.fill(WISP_LEFT + x, y, 1, 1, colour + (int(round(255 * strength)),))
     for ex in (41, 53):
-        canvas.fill(ex, 36, 3, 5, WISP_EYES)
+        canvas.fill(WISP_LEFT + ex, 36, 3, 5, WISP_EYES)
 
 
 def draw_wisps():
     for name, glow, core in WISPS:
-        canvas = Canvas(WISP_SIZE, WISP_SIZE)
+        canvas = Canvas(WISP_PICTURE_W, WISP_SIZE)
         draw_wisp(canvas, glow, core)
         canvas.save(name, LEVEL_OUT)
 

@@ -1,4 +1,5 @@
--- The deck editor closed with "Accept" (keep the counts) or "Defaults" (put the starting deck back).
+-- The deck editor closed with "Accept" (keep the counts) or "Defaults" (put the starting deck back);
+-- either is saved at once.
 local sChoice = LM_GetScriptArgument(0)
 if (sChoice == "Defaults") then
     gzTextVar.zDeck = { 3, 3, 2, 2, 1, 1, 4, 3, 3, 2 }
@@ -6,6 +7,7 @@ if (sChoice == "Defaults") then
         TL_SetProperty("Set Hand Counts", i, gzTextVar.zDeck[i + 1], 0, 6)
     end
     TL_SetProperty("Append", "You shuffle your cards back into the deck you started with.")
+    TL_Save("Saves/TextAdventure.tls")
     return
 end
 local iTotal = 0
@@ -14,3 +16,5 @@ for i = 0, 9 do
     iTotal = iTotal + gzTextVar.zDeck[i + 1]
 end
 TL_SetProperty("Append", "Your deck now holds " .. iTotal .. " cards.")
+-- Kept at once, so a game loaded later fights with the deck chosen here.
+TL_Save("Saves/TextAdventure.tls")

@@ -1,36 +1,59 @@
 -- Answers every command of the sample text adventure. The command arrives lower-cased.
 local sCommand = LM_GetScriptArgument(0)
 local zRooms = {
-    Meadow = "A meadow of long grass. A path climbs north to a hill.",
-    Hilltop = "The top of the hill. An owl watches you from a dead tree. The path leads south.",
+    Meadow = "A meadow of long grass. A path climbs north to a hill, and a shed stands to the east.",
+    Hilltop = "The top of the hill. An owl watches you from a dead tree. The path leads south, and a pond glints to the east.",
+    Pond = "A still pond ringed with reeds. Frogs plop into the water as you come. The hilltop lies to the west.",
+    Shed = "An old garden shed, dry and dusty. Rakes hang on the wall. The meadow lies to the west.",
 }
+-- Where each way leads from each room, and what the walk there reads like.
+local zWays = {
+    Meadow = { north = { "Hilltop", "You climb the path to the hilltop." },
+               east = { "Shed", "You lift the latch and step into the shed." } },
+    Hilltop = { south = { "Meadow", "You walk back down to the meadow." },
+                east = { "Pond", "You follow the slope down to the pond." } },
+    Pond = { west = { "Hilltop", "You climb back up to the hilltop." } },
+    Shed = { west = { "Meadow", "You step out into the meadow." } },
+}
+-- What a way that leads nowhere answers, room by room.
+local zNoWay = {
+    Meadow = { south = "The grass goes on to the south as far as you can see." },
+    Hilltop = { north = "The hill falls away steeply to the north." },
+}
+local zDirections = { n = "north", north = "north", s = "south", south = "south", e = "east", east = "east",
+                      w = "west", west = "west", up = "up", down = "down" }
 
 local function Move(sRoom, sText)
+    local sFrom = gzTextVar.sRoom
     gzTextVar.sRoom = sRoom
     gzTextVar.iMoves = gzTextVar.iMoves + 1
     TL_SetProperty("Append", sText)
+    if (sFrom == "Hilltop") then TL_SetProperty("Unregister Image") end
+    if (sRoom == "Hilltop") then
+        TL_SetProperty("Register Image", "Owl", "Root/Images/TxtAdv/Portraits/Owl", 0)
+    end
     TL_Save("Saves/TextAdventure.tls")
     LM_ExecuteScript("Data/TextAdventure/Automap/Follow.lua", sRoom)
 end
 
 if (sCommand == "look") then
     TL_SetProperty("Append", zRooms[gzTextVar.sRoom])
-elseif (sCommand == "n" or sCommand == "north") then
-    if (gzTextVar.sRoom == "Meadow") then
-        Move("Hilltop", "You climb the path to the hilltop.")
-        TL_SetProperty("Register Image", "Owl", "Root/Images/TxtAdv/Portraits/Owl", 0)
+elseif (zDirections[sCommand] ~= nil) then
+    local sWay = zDirections[sCommand]
+    local zWay = zWays[gzTextVar.sRoom][sWay]
+    if (zWay ~= nil) then
+        Move(zWay[1], zWay[2])
     else
-        TL_SetProperty("Append", "The hill falls away steeply to the north.")
+        local zAnswers = zNoWay[gzTextVar.sRoom] or {}
+        TL_SetProperty("Append", zAnswers[sWay] or "You can't go " .. sWay .. " from here.")
     end
-elseif (sCommand == "s" or sCommand == "south") then
-    if (gzTextVar.sRoom == "Hilltop") then
-        Move("Meadow", "You walk back down to the meadow.")
-        TL_SetProperty("Unregister Image")
-    else
-        TL_SetProperty("Append", "The grass goes on to the south as far as you can see.")
-    end
+elseif (sCommand == "wait") then
+    TL_SetProperty("Append", "You wait. The wind moves through the grass.")
+elseif (sCommand == "think") then
+    TL_SetProperty("Append", "You think of the way home, somewhere past the long grass.")
 elseif (sCommand == "help") then
-    TL_SetProperty("Append", "Commands: look; n or north; s or south; fight for a typing duel; cards or quick cards " ..
+    TL_SetProperty("Append", "Commands: look; n or north; s or south; e or east; w or west; wait; think; " ..
+                   "fight for a typing duel; cards or quick cards " ..
                    "for a word-card fight; deck to choose your cards; map; restart to go back to the title; " ..
                    "quit to leave the game; help for this list.")
 elseif (sCommand == "quit") then

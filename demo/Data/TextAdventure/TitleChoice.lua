@@ -8,6 +8,11 @@ LM_ExecuteScript("Data/TextAdventure/Launch.lua")
 if (sLoad ~= nil) then
     TL_Load("Saves/" .. sLoad .. ".tls")
     LM_ExecuteScript("Data/TextAdventure/ScreensSetup.lua")
+    -- The map, its buttons and the owl follow the room the save was made in.
+    LM_ExecuteScript("Data/TextAdventure/Automap/Follow.lua", gzTextVar.sRoom)
+    if (gzTextVar.sRoom == "Hilltop") then
+        TL_SetProperty("Register Image", "Owl", "Root/Images/TxtAdv/Portraits/Owl", 0)
+    end
     TL_SetProperty("Append", "You pick up where you left off, in the " .. string.lower(gzTextVar.sRoom) .. ".")
     return
 end

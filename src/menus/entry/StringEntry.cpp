@@ -243,11 +243,33 @@ void StringEntry::Update()
         }
     }
 
-    int tKeyboard = -1;
-    int tMouse = -1;
-    int tJoystick = -1;
-    rControls->GetKeyPressCodes(tKeyboard, tMouse, tJoystick);
-    const char* rName = tKeyboard >= 0 ? rControls->GetNameOfKeyIndex(tKeyboard) : nullptr;
+    // Every key of the tick in the order it went down: two typed within one tick
+    // both count.
+    for (const int tKeyboard : rControls->GetKeyboardPressesThisTick()) TypeKey(tKeyboard);
+
+    if (rControls->IsDown("Backspace")) {
+        const bool tDue = mTickCounter >= mHighlightTimes[cxKeyUndo] + mBackspaceDelay - cxFlashTicks;
+        if (!rControls->IsAnyKeyPressed() && tDue) {
+            RemoveLast();
+            Flash(cxKeyUndo);
+            mBackspaceDelay -= cxBackspaceStep;
+            if (mBackspaceDelay < cxBackspaceFloor) mBackspaceDelay = cxBackspaceFloor;
+        }
+    } else {
+        mBackspaceDelay = cxBackspaceDelay;
+    }
+
+    if (mIsShift) Flash(cxKeyShift);
+    if (mIsCapsLock) Flash(cxKeyCaps);
+
+    if (rControls->IsFirstRelease("Shift")) mIsShift = false;
+    else if (rControls->IsFirstPress("Shift") && !mIsShift) mIsShift = true;
+}
+
+void StringEntry::TypeKey(int pKeyboard)
+{
+    const ControlManager* rControls = ControlManager::Fetch();
+    const char* rName = rControls && pKeyboard >= 0 ? rControls->GetNameOfKeyIndex(pKeyboard) : nullptr;
     if (rName && rName[0] && !rName[1]) {
         char tCharacter = rName[0];
         if (tCharacter >= 'A' && tCharacter <= 'Z') tCharacter = SwapCase(tCharacter);
@@ -273,24 +295,6 @@ void StringEntry::Update()
             }
         }
     }
-
-    if (rControls->IsDown("Backspace")) {
-        const bool tDue = mTickCounter >= mHighlightTimes[cxKeyUndo] + mBackspaceDelay - cxFlashTicks;
-        if (!rControls->IsAnyKeyPressed() && tDue) {
-            RemoveLast();
-            Flash(cxKeyUndo);
-            mBackspaceDelay -= cxBackspaceStep;
-            if (mBackspaceDelay < cxBackspaceFloor) mBackspaceDelay = cxBackspaceFloor;
-        }
-    } else {
-        mBackspaceDelay = cxBackspaceDelay;
-    }
-
-    if (mIsShift) Flash(cxKeyShift);
-    if (mIsCapsLock) Flash(cxKeyCaps);
-
-    if (rControls->IsFirstRelease("Shift")) mIsShift = false;
-    else if (rControls->IsFirstPress("Shift") && !mIsShift) mIsShift = true;
 }
 
 void StringEntry::Render()

@@ -59,6 +59,8 @@ private:
     // A character typed by a key: shift, then caps lock, then appended; a clicked
     // shift then applies no further unless the shift control is held.
     void TypeCharacter(char pCharacter);
+    // One key press from the physical keyboard, by its scancode.
+    void TypeKey(int pKeyboard);
     int KeyOfCharacter(char pCharacter) const;
 
     bool mIsComplete = false;

@@ -103,6 +103,7 @@ void ControlManager::InformOfPress(int pKeyboard, int pMouse, int pJoystick)
     mLastMouse = pMouse;
     mLastJoystick = pJoystick;
     mAnyKeyPressed = true;
+    if (pKeyboard >= 0 && mTickKeyboardPresses.size() < cxTickKeyboardPresses) mTickKeyboardPresses.push_back(pKeyboard);
     AppendEvent(true, pKeyboard, pMouse, pJoystick, 0);
 }
 
@@ -288,6 +289,7 @@ void ControlManager::CheckHotkeys()
 void ControlManager::PostUpdate()
 {
     mAnyKeyPressed = false;
+    mTickKeyboardPresses.clear();
     mLastKeyboard = -1;
     mLastMouse = -1;
     mLastJoystick = -1;

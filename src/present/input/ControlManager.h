@@ -3,6 +3,7 @@
 // record; the event handler informs it of presses and the logic tick reads it.
 #pragma once
 #include <SDL.h>
+#include <vector>
 
 class BirchLinkedList;
 struct lua_State;
@@ -88,6 +89,9 @@ public:
     bool IsAnyKeyPressed() const { return mAnyKeyPressed; }
     bool IsAnyKeyDown() const;
     void GetKeyPressCodes(int& sKeyboard, int& sMouse, int& sJoystick) const;
+    // Every key pressed in this tick, oldest first: fast typing can put several
+    // presses between two ticks, and the last press codes keep only the latest.
+    const std::vector<int>& GetKeyboardPressesThisTick() const { return mTickKeyboardPresses; }
     void GetMouseCoords(int& sX, int& sY, int& sWheel) const;
     void GetMouseCoordsF(float& sX, float& sY, float& sWheel) const;
     // The typed-character buffer: printable codes, -1 backspace, -2 return, -3 escape.
@@ -159,6 +163,9 @@ private:
     int mLastMouse = 0;
     int mLastJoystick = 0;
     bool mKeyboardState[cxKeyboardEntries] = {};
+    // Bounded, should a caller run ticks without the end-of-tick clear.
+    static constexpr size_t cxTickKeyboardPresses = 64;
+    std::vector<int> mTickKeyboardPresses;
 
     BirchLinkedList* mControlList = nullptr;
     ControlState mDummyState{};

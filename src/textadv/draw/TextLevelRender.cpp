@@ -27,6 +27,7 @@ constexpr float cxPenY = 700.0f;
 constexpr float cxLogTop = 404.0f;
 constexpr int cxTextStencil = 2;
 constexpr uint16_t cxHideNavigation = 0x200;
+constexpr int cxWordCombatState = 2;
 
 float Height(const BirchFont* pFont)
 {
@@ -83,8 +84,9 @@ void TextLevel::RenderGUI()
         }
     }
 
-    // 4: the panes.
-    RenderTextZone();
+    // 4: the panes. The word-card fight lays its cards over the log, so the log is
+    // not drawn under it.
+    if (mCombatState != cxWordCombatState) RenderTextZone();
     RenderPortraitWindow();
     RenderLocalityWindow();
     RenderPopupWindow();

@@ -281,7 +281,13 @@ bool TextLevel::HandlePointerClicks(int pX, int pY)
     for (int i = 0; i < cxNavigationButtons && !tHitButton; i++) {
         if (!mNavigationRects[i].IsPointWithin(tX, tY)) continue;
         tHitButton = true;
-        if (!mNavigationDisabled && !RunCommand(cxNavigationWords[i])) return false;
+        if (mNavigationDisabled) continue;
+        // A button drawn greyed out sends nothing, as it looks.
+        if (!(mNavFlags & (1 << i))) {
+            PlaySound("Menu|Failed");
+            continue;
+        }
+        if (!RunCommand(cxNavigationWords[i])) return false;
     }
     if (!tHitButton && mZoomOutButton.IsPointWithin(tX, tY)) {
         tHitButton = true;

@@ -298,8 +298,12 @@ void WordCombat::RenderEnemies(float pFade)
                 DrawPart(rFill, tBarX + 3.0f, 18.0f, tBarX + 3.0f + TrueWidth(rFill) * tShown, 18.0f + TrueHeight(rFill),
                          0.0f, 0.0f, tShown, 1.0f);
             }
+            // Under the bar: a face as tall as the cards' words drawn above it would run
+            // into the frame and hide its lower half.
             if (mResources.rCardsFont) {
-                mResources.rCardsFont->DrawTextArgs(tBarX + 80.0f, 3.0f, 8, 1.0f, "%i/%i", rEnemy->mHP, rEnemy->mHPMax);
+                const float tNumbersTop = 15.0f + TrueHeight(mResources.rHealthBarFrame) + 2.0f;
+                mResources.rCardsFont->DrawTextArgs(tBarX + 80.0f, tNumbersTop, 8, 1.0f, "%i/%i", rEnemy->mHP,
+                                                    rEnemy->mHPMax);
             }
         }
 

@@ -174,7 +174,7 @@ TEST_F(SampleAutomap, ThePlayerMapNamesItsRoomsAndTheKeyThatClosesIt)
     EXPECT_EQ(LettersIn(mReader, 283, 574, 800, 40, cxInk), 0);
     // The level takes commands again.
     Type("look");
-    EXPECT_EQ(NewestLine(), "A meadow of long grass. A path climbs north to a hill.");
+    EXPECT_EQ(NewestLine(), "A meadow of long grass. A path climbs north to a hill, and a shed stands to the east.");
 }
 
 } // namespace

@@ -68,11 +68,11 @@ TEST_F(SampleTextAdventure, TheMainMenuStartsAWalkUpTheHill)
     Key(SDL_SCANCODE_X);
     Tick();
     Tick();
-    EXPECT_EQ(NewestLine(), "Type look, n, s or fight, or help for every command.");
+    EXPECT_EQ(NewestLine(), "Type look, n, s, e, w or fight, or help for every command.");
     EXPECT_STREQ(rLevel->GetCommandEntry()->GetString(), "");
 
     Type("look");
-    EXPECT_EQ(NewestLine(), "A meadow of long grass. A path climbs north to a hill.");
+    EXPECT_EQ(NewestLine(), "A meadow of long grass. A path climbs north to a hill, and a shed stands to the east.");
     Type("n");
     EXPECT_EQ(NewestLine(), "You climb the path to the hilltop.");
     EXPECT_STREQ(rLevel->GetCurrentCaption(), "Owl");

@@ -69,11 +69,17 @@ TEST_F(SampleTextCommands, EveryCommandTheHelpNamesDoesWhatItSays)
         return [this, pLine](TextLevel*) { EXPECT_EQ(NewestLine(), pLine); };
     };
     const std::vector<CommandCase> cxCases = {
-        { "look", tNewest("A meadow of long grass. A path climbs north to a hill.") },
+        { "look", tNewest("A meadow of long grass. A path climbs north to a hill, and a shed stands to the east.") },
         { "n", tNewest("You climb the path to the hilltop.") },
         { "north", tNewest("You climb the path to the hilltop.") },
         { "s", tNewest("The grass goes on to the south as far as you can see.") },
         { "south", tNewest("The grass goes on to the south as far as you can see.") },
+        { "e", tNewest("You lift the latch and step into the shed.") },
+        { "east", tNewest("You lift the latch and step into the shed.") },
+        { "w", tNewest("You can't go west from here.") },
+        { "west", tNewest("You can't go west from here.") },
+        { "wait", tNewest("You wait. The wind moves through the grass.") },
+        { "think", tNewest("You think of the way home, somewhere past the long grass.") },
         { "fight",
           [](TextLevel* pLevel) {
               EXPECT_TRUE(pLevel->IsCombatActive());
@@ -127,6 +133,8 @@ TEST_F(SampleTextCommands, EveryCommandTheHelpNamesDoesWhatItSays)
         Type(rCase.mCommand);
         // "restart" leaves the level for the title.
         if (TextLevel::Fetch()) EXPECT_NE(NewestLine(), "Nothing happens.");
+        // The card fights open once their how-to page has been read.
+        if (!strcmp(rCase.mCommand, "cards") || !strcmp(rCase.mCommand, "quick cards")) BeginFight();
         Ticks(10);
         rCase.mCheck(rLevel);
     }
@@ -149,7 +157,7 @@ TEST_F(SampleTextCommands, QuitAsksTheExitGameQuestionAndItsAnswersHold)
     EXPECT_FALSE(Global::Shared()->gQuit);
     Ticks(TextLevOptions::cxFadeTicks);
     Type("look");
-    EXPECT_EQ(NewestLine(), "A meadow of long grass. A path climbs north to a hill.");
+    EXPECT_EQ(NewestLine(), "A meadow of long grass. A path climbs north to a hill, and a shed stands to the east.");
 
     // The options' "Exit Game" asks the same.
     ClickAt(20.0f, 20.0f);

@@ -192,11 +192,19 @@ TEST_F(TextLevelInput, NavigationAndZoomButtonsSendWordsAndStepTheZoom)
         { 10, 260, "[look]" }, { 60, 260, "[north]" }, { 110, 260, "[up]" },   { 10, 310, "[west]" }, { 60, 310, "[wait]" },
         { 110, 310, "[east]" }, { 10, 360, "[think]" }, { 60, 360, "[south]" }, { 110, 360, "[down]" },
     };
+    // Lit, each button sends its word; greyed out, it sends nothing and buzzes.
+    mLevel->SetNavFlags(0x01FF);
     for (const auto& rButton : cxButtons) {
         ASSERT_TRUE(Run("gHeard = ''"));
         Click(rButton.mX, rButton.mY);
         EXPECT_EQ(GlobalText("gHeard"), rButton.mHeard);
     }
+    ASSERT_TRUE(Run("AudioManager_Register(\"Menu|Failed\", \"AsSound\", \"AsSample\", \"" + mWorkDir.File("beep.wav") + "\")"));
+    mLevel->SetNavFlags(0x01FF & ~(1 << 2));
+    ASSERT_TRUE(Run("gHeard = ''"));
+    Click(110, 260);
+    EXPECT_EQ(GlobalText("gHeard"), "");
+    EXPECT_TRUE(Played("Menu|Failed"));
     Click(830, 380);
     EXPECT_EQ(mLevel->GetCurrentZoomIndex(), 5);
     EXPECT_TRUE(Played("Menu|ChangeHighlight"));
@@ -234,6 +242,7 @@ TEST_F(TextLevelInput, AHandlerThatUnsuspendsStopsTheTickAndTheLevelLeavesThroug
                                                      "TL_SetProperty(\"Append\", \"no level\")\n"
                                                      "gLeft = true\n");
     mLevel->SetStringHandler(tHandler.c_str());
+    mLevel->SetNavFlags(0x01FF);
     TextLevel* rGone = mLevel;
     MoveMouse(60, 260);
     mControls->InformOfPress(-2, 1, -2);
@@ -303,6 +312,7 @@ TEST_F(TextLevelInput, ALevelSuspendedFromItsOwnTickOutlivesAReplacedHolder)
     // The handler suspends this level into a new one, which it then replaces at once.
     const std::string tHandler = Script("Twice.lua", "TL_CreateAndSuspend()\nTL_Create()\ngDone = true\n");
     mLevel->SetStringHandler(tHandler.c_str());
+    mLevel->SetNavFlags(0x01FF);
     TextLevel* rRunning = mLevel;
     MoveMouse(60, 260);
     mControls->InformOfPress(-2, 1, -2);

@@ -106,6 +106,13 @@ protected:
         Tick();
         Tick();
     }
+    // The card fights tell how they are played and wait for a key before they open.
+    void BeginFight()
+    {
+        Ticks(5);
+        Key(SDL_SCANCODE_X);
+        Ticks(3);
+    }
     std::string NewestLine() const
     {
         const TextPack* rLine = static_cast<const TextPack*>(TextLevel::Fetch()->GetTextLog()->GetHead());

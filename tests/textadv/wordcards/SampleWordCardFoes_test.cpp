@@ -20,6 +20,7 @@ TEST_F(SampleTextScreens, TheWordCardFightShowsTheTwoWispsItAnnounces)
     TextLevel* rLevel = Launch();
     ASSERT_NE(rLevel, nullptr);
     Type("cards");
+    BeginFight();
     ASSERT_TRUE(rLevel->IsCombatActive());
     WordCombat* rCombat = rLevel->GetWordCombatHandler();
     ASSERT_NE(rCombat, nullptr);

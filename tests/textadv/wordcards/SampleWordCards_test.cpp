@@ -45,6 +45,7 @@ TEST_F(SampleWordCards, CardsFightsTwoWispsTurnByTurnAndInActiveTime)
 
     // Won turn by turn: the victory script reads the outcome back.
     Type("cards");
+    BeginFight();
     ASSERT_TRUE(rLevel->IsCombatActive());
     WordCombat* rCombat = rLevel->GetWordCombatHandler();
     ASSERT_NE(rCombat, nullptr);
@@ -78,6 +79,7 @@ TEST_F(SampleWordCards, CardsFightsTwoWispsTurnByTurnAndInActiveTime)
 
     // Lost in active time: the defeat script puts the typing fight back.
     Type("quick cards");
+    BeginFight();
     ASSERT_TRUE(rLevel->IsCombatActive());
     ASSERT_EQ(rLevel->GetWordCombatHandler(), rCombat);
     EXPECT_TRUE(rCombat->IsActiveTime());

@@ -1,9 +1,10 @@
 -- Moves the automap to the room the player is in: the room is explored and in sight,
--- the rooms north and south of it can be seen from it, the one left behind drops out
--- of sight, and the player's marker moves, which slides the map after it. The level
--- learns where the player stands, so a click on the map can step to a neighbour.
+-- the rooms around it can be seen from it, the one left behind drops out of sight,
+-- and the player's marker moves, which slides the map after it. The level learns
+-- where the player stands, so a click on the map can step to a neighbour, and the
+-- navigation buttons light up for the ways out of the room.
 local sRoom = LM_GetScriptArgument(0)
-local zAt = ({ Meadow = { 0, 1 }, Hilltop = { 0, 0 } })[sRoom]
+local zAt = ({ Meadow = { 0, 1 }, Hilltop = { 0, 0 }, Pond = { 1, 0 }, Shed = { 1, 1 } })[sRoom]
 if (zAt == nil) then return end
 local iX, iY = zAt[1], zAt[2]
 
@@ -13,10 +14,16 @@ else
     TL_SetProperty("Set Room Visible", gzAutomapAt[1], gzAutomapAt[2], 0, false)
     TL_SetProperty("Move Entity Indicator", gzAutomapAt[1], gzAutomapAt[2], 0, "Player", iX, iY, 0)
 end
-for i, iDY in ipairs({ -1, 0, 1 }) do
-    TL_SetProperty("Set Room Explored", iX, iY + iDY, 0, true)
-    TL_SetProperty("Set Room Visible", iX, iY + iDY, 0, true)
+for i, zStep in ipairs({ { 0, 0 }, { 0, -1 }, { 0, 1 }, { -1, 0 }, { 1, 0 } }) do
+    TL_SetProperty("Set Room Explored", iX + zStep[1], iY + zStep[2], 0, true)
+    TL_SetProperty("Set Room Visible", iX + zStep[1], iY + zStep[2], 0, true)
 end
+-- Buttons by bit: look 1, north 2, west 8, wait 16, east 32, think 64, south 128.
+local iWays = ({ Meadow = 0x02 + 0x20, Hilltop = 0x20 + 0x80, Pond = 0x08, Shed = 0x08 })[sRoom]
+TL_SetProperty("Set Navigation Flags", 0x01 + 0x10 + 0x40 + iWays)
+-- Once the shed has been entered its door stands open on the map.
+if (sRoom == "Shed") then gzTextVar.bShedOpen = true end
+if (gzTextVar.bShedOpen) then TL_SetProperty("Set Room Door Indicator", 0, 1, 0, false, 1, 1) end
 TL_SetProperty("Player World Position", iX, iY, 0)
 TL_SetProperty("Set Map Focus", -iX, -iY)
 TL_SetProperty("Reresolve Fades")

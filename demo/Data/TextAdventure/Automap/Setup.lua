@@ -19,7 +19,7 @@ TL_SetProperty("Automap Alarm Positions", 6, 0, 7, 0)
 TL_SetProperty("Register Animation", "Ripples", 12, 0, 2, 4, 0)
 TL_SetProperty("Register Animation To Room", 1, 0, 0, "Ripples")
 
--- The shed's locked door on the meadow's east side.
+-- The shed's latched door on the meadow's east side; it opens once the shed is entered.
 TL_SetProperty("Add Room Tile Layer", 0, 1, 0, 0, 1, 6, 0)
 TL_SetProperty("Set Room Door Indicator", 0, 1, 0, false, 2, 1)
 
@@ -32,7 +32,6 @@ TL_SetProperty("Register Map Layer", "Shed", 2, sImages .. "PlayerMapShed")
 TL_SetProperty("Register Map Layer", "Ground", 1, sImages .. "PlayerMapGround")
 TL_SetProperty("Set Layer Visible", "Ground", true)
 TL_SetProperty("Set Layer Visible", "Shed", true)
-TL_SetProperty("Set Navigation Flags", 0x0093)
 
 gzAutomapAt = nil
 LM_ExecuteScript("Data/TextAdventure/Automap/Follow.lua", gzTextVar.sRoom)

@@ -1,12 +1,13 @@
 -- A word-card fight against two wisps. The deck is built from the deck editor's
 -- counts (water, fire, wind, earth, life, death, attack, defend, "and", "of");
--- before the player has set any, the sample's own counts stand in.
+-- before the player has set any, the sample's own counts stand in. Argument: "true"
+-- for the fight in active time.
+local bActive = LM_GetScriptArgument(0) == "true"
 local sRoot = "Data/TextAdventure/WordCards/"
 LM_ExecuteScript(sRoot .. "LoadArt.lua")
 
-TL_SetProperty("Append", "Two wisps drift out of the long grass, one of ember and one of mist!")
 TL_SetProperty("Set Combat Type", 2)
-TL_SetProperty("Set Combat Active Mode", gbWordCardsActive == true)
+TL_SetProperty("Set Combat Active Mode", bActive)
 TL_SetProperty("Set Combat Scripts", sRoot .. "Victory.lua", sRoot .. "Defeat.lua")
 TL_SetProperty("Activate Combat")
 

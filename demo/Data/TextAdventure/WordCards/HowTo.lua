@@ -1,0 +1,19 @@
+-- Announces a word-card fight and tells how it is played, then waits for a key
+-- before the fight opens over the log. Argument: true for the fight in active time.
+local bActive = LM_GetScriptArgument(0) == "true"
+TL_SetProperty("Append", "Two wisps drift out of the long grass, one of ember and one of mist!")
+TL_SetProperty("Append", "How to fight: click cards in your hand to build a sentence on the line. Word cards " ..
+               "(fire, water, wind, earth, life, death) join with 'and'; a strike or guard card ends the sentence, " ..
+               "and then the ACT button shows what it will do.")
+TL_SetProperty("Append", "ACT with strike hurts the first wisp, on the left, whose hit points are under the left bar " ..
+               "at the top; guard raises shields. Your hearts and shields are at the bottom. The ember wisp fears " ..
+               "water, the mist wisp wind and earth.")
+if (bActive) then
+    TL_SetProperty("Append", "Quick cards: the wisps never wait, and cards come to your hand by themselves.")
+else
+    TL_SetProperty("Append", "Turn by turn: the wisps move only while you place, draw or act. DRAW takes a card, " ..
+                   "SHUFFLE deals a fresh hand.")
+end
+TL_SetProperty("Append", "Press any key to begin.")
+TL_SetProperty("Create Blocker")
+TL_SetProperty("Exec Script", "Data/TextAdventure/WordCards/Setup.lua", 1, bActive and "true" or "false")

@@ -1,0 +1,140 @@
+// The sample text adventure's four rooms as its map shows them: the pond east of the
+// hilltop and the shed east of the meadow are reached by typing and by the lit
+// navigation buttons, a greyed-out button does nothing, letters typed faster than the
+// tick all reach the command line, and a loaded game's map stands where the save was made.
+#include "textadv/screens/SampleTextFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ktest::SampleTextScreens;
+
+// The navigation buttons' centres, in the order of their words.
+struct NavButton
+{
+    const char* mWord;
+    float mX;
+    float mY;
+};
+constexpr NavButton cxLook{ "look", 26.0f, 280.0f };
+constexpr NavButton cxNorth{ "north", 74.0f, 280.0f };
+constexpr NavButton cxUp{ "up", 122.0f, 280.0f };
+constexpr NavButton cxWest{ "west", 26.0f, 328.0f };
+constexpr NavButton cxEast{ "east", 122.0f, 328.0f };
+constexpr NavButton cxSouth{ "south", 74.0f, 376.0f };
+constexpr NavButton cxDown{ "down", 122.0f, 376.0f };
+
+TEST_F(SampleTextScreens, ThePondAndTheShedOnTheMapAreReachedByWordAndButton)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    struct Step
+    {
+        bool mTyped;
+        const char* mCommand;
+        NavButton mButton;
+        const char* mAnswer;
+        int mX;
+        int mY;
+    };
+    const Step cxSteps[] = {
+        { true, "e", {}, "You lift the latch and step into the shed.", 1, 1 },
+        { true, "look", {}, "An old garden shed, dry and dusty. Rakes hang on the wall. The meadow lies to the west.", 1, 1 },
+        { false, nullptr, cxWest, "You step out into the meadow.", 0, 1 },
+        { false, nullptr, cxNorth, "You climb the path to the hilltop.", 0, 0 },
+        { false, nullptr, cxEast, "You follow the slope down to the pond.", 1, 0 },
+        { false, nullptr, cxLook,
+          "A still pond ringed with reeds. Frogs plop into the water as you come. The hilltop lies to the west.", 1, 0 },
+        { true, "w", {}, "You climb back up to the hilltop.", 0, 0 },
+        { true, "up", {}, "You can't go up from here.", 0, 0 },
+        { false, nullptr, cxSouth, "You walk back down to the meadow.", 0, 1 },
+    };
+    for (const Step& rStep : cxSteps) {
+        SCOPED_TRACE(rStep.mTyped ? rStep.mCommand : rStep.mButton.mWord);
+        if (rStep.mTyped) {
+            Type(rStep.mCommand);
+        } else {
+            ClickAt(rStep.mButton.mX, rStep.mButton.mY);
+        }
+        EXPECT_EQ(NewestLine(), rStep.mAnswer);
+        EXPECT_EQ(rLevel->GetPlayerWorldX(), rStep.mX);
+        EXPECT_EQ(rLevel->GetPlayerWorldY(), rStep.mY);
+    }
+}
+
+TEST_F(SampleTextScreens, AGreyedOutNavigationButtonSendsNothing)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    // In the meadow neither up, down, west nor south leads anywhere: their buttons are
+    // greyed out, and a click on one neither echoes a command nor answers.
+    for (const NavButton& rButton : { cxUp, cxDown, cxWest, cxSouth }) {
+        SCOPED_TRACE(rButton.mWord);
+        const int tLines = rLevel->GetTextLog()->GetListSize();
+        ClickAt(rButton.mX, rButton.mY);
+        EXPECT_EQ(rLevel->GetTextLog()->GetListSize(), tLines);
+    }
+    // The lit ones still answer.
+    ClickAt(cxNorth.mX, cxNorth.mY);
+    EXPECT_EQ(NewestLine(), "You climb the path to the hilltop.");
+}
+
+TEST_F(SampleTextScreens, LettersTypedWithinOneTickAllReachTheCommandLine)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    // A fast typist's four keys between two ticks.
+    for (const int tKey : { SDL_SCANCODE_L, SDL_SCANCODE_O, SDL_SCANCODE_O, SDL_SCANCODE_K }) {
+        Press(tKey);
+        Release(tKey);
+    }
+    Tick();
+    Key(SDL_SCANCODE_RETURN);
+    Ticks(2);
+    EXPECT_EQ(NewestLine(), "A meadow of long grass. A path climbs north to a hill, and a shed stands to the east.");
+}
+
+TEST_F(SampleTextScreens, ALoadedGameShowsTheMapWhereTheSaveWasMade)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    Type("n");
+    Type("e");
+    ASSERT_EQ(rLevel->GetPlayerWorldX(), 1);
+
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', 'Load Game|TextAdventure')"));
+    rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    // The opening page waits for a key, as after a new game.
+    Tick();
+    Key(SDL_SCANCODE_X);
+    Ticks(2);
+    EXPECT_EQ(rLevel->GetPlayerWorldX(), 1);
+    EXPECT_EQ(rLevel->GetPlayerWorldY(), 0);
+    Type("w");
+    EXPECT_EQ(NewestLine(), "You climb back up to the hilltop.");
+}
+
+TEST_F(SampleTextScreens, ADeckChosenInTheEditorIsStillThereInALoadedGame)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    DeckEditor* rEditor = rLevel->GetDeckEditor();
+    ASSERT_TRUE(rEditor->AreResourcesReady());
+    Type("deck");
+    ASSERT_TRUE(rEditor->IsActive());
+    const TwoDimensionReal& rPlus = rEditor->GetButton(3).mRect;
+    ClickAt(rPlus.mLft + 5.0f, rPlus.mTop + 5.0f);
+    const TwoDimensionReal& rAccept = rEditor->GetButton(DeckEditor::cxButtonAccept).mRect;
+    ClickAt(rAccept.mLft + 5.0f, rAccept.mTop + 5.0f);
+    ASSERT_EQ(NewestLine(), "Your deck now holds 25 cards.");
+
+    // No step taken since: the game is loaded straight from the title's choice.
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', 'Load Game|TextAdventure')"));
+    rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    EXPECT_EQ(rLevel->GetDeckEditor()->GetDeckSize(), 25);
+}
+
+} // namespace
