@@ -107,6 +107,7 @@ void VavuViduriLevel::ResetStage()
     mReverseDistance = 0;
     mReverseTicks = 0;
     mTurnState = cxTurnNone;
+    mPendingTurn = cxTurnNone;
     mTurnTicks = 0;
     mTurnOffset = 0.0f;
     mFacingAngle = 0.0f;

@@ -128,6 +128,8 @@ public:
     static void ComposeStageHint(char* sBuffer, size_t pSize);
     // The goal and key lines under the globe: their scale and the band's margin.
     static constexpr float cxHintScale = 1.5f;
+    static constexpr int cxTicksPerSecond = 60;
+    static constexpr const char* cxLeaveHint = "Press any key to return to the level list";
     static constexpr float cxHintMargin = 8.0f;
 
     // --- Level select and level files (VavuViduriLevelSelect.cpp) ---
@@ -171,6 +173,7 @@ public:
     int GetReverseDistance() const { return mReverseDistance; }
     int GetReverseTicks() const { return mReverseTicks; }
     int GetTurnState() const { return mTurnState; }
+    int GetPendingTurn() const { return mPendingTurn; }
     int GetTurnTicks() const { return mTurnTicks; }
     float GetTurnOffset() const { return mTurnOffset; }
     float GetFacingAngle() const { return mFacingAngle; }
@@ -248,6 +251,8 @@ private:
     int mReverseDistance = 0;
     int mReverseTicks = 0;
     int mTurnState = cxTurnNone;
+    // A turn key tapped between two cell centres, kept for the next centre.
+    int mPendingTurn = cxTurnNone;
     int mTurnTicks = 0;
     float mTurnOffset = 0.0f;
     float mFacingAngle = 0.0f;

@@ -256,6 +256,12 @@ void VavuViduriLevel::RenderOverlay()
     if (DebugManager::GetDebugFlag("VavuViduri")) RenderReadout();
 
     if (mEndState < cxEndResult) {
+        // Nothing moves before the start: the wait is counted down where the result
+        // will stand, so keys pressed meanwhile are not taken for broken ones.
+        if (mEndState == cxEndPlaying && mStartCountdown > 0) {
+            rFont->DrawTextArgs(DisplayManager::cxCanvasW / 2.0f, 256.0f, cxFontCenterX, 3.0f, "Get ready... %i",
+                                (mStartCountdown + cxTicksPerSecond - 1) / cxTicksPerSecond);
+        }
         RenderStageHint();
         return;
     }
@@ -264,6 +270,11 @@ void VavuViduriLevel::RenderOverlay()
         tY -= 512.0f * (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mEndTicks), cxResultSlideTicks));
     }
     rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tY, cxFontCenterX, 5.0f, mIsStageLost ? "Defeat..." : "Victory! Well done!");
+    // How to go on, once the result has come to rest: the next key leaves.
+    if (mEndState == cxEndResult && mEndTicks >= cxResultSlideTicks) {
+        rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tY + 5.0f * rFont->GetLineHeight() + 16.0f, cxFontCenterX, 2.0f,
+                        cxLeaveHint);
+    }
     if (mEndState == cxEndLeaving) BirchBitmap::DrawFullBlack(static_cast<float>(mEndTicks) / cxFadeTicks);
 }
 

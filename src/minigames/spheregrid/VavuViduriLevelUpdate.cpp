@@ -75,6 +75,12 @@ void VavuViduriLevel::Update()
         return;
     }
 
+    if (mStartCountdown < 1 && HasPlayableGrid()) {
+        // A turn key pressed between two centres, or during a turn, is kept for the next
+        // centre: a tap turns at the next sphere as well as a key held there.
+        if (IsControlFirstPress("Left") && !IsControlDown("Right")) mPendingTurn = cxTurnLeft;
+        else if (IsControlFirstPress("Right") && !IsControlDown("Left")) mPendingTurn = cxTurnRight;
+    }
     if (mTurnState != cxTurnNone) {
         mTurnTicks++;
         const float tEased = EasingFunction::QuadraticOut(static_cast<float>(mTurnTicks), static_cast<float>(cxTurnTicks));
@@ -102,7 +108,9 @@ void VavuViduriLevel::CheckTurnRequest()
     int tRequest = cxTurnNone;
     if (IsControlDown("Left")) tRequest = cxTurnLeft;
     else if (IsControlDown("Right")) tRequest = cxTurnRight;
+    else tRequest = mPendingTurn;
     if (tRequest == cxTurnNone) return;
+    mPendingTurn = cxTurnNone;
     mTurnState = tRequest;
     mTurnOffset = 0.0f;
     mTurnTicks = 0;
@@ -111,6 +119,7 @@ void VavuViduriLevel::CheckTurnRequest()
 void VavuViduriLevel::CancelTurn()
 {
     mTurnState = cxTurnNone;
+    mPendingTurn = cxTurnNone;
     mTurnOffset = 0.0f;
     mTurnTicks = 0;
 }

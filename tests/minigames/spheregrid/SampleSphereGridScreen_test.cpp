@@ -155,7 +155,7 @@ TEST_F(SampleSphereGridScreen, AStageShowsNoReadoutUnlessTheDebugFlagAsksForIt)
 }
 
 // A player who has only the screen: a stage names its goal and the keys that turn and
-// jump, and level 0 is won with the two turning keys it names.
+// jump, and level 0 is won with taps of the two turning keys it names.
 TEST_F(SampleSphereGridScreen, AStageNamesItsGoalAndKeysAndLevelZeroIsWonWithThem)
 {
     Level* rLevel = Level::Fetch();
@@ -206,8 +206,10 @@ TEST_F(SampleSphereGridScreen, AStageNamesItsGoalAndKeysAndLevelZeroIsWonWithThe
         EXPECT_EQ(tColoured, 0) << "the globe's colours show behind the lines";
     }
 
-    // The keys the line names, held as it says: right at the top of the blue block and
-    // at the next sphere, left at the bottom and at the next: a path over all nine.
+    // The keys the line names, tapped as a player taps them (down for one tick, as a
+    // quick key press arrives) somewhere between two spheres, never timed to a centre:
+    // right below the top of the blue block and again after that turn, left below the
+    // middle and again after that turn: a path over all nine.
     const char* rLeft = mControls->GetNameOfKeyPrimary("Left");
     const char* rRight = mControls->GetNameOfKeyPrimary("Right");
     ASSERT_TRUE(rLeft && rRight);
@@ -215,26 +217,24 @@ TEST_F(SampleSphereGridScreen, AStageNamesItsGoalAndKeysAndLevelZeroIsWonWithThe
     const SDL_Scancode tRight = SDL_GetScancodeFromName(rRight);
     ASSERT_NE(tLeft, SDL_SCANCODE_UNKNOWN);
     ASSERT_NE(tRight, SDL_SCANCODE_UNKNOWN);
-    int tHeld = SDL_SCANCODE_UNKNOWN;
-    auto tHold = [&](int pKey) {
-        if (pKey == tHeld) return;
-        if (tHeld != SDL_SCANCODE_UNKNOWN) Release(tHeld);
-        if (pKey != SDL_SCANCODE_UNKNOWN) Press(pKey);
-        tHeld = pKey;
-    };
     int tPhase = 0;
     ktest::StderrCapture tQuiet;
     for (int i = 0; i < 2000 && rLevel->GetEndState() == 0; i++) {
         const int tX = static_cast<int>(rLevel->GetPlayerX()), tY = static_cast<int>(rLevel->GetPlayerY());
         const bool tStill = rLevel->GetTurnState() == Level::cxTurnNone;
-        if (tPhase == 0 && tX == 2 && tY == 3) tPhase = 1;
-        if (tPhase == 1 && tStill && rLevel->GetFacing() == Level::cxFaceDown) tPhase = 2;
-        if (tPhase == 2 && tX == 3 && tY == 3) tPhase = 3;
-        if (tPhase == 3 && tStill && rLevel->GetFacing() == Level::cxFaceUp) tPhase = 4;
-        tHold(tPhase == 1 ? tRight : (tPhase == 3 ? tLeft : SDL_SCANCODE_UNKNOWN));
+        const bool tMidCell = rLevel->GetProgress() > 30.0f && rLevel->GetProgress() < 70.0f;
+        const int tFacing = rLevel->GetFacing();
+        int tTap = SDL_SCANCODE_UNKNOWN;
+        if (tPhase == 0 && tStill && tMidCell && tX == 2 && tY == 3) tTap = tRight;
+        if (tPhase == 1 && tStill && tMidCell && tFacing == Level::cxFaceRight) tTap = tRight;
+        if (tPhase == 2 && tStill && tMidCell && tFacing == Level::cxFaceDown && tX == 3 && tY == 3) tTap = tLeft;
+        if (tPhase == 3 && tStill && tMidCell && tFacing == Level::cxFaceRight) tTap = tLeft;
+        if (tTap != SDL_SCANCODE_UNKNOWN) {
+            Key(tTap);
+            tPhase++;
+        }
         Tick();
     }
-    tHold(SDL_SCANCODE_UNKNOWN);
     EXPECT_EQ(tPhase, 4);
     EXPECT_NE(rLevel->GetEndState(), 0);
     EXPECT_FALSE(rLevel->IsStageLost()) << "the run ended on a red sphere";

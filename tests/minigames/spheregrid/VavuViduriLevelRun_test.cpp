@@ -109,6 +109,42 @@ TEST_F(VavuViduriRun, TurnsStartAtTheNextCellCentreAndLastTwentyFiveTicks)
     }
 }
 
+// A player taps the turn key somewhere between two spheres, for a tick or two, rather
+// than holding it across the centre: the turn still comes at the next centre, and a
+// tap during a turn is kept for the centre after it.
+TEST_F(VavuViduriRun, ATappedTurnKeyTurnsAtTheNextCellCentre)
+{
+    struct Case { int mKey; int mState; int mFacing; int mFacingAfterTwo; };
+    const Case cxCases[] = {
+        { cxKeyLeft, Level::cxTurnLeft, Level::cxFaceLeft, Level::cxFaceDown },
+        { cxKeyRight, Level::cxTurnRight, Level::cxFaceRight, Level::cxFaceDown },
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mKey);
+        VavuViduriLevel* rLevel = MakeStage({ ".....", ".....", ".....", "....." }, 2, 2, Level::cxFaceUp);
+        Ticks(5);
+        Key(rCase.mKey);
+        Tick();
+        Ticks(10);
+        EXPECT_EQ(rLevel->GetTurnState(), Level::cxTurnNone) << "between centres, nothing happens yet";
+        Tick();
+        EXPECT_EQ(rLevel->GetTurnState(), rCase.mState) << "the tap turns at the next centre";
+        EXPECT_FLOAT_EQ(rLevel->GetPlayerY(), 1.0f);
+        Ticks(10);
+        Key(rCase.mKey);
+        Tick();
+        EXPECT_EQ(TickUntil([&]() { return rLevel->GetTurnState() == Level::cxTurnNone; }, 30), 14);
+        EXPECT_EQ(rLevel->GetFacing(), rCase.mFacing);
+        EXPECT_EQ(TickUntil([&]() { return rLevel->GetTurnState() == rCase.mState; }, 30), 17)
+            << "the tap during the turn turns at the centre after it";
+        EXPECT_EQ(TickUntil([&]() { return rLevel->GetTurnState() == Level::cxTurnNone; }, 30), 25);
+        EXPECT_EQ(rLevel->GetFacing(), rCase.mFacingAfterTwo);
+        Ticks(40);
+        EXPECT_EQ(rLevel->GetTurnState(), Level::cxTurnNone) << "a tap turns once";
+        EXPECT_EQ(rLevel->GetFacing(), rCase.mFacingAfterTwo);
+    }
+}
+
 TEST_F(VavuViduriRun, AJumpPassesCellsWithoutEffectAndLandingLocksTheNextJump)
 {
     VavuViduriLevel* rLevel = MakeStage({ ".BB....." }, 0, 0, Level::cxFaceRight);
