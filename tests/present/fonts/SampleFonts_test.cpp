@@ -57,7 +57,7 @@ TEST_F(SampleFonts, StartUpBuildsTheSystemFontsAndTheEngineFonts)
     EXPECT_TRUE(rBitmap->IsVariableWidth());
     EXPECT_EQ(rBitmap->GetTextHeight(), 17);
     EXPECT_EQ(rBitmap->GetTextWidth("Hello"), 10 + 8 + 4 + 4 + 8);
-    BirchFont* rSmall = mLibrary->GetFont("Adventure Level UI");
+    BirchFont* rSmall = mLibrary->GetFont("Bitmap Font Small");
     ASSERT_NE(rSmall, nullptr);
     EXPECT_EQ(rSmall->GetTextHeight(), 12);
 
