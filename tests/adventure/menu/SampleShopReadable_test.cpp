@@ -10,16 +10,80 @@
 #include "boot/Startup.h"
 #include "core/data/DataLibrary.h"
 #include "present/fonts/BirchFont.h"
-#include "SampleScreenText.h"
+#include "adventure/SampleScreenText.h"
+#include "adventure/field/FieldFrameDisplay.h"
+#include "core/base/Global.h"
 #include "support/CanvasReadback.h"
+#include "support/DisplayStaticsGuard.h"
 #include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <SDL_opengl.h>
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <string>
 
 namespace {
+
+// A close-up: the canvas square of side cxCloseSide from (pLeft, pTop) drawn over the
+// whole test window, so that canvas pixels are read at their own size at least (the
+// whole canvas squeezed into the 256-pixel test window blurs an 18-pixel icon away).
+constexpr float cxCloseSide = 256.0f;
+class CloseShot
+{
+public:
+    CloseShot(float pLeft, float pTop, const std::function<void()>& pDraw)
+        : mLeft(pLeft), mTop(pTop), mShot([&] {
+              glMatrixMode(GL_PROJECTION);
+              glLoadIdentity();
+              glOrtho(pLeft, pLeft + cxCloseSide, pTop + cxCloseSide, pTop, 0.0, 1.0);
+              glMatrixMode(GL_MODELVIEW);
+              pDraw();
+          })
+    {
+    }
+    bool IsRead() const { return mShot.IsRead(); }
+    // Window pixels inside a canvas rectangle whose every channel passes pTest.
+    int Count(const ktest::CanvasRect& pArea, const std::function<bool(int, int, int)>& pTest) const
+    {
+        const float tSX = static_cast<float>(mShot.GetWidth()) / cxCloseSide;
+        const float tSY = static_cast<float>(mShot.GetHeight()) / cxCloseSide;
+        int tCount = 0;
+        for (int y = static_cast<int>((pArea.mTop - mTop) * tSY); y < static_cast<int>((pArea.mBottom - mTop) * tSY); y++) {
+            for (int x = static_cast<int>((pArea.mLeft - mLeft) * tSX); x < static_cast<int>((pArea.mRight - mLeft) * tSX); x++) {
+                const std::array<int, 3> tRGB = mShot.WindowPixel(x, y);
+                if (tRGB[0] >= 0 && pTest(tRGB[0], tRGB[1], tRGB[2])) tCount++;
+            }
+        }
+        return tCount;
+    }
+    int White(const ktest::CanvasRect& pArea, int pLevel = 200) const
+    {
+        return Count(pArea, [pLevel](int r, int g, int b) { return r >= pLevel && g >= pLevel && b >= pLevel; });
+    }
+    // The canvas rows spanned by white pixels inside a rectangle, as a height.
+    float WhiteHeight(const ktest::CanvasRect& pArea, int pLevel = 200) const
+    {
+        float tTop = pArea.mBottom;
+        float tBottom = pArea.mTop;
+        const float tStep = cxCloseSide / static_cast<float>(mShot.GetHeight());
+        for (float y = pArea.mTop; y < pArea.mBottom; y += tStep) {
+            if (White({ pArea.mLeft, y, pArea.mRight, y + tStep }, pLevel) > 0) {
+                tTop = std::min(tTop, y);
+                tBottom = std::max(tBottom, y + tStep);
+            }
+        }
+        return tBottom > tTop ? tBottom - tTop : 0.0f;
+    }
+
+private:
+    float mLeft = 0.0f;
+    float mTop = 0.0f;
+    ktest::CanvasReadback mShot;
+};
 
 class SampleShopReadable : public ktest::SampleMapTest
 {
@@ -31,6 +95,7 @@ protected:
         ResetString(AdventureLevel::xItemListPath, nullptr);
         SampleMapTest::TearDown();
     }
+
     void Press(SDL_Scancode pKey)
     {
         Key(true, pKey);
@@ -44,7 +109,8 @@ protected:
         mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
         ProgramFlexibleResources();
         mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua", 1, "N", 0.0);
+        // As the launch script builds it for a new game: no arguments, so the field party is made.
+        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
         tCapture.Stop();
         AdventureLevel* rLevel = AdventureLevel::Fetch();
         if (rLevel) Ticks(20);
@@ -58,17 +124,6 @@ protected:
         for (int i = 0; i < 200 && rMenu->GetShopStage() != 0; i++) Ticks(1);
         return rMenu->IsShopActive() && rMenu->GetShopStage() == 0 ? rMenu : nullptr;
     }
-    // Pixels whose every channel is at least pLevel: white text, never the shop's blue.
-    static int WhitePixels(const ktest::CanvasReadback& pShot, const ktest::CanvasRect& pArea, int pLevel = 200)
-    {
-        const std::vector<uint8_t> tPixels = pShot.Region(pArea.mLeft, pArea.mTop, pArea.mRight, pArea.mBottom);
-        int tCount = 0;
-        for (size_t i = 0; i + 2 < tPixels.size(); i += 3) {
-            if (tPixels[i] >= pLevel && tPixels[i + 1] >= pLevel && tPixels[i + 2] >= pLevel) tCount++;
-        }
-        return tCount;
-    }
-
     ktest::ValueGuard<char*> mItemPathGuard{AdventureLevel::xItemListPath, nullptr};
     ktest::OwnedStringGuard mRetreatGuard{AdventureCombatUI::xDefaultRetreatScript};
 };
@@ -96,7 +151,9 @@ TEST_F(SampleShopReadable, TheShopNamesItsKeysAndUnderlinesTheHighlightedTab)
         EXPECT_GT(tHint.mRight - tHint.mLeft, 300.0f) << "tab " << tTab;
         EXPECT_GE(tHint.mBottom - tHint.mTop, 10.0f) << "tab " << tTab;
         for (int k = 0; k < 4; k++) {
-            const int tLit = WhitePixels(tShot, { cxTabX[k] - 15.0f, tLineTop, cxTabX[k] + 15.0f, tLineTop + 8.0f });
+            const CloseShot tClose(cxTabX[k] - 128.0f, 0.0f, [&] { rMenu->Render(); });
+            ASSERT_TRUE(tClose.IsRead());
+            const int tLit = tClose.White({ cxTabX[k] - 15.0f, tLineTop, cxTabX[k] + 15.0f, tLineTop + 8.0f });
             if (k == tTab) EXPECT_GT(tLit, 0) << "no mark under tab " << k;
             else EXPECT_EQ(tLit, 0) << "a mark under tab " << k << " while " << tTab << " is highlighted";
         }
@@ -119,26 +176,30 @@ TEST_F(SampleShopReadable, TheBuyPanelNamesTheKindShowsThePartyAndLettersTheStat
 
     // Row 0, the tonic: the type line reaches well past "Type: ".
     {
-        const ktest::CanvasReadback tShot([&] { rMenu->Render(); });
+        const CloseShot tClose(730.0f, 120.0f, [&] { rMenu->Render(); });
+        ASSERT_TRUE(tClose.IsRead());
         const float tLineH = static_cast<float>(rMain->GetTextHeight());
-        const ktest::CanvasRect tLine =
-            ktest::BoundsOf(ktest::BrightPoints(tShot, { 755.0f, 150.0f, 950.0f, 150.0f + tLineH }, 200));
-        EXPECT_GT(tLine.mRight, 761.0f + rMain->GetTextWidth("Type: ") + 20.0f);
+        const float tPast = 761.0f + rMain->GetTextWidth("Type: ") + 4.0f;
+        EXPECT_GT(tClose.White({ tPast, 150.0f, 986.0f, 150.0f + tLineH }), 20) << "nothing after \"Type:\"";
     }
 
     while (rMenu->GetShopCursor() < 3) Press(SDL_SCANCODE_DOWN);
-    const ktest::CanvasReadback tShot([&] { rMenu->Render(); });
-    // Zev, who may wear the sword, drawn three times over from y 190 at x 735.
-    const std::vector<uint8_t> tSprite = tShot.Region(735.0f, 190.0f, 785.0f, 285.0f);
-    int tNotBlue = 0;
-    for (size_t i = 0; i + 2 < tSprite.size(); i += 3) {
-        if (tSprite[i] > 30 || tSprite[i + 1] > 30) tNotBlue++;
+    // Zev, who may wear the sword, drawn three times over from y 190 at x 735: his
+    // colours, not the page's dark blue.
+    {
+        const CloseShot tClose(730.0f, 120.0f, [&] { rMenu->Render(); });
+        const int tSprite = tClose.Count({ 735.0f, 190.0f, 785.0f, 285.0f }, [](int r, int g, int) { return r > 30 || g > 30; });
+        EXPECT_GT(tSprite, 500) << "no party sprite under Usable:";
     }
-    EXPECT_GT(tNotBlue, 100) << "no party sprite under Usable:";
     // The 27 stat icons at (960, 180 + 20 k), 18 pixels square: white letters inside the edge.
-    for (int k = 0; k < 27; k++) {
-        const float tY = 180.0f + 20.0f * static_cast<float>(k);
-        EXPECT_GT(WhitePixels(tShot, { 962.0f, tY + 2.0f, 976.0f, tY + 16.0f }, 245), 0) << "stat icon " << k;
+    for (float tTop : { 170.0f, 426.0f }) {
+        const CloseShot tClose(850.0f, tTop, [&] { rMenu->Render(); });
+        ASSERT_TRUE(tClose.IsRead());
+        for (int k = 0; k < 27; k++) {
+            const float tY = 180.0f + 20.0f * static_cast<float>(k);
+            if (tY < tTop || tY + 18.0f > tTop + cxCloseSide) continue;
+            EXPECT_GT(tClose.White({ 962.0f, tY + 2.0f, 976.0f, tY + 16.0f }, 245), 4) << "stat icon " << k;
+        }
     }
 }
 
@@ -146,17 +207,24 @@ TEST_F(SampleShopReadable, TheBuyPanelNamesTheKindShowsThePartyAndLettersTheStat
 // own font draws "Floor 0" at least eleven canvas pixels tall.
 TEST_F(SampleShopReadable, TheStaminaBarIsNamedAndTheFieldTextIsTall)
 {
+    // The field draws through the demo's lighting programs, which a display builds.
+    ktest::DisplayStaticsGuard tStatics;
+    std::unique_ptr<DisplayManager> tDisplay = ktest::MakeFieldFrameDisplay(683, 384);
+    ASSERT_NE(tDisplay, nullptr);
+    ktest::ValueGuard<DisplayManager*> tDisplayGuard{Global::Shared()->gDisplayManager, tDisplay.get()};
     AdventureLevel* rLevel = NewGame();
     ASSERT_NE(rLevel, nullptr);
-    const ktest::CanvasReadback tShot([&] { rLevel->Render(); });
-    ASSERT_TRUE(tShot.IsRead());
-    EXPECT_GT(WhitePixels(tShot, { 110.0f, 0.0f, 180.0f, 16.0f }, 245), 20) << "no name beside the stamina bar";
+    // The bar fades in over fifteen ticks once the field takes the keys.
+    Ticks(20);
+    const CloseShot tClose(0.0f, 0.0f, [&] { rLevel->Render(); });
+    ASSERT_TRUE(tClose.IsRead());
+    EXPECT_GT(tClose.White({ 106.0f, 0.0f, 180.0f, 16.0f }, 245), 40) << "no name beside the stamina bar";
+    EXPECT_GE(tClose.WhiteHeight({ 106.0f, 0.0f, 180.0f, 16.0f }, 245), 8.0f) << "the stamina bar's name is too small to read";
 
     BirchFont* rUIFont = DataLibrary::Fetch()->GetFont("Adventure Level UI");
     ASSERT_NE(rUIFont, nullptr);
-    const ktest::CanvasReadback tText([&] { rUIFont->DrawText(10.0f, 30.0f, 0, 1.0f, "Floor 0"); });
-    const ktest::CanvasRect tBox = ktest::BoundsOf(ktest::BrightPoints(tText, { 0.0f, 0.0f, 300.0f, 100.0f }, 200));
-    EXPECT_GE(tBox.mBottom - tBox.mTop, 11.0f);
+    const CloseShot tText(0.0f, 0.0f, [&] { rUIFont->DrawText(10.0f, 30.0f, 0, 1.0f, "Floor 0"); });
+    EXPECT_GE(tText.WhiteHeight({ 0.0f, 0.0f, 256.0f, 100.0f }), 11.0f);
 }
 
 } // namespace
