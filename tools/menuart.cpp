@@ -154,7 +154,7 @@ const Glyph cxGlyphs[] = {
     { '6', { 3, 4, 6, 5, 2 } }, { '7', { 7, 1, 2, 2, 2 } }, { '8', { 2, 5, 2, 5, 2 } }, { '9', { 2, 5, 3, 1, 6 } },
     { ',', { 0, 0, 0, 2, 4 } }, { '.', { 0, 0, 0, 0, 2 } }, { '/', { 1, 1, 2, 4, 4 } }, { '-', { 0, 0, 7, 0, 0 } },
     { '=', { 0, 7, 0, 7, 0 } }, { '\\', { 4, 4, 2, 1, 1 } }, { '`', { 4, 2, 0, 0, 0 } }, { ';', { 0, 2, 0, 2, 4 } },
-    { '\'', { 2, 2, 0, 0, 0 } }, { '[', { 6, 4, 4, 4, 6 } }, { ']', { 3, 1, 1, 1, 3 } },
+    { '\'', { 2, 2, 0, 0, 0 } }, { '[', { 6, 4, 4, 4, 6 } }, { ']', { 3, 1, 1, 1, 3 } }, { '>', { 4, 2, 1, 2, 4 } },
 };
 constexpr int cxGlyphScale = 3;
 
@@ -342,10 +342,51 @@ bool AddCampfireIcons(BirchLumpManager& pManager)
     return true;
 }
 
+// The stat icons beside the comparison's and the pack's rows: each carries the stat's
+// short name, so that a row of figures says which stat it is.
+struct StatIcon
+{
+    const char* mName;
+    const char* mLabel;
+};
+const StatIcon cxStatIcons[] = {
+    { "Health", "HP" },     { "Attack", "ATK" },     { "Protection", "PRT" }, { "Accuracy", "ACC" },
+    { "Evade", "EVD" },     { "Initiative", "INI" }, { "Slash", "SLS" },      { "Pierce", "PRC" },
+    { "Strike", "STK" },    { "Bleed", "BLD" },      { "Poison", "PSN" },     { "Corrode", "CRD" },
+    { "Flaming", "FLM" },   { "Freezing", "FRZ" },   { "Shocking", "SHK" },   { "Crusading", "CRU" },
+    { "Obscuring", "OBS" }, { "Blind", "BLN" },      { "Terrify", "TFY" },    { "Downx3", "D3" },
+    { "Downx2", "D2" },     { "Downx1", "D1" },      { "Neutral", "N" },      { "Upx1", "U1" },
+    { "Upx2", "U2" },       { "Upx3", "U3" },        { "Rarrow", ">" },
+};
+constexpr int cxStatIconSide = 18;
+
+std::string StatIconPath(const StatIcon& pIcon)
+{
+    return std::string("Root/Images/AdventureUI/Symbols18/") + pIcon.mName;
+}
+
+bool AddStatIcons(BirchLumpManager& pManager)
+{
+    const uint8_t cxInk[4] = { 255, 255, 255, 255 };
+    for (const StatIcon& rIcon : cxStatIcons) {
+        const std::string tPath = StatIconPath(rIcon);
+        uint8_t tEdge[4] = { 0, 0, 0, 255 };
+        placeholder::IconColour(tPath, tEdge[0], tEdge[1], tEdge[2]);
+        // The icon's own colour as its edge, a dark tint of it behind the light name.
+        const uint8_t tFill[4] = { static_cast<uint8_t>(tEdge[0] / 4), static_cast<uint8_t>(tEdge[1] / 4),
+                                   static_cast<uint8_t>(tEdge[2] / 4), 255 };
+        Canvas tIcon(cxStatIconSide, cxStatIconSide);
+        tIcon.Box(0, 0, cxStatIconSide, cxStatIconSide, tFill, tEdge);
+        tIcon.Label(0, 0, cxStatIconSide, cxStatIconSide, rIcon.mLabel, cxInk, 1);
+        if (!placeholder::AddPixels(pManager, tPath, 0, 0, cxStatIconSide, cxStatIconSide, tIcon.mRows)) return false;
+    }
+    return true;
+}
+
 bool AddExtraImages(BirchLumpManager& pManager)
 {
     return AddMeadowMap(pManager) && AddStringEntry(pManager) && AddOptionsImages(pManager) &&
-           AddSaveImages(pManager) && AddCampfireIcons(pManager);
+           AddSaveImages(pManager) && AddCampfireIcons(pManager) && AddStatIcons(pManager);
 }
 
 Shape ShapeFor(const std::string& pPath)
@@ -385,6 +426,7 @@ int main(int pArgc, char** pArgv)
                                              cxEntryPressed, cxOptionsSliders,   cxOptionsButtons,   cxSaveNewFile,
                                              cxCampfireFrame };
     for (const CampfireIcon& rIcon : cxCampfireIcons) tExtraPaths.push_back(rIcon.mPath);
+    for (const StatIcon& rIcon : cxStatIcons) tExtraPaths.push_back(StatIconPath(rIcon));
     // What is painted pixel by pixel is not also written as a plain shape.
     std::vector<std::string> tShapedPaths;
     for (const std::string& rPath : tPaths) {

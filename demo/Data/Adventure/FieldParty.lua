@@ -22,6 +22,18 @@ for _, sName in ipairs(saParty) do
 end
 BLF_Close()
 
+-- The shop shows each fighter walking south beside the gear it may wear (a field
+-- party with no fighters made yet has none to show).
+for _, sName in ipairs({"Zev", "Radavidovi"}) do
+    if (AC_GetProperty("Does Character Exist", sName)) then
+        AC_PushPartyMember(sName)
+            for i = 0, 3 do
+                ACE_SetProperty("Vendor Sprite", "Root/Images/Sprites/" .. sName .. "/South|" .. i, i)
+            end
+        DL_PopActiveObject()
+    end
+end
+
 -- The eight facings, north first going clockwise, drawn with the nearest of the four.
 local saEightWay = {"North", "East", "East", "East", "South", "West", "West", "West"}
 

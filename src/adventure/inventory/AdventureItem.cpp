@@ -113,6 +113,13 @@ void AdventureItem::SetAdamantite()
     CopyBounded(mItemTypeText, sizeof(mItemTypeText), "Crafting Item");
 }
 
+void AdventureItem::SetConsumable(bool pFlag)
+{
+    mIsConsumable = pFlag;
+    // Lest the shop and the pack show a bare "Type:"; a kind already written stays.
+    if (pFlag && !mItemTypeText[0]) CopyBounded(mItemTypeText, sizeof(mItemTypeText), "Consumable");
+}
+
 void AdventureItem::SetUpgradeable(bool pFlag)
 {
     mIsUpgradeable = pFlag;

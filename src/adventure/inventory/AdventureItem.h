@@ -56,7 +56,7 @@ public:
     void SetIconImage(const char* pPath);
     void SetUnique(bool pFlag) { mIsUnique = pFlag; }
     void SetKeyItem(bool pFlag) { mIsKeyItem = pFlag; }
-    void SetConsumable(bool pFlag) { mIsConsumable = pFlag; }
+    void SetConsumable(bool pFlag);
     bool IsUnique() const { return mIsUnique; }
     bool IsKeyItem() const { return mIsKeyItem; }
     bool IsConsumable() const { return mIsConsumable; }

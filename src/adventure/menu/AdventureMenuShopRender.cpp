@@ -8,8 +8,10 @@
 #include "core/math/KestrelColor.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/input/ControlManager.h"
 
 #include <SDL_opengl.h>
+#include <string>
 
 namespace {
 
@@ -37,6 +39,31 @@ void DrawNameLines(BirchFont* pFont, const AdventureItem* pItem, float pX)
         pFont->DrawText(pX, 160.0f, cxFontCenterX, 1.0f, rTop);
     }
 }
+
+// A control's key as bound now, or the control's own name when it has none.
+std::string KeyName(const char* pControl)
+{
+    ControlManager* rControls = ControlManager::Fetch();
+    const char* rKey = rControls ? rControls->GetNameOfKeyPrimary(pControl) : nullptr;
+    return (rKey && rKey[0]) ? rKey : pControl;
+}
+
+// The page takes keys only, so its foot says which ones do what where the player stands.
+std::string ShopHint(int pSubScreen)
+{
+    const std::string tSides = KeyName("Left") + "/" + KeyName("Right");
+    const std::string tRows = KeyName("Up") + "/" + KeyName("Down");
+    const std::string tGo = KeyName("Activate");
+    const std::string tBack = KeyName("Cancel");
+    switch (pSubScreen) {
+    case 0: return tSides + ": Choose Tab    " + tGo + ": Open Tab    " + tBack + ": Leave Shop";
+    case 1: return tRows + ": Choose    " + tGo + ": Buy    " + tSides + ": Compare    " + tBack + ": Tabs";
+    case 2: return tRows + ": Choose    " + tGo + ": Sell    " + tSides + ": Compare    " + tBack + ": Tabs";
+    default: return tRows + ": Choose    " + tGo + ": Select    " + tBack + ": Back";
+    }
+}
+
+constexpr float cxHintY = 728.0f;
 
 } // namespace
 
@@ -68,6 +95,13 @@ void AdventureMenu::RenderShopMenu()
             rHeader->DrawText(cxLabelX[i], 81.0f, cxFontCenterX, 1.0f, cxLabels[i]);
         }
         KestrelColor::ClearMixer();
+        // The shown tab is underlined, so the highlight reads without comparing greys.
+        if (tShown >= 0 && tShown <= 3) {
+            const float tHalf = 0.5f * rHeader->GetTextWidth(cxLabels[tShown]) + 4.0f;
+            const float tLine = 81.0f + static_cast<float>(rHeader->GetTextHeight()) + 3.0f;
+            BirchBitmap::DrawRectFill(cxLabelX[tShown] - tHalf, tLine, cxLabelX[tShown] + tHalf, tLine + 3.0f,
+                                      KestrelColor::MapRGBAF(1.0f, 1.0f, 1.0f, 1.0f));
+        }
     }
 
     if (tShown == 0) RenderShopBuy(tEntered, tBright);
@@ -79,6 +113,9 @@ void AdventureMenu::RenderShopMenu()
     if (rHeader) {
         rHeader->DrawText(29.0f, 19.0f, 0, 1.0f, mShopTitle.c_str());
         rHeader->DrawTextArgs(902.0f, 19.0f, 0, 1.0f, "Platina: %i", rInventory ? rInventory->GetPlatina() : 0);
+    }
+    if (mRes.rFontVendorMain && !mShopConfirm) {
+        mRes.rFontVendorMain->DrawText(29.0f, cxHintY, 0, 1.0f, ShopHint(mShopSubScreen).c_str());
     }
     if (mShopStage == 3) BirchBitmap::DrawFullBlack(1.0f - tFade);
     else if (mShopStage == 4) BirchBitmap::DrawFullBlack(tFade);

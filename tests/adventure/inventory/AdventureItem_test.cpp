@@ -74,6 +74,20 @@ TEST(AdventureItem, NameSplitting)
     EXPECT_EQ(tItem.GetBotName(), nullptr);
 }
 
+// A consumable that no other kind names says so; a kind already written stays.
+TEST(AdventureItem, AConsumableNamesItsKindUnlessAnotherKindDid)
+{
+    struct Case { int mEquipSlot; bool mConsumable; const char* mType; };
+    const Case cxCases[] = { { 0, true, "Consumable" }, { 0, false, "" }, { 1, true, "Weapon" }, { 4, true, "Combat Item" } };
+    for (const Case& rCase : cxCases) {
+        AdventureItem tItem;
+        tItem.SetEquipSlot(rCase.mEquipSlot);
+        tItem.SetConsumable(rCase.mConsumable);
+        EXPECT_EQ(tItem.IsConsumable(), rCase.mConsumable);
+        EXPECT_STREQ(tItem.GetItemTypeString(), rCase.mType) << "slot " << rCase.mEquipSlot;
+    }
+}
+
 TEST(AdventureItem, KindFlagsAndTypeTexts)
 {
     AdventureItem tItem;

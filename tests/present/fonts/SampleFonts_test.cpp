@@ -57,7 +57,10 @@ TEST_F(SampleFonts, StartUpBuildsTheSystemFontsAndTheEngineFonts)
     EXPECT_TRUE(rBitmap->IsVariableWidth());
     EXPECT_EQ(rBitmap->GetTextHeight(), 17);
     EXPECT_EQ(rBitmap->GetTextWidth("Hello"), 10 + 8 + 4 + 4 + 8);
-    BirchFont* rSmall = mLibrary->GetFont("Adventure Level UI");
+    // No sample text asks for the small bitmap face by an alias any more; fonts are
+    // fetched by alias only, so this test's own library gives it one.
+    mLibrary->RegisterFontAlias("Bitmap Font Small", "Sample Fonts Small Face");
+    BirchFont* rSmall = mLibrary->GetFont("Sample Fonts Small Face");
     ASSERT_NE(rSmall, nullptr);
     EXPECT_EQ(rSmall->GetTextHeight(), 12);
 

@@ -47,7 +47,9 @@ Font_SetProperty("Add Alias", "Sans 36 Edged", "World Dialogue Heading")
 Font_SetProperty("Add Alias", "Sans 36 Edged", "Flex Menu Header")
 Font_SetProperty("Add Alias", "System Font", "Virtual Console Main")
 Font_SetProperty("Add Alias", "Bitmap Font", "Adventure Debug Font")
-Font_SetProperty("Add Alias", "Bitmap Font Small", "Adventure Level UI")
+-- The field's own words (objectives, a generated floor's number and seed) stand on the
+-- map, so they take the plain small face rather than the twelve-pixel bitmap one.
+Font_SetProperty("Add Alias", "Sans 16", "Adventure Level UI")
 -- The text entry a save's note is typed on: the prompt and the text in the large face.
 Font_SetProperty("Add Alias", "Sans 24", "String Entry Header")
 Font_SetProperty("Add Alias", "Sans 16", "String Entry Main")

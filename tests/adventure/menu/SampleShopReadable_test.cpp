@@ -1,0 +1,230 @@
+// The meadow merchant's shop and the field's own words as a player reads them: a new
+// game, the merchant talked to through the real tick, and the drawn pixels read back.
+// The shop says which keys do what and marks its tab; the panel names a tonic's kind,
+// shows who may wear the sword and letters its stat icons; the stamina bar says what it
+// is and the field's text is drawn tall enough to read.
+#include "adventure/combat/CombatFixtures.h"
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/inventory/AdventureInventory.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "boot/Startup.h"
+#include "core/data/DataLibrary.h"
+#include "present/fonts/BirchFont.h"
+#include "adventure/SampleScreenText.h"
+#include "adventure/field/FieldFrameDisplay.h"
+#include "core/base/Global.h"
+#include "support/CanvasReadback.h"
+#include "support/DisplayStaticsGuard.h"
+#include "support/SampleMapFixture.h"
+#include "support/StderrCapture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <SDL_opengl.h>
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+
+namespace {
+
+// A close-up: the canvas square of side cxCloseSide from (pLeft, pTop) drawn over the
+// whole test window, so that canvas pixels are read at their own size at least (the
+// whole canvas squeezed into the 256-pixel test window blurs an 18-pixel icon away).
+constexpr float cxCloseSide = 256.0f;
+class CloseShot
+{
+public:
+    CloseShot(float pLeft, float pTop, const std::function<void()>& pDraw)
+        : mLeft(pLeft), mTop(pTop), mShot([&] {
+              glMatrixMode(GL_PROJECTION);
+              glLoadIdentity();
+              glOrtho(pLeft, pLeft + cxCloseSide, pTop + cxCloseSide, pTop, 0.0, 1.0);
+              glMatrixMode(GL_MODELVIEW);
+              pDraw();
+          })
+    {
+    }
+    bool IsRead() const { return mShot.IsRead(); }
+    // Window pixels inside a canvas rectangle whose every channel passes pTest.
+    int Count(const ktest::CanvasRect& pArea, const std::function<bool(int, int, int)>& pTest) const
+    {
+        const float tSX = static_cast<float>(mShot.GetWidth()) / cxCloseSide;
+        const float tSY = static_cast<float>(mShot.GetHeight()) / cxCloseSide;
+        int tCount = 0;
+        for (int y = static_cast<int>((pArea.mTop - mTop) * tSY); y < static_cast<int>((pArea.mBottom - mTop) * tSY); y++) {
+            for (int x = static_cast<int>((pArea.mLeft - mLeft) * tSX); x < static_cast<int>((pArea.mRight - mLeft) * tSX); x++) {
+                const std::array<int, 3> tRGB = mShot.WindowPixel(x, y);
+                if (tRGB[0] >= 0 && pTest(tRGB[0], tRGB[1], tRGB[2])) tCount++;
+            }
+        }
+        return tCount;
+    }
+    int White(const ktest::CanvasRect& pArea, int pLevel = 200) const
+    {
+        return Count(pArea, [pLevel](int r, int g, int b) { return r >= pLevel && g >= pLevel && b >= pLevel; });
+    }
+    // The canvas rows spanned by white pixels inside a rectangle, as a height.
+    float WhiteHeight(const ktest::CanvasRect& pArea, int pLevel = 200) const
+    {
+        float tTop = pArea.mBottom;
+        float tBottom = pArea.mTop;
+        const float tStep = cxCloseSide / static_cast<float>(mShot.GetHeight());
+        for (float y = pArea.mTop; y < pArea.mBottom; y += tStep) {
+            if (White({ pArea.mLeft, y, pArea.mRight, y + tStep }, pLevel) > 0) {
+                tTop = std::min(tTop, y);
+                tBottom = std::max(tBottom, y + tStep);
+            }
+        }
+        return tBottom > tTop ? tBottom - tTop : 0.0f;
+    }
+
+private:
+    float mLeft = 0.0f;
+    float mTop = 0.0f;
+    ktest::CanvasReadback mShot;
+};
+
+class SampleShopReadable : public ktest::SampleMapTest
+{
+protected:
+    void TearDown() override
+    {
+        AdventureMenu::ResetStatics();
+        AdventureMenu::ClearGemAdjectiveList();
+        ResetString(AdventureLevel::xItemListPath, nullptr);
+        SampleMapTest::TearDown();
+    }
+
+    void Press(SDL_Scancode pKey)
+    {
+        Key(true, pKey);
+        Ticks(1);
+        Key(false, pKey);
+        Ticks(1);
+    }
+    AdventureLevel* NewGame()
+    {
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
+        // As the launch script builds it for a new game: no arguments, so the field party is made.
+        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        tCapture.Stop();
+        AdventureLevel* rLevel = AdventureLevel::Fetch();
+        if (rLevel) Ticks(20);
+        return rLevel;
+    }
+    // Opens the merchant's shop and waits out its fade.
+    AdventureMenu* OpenShop(AdventureLevel* pLevel)
+    {
+        if (!pLevel->ActivateAt(112 + 8, 32 + 8)) return nullptr;
+        AdventureMenu* rMenu = pLevel->GetMenu();
+        for (int i = 0; i < 200 && rMenu->GetShopStage() != 0; i++) Ticks(1);
+        return rMenu->IsShopActive() && rMenu->GetShopStage() == 0 ? rMenu : nullptr;
+    }
+    ktest::ValueGuard<char*> mItemPathGuard{AdventureLevel::xItemListPath, nullptr};
+    ktest::OwnedStringGuard mRetreatGuard{AdventureCombatUI::xDefaultRetreatScript};
+};
+
+// The foot of the page names the keys that work where the player stands, and a white
+// line under a tab's label follows the highlight from tab to tab.
+TEST_F(SampleShopReadable, TheShopNamesItsKeysAndUnderlinesTheHighlightedTab)
+{
+    AdventureLevel* rLevel = NewGame();
+    ASSERT_NE(rLevel, nullptr);
+    AdventureMenu* rMenu = OpenShop(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    BirchFont* rHeader = DataLibrary::Fetch()->GetFont("Adventure Menu Vendor Header");
+    ASSERT_NE(rHeader, nullptr);
+    const float tLineTop = 81.0f + static_cast<float>(rHeader->GetTextHeight()) + 1.0f;
+    const float cxTabX[4] = { 77.0f, 205.0f, 336.0f, 465.0f };
+
+    for (int tTab = 0; tTab < 3; tTab++) {
+        ASSERT_EQ(rMenu->GetShopCursor(), tTab);
+        const ktest::CanvasReadback tShot([&] { rMenu->Render(); });
+        ASSERT_TRUE(tShot.IsRead());
+        // The hint line: white text across the foot, where the page is otherwise plain blue.
+        const ktest::CanvasRect tFoot{ 0.0f, 720.0f, 1366.0f, 768.0f };
+        const ktest::CanvasRect tHint = ktest::BoundsOf(ktest::BrightPoints(tShot, tFoot, 200));
+        EXPECT_GT(tHint.mRight - tHint.mLeft, 300.0f) << "tab " << tTab;
+        EXPECT_GE(tHint.mBottom - tHint.mTop, 10.0f) << "tab " << tTab;
+        for (int k = 0; k < 4; k++) {
+            const CloseShot tClose(cxTabX[k] - 128.0f, 0.0f, [&] { rMenu->Render(); });
+            ASSERT_TRUE(tClose.IsRead());
+            const int tLit = tClose.White({ cxTabX[k] - 15.0f, tLineTop, cxTabX[k] + 15.0f, tLineTop + 8.0f });
+            if (k == tTab) EXPECT_GT(tLit, 0) << "no mark under tab " << k;
+            else EXPECT_EQ(tLit, 0) << "a mark under tab " << k << " while " << tTab << " is highlighted";
+        }
+        Press(SDL_SCANCODE_RIGHT);
+    }
+}
+
+// In Buy: the tonic's panel says what kind of thing it is, and on the sword's row the
+// party stands under "Usable:" and each stat icon carries white letters.
+TEST_F(SampleShopReadable, TheBuyPanelNamesTheKindShowsThePartyAndLettersTheStats)
+{
+    AdventureLevel* rLevel = NewGame();
+    ASSERT_NE(rLevel, nullptr);
+    AdventureMenu* rMenu = OpenShop(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Menu Equipment Main");
+    ASSERT_NE(rMain, nullptr);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
+
+    // Row 0, the tonic: the type line reaches well past "Type: ".
+    {
+        const CloseShot tClose(730.0f, 120.0f, [&] { rMenu->Render(); });
+        ASSERT_TRUE(tClose.IsRead());
+        const float tLineH = static_cast<float>(rMain->GetTextHeight());
+        const float tPast = 761.0f + rMain->GetTextWidth("Type: ") + 4.0f;
+        EXPECT_GT(tClose.White({ tPast, 150.0f, 986.0f, 150.0f + tLineH }), 20) << "nothing after \"Type:\"";
+    }
+
+    while (rMenu->GetShopCursor() < 3) Press(SDL_SCANCODE_DOWN);
+    // Zev, who may wear the sword, drawn three times over from y 190 at x 735: his
+    // colours, not the page's dark blue.
+    {
+        const CloseShot tClose(730.0f, 120.0f, [&] { rMenu->Render(); });
+        const int tSprite = tClose.Count({ 735.0f, 190.0f, 785.0f, 285.0f }, [](int r, int g, int) { return r > 30 || g > 30; });
+        EXPECT_GT(tSprite, 500) << "no party sprite under Usable:";
+    }
+    // The 27 stat icons at (960, 180 + 20 k), 18 pixels square: white letters inside the edge.
+    for (float tTop : { 170.0f, 426.0f }) {
+        const CloseShot tClose(850.0f, tTop, [&] { rMenu->Render(); });
+        ASSERT_TRUE(tClose.IsRead());
+        for (int k = 0; k < 27; k++) {
+            const float tY = 180.0f + 20.0f * static_cast<float>(k);
+            if (tY < tTop || tY + 18.0f > tTop + cxCloseSide) continue;
+            EXPECT_GT(tClose.White({ 962.0f, tY + 2.0f, 976.0f, tY + 16.0f }, 245), 4) << "stat icon " << k;
+        }
+    }
+}
+
+// The stamina bar's frame carries its name in white beside the bar, and the field's
+// own font draws "Floor 0" at least eleven canvas pixels tall.
+TEST_F(SampleShopReadable, TheStaminaBarIsNamedAndTheFieldTextIsTall)
+{
+    // The field draws through the demo's lighting programs, which a display builds.
+    ktest::DisplayStaticsGuard tStatics;
+    std::unique_ptr<DisplayManager> tDisplay = ktest::MakeFieldFrameDisplay(683, 384);
+    ASSERT_NE(tDisplay, nullptr);
+    ktest::ValueGuard<DisplayManager*> tDisplayGuard{Global::Shared()->gDisplayManager, tDisplay.get()};
+    AdventureLevel* rLevel = NewGame();
+    ASSERT_NE(rLevel, nullptr);
+    // The bar fades in over fifteen ticks once the field takes the keys.
+    Ticks(20);
+    const CloseShot tClose(0.0f, 0.0f, [&] { rLevel->Render(); });
+    ASSERT_TRUE(tClose.IsRead());
+    EXPECT_GT(tClose.White({ 106.0f, 0.0f, 180.0f, 16.0f }, 245), 40) << "no name beside the stamina bar";
+    EXPECT_GE(tClose.WhiteHeight({ 106.0f, 0.0f, 180.0f, 16.0f }, 245), 8.0f) << "the stamina bar's name is too small to read";
+
+    BirchFont* rUIFont = DataLibrary::Fetch()->GetFont("Adventure Level UI");
+    ASSERT_NE(rUIFont, nullptr);
+    const CloseShot tText(0.0f, 0.0f, [&] { rUIFont->DrawText(10.0f, 30.0f, 0, 1.0f, "Floor 0"); });
+    EXPECT_GE(tText.WhiteHeight({ 0.0f, 0.0f, 256.0f, 100.0f }), 11.0f);
+}
+
+} // namespace
