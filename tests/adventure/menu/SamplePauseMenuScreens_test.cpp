@@ -262,6 +262,79 @@ TEST_F(SamplePauseMenuScreens, EveryPartyCardShowsItsMember)
     ExpectNoTrouble(tPlay);
 }
 
+// Each window of the status, equipment and doctor-bag screens shows its own member's
+// portrait: the shown member in the middle, the one before on the left and the one
+// after on the right.
+TEST_F(SamplePauseMenuScreens, EveryPortraitWindowShowsItsMember)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_EQ(AdventureCombatUI::Fetch()->GetPartyCount(), 2);
+    Colour tOwn[2] = {};
+    for (int i = 0; i < 2; i++) {
+        BirchBitmap* rPortrait = Member(i) ? Member(i)->GetFieldPortrait() : nullptr;
+        ASSERT_NE(rPortrait, nullptr);
+        const CanvasReadback tAlone([&] { rPortrait->Draw(0.0f, 0.0f); });
+        tOwn[i] = Pixel(tAlone, rPortrait->GetXOffset() + rPortrait->GetWidth() / 2.0f,
+                        rPortrait->GetYOffset() + rPortrait->GetHeight() / 2.0f);
+    }
+    ASSERT_FALSE(Near(tOwn[0], tOwn[1], 24)) << "the two members share a colour";
+    // A window shows its member when at least a quarter of it has the member's colour.
+    struct Window { const char* mWhat; int mLeft, mTop, mWidth, mHeight, mMember; };
+    auto Check = [&](const CanvasReadback& pCanvas, const Window& pWindow) {
+        int tShown = 0, tSampled = 0;
+        for (int y = pWindow.mTop; y < pWindow.mTop + pWindow.mHeight; y += 2) {
+            for (int x = pWindow.mLeft; x < pWindow.mLeft + pWindow.mWidth; x += 2) {
+                tSampled++;
+                tShown += Near(Pixel(pCanvas, x, y), tOwn[pWindow.mMember], 6) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(tShown * 4, tSampled) << pWindow.mWhat << " does not show " << Member(pWindow.mMember)->GetDisplayName();
+    };
+
+    // The status screen, on each member in turn.
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    const Window cxStatus[2][2] = {
+        { { "the status screen's middle", 250, 180, 270, 230, 0 }, { "the status screen's right", 560, 262, 150, 200, 1 } },
+        { { "the status screen's middle", 250, 180, 270, 230, 1 }, { "the status screen's left", 60, 262, 150, 200, 0 } },
+    };
+    for (int i = 0; i < 2; i++) {
+        const CanvasReadback tStatus = DrawField();
+        for (const Window& rWindow : cxStatus[i]) Check(tStatus, rWindow);
+        Tap(SDL_SCANCODE_RIGHT);
+    }
+    Tap(SDL_SCANCODE_X);
+    Tick(12);
+
+    // The equipment screen, likewise.
+    for (int i = 0; i < 3; i++) Tap(SDL_SCANCODE_UP);
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    const Window cxEquipment[2][2] = {
+        { { "the equipment screen's middle", 40, 80, 230, 270, 0 }, { "the equipment screen's right", 274, 80, 36, 270, 1 } },
+        { { "the equipment screen's middle", 40, 80, 230, 270, 1 }, { "the equipment screen's left", 0, 80, 36, 270, 0 } },
+    };
+    for (int i = 0; i < 2; i++) {
+        const CanvasReadback tEquipment = DrawField();
+        for (const Window& rWindow : cxEquipment[i]) Check(tEquipment, rWindow);
+        Tap(SDL_SCANCODE_RIGHT);
+    }
+    Tap(SDL_SCANCODE_X);
+    Tick(12);
+
+    // The doctor bag's buttons, 116 pixels apart, every member lit while "Heal All" is.
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain);
+    Tap(SDL_SCANCODE_UP);
+    OpenEntry(rMenu, 2);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeHeal);
+    const CanvasReadback tHeal = DrawField();
+    Check(tHeal, { "the doctor bag's first button", 465, 255, 100, 70, 0 });
+    Check(tHeal, { "the doctor bag's second button", 581, 255, 100, 70, 1 });
+    ExpectNoTrouble(tPlay);
+}
+
 // The letters of the campfire's names in the placeholder art's face: three columns of
 // five rows, each row's bits left to right as 4, 2, 1.
 char ReadGlyph(const std::array<int, 5>& pRows)
