@@ -10,6 +10,9 @@
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
+#include "core/data/DataLibrary.h"
+#include "present/fonts/BirchFont.h"
+#include "present/input/ControlManager.h"
 #include "present/audio/AudioManager.h"
 #include "present/images/BirchBitmap.h"
 #include "support/CanvasReadback.h"
@@ -410,6 +413,35 @@ TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
         }
         EXPECT_EQ(tRead, cxEntries[e].mName) << "entry " << e;
     }
+    ExpectNoTrouble(tPlay);
+}
+
+// The warp map's hint names the key bound to "Activate" now, not the control.
+TEST_F(SamplePauseMenuScreens, TheWarpHintNamesTheBoundKey)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    // The player has moved "Activate" to Return.
+    mControls->OverbindControl("Activate", false, SDL_SCANCODE_RETURN, -1, -1);
+    Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(rMenu->GetHubCursor(), 6);
+    Tap(SDL_SCANCODE_RETURN);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsWarpActive());
+    Tap(SDL_SCANCODE_RETURN);
+    Tick(20);
+    ASSERT_TRUE(rMenu->IsWarpActive());
+    ASSERT_GE(rMenu->GetWarpChosenRegion(), 0);
+
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
+    ASSERT_NE(rFont, nullptr);
+    const float tLine = rFont->GetLineHeight();
+    const float tTop = 768.0f - (2.0f * tLine + 15.0f);
+    const CanvasReadback tScreen = DrawField();
+    const CanvasReadback tAlone([&] { rFont->DrawText(0.0f, tTop, 0, 1.0f, "Press 'Return' key to warp"); });
+    EXPECT_EQ(tScreen.Region(0.0f, tTop, 500.0f, tTop + tLine), tAlone.Region(0.0f, tTop, 500.0f, tTop + tLine))
+        << "the hint does not read \"Press 'Return' key to warp\"";
     ExpectNoTrouble(tPlay);
 }
 
