@@ -45,9 +45,10 @@ const Shape cxShapes[] = {
     { "Equipment/SocketB", 1090, 40, 260, 700, 25, 25, 50, 240, true },
     { "Equipment/SocketC", 30, 425, 1010, 340, 25, 25, 50, 240, true },
     { "Status/BackgroundFill", 0, 0, 1366, 768, 15, 15, 35, 220, false },
+    // The side windows stand below the "Equipment" heading, clear of it.
     { "Status/CharOverlayMask", 250, 180, 270, 230, 255, 255, 255, 255, false },
-    { "Status/CharOverlayMaskLft", 60, 200, 150, 200, 255, 255, 255, 255, false },
-    { "Status/CharOverlayMaskRgt", 560, 200, 150, 200, 255, 255, 255, 255, false },
+    { "Status/CharOverlayMaskLft", 60, 262, 150, 200, 255, 255, 255, 255, false },
+    { "Status/CharOverlayMaskRgt", 560, 262, 150, 200, 255, 255, 255, 255, false },
     { "Status/HealthBarUnder", 300, 470, 300, 14, 10, 10, 10, 255, false },
     { "Status/HealthBarFill", 300, 470, 300, 14, 40, 200, 60, 255, false },
     { "Status/HealthBarFrame", 298, 468, 304, 18, 0, 0, 0, 0, true },
@@ -72,6 +73,12 @@ const Shape cxShapes[] = {
     // entry's description box.
     { "CampfireMenu/Header", 0, 0, 512, 42, 40, 40, 90, 245, true },
     { "CampfireMenu/DescriptionBox", 300, 522, 766, 110, 20, 20, 40, 235, true },
+    // The campfire's list panel (the skillbook screen's): its top, a middle stretched
+    // down its rows, its foot, and one button under each row's name.
+    { "CampfireMenu/BaseTop", 0, 0, 566, 42, 20, 20, 40, 235, false },
+    { "CampfireMenu/BaseMid", 0, 0, 566, 4, 20, 20, 40, 235, false },
+    { "CampfireMenu/BaseBot", 0, 0, 566, 20, 20, 20, 40, 235, false },
+    { "CampfireMenu/Button", 0, 0, 452, 46, 35, 35, 80, 255, true },
     // The save slots' blocks, drawn where each place puts them, and the page arrows.
     { "SaveMenu/GridBackingCh0", 0, 0, 240, 110, 25, 25, 50, 245, true },
     { "SaveMenu/ArrowLft", 8, 350, 30, 60, 200, 200, 220, 255, true },

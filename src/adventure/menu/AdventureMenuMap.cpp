@@ -59,10 +59,7 @@ int ClampView(int pView, float pMapSize, float pVisible)
 // The zoom hint names the key the player presses, as bound now.
 std::string ZoomHint()
 {
-    ControlManager* rControls = ControlManager::Fetch();
-    const char* rKey = rControls ? rControls->GetNameOfKeyPrimary("Activate") : nullptr;
-    if (!rKey || !rKey[0]) return "Press 'Activate' to Zoom";
-    return std::string("Press '") + rKey + "' to Zoom";
+    return std::string("Press '") + ControlManager::KeyLabel("Activate") + "' to Zoom";
 }
 
 int ScrollStep(float pVelocity)

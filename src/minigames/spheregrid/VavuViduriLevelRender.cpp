@@ -350,10 +350,8 @@ void VavuViduriLevel::RenderLevelSelect()
     }
     rFont->DrawText(135.0f, 135.0f + cxQuitRow * tRowHeight, 0, 3.0f, "Quit");
     // The key that starts a level or quits, as the player has it bound.
-    ControlManager* rControls = ControlManager::Fetch();
-    const char* rKey = rControls ? rControls->GetNameOfKeyPrimary("Activate") : nullptr;
     char tHint[64];
-    snprintf(tHint, sizeof(tHint), "%s: Select", rKey && rKey[0] ? rKey : "Z");
+    snprintf(tHint, sizeof(tHint), "%s: Select", ControlManager::KeyLabel("Activate"));
     rFont->DrawText(DisplayManager::cxCanvasW - 35.0f, 35.0f, cxFontRightAlign, 3.0f, tHint);
     if (rCursorImage) {
         const float tY = 135.0f + mCursorRow * tRowHeight;

@@ -131,6 +131,9 @@ public:
     const char* GetNameOfKeyIndex(int pScancode) const;
     const char* GetNameOfKeyPrimary(const char* pControl);
     const char* GetNameOfKeySecondary(const char* pControl);
+    // What a hint on screen calls the control: its primary key's name as bound now, or,
+    // with no key bound (or no control manager), the control's own name. Never null.
+    static const char* KeyLabel(const char* pControl);
     // A binding text ("KEY_Left_ARROW", "JOYBTN12", "JOYSTK0_1_P", "NULL") as codes, -1 for none.
     void ResolveCode(const char* pText, int& sKeyboard, int& sMouse, int& sJoystick) const;
     void RebindControl(const char* pControl, const char* pPrimary, const char* pSecondary);

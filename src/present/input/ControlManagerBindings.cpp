@@ -123,6 +123,14 @@ const char* ControlManager::GetNameOfKeySecondary(const char* pControl)
     return rState ? NameOfBinding(rState->mWatchKeySec, rState->mWatchMouseBtnSec) : nullptr;
 }
 
+const char* ControlManager::KeyLabel(const char* pControl)
+{
+    ControlManager* rControls = Fetch();
+    const char* rKey = rControls ? rControls->GetNameOfKeyPrimary(pControl) : nullptr;
+    if (rKey && rKey[0]) return rKey;
+    return pControl ? pControl : "";
+}
+
 void ControlManager::ResolveCode(const char* pText, int& sKeyboard, int& sMouse, int& sJoystick) const
 {
     sKeyboard = -1;

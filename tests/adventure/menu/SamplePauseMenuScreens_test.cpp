@@ -10,6 +10,9 @@
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
+#include "core/data/DataLibrary.h"
+#include "present/fonts/BirchFont.h"
+#include "present/input/ControlManager.h"
 #include "present/audio/AudioManager.h"
 #include "present/images/BirchBitmap.h"
 #include "support/CanvasReadback.h"
@@ -262,6 +265,79 @@ TEST_F(SamplePauseMenuScreens, EveryPartyCardShowsItsMember)
     ExpectNoTrouble(tPlay);
 }
 
+// Each window of the status, equipment and doctor-bag screens shows its own member's
+// portrait: the shown member in the middle, the one before on the left and the one
+// after on the right.
+TEST_F(SamplePauseMenuScreens, EveryPortraitWindowShowsItsMember)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_EQ(AdventureCombatUI::Fetch()->GetPartyCount(), 2);
+    Colour tOwn[2] = {};
+    for (int i = 0; i < 2; i++) {
+        BirchBitmap* rPortrait = Member(i) ? Member(i)->GetFieldPortrait() : nullptr;
+        ASSERT_NE(rPortrait, nullptr);
+        const CanvasReadback tAlone([&] { rPortrait->Draw(0.0f, 0.0f); });
+        tOwn[i] = Pixel(tAlone, rPortrait->GetXOffset() + rPortrait->GetWidth() / 2.0f,
+                        rPortrait->GetYOffset() + rPortrait->GetHeight() / 2.0f);
+    }
+    ASSERT_FALSE(Near(tOwn[0], tOwn[1], 24)) << "the two members share a colour";
+    // A window shows its member when at least a quarter of it has the member's colour.
+    struct Window { const char* mWhat; int mLeft, mTop, mWidth, mHeight, mMember; };
+    auto Check = [&](const CanvasReadback& pCanvas, const Window& pWindow) {
+        int tShown = 0, tSampled = 0;
+        for (int y = pWindow.mTop; y < pWindow.mTop + pWindow.mHeight; y += 2) {
+            for (int x = pWindow.mLeft; x < pWindow.mLeft + pWindow.mWidth; x += 2) {
+                tSampled++;
+                tShown += Near(Pixel(pCanvas, x, y), tOwn[pWindow.mMember], 6) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(tShown * 4, tSampled) << pWindow.mWhat << " does not show " << Member(pWindow.mMember)->GetDisplayName();
+    };
+
+    // The status screen, on each member in turn.
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    const Window cxStatus[2][2] = {
+        { { "the status screen's middle", 250, 180, 270, 230, 0 }, { "the status screen's right", 560, 262, 150, 200, 1 } },
+        { { "the status screen's middle", 250, 180, 270, 230, 1 }, { "the status screen's left", 60, 262, 150, 200, 0 } },
+    };
+    for (int i = 0; i < 2; i++) {
+        const CanvasReadback tStatus = DrawField();
+        for (const Window& rWindow : cxStatus[i]) Check(tStatus, rWindow);
+        Tap(SDL_SCANCODE_RIGHT);
+    }
+    Tap(SDL_SCANCODE_X);
+    Tick(12);
+
+    // The equipment screen, likewise.
+    for (int i = 0; i < 3; i++) Tap(SDL_SCANCODE_UP);
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    const Window cxEquipment[2][2] = {
+        { { "the equipment screen's middle", 40, 80, 230, 270, 0 }, { "the equipment screen's right", 274, 80, 36, 270, 1 } },
+        { { "the equipment screen's middle", 40, 80, 230, 270, 1 }, { "the equipment screen's left", 0, 80, 36, 270, 0 } },
+    };
+    for (int i = 0; i < 2; i++) {
+        const CanvasReadback tEquipment = DrawField();
+        for (const Window& rWindow : cxEquipment[i]) Check(tEquipment, rWindow);
+        Tap(SDL_SCANCODE_RIGHT);
+    }
+    Tap(SDL_SCANCODE_X);
+    Tick(12);
+
+    // The doctor bag's buttons, 116 pixels apart, every member lit while "Heal All" is.
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain);
+    Tap(SDL_SCANCODE_UP);
+    OpenEntry(rMenu, 2);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeHeal);
+    const CanvasReadback tHeal = DrawField();
+    Check(tHeal, { "the doctor bag's first button", 465, 255, 100, 70, 0 });
+    Check(tHeal, { "the doctor bag's second button", 581, 255, 100, 70, 1 });
+    ExpectNoTrouble(tPlay);
+}
+
 // The letters of the campfire's names in the placeholder art's face: three columns of
 // five rows, each row's bits left to right as 4, 2, 1.
 char ReadGlyph(const std::array<int, 5>& pRows)
@@ -337,6 +413,35 @@ TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
         }
         EXPECT_EQ(tRead, cxEntries[e].mName) << "entry " << e;
     }
+    ExpectNoTrouble(tPlay);
+}
+
+// The warp map's hint names the key bound to "Activate" now, not the control.
+TEST_F(SamplePauseMenuScreens, TheWarpHintNamesTheBoundKey)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    // The player has moved "Activate" to Return.
+    mControls->OverbindControl("Activate", false, SDL_SCANCODE_RETURN, -1, -1);
+    Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(rMenu->GetHubCursor(), 6);
+    Tap(SDL_SCANCODE_RETURN);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsWarpActive());
+    Tap(SDL_SCANCODE_RETURN);
+    Tick(20);
+    ASSERT_TRUE(rMenu->IsWarpActive());
+    ASSERT_GE(rMenu->GetWarpChosenRegion(), 0);
+
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
+    ASSERT_NE(rFont, nullptr);
+    const float tLine = rFont->GetLineHeight();
+    const float tTop = 768.0f - (2.0f * tLine + 15.0f);
+    const CanvasReadback tScreen = DrawField();
+    const CanvasReadback tAlone([&] { rFont->DrawText(0.0f, tTop, 0, 1.0f, "Press 'Return' key to warp"); });
+    EXPECT_EQ(tScreen.Region(0.0f, tTop, 500.0f, tTop + tLine), tAlone.Region(0.0f, tTop, 500.0f, tTop + tLine))
+        << "the hint does not read \"Press 'Return' key to warp\"";
     ExpectNoTrouble(tPlay);
 }
 

@@ -91,6 +91,32 @@ TEST_F(ControlBindingTest, KeyNamesAndTheNamesOfBindings)
     EXPECT_EQ(mControls.GetNameOfKeyPrimary("Jump"), nullptr) << "joystick bindings have no names";
 }
 
+// A hint names the key bound now; with none bound, the control itself.
+TEST_F(ControlBindingTest, KeyLabelsNameTheBoundKeyOrTheControl)
+{
+    struct Case
+    {
+        const char* mControl;
+        int mKeyboard;
+        int mMouse;
+        const char* mLabel;
+    };
+    const Case cxCases[] = {
+        { "Activate", SDL_SCANCODE_RETURN, -1, "Return" },
+        { "Activate", -1, 2, "Mouse 2" },
+        { "Activate", -1, -1, "Activate" },  // the secondary binding is not named
+        { "NoSuchControl", -1, -1, "NoSuchControl" },
+    };
+    for (const Case& rCase : cxCases) {
+        mControls.OverbindControl(rCase.mControl, false, rCase.mKeyboard, rCase.mMouse, -1);
+        mControls.OverbindControl(rCase.mControl, true, SDL_SCANCODE_Z, -1, -1);
+        EXPECT_STREQ(ControlManager::KeyLabel(rCase.mControl), rCase.mLabel) << rCase.mKeyboard << " " << rCase.mMouse;
+    }
+    EXPECT_STREQ(ControlManager::KeyLabel(nullptr), "");
+    Global::Shared()->gControlManager = nullptr;
+    EXPECT_STREQ(ControlManager::KeyLabel("Activate"), "Activate");
+}
+
 TEST_F(ControlBindingTest, RebindFromScriptsResetsTheControl)
 {
     mControls.InformOfPress(29, -2, -2);

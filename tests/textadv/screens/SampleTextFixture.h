@@ -9,6 +9,7 @@
 #include "core/lumps/BirchLumpManager.h"
 #include "core/options/OptionsManager.h"
 #include "present/fonts/BirchFont.h"
+#include "present/audio/AudioManager.h"
 #include "present/display/DisplayManager.h"
 #include "support/DeletionQueueGuard.h"
 #include "support/GLContext.h"
@@ -230,6 +231,9 @@ protected:
     ktest::ValueGuard<int> mWindowW{Global::Shared()->gWindowWidth, 1024};
     ktest::ValueGuard<int> mWindowH{Global::Shared()->gWindowHeight, 768};
     ktest::DisplayStaticsGuard mDisplayStatics;
+    // The options screen's sliders move the live volumes.
+    ktest::ValueGuard<float> mMusicVolume{AudioManager::xMusicVolume};
+    ktest::ValueGuard<float> mSoundVolume{AudioManager::xSoundVolume};
     std::map<std::string, int> mValues{ { "WinSizeX", 1024 }, { "WinSizeY", 768 }, { "MusicVolume", 75 }, { "SoundVolume", 75 } };
     OptionsManager mOptions;
     std::string mConfigPath;

@@ -13,12 +13,14 @@
 #include "core/math/KestrelColor.h"
 #include "core/script/LuaManager.h"
 #include "present/fonts/BirchFont.h"
+#include "present/input/ControlManager.h"
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -325,7 +327,9 @@ void AdventureMenu::RenderWarpRegionMode()
     if (rRegion->rOverlayImage) rRegion->rOverlayImage->Draw(0.0f, 0.0f);
     if (mRes.rFontCampfireMain) {
         const float tLine = mRes.rFontCampfireMain->GetLineHeight();
-        mRes.rFontCampfireMain->DrawText(0.0f, 768.0f - (2.0f * tLine + 15.0f), 0, 1.0f, "Press 'Activate' key to warp");
+        // The key as the player has it bound.
+        const std::string tHint = std::string("Press '") + ControlManager::KeyLabel("Activate") + "' key to warp";
+        mRes.rFontCampfireMain->DrawText(0.0f, 768.0f - (2.0f * tLine + 15.0f), 0, 1.0f, tHint.c_str());
         mRes.rFontCampfireMain->DrawText(0.0f, 768.0f - (tLine + 15.0f), 0, 1.0f,
                                          "Arrow Up and Down to select location");
     }

@@ -28,6 +28,16 @@ ACE_SetProperty("UI Render Position", 3, -10, -5)
 ACE_SetProperty("UI Render Position", 4, 53, 520)
 ACE_SetProperty("UI Render Position", 5, 602, 445)
 ACE_SetProperty("UI Render Position", 7, 874, 103)
+-- The pause menu's other windows: the status screen's middle, left and right (0-2),
+-- the doctor bag's button (6, drawn at half size) and the equipment screen's middle,
+-- left and right (8-10). Each puts the portrait over its window.
+ACE_SetProperty("UI Render Position", 0, 310, 185)
+ACE_SetProperty("UI Render Position", 1, 60, 252)
+ACE_SetProperty("UI Render Position", 2, 560, 252)
+ACE_SetProperty("UI Render Position", 6, 477, 250)
+ACE_SetProperty("UI Render Position", 8, 45, 100)
+ACE_SetProperty("UI Render Position", 9, -57, 100)
+ACE_SetProperty("UI Render Position", 10, 217, 100)
 
 -- Abilities, built by name through the ability script, which also rebuilds them
 -- from a save.
