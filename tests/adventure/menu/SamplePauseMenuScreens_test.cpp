@@ -13,6 +13,7 @@
 #include "present/audio/AudioManager.h"
 #include "present/images/BirchBitmap.h"
 #include "support/CanvasReadback.h"
+#include "support/ValueGuard.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -189,6 +190,53 @@ TEST_F(SamplePauseMenuScreens, OptionsShowTheirPanelAndTheMusicKnobMovesAtOnce)
     // The track runs the whole way under the knob's travel.
     EXPECT_NE(tAfter.Region(709, 238, 868, 248), tBefore.Region(709, 238, 868, 248));
     EXPECT_NE(Luminance(Pixel(tAfter, 860, 243)), Luminance(Pixel(tAfter, 860, 225)));
+    ExpectNoTrouble(tPlay);
+}
+
+TEST_F(SamplePauseMenuScreens, OptionsSlidersShowTheirValuesAndEveryRowReads)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ktest::ValueGuard<float> tMusic(AudioManager::xMusicVolume, 0.5f);
+    ktest::ValueGuard<float> tSound(AudioManager::xSoundVolume, 0.75f);
+    OpenEntry(rMenu, 5);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
+
+    // Each slider's value stands on the panel right of its track, past the knob's
+    // furthest place (868) and inside the panel (926).
+    struct Slider { const char* mLabel; int mY; };
+    const Slider cxSliders[] = { { "Music Volume", 236 }, { "Sound Volume", 277 }, { "Ambient Light Boost", 489 } };
+    const CanvasReadback tBefore = DrawField();
+    ASSERT_TRUE(tBefore.IsRead());
+    for (const Slider& rSlider : cxSliders) {
+        EXPECT_GE(InkContrast(tBefore, 870, rSlider.mY, 924, rSlider.mY + 20), 4.5f) << rSlider.mLabel << "'s value";
+    }
+    // Three presses of Left take the music down to 35: its value changes in the next
+    // drawing, the sound's stays; three of Right bring back the same digits.
+    const auto Value = [](const CanvasReadback& pCanvas, int pY) { return pCanvas.Region(870, pY, 924, pY + 20); };
+    for (int i = 0; i < 3; i++) Tap(SDL_SCANCODE_LEFT);
+    ASSERT_NEAR(AudioManager::xMusicVolume, 0.35f, 0.001f);
+    const CanvasReadback tLower = DrawField();
+    EXPECT_TRUE(Value(tLower, 236) != Value(tBefore, 236)) << "the music's value did not change";
+    EXPECT_TRUE(Value(tLower, 277) == Value(tBefore, 277)) << "the sound's value changed";
+    for (int i = 0; i < 3; i++) Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_NEAR(AudioManager::xMusicVolume, 0.5f, 0.001f);
+    EXPECT_TRUE(Value(DrawField(), 236) == Value(tBefore, 236)) << "the music's value does not say 50 again";
+
+    // The rows not selected, and both buttons, read against what lies behind them.
+    struct Box { const char* mWhat; int mLeft, mTop, mRight, mBottom; };
+    const Box cxBoxes[] = {
+        { "Sound Volume", 512, 277, 692, 297 },          { "Auto-use Doctor Bag", 512, 319, 692, 339 },
+        { "Auto-hasten Dialogue", 512, 364, 692, 384 },  { "Left-sided Turn Order", 512, 406, 692, 426 },
+        { "Tourist Mode", 512, 446, 692, 466 },           { "Ambient Light Boost", 512, 489, 692, 509 },
+        { "Combat Memory Cursor", 512, 532, 692, 552 },   { "Rebind Controls", 512, 574, 692, 594 },
+        { "a True or False", 780, 319, 860, 339 },        { "Okay", 430, 639, 622, 673 },
+        { "Defaults", 696, 639, 888, 673 },
+    };
+    for (const Box& rBox : cxBoxes) {
+        EXPECT_GE(InkContrast(tBefore, rBox.mLeft, rBox.mTop, rBox.mRight, rBox.mBottom), 4.5f) << rBox.mWhat;
+    }
     ExpectNoTrouble(tPlay);
 }
 
