@@ -258,10 +258,10 @@ TEST_F(SamplePauseMenuScreens, BarsFillTheirFractionUnderAnOutlinedFrame)
     const Colour cxGreen = { 40, 200, 60 };
     const Colour cxRed = { 200, 60, 60 };
 
-    // The main screen's first card: the bar runs 150 pixels from x 314 (600 with the
-    // card moved 286 to the left); the row above the health text.
+    // The main screen's first card: the bar runs 132 pixels from x 332 (618 with the
+    // card moved 286 to the left), between the name and the health text.
     const CanvasReadback tMain = DrawField();
-    EXPECT_NEAR(RightmostFill(tMain, 300, 480, 737, cxGreen) + 1 - 314, 150.0f * 84 / tMax, 2.0f) << "main screen";
+    EXPECT_NEAR(RightmostFill(tMain, 320, 480, 721, cxGreen) + 1 - 332, 132.0f * 84 / tMax, 2.0f) << "main screen";
 
     // The status screen: 300 pixels from x 300.
     OpenEntry(rMenu, 3);
@@ -279,6 +279,75 @@ TEST_F(SamplePauseMenuScreens, BarsFillTheirFractionUnderAnOutlinedFrame)
     const CanvasReadback tHeal = DrawField();
     EXPECT_NEAR(RightmostFill(tHeal, 470, 900, 402, cxRed) + 1 - 483, 400.0f * (tBagMax / 4) / tBagMax, 2.0f)
         << "doctor bag";
+    ExpectNoTrouble(tPlay);
+}
+
+TEST_F(SamplePauseMenuScreens, PartyCardsShowTheirHealthClearOfTheBar)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    // Wounded, so that the fill ends inside the bar.
+    for (int i = 0; i < 2; i++) {
+        AdventureCombatEntity* rMember = Member(i);
+        ASSERT_NE(rMember, nullptr);
+        rMember->SetHealth(rMember->GetHealthMax() * 2 / 3);
+    }
+    // "%i / %i" stands centred on (386, 749) on the first card and 192 further right on
+    // the next: on the card alone, neither bar, frame nor the card's edge across it.
+    const CanvasReadback tMain = DrawField();
+    for (int i = 0; i < 2; i++) {
+        const int tX = 386 + 192 * i;
+        const std::string tWhat = std::string(Member(i)->GetDisplayName()) + "'s health";
+        ExpectReadable(tMain, tX - 60, 740, tX + 60, 759, tWhat.c_str());
+        EXPECT_GE(InkContrast(tMain, tX - 60, 740, tX + 60, 759), 4.5f) << tWhat;
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+TEST_F(SamplePauseMenuScreens, EndGamePromptReadsInTheLargeFace)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 6);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeQuit);
+    // The lines of ink inside the prompt's box (from x 560, y 269; the marker at its
+    // left is passed over): " Cancel", " Quit To Title", " Quit Program", each as tall
+    // as the menu's buttons' text, not a footnote.
+    const CanvasReadback tPrompt = DrawField();
+    std::vector<int> tRuns;
+    int tRun = 0;
+    for (int y = 274; y < 420; y++) {
+        bool tInk = false;
+        for (int x = 590; x < 790 && !tInk; x++) tInk = Luminance(Pixel(tPrompt, x, y)) > 150;
+        if (tInk) tRun++;
+        if (!tInk && tRun > 0) tRuns.push_back(tRun), tRun = 0;
+    }
+    ASSERT_GE(tRuns.size(), 3u);
+    for (size_t i = 0; i < 3; i++) EXPECT_GE(tRuns[i], 15) << "line " << i << " of the prompt";
+    ExpectNoTrouble(tPlay);
+}
+
+TEST_F(SamplePauseMenuScreens, AdamantiteSymbolsStandLeftOfTheirNames)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    // Each name starts at x 1166 on its row, the six rows from y 150 one line apart; its
+    // first letter is the only bright thing in the columns from 1165, no taller than a
+    // letter. A symbol reaching there would light a column a whole symbol tall.
+    const CanvasReadback tMain = DrawField();
+    int tLongest = 0;
+    for (int x = 1165; x < 1171; x++) {
+        int tRun = 0;
+        for (int y = 140; y < 320; y++) {
+            tRun = Luminance(Pixel(tMain, x, y)) > 90 ? tRun + 1 : 0;
+            tLongest = std::max(tLongest, tRun);
+        }
+    }
+    EXPECT_GT(tLongest, 4) << "no names drawn";
+    EXPECT_LT(tLongest, 16) << "a symbol covers the first letter of its name";
     ExpectNoTrouble(tPlay);
 }
 
