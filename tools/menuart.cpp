@@ -27,12 +27,14 @@ const Shape cxShapes[] = {
     { "BaseMenu/Header", 0, 0, 1366, 70, 20, 20, 40, 220, true },
     { "BaseMenu/Footer", 0, 660, 1366, 108, 20, 20, 40, 220, true },
     { "BaseMenu/InventoryBacks", 1130, 80, 236, 560, 20, 20, 40, 220, true },
-    { "BaseMenu/PortraitBack", 586, 380, 182, 360, 40, 40, 60, 230, true },
+    // A party card reaches below its health text, centred on y 749; the health bar
+    // stands between the name and that text, right of the level drawn at x 603, y 721.
+    { "BaseMenu/PortraitBack", 586, 380, 182, 384, 40, 40, 60, 230, true },
     { "BaseMenu/PortraitMask", 590, 384, 174, 290, 255, 255, 255, 255, false },
     { "BaseMenu/NameBar", 590, 676, 174, 32, 30, 30, 80, 230, true },
-    { "BaseMenu/HealthBarBack", 600, 735, 150, 14, 10, 10, 10, 255, false },
-    { "BaseMenu/HealthBarFill", 600, 735, 150, 14, 40, 200, 60, 255, false },
-    { "BaseMenu/HealthBarFrame", 598, 733, 154, 18, 0, 0, 0, 0, true },
+    { "BaseMenu/HealthBarBack", 618, 714, 132, 14, 10, 10, 10, 255, false },
+    { "BaseMenu/HealthBarFill", 618, 714, 132, 14, 40, 200, 60, 255, false },
+    { "BaseMenu/HealthBarFrame", 616, 712, 136, 18, 0, 0, 0, 0, true },
     { "BaseMenu/PlatinaBanner", 0, 600, 280, 48, 60, 50, 20, 220, true },
     { "BaseMenu/PlatinaText", 20, 610, 1, 1, 0, 0, 0, 0, false },
     { "Inventory/Frames", 6, 80, 1356, 680, 20, 20, 40, 220, true },
@@ -402,8 +404,11 @@ Shape ShapeFor(const std::string& pPath)
     Shape tShape = { "", 0, 0, 4, 4, 0, 0, 0, 0, false };
     const bool tSmall = pPath.find("Symbols18/") != std::string::npos;
     const bool tLarge = pPath.find("Symbols22/") != std::string::npos || pPath.find("ICO|") != std::string::npos;
+    // The main screen draws each adamantite symbol 20 pixels left of its name: a
+    // 22-pixel square would cover the name's first letter.
+    const bool tAdamantite = pPath.find("Symbols22/Adm") != std::string::npos;
     if (tSmall || tLarge) {
-        tShape.mW = tShape.mH = tSmall ? 18 : 22;
+        tShape.mW = tShape.mH = tSmall || tAdamantite ? 18 : 22;
         tShape.mA = 255;
         tShape.mBorder = true;
         placeholder::IconColour(pPath, tShape.mR, tShape.mG, tShape.mB);

@@ -11,6 +11,8 @@
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
+#include <cstdio>
+
 using namespace adventure_menu;
 
 namespace {
@@ -22,6 +24,8 @@ constexpr int cxRowRebind = 8;
 constexpr int cxRowOkay = 9;
 constexpr int cxRowDefaults = 10;
 constexpr float cxStep = 0.05f;
+// The centre of a slider's value, between the end of the knob's travel and the panel's edge.
+constexpr float cxSliderValueX = 897.0f;
 
 struct OptionRow { const char* mLabel; float mLabelY; float mKnobY; };
 const OptionRow cxRows[9] = {
@@ -55,10 +59,11 @@ void SetVolumes(float pMusic, float pSound)
 
 } // namespace
 
+// The grey is light enough to read on the screen's buttons as well as on its dark panel.
 void ConditionalColor(bool pSelected)
 {
     if (pSelected) KestrelColor::ClearMixer();
-    else KestrelColor::SetMixer(0.5f, 0.5f, 0.5f, 1.0f);
+    else KestrelColor::SetMixer(0.75f, 0.75f, 0.75f, 1.0f);
 }
 
 void AdventureMenu::SetToOptionsMode()
@@ -214,6 +219,10 @@ void AdventureMenu::RenderOptionsMode()
         if (tRow == cxRowRebind) continue;
         if (rRow.mKnobY > 0.0f) {
             mRes.rOptions[cxSliderButtons]->Draw(709.0f + 145.0f * cxSliderValues[tRow], rRow.mKnobY);
+            // The knob alone does not say how far: its value in percent stands right of the track.
+            char tValue[8];
+            snprintf(tValue, sizeof(tValue), "%i", static_cast<int>(cxSliderValues[tRow] * 100.0f + 0.5f));
+            rMain->DrawText(cxSliderValueX, rRow.mLabelY, cxFontCenterX, 1.0f, tValue);
         } else {
             rMain->DrawText(817.0f, rRow.mLabelY, cxFontCenterX, 1.0f, cxFlags[tRow] ? "True" : "False");
         }

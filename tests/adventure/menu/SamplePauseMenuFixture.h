@@ -11,7 +11,10 @@
 #include "support/TroubleLines.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <map>
 #include <string>
 
 namespace ktest {
@@ -67,6 +70,36 @@ protected:
     {
         return pCanvas.WindowPixel(static_cast<int>(pX * pCanvas.GetWidth() / 1366.0f),
                                    static_cast<int>(pY * pCanvas.GetHeight() / 768.0f));
+    }
+
+    // How a text stands out in a canvas box: the contrast ratio (as for web text, 1 to
+    // 21) between the box's commonest colour, its ground, and its brightest pixel, the
+    // ink at the heart of a stroke.
+    static float InkContrast(const CanvasReadback& pCanvas, int pLeft, int pTop, int pRight, int pBottom)
+    {
+        std::map<std::array<int, 3>, int> tCounts;
+        std::array<int, 3> tInk = { 0, 0, 0 };
+        for (int y = pTop; y < pBottom; y++) {
+            for (int x = pLeft; x < pRight; x++) {
+                const std::array<int, 3> tPixel = Pixel(pCanvas, static_cast<float>(x), static_cast<float>(y));
+                tCounts[tPixel]++;
+                if (RelativeLuminance(tPixel) > RelativeLuminance(tInk)) tInk = tPixel;
+            }
+        }
+        if (tCounts.empty()) return 0.0f;
+        const auto tGround = std::max_element(tCounts.begin(), tCounts.end(),
+                                              [](const auto& a, const auto& b) { return a.second < b.second; });
+        const float tLight = RelativeLuminance(tInk), tDark = RelativeLuminance(tGround->first);
+        return (std::max(tLight, tDark) + 0.05f) / (std::min(tLight, tDark) + 0.05f);
+    }
+    static float RelativeLuminance(const std::array<int, 3>& pColour)
+    {
+        float tLinear[3];
+        for (int c = 0; c < 3; c++) {
+            const float v = pColour[c] / 255.0f;
+            tLinear[c] = v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        }
+        return 0.2126f * tLinear[0] + 0.7152f * tLinear[1] + 0.0722f * tLinear[2];
     }
 
     const std::string mSavedVersion = rGlobal->gVersionText;

@@ -16,6 +16,7 @@
 #include "present/audio/AudioManager.h"
 #include "present/images/BirchBitmap.h"
 #include "support/CanvasReadback.h"
+#include "support/ValueGuard.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -195,6 +196,53 @@ TEST_F(SamplePauseMenuScreens, OptionsShowTheirPanelAndTheMusicKnobMovesAtOnce)
     ExpectNoTrouble(tPlay);
 }
 
+TEST_F(SamplePauseMenuScreens, OptionsSlidersShowTheirValuesAndEveryRowReads)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ktest::ValueGuard<float> tMusic(AudioManager::xMusicVolume, 0.5f);
+    ktest::ValueGuard<float> tSound(AudioManager::xSoundVolume, 0.75f);
+    OpenEntry(rMenu, 5);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
+
+    // Each slider's value stands on the panel right of its track, past the knob's
+    // furthest place (868) and inside the panel (926).
+    struct Slider { const char* mLabel; int mY; };
+    const Slider cxSliders[] = { { "Music Volume", 236 }, { "Sound Volume", 277 }, { "Ambient Light Boost", 489 } };
+    const CanvasReadback tBefore = DrawField();
+    ASSERT_TRUE(tBefore.IsRead());
+    for (const Slider& rSlider : cxSliders) {
+        EXPECT_GE(InkContrast(tBefore, 870, rSlider.mY, 924, rSlider.mY + 20), 4.5f) << rSlider.mLabel << "'s value";
+    }
+    // Three presses of Left take the music down to 35: its value changes in the next
+    // drawing, the sound's stays; three of Right bring back the same digits.
+    const auto Value = [](const CanvasReadback& pCanvas, int pY) { return pCanvas.Region(870, pY, 924, pY + 20); };
+    for (int i = 0; i < 3; i++) Tap(SDL_SCANCODE_LEFT);
+    ASSERT_NEAR(AudioManager::xMusicVolume, 0.35f, 0.001f);
+    const CanvasReadback tLower = DrawField();
+    EXPECT_TRUE(Value(tLower, 236) != Value(tBefore, 236)) << "the music's value did not change";
+    EXPECT_TRUE(Value(tLower, 277) == Value(tBefore, 277)) << "the sound's value changed";
+    for (int i = 0; i < 3; i++) Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_NEAR(AudioManager::xMusicVolume, 0.5f, 0.001f);
+    EXPECT_TRUE(Value(DrawField(), 236) == Value(tBefore, 236)) << "the music's value does not say 50 again";
+
+    // The rows not selected, and both buttons, read against what lies behind them.
+    struct Box { const char* mWhat; int mLeft, mTop, mRight, mBottom; };
+    const Box cxBoxes[] = {
+        { "Sound Volume", 512, 277, 692, 297 },          { "Auto-use Doctor Bag", 512, 319, 692, 339 },
+        { "Auto-hasten Dialogue", 512, 364, 692, 384 },  { "Left-sided Turn Order", 512, 406, 692, 426 },
+        { "Tourist Mode", 512, 446, 692, 466 },           { "Ambient Light Boost", 512, 489, 692, 509 },
+        { "Combat Memory Cursor", 512, 532, 692, 552 },   { "Rebind Controls", 512, 574, 692, 594 },
+        { "a True or False", 780, 319, 860, 339 },        { "Okay", 430, 639, 622, 673 },
+        { "Defaults", 696, 639, 888, 673 },
+    };
+    for (const Box& rBox : cxBoxes) {
+        EXPECT_GE(InkContrast(tBefore, rBox.mLeft, rBox.mTop, rBox.mRight, rBox.mBottom), 4.5f) << rBox.mWhat;
+    }
+    ExpectNoTrouble(tPlay);
+}
+
 TEST_F(SamplePauseMenuScreens, BarsFillTheirFractionUnderAnOutlinedFrame)
 {
     AdventureMenu* rMenu = OpenPauseMenu();
@@ -213,10 +261,10 @@ TEST_F(SamplePauseMenuScreens, BarsFillTheirFractionUnderAnOutlinedFrame)
     const Colour cxGreen = { 40, 200, 60 };
     const Colour cxRed = { 200, 60, 60 };
 
-    // The main screen's first card: the bar runs 150 pixels from x 314 (600 with the
-    // card moved 286 to the left); the row above the health text.
+    // The main screen's first card: the bar runs 132 pixels from x 332 (618 with the
+    // card moved 286 to the left), between the name and the health text.
     const CanvasReadback tMain = DrawField();
-    EXPECT_NEAR(RightmostFill(tMain, 300, 480, 737, cxGreen) + 1 - 314, 150.0f * 84 / tMax, 2.0f) << "main screen";
+    EXPECT_NEAR(RightmostFill(tMain, 320, 480, 721, cxGreen) + 1 - 332, 132.0f * 84 / tMax, 2.0f) << "main screen";
 
     // The status screen: 300 pixels from x 300.
     OpenEntry(rMenu, 3);
@@ -234,6 +282,75 @@ TEST_F(SamplePauseMenuScreens, BarsFillTheirFractionUnderAnOutlinedFrame)
     const CanvasReadback tHeal = DrawField();
     EXPECT_NEAR(RightmostFill(tHeal, 470, 900, 402, cxRed) + 1 - 483, 400.0f * (tBagMax / 4) / tBagMax, 2.0f)
         << "doctor bag";
+    ExpectNoTrouble(tPlay);
+}
+
+TEST_F(SamplePauseMenuScreens, PartyCardsShowTheirHealthClearOfTheBar)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    // Wounded, so that the fill ends inside the bar.
+    for (int i = 0; i < 2; i++) {
+        AdventureCombatEntity* rMember = Member(i);
+        ASSERT_NE(rMember, nullptr);
+        rMember->SetHealth(rMember->GetHealthMax() * 2 / 3);
+    }
+    // "%i / %i" stands centred on (386, 749) on the first card and 192 further right on
+    // the next: on the card alone, neither bar, frame nor the card's edge across it.
+    const CanvasReadback tMain = DrawField();
+    for (int i = 0; i < 2; i++) {
+        const int tX = 386 + 192 * i;
+        const std::string tWhat = std::string(Member(i)->GetDisplayName()) + "'s health";
+        ExpectReadable(tMain, tX - 60, 740, tX + 60, 759, tWhat.c_str());
+        EXPECT_GE(InkContrast(tMain, tX - 60, 740, tX + 60, 759), 4.5f) << tWhat;
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+TEST_F(SamplePauseMenuScreens, EndGamePromptReadsInTheLargeFace)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 6);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeQuit);
+    // The lines of ink inside the prompt's box (from x 560, y 269; the marker at its
+    // left is passed over): " Cancel", " Quit To Title", " Quit Program", each as tall
+    // as the menu's buttons' text, not a footnote.
+    const CanvasReadback tPrompt = DrawField();
+    std::vector<int> tRuns;
+    int tRun = 0;
+    for (int y = 274; y < 420; y++) {
+        bool tInk = false;
+        for (int x = 590; x < 790 && !tInk; x++) tInk = Luminance(Pixel(tPrompt, x, y)) > 150;
+        if (tInk) tRun++;
+        if (!tInk && tRun > 0) tRuns.push_back(tRun), tRun = 0;
+    }
+    ASSERT_GE(tRuns.size(), 3u);
+    for (size_t i = 0; i < 3; i++) EXPECT_GE(tRuns[i], 15) << "line " << i << " of the prompt";
+    ExpectNoTrouble(tPlay);
+}
+
+TEST_F(SamplePauseMenuScreens, AdamantiteSymbolsStandLeftOfTheirNames)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    // Each name starts at x 1166 on its row, the six rows from y 150 one line apart; its
+    // first letter is the only bright thing in the columns from 1165, no taller than a
+    // letter. A symbol reaching there would light a column a whole symbol tall.
+    const CanvasReadback tMain = DrawField();
+    int tLongest = 0;
+    for (int x = 1165; x < 1171; x++) {
+        int tRun = 0;
+        for (int y = 140; y < 320; y++) {
+            tRun = Luminance(Pixel(tMain, x, y)) > 90 ? tRun + 1 : 0;
+            tLongest = std::max(tLongest, tRun);
+        }
+    }
+    EXPECT_GT(tLongest, 4) << "no names drawn";
+    EXPECT_LT(tLongest, 16) << "a symbol covers the first letter of its name";
     ExpectNoTrouble(tPlay);
 }
 

@@ -54,11 +54,12 @@ Font_SetProperty("Add Alias", "Sans 16", "Adventure Level UI")
 Font_SetProperty("Add Alias", "Sans 24", "String Entry Header")
 Font_SetProperty("Add Alias", "Sans 16", "String Entry Main")
 
--- The adventure pause menu: headings in the large face, everything else in the small one.
-local zMenuHeaders = { "Header", "Campfire Header", "Costume Header", "Equipment Header", "File Select Header",
+-- The adventure pause menu: headings in the large face, everything else in the small one;
+-- the end-game prompt ("Main"), standing alone over the menu, reads in the large face too.
+local zMenuHeaders = { "Main", "Header", "Campfire Header", "Costume Header", "Equipment Header", "File Select Header",
                        "Gemcutter Header", "Inventory Header", "Options Header", "Status Header",
                        "Doctor Bag Header", "Vendor Header" }
-local zMenuBodies = { "Main", "Mainline", "Small", "Campfire Main", "Costume Small", "Equipment Main",
+local zMenuBodies = { "Mainline", "Small", "Campfire Main", "Costume Small", "Equipment Main",
                       "File Select Main", "Gemcutter Main", "Inventory Main", "Options Main", "Status Main",
                       "Status Small", "Doctor Bag Main", "Doctor Bag Small", "Vendor Main" }
 for i = 1, #zMenuHeaders do
