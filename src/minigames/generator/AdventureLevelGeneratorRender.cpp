@@ -16,6 +16,9 @@ namespace {
 constexpr float cxTileSize = 16.0f;
 constexpr float cxCanvasH = 768.0f;
 constexpr float cxBackingMargin = 4.0f;
+// Texts keep this far from the canvas edges, so no box is cut off and no letter
+// touches the border.
+constexpr float cxEdge = 10.0f;
 
 void RenderFloorOutline(int pWidth, int pHeight)
 {
@@ -30,8 +33,8 @@ void RenderFloorOutline(int pWidth, int pHeight)
     glEnd();
 }
 
-// A dark box behind a block of texts, so the floor drawn under them (its red outline
-// above all) never runs through a line.
+// A solid dark box behind a block of texts, so nothing of the floor drawn under them
+// (its red outline, its tiles) shows between the letters.
 struct TextBlock
 {
     BirchFont* rFont;
@@ -52,12 +55,12 @@ void RenderTextBacking(const TextBlock* pBlock, int pCount)
         if (i == 0 || tB > tBot) tBot = tB;
     }
     glDisable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.85f);
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
     glBegin(GL_QUADS);
-    glVertex2f(tLft, tTop);
-    glVertex2f(tRgt + cxBackingMargin, tTop);
+    glVertex2f(tLft - cxBackingMargin, tTop - cxBackingMargin);
+    glVertex2f(tRgt + cxBackingMargin, tTop - cxBackingMargin);
     glVertex2f(tRgt + cxBackingMargin, tBot + cxBackingMargin);
-    glVertex2f(tLft, tBot + cxBackingMargin);
+    glVertex2f(tLft - cxBackingMargin, tBot + cxBackingMargin);
     glEnd();
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -148,21 +151,21 @@ void AdventureLevelGenerator::RenderTexts() const
 
     if (mStage == cxStageNone) {
         const TextBlock cxInstructions[5] = {
-            { rMain, "Instructions:", 0.0f, 0.0f },
-            { rSmall, "Push the numeric keys from 1-7 to run the generator to various points and see how it works.", 0.0f, tM },
-            { rSmall, "Push the 9 key to reset the generator to a new seed.", 0.0f, tM + tS },
-            { rSmall, "Push Escape to return to the title.", 0.0f, tM + 2.0f * tS },
-            { rSmall, "Push Enter and type a number to manually specify the seed. Push Enter when finished.", 0.0f, tM + 3.0f * tS },
+            { rMain, "Instructions:", cxEdge, cxEdge },
+            { rSmall, "Push the numeric keys from 1-7 to run the generator to various points and see how it works.", cxEdge, cxEdge + tM },
+            { rSmall, "Push the 9 key to reset the generator to a new seed.", cxEdge, cxEdge + tM + tS },
+            { rSmall, "Push Escape to return to the title.", cxEdge, cxEdge + tM + 2.0f * tS },
+            { rSmall, "Push Enter and type a number to manually specify the seed. Push Enter when finished.", cxEdge, cxEdge + tM + 3.0f * tS },
         };
         RenderTextBlock(cxInstructions, 5);
         if (!mIsSeedEntryActive) {
             snprintf(tSeed, sizeof(tSeed), "Seed: %i", mSeed);
-            const TextBlock tBlock[1] = { { rMain, tSeed, 0.0f, cxCanvasH - tM - 3.0f } };
+            const TextBlock tBlock[1] = { { rMain, tSeed, cxEdge, cxCanvasH - cxEdge - tM } };
             RenderTextBlock(tBlock, 1);
         } else {
             snprintf(tSeed, sizeof(tSeed), mCursorBlink % 30 < 15 ? "Seed: %s" : "Seed: %s_", mSeedText);
-            const TextBlock tBlock[2] = { { rMain, "Enter your seed number:", 0.0f, cxCanvasH - 2.0f * tM - 3.0f },
-                                          { rMain, tSeed, 0.0f, cxCanvasH - tM - 3.0f } };
+            const TextBlock tBlock[2] = { { rMain, "Enter your seed number:", cxEdge, cxCanvasH - cxEdge - 2.0f * tM },
+                                          { rMain, tSeed, cxEdge, cxCanvasH - cxEdge - tM } };
             RenderTextBlock(tBlock, 2);
         }
         return;
@@ -176,21 +179,21 @@ void AdventureLevelGenerator::RenderTexts() const
     snprintf(tLines[4], sizeof(tLines[4]), " Zoom: %5.2f", static_cast<double>(mZoom));
     snprintf(tLines[5], sizeof(tLines[5]), " Total Rooms: %i", GetRoomCount());
     snprintf(tSeed, sizeof(tSeed), "Seed: %i", mSeed);
-    const TextBlock cxSystem[4] = { { rMain, "System Data", 0.0f, 0.0f }, { rMain, tLines[0], 0.0f, tM },
-                                    { rMain, tLines[1], 0.0f, 2.0f * tM }, { rMain, tLines[2], 0.0f, 3.0f * tM } };
+    const TextBlock cxSystem[4] = { { rMain, "System Data", cxEdge, cxEdge }, { rMain, tLines[0], cxEdge, cxEdge + tM },
+                                    { rMain, tLines[1], cxEdge, cxEdge + 2.0f * tM }, { rMain, tLines[2], cxEdge, cxEdge + 3.0f * tM } };
     RenderTextBlock(cxSystem, 4);
-    const TextBlock cxRendering[3] = { { rMain, "Rendering Data", 800.0f, 0.0f }, { rMain, tLines[3], 800.0f, tM },
-                                       { rMain, tLines[4], 800.0f, 2.0f * tM } };
+    const TextBlock cxRendering[3] = { { rMain, "Rendering Data", 800.0f, cxEdge }, { rMain, tLines[3], 800.0f, cxEdge + tM },
+                                       { rMain, tLines[4], 800.0f, cxEdge + 2.0f * tM } };
     RenderTextBlock(cxRendering, 3);
-    const float tHelpTop = cxCanvasH - tM - 3.0f - 4.0f * tS;
-    const TextBlock cxHelp[5] = { { rSmall, "Arrow keys: Scroll", 0.0f, tHelpTop },
-                                  { rSmall, "Mousewheel: Zoom", 0.0f, tHelpTop + tS },
-                                  { rSmall, "PgUp/PgDn: Change monster path visibility", 0.0f, tHelpTop + 2.0f * tS },
-                                  { rSmall, "Push 9 to reset generator", 0.0f, tHelpTop + 3.0f * tS },
-                                  { rMain, tSeed, 0.0f, cxCanvasH - tM - 3.0f } };
+    const float tHelpTop = cxCanvasH - cxEdge - tM - 4.0f * tS;
+    const TextBlock cxHelp[5] = { { rSmall, "Arrow keys: Scroll", cxEdge, tHelpTop },
+                                  { rSmall, "Mousewheel: Zoom", cxEdge, tHelpTop + tS },
+                                  { rSmall, "PgUp/PgDn: Change monster path visibility", cxEdge, tHelpTop + 2.0f * tS },
+                                  { rSmall, "Push 9 to reset generator", cxEdge, tHelpTop + 3.0f * tS },
+                                  { rMain, tSeed, cxEdge, cxCanvasH - cxEdge - tM } };
     RenderTextBlock(cxHelp, 5);
-    const TextBlock cxRooms[2] = { { rMain, "Room Data", 800.0f, cxCanvasH - 2.0f * tM - 3.0f },
-                                   { rMain, tLines[5], 800.0f, cxCanvasH - tM - 3.0f } };
+    const TextBlock cxRooms[2] = { { rMain, "Room Data", 800.0f, cxCanvasH - cxEdge - 2.0f * tM },
+                                   { rMain, tLines[5], 800.0f, cxCanvasH - cxEdge - tM } };
     RenderTextBlock(cxRooms, 2);
 }
 

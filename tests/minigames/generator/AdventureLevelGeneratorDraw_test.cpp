@@ -1,6 +1,7 @@
 // The viewer's tile drawing read back from the test window: the range colour ramp
 // of debug tiles, a textured tile with its overlay raised one row, and an enemy's
-// path marker in its colour, shown or hidden by the path filter.
+// path marker in its colour, shown or hidden by the path filter; the viewer's texts
+// over the floor, with test fonts and as the sample's main-menu button sets them up.
 #include "minigames/generator/AdventureLevelGenerator.h"
 #include "present/images/BirchBitmap.h"
 #include "core/base/Global.h"
@@ -15,8 +16,13 @@
 #include "support/SampleDataFixture.h"
 #include "minigames/generator/GeneratorFixture.h"
 #include "textadv/draw/TextLevelDrawFixture.h"
+#include "boot/Startup.h"
+#include "menus/flex/FlexMenu.h"
+#include "support/DeletionQueueGuard.h"
+#include "support/StderrCapture.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -242,9 +248,159 @@ TEST_F(GeneratorTexts, TheFloorsOutlineNeverCrossesTheHelpLines)
         return tRed;
     };
     EXPECT_GT(tRedIn(300, 400), 50) << "the outline is not where the test looks for it";
-    // The four help lines and the seed under them.
-    const int tTop = static_cast<int>(768.0f - mMain->GetLineHeight() - 3.0f - 4.0f * mSmall->GetLineHeight()) + 2;
-    EXPECT_EQ(tRedIn(tTop, 766), 0) << "the red outline runs through the help lines";
+    // The four help lines and the seed under them, ten pixels up from the bottom edge.
+    const int tTop = static_cast<int>(758.0f - mMain->GetLineHeight() - 4.0f * mSmall->GetLineHeight()) + 2;
+    EXPECT_EQ(tRedIn(tTop, 756), 0) << "the red outline runs through the help lines";
+}
+
+// The viewer as the sample's main-menu button opens it, with the sample's own fonts and
+// texture map: before the first stage and at stage 7 every text keeps off the canvas
+// edges and the instructions and help lines are tall enough to read; at stage 7, and wherever the floor is scrolled to, nothing of it (neither
+// its red outline nor its tiles) shows inside the texts' boxes.
+class SampleGeneratorTexts : public ktest::SampleDataTest
+{
+};
+
+TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::GeneratorScope tScope;
+    ktest::ValueGuard<bool> tMenus(MapManager::xHasRenderedMenus, false);
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Bootstrap.lua");
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+    }
+    MapManager tMaps;
+    ktest::ValueGuard<MapManager*> tMapsGuard{ rGlobal->gMapManager, &tMaps };
+    ktest::DeletionQueueGuard tQueue;
+    tMaps.PushMenuStack(new FlexMenu());
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Data/Scripts/MainMenu/055 DungeonGenerator.lua");
+    }
+    RootLevel* rLevel = tMaps.GetActiveLevel();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_TRUE(rLevel->IsOfType(AdventureLevelGenerator::cxTypeCode));
+    auto* rGenerator = static_cast<AdventureLevelGenerator*>(rLevel);
+    rGenerator->SetSeed(1869552893);
+
+    auto tDraw = [rGenerator](float pX, float pY) {
+        rGenerator->SetViewOffsets(pX, pY);
+        auto tFrame = std::make_unique<ktest::PieceReader>([rGenerator]() { rGenerator->Render(); });
+        // Every piece is drawn now, while the offsets hold.
+        for (int y = 0; y < 768; y += ktest::PieceReader::cxPiece)
+            for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) tFrame->At(x, y);
+        return tFrame;
+    };
+    auto tIsInk = [](const ktest::RGB& pAt) { return pAt.r > 128 && pAt.g > 128 && pAt.b > 128; };
+    auto tTouchesEdge = [&tIsInk](ktest::PieceReader& pFrame) {
+        for (int y = 0; y < 768; y++)
+            for (int x = 0; x < 1366; x++) {
+                if (x >= 6 && y >= 6 && x < 1360 && y < 762) continue;
+                if (tIsInk(pFrame.At(x, y))) return true;
+            }
+        return false;
+    };
+
+    // Before the first stage: the instructions at the top left, a header and four lines
+    // apart from each other, none of them lower than a capital a player can read.
+    {
+        const auto tFirst = tDraw(0.0f, 0.0f);
+        EXPECT_FALSE(tTouchesEdge(*tFirst)) << "an instruction touches the canvas edge";
+        std::vector<int> tLines;
+        int tRows = 0;
+        for (int y = 0; y < 300; y++) {
+            bool tAny = false;
+            for (int x = 0; x < 1366 && !tAny; x++) tAny = tIsInk(tFirst->At(x, y));
+            if (tAny) tRows++;
+            else if (tRows > 0) {
+                tLines.push_back(tRows);
+                tRows = 0;
+            }
+        }
+        ASSERT_EQ(tLines.size(), 5u) << "a header and four instructions, each apart";
+        EXPECT_GE(*std::min_element(tLines.begin() + 1, tLines.end()), 11) << "the instructions are too small to read";
+    }
+    rGenerator->RunStagesTo(7);
+    ASSERT_EQ(rGenerator->GetStage(), 7);
+    const float tFloorH = rGenerator->GetHeight() * 16.0f;
+    ASSERT_GT(tFloorH, 500.0f);
+
+    // The floor scrolled far away: only the texts are left.
+    const auto tClear = tDraw(-20000.0f, -20000.0f);
+    int tInk = 0;
+    for (int y = 0; y < 768; y++)
+        for (int x = 0; x < 1366; x++) tInk += tIsInk(tClear->At(x, y)) ? 1 : 0;
+    ASSERT_GT(tInk, 500) << "no texts drawn";
+    EXPECT_FALSE(tTouchesEdge(*tClear)) << "a text touches the canvas edge";
+
+    // The help lines and the seed at the lower left, each a run of inked rows; the
+    // shortest ("Mousewheel: Zoom", capitals and ascenders only) is the lettering's height.
+    int tLft = 1366, tTop = 768, tRgt = -1, tBot = -1;
+    std::vector<int> tRuns;
+    int tRun = 0;
+    for (int y = 400; y < 768; y++) {
+        bool tAny = false;
+        for (int x = 0; x < 700; x++) {
+            if (!tIsInk(tClear->At(x, y))) continue;
+            tAny = true;
+            tLft = std::min(tLft, x);
+            tRgt = std::max(tRgt, x);
+            tTop = std::min(tTop, y);
+            tBot = std::max(tBot, y);
+        }
+        if (tAny) tRun++;
+        else if (tRun > 0) {
+            tRuns.push_back(tRun);
+            tRun = 0;
+        }
+    }
+    if (tRun > 0) tRuns.push_back(tRun);
+    ASSERT_GE(tRuns.size(), 5u) << "four help lines and the seed, each apart";
+    EXPECT_GE(*std::min_element(tRuns.begin(), tRuns.end()), 11) << "the help lettering is too small to read";
+
+    // The same corner with the floor scrolled under it: first its left edge runs down
+    // through the help lines, then its rooms and walls lie behind them; last its
+    // top-left corner lies under the system data.
+    auto tShowsThrough = [&tClear](ktest::PieceReader& pFrame, int pLft, int pTop, int pRgt, int pBot) {
+        int tDiffer = 0;
+        for (int y = pTop; y <= pBot; y++)
+            for (int x = pLft; x <= pRgt; x++) {
+                const ktest::RGB tWant = tClear->At(x, y);
+                const ktest::RGB tGot = pFrame.At(x, y);
+                if (abs(tGot.r - tWant.r) + abs(tGot.g - tWant.g) + abs(tGot.b - tWant.b) > 12) tDiffer++;
+            }
+        return tDiffer;
+    };
+    const auto tEdgeUnder = tDraw(40.0f, 808.0f - tFloorH);
+    int tRed = 0;
+    for (int y = 200; y < 300; y++)
+        for (int x = 38; x <= 42; x++) tRed += tEdgeUnder->At(x, y).r > 200 && tEdgeUnder->At(x, y).g < 60 ? 1 : 0;
+    ASSERT_GT(tRed, 50) << "the outline is not where the test looks for it";
+    EXPECT_EQ(tShowsThrough(*tEdgeUnder, tLft, tTop, tRgt, tBot), 0) << "the red outline shows through the help";
+
+    const auto tRoomsUnder = tDraw(-420.0f, 280.0f);
+    int tTiles = 0;
+    for (int y = tTop - 60; y < tTop - 10; y++)
+        for (int x = tLft; x <= tRgt; x++) tTiles += tRoomsUnder->At(x, y).g > 40 ? 1 : 0;
+    ASSERT_GT(tTiles, 2000) << "the rooms are not where the test looks for them";
+    EXPECT_EQ(tShowsThrough(*tRoomsUnder, tLft, tTop, tRgt, tBot), 0) << "the floor's tiles show through the help";
+
+    const auto tCorner = tDraw(40.0f, 40.0f);
+    int sLft = 1366, sTop = 768, sRgt = -1, sBot = -1;
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 500; x++) {
+            if (!tIsInk(tClear->At(x, y))) continue;
+            sLft = std::min(sLft, x);
+            sRgt = std::max(sRgt, x);
+            sTop = std::min(sTop, y);
+            sBot = std::max(sBot, y);
+        }
+    ASSERT_GE(sRgt, 0);
+    EXPECT_EQ(tShowsThrough(*tCorner, sLft, sTop, sRgt, sBot), 0) << "the floor shows through the system data";
 }
 
 } // namespace

@@ -4,6 +4,6 @@
 MapM_PushMenuStackHead()
 FlexMenu_FlagClose()
 DL_PopActiveObject()
-Font_SetProperty("Add Alias", "Sans 16", "Adlev Generator Main")
-Font_SetProperty("Add Alias", "Sans 12", "Adlev Generator Small")
+Font_SetProperty("Add Alias", "Sans 24", "Adlev Generator Main")
+Font_SetProperty("Add Alias", "Sans 16", "Adlev Generator Small")
 LM_ExecuteScript("Data/Adventure/System/901 Random Level Generator.lua")
