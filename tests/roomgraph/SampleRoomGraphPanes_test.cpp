@@ -10,6 +10,7 @@
 #include "menus/context/ContextOption.h"
 #include "menus/flex/FlexMenu.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
+#include "roomgraph/level/ConsoleString.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
@@ -17,6 +18,7 @@
 
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -245,6 +247,15 @@ TEST_F(SampleRoomGraphPanes, UsingAnItemDoesWhatItSaysOrSaysItHasNoUse)
     EXPECT_EQ(rPlayer->GetCombatStatistics().mHealth, 17);
     EXPECT_EQ(rPlayer->GetItemCount("Herb"), 1) << "the herb was eaten";
     EXPECT_TRUE(Written("You eat the Herb and feel better. (+5 health)"));
+    // Its green stands out on the console's black: a contrast of at least 4.5 to 1.
+    for (BirchLinkedListEntry* rEntry = rLevel->GetConsoleLines()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const ConsoleString* rLine = static_cast<ConsoleString*>(rEntry->rData);
+        if (!rLine->mText || strncmp(rLine->mText, "You eat the Herb", 16)) continue;
+        const auto Linear = [](float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+        const float tLuminance =
+            0.2126f * Linear(rLine->mColor.r) + 0.7152f * Linear(rLine->mColor.g) + 0.0722f * Linear(rLine->mColor.b);
+        EXPECT_GE((tLuminance + 0.05f) / 0.05f, 4.5f) << "the herb's line is too dark on black";
+    }
 
     rPlayer->SetHealthBypass(18);
     ClickAt(rLevel, 1255, RowY(1));
