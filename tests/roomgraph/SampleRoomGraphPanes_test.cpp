@@ -266,8 +266,9 @@ TEST_F(SampleRoomGraphPanes, UsingAnItemDoesWhatItSaysOrSaysItHasNoUse)
     ASSERT_EQ(rLevel->GetInventoryLineCount(), 1);
 
     ClickAt(rLevel, 1255, RowY(1));
-    EXPECT_TRUE(Written("The Silver Key has no use."));
-    EXPECT_EQ(rPlayer->GetItemCount("Silver Key"), 1) << "an item with no use stays";
+    EXPECT_TRUE(Written("You turn the Silver Key over in your hand. No lock in the manor fits it; you keep it."));
+    EXPECT_FALSE(Written("The Silver Key has no use.")) << "the key says why it does nothing";
+    EXPECT_EQ(rPlayer->GetItemCount("Silver Key"), 1) << "the key stays";
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
