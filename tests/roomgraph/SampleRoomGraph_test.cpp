@@ -80,6 +80,12 @@ TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
         EXPECT_STRNE(rChest->GetName(), "Black Box") << rRoom;
         EXPECT_STRNE(rChest->GetDescription(), "Undescribed Container") << rRoom;
     }
+    // So is every thing the traveller can pick up.
+    for (const char* rName : { "Herb", "Short Sword", "Leather Vest", "Silver Key" }) {
+        const InventoryItem* rItem = InventoryPrototypes::FetchPrototype(rName);
+        ASSERT_NE(rItem, nullptr) << rName;
+        EXPECT_STRNE(rItem->GetDescription(), "This item has no description.") << rName;
+    }
 
     // Each key press passes a pulse until the fog (three pulses) is gone.
     for (int i = 0; i < 4; i++) PressAndTick(rLevel);
