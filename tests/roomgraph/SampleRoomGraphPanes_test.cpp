@@ -10,6 +10,8 @@
 #include "menus/context/ContextOption.h"
 #include "menus/flex/FlexMenu.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
+#include "roomgraph/containers/WorldContainer.h"
+#include "roomgraph/level/ConsoleString.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
@@ -17,6 +19,7 @@
 
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -245,6 +248,15 @@ TEST_F(SampleRoomGraphPanes, UsingAnItemDoesWhatItSaysOrSaysItHasNoUse)
     EXPECT_EQ(rPlayer->GetCombatStatistics().mHealth, 17);
     EXPECT_EQ(rPlayer->GetItemCount("Herb"), 1) << "the herb was eaten";
     EXPECT_TRUE(Written("You eat the Herb and feel better. (+5 health)"));
+    // Its green stands out on the console's black: a contrast of at least 4.5 to 1.
+    for (BirchLinkedListEntry* rEntry = rLevel->GetConsoleLines()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const ConsoleString* rLine = static_cast<ConsoleString*>(rEntry->rData);
+        if (!rLine->mText || strncmp(rLine->mText, "You eat the Herb", 16)) continue;
+        const auto Linear = [](float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+        const float tLuminance =
+            0.2126f * Linear(rLine->mColor.r) + 0.7152f * Linear(rLine->mColor.g) + 0.0722f * Linear(rLine->mColor.b);
+        EXPECT_GE((tLuminance + 0.05f) / 0.05f, 4.5f) << "the herb's line is too dark on black";
+    }
 
     rPlayer->SetHealthBypass(18);
     ClickAt(rLevel, 1255, RowY(1));
@@ -255,8 +267,131 @@ TEST_F(SampleRoomGraphPanes, UsingAnItemDoesWhatItSaysOrSaysItHasNoUse)
     ASSERT_EQ(rLevel->GetInventoryLineCount(), 1);
 
     ClickAt(rLevel, 1255, RowY(1));
-    EXPECT_TRUE(Written("The Silver Key has no use."));
-    EXPECT_EQ(rPlayer->GetItemCount("Silver Key"), 1) << "an item with no use stays";
+    EXPECT_TRUE(Written("You turn the Silver Key over in your hand. No lock in the manor fits it; you keep it."));
+    EXPECT_FALSE(Written("The Silver Key has no use.")) << "the key says why it does nothing";
+    EXPECT_EQ(rPlayer->GetItemCount("Silver Key"), 1) << "the key stays";
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// Taking or equipping from the room's context menu spends the turn and nothing more:
+// the next turn does not act on the room by itself, print "There is nothing here to
+// do." or take what is left. Enter, which passes a turn where the traveller stands,
+// still acts on the room on the next one.
+TEST_F(SampleRoomGraphPanes, AMenusActionOnTheRoomIsTheTurnsOnlyAction)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    // The rat lies stunned in the cellar, so only the traveller acts on the rooms.
+    Actor* rRat = static_cast<Actor*>(mEntities->GetEntity("Cellar Rat"));
+    ASSERT_NE(rRat, nullptr);
+    rRat->SetTurnsToRecover(99);
+    const auto LinesFrom = [rLevel](int pFrom, const std::string& pLine) {
+        int tCount = 0;
+        for (int i = pFrom; i < rLevel->GetConsoleLineCount(); i++) tCount += pLine == rLevel->GetConsoleLine(i);
+        return tCount;
+    };
+    const std::string cxNothing = "There is nothing here to do.";
+
+    // Each stop: the steps there from the one before, the option taken, its line, and
+    // what Enter does afterwards.
+    struct Stop {
+        std::vector<int> mSteps;
+        const char* mRoom;
+        const char* mOption;
+        const char* mLine;
+        const char* mEnterLine;
+    };
+    const Stop cxStops[] = {
+        { { MirefellRoom::cxSouth, MirefellRoom::cxSouth }, "Kitchen", "Take", "You take the Herb.", "You take the Herb." },
+        { { MirefellRoom::cxNorth, MirefellRoom::cxEast }, "Great Hall", "Equip", "You equip the Short Sword.", "There is nothing here to do." },
+    };
+    for (const Stop& rStop : cxStops) {
+        for (const int tStep : rStop.mSteps) {
+            Actor::xInstruction = tStep + 1;
+            mEntities->UpdateTurns();
+            ASSERT_TRUE(UntilPlayersTurn(rLevel)) << rStop.mRoom;
+        }
+        MirefellRoom* rRoom = rLevel->GetRoom(rStop.mRoom);
+        ASSERT_EQ(Actor::FetchLastPlayer()->GetCurrentRoom(), rRoom) << rStop.mRoom;
+        const int tItems = rRoom->GetItemsTotal();
+
+        rLevel->ShowContextMenuAround(0);
+        ASSERT_TRUE(rLevel->IsContextMenuVisible()) << rStop.mRoom;
+        ContextOption* rChosen = nullptr;
+        for (BirchLinkedListEntry* rEntry = rLevel->GetContextMenu()->GetOptionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            ContextOption* rOption = static_cast<ContextOption*>(rEntry->rData);
+            if (rOption->mText && !strcmp(rOption->mText, rStop.mOption)) rChosen = rOption;
+        }
+        ASSERT_NE(rChosen, nullptr) << rStop.mRoom;
+        const int tBeforeOption = rLevel->GetConsoleLineCount();
+        ContextMenu::ExecuteContextOption(rChosen);
+        rLevel->HideContextMenu();
+        mEntities->UpdateTurns();
+        ASSERT_TRUE(UntilPlayersTurn(rLevel)) << rStop.mRoom;
+        EXPECT_EQ(LinesFrom(tBeforeOption, rStop.mLine), 1) << rStop.mRoom;
+        EXPECT_EQ(LinesFrom(tBeforeOption, cxNothing), 0) << rStop.mRoom;
+        EXPECT_EQ(rRoom->GetItemsTotal(), tItems - 1) << rStop.mRoom << ": the chosen item alone left the room";
+
+        // Enter passes the turn; the next one acts on the room.
+        const int tBeforeEnter = rLevel->GetConsoleLineCount();
+        Actor::xInstruction = Actor::cxInstructionSkip;
+        mEntities->UpdateTurns();
+        ASSERT_TRUE(UntilPlayersTurn(rLevel)) << rStop.mRoom;
+        EXPECT_EQ(LinesFrom(tBeforeEnter, rStop.mEnterLine), 1) << rStop.mRoom;
+    }
+    EXPECT_EQ(Actor::FetchLastPlayer()->GetItemCount("Herb"), 2);
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The manor's coloured warnings read on the console's black: the needle of the study's
+// chest and the traveller's fall, each at a contrast of at least 4.5 to 1.
+TEST_F(SampleRoomGraphPanes, TheManorsWarningsReadOnBlack)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    Actor* rPlayer = Actor::FetchLastPlayer();
+    Actor* rRat = static_cast<Actor*>(mEntities->GetEntity("Cellar Rat"));
+    ASSERT_NE(rRat, nullptr);
+    const auto ContrastOf = [rLevel](const char* pStart) {
+        float tContrast = -1.0f;
+        for (BirchLinkedListEntry* rEntry = rLevel->GetConsoleLines()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const ConsoleString* rLine = static_cast<ConsoleString*>(rEntry->rData);
+            if (!rLine->mText || strncmp(rLine->mText, pStart, strlen(pStart))) continue;
+            const auto Linear = [](float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+            const float tLuminance =
+                0.2126f * Linear(rLine->mColor.r) + 0.7152f * Linear(rLine->mColor.g) + 0.0722f * Linear(rLine->mColor.b);
+            tContrast = (tLuminance + 0.05f) / 0.05f;
+        }
+        return tContrast;
+    };
+
+    // The study's chest opened; its needle pricks (it misses three times in ten).
+    rPlayer->SetRoomByName("Study");
+    const char* cxNeedle = "A needle springs from the lock and pricks your hand!";
+    srand(3);
+    WorldContainer* rChest = static_cast<WorldContainer*>(rLevel->GetRoom("Study")->GetContainerList()->GetElementBySlot(0));
+    ASSERT_NE(rChest, nullptr);
+    ContextMenu::OpenContainer(rChest);
+    ASSERT_GE(ContrastOf(cxNeedle), 0.0f) << "this seed's needle pricks";
+    EXPECT_GE(ContrastOf(cxNeedle), 4.5f) << "the needle's line is too dark on black";
+
+    // The rat bites the traveller, down to the last point of health, until one bite lands.
+    rRat->SetRoomByName("Study");
+    const char* cxFall = "You fall to the ground, too hurt to move!";
+    for (int i = 0; i < 40 && ContrastOf(cxFall) < 0.0f; i++) {
+        rPlayer->SetHealthBypass(1);
+        const std::string tBite = "gfAttack(" + std::to_string(rRat->GetID()) + ", " + std::to_string(rPlayer->GetID()) + ")";
+        ASSERT_TRUE(mLua->LoadLuaString(tBite.c_str()));
+        mLua->ExecuteLoadedFile();
+    }
+    ASSERT_GE(ContrastOf(cxFall), 0.0f) << "no bite landed";
+    EXPECT_GE(ContrastOf(cxFall), 4.5f) << "the fall's line is too dark on black";
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;

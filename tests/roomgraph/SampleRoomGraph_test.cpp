@@ -71,7 +71,21 @@ TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
                              "Somewhere below, something scratches at the cellar door.",
                              "You stand before the manor. Twelve rooms lie ahead, nine below and three above.",
                              "The kitchen holds 2 items; the way to the garden is through the Cellar Stair.",
-                             "Upstairs, the bedchamber has 1 chest." }));
+                             "Upstairs, the bedchamber has 1 chest and the study 1.",
+                             "Walk by the arrow pad or the arrow keys; Page Up and Down climb the stairs." }));
+    // Both chests are named and described; the clock counts turns from the first key on.
+    for (const char* rRoom : { "Bedchamber", "Study" }) {
+        WorldContainer* rChest = static_cast<WorldContainer*>(rLevel->GetRoom(rRoom)->GetContainerList()->GetElementBySlot(0));
+        ASSERT_NE(rChest, nullptr) << rRoom;
+        EXPECT_STRNE(rChest->GetName(), "Black Box") << rRoom;
+        EXPECT_STRNE(rChest->GetDescription(), "Undescribed Container") << rRoom;
+    }
+    // So is every thing the traveller can pick up.
+    for (const char* rName : { "Herb", "Short Sword", "Leather Vest", "Silver Key" }) {
+        const InventoryItem* rItem = InventoryPrototypes::FetchPrototype(rName);
+        ASSERT_NE(rItem, nullptr) << rName;
+        EXPECT_STRNE(rItem->GetDescription(), "This item has no description.") << rName;
+    }
 
     // Each key press passes a pulse until the fog (three pulses) is gone.
     for (int i = 0; i < 4; i++) PressAndTick(rLevel);
@@ -79,7 +93,7 @@ TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
     const std::vector<std::string> tLines = Console();
     ASSERT_GE(tLines.size(), 4u);
     EXPECT_EQ(tLines.back(), "The fog has lifted. The manor is quiet.");
-    EXPECT_STREQ(rLevel->GetSystemLine(0), "Day 1, hour 4");
+    EXPECT_STREQ(rLevel->GetSystemLine(0), "Day 1, turn 4");
 }
 
 TEST_F(SampleRoomGraph, TheConsolePaneDrawsItsFrameLinesAndKeyPrompt)

@@ -52,7 +52,7 @@ CorrupterMenu::CorrupterMenu()
     mType = cxTypeCode;
     mNormalColor.SetRGBAF(1.0f, 1.0f, 1.0f, 1.0f);
     mUnaffordableColor.SetRGBAF(0.6f, 0.0f, 0.0f, 1.0f);
-    mHighlightColor.SetRGBAF(0.5f, 0.05f, 0.4f, 1.0f);
+    mHighlightColor.SetRGBAF(1.0f, 0.5f, 0.9f, 1.0f);
     // Nothing can be hit before the layout places it.
     for (TwoDimensionReal& rRect : mTabRects) HideOffCanvas(rRect);
     HideOffCanvas(mCloseRect);
@@ -194,6 +194,9 @@ void CorrupterMenu::Update()
 void CorrupterMenu::Render()
 {
     if (!mIsReady) return;
+    TwoDimensionReal tCanvas;
+    tCanvas.SetWH(0.0f, 0.0f, cxCanvasW, cxCanvasH);
+    RenderSolidBackdrop(tCanvas);
     VisualLevel::RenderBorderCardOver(rBorderImage, 0.0f, 0.0f, cxCanvasW, cxCanvasH, 511);
     RenderHeader();
     switch (mMode) {
@@ -204,6 +207,12 @@ void CorrupterMenu::Render()
     case cxModeTransform: RenderTransformMode(); break;
     default: break;
     }
+}
+
+void CorrupterMenu::RenderSolidBackdrop(const TwoDimensionReal& pRect)
+{
+    const KestrelColor tBlack = KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 1.0f);
+    MirefellLevel::RenderBorder(pRect.mLft, pRect.mTop, pRect.mRgt, pRect.mBot, 0.0f, tBlack, tBlack);
 }
 
 bool CorrupterMenu::UpdateHeader()

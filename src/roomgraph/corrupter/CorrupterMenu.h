@@ -110,6 +110,9 @@ public:
     void UpdateSummonMode();
     void RenderSummonMode();
     void RenderSummonConfirmation();
+    // The card border's middle lets what lies under it show through; the menu and its
+    // confirmation windows are laid on solid black first so their text stands alone.
+    static void RenderSolidBackdrop(const TwoDimensionReal& pRect);
     // What the summon tab adds to every monster's shown hit points and willpower:
     // the unlock count of the perk "Army of Monsters", 0 without it.
     static int GetSummonBonus();

@@ -306,6 +306,7 @@ void CorrupterMenu::RenderSummonMode()
 void CorrupterMenu::RenderSummonConfirmation()
 {
     if (!mIsReady) return;
+    RenderSolidBackdrop(mConfirmWindow);
     VisualLevel::RenderBorderCardOver(rBorderImage, mConfirmWindow, 511);
     VisualLevel::RenderTextButton(rBorderImage, rMainFont, mCancelButton, cxPadding, "Cancel");
     if (!mNotEnoughMP) VisualLevel::RenderTextButton(rBorderImage, rMainFont, mConfirmButton, cxPadding, "Confirm");

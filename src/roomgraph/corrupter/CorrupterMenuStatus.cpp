@@ -131,6 +131,7 @@ void CorrupterMenu::RenderStatusMode()
     const PerkPack* rPerk = PerkPack::GetPerkBySlot(mPerkSelection);
     if (!mIsConfirmingPerk || !rPerk) return;
     const bool tTooDear = rPerk->GetCost() > xPlayerMP;
+    RenderSolidBackdrop(mConfirmWindow);
     if (tTooDear) KestrelColor::SetMixer(1.0f, 0.5f, 0.5f, 1.0f);
     VisualLevel::RenderBorderCardOver(rBorderImage, mConfirmWindow, 511);
     if (rPerk->IsAffordableWith(xPlayerMP)) {

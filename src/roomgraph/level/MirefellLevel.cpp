@@ -125,7 +125,7 @@ void MirefellLevel::SetupUIConstants()
 {
     // The layout does not depend on the assets; only the button sizes measure text.
     mTextColor = KestrelColor::MapRGBAF(1.0f, 1.0f, 1.0f, 1.0f);
-    mHighlightColor = KestrelColor::MapRGBAF(0.5f, 0.05f, 0.4f, 1.0f);
+    mHighlightColor = KestrelColor::MapRGBAF(1.0f, 0.5f, 0.9f, 1.0f);
     mBorderColor = KestrelColor::MapRGBAI(192, 192, 192, 255);
     mFillColor = KestrelColor::MapRGBAI(0, 0, 0, 192);
     mTextScale = 1.0f;

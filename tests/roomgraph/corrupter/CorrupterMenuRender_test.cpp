@@ -16,6 +16,7 @@
 #include "world/entities/EntityManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -159,6 +160,33 @@ TEST_F(CorrupterRenderTest, SpellsBeyondTheMPAreListedInRed)
     EXPECT_GT(Brightest(tPixels, 20.0f, 76.0f, 200.0f, 96.0f, &ktest::Pixel::b), 240);
     EXPECT_EQ(Brightest(tPixels, 20.0f, 96.0f, 200.0f, 116.0f, &ktest::Pixel::b), 0);
     EXPECT_NEAR(Brightest(tPixels, 20.0f, 96.0f, 200.0f, 116.0f, &ktest::Pixel::r), 153, 3);
+}
+
+// The chosen spell is written in the highlight colour, which reads on the menu's black
+// as well as plain text does: a contrast of at least 4.5 to 1, and still not white.
+TEST_F(CorrupterRenderTest, TheChosenSpellReadsOnBlack)
+{
+    AddSpell("Mend", 5);
+    mMenu->SetToMagicMode();
+    ClickAt(30.0f, 80.0f);
+    ASSERT_EQ(mMenu->GetSpellSelection(), 0);
+    ktest::CanvasScope tCanvas;
+    View(0, 50);
+    mMenu->Render();
+    const ktest::Readback tPixels;
+    // The border has no blue: the bluest pixel of "Mend", below the heading's last
+    // pixels, is the text's own colour.
+    ktest::Pixel tText;
+    for (float y = 80.0f; y < 96.0f; y += 1.0f)
+        for (float x = 20.0f; x < 80.0f; x += 1.0f)
+            if (At(tPixels, x, y).b > tText.b) tText = At(tPixels, x, y);
+    const auto Linear = [](int pValue) {
+        const float c = pValue / 255.0f;
+        return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    const float tLuminance = 0.2126f * Linear(tText.r) + 0.7152f * Linear(tText.g) + 0.0722f * Linear(tText.b);
+    EXPECT_GE((tLuminance + 0.05f) / 0.05f, 4.5f) << tText.r << "," << tText.g << "," << tText.b;
+    EXPECT_FALSE(tText.r > 235 && tText.g > 235 && tText.b > 235) << "the chosen spell stands out from the others";
 }
 
 TEST_F(CorrupterRenderTest, TheUnrolledStripIsAFramedBoxOfSpellNames)

@@ -7,6 +7,8 @@
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "core/base/BirchLinkedList.h"
 #include "menus/MenuFixtures.h"
+#include "menus/context/ContextMenu.h"
+#include "menus/context/ContextOption.h"
 #include "present/input/ControlManager.h"
 #include "roomgraph/corrupter/CorrupterFixture.h"
 #include "roomgraph/containers/WorldContainer.h"
@@ -14,9 +16,12 @@
 #include "support/DeletionQueueGuard.h"
 #include "support/SampleDataFixture.h"
 #include "support/StderrCapture.h"
+#include "textadv/draw/TextLevelDrawFixture.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -126,12 +131,13 @@ TEST_F(SampleCorrupter, TheManorsCorrupterMenuBuysCastsSummonsAndOrders)
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 20);
     EXPECT_EQ(NewestLine(), "Your summons will come stronger now.");
 
-    // The magic tab quick-casts "Dark Mending", whose script pays for it.
+    // The magic tab quick-casts "Dark Mending" on the wounded traveller; its script pays for it.
+    Actor::FetchLastPlayer()->SetHealthBypass(12);
     ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeMagic));
     ClickAt(rLevel, 30.0f, 80.0f, 3);
     EXPECT_FALSE(rMenu->IsVisible());
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 15);
-    EXPECT_EQ(NewestLine(), "Dark energy knits your wounds together.");
+    EXPECT_EQ(NewestLine(), "Dark energy knits your wounds together. (+5 health)");
 
     // An imp is summoned after the confirmation.
     ClickIn(rLevel, rLevel->GetCorrupterButton());
@@ -142,6 +148,11 @@ TEST_F(SampleCorrupter, TheManorsCorrupterMenuBuysCastsSummonsAndOrders)
     EXPECT_FALSE(rMenu->IsVisible());
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 7);
     EXPECT_EQ(NewestLine(), "An imp claws its way out of the shadows.");
+    // It stands where the traveller stands, the gatehouse, not in a room of its own.
+    if (Actor* rArrived = static_cast<Actor*>(mEntities->GetEntity("Imp 1"))) {
+        ASSERT_NE(rArrived->GetCurrentRoom(), nullptr);
+        EXPECT_STREQ(rArrived->GetCurrentRoom()->GetName(), "Gatehouse");
+    }
 
     // Its orders change on the minions tab. The actor functions spawn the imp; where
     // they are not registered, the test stands one in as the summon script would.
@@ -161,6 +172,133 @@ TEST_F(SampleCorrupter, TheManorsCorrupterMenuBuysCastsSummonsAndOrders)
     EXPECT_NE(static_cast<MonsterPack*>(rListing->GetElementBySlot(tRow))->rIcon, nullptr);
     ClickAt(rLevel, 600.0f, 108.0f + 32.0f * static_cast<float>(tRow) + 4.0f);
     EXPECT_STREQ(rImp->GetDataList()->FetchDataEntryS("sMonsterCommand"), "Follow");
+}
+
+// Each spell does what its line says, read where the traveller reads it: Dark Mending
+// mends the traveller's health and says so, and at full health spends nothing and says
+// why; Dread Gaze, chosen on the rat's context menu, drains its willpower and says so,
+// and once none is left spends nothing.
+TEST_F(SampleCorrupter, TheManorsSpellsDoWhatTheirLinesSay)
+{
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
+    for (int i = 0; i < 4; i++) ClickAt(rLevel, 1200.0f, 700.0f);
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    ASSERT_NE(rTraveller, nullptr);
+    srand(5);
+
+    struct MendCase {
+        int mHealthBefore, mHealthAfter, mMPAfter;
+        const char* mLine;
+    };
+    const MendCase cxMends[] = {
+        { 12, 17, 25, "Dark energy knits your wounds together. (+5 health)" },
+        { 18, 20, 20, "Dark energy knits your wounds together. (+2 health)" },
+        { 20, 20, 20, "Your wounds are already closed; the dark has nothing to mend." },
+    };
+    for (const MendCase& rCase : cxMends) {
+        rTraveller->SetHealthBypass(rCase.mHealthBefore);
+        ClickIn(rLevel, rLevel->GetCorrupterButton());
+        ASSERT_TRUE(rMenu->IsVisible());
+        ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeMagic));
+        ClickAt(rLevel, 30.0f, 80.0f, 3);
+        EXPECT_FALSE(rMenu->IsVisible());
+        EXPECT_EQ(rTraveller->GetCombatStatistics().mHealth, rCase.mHealthAfter) << rCase.mHealthBefore;
+        EXPECT_EQ(CorrupterMenu::xPlayerMP, rCase.mMPAfter) << rCase.mHealthBefore;
+        EXPECT_EQ(NewestLine(), rCase.mLine);
+    }
+
+    // The rat comes to the traveller, who waits for it.
+    Actor* rRat = static_cast<Actor*>(mEntities->GetEntity("Cellar Rat"));
+    ASSERT_NE(rRat, nullptr);
+    for (int i = 0; i < 12 && rRat->GetCurrentRoom() != rTraveller->GetCurrentRoom(); i++) ASSERT_TRUE(MoveTraveller(rLevel, 0));
+    ASSERT_EQ(rRat->GetCurrentRoom(), rTraveller->GetCurrentRoom());
+    const auto GazeAtTheRat = [&]() {
+        rLevel->ShowContextMenuAroundActor(rRat);
+        ContextOption* rGaze = nullptr;
+        for (BirchLinkedListEntry* rEntry = rLevel->GetContextMenu()->GetOptionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            ContextOption* rOption = static_cast<ContextOption*>(rEntry->rData);
+            if (rOption->mText && !strcmp(rOption->mText, "Dread Gaze (3)")) rGaze = rOption;
+        }
+        if (rGaze) ContextMenu::ExecuteContextOption(rGaze);
+        rLevel->HideContextMenu();
+        return rGaze != nullptr;
+    };
+    struct GazeCase {
+        int mWillpowerAfter, mMPAfter;
+        const char* mLine;
+    };
+    const GazeCase cxGazes[] = {
+        { 1, 17, "Your gaze falls on Cellar Rat, and its courage drains away. (-2 willpower)" },
+        { 0, 14, "Your gaze falls on Cellar Rat, and its courage drains away. (-1 willpower)" },
+        { 0, 14, "Cellar Rat has no courage left to drain." },
+    };
+    ASSERT_EQ(rRat->GetCombatStatistics().mWillpower, 3);
+    for (const GazeCase& rCase : cxGazes) {
+        ASSERT_TRUE(GazeAtTheRat());
+        EXPECT_EQ(rRat->GetCombatStatistics().mWillpower, rCase.mWillpowerAfter);
+        EXPECT_EQ(CorrupterMenu::xPlayerMP, rCase.mMPAfter);
+        EXPECT_EQ(NewestLine(), rCase.mLine);
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// Every tab of the menu, and the summon confirmation over its tab, looks the same over
+// the manor's screen as over nothing: no map line, pane text or button of the level
+// shows through the text.
+TEST_F(SampleCorrupter, TheMenuAndItsConfirmationHideTheScreenUnderThem)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
+    ASSERT_TRUE(rMenu->IsReady());
+    for (int i = 0; i < 4; i++) ClickAt(rLevel, 1200.0f, 700.0f);
+    ClickIn(rLevel, rLevel->GetCorrupterButton());
+    ASSERT_TRUE(rMenu->IsVisible());
+
+    // The largest difference between two drawings inside a rectangle, every other pixel.
+    const auto Worst = [](ktest::PieceReader& pA, ktest::PieceReader& pB, int pLft, int pTop, int pRgt, int pBot) {
+        int tWorst = 0;
+        for (int y = pTop; y < pBot; y += 2)
+            for (int x = pLft; x < pRgt; x += 2) {
+                const ktest::RGB tA = pA.At(x, y), tB = pB.At(x, y);
+                tWorst = std::max({ tWorst, abs(tA.r - tB.r), abs(tA.g - tB.g), abs(tA.b - tB.b) });
+            }
+        return tWorst;
+    };
+    const int cxTabs[] = { CorrupterMenu::cxModeStatus, CorrupterMenu::cxModeMinions, CorrupterMenu::cxModeSummon,
+                           CorrupterMenu::cxModeMagic, CorrupterMenu::cxModeTransform };
+    for (const int tTab : cxTabs) {
+        ClickIn(rLevel, rMenu->GetTabRect(tTab));
+        ktest::PieceReader tOverScreen([rLevel]() { rLevel->Render(); });
+        ktest::PieceReader tAlone([rMenu]() { rMenu->Render(); });
+        EXPECT_LE(Worst(tOverScreen, tAlone, 0, 0, 1366, 768), 6) << "the screen shows through tab " << tTab;
+    }
+
+    // The summon confirmation over the imp's description.
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeSummon));
+    ClickAt(rLevel, 100.0f, 112.0f);
+    ASSERT_TRUE(rMenu->IsConfirmingSummon());
+    const TwoDimensionReal& rWindow = rMenu->GetConfirmWindow();
+    ktest::PieceReader tOverTab([rLevel]() { rLevel->Render(); });
+    ktest::PieceReader tAlone([rMenu]() { rMenu->RenderSummonConfirmation(); });
+    EXPECT_LE(Worst(tOverTab, tAlone, static_cast<int>(rWindow.mLft) + 3, static_cast<int>(rWindow.mTop) + 3,
+                    static_cast<int>(rWindow.mRgt) - 3, static_cast<int>(rWindow.mBot) - 3),
+              6)
+        << "the summon tab shows through the confirmation";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // The map's markers take the colours the scripts give: the traveller's stands out on

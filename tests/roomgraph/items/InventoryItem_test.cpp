@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -246,6 +247,35 @@ TEST_F(ItemScriptTest, TheUseScriptReachesItsUserAndTargetOnlyWhileItRuns)
     EXPECT_EQ(tPotion.GetUser(), nullptr);
     EXPECT_EQ(tPotion.GetTarget(0), nullptr);
     EXPECT_EQ(mLibrary->GetActiveStackSize(), 0);
+}
+
+// An item without a use script does nothing; when the player tries it, the console
+// says so, and nobody else's try prints anything.
+TEST_F(ItemScriptTest, AnItemWithoutAUseScriptSaysSoOnlyToThePlayer)
+{
+    ActiveLevel();
+    Actor tHero;
+    tHero.SetName("Hero");
+    tHero.SetPlayerControl(true);
+    Actor tWolf;
+    tWolf.SetName("Wolf");
+    InventoryItem tPebble;
+    tPebble.SetName("Pebble");
+    struct Case
+    {
+        Actor* rUser;
+        std::vector<std::string> mConsole;
+    };
+    const Case cxCases[] = {
+        { &tWolf, {} },
+        { nullptr, {} },
+        { &tHero, { "The Pebble has no use." } },
+    };
+    for (const Case& rCase : cxCases) {
+        tPebble.UseItemOn(rCase.rUser, nullptr);
+        EXPECT_EQ(Console(), rCase.mConsole) << (rCase.rUser ? rCase.rUser->GetName() : "no one");
+        EXPECT_FALSE(tPebble.IsConsumed());
+    }
 }
 
 TEST_F(ItemScriptTest, PickupSoundsPlayAtMostOnceInThirtyTicks)

@@ -16,6 +16,7 @@
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -395,6 +396,39 @@ TEST_F(RoomDrawTest, EntitiesPaneColumnsFollowTheirOptions)
         EXPECT_EQ(Shows(tPixels, tName + 170.0f, tName + 194.0f, 255, 255, 255), rCase.mWP) << rCase.mLabel << ": willpower";
         EXPECT_EQ(Shows(tPixels, tName + 218.0f, tName + 272.0f, 255, 255, 255), rCase.mWeapon) << rCase.mLabel << ": weapon";
     }
+}
+
+// The row under the mouse takes the highlight colour, which reads on the pane's black
+// as well as plain text does: a contrast of at least 4.5 to 1, and still not white.
+TEST_F(RoomDrawTest, TheHoveredEntityRowReadsOnBlack)
+{
+    Actor* tRat = NewActor("Rat", "Hall");
+    tRat->SetLocalColor(KestrelColor::MapRGBAF(1, 1, 1, 1));
+    const float tRowY = 600.0f + 9.0f + mLevel->GetLineHeight() + 1.0f;
+    mLevel->HandleEntitiesPaneInput(1000, static_cast<int>(tRowY), false, false);
+    ASSERT_EQ(mLevel->GetEntitiesHoverRow(), 0);
+
+    ktest::CanvasScope tCanvas;
+    glScalef(0.5f, 0.5f, 1.0f);
+    glTranslatef(-966.0f, -600.0f, 0.0f);
+    mLevel->RenderEntitiesPane();
+    const Readback tPixels;
+    // The brightest pixel of the rat's name, which starts 13.5 pane pixels in.
+    const float tStep = mLevel->GetLineHeight() + 2.0f;
+    const float tRowTop = 6.0f + tStep;
+    Pixel tName;
+    for (int y = static_cast<int>(tRowTop / 2.0f); y < static_cast<int>((tRowTop + tStep) / 2.0f); y++)
+        for (int x = static_cast<int>(15.5f / 2.0f); x <= static_cast<int>(39.5f / 2.0f); x++) {
+            const Pixel tAt = tPixels.At(x, y);
+            if (tAt.r + tAt.g + tAt.b > tName.r + tName.g + tName.b) tName = tAt;
+        }
+    const auto Linear = [](int pValue) {
+        const float c = pValue / 255.0f;
+        return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    const float tLuminance = 0.2126f * Linear(tName.r) + 0.7152f * Linear(tName.g) + 0.0722f * Linear(tName.b);
+    EXPECT_GE((tLuminance + 0.05f) / 0.05f, 4.5f) << tName.r << "," << tName.g << "," << tName.b;
+    EXPECT_FALSE(Near(tName, 255, 255, 255, 20)) << "the hovered row stands out from the others";
 }
 
 // The fifth line of the character pane names the player's condition: stunned before

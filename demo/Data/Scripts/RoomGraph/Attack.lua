@@ -36,7 +36,7 @@ function gfAttack(iAttacker, iTarget)
             Actor_SetProperty("Health", iLeft)
             ML_BeginDamageAnimation(iTarget, iDamage, 0)
             if (iLeft < 1 and bTargetPlayer) then
-                ML_WriteToConsole("You fall to the ground, too hurt to move!", 0, 0.5, 0.0, 0.0, 1.0)
+                ML_WriteToConsole("You fall to the ground, too hurt to move!", 0, 1.0, 0.4, 0.4, 1.0)
             elseif (iLeft < 1) then
                 ML_WriteToConsole("Defeated, " .. sTarget .. " vanishes with a *poof*.")
             end

@@ -5,7 +5,8 @@ ML_RunEffectPulse()
 ML_PushRoom("Garden")
 local bFog = MR_IsEffectPresent("Unnamed Entity")
 DL_PopActiveEntity()
-ML_SetSystemLines(0, "Day 1, hour " .. iPress)
+giTurn = iPress
+ML_SetSystemLines(0, "Day 1, turn " .. giTurn)
 if (bFog) then
     ML_WriteToConsole("Time passes.", false)
     ML_SetWaitForKeypress("Data/Scripts/RoomGraph/KeyPress.lua", iPress + 1)

@@ -5,6 +5,6 @@ if (LM_GetRandomNumber(1, 10) > 7) then
     Container_InformTrapFailed()
 else
     Actor_SetProperty("Health", Actor_GetProperty("Health") - 2)
-    ML_WriteToConsole("A needle springs from the lock and pricks your hand! (2 damage)", 0, 0.5, 0.0, 0.0, 1.0)
+    ML_WriteToConsole("A needle springs from the lock and pricks your hand! (2 damage)", 0, 1.0, 0.4, 0.4, 1.0)
     Container_InformTrapDespawn()
 end

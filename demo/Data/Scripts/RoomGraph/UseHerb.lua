@@ -8,7 +8,7 @@ InventoryItem_PushCurrentUser()
     else
         local iMended = math.min(5, iMax - iHealth)
         Actor_SetProperty("Health", iHealth + iMended)
-        ML_WriteToConsole("You eat the Herb and feel better. (+" .. iMended .. " health)", 0, 0.0, 0.45, 0.0, 1.0)
+        ML_WriteToConsole("You eat the Herb and feel better. (+" .. iMended .. " health)", 0, 0.4, 0.9, 0.4, 1.0)
     end
 DL_PopActiveEntity()
 if (iHealth ~= nil and iHealth < iMax) then InventoryItem_Consume() end

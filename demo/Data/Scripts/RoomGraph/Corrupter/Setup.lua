@@ -22,6 +22,7 @@ ML_SetMagicMenuScript(sDir .. "Magic.lua")
 LM_ExecuteScript(sDir .. "Magic.lua")
 CM_SetProperty("MP", 30)
 CM_SetProperty("Summon Script", sDir .. "Summon.lua")
+-- Where a summons appears when there is no traveller to stand beside.
 gsCorrupterSummonRoom = "Great Hall"
 giCorrupterSummons = 0
 giCorrupterArmyBonus = 0

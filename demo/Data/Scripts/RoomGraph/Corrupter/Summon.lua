@@ -1,5 +1,6 @@
--- Summons the monster of code argument 0 (1 imp, 2 ghoul) for the MP in argument 1.
--- The monster joins the player's minions through its "sMonsterCommand" entry.
+-- Summons the monster of code argument 0 (1 imp, 2 ghoul) for the MP in argument 1,
+-- in the room where the player stands. The monster joins the player's minions through
+-- its "sMonsterCommand" entry.
 local iCode = math.floor(tonumber(LM_GetScriptArgument(0)))
 local iCost = math.floor(tonumber(LM_GetScriptArgument(1)))
 -- Each: name, hit points, willpower, icon, arrival line, and the colour of its marker.
@@ -14,11 +15,18 @@ ML_WriteToConsole(zMonster[5])
 
 -- Actors are spawned through the actor script functions.
 if (Actor_Spawn == nil) then return end
+local sRoom = gsCorrupterSummonRoom or "Great Hall"
+if (Actor_ExistsWithName("Traveller")) then
+    EM_PushEntity("Last Player", 0)
+        local sWhere = Actor_GetProperty("CurrentRoom")
+        if (sWhere ~= "Null") then sRoom = sWhere end
+    DL_PopActiveEntity()
+end
 giCorrupterSummons = (giCorrupterSummons or 0) + 1
 -- Army of Monsters adds its unlocks to both statistics.
 local iBonus = giCorrupterArmyBonus or 0
 Actor_Spawn(zMonster[1] .. " " .. giCorrupterSummons)
-    Actor_SetProperty("CurrentRoom", gsCorrupterSummonRoom or "Great Hall")
+    Actor_SetProperty("CurrentRoom", sRoom)
     Actor_SetProperty("StatMaxes", zMonster[2] + iBonus, zMonster[3] + iBonus, 10, 3, 1, 2)
     Actor_SetProperty("Health", zMonster[2] + iBonus)
     Actor_SetProperty("Willpower", zMonster[3] + iBonus)
