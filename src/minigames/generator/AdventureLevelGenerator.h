@@ -161,12 +161,6 @@ public:
     float GetZoom() const { return mZoom; }
     float GetViewOffsetX() const { return mViewOffsetX; }
     float GetViewOffsetY() const { return mViewOffsetY; }
-    // Where the arrow keys would have scrolled the floor to.
-    void SetViewOffsets(float pX, float pY)
-    {
-        mViewOffsetX = pX;
-        mViewOffsetY = pY;
-    }
 
     static void HookToLuaState(lua_State* pLuaState);
 

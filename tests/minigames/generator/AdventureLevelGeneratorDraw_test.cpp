@@ -14,15 +14,16 @@
 #include "present/fonts/BirchFont.h"
 #include "present/fonts/FontFixtures.h"
 #include "support/SampleDataFixture.h"
+#include "support/SampleMapFixture.h"
 #include "minigames/generator/GeneratorFixture.h"
 #include "textadv/draw/TextLevelDrawFixture.h"
 #include "boot/Startup.h"
 #include "menus/flex/FlexMenu.h"
-#include "support/DeletionQueueGuard.h"
 #include "support/StderrCapture.h"
 
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -257,8 +258,25 @@ TEST_F(GeneratorTexts, TheFloorsOutlineNeverCrossesTheHelpLines)
 // texture map: before the first stage and at stage 7 every text keeps off the canvas
 // edges and the instructions and help lines are tall enough to read; at stage 7, and wherever the floor is scrolled to, nothing of it (neither
 // its red outline nor its tiles) shows inside the texts' boxes.
-class SampleGeneratorTexts : public ktest::SampleDataTest
+class SampleGeneratorTexts : public ktest::SampleMapTest
 {
+protected:
+    // Scrolls the floor the way a player does, holding an arrow key for as many ticks as
+    // bring the view nearest to the offsets; each tick moves it 12 pixels.
+    void ScrollTowards(const AdventureLevelGenerator& pGenerator, float pX, float pY)
+    {
+        const int tAcross = static_cast<int>(std::lround((pX - pGenerator.GetViewOffsetX()) / 12.0f));
+        const int tDown = static_cast<int>(std::lround((pY - pGenerator.GetViewOffsetY()) / 12.0f));
+        Hold(tAcross > 0 ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT, std::abs(tAcross));
+        Hold(tDown > 0 ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN, std::abs(tDown));
+    }
+    void Hold(SDL_Scancode pKey, int pTicks)
+    {
+        if (pTicks == 0) return;
+        Key(true, pKey);
+        Ticks(pTicks);
+        Key(false, pKey);
+    }
 };
 
 TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
@@ -273,22 +291,21 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
         mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
         ProgramFlexibleResources();
     }
-    MapManager tMaps;
-    ktest::ValueGuard<MapManager*> tMapsGuard{ rGlobal->gMapManager, &tMaps };
-    ktest::DeletionQueueGuard tQueue;
-    tMaps.PushMenuStack(new FlexMenu());
+    mMaps->PushMenuStack(new FlexMenu());
     {
         ktest::StderrCapture tQuiet;
         mLua->ExecuteLuaFile("Data/Scripts/MainMenu/055 DungeonGenerator.lua");
     }
-    RootLevel* rLevel = tMaps.GetActiveLevel();
+    RootLevel* rLevel = mMaps->GetActiveLevel();
     ASSERT_NE(rLevel, nullptr);
     ASSERT_TRUE(rLevel->IsOfType(AdventureLevelGenerator::cxTypeCode));
     auto* rGenerator = static_cast<AdventureLevelGenerator*>(rLevel);
     rGenerator->SetSeed(1869552893);
 
-    auto tDraw = [rGenerator](float pX, float pY) {
-        rGenerator->SetViewOffsets(pX, pY);
+    auto tDraw = [this, rGenerator](float pX, float pY) {
+        ScrollTowards(*rGenerator, pX, pY);
+        EXPECT_LE(std::fabs(rGenerator->GetViewOffsetX() - pX), 6.0f) << "the arrow keys did not scroll the floor";
+        EXPECT_LE(std::fabs(rGenerator->GetViewOffsetY() - pY), 6.0f) << "the arrow keys did not scroll the floor";
         auto tFrame = std::make_unique<ktest::PieceReader>([rGenerator]() { rGenerator->Render(); });
         // Every piece is drawn now, while the offsets hold.
         for (int y = 0; y < 768; y += ktest::PieceReader::cxPiece)
@@ -376,9 +393,11 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
         return tDiffer;
     };
     const auto tEdgeUnder = tDraw(40.0f, 808.0f - tFloorH);
+    // The keys scroll in steps of 12: the outline is looked for where they brought it.
+    const int tEdgeX = static_cast<int>(std::lround(rGenerator->GetViewOffsetX()));
     int tRed = 0;
     for (int y = 200; y < 300; y++)
-        for (int x = 38; x <= 42; x++) tRed += tEdgeUnder->At(x, y).r > 200 && tEdgeUnder->At(x, y).g < 60 ? 1 : 0;
+        for (int x = tEdgeX - 2; x <= tEdgeX + 2; x++) tRed += tEdgeUnder->At(x, y).r > 200 && tEdgeUnder->At(x, y).g < 60 ? 1 : 0;
     ASSERT_GT(tRed, 50) << "the outline is not where the test looks for it";
     EXPECT_EQ(tShowsThrough(*tEdgeUnder, tLft, tTop, tRgt, tBot), 0) << "the red outline shows through the help";
 
