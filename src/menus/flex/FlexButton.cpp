@@ -236,8 +236,7 @@ void FlexButton::Render()
         rFont->DrawText(0.0f, tY, 0, tS, rName);
         const float tNameW = static_cast<float>(rFont->GetTextWidth(rName)) * tS;
         if (rOption) rFont->DrawText(tNameW + 25.0f, tY, 0, tS, rOption);
-        // A slider's row is marked like any other: the keys can rest on it.
-        if (mIsHighlighted) {
+        if (mIsHighlighted && !mIsSliderMode) {
             glDisable(GL_TEXTURE_2D);
             glBegin(GL_QUADS);
             glVertex2f(0.0f, tY + 2.0f);
@@ -251,7 +250,7 @@ void FlexButton::Render()
         rFont->DrawText(0.0f, 3.0f, 0, 1.0f, rName);
         const float tNameW = static_cast<float>(rFont->GetTextWidth(rName));
         if (rOption) rFont->DrawText(mLyingLength ? CalcSliderLeftEdge() : tNameW + 25.0f, 3.0f, 0, 1.0f, rOption);
-        if (mIsHighlighted) {
+        if (mIsHighlighted && !mIsSliderMode) {
             glDisable(GL_TEXTURE_2D);
             glBegin(GL_QUADS);
             glVertex2f(0.0f, 20.0f);

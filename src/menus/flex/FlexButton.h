@@ -75,9 +75,7 @@ private:
     float SliderFraction() const;
 
     bool mIsHighlighted = false;
-    // The indicator's tip rests on the bar, so that the triangle stays inside its own row
-    // and clear of the text of the row above.
-    float mIndicatorOffset = 0.0f;
+    float mIndicatorOffset = -3.0f;
     float mCapWidth = 3.0f;
     float mCapHeight = 10.0f;
     float mBarThickness = 3.0f;
