@@ -211,7 +211,7 @@ std::vector<LabelledPicture> xLabelled;
 
 Shape ShapeFor(const std::string& pPath);
 
-// The picture's shape with a dark plate holding its label: at the foot of a portrait,
+// The picture's shape with a dark plate holding its label: near the foot of a portrait,
 // one word a line, and across the middle of a command icon.
 bool AddLabelledPictures(BirchLumpManager& pManager)
 {
@@ -236,7 +236,9 @@ bool AddLabelledPictures(BirchLumpManager& pManager)
         const int tScale = tPortrait ? 2 : 1;
         const int tLineH = 9 * tScale;
         const int tPlateH = tLineH * static_cast<int>(tWords.size()) + 2 * tScale;
-        const int tPlateTop = tPortrait ? tH - 6 - tPlateH : (tH - tPlateH) / 2;
+        // A portrait's plate ends 40 above its foot: the status block drawn under an
+        // enemy starts some 10 above the foot, its stun line some 20 above that.
+        const int tPlateTop = tPortrait ? tH - 40 - tPlateH : (tH - tPlateH) / 2;
         for (int y = tPlateTop; y < tPlateTop + tPlateH; y++) {
             for (int x = 2; x < tW - 2; x++) {
                 uint8_t* rOut = &tRows[(static_cast<size_t>(y) * tW + x) * 4];

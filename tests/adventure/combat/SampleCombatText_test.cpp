@@ -290,8 +290,9 @@ TEST_F(SampleCombatText, FourEnemiesStandApartWithTheirNamesAndNumbers)
         ASSERT_FALSE(tNumbers.back().empty());
         EXPECT_GT(ShareStillBright(tScreen, tNumbers.back(), cxGlyphLevel), 0.95f) << rRecord->rEntity->GetName() << "'s number is covered";
 
-        // The portrait's name plate: white letters in its lower part that stay white on screen.
-        const CanvasRect tFoot{ rRecord->mCurrentX, rRecord->mCurrentY + 150.0f,
+        // The portrait's name plate: white letters in its lower half that stay white on
+        // screen, clear of the status block and its stun line.
+        const CanvasRect tFoot{ rRecord->mCurrentX, rRecord->mCurrentY + 110.0f,
                                 rRecord->mCurrentX + static_cast<float>(rRecord->rImage->GetTrueWidth()), 483.0f };
         const ktest::CanvasReadback tPortrait([&] { rRecord->rImage->Draw(rRecord->mCurrentX, rRecord->mCurrentY); });
         const auto tLetters = BrightPoints(tPortrait, tFoot, 250);
@@ -324,8 +325,9 @@ TEST_F(SampleCombatText, FourEnemiesStandApartWithTheirNamesAndNumbers)
     EXPECT_GT(tWorst, 0.95f) << "the targeted enemy's number dims with its portrait";
 }
 
-// The command panel: the descriptions of Retreat and Surrender lie inside the panel,
-// and the turn-order strip of six combatants lies inside its back.
+// The command panel: the descriptions of Retreat and Surrender lie inside the panel, its
+// command icons carry their names, and the turn-order strip of six combatants lies
+// inside its back.
 TEST_F(SampleCombatText, PanelDescriptionsAndTheTurnStripStayInTheirFrames)
 {
     {
@@ -350,9 +352,35 @@ TEST_F(SampleCombatText, PanelDescriptionsAndTheTurnStripStayInTheirFrames)
                                                        << ", the panel ends at " << tInside.mRight;
     }
 
-    // Every combatant has a slot in the strip, 60 apart leftward from x 1286.
-    const int tSlots = Combat()->GetTurnOrder()->GetListSize();
-    EXPECT_GE(tSlots, 6);
+    // The commands on the panel, Attack in the first cell and Retreat and Surrender in
+    // their own: each icon carries its name, still white on screen.
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    struct Command
+    {
+        const char* mPath;
+        float mX;
+        float mY;
+    };
+    const Command cxCommands[] = { { "Root/Images/AdventureUI/Abilities/Attack", 259.0f, 563.0f },
+                                   { "Root/Images/AdventureUI/Abilities/Retreat", 448.0f, 685.0f },
+                                   { "Root/Images/AdventureUI/Abilities/Surrender", 511.0f, 685.0f } };
+    for (const Command& rCommand : cxCommands) {
+        BirchBitmap* rIcon = DataLibrary::Fetch()->GetBitmap(rCommand.mPath);
+        ASSERT_NE(rIcon, nullptr) << rCommand.mPath;
+        const ktest::CanvasReadback tAlone([&] { rIcon->Draw(rCommand.mX, rCommand.mY); });
+        const CanvasRect tCell{ rCommand.mX, rCommand.mY, rCommand.mX + static_cast<float>(rIcon->GetWidth()),
+                                rCommand.mY + static_cast<float>(rIcon->GetHeight()) };
+        const auto tLetters = BrightPoints(tAlone, tCell, 250);
+        EXPECT_GT(tLetters.size(), 20u) << rCommand.mPath << " carries no name";
+        EXPECT_GT(ShareStillBright(tScreen, tLetters, 240), 0.95f) << rCommand.mPath;
+    }
+
+    // Every combatant gets a slot in the strip when a round starts, 60 apart leftward
+    // from x 1286: the two members and the four enemies.
+    int tSlots = Combat()->GetEnemyFieldRecords()->GetListSize();
+    for (int i = 0; i < 4; i++) tSlots += Combat()->GetMemberInSlot(i) ? 1 : 0;
+    EXPECT_EQ(tSlots, 6);
     const CanvasRect tBack = PlaceOf("Root/Images/AdventureUI/Combat/TurnOrderBack");
     EXPECT_LE(tBack.mLeft, 1286.0f - 60.0f * static_cast<float>(tSlots - 1)) << tSlots << " slots spill out of the strip";
 }
