@@ -21,7 +21,8 @@ using placeholder::Shape;
 // listed is a small invisible image.
 const Shape cxShapes[] = {
     // The player panel at the lower left, its portrait ring, bars and command cells.
-    { "Combat/MainTopicFrames", 0, 540, 860, 228, 20, 20, 40, 220, true },
+    // Wide enough for the longest description line, drawn from x 596.
+    { "Combat/MainTopicFrames", 0, 540, 1000, 228, 20, 20, 40, 220, true },
     { "Combat/MainPortraitRingBack", 36, 546, 184, 104, 30, 30, 60, 255, false },
     { "Combat/MainPortraitMask", 40, 550, 176, 96, 255, 255, 255, 255, false },
     { "Combat/MainPortraitRing", 36, 546, 184, 104, 0, 0, 0, 0, true },
@@ -36,17 +37,21 @@ const Shape cxShapes[] = {
     { "Abilities/Surrender", 0, 0, 56, 56, 200, 200, 200, 255, true },
     // The party list at the upper left, a row every 23 pixels, and the turn-order strip
     // at the upper right. A row's health text is drawn about 17 below the row's top and
-    // its glyphs reach some 26 down, so the frame lies 5 lower, within its own row.
-    { "Combat/AllyFrame", 0, 5, 180, 23, 20, 20, 40, 220, true },
-    { "Combat/AllyPortraitMask", 2, 7, 40, 19, 255, 255, 255, 255, false },
-    { "Combat/TurnOrderBack", 1000, 0, 366, 72, 20, 20, 40, 200, true },
+    // its glyphs reach some 26 down, so the frame lies 5 lower, within its own row. The
+    // frame is opaque, so nothing of the map shows through a row, and its portrait
+    // window is a square chip: a wide one reads as a health bar that never moves.
+    { "Combat/AllyFrame", 0, 5, 180, 23, 20, 20, 40, 255, true },
+    { "Combat/AllyPortraitMask", 2, 7, 19, 19, 255, 255, 255, 255, false },
+    // The strip's slots are 60 apart leftward from x 1286; the back holds nine of them.
+    { "Combat/TurnOrderBack", 760, 0, 606, 72, 20, 20, 40, 200, true },
     { "Combat/TurnOrderCircle", 1282, 2, 68, 68, 0, 0, 0, 0, true },
     // The status block under each enemy: the health number is drawn about (45, 22), so
-    // the bar lies to its right and the frame around both.
-    { "Combat/EnemyComboBar", 0, 0, 10, 40, 90, 50, 20, 230, true },
-    { "Combat/EnemyHealthBarUnder", 80, 16, 74, 12, 10, 10, 10, 255, false },
-    { "Combat/EnemyHealthBarFill", 80, 16, 74, 12, 200, 50, 50, 255, false },
-    { "Combat/EnemyHealthBarFrame", 0, 0, 160, 40, 0, 0, 0, 0, true },
+    // the bar lies to its right and the frame around both. Four enemies stand 136 apart
+    // during the party's turn, so a block stays narrower than that.
+    { "Combat/EnemyComboBar", 0, 0, 8, 40, 90, 50, 20, 230, true },
+    { "Combat/EnemyHealthBarUnder", 84, 16, 40, 12, 10, 10, 10, 255, false },
+    { "Combat/EnemyHealthBarFill", 84, 16, 40, 12, 200, 50, 50, 255, false },
+    { "Combat/EnemyHealthBarFrame", 0, 0, 128, 40, 0, 0, 0, 0, true },
     { "Symbols18/Underlay", 0, 0, 8, 8, 20, 20, 30, 200, false },
     // The inspection screen.
     { "CombatInsp/Frames", 310, 0, 1056, 768, 0, 0, 0, 0, true },
@@ -134,6 +139,122 @@ bool AddDefeatLetters(BirchLumpManager& pManager)
     return true;
 }
 
+// A plain 5 x 7 face for the labels that the placeholder pictures carry: the names of
+// the sample combatants on their portraits and of the commands on their icons. Each
+// row is five bits, the leftmost column the highest.
+const uint8_t* LabelGlyph(char pLetter)
+{
+    static const uint8_t cxFace[26][7] = {
+        { 14, 17, 17, 31, 17, 17, 17 }, { 30, 17, 17, 30, 17, 17, 30 }, { 14, 17, 16, 16, 16, 17, 14 },
+        { 30, 17, 17, 17, 17, 17, 30 }, { 31, 16, 16, 30, 16, 16, 31 }, { 31, 16, 16, 30, 16, 16, 16 },
+        { 14, 17, 16, 23, 17, 17, 15 }, { 17, 17, 17, 31, 17, 17, 17 }, { 14, 4, 4, 4, 4, 4, 14 },
+        { 7, 2, 2, 2, 2, 18, 12 },      { 17, 18, 20, 24, 20, 18, 17 }, { 16, 16, 16, 16, 16, 16, 31 },
+        { 17, 27, 21, 21, 17, 17, 17 }, { 17, 17, 25, 21, 19, 17, 17 }, { 14, 17, 17, 17, 17, 17, 14 },
+        { 30, 17, 17, 30, 16, 16, 16 }, { 14, 17, 17, 17, 21, 18, 13 }, { 30, 17, 17, 30, 20, 18, 17 },
+        { 15, 16, 16, 14, 1, 1, 30 },   { 31, 4, 4, 4, 4, 4, 4 },       { 17, 17, 17, 17, 17, 17, 14 },
+        { 17, 17, 17, 17, 17, 10, 4 },  { 17, 17, 17, 21, 21, 21, 10 }, { 17, 17, 10, 4, 10, 17, 17 },
+        { 17, 17, 10, 4, 4, 4, 4 },     { 31, 1, 2, 4, 8, 16, 31 },
+    };
+    if (pLetter >= 'a' && pLetter <= 'z') pLetter = static_cast<char>(pLetter - 'a' + 'A');
+    if (pLetter < 'A' || pLetter > 'Z') return nullptr;
+    return cxFace[pLetter - 'A'];
+}
+
+// The words of a name written as one ("StingWasp" gives STING and WASP).
+std::vector<std::string> WordsOf(const std::string& pName)
+{
+    std::vector<std::string> tWords;
+    for (char c : pName) {
+        if (c == ' ') continue;
+        if (tWords.empty() || (c >= 'A' && c <= 'Z' && !tWords.back().empty())) tWords.emplace_back();
+        tWords.back() += c;
+    }
+    return tWords;
+}
+
+// Writes a line of the face into RGBA rows w pixels wide, centred on pCentreX, its top
+// at pTop, each face pixel pScale pixels square; the letters close up when the line
+// would not fit.
+void StampLine(std::vector<uint8_t>& pRows, int pW, const std::string& pText, int pCentreX, int pTop, int pScale)
+{
+    const int tLen = static_cast<int>(pText.size());
+    const int tGap = (tLen * 6 - 1) * pScale <= pW - 4 ? 1 : 0;
+    const int tAdvance = (5 + tGap) * pScale;
+    int tX = pCentreX - (tLen * tAdvance - tGap * pScale) / 2;
+    for (char c : pText) {
+        if (const uint8_t* rGlyph = LabelGlyph(c)) {
+            for (int y = 0; y < 7 * pScale; y++) {
+                for (int x = 0; x < 5 * pScale; x++) {
+                    if (!(rGlyph[y / pScale] & (16 >> (x / pScale)))) continue;
+                    const int tPX = tX + x;
+                    const int tPY = pTop + y;
+                    if (tPX < 0 || tPX >= pW || tPY < 0 || static_cast<size_t>(tPY + 1) * pW * 4 > pRows.size()) continue;
+                    uint8_t* rOut = &pRows[(static_cast<size_t>(tPY) * pW + tPX) * 4];
+                    rOut[0] = 255;
+                    rOut[1] = 255;
+                    rOut[2] = 255;
+                    rOut[3] = 255;
+                }
+            }
+        }
+        tX += tAdvance;
+    }
+}
+
+// Pictures that carry a label, drawn pixel by pixel: their paths and labels.
+struct LabelledPicture
+{
+    std::string mPath;
+    std::string mLabel;
+};
+std::vector<LabelledPicture> xLabelled;
+
+Shape ShapeFor(const std::string& pPath);
+
+// The picture's shape with a dark plate holding its label: near the foot of a portrait,
+// one word a line, and across the middle of a command icon.
+bool AddLabelledPictures(BirchLumpManager& pManager)
+{
+    if (!AddDefeatLetters(pManager)) return false;
+    for (const LabelledPicture& rPicture : xLabelled) {
+        const Shape tShape = ShapeFor(rPicture.mPath);
+        const int tW = tShape.mW;
+        const int tH = tShape.mH;
+        std::vector<uint8_t> tRows(static_cast<size_t>(tW) * tH * 4);
+        for (int y = 0; y < tH; y++) {
+            for (int x = 0; x < tW; x++) {
+                const bool tEdge = x < 2 || y < 2 || x >= tW - 2 || y >= tH - 2;
+                uint8_t* rOut = &tRows[(static_cast<size_t>(y) * tW + x) * 4];
+                rOut[0] = tEdge ? 220 : tShape.mR;
+                rOut[1] = tEdge ? 220 : tShape.mG;
+                rOut[2] = tEdge ? 230 : tShape.mB;
+                rOut[3] = 255;
+            }
+        }
+        const bool tPortrait = tH > tW;
+        const std::vector<std::string> tWords = tPortrait ? WordsOf(rPicture.mLabel) : std::vector<std::string>{ rPicture.mLabel };
+        const int tScale = tPortrait ? 2 : 1;
+        const int tLineH = 9 * tScale;
+        const int tPlateH = tLineH * static_cast<int>(tWords.size()) + 2 * tScale;
+        // A portrait's plate ends 40 above its foot: the status block drawn under an
+        // enemy starts some 10 above the foot, its stun line some 20 above that.
+        const int tPlateTop = tPortrait ? tH - 40 - tPlateH : (tH - tPlateH) / 2;
+        for (int y = tPlateTop; y < tPlateTop + tPlateH; y++) {
+            for (int x = 2; x < tW - 2; x++) {
+                uint8_t* rOut = &tRows[(static_cast<size_t>(y) * tW + x) * 4];
+                rOut[0] = 15;
+                rOut[1] = 15;
+                rOut[2] = 25;
+            }
+        }
+        for (size_t i = 0; i < tWords.size(); i++) {
+            StampLine(tRows, tW, tWords[i], tW / 2, tPlateTop + 2 * tScale + static_cast<int>(i) * tLineH, tScale);
+        }
+        if (!placeholder::AddPixels(pManager, rPicture.mPath, tShape.mX, tShape.mY, tW, tH, tRows)) return false;
+    }
+    return true;
+}
+
 Shape ShapeFor(const std::string& pPath)
 {
     if (const Shape* rShape = placeholder::FindShape(cxShapes, sizeof(cxShapes) / sizeof(cxShapes[0]), pPath)) return *rShape;
@@ -143,7 +264,8 @@ Shape ShapeFor(const std::string& pPath)
     const bool tIcon = pPath.find("Symbols18/") != std::string::npos;
     const bool tAbility = pPath.find("AdventureUI/Abilities/") != std::string::npos;
     if (tField || tTurn || tIcon || tAbility) {
-        tShape.mW = tField ? 150 : tTurn ? 60 : tIcon ? 18 : 56;
+        // Four enemies stand 136 apart during the party's turn: a portrait is narrower.
+        tShape.mW = tField ? 116 : tTurn ? 60 : tIcon ? 18 : 56;
         tShape.mH = tField ? 220 : tShape.mW;
         tShape.mA = 255;
         tShape.mBorder = true;
@@ -179,13 +301,17 @@ int main(int pArgc, char** pArgv)
         Add(std::string("Root/Images/Portraits/Turn/") + rName);
     }
     for (const char* rName : cxAbilityIcons) Add(std::string("Root/Images/AdventureUI/Abilities/") + rName);
-    // The defeat letters are drawn pixel by pixel.
-    std::vector<std::string> tLetters;
-    for (int i = 0; i < 6; i++) {
-        tLetters.push_back(DefeatLetterPath(i));
-        tPaths.erase(std::remove(tPaths.begin(), tPaths.end(), tLetters.back()), tPaths.end());
-    }
+    // The defeat letters, the combatants' field portraits and the command icons are
+    // drawn pixel by pixel.
+    for (const char* rName : cxCombatants) xLabelled.push_back({ std::string("Root/Images/Portraits/Combat/") + rName, rName });
+    for (const char* rName : cxAbilityIcons) xLabelled.push_back({ std::string("Root/Images/AdventureUI/Abilities/") + rName, rName });
+    xLabelled.push_back({ "Root/Images/AdventureUI/Abilities/Retreat", "Retreat" });
+    xLabelled.push_back({ "Root/Images/AdventureUI/Abilities/Surrender", "Surrender" });
+    std::vector<std::string> tExtra;
+    for (int i = 0; i < 6; i++) tExtra.push_back(DefeatLetterPath(i));
+    for (const LabelledPicture& rPicture : xLabelled) tExtra.push_back(rPicture.mPath);
+    for (const std::string& rPath : tExtra) tPaths.erase(std::remove(tPaths.begin(), tPaths.end(), rPath), tPaths.end());
 
     return placeholder::WriteArt("combatart", pArgv[1], pArgv[2], "Data/AdventureCombat.blf",
-                                 "the combat screen's placeholder art.", tPaths, ShapeFor, tLetters, AddDefeatLetters);
+                                 "the combat screen's placeholder art.", tPaths, ShapeFor, tExtra, AddLabelledPictures);
 }

@@ -285,6 +285,8 @@ void AdventureCombatUI::RenderEnemyPortraits(bool pSlide, float pT)
             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         }
         DrawAtDepth(rImage, rRecord->mCurrentX, rRecord->mCurrentY, tTargetted ? -0.000005f : -0.000006f, tLowRes);
+        // The blink marks the portrait; the status block under it stays readable.
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         if (rRecord->rEntity) {
             rRecord->rEntity->RenderStatOverlay(rRecord->mCurrentX + static_cast<float>(rImage->GetTrueWidth()) / 2.0f, 483.84f,
                                                 mArt.rMainFont, xIconPack);

@@ -18,7 +18,10 @@
 #include <SDL.h>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -209,6 +212,177 @@ TEST_F(SampleCombatText, NamesSitInTheirPlatesAndHealthNumbersClearOfTheirBars)
         tEnemies++;
     }
     EXPECT_EQ(tEnemies, 2);
+}
+
+// The party list at the upper left, read over the map the fight hides: nothing of the
+// map (its stamina bar, a floor's seed line) shows through a row, and each row's
+// portrait window is a chip, not a wide strip that reads as a health bar stuck at a
+// fifth whatever the health.
+TEST_F(SampleCombatText, ThePartyListIsOpaqueAndItsPortraitsAreChips)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    ASSERT_NE(PlayerUp(), nullptr);
+    const ktest::CanvasReadback tOverMap([&] { Level()->Render(); });
+    const ktest::CanvasReadback tAlone([&] { Combat()->Render(); });
+    ASSERT_TRUE(tOverMap.IsRead() && tAlone.IsRead());
+    const CanvasRect tFrame = PlaceOf("Root/Images/AdventureUI/Combat/AllyFrame");
+    const CanvasRect tMask = PlaceOf("Root/Images/AdventureUI/Combat/AllyPortraitMask");
+    ASSERT_FALSE(tFrame.IsEmpty() || tMask.IsEmpty());
+    EXPECT_LE(tMask.mRight - tMask.mLeft, (tMask.mBottom - tMask.mTop) * 1.25f) << "the portrait window is a strip";
+    for (int tRow = 0; tRow < 2; tRow++) {
+        const CanvasRect tInside = Shifted({ tFrame.mLeft + 3.0f, tFrame.mTop + 3.0f, tFrame.mRight - 3.0f, tFrame.mBottom - 3.0f },
+                                           0.0f, 23.0f * static_cast<float>(tRow));
+        const std::vector<uint8_t> tA = tOverMap.Region(tInside.mLeft, tInside.mTop, tInside.mRight, tInside.mBottom);
+        const std::vector<uint8_t> tB = tAlone.Region(tInside.mLeft, tInside.mTop, tInside.mRight, tInside.mBottom);
+        ASSERT_EQ(tA.size(), tB.size());
+        ASSERT_FALSE(tA.empty());
+        size_t tShowing = 0;
+        for (size_t i = 0; i < tA.size(); i++) tShowing += std::abs(static_cast<int>(tA[i]) - static_cast<int>(tB[i])) > 3 ? 1 : 0;
+        EXPECT_EQ(tShowing, 0u) << "row " << tRow << ": the map shows through at " << tShowing << " channels";
+    }
+}
+
+// Four enemies, as when the golem's friends join: during the party's turn each one's
+// portrait, name and status block stand clear of the next one's, every health number
+// stays readable, and the name on each portrait can be read; while one is targeted its
+// numbers do not blink away with its portrait.
+TEST_F(SampleCombatText, FourEnemiesStandApartWithTheirNamesAndNumbers)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        mLua->ExecuteLuaFile("Data/Adventure/Combat/Parties/Moss Golem.lua", 1, "N", 0.0);
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    ASSERT_NE(PlayerUp(), nullptr);
+    ASSERT_EQ(Combat()->GetEnemyFieldRecords()->GetListSize(), 4);
+    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
+    ASSERT_NE(rMain, nullptr);
+    ASSERT_TRUE(AdventureCombatUI::xAreIconsValid);
+    const float tFrameW = static_cast<float>(AdventureCombatUI::xIconPack.rEnemyHealthBarFrame->GetWidth());
+
+    // Enemy k's health number, where the field draws it; its glyphs alone on black.
+    auto NumberGlyphs = [&](const CombatDisplayPack* pRecord) {
+        const float tLeft = pRecord->mCurrentX + static_cast<float>(pRecord->rImage->GetTrueWidth()) / 2.0f - tFrameW * 0.5f;
+        const AdventureCombatEntity* rEnemy = pRecord->rEntity;
+        const ktest::CanvasReadback tNumber([&] {
+            rMain->DrawTextArgs(tLeft + 45.0f, 483.84f + 22.0f, 24, 1.0f, "%i/%i", rEnemy->GetHealth(), rEnemy->GetHealthMax());
+        });
+        return BrightPoints(tNumber, cxWholeCanvas, cxGlyphLevel);
+    };
+    std::vector<CanvasRect> tPlaces;
+    std::vector<std::vector<ktest::CanvasPoint>> tNumbers;
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyFieldRecords()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
+        ASSERT_TRUE(rRecord->rImage && rRecord->rEntity);
+        const float tCentre = rRecord->mCurrentX + static_cast<float>(rRecord->rImage->GetTrueWidth()) / 2.0f;
+        const float tHalf = std::max(static_cast<float>(rRecord->rImage->GetTrueWidth()), tFrameW) / 2.0f;
+        tPlaces.push_back({ tCentre - tHalf, rRecord->mCurrentY, tCentre + tHalf, 483.84f + 40.0f });
+        tNumbers.push_back(NumberGlyphs(rRecord));
+        ASSERT_FALSE(tNumbers.back().empty());
+        EXPECT_GT(ShareStillBright(tScreen, tNumbers.back(), cxGlyphLevel), 0.95f) << rRecord->rEntity->GetName() << "'s number is covered";
+
+        // The portrait's name plate: white letters in its lower half that stay white on
+        // screen, clear of the status block and its stun line.
+        const CanvasRect tFoot{ rRecord->mCurrentX, rRecord->mCurrentY + 110.0f,
+                                rRecord->mCurrentX + static_cast<float>(rRecord->rImage->GetTrueWidth()), 483.0f };
+        const ktest::CanvasReadback tPortrait([&] { rRecord->rImage->Draw(rRecord->mCurrentX, rRecord->mCurrentY); });
+        const auto tLetters = BrightPoints(tPortrait, tFoot, 250);
+        EXPECT_GT(tLetters.size(), 40u) << rRecord->rEntity->GetName() << " has no name on its portrait";
+        EXPECT_GT(ShareStillBright(tScreen, tLetters, 240), 0.95f) << rRecord->rEntity->GetName();
+    }
+    for (size_t i = 1; i < tPlaces.size(); i++) {
+        EXPECT_FALSE(tPlaces[i - 1].Overlaps(tPlaces[i])) << "enemy " << i - 1 << " reaches x " << tPlaces[i - 1].mRight
+                                                          << ", enemy " << i << " starts at " << tPlaces[i].mLeft;
+    }
+
+    // Attack, then a target: its number reads through a whole blink.
+    MoveCursorTo(0);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(Combat()->IsTargetting());
+    const CombatDisplayPack* rTargetted = nullptr;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyFieldRecords()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
+        if (Combat()->IsTargettedNow(rRecord->rEntity)) rTargetted = rRecord;
+    }
+    ASSERT_NE(rTargetted, nullptr);
+    Tick(40);
+    const auto tGlyphs = NumberGlyphs(rTargetted);
+    float tWorst = 1.0f;
+    for (int i = 0; i < 20; i++) {
+        const ktest::CanvasReadback tFrame([&] { Combat()->Render(); });
+        tWorst = std::min(tWorst, ShareStillBright(tFrame, tGlyphs, cxGlyphLevel));
+        Tick();
+    }
+    EXPECT_GT(tWorst, 0.95f) << "the targeted enemy's number dims with its portrait";
+}
+
+// The command panel: the descriptions of Retreat and Surrender lie inside the panel, its
+// command icons carry their names, and the turn-order strip of six combatants lies
+// inside its back.
+TEST_F(SampleCombatText, PanelDescriptionsAndTheTurnStripStayInTheirFrames)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        mLua->ExecuteLuaFile("Data/Adventure/Combat/Parties/Moss Golem.lua", 1, "N", 0.0);
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    ASSERT_NE(PlayerUp(), nullptr);
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+    ASSERT_NE(rSmall, nullptr);
+    const CanvasRect tPanel = PlaceOf("Root/Images/AdventureUI/Combat/MainTopicFrames");
+    const CanvasRect tInside{ tPanel.mLeft + 2.0f, tPanel.mTop + 2.0f, tPanel.mRight - 2.0f, tPanel.mBottom - 2.0f };
+    const char* const cxLines[] = { "Flee from combat. No experience or items", "Lay down on the ground and give up.",
+                                    "Instantly lose the battle." };
+    for (const char* rLine : cxLines) {
+        const ktest::CanvasReadback tText([&] { rSmall->DrawText(596.0f, 590.0f, 0, 1.0f, rLine); });
+        const auto tGlyphs = BrightPoints(tText, cxWholeCanvas, cxGlyphLevel);
+        ASSERT_FALSE(tGlyphs.empty());
+        EXPECT_TRUE(tInside.Holds(BoundsOf(tGlyphs))) << "\"" << rLine << "\" reaches x " << BoundsOf(tGlyphs).mRight
+                                                       << ", the panel ends at " << tInside.mRight;
+    }
+
+    // The commands on the panel, Attack in the first cell and Retreat and Surrender in
+    // their own: each icon carries its name, still white on screen.
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    struct Command
+    {
+        const char* mPath;
+        float mX;
+        float mY;
+    };
+    const Command cxCommands[] = { { "Root/Images/AdventureUI/Abilities/Attack", 259.0f, 563.0f },
+                                   { "Root/Images/AdventureUI/Abilities/Retreat", 448.0f, 685.0f },
+                                   { "Root/Images/AdventureUI/Abilities/Surrender", 511.0f, 685.0f } };
+    for (const Command& rCommand : cxCommands) {
+        BirchBitmap* rIcon = DataLibrary::Fetch()->GetBitmap(rCommand.mPath);
+        ASSERT_NE(rIcon, nullptr) << rCommand.mPath;
+        const ktest::CanvasReadback tAlone([&] { rIcon->Draw(rCommand.mX, rCommand.mY); });
+        const CanvasRect tCell{ rCommand.mX, rCommand.mY, rCommand.mX + static_cast<float>(rIcon->GetWidth()),
+                                rCommand.mY + static_cast<float>(rIcon->GetHeight()) };
+        const auto tLetters = BrightPoints(tAlone, tCell, 250);
+        EXPECT_GT(tLetters.size(), 20u) << rCommand.mPath << " carries no name";
+        EXPECT_GT(ShareStillBright(tScreen, tLetters, 240), 0.95f) << rCommand.mPath;
+    }
+
+    // Every combatant gets a slot in the strip when a round starts, 60 apart leftward
+    // from x 1286: the two members and the four enemies.
+    int tSlots = Combat()->GetEnemyFieldRecords()->GetListSize();
+    for (int i = 0; i < 4; i++) tSlots += Combat()->GetMemberInSlot(i) ? 1 : 0;
+    EXPECT_EQ(tSlots, 6);
+    const CanvasRect tBack = PlaceOf("Root/Images/AdventureUI/Combat/TurnOrderBack");
+    EXPECT_LE(tBack.mLeft, 1286.0f - 60.0f * static_cast<float>(tSlots - 1)) << tSlots << " slots spill out of the strip";
 }
 
 // The first fight a new party meets is won by choosing Attack and its first target on
