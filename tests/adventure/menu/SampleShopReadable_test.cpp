@@ -15,6 +15,7 @@
 #include "core/base/Global.h"
 #include "support/CanvasReadback.h"
 #include "support/DisplayStaticsGuard.h"
+#include "adventure/NewGameGuard.h"
 #include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
 
@@ -88,14 +89,6 @@ private:
 class SampleShopReadable : public ktest::SampleMapTest
 {
 protected:
-    void TearDown() override
-    {
-        AdventureMenu::ResetStatics();
-        AdventureMenu::ClearGemAdjectiveList();
-        ResetString(AdventureLevel::xItemListPath, nullptr);
-        SampleMapTest::TearDown();
-    }
-
     void Press(SDL_Scancode pKey)
     {
         Key(true, pKey);
@@ -124,8 +117,8 @@ protected:
         for (int i = 0; i < 200 && rMenu->GetShopStage() != 0; i++) Ticks(1);
         return rMenu->IsShopActive() && rMenu->GetShopStage() == 0 ? rMenu : nullptr;
     }
-    ktest::ValueGuard<char*> mItemPathGuard{AdventureLevel::xItemListPath, nullptr};
-    ktest::OwnedStringGuard mRetreatGuard{AdventureCombatUI::xDefaultRetreatScript};
+    // Everything the new-game script sets, the experience table among it, goes back.
+    ktest::NewGameGuard mNewGame;
 };
 
 // The foot of the page names the keys that work where the player stands, and a white
