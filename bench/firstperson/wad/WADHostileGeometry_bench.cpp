@@ -25,26 +25,14 @@
 
 namespace {
 
+using wadbench::AppendI16;
 using wadbench::AppendU32;
 using wadbench::BuildWad;
+using wadbench::Name8;
 using wadbench::QuietStderr;
 using wadbench::ScratchFile;
 
 using LumpList = std::vector<std::pair<std::string, std::string>>;
-
-void AppendI16(std::string& rOut, int pValue)
-{
-    const uint16_t tValue = static_cast<uint16_t>(static_cast<int16_t>(pValue));
-    rOut += static_cast<char>(tValue & 0xFF);
-    rOut += static_cast<char>(tValue >> 8);
-}
-
-std::string Name8(const std::string& pName)
-{
-    std::string tName = pName.substr(0, 8);
-    tName.resize(8, '\0');
-    return tName;
-}
 
 // A binary map: vertices, one-sided or two-sided lines, one sidedef per line side.
 struct BinaryMap

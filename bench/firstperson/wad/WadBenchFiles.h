@@ -16,6 +16,22 @@ inline void AppendU32(std::string& rOut, uint32_t pValue)
     for (int i = 0; i < 4; i++) rOut += static_cast<char>((pValue >> (8 * i)) & 0xFF);
 }
 
+// A little-endian 16-bit field, as the binary map lumps hold their numbers.
+inline void AppendI16(std::string& rOut, int pValue)
+{
+    const uint16_t tValue = static_cast<uint16_t>(static_cast<int16_t>(pValue));
+    rOut += static_cast<char>(tValue & 0xFF);
+    rOut += static_cast<char>(tValue >> 8);
+}
+
+// A lump or texture name as the maps store it: eight bytes, padded with zeros.
+inline std::string Name8(const std::string& pName)
+{
+    std::string tName = pName.substr(0, 8);
+    tName.resize(8, '\0');
+    return tName;
+}
+
 // A "PWAD" of the lumps in order, the directory after them; empty lumps sit at offset 0.
 inline std::string BuildWad(const std::vector<std::pair<std::string, std::string>>& pLumps)
 {
@@ -25,9 +41,7 @@ inline std::string BuildWad(const std::vector<std::pair<std::string, std::string
     for (const auto& rLump : pLumps) {
         AppendU32(tDirectory, rLump.second.empty() ? 0 : tAt);
         AppendU32(tDirectory, static_cast<uint32_t>(rLump.second.size()));
-        std::string tName = rLump.first.substr(0, 8);
-        tName.resize(8, '\0');
-        tDirectory += tName;
+        tDirectory += Name8(rLump.first);
         tData += rLump.second;
         tAt += static_cast<uint32_t>(rLump.second.size());
     }
