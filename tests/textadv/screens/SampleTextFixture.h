@@ -26,6 +26,9 @@
 #include "world/tilemaps/TileLayer.h"
 
 #include <boost/filesystem.hpp>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -47,6 +50,10 @@ protected:
         ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
         mGLState.emplace();
         RegisterLevelFonts();
+        // ctest runs these tests in processes side by side, all on the sample's one save
+        // file: each holds a lock on the save folder while it may read or write it.
+        mSaveFolderLock = open("Saves", O_RDONLY | O_DIRECTORY);
+        if (mSaveFolderLock >= 0) flock(mSaveFolderLock, LOCK_EX);
         mHadSave = boost::filesystem::exists(cxSavePath);
         if (mHadSave) mSaved = ktest::TempDir::Read(cxSavePath);
     }
@@ -59,6 +66,8 @@ protected:
             tBack << mSaved;
         }
         mMaps->ReceiveLevel(nullptr);
+        if (mSaveFolderLock >= 0) close(mSaveFolderLock);
+        mSaveFolderLock = -1;
         ktest::MenuTest::TearDown();
         mGLState.reset();
         // After the library that held the faces made with it.
@@ -121,6 +130,7 @@ protected:
     }
 
     static constexpr const char* cxSavePath = "Saves/TextAdventure.tls";
+    int mSaveFolderLock = -1;
     ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
     ktest::DeletionQueueGuard mQueue;
     std::optional<ktest::GLStateScope> mGLState;
