@@ -14,6 +14,7 @@
 
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -162,6 +163,30 @@ TEST_F(SampleMapLighting, NewGameMeadowShowsThePartyByTheLeadersLamp)
 // The golem of the east meadow on the meadow's top walkable row, under the north wall:
 // its feet stand in its own row and at most its head reaches up over the wall, whose
 // upper half stays as the wall draws it.
+// The campfire where the party rests and saves stands on its tile by the meadow path: its
+// ring of stones and its logs are drawn there, not the grass alone.
+TEST_F(SampleMapLighting, TheCampfireIsDrawnOnItsTile)
+{
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+    AdventureLevel* rLevel = AdventureLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Ticks(90);
+    rLevel->DeactivateLighting();
+    Frame(rLevel);
+    int tStone = 0, tLog = 0;
+    for (float y = 96.0f; y < 112.0f; y += 1.0f) {
+        for (float x = 48.0f; x < 64.0f; x += 1.0f) {
+            const RGB tPixel = ReadWorld(rLevel, x, y);
+            if (tPixel.r > 80 && std::abs(tPixel.r - tPixel.g) < 20 && tPixel.b >= tPixel.r) tStone++;
+            if (tPixel.r > 70 && tPixel.g < tPixel.r * 2 / 3 && tPixel.b < tPixel.g) tLog++;
+        }
+    }
+    EXPECT_GT(tStone, 10) << "no stones round the campfire";
+    EXPECT_GT(tLog, 10) << "no logs in the campfire";
+}
+
 TEST_F(SampleMapLighting, AnActorOnTheTopWalkableRowStandsInItsRowBelowTheWall)
 {
     ktest::ValueGuard<bool> tNoCone(TilemapActor::xRenderViewcone);

@@ -3,4 +3,4 @@
 local sName = LM_GetScriptArgument(0)
 io.stderr:write("Relive: " .. sName .. "\n")
 WD_SetProperty("Show")
-WD_SetProperty("Append", "Sage: The path runs east, past the pond.")
+WD_SetProperty("Append", "Sage: The path turns south past the pond, down to the cave.")
