@@ -154,20 +154,6 @@ protected:
         if (tLines.size() < 3) return 1000.0f;
         return static_cast<float>(tLines.back() - tLines.front()) / static_cast<float>(tLines.size() - 1);
     }
-    // How many columns of one row of a frame show the gold panels of the sky court's
-    // far wall.
-    static int PanelColumns(VisualLevel* pLevel, int pRow)
-    {
-        ktest::WorldFrameScope tFrame;
-        pLevel->Render();
-        const ktest::Readback tPixels;
-        int tCount = 0;
-        for (int x = 0; x < ktest::WorldFrameScope::cxSide; x++) {
-            const ktest::Pixel tAt = tPixels.At(x, pRow);
-            if (tAt.g >= 90 && tAt.r > tAt.g && tAt.g > tAt.b + 30) tCount++;
-        }
-        return tCount;
-    }
     // Ticks as the main loop runs them, each with the step after it that fades the
     // things of the room in and a frame, until the things stand at full light and the
     // pictures of what left have faded; then frames that settle the hit rectangles.
@@ -627,9 +613,9 @@ TEST_F(SampleFirstPersonInterface, TheViewArrivesLookingDownEachEndHall)
         Tick(rLevel);
     }
     ASSERT_STREQ(Player()->GetRoom()->GetName(), "Sky Court");
-    // The court's far wall, panelled in gold, takes the middle of the view and leaves
-    // its sides to the court's other walls.
-    EXPECT_LE(PanelColumns(rLevel, 100), 112) << "arriving in the sky court";
+    // The court's far wall is hidden in part by its tree, so there the view's place is
+    // read: well back from the wall at x 384, not in the middle of the court.
+    EXPECT_LE(rLevel->GetViewX(), 384.0f - 96.0f) << "arriving in the sky court";
 
     // About turn: Left held until the view looks back along the row.
     HoldAndTick(rLevel, SDL_SCANCODE_LEFT, 60);
@@ -639,6 +625,7 @@ TEST_F(SampleFirstPersonInterface, TheViewArrivesLookingDownEachEndHall)
         Tick(rLevel);
     }
     ASSERT_STREQ(Player()->GetRoom()->GetName(), "West Hall");
+    // The end wall's bricks: about 49 rows apart seen from 112 units, 86 from 64.
     EXPECT_LE(std::min(MortarSpacing(rLevel, 60), MortarSpacing(rLevel, 196)), 64.0f) << "arriving in the west hall";
 }
 
