@@ -55,6 +55,26 @@ def weapon(x, y):
     return CLEAR
 
 
+# The character card's equipment icons: 16 x 16, so each stays inside its 20-pixel row.
+def weapon_icon(x, y):
+    # A blade up to the right, a guard across it, a grip down to the left.
+    if 6 <= x <= 14 and 14 <= x + y <= 15:
+        return (205, 205, 220, 255)
+    if 2 <= x <= 7 and y - x == 5:
+        return (170, 135, 60, 255)
+    if 1 <= x <= 4 and 14 <= x + y <= 15:
+        return (100, 60, 30, 255)
+    return CLEAR
+
+
+def armor_icon(x, y):
+    if 2 <= x <= 13 and 1 <= y <= 8:
+        return (120, 90, 60, 255)
+    if 9 <= y <= 14 and abs(x - 7.5) <= 14 - y:
+        return (120, 90, 60, 255)
+    return CLEAR
+
+
 def figure(robe, face):
     def draw(x, y):
         dx, dy = x - 48, y - 36
@@ -139,6 +159,8 @@ ui = "demo/archives/FirstPersonUI/"
 write_png(ui + "TreasureChest.png", 64, 48, chest)
 write_png(ui + "Item.png", 32, 32, item)
 write_png(ui + "Weapon3D.png", 32, 48, weapon)
+write_png(ui + "Weapon.png", 16, 16, weapon_icon)
+write_png(ui + "Armor.png", 16, 16, armor_icon)
 write_png(ui + "Hermit.png", 96, 160, figure((80, 60, 110, 255), (222, 184, 150, 255)))
 write_png(ui + "Traveller.png", 162, 176, portrait)
 write_png(ui + "SystemMenuBtn.png", 32, 32, button(menu_icon))

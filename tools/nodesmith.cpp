@@ -1,5 +1,5 @@
 // nodesmith writes the sample data's movement node file for the sample world that
-// wadsmith writes: one node in the middle of each of the three rooms in a row,
+// wadsmith writes: one node in each of the three rooms in a row,
 // each facing east and west (toward the neighbouring rooms where there are any), in
 // the engine's version-10 node file format.
 // Usage: nodesmith <output.nodes>
@@ -44,10 +44,13 @@ struct Node
 
 // Yaw 270 looks toward +x, 90 toward -x; the view is placed on the first facing, so
 // it starts looking east. The eye stands 48 above each room's floor (0, 16 and 0).
+// The end rooms' nodes stand near the doorway rather than in the middle: the view
+// arrives facing on along the row, and from there it looks down the whole room
+// instead of into its far wall.
 const std::vector<Node> cxNodes = {
-    { "West", 1, 64.0f, 64.0f, 48.0f, { { 270.0f, 2 }, { 90.0f, 0 } } },
+    { "West", 1, 112.0f, 64.0f, 48.0f, { { 270.0f, 2 }, { 90.0f, 0 } } },
     { "Middle", 2, 192.0f, 64.0f, 64.0f, { { 270.0f, 3 }, { 90.0f, 1 } } },
-    { "East", 3, 320.0f, 64.0f, 48.0f, { { 270.0f, 0 }, { 90.0f, 2 } } },
+    { "East", 3, 272.0f, 64.0f, 48.0f, { { 270.0f, 0 }, { 90.0f, 2 } } },
 };
 
 } // namespace

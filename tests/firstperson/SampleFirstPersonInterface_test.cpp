@@ -4,17 +4,26 @@
 // anywhere on its drawn face, out and back; and examining someone dims the whole window.
 #include "boot/Startup.h"
 #include "core/data/DataLibrary.h"
+#include "core/options/OptionsManager.h"
 #include "firstperson/SampleFirstPersonFixture.h"
 #include "firstperson/render/WorldFrame.h"
 #include "menus/MenuFixtures.h"
 #include "menus/context/ContextMenu.h"
+#include "menus/context/ContextOption.h"
+#include "menus/flex/FlexMenu.h"
+#include "roomgraph/items/InventoryItem.h"
+#include "roomgraph/level/ConsoleString.h"
+#include "roomgraph/rooms/InventoryPack.h"
 #include "present/images/BirchBitmap.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
 #include "textadv/draw/TextLevelDrawFixture.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +91,121 @@ protected:
                 else if (tAt.r < 90 && tAt.g < 90 && tAt.b < 90) sDark++;
             }
         }
+    }
+
+    // Frames of the whole view as the main loop draws them; a few let the hit
+    // rectangles of the things in the view settle.
+    static void Frames(VisualLevel* pLevel, int pCount)
+    {
+        for (int i = 0; i < pCount; i++) {
+            ktest::WorldFrameScope tFrame;
+            pLevel->Render();
+        }
+    }
+    // The display slot of the named person, item stack or chest; -1 when none shows it.
+    static int SlotOf(VisualLevel* pLevel, const char* pName)
+    {
+        for (int i = 0; i < VisualLevel::cxDisplaySlots; i++) {
+            const auto& rSlot = pLevel->GetDisplaySlot(i);
+            const char* rName = rSlot.rActor ? rSlot.rActor->GetName()
+                                             : (rSlot.rPack && rSlot.rPack->rItem ? rSlot.rPack->rItem->GetName() : nullptr);
+            if (rName && !strcmp(rName, pName)) return i;
+        }
+        return -1;
+    }
+    // The context menu's option of that text, or none; all their texts in sAll.
+    static ContextOption* OptionOf(VisualLevel* pLevel, const char* pText, std::string& sAll)
+    {
+        ContextOption* rFound = nullptr;
+        for (BirchLinkedListEntry* rEntry = pLevel->GetContextMenu()->GetOptionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            ContextOption* rOption = static_cast<ContextOption*>(rEntry->rData);
+            if (!rOption->mText) continue;
+            sAll += std::string(rOption->mText) + ";";
+            if (!strcmp(rOption->mText, pText)) rFound = rOption;
+        }
+        return rFound;
+    }
+    // The story card's lines, one text.
+    static std::string StoryText(VisualLevel* pLevel)
+    {
+        std::string tText;
+        for (BirchLinkedListEntry* rEntry = pLevel->GetStoryLines()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const ConsoleString* rLine = static_cast<ConsoleString*>(rEntry->rData);
+            if (rLine->mText) tText += std::string(rLine->mText) + "\n";
+        }
+        return tText;
+    }
+    // The wall ahead as the frame shows it: the mean number of rows between the grey
+    // mortar lines of its bricks, down a column beside the middle (where the things of
+    // the view stand) and above the console. The nearer the wall, the further apart.
+    static float MortarSpacing(VisualLevel* pLevel, int pColumn)
+    {
+        ktest::WorldFrameScope tFrame;
+        pLevel->Render();
+        const ktest::Readback tPixels;
+        std::vector<int> tLines;
+        bool tInLine = false;
+        for (int y = 0; y < 200; y++) {
+            const ktest::Pixel tAt = tPixels.At(pColumn, y);
+            const bool tMortar = tAt.r > 120 && tAt.g > 120 && tAt.b > 110 && abs(tAt.r - tAt.g) < 50;
+            if (tMortar && !tInLine) tLines.push_back(y);
+            tInLine = tMortar;
+        }
+        if (tLines.size() < 3) return 1000.0f;
+        return static_cast<float>(tLines.back() - tLines.front()) / static_cast<float>(tLines.size() - 1);
+    }
+    // Ticks as the main loop runs them, each with the step after it that fades the
+    // things of the room in and a frame, until the things stand at full light and the
+    // pictures of what left have faded; then frames that settle the hit rectangles.
+    void Settle(VisualLevel* pLevel)
+    {
+        for (int i = 0; i < 20; i++) {
+            Tick(pLevel);
+            pLevel->UpdateVisiblityTimers();
+            Frames(pLevel, 1);
+        }
+        Frames(pLevel, 3);
+    }
+    // Runs of rows holding white ink (text) in a band of columns, as (top, bottom) pairs.
+    static std::vector<std::pair<int, int>> InkRuns(ktest::PieceReader& pPixels, int pLft, int pRgt, int pTop, int pBot)
+    {
+        std::vector<std::pair<int, int>> tRuns;
+        for (int y = pTop; y < pBot; y++) {
+            bool tInk = false;
+            for (int x = pLft; x < pRgt && !tInk; x++) {
+                const ktest::RGB tAt = pPixels.At(x, y);
+                tInk = tAt.r > 200 && tAt.g > 200 && tAt.b > 200;
+            }
+            if (!tInk) continue;
+            if (!tRuns.empty() && tRuns.back().second == y - 1) tRuns.back().second = y;
+            else tRuns.push_back({ y, y });
+        }
+        return tRuns;
+    }
+    // A flat colour over the whole canvas, written without depth so that what is
+    // drawn after it lies over it.
+    static void Backdrop(float pR, float pG, float pB)
+    {
+        glDepthMask(GL_FALSE);
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(pR, pG, pB, 1.0f);
+        glBegin(GL_QUADS);
+        glVertex2f(-200.0f, -200.0f);
+        glVertex2f(1566.0f, -200.0f);
+        glVertex2f(1566.0f, 968.0f);
+        glVertex2f(-200.0f, 968.0f);
+        glEnd();
+        glEnable(GL_TEXTURE_2D);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glDepthMask(GL_TRUE);
+    }
+    // Holds a key down for some ticks, then lets it go and lets the turn run out.
+    void HoldAndTick(VisualLevel* pLevel, int pKeyboard, int pTicks)
+    {
+        mControls.InformOfPress(pKeyboard, -2, -2);
+        for (int i = 0; i < pTicks; i++) Tick(pLevel);
+        mControls.InformOfRelease(pKeyboard, -2, -2);
+        for (int i = 0; i < 10; i++) Tick(pLevel);
     }
 
     ktest::ValueGuard<std::set<std::string>> mReported{MirefellRoom::xMissingSymbolsReported, {}};
@@ -280,6 +404,260 @@ TEST_F(SampleFirstPersonInterface, TheStatisticsValuesStandClearAboveTheirBars)
         EXPECT_LE(tInkBottom, tBarTop - 3) << "the value runs under its bar";
         tFrom = tBarTop + 4;
     }
+}
+
+// The hermit is talked to as a player does it: a click on him opens his menu, which
+// offers "Talk" beside "Examine"; his words come on the story card under his portrait,
+// a page at a time, and a key press after the last page leaves him.
+TEST_F(SampleFirstPersonInterface, TheHermitIsTalkedToFromTheMenuOnHim)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    Frames(rLevel, 3);
+    const int tSlot = SlotOf(rLevel, "Hermit");
+    ASSERT_GE(tSlot, 0);
+    const TwoDimensionReal& rHit = rLevel->GetSlotHitbox(tSlot);
+    mControls.SetMouseCoordsByCanvas(static_cast<int>((rHit.mLft + rHit.mRgt) * 0.5f), static_cast<int>((rHit.mTop + rHit.mBot) * 0.5f), 0);
+    PressAndTick(rLevel, -2, 1);
+    ASSERT_TRUE(rLevel->IsContextMenuVisible());
+    std::string tOffered;
+    ContextOption* rTalk = OptionOf(rLevel, "Talk", tOffered);
+    ASSERT_NE(rTalk, nullptr) << "the menu on the hermit offers " << tOffered;
+    ContextMenu::ExecuteContextOption(rTalk);
+    rLevel->HideContextMenu();
+
+    ASSERT_TRUE(rLevel->IsStoryModeActive());
+    EXPECT_EQ(rLevel->GetActivePortrait(), mLibrary->GetBitmap("Root/Images/Portraits/FirstPerson/Hermit"));
+    EXPECT_NE(StoryText(rLevel).find("Hermit: Another walker"), std::string::npos) << StoryText(rLevel);
+    PressAndTick(rLevel, 4, -2);
+    ASSERT_TRUE(rLevel->IsStoryModeActive());
+    EXPECT_NE(StoryText(rLevel).find("Hermit: Past it lies the sky court"), std::string::npos) << StoryText(rLevel);
+    PressAndTick(rLevel, 4, -2);
+    EXPECT_FALSE(rLevel->IsStoryModeActive()) << "the last page ends the talk";
+
+    // A second talk starts from his first page again.
+    Actor::xAreControlsEnabled = true;
+    Frames(rLevel, 3);
+    mControls.SetMouseCoordsByCanvas(static_cast<int>((rHit.mLft + rHit.mRgt) * 0.5f), static_cast<int>((rHit.mTop + rHit.mBot) * 0.5f), 0);
+    PressAndTick(rLevel, -2, 1);
+    ASSERT_TRUE(rLevel->IsContextMenuVisible());
+    tOffered.clear();
+    rTalk = OptionOf(rLevel, "Talk", tOffered);
+    ASSERT_NE(rTalk, nullptr) << tOffered;
+    EXPECT_EQ(std::count(tOffered.begin(), tOffered.end(), ';'), 2) << "Examine and Talk, once each: " << tOffered;
+    ContextMenu::ExecuteContextOption(rTalk);
+    rLevel->HideContextMenu();
+    EXPECT_NE(StoryText(rLevel).find("Hermit: Another walker"), std::string::npos) << StoryText(rLevel);
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The labels of the things in the view: the hermit's name and his health and
+// willpower read as large as each other, white on a dark plate over whatever stands
+// behind them (here a bright green, as his tree); and a click on the label of the
+// short sword, whose blade is a sliver, opens its menu as a click on the blade does.
+// Equipped, the sword answers a click on its row of the character card.
+TEST_F(SampleFirstPersonInterface, TheThingsLabelsReadOnAPlateAndAnswerClicks)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    OptionsManager tOptions;
+    ktest::ValueGuard<OptionsManager*> tOptionsGuard{rGlobal->gOptionsManager, &tOptions};
+    // The sample's own choice of what the labels show, from its options file.
+    std::ifstream tConfig("Config_Classic.lua");
+    std::string tLine;
+    while (std::getline(tConfig, tLine))
+        if (tLine.find("\"Show Entity") != std::string::npos && mLua->LoadLuaString(tLine.c_str())) mLua->ExecuteLoadedFile();
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    Settle(rLevel);
+
+    {
+        const int tSlot = SlotOf(rLevel, "Hermit");
+        ASSERT_GE(tSlot, 0);
+        const int tCentre = static_cast<int>((rLevel->GetSlotHitbox(tSlot).mLft + rLevel->GetSlotHitbox(tSlot).mRgt) * 0.5f);
+        ktest::PieceReader tLabels([rLevel]() {
+            Backdrop(0.1f, 0.7f, 0.1f);
+            rLevel->RenderEntitiesPane();
+        });
+        // White ink per row over the label's columns; the two lines are split at the
+        // row of least ink between them.
+        std::vector<int> tInk(768, 0);
+        int tFirst = -1, tLast = -1;
+        for (int y = 200; y < 330; y++)
+            for (int x = tCentre - 80; x < tCentre + 80; x++) {
+                const ktest::RGB tAt = tLabels.At(x, y);
+                if (tAt.r <= 200 || tAt.g <= 200 || tAt.b <= 200) continue;
+                tInk[y]++;
+                if (tFirst < 0) tFirst = y;
+                tLast = y;
+            }
+        ASSERT_GT(tLast - tFirst, 20) << "the name and the statistics";
+        int tSplit = tFirst + 8;
+        for (int y = tFirst + 8; y <= tLast - 8; y++)
+            if (tInk[y] < tInk[tSplit]) tSplit = y;
+        const auto tSpan = [&](int pFrom, int pTo) {
+            int tTop = -1, tBot = -1;
+            for (int y = pFrom; y <= pTo; y++)
+                if (tInk[y] > 0) {
+                    if (tTop < 0) tTop = y;
+                    tBot = y;
+                }
+            return std::make_pair(tTop, tBot);
+        };
+        const std::vector<std::pair<int, int>> tLines = { tSpan(tFirst, tSplit - 1), tSpan(tSplit + 1, tLast) };
+        const int tNameHeight = tLines[0].second - tLines[0].first + 1;
+        const int tStatsHeight = tLines[1].second - tLines[1].first + 1;
+        EXPECT_GE(tStatsHeight * 10, tNameHeight * 8) << "the statistics are drawn much smaller than the name";
+        // Between and around the letters of each line the green is dimmed by the plate.
+        for (const auto& rLine : tLines) {
+            int tGreen = 0;
+            for (int y = rLine.first; y <= rLine.second; y++)
+                for (int x = tCentre - 30; x < tCentre + 30; x++) {
+                    const ktest::RGB tAt = tLabels.At(x, y);
+                    if (tAt.g > 150 && tAt.r < 60 && tAt.b < 60) tGreen++;
+                }
+            EXPECT_EQ(tGreen, 0) << "rows " << rLine.first << " to " << rLine.second << " show the green behind at full light";
+        }
+    }
+
+    // On to the raised hall, where the short sword lies.
+    PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+    WalkUntilStill(rLevel);
+    Tick(rLevel);
+    ASSERT_STREQ(Player()->GetRoom()->GetName(), "Raised Hall");
+    Settle(rLevel);
+    const int tSword = SlotOf(rLevel, "Short Sword");
+    ASSERT_GE(tSword, 0);
+    ktest::PieceReader tView([rLevel]() { rLevel->RenderEntitiesPane(); });
+    const int tCentre = static_cast<int>((rLevel->GetSlotHitbox(tSword).mLft + rLevel->GetSlotHitbox(tSword).mRgt) * 0.5f);
+    const auto tRuns = InkRuns(tView, tCentre - 80, tCentre + 80, 340, 420);
+    ASSERT_FALSE(tRuns.empty()) << "the sword's name is drawn under it";
+    const int tLabelY = (tRuns.back().first + tRuns.back().second) / 2;
+    mControls.SetMouseCoordsByCanvas(tCentre, tLabelY, 0);
+    PressAndTick(rLevel, -2, 1);
+    ASSERT_TRUE(rLevel->IsContextMenuVisible()) << "a click on the name at y " << tLabelY << " opens nothing";
+    std::string tOffered;
+    ContextOption* rEquip = OptionOf(rLevel, "Equip", tOffered);
+    ASSERT_NE(rEquip, nullptr) << tOffered;
+    ContextMenu::ExecuteContextOption(rEquip);
+    rLevel->HideContextMenu();
+    ASSERT_NE(Player()->GetWeapon(), nullptr);
+
+    // The card's weapon row, its name's middle, once the sword's picture has faded
+    // from the view.
+    Settle(rLevel);
+    ktest::PieceReader tCard([rLevel]() { rLevel->RenderCharacterPane(); });
+    tCard.At(1300, 100);
+    const TwoDimensionReal& rInventory = rLevel->GetInventoryRect();
+    mControls.SetMouseCoordsByCanvas(static_cast<int>(rInventory.mLft + 40.0f), static_cast<int>(rInventory.mTop + 8.0f), 0);
+    PressAndTick(rLevel, -2, 1);
+    EXPECT_TRUE(Written("Light and sharp.")) << "the equipped sword is examined";
+}
+
+// The system menu hides what lies under its card: drawn over white and over black,
+// its card is the same everywhere inside its edge.
+TEST_F(SampleFirstPersonInterface, TheSystemMenuHidesTheViewUnderIt)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    Frames(rLevel, 1);
+    BirchBitmap* rButton = mLibrary->GetBitmap("Root/Images/GUI/3DUI/SystemMenuBtn");
+    ASSERT_NE(rButton, nullptr);
+    mControls.SetMouseCoordsByCanvas(static_cast<int>(rLevel->GetConsoleX() + 4.0f + rButton->GetWidth() * 0.5f),
+                                     static_cast<int>(4.0f + rButton->GetHeight() * 0.5f), 0);
+    PressAndTick(rLevel, -2, 1);
+    // A menu takes its buttons in the map manager's next update.
+    mMaps->Update();
+    FlexMenu* rMenu = mMaps->GetMenuStackHead();
+    ASSERT_NE(rMenu, nullptr) << "the button opens the system menu";
+    ASSERT_TRUE(rMenu->IsReady());
+
+    ktest::PieceReader tOverWhite([rMenu]() {
+        Backdrop(1.0f, 1.0f, 1.0f);
+        rMenu->Render();
+    });
+    ktest::PieceReader tOverBlack([rMenu]() { rMenu->Render(); });
+    const TwoDimensionReal& rCard = rMenu->GetCard();
+    ASSERT_GT(rCard.GetWidth(), 40.0f);
+    int tWorst = 0;
+    for (int y = static_cast<int>(rCard.mTop) + 7; y < static_cast<int>(rCard.mBot) - 7; y++)
+        for (int x = static_cast<int>(rCard.mLft) + 7; x < static_cast<int>(rCard.mRgt) - 7; x++) {
+            const ktest::RGB tA = tOverWhite.At(x, y), tB = tOverBlack.At(x, y);
+            tWorst = std::max({ tWorst, abs(tA.r - tB.r), abs(tA.g - tB.g), abs(tA.b - tB.b) });
+        }
+    EXPECT_LE(tWorst, 6) << "what lies under the system menu shows through its card";
+}
+
+// Walked into the sky court and back into the west hall, the view arrives looking
+// along the row of halls, down the room it entered rather than into a wall close by.
+TEST_F(SampleFirstPersonInterface, TheViewArrivesLookingDownEachEndHall)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    for (int i = 0; i < 2; i++) {
+        PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+        WalkUntilStill(rLevel);
+        Tick(rLevel);
+    }
+    ASSERT_STREQ(Player()->GetRoom()->GetName(), "Sky Court");
+    // The court's far wall is hidden in part by its tree, so there the view's place is
+    // read: well back from the wall at x 384, not in the middle of the court.
+    EXPECT_LE(rLevel->GetViewX(), 384.0f - 96.0f) << "arriving in the sky court";
+
+    // About turn: Left held until the view looks back along the row.
+    HoldAndTick(rLevel, SDL_SCANCODE_LEFT, 60);
+    for (int i = 0; i < 2; i++) {
+        PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+        WalkUntilStill(rLevel);
+        Tick(rLevel);
+    }
+    ASSERT_STREQ(Player()->GetRoom()->GetName(), "West Hall");
+    // The end wall's bricks: about 49 rows apart seen from 112 units, 86 from 64.
+    EXPECT_LE(std::min(MortarSpacing(rLevel, 60), MortarSpacing(rLevel, 196)), 64.0f) << "arriving in the west hall";
+}
+
+// The weapon and armour icons of the character card stay in their rows: nothing of
+// them shows below the inventory card, and the weapon's does not reach the armour row.
+TEST_F(SampleFirstPersonInterface, TheEquipmentIconsStayInTheirRows)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    ktest::PieceReader tCard([rLevel]() { rLevel->RenderCharacterPane(); });
+    tCard.At(1300, 100);
+    const TwoDimensionReal& rInventory = rLevel->GetInventoryRect();
+    ASSERT_GT(rInventory.GetHeight(), 30.0f);
+    const int tLft = static_cast<int>(rInventory.mLft), tTop = static_cast<int>(rInventory.mTop);
+    // Ink of each icon in its row's first 20 columns.
+    auto tLit = [&](int pTop, int pBot, int pLft, int pRgt) {
+        int tCount = 0;
+        for (int y = pTop; y < pBot; y++)
+            for (int x = pLft; x < pRgt; x++) {
+                const ktest::RGB tAt = tCard.At(x, y);
+                if (tAt.r + tAt.g + tAt.b > 150) tCount++;
+            }
+        return tCount;
+    };
+    EXPECT_GT(tLit(tTop, tTop + 20, tLft, tLft + 20), 10) << "the weapon icon";
+    EXPECT_GT(tLit(tTop + 22, tTop + 42, tLft, tLft + 20), 10) << "the armour icon";
+    EXPECT_EQ(tLit(tTop + 20, tTop + 22, tLft, tLft + 20), 0) << "an icon runs across the rows' seam";
+    const int tCardBottom = static_cast<int>(rInventory.mBot) + 8;
+    EXPECT_EQ(tLit(tCardBottom + 1, tCardBottom + 40, tLft - 8, static_cast<int>(rInventory.mRgt) + 8), 0)
+        << "something pokes out under the inventory card";
 }
 
 } // namespace

@@ -84,7 +84,7 @@ TEST_F(SampleFirstPerson, TheButtonsScriptBuildsTheHallsAndThePlayerWalksThem)
     Tick(rLevel);
     ASSERT_FALSE(rLevel->IsPlacementPending());
     EXPECT_EQ(rLevel->GetCurrentNodeID(), 1u);
-    EXPECT_FLOAT_EQ(rLevel->GetViewX(), 64.0f);
+    EXPECT_FLOAT_EQ(rLevel->GetViewX(), 112.0f);
     EXPECT_FLOAT_EQ(rLevel->GetViewY(), -64.0f);
 
     // The interface the sample gives the view: the zone editor's font, the painted

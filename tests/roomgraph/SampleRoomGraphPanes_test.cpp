@@ -11,6 +11,7 @@
 #include "menus/flex/FlexMenu.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "roomgraph/containers/WorldContainer.h"
+#include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/level/ConsoleString.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "support/GLContext.h"
@@ -451,6 +452,95 @@ TEST_F(SampleRoomGraphPanes, TheContextMenuCoversThePaneUnderItAndThePadsButtons
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// With a weapon and armour worn besides two lines of items, the character pane's
+// rows (Inventory, Open Self-Menu, weapon, armour, herbs, key) all stand inside the
+// pane: none is drawn on or against its bottom border, and the mouse on the last one
+// points at it.
+TEST_F(SampleRoomGraphPanes, EveryInventoryRowStandsInsideThePaneWithWeaponAndArmourWorn)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    Actor* rPlayer = Actor::FetchLastPlayer();
+    ASSERT_NE(rPlayer, nullptr);
+    // Received, the sword and the vest are put on at once; the herbs and the key go
+    // into the inventory.
+    for (const char* rName : { "Short Sword", "Leather Vest", "Herb", "Herb", "Silver Key" }) rPlayer->ReceiveClonedItem(rName);
+    rLevel->Update();
+    ASSERT_NE(rPlayer->GetWeapon(), nullptr);
+    ASSERT_NE(rPlayer->GetArmor(), nullptr);
+    ASSERT_EQ(rLevel->GetInventoryLineCount(), 2) << "Herb x2 and the key";
+
+    ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
+    // The bottom border: the rows near the pane's foot in its grey at the far right,
+    // where no row's text reaches.
+    int tBorderTop = 600;
+    for (int y = 599; y > 560 && tPane.Near(1340, y, { 192, 192, 192 }, 12); y--) tBorderTop = y;
+    ASSERT_LT(tBorderTop, 600) << "no bottom border found";
+    int tOnBorder = 0;
+    for (int y = tBorderTop; y < 600; y++)
+        for (int x = 975; x < 1250; x++) {
+            const ktest::RGB tAt = tPane.At(x, y);
+            if (tAt.r > 225 && tAt.g > 225 && tAt.b > 225) tOnBorder++;
+        }
+    EXPECT_EQ(tOnBorder, 0) << "a row's text is drawn on the pane's bottom border";
+
+    // The last row's text, above the border, and the mouse on it.
+    int tLastInk = -1;
+    for (int y = 440; y < tBorderTop; y++)
+        for (int x = 975; x < 1250; x++) {
+            const ktest::RGB tAt = tPane.At(x, y);
+            if (tAt.r > 200 && tAt.g > 200 && tAt.b > 200) tLastInk = y;
+        }
+    ASSERT_GT(tLastInk, 0);
+    // Clear of it by twice the pane's indent at least, as the first row is of the
+    // portrait above it: a row pressed against the border reads as part of it.
+    EXPECT_GE(tBorderTop - tLastInk, 6) << "the last row runs into the border";
+    const float tLine = rLevel->GetLineHeight();
+    mControls.SetMouseCoordsByCanvas(1000, static_cast<int>(static_cast<float>(tLastInk) - tLine * 0.4f), 0);
+    mControls.Update(true, true);
+    rLevel->Update();
+    EXPECT_EQ(rLevel->GetCharacterHoverRow(), 4) << "the key's row: after Open Self-Menu, weapon, armour and herbs";
+}
+
+// The system menu says where the keys are changed: on the Controls screen that the
+// main menu's Load Game screen opens. The line is drawn whole inside the menu's card.
+TEST_F(SampleRoomGraphPanes, TheSystemMenuSaysWhereTheKeysAreChanged)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    const TwoDimensionReal tButton = rLevel->GetSystemButton();
+    ClickAt(rLevel, static_cast<int>((tButton.mLft + tButton.mRgt) / 2.0f), static_cast<int>((tButton.mTop + tButton.mBot) / 2.0f));
+    FlexMenu* rMenu = mMaps->GetMenuStackHead();
+    ASSERT_NE(rMenu, nullptr) << "the button opens the system menu";
+    ASSERT_TRUE(rMenu->IsReady());
+    std::string tHeader;
+    for (int i = 0; rMenu->GetHeaderText(i); i++) tHeader += std::string(rMenu->GetHeaderText(i)) + "\n";
+    EXPECT_NE(tHeader.find("Load Game"), std::string::npos) << tHeader;
+    EXPECT_NE(tHeader.find("Controls"), std::string::npos) << tHeader;
+
+    // Every white pixel of the menu lies inside its card's edge, and the header rows
+    // under the title carry the line.
+    ktest::PieceReader tMenu([rMenu]() { rMenu->Render(); });
+    const TwoDimensionReal& rCard = rMenu->GetCard();
+    int tOutside = 0, tInLine = 0;
+    for (int y = static_cast<int>(rCard.mTop) - 20; y < static_cast<int>(rCard.mBot) + 20; y++)
+        for (int x = static_cast<int>(rCard.mLft) - 40; x < static_cast<int>(rCard.mRgt) + 40; x++) {
+            if (x < 0 || y < 0 || x >= 1366 || y >= 768) continue;
+            const ktest::RGB tAt = tMenu.At(x, y);
+            if (tAt.r < 200 || tAt.g < 200 || tAt.b < 200) continue;
+            const bool tInside = x > rCard.mLft + 4.0f && x < rCard.mRgt - 4.0f && y > rCard.mTop + 4.0f && y < rCard.mBot - 4.0f;
+            if (!tInside && (x < rCard.mLft || x > rCard.mRgt || y < rCard.mTop || y > rCard.mBot)) tOutside++;
+            if (tInside && rMenu->GetButtonI(0) && y > rCard.mTop + 30.0f && y < rCard.mTop + rMenu->GetButtonI(0)->GetDimensions().mTop)
+                tInLine++;
+        }
+    EXPECT_EQ(tOutside, 0) << "text runs out of the card";
+    EXPECT_GT(tInLine, 100) << "the line under the title";
 }
 
 } // namespace

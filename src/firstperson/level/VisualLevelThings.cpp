@@ -18,6 +18,7 @@
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "world/entities/EntityManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,47 @@ namespace {
 constexpr float cxDegreesToRadians = 3.1415926f / 180.0f;
 constexpr float cxSlotStep = 30.0f;
 constexpr const char* cxChestImage = "Root/Images/GUI/3DUI/TreasureChest";
+
+// Labels of the things in the view: the step between lines, the plate behind them.
+constexpr float cxLabelLineStep = 20.0f;
+constexpr float cxLabelPlateMargin = 4.0f;
+constexpr float cxLabelPlateAlpha = 0.6f;
+
+// One line of a thing's label, centred on pCentreX with its top at pTop: white on a
+// dark plate, so it reads over whatever wall or tree stands behind it. The plate's
+// rectangle, which counts as part of the thing for clicks.
+TwoDimensionReal DrawThingLabel(BirchFont* pFont, float pCentreX, float pTop, float pScale, const char* pText, float pAlpha)
+{
+    TwoDimensionReal tPlate;
+    tPlate.Set(pCentreX, pTop, pCentreX, pTop);
+    if (!pFont || !pText || !pText[0]) return tPlate;
+    const float tW = static_cast<float>(pFont->GetTextWidth(pText)) * pScale;
+    const float tH = static_cast<float>(pFont->GetTextHeight()) * pScale;
+    const float tLft = pCentreX - tW * 0.5f;
+    tPlate.Set(tLft - cxLabelPlateMargin, pTop - cxLabelPlateMargin * 0.5f, tLft + tW + cxLabelPlateMargin,
+               pTop + tH + cxLabelPlateMargin * 0.5f);
+
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.0f, 0.0f, 0.0f, cxLabelPlateAlpha * pAlpha);
+    glBegin(GL_QUADS);
+    glVertex2f(tPlate.mLft, tPlate.mTop);
+    glVertex2f(tPlate.mRgt, tPlate.mTop);
+    glVertex2f(tPlate.mRgt, tPlate.mBot);
+    glVertex2f(tPlate.mLft, tPlate.mBot);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, pAlpha);
+    pFont->DrawText(tLft, pTop, 0, pScale, pText);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    return tPlate;
+}
+
+// Grows a hit rectangle over a label's plate.
+void CoverPlate(TwoDimensionReal& rHit, const TwoDimensionReal& pPlate)
+{
+    rHit.Set(std::min(rHit.mLft, pPlate.mLft), std::min(rHit.mTop, pPlate.mTop), std::max(rHit.mRgt, pPlate.mRgt),
+             std::max(rHit.mBot, pPlate.mBot));
+}
 
 bool ReadOption(const char* pName)
 {
@@ -276,31 +318,33 @@ void VisualLevel::RenderActor(Actor* pActor, int pSlot)
     InventoryItem* rWeapon = pActor->GetWeapon();
     const bool tWeapon = tStats && tShowWeapon && rWeapon;
 
+    // The statistics and weapon lines are drawn as large as the name: smaller, they
+    // could not be read at the distance the ring puts people. While the hit rectangles
+    // are taken, a click on the label counts as one on the picture.
+    auto tLabel = [&](float pTop, const char* pText) {
+        const TwoDimensionReal tPlate = DrawThingLabel(rMainFont, mLastDrawX, pTop, mLabelTextScale, pText, tAlpha);
+        if (mBillboardSnapCountdown > 0) CoverPlate(mSlotHitboxes[tDrawn], tPlate);
+    };
     char tLine[256];
     snprintf(tLine, sizeof(tLine), "%s", pActor->GetName() ? pActor->GetName() : "");
     float tY = cxRingImageY - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale;
-    if (tHP || tWP) tY -= 15.0f;
-    if (tWeapon) tY -= 15.0f;
-    glColor4f(1.0f, 1.0f, 1.0f, tAlpha);
-    float tX = mLastDrawX - static_cast<float>(rMainFont->GetTextWidth(tLine)) * 0.5f * mLabelTextScale;
-    rMainFont->DrawText(tX, tY, 0, mLabelTextScale, tLine);
-    tY += 20.0f;
+    if (tHP || tWP) tY -= cxLabelLineStep;
+    if (tWeapon) tY -= cxLabelLineStep;
+    tLabel(tY, tLine);
+    tY += cxLabelLineStep;
 
     const CombatStats tStatsNow = pActor->GetCombatStatistics();
-    const float tSmall = 0.75f * mLabelTextScale;
     tLine[0] = '\0';
     if (tHP && tWP) snprintf(tLine, sizeof(tLine), "H:%i W:%i", tStatsNow.mHealth, tStatsNow.mWillpower);
     else if (tHP) snprintf(tLine, sizeof(tLine), "(H: %i/%i)", tStatsNow.mHealth, tStatsNow.mHealthMax);
     else if (tWP) snprintf(tLine, sizeof(tLine), "(W: %i/%i)", tStatsNow.mWillpower, tStatsNow.mWillpowerMax);
     if (tLine[0]) {
-        tX = mLastDrawX - static_cast<float>(rMainFont->GetTextWidth(tLine)) * 0.5f * tSmall;
-        rMainFont->DrawText(tX, tY, 0, tSmall, tLine);
-        tY += 15.0f;
+        tLabel(tY, tLine);
+        tY += cxLabelLineStep;
     }
     if (tWeapon && rWeapon->GetName()) {
         snprintf(tLine, sizeof(tLine), "%s", rWeapon->GetName());
-        tX = mLastDrawX - static_cast<float>(rMainFont->GetTextWidth(tLine)) * 0.5f * tSmall;
-        rMainFont->DrawText(tX, tY, 0, tSmall, tLine);
+        tLabel(tY, tLine);
     }
 
     // The pop-up rises from the top of the name line.
@@ -333,11 +377,9 @@ void VisualLevel::RenderInventoryPack(InventoryPack* pPack, int pSlot)
     if (tDrawn == -1 || !rMainFont || !pPack->rItem || !pPack->rItem->GetName()) return;
     char tLabel[64];
     ComposeStackLabel(tLabel, sizeof(tLabel), pPack->rItem->GetName(), pPack->mCount);
-    glColor4f(1.0f, 1.0f, 1.0f, tAlpha);
-    const float tX = mLastDrawX - static_cast<float>(rMainFont->GetTextWidth(tLabel)) * 0.5f * mLabelTextScale;
     const float tY = 384.0f - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale;
-    rMainFont->DrawText(tX, tY, 0, mLabelTextScale, tLabel);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    const TwoDimensionReal tPlate = DrawThingLabel(rMainFont, mLastDrawX, tY, mLabelTextScale, tLabel, tAlpha);
+    if (mBillboardSnapCountdown > 0) CoverPlate(mSlotHitboxes[tDrawn], tPlate);
 }
 
 void VisualLevel::RenderContainer(WorldContainer* pContainer, int pSlot)
@@ -355,11 +397,9 @@ void VisualLevel::RenderContainer(WorldContainer* pContainer, int pSlot)
     if (tDrawn == -1 || !rMainFont || !pContainer->GetName()) return;
     char tLabel[64];
     ComposeStackLabel(tLabel, sizeof(tLabel), pContainer->GetName(), 1);
-    glColor4f(1.0f, 1.0f, 1.0f, tAlpha);
-    const float tX = mLastDrawX - static_cast<float>(rMainFont->GetTextWidth(tLabel)) * 0.5f * mLabelTextScale;
     const float tY = 384.0f - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale;
-    rMainFont->DrawText(tX, tY, 0, mLabelTextScale, tLabel);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    const TwoDimensionReal tPlate = DrawThingLabel(rMainFont, mLastDrawX, tY, mLabelTextScale, tLabel, tAlpha);
+    if (mBillboardSnapCountdown > 0) CoverPlate(mSlotHitboxes[tDrawn], tPlate);
 }
 
 void VisualLevel::RenderEntitiesPane()

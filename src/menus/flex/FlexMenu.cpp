@@ -632,8 +632,10 @@ void FlexMenu::Render()
         glColor4f(1.0f, 1.0f, 1.0f, tAlpha);
     } else {
         glColor4f(1.0f, 1.0f, 1.0f, tAlpha);
+        // The card is opaque: menus open over a running view, whose labels and panes
+        // would otherwise show through between the buttons.
         VisualLevel::RenderBorderCardOver(rCardBorder, 0.0f, 0.0f, tW, tH, 511,
-                                          KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.85f * tAlpha));
+                                          KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, tAlpha));
         glColor4f(1.0f, 1.0f, 1.0f, tAlpha);
         float tY = mMarginY;
         for (int i = 0; i < mHeaderCount; i++) {

@@ -128,6 +128,8 @@ public:
     void SetToStatusMode();
     void UpdateStatusMode();
     void RenderStatusMode();
+    // The window that asks whether to buy the selected perk; nothing while it is closed.
+    void RenderPerkConfirmation();
     int GetPerkSelection() const { return mPerkSelection; }
     bool IsConfirmingPerk() const { return mIsConfirmingPerk; }
     float GetPerkListLeft() const { return mPerkListLeft; }

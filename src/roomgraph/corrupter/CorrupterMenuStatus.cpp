@@ -126,10 +126,13 @@ void CorrupterMenu::RenderStatusMode()
         }
     }
     mNormalColor.SetAsMixer();
+    RenderPerkConfirmation();
+}
 
-    // Confirmation.
+void CorrupterMenu::RenderPerkConfirmation()
+{
     const PerkPack* rPerk = PerkPack::GetPerkBySlot(mPerkSelection);
-    if (!mIsConfirmingPerk || !rPerk) return;
+    if (!mIsReady || !mIsConfirmingPerk || !rPerk) return;
     const bool tTooDear = rPerk->GetCost() > xPlayerMP;
     RenderSolidBackdrop(mConfirmWindow);
     if (tTooDear) KestrelColor::SetMixer(1.0f, 0.5f, 0.5f, 1.0f);

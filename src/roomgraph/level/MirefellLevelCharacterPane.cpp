@@ -24,6 +24,14 @@ namespace {
 // The statistics take at most six lines: the heading, three values and two conditions.
 constexpr int cxStatisticsRows = 6;
 
+// The lines the clickable block rises by besides the inventory lines: one for each of
+// the player's weapon and armour rows, which stand above the inventory.
+int CountEquipmentRows(const Actor* pPlayer)
+{
+    if (!pPlayer) return 0;
+    return (pPlayer->GetWeapon() ? 1 : 0) + (pPlayer->GetArmor() ? 1 : 0);
+}
+
 } // namespace
 
 void MirefellLevel::ReconstituteInventory()
@@ -115,8 +123,10 @@ void MirefellLevel::RenderCharacterPane()
     const float tIndent = mCharacterIndent;
     RenderBorder(0.0f, 0.0f, 400.0f, 600.0f, tIndent, mBorderColor, mFillColor);
 
-    // The clickable block's first line; it rises as the inventory grows.
-    const float tBase = mCharacterH + (mInventoryLineCount * mLineHeight * -1.0f + cInvOffset) + 15.0f;
+    // The clickable block's first line; it rises as the inventory grows, and with the
+    // weapon and armour rows, so that its last row stays inside the pane.
+    const float tRisingLines = static_cast<float>(mInventoryLineCount + CountEquipmentRows(Actor::FetchLastPlayer()));
+    const float tBase = mCharacterH + (tRisingLines * mLineHeight * -1.0f + cInvOffset) + 15.0f;
     if (mDamageQueue->GetListSize() > 0) {
         RenderDamageAnimation();
     } else if (rActivePortrait) {
@@ -234,7 +244,8 @@ void MirefellLevel::HandleCharacterPaneInput(int pMouseX, int pMouseY, bool pCli
         mHasWeapon = rPlayer->GetWeapon() != nullptr;
         mHeaderRows = 1 + (mHasWeapon ? 1 : 0) + (rPlayer->GetArmor() ? 1 : 0);
     }
-    const float tBase = mCharacterH - mInventoryLineCount * mLineHeight - 85.0f + mLineHeight + 1.5f * mLineHeight;
+    const float tRisingLines = static_cast<float>(mInventoryLineCount + CountEquipmentRows(Actor::FetchLastPlayer()));
+    const float tBase = mCharacterH - tRisingLines * mLineHeight + cInvOffset + mLineHeight + 1.5f * mLineHeight;
     int tRow = -1;
     if (tY >= tBase && mLineHeight > 0.0f) tRow = static_cast<int>((tY - tBase) / mLineHeight);
     if (tRow >= mPlayerInventorySize + mHeaderRows) tRow = -1;

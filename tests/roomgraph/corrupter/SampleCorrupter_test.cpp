@@ -301,6 +301,83 @@ TEST_F(SampleCorrupter, TheMenuAndItsConfirmationHideTheScreenUnderThem)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The perk confirmation, opened by a left click on a perk of the status tab, lies on
+// solid black: inside its edge it is drawn the same over the tab, over white and
+// alone; its title reads in white, and with too little MP in the warning pink.
+TEST_F(SampleCorrupter, ThePerkConfirmationHidesTheTabAndReadsOnBlack)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
+    ASSERT_TRUE(rMenu->IsReady());
+    for (int i = 0; i < 4; i++) ClickAt(rLevel, 1200.0f, 700.0f);
+    ClickIn(rLevel, rLevel->GetCorrupterButton());
+    ASSERT_TRUE(rMenu->IsVisible());
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeStatus));
+    ASSERT_TRUE(rMenu->IsStatusMode());
+    const TwoDimensionReal& rWindow = rMenu->GetConfirmWindow();
+    const int tLft = static_cast<int>(rWindow.mLft) + 3, tTop = static_cast<int>(rWindow.mTop) + 3;
+    const int tRgt = static_cast<int>(rWindow.mRgt) - 3, tBot = static_cast<int>(rWindow.mBot) - 3;
+    const auto Worst = [&](ktest::PieceReader& pA, ktest::PieceReader& pB) {
+        int tWorst = 0;
+        for (int y = tTop; y < tBot; y += 2)
+            for (int x = tLft; x < tRgt; x += 2) {
+                const ktest::RGB tA = pA.At(x, y), tB = pB.At(x, y);
+                tWorst = std::max({ tWorst, abs(tA.r - tB.r), abs(tA.g - tB.g), abs(tA.b - tB.b) });
+            }
+        return tWorst;
+    };
+    const auto TitleInk = [&](ktest::PieceReader& pPixels, ktest::RGB pColour) {
+        int tCount = 0;
+        for (int y = static_cast<int>(rWindow.mTop) + 8; y < static_cast<int>(rWindow.mTop) + 36; y++)
+            for (int x = static_cast<int>(rWindow.mLft) + 8; x < static_cast<int>(rWindow.mLft) + 300; x++)
+                if (pPixels.Near(x, y, pColour, 30)) tCount++;
+        return tCount;
+    };
+    // Whatever lies under the window: white, written without depth.
+    const auto OverWhite = [rMenu]() {
+        glDepthMask(GL_FALSE);
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glBegin(GL_QUADS);
+        glVertex2f(0.0f, 0.0f);
+        glVertex2f(1366.0f, 0.0f);
+        glVertex2f(1366.0f, 768.0f);
+        glVertex2f(0.0f, 768.0f);
+        glEnd();
+        glEnable(GL_TEXTURE_2D);
+        glDepthMask(GL_TRUE);
+        rMenu->RenderPerkConfirmation();
+    };
+
+    const struct
+    {
+        const char* mCase;
+        int mMP;
+        ktest::RGB mTitle;
+    } cxCases[] = { { "enough MP", 30, { 255, 255, 255 } }, { "too little MP", 0, { 255, 128, 128 } } };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mCase);
+        CorrupterMenu::xPlayerMP = rCase.mMP;
+        ClickAt(rLevel, rMenu->GetPerkListLeft() + 10.0f, 86.0f);
+        ASSERT_TRUE(rMenu->IsConfirmingPerk());
+        ktest::PieceReader tOverTab([rLevel]() { rLevel->Render(); });
+        ktest::PieceReader tAlone([rMenu]() { rMenu->RenderPerkConfirmation(); });
+        ktest::PieceReader tOverWhite(OverWhite);
+        EXPECT_LE(Worst(tOverTab, tAlone), 6) << "the status tab shows through the confirmation";
+        EXPECT_LE(Worst(tOverWhite, tAlone), 6) << "white shows through the confirmation";
+        EXPECT_GT(TitleInk(tOverTab, rCase.mTitle), 40) << "the perk's name and cost";
+        ClickIn(rLevel, rMenu->GetCancelButton());
+        ASSERT_FALSE(rMenu->IsConfirmingPerk());
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // The map's markers take the colours the scripts give: the traveller's stands out on
 // the unlit upper floor and a summoned ghoul's on the ground floor's plan; the status
 // tab shows the traveller's true form.

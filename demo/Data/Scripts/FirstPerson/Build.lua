@@ -91,7 +91,7 @@ if (Actor_Spawn ~= nil) then
         Actor_SetProperty("CurrentRoom", "West Hall")
     DL_PopActiveEntity()
 
-    -- The hermit of the west hall: examining him opens his story.
+    -- The hermit of the west hall: examining him opens his story, and he can be talked to.
     Actor_Spawn("Hermit")
         Actor_SetProperty("Team", 0)
         Actor_SetProperty("Color", 0.7, 0.4, 0.95)
@@ -121,6 +121,11 @@ InventoryItem_CreateFromPrototype("Herb", "West Hall")
 InventoryItem_CreateFromPrototype("Herb", "West Hall")
 InventoryItem_CreateFromPrototype("Short Sword", "Raised Hall")
 InventoryItem_CreateFromPrototype("Herb", "West Hall", true, nil)
+
+-- The player's commands on people in the view: talking, beside examining. Commands
+-- outlive the level, so a second visit starts from none.
+CO_WipePlayerCommands()
+CO_RegisterCommand(sDir .. "Talk.lua")
 
 ML_SetSystemMenuScript("Data/Scripts/RoomGraph/SystemMenu.lua")
 ML_WriteToConsole("Three halls in a row. Up walks on, Left and Right turn; the radar shows the way.")

@@ -1,0 +1,20 @@
+-- One page of the hermit's talk, numbered by the argument; each page but the last
+-- waits for a key and then shows the next.
+local iPage = math.floor(tonumber(LM_GetScriptArgument(0)) or 1)
+local zaPages = {
+    { "Hermit: Another walker in the king's halls. Sit, if you like; the stones are warm by day.",
+      "Hermit: The raised hall ahead keeps a short sword someone left behind. Take it; I have no use for blades." },
+    { "Hermit: Past it lies the sky court. The roof was never finished, so mind the rain.",
+      "Hermit: Go on, then. I will be here, as I always am." },
+}
+local zaLines = zaPages[iPage]
+if (zaLines == nil) then return end
+for i, sLine in ipairs(zaLines) do
+    ML_WriteToConsole(sLine)
+end
+if (iPage < #zaPages) then
+    ML_WriteToConsole("(Press any key to go on.)", 0, 0.7, 0.7, 0.7, 1.0)
+    ML_SetWaitForKeypress("Data/Scripts/FirstPerson/HermitTalk.lua", iPage + 1)
+else
+    ML_WriteToConsole("(Press any key to leave him.)", 0, 0.7, 0.7, 0.7, 1.0)
+end
