@@ -1,7 +1,7 @@
 // The manor played the way a player plays it, through its own scripts and the level's
-// tick: the opening text ends on one key, a foe is fought from its own menu and the
-// fight reads in the console's face, a summoned imp is described and spared the hostile
-// spells, and each spell and form shows what it did.
+// tick: the opening text ends on one key, the spell box is named and casts, a foe is
+// fought from its own menu and the fight reads in the console's larger face, a summoned
+// imp is described and spared the hostile spell, and each spell and form shows what it did.
 #include "boot/Startup.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "core/base/BirchLinkedList.h"
@@ -162,6 +162,25 @@ TEST_F(SampleManorPlay, OneKeyEndsTheOpeningTextAndTheFogLiftsWithTheTurns)
     EXPECT_TRUE(Written("The fog has lifted. The manor is quiet."));
     EXPECT_EQ(tTurns, 4) << "three pulses of fog, lifted on the fourth turn";
     EXPECT_STREQ(rLevel->GetSystemLine(0), "Day 1, turn 5");
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The box of spells at the console's top right is named in the opening text, and a
+// click on its row casts the spell, which says what it did.
+TEST_F(SampleManorPlay, TheSpellBoxIsNamedAndCastsOnAClick)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    EXPECT_TRUE(Written("The box at the top right of this log lists your spells; click one to cast it."));
+    PressAndTick(rLevel);
+    rLevel->Update();
+    // The box spans 225 to the left of the character pane from the console's top; its
+    // first row starts 8 below that and is 17 high.
+    ClickAt(rLevel, 966.0f - 225.0f + 20.0f, 368.0f + 8.0f + 8.0f);
+    EXPECT_EQ(NewestLine(), "Your wounds are already closed; the dark has nothing to mend.");
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
