@@ -1,5 +1,5 @@
 OM_SetOption("UseClassic2DUI", false)
-OM_SetOption("UseSmallConsoleFont", true)
+OM_SetOption("UseSmallConsoleFont", false)
 OM_SetOption("ActorsAnimateMove", true)
 OM_SetOption("ActorsAnimateMoveTicks", 15)
 OM_SetOption("ShowDamageAnimations", true)

@@ -1,6 +1,6 @@
 // The sample data's room graph as the main menu's button builds it: a dozen rooms on
-// two floors with items, a chest, a timed fog, system lines and a key wait, its
-// console logging each step, and the console pane drawn on screen.
+// two floors with items, a chest, a fog that passes with the turns, system lines and a
+// key wait, its console logging each step, and the console pane drawn on screen.
 #include "boot/Startup.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "core/base/BirchLinkedList.h"
@@ -72,7 +72,8 @@ TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
                              "You stand before the manor. Twelve rooms lie ahead, nine below and three above.",
                              "The kitchen holds 2 items; the way to the garden is through the Cellar Stair.",
                              "Upstairs, the bedchamber has 1 chest and the study 1.",
-                             "Walk by the arrow pad or the arrow keys; Page Up and Down climb the stairs." }));
+                             "Walk by the arrow pad or the arrow keys; Page Up and Down climb the stairs.",
+                             "The box at the top right of this log lists your spells; click one to cast it." }));
     // Both chests are named and described; the clock counts turns from the first key on.
     for (const char* rRoom : { "Bedchamber", "Study" }) {
         WorldContainer* rChest = static_cast<WorldContainer*>(rLevel->GetRoom(rRoom)->GetContainerList()->GetElementBySlot(0));
@@ -87,13 +88,11 @@ TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
         EXPECT_STRNE(rItem->GetDescription(), "This item has no description.") << rName;
     }
 
-    // Each key press passes a pulse until the fog (three pulses) is gone.
-    for (int i = 0; i < 4; i++) PressAndTick(rLevel);
+    // One key ends the opening text and starts the clock; the fog passes with the turns.
+    PressAndTick(rLevel);
     EXPECT_FALSE(rLevel->IsWaitingOnKeypress());
-    const std::vector<std::string> tLines = Console();
-    ASSERT_GE(tLines.size(), 4u);
-    EXPECT_EQ(tLines.back(), "The fog has lifted. The manor is quiet.");
-    EXPECT_STREQ(rLevel->GetSystemLine(0), "Day 1, turn 4");
+    EXPECT_EQ(Console().size(), 7u);
+    EXPECT_STREQ(rLevel->GetSystemLine(0), "Day 1, turn 1");
 }
 
 TEST_F(SampleRoomGraph, TheConsolePaneDrawsItsFrameLinesAndKeyPrompt)
@@ -136,7 +135,9 @@ TEST_F(SampleRoomGraph, TheConsolePaneDrawsItsFrameLinesAndKeyPrompt)
 
     // Without the wait the newest line moves down to the first baseline; a padding
     // line as the newest adds no gap.
-    for (int i = 0; i < 4; i++) PressAndTick(rLevel);
+    PressAndTick(rLevel);
+    ASSERT_TRUE(mLua->LoadLuaString("ML_WriteToConsole(\"The fog has lifted. The manor is quiet.\", 20, 0.2, 0.8, 0.2, 1.0)"));
+    mLua->ExecuteLoadedFile();
     rLevel->AppendToConsole(" ");
     {
         ktest::CanvasScope tCanvas;

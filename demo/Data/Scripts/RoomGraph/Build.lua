@@ -1,5 +1,5 @@
 -- The sample room graph: a manor of nine rooms on the ground floor and three above,
--- with items lying about, a chest, a fog that lifts after a few key presses, the
+-- with items lying about, a chest, a fog that lifts after a few turns, the
 -- system lines at the top right and a console that logs all of it; then its people
 -- take their turns.
 local sDir = "Data/Scripts/RoomGraph/"
@@ -55,7 +55,7 @@ Container_SetNameGeneratorPath(sDir .. "NameBedChest.lua")
 InventoryItem_CreateFromPrototype("Leather Vest", "Bedchamber", true, "Null")
 Container_SetNameGeneratorPath(nil)
 
--- A fog over the garden for three pulses.
+-- A fog over the garden for three pulses; the turn controller passes one each turn.
 Effect_Create("Garden", sDir .. "Fog.lua")
     Effect_SetProperty("Display Name", "[Garden Fog]")
     Effect_SetProperty("Duration", 3)
@@ -72,7 +72,7 @@ ML_SetSelfMenuScript(sDir .. "SelfMenu.lua")
 ML_AllocateUnderlays(1)
 ML_SetUnderlay(0, 0, -183, -183, "Root/Images/RoomGraph/Underlays/ManorGround")
 
--- The clock counts turns from the first key press on.
+-- The clock counts turns from the key that ends the opening text on.
 giTurn = 0
 ML_SetSystemLines(2)
 ML_SetSystemLines(0, "Day 1")
@@ -90,6 +90,9 @@ ML_PushRoom("Study")
 DL_PopActiveEntity()
 -- The map shows the way but takes no clicks: say how to walk.
 ML_WriteToConsole("Walk by the arrow pad or the arrow keys; Page Up and Down climb the stairs.")
+-- The level lists the spells cast from the corrupter menu in a box at the console's top
+-- right, without a heading of its own: say what it is.
+ML_WriteToConsole("The box at the top right of this log lists your spells; click one to cast it.")
 ML_RebuildFogInfo()
 ML_SetWaitForKeypress(sDir .. "KeyPress.lua", 1)
 

@@ -1,5 +1,6 @@
--- Runs when every actor has taken its turn: counts the turns, and when the player
--- passed a turn where it stood (Enter) queues an action on the room for the next one.
+-- Runs when every actor has taken its turn: counts the turns, passes one pulse of the
+-- room effects (the garden's fog thins, then lifts), and when the player passed a turn
+-- where it stood (Enter) queues an action on the room for the next one.
 -- A turn spent on a menu's action (take, equip, use, drop, open, attack) leaves the
 -- player where it stood too; it is told apart by what it changed: the items and chests
 -- of the room, the player's own things, or the health of someone there.
@@ -40,8 +41,20 @@ local function fHandActed(zBefore, zNow)
     return false
 end
 
+local function fGardenFogged()
+    ML_PushRoom("Garden")
+        local bFog = MR_IsEffectPresent("Unnamed Entity")
+    DL_PopActiveEntity()
+    return bFog
+end
+
 giTurn = (giTurn or 0) + 1
 ML_SetSystemLines(0, "Day 1, turn " .. giTurn)
+local bFogged = fGardenFogged()
+ML_RunEffectPulse()
+if (bFogged and not fGardenFogged()) then
+    ML_WriteToConsole("The fog has lifted. The manor is quiet.", 20, 0.2, 0.8, 0.2, 1.0)
+end
 if (Actor_ExistsWithName("Traveller")) then
     EM_PushEntity("Last Player", 0)
         local sRoom = Actor_GetProperty("CurrentRoom")

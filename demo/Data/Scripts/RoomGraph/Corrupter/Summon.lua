@@ -3,10 +3,13 @@
 -- its "sMonsterCommand" entry.
 local iCode = math.floor(tonumber(LM_GetScriptArgument(0)))
 local iCost = math.floor(tonumber(LM_GetScriptArgument(1)))
--- Each: name, hit points, willpower, icon, arrival line, and the colour of its marker.
+-- Each: name, hit points, willpower, icon, arrival line, the colour of its marker, and
+-- what Examine tells of it.
 local zMonsters = {
-    [1] = { "Imp", 12, 6, "CMImpIcon", "An imp claws its way out of the shadows.", { 1.0, 0.55, 0.15 } },
-    [2] = { "Ghoul", 24, 4, "CMGhoulIcon", "A ghoul drags itself up through the floor.", { 0.55, 0.85, 0.45 } },
+    [1] = { "Imp", 12, 6, "CMImpIcon", "An imp claws its way out of the shadows.", { 1.0, 0.55, 0.15 },
+            "Your imp: a small, spiteful thing of horn and ember, quick to follow where you lead." },
+    [2] = { "Ghoul", 24, 4, "CMGhoulIcon", "A ghoul drags itself up through the floor.", { 0.55, 0.85, 0.45 },
+            "Your ghoul: a hungry corpse that does not tire, and holds a door against anyone." },
 }
 local zMonster = zMonsters[iCode]
 if (zMonster == nil) then return end
@@ -31,6 +34,9 @@ Actor_Spawn(zMonster[1] .. " " .. giCorrupterSummons)
     Actor_SetProperty("Health", zMonster[2] + iBonus)
     Actor_SetProperty("Willpower", zMonster[3] + iBonus)
     Actor_SetProperty("Color", zMonster[6][1], zMonster[6][2], zMonster[6][3])
+    Actor_SetProperty("Description", zMonster[7])
     RE_DefineData("sMonsterCommand", "S", "Standing Orders")
     RE_DefineData("sIconPath", "S", "Root/Images/Corrupter/Monsters/" .. zMonster[4])
+    -- Its portrait, shown when it is examined.
+    Actor_SetProperty("ActiveImage DL", "Root/Images/Corrupter/Monsters/" .. string.gsub(zMonster[4], "Icon$", "Portrait"))
 DL_PopActiveEntity()

@@ -1,0 +1,338 @@
+// The manor played the way a player plays it, through its own scripts and the level's
+// tick: the opening text ends on one key, the spell box is named and casts, a foe is
+// fought from its own menu and the fight reads in the console's larger face, a summoned
+// imp is described and spared the hostile spell, and each spell and form shows what it did.
+#include "boot/Startup.h"
+#include "roomgraph/SampleRoomGraphFixture.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/options/OptionsManager.h"
+#include "core/data/DataLibrary.h"
+#include "menus/context/ContextMenu.h"
+#include "menus/context/ContextOption.h"
+#include "menus/flex/FlexButton.h"
+#include "menus/flex/FlexMenu.h"
+#include "present/fonts/BirchFont.h"
+#include "roomgraph/corrupter/CorrupterMenu.h"
+#include "roomgraph/corrupter/MagicPack.h"
+#include "roomgraph/items/InventoryItem.h"
+#include "roomgraph/rooms/MirefellRoom.h"
+#include "support/DeletionQueueGuard.h"
+#include "support/StderrCapture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SampleManorPlay : public ktest::SampleRoomGraphTest
+{
+protected:
+    MirefellLevel* BuildManor()
+    {
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+        return MirefellLevel::Fetch();
+    }
+    // The sample's own option for the console's face, read from its options file into
+    // the options the engine binds.
+    void ApplyConsoleFontOption()
+    {
+        mOptions.SetupOptionList();
+        std::ifstream tConfig("Config_Classic.lua");
+        std::string tLine;
+        while (std::getline(tConfig, tLine))
+            if (tLine.find("\"UseSmallConsoleFont\"") != std::string::npos && mLua->LoadLuaString(tLine.c_str()))
+                mLua->ExecuteLoadedFile();
+    }
+    std::string NewestLine() const
+    {
+        MirefellLevel* rLevel = MirefellLevel::Fetch();
+        const int tCount = rLevel ? rLevel->GetConsoleLineCount() : 0;
+        return tCount > 0 ? rLevel->GetConsoleLine(tCount - 1) : "";
+    }
+    int CountStarting(const std::string& pStart) const
+    {
+        MirefellLevel* rLevel = MirefellLevel::Fetch();
+        int tCount = 0;
+        for (int i = 0; rLevel && i < rLevel->GetConsoleLineCount(); i++)
+            if (std::string(rLevel->GetConsoleLine(i)).compare(0, pStart.size(), pStart) == 0) tCount++;
+        return tCount;
+    }
+    bool WrittenStarting(const std::string& pStart) const { return CountStarting(pStart) > 0; }
+    // One tick of the level with a press of a mouse button (1 left, 3 right), then one with its release.
+    void ClickAt(MirefellLevel* pLevel, float pX, float pY, int pButton = 1)
+    {
+        mControls.SetMouseCoordsByCanvas(static_cast<int>(pX), static_cast<int>(pY), -700);
+        mControls.InformOfPress(-2, pButton, -2);
+        mControls.Update(true, true);
+        pLevel->Update();
+        mControls.InformOfRelease(-2, pButton, -2);
+        mControls.Update(true, true);
+        pLevel->Update();
+    }
+    void ClickIn(MirefellLevel* pLevel, const TwoDimensionReal& pRect, int pButton = 1)
+    {
+        ClickAt(pLevel, pRect.mLft + 3.0f, pRect.mTop + 3.0f, pButton);
+    }
+    // Plays the turns, and the pop-ups that hold them, until the traveller may act.
+    bool UntilTravellersTurn(MirefellLevel* pLevel)
+    {
+        for (int i = 0; i < 400 && (!Actor::xAreControlsEnabled || pLevel->IsBlockingTurnChange()); i++) {
+            if (pLevel->IsBlockingTurnChange()) pLevel->Update();
+            else mEntities->UpdateTurns();
+        }
+        return Actor::xAreControlsEnabled && !pLevel->IsBlockingTurnChange();
+    }
+    bool Command(MirefellLevel* pLevel, int pInstruction)
+    {
+        if (!UntilTravellersTurn(pLevel)) return false;
+        Actor::xInstruction = pInstruction;
+        mEntities->UpdateTurns();
+        return UntilTravellersTurn(pLevel);
+    }
+    // The labels of the context menu the level shows, top to bottom.
+    std::vector<std::string> MenuLabels(MirefellLevel* pLevel) const
+    {
+        std::vector<std::string> tLabels;
+        BirchLinkedList* rOptions = pLevel->GetContextMenu()->GetOptionList();
+        for (BirchLinkedListEntry* rEntry = rOptions->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const ContextOption* rOption = static_cast<ContextOption*>(rEntry->rData);
+            tLabels.push_back(rOption->mText ? rOption->mText : "");
+        }
+        return tLabels;
+    }
+    // Chooses an entry of the shown context menu by its label, as a click on it would.
+    bool Choose(MirefellLevel* pLevel, const char* pLabel)
+    {
+        BirchLinkedList* rOptions = pLevel->GetContextMenu()->GetOptionList();
+        for (BirchLinkedListEntry* rEntry = rOptions->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            ContextOption* rOption = static_cast<ContextOption*>(rEntry->rData);
+            if (!rOption->mText || strcmp(rOption->mText, pLabel)) continue;
+            ContextMenu::ExecuteContextOption(rOption);
+            pLevel->HideContextMenu();
+            return true;
+        }
+        pLevel->HideContextMenu();
+        return false;
+    }
+    Actor* Named(const char* pName) const { return static_cast<Actor*>(mEntities->GetEntity(pName)); }
+    // Summons an imp beside the traveller through the corrupter menu's summon tab.
+    void SummonImp(MirefellLevel* pLevel)
+    {
+        CorrupterMenu* rMenu = pLevel->GetCorrupterMenu();
+        ClickIn(pLevel, pLevel->GetCorrupterButton());
+        ClickIn(pLevel, rMenu->GetTabRect(CorrupterMenu::cxModeSummon));
+        ClickAt(pLevel, 100.0f, 112.0f);
+        ClickIn(pLevel, rMenu->GetConfirmButton());
+    }
+
+    OptionsManager mOptions;
+    ktest::ValueGuard<OptionsManager*> mOptionsGuard{rGlobal->gOptionsManager, &mOptions};
+    ktest::DeletionQueueGuard mQueue;
+    ktest::ValueGuard<bool> mVerdict{MagicPack::xCanTargetThis, false};
+    ktest::ValueGuard<bool> mIcons{MirefellLevel::xActorIconsMove, false};
+    ktest::ValueGuard<bool> mDamage{MirefellLevel::xAnimateDamage, false};
+    ktest::ValueGuard<int> mMP{CorrupterMenu::xPlayerMP, 0};
+};
+
+// "Press any key to continue." means one key: it ends the opening text, the clock
+// starts at turn 1, and the next click opens the corrupter menu. The garden's fog then
+// thins with the turns and lifts.
+TEST_F(SampleManorPlay, OneKeyEndsTheOpeningTextAndTheFogLiftsWithTheTurns)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_TRUE(rLevel->IsWaitingOnKeypress());
+    EXPECT_STREQ(rLevel->GetSystemLine(0), "Day 1");
+
+    PressAndTick(rLevel);
+    EXPECT_FALSE(rLevel->IsWaitingOnKeypress()) << "the prompt stays after its key";
+    EXPECT_STREQ(rLevel->GetSystemLine(0), "Day 1, turn 1");
+    EXPECT_FALSE(Written("Time passes."));
+    ClickIn(rLevel, rLevel->GetCorrupterButton());
+    EXPECT_TRUE(rLevel->GetCorrupterMenu()->IsVisible()) << "the click after the key opens the menu";
+    ClickIn(rLevel, rLevel->GetCorrupterMenu()->GetCloseRect());
+    ASSERT_FALSE(rLevel->GetCorrupterMenu()->IsVisible());
+
+    for (int i = 0; i < 8 && !Written("The fog has lifted. The manor is quiet."); i++) ASSERT_TRUE(Command(rLevel, 0));
+    EXPECT_TRUE(Written("The fog has lifted. The manor is quiet."));
+    EXPECT_EQ(CountStarting("The fog in the garden thins a little."), 3) << "three pulses of fog, one a turn";
+    EXPECT_STRNE(rLevel->GetSystemLine(0), "Day 1, turn 1") << "the clock counts the turns";
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The box of spells at the console's top right is named in the opening text, and a
+// click on its row casts the spell, which says what it did.
+TEST_F(SampleManorPlay, TheSpellBoxIsNamedAndCastsOnAClick)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    EXPECT_TRUE(Written("The box at the top right of this log lists your spells; click one to cast it."));
+    PressAndTick(rLevel);
+    rLevel->Update();
+    // The box spans 225 to the left of the character pane from the console's top; its
+    // first row starts 8 below that and is 17 high.
+    ClickAt(rLevel, 966.0f - 225.0f + 20.0f, 368.0f + 8.0f + 8.0f);
+    EXPECT_EQ(NewestLine(), "Your wounds are already closed; the dark has nothing to mend.");
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The rat's menu offers "Attack", which strikes it and spends the traveller's turn; the
+// fight's lines read in the console's larger face, the one the panes' text uses.
+TEST_F(SampleManorPlay, TheRatIsFoughtFromItsMenuAndTheFightReadsLarge)
+{
+    ktest::StderrCapture tCapture;
+    ApplyConsoleFontOption();
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    srand(3);
+    const BirchFont* rMain = DataLibrary::Fetch()->GetFont("Classic Level Main");
+    ASSERT_NE(rMain, nullptr);
+    ASSERT_NE(rLevel->GetConsoleFont(), nullptr);
+    EXPECT_GE(rLevel->GetConsoleFont()->GetTextHeight(), rMain->GetTextHeight()) << "the console's lines are small";
+
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    Actor* rRat = Named("Cellar Rat");
+    ASSERT_NE(rTraveller, nullptr);
+    ASSERT_NE(rRat, nullptr);
+    ASSERT_TRUE(Command(rLevel, 2));
+    ASSERT_TRUE(Command(rLevel, 3));
+    for (int i = 0; i < 12 && rRat->GetCurrentRoom() != rTraveller->GetCurrentRoom(); i++) ASSERT_TRUE(Command(rLevel, 0));
+    ASSERT_EQ(rRat->GetCurrentRoom(), rTraveller->GetCurrentRoom());
+
+    rLevel->ShowContextMenuAroundActor(rRat);
+    EXPECT_EQ(MenuLabels(rLevel), (std::vector<std::string>{ "Examine", "Attack", "Dread Gaze (3)" }));
+    const int tHealth = rRat->GetCombatStatistics().mHealth;
+    const int tAttacks = CountStarting("You attack Cellar Rat!");
+    const int tBlows = CountStarting("You deal ");
+    ASSERT_TRUE(Choose(rLevel, "Attack"));
+    EXPECT_EQ(CountStarting("You attack Cellar Rat! ("), tAttacks + 1) << NewestLine();
+    const bool tHit = rRat->GetCombatStatistics().mHealth < tHealth;
+    EXPECT_EQ(tHit, CountStarting("You deal ") > tBlows) << "the line says what the blow did";
+    EXPECT_TRUE(UntilTravellersTurn(rLevel)) << "the attack spent the turn and the next one came";
+    EXPECT_EQ(CountStarting("You attack Cellar Rat!"), tAttacks + 1) << "the next turn struck again on its own";
+
+    // Fought to the end from the menu.
+    for (int i = 0; i < 20 && Named("Cellar Rat") && !rRat->IsSelfDestructing(); i++) {
+        if (rRat->GetCurrentRoom() != rTraveller->GetCurrentRoom()) break;
+        rLevel->ShowContextMenuAroundActor(rRat);
+        ASSERT_TRUE(Choose(rLevel, "Attack"));
+        ASSERT_TRUE(UntilTravellersTurn(rLevel));
+    }
+    EXPECT_TRUE(Written("Defeated, Cellar Rat vanishes with a *poof*."));
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// A summoned imp is the traveller's own: Examine tells what it is and shows it, and its
+// menu offers neither the hostile spell nor an attack.
+TEST_F(SampleManorPlay, TheImpIsDescribedAndSparedTheHostileSpell)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    SummonImp(rLevel);
+    Actor* rImp = Named("Imp 1");
+    ASSERT_NE(rImp, nullptr);
+
+    rLevel->ShowContextMenuAroundActor(rImp);
+    EXPECT_EQ(MenuLabels(rLevel), (std::vector<std::string>{ "Examine" }));
+    ASSERT_TRUE(Choose(rLevel, "Examine"));
+    EXPECT_FALSE(Written("This Actor has no description."));
+    EXPECT_TRUE(WrittenStarting("Your imp: ")) << NewestLine();
+    EXPECT_STREQ(rLevel->GetActivePortraitName(), "Imp 1");
+    EXPECT_EQ(rLevel->GetActivePortrait(), DataLibrary::Fetch()->GetBitmap("Root/Images/Corrupter/Monsters/CMImpPortrait"));
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// Every spell and form shows what it did or says where it works: Corrode, right-clicked
+// on the magic tab, says it is cast from a thing's own menu; cast on the sword, the
+// sword's Examine shows its lost edge; Shadow Form puts the shadow in the portrait and
+// in Examine Self.
+TEST_F(SampleManorPlay, SpellsAndFormsShowWhatTheyDid)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
+
+    // The magic tab: the rows are Dark Mending, Dread Gaze and Corrode.
+    ClickIn(rLevel, rLevel->GetCorrupterButton());
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeMagic));
+    struct QuickCast {
+        int mRow;
+        const char* mWhere;
+    };
+    const QuickCast cxNotHere[] = {
+        { 1, "Cast it from a foe's own menu" },
+        { 2, "Cast it from the item's or the chest's own menu" },
+    };
+    for (const QuickCast& rCase : cxNotHere) {
+        ClickAt(rLevel, 30.0f, 80.0f + 20.0f * static_cast<float>(rCase.mRow), 3);
+        EXPECT_TRUE(rMenu->IsVisible()) << rCase.mRow;
+        std::string tShown;
+        for (int i = 0; i < 12; i++) tShown += std::string(rMenu->GetDescriptionLine(i)) + " ";
+        EXPECT_NE(tShown.find(rCase.mWhere), std::string::npos) << tShown;
+    }
+    ClickIn(rLevel, rMenu->GetCloseRect());
+
+    // Corrode on the Great Hall's sword, then the sword examined.
+    ASSERT_TRUE(Command(rLevel, 2));
+    ASSERT_TRUE(Command(rLevel, 3));
+    ASSERT_TRUE(Written("Entered Great Hall."));
+    InventoryItem* rSword = rLevel->GetRoom("Great Hall")->GetItem("Short Sword");
+    ASSERT_NE(rSword, nullptr);
+    rLevel->ShowContextMenuAroundItem(rSword);
+    ASSERT_TRUE(Choose(rLevel, "Corrode (2)"));
+    EXPECT_EQ(NewestLine(), "Rust and rot spread over the Short Sword. (Damage +0)");
+    rLevel->ShowContextMenuAroundItem(rSword);
+    ASSERT_TRUE(Choose(rLevel, "Examine"));
+    EXPECT_TRUE(Written("Its edge is pitted with rust and will not bite."));
+    EXPECT_TRUE(Written("Damage: +0"));
+    EXPECT_FALSE(Written("Damage: +2"));
+
+    // Shadow Form, quick-activated on the transform tab.
+    ASSERT_TRUE(UntilTravellersTurn(rLevel));
+    ClickIn(rLevel, rLevel->GetCorrupterButton());
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeTransform));
+    ClickAt(rLevel, 30.0f, 80.0f, 3);
+    ASSERT_TRUE(Written("Your body dissolves into living shadow."));
+    BirchBitmap* rShadow = DataLibrary::Fetch()->GetBitmap("Root/Images/Corrupter/Forms/CMShadowForm");
+    ASSERT_NE(rShadow, nullptr);
+    EXPECT_EQ(rLevel->GetActivePortrait(), rShadow) << "the portrait stays human";
+    // It stays the shadow when the traveller's next turn sets the portrait again.
+    ASSERT_TRUE(Command(rLevel, 0));
+    EXPECT_EQ(rLevel->GetActivePortrait(), rShadow);
+    // Examine Self, from the self menu.
+    rLevel->PushSelfMenu();
+    rLevel->Update();
+    FlexMenu* rSelf = mMaps->GetMenuStackHead();
+    ASSERT_NE(rSelf, nullptr);
+    FlexButton* rExamine = nullptr;
+    for (int i = 0; FlexButton* rButton = rSelf->GetButtonI(i); i++)
+        if (!strcmp(rButton->GetName(), "Examine Self")) rExamine = rButton;
+    ASSERT_NE(rExamine, nullptr);
+    rExamine->Execute();
+    EXPECT_TRUE(WrittenStarting("You, dissolved into living shadow")) << NewestLine();
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+} // namespace
