@@ -80,8 +80,9 @@ const Shape cxShapes[] = {
 // The sample combatants: a field portrait (drawn centred on the field) and a turn
 // portrait (the strip and the inspection list) each.
 const char* const cxCombatants[] = { "Zev", "Radavidovi", "StingWasp", "MossGolem" };
-// The sample abilities and categories that show in the command grid.
-const char* const cxAbilityIcons[] = { "Attack", "Skills", "Riposte", "Lunge", "Remedies", "Poultice", "Rally" };
+// The sample abilities and categories that show in the command grid, and the combat
+// items worn in the item slots.
+const char* const cxAbilityIcons[] = { "Attack", "Skills", "Riposte", "Lunge", "Remedies", "Poultice", "Rally", "Tonic", "Smoke" };
 
 // The defeat letters spell DEFEAT side by side across the middle, each a red block
 // letter in a 3 x 5 face drawn at 18 pixels a cell, on a clear ground.

@@ -37,6 +37,14 @@ DL_PopActiveObject()
 AC_PushPartyMember("Radavidovi")
     ACE_SetProperty("Equip", "Armor", "Quilted Vest")
 DL_PopActiveObject()
+-- A tonic in an item slot of each, for the command grid: each is made and worn before
+-- the next, so that neither joins a stack in the pack.
+for _, zSlot in ipairs({ { "Zev", "Item B" }, { "Radavidovi", "Item A" } }) do
+    LM_ExecuteScript(sItems, "Healing Tonic")
+    AC_PushPartyMember(zSlot[1])
+        ACE_SetProperty("Equip", zSlot[2], "Healing Tonic")
+    DL_PopActiveObject()
+end
 
 -- And in the pack: three tonics, a gem to set, money and a little adamantite.
 for _, sName in ipairs({ "Healing Tonic", "Healing Tonic", "Healing Tonic", "Ruby", "Adamantite Powder x4" }) do

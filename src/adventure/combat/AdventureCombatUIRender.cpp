@@ -465,7 +465,9 @@ void AdventureCombatUI::RenderTurnOrder()
     if (mArt.rMainFont) {
         mArt.rMainFont->DrawText(10.0f, 15.0f + y, 16, 1.0f, "F1: Open Combat Inspector");
         if (mSoonestReinforcement >= 1) {
-            mArt.rMainFont->DrawTextArgs(10.0f, 34.0f + y, 16, 1.0f, "Enemy reinforcements: %i turns!", mSoonestReinforcement);
+            // One turn away reads in the singular; every other count keeps the plural line.
+            if (mSoonestReinforcement == 1) mArt.rMainFont->DrawText(10.0f, 34.0f + y, 16, 1.0f, "Enemy reinforcements: 1 turn!");
+            else mArt.rMainFont->DrawTextArgs(10.0f, 34.0f + y, 16, 1.0f, "Enemy reinforcements: %i turns!", mSoonestReinforcement);
         }
     }
 

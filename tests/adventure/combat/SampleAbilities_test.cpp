@@ -1,5 +1,6 @@
 // The sample party's abilities, the sample combat item's ability and the sample
 // enemy AI script: each definition runs cleanly and does what it says in combat.
+#include "adventure/combat/AdventureCombatAction.h"
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatAnimation.h"
 #include "adventure/combat/CombatFixtures.h"
@@ -139,6 +140,30 @@ TEST_F(SampleAbilityTest, CombatItem)
     EXPECT_EQ(rAction->GetTargetHealing(), 30);
     ASSERT_NE(rAction->GetAnimation(), nullptr);
     EXPECT_EQ(static_cast<void*>(rAction->GetAnimation()->GetFrame(2)), mLibrary->GetEntry(Frame("Heal2").c_str()));
+}
+
+// The smoke bomb worn in an item slot does what its description says from the grid: one
+// throw blinds every enemy for a turn.
+TEST_F(SampleAbilityTest, SmokeBombBlindsEveryEnemyForATurn)
+{
+    AdventureInventory::HookToLuaState(L());
+    ktest::StderrCapture tCapture;
+    const std::string tItemList = std::string(KESTREL_SOURCE_DIR) + "/demo/Data/Adventure/Items/ItemList.lua";
+    mLua->ExecuteLuaFile(tItemList.c_str(), 1, "S", "Smoke Bomb");
+    EXPECT_EQ(tCapture.Stop(), "");
+    AdventureItem* rBomb = AdventureInventory::Fetch()->GetItem("Smoke Bomb");
+    ASSERT_NE(rBomb, nullptr);
+    EXPECT_EQ(rBomb->GetEquipSlot(), 4);
+    EXPECT_EQ(rBomb->GetChargesMax(), 3);
+    EXPECT_TRUE(rBomb->CanBeUsedInCombatRightNow());
+    AdventureCombatAction* rAction = rBomb->GetCombatAction();
+    ASSERT_NE(rAction, nullptr);
+    EXPECT_STREQ(rAction->GetTargetString(), "All Enemies");
+    ASSERT_EQ(rAction->GetEffectList()->GetListSize(), 1);
+    const ActionEffectPack* rBlind = static_cast<const ActionEffectPack*>(rAction->GetEffectList()->GetHead());
+    EXPECT_EQ(rBlind->mEffectCode, 5);
+    EXPECT_EQ(rBlind->mDuration, 1);
+    EXPECT_GT(rBlind->mStrength, 0);
 }
 
 TEST_F(SampleAbilityTest, GolemMind)

@@ -3,12 +3,14 @@
 // texts are read off drawn pixels. The acting member's name lies inside its plate, its
 // health text clear of the health bar, and each enemy's health number is not covered by
 // the bar drawn under its portrait. The same fight is won by plain attacks, fled from with
-// time to walk off, and surrendered to a screen that spells DEFEAT and ends on the title.
+// time to walk off, and surrendered to a screen that spells DEFEAT and ends on the title;
+// a worn tonic heals from the grid's item cell, and the reinforcement line counts turns.
 #include "adventure/SampleScreenText.h"
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/combat/CombatDisplayPack.h"
 #include "adventure/combat/RenderTextToFit.h"
+#include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/data/DataLibrary.h"
 #include "present/fonts/BirchFont.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -411,6 +414,119 @@ TEST_F(SampleCombatText, ANewPartyWinsTheGolemFightByAttacking)
     }
     EXPECT_FALSE(InCombat());
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// The tonics the new party wears in its item slots: on a member's turn the grid's item
+// cell shows the tonic, and choosing it with the activate key, then a hurt ally, pours
+// the dose: the ally is healed, the cell greys for the rest of the battle, and the dose
+// is there again once the battle is over.
+TEST_F(SampleCombatText, AWornTonicHealsAnAllyFromTheCommandGrid)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    AdventureCombatEntity* rUp = WaitForPlayer();
+    ASSERT_NE(rUp, nullptr);
+    Tick(60);
+    AdventureItem* rTonic = nullptr;
+    int tCell = -1;
+    for (int i = 0; i < 2 && !rTonic; i++) {
+        AdventureItem* rItem = i == 0 ? rUp->GetItemA() : rUp->GetItemB();
+        if (rItem && !strcmp(rItem->GetName(), "Healing Tonic")) {
+            rTonic = rItem;
+            tCell = 10 + i;
+        }
+    }
+    ASSERT_NE(rTonic, nullptr) << rUp->GetName() << " wears no tonic in an item slot";
+    ASSERT_TRUE(rTonic->CanBeUsedInCombatRightNow());
+
+    // The item's cell carries the tonic's labelled icon, white on screen.
+    const float tCellX = tCell == 10 ? 259.0f : 322.0f;
+    BirchBitmap* rIcon = DataLibrary::Fetch()->GetBitmap("Root/Images/AdventureUI/Abilities/Tonic");
+    ASSERT_NE(rIcon, nullptr);
+    const CanvasRect tArea{ tCellX, 685.0f, tCellX + static_cast<float>(rIcon->GetWidth()), 685.0f + static_cast<float>(rIcon->GetHeight()) };
+    const ktest::CanvasReadback tAlone([&] { rIcon->Draw(tCellX, 685.0f); });
+    const auto tLetters = BrightPoints(tAlone, tArea, 250);
+    ASSERT_GT(tLetters.size(), 20u) << "the tonic's icon carries no name";
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    EXPECT_GT(ShareStillBright(tScreen, tLetters, 240), 0.95f) << "no tonic in cell " << tCell;
+
+    // The acting member is hurt; the tonic heals it.
+    rUp->SetHealth(rUp->GetHealthMax() / 2);
+    const int32_t tHurt = rUp->GetHealth();
+    MoveCursorTo(tCell);
+    ASSERT_EQ(Combat()->GetCommandCursor(), tCell);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(Combat()->IsTargetting());
+    const int tSlot = Combat()->GetTargetList()->GetSlotOfElementByPtr(rUp);
+    ASSERT_GE(tSlot, 0);
+    for (int i = 0; i < 4 && Combat()->GetTargetCursor() < tSlot; i++) Tap(SDL_SCANCODE_LEFT);
+    for (int i = 0; i < 4 && Combat()->GetTargetCursor() > tSlot; i++) Tap(SDL_SCANCODE_RIGHT);
+    Tap(SDL_SCANCODE_Z);
+    for (int i = 0; i < 200 && Combat()->IsAnythingAnimating(); i++) Tick();
+    Tick(30);
+    EXPECT_EQ(rUp->GetHealth(), std::min(rUp->GetHealthMax(), tHurt + 30));
+    EXPECT_EQ(rTonic->GetCharges(), 0);
+    EXPECT_FALSE(rTonic->CanBeUsedInCombatRightNow());
+
+    // A tonic is a free action: the same member still acts, and flees.
+    ASSERT_EQ(WaitForPlayer(), rUp);
+    MoveCursorTo(13);
+    Tap(SDL_SCANCODE_Z);
+    for (int i = 0; i < 300 && InCombat(); i++) Tick();
+    ASSERT_FALSE(InCombat());
+    EXPECT_EQ(rTonic->GetCharges(), 1) << "the dose is poured again after the battle";
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// The count of turns before an enemy joins, as the line under the party list reads it:
+// plural while two or more turns remain, singular for the last one.
+TEST_F(SampleCombatText, TheReinforcementLineReadsOneTurnInTheSingular)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_TRUE(mLua->LoadLuaString("AC_SetProperty('Next Enemy Reinforces', 2) "
+                                        "AC_CreateEnemy('Sting Wasp') "
+                                        "LM_ExecuteScript('Data/Scripts/Combat/Enemies/Sting Wasp.lua') "
+                                        "DL_PopActiveObject()") &&
+                    mLua->ExecuteLoadedFile());
+    }
+    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
+    ASSERT_NE(rMain, nullptr);
+    struct Round
+    {
+        int mRound;
+        const char* mLine;
+    };
+    const Round cxRounds[] = { { 1, "Enemy reinforcements: 2 turns!" }, { 2, "Enemy reinforcements: 1 turn!" } };
+    for (const Round& rRound : cxRounds) {
+        SCOPED_TRACE(rRound.mLine);
+        ktest::StderrCapture tQuiet;
+        AdventureCombatEntity* rUp = WaitForPlayer();
+        for (int i = 0; i < 20 && rUp && Combat()->GetRoundNumber() < rRound.mRound; i++) {
+            MoveCursorTo(0);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            rUp = WaitForPlayer();
+        }
+        ASSERT_NE(rUp, nullptr);
+        ASSERT_EQ(Combat()->GetRoundNumber(), rRound.mRound);
+        Tick(30);
+        float tTop = 34.0f;
+        for (int i = 0; i < 4; i++) tTop += Combat()->GetMemberInSlot(i) ? 23.0f : 0.0f;
+        const ktest::CanvasReadback tText([&] { rMain->DrawText(10.0f, tTop, 16, 1.0f, rRound.mLine); });
+        const auto tGlyphs = BrightPoints(tText, cxWholeCanvas, cxGlyphLevel);
+        ASSERT_FALSE(tGlyphs.empty());
+        const CanvasRect tBox = BoundsOf(tGlyphs);
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        // The line on screen is the expected one, and no wider.
+        EXPECT_GT(ShareStillBright(tScreen, tGlyphs, cxGlyphLevel), 0.95f);
+        const CanvasRect tRow{ 0.0f, tBox.mTop, 600.0f, tBox.mBottom };
+        const CanvasRect tDrawn = BoundsOf(BrightPoints(tScreen, tRow, cxGlyphLevel));
+        EXPECT_NEAR(tDrawn.mRight, tBox.mRight, 1.5f) << "the line on screen ends at x " << tDrawn.mRight;
+    }
 }
 
 // A retreat leaves the golem that caught the party blinking on the spot long enough for

@@ -202,9 +202,9 @@ TEST_F(SampleMapParty, AWholeGameSavedInTheCaveLoadsBackThere)
     ASSERT_NE(rCave, rMeadow);
     ASSERT_NE(rCave, nullptr);
     ASSERT_STREQ(rCave->GetName(), "Cave");
-    // The door arrives at the cave's start, the followers on the leader.
-    EXPECT_FLOAT_EQ(rMei->GetWorldX(), 68.0f);
-    EXPECT_FLOAT_EQ(rMei->GetWorldY(), 56.0f);
+    // The door arrives just inside the cave's own door, the followers on the leader.
+    EXPECT_FLOAT_EQ(rMei->GetWorldX(), 116.0f);
+    EXPECT_FLOAT_EQ(rMei->GetWorldY(), 168.0f);
     EXPECT_EQ(rCave->LocateFollowingActor(0), Actor("Zev"));
     EXPECT_EQ(Actor("Sage"), nullptr);
 

@@ -1,8 +1,8 @@
 // Who stands where on the sample meadow, played from the main menu's new game through the
 // real tick: the party walks round the merchant and the sage instead of into them, the
 // cave door in the north wall stops the party and takes it to the cave when the leader
-// faces it and presses the activate key, and the golem's wander keeps its figure below
-// the north wall's bricks.
+// faces it and presses the activate key, the cave's own door leads back out below it,
+// and the golem's wander keeps its figure below the north wall's bricks.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "menus/flex/FlexMenu.h"
@@ -108,6 +108,43 @@ TEST_F(SampleMeadowActors, TheCaveDoorStopsThePartyAndOpensOntoTheCave)
     for (int i = 0; i < 200 && Level() == rMeadow; i++) Tick();
     ASSERT_NE(Level(), rMeadow) << "the door did not open from " << Where();
     EXPECT_STREQ(Level()->GetName(), "Cave");
+    EndPlay();
+}
+
+// The way back through the door: the party comes into the cave just inside the door the
+// meadow's opens onto, and that door, faced and opened with the activate key, leads out
+// below the meadow's door it came in by, not at the meadow's other way down.
+TEST_F(SampleMeadowActors, TheCaveDoorLeadsBackOutAtTheMeadowDoor)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    AdventureLevel* rMeadow = Level();
+    ASSERT_TRUE(WalkTowards(68.0f, 40.0f)) << Where();
+    SetKeys({ SDL_SCANCODE_UP });
+    Tick(10);
+    SetKeys({});
+    Tap(SDL_SCANCODE_Z);
+    for (int i = 0; i < 200 && (Level() == rMeadow || Level()->IsLevelTransitioning()); i++) Tick();
+    AdventureLevel* rCave = Level();
+    ASSERT_NE(rCave, rMeadow);
+    ASSERT_STREQ(rCave->GetName(), "Cave");
+    // Inside, on the floor just above the door in the entrance chamber's south wall.
+    EXPECT_NEAR(Leader()->GetWorldX(), 116.0f, 4.0f) << Where();
+    EXPECT_NEAR(Leader()->GetWorldY(), 168.0f, 4.0f) << Where();
+    EXPECT_FALSE(rCave->IsWallAt(Leader()->GetWorldX() + 4.0f, Leader()->GetWorldY() + 4.0f, 0)) << Where();
+
+    // Facing the door and opening it: out on the grass below the meadow's door, facing away.
+    SetKeys({ SDL_SCANCODE_DOWN });
+    Tick(10);
+    SetKeys({});
+    ASSERT_EQ(Leader()->GetFacing(), 4) << Where();
+    Tap(SDL_SCANCODE_Z);
+    for (int i = 0; i < 200 && (Level() == rCave || Level()->IsLevelTransitioning()); i++) Tick();
+    ASSERT_NE(Level(), rCave) << "the door did not open from " << Where();
+    ASSERT_STREQ(Level()->GetName(), "Sample");
+    EXPECT_NEAR(Leader()->GetWorldX(), 68.0f, 4.0f) << Where();
+    EXPECT_NEAR(Leader()->GetWorldY(), 40.0f, 4.0f) << Where();
+    EXPECT_FALSE(Level()->IsWallAt(Leader()->GetWorldX() + 4.0f, Leader()->GetWorldY() + 4.0f, 0)) << Where();
     EndPlay();
 }
 

@@ -47,13 +47,23 @@ elseif (sName == "Quilted Vest") then
     fnEnd()
 elseif (sName == "Healing Tonic") then
     AdInv_CreateItem("Healing Tonic")
-        AdItem_SetProperty("Description", "Restores a little health in combat.")
+        AdItem_SetProperty("Description", "Restores a little health in combat. Worn in an item slot, one dose a battle.")
         AdItem_SetProperty("Value", 15)
         AdItem_SetProperty("Is Consumable", true)
         AdItem_SetProperty("Is Stackable")
+        -- Worn in an item slot it sits in the combat's command grid: one dose a battle,
+        -- poured again when the battle ends.
+        AdItem_SetProperty("Is Equipment", true)
+        AdItem_SetProperty("Add Equippable Character", "Zev")
+        AdItem_SetProperty("Add Equippable Character", "Radavidovi")
+        AdItem_SetProperty("Equip Slot", 4)
+        AdItem_SetProperty("Charges Max", 1)
+        AdItem_SetProperty("Recharges Every Battle", true)
         -- Its combat ability heals one ally; the frames come from
         -- Scripts/Combat/Animations/LoadAnimations.lua.
         AdItem_SetProperty("Create Action")
+            ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Tonic")
+            ACAC_SetProperty("Description", "Heal one ally.")
             ACA_SetProperty("Targetting", 3)
             ACA_SetProperty("Target Healing", 30)
             ACA_SetProperty("Attach Animation", 3, 4)
@@ -73,6 +83,14 @@ elseif (sName == "Smoke Bomb") then
         AdItem_SetProperty("Equip Slot", 4)
         AdItem_SetProperty("Charges Max", 3)
         AdItem_SetProperty("Recharges Every Battle", true)
+        -- Thrown from the command grid, it clouds every enemy's aim for a turn.
+        AdItem_SetProperty("Create Action")
+            ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Smoke")
+            ACAC_SetProperty("Description", "Blind every enemy for a turn.")
+            ACA_SetProperty("Targetting", 8)
+            ACA_SetProperty("Action Never Misses", true)
+            ACA_SetProperty("New Effect", 5, 0, 30, 1)
+        DL_PopActiveObject()
     fnEnd()
 elseif (sName == "Adamantite Powder") then
     -- Crafting material as a shop sells it: buying it adds to the powder count.
