@@ -443,10 +443,28 @@ bool AddStatIcons(BirchLumpManager& pManager)
     return true;
 }
 
+// The status screen's character panel: the word "LEVEL" left of the level number,
+// which the screen centres on (545, 148) in the header face.
+const char* const cxStatusCharInfo = "Root/Images/AdventureUI/Status/CharInfo";
+constexpr int cxLevelLabelX = 468;
+constexpr int cxLevelLabelY = 141;
+
+bool AddStatusCharInfo(BirchLumpManager& pManager)
+{
+    const uint8_t cxInk[4] = { 235, 235, 245, 255 };
+    const char* const cxLabel = "LEVEL";
+    const int tW = static_cast<int>(strlen(cxLabel)) * 4 * cxGlyphScale - cxGlyphScale;
+    const int tH = 5 * cxGlyphScale;
+    Canvas tLabel(tW, tH);
+    tLabel.Label(0, 0, tW, tH, cxLabel, cxInk);
+    return placeholder::AddPixels(pManager, cxStatusCharInfo, cxLevelLabelX, cxLevelLabelY, tW, tH, tLabel.mRows);
+}
+
 bool AddExtraImages(BirchLumpManager& pManager)
 {
     return AddMapLayers(pManager) && AddStringEntry(pManager) && AddOptionsImages(pManager) &&
-           AddSaveImages(pManager) && AddCampfireIcons(pManager) && AddStatIcons(pManager);
+           AddSaveImages(pManager) && AddCampfireIcons(pManager) && AddStatIcons(pManager) &&
+           AddStatusCharInfo(pManager);
 }
 
 Shape ShapeFor(const std::string& pPath)
@@ -492,7 +510,7 @@ int main(int pArgc, char** pArgv)
         if (rMap.mBasePath == cxMeadowBase) tExtraPaths.insert(tExtraPaths.end(), cxMeadowShimmer, cxMeadowShimmer + 2);
     }
     tExtraPaths.insert(tExtraPaths.end(), { cxEntryBase, cxEntryPressed, cxOptionsSliders, cxOptionsButtons,
-                                            cxSaveNewFile, cxCampfireFrame });
+                                            cxSaveNewFile, cxCampfireFrame, cxStatusCharInfo });
     for (const CampfireIcon& rIcon : cxCampfireIcons) tExtraPaths.push_back(rIcon.mPath);
     for (const StatIcon& rIcon : cxStatIcons) tExtraPaths.push_back(StatIconPath(rIcon));
     // What is painted pixel by pixel is not also written as a plain shape.

@@ -800,4 +800,35 @@ TEST_F(SamplePauseMenuScreens, ChatAndCostumeNamesReadOverTheFieldAndTheCostumes
     ExpectNoTrouble(tPlay);
 }
 
+// The status screen says what its big number is: "LEVEL", in the placeholder art's face
+// at three times its size, stands left of the level.
+TEST_F(SamplePauseMenuScreens, TheStatusScreenNamesItsLevel)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    const CanvasReadback tScreen = DrawField();
+
+    // Each cell of the face is three canvas pixels square; its middle says whether it is ink.
+    std::string tLabel;
+    for (int i = 0; i < 5; i++) {
+        std::array<int, 5> tRows = {};
+        for (int r = 0; r < 5; r++) {
+            for (int c = 0; c < 3; c++) {
+                const Colour tCell = Pixel(tScreen, 468.0f + 12.0f * i + 3.0f * c + 1.5f, 141.0f + 3.0f * r + 1.5f);
+                tRows[r] |= Luminance(tCell) > 140 ? (4 >> c) : 0;
+            }
+        }
+        tLabel += ReadGlyph(tRows);
+    }
+    EXPECT_EQ(tLabel, "LEVEL");
+    // The level itself, centred on (545, 148), stays clear right of the word.
+    const ktest::CanvasRect tNumber = ktest::BoundsOf(ktest::BrightPoints(tScreen, { 526.0f, 130.0f, 566.0f, 166.0f }, 200));
+    ASSERT_FALSE(tNumber.IsEmpty());
+    EXPECT_GT(tNumber.mLeft, 468.0f + 57.0f);
+    ExpectNoTrouble(tPlay);
+}
+
 } // namespace
