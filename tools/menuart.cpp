@@ -2,7 +2,7 @@
 //   menuart <archive.blf> <loader.lua>
 // One IMAGE lump for every image the menu asks for (panels, bars, masks and icons
 // of plain shapes and colours, placed on the 1366 x 768 canvas), the layers of the
-// sample meadow's map, the text entry's keyboard (the save note is typed on it), the
+// sample's maps, the text entry's keyboard (the save note is typed on it), the
 // options screen's sliders and buttons, the save screen's veil and the campfire's
 // named entries, each named by the image's data-library path, and a script that
 // extracts each to that path.
@@ -87,41 +87,76 @@ const Shape cxShapes[] = {
     { "SaveMenu/ArrowRgt", 1328, 350, 30, 60, 200, 200, 220, 255, true },
 };
 
-// The map screen's layered map of the sample meadow, drawn from its tiles at five
-// pixels to a world pixel: the ground and walls, then two pond shimmers that the
-// screen's flicker shows in turn.
+// The map screen's layered maps of the sample's maps, drawn from their tiles at five
+// pixels to a world pixel: the ground and walls, and over the meadow two pond shimmers
+// that the screen's flicker shows in turn. '.' grass, 'P' path, 'W' wall, '~' water,
+// 'F' stone floor, 'D' door, 'C' chest.
+struct TileMapArt
+{
+    const char* mBasePath;
+    const char* const* mRows;
+    int mRowCount;
+};
 const char* const cxMeadowTiles[8] = {
     "WWWWWWWWWWWWWWWWWWWW", "W........~~W.......W", "W.......~~~W.......W", "PPPPPPPPPP.W.......W",
     "W........P.W.......W", "W..WWW...P.........W", "W........PPPPP.....W", "WWWWWWWWWPWWWWWWWWWW",
 };
-constexpr int cxMeadowColumns = 20;
-constexpr int cxMeadowTile = 16 * 5;
+// The cave: the gap in its top wall leads back up, the rock wall down the middle has a gap.
+const char* const cxCaveTiles[12] = {
+    "WWWFFFWWWWWWWWWWWWWW", "WFFFFFFFFWFFFFFFFFFW", "WFFFFFFFFWFFFFFFFFFW", "WFFFFFFFFWFFFFFFFFFW",
+    "WFFFFFFFFFFFFFFFFFFW", "WFFFFFFFFFFFFFFFFFFW", "WFFFFFFFFFFFFFFFFFFW", "WFFFFFFFFFFFFFFFFFFW",
+    "WFFFFFFFFWFFFFFFFFFW", "WFFFFFFFFWFFFFFFFFFW", "WFFFFFFFFWFFFFFFFFFW", "WWWWWWWWWWWWWWWWWWWW",
+};
+// The treasury: a walled store room with its three chests along the north wall.
+const char* const cxTreasuryTiles[9] = {
+    "WWWWWWWWWWWW", "WFFFFFFFFFFW", "WFCFCFCFFFFW", "WFFFFFFFFFFW", "WFFFFFFFFFFW",
+    "WFFFFFFFFFFW", "WFFFFFFFFFFW", "WFFFFFFFFFFW", "WWWWWWWWWWWW",
+};
+// The field: the lower meadow, the door through its inner wall and the chest by the path.
+const char* const cxFieldTiles[10] = {
+    "WWWWWWWWWWWW", "W.......WWWW", "W.......WWWW", "WW......WWWW", "WWWWWWDWW..W",
+    "W.....P....W", "W.....PPPPCW", "W.........WW", "WPPPPPP....W", "WWWWWWWWWWWW",
+};
+constexpr int cxMapTile = 16 * 5;
 const char* const cxMeadowBase = "Root/Images/AdventureUI/MapLayers/Meadow/Base";
 const char* const cxMeadowShimmer[2] = { "Root/Images/AdventureUI/MapLayers/Meadow/ShimmerA",
                                          "Root/Images/AdventureUI/MapLayers/Meadow/ShimmerB" };
+const TileMapArt cxTileMaps[] = {
+    { cxMeadowBase, cxMeadowTiles, 8 },
+    { "Root/Images/AdventureUI/MapLayers/Cave/Base", cxCaveTiles, 12 },
+    { "Root/Images/AdventureUI/MapLayers/Treasury/Base", cxTreasuryTiles, 9 },
+    { "Root/Images/AdventureUI/MapLayers/Field/Base", cxFieldTiles, 10 },
+};
 
-bool AddMeadowMap(BirchLumpManager& pManager)
+void TileColour(char pTile, uint8_t rColour[3])
 {
-    const int tW = cxMeadowColumns * cxMeadowTile;
-    const int tH = 8 * cxMeadowTile;
+    rColour[0] = 120, rColour[1] = 170, rColour[2] = 90;
+    if (pTile == 'W') rColour[0] = 90, rColour[1] = 80, rColour[2] = 70;
+    if (pTile == 'P') rColour[0] = 200, rColour[1] = 180, rColour[2] = 120;
+    if (pTile == '~') rColour[0] = 60, rColour[1] = 110, rColour[2] = 200;
+    if (pTile == 'F') rColour[0] = 150, rColour[1] = 140, rColour[2] = 125;
+    if (pTile == 'D') rColour[0] = 150, rColour[1] = 90, rColour[2] = 40;
+    if (pTile == 'C') rColour[0] = 220, rColour[1] = 170, rColour[2] = 40;
+}
+
+bool AddTileMap(BirchLumpManager& pManager, const TileMapArt& pMap, bool pShimmers)
+{
+    const int tW = static_cast<int>(strlen(pMap.mRows[0])) * cxMapTile;
+    const int tH = pMap.mRowCount * cxMapTile;
     std::vector<uint8_t> tBase(static_cast<size_t>(tW) * tH * 4);
     std::vector<uint8_t> tShimmer[2] = { std::vector<uint8_t>(tBase.size()), std::vector<uint8_t>(tBase.size()) };
     for (int y = 0; y < tH; y++) {
         for (int x = 0; x < tW; x++) {
-            const int tCol = x / cxMeadowTile;
-            const int tRow = y / cxMeadowTile;
-            const char tTile = cxMeadowTiles[tRow][tCol];
-            uint8_t tColour[3] = { 120, 170, 90 };
-            if (tTile == 'W') tColour[0] = 90, tColour[1] = 80, tColour[2] = 70;
-            if (tTile == 'P') tColour[0] = 200, tColour[1] = 180, tColour[2] = 120;
-            if (tTile == '~') tColour[0] = 60, tColour[1] = 110, tColour[2] = 200;
+            const char tTile = pMap.mRows[y / cxMapTile][x / cxMapTile];
+            uint8_t tColour[3] = { 0, 0, 0 };
+            TileColour(tTile, tColour);
             uint8_t* rOut = &tBase[(static_cast<size_t>(y) * tW + x) * 4];
-            const bool tGrid = x % cxMeadowTile == 0 || y % cxMeadowTile == 0;
+            const bool tGrid = x % cxMapTile == 0 || y % cxMapTile == 0;
             for (int c = 0; c < 3; c++) rOut[c] = static_cast<uint8_t>(tGrid ? tColour[c] * 3 / 4 : tColour[c]);
             rOut[3] = 255;
             // Water tiles glint on alternate diagonals.
             if (tTile != '~') continue;
-            const int tHalf = ((x / (cxMeadowTile / 4)) + (y / (cxMeadowTile / 4))) % 2;
+            const int tHalf = ((x / (cxMapTile / 4)) + (y / (cxMapTile / 4))) % 2;
             uint8_t* rGlint = &tShimmer[tHalf][(static_cast<size_t>(y) * tW + x) * 4];
             rGlint[0] = 170;
             rGlint[1] = 210;
@@ -129,9 +164,17 @@ bool AddMeadowMap(BirchLumpManager& pManager)
             rGlint[3] = 160;
         }
     }
-    return placeholder::AddPixels(pManager, cxMeadowBase, 0, 0, tW, tH, tBase) &&
-           placeholder::AddPixels(pManager, cxMeadowShimmer[0], 0, 0, tW, tH, tShimmer[0]) &&
-           placeholder::AddPixels(pManager, cxMeadowShimmer[1], 0, 0, tW, tH, tShimmer[1]);
+    if (!placeholder::AddPixels(pManager, pMap.mBasePath, 0, 0, tW, tH, tBase)) return false;
+    return !pShimmers || (placeholder::AddPixels(pManager, cxMeadowShimmer[0], 0, 0, tW, tH, tShimmer[0]) &&
+                          placeholder::AddPixels(pManager, cxMeadowShimmer[1], 0, 0, tW, tH, tShimmer[1]));
+}
+
+bool AddMapLayers(BirchLumpManager& pManager)
+{
+    for (const TileMapArt& rMap : cxTileMaps) {
+        if (!AddTileMap(pManager, rMap, rMap.mBasePath == cxMeadowBase)) return false;
+    }
+    return true;
 }
 
 // The text entry's keyboard: the picture drawn at (278, 61) with a field for the typed
@@ -352,22 +395,25 @@ bool AddCampfireIcons(BirchLumpManager& pManager)
 }
 
 // The stat icons beside the comparison's and the pack's rows: each carries the stat's
-// short name, so that a row of figures says which stat it is.
+// short name, so that a row of figures says which stat it is. Two letters of the face
+// at twice its size fill the 18-pixel square inside a one-pixel edge: three would not
+// fit at that size, and the face's own size is too small to read beside the figures.
 struct StatIcon
 {
     const char* mName;
     const char* mLabel;
 };
 const StatIcon cxStatIcons[] = {
-    { "Health", "HP" },     { "Attack", "ATK" },     { "Protection", "PRT" }, { "Accuracy", "ACC" },
-    { "Evade", "EVD" },     { "Initiative", "INI" }, { "Slash", "SLS" },      { "Pierce", "PRC" },
-    { "Strike", "STK" },    { "Bleed", "BLD" },      { "Poison", "PSN" },     { "Corrode", "CRD" },
-    { "Flaming", "FLM" },   { "Freezing", "FRZ" },   { "Shocking", "SHK" },   { "Crusading", "CRU" },
-    { "Obscuring", "OBS" }, { "Blind", "BLN" },      { "Terrify", "TFY" },    { "Downx3", "D3" },
-    { "Downx2", "D2" },     { "Downx1", "D1" },      { "Neutral", "N" },      { "Upx1", "U1" },
-    { "Upx2", "U2" },       { "Upx3", "U3" },        { "Rarrow", ">" },
+    { "Health", "HP" },     { "Attack", "AT" },     { "Protection", "PR" }, { "Accuracy", "AC" },
+    { "Evade", "EV" },      { "Initiative", "IN" }, { "Slash", "SL" },      { "Pierce", "PI" },
+    { "Strike", "ST" },     { "Bleed", "BL" },      { "Poison", "PO" },     { "Corrode", "CO" },
+    { "Flaming", "FL" },    { "Freezing", "FR" },   { "Shocking", "SH" },   { "Crusading", "CR" },
+    { "Obscuring", "OB" },  { "Blind", "BN" },      { "Terrify", "TE" },    { "Downx3", "D3" },
+    { "Downx2", "D2" },     { "Downx1", "D1" },     { "Neutral", "N" },     { "Upx1", "U1" },
+    { "Upx2", "U2" },       { "Upx3", "U3" },       { "Rarrow", ">" },
 };
 constexpr int cxStatIconSide = 18;
+constexpr int cxStatIconScale = 2;
 
 std::string StatIconPath(const StatIcon& pIcon)
 {
@@ -379,23 +425,46 @@ bool AddStatIcons(BirchLumpManager& pManager)
     const uint8_t cxInk[4] = { 255, 255, 255, 255 };
     for (const StatIcon& rIcon : cxStatIcons) {
         const std::string tPath = StatIconPath(rIcon);
+        if (static_cast<int>(strlen(rIcon.mLabel)) * 4 * cxStatIconScale - cxStatIconScale > cxStatIconSide - 2) {
+            fprintf(stderr, "menuart: the stat icon label \"%s\" is wider than its icon\n", rIcon.mLabel);
+            return false;
+        }
         uint8_t tEdge[4] = { 0, 0, 0, 255 };
         placeholder::IconColour(tPath, tEdge[0], tEdge[1], tEdge[2]);
         // The icon's own colour as its edge, a dark tint of it behind the light name.
         const uint8_t tFill[4] = { static_cast<uint8_t>(tEdge[0] / 4), static_cast<uint8_t>(tEdge[1] / 4),
                                    static_cast<uint8_t>(tEdge[2] / 4), 255 };
         Canvas tIcon(cxStatIconSide, cxStatIconSide);
-        tIcon.Box(0, 0, cxStatIconSide, cxStatIconSide, tFill, tEdge);
-        tIcon.Label(0, 0, cxStatIconSide, cxStatIconSide, rIcon.mLabel, cxInk, 1);
+        tIcon.Fill(0, 0, cxStatIconSide, cxStatIconSide, tEdge[0], tEdge[1], tEdge[2], tEdge[3]);
+        tIcon.Fill(1, 1, cxStatIconSide - 2, cxStatIconSide - 2, tFill[0], tFill[1], tFill[2], tFill[3]);
+        tIcon.Label(0, 0, cxStatIconSide, cxStatIconSide, rIcon.mLabel, cxInk, cxStatIconScale);
         if (!placeholder::AddPixels(pManager, tPath, 0, 0, cxStatIconSide, cxStatIconSide, tIcon.mRows)) return false;
     }
     return true;
 }
 
+// The status screen's character panel: the word "LEVEL" left of the level number,
+// which the screen centres on (545, 148) in the header face.
+const char* const cxStatusCharInfo = "Root/Images/AdventureUI/Status/CharInfo";
+constexpr int cxLevelLabelX = 468;
+constexpr int cxLevelLabelY = 141;
+
+bool AddStatusCharInfo(BirchLumpManager& pManager)
+{
+    const uint8_t cxInk[4] = { 235, 235, 245, 255 };
+    const char* const cxLabel = "LEVEL";
+    const int tW = static_cast<int>(strlen(cxLabel)) * 4 * cxGlyphScale - cxGlyphScale;
+    const int tH = 5 * cxGlyphScale;
+    Canvas tLabel(tW, tH);
+    tLabel.Label(0, 0, tW, tH, cxLabel, cxInk);
+    return placeholder::AddPixels(pManager, cxStatusCharInfo, cxLevelLabelX, cxLevelLabelY, tW, tH, tLabel.mRows);
+}
+
 bool AddExtraImages(BirchLumpManager& pManager)
 {
-    return AddMeadowMap(pManager) && AddStringEntry(pManager) && AddOptionsImages(pManager) &&
-           AddSaveImages(pManager) && AddCampfireIcons(pManager) && AddStatIcons(pManager);
+    return AddMapLayers(pManager) && AddStringEntry(pManager) && AddOptionsImages(pManager) &&
+           AddSaveImages(pManager) && AddCampfireIcons(pManager) && AddStatIcons(pManager) &&
+           AddStatusCharInfo(pManager);
 }
 
 Shape ShapeFor(const std::string& pPath)
@@ -434,9 +503,14 @@ int main(int pArgc, char** pArgv)
         if (tSeen.insert(rPath).second) tPaths.push_back(rPath);
     }
 
-    std::vector<std::string> tExtraPaths = { cxMeadowBase,  cxMeadowShimmer[0], cxMeadowShimmer[1], cxEntryBase,
-                                             cxEntryPressed, cxOptionsSliders,   cxOptionsButtons,   cxSaveNewFile,
-                                             cxCampfireFrame };
+    // A folder's images are listed together: the loader names each folder once, before its first.
+    std::vector<std::string> tExtraPaths;
+    for (const TileMapArt& rMap : cxTileMaps) {
+        tExtraPaths.push_back(rMap.mBasePath);
+        if (rMap.mBasePath == cxMeadowBase) tExtraPaths.insert(tExtraPaths.end(), cxMeadowShimmer, cxMeadowShimmer + 2);
+    }
+    tExtraPaths.insert(tExtraPaths.end(), { cxEntryBase, cxEntryPressed, cxOptionsSliders, cxOptionsButtons,
+                                            cxSaveNewFile, cxCampfireFrame, cxStatusCharInfo });
     for (const CampfireIcon& rIcon : cxCampfireIcons) tExtraPaths.push_back(rIcon.mPath);
     for (const StatIcon& rIcon : cxStatIcons) tExtraPaths.push_back(StatIconPath(rIcon));
     // What is painted pixel by pixel is not also written as a plain shape.

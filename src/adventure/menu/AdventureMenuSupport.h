@@ -85,5 +85,8 @@ void StepIconHighlights(BirchLinkedList* pGridList, int pCursor);
 // One tick of a grid's cursor: the arrows move it (with the highlight cue when it
 // moved), then the highlights step; the new cursor.
 int StepOnIconGrid(BirchLinkedList* pGridList, int pCursor);
+// The dark veil the chat and costume grids stand on, so that their names read over
+// any field; pFade is the screen's fade, 0..10.
+void DrawIconGridVeil(int pFade);
 
 } // namespace adventure_menu

@@ -1,7 +1,7 @@
-// The sample meadow's map screen as a player opens it: a new game from the main menu,
+// The sample's map screens as a player opens them: a new game from the main menu,
 // the pause menu's "Map" entry chosen by keys. Read off drawn pixels: the meadow's map,
 // smaller than the screen, sits in its middle, and the zoom hint names the key that
-// zooms, as the controls bind it.
+// zooms, as the controls bind it; every other map the party reaches shows its own map.
 #include "adventure/SampleScreenText.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/menu/AdventureMenu.h"
@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,70 @@ TEST_F(SampleMapScreen, TheMeadowsMapSitsInTheMiddleAndItsHintNamesTheZoomKey)
     EXPECT_FALSE(ktest::BrightPoints(tAlone, { 0.0f, tHintTop, 683.0f, 768.0f }, 128).empty());
     EXPECT_EQ(tScreen.Region(0.0f, tHintTop, 683.0f, 768.0f), tAlone.Region(0.0f, tHintTop, 683.0f, 768.0f))
         << "the hint reads \"" << tHint << "\"";
+    AdventureMenu::ResetStatics();
+}
+
+// Each map the party can stand on, reached as the debug menu's warp takes it there:
+// the map's own constructor builds it and the party is carried over.
+struct ReachedMap
+{
+    const char* mName;
+    const char* mStand;
+};
+const ReachedMap cxReachedMaps[] = {
+    { "Cave", "FORCEPOS:4x3x0" },
+    { "Treasury", "FORCEPOS:2x6x0" },
+    { "Field", "FORCEPOS:2x8x0" },
+};
+
+TEST_F(SampleMapScreen, EveryMapThePartyReachesShowsItsOwnMap)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        Boot();
+        Tick(5);
+        Tap(SDL_SCANCODE_RETURN);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(30);
+        ASSERT_NE(Level(), nullptr);
+    }
+    for (const ReachedMap& rMap : cxReachedMaps) {
+        AdventureLevel* rFrom = Level();
+        {
+            ktest::StderrCapture tQuiet;
+            const std::string tGo = std::string("AL_BeginTransitionTo('") + rMap.mName + "', '" + rMap.mStand + "')";
+            ASSERT_TRUE(mLua->LoadLuaString(tGo.c_str()) && mLua->ExecuteLoadedFile()) << rMap.mName;
+            for (int i = 0; i < 300 && (Level() == rFrom || (Level() && Level()->IsLevelTransitioning())); i++) Tick();
+            Tick(30);
+        }
+        ASSERT_NE(Level(), nullptr) << rMap.mName;
+        ASSERT_STREQ(Level()->GetName(), rMap.mName);
+        AdventureMenu* rMenu = Level()->GetMenu();
+        ASSERT_NE(rMenu, nullptr);
+        Tap(SDL_SCANCODE_X);
+        Tick(30);
+        ASSERT_TRUE(rMenu->IsVisible()) << rMap.mName;
+        for (int i = 0; i < 4; i++) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(rMenu->GetCursor(), 4) << rMap.mName;
+        Tap(SDL_SCANCODE_Z);
+        EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMap) << "the map of " << rMap.mName << " cannot be opened";
+        Tick(40);
+        // The map fills the middle of the screen with its ground, not a veil over the field.
+        const ktest::CanvasReadback tScreen([&] { rMenu->Render(); });
+        ASSERT_TRUE(tScreen.IsRead());
+        const ktest::CanvasRect tMiddle{ 483.0f, 234.0f, 883.0f, 534.0f };
+        const std::vector<ktest::CanvasPoint> tLit = ktest::BrightPoints(tScreen, tMiddle, 60);
+        const ktest::CanvasRect tMap = ktest::BoundsOf(tLit);
+        EXPECT_TRUE(tMap.Holds({ 503.0f, 254.0f, 863.0f, 514.0f }))
+            << rMap.mName << ": " << tMap.mLeft << ", " << tMap.mTop << " to " << tMap.mRight << ", " << tMap.mBottom;
+        // Back to the field.
+        for (int i = 0; i < 2 && rMenu->IsVisible(); i++) {
+            Tap(SDL_SCANCODE_X);
+            Tick(45);
+        }
+        ASSERT_FALSE(rMenu->IsVisible()) << rMap.mName;
+    }
     AdventureMenu::ResetStatics();
 }
 

@@ -9,6 +9,7 @@
 #include "adventure/field/TilemapActor.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/menu/AdventureMenu.h"
+#include "adventure/SampleScreenText.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
 #include "core/data/DataLibrary.h"
 #include "present/fonts/BirchFont.h"
@@ -647,6 +648,186 @@ TEST_F(SamplePauseMenuScreens, ItemCountsStandApartAndEveryPropertyIconInsideThe
         if (Near(Pixel(tItems, x, 300), cxFrameLine, 8)) tEdge = x;
     }
     EXPECT_GT(tEdge, 1356) << "the frame cuts the last property icon";
+    ExpectNoTrouble(tPlay);
+}
+
+// The inspector's long text of each ability, drawn where the description starts: some
+// text is there, and it is not the placeholder every ability has until its script
+// gives it its own.
+TEST_F(SamplePauseMenuScreens, TheInspectorShowsEveryAbilitysOwnDescription)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont* rFont = rMenu->GetResources().rFontEquipMain;
+    ASSERT_NE(rFont, nullptr);
+    const ktest::CanvasRect tTextArea{ 559.0f, 112.0f, 1131.0f, 112.0f + 2.0f * rFont->GetTextHeight() };
+    const CanvasReadback tPlaceholder([&] { rFont->DrawText(559.0f, 112.0f, 0, 1.0f, "No Extended Description"); });
+    const std::vector<ktest::CanvasPoint> tPlaceholderInk = ktest::BrightPoints(tPlaceholder, tTextArea, 128);
+    ASSERT_FALSE(tPlaceholderInk.empty());
+
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    Tap(SDL_SCANCODE_DOWN);
+    Tick(12);
+    // Each member's four entries, a category and its two abilities among them: the
+    // first member's walked down, the second's back up.
+    const struct { int mMember; SDL_Scancode mStep; } cxWalks[2] = { { 0, SDL_SCANCODE_DOWN }, { 1, SDL_SCANCODE_UP } };
+    for (const auto& rWalk : cxWalks) {
+        for (int k = 0; k < 4; k++) {
+            const CanvasReadback tScreen = DrawField();
+            EXPECT_FALSE(ktest::BrightPoints(tScreen, tTextArea, 128).empty())
+                << "member " << rWalk.mMember << ", entry " << k << " has no description";
+            EXPECT_LT(ktest::ShareStillBright(tScreen, tPlaceholderInk, 128), 0.6f)
+                << "member " << rWalk.mMember << ", entry " << k << " shows the placeholder";
+            if (k < 3) Tap(rWalk.mStep);
+            Tick(2);
+        }
+        if (rWalk.mMember == 0) Tap(SDL_SCANCODE_RIGHT);
+        Tick(2);
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+// The six stat icons beside the equipment screen's figures name their stats in letters
+// at least eight canvas pixels tall.
+TEST_F(SamplePauseMenuScreens, TheEquipmentScreensStatIconsReadAtASize)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    const CanvasReadback tScreen = DrawField();
+    for (int i = 0; i < 6; i++) {
+        // Inside the icon's edge: only its white letters are that bright.
+        const float tTop = 231.0f + 20.0f * i;
+        const ktest::CanvasRect tLetters =
+            ktest::BoundsOf(ktest::BrightPoints(tScreen, { 200.0f, tTop + 2.0f, 214.0f, tTop + 16.0f }, 230));
+        ASSERT_FALSE(tLetters.IsEmpty()) << "icon " << i;
+        EXPECT_GE(tLetters.mBottom - tLetters.mTop, 8.0f) << "icon " << i;
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+// The campfire's chat and costume grids stand on a dark veil, so that the names over
+// their icons read against it and not against the bright meadow; the costume screen
+// says which keys choose and leave, and the leave key takes the player back to the
+// campfire's entries.
+TEST_F(SamplePauseMenuScreens, ChatAndCostumeNamesReadOverTheFieldAndTheCostumesSayHowToLeave)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont* rMain = rMenu->GetResources().rFontCampfireMain;
+    ASSERT_NE(rMain, nullptr);
+    const float h = static_cast<float>(rMain->GetTextHeight());
+    const auto Width = [&](const char* pPath) {
+        const BirchBitmap* rImage = static_cast<BirchBitmap*>(mLibrary->GetEntry(pPath));
+        return rImage ? static_cast<float>(rImage->GetTrueWidth()) : 0.0f;
+    };
+
+    // A patch of the meadow left of the grids, clear of every icon and name: with the
+    // campfire's entries over the field it shows the field; a screen that stands on a
+    // veil darkens it to well under a third.
+    const auto MeanLuminance = [&](const CanvasReadback& pCanvas) {
+        long tSum = 0, tCount = 0;
+        for (int y = 440; y < 515; y += 3) {
+            for (int x = 300; x < 400; x += 3, tCount++) tSum += Luminance(Pixel(pCanvas, x, y));
+        }
+        return static_cast<float>(tSum) / static_cast<float>(tCount);
+    };
+    const float tFieldShown = MeanLuminance(DrawField());
+    ASSERT_GT(tFieldShown, 20.0f) << "the patch does not show the field";
+
+    // Chat, above the centre: its first member sits in the middle, selected, its name
+    // over its portrait.
+    Tap(SDL_SCANCODE_UP);
+    ASSERT_EQ(rMenu->GetHubCursor(), 1);
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsChatActive());
+    const float tChatW = Width("Root/Images/AdventureUI/CampfireMenu/CHATICO|Frame");
+    ASSERT_GT(tChatW, 0.0f);
+    const float tChatName = 307.2f - tChatW * 1.495f / 2.0f - 15.0f;
+    const CanvasReadback tChat = DrawField();
+    EXPECT_GT(InkContrast(tChat, 623, static_cast<int>(tChatName), 743, static_cast<int>(tChatName + 1.5f * h)), 4.5f)
+        << "the chat member's name";
+    EXPECT_LT(MeanLuminance(tChat), tFieldShown / 3.0f) << "the chat screen stands straight on the field";
+    Tap(SDL_SCANCODE_X);
+    Tick(12);
+    ASSERT_FALSE(rMenu->IsChatActive());
+
+    // Costumes, bottom left: the first heading in the middle, its text above its frame.
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_LEFT);
+    ASSERT_EQ(rMenu->GetHubCursor(), 3);
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
+    const float tFrameW = Width("Root/Images/AdventureUI/CampfireMenu/ICO|Frame");
+    ASSERT_GT(tFrameW, 0.0f);
+    const float tAbove = 307.2f - tFrameW * 4.5f / 2.0f - 15.0f;
+    const CanvasReadback tCostumes = DrawField();
+    EXPECT_GT(InkContrast(tCostumes, 603, static_cast<int>(tAbove), 763, static_cast<int>(tAbove + 1.5f * 1.495f * h)),
+              4.5f)
+        << "the costume heading's name";
+    EXPECT_LT(MeanLuminance(tCostumes), tFieldShown / 3.0f) << "the costume screen stands straight on the field";
+
+    // The hint at the foot of the screen, with the keys as bound.
+    const std::string tHint = std::string("Press '") + ControlManager::KeyLabel("Activate") + "' to choose, '" +
+                              ControlManager::KeyLabel("Cancel") + "' to leave";
+    EXPECT_STREQ(ControlManager::KeyLabel("Cancel"), "X");
+    const float tHintTop = 768.0f - (rMain->GetLineHeight() + 15.0f);
+    const ktest::CanvasRect tFoot{ 0.0f, tHintTop - 4.0f, 683.0f, 768.0f };
+    const CanvasReadback tAlone([&] { rMain->DrawText(0.0f, tHintTop, 0, 1.0f, tHint.c_str()); });
+    const std::vector<ktest::CanvasPoint> tHintInk = ktest::BrightPoints(tAlone, tFoot, 128);
+    ASSERT_FALSE(tHintInk.empty());
+    EXPECT_GT(ktest::ShareStillBright(tCostumes, tHintInk, 128), 0.95f) << "\"" << tHint << "\" is not shown";
+    const ktest::CanvasRect tHintBox = ktest::BoundsOf(tHintInk);
+    EXPECT_GT(InkContrast(tCostumes, static_cast<int>(tHintBox.mLeft), static_cast<int>(tHintBox.mTop),
+                          static_cast<int>(tHintBox.mRight) + 1, static_cast<int>(tHintBox.mBottom) + 1),
+              4.5f)
+        << "the hint";
+
+    // The key it names leaves for the campfire's entries.
+    Tap(SDL_SCANCODE_X);
+    Tick(12);
+    EXPECT_FALSE(rMenu->IsCostumeMenuActive());
+    EXPECT_TRUE(rMenu->IsVisible());
+    EXPECT_EQ(rMenu->GetHubFade(), 10);
+    ExpectNoTrouble(tPlay);
+}
+
+// The status screen says what its big number is: "LEVEL", in the placeholder art's face
+// at three times its size, stands left of the level.
+TEST_F(SamplePauseMenuScreens, TheStatusScreenNamesItsLevel)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    const CanvasReadback tScreen = DrawField();
+
+    // Each cell of the face is three canvas pixels square; its middle says whether it is ink.
+    std::string tLabel;
+    for (int i = 0; i < 5; i++) {
+        std::array<int, 5> tRows = {};
+        for (int r = 0; r < 5; r++) {
+            for (int c = 0; c < 3; c++) {
+                const Colour tCell = Pixel(tScreen, 468.0f + 12.0f * i + 3.0f * c + 1.5f, 141.0f + 3.0f * r + 1.5f);
+                tRows[r] |= Luminance(tCell) > 140 ? (4 >> c) : 0;
+            }
+        }
+        tLabel += ReadGlyph(tRows);
+    }
+    EXPECT_EQ(tLabel, "LEVEL");
+    // The level itself, centred on (545, 148), stays clear right of the word.
+    const ktest::CanvasRect tNumber = ktest::BoundsOf(ktest::BrightPoints(tScreen, { 526.0f, 130.0f, 566.0f, 166.0f }, 200));
+    ASSERT_FALSE(tNumber.IsEmpty());
+    EXPECT_GT(tNumber.mLeft, 468.0f + 57.0f);
     ExpectNoTrouble(tPlay);
 }
 

@@ -28,6 +28,9 @@ AL_Create()
 AL_ParseBLF("Data/Maps/Cave/MapData.blf")
 AL_SetProperty("Name", "Cave")
 AL_SetProperty("Examine Script", "Data/Maps/Sample/Examine.lua")
+-- The pause menu's map: the cave at five map pixels to a world pixel.
+AM_SetProperty("Advanced Map", "Root/Images/AdventureUI/MapLayers/Cave/Base")
+AM_SetProperty("Advanced Map Properties", 0, 0, 5, 5)
 
 -- The field enemies of the map's "Enemy" objects, unless the party has beaten them.
 AL_SetProperty("Run Enemy Spawner")

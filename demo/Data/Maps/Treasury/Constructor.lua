@@ -26,6 +26,9 @@ AL_Create()
 AL_ParseBLF("Data/Maps/Treasury/MapData.blf")
 AL_SetProperty("Name", "Treasury")
 AL_SetProperty("Trigger Script", "Data/Maps/Treasury/Trigger.lua")
+-- The pause menu's map: the store room at five map pixels to a world pixel.
+AM_SetProperty("Advanced Map", "Root/Images/AdventureUI/MapLayers/Treasury/Base")
+AM_SetProperty("Advanced Map Properties", 0, 0, 5, 5)
 
 AL_SetProperty("Allocate Backgrounds", 1)
 AL_SetProperty("Background Image", 0, "Root/Images/Maps/Treasury/Backdrop")

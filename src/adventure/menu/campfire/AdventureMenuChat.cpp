@@ -100,6 +100,7 @@ void AdventureMenu::UpdateChatMenu()
 void AdventureMenu::RenderChatMenu()
 {
     if (mChatFade < 1 || !mImagesReady || !mChatMembers) return;
+    adventure_menu::DrawIconGridVeil(mChatFade);
     BirchBitmap* const* rImg = mRes.rCampfire;
     const float tAlpha = mChatFade / 10.0f;
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);

@@ -10,10 +10,12 @@
 #include "core/math/EasingFunction.h"
 #include "core/math/KestrelColor.h"
 #include "core/script/LuaManager.h"
+#include "present/input/ControlManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <string>
 #include <strings.h>
 
@@ -248,7 +250,23 @@ void AdventureMenu::UpdateCostumeMenuSub()
 // --- Drawing ---------------------------------------------------------------------
 void AdventureMenu::RenderCostumeMenu()
 {
-    if (!mImagesReady || mCostumeHeadingFade < 1) return;
+    // One veil and one hint under both levels, so that they do not double while the
+    // two cross-fade.
+    const int tFade = std::max(mCostumeHeadingFade, mCostumeEntryFade);
+    if (!mImagesReady || tFade < 1) return;
+    adventure_menu::DrawIconGridVeil(tFade);
+    if (mRes.rFontCampfireMain) {
+        const bool tInEntries = mCostumeEntryFade > mCostumeHeadingFade;
+        // The keys as the player has them bound.
+        const std::string tHint = std::string("Press '") + ControlManager::KeyLabel("Activate") + "' to " +
+                                  (tInEntries ? "wear" : "choose") + ", '" + ControlManager::KeyLabel("Cancel") +
+                                  "' to " + (tInEntries ? "go back" : "leave");
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, static_cast<float>(tFade) / 10.0f);
+        mRes.rFontCampfireMain->DrawText(0.0f, 768.0f - (mRes.rFontCampfireMain->GetLineHeight() + 15.0f), 0, 1.0f,
+                                         tHint.c_str());
+        KestrelColor::ClearMixer();
+    }
+    if (mCostumeHeadingFade < 1) return;
     const float tAlpha = mCostumeHeadingFade / 10.0f;
     BirchBitmap* rFrame = mRes.rCampfire[cxImgFrame];
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);

@@ -1,10 +1,12 @@
 // Icon grids of the campfire's chat and costume screens: layout from the grid
-// handler, movement by the arrow controls and the per-entry highlight timers.
+// handler, movement by the arrow controls, the per-entry highlight timers and the
+// veil behind the grid.
 #include "adventure/menu/AdventureMenuSupport.h"
 
 #include "adventure/menu/GridPackage.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/GridHandler.h"
+#include "present/images/BirchBitmap.h"
 
 namespace adventure_menu {
 
@@ -54,6 +56,15 @@ int StepOnIconGrid(BirchLinkedList* pGridList, int pCursor)
     if (tCursor != pCursor) PlaySound("Menu|ChangeHighlight");
     StepIconHighlights(pGridList, tCursor);
     return tCursor;
+}
+
+void DrawIconGridVeil(int pFade)
+{
+    // Dark enough that the dimmed names of unselected entries stand well clear of the
+    // brightest ground; the field still shows through faintly.
+    constexpr float cxVeilAlpha = 0.85f;
+    if (pFade < 1) return;
+    BirchBitmap::DrawFullBlack(cxVeilAlpha * static_cast<float>(pFade > 10 ? 10 : pFade) / 10.0f);
 }
 
 } // namespace adventure_menu
