@@ -538,9 +538,11 @@ DELETE_BUTTON = (860, 557, 71, 71)
 # The settings panel reaches right past its longest label ("Investigation Hints" at
 # x 771 runs to about 1153) and is centred on the canvas.
 SETTINGS_PANEL = (186, 40, 994, 700)
-SETTINGS_BUTTONS = (("SettingsLowerBtnDefaults.trim.png", (830, 635, 71, 73), BLUE, BLUE_EDGE, "DEFAULTS"),
-                    ("SettingsLowerBtnClose.trim.png", (909, 635, 69, 73), RED, RED_EDGE, "CANCEL"),
-                    ("SettingsLowerBtnAccept.trim.png", (986, 635, 69, 73), GREEN, GREEN_EDGE, "ACCEPT"))
+# The lower buttons are wide enough for their words in the large face at twice its
+# size ("DEFAULTS" is 94 pixels), in a row that ends at x 1055, below the choices.
+SETTINGS_BUTTONS = (("SettingsLowerBtnDefaults.trim.png", (703, 635, 112, 73), BLUE, BLUE_EDGE, "DEFAULTS"),
+                    ("SettingsLowerBtnClose.trim.png", (823, 635, 112, 73), RED, RED_EDGE, "CANCEL"),
+                    ("SettingsLowerBtnAccept.trim.png", (943, 635, 112, 73), GREEN, GREEN_EDGE, "ACCEPT"))
 SLIDER_TRACKS = ((654, 141, 274, 31), (654, 201, 274, 31), (654, 261, 274, 31))
 
 DISCLAIMER_LINES = (
@@ -644,7 +646,7 @@ def draw_title():
             icon_cross(canvas, cx, cy, 10, 5, LIGHT)
         else:
             icon_tick(canvas, cx, cy, 13, 5, LIGHT)
-        write_small_centred(canvas, box, box[1] + 52, word, 2, LIGHT)
+        write_centred(canvas, box, box[1] + 48, word, 2, LIGHT)
         canvas.save(out, name)
     canvas = Canvas()
     for x, y, w, h in SLIDER_TRACKS:

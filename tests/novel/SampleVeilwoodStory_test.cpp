@@ -2,7 +2,7 @@
 // the real tick: every branch to its ending and back to the title, each line spoken
 // by someone on stage, a save after the name entry that holds the name, the pier
 // whose spots lie where its picture shows them, that costs time only for a first
-// look, closes its close-up on a click, has a keeper to talk to, and leaves nothing
+// look, says in words what each close-up shows, closes its close-up on a click, has a keeper to talk to, and leaves nothing
 // behind once the player goes home or starts another game.
 #include "core/base/BirchLinkedList.h"
 #include "novel/characters/VeilwoodDialogueCharacter.h"
@@ -131,10 +131,21 @@ protected:
         }
         return tBox;
     }
-    void ClickSpot(const char* pArgument)
+    // The spot clicked, nothing more: its close-up opens with its words in the text box.
+    void ClickSpotOnly(const char* pArgument)
     {
         const TwoDimensionReal tBox = SpotOnScreen(pArgument);
         Click(static_cast<int>(tBox.mXCenter), static_cast<int>(tBox.mYCenter));
+    }
+    // The words of a look read through by clicks, back to the pier with the close-up open.
+    void ReadTheLook()
+    {
+        ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }));
+    }
+    void ClickSpot(const char* pArgument)
+    {
+        ClickSpotOnly(pArgument);
+        ReadTheLook();
     }
     // A click on the close-up's upper left, over no spot of the pier.
     void CloseTheCloseUp()
@@ -343,6 +354,7 @@ TEST_F(SampleVeilwoodStory, OnlyAFirstLookAtASpotCostsTime)
     mControls->SetMouseCoordsByCanvas(141, 723, 0);
     Rest(30);
     ClickBar(4);
+    ReadTheLook();
     EXPECT_EQ(rDialogue->GetInvestigationTime(), 2);
     ASSERT_NE(rDialogue->GetCloseupObject(), nullptr);
     EXPECT_STREQ(rDialogue->GetCloseupObject()->mArgument, "Lantern");
@@ -396,6 +408,65 @@ TEST_F(SampleVeilwoodStory, TheCloseUpShowsItsSpotAndAClickOnItClosesIt)
     // With the close-up gone, the same click finds the rope.
     Click(tX, tY);
     EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 3);
+}
+
+// Each look says what its close-up shows: the words stand in the text box under the
+// open close-up, light on the box's dark fill, while the picture shows the spot; a
+// click on reads them through and the pier goes on with the close-up still open.
+TEST_F(SampleVeilwoodStory, EachCloseUpSaysWhatItShowsInTheTextBoxUnderIt)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ktest::StderrCapture tCapture;
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    struct Look
+    {
+        const char* mSpot;
+        const char* mWords;
+    };
+    const Look cxLooks[] = {
+        {"Lantern", "A lantern, still warm, left at the very end of the pier."},
+        {"Rope", "A mooring rope, cut clean through. Whatever it held has drifted off."},
+        {"Crates", "Fish crates, nailed shut and stacked. Nothing here but the smell of the sea."},
+    };
+    const int cxLft = static_cast<int>(VeilwoodDialogue::cxCloseupLft + VeilwoodDialogue::cxCloseupInset);
+    const int cxTop = static_cast<int>(VeilwoodDialogue::cxCloseupTop + VeilwoodDialogue::cxCloseupInset);
+    const int cxRgt = static_cast<int>(VeilwoodDialogue::cxCloseupRgt - VeilwoodDialogue::cxCloseupInset);
+    const int cxBot = static_cast<int>(VeilwoodDialogue::cxCloseupBot - VeilwoodDialogue::cxCloseupInset);
+    for (const Look& rLook : cxLooks) {
+        SCOPED_TRACE(rLook.mSpot);
+        ClickSpotOnly(rLook.mSpot);
+        ASSERT_TRUE(PlayByClicks([this] { return Waits(); }, nullptr, 600)) << "no words for the close-up";
+        EXPECT_EQ(Shown(), rLook.mWords);
+        ASSERT_NE(rDialogue->GetCloseupObject(), nullptr);
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        Tick();
+        const Shot tShot = Capture();
+        // The close-up's picture, above the box.
+        EXPECT_GT(CountNear(tShot, cxLft, cxTop, cxRgt, cxBot, cxSpotColours.at(rLook.mSpot)), 1000);
+        // The first line of words: light letters on the box's dark fill, which shows
+        // between them and around them.
+        const int tLineTop = 594, tLineBot = 629;
+        const int tLetters = tShot.CountLight(76, tLineTop, 1290, tLineBot);
+        EXPECT_GT(tLetters, 1500) << "the words are not drawn";
+        // The box's fill in the margin above the letters, across the whole line.
+        int tDark = 0;
+        for (int x = 76; x < 1290; x += 2) {
+            const uint8_t* tPixel = tShot.At(x, tLineTop - 10);
+            if (tPixel[0] + tPixel[1] + tPixel[2] < 3 * 60) tDark++;
+        }
+        EXPECT_GT(tDark, 590) << "no dark fill around the words";
+        // The close-up ends above the box: nothing of it covers the words.
+        EXPECT_LT(static_cast<int>(VeilwoodDialogue::cxCloseupBot), tLineTop);
+
+        // On: the pier again, the close-up still open, then closed for the next look.
+        ReadTheLook();
+        EXPECT_TRUE(rDialogue->IsInvestigating());
+        EXPECT_NE(rDialogue->GetCloseupObject(), nullptr);
+        CloseTheCloseUp();
+        ASSERT_EQ(rDialogue->GetCloseupObject(), nullptr);
+    }
+    EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 3);
+    EXPECT_EQ(tCapture.Stop(), "");
 }
 
 TEST_F(SampleVeilwoodStory, HaleTalksOnThePierOfHisLanternHisRopeAndTheNight)

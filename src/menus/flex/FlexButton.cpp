@@ -236,7 +236,9 @@ void FlexButton::Render()
         rFont->DrawText(0.0f, tY, 0, tS, rName);
         const float tNameW = static_cast<float>(rFont->GetTextWidth(rName)) * tS;
         if (rOption) rFont->DrawText(tNameW + 25.0f, tY, 0, tS, rOption);
-        if (mIsHighlighted && !mIsSliderMode) {
+        // A slider's row is marked like any other, under its name: its value stands
+        // beside the bar, so the mark crosses nothing.
+        if (mIsHighlighted) {
             glDisable(GL_TEXTURE_2D);
             glBegin(GL_QUADS);
             glVertex2f(0.0f, tY + 2.0f);
@@ -250,7 +252,7 @@ void FlexButton::Render()
         rFont->DrawText(0.0f, 3.0f, 0, 1.0f, rName);
         const float tNameW = static_cast<float>(rFont->GetTextWidth(rName));
         if (rOption) rFont->DrawText(mLyingLength ? CalcSliderLeftEdge() : tNameW + 25.0f, 3.0f, 0, 1.0f, rOption);
-        if (mIsHighlighted && !mIsSliderMode) {
+        if (mIsHighlighted) {
             glDisable(GL_TEXTURE_2D);
             glBegin(GL_QUADS);
             glVertex2f(0.0f, 20.0f);

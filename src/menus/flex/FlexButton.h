@@ -75,7 +75,9 @@ private:
     float SliderFraction() const;
 
     bool mIsHighlighted = false;
-    float mIndicatorOffset = -3.0f;
+    // The indicator's tip rests on the bar's top edge, so the triangle stays inside its
+    // own row, clear of the text of the row above.
+    float mIndicatorOffset = 0.0f;
     float mCapWidth = 3.0f;
     float mCapHeight = 10.0f;
     float mBarThickness = 3.0f;

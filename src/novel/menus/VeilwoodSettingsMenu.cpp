@@ -49,9 +49,11 @@ void VeilwoodSettingsMenu::Construct()
     mAssetsReady = rBacking && rBoxChecked && rBoxUnchecked && rHeaderBox && rBtnAccept && rBtnClose && rBtnDefaults &&
                    rVolumeSliders && rSwagger && rOxygen;
 
-    mRects[cxRectDefaults].SetWH(830.0f, 635.0f, 71.0f, 73.0f);
-    mRects[cxRectCancel].SetWH(909.0f, 635.0f, 69.0f, 73.0f);
-    mRects[cxRectAccept].SetWH(986.0f, 635.0f, 69.0f, 73.0f);
+    // The lower buttons are as wide as their words need at a readable size; narrower,
+    // "DEFAULTS" would have to be drawn in letters too small to read.
+    mRects[cxRectDefaults].SetWH(703.0f, 635.0f, 112.0f, 73.0f);
+    mRects[cxRectCancel].SetWH(823.0f, 635.0f, 112.0f, 73.0f);
+    mRects[cxRectAccept].SetWH(943.0f, 635.0f, 112.0f, 73.0f);
     mRects[cxRectMusic].SetWH(654.0f, 141.0f, 274.0f, 31.0f);
     mRects[cxRectSound].SetWH(654.0f, 201.0f, 274.0f, 31.0f);
     mRects[cxRectSpeed].SetWH(654.0f, 261.0f, 274.0f, 31.0f);

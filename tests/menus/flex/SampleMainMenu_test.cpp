@@ -387,8 +387,10 @@ TEST_F(SampleMenuVersion, TheOptionsVolumeNumberReadsBesideItsSlider)
     const TwoDimensionReal& rRow = rVolume->GetDimensions();
     const int tTop = static_cast<int>(rCard.mTop + rRow.mTop), tBot = static_cast<int>(rCard.mTop + rRow.mBot);
     const int tFrom = static_cast<int>(rCard.mLft + rRow.mLft + rVolume->CalcSliderLeftEdge() + 156.0f);
-    // Ink: pixels far from the card's colour just left of the number.
-    const ktest::RGB tGround = tFrame.At(tFrom + 2, tTop + 2);
+    // Ink: pixels far from the card's colour, read just left of the number and below
+    // the bar, where neither the handle nor the caps reach.
+    const ktest::RGB tGround = tFrame.At(tFrom + 2, tBot - 3);
+    ASSERT_LT(tGround.r + tGround.g + tGround.b, 3 * 60) << "the ground read is not the card's dark fill";
     int tInkTop = 1000, tInkBottom = -1, tInk = 0;
     for (int y = tTop - 24; y < tBot + 24; y++)
         for (int x = tFrom + 8; x < static_cast<int>(rCard.mRgt) - 5; x++) {

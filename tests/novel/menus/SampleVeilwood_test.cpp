@@ -324,6 +324,59 @@ TEST_F(SampleVeilwood, EveryButtonShowsItsWordsAndTheSettingsLabelsFitTheirPanel
     VeilwoodSettingsMenu::Fetch()->Cancel();
 }
 
+// The settings' three lower buttons, opened from the title's gear as a player opens
+// them: each word under its icon stands at least 12 pixels tall, light on the button,
+// and whole inside the button's frame. Each button still answers where it is drawn.
+TEST_F(SampleVeilwood, TheSettingsLowerButtonsWordsReadAtFullSizeInsideTheirButtons)
+{
+    OpenTitle();
+    Click(600, 650);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenTitle);
+    struct Case
+    {
+        int mRect;
+        const char* mWord;
+    };
+    for (const Case& rCase : {Case{VeilwoodSettingsMenu::cxRectDefaults, "DEFAULTS"}, Case{VeilwoodSettingsMenu::cxRectCancel, "CANCEL"},
+                              Case{VeilwoodSettingsMenu::cxRectAccept, "ACCEPT"}}) {
+        SCOPED_TRACE(rCase.mWord);
+        Click(53, 15);
+        ASSERT_TRUE(VeilwoodSettingsMenu::Fetch()->IsOpen());
+        mControls->SetMouseCoordsByCanvas(1300, 20, 0);
+        for (int i = 0; i < 15; i++) Tick();
+        const Shot tShot = Capture();
+        const TwoDimensionReal tBox = VeilwoodSettingsMenu::Fetch()->GetRect(rCase.mRect);
+        const int tLft = static_cast<int>(tBox.mLft);
+        const int tRgt = static_cast<int>(tBox.mRgt);
+        const int tTop = static_cast<int>(tBox.mTop);
+        const int tBot = static_cast<int>(tBox.mBot);
+        // The word lies in the lower half, below the icon; its ink is the light pixels
+        // there, inside the frame's 3-pixel edge.
+        int tInkTop = 10000, tInkBot = -1, tInkLft = 10000, tInkRgt = -1;
+        for (int y = tTop + 40; y < tBot - 3; y++) {
+            for (int x = tLft + 3; x < tRgt - 3; x++) {
+                if (tShot.CountLight(x, y, x + 1, y + 1) == 0) continue;
+                tInkTop = std::min(tInkTop, y);
+                tInkBot = std::max(tInkBot, y);
+                tInkLft = std::min(tInkLft, x);
+                tInkRgt = std::max(tInkRgt, x);
+            }
+        }
+        ASSERT_GE(tInkBot, 0) << "no word on the button";
+        EXPECT_GE(tInkBot - tInkTop + 1, 12) << "the word is too small to read";
+        // Nothing light touches the frame's inner edge: the word is whole, not cut.
+        EXPECT_EQ(tShot.CountLight(tLft + 2, tTop + 40, tLft + 5, tBot - 3), 0) << "the word runs into the left edge";
+        EXPECT_EQ(tShot.CountLight(tRgt - 5, tTop + 40, tRgt - 2, tBot - 3), 0) << "the word runs into the right edge";
+        EXPECT_GE(tInkRgt - tInkLft + 1, 60) << "the word is not written out";
+        // The click on the word is the button's.
+        const bool tCloses = rCase.mRect != VeilwoodSettingsMenu::cxRectDefaults;
+        Click((tInkLft + tInkRgt) / 2, (tInkTop + tInkBot) / 2);
+        EXPECT_EQ(VeilwoodSettingsMenu::Fetch()->IsOpen(), !tCloses);
+        if (!tCloses) VeilwoodSettingsMenu::Fetch()->Cancel();
+        for (int i = 0; i < 20; i++) Tick();
+    }
+}
+
 TEST_F(SampleVeilwood, ASaveTheLoadRefusesSaysSoOnItsCard)
 {
     WriteDamagedSave("Saves/Save01.blf");

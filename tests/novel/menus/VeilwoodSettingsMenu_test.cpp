@@ -75,7 +75,7 @@ TEST_F(VeilwoodSettingsTest, DefaultsSetTheVolumesExactlyAndStayOpen)
 {
     AudioManager::xMusicVolume = 0.9f;
     AudioManager::xSoundVolume = 0.2f;
-    ClickAt(840.0f, 650.0f);
+    ClickAt(760.0f, 650.0f);
     EXPECT_EQ(AudioManager::xMusicVolume, 0.5f);
     EXPECT_EQ(AudioManager::xSoundVolume, 0.75f);
     EXPECT_FLOAT_EQ(mSettings->GetSpeedValue(), 5.0f / 6.0f);

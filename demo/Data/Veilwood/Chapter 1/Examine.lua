@@ -1,6 +1,7 @@
 -- A spot of the pier examined, or its found object clicked in the bar: the spot's
--- part of the harbour shows close up and joins the found objects. Only the first
--- look at a spot costs one of the three turns; looking again is free.
+-- part of the harbour shows close up and joins the found objects, and what is seen
+-- there is said in the text box under it. Only the first look at a spot costs one of
+-- the three turns; looking again is free. The investigation goes on after the words.
 local sSpot = LM_GetScriptArgument(0)
 local sChapter = "Data/Veilwood/Chapter 1/"
 -- The part of the 3200 x 1536 harbour each close-up shows (left, top, right,
@@ -10,13 +11,27 @@ local zaParts = {
     Rope = {1100, 767, 1500, 1093},
     Crates = {1820, 605, 2300, 996},
 }
+-- What the close-up shows, in words.
+local zaWords = {
+    Lantern = "Thought: A lantern, still warm, left at the very end of the pier.",
+    Rope = "Thought: A mooring rope, cut clean through. Whatever it held has drifted off.",
+    Crates = "Thought: Fish crates, nailed shut and stacked. Nothing here but the smell of the sea.",
+}
 local zaPart = zaParts[sSpot] or {0, 0, 3200, 1536}
 -- Found objects take their part in the engine's frame of a 2560 x 1920 picture.
 local fX, fY = 2560 / 3200, 1920 / 1536
 Dia_SetProperty("Add Discovered Object", sSpot, "Root/Images/Backgrounds/All/Harbour", sChapter .. "Examine.lua", sSpot,
                 zaPart[1] * fX, zaPart[2] * fY, zaPart[3] * fX, zaPart[4] * fY)
 gzaPierLooked = gzaPierLooked or {}
-if (gzaPierLooked[sSpot]) then return end
-gzaPierLooked[sSpot] = true
-local iTime = Dia_SetProperty("Get Investigation Time")
-if (iTime > 0) then Dia_SetProperty("Investigation Time Left", iTime - 1) end
+if (not gzaPierLooked[sSpot]) then
+    gzaPierLooked[sSpot] = true
+    local iTime = Dia_SetProperty("Get Investigation Time")
+    if (iTime > 0) then Dia_SetProperty("Investigation Time Left", iTime - 1) end
+end
+
+-- The text box shows only while the investigation rests; the close-up stays above it.
+Dia_SetProperty("Stop Investigation")
+LM_ExecuteScript("Data/Veilwood/Say.lua", zaWords[sSpot] or "Thought: Nothing out of the ordinary.")
+Cutscene_CreateEvent("Back to the pier")
+    REvent_SetProperty("InstructionExec", "Dia_SetProperty('Start Investigation')")
+DL_PopActiveObject()

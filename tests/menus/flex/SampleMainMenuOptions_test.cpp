@@ -1,0 +1,224 @@
+// The main menu's "Options" as a player meets it in the whole sample game: chosen by
+// keys from the main menu, driven by keys and the pointer through the real tick and
+// read back from the drawn canvas: the lines under the header that tell how the
+// screen is used, the mark under the row the keys are on, and the slider's handle
+// clear of the row above.
+#include "menus/flex/FlexButton.h"
+#include "menus/flex/FlexMenu.h"
+#include "core/options/OptionsManager.h"
+#include "present/fonts/BirchFont.h"
+#include "support/SampleGameFixture.h"
+#include "textadv/draw/TextLevelDrawFixture.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+class SampleMainMenuOptions : public ktest::SampleGameTest
+{
+protected:
+    // Start-up, the intro ended by a key, then "Options" (the fourth entry) by keys.
+    FlexMenu* OpenOptions()
+    {
+        // The options the screen reads, with a volume that puts the handle under the
+        // option text of the row above.
+        mOptions.SetupOptionList();
+        if (!mLua->LoadLuaString("OM_SetOption('SoundVolume', 20)") || !mLua->ExecuteLoadedFile()) return nullptr;
+        {
+            ktest::StderrCapture tQuiet;
+            Boot();
+        }
+        FlexMenu* rMain = MainMenu();
+        if (!rMain) return nullptr;
+        Tick(5);
+        Tap(SDL_SCANCODE_RETURN);
+        for (int i = 0; i < 4; i++) Tap(SDL_SCANCODE_DOWN);
+        if (rMain->GetKeyboardCursor() != 3) return nullptr;
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(2);
+        FlexMenu* rOptions = MainMenu();
+        if (!rOptions || !rOptions->GetButtonS("Sound Volume")) return nullptr;
+        mCapture.emplace();
+        return rOptions;
+    }
+    static int SlotOf(FlexMenu* pMenu, const char* pName)
+    {
+        for (int i = 0; FlexButton* rButton = pMenu->GetButtonI(i); i++) {
+            if (!strcmp(rButton->GetName(), pName)) return i;
+        }
+        return -1;
+    }
+    // Keys from wherever the cursor is down onto one row.
+    void KeysOnto(FlexMenu* pMenu, int pSlot)
+    {
+        Tap(SDL_SCANCODE_UP);
+        Tap(SDL_SCANCODE_UP);
+        Tap(SDL_SCANCODE_UP);
+        Tap(SDL_SCANCODE_UP);
+        for (int i = 0; i < pSlot; i++) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(pMenu->GetKeyboardCursor(), pSlot);
+    }
+    // A row's rectangle on the canvas.
+    static TwoDimensionReal RowOnCanvas(FlexMenu* pMenu, FlexButton* pButton)
+    {
+        const TwoDimensionReal& rCard = pMenu->GetCard();
+        const TwoDimensionReal& rRow = pButton->GetDimensions();
+        TwoDimensionReal tOut;
+        tOut.Set(rCard.mLft + rRow.mLft, rCard.mTop + rRow.mTop, rCard.mLft + rRow.mRgt, rCard.mTop + rRow.mBot);
+        return tOut;
+    }
+    // A canvas pixel lit well above the card's dark fill.
+    static bool Lit(ktest::PieceReader& pFrame, int pX, int pY)
+    {
+        const ktest::RGB tAt = pFrame.At(pX, pY);
+        return tAt.r + tAt.g + tAt.b > 3 * 150;
+    }
+    OptionsManager mOptions;
+    ktest::ValueGuard<OptionsManager*> mOptionsGuard{ rGlobal->gOptionsManager, &mOptions };
+    // Lit pixels inside a rectangle of the card, a step apart each way.
+    static int InkIn(FlexMenu* pMenu, const TwoDimensionReal& pInCard, int pStep)
+    {
+        ktest::PieceReader tFrame([&] { pMenu->Render(); });
+        const TwoDimensionReal& rCard = pMenu->GetCard();
+        int tLit = 0;
+        for (int y = static_cast<int>(rCard.mTop + pInCard.mTop); y < rCard.mTop + pInCard.mBot; y += pStep)
+            for (int x = static_cast<int>(rCard.mLft + pInCard.mLft); x < rCard.mLft + pInCard.mRgt; x += pStep)
+                tLit += Lit(tFrame, x, y) ? 1 : 0;
+        return tLit;
+    }
+    // What the game printed on standard error since the options opened.
+    std::string Printed()
+    {
+        if (!mCapture) return std::string();
+        const std::string tPrinted = mCapture->Stop();
+        mCapture.reset();
+        return tPrinted;
+    }
+};
+
+// The keys cannot move the slider and Escape does not leave, so the screen says how it
+// is used: two lines under the header, between it and the first row, light on the
+// card's dark fill. What they say holds: the keys leave the volume as it is, Escape
+// leaves the screen open, and the marker dragged with the mouse moves the volume.
+TEST_F(SampleMainMenuOptions, LinesUnderTheHeaderTellHowTheScreenIsUsedAndWhatTheySayHolds)
+{
+    FlexMenu* rOptions = OpenOptions();
+    ASSERT_NE(rOptions, nullptr);
+    ASSERT_EQ(rOptions->GetHeaderCount(), 3);
+    EXPECT_STREQ(rOptions->GetHeaderText(1), "Up and Down pick a row, Enter uses it.");
+    EXPECT_STREQ(rOptions->GetHeaderText(2), "Drag the volume's marker with the mouse. Back leaves.");
+
+    // Drawn: lit letters from below the large "Options" down to the first row.
+    ASSERT_NE(rOptions->ResolveFont(), nullptr);
+    const float tLineH = static_cast<float>(rOptions->ResolveFont()->GetTextHeight());
+    const TwoDimensionReal tFirst = RowOnCanvas(rOptions, rOptions->GetButtonI(0));
+    const TwoDimensionReal& rCard = rOptions->GetCard();
+    TwoDimensionReal tHint;
+    tHint.Set(rCard.mLft + 11.0f, rCard.mTop + 11.0f + 1.5f * tLineH, rCard.mRgt - 11.0f, tFirst.mTop);
+    ktest::PieceReader tFrame([&] { rOptions->Render(); });
+    int tLit = 0, tLitTop = 10000, tLitBottom = -1;
+    for (int y = static_cast<int>(tHint.mTop); y < static_cast<int>(tHint.mBot); y++) {
+        for (int x = static_cast<int>(tHint.mLft); x < static_cast<int>(tHint.mRgt); x++) {
+            if (!Lit(tFrame, x, y)) continue;
+            tLit++;
+            tLitTop = std::min(tLitTop, y);
+            tLitBottom = std::max(tLitBottom, y);
+        }
+    }
+    EXPECT_GT(tLit, 400) << "no lines under the header";
+    EXPECT_GE(tLitBottom - tLitTop + 1, 20) << "fewer than two lines of letters";
+    // The card's fill shows between the lines' letters: they are read against it.
+    const ktest::RGB tFill = tFrame.At(static_cast<int>(tHint.mRgt) - 4, static_cast<int>(tHint.mBot) - 3);
+    EXPECT_LT(tFill.r + tFill.g + tFill.b, 3 * 60) << "the lines do not stand on the dark card";
+
+    // The keys on the slider leave its value; Escape leaves the screen where it is.
+    FlexButton* rVolume = rOptions->GetButtonS("Sound Volume");
+    KeysOnto(rOptions, SlotOf(rOptions, "Sound Volume"));
+    const int tBefore = rVolume->GetSliderCursor();
+    for (SDL_Scancode tKey : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT, SDL_SCANCODE_RETURN}) Tap(tKey);
+    EXPECT_EQ(rVolume->GetSliderCursor(), tBefore);
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(MainMenu(), rOptions);
+    EXPECT_EQ(rOptions->GetButtonS("Sound Volume"), rVolume);
+
+    // The marker dragged with the mouse, as the line says: a fifth along the bar to
+    // halfway.
+    const TwoDimensionReal tRow = RowOnCanvas(rOptions, rVolume);
+    const float tBarLeft = tRow.mLft + rVolume->CalcSliderLeftEdge() + 3.0f;
+    const float tRowMiddle = (tRow.mTop + tRow.mBot) / 2.0f;
+    mControls->SetMouseCoordsByCanvas(static_cast<int>(tBarLeft + 30.0f), static_cast<int>(tRowMiddle - 6.0f), -700);
+    Tick();
+    // Two ticks each: the menu reads the press before the pointer moves on.
+    LeftButton(true);
+    Tick(2);
+    mControls->SetMouseCoordsByCanvas(static_cast<int>(tBarLeft + 75.0f), static_cast<int>(tRowMiddle + 30.0f), -700);
+    Tick(2);
+    LeftButton(false);
+    Tick(2);
+    EXPECT_NEAR(rVolume->GetSliderCursor(), 50, 1);
+    EXPECT_EQ(Printed(), "");
+}
+
+// Every row of the screen shows the keys resting on it with a line under its name,
+// the slider's row as much as the others.
+TEST_F(SampleMainMenuOptions, TheKeysMarkEveryRowTheyRestOnWithALineUnderItsName)
+{
+    FlexMenu* rOptions = OpenOptions();
+    ASSERT_NE(rOptions, nullptr);
+    for (const char* rName : { "Menu Look", "Sound Volume", "Apply", "Back" }) {
+        SCOPED_TRACE(rName);
+        const int tSlot = SlotOf(rOptions, rName);
+        ASSERT_GE(tSlot, 0);
+        KeysOnto(rOptions, tSlot);
+        ktest::PieceReader tFrame([&] { rOptions->Render(); });
+        const TwoDimensionReal tRow = RowOnCanvas(rOptions, rOptions->GetButtonI(tSlot));
+        // The line lies 20 to 22 below the row's top; glyphs only touch it here and there.
+        int tLit = 0;
+        const int tLeft = static_cast<int>(tRow.mLft) + 2;
+        for (int x = tLeft; x < tLeft + 30; x++) tLit += Lit(tFrame, x, static_cast<int>(tRow.mTop) + 21) ? 1 : 0;
+        EXPECT_GE(tLit, 28) << "no line under the row the keys are on";
+    }
+    EXPECT_EQ(Printed(), "");
+}
+
+// The slider's handle stands inside its own row with clear canvas between it and the
+// option text of the row above, which it lies under.
+TEST_F(SampleMainMenuOptions, TheSliderHandleStandsClearOfTheRowAbove)
+{
+    FlexMenu* rOptions = OpenOptions();
+    ASSERT_NE(rOptions, nullptr);
+    FlexButton* rVolume = rOptions->GetButtonS("Sound Volume");
+    ASSERT_EQ(rVolume->GetSliderCursor(), 20);
+    ktest::PieceReader tFrame([&] { rOptions->Render(); });
+    const TwoDimensionReal tRow = RowOnCanvas(rOptions, rVolume);
+    // The tip: a fifth along the 150 pixel bar, which begins after the 3 pixel cap.
+    const int tTipX = static_cast<int>(tRow.mLft + rVolume->CalcSliderLeftEdge() + 3.0f + 30.0f);
+    auto tRowLit = [&](int pY) {
+        for (int x = tTipX - 3; x <= tTipX + 3; x++) {
+            if (Lit(tFrame, x, pY)) return true;
+        }
+        return false;
+    };
+    // Up from the bar's top edge: the handle, then clear rows, then "Modern" above.
+    int y = static_cast<int>(tRow.mTop) + 10;
+    while (y > tRow.mTop - 24 && !tRowLit(y)) y--;
+    ASSERT_GT(y, tRow.mTop - 24) << "no handle drawn";
+    while (y > tRow.mTop - 24 && tRowLit(y)) y--;
+    const int tHandleTop = y + 1;
+    EXPECT_GE(tHandleTop, static_cast<int>(tRow.mTop)) << "the handle reaches into the row above";
+    int tClear = 0;
+    while (y > tRow.mTop - 24 && !tRowLit(y)) {
+        tClear++;
+        y--;
+    }
+    ASSERT_GT(y, tRow.mTop - 24) << "the option text above is not over the handle";
+    EXPECT_GE(tClear, 2) << "the handle touches the text above";
+    EXPECT_EQ(Printed(), "");
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// The sample text adventure's typing duel as a player meets it: "fight" typed on the
+// meadow, a word typed in the real tick until the turn's time runs out, and the
+// results panel read back from the drawn canvas in the faces the sample builds.
+#include "textadv/screens/SampleTextFixture.h"
+
+#include "core/base/BirchLinkedList.h"
+#include "present/fonts/BirchFont.h"
+#include "textadv/combat/TypingCombat.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+class SampleTypingDuel : public ktest::SampleTextScreens
+{
+protected:
+    void RegisterLevelFonts() override
+    {
+        mLibrary->RegisterFont("Plain Text", new BirchFont(), "None");
+        RegisterSampleLevelFonts();
+        // The duel's faces as the sample's start-up names them.
+        ASSERT_TRUE(Run("Font_SetProperty('Add Alias', 'Sans 24', 'Typing Combat Header')\n"
+                        "Font_SetProperty('Add Alias', 'Sans 16', 'Typing Combat Medium')\n"
+                        "Font_SetProperty('Add Alias', 'Sans 16', 'Typing Combat Command')"));
+    }
+    // A word of the ring typed letter by letter, one tick each.
+    void TypeOnTheRing(const std::string& pWord)
+    {
+        for (char tChar : pWord) {
+            Key(SDL_SCANCODE_A + (tChar - 'a'));
+            Tick();
+        }
+    }
+    ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
+};
+
+// The results panel hides the play field: under and between its letters lies only
+// the panel's own fill, one dark colour, wherever the field behind it is light or
+// dark, and the letters stand out against it.
+TEST_F(SampleTypingDuel, TheResultsPanelHidesThePlayFieldBehindItsText)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    rLevel->SetDarkMode(false);
+    Type("fight");
+    ASSERT_TRUE(rLevel->IsCombatActive());
+    TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(rCombat->AreResourcesReady());
+    // The opening and the phase banner, then the first word of the ring.
+    for (int i = 0; i < 600 && (rCombat->GetPreTurnTimer() < 90 || rCombat->IsResultsRunning()); i++) Tick();
+    ASSERT_TRUE(rCombat->IsAttackPhase());
+    ASSERT_GT(rCombat->GetChoices()->GetListSize(), 0);
+    TypeOnTheRing(rCombat->GetChoices()->GetNameOfElementBySlot(0));
+    for (int i = 0; i < 2000 && !rCombat->IsResultsRunning(); i++) Tick();
+    ASSERT_TRUE(rCombat->IsResultsRunning());
+    // Every line shown, the bonus and the total with them.
+    for (int i = 0; i < 90; i++) Tick();
+    ASSERT_TRUE(rCombat->IsResultsRunning());
+
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    auto Sum = [&](int pX, int pY) {
+        const ktest::RGB tAt = tFrame.At(pX, pY);
+        return tAt.r + tAt.g + tAt.b;
+    };
+    // The panel as drawn: its light frame found left, right and below from a point
+    // under its heading, on the player's side of the field.
+    const int tMidX = static_cast<int>(TypingCombat::cxPlayerX);
+    const int tMidY = 240;
+    int tLeft = tMidX, tRight = tMidX;
+    while (tLeft > 0 && Sum(tLeft, tMidY) < 500) tLeft--;
+    while (tRight < 1365 && Sum(tRight, tMidY) < 500) tRight++;
+    // Down the margin left of the letters.
+    int tBottom = tMidY;
+    while (tBottom < 767 && Sum(tLeft + 8, tBottom) < 500) tBottom++;
+    ASSERT_GT(tLeft, 0) << "no panel";
+    ASSERT_LT(tBottom, 767) << "no panel";
+    // The letters of the results stand out light in it.
+    int tLetters = 0;
+    for (int y = 175; y < tBottom - 4; y++)
+        for (int x = tLeft + 4; x < tRight - 4; x++) tLetters += Sum(x, y) > 500 ? 1 : 0;
+    EXPECT_GT(tLetters, 300) << "no results written";
+
+    // Below the last line, inside the frame, the player's portrait lies behind the
+    // panel in its middle and the darkened field at its sides: the panel shows the same
+    // fill over both.
+    BirchBitmap* rPortrait = rCombat->GetPlayerPortrait();
+    ASSERT_NE(rPortrait, nullptr);
+    const float tPortraitTop = TypingCombat::cxCentreY - rPortrait->GetTrueHeight() / 2.0f;
+    const int tRow = tBottom - 10;
+    ASSERT_GT(static_cast<float>(tRow), tPortraitTop + 2.0f) << "the portrait does not reach behind the panel";
+    const ktest::RGB tOverPortrait = tFrame.At(tMidX, tRow);
+    const ktest::RGB tOverField = tFrame.At(tLeft + 8, tRow);
+    ASSERT_LT(tLeft + 8.0f, TypingCombat::cxPlayerX - rPortrait->GetTrueWidth() / 2.0f) << "the field is not beside the portrait";
+    EXPECT_LE(std::abs(tOverPortrait.r - tOverField.r) + std::abs(tOverPortrait.g - tOverField.g) +
+                  std::abs(tOverPortrait.b - tOverField.b),
+              3)
+        << "the portrait shows through the panel: " << tOverPortrait.r << "," << tOverPortrait.g << "," << tOverPortrait.b
+        << " over it, " << tOverField.r << "," << tOverField.g << "," << tOverField.b << " beside it";
+    EXPECT_LT(tOverField.r + tOverField.g + tOverField.b, 3 * 60) << "the panel's fill is not dark";
+}
+
+} // namespace
