@@ -100,6 +100,9 @@ protected:
         const TwoDimensionReal& rCard = rSystem->GetCard();
         const TwoDimensionReal& rRect = rSystem->GetButtonI(tSlot)->GetDimensions();
         ClickAt(rCard.mLft + rRect.mLft + 1.0f, rCard.mTop + (rRect.mTop + rRect.mBot) / 2.0f);
+        // The pointer is put aside, or the main menu built next would take the entry
+        // under it as the keys' starting place.
+        mControls->SetMouseCoordsByCanvas(0, 767, -700);
     }
 
     // The ways in, in the order they are taken; each starts from the menu the last return built.

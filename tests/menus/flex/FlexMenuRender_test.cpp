@@ -114,8 +114,8 @@ TEST_F(MenuRenderTest, ModernLookDrawsABorderedDarkCardWithWhiteText)
     EXPECT_NEAR(CardPixel(tPixels, *tMenu, 4.0f, 4.0f).r, PieceRed(0), 2);
     EXPECT_NEAR(CardPixel(tPixels, *tMenu, tW - 4.0f, 96.0f).r, PieceRed(8), 2);
     EXPECT_NEAR(CardPixel(tPixels, *tMenu, 4.0f, 50.0f).r, PieceRed(3), 2);
-    // The fill darkens the grey ground to 15 %; the text rows carry white glyphs.
-    EXPECT_NEAR(CardPixel(tPixels, *tMenu, 8.0f, 50.0f).r, 15, 2);
+    // The fill hides the grey ground; the text rows carry white glyphs.
+    EXPECT_NEAR(CardPixel(tPixels, *tMenu, 8.0f, 50.0f).r, 0, 2);
     for (int i = 0; i < 3; i++) EXPECT_GT(LitIn(tPixels, *tMenu, 11.0f + 24.0f * i, 35.0f + 24.0f * i, false), 20) << i;
     // The highlight bar of the second button: a white line the name's width, 20..22
     // below its top; the first button has none.

@@ -42,10 +42,14 @@ protected:
         ASSERT_EQ(mEntities->GetActingEntity(), mPlayer);
     }
     // One row of the character pane's clickable block by screen y.
+    // The rows rise a line for every inventory line and for each of the weapon and
+    // armour worn.
     float RowY(int pRow) const
     {
         const float tLine = mLevel->GetLineHeight();
-        return 600.0f - mLevel->GetInventoryLineCount() * tLine - 85.0f + 2.5f * tLine + pRow * tLine + 1.0f;
+        const int tRising = mLevel->GetInventoryLineCount() + (mPlayer && mPlayer->GetWeapon() ? 1 : 0) +
+                            (mPlayer && mPlayer->GetArmor() ? 1 : 0);
+        return 600.0f - tRising * tLine - 85.0f + 2.5f * tLine + pRow * tLine + 1.0f;
     }
 
     MirefellLevel* mLevel = nullptr;

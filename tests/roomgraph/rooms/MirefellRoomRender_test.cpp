@@ -591,9 +591,10 @@ TEST_F(RoomDrawTest, CharacterPanePortraitAndHoverBar)
     mPlayer->ReceiveItem(Item("Herb"));
     mPlayer->EquipArmor(Item("Vest", InventoryItem::cxTypeArmour));
     mLevel->ReconstituteInventory();
-    // Row 1 (the armour), hovered over its empty middle.
+    // Row 1 (the armour), hovered over its empty middle. The rows rise a line for the
+    // herb's line and one for the armour worn.
     const float tLine = mLevel->GetLineHeight();
-    const float tRowOne = 600.0f - 1 * tLine - 85.0f + 2.5f * tLine + tLine + 2.0f;
+    const float tRowOne = 600.0f - 2 * tLine - 85.0f + 2.5f * tLine + tLine + 2.0f;
     mLevel->HandleCharacterPaneInput(966 + 250, static_cast<int>(tRowOne), false);
     ASSERT_EQ(mLevel->GetCharacterHoverRow(), 1);
 
@@ -604,7 +605,7 @@ TEST_F(RoomDrawTest, CharacterPanePortraitAndHoverBar)
     const Readback tPixels;
     // The portrait fills the height between six statistics lines and the rows' base, in
     // the middle of the pane.
-    const float tBase = 600.0f - tLine - 85.0f + 15.0f;
+    const float tBase = 600.0f - 2 * tLine - 85.0f + 15.0f;
     const float tTop = 3.0f + 6.0f * tLine;
     EXPECT_TRUE(Near(tPixels.At(80, 110), 0, 0, 160)) << "portrait centre";
     EXPECT_TRUE(Near(tPixels.At(80, static_cast<int>(tTop * 0.4f) + 2), 0, 0, 160)) << "portrait near its top";
