@@ -124,12 +124,24 @@ void AdventureMenu::UpdateEquipMenu()
                 PlaySound("Menu|Failed");
                 tDone = true;
             }
-            if (rMember && rEntry && !tDone) {
+            AdventureItem* rWorn = rEntry;
+            if (rMember && rEntry && !tDone && rEntry->GetStackSize() > 1) {
+                // One piece of a stack is worn; the rest stays in the pack. A slot holds
+                // one item, so wearing the whole stack would lose all but one of it.
+                rWorn = MakeLonePiece(Inventory(), rEntry->GetName());
+                if (rWorn) {
+                    rEntry->SetStackSize(rEntry->GetStackSize() - 1);
+                } else {
+                    PlaySound("Menu|Failed");
+                    tDone = true;
+                }
+            }
+            if (rMember && rWorn && !tDone) {
                 AdventureInventory* rInventory = Inventory();
                 AdventureItem* rOld = rMember->GetEquipmentBySlot(mEquipChosenSlot);
-                EquipBySlot(rMember, mEquipChosenSlot, rEntry);
+                EquipBySlot(rMember, mEquipChosenSlot, rWorn);
                 if (rInventory) {
-                    rInventory->LiberateItemP(rEntry);
+                    if (rWorn == rEntry) rInventory->LiberateItemP(rEntry);
                     // The item handed back keeps no gems: they come back as items of their own.
                     // Only that item: an older registration must not lose its gems here.
                     AdventureItem* rReturned = rInventory->GetLastRegisteredItem();

@@ -68,11 +68,7 @@ void AdventureMenu::InitializeShopMode(const char* pTitle, const char* pStockScr
     mShopTimer = 0;
 }
 
-namespace {
-
-// Has the item script make one piece of the named item, kept off every stack, and takes
-// it out of the inventory; null when the script made none.
-AdventureItem* MakeLonePiece(AdventureInventory* pInventory, const char* pName)
+AdventureItem* adventure_menu::MakeLonePiece(AdventureInventory* pInventory, const char* pName)
 {
     if (!pInventory || !pName || !AdventureLevel::xItemListPath) return nullptr;
     pInventory->ClearLastRegisteredItem();
@@ -86,11 +82,13 @@ AdventureItem* MakeLonePiece(AdventureInventory* pInventory, const char* pName)
     return rItem;
 }
 
+namespace {
+
 void RegisterStock(BirchLinkedList* pStock, const char* pName, const char* pEntryName)
 {
     AdventureInventory* rInventory = adventure_menu::Inventory();
     if (!pStock || !pName || !rInventory) return;
-    AdventureItem* rItem = MakeLonePiece(rInventory, pName);
+    AdventureItem* rItem = adventure_menu::MakeLonePiece(rInventory, pName);
     if (!rItem) return;
     if (rItem->IsUnique() && (rInventory->GetCountOf(rItem->GetName()) > 0 || rInventory->IsItemEquipped(rItem->GetName()) > 0)) {
         delete rItem;
@@ -361,7 +359,7 @@ void AdventureMenu::SellShopRow()
     // script and the stack shrinks by one. Only when no piece can be made does the
     // whole entry change hands, as a lone item does.
     AdventureItem* rSold = nullptr;
-    if (rItem->IsStackable() && rItem->GetStackSize() > 1) rSold = MakeLonePiece(rInventory, rItem->GetName());
+    if (rItem->IsStackable() && rItem->GetStackSize() > 1) rSold = adventure_menu::MakeLonePiece(rInventory, rItem->GetName());
     if (rSold) {
         rItem->SetStackSize(rItem->GetStackSize() - 1);
     } else {

@@ -50,6 +50,10 @@ inline bool IsLowRes()
 // 2 and 3 accessories, 4 and 5 combat items; other slots do nothing.
 void EquipBySlot(AdventureCombatEntity* pMember, int pSlot, AdventureItem* pItem);
 
+// Has the item-list script make one piece of the named item, kept off every stack, and
+// takes it out of the inventory; null when the script made none.
+AdventureItem* MakeLonePiece(AdventureInventory* pInventory, const char* pName);
+
 void BeginStencilMasks();
 void WriteStencilMask(BirchBitmap* pMask, float pX, float pY, int pValue);
 void BeginStencilDrawing(int pValue);

@@ -416,6 +416,31 @@ TEST_F(SampleCombatText, ANewPartyWinsTheGolemFightByAttacking)
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
+// The enemies' health bars from the first frame of a fight: the golem and its wasp show
+// their full health as their plates come in, not a bar held at the start value for
+// three quarters of a second and then sliding up (the flash of "1/70" and "1/30" a player
+// sees each time a field enemy catches the party).
+TEST_F(SampleCombatText, FreshFoesShowTheirFullHealthAsTheFightOpens)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    for (int i = 0; i < 300 && Level()->IsPulsing(); i++) Tick();
+    ASSERT_FALSE(Level()->IsPulsing());
+    Tick();
+    int tEnemies = 0;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyFieldRecords()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const AdventureCombatEntity* rEnemy = static_cast<const CombatDisplayPack*>(rEntry->rData)->rEntity;
+        ASSERT_NE(rEnemy, nullptr);
+        EXPECT_EQ(rEnemy->GetHealth(), rEnemy->GetHealthMax());
+        // The bar shows the health it slides from until its timer is through.
+        const bool tShowsFull = rEnemy->GetHealthDisplayTimer() >= 30 || rEnemy->GetDisplayHealthFrom() == rEnemy->GetHealthMax();
+        EXPECT_TRUE(tShowsFull) << rEnemy->GetName() << " shows " << rEnemy->GetDisplayHealthFrom() << "/" << rEnemy->GetHealthMax();
+        tEnemies++;
+    }
+    EXPECT_EQ(tEnemies, 2);
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
 // The tonics the new party wears in its item slots: on a member's turn the grid's item
 // cell shows the tonic, and choosing it with the activate key, then a hurt ally, pours
 // the dose: the ally is healed, the cell greys for the rest of the battle, and the dose

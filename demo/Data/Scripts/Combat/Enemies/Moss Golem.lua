@@ -4,6 +4,8 @@
 ACE_SetProperty("Display Name", "Moss Golem")
 ACE_SetProperty("Health Max", 70)
 ACE_SetProperty("Health", 70)
+-- A new foe shows its health at once rather than sliding up to it from the start value.
+ACE_SetProperty("Finish Timers")
 ACE_SetProperty("Damage", 9)
 ACE_SetProperty("Speed", 4)
 ACE_SetProperty("Protection", 10)

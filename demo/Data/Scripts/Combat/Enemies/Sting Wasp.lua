@@ -2,6 +2,8 @@
 ACE_SetProperty("Display Name", "Sting Wasp")
 ACE_SetProperty("Health Max", 30)
 ACE_SetProperty("Health", 30)
+-- A new foe shows its health at once rather than sliding up to it from the start value.
+ACE_SetProperty("Finish Timers")
 ACE_SetProperty("Damage", 6)
 ACE_SetProperty("Speed", 16)
 ACE_SetProperty("Protection", 0)
