@@ -80,17 +80,6 @@ protected:
     }
     OptionsManager mOptions;
     ktest::ValueGuard<OptionsManager*> mOptionsGuard{ rGlobal->gOptionsManager, &mOptions };
-    // Lit pixels inside a rectangle of the card, a step apart each way.
-    static int InkIn(FlexMenu* pMenu, const TwoDimensionReal& pInCard, int pStep)
-    {
-        ktest::PieceReader tFrame([&] { pMenu->Render(); });
-        const TwoDimensionReal& rCard = pMenu->GetCard();
-        int tLit = 0;
-        for (int y = static_cast<int>(rCard.mTop + pInCard.mTop); y < rCard.mTop + pInCard.mBot; y += pStep)
-            for (int x = static_cast<int>(rCard.mLft + pInCard.mLft); x < rCard.mLft + pInCard.mRgt; x += pStep)
-                tLit += Lit(tFrame, x, y) ? 1 : 0;
-        return tLit;
-    }
     // What the game printed on standard error since the options opened.
     std::string Printed()
     {
