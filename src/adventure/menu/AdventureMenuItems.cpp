@@ -13,18 +13,12 @@
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
 
 using namespace adventure_menu;
-
-namespace {
-// The top of the row of stat icons over the property columns.
-constexpr float cxStatIconTop = 116.0f;
-} // namespace
 
 namespace adventure_menu {
 
@@ -111,11 +105,8 @@ void AdventureMenu::RenderItemsMenu()
     r.rFontEquipHeader->DrawText(57.0f, 98.0f, 0, 1.0f, "Name");
     r.rFontEquipHeader->DrawText(470.0f, 98.0f, 0, 1.0f, "Value");
     r.rFontEquipHeader->DrawText(580.0f, 98.0f, 0, 1.0f, "Gems");
-    for (int k = 0; k < cxStatCodes; k++) r.rStatIcons[k]->Draw(762.0f + 32.0f * k, cxStatIconTop);
-    // The heading stands over the icon row, its line ending above the icons' top
-    // whatever the face's height, so that the two do not run into each other.
-    const float tPropertiesY = std::min(98.0f, cxStatIconTop - 2.0f - static_cast<float>(r.rFontStatusSmall->GetTextHeight()));
-    r.rFontStatusSmall->DrawText(1178.0f, tPropertiesY, cxFontCenterX, 1.0f, "Properties");
+    for (int k = 0; k < cxStatCodes; k++) r.rStatIcons[k]->Draw(762.0f + 32.0f * k, 116.0f);
+    r.rFontStatusSmall->DrawText(1178.0f, 98.0f, cxFontCenterX, 1.0f, "Properties");
 
     AdventureInventory* rInventory = Inventory();
     BirchLinkedList* rList = rInventory ? rInventory->GetExtendedItemList() : nullptr;

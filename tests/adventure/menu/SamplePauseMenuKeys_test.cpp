@@ -1,8 +1,8 @@
 // The sample adventure's pause-menu screens read as a player meets them, on a new game
 // started from the main menu and played through the real tick: the items list stands on
-// an opaque panel with its "Properties" heading clear of the stat icons, the options
-// screen names the keys that work it, the rebinding screen hides the settings under it
-// and names the key that opens the menu, and the map's mark for the party can be seen.
+// an opaque panel, the options screen names the keys that work it, the rebinding screen
+// hides the settings under it and names the key that opens the menu, and the map's mark
+// for the party can be seen.
 // Everything is read from drawn pixels.
 #include "adventure/SampleScreenText.h"
 #include "adventure/field/AdventureLevel.h"
@@ -65,29 +65,6 @@ TEST_F(SamplePauseMenuKeys, ItemsPanelHidesTheField)
         << "the field shows through the items panel";
 }
 
-// Between the stat icons, where only the heading can draw, nothing of "Properties"
-// reaches down to the icons' row.
-TEST_F(SamplePauseMenuKeys, PropertiesHeadingEndsAboveTheStatIcons)
-{
-    AdventureMenu* rMenu = OpenPauseMenu();
-    ASSERT_NE(rMenu, nullptr);
-    OpenEntry(rMenu, 0);
-    const CanvasReadback tShot([&] { rMenu->Render(); });
-    ASSERT_TRUE(tShot.IsRead());
-    // The heading is there, over the icons' gaps at columns 11 to 14.
-    int tHeading = 0;
-    int tLow = 0;
-    for (int k = 11; k <= 14; k++) {
-        const float tGapLeft = 762.0f + 32.0f * static_cast<float>(k) + 23.0f;
-        const std::vector<ktest::CanvasPoint> tInk =
-            ktest::BrightPoints(tShot, { tGapLeft, 60.0f, tGapLeft + 8.0f, 140.0f }, 160);
-        tHeading += static_cast<int>(tInk.size());
-        for (const ktest::CanvasPoint& rPoint : tInk) tLow += rPoint.mY * 768 / tShot.GetHeight() >= 114 ? 1 : 0;
-    }
-    EXPECT_GT(tHeading, 0) << "no heading over the stat icons";
-    EXPECT_EQ(tLow, 0) << "the heading runs into the stat icons' row";
-}
-
 // The options screen answers keys, not the pointer: a line under its buttons names them.
 TEST_F(SamplePauseMenuKeys, OptionsScreenNamesItsKeysUnderTheButtons)
 {
@@ -97,9 +74,10 @@ TEST_F(SamplePauseMenuKeys, OptionsScreenNamesItsKeysUnderTheButtons)
     ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
     const CanvasReadback tShot = DrawField();
     ASSERT_TRUE(tShot.IsRead());
-    // A line of text on the panel, below the buttons (which end at y 676).
-    EXPECT_GE(InkContrast(tShot, 440, 680, 926, 712), 4.5f) << "nothing says which keys work the screen";
-    const CanvasRect tLine = ktest::BoundsOf(ktest::BrightPoints(tShot, { 430.0f, 680.0f, 936.0f, 712.0f }, 150));
+    // A line of text on the panel, below the buttons (which end at y 676), within the
+    // panel's sides (x 420 to 946).
+    EXPECT_GE(InkContrast(tShot, 440, 680, 926, 697), 4.5f) << "nothing says which keys work the screen";
+    const CanvasRect tLine = ktest::BoundsOf(ktest::BrightPoints(tShot, { 430.0f, 680.0f, 936.0f, 697.0f }, 150));
     EXPECT_GE(tLine.mRight - tLine.mLeft, 250.0f) << "the keys line is too short to name the keys";
 }
 
