@@ -37,7 +37,8 @@ const Shape cxShapes[] = {
     { "BaseMenu/HealthBarFrame", 616, 712, 136, 18, 0, 0, 0, 0, true },
     { "BaseMenu/PlatinaBanner", 0, 600, 280, 48, 60, 50, 20, 220, true },
     { "BaseMenu/PlatinaText", 20, 610, 1, 1, 0, 0, 0, 0, false },
-    { "Inventory/Frames", 6, 80, 1356, 680, 20, 20, 40, 220, true },
+    // Opaque: the item list is read against it, never against the field.
+    { "Inventory/Frames", 6, 80, 1356, 680, 20, 20, 40, 255, true },
     { "Inventory/ScrollbarFront", 0, 0, 10, 40, 200, 200, 220, 255, true },
     { "Equipment/Frames", 10, 96, 1346, 664, 20, 20, 40, 220, true },
     { "Equipment/PortraitMaskA", 40, 80, 230, 270, 255, 255, 255, 255, false },
@@ -66,7 +67,8 @@ const Shape cxShapes[] = {
     { "DoctorBag/PortraitBtn", 460, 250, 110, 100, 40, 40, 70, 255, true },
     { "DoctorBag/PortraitMask", 465, 255, 100, 70, 255, 255, 255, 255, false },
     // The options screen's panel around its rows, and the title's plate.
-    { "Options/MenuBack", 420, 110, 526, 590, 20, 20, 40, 235, true },
+    // It reaches below the buttons to hold the line that names the keys.
+    { "Options/MenuBack", 420, 110, 526, 612, 20, 20, 40, 235, true },
     { "Options/MenuInsert", 440, 220, 486, 384, 12, 12, 30, 255, false },
     { "Options/Header", 513, 138, 340, 44, 40, 40, 90, 255, true },
     // The knob, drawn where the slider's value puts it.

@@ -2,6 +2,7 @@
 // control lockouts, objectives, minigame hosting, the save block and the camera state
 // that cutscenes move.
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/combat/AdventureCombatUI.h"
 
 #include "adventure/field/AdventureLight.h"
 #include "adventure/field/DoorPackage.h"
@@ -248,6 +249,9 @@ bool AdventureLevel::IsWorldStoppedFromCutsceneOnly()
 bool AdventureLevel::IsStaminaBarVisible() const
 {
     if (AreControlsLocked()) return false;
+    // The combat screen only darkens the field, so a bar left up would show through it.
+    AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+    if (rCombat && rCombat->IsVisible()) return false;
     return !(mAdventureMenu && mAdventureMenu->NeedsToBlockControls());
 }
 

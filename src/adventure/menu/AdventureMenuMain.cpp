@@ -5,7 +5,6 @@
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/Global.h"
-#include "menus/flex/FlexMenu.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
@@ -23,6 +22,9 @@ const char* const cxMainLabels[cxMainEntries] = {
     "Inventory", "Equipment", "Doctor Bag", "Status", "Map", "Options", "End Game",
 };
 constexpr int cxEntryMap = 4;
+// The version text's right edge and top, inside the 70-pixel title bar.
+constexpr float cxVersionRight = 1346.0f;
+constexpr float cxVersionTop = 29.0f;
 
 } // namespace
 
@@ -190,8 +192,11 @@ void AdventureMenu::RenderMainMenu()
 
     if (mCurrentMode == cxModeQuit) RenderQuitMenu();
 
-    // "Inventory" holds the top-left corner.
-    FlexMenu::RenderVersionText(true);
+    // "Inventory" holds the top-left corner and the footer holds the bottom edge, so the
+    // version text stands in the title bar's empty right end, clear of its frame.
+    if (BirchFont* rStampFont = Global::Shared()->gBitmapFont) {
+        rStampFont->DrawText(cxVersionRight, cxVersionTop, cxFontRightAlign, 1.0f, Global::Shared()->gVersionText);
+    }
 }
 
 void RenderMainMenuButton(BirchBitmap* pBitmap, BirchFont* pFont, int pIndex, bool pSelected, bool pGreyed,

@@ -56,10 +56,29 @@ int ClampView(int pView, float pMapSize, float pVisible)
     return std::max(tLow, std::min(tHigh, pView));
 }
 
-// The zoom hint names the key the player presses, as bound now.
+// The leader's mark on a layered map: half the white square's side, and the black ring.
+constexpr float cxLeaderMarkHalf = 7.0f;
+constexpr float cxLeaderRing = 3.0f;
+
+void DrawMapSquare(float pX, float pY, float pHalf, float pGrey)
+{
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(pGrey, pGrey, pGrey, 1.0f);
+    glBegin(GL_QUADS);
+    glVertex2f(pX - pHalf, pY - pHalf);
+    glVertex2f(pX + pHalf, pY - pHalf);
+    glVertex2f(pX + pHalf, pY + pHalf);
+    glVertex2f(pX - pHalf, pY + pHalf);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+// The hint names the keys the player presses, as bound now.
 std::string ZoomHint()
 {
-    return std::string("Press '") + ControlManager::KeyLabel("Activate") + "' to Zoom";
+    return std::string("Press '") + ControlManager::KeyLabel("Activate") + "' to Zoom, '" +
+           ControlManager::KeyLabel("Cancel") + "' to Close";
 }
 
 int ScrollStep(float pVelocity)
@@ -257,23 +276,18 @@ void AdventureMenu::RenderMapContents()
     const float tOX = 683.0f - static_cast<float>(mMapViewX);
     const float tOY = 384.0f - static_cast<float>(mMapViewY);
     TilemapActor* rLeader = Leader();
+    bool tLeaderMark = false;
+    float tMarkX = 0.0f;
+    float tMarkY = 0.0f;
 
     if (!mMapLayers.empty()) {
         for (const MapLayer& rLayer : mMapLayers) {
             if (rLayer.rImage && rLayer.mLow <= mMapFlicker && mMapFlicker <= rLayer.mHigh) rLayer.rImage->Draw(tOX, tOY);
         }
         if (rLeader) {
-            const float tX = tOX + mAdvancedRemaps[0] + rLeader->GetWorldX() * mAdvancedRemaps[2];
-            const float tY = tOY + mAdvancedRemaps[1] + rLeader->GetWorldY() * mAdvancedRemaps[3];
-            glDisable(GL_TEXTURE_2D);
-            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-            glBegin(GL_QUADS);
-            glVertex2f(tX - 5.0f, tY - 5.0f);
-            glVertex2f(tX + 5.0f, tY - 5.0f);
-            glVertex2f(tX + 5.0f, tY + 5.0f);
-            glVertex2f(tX - 5.0f, tY + 5.0f);
-            glEnd();
-            glEnable(GL_TEXTURE_2D);
+            tLeaderMark = true;
+            tMarkX = tOX + mAdvancedRemaps[0] + rLeader->GetWorldX() * mAdvancedRemaps[2];
+            tMarkY = tOY + mAdvancedRemaps[1] + rLeader->GetWorldY() * mAdvancedRemaps[3];
         }
     } else if (rMapImage) {
         rMapImage->Draw(tOX, tOY);
@@ -297,6 +311,14 @@ void AdventureMenu::RenderMapContents()
         }
     }
     if (tScaled) glPopMatrix();
+    // The leader's mark keeps its size at either zoom, a white square in a black ring, so
+    // that it stands out on light and dark ground alike.
+    if (tLeaderMark) {
+        const float tX = 683.0f + (tMarkX - 683.0f) * mMapZoom;
+        const float tY = 384.0f + (tMarkY - 384.0f) * mMapZoom;
+        DrawMapSquare(tX, tY, cxLeaderMarkHalf + cxLeaderRing, 0.0f);
+        DrawMapSquare(tX, tY, cxLeaderMarkHalf, 1.0f);
+    }
 
     if (rMapOverlay) rMapOverlay->Draw(0.0f, 0.0f);
     BirchFont* rFont = mRes.rFontCampfireMain;

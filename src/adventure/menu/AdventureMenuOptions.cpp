@@ -9,9 +9,11 @@
 #include "menus/dialogue/WorldDialogue.h"
 #include "menus/flex/FlexMenu.h"
 #include "present/fonts/BirchFont.h"
+#include "present/input/ControlManager.h"
 #include "present/images/BirchBitmap.h"
 
 #include <cstdio>
+#include <string>
 
 using namespace adventure_menu;
 
@@ -26,6 +28,8 @@ constexpr int cxRowDefaults = 10;
 constexpr float cxStep = 0.05f;
 // The centre of a slider's value, between the end of the knob's travel and the panel's edge.
 constexpr float cxSliderValueX = 897.0f;
+// The keys line, under the two buttons and inside the panel.
+constexpr float cxKeysLineY = 686.0f;
 
 struct OptionRow { const char* mLabel; float mLabelY; float mKnobY; };
 const OptionRow cxRows[9] = {
@@ -232,9 +236,15 @@ void AdventureMenu::RenderOptionsMode()
     ConditionalColor(mOptionsCursor == cxRowDefaults);
     rHeader->DrawText(792.0f, 642.0f, cxFontCenterX, 1.0f, "Defaults");
     KestrelColor::ClearMixer();
+    // The screen answers the keys alone, and its two buttons look as if they took a
+    // click: the line under them says which keys work it.
+    const std::string tKeys = std::string("Arrows: Choose and Change    '") + ControlManager::KeyLabel("Activate") +
+                              "': Select    '" + ControlManager::KeyLabel("Cancel") + "': Back";
+    rMain->DrawText(683.0f, cxKeysLineY, cxFontCenterX, 1.0f, tKeys.c_str());
 
     if (mIsRebinding && mRebindMenu) {
-        BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.5f));
+        // The rebinding rows stand apart with gaps; the settings must not read through them.
+        BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 1.0f));
         mRebindMenu->Render();
     }
 }

@@ -13,6 +13,7 @@
 #include <SDL_opengl.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 const char* const cxRebindNames[FlexMenu::cxRebindRows] = { "Up",  "Left",     "Down",     "Right",  "Activate",
@@ -29,6 +30,14 @@ const DefaultBinding cxDefaultBindings[] = {
     { "Up", 82, 26 },      { "Left", 80, 4 },    { "Down", 81, 22 }, { "Right", 79, 7 },     { "Activate", 29, -1 },
     { "Cancel", 27, -1 },  { "Run", 225, -1 },   { "UpLevel", 20, 75 }, { "DnLevel", 8, 78 },
 };
+
+// The adventure opens its pause menu with "Cancel", and no row is named for the menu:
+// that row says so, or a player has no way to learn the menu's key.
+const char* RowLabel(const char* pControl)
+{
+    if (pControl && !strcmp(pControl, "Cancel")) return "Cancel / Menu";
+    return pControl;
+}
 
 KestrelColor CardFill(bool pHighlighted)
 {
@@ -215,7 +224,7 @@ void FlexMenu::RenderRebindingMode()
         const TwoDimensionReal& rRow = mRebindRows[r];
         VisualLevel::RenderBorderCardOver(rCardBorder, rRow, 511, CardFill(false));
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        rMenuFont->DrawText(rRow.mLft + 12.0f, rRow.mTop + 12.0f, 0, 1.0f, mRebindNames[r]);
+        rMenuFont->DrawText(rRow.mLft + 12.0f, rRow.mTop + 12.0f, 0, 1.0f, RowLabel(mRebindNames[r]));
         for (int c = 0; c < 2; c++) {
             if (mRebindHover == 2 * r + c) {
                 // A light blue: readable on the card's near-black middle.

@@ -395,7 +395,7 @@ protected:
     ValueGuard<EntityManager*> mEntitiesGuard{Global::Shared()->gEntityManager};
 };
 
-TEST_F(MapDrawTest, LayersShowByTheFlickerAndTheLeaderIsADot)
+TEST_F(MapDrawTest, LayersShowByTheFlickerAndTheLeaderIsARingedMark)
 {
     // A map the size of the screen at zoom 0.5: map pixel (x, y) lands at canvas (x / 2, y / 2).
     LayOutArt({ { "Root/Images/Test/Map/Base", StretchedImage(2732, 1536, 0, 0, 255) },
@@ -428,10 +428,13 @@ TEST_F(MapDrawTest, LayersShowByTheFlickerAndTheLeaderIsADot)
     EXPECT_GT(tSeenRed, 0);
     EXPECT_EQ(tSeenBlue, 150);
 
-    // The leader's 10-pixel dot at map (1000, 600): canvas (500, 300), 5 pixels across.
+    // The leader's mark at map (1000, 600): canvas (500, 300), a white square 14 pixels
+    // across at either zoom, in a black ring 3 wide.
     const Readback tDot = Draw(400.0f, 200.0f);
     EXPECT_TRUE(Near(tDot.At(100, 100), 255, 255, 255));
-    EXPECT_TRUE(Near(tDot.At(104, 100), 0, 0, 255));
+    EXPECT_TRUE(Near(tDot.At(105, 100), 255, 255, 255));
+    EXPECT_TRUE(Near(tDot.At(108, 100), 0, 0, 0));
+    EXPECT_TRUE(Near(tDot.At(112, 100), 0, 0, 255));
 }
 
 TEST_F(MapDrawTest, SimpleMapDrawsTheLeaderAndFollowersAtTheStart)

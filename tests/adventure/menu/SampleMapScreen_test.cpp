@@ -1,7 +1,8 @@
 // The sample's map screens as a player opens them: a new game from the main menu,
 // the pause menu's "Map" entry chosen by keys. Read off drawn pixels: the meadow's map,
-// smaller than the screen, sits in its middle, and the zoom hint names the key that
-// zooms, as the controls bind it; every other map the party reaches shows its own map.
+// smaller than the screen, sits in its middle, and the hint names the keys that zoom
+// and close it, as the controls bind them; every other map the party reaches shows its
+// own map.
 #include "adventure/SampleScreenText.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/menu/AdventureMenu.h"
@@ -21,7 +22,7 @@ class SampleMapScreen : public ktest::SampleGameTest
 {
 };
 
-TEST_F(SampleMapScreen, TheMeadowsMapSitsInTheMiddleAndItsHintNamesTheZoomKey)
+TEST_F(SampleMapScreen, TheMeadowsMapSitsInTheMiddleAndItsHintNamesTheZoomAndCloseKeys)
 {
     AdventureMenu* rMenu = nullptr;
     {
@@ -61,7 +62,9 @@ TEST_F(SampleMapScreen, TheMeadowsMapSitsInTheMiddleAndItsHintNamesTheZoomKey)
     const char* rKey = mControls->GetNameOfKeyPrimary("Activate");
     ASSERT_NE(rKey, nullptr);
     EXPECT_STREQ(rKey, "Z");
-    const std::string tHint = std::string("Press '") + rKey + "' to Zoom";
+    const char* rCloseKey = mControls->GetNameOfKeyPrimary("Cancel");
+    ASSERT_NE(rCloseKey, nullptr);
+    const std::string tHint = std::string("Press '") + rKey + "' to Zoom, '" + rCloseKey + "' to Close";
     const ktest::CanvasReadback tAlone([&] { rFont->DrawText(0.0f, tHintTop, 0, 1.0f, tHint.c_str()); });
     EXPECT_FALSE(ktest::BrightPoints(tAlone, { 0.0f, tHintTop, 683.0f, 768.0f }, 128).empty());
     EXPECT_EQ(tScreen.Region(0.0f, tHintTop, 683.0f, 768.0f), tAlone.Region(0.0f, tHintTop, 683.0f, 768.0f))

@@ -9,6 +9,11 @@
 #include "adventure/menu/SamplePauseMenuFixture.h"
 #include "support/CanvasReadback.h"
 
+#include <SDL_opengl.h>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +54,118 @@ TEST_F(SamplePauseMenuLayout, PartyPanelsAndVersionTextLeaveEveryEntryAndTheMone
                   tNoVersion.Region(rPlace.mLeft, rPlace.mTop, rPlace.mRight, rPlace.mBottom))
             << rPlace.mName << " lies under the version text";
     }
+}
+
+} // namespace
+
+namespace {
+
+// The main screen drawn into part of the window: the canvas spread over the viewport
+// (left, bottom, width, height; GL's window coordinates, bottom up).
+struct Viewport
+{
+    int mX, mY, mW, mH;
+    // The window pixel (from the top) under a canvas point.
+    int WindowX(float pX) const { return mX + static_cast<int>(pX * mW / 1366.0f); }
+    int WindowY(const ktest::CanvasReadback& pShot, float pY) const
+    {
+        return pShot.GetHeight() - mY - mH + static_cast<int>(pY * mH / 768.0f);
+    }
+};
+
+bool IsInk(const std::array<int, 3>& pPixel) { return std::max({ pPixel[0], pPixel[1], pPixel[2] }) >= 150; }
+
+TEST_F(SamplePauseMenuLayout, PartyHealthKeepsEveryStrokeInTheDefaultWindow)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ASSERT_GE(AdventureCombatUI::Fetch()->GetPartyCount(), 1);
+    const auto tDraw = [&](const Viewport& pView) {
+        return ktest::CanvasReadback([&] {
+            glViewport(pView.mX, pView.mY, pView.mW, pView.mH);
+            rMenu->Render();
+        });
+    };
+    // The first card's health line ("107 / 107"), at full size with the card moved into
+    // the window, and as the default window shows the canvas: three quarters of its size.
+    const float cxLeft = 310.0f, cxTop = 736.0f, cxRight = 462.0f, cxBottom = 764.0f;
+    const Viewport cxPlayer = { 0, 0, 1024, 576 };
+    const ktest::CanvasReadback tPlayer = tDraw(cxPlayer);
+    ASSERT_TRUE(tPlayer.IsRead());
+    // The test window holds the line in both drawings.
+    ASSERT_GE(tPlayer.GetWidth(), cxPlayer.WindowX(cxRight) + 2);
+    ASSERT_GE(tPlayer.GetHeight(), 576);
+    ASSERT_GE(tPlayer.GetHeight() - 768 + 300, 0);
+    // At full size the line lands 300 window pixels above its canvas place.
+    const Viewport cxFull = { -250, tPlayer.GetHeight() - 768 + 300, 1366, 768 };
+    const ktest::CanvasReadback tFull = tDraw(cxFull);
+
+    // Every pixel the player's window gives the line, whose full-size area is mostly ink,
+    // has ink within one pixel of it: no stroke (the bar of a "7", the waist of an "8")
+    // falls between the rows the smaller window samples.
+    int tStrokePixels = 0;
+    int tLost = 0;
+    for (int y = cxPlayer.WindowY(tPlayer, cxTop); y < cxPlayer.WindowY(tPlayer, cxBottom); y++) {
+        for (int x = cxPlayer.WindowX(cxLeft); x < cxPlayer.WindowX(cxRight); x++) {
+            // The canvas area of this pixel, read at full size.
+            const float tCX = (x + 0.5f) * 1366.0f / 1024.0f, tCY = (y - (tPlayer.GetHeight() - 576) + 0.5f) * 768.0f / 576.0f;
+            int tInk = 0, tAll = 0;
+            for (float v = tCY - 0.6f; v <= tCY + 0.6f; v += 0.6f) {
+                for (float u = tCX - 0.6f; u <= tCX + 0.6f; u += 0.6f) {
+                    tAll++;
+                    tInk += IsInk(tFull.WindowPixel(cxFull.WindowX(u), cxFull.WindowY(tFull, v))) ? 1 : 0;
+                }
+            }
+            if (tInk * 2 < tAll + 1) continue;
+            tStrokePixels++;
+            bool tNear = false;
+            for (int dy = -1; dy <= 1 && !tNear; dy++) {
+                for (int dx = -1; dx <= 1 && !tNear; dx++) tNear = IsInk(tPlayer.WindowPixel(x + dx, y + dy));
+            }
+            tLost += tNear ? 0 : 1;
+        }
+    }
+    EXPECT_GE(tStrokePixels, 20) << "no health line on the first card";
+    EXPECT_EQ(tLost, 0) << "strokes of the health line vanish in the default window";
+}
+
+// The version text stands on one plain ground, a clear margin from every frame line,
+// text and card of the main screen.
+TEST_F(SamplePauseMenuLayout, VersionTextStandsClearOfEveryFrameAndText)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ASSERT_NE(rGlobal->gVersionText[0], '\0');
+    const auto tDrawn = DrawWithAndWithoutVersionText([&] { rMenu->Render(); });
+    const ktest::CanvasReadback& tShown = tDrawn.first;
+    const ktest::CanvasReadback& tWithout = tDrawn.second;
+    ASSERT_TRUE(tShown.IsRead());
+
+    // Where the version text's pixels are: those that differ between the drawings.
+    int tL = tShown.GetWidth(), tT = tShown.GetHeight(), tR = -1, tB = -1;
+    for (int y = 0; y < tShown.GetHeight(); y++) {
+        for (int x = 0; x < tShown.GetWidth(); x++) {
+            if (tShown.WindowPixel(x, y) == tWithout.WindowPixel(x, y)) continue;
+            tL = std::min(tL, x), tT = std::min(tT, y), tR = std::max(tR, x), tB = std::max(tB, y);
+        }
+    }
+    ASSERT_GE(tR, 0) << "no version text";
+    // Six window pixels around it, the menu without it is one colour.
+    const int cxMargin = 6;
+    const std::array<int, 3> tGround = tWithout.WindowPixel(tL, tT);
+    int tOther = 0;
+    for (int y = tT - cxMargin; y <= tB + cxMargin; y++) {
+        for (int x = tL - cxMargin; x <= tR + cxMargin; x++) {
+            const std::array<int, 3> tPixel = tWithout.WindowPixel(x, y);
+            if (tPixel[0] < 0) {
+                tOther++;
+                continue;
+            }
+            for (int c = 0; c < 3; c++) tOther += std::abs(tPixel[c] - tGround[c]) > 6 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(tOther, 0) << "the version text, at window (" << tL << ", " << tT << ") to (" << tR << ", " << tB
+                         << "), crowds a frame or text of the menu";
 }
 
 } // namespace

@@ -340,7 +340,8 @@ TEST_F(SamplePauseMenuScreens, AdamantiteSymbolsStandLeftOfTheirNames)
     ktest::StderrCapture tPlay;
     // Each name starts at x 1166 on its row, the six rows from y 150 one line apart; its
     // first letter is the only bright thing in the columns from 1165, no taller than a
-    // letter. A symbol reaching there would light a column a whole symbol tall.
+    // letter of the large face. A symbol reaching there would light a column a whole
+    // symbol (22 pixels) tall.
     const CanvasReadback tMain = DrawField();
     int tLongest = 0;
     for (int x = 1165; x < 1171; x++) {
@@ -351,7 +352,7 @@ TEST_F(SamplePauseMenuScreens, AdamantiteSymbolsStandLeftOfTheirNames)
         }
     }
     EXPECT_GT(tLongest, 4) << "no names drawn";
-    EXPECT_LT(tLongest, 16) << "a symbol covers the first letter of its name";
+    EXPECT_LT(tLongest, 21) << "a symbol covers the first letter of its name";
     ExpectNoTrouble(tPlay);
 }
 

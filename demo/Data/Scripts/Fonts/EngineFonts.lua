@@ -55,11 +55,13 @@ Font_SetProperty("Add Alias", "Sans 24", "String Entry Header")
 Font_SetProperty("Add Alias", "Sans 16", "String Entry Main")
 
 -- The adventure pause menu: headings in the large face, everything else in the small one;
--- the end-game prompt ("Main"), standing alone over the menu, reads in the large face too.
-local zMenuHeaders = { "Main", "Header", "Campfire Header", "Costume Header", "Equipment Header", "File Select Header",
+-- the end-game prompt ("Main"), standing alone over the menu, reads in the large face too,
+-- and so do the main screen's counts and party health ("Mainline"): at the default window,
+-- three quarters of the canvas, the small face's one-pixel strokes drop out ("7" reads "/").
+local zMenuHeaders = { "Main", "Mainline", "Header", "Campfire Header", "Costume Header", "Equipment Header", "File Select Header",
                        "Gemcutter Header", "Inventory Header", "Options Header", "Status Header",
                        "Doctor Bag Header", "Vendor Header" }
-local zMenuBodies = { "Mainline", "Small", "Campfire Main", "Costume Small", "Equipment Main",
+local zMenuBodies = { "Small", "Campfire Main", "Costume Small", "Equipment Main",
                       "File Select Main", "Gemcutter Main", "Inventory Main", "Options Main", "Status Main",
                       "Status Small", "Doctor Bag Main", "Doctor Bag Small", "Vendor Main" }
 for i = 1, #zMenuHeaders do

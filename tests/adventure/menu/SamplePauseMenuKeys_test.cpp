@@ -1,0 +1,146 @@
+// The sample adventure's pause-menu screens read as a player meets them, on a new game
+// started from the main menu and played through the real tick: the items list stands on
+// an opaque panel, the options screen names the keys that work it, the rebinding screen
+// hides the settings under it and names the key that opens the menu, and the map's mark
+// for the party can be seen.
+// Everything is read from drawn pixels.
+#include "adventure/SampleScreenText.h"
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/SamplePauseMenuFixture.h"
+#include "core/data/DataLibrary.h"
+#include "present/fonts/BirchFont.h"
+#include "support/CanvasReadback.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ktest::CanvasReadback;
+using ktest::CanvasRect;
+
+class SamplePauseMenuKeys : public ktest::SamplePauseMenuTest
+{
+protected:
+    // Opens the main screen's entry at pEntry.
+    void OpenEntry(AdventureMenu* pMenu, int pEntry)
+    {
+        for (int i = 0; i < pEntry; i++) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(pMenu->GetCursor(), pEntry);
+        Tap(SDL_SCANCODE_Z);
+        Tick(40);
+    }
+    // From the options screen, down to "Rebind Controls" and into it.
+    void OpenRebinding(AdventureMenu* pMenu)
+    {
+        OpenEntry(pMenu, 5);
+        ASSERT_EQ(pMenu->GetMode(), AdventureMenu::cxModeOptions);
+        for (int i = 0; i < 8; i++) Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_Z);
+        Tick(2);
+        ASSERT_TRUE(pMenu->IsRebinding());
+    }
+    static int Brightest(const std::array<int, 3>& pPixel) { return std::max({ pPixel[0], pPixel[1], pPixel[2] }); }
+};
+
+// The item list's panel hides the field: the items screen reads the same over the
+// meadow as over black.
+TEST_F(SamplePauseMenuKeys, ItemsPanelHidesTheField)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    OpenEntry(rMenu, 0);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeItems);
+    const CanvasReadback tOverField = DrawField();
+    const CanvasReadback tAlone([&] { rMenu->Render(); });
+    ASSERT_TRUE(tOverField.IsRead());
+    // Below the rows, above the description: the panel's middle, where the meadow lies.
+    const CanvasRect cxMiddle{ 200.0f, 520.0f, 1100.0f, 550.0f };
+    EXPECT_EQ(tOverField.Region(cxMiddle.mLeft, cxMiddle.mTop, cxMiddle.mRight, cxMiddle.mBottom),
+              tAlone.Region(cxMiddle.mLeft, cxMiddle.mTop, cxMiddle.mRight, cxMiddle.mBottom))
+        << "the field shows through the items panel";
+}
+
+// The options screen answers keys, not the pointer: a line under its buttons names them.
+TEST_F(SamplePauseMenuKeys, OptionsScreenNamesItsKeysUnderTheButtons)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    OpenEntry(rMenu, 5);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
+    const CanvasReadback tShot = DrawField();
+    ASSERT_TRUE(tShot.IsRead());
+    // A line of text on the panel, below the buttons (which end at y 676), within the
+    // panel's sides (x 420 to 946).
+    EXPECT_GE(InkContrast(tShot, 440, 680, 926, 697), 4.5f) << "nothing says which keys work the screen";
+    const CanvasRect tLine = ktest::BoundsOf(ktest::BrightPoints(tShot, { 430.0f, 680.0f, 936.0f, 697.0f }, 150));
+    EXPECT_GE(tLine.mRight - tLine.mLeft, 250.0f) << "the keys line is too short to name the keys";
+}
+
+// The rebinding screen opened from the options: nothing of the settings reads between
+// its rows, and the row of the key that opens the pause menu says so.
+TEST_F(SamplePauseMenuKeys, RebindingHidesTheSettingsAndNamesTheMenuKey)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    OpenRebinding(rMenu);
+    const CanvasReadback tShot = DrawField();
+    ASSERT_TRUE(tShot.IsRead());
+
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Flex Menu Main");
+    ASSERT_NE(rFont, nullptr);
+    const float tRowH = static_cast<float>(rFont->GetTextHeight()) + 24.0f;
+    // The gap between the last control's row and "Save Changes", where "Ambient Light
+    // Boost" lies on the options screen.
+    const float tGapTop = 115.2f + 9.0f * tRowH + 3.0f;
+    const float tGapBottom = 115.2f + 10.0f * tRowH - 3.0f;
+    EXPECT_TRUE(ktest::BrightPoints(tShot, { 440.0f, tGapTop, 926.0f, tGapBottom }, 40).empty())
+        << "the settings show between the rebinding rows";
+
+    // The "Cancel" row (the sixth) names the menu too: its name column holds the words
+    // "Cancel / Menu".
+    const float tTop = 115.2f + 5.0f * tRowH;
+    const CanvasRect tName =
+        ktest::BoundsOf(ktest::BrightPoints(tShot, { 204.9f + 6.0f, tTop + 6.0f, 204.9f + 160.0f, tTop + tRowH - 6.0f }, 150));
+    ASSERT_FALSE(tName.IsEmpty());
+    EXPECT_GE(tName.mRight - tName.mLeft, static_cast<float>(rFont->GetTextWidth("Cancel / Menu")) - 6.0f)
+        << "the rebinding screen does not say which key opens the pause menu";
+}
+
+// The map screen's mark for the party: a white square at least 12 canvas pixels across on
+// the opening (zoomed-out) view, ringed in black so it shows on light ground.
+TEST_F(SamplePauseMenuKeys, MapMarksThePartyWithARingedSquare)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    OpenEntry(rMenu, 4);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMap);
+    ASSERT_EQ(rMenu->GetMapTimer(), -1);
+    ASSERT_FLOAT_EQ(rMenu->GetMapZoom(), 0.5f);
+    const CanvasReadback tShot([&] { rMenu->Render(); });
+    ASSERT_TRUE(tShot.IsRead());
+    // Pure white is the mark's alone on the map (the hint below is left out).
+    std::vector<ktest::CanvasPoint> tWhite;
+    for (const ktest::CanvasPoint& rPoint : ktest::BrightPoints(tShot, { 0.0f, 0.0f, 1366.0f, 700.0f }, 250)) {
+        const std::array<int, 3> tPixel = tShot.WindowPixel(rPoint.mX, rPoint.mY);
+        if (std::min({ tPixel[0], tPixel[1], tPixel[2] }) >= 250) tWhite.push_back(rPoint);
+    }
+    const CanvasRect tMark = ktest::BoundsOf(tWhite);
+    ASSERT_FALSE(tMark.IsEmpty()) << "no mark for the party";
+    EXPECT_GE(tMark.mRight - tMark.mLeft, 12.0f);
+    EXPECT_GE(tMark.mBottom - tMark.mTop, 12.0f);
+    // The window pixels just outside it, all round, are the black ring.
+    const float tMidX = (tMark.mLeft + tMark.mRight) * 0.5f, tMidY = (tMark.mTop + tMark.mBottom) * 0.5f;
+    const float cxRing[4][2] = { { tMark.mLeft - 1.0f, tMidY }, { tMark.mRight + 0.5f, tMidY },
+                                 { tMidX, tMark.mTop - 1.0f }, { tMidX, tMark.mBottom + 0.5f } };
+    for (const auto& rAt : cxRing) {
+        EXPECT_LE(Brightest(Pixel(tShot, rAt[0], rAt[1])), 16) << "no dark ring at " << rAt[0] << ", " << rAt[1] << " round the mark from (" << tMark.mLeft << ", "
+            << tMark.mTop << ") to (" << tMark.mRight << ", " << tMark.mBottom << ")";
+    }
+}
+
+} // namespace
