@@ -52,6 +52,8 @@ TEST_F(SampleCave, EnemiesPatrolAndWanderAndTheMusicRisesWhenOneGivesChase)
 {
     {
         ktest::StderrCapture tCapture;
+        // Start-up has loaded the pause menu's art, the cave's map among it, before any map is built.
+        mLua->ExecuteLuaFile("Data/Scripts/AdventureMenu/LoadMenuArt.lua");
         mLua->ExecuteLuaFile("Data/Maps/Cave/Constructor.lua", 1, "N", 0.0);
         ASSERT_TRUE(Run("TA_Create('Mei') TA_SetProperty('Position', 4, 3) "
                                         "local iID = TA_GetProperty('ID') DL_PopActiveObject() "

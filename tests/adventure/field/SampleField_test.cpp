@@ -6,6 +6,7 @@
 
 #include "adventure/field/ClimbablePackage.h"
 #include "adventure/field/DoorPackage.h"
+#include "adventure/menu/AdventureMenu.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Global.h"
 #include "core/lumps/BirchLumpManager.h"
@@ -38,6 +39,8 @@ protected:
         mGLState.emplace();
         DisplayManager::WrangleExec();
         AdventureLevel::HookToLuaState(L());
+        // The constructor gives the level's pause menu its map.
+        AdventureMenu::HookToLuaState(L());
         LuaManager::HookToLuaState(L());
         DataLibrary::HookToLuaState(L());
         // A copy of the field's folder: the first load writes into its archive.
