@@ -353,7 +353,8 @@ void VavuViduriLevel::RenderStageHint()
     float tX = tMid - tWidth / 2.0f;
     const float tLegendY = tTop + cxHintMargin + tLine;
     for (const LegendEntry& rEntry : cxLegend) {
-        if (rEntry.rImage && rEntry.rImage->GetWidth() > 0 && rEntry.rImage->GetHeight() > 0) {
+        // A face without glyphs leaves no room for the pictures either.
+        if (tIcon > 0.0f && rEntry.rImage && rEntry.rImage->GetWidth() > 0 && rEntry.rImage->GetHeight() > 0) {
             rEntry.rImage->DrawScaled(tX, tLegendY + 1.0f, tIcon / rEntry.rImage->GetWidth(), tIcon / rEntry.rImage->GetHeight());
         }
         tX += tIcon + 6.0f;
