@@ -159,7 +159,9 @@ void AdventureLevelGenerator::RenderTexts() const
         };
         RenderTextBlock(cxInstructions, 5);
         if (!mIsSeedEntryActive) {
-            snprintf(tSeed, sizeof(tSeed), "Seed: %i", mSeed);
+            // A seed of 0 is no seed yet: the first stage draws a new one.
+            if (mSeed == 0) snprintf(tSeed, sizeof(tSeed), "Seed: a new one, drawn when the generator runs");
+            else snprintf(tSeed, sizeof(tSeed), "Seed: %i", mSeed);
             const TextBlock tBlock[1] = { { rMain, tSeed, cxEdge, cxCanvasH - cxEdge - tM } };
             RenderTextBlock(tBlock, 1);
         } else {
@@ -185,13 +187,15 @@ void AdventureLevelGenerator::RenderTexts() const
     const TextBlock cxRendering[3] = { { rMain, "Rendering Data", 800.0f, cxEdge }, { rMain, tLines[3], 800.0f, cxEdge + tM },
                                        { rMain, tLines[4], 800.0f, cxEdge + 2.0f * tM } };
     RenderTextBlock(cxRendering, 3);
-    const float tHelpTop = cxCanvasH - cxEdge - tM - 4.0f * tS;
-    const TextBlock cxHelp[5] = { { rSmall, "Arrow keys: Scroll", cxEdge, tHelpTop },
+    // A seed is typed only before the first stage, so the way to one goes through 9.
+    const float tHelpTop = cxCanvasH - cxEdge - tM - 5.0f * tS;
+    const TextBlock cxHelp[6] = { { rSmall, "Arrow keys: Scroll", cxEdge, tHelpTop },
                                   { rSmall, "Mousewheel: Zoom", cxEdge, tHelpTop + tS },
                                   { rSmall, "PgUp/PgDn: Change monster path visibility", cxEdge, tHelpTop + 2.0f * tS },
                                   { rSmall, "Push 9 to reset generator", cxEdge, tHelpTop + 3.0f * tS },
+                                  { rSmall, "To type a seed: push 9, then Enter", cxEdge, tHelpTop + 4.0f * tS },
                                   { rMain, tSeed, cxEdge, cxCanvasH - cxEdge - tM } };
-    RenderTextBlock(cxHelp, 5);
+    RenderTextBlock(cxHelp, 6);
     const TextBlock cxRooms[2] = { { rMain, "Room Data", 800.0f, cxCanvasH - cxEdge - 2.0f * tM },
                                    { rMain, tLines[5], 800.0f, cxCanvasH - cxEdge - tM } };
     RenderTextBlock(cxRooms, 2);

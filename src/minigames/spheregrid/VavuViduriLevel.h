@@ -126,6 +126,8 @@ public:
     void GetScrollShift(float& sLongitude, float& sLatitude) const;
     // The stage's key line, with the keys the player has bound to turning and jumping.
     static void ComposeStageHint(char* sBuffer, size_t pSize);
+    // The line under the result that says why the run ended.
+    const char* GetResultReason() const;
     // The goal and key lines under the globe: their scale and the band's margin.
     static constexpr float cxHintScale = 1.5f;
     static constexpr int cxTicksPerSecond = 60;
@@ -218,6 +220,7 @@ private:
     void RenderGlobe();
     void RenderOverlay();
     void RenderStageHint();
+    void RenderBlueLeft();
     void RenderReadout();
     void DrawFacingQuad(BirchBitmap* pImage, float pLongitude, float pLatitude, float pRadius);
 

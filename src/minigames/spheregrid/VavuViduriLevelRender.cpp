@@ -21,7 +21,10 @@ constexpr float cxGlobeRadius = 150.0f;
 constexpr float cxCellAngle = 5.0f;
 constexpr float cxSceneScale = 0.05f;
 constexpr float cxRunnerLongitude = 88.0f;
-constexpr float cxRunnerLatitude = 93.0f;
+// The runner stands on the latitude of its own column of spheres (the view window's
+// row 14 lies at 20 + 14 x 5 degrees), so the sphere it touches is drawn under it and
+// not beside it.
+constexpr float cxRunnerLatitude = 90.0f;
 constexpr float cxSpriteScale = 0.3f;
 constexpr float cxPi = 3.14159265358979f;
 
@@ -263,6 +266,7 @@ void VavuViduriLevel::RenderOverlay()
                                 (mStartCountdown + cxTicksPerSecond - 1) / cxTicksPerSecond);
         }
         RenderStageHint();
+        RenderBlueLeft();
         return;
     }
     float tY = 256.0f;
@@ -270,9 +274,12 @@ void VavuViduriLevel::RenderOverlay()
         tY -= 512.0f * (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mEndTicks), cxResultSlideTicks));
     }
     rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tY, cxFontCenterX, 5.0f, mIsStageLost ? "Defeat..." : "Victory! Well done!");
+    // Why the run ended, right under the result.
+    const float tReasonY = tY + 5.0f * rFont->GetLineHeight() + 8.0f;
+    rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tReasonY, cxFontCenterX, 2.5f, GetResultReason());
     // How to go on, once the result has come to rest: the next key leaves.
     if (mEndState == cxEndResult && mEndTicks >= cxResultSlideTicks) {
-        rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tY + 5.0f * rFont->GetLineHeight() + 16.0f, cxFontCenterX, 2.0f,
+        rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tReasonY + 2.5f * rFont->GetLineHeight() + 16.0f, cxFontCenterX, 2.0f,
                         cxLeaveHint);
     }
     if (mEndState == cxEndLeaving) BirchBitmap::DrawFullBlack(static_cast<float>(mEndTicks) / cxFadeTicks);
@@ -291,27 +298,84 @@ void VavuViduriLevel::ComposeStageHint(char* sBuffer, size_t pSize)
              tKey("Jump", "Space"));
 }
 
-void VavuViduriLevel::RenderStageHint()
+const char* VavuViduriLevel::GetResultReason() const
 {
-    // What to do and how, under the globe on a dark band, for a player who has only the
-    // screen to go by.
-    const char* cxGoal = "Touch every blue sphere; a red one ends the run. Blue turns red behind you.";
-    char tKeys[160];
-    ComposeStageHint(tKeys, sizeof(tKeys));
-    const float tLine = static_cast<float>(rFont->GetLineHeight()) * cxHintScale;
-    const float tTop = DisplayManager::cxCanvasH - 2.0f * tLine - 2.0f * cxHintMargin;
+    return mIsStageLost ? "You ran into a red sphere." : "Every blue sphere is gone.";
+}
+
+namespace {
+void DrawDarkBox(float pLft, float pTop, float pRgt, float pBot)
+{
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, 0.8f);
     glBegin(GL_QUADS);
-    glVertex2f(0.0f, tTop);
-    glVertex2f(DisplayManager::cxCanvasW, tTop);
-    glVertex2f(DisplayManager::cxCanvasW, DisplayManager::cxCanvasH);
-    glVertex2f(0.0f, DisplayManager::cxCanvasH);
+    glVertex2f(pLft, pTop);
+    glVertex2f(pRgt, pTop);
+    glVertex2f(pRgt, pBot);
+    glVertex2f(pLft, pBot);
     glEnd();
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tTop + cxHintMargin, cxFontCenterX, cxHintScale, cxGoal);
-    rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tTop + cxHintMargin + tLine, cxFontCenterX, cxHintScale, tKeys);
+}
+} // namespace
+
+void VavuViduriLevel::RenderStageHint()
+{
+    // What to do and how, under the globe on a dark band, for a player who has only the
+    // screen to go by: the goal, what every kind of sphere does (each beside its own
+    // picture), the keys, and the only two ways a run ends.
+    const char* cxGoal = "Touch every blue sphere; it turns red behind you. Close a ring of red around blue ones to clear them all.";
+    const char* cxEnds = "The run ends when no blue sphere is left (victory) or when you touch a red one (defeat).";
+    char tKeys[160];
+    ComposeStageHint(tKeys, sizeof(tKeys));
+    // A little lead between the lines, so that no line touches the next.
+    const float tLine = static_cast<float>(rFont->GetLineHeight()) * cxHintScale + 4.0f;
+    const float tTop = DisplayManager::cxCanvasH - 4.0f * tLine - 2.0f * cxHintMargin;
+    DrawDarkBox(0.0f, tTop, DisplayManager::cxCanvasW, DisplayManager::cxCanvasH);
+    const float tMid = DisplayManager::cxCanvasW / 2.0f;
+    rFont->DrawText(tMid, tTop + cxHintMargin, cxFontCenterX, cxHintScale, cxGoal);
+
+    // The legend: picture, then what that sphere does.
+    struct LegendEntry
+    {
+        BirchBitmap* rImage;
+        const char* rText;
+    };
+    const LegendEntry cxLegend[4] = { { rBlueImage, "blue: touch it" },
+                                      { rRedImage, "red: ends the run" },
+                                      { rYellowImage, "yellow: long jump" },
+                                      { rBumperImage, "white: bounces you back" } };
+    const float tIcon = tLine - 6.0f;
+    const float tGap = 3.0f * tIcon;
+    float tWidth = 0.0f;
+    for (const LegendEntry& rEntry : cxLegend) tWidth += tIcon + 6.0f + cxHintScale * rFont->GetTextWidth(rEntry.rText);
+    tWidth += 3.0f * tGap;
+    float tX = tMid - tWidth / 2.0f;
+    const float tLegendY = tTop + cxHintMargin + tLine;
+    for (const LegendEntry& rEntry : cxLegend) {
+        // A face without glyphs leaves no room for the pictures either.
+        if (tIcon > 0.0f && rEntry.rImage && rEntry.rImage->GetWidth() > 0 && rEntry.rImage->GetHeight() > 0) {
+            rEntry.rImage->DrawScaled(tX, tLegendY + 1.0f, tIcon / rEntry.rImage->GetWidth(), tIcon / rEntry.rImage->GetHeight());
+        }
+        tX += tIcon + 6.0f;
+        rFont->DrawText(tX, tLegendY, 0, cxHintScale, rEntry.rText);
+        tX += cxHintScale * rFont->GetTextWidth(rEntry.rText) + tGap;
+    }
+    rFont->DrawText(tMid, tTop + cxHintMargin + 2.0f * tLine, cxFontCenterX, cxHintScale, tKeys);
+    rFont->DrawText(tMid, tTop + cxHintMargin + 3.0f * tLine, cxFontCenterX, cxHintScale, cxEnds);
+}
+
+void VavuViduriLevel::RenderBlueLeft()
+{
+    // How far the goal is: the blue spheres still to clear, at the top of the screen.
+    char tText[48];
+    snprintf(tText, sizeof(tText), "Blue spheres left: %i", mBlueCount);
+    const float tScale = 2.5f;
+    const float tWidth = tScale * rFont->GetTextWidth(tText);
+    const float tHeight = tScale * rFont->GetLineHeight();
+    const float tMid = DisplayManager::cxCanvasW / 2.0f;
+    DrawDarkBox(tMid - tWidth / 2.0f - cxHintMargin, 0.0f, tMid + tWidth / 2.0f + cxHintMargin, tHeight + 2.0f * cxHintMargin);
+    rFont->DrawText(tMid, cxHintMargin, cxFontCenterX, tScale, tText);
 }
 
 void VavuViduriLevel::RenderReadout()

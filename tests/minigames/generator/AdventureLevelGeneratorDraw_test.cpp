@@ -270,6 +270,63 @@ protected:
         Hold(tAcross > 0 ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT, std::abs(tAcross));
         Hold(tDown > 0 ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN, std::abs(tDown));
     }
+    // The viewer as the sample's main-menu button opens it.
+    AdventureLevelGenerator* OpenViewer()
+    {
+        {
+            ktest::StderrCapture tQuiet;
+            mLua->ExecuteLuaFile("Bootstrap.lua");
+            mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+            ProgramFlexibleResources();
+        }
+        mMaps->PushMenuStack(new FlexMenu());
+        {
+            ktest::StderrCapture tQuiet;
+            mLua->ExecuteLuaFile("Data/Scripts/MainMenu/055 DungeonGenerator.lua");
+        }
+        RootLevel* rLevel = mMaps->GetActiveLevel();
+        if (!rLevel || !rLevel->IsOfType(AdventureLevelGenerator::cxTypeCode)) return nullptr;
+        return static_cast<AdventureLevelGenerator*>(rLevel);
+    }
+    void Tap(SDL_Scancode pKey)
+    {
+        Key(true, pKey);
+        Ticks(1);
+        Key(false, pKey);
+        Ticks(1);
+    }
+    // The rows of the canvas strip x 0 to pRight, y pTop to pBottom holding ink, gathered
+    // into runs (one per line of text), with the leftmost and rightmost ink of each run.
+    struct Run
+    {
+        int mTop, mBottom, mLeft, mRight;
+    };
+    static std::vector<Run> InkRuns(ktest::PieceReader& rFrame, int pTop, int pBottom, int pRight)
+    {
+        std::vector<Run> tRuns;
+        bool tOpen = false;
+        for (int y = pTop; y < pBottom; y++) {
+            int tLeft = -1, tRight = -1;
+            for (int x = 0; x < pRight; x++) {
+                const ktest::RGB tAt = rFrame.At(x, y);
+                if (tAt.r > 128 && tAt.g > 128 && tAt.b > 128) {
+                    if (tLeft < 0) tLeft = x;
+                    tRight = x;
+                }
+            }
+            if (tLeft < 0) {
+                tOpen = false;
+                continue;
+            }
+            if (!tOpen) tRuns.push_back({ y, y, tLeft, tRight });
+            tOpen = true;
+            Run& rRun = tRuns.back();
+            rRun.mBottom = y;
+            rRun.mLeft = std::min(rRun.mLeft, tLeft);
+            rRun.mRight = std::max(rRun.mRight, tRight);
+        }
+        return tRuns;
+    }
     void Hold(SDL_Scancode pKey, int pTicks)
     {
         if (pTicks == 0) return;
@@ -420,6 +477,95 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
         }
     ASSERT_GE(sRgt, 0);
     EXPECT_EQ(tShowsThrough(*tCorner, sLft, sTop, sRgt, sBot), 0) << "the floor shows through the system data";
+}
+
+// The canvas drawn at three quarters of its size, as in a window smaller than the
+// canvas: the instructions stay five lines apart from each other, and the dash of "1-7"
+// is still there between the 1 and the 7.
+TEST_F(SampleGeneratorTexts, TheInstructionsReadWholeInASmallerWindow)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::GeneratorScope tScope;
+    ktest::ValueGuard<bool> tMenus(MapManager::xHasRenderedMenus, false);
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    ASSERT_EQ(rGenerator->GetStage(), 0);
+    BirchFont* rSmall = mLibrary->GetFont("Adlev Generator Small");
+    ASSERT_NE(rSmall, nullptr);
+
+    constexpr float cxScale = 0.75f;
+    ktest::PieceReader tFrame([rGenerator]() {
+        glScalef(cxScale, cxScale, 1.0f);
+        rGenerator->Render();
+    });
+    const auto tLines = InkRuns(tFrame, 0, 300, 1366);
+    ASSERT_EQ(tLines.size(), 5u) << "a header and four instructions, each apart";
+    for (size_t i = 1; i < tLines.size(); i++) EXPECT_GE(tLines[i].mBottom - tLines[i].mTop + 1, 9) << "line " << i;
+
+    // The dash: its place along the first instruction, found by the widths of the text
+    // before it and of the dash.
+    const char* cxBefore = "Push the numeric keys from 1";
+    const float tLeft = 10.0f + rSmall->GetTextWidth(cxBefore);
+    const float tRight = tLeft + rSmall->GetTextWidth("-");
+    int tDash = 0;
+    for (int y = tLines[1].mTop; y <= tLines[1].mBottom; y++)
+        for (int x = static_cast<int>(tLeft * cxScale) + 1; x < static_cast<int>(tRight * cxScale); x++) {
+            const ktest::RGB tAt = tFrame.At(x, y);
+            tDash += (tAt.r > 128 && tAt.g > 128 && tAt.b > 128) ? 1 : 0;
+        }
+    EXPECT_GT(tDash, 0) << "no dash between 1 and 7";
+}
+
+// Key 9 goes back to the instructions with no seed yet: the seed line says a new one is
+// drawn, not "Seed: 0"; and once a floor is shown its help says how a seed is typed, and
+// doing as it says (9, Enter, digits, Enter) gives the floor of that seed.
+TEST_F(SampleGeneratorTexts, TheSeedLineAndTheHelpAgreeWithNineAndEnter)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::GeneratorScope tScope;
+    ktest::ValueGuard<bool> tMenus(MapManager::xHasRenderedMenus, false);
+    ktest::ValueGuard<bool> tQuit(Global::Shared()->gQuit);
+    srand(7);
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    BirchFont* rMain = mLibrary->GetFont("Adlev Generator Main");
+    BirchFont* rSmall = mLibrary->GetFont("Adlev Generator Small");
+    ASSERT_TRUE(rMain && rSmall);
+
+    ktest::StderrCapture tQuiet;
+    Tap(SDL_SCANCODE_7);
+    ASSERT_GE(rGenerator->GetStage(), 4);
+    ASSERT_NE(rGenerator->GetSeed(), 0);
+    {
+        // The floor scrolled away, so only the texts are left at the lower left.
+        ScrollTowards(*rGenerator, -20000.0f, -20000.0f);
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        const auto tLines = InkRuns(tFrame, 400, 768, 700);
+        ASSERT_EQ(tLines.size(), 6u) << "five help lines and the seed";
+        const int tWant = 10 + rSmall->GetTextWidth("To type a seed: push 9, then Enter");
+        EXPECT_NEAR(tLines[4].mRight, tWant, 6) << "no line says how to type a seed";
+    }
+
+    Tap(SDL_SCANCODE_9);
+    ASSERT_EQ(rGenerator->GetStage(), 0);
+    {
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        const auto tLines = InkRuns(tFrame, 600, 768, 1366);
+        ASSERT_EQ(tLines.size(), 1u);
+        const int tWant = 10 + rMain->GetTextWidth("Seed: a new one, drawn when the generator runs");
+        EXPECT_NEAR(tLines[0].mRight, tWant, 6) << "the seed line does not say a new seed is drawn";
+    }
+
+    // As the help says: Enter, a number, Enter; then 1 draws the floor of that seed.
+    Tap(SDL_SCANCODE_RETURN);
+    for (SDL_Scancode tDigit : { SDL_SCANCODE_4, SDL_SCANCODE_2 }) Tap(tDigit);
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(rGenerator->GetSeed(), 42);
+    Tap(SDL_SCANCODE_1);
+    EXPECT_EQ(rGenerator->GetStage(), 1);
+    EXPECT_EQ(rGenerator->GetSeed(), 42);
 }
 
 } // namespace

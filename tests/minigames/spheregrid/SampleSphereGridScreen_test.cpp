@@ -59,6 +59,94 @@ protected:
         mGLState.reset();
     }
 
+    // Starts the sample's level n from the select with the keys a player uses, and runs
+    // its first tick.
+    void StartLevel(int pLevel)
+    {
+        for (int i = 0; i < pLevel; i++) {
+            Key(SDL_SCANCODE_DOWN);
+            Tick();
+        }
+        Key(SDL_SCANCODE_Z);
+        ktest::StderrCapture tCapture;
+        Tick();
+    }
+
+    // The whole frame of the stage, as the main loop draws it into a window of 256 x 144
+    // (the canvas at about a fifth of its size) at the foot of the test window: canvas
+    // row y lies on window row 112 + y x 144 / 768.
+    static ktest::Readback WholeFrame(Level* rLevel)
+    {
+        ktest::DisplayStaticsGuard tStatics;
+        Global* rGlobal = Global::Shared();
+        rGlobal->gWindowWidth = ktest::cxCanvasSide;
+        rGlobal->gWindowHeight = 144;
+        rGlobal->gCanvasWidth = DisplayManager::cxCanvasW;
+        rGlobal->gCanvasHeight = DisplayManager::cxCanvasH;
+        DisplayManager::xUseHardLetterbox = true;
+        DisplayManager::xHorizontalOffset = 0;
+        DisplayManager::xVerticalOffset = 0;
+        DisplayManager::xViewportW = ktest::cxCanvasSide;
+        DisplayManager::xViewportH = 144;
+        return Draw(rLevel);
+    }
+
+    // A 256 x 256 piece of the stage's canvas at full size, its top-left corner at
+    // (x0, y0); the globe is drawn into one pixel of the window's corner, so the texts
+    // over it read against black.
+    static ktest::Readback CanvasPiece(Level* rLevel, int pX0, int pY0)
+    {
+        ktest::DisplayStaticsGuard tStatics;
+        Global* rGlobal = Global::Shared();
+        rGlobal->gWindowWidth = 1;
+        rGlobal->gWindowHeight = 1;
+        rGlobal->gCanvasWidth = DisplayManager::cxCanvasW;
+        rGlobal->gCanvasHeight = DisplayManager::cxCanvasH;
+        DisplayManager::xUseHardLetterbox = true;
+        DisplayManager::xHorizontalOffset = -pX0;
+        DisplayManager::xVerticalOffset = pY0 + ktest::cxCanvasSide - 1 - DisplayManager::cxCanvasH;
+        DisplayManager::xViewportW = DisplayManager::cxCanvasW;
+        DisplayManager::xViewportH = DisplayManager::cxCanvasH;
+        return Draw(rLevel);
+    }
+
+    static ktest::Readback Draw(Level* rLevel)
+    {
+        DisplayManager::StdOrtho();
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        rLevel->Render();
+        ktest::Readback tFrame;
+        DisplayManager::CleanOrtho();
+        return tFrame;
+    }
+
+    // The rows of a canvas strip (x from 0 to 1366, y from pTop to pBottom) that hold
+    // a pixel passing the test, gathered into runs: one run per line of text.
+    template <typename Test> static std::vector<std::pair<int, int>> InkRuns(Level* rLevel, int pTop, int pBottom, Test pIsInk)
+    {
+        std::vector<bool> tRows(static_cast<size_t>(pBottom - pTop), false);
+        for (int tX0 = 0; tX0 < DisplayManager::cxCanvasW; tX0 += ktest::cxCanvasSide) {
+            for (int tY0 = pTop; tY0 < pBottom; tY0 += ktest::cxCanvasSide) {
+                const ktest::Readback tPiece = CanvasPiece(rLevel, tX0, tY0);
+                for (int y = 0; y < ktest::cxCanvasSide && tY0 + y < pBottom; y++) {
+                    for (int x = 0; x < ktest::cxCanvasSide && tX0 + x < DisplayManager::cxCanvasW; x++) {
+                        if (pIsInk(tPiece.At(x, y))) tRows[static_cast<size_t>(tY0 + y - pTop)] = true;
+                    }
+                }
+            }
+        }
+        std::vector<std::pair<int, int>> tRuns;
+        for (int y = 0; y < pBottom - pTop; y++) {
+            if (!tRows[static_cast<size_t>(y)]) continue;
+            if (tRuns.empty() || tRuns.back().second != pTop + y - 1) tRuns.push_back({ pTop + y, pTop + y });
+            else tRuns.back().second = pTop + y;
+        }
+        return tRuns;
+    }
+    static bool IsWhite(const ktest::Pixel& pAt) { return pAt.r > 150 && pAt.g > 150 && pAt.b > 150; }
+
     ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
     ktest::DeletionQueueGuard mQueue;
     std::optional<ktest::GLStateScope> mGLState;
@@ -172,8 +260,9 @@ TEST_F(SampleSphereGridScreen, AStageNamesItsGoalAndKeysAndLevelZeroIsWonWithThe
     EXPECT_STREQ(tKeys, "Left / Right: turn at the next sphere    Space: jump");
 
     // The goal and the keys stand in white on a dark band under the globe: the frame
-    // letterboxed into the test window, the band's canvas rows 707 to 768 in window rows
-    // 188 to 200.
+    // letterboxed into the test window, the band's last two lines (the keys and the end
+    // of a run, canvas rows from about 725 down) in window rows 192 to 200, under the
+    // legend whose pictures are coloured on purpose.
     {
         ktest::DisplayStaticsGuard tStatics;
         Global* rGlobal = Global::Shared();
@@ -194,7 +283,7 @@ TEST_F(SampleSphereGridScreen, AStageNamesItsGoalAndKeysAndLevelZeroIsWonWithThe
         const ktest::Readback tFrame;
         DisplayManager::CleanOrtho();
         int tWhite = 0, tColoured = 0;
-        for (int y = 190; y < 200; y++) {
+        for (int y = 192; y < 200; y++) {
             for (int x = 0; x < ktest::cxCanvasSide; x++) {
                 const ktest::Pixel tPixel = tFrame.At(x, y);
                 tWhite += (tPixel.r > 150 && tPixel.g > 150 && tPixel.b > 150) ? 1 : 0;
@@ -239,6 +328,164 @@ TEST_F(SampleSphereGridScreen, AStageNamesItsGoalAndKeysAndLevelZeroIsWonWithThe
     EXPECT_NE(rLevel->GetEndState(), 0);
     EXPECT_FALSE(rLevel->IsStageLost()) << "the run ended on a red sphere";
     EXPECT_EQ(rLevel->GetBlueCount(), 0);
+}
+
+// The runner is drawn on the cell it stands on: in level 0, just after it has touched the
+// first blue sphere of the block, it stands on that sphere, now red, one column left of
+// the two blue spheres of its row.
+TEST_F(SampleSphereGridScreen, TheRunnerIsDrawnOnTheCellItStandsOn)
+{
+    Level* rLevel = Level::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    StartLevel(0);
+    ASSERT_FALSE(rLevel->IsLevelSelectMode());
+    {
+        ktest::StderrCapture tQuiet;
+        for (int i = 0; i < 1000 && rLevel->GetBlueCount() == 9; i++) Tick();
+    }
+    ASSERT_EQ(rLevel->GetBlueCount(), 8);
+    ASSERT_EQ(rLevel->GetPlayerX(), 2.0f);
+    ASSERT_EQ(rLevel->GetMapElement(3, static_cast<int>(rLevel->GetPlayerY())), Level::cxCellBlue);
+    ASSERT_EQ(rLevel->GetMapElement(4, static_cast<int>(rLevel->GetPlayerY())), Level::cxCellBlue);
+
+    const ktest::Readback tFrame = WholeFrame(rLevel);
+    // The moss golem's green, and the blue spheres (the floor's violet has next to no green);
+    // above the band under the globe (canvas rows from 600 on), whose legend has a blue
+    // sphere of its own.
+    auto tIsRunner = [](const ktest::Pixel& p) { return p.g > p.r + 15 && p.g > p.b + 15; };
+    auto tIsBlue = [](const ktest::Pixel& p) { return p.b > 150 && p.g > 50 && p.r < 100; };
+    const int tBandRow = 112 + 600 * 144 / 768;
+    auto tIsRed = [](const ktest::Pixel& p) { return p.r > 150 && p.g < 80 && p.b < 80; };
+    double tRunnerX = 0.0, tRedX = 0.0, tRedY = 0.0;
+    int tRunners = 0, tReds = 0;
+    for (int y = 112; y < tBandRow; y++)
+        for (int x = 0; x < ktest::cxCanvasSide; x++) {
+            const ktest::Pixel tAt = tFrame.At(x, y);
+            if (tIsRunner(tAt)) {
+                tRunnerX += x;
+                tRunners++;
+            }
+            if (tIsRed(tAt)) {
+                tRedX += x;
+                tRedY += y;
+                tReds++;
+            }
+        }
+    ASSERT_GT(tRunners, 10) << "no runner drawn";
+    ASSERT_GT(tReds, 4) << "no red sphere where the runner touched the blue one";
+    tRunnerX /= tRunners;
+    tRedX /= tReds;
+    // The blue spheres level with the red one, gathered into one cluster per sphere.
+    const int tRow = static_cast<int>(tRedY / tReds);
+    std::vector<bool> tColumns(ktest::cxCanvasSide, false);
+    // The runner, drawn over the red sphere, hides its lower half.
+    for (int y = tRow - 1; y <= tRow + 6; y++)
+        for (int x = 0; x < ktest::cxCanvasSide; x++)
+            if (tIsBlue(tFrame.At(x, y))) tColumns[static_cast<size_t>(x)] = true;
+    // Right of the red one only (the block wraps round into the far left of the view);
+    // gaps of a few pixels inside a sphere's shading are bridged.
+    std::vector<double> tSpheres;
+    for (int x = static_cast<int>(tRedX) + 1; x < ktest::cxCanvasSide; x++) {
+        if (!tColumns[static_cast<size_t>(x)]) continue;
+        int tEnd = x;
+        for (int tNext = x + 1; tNext < ktest::cxCanvasSide && tNext <= tEnd + 3; tNext++)
+            if (tColumns[static_cast<size_t>(tNext)]) tEnd = tNext;
+        tSpheres.push_back((x + tEnd) / 2.0);
+        x = tEnd;
+    }
+    ASSERT_GE(tSpheres.size(), 2u) << "the two blue spheres right of the red one";
+    const double tColumn = tSpheres[1] - tSpheres[0];
+    ASSERT_GT(tColumn, 10.0);
+    ASSERT_NEAR(tRedX, tSpheres[0] - tColumn, tColumn / 4.0) << "the red sphere is not where the test looks for it";
+    EXPECT_NEAR(tRunnerX, tRedX, tColumn / 6.0) << "the runner is drawn beside the cell it stands on";
+}
+
+// How far the goal is: the count of blue spheres left stands at the top of the screen and
+// changes when one is touched.
+TEST_F(SampleSphereGridScreen, TheBlueSpheresLeftAreCountedAtTheTop)
+{
+    Level* rLevel = Level::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    StartLevel(0);
+    ASSERT_EQ(rLevel->GetBlueCount(), 9);
+    auto tTopCentre = [rLevel]() {
+        // The right half of the line, where the number stands.
+        const ktest::Readback tPiece = CanvasPiece(rLevel, 640, 0);
+        std::vector<bool> tInk;
+        for (int y = 0; y < 60; y++)
+            for (int x = 0; x < ktest::cxCanvasSide; x++) tInk.push_back(IsWhite(tPiece.At(x, y)));
+        return tInk;
+    };
+    const std::vector<bool> tNine = tTopCentre();
+    EXPECT_GT(std::count(tNine.begin(), tNine.end(), true), 40) << "nothing at the top says how many are left";
+
+    ktest::StderrCapture tQuiet;
+    for (int i = 0; i < 1000 && rLevel->GetBlueCount() == 9; i++) Tick();
+    ASSERT_EQ(rLevel->GetBlueCount(), 8);
+    ASSERT_EQ(rLevel->GetEndState(), 0);
+    EXPECT_NE(tTopCentre(), tNine) << "the count did not change when a blue sphere was touched";
+}
+
+// Under the globe, on level 2 (which has all four kinds): the goal, a legend that shows
+// every kind of sphere by its own picture, the keys, and what ends a run: four lines, the
+// legend holding blue, red, yellow and the white bumper.
+TEST_F(SampleSphereGridScreen, TheBandShowsWhatEverySphereDoesAndWhatEndsARun)
+{
+    Level* rLevel = Level::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    StartLevel(2);
+    ASSERT_FALSE(rLevel->IsLevelSelectMode());
+    const int tTop = 600;
+    const auto tLines = InkRuns(rLevel, tTop, DisplayManager::cxCanvasH, [](const ktest::Pixel& p) { return IsWhite(p); });
+    EXPECT_EQ(tLines.size(), 4u) << "the goal, the spheres, the keys and the end of a run";
+
+    struct Kind
+    {
+        const char* mName;
+        bool (*mIs)(const ktest::Pixel&);
+    };
+    const Kind cxKinds[] = {
+        { "blue", [](const ktest::Pixel& p) { return p.b > 200 && p.r < 80 && p.g > 60 && p.g < 130; } },
+        { "red", [](const ktest::Pixel& p) { return p.r > 180 && p.g < 70 && p.b < 70; } },
+        { "yellow", [](const ktest::Pixel& p) { return p.r > 200 && p.g > 170 && p.b < 80; } },
+        { "white bumper", [](const ktest::Pixel& p) { return p.r > 180 && p.r < 245 && p.b > p.r + 3; } },
+    };
+    for (const Kind& rKind : cxKinds) {
+        const auto tRuns = InkRuns(rLevel, tTop, DisplayManager::cxCanvasH, rKind.mIs);
+        ASSERT_FALSE(tRuns.empty()) << "no " << rKind.mName << " sphere in the legend";
+        ASSERT_GE(tLines.size(), 2u);
+        // Beside the second line's words.
+        EXPECT_GE(tRuns.front().first, tLines[1].first - 3) << rKind.mName;
+        EXPECT_LE(tRuns.back().second, tLines[1].second + 3) << rKind.mName;
+    }
+}
+
+// The result says why a run ended: level 0 run straight on comes back round onto its own
+// red trail, level 1 runs into the red spheres at the end of its lane; under "Defeat..."
+// stands a line of its own before the line that says how to go on.
+TEST_F(SampleSphereGridScreen, TheResultSaysWhyTheRunEnded)
+{
+    for (int tNumber : { 0, 1 }) {
+        SCOPED_TRACE(tNumber);
+        Level* rLevel = Level::Fetch();
+        ASSERT_NE(rLevel, nullptr);
+        ASSERT_TRUE(rLevel->IsLevelSelectMode());
+        StartLevel(tNumber);
+        ASSERT_FALSE(rLevel->IsLevelSelectMode());
+        {
+            ktest::StderrCapture tQuiet;
+            for (int i = 0; i < 3000 && !(rLevel->GetEndState() == Level::cxEndResult && rLevel->GetEndTicks() >= 60); i++) Tick();
+        }
+        ASSERT_EQ(rLevel->GetEndState(), Level::cxEndResult);
+        EXPECT_TRUE(rLevel->IsStageLost());
+        const auto tLines = InkRuns(rLevel, 200, 560, [](const ktest::Pixel& p) { return IsWhite(p); });
+        EXPECT_EQ(tLines.size(), 3u) << "the result, why, and how to go on";
+        // Back to the select for the next level.
+        Key(SDL_SCANCODE_Z);
+        Tick();
+        Tick();
+        Tick();
+    }
 }
 
 } // namespace

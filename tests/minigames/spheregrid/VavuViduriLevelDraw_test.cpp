@@ -105,10 +105,13 @@ protected:
     }
     static bool IsFloorBlue(const Pixel& pPixel) { return IsNear(pPixel, 96, 32, 255); }
     static bool IsFloorOrange(const Pixel& pPixel) { return IsNear(pPixel, 240, 144, 0); }
+    // Full green (the blue sphere's test colour) on the globe, above the band under it
+    // (canvas rows from 600, window rows from 168 on), whose legend shows a blue sphere
+    // of its own.
     static int CountGreen(const Readback& pReadback, int pMinimum)
     {
         int tCount = 0;
-        for (int y = 0; y < cxCanvasSide; y++) {
+        for (int y = 0; y < 56 + 600 * 144 / 768; y++) {
             for (int x = 0; x < cxCanvasSide; x++) {
                 const Pixel tPixel = pReadback.At(x, y);
                 if (tPixel.g >= pMinimum && tPixel.r < 40 && tPixel.b < 40) tCount++;
