@@ -11,7 +11,10 @@ TL_SetProperty("Set Combat Active Mode", bActive)
 TL_SetProperty("Set Combat Scripts", sRoot .. "Victory.lua", sRoot .. "Defeat.lua")
 TL_SetProperty("Activate Combat")
 
-TL_SetWordCombatProperty("Player Properties", 10, 10, 1)
+-- The wanderer fights on the hit points the pane shows, out of the same 20; a potion
+-- drunk in one fight is gone from the next.
+gzTextVar.iPotions = gzTextVar.iPotions or 1
+TL_SetWordCombatProperty("Player Properties", TL_GetProperty("Player HP"), 20, gzTextVar.iPotions)
 
 -- The ember wisp burns slowly and fears water; the mist wisp is quick, sometimes
 -- pierces shields, and fears wind and earth.
