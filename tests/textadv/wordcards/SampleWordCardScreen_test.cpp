@@ -183,6 +183,17 @@ TEST_F(SampleWordCardScreen, HitPointsStandClearOfTheirBarsAndTheLogIsNotUnderTh
         }
     }
     EXPECT_EQ(tInk, 0) << "log lines under the fight";
+
+    // Nor do the rows of the lower-right pane's list, over which the hand reaches.
+    int tRows = 0;
+    const ktest::RGB tPane = tReader.At(986, 760);
+    for (int y = 487; y < 535; y++) {
+        for (int x = 984; x < 1180; x++) {
+            const ktest::RGB tPixel = tReader.At(x, y);
+            if (std::abs(tPixel.r - tPane.r) > 6 || std::abs(tPixel.g - tPane.g) > 6 || std::abs(tPixel.b - tPane.b) > 6) tRows++;
+        }
+    }
+    EXPECT_EQ(tRows, 0) << "the pane's list under the fight";
 }
 
 // The damage breakdown slides in beside the options button of the level's frame,

@@ -5,6 +5,7 @@
 #include "textadv/screens/SampleTextFixture.h"
 
 #include "textadv/combat/CombatEnemyPack.h"
+#include "textadv/level/LocalityCategory.h"
 #include "textadv/wordcards/WordCard.h"
 #include "textadv/wordcards/WordCombat.h"
 
@@ -141,6 +142,9 @@ TEST_F(SampleWordCards, TheWinTellsTheHitPointsAndPotionsThePaneShows)
         EXPECT_EQ(NewestLine(), rCase.mLine);
         EXPECT_EQ(rLevel->GetPlayerHP(), rCase.mHPLeft) << "the pane's HP";
         EXPECT_EQ(rLevel->GetPlayerHPMax(), 20);
+        // The room's ways are back in the lower-right pane, which the fight had cleared.
+        ASSERT_NE(rLevel->GetNthCategory(1), nullptr);
+        EXPECT_STREQ(rLevel->GetNthCategory(1)->mName, "north");
     }
 }
 

@@ -14,3 +14,4 @@ end
 TL_SetProperty("Append", "The wisps scatter. You have " .. Counted(iHP, "hit point", "hit points") .. " and " ..
                Counted(iPotions, "potion", "potions") .. " left.")
 TL_SetProperty("Set Combat Type", 1)
+LM_ExecuteScript("Data/TextAdventure/Localities.lua", gzTextVar.sRoom)
