@@ -4,13 +4,15 @@ Endings, Back) and its confirmation box with No and Yes, and the deck editor's S
 Cancel and Reset, as PNG files into demo/archives/TextScreens/. Each button is a
 framed box placed where its screen looks for clicks, on the 1366 x 768 canvas, with
 its word written in the 3 x 5 pixel face the menu art uses.
-Also draws the deck editor's backing, with an opaque pane under its bonus texts, and
+Also draws the deck editor's backing, opaque all over so that nothing of the level
+shows between its card rows, with a darker pane under its bonus texts, and
 the two layers of the player map that "map" opens, each room named and the way to
 close it written under them, into demo/archives/TextAdventureMap/.
 Also draws the text level's two frames (light and dark) with the options button at
 its top left, the world pane's mask with the button cut out of it so the map never
 covers it, the nine navigation buttons and the zoom bar with their words and
-signs, and the two wisps of the word-card fight, into demo/archives/TextAdventure/.
+signs, the two wisps of the word-card fight, and the portraits of the wanderer and
+the owl, into demo/archives/TextAdventure/.
 
 Run from the repository root: python3 tools/textscreensart.py
 Everything is drawn here from plain shapes; no outside art is used."""
@@ -153,6 +155,7 @@ def draw_level_art():
     canvas.save("Mask_WorldRender.trim.png", LEVEL_OUT)
     draw_navigation()
     draw_wisps()
+    draw_portraits()
 
 
 # The navigation pad: nine 48 x 48 buttons that the level places in three rows at the
@@ -235,10 +238,71 @@ def draw_wisps():
         canvas.save(name, LEVEL_OUT)
 
 
+# The portraits of the text level's right-hand pane, 128 x 160 each: the wanderer, a
+# hooded traveller with a staff, and the owl of the hilltop on its branch. Shapes are
+# filled where a test on the pixel's centre holds.
+PORTRAIT_W, PORTRAIT_H = 128, 160
+WANDERER_SKY = (120, 100, 80, 255)
+WANDERER_CLOAK = (58, 86, 62, 255)
+WANDERER_FACE = (232, 192, 150, 255)
+WANDERER_EYES = (40, 30, 24, 255)
+WANDERER_STAFF = (92, 62, 32, 255)
+OWL_SKY = (44, 52, 84, 255)
+OWL_FEATHERS = (150, 110, 70, 255)
+OWL_BREAST = (214, 184, 134, 255)
+OWL_EYE_RIM = (246, 240, 226, 255)
+OWL_IRIS = (242, 200, 40, 255)
+OWL_PUPIL = (20, 16, 12, 255)
+OWL_BEAK = (222, 140, 40, 255)
+OWL_BRANCH = (70, 48, 28, 255)
+
+
+def fill_where(canvas, inside, colour):
+    for y in range(canvas.height):
+        for x in range(canvas.width):
+            if inside(x + 0.5, y + 0.5):
+                canvas.fill(x, y, 1, 1, colour)
+
+
+def in_ellipse(cx, cy, rx, ry):
+    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
+
+
+def draw_portraits():
+    canvas = Canvas(PORTRAIT_W, PORTRAIT_H)
+    canvas.fill(0, 0, PORTRAIT_W, PORTRAIT_H, WANDERER_SKY)
+    canvas.fill(98, 26, 6, 134, WANDERER_STAFF)
+    # The cloak widens from the shoulders to the hem; the hood rounds over the head.
+    fill_where(canvas, lambda x, y: y >= 84 and abs(x - 62) <= 24 + (y - 84) * 0.35, WANDERER_CLOAK)
+    fill_where(canvas, in_ellipse(62, 66, 30, 32), WANDERER_CLOAK)
+    fill_where(canvas, in_ellipse(62, 72, 18, 20), WANDERER_FACE)
+    canvas.fill(54, 68, 4, 4, WANDERER_EYES)
+    canvas.fill(67, 68, 4, 4, WANDERER_EYES)
+    canvas.fill(91, 96, 14, 10, WANDERER_FACE)
+    canvas.save("Portrait_Wanderer.png", LEVEL_OUT)
+
+    canvas = Canvas(PORTRAIT_W, PORTRAIT_H)
+    canvas.fill(0, 0, PORTRAIT_W, PORTRAIT_H, OWL_SKY)
+    canvas.fill(0, 138, PORTRAIT_W, 10, OWL_BRANCH)
+    # Ear tufts, the body, and the pale breast.
+    fill_where(canvas, lambda x, y: 30 <= y <= 52 and abs(x - 36) <= (y - 30) * 0.45, OWL_FEATHERS)
+    fill_where(canvas, lambda x, y: 30 <= y <= 52 and abs(x - 92) <= (y - 30) * 0.45, OWL_FEATHERS)
+    fill_where(canvas, in_ellipse(64, 92, 40, 50), OWL_FEATHERS)
+    fill_where(canvas, in_ellipse(64, 110, 22, 28), OWL_BREAST)
+    for cx in (47, 81):
+        fill_where(canvas, in_ellipse(cx, 72, 14, 14), OWL_EYE_RIM)
+        fill_where(canvas, in_ellipse(cx, 72, 9, 9), OWL_IRIS)
+        fill_where(canvas, in_ellipse(cx, 72, 4, 4), OWL_PUPIL)
+    fill_where(canvas, lambda x, y: 80 <= y <= 94 and abs(x - 64) <= (94 - y) * 0.4, OWL_BEAK)
+    for cx in (54, 74):
+        canvas.fill(cx - 6, 136, 12, 4, OWL_BEAK)
+    canvas.save("Portrait_Owl.png", LEVEL_OUT)
+
+
 # The deck editor's backing: a rimmed panel over the whole editor and, inside it, a
 # rimmed pane under the bonus texts the editor writes in white at (915..1200, 150..470).
 DECK_RIM = (138, 147, 184, 255)
-DECK_FILL = (26, 31, 46, 240)
+DECK_FILL = (26, 31, 46, 255)
 DECK_STATS = (890, 120, 350, 380)
 DECK_STATS_FILL = (16, 20, 32, 255)
 

@@ -42,13 +42,13 @@ struct Trip
 class MainMenuRoundTrip : public ktest::SampleGameTest
 {
 protected:
-    // The main menu at the head of the stack once its intro is over.
+    // The main menu at the head of the stack once its intro, if it runs one, is over.
     FlexMenu* SettledMenu()
     {
         FlexMenu* rMenu = MainMenu();
         if (!rMenu) return nullptr;
         Tick(5);
-        Tap(SDL_SCANCODE_RETURN);
+        if (rMenu->IsIntroRunning()) Tap(SDL_SCANCODE_RETURN);
         return rMenu->IsIntroRunning() ? nullptr : rMenu;
     }
     // The slot of the entry with this name, or -1.
@@ -225,6 +225,33 @@ TEST_F(MainMenuRoundTrip, EveryModeIsLeftBackToAWholeMainMenuWhoseEntriesStillSt
     const std::string tPrinted = mCapture->Stop();
     mCapture.reset();
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+}
+
+// Back from a mode, the main menu the return builds answers the player's first click:
+// a click on an entry, as soon as the menu is there, starts that entry's mode.
+TEST_F(MainMenuRoundTrip, BackFromAModeTheFirstClickOnAnEntryStartsIt)
+{
+    Boot();
+    FlexMenu* rMenu = SettledMenu();
+    ASSERT_NE(rMenu, nullptr);
+    const int tSlot = SlotOf(rMenu, "Text Adventure");
+    ASSERT_GE(tSlot, 0);
+    ChooseByKeys(tSlot);
+    ASSERT_NE(HollowRegentTitle::Fetch(), nullptr);
+    // The title's "Quit", then the way back to a new main menu.
+    Tick(45);
+    ClickAt(65.0f, 280.0f);
+    for (int i = 0; i < 300 && !MainMenu(); i++) Tick();
+    rMenu = MainMenu();
+    ASSERT_NE(rMenu, nullptr) << "back at the main menu";
+    Tick(2);
+
+    const TwoDimensionReal& rCard = rMenu->GetCard();
+    const TwoDimensionReal& rEntry = rMenu->GetButtonI(tSlot)->GetDimensions();
+    ASSERT_STREQ(rMenu->GetButtonI(tSlot)->GetName(), "Text Adventure");
+    ClickAt(rCard.mLft + rEntry.mLft + 20.0f, rCard.mTop + (rEntry.mTop + rEntry.mBot) / 2.0f);
+    Tick(2);
+    EXPECT_NE(HollowRegentTitle::Fetch(), nullptr) << "one click entered the text adventure";
 }
 
 } // namespace

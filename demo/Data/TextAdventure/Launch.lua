@@ -51,6 +51,8 @@ TL_Create()
 TL_SetProperty("Construct Hollow Regent")
 LM_ExecuteScript(sRoot .. "ScreensSetup.lua")
 TL_SetProperty("String Handler Path", sRoot .. "Handler.lua")
+-- The new level's lists in the lower-right pane open when they are first made.
+gbLocalitiesShown = false
 -- The map: its floors are read into gzTextMap.
 LM_ExecuteScript(sRoot .. "BuildMap.lua")
 LM_ExecuteScript(sRoot .. "Automap/Setup.lua")

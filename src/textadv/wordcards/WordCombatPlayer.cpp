@@ -237,6 +237,8 @@ void SetUpNotice(IndicatorPack* pIndicator, float pR, float pG, float pB, int pF
 
 } // namespace
 
+// The notices stand over the fight's dimmed screen: water's blue and earth's brown are
+// light enough to read there.
 void WordCombat::CreateWindDrawIndicator(int pAmount)
 {
     if (pAmount <= 0 || !mResourcesReady) return;
@@ -252,19 +254,19 @@ void WordCombat::CreateFireDamageIndicator(int pAmount)
 void WordCombat::CreateEarthSlowdownIndicator(int pAmount)
 {
     if (pAmount <= 0 || !mResourcesReady) return;
-    SetUpNotice(MakeIndicator(), 0.5f, 0.37f, 0.25f, 8, "+%i Earth Slowdown", pAmount, 1100.0f, 300.0f);
+    SetUpNotice(MakeIndicator(), 0.8f, 0.6f, 0.4f, 8, "+%i Earth Slowdown", pAmount, 1100.0f, 300.0f);
 }
 
 void WordCombat::CreateEarthShieldIndicator(int pAmount)
 {
     if (pAmount <= 0 || !mResourcesReady) return;
-    SetUpNotice(MakeIndicator(), 0.5f, 0.37f, 0.25f, 8, "+%i Earth Shields", pAmount, 1100.0f, 200.0f);
+    SetUpNotice(MakeIndicator(), 0.8f, 0.6f, 0.4f, 8, "+%i Earth Shields", pAmount, 1100.0f, 200.0f);
 }
 
 void WordCombat::CreateWaterSlowdownIndicator(int pAmount)
 {
     if (pAmount <= 0 || !mResourcesReady) return;
-    SetUpNotice(MakeIndicator(), 0.1f, 0.25f, 0.5f, 24, "+%i Water Slowdown", pAmount, 295.0f, 200.0f);
+    SetUpNotice(MakeIndicator(), 0.4f, 0.65f, 1.0f, 24, "+%i Water Slowdown", pAmount, 295.0f, 200.0f);
 }
 
 void WordCombat::CreateEnemyProgressIndicator(int pAmount)

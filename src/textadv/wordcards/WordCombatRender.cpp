@@ -99,6 +99,11 @@ void DrawPie(float pX, float pY, float pRadius, float pFraction, float pAlpha)
 
 } // namespace
 
+// The breakdown's first line stands 10 pixels below the text level's options button
+// (6, 4, 42 x 42), which stays in the frame under the fight; its lines keep their
+// 10-pixel margin on the left.
+constexpr float cxBreakdownTop = 56.0f;
+
 float WordCombat::ComputeBreakdownX(int pLine, int pBreakdownTick, float pTextWidth)
 {
     const float tEase = EasingFunction::QuadraticInOut(static_cast<float>(pBreakdownTick - 15 * pLine), 10.0f);
@@ -264,7 +269,7 @@ void WordCombat::RenderBreakdown()
         const SentencePack* rPack = static_cast<const SentencePack*>(rEntry->rData);
         const float tWidth = rFont ? static_cast<float>(rFont->GetTextWidth(rPack->mText)) : 0.0f;
         const float tX = ComputeBreakdownX(tLine, mBreakdownTick, tWidth);
-        const float tY = 10.0f + 20.0f * static_cast<float>(tLine);
+        const float tY = cxBreakdownTop + 20.0f * static_cast<float>(tLine);
         if (rPack->rIcon) rPack->rIcon->DrawScaled(tX, tY, 0.2f, 0.2f);
         if (rFont) rFont->DrawText(tX + 30.0f, tY, 0, 1.0f, rPack->mText);
     }

@@ -197,7 +197,9 @@ TEST_F(SampleMainMenu, BackFromTheGeneratorViewerTheMenuIsWholeAndItsButtonsWork
     EXPECT_EQ(mMaps->GetActiveLevel(), nullptr) << "Escape left the viewer";
     FlexMenu* rBack = mMaps->GetMenuStackHead();
     ASSERT_NE(rBack, nullptr);
-    Key(40);
+    // The card faded in at start-up only: this one is there at once, and Return here
+    // would choose the entry under the pointer.
+    EXPECT_FALSE(rBack->IsIntroRunning());
     tTickAndDraw(60);
 
     // The card and every button where the first menu had them, one row each.

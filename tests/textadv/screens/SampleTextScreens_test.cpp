@@ -1,11 +1,17 @@
 // The sample text adventure's screens as a player meets them: its title loads the
 // saved game, the options button opens the options screen whose return to the title
 // replaces the level, its buttons carry their words, and the "deck" command opens
-// the deck editor, whose Accept and help pages run the sample's scripts.
+// the deck editor, whose Accept and help pages run the sample's scripts and whose
+// panel hides the level below it; the right-hand panes show the portrait and the ways
+// out of the room.
 #include "textadv/screens/SampleTextFixture.h"
+
+#include "textadv/level/LocalityCategory.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -216,6 +222,104 @@ TEST_F(SampleTextScreens, TheDeckCommandOpensTheDeckEditor)
     EXPECT_EQ(NewestLine(), "Your deck now holds 25 cards.");
     ASSERT_TRUE(Run("gWater = gzTextVar.zDeck[1]"));
     EXPECT_EQ(LuaGlobal("gWater"), "4");
+}
+
+// Over the whole of the editor's panel the player sees only the editor: the level
+// below it, its log, map and frame, changes with the theme, and nothing of that
+// change may come through between the card rows.
+TEST_F(SampleTextScreens, TheDeckEditorHidesTheLevelBelowItsPanel)
+{
+    ktest::ValueGuard<int> tMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    for (const char* rCommand : { "look", "help", "wait" }) Type(rCommand);
+    DeckEditor* rEditor = rLevel->GetDeckEditor();
+    ASSERT_TRUE(rEditor->AreResourcesReady());
+    Type("deck");
+    ASSERT_TRUE(rEditor->IsActive());
+    Ticks(DeckEditor::cxFadeTicks);
+    ktest::PieceReader tLight([]() { TextLevel::Fetch()->Render(); });
+    ktest::PieceReader tDark([]() { TextLevel::Fetch()->Render(); });
+    rLevel->SetDarkMode(false);
+    // The reader draws a piece when it is first read: every piece now, in the light theme.
+    for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) {
+        for (int y = 0; y < 768; y += ktest::PieceReader::cxPiece) tLight.At(x, y);
+    }
+    rLevel->SetDarkMode(true);
+    int tShowing = 0;
+    std::string tFirst;
+    for (int y = 24; y < 743; y += 3) {
+        for (int x = 24; x < 1342; x += 3) {
+            const ktest::RGB tA = tLight.At(x, y);
+            const ktest::RGB tB = tDark.At(x, y);
+            if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) <= 3) continue;
+            if (tShowing++ == 0) tFirst = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    }
+    EXPECT_EQ(tShowing, 0) << "the level shows through the editor, first at " << tFirst;
+}
+
+// The sample with the text level's own faces, for the panes' words as drawn.
+class SampleTextPanes : public SampleTextScreens
+{
+protected:
+    void RegisterLevelFonts() override { RegisterSampleLevelFonts(); }
+
+    // Pixels of the pane within this many steps of the colour.
+    static int CountNear(ktest::PieceReader& rReader, const TwoDimensionReal& pPane, const ktest::RGB& pColor, int pSlack)
+    {
+        int tCount = 0;
+        for (int y = static_cast<int>(pPane.mTop); y < static_cast<int>(pPane.mBot); y++) {
+            for (int x = static_cast<int>(pPane.mLft); x < static_cast<int>(pPane.mRgt); x++) {
+                const ktest::RGB tPixel = rReader.At(x, y);
+                if (std::abs(tPixel.r - pColor.r) <= pSlack && std::abs(tPixel.g - pColor.g) <= pSlack &&
+                    std::abs(tPixel.b - pColor.b) <= pSlack) tCount++;
+            }
+        }
+        return tCount;
+    }
+};
+
+// The right-hand panes: the portrait shows the wanderer's face, and on the hilltop the
+// owl's yellow eyes; the pane below lists the ways out of the room and the commands,
+// in words on the pane, and a click on a way walks it.
+TEST_F(SampleTextPanes, TheRightHandPanesShowThePortraitAndTheWaysOut)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    Ticks(20);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    TwoDimensionReal tPortraitPane;
+    tPortraitPane.SetWH(982.0f, 3.0f, 382.0f, 450.0f);
+    const ktest::RGB cxFace{ 232, 192, 150 };
+    EXPECT_GT(CountNear(tReader, tPortraitPane, cxFace, 4), 500) << "the wanderer's face";
+
+    // The list: its words on the pane, the first way on its second row.
+    const TwoDimensionReal tList = rLevel->GetLocalityWindow();
+    const ktest::RGB cxPane{ 242, 234, 214 };
+    int tInk = 0;
+    for (int y = static_cast<int>(tList.mTop); y < static_cast<int>(tList.mBot); y++) {
+        for (int x = static_cast<int>(tList.mLft); x < static_cast<int>(tList.mRgt) - 30; x++) {
+            if (!tReader.Near(x, y, cxPane, 40)) tInk++;
+        }
+    }
+    EXPECT_GT(tInk, 300) << "words in the lower-right pane";
+    const char* const cxRows[] = { "Ways", "north", "east", "Commands", "look", "wait", "think", "map", "deck", "help" };
+    for (int i = 0; i < 10; i++) {
+        const LocalityCategory* rRow = rLevel->GetNthCategory(i);
+        ASSERT_NE(rRow, nullptr) << cxRows[i];
+        EXPECT_STREQ(rRow->mName, cxRows[i]);
+    }
+
+    const float tLine = static_cast<float>(mLibrary->GetFont("Text Level Medium")->GetTextHeight());
+    ClickAt(tList.mLft + 40.0f, tList.mTop + tLine * 1.5f);
+    Ticks(20);
+    EXPECT_EQ(NewestLine(), "You climb the path to the hilltop.");
+    ASSERT_NE(rLevel->GetNthCategory(1), nullptr);
+    EXPECT_STREQ(rLevel->GetNthCategory(1)->mName, "south") << "the hilltop's ways";
+    tReader.Redraw();
+    const ktest::RGB cxOwlEyes{ 242, 200, 40 };
+    EXPECT_GT(CountNear(tReader, tPortraitPane, cxOwlEyes, 4), 200) << "the owl's eyes";
 }
 
 // Contrast ratio of white against a colour, as sRGB luminances compare.

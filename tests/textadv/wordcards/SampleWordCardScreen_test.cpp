@@ -1,12 +1,21 @@
 // The sample's word-card fight as a new player meets it: a page that tells how to
-// play before the fight opens, the wisps' hit points readable under their bars, and
-// no line of the log showing through the cards.
+// play before the fight opens, the wisps' hit points readable under their bars, no
+// line of the log showing through the cards, the breakdown clear of the options
+// button, notices readable over the dimmed screen, and a full hand on its line.
 #include "textadv/screens/SampleTextFixture.h"
 
 #include "textadv/combat/CombatEnemyPack.h"
+#include "textadv/wordcards/IndicatorPack.h"
+#include "textadv/wordcards/WordCard.h"
 #include "textadv/wordcards/WordCombat.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,7 +35,64 @@ protected:
         }
         return tLog;
     }
+
+    // Clicks the first hand card that fits, drawing cards until one comes; true once
+    // it has left the hand for the sentence.
+    bool PlaceCard(WordCombat* pCombat, const std::function<bool(const WordCard*)>& pFits)
+    {
+        for (int tDraws = 0; tDraws < 12; tDraws++) {
+            for (BirchLinkedListEntry* rEntry = pCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+                const WordCard* rCard = static_cast<const WordCard*>(rEntry->rData);
+                if (!pFits(rCard)) continue;
+                const TwoDimensionReal tBox = rCard->GetDimensions();
+                const int tHand = pCombat->GetHand()->GetListSize();
+                ClickAt(tBox.mXCenter, tBox.mYCenter);
+                return pCombat->GetHand()->GetListSize() == tHand - 1;
+            }
+            const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+            ClickAt(rDraw.mXCenter, rDraw.mYCenter);
+            Ticks(30);
+        }
+        return false;
+    }
+    // The sentence "<water> and/of <earth> strike", acted on: a breakdown of six
+    // lines (three cards, the ember wisp's water
+    // weakness, the length and the total), and a water and an earth notice.
+    void ActWaterAndEarth(WordCombat* pCombat)
+    {
+        const auto Word = [](uint8_t pElement) {
+            return [pElement](const WordCard* pCard) {
+                return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == pElement;
+            };
+        };
+        ASSERT_TRUE(PlaceCard(pCombat, Word(WordCombat::cxWater))) << "water";
+        ASSERT_TRUE(PlaceCard(pCombat, [](const WordCard* pCard) {
+            return pCard->GetCardType() == WordCard::cxKindAnd || pCard->GetCardType() == WordCard::cxKindOf;
+        })) << "and, of";
+        ASSERT_TRUE(PlaceCard(pCombat, Word(WordCombat::cxEarth))) << "earth";
+        ASSERT_TRUE(PlaceCard(pCombat, [](const WordCard* pCard) {
+            return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+        })) << "strike";
+        ASSERT_NE(pCombat->GetSentenceCard(5), nullptr);
+        const TwoDimensionReal& rAct = WordCombat::GetActButton();
+        ClickAt(rAct.mXCenter, rAct.mYCenter);
+    }
 };
+
+// Contrast ratio of two colours, as sRGB luminances compare.
+double Contrast(const ktest::RGB& pA, const ktest::RGB& pB)
+{
+    const auto tLuminance = [](const ktest::RGB& pColor) {
+        const auto tLinear = [](int pChannel) {
+            const double tValue = pChannel / 255.0;
+            return tValue <= 0.03928 ? tValue / 12.92 : std::pow((tValue + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * tLinear(pColor.r) + 0.7152 * tLinear(pColor.g) + 0.0722 * tLinear(pColor.b);
+    };
+    const double tA = tLuminance(pA);
+    const double tB = tLuminance(pB);
+    return (std::max(tA, tB) + 0.05) / (std::min(tA, tB) + 0.05);
+}
 
 TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
 {
@@ -106,16 +172,159 @@ TEST_F(SampleWordCardScreen, HitPointsStandClearOfTheirBarsAndTheLogIsNotUnderTh
     ASSERT_GT(tGreen, 20);
     EXPECT_NEAR(tGreenX / tGreen, tCoreX / tCore, 30.0) << "the left bar over the ember wisp";
 
-    // Left of the hand, where the log's lines stood, the pane is one even shade.
+    // Left of the hand and of the line above it, where the log's lines began, the pane
+    // is one even shade.
     int tInk = 0;
-    const ktest::RGB tShade = tReader.At(250, 420);
+    const ktest::RGB tShade = tReader.At(150, 420);
     for (int y = 410; y < 560; y++) {
-        for (int x = 12; x < 290; x++) {
+        for (int x = 12; x < 186; x++) {
             const ktest::RGB tPixel = tReader.At(x, y);
             if (std::abs(tPixel.r - tShade.r) > 6 || std::abs(tPixel.g - tShade.g) > 6 || std::abs(tPixel.b - tShade.b) > 6) tInk++;
         }
     }
     EXPECT_EQ(tInk, 0) << "log lines under the fight";
+
+    // Nor do the rows of the lower-right pane's list, over which the hand reaches.
+    int tRows = 0;
+    const ktest::RGB tPane = tReader.At(986, 760);
+    for (int y = 487; y < 535; y++) {
+        for (int x = 984; x < 1180; x++) {
+            const ktest::RGB tPixel = tReader.At(x, y);
+            if (std::abs(tPixel.r - tPane.r) > 6 || std::abs(tPixel.g - tPane.g) > 6 || std::abs(tPixel.b - tPane.b) > 6) tRows++;
+        }
+    }
+    EXPECT_EQ(tRows, 0) << "the pane's list under the fight";
+}
+
+// The damage breakdown slides in beside the options button of the level's frame,
+// which the fight dims but does not hide: the button's box looks the same before
+// and after the breakdown is in, and the breakdown's lines stand below it.
+TEST_F(SampleWordCardScreen, TheBreakdownStandsClearOfTheOptionsButton)
+{
+    srand(5);
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    Type("cards");
+    BeginFight();
+    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(rCombat->AreResourcesReady());
+    Ticks(80);
+    ktest::PieceReader tBefore([]() { TextLevel::Fetch()->Render(); });
+    tBefore.At(0, 0);
+
+    ASSERT_NO_FATAL_FAILURE(ActWaterAndEarth(rCombat));
+    ASSERT_EQ(rCombat->GetBreakdown()->GetListSize(), 6);
+    // Every line in place, and the shake of any blow over.
+    Ticks(100);
+    ASSERT_EQ(rCombat->GetShakeTimer(), 0);
+    ktest::PieceReader tAfter([]() { TextLevel::Fetch()->Render(); });
+    int tOnButton = 0;
+    for (int y = 4; y < 46; y++) {
+        for (int x = 6; x < 48; x++) {
+            const ktest::RGB tA = tBefore.At(x, y);
+            const ktest::RGB tB = tAfter.At(x, y);
+            if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) > 6) tOnButton++;
+        }
+    }
+    EXPECT_EQ(tOnButton, 0) << "breakdown pixels over the options button";
+    // The lines themselves: light text in the column below the button.
+    int tText = 0;
+    for (int y = 46; y < 170; y++) {
+        for (int x = 40; x < 300; x++) {
+            const ktest::RGB tPixel = tAfter.At(x, y);
+            if (tPixel.r > 160 && tPixel.g > 160 && tPixel.b > 160) tText++;
+        }
+    }
+    EXPECT_GT(tText, 100) << "breakdown lines below the button";
+}
+
+// The notices that rise over the fight after acting stand out from the dimmed screen
+// behind them: each notice's text, told apart by drawing the screen with and without
+// it, is in a colour of at least 3 times the contrast of what it covers, the least
+// that large text and marks need to be read.
+TEST_F(SampleWordCardScreen, TheFightsNoticesAreReadableOverTheDimmedScreen)
+{
+    srand(5);
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    Type("cards");
+    BeginFight();
+    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(rCombat->AreResourcesReady());
+    Ticks(80);
+    ASSERT_NO_FATAL_FAILURE(ActWaterAndEarth(rCombat));
+    // Faded in, still rising.
+    Ticks(30);
+    std::vector<std::string> tSeen;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        IndicatorPack* rNotice = static_cast<IndicatorPack*>(rEntry->rData);
+        const std::string tText = rNotice->mText;
+        tSeen.push_back(tText);
+        ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
+        for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) {
+            for (int y = 0; y < 768; y += ktest::PieceReader::cxPiece) tWith.At(x, y);
+        }
+        rNotice->SetString("");
+        ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
+        double tBest = 1.0;
+        int tInk = 0;
+        for (int y = 0; y < 768; y++) {
+            for (int x = 0; x < 1366; x++) {
+                const ktest::RGB tA = tWith.At(x, y);
+                const ktest::RGB tB = tWithout.At(x, y);
+                if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) <= 6) continue;
+                tInk++;
+                tBest = std::max(tBest, Contrast(tA, tB));
+            }
+        }
+        rNotice->SetString(tText.c_str());
+        EXPECT_GT(tInk, 10) << tText;
+        EXPECT_GE(tBest, 3.0) << tText;
+    }
+    const auto Seen = [&tSeen](const std::string& pText) {
+        return std::find(tSeen.begin(), tSeen.end(), pText) != tSeen.end();
+    };
+    EXPECT_TRUE(Seen("+15 Water Slowdown"));
+    EXPECT_TRUE(Seen("+5 Earth Slowdown"));
+}
+
+// With a full hand of nine every card stands on the line that parts the hand from
+// the sentence: the line runs on both sides of each of the nine places.
+TEST_F(SampleWordCardScreen, EveryPlaceOfAFullHandStandsOnTheLine)
+{
+    srand(5);
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    Type("cards");
+    BeginFight();
+    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(rCombat->AreResourcesReady());
+    Ticks(80);
+    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+    for (int i = 0; i < 4 && rCombat->GetHand()->GetListSize() < 9; i++) {
+        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
+        Ticks(40);
+    }
+    ASSERT_EQ(rCombat->GetHand()->GetListSize(), 9);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    // The line: a light grey band a few pixels high just above the hand's cards.
+    const auto OnLine = [&tReader](int pX) {
+        for (int y = 544; y < 556; y++) {
+            const ktest::RGB tPixel = tReader.At(pX, y);
+            if (tPixel.r > 100 && std::abs(tPixel.r - tPixel.g) < 12 && std::abs(tPixel.r - tPixel.b) < 12) return true;
+        }
+        return false;
+    };
+    for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const WordCard* rCard = static_cast<const WordCard*>(rEntry->rData);
+        const TwoDimensionReal tBox = rCard->GetDimensions();
+        for (const float tX : { tBox.mLft - 12.0f, tBox.mRgt + 12.0f }) {
+            EXPECT_TRUE(OnLine(static_cast<int>(tX))) << rCard->GetDisplayString() << " at " << tX;
+        }
+    }
 }
 
 } // namespace

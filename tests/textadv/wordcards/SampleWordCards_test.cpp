@@ -5,6 +5,7 @@
 #include "textadv/screens/SampleTextFixture.h"
 
 #include "textadv/combat/CombatEnemyPack.h"
+#include "textadv/level/LocalityCategory.h"
 #include "textadv/wordcards/WordCard.h"
 #include "textadv/wordcards/WordCombat.h"
 
@@ -65,7 +66,9 @@ TEST_F(SampleWordCards, CardsFightsTwoWispsTurnByTurnAndInActiveTime)
     ASSERT_NE(rCombat->GetAceCard(), nullptr);
     EXPECT_STREQ(rCombat->GetAceCard()->GetDisplayString(), "storm");
     EXPECT_EQ(rCombat->GetShields()->GetListSize(), 2);
-    EXPECT_EQ(rCombat->GetHearts()->GetListSize(), 5);
+    // The wanderer's 20 hit points, two to a heart.
+    EXPECT_EQ(rCombat->GetPlayerHP(), 20);
+    EXPECT_EQ(rCombat->GetHearts()->GetListSize(), 10);
     EXPECT_GE(rCombat->GetHand()->GetListSize(), 7);
     for (int i = 0; i < 30; i++) Tick();
     // Turn by turn nothing moves until the player acts.
@@ -74,7 +77,7 @@ TEST_F(SampleWordCards, CardsFightsTwoWispsTurnByTurnAndInActiveTime)
     for (int i = 0; i < 200 && rLevel->IsCombatActive(); i++) Tick();
     ASSERT_FALSE(rLevel->IsCombatActive());
     Tick();
-    EXPECT_EQ(NewestLine(), "The wisps scatter. You have 10 hit points and 1 potions left.");
+    EXPECT_EQ(NewestLine(), "The wisps scatter. You have 20 hit points and 1 potion left.");
     EXPECT_EQ(rLevel->GetPlayerHP(), 20);
 
     // Lost in active time: the defeat script puts the typing fight back.
@@ -86,7 +89,7 @@ TEST_F(SampleWordCards, CardsFightsTwoWispsTurnByTurnAndInActiveTime)
     for (int i = 0; i < 30; i++) Tick();
     EXPECT_LT(static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead())->mWindUpLeft,
               static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead())->mWindUpLength);
-    rCombat->SetPlayerProperties(0, 10, 0);
+    rCombat->SetPlayerProperties(0, 20, 0);
     for (int i = 0; i < 200 && rLevel->IsCombatActive(); i++) Tick();
     ASSERT_FALSE(rLevel->IsCombatActive());
     Tick();
@@ -94,6 +97,55 @@ TEST_F(SampleWordCards, CardsFightsTwoWispsTurnByTurnAndInActiveTime)
     Type("fight");
     EXPECT_NE(rLevel->GetTypingCombatHandler(), nullptr);
     EXPECT_TRUE(rLevel->IsCombatActive());
+}
+
+// What the won fight leaves is what the message tells and what the stat pane shows
+// afterwards, counted as the words read for one and for none; a potion drunk is gone
+// from the next fight.
+TEST_F(SampleWordCards, TheWinTellsTheHitPointsAndPotionsThePaneShows)
+{
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Tick();
+    Key(SDL_SCANCODE_X);
+    Tick();
+    Tick();
+    struct Case
+    {
+        int mHPAtStart;
+        int mPotionsAtStart;
+        int mHPLeft;
+        int mPotionsLeft;
+        const char* mLine;
+    };
+    const Case cxCases[] = {
+        { 20, 1, 13, 1, "The wisps scatter. You have 13 hit points and 1 potion left." },
+        { 13, 1, 1, 0, "The wisps scatter. You have 1 hit point and no potions left." },
+        { 1, 0, 6, 2, "The wisps scatter. You have 6 hit points and 2 potions left." },
+    };
+    for (const Case& rCase : cxCases) {
+        Type("cards");
+        BeginFight();
+        ASSERT_TRUE(rLevel->IsCombatActive()) << rCase.mLine;
+        WordCombat* rCombat = rLevel->GetWordCombatHandler();
+        ASSERT_NE(rCombat, nullptr);
+        // The fight starts from what the last one left.
+        EXPECT_EQ(rCombat->GetPlayerHP(), rCase.mHPAtStart) << rCase.mLine;
+        EXPECT_EQ(rCombat->GetPotions(), rCase.mPotionsAtStart) << rCase.mLine;
+        // The outcome of the fight: wounds taken or healed, potions drunk or found.
+        rCombat->SetPlayerProperties(rCase.mHPLeft, 20, rCase.mPotionsLeft);
+        rCombat->GetEnemies()->ClearList();
+        for (int i = 0; i < 200 && rLevel->IsCombatActive(); i++) Tick();
+        ASSERT_FALSE(rLevel->IsCombatActive());
+        Tick();
+        EXPECT_EQ(NewestLine(), rCase.mLine);
+        EXPECT_EQ(rLevel->GetPlayerHP(), rCase.mHPLeft) << "the pane's HP";
+        EXPECT_EQ(rLevel->GetPlayerHPMax(), 20);
+        // The room's ways are back in the lower-right pane, which the fight had cleared.
+        ASSERT_NE(rLevel->GetNthCategory(1), nullptr);
+        EXPECT_STREQ(rLevel->GetNthCategory(1)->mName, "north");
+    }
 }
 
 } // namespace

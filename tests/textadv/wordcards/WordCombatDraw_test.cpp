@@ -171,18 +171,19 @@ TEST_F(WordCombatDraw, BreakdownLinesSlideInOneEveryFifteenTicks)
     EXPECT_FLOAT_EQ(WC::ComputeBreakdownX(3, 55, 150.0f), 10.0f);
     EXPECT_LT(WC::ComputeBreakdownX(3, 54, 150.0f), 10.0f);
     EXPECT_FLOAT_EQ(WC::ComputeBreakdownX(3, 45, 150.0f), -180.0f);
+    // Line h stands at y = 56 + 20 h, below the level's options button.
     Step(45);
     ASSERT_EQ(mCombat->GetBreakdownTick(), 45);
-    EXPECT_TRUE(Near(15, 75, 0, 0, 0));
-    EXPECT_TRUE(Near(15, 35, 255, 255, 0));
+    EXPECT_TRUE(Near(15, 121, 0, 0, 0));
+    EXPECT_TRUE(Near(15, 81, 255, 255, 0));
     Step(10);
-    EXPECT_TRUE(Near(15, 75, 255, 255, 0));
+    EXPECT_TRUE(Near(15, 121, 255, 255, 0));
     Step(125);
     EXPECT_EQ(mCombat->GetBreakdown()->GetListSize(), 4);
     Step();
     EXPECT_EQ(mCombat->GetBreakdown()->GetListSize(), 0);
     EXPECT_EQ(mCombat->GetBreakdownTick(), 0);
-    EXPECT_TRUE(Near(15, 35, 0, 0, 0));
+    EXPECT_TRUE(Near(15, 81, 0, 0, 0));
 }
 
 TEST_F(WordCombatDraw, TheAceChargeFillsAPie)

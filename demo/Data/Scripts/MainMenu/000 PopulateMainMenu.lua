@@ -32,6 +32,11 @@ for i = 1, #zaButtons, 1 do
     DL_PopActiveObject()
 end
 
--- The card fades in at start-up, not when a screen of the menu returns here.
-if (LM_GetNumOfArgs() == 0) then FlexMenu_ActivateIntro() end
+-- The card fades in once, at start-up: not when a screen of the menu returns here, nor
+-- when a mode returns to a new main menu. While it fades in, a click only ends the fade,
+-- so a player coming back from a mode would lose the first click on an entry.
+if (LM_GetNumOfArgs() == 0 and not gbMainMenuIntroShown) then
+    gbMainMenuIntroShown = true
+    FlexMenu_ActivateIntro()
+end
 io.stderr:write("Main menu populated.\n")

@@ -2,7 +2,7 @@
 -- the rooms around it can be seen from it, the one left behind drops out of sight,
 -- and the player's marker moves, which slides the map after it. The level learns
 -- where the player stands, so a click on the map can step to a neighbour, and the
--- navigation buttons light up for the ways out of the room.
+-- navigation buttons and the list in the lower-right pane offer the ways out of the room.
 local sRoom = LM_GetScriptArgument(0)
 local zAt = ({ Meadow = { 0, 1 }, Hilltop = { 0, 0 }, Pond = { 1, 0 }, Shed = { 1, 1 } })[sRoom]
 if (zAt == nil) then return end
@@ -28,3 +28,4 @@ TL_SetProperty("Player World Position", iX, iY, 0)
 TL_SetProperty("Set Map Focus", -iX, -iY)
 TL_SetProperty("Reresolve Fades")
 gzAutomapAt = { iX, iY }
+LM_ExecuteScript("Data/TextAdventure/Localities.lua", sRoom)

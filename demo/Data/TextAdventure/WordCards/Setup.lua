@@ -10,8 +10,15 @@ TL_SetProperty("Set Combat Type", 2)
 TL_SetProperty("Set Combat Active Mode", bActive)
 TL_SetProperty("Set Combat Scripts", sRoot .. "Victory.lua", sRoot .. "Defeat.lua")
 TL_SetProperty("Activate Combat")
+-- The hand reaches over the lower-right pane: its list is put away until the fight
+-- is over, when the room's ways come back open.
+TL_SetProperty("Clear Locality List")
+gbLocalitiesShown = false
 
-TL_SetWordCombatProperty("Player Properties", 10, 10, 1)
+-- The wanderer fights on the hit points the pane shows, out of the same 20; a potion
+-- drunk in one fight is gone from the next.
+gzTextVar.iPotions = gzTextVar.iPotions or 1
+TL_SetWordCombatProperty("Player Properties", TL_GetProperty("Player HP"), 20, gzTextVar.iPotions)
 
 -- The ember wisp burns slowly and fears water; the mist wisp is quick, sometimes
 -- pierces shields, and fears wind and earth.
