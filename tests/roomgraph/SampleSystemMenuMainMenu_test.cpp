@@ -88,14 +88,17 @@ protected:
         }
         return tSeen;
     }
-    // The main menu, once its intro has been ended by a key and it has settled.
+    // The main menu, once it has settled: a card still fading in is ended by a key; a
+    // settled card takes the key as a choice, so none is pressed then.
     FlexMenu* SettledMainMenu()
     {
         FlexMenu* rMenu = mMaps->GetMenuStackHead();
         if (!rMenu) return nullptr;
-        Key(true, SDL_SCANCODE_RETURN);
-        Tick();
-        Key(false, SDL_SCANCODE_RETURN);
+        if (rMenu->IsIntroRunning()) {
+            Key(true, SDL_SCANCODE_RETURN);
+            Tick();
+            Key(false, SDL_SCANCODE_RETURN);
+        }
         Tick(60);
         return rMenu;
     }
