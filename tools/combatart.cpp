@@ -202,12 +202,43 @@ void StampLine(std::vector<uint8_t>& pRows, int pW, const std::string& pText, in
     }
 }
 
-// Pictures that carry a label, drawn pixel by pixel: their paths and labels.
+// Pictures that carry a label, drawn pixel by pixel: their paths and labels. A command
+// icon's label is split into its lines by '|'.
 struct LabelledPicture
 {
     std::string mPath;
     std::string mLabel;
 };
+
+// The lines of a command icon's label. The window shows the canvas at 0.75 by default,
+// nearest-sampled, so a stroke one pixel thin can vanish: the face is drawn at twice its
+// size, which leaves room for four letters a line and three lines a 56-pixel icon.
+struct CommandLabel
+{
+    const char* mName;
+    const char* mLines;
+};
+const CommandLabel cxCommandLabels[] = {
+    { "Attack", "AT|TACK" },    { "Skills", "SKIL|LS" },  { "Riposte", "RIP|OSTE" }, { "Lunge", "LUN|GE" },
+    { "Remedies", "REME|DIES" }, { "Poultice", "POUL|TICE" }, { "Rally", "RAL|LY" },   { "Tonic", "TO|NIC" },
+    { "Smoke", "SMO|KE" },      { "Retreat", "RET|REAT" }, { "Surrender", "SUR|REN|DER" },
+};
+std::string CommandLabelFor(const std::string& pName)
+{
+    for (const CommandLabel& rLabel : cxCommandLabels) {
+        if (pName == rLabel.mName) return rLabel.mLines;
+    }
+    return pName;
+}
+std::vector<std::string> LinesOf(const std::string& pLabel)
+{
+    std::vector<std::string> tLines(1);
+    for (char c : pLabel) {
+        if (c == '|') tLines.emplace_back();
+        else tLines.back() += c;
+    }
+    return tLines;
+}
 std::vector<LabelledPicture> xLabelled;
 
 Shape ShapeFor(const std::string& pPath);
@@ -233,9 +264,10 @@ bool AddLabelledPictures(BirchLumpManager& pManager)
             }
         }
         const bool tPortrait = tH > tW;
-        const std::vector<std::string> tWords = tPortrait ? WordsOf(rPicture.mLabel) : std::vector<std::string>{ rPicture.mLabel };
-        const int tScale = tPortrait ? 2 : 1;
-        const int tLineH = 9 * tScale;
+        const std::vector<std::string> tWords = tPortrait ? WordsOf(rPicture.mLabel) : LinesOf(CommandLabelFor(rPicture.mLabel));
+        const int tScale = 2;
+        // An icon's lines stand closer so that three fit inside its border.
+        const int tLineH = tPortrait ? 9 * tScale : 8 * tScale;
         const int tPlateH = tLineH * static_cast<int>(tWords.size()) + 2 * tScale;
         // A portrait's plate ends 40 above its foot: the status block drawn under an
         // enemy starts some 10 above the foot, its stun line some 20 above that.

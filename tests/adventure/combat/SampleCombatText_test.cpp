@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -386,6 +387,83 @@ TEST_F(SampleCombatText, PanelDescriptionsAndTheTurnStripStayInTheirFrames)
     EXPECT_EQ(tSlots, 6);
     const CanvasRect tBack = PlaceOf("Root/Images/AdventureUI/Combat/TurnOrderBack");
     EXPECT_LE(tBack.mLeft, 1286.0f - 60.0f * static_cast<float>(tSlots - 1)) << tSlots << " slots spill out of the strip";
+}
+
+// The command icons' names as a window smaller than the canvas shows them (the default
+// window shows it at 0.75, the test's window at less): every letter of the name stands
+// apart from its neighbours and is tall enough to read, on each command the two members'
+// grids show, and the ones on the panel stay white on screen.
+TEST_F(SampleCombatText, CommandIconNamesReadInAShrunkWindow)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    ASSERT_NE(PlayerUp(), nullptr);
+    float tSX = 1.0f;
+    float tSY = 1.0f;
+    int tW = 0;
+    int tH = 0;
+    ASSERT_TRUE(ktest::WindowScale(tSX, tSY, tW, tH));
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    struct Command
+    {
+        const char* mName;
+        float mX;
+        float mY;
+        bool mOnPanel;
+    };
+    const Command cxCommands[] = { { "Attack", 259.0f, 563.0f, true },     { "Skills", 322.0f, 563.0f, false },
+                                   { "Remedies", 322.0f, 563.0f, false },  { "Retreat", 448.0f, 685.0f, true },
+                                   { "Surrender", 511.0f, 685.0f, true } };
+    for (const Command& rCommand : cxCommands) {
+        const std::string tPath = std::string("Root/Images/AdventureUI/Abilities/") + rCommand.mName;
+        BirchBitmap* rIcon = DataLibrary::Fetch()->GetBitmap(tPath.c_str());
+        ASSERT_NE(rIcon, nullptr) << tPath;
+        const ktest::CanvasReadback tAlone([&] { rIcon->Draw(rCommand.mX, rCommand.mY); });
+        const CanvasRect tCell{ rCommand.mX, rCommand.mY, rCommand.mX + static_cast<float>(rIcon->GetWidth()),
+                                rCommand.mY + static_cast<float>(rIcon->GetHeight()) };
+        const auto tLetters = BrightPoints(tAlone, tCell, 250);
+        ASSERT_FALSE(tLetters.empty()) << tPath << " carries no name";
+
+        // The letters: groups of lit window pixels that touch, sides or corners.
+        std::set<std::pair<int, int>> tLeft;
+        for (const ktest::CanvasPoint& rPoint : tLetters) tLeft.insert({ rPoint.mX, rPoint.mY });
+        int tGroups = 0;
+        int tTallest = 0;
+        while (!tLeft.empty()) {
+            std::vector<std::pair<int, int>> tTodo{ *tLeft.begin() };
+            tLeft.erase(tLeft.begin());
+            int tTop = tTodo.front().second;
+            int tBottom = tTop;
+            while (!tTodo.empty()) {
+                const std::pair<int, int> tAt = tTodo.back();
+                tTodo.pop_back();
+                tTop = std::min(tTop, tAt.second);
+                tBottom = std::max(tBottom, tAt.second);
+                for (int dy = -1; dy <= 1; dy++) {
+                    for (int dx = -1; dx <= 1; dx++) {
+                        auto tNext = tLeft.find({ tAt.first + dx, tAt.second + dy });
+                        if (tNext == tLeft.end()) continue;
+                        tTodo.push_back(*tNext);
+                        tLeft.erase(tNext);
+                    }
+                }
+            }
+            tGroups++;
+            tTallest = std::max(tTallest, tBottom - tTop + 1);
+        }
+        EXPECT_EQ(tGroups, static_cast<int>(std::strlen(rCommand.mName)))
+            << rCommand.mName << ": letters run together or break apart in a " << tW << " x " << tH << " window";
+        EXPECT_GE(tTallest, 9) << rCommand.mName << "'s letters are " << tTallest << " pixels tall in a " << tW << " x " << tH
+                               << " window";
+        if (rCommand.mOnPanel) {
+            EXPECT_GT(ShareStillBright(tScreen, tLetters, 240), 0.95f) << rCommand.mName;
+        }
+    }
 }
 
 // The first fight a new party meets is won by choosing Attack and its first target on
