@@ -42,8 +42,10 @@ const Shape cxShapes[] = {
     // window is a square chip: a wide one reads as a health bar that never moves.
     { "Combat/AllyFrame", 0, 5, 180, 23, 20, 20, 40, 255, true },
     { "Combat/AllyPortraitMask", 2, 7, 19, 19, 255, 255, 255, 255, false },
-    // The strip's slots are 60 apart leftward from x 1286; the back holds nine of them.
-    { "Combat/TurnOrderBack", 760, 0, 606, 72, 20, 20, 40, 200, true },
+    // The strip's slots are 60 apart leftward from x 1286; the back holds nine of them
+    // and starts right of the turn banner, whose letters come to rest across y 35 either
+    // side of x 683 (some 170 wide for a two-figure round).
+    { "Combat/TurnOrderBack", 790, 0, 576, 72, 20, 20, 40, 200, true },
     { "Combat/TurnOrderCircle", 1282, 2, 68, 68, 0, 0, 0, 0, true },
     // The status block under each enemy: the health number is drawn about (45, 22), so
     // the bar lies to its right and the frame around both. Four enemies stand 136 apart

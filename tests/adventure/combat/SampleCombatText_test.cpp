@@ -21,6 +21,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -463,6 +464,51 @@ TEST_F(SampleCombatText, CommandIconNamesReadInAShrunkWindow)
         if (rCommand.mOnPanel) {
             EXPECT_GT(ShareStillBright(tScreen, tLetters, 240), 0.95f) << rCommand.mName;
         }
+    }
+}
+
+// The turn banner drops its letters into the top edge's middle, clear of the turn-order
+// strip's back at the right: the first round's banner as the fight opens, and the
+// banners of later rounds, which have more figures.
+TEST_F(SampleCombatText, TheTurnBannerStandsClearOfTheTurnStrip)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+    }
+    BirchFont* rDamage = DataLibrary::Fetch()->GetFont("Adventure Combat Damage");
+    ASSERT_NE(rDamage, nullptr);
+    const CanvasRect tBack = PlaceOf("Root/Images/AdventureUI/Combat/TurnOrderBack");
+    ASSERT_FALSE(tBack.IsEmpty());
+    // A round's banner with every letter come to rest at y 35, drawn as the screen draws
+    // it: a letter at a time from 683 less half the text's width.
+    auto BannerGlyphs = [&](int pRound) {
+        char tText[32];
+        snprintf(tText, sizeof(tText), "TURN %i", pRound);
+        const ktest::CanvasReadback tAlone([&] {
+            float tX = 683.0f - static_cast<float>(rDamage->GetTextWidth(tText)) * 0.5f;
+            for (const char* rAt = tText; *rAt; rAt++) {
+                const char tLetter[2] = { *rAt, 0 };
+                rDamage->DrawText(tX, 35.0f, 0, 1.0f, tLetter);
+                tX += static_cast<float>(rDamage->GetTextWidth(tLetter));
+            }
+        });
+        return BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel);
+    };
+    const auto tFirst = BannerGlyphs(1);
+    ASSERT_FALSE(tFirst.empty());
+    float tBest = 0.0f;
+    for (int i = 0; i < 400 && tBest < 0.95f && InCombat(); i++) {
+        Tick();
+        if (i % 3) continue;
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        tBest = std::max(tBest, ShareStillBright(tScreen, tFirst, cxGlyphLevel));
+    }
+    EXPECT_GT(tBest, 0.95f) << "the first round's banner never shows whole where it is looked for";
+    for (int tRound : { 1, 2, 8, 10, 20 }) {
+        const CanvasRect tBanner = BoundsOf(BannerGlyphs(tRound));
+        EXPECT_FALSE(tBanner.Overlaps(tBack)) << "TURN " << tRound << " reaches x " << tBanner.mRight
+                                              << ", the strip's back starts at " << tBack.mLeft;
     }
 }
 
