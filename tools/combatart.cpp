@@ -47,13 +47,14 @@ const Shape cxShapes[] = {
     // side of x 683 (some 170 wide for a two-figure round).
     { "Combat/TurnOrderBack", 790, 0, 576, 72, 20, 20, 40, 200, true },
     { "Combat/TurnOrderCircle", 1282, 2, 68, 68, 0, 0, 0, 0, true },
-    // The status block under each enemy: the health number is drawn about (45, 22), so
-    // the bar lies to its right and the frame around both. Four enemies stand 136 apart
-    // during the party's turn, so a block stays narrower than that.
+    // The status block under each enemy: the health number is drawn centred about
+    // (45, 22) and its glyphs end some 8 lower, so the bar lies under it and the frame
+    // around both. During the party's turn the enemies' row is squeezed into the right
+    // half of the canvas, six enemies some 97 apart, so a block stays narrower than that.
     { "Combat/EnemyComboBar", 0, 0, 8, 40, 90, 50, 20, 230, true },
-    { "Combat/EnemyHealthBarUnder", 84, 16, 40, 12, 10, 10, 10, 255, false },
-    { "Combat/EnemyHealthBarFill", 84, 16, 40, 12, 200, 50, 50, 255, false },
-    { "Combat/EnemyHealthBarFrame", 0, 0, 128, 40, 0, 0, 0, 0, true },
+    { "Combat/EnemyHealthBarUnder", 10, 32, 78, 5, 10, 10, 10, 255, false },
+    { "Combat/EnemyHealthBarFill", 10, 32, 78, 5, 200, 50, 50, 255, false },
+    { "Combat/EnemyHealthBarFrame", 0, 0, 94, 40, 0, 0, 0, 0, true },
     { "Symbols18/Underlay", 0, 0, 8, 8, 20, 20, 30, 200, false },
     // The inspection screen.
     { "CombatInsp/Frames", 310, 0, 1056, 768, 0, 0, 0, 0, true },
@@ -82,6 +83,8 @@ const Shape cxShapes[] = {
 // The sample combatants: a field portrait (drawn centred on the field) and a turn
 // portrait (the strip and the inspection list) each.
 const char* const cxCombatants[] = { "Zev", "Radavidovi", "StingWasp", "MossGolem" };
+// The enemies among them: their field portraits stand in the squeezed row.
+const char* const cxEnemyCombatants[] = { "StingWasp", "MossGolem" };
 // The sample abilities and categories that show in the command grid, and the combat
 // items worn in the item slots.
 const char* const cxAbilityIcons[] = { "Attack", "Skills", "Riposte", "Lunge", "Remedies", "Poultice", "Rally", "Tonic", "Smoke" };
@@ -299,8 +302,12 @@ Shape ShapeFor(const std::string& pPath)
     const bool tIcon = pPath.find("Symbols18/") != std::string::npos;
     const bool tAbility = pPath.find("AdventureUI/Abilities/") != std::string::npos;
     if (tField || tTurn || tIcon || tAbility) {
-        // Four enemies stand 136 apart during the party's turn: a portrait is narrower.
-        tShape.mW = tField ? 116 : tTurn ? 60 : tIcon ? 18 : 56;
+        // Six enemies stand some 97 apart during the party's turn: an enemy's field
+        // portrait is narrower; a party member's is wide enough for its name.
+        bool tEnemy = false;
+        const std::string tName = pPath.substr(pPath.rfind('/') + 1);
+        for (const char* rName : cxEnemyCombatants) tEnemy = tEnemy || tName == rName;
+        tShape.mW = tField ? (tEnemy ? 90 : 116) : tTurn ? 60 : tIcon ? 18 : 56;
         tShape.mH = tField ? 220 : tShape.mW;
         tShape.mA = 255;
         tShape.mBorder = true;

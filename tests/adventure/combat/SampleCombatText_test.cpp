@@ -330,6 +330,56 @@ TEST_F(SampleCombatText, FourEnemiesStandApartWithTheirNamesAndNumbers)
     EXPECT_GT(tWorst, 0.95f) << "the targeted enemy's number dims with its portrait";
 }
 
+// Six enemies, as after the cave's reinforcements: during the party's turn the row is
+// squeezed into the right half, and still no enemy's portrait or status block reaches
+// its neighbour's, every health number reads whole, and the turn-order strip of all
+// eight combatants lies inside its back.
+TEST_F(SampleCombatText, SixEnemiesKeepTheirNumbersApart)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        mLua->ExecuteLuaFile("Data/Adventure/Combat/Parties/Moss Golem.lua", 1, "N", 0.0);
+        mLua->ExecuteLuaFile("Data/Adventure/Combat/Parties/Moss Golem.lua", 1, "N", 0.0);
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    ASSERT_NE(PlayerUp(), nullptr);
+    const int tEnemies = Combat()->GetEnemyFieldRecords()->GetListSize();
+    ASSERT_EQ(tEnemies, 6);
+    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
+    ASSERT_NE(rMain, nullptr);
+    ASSERT_TRUE(AdventureCombatUI::xAreIconsValid);
+    const float tFrameW = static_cast<float>(AdventureCombatUI::xIconPack.rEnemyHealthBarFrame->GetWidth());
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    std::vector<CanvasRect> tPlaces;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyFieldRecords()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
+        ASSERT_TRUE(rRecord->rImage && rRecord->rEntity);
+        const float tW = static_cast<float>(rRecord->rImage->GetTrueWidth());
+        const float tCentre = rRecord->mCurrentX + tW / 2.0f;
+        const float tHalf = std::max(tW, tFrameW) / 2.0f;
+        tPlaces.push_back({ tCentre - tHalf, rRecord->mCurrentY, tCentre + tHalf, 483.84f + 40.0f });
+        const AdventureCombatEntity* rEnemy = rRecord->rEntity;
+        const ktest::CanvasReadback tNumber([&] {
+            rMain->DrawTextArgs(tCentre - tFrameW * 0.5f + 45.0f, 483.84f + 22.0f, 24, 1.0f, "%i/%i", rEnemy->GetHealth(),
+                                rEnemy->GetHealthMax());
+        });
+        const auto tGlyphs = BrightPoints(tNumber, cxWholeCanvas, cxGlyphLevel);
+        ASSERT_FALSE(tGlyphs.empty());
+        EXPECT_GT(ShareStillBright(tScreen, tGlyphs, cxGlyphLevel), 0.95f) << rEnemy->GetName() << "'s number is covered";
+    }
+    for (size_t i = 1; i < tPlaces.size(); i++) {
+        EXPECT_FALSE(tPlaces[i - 1].Overlaps(tPlaces[i])) << "enemy " << i - 1 << " reaches x " << tPlaces[i - 1].mRight
+                                                          << ", enemy " << i << " starts at " << tPlaces[i].mLeft;
+    }
+    int tSlots = tEnemies;
+    for (int i = 0; i < 4; i++) tSlots += Combat()->GetMemberInSlot(i) ? 1 : 0;
+    const CanvasRect tBack = PlaceOf("Root/Images/AdventureUI/Combat/TurnOrderBack");
+    EXPECT_LE(tBack.mLeft, 1286.0f - 60.0f * static_cast<float>(tSlots - 1)) << tSlots << " slots spill out of the strip";
+}
+
 // The command panel: the descriptions of Retreat and Surrender lie inside the panel, its
 // command icons carry their names, and the turn-order strip of six combatants lies
 // inside its back.
