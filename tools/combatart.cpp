@@ -69,8 +69,11 @@ const Shape cxShapes[] = {
     { "Victory/ExpBarFill", 820, 180, 180, 12, 80, 140, 255, 255, false },
     { "Victory/ExpBarFrame", 818, 178, 184, 16, 0, 0, 0, 0, true },
     { "Victory/ExpLevel", 1010, 180, 40, 34, 60, 60, 20, 255, true },
-    { "Victory/ExpPortraitMask", 653, 96, 124, 124, 255, 255, 255, 255, false },
-    { "Victory/ExpPortrait", 480, 94, 128, 128, 0, 0, 0, 0, true },
+    // The card shows the member's field portrait at half size from y 103: its window
+    // ends above the name plate, whose letters would be too small to read at that size
+    // (the card's header names the member).
+    { "Victory/ExpPortraitMask", 653, 96, 124, 72, 255, 255, 255, 255, false },
+    { "Victory/ExpPortrait", 480, 94, 128, 76, 0, 0, 0, 0, true },
     { "Victory/MenuBack", 300, 90, 300, 560, 25, 25, 50, 235, true },
     { "Victory/MenuInsert", 310, 360, 280, 280, 15, 15, 35, 255, false },
     { "Victory/MenuHeaderA", 320, 96, 262, 30, 40, 40, 90, 255, true },

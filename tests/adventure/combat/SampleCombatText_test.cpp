@@ -590,6 +590,40 @@ TEST_F(SampleCombatText, ANewPartyWinsTheGolemFightByAttacking)
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
+// The victory screen's experience cards show each member's portrait at half size in a
+// small window: the window shows the portrait's colour and none of the name plate, whose
+// letters would be too small to read there (the card's header names the member).
+TEST_F(SampleCombatText, VictoryCardPortraitsShowNoShrunkenName)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) {
+            MoveCursorTo(0);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+        }
+        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
+        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
+        ASSERT_EQ(Combat()->GetEndingStage(), 10);
+    }
+    const CanvasRect tWindow = PlaceOf("Root/Images/AdventureUI/Victory/ExpPortraitMask");
+    ASSERT_FALSE(tWindow.IsEmpty());
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    for (int tSlot = 0; tSlot < 4; tSlot++) {
+        const AdventureCombatEntity* rMember = Combat()->GetMemberInSlot(tSlot);
+        if (!rMember) continue;
+        const CanvasRect tCard = Shifted(tWindow, 0.0f, 144.0f * static_cast<float>(tSlot));
+        const CanvasRect tInside{ tCard.mLeft + 4.0f, tCard.mTop + 4.0f, tCard.mRight - 4.0f, tCard.mBottom - 4.0f };
+        // The portrait's colour fills part of the window; the plate's white letters none.
+        EXPECT_GT(BrightPoints(tScreen, tInside, 100).size(), 100u) << rMember->GetName() << "'s card shows no portrait";
+        EXPECT_EQ(BrightPoints(tScreen, tInside, 250).size(), 0u) << rMember->GetName() << "'s card shows the shrunken name plate";
+    }
+}
+
 // The enemies' health bars from the first frame of a fight: the golem and its wasp show
 // their full health as their plates come in, not a bar held at the start value for
 // three quarters of a second and then sliding up (the flash of "1/70" and "1/30" a player
