@@ -277,8 +277,16 @@ void AdventureCombatUI::RenderInfoPanel()
             rSmall->DrawText(596.0f, tY, 0, 1.0f, tText);
             tFirstLine = 2;
         }
-        for (int i = 0; i < 64; i++) {
-            if (!rCell->PrintDescriptionLine(596.0f, 590.0f + tLineH * static_cast<float>(tFirstLine - 1 + i), i, rMember, rSmall)) break;
+        int tLine = tFirstLine - 1;
+        for (int i = 0; i < 64; i++, tLine++) {
+            if (!rCell->PrintDescriptionLine(596.0f, 590.0f + tLineH * static_cast<float>(tLine), i, rMember, rSmall)) break;
+        }
+        // An entry on cooldown refuses the choice: the panel says for how long.
+        const int tCooldown = rCell->GetCooldownRemaining();
+        if (tCooldown > 0) {
+            char tText[64];
+            snprintf(tText, sizeof(tText), "Cooling down: usable again in %i turn%s.", tCooldown, tCooldown == 1 ? "" : "s");
+            rSmall->DrawText(596.0f, 590.0f + tLineH * static_cast<float>(tLine), 0, 1.0f, tText);
         }
         return;
     }

@@ -6,6 +6,7 @@
 // time to walk off, and surrendered to a screen that spells DEFEAT and ends on the title;
 // a worn tonic heals from the grid's item cell, and the reinforcement line counts turns.
 #include "adventure/SampleScreenText.h"
+#include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/combat/CombatDisplayPack.h"
@@ -622,6 +623,71 @@ TEST_F(SampleCombatText, VictoryCardPortraitsShowNoShrunkenName)
         EXPECT_GT(BrightPoints(tScreen, tInside, 100).size(), 100u) << rMember->GetName() << "'s card shows no portrait";
         EXPECT_EQ(BrightPoints(tScreen, tInside, 250).size(), 0u) << rMember->GetName() << "'s card shows the shrunken name plate";
     }
+}
+
+// A command on cooldown refuses to open; its help in the info panel says so and for how
+// many turns: Zev's Skills after he used Riposte from them, at his next turn.
+TEST_F(SampleCombatText, ACommandOnCooldownSaysWhenItCanBeUsedAgain)
+{
+    AdventureCombatEntity* rZev = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        bool tUsed = false;
+        for (int tTurns = 0; tTurns < 20; tTurns++) {
+            AdventureCombatEntity* rUp = WaitForPlayer();
+            ASSERT_NE(rUp, nullptr);
+            if (std::strcmp(rUp->GetName(), "Zev") == 0) {
+                if (tUsed) {
+                    rZev = rUp;
+                    break;
+                }
+                MoveCursorTo(1);
+                Tap(SDL_SCANCODE_Z);
+                Tick(5);
+                MoveCursorTo(0);
+                tUsed = true;
+            } else {
+                MoveCursorTo(0);
+            }
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+        }
+        ASSERT_NE(rZev, nullptr);
+        MoveCursorTo(1);
+        Tick(30);
+    }
+    AdventureCombatActionCategory* rSkills = nullptr;
+    for (BirchLinkedListEntry* rEntry = rZev->GetActionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        AdventureCombatActionCategory* rEntryAction = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+        if (rEntryAction && rEntryAction->GetName() && std::strcmp(rEntryAction->GetName(), "Skills") == 0) rSkills = rEntryAction;
+    }
+    ASSERT_NE(rSkills, nullptr);
+    const int tTurnsLeft = rSkills->GetCooldownRemaining();
+    ASSERT_GT(tTurnsLeft, 0);
+
+    // Activating it opens nothing.
+    Tap(SDL_SCANCODE_Z);
+    Tick(30);
+    EXPECT_EQ(Combat()->GetCommandCursor(), 1);
+    EXPECT_FALSE(Combat()->IsTargetting());
+
+    // The help line, on one of the panel's lines under the description.
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+    ASSERT_NE(rSmall, nullptr);
+    char tText[96];
+    snprintf(tText, sizeof(tText), "Cooling down: usable again in %i turn%s.", tTurnsLeft, tTurnsLeft == 1 ? "" : "s");
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    float tBest = 0.0f;
+    for (int tLine = 0; tLine < 6; tLine++) {
+        const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
+        const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, tText); });
+        tBest = std::max(tBest, ShareStillBright(tScreen, BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
+    }
+    EXPECT_GT(tBest, 0.95f) << "\"" << tText << "\" is not on the panel";
 }
 
 // The enemies' health bars from the first frame of a fight: the golem and its wasp show
