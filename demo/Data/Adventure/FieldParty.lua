@@ -37,8 +37,12 @@ end
 -- The eight facings, north first going clockwise, drawn with the nearest of the four.
 local saEightWay = {"North", "East", "East", "East", "South", "West", "West", "West"}
 
+-- Made from the last follower to the leader: a party standing on one spot (a new game,
+-- or closed up on a leader held against a wall) is drawn in the order it was made, and
+-- the leader drawn last stays in front, as a map change registers them too.
 local iaIDs = {}
-for i, sName in ipairs(saParty) do
+for i = #saParty, 1, -1 do
+    local sName = saParty[i]
     if (EM_Exists(sName)) then EM_PushEntity(sName) else TA_Create(sName) end
         TA_SetProperty("Position", iTileX, iTileY)
         TA_SetProperty("Facing", iFacing)

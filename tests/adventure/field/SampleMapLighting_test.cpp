@@ -160,6 +160,67 @@ TEST_F(SampleMapLighting, NewGameMeadowShowsThePartyByTheLeadersLamp)
     EXPECT_GT(tFar.g, 0) << tFar;
 }
 
+// A party standing still stands on one spot: where a new game puts it, and where it
+// closes up on a leader held against a wall. The leader, Mei, is drawn in front of her
+// followers there; her red coat shows, not Zev's blue or Radavidovi's purple over it.
+TEST_F(SampleMapLighting, TheLeaderStaysInFrontOfHerPartyStandingStill)
+{
+    struct Case
+    {
+        const char* mWhat;
+        SDL_Scancode mHeld;
+        int mHeldTicks;
+    };
+    const Case cxCases[] = {
+        {"as the new game starts", SDL_SCANCODE_UNKNOWN, 0},
+        {"held against the north wall", SDL_SCANCODE_UP, 120},
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mWhat);
+        {
+            ktest::StderrCapture tCapture;
+            mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+            ProgramFlexibleResources();
+            mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+            const std::string tPrinted = tCapture.Stop();
+            EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
+        }
+        AdventureLevel* rLevel = AdventureLevel::Fetch();
+        ASSERT_NE(rLevel, nullptr);
+        Ticks(90);
+        if (rCase.mHeldTicks > 0) {
+            Key(true, rCase.mHeld);
+            Ticks(rCase.mHeldTicks);
+            Key(false, rCase.mHeld);
+            Ticks(10);
+        }
+        TilemapActor* rMei = Actor("Mei");
+        ASSERT_NE(rMei, nullptr);
+        for (const char* rName : {"Zev", "Radavidovi"}) {
+            TilemapActor* rFollower = Actor(rName);
+            ASSERT_NE(rFollower, nullptr);
+            EXPECT_FLOAT_EQ(rFollower->GetWorldX(), rMei->GetWorldX()) << rName;
+            EXPECT_FLOAT_EQ(rFollower->GetWorldY(), rMei->GetWorldY()) << rName;
+        }
+        rLevel->DeactivateLighting();
+        Frame(rLevel);
+        int tRed = 0;
+        int tBlue = 0;
+        int tPurple = 0;
+        for (float y = rMei->GetWorldY() - 24.0f; y < rMei->GetWorldY() + 16.0f; y += 1.0f) {
+            for (float x = rMei->GetWorldX() - 8.0f; x < rMei->GetWorldX() + 16.0f; x += 1.0f) {
+                const RGB tPixel = ReadWorld(rLevel, x, y);
+                if (tPixel.r > 180 && tPixel.g < 120 && tPixel.b < 140) tRed++;
+                if (tPixel.b > 180 && tPixel.r < 120 && tPixel.g < 180) tBlue++;
+                if (tPixel.r > 120 && tPixel.b > 150 && tPixel.g < 120) tPurple++;
+            }
+        }
+        EXPECT_GT(tRed, 20);
+        EXPECT_EQ(tBlue, 0);
+        EXPECT_EQ(tPurple, 0);
+    }
+}
+
 // The golem of the east meadow on the meadow's top walkable row, under the north wall:
 // its feet stand in its own row and at most its head reaches up over the wall, whose
 // upper half stays as the wall draws it.

@@ -18,17 +18,48 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <strings.h>
+#include <vector>
+#include <algorithm>
 
 namespace {
 
 class SampleRandomLevel : public ktest::SampleMapTest
 {
 protected:
+    // The meadow, then its west exit taken, with rand() seeded first: the floor's seed.
+    AdventureLevel* EnterFloor(unsigned pSeed, TilemapActor*& rLeader)
+    {
+        srand(pSeed);
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        AdventureLevel* rMeadow = AdventureLevel::Fetch();
+        if (!rMeadow) return nullptr;
+        rLeader = rMeadow->LocatePlayerActor();
+        rMeadow->SetTransitionDestination("RANDOMLEVEL", "Nonexistant");
+        for (int i = 0; i < 40 && AdventureLevel::Fetch() == rMeadow; i++) Ticks(1);
+        Ticks(2);
+        AdventureLevel* rFloor = AdventureLevel::Fetch();
+        return rFloor != rMeadow ? rFloor : nullptr;
+    }
+    // The floor's golems, by the names their spawns give them.
+    std::vector<TilemapActor*> Golems()
+    {
+        std::vector<TilemapActor*> tGolems;
+        for (int i = 0; i < 26; i++) {
+            if (TilemapActor* rGolem = Actor(("Random Golem " + std::to_string(i)).c_str())) tGolems.push_back(rGolem);
+        }
+        return tGolems;
+    }
     ktest::GeneratorScope mScope;
 };
+
+// Seeds of rand() for floors of different shapes.
+const unsigned cxFloorSeeds[] = {1, 2, 3, 5, 7, 11, 13, 42};
 
 TEST_F(SampleRandomLevel, TheMeadowsWestExitLeadsToAWalkableGeneratedFloor)
 {
@@ -68,7 +99,71 @@ TEST_F(SampleRandomLevel, TheMeadowsWestExitLeadsToAWalkableGeneratedFloor)
     EXPECT_EQ(rFloor->GetChestList()->GetListSize(), rPlaced.GetTreasureCount());
     EXPECT_NE(rFloor->GetChestList()->GetElementByName("Random Chest 0"), nullptr);
     EXPECT_TRUE(rFloor->DoesExitExist("Ladder Down"));
-    EXPECT_EQ(rFloor->GetSpawnList()->GetListSize(), rPlaced.GetSpawnCount());
+    // A golem per spawn, less those the constructor keeps away from the entrance.
+    EXPECT_GT(rFloor->GetSpawnList()->GetListSize(), 0);
+    EXPECT_LE(rFloor->GetSpawnList()->GetListSize(), rPlaced.GetSpawnCount());
+}
+
+TEST_F(SampleRandomLevel, ThePartyArrivesWithNoGolemWithinReinforcementRange)
+{
+    // A golem within ten tiles of the party joins any fight there; none stands or walks
+    // that near while the party waits at the entrance for four seconds.
+    for (unsigned tSeed : cxFloorSeeds) {
+        SCOPED_TRACE("srand " + std::to_string(tSeed));
+        TilemapActor* rLeader = nullptr;
+        AdventureLevel* rFloor = EnterFloor(tSeed, rLeader);
+        ASSERT_NE(rFloor, nullptr);
+        ASSERT_EQ(rFloor->LocatePlayerActor(), rLeader);
+        const std::vector<TilemapActor*> tGolems = Golems();
+        EXPECT_FALSE(tGolems.empty()) << "the floor still has golems";
+        float tClosest = 1.0e9f;
+        {
+            ktest::StderrCapture tQuiet;
+            for (int i = 0; i < 240; i++) {
+                Ticks(1);
+                for (TilemapActor* rGolem : tGolems) {
+                    const float tDX = rGolem->GetWorldX() - rLeader->GetWorldX();
+                    const float tDY = rGolem->GetWorldY() - rLeader->GetWorldY();
+                    tClosest = std::min(tClosest, std::sqrt(tDX * tDX + tDY * tDY));
+                }
+            }
+        }
+        EXPECT_GT(tClosest, 160.0f);
+    }
+}
+
+TEST_F(SampleRandomLevel, WalkingUpTheEntranceLadderClimbsBackToTheMeadow)
+{
+    for (unsigned tSeed : cxFloorSeeds) {
+        SCOPED_TRACE("srand " + std::to_string(tSeed));
+        TilemapActor* rLeader = nullptr;
+        AdventureLevel* rFloor = EnterFloor(tSeed, rLeader);
+        ASSERT_NE(rFloor, nullptr);
+        // Standing where it arrived, the party stays.
+        {
+            ktest::StderrCapture tQuiet;
+            Ticks(30);
+        }
+        ASSERT_EQ(AdventureLevel::Fetch(), rFloor) << "the ladder fired under a party that did not move";
+
+        ktest::StderrCapture tCapture;
+        Key(true, SDL_SCANCODE_UP);
+        for (int i = 0; i < 120 && AdventureLevel::Fetch() == rFloor; i++) Ticks(1);
+        Key(false, SDL_SCANCODE_UP);
+        Ticks(2);
+        AdventureLevel* rMeadow = AdventureLevel::Fetch();
+        ASSERT_NE(rMeadow, nullptr);
+        ASSERT_NE(rMeadow, rFloor) << "the leader stands at " << rLeader->GetWorldX() << ", " << rLeader->GetWorldY();
+        EXPECT_STREQ(rMeadow->GetName(), "Sample");
+        EXPECT_EQ(rMeadow->LocatePlayerActor(), rLeader);
+        EXPECT_FALSE(rMeadow->IsWallAt(rLeader->GetWorldX() + 4.0f, rLeader->GetWorldY() + 4.0f, 0))
+            << "the party stands on the meadow's floor";
+        // Beside the west gap, not sent straight back down.
+        Ticks(60);
+        EXPECT_EQ(AdventureLevel::Fetch(), rMeadow);
+        const std::string tPrinted = tCapture.Stop();
+        EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
+    }
 }
 
 TEST_F(SampleRandomLevel, BlackoutPiecesOfTheWallTableArePlainBlack)

@@ -11,6 +11,12 @@ AL_SetProperty("Name", "RandomLevel")
 local iExitX, iExitY = AdlevGenerator_GetProperty("Exit Position")
 AL_SetProperty("Create Staircase", "Ladder Down", iExitX * 16, iExitY * 16, 16, 16, "Down", "Nonexistant", "RANDOMLEVEL")
 
+-- The entrance ladder climbs back to the meadow's west gap. Its centre lies in the
+-- top half of the entrance tile: the party arrives below it and climbs by walking up
+-- against the ladder.
+local iEntranceX, iEntranceY = AdlevGenerator_GetProperty("Entrance Position")
+AL_SetProperty("Create Staircase", "Ladder Up", iEntranceX * 16, iEntranceY * 16 - 4, 16, 16, "Up", "ToDepths", "Sample")
+
 -- Treasure: a chest with a potion on every treasure tile.
 local iTreasures = AdlevGenerator_GetProperty("Treasures Total")
 for i = 0, iTreasures - 1 do
@@ -27,18 +33,37 @@ for _, sFacing in ipairs({"North", "East", "South", "West"}) do
     end
 end
 BLF_Close()
+-- No golem stands or patrols within twelve tiles of the entrance, beyond the ten from which
+-- a golem joins a fight as a reinforcement: the party arrives clear of them, and a
+-- fight near the entrance draws in none of the others. A golem whose patrol would pass
+-- the entrance stands at its spawn instead.
+local fClearTiles = 12
+local function fnNearEntrance(iX, iY)
+    local fDX = iX - iEntranceX
+    local fDY = iY - iEntranceY
+    return fDX * fDX + fDY * fDY < fClearTiles * fClearTiles
+end
 local iSpawns = AdlevGenerator_GetProperty("Enemy Spawns Total")
 for i = 0, iSpawns - 1 do
     local iX, iY = AdlevGenerator_GetProperty("Enemy Spawn Position", i)
-    local sPatrol = ""
-    local iLength = AdlevGenerator_GetProperty("Enemy Path Length", i)
-    if (iLength > 1) then
-        local iPX, iPY = AdlevGenerator_GetProperty("Enemy Path Position", i, iLength - 1)
-        local sNode = "Random Patrol " .. i
-        AL_CreateObject("Path Node", sNode, iPX * 16, iPY * 16, 16, 16)
-        sPatrol = sNode
+    if (not fnNearEntrance(iX, iY)) then
+        local iLength = AdlevGenerator_GetProperty("Enemy Path Length", i)
+        for iStep = 0, iLength - 1 do
+            local iPX, iPY = AdlevGenerator_GetProperty("Enemy Path Position", i, iStep)
+            if (fnNearEntrance(iPX, iPY)) then
+                iLength = 0
+                break
+            end
+        end
+        local sPatrol = ""
+        if (iLength > 1) then
+            local iPX, iPY = AdlevGenerator_GetProperty("Enemy Path Position", i, iLength - 1)
+            local sNode = "Random Patrol " .. i
+            AL_CreateObject("Path Node", sNode, iPX * 16, iPY * 16, 16, 16)
+            sPatrol = sNode
+        end
+        AL_SetProperty("Add Enemy Spawn", "Random Golem " .. i, iX * 16, iY * 16, "Moss Golem", "MossGolem", "Defeat", 0, sPatrol, "")
     end
-    AL_SetProperty("Add Enemy Spawn", "Random Golem " .. i, iX * 16, iY * 16, "Moss Golem", "MossGolem", "Defeat", 0, sPatrol, "")
 end
 AL_SetProperty("Run Enemy Spawner")
 io.stderr:write("RandomLevel Constructor.lua: floor placed.\n")
