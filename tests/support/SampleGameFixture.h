@@ -32,10 +32,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -51,6 +54,15 @@ protected:
         // their archives: it plays on a copy, the executable left out.
         const boost::filesystem::path tFrom = boost::filesystem::current_path();
         mGame = boost::filesystem::path(mDir.Path()) / "Game";
+        // The novel's and the text adventure's tests write the shared save folder under
+        // a lock while ctest runs them side by side: the copy waits for them, so that it
+        // never meets a save half written.
+        struct SharedFolderLock
+        {
+            int mFile = open("Saves", O_RDONLY | O_DIRECTORY);
+            SharedFolderLock() { if (mFile >= 0) flock(mFile, LOCK_SH); }
+            ~SharedFolderLock() { if (mFile >= 0) close(mFile); }
+        } tSavesLock;
         for (boost::filesystem::recursive_directory_iterator tIt(tFrom), tEnd; tIt != tEnd; ++tIt) {
             const boost::filesystem::path tTarget = mGame / boost::filesystem::relative(tIt->path(), tFrom);
             if (boost::filesystem::is_directory(tIt->path())) {
