@@ -196,6 +196,29 @@ TEST_F(SampleShopReadable, TheBuyPanelNamesTheKindShowsThePartyAndLettersTheStat
     }
 }
 
+// Purify offers nothing in the sample; its pane says so in white instead of standing
+// blank beneath the tab bar.
+TEST_F(SampleShopReadable, ThePurifyPaneSaysThereIsNothingToPurify)
+{
+    AdventureLevel* rLevel = NewGame();
+    ASSERT_NE(rLevel, nullptr);
+    AdventureMenu* rMenu = OpenShop(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    Press(SDL_SCANCODE_RIGHT);
+    Press(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(rMenu->GetShopCursor(), 2);
+    // Activate on Purify opens nothing; the pane reads the same either way.
+    for (int tPress = 0; tPress < 2; tPress++) {
+        const ktest::CanvasReadback tShot([&] { rMenu->Render(); });
+        ASSERT_TRUE(tShot.IsRead());
+        const ktest::CanvasRect tLine = ktest::BoundsOf(ktest::BrightPoints(tShot, { 15.0f, 118.0f, 728.0f, 700.0f }, 200));
+        EXPECT_GT(tLine.mRight - tLine.mLeft, 150.0f) << "no line in the Purify pane";
+        EXPECT_GE(tLine.mBottom - tLine.mTop, 10.0f) << "the Purify pane's line is too small to read";
+        Press(SDL_SCANCODE_Z);
+        EXPECT_EQ(rMenu->GetShopSubScreen(), 0);
+    }
+}
+
 // The stamina bar's frame carries its name in white beside the bar, and the field's
 // own font draws "Floor 0" at least eleven canvas pixels tall.
 TEST_F(SampleShopReadable, TheStaminaBarIsNamedAndTheFieldTextIsTall)
