@@ -801,6 +801,41 @@ TEST_F(SamplePauseMenuScreens, ChatAndCostumeNamesReadOverTheFieldAndTheCostumes
     ExpectNoTrouble(tPlay);
 }
 
+// The status screen's thirteen resistances, "Slashing" to "Terrifying", stack one
+// line height apart from y 186: every label is a band of ink of its own, a clear
+// window row between it and the next, and the last one ends inside the panel.
+TEST_F(SamplePauseMenuScreens, EveryResistanceRowStandsClearOfTheNext)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    const CanvasReadback tScreen = DrawField();
+    ASSERT_TRUE(tScreen.IsRead());
+
+    // The window rows of the label column, from the first label's top down past where
+    // the thirteenth can end: a band of ink ends at two blank rows (an "i" dot stands one
+    // row above its stem).
+    const int tTop = static_cast<int>(180.0f * tScreen.GetHeight() / 768.0f);
+    const int tBottom = static_cast<int>(520.0f * tScreen.GetHeight() / 768.0f);
+    const int tLeft = static_cast<int>(846.0f * tScreen.GetWidth() / 1366.0f);
+    const int tRight = static_cast<int>(1000.0f * tScreen.GetWidth() / 1366.0f);
+    int tBands = 0;
+    int tLastInk = -1;
+    for (int y = tTop; y < tBottom; y++) {
+        bool tInk = false;
+        for (int x = tLeft; x < tRight && !tInk; x++) tInk = Luminance(tScreen.WindowPixel(x, y)) > 150;
+        if (!tInk) continue;
+        if (tLastInk < 0 || y - tLastInk > 2) tBands++;
+        tLastInk = y;
+    }
+    EXPECT_EQ(tBands, 13) << "resistance labels run together";
+    // Clear of the ability heading's place at the foot of the canvas.
+    EXPECT_LT(static_cast<float>(tLastInk) * 768.0f / tScreen.GetHeight(), 700.0f);
+    ExpectNoTrouble(tPlay);
+}
+
 // The status screen says what its big number is: "LEVEL", in the placeholder art's face
 // at three times its size, stands left of the level.
 TEST_F(SamplePauseMenuScreens, TheStatusScreenNamesItsLevel)
