@@ -711,6 +711,29 @@ TEST_F(SamplePauseMenuScreens, TheEquipmentScreensStatIconsReadAtASize)
     ExpectNoTrouble(tPlay);
 }
 
+// Browsing the six slots, the "Available" list under them is never a blank: it shows
+// what fits the highlighted slot or says that nothing carried does (the new game
+// carries no second weapon).
+TEST_F(SamplePauseMenuScreens, TheAvailableListIsNeverBlankWhileBrowsingSlots)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    for (int tSlot = 0; tSlot < 6; tSlot++) {
+        ASSERT_EQ(rMenu->GetCursor(), tSlot);
+        const CanvasReadback tScreen = DrawField();
+        const ktest::CanvasRect tLine =
+            ktest::BoundsOf(ktest::BrightPoints(tScreen, { 54.0f, 480.0f, 400.0f, 512.0f }, 180));
+        EXPECT_GT(tLine.mRight - tLine.mLeft, 40.0f) << "nothing under \"Available\" for slot " << tSlot;
+        EXPECT_GE(tLine.mBottom - tLine.mTop, 8.0f) << "slot " << tSlot;
+        Tap(SDL_SCANCODE_DOWN);
+        Tick(2);
+    }
+    ExpectNoTrouble(tPlay);
+}
+
 // The campfire's chat and costume grids stand on a dark veil, so that the names over
 // their icons read against it and not against the bright meadow; the costume screen
 // says which keys choose and leave, and the leave key takes the player back to the
