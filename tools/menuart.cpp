@@ -87,6 +87,9 @@ const Shape cxShapes[] = {
     { "SaveMenu/GridBackingCh0", 0, 0, 240, 110, 25, 25, 50, 245, true },
     { "SaveMenu/ArrowLft", 8, 350, 30, 60, 200, 200, 220, 255, true },
     { "SaveMenu/ArrowRgt", 1328, 350, 30, 60, 200, 200, 220, 255, true },
+    // The shop's mark under the party member whose gear the comparison shows; the
+    // shop draws it 32 pixels right of the member's sprite, at the sprite's foot.
+    { "Vendor/CompareCursor", 0, 0, 16, 12, 240, 200, 60, 255, true },
 };
 
 // The map screen's layered maps of the sample's maps, drawn from their tiles at five

@@ -267,6 +267,12 @@ void AdventureMenu::RenderEquipMenu()
     }
 
     const int tCount = mEquippableList->GetListSize();
+    // An empty list would read as a screen still waiting for something; say why it is empty.
+    if (tCount == 0 && !mIsChoosingEquipment) {
+        KestrelColor::SetMixer(0.8f, 0.8f, 0.8f, 1.0f);
+        r.rFontEquipMain->DrawText(54.0f, 484.0f, 0, 1.0f, "Nothing carried fits this slot.");
+        KestrelColor::ClearMixer();
+    }
     if (tCount > cxEquipListRows) {
         const float s = static_cast<float>(mEquipScrollOffset < 0 ? 0 : mEquipScrollOffset);
         DrawScrollThumb(r.rEquipScrollbarFront, 1034.0f, 463.0f + 259.0f * s / tCount,

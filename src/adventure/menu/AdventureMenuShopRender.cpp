@@ -108,6 +108,10 @@ void AdventureMenu::RenderShopMenu()
     else if (tShown == 1) RenderShopSell(tEntered, tBright);
     else if (tShown == 3) RenderGemcutterMode(tEntered, tBright);
     KestrelColor::ClearMixer();
+    // Purify has no service; its pane says so rather than standing blank.
+    if (tShown == 2 && mRes.rFontEquipHeader) {
+        mRes.rFontEquipHeader->DrawText(19.0f, 124.0f, 0, 1.0f, "There is nothing to purify.");
+    }
 
     AdventureInventory* rInventory = adventure_menu::Inventory();
     if (rHeader) {

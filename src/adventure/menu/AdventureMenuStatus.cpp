@@ -174,7 +174,10 @@ void AdventureMenu::RenderStatusMenu()
         "Slashing", "Piercing",  "Striking", "Flaming",   "Freezing",  "Shocking",  "Crusading",
         "Obscuring", "Bleeding", "Blinding", "Poisoning", "Corroding", "Terrifying",
     };
-    const float h = static_cast<float>(rMain->GetTextHeight());
+    // A face's line height spans its glyphs exactly, so rows stacked at that pitch put one
+    // row's descenders on the next row's capitals; a few pixels of leading keep them apart.
+    constexpr float cxResistanceLeading = 4.0f;
+    const float h = static_cast<float>(rMain->GetTextHeight()) + cxResistanceLeading;
     for (int d = 0; d < AdventureCombatEntity::cxDamageTypes; d++) {
         const float y = 186.0f + d * h;
         const float v = rMember->GetResistanceTo(d);

@@ -711,6 +711,29 @@ TEST_F(SamplePauseMenuScreens, TheEquipmentScreensStatIconsReadAtASize)
     ExpectNoTrouble(tPlay);
 }
 
+// Browsing the six slots, the "Available" list under them is never a blank: it shows
+// what fits the highlighted slot or says that nothing carried does (the new game
+// carries no second weapon).
+TEST_F(SamplePauseMenuScreens, TheAvailableListIsNeverBlankWhileBrowsingSlots)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    for (int tSlot = 0; tSlot < 6; tSlot++) {
+        ASSERT_EQ(rMenu->GetCursor(), tSlot);
+        const CanvasReadback tScreen = DrawField();
+        const ktest::CanvasRect tLine =
+            ktest::BoundsOf(ktest::BrightPoints(tScreen, { 54.0f, 480.0f, 400.0f, 512.0f }, 180));
+        EXPECT_GT(tLine.mRight - tLine.mLeft, 40.0f) << "nothing under \"Available\" for slot " << tSlot;
+        EXPECT_GE(tLine.mBottom - tLine.mTop, 8.0f) << "slot " << tSlot;
+        Tap(SDL_SCANCODE_DOWN);
+        Tick(2);
+    }
+    ExpectNoTrouble(tPlay);
+}
+
 // The campfire's chat and costume grids stand on a dark veil, so that the names over
 // their icons read against it and not against the bright meadow; the costume screen
 // says which keys choose and leave, and the leave key takes the player back to the
@@ -798,6 +821,41 @@ TEST_F(SamplePauseMenuScreens, ChatAndCostumeNamesReadOverTheFieldAndTheCostumes
     EXPECT_FALSE(rMenu->IsCostumeMenuActive());
     EXPECT_TRUE(rMenu->IsVisible());
     EXPECT_EQ(rMenu->GetHubFade(), 10);
+    ExpectNoTrouble(tPlay);
+}
+
+// The status screen's thirteen resistances, "Slashing" to "Terrifying", stack one
+// line height apart from y 186: every label is a band of ink of its own, a clear
+// window row between it and the next, and the last one ends inside the panel.
+TEST_F(SamplePauseMenuScreens, EveryResistanceRowStandsClearOfTheNext)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    const CanvasReadback tScreen = DrawField();
+    ASSERT_TRUE(tScreen.IsRead());
+
+    // The window rows of the label column, from the first label's top down past where
+    // the thirteenth can end: a band of ink ends at two blank rows (an "i" dot stands one
+    // row above its stem).
+    const int tTop = static_cast<int>(180.0f * tScreen.GetHeight() / 768.0f);
+    const int tBottom = static_cast<int>(520.0f * tScreen.GetHeight() / 768.0f);
+    const int tLeft = static_cast<int>(846.0f * tScreen.GetWidth() / 1366.0f);
+    const int tRight = static_cast<int>(1000.0f * tScreen.GetWidth() / 1366.0f);
+    int tBands = 0;
+    int tLastInk = -1;
+    for (int y = tTop; y < tBottom; y++) {
+        bool tInk = false;
+        for (int x = tLeft; x < tRight && !tInk; x++) tInk = Luminance(tScreen.WindowPixel(x, y)) > 150;
+        if (!tInk) continue;
+        if (tLastInk < 0 || y - tLastInk > 2) tBands++;
+        tLastInk = y;
+    }
+    EXPECT_EQ(tBands, 13) << "resistance labels run together";
+    // Clear of the ability heading's place at the foot of the canvas.
+    EXPECT_LT(static_cast<float>(tLastInk) * 768.0f / tScreen.GetHeight(), 700.0f);
     ExpectNoTrouble(tPlay);
 }
 

@@ -196,6 +196,57 @@ TEST_F(SampleShopReadable, TheBuyPanelNamesTheKindShowsThePartyAndLettersTheStat
     }
 }
 
+// On the tonic's row, which both members may carry, a mark stands at the foot of the
+// compared member's sprite, and "Right" moves it to the other member.
+TEST_F(SampleShopReadable, TheCompareMarkFollowsTheComparedMember)
+{
+    AdventureLevel* rLevel = NewGame();
+    ASSERT_NE(rLevel, nullptr);
+    AdventureMenu* rMenu = OpenShop(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
+    ASSERT_EQ(rMenu->GetShopCursor(), 0);
+    // The mark is yellow: red and green high, blue low, unlike the sprites and the page.
+    const auto tMarkAt = [&](int pMember) {
+        const CloseShot tClose(730.0f, 120.0f, [&] { rMenu->Render(); });
+        const float tX = 735.0f + 50.0f * static_cast<float>(pMember) + 32.0f;
+        return tClose.Count({ tX, 289.0f, tX + 16.0f, 301.0f },
+                            [](int r, int g, int b) { return r > 150 && g > 150 && b < 120; });
+    };
+    const int tFirst = rMenu->GetShopComparedMember();
+    ASSERT_TRUE(tFirst >= 0 && tFirst < 2);
+    EXPECT_GT(tMarkAt(tFirst), 20) << "no mark under the compared member";
+    EXPECT_EQ(tMarkAt(1 - tFirst), 0) << "a mark under the member not compared";
+    Press(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(rMenu->GetShopComparedMember(), 1 - tFirst);
+    EXPECT_GT(tMarkAt(1 - tFirst), 20) << "the mark did not follow the compared member";
+    EXPECT_EQ(tMarkAt(tFirst), 0) << "the mark stayed under the member left";
+}
+
+// Purify offers nothing in the sample; its pane says so in white instead of standing
+// blank beneath the tab bar.
+TEST_F(SampleShopReadable, ThePurifyPaneSaysThereIsNothingToPurify)
+{
+    AdventureLevel* rLevel = NewGame();
+    ASSERT_NE(rLevel, nullptr);
+    AdventureMenu* rMenu = OpenShop(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    Press(SDL_SCANCODE_RIGHT);
+    Press(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(rMenu->GetShopCursor(), 2);
+    // Activate on Purify opens nothing; the pane reads the same either way.
+    for (int tPress = 0; tPress < 2; tPress++) {
+        const ktest::CanvasReadback tShot([&] { rMenu->Render(); });
+        ASSERT_TRUE(tShot.IsRead());
+        const ktest::CanvasRect tLine = ktest::BoundsOf(ktest::BrightPoints(tShot, { 15.0f, 118.0f, 728.0f, 700.0f }, 200));
+        EXPECT_GT(tLine.mRight - tLine.mLeft, 150.0f) << "no line in the Purify pane";
+        EXPECT_GE(tLine.mBottom - tLine.mTop, 10.0f) << "the Purify pane's line is too small to read";
+        Press(SDL_SCANCODE_Z);
+        EXPECT_EQ(rMenu->GetShopSubScreen(), 0);
+    }
+}
+
 // The stamina bar's frame carries its name in white beside the bar, and the field's
 // own font draws "Floor 0" at least eleven canvas pixels tall.
 TEST_F(SampleShopReadable, TheStaminaBarIsNamedAndTheFieldTextIsTall)
