@@ -139,8 +139,9 @@ protected:
     AdventureCombatEntity* rMei = nullptr;
 };
 
-// Damage taken by type: the value right-aligned at x 1098 on row 186 + d h, coloured
-// by the multiplier; 0 reads "Immune" in blue.
+// Damage taken by type: the value right-aligned at x 1098 on row 186 + d h, where h is
+// the face's line height and 4 pixels of leading, coloured by the multiplier; 0 reads
+// "Immune" in blue.
 TEST_F(StatusDrawTest, DamageTakenIsColouredByItsMultiplier)
 {
     struct Case
@@ -152,7 +153,7 @@ TEST_F(StatusDrawTest, DamageTakenIsColouredByItsMultiplier)
         { 0.0f, Ink::Blue }, { 0.5f, Ink::Violet }, { 0.75f, Ink::Violet }, { 1.0f, Ink::White }, { 1.75f, Ink::Red },
     };
     for (int d = 0; d < 5; d++) rMei->SetResistance(d, cxCases[d].mMultiplier);
-    const int h = mFont->GetTextHeight();
+    const int h = mFont->GetTextHeight() + 4;
     BeginCanvas(900.0f, 180.0f);
     mMenu->Render();
     const Readback tPixels;
