@@ -6,6 +6,7 @@
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/data/DataLibrary.h"
 #include "core/math/EasingFunction.h"
+#include "core/math/KestrelColor.h"
 #include "present/display/DisplayManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
@@ -62,16 +63,8 @@ constexpr float cxLeaderRing = 3.0f;
 
 void DrawMapSquare(float pX, float pY, float pHalf, float pGrey)
 {
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(pGrey, pGrey, pGrey, 1.0f);
-    glBegin(GL_QUADS);
-    glVertex2f(pX - pHalf, pY - pHalf);
-    glVertex2f(pX + pHalf, pY - pHalf);
-    glVertex2f(pX + pHalf, pY + pHalf);
-    glVertex2f(pX - pHalf, pY + pHalf);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    BirchBitmap::DrawRectFill(pX - pHalf, pY - pHalf, pX + pHalf, pY + pHalf,
+                              KestrelColor::MapRGBAF(pGrey, pGrey, pGrey, 1.0f));
 }
 
 // The hint names the keys the player presses, as bound now.

@@ -6,6 +6,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/data/DataLibrary.h"
 #include "core/math/EasingFunction.h"
+#include "core/math/KestrelColor.h"
 #include "core/options/OptionsManager.h"
 #include "firstperson/level/ExtraEntityRenderPack.h"
 #include "present/fonts/BirchFont.h"
@@ -52,15 +53,8 @@ TwoDimensionReal DrawThingLabel(BirchFont* pFont, float pCentreX, float pTop, fl
     tPlate.Set(tLft - cxLabelPlateMargin, pTop - cxLabelPlateMargin * 0.5f, tLft + tW + cxLabelPlateMargin,
                pTop + tH + cxLabelPlateMargin * 0.5f);
 
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, cxLabelPlateAlpha * pAlpha);
-    glBegin(GL_QUADS);
-    glVertex2f(tPlate.mLft, tPlate.mTop);
-    glVertex2f(tPlate.mRgt, tPlate.mTop);
-    glVertex2f(tPlate.mRgt, tPlate.mBot);
-    glVertex2f(tPlate.mLft, tPlate.mBot);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    BirchBitmap::DrawRectFill(tPlate.mLft, tPlate.mTop, tPlate.mRgt, tPlate.mBot,
+                              KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, cxLabelPlateAlpha * pAlpha));
     glColor4f(1.0f, 1.0f, 1.0f, pAlpha);
     pFont->DrawText(tLft, pTop, 0, pScale, pText);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
