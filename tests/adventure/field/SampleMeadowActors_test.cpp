@@ -2,10 +2,12 @@
 // real tick: the party walks round the merchant and the sage instead of into them, the
 // cave door in the north wall stops the party and takes it to the cave when the leader
 // faces it and presses the activate key, the cave's own door leads back out below it,
-// and the golem's wander keeps its figure below the north wall's bricks.
+// the party that comes in through the cave's door is drawn in front of it, and the golem's
+// wander keeps its figure below the north wall's bricks.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "menus/flex/FlexMenu.h"
+#include "support/CanvasReadback.h"
 #include "support/SampleGameFixture.h"
 #include "support/TroubleLines.h"
 
@@ -13,8 +15,10 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -145,6 +149,55 @@ TEST_F(SampleMeadowActors, TheCaveDoorLeadsBackOutAtTheMeadowDoor)
     EXPECT_NEAR(Leader()->GetWorldX(), 68.0f, 4.0f) << Where();
     EXPECT_NEAR(Leader()->GetWorldY(), 40.0f, 4.0f) << Where();
     EXPECT_FALSE(Level()->IsWallAt(Leader()->GetWorldX() + 4.0f, Leader()->GetWorldY() + 4.0f, 0)) << Where();
+    EndPlay();
+}
+
+// Come into the cave through the meadow's door, the party stands on the floor just above
+// the cave's door: drawn with the party and drawn with the party taken off, the tile the
+// party stands on shows it, not the door over it.
+TEST_F(SampleMeadowActors, ThePartyIsDrawnInFrontOfTheCaveDoorItCameThrough)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    AdventureLevel* rMeadow = Level();
+    ASSERT_TRUE(WalkTowards(68.0f, 40.0f)) << Where();
+    SetKeys({ SDL_SCANCODE_UP });
+    Tick(10);
+    SetKeys({});
+    Tap(SDL_SCANCODE_Z);
+    for (int i = 0; i < 200 && (Level() == rMeadow || Level()->IsLevelTransitioning()); i++) Tick();
+    AdventureLevel* rCave = Level();
+    ASSERT_STREQ(rCave->GetName(), "Cave");
+    Tick(30);
+    // The door's tile and the one above it, where the leader stands.
+    const float tLeaderX = Leader()->GetWorldX();
+    const float tLeaderY = Leader()->GetWorldY();
+    ASSERT_NEAR(tLeaderY, 168.0f, 4.0f) << Where();
+    // Read in plain colours; the lamp goes back on after.
+    const bool tLit = rCave->IsLightingActive();
+    rCave->DeactivateLighting();
+    const auto DoorTop = [&](const ktest::CanvasReadback& pFrame) {
+        const float tScale = rCave->GetCameraScale();
+        const float tLft = (112.0f - rCave->GetCameraLft()) * tScale;
+        const float tTop = (160.0f - rCave->GetCameraTop()) * tScale;
+        return pFrame.Region(tLft + 2.0f, tTop + 2.0f, tLft + 16.0f * tScale - 2.0f, tTop + 16.0f * tScale - 2.0f);
+    };
+    const std::vector<uint8_t> tWithParty = DoorTop(ktest::CanvasReadback([&] { rCave->Render(); }));
+    for (const char* rName : { "Mei", "Zev", "Radavidovi" }) Actor(rName)->SetPositionByPixel(40.0f, 40.0f);
+    const std::vector<uint8_t> tWithout = DoorTop(ktest::CanvasReadback([&] { rCave->Render(); }));
+    ASSERT_EQ(tWithParty.size(), tWithout.size());
+    ASSERT_FALSE(tWithParty.empty());
+    int tDiffering = 0;
+    for (size_t i = 0; i + 2 < tWithParty.size(); i += 3) {
+        if (std::abs(tWithParty[i] - tWithout[i]) + std::abs(tWithParty[i + 1] - tWithout[i + 1]) +
+                std::abs(tWithParty[i + 2] - tWithout[i + 2]) > 30) {
+            tDiffering++;
+        }
+    }
+    // The figures cover well over a quarter of the tile they stand in.
+    EXPECT_GT(tDiffering, static_cast<int>(tWithParty.size() / 3 / 4)) << "the party at " << tLeaderX << ", " << tLeaderY
+                                                                       << " is hidden behind the door";
+    if (tLit) rCave->ActivateLighting();
     EndPlay();
 }
 

@@ -1,13 +1,17 @@
 // The main menu's save browser as a player sees it after "Load Game": the version text
 // covers neither "Back" nor "Controls" in the top corners, read from drawn pixels (the
-// two boxes are drawn alike with and without the version text), and each sample save's
-// card names the map it was made on.
+// two boxes are drawn alike with and without the version text), each sample save's
+// card names the map it was made on, and the cards' words keep every stroke in the
+// default window, which shows the canvas at three quarters of its size.
 #include "core/base/Common.h"
 #include "core/saves/SaveManager.h"
 #include "support/CanvasReadback.h"
 #include "support/SampleGameFixture.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -101,6 +105,97 @@ TEST_F(SampleBrowserLayout, EachCardsMapNameLiesInsideItsCard)
         }
         ASSERT_GE(tLowest, 0.0f) << tName << " is not drawn";
         EXPECT_LT(tLowest + 1.0f, tBot - 8.0f + 1.5f) << tName << " reaches row " << tLowest << " of a card ending at " << tBot;
+    }
+    rMenu->DeactivateLoadingMode();
+}
+
+// The browser drawn into part of the window: the canvas spread over the viewport (left,
+// bottom, width, height; GL's window coordinates, bottom up).
+struct Viewport
+{
+    int mX, mY, mW, mH;
+    // The window pixel (from the top) under a canvas point.
+    int WindowX(float pX) const { return mX + static_cast<int>(pX * mW / 1366.0f); }
+    int WindowY(const ktest::CanvasReadback& pShot, float pY) const
+    {
+        return pShot.GetHeight() - mY - mH + static_cast<int>(pY * mH / 768.0f);
+    }
+};
+
+bool IsInk(const std::array<int, 3>& pPixel) { return std::max({ pPixel[0], pPixel[1], pPixel[2] }) >= 150; }
+
+// The first card's "File" line and its map name, drawn at full size and as the default
+// window draws them: every pixel of the small drawing whose full-size area is mostly ink
+// has ink within one pixel of it, so no stroke (the bar of an "F", the top of a "C")
+// falls between the rows the smaller window samples.
+TEST_F(SampleBrowserLayout, TheCardsWordsKeepEveryStrokeInTheDefaultWindow)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        Boot();
+    }
+    FlexMenu* rMenu = MainMenu();
+    ASSERT_NE(rMenu, nullptr);
+    Tick(5);
+    Tap(SDL_SCANCODE_RETURN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(rMenu->IsLoadingMode());
+    Tick(5);
+    ASSERT_GE(rMenu->GetLoadingList()->GetListSize(), 1);
+    // Without the portraits, whose own fine detail is not text, beside the words.
+    LoadingPack* rPack = rMenu->GetPreviewInRow(0);
+    ASSERT_NE(rPack, nullptr);
+    BirchBitmap* rPortraits[cxLoadPartySlots] = {};
+    for (int p = 0; p < cxLoadPartySlots; p++) std::swap(rPortraits[p], rPack->rPortraits[p]);
+    const auto tDraw = [&](const Viewport& pView) {
+        return ktest::CanvasReadback([&] {
+            glViewport(pView.mX, pView.mY, pView.mW, pView.mH);
+            rMenu->Render();
+        });
+    };
+    const Viewport cxPlayer = { 0, 0, 1024, 576 };
+    const ktest::CanvasReadback tPlayer = tDraw(cxPlayer);
+    ASSERT_TRUE(tPlayer.IsRead());
+    ASSERT_GE(tPlayer.GetHeight(), 576);
+    // At full size the first card lands 200 window pixels above its canvas place.
+    ASSERT_GE(tPlayer.GetHeight() - 768 + 200, 0);
+    const Viewport cxFull = { 0, tPlayer.GetHeight() - 768 + 200, 1366, 768 };
+    const ktest::CanvasReadback tFull = tDraw(cxFull);
+    for (int p = 0; p < cxLoadPartySlots; p++) std::swap(rPortraits[p], rPack->rPortraits[p]);
+
+    // The first card spans 230.4 to 345.6 inside an 8-pixel border: its "File" line at the
+    // top, above the party's names, and the map name over the bottom border, left of the
+    // party's levels.
+    struct Words { const char* mName; float mLeft, mTop, mRight, mBottom; };
+    for (const Words& rWords : { Words{ "the File line", 146.0f, 234.0f, 700.0f, 272.0f },
+                                 Words{ "the map name", 146.0f, 300.0f, 222.0f, 337.0f } }) {
+        int tStrokePixels = 0;
+        int tLost = 0;
+        for (int y = cxPlayer.WindowY(tPlayer, rWords.mTop); y < cxPlayer.WindowY(tPlayer, rWords.mBottom); y++) {
+            for (int x = cxPlayer.WindowX(rWords.mLeft); x < cxPlayer.WindowX(rWords.mRight); x++) {
+                // The canvas area of this pixel, read at full size.
+                const float tCX = (x + 0.5f) * 1366.0f / 1024.0f;
+                const float tCY = (y - (tPlayer.GetHeight() - 576) + 0.5f) * 768.0f / 576.0f;
+                int tInk = 0, tAll = 0;
+                for (float v = tCY - 0.6f; v <= tCY + 0.6f; v += 0.6f) {
+                    for (float u = tCX - 0.6f; u <= tCX + 0.6f; u += 0.6f) {
+                        tAll++;
+                        tInk += IsInk(tFull.WindowPixel(cxFull.WindowX(u), cxFull.WindowY(tFull, v))) ? 1 : 0;
+                    }
+                }
+                if (tInk * 2 < tAll + 1) continue;
+                tStrokePixels++;
+                bool tNear = false;
+                for (int dy = -1; dy <= 1 && !tNear; dy++) {
+                    for (int dx = -1; dx <= 1 && !tNear; dx++) tNear = IsInk(tPlayer.WindowPixel(x + dx, y + dy));
+                }
+                tLost += tNear ? 0 : 1;
+            }
+        }
+        EXPECT_GE(tStrokePixels, 20) << "nothing of " << rWords.mName << " drawn";
+        EXPECT_EQ(tLost, 0) << "strokes of " << rWords.mName << " vanish in the default window";
     }
     rMenu->DeactivateLoadingMode();
 }

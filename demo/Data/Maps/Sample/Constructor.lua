@@ -10,11 +10,17 @@
 local iArgs = LM_GetNumOfArgs()
 local fStage = 0
 if (iArgs > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
--- Once the party stands here the leader's lamp follows whoever leads.
+-- Once the party stands here the leader's lamp follows whoever leads. A map change builds
+-- the meadow with the stage argument 0 and has placed the party at its way in; a save
+-- loaded here builds it without one. The campfire is the one place the meadow saves from,
+-- so a loaded party stands again where it sat down, east of the fire and facing it.
 if (fStage ~= 0) then
+    if (gbSampleBuiltForLoad) then AL_SetProperty("Reposition Party", 68, 104, 6) end
+    gbSampleBuiltForLoad = false
     AL_SetProperty("Activate Player Light", 100, 100)
     return
 end
+gbSampleBuiltForLoad = (iArgs == 0)
 
 -- The meadow golem wears the cave golem's walk frames; taking them out again does nothing
 -- (a frame already in the library is skipped, and asking whether one is there would

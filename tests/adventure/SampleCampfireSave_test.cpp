@@ -1,0 +1,157 @@
+// A save made at the sample meadow's campfire, as a player makes it in a new game started
+// from the main menu: the chest by the start opened, the fire sat down at and "Save"
+// chosen, the party walked away, the game ended and the save loaded from the main
+// menu's browser. The party stands again by the fire, facing it, with its members, its
+// item and the chest still open.
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/DoorPackage.h"
+#include "adventure/field/TilemapActor.h"
+#include "adventure/inventory/AdventureInventory.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "core/base/BirchLinkedList.h"
+#include "menus/dialogue/WorldDialogue.h"
+#include "menus/flex/FlexMenu.h"
+#include "support/SampleGameFixture.h"
+#include "support/TroubleLines.h"
+
+#include <SDL.h>
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+namespace fs = boost::filesystem;
+
+class SampleCampfireSave : public ktest::SampleGameTest
+{
+protected:
+    bool NewGame()
+    {
+        Boot();
+        if (!MainMenu()) return false;
+        Tick(5);
+        Tap(SDL_SCANCODE_RETURN);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(30);
+        return Level() && Leader();
+    }
+    // Any open dialogue read to its end and closed.
+    void CloseTheBox()
+    {
+        WorldDialogue* rBox = WorldDialogue::Fetch();
+        for (int i = 0; i < 40 && rBox->IsVisible(); i++) {
+            if (i % 10 == 0) Tap(SDL_SCANCODE_Z);
+            else Tick();
+        }
+        Tick(20);
+    }
+    // The save just written in the campfire's file screen: the one file the sample did
+    // not ship.
+    std::string NewSave()
+    {
+        std::set<std::string> tNew = SaveFiles();
+        for (const std::string& rName : mSamplesSaves) tNew.erase(rName);
+        return tNew.size() == 1 ? (mGame / "Saves" / *tNew.begin()).string() : std::string();
+    }
+    // From the title: "Load Game" and the save's row in the browser.
+    void LoadFromTheTitle(const std::string& pSave)
+    {
+        FlexMenu* rMain = MainMenu();
+        ASSERT_NE(rMain, nullptr);
+        Tick(5);
+        Tap(SDL_SCANCODE_RETURN);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(rMain->IsLoadingMode());
+        int tRow = -1;
+        for (int i = 0; i < rMain->GetLoadingList()->GetListSize(); i++) {
+            if (rMain->GetPreviewInRow(i) && fs::equivalent(rMain->GetPreviewInRow(i)->mFilePath, pSave)) tRow = i;
+        }
+        ASSERT_GE(tRow, 0);
+        for (int i = 0; i < 12 && rMain->GetLoadingHover() != tRow + 1; i++) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(rMain->GetLoadingHover(), tRow + 1);
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(2);
+    }
+};
+
+TEST_F(SampleCampfireSave, ASaveAtTheCampfireLoadsAtTheCampfireWithWhatThePartyHad)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+
+    // The chest just north of the start: faced and opened, its line closed.
+    SetKeys({ SDL_SCANCODE_UP });
+    Tick(10);
+    SetKeys({});
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_EQ(AdventureInventory::Fetch()->GetCountOf("Potion"), 1) << Where();
+    CloseTheBox();
+
+    // East along the path past the signpost, down to the bottom row and west along it to
+    // stand beside the fire, facing it: the campfire menu opens and "Save" writes a new file.
+    ASSERT_TRUE(WalkTowards(150.0f, 56.0f)) << Where();
+    ASSERT_TRUE(WalkTowards(150.0f, 104.0f)) << Where();
+    ASSERT_TRUE(WalkTowards(68.0f, 104.0f)) << Where();
+    SetKeys({ SDL_SCANCODE_LEFT });
+    Tick(10);
+    SetKeys({});
+    AdventureMenu* rMenu = Level()->GetMenu();
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsCampfireMode()) << Where();
+    const float tSatX = Leader()->GetWorldX();
+    const float tSatY = Leader()->GetWorldY();
+    Tick(10);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsFileSelectionActive());
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsNoteEntryOpen());
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_FALSE(rMenu->IsVisible());
+    const std::string tSave = NewSave();
+    ASSERT_FALSE(tSave.empty());
+    Tick(10);
+
+    // Off east along the bottom row before the game ends.
+    ASSERT_TRUE(WalkTowards(200.0f, 104.0f)) << Where();
+    SetKeys({});
+    EndTheAdventure();
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 200 && Level(); i++) Tick();
+    ASSERT_EQ(Level(), nullptr);
+
+    LoadFromTheTitle(tSave);
+    if (HasFatalFailure()) return;
+    AdventureLevel* rLoaded = Level();
+    ASSERT_NE(rLoaded, nullptr);
+    EXPECT_STREQ(rLoaded->GetName(), "Sample");
+    Tick(60);
+    // By the fire, facing it, the followers folded onto the leader.
+    EXPECT_NEAR(Leader()->GetWorldX(), tSatX, 4.0f) << Where();
+    EXPECT_NEAR(Leader()->GetWorldY(), tSatY, 4.0f) << Where();
+    EXPECT_EQ(Leader()->GetFacing(), 6);
+    EXPECT_STREQ(Leader()->GetName(), "Mei");
+    for (int i = 0; i < 2; i++) {
+        TilemapActor* rFollower = rLoaded->LocateFollowingActor(i);
+        ASSERT_NE(rFollower, nullptr) << i;
+        EXPECT_NEAR(rFollower->GetWorldX(), tSatX, 4.0f) << rFollower->GetName();
+        EXPECT_NEAR(rFollower->GetWorldY(), tSatY, 4.0f) << rFollower->GetName();
+    }
+    EXPECT_EQ(AdventureInventory::Fetch()->GetCountOf("Potion"), 1);
+    auto* rChest = static_cast<DoorPackage*>(rLoaded->GetChestList()->GetElementByName("Chest"));
+    ASSERT_NE(rChest, nullptr);
+    EXPECT_TRUE(rChest->mIsOpened);
+    // Sitting down again works from where the party stands.
+    Tap(SDL_SCANCODE_Z);
+    EXPECT_TRUE(rLoaded->GetMenu()->IsCampfireMode()) << Where();
+
+    const std::string tPrinted = mCapture->Stop();
+    mCapture.reset();
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+}
+
+} // namespace

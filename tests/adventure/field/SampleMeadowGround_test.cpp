@@ -1,0 +1,195 @@
+// The sample meadow's ground as a player meets it in a new game from the main menu: the
+// pond keeps the party out of its water from every side, the signpost by the path is
+// drawn and reads its line when activated, and the two ways off the map end in steps
+// down rather than in the dark.
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
+#include "menus/dialogue/WorldDialogue.h"
+#include "support/CanvasReadback.h"
+#include "support/SampleGameFixture.h"
+#include "support/TroubleLines.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Cell
+{
+    int mX;
+    int mY;
+};
+// The pond's water tiles.
+const Cell cxPond[] = { { 9, 1 }, { 10, 1 }, { 8, 2 }, { 9, 2 }, { 10, 2 } };
+
+class SampleMeadowGround : public ktest::SampleGameTest
+{
+protected:
+    bool NewGame()
+    {
+        Boot();
+        if (!MainMenu()) return false;
+        Tick(5);
+        Tap(SDL_SCANCODE_RETURN);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(30);
+        return Level() && Leader();
+    }
+    void EndPlay()
+    {
+        const std::string tPrinted = mCapture->Stop();
+        mCapture.reset();
+        EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+    }
+    // How many pixels of an actor's 8 x 8 body lie on the pond's water.
+    static int WetPixels(const TilemapActor* pActor)
+    {
+        const int tX = static_cast<int>(pActor->GetWorldX());
+        const int tY = static_cast<int>(pActor->GetWorldY());
+        int tWet = 0;
+        for (const Cell& rCell : cxPond) {
+            const int tW = std::min(tX + 8, rCell.mX * 16 + 16) - std::max(tX, rCell.mX * 16);
+            const int tH = std::min(tY + 8, rCell.mY * 16 + 16) - std::max(tY, rCell.mY * 16);
+            if (tW > 0 && tH > 0) tWet += tW * tH;
+        }
+        return tWet;
+    }
+    // The window pixels showing a rectangle of the world under the level's camera.
+    std::vector<uint8_t> WorldRegion(const ktest::CanvasReadback& pFrame, float pX, float pY, float pW, float pH)
+    {
+        AdventureLevel* rLevel = Level();
+        const float tScale = rLevel->GetCameraScale();
+        const float tLft = (pX - rLevel->GetCameraLft()) * tScale;
+        const float tTop = (pY - rLevel->GetCameraTop()) * tScale;
+        // A pixel in from each side, clear of the neighbours' rounding.
+        return pFrame.Region(tLft + 2.0f, tTop + 2.0f, tLft + pW * tScale - 2.0f, tTop + pH * tScale - 2.0f);
+    }
+    static int CountWhere(const std::vector<uint8_t>& pRegion, bool (*pTest)(int, int, int))
+    {
+        int tCount = 0;
+        for (size_t i = 0; i + 2 < pRegion.size(); i += 3) {
+            if (pTest(pRegion[i], pRegion[i + 1], pRegion[i + 2])) tCount++;
+        }
+        return tCount;
+    }
+    static double MeanBrightness(const std::vector<uint8_t>& pRegion)
+    {
+        double tSum = 0.0;
+        for (uint8_t tValue : pRegion) tSum += tValue;
+        return pRegion.empty() ? 0.0 : tSum / static_cast<double>(pRegion.size());
+    }
+};
+
+// Up from the path below the pond, under each of its columns where its lower edge lies,
+// and east into it along the top row: whatever the keys, no body ever stands on water.
+TEST_F(SampleMeadowGround, ThePondKeepsThePartyOutOfItsWater)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    struct Approach {
+        float mX;
+        float mY;
+        SDL_Scancode mKey;
+    };
+    for (const Approach& rCase : { Approach{ 136.0f, 56.0f, SDL_SCANCODE_UP }, Approach{ 152.0f, 56.0f, SDL_SCANCODE_UP },
+                                   Approach{ 168.0f, 56.0f, SDL_SCANCODE_UP }, Approach{ 110.0f, 20.0f, SDL_SCANCODE_RIGHT } }) {
+        SCOPED_TRACE("towards the water from " + std::to_string(rCase.mX) + ", " + std::to_string(rCase.mY));
+        ASSERT_TRUE(WalkTowards(150.0f, 56.0f)) << Where();
+        ASSERT_TRUE(WalkTowards(rCase.mX < 120.0f ? 100.0f : rCase.mX, rCase.mY < 40.0f ? 56.0f : rCase.mY)) << Where();
+        ASSERT_TRUE(WalkTowards(rCase.mX, rCase.mY)) << Where();
+        int tMostWet = 0;
+        std::string tWhere;
+        SetKeys({ rCase.mKey });
+        for (int i = 0; i < 60; i++) {
+            Tick();
+            for (const char* rName : { "Mei", "Zev", "Radavidovi" }) {
+                const int tWet = WetPixels(Actor(rName));
+                if (tWet > tMostWet) tMostWet = tWet, tWhere = std::string(rName) + " at " + Where();
+            }
+        }
+        SetKeys({});
+        EXPECT_EQ(tMostWet, 0) << tWhere;
+    }
+    EndPlay();
+}
+
+// The signpost south of the path is drawn in wood, where the grass would show without it;
+// the party cannot walk through it, and faced from the path and activated it reads its
+// line in the dialogue box.
+TEST_F(SampleMeadowGround, TheSignpostIsDrawnAndReadsItsLine)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    ASSERT_TRUE(WalkTowards(104.0f, 56.0f)) << Where();
+    SetKeys({});
+    Tick(30);
+    Level()->DeactivateLighting();
+    const ktest::CanvasReadback tFrame([&] { Level()->Render(); });
+    ASSERT_TRUE(tFrame.IsRead());
+    const auto IsWood = [](int r, int g, int b) { return r > g + 20 && g > b; };
+    const auto IsGrass = [](int r, int g, int b) { return g > r + 30 && g > b + 30; };
+    EXPECT_GT(CountWhere(WorldRegion(tFrame, 96.0f, 64.0f, 16.0f, 16.0f), IsWood), 100) << "no signpost drawn";
+    EXPECT_GT(CountWhere(WorldRegion(tFrame, 64.0f, 64.0f, 16.0f, 16.0f), IsGrass), 200) << "the grass beside it";
+    Level()->ActivateLighting();
+
+    // Facing it from the path: the way down is blocked, and the activate key reads it.
+    SetKeys({ SDL_SCANCODE_DOWN });
+    Tick(20);
+    SetKeys({});
+    EXPECT_LE(Leader()->GetWorldY() + 8.0f, 64.0f) << "walked into the signpost at " << Where();
+    ASSERT_EQ(Leader()->GetFacing(), 4);
+    Tap(SDL_SCANCODE_Z);
+    WorldDialogue* rBox = WorldDialogue::Fetch();
+    ASSERT_TRUE(rBox->IsVisible()) << Where();
+    for (int i = 0; i < 300 && rBox->HasTextFlowing(); i++) Tick();
+    const ktest::CanvasReadback tReading([&] { Level()->Render(); });
+    const auto IsLetter = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    EXPECT_GT(CountWhere(tReading.Region(42, 600, 700, 640), IsLetter), 150) << "no line drawn";
+    Tap(SDL_SCANCODE_Z);
+    Tick(40);
+    EXPECT_FALSE(rBox->IsVisible());
+    EndPlay();
+}
+
+// The tiles at the map's edge that the walls leave open, the meadow's two ways off it,
+// draw dark steps down, not the path's sand that the tile inside them shows.
+TEST_F(SampleMeadowGround, TheWaysOffTheMeadowEndInStepsDown)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    Tick(30);
+    AdventureLevel* rLevel = Level();
+    // The open edge tiles, read from the walls, with the path tile inside each.
+    std::vector<std::pair<Cell, Cell>> tWays;
+    const int tW = rLevel->GetMapWidth();
+    const int tH = rLevel->GetMapHeight();
+    for (int y = 0; y < tH; y++) {
+        for (int x = 0; x < tW; x++) {
+            const bool tEdge = x == 0 || y == 0 || x == tW - 1 || y == tH - 1;
+            if (!tEdge || rLevel->IsWallAt(x * 16.0f + 8.0f, y * 16.0f + 8.0f, 0)) continue;
+            const Cell tInside = { x == 0 ? 1 : (x == tW - 1 ? x - 1 : x), y == 0 ? 1 : (y == tH - 1 ? y - 1 : y) };
+            tWays.push_back({ Cell{ x, y }, tInside });
+        }
+    }
+    ASSERT_EQ(tWays.size(), 2u);
+    rLevel->DeactivateLighting();
+    const ktest::CanvasReadback tFrame([&] { rLevel->Render(); });
+    ASSERT_TRUE(tFrame.IsRead());
+    for (const auto& rWay : tWays) {
+        SCOPED_TRACE("edge tile " + std::to_string(rWay.first.mX) + ", " + std::to_string(rWay.first.mY));
+        const double tEdge = MeanBrightness(WorldRegion(tFrame, rWay.first.mX * 16.0f, rWay.first.mY * 16.0f, 16.0f, 16.0f));
+        const double tPath = MeanBrightness(WorldRegion(tFrame, rWay.second.mX * 16.0f, rWay.second.mY * 16.0f, 16.0f, 16.0f));
+        EXPECT_GT(tPath, 100.0);
+        EXPECT_LT(tEdge, tPath * 0.6) << "the edge tile draws like the path inside it";
+    }
+    rLevel->ActivateLighting();
+    EndPlay();
+}
+
+} // namespace
