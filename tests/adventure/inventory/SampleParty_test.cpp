@@ -237,7 +237,8 @@ TEST_F(SampleParty, TheSecondSampleSaveLoadsWithOneFighter)
     const std::string tPrinted = Launch("Saves/File03.blf");
     EXPECT_NE(tPrinted.find("ZLaunch.lua: load Saves/File03.blf\n"), std::string::npos) << tPrinted;
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
-    ExpectLeaderOn("Sample", 36.0f, 56.0f);
+    // Saved by the meadow's campfire, the one place it saves from: back beside the fire.
+    ExpectLeaderOn("Sample", 68.0f, 104.0f);
     EXPECT_EQ(Combat()->GetPartyCount(), 1);
     EXPECT_EQ(Combat()->GetMemberInSlot(0)->GetLevel(), 0);
     EXPECT_TRUE(Combat()->DoesCharacterExist("Radavidovi"));

@@ -22,7 +22,11 @@ Font_SetProperty("Add Alias", "Sans 12", "Blue Sphere Main")
 -- The dance game's score and its pop-ups, drawn three times over.
 Font_SetProperty("Add Alias", "Sans 12", "Dance Score")
 
-Font_SetProperty("Add Alias", "Sans 16", "Flex Menu Main")
+-- The flexible menus' own words (the save browser's cards, the key list) a size up from the
+-- small face: at the default window, three quarters of the canvas, the small face loses the
+-- one-pixel bars of letters such as "F" and "C", and the large one overhangs the cards.
+Font_Register("Sans 20", "Data/UIFont.ttf", sKerning, 20, cNearest)
+Font_SetProperty("Add Alias", "Sans 20", "Flex Menu Main")
 -- The room-graph level: its buttons and panes, and its console (the small face by default).
 Font_Register("Sans 14", "Data/UIFont.ttf", sKerning, 14, cNearest)
 Font_SetProperty("Add Alias", "Sans 16", "Classic Level Main")
