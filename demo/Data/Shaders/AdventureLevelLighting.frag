@@ -94,7 +94,7 @@ void main()
             tMapAt.y = (uLightMapRows.x + float(tLow) + 0.5) / uLightMapRect.w;
         }
         if (tMapped) {
-            gl_FragColor = vec4(tBase.rgb * min(texture2D(uLightMap, tMapAt).rgb, vec3(1.0)), tBase.a);
+            gl_FragColor = vec4(tBase.rgb * texture2D(uLightMap, tMapAt).rgb, tBase.a);
             return;
         }
     }
