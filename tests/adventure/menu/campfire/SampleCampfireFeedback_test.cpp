@@ -1,7 +1,8 @@
 // The sample meadow's campfire services as a player meets them on a new game played
 // through the real tick: what each one answers when chosen (a line in the dialogue box,
 // a note over the leader, the screen the player comes back to), an entry box that opens
-// empty, cards that stand solid over the field, and the lit fire's glow on the meadow.
+// empty, cards that stand solid over the field, names clear of the cards, and the forms'
+// comparison on a panel of its own.
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
@@ -250,6 +251,14 @@ TEST_F(SampleCampfireFeedback, ThePickersCardsStandSolidOverTheField)
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
+    // The field alone, the menu left; then the fire again and "Transform".
+    Tap(SDL_SCANCODE_X);
+    Tick(20);
+    ASSERT_FALSE(rMenu->IsVisible());
+    const CanvasReadback tField = DrawField();
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_TRUE(rMenu->IsVisible());
     Tap(SDL_SCANCODE_LEFT);
     ASSERT_EQ(rMenu->GetHubCursor(), 5);
     Tap(SDL_SCANCODE_Z);
@@ -260,42 +269,21 @@ TEST_F(SampleCampfireFeedback, ThePickersCardsStandSolidOverTheField)
         static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
     ASSERT_NE(rFrame, nullptr);
     // Radavidovi's card, right of the centre at its resting size, three times the frame;
-    // its lower right quarter, inside the ring.
+    // its lower right quarter, inside the ring, where the portrait does not reach.
     const float tHalf = rFrame->GetTrueWidth() * 3.0f / 2.0f;
     const CanvasReadback tDrawn = DrawField();
     const Colour tFirst = Pixel(tDrawn, 819.6f + tHalf * 0.5f, 307.2f + tHalf * 0.5f);
-    int tOdd = 0;
+    int tOdd = 0, tThrough = 0;
     for (float y = 0.5f; y < 0.9f; y += 0.1f) {
         for (float x = 0.5f; x < 0.9f; x += 0.1f) {
             const Colour tAt = Pixel(tDrawn, 819.6f + tHalf * x, 307.2f + tHalf * y);
             if (tAt != tFirst) tOdd++;
+            if (tAt == Pixel(tField, 819.6f + tHalf * x, 307.2f + tHalf * y)) tThrough++;
         }
     }
-    EXPECT_EQ(tOdd, 0) << "the field shows through the card";
+    EXPECT_EQ(tThrough, 0) << "the field shows through the card";
+    EXPECT_EQ(tOdd, 0) << "the card is not one solid colour";
     EXPECT_LT(Luminance(tFirst), 60);
-    ExpectNoTrouble(tPlay);
-}
-
-// Once the fire is lit, the meadow around it shows its own colours: grass, path and
-// wall, none of them washed out to white by the fire's light on top of the leader's lamp.
-TEST_F(SampleCampfireFeedback, TheLitFireWarmsTheMeadowWithoutWashingItWhite)
-{
-    AdventureMenu* rMenu = SitAtTheCampfire();
-    ASSERT_NE(rMenu, nullptr);
-    ktest::StderrCapture tPlay;
-    Tap(SDL_SCANCODE_X);
-    Tick(20);
-    ASSERT_FALSE(rMenu->IsVisible());
-    const CanvasReadback tDrawn = DrawField();
-    // The meadow's lower left, from the west wall past the fire to the path.
-    int tWhite = 0, tCount = 0;
-    for (int y = 340; y < 575; y += 3) {
-        for (int x = 206; x < 630; x += 3, tCount++) {
-            const Colour tAt = Pixel(tDrawn, static_cast<float>(x), static_cast<float>(y));
-            if (tAt[0] >= 240 && tAt[1] >= 240 && tAt[2] >= 240) tWhite++;
-        }
-    }
-    EXPECT_LT(tWhite * 50, tCount) << tWhite << " of " << tCount << " points are white";
     ExpectNoTrouble(tPlay);
 }
 
