@@ -328,8 +328,8 @@ void AdventureMenu::RenderCostumeMenuSub()
             } else {
                 mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tPlace.mTop - 15.0f, 8, tPlace.mTextScale,
                                                  rEntry->rName);
-                // The look being worn says so where a heading has its line below.
-                const float tBelowY = tPlace.mCentreY + tWidth * tPlace.mScale / 2.0f - tWidth + 10.0f;
+                // The look being worn says so just under its card, clear of the ring.
+                const float tBelowY = tPlace.mCentreY + tWidth * tPlace.mScale / 2.0f + 4.0f;
                 if (rPack->mIsWorn) {
                     mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tBelowY, 8, tPlace.mTextScale, "Worn");
                 }

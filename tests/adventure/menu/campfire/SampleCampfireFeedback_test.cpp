@@ -320,13 +320,13 @@ TEST_F(SampleCampfireFeedback, AChosenCostumeShowsOnItsCardAndIsMarkedWorn)
     ASSERT_NE(rWorn, nullptr);
     EXPECT_STREQ(rWorn->mAlpha, "Travelling Coat");
     EXPECT_TRUE(rCoat->mIsWorn);
-    // Something new is drawn on the selected card's lower part: the mark.
+    // Something new is drawn just under the selected card: the mark.
     const CanvasReadback tAfter = DrawField();
     const BirchBitmap* rFrame =
         static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
     ASSERT_NE(rFrame, nullptr);
     const float tW = static_cast<float>(rFrame->GetTrueWidth());
-    const float tTop = 307.2f + tW * 4.5f / 2.0f - tW + 10.0f;
+    const float tTop = 307.2f + tW * 4.5f / 2.0f;
     int tChanged = 0;
     for (int y = static_cast<int>(tTop); y < static_cast<int>(tTop + 1.5f * rMain->GetTextHeight()); y++) {
         for (int x = 623; x < 743; x++) {
