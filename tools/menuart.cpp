@@ -83,8 +83,11 @@ const Shape cxShapes[] = {
     { "CampfireMenu/BaseMid", 0, 0, 566, 4, 20, 20, 40, 235, false },
     { "CampfireMenu/BaseBot", 0, 0, 566, 20, 20, 20, 40, 235, false },
     { "CampfireMenu/Button", 0, 0, 452, 46, 35, 35, 80, 255, true },
+    // The forms' comparison panel behind "Stats", "Resistances" and their rows.
+    { "CampfireMenu/Comparison", 1140, 84, 176, 538, 20, 20, 40, 255, true },
     // The save slots' blocks, drawn where each place puts them, and the page arrows.
-    { "SaveMenu/GridBackingCh0", 0, 0, 240, 110, 25, 25, 50, 245, true },
+    // Opaque, so that a save's note reads against the card and not the field.
+    { "SaveMenu/GridBackingCh0", 0, 0, 240, 110, 25, 25, 50, 255, true },
     { "SaveMenu/ArrowLft", 8, 350, 30, 60, 200, 200, 220, 255, true },
     { "SaveMenu/ArrowRgt", 1328, 350, 30, 60, 200, 200, 220, 255, true },
     // The shop's mark under the party member whose gear the comparison shows; the
@@ -253,17 +256,22 @@ struct Canvas
     // the face lacks are left as gaps.
     void Label(int pX, int pY, int pW, int pH, const char* pText, const uint8_t pInk[4], int pScale = cxGlyphScale)
     {
+        Label(pX, pY, pW, pH, pText, pInk, pScale, pScale);
+    }
+    // The same with the face's pixels pScaleX wide and pScaleY tall.
+    void Label(int pX, int pY, int pW, int pH, const char* pText, const uint8_t pInk[4], int pScaleX, int pScaleY)
+    {
         const int tLength = static_cast<int>(strlen(pText));
-        const int tAdvance = 4 * pScale;
-        int tX = pX + (pW - (tLength * tAdvance - pScale)) / 2;
-        const int tY = pY + (pH - 5 * pScale) / 2;
+        const int tAdvance = 4 * pScaleX;
+        int tX = pX + (pW - (tLength * tAdvance - pScaleX)) / 2;
+        const int tY = pY + (pH - 5 * pScaleY) / 2;
         for (int i = 0; i < tLength; i++, tX += tAdvance) {
             const Glyph* rGlyph = FindGlyph(pText[i]);
             if (!rGlyph) continue;
             for (int r = 0; r < 5; r++) {
                 for (int c = 0; c < 3; c++) {
                     if (!(rGlyph->mRows[r] & (4 >> c))) continue;
-                    Fill(tX + c * pScale, tY + r * pScale, pScale, pScale, pInk[0], pInk[1], pInk[2], pInk[3]);
+                    Fill(tX + c * pScaleX, tY + r * pScaleY, pScaleX, pScaleY, pInk[0], pInk[1], pInk[2], pInk[3]);
                 }
             }
         }
@@ -276,7 +284,8 @@ bool AddStringEntry(BirchLumpManager& pManager)
     const StringEntry tEntry;
     Canvas tBase(cxEntryW, cxEntryH);
     Canvas tPressed(cxEntryW, cxEntryH);
-    const uint8_t cxPanel[4] = { 20, 20, 40, 235 };
+    // Opaque: whatever screen the entry opens over (the save cards) must not show through.
+    const uint8_t cxPanel[4] = { 20, 20, 40, 255 };
     const uint8_t cxPanelEdge[4] = { 220, 220, 230, 255 };
     const uint8_t cxField[4] = { 8, 8, 20, 255 };
     const uint8_t cxKey[4] = { 45, 55, 95, 255 };
@@ -353,34 +362,40 @@ bool AddSaveImages(BirchLumpManager& pManager)
 }
 
 // The campfire's entries: a ring and, inside it, an icon of its own colour that
-// carries its name, so that every entry reads without being selected.
+// carries its name, so that every entry reads without being selected. The screens set
+// the rings 136.6 pixels apart and grow the selected one to four and a half times the
+// ring: at 30 pixels it stays clear of its neighbours, and the name over it clear of
+// the card above and of the title plate over the top row.
 const char* const cxCampfireFrame = "Root/Images/AdventureUI/CampfireMenu/ICO|Frame";
-constexpr int cxCampfireIcon = 44;
+constexpr int cxCampfireIcon = 30;
 struct CampfireIcon
 {
     const char* mPath;
+    // Six letters of the one-pixel face fill a line inside the ring.
     const char* mLines[3];
 };
 const CampfireIcon cxCampfireIcons[] = {
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Rest", { "REST" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Chat", { "CHAT" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Save", { "SAVE", "GAME" } },
-    { "Root/Images/AdventureUI/CampfireMenu/ICO|Costume", { "COSTUMES" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Costume", { "COS", "TUMES" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Skills", { "REVIEW", "SKILL", "BOOKS" } },
-    { "Root/Images/AdventureUI/CampfireMenu/ICO|Transform", { "TRANSFORM" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Transform", { "TRANS", "FORM" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Warp", { "WARP" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Relive", { "RELIVE" } },
-    { "Root/Images/AdventureUI/CampfireMenu/ICO|Password", { "ENTER", "PASSWORD" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Password", { "ENTER", "PASS", "WORD" } },
 };
 
 bool AddCampfireIcons(BirchLumpManager& pManager)
 {
     const int tSide = cxCampfireIcon;
-    const uint8_t cxClear[4] = { 0, 0, 0, 0 };
+    // The ring's inside is a solid card: the pickers that lay a portrait or a picture in
+    // it (forms, relive, warp) stand over the field, which must not show through.
+    const uint8_t cxCard[4] = { 24, 24, 40, 255 };
     const uint8_t cxRing[4] = { 230, 220, 180, 255 };
     const uint8_t cxInk[4] = { 245, 245, 250, 255 };
     Canvas tFrame(tSide, tSide);
-    tFrame.Box(0, 0, tSide, tSide, cxClear, cxRing);
+    tFrame.Box(0, 0, tSide, tSide, cxCard, cxRing);
     if (!placeholder::AddPixels(pManager, cxCampfireFrame, 0, 0, tSide, tSide, tFrame.mRows)) return false;
     for (const CampfireIcon& rIcon : cxCampfireIcons) {
         uint8_t tFill[4] = { 0, 0, 0, 255 };
@@ -401,7 +416,7 @@ bool AddCampfireIcons(BirchLumpManager& pManager)
 
 // The stat icons beside the comparison's and the pack's rows: each carries the stat's
 // short name, so that a row of figures says which stat it is. Two letters of the face
-// at twice its size fill the 18-pixel square inside a one-pixel edge: three would not
+// at twice its width fill the 18-pixel square inside a one-pixel edge: three would not
 // fit at that size, and the face's own size is too small to read beside the figures.
 struct StatIcon
 {
@@ -419,17 +434,67 @@ const StatIcon cxStatIcons[] = {
 };
 constexpr int cxStatIconSide = 18;
 constexpr int cxStatIconScale = 2;
+// The letters stand three pixels of the face tall: fifteen canvas pixels, which keep
+// their rows at the default window's three quarters, where ten lose them.
+constexpr int cxStatIconTall = 3;
 
 std::string StatIconPath(const StatIcon& pIcon)
 {
     return std::string("Root/Images/AdventureUI/Symbols18/") + pIcon.mName;
 }
 
+// The forms' comparison sets its marks 12 and 14 pixels apart (the base form's, the
+// arrow, the new form's): each is a picture 12 pixels wide, not a label, so that the
+// three do not run into one another. White triangles, one per step, pointing up on
+// green for a rise and down on red for a fall, a white bar on grey for no change, and
+// a white chevron between.
+constexpr int cxMarkW = 12;
+bool AddComparisonMark(BirchLumpManager& pManager, const std::string& pPath, int pSteps, bool pArrow)
+{
+    Canvas tMark(cxMarkW, cxStatIconSide);
+    if (pArrow) {
+        for (int y = 2; y < 16; y++) {
+            const int tX = 2 + (y < 9 ? y - 2 : 15 - y);
+            tMark.Fill(tX, y, 3, 1, 255, 255, 255, 255);
+        }
+    } else {
+        const uint8_t tR = pSteps > 0 ? 30 : pSteps < 0 ? 150 : 70;
+        const uint8_t tG = pSteps > 0 ? 130 : pSteps < 0 ? 35 : 70;
+        const uint8_t tB = pSteps > 0 ? 50 : pSteps < 0 ? 35 : 80;
+        tMark.Fill(0, 0, cxMarkW, cxStatIconSide, tR, tG, tB, 255);
+        const int tCount = pSteps < 0 ? -pSteps : pSteps;
+        if (tCount == 0) tMark.Fill(2, 7, cxMarkW - 4, 4, 255, 255, 255, 255);
+        const int tTop = (cxStatIconSide - (6 * tCount - 1)) / 2;
+        for (int i = 0; i < tCount; i++) {
+            for (int r = 0; r < 5; r++) {
+                // Rising: the point at the top; falling: at the foot.
+                const int tHalf = pSteps > 0 ? r : 4 - r;
+                tMark.Fill(cxMarkW / 2 - 1 - tHalf, tTop + 6 * i + r, 2 * tHalf + 2, 1, 255, 255, 255, 255);
+            }
+        }
+    }
+    return placeholder::AddPixels(pManager, pPath, 0, 0, cxMarkW, cxStatIconSide, tMark.mRows);
+}
+
 bool AddStatIcons(BirchLumpManager& pManager)
 {
     const uint8_t cxInk[4] = { 255, 255, 255, 255 };
+    const struct
+    {
+        const char* mName;
+        int mSteps;
+        bool mArrow;
+    } cxMarks[] = { { "Downx3", -3, false }, { "Downx2", -2, false }, { "Downx1", -1, false }, { "Neutral", 0, false },
+                    { "Upx1", 1, false },    { "Upx2", 2, false },    { "Upx3", 3, false },    { "Rarrow", 0, true } };
     for (const StatIcon& rIcon : cxStatIcons) {
         const std::string tPath = StatIconPath(rIcon);
+        bool tIsMark = false;
+        for (const auto& rMark : cxMarks) {
+            if (strcmp(rMark.mName, rIcon.mName)) continue;
+            tIsMark = true;
+            if (!AddComparisonMark(pManager, tPath, rMark.mSteps, rMark.mArrow)) return false;
+        }
+        if (tIsMark) continue;
         if (static_cast<int>(strlen(rIcon.mLabel)) * 4 * cxStatIconScale - cxStatIconScale > cxStatIconSide - 2) {
             fprintf(stderr, "menuart: the stat icon label \"%s\" is wider than its icon\n", rIcon.mLabel);
             return false;
@@ -442,7 +507,7 @@ bool AddStatIcons(BirchLumpManager& pManager)
         Canvas tIcon(cxStatIconSide, cxStatIconSide);
         tIcon.Fill(0, 0, cxStatIconSide, cxStatIconSide, tEdge[0], tEdge[1], tEdge[2], tEdge[3]);
         tIcon.Fill(1, 1, cxStatIconSide - 2, cxStatIconSide - 2, tFill[0], tFill[1], tFill[2], tFill[3]);
-        tIcon.Label(0, 0, cxStatIconSide, cxStatIconSide, rIcon.mLabel, cxInk, cxStatIconScale);
+        tIcon.Label(0, 0, cxStatIconSide, cxStatIconSide, rIcon.mLabel, cxInk, cxStatIconScale, cxStatIconTall);
         if (!placeholder::AddPixels(pManager, tPath, 0, 0, cxStatIconSide, cxStatIconSide, tIcon.mRows)) return false;
     }
     return true;

@@ -46,5 +46,6 @@ void main()
         vec2 tOffset = tPoint - clamp(tPoint, uLightRect[tSlot].xy, uLightRect[tSlot].zw);
         tLight += uLightShade[tSlot].rgb * clamp(uLightShade[tSlot].w / (dot(tOffset, tOffset) + 1.0), 0.0, 1.0);
     }
-    gl_FragColor = vec4(tLight, 1.0);
+    // At most the art as painted, as the lighting program's own sum.
+    gl_FragColor = vec4(min(tLight, vec3(1.0)), 1.0);
 }

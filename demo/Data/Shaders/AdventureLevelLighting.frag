@@ -121,5 +121,7 @@ void main()
         float tStrength = clamp(uLightIntensity[i] / (tDistance * tDistance + 1.0), 0.0, 1.0);
         tLight += uLightColor[i].rgb * tStrength;
     }
-    gl_FragColor = vec4(tBase.rgb * tLight, tBase.a);
+    // Light shows the art as painted at most: lights that overlap (the leader's lamp by a
+    // lit campfire) would otherwise wash the ground past its own colours to white.
+    gl_FragColor = vec4(tBase.rgb * min(tLight, vec3(1.0)), tBase.a);
 }

@@ -266,6 +266,7 @@ TEST_F(AdventureLightMapFrame, MatchesTheSumPerFragmentInEveryViewport)
         EXPECT_LE(LargestDifference(tMapped, tSummed), 1) << tCase.mName;
 
         // Not a frame of one colour: the lamps light some places far more than others.
+        // Light shows the art at most as painted, so the brightest places are the art's own.
         int tBright = 0;
         int tDark = 0;
         for (size_t i = 0; i < tSummed.size(); i += 4) {
@@ -273,7 +274,7 @@ TEST_F(AdventureLightMapFrame, MatchesTheSumPerFragmentInEveryViewport)
             if (tSum > 400) tBright++;
             if (tSum < 120) tDark++;
         }
-        EXPECT_GT(tBright, 2000) << tCase.mName;
+        EXPECT_GT(tBright, 1500) << tCase.mName;
         EXPECT_GT(tDark, 2000) << tCase.mName;
     }
     mLevel->DeactivateUnderwaterShader();

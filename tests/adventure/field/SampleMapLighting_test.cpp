@@ -2,6 +2,7 @@
 // leader's lamp through the sample's lighting program, the party in its own walk frames,
 // the meadow golem in the cave golem's, and the merchant by the pond in its own.
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/SavePointPackage.h"
 #include "adventure/field/TilemapActor.h"
 #include "boot/Startup.h"
 #include "present/display/DisplayManager.h"
@@ -158,6 +159,53 @@ TEST_F(SampleMapLighting, NewGameMeadowShowsThePartyByTheLeadersLamp)
     EXPECT_GE(tNear.g + 8, tFullNear.g) << tNear << " of " << tFullNear;
     EXPECT_LT(tFar.g * 10, tFullFar.g * 8) << tFar << " of " << tFullFar;
     EXPECT_GT(tFar.g, 0) << tFar;
+}
+
+// The meadow's campfire, lit as the player lights it, warms the ground around it to the
+// colours it has unlit and no further: the art shows as painted, never washed to white.
+TEST_F(SampleMapLighting, TheLitCampfireShowsTheMeadowAsPainted)
+{
+    {
+        ktest::StderrCapture tCapture;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        tCapture.Stop();
+    }
+    AdventureLevel* rLevel = AdventureLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Ticks(90);
+    ASSERT_TRUE(rLevel->IsLightingActive());
+    ASSERT_GE(rLevel->GetSavePointList()->GetListSize(), 1);
+    const auto* rFire = static_cast<const SavePointPackage*>(rLevel->GetSavePointList()->GetElementBySlot(0));
+    const float tFireX = static_cast<float>(rFire->mX) + 8.0f;
+    const float tFireY = static_cast<float>(rFire->mY) + 8.0f;
+    ASSERT_TRUE(rLevel->ActivateAt(static_cast<int>(tFireX), static_cast<int>(tFireY)));
+    ASSERT_TRUE(rFire->mIsLit);
+    rLevel->GetMenu()->Hide();
+    // The camera over the fire.
+    rLevel->SetCameraPosition(tFireX - 120.0f, tFireY - 100.0f);
+
+    // The ground within four tiles of the fire, unlit and lit.
+    std::vector<RGB> tUnlit, tLit;
+    const auto Read = [&](std::vector<RGB>& rInto) {
+        Frame(rLevel);
+        for (float y = tFireY - 48.0f; y <= tFireY + 8.0f; y += 4.0f) {
+            for (float x = tFireX - 64.0f; x <= tFireX + 64.0f; x += 4.0f) rInto.push_back(ReadWorld(rLevel, x, y));
+        }
+    };
+    rLevel->DeactivateLighting();
+    Read(tUnlit);
+    rLevel->ActivateLighting();
+    Read(tLit);
+    ASSERT_EQ(tUnlit.size(), tLit.size());
+    int tBrighter = 0, tWhite = 0;
+    for (size_t i = 0; i < tLit.size(); i++) {
+        if (tLit[i].r > tUnlit[i].r + 8 || tLit[i].g > tUnlit[i].g + 8 || tLit[i].b > tUnlit[i].b + 8) tBrighter++;
+        if (tLit[i].r >= 240 && tLit[i].g >= 240 && tLit[i].b >= 240) tWhite++;
+    }
+    EXPECT_EQ(tBrighter, 0) << "the fire's light washes the ground past its own colours";
+    EXPECT_EQ(tWhite, 0);
 }
 
 // A party standing still stands on one spot: where a new game puts it, and where it

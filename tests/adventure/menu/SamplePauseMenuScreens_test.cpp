@@ -500,8 +500,8 @@ TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
         // The icon's pixels: one is the name's ink when a light window pixel has its
         // middle inside it (the canvas is scaled over the window).
         std::vector<std::vector<bool>> tInk(w, std::vector<bool>(w, false));
-        // The selected entry's edge lies under its neighbours' rings.
-        const int tMargin = e == 0 ? 8 : 3;
+        // Inside the ring, which every entry draws whole.
+        const int tMargin = 3;
         const float tToCanvasX = 1366.0f / tHub.GetWidth();
         const float tToCanvasY = 768.0f / tHub.GetHeight();
         for (int tWinY = 0; tWinY < tHub.GetHeight(); tWinY++) {

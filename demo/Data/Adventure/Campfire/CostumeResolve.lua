@@ -11,7 +11,9 @@ if (LM_GetNumOfArgs() > 0) then
 end
 
 AM_SetProperty("Register Costume Heading", "Zev", "Zev", "Fencer", "Root/Images/GUI/LoadingImg/Zev_Human")
-AM_SetProperty("Register Costume Entry", "Zev", "Travelling Coat", "Null", "Campfire/Costumes/ZevCoat.lua")
+-- Each look shows Zev on its card, so that no card is empty.
+local sZev = "Root/Images/GUI/LoadingImg/Zev_Human"
+AM_SetProperty("Register Costume Entry", "Zev", "Travelling Coat", sZev, "Campfire/Costumes/ZevCoat.lua")
 if (VM_Exists(sUnlocked) and VM_GetVar(sUnlocked, "N") == 1) then
-    AM_SetProperty("Register Costume Entry", "Zev", "Festival Sash", "Null", "Campfire/Costumes/ZevSash.lua")
+    AM_SetProperty("Register Costume Entry", "Zev", "Festival Sash", sZev, "Campfire/Costumes/ZevSash.lua")
 end

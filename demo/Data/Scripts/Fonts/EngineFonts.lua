@@ -54,6 +54,9 @@ Font_SetProperty("Add Alias", "Bitmap Font", "Adventure Debug Font")
 -- The field's own words (objectives, a generated floor's number and seed) stand on the
 -- map, so they take the plain small face rather than the twelve-pixel bitmap one.
 Font_SetProperty("Add Alias", "Sans 16", "Adventure Level UI")
+-- Notes that float over the field (a save's "Game Saved") are drawn at half size
+-- in the field's zoom: the large face keeps them readable there.
+Font_SetProperty("Add Alias", "Sans 24", "Adventure Mug")
 -- The text entry a save's note is typed on: the prompt and the text in the large face.
 Font_SetProperty("Add Alias", "Sans 24", "String Entry Header")
 Font_SetProperty("Add Alias", "Sans 16", "String Entry Main")

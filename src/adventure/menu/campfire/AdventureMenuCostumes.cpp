@@ -237,8 +237,14 @@ void AdventureMenu::UpdateCostumeMenuSub()
         // The script may open the menu again and so empty these lists; it runs from a copy.
         const std::string tPath =
             std::string(DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath")) + "/" + rEntry->mScript;
+        const char* rHeadingName = mCostumeHeadings->GetNameOfElementBySlot(mCostumeOpenHeading);
+        const char* rEntryName = rEntries->GetNameOfElementBySlot(mCostumeEntryCursor);
+        const std::string tHeading = rHeadingName ? rHeadingName : "";
+        const std::string tEntry = rEntryName ? rEntryName : "";
         LuaManager* rLua = LuaManager::Fetch();
         if (rLua) rLua->ExecuteLuaFile(tPath.c_str());
+        // The chosen look is marked as worn, so the grid shows that the choice took.
+        SetActiveCostumeEntry(tHeading.c_str(), tEntry.c_str());
         PlaySound("World|TakeItem");
     } else if (Pressed("Cancel")) {
         mIsCostumeEntryGridActive = false;
@@ -316,11 +322,17 @@ void AdventureMenu::RenderCostumeMenuSub()
              rCell = rCell->rNext, rEntry = rEntry->rNext) {
             const IconPlace tPlace = PlaceIcon(static_cast<const GridPackage*>(rCell->rData), tOut, tWidth);
             KestrelColor::SetMixer(tPlace.mBrightness, tPlace.mBrightness, tPlace.mBrightness, tAlpha);
+            const CostumeEntryPack* rPack = static_cast<const CostumeEntryPack*>(rEntry->rData);
             if (tPass == 0) {
-                DrawFramedIcon(rFrame, static_cast<const CostumeEntryPack*>(rEntry->rData)->rImage, tPlace);
+                DrawFramedIcon(rFrame, rPack->rImage, tPlace);
             } else {
                 mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tPlace.mTop - 15.0f, 8, tPlace.mTextScale,
                                                  rEntry->rName);
+                // The look being worn says so just under its card, clear of the ring.
+                const float tBelowY = tPlace.mCentreY + tWidth * tPlace.mScale / 2.0f + 4.0f;
+                if (rPack->mIsWorn) {
+                    mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tBelowY, 8, tPlace.mTextScale, "Worn");
+                }
             }
         }
     }

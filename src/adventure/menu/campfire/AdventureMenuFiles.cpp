@@ -2,6 +2,8 @@
 // file blocks, saving with a note, note edits, deletion and the four sort orders.
 #include "adventure/menu/AdventureMenu.h"
 
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/DebugManager.h"
 #include "core/data/DataLibrary.h"
@@ -208,6 +210,10 @@ void AdventureMenu::FinishNoteEntry(const char* pText)
     PlaySound("Menu|Save");
     mIsFileSelectActive = false;
     Hide();
+    // The menu closes on a save: a note over the leader tells the player it was written.
+    AdventureLevel* rLevel = AdventureLevel::Fetch();
+    TilemapActor* rLeader = rLevel ? rLevel->LocatePlayerActor() : nullptr;
+    if (rLeader) rLeader->SpawnNotice("Game Saved");
 }
 
 void AdventureMenu::UpdateFileSelection()

@@ -33,7 +33,8 @@ void AdventureMenu::SetToPasswordMode()
     mIsPasswordActive = true;
     mStringEntry->SetCompleteFlag(false);
     mStringEntry->SetPromptString("Enter Password");
-    mStringEntry->SetString(".");
+    // The field opens empty: a character already typed would become part of every code.
+    mStringEntry->SetString("");
 }
 
 void AdventureMenu::UpdatePasswordMode()
@@ -79,7 +80,12 @@ void AdventureMenu::UpdatePasswordMode()
             return;
         }
     }
+    // A code nothing knows keeps the box open and says so, for another try or Cancel.
     PlaySound("Menu|Failed");
+    mIsPasswordActive = true;
+    mStringEntry->SetCompleteFlag(false);
+    mStringEntry->SetPromptString("Nothing answers to that code. Try another.");
+    mStringEntry->SetString("");
 }
 
 void AdventureMenu::RenderPasswordMode()

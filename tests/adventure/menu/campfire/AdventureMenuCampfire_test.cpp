@@ -352,20 +352,29 @@ TEST_F(CampfireTest, PasswordCodesGoToTheMinigameOrTheCostumeScript)
     Hit(cxDown);
     Hit(cxRight);
     ASSERT_EQ(mMenu->GetHubCursor(), 8);
-    struct Case { const char* mCode; CueSet mCues; };
+    // A code nothing takes keeps the box open, emptied, with a prompt that says so;
+    // Escape then leaves it.
+    struct Case { const char* mCode; CueSet mCues; bool mStaysOpen; };
     const Case cxCases[] = {
-        { "Blue", { "Menu|Save" } },
-        { "Green", { "Menu|Failed" } },
-        { ".Blue", { "Menu|Failed" } },
-        { "", {} },
+        { "Blue", { "Menu|Save" }, false },
+        { "Green", { "Menu|Failed" }, true },
+        { ".Blue", { "Menu|Failed" }, true },
+        { "", {}, false },
     };
     for (const Case& rCase : cxCases) {
         EXPECT_EQ(Hit(cxActivate), CueSet({ "Menu|Select" }));
         ASSERT_TRUE(mMenu->IsPasswordActive());
-        EXPECT_STREQ(mMenu->GetStringEntry()->GetString(), ".");
+        EXPECT_STREQ(mMenu->GetStringEntry()->GetString(), "");
+        EXPECT_STREQ(mMenu->GetStringEntry()->GetPrompt(), "Enter Password");
         mMenu->GetStringEntry()->SetString(rCase.mCode);
         EXPECT_EQ(Hit(cxEnter), rCase.mCues) << rCase.mCode;
-        EXPECT_FALSE(mMenu->IsPasswordActive());
+        EXPECT_EQ(mMenu->IsPasswordActive(), rCase.mStaysOpen) << rCase.mCode;
+        if (rCase.mStaysOpen) {
+            EXPECT_STREQ(mMenu->GetStringEntry()->GetString(), "");
+            EXPECT_STRNE(mMenu->GetStringEntry()->GetPrompt(), "Enter Password");
+            Hit(cxEscape);
+            EXPECT_FALSE(mMenu->IsPasswordActive());
+        }
         EXPECT_TRUE(mMenu->IsVisible());
     }
     EXPECT_EQ(LuaGlobal("CostumeArgs"), "Blue;Green;.Blue;");

@@ -185,6 +185,13 @@ TEST_F(SampleCampfire, AGameSavedAtTheCampfireLoadsFromTheMainMenu)
     Press(SDL_SCANCODE_Z);
     EXPECT_EQ(Variable("Root/Variables/Forms/Zev/sForm"), "Golem");
     EXPECT_FALSE(mMenu->IsVisible());
+    // A line in the dialogue box says what changed; the close key ends it.
+    for (int i = 0; i < 6 && WorldDialogue::Fetch()->IsVisible(); i++) {
+        Ticks(60);
+        Press(SDL_SCANCODE_Z);
+        Ticks(20);
+    }
+    ASSERT_FALSE(WorldDialogue::Fetch()->IsVisible());
     Ticks(20);
 
     // Back at the fire to save: a new file with the note offered.
