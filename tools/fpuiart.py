@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Draws the first-person sample's placeholder art as PNG files: the billboards of
-# a chest, an item and a weapon, two portraits, the replacement wall and flat
+# a chest, an item and a weapon on their stands, two portraits, the replacement wall and flat
 # textures, and the icons of the view's system, skip-turn and console buttons.
 # Flat shapes in a few colours, written with the standard library only.
 # Run from the repository root: python3 tools/fpuiart.py
@@ -75,14 +75,53 @@ def armor_icon(x, y):
     return CLEAR
 
 
+# The people and things of the view are drawn centred a little above the middle of
+# the screen, at about two thirds of their size: a figure 600 high reaches from there
+# down to the floor of a long hall, and a thing on its stand, 680 high, to the foot of
+# a near wall, so what stands in a hall stands on its floor.
+THING_HEIGHT = 680
+FIGURE_SCALE = 3.75
+
+
 def figure(robe, face):
+    # A hooded figure drawn on a 96 x 160 grid, scaled up to stand full height.
     def draw(x, y):
-        dx, dy = x - 48, y - 36
+        gx, gy = x / FIGURE_SCALE, y / FIGURE_SCALE
+        dx, dy = gx - 48, gy - 36
         if dx * dx + dy * dy <= 324:
             return face
-        half = 14 + (y - 56) * 0.35
-        if 56 <= y <= 156 and abs(x - 48) <= half:
+        half = 14 + (gy - 56) * 0.35
+        if 56 <= gy and abs(gx - 48) <= half:
             return robe
+        return CLEAR
+    return draw
+
+
+STONE = (150, 146, 138, 255)
+STONE_DARK = (110, 106, 100, 255)
+
+
+# A thing shown on a stone stand that rises from the floor: the thing's picture
+# (drawn on a small grid of grid_w x grid_h, scaled up 3 times) lies on the stand's
+# slab, and the rows above it are left clear for the thing's name.
+def on_stand(thing, grid_w, grid_h, width):
+    scale = 3
+    thing_w, thing_h = grid_w * scale, grid_h * scale
+    top = 60
+    slab = top + thing_h
+    centre = (width - 1) / 2.0
+    def draw(x, y):
+        if top <= y < slab:
+            gx = x - (width - thing_w) // 2
+            if 0 <= gx < thing_w:
+                return thing(gx // scale, (y - top) // scale)
+            return CLEAR
+        if slab <= y < slab + 14 and abs(x - centre) <= width * 0.45:
+            return STONE_DARK if y >= slab + 11 else STONE
+        if slab + 14 <= y < THING_HEIGHT - 18 and abs(x - centre) <= width * 0.2:
+            return STONE_DARK if x - centre > width * 0.12 else STONE
+        if THING_HEIGHT - 18 <= y < THING_HEIGHT and abs(x - centre) <= width * 0.38:
+            return STONE_DARK if y < THING_HEIGHT - 15 else STONE
         return CLEAR
     return draw
 
@@ -156,12 +195,12 @@ def chevron(down):
 
 
 ui = "demo/archives/FirstPersonUI/"
-write_png(ui + "TreasureChest.png", 64, 48, chest)
-write_png(ui + "Item.png", 32, 32, item)
-write_png(ui + "Weapon3D.png", 32, 48, weapon)
+write_png(ui + "TreasureChest.png", 192, THING_HEIGHT, on_stand(chest, 64, 48, 192))
+write_png(ui + "Item.png", 120, THING_HEIGHT, on_stand(item, 32, 31, 120))
+write_png(ui + "Weapon3D.png", 120, THING_HEIGHT, on_stand(weapon, 32, 45, 120))
 write_png(ui + "Weapon.png", 16, 16, weapon_icon)
 write_png(ui + "Armor.png", 16, 16, armor_icon)
-write_png(ui + "Hermit.png", 96, 160, figure((80, 60, 110, 255), (222, 184, 150, 255)))
+write_png(ui + "Hermit.png", 360, 600, figure((80, 60, 110, 255), (222, 184, 150, 255)))
 write_png(ui + "Traveller.png", 162, 176, portrait)
 write_png(ui + "SystemMenuBtn.png", 32, 32, button(menu_icon))
 write_png(ui + "SkipTurnBtn.png", 32, 32, button(skip_icon))

@@ -1,5 +1,6 @@
 // The first-person halls' interface as a player reads it: the radar shows the player's
-// symbol in every hall whichever way the view faces, each hall on a square of its own;
+// symbol in every hall whichever way the view faces, each hall on a square of its own,
+// and a click on a hall it cannot walk to says why; people and things stand on the floor;
 // the system, skip-turn and console buttons carry icons; the console's button answers
 // anywhere on its drawn face, out and back; and examining someone dims the whole window.
 #include "boot/Startup.h"
@@ -7,6 +8,7 @@
 #include "core/options/OptionsManager.h"
 #include "firstperson/SampleFirstPersonFixture.h"
 #include "firstperson/render/WorldFrame.h"
+#include "firstperson/rooms/VisualRoom.h"
 #include "menus/MenuFixtures.h"
 #include "menus/context/ContextMenu.h"
 #include "menus/context/ContextOption.h"
@@ -24,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -247,6 +250,121 @@ TEST_F(SampleFirstPersonInterface, TheRadarShowsThePlayerInEveryHallFacingEither
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
+// What stands in a hall stands on its floor. Seen down the hall as the view first
+// looks along it, the foot of the picture of the hermit in the west hall and of the
+// short sword's stand in the raised hall reach the row where the hall's floor meets
+// its far wall (rows 497 and 555 of the canvas as the game draws the two halls at
+// 1366 x 768), and their labels stay on the screen above them.
+TEST_F(SampleFirstPersonInterface, ThePeopleAndThingsAheadStandOnTheFloor)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+
+    const struct
+    {
+        const char* mHall;
+        const char* mThing;
+        float mFloorRow;
+    } cxSeen[] = { { "West Hall", "Hermit", 497.0f }, { "Raised Hall", "Short Sword", 555.0f } };
+    for (const auto& rSeen : cxSeen) {
+        SCOPED_TRACE(rSeen.mThing);
+        if (strcmp(Player()->GetRoom()->GetName(), rSeen.mHall) != 0) {
+            PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+            WalkUntilStill(rLevel);
+            Tick(rLevel);
+        }
+        ASSERT_STREQ(Player()->GetRoom()->GetName(), rSeen.mHall);
+        Settle(rLevel);
+        const int tSlot = SlotOf(rLevel, rSeen.mThing);
+        ASSERT_GE(tSlot, 0);
+        const TwoDimensionReal tHit = rLevel->GetSlotHitbox(tSlot);
+        ASSERT_NEAR((tHit.mLft + tHit.mRgt) * 0.5f, 683.0f, 60.0f) << "it stands ahead";
+        EXPECT_GE(tHit.mBot, rSeen.mFloorRow) << "its foot hangs above the floor";
+        EXPECT_GE(tHit.mTop, 0.0f) << "its label runs off the top of the screen";
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// A left click on the radar walks to the hall it shows when that hall is next door;
+// on the player's own hall or one further on, where it cannot walk, the console says why.
+TEST_F(SampleFirstPersonInterface, ARadarClickThatCannotWalkSaysWhy)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_NE(Player(), nullptr);
+    Actor::xAreControlsEnabled = true;
+    Frames(rLevel, 1);
+    ASSERT_STREQ(Player()->GetRoom()->GetName(), "West Hall");
+
+    // The halls lie in a line down the radar's middle column while the view looks along
+    // them: the mouse is moved down it, and each hall's square is found where the
+    // radar lights it.
+    const TwoDimensionReal& rPane = rLevel->GetLowerRightPane();
+    const int tCentreX = static_cast<int>((rPane.mLft + rPane.mRgt) * 0.5f);
+    // The wheel over the radar draws it out until the three halls fit.
+    for (int tNotch = 0; tNotch <= 6; tNotch++) {
+        mControls.SetMouseCoordsByCanvas(tCentreX, static_cast<int>((rPane.mTop + rPane.mBot) * 0.5f), -tNotch);
+        Tick(rLevel);
+    }
+    std::map<std::string, std::pair<int, int>> tLit;
+    for (int y = static_cast<int>(rPane.mTop) + 6; y < static_cast<int>(rPane.mBot) - 6; y += 2) {
+        mControls.SetMouseCoordsByCanvas(tCentreX, y, -6);
+        Tick(rLevel);
+        for (int i = 0; i < rLevel->GetRoomCount(); i++) {
+            VisualRoom* rRoom = static_cast<VisualRoom*>(rLevel->GetRoomBySlot(i));
+            if (!rRoom->IsRadarHighlighted()) continue;
+            auto tAt = tLit.emplace(rRoom->GetName(), std::make_pair(y, y)).first;
+            tAt->second.second = y;
+        }
+    }
+    auto tRowOf = [&tLit](const char* pHall) {
+        const auto tAt = tLit.find(pHall);
+        return tAt == tLit.end() ? -1 : (tAt->second.first + tAt->second.second) / 2;
+    };
+
+    const struct
+    {
+        const char* mHall;
+        uint32_t mTarget;   // the node the view sets out for, 0 for none
+        const char* mLine;  // the line the console gains, or none
+    } cxClicks[] = {
+        { "West Hall", 0, "You are already in West Hall." },
+        { "Sky Court", 0, "You can only walk to a room next to yours; Sky Court is further on." },
+        { "Raised Hall", 2, nullptr },
+    };
+    for (const auto& rClick : cxClicks) {
+        SCOPED_TRACE(rClick.mHall);
+        const int tRow = tRowOf(rClick.mHall);
+        std::string tSeen;
+        for (const auto& rLit : tLit) tSeen += rLit.first + " " + std::to_string(rLit.second.first) + ".." + std::to_string(rLit.second.second) + "; ";
+        ASSERT_GE(tRow, 0) << "the hall's square is on the radar: " << tSeen;
+        const int tLinesBefore = rLevel->GetConsoleLineCount();
+        mControls.SetMouseCoordsByCanvas(tCentreX, tRow, -6);
+        PressAndTick(rLevel, -2, 1);
+        EXPECT_EQ(rLevel->GetTargetNodeID(), rClick.mTarget);
+        if (rClick.mLine) {
+            ASSERT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore + 1);
+            EXPECT_TRUE(Written(rClick.mLine));
+        } else {
+            EXPECT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore);
+        }
+    }
+    WalkUntilStill(rLevel);
+    EXPECT_STREQ(Player()->GetRoom()->GetName(), "Raised Hall");
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
 TEST_F(SampleFirstPersonInterface, TheSystemSkipTurnAndConsoleButtonsCarryIcons)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
@@ -355,7 +473,7 @@ TEST_F(SampleFirstPersonInterface, ExaminingDimsTheWholeWindow)
         }
         return tSum;
     };
-    const int cxRows[] = { 4, 30, 50, 100 };
+    const int cxRows[] = { 4, 30, 50, 60 };
     std::vector<int> tBefore;
     for (int tRow : cxRows) tBefore.push_back(tRowLight(tRow));
     Actor* rHermit = rLevel->GetDisplaySlot(0).rActor;
@@ -490,7 +608,7 @@ TEST_F(SampleFirstPersonInterface, TheThingsLabelsReadOnAPlateAndAnswerClicks)
         // row of least ink between them.
         std::vector<int> tInk(768, 0);
         int tFirst = -1, tLast = -1;
-        for (int y = 200; y < 330; y++)
+        for (int y = 40; y < 200; y++)
             for (int x = tCentre - 80; x < tCentre + 80; x++) {
                 const ktest::RGB tAt = tLabels.At(x, y);
                 if (tAt.r <= 200 || tAt.g <= 200 || tAt.b <= 200) continue;
@@ -537,8 +655,8 @@ TEST_F(SampleFirstPersonInterface, TheThingsLabelsReadOnAPlateAndAnswerClicks)
     ASSERT_GE(tSword, 0);
     ktest::PieceReader tView([rLevel]() { rLevel->RenderEntitiesPane(); });
     const int tCentre = static_cast<int>((rLevel->GetSlotHitbox(tSword).mLft + rLevel->GetSlotHitbox(tSword).mRgt) * 0.5f);
-    const auto tRuns = InkRuns(tView, tCentre - 80, tCentre + 80, 340, 420);
-    ASSERT_FALSE(tRuns.empty()) << "the sword's name is drawn under it";
+    const auto tRuns = InkRuns(tView, tCentre - 80, tCentre + 80, 120, 240);
+    ASSERT_FALSE(tRuns.empty()) << "the sword's name is drawn over it";
     const int tLabelY = (tRuns.back().first + tRuns.back().second) / 2;
     mControls.SetMouseCoordsByCanvas(tCentre, tLabelY, 0);
     PressAndTick(rLevel, -2, 1);

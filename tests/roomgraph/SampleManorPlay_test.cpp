@@ -1,5 +1,5 @@
 // The manor played the way a player plays it, through its own scripts and the level's
-// tick: the opening text ends on one key, the spell box is named and casts, a foe is
+// tick: the opening text ends on one key, the spell box is named once it shows and casts, a foe is
 // fought from its own menu and the fight reads in the console's larger face, a summoned
 // imp is described and spared the hostile spell, and each spell and form shows what it did.
 #include "boot/Startup.h"
@@ -11,6 +11,7 @@
 #include "menus/context/ContextOption.h"
 #include "menus/flex/FlexButton.h"
 #include "menus/flex/FlexMenu.h"
+#include "menus/MenuFixtures.h"
 #include "present/fonts/BirchFont.h"
 #include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/corrupter/MagicPack.h"
@@ -19,6 +20,7 @@
 #include "support/DeletionQueueGuard.h"
 #include "support/StderrCapture.h"
 
+#include <SDL_opengl.h>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -168,16 +170,16 @@ TEST_F(SampleManorPlay, OneKeyEndsTheOpeningTextAndTheFogLiftsWithTheTurns)
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
-// The box of spells at the console's top right is named in the opening text, and a
-// click on its row casts the spell, which says what it did.
+// The box of spells at the console's top right is named once the opening text ends,
+// and a click on its row casts the spell, which says what it did.
 TEST_F(SampleManorPlay, TheSpellBoxIsNamedAndCastsOnAClick)
 {
     ktest::StderrCapture tCapture;
     MirefellLevel* rLevel = BuildManor();
     ASSERT_NE(rLevel, nullptr);
-    EXPECT_TRUE(Written("The box at the top right of this log lists your spells; click one to cast it."));
     PressAndTick(rLevel);
     rLevel->Update();
+    EXPECT_TRUE(Written("The box at the top right of this log lists your spells; click one to cast it."));
     // The box spans 225 to the left of the character pane from the console's top; its
     // first row starts 8 below that and is 17 high.
     ClickAt(rLevel, 966.0f - 225.0f + 20.0f, 368.0f + 8.0f + 8.0f);
@@ -185,6 +187,34 @@ TEST_F(SampleManorPlay, TheSpellBoxIsNamedAndCastsOnAClick)
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The console names the spell box only while the box is on screen: not under the
+// opening text, where the level draws no box, and as soon as the key shows it.
+TEST_F(SampleManorPlay, TheOpeningTextNamesTheSpellBoxOnlyWhenItIsDrawn)
+{
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    // The box's left border, three grey pixels wide at 225 left of the character pane,
+    // from the console's top; without the box the console's dark inside is there.
+    auto tBoxDrawn = [rLevel]() {
+        ktest::CanvasScope tCanvas;
+        glTranslatef(-(966.0f - 225.0f - 10.0f), -(368.0f - 10.0f), 0.0f);
+        rLevel->RenderConsolePane();
+        const ktest::Readback tPixels;
+        const ktest::Pixel tAt = tPixels.At(11, 16);
+        return tAt.r > 150 && tAt.g > 150 && tAt.b > 150;
+    };
+    const char* cxBoxLine = "The box at the top right of this log lists your spells; click one to cast it.";
+    const struct { const char* mStage; bool mKey; } cxStages[] = { { "under the opening text", false },
+                                                                   { "after the key", true } };
+    for (const auto& rStage : cxStages) {
+        if (rStage.mKey) PressAndTick(rLevel);
+        rLevel->Update();
+        const bool tDrawn = tBoxDrawn();
+        EXPECT_EQ(tDrawn, rStage.mKey) << rStage.mStage;
+        EXPECT_EQ(Written(cxBoxLine), tDrawn) << rStage.mStage;
+    }
 }
 
 // The rat's menu offers "Attack", which strikes it and spends the traveller's turn; the

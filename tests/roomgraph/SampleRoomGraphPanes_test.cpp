@@ -1,7 +1,7 @@
 // The sample manor's panes as the traveller meets them: "Open Self-Menu" opens the
 // manor's self menu, whose entries look at the traveller and around the room; the room
-// map stays above the console wherever the traveller stands; and the portrait keeps
-// clear of the character pane's rows.
+// map stays above the console wherever the traveller stands; the portrait keeps clear
+// of the character pane's rows; and a context menu opens clear of the row it was opened on.
 #include "boot/Startup.h"
 #include "core/options/OptionsManager.h"
 #include "menus/MenuFixtures.h"
@@ -409,7 +409,7 @@ TEST_F(SampleRoomGraphPanes, TheContextMenuCoversThePaneUnderItAndThePadsButtons
     StepSouth(rLevel);
     ASSERT_TRUE(Written("Entered Kitchen."));
 
-    // A click on the herbs' row opens the menu over the pane's heading "Kitchen".
+    // A click on the herbs' row opens the menu over the pane's rows under it.
     const float tLine = rLevel->GetLineHeight();
     ClickAt(rLevel, 1000, static_cast<int>(600.0f + 9.0f + tLine + (tLine + 2.0f) * 0.5f));
     ASSERT_TRUE(rLevel->IsContextMenuVisible());
@@ -448,6 +448,63 @@ TEST_F(SampleRoomGraphPanes, TheContextMenuCoversThePaneUnderItAndThePadsButtons
                 const int tX = static_cast<int>(rA.mX + tDX), tY = static_cast<int>(rA.mY + tDY);
                 EXPECT_EQ(rLevel->EmulateClick(tX, tY, tX, tY), rA.mCode) << "button " << i << " at " << tX << ", " << tY;
             }
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The context menu opened on a row of the entities pane leaves that row as it was:
+// the row the player clicked still reads beside the options it offers.
+TEST_F(SampleRoomGraphPanes, TheContextMenuOpensClearOfTheRowItWasOpenedOn)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    StepSouth(rLevel);
+    StepSouth(rLevel);
+    ASSERT_TRUE(Written("Entered Kitchen."));
+
+    // The kitchen's rows under the pane's heading, each a line and a gap high.
+    const float tLine = rLevel->GetLineHeight();
+    {
+        ktest::CanvasScope tCanvas;
+        rLevel->Render();
+    }
+    ASSERT_GE(rLevel->GetEntitiesLastDrawnRow(), 0);
+    for (int tRow = 0; tRow <= rLevel->GetEntitiesLastDrawnRow(); tRow++) {
+        SCOPED_TRACE("row " + std::to_string(tRow));
+        const int tRowTop = static_cast<int>(600.0f + 6.0f + (tLine + 2.0f) * static_cast<float>(tRow + 1));
+        const int tRowBottom = tRowTop + static_cast<int>(tLine);
+        const int tMouseY = (tRowTop + tRowBottom) / 2;
+        mControls.SetMouseCoordsByCanvas(1000, tMouseY, 0);
+        mControls.Update(true, true);
+        rLevel->Update();
+        ASSERT_EQ(rLevel->GetEntitiesHoverRow(), tRow);
+        ktest::PieceReader tBefore([rLevel]() { rLevel->Render(); });
+        // The reader draws its pieces when first read: the row's pieces are read now,
+        // before the click.
+        for (int x = 970; x < 1330; x += 128) tBefore.At(x, tRowTop);
+        ClickAt(rLevel, 1000, tMouseY);
+        ASSERT_TRUE(rLevel->IsContextMenuVisible());
+        ktest::PieceReader tAfter([rLevel]() { rLevel->Render(); });
+        int tChanged = 0, tInk = 0;
+        for (int y = tRowTop; y <= tRowBottom; y++)
+            for (int x = 970; x < 1330; x++) {
+                const ktest::RGB tA = tBefore.At(x, y), tB = tAfter.At(x, y);
+                if (tA.r + tA.g + tA.b > 300) tInk++;
+                if (abs(tA.r - tB.r) + abs(tA.g - tB.g) + abs(tA.b - tB.b) > 30) tChanged++;
+            }
+        EXPECT_GT(tInk, 20) << "the row holds a name";
+        EXPECT_EQ(tChanged, 0) << "the menu covers the row it was opened on: menu " << rLevel->GetContextMenu()->GetY() << " to "
+                               << rLevel->GetContextMenu()->GetY() + rLevel->GetContextMenu()->GetHeight() << ", row " << tRowTop
+                               << " to " << tRowBottom << ", ink " << tInk;
+        const ContextMenu* rMenu = rLevel->GetContextMenu();
+        EXPECT_GE(rMenu->GetY(), 0.0f);
+        EXPECT_LE(rMenu->GetY() + rMenu->GetHeight(), 768.0f) << "the menu runs off the screen";
+        rLevel->HideContextMenu();
     }
 
     const std::string tPrinted = tCapture.Stop();

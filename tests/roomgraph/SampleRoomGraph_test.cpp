@@ -72,8 +72,7 @@ TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
                              "You stand before the manor. Twelve rooms lie ahead, nine below and three above.",
                              "The kitchen holds 2 items; the way to the garden is through the Cellar Stair.",
                              "Upstairs, the bedchamber has 1 chest and the study 1.",
-                             "Walk by the arrow pad or the arrow keys; Page Up and Down climb the stairs.",
-                             "The box at the top right of this log lists your spells; click one to cast it." }));
+                             "Walk by the arrow pad or the arrow keys; Page Up and Down climb the stairs." }));
     // Both chests are named and described; the clock counts turns from the first key on.
     for (const char* rRoom : { "Bedchamber", "Study" }) {
         WorldContainer* rChest = static_cast<WorldContainer*>(rLevel->GetRoom(rRoom)->GetContainerList()->GetElementBySlot(0));
@@ -92,6 +91,7 @@ TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
     PressAndTick(rLevel);
     EXPECT_FALSE(rLevel->IsWaitingOnKeypress());
     EXPECT_EQ(Console().size(), 7u);
+    EXPECT_EQ(Console().back(), "The box at the top right of this log lists your spells; click one to cast it.");
     EXPECT_STREQ(rLevel->GetSystemLine(0), "Day 1, turn 1");
 }
 

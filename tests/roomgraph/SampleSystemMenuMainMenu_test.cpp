@@ -2,9 +2,12 @@
 // the main menu, its system menu opened by its own button, and "Main Menu" chosen; at the
 // end of that tick the engine's full reset builds a new main menu, which is the same as
 // the first one (its card, its buttons where they were and the scripts they run) and
-// starts its modes again. Keys, clicks and ticks go through SDL's queue to the game's
-// own handlers, and a frame is drawn after every tick.
+// starts its modes again. Over a mode the system menu draws its card alone. Keys,
+// clicks and ticks go through SDL's queue to the game's own handlers, and a frame is
+// drawn after every tick.
 #include "boot/Startup.h"
+#include "core/base/Common.h"
+#include "core/base/Global.h"
 #include "core/data/DataLibrary.h"
 #include "firstperson/level/VisualLevel.h"
 #include "menus/flex/FlexButton.h"
@@ -18,6 +21,7 @@
 #include "support/RoomGraphSampleStatics.h"
 #include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
+#include "textadv/draw/TextLevelDrawFixture.h"
 #include "world/resets/ResetManager.h"
 
 #include <functional>
@@ -126,17 +130,17 @@ protected:
             EXPECT_FLOAT_EQ(tNow[i].mRect.mLft, mButtons[i].mRect.mLft) << mButtons[i].mName;
         }
     }
-    // Starts a mode from the main menu, opens its system menu with a click on its button
-    // and chooses "Main Menu" there.
-    void IntoAndBack(const std::string& pMode, const std::function<bool()>& pIsMode,
-                     const std::function<TwoDimensionReal()>& pSystemButton)
+    // Starts a mode from the main menu and opens its system menu with a click on its
+    // button; the menu, settled, or none.
+    FlexMenu* OpenSystemMenu(const std::string& pMode, const std::function<bool()>& pIsMode,
+                             const std::function<TwoDimensionReal()>& pSystemButton)
     {
-        SCOPED_TRACE(pMode);
         FlexMenu* rMain = mMaps->GetMenuStackHead();
-        ASSERT_NE(rMain, nullptr);
+        if (!rMain) return nullptr;
         ChooseButton(rMain, pMode);
         Tick(3);
-        ASSERT_TRUE(pIsMode()) << "the button started its mode";
+        EXPECT_TRUE(pIsMode()) << "the button started its mode";
+        if (!pIsMode()) return nullptr;
         EXPECT_EQ(mMaps->GetMenuStackSize(), 0);
         // The manor opens on key presses that let its fog pass; the halls take none.
         for (int i = 0; i < 6; i++) {
@@ -149,8 +153,17 @@ protected:
         const TwoDimensionReal tButton = pSystemButton();
         ClickAt((tButton.mLft + tButton.mRgt) / 2.0f, (tButton.mTop + tButton.mBot) / 2.0f);
         FlexMenu* rSystem = mMaps->GetMenuStackHead();
+        if (rSystem) Tick(30);
+        return rSystem;
+    }
+    // Starts a mode from the main menu, opens its system menu with a click on its button
+    // and chooses "Main Menu" there.
+    void IntoAndBack(const std::string& pMode, const std::function<bool()>& pIsMode,
+                     const std::function<TwoDimensionReal()>& pSystemButton)
+    {
+        SCOPED_TRACE(pMode);
+        FlexMenu* rSystem = OpenSystemMenu(pMode, pIsMode, pSystemButton);
         ASSERT_NE(rSystem, nullptr) << "the system menu opened";
-        Tick(30);
         std::vector<std::string> tNames;
         for (const ButtonSeen& rButton : Buttons(rSystem)) tNames.push_back(rButton.mName);
         EXPECT_EQ(tNames, (std::vector<std::string>{ "Back", "Main Menu", "Quit" }));
@@ -158,6 +171,36 @@ protected:
         Tick(2);
         EXPECT_FALSE(rGlobal->gQuit) << "the program goes on";
         EXPECT_FALSE(pIsMode()) << "the mode was left";
+    }
+
+    // The two modes, how each is known, and where each keeps its system button.
+    static bool IsRoomGraph()
+    {
+        MirefellLevel* rLevel = MirefellLevel::Fetch();
+        return rLevel && !VisualLevel::Fetch();
+    }
+    static TwoDimensionReal RoomGraphSystem() { return MirefellLevel::Fetch()->GetSystemButton(); }
+    static bool IsHalls() { return VisualLevel::Fetch() != nullptr; }
+    // The view's system button stands at the top left, beside the console's left edge.
+    static TwoDimensionReal HallsSystem()
+    {
+        BirchBitmap* rImage = DataLibrary::Fetch()->GetBitmap("Root/Images/GUI/3DUI/SystemMenuBtn");
+        TwoDimensionReal tRect;
+        tRect.SetWH(4.0f, 4.0f, static_cast<float>(rImage->GetWidth()), static_cast<float>(rImage->GetHeight()));
+        return tRect;
+    }
+    // The main menu as start-up builds it, settled; its card and buttons are kept.
+    FlexMenu* BootToMainMenu()
+    {
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        RegisterResetLists();
+        ProgramFlexibleBoot();
+        FlexMenu* rFirst = SettledMainMenu();
+        if (!rFirst) return nullptr;
+        mCard = rFirst->GetCard();
+        mButtons = Buttons(rFirst);
+        return rFirst;
     }
 
     ktest::RoomGraphSampleStatics mStatics;
@@ -184,35 +227,14 @@ TEST_F(SampleSystemMenuMainMenu, MainMenuLeavesTheRoomGraphAndTheHallsForAWholeM
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
     ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    RegisterResetLists();
-    ProgramFlexibleBoot();
-    FlexMenu* rFirst = SettledMainMenu();
-    ASSERT_NE(rFirst, nullptr);
-    mCard = rFirst->GetCard();
-    mButtons = Buttons(rFirst);
+    ASSERT_NE(BootToMainMenu(), nullptr);
     ASSERT_EQ(mButtons.size(), 12u);
-
-    auto tIsRoomGraph = [] {
-        MirefellLevel* rLevel = MirefellLevel::Fetch();
-        return rLevel && !VisualLevel::Fetch();
-    };
-    auto tRoomGraphSystem = [] { return MirefellLevel::Fetch()->GetSystemButton(); };
-    auto tIsHalls = [] { return VisualLevel::Fetch() != nullptr; };
-    // The view's system button stands at the top left, beside the console's left edge.
-    auto tHallsSystem = [] {
-        BirchBitmap* rImage = DataLibrary::Fetch()->GetBitmap("Root/Images/GUI/3DUI/SystemMenuBtn");
-        TwoDimensionReal tRect;
-        tRect.SetWH(4.0f, 4.0f, static_cast<float>(rImage->GetWidth()), static_cast<float>(rImage->GetHeight()));
-        return tRect;
-    };
 
     // Each mode twice: the second time starts after a reset, from the new menu.
     for (int tRound = 0; tRound < 2; tRound++) {
-        IntoAndBack("Room Graph", tIsRoomGraph, tRoomGraphSystem);
+        IntoAndBack("Room Graph", IsRoomGraph, RoomGraphSystem);
         ExpectWholeMainMenu("back from the room graph");
-        IntoAndBack("First Person", tIsHalls, tHallsSystem);
+        IntoAndBack("First Person", IsHalls, HallsSystem);
         ExpectWholeMainMenu("back from the first-person halls");
     }
 
@@ -220,6 +242,61 @@ TEST_F(SampleSystemMenuMainMenu, MainMenuLeavesTheRoomGraphAndTheHallsForAWholeM
     EXPECT_EQ(tPrinted.find("Error"), std::string::npos) << tPrinted;
     EXPECT_EQ(tPrinted.find("rror:"), std::string::npos) << tPrinted;
     EXPECT_EQ(tPrinted.find("not found"), std::string::npos) << tPrinted;
+}
+
+// A system menu opened over a mode draws its card and nothing else: the program's
+// version, which the main menu shows in the corner, is not laid over the mode's own
+// corner buttons.
+TEST_F(SampleSystemMenuMainMenu, TheSystemMenuDrawsOnlyItsCardOverEachMode)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    // The sample's version, as its bootstrap script sets it; the old text comes back after.
+    struct VersionScope
+    {
+        std::string mSaved = Global::Shared()->gVersionText;
+        ~VersionScope() { CopyBounded(Global::Shared()->gVersionText, sizeof(Global::Shared()->gVersionText), mSaved.c_str()); }
+    } tVersion;
+    ASSERT_TRUE(mLua->LoadLuaString("Debug_SetVersion(\"Sample Data 1.0\")"));
+    mLua->ExecuteLoadedFile();
+    ASSERT_STREQ(rGlobal->gVersionText, "Sample Data 1.0");
+    ASSERT_NE(BootToMainMenu(), nullptr);
+    ASSERT_NE(rGlobal->gBitmapFont, nullptr);
+
+    // Lit pixels of a menu's drawing outside a rectangle grown by a margin of 2.
+    auto tLitOutside = [](FlexMenu* pMenu, const TwoDimensionReal& pKeep) {
+        ktest::PieceReader tPixels([pMenu]() { pMenu->Render(); });
+        int tLit = 0;
+        for (int y = 0; y < 768; y++)
+            for (int x = 0; x < 1366; x++) {
+                if (x >= pKeep.mLft - 2.0f && x <= pKeep.mRgt + 2.0f && y >= pKeep.mTop - 2.0f && y <= pKeep.mBot + 2.0f) continue;
+                const ktest::RGB tAt = tPixels.At(x, y);
+                if (tAt.r + tAt.g + tAt.b > 90) tLit++;
+            }
+        return tLit;
+    };
+
+    const struct
+    {
+        const char* mMode;
+        bool (*mIsMode)();
+        TwoDimensionReal (*mButton)();
+    } cxModes[] = { { "Room Graph", IsRoomGraph, RoomGraphSystem }, { "First Person", IsHalls, HallsSystem } };
+    for (const auto& rMode : cxModes) {
+        SCOPED_TRACE(rMode.mMode);
+        FlexMenu* rSystem = OpenSystemMenu(rMode.mMode, rMode.mIsMode, rMode.mButton);
+        ASSERT_NE(rSystem, nullptr) << "the system menu opened";
+        ASSERT_TRUE(rSystem->IsReady());
+        EXPECT_EQ(tLitOutside(rSystem, rSystem->GetCard()), 0);
+        ChooseButton(rSystem, "Main Menu");
+        Tick(2);
+        ASSERT_EQ(mMaps->GetActiveLevel(), nullptr);
+        SettledMainMenu();
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror:"), std::string::npos) << tPrinted;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "roomgraph/actors/Actor.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <SDL_opengl.h>
 
@@ -199,7 +200,20 @@ bool VisualLevel::HandleRadarClick(int pMouseX, int pMouseY)
     if (tLeft) {
         if (rPlayer) {
             if (rPlayer->CanChangeRooms(rHit->GetName())) {
-                StartMovementTo(VisualRoom::FindFirstID(mCurrentNodeID, rHit->GetAssociatedNodeID(), this));
+                const uint32_t tFirstStep = VisualRoom::FindFirstID(mCurrentNodeID, rHit->GetAssociatedNodeID(), this);
+                if (tFirstStep != 0) {
+                    StartMovementTo(tFirstStep);
+                } else {
+                    // The radar walks one room at a time; a click it cannot follow says so
+                    // rather than leaving the player to guess.
+                    char tLine[256];
+                    if (rPlayer->GetRoom() == rHit)
+                        snprintf(tLine, sizeof(tLine), "You are already in %s.", rHit->GetName());
+                    else
+                        snprintf(tLine, sizeof(tLine), "You can only walk to a room next to yours; %s is further on.",
+                                 rHit->GetName());
+                    MirefellLevel::AppendToConsoleStatic(tLine);
+                }
             } else {
                 rPlayer->AppendNoMoveErrorToConsole(rHit->GetName());
             }

@@ -583,7 +583,11 @@ void FlexMenu::Render()
 {
     if (!mIsReady) return;
     Global* rGlobal = Global::Shared();
-    RenderVersionText(mIsRebindingMode || mIsLoadingMode);
+    // The version stamp belongs to the title's menus. A menu opened over a running level
+    // (a system menu) leaves it out: there it would lie on the level's own corner
+    // buttons and read as a panel of the game.
+    const MapManager* rMaps = MapManager::Fetch();
+    if (!rMaps || !rMaps->GetActiveLevel()) RenderVersionText(mIsRebindingMode || mIsLoadingMode);
     if (mIsRebindingMode) {
         RenderRebindingMode();
         return;

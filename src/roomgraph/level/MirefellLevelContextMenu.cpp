@@ -21,6 +21,17 @@ constexpr int cxTargetActor = 1;
 constexpr int cxTargetItem = 2;
 constexpr int cxTargetContainer = 3;
 
+// The top of a context menu opened on a row of the entities pane: under the row, or on
+// top of it when there is no room below, so the row stays readable beside the options
+// it offers. The rows stand as the pane draws them, under its heading.
+int MenuTopBesideRow(float pPaneY, float pIndent, float pLineHeight, int pRow, float pMenuHeight)
+{
+    const float tRowTop = pPaneY + 2.0f * pIndent + (pLineHeight + 2.0f) * static_cast<float>(pRow + 1);
+    const float tRowBottom = tRowTop + pLineHeight + 2.0f;
+    if (tRowBottom + pMenuHeight < 768.0f) return static_cast<int>(tRowBottom);
+    return static_cast<int>(tRowTop - pMenuHeight);
+}
+
 } // namespace
 
 void MirefellLevel::ShowContextMenu()
@@ -131,7 +142,8 @@ void MirefellLevel::ShowContextMenuAroundActor(Actor* pActor)
     }
     ShowContextMenu();
     SetContextTarget(cxTargetActor, pActor);
-    SetContextPositionAround(static_cast<int>(mEntitiesX), static_cast<int>(mEntitiesY + mLineHeight * mEntitiesHoverRow));
+    SetContextPositionAround(static_cast<int>(mEntitiesX),
+                             MenuTopBesideRow(mEntitiesY, mEntitiesIndent, mLineHeight, mEntitiesHoverRow, mContextMenu->GetHeight()));
 }
 
 void MirefellLevel::ShowContextMenuAroundItem(InventoryItem* pItem)
@@ -146,7 +158,8 @@ void MirefellLevel::ShowContextMenuAroundItem(InventoryItem* pItem)
     }
     ShowContextMenu();
     SetContextTarget(cxTargetItem, pItem);
-    SetContextPositionAround(static_cast<int>(mEntitiesX), static_cast<int>(mEntitiesY + mLineHeight * mEntitiesHoverRow));
+    SetContextPositionAround(static_cast<int>(mEntitiesX),
+                             MenuTopBesideRow(mEntitiesY, mEntitiesIndent, mLineHeight, mEntitiesHoverRow, mContextMenu->GetHeight()));
 }
 
 void MirefellLevel::ShowContextMenuAroundContainer(WorldContainer* pContainer)
@@ -161,5 +174,6 @@ void MirefellLevel::ShowContextMenuAroundContainer(WorldContainer* pContainer)
     }
     ShowContextMenu();
     SetContextTarget(cxTargetContainer, pContainer);
-    SetContextPositionAround(static_cast<int>(mEntitiesX), static_cast<int>(mEntitiesY + mLineHeight * mEntitiesHoverRow));
+    SetContextPositionAround(static_cast<int>(mEntitiesX),
+                             MenuTopBesideRow(mEntitiesY, mEntitiesIndent, mLineHeight, mEntitiesHoverRow, mContextMenu->GetHeight()));
 }

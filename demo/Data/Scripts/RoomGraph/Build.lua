@@ -90,9 +90,6 @@ ML_PushRoom("Study")
 DL_PopActiveEntity()
 -- The map shows the way but takes no clicks: say how to walk.
 ML_WriteToConsole("Walk by the arrow pad or the arrow keys; Page Up and Down climb the stairs.")
--- The level lists the spells cast from the corrupter menu in a box at the console's top
--- right, without a heading of its own: say what it is.
-ML_WriteToConsole("The box at the top right of this log lists your spells; click one to cast it.")
 ML_RebuildFogInfo()
 ML_SetWaitForKeypress(sDir .. "KeyPress.lua", 1)
 
