@@ -330,7 +330,7 @@ TEST_F(SampleManorPlay, SpellsAndFormsShowWhatTheyDid)
     ASSERT_NE(rSword, nullptr);
     rLevel->ShowContextMenuAroundItem(rSword);
     ASSERT_TRUE(Choose(rLevel, "Corrode (2)"));
-    EXPECT_EQ(NewestLine(), "Rust and rot spread over the Short Sword. (Damage +0)");
+    EXPECT_EQ(NewestLine(), "Rust and rot spread over the Short Sword. (Damage +0, -2 MP)");
     rLevel->ShowContextMenuAroundItem(rSword);
     ASSERT_TRUE(Choose(rLevel, "Examine"));
     EXPECT_TRUE(Written("Its edge is pitted with rust and will not bite."));

@@ -137,7 +137,7 @@ TEST_F(SampleCorrupter, TheManorsCorrupterMenuBuysCastsSummonsAndOrders)
     ClickAt(rLevel, 30.0f, 80.0f, 3);
     EXPECT_FALSE(rMenu->IsVisible());
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 15);
-    EXPECT_EQ(NewestLine(), "Dark energy knits your wounds together. (+5 health)");
+    EXPECT_EQ(NewestLine(), "Dark energy knits your wounds together. (+5 health, -5 MP)");
 
     // An imp is summoned after the confirmation.
     ClickIn(rLevel, rLevel->GetCorrupterButton());
@@ -177,7 +177,7 @@ TEST_F(SampleCorrupter, TheManorsCorrupterMenuBuysCastsSummonsAndOrders)
 // Each spell does what its line says, read where the traveller reads it: Dark Mending
 // mends the traveller's health and says so, and at full health spends nothing and says
 // why; Dread Gaze, chosen on the rat's context menu, drains its willpower and says so,
-// and once none is left spends nothing.
+// says the rat is gone when its courage breaks, and once none is left spends nothing.
 TEST_F(SampleCorrupter, TheManorsSpellsDoWhatTheirLinesSay)
 {
     ktest::StderrCapture tCapture;
@@ -197,8 +197,8 @@ TEST_F(SampleCorrupter, TheManorsSpellsDoWhatTheirLinesSay)
         const char* mLine;
     };
     const MendCase cxMends[] = {
-        { 12, 17, 25, "Dark energy knits your wounds together. (+5 health)" },
-        { 18, 20, 20, "Dark energy knits your wounds together. (+2 health)" },
+        { 12, 17, 25, "Dark energy knits your wounds together. (+5 health, -5 MP)" },
+        { 18, 20, 20, "Dark energy knits your wounds together. (+2 health, -5 MP)" },
         { 20, 20, 20, "Your wounds are already closed; the dark has nothing to mend." },
     };
     for (const MendCase& rCase : cxMends) {
@@ -234,8 +234,8 @@ TEST_F(SampleCorrupter, TheManorsSpellsDoWhatTheirLinesSay)
         const char* mLine;
     };
     const GazeCase cxGazes[] = {
-        { 1, 17, "Your gaze falls on Cellar Rat, and its courage drains away. (-2 willpower)" },
-        { 0, 14, "Your gaze falls on Cellar Rat, and its courage drains away. (-1 willpower)" },
+        { 1, 17, "Your gaze falls on Cellar Rat, and its courage drains away. (-2 willpower, -3 MP)" },
+        { 0, 14, "Its courage broken, Cellar Rat flees the manor and is gone." },
         { 0, 14, "Cellar Rat has no courage left to drain." },
     };
     ASSERT_EQ(rRat->GetCombatStatistics().mWillpower, 3);
