@@ -340,8 +340,8 @@ uint8_t Shade(uint8_t pChannel, float pBy)
 // in at its top and shade gathering at its foot; its middle keeps the combatant's colour.
 constexpr int cxPortraitRim = 1;
 constexpr int cxPortraitBevel = 3;
-constexpr int cxPortraitLightRows = 10;
-constexpr int cxPortraitShadeRows = 24;
+constexpr int cxPortraitLightRows = 6;
+constexpr int cxPortraitShadeRows = 12;
 void PaintPortraitCard(std::vector<uint8_t>& pRows, int pW, int pH, const Shape& pShape)
 {
     for (int y = 0; y < pH; y++) {
