@@ -2,8 +2,9 @@
 //   combatart <archive.blf> <loader.lua>
 // Every image the combat screen asks for that the pause menu's art does not already
 // give (panels, bars, frames, the victory and inspection screens, the status icons),
-// the sample combatants' portraits and the sample abilities' icons, as plain shapes
-// placed on the 1366 x 768 canvas, and a script that extracts each to its path.
+// the sample combatants' portraits, the party's faces and the sample abilities' icons,
+// as plain shapes placed on the 1366 x 768 canvas, and a script that extracts each to
+// its path.
 #include "PlaceholderArt.h"
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/menu/AdventureMenu.h"
@@ -86,6 +87,16 @@ const Shape cxShapes[] = {
 // The sample combatants: a field portrait (drawn centred on the field) and a turn
 // portrait (the strip and the inspection list) each.
 const char* const cxCombatants[] = { "Zev", "Radavidovi", "StingWasp", "MossGolem" };
+// The party's faces, with which the pack marks what each member wears: the pack draws
+// a face into a 32-pixel square over rows 23 apart, so the face's chip, in the member's
+// colour with its initial, fills only the square's upper 22 rows and clears the next row.
+const char* const cxPartyFaces[] = { "Zev", "Radavidovi" };
+constexpr int cxFaceSide = 32;
+constexpr int cxFaceChipRows = 22;
+std::string FacePath(const char* pName)
+{
+    return std::string("Root/Images/Portraits/Face/") + pName;
+}
 // The enemies among them: their field portraits stand in the squeezed row.
 const char* const cxEnemyCombatants[] = { "StingWasp", "MossGolem" };
 // The sample abilities and categories that show in the command grid, and the combat
@@ -169,8 +180,23 @@ const uint8_t* LabelGlyph(char pLetter)
     return cxFace[pLetter - 'A'];
 }
 
-// The words of a name written as one ("StingWasp" gives STING and WASP).
-std::vector<std::string> WordsOf(const std::string& pName)
+// The width of a line of the face at pScale with a face pixel between letters.
+int SpacedWidth(const std::string& pText, int pScale)
+{
+    return (static_cast<int>(pText.size()) * 6 - 1) * pScale;
+}
+
+bool IsVowel(char pLetter)
+{
+    const char c = static_cast<char>(pLetter >= 'a' && pLetter <= 'z' ? pLetter - 'a' + 'A' : pLetter);
+    return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U' || c == 'Y';
+}
+
+// The words of a name written as one ("StingWasp" gives STING and WASP), one a line. A
+// word too long to stand, spaced, pMargin inside a plate pWidth wide is broken in two
+// after a vowel that a consonant follows, the break nearest its middle ("Radavidovi"
+// gives RADA and VIDOVI): closed up, its letters ran together from edge to edge.
+std::vector<std::string> WordsOf(const std::string& pName, int pWidth, int pMargin, int pScale)
 {
     std::vector<std::string> tWords;
     for (char c : pName) {
@@ -178,7 +204,27 @@ std::vector<std::string> WordsOf(const std::string& pName)
         if (tWords.empty() || (c >= 'A' && c <= 'Z' && !tWords.back().empty())) tWords.emplace_back();
         tWords.back() += c;
     }
-    return tWords;
+    std::vector<std::string> tLines;
+    for (const std::string& rWord : tWords) {
+        const int tLen = static_cast<int>(rWord.size());
+        if (SpacedWidth(rWord, pScale) <= pWidth - 2 * pMargin || tLen < 2) {
+            tLines.push_back(rWord);
+            continue;
+        }
+        int tBreak = tLen / 2;
+        int tBest = tLen;
+        for (int i = 1; i < tLen; i++) {
+            const bool tSyllable = IsVowel(rWord[i - 1]) && !IsVowel(rWord[i]);
+            const int tFromMiddle = 2 * i > tLen ? 2 * i - tLen : tLen - 2 * i;
+            if (tSyllable && tFromMiddle < tBest) {
+                tBest = tFromMiddle;
+                tBreak = i;
+            }
+        }
+        tLines.push_back(rWord.substr(0, static_cast<size_t>(tBreak)));
+        tLines.push_back(rWord.substr(static_cast<size_t>(tBreak)));
+    }
+    return tLines;
 }
 
 // Writes a line of the face into RGBA rows w pixels wide, centred on pCentreX, its top
@@ -251,29 +297,109 @@ std::vector<LabelledPicture> xLabelled;
 
 Shape ShapeFor(const std::string& pPath);
 
+bool AddPartyFaces(BirchLumpManager& pManager)
+{
+    for (const char* rName : cxPartyFaces) {
+        uint8_t tR = 0, tG = 0, tB = 0;
+        // The colour of the member's portraits.
+        placeholder::IconColour(std::string("/") + rName, tR, tG, tB);
+        std::vector<uint8_t> tRows(static_cast<size_t>(cxFaceSide) * cxFaceSide * 4, 0);
+        for (int y = 0; y < cxFaceChipRows; y++) {
+            for (int x = 0; x < cxFaceSide; x++) {
+                const bool tEdge = x < 2 || y < 2 || x >= cxFaceSide - 2 || y >= cxFaceChipRows - 2;
+                uint8_t* rOut = &tRows[(static_cast<size_t>(y) * cxFaceSide + x) * 4];
+                rOut[0] = tEdge ? 15 : tR;
+                rOut[1] = tEdge ? 15 : tG;
+                rOut[2] = tEdge ? 25 : tB;
+                rOut[3] = 255;
+            }
+        }
+        // The initial, in the face at twice its size, dark on the light chip.
+        std::vector<uint8_t> tInitial(tRows.size(), 0);
+        StampLine(tInitial, cxFaceSide, std::string(1, rName[0]), cxFaceSide / 2, (cxFaceChipRows - 14) / 2, 2);
+        for (size_t i = 0; i < tRows.size(); i += 4) {
+            if (tInitial[i + 3] == 0) continue;
+            tRows[i] = 15;
+            tRows[i + 1] = 15;
+            tRows[i + 2] = 25;
+        }
+        if (!placeholder::AddPixels(pManager, FacePath(rName), 0, 0, cxFaceSide, cxFaceSide, tRows)) return false;
+    }
+    return true;
+}
+
+// A channel moved towards white (pBy above 0) or black (below 0) by |pBy| of the way.
+uint8_t Shade(uint8_t pChannel, float pBy)
+{
+    const float tTo = pBy > 0.0f ? 255.0f : 0.0f;
+    const float tBy = pBy > 0.0f ? pBy : -pBy;
+    return static_cast<uint8_t>(static_cast<float>(pChannel) + (tTo - static_cast<float>(pChannel)) * tBy + 0.5f);
+}
+
+// A portrait stands as a card: a dark rim, a bevel lit from the upper left, light falling
+// in at its top and shade gathering at its foot; its middle keeps the combatant's colour.
+constexpr int cxPortraitRim = 1;
+constexpr int cxPortraitBevel = 3;
+constexpr int cxPortraitLightRows = 6;
+constexpr int cxPortraitShadeRows = 12;
+void PaintPortraitCard(std::vector<uint8_t>& pRows, int pW, int pH, const Shape& pShape)
+{
+    for (int y = 0; y < pH; y++) {
+        for (int x = 0; x < pW; x++) {
+            uint8_t* rOut = &pRows[(static_cast<size_t>(y) * pW + x) * 4];
+            const int tIn = std::min(std::min(x, y), std::min(pW - 1 - x, pH - 1 - y));
+            float tBy = 0.0f;
+            if (tIn < cxPortraitRim) {
+                tBy = -0.85f;
+            } else if (tIn < cxPortraitRim + cxPortraitBevel) {
+                // The upper and left sides catch the light; the lower and right ones not.
+                const bool tLit = (x - cxPortraitRim < cxPortraitBevel && x <= pH - 1 - y) ||
+                                  (y - cxPortraitRim < cxPortraitBevel && y <= pW - 1 - x);
+                tBy = tLit ? 0.6f : -0.55f;
+            } else {
+                const int tFromTop = y - cxPortraitRim - cxPortraitBevel;
+                const int tFromFoot = pH - 1 - cxPortraitRim - cxPortraitBevel - y;
+                if (tFromTop < cxPortraitLightRows) tBy = 0.3f * static_cast<float>(cxPortraitLightRows - tFromTop) / cxPortraitLightRows;
+                else if (tFromFoot < cxPortraitShadeRows) tBy = -0.35f * static_cast<float>(cxPortraitShadeRows - tFromFoot) / cxPortraitShadeRows;
+            }
+            rOut[0] = tBy == 0.0f ? pShape.mR : Shade(pShape.mR, tBy);
+            rOut[1] = tBy == 0.0f ? pShape.mG : Shade(pShape.mG, tBy);
+            rOut[2] = tBy == 0.0f ? pShape.mB : Shade(pShape.mB, tBy);
+            rOut[3] = 255;
+        }
+    }
+}
+
 // The picture's shape with a dark plate holding its label: near the foot of a portrait,
 // one word a line, and across the middle of a command icon.
 bool AddLabelledPictures(BirchLumpManager& pManager)
 {
-    if (!AddDefeatLetters(pManager)) return false;
+    if (!AddDefeatLetters(pManager) || !AddPartyFaces(pManager)) return false;
     for (const LabelledPicture& rPicture : xLabelled) {
         const Shape tShape = ShapeFor(rPicture.mPath);
         const int tW = tShape.mW;
         const int tH = tShape.mH;
         std::vector<uint8_t> tRows(static_cast<size_t>(tW) * tH * 4);
-        for (int y = 0; y < tH; y++) {
-            for (int x = 0; x < tW; x++) {
-                const bool tEdge = x < 2 || y < 2 || x >= tW - 2 || y >= tH - 2;
-                uint8_t* rOut = &tRows[(static_cast<size_t>(y) * tW + x) * 4];
-                rOut[0] = tEdge ? 220 : tShape.mR;
-                rOut[1] = tEdge ? 220 : tShape.mG;
-                rOut[2] = tEdge ? 230 : tShape.mB;
-                rOut[3] = 255;
+        const bool tPortrait = tH > tW;
+        if (tPortrait) {
+            PaintPortraitCard(tRows, tW, tH, tShape);
+        } else {
+            for (int y = 0; y < tH; y++) {
+                for (int x = 0; x < tW; x++) {
+                    const bool tEdge = x < 2 || y < 2 || x >= tW - 2 || y >= tH - 2;
+                    uint8_t* rOut = &tRows[(static_cast<size_t>(y) * tW + x) * 4];
+                    rOut[0] = tEdge ? 220 : tShape.mR;
+                    rOut[1] = tEdge ? 220 : tShape.mG;
+                    rOut[2] = tEdge ? 230 : tShape.mB;
+                    rOut[3] = 255;
+                }
             }
         }
-        const bool tPortrait = tH > tW;
-        const std::vector<std::string> tWords = tPortrait ? WordsOf(rPicture.mLabel) : LinesOf(CommandLabelFor(rPicture.mLabel));
         const int tScale = 2;
+        // A portrait's plate lies inside its bevel; its lines keep a clear margin there.
+        const int tPlateInset = tPortrait ? cxPortraitRim + cxPortraitBevel : 2;
+        const std::vector<std::string> tWords =
+            tPortrait ? WordsOf(rPicture.mLabel, tW - 2 * tPlateInset, 2 * tScale, tScale) : LinesOf(CommandLabelFor(rPicture.mLabel));
         // An icon's lines stand closer so that three fit inside its border.
         const int tLineH = tPortrait ? 9 * tScale : 8 * tScale;
         const int tPlateH = tLineH * static_cast<int>(tWords.size()) + 2 * tScale;
@@ -281,7 +407,7 @@ bool AddLabelledPictures(BirchLumpManager& pManager)
         // enemy starts some 10 above the foot, its stun line some 20 above that.
         const int tPlateTop = tPortrait ? tH - 40 - tPlateH : (tH - tPlateH) / 2;
         for (int y = tPlateTop; y < tPlateTop + tPlateH; y++) {
-            for (int x = 2; x < tW - 2; x++) {
+            for (int x = tPlateInset; x < tW - tPlateInset; x++) {
                 uint8_t* rOut = &tRows[(static_cast<size_t>(y) * tW + x) * 4];
                 rOut[0] = 15;
                 rOut[1] = 15;
@@ -354,6 +480,7 @@ int main(int pArgc, char** pArgv)
     xLabelled.push_back({ "Root/Images/AdventureUI/Abilities/Surrender", "Surrender" });
     std::vector<std::string> tExtra;
     for (int i = 0; i < 6; i++) tExtra.push_back(DefeatLetterPath(i));
+    for (const char* rName : cxPartyFaces) tExtra.push_back(FacePath(rName));
     for (const LabelledPicture& rPicture : xLabelled) tExtra.push_back(rPicture.mPath);
     for (const std::string& rPath : tExtra) tPaths.erase(std::remove(tPaths.begin(), tPaths.end(), rPath), tPaths.end());
 

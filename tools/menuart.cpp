@@ -42,8 +42,10 @@ const Shape cxShapes[] = {
     { "Inventory/ScrollbarFront", 0, 0, 10, 40, 200, 200, 220, 255, true },
     { "Equipment/Frames", 10, 96, 1346, 664, 20, 20, 40, 220, true },
     { "Equipment/PortraitMaskA", 40, 80, 230, 270, 255, 255, 255, 255, false },
-    { "Equipment/PortraitMaskB", 0, 80, 36, 270, 255, 255, 255, 255, false },
-    { "Equipment/PortraitMaskC", 274, 80, 36, 270, 255, 255, 255, 255, false },
+    // The members before and after the one shown stand whole in two windows of their
+    // own, right of the list of what fits the slot and clear of the middle window.
+    { "Equipment/PortraitMaskB", 620, 454, 124, 228, 255, 255, 255, 255, false },
+    { "Equipment/PortraitMaskC", 880, 454, 124, 228, 255, 255, 255, 255, false },
     { "Equipment/SocketA", 330, 40, 710, 270, 25, 25, 50, 240, true },
     { "Equipment/SocketB", 1090, 40, 260, 700, 25, 25, 50, 240, true },
     { "Equipment/SocketC", 30, 425, 1010, 340, 25, 25, 50, 240, true },
@@ -416,8 +418,10 @@ bool AddCampfireIcons(BirchLumpManager& pManager)
 
 // The stat icons beside the comparison's and the pack's rows: each carries the stat's
 // short name, so that a row of figures says which stat it is. Two letters of the face
-// at twice its width fill the 18-pixel square inside a one-pixel edge: three would not
-// fit at that size, and the face's own size is too small to read beside the figures.
+// at twice its width fill the icon: three would not fit at that size, and the face's
+// own size is too small to read beside the figures. The icon's top rows are clear, so
+// that a heading drawn just above a row of icons (the pack's "Properties") keeps its
+// descenders off them; the letters take the whole height below them.
 struct StatIcon
 {
     const char* mName;
@@ -433,6 +437,7 @@ const StatIcon cxStatIcons[] = {
     { "Upx2", "U2" },       { "Upx3", "U3" },       { "Rarrow", ">" },
 };
 constexpr int cxStatIconSide = 18;
+constexpr int cxStatIconClearRows = 3;
 constexpr int cxStatIconScale = 2;
 // The letters stand three pixels of the face tall: fifteen canvas pixels, which keep
 // their rows at the default window's three quarters, where ten lose them.
@@ -504,10 +509,12 @@ bool AddStatIcons(BirchLumpManager& pManager)
         // The icon's own colour as its edge, a dark tint of it behind the light name.
         const uint8_t tFill[4] = { static_cast<uint8_t>(tEdge[0] / 4), static_cast<uint8_t>(tEdge[1] / 4),
                                    static_cast<uint8_t>(tEdge[2] / 4), 255 };
+        const int tTop = cxStatIconClearRows;
+        const int tH = cxStatIconSide - tTop;
         Canvas tIcon(cxStatIconSide, cxStatIconSide);
-        tIcon.Fill(0, 0, cxStatIconSide, cxStatIconSide, tEdge[0], tEdge[1], tEdge[2], tEdge[3]);
-        tIcon.Fill(1, 1, cxStatIconSide - 2, cxStatIconSide - 2, tFill[0], tFill[1], tFill[2], tFill[3]);
-        tIcon.Label(0, 0, cxStatIconSide, cxStatIconSide, rIcon.mLabel, cxInk, cxStatIconScale, cxStatIconTall);
+        tIcon.Fill(0, tTop, cxStatIconSide, tH, tEdge[0], tEdge[1], tEdge[2], tEdge[3]);
+        tIcon.Fill(1, tTop + 1, cxStatIconSide - 2, tH - 2, tFill[0], tFill[1], tFill[2], tFill[3]);
+        tIcon.Label(0, tTop, cxStatIconSide, tH, rIcon.mLabel, cxInk, cxStatIconScale, cxStatIconTall);
         if (!placeholder::AddPixels(pManager, tPath, 0, 0, cxStatIconSide, cxStatIconSide, tIcon.mRows)) return false;
     }
     return true;

@@ -28,11 +28,12 @@ protected:
         CombatTest::SetUp();
         AdventureCombatActionCategory::HookToLuaState(L());
         AdventureItem::HookToLuaState(L());
-        for (const char* rPath : { "Root/Images/Portraits/Turn/", "Root/Images/Portraits/Combat/", "Root/Images/AdventureUI/Animations/" }) {
+        for (const char* rPath : { "Root/Images/Portraits/Turn/", "Root/Images/Portraits/Combat/", "Root/Images/Portraits/Face/",
+                                    "Root/Images/AdventureUI/Animations/" }) {
             mLibrary->AddPath(rPath);
         }
         for (const char* rName : { "Zev", "Radavidovi", "MossGolem" }) {
-            for (const char* rKind : { "Turn", "Combat" }) {
+            for (const char* rKind : { "Turn", "Combat", "Face" }) {
                 // Empty bitmaps: the queue reads their sizes to place numbers.
                 const std::string tPath = std::string("Root/Images/Portraits/") + rKind + "/" + rName;
                 mLibrary->RegisterPointer(tPath.c_str(), new BirchBitmap(), BirchBitmap::DeleteThis);

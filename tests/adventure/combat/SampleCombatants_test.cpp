@@ -31,8 +31,9 @@ protected:
         // Stand-ins for the portrait images, which the combat screen's loader provides.
         mLibrary->AddPath("Root/Images/Portraits/Turn/");
         mLibrary->AddPath("Root/Images/Portraits/Combat/");
+        mLibrary->AddPath("Root/Images/Portraits/Face/");
         for (const char* rName : { "Zev", "Radavidovi", "StingWasp", "MossGolem" }) {
-            for (const char* rKind : { "Turn", "Combat" }) {
+            for (const char* rKind : { "Turn", "Combat", "Face" }) {
                 const std::string tPath = std::string("Root/Images/Portraits/") + rKind + "/" + rName;
                 mLibrary->RegisterPointer(tPath.c_str(), new BirchBitmap(), BirchBitmap::DeleteThis);
             }

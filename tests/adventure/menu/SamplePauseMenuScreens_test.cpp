@@ -435,8 +435,8 @@ TEST_F(SamplePauseMenuScreens, EveryPortraitWindowShowsItsMember)
     OpenEntry(rMenu, 1);
     ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
     const Window cxEquipment[2][2] = {
-        { { "the equipment screen's middle", 40, 80, 230, 270, 0 }, { "the equipment screen's right", 274, 80, 36, 270, 1 } },
-        { { "the equipment screen's middle", 40, 80, 230, 270, 1 }, { "the equipment screen's left", 0, 80, 36, 270, 0 } },
+        { { "the equipment screen's middle", 40, 80, 230, 270, 0 }, { "the equipment screen's right", 880, 454, 124, 228, 1 } },
+        { { "the equipment screen's middle", 40, 80, 230, 270, 1 }, { "the equipment screen's left", 620, 454, 124, 228, 0 } },
     };
     for (int i = 0; i < 2; i++) {
         const CanvasReadback tEquipment = DrawField();

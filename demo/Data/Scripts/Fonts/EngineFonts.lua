@@ -68,7 +68,7 @@ Font_SetProperty("Add Alias", "Sans 16", "String Entry Main")
 local zMenuHeaders = { "Main", "Mainline", "Header", "Campfire Header", "Costume Header", "Equipment Header", "File Select Header",
                        "Gemcutter Header", "Inventory Header", "Options Header", "Status Header",
                        "Doctor Bag Header", "Vendor Header" }
-local zMenuBodies = { "Small", "Campfire Main", "Costume Small", "Equipment Main",
+local zMenuBodies = { "Small", "Campfire Main", "Costume Small",
                       "File Select Main", "Gemcutter Main", "Inventory Main", "Options Main", "Status Main",
                       "Status Small", "Doctor Bag Main", "Doctor Bag Small", "Vendor Main" }
 for i = 1, #zMenuHeaders do
@@ -77,6 +77,12 @@ end
 for i = 1, #zMenuBodies do
     Font_SetProperty("Add Alias", "Sans 16", "Adventure Menu " .. zMenuBodies[i])
 end
+-- Item names, prices and property lines (the pack, the equipment screen and the shop's
+-- lists) take a face of two-pixel strokes: it fits their 23-pixel rows, and in the default
+-- window the small face loses the bar of a "4" (an item's "+4" read "+1") and, in the
+-- shop's half-bright list, most of every name.
+Font_Register("Sans 20", "Data/UIFont.ttf", sKerning, 20, cNearest)
+Font_SetProperty("Add Alias", "Sans 20", "Adventure Menu Equipment Main")
 
 -- The combat screen: damage numbers and the turn banner large and edged, names and
 -- titles in the large face, figures and descriptions in the small one.

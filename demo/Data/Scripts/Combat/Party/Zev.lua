@@ -20,6 +20,9 @@ ACE_SetProperty("Health Percent", 1.0)
 
 -- Portraits.
 ACE_SetProperty("Turn Portrait", "Root/Images/Portraits/Turn/Zev")
+-- The pack marks what a member wears with this face, drawn whole.
+ACE_SetProperty("Face Table Image", "Root/Images/Portraits/Face/Zev")
+ACE_SetProperty("Face Table Dim", 0, 0, 32, 32)
 ACE_SetProperty("Field Portrait", "Root/Images/Portraits/Combat/Zev")
 ACE_SetProperty("Countermask", "Null")
 -- Where the portrait sits under each mask: the party list (3), the player panel (4),
@@ -36,8 +39,8 @@ ACE_SetProperty("UI Render Position", 1, 60, 252)
 ACE_SetProperty("UI Render Position", 2, 560, 252)
 ACE_SetProperty("UI Render Position", 6, 477, 250)
 ACE_SetProperty("UI Render Position", 8, 45, 100)
-ACE_SetProperty("UI Render Position", 9, -57, 100)
-ACE_SetProperty("UI Render Position", 10, 217, 100)
+ACE_SetProperty("UI Render Position", 9, 624, 458)
+ACE_SetProperty("UI Render Position", 10, 884, 458)
 
 -- Abilities, built by name through the ability script, which also rebuilds them
 -- from a save.
