@@ -530,11 +530,11 @@ TEST_F(SampleVeilwoodStory, HaleTalksOnThePierOfHisLanternHisRopeAndTheNight)
     EXPECT_GT(CountOutline(Capture(), tLantern), 40);
 }
 
-// Talked to on the pier, the keeper stands to the left with the harbour behind him:
-// the coil of rope lies apart from him on the deck, not against his shoulder. Across
-// the rows of his shoulders and the deck, his coat's last column and the rope's first
-// stand well apart.
-TEST_F(SampleVeilwoodStory, TheRopeLiesApartFromTheKeeperWhileHeIsTalkedTo)
+// On the pier's TALK, the keeper stands in the middle portrait with the harbour
+// behind him: the coil of rope lies apart from him on the deck, not against his
+// shoulder. Across the rows of his shoulders and the deck, his coat's last column and
+// the rope's first stand well apart.
+TEST_F(SampleVeilwoodStory, TheRopeLiesApartFromTheKeeperOnTheTalkPanel)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
@@ -542,10 +542,6 @@ TEST_F(SampleVeilwoodStory, TheRopeLiesApartFromTheKeeperWhileHeIsTalkedTo)
     ASSERT_TRUE(rDialogue->IsTalking());
     mControls->SetMouseCoordsByCanvas(492, 450, 0);
     Rest(20);
-    Click(492, 450);
-    ASSERT_EQ(rDialogue->GetSelectedTalker(), 0);
-    mControls->SetMouseCoordsByCanvas(683, 300, 0);
-    Rest(40);
     const Shot tShot = Capture();
     int tCoatRight = -1, tRopeLeft = 1366;
     for (int y = 420; y < 520; y++) {
@@ -556,7 +552,7 @@ TEST_F(SampleVeilwoodStory, TheRopeLiesApartFromTheKeeperWhileHeIsTalkedTo)
     }
     ASSERT_GE(tCoatRight, 0) << "the keeper is not on screen";
     ASSERT_LT(tRopeLeft, 1366) << "the rope is not on screen";
-    EXPECT_GE(tRopeLeft - tCoatRight, 40) << "the rope lies against the keeper";
+    EXPECT_GE(tRopeLeft - tCoatRight, 40) << "the rope lies against the keeper: coat to " << tCoatRight << ", rope from " << tRopeLeft;
 }
 
 TEST_F(SampleVeilwoodStory, LeavingThePierLeavesNothingOfItOnScreenOrInTheNextGame)
