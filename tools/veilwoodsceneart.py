@@ -96,12 +96,17 @@ def draw_lantern(canvas):
     canvas.fill(318, 684, 60, 10, WOOD_DARK)
 
 
+# The coil lies well right of where the keeper stands when he is talked to (his
+# portrait reaches x 1260 of the picture before any panning), clear of his shoulder.
+ROPE_X = 1500
+
+
 def draw_rope(canvas):
     for ring in range(5):
         rx, ry = 120 - ring * 20, 50 - ring * 8
-        canvas.shape(1300 - rx - 1, 930 - ry - 1, 1300 + rx + 1, 930 + ry + 1,
-                     lambda px, py, rx=rx, ry=ry: 0.72 <= ((px - 1300) / rx) ** 2 + ((py - 930) / ry) ** 2 <= 1.0, ROPE)
-    canvas.line(1410, 940, 1470, 1000, 12, ROPE)
+        canvas.shape(ROPE_X - rx - 1, 930 - ry - 1, ROPE_X + rx + 1, 930 + ry + 1,
+                     lambda px, py, rx=rx, ry=ry: 0.72 <= ((px - ROPE_X) / rx) ** 2 + ((py - 930) / ry) ** 2 <= 1.0, ROPE)
+    canvas.line(ROPE_X + 110, 940, ROPE_X + 170, 1000, 12, ROPE)
 
 
 def draw_crates(canvas):

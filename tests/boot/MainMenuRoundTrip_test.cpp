@@ -2,6 +2,7 @@
 // back, as a player goes: each entry chosen by keys, the mode checked to be up, left by
 // its own way back (a menu entry, a key), and the main menu that the return builds
 // checked to be laid out as the first one was, with the next entry started from it.
+// The text adventure is left twice: from its title, and from inside the game by "quit".
 // Nothing may be reported missing or failed on the way. One row per way in.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/menu/AdventureMenu.h"
@@ -138,6 +139,27 @@ protected:
                   Tick(45);
                   ClickAt(65.0f, 280.0f);
               } },
+            // Into the game itself by the title's "New Game" and "Start Game"; left by the
+            // typed "quit" and the Yes of its question.
+            { "Text Adventure",
+              [this] {
+                  if (!HollowRegentTitle::Fetch()) return false;
+                  Tick(45);
+                  ClickAt(65.0f, 160.0f);
+                  Tick(45);
+                  ClickAt(65.0f, 200.0f);
+                  for (int i = 0; i < 300 && !TextLevel::Fetch(); i++) Tick();
+                  Tap(SDL_SCANCODE_X);
+                  return TextLevel::Fetch() != nullptr;
+              },
+              [this] {
+                  for (SDL_Scancode tKey : { SDL_SCANCODE_Q, SDL_SCANCODE_U, SDL_SCANCODE_I, SDL_SCANCODE_T, SDL_SCANCODE_RETURN }) Tap(tKey);
+                  Tick(TextLevOptions::cxFadeTicks);
+                  ASSERT_TRUE(TextLevel::Fetch() && TextLevel::Fetch()->GetOptionsScreen()->IsConfirmationShown());
+                  ClickAt(800.0f, 380.0f);
+                  mControls->SetMouseCoordsByCanvas(0, 767, -700);
+                  EXPECT_FALSE(Global::Shared()->gQuit) << "the program goes on";
+              } },
             { "Sphere Grid", [this] { return VavuViduriLevel::Fetch() != nullptr; },
               [this] {
                   // Up from the first level onto "Quit", then Activate.
@@ -174,6 +196,7 @@ protected:
     // screen's way back to the title.
     ktest::ValueGuard<float> mTileWidth{TileLayer::cxSizePerTile};
     ktest::StaticTextGuard mTextReset{TextLevOptions::xResetExec};
+    ktest::ValueGuard<bool> mQuitGuard{Global::Shared()->gQuit, false};
 };
 
 TEST_F(MainMenuRoundTrip, EveryModeIsLeftBackToAWholeMainMenuWhoseEntriesStillStartTheirModes)

@@ -530,6 +530,31 @@ TEST_F(SampleVeilwoodStory, HaleTalksOnThePierOfHisLanternHisRopeAndTheNight)
     EXPECT_GT(CountOutline(Capture(), tLantern), 40);
 }
 
+// On the pier's TALK, the keeper stands in the middle portrait with the harbour
+// behind him: the coil of rope lies apart from him on the deck, not against his
+// shoulder. Across the rows of his shoulders and the deck, his coat's last column and
+// the rope's first stand well apart.
+TEST_F(SampleVeilwoodStory, TheRopeLiesApartFromTheKeeperOnTheTalkPanel)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    mControls->SetMouseCoordsByCanvas(492, 450, 0);
+    Rest(20);
+    const Shot tShot = Capture();
+    int tCoatRight = -1, tRopeLeft = 1366;
+    for (int y = 420; y < 520; y++) {
+        for (int x = 0; x < 1366; x++) {
+            if (tShot.IsNear(x, y, 200, 160, 50, 12)) tCoatRight = std::max(tCoatRight, x);
+            if (tShot.IsNear(x, y, 200, 170, 110, 12)) tRopeLeft = std::min(tRopeLeft, x);
+        }
+    }
+    ASSERT_GE(tCoatRight, 0) << "the keeper is not on screen";
+    ASSERT_LT(tRopeLeft, 1366) << "the rope is not on screen";
+    EXPECT_GE(tRopeLeft - tCoatRight, 40) << "the rope lies against the keeper: coat to " << tCoatRight << ", rope from " << tRopeLeft;
+}
+
 TEST_F(SampleVeilwoodStory, LeavingThePierLeavesNothingOfItOnScreenOrInTheNextGame)
 {
     VeilwoodDialogue::xShowInvestigationHints = true;
@@ -691,6 +716,40 @@ TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadIsSaidAndSaved)
     Click(200, 360);
     ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
     EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Bo");
+}
+
+// A quick typist's keys: each run of presses and releases falls inside one tick, and
+// every key of it counts, in order, as the name entry shows it after the tick.
+TEST_F(SampleVeilwoodStory, EveryKeyTappedWithinOneTickTypesIntoTheName)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_STREQ(rDialogue->GetPlayerName(), "Vor");
+    struct TickCase
+    {
+        std::vector<int> mKeys;
+        const char* mName;
+    };
+    const TickCase cxTicks[] = {
+        {{SDL_SCANCODE_BACKSPACE}, "Vo"},
+        {{SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE}, ""},
+        {{SDL_SCANCODE_J, SDL_SCANCODE_O}, "jo"},
+        {{SDL_SCANCODE_E, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_Y}, "joy"},
+    };
+    for (const TickCase& rTick : cxTicks) {
+        for (const int tKey : rTick.mKeys) {
+            mControls->InformOfPress(tKey, -2, -2);
+            mControls->InformOfRelease(tKey, -2, -2);
+        }
+        Tick();
+        EXPECT_STREQ(rDialogue->GetPlayerName(), rTick.mName);
+    }
+    ASSERT_TRUE(rDialogue->IsNameEntryActive());
+    Key(SDL_SCANCODE_RETURN);
+    ASSERT_FALSE(rDialogue->IsNameEntryActive());
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && Shown() != "And you are...?"; }));
+    EXPECT_EQ(Shown(), "joy? What a lovely name. Was that thunder?");
 }
 
 TEST_F(SampleVeilwoodStory, ANameOfSpacesAloneIsNoName)

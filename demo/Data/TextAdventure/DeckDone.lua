@@ -4,7 +4,7 @@ local sChoice = LM_GetScriptArgument(0)
 if (sChoice == "Defaults") then
     gzTextVar.zDeck = { 3, 3, 2, 2, 1, 1, 4, 3, 3, 2 }
     for i = 0, 9 do
-        TL_SetProperty("Set Hand Counts", i, gzTextVar.zDeck[i + 1], 0, 6)
+        TL_SetProperty("Set Hand Counts", i, gzTextVar.zDeck[i + 1], 0, 10)
     end
     TL_SetProperty("Append", "You shuffle your cards back into the deck you started with.")
     TL_Save("Saves/TextAdventure.tls")

@@ -12,7 +12,9 @@ for i, sWay in ipairs(zWays) do
     TL_SetProperty("Register Locality Entry", sWay, "Ways", "INSTANT", -i)
 end
 TL_SetProperty("Register Locality Entry As List", "Commands")
-for i, sCommand in ipairs({ "look", "wait", "think", "map", "deck", "help" }) do
+-- Every command the help names but the ways, in the help's order.
+for i, sCommand in ipairs({ "look", "wait", "think", "fight", "cards", "quick cards", "deck", "map", "restart",
+                            "quit", "help" }) do
     TL_SetProperty("Register Locality Entry", sCommand, "Commands", "INSTANT", -i)
 end
 TL_SetProperty("Resume Locality States")

@@ -5,8 +5,9 @@ TL_SetProperty("Construct Deck Editor")
 TL_SetProperty("Set Deck Editor Post Exec", "Data/TextAdventure/DeckDone.lua")
 TL_SetProperty("Set Deck Editor Help Exec", "Data/TextAdventure/DeckHelp.lua")
 gzTextVar.zDeck = gzTextVar.zDeck or { 3, 3, 2, 2, 1, 1, 4, 3, 3, 2 }
+-- Up to ten of a kind: the editor's row of ten places runs from the kind's "-" to its "+".
 for i = 0, 9 do
-    TL_SetProperty("Set Hand Counts", i, gzTextVar.zDeck[i + 1], 0, 6)
+    TL_SetProperty("Set Hand Counts", i, gzTextVar.zDeck[i + 1], 0, 10)
 end
 TL_SetProperty("Set Deck Size Range", 20, 30)
 local zBonuses = { 1, 1, 2, 0, 1, 0, 0, 0, 0 }

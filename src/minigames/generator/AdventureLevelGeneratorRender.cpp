@@ -150,14 +150,17 @@ void AdventureLevelGenerator::RenderTexts() const
     char tSeed[64];
 
     if (mStage == cxStageNone) {
-        const TextBlock cxInstructions[5] = {
+        // A seed is typed only on this screen: the last line says so, since a player who
+        // has run a stage and pushes Enter sees nothing happen.
+        const TextBlock cxInstructions[6] = {
             { rMain, "Instructions:", cxEdge, cxEdge },
             { rSmall, "Push the numeric keys from 1-7 to run the generator to various points and see how it works.", cxEdge, cxEdge + tM },
             { rSmall, "Push the 9 key to reset the generator to a new seed.", cxEdge, cxEdge + tM + tS },
             { rSmall, "Push Escape to return to the title.", cxEdge, cxEdge + tM + 2.0f * tS },
             { rSmall, "Push Enter and type a number to manually specify the seed. Push Enter when finished.", cxEdge, cxEdge + tM + 3.0f * tS },
+            { rSmall, "Once a floor is shown, push 9 to come back to this screen, then Enter to type a seed.", cxEdge, cxEdge + tM + 4.0f * tS },
         };
-        RenderTextBlock(cxInstructions, 5);
+        RenderTextBlock(cxInstructions, 6);
         if (!mIsSeedEntryActive) {
             // A seed of 0 is no seed yet: the first stage draws a new one.
             if (mSeed == 0) snprintf(tSeed, sizeof(tSeed), "Seed: a new one, drawn when the generator runs");

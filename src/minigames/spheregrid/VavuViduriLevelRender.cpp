@@ -294,8 +294,9 @@ void VavuViduriLevel::ComposeStageHint(char* sBuffer, size_t pSize)
         const char* rName = rControls ? rControls->GetNameOfKeyPrimary(pControl) : nullptr;
         return rName && rName[0] ? rName : pFallback;
     };
-    snprintf(sBuffer, pSize, "%s / %s: turn at the next sphere    %s: jump", tKey("Left", "Left"), tKey("Right", "Right"),
-             tKey("Jump", "Space"));
+    // A tap is kept for the next cell centre, so the line says when to tap, not only what the key does.
+    snprintf(sBuffer, pSize, "%s / %s: tap on the way to a sphere to turn on it    %s: jump", tKey("Left", "Left"),
+             tKey("Right", "Right"), tKey("Jump", "Space"));
 }
 
 const char* VavuViduriLevel::GetResultReason() const
@@ -324,7 +325,8 @@ void VavuViduriLevel::RenderStageHint()
     // What to do and how, under the globe on a dark band, for a player who has only the
     // screen to go by: the goal, what every kind of sphere does (each beside its own
     // picture), the keys, and the only two ways a run ends.
-    const char* cxGoal = "Touch every blue sphere; it turns red behind you. Close a ring of red around blue ones to clear them all.";
+    // The ring rule told as a route: round the block's edge, one turn the same way at each corner.
+    const char* cxGoal = "Touch every blue sphere; it turns red. Run round a block of blue ones, turning the same way at each corner, to clear it.";
     const char* cxEnds = "The run ends when no blue sphere is left (victory) or when you touch a red one (defeat).";
     char tKeys[160];
     ComposeStageHint(tKeys, sizeof(tKeys));

@@ -13,6 +13,7 @@
 class BirchBitmap;
 class BirchFont;
 class BirchLinkedList;
+class ControlManager;
 class VeilwoodDialogueCharacter;
 struct lua_State;
 
@@ -318,6 +319,7 @@ private:
     void ResetToStartValues();
     void SetBoxImage(BirchBitmap* pImage);
     void AppendNameCharacter(char pCharacter);
+    void TypeNameKey(const ControlManager* pControls, int pKeyboard);
     int FindSlot(const VeilwoodDialogueCharacter* pCharacter) const;
     void UpdateCharacters();
     void PlaceCharacters();

@@ -147,21 +147,27 @@ void VeilwoodDialogue::UpdateNameEntry()
     mNameTicks++;
     ControlManager* rControls = ControlManager::Fetch();
     if (!rControls) return;
-    int tKeyboard = -1;
-    int tMouse = -1;
-    int tJoystick = -1;
-    rControls->GetKeyPressCodes(tKeyboard, tMouse, tJoystick);
-    if (tKeyboard < 0) return;
-    const char* rName = rControls->GetNameOfKeyIndex(tKeyboard);
+    // Every key pressed in the tick is typed, in order: a quick typist's two presses (a
+    // letter and Backspace, or Backspace twice) can fall in one tick.
+    for (const int tKeyboard : rControls->GetKeyboardPressesThisTick()) {
+        if (!mNameEntryActive) break;
+        TypeNameKey(rControls, tKeyboard);
+    }
+}
+
+void VeilwoodDialogue::TypeNameKey(const ControlManager* pControls, int pKeyboard)
+{
+    if (pKeyboard < 0) return;
+    const char* rName = pControls->GetNameOfKeyIndex(pKeyboard);
     if (!rName) return;
 
-    if (rName[0] && !rName[1] && tKeyboard < 128) {
+    if (rName[0] && !rName[1] && pKeyboard < 128) {
         static const char cxDigits[] = "1234567890";
         static const char cxShifted[] = "!@#$%^&*()";
         char tCharacter = static_cast<char>(tolower(static_cast<unsigned char>(rName[0])));
         // "Shift" is the engine's control on both shift keys; "LShift" and "RShift"
         // are only key names.
-        if (rControls->IsDown("Shift")) {
+        if (pControls->IsDown("Shift")) {
             if (const char* rDigit = strchr(cxDigits, tCharacter)) tCharacter = cxShifted[rDigit - cxDigits];
             else tCharacter = static_cast<char>(toupper(static_cast<unsigned char>(tCharacter)));
         }

@@ -473,13 +473,16 @@ void TextLevel::Update()
 
     // 11: the screens that take the input, then the input step.
     if (IsCombatActive()) return;
+    // A click that closes a screen (Accept, Save, Yes) belongs to that screen: the panes
+    // under it, whose lists reach under those buttons, do not take it as well.
+    const bool tScreenWasUp = mDeckEditor->IsActive() || mOptionsScreen->IsActive();
     // Either screen may run a script that hands the map manager another level.
     mDeckEditor->Update();
     if (!IsStillActive(this)) return;
     mOptionsScreen->Update(!mDeckEditor->IsActive());
     if (!IsStillActive(this)) return;
     const bool tPlayerMapHasInput = UpdatePlayerMap(mDeckEditor->IsActive() || mOptionsScreen->IsActive());
-    if (mDeckEditor->IsActive() || mOptionsScreen->IsActive() || tPlayerMapHasInput) return;
+    if (tScreenWasUp || mDeckEditor->IsActive() || mOptionsScreen->IsActive() || tPlayerMapHasInput) return;
     UpdateInput();
 }
 

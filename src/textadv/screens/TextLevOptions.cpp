@@ -412,7 +412,12 @@ bool TextLevOptions::UpdateConfirmation(float pX, float pY)
 bool TextLevOptions::HandleConfirmClick()
 {
     if (mConfirmKind == cxConfirmTitle) return RunScript(xResetExec);
-    if (mConfirmKind == cxConfirmQuit) Global::Shared()->gQuit = true;
+    // "Exit Game" leaves the game as the title's "Quit" does: back to the program's title
+    // (the main menu that started it), and out of the program only when it runs this game alone.
+    if (mConfirmKind == cxConfirmQuit) {
+        if (MapManager* rMaps = MapManager::Fetch()) rMaps->SetBackToTitle(true);
+        if (MapManager::xOnlyOneGame || !MapManager::Fetch()) Global::Shared()->gQuit = true;
+    }
     return true;
 }
 

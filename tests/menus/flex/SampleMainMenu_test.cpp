@@ -96,6 +96,38 @@ TEST_F(SampleMainMenu, CreditsRebuildTheMenuAndBackRestoresItWithoutAnIntro)
     EXPECT_EQ(mMaps->GetMenuStackHead(), rMenu);
 }
 
+// A player on the keys alone: Enter ends the intro, Down walks to "Credits" and
+// Enter opens it, which leaves no row picked. The credits then name the keys that
+// pick and use "Back", and those keys, pressed as named, lead back to the main menu.
+TEST_F(SampleMainMenu, CreditsNameTheKeysThatLeadBackAndTheyDo)
+{
+    FlexMenu* rMenu = Populate();
+    // A key down for one tick and up for the next, as a player taps it.
+    const auto tTap = [this](int pScancode) {
+        Key(pScancode);
+        Tick();
+        Tick();
+    };
+    tTap(40);
+    for (int i = 0; i < 5; i++) tTap(81);
+    tTap(40);
+    ASSERT_EQ(ButtonNames(rMenu), (std::vector<std::string>{ "Back" }));
+
+    std::string tHeader;
+    for (int i = 0; i < rMenu->GetHeaderCount(); i++) {
+        if (rMenu->GetHeaderText(i)) tHeader += std::string(rMenu->GetHeaderText(i)) + "\n";
+    }
+    const bool tNamesDown = tHeader.find("Down") != std::string::npos;
+    const bool tNamesUp = tHeader.find("Up") != std::string::npos;
+    ASSERT_TRUE(tNamesDown || tNamesUp) << tHeader;
+    ASSERT_NE(tHeader.find("Enter"), std::string::npos) << tHeader;
+
+    tTap(tNamesDown ? 81 : 82);
+    tTap(40);
+    EXPECT_EQ(ButtonNames(rMenu), MainButtons());
+    EXPECT_EQ(mMaps->GetMenuStackHead(), rMenu);
+}
+
 TEST_F(SampleMainMenu, OptionsTakeTheMainMenusPlaceAndBackTurnsThemIntoIt)
 {
     FlexMenu* rMenu = Populate();

@@ -379,7 +379,7 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
         return false;
     };
 
-    // Before the first stage: the instructions at the top left, a header and four lines
+    // Before the first stage: the instructions at the top left, a header and five lines
     // apart from each other, none of them lower than a capital a player can read.
     {
         const auto tFirst = tDraw(0.0f, 0.0f);
@@ -395,7 +395,7 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
                 tRows = 0;
             }
         }
-        ASSERT_EQ(tLines.size(), 5u) << "a header and four instructions, each apart";
+        ASSERT_EQ(tLines.size(), 6u) << "a header and five instructions, each apart";
         EXPECT_GE(*std::min_element(tLines.begin() + 1, tLines.end()), 11) << "the instructions are too small to read";
     }
     rGenerator->RunStagesTo(7);
@@ -480,7 +480,7 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
 }
 
 // The canvas drawn at three quarters of its size, as in a window smaller than the
-// canvas: the instructions stay five lines apart from each other, and the dash of "1-7"
+// canvas: the instructions stay six lines apart from each other, and the dash of "1-7"
 // is still there between the 1 and the 7.
 TEST_F(SampleGeneratorTexts, TheInstructionsReadWholeInASmallerWindow)
 {
@@ -500,7 +500,7 @@ TEST_F(SampleGeneratorTexts, TheInstructionsReadWholeInASmallerWindow)
         rGenerator->Render();
     });
     const auto tLines = InkRuns(tFrame, 0, 300, 1366);
-    ASSERT_EQ(tLines.size(), 5u) << "a header and four instructions, each apart";
+    ASSERT_EQ(tLines.size(), 6u) << "a header and five instructions, each apart";
     for (size_t i = 1; i < tLines.size(); i++) EXPECT_GE(tLines[i].mBottom - tLines[i].mTop + 1, 9) << "line " << i;
 
     // The dash: its place along the first instruction, found by the widths of the text
@@ -515,6 +515,39 @@ TEST_F(SampleGeneratorTexts, TheInstructionsReadWholeInASmallerWindow)
             tDash += (tAt.r > 128 && tAt.g > 128 && tAt.b > 128) ? 1 : 0;
         }
     EXPECT_GT(tDash, 0) << "no dash between 1 and 7";
+}
+
+// The instructions' Enter types a seed on their own screen only. Their last line, as wide
+// as its words in the small face, tells a player who has run a stage how to come back to
+// it; done as it says (9, then Enter, the digits and Enter), the seed is the one typed.
+TEST_F(SampleGeneratorTexts, TheInstructionsSayHowToTypeASeedOnceAFloorIsShownAndThatWorks)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::GeneratorScope tScope;
+    ktest::ValueGuard<bool> tMenus(MapManager::xHasRenderedMenus, false);
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    BirchFont* rSmall = mLibrary->GetFont("Adlev Generator Small");
+    ASSERT_NE(rSmall, nullptr);
+    {
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        const auto tLines = InkRuns(tFrame, 0, 300, 1366);
+        ASSERT_GE(tLines.size(), 6u) << "a header and five instructions";
+        const float tWords = rSmall->GetTextWidth("Once a floor is shown, push 9 to come back to this screen, then Enter to type a seed.");
+        const Run& rLast = tLines.back();
+        EXPECT_NEAR(static_cast<float>(rLast.mRight - rLast.mLeft + 1), tWords, 6.0f) << "the last instruction";
+    }
+
+    Tap(SDL_SCANCODE_7);
+    ASSERT_EQ(rGenerator->GetStage(), 7);
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(rGenerator->IsSeedEntryActive()) << "Enter types no seed over a floor";
+    Tap(SDL_SCANCODE_9);
+    ASSERT_EQ(rGenerator->GetStage(), 0);
+    for (SDL_Scancode tKey : { SDL_SCANCODE_RETURN, SDL_SCANCODE_4, SDL_SCANCODE_2, SDL_SCANCODE_RETURN }) Tap(tKey);
+    EXPECT_FALSE(rGenerator->IsSeedEntryActive());
+    EXPECT_EQ(rGenerator->GetSeed(), 42);
 }
 
 // Key 9 goes back to the instructions with no seed yet: the seed line says a new one is

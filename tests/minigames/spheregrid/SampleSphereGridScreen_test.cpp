@@ -257,7 +257,7 @@ TEST_F(SampleSphereGridScreen, AStageNamesItsGoalAndKeysAndLevelZeroIsWonWithThe
 
     char tKeys[160];
     Level::ComposeStageHint(tKeys, sizeof(tKeys));
-    EXPECT_STREQ(tKeys, "Left / Right: turn at the next sphere    Space: jump");
+    EXPECT_STREQ(tKeys, "Left / Right: tap on the way to a sphere to turn on it    Space: jump");
 
     // The goal and the keys stand in white on a dark band under the globe: the frame
     // letterboxed into the test window, the band's last two lines (the keys and the end
@@ -325,6 +325,51 @@ TEST_F(SampleSphereGridScreen, AStageNamesItsGoalAndKeysAndLevelZeroIsWonWithThe
         Tick();
     }
     EXPECT_EQ(tPhase, 4);
+    EXPECT_NE(rLevel->GetEndState(), 0);
+    EXPECT_FALSE(rLevel->IsStageLost()) << "the run ended on a red sphere";
+    EXPECT_EQ(rLevel->GetBlueCount(), 0);
+}
+
+// Level 0 the way the band tells it: run round the block, one tap of the same turning key
+// on the way to each corner sphere (anywhere after the sphere before it), and the ring the
+// red trail closes clears the block, the one in the middle as well: the stage is won.
+TEST_F(SampleSphereGridScreen, LevelZeroIsWonByRunningRoundTheBlockAsTheBandSays)
+{
+    Level* rLevel = Level::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    StartLevel(0);
+    ASSERT_FALSE(rLevel->IsLevelSelectMode());
+    char tKeys[160];
+    Level::ComposeStageHint(tKeys, sizeof(tKeys));
+    ASSERT_NE(strstr(tKeys, "tap on the way to a sphere to turn on it"), nullptr) << tKeys;
+    const char* rRight = mControls->GetNameOfKeyPrimary("Right");
+    ASSERT_NE(rRight, nullptr);
+    const SDL_Scancode tRight = SDL_GetScancodeFromName(rRight);
+    ASSERT_NE(tRight, SDL_SCANCODE_UNKNOWN);
+
+    // The cell before each corner, and the way the runner faces there: up the left
+    // column to the top-left corner, along the top to the top-right, down to the
+    // bottom-right. The tap falls early in that cell, well before the corner's centre.
+    struct Leg
+    {
+        int mX, mY, mFacing;
+    };
+    const Leg cxLegs[] = { { 2, 3, Level::cxFaceUp }, { 3, 2, Level::cxFaceRight }, { 4, 3, Level::cxFaceDown } };
+    size_t tLeg = 0;
+    ktest::StderrCapture tQuiet;
+    for (int i = 0; i < 2000 && rLevel->GetEndState() == 0; i++) {
+        if (tLeg < 3) {
+            const Leg& rLeg = cxLegs[tLeg];
+            const bool tThere = static_cast<int>(rLevel->GetPlayerX()) == rLeg.mX && static_cast<int>(rLevel->GetPlayerY()) == rLeg.mY;
+            if (tThere && rLevel->GetTurnState() == Level::cxTurnNone && rLevel->GetFacing() == rLeg.mFacing &&
+                rLevel->GetProgress() > 10.0f && rLevel->GetProgress() < 40.0f) {
+                Key(tRight);
+                tLeg++;
+            }
+        }
+        Tick();
+    }
+    EXPECT_EQ(tLeg, 3u) << "a corner was not reached";
     EXPECT_NE(rLevel->GetEndState(), 0);
     EXPECT_FALSE(rLevel->IsStageLost()) << "the run ended on a red sphere";
     EXPECT_EQ(rLevel->GetBlueCount(), 0);

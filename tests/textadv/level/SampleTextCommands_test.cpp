@@ -1,10 +1,12 @@
 // The sample text adventure's commands as the help names them: "help" lists every
 // command, and each one typed does what the list says; "quit" asks the options'
-// "Exit Game" question, whose Yes ends the program and whose No goes back to the game.
+// "Exit Game" question, whose Yes leaves for the title and whose No goes back to the game.
 #include "textadv/screens/SampleTextFixture.h"
 
+#include "textadv/level/LocalityCategory.h"
 #include "textadv/wordcards/WordCombat.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <gtest/gtest.h>
@@ -140,6 +142,28 @@ TEST_F(SampleTextCommands, EveryCommandTheHelpNamesDoesWhatItSays)
     }
 }
 
+// The commands pane under the ways lists every command the help names, so that none
+// of them is found only by reading the help.
+TEST_F(SampleTextCommands, TheCommandsPaneListsEveryCommandTheHelpNames)
+{
+    const std::vector<std::string> cxCommands = { "look", "wait", "think", "fight", "cards", "quick cards",
+                                                  "deck", "map", "restart", "quit", "help" };
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    Type("help");
+    const std::string tHelp = LastAnswer();
+    std::vector<std::string> tListed;
+    bool tInCommands = false;
+    for (int i = 0; const LocalityCategory* rRow = rLevel->GetNthCategory(i); i++) {
+        if (tInCommands) tListed.push_back(rRow->mName);
+        if (!strcmp(rRow->mName, "Commands")) tInCommands = true;
+    }
+    for (const std::string& rCommand : cxCommands) {
+        EXPECT_TRUE(NamesWord(tHelp, rCommand)) << rCommand << " in " << tHelp;
+        EXPECT_NE(std::find(tListed.begin(), tListed.end(), rCommand), tListed.end()) << rCommand << " in the pane";
+    }
+}
+
 TEST_F(SampleTextCommands, QuitAsksTheExitGameQuestionAndItsAnswersHold)
 {
     TextLevel* rLevel = Launch();
@@ -170,12 +194,15 @@ TEST_F(SampleTextCommands, QuitAsksTheExitGameQuestionAndItsAnswersHold)
     ASSERT_FALSE(rOptions->IsActive());
     Ticks(TextLevOptions::cxFadeTicks);
 
-    // Yes: the program ends, as "Exit Game" ends it.
+    // Yes: the game is left for the title that started it, and the program goes on.
     Type("quit");
     Ticks(TextLevOptions::cxConfirmTicks);
     EXPECT_EQ(rOptions->GetConfirmText(), tExitQuestion);
+    // The return to the title is met at the end of the tick: the screen goes black
+    // and fades in on what the title builds.
     ClickAt(800.0f, 380.0f);
-    EXPECT_TRUE(Global::Shared()->gQuit);
+    EXPECT_GT(mMaps->GetFadeAlpha(), 0.9f) << "the game was not left";
+    EXPECT_FALSE(Global::Shared()->gQuit);
 }
 
 } // namespace

@@ -224,6 +224,39 @@ TEST_F(SampleTextScreens, TheDeckCommandOpensTheDeckEditor)
     EXPECT_EQ(LuaGlobal("gWater"), "4");
 }
 
+// Each kind's "-" and "+" stand at the two ends of the row of cards they change: along
+// the row, across the cards' middle, the first card starts at the "-" and the last place
+// (lit or not) ends close before the "+", so no stretch of bare panel parts them.
+TEST_F(SampleTextScreens, EachKindsMinusAndPlusStandAtTheEndsOfItsCardRow)
+{
+    ktest::ValueGuard<int> tMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    DeckEditor* rEditor = rLevel->GetDeckEditor();
+    ASSERT_TRUE(rEditor->AreResourcesReady());
+    Type("deck");
+    ASSERT_TRUE(rEditor->IsActive());
+    Ticks(DeckEditor::cxFadeTicks);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    const ktest::RGB cxPanel{ 26, 31, 46 };
+    for (int h = 0; h < 10; h++) {
+        const DeckEditor::Hand& rHand = rEditor->GetHand(h);
+        SCOPED_TRACE(rHand.mName);
+        const TwoDimensionReal& rPlus = rEditor->GetButton(DeckEditor::cxFirstHandButton + 2 * h).mRect;
+        const TwoDimensionReal& rMinus = rEditor->GetButton(DeckEditor::cxFirstHandButton + 2 * h + 1).mRect;
+        const int y = static_cast<int>(rHand.mRect.mTop) + 10 + ((h == 8 || h == 9) ? 17 : 0);
+        int tFirst = -1, tLast = -1;
+        for (int x = static_cast<int>(rMinus.mRgt) + 1; x < static_cast<int>(rPlus.mLft); x++) {
+            if (tReader.Near(x, y, cxPanel, 12)) continue;
+            if (tFirst < 0) tFirst = x;
+            tLast = x;
+        }
+        ASSERT_GE(tFirst, 0) << "no cards between the buttons";
+        EXPECT_LE(tFirst - static_cast<int>(rMinus.mRgt), 12) << "bare panel after the -";
+        EXPECT_LE(static_cast<int>(rPlus.mLft) - tLast, 40) << "bare panel before the +";
+    }
+}
+
 // Over the whole of the editor's panel the player sees only the editor: the level
 // below it, its log, map and frame, changes with the theme, and nothing of that
 // change may come through between the card rows.
@@ -304,7 +337,7 @@ TEST_F(SampleTextPanes, TheRightHandPanesShowThePortraitAndTheWaysOut)
         }
     }
     EXPECT_GT(tInk, 300) << "words in the lower-right pane";
-    const char* const cxRows[] = { "Ways", "north", "east", "Commands", "look", "wait", "think", "map", "deck", "help" };
+    const char* const cxRows[] = { "Ways", "north", "east", "Commands", "look", "wait", "think", "fight", "cards", "quick cards" };
     for (int i = 0; i < 10; i++) {
         const LocalityCategory* rRow = rLevel->GetNthCategory(i);
         ASSERT_NE(rRow, nullptr) << cxRows[i];

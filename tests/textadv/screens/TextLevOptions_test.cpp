@@ -287,11 +287,22 @@ TEST_F(TextLevOptionsTest, ConfirmationsCancelResetAndQuit)
     lua_pop(L(), 1);
     EXPECT_FALSE(Global::Shared()->gQuit);
 
-    ClickRow(TextLevOptions::cxRowQuit);
-    EXPECT_EQ(mScreen->GetConfirmKind(), TextLevOptions::cxConfirmQuit);
-    EXPECT_STREQ(mScreen->GetConfirmText(), "Quit the game?");
-    Click(800, 380);
-    EXPECT_TRUE(Global::Shared()->gQuit);
+    // "Exit Game" asks, then goes back to the title as the title's "Quit" does; only a
+    // program that runs this game alone ends with it.
+    for (bool tOnlyOne : { false, true }) {
+        SCOPED_TRACE(tOnlyOne ? "one game" : "from the title");
+        ktest::ValueGuard<bool> tOneGame(MapManager::xOnlyOneGame, tOnlyOne);
+        Global::Shared()->gQuit = false;
+        mMaps->SetBackToTitle(false);
+        ClickRow(TextLevOptions::cxRowQuit);
+        EXPECT_EQ(mScreen->GetConfirmKind(), TextLevOptions::cxConfirmQuit);
+        EXPECT_STREQ(mScreen->GetConfirmText(), "Quit the game?");
+        Click(800, 380);
+        EXPECT_FALSE(mScreen->IsConfirmationShown());
+        EXPECT_TRUE(mMaps->IsBackToTitleRequested());
+        EXPECT_EQ(Global::Shared()->gQuit, tOnlyOne);
+    }
+    mMaps->SetBackToTitle(false);
 }
 
 TEST_F(TextLevOptionsTest, AResetScriptThatReplacesTheLevelEndsItsTick)

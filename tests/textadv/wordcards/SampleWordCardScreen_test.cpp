@@ -79,6 +79,49 @@ protected:
     }
 };
 
+// With a sentence ready, the Act button and the damage it will do stand apart from the
+// rim between the map's pane and the log's (canvas rows 400 to 403): the damage line
+// wholly above it, the button's red box and white frame wholly below it.
+TEST_F(SampleWordCardScreen, TheActButtonAndItsDamageStandClearOfThePaneRim)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    Type("cards");
+    BeginFight();
+    ASSERT_TRUE(rLevel->IsCombatActive());
+    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(rCombat->AreResourcesReady());
+    Ticks(80);
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    })) << "strike";
+    ASSERT_NE(rCombat->GetSentenceCard(5), nullptr);
+    Ticks(30);
+
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    const auto IsButton = [](const ktest::RGB& p) {
+        const bool tRed = std::abs(p.r - 150) < 30 && p.g < 70 && p.b < 70;
+        const bool tWhite = p.r > 225 && p.g > 225 && p.b > 225;
+        return tRed || tWhite;
+    };
+    int tOnRim = 0, tBelow = 0, tLowestWord = -1;
+    for (int x = static_cast<int>(rAct.mLft) - 40; x < static_cast<int>(rAct.mRgt) + 40; x++) {
+        for (int y = 360; y < 400; y++) {
+            const ktest::RGB p = tReader.At(x, y);
+            if (p.r > 170 && p.g > 170 && p.b > 170) tLowestWord = std::max(tLowestWord, y);
+        }
+        if (x < static_cast<int>(rAct.mLft) || x >= static_cast<int>(rAct.mRgt)) continue;
+        for (int y = 400; y < 404; y++) tOnRim += IsButton(tReader.At(x, y)) ? 1 : 0;
+        for (int y = 410; y < 450; y++) tBelow += IsButton(tReader.At(x, y)) ? 1 : 0;
+    }
+    EXPECT_GE(tLowestWord, 370) << "no damage line above the button";
+    EXPECT_LE(tLowestWord, 396) << "the damage line reaches the rim";
+    EXPECT_EQ(tOnRim, 0) << "the button lies on the rim";
+    EXPECT_GT(tBelow, 2000) << "no button under the rim";
+}
+
 // Contrast ratio of two colours, as sRGB luminances compare.
 double Contrast(const ktest::RGB& pA, const ktest::RGB& pB)
 {

@@ -8,7 +8,7 @@ local sChapter = "Data/Veilwood/Chapter 1/"
 -- bottom), as wide for its height as the close-up's 432 x 352 frame.
 local zaParts = {
     Lantern = {148, 537, 548, 863},
-    Rope = {1100, 767, 1500, 1093},
+    Rope = {1300, 767, 1700, 1093},
     Crates = {1820, 605, 2300, 996},
 }
 -- What the close-up shows, in words.
