@@ -103,8 +103,8 @@ struct TileMapArt
     int mRowCount;
 };
 const char* const cxMeadowTiles[8] = {
-    "WWWWWWWWWWWWWWWWWWWW", "W........~~W.......W", "W.......~~~W.......W", "PPPPPPPPPP.W.......W",
-    "W........P.W.......W", "W..WWW...P.........W", "W........PPPPP.....W", "WWWWWWWWWPWWWWWWWWWW",
+    "WWWWWWWWWWWWWWWWWWWW", "W........~~W.......W", "........~~~W.......W", "PPPPPPPPPP.W.......W",
+    ".........P.W.......W", "W..WWW...P.........W", "W........PPPPP.....W", "WWWWWWWWWPWWWWWWWWWW",
 };
 // The cave: the gap in its top wall leads back up, the rock wall down the middle has a gap.
 const char* const cxCaveTiles[12] = {

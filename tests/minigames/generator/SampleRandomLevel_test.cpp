@@ -1,12 +1,14 @@
 // A generated floor from the sample data, end to end: the meadow's west exit leads to
 // "RANDOMLEVEL", the sample generator script makes and dresses the floor, the export
 // becomes the active level, the party stands on the entrance, and the floor's
-// constructor places a ladder, a chest per treasure and a golem per spawn. The
+// constructor places a ladder, a chest per treasure and a golem per spawn; the ladder
+// climbs back onto the meadow's path, from which the west gap leads down again. The
 // blackout pieces the sample's wall table puts over buried walls are plain black.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/lumps/BirchLumpManager.h"
+#include "menus/dialogue/WorldDialogue.h"
 #include "minigames/generator/AdventureLevelGenerator.h"
 #include "present/images/BirchBitmap.h"
 #include "present/images/BirchBitmapPrecache.h"
@@ -163,6 +165,45 @@ TEST_F(SampleRandomLevel, WalkingUpTheEntranceLadderClimbsBackToTheMeadow)
         EXPECT_EQ(AdventureLevel::Fetch(), rMeadow);
         const std::string tPrinted = tCapture.Stop();
         EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
+    }
+}
+
+// Up the ladder the party stands on the meadow's path beside the west gap, free to walk:
+// no minigame or offer waits there, and walking west takes it down to a floor again.
+TEST_F(SampleRandomLevel, TheLadderLeavesThePartyOnThePathFromWhichTheWestGapLeadsDownAgain)
+{
+    for (unsigned tSeed : { 1u, 5u, 42u }) {
+        SCOPED_TRACE("srand " + std::to_string(tSeed));
+        TilemapActor* rLeader = nullptr;
+        AdventureLevel* rFloor = EnterFloor(tSeed, rLeader);
+        ASSERT_NE(rFloor, nullptr);
+        ktest::StderrCapture tQuiet;
+        Key(true, SDL_SCANCODE_UP);
+        int tClimb = 0;
+        for (; tClimb < 120 && AdventureLevel::Fetch() == rFloor; tClimb++) Ticks(1);
+        Key(false, SDL_SCANCODE_UP);
+        AdventureLevel* rMeadow = AdventureLevel::Fetch();
+        ASSERT_NE(rMeadow, rFloor);
+        ASSERT_NE(rMeadow, nullptr);
+        EXPECT_LT(tClimb, 60) << "the climb took " << tClimb << " ticks";
+        Ticks(60);
+        EXPECT_EQ(rMeadow->GetDanceMinigame(), nullptr) << "a dance began where the party arrived";
+        EXPECT_EQ(rMeadow->GetRunningMinigame(), nullptr);
+        WorldDialogue* rDialogue = WorldDialogue::Fetch();
+        EXPECT_FALSE(rDialogue && rDialogue->IsVisible()) << "a dialogue holds the party where it arrived";
+        // On the path's row, beside the gap.
+        EXPECT_EQ(static_cast<int>(rLeader->GetWorldY() + 4.0f) / 16, 3) << rLeader->GetWorldY();
+        EXPECT_LT(rLeader->GetWorldX(), 48.0f);
+
+        Key(true, SDL_SCANCODE_LEFT);
+        for (int i = 0; i < 120 && AdventureLevel::Fetch() == rMeadow; i++) Ticks(1);
+        Key(false, SDL_SCANCODE_LEFT);
+        Ticks(2);
+        AdventureLevel* rAgain = AdventureLevel::Fetch();
+        ASSERT_NE(rAgain, rMeadow) << "the leader stands at " << rLeader->GetWorldX() << ", " << rLeader->GetWorldY();
+        ASSERT_NE(rAgain, nullptr);
+        EXPECT_STREQ(rAgain->GetName(), "RandomLevel");
+        EXPECT_EQ(rAgain->LocatePlayerActor(), rLeader);
     }
 }
 

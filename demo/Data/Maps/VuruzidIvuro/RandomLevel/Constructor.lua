@@ -11,11 +11,11 @@ AL_SetProperty("Name", "RandomLevel")
 local iExitX, iExitY = AdlevGenerator_GetProperty("Exit Position")
 AL_SetProperty("Create Staircase", "Ladder Down", iExitX * 16, iExitY * 16, 16, 16, "Down", "Nonexistant", "RANDOMLEVEL")
 
--- The entrance ladder climbs back to the meadow's west gap. Its centre lies in the
--- top half of the entrance tile: the party arrives below it and climbs by walking up
--- against the ladder.
+-- The entrance ladder climbs back to the meadow, onto the path beside its west gap (the
+-- meadow's player start). Its centre lies in the top half of the entrance tile: the party
+-- arrives below it and climbs by walking up against the ladder.
 local iEntranceX, iEntranceY = AdlevGenerator_GetProperty("Entrance Position")
-AL_SetProperty("Create Staircase", "Ladder Up", iEntranceX * 16, iEntranceY * 16 - 4, 16, 16, "Up", "ToDepths", "Sample")
+AL_SetProperty("Create Staircase", "Ladder Up", iEntranceX * 16, iEntranceY * 16 - 4, 16, 16, "Up", "PlayerStart", "Sample")
 
 -- Treasure: a chest with a potion on every treasure tile.
 local iTreasures = AdlevGenerator_GetProperty("Treasures Total")
