@@ -23,7 +23,8 @@ using placeholder::Shape;
 // Where the screens look for their frames and bars; anything not listed is a small
 // invisible image, and icons are squares of their own colour.
 const Shape cxShapes[] = {
-    { "BaseMenu/BtnBase", 0, 0, 170, 60, 30, 40, 90, 230, true },
+    // Tall enough that the labels' descenders (drawn from 31 pixels down) clear the bottom edge.
+    { "BaseMenu/BtnBase", 0, 0, 170, 66, 30, 40, 90, 230, true },
     { "BaseMenu/Header", 0, 0, 1366, 70, 20, 20, 40, 220, true },
     { "BaseMenu/Footer", 0, 660, 1366, 108, 20, 20, 40, 220, true },
     { "BaseMenu/InventoryBacks", 1130, 80, 236, 560, 20, 20, 40, 220, true },
