@@ -4,7 +4,7 @@ local sChoice = nil
 if (LM_GetNumOfArgs() > 0) then sChoice = LM_GetScriptArgument(0) end
 if (sChoice == nil) then
     WD_SetProperty("Show")
-    WD_SetProperty("Append", "A dance floor. When an arrow reaches the box, press its key: the arrow keys, Z or X. Escape ends the dance.")
+    WD_SetProperty("Append", "A dance floor! Press each arrow's key (the arrow keys, Z or X) as it reaches the box. Escape ends the dance.")
     WD_SetProperty("Activate Decisions")
     WD_SetProperty("Add Decision", "Dance", "Data/Maps/Sample/DanceFloor.lua", "Dance")
     WD_SetProperty("Add Decision", "Not now", "Data/Maps/Sample/DanceFloor.lua", "Leave")
