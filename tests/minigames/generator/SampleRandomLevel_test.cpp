@@ -207,6 +207,41 @@ TEST_F(SampleRandomLevel, TheLadderLeavesThePartyOnThePathFromWhichTheWestGapLea
     }
 }
 
+// A leader that walks up against the ladder climbs it at once, whether it stands square
+// under the ladder or a few pixels to either side, as long as it stands against the ladder.
+TEST_F(SampleRandomLevel, WalkingUpAgainstAnyPartOfTheLadderClimbsAtOnce)
+{
+    const float cxOffsets[] = { -8.0f, -6.0f, -3.0f, 0.0f, 3.0f, 6.0f, 8.0f };
+    int tTried = 0;
+    for (const float tOffset : cxOffsets) {
+        SCOPED_TRACE("leader " + std::to_string(tOffset) + " pixels beside the ladder");
+        TilemapActor* rLeader = nullptr;
+        AdventureLevel* rFloor = EnterFloor(7, rLeader);
+        ASSERT_NE(rFloor, nullptr);
+        const float tX = rLeader->GetWorldX() + tOffset;
+        const float tY = rLeader->GetWorldY();
+        // Only starts on open floor, with the way up to the wall above open as well.
+        bool tOpen = true;
+        for (float y = tY - 8.0f; y <= tY + 7.0f; y += 1.0f) {
+            tOpen = tOpen && !rFloor->IsWallAt(tX, y, 0) && !rFloor->IsWallAt(tX + 7.0f, y, 0);
+        }
+        if (!tOpen) continue;
+        tTried++;
+        const std::string tPlace = "AL_SetProperty('Reposition Party', " + std::to_string(tX) + ", " + std::to_string(tY) + ")";
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(mLua->LoadLuaString(tPlace.c_str()) && mLua->ExecuteLoadedFile());
+        Key(true, SDL_SCANCODE_UP);
+        int tTicks = 0;
+        for (; tTicks < 90 && AdventureLevel::Fetch() == rFloor; tTicks++) Ticks(1);
+        Key(false, SDL_SCANCODE_UP);
+        ASSERT_NE(AdventureLevel::Fetch(), rFloor) << "the leader stands at " << rLeader->GetWorldX() << ", "
+                                                  << rLeader->GetWorldY() << " and does not climb";
+        EXPECT_LT(tTicks, 45);
+        EXPECT_STREQ(AdventureLevel::Fetch()->GetName(), "Sample");
+    }
+    EXPECT_GE(tTried, 3);
+}
+
 TEST_F(SampleRandomLevel, BlackoutPiecesOfTheWallTableArePlainBlack)
 {
     // The sample's own generator script: its texture layout, then its wall table.
