@@ -23,7 +23,8 @@ using placeholder::Shape;
 // Where the screens look for their frames and bars; anything not listed is a small
 // invisible image, and icons are squares of their own colour.
 const Shape cxShapes[] = {
-    { "BaseMenu/BtnBase", 0, 0, 170, 60, 30, 40, 90, 230, true },
+    // Tall enough that the labels' descenders (drawn from 31 pixels down) clear the bottom edge.
+    { "BaseMenu/BtnBase", 0, 0, 170, 66, 30, 40, 90, 230, true },
     { "BaseMenu/Header", 0, 0, 1366, 70, 20, 20, 40, 220, true },
     { "BaseMenu/Footer", 0, 660, 1366, 108, 20, 20, 40, 220, true },
     { "BaseMenu/InventoryBacks", 1130, 80, 236, 560, 20, 20, 40, 220, true },
@@ -108,8 +109,8 @@ struct TileMapArt
     int mRowCount;
 };
 const char* const cxMeadowTiles[8] = {
-    "WWWWWWWWWWWWWWWWWWWW", "W........~~W.......W", "W.......~~~W.......W", "PPPPPPPPPP.W.......W",
-    "W........P.W.......W", "W..WWW...P.........W", "W........PPPPP.....W", "WWWWWWWWWPWWWWWWWWWW",
+    "WWWWWWWWWWWWWWWWWWWW", "W........~~W.......W", "........~~~W.......W", "PPPPPPPPPP.W.......W",
+    ".........P.W.......W", "W..WWW...P.........W", "W........PPPPP.....W", "WWWWWWWWWPWWWWWWWWWW",
 };
 // The cave: the gap in its top wall leads back up, the rock wall down the middle has a gap.
 const char* const cxCaveTiles[12] = {

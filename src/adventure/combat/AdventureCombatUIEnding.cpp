@@ -157,10 +157,11 @@ void AdventureCombatUI::UpdateEnding()
         UpdateRetreat();
         if (IsRetreatAnimating()) return;
         // The field enemies that fought stand back, so that the party can walk away
-        // instead of being caught again the moment the field runs.
+        // instead of being caught again the moment the field runs. So do those still on
+        // their way to join: they were closing in on the party too.
         for (BirchLinkedListEntry* rEntry = mReinforcements->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             ReinforcementPack* rPack = static_cast<ReinforcementPack*>(rEntry->rData);
-            if (rPack && rPack->mTurns < 1 && rPack->rActor) rPack->rActor->HoldOffAfterRetreat();
+            if (rPack && rPack->rActor) rPack->rActor->HoldOffAfterRetreat();
         }
         Deactivate();
     } else {

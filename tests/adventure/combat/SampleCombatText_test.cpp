@@ -14,6 +14,7 @@
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/data/DataLibrary.h"
+#include "menus/dialogue/WorldDialogue.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "support/SampleGameFixture.h"
@@ -64,7 +65,8 @@ protected:
     }
     // A new game from the main menu, then along the path, past the lever into the east
     // meadow and at the golem until its combat opens.
-    bool StartTheGolemFight()
+    // A script given runs once the meadow is up, before the walk.
+    bool StartTheGolemFight(const char* pOnArrival = nullptr)
     {
         Boot();
         Tick(5);
@@ -72,6 +74,7 @@ protected:
         Tap(SDL_SCANCODE_DOWN);
         Tap(SDL_SCANCODE_RETURN);
         Tick(30);
+        if (pOnArrival && !(mLua->LoadLuaString(pOnArrival) && mLua->ExecuteLoadedFile())) return false;
         TilemapActor* rGolem = Actor("Meadow Golem");
         if (!Level() || !rGolem) return false;
         const float tWay[3][2] = { { 150.0f, 56.0f }, { 150.0f, 100.0f }, { 210.0f, 100.0f } };
@@ -849,6 +852,45 @@ TEST_F(SampleCombatText, ARetreatGivesThePartyTimeToWalkAway)
     const std::string tText = tPrinted.Stop();
     EXPECT_NE(tText.find("The party fled the combat."), std::string::npos);
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tText)), "");
+}
+
+// A second golem on its way to join when the party flees stands back as well: it gives up
+// its chase, and no new fight begins while the party stands still for two and a half
+// seconds.
+TEST_F(SampleCombatText, ARetreatAlsoHoldsOffAGolemThatWasOnItsWayToJoin)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight("AL_SetProperty('Add Enemy Spawn', 'Second Golem', 208, 24, 'Moss Golem', 'MossGolem', "
+                                   "'Defeat', 0, '', '') AL_SetProperty('Run Enemy Spawner')"));
+    TilemapActor* rSecond = Actor("Second Golem");
+    TilemapActor* rFirst = Actor("Meadow Golem");
+    ASSERT_NE(rSecond, nullptr);
+    ASSERT_NE(rFirst, nullptr);
+    const int tPending = std::max(rFirst->GetReinforcementTurns(), rSecond->GetReinforcementTurns());
+    ASSERT_GE(tPending, 1) << "one golem fights, the other is on its way";
+    ASSERT_NE(WaitForPlayer(), nullptr);
+    MoveCursorTo(13);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(Combat()->IsRetreat());
+    for (int i = 0; i < 300 && InCombat(); i++) Tick();
+    ASSERT_FALSE(InCombat());
+    for (TilemapActor* rGolem : { rFirst, rSecond }) {
+        EXPECT_GT(rGolem->GetAlertBlinkTimer(), 0) << rGolem->GetName();
+        EXPECT_NE(rGolem->GetEnemyState(), 2) << rGolem->GetName() << " still chases";
+    }
+    // A line says the party got away; once it is read, the field runs again.
+    WorldDialogue* rDialogue = WorldDialogue::Fetch();
+    ASSERT_NE(rDialogue, nullptr);
+    EXPECT_TRUE(rDialogue->IsVisible());
+    for (int i = 0; i < 20 && rDialogue->IsVisible(); i++) {
+        Tap(SDL_SCANCODE_Z);
+        Tick(10);
+    }
+    ASSERT_FALSE(rDialogue->IsVisible());
+    int tCalm = 0;
+    for (; tCalm < 150 && !InCombat(); tCalm++) Tick();
+    EXPECT_EQ(tCalm, 150) << "a new fight began " << tCalm << " ticks after the retreat";
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
 // Surrender: the screen goes black and spells DEFEAT, six letters, each a letter and not

@@ -27,7 +27,9 @@ struct EdgeWay
 
 // The open edge tiles of the sample's maps and where each leads.
 const EdgeWay cxWays[] = {
-    {"Sample", 0, 3, "RandomLevel"}, // the gap in the meadow's west wall
+    {"Sample", 0, 2, "RandomLevel"}, // the three tiles of the gap in the meadow's west wall
+    {"Sample", 0, 3, "RandomLevel"},
+    {"Sample", 0, 4, "RandomLevel"},
     {"Sample", 9, 7, "Cave"},        // the gap in its south wall
     {"Cave", 3, 0, "Sample"},        // the three tiles of the gap in the cave's top wall
     {"Cave", 4, 0, "Sample"},
@@ -131,6 +133,39 @@ TEST_F(SampleMapExits, EveryOpenEdgeTileOfEveryMapIsAWayToTheMapBeyond)
                 << "the party stands on the floor";
             EXPECT_TRUE(tFloorOpen.empty());
         }
+    }
+}
+
+// The leader walks west into the meadow's gap from wherever along the gap's column it
+// comes down: high on the path, on it, or a few pixels below it, as it does coming back
+// from the cave. Each start takes the party down to a generated floor.
+TEST_F(SampleMapExits, TheMeadowsWestGapTakesTheLeaderFromAnyHeightBesideIt)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
+    }
+    const int cxStartsY[] = { 34, 40, 46, 48, 52, 56, 58, 61, 66, 72 };
+    for (const int tY : cxStartsY) {
+        SCOPED_TRACE("leader at y " + std::to_string(tY));
+        AdventureLevel* rStart = Build("Sample");
+        ASSERT_NE(rStart, nullptr);
+        TilemapActor* rLeader = rStart->LocatePlayerActor();
+        ASSERT_NE(rLeader, nullptr);
+        const std::string tPlace = "AL_SetProperty('Reposition Party', 20, " + std::to_string(tY) + ")";
+        ASSERT_TRUE(mLua->LoadLuaString(tPlace.c_str()) && mLua->ExecuteLoadedFile());
+        ASSERT_FALSE(rStart->IsWallAt(rLeader->GetWorldX() + 4.0f, rLeader->GetWorldY() + 4.0f, 0));
+        {
+            ktest::StderrCapture tQuiet;
+            Key(true, SDL_SCANCODE_LEFT);
+            for (int i = 0; i < 120 && AdventureLevel::Fetch() == rStart; i++) Ticks(1);
+            Key(false, SDL_SCANCODE_LEFT);
+        }
+        AdventureLevel* rBeyond = AdventureLevel::Fetch();
+        ASSERT_NE(rBeyond, rStart) << "no change of map; the leader stands at " << rLeader->GetWorldX() << ", "
+                                   << rLeader->GetWorldY();
+        ASSERT_NE(rBeyond, nullptr);
+        EXPECT_STREQ(rBeyond->GetName(), "RandomLevel");
     }
 }
 

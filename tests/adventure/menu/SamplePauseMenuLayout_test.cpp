@@ -1,12 +1,16 @@
 // The sample adventure's pause menu as a player sees it, opened on the meadow of a new
 // game started from the main menu: the party's panels cover none of the menu's entries
-// nor the money bar, and the version text covers no entry. Each is read from drawn
+// nor the money bar, the version text covers no entry, and the entries' labels end above
+// their boxes' bottom frames. Each is read from drawn
 // pixels: the covered places are drawn alike with and without the thing that could
 // cover them.
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
+#include "core/data/DataLibrary.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
 #include "support/CanvasReadback.h"
 
 #include <SDL_opengl.h>
@@ -166,6 +170,36 @@ TEST_F(SamplePauseMenuLayout, VersionTextStandsClearOfEveryFrameAndText)
     }
     EXPECT_EQ(tOther, 0) << "the version text, at window (" << tL << ", " << tT << ") to (" << tR << ", " << tB
                          << "), crowds a frame or text of the menu";
+}
+
+// The entries' labels hang from 31 pixels below the top of their boxes: the descenders
+// of "Equipment" and "Doctor Bag" end above the bottom frame line of the box, which is
+// two pixels thick, instead of running into it.
+TEST_F(SamplePauseMenuLayout, EntryLabelsDescendersEndAboveTheirBoxesFrame)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    BirchBitmap* rBox = DataLibrary::Fetch()->GetBitmap("Root/Images/AdventureUI/BaseMenu/BtnBase");
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Header");
+    ASSERT_NE(rBox, nullptr);
+    ASSERT_NE(rFont, nullptr);
+    // The box as the first entry draws it, from the top of the canvas.
+    const float tFrameTop = static_cast<float>(rBox->GetYOffset() + rBox->GetHeight()) - 2.0f;
+    for (const char* rLabel : { "Equipment", "Doctor Bag", "Inventory" }) {
+        SCOPED_TRACE(rLabel);
+        const ktest::CanvasReadback tAlone([&] { rFont->DrawText(10.0f, 31.0f, 0, 1.0f, rLabel); });
+        ASSERT_TRUE(tAlone.IsRead());
+        float tInkBottom = -1.0f;
+        for (float y = 31.0f; y < 90.0f; y += 0.5f) {
+            for (float x = 10.0f; x < 160.0f && tInkBottom < y; x += 0.5f) {
+                const int tWX = static_cast<int>(x * tAlone.GetWidth() / 1366.0f);
+                const int tWY = static_cast<int>(y * tAlone.GetHeight() / 768.0f);
+                if (IsInk(tAlone.WindowPixel(tWX, tWY))) tInkBottom = y;
+            }
+        }
+        ASSERT_GT(tInkBottom, 31.0f) << "no label drawn";
+        EXPECT_LT(tInkBottom + 1.0f, tFrameTop) << "the label's ink reaches y " << tInkBottom << ", the frame begins at " << tFrameTop;
+    }
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // A generated floor from the sample data, end to end: the meadow's west exit leads to
 // "RANDOMLEVEL", the sample generator script makes and dresses the floor, the export
 // becomes the active level, the party stands on the entrance, and the floor's
-// constructor places a ladder, a chest per treasure and a golem per spawn. The
+// constructor places a ladder, a chest per treasure and a golem per spawn; the ladder
+// climbs back onto the meadow's path, from which the west gap leads down again. The
 // blackout pieces the sample's wall table puts over buried walls are plain black.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/lumps/BirchLumpManager.h"
+#include "menus/dialogue/WorldDialogue.h"
 #include "minigames/generator/AdventureLevelGenerator.h"
 #include "present/images/BirchBitmap.h"
 #include "present/images/BirchBitmapPrecache.h"
@@ -164,6 +166,80 @@ TEST_F(SampleRandomLevel, WalkingUpTheEntranceLadderClimbsBackToTheMeadow)
         const std::string tPrinted = tCapture.Stop();
         EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
     }
+}
+
+// Up the ladder the party stands on the meadow's path beside the west gap, free to walk:
+// no minigame or offer waits there, and walking west takes it down to a floor again.
+TEST_F(SampleRandomLevel, TheLadderLeavesThePartyOnThePathFromWhichTheWestGapLeadsDownAgain)
+{
+    for (unsigned tSeed : { 1u, 5u, 42u }) {
+        SCOPED_TRACE("srand " + std::to_string(tSeed));
+        TilemapActor* rLeader = nullptr;
+        AdventureLevel* rFloor = EnterFloor(tSeed, rLeader);
+        ASSERT_NE(rFloor, nullptr);
+        ktest::StderrCapture tQuiet;
+        Key(true, SDL_SCANCODE_UP);
+        int tClimb = 0;
+        for (; tClimb < 120 && AdventureLevel::Fetch() == rFloor; tClimb++) Ticks(1);
+        Key(false, SDL_SCANCODE_UP);
+        AdventureLevel* rMeadow = AdventureLevel::Fetch();
+        ASSERT_NE(rMeadow, rFloor);
+        ASSERT_NE(rMeadow, nullptr);
+        EXPECT_LT(tClimb, 60) << "the climb took " << tClimb << " ticks";
+        Ticks(60);
+        EXPECT_EQ(rMeadow->GetDanceMinigame(), nullptr) << "a dance began where the party arrived";
+        EXPECT_EQ(rMeadow->GetRunningMinigame(), nullptr);
+        WorldDialogue* rDialogue = WorldDialogue::Fetch();
+        EXPECT_FALSE(rDialogue && rDialogue->IsVisible()) << "a dialogue holds the party where it arrived";
+        // On the path's row, beside the gap.
+        EXPECT_EQ(static_cast<int>(rLeader->GetWorldY() + 4.0f) / 16, 3) << rLeader->GetWorldY();
+        EXPECT_LT(rLeader->GetWorldX(), 48.0f);
+
+        Key(true, SDL_SCANCODE_LEFT);
+        for (int i = 0; i < 120 && AdventureLevel::Fetch() == rMeadow; i++) Ticks(1);
+        Key(false, SDL_SCANCODE_LEFT);
+        Ticks(2);
+        AdventureLevel* rAgain = AdventureLevel::Fetch();
+        ASSERT_NE(rAgain, rMeadow) << "the leader stands at " << rLeader->GetWorldX() << ", " << rLeader->GetWorldY();
+        ASSERT_NE(rAgain, nullptr);
+        EXPECT_STREQ(rAgain->GetName(), "RandomLevel");
+        EXPECT_EQ(rAgain->LocatePlayerActor(), rLeader);
+    }
+}
+
+// A leader that walks up against the ladder climbs it at once, whether it stands square
+// under the ladder or a few pixels to either side, as long as it stands against the ladder.
+TEST_F(SampleRandomLevel, WalkingUpAgainstAnyPartOfTheLadderClimbsAtOnce)
+{
+    const float cxOffsets[] = { -8.0f, -6.0f, -3.0f, 0.0f, 3.0f, 6.0f, 8.0f };
+    int tTried = 0;
+    for (const float tOffset : cxOffsets) {
+        SCOPED_TRACE("leader " + std::to_string(tOffset) + " pixels beside the ladder");
+        TilemapActor* rLeader = nullptr;
+        AdventureLevel* rFloor = EnterFloor(7, rLeader);
+        ASSERT_NE(rFloor, nullptr);
+        const float tX = rLeader->GetWorldX() + tOffset;
+        const float tY = rLeader->GetWorldY();
+        // Only starts on open floor, with the way up to the wall above open as well.
+        bool tOpen = true;
+        for (float y = tY - 8.0f; y <= tY + 7.0f; y += 1.0f) {
+            tOpen = tOpen && !rFloor->IsWallAt(tX, y, 0) && !rFloor->IsWallAt(tX + 7.0f, y, 0);
+        }
+        if (!tOpen) continue;
+        tTried++;
+        const std::string tPlace = "AL_SetProperty('Reposition Party', " + std::to_string(tX) + ", " + std::to_string(tY) + ")";
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(mLua->LoadLuaString(tPlace.c_str()) && mLua->ExecuteLoadedFile());
+        Key(true, SDL_SCANCODE_UP);
+        int tTicks = 0;
+        for (; tTicks < 90 && AdventureLevel::Fetch() == rFloor; tTicks++) Ticks(1);
+        Key(false, SDL_SCANCODE_UP);
+        ASSERT_NE(AdventureLevel::Fetch(), rFloor) << "the leader stands at " << rLeader->GetWorldX() << ", "
+                                                  << rLeader->GetWorldY() << " and does not climb";
+        EXPECT_LT(tTicks, 45);
+        EXPECT_STREQ(AdventureLevel::Fetch()->GetName(), "Sample");
+    }
+    EXPECT_GE(tTried, 3);
 }
 
 TEST_F(SampleRandomLevel, BlackoutPiecesOfTheWallTableArePlainBlack)

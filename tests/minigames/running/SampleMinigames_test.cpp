@@ -1,5 +1,6 @@
 // The sample meadow's two minigame triggers: a full step onto the running track or the
-// dance floor starts its game with the sample art, once until the tile is left.
+// dance floor (once its offer is taken) starts its game with the sample art, once until
+// the tile is left.
 #include "adventure/field/AdventureLevel.h"
 #include "minigames/dance/DAvaVurovGame.h"
 #include "minigames/dance/DAvaVurovr.h"
@@ -35,7 +36,10 @@ TEST_F(SampleMinigames, TheTrackAndTheFloorStartTheirGamesWithTheSampleArt)
     EXPECT_NE(rLevel->GetRunningMinigame(), nullptr);
     rLevel->ReceiveRunningMinigame(nullptr);
 
+    // The floor first says what the dance asks and offers it; choosing to dance starts it.
     tStep("Dance Floor", 1.0);
+    EXPECT_EQ(rLevel->GetDanceMinigame(), nullptr);
+    mLua->ExecuteLuaFile("Data/Maps/Sample/DanceFloor.lua", 1, "S", "Dance");
     DAvaVurovGame* rDance = rLevel->GetDanceMinigame();
     ASSERT_NE(rDance, nullptr);
     EXPECT_TRUE(rDance->IsActive());

@@ -1,9 +1,9 @@
 -- The sample meadow's trigger: the first full step onto the path's marked tile shows a line.
 local sName = LM_GetScriptArgument(0)
 local fFull = LM_GetScriptArgument(1, "N")
--- The running track and the dance floor start their minigames on a full step onto the
--- tile; a partial touch (stepping on or off) arms them again, so standing there after
--- a game does not start the next one.
+-- The running track starts its minigame on a full step onto the tile, and the dance floor
+-- says what the dance asks and offers it; a partial touch (stepping on or off) arms them
+-- again, so standing there after a game does not start the next one.
 if (sName == "Running Track" or sName == "Dance Floor") then
     gzaMinigameTriggerUsed = gzaMinigameTriggerUsed or {}
     if (fFull ~= 1) then
@@ -16,7 +16,7 @@ if (sName == "Running Track" or sName == "Dance Floor") then
         LM_ExecuteScript("Data/Scripts/Minigames/LoadRunningArt.lua")
         AL_SetProperty("Activate Running Minigame")
     else
-        LM_ExecuteScript("Data/Scripts/Minigames/SampleDance.lua")
+        LM_ExecuteScript("Data/Maps/Sample/DanceFloor.lua")
     end
     AL_SetProperty("Trigger Handled Update")
     return

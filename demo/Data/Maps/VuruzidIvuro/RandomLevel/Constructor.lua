@@ -11,11 +11,16 @@ AL_SetProperty("Name", "RandomLevel")
 local iExitX, iExitY = AdlevGenerator_GetProperty("Exit Position")
 AL_SetProperty("Create Staircase", "Ladder Down", iExitX * 16, iExitY * 16, 16, 16, "Down", "Nonexistant", "RANDOMLEVEL")
 
--- The entrance ladder climbs back to the meadow's west gap. Its centre lies in the
--- top half of the entrance tile: the party arrives below it and climbs by walking up
--- against the ladder.
+-- The entrance ladder climbs back to the meadow, onto the path beside its west gap (the
+-- meadow's player start). Its centre lies in the top half of the entrance tile: the party
+-- arrives below it and climbs by walking up against the ladder.
 local iEntranceX, iEntranceY = AdlevGenerator_GetProperty("Entrance Position")
-AL_SetProperty("Create Staircase", "Ladder Up", iEntranceX * 16, iEntranceY * 16 - 4, 16, 16, "Up", "ToDepths", "Sample")
+AL_SetProperty("Create Staircase", "Ladder Up", iEntranceX * 16, iEntranceY * 16 - 4, 16, 16, "Up", "PlayerStart", "Sample")
+-- A staircase takes the leader whose box holds its centre. Two more without a picture,
+-- six pixels either side, take a leader who stands against any part of the ladder.
+for _, zSide in ipairs({ { "Ladder Up West", -6 }, { "Ladder Up East", 6 } }) do
+    AL_SetProperty("Create Staircase", zSide[1], iEntranceX * 16 + zSide[2], iEntranceY * 16 - 4, 16, 16, "Hidden", "PlayerStart", "Sample")
+end
 
 -- Treasure: a chest with a potion on every treasure tile.
 local iTreasures = AdlevGenerator_GetProperty("Treasures Total")
