@@ -1,7 +1,7 @@
 OM_SetOption("Fullscreen", false)
 OM_SetOption("StartWinX", "0")
 OM_SetOption("StartWinY", "0")
-OM_SetOption("WinSizeX", "1024")
+OM_SetOption("WinSizeX", "1366")
 OM_SetOption("WinSizeY", "768")
 OM_SetOption("MusicVolume", "75")
 OM_SetOption("SoundVolume", "100")

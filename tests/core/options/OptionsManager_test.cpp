@@ -410,6 +410,27 @@ protected:
     }
 };
 
+// The sample's own settings open its window at the canvas's size, so the canvas is shown
+// pixel for pixel: in a smaller window the font sheets and art are shrunk with nearest
+// filtering, and one-pixel strokes (a minus sign, a crossbar, a letter's foot) drop out.
+TEST_F(OptionsLuaTest, TheSampleOpensItsWindowAtTheCanvasSize)
+{
+    const std::string tConfig = std::string(KESTREL_SOURCE_DIR) + "/demo/Config_Engine.lua";
+    mOptions->RegisterConfigPath(tConfig.c_str());
+    {
+        ktest::StderrCapture tCapture;
+        mOptions->RunConfigFiles();
+        EXPECT_EQ(tCapture.Stop(), "");
+    }
+    LetterboxPack tBox = {-1, -1, -1, -1, -1, -1};
+    ASSERT_TRUE(DisplayManager::ComputeLetterbox(mOptions->GetOptionI("WinSizeX"), mOptions->GetOptionI("WinSizeY"),
+                                                 1366, mOptions->GetOptionB("ForceDirectAspectRatios"), tBox));
+    EXPECT_EQ(tBox.mHorizontalOffset, 0);
+    EXPECT_EQ(tBox.mVerticalOffset, 0);
+    EXPECT_EQ(tBox.mViewportW, 1366);
+    EXPECT_EQ(tBox.mViewportH, 768);
+}
+
 TEST_F(OptionsLuaTest, HostileStringsSurviveTheRewriteAndReadBackEqual)
 {
     // Every kind of text that could end a literal, a line or a comment early.
