@@ -156,7 +156,7 @@ TEST_F(SampleMeadowGround, TheSignpostIsDrawnAndReadsItsLine)
 }
 
 // The tiles at the map's edge that the walls leave open, the meadow's two ways off it,
-// draw dark steps down, not the path's sand that the tile inside them shows.
+// draw dark steps down, not the path's sand or the grass that the tile inside them shows.
 TEST_F(SampleMeadowGround, TheWaysOffTheMeadowEndInStepsDown)
 {
     mCapture.emplace();
@@ -175,16 +175,16 @@ TEST_F(SampleMeadowGround, TheWaysOffTheMeadowEndInStepsDown)
             tWays.push_back({ Cell{ x, y }, tInside });
         }
     }
-    ASSERT_EQ(tWays.size(), 2u);
+    ASSERT_EQ(tWays.size(), 4u) << "three tiles of the west gap and one of the south";
     rLevel->DeactivateLighting();
     const ktest::CanvasReadback tFrame([&] { rLevel->Render(); });
     ASSERT_TRUE(tFrame.IsRead());
     for (const auto& rWay : tWays) {
         SCOPED_TRACE("edge tile " + std::to_string(rWay.first.mX) + ", " + std::to_string(rWay.first.mY));
         const double tEdge = MeanBrightness(WorldRegion(tFrame, rWay.first.mX * 16.0f, rWay.first.mY * 16.0f, 16.0f, 16.0f));
-        const double tPath = MeanBrightness(WorldRegion(tFrame, rWay.second.mX * 16.0f, rWay.second.mY * 16.0f, 16.0f, 16.0f));
-        EXPECT_GT(tPath, 100.0);
-        EXPECT_LT(tEdge, tPath * 0.6) << "the edge tile draws like the path inside it";
+        const double tInside = MeanBrightness(WorldRegion(tFrame, rWay.second.mX * 16.0f, rWay.second.mY * 16.0f, 16.0f, 16.0f));
+        EXPECT_GT(tInside, 70.0) << "no ground drawn inside the edge";
+        EXPECT_LT(tEdge, tInside * 0.7) << "the edge tile draws like the ground inside it";
     }
     rLevel->ActivateLighting();
     EndPlay();
