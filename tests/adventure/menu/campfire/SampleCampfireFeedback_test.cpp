@@ -44,35 +44,6 @@ protected:
     std::unique_ptr<CutsceneManager> mCutscenes = std::make_unique<CutsceneManager>();
     ktest::ValueGuard<CutsceneManager*> mCutscenesGuard{ rGlobal->gCutsceneManager, mCutscenes.get() };
 
-    void WalkUntilBlocked(SDL_Scancode pKey)
-    {
-        TilemapActor* rLeader = Leader();
-        ASSERT_NE(rLeader, nullptr);
-        SetKeys({ pKey });
-        float tLastX = -1.0f, tLastY = -1.0f;
-        for (int i = 0; i < 100 && (rLeader->GetWorldX() != tLastX || rLeader->GetWorldY() != tLastY); i++) {
-            tLastX = rLeader->GetWorldX();
-            tLastY = rLeader->GetWorldY();
-            Tick(3);
-        }
-        SetKeys({});
-        Tick(2);
-    }
-    // From a new game, down the meadow's west side to the campfire, and sit down.
-    AdventureMenu* SitAtTheCampfire()
-    {
-        AdventureLevel* rLevel = StartNewGame();
-        if (!rLevel) return nullptr;
-        AdventureMenu* rMenu = rLevel->GetMenu();
-        ktest::StderrCapture tCapture;
-        Tick(5);
-        WalkUntilBlocked(SDL_SCANCODE_DOWN);
-        WalkUntilBlocked(SDL_SCANCODE_RIGHT);
-        Tap(SDL_SCANCODE_Z);
-        Tick(20);
-        mPrinted += tCapture.Stop();
-        return rMenu->IsCampfireMode() && rMenu->IsVisible() ? rMenu : nullptr;
-    }
     // Ticks until the box's text has all appeared; false when no box is up.
     bool ReadToTheEnd()
     {
