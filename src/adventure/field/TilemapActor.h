@@ -177,7 +177,9 @@ public:
     void ActivatePatrolMode(const char* pPath);
     void ActivateTeamChase() { mEnemyState = cxStateChasing; }
     // A party that fled a combat gets a head start: the enemy stands blinking for
-    // longer than after contact and then walks back instead of chasing.
+    // longer than after contact and then walks back instead of chasing. It goes on
+    // standing while the party is still within its reach, so that a player who waits
+    // where the fight was is not caught again the moment the time runs out.
     static constexpr int cxRetreatHoldOffTicks = 180;
     void HoldOffAfterRetreat();
     const char* GetUniqueEnemyName() const { return mUniqueEnemyName; }
@@ -475,6 +477,7 @@ private:
     float mViewDistance = 80.0f;
     int mReinforcementTurns = 0;
     int mAlertBlinkTimer = 0;
+    bool mHoldingOffAfterRetreat = false;
     int mPulseTicks = 0;
     // Field enemies.
     void FreeEnemyMembers();

@@ -22,6 +22,10 @@
 namespace
 {
 constexpr float cxContactRange = 8.0f;
+// After a retreat an enemy holds off until the party is this far away; it waits on a
+// tick of its blink at which it is drawn.
+constexpr float cxRetreatClearRange = 3.0f * cxContactRange;
+constexpr int cxRetreatWaitTick = 3;
 constexpr int cxAlertBlinkTicks = 45;
 constexpr float cxTileSize = 16.0f;
 constexpr float cxRadToDeg = 57.29578f;
@@ -329,6 +333,7 @@ void TilemapActor::MakeContact()
 void TilemapActor::HoldOffAfterRetreat()
 {
     mAlertBlinkTimer = cxRetreatHoldOffTicks;
+    mHoldingOffAfterRetreat = true;
     mSpotMeter = 0;
     mUnseenTicks = 0;
     if (mEnemyState == cxStateChasing) {
@@ -376,7 +381,14 @@ void TilemapActor::UpdateEnemyMode()
 
     if (mAlertBlinkTimer > 0) {
         AdventureLevel::xEntitiesDrainStamina = true;
+        // The last ticks of a hold after a retreat wait (drawn, not blinked out) until the
+        // party has stepped out of reach.
+        if (mHoldingOffAfterRetreat && mAlertBlinkTimer <= cxRetreatWaitTick && GetRangeToPlayer() < cxRetreatClearRange) {
+            mAlertBlinkTimer = cxRetreatWaitTick;
+            return;
+        }
         mAlertBlinkTimer--;
+        if (mAlertBlinkTimer == 0) mHoldingOffAfterRetreat = false;
         return;
     }
 

@@ -854,6 +854,35 @@ TEST_F(SampleCombatText, ARetreatGivesThePartyTimeToWalkAway)
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tText)), "");
 }
 
+// A party that fled and stands still where the fight was, for longer than the enemy's
+// hold, is not caught again: the golem goes on holding off, drawn, until the party walks
+// out of its reach, and only then takes up its rounds again.
+TEST_F(SampleCombatText, AFledPartyThatLingersIsNotCaughtWhenTheHoldRunsOut)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    ASSERT_NE(WaitForPlayer(), nullptr);
+    MoveCursorTo(13);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(Combat()->IsRetreat());
+    for (int i = 0; i < 300 && InCombat(); i++) Tick();
+    ASSERT_FALSE(InCombat());
+    WorldDialogue* rDialogue = WorldDialogue::Fetch();
+    for (int i = 0; i < 20 && rDialogue->IsVisible(); i++) {
+        Tap(SDL_SCANCODE_Z);
+        Tick(10);
+    }
+    ASSERT_FALSE(rDialogue->IsVisible());
+    TilemapActor* rGolem = Actor("Meadow Golem");
+    ASSERT_NE(rGolem, nullptr);
+    int tCalm = 0;
+    const int tLinger = TilemapActor::cxRetreatHoldOffTicks * 2;
+    for (; tCalm < tLinger && !InCombat(); tCalm++) Tick();
+    EXPECT_EQ(tCalm, tLinger) << "a new fight began " << tCalm << " ticks after the retreat";
+    EXPECT_GT(rGolem->GetAlertBlinkTimer(), 0) << "the hold ran out with the party in reach";
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
 // A second golem on its way to join when the party flees stands back as well: it gives up
 // its chase, and no new fight begins while the party stands still for two and a half
 // seconds.
@@ -878,10 +907,13 @@ TEST_F(SampleCombatText, ARetreatAlsoHoldsOffAGolemThatWasOnItsWayToJoin)
         EXPECT_GT(rGolem->GetAlertBlinkTimer(), 0) << rGolem->GetName();
         EXPECT_NE(rGolem->GetEnemyState(), 2) << rGolem->GetName() << " still chases";
     }
-    // A line says the party got away; once it is read, the field runs again.
+    // A line says the party got away, told with no speaker (no part of it taken for a
+    // name on the plate); once it is read, the field runs again.
     WorldDialogue* rDialogue = WorldDialogue::Fetch();
     ASSERT_NE(rDialogue, nullptr);
     EXPECT_TRUE(rDialogue->IsVisible());
+    const char* rPlate = rDialogue->GetDisplayName();
+    EXPECT_TRUE(!rPlate || !*rPlate) << "the line's start went onto the name plate: " << rPlate;
     for (int i = 0; i < 20 && rDialogue->IsVisible(); i++) {
         Tap(SDL_SCANCODE_Z);
         Tick(10);
