@@ -5,6 +5,7 @@
 #include "boot/Startup.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/base/DataList.h"
 #include "core/options/OptionsManager.h"
 #include "core/data/DataLibrary.h"
 #include "menus/context/ContextMenu.h"
@@ -285,6 +286,56 @@ TEST_F(SampleManorPlay, TheImpIsDescribedAndSparedTheHostileSpell)
     EXPECT_TRUE(WrittenStarting("Your imp: ")) << NewestLine();
     EXPECT_STREQ(rLevel->GetActivePortraitName(), "Imp 1");
     EXPECT_EQ(rLevel->GetActivePortrait(), DataLibrary::Fetch()->GetBitmap("Root/Images/Corrupter/Monsters/CMImpPortrait"));
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// A summoned imp keeps to its orders as the traveller walks off: on "Follow", its own
+// or the standing orders it defers to, it steps after the traveller every turn; on
+// "Guard" it stays where it stands, and once following again it catches up.
+TEST_F(SampleManorPlay, TheImpFollowsOrGuardsAsItsOrdersSay)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    SummonImp(rLevel);
+    Actor* rImp = Named("Imp 1");
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    ASSERT_NE(rImp, nullptr);
+    ASSERT_NE(rTraveller, nullptr);
+    ASSERT_EQ(rImp->GetCurrentRoom(), rTraveller->GetCurrentRoom()) << "summoned beside the traveller";
+
+    enum Expect { cxWithTraveller, cxStaysPut };
+    struct Step {
+        const char* mStanding;
+        const char* mOwn;
+        int mMove;
+        Expect mExpect;
+    };
+    // From the Gatehouse: east, east, south, west, north.
+    const Step cxSteps[] = {
+        { "Follow", "Standing Orders", 2, cxWithTraveller },
+        { "Guard", "Follow", 2, cxWithTraveller },
+        { "Guard", "Standing Orders", 3, cxStaysPut },
+        { "Follow", "Guard", 4, cxStaysPut },
+        { "Follow", "Standing Orders", 1, cxWithTraveller },
+    };
+    for (const Step& rStep : cxSteps) {
+        CorrupterMenu::SetStandingOrders(rStep.mStanding);
+        rImp->GetDataList()->AddDataEntryS("sMonsterCommand", rStep.mOwn);
+        MirefellRoom* rImpWas = rImp->GetCurrentRoom();
+        ASSERT_TRUE(Command(rLevel, rStep.mMove));
+        const std::string tWhere = std::string(rStep.mStanding) + " / " + rStep.mOwn + ", the imp in " +
+                                   rImp->GetCurrentRoom()->GetName() + ", the traveller in " +
+                                   rTraveller->GetCurrentRoom()->GetName();
+        if (rStep.mExpect == cxWithTraveller) {
+            EXPECT_EQ(rImp->GetCurrentRoom(), rTraveller->GetCurrentRoom()) << tWhere;
+        } else {
+            EXPECT_EQ(rImp->GetCurrentRoom(), rImpWas) << tWhere;
+        }
+    }
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
