@@ -5,6 +5,7 @@
 #include "boot/Startup.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/base/DataList.h"
 #include "core/options/OptionsManager.h"
 #include "core/data/DataLibrary.h"
 #include "menus/context/ContextMenu.h"
@@ -21,10 +22,12 @@
 #include "support/StderrCapture.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -217,6 +220,108 @@ TEST_F(SampleManorPlay, TheOpeningTextNamesTheSpellBoxOnlyWhenItIsDrawn)
     }
 }
 
+// Every line of the log shows all of its ink, whatever the lines and the padding gaps
+// below it add up to: after each turn of a walk, each line is found on the drawn pane,
+// walked from the newest, as the same text drawn alone on a whole pixel, with no row of
+// it lost or moved against the rest of its letters.
+TEST_F(SampleManorPlay, EveryLineOfTheLogKeepsAllItsRowsAsItGrows)
+{
+    ktest::StderrCapture tCapture;
+    ApplyConsoleFontOption();
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    BirchFont* rFont = rLevel->GetConsoleFont();
+    ASSERT_NE(rFont, nullptr);
+    const int tHigh = rFont->GetTextHeight() + 6;
+    auto tLit = [](const ktest::Pixel& pPixel, int pLevel) {
+        return pPixel.r > pLevel || pPixel.g > pLevel || pPixel.b > pLevel;
+    };
+    // The ink of a text drawn alone in white, its top on row 100, as offsets from there.
+    auto tInkOf = [&](const std::string& pText) {
+        std::vector<std::pair<int, int>> tInk;
+        ktest::CanvasScope tCanvas;
+        rFont->DrawText(3.0f, 100.0f, 0, 1.0f, pText.c_str());
+        const ktest::Readback tPixels;
+        for (int y = 100 - 6; y < 100 + tHigh; y++)
+            for (int x = 3; x < ktest::cxCanvasSide; x++)
+                if (tLit(tPixels.At(x, y), 100)) tInk.push_back({ x, y - 100 });
+        return tInk;
+    };
+    auto tCheckPane = [&](const std::string& pStage) {
+        // The bottom 256 rows of the pane, one pixel to one pixel.
+        std::vector<ktest::Pixel> tPane(ktest::cxCanvasSide * ktest::cxCanvasSide);
+        {
+            ktest::CanvasScope tCanvas;
+            glTranslatef(0.0f, -(368.0f + 400.0f - static_cast<float>(ktest::cxCanvasSide)), 0.0f);
+            rLevel->RenderConsolePane();
+            const ktest::Readback tPixels;
+            for (int y = 0; y < ktest::cxCanvasSide; y++)
+                for (int x = 0; x < ktest::cxCanvasSide; x++) tPane[y * ktest::cxCanvasSide + x] = tPixels.At(x, y);
+        }
+        int tChecked = 0;
+        int tBelow = ktest::cxCanvasSide - 3;
+        for (int i = rLevel->GetConsoleLineCount() - 1; i >= 0; i--) {
+            const std::string tText = rLevel->GetConsoleLine(i);
+            if (tText == " ") continue;
+            const std::vector<std::pair<int, int>> tInk = tInkOf(tText);
+            ASSERT_FALSE(tInk.empty()) << tText;
+            int tLowest = -1000;
+            int tHighest = 1000;
+            for (const auto& rInk : tInk) {
+                tLowest = std::max(tLowest, rInk.second);
+                tHighest = std::min(tHighest, rInk.second);
+            }
+            // The place above the line below where most of the ink is found.
+            int tBestTop = -1000;
+            size_t tBestFound = 0;
+            for (int tTop = tBelow - tLowest - 1; tTop > tBelow - tLowest - 1 - 3 * tHigh && tTop > 6; tTop--) {
+                size_t tFound = 0;
+                for (const auto& rInk : tInk)
+                    if (tLit(tPane[(tTop + rInk.second) * ktest::cxCanvasSide + rInk.first], 50)) tFound++;
+                if (tFound > tBestFound) {
+                    tBestFound = tFound;
+                    tBestTop = tTop;
+                }
+            }
+            if (tBestTop < 8) break;
+            EXPECT_EQ(tBestFound, tInk.size()) << pStage << ": \"" << tText << "\" lost ink near row " << tBestTop;
+            tBelow = tBestTop + tHighest;
+            tChecked++;
+        }
+        EXPECT_GE(tChecked, 4) << pStage << ": the pane shows the log from its newest line up";
+    };
+
+    tCheckPane("under the opening text");
+    PressAndTick(rLevel);
+    tCheckPane("after the key");
+    // East and back twice, then waits while the garden's fog thins and lifts.
+    const int cxMoves[] = { 2, 4, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0 };
+    int tTurn = 0;
+    for (int tMove : cxMoves) {
+        ASSERT_TRUE(Command(rLevel, tMove));
+        tCheckPane("after turn " + std::to_string(++tTurn));
+    }
+    EXPECT_TRUE(Written("The fog has lifted. The manor is quiet."));
+    // Lines the scripts write one at a time, each with its padding gap after it, so the
+    // lines above them stand over every count of gaps in turn.
+    for (int i = 0; i < 12; i++) {
+        ASSERT_TRUE(mLua->LoadLuaString("ML_WriteToConsole(\"There is nothing here to do.\")"));
+        mLua->ExecuteLoadedFile();
+        tCheckPane("after " + std::to_string(i + 1) + " written lines");
+    }
+    // Lines a script writes at heights of its own, whole or not, as the closing line's 20.
+    for (int i = 0; i <= 40; i++) {
+        const std::string tHeight = std::to_string(18 + i / 10) + "." + std::to_string(i % 10);
+        ASSERT_TRUE(mLua->LoadLuaString(
+            ("ML_WriteToConsole(\"A bitter green herb.\", " + tHeight + ", 0.8, 0.8, 0.8, 1.0, false)").c_str()));
+        mLua->ExecuteLoadedFile();
+        tCheckPane("after a line " + tHeight + " high");
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
 // The rat's menu offers "Attack", which strikes it and spends the traveller's turn; the
 // fight's lines read in the console's larger face, the one the panes' text uses.
 TEST_F(SampleManorPlay, TheRatIsFoughtFromItsMenuAndTheFightReadsLarge)
@@ -285,6 +390,56 @@ TEST_F(SampleManorPlay, TheImpIsDescribedAndSparedTheHostileSpell)
     EXPECT_TRUE(WrittenStarting("Your imp: ")) << NewestLine();
     EXPECT_STREQ(rLevel->GetActivePortraitName(), "Imp 1");
     EXPECT_EQ(rLevel->GetActivePortrait(), DataLibrary::Fetch()->GetBitmap("Root/Images/Corrupter/Monsters/CMImpPortrait"));
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// A summoned imp keeps to its orders as the traveller walks off: on "Follow", its own
+// or the standing orders it defers to, it steps after the traveller every turn; on
+// "Guard" it stays where it stands, and once following again it catches up.
+TEST_F(SampleManorPlay, TheImpFollowsOrGuardsAsItsOrdersSay)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    SummonImp(rLevel);
+    Actor* rImp = Named("Imp 1");
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    ASSERT_NE(rImp, nullptr);
+    ASSERT_NE(rTraveller, nullptr);
+    ASSERT_EQ(rImp->GetCurrentRoom(), rTraveller->GetCurrentRoom()) << "summoned beside the traveller";
+
+    enum Expect { cxWithTraveller, cxStaysPut };
+    struct Step {
+        const char* mStanding;
+        const char* mOwn;
+        int mMove;
+        Expect mExpect;
+    };
+    // From the Gatehouse: east, east, south, west, north.
+    const Step cxSteps[] = {
+        { "Follow", "Standing Orders", 2, cxWithTraveller },
+        { "Guard", "Follow", 2, cxWithTraveller },
+        { "Guard", "Standing Orders", 3, cxStaysPut },
+        { "Follow", "Guard", 4, cxStaysPut },
+        { "Follow", "Standing Orders", 1, cxWithTraveller },
+    };
+    for (const Step& rStep : cxSteps) {
+        CorrupterMenu::SetStandingOrders(rStep.mStanding);
+        rImp->GetDataList()->AddDataEntryS("sMonsterCommand", rStep.mOwn);
+        MirefellRoom* rImpWas = rImp->GetCurrentRoom();
+        ASSERT_TRUE(Command(rLevel, rStep.mMove));
+        const std::string tWhere = std::string(rStep.mStanding) + " / " + rStep.mOwn + ", the imp in " +
+                                   rImp->GetCurrentRoom()->GetName() + ", the traveller in " +
+                                   rTraveller->GetCurrentRoom()->GetName();
+        if (rStep.mExpect == cxWithTraveller) {
+            EXPECT_EQ(rImp->GetCurrentRoom(), rTraveller->GetCurrentRoom()) << tWhere;
+        } else {
+            EXPECT_EQ(rImp->GetCurrentRoom(), rImpWas) << tWhere;
+        }
+    }
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;

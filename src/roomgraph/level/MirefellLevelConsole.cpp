@@ -10,8 +10,21 @@
 #include "roomgraph/level/ConsoleString.h"
 
 #include <SDL_opengl.h>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// The glyph sheet is sampled texel for pixel: a line placed between two pixel rows
+// loses or doubles rows of its letters (the bar of a "T", a minus sign), so each line
+// is drawn on the whole pixel nearest to its place in the log.
+float WholePixel(float pY)
+{
+    return std::floor(pY + 0.5f);
+}
+
+} // namespace
 
 void MirefellLevel::AppendToConsoleStatic(const char* pText)
 {
@@ -83,7 +96,7 @@ void MirefellLevel::RenderConsolePane()
     float tBaseline = mConsoleH - mConsoleIndent + tStep;
     if (mConsoleWaitsForKey) {
         KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-        rConsoleFont->DrawText(mConsoleIndent, tBaseline, 0, 1.0f, "Press any key to continue.");
+        rConsoleFont->DrawText(mConsoleIndent, WholePixel(tBaseline), 0, 1.0f, "Press any key to continue.");
         tBaseline += tStep;
     }
     int tIndex = 0;
@@ -94,7 +107,7 @@ void MirefellLevel::RenderConsolePane()
             continue;
         }
         rLine->mColor.SetAsMixer();
-        rConsoleFont->DrawText(mConsoleIndent, tBaseline, 0, 1.0f, rLine->mText ? rLine->mText : "");
+        rConsoleFont->DrawText(mConsoleIndent, WholePixel(tBaseline), 0, 1.0f, rLine->mText ? rLine->mText : "");
         tBaseline -= rLine->mHeight + 2.0f;
         if (tBaseline < mConsoleIndent - 0.7f * tStep) break;
     }

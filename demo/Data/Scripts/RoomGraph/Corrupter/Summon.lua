@@ -37,6 +37,8 @@ Actor_Spawn(zMonster[1] .. " " .. giCorrupterSummons)
     Actor_SetProperty("Description", zMonster[7])
     RE_DefineData("sMonsterCommand", "S", "Standing Orders")
     RE_DefineData("sIconPath", "S", "Root/Images/Corrupter/Monsters/" .. zMonster[4])
+    -- Its turn follows its orders.
+    Actor_SetProperty("AIScript", "Data/Scripts/RoomGraph/Corrupter/MinionAI.lua")
     -- Its portrait, shown when it is examined.
     Actor_SetProperty("ActiveImage DL", "Root/Images/Corrupter/Monsters/" .. string.gsub(zMonster[4], "Icon$", "Portrait"))
 DL_PopActiveEntity()
