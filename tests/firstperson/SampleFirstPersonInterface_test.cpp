@@ -2,7 +2,8 @@
 // symbol in every hall whichever way the view faces, each hall on a square of its own,
 // and a click on a hall it cannot walk to says why; people and things stand on the floor;
 // the system, skip-turn and console buttons carry icons; the console's button answers
-// anywhere on its drawn face, out and back; and examining someone dims the whole window.
+// anywhere on its drawn face, out and back; examining someone dims the whole window;
+// and the halls start the same whether or not the manor was played before them.
 #include "boot/Startup.h"
 #include "core/data/DataLibrary.h"
 #include "core/options/OptionsManager.h"
@@ -13,6 +14,8 @@
 #include "menus/context/ContextMenu.h"
 #include "menus/context/ContextOption.h"
 #include "menus/flex/FlexMenu.h"
+#include "roomgraph/corrupter/CorrupterMenu.h"
+#include "roomgraph/corrupter/MagicPack.h"
 #include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/level/ConsoleString.h"
 #include "roomgraph/rooms/InventoryPack.h"
@@ -776,6 +779,80 @@ TEST_F(SampleFirstPersonInterface, TheEquipmentIconsStayInTheirRows)
     const int tCardBottom = static_cast<int>(rInventory.mBot) + 8;
     EXPECT_EQ(tLit(tCardBottom + 1, tCardBottom + 40, tLft - 8, static_cast<int>(rInventory.mRgt) + 8), 0)
         << "something pokes out under the inventory card";
+}
+
+} // namespace
+
+namespace {
+
+// The halls start the same whether or not the manor was played before them from the
+// main menu: the manor's spells, and the MP it left the player with, do not carry over
+// into the menu on the short sword of the raised hall.
+TEST_F(SampleFirstPersonInterface, TheHallsStartFreshAfterTheManor)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+
+    // The menu a click on the sword's name opens in the raised hall, as its texts.
+    auto SwordMenu = [this](VisualLevel* pLevel) {
+        Actor::xAreControlsEnabled = true;
+        PressAndTick(pLevel, SDL_SCANCODE_UP, -2);
+        WalkUntilStill(pLevel);
+        Tick(pLevel);
+        EXPECT_STREQ(Player()->GetRoom()->GetName(), "Raised Hall");
+        Settle(pLevel);
+        const int tSword = SlotOf(pLevel, "Short Sword");
+        EXPECT_GE(tSword, 0);
+        if (tSword < 0) return std::string();
+        ktest::PieceReader tView([pLevel]() { pLevel->RenderEntitiesPane(); });
+        const TwoDimensionReal tHit = pLevel->GetSlotHitbox(tSword);
+        const int tCentre = static_cast<int>((tHit.mLft + tHit.mRgt) * 0.5f);
+        const auto tRuns = InkRuns(tView, tCentre - 80, tCentre + 80, 120, 240);
+        EXPECT_FALSE(tRuns.empty()) << "the sword's name is drawn over it";
+        if (tRuns.empty()) return std::string();
+        mControls.SetMouseCoordsByCanvas(tCentre, (tRuns.back().first + tRuns.back().second) / 2, 0);
+        PressAndTick(pLevel, -2, 1);
+        EXPECT_TRUE(pLevel->IsContextMenuVisible());
+        std::string tOffered;
+        OptionOf(pLevel, "", tOffered);
+        pLevel->HideContextMenu();
+        return tOffered;
+    };
+    // Leaving a mode for the main menu: the level and the entities go.
+    auto Leave = [this]() {
+        mMaps->ReceiveLevel(nullptr);
+        mEntities->ClearAll();
+    };
+
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/FirstPerson/Build.lua");
+    VisualLevel* rLevel = VisualLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Tick(rLevel);
+    const std::string tFirst = SwordMenu(rLevel);
+    ASSERT_FALSE(tFirst.empty());
+    EXPECT_EQ(tFirst.find("Corrode"), std::string::npos) << tFirst;
+    Leave();
+
+    // The manor, where the player spends all but 1 of the MP.
+    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+    ASSERT_NE(MirefellLevel::Fetch(), nullptr);
+    ASSERT_GT(MagicPack::GetMagicList()->GetListSize(), 0);
+    CorrupterMenu::xPlayerMP = 1;
+    Leave();
+
+    mLua->ExecuteLuaFile("Data/Scripts/FirstPerson/Build.lua");
+    rLevel = VisualLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Tick(rLevel);
+    EXPECT_EQ(SwordMenu(rLevel), tFirst) << "the sword's menu differs after the manor";
+    EXPECT_EQ(CorrupterMenu::xPlayerMP, 0);
+    EXPECT_EQ(MagicPack::GetMagicList()->GetListSize(), 0);
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
 } // namespace

@@ -77,6 +77,15 @@ for i, zRoom in ipairs(zaRooms) do
 end
 VL_FinishConstruction()
 
+-- The halls have no corrupter of their own, but its MP, spells, perks, forms and
+-- summons outlive levels: a walk through the halls starts with none of what the
+-- manor left behind, as it does when the halls are the first thing played.
+Magic_ClearSpells()
+Perk_ClearList()
+TF_ClearList()
+CM_RegisterSummonPack(0)
+CM_SetProperty("MP", 0)
+
 -- The player stands in the west hall; the view is placed there on the next tick. Its
 -- portrait card shows the face of the traveller's picture.
 if (Actor_Spawn ~= nil) then
