@@ -313,7 +313,8 @@ TEST_F(SampleCampfireFeedback, ThePickersCardsStandSolidOverTheField)
 }
 
 // A look on the costume screen shows a picture on its card, and choosing it marks it
-// as the one worn, in the drawn grid as in the menu's record.
+// as the one worn, in the drawn grid as in the menu's record; it stays marked when the
+// costumes are opened again.
 TEST_F(SampleCampfireFeedback, AChosenCostumeShowsOnItsCardAndIsMarkedWorn)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
@@ -361,6 +362,26 @@ TEST_F(SampleCampfireFeedback, AChosenCostumeShowsOnItsCardAndIsMarkedWorn)
         }
     }
     EXPECT_GT(tChanged, 40) << "nothing on the card says the look is worn";
+
+    // Out of the costumes and in again: the coat is still the one worn.
+    Tap(SDL_SCANCODE_X);
+    Tick(12);
+    Tap(SDL_SCANCODE_X);
+    Tick(12);
+    ASSERT_FALSE(rMenu->IsCostumeMenuActive());
+    ASSERT_EQ(rMenu->GetHubCursor(), 3);
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_EQ(rMenu->GetCostumeOpenHeading(), 0);
+    rEntries = rMenu->GetCostumeEntries(0);
+    ASSERT_NE(rEntries, nullptr);
+    ASSERT_GE(rEntries->GetListSize(), 1);
+    EXPECT_STREQ(rEntries->GetNameOfElementBySlot(0), "Travelling Coat");
+    EXPECT_TRUE(static_cast<const AdventureMenu::CostumeEntryPack*>(rEntries->GetElementBySlot(0))->mIsWorn)
+        << "the coat is no longer marked worn";
     ExpectNoTrouble(tPlay);
 }
 
