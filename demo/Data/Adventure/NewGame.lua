@@ -62,9 +62,12 @@ AM_SetProperty("Warp Execute Script", "Data/Adventure/Campfire/Warp/Execute.lua"
 AM_SetFormProperty("Form Party Resolve Script", "Data/Adventure/Campfire/Forms/Party.lua")
 AM_SetFormProperty("Form Resolve Script", "Data/Adventure/Campfire/Forms/Forms.lua")
 
--- Campfire services: who chats at the fire, the costumes on offer and Zev's skillbooks.
+-- Campfire services: who chats at the fire, the costumes on offer and each member's skillbooks.
 AM_SetProperty("Party Resolve Script", "Data/Adventure/Campfire/ChatResolve.lua")
 AM_SetProperty("Costume Resolve Script", "Data/Adventure/Campfire/CostumeResolve.lua")
 AC_PushPartyMember("Zev")
     ACE_SetProperty("Skillbook Resolve Path", "Data/Adventure/Campfire/Skillbooks/Zev.lua")
+DL_PopActiveObject()
+AC_PushPartyMember("Radavidovi")
+    ACE_SetProperty("Skillbook Resolve Path", "Data/Adventure/Campfire/Skillbooks/Radavidovi.lua")
 DL_PopActiveObject()

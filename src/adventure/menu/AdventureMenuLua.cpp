@@ -188,6 +188,13 @@ int Set_RegisterCostumeEntry(lua_State* L, void* pMenu)
     return 0;
 }
 
+// The look a character wears, marked when the resolve script lists it again.
+int Set_WornCostumeEntry(lua_State* L, void* pMenu)
+{
+    Menu(pMenu)->SetActiveCostumeEntry(LuaArgString(L, 2), LuaArgString(L, 3));
+    return 0;
+}
+
 const LuaPropertyTable& GetSetStaticTable()
 {
     static const LuaPropertyTable xTable("AM_SetProperty", {
@@ -223,6 +230,7 @@ const LuaPropertyTable& GetSetMenuTable()
         { "Execute Rest", 1, Set_ExecuteRest },
         { "Register Costume Heading", 5, Set_RegisterCostumeHeading },
         { "Register Costume Entry", 5, Set_RegisterCostumeEntry },
+        { "Worn Costume Entry", 3, Set_WornCostumeEntry },
     });
     return xTable;
 }

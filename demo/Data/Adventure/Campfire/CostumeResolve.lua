@@ -10,6 +10,7 @@ if (LM_GetNumOfArgs() > 0) then
     return
 end
 
+-- Zev's card names his calling, whatever he wears.
 AM_SetProperty("Register Costume Heading", "Zev", "Zev", "Fencer", "Root/Images/GUI/LoadingImg/Zev_Human")
 -- Each look shows Zev on its card, so that no card is empty.
 local sZev = "Root/Images/GUI/LoadingImg/Zev_Human"
@@ -17,3 +18,6 @@ AM_SetProperty("Register Costume Entry", "Zev", "Travelling Coat", sZev, "Campfi
 if (VM_Exists(sUnlocked) and VM_GetVar(sUnlocked, "N") == 1) then
     AM_SetProperty("Register Costume Entry", "Zev", "Festival Sash", sZev, "Campfire/Costumes/ZevSash.lua")
 end
+-- The look he wears, kept with the save, is marked as worn on its card.
+local sWorn = "Root/Variables/Costumes/Zev/sCostume"
+if (VM_Exists(sWorn)) then AM_SetProperty("Worn Costume Entry", "Zev", VM_GetVar(sWorn, "S")) end

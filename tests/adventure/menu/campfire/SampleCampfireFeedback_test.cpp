@@ -3,6 +3,7 @@
 // a note over the leader, the screen the player comes back to), an entry box that opens
 // empty, cards that stand solid over the field, names clear of the cards, and the forms'
 // comparison on a panel of its own.
+#include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
@@ -75,53 +76,91 @@ protected:
     }
 };
 
-// The Blade Primer, from "Review Skillbooks": its line is told in the box, no sentence
-// squeezed onto the name plate, and once read the player is back on Zev's skillbooks.
+// Each member's skillbook, from "Review Skillbooks": the member's list holds the book by
+// name, its line is told in the box, no sentence squeezed onto the name plate, and once
+// read the player is back on that member's skillbooks. Nothing complains on the way.
 TEST_F(SampleCampfireFeedback, AReviewedSkillbookIsToldAndLeadsBackToTheSkillbooks)
-{
-    AdventureMenu* rMenu = SitAtTheCampfire();
-    ASSERT_NE(rMenu, nullptr);
-    ktest::StderrCapture tPlay;
-    Tap(SDL_SCANCODE_LEFT);
-    Tap(SDL_SCANCODE_UP);
-    ASSERT_EQ(rMenu->GetHubCursor(), 4);
-    Tap(SDL_SCANCODE_Z);
-    Tick(5);
-    ASSERT_TRUE(rMenu->IsSkillbookMode());
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_EQ(rMenu->GetSkillbookCursor(), 0);
-    Tap(SDL_SCANCODE_Z);
-    EXPECT_FALSE(rMenu->IsVisible());
-    ASSERT_TRUE(ReadToTheEnd());
-    ExpectTheNameFitsItsPlate();
-
-    ASSERT_TRUE(CloseTheBox());
-    Tick(10);
-    EXPECT_TRUE(rMenu->IsVisible());
-    EXPECT_TRUE(rMenu->IsCampfireMode());
-    EXPECT_TRUE(rMenu->IsSkillbookMode());
-    EXPECT_EQ(rMenu->GetSkillbookCursor(), 0);
-    // And "Cancel" twice leaves for the campfire's entries, still open.
-    Tap(SDL_SCANCODE_X);
-    Tap(SDL_SCANCODE_X);
-    Tick(12);
-    EXPECT_FALSE(rMenu->IsSkillbookMode());
-    EXPECT_TRUE(rMenu->IsVisible());
-    ExpectNoTrouble(tPlay);
-}
-
-// Each form chosen on "Transform" closes the menu; a line in the box says what changed.
-TEST_F(SampleCampfireFeedback, ChoosingAFormSaysWhatChanged)
 {
     struct Case
     {
-        int mMember;      // presses of Right on the character screen
-        bool mUp;         // the form above the centre
-        const char* mWord;  // what the line names
+        int mMember;       // presses of Down on the member list
+        const char* mBook; // the one book the member's list holds
     };
-    const Case cxCases[] = { { 0, true, "Golem" }, { 0, false, "own shape" }, { 1, false, "Radavidovi" } };
+    const Case cxCases[] = { { 0, "Blade Primer" }, { 1, "Herbal Notes" } };
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mBook);
+        // To "Review Skillbooks", in the hub's top left corner.
+        while (rMenu->GetHubCursor() != 4) {
+            const int tWas = rMenu->GetHubCursor();
+            Tap(SDL_SCANCODE_LEFT);
+            if (rMenu->GetHubCursor() == tWas) Tap(SDL_SCANCODE_UP);
+            ASSERT_NE(rMenu->GetHubCursor(), tWas);
+        }
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        ASSERT_TRUE(rMenu->IsSkillbookMode());
+        for (int i = 0; i < rCase.mMember; i++) Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_EQ(rMenu->GetSkillbookCursor(), 0);
+        BirchLinkedList* rBooks = rMenu->GetSkillbookList();
+        ASSERT_EQ(rBooks->GetListSize(), 1);
+        ASSERT_NE(rBooks->GetHeadEntry()->rName, nullptr);
+        EXPECT_STREQ(rBooks->GetHeadEntry()->rName, rCase.mBook);
+        Tap(SDL_SCANCODE_Z);
+        EXPECT_FALSE(rMenu->IsVisible());
+        ASSERT_TRUE(ReadToTheEnd());
+        ExpectTheNameFitsItsPlate();
+
+        ASSERT_TRUE(CloseTheBox());
+        Tick(10);
+        EXPECT_TRUE(rMenu->IsVisible());
+        EXPECT_TRUE(rMenu->IsCampfireMode());
+        EXPECT_TRUE(rMenu->IsSkillbookMode());
+        EXPECT_EQ(rMenu->GetSkillbookCursor(), 0);
+        EXPECT_EQ(rMenu->GetCursor(), rCase.mMember);
+        // And "Cancel" twice leaves for the campfire's entries, still open.
+        Tap(SDL_SCANCODE_X);
+        Tap(SDL_SCANCODE_X);
+        Tick(12);
+        EXPECT_FALSE(rMenu->IsSkillbookMode());
+        EXPECT_TRUE(rMenu->IsVisible());
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+// Each form chosen on "Transform" closes the menu; a line in the box says what changed,
+// and the member is what the comparison promised: the Golem has more health, attack
+// and protection than Zev's own shape, and his own shape brings his figures back.
+TEST_F(SampleCampfireFeedback, ChoosingAFormSaysWhatChanged)
+{
+    struct Figures
+    {
+        int mHealthMax, mAttack, mProtection;
+    };
+    struct Case
+    {
+        int mMember;        // presses of Right on the character screen
+        bool mUp;           // the form above the centre
+        const char* mWord;  // what the line names
+        const char* mForm;  // the member's form afterwards
+        int mGrows;         // 1: every figure above the start; 0: every figure as at the start
+    };
+    const Case cxCases[] = { { 0, true, "Golem", "Golem", 1 },
+                             { 0, false, "own shape", "Human", 0 },
+                             { 1, false, "Radavidovi", "Human", 0 } };
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+    ASSERT_NE(rCombat, nullptr);
+    auto tFiguresOf = [&](int pSlot) {
+        AdventureCombatEntity* rMember = rCombat->GetPartyMember(pSlot);
+        return rMember ? Figures{ rMember->GetHealthMax(), rMember->GetDamageAverage(), rMember->GetProtection() }
+                       : Figures{ -1, -1, -1 };
+    };
+    const Figures cxStart[2] = { tFiguresOf(0), tFiguresOf(1) };
     ktest::StderrCapture tPlay;
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mWord);
@@ -150,6 +189,21 @@ TEST_F(SampleCampfireFeedback, ChoosingAFormSaysWhatChanged)
         ExpectTheNameFitsItsPlate();
         ASSERT_TRUE(CloseTheBox());
         Tick(10);
+
+        AdventureCombatEntity* rMember = rCombat->GetPartyMember(rCase.mMember);
+        ASSERT_NE(rMember, nullptr);
+        EXPECT_STREQ(rMember->GetForm(), rCase.mForm);
+        const Figures tNow = tFiguresOf(rCase.mMember);
+        const Figures& rStart = cxStart[rCase.mMember];
+        if (rCase.mGrows) {
+            EXPECT_GT(tNow.mHealthMax, rStart.mHealthMax);
+            EXPECT_GT(tNow.mAttack, rStart.mAttack);
+            EXPECT_GT(tNow.mProtection, rStart.mProtection);
+        } else {
+            EXPECT_EQ(tNow.mHealthMax, rStart.mHealthMax);
+            EXPECT_EQ(tNow.mAttack, rStart.mAttack);
+            EXPECT_EQ(tNow.mProtection, rStart.mProtection);
+        }
     }
     ExpectNoTrouble(tPlay);
 }
@@ -259,7 +313,8 @@ TEST_F(SampleCampfireFeedback, ThePickersCardsStandSolidOverTheField)
 }
 
 // A look on the costume screen shows a picture on its card, and choosing it marks it
-// as the one worn, in the drawn grid as in the menu's record.
+// as the one worn, in the drawn grid as in the menu's record; it stays marked when the
+// costumes are opened again.
 TEST_F(SampleCampfireFeedback, AChosenCostumeShowsOnItsCardAndIsMarkedWorn)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
@@ -307,6 +362,26 @@ TEST_F(SampleCampfireFeedback, AChosenCostumeShowsOnItsCardAndIsMarkedWorn)
         }
     }
     EXPECT_GT(tChanged, 40) << "nothing on the card says the look is worn";
+
+    // Out of the costumes and in again: the coat is still the one worn.
+    Tap(SDL_SCANCODE_X);
+    Tick(12);
+    Tap(SDL_SCANCODE_X);
+    Tick(12);
+    ASSERT_FALSE(rMenu->IsCostumeMenuActive());
+    ASSERT_EQ(rMenu->GetHubCursor(), 3);
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_EQ(rMenu->GetCostumeOpenHeading(), 0);
+    rEntries = rMenu->GetCostumeEntries(0);
+    ASSERT_NE(rEntries, nullptr);
+    ASSERT_GE(rEntries->GetListSize(), 1);
+    EXPECT_STREQ(rEntries->GetNameOfElementBySlot(0), "Travelling Coat");
+    EXPECT_TRUE(static_cast<const AdventureMenu::CostumeEntryPack*>(rEntries->GetElementBySlot(0))->mIsWorn)
+        << "the coat is no longer marked worn";
     ExpectNoTrouble(tPlay);
 }
 

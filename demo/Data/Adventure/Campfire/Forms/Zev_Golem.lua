@@ -1,8 +1,16 @@
--- Chosen on the forms menu: Zev takes on the Golem form. The sample keeps the form
--- in a saved script variable; its combat statistics do not change yet. The menu closes,
--- so a line in the dialogue box tells the player the change took.
+-- Chosen on the forms menu: Zev takes on the Golem form, as the menu's comparison
+-- shows it: more health, attack and protection, less evasion and initiative. The form
+-- is kept in a saved script variable and on Zev himself. The menu closes, so a line in
+-- the dialogue box tells the player the change took.
 VM_SetVar("Root/Variables/Forms/Zev/sForm", "S", "Golem")
 VM_SetSaveFlag("Root/Variables/Forms/Zev/sForm", true)
-io.stderr:write("Forms: Zev is now Golem.\n")
+AC_PushPartyMember("Zev")
+    ACE_SetProperty("Form Name", "Golem")
+    ACE_SetProperty("Health Max", 80)
+    ACE_SetProperty("Damage", 10)
+    ACE_SetProperty("Protection", 9)
+    ACE_SetProperty("Evade", 3)
+    ACE_SetProperty("Initiative", 1)
+DL_PopActiveObject()
 WD_SetProperty("Show")
 WD_SetProperty("Append", "Moss and stone close over Zev. He stands as a Golem now, slow and hard to hurt.")

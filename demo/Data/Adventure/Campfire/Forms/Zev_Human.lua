@@ -1,8 +1,16 @@
--- Chosen on the forms menu: Zev takes on the Human form. The sample keeps the form
--- in a saved script variable; its combat statistics do not change yet. The menu closes,
--- so a line in the dialogue box tells the player the change took.
+-- Chosen on the forms menu: Zev takes on the Human form, his own figures of
+-- Data/Scripts/Combat/Party/Zev.lua again. The form is kept in a saved script variable
+-- and on Zev himself. The menu closes, so a line in the dialogue box tells the player
+-- the change took.
 VM_SetVar("Root/Variables/Forms/Zev/sForm", "S", "Human")
 VM_SetSaveFlag("Root/Variables/Forms/Zev/sForm", true)
-io.stderr:write("Forms: Zev is now Human.\n")
+AC_PushPartyMember("Zev")
+    ACE_SetProperty("Form Name", "Human")
+    ACE_SetProperty("Health Max", 60)
+    ACE_SetProperty("Damage", 8)
+    ACE_SetProperty("Protection", 5)
+    ACE_SetProperty("Evade", 6)
+    ACE_SetProperty("Initiative", 2)
+DL_PopActiveObject()
 WD_SetProperty("Show")
 WD_SetProperty("Append", "The stone falls away from Zev. He stands in his own shape again.")
