@@ -388,12 +388,20 @@ TEST_F(SamplePauseMenuScreens, EveryPortraitWindowShowsItsMember)
     OpenEntry(rMenu, 3);
     ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
     const Window cxStatus[2][2] = {
-        { { "the status screen's middle", 250, 180, 270, 230, 0 }, { "the status screen's right", 560, 262, 150, 200, 1 } },
+        { { "the status screen's middle", 250, 180, 270, 230, 0 }, { "the status screen's right", 1156, 262, 150, 200, 1 } },
         { { "the status screen's middle", 250, 180, 270, 230, 1 }, { "the status screen's left", 60, 262, 150, 200, 0 } },
     };
     for (int i = 0; i < 2; i++) {
         const CanvasReadback tStatus = DrawField();
         for (const Window& rWindow : cxStatus[i]) Check(tStatus, rWindow);
+        // Under the "Equipment" heading no member's portrait stands.
+        for (int m = 0; m < 2; m++) {
+            int tShown = 0;
+            for (int y = 262; y < 462; y += 2) {
+                for (int x = 560; x < 710; x += 2) tShown += Near(Pixel(tStatus, x, y), tOwn[m], 6) ? 1 : 0;
+            }
+            EXPECT_EQ(tShown, 0) << Member(m)->GetDisplayName() << " shows under the \"Equipment\" heading on page " << i;
+        }
         Tap(SDL_SCANCODE_RIGHT);
     }
     Tap(SDL_SCANCODE_X);

@@ -36,7 +36,7 @@ ACE_SetProperty("UI Render Position", 7, 874, 103)
 -- left and right (8-10). Each puts the portrait over its window.
 ACE_SetProperty("UI Render Position", 0, 310, 185)
 ACE_SetProperty("UI Render Position", 1, 60, 252)
-ACE_SetProperty("UI Render Position", 2, 560, 252)
+ACE_SetProperty("UI Render Position", 2, 1156, 252)
 ACE_SetProperty("UI Render Position", 6, 477, 250)
 ACE_SetProperty("UI Render Position", 8, 45, 100)
 ACE_SetProperty("UI Render Position", 9, 624, 458)
