@@ -434,6 +434,39 @@ TEST_F(SamplePauseMenuScreens, EveryPortraitWindowShowsItsMember)
     ExpectNoTrouble(tPlay);
 }
 
+// Each doctor-bag button shows its member's name band whole: down the middle of the
+// button's window the portrait gives way to the dark band and comes back below it,
+// all inside the window.
+TEST_F(SamplePauseMenuScreens, EveryDoctorBagButtonShowsItsMembersNameBandWhole)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_EQ(AdventureCombatUI::Fetch()->GetPartyCount(), 2);
+    OpenEntry(rMenu, 2);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeHeal);
+    const CanvasReadback tHeal = DrawField();
+    for (int i = 0; i < 2; i++) {
+        BirchBitmap* rPortrait = Member(i) ? Member(i)->GetFieldPortrait() : nullptr;
+        ASSERT_NE(rPortrait, nullptr);
+        const CanvasReadback tAlone([&] { rPortrait->Draw(0.0f, 0.0f); });
+        const Colour tOwn = Pixel(tAlone, rPortrait->GetXOffset() + rPortrait->GetWidth() / 2.0f,
+                                  rPortrait->GetYOffset() + rPortrait->GetHeight() / 4.0f);
+        // The button's window: 100 x 70 from (465 + 116 i, 255); its left quarter, clear
+        // of the band's letters.
+        const int tX = 465 + 116 * i + 20;
+        int tBandTop = -1, tBandBottom = -1;
+        for (int y = 256; y < 324; y++) {
+            const bool tDark = Near(Pixel(tHeal, tX, y), Colour{ 0, 0, 0 }, 30);
+            if (tDark && tBandTop < 0 && y > 256 && Near(Pixel(tHeal, tX, y - 1), tOwn, 6)) tBandTop = y;
+            if (!tDark && tBandTop >= 0 && tBandBottom < 0 && Near(Pixel(tHeal, tX, y), tOwn, 6)) tBandBottom = y;
+        }
+        EXPECT_GE(tBandTop, 0) << Member(i)->GetDisplayName() << "'s name band does not begin inside the button";
+        EXPECT_GE(tBandBottom, 0) << Member(i)->GetDisplayName() << "'s name band runs out of the button";
+    }
+    ExpectNoTrouble(tPlay);
+}
+
 // The letters of the campfire's names in the placeholder art's face: three columns of
 // five rows, each row's bits left to right as 4, 2, 1.
 char ReadGlyph(const std::array<int, 5>& pRows)
