@@ -51,10 +51,11 @@ const Shape cxShapes[] = {
     { "Equipment/SocketB", 1090, 40, 260, 700, 25, 25, 50, 240, true },
     { "Equipment/SocketC", 30, 425, 1010, 340, 25, 25, 50, 240, true },
     { "Status/BackgroundFill", 0, 0, 1366, 768, 15, 15, 35, 220, false },
-    // The side windows stand below the "Equipment" heading, clear of it.
+    // The side windows stand at the screen's two edges, the one after the shown member
+    // right of the resistances, so that nothing stands under the "Equipment" heading.
     { "Status/CharOverlayMask", 250, 180, 270, 230, 255, 255, 255, 255, false },
     { "Status/CharOverlayMaskLft", 60, 262, 150, 200, 255, 255, 255, 255, false },
-    { "Status/CharOverlayMaskRgt", 560, 262, 150, 200, 255, 255, 255, 255, false },
+    { "Status/CharOverlayMaskRgt", 1156, 262, 150, 200, 255, 255, 255, 255, false },
     { "Status/HealthBarUnder", 300, 470, 300, 14, 10, 10, 10, 255, false },
     { "Status/HealthBarFill", 300, 470, 300, 14, 40, 200, 60, 255, false },
     { "Status/HealthBarFrame", 298, 468, 304, 18, 0, 0, 0, 0, true },

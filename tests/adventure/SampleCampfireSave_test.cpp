@@ -11,11 +11,13 @@
 #include "core/base/BirchLinkedList.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "menus/flex/FlexMenu.h"
+#include "present/audio/AudioManager.h"
 #include "support/SampleGameFixture.h"
 #include "support/TroubleLines.h"
 
 #include <SDL.h>
 #include <boost/filesystem.hpp>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -55,6 +57,41 @@ protected:
         for (const std::string& rName : mSamplesSaves) tNew.erase(rName);
         return tNew.size() == 1 ? (mGame / "Saves" / *tNew.begin()).string() : std::string();
     }
+    // East along the path past the signpost, down to the bottom row and west along it to
+    // stand beside the fire, facing it: the campfire menu opens and "Save" writes a new
+    // file. Then off east along the bottom row and the game ends, back to the title.
+    void SaveAtTheFireAndEnd(std::string& pSave, float& pSatX, float& pSatY)
+    {
+        ASSERT_TRUE(WalkTowards(150.0f, 56.0f)) << Where();
+        ASSERT_TRUE(WalkTowards(150.0f, 104.0f)) << Where();
+        ASSERT_TRUE(WalkTowards(68.0f, 104.0f)) << Where();
+        SetKeys({ SDL_SCANCODE_LEFT });
+        Tick(10);
+        SetKeys({});
+        AdventureMenu* rMenu = Level()->GetMenu();
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(rMenu->IsCampfireMode()) << Where();
+        pSatX = Leader()->GetWorldX();
+        pSatY = Leader()->GetWorldY();
+        Tick(10);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(rMenu->IsFileSelectionActive());
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(rMenu->IsNoteEntryOpen());
+        Tap(SDL_SCANCODE_RETURN);
+        ASSERT_FALSE(rMenu->IsVisible());
+        pSave = NewSave();
+        ASSERT_FALSE(pSave.empty());
+        Tick(10);
+
+        ASSERT_TRUE(WalkTowards(200.0f, 104.0f)) << Where();
+        SetKeys({});
+        EndTheAdventure();
+        if (HasFatalFailure()) return;
+        for (int i = 0; i < 200 && Level(); i++) Tick();
+        ASSERT_EQ(Level(), nullptr);
+    }
     // From the title: "Load Game" and the save's row in the browser.
     void LoadFromTheTitle(const std::string& pSave)
     {
@@ -91,38 +128,11 @@ TEST_F(SampleCampfireSave, ASaveAtTheCampfireLoadsAtTheCampfireWithWhatThePartyH
     ASSERT_EQ(AdventureInventory::Fetch()->GetCountOf("Potion"), 1) << Where();
     CloseTheBox();
 
-    // East along the path past the signpost, down to the bottom row and west along it to
-    // stand beside the fire, facing it: the campfire menu opens and "Save" writes a new file.
-    ASSERT_TRUE(WalkTowards(150.0f, 56.0f)) << Where();
-    ASSERT_TRUE(WalkTowards(150.0f, 104.0f)) << Where();
-    ASSERT_TRUE(WalkTowards(68.0f, 104.0f)) << Where();
-    SetKeys({ SDL_SCANCODE_LEFT });
-    Tick(10);
-    SetKeys({});
-    AdventureMenu* rMenu = Level()->GetMenu();
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_TRUE(rMenu->IsCampfireMode()) << Where();
-    const float tSatX = Leader()->GetWorldX();
-    const float tSatY = Leader()->GetWorldY();
-    Tick(10);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_TRUE(rMenu->IsFileSelectionActive());
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_TRUE(rMenu->IsNoteEntryOpen());
-    Tap(SDL_SCANCODE_RETURN);
-    ASSERT_FALSE(rMenu->IsVisible());
-    const std::string tSave = NewSave();
-    ASSERT_FALSE(tSave.empty());
-    Tick(10);
-
-    // Off east along the bottom row before the game ends.
-    ASSERT_TRUE(WalkTowards(200.0f, 104.0f)) << Where();
-    SetKeys({});
-    EndTheAdventure();
+    float tSatX = 0.0f;
+    float tSatY = 0.0f;
+    std::string tSave;
+    SaveAtTheFireAndEnd(tSave, tSatX, tSatY);
     if (HasFatalFailure()) return;
-    for (int i = 0; i < 200 && Level(); i++) Tick();
-    ASSERT_EQ(Level(), nullptr);
 
     LoadFromTheTitle(tSave);
     if (HasFatalFailure()) return;
@@ -152,6 +162,34 @@ TEST_F(SampleCampfireSave, ASaveAtTheCampfireLoadsAtTheCampfireWithWhatThePartyH
     const std::string tPrinted = mCapture->Stop();
     mCapture.reset();
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+}
+
+// The music and sound volumes the player set during the game come back with the save,
+// though the game is loaded at the start-up volumes.
+TEST_F(SampleCampfireSave, ASaveLoadsWithTheVolumesItWasMadeWith)
+{
+    ASSERT_TRUE(NewGame());
+    const float tStartMusic = AudioManager::xMusicVolume;
+    const float tStartSound = AudioManager::xSoundVolume;
+    ASSERT_GT(std::fabs(tStartMusic - 0.25f), 0.1f);
+    ASSERT_GT(std::fabs(tStartSound - 0.4f), 0.1f);
+    AudioManager* rAudio = AudioManager::Fetch();
+    rAudio->ChangeMusicVolume(0.25f - AudioManager::xMusicVolume);
+    rAudio->ChangeSoundVolume(0.4f - AudioManager::xSoundVolume);
+    float tSatX = 0.0f;
+    float tSatY = 0.0f;
+    std::string tSave;
+    SaveAtTheFireAndEnd(tSave, tSatX, tSatY);
+    if (HasFatalFailure()) return;
+    // A later session starts at the start-up volumes again.
+    rAudio->ChangeMusicVolume(tStartMusic - AudioManager::xMusicVolume);
+    rAudio->ChangeSoundVolume(tStartSound - AudioManager::xSoundVolume);
+
+    LoadFromTheTitle(tSave);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(Level(), nullptr);
+    EXPECT_NEAR(AudioManager::xMusicVolume, 0.25f, 0.001f);
+    EXPECT_NEAR(AudioManager::xSoundVolume, 0.4f, 0.001f);
 }
 
 } // namespace

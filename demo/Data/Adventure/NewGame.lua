@@ -71,3 +71,8 @@ DL_PopActiveObject()
 AC_PushPartyMember("Radavidovi")
     ACE_SetProperty("Skillbook Resolve Path", "Data/Adventure/Campfire/Skillbooks/Radavidovi.lua")
 DL_PopActiveObject()
+
+-- The volumes the player chose in the pause menu go into the save with everything else
+-- (the save writes the audio manager's volumes here); a loaded game takes them back.
+VM_SetVar("Root/Variables/System/Special/fMusicVolume", "N", AudioManager_GetProperty("Music Volume"))
+VM_SetVar("Root/Variables/System/Special/fSoundVolume", "N", AudioManager_GetProperty("Sound Volume"))

@@ -16,6 +16,9 @@ AL_SetProperty("Root Path", "Data")
 local bStarted = true
 if (sSave ~= nil) then
     bStarted = Save_ExecuteAdventureLoad(sSave)
+    -- The volumes the save was made with; a save without them keeps the ones playing now.
+    AudioManager_SetProperty("Music Volume", VM_GetVar("Root/Variables/System/Special/fMusicVolume", "N"))
+    AudioManager_SetProperty("Sound Volume", VM_GetVar("Root/Variables/System/Special/fSoundVolume", "N"))
     io.stderr:write("ZLaunch.lua: load " .. sSave .. (bStarted and "\n" or " failed\n"))
 else
     io.stderr:write("ZLaunch.lua: new game\n")

@@ -388,12 +388,20 @@ TEST_F(SamplePauseMenuScreens, EveryPortraitWindowShowsItsMember)
     OpenEntry(rMenu, 3);
     ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
     const Window cxStatus[2][2] = {
-        { { "the status screen's middle", 250, 180, 270, 230, 0 }, { "the status screen's right", 560, 262, 150, 200, 1 } },
+        { { "the status screen's middle", 250, 180, 270, 230, 0 }, { "the status screen's right", 1156, 262, 150, 200, 1 } },
         { { "the status screen's middle", 250, 180, 270, 230, 1 }, { "the status screen's left", 60, 262, 150, 200, 0 } },
     };
     for (int i = 0; i < 2; i++) {
         const CanvasReadback tStatus = DrawField();
         for (const Window& rWindow : cxStatus[i]) Check(tStatus, rWindow);
+        // Under the "Equipment" heading no member's portrait stands.
+        for (int m = 0; m < 2; m++) {
+            int tShown = 0;
+            for (int y = 262; y < 462; y += 2) {
+                for (int x = 560; x < 710; x += 2) tShown += Near(Pixel(tStatus, x, y), tOwn[m], 6) ? 1 : 0;
+            }
+            EXPECT_EQ(tShown, 0) << Member(m)->GetDisplayName() << " shows under the \"Equipment\" heading on page " << i;
+        }
         Tap(SDL_SCANCODE_RIGHT);
     }
     Tap(SDL_SCANCODE_X);
@@ -423,6 +431,39 @@ TEST_F(SamplePauseMenuScreens, EveryPortraitWindowShowsItsMember)
     const CanvasReadback tHeal = DrawField();
     Check(tHeal, { "the doctor bag's first button", 465, 255, 100, 70, 0 });
     Check(tHeal, { "the doctor bag's second button", 581, 255, 100, 70, 1 });
+    ExpectNoTrouble(tPlay);
+}
+
+// Each doctor-bag button shows its member's name band whole: down the middle of the
+// button's window the portrait gives way to the dark band and comes back below it,
+// all inside the window.
+TEST_F(SamplePauseMenuScreens, EveryDoctorBagButtonShowsItsMembersNameBandWhole)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_EQ(AdventureCombatUI::Fetch()->GetPartyCount(), 2);
+    OpenEntry(rMenu, 2);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeHeal);
+    const CanvasReadback tHeal = DrawField();
+    for (int i = 0; i < 2; i++) {
+        BirchBitmap* rPortrait = Member(i) ? Member(i)->GetFieldPortrait() : nullptr;
+        ASSERT_NE(rPortrait, nullptr);
+        const CanvasReadback tAlone([&] { rPortrait->Draw(0.0f, 0.0f); });
+        const Colour tOwn = Pixel(tAlone, rPortrait->GetXOffset() + rPortrait->GetWidth() / 2.0f,
+                                  rPortrait->GetYOffset() + rPortrait->GetHeight() / 4.0f);
+        // The button's window: 100 x 70 from (465 + 116 i, 255); its left quarter, clear
+        // of the band's letters.
+        const int tX = 465 + 116 * i + 20;
+        int tBandTop = -1, tBandBottom = -1;
+        for (int y = 256; y < 324; y++) {
+            const bool tDark = Near(Pixel(tHeal, tX, y), Colour{ 0, 0, 0 }, 30);
+            if (tDark && tBandTop < 0 && y > 256 && Near(Pixel(tHeal, tX, y - 1), tOwn, 6)) tBandTop = y;
+            if (!tDark && tBandTop >= 0 && tBandBottom < 0 && Near(Pixel(tHeal, tX, y), tOwn, 6)) tBandBottom = y;
+        }
+        EXPECT_GE(tBandTop, 0) << Member(i)->GetDisplayName() << "'s name band does not begin inside the button";
+        EXPECT_GE(tBandBottom, 0) << Member(i)->GetDisplayName() << "'s name band runs out of the button";
+    }
     ExpectNoTrouble(tPlay);
 }
 
