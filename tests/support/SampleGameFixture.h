@@ -68,8 +68,12 @@ protected:
             if (boost::filesystem::is_directory(tIt->path())) {
                 boost::filesystem::create_directories(tTarget);
             } else if (tIt->path().filename() != "KestrelEngine" && tIt->path().filename() != "ErrorLog.txt") {
+                // Another test playing the sample folder itself may be rewriting an archive
+                // beside it: its temporary file can vanish between the listing and the copy.
                 boost::filesystem::create_directories(tTarget.parent_path());
-                boost::filesystem::copy_file(tIt->path(), tTarget);
+                boost::system::error_code tError;
+                boost::filesystem::copy_file(tIt->path(), tTarget, tError);
+                if (tError && boost::filesystem::exists(tIt->path())) boost::filesystem::copy_file(tIt->path(), tTarget);
             }
         }
         mGameFolder.emplace(mGame);
