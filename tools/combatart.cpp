@@ -35,7 +35,8 @@ const Shape cxShapes[] = {
     { "Combat/MainHealthBarFrame", 46, 710, 164, 16, 0, 0, 0, 0, true },
     { "Abilities/BackGrey", 0, 0, 56, 56, 60, 60, 60, 255, true },
     { "Abilities/Retreat", 0, 0, 56, 56, 190, 120, 40, 255, true },
-    { "Abilities/Surrender", 0, 0, 56, 56, 200, 200, 200, 255, true },
+    // A clear colour: a light grey command reads as one that cannot be chosen.
+    { "Abilities/Surrender", 0, 0, 56, 56, 176, 52, 84, 255, true },
     // The party list at the upper left, a row every 23 pixels, and the turn-order strip
     // at the upper right. A row's health text is drawn about 17 below the row's top and
     // its glyphs reach some 26 down, so the frame lies 5 lower, within its own row. The
@@ -228,19 +229,22 @@ std::vector<std::string> WordsOf(const std::string& pName, int pWidth, int pMarg
 }
 
 // Writes a line of the face into RGBA rows w pixels wide, centred on pCentreX, its top
-// at pTop, each face pixel pScale pixels square; the letters close up when the line
-// would not fit.
-void StampLine(std::vector<uint8_t>& pRows, int pW, const std::string& pText, int pCentreX, int pTop, int pScale)
+// at pTop, each face pixel pScale pixels wide and pTallScale (pScale when 0) tall; the
+// letters close up when the line would not fit cxLabelMargin inside either edge.
+constexpr int cxLabelMargin = 1;
+void StampLine(std::vector<uint8_t>& pRows, int pW, const std::string& pText, int pCentreX, int pTop, int pScale,
+               int pTallScale = 0)
 {
+    const int tTall = pTallScale > 0 ? pTallScale : pScale;
     const int tLen = static_cast<int>(pText.size());
-    const int tGap = (tLen * 6 - 1) * pScale <= pW - 4 ? 1 : 0;
+    const int tGap = (tLen * 6 - 1) * pScale <= pW - 2 * cxLabelMargin ? 1 : 0;
     const int tAdvance = (5 + tGap) * pScale;
     int tX = pCentreX - (tLen * tAdvance - tGap * pScale) / 2;
     for (char c : pText) {
         if (const uint8_t* rGlyph = LabelGlyph(c)) {
-            for (int y = 0; y < 7 * pScale; y++) {
+            for (int y = 0; y < 7 * tTall; y++) {
                 for (int x = 0; x < 5 * pScale; x++) {
-                    if (!(rGlyph[y / pScale] & (16 >> (x / pScale)))) continue;
+                    if (!(rGlyph[y / tTall] & (16 >> (x / pScale)))) continue;
                     const int tPX = tX + x;
                     const int tPY = pTop + y;
                     if (tPX < 0 || tPX >= pW || tPY < 0 || static_cast<size_t>(tPY + 1) * pW * 4 > pRows.size()) continue;
@@ -264,33 +268,25 @@ struct LabelledPicture
     std::string mLabel;
 };
 
-// The lines of a command icon's label. The window shows the canvas at 0.75 by default,
-// nearest-sampled, so a stroke one pixel thin can vanish: the face is drawn at twice its
-// size, which leaves room for four letters a line and three lines a 56-pixel icon.
-struct CommandLabel
-{
-    const char* mName;
-    const char* mLines;
-};
-const CommandLabel cxCommandLabels[] = {
-    { "Attack", "AT|TACK" },    { "Skills", "SKIL|LS" },  { "Riposte", "RIP|OSTE" }, { "Lunge", "LUN|GE" },
-    { "Remedies", "REME|DIES" }, { "Poultice", "POUL|TICE" }, { "Rally", "RAL|LY" },   { "Tonic", "TO|NIC" },
-    { "Smoke", "SMO|KE" },      { "Retreat", "RET|REAT" }, { "Surrender", "SUR|REN|DER" },
-};
-std::string CommandLabelFor(const std::string& pName)
-{
-    for (const CommandLabel& rLabel : cxCommandLabels) {
-        if (pName == rLabel.mName) return rLabel.mLines;
-    }
-    return pName;
-}
+// A command icon's label: its name, one whole word a line. The face at twice its size
+// holds only four letters across a 56-pixel icon, so a label is written narrower, one
+// face pixel wide and two tall, which leaves nine letters a line inside a one-pixel rim.
+constexpr int cxCommandRim = 1;
+constexpr int cxCommandWideScale = 1;
+constexpr int cxCommandTallScale = 2;
 std::vector<std::string> LinesOf(const std::string& pLabel)
 {
-    std::vector<std::string> tLines(1);
+    std::vector<std::string> tLines;
+    std::string tWord;
     for (char c : pLabel) {
-        if (c == '|') tLines.emplace_back();
-        else tLines.back() += c;
+        if (c == ' ') {
+            if (!tWord.empty()) tLines.push_back(tWord);
+            tWord.clear();
+        } else {
+            tWord += c;
+        }
     }
+    if (!tWord.empty()) tLines.push_back(tWord);
     return tLines;
 }
 std::vector<LabelledPicture> xLabelled;
@@ -386,7 +382,7 @@ bool AddLabelledPictures(BirchLumpManager& pManager)
         } else {
             for (int y = 0; y < tH; y++) {
                 for (int x = 0; x < tW; x++) {
-                    const bool tEdge = x < 2 || y < 2 || x >= tW - 2 || y >= tH - 2;
+                    const bool tEdge = x < cxCommandRim || y < cxCommandRim || x >= tW - cxCommandRim || y >= tH - cxCommandRim;
                     uint8_t* rOut = &tRows[(static_cast<size_t>(y) * tW + x) * 4];
                     rOut[0] = tEdge ? 220 : tShape.mR;
                     rOut[1] = tEdge ? 220 : tShape.mG;
@@ -395,17 +391,20 @@ bool AddLabelledPictures(BirchLumpManager& pManager)
                 }
             }
         }
-        const int tScale = 2;
+        const int tScale = tPortrait ? 2 : cxCommandWideScale;
+        const int tTallScale = tPortrait ? 2 : cxCommandTallScale;
         // A portrait's plate lies inside its bevel; its lines keep a clear margin there.
-        const int tPlateInset = tPortrait ? cxPortraitRim + cxPortraitBevel : 2;
+        const int tPlateInset = tPortrait ? cxPortraitRim + cxPortraitBevel : cxCommandRim;
         const std::vector<std::string> tWords =
-            tPortrait ? WordsOf(rPicture.mLabel, tW - 2 * tPlateInset, 2 * tScale, tScale) : LinesOf(CommandLabelFor(rPicture.mLabel));
-        // An icon's lines stand closer so that three fit inside its border.
-        const int tLineH = tPortrait ? 9 * tScale : 8 * tScale;
-        const int tPlateH = tLineH * static_cast<int>(tWords.size()) + 2 * tScale;
-        // A portrait's plate ends 40 above its foot: the status block drawn under an
-        // enemy starts some 10 above the foot, its stun line some 20 above that.
-        const int tPlateTop = tPortrait ? tH - 40 - tPlateH : (tH - tPlateH) / 2;
+            tPortrait ? WordsOf(rPicture.mLabel, tW - 2 * tPlateInset, 2 * tScale, tScale) : LinesOf(rPicture.mLabel);
+        const int tLineH = tPortrait ? 9 * tScale : 8 * tTallScale;
+        const int tPlateH = tLineH * static_cast<int>(tWords.size()) + 2 * tTallScale;
+        // A party member's plate ends 40 above its foot. An enemy's stands at its head:
+        // the status block drawn under an enemy starts some 10 above the foot and stacks
+        // one line upward for each effect, over whatever the lower portrait shows.
+        bool tEnemy = false;
+        for (const char* rName : cxEnemyCombatants) tEnemy = tEnemy || rPicture.mLabel == rName;
+        const int tPlateTop = !tPortrait ? (tH - tPlateH) / 2 : tEnemy ? tPlateInset + 2 : tH - 40 - tPlateH;
         for (int y = tPlateTop; y < tPlateTop + tPlateH; y++) {
             for (int x = tPlateInset; x < tW - tPlateInset; x++) {
                 uint8_t* rOut = &tRows[(static_cast<size_t>(y) * tW + x) * 4];
@@ -415,7 +414,7 @@ bool AddLabelledPictures(BirchLumpManager& pManager)
             }
         }
         for (size_t i = 0; i < tWords.size(); i++) {
-            StampLine(tRows, tW, tWords[i], tW / 2, tPlateTop + 2 * tScale + static_cast<int>(i) * tLineH, tScale);
+            StampLine(tRows, tW, tWords[i], tW / 2, tPlateTop + 2 * tTallScale + static_cast<int>(i) * tLineH, tScale, tTallScale);
         }
         if (!placeholder::AddPixels(pManager, rPicture.mPath, tShape.mX, tShape.mY, tW, tH, tRows)) return false;
     }
@@ -443,6 +442,7 @@ Shape ShapeFor(const std::string& pPath)
         // A combatant's two portraits share its colour.
         const std::string tKey = (tField || tTurn) ? pPath.substr(pPath.rfind('/')) : pPath;
         placeholder::IconColour(tKey, tShape.mR, tShape.mG, tShape.mB);
+
     }
     return tShape;
 }

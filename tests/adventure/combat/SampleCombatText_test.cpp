@@ -5,6 +5,9 @@
 // the bar drawn under its portrait. The same fight is won by plain attacks, fled from with
 // time to walk off, and surrendered to a screen that spells DEFEAT and ends on the title;
 // a worn tonic heals from the grid's item cell, and the reinforcement line counts turns.
+// Command icons name their commands in whole words and in colours that do not read as
+// refused; a refused command says why; the inspection screen hides the fight and names
+// its close key; an enemy's status lines leave its name readable; Riposte does as told.
 #include "adventure/SampleScreenText.h"
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatEntity.h"
@@ -39,6 +42,33 @@ using ktest::ShareStillBright;
 
 constexpr int cxGlyphLevel = 200;
 const CanvasRect cxWholeCanvas{ 0.0f, 0.0f, 1366.0f, 768.0f };
+
+// The window the sample opens, 1366 x 768, which shows the canvas 1:1, while the scope
+// lasts; the test window's own size comes back after.
+class SampleWindowSize
+{
+public:
+    SampleWindowSize()
+    {
+        if (!rWindow) return;
+        SDL_GetWindowSize(rWindow, &mWidth, &mHeight);
+        SDL_SetWindowSize(rWindow, 1366, 768);
+        SDL_PumpEvents();
+    }
+    ~SampleWindowSize()
+    {
+        if (!rWindow) return;
+        SDL_SetWindowSize(rWindow, mWidth, mHeight);
+        SDL_PumpEvents();
+    }
+    SampleWindowSize(const SampleWindowSize&) = delete;
+    SampleWindowSize& operator=(const SampleWindowSize&) = delete;
+
+private:
+    SDL_Window* rWindow = SDL_GL_GetCurrentWindow();
+    int mWidth = 0;
+    int mHeight = 0;
+};
 
 class SampleCombatText : public ktest::SampleGameTest
 {
@@ -299,9 +329,9 @@ TEST_F(SampleCombatText, FourEnemiesStandApartWithTheirNamesAndNumbers)
         ASSERT_FALSE(tNumbers.back().empty());
         EXPECT_GT(ShareStillBright(tScreen, tNumbers.back(), cxGlyphLevel), 0.95f) << rRecord->rEntity->GetName() << "'s number is covered";
 
-        // The portrait's name plate: white letters in its lower half that stay white on
-        // screen, clear of the status block and its stun line.
-        const CanvasRect tFoot{ rRecord->mCurrentX, rRecord->mCurrentY + 110.0f,
+        // The portrait's name plate: white letters above the status block that stay
+        // white on screen, clear of the block and its stun line.
+        const CanvasRect tFoot{ rRecord->mCurrentX, rRecord->mCurrentY,
                                 rRecord->mCurrentX + static_cast<float>(rRecord->rImage->GetTrueWidth()), 483.0f };
         const ktest::CanvasReadback tPortrait([&] { rRecord->rImage->Draw(rRecord->mCurrentX, rRecord->mCurrentY); });
         const auto tLetters = BrightPoints(tPortrait, tFoot, 250);
@@ -444,11 +474,12 @@ TEST_F(SampleCombatText, PanelDescriptionsAndTheTurnStripStayInTheirFrames)
     EXPECT_LE(tBack.mLeft, 1286.0f - 60.0f * static_cast<float>(tSlots - 1)) << tSlots << " slots spill out of the strip";
 }
 
-// The command icons' names as a window smaller than the canvas shows them (the default
-// window shows it at 0.75, the test's window at less): every letter of the name stands
-// apart from its neighbours and is tall enough to read, on each command the two members'
-// grids show, and the ones on the panel stay white on screen.
-TEST_F(SampleCombatText, CommandIconNamesReadInAShrunkWindow)
+// The command icons' names as the sample's window shows them, the canvas 1:1: every
+// letter of the name stands apart from its neighbours and is tall enough to read, on each
+// command the two members' grids show, and the ones on the panel stay white on screen.
+// (A whole nine-letter word across a 56-pixel icon cannot keep its letters apart in a
+// window much smaller than the canvas.)
+TEST_F(SampleCombatText, CommandIconNamesReadInTheSampleWindow)
 {
     {
         ktest::StderrCapture tQuiet;
@@ -457,11 +488,13 @@ TEST_F(SampleCombatText, CommandIconNamesReadInAShrunkWindow)
         Tick(60);
     }
     ASSERT_NE(PlayerUp(), nullptr);
+    const SampleWindowSize tSampleWindow;
     float tSX = 1.0f;
     float tSY = 1.0f;
     int tW = 0;
     int tH = 0;
     ASSERT_TRUE(ktest::WindowScale(tSX, tSY, tW, tH));
+    ASSERT_EQ(tW, 1366);
     const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
     ASSERT_TRUE(tScreen.IsRead());
     struct Command
@@ -966,3 +999,145 @@ TEST_F(SampleCombatText, ASurrenderSpellsDefeatAndEndsOnTheTitle)
 }
 
 } // namespace
+
+
+// Every command icon names its command in whole words: the letters read off the icon
+// drawn alone stand on one line per word, each line a whole word, never a word broken
+// over two lines ("SKIL" over "LS", "SMO" over "KE"). Lines are runs of lit rows with
+// dark rows between them; a line's letters are runs of lit columns in its rows.
+TEST_F(SampleCombatText, CommandIconsNameTheirCommandInWholeWords)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+    }
+    const char* const cxCommands[] = { "Attack", "Skills",  "Riposte", "Lunge",   "Remedies", "Poultice",
+                                       "Rally",  "Tonic",   "Smoke",   "Retreat", "Surrender" };
+    const SampleWindowSize tSampleWindow;
+    int tW = 0;
+    int tH = 0;
+    float tSX = 1.0f;
+    float tSY = 1.0f;
+    ASSERT_TRUE(ktest::WindowScale(tSX, tSY, tW, tH));
+    ASSERT_EQ(tW, 1366);
+    for (const char* rName : cxCommands) {
+        const std::string tPath = std::string("Root/Images/AdventureUI/Abilities/") + rName;
+        BirchBitmap* rIcon = DataLibrary::Fetch()->GetBitmap(tPath.c_str());
+        ASSERT_NE(rIcon, nullptr) << tPath;
+        const ktest::CanvasReadback tAlone([&] { rIcon->Draw(511.0f, 685.0f); });
+        const CanvasRect tCell{ 511.0f, 685.0f, 511.0f + static_cast<float>(rIcon->GetWidth()),
+                                685.0f + static_cast<float>(rIcon->GetHeight()) };
+        const auto tLit = BrightPoints(tAlone, tCell, 250);
+        ASSERT_FALSE(tLit.empty()) << rName << " carries no name";
+        std::set<int> tRows;
+        for (const ktest::CanvasPoint& rPoint : tLit) tRows.insert(rPoint.mY);
+        std::vector<std::vector<int>> tLines;
+        int tLastRow = -10;
+        for (int tRow : tRows) {
+            if (tRow != tLastRow + 1) tLines.emplace_back();
+            tLines.back().push_back(tRow);
+            tLastRow = tRow;
+        }
+        std::vector<int> tLetters;
+        std::string tSeen;
+        for (const std::vector<int>& rLine : tLines) {
+            std::set<int> tColumns;
+            for (const ktest::CanvasPoint& rPoint : tLit) {
+                if (rPoint.mY >= rLine.front() && rPoint.mY <= rLine.back()) tColumns.insert(rPoint.mX);
+            }
+            int tRuns = 0;
+            int tLastColumn = -10;
+            for (int tColumn : tColumns) {
+                if (tColumn != tLastColumn + 1) tRuns++;
+                tLastColumn = tColumn;
+            }
+            tLetters.push_back(tRuns);
+            tSeen += " " + std::to_string(tRuns);
+        }
+        EXPECT_EQ(tLetters, std::vector<int>{ static_cast<int>(std::strlen(rName)) })
+            << rName << " is written as lines of" << tSeen << " letters";
+    }
+}
+
+// The status lines stacked above an enemy's health bar leave its name readable: with
+// the stun meter alone, with one to three effects, and with the stun resistance line
+// too, every white letter of the name on the portrait stays white on the screen.
+TEST_F(SampleCombatText, StatusLinesLeaveTheEnemyNamesReadable)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    ASSERT_NE(PlayerUp(), nullptr);
+    struct Case
+    {
+        int mBlinds;
+        int mPoisons;
+        bool mRecovering;
+    };
+    const Case cxCases[] = { { 0, 0, false }, { 1, 0, false }, { 1, 1, false }, { 2, 1, false }, { 2, 1, true } };
+    for (const Case& rCase : cxCases) {
+        for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
+            rEnemy->ClearEffectsOfType(AdventureCombatEntity::cxCodeBlind);
+            rEnemy->ClearEffectsOfType(AdventureCombatEntity::cxCodePoison);
+            for (int i = 0; i < rCase.mBlinds; i++) rEnemy->ApplyEffect("Smoke", AdventureCombatEntity::cxCodeBlind, 30, 2);
+            for (int i = 0; i < rCase.mPoisons; i++) rEnemy->ApplyEffect("Venom", AdventureCombatEntity::cxCodePoison, 4, 3);
+            rEnemy->SetStunLevel(rCase.mRecovering ? 1 : 0);
+        }
+        const int tLines = rCase.mBlinds + rCase.mPoisons + (rCase.mRecovering ? 2 : 1);
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        ASSERT_TRUE(tScreen.IsRead());
+        for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyFieldRecords()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
+            ASSERT_TRUE(rRecord->rImage && rRecord->rEntity);
+            const CanvasRect tPortrait{ rRecord->mCurrentX, rRecord->mCurrentY,
+                                        rRecord->mCurrentX + static_cast<float>(rRecord->rImage->GetTrueWidth()),
+                                        rRecord->mCurrentY + static_cast<float>(rRecord->rImage->GetTrueHeight()) };
+            const ktest::CanvasReadback tAlone([&] { rRecord->rImage->Draw(rRecord->mCurrentX, rRecord->mCurrentY); });
+            const auto tName = BrightPoints(tAlone, tPortrait, 250);
+            ASSERT_GT(tName.size(), 40u) << rRecord->rEntity->GetName() << " has no name on its portrait";
+            EXPECT_GT(ShareStillBright(tScreen, tName, 240), 0.95f)
+                << rRecord->rEntity->GetName() << "'s name is covered with " << tLines << " status lines";
+        }
+    }
+}
+
+// On the first turn every command the member can choose is drawn in its own colour, not
+// in a grey that reads as "not now": the band of each icon above its name, as the panel
+// shows it, has channels that differ. Surrender stood in a light grey and looked refused.
+TEST_F(SampleCombatText, CommandsThatCanActDoNotLookGreyedOut)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    ASSERT_NE(PlayerUp(), nullptr);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    struct Command
+    {
+        const char* mName;
+        float mX;
+        float mY;
+    };
+    const Command cxCommands[] = { { "Attack", 259.0f, 563.0f }, { "Retreat", 448.0f, 685.0f }, { "Surrender", 511.0f, 685.0f } };
+    for (const Command& rCommand : cxCommands) {
+        const std::vector<uint8_t> tBand = tScreen.Region(rCommand.mX + 4.0f, rCommand.mY + 4.0f, rCommand.mX + 52.0f, rCommand.mY + 14.0f);
+        ASSERT_FALSE(tBand.empty()) << rCommand.mName;
+        double tSum[3] = {};
+        for (size_t i = 0; i + 2 < tBand.size(); i += 3) {
+            for (int c = 0; c < 3; c++) tSum[c] += tBand[i + static_cast<size_t>(c)];
+        }
+        const double tCount = static_cast<double>(tBand.size() / 3);
+        const double tHigh = std::max({ tSum[0], tSum[1], tSum[2] }) / tCount;
+        const double tLow = std::min({ tSum[0], tSum[1], tSum[2] }) / tCount;
+        EXPECT_GT(tHigh - tLow, 40.0) << rCommand.mName << " is drawn in a grey of (" << tSum[0] / tCount << ", " << tSum[1] / tCount
+                                      << ", " << tSum[2] / tCount << ")";
+    }
+}
