@@ -236,12 +236,15 @@ void AdventureCombatUI::RenderInfoPanel()
         Title("Retreat");
         RenderStringByCursor(596.0f, tY, rSmall, "Flee from combat. No experience or items");
         RenderStringByCursor(596.0f, tY, rSmall, "are awarded.");
+        // A refused command says why, in the cooldown line's place.
+        if (mUnlosable || mUnretreatable) RenderStringByCursor(596.0f, tY, rSmall, "There is no fleeing from this battle.");
         return;
     }
     if (tTopLevel && mCommandCursor == 14) {
         Title("Surrender");
         RenderStringByCursor(596.0f, tY, rSmall, "Lay down on the ground and give up.");
         RenderStringByCursor(596.0f, tY, rSmall, "Instantly lose the battle.");
+        if (mUnlosable) RenderStringByCursor(596.0f, tY, rSmall, "This battle cannot be lost: no giving up.");
         return;
     }
     if (tTopLevel && (mCommandCursor == cxCellItemA || mCommandCursor == cxCellItemB)) {

@@ -1141,3 +1141,63 @@ TEST_F(SampleCombatText, CommandsThatCanActDoNotLookGreyedOut)
                                       << ", " << tSum[2] / tCount << ")";
     }
 }
+
+// A command the player cannot use says why: Surrender in a fight that cannot be lost,
+// Retreat in one that cannot be lost or fled. Highlighted, its help carries the reason;
+// chosen, it is refused and the fight goes on. Where the command can act, no reason shows.
+TEST_F(SampleCombatText, ARefusedRetreatOrSurrenderSaysWhy)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+    }
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+    ASSERT_NE(rSmall, nullptr);
+    auto PanelShows = [&](const char* pText) {
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        float tBest = 0.0f;
+        for (int tLine = 0; tLine < 6; tLine++) {
+            const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
+            const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, pText); });
+            tBest = std::max(tBest, ShareStillBright(tScreen, BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
+        }
+        return tBest > 0.95f;
+    };
+    struct Case
+    {
+        const char* mFlag;
+        int mCell;
+        const char* mReason;
+    };
+    const char* const cxNoFleeing = "There is no fleeing from this battle.";
+    const char* const cxNoLosing = "This battle cannot be lost: no giving up.";
+    const Case cxCases[] = { { "Unlosable", 14, cxNoLosing },
+                             { "Unlosable", 13, cxNoFleeing },
+                             { "Unretreatable", 13, cxNoFleeing },
+                             { "Unretreatable", 14, nullptr } };
+    for (const Case& rCase : cxCases) {
+        const std::string tSet = std::string("AC_SetProperty(\"") + rCase.mFlag + "\", true)";
+        ASSERT_TRUE(mLua->LoadLuaString(tSet.c_str()) && mLua->ExecuteLoadedFile()) << tSet;
+        MoveCursorTo(rCase.mCell);
+        ASSERT_EQ(Combat()->GetCommandCursor(), rCase.mCell);
+        Tick(30);
+        if (rCase.mReason) {
+            EXPECT_TRUE(PanelShows(rCase.mReason)) << rCase.mFlag << ", cell " << rCase.mCell << ": \"" << rCase.mReason
+                                                   << "\" is not on the panel";
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            EXPECT_FALSE(Combat()->IsCombatEnding()) << rCase.mFlag << ", cell " << rCase.mCell;
+        } else {
+            EXPECT_FALSE(PanelShows(cxNoLosing) || PanelShows(cxNoFleeing)) << rCase.mFlag << ", cell " << rCase.mCell;
+        }
+        const std::string tClear = std::string("AC_SetProperty(\"") + rCase.mFlag + "\", false)";
+        ASSERT_TRUE(mLua->LoadLuaString(tClear.c_str()) && mLua->ExecuteLoadedFile()) << tClear;
+    }
+    // With neither flag, neither command gives a reason.
+    for (int tCell : { 13, 14 }) {
+        MoveCursorTo(tCell);
+        Tick(30);
+        EXPECT_FALSE(PanelShows(cxNoLosing) || PanelShows(cxNoFleeing)) << "cell " << tCell;
+    }
+}
