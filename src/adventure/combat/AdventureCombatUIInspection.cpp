@@ -21,6 +21,10 @@ const char* const cxDamageTypeNames[] = {
     "Obscuring", "Bleeding", "Blinding", "Poisoning", "Corroding", "Terrifying",
 };
 
+// The close hint sits in the figures' column, under the resistances.
+constexpr float cxInspectionHintX = 468.0f;
+constexpr float cxInspectionHintY = 730.0f;
+
 void SetColour(const KestrelColor& pColour) { glColor4f(pColour.r, pColour.g, pColour.b, pColour.a); }
 
 } // namespace
@@ -94,13 +98,20 @@ void AdventureCombatUI::RenderInspection()
     if (!mResourcesLoaded) return;
     BirchFont* rHeader = mArt.rHeaderFont;
     BirchFont* rMain = mArt.rMainFont;
-    BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.8f));
+    // Opaque: the figures are read against plain black, not over the fight's own texts.
+    BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 1.0f));
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     if (mArt.rInspectionFrames) mArt.rInspectionFrames->Draw();
     if (rHeader) {
         rHeader->DrawText(468.0f, 1.0f, cxFontCenterX, 1.0f, "Combat Data");
         rHeader->DrawText(468.0f, 304.0f, cxFontCenterX, 1.0f, "Resistances");
         rHeader->DrawText(1166.0f, 1.0f, cxFontCenterX, 1.0f, "Active Effects");
+    }
+    // The way back, named by the key bound now.
+    if (rMain) {
+        char tHint[96];
+        snprintf(tHint, sizeof(tHint), "%s: back to the battle", ControlManager::KeyLabel("Cancel"));
+        rMain->DrawText(cxInspectionHintX, cxInspectionHintY, cxFontCenterX, 1.0f, tHint);
     }
 
     const int tCount = GetInspectionEntryCount();

@@ -20,6 +20,7 @@
 #include "menus/dialogue/WorldDialogue.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/input/ControlManager.h"
 #include "support/SampleGameFixture.h"
 
 #include <SDL.h>
@@ -1200,4 +1201,54 @@ TEST_F(SampleCombatText, ARefusedRetreatOrSurrenderSaysWhy)
         Tick(30);
         EXPECT_FALSE(PanelShows(cxNoLosing) || PanelShows(cxNoFleeing)) << "cell " << tCell;
     }
+}
+
+// F1's inspection screen hides the fight under it: the screen with it open is the
+// inspection alone on black, nothing of the field, the party panel or the enemies
+// showing through. It names the key that closes it, and that key closes it.
+TEST_F(SampleCombatText, TheInspectionScreenIsOpaqueAndNamesItsCloseKey)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+        Tap(SDL_SCANCODE_F1);
+        Tick(10);
+    }
+    ASSERT_TRUE(Combat()->IsInspecting());
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    const ktest::CanvasReadback tAlone([&] { Combat()->RenderInspection(); });
+    ASSERT_TRUE(tScreen.IsRead() && tAlone.IsRead());
+    int tShowingThrough = 0;
+    for (int y = 0; y < tScreen.GetHeight(); y++) {
+        for (int x = 0; x < tScreen.GetWidth(); x++) {
+            const auto tOn = tScreen.WindowPixel(x, y);
+            const auto tOff = tAlone.WindowPixel(x, y);
+            for (int c = 0; c < 3; c++) {
+                if (std::abs(tOn[c] - tOff[c]) > 2) {
+                    tShowingThrough++;
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(tShowingThrough, 0) << "window pixels where the fight shows through the inspection";
+
+    const char* rKey = ControlManager::KeyLabel("Cancel");
+    ASSERT_NE(SDL_GetScancodeFromName(rKey), SDL_SCANCODE_UNKNOWN) << rKey << " names no key";
+    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
+    ASSERT_NE(rMain, nullptr);
+    const std::string tHint = std::string(rKey) + ": back to the battle";
+    float tBest = 0.0f;
+    for (int y = 600; y < 768 - rMain->GetTextHeight(); y++) {
+        const ktest::CanvasReadback tLine([&] { rMain->DrawText(468.0f, static_cast<float>(y), 8, 1.0f, tHint.c_str()); });
+        tBest = std::max(tBest, ShareStillBright(tScreen, BrightPoints(tLine, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
+        if (tBest > 0.95f) break;
+    }
+    EXPECT_GT(tBest, 0.95f) << "\"" << tHint << "\" is not on the inspection screen";
+
+    Tap(SDL_GetScancodeFromName(rKey));
+    Tick(2);
+    EXPECT_FALSE(Combat()->IsInspecting()) << rKey << " does not close the inspection";
 }
