@@ -10,6 +10,7 @@
 // its close key; an enemy's status lines leave its name readable; Riposte does as told.
 #include "adventure/SampleScreenText.h"
 #include "adventure/combat/AdventureCombatActionCategory.h"
+#include "adventure/combat/AdventureCombatAnimation.h"
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/combat/CombatDisplayPack.h"
@@ -1251,4 +1252,61 @@ TEST_F(SampleCombatText, TheInspectionScreenIsOpaqueAndNamesItsCloseKey)
     Tap(SDL_GetScancodeFromName(rKey));
     Tick(2);
     EXPECT_FALSE(Combat()->IsInspecting()) << rKey << " does not close the inspection";
+}
+
+// Riposte does what its help says: Zev guards, his evade rises by 15 for two turns, the
+// field shows "+Evade (15)" over him, and the help promises that and no counter-attack.
+TEST_F(SampleCombatText, RiposteGuardsZevAsItsHelpSays)
+{
+    AdventureCombatEntity* rZev = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (int tTurns = 0; tTurns < 20 && !rZev; tTurns++) {
+            AdventureCombatEntity* rUp = WaitForPlayer();
+            ASSERT_NE(rUp, nullptr);
+            if (std::strcmp(rUp->GetName(), "Zev") == 0) {
+                rZev = rUp;
+                break;
+            }
+            MoveCursorTo(0);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+        }
+        ASSERT_NE(rZev, nullptr);
+        MoveCursorTo(1);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        MoveCursorTo(0);
+        Tick(30);
+    }
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+    ASSERT_NE(rSmall, nullptr);
+    const char* const cxHelp = "On guard: +15 evade for 2 turns.";
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    float tBest = 0.0f;
+    for (int tLine = 0; tLine < 6; tLine++) {
+        const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
+        const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, cxHelp); });
+        tBest = std::max(tBest, ShareStillBright(tScreen, BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
+    }
+    EXPECT_GT(tBest, 0.95f) << "\"" << cxHelp << "\" is not on the panel";
+
+    const int tEvadeBefore = rZev->ComputeTotalModifier(AdventureCombatEntity::cxCodeEvade);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    Tap(SDL_SCANCODE_Z);
+    bool tShown = false;
+    for (int i = 0; i < 300 && !tShown; i++) {
+        Tick();
+        for (BirchLinkedListEntry* rEntry = Combat()->GetRunningAnimations()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const AdventureCombatAnimation* rAnimation = static_cast<const AdventureCombatAnimation*>(rEntry->rData);
+            if (rAnimation && rAnimation->GetText() && std::strcmp(rAnimation->GetText(), "+Evade (15)") == 0) tShown = true;
+        }
+    }
+    EXPECT_TRUE(tShown) << "no +Evade (15) over Zev";
+    EXPECT_EQ(rZev->ComputeTotalModifier(AdventureCombatEntity::cxCodeEvade), tEvadeBefore + 15);
 }

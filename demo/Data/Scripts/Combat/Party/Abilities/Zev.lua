@@ -31,8 +31,8 @@ elseif (sName == "Skills") then
 elseif (sName == "Riposte") then
     ACE_CreateAction("As Action on Sublist", "Skills", "Riposte")
         ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Riposte")
-        ACAC_SetProperty("Description", "Counter the next blow.\nCosts a turn.")
-        ACAC_SetProperty("Extended Description", "Zev spends his turn on guard and answers the next blow aimed at him with a counter. Shares its two-turn cooldown with Lunge.")
+        ACAC_SetProperty("Description", "On guard: +15 evade for 2 turns.\nCosts a turn.")
+        ACAC_SetProperty("Extended Description", "Zev spends his turn on guard, parrying: his evade rises by 15 for two turns, so blows aimed at him miss more often. Shares its two-turn cooldown with Lunge.")
         ACAC_SetProperty("UI Position", 0, 0)
         ACAC_SetProperty("Link Cooldown With", "Lunge")
         ACA_SetProperty("Targetting", 1)
