@@ -520,4 +520,49 @@ TEST_F(SampleManorPlay, SpellsAndFormsShowWhatTheyDid)
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
+// One Enter is one turn: where the room holds nothing to act on, the wait passes a
+// single turn, so a following imp comes one room nearer, the clock moves by one and the
+// traveller may act again at once; the log still says there is nothing to do.
+TEST_F(SampleManorPlay, AWaitWithNothingToDoPassesOneTurn)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    ASSERT_TRUE(UntilTravellersTurn(rLevel));
+    // The rat lies stunned in the cellar, so only the imp moves.
+    Actor* rRat = Named("Cellar Rat");
+    ASSERT_NE(rRat, nullptr);
+    rRat->SetTurnsToRecover(99);
+    SummonImp(rLevel);
+    Actor* rImp = Named("Imp 1");
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    ASSERT_NE(rImp, nullptr);
+    ASSERT_NE(rTraveller, nullptr);
+
+    // The imp guards the gatehouse while the traveller walks to the chapel, two rooms off.
+    rImp->GetDataList()->AddDataEntryS("sMonsterCommand", "Guard");
+    ASSERT_TRUE(Command(rLevel, 2));
+    ASSERT_TRUE(Command(rLevel, 2));
+    ASSERT_STREQ(rTraveller->GetCurrentRoom()->GetName(), "Chapel");
+    ASSERT_STREQ(rImp->GetCurrentRoom()->GetName(), "Gatehouse");
+    rImp->GetDataList()->AddDataEntryS("sMonsterCommand", "Follow");
+
+    const std::string tClockBefore = rLevel->GetSystemLine(0);
+    const int tNothingBefore = CountStarting("There is nothing here to do.");
+    ASSERT_TRUE(Command(rLevel, Actor::cxInstructionSkip));
+    EXPECT_STREQ(rImp->GetCurrentRoom()->GetName(), "Courtyard") << "the imp came more than one room for one wait";
+    EXPECT_EQ(CountStarting("There is nothing here to do."), tNothingBefore + 1);
+    const std::string tClockAfter = rLevel->GetSystemLine(0);
+    const int tTurnBefore = std::atoi(tClockBefore.substr(tClockBefore.rfind(' ') + 1).c_str());
+    EXPECT_EQ(tClockAfter, "Day 1, turn " + std::to_string(tTurnBefore + 1));
+
+    // The next wait brings it the rest of the way.
+    ASSERT_TRUE(Command(rLevel, Actor::cxInstructionSkip));
+    EXPECT_STREQ(rImp->GetCurrentRoom()->GetName(), "Chapel");
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
 } // namespace
