@@ -855,4 +855,35 @@ TEST_F(SampleFirstPersonInterface, TheHallsStartFreshAfterTheManor)
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
+// A click on the player's own portrait tells the player's own state, by the player's
+// name: the traveller's health, willpower and stamina on the story card, no line of a
+// "Player" standing apart from the one who reads it.
+TEST_F(SampleFirstPersonInterface, ThePortraitClickTellsTheTravellersOwnState)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_NE(Player(), nullptr);
+    Frames(rLevel, 3);
+    const TwoDimensionReal& rPortrait = rLevel->GetPortraitRect();
+    ASSERT_LT(rPortrait.mLft, rPortrait.mRgt);
+    mControls.SetMouseCoordsByCanvas(static_cast<int>((rPortrait.mLft + rPortrait.mRgt) * 0.5f),
+                                     static_cast<int>((rPortrait.mTop + rPortrait.mBot) * 0.5f), 0);
+    PressAndTick(rLevel, -2, 1);
+    ASSERT_TRUE(rLevel->IsStoryModeActive()) << "the click examined nothing";
+    std::vector<std::string> tCard;
+    for (BirchLinkedListEntry* rEntry = rLevel->GetStoryLines()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const ConsoleString* rLine = static_cast<ConsoleString*>(rEntry->rData);
+        if (rLine->mText) tCard.push_back(rLine->mText);
+    }
+    std::string tRead;
+    for (const std::string& rLine : tCard) tRead += rLine + " | ";
+    const auto Has = [&tCard](const std::string& pLine) { return std::find(tCard.begin(), tCard.end(), pLine) != tCard.end(); };
+    EXPECT_TRUE(Has("You, come to walk the three halls.")) << tRead;
+    EXPECT_TRUE(Has("Traveller has 20/20 health left.")) << tRead;
+    EXPECT_TRUE(Has("Traveller has 6/6 willpower left.")) << tRead;
+    for (const std::string& rLine : tCard) EXPECT_NE(rLine.rfind("Player ", 0), 0u) << rLine;
+}
+
 } // namespace

@@ -520,4 +520,104 @@ TEST_F(SampleManorPlay, SpellsAndFormsShowWhatTheyDid)
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
+// One Enter is one turn: where the room holds nothing to act on, the wait passes a
+// single turn, so a following imp comes one room nearer, the clock moves by one and the
+// traveller may act again at once; the log still says there is nothing to do.
+TEST_F(SampleManorPlay, AWaitWithNothingToDoPassesOneTurn)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    ASSERT_TRUE(UntilTravellersTurn(rLevel));
+    // The rat lies stunned in the cellar, so only the imp moves.
+    Actor* rRat = Named("Cellar Rat");
+    ASSERT_NE(rRat, nullptr);
+    rRat->SetTurnsToRecover(99);
+    SummonImp(rLevel);
+    Actor* rImp = Named("Imp 1");
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    ASSERT_NE(rImp, nullptr);
+    ASSERT_NE(rTraveller, nullptr);
+
+    // The imp guards the gatehouse while the traveller walks to the chapel, two rooms off.
+    rImp->GetDataList()->AddDataEntryS("sMonsterCommand", "Guard");
+    ASSERT_TRUE(Command(rLevel, 2));
+    ASSERT_TRUE(Command(rLevel, 2));
+    ASSERT_STREQ(rTraveller->GetCurrentRoom()->GetName(), "Chapel");
+    ASSERT_STREQ(rImp->GetCurrentRoom()->GetName(), "Gatehouse");
+    rImp->GetDataList()->AddDataEntryS("sMonsterCommand", "Follow");
+
+    const std::string tClockBefore = rLevel->GetSystemLine(0);
+    const int tNothingBefore = CountStarting("There is nothing here to do.");
+    ASSERT_TRUE(Command(rLevel, Actor::cxInstructionSkip));
+    EXPECT_STREQ(rImp->GetCurrentRoom()->GetName(), "Courtyard") << "the imp came more than one room for one wait";
+    EXPECT_EQ(CountStarting("There is nothing here to do."), tNothingBefore + 1);
+    const std::string tClockAfter = rLevel->GetSystemLine(0);
+    const int tTurnBefore = std::atoi(tClockBefore.substr(tClockBefore.rfind(' ') + 1).c_str());
+    EXPECT_EQ(tClockAfter, "Day 1, turn " + std::to_string(tTurnBefore + 1));
+
+    // The next wait brings it the rest of the way.
+    ASSERT_TRUE(Command(rLevel, Actor::cxInstructionSkip));
+    EXPECT_STREQ(rImp->GetCurrentRoom()->GetName(), "Chapel");
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The pane shows an examined imp or rat only while it is being looked at: once the
+// traveller's turn is spent, or the examined one is gone, the traveller's own picture
+// comes back.
+TEST_F(SampleManorPlay, AnExaminedPortraitLeavesWithTheTurnOrWithWhatWasExamined)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    ASSERT_TRUE(UntilTravellersTurn(rLevel));
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    ASSERT_NE(rTraveller, nullptr);
+    BirchBitmap* rOwn = rTraveller->GetActiveImage();
+    ASSERT_NE(rOwn, nullptr);
+    ASSERT_EQ(rLevel->GetActivePortrait(), rOwn);
+    SummonImp(rLevel);
+    Actor* rImp = Named("Imp 1");
+    ASSERT_NE(rImp, nullptr);
+    ASSERT_TRUE(UntilTravellersTurn(rLevel));
+
+    // Examined, the imp shows while the traveller looks; a step east spends the turn.
+    rLevel->ShowContextMenuAroundActor(rImp);
+    ASSERT_TRUE(Choose(rLevel, "Examine"));
+    rLevel->Update();
+    EXPECT_EQ(rLevel->GetActivePortrait(), rImp->GetActiveImage()) << "the examined imp is not shown";
+    Actor::xInstruction = 2;
+    mEntities->UpdateTurns();
+    ASSERT_FALSE(Actor::xAreControlsEnabled) << "the step did not spend the turn";
+    rLevel->Update();
+    EXPECT_EQ(rLevel->GetActivePortrait(), rOwn) << "the imp stays in the pane after the turn it was examined in";
+
+    // The rat, examined and then frightened out of the manor by Dread Gaze, leaves the
+    // pane with its going, before the turn ends.
+    Actor* rRat = Named("Cellar Rat");
+    ASSERT_NE(rRat, nullptr);
+    CorrupterMenu::xPlayerMP = 30;
+    for (int i = 0; i < 12 && rRat->GetCurrentRoom() != rTraveller->GetCurrentRoom(); i++) ASSERT_TRUE(Command(rLevel, 0));
+    ASSERT_EQ(rRat->GetCurrentRoom(), rTraveller->GetCurrentRoom());
+    rLevel->ShowContextMenuAroundActor(rRat);
+    ASSERT_TRUE(Choose(rLevel, "Examine"));
+    rLevel->Update();
+    ASSERT_EQ(rLevel->GetActivePortrait(), rRat->GetActiveImage());
+    for (int i = 0; i < 4 && !Written("Its courage broken, Cellar Rat flees the manor and is gone."); i++) {
+        rLevel->ShowContextMenuAroundActor(rRat);
+        ASSERT_TRUE(Choose(rLevel, "Dread Gaze (3)"));
+    }
+    ASSERT_TRUE(Written("Its courage broken, Cellar Rat flees the manor and is gone."));
+    ASSERT_TRUE(Actor::xAreControlsEnabled) << "the spell spent the turn";
+    rLevel->Update();
+    EXPECT_EQ(rLevel->GetActivePortrait(), rOwn) << "the rat stays in the pane after it is gone";
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
 } // namespace

@@ -600,4 +600,46 @@ TEST_F(SampleRoomGraphPanes, TheSystemMenuSaysWhereTheKeysAreChanged)
     EXPECT_GT(tInLine, 100) << "the line under the title";
 }
 
+// Every option of the context menu keeps clear of the menu's frame on both sides: the
+// herbs' menu in the kitchen, each row's ink at least four pixels inside the grey.
+TEST_F(SampleRoomGraphPanes, TheContextMenusOptionsStandClearOfItsFrame)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    StepSouth(rLevel);
+    StepSouth(rLevel);
+    ASSERT_TRUE(Written("Entered Kitchen."));
+    const float tLine = rLevel->GetLineHeight();
+    ClickAt(rLevel, 1000, static_cast<int>(600.0f + 9.0f + tLine + (tLine + 2.0f) * 0.5f));
+    ASSERT_TRUE(rLevel->IsContextMenuVisible());
+    const ContextMenu* rMenu = rLevel->GetContextMenu();
+    const int tRows = rMenu->GetOptionList()->GetListSize();
+    ASSERT_GE(tRows, 2);
+
+    ktest::PieceReader tAlone([rLevel]() { rLevel->GetContextMenu()->Render(); });
+    // Inside the three-pixel frame, row by row.
+    const int tInnerLft = static_cast<int>(rMenu->GetX()) + 3;
+    const int tInnerRgt = static_cast<int>(rMenu->GetX() + rMenu->GetWidth()) - 3;
+    const int tRowHeight = static_cast<int>(rMenu->GetHeight() - 9.0f) / tRows;
+    for (int tRow = 0; tRow < tRows; tRow++) {
+        const int tTop = static_cast<int>(rMenu->GetY()) + 3 + tRow * tRowHeight;
+        int tFirstInk = tInnerRgt, tLastInk = tInnerLft;
+        for (int y = tTop; y < tTop + tRowHeight; y++)
+            for (int x = tInnerLft; x < tInnerRgt; x++)
+                if (tAlone.At(x, y).r > 100) {
+                    tFirstInk = std::min(tFirstInk, x);
+                    tLastInk = std::max(tLastInk, x);
+                }
+        ASSERT_LT(tFirstInk, tLastInk) << "row " << tRow << " shows no text";
+        EXPECT_GE(tFirstInk - tInnerLft, 4) << "row " << tRow << "'s text touches the frame's left side";
+        EXPECT_GE(tInnerRgt - 1 - tLastInk, 4) << "row " << tRow << "'s text touches the frame's right side";
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
 } // namespace

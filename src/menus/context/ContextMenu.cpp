@@ -20,6 +20,10 @@
 #include <cmath>
 
 namespace {
+// The options stand this far inside the frame; the 15 pixels the width adds beyond the
+// frames leave the rest of the room on the right.
+constexpr float cxTextInset = 6.0f;
+
 void FillQuad(float pLft, float pTop, float pRgt, float pBot)
 {
     glBegin(GL_QUADS);
@@ -229,7 +233,7 @@ void ContextMenu::Render()
         int i = 0;
         for (BirchLinkedListEntry* rNode = mOptions->GetHeadEntry(); rNode; rNode = rNode->rNext, i++) {
             const ContextOption* rOption = static_cast<ContextOption*>(rNode->rData);
-            rFont->DrawText(mBorder, mBorder + static_cast<float>(i) * mLineHeight, 0, 1.0f, rOption->mText);
+            rFont->DrawText(mBorder + cxTextInset, mBorder + static_cast<float>(i) * mLineHeight, 0, 1.0f, rOption->mText);
         }
     }
     KestrelColor::ClearMixer();

@@ -327,7 +327,8 @@ void VavuViduriLevel::RenderStageHint()
     // picture), the keys, and the only two ways a run ends.
     // The ring rule told as a route: round the block's edge, one turn the same way at each corner.
     const char* cxGoal = "Touch every blue sphere; it turns red. Run round a block of blue ones, turning the same way at each corner, to clear it.";
-    const char* cxEnds = "The run ends when no blue sphere is left (victory) or when you touch a red one (defeat).";
+    // No key leaves a run, and an empty lane only wraps round the globe: the line says the way back.
+    const char* cxEnds = "Victory when no blue sphere is left, defeat on a red one. On an empty lane, turn back toward the spheres.";
     char tKeys[160];
     ComposeStageHint(tKeys, sizeof(tKeys));
     // A little lead between the lines, so that no line touches the next.

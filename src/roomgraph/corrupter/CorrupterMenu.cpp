@@ -104,7 +104,9 @@ void CorrupterMenu::ComputeLayout()
     const float tOrdersWidth =
         static_cast<float>(rMainFont->GetTextWidth("Current Standing Orders: Destroy")) + cxPadding * 2.0f;
     mOrdersButton.SetWH(cxMargin, 720.0f, tOrdersWidth, cxButtonHeight);
-    mConfirmWindow.SetWH(239.05f, 192.0f, 887.9f, 384.0f);
+    // The confirmation stands between the summon tab's portrait (top 36, room for 228
+    // rows) and its "Cost" line at 616, so it hides neither the monster nor its price.
+    mConfirmWindow.SetWH(239.05f, 264.0f, 887.9f, 344.0f);
     const float tConfirmWidth = static_cast<float>(rMainFont->GetTextWidth("Confirm")) + cxPadding * 2.0f;
     const float tCancelWidth = static_cast<float>(rMainFont->GetTextWidth("Cancel")) + cxPadding * 2.0f;
     const float tButtonTop = mConfirmWindow.mBot - cxMargin - cxButtonHeight;

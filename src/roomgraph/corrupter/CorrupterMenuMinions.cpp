@@ -35,6 +35,8 @@ constexpr float cxHeadingTop = 60.0f;
 constexpr float cxFirstRowText = 108.0f;
 constexpr float cxFirstRowBand = 100.0f;
 constexpr float cxRowHeight = 32.0f;
+// The least room between a column's text and the next column.
+constexpr float cxColumnGap = 8.0f;
 constexpr float cxSummonDetail = 380.0f;
 constexpr const char* cxMonsterCommand = "sMonsterCommand";
 
@@ -46,6 +48,15 @@ const char* NextStandingOrders(const char* pOrders)
         if (pOrders && strcasecmp(pOrders, cxCycle[i]) == 0) return cxCycle[(i + 1) % 4];
     }
     return nullptr;
+}
+
+// A text at full size, or narrowed to the column's width when it would run into the next.
+void DrawInColumn(BirchFont* pFont, const char* pText, float pLeft, float pTop, float pWidth)
+{
+    if (!pText) return;
+    const float tWidth = static_cast<float>(pFont->GetTextWidth(pText));
+    const float tScale = tWidth > pWidth ? pWidth / tWidth : 1.0f;
+    pFont->DrawText(pLeft, pTop, 0, tScale, pText);
 }
 
 // A minion's own orders cycle through these; any other value stays.
@@ -185,13 +196,14 @@ void CorrupterMenu::RenderMinionsMode()
         if (rPack->rIcon) rPack->rIcon->Draw(cxIconColumn, tTop - 8.0f);
         if (tRow == mMinionHover) mHighlightColor.SetAsMixer();
         else mNormalColor.SetAsMixer();
+        // Names and rooms share the row's face; only one too long for its column shrinks to fit.
         BirchFont::xScaleAffectsY = false;
-        rMainFont->DrawText(cxNameColumn, tTop, 0, 0.8f, rActor->GetName() ? rActor->GetName() : "");
+        DrawInColumn(rMainFont, rActor->GetName(), cxNameColumn, tTop, cxHPColumn - cxNameColumn - cxColumnGap);
         const CombatStats tStats = rActor->GetCombatStatistics();
         rMainFont->DrawTextArgs(cxHPColumn, tTop, 0, 1.0f, "%i/%i", tStats.mHealth, tStats.mHealthMax);
         rMainFont->DrawTextArgs(cxWPColumn, tTop, 0, 1.0f, "%i/%i", tStats.mWillpower, tStats.mWillpowerMax);
         if (MirefellRoom* rRoom = rActor->GetRoom()) {
-            rMainFont->DrawTextArgs(cxLocationColumn, tTop, 0, 0.75f, "%s", rRoom->GetName() ? rRoom->GetName() : "");
+            DrawInColumn(rMainFont, rRoom->GetName(), cxLocationColumn, tTop, cxOrdersColumn - cxLocationColumn - cxColumnGap);
         }
         BirchFont::xScaleAffectsY = true;
         if (const char* rOrders = MonsterCommandOf(rActor)) {

@@ -13,6 +13,9 @@
 #include "present/input/ControlManager.h"
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/corrupter/PerkPack.h"
+#include "roomgraph/items/InventoryItem.h"
+
+#include <initializer_list>
 
 namespace {
 constexpr float cxListHeadingTop = 56.0f;
@@ -22,6 +25,20 @@ constexpr float cxFirstPerkRow = 76.0f;
 int PerkCount()
 {
     return PerkPack::xPerkList ? PerkPack::xPerkList->GetListSize() : 0;
+}
+
+// The player's fighting numbers as the status tab shows them: what the player wears
+// counts, so equipping the sword or the vest shows on the next frame.
+CombatStats WithEquipment(const Actor& pActor)
+{
+    CombatStats tStats = pActor.GetCombatStatistics();
+    for (const InventoryItem* rWorn : { pActor.GetWeapon(), pActor.GetArmor() }) {
+        if (!rWorn) continue;
+        tStats.mAttack = script_numbers::ClampedSum(tStats.mAttack, rWorn->GetAttackPower());
+        tStats.mAccuracy = script_numbers::ClampedSum(tStats.mAccuracy, rWorn->GetAccuracyBonus());
+        tStats.mDefence = script_numbers::ClampedSum(tStats.mDefence, rWorn->GetDefensePower());
+    }
+    return tStats;
 }
 } // namespace
 
@@ -100,7 +117,7 @@ void CorrupterMenu::RenderStatusMode()
     }
 
     // Statistics.
-    const CombatStats tStats = rPlayer->GetCombatStatistics();
+    const CombatStats tStats = WithEquipment(*rPlayer);
     const float tStatsX = mTabRects[cxModeSummon].mRgt;
     rMainFont->DrawText(tStatsX, 56.0f, 0, 1.0f, "Statistics:");
     rMainFont->DrawTextArgs(tStatsX, 76.0f, 0, 1.0f, "HP: %i/%i", tStats.mHealth, tStats.mHealthMax);

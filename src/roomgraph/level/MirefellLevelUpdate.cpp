@@ -11,15 +11,41 @@
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/rooms/MirefellRoom.h"
+#include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
 
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// An examined actor's portrait stays while the player's turn lasts and that actor
+// stands in the player's room; then the pane shows the player again.
+void ReleaseExaminedPortrait(MirefellLevel* pLevel)
+{
+    Actor* rPlayer = Actor::FetchLastPlayer();
+    const char* rShownName = pLevel->GetActivePortraitName();
+    if (!rPlayer || !rPlayer->GetName() || !rShownName[0] || !strcmp(rShownName, rPlayer->GetName())) return;
+    EntityManager* rEntities = EntityManager::Fetch();
+    RootObject* rShown = rEntities ? rEntities->GetEntity(rShownName) : nullptr;
+    Actor* rActor = rShown && rShown->IsOfType(Actor::cxTypeCode) ? static_cast<Actor*>(rShown) : nullptr;
+    // Another actor of the player's side shows its own face on its own turn.
+    if (rActor && rActor->IsPlayerControlled()) return;
+    const bool tStillExamined = Actor::xAreControlsEnabled && rActor && !rActor->IsSelfDestructing() &&
+                                rActor->GetCurrentRoom() && rActor->GetCurrentRoom() == rPlayer->GetCurrentRoom();
+    if (tStillExamined) return;
+    pLevel->SetActivePortraitName(rPlayer->GetName());
+    pLevel->SetActivePortrait(rPlayer->GetActiveImage());
+}
+
+} // namespace
 
 void MirefellLevel::Update()
 {
     // Held below the top so that a level left running for years cannot overflow it.
     if (mFogTimer < cxFogBlendTicks * 1000) mFogTimer++;
     if (xActorIconsMove) UpdateActorIcons();
+    ReleaseExaminedPortrait(this);
     if (mIsDamageAnimating) {
         UpdateDamageAnimation();
         return;

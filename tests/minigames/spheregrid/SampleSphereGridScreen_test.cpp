@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -96,6 +97,11 @@ protected:
     // over it read against black.
     static ktest::Readback CanvasPiece(Level* rLevel, int pX0, int pY0)
     {
+        return CanvasPieceOf([rLevel]() { rLevel->Render(); }, pX0, pY0);
+    }
+    // The same piece of whatever a drawing puts on the canvas.
+    template <typename Drawing> static ktest::Readback CanvasPieceOf(Drawing pDraw, int pX0, int pY0)
+    {
         ktest::DisplayStaticsGuard tStatics;
         Global* rGlobal = Global::Shared();
         rGlobal->gWindowWidth = 1;
@@ -107,7 +113,14 @@ protected:
         DisplayManager::xVerticalOffset = pY0 + ktest::cxCanvasSide - 1 - DisplayManager::cxCanvasH;
         DisplayManager::xViewportW = DisplayManager::cxCanvasW;
         DisplayManager::xViewportH = DisplayManager::cxCanvasH;
-        return Draw(rLevel);
+        DisplayManager::StdOrtho();
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        pDraw();
+        ktest::Readback tFrame;
+        DisplayManager::CleanOrtho();
+        return tFrame;
     }
 
     static ktest::Readback Draw(Level* rLevel)
@@ -531,6 +544,90 @@ TEST_F(SampleSphereGridScreen, TheResultSaysWhyTheRunEnded)
         Tick();
         Tick();
     }
+}
+
+// A run turned off level 0's block onto an empty lane wraps round the globe for ever, and
+// no key leaves it: the band's last line says to turn back toward the spheres, and doing
+// so with the turning key it names, then running round the block, wins the level.
+TEST_F(SampleSphereGridScreen, AnEmptyLaneIsLeftByTurningBackAsTheBandSays)
+{
+    Level* rLevel = Level::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    StartLevel(0);
+    ASSERT_FALSE(rLevel->IsLevelSelectMode());
+
+    // The band's last line against the same words drawn alone in the band's face and place.
+    const char* cxLastLine = "Victory when no blue sphere is left, defeat on a red one. On an empty lane, turn back toward the spheres.";
+    const float tLine = static_cast<float>(rFont->GetLineHeight()) * Level::cxHintScale + 4.0f;
+    const float tTextTop = DisplayManager::cxCanvasH - 4.0f * tLine - Level::cxHintMargin + 3.0f * tLine;
+    const int tTop = static_cast<int>(tTextTop) - 2, tBottom = static_cast<int>(tTextTop + tLine);
+    const auto tDrawn = InkRuns(rLevel, tTop, tBottom, [](const ktest::Pixel& p) { return IsWhite(p); });
+    ASSERT_EQ(tDrawn.size(), 1u) << "the band's last line";
+    int tMismatched = 0, tInk = 0;
+    for (int tX0 = 0; tX0 < DisplayManager::cxCanvasW; tX0 += ktest::cxCanvasSide) {
+        const ktest::Readback tBand = CanvasPiece(rLevel, tX0, tTop);
+        BirchFont* rFace = rFont;
+        const ktest::Readback tAlone = CanvasPieceOf(
+            [rFace, tTextTop, cxLastLine]() {
+                rFace->DrawText(DisplayManager::cxCanvasW / 2.0f, tTextTop, cxFontCenterX, Level::cxHintScale, cxLastLine);
+            },
+            tX0, tTop);
+        for (int y = 0; y < tBottom - tTop; y++)
+            for (int x = 0; x < ktest::cxCanvasSide && tX0 + x < DisplayManager::cxCanvasW; x++) {
+                const bool tWanted = IsWhite(tAlone.At(x, y));
+                tInk += tWanted ? 1 : 0;
+                tMismatched += tWanted != IsWhite(tBand.At(x, y)) ? 1 : 0;
+            }
+    }
+    ASSERT_GT(tInk, 200);
+    EXPECT_LT(tMismatched, tInk / 20) << "the band does not say how to leave an empty lane";
+
+    const char* rLeft = mControls->GetNameOfKeyPrimary("Left");
+    const char* rRight = mControls->GetNameOfKeyPrimary("Right");
+    ASSERT_TRUE(rLeft && rRight);
+    const SDL_Scancode tLeft = SDL_GetScancodeFromName(rLeft);
+    const SDL_Scancode tRight = SDL_GetScancodeFromName(rRight);
+    ktest::StderrCapture tQuiet;
+    // Left on the way from the start to the block: the runner turns at the next centre,
+    // below the block, onto an empty row.
+    for (int i = 0; i < 1000 && !(rLevel->GetProgress() > 20.0f && rLevel->GetProgress() < 60.0f); i++) Tick();
+    ASSERT_EQ(static_cast<int>(rLevel->GetPlayerY()), 6);
+    Key(tLeft);
+    Tick();
+    int tOnLane = 0;
+    for (int i = 0; i < 1500 && rLevel->GetEndState() == 0; i++) {
+        if (rLevel->GetFacing() == Level::cxFaceLeft && rLevel->GetTurnState() == Level::cxTurnNone) tOnLane++;
+        Tick();
+    }
+    ASSERT_EQ(rLevel->GetEndState(), 0) << "the empty lane ended the run";
+    ASSERT_GT(tOnLane, 1000) << "the runner did not run the empty lane";
+    const int tLaneY = static_cast<int>(rLevel->GetPlayerY());
+    EXPECT_EQ(tLaneY, 5);
+    EXPECT_EQ(rLevel->GetBlueCount(), 9);
+
+    // Back toward the spheres: a right turn under the block's left column, then round it.
+    struct Leg
+    {
+        int mX, mY, mFacing;
+    };
+    const Leg cxLegs[] = { { 3, tLaneY, Level::cxFaceLeft }, { 2, 3, Level::cxFaceUp }, { 3, 2, Level::cxFaceRight }, { 4, 3, Level::cxFaceDown } };
+    size_t tLeg = 0;
+    for (int i = 0; i < 3000 && rLevel->GetEndState() == 0; i++) {
+        if (tLeg < 4) {
+            const Leg& rLeg = cxLegs[tLeg];
+            const bool tThere = static_cast<int>(rLevel->GetPlayerX()) == rLeg.mX && static_cast<int>(rLevel->GetPlayerY()) == rLeg.mY;
+            if (tThere && rLevel->GetTurnState() == Level::cxTurnNone && rLevel->GetFacing() == rLeg.mFacing &&
+                std::fabs(rLevel->GetProgress()) > 10.0f && std::fabs(rLevel->GetProgress()) < 40.0f) {
+                Key(tRight);
+                tLeg++;
+            }
+        }
+        Tick();
+    }
+    EXPECT_EQ(tLeg, 4u) << "a turn was not reached";
+    EXPECT_NE(rLevel->GetEndState(), 0);
+    EXPECT_FALSE(rLevel->IsStageLost()) << "the run ended on a red sphere";
+    EXPECT_EQ(rLevel->GetBlueCount(), 0);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST_F(CorrupterTest, LayoutFollowsTheTabTextsAndStartsOnTheMinionsTabHidden)
     EXPECT_FLOAT_EQ(mMenu->GetCloseRect().mRgt, 1354.0f);
     EXPECT_FLOAT_EQ(mMenu->GetPerkListLeft(), 506.0f);
     EXPECT_FLOAT_EQ(mMenu->GetConfirmButton().mLft, 251.05f);
-    EXPECT_FLOAT_EQ(mMenu->GetConfirmButton().mTop, 528.0f);
+    EXPECT_FLOAT_EQ(mMenu->GetConfirmButton().mTop, 560.0f);
     EXPECT_FLOAT_EQ(mMenu->GetCancelButton().mRgt, 1114.95f);
     EXPECT_FLOAT_EQ(mMenu->GetOrdersButton().mRgt, 12.0f + 320.0f + 16.0f);
 }

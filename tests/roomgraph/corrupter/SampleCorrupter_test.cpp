@@ -6,13 +6,18 @@
 #include "boot/Startup.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/data/DataLibrary.h"
 #include "menus/MenuFixtures.h"
 #include "menus/context/ContextMenu.h"
 #include "menus/context/ContextOption.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
 #include "roomgraph/corrupter/CorrupterFixture.h"
 #include "roomgraph/containers/WorldContainer.h"
 #include "roomgraph/corrupter/MonsterPack.h"
+#include "roomgraph/items/InventoryItem.h"
+#include "roomgraph/rooms/MirefellRoom.h"
 #include "support/DeletionQueueGuard.h"
 #include "support/SampleDataFixture.h"
 #include "support/StderrCapture.h"
@@ -446,6 +451,170 @@ TEST_F(SampleCorrupter, TheTravellerSeesItsTrueFormItsMarkerAndItsGhoulInColour)
         EXPECT_GT(CountNear(tPixels, 89, 191, 255), 10) << "the traveller's marker upstairs";
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The status tab counts what the traveller wears: the sword taken up in the great hall
+// raises the attack it shows, and the vest from the bedchamber's chest the defence; each
+// line reads as the same text drawn alone in the menu's face.
+TEST_F(SampleCorrupter, TheStatusTabCountsWhatTheTravellerWears)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
+    ASSERT_TRUE(rMenu->IsReady());
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Corrupter Menu Main");
+    ASSERT_NE(rFont, nullptr);
+    for (int i = 0; i < 4; i++) ClickAt(rLevel, 1200.0f, 700.0f);
+    // The rat lies stunned in the cellar, out of the way.
+    Actor* rRat = static_cast<Actor*>(mEntities->GetEntity("Cellar Rat"));
+    ASSERT_NE(rRat, nullptr);
+    rRat->SetTurnsToRecover(99);
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    ASSERT_NE(rTraveller, nullptr);
+
+    // Equips an item lying in the traveller's room from its context menu.
+    const auto EquipFromTheFloor = [&](const char* pName) {
+        InventoryItem* rItem = rTraveller->GetCurrentRoom()->GetItem(pName);
+        if (!rItem) return false;
+        rLevel->ShowContextMenuAroundItem(rItem);
+        ContextOption* rEquip = nullptr;
+        for (BirchLinkedListEntry* rEntry = rLevel->GetContextMenu()->GetOptionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            ContextOption* rOption = static_cast<ContextOption*>(rEntry->rData);
+            if (rOption->mText && !strcmp(rOption->mText, "Equip")) rEquip = rOption;
+        }
+        if (rEquip) ContextMenu::ExecuteContextOption(rEquip);
+        rLevel->HideContextMenu();
+        mEntities->UpdateTurns();
+        return rEquip != nullptr && UntilTravellersTurn(rLevel);
+    };
+    // The three fighting lines of the status tab against the same texts drawn alone.
+    const auto CheckStatistics = [&](const char* pStage, int pAttack, int pAccuracy, int pDefence) {
+        SCOPED_TRACE(pStage);
+        ClickIn(rLevel, rLevel->GetCorrupterButton());
+        ASSERT_TRUE(rMenu->IsStatusMode());
+        const float tLeft = rMenu->GetTabRect(CorrupterMenu::cxModeSummon).mRgt;
+        const std::string cxLines[] = { "Attack: " + std::to_string(pAttack), "Accuracy: " + std::to_string(pAccuracy),
+                                        "Defense: " + std::to_string(pDefence) };
+        ktest::PieceReader tTab([rMenu]() { rMenu->Render(); });
+        for (int i = 0; i < 3; i++) {
+            const float tTop = 116.0f + 20.0f * static_cast<float>(i);
+            const std::string tLine = cxLines[i];
+            ktest::PieceReader tAlone([rFont, tLeft, tTop, tLine]() { rFont->DrawText(tLeft, tTop, 0, 1.0f, tLine.c_str()); });
+            int tWorst = 0;
+            for (int y = static_cast<int>(tTop); y < static_cast<int>(tTop) + 18; y++)
+                for (int x = static_cast<int>(tLeft); x < static_cast<int>(tLeft) + 150; x++) {
+                    const ktest::RGB tA = tTab.At(x, y), tB = tAlone.At(x, y);
+                    tWorst = std::max({ tWorst, abs(tA.r - tB.r), abs(tA.g - tB.g), abs(tA.b - tB.b) });
+                }
+            EXPECT_LE(tWorst, 24) << "the tab does not read \"" << tLine << "\"";
+        }
+        ClickIn(rLevel, rMenu->GetCloseRect());
+        ASSERT_FALSE(rMenu->IsVisible());
+    };
+
+    CheckStatistics("unarmed", 0, 3, 4);
+    ASSERT_TRUE(MoveTraveller(rLevel, 2));
+    ASSERT_TRUE(MoveTraveller(rLevel, 3));
+    ASSERT_STREQ(rTraveller->GetCurrentRoom()->GetName(), "Great Hall");
+    ASSERT_TRUE(EquipFromTheFloor("Short Sword"));
+    ASSERT_NE(rTraveller->GetWeapon(), nullptr);
+    CheckStatistics("with the sword", 2, 3, 4);
+
+    ASSERT_TRUE(MoveTraveller(rLevel, 5));
+    ASSERT_TRUE(MoveTraveller(rLevel, 3));
+    ASSERT_STREQ(rTraveller->GetCurrentRoom()->GetName(), "Bedchamber");
+    WorldContainer* rChest = static_cast<WorldContainer*>(rTraveller->GetCurrentRoom()->GetContainerList()->GetElementBySlot(0));
+    ASSERT_NE(rChest, nullptr);
+    ContextMenu::OpenContainer(rChest);
+    mEntities->UpdateTurns();
+    ASSERT_TRUE(UntilTravellersTurn(rLevel));
+    ASSERT_TRUE(EquipFromTheFloor("Leather Vest"));
+    ASSERT_NE(rTraveller->GetArmor(), nullptr);
+    CheckStatistics("with the sword and the vest", 2, 3, 5);
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The minions tab writes a minion's name and its room in the face of the rest of the
+// row, and the summon confirmation leaves the chosen monster's picture and its price in
+// sight: each reads as the same text or picture drawn alone.
+TEST_F(SampleCorrupter, TheMinionRowsAndTheSummonConfirmationReadWhole)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
+    ASSERT_TRUE(rMenu->IsReady());
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Corrupter Menu Main");
+    ASSERT_NE(rFont, nullptr);
+    for (int i = 0; i < 4; i++) ClickAt(rLevel, 1200.0f, 700.0f);
+    // The largest difference between two drawings inside a rectangle.
+    const auto Worst = [](ktest::PieceReader& pA, ktest::PieceReader& pB, int pLft, int pTop, int pRgt, int pBot) {
+        int tWorst = 0;
+        for (int y = pTop; y < pBot; y++)
+            for (int x = pLft; x < pRgt; x++) {
+                const ktest::RGB tA = pA.At(x, y), tB = pB.At(x, y);
+                tWorst = std::max({ tWorst, abs(tA.r - tB.r), abs(tA.g - tB.g), abs(tA.b - tB.b) });
+            }
+        return tWorst;
+    };
+
+    // The summon confirmation over the imp's row.
+    ClickIn(rLevel, rLevel->GetCorrupterButton());
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeSummon));
+    ClickAt(rLevel, 100.0f, 112.0f);
+    ASSERT_TRUE(rMenu->IsConfirmingSummon());
+    const SummonPack* rImpPack = static_cast<SummonPack*>(CorrupterMenu::GetSummonPackList()->GetElementBySlot(0));
+    ASSERT_NE(rImpPack, nullptr);
+    BirchBitmap* rPortrait = rImpPack->rPortrait;
+    ASSERT_NE(rPortrait, nullptr);
+    const float tPictureLft = 819.6f - static_cast<float>(rPortrait->GetTrueWidth()) / 2.0f;
+    const float tPictureBot = 36.0f + static_cast<float>(rPortrait->GetTrueHeight());
+    {
+        ktest::PieceReader tConfirming([rMenu]() { rMenu->Render(); });
+        ktest::PieceReader tPicture([rPortrait, tPictureLft]() { rPortrait->Draw(tPictureLft, 36.0f); });
+        ktest::PieceReader tCost([rFont]() { rFont->DrawText(380.0f, 616.0f, 0, 1.0f, "Cost: 8 MP"); });
+        EXPECT_LE(Worst(tConfirming, tPicture, static_cast<int>(tPictureLft) + 1, 37,
+                        static_cast<int>(tPictureLft) + rPortrait->GetTrueWidth() - 1, static_cast<int>(tPictureBot) - 1),
+                  6)
+            << "the confirmation covers the imp's picture";
+        EXPECT_LE(Worst(tConfirming, tCost, 380, 616, 560, 634), 24) << "the confirmation covers the imp's cost";
+    }
+    ClickIn(rLevel, rMenu->GetConfirmButton());
+    Actor* rImp = static_cast<Actor*>(mEntities->GetEntity("Imp 1"));
+    ASSERT_NE(rImp, nullptr);
+
+    // The minions tab: the imp's row, each column against its text drawn alone.
+    ClickIn(rLevel, rLevel->GetCorrupterButton());
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeMinions));
+    ASSERT_EQ(rMenu->GetMinionListing()->GetSlotOfElementByName("Imp 1"), 0);
+    const struct
+    {
+        float mLeft;
+        const char* mText;
+    } cxColumns[] = { { 44.0f, "Imp 1" }, { 204.0f, "12/12" }, { 460.0f, "Gatehouse" }, { 716.0f, "Standing Orders" } };
+    ktest::PieceReader tTab([rMenu]() { rMenu->Render(); });
+    for (const auto& rColumn : cxColumns) {
+        ktest::PieceReader tAlone([rFont, &rColumn]() { rFont->DrawText(rColumn.mLeft, 108.0f, 0, 1.0f, rColumn.mText); });
+        const int tLft = static_cast<int>(rColumn.mLeft);
+        EXPECT_LE(Worst(tTab, tAlone, tLft, 104, tLft + rFont->GetTextWidth(rColumn.mText) + 4, 130), 24)
+            << "\"" << rColumn.mText << "\" is not written in the row's face";
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
 } // namespace

@@ -86,10 +86,11 @@ TF_ClearList()
 CM_RegisterSummonPack(0)
 CM_SetProperty("MP", 0)
 
--- The player stands in the west hall; the view is placed there on the next tick. Its
--- portrait card shows the face of the traveller's picture.
+-- The player, the traveller, stands in the west hall; the view is placed there on the
+-- next tick. Its portrait card shows the face of the traveller's picture, and a click on
+-- it tells the traveller's own state by the traveller's name.
 if (Actor_Spawn ~= nil) then
-    Actor_Spawn("Player")
+    Actor_Spawn("Traveller")
         Actor_SetProperty("PlayerControlled", true)
         Actor_SetProperty("Team", 1)
         -- The radar draws each person's symbol in the person's colour.

@@ -1,8 +1,9 @@
 -- The manor's people and its trapped chest: the player's traveller, a cellar rat that
--- hunts them, the attack routine both use, and the turn controller. Arrow keys move
--- (Page Up and Page Down climb the stairs); Enter passes a turn where you stand, and
--- on the next turn you act on the room: fight a foe, take an item or open a chest. A
--- foe's context menu offers "Attack" as well.
+-- hunts them, the attack routine both use (with the way the rat and the minions close
+-- in), and the turn controller. Arrow keys move (Page Up and Page Down climb the
+-- stairs); Enter passes a turn where you stand, and on the next turn you act on the
+-- room: fight a foe, take an item or open a chest. A foe's context menu offers
+-- "Attack" as well.
 local sDir = "Data/Scripts/RoomGraph/"
 LM_ExecuteScript(sDir .. "Attack.lua")
 CO_WipePlayerCommands()

@@ -1,3 +1,5 @@
+-- What the manor's foes and minions do on their turns: attack someone, or close on the player.
+
 -- One attack between two actors, told the way the engine tells its own: accuracy,
 -- weapon and a roll of 1 to 10 against defence and the defender's weapon, then 2 to
 -- 4 damage plus the weapon's. Ends the acting actor's turn.
@@ -51,4 +53,18 @@ function gfAttack(iAttacker, iTarget)
         if (not bHit) then ML_BeginDamageAnimation(iTarget, 0, -1) end
     DL_PopActiveEntity()
     Actor_FlagTurnComplete()
+end
+
+-- The acting actor (the active entity) takes the first step of the shortest way to the
+-- player's room; with no way there it ends its turn where it stands.
+function gfStepTowardPlayer()
+    EM_PushEntity("Last Player", 0)
+        local sRoom = Actor_GetProperty("CurrentRoom")
+    DL_PopActiveEntity()
+    local iStep = Actor_GetProperty("Instruction To Path To", sRoom)
+    if (iStep > 0) then
+        Actor_SetProperty("Instruction", iStep)
+    else
+        Actor_FlagTurnComplete()
+    end
 end

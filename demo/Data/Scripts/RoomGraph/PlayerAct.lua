@@ -1,6 +1,7 @@
 -- The player's action on its room, run at the start of a turn the controller queued
 -- one for: fight the first foe here, else take the first item, else open the first chest.
-gbPlayerActed = true
+-- With nothing to act on the turn is not spent: the player keeps it, so one Enter
+-- passes one turn and nobody else moves twice for it.
 local iPlayer = RO_GetID()
 local iFoe, sItem, bChest = 0, nil, false
 ML_PushRoom(Actor_GetProperty("CurrentRoom"))
@@ -20,11 +21,16 @@ ML_PushRoom(Actor_GetProperty("CurrentRoom"))
 DL_PopActiveEntity()
 
 if (iFoe ~= 0) then
+    gbPlayerActed = true
     gfAttack(iPlayer, iFoe)
 elseif (sItem ~= nil) then
+    gbPlayerActed = true
     Actor_PickUpItem(sItem)
 elseif (bChest) then
+    gbPlayerActed = true
     Actor_FlagTurnComplete()
 else
     ML_WriteToConsole("There is nothing here to do.")
+    Actor_SetProperty("Wipe Instructions")
+    Actor_TripWakeup()
 end

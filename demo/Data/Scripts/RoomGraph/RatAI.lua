@@ -7,13 +7,5 @@ if (Actor_GetProperty("Is Player In Room")) then
     DL_PopActiveEntity()
     gfAttack(iRat, iPlayer)
 elseif (Actor_ExistsWithName("Traveller")) then
-    EM_PushEntity("Last Player", 0)
-        local sRoom = Actor_GetProperty("CurrentRoom")
-    DL_PopActiveEntity()
-    local iStep = Actor_GetProperty("Instruction To Path To", sRoom)
-    if (iStep > 0) then
-        Actor_SetProperty("Instruction", iStep)
-    else
-        Actor_FlagTurnComplete()
-    end
+    gfStepTowardPlayer()
 end

@@ -10,12 +10,4 @@ if (type(sOrders) ~= "string" or string.lower(sOrders) ~= "follow" or Actor_GetP
     Actor_FlagTurnComplete()
     return
 end
-EM_PushEntity("Last Player", 0)
-    local sRoom = Actor_GetProperty("CurrentRoom")
-DL_PopActiveEntity()
-local iStep = Actor_GetProperty("Instruction To Path To", sRoom)
-if (iStep > 0) then
-    Actor_SetProperty("Instruction", iStep)
-else
-    Actor_FlagTurnComplete()
-end
+gfStepTowardPlayer()
