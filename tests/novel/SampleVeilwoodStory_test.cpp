@@ -2,8 +2,9 @@
 // the real tick: every branch to its ending and back to the title, each line spoken
 // by someone on stage, a save after the name entry that holds the name, the pier
 // whose spots lie where its picture shows them, that costs time only for a first
-// look, says in words what each close-up shows, closes its close-up on a click, has a keeper to talk to, and leaves nothing
-// behind once the player goes home or starts another game.
+// look, says in words what each close-up shows and closes it with them, has a keeper to
+// talk to who leaves the stage with his talk, and leaves nothing behind once the player
+// goes home or starts another game.
 #include "core/base/BirchLinkedList.h"
 #include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "novel/dialogue/VeilwoodDecisionPack.h"
@@ -137,19 +138,25 @@ protected:
         const TwoDimensionReal tBox = SpotOnScreen(pArgument);
         Click(static_cast<int>(tBox.mXCenter), static_cast<int>(tBox.mYCenter));
     }
-    // The words of a look read through by clicks, back to the pier with the close-up open.
+    // The words of a look read through by clicks, back to the pier.
     void ReadTheLook()
     {
         ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }));
     }
+    // The spot clicked and its words read; the argument of the close-up they were said
+    // under is kept in mSeenCloseup ("" for none).
     void ClickSpot(const char* pArgument)
     {
         ClickSpotOnly(pArgument);
+        mSeenCloseup.clear();
+        ASSERT_TRUE(PlayByClicks([this] { return Waits(); }, nullptr, 600)) << "no words for the close-up";
+        if (const InvestigationObjectPack* rCloseup = VeilwoodDialogue::Fetch()->GetCloseupObject()) mSeenCloseup = rCloseup->mArgument;
         ReadTheLook();
     }
-    // A click on the close-up's upper left, over no spot of the pier.
+    // A click on the close-up's upper left, over no spot of the pier, while one is open.
     void CloseTheCloseUp()
     {
+        if (!VeilwoodDialogue::Fetch()->GetCloseupObject()) return;
         Click(static_cast<int>(VeilwoodDialogue::cxCloseupLft) + 25, static_cast<int>(VeilwoodDialogue::cxCloseupTop) + 41);
     }
     // The spot examined, and its close-up closed again.
@@ -206,6 +213,7 @@ protected:
         return ::testing::AssertionFailure() << tSpeaker << " speaks \"" << rDialogue->GetText() << "\" off stage";
     }
 
+    std::string mSeenCloseup;
     ktest::ValueGuard<bool> mHintsGuard{VeilwoodDialogue::xShowInvestigationHints, false};
     ktest::ValueGuard<int> mTextureSizeGuard{BirchBitmap::xMaxTextureSize};
 };
@@ -242,7 +250,9 @@ TEST_F(SampleVeilwoodStory, EachBranchPlaysFromTheFirstLineToItsEndingWithClicks
             Click(492, 450);
             ClickTalk(VeilwoodDialogue::cxTalkChat);
             ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, Heard));
-            EXPECT_EQ(tLines.back(), "Forty years I've kept this harbour. Never seen them do that.");
+            ASSERT_GE(tLines.size(), 2u);
+            EXPECT_EQ(tLines[tLines.size() - 2], "Forty years I've kept this harbour. Never seen them do that.");
+            EXPECT_EQ(tLines.back(), "Hale turns back to his lamps.");
             ClickTalk(VeilwoodDialogue::cxTalkLater);
             ClickBar(0);
         }
@@ -334,10 +344,8 @@ TEST_F(SampleVeilwoodStory, EverySpotLiesInTheSceneAboveTheBarWhereItsPictureSho
     int tFound = 0;
     for (const char* rArgument : {"Lantern", "Crates", "Rope"}) {
         ClickSpot(rArgument);
-        ASSERT_NE(rDialogue->GetCloseupObject(), nullptr) << rArgument;
-        EXPECT_STREQ(rDialogue->GetCloseupObject()->mArgument, rArgument);
+        EXPECT_EQ(mSeenCloseup, rArgument);
         EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), ++tFound);
-        CloseTheCloseUp();
     }
 }
 
@@ -354,10 +362,11 @@ TEST_F(SampleVeilwoodStory, OnlyAFirstLookAtASpotCostsTime)
     mControls->SetMouseCoordsByCanvas(141, 723, 0);
     Rest(30);
     ClickBar(4);
-    ReadTheLook();
-    EXPECT_EQ(rDialogue->GetInvestigationTime(), 2);
+    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }, nullptr, 600));
     ASSERT_NE(rDialogue->GetCloseupObject(), nullptr);
     EXPECT_STREQ(rDialogue->GetCloseupObject()->mArgument, "Lantern");
+    ReadTheLook();
+    EXPECT_EQ(rDialogue->GetInvestigationTime(), 2);
 
     ClickSpot("Crates");
     EXPECT_EQ(rDialogue->GetInvestigationTime(), 1);
@@ -370,49 +379,51 @@ TEST_F(SampleVeilwoodStory, OnlyAFirstLookAtASpotCostsTime)
     EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 3);
 }
 
-TEST_F(SampleVeilwoodStory, TheCloseUpShowsItsSpotAndAClickOnItClosesIt)
+// Each close-up shows its spot's own part, large, while its words are out, and closes
+// with them: back on the pier nothing of it is drawn where it stood, and the next
+// spot, the rope partly under where the crates' close-up stood, is found by its click.
+TEST_F(SampleVeilwoodStory, TheCloseUpShowsItsSpotWhileItsWordsAreOutAndClosesWithThem)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
-    // The picture inside the close-up's frame shows the spot's own part, large.
     const int cxLft = static_cast<int>(VeilwoodDialogue::cxCloseupLft + VeilwoodDialogue::cxCloseupInset);
     const int cxTop = static_cast<int>(VeilwoodDialogue::cxCloseupTop + VeilwoodDialogue::cxCloseupInset);
     const int cxRgt = static_cast<int>(VeilwoodDialogue::cxCloseupRgt - VeilwoodDialogue::cxCloseupInset);
     const int cxBot = static_cast<int>(VeilwoodDialogue::cxCloseupBot - VeilwoodDialogue::cxCloseupInset);
-    for (const char* rArgument : {"Lantern", "Crates"}) {
-        ClickSpot(rArgument);
+    // The pier with no close-up, over the close-up's whole frame.
+    const Shot tPier = Capture();
+    auto ChangedInFrame = [&](const Shot& pShot) {
+        int tChanged = 0;
+        for (int y = static_cast<int>(VeilwoodDialogue::cxCloseupTop); y < static_cast<int>(VeilwoodDialogue::cxCloseupBot); y++) {
+            for (int x = static_cast<int>(VeilwoodDialogue::cxCloseupLft); x < static_cast<int>(VeilwoodDialogue::cxCloseupRgt); x++) {
+                const uint8_t* rWas = tPier.At(x, y);
+                if (!pShot.IsNear(x, y, rWas[0], rWas[1], rWas[2], 24)) tChanged++;
+            }
+        }
+        return tChanged;
+    };
+    for (const char* rArgument : {"Lantern", "Crates", "Rope"}) {
+        SCOPED_TRACE(rArgument);
+        ClickSpotOnly(rArgument);
+        ASSERT_TRUE(PlayByClicks([this] { return Waits(); }, nullptr, 600)) << "no words for the close-up";
         ASSERT_NE(rDialogue->GetCloseupObject(), nullptr);
         mControls->SetMouseCoordsByCanvas(683, 300, 0);
         Tick();
-        const Shot tShot = Capture();
-        EXPECT_GT(CountNear(tShot, cxLft, cxTop, cxRgt, cxBot, cxSpotColours.at(rArgument)), 3000) << rArgument;
-        if (std::string(rArgument) == "Lantern") Click(cxLft + 10, cxTop + 10);
-    }
+        EXPECT_GT(CountNear(Capture(), cxLft, cxTop, cxRgt, cxBot, cxSpotColours.at(rArgument)), 3000);
 
-    // A click on the close-up where the rope lies beneath it closes the close-up
-    // and finds nothing.
-    const TwoDimensionReal tRope = SpotOnScreen("Rope");
-    const int tX = static_cast<int>(tRope.mXCenter);
-    const int tY = static_cast<int>(tRope.mYCenter);
-    ASSERT_LT(tY, static_cast<int>(VeilwoodDialogue::cxCloseupBot));
-    ASSERT_GT(tX, static_cast<int>(VeilwoodDialogue::cxCloseupLft));
-    ASSERT_LT(tX, static_cast<int>(VeilwoodDialogue::cxCloseupRgt));
-    Click(tX, tY);
-    EXPECT_EQ(rDialogue->GetCloseupObject(), nullptr);
-    EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 2);
-    EXPECT_EQ(rDialogue->GetInvestigationTime(), 1);
-    mControls->SetMouseCoordsByCanvas(683, 300, 0);
-    Tick();
-    const Shot tShot = Capture();
-    EXPECT_EQ(CountNear(tShot, cxLft, cxTop, cxRgt, cxBot, cxSpotColours.at("Crates")), 0);
-    // With the close-up gone, the same click finds the rope.
-    Click(tX, tY);
+        ReadTheLook();
+        EXPECT_EQ(rDialogue->GetCloseupObject(), nullptr);
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        Rest(30);
+        EXPECT_LT(ChangedInFrame(Capture()), 50) << "the close-up stays on the pier after its words";
+    }
     EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 3);
+    EXPECT_EQ(rDialogue->GetInvestigationTime(), 0);
 }
 
 // Each look says what its close-up shows: the words stand in the text box under the
 // open close-up, light on the box's dark fill, while the picture shows the spot; a
-// click on reads them through and the pier goes on with the close-up still open.
+// click on reads them through and the pier goes on, the close-up closed with them.
 TEST_F(SampleVeilwoodStory, EachCloseUpSaysWhatItShowsInTheTextBoxUnderIt)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
@@ -458,12 +469,10 @@ TEST_F(SampleVeilwoodStory, EachCloseUpSaysWhatItShowsInTheTextBoxUnderIt)
         // The close-up ends above the box: nothing of it covers the words.
         EXPECT_LT(static_cast<int>(VeilwoodDialogue::cxCloseupBot), tLineTop);
 
-        // On: the pier again, the close-up still open, then closed for the next look.
+        // On: the pier again, the close-up closed with its words.
         ReadTheLook();
         EXPECT_TRUE(rDialogue->IsInvestigating());
-        EXPECT_NE(rDialogue->GetCloseupObject(), nullptr);
-        CloseTheCloseUp();
-        ASSERT_EQ(rDialogue->GetCloseupObject(), nullptr);
+        EXPECT_EQ(rDialogue->GetCloseupObject(), nullptr);
     }
     EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 3);
     EXPECT_EQ(tCapture.Stop(), "");
@@ -507,10 +516,13 @@ TEST_F(SampleVeilwoodStory, HaleTalksOnThePierOfHisLanternHisRopeAndTheNight)
         else ClickBar(4 + rTopic.mSlot);
         ASSERT_FALSE(rDialogue->IsInvestigating());
         int tLines = 0;
+        int tThoughts = 0;
         bool tMentioned = false;
         ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }, [&] {
-            tLines++;
-            EXPECT_STREQ(rDialogue->GetSpeaker(), "Hale");
+            // His words, then the one thought that he leaves.
+            if (!strcmp(rDialogue->GetSpeaker(), "Thought")) tThoughts++;
+            else tLines++;
+            EXPECT_STREQ(rDialogue->GetSpeaker(), tThoughts ? "Thought" : "Hale");
             EXPECT_TRUE(SpeakerOnStage());
             if (std::string(rDialogue->GetText()).find(rTopic.mWord) != std::string::npos) tMentioned = true;
             // The pier's hints are not drawn over him and his words.
@@ -518,6 +530,7 @@ TEST_F(SampleVeilwoodStory, HaleTalksOnThePierOfHisLanternHisRopeAndTheNight)
             EXPECT_EQ(CountOutline(Capture(), tLantern), 0);
         }));
         EXPECT_EQ(tLines, rTopic.mLines);
+        EXPECT_EQ(tThoughts, 1);
         EXPECT_TRUE(tMentioned);
         // Back on the pier, still with him, the hints shown again.
         EXPECT_TRUE(rDialogue->IsTalking());
@@ -528,6 +541,48 @@ TEST_F(SampleVeilwoodStory, HaleTalksOnThePierOfHisLanternHisRopeAndTheNight)
     mControls->SetMouseCoordsByCanvas(683, 300, 0);
     Rest(30);
     EXPECT_GT(CountOutline(Capture(), tLantern), 40);
+}
+
+// Hale's talk is a scene of its own: once it ends he has left the stage, so the
+// words of a later look stand under its close-up with no one over them, whatever he
+// was asked about.
+TEST_F(SampleVeilwoodStory, HaleLeavesTheStageWithHisTalk)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    LookAt("Lantern");
+    struct Talk
+    {
+        int mSlot;  // -1: Chat; else the found object's slot shown to him.
+        const char* mLaterLook;
+    };
+    for (const Talk& rTalk : {Talk{-1, "Crates"}, Talk{0, "Rope"}}) {
+        SCOPED_TRACE(rTalk.mLaterLook);
+        ClickBar(0);
+        ASSERT_TRUE(rDialogue->IsTalking());
+        mControls->SetMouseCoordsByCanvas(492, 450, 0);
+        Rest(20);
+        Click(492, 450);
+        ASSERT_EQ(rDialogue->GetSelectedTalker(), 0);
+        if (rTalk.mSlot < 0) ClickTalk(VeilwoodDialogue::cxTalkChat);
+        else ClickBar(4 + rTalk.mSlot);
+        ASSERT_FALSE(rDialogue->IsInvestigating());
+        ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }));
+        ClickTalk(VeilwoodDialogue::cxTalkLater);
+        ClickBar(0);
+        ASSERT_FALSE(rDialogue->IsTalking());
+
+        // The later look, its words out under the close-up.
+        ClickSpotOnly(rTalk.mLaterLook);
+        ASSERT_TRUE(PlayByClicks([this] { return Waits(); }, nullptr, 600));
+        ASSERT_NE(rDialogue->GetCloseupObject(), nullptr);
+        for (int i = 0; i < VeilwoodDialogue::cxCharacterSlots; i++) EXPECT_EQ(rDialogue->GetSlotCharacter(i), nullptr) << i;
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        Rest(20);
+        // Nothing of his coat anywhere on screen.
+        EXPECT_LT(CountNear(Capture(), 0, 0, veilwoodtest::cxCanvasW, veilwoodtest::cxCanvasH, {200, 160, 50}), 100);
+        ReadTheLook();
+    }
 }
 
 // On the pier's TALK, the keeper stands in the middle portrait with the harbour
@@ -718,6 +773,115 @@ TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadIsSaidAndSaved)
     EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Bo");
 }
 
+// A rename asked for on the card of a game saved at the pier, before the story ever
+// asked for a name: once the new name is typed a line says it, and the card reads it
+// as soon as the player looks at the load screen again.
+TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadOfThePierIsSaidAndShownOnItsCard)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_STREQ(Story()->GetCheckpointName(), "Harbour");
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    ASSERT_STREQ(Title()->GetPreview(0).mPlayerName, "Vor");
+    const TwoDimensionReal tPencil = Title()->GetPencilRect(0);
+    Click(400, 300);
+    Click(static_cast<int>(tPencil.mXCenter), static_cast<int>(tPencil.mYCenter));
+    ASSERT_TRUE(VeilwoodMenu::xImmediateRename);
+    Click(600, 590);
+    ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsNameEntryActive(); }, nullptr, 30));
+    // "Vor" out, "Quin" in.
+    for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_CAPSLOCK,
+                           SDL_SCANCODE_Q, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_U, SDL_SCANCODE_I, SDL_SCANCODE_N, SDL_SCANCODE_RETURN})
+        Key(tKey);
+    ASSERT_FALSE(rDialogue->IsNameEntryActive());
+
+    // On to the pier: one of the lines on the way says the name.
+    std::vector<std::string> tLines;
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }, [&] { tLines.push_back(Shown()); }));
+    EXPECT_NE(std::find_if(tLines.begin(), tLines.end(), [](const std::string& rLine) { return rLine.find("Quin") != std::string::npos; }),
+              tLines.end())
+        << "no line says the new name";
+
+    // The load screen's card reads it.
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Quin");
+}
+
+// Play with no saved game chosen, or with an empty card chosen, starts nothing and
+// says why in the two lines under Play, until a card is clicked; the chosen save
+// then plays.
+TEST_F(SampleVeilwoodStory, PlayWithNoSaveChosenSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    // The light letters under Play, the mouse resting clear of the pencils.
+    auto Said = [this] {
+        mControls->SetMouseCoordsByCanvas(1300, 300, 0);
+        Rest(20);
+        return Capture().CountLight(300, 646, 1066, 734);
+    };
+    ASSERT_LT(Said(), 20) << "words under Play before it was pressed";
+    struct Choice
+    {
+        const char* mWhat;
+        int mCardX;  // -1: no card clicked
+    };
+    for (const Choice& rChoice : {Choice{"no card", -1}, Choice{"the empty third card", 950}}) {
+        SCOPED_TRACE(rChoice.mWhat);
+        if (rChoice.mCardX >= 0) Click(rChoice.mCardX, 300);
+        Click(600, 590);
+        Rest(120);
+        ASSERT_NE(Title(), nullptr) << "a game started";
+        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+        EXPECT_GT(Said(), 300) << "nothing says why Play did nothing";
+        // A card with a save clicked: the words go.
+        Click(400, 300);
+        EXPECT_LT(Said(), 20);
+        // Clicked off again for the next case.
+        Click(1300, 300);
+    }
+    Click(400, 300);
+    Click(600, 590);
+    EXPECT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+}
+
+// Backspace in the name entry takes one letter however long it is held: pressed and
+// let go within one tick, held for one tick, for a tenth of a second (6 ticks), for
+// a whole second.
+TEST_F(SampleVeilwoodStory, BackspaceHeldForAnyTimeTakesOneLetter)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    Key(SDL_SCANCODE_A);
+    Key(SDL_SCANCODE_B);
+    ASSERT_STREQ(rDialogue->GetPlayerName(), "Vorab");
+    struct Hold
+    {
+        int mTicks;
+        const char* mName;
+    };
+    for (const Hold& rHold : {Hold{0, "Vora"}, Hold{1, "Vor"}, Hold{6, "Vo"}, Hold{62, "V"}}) {
+        SCOPED_TRACE(rHold.mTicks);
+        mControls->InformOfPress(SDL_SCANCODE_BACKSPACE, -2, -2);
+        Rest(rHold.mTicks);
+        mControls->InformOfRelease(SDL_SCANCODE_BACKSPACE, -2, -2);
+        Rest(10);
+        EXPECT_STREQ(rDialogue->GetPlayerName(), rHold.mName);
+        ASSERT_TRUE(rDialogue->IsNameEntryActive());
+    }
+}
+
 // A quick typist's keys: each run of presses and releases falls inside one tick, and
 // every key of it counts, in order, as the name entry shows it after the tick.
 TEST_F(SampleVeilwoodStory, EveryKeyTappedWithinOneTickTypesIntoTheName)
@@ -800,15 +964,51 @@ TEST_F(SampleVeilwoodStory, TheLoweredBarAnswersWhereItIsDrawn)
         const Placed tArt = PlacedAt(Image(rButton.mImage));
         const int tX = static_cast<int>((tArt.mLft + tArt.mRgt) / 2.0f);
         const int tY = static_cast<int>((tArt.mTop + tArt.mBot) / 2.0f + rDialogue->GetBarDrop());
-        // The bar's art is drawn there, below where its rectangle stands.
-        EXPECT_GT(tY, static_cast<int>(rDialogue->GetBarRect(rButton.mRect).mBot));
         EXPECT_FALSE(Capture().IsNear(tX, tY, 0, 0, 0, 8));
         Click(tX, tY);
         EXPECT_TRUE(rButton.mAnswered()) << "the first click on the lowered button";
     }
 }
 
-TEST_F(SampleVeilwoodStory, ASwitchToTalkClosesTheCloseUp)
+// LOOK: the bar's row of found objects stands whole on screen, lowered while the mouse
+// is over the scene as well as raised under it: each slot's frame shows its three
+// rows of edge at the top and its three at the bottom, none cut off by the screen's
+// bottom edge.
+TEST_F(SampleVeilwoodStory, TheRowOfFoundObjectsStandsWholeOnScreenInLookMode)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    LookAt("Lantern");
+    LookAt("Crates");
+    ASSERT_FALSE(rDialogue->IsTalking());
+    struct MousePlace
+    {
+        const char* mWhere;
+        int mX, mY;
+        int mBarTimer;
+    };
+    for (const MousePlace& rRest :
+         {MousePlace{"over the scene", 683, 300, 0}, MousePlace{"on the bar", 1200, 700, VeilwoodDialogue::cxBarTicks}}) {
+        SCOPED_TRACE(rRest.mWhere);
+        mControls->SetMouseCoordsByCanvas(rRest.mX, rRest.mY, 0);
+        Rest(40);
+        ASSERT_EQ(rDialogue->GetBarTimer(), rRest.mBarTimer);
+        const Shot tShot = Capture();
+        for (int i = 0; i < VeilwoodDialogue::cxInventorySlots; i++) {
+            // Just inside the slot's left side, between the frame's edge and the found
+            // object's picture: only the frame's top and bottom edges are drawn there
+            // in the edge colour.
+            const int tX = static_cast<int>(rDialogue->GetBarRect(4 + i).mLft) + 1;
+            int tEdgeRows = 0;
+            for (int y = 560; y < veilwoodtest::cxCanvasH; y++) tEdgeRows += tShot.IsNear(tX, y, 130, 134, 156, 12);
+            EXPECT_EQ(tEdgeRows, 6) << "slot " << i;
+        }
+    }
+}
+
+// The close-up closed with its words is drawn no more: not on the pier, not under the
+// talk panel, not after it.
+TEST_F(SampleVeilwoodStory, NoCloseUpIsDrawnUnderTheTalkPanelOrAfterIt)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
@@ -819,12 +1019,12 @@ TEST_F(SampleVeilwoodStory, ASwitchToTalkClosesTheCloseUp)
                          static_cast<int>(VeilwoodDialogue::cxCloseupRgt), static_cast<int>(VeilwoodDialogue::cxCloseupBot),
                          cxSpotColours.at("Lantern"));
     };
-    // The open close-up shows the lantern in thousands of its pixels.
+    // The close-up showed the lantern while its words were out.
     ClickSpot("Lantern");
-    ASSERT_NE(rDialogue->GetCloseupObject(), nullptr);
-    ASSERT_GT(LanternInTheCloseUp(), 1000);
+    ASSERT_EQ(mSeenCloseup, "Lantern");
+    EXPECT_EQ(rDialogue->GetCloseupObject(), nullptr);
+    EXPECT_LT(LanternInTheCloseUp(), 100);
 
-    // TALK: the close-up closes and is drawn no more, under the talk panel or after it.
     ClickBar(0);
     ASSERT_TRUE(rDialogue->IsTalking());
     EXPECT_EQ(rDialogue->GetCloseupObject(), nullptr);

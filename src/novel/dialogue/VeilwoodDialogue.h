@@ -207,8 +207,11 @@ public:
     };
     static constexpr int cxInventorySlots = 9;
     static constexpr int cxBarTicks = 25;
-    // How far the bottom bar stands below its place when fully lowered.
-    static constexpr float cxBarSlide = 69.0f;
+    // How far the bottom bar stands below its place when fully lowered: no further
+    // than keeps its row of found objects whole on the canvas (the slots end at 760 and
+    // their frames 3 pixels below), so the row never shows cut off at the bottom edge.
+    static constexpr float cxBarRowBottom = 763.0f;
+    static constexpr float cxBarSlide = 768.0f - cxBarRowBottom;
     static constexpr int cxPanelTicks = 15;
     static constexpr int cxEdgeScrollTicks = 15;
     // The close-up's frame; the found object's picture is drawn 25 pixels inside it.

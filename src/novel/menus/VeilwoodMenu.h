@@ -198,6 +198,8 @@ private:
     int32_t mLoadingTick = 0;
     int32_t mLoadFadeTick = 0;
     int32_t mSelectedSlot = -1;
+    // Play was pressed with no playable save chosen: the screen says why until a card is clicked.
+    bool mPlayRefused = false;
     SlotPreview mPreviews[cxSlots] = {};
 
     // Assets: three fonts and twenty-one images, all needed for any drawing.

@@ -82,6 +82,7 @@ bool VeilwoodMenu::IsDeletable(const SlotPreview& pPreview)
 void VeilwoodMenu::OpenLoadMenu()
 {
     mSelectedSlot = -1;
+    mPlayRefused = false;
     ClearPreviews();
     char tPath[1024];
     for (int k = 0; k < cxSlots; k++) ReadSlotPreview(GetSlotPath(k, tPath, sizeof(tPath)), mPreviews[k]);
@@ -119,6 +120,7 @@ void VeilwoodMenu::UpdateLoadMenu()
         if (!mSlotCards[k].IsPointWithin(mMouseX, mMouseY)) continue;
         if (mPencils[k].IsPointWithin(mMouseX, mMouseY) && mSelectedSlot == k) xImmediateRename = true;
         mSelectedSlot = k;
+        mPlayRefused = false;
         veilwood::PlaySound("UI|Select");
         return;
     }
@@ -129,6 +131,7 @@ void VeilwoodMenu::UpdateLoadMenu()
             mIsLoading = true;
             mLoadingTick = 0;
         }
+        mPlayRefused = !tPlayable;
         return;
     }
     if (mDeleteRect.IsPointWithin(mMouseX, mMouseY)) {

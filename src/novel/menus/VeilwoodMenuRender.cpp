@@ -138,7 +138,9 @@ void VeilwoodMenu::RenderGallery()
     rHeader->Draw(tHeaderLft, 26.0f);
     const BandFit tHeaderFit = FitToBand(rFont60, 26.0f, static_cast<float>(rHeader->GetHeight()));
     rFont60->DrawText(veilwood::cxCanvasW * 0.5f, tHeaderFit.mY, cxFontCenterX, tHeaderFit.mScale, "Gallery");
-    for (int k = 0; k < cxGalleryCells; k++) {
+    // An enlarged picture takes the panel alone: the page's cells and their frames,
+    // larger than the cells, would show past its edge.
+    for (int k = 0; k < cxGalleryCells && mZoomedCell == -1; k++) {
         if (!rPageImages[k]) continue;
         const TwoDimensionReal& rCell = mGalleryCells[k];
         rImages[cxImgGalleryBack]->Draw(rCell.mLft - 21.0f, rCell.mTop - 21.0f);
@@ -198,10 +200,13 @@ void VeilwoodMenu::RenderLoadMenu()
     }
     KestrelColor::ClearMixer();
     // Two lines, one under the other, between Play and the canvas's bottom. A rename
-    // asked for takes effect at the load, so the screen says so until then.
+    // asked for takes effect at the load, so the screen says so until then; a Play
+    // that started nothing says why.
     const char* cxHints[2] = {"Click the pencil to rename your character", "after loading the game."};
     const char* cxRenameAsked[2] = {"Rename asked for: press Play, and the game", "asks for the new name once it loads."};
+    const char* cxChooseFirst[2] = {"No saved game is chosen: click a card", "with a saved game on it, then Play."};
     const char* const* rLines = xImmediateRename ? cxRenameAsked : nullptr;
+    if (!rLines && mPlayRefused) rLines = cxChooseFirst;
     for (int k = 0; k < cxSlots && !rLines; k++) {
         if (mPencils[k].IsPointWithin(mMouseX, mMouseY)) rLines = cxHints;
     }

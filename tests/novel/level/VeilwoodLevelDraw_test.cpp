@@ -213,15 +213,17 @@ TEST_F(VeilwoodLevelDraw, TheBottomBarSlidesUpWithTheFoundObjects)
     mDialogue->ActivateInvestigationMode();
     mDialogue->AddDiscoveredObject("Key", "Root/Images/Scene/All/Found", "None.lua", "Key");
     mDialogue->ClearDiscoveredObjectPtr();
-    // The first slot is (99, 687) to (183, 760); hidden, the bar sits 69 lower.
+    // The first slot is (99, 687) to (183, 760), its picture 3 inside; hidden, the bar
+    // sits 5 lower, its row's frame ending on the canvas's last row.
     RenderPiece([&] { mDialogue->RenderInvestigationMode(); }, 80, 600);
-    EXPECT_EQ(At(60, 100).mG, 0);
-    EXPECT_EQ(At(60, 165).mG, 220);
+    EXPECT_EQ(At(60, 92).mG, 0);
+    EXPECT_EQ(At(60, 160).mG, 220);
     Hover(500.0f, 700.0f);
     Ticks(25);
     EXPECT_EQ(mDialogue->GetBarTimer(), 25);
     RenderPiece([&] { mDialogue->RenderInvestigationMode(); }, 80, 600);
-    EXPECT_EQ(At(60, 100).mG, 220);
+    EXPECT_EQ(At(60, 92).mG, 220);
+    EXPECT_EQ(At(60, 160).mG, 0);
     EXPECT_EQ(At(21, 100).mG, 0);
 }
 

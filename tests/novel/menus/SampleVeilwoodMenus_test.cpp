@@ -469,3 +469,49 @@ TEST_F(SampleVeilwoodMenus, TheEnlargedGalleryPictureStandsCentredInItsPanel)
     EXPECT_GE(tLft, static_cast<int>(tPanel.mLft));
     EXPECT_LE(tRgt, static_cast<int>(tPanel.mRgt));
 }
+
+// The enlarged picture takes its panel alone: in the panel's margins around it only
+// the panel's own fill shows, nothing of the page's cells or of their frames, which
+// are larger than the cells and stood past the picture's corner.
+TEST_F(SampleVeilwoodMenus, NothingOfThePageShowsAroundTheEnlargedPicture)
+{
+    WriteDamagedSave("Saves/Save01.blf");
+    WriteGalleryWithHarbour();
+    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
+    Click(200, 550);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenGallery);
+    ASSERT_NE(Title()->GetPageImage(0), nullptr);
+    Click(315 + 114, 130 + 79);
+    ASSERT_EQ(Title()->GetZoomedCell(), 0);
+    Rest();
+    const Shot tZoom = Capture();
+
+    // Inside the panel's edge, its fill, read below the picture's lower left corner.
+    const Placed tPanel = PlacedAt(Image("Root/Images/UI/Title/GalleryBlackBack"));
+    const int tLft = static_cast<int>(tPanel.mLft) + 3, tTop = static_cast<int>(tPanel.mTop) + 3;
+    const int tRgt = static_cast<int>(tPanel.mRgt) - 3, tBot = static_cast<int>(tPanel.mBot) - 3;
+    const uint8_t* rFill = tZoom.At(tLft + 3, tBot - 3);
+    auto IsFill = [&](int pX, int pY) { return tZoom.IsNear(pX, pY, rFill[0], rFill[1], rFill[2], 14); };
+
+    // The enlarged picture's place.
+    const int tPicLft = 300, tPicTop = 116, tPicRgt = 1065, tPicBot = 652;
+    ASSERT_FALSE(IsFill((tPicLft + tPicRgt) / 2, (tPicTop + tPicBot) / 2)) << "no enlarged picture";
+
+    // Every pixel of the margins is fill, but for the close-zoom button over the
+    // panel's lower right corner.
+    const TwoDimensionReal tCloseZoom = [] {
+        TwoDimensionReal tBox;
+        tBox.SetWH(1038.0f, 659.0f, 54.0f, 52.0f);
+        return tBox;
+    }();
+    int tOther = 0;
+    for (int y = tTop; y < tBot; y++) {
+        for (int x = tLft; x < tRgt; x++) {
+            if (x >= tPicLft && x <= tPicRgt && y >= tPicTop && y <= tPicBot) continue;
+            if (tCloseZoom.IsPointWithin(static_cast<float>(x), static_cast<float>(y))) continue;
+            if (!IsFill(x, y)) tOther++;
+        }
+    }
+    EXPECT_EQ(tOther, 0) << "the picture (" << tPicLft << ", " << tPicTop << ")-(" << tPicRgt << ", " << tPicBot
+                         << ") has something else beside it in its panel";
+}

@@ -1,7 +1,8 @@
 -- A spot of the pier examined, or its found object clicked in the bar: the spot's
 -- part of the harbour shows close up and joins the found objects, and what is seen
--- there is said in the text box under it. Only the first look at a spot costs one of
--- the three turns; looking again is free. The investigation goes on after the words.
+-- there is said in the text box under it; the close-up closes once the words are read.
+-- Only the first look at a spot costs one of the three turns; looking again is free.
+-- The investigation goes on after the words.
 local sSpot = LM_GetScriptArgument(0)
 local sChapter = "Data/Veilwood/Chapter 1/"
 -- The part of the 3200 x 1536 harbour each close-up shows (left, top, right,
@@ -29,9 +30,10 @@ if (not gzaPierLooked[sSpot]) then
     if (iTime > 0) then Dia_SetProperty("Investigation Time Left", iTime - 1) end
 end
 
--- The text box shows only while the investigation rests; the close-up stays above it.
+-- The text box shows only while the investigation rests; the close-up stays above it
+-- while its words are read, and closes with them.
 Dia_SetProperty("Stop Investigation")
 LM_ExecuteScript("Data/Veilwood/Say.lua", zaWords[sSpot] or "Thought: Nothing out of the ordinary.")
 Cutscene_CreateEvent("Back to the pier")
-    REvent_SetProperty("InstructionExec", "Dia_SetProperty('Start Investigation')")
+    REvent_SetProperty("InstructionExec", "Dia_SetProperty('Clear Discovered Object')\nDia_SetProperty('Start Investigation')")
 DL_PopActiveObject()

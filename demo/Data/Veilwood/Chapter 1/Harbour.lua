@@ -1,10 +1,20 @@
 -- The checkpoint "Harbour": the pier investigated (Pier.lua). Passing here ends a
 -- load's fast-forward; the talk on the harbour follows once the player heads home
 -- from the pier.
+local bLoaded = VeilwoodLevel_IsLoading()
 VeilwoodLevel_FlagCheckpoint("Harbour")
 -- The harbour picture joins the gallery, for this game and every later one.
 VM_SetVar("Root/Variables/Gallery/All/Harbour", "N", 1)
 LM_ExecuteScript("Data/Veilwood/Say.lua", "Thought: Something was left on the pier. I should look around.")
+-- A rename asked for at the load opens its entry over the thought above. Once it is
+-- read, a load saves again, so that the load screen's card reads the name as it now
+-- stands, and a line says whom the player plays.
+if (bLoaded) then
+    Cutscene_CreateEvent("Checkpoint")
+        REvent_SetProperty("InstructionExec", "VeilwoodLevel_SaveCheckpoint('Harbour', 'Data/Veilwood/Chapter 1/Harbour.lua', 'Pier')")
+    DL_PopActiveObject()
+    LM_ExecuteScript("Data/Veilwood/Say.lua", "Info: Playing as [PLAYERNAME].")
+end
 Cutscene_CreateEvent("Investigate")
     REvent_SetProperty("InstructionExec", "LM_ExecuteScript('Data/Veilwood/Chapter 1/Pier.lua')")
 DL_PopActiveObject()

@@ -1,6 +1,6 @@
 -- Hale, the harbour's keeper, talked to on the pier: a chat, or what he says of a
 -- found object shown to him (the lantern and the rope; of anything else he knows
--- nothing). The investigation waits while he speaks and goes on after.
+-- nothing). The investigation waits while he speaks and goes on once he has left.
 local sTopic = LM_GetScriptArgument(0)
 local zaAnswers = {
     Chat = {"Hale: [SHOWCHAR|Hale|Neutral]Evening. Every lamp along the pier flickered at once just now.",
@@ -14,6 +14,8 @@ Dia_SetProperty("Stop Investigation")
 for i = 1, #zaLines, 1 do
     LM_ExecuteScript("Data/Veilwood/Say.lua", zaLines[i])
 end
+-- He leaves the stage with the talk: nothing of him stands over the pier's close-ups later.
+LM_ExecuteScript("Data/Veilwood/Say.lua", "Thought: [HIDEALL]Hale turns back to his lamps.")
 Cutscene_CreateEvent("Back to the pier")
     REvent_SetProperty("InstructionExec", "Dia_SetProperty('Start Investigation')")
 DL_PopActiveObject()
