@@ -252,7 +252,8 @@ TEST_F(SampleClassicLook, ThePointerOverADrawnNamePicksThatRowAndTheMarkLiesUnde
 
 // Switching the look on the options screen by keys only, as the screen tells and marks
 // it: Enter on "Menu Look", Down twice to "Apply", Enter. The look changes, from classic
-// to modern and back, and the card is laid out again in the new look, its rows inside it.
+// to modern and back, and the card is laid out again in the new look, its rows inside it
+// and its size that of the screen opened afresh.
 TEST_F(SampleClassicLook, TheKeysTheMarkLeadsToApplySwitchTheLookBothWays)
 {
     FlexMenu* rMain = BootInLook(true);
@@ -261,12 +262,12 @@ TEST_F(SampleClassicLook, TheKeysTheMarkLeadsToApplySwitchTheLookBothWays)
     ASSERT_NE(rOptions, nullptr);
     mControls->SetMouseCoordsByCanvas(5, 760, -700);
     Tick(2);
-    FlexButton* rLook = rOptions->GetButtonS("Menu Look");
-    FlexButton* rApply = rOptions->GetButtonS("Apply");
-    ASSERT_NE(rLook, nullptr);
-    ASSERT_NE(rApply, nullptr);
     for (const bool tToClassic : { false, true }) {
         SCOPED_TRACE(tToClassic ? "to classic" : "to modern");
+        FlexButton* rLook = rOptions->GetButtonS("Menu Look");
+        FlexButton* rApply = rOptions->GetButtonS("Apply");
+        ASSERT_NE(rLook, nullptr);
+        ASSERT_NE(rApply, nullptr);
         for (int i = 0; i < 4; i++) Tap(SDL_SCANCODE_UP);
         ASSERT_EQ(MarkedRow(rOptions), rLook);
         Tap(SDL_SCANCODE_RETURN);
@@ -296,8 +297,27 @@ TEST_F(SampleClassicLook, TheKeysTheMarkLeadsToApplySwitchTheLookBothWays)
             ASSERT_GT(tInk.mCount, 40);
             EXPECT_LT(tInk.mRight, static_cast<int>(tInside.mRgt)) << "the row runs out of the card";
         }
+        // The card the screen shows now is the one it shows when opened afresh in the
+        // new look: Back, then Options again.
+        const TwoDimensionReal tCard = rOptions->GetCard();
+        for (int i = 0; i < 4; i++) Tap(SDL_SCANCODE_UP);
+        for (int i = 0; i < 3; i++) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(MarkedRow(rOptions), rOptions->GetButtonS("Back"));
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(2);
+        ASSERT_NE(MainMenu(), nullptr);
+        ASSERT_NE(MainMenu()->GetButtonS("Adventure"), nullptr) << "Back did not lead to the main menu";
+        rOptions = OpenOptions(MainMenu());
+        ASSERT_NE(rOptions, nullptr);
+        EXPECT_EQ(FlexMenu::xUseClassicUI, tToClassic);
+        const TwoDimensionReal& rFresh = rOptions->GetCard();
+        EXPECT_FLOAT_EQ(tCard.mLft, rFresh.mLft);
+        EXPECT_FLOAT_EQ(tCard.mRgt, rFresh.mRgt);
+        EXPECT_FLOAT_EQ(tCard.mTop, rFresh.mTop);
+        EXPECT_FLOAT_EQ(tCard.mBot, rFresh.mBot);
     }
-    EXPECT_EQ(Printed(), "");
+    // The main menu's script reports each time it fills the menu.
+    EXPECT_EQ(Printed(), "Main menu populated.\n");
 }
 
 } // namespace
