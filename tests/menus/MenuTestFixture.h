@@ -77,6 +77,7 @@ protected:
         mLibrary->RegisterFont("Plain", new BirchFont(), "None");
         mLibrary->RegisterFontAlias("Plain", "Flex Menu Main");
         mLibrary->RegisterFontAlias("Plain", "Flex Button Main");
+        mLibrary->RegisterFontAlias("Plain", "Flex Button Classic");
     }
 
     // A new menu on top of the stack, filled by a script run with it active.

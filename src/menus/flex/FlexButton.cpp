@@ -18,8 +18,9 @@ FlexButton::FlexButton()
 {
     if (DataLibrary* rLibrary = DataLibrary::Fetch()) {
         rModernFont = rLibrary->GetFont("Flex Button Main");
-        // The classic look shares the menu's own face.
-        rClassicFont = rLibrary->GetFont("Flex Menu Main");
+        // The classic look has a face of its own: it is drawn at the menu's text scale
+        // (1.5), so it must be small enough for its letters to stay in a 24-pixel row.
+        rClassicFont = rLibrary->GetFont("Flex Button Classic");
     }
     mIsReady = rModernFont != nullptr;
 }
@@ -232,19 +233,26 @@ void FlexButton::Render()
     const char* rOption = mIsOptionMode ? GetOption(mOptionCursor) : nullptr;
     if (tClassic) {
         glColor3f(0.0f, 0.0f, 0.0f);
-        const float tY = tH - 20.0f * tS;
+        // The name stands on a baseline 5 pixels above the row's foot, its descenders
+        // inside the row. The font draws from the top of its line, which is the line
+        // height above the baseline.
+        const float tBaseline = tH - cxClassicBaselineRise;
+        const float tY = tBaseline - static_cast<float>(rFont->GetTextHeight()) * tS;
         rFont->DrawText(0.0f, tY, 0, tS, rName);
         const float tNameW = static_cast<float>(rFont->GetTextWidth(rName)) * tS;
         if (rOption) rFont->DrawText(tNameW + 25.0f, tY, 0, tS, rOption);
         // A slider's row is marked like any other, under its name: its value stands
-        // beside the bar, so the mark crosses nothing.
+        // beside the bar, so the mark crosses nothing. The mark lies just under the
+        // baseline, inside the row: at the text's top edge it would stand between this
+        // row and the one above, and read as the mark of that one.
         if (mIsHighlighted) {
+            const float tMarkY = tBaseline + 1.0f;
             glDisable(GL_TEXTURE_2D);
             glBegin(GL_QUADS);
-            glVertex2f(0.0f, tY + 2.0f);
-            glVertex2f(tNameW, tY + 2.0f);
-            glVertex2f(tNameW, tY + 4.0f);
-            glVertex2f(0.0f, tY + 4.0f);
+            glVertex2f(0.0f, tMarkY);
+            glVertex2f(tNameW, tMarkY);
+            glVertex2f(tNameW, tMarkY + 2.0f);
+            glVertex2f(0.0f, tMarkY + 2.0f);
             glEnd();
             glEnable(GL_TEXTURE_2D);
         }
@@ -303,8 +311,12 @@ void FlexButton::Render()
         char tValue[16];
         snprintf(tValue, sizeof(tValue), "%i", mSliderValue);
         const float tValueX = tL + 2.0f * tC + tW + cxSliderValueGap;
-        if (tClassic) rFont->DrawText(tValueX, tH - 20.0f * tS, 0, tS, tValue);
-        else rFont->DrawText(tValueX, 3.0f, 0, 1.0f, tValue);
+        if (tClassic) {
+            const float tTop = tH - cxClassicBaselineRise - static_cast<float>(rFont->GetTextHeight()) * tS;
+            rFont->DrawText(tValueX, tTop, 0, tS, tValue);
+        } else {
+            rFont->DrawText(tValueX, 3.0f, 0, 1.0f, tValue);
+        }
     }
 
     glColor3f(1.0f, 1.0f, 1.0f);

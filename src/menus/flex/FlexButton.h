@@ -55,6 +55,8 @@ public:
     float CalcSliderLeftEdge() const;
     float SliderValueWidth() const;
     static constexpr float cxSliderValueGap = 10.0f;
+    // Classic look: how far above the row's foot the names' baseline lies.
+    static constexpr float cxClassicBaselineRise = 5.0f;
     bool IsMouseOverMe(float pX, float pY) const;
 
     void Execute() override;

@@ -318,6 +318,7 @@ void FlexMenu::AutoSortButtons()
     }
 
     mLayoutValid = true;
+    mLaidOutClassic = xUseClassicUI;
     mCard.SetWH(cxCanvasCentreX - tW / 2.0f, cxCanvasCentreY - tH / 2.0f, tW, tH);
 }
 
@@ -450,7 +451,7 @@ void FlexMenu::Update()
     // buttons waiting; they go live before the flag that would swap them is cleared.
     if (mIsRebuilding) SwapInPendingList();
     mIsRebuilding = false;
-    if (!mIsSorted) AutoSortButtons();
+    if (NeedsLayout()) AutoSortButtons();
 
     ControlManager* rControls = ControlManager::Fetch();
     if (mIsIntro) {
@@ -518,13 +519,27 @@ void FlexMenu::Update()
     }
 
     const int tCount = rList->GetListSize();
-    if (rControls->IsFirstPress("Up") || rControls->IsFirstPress("PageUp")) {
+    // Enter leaves the cursor on no row, so that a second Enter runs nothing, but the
+    // row it ran keeps its mark: the keys then move on from the row the mark is on, not
+    // from above the first row.
+    const bool tUp = rControls->IsFirstPress("Up") || rControls->IsFirstPress("PageUp");
+    const bool tDown = rControls->IsFirstPress("Down") || rControls->IsFirstPress("PageDn");
+    if (mKeyboardCursor < 0 && (tUp || tDown)) {
+        int tSlot = 0;
+        for (BirchLinkedListEntry* rEntry = rList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
+            FlexButton* rButton = ButtonOf(rEntry->rData);
+            if (!rButton || !rButton->IsHighlighted()) continue;
+            mKeyboardCursor = tSlot;
+            break;
+        }
+    }
+    if (tUp) {
         mKeyboardCursor--;
         if (mKeyboardCursor < 0) mKeyboardCursor = 0;
         HighlightOnly(mKeyboardCursor);
         PlayCue("Menu|ChangeHighlight");
     }
-    if (rControls->IsFirstPress("Down") || rControls->IsFirstPress("PageDn")) {
+    if (tDown) {
         mKeyboardCursor++;
         if (mKeyboardCursor >= tCount) mKeyboardCursor = tCount - 1;
         if (mKeyboardCursor < 0) mKeyboardCursor = 0;
@@ -582,7 +597,6 @@ void FlexMenu::RenderVersionText(bool pAtBottom)
 void FlexMenu::Render()
 {
     if (!mIsReady) return;
-    Global* rGlobal = Global::Shared();
     // The version stamp belongs to the title's menus. A menu opened over a running level
     // (a system menu) leaves it out: there it would lie on the level's own corner
     // buttons and read as a panel of the game.
@@ -597,7 +611,7 @@ void FlexMenu::Render()
         return;
     }
 
-    if (!mIsSorted) AutoSortButtons();
+    if (NeedsLayout()) AutoSortButtons();
     if (!mLayoutValid) return;
 
     glTranslatef(mCard.mLft, mCard.mTop, 0.0f);
@@ -624,13 +638,16 @@ void FlexMenu::Render()
         glVertex2f(tB, tH - tB);
         glEnd();
         glEnable(GL_TEXTURE_2D);
+        // Lines go down from the margin as in the modern look: the font draws from the
+        // text's top, so stepping a line down first would put the last line over the
+        // first button.
         if (mShowHeader) {
             glColor4f(0.0f, 0.0f, 0.0f, tAlpha);
             float tY = mMarginY;
             for (int i = 0; i < mHeaderCount; i++) {
                 if (!mHeaderLines[i].mText) continue;
-                tY += mHeaderLines[i].mScale * tLineH;
                 rMenuFont->DrawText(mMarginX, tY, 0, mHeaderLines[i].mScale, mHeaderLines[i].mText);
+                tY += mHeaderLines[i].mScale * tLineH;
             }
         }
         glColor4f(1.0f, 1.0f, 1.0f, tAlpha);
@@ -656,7 +673,11 @@ void FlexMenu::Render()
         if (FlexButton* rButton = ButtonOf(rEntry->rData)) rButton->Render();
     }
 
+    glColor4f(1.0f, 1.0f, 1.0f, tAlpha);
     if (rDescriptionImage) rDescriptionImage->Draw(0.0f, 0.0f);
+    // The description reads in the look's text colour: white on the classic card's
+    // white inset would not show.
+    if (xUseClassicUI) glColor4f(0.0f, 0.0f, 0.0f, tAlpha);
     for (int i = 0; i < cxDescriptionLines; i++) {
         if (!mDescriptionLines[i][0]) continue;
         rMenuFont->DrawText(mDescriptionPane.mLft, mDescriptionPane.mTop + static_cast<float>(i) * tLineH, 0, 1.0f,

@@ -160,6 +160,7 @@ private:
     // Step 12 of a tick: a waiting pending list replaces the live buttons.
     void SwapInPendingList();
     void HighlightOnly(int pSlot);
+    bool NeedsLayout() const { return !mIsSorted || (mLayoutValid && mLaidOutClassic != xUseClassicUI); }
     void PlayCue(const char* pName) const;
 
     int mCensusProgress = 0;
@@ -188,6 +189,9 @@ private:
     char mDescriptionLines[cxDescriptionLines][cxDescriptionLineLen] = {};
 
     bool mLayoutValid = false;
+    // The look the layout was measured in: the two measure names with different faces
+    // and scales, so a switch of look lays the card out again.
+    bool mLaidOutClassic = false;
     float mFrameBorder = 4.5f;
     float mMarginX = 11.0f;
     float mMarginY = 11.0f;

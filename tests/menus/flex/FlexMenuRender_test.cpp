@@ -47,6 +47,7 @@ protected:
     {
         mLibraryOwner->RegisterFontAlias("Sans 20", "Flex Menu Main");
         mLibraryOwner->RegisterFontAlias("Sans 20", "Flex Button Main");
+        mLibraryOwner->RegisterFontAlias("Sans 20", "Flex Button Classic");
     }
     // A menu of three plain buttons, laid out.
     std::unique_ptr<FlexMenu> ThreeButtons()

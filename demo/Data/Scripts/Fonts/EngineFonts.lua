@@ -19,6 +19,9 @@ Font_Register("Sans 36 Edged", "Data/UIFont.ttf", sKerning, 36, cNearest + cEdge
 -- The sphere-grid level draws its texts three times over: a small face keeps its ten rows on screen.
 Font_Register("Sans 12", "Data/UIFont.ttf", sKerning, 12, cNearest)
 Font_SetProperty("Add Alias", "Sans 12", "Blue Sphere Main")
+-- The flexible menus' classic look draws its rows' names half as large again: the small
+-- face keeps them, descenders and all, inside the 24-pixel rows.
+Font_SetProperty("Add Alias", "Sans 12", "Flex Button Classic")
 -- The dance game's score and its pop-ups, drawn three times over.
 Font_SetProperty("Add Alias", "Sans 12", "Dance Score")
 

@@ -1,0 +1,323 @@
+// The sample's flexible menus in the classic look (grey frame, black text), as a player
+// who picked it under Options meets them: the main menu and the options screen played
+// through the real tick, read back from the drawn canvas. Every row's name stays in its
+// row and clear of the header, the pointer over a drawn name picks that row, the mark
+// lies under the row the keys are on, and the keys that the mark leads to Apply switch
+// the look both ways.
+#include "menus/flex/FlexButton.h"
+#include "menus/flex/FlexMenu.h"
+#include "core/options/OptionsManager.h"
+#include "support/SampleGameFixture.h"
+#include "textadv/draw/TextLevelDrawFixture.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <algorithm>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Where ink lies in a drawing: the first and last canvas rows, the rightmost column,
+// and how many pixels.
+struct InkSpread
+{
+    int mTop = 100000;
+    int mBottom = -1;
+    int mRight = -1;
+    int mCount = 0;
+};
+
+class SampleClassicLook : public ktest::SampleGameTest
+{
+protected:
+    // Start-up with the look the configuration holds, the intro ended by a key.
+    FlexMenu* BootInLook(bool pClassic)
+    {
+        mOptions.SetupOptionList();
+        const std::string tSet = std::string("OM_SetOption('UseClassic2DUI', ") + (pClassic ? "true" : "false") + ")";
+        if (!mLua->LoadLuaString(tSet.c_str()) || !mLua->ExecuteLoadedFile()) return nullptr;
+        {
+            ktest::StderrCapture tQuiet;
+            Boot();
+        }
+        if (FlexMenu::xUseClassicUI != pClassic) return nullptr;
+        Tick(5);
+        Tap(SDL_SCANCODE_RETURN);
+        mCapture.emplace();
+        return MainMenu();
+    }
+    // "Options", the fourth entry, by keys from wherever the cursor is.
+    FlexMenu* OpenOptions(FlexMenu* pMain)
+    {
+        for (int i = 0; i < 12; i++) Tap(SDL_SCANCODE_UP);
+        for (int i = 0; i < 3; i++) Tap(SDL_SCANCODE_DOWN);
+        if (pMain->GetKeyboardCursor() != 3) return nullptr;
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(2);
+        FlexMenu* rOptions = MainMenu();
+        return rOptions && rOptions->GetButtonS("Apply") ? rOptions : nullptr;
+    }
+    static TwoDimensionReal RowOnCanvas(FlexMenu* pMenu, FlexButton* pButton)
+    {
+        const TwoDimensionReal& rCard = pMenu->GetCard();
+        const TwoDimensionReal& rRow = pButton->GetDimensions();
+        TwoDimensionReal tOut;
+        tOut.Set(rCard.mLft + rRow.mLft, rCard.mTop + rRow.mTop, rCard.mLft + rRow.mRgt, rCard.mTop + rRow.mBot);
+        return tOut;
+    }
+    // Text against the card: black on the classic card's white, white on the modern
+    // card's dark fill.
+    static bool Ink(ktest::PieceReader& pFrame, int pX, int pY)
+    {
+        const ktest::RGB tAt = pFrame.At(pX, pY);
+        const int tSum = tAt.r + tAt.g + tAt.b;
+        return FlexMenu::xUseClassicUI ? tSum < 3 * 100 : tSum > 3 * 150;
+    }
+    // The inside of the card, clear of its frame.
+    static TwoDimensionReal Inside(FlexMenu* pMenu)
+    {
+        const TwoDimensionReal& rCard = pMenu->GetCard();
+        TwoDimensionReal tOut;
+        tOut.Set(rCard.mLft + 6.0f, rCard.mTop + 6.0f, rCard.mRgt - 6.0f, rCard.mBot - 6.0f);
+        return tOut;
+    }
+    static InkSpread Spread(ktest::PieceReader& pFrame, const TwoDimensionReal& pArea)
+    {
+        InkSpread tOut;
+        for (int y = static_cast<int>(pArea.mTop); y < static_cast<int>(pArea.mBot); y++) {
+            for (int x = static_cast<int>(pArea.mLft); x < static_cast<int>(pArea.mRgt); x++) {
+                if (!Ink(pFrame, x, y)) continue;
+                tOut.mCount++;
+                tOut.mTop = std::min(tOut.mTop, y);
+                tOut.mBottom = std::max(tOut.mBottom, y);
+                tOut.mRight = std::max(tOut.mRight, x);
+            }
+        }
+        return tOut;
+    }
+    // The given buttons drawn alone on the card's ground, where the menu places them.
+    static void DrawButtonsAlone(FlexMenu* pMenu, std::initializer_list<FlexButton*> pButtons)
+    {
+        glDisable(GL_TEXTURE_2D);
+        if (FlexMenu::xUseClassicUI) glColor3f(1.0f, 1.0f, 1.0f);
+        else glColor3f(0.0f, 0.0f, 0.0f);
+        glBegin(GL_QUADS);
+        glVertex2f(0.0f, 0.0f);
+        glVertex2f(1366.0f, 0.0f);
+        glVertex2f(1366.0f, 768.0f);
+        glVertex2f(0.0f, 768.0f);
+        glEnd();
+        glEnable(GL_TEXTURE_2D);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        const TwoDimensionReal& rCard = pMenu->GetCard();
+        glTranslatef(rCard.mLft, rCard.mTop, 0.0f);
+        for (FlexButton* rButton : pButtons) rButton->Render();
+        glTranslatef(-rCard.mLft, -rCard.mTop, 0.0f);
+    }
+    // The canvas rows of the mark: lines of ink under the first 30 pixels of the
+    // highlighted name, which glyphs alone never draw.
+    static std::vector<int> MarkRows(FlexMenu* pMenu)
+    {
+        ktest::PieceReader tFrame([&] { pMenu->Render(); });
+        const TwoDimensionReal tInside = Inside(pMenu);
+        const int tLeft = static_cast<int>(pMenu->GetCard().mLft + 11.0f) + 1;
+        std::vector<int> tRows;
+        for (int y = static_cast<int>(tInside.mTop); y < static_cast<int>(tInside.mBot); y++) {
+            int tRun = 0;
+            for (int x = tLeft; x < tLeft + 30; x++) tRun += Ink(tFrame, x, y) ? 1 : 0;
+            if (tRun == 30) tRows.push_back(y);
+        }
+        return tRows;
+    }
+    // The button whose row holds the mark the menu draws, or none.
+    static FlexButton* MarkedRow(FlexMenu* pMenu)
+    {
+        const std::vector<int> tRows = MarkRows(pMenu);
+        if (tRows.empty()) return nullptr;
+        for (int i = 0; FlexButton* rButton = pMenu->GetButtonI(i); i++) {
+            const TwoDimensionReal tRow = RowOnCanvas(pMenu, rButton);
+            if (tRows.front() >= tRow.mTop && tRows.back() < tRow.mBot) return rButton;
+        }
+        return nullptr;
+    }
+    std::string Printed()
+    {
+        if (!mCapture) return std::string();
+        const std::string tPrinted = mCapture->Stop();
+        mCapture.reset();
+        return tPrinted;
+    }
+    OptionsManager mOptions;
+    ktest::ValueGuard<OptionsManager*> mOptionsGuard{ rGlobal->gOptionsManager, &mOptions };
+    ktest::ValueGuard<bool> mClassic{ FlexMenu::xUseClassicUI };
+};
+
+// Each row's name, drawn alone, keeps within its row (descenders may touch the next
+// row's top), and nothing else the menu draws, the header least of all, lands on the
+// rows' names: the main menu and the options screen alike.
+TEST_F(SampleClassicLook, EveryRowKeepsItsNameInItsRowAndTheHeaderClearOfTheRows)
+{
+    FlexMenu* rMain = BootInLook(true);
+    ASSERT_NE(rMain, nullptr);
+    for (const bool tOptionsScreen : { false, true }) {
+        SCOPED_TRACE(tOptionsScreen ? "options" : "main menu");
+        FlexMenu* rMenu = rMain;
+        if (tOptionsScreen) rMenu = OpenOptions(rMain);
+        ASSERT_NE(rMenu, nullptr);
+        // Off the card, so no row is marked.
+        mControls->SetMouseCoordsByCanvas(5, 760, -700);
+        Tick(2);
+        const TwoDimensionReal tInside = Inside(rMenu);
+        for (int i = 0; FlexButton* rButton = rMenu->GetButtonI(i); i++) {
+            SCOPED_TRACE(rButton->GetName());
+            const TwoDimensionReal tRow = RowOnCanvas(rMenu, rButton);
+            ktest::PieceReader tAlone([&] { DrawButtonsAlone(rMenu, { rButton }); });
+            const InkSpread tInk = Spread(tAlone, tInside);
+            ASSERT_GT(tInk.mCount, 40) << "the name is not drawn";
+            EXPECT_GE(tInk.mTop, static_cast<int>(tRow.mTop) - 1) << "the name reaches into the row above";
+            EXPECT_LE(tInk.mBottom, static_cast<int>(tRow.mBot) + 2) << "the name reaches into the row below";
+        }
+
+        // The whole menu over the rows' rectangles against the rows drawn alone: every
+        // pixel of ink there belongs to a row.
+        std::vector<FlexButton*> tAll;
+        for (int i = 0; FlexButton* rButton = rMenu->GetButtonI(i); i++) tAll.push_back(rButton);
+        ktest::PieceReader tWhole([&] { rMenu->Render(); });
+        ktest::PieceReader tTogether([&] {
+            DrawButtonsAlone(rMenu, {});
+            const TwoDimensionReal& rCard = rMenu->GetCard();
+            glTranslatef(rCard.mLft, rCard.mTop, 0.0f);
+            for (FlexButton* rButton : tAll) rButton->Render();
+            glTranslatef(-rCard.mLft, -rCard.mTop, 0.0f);
+        });
+        const TwoDimensionReal tFirst = RowOnCanvas(rMenu, tAll.front());
+        const TwoDimensionReal tLast = RowOnCanvas(rMenu, tAll.back());
+        int tForeign = 0;
+        for (int y = static_cast<int>(tFirst.mTop); y < static_cast<int>(tLast.mBot); y++) {
+            for (int x = static_cast<int>(tFirst.mLft); x < static_cast<int>(tFirst.mRgt); x++) {
+                if (Ink(tWhole, x, y) && !Ink(tTogether, x, y)) tForeign++;
+            }
+        }
+        EXPECT_LE(tForeign, 2) << "other text lies over the rows' names";
+        // The header is drawn, above the first row.
+        TwoDimensionReal tAbove;
+        tAbove.Set(tInside.mLft, tInside.mTop, tInside.mRgt, tFirst.mTop);
+        EXPECT_GT(Spread(tWhole, tAbove).mCount, 200) << "no header above the rows";
+    }
+    EXPECT_EQ(Printed(), "");
+}
+
+// The pointer over the middle of a drawn name picks that row, and the mark then lies
+// under that name, inside the same row; the main menu's description of the entry reads
+// beside the rows, black on the card like the names.
+TEST_F(SampleClassicLook, ThePointerOverADrawnNamePicksThatRowAndTheMarkLiesUnderIt)
+{
+    FlexMenu* rMain = BootInLook(true);
+    ASSERT_NE(rMain, nullptr);
+    for (const bool tOptionsScreen : { false, true }) {
+        SCOPED_TRACE(tOptionsScreen ? "options" : "main menu");
+        FlexMenu* rMenu = rMain;
+        if (tOptionsScreen) rMenu = OpenOptions(rMain);
+        ASSERT_NE(rMenu, nullptr);
+        const TwoDimensionReal tInside = Inside(rMenu);
+        for (int i = 0; FlexButton* rButton = rMenu->GetButtonI(i); i++) {
+            SCOPED_TRACE(rButton->GetName());
+            ktest::PieceReader tAlone([&] { DrawButtonsAlone(rMenu, { rButton }); });
+            const InkSpread tInk = Spread(tAlone, tInside);
+            ASSERT_GT(tInk.mCount, 40);
+            const int tMiddle = (tInk.mTop + tInk.mBottom) / 2;
+            const TwoDimensionReal tRow = RowOnCanvas(rMenu, rButton);
+            mControls->SetMouseCoordsByCanvas(static_cast<int>(tRow.mLft) + 6, tMiddle, -700);
+            Tick(2);
+            EXPECT_TRUE(rButton->IsHighlighted()) << "the pointer over the name picks another row";
+            const std::vector<int> tMark = MarkRows(rMenu);
+            ASSERT_FALSE(tMark.empty()) << "no mark drawn";
+            EXPECT_GE(tMark.front(), static_cast<int>(tRow.mTop)) << "the mark stands above the row";
+            EXPECT_LT(tMark.back(), static_cast<int>(tRow.mBot)) << "the mark stands below the row";
+            EXPECT_GT(tMark.front(), tMiddle) << "the mark is not under the name";
+
+            if (tOptionsScreen) continue;
+            // The description pane: right of the rows, from the first row's top.
+            ktest::PieceReader tWhole([&] { rMenu->Render(); });
+            TwoDimensionReal tPane;
+            tPane.Set(tRow.mRgt + 40.0f, tInside.mTop, tInside.mRgt, tInside.mBot);
+            EXPECT_GT(Spread(tWhole, tPane).mCount, 100) << "the description does not show";
+        }
+    }
+    EXPECT_EQ(Printed(), "");
+}
+
+// Switching the look on the options screen by keys only, as the screen tells and marks
+// it: Enter on "Menu Look", Down twice to "Apply", Enter. The look changes, from classic
+// to modern and back, and the card is laid out again in the new look, its rows inside it
+// and its size that of the screen opened afresh.
+TEST_F(SampleClassicLook, TheKeysTheMarkLeadsToApplySwitchTheLookBothWays)
+{
+    FlexMenu* rMain = BootInLook(true);
+    ASSERT_NE(rMain, nullptr);
+    FlexMenu* rOptions = OpenOptions(rMain);
+    ASSERT_NE(rOptions, nullptr);
+    mControls->SetMouseCoordsByCanvas(5, 760, -700);
+    Tick(2);
+    for (const bool tToClassic : { false, true }) {
+        SCOPED_TRACE(tToClassic ? "to classic" : "to modern");
+        FlexButton* rLook = rOptions->GetButtonS("Menu Look");
+        FlexButton* rApply = rOptions->GetButtonS("Apply");
+        ASSERT_NE(rLook, nullptr);
+        ASSERT_NE(rApply, nullptr);
+        for (int i = 0; i < 4; i++) Tap(SDL_SCANCODE_UP);
+        ASSERT_EQ(MarkedRow(rOptions), rLook);
+        Tap(SDL_SCANCODE_RETURN);
+        ASSERT_EQ(rLook->GetOptionCursor(), tToClassic ? 1 : 0);
+        // The row just used keeps its mark, and the keys go on from there.
+        EXPECT_EQ(MarkedRow(rOptions), rLook);
+        Tap(SDL_SCANCODE_DOWN);
+        EXPECT_EQ(MarkedRow(rOptions), rOptions->GetButtonS("Sound Volume"));
+        Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(MarkedRow(rOptions), rApply) << "two rows down from Menu Look is not Apply";
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(2);
+        EXPECT_EQ(FlexMenu::xUseClassicUI, tToClassic);
+        ASSERT_EQ(MainMenu(), rOptions) << "the keys left the options screen";
+        const std::string tPrinted = Printed();
+        EXPECT_NE(tPrinted.find(tToClassic ? "look 1." : "look 0."), std::string::npos) << tPrinted;
+        mCapture.emplace();
+
+        // Laid out again: every row's ink, the volume's number too, inside the card.
+        const TwoDimensionReal tInside = Inside(rOptions);
+        for (int i = 0; FlexButton* rButton = rOptions->GetButtonI(i); i++) {
+            SCOPED_TRACE(rButton->GetName());
+            ktest::PieceReader tAlone([&] { DrawButtonsAlone(rOptions, { rButton }); });
+            TwoDimensionReal tWide;
+            tWide.Set(0.0f, tInside.mTop, 1366.0f, tInside.mBot);
+            const InkSpread tInk = Spread(tAlone, tWide);
+            ASSERT_GT(tInk.mCount, 40);
+            EXPECT_LT(tInk.mRight, static_cast<int>(tInside.mRgt)) << "the row runs out of the card";
+        }
+        // The card the screen shows now is the one it shows when opened afresh in the
+        // new look: Back, then Options again.
+        const TwoDimensionReal tCard = rOptions->GetCard();
+        for (int i = 0; i < 4; i++) Tap(SDL_SCANCODE_UP);
+        for (int i = 0; i < 3; i++) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(MarkedRow(rOptions), rOptions->GetButtonS("Back"));
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(2);
+        ASSERT_NE(MainMenu(), nullptr);
+        ASSERT_NE(MainMenu()->GetButtonS("Adventure"), nullptr) << "Back did not lead to the main menu";
+        rOptions = OpenOptions(MainMenu());
+        ASSERT_NE(rOptions, nullptr);
+        EXPECT_EQ(FlexMenu::xUseClassicUI, tToClassic);
+        const TwoDimensionReal& rFresh = rOptions->GetCard();
+        EXPECT_FLOAT_EQ(tCard.mLft, rFresh.mLft);
+        EXPECT_FLOAT_EQ(tCard.mRgt, rFresh.mRgt);
+        EXPECT_FLOAT_EQ(tCard.mTop, rFresh.mTop);
+        EXPECT_FLOAT_EQ(tCard.mBot, rFresh.mBot);
+    }
+    // The main menu's script reports each time it fills the menu.
+    EXPECT_EQ(Printed(), "Main menu populated.\n");
+}
+
+} // namespace
