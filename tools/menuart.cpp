@@ -390,6 +390,44 @@ const CampfireIcon cxCampfireIcons[] = {
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Password", { "ENTER", "PASS", "WORD" } },
 };
 
+// The warp screen's pins, drawn 9 pixels left of and 30 above a destination: a round
+// head over a point whose tip stands on the spot the party arrives at. The selected
+// one is gold, the others red, both ringed in black so that they read on any ground.
+const char* const cxMapPin = "Root/Images/AdventureUI/CampfireMenu/MapPin";
+const char* const cxMapPinSelected = "Root/Images/AdventureUI/CampfireMenu/MapPinSelected";
+constexpr int cxMapPinW = 18;
+constexpr int cxMapPinH = 30;
+
+bool AddMapPin(BirchLumpManager& pManager, const char* pPath, const uint8_t pFill[4])
+{
+    const uint8_t cxOutline[4] = { 10, 10, 10, 255 };
+    Canvas tPin(cxMapPinW, cxMapPinH);
+    // Twice over: the outline one pixel wider, then the fill.
+    for (int tPass = 0; tPass < 2; tPass++) {
+        const uint8_t* rColour = tPass == 0 ? cxOutline : pFill;
+        const float tGrow = tPass == 0 ? 1.0f : 0.0f;
+        for (int y = 0; y < cxMapPinH; y++) {
+            for (int x = 0; x < cxMapPinW; x++) {
+                const float tDX = x + 0.5f - 9.0f;
+                const float tDY = y + 0.5f - 8.0f;
+                const bool tHead = tDX * tDX + tDY * tDY <= (7.0f + tGrow) * (7.0f + tGrow);
+                // The point narrows from the head's width at y 8 to nothing at the foot.
+                const float tHalf = 7.0f * (30.0f - (y + 0.5f)) / 22.0f + tGrow;
+                const bool tPoint = y >= 8 && (tDX < 0 ? -tDX : tDX) <= tHalf;
+                if (tHead || tPoint) tPin.Fill(x, y, 1, 1, rColour[0], rColour[1], rColour[2], rColour[3]);
+            }
+        }
+    }
+    return placeholder::AddPixels(pManager, pPath, 0, 0, cxMapPinW, cxMapPinH, tPin.mRows);
+}
+
+bool AddMapPins(BirchLumpManager& pManager)
+{
+    const uint8_t cxPin[4] = { 200, 50, 50, 255 };
+    const uint8_t cxPinSelected[4] = { 250, 210, 60, 255 };
+    return AddMapPin(pManager, cxMapPin, cxPin) && AddMapPin(pManager, cxMapPinSelected, cxPinSelected);
+}
+
 bool AddCampfireIcons(BirchLumpManager& pManager)
 {
     const int tSide = cxCampfireIcon;
@@ -542,7 +580,7 @@ bool AddStatusCharInfo(BirchLumpManager& pManager)
 bool AddExtraImages(BirchLumpManager& pManager)
 {
     return AddMapLayers(pManager) && AddStringEntry(pManager) && AddOptionsImages(pManager) &&
-           AddSaveImages(pManager) && AddCampfireIcons(pManager) && AddStatIcons(pManager) &&
+           AddSaveImages(pManager) && AddCampfireIcons(pManager) && AddMapPins(pManager) && AddStatIcons(pManager) &&
            AddStatusCharInfo(pManager);
 }
 
@@ -589,7 +627,8 @@ int main(int pArgc, char** pArgv)
         if (rMap.mBasePath == cxMeadowBase) tExtraPaths.insert(tExtraPaths.end(), cxMeadowShimmer, cxMeadowShimmer + 2);
     }
     tExtraPaths.insert(tExtraPaths.end(), { cxEntryBase, cxEntryPressed, cxOptionsSliders, cxOptionsButtons,
-                                            cxSaveNewFile, cxCampfireFrame, cxStatusCharInfo });
+                                            cxSaveNewFile, cxCampfireFrame, cxMapPin, cxMapPinSelected,
+                                            cxStatusCharInfo });
     for (const CampfireIcon& rIcon : cxCampfireIcons) tExtraPaths.push_back(rIcon.mPath);
     for (const StatIcon& rIcon : cxStatIcons) tExtraPaths.push_back(StatIconPath(rIcon));
     // What is painted pixel by pixel is not also written as a plain shape.

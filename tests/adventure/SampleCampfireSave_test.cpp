@@ -3,6 +3,8 @@
 // chosen, the party walked away, the game ended and the save loaded from the main
 // menu's browser. The party stands again by the fire, facing it, with its members, its
 // item and the chest still open.
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/DoorPackage.h"
 #include "adventure/field/TilemapActor.h"
@@ -31,6 +33,10 @@ protected:
     bool NewGame()
     {
         Boot();
+        return NewGameFromTheTitle();
+    }
+    bool NewGameFromTheTitle()
+    {
         if (!MainMenu()) return false;
         Tick(5);
         Tap(SDL_SCANCODE_RETURN);
@@ -68,13 +74,25 @@ protected:
         SetKeys({ SDL_SCANCODE_LEFT });
         Tick(10);
         SetKeys({});
+        SitSaveAndEnd(pSave, pSatX, pSatY);
+    }
+    // From beside the fire, facing it: sit down, save to a new file, walk off east and
+    // end the game.
+    void SitSaveAndEnd(std::string& pSave, float& pSatX, float& pSatY)
+    {
         AdventureMenu* rMenu = Level()->GetMenu();
         Tap(SDL_SCANCODE_Z);
         ASSERT_TRUE(rMenu->IsCampfireMode()) << Where();
         pSatX = Leader()->GetWorldX();
         pSatY = Leader()->GetWorldY();
         Tick(10);
+        // "Save Game", in the middle of the bottom row, from wherever the cursor was left.
+        Tick(10);
         Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_DOWN);
+        if (rMenu->GetHubCursor() == 3) Tap(SDL_SCANCODE_RIGHT);
+        if (rMenu->GetHubCursor() == 8) Tap(SDL_SCANCODE_LEFT);
+        ASSERT_EQ(rMenu->GetHubCursor(), 2);
         Tap(SDL_SCANCODE_Z);
         ASSERT_TRUE(rMenu->IsFileSelectionActive());
         Tap(SDL_SCANCODE_Z);
@@ -162,6 +180,103 @@ TEST_F(SampleCampfireSave, ASaveAtTheCampfireLoadsAtTheCampfireWithWhatThePartyH
     const std::string tPrinted = mCapture->Stop();
     mCapture.reset();
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+}
+
+// A form taken at the campfire comes back with the save: the member loads as the form
+// it was saved in, with that form's figures and the share of health it had, whichever
+// form it was; the other member keeps its own.
+TEST_F(SampleCampfireSave, AFormTakenAtTheCampfireLoadsWithItsFigures)
+{
+    struct Figures
+    {
+        int mHealthMax, mAttack, mProtection, mEvade, mInitiative;
+    };
+    struct Case
+    {
+        bool mUp;          // the form above the centre of Zev's forms: the Golem
+        const char* mForm; // what Zev is saved as
+    };
+    const Case cxCases[] = { { true, "Golem" }, { false, "Human" } };
+    auto tFiguresOf = [](const char* pName) {
+        AdventureCombatEntity* rMember = AdventureCombatUI::Fetch()->GetPartyMemberS(pName);
+        return rMember ? Figures{ rMember->GetHealthMax(), rMember->GetDamageAverage(), rMember->GetProtection(),
+                                  rMember->GetBaseEvade(), rMember->GetBaseInitiative() }
+                       : Figures{ -1, -1, -1, -1, -1 };
+    };
+    mCapture.emplace();
+    Boot();
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mForm);
+        if (!mCapture) mCapture.emplace();
+        ASSERT_TRUE(NewGameFromTheTitle());
+        // Down the west side to the fire, and "Transform": Zev, then his form.
+        ASSERT_TRUE(WalkTowards(150.0f, 56.0f)) << Where();
+        ASSERT_TRUE(WalkTowards(150.0f, 104.0f)) << Where();
+        ASSERT_TRUE(WalkTowards(68.0f, 104.0f)) << Where();
+        SetKeys({ SDL_SCANCODE_LEFT });
+        Tick(10);
+        SetKeys({});
+        AdventureMenu* rMenu = Level()->GetMenu();
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(rMenu->IsCampfireMode()) << Where();
+        Tick(10);
+        Tap(SDL_SCANCODE_LEFT);
+        ASSERT_EQ(rMenu->GetHubCursor(), 5);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        ASSERT_TRUE(rMenu->IsFormsActive());
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        if (rCase.mUp) Tap(SDL_SCANCODE_UP);
+        Tap(SDL_SCANCODE_Z);
+        // The line that says what changed, read to its end and closed.
+        for (int i = 0; i < 5 && WorldDialogue::Fetch()->IsVisible(); i++) CloseTheBox();
+        ASSERT_FALSE(WorldDialogue::Fetch()->IsVisible());
+        AdventureCombatEntity* rZev = AdventureCombatUI::Fetch()->GetPartyMemberS("Zev");
+        ASSERT_NE(rZev, nullptr);
+        ASSERT_STREQ(rZev->GetForm(), rCase.mForm);
+        // A wound, so that the share of health has something to keep.
+        rZev->SetHealth(rZev->GetHealthMax() / 2);
+        const Figures tZev = tFiguresOf("Zev");
+        const Figures tRadavidovi = tFiguresOf("Radavidovi");
+        const int tHealth = rZev->GetHealth();
+
+        // Still beside the fire: sit down again and save.
+        float tSatX = 0.0f;
+        float tSatY = 0.0f;
+        std::string tSave;
+        SitSaveAndEnd(tSave, tSatX, tSatY);
+        if (HasFatalFailure()) return;
+        LoadFromTheTitle(tSave);
+        if (HasFatalFailure()) return;
+        ASSERT_NE(Level(), nullptr);
+        Tick(30);
+
+        rZev = AdventureCombatUI::Fetch()->GetPartyMemberS("Zev");
+        ASSERT_NE(rZev, nullptr);
+        EXPECT_STREQ(rZev->GetForm(), rCase.mForm);
+        const Figures tLoaded = tFiguresOf("Zev");
+        EXPECT_EQ(tLoaded.mHealthMax, tZev.mHealthMax);
+        EXPECT_EQ(tLoaded.mAttack, tZev.mAttack);
+        EXPECT_EQ(tLoaded.mProtection, tZev.mProtection);
+        EXPECT_EQ(tLoaded.mEvade, tZev.mEvade);
+        EXPECT_EQ(tLoaded.mInitiative, tZev.mInitiative);
+        EXPECT_NEAR(rZev->GetHealth(), tHealth, 1);
+        const Figures tOther = tFiguresOf("Radavidovi");
+        EXPECT_EQ(tOther.mHealthMax, tRadavidovi.mHealthMax);
+        EXPECT_EQ(tOther.mAttack, tRadavidovi.mAttack);
+        // Loading says nothing in the dialogue box, and nothing complains.
+        EXPECT_FALSE(WorldDialogue::Fetch()->IsVisible());
+        const std::string tPrinted = mCapture->Stop();
+        mCapture.reset();
+        EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+
+        EndTheAdventure();
+        if (HasFatalFailure()) return;
+        for (int i = 0; i < 200 && Level(); i++) Tick();
+        ASSERT_EQ(Level(), nullptr);
+        boost::filesystem::remove(tSave);
+    }
 }
 
 // The music and sound volumes the player set during the game come back with the save,

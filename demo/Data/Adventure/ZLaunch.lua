@@ -16,6 +16,8 @@ AL_SetProperty("Root Path", "Data")
 local bStarted = true
 if (sSave ~= nil) then
     bStarted = Save_ExecuteAdventureLoad(sSave)
+    -- The members take on again the forms they had when the game was saved.
+    if (bStarted) then LM_ExecuteScript("Data/Adventure/Campfire/Forms/Restore.lua") end
     -- The volumes the save was made with; a save without them keeps the ones playing now.
     AudioManager_SetProperty("Music Volume", VM_GetVar("Root/Variables/System/Special/fMusicVolume", "N"))
     AudioManager_SetProperty("Sound Volume", VM_GetVar("Root/Variables/System/Special/fSoundVolume", "N"))

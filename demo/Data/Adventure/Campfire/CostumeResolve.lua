@@ -10,7 +10,8 @@ if (LM_GetNumOfArgs() > 0) then
     return
 end
 
--- Zev's card names his calling, whatever he wears.
+-- Zev's card names his calling, whatever he wears; the menu names the look he
+-- wears under the card.
 AM_SetProperty("Register Costume Heading", "Zev", "Zev", "Fencer", "Root/Images/GUI/LoadingImg/Zev_Human")
 -- Each look shows Zev on its card, so that no card is empty.
 local sZev = "Root/Images/GUI/LoadingImg/Zev_Human"

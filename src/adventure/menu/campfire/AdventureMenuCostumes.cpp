@@ -82,6 +82,15 @@ void DrawFramedIcon(BirchBitmap* pFrame, BirchBitmap* pImage, const IconPlace& p
     glPopMatrix();
 }
 
+// The name of the look marked worn in a heading's entry list, or null when none is.
+const char* WornLookOf(const BirchLinkedList* pEntries)
+{
+    for (BirchLinkedListEntry* rEntry = pEntries ? pEntries->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+        if (static_cast<const AdventureMenu::CostumeEntryPack*>(rEntry->rData)->mIsWorn) return rEntry->rName;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // --- Registration ----------------------------------------------------------------
@@ -284,8 +293,9 @@ void AdventureMenu::RenderCostumeMenu()
     const float tWidth = static_cast<float>(rFrame->GetTrueWidth());
     for (int tPass = 0; tPass < 2; tPass++) {
         BirchLinkedListEntry* rHeading = mCostumeHeadings->GetHeadEntry();
+        int tHeadingSlot = 0;
         for (BirchLinkedListEntry* rCell = mCostumeHeadingGrid->GetHeadEntry(); rCell && rHeading;
-             rCell = rCell->rNext, rHeading = rHeading->rNext) {
+             rCell = rCell->rNext, rHeading = rHeading->rNext, tHeadingSlot++) {
             const IconPlace tPlace = PlaceIcon(static_cast<const GridPackage*>(rCell->rData), tOut, tWidth);
             const CostumeHeadingPack* rPack = static_cast<const CostumeHeadingPack*>(rHeading->rData);
             KestrelColor::SetMixer(tPlace.mBrightness, tPlace.mBrightness, tPlace.mBrightness, tAlpha);
@@ -297,6 +307,14 @@ void AdventureMenu::RenderCostumeMenu()
                                              rPack->mTextAbove.c_str());
             const float tBelowY = tPlace.mCentreY + tWidth * tPlace.mScale / 2.0f - tWidth + 10.0f;
             mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tBelowY, 8, tPlace.mTextScale, rPack->mTextBelow.c_str());
+            // The card's own texts are the script's (a name and a calling, say); the look
+            // worn is named under the card, so that a player sees the choice took.
+            const char* rWorn = WornLookOf(GetCostumeEntries(tHeadingSlot));
+            if (rWorn) {
+                const std::string tWearing = std::string("Wearing: ") + rWorn;
+                mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tPlace.mCentreY + tWidth * tPlace.mScale / 2.0f + 4.0f,
+                                                 8, tPlace.mTextScale, tWearing.c_str());
+            }
         }
     }
     KestrelColor::ClearMixer();

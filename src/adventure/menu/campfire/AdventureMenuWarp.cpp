@@ -296,6 +296,9 @@ void AdventureMenu::RenderWarpRegionMode()
         mWarpRegionList ? static_cast<WarpPackage*>(mWarpRegionList->GetElementBySlot(mWarpChosenRegion)) : nullptr;
     if (!rRegion) return;
 
+    // The region map stands on black: a map smaller than the canvas, or one viewed near
+    // its edge, must not show the field it is previewing a way out of.
+    BirchBitmap::DrawFullBlack(mWarpRegionMapFade / 10.0f);
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, mWarpRegionMapFade / 10.0f);
     const float tProgress = EasingFunction::QuadraticOut(static_cast<float>(mWarpPanTimer), cxPanTicks);
     const float tViewX = mWarpFocusX + (mWarpTargetX - mWarpFocusX) * tProgress;

@@ -385,6 +385,64 @@ TEST_F(SampleCampfireFeedback, AChosenCostumeShowsOnItsCardAndIsMarkedWorn)
     ExpectNoTrouble(tPlay);
 }
 
+// The character's card on the costume screen keeps its own words (Zev's name and his
+// calling); the look he wears is named under the card, both when the player comes back
+// from the looks and when the costumes are opened again later.
+TEST_F(SampleCampfireFeedback, TheCharactersCardNamesTheLookWornUnderIt)
+{
+    enum class Way { BackFromTheLooks, OpenedAgain };
+    const Way cxWays[] = { Way::BackFromTheLooks, Way::OpenedAgain };
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont* rMain = rMenu->GetResources().rFontCampfireMain;
+    ASSERT_NE(rMain, nullptr);
+    const BirchBitmap* rFrame =
+        static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
+    ASSERT_NE(rFrame, nullptr);
+    // Where the words go: under the selected card, four and a half times the ring.
+    const float tBelowCard = 307.2f + rFrame->GetTrueWidth() * 4.5f / 2.0f + 4.0f;
+    auto tGlyphsOf = [&](const char* pText) {
+        const CanvasReadback tAlone([&] { rMain->DrawText(683.0f, tBelowCard, 8, 1.495f, pText); });
+        return ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 200);
+    };
+    const std::vector<ktest::CanvasPoint> tWearing = tGlyphsOf("Wearing: Travelling Coat");
+    ASSERT_GT(tWearing.size(), 100u);
+
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_LEFT);
+    ASSERT_EQ(rMenu->GetHubCursor(), 3);
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
+    // Nothing is worn yet: nothing is named under the card.
+    EXPECT_LT(ktest::ShareStillBright(DrawField(), tWearing, 200), 0.5f);
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsCostumeEntryGridActive());
+    Tap(SDL_SCANCODE_Z);
+    Tick(2);
+    for (Way tWay : cxWays) {
+        SCOPED_TRACE(tWay == Way::BackFromTheLooks ? "back from the looks" : "opened again");
+        Tap(SDL_SCANCODE_X);
+        Tick(12);
+        if (tWay == Way::OpenedAgain) {
+            ASSERT_FALSE(rMenu->IsCostumeMenuActive());
+            Tap(SDL_SCANCODE_Z);
+            Tick(12);
+        }
+        ASSERT_TRUE(rMenu->IsCostumeMenuActive());
+        ASSERT_FALSE(rMenu->IsCostumeEntryGridActive());
+        const auto* rHeading = static_cast<const AdventureMenu::CostumeHeadingPack*>(
+            rMenu->GetCostumeHeadings()->GetElementBySlot(0));
+        ASSERT_NE(rHeading, nullptr);
+        EXPECT_EQ(rHeading->mTextBelow, "Fencer");
+        EXPECT_GT(ktest::ShareStillBright(DrawField(), tWearing, 200), 0.9f)
+            << "the card does not say which look is worn";
+    }
+    ExpectNoTrouble(tPlay);
+}
+
 // On the relive, warp and forms pickers and the forms' character row, every name stands
 // clear of the other cards and of the title plate: the selected card in the middle has
 // grown to four and a half times the ring, the others rest at three times.

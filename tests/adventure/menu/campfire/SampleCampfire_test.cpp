@@ -154,9 +154,10 @@ TEST_F(SampleCampfire, WarpingToTheCaveShowsItsScriptedMapAndGoesThere)
     Press(SDL_SCANCODE_UP);
     Press(SDL_SCANCODE_Z);
     ASSERT_EQ(mMenu->GetWarpChosenRegion(), 1);
-    ASSERT_EQ(mMenu->GetMapLayers().size(), 2u);
+    // The cave's own layout, not the meadow's.
+    ASSERT_EQ(mMenu->GetMapLayers().size(), 1u);
     EXPECT_NE(mMenu->GetMapLayers()[0].rImage, nullptr);
-    EXPECT_EQ(mMenu->GetMapLayers()[1].mHigh, 499);
+    EXPECT_EQ(mMenu->GetMapLayers()[0].rImage, mLibrary->GetEntry("Root/Images/AdventureUI/MapLayers/Cave/Base"));
     Ticks(15);
     {
         ktest::StderrCapture tCapture;

@@ -1,7 +1,9 @@
 -- Chosen on the forms menu: Zev takes on the Golem form, as the menu's comparison
 -- shows it: more health, attack and protection, less evasion and initiative. The form
 -- is kept in a saved script variable and on Zev himself. The menu closes, so a line in
--- the dialogue box tells the player the change took.
+-- the dialogue box tells the player the change took. Restore.lua runs it again with
+-- "Loaded" once a save is loaded, to put the figures back without the line.
+local bLoaded = LM_GetNumOfArgs() > 0 and LM_GetScriptArgument(0) == "Loaded"
 VM_SetVar("Root/Variables/Forms/Zev/sForm", "S", "Golem")
 VM_SetSaveFlag("Root/Variables/Forms/Zev/sForm", true)
 AC_PushPartyMember("Zev")
@@ -12,5 +14,6 @@ AC_PushPartyMember("Zev")
     ACE_SetProperty("Evade", 3)
     ACE_SetProperty("Initiative", 1)
 DL_PopActiveObject()
+if (bLoaded) then return end
 WD_SetProperty("Show")
 WD_SetProperty("Append", "Moss and stone close over Zev. He stands as a Golem now, slow and hard to hurt.")

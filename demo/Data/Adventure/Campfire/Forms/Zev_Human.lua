@@ -1,7 +1,9 @@
 -- Chosen on the forms menu: Zev takes on the Human form, his own figures of
 -- Data/Scripts/Combat/Party/Zev.lua again. The form is kept in a saved script variable
 -- and on Zev himself. The menu closes, so a line in the dialogue box tells the player
--- the change took.
+-- the change took. Restore.lua runs it again with "Loaded" once a save is loaded, to put
+-- the figures back without the line.
+local bLoaded = LM_GetNumOfArgs() > 0 and LM_GetScriptArgument(0) == "Loaded"
 VM_SetVar("Root/Variables/Forms/Zev/sForm", "S", "Human")
 VM_SetSaveFlag("Root/Variables/Forms/Zev/sForm", true)
 AC_PushPartyMember("Zev")
@@ -12,5 +14,6 @@ AC_PushPartyMember("Zev")
     ACE_SetProperty("Evade", 6)
     ACE_SetProperty("Initiative", 2)
 DL_PopActiveObject()
+if (bLoaded) then return end
 WD_SetProperty("Show")
 WD_SetProperty("Append", "The stone falls away from Zev. He stands in his own shape again.")

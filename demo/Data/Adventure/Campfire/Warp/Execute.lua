@@ -2,7 +2,7 @@
 -- "<map>|<campfire>". The party goes to that map and stands by its campfire.
 local sIdentifier = LM_GetScriptArgument(0)
 local zPlaces = {
-    ["Sample|Campfire"] = { "Sample", "FORCEPOS:3x5x0" },
+    ["Sample|Campfire"] = { "Sample", "FORCEPOS:2x6x0" },
     ["Sample|Lever"] = { "Sample", "FORCEPOS:9x4x0" },
     ["Cave|Start"] = { "Cave", "FORCEPOS:4x3x0" },
 }

@@ -1,0 +1,143 @@
+// The sample meadow's warp service as a player uses it on a new game played through
+// the real tick: each destination's preview is its own map's layout on black, with the
+// gold pin where the party will stand, and warping there brings the whole party.
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/SamplePauseMenuFixture.h"
+#include "support/CanvasReadback.h"
+
+#include <SDL.h>
+#include <array>
+#include <cmath>
+#include <ostream>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using ktest::CanvasReadback;
+using Colour = std::array<int, 3>;
+
+bool Near(const Colour& pSeen, const Colour& pWanted, int pSlack)
+{
+    for (int c = 0; c < 3; c++) {
+        if (std::abs(pSeen[c] - pWanted[c]) > pSlack) return false;
+    }
+    return true;
+}
+
+std::string Text(const Colour& pColour)
+{
+    return std::to_string(pColour[0]) + "," + std::to_string(pColour[1]) + "," + std::to_string(pColour[2]);
+}
+
+// The map colours the previews are drawn in: the sample's ground, water, walls and floor.
+constexpr Colour cxGrass = { 120, 170, 90 };
+constexpr Colour cxWater = { 60, 110, 200 };
+constexpr Colour cxWall = { 90, 80, 70 };
+constexpr Colour cxFloor = { 150, 140, 125 };
+
+struct Probe
+{
+    float mMapX, mMapY; // a point of the preview's map, in map pixels
+    Colour mColour;     // what the destination's own layout shows there
+};
+struct Destination
+{
+    const char* mName;
+    bool mCave;         // the region above the meadow's
+    int mDowns;         // presses of Down on the region's map
+    const char* mLevel; // the map the party arrives on
+    int mTileX, mTileY; // the tile it stands on there
+    Probe mProbes[2];
+};
+// Map pixels are five to a world pixel: a 16-pixel tile is 80 wide, its middle 40 in.
+const Destination cxDestinations[] = {
+    { "MeadowCampfire", false, 0, "Sample", 2, 6, { { 760, 200, cxWater }, { 40, 440, cxWall } } },
+    { "MeadowLever", false, 1, "Sample", 9, 4, { { 760, 120, cxWater }, { 1000, 360, cxGrass } } },
+    { "CaveMouth", true, 0, "Cave", 4, 3, { { 760, 120, cxWall }, { 1000, 440, cxFloor } } },
+};
+
+// Test names and failures name the destination.
+void PrintTo(const Destination& pDestination, std::ostream* pOut) { *pOut << pDestination.mName; }
+
+class SampleCampfireWarp : public ktest::SamplePauseMenuTest, public ::testing::WithParamInterface<Destination>
+{
+};
+
+TEST_P(SampleCampfireWarp, ThePreviewShowsTheDestinationsOwnMapAndWhereThePartyWillStand)
+{
+    const Destination& rCase = GetParam();
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(rMenu->GetHubCursor(), 6);
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsWarpActive());
+    if (rCase.mCave) Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_Z);
+    for (int i = 0; i < rCase.mDowns; i++) Tap(SDL_SCANCODE_DOWN);
+    // The map faded in and the view settled on the destination.
+    Tick(20);
+    ASSERT_GE(rMenu->GetWarpChosenRegion(), 0);
+    const CanvasReadback tShown = DrawField();
+
+    // The destination sits at the middle of the screen: the gold pin's head just above it.
+    const Colour tPin = Pixel(tShown, 683.0f, 384.0f - 22.0f);
+    EXPECT_TRUE(tPin[0] > 200 && tPin[1] > 160 && tPin[2] < 120) << "no pin, but " << Text(tPin);
+    // The layout is the destination's own.
+    for (const Probe& rProbe : rCase.mProbes) {
+        const float tX = rProbe.mMapX - (rCase.mTileX * 80 + 40) + 683.0f;
+        const float tY = rProbe.mMapY - (rCase.mTileY * 80 + 40) + 384.0f;
+        const Colour tSeen = Pixel(tShown, tX, tY);
+        EXPECT_TRUE(Near(tSeen, rProbe.mColour, 12)) << "map point " << rProbe.mMapX << "," << rProbe.mMapY
+                                                     << " shows " << Text(tSeen);
+    }
+    // Past the map's edges nothing of the field shows: the preview stands on black.
+    // (The key hints at the bottom left are left out.)
+    const float tMapLeft = 683.0f - (rCase.mTileX * 80 + 40);
+    const float tMapTop = 384.0f - (rCase.mTileY * 80 + 40);
+    const float tMapRight = tMapLeft + 1600.0f;
+    const float tMapBottom = tMapTop + (rCase.mCave ? 960.0f : 640.0f);
+    int tShowingThrough = 0;
+    std::string tFirst;
+    for (float y = 4.0f; y < 700.0f; y += 12.0f) {
+        for (float x = 4.0f; x < 1366.0f; x += 12.0f) {
+            if (x >= tMapLeft - 2.0f && x < tMapRight + 2.0f && y >= tMapTop - 2.0f && y < tMapBottom + 2.0f)
+                continue;
+            const Colour tAt = Pixel(tShown, x, y);
+            if (tAt[0] + tAt[1] + tAt[2] > 24) {
+                if (tFirst.empty()) tFirst = std::to_string(x) + "," + std::to_string(y) + ": " + Text(tAt);
+                tShowingThrough++;
+            }
+        }
+    }
+    EXPECT_EQ(tShowingThrough, 0) << "the field shows past the map, first at " << tFirst;
+
+    // Warping: the party stands on the tile the pin marked, the followers with it.
+    AdventureLevel* rFrom = Level();
+    Tap(SDL_SCANCODE_Z);
+    for (int i = 0; i < 200 && (Level() == rFrom || Level()->IsLevelTransitioning()); i++) Tick();
+    ASSERT_NE(Level(), rFrom);
+    ASSERT_STREQ(Level()->GetName(), rCase.mLevel);
+    Tick(5);
+    TilemapActor* rLeader = Leader();
+    ASSERT_NE(rLeader, nullptr);
+    EXPECT_EQ(static_cast<int>(std::floor(rLeader->GetWorldX() / 16.0f)), rCase.mTileX) << Where();
+    EXPECT_EQ(static_cast<int>(std::floor(rLeader->GetWorldY() / 16.0f)), rCase.mTileY) << Where();
+    for (int i = 0; i < 2; i++) {
+        TilemapActor* rFollower = Level()->LocateFollowingActor(i);
+        ASSERT_NE(rFollower, nullptr) << "follower " << i << " did not come along";
+        EXPECT_NEAR(rFollower->GetWorldX(), rLeader->GetWorldX(), 4.0f) << rFollower->GetName();
+        EXPECT_NEAR(rFollower->GetWorldY(), rLeader->GetWorldY(), 4.0f) << rFollower->GetName();
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, SampleCampfireWarp, ::testing::ValuesIn(cxDestinations),
+                         [](const ::testing::TestParamInfo<Destination>& pInfo) { return std::string(pInfo.param.mName); });
+
+} // namespace
