@@ -154,8 +154,10 @@ void AdventureLevel::MovePartyMembers()
         float tDY = tTrailDY;
         CalibrateChaseOffsets(tSlot, mTrailRunning[tStep], tDX, tDY);
         // The calibration moves a follower a pixel off the trail; where that pixel is
-        // wall, the follower keeps to the trail, where the leader itself stood.
-        if (IsBodyInWall(*this, mTrailX[0] + tDX, mTrailY[0] + tDY, mTrailDepth[tStep])) {
+        // wall and the trail is not, the follower keeps to the trail, where the leader
+        // itself stood.
+        if (IsBodyInWall(*this, mTrailX[0] + tDX, mTrailY[0] + tDY, mTrailDepth[tStep]) &&
+            !IsBodyInWall(*this, mTrailX[tStep], mTrailY[tStep], mTrailDepth[tStep])) {
             tDX = tTrailDX;
             tDY = tTrailDY;
         }
