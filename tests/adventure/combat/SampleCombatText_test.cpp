@@ -889,7 +889,7 @@ TEST_F(SampleCombatText, AFledPartyThatLingersIsNotCaughtWhenTheHoldRunsOut)
 TEST_F(SampleCombatText, ARetreatAlsoHoldsOffAGolemThatWasOnItsWayToJoin)
 {
     ktest::StderrCapture tPrinted;
-    ASSERT_TRUE(StartTheGolemFight("AL_SetProperty('Add Enemy Spawn', 'Second Golem', 208, 24, 'Moss Golem', 'MossGolem', "
+    ASSERT_TRUE(StartTheGolemFight("AL_SetProperty('Add Enemy Spawn', 'Second Golem', 192, 24, 'Moss Golem', 'MossGolem', "
                                    "'Defeat', 0, '', '') AL_SetProperty('Run Enemy Spawner')"));
     TilemapActor* rSecond = Actor("Second Golem");
     TilemapActor* rFirst = Actor("Meadow Golem");
