@@ -105,7 +105,8 @@ const char* const cxEnemyCombatants[] = { "StingWasp", "MossGolem" };
 const char* const cxAbilityIcons[] = { "Attack", "Skills", "Riposte", "Lunge", "Remedies", "Poultice", "Rally", "Tonic", "Smoke" };
 
 // The defeat letters spell DEFEAT side by side across the middle, each a red block
-// letter in a 3 x 5 face drawn at 18 pixels a cell, on a clear ground.
+// letter in a 3 x 5 face drawn at 18 pixels a cell, on a clear ground. The red is light
+// enough to read on the black the screen has faded to (better than 6 to 1).
 const char cxDefeatWord[] = "DEFEAT";
 constexpr int cxDefeatLeft = 383;
 constexpr int cxDefeatTop = 334;
@@ -147,9 +148,9 @@ bool AddDefeatLetters(BirchLumpManager& pManager)
                 const int tRow = (y - tTop) / cxDefeatCell;
                 if (x < tLeft || y < tTop || tCol > 2 || tRow > 4 || !(rGlyph[tRow] & (4 >> tCol))) continue;
                 uint8_t* rOut = &tRows[(static_cast<size_t>(y) * cxDefeatW + x) * 4];
-                rOut[0] = 200;
-                rOut[1] = 30;
-                rOut[2] = 30;
+                rOut[0] = 255;
+                rOut[1] = 80;
+                rOut[2] = 80;
                 rOut[3] = 255;
             }
         }

@@ -97,6 +97,9 @@ const Shape cxShapes[] = {
     // The shop's mark under the party member whose gear the comparison shows; the
     // shop draws it 32 pixels right of the member's sprite, at the sprite's foot.
     { "Vendor/CompareCursor", 0, 0, 16, 12, 240, 200, 60, 255, true },
+    // The purchase question's box, opaque over the dimmed list: the question (two lines
+    // from y 210 when long) and "Z to confirm" / "X to cancel" below it stand inside.
+    { "Vendor/ConfirmOverlay", 383, 180, 600, 220, 20, 20, 40, 255, true },
 };
 
 // The map screen's layered maps of the sample's maps, drawn from their tiles at five

@@ -241,10 +241,28 @@ void AdventureMenu::RenderShopBuyProperties(AdventureItem* pItem, int pComparedM
     }
     const int tKind = pItem->GetEquipSlot();
     if (tKind == 0) return;
-    if (rMain) rMain->DrawText(761.0f, 170.0f, 0, 1.0f, "Usable:");
     if (rSmall) rSmall->DrawText(755.0f, 306.0f, 0, 1.0f, "<- -> Change Character");
 
     AdventureCombatUI* rCombat = adventure_menu::Combat();
+    // The faces alone leave the player guessing whether a grey one means "not this
+    // member": the line names who may use the item, or says all of them may.
+    if (rMain) {
+        std::string tWho;
+        int tMembers = 0;
+        int tMay = 0;
+        for (int p = 0; p < 4 && rCombat; p++) {
+            AdventureCombatEntity* rMember = rCombat->GetPartyMember(p);
+            if (!rMember) continue;
+            tMembers++;
+            if (!pItem->IsEquippableBy(rMember->GetName())) continue;
+            tMay++;
+            if (!tWho.empty()) tWho += ", ";
+            tWho += rMember->GetDisplayName() ? rMember->GetDisplayName() : "";
+        }
+        if (tMay == 0) tWho = "None";
+        else if (tMay == tMembers && tMembers > 1) tWho = "All";
+        rMain->DrawTextArgs(761.0f, 170.0f, 0, 1.0f, "Usable: %s", tWho.c_str());
+    }
     AdventureCombatEntity* rCompared = nullptr;
     for (int p = 0; p < 4 && rCombat; p++) {
         AdventureCombatEntity* rMember = rCombat->GetPartyMember(p);

@@ -162,6 +162,17 @@ void TileLayer::SaveTileInformation(int pNumber, TilesetTile& rTile, bool pVerti
     rTile.mTop = (tRow * tCell + tPadding) / tImageH;
     rTile.mRgt = rTile.mLft + tSize / tImageW;
     rTile.mBot = rTile.mTop + tSize / tImageH;
+    // Cells of an unpadded tileset touch their neighbours: a quad whose edge falls a
+    // hair past a pixel centre (the camera moves by fractions of a pixel) would take
+    // the neighbour's edge texel and draw a line between two tiles. A thirty-second of
+    // a texel in from each edge stays clear of it and moves no texel of the cell.
+    if (tPadding == 0.0f) {
+        const float cxInset = 1.0f / 32.0f;
+        rTile.mLft += cxInset / tImageW;
+        rTile.mRgt -= cxInset / tImageW;
+        rTile.mTop += cxInset / tImageH;
+        rTile.mBot -= cxInset / tImageH;
+    }
     if (pVerticalFlip) {
         const float tSwap = rTile.mTop;
         rTile.mTop = rTile.mBot;

@@ -924,7 +924,7 @@ TEST_F(SampleCombatText, AFledPartyThatLingersIsNotCaughtWhenTheHoldRunsOut)
 TEST_F(SampleCombatText, ARetreatAlsoHoldsOffAGolemThatWasOnItsWayToJoin)
 {
     ktest::StderrCapture tPrinted;
-    ASSERT_TRUE(StartTheGolemFight("AL_SetProperty('Add Enemy Spawn', 'Second Golem', 208, 24, 'Moss Golem', 'MossGolem', "
+    ASSERT_TRUE(StartTheGolemFight("AL_SetProperty('Add Enemy Spawn', 'Second Golem', 192, 24, 'Moss Golem', 'MossGolem', "
                                    "'Defeat', 0, '', '') AL_SetProperty('Run Enemy Spawner')"));
     TilemapActor* rSecond = Actor("Second Golem");
     TilemapActor* rFirst = Actor("Meadow Golem");
@@ -991,6 +991,26 @@ TEST_F(SampleCombatText, ASurrenderSpellsDefeatAndEndsOnTheTitle)
     // The window may scale the canvas: alike within a tenth.
     EXPECT_NEAR(static_cast<double>(tInk[1]), static_cast<double>(tInk[3]), 0.1 * static_cast<double>(tInk[1])) << "the two Es";
     EXPECT_GT(tInk[1], tInk[2] + tInk[2] / 10) << "E and F";
+    // The letters read against the black behind them: the colour at the heart of the D's
+    // upright stroke (canvas cells of 18 pixels from x 401, y 339) against the corner of
+    // its cell, at least 4.5 to 1 in relative luminance.
+    const auto Luminance = [](const std::vector<uint8_t>& pPixels) {
+        double tSum = 0.0;
+        size_t tCount = 0;
+        for (size_t i = 0; i + 2 < pPixels.size(); i += 3, tCount++) {
+            double tL = 0.0;
+            const double cxWeights[3] = { 0.2126, 0.7152, 0.0722 };
+            for (int c = 0; c < 3; c++) {
+                const double tV = pPixels[i + c] / 255.0;
+                tL += cxWeights[c] * (tV <= 0.04045 ? tV / 12.92 : std::pow((tV + 0.055) / 1.055, 2.4));
+            }
+            tSum += tL;
+        }
+        return tCount ? tSum / static_cast<double>(tCount) : 0.0;
+    };
+    const double tLetter = Luminance(tScreen.Region(404.0f, 345.0f, 414.0f, 425.0f));
+    const double tGround = Luminance(tScreen.Region(383.0f, 334.0f, 393.0f, 338.0f));
+    EXPECT_GE((tLetter + 0.05) / (tGround + 0.05), 4.5) << "DEFEAT's red on its ground";
 
     for (int i = 0; i < 2000 && Level(); i++) Tick();
     EXPECT_EQ(Level(), nullptr) << "still on the map at " << Where();

@@ -10,6 +10,7 @@
 #include "support/CanvasReadback.h"
 #include "support/SampleGameFixture.h"
 #include "support/TroubleLines.h"
+#include "support/ValueGuard.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -216,6 +217,55 @@ TEST_F(SampleMeadowActors, TheGolemWandersBelowTheNorthWall)
         tHighest = std::min(tHighest, rGolem->GetWorldY());
     }
     EXPECT_GE(tHighest - 10.0f, 16.0f) << "the golem stood at y " << tHighest;
+    EndPlay();
+}
+
+// The east meadow ends in the wall column from x 304. Over a long wander the golem comes
+// as near it as it ever does; drawn there and drawn with the golem taken off, the wall's
+// bricks look the same: no part of its figure is drawn into them.
+TEST_F(SampleMeadowActors, TheGolemWandersClearOfTheEastWall)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    AdventureLevel* rMeadow = Level();
+    TilemapActor* rGolem = Actor("Meadow Golem");
+    ASSERT_NE(rGolem, nullptr);
+    float tFarX = rGolem->GetWorldX();
+    float tFarY = rGolem->GetWorldY();
+    for (int i = 0; i < 3000 && Actor("Meadow Golem") == rGolem; i++) {
+        Tick();
+        if (rGolem->GetWorldX() > tFarX) {
+            tFarX = rGolem->GetWorldX();
+            tFarY = rGolem->GetWorldY();
+        }
+    }
+    ASSERT_EQ(Actor("Meadow Golem"), rGolem);
+    EXPECT_GT(tFarX, 240.0f) << "the golem never wandered east";
+    const bool tLit = rMeadow->IsLightingActive();
+    rMeadow->DeactivateLighting();
+    // The figure alone: its sight cone is meant to reach over walls.
+    ktest::ValueGuard<bool> tNoCone(TilemapActor::xRenderViewcone, false);
+    const auto WallColumn = [&](const ktest::CanvasReadback& pFrame) {
+        const float tScale = rMeadow->GetCameraScale();
+        const float tLft = (304.0f - rMeadow->GetCameraLft()) * tScale;
+        const float tTop = (tFarY - 24.0f - rMeadow->GetCameraTop()) * tScale;
+        return pFrame.Region(tLft, tTop, tLft + 16.0f * tScale, tTop + 40.0f * tScale);
+    };
+    rGolem->SetPositionByPixel(tFarX, tFarY);
+    const std::vector<uint8_t> tWithGolem = WallColumn(ktest::CanvasReadback([&] { rMeadow->Render(); }));
+    rGolem->SetPositionByPixel(200.0f, tFarY);
+    const std::vector<uint8_t> tWithout = WallColumn(ktest::CanvasReadback([&] { rMeadow->Render(); }));
+    ASSERT_EQ(tWithGolem.size(), tWithout.size());
+    ASSERT_FALSE(tWithGolem.empty());
+    int tDiffering = 0;
+    for (size_t i = 0; i + 2 < tWithGolem.size(); i += 3) {
+        if (std::abs(tWithGolem[i] - tWithout[i]) + std::abs(tWithGolem[i + 1] - tWithout[i + 1]) +
+                std::abs(tWithGolem[i + 2] - tWithout[i + 2]) > 30) {
+            tDiffering++;
+        }
+    }
+    EXPECT_EQ(tDiffering, 0) << "the golem at x " << tFarX << " is drawn into the east wall";
+    if (tLit) rMeadow->ActivateLighting();
     EndPlay();
 }
 

@@ -26,6 +26,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -222,6 +223,67 @@ TEST_F(SampleShopReadable, TheCompareMarkFollowsTheComparedMember)
     ASSERT_EQ(rMenu->GetShopComparedMember(), 1 - tFirst);
     EXPECT_GT(tMarkAt(1 - tFirst), 20) << "the mark did not follow the compared member";
     EXPECT_EQ(tMarkAt(tFirst), 0) << "the mark stayed under the member left";
+}
+
+// After "Usable:" the panel says in words who may use the highlighted item: both members
+// may carry the tonic, only Zev may wear the sword. Each expected line, drawn alone on
+// black, is found lit on the page.
+TEST_F(SampleShopReadable, TheUsableLineNamesWhoMayUseTheItem)
+{
+    AdventureLevel* rLevel = NewGame();
+    ASSERT_NE(rLevel, nullptr);
+    AdventureMenu* rMenu = OpenShop(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Menu Equipment Main");
+    ASSERT_NE(rMain, nullptr);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
+    struct Case {
+        int mRow;
+        const char* mLine;
+    };
+    for (const Case& rCase : { Case{ 0, "Usable: All" }, Case{ 3, "Usable: Zev" } }) {
+        SCOPED_TRACE(rCase.mLine);
+        while (rMenu->GetShopCursor() < rCase.mRow) Press(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(rMenu->GetShopCursor(), rCase.mRow);
+        const ktest::CanvasReadback tAlone([&] { rMain->DrawText(761.0f, 170.0f, 0, 1.0f, rCase.mLine); });
+        const float tPast = 761.0f + rMain->GetTextWidth("Usable:") + 2.0f;
+        const std::vector<ktest::CanvasPoint> tGlyphs =
+            ktest::BrightPoints(tAlone, { tPast, 160.0f, 960.0f, 170.0f + rMain->GetTextHeight() + 4.0f }, 100);
+        ASSERT_FALSE(tGlyphs.empty());
+        const ktest::CanvasReadback tPage([&] { rMenu->Render(); });
+        EXPECT_GT(ktest::ShareStillBright(tPage, tGlyphs, 100), 0.9f) << "the page does not say " << rCase.mLine;
+    }
+}
+
+// Asked whether to buy, the player reads the question in a box of its own: between the
+// question and the keys that answer it, the box is one plain colour, not the item list
+// and the panel showing through.
+TEST_F(SampleShopReadable, ThePurchaseQuestionStandsInItsOwnBox)
+{
+    AdventureLevel* rLevel = NewGame();
+    ASSERT_NE(rLevel, nullptr);
+    AdventureMenu* rMenu = OpenShop(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
+    while (rMenu->GetShopCursor() < 3) Press(SDL_SCANCODE_DOWN);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsShopConfirming());
+    const ktest::CanvasReadback tPage([&] { rMenu->Render(); });
+    ASSERT_TRUE(tPage.IsRead());
+    EXPECT_FALSE(ktest::BrightPoints(tPage, { 383.0f, 200.0f, 983.0f, 240.0f }, 200).empty()) << "no question";
+    const std::vector<uint8_t> tInside = tPage.Region(400.0f, 275.0f, 966.0f, 335.0f);
+    ASSERT_FALSE(tInside.empty());
+    int tLow[3] = { 255, 255, 255 };
+    int tHigh[3] = { 0, 0, 0 };
+    for (size_t i = 0; i + 2 < tInside.size(); i += 3) {
+        for (int c = 0; c < 3; c++) {
+            tLow[c] = std::min(tLow[c], static_cast<int>(tInside[i + c]));
+            tHigh[c] = std::max(tHigh[c], static_cast<int>(tInside[i + c]));
+        }
+    }
+    for (int c = 0; c < 3; c++) EXPECT_LE(tHigh[c] - tLow[c], 8) << "channel " << c << " varies behind the question";
 }
 
 // Purify offers nothing in the sample; its pane says so in white instead of standing

@@ -5,22 +5,30 @@
 // climbs back onto the meadow's path, from which the west gap leads down again. The
 // blackout pieces the sample's wall table puts over buried walls are plain black.
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/FieldFrameDisplay.h"
 #include "adventure/field/TilemapActor.h"
+#include "boot/Startup.h"
+#include "core/base/Global.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/lumps/BirchLumpManager.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "minigames/generator/AdventureLevelGenerator.h"
 #include "present/images/BirchBitmap.h"
 #include "present/images/BirchBitmapPrecache.h"
+#include "support/CanvasReadback.h"
+#include "support/DisplayStaticsGuard.h"
 #include "support/ValueGuard.h"
 #include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
 
 #include "GeneratorFixture.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <cstdlib>
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -240,6 +248,168 @@ TEST_F(SampleRandomLevel, WalkingUpAgainstAnyPartOfTheLadderClimbsAtOnce)
         EXPECT_STREQ(AdventureLevel::Fetch()->GetName(), "Sample");
     }
     EXPECT_GE(tTried, 3);
+}
+
+// Where a party member's body (the 8-pixel square from its position) overlaps a blocked
+// tile of the floor: the corner and the place, or "" when it stands clear.
+std::string BodyInWall(AdventureLevel* pFloor, TilemapActor* pMember)
+{
+    const float tX = pMember->GetWorldX();
+    const float tY = pMember->GetWorldY();
+    for (const float tDX : { 0.0f, 7.0f }) {
+        for (const float tDY : { 0.0f, 7.0f }) {
+            if (pFloor->IsWallAt(tX + tDX, tY + tDY, pMember->GetCollisionDepth())) {
+                const TilemapActor* rLeader = pFloor->LocatePlayerActor();
+                return std::string(pMember->GetName()) + " at " + std::to_string(tX) + ", " + std::to_string(tY) +
+                       (rLeader ? ", the leader at " + std::to_string(rLeader->GetWorldX()) + ", " +
+                                      std::to_string(rLeader->GetWorldY())
+                                : std::string());
+            }
+        }
+    }
+    return "";
+}
+
+// Every member of the party stands clear of the floor's walls: where it arrives, while
+// the leader walks and runs about in all eight directions, and where it arrives on the
+// next floor down.
+TEST_F(SampleRandomLevel, NoPartyMemberEverStandsInsideAWall)
+{
+    const std::vector<std::set<SDL_Scancode>> cxWalks = {
+        { SDL_SCANCODE_LEFT }, { SDL_SCANCODE_DOWN }, { SDL_SCANCODE_RIGHT }, { SDL_SCANCODE_UP, SDL_SCANCODE_LEFT },
+        { SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT }, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT },
+        { SDL_SCANCODE_RIGHT, SDL_SCANCODE_LSHIFT }, { SDL_SCANCODE_LEFT, SDL_SCANCODE_LSHIFT },
+        { SDL_SCANCODE_DOWN, SDL_SCANCODE_LSHIFT }, { SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT },
+    };
+    for (unsigned tSeed : cxFloorSeeds) {
+        SCOPED_TRACE("srand " + std::to_string(tSeed));
+        TilemapActor* rLeader = nullptr;
+        AdventureLevel* rFloor = EnterFloor(tSeed, rLeader);
+        ASSERT_NE(rFloor, nullptr);
+        ktest::StderrCapture tQuiet;
+        const auto Check = [&](const char* pWhen) {
+            for (const char* rName : { "Mei", "Zev", "Radavidovi" }) {
+                TilemapActor* rMember = Actor(rName);
+                if (!rMember) continue;
+                const std::string tWall = BodyInWall(AdventureLevel::Fetch(), rMember);
+                if (!tWall.empty()) return std::string(pWhen) + ": " + tWall;
+            }
+            return std::string();
+        };
+        std::string tFault = Check("on arrival");
+        for (size_t i = 0; i < cxWalks.size() && tFault.empty() && AdventureLevel::Fetch() == rFloor; i++) {
+            for (SDL_Scancode tKey : cxWalks[i]) Key(true, tKey);
+            for (int t = 0; t < 45 && tFault.empty() && AdventureLevel::Fetch() == rFloor; t++) {
+                Ticks(1);
+                tFault = Check(("walk " + std::to_string(i)).c_str());
+            }
+            for (SDL_Scancode tKey : cxWalks[i]) Key(false, tKey);
+        }
+        EXPECT_EQ(tFault, "");
+        // Down the exit ladder: the next floor.
+        AdventureLevel* rNow = AdventureLevel::Fetch();
+        if (rNow != rFloor || !rNow) continue;
+        rNow->SetTransitionDestination("RANDOMLEVEL", "Nonexistant");
+        for (int i = 0; i < 40 && AdventureLevel::Fetch() == rNow; i++) Ticks(1);
+        Ticks(2);
+        ASSERT_NE(AdventureLevel::Fetch(), rNow);
+        EXPECT_EQ(Check("on the next floor"), "");
+    }
+}
+
+// The floor as the player sees it while the camera follows the leader through fractions of
+// a pixel: a close-up of the middle of the screen, one canvas pixel to a window pixel.
+// Inside open floor (tiles whose neighbours, and the two tiles below, whose pieces reach
+// up, are floor as well) every pixel has the floor's warm grey; no line of another
+// piece's colour or of black runs where two tiles meet.
+TEST_F(SampleRandomLevel, FloorTilesMeetWithoutLinesBetweenThem)
+{
+    ktest::ValueGuard<bool> tNoActors(TilemapActor::xAllowRender, false);
+    // The field draws once start-up has loaded its art, through the lighting programs
+    // that a display builds.
+    ktest::DisplayStaticsGuard tStatics;
+    std::unique_ptr<DisplayManager> tDisplay = ktest::MakeFieldFrameDisplay(683, 384);
+    ASSERT_NE(tDisplay, nullptr);
+    ktest::ValueGuard<DisplayManager*> tDisplayGuard{ Global::Shared()->gDisplayManager, tDisplay.get() };
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+    }
+    const float cxFractions[] = { 0.0f, 0.2f, 1.0f / 3.0f, 0.5f, 2.0f / 3.0f, 0.9f };
+    int tChecked = 0;
+    for (unsigned tSeed : { 7u, 42u }) {
+        SCOPED_TRACE("srand " + std::to_string(tSeed));
+        TilemapActor* rLeader = nullptr;
+        AdventureLevel* rFloor = EnterFloor(tSeed, rLeader);
+        ASSERT_NE(rFloor, nullptr);
+        if (rFloor->IsLightingActive()) rFloor->DeactivateLighting();
+        const auto IsOpen = [&](int pX, int pY) {
+            for (int x = pX - 1; x <= pX + 1; x++) {
+                for (int y = pY - 1; y <= pY + 2; y++) {
+                    if (rFloor->IsWallAt(x * 16.0f + 8.0f, y * 16.0f + 8.0f, 0)) return false;
+                }
+            }
+            const ALGScriptData& rPlaced = AdventureLevelGenerator::xScriptData;
+            for (int i = 0; i < rPlaced.GetTreasureCount(); i++) {
+                const int tTX = rPlaced.mTreasureX[static_cast<size_t>(i)];
+                const int tTY = rPlaced.mTreasureY[static_cast<size_t>(i)];
+                if (std::abs(tTX - pX) <= 1 && std::abs(tTY - pY) <= 2) return false;
+            }
+            // The ladders stand on their own tiles.
+            const int cxLadders[2][2] = { { rPlaced.mEntranceX, rPlaced.mEntranceY }, { rPlaced.mExitX, rPlaced.mExitY } };
+            for (const auto& rLadder : cxLadders) {
+                if (std::abs(rLadder[0] - pX) <= 1 && std::abs(rLadder[1] - pY) <= 2) return false;
+            }
+            return true;
+        };
+        const float tX0 = rLeader->GetWorldX();
+        const float tY0 = rLeader->GetWorldY();
+        for (const float tFraction : cxFractions) {
+            for (const float tAlong : { 0.0f, 1.0f }) {
+                rLeader->SetPositionByPixel(tX0 + tFraction + 37.0f * tAlong, tY0 + tFraction + 29.0f * tAlong);
+                // The camera comes to rest on the leader.
+                {
+                    ktest::StderrCapture tQuiet;
+                    Ticks(30);
+                }
+                // The close-up: the canvas square 256 wide around the screen's middle.
+                const float cxLeft = 555.0f;
+                const float cxTop = 256.0f;
+                const ktest::CanvasReadback tShot([&] {
+                    glMatrixMode(GL_PROJECTION);
+                    glLoadIdentity();
+                    glOrtho(cxLeft, cxLeft + 256.0f, cxTop + 256.0f, cxTop, 0.0, 1.0);
+                    glMatrixMode(GL_MODELVIEW);
+                    rFloor->Render();
+                });
+                ASSERT_TRUE(tShot.IsRead());
+                const float tScale = rFloor->GetCameraScale();
+                const float tScaleX = 256.0f / static_cast<float>(tShot.GetWidth());
+                const float tScaleY = 256.0f / static_cast<float>(tShot.GetHeight());
+                std::string tStray;
+                for (int y = 0; y < tShot.GetHeight() && tStray.empty(); y++) {
+                    for (int x = 0; x < tShot.GetWidth() && tStray.empty(); x++) {
+                        const float tWorldX = (cxLeft + (static_cast<float>(x) + 0.5f) * tScaleX) / tScale + rFloor->GetCameraLft();
+                        const float tWorldY = (cxTop + (static_cast<float>(y) + 0.5f) * tScaleY) / tScale + rFloor->GetCameraTop();
+                        if (tWorldX < 0.0f || tWorldY < 0.0f) continue;
+                        if (!IsOpen(static_cast<int>(tWorldX) / 16, static_cast<int>(tWorldY) / 16)) continue;
+                        const std::array<int, 3> tRGB = tShot.WindowPixel(x, y);
+                        tChecked++;
+                        const bool tGrey = tRGB[0] >= 60 && tRGB[0] - tRGB[2] >= 0 && tRGB[0] - tRGB[2] <= 20 &&
+                                           std::abs(tRGB[1] - (tRGB[0] + tRGB[2]) / 2) <= 8;
+                        if (!tGrey) {
+                            tStray = "(" + std::to_string(tRGB[0]) + ", " + std::to_string(tRGB[1]) + ", " +
+                                     std::to_string(tRGB[2]) + ") at world " + std::to_string(tWorldX) + ", " +
+                                     std::to_string(tWorldY);
+                        }
+                    }
+                }
+                EXPECT_EQ(tStray, "") << "leader moved by " << tFraction;
+            }
+        }
+    }
+    EXPECT_GT(tChecked, 10000) << "open floor in view";
 }
 
 TEST_F(SampleRandomLevel, BlackoutPiecesOfTheWallTableArePlainBlack)
