@@ -24,6 +24,9 @@ namespace {
 
 constexpr float cxDamageTop = 230.4f;
 constexpr float cxDamageRise = 115.2f;
+// Hit points stand in one row under the timer bar, below the reach of the word ring
+// (its cards reach 177 pixels from the centre), the damage numbers and the results.
+constexpr float cxHPRowY = 616.0f;
 
 void FillRect(float pLft, float pTop, float pRgt, float pBot, float pR, float pG, float pB, float pA)
 {
@@ -121,7 +124,7 @@ void TypingCombat::RenderPlayer(float pAlpha)
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
     }
     if (BirchFont* rFont = mResources.rMediumFont) {
-        rFont->DrawTextArgs(cxPlayerX, tTop - 25.0f, 8, 1.0f, "HP: %i / %i", mPlayerHP, mPlayerHPMax);
+        rFont->DrawTextArgs(cxPlayerX, cxHPRowY, 8, 1.0f, "HP: %i / %i", mPlayerHP, mPlayerHPMax);
     }
 }
 
@@ -157,7 +160,7 @@ void TypingCombat::RenderEnemies(float pAlpha, float& rFirstX, float& rFirstY, b
             KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
         }
         if (BirchFont* rFont = mResources.rMediumFont) {
-            rFont->DrawTextArgs(tColumnX, tTop - 25.0f, 8, 1.0f, "HP: %i / %i", rEnemy->mHP, rEnemy->mHPMax);
+            rFont->DrawTextArgs(tColumnX, cxHPRowY, 8, 1.0f, "HP: %i / %i", rEnemy->mHP, rEnemy->mHPMax);
         }
     }
 }
