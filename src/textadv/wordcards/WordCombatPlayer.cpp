@@ -306,7 +306,8 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
         tMoved = false;
         for (BirchLinkedListEntry* rEntry = mIndicators->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             const IndicatorPack* rOther = static_cast<const IndicatorPack*>(rEntry->rData);
-            if (rOther == nIndicator || rOther->IsComplete() || std::fabs(rOther->mX - tX) >= 60.0f) continue;
+            // Time taken back stands 40 to the right, beside them rather than under.
+            if (rOther == nIndicator || rOther->IsComplete() || std::fabs(rOther->mX - tX) >= 40.0f) continue;
             float tOtherY = 0.0f;
             float tOtherAlpha = 0.0f;
             rOther->ComputeDrawState(tOtherY, tOtherAlpha);
