@@ -20,6 +20,9 @@ local zNoWay = {
     Meadow = { south = "The grass goes on to the south as far as you can see." },
     Hilltop = { north = "The hill falls away steeply to the north." },
 }
+-- The one save of the sample, written on every move and by "save", and loaded from the
+-- title's Load Game, where it is listed by its file's name.
+local sSavePath = "Saves/TextAdventure.tls"
 local zDirections = { n = "north", north = "north", s = "south", south = "south", e = "east", east = "east",
                       w = "west", west = "west", up = "up", down = "down" }
 
@@ -32,7 +35,7 @@ local function Move(sRoom, sText)
     if (sRoom == "Hilltop") then
         TL_SetProperty("Register Image", "Owl", "Root/Images/TxtAdv/Portraits/Owl", 0)
     end
-    TL_Save("Saves/TextAdventure.tls")
+    TL_Save(sSavePath)
     LM_ExecuteScript("Data/TextAdventure/Automap/Follow.lua", sRoom)
 end
 
@@ -54,8 +57,16 @@ elseif (sCommand == "think") then
 elseif (sCommand == "help") then
     TL_SetProperty("Append", "Commands: look; n or north; s or south; e or east; w or west; wait; think; " ..
                    "fight for a typing duel; cards or quick cards " ..
-                   "for a word-card fight; deck to choose your cards; map; restart to go back to the title; " ..
+                   "for a word-card fight; deck to choose your cards; map; save; restart to go back to the title; " ..
                    "quit to leave the game; help for this list.")
+elseif (sCommand == "save") then
+    TL_Save(sSavePath)
+    if (TL_Exists(sSavePath)) then
+        TL_SetProperty("Append", "Game saved to " .. sSavePath .. ": the title's Load Game lists it as TextAdventure. " ..
+                       "Every move is saved there too.")
+    else
+        TL_SetProperty("Append", "The game could not be saved to " .. sSavePath .. ".")
+    end
 elseif (sCommand == "quit") then
     -- The options' "Exit Game" does the same, behind the same question.
     TL_SetProperty("Confirm Quit")

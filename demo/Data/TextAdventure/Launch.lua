@@ -1,7 +1,9 @@
 -- The sample text adventure: a meadow and a hilltop with an owl, and a typing fight.
 -- Loads the text level's skin from its archive, makes the level, and opens with a
 -- page of text, a wait for a key and a portrait. Every move is saved to "Saves/TextAdventure.tls".
+-- Argument: "Load" when a save is read over the new game at once; the opening page is left out.
 local sRoot = "Data/TextAdventure/"
+local bLoading = LM_GetScriptArgument(0) == "Load"
 
 BLF_Open("Data/TextAdventure.blf")
 local sDialogue = "Root/Images/AdventureUI/Dialogue/"
@@ -59,6 +61,8 @@ LM_ExecuteScript(sRoot .. "Automap/Setup.lua")
 TL_SetProperty("Default Image", "Wanderer", "Root/Images/TxtAdv/Portraits/Wanderer", 0)
 TL_SetProperty("Set Combat Type", 1)
 TL_SetProperty("Set Player Stats", 20, 20, 5, 3, "Root/Images/TxtAdv/Portraits/Wanderer")
-TL_SetProperty("Append", "You wake in a meadow. Wind moves through the long grass, and a path climbs north to a hill.")
-TL_SetProperty("Create Blocker")
-TL_SetProperty("Append", "Type look, n, s, e, w or fight, or help for every command.")
+if (not bLoading) then
+    TL_SetProperty("Append", "You wake in a meadow. Wind moves through the long grass, and a path climbs north to a hill.")
+    TL_SetProperty("Create Blocker")
+    TL_SetProperty("Append", "Type look, n, s, e, w or fight, or help for every command.")
+end

@@ -13,7 +13,7 @@ for i, sWay in ipairs(zWays) do
 end
 TL_SetProperty("Register Locality Entry As List", "Commands")
 -- Every command the help names but the ways, in the help's order.
-for i, sCommand in ipairs({ "look", "wait", "think", "fight", "cards", "quick cards", "deck", "map", "restart",
+for i, sCommand in ipairs({ "look", "wait", "think", "fight", "cards", "quick cards", "deck", "map", "save", "restart",
                             "quit", "help" }) do
     TL_SetProperty("Register Locality Entry", sCommand, "Commands", "INSTANT", -i)
 end

@@ -4,11 +4,20 @@ local sChoice = LM_GetScriptArgument(0)
 if (sChoice == nil) then return end
 
 local sLoad = string.match(sChoice, "^Load Game|(.+)$")
-LM_ExecuteScript("Data/TextAdventure/Launch.lua")
-if (sLoad ~= nil) then
+if (sLoad == nil) then
+    LM_ExecuteScript("Data/TextAdventure/Launch.lua")
+else
+    LM_ExecuteScript("Data/TextAdventure/Launch.lua", "Load")
     TL_Load("Saves/" .. sLoad .. ".tls")
     LM_ExecuteScript("Data/TextAdventure/ScreensSetup.lua")
-    -- The map, its buttons and the owl follow the room the save was made in.
+    -- The map shows every room the save had seen, the meadow every game starts in among
+    -- them; then the map, its buttons and the owl follow the room the save was made in.
+    local zSeen = gzTextVar.zSeen or { Meadow = true }
+    for i, sSeen in ipairs({ "Meadow", "Hilltop", "Pond", "Shed" }) do
+        if (zSeen[sSeen] and sSeen ~= gzTextVar.sRoom) then
+            LM_ExecuteScript("Data/TextAdventure/Automap/Follow.lua", sSeen)
+        end
+    end
     LM_ExecuteScript("Data/TextAdventure/Automap/Follow.lua", gzTextVar.sRoom)
     if (gzTextVar.sRoom == "Hilltop") then
         TL_SetProperty("Register Image", "Owl", "Root/Images/TxtAdv/Portraits/Owl", 0)

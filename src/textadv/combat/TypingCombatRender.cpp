@@ -17,6 +17,7 @@
 #include <SDL_opengl.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -24,6 +25,9 @@ namespace {
 
 constexpr float cxDamageTop = 230.4f;
 constexpr float cxDamageRise = 115.2f;
+// Hit points stand in one row under the timer bar, below the reach of the word ring
+// (its cards reach 177 pixels from the centre), the damage numbers and the results.
+constexpr float cxHPRowY = 616.0f;
 
 void FillRect(float pLft, float pTop, float pRgt, float pBot, float pR, float pG, float pB, float pA)
 {
@@ -36,6 +40,19 @@ void FillRect(float pLft, float pTop, float pRgt, float pBot, float pR, float pG
     glVertex2f(pLft, pBot);
     glEnd();
     glEnable(GL_TEXTURE_2D);
+}
+
+// One combatant's hit points in the row under the bar, on a dark plate that keeps the
+// log below the fight from showing through the letters.
+void DrawHPLabel(BirchFont* pFont, float pX, int pHP, int pHPMax, float pAlpha)
+{
+    char tText[64];
+    snprintf(tText, sizeof(tText), "HP: %i / %i", pHP, pHPMax);
+    const float tHalf = static_cast<float>(pFont->GetTextWidth(tText)) / 2.0f + 6.0f;
+    FillRect(pX - tHalf, cxHPRowY - 3.0f, pX + tHalf, cxHPRowY + static_cast<float>(pFont->GetTextHeight()) + 3.0f, 0.0f,
+             0.0f, 0.0f, 0.9f * pAlpha);
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    pFont->DrawText(pX, cxHPRowY, 8, 1.0f, tText);
 }
 
 } // namespace
@@ -121,7 +138,7 @@ void TypingCombat::RenderPlayer(float pAlpha)
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
     }
     if (BirchFont* rFont = mResources.rMediumFont) {
-        rFont->DrawTextArgs(cxPlayerX, tTop - 25.0f, 8, 1.0f, "HP: %i / %i", mPlayerHP, mPlayerHPMax);
+        DrawHPLabel(rFont, cxPlayerX, mPlayerHP, mPlayerHPMax, pAlpha);
     }
 }
 
@@ -157,7 +174,7 @@ void TypingCombat::RenderEnemies(float pAlpha, float& rFirstX, float& rFirstY, b
             KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
         }
         if (BirchFont* rFont = mResources.rMediumFont) {
-            rFont->DrawTextArgs(tColumnX, tTop - 25.0f, 8, 1.0f, "HP: %i / %i", rEnemy->mHP, rEnemy->mHPMax);
+            DrawHPLabel(rFont, tColumnX, rEnemy->mHP, rEnemy->mHPMax, pAlpha);
         }
     }
 }

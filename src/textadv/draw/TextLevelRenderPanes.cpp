@@ -7,9 +7,11 @@
 #include "core/math/KestrelColor.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "textadv/combat/TypingCombat.h"
 #include "textadv/draw/TextLevelDrawHelpers.h"
 #include "textadv/level/LocalityCategory.h"
 #include "textadv/level/PopupCommand.h"
+#include "textadv/wordcards/WordCombat.h"
 
 #include <SDL_opengl.h>
 #include <algorithm>
@@ -78,8 +80,19 @@ void TextLevel::RenderPortraitWindow()
         float tRow = 0.0f;
         const KestrelColor& rTextColor = mIsDarkMode ? KestrelColor::cxWhite : KestrelColor::cxBlack;
         rTextColor.SetAsMixer();
+        // While a fight runs the pane follows its hit points; the level takes them back
+        // only when the fight's script asks, after it ends.
+        int tShownHP = mPlayerHP;
+        int tShownHPMax = mPlayerHPMax;
+        if (mCombatState == 1 && mTypingCombat) {
+            tShownHP = mTypingCombat->GetPlayerHP();
+            tShownHPMax = mTypingCombat->GetPlayerHPMax();
+        } else if (mCombatState == 2 && mWordCombat) {
+            tShownHP = mWordCombat->GetPlayerHP();
+            tShownHPMax = mWordCombat->GetPlayerHPMax();
+        }
         if (!mHideStats && mCombatType == 1) {
-            rFont->DrawTextArgs(989.0f, 3.0f + tRow, 0, 1.0f, "HP: %i / %i", mPlayerHP, mPlayerHPMax);
+            rFont->DrawTextArgs(989.0f, 3.0f + tRow, 0, 1.0f, "HP: %i / %i", tShownHP, tShownHPMax);
             tRow += tLine;
             rFont->DrawTextArgs(989.0f, 3.0f + tRow, 0, 1.0f, "Atk: %i", mPlayerAttack);
             tRow += tLine;
@@ -90,10 +103,10 @@ void TextLevel::RenderPortraitWindow()
             glPushMatrix();
             glTranslatef(990.0f, 15.0f, 0.0f);
             glScalef(0.5f, 0.5f, 1.0f);
-            for (int i = 0; i < mPlayerHPMax; i += 2) {
+            for (int i = 0; i < tShownHPMax; i += 2) {
                 BirchBitmap* rHeart = mSkin.rHeartEmpty;
-                if (mPlayerHP == i + 1) rHeart = mSkin.rHeartHalf;
-                else if (i < mPlayerHP) rHeart = mSkin.rHeartFull;
+                if (tShownHP == i + 1) rHeart = mSkin.rHeartHalf;
+                else if (i < tShownHP) rHeart = mSkin.rHeartFull;
                 if (rHeart) rHeart->Draw(16.0f * static_cast<float>(i), 0.0f);
             }
             glPopMatrix();

@@ -282,11 +282,9 @@ bool TextLevel::HandlePointerClicks(int pX, int pY)
         if (!mNavigationRects[i].IsPointWithin(tX, tY)) continue;
         tHitButton = true;
         if (mNavigationDisabled) continue;
-        // A button drawn greyed out sends nothing, as it looks.
-        if (!(mNavFlags & (1 << i))) {
-            PlaySound("Menu|Failed");
-            continue;
-        }
+        // A button drawn greyed out buzzes, and still sends its word, so that the
+        // handler script answers why it leads nowhere.
+        if (!(mNavFlags & (1 << i))) PlaySound("Menu|Failed");
         if (!RunCommand(cxNavigationWords[i])) return false;
     }
     if (!tHitButton && mZoomOutButton.IsPointWithin(tX, tY)) {

@@ -358,6 +358,7 @@ void HollowRegentTitle::HandleClick_Main(HollowRegentTitle* pTitle, int pEntry, 
         PlaySound("Menu|Select");
         break;
     case 2:
+        pTitle->OpenOptions();
         pTitle->mCurrentMenu = cxMenuOptions;
         PlaySound("Menu|Select");
         break;
@@ -463,9 +464,32 @@ void HollowRegentTitle::HandleClick_Options(HollowRegentTitle* pTitle, int pEntr
         PlaySound("Menu|Select");
         pTitle->ApplyOptions();
     } else if (pEntry == cxOptCancel) {
+        pTitle->CancelOptions();
         pTitle->mCurrentMenu = cxMenuMain;
         PlaySound("Menu|Select");
     }
+}
+
+void HollowRegentTitle::OpenOptions()
+{
+    HRTMenuPack* rMenu = GetMenu(cxMenuOptions);
+    if (!rMenu) return;
+    rMenu->SetOptionValsI(cxOptMusic, VolumeToPercent(AudioManager::xMusicVolume), 0);
+    rMenu->SetOptionValsI(cxOptSound, VolumeToPercent(AudioManager::xSoundVolume), 0);
+    int tActiveMode = 0;
+    const DisplayManager* rDisplay = DisplayManager::Fetch();
+    if (rDisplay) rDisplay->GetActiveDisplayMode(tActiveMode);
+    rMenu->SetOptionValsI(cxOptResolution, tActiveMode, 0);
+    RefreshResolutionText(tActiveMode);
+    mFullscreenAtOptions = rDisplay && rDisplay->IsFullscreen();
+}
+
+void HollowRegentTitle::CancelOptions()
+{
+    DisplayManager* rDisplay = DisplayManager::Fetch();
+    if (!rDisplay || rDisplay->IsFullscreen() == mFullscreenAtOptions) return;
+    rDisplay->FlipFullscreen();
+    if (ControlManager* rControls = ControlManager::Fetch()) rControls->BlankControls();
 }
 
 void HollowRegentTitle::ApplyOptions()

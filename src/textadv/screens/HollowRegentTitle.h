@@ -95,6 +95,10 @@ private:
     void RefreshDifficultyRow();
     void RefreshStyleRow(bool pFirstBuild);
     void RefreshResolutionText(int pModeIndex);
+    // Loads the option rows from the current volumes, mode and window state: on each opening.
+    void OpenOptions();
+    // Puts back the fullscreen state the options opened with; the rows are reloaded on the next opening.
+    void CancelOptions();
     void ApplyOptions();
     void FreeSaveNames();
     void RunPostExec(const char* pArgument);
@@ -113,6 +117,7 @@ private:
     int mCombatStyle = 0;
     char mCombatStyleNames[2][cxNameLen] = {};
     char mResolutionText[cxResolutionLen] = {};
+    bool mFullscreenAtOptions = false;
     int mHighlight = -1;
     int mCurrentMenu = cxMenuMain;
     BirchLinkedList* mMenus = nullptr;

@@ -234,6 +234,8 @@ void TextLevOptions::RefreshValues(TextLevel* pLevel)
 
 void TextLevOptions::Activate()
 {
+    const DisplayManager* rDisplay = DisplayManager::Fetch();
+    mFullscreenAtOpen = rDisplay && rDisplay->IsFullscreen();
     mIsActive = true;
     mShowingEndings = false;
     mConfirmAlone = false;
@@ -292,6 +294,12 @@ bool TextLevOptions::UpdateOptions(float pX, float pY, float pWheel)
         Deactivate();
         PlaySound("Menu|Select");
     } else if (mCancelBox.IsPointWithin(pX, pY)) {
+        // The rows are reloaded on the next opening; only fullscreen acts at once.
+        DisplayManager* rDisplay = DisplayManager::Fetch();
+        if (rDisplay && rDisplay->IsFullscreen() != mFullscreenAtOpen) {
+            rDisplay->FlipFullscreen();
+            if (ControlManager* rControls = ControlManager::Fetch()) rControls->BlankControls();
+        }
         Deactivate();
         PlaySound("Menu|Select");
     } else if (mEndingsBox.IsPointWithin(pX, pY)) {

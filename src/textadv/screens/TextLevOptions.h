@@ -123,6 +123,8 @@ private:
     int mConfirmKind = cxConfirmNone;
     // Set by AskToQuit: no options page stands behind the confirmation.
     bool mConfirmAlone = false;
+    // The window's fullscreen state as the screen opened: Cancel puts it back.
+    bool mFullscreenAtOpen = false;
     TwoDimensionReal mConfirmCancelBox;
     TwoDimensionReal mConfirmAcceptBox;
 

@@ -109,6 +109,7 @@ void DeckEditor::Activate()
 {
     mIsActive = true;
     mIsShown = true;
+    for (int i = 0; i < cxHands; i++) mCountsAtOpen[i] = mHands[i].mCount;
 }
 
 void DeckEditor::Deactivate()
@@ -265,6 +266,7 @@ void DeckEditor::HandleButtonClick(int pButton)
         PlaySound("Menu|Select");
         Deactivate();
     } else if (pButton == cxButtonCancel) {
+        for (int i = 0; i < cxHands; i++) mHands[i].mCount = mCountsAtOpen[i];
         PlaySound("Menu|Select");
         Deactivate();
     } else if (pButton == cxButtonDefaults) {

@@ -102,6 +102,8 @@ private:
     char* mHelpHeader = nullptr;
     char* mHelpLines[cxHelpLines] = {};
     Hand mHands[cxHands] = {};
+    // The counts as the editor opened: Cancel puts them back.
+    int mCountsAtOpen[cxHands] = {};
     Button mButtons[cxButtons] = {};
     int mDeckMinimum = 0;
     int mDeckMaximum = 0;

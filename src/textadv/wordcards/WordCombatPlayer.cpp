@@ -7,6 +7,7 @@
 #include "core/base/Common.h"
 #include "core/math/HitDetection.h"
 #include "present/audio/AudioManager.h"
+#include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "textadv/combat/CombatEnemyPack.h"
 #include "textadv/wordcards/CombatEnemyAttackPack.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -279,7 +281,7 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
     const float tHeight = static_cast<float>(mResources.rAttackBarFill->GetTrueHeight());
     const float tProgress = rFirst->mAttackProgress;
     float tX = tRowX - tWidth / 2.0f + 300.0f + 35.0f;
-    const float tY = 63.0f + tHeight - tHeight * tProgress + 5.0f - 22.0f;
+    float tY = 63.0f + tHeight - tHeight * tProgress + 5.0f - 22.0f;
 
     IndicatorPack* nIndicator = MakeIndicator();
     char tText[IndicatorPack::cxTextLen];
@@ -293,10 +295,32 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
         nIndicator->SetColor(0.2f, 1.0f, 0.2f, 1.0f);
         tX += 40.0f;
     }
+    // Quick actions leave several amounts alive at once: each new one stands a line
+    // below those still shown beside the bar, with room for the older ones to sink
+    // the rest of their way without reaching it.
+    const float cxSink = 15.0f;
+    const float tLine =
+        (mResources.rCardsFont ? static_cast<float>(mResources.rCardsFont->GetTextHeight()) : 20.0f) + cxSink + 2.0f;
+    bool tMoved = true;
+    for (int tPass = 0; tMoved && tPass <= mIndicators->GetListSize(); tPass++) {
+        tMoved = false;
+        for (BirchLinkedListEntry* rEntry = mIndicators->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const IndicatorPack* rOther = static_cast<const IndicatorPack*>(rEntry->rData);
+            // Time taken back stands 40 to the right, beside them rather than under.
+            if (rOther == nIndicator || rOther->IsComplete() || std::fabs(rOther->mX - tX) >= 40.0f) continue;
+            float tOtherY = 0.0f;
+            float tOtherAlpha = 0.0f;
+            rOther->ComputeDrawState(tOtherY, tOtherAlpha);
+            if (std::fabs(tOtherY - tY) < tLine) {
+                tY = tOtherY + tLine;
+                tMoved = true;
+            }
+        }
+    }
     nIndicator->SetFlags(0);
     nIndicator->SetSize(1.0f);
     nIndicator->SetMaxTimer(85);
-    nIndicator->SetUpdateFloatFadeout(-15.0f);
+    nIndicator->SetUpdateFloatFadeout(-cxSink);
     nIndicator->SetString(tText);
     nIndicator->SetPosition(tX, tY);
 }

@@ -180,17 +180,21 @@ void WordCombat::Render()
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     }
 
-    // 10: the shuffle hint spins and swells while the pile runs low.
+    // 10: the shuffle hint fades in and swells around the button while the pile runs
+    // low. It stays upright and never smaller than its own size, so its frame goes
+    // round the button and never across the button's word.
     if (mHintLevel > 0 && mResources.rBtnShuffleHighlight) {
         const TwoDimensionReal& rShuffle = GetShuffleButton();
         BirchBitmap* rHint = mResources.rBtnShuffleHighlight;
-        const float tScale = static_cast<float>(mHintLevel) / static_cast<float>(cxHintMax);
+        const float tLevel = static_cast<float>(mHintLevel) / static_cast<float>(cxHintMax);
+        const float tScale = 1.0f + 0.15f * tLevel;
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha * tLevel);
         glPushMatrix();
         glTranslatef(rShuffle.mXCenter, rShuffle.mYCenter, 0.0f);
-        glRotatef(static_cast<float>(mSpinTick) / static_cast<float>(cxSpinTicks) * 360.0f, 0.0f, 0.0f, 1.0f);
         glScalef(tScale, tScale, 1.0f);
         rHint->Draw(-TrueWidth(rHint) / 2.0f, -TrueHeight(rHint) / 2.0f);
         glPopMatrix();
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     }
 
     // 11-12.

@@ -10,7 +10,9 @@
 #include <SDL.h>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,12 @@ protected:
             Key(SDL_SCANCODE_A + (tChar - 'a'));
             Tick();
         }
+    }
+    // The opening, then the phase banner, until the ring of the turn stands open.
+    void UntilTheRing(TypingCombat* pCombat)
+    {
+        for (int i = 0; i < 600 && (pCombat->GetPreTurnTimer() < 90 || pCombat->IsResultsRunning()); i++) Tick();
+        Ticks(TypingCombat::cxRingOpenTicks + 1);
     }
     ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
 };
@@ -101,6 +109,84 @@ TEST_F(SampleTypingDuel, TheResultsPanelHidesThePlayFieldBehindItsText)
         << "the portrait shows through the panel: " << tOverPortrait.r << "," << tOverPortrait.g << "," << tOverPortrait.b
         << " over it, " << tOverField.r << "," << tOverField.g << "," << tOverField.b << " beside it";
     EXPECT_LT(tOverField.r + tOverField.g + tOverField.b, 3 * 60) << "the panel's fill is not dark";
+}
+
+// The hit points of the wanderer and of both foes stand in a row of their own under
+// the timer bar, and no ring the duel lays out, attacking or defending, reaches it.
+TEST_F(SampleTypingDuel, TheHitPointsStayClearOfEveryWordRing)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    rLevel->SetDarkMode(false);
+    Type("fight");
+    TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(rCombat->AreResourcesReady());
+    UntilTheRing(rCombat);
+
+    // The white letters of each combatant's hit points, in the rows under the bar.
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    for (const float tColumn : { TypingCombat::cxPlayerX, TypingCombat::cxEnemyX,
+                                 TypingCombat::cxEnemyX + TypingCombat::cxEnemySpacing }) {
+        int tInk = 0;
+        for (int y = 609; y < 660; y++) {
+            for (int x = static_cast<int>(tColumn) - 70; x < static_cast<int>(tColumn) + 70; x++) {
+                const ktest::RGB tAt = tFrame.At(x, y);
+                tInk += tAt.r > 235 && tAt.g > 235 && tAt.b > 235 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(tInk, 40) << "no hit points under the bar at x " << tColumn;
+    }
+    // Every card of every ring ends above the bar.
+    for (const bool tAttack : { true, false }) {
+        for (const unsigned tSeed : { 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u }) {
+            SCOPED_TRACE(std::string(tAttack ? "attack" : "defend") + " ring " + std::to_string(tSeed));
+            srand(tSeed);
+            if (tAttack) rCombat->BeginPlayerAttackTurn();
+            else rCombat->BeginPlayerDefendTurn();
+            UntilTheRing(rCombat);
+            ASSERT_TRUE(rLevel->IsCombatActive());
+            for (int k = 0; k < rCombat->GetChoices()->GetListSize(); k++) {
+                EXPECT_LT(rCombat->ComputeAnchorY(k) + 27.0f, 576.0f) << rCombat->GetChoices()->GetNameOfElementBySlot(k);
+            }
+        }
+    }
+}
+
+// The portrait pane's hit points follow the duel while it runs, not only once it is over.
+TEST_F(SampleTypingDuel, ThePortraitPaneShowsTheDuelsHitPoints)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    rLevel->SetDarkMode(false);
+    Type("fight");
+    TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    UntilTheRing(rCombat);
+
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    // The pane's "HP: a / b" line, at its top left.
+    const auto tHPLine = [&]() {
+        tFrame.Redraw();
+        std::vector<int> tLine;
+        for (int y = 0; y < 26; y++) {
+            for (int x = 985; x < 1110; x++) {
+                const ktest::RGB tAt = tFrame.At(x, y);
+                tLine.push_back(tAt.r + tAt.g + tAt.b);
+            }
+        }
+        return tLine;
+    };
+    const std::string cxPortrait = "'Root/Images/TxtAdv/Portraits/Wanderer'";
+    // Wounded in the duel: the pane shows 13 whatever the level kept from before it.
+    rCombat->SetPlayerStats(13, 20, 5, 3, 7, nullptr);
+    const std::vector<int> tWounded = tHPLine();
+    ASSERT_TRUE(Run("TL_SetProperty('Set Player Stats', 13, 20, 5, 3, " + cxPortrait + ")"));
+    EXPECT_EQ(tHPLine(), tWounded) << "the pane does not show the duel's 13 hit points";
+    // Healed in the duel: the pane changes with it.
+    rCombat->SetPlayerStats(20, 20, 5, 3, 7, nullptr);
+    EXPECT_NE(tHPLine(), tWounded) << "the pane does not follow the duel";
+    ASSERT_TRUE(Run("TL_SetProperty('Set Player Stats', 20, 20, 5, 3, " + cxPortrait + ")"));
 }
 
 } // namespace

@@ -177,4 +177,53 @@ TEST_F(SampleAutomap, ThePlayerMapNamesItsRoomsAndTheKeyThatClosesIt)
     EXPECT_EQ(NewestLine(), "A meadow of long grass. A path climbs north to a hill, and a shed stands to the east.");
 }
 
+// A loaded game's map is the one its player left: every room seen before the save,
+// the meadow the game began in among them, is drawn as seen, not greyed.
+TEST_F(SampleAutomap, ALoadedGameShowsTheRoomsItsSaveHadSeen)
+{
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Ticks(3);
+    Key(SDL_SCANCODE_X);
+    Ticks(2);
+    Type("n");
+    Type("e");
+    ASSERT_EQ(rLevel->GetPlayerWorldX(), 1);
+    ASSERT_EQ(rLevel->GetPlayerWorldY(), 0);
+    Ticks(30);
+    // Cells of the pane around the pond, at its centre.
+    const struct
+    {
+        const char* mName;
+        int mX;
+        int mY;
+    } cxRooms[] = { { "meadow", 0, 1 }, { "hilltop", 0, 0 }, { "shed", 1, 1 }, { "pond", 1, 0 } };
+    const auto tShade = [this](int pX, int pY) {
+        mReader.Redraw();
+        const RGB tAt = mReader.At(486 + (pX - 1) * 64 + 20, 201 + pY * 64 + 20);
+        return tAt.r + tAt.g + tAt.b;
+    };
+    int tBefore[4] = {};
+    for (int i = 0; i < 4; i++) {
+        const AutomapPack* rRoom = rLevel->GetFirstRoomAt(cxRooms[i].mX, cxRooms[i].mY, 0);
+        ASSERT_NE(rRoom, nullptr) << cxRooms[i].mName;
+        ASSERT_TRUE(rRoom->mIsExplored && rRoom->mIsVisible) << cxRooms[i].mName;
+        tBefore[i] = tShade(cxRooms[i].mX, cxRooms[i].mY);
+    }
+
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', 'Load Game|TextAdventure')"));
+    rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Ticks(30);
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(cxRooms[i].mName);
+        const AutomapPack* rRoom = rLevel->GetFirstRoomAt(cxRooms[i].mX, cxRooms[i].mY, 0);
+        ASSERT_NE(rRoom, nullptr);
+        EXPECT_TRUE(rRoom->mIsExplored);
+        EXPECT_TRUE(rRoom->mIsVisible);
+        EXPECT_NEAR(tShade(cxRooms[i].mX, cxRooms[i].mY), tBefore[i], 60);
+    }
+}
+
 } // namespace

@@ -101,6 +101,12 @@ TEST_F(SampleTextCommands, EveryCommandTheHelpNamesDoesWhatItSays)
           } },
         { "deck", [](TextLevel* pLevel) { EXPECT_TRUE(pLevel->GetDeckEditor()->IsActive()); } },
         { "map", [](TextLevel* pLevel) { EXPECT_TRUE(pLevel->IsPlayerMapActive()); } },
+        { "save",
+          [this](TextLevel*) {
+              EXPECT_EQ(NewestLine(), "Game saved to Saves/TextAdventure.tls: the title's Load Game lists it as "
+                                      "TextAdventure. Every move is saved there too.");
+              EXPECT_TRUE(boost::filesystem::exists(cxSavePath));
+          } },
         { "restart",
           [](TextLevel*) {
               EXPECT_EQ(TextLevel::Fetch(), nullptr);
@@ -147,7 +153,7 @@ TEST_F(SampleTextCommands, EveryCommandTheHelpNamesDoesWhatItSays)
 TEST_F(SampleTextCommands, TheCommandsPaneListsEveryCommandTheHelpNames)
 {
     const std::vector<std::string> cxCommands = { "look", "wait", "think", "fight", "cards", "quick cards",
-                                                  "deck", "map", "restart", "quit", "help" };
+                                                  "deck", "map", "save", "restart", "quit", "help" };
     TextLevel* rLevel = Launch();
     ASSERT_NE(rLevel, nullptr);
     Type("help");

@@ -1,7 +1,8 @@
 // The sample text adventure's four rooms as its map shows them: the pond east of the
 // hilltop and the shed east of the meadow are reached by typing and by the lit
-// navigation buttons, a greyed-out button does nothing, letters typed faster than the
-// tick all reach the command line, and a loaded game's map stands where the save was made.
+// navigation buttons, a greyed-out button says why it leads nowhere, letters typed faster
+// than the tick all reach the command line, and a loaded game comes back where the save
+// was made, without the opening page.
 #include "textadv/screens/SampleTextFixture.h"
 
 #include <gtest/gtest.h>
@@ -63,17 +64,28 @@ TEST_F(SampleTextScreens, ThePondAndTheShedOnTheMapAreReachedByWordAndButton)
     }
 }
 
-TEST_F(SampleTextScreens, AGreyedOutNavigationButtonSendsNothing)
+TEST_F(SampleTextScreens, AGreyedOutNavigationButtonSaysWhyItCannotAct)
 {
     TextLevel* rLevel = Launch();
     ASSERT_NE(rLevel, nullptr);
     // In the meadow neither up, down, west nor south leads anywhere: their buttons are
-    // greyed out, and a click on one neither echoes a command nor answers.
-    for (const NavButton& rButton : { cxUp, cxDown, cxWest, cxSouth }) {
-        SCOPED_TRACE(rButton.mWord);
-        const int tLines = rLevel->GetTextLog()->GetListSize();
-        ClickAt(rButton.mX, rButton.mY);
-        EXPECT_EQ(rLevel->GetTextLog()->GetListSize(), tLines);
+    // greyed out, and a click on one answers why, leaving the wanderer where he stands.
+    const struct
+    {
+        NavButton mButton;
+        const char* mAnswer;
+    } cxCases[] = {
+        { cxUp, "You can't go up from here." },
+        { cxDown, "You can't go down from here." },
+        { cxWest, "You can't go west from here." },
+        { cxSouth, "The grass goes on to the south as far as you can see." },
+    };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mButton.mWord);
+        ClickAt(rCase.mButton.mX, rCase.mButton.mY);
+        EXPECT_EQ(NewestLine(), rCase.mAnswer);
+        EXPECT_EQ(rLevel->GetPlayerWorldX(), 0);
+        EXPECT_EQ(rLevel->GetPlayerWorldY(), 1);
     }
     // The lit ones still answer.
     ClickAt(cxNorth.mX, cxNorth.mY);
@@ -106,10 +118,15 @@ TEST_F(SampleTextScreens, ALoadedGameShowsTheMapWhereTheSaveWasMade)
     ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', 'Load Game|TextAdventure')"));
     rLevel = TextLevel::Fetch();
     ASSERT_NE(rLevel, nullptr);
-    // The opening page waits for a key, as after a new game.
-    Tick();
-    Key(SDL_SCANCODE_X);
+    // The game comes back at once where it was left: the opening page is not told again
+    // and no key is waited for.
     Ticks(2);
+    EXPECT_TRUE(rLevel->CanRunInstructions());
+    std::string tLog;
+    for (int i = 0; const TextPack* rLine = static_cast<const TextPack*>(rLevel->GetTextLog()->GetElementBySlot(i)); i++) {
+        tLog += std::string(rLine->mText) + "\n";
+    }
+    EXPECT_EQ(tLog, "You pick up where you left off, in the pond.\n");
     EXPECT_EQ(rLevel->GetPlayerWorldX(), 1);
     EXPECT_EQ(rLevel->GetPlayerWorldY(), 0);
     Type("w");

@@ -192,7 +192,8 @@ TEST_F(TextLevelInput, NavigationAndZoomButtonsSendWordsAndStepTheZoom)
         { 10, 260, "[look]" }, { 60, 260, "[north]" }, { 110, 260, "[up]" },   { 10, 310, "[west]" }, { 60, 310, "[wait]" },
         { 110, 310, "[east]" }, { 10, 360, "[think]" }, { 60, 360, "[south]" }, { 110, 360, "[down]" },
     };
-    // Lit, each button sends its word; greyed out, it sends nothing and buzzes.
+    // Lit, each button sends its word; greyed out, it buzzes and sends its word all the
+    // same, for the handler to say why it leads nowhere.
     mLevel->SetNavFlags(0x01FF);
     for (const auto& rButton : cxButtons) {
         ASSERT_TRUE(Run("gHeard = ''"));
@@ -203,7 +204,7 @@ TEST_F(TextLevelInput, NavigationAndZoomButtonsSendWordsAndStepTheZoom)
     mLevel->SetNavFlags(0x01FF & ~(1 << 2));
     ASSERT_TRUE(Run("gHeard = ''"));
     Click(110, 260);
-    EXPECT_EQ(GlobalText("gHeard"), "");
+    EXPECT_EQ(GlobalText("gHeard"), "[up]");
     EXPECT_TRUE(Played("Menu|Failed"));
     Click(830, 380);
     EXPECT_EQ(mLevel->GetCurrentZoomIndex(), 5);

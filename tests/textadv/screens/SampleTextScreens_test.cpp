@@ -224,6 +224,36 @@ TEST_F(SampleTextScreens, TheDeckCommandOpensTheDeckEditor)
     EXPECT_EQ(LuaGlobal("gWater"), "4");
 }
 
+// Cancel puts back the counts the editor opened with, so the next opening and the
+// next card fight see the deck as it was.
+TEST_F(SampleTextScreens, TheDeckEditorsCancelKeepsTheDeckAsItWas)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    DeckEditor* rEditor = rLevel->GetDeckEditor();
+    ASSERT_TRUE(rEditor->AreResourcesReady());
+    Type("deck");
+    ASSERT_TRUE(rEditor->IsActive());
+    ASSERT_EQ(rEditor->GetDeckSize(), 24);
+    for (const int tButton : { 3, 3, 4 + 2 * 6 }) {
+        const TwoDimensionReal& rButton = rEditor->GetButton(tButton).mRect;
+        ClickAt(rButton.mLft + 5.0f, rButton.mTop + 5.0f);
+    }
+    ASSERT_EQ(rEditor->GetDeckSize(), 25);
+    const TwoDimensionReal& rCancel = rEditor->GetButton(DeckEditor::cxButtonCancel).mRect;
+    ClickAt(rCancel.mLft + 5.0f, rCancel.mTop + 5.0f);
+    EXPECT_FALSE(rEditor->IsActive());
+    EXPECT_EQ(rEditor->GetDeckSize(), 24);
+    ASSERT_TRUE(Run("gWater = TL_GetProperty('Deck Card Count', 0)\ngAttack = TL_GetProperty('Deck Card Count', 6)"));
+    EXPECT_EQ(LuaGlobal("gWater"), "3");
+    EXPECT_EQ(LuaGlobal("gAttack"), "4");
+
+    Type("deck");
+    ASSERT_TRUE(rEditor->IsActive());
+    EXPECT_EQ(rEditor->GetDeckSize(), 24);
+    EXPECT_EQ(rEditor->GetHand(0).mCount, 3);
+}
+
 // Each kind's "-" and "+" stand at the two ends of the row of cards they change: along
 // the row, across the cards' middle, the first card starts at the "-" and the last place
 // (lit or not) ends close before the "+", so no stretch of bare panel parts them.

@@ -199,4 +199,70 @@ TEST_F(SampleTextSettings, TheSavedDarkThemeOutlastsARestart)
     mMaps->ReceiveLevel(nullptr);
 }
 
+// Cancel on the level's options puts back all the screen opened on, fullscreen too, which
+// acts at once; the next opening shows the values in force.
+TEST_F(SampleTextSettings, TheLevelOptionsCancelPutsBackWhatTheyOpenedOn)
+{
+    mAudio->ApplySavedVolumes();
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    TextLevOptions* rOptions = rLevel->GetOptionsScreen();
+    ClickAt(20.0f, 20.0f);
+    ASSERT_TRUE(rOptions->IsActive());
+    ASSERT_FALSE(mDisplay->IsFullscreen());
+    EXPECT_EQ(rOptions->GetOptionRow(TextLevOptions::cxRowMusic).mRow.mValue, 75);
+    ClickOptionRow(TextLevOptions::cxRowMusic, 2);
+    ClickOptionRow(TextLevOptions::cxRowTheme);
+    ClickOptionRow(TextLevOptions::cxRowFullscreen);
+    ASSERT_NE(rOptions->GetOptionRow(TextLevOptions::cxRowMusic).mRow.mValue, 75);
+    ASSERT_TRUE(mDisplay->IsFullscreen());
+
+    // The first click after the window changes is taken by the window itself.
+    Ticks(3);
+    ClickAt(900.0f, 680.0f);
+    if (rOptions->IsActive()) ClickAt(900.0f, 680.0f);
+    EXPECT_FALSE(rOptions->IsActive());
+    EXPECT_FALSE(mDisplay->IsFullscreen());
+    EXPECT_FALSE(rLevel->IsDarkTheme());
+    EXPECT_FLOAT_EQ(AudioManager::xMusicVolume, 0.75f);
+    EXPECT_EQ(mValues["MusicVolume"], 75);
+
+    ClickAt(20.0f, 20.0f);
+    ASSERT_TRUE(rOptions->IsActive());
+    EXPECT_EQ(rOptions->GetOptionRow(TextLevOptions::cxRowMusic).mRow.mValue, 75);
+    EXPECT_EQ(rOptions->GetOptionRow(TextLevOptions::cxRowTheme).mRow.mValue, 0);
+}
+
+// The same on the title's options: its rows are reloaded on each opening, so Cancel
+// leaves nothing for a later Apply.
+TEST_F(SampleTextSettings, TheTitleOptionsCancelPutsBackWhatTheyOpenedOn)
+{
+    const DisplayModePack tListed = mDisplay->GetDisplayMode(0);
+    ASSERT_NE(tListed.mWidth, 1024) << "the listed mode must differ from the window for this check";
+    mAudio->ApplySavedVolumes();
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Title.lua')"));
+    Tick();
+    HollowRegentTitle* rTitle = HollowRegentTitle::Fetch();
+    ASSERT_NE(rTitle, nullptr);
+    const HRTMenuPack* rMenu = rTitle->GetMenu(HollowRegentTitle::cxMenuOptions);
+    ClickTitleEntry(2);
+    ASSERT_EQ(rTitle->GetCurrentMenu(), HollowRegentTitle::cxMenuOptions);
+    EXPECT_EQ(rMenu->mOptions[HollowRegentTitle::cxOptMusic].mValue, 75);
+    ClickTitleEntry(HollowRegentTitle::cxOptMusic);
+    ClickTitleEntry(HollowRegentTitle::cxOptResolution);
+    ASSERT_EQ(rMenu->mOptions[HollowRegentTitle::cxOptMusic].mValue, 80);
+    ASSERT_NE(SizeShown(rMenu->mOptions[HollowRegentTitle::cxOptResolution].rOverrideText), "1024x768");
+
+    ClickTitleEntry(HollowRegentTitle::cxOptCancel);
+    ASSERT_EQ(rTitle->GetCurrentMenu(), HollowRegentTitle::cxMenuMain);
+
+    ClickTitleEntry(2);
+    EXPECT_EQ(rMenu->mOptions[HollowRegentTitle::cxOptMusic].mValue, 75);
+    EXPECT_EQ(SizeShown(rMenu->mOptions[HollowRegentTitle::cxOptResolution].rOverrideText), "1024x768");
+    ClickTitleEntry(HollowRegentTitle::cxOptApply);
+    EXPECT_FLOAT_EQ(AudioManager::xMusicVolume, 0.75f);
+    EXPECT_EQ(Global::Shared()->gWindowWidth, 1024);
+    EXPECT_EQ(mValues["MusicVolume"], 75);
+}
+
 } // namespace

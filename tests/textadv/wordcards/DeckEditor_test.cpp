@@ -142,7 +142,9 @@ TEST_F(DeckEditorTest, CancelAndDefaults)
     ASSERT_EQ(mEditor->GetDeckSize(), 23);
     ClickButton(DeckEditor::cxButtonCancel);
     EXPECT_FALSE(mEditor->IsActive());
-    EXPECT_EQ(Count(0), 5);
+    // Cancel puts back the counts the editor opened with.
+    EXPECT_EQ(Count(0), 2);
+    EXPECT_EQ(mEditor->GetDeckSize(), 20);
     EXPECT_EQ(Recorded(), "");
 
     mEditor->SetHandCounters(1, 30, 0, 30);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -331,6 +332,108 @@ TEST_F(SampleWordCardScreen, TheFightsNoticesAreReadableOverTheDimmedScreen)
     };
     EXPECT_TRUE(Seen("+15 Water Slowdown"));
     EXPECT_TRUE(Seen("+5 Earth Slowdown"));
+}
+
+// The time that quick actions give the wisps stands beside the first wisp's bar as
+// "+15" and the like; two given one after the other are both read whole while they
+// are shown: the rows of their ink never meet.
+TEST_F(SampleWordCardScreen, TheTimeGivenToTheWispsIsReadAmountByAmount)
+{
+    srand(5);
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    Type("cards");
+    BeginFight();
+    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(rCombat->AreResourcesReady());
+    Ticks(80);
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == WordCombat::cxWater;
+    }));
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAnd || pCard->GetCardType() == WordCard::cxKindOf;
+    }));
+    std::vector<IndicatorPack*> tAmounts;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        IndicatorPack* rNotice = static_cast<IndicatorPack*>(rEntry->rData);
+        if (rNotice->mText[0] == '+' && strspn(rNotice->mText + 1, "0123456789") == strlen(rNotice->mText + 1)) {
+            tAmounts.push_back(rNotice);
+        }
+    }
+    ASSERT_EQ(tAmounts.size(), 2u);
+    for (int tStep = 0; tStep < 8; tStep++) {
+        SCOPED_TRACE("tick " + std::to_string(tStep * 10));
+        // The rows each amount inks: the frame with it against the frame without it.
+        std::vector<std::pair<int, int>> tRows;
+        for (IndicatorPack* rAmount : tAmounts) {
+            const std::string tText = rAmount->mText;
+            ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
+            for (int x = 512; x < 1024; x += ktest::PieceReader::cxPiece) tWith.At(x, 0);
+            rAmount->SetString("");
+            ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
+            int tTop = 768, tBot = -1;
+            for (int y = 0; y < 256; y++) {
+                for (int x = 512; x < 1024; x++) {
+                    const ktest::RGB tA = tWith.At(x, y);
+                    const ktest::RGB tB = tWithout.At(x, y);
+                    if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) <= 6) continue;
+                    tTop = std::min(tTop, y);
+                    tBot = std::max(tBot, y);
+                }
+            }
+            rAmount->SetString(tText.c_str());
+            tRows.emplace_back(tTop, tBot);
+        }
+        if (tRows[0].second >= 0 && tRows[1].second >= 0) {
+            EXPECT_TRUE(tRows[0].second < tRows[1].first || tRows[1].second < tRows[0].first)
+                << "rows " << tRows[0].first << "-" << tRows[0].second << " and " << tRows[1].first << "-" << tRows[1].second;
+        }
+        if (tStep == 1) {
+            EXPECT_GE(tRows[0].second, 0) << "the first amount is not shown";
+            EXPECT_GE(tRows[1].second, 0) << "the second amount is not shown";
+        }
+        Ticks(10);
+    }
+}
+
+// With the draw pile nearly spent the shuffle hint turns and swells around the SHUFFLE
+// button; the button's face and its word stay whole over the turn: no pixel of the
+// yellow frame within it.
+TEST_F(SampleWordCardScreen, TheShuffleHintLeavesTheShuffleButtonWhole)
+{
+    srand(5);
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    Type("cards");
+    BeginFight();
+    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(rCombat->AreResourcesReady());
+    Ticks(80);
+    // The pile holds no cards of its own: the deck keeps them.
+    rCombat->GetDrawPile()->ClearList();
+    Ticks(WordCombat::cxHintMax + 5);
+    ASSERT_EQ(rCombat->GetHintLevel(), WordCombat::cxHintMax);
+    const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
+    int tWorst = 0;
+    int tYellowAround = 0;
+    for (int tFrame = 0; tFrame < 12; tFrame++) {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tYellow = 0;
+        for (int y = static_cast<int>(rShuffle.mTop) - 70; y < 768; y++) {
+            for (int x = static_cast<int>(rShuffle.mLft) - 40; x < 1366; x++) {
+                const ktest::RGB tAt = tReader.At(x, y);
+                if (!(tAt.r > 170 && tAt.g > 150 && tAt.b < 110)) continue;
+                if (rShuffle.IsPointWithin(static_cast<float>(x), static_cast<float>(y))) tYellow++;
+                else tYellowAround++;
+            }
+        }
+        tWorst = std::max(tWorst, tYellow);
+        Ticks(7);
+    }
+    EXPECT_GT(tYellowAround, 0) << "no hint drawn";
+    EXPECT_EQ(tWorst, 0) << "the hint covers the button";
 }
 
 // With a full hand of nine every card stands on the line that parts the hand from

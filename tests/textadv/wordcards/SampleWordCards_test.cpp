@@ -5,11 +5,15 @@
 #include "textadv/screens/SampleTextFixture.h"
 
 #include "textadv/combat/CombatEnemyPack.h"
+#include "textadv/combat/TypingCombat.h"
 #include "textadv/level/LocalityCategory.h"
 #include "textadv/wordcards/WordCard.h"
 #include "textadv/wordcards/WordCombat.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -145,6 +149,62 @@ TEST_F(SampleWordCards, TheWinTellsTheHitPointsAndPotionsThePaneShows)
         // The room's ways are back in the lower-right pane, which the fight had cleared.
         ASSERT_NE(rLevel->GetNthCategory(1), nullptr);
         EXPECT_STREQ(rLevel->GetNthCategory(1)->mName, "north");
+    }
+}
+
+// Lost anywhere, the wanderer wakes where the fight was: the lines of either fight name
+// the room he stands in, never the meadow's grass away from it.
+TEST_F(SampleWordCards, EachFightTellsOfTheRoomItIsFoughtIn)
+{
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Tick();
+    Key(SDL_SCANCODE_X);
+    Tick();
+    Tick();
+    const auto tLogHas = [rLevel](const std::string& pLine) {
+        for (int i = 0; const TextPack* rLine = static_cast<const TextPack*>(rLevel->GetTextLog()->GetElementBySlot(i)); i++) {
+            if (pLine == rLine->mText) return true;
+        }
+        return false;
+    };
+    struct Case
+    {
+        std::vector<const char*> mMoves;
+        const char* mWhere;
+        const char* mWisps;
+        const char* mSlime;
+    };
+    const Case cxCases[] = {
+        { {}, "in the long grass", "out of the long grass", "out of the grass" },
+        { { "n" }, "on the hilltop", "down from the dead tree", "over the hill's edge" },
+        { { "e" }, "among the reeds by the pond", "up off the pond", "out of the reeds" },
+        { { "w", "s", "e" }, "on the floor of the shed", "in through the shed door", "from under the rakes" },
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mWhere);
+        for (const char* rMove : rCase.mMoves) Type(rMove);
+        Type("quick cards");
+        EXPECT_TRUE(tLogHas(std::string("Two wisps drift ") + rCase.mWisps + ", one of ember and one of mist!"));
+        BeginFight();
+        ASSERT_TRUE(rLevel->IsCombatActive());
+        rLevel->GetWordCombatHandler()->SetPlayerProperties(0, 20, 0);
+        for (int i = 0; i < 200 && rLevel->IsCombatActive(); i++) Tick();
+        ASSERT_FALSE(rLevel->IsCombatActive());
+        Tick();
+        EXPECT_EQ(NewestLine(), std::string("The wisps' light fades from your eyes. You wake later ") + rCase.mWhere +
+                                    ", rested.");
+
+        Type("fight");
+        ASSERT_TRUE(rLevel->IsCombatActive());
+        rLevel->GetTypingCombatHandler()->SetPlayerStats(0, 20, 5, 3, 7, nullptr);
+        for (int i = 0; i < 400 && rLevel->IsCombatActive(); i++) Tick();
+        ASSERT_FALSE(rLevel->IsCombatActive());
+        Tick();
+        // The fight's opening line reaches the log once the fight has given it back.
+        EXPECT_TRUE(tLogHas(std::string("A slime oozes ") + rCase.mSlime + ", and a bat swoops at you!"));
+        EXPECT_EQ(NewestLine(), std::string("You are beaten, and wake later ") + rCase.mWhere + ", rested.");
     }
 }
 

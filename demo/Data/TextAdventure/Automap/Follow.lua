@@ -1,6 +1,7 @@
 -- Moves the automap to the room the player is in: the room is explored and in sight,
--- the rooms around it can be seen from it, the one left behind drops out of sight,
--- and the player's marker moves, which slides the map after it. The level learns
+-- the rooms around it can be seen from it, a room once seen stays in sight (a loaded
+-- game replays the rooms its save had seen), and the player's marker moves, which
+-- slides the map after it. The level learns
 -- where the player stands, so a click on the map can step to a neighbour, and the
 -- navigation buttons and the list in the lower-right pane offer the ways out of the room.
 local sRoom = LM_GetScriptArgument(0)
@@ -8,10 +9,11 @@ local zAt = ({ Meadow = { 0, 1 }, Hilltop = { 0, 0 }, Pond = { 1, 0 }, Shed = { 
 if (zAt == nil) then return end
 local iX, iY = zAt[1], zAt[2]
 
+gzTextVar.zSeen = gzTextVar.zSeen or {}
+gzTextVar.zSeen[sRoom] = true
 if (gzAutomapAt == nil) then
     TL_SetProperty("Register Entity Indicator", iX, iY, 0, "Player", 6, 0, 0)
 else
-    TL_SetProperty("Set Room Visible", gzAutomapAt[1], gzAutomapAt[2], 0, false)
     TL_SetProperty("Move Entity Indicator", gzAutomapAt[1], gzAutomapAt[2], 0, "Player", iX, iY, 0)
 end
 for i, zStep in ipairs({ { 0, 0 }, { 0, -1 }, { 0, 1 }, { -1, 0 }, { 1, 0 } }) do

@@ -1,3 +1,5 @@
--- After a lost fight: the wanderer wakes again, rested.
+-- After a lost fight: the wanderer wakes again, rested, where the fight was.
+local sWhere = ({ Meadow = "in the long grass", Hilltop = "on the hilltop", Pond = "among the reeds by the pond",
+                  Shed = "on the floor of the shed" })[gzTextVar.sRoom] or "where you fell"
 TL_SetProperty("Set Player Stats", 20, 20, 5, 3, "Root/Images/TxtAdv/Portraits/Wanderer")
-TL_SetProperty("Append", "You are beaten, and wake later in the long grass, rested.")
+TL_SetProperty("Append", "You are beaten, and wake later " .. sWhere .. ", rested.")

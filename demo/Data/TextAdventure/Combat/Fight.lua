@@ -1,7 +1,9 @@
 -- A typing fight against a slime and a bat. Attack words strike the slime first;
 -- defend words soften what both of them deal together.
 local sCombat = "Data/TextAdventure/Combat/"
-TL_SetProperty("Append", "A slime oozes out of the grass, and a bat drops from the sky!")
+local sFrom = ({ Meadow = "out of the grass", Hilltop = "over the hill's edge", Pond = "out of the reeds",
+                 Shed = "from under the rakes" })[gzTextVar.sRoom] or "towards you"
+TL_SetProperty("Append", "A slime oozes " .. sFrom .. ", and a bat swoops at you!")
 TL_SetProperty("Set Combat Scripts", sCombat .. "Victory.lua", sCombat .. "Defeat.lua")
 TL_SetProperty("Activate Combat")
 TL_SetTypeCombatProperty("Set Difficulty", 1)

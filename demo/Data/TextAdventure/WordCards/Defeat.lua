@@ -1,5 +1,8 @@
--- After a lost card fight: the wanderer wakes again, rested, ready for either style.
+-- After a lost card fight: the wanderer wakes again, rested, where the fight was, ready
+-- for either style.
+local sWhere = ({ Meadow = "in the long grass", Hilltop = "on the hilltop", Pond = "among the reeds by the pond",
+                  Shed = "on the floor of the shed" })[gzTextVar.sRoom] or "where you fell"
 TL_SetProperty("Set Player Stats", 20, 20, 5, 3, "Root/Images/TxtAdv/Portraits/Wanderer")
-TL_SetProperty("Append", "The wisps' light fades from your eyes. You wake later in the long grass, rested.")
+TL_SetProperty("Append", "The wisps' light fades from your eyes. You wake later " .. sWhere .. ", rested.")
 TL_SetProperty("Set Combat Type", 1)
 LM_ExecuteScript("Data/TextAdventure/Localities.lua", gzTextVar.sRoom)

@@ -1,7 +1,9 @@
 -- Announces a word-card fight and tells how it is played, then waits for a key
 -- before the fight opens over the log. Argument: true for the fight in active time.
 local bActive = LM_GetScriptArgument(0) == "true"
-TL_SetProperty("Append", "Two wisps drift out of the long grass, one of ember and one of mist!")
+local sFrom = ({ Meadow = "out of the long grass", Hilltop = "down from the dead tree", Pond = "up off the pond",
+                 Shed = "in through the shed door" })[gzTextVar.sRoom] or "towards you"
+TL_SetProperty("Append", "Two wisps drift " .. sFrom .. ", one of ember and one of mist!")
 TL_SetProperty("Append", "How to fight: click cards in your hand to build a sentence on the line. Word cards " ..
                "(fire, water, wind, earth, life, death) join with 'and'; a strike or guard card ends the sentence, " ..
                "and then the ACT button shows what it will do.")
