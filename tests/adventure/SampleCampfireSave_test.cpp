@@ -103,7 +103,8 @@ protected:
         ASSERT_FALSE(pSave.empty());
         Tick(10);
 
-        ASSERT_TRUE(WalkTowards(200.0f, 104.0f)) << Where();
+        // Back onto the path, clear of the meadow golem's wander, before ending the game.
+        ASSERT_TRUE(WalkTowards(150.0f, 104.0f)) << Where();
         SetKeys({});
         EndTheAdventure();
         if (HasFatalFailure()) return;

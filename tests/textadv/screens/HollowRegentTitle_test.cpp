@@ -281,7 +281,7 @@ TEST_F(TitleTest, ResolutionWithoutDisplayModesKeepsItsValue)
     EXPECT_TRUE(Played("Menu|Select"));
 }
 
-TEST_F(TitleTest, ApplyWritesTheVolumesToTheConfigScriptAndCancelKeepsRows)
+TEST_F(TitleTest, ApplyWritesTheVolumesToTheConfigScriptAndCancelPutsRowsBack)
 {
     DefineOption("MusicVolume", 75);
     DefineOption("SoundVolume", 100);
@@ -291,14 +291,18 @@ TEST_F(TitleTest, ApplyWritesTheVolumesToTheConfigScriptAndCancelKeepsRows)
     ClickEntry(0, true);
     ClickEntry(1, true);
     ClickEntry(1, true);
-    // Cancel applies nothing; the rows keep the edits.
+    // Cancel applies nothing, and the screen opens again on the values in force.
     ClickEntry(5);
     EXPECT_EQ(mTitle->GetCurrentMenu(), 0);
     EXPECT_FLOAT_EQ(AudioManager::xMusicVolume, 1.0f);
-    EXPECT_EQ(Row(3, 0)->mValue, 95);
     EXPECT_FALSE(std::filesystem::exists(mWorkDir.File("Config.lua")));
-
     OpenMenu(2);
+    EXPECT_EQ(Row(3, 0)->mValue, 100);
+    EXPECT_EQ(Row(3, 1)->mValue, 100);
+
+    ClickEntry(0, true);
+    ClickEntry(1, true);
+    ClickEntry(1, true);
     ClickEntry(4);
     EXPECT_EQ(mTitle->GetCurrentMenu(), 0);
     EXPECT_FLOAT_EQ(AudioManager::xMusicVolume, 0.95f);
