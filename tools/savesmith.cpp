@@ -175,7 +175,7 @@ int main(int pArgs, char** pArgv)
     tSaves.push_back({"File03.blf",
                       "Before the cellar",
                       "01/04/26 18:30:00",
-                      "Sample",
+                      "Meadow",
                       {tFreshZev, cxRadavidovi},
                       {"Zev", "NULL", "NULL", "NULL"},
                       120,

@@ -11,6 +11,7 @@
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/saves/SaveManager.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "menus/flex/FlexMenu.h"
 #include "present/audio/AudioManager.h"
@@ -20,7 +21,10 @@
 #include <SDL.h>
 #include <boost/filesystem.hpp>
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <set>
 #include <string>
 
 namespace {
@@ -111,8 +115,8 @@ protected:
         for (int i = 0; i < 200 && Level(); i++) Tick();
         ASSERT_EQ(Level(), nullptr);
     }
-    // From the title: "Load Game" and the save's row in the browser.
-    void LoadFromTheTitle(const std::string& pSave)
+    // From the title: "Load Game" and the save's row in the browser, hovered.
+    void HoverInTheBrowser(const std::string& pSave, int& pRow)
     {
         FlexMenu* rMain = MainMenu();
         ASSERT_NE(rMain, nullptr);
@@ -129,10 +133,88 @@ protected:
         ASSERT_GE(tRow, 0);
         for (int i = 0; i < 12 && rMain->GetLoadingHover() != tRow + 1; i++) Tap(SDL_SCANCODE_DOWN);
         ASSERT_EQ(rMain->GetLoadingHover(), tRow + 1);
+        pRow = tRow;
+    }
+    // From the title: "Load Game" and the save's row in the browser, chosen.
+    void LoadFromTheTitle(const std::string& pSave)
+    {
+        int tRow = -1;
+        HoverInTheBrowser(pSave, tRow);
+        if (HasFatalFailure()) return;
         Tap(SDL_SCANCODE_RETURN);
         Tick(2);
     }
+    // New game, the chest by the start opened, a save at the fire and the game ended.
+    void OpenTheChestAndSave(std::string& pSave)
+    {
+        ASSERT_TRUE(NewGame());
+        SetKeys({ SDL_SCANCODE_UP });
+        Tick(10);
+        SetKeys({});
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_EQ(AdventureInventory::Fetch()->GetCountOf("Potion"), 1) << Where();
+        CloseTheBox();
+        float tSatX = 0.0f;
+        float tSatY = 0.0f;
+        SaveAtTheFireAndEnd(pSave, tSatX, tSatY);
+    }
 };
+
+// Save files as bytes, and their strings with 2-byte lengths.
+std::string ReadBytes(const std::string& pPath)
+{
+    std::ifstream tIn(pPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(tIn), std::istreambuf_iterator<char>());
+}
+std::string Prefixed(const std::string& pText)
+{
+    return std::string(1, static_cast<char>(pText.size() & 0xFF)) + static_cast<char>(pText.size() >> 8) + pText;
+}
+std::string ReadPrefixed(const std::string& pBytes, size_t& pPos)
+{
+    if (pPos + 2 > pBytes.size()) return std::string();
+    const size_t tLen = static_cast<unsigned char>(pBytes[pPos]) | (static_cast<unsigned char>(pBytes[pPos + 1]) << 8);
+    const std::string tText = pBytes.substr(pPos + 2, tLen);
+    pPos += 2 + tLen;
+    return tText;
+}
+
+// A meadow save made as the game was before the meadow took its name: the level called
+// "Sample" in its head and its map block, the opened chest under "Chests/Sample", and
+// the meadow golem beaten as "STD|Sample|Meadow Golem".
+bool MakeOlderSave(const std::string& pPath)
+{
+    std::string tBytes = ReadBytes(pPath);
+    size_t tPos = 17;
+    ReadPrefixed(tBytes, tPos);
+    for (int i = 0; i < 4; i++) {
+        ReadPrefixed(tBytes, tPos);
+        tPos += 4;
+    }
+    const size_t tHeadName = tPos;
+    if (ReadPrefixed(tBytes, tPos) != "Meadow") return false;
+    tBytes.replace(tHeadName, 8, Prefixed("Sample"));
+
+    const std::string tChests = "Root/Variables/Chests/";
+    for (size_t tAt = tBytes.find(tChests + "Meadow/"); tAt != std::string::npos; tAt = tBytes.find(tChests + "Meadow/", tAt))
+        tBytes.replace(tAt + tChests.size(), 6, "Sample");
+
+    const size_t tMap = tBytes.rfind("MAP_" + Prefixed("Meadow"));
+    if (tMap == std::string::npos) return false;
+    tPos = tMap + 12;
+    const char tDepth = tBytes[tPos++];
+    const int tCount = static_cast<unsigned char>(tBytes[tPos]) | (static_cast<unsigned char>(tBytes[tPos + 1]) << 8);
+    tPos += 2;
+    std::string tNames;
+    for (int i = 0; i < tCount; i++) tNames += Prefixed(ReadPrefixed(tBytes, tPos));
+    if (tPos != tBytes.size()) return false;
+    tNames += Prefixed("STD|Sample|Meadow Golem");
+    tBytes.resize(tMap);
+    tBytes += "MAP_" + Prefixed("Sample") + tDepth + static_cast<char>(tCount + 1) + '\0' + tNames;
+    std::ofstream tOut(pPath, std::ios::binary | std::ios::trunc);
+    tOut << tBytes;
+    return static_cast<bool>(tOut.flush());
+}
 
 TEST_F(SampleCampfireSave, ASaveAtTheCampfireLoadsAtTheCampfireWithWhatThePartyHad)
 {
@@ -157,7 +239,7 @@ TEST_F(SampleCampfireSave, ASaveAtTheCampfireLoadsAtTheCampfireWithWhatThePartyH
     if (HasFatalFailure()) return;
     AdventureLevel* rLoaded = Level();
     ASSERT_NE(rLoaded, nullptr);
-    EXPECT_STREQ(rLoaded->GetName(), "Sample");
+    EXPECT_STREQ(rLoaded->GetName(), "Meadow");
     Tick(60);
     // By the fire, facing it, the followers folded onto the leader.
     EXPECT_NEAR(Leader()->GetWorldX(), tSatX, 4.0f) << Where();
@@ -309,3 +391,52 @@ TEST_F(SampleCampfireSave, ASaveLoadsWithTheVolumesItWasMadeWith)
 }
 
 } // namespace
+
+// The browser's card of a save made on the meadow names the place as the player knows it.
+TEST_F(SampleCampfireSave, AMeadowSavesCardNamesTheMeadow)
+{
+    mCapture.emplace();
+    std::string tSave;
+    OpenTheChestAndSave(tSave);
+    if (HasFatalFailure()) return;
+
+    int tRow = -1;
+    HoverInTheBrowser(tSave, tRow);
+    if (HasFatalFailure()) return;
+    const LoadingPack* rCard = MainMenu()->GetPreviewInRow(tRow);
+    ASSERT_NE(rCard, nullptr);
+    EXPECT_STREQ(rCard->mMapName, "Meadow");
+
+    const std::string tPrinted = mCapture->Stop();
+    mCapture.reset();
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+}
+
+// A save from before the meadow took its name loads onto the meadow with its chest still
+// open and its golem still beaten, and a save made from there keeps both under the new name.
+TEST_F(SampleCampfireSave, AnOlderSaveThatCallsTheMeadowSampleLoadsOntoItWithWhatItHad)
+{
+    mCapture.emplace();
+    std::string tSave;
+    OpenTheChestAndSave(tSave);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(MakeOlderSave(tSave));
+    const std::set<std::string> tFilesBefore = SaveFiles();
+
+    LoadFromTheTitle(tSave);
+    if (HasFatalFailure()) return;
+    AdventureLevel* rLoaded = Level();
+    ASSERT_NE(rLoaded, nullptr);
+    EXPECT_STREQ(rLoaded->GetName(), "Meadow");
+    Tick(60);
+    auto* rChest = static_cast<DoorPackage*>(rLoaded->GetChestList()->GetElementByName("Chest"));
+    ASSERT_NE(rChest, nullptr);
+    EXPECT_TRUE(rChest->mIsOpened);
+    EXPECT_EQ(Actor("Meadow Golem"), nullptr) << "the golem the older save had beaten";
+    EXPECT_TRUE(rLoaded->IsEnemyDestroyed("STD|Meadow|Meadow Golem"));
+    EXPECT_EQ(SaveFiles(), tFilesBefore) << "the launch leaves no file of its own behind";
+
+    const std::string tPrinted = mCapture->Stop();
+    mCapture.reset();
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+}

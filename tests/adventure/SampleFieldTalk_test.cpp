@@ -163,7 +163,7 @@ TEST_F(SampleFieldTalk, TheChestGivesItsItemWithALineAndStaysOpenAfterALoad)
     Tick(2);
 
     ASSERT_NE(Level(), nullptr);
-    ASSERT_STREQ(Level()->GetName(), "Sample");
+    ASSERT_STREQ(Level()->GetName(), "Meadow");
     DoorPackage* rLoaded = Chest("Chest");
     ASSERT_NE(rLoaded, nullptr);
     EXPECT_TRUE(rLoaded->mIsOpened);

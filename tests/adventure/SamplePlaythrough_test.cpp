@@ -134,7 +134,7 @@ TEST_F(SamplePlaythrough, FromTheMainMenuThroughAFightARestASaveAndALoadWithNoth
     // A new game on the meadow: the party of three, the sage on its post.
     AdventureLevel* rMeadow = Level();
     ASSERT_NE(rMeadow, nullptr);
-    EXPECT_STREQ(rMeadow->GetName(), "Sample");
+    EXPECT_STREQ(rMeadow->GetName(), "Meadow");
     EXPECT_EQ(mMaps->GetMenuStackHead(), nullptr);
     TilemapActor* rSage = Actor("Sage");
     ASSERT_NE(rSage, nullptr);
@@ -191,7 +191,7 @@ TEST_F(SamplePlaythrough, FromTheMainMenuThroughAFightARestASaveAndALoadWithNoth
     ASSERT_TRUE(WalkTowards(72.0f, 24.0f)) << Where();
     ASSERT_TRUE(WalkOffTheMap(SDL_SCANCODE_UP));
     ASSERT_NE(Level(), nullptr);
-    ASSERT_STREQ(Level()->GetName(), "Sample");
+    ASSERT_STREQ(Level()->GetName(), "Meadow");
     rMeadow = Level();
     ASSERT_NE(Leader(), nullptr);
     // The party came along and no second one was made.
@@ -278,7 +278,7 @@ TEST_F(SamplePlaythrough, FromTheMainMenuThroughAFightARestASaveAndALoadWithNoth
     // The game goes on where it was saved, with what the party had.
     AdventureLevel* rLoaded = Level();
     ASSERT_NE(rLoaded, nullptr);
-    EXPECT_STREQ(rLoaded->GetName(), "Sample");
+    EXPECT_STREQ(rLoaded->GetName(), "Meadow");
     EXPECT_EQ(AdventureInventory::Fetch()->GetPlatina(), tPlatina);
     Tick(60);
 

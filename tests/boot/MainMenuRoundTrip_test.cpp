@@ -111,7 +111,7 @@ protected:
     {
         return {
             { "Adventure",
-              [this] { return Level() && !strcmp(Level()->GetName(), "Sample"); },
+              [this] { return Level() && !strcmp(Level()->GetName(), "Meadow"); },
               [this] { Tick(30); EndTheAdventure(); } },
             // "Load Game", then the browser's "New Game" card: the same new game.
             { "Load Game",
@@ -120,7 +120,7 @@ protected:
                   if (!rMenu || !rMenu->IsLoadingMode()) return false;
                   ChooseBrowserRow(rMenu, 0);
                   Tick(2);
-                  return Level() && !strcmp(Level()->GetName(), "Sample") && !MainMenu();
+                  return Level() && !strcmp(Level()->GetName(), "Meadow") && !MainMenu();
               },
               [this] { Tick(30); EndTheAdventure(); } },
             // "Load Game", then the second row, File 0: the cave the save was made in.

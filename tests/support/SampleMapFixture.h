@@ -56,6 +56,13 @@ protected:
         rGlobal->gControlManager = nullptr;
         delete mControls;
         free(AdventureLevel::xRootPath);
+        // The launch registers the meadow's old name; the guards below restore the table.
+        for (int i = 0; i < AdventureLevel::xRemappingsTotal; i++) {
+            if (AdventureLevel::xRemappingsCheck) free(AdventureLevel::xRemappingsCheck[i]);
+            if (AdventureLevel::xRemappingsResult) free(AdventureLevel::xRemappingsResult[i]);
+        }
+        free(AdventureLevel::xRemappingsCheck);
+        free(AdventureLevel::xRemappingsResult);
         TilemapActor::ResetStatics();
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
         SampleDataTest::TearDown();
@@ -104,6 +111,9 @@ protected:
     ValueGuard<SDL_Event> mEventRecordGuard{rGlobal->gCurrentEvent};
     ValueGuard<uint32_t> mTicksGuard{rGlobal->gLogicTicks, 0};
     ValueGuard<char*> mRootGuard{AdventureLevel::xRootPath, nullptr};
+    ValueGuard<int> mRemapCountGuard{AdventureLevel::xRemappingsTotal, 0};
+    ValueGuard<char**> mRemapCheckGuard{AdventureLevel::xRemappingsCheck, nullptr};
+    ValueGuard<char**> mRemapResultGuard{AdventureLevel::xRemappingsResult, nullptr};
     ValueGuard<int> mAppendStack{WorldDialogue::xAppendStack, 0};
     ValueGuard<float> mSizeGuard{TileLayer::cxSizePerTile, 16.0f};
     ValueGuard<int> mTileXGuard{BirchLumpManager::xTileSizeX, 16};

@@ -13,9 +13,14 @@ LM_ExecuteScript("Data/Adventure/NewGame.lua")
 LM_ExecuteScript("Data/Scripts/Dialogue/Box.lua")
 -- The sample's maps and their scripts sit under Data/Maps.
 AL_SetProperty("Root Path", "Data")
+-- The meadow was once called "Sample": saves made then still name it so.
+AL_SetProperty("Remappings Total", 1)
+AL_SetProperty("Remapping", 0, "Sample", "Meadow")
 local bStarted = true
 if (sSave ~= nil) then
-    bStarted = Save_ExecuteAdventureLoad(sSave)
+    LM_ExecuteScript("Data/Adventure/MeadowSaves.lua", sSave)
+    bStarted = Save_ExecuteAdventureLoad(gsMeadowLoadPath)
+    if (gsMeadowCopyPath ~= nil) then os.remove(gsMeadowCopyPath) end
     -- The members take on again the forms they had when the game was saved.
     if (bStarted) then LM_ExecuteScript("Data/Adventure/Campfire/Forms/Restore.lua") end
     -- The volumes the save was made with; a save without them keeps the ones playing now.
@@ -24,7 +29,7 @@ if (sSave ~= nil) then
     io.stderr:write("ZLaunch.lua: load " .. sSave .. (bStarted and "\n" or " failed\n"))
 else
     io.stderr:write("ZLaunch.lua: new game\n")
-    LM_ExecuteScript("Data/Maps/Sample/Constructor.lua")
+    LM_ExecuteScript("Data/Maps/Meadow/Constructor.lua")
 end
 
 -- The debug menu's lists, for the levels the adventure opens.

@@ -44,7 +44,7 @@ protected:
         ktest::StderrCapture tCapture;
         mLua->ExecuteLuaFile("Data/Scripts/Audio/RegisterAudio.lua");
         mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
         tCapture.Stop();
     }
     void TearDown() override

@@ -27,15 +27,15 @@ struct EdgeWay
 
 // The open edge tiles of the sample's maps and where each leads.
 const EdgeWay cxWays[] = {
-    {"Sample", 0, 2, "RandomLevel"}, // the three tiles of the gap in the meadow's west wall
-    {"Sample", 0, 3, "RandomLevel"},
-    {"Sample", 0, 4, "RandomLevel"},
-    {"Sample", 9, 7, "Cave"},        // the gap in its south wall
-    {"Cave", 3, 0, "Sample"},        // the three tiles of the gap in the cave's top wall
-    {"Cave", 4, 0, "Sample"},
-    {"Cave", 5, 0, "Sample"},
+    {"Meadow", 0, 2, "RandomLevel"}, // the three tiles of the gap in the meadow's west wall
+    {"Meadow", 0, 3, "RandomLevel"},
+    {"Meadow", 0, 4, "RandomLevel"},
+    {"Meadow", 9, 7, "Cave"},        // the gap in its south wall
+    {"Cave", 3, 0, "Meadow"},        // the three tiles of the gap in the cave's top wall
+    {"Cave", 4, 0, "Meadow"},
+    {"Cave", 5, 0, "Meadow"},
 };
-const char* const cxMaps[] = {"Sample", "Cave", "Treasury"};
+const char* const cxMaps[] = {"Meadow", "Cave", "Treasury"};
 
 class SampleMapExits : public ktest::SampleMapTest
 {
@@ -148,7 +148,7 @@ TEST_F(SampleMapExits, TheMeadowsWestGapTakesTheLeaderFromAnyHeightBesideIt)
     const int cxStartsY[] = { 34, 40, 46, 48, 52, 56, 58, 61, 66, 72 };
     for (const int tY : cxStartsY) {
         SCOPED_TRACE("leader at y " + std::to_string(tY));
-        AdventureLevel* rStart = Build("Sample");
+        AdventureLevel* rStart = Build("Meadow");
         ASSERT_NE(rStart, nullptr);
         TilemapActor* rLeader = rStart->LocatePlayerActor();
         ASSERT_NE(rLeader, nullptr);

@@ -92,7 +92,7 @@ TEST_F(SampleMapLighting, NewGameMeadowShowsThePartyByTheLeadersLamp)
         ktest::StderrCapture tCapture;
         mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
         ProgramFlexibleResources();
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
         const std::string tPrinted = tCapture.Stop();
         EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
     }
@@ -169,7 +169,7 @@ TEST_F(SampleMapLighting, TheLitCampfireShowsTheMeadowAsPainted)
         ktest::StderrCapture tCapture;
         mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
         ProgramFlexibleResources();
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
         tCapture.Stop();
     }
     AdventureLevel* rLevel = AdventureLevel::Fetch();
@@ -229,7 +229,7 @@ TEST_F(SampleMapLighting, TheLeaderStaysInFrontOfHerPartyStandingStill)
             ktest::StderrCapture tCapture;
             mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
             ProgramFlexibleResources();
-            mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+            mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
             const std::string tPrinted = tCapture.Stop();
             EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
         }
@@ -278,7 +278,7 @@ TEST_F(SampleMapLighting, TheCampfireIsDrawnOnItsTile)
 {
     mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
     ProgramFlexibleResources();
-    mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+    mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
     AdventureLevel* rLevel = AdventureLevel::Fetch();
     ASSERT_NE(rLevel, nullptr);
     Ticks(90);
@@ -303,7 +303,7 @@ TEST_F(SampleMapLighting, AnActorOnTheTopWalkableRowStandsInItsRowBelowTheWall)
         ktest::StderrCapture tCapture;
         mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
         ProgramFlexibleResources();
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
         tCapture.Stop();
     }
     AdventureLevel* rLevel = AdventureLevel::Fetch();

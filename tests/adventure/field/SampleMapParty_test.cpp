@@ -39,7 +39,7 @@ TEST_F(SampleMapParty, ArrowKeysWalkThePartyAndTheSageTalks)
 {
     {
         ktest::StderrCapture tCapture;
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
         const std::string tPrinted = tCapture.Stop();
         EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
     }
@@ -95,7 +95,7 @@ TEST_F(SampleMapParty, ThePartyWalksDownToTheCaveAndItsMapIsSavedThere)
 {
     {
         ktest::StderrCapture tCapture;
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
         tCapture.Stop();
     }
     TilemapActor* rMei = Actor("Mei");
@@ -166,7 +166,7 @@ TEST_F(SampleMapParty, AWholeGameSavedInTheCaveLoadsBackThere)
     tDir.Write("Data/Adventure/.keep", "");
     tDir.Write("Saves/.keep", "");
     // Map changes look for the maps' folders below the adventure path.
-    for (const std::string tMap : {"Cave", "Sample"}) {
+    for (const std::string tMap : {"Cave", "Meadow"}) {
         for (const std::string tFile : {"/Constructor.lua", "/MapData.blf"}) {
             tDir.Write("Data/Adventure/Maps/" + tMap + tFile, ktest::TempDir::Read("Data/Adventure/Maps/" + tMap + tFile));
         }
@@ -180,7 +180,7 @@ TEST_F(SampleMapParty, AWholeGameSavedInTheCaveLoadsBackThere)
     {
         ktest::StderrCapture tQuiet;
         mLua->ExecuteLuaFile("Data/Adventure/ZLaunch.lua");
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
     }
     AdventureLevel* rMeadow = AdventureLevel::Fetch();
     ASSERT_NE(rMeadow, nullptr);
@@ -274,7 +274,7 @@ TEST_F(SampleMapParty, AWholeGameSavedInTheCaveLoadsBackThere)
     AdventureLevel* rBack = AdventureLevel::Fetch();
     ASSERT_NE(rBack, rLoaded);
     ASSERT_NE(rBack, nullptr);
-    EXPECT_STREQ(rBack->GetName(), "Sample");
+    EXPECT_STREQ(rBack->GetName(), "Meadow");
     EXPECT_EQ(rBack->LocatePlayerActor(), rLeader);
     EXPECT_EQ(rBack->LocateFollowingActor(1), Actor("Radavidovi"));
     EXPECT_EQ(rBack->LocateFollowingActor(2), nullptr);

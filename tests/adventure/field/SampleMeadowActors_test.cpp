@@ -146,7 +146,7 @@ TEST_F(SampleMeadowActors, TheCaveDoorLeadsBackOutAtTheMeadowDoor)
     Tap(SDL_SCANCODE_Z);
     for (int i = 0; i < 200 && (Level() == rCave || Level()->IsLevelTransitioning()); i++) Tick();
     ASSERT_NE(Level(), rCave) << "the door did not open from " << Where();
-    ASSERT_STREQ(Level()->GetName(), "Sample");
+    ASSERT_STREQ(Level()->GetName(), "Meadow");
     EXPECT_NEAR(Leader()->GetWorldX(), 68.0f, 4.0f) << Where();
     EXPECT_NEAR(Leader()->GetWorldY(), 40.0f, 4.0f) << Where();
     EXPECT_FALSE(Level()->IsWallAt(Leader()->GetWorldX() + 4.0f, Leader()->GetWorldY() + 4.0f, 0)) << Where();

@@ -31,7 +31,7 @@ TEST_F(SampleSightCone, EveryRayOfTheDrawnConeStopsAtTheFirstWallAndInsideTheMap
     }
     struct Case { const char* mConstructor; const char* mEnemy; };
     const Case cxCases[] = {
-        { "Data/Maps/Sample/Constructor.lua", "Meadow Golem" },
+        { "Data/Maps/Meadow/Constructor.lua", "Meadow Golem" },
         { "Data/Maps/Cave/Constructor.lua", "Cave Golem" },
         { "Data/Maps/Cave/Constructor.lua", "Cave Wasp" },
     };

@@ -123,7 +123,7 @@ TEST_F(SampleParty, NewGameMakesThePartyAndItsGear)
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
     EXPECT_EQ(mLibrary->GetActiveStackSize(), tStack);
     // The party stands on the meadow, as the main menu's "Adventure" puts it there.
-    ExpectLeaderOn("Sample", 36.0f, 56.0f);
+    ExpectLeaderOn("Meadow", 36.0f, 56.0f);
 
     AdventureCombatEntity* rZev = Combat()->GetMemberInSlot(0);
     AdventureCombatEntity* rRadavidovi = Combat()->GetMemberInSlot(1);
@@ -232,13 +232,13 @@ TEST_F(SampleParty, TheSecondSampleSaveLoadsWithOneFighter)
 {
     LoadingPack* tPack = mSaves.GetSaveInfo("Saves/File03.blf");
     ASSERT_NE(tPack, nullptr);
-    EXPECT_STREQ(tPack->mMapName, "Sample");
+    EXPECT_STREQ(tPack->mMapName, "Meadow");
     free(tPack);
     const std::string tPrinted = Launch("Saves/File03.blf");
     EXPECT_NE(tPrinted.find("ZLaunch.lua: load Saves/File03.blf\n"), std::string::npos) << tPrinted;
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
     // Saved by the meadow's campfire, the one place it saves from: back beside the fire.
-    ExpectLeaderOn("Sample", 68.0f, 104.0f);
+    ExpectLeaderOn("Meadow", 68.0f, 104.0f);
     EXPECT_EQ(Combat()->GetPartyCount(), 1);
     EXPECT_EQ(Combat()->GetMemberInSlot(0)->GetLevel(), 0);
     EXPECT_TRUE(Combat()->DoesCharacterExist("Radavidovi"));

@@ -30,7 +30,7 @@ TEST_F(SampleMapPauseMenu, CancelOpensTheMenuAndEveryScreenIsReached)
         ktest::StderrCapture tCapture;
         mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
         ProgramFlexibleResources();
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
         tCapture.Stop();
     }
     AdventureLevel* rLevel = AdventureLevel::Fetch();

@@ -74,7 +74,7 @@ TEST_F(SampleMerchant, BuyCutAndSellAtTheMeadowMerchant)
         mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
         ProgramFlexibleResources();
         mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua", 1, "N", 0.0);
+        mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua", 1, "N", 0.0);
         tCapture.Stop();
     }
     AdventureLevel* rLevel = AdventureLevel::Fetch();
@@ -172,7 +172,7 @@ TEST_F(SampleMerchant, ATonicBoughtRaisesTheCountShownAtOnce)
         mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
         ProgramFlexibleResources();
         mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua", 1, "N", 0.0);
+        mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua", 1, "N", 0.0);
         tCapture.Stop();
     }
     AdventureLevel* rLevel = AdventureLevel::Fetch();
@@ -217,7 +217,7 @@ TEST_F(SampleMerchant, SellingOneTonicOfFourLeavesThree)
         mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
         ProgramFlexibleResources();
         mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua", 1, "N", 0.0);
+        mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua", 1, "N", 0.0);
         tCapture.Stop();
     }
     AdventureLevel* rLevel = AdventureLevel::Fetch();

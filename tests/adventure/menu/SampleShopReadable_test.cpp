@@ -104,7 +104,7 @@ protected:
         ProgramFlexibleResources();
         mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
         // As the launch script builds it for a new game: no arguments, so the field party is made.
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
         tCapture.Stop();
         AdventureLevel* rLevel = AdventureLevel::Fetch();
         if (rLevel) Ticks(20);

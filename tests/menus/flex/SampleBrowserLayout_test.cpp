@@ -48,7 +48,7 @@ TEST_F(SampleBrowserLayout, TheVersionTextLeavesBackAndControlsUncoveredAndCards
 
     // The cards: File 3 on the meadow, File 0 in the cave.
     ASSERT_EQ(rMenu->GetLoadingList()->GetListSize(), 2);
-    EXPECT_STREQ(rMenu->GetPreviewInRow(0)->mMapName, "Sample");
+    EXPECT_STREQ(rMenu->GetPreviewInRow(0)->mMapName, "Meadow");
     EXPECT_STREQ(rMenu->GetPreviewInRow(1)->mMapName, "Cave");
 
     const auto tDrawn = DrawWithAndWithoutVersionText([&] { rMenu->Render(); });

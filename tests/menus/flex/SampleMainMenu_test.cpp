@@ -307,7 +307,7 @@ TEST_F(SampleMainMenu, AdventureStartsANewGameWithThePartyOnTheMeadow)
 
     AdventureLevel* rLevel = AdventureLevel::Fetch();
     ASSERT_NE(rLevel, nullptr);
-    EXPECT_STREQ(rLevel->GetName(), "Sample");
+    EXPECT_STREQ(rLevel->GetName(), "Meadow");
     TilemapActor* rLeader = rLevel->LocatePlayerActor();
     ASSERT_NE(rLeader, nullptr);
     EXPECT_STREQ(rLeader->GetName(), "Mei");

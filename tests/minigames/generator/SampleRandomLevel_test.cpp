@@ -46,7 +46,7 @@ protected:
     {
         srand(pSeed);
         ktest::StderrCapture tQuiet;
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
         AdventureLevel* rMeadow = AdventureLevel::Fetch();
         if (!rMeadow) return nullptr;
         rLeader = rMeadow->LocatePlayerActor();
@@ -76,7 +76,7 @@ TEST_F(SampleRandomLevel, TheMeadowsWestExitLeadsToAWalkableGeneratedFloor)
     // The floor's seed comes from rand(): a fixed one gives a floor with treasure.
     srand(7);
     ktest::StderrCapture tCapture;
-    mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+    mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
     AdventureLevel* rMeadow = AdventureLevel::Fetch();
     ASSERT_NE(rMeadow, nullptr);
     EXPECT_TRUE(rMeadow->DoesExitExist("ToDepths"));
@@ -164,7 +164,7 @@ TEST_F(SampleRandomLevel, WalkingUpTheEntranceLadderClimbsBackToTheMeadow)
         AdventureLevel* rMeadow = AdventureLevel::Fetch();
         ASSERT_NE(rMeadow, nullptr);
         ASSERT_NE(rMeadow, rFloor) << "the leader stands at " << rLeader->GetWorldX() << ", " << rLeader->GetWorldY();
-        EXPECT_STREQ(rMeadow->GetName(), "Sample");
+        EXPECT_STREQ(rMeadow->GetName(), "Meadow");
         EXPECT_EQ(rMeadow->LocatePlayerActor(), rLeader);
         EXPECT_FALSE(rMeadow->IsWallAt(rLeader->GetWorldX() + 4.0f, rLeader->GetWorldY() + 4.0f, 0))
             << "the party stands on the meadow's floor";
@@ -245,7 +245,7 @@ TEST_F(SampleRandomLevel, WalkingUpAgainstAnyPartOfTheLadderClimbsAtOnce)
         ASSERT_NE(AdventureLevel::Fetch(), rFloor) << "the leader stands at " << rLeader->GetWorldX() << ", "
                                                   << rLeader->GetWorldY() << " and does not climb";
         EXPECT_LT(tTicks, 45);
-        EXPECT_STREQ(AdventureLevel::Fetch()->GetName(), "Sample");
+        EXPECT_STREQ(AdventureLevel::Fetch()->GetName(), "Meadow");
     }
     EXPECT_GE(tTried, 3);
 }

@@ -15,11 +15,11 @@ using SampleMinigames = ktest::SampleMapTest;
 
 TEST_F(SampleMinigames, TheTrackAndTheFloorStartTheirGamesWithTheSampleArt)
 {
-    mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+    mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
     AdventureLevel* rLevel = AdventureLevel::Fetch();
     ASSERT_NE(rLevel, nullptr);
     auto tStep = [this](const char* pName, double pFull) {
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Trigger.lua", 2, "S", pName, "N", pFull);
+        mLua->ExecuteLuaFile("Data/Maps/Meadow/Trigger.lua", 2, "S", pName, "N", pFull);
     };
 
     tStep("Running Track", 1.0);
@@ -39,7 +39,7 @@ TEST_F(SampleMinigames, TheTrackAndTheFloorStartTheirGamesWithTheSampleArt)
     // The floor first says what the dance asks and offers it; choosing to dance starts it.
     tStep("Dance Floor", 1.0);
     EXPECT_EQ(rLevel->GetDanceMinigame(), nullptr);
-    mLua->ExecuteLuaFile("Data/Maps/Sample/DanceFloor.lua", 1, "S", "Dance");
+    mLua->ExecuteLuaFile("Data/Maps/Meadow/DanceFloor.lua", 1, "S", "Dance");
     DAvaVurovGame* rDance = rLevel->GetDanceMinigame();
     ASSERT_NE(rDance, nullptr);
     EXPECT_TRUE(rDance->IsActive());

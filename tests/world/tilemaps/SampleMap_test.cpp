@@ -1,5 +1,5 @@
-// The sample data's tile map ("Data/Maps/Sample/MapData.blf", packed by blfpack from
-// demo/maps/Sample) loaded the way map loads do it and drawn by a level that draws
+// The sample data's tile map ("Data/Maps/Meadow/MapData.blf", packed by blfpack from
+// demo/maps/Meadow) loaded the way map loads do it and drawn by a level that draws
 // its layers, read back at cells of each tile; and every sample map's walls drawn
 // where they block the way.
 #include "world/tilemaps/TiledLevel.h"
@@ -34,7 +34,7 @@ std::string SampleArchivePath(const std::string& pRelative)
 
 std::string SampleMapPath()
 {
-    return SampleArchivePath("Data/Maps/Sample/MapData.blf");
+    return SampleArchivePath("Data/Maps/Meadow/MapData.blf");
 }
 
 // A level that draws its layers in list order, as a play mode's level would.
@@ -148,7 +148,7 @@ TEST_F(SampleMap, EveryMapDrawsWhatBlocksTheWay)
 {
     DisplayManager::WrangleExec();
     const char* const cxMaps[] = {
-        "Data/Maps/Sample/MapData.blf",
+        "Data/Maps/Meadow/MapData.blf",
         "Data/Maps/Cave/MapData.blf",
         "Data/Maps/Treasury/MapData.blf",
         "Data/Adventure/Maps/Field/MapData.blf",

@@ -4,7 +4,7 @@
 -- The sample game's maps, the meadow and the cave, under Maps/ of the root path that the
 -- launch sets.
 ADebug_SetProperty("Warp Destinations Total", 2)
-ADebug_SetProperty("Warp Destination", 0, "Sample Maps/Sample")
+ADebug_SetProperty("Warp Destination", 0, "Sample Maps/Meadow")
 ADebug_SetProperty("Warp Destination", 1, "Sample Maps/Cave")
 
 -- Folders under the combat cutscene folder, each with a Debug_Startup.lua.

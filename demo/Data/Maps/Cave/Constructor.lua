@@ -27,7 +27,7 @@ DL_AddPath("Root/Variables/Chests/Cave/")
 AL_Create()
 AL_ParseBLF("Data/Maps/Cave/MapData.blf")
 AL_SetProperty("Name", "Cave")
-AL_SetProperty("Examine Script", "Data/Maps/Sample/Examine.lua")
+AL_SetProperty("Examine Script", "Data/Maps/Meadow/Examine.lua")
 -- The pause menu's map: the cave at five map pixels to a world pixel.
 AM_SetProperty("Advanced Map", "Root/Images/AdventureUI/MapLayers/Cave/Base")
 AM_SetProperty("Advanced Map Properties", 0, 0, 5, 5)

@@ -54,8 +54,8 @@ struct Destination
 };
 // Map pixels are five to a world pixel: a 16-pixel tile is 80 wide, its middle 40 in.
 const Destination cxDestinations[] = {
-    { "MeadowCampfire", false, 0, "Sample", 2, 6, { { 760, 200, cxWater }, { 40, 440, cxWall } } },
-    { "MeadowLever", false, 1, "Sample", 9, 4, { { 760, 120, cxWater }, { 1000, 360, cxGrass } } },
+    { "MeadowCampfire", false, 0, "Meadow", 2, 6, { { 760, 200, cxWater }, { 40, 440, cxWall } } },
+    { "MeadowLever", false, 1, "Meadow", 9, 4, { { 760, 120, cxWater }, { 1000, 360, cxGrass } } },
     { "CaveMouth", true, 0, "Cave", 4, 3, { { 760, 120, cxWall }, { 1000, 440, cxFloor } } },
 };
 

@@ -51,7 +51,7 @@ protected:
         Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', '" + mDir.File("Game/Data/Adventure") + "')");
         mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
         // Built without a stage argument, as for a new game: the map makes the party.
-        mLua->ExecuteLuaFile("Data/Maps/Sample/Constructor.lua");
+        mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
         tCapture.Stop();
         mLevel = AdventureLevel::Fetch();
         ASSERT_NE(mLevel, nullptr);

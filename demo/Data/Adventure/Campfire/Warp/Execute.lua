@@ -2,8 +2,8 @@
 -- "<map>|<campfire>". The party goes to that map and stands by its campfire.
 local sIdentifier = LM_GetScriptArgument(0)
 local zPlaces = {
-    ["Sample|Campfire"] = { "Sample", "FORCEPOS:2x6x0" },
-    ["Sample|Lever"] = { "Sample", "FORCEPOS:9x4x0" },
+    ["Meadow|Campfire"] = { "Meadow", "FORCEPOS:2x6x0" },
+    ["Meadow|Lever"] = { "Meadow", "FORCEPOS:9x4x0" },
     ["Cave|Start"] = { "Cave", "FORCEPOS:4x3x0" },
 }
 local zPlace = zPlaces[sIdentifier]

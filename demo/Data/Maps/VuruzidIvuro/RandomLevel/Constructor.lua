@@ -15,11 +15,11 @@ AL_SetProperty("Create Staircase", "Ladder Down", iExitX * 16, iExitY * 16, 16, 
 -- meadow's player start). Its centre lies in the top half of the entrance tile: the party
 -- arrives below it and climbs by walking up against the ladder.
 local iEntranceX, iEntranceY = AdlevGenerator_GetProperty("Entrance Position")
-AL_SetProperty("Create Staircase", "Ladder Up", iEntranceX * 16, iEntranceY * 16 - 4, 16, 16, "Up", "PlayerStart", "Sample")
+AL_SetProperty("Create Staircase", "Ladder Up", iEntranceX * 16, iEntranceY * 16 - 4, 16, 16, "Up", "PlayerStart", "Meadow")
 -- A staircase takes the leader whose box holds its centre. Two more without a picture,
 -- six pixels either side, take a leader who stands against any part of the ladder.
 for _, zSide in ipairs({ { "Ladder Up West", -6 }, { "Ladder Up East", 6 } }) do
-    AL_SetProperty("Create Staircase", zSide[1], iEntranceX * 16 + zSide[2], iEntranceY * 16 - 4, 16, 16, "Hidden", "PlayerStart", "Sample")
+    AL_SetProperty("Create Staircase", zSide[1], iEntranceX * 16 + zSide[2], iEntranceY * 16 - 4, 16, 16, "Hidden", "PlayerStart", "Meadow")
 end
 
 -- Treasure: a chest with a potion on every treasure tile.

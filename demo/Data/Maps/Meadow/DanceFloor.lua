@@ -6,8 +6,8 @@ if (sChoice == nil) then
     WD_SetProperty("Show")
     WD_SetProperty("Append", "A dance floor! Press each arrow's key (the arrow keys, Z or X) as it reaches the box. Escape ends the dance.")
     WD_SetProperty("Activate Decisions")
-    WD_SetProperty("Add Decision", "Dance", "Data/Maps/Sample/DanceFloor.lua", "Dance")
-    WD_SetProperty("Add Decision", "Not now", "Data/Maps/Sample/DanceFloor.lua", "Leave")
+    WD_SetProperty("Add Decision", "Dance", "Data/Maps/Meadow/DanceFloor.lua", "Dance")
+    WD_SetProperty("Add Decision", "Not now", "Data/Maps/Meadow/DanceFloor.lua", "Leave")
     return
 end
 WD_SetProperty("Hide")

@@ -16,14 +16,14 @@ if (sName == "Running Track" or sName == "Dance Floor") then
         LM_ExecuteScript("Data/Scripts/Minigames/LoadRunningArt.lua")
         AL_SetProperty("Activate Running Minigame")
     else
-        LM_ExecuteScript("Data/Maps/Sample/DanceFloor.lua")
+        LM_ExecuteScript("Data/Maps/Meadow/DanceFloor.lua")
     end
     AL_SetProperty("Trigger Handled Update")
     return
 end
 if (sName ~= "Meadow Path" or fFull ~= 1) then return end
-if (gbSampleTriggerSeen == true) then return end
-gbSampleTriggerSeen = true
+if (gbMeadowTriggerSeen == true) then return end
+gbMeadowTriggerSeen = true
 WD_SetProperty("Show")
 WD_SetProperty("Append", "The path is warm underfoot. Someone passed here not long ago.")
 AL_SetProperty("Trigger Handled Update")

@@ -15,12 +15,12 @@ if (iArgs > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
 -- loaded here builds it without one. The campfire is the one place the meadow saves from,
 -- so a loaded party stands again where it sat down, east of the fire and facing it.
 if (fStage ~= 0) then
-    if (gbSampleBuiltForLoad) then AL_SetProperty("Reposition Party", 68, 104, 6) end
-    gbSampleBuiltForLoad = false
+    if (gbMeadowBuiltForLoad) then AL_SetProperty("Reposition Party", 68, 104, 6) end
+    gbMeadowBuiltForLoad = false
     AL_SetProperty("Activate Player Light", 100, 100)
     return
 end
-gbSampleBuiltForLoad = (iArgs == 0)
+gbMeadowBuiltForLoad = (iArgs == 0)
 
 -- The meadow golem wears the cave golem's walk frames; taking them out again does nothing
 -- (a frame already in the library is skipped, and asking whether one is there would
@@ -37,13 +37,22 @@ BLF_Close()
 -- position names its own, the merchant is given its below.
 LM_ExecuteScript("Data/Scripts/Field/LoadCharacterArt.lua")
 
--- An opened chest is kept under this heading, so that a save remembers it.
-DL_AddPath("Root/Variables/Chests/Sample/")
+-- An opened chest is kept under this heading, so that a save remembers it. Saves made
+-- while the meadow was called "Sample" keep theirs under that name: they move here
+-- before the level is named, which is when it marks its opened chests.
+DL_AddPath("Root/Variables/Chests/Meadow/")
+for _, sChest in ipairs({"Chest"}) do
+    local sOldPath = "Root/Variables/Chests/Sample/" .. sChest
+    if (VM_Exists(sOldPath)) then
+        VM_SetVar("Root/Variables/Chests/Meadow/" .. sChest, "N", VM_GetVar(sOldPath, "N"))
+        VM_RemVar(sOldPath)
+    end
+end
 AL_Create()
-AL_ParseBLF("Data/Maps/Sample/MapData.blf")
-AL_SetProperty("Name", "Sample")
-AL_SetProperty("Examine Script", "Data/Maps/Sample/Examine.lua")
-AL_SetProperty("Trigger Script", "Data/Maps/Sample/Trigger.lua")
+AL_ParseBLF("Data/Maps/Meadow/MapData.blf")
+AL_SetProperty("Name", "Meadow")
+AL_SetProperty("Examine Script", "Data/Maps/Meadow/Examine.lua")
+AL_SetProperty("Trigger Script", "Data/Maps/Meadow/Trigger.lua")
 
 -- A map change carries the party over and runs this with its stage argument. Built
 -- without one, for a new game or a save loaded here, the map makes the party: Mei
@@ -61,7 +70,7 @@ DL_PopActiveObject()
 -- is drawn: the eight facings wear the nearest of its four.
 TA_Create("Merchant")
     TA_SetProperty("Position", 7, 2)
-    TA_SetProperty("Activation Script", "Data/Maps/Sample/Merchant.lua")
+    TA_SetProperty("Activation Script", "Data/Maps/Meadow/Merchant.lua")
     TA_SetProperty("Clipping Flag", true)
     local saEightWay = {"North", "East", "East", "East", "South", "West", "West", "West"}
     for iFacing = 0, 7 do

@@ -1,3 +1,0 @@
--- The meadow merchant: talking to it opens its shop, whose stock script also lets
--- the party sell and have gems cut.
-AM_SetShopProperty("Show", "Meadow Merchant", "Data/Maps/Sample/MerchantStock.lua", "Data/Maps/Sample/MerchantClose.lua")
