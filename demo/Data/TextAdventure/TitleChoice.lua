@@ -10,6 +10,12 @@ else
     LM_ExecuteScript("Data/TextAdventure/Launch.lua", "Load")
     TL_Load("Saves/" .. sLoad .. ".tls")
     LM_ExecuteScript("Data/TextAdventure/ScreensSetup.lua")
+    -- The hit points the save was made on; a save from before they were kept, or one whose
+    -- count is not a whole number from 1 to 20, starts rested.
+    local iHP = gzTextVar.iHP
+    if (type(iHP) ~= "number" or iHP ~= math.floor(iHP) or iHP < 1 or iHP > 20) then iHP = 20 end
+    gzTextVar.iHP = iHP
+    TL_SetProperty("Set Player Stats", iHP, 20, 5, 3, "Root/Images/TxtAdv/Portraits/Wanderer")
     -- The map shows every room the save had seen, the meadow every game starts in among
     -- them; then the map, its buttons and the owl follow the room the save was made in.
     local zSeen = gzTextVar.zSeen or { Meadow = true }

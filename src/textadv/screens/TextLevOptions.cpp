@@ -179,7 +179,9 @@ void TextLevOptions::ConstructOptions(TextLevel* pLevel)
 
 void TextLevOptions::ConstructEndings(TextLevel*)
 {
-    const int tUnlocked = GetOption("Hollow Regent Endings");
+    // A game that never stored the option has reached no ending: its "no value" answer
+    // is negative, and read as bits it would open most of the rows.
+    const int tUnlocked = std::max(0, GetOption("Hollow Regent Endings"));
     for (int i = 0; i < cxEndingRows; i++) {
         const float tX = i < 10 ? 210.0f : 610.0f;
         const float tY = 148.0f + 31.0f * static_cast<float>(i < 10 ? i : i - 10);

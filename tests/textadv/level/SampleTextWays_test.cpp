@@ -5,6 +5,12 @@
 // was made, without the opening page.
 #include "textadv/screens/SampleTextFixture.h"
 
+#include "textadv/combat/CombatEnemyPack.h"
+#include "textadv/combat/TypingCombat.h"
+#include "textadv/wordcards/WordCombat.h"
+
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,6 +158,66 @@ TEST_F(SampleTextScreens, ADeckChosenInTheEditorIsStillThereInALoadedGame)
     rLevel = TextLevel::Fetch();
     ASSERT_NE(rLevel, nullptr);
     EXPECT_EQ(rLevel->GetDeckEditor()->GetDeckSize(), 25);
+}
+
+// The hit points and potions a fight left come back with the game that was saved after
+// it, as the deck and the room do; a lost fight's rest comes back rested.
+TEST_F(SampleTextScreens, ALoadedGameKeepsTheHitPointsAndPotionsItWasSavedOn)
+{
+    struct Case
+    {
+        const char* mFight;
+        bool mWon;
+        int mHPLeft;
+        int mPotionsLeft;
+        int mLoadedHP;
+        int mLoadedPotions;
+    };
+    const Case cxCases[] = {
+        { "fight", true, 12, 1, 12, 1 },
+        { "cards", true, 7, 0, 7, 0 },
+        { "fight", false, 0, 1, 20, 1 },
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(std::string(rCase.mFight) + (rCase.mWon ? " won" : " lost"));
+        TextLevel* rLevel = Launch();
+        ASSERT_NE(rLevel, nullptr);
+        // Wounded first, so a lost fight's rest shows in the save.
+        ASSERT_TRUE(Run("TL_SetProperty('Set Player Stats', 9, 20, 5, 3, 'Root/Images/TxtAdv/Portraits/Wanderer')"));
+        Type(rCase.mFight);
+        if (std::string(rCase.mFight) == "cards") {
+            BeginFight();
+            WordCombat* rCards = rLevel->GetWordCombatHandler();
+            ASSERT_NE(rCards, nullptr);
+            rCards->SetPlayerProperties(rCase.mHPLeft, 20, rCase.mPotionsLeft);
+            if (rCase.mWon) rCards->GetEnemies()->ClearList();
+        } else {
+            TypingCombat* rTyping = rLevel->GetTypingCombatHandler();
+            ASSERT_NE(rTyping, nullptr);
+            rTyping->SetPlayerStats(rCase.mHPLeft, 20, 5, 3, 7, nullptr);
+            if (rCase.mWon) rTyping->GetEnemies()->ClearList();
+        }
+        ASSERT_TRUE(rLevel->IsCombatActive());
+        for (int i = 0; i < 400 && rLevel->IsCombatActive(); i++) Tick();
+        ASSERT_FALSE(rLevel->IsCombatActive());
+        Tick();
+        Type("save");
+        ASSERT_EQ(rLevel->GetPlayerHP(), rCase.mLoadedHP);
+
+        ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', 'Load Game|TextAdventure')"));
+        rLevel = TextLevel::Fetch();
+        ASSERT_NE(rLevel, nullptr);
+        Ticks(2);
+        EXPECT_EQ(rLevel->GetPlayerHP(), rCase.mLoadedHP);
+        EXPECT_EQ(rLevel->GetPlayerHPMax(), 20);
+        // The next card fight starts on what was loaded.
+        Type("cards");
+        BeginFight();
+        WordCombat* rNext = rLevel->GetWordCombatHandler();
+        ASSERT_NE(rNext, nullptr);
+        EXPECT_EQ(rNext->GetPlayerHP(), rCase.mLoadedHP);
+        EXPECT_EQ(rNext->GetPotions(), rCase.mLoadedPotions);
+    }
 }
 
 } // namespace

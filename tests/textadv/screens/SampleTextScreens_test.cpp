@@ -115,6 +115,24 @@ TEST_F(SampleTextScreens, TheOptionsReturnToTheTitle)
     EXPECT_EQ(TextLevel::Fetch(), nullptr);
 }
 
+// The sample stores no endings of its own: its endings page opens with every row locked,
+// never with titles read out of an option it never set.
+TEST_F(SampleTextScreens, TheEndingsPageOfTheSampleShowsEveryEndingLocked)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    TextLevOptions* rOptions = rLevel->GetOptionsScreen();
+    ASSERT_TRUE(rOptions->AreResourcesReady());
+    ClickAt(20.0f, 20.0f);
+    ASSERT_TRUE(rOptions->IsActive());
+    ClickAt(215.0f, 685.0f);
+    ASSERT_TRUE(rOptions->IsEndingsPage());
+    for (int i = 0; i < TextLevOptions::cxEndingRows; i++) {
+        EXPECT_STREQ(rOptions->GetEndingRow(i).mName, "Ending Locked") << i;
+        EXPECT_STREQ(rOptions->GetEndingRow(i).mRow.mDescriptions[1], " ") << i;
+    }
+}
+
 TEST_F(SampleTextScreens, TheOptionButtonsCarryTheirWords)
 {
     TextLevel* rLevel = Launch();

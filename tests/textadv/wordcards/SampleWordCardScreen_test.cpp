@@ -146,9 +146,12 @@ TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
     Ticks(5);
     EXPECT_FALSE(rLevel->IsCombatActive());
     const std::string tLog = WholeLog();
-    for (const char* rWords : { "How to fight", "strike or guard", "ACT", "first wisp", "Press any key to begin." }) {
+    for (const char* rWords : { "How to fight", "strike or guard", "ACT", "first wisp" }) {
         EXPECT_NE(tLog.find(rWords), std::string::npos) << rWords << " in " << tLog;
     }
+    // The wait for a key is asked once, by the level's own prompt under the log.
+    EXPECT_EQ(tLog.find("any key"), std::string::npos) << tLog;
+    EXPECT_FALSE(rLevel->CanRunInstructions());
     BeginFight();
     EXPECT_TRUE(rLevel->IsCombatActive());
 }

@@ -16,6 +16,7 @@ else
     TL_SetProperty("Append", "Turn by turn: the wisps move only while you place, draw or act. DRAW takes a card, " ..
                    "SHUFFLE deals a fresh hand.")
 end
-TL_SetProperty("Append", "Press any key to begin.")
+-- The blocker draws its own "[Press any key to continue]" under these lines; asking again here
+-- would ask twice.
 TL_SetProperty("Create Blocker")
 TL_SetProperty("Exec Script", "Data/TextAdventure/WordCards/Setup.lua", 1, bActive and "true" or "false")

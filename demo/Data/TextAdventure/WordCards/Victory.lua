@@ -2,6 +2,7 @@
 -- fight keeps its wounds, and the next fight is a typing one again.
 TL_SetProperty("Reresolve Stats After Combat")
 local iHP = TL_GetProperty("Player HP")
+gzTextVar.iHP = iHP
 local iPotions = TL_GetProperty("Player Potions")
 gzTextVar.iPotions = iPotions
 
