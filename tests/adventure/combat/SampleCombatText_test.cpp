@@ -1079,6 +1079,10 @@ TEST_F(SampleCombatText, CommandIconsNameTheirCommandInWholeWords)
         }
         EXPECT_EQ(tLetters, std::vector<int>{ static_cast<int>(std::strlen(rName)) })
             << rName << " is written as lines of" << tSeen << " letters";
+        // The name keeps two clear pixels between itself and the icon's one-pixel rim.
+        const ktest::CanvasRect tInk = BoundsOf(tLit);
+        EXPECT_GE(tInk.mLeft, tCell.mLeft + 3.0f) << rName << " touches the icon's left edge";
+        EXPECT_LE(tInk.mRight, tCell.mRight - 3.0f) << rName << " touches the icon's right edge";
     }
 }
 
