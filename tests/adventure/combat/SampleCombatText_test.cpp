@@ -6,8 +6,9 @@
 // time to walk off, and surrendered to a screen that spells DEFEAT and ends on the title;
 // a worn tonic heals from the grid's item cell, and the reinforcement line counts turns.
 // Command icons name their commands in whole words and in colours that do not read as
-// refused; a refused command says why; the inspection screen hides the fight and names
-// its close key; an enemy's status lines leave its name readable; Riposte does as told.
+// refused; a refused command says why and an empty cell that it holds nothing; the
+// inspection screen hides the fight and names its close key; an enemy's status lines
+// leave its name readable; Riposte does as told.
 #include "adventure/SampleScreenText.h"
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatAnimation.h"
@@ -1225,6 +1226,48 @@ TEST_F(SampleCombatText, ARefusedRetreatOrSurrenderSaysWhy)
         MoveCursorTo(tCell);
         Tick(30);
         EXPECT_FALSE(PanelShows(cxNoLosing) || PanelShows(cxNoFleeing)) << "cell " << tCell;
+    }
+}
+
+// The cursor can rest on a grid cell that holds no command, where Activate does
+// nothing: the panel says the cell is empty instead of going blank, and Z there leaves
+// the turn as it was. A cell with a command shows no such line.
+TEST_F(SampleCombatText, AnEmptyCommandCellSaysItHoldsNothing)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+    }
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+    ASSERT_NE(rSmall, nullptr);
+    const char* const cxEmpty = "Empty: no command here.";
+    const ktest::CanvasReadback tInk([&] { rSmall->DrawText(596.0f, 590.0f, 0, 1.0f, cxEmpty); });
+    const auto tEmptyLine = BrightPoints(tInk, cxWholeCanvas, cxGlyphLevel);
+    ASSERT_FALSE(tEmptyLine.empty());
+    struct Case
+    {
+        int mCell;
+        bool mEmpty;
+    };
+    // Both sample members keep the grid's middle row and cell 12 free.
+    const Case cxCases[] = { { 6, true }, { 0, false }, { 12, true }, { 5, true }, { 13, false }, { 9, true }, { 14, false } };
+    for (const Case& rCase : cxCases) {
+        MoveCursorTo(rCase.mCell);
+        ASSERT_EQ(Combat()->GetCommandCursor(), rCase.mCell);
+        Tick(30);
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        const float tShare = ShareStillBright(tScreen, tEmptyLine, cxGlyphLevel);
+        if (rCase.mEmpty) {
+            EXPECT_GT(tShare, 0.95f) << "cell " << rCase.mCell << " does not say it is empty";
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            EXPECT_EQ(PlayerUp() != nullptr, true) << "cell " << rCase.mCell;
+            EXPECT_EQ(Combat()->GetCommandCursor(), rCase.mCell);
+            EXPECT_FALSE(Combat()->IsCombatEnding());
+        } else {
+            EXPECT_LT(tShare, 0.95f) << "cell " << rCase.mCell << " holds a command but reads as empty";
+        }
     }
 }
 
