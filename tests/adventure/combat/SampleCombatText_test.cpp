@@ -289,6 +289,55 @@ TEST_F(SampleCombatText, ThePartyListIsOpaqueAndItsPortraitsAreChips)
     }
 }
 
+// The fight is drawn over the dimmed field, and the party's figures walk that field: with
+// the leader standing right under a battle card, the card still shows exactly what it
+// shows over a black canvas, nothing of the figure or the floor through it or over it.
+TEST_F(SampleCombatText, FieldFiguresNeverShowOnTheBattleCards)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    ASSERT_NE(PlayerUp(), nullptr);
+    TilemapActor* rLeader = Leader();
+    ASSERT_NE(rLeader, nullptr);
+    // A frame places the cards and gives each record its portrait.
+    const ktest::CanvasReadback tPlaced([&] { Combat()->Render(); });
+    std::vector<CanvasRect> tCards;
+    for (BirchLinkedList* rList : { Combat()->GetPartyPortraitList(), Combat()->GetEnemyFieldRecords() }) {
+        const bool tEnemy = rList == Combat()->GetEnemyFieldRecords();
+        for (BirchLinkedListEntry* rEntry = rList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const CombatDisplayPack* rRecord = static_cast<CombatDisplayPack*>(rEntry->rData);
+            if (!rRecord || !rRecord->rImage) continue;
+            const float tX = (tEnemy ? rRecord->mCurrentX : rRecord->mStartX) + static_cast<float>(rRecord->rImage->GetXOffset());
+            const float tY = (tEnemy ? rRecord->mCurrentY : rRecord->mStartY) + static_cast<float>(rRecord->rImage->GetYOffset());
+            tCards.push_back({ tX + 3.0f, tY + 3.0f, tX + static_cast<float>(rRecord->rImage->GetWidth()) - 3.0f,
+                               tY + static_cast<float>(rRecord->rImage->GetHeight()) - 3.0f });
+        }
+    }
+    ASSERT_GE(tCards.size(), 2u) << "neither the acting member's card nor the golem's is up";
+    const float tScale = Level()->GetCameraScale();
+    ASSERT_GT(tScale, 0.0f);
+    for (const CanvasRect& rCard : tCards) {
+        const float tCentreX = (rCard.mLeft + rCard.mRight) / 2.0f;
+        const float tCentreY = (rCard.mTop + rCard.mBottom) / 2.0f;
+        rLeader->SetPositionByPixel(Level()->GetCameraLft() + tCentreX / tScale, Level()->GetCameraTop() + tCentreY / tScale);
+        const ktest::CanvasReadback tOverMap([&] { Level()->Render(); });
+        const ktest::CanvasReadback tAlone([&] { Combat()->Render(); });
+        ASSERT_TRUE(tOverMap.IsRead() && tAlone.IsRead());
+        const std::vector<uint8_t> tA = tOverMap.Region(rCard.mLeft, rCard.mTop, rCard.mRight, rCard.mBottom);
+        const std::vector<uint8_t> tB = tAlone.Region(rCard.mLeft, rCard.mTop, rCard.mRight, rCard.mBottom);
+        ASSERT_EQ(tA.size(), tB.size());
+        ASSERT_FALSE(tA.empty());
+        size_t tShowing = 0;
+        for (size_t i = 0; i < tA.size(); i++) tShowing += std::abs(static_cast<int>(tA[i]) - static_cast<int>(tB[i])) > 3 ? 1 : 0;
+        EXPECT_EQ(tShowing, 0u) << "the card at (" << rCard.mLeft << ", " << rCard.mTop << ") shows the field at " << tShowing
+                                << " channels";
+    }
+}
+
 // Four enemies, as when the golem's friends join: during the party's turn each one's
 // portrait, name and status block stand clear of the next one's, every health number
 // stays readable, and the name on each portrait can be read; while one is targeted its
