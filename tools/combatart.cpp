@@ -230,22 +230,30 @@ std::vector<std::string> WordsOf(const std::string& pName, int pWidth, int pMarg
 }
 
 // Writes a line of the face into RGBA rows w pixels wide, centred on pCentreX, its top
-// at pTop, each face pixel pScale pixels wide and pTallScale (pScale when 0) tall; the
-// letters close up when the line would not fit cxLabelMargin inside either edge.
+// at pTop, each face pixel pScale pixels wide and pTallScale (pScale when 0) tall. A
+// line that would not fit pMargin inside either edge is written in the narrow face,
+// whose two middle columns are one, so its letters keep the pixel between them; only a
+// line too long even for that closes up.
 constexpr int cxLabelMargin = 1;
 void StampLine(std::vector<uint8_t>& pRows, int pW, const std::string& pText, int pCentreX, int pTop, int pScale,
-               int pTallScale = 0)
+               int pTallScale = 0, int pMargin = cxLabelMargin)
 {
     const int tTall = pTallScale > 0 ? pTallScale : pScale;
     const int tLen = static_cast<int>(pText.size());
-    const int tGap = (tLen * 6 - 1) * pScale <= pW - 2 * cxLabelMargin ? 1 : 0;
-    const int tAdvance = (5 + tGap) * pScale;
+    const int tRoom = pW - 2 * pMargin;
+    const bool tNarrow = (tLen * 6 - 1) * pScale > tRoom;
+    const int tFaceW = tNarrow ? 4 : 5;
+    const int tGap = !tNarrow || (tLen * 5 - 1) * pScale <= tRoom ? 1 : 0;
+    const int tAdvance = (tFaceW + tGap) * pScale;
     int tX = pCentreX - (tLen * tAdvance - tGap * pScale) / 2;
     for (char c : pText) {
         if (const uint8_t* rGlyph = LabelGlyph(c)) {
             for (int y = 0; y < 7 * tTall; y++) {
-                for (int x = 0; x < 5 * pScale; x++) {
-                    if (!(rGlyph[y / tTall] & (16 >> (x / pScale)))) continue;
+                const uint8_t tRow = rGlyph[y / tTall];
+                // The narrow face: the first column, the second and third as one, the last two.
+                const uint8_t tBits = tNarrow ? static_cast<uint8_t>((tRow & 16) >> 1 | ((tRow & 12) ? 4 : 0) | (tRow & 3)) : tRow;
+                for (int x = 0; x < tFaceW * pScale; x++) {
+                    if (!(tBits & ((tNarrow ? 8 : 16) >> (x / pScale)))) continue;
                     const int tPX = tX + x;
                     const int tPY = pTop + y;
                     if (tPX < 0 || tPX >= pW || tPY < 0 || static_cast<size_t>(tPY + 1) * pW * 4 > pRows.size()) continue;
@@ -271,8 +279,10 @@ struct LabelledPicture
 
 // A command icon's label: its name, one whole word a line. The face at twice its size
 // holds only four letters across a 56-pixel icon, so a label is written narrower, one
-// face pixel wide and two tall, which leaves nine letters a line inside a one-pixel rim.
+// face pixel wide and two tall. A label keeps three clear pixels inside the one-pixel
+// rim; a longer one (SURRENDER) is written in the narrow face to keep them.
 constexpr int cxCommandRim = 1;
+constexpr int cxCommandClear = 3;
 constexpr int cxCommandWideScale = 1;
 constexpr int cxCommandTallScale = 2;
 std::vector<std::string> LinesOf(const std::string& pLabel)
@@ -415,7 +425,8 @@ bool AddLabelledPictures(BirchLumpManager& pManager)
             }
         }
         for (size_t i = 0; i < tWords.size(); i++) {
-            StampLine(tRows, tW, tWords[i], tW / 2, tPlateTop + 2 * tTallScale + static_cast<int>(i) * tLineH, tScale, tTallScale);
+            StampLine(tRows, tW, tWords[i], tW / 2, tPlateTop + 2 * tTallScale + static_cast<int>(i) * tLineH, tScale, tTallScale,
+                      tPortrait ? cxLabelMargin : cxCommandRim + cxCommandClear);
         }
         if (!placeholder::AddPixels(pManager, rPicture.mPath, tShape.mX, tShape.mY, tW, tH, tRows)) return false;
     }

@@ -293,4 +293,8 @@ void AdventureCombatUI::RenderInfoPanel()
         }
         return;
     }
+    // The cursor may rest on a cell that holds nothing; Activate does nothing there, and
+    // the panel says so rather than going blank.
+    const bool tItemCell = tTopLevel && (mCommandCursor == cxCellItemA || mCommandCursor == cxCellItemB);
+    RenderStringByCursor(596.0f, tY, rSmall, tItemCell ? "Empty: no item for use in battle is held here." : "Empty: no command here.");
 }

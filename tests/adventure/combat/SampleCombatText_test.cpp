@@ -6,8 +6,9 @@
 // time to walk off, and surrendered to a screen that spells DEFEAT and ends on the title;
 // a worn tonic heals from the grid's item cell, and the reinforcement line counts turns.
 // Command icons name their commands in whole words and in colours that do not read as
-// refused; a refused command says why; the inspection screen hides the fight and names
-// its close key; an enemy's status lines leave its name readable; Riposte does as told.
+// refused; a refused command says why and an empty cell that it holds nothing; the
+// inspection screen hides the fight and names its close key; an enemy's status lines
+// leave its name readable; Riposte does as told.
 #include "adventure/SampleScreenText.h"
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatAnimation.h"
@@ -285,6 +286,55 @@ TEST_F(SampleCombatText, ThePartyListIsOpaqueAndItsPortraitsAreChips)
         size_t tShowing = 0;
         for (size_t i = 0; i < tA.size(); i++) tShowing += std::abs(static_cast<int>(tA[i]) - static_cast<int>(tB[i])) > 3 ? 1 : 0;
         EXPECT_EQ(tShowing, 0u) << "row " << tRow << ": the map shows through at " << tShowing << " channels";
+    }
+}
+
+// The fight is drawn over the dimmed field, and the party's figures walk that field: with
+// the leader standing right under a battle card, the card still shows exactly what it
+// shows over a black canvas, nothing of the figure or the floor through it or over it.
+TEST_F(SampleCombatText, FieldFiguresNeverShowOnTheBattleCards)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    ASSERT_NE(PlayerUp(), nullptr);
+    TilemapActor* rLeader = Leader();
+    ASSERT_NE(rLeader, nullptr);
+    // A frame places the cards and gives each record its portrait.
+    const ktest::CanvasReadback tPlaced([&] { Combat()->Render(); });
+    std::vector<CanvasRect> tCards;
+    for (BirchLinkedList* rList : { Combat()->GetPartyPortraitList(), Combat()->GetEnemyFieldRecords() }) {
+        const bool tEnemy = rList == Combat()->GetEnemyFieldRecords();
+        for (BirchLinkedListEntry* rEntry = rList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const CombatDisplayPack* rRecord = static_cast<CombatDisplayPack*>(rEntry->rData);
+            if (!rRecord || !rRecord->rImage) continue;
+            const float tX = (tEnemy ? rRecord->mCurrentX : rRecord->mStartX) + static_cast<float>(rRecord->rImage->GetXOffset());
+            const float tY = (tEnemy ? rRecord->mCurrentY : rRecord->mStartY) + static_cast<float>(rRecord->rImage->GetYOffset());
+            tCards.push_back({ tX + 3.0f, tY + 3.0f, tX + static_cast<float>(rRecord->rImage->GetWidth()) - 3.0f,
+                               tY + static_cast<float>(rRecord->rImage->GetHeight()) - 3.0f });
+        }
+    }
+    ASSERT_GE(tCards.size(), 2u) << "neither the acting member's card nor the golem's is up";
+    const float tScale = Level()->GetCameraScale();
+    ASSERT_GT(tScale, 0.0f);
+    for (const CanvasRect& rCard : tCards) {
+        const float tCentreX = (rCard.mLeft + rCard.mRight) / 2.0f;
+        const float tCentreY = (rCard.mTop + rCard.mBottom) / 2.0f;
+        rLeader->SetPositionByPixel(Level()->GetCameraLft() + tCentreX / tScale, Level()->GetCameraTop() + tCentreY / tScale);
+        const ktest::CanvasReadback tOverMap([&] { Level()->Render(); });
+        const ktest::CanvasReadback tAlone([&] { Combat()->Render(); });
+        ASSERT_TRUE(tOverMap.IsRead() && tAlone.IsRead());
+        const std::vector<uint8_t> tA = tOverMap.Region(rCard.mLeft, rCard.mTop, rCard.mRight, rCard.mBottom);
+        const std::vector<uint8_t> tB = tAlone.Region(rCard.mLeft, rCard.mTop, rCard.mRight, rCard.mBottom);
+        ASSERT_EQ(tA.size(), tB.size());
+        ASSERT_FALSE(tA.empty());
+        size_t tShowing = 0;
+        for (size_t i = 0; i < tA.size(); i++) tShowing += std::abs(static_cast<int>(tA[i]) - static_cast<int>(tB[i])) > 3 ? 1 : 0;
+        EXPECT_EQ(tShowing, 0u) << "the card at (" << rCard.mLeft << ", " << rCard.mTop << ") shows the field at " << tShowing
+                                << " channels";
     }
 }
 
@@ -1079,6 +1129,10 @@ TEST_F(SampleCombatText, CommandIconsNameTheirCommandInWholeWords)
         }
         EXPECT_EQ(tLetters, std::vector<int>{ static_cast<int>(std::strlen(rName)) })
             << rName << " is written as lines of" << tSeen << " letters";
+        // The name keeps two clear pixels between itself and the icon's one-pixel rim.
+        const ktest::CanvasRect tInk = BoundsOf(tLit);
+        EXPECT_GE(tInk.mLeft, tCell.mLeft + 3.0f) << rName << " touches the icon's left edge";
+        EXPECT_LE(tInk.mRight, tCell.mRight - 3.0f) << rName << " touches the icon's right edge";
     }
 }
 
@@ -1221,6 +1275,48 @@ TEST_F(SampleCombatText, ARefusedRetreatOrSurrenderSaysWhy)
         MoveCursorTo(tCell);
         Tick(30);
         EXPECT_FALSE(PanelShows(cxNoLosing) || PanelShows(cxNoFleeing)) << "cell " << tCell;
+    }
+}
+
+// The cursor can rest on a grid cell that holds no command, where Activate does
+// nothing: the panel says the cell is empty instead of going blank, and Z there leaves
+// the turn as it was. A cell with a command shows no such line.
+TEST_F(SampleCombatText, AnEmptyCommandCellSaysItHoldsNothing)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+    }
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+    ASSERT_NE(rSmall, nullptr);
+    const char* const cxEmpty = "Empty: no command here.";
+    const ktest::CanvasReadback tInk([&] { rSmall->DrawText(596.0f, 590.0f, 0, 1.0f, cxEmpty); });
+    const auto tEmptyLine = BrightPoints(tInk, cxWholeCanvas, cxGlyphLevel);
+    ASSERT_FALSE(tEmptyLine.empty());
+    struct Case
+    {
+        int mCell;
+        bool mEmpty;
+    };
+    // Both sample members keep the grid's middle row and cell 12 free.
+    const Case cxCases[] = { { 6, true }, { 0, false }, { 12, true }, { 5, true }, { 13, false }, { 9, true }, { 14, false } };
+    for (const Case& rCase : cxCases) {
+        MoveCursorTo(rCase.mCell);
+        ASSERT_EQ(Combat()->GetCommandCursor(), rCase.mCell);
+        Tick(30);
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        const float tShare = ShareStillBright(tScreen, tEmptyLine, cxGlyphLevel);
+        if (rCase.mEmpty) {
+            EXPECT_GT(tShare, 0.95f) << "cell " << rCase.mCell << " does not say it is empty";
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            EXPECT_EQ(PlayerUp() != nullptr, true) << "cell " << rCase.mCell;
+            EXPECT_EQ(Combat()->GetCommandCursor(), rCase.mCell);
+            EXPECT_FALSE(Combat()->IsCombatEnding());
+        } else {
+            EXPECT_LT(tShare, 0.95f) << "cell " << rCase.mCell << " holds a command but reads as empty";
+        }
     }
 }
 
