@@ -3,7 +3,6 @@
 #include "adventure/field/AdventureLevel.h"
 
 #include "adventure/combat/AdventureCombatUI.h"
-#include "adventure/field/ActorNotice.h"
 #include "adventure/field/ClimbablePackage.h"
 #include "adventure/field/DoorPackage.h"
 #include "adventure/field/ExitPackage.h"
@@ -279,6 +278,9 @@ void AdventureLevel::Render()
 
     glTranslatef(-tCamLft, -tCamTop, 0.0f);
     RenderEntities(true);
+    // The notes float over everything of the world, actors of either pass included, and
+    // read in full white whatever the lighting: they are the player's news, not scenery.
+    RenderNotices();
     glTranslatef(tCamLft, tCamTop, 0.0f);
     TilemapActor::xAllowRender = false;
 
@@ -493,7 +495,6 @@ void AdventureLevel::RenderPerMapAnimations()
 void AdventureLevel::RenderEntityUILayer()
 {
     ForEachActor([](TilemapActor* rActor) { rActor->RenderUI(); });
-    ForEach(mNoticeList.get(), [](void* pData) { static_cast<ActorNotice*>(pData)->Render(); });
 }
 
 void AdventureLevel::RenderFieldDisplays()

@@ -21,6 +21,8 @@ constexpr float cxPictureY = 61.0f;
 constexpr float cxKeyStep = 48.0f;
 constexpr float cxKeySide = 43.0f;
 constexpr int cxFlashTicks = 15;
+// How far the key under the mouse shows pressed.
+constexpr float cxHoverShade = 0.5f;
 constexpr int cxBackspaceDelay = 15;
 constexpr int cxBackspaceFloor = 5;
 constexpr int cxBackspaceStep = 2;
@@ -320,8 +322,14 @@ void StringEntry::Render(float pAlpha)
         rPressedImage->Bind();
         glBegin(GL_QUADS);
         for (int i = 0; i < cxKeys; i++) {
-            if (mHighlightTimes[i] < mTickCounter) continue;
-            const float tAlpha = static_cast<float>(mHighlightTimes[i] - mTickCounter) / cxFlashTicks * pAlpha;
+            // The key under the mouse stays half pressed, so the player sees which key a
+            // click will strike; a flash over it still shows in full.
+            const float tFlash = mHighlightTimes[i] < mTickCounter
+                                     ? 0.0f
+                                     : static_cast<float>(mHighlightTimes[i] - mTickCounter) / cxFlashTicks;
+            const float tMark = i == mHoveredKey && !mMouseOff ? cxHoverShade : 0.0f;
+            if (tFlash <= 0.0f && tMark <= 0.0f) continue;
+            const float tAlpha = (tFlash > tMark ? tFlash : tMark) * pAlpha;
             glColor4f(1.0f, 1.0f, 1.0f, tAlpha);
             const TwoDimensionReal& rKey = mKeyRects[i];
             const float tCorners[4][2] = {

@@ -9,11 +9,14 @@
 #include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
+#include "adventure/menu/campfire/TFComparisonPack.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/SysVar.h"
+#include "world/entities/EntityManager.h"
 #include "core/data/DataLibrary.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "menus/entry/StringEntry.h"
+#include "present/input/ControlManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "adventure/SampleScreenText.h"
@@ -22,6 +25,7 @@
 #include "world/cutscenes/CutsceneManager.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <algorithm>
 #include <array>
 #include <map>
@@ -208,6 +212,94 @@ TEST_F(SampleCampfireFeedback, ChoosingAFormSaysWhatChanged)
     ExpectNoTrouble(tPlay);
 }
 
+// Zev's forms weighed against the form he wears: that form shows no change at all, the
+// other its changes from it, so the way back from the Golem reads as the reverse of the
+// way there.
+TEST_F(SampleCampfireFeedback, TheFormWornNowShowsNoChangeAndTheFigureWalksInIt)
+{
+    using Icons = std::array<const BirchBitmap*, TFComparisonPack::cxEntries>;
+    struct Case
+    {
+        const char* mWorn;    // what Zev wears when the forms are shown
+        const char* mFigure;  // the frames his field figure walks with then
+        bool mTakeGolem;      // the Golem is chosen afterwards
+    };
+    const Case cxCases[] = { { "Human", "Zev", true }, { "Golem", "MossGolem", false } };
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    std::map<std::string, Icons> tSeenAgainst;  // the other form's marks, by the form worn
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mWorn);
+        if (!rMenu->IsVisible()) {
+            Tap(SDL_SCANCODE_Z);
+            Tick(20);
+        }
+        ASSERT_TRUE(rMenu->IsCampfireMode() && rMenu->IsVisible());
+        // His figure on the field walks in the form's own frames.
+        RootObject* rZev = EntityManager::Fetch()->GetEntity("Zev");
+        ASSERT_TRUE(rZev && rZev->IsOfType(TilemapActor::cxTypeCode));
+        for (int tFacing : { 0, 2, 4, 6 }) {
+            const char* const cxFacings[4] = { "North", "East", "South", "West" };
+            const std::string tFrame =
+                std::string("Root/Images/Sprites/") + rCase.mFigure + "/" + cxFacings[tFacing / 2] + "|0";
+            const void* rExpected = DataLibrary::Fetch()->GetEntry(tFrame.c_str());
+            ASSERT_NE(rExpected, nullptr) << tFrame;
+            EXPECT_EQ(static_cast<TilemapActor*>(rZev)->GetMoveImage(tFacing, 0), rExpected) << tFrame;
+        }
+        while (rMenu->GetHubCursor() != 5) {
+            const int tWas = rMenu->GetHubCursor();
+            Tap(SDL_SCANCODE_LEFT);
+            if (rMenu->GetHubCursor() == tWas) Tap(SDL_SCANCODE_DOWN);
+            ASSERT_NE(rMenu->GetHubCursor(), tWas);
+        }
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        ASSERT_EQ(rMenu->GetFormsChosenMember(), 0);
+        const auto& rForms = rMenu->GetFormScripts();
+        const auto& rPacks = rMenu->GetFormComparisonPacks();
+        ASSERT_EQ(rForms.size(), 2u);
+        ASSERT_EQ(rPacks.size(), 2u);
+        for (size_t f = 0; f < rForms.size(); f++) {
+            Icons tIcons{};
+            int tMarks = 0;
+            for (int i = 0; i < TFComparisonPack::cxEntries; i++) {
+                tIcons[static_cast<size_t>(i)] = rPacks[f].rIcons[i];
+                tMarks += rPacks[f].rIcons[i] ? 1 : 0;
+            }
+            if (rForms[f].first == rCase.mWorn) {
+                EXPECT_EQ(tMarks, 0) << rForms[f].first << " is worn and still shows a change";
+            } else {
+                EXPECT_GT(tMarks, 0) << rForms[f].first << " shows no change from " << rCase.mWorn;
+                tSeenAgainst[rCase.mWorn] = tIcons;
+            }
+        }
+        if (rCase.mTakeGolem) {
+            Tap(SDL_SCANCODE_UP);
+            Tap(SDL_SCANCODE_Z);
+            ASSERT_TRUE(ReadToTheEnd());
+            ASSERT_TRUE(CloseTheBox());
+            Tick(10);
+        } else {
+            Tap(SDL_SCANCODE_X);
+            Tick(12);
+        }
+    }
+    // Each row the two comparisons mark reads the other way round.
+    ASSERT_EQ(tSeenAgainst.size(), 2u);
+    const Icons& rThere = tSeenAgainst["Human"];
+    const Icons& rBack = tSeenAgainst["Golem"];
+    for (size_t i = 0; i < rThere.size(); i++) {
+        EXPECT_EQ(rThere[i] == nullptr, rBack[i] == nullptr) << i;
+        if (rThere[i]) {
+            EXPECT_NE(rThere[i], rBack[i]) << i;
+        }
+    }
+    ExpectNoTrouble(tPlay);
+}
+
 // "Enter Password" opens an empty field, so the code typed is the code sent; a code
 // that nothing answers to is told so, and the box waits for another.
 TEST_F(SampleCampfireFeedback, ThePasswordFieldOpensEmptyAndTheTypedCodeUnlocks)
@@ -248,6 +340,75 @@ TEST_F(SampleCampfireFeedback, ThePasswordFieldOpensEmptyAndTheTypedCodeUnlocks)
     ExpectNoTrouble(tPlay);
 }
 
+// The password box's keyboard shows which key the mouse is on: that key reads pressed
+// while the mouse rests on it, and goes back to plain once the mouse leaves; the keys
+// beside it never change.
+TEST_F(SampleCampfireFeedback, ThePasswordKeyboardMarksTheKeyUnderTheMouse)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(rMenu->GetHubCursor(), 8);
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_TRUE(rMenu->IsPasswordActive());
+    StringEntry* rEntry = rMenu->GetStringEntry();
+    ASSERT_NE(rEntry, nullptr);
+    ControlManager* rControls = ControlManager::Fetch();
+    ASSERT_NE(rControls, nullptr);
+    const auto Slot = [&](const char* pLabel) {
+        for (int i = 0; i < StringEntry::cxKeys; i++) {
+            if (rEntry->GetKeyLabel(i) && !strcasecmp(rEntry->GetKeyLabel(i), pLabel)) return i;
+        }
+        return -1;
+    };
+    // The summed colour change over a key's face between two screens.
+    const auto Change = [&](const CanvasReadback& pOne, const CanvasReadback& pTwo, int pKey) {
+        const TwoDimensionReal& rKey = rEntry->GetKeyRect(pKey);
+        long tSum = 0;
+        for (float y = rKey.mTop + 1.0f; y < rKey.mBot - 1.0f; y += 1.0f) {
+            for (float x = rKey.mLft + 1.0f; x < rKey.mRgt - 1.0f; x += 1.0f) {
+                const Colour a = Pixel(pOne, x, y);
+                const Colour b = Pixel(pTwo, x, y);
+                for (int c = 0; c < 3; c++) tSum += std::abs(a[c] - b[c]);
+            }
+        }
+        return tSum;
+    };
+    struct Case
+    {
+        const char* mKey;
+        const char* mNeighbour;
+    };
+    const Case cxCases[] = { { "q", "w" }, { "g", "h" }, { "m", "n" } };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mKey);
+        const int tKey = Slot(rCase.mKey);
+        const int tNeighbour = Slot(rCase.mNeighbour);
+        ASSERT_GE(tKey, 0);
+        ASSERT_GE(tNeighbour, 0);
+        rControls->SetMouseCoordsByCanvas(5, 760, -700);
+        Tick(20);
+        const CanvasReadback tPlain = DrawField();
+        const TwoDimensionReal& rRect = rEntry->GetKeyRect(tKey);
+        rControls->SetMouseCoordsByCanvas(static_cast<int>(rRect.mLft + 5.0f), static_cast<int>(rRect.mTop + 5.0f), -700);
+        Tick(20);
+        ASSERT_EQ(rEntry->GetHoveredKey(), tKey);
+        const CanvasReadback tMarked = DrawField();
+        const TwoDimensionReal& rFace = rEntry->GetKeyRect(tKey);
+        const long tArea = static_cast<long>((rFace.mRgt - rFace.mLft - 2.0f) * (rFace.mBot - rFace.mTop - 2.0f));
+        EXPECT_GT(Change(tPlain, tMarked, tKey), tArea * 15) << "the key under the mouse looks like the rest";
+        EXPECT_EQ(Change(tPlain, tMarked, tNeighbour), 0) << "the key beside it changed too";
+        rControls->SetMouseCoordsByCanvas(5, 760, -700);
+        Tick(20);
+        EXPECT_EQ(Change(tPlain, DrawField(), tKey), 0) << "the mark stays once the mouse has left";
+    }
+    EXPECT_STREQ(rEntry->GetString(), "") << "resting the mouse typed something";
+    ExpectNoTrouble(tPlay);
+}
+
 // A save closes the menu; a note over the leader says the game was saved.
 TEST_F(SampleCampfireFeedback, SavingLeavesANoteOverTheLeader)
 {
@@ -266,6 +427,19 @@ TEST_F(SampleCampfireFeedback, SavingLeavesANoteOverTheLeader)
     EXPECT_EQ(Level()->GetNoticesTotal(), tNotices + 1);
     Tick(30);
     EXPECT_EQ(Level()->GetNoticesTotal(), tNotices + 1) << "the note is gone before it could be read";
+    // The note reads whole in front of the party standing under it: where its letters
+    // fall on the field, the field shows them.
+    const CanvasReadback tShown = DrawField();
+    const TwoDimensionReal& rCamera = Level()->GetCameraDimensions();
+    const float tScale = Level()->GetCameraScale();
+    const CanvasReadback tAlone([&] {
+        glScalef(tScale, tScale, 1.0f);
+        glTranslatef(-rCamera.mLft, -rCamera.mTop, 0.0f);
+        Level()->RenderNotices();
+    });
+    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 200);
+    ASSERT_GT(tInk.size(), 50u) << "the note draws nothing";
+    EXPECT_GT(ktest::ShareStillBright(tShown, tInk, 180), 0.95f) << "something stands over the note";
     ExpectNoTrouble(tPlay);
 }
 

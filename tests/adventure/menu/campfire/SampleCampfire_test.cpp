@@ -10,6 +10,8 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/base/SysVar.h"
 #include "core/saves/SaveManager.h"
+#include "menus/dialogue/DialogueLetterPack.h"
+#include "menus/dialogue/WorldDialogue.h"
 #include "menus/flex/FlexButton.h"
 #include "menus/flex/FlexMenu.h"
 #include "support/SampleMapFixture.h"
@@ -102,6 +104,19 @@ protected:
         ASSERT_TRUE(mMenu->IsVisible());
         Ticks(10);
     }
+    // The letters the dialogue box holds, its lines joined by "|".
+    static std::string DialogueText()
+    {
+        std::string tText;
+        BirchLinkedList* rLines = WorldDialogue::Fetch()->ResolveActiveDialogueList();
+        for (int l = 0; rLines && l < rLines->GetListSize(); l++) {
+            if (l) tText += "|";
+            BirchLinkedList* rLine = static_cast<BirchLinkedList*>(rLines->GetElementBySlot(l));
+            for (int i = 0; i < rLine->GetListSize(); i++)
+                tText += static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(i))->mLetter;
+        }
+        return tText;
+    }
     std::string Variable(const char* pPath)
     {
         const SysVar* rVar = mLibrary->GetSysVar(pPath);
@@ -140,6 +155,51 @@ TEST_F(SampleCampfire, ServicesComeFromTheSampleScripts)
     }
     EXPECT_FALSE(mMenu->IsVisible());
     EXPECT_TRUE(WorldDialogue::Fetch()->IsVisible());
+}
+
+// Each relive entry plays the scene its card names: the menu closes and the scene's
+// line comes up in the box, none of them a stand-in that only reports it was fired.
+TEST_F(SampleCampfire, EachReliveEntryPlaysItsScene)
+{
+    struct Case
+    {
+        const char* mName;
+        int mUpPresses; // from the middle card
+        const char* mSaid;  // words of the scene's line
+    };
+    const Case cxCases[] = {
+        { "The Sage's Advice", 0, "turns south past the pond" },
+        { "Opening", 1, "Pack light" },
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mName);
+        SitAtTheCampfire();
+        Press(SDL_SCANCODE_RIGHT);
+        Press(SDL_SCANCODE_UP);
+        ASSERT_EQ(mMenu->GetHubCursor(), 7);
+        Press(SDL_SCANCODE_Z);
+        ASSERT_TRUE(mMenu->IsReliveActive());
+        for (int i = 0; i < rCase.mUpPresses; i++) Press(SDL_SCANCODE_UP);
+        std::string tPrinted;
+        {
+            ktest::StderrCapture tCapture;
+            Press(SDL_SCANCODE_Z);
+            Ticks(5);
+            tPrinted = tCapture.Stop();
+        }
+        EXPECT_NE(tPrinted.find(std::string("Relive: ") + rCase.mName), std::string::npos) << tPrinted;
+        EXPECT_EQ(tPrinted.find("fired"), std::string::npos) << tPrinted;
+        EXPECT_FALSE(mMenu->IsVisible());
+        WorldDialogue* rBox = WorldDialogue::Fetch();
+        ASSERT_TRUE(rBox->IsVisible());
+        EXPECT_NE(DialogueText().find(rCase.mSaid), std::string::npos) << DialogueText();
+        // The box closes and the party is back at the fire for the next entry.
+        for (int i = 0; i < 400 && rBox->IsVisible(); i++) {
+            Press(SDL_SCANCODE_Z);
+            Ticks(20);
+        }
+        ASSERT_FALSE(rBox->IsVisible());
+    }
 }
 
 TEST_F(SampleCampfire, WarpingToTheCaveShowsItsScriptedMapAndGoesThere)

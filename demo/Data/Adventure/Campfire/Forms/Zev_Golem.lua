@@ -14,6 +14,8 @@ AC_PushPartyMember("Zev")
     ACE_SetProperty("Evade", 3)
     ACE_SetProperty("Initiative", 1)
 DL_PopActiveObject()
+-- His figure on the field takes the form too.
+LM_ExecuteScript("Data/Adventure/Campfire/Forms/ZevFigure.lua", "MossGolem")
 if (bLoaded) then return end
 WD_SetProperty("Show")
 WD_SetProperty("Append", "Moss and stone close over Zev. He stands as a Golem now, slow and hard to hurt.")

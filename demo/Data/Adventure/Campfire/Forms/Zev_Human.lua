@@ -14,6 +14,8 @@ AC_PushPartyMember("Zev")
     ACE_SetProperty("Evade", 6)
     ACE_SetProperty("Initiative", 2)
 DL_PopActiveObject()
+-- His figure on the field takes the form too.
+LM_ExecuteScript("Data/Adventure/Campfire/Forms/ZevFigure.lua", "Zev")
 if (bLoaded) then return end
 WD_SetProperty("Show")
 WD_SetProperty("Append", "The stone falls away from Zev. He stands in his own shape again.")
