@@ -417,8 +417,10 @@ def draw_dialogue():
     canvas = Canvas()
     canvas.box(416, 290, 534, 230, (20, 20, 30, 235), (84, 86, 100, 235))
     canvas.save(out, "InfoBoxBot.trim.png")
+    # The info plate holds the word "Info", written at y 260 in the 40-pixel interface
+    # face, and reaches over the info box's top edge down to just above its first line.
     canvas = Canvas()
-    canvas.box(531, 250, 319, 42, (40, 40, 70, 240), (90, 92, 120, 240))
+    canvas.box(531, 252, 319, 60, (40, 40, 70, 240), (90, 92, 120, 240))
     canvas.save(out, "InfoBoxTop.trim.png")
 
     # The decision buttons are drawn 15 left and 10 up of their 686 x 75 click boxes

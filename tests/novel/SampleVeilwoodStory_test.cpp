@@ -814,6 +814,47 @@ TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadOfThePierIsSaidAndShownOnItsCar
     EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Quin");
 }
 
+// The line that a load of the pier says: the word "Info" stands inside its plate, and
+// the continue marker waits in the info box's corner, with none left in the empty
+// text box's.
+TEST_F(SampleVeilwoodStory, TheLoadsInfoLineKeepsItsLabelOnItsPlateAndItsMarkerInItsBox)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    Click(400, 300);
+    Click(600, 590);
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && Shown() == "Playing as Vor."; }, nullptr, 600));
+    ASSERT_STREQ(VeilwoodDialogue::Fetch()->GetSpeaker(), "Info");
+    mControls->SetMouseCoordsByCanvas(683, 100, 0);
+    Rest(30);
+    const Shot tShot = Capture();
+
+    const Placed tPlate = PlacedAt(Image("Root/Images/UI/Dialogue/InfoBoxTop"));
+    const int tLft = static_cast<int>(tPlate.mLft);
+    const int tRgt = static_cast<int>(tPlate.mRgt);
+    // The word's letters inside the plate's frame, none on or past its edges, down to
+    // where the box's first line begins.
+    EXPECT_GT(tShot.CountLight(tLft + 2, static_cast<int>(tPlate.mTop) + 2, tRgt - 2, static_cast<int>(tPlate.mBot) - 2), 200);
+    EXPECT_EQ(tShot.CountLight(tLft, static_cast<int>(tPlate.mBot) - 2, tRgt, 316), 0) << "the label runs over the plate's foot";
+    EXPECT_EQ(tShot.CountLight(tLft, static_cast<int>(tPlate.mTop) - 10, tRgt, static_cast<int>(tPlate.mTop) + 2), 0);
+
+    // The red marker.
+    auto Red = [&tShot](int pLft, int pTop, int pRgt, int pBot) {
+        int tCount = 0;
+        for (int y = pTop; y < pBot; y++)
+            for (int x = pLft; x < pRgt; x++)
+                if (tShot.IsNear(x, y, 200, 40, 40, 40)) tCount++;
+        return tCount;
+    };
+    const Placed tBox = PlacedAt(Image("Root/Images/UI/Dialogue/InfoBoxBot"));
+    EXPECT_GT(Red(static_cast<int>(tBox.mLft), static_cast<int>(tBox.mTop), static_cast<int>(tBox.mRgt), static_cast<int>(tBox.mBot)), 100)
+        << "no marker in the info box";
+    EXPECT_EQ(Red(0, static_cast<int>(tBox.mBot), veilwoodtest::cxCanvasW, veilwoodtest::cxCanvasH), 0) << "a marker under the info box";
+}
+
 // Play with no saved game chosen, or with an empty card chosen, starts nothing and
 // says why in the two lines under Play, until a card is clicked; the chosen save
 // then plays.
@@ -967,6 +1008,47 @@ TEST_F(SampleVeilwoodStory, TheLoweredBarAnswersWhereItIsDrawn)
         EXPECT_FALSE(Capture().IsNear(tX, tY, 0, 0, 0, 8));
         Click(tX, tY);
         EXPECT_TRUE(rButton.mAnswered()) << "the first click on the lowered button";
+    }
+}
+
+// A click on the pier where no spot lies (the lighthouse, a boat, the sky) says nothing
+// and leaves the bar where it stood under the mouse: its row of found objects keeps
+// the same rows of the screen, with room below it.
+TEST_F(SampleVeilwoodStory, AClickOnNoSpotLeavesTheBarWhereItStood)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    LookAt("Lantern");
+    ASSERT_FALSE(rDialogue->IsTalking());
+    // The rows, from the top, where slot 0's frame shows its edge colour just inside
+    // its left side.
+    auto EdgeRows = [this, rDialogue] {
+        const Shot tShot = Capture();
+        const int tX = static_cast<int>(rDialogue->GetBarRect(4).mLft) + 1;
+        std::vector<int> tRows;
+        for (int y = 560; y < veilwoodtest::cxCanvasH; y++)
+            if (tShot.IsNear(tX, y, 130, 134, 156, 12)) tRows.push_back(y);
+        return tRows;
+    };
+    mControls->SetMouseCoordsByCanvas(1200, 700, 0);
+    Rest(40);
+    const std::vector<int> tUnderMouse = EdgeRows();
+    ASSERT_EQ(tUnderMouse.size(), 6u);
+    EXPECT_LE(tUnderMouse.back(), veilwoodtest::cxCanvasH - 4) << "the row's foot touches the screen's edge";
+    struct NoSpot
+    {
+        const char* mWhat;
+        int mX, mY;
+    };
+    for (const NoSpot& rPlace : {NoSpot{"the lighthouse", 1250, 300}, NoSpot{"a boat", 350, 595}, NoSpot{"the sky", 700, 150}}) {
+        SCOPED_TRACE(rPlace.mWhat);
+        Click(rPlace.mX, rPlace.mY);
+        Rest(40);
+        EXPECT_TRUE(rDialogue->IsInvestigating());
+        EXPECT_FALSE(Waits()) << "words for a click on no spot";
+        EXPECT_EQ(EdgeRows(), tUnderMouse);
+        mControls->SetMouseCoordsByCanvas(1200, 700, 0);
+        Rest(40);
     }
 }
 
@@ -1131,6 +1213,39 @@ TEST_F(SampleVeilwoodStory, LinesOfTextStandApartAndTheCreditsOnABox)
                         static_cast<int>(tCredits.mBot), {200, 40, 40}),
               100);
     EXPECT_EQ(CountNear(tShot, 56, 560, 1366, 768, {200, 40, 40}), 0);
+}
+
+// The closing line's continue marker waits clear of its words: no letter in the
+// columns the marker takes, nor in the few just left of it.
+TEST_F(SampleVeilwoodStory, TheCreditsMarkerStandsClearOfTheirLastLetter)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ClickBar(1);
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsNameEntryActive(); }));
+    Key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->AreDecisionsActive() && !VeilwoodDialogue::Fetch()->IsTyping(); }));
+    Click(683, 291);
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Credits"); }));
+    ASSERT_NE(std::string(VeilwoodDialogue::Fetch()->GetText()).find("Thank you for playing."), std::string::npos);
+    mControls->SetMouseCoordsByCanvas(683, 100, 0);
+    Rest(30);
+    const Shot tShot = Capture();
+    TwoDimensionReal tCredits;
+    ASSERT_TRUE(VeilwoodDialogue::Fetch()->GetCreditsBox(tCredits));
+    const int tTop = static_cast<int>(tCredits.mTop);
+    const int tBot = static_cast<int>(tCredits.mBot);
+    int tMarkerLft = veilwoodtest::cxCanvasW;
+    int tMarkerRgt = -1;
+    for (int y = tTop; y < tBot; y++) {
+        for (int x = static_cast<int>(tCredits.mLft); x < static_cast<int>(tCredits.mRgt); x++) {
+            if (!tShot.IsNear(x, y, 200, 40, 40, 40)) continue;
+            tMarkerLft = std::min(tMarkerLft, x);
+            tMarkerRgt = std::max(tMarkerRgt, x);
+        }
+    }
+    ASSERT_GE(tMarkerRgt, tMarkerLft) << "no marker on the credits";
+    EXPECT_GT(tShot.CountLight(static_cast<int>(tCredits.mLft), tTop, tMarkerLft - 6, tBot), 2000);
+    EXPECT_EQ(tShot.CountLight(tMarkerLft - 6, tTop, tMarkerRgt + 1, tBot), 0) << "letters under or beside the marker";
 }
 
 TEST_F(SampleVeilwoodStory, EachDecisionAnswersOverAllOfItsDrawnButton)

@@ -207,11 +207,11 @@ public:
     };
     static constexpr int cxInventorySlots = 9;
     static constexpr int cxBarTicks = 25;
-    // How far the bottom bar stands below its place when fully lowered: no further
-    // than keeps its row of found objects whole on the canvas (the slots end at 760 and
-    // their frames 3 pixels below), so the row never shows cut off at the bottom edge.
-    static constexpr float cxBarRowBottom = 763.0f;
-    static constexpr float cxBarSlide = 768.0f - cxBarRowBottom;
+    // How far the bottom bar stands below its place when fully lowered. It stays put:
+    // its row of found objects (slots ending at 760, their frames 3 pixels below) has
+    // no room to sink before the canvas's bottom edge cuts it, and a bar that twitches
+    // when the mouse leaves it reads as an answer to a click on the scene.
+    static constexpr float cxBarSlide = 0.0f;
     static constexpr int cxPanelTicks = 15;
     static constexpr int cxEdgeScrollTicks = 15;
     // The close-up's frame; the found object's picture is drawn 25 pixels inside it.

@@ -167,22 +167,36 @@ bool VeilwoodDialogue::GetCreditsBox(TwoDimensionReal& rBox) const
     const float tX0 = mTextBox.mLft + 20.0f;
     const float tY0 = cxCreditsTop;
     const float tBottom = tY0 + cxLineHeight * static_cast<float>(tLines - 1) + rTextFont->GetTextHeight() * mTextScale;
-    rBox.Set(tX0 - cxPad, tY0 - cxPad, tX0 + tWidth + cxPad, tBottom + cxPad);
+    // Room at the right for the continue marker, which waits in the box's lower right
+    // corner, clear of the last letter.
+    const BirchBitmap* rMarker = rImages[cxImgContinue];
+    const float tMarkerRoom = rMarker ? static_cast<float>(rMarker->GetWidth()) + 4.0f : 0.0f;
+    rBox.Set(tX0 - cxPad, tY0 - cxPad, tX0 + tWidth + cxPad + tMarkerRoom, tBottom + cxPad);
     return true;
 }
 
 void VeilwoodDialogue::RenderContinueMarker()
 {
     BirchBitmap* rMarker = rImages[cxImgContinue];
+    BirchBitmap* rInfoBox = rImages[cxImgInfoBoxBot];
     TwoDimensionReal tBox;
-    if (!rMarker || !mIsCredits || !GetCreditsBox(tBox)) {
+    if (!rMarker) return;
+    const float tRgt = static_cast<float>(rMarker->GetXOffset() + rMarker->GetWidth());
+    const float tBot = static_cast<float>(rMarker->GetYOffset() + rMarker->GetHeight());
+    if (mIsInfo && rInfoBox && rBoxImage == rInfoBox) {
+        // The marker's art stands in the text box's corner, which the info box leaves
+        // empty: it goes into the info box's lower right corner instead.
+        const float tBoxRgt = static_cast<float>(rInfoBox->GetXOffset() + rInfoBox->GetWidth());
+        const float tBoxBot = static_cast<float>(rInfoBox->GetYOffset() + rInfoBox->GetHeight());
+        DrawImage(rMarker, tBoxRgt - 16.0f - tRgt, tBoxBot - 14.0f - tBot, 1.0f);
+        return;
+    }
+    if (!mIsCredits || !GetCreditsBox(tBox)) {
         DrawImage(rMarker, 0.0f, 0.0f, 1.0f);
         return;
     }
     // The credits stand in their own box above the text box: the marker goes with them,
     // into that box's lower right corner under the last line.
-    const float tRgt = static_cast<float>(rMarker->GetXOffset() + rMarker->GetWidth());
-    const float tBot = static_cast<float>(rMarker->GetYOffset() + rMarker->GetHeight());
     DrawImage(rMarker, tBox.mRgt - 8.0f - tRgt, tBox.mBot - 3.0f - tBot, 1.0f);
 }
 

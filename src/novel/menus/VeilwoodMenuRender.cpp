@@ -165,8 +165,23 @@ void VeilwoodMenu::RenderGallery()
     }
     rImages[cxImgBack]->Draw();
     // The enlarged picture is centred on the nine cells it stands for (x 315 to 1049),
-    // and ends above the close-zoom button.
-    if (mZoomedCell >= 0 && rPageImages[mZoomedCell]) veilwood::DrawStretched(rPageImages[mZoomedCell], 300.0f, 116.0f, 1066.0f, 653.0f);
+    // and ends above the close-zoom button; it keeps its own proportions inside that.
+    if (mZoomedCell >= 0 && rPageImages[mZoomedCell]) {
+        BirchBitmap* rPicture = rPageImages[mZoomedCell];
+        const float cxLft = 300.0f, cxTop = 116.0f, cxRgt = 1066.0f, cxBot = 653.0f;
+        const float tTrueW = static_cast<float>(rPicture->GetTrueWidth());
+        const float tTrueH = static_cast<float>(rPicture->GetTrueHeight());
+        float tW = cxRgt - cxLft;
+        float tH = cxBot - cxTop;
+        if (tTrueW > 0.0f && tTrueH > 0.0f) {
+            const float tScale = std::min(tW / tTrueW, tH / tTrueH);
+            tW = tTrueW * tScale;
+            tH = tTrueH * tScale;
+        }
+        const float tX = (cxLft + cxRgt - tW) * 0.5f;
+        const float tY = (cxTop + cxBot - tH) * 0.5f;
+        veilwood::DrawStretched(rPicture, tX, tY, tX + tW, tY + tH);
+    }
     KestrelColor::ClearMixer();
 }
 

@@ -205,7 +205,7 @@ TEST_F(VeilwoodLevelDraw, ALoadPreviewShowsItsBackgroundInItsCard)
     EXPECT_EQ(At(40, 40).mR, 0);
 }
 
-TEST_F(VeilwoodLevelDraw, TheBottomBarSlidesUpWithTheFoundObjects)
+TEST_F(VeilwoodLevelDraw, TheBottomBarStandsInPlaceWithTheFoundObjects)
 {
     BirchBitmap* rFound = Solid("Root/Images/Scene/All/Found", 8, 8, 20, 220, 40, 255);
     (void)rFound;
@@ -214,10 +214,10 @@ TEST_F(VeilwoodLevelDraw, TheBottomBarSlidesUpWithTheFoundObjects)
     mDialogue->AddDiscoveredObject("Key", "Root/Images/Scene/All/Found", "None.lua", "Key");
     mDialogue->ClearDiscoveredObjectPtr();
     // The first slot is (99, 687) to (183, 760), its picture 3 inside; hidden, the bar
-    // sits 5 lower, its row's frame ending on the canvas's last row.
+    // stands where it stands hovered, its row's frame clear of the canvas's last row.
     RenderPiece([&] { mDialogue->RenderInvestigationMode(); }, 80, 600);
-    EXPECT_EQ(At(60, 92).mG, 0);
-    EXPECT_EQ(At(60, 160).mG, 220);
+    EXPECT_EQ(At(60, 92).mG, 220);
+    EXPECT_EQ(At(60, 160).mG, 0);
     Hover(500.0f, 700.0f);
     Ticks(25);
     EXPECT_EQ(mDialogue->GetBarTimer(), 25);

@@ -470,6 +470,46 @@ TEST_F(SampleVeilwoodMenus, TheEnlargedGalleryPictureStandsCentredInItsPanel)
     EXPECT_LE(tRgt, static_cast<int>(tPanel.mRgt));
 }
 
+// The enlarged picture keeps its own proportions: the moon stays round, the harbour
+// as wide for its height as its art.
+TEST_F(SampleVeilwoodMenus, TheEnlargedGalleryPictureKeepsItsProportions)
+{
+    WriteDamagedSave("Saves/Save01.blf");
+    WriteGalleryWithHarbour();
+    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
+    Click(200, 550);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenGallery);
+    BirchBitmap* rPicture = Title()->GetPageImage(0);
+    ASSERT_NE(rPicture, nullptr);
+    Click(315 + 114, 130 + 79);
+    ASSERT_EQ(Title()->GetZoomedCell(), 0);
+    Rest();
+    const Shot tZoom = Capture();
+    // The panel's fill, read inside its lower left corner; the picture is what differs.
+    const Placed tPanel = PlacedAt(Image("Root/Images/UI/Title/GalleryBlackBack"));
+    const uint8_t* rFill = tZoom.At(static_cast<int>(tPanel.mLft) + 6, static_cast<int>(tPanel.mBot) - 6);
+    const int tFill[3] = {rFill[0], rFill[1], rFill[2]};
+    auto IsPicture = [&](int pX, int pY) { return !tZoom.IsNear(pX, pY, tFill[0], tFill[1], tFill[2], 3); };
+    const int tMidX = static_cast<int>((tPanel.mLft + tPanel.mRgt) / 2.0f);
+    const int tMidY = static_cast<int>((tPanel.mTop + tPanel.mBot) / 2.0f);
+    int tTop = -1, tBot = -1, tLft = -1, tRgt = -1;
+    for (int y = static_cast<int>(tPanel.mTop) + 4; y < static_cast<int>(tPanel.mBot) - 4; y++) {
+        if (!IsPicture(tMidX, y)) continue;
+        if (tTop < 0) tTop = y;
+        tBot = y;
+    }
+    for (int x = static_cast<int>(tPanel.mLft) + 4; x < static_cast<int>(tPanel.mRgt) - 4; x++) {
+        if (!IsPicture(x, tMidY)) continue;
+        if (tLft < 0) tLft = x;
+        tRgt = x;
+    }
+    ASSERT_GE(tTop, 0);
+    ASSERT_GE(tLft, 0);
+    const double tShown = static_cast<double>(tRgt - tLft + 1) / static_cast<double>(tBot - tTop + 1);
+    const double tArt = static_cast<double>(rPicture->GetTrueWidth()) / static_cast<double>(rPicture->GetTrueHeight());
+    EXPECT_NEAR(tShown, tArt, 0.03 * tArt) << (tRgt - tLft + 1) << " x " << (tBot - tTop + 1);
+}
+
 // The enlarged picture takes its panel alone: in the panel's margins around it only
 // the panel's own fill shows, nothing of the page's cells or of their frames, which
 // are larger than the cells and stood past the picture's corner.
