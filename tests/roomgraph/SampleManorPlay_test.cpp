@@ -164,8 +164,9 @@ TEST_F(SampleManorPlay, OneKeyEndsTheOpeningTextAndTheFogLiftsWithTheTurns)
     ClickIn(rLevel, rLevel->GetCorrupterMenu()->GetCloseRect());
     ASSERT_FALSE(rLevel->GetCorrupterMenu()->IsVisible());
 
-    for (int i = 0; i < 8 && !Written("The fog has lifted. The manor is quiet."); i++) ASSERT_TRUE(Command(rLevel, 0));
-    EXPECT_TRUE(Written("The fog has lifted. The manor is quiet."));
+    for (int i = 0; i < 8 && !WrittenStarting("The fog has lifted"); i++) ASSERT_TRUE(Command(rLevel, 0));
+    // The rat has come in by then, so the manor is not called quiet.
+    EXPECT_TRUE(Written("The fog has lifted.")) << "the fog has not lifted";
     EXPECT_EQ(CountStarting("The fog in the garden thins a little."), 3) << "three pulses of fog, one a turn";
     EXPECT_STRNE(rLevel->GetSystemLine(0), "Day 1, turn 1") << "the clock counts the turns";
 
@@ -301,7 +302,7 @@ TEST_F(SampleManorPlay, EveryLineOfTheLogKeepsAllItsRowsAsItGrows)
         ASSERT_TRUE(Command(rLevel, tMove));
         tCheckPane("after turn " + std::to_string(++tTurn));
     }
-    EXPECT_TRUE(Written("The fog has lifted. The manor is quiet."));
+    EXPECT_TRUE(WrittenStarting("The fog has lifted"));
     // Lines the scripts write one at a time, each with its padding gap after it, so the
     // lines above them stand over every count of gaps in turn.
     for (int i = 0; i < 12; i++) {
@@ -615,6 +616,40 @@ TEST_F(SampleManorPlay, AnExaminedPortraitLeavesWithTheTurnOrWithWhatWasExamined
     ASSERT_TRUE(Actor::xAreControlsEnabled) << "the spell spent the turn";
     rLevel->Update();
     EXPECT_EQ(rLevel->GetActivePortrait(), rOwn) << "the rat stays in the pane after it is gone";
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The fog lifts on the fourth turn after the opening text. With the rat put into the
+// traveller's room the turn before, the green line says only that the fog has lifted: the
+// manor is not called quiet with a foe at hand.
+TEST_F(SampleManorPlay, TheFogLiftsWithoutCallingTheManorQuietBesideAFoe)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    for (int i = 0; i < 8 && CountStarting("The fog in the garden thins a little.") < 2; i++) ASSERT_TRUE(Command(rLevel, 0));
+    ASSERT_EQ(CountStarting("The fog in the garden thins a little."), 2);
+    ASSERT_FALSE(WrittenStarting("The fog has lifted"));
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    Actor* rRat = static_cast<Actor*>(mEntities->GetEntity("Cellar Rat"));
+    ASSERT_NE(rTraveller, nullptr);
+    ASSERT_NE(rRat, nullptr);
+    ASSERT_NE(rTraveller->GetCurrentRoom(), nullptr);
+    const std::string tMove = "EM_PushEntity(\"By ID\", " + std::to_string(rRat->GetID()) +
+                              ")\nActor_SetProperty(\"CurrentRoom\", \"" + rTraveller->GetCurrentRoom()->GetName() +
+                              "\")\nDL_PopActiveEntity()";
+    ASSERT_TRUE(mLua->LoadLuaString(tMove.c_str()));
+    mLua->ExecuteLoadedFile();
+    ASSERT_EQ(rRat->GetCurrentRoom(), rTraveller->GetCurrentRoom());
+
+    for (int i = 0; i < 8 && !WrittenStarting("The fog has lifted"); i++) ASSERT_TRUE(Command(rLevel, 0));
+    ASSERT_EQ(CountStarting("The fog has lifted"), 1);
+    ASSERT_EQ(rRat->GetCurrentRoom(), rTraveller->GetCurrentRoom()) << "the rat left before the fog lifted";
+    EXPECT_TRUE(Written("The fog has lifted."));
+    EXPECT_FALSE(WrittenStarting("The fog has lifted. The manor is quiet."));
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;

@@ -643,3 +643,79 @@ TEST_F(SampleRoomGraphPanes, TheContextMenusOptionsStandClearOfItsFrame)
 }
 
 } // namespace
+
+namespace {
+
+float LinearChannel(int pValue)
+{
+    const float tC = static_cast<float>(pValue) / 255.0f;
+    return tC <= 0.04045f ? tC / 12.92f : std::pow((tC + 0.055f) / 1.055f, 2.4f);
+}
+
+float RelativeLuminance(const ktest::RGB& pAt)
+{
+    return 0.2126f * LinearChannel(pAt.r) + 0.7152f * LinearChannel(pAt.g) + 0.0722f * LinearChannel(pAt.b);
+}
+
+} // namespace
+
+// The action under the mouse is lit red on the grey hover bar, and it still reads there:
+// the brightest ink of "Unequip" on the worn sword's and vest's rows and of "Use" on the
+// herb's row stands at 4.5 to 1 or more against the bar.
+TEST_F(SampleRoomGraphPanes, TheLitActionReadsOnTheHoverBar)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    Actor* rPlayer = Actor::FetchLastPlayer();
+    ASSERT_NE(rPlayer, nullptr);
+    for (const char* rName : { "Short Sword", "Leather Vest", "Herb" }) rPlayer->ReceiveClonedItem(rName);
+    rLevel->Update();
+    ASSERT_NE(rPlayer->GetWeapon(), nullptr);
+    ASSERT_NE(rPlayer->GetArmor(), nullptr);
+
+    // The action column: 115 left of the pane's right edge less its indent of 3.
+    const int tActionX = 966 + 400 - 3 - 115;
+    struct Case
+    {
+        int mRow;
+        const char* mWhat;
+    };
+    for (const Case& rCase : { Case{ 1, "the sword's Unequip" }, Case{ 2, "the vest's Unequip" }, Case{ 3, "the herb's Use" } }) {
+        SCOPED_TRACE(rCase.mWhat);
+        int tRowY = -1;
+        for (int y = 300; y < 600 && tRowY < 0; y++) {
+            mControls.SetMouseCoordsByCanvas(tActionX + 4, y, 0);
+            mControls.Update(true, true);
+            rLevel->Update();
+            if (rLevel->GetCharacterHoverRow() == rCase.mRow && rLevel->IsActionHovered()) tRowY = y;
+        }
+        ASSERT_GE(tRowY, 0) << "the row's action was never under the mouse";
+        // Half a line further down, well inside the row.
+        const int tMouseY = tRowY + static_cast<int>(rLevel->GetLineHeight() * 0.5f);
+        mControls.SetMouseCoordsByCanvas(tActionX + 4, tMouseY, 0);
+        mControls.Update(true, true);
+        rLevel->Update();
+        ASSERT_TRUE(rLevel->IsActionHovered());
+
+        ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
+        const int tTop = tMouseY - static_cast<int>(rLevel->GetLineHeight());
+        const int tBottom = tMouseY + static_cast<int>(rLevel->GetLineHeight());
+        // The bar: the grey right of the action, where no text stands.
+        const ktest::RGB tBar = tPane.At(1366 - 3 - 6, tMouseY);
+        ASSERT_LT(std::abs(tBar.r - tBar.g), 6) << "no grey bar under the row";
+        float tBrightest = 0.0f;
+        bool tRed = false;
+        for (int y = tTop; y < tBottom; y++)
+            for (int x = tActionX - 2; x < tActionX + 50; x++) {
+                const ktest::RGB tAt = tPane.At(x, y);
+                if (tAt.r < tAt.g + 40) continue;
+                tRed = true;
+                tBrightest = std::max(tBrightest, RelativeLuminance(tAt));
+            }
+        ASSERT_TRUE(tRed) << "the lit action is not drawn red";
+        const float tContrast = (tBrightest + 0.05f) / (RelativeLuminance(tBar) + 0.05f);
+        EXPECT_GE(tContrast, 4.5f);
+    }
+}

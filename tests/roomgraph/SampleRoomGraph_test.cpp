@@ -72,7 +72,9 @@ TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
                              "You stand before the manor. Twelve rooms lie ahead, nine below and three above.",
                              "The kitchen holds 2 items; the way to the garden is through the Cellar Stair.",
                              "Upstairs, the bedchamber has 1 chest and the study 1.",
-                             "Walk by the arrow pad or the arrow keys; Page Up and Down climb the stairs." }));
+                             "Walk by the arrow pad or the arrow keys; Page Up and Down climb the stairs.",
+                             "The pad's middle button (or Enter) waits a turn where you stand; the turn",
+                             "after it acts on the room: fights a foe here, else takes an item or opens a chest." }));
     // Both chests are named and described; the clock counts turns from the first key on.
     for (const char* rRoom : { "Bedchamber", "Study" }) {
         WorldContainer* rChest = static_cast<WorldContainer*>(rLevel->GetRoom(rRoom)->GetContainerList()->GetElementBySlot(0));
@@ -90,7 +92,7 @@ TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
     // One key ends the opening text and starts the clock; the fog passes with the turns.
     PressAndTick(rLevel);
     EXPECT_FALSE(rLevel->IsWaitingOnKeypress());
-    EXPECT_EQ(Console().size(), 7u);
+    EXPECT_EQ(Console().size(), 9u);
     EXPECT_EQ(Console().back(), "The box at the top right of this log lists your spells; click one to cast it.");
     EXPECT_STREQ(rLevel->GetSystemLine(0), "Day 1, turn 1");
 }

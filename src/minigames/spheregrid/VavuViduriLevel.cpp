@@ -243,6 +243,8 @@ bool VavuViduriLevel::IsValidRemove(int pX, int pY) const
 void VavuViduriLevel::EndStage(bool pLost)
 {
     if (pLost) mIsStageLost = true;
+    // A won stage is marked complete on the select it returns to; a better mark stays.
+    else if (GetLevelState(mSelectedLevel) < 1) SetLevelState(mSelectedLevel, 1);
     mEndState = cxEndFading;
     mEndTicks = 0;
     // Both endings share the one cue.

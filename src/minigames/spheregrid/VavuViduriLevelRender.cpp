@@ -17,6 +17,7 @@
 #include <cstdio>
 
 namespace {
+void DrawDarkBox(float pLft, float pTop, float pRgt, float pBot);
 constexpr float cxGlobeRadius = 150.0f;
 constexpr float cxCellAngle = 5.0f;
 constexpr float cxSceneScale = 0.05f;
@@ -273,14 +274,22 @@ void VavuViduriLevel::RenderOverlay()
     if (mEndState == cxEndResult) {
         tY -= 512.0f * (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mEndTicks), cxResultSlideTicks));
     }
-    rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tY, cxFontCenterX, 5.0f, mIsStageLost ? "Defeat..." : "Victory! Well done!");
+    const char* rResult = mIsStageLost ? "Defeat..." : "Victory! Well done!";
     // Why the run ended, right under the result.
     const float tReasonY = tY + 5.0f * rFont->GetLineHeight() + 8.0f;
+    // The result block stands on a dark backing that slides with it: white straight on
+    // the globe's orange and purple floor could hardly be read.
+    const float tHintY = tReasonY + 2.5f * rFont->GetLineHeight() + 16.0f;
+    const float tBlockW = std::fmax(std::fmax(5.0f * rFont->GetTextWidth(rResult), 2.5f * rFont->GetTextWidth(GetResultReason())),
+                                    2.0f * rFont->GetTextWidth(cxLeaveHint));
+    const float tMidX = DisplayManager::cxCanvasW / 2.0f;
+    DrawDarkBox(tMidX - tBlockW / 2.0f - 24.0f, tY - 12.0f, tMidX + tBlockW / 2.0f + 24.0f,
+                tHintY + 2.0f * rFont->GetLineHeight() + 12.0f);
+    rFont->DrawText(tMidX, tY, cxFontCenterX, 5.0f, rResult);
     rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tReasonY, cxFontCenterX, 2.5f, GetResultReason());
     // How to go on, once the result has come to rest: the next key leaves.
     if (mEndState == cxEndResult && mEndTicks >= cxResultSlideTicks) {
-        rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tReasonY + 2.5f * rFont->GetLineHeight() + 16.0f, cxFontCenterX, 2.0f,
-                        cxLeaveHint);
+        rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tHintY, cxFontCenterX, 2.0f, cxLeaveHint);
     }
     if (mEndState == cxEndLeaving) BirchBitmap::DrawFullBlack(static_cast<float>(mEndTicks) / cxFadeTicks);
 }

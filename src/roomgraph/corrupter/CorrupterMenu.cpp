@@ -51,7 +51,8 @@ CorrupterMenu::CorrupterMenu()
 {
     mType = cxTypeCode;
     mNormalColor.SetRGBAF(1.0f, 1.0f, 1.0f, 1.0f);
-    mUnaffordableColor.SetRGBAF(0.6f, 0.0f, 0.0f, 1.0f);
+    // A clear red: the darker one the entries once had could hardly be read on the black boxes.
+    mUnaffordableColor.SetRGBAF(1.0f, 0.3f, 0.3f, 1.0f);
     mHighlightColor.SetRGBAF(1.0f, 0.5f, 0.9f, 1.0f);
     // Nothing can be hit before the layout places it.
     for (TwoDimensionReal& rRect : mTabRects) HideOffCanvas(rRect);

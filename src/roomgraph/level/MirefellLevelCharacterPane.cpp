@@ -32,6 +32,13 @@ int CountEquipmentRows(const Actor* pPlayer)
     return (pPlayer->GetWeapon() ? 1 : 0) + (pPlayer->GetArmor() ? 1 : 0);
 }
 
+// A lit action or "Drop" is a light red: pure red on the grey hover bar was too dark to
+// read (about 2.6 to 1), this one stands at about 5 to 1 on the bar and on black.
+void LitActionColor()
+{
+    glColor4f(1.0f, 0.6f, 0.6f, 1.0f);
+}
+
 } // namespace
 
 void MirefellLevel::ReconstituteInventory()
@@ -77,10 +84,10 @@ void MirefellLevel::RenderCharacterPaneItem(const char* pLabel, const char* pAct
     KestrelColor::ClearMixer();
     rSmallFont->DrawText(mCharacterIndent + 12.0f, rY, 0, 1.0f, pLabel);
     if (pShow) {
-        if (pActionLit) glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+        if (pActionLit) LitActionColor();
         else KestrelColor::ClearMixer();
         rSmallFont->DrawText(mCharacterW - mCharacterIndent - 115.0f, rY, 0, 1.0f, pAction);
-        if (pDropLit) glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+        if (pDropLit) LitActionColor();
         else KestrelColor::ClearMixer();
         rSmallFont->DrawText(mCharacterW - mCharacterIndent - 60.0f, rY, 0, 1.0f, "Drop");
         KestrelColor::ClearMixer();
@@ -95,7 +102,7 @@ void MirefellLevel::RenderCharacterPaneItemNoDrop(const char* pLabel, const char
     KestrelColor::ClearMixer();
     rSmallFont->DrawText(mCharacterIndent + 12.0f, rY, 0, 1.0f, pLabel);
     if (pShow) {
-        if (pActionLit) glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+        if (pActionLit) LitActionColor();
         rSmallFont->DrawText(mCharacterW - mCharacterIndent - 115.0f, rY, 0, 1.0f, pAction);
         KestrelColor::ClearMixer();
     }

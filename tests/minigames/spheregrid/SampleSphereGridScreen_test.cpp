@@ -160,6 +160,48 @@ protected:
     }
     static bool IsWhite(const ktest::Pixel& pAt) { return pAt.r > 150 && pAt.g > 150 && pAt.b > 150; }
 
+    // Runs level 0 round its block as the band tells it, one tap of the turning key on the
+    // way to each corner, until the run ends.
+    void RunRoundLevelZero(Level* rLevel)
+    {
+        const char* rRight = mControls->GetNameOfKeyPrimary("Right");
+        ASSERT_NE(rRight, nullptr);
+        const SDL_Scancode tRight = SDL_GetScancodeFromName(rRight);
+        const int cxLegs[3][3] = { { 2, 3, Level::cxFaceUp }, { 3, 2, Level::cxFaceRight }, { 4, 3, Level::cxFaceDown } };
+        size_t tLeg = 0;
+        ktest::StderrCapture tQuiet;
+        for (int i = 0; i < 2000 && rLevel->GetEndState() == 0; i++) {
+            if (tLeg < 3) {
+                const int* rLeg = cxLegs[tLeg];
+                const bool tThere = static_cast<int>(rLevel->GetPlayerX()) == rLeg[0] && static_cast<int>(rLevel->GetPlayerY()) == rLeg[1];
+                if (tThere && rLevel->GetTurnState() == Level::cxTurnNone && rLevel->GetFacing() == rLeg[2] &&
+                    rLevel->GetProgress() > 10.0f && rLevel->GetProgress() < 40.0f) {
+                    Key(tRight);
+                    tLeg++;
+                }
+            }
+            Tick();
+        }
+    }
+    // Ticks until the result has slid into place.
+    void UntilResultRests(Level* rLevel)
+    {
+        ktest::StderrCapture tQuiet;
+        for (int i = 0; i < 3000 && !(rLevel->GetEndState() == Level::cxEndResult && rLevel->GetEndTicks() >= 60); i++) Tick();
+    }
+    // The right end of the ink of a level row's state label, on the select.
+    int LabelInkEnd(Level* rLevel, int pRow) const
+    {
+        const float tRowHeight = 15.0f + 3.0f * rFont->GetLineHeight();
+        const int tTop = static_cast<int>(135.0f + pRow * tRowHeight);
+        const ktest::Readback tPiece = CanvasPiece(rLevel, 330, tTop);
+        int tEnd = -1;
+        for (int y = 0; y < static_cast<int>(tRowHeight) - 4; y++)
+            for (int x = 0; x < ktest::cxCanvasSide; x++)
+                if (IsWhite(tPiece.At(x, y))) tEnd = std::max(tEnd, x);
+        return tEnd;
+    }
+
     ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
     ktest::DeletionQueueGuard mQueue;
     std::optional<ktest::GLStateScope> mGLState;
@@ -628,6 +670,78 @@ TEST_F(SampleSphereGridScreen, AnEmptyLaneIsLeftByTurningBackAsTheBandSays)
     EXPECT_NE(rLevel->GetEndState(), 0);
     EXPECT_FALSE(rLevel->IsStageLost()) << "the run ended on a red sphere";
     EXPECT_EQ(rLevel->GetBlueCount(), 0);
+}
+
+// A won level is marked complete on the select the stage returns to, and stays so after
+// another level is lost; a lost level stays incomplete. The select reads "Complete" there,
+// shorter than the "Incomplete" of the row below.
+TEST_F(SampleSphereGridScreen, AWonLevelIsMarkedCompleteOnTheSelect)
+{
+    Level* rLevel = Level::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_NE(rFont, nullptr);
+    const int tIncompleteEnd = LabelInkEnd(rLevel, 0);
+    ASSERT_GT(tIncompleteEnd, 0);
+    EXPECT_EQ(LabelInkEnd(rLevel, 1), tIncompleteEnd);
+
+    StartLevel(0);
+    RunRoundLevelZero(rLevel);
+    ASSERT_NE(rLevel->GetEndState(), 0);
+    ASSERT_FALSE(rLevel->IsStageLost());
+    UntilResultRests(rLevel);
+    Key(SDL_SCANCODE_Z);
+    for (int i = 0; i < 3 && !rLevel->IsLevelSelectMode(); i++) Tick();
+    ASSERT_TRUE(rLevel->IsLevelSelectMode());
+    const int tInWidth = static_cast<int>(3.0f * (rFont->GetTextWidth("Incomplete") - rFont->GetTextWidth("Complete")));
+    EXPECT_EQ(rLevel->GetLevelState(0), 1);
+    EXPECT_NEAR(LabelInkEnd(rLevel, 0), tIncompleteEnd - tInWidth, 6) << "level 0 does not read Complete";
+
+    // Level 1 run straight on is lost: it stays incomplete, level 0 stays complete.
+    StartLevel(1);
+    UntilResultRests(rLevel);
+    ASSERT_TRUE(rLevel->IsStageLost());
+    Key(SDL_SCANCODE_Z);
+    for (int i = 0; i < 3 && !rLevel->IsLevelSelectMode(); i++) Tick();
+    ASSERT_TRUE(rLevel->IsLevelSelectMode());
+    EXPECT_EQ(rLevel->GetLevelState(1), 0);
+    EXPECT_EQ(LabelInkEnd(rLevel, 1), tIncompleteEnd);
+    EXPECT_NEAR(LabelInkEnd(rLevel, 0), tIncompleteEnd - tInWidth, 6);
+}
+
+// "Victory! Well done!" and "Defeat..." stand on a dark backing, not straight on the
+// globe's orange and purple floor: round the middle of the result line no bright orange or
+// violet pixel of the floor is left.
+TEST_F(SampleSphereGridScreen, TheResultStandsOnADarkBacking)
+{
+    for (const bool tWin : { true, false }) {
+        SCOPED_TRACE(tWin ? "won" : "lost");
+        Level* rLevel = Level::Fetch();
+        ASSERT_NE(rLevel, nullptr);
+        ASSERT_TRUE(rLevel->IsLevelSelectMode());
+        StartLevel(tWin ? 0 : 1);
+        if (tWin) RunRoundLevelZero(rLevel);
+        UntilResultRests(rLevel);
+        ASSERT_EQ(rLevel->GetEndState(), Level::cxEndResult);
+        ASSERT_EQ(rLevel->IsStageLost(), !tWin);
+        // The result's line, at scale 5 from canvas row 256, across the middle 300 columns
+        // of the canvas, in the whole frame with the globe drawn: canvas (x, y) lies on
+        // window pixel (x x 256 / 1366, 112 + y x 144 / 768).
+        const float tLineH = 5.0f * rFont->GetLineHeight();
+        const ktest::Readback tFrame = WholeFrame(rLevel);
+        int tColoured = 0, tChecked = 0;
+        for (int y = 112 + (256 + 4) * 144 / 768; y < 112 + static_cast<int>((256.0f + tLineH - 4.0f) * 144.0f / 768.0f); y++)
+            for (int x = (683 - 150) * 256 / 1366; x < (683 + 150) * 256 / 1366; x++) {
+                const ktest::Pixel tAt = tFrame.At(x, y);
+                const int tSpread = std::max({ tAt.r, tAt.g, tAt.b }) - std::min({ tAt.r, tAt.g, tAt.b });
+                tChecked++;
+                // The floor's orange and violet; on the backing they are darkened to near black.
+                if (tSpread > 60 && std::max({ tAt.r, tAt.g, tAt.b }) > 120) tColoured++;
+            }
+        ASSERT_GT(tChecked, 200);
+        EXPECT_EQ(tColoured, 0) << "the floor shows bright round the result";
+        Key(SDL_SCANCODE_Z);
+        for (int i = 0; i < 3 && !rLevel->IsLevelSelectMode(); i++) Tick();
+    }
 }
 
 } // namespace

@@ -158,8 +158,9 @@ TEST_F(CorrupterRenderTest, SpellsBeyondTheMPAreListedInRed)
     mMenu->Render();
     const ktest::Readback tPixels;
     EXPECT_GT(Brightest(tPixels, 20.0f, 76.0f, 200.0f, 96.0f, &ktest::Pixel::b), 240);
-    EXPECT_EQ(Brightest(tPixels, 20.0f, 96.0f, 200.0f, 116.0f, &ktest::Pixel::b), 0);
-    EXPECT_NEAR(Brightest(tPixels, 20.0f, 96.0f, 200.0f, 116.0f, &ktest::Pixel::r), 153, 3);
+    // A clear red (1, 0.3, 0.3): not white, and light enough to read on black.
+    EXPECT_NEAR(Brightest(tPixels, 20.0f, 96.0f, 200.0f, 116.0f, &ktest::Pixel::b), 77, 3);
+    EXPECT_NEAR(Brightest(tPixels, 20.0f, 96.0f, 200.0f, 116.0f, &ktest::Pixel::r), 255, 3);
 }
 
 // The chosen spell is written in the highlight colour, which reads on the menu's black
@@ -207,8 +208,8 @@ TEST_F(CorrupterRenderTest, TheUnrolledStripIsAFramedBoxOfSpellNames)
     EXPECT_NEAR(At(tPixels, 228.0f, 40.0f).r, 25, 3);
     EXPECT_GT(Brightest(tPixels, 18.0f, 18.0f, 220.0f, 35.0f, &ktest::Pixel::b), 240);
     // Rows are 17 apart in a taller font: the second row is read below the first one's glyphs.
-    EXPECT_LT(Brightest(tPixels, 18.0f, 41.0f, 220.0f, 52.0f, &ktest::Pixel::b), 30);
-    EXPECT_NEAR(Brightest(tPixels, 18.0f, 41.0f, 220.0f, 52.0f, &ktest::Pixel::r), 153, 3);
+    EXPECT_LT(Brightest(tPixels, 18.0f, 41.0f, 220.0f, 52.0f, &ktest::Pixel::b), 100);
+    EXPECT_NEAR(Brightest(tPixels, 18.0f, 41.0f, 220.0f, 52.0f, &ktest::Pixel::r), 255, 3);
     // Nothing for a box under 10 pixels high.
     TwoDimensionReal tFlat = tRect;
     tFlat.mBot = tFlat.mTop + 9.0f;

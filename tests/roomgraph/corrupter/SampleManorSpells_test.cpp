@@ -10,7 +10,13 @@
 #include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/corrupter/MagicPack.h"
 #include "support/DeletionQueueGuard.h"
+#include "support/GLContext.h"
 #include "support/StderrCapture.h"
+#include "textadv/draw/TextLevelDrawFixture.h"
+
+#include <SDL_opengl.h>
+#include <algorithm>
+#include <cmath>
 
 #include <cstdlib>
 #include <cstring>
@@ -187,3 +193,51 @@ TEST_F(SampleManorSpells, ARatWhoseCourageBreaksIsToldGone)
 }
 
 } // namespace
+
+namespace {
+
+float LinearChannel(int pValue)
+{
+    const float tC = static_cast<float>(pValue) / 255.0f;
+    return tC <= 0.04045f ? tC / 12.92f : std::pow((tC + 0.055f) / 1.055f, 2.4f);
+}
+
+float RelativeLuminance(const ktest::RGB& pAt)
+{
+    return 0.2126f * LinearChannel(pAt.r) + 0.7152f * LinearChannel(pAt.g) + 0.0722f * LinearChannel(pAt.b);
+}
+
+} // namespace
+
+// With no MP left (as after taking the Shadow Form) Dark Mending stands in the spell box
+// over the log in red, and that red reads on the box's black at 4.5 to 1 or more.
+TEST_F(SampleManorSpells, ASpellTheMPCannotPayStillReadsInTheSpellBox)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    // All MP spent, as the Shadow Form leaves it (the fixture gives the starting MP back).
+    CorrupterMenu::xPlayerMP = 0;
+    mControls.SetMouseCoordsByCanvas(100, 100, 0);
+    mControls.Update(true, true);
+    rLevel->Update();
+
+    ktest::PieceReader tScreen([rLevel]() { rLevel->RenderConsolePane(); });
+    // The box stands at the console's top right: 225 wide left of the character pane.
+    const int tLft = 966 - 225, tTop = static_cast<int>(rLevel->GetConsoleY());
+    float tBrightest = 0.0f;
+    int tRedInk = 0;
+    for (int y = tTop + 4; y < tTop + 30; y++)
+        for (int x = tLft + 4; x < 960; x++) {
+            const ktest::RGB tAt = tScreen.At(x, y);
+            if (tAt.r < tAt.g + 40) continue;
+            tRedInk++;
+            tBrightest = std::max(tBrightest, RelativeLuminance(tAt));
+        }
+    ASSERT_GT(tRedInk, 20) << "Dark Mending is not drawn in the unaffordable red";
+    const ktest::RGB tBack = tScreen.At(955, tTop + 20);
+    const float tContrast = (tBrightest + 0.05f) / (RelativeLuminance(tBack) + 0.05f);
+    EXPECT_GE(tContrast, 4.5f);
+}

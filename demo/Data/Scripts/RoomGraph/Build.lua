@@ -90,6 +90,9 @@ ML_PushRoom("Study")
 DL_PopActiveEntity()
 -- The map shows the way but takes no clicks: say how to walk.
 ML_WriteToConsole("Walk by the arrow pad or the arrow keys; Page Up and Down climb the stairs.")
+-- The pad's middle button is the turn controller's wait: say what the turn after it does.
+ML_WriteToConsole("The pad's middle button (or Enter) waits a turn where you stand; the turn")
+ML_WriteToConsole("after it acts on the room: fights a foe here, else takes an item or opens a chest.")
 ML_RebuildFogInfo()
 ML_SetWaitForKeypress(sDir .. "KeyPress.lua", 1)
 

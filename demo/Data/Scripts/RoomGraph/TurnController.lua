@@ -48,12 +48,37 @@ local function fGardenFogged()
     return bFog
 end
 
+-- Whether someone hostile to the traveller stands in the traveller's room.
+local function fFoeWithTheTraveller()
+    if (not Actor_ExistsWithName("Traveller")) then return false end
+    local bFoe = false
+    EM_PushEntity("Last Player", 0)
+        local iPlayer = RO_GetID()
+        local sRoom = Actor_GetProperty("CurrentRoom")
+    DL_PopActiveEntity()
+    if (sRoom == "Null") then return false end
+    ML_PushRoom(sRoom)
+        for i = 0, MR_GetEntitiesTotal() - 1 do
+            MR_PushEntity(i)
+                local iID = RO_GetID()
+            DL_PopActiveEntity()
+            if (iID ~= iPlayer and Actor_IsXHostileToY(iID, iPlayer)) then bFoe = true end
+        end
+    DL_PopActiveEntity()
+    return bFoe
+end
+
 giTurn = (giTurn or 0) + 1
 ML_SetSystemLines(0, "Day 1, turn " .. giTurn)
 local bFogged = fGardenFogged()
 ML_RunEffectPulse()
 if (bFogged and not fGardenFogged()) then
-    ML_WriteToConsole("The fog has lifted. The manor is quiet.", 20, 0.2, 0.8, 0.2, 1.0)
+    -- The manor is only called quiet when no foe shares the traveller's room.
+    if (fFoeWithTheTraveller()) then
+        ML_WriteToConsole("The fog has lifted.", 20, 0.2, 0.8, 0.2, 1.0)
+    else
+        ML_WriteToConsole("The fog has lifted. The manor is quiet.", 20, 0.2, 0.8, 0.2, 1.0)
+    end
 end
 if (Actor_ExistsWithName("Traveller")) then
     EM_PushEntity("Last Player", 0)
