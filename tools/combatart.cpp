@@ -402,13 +402,20 @@ bool AddLabelledPictures(BirchLumpManager& pManager)
                 }
             }
         }
-        const int tScale = tPortrait ? 2 : cxCommandWideScale;
-        const int tTallScale = tPortrait ? 2 : cxCommandTallScale;
         // A portrait's plate lies inside its bevel; its lines keep a clear margin there.
         const int tPlateInset = tPortrait ? cxPortraitRim + cxPortraitBevel : cxCommandRim;
+        // A portrait writes its name in the face at twice its size; a name with a word too
+        // long to stand whole that way is written narrower, one face pixel wide and two
+        // tall, so that no word of it breaks ("Radavidovi" stays one line).
+        int tScale = tPortrait ? 2 : cxCommandWideScale;
+        if (tPortrait && WordsOf(rPicture.mLabel, tW - 2 * tPlateInset, 2 * tScale, tScale) !=
+                             WordsOf(rPicture.mLabel, 1 << 20, 0, tScale)) {
+            tScale = cxCommandWideScale;
+        }
+        const int tTallScale = tPortrait ? 2 : cxCommandTallScale;
         const std::vector<std::string> tWords =
             tPortrait ? WordsOf(rPicture.mLabel, tW - 2 * tPlateInset, 2 * tScale, tScale) : LinesOf(rPicture.mLabel);
-        const int tLineH = tPortrait ? 9 * tScale : 8 * tTallScale;
+        const int tLineH = tPortrait ? 9 * tTallScale : 8 * tTallScale;
         const int tPlateH = tLineH * static_cast<int>(tWords.size()) + 2 * tTallScale;
         // A party member's plate ends 40 above its foot. An enemy's stands at its head:
         // the status block drawn under an enemy starts some 10 above the foot and stacks

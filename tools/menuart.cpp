@@ -41,7 +41,8 @@ const Shape cxShapes[] = {
     // Opaque: the item list is read against it, never against the field.
     { "Inventory/Frames", 6, 80, 1356, 680, 20, 20, 40, 255, true },
     { "Inventory/ScrollbarFront", 0, 0, 10, 40, 200, 200, 220, 255, true },
-    { "Equipment/Frames", 10, 96, 1346, 664, 20, 20, 40, 220, true },
+    // Opaque, and tall enough to hold the "Properties" heading drawn above its columns.
+    { "Equipment/Frames", 10, 64, 1346, 696, 20, 20, 40, 255, true },
     { "Equipment/PortraitMaskA", 40, 80, 230, 270, 255, 255, 255, 255, false },
     // The members before and after the one shown stand whole in two windows of their
     // own, right of the list of what fits the slot and clear of the middle window.
@@ -50,7 +51,8 @@ const Shape cxShapes[] = {
     { "Equipment/SocketA", 330, 40, 710, 270, 25, 25, 50, 240, true },
     { "Equipment/SocketB", 1090, 40, 260, 700, 25, 25, 50, 240, true },
     { "Equipment/SocketC", 30, 425, 1010, 340, 25, 25, 50, 240, true },
-    { "Status/BackgroundFill", 0, 0, 1366, 768, 15, 15, 35, 220, false },
+    // Opaque: the member's figures are read against it, never against the field.
+    { "Status/BackgroundFill", 0, 0, 1366, 768, 15, 15, 35, 255, false },
     // The side windows stand at the screen's two edges, the one after the shown member
     // right of the resistances, so that nothing stands under the "Equipment" heading.
     { "Status/CharOverlayMask", 250, 180, 270, 230, 255, 255, 255, 255, false },

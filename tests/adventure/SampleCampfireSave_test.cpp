@@ -245,8 +245,8 @@ TEST_F(SampleCampfireSave, ASaveAtTheCampfireLoadsAtTheCampfireWithWhatThePartyH
     EXPECT_NEAR(Leader()->GetWorldX(), tSatX, 4.0f) << Where();
     EXPECT_NEAR(Leader()->GetWorldY(), tSatY, 4.0f) << Where();
     EXPECT_EQ(Leader()->GetFacing(), 6);
-    EXPECT_STREQ(Leader()->GetName(), "Mei");
-    for (int i = 0; i < 2; i++) {
+    EXPECT_STREQ(Leader()->GetName(), "Zev");
+    for (int i = 0; i < 1; i++) {
         TilemapActor* rFollower = rLoaded->LocateFollowingActor(i);
         ASSERT_NE(rFollower, nullptr) << i;
         EXPECT_NEAR(rFollower->GetWorldX(), tSatX, 4.0f) << rFollower->GetName();

@@ -195,13 +195,13 @@ TEST_F(SamplePlaythrough, FromTheMainMenuThroughAFightARestASaveAndALoadWithNoth
     rMeadow = Level();
     ASSERT_NE(Leader(), nullptr);
     // The party came along and no second one was made.
-    EXPECT_EQ(rMeadow->LocateFollowingActor(1), Actor("Radavidovi"));
-    EXPECT_EQ(rMeadow->LocateFollowingActor(2), nullptr);
-    int tNamedMei = 0;
+    EXPECT_EQ(rMeadow->LocateFollowingActor(0), Actor("Radavidovi"));
+    EXPECT_EQ(rMeadow->LocateFollowingActor(1), nullptr);
+    int tNamedZev = 0;
     for (BirchLinkedListEntry* rEntry = mEntities->GetEntityList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-        if (!strcmp(rEntry->rName, "Mei")) tNamedMei++;
+        if (!strcmp(rEntry->rName, "Zev")) tNamedZev++;
     }
-    EXPECT_EQ(tNamedMei, 1);
+    EXPECT_EQ(tNamedZev, 1);
     AdventureMenu* rMenu = rMeadow->GetMenu();
     ASSERT_NE(rMenu, nullptr);
     ASSERT_TRUE(WalkTowards(Leader()->GetWorldX(), 104.0f));

@@ -1,5 +1,5 @@
--- The sample game's field party, Mei leading Zev and Radavidovi, for a map built without
--- one: a new game, or a save loaded back (loading runs a map's constructor without
+-- The sample game's field party, Zev leading Radavidovi (the fighters of the party, and
+-- no one else), for a map built without one: a new game, or a save loaded back (loading runs a map's constructor without
 -- arguments and then restores the leader's depth, so the party must stand by then).
 -- Arguments: the tile to stand on and the facing. Actors the entity manager holds
 -- already (a save loaded during play) are taken over rather than made twice.
@@ -9,7 +9,7 @@ local iFacing = tonumber(LM_GetScriptArgument(2)) or 4
 
 -- The party's walk frames (four facings, four frames each); a frame already taken out
 -- is skipped, so a later party keeps the first one's.
-local saParty = {"Mei", "Zev", "Radavidovi"}
+local saParty = {"Zev", "Radavidovi"}
 local saFacings = {"North", "East", "South", "West"}
 BLF_Open("Data/PartySprites.blf")
 for _, sName in ipairs(saParty) do
@@ -57,6 +57,5 @@ for i = #saParty, 1, -1 do
     DL_PopActiveObject()
 end
 AL_SetProperty("Player Actor ID", iaIDs[1])
-AL_SetProperty("Follow Actor ID", iaIDs[2])
-AL_SetProperty("Follow Actor ID", iaIDs[3])
+for i = 2, #saParty do AL_SetProperty("Follow Actor ID", iaIDs[i]) end
 AL_SetProperty("Reposition Party", iTileX * 16 + 4, iTileY * 16 + 8)

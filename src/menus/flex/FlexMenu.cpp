@@ -123,6 +123,9 @@ void FlexMenu::Construct()
                 char tPath[256];
                 snprintf(tPath, sizeof(tPath), "Root/Images/GUI/LoadingImg/%s_%s", cxCharacterNames[c], cxFormNames[f]);
                 rPortraits[c][f] = rLibrary->GetBitmap(tPath);
+                // A form drawn without a portrait of its own shows the member's first form's,
+                // so that a save made in any form keeps a face on its card.
+                if (!rPortraits[c][f]) rPortraits[c][f] = rPortraits[c][0];
             }
         }
     }

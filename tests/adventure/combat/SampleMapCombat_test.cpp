@@ -110,15 +110,15 @@ protected:
     // straight at the golem, wherever its wandering took it; true once a combat is open.
     bool WalkIntoTheGolem()
     {
-        TilemapActor* rMei = Actor("Mei");
+        TilemapActor* rLeader = Actor("Zev");
         TilemapActor* rGolem = Actor("Meadow Golem");
-        if (!rMei || !rGolem) return false;
+        if (!rLeader || !rGolem) return false;
         const float tWay[3][2] = { { 150.0f, 56.0f }, { 150.0f, 100.0f }, { 210.0f, 100.0f } };
         bool tArrived = true;
-        for (const auto& rPoint : tWay) tArrived = tArrived && WalkTowards(rMei, rPoint[0], rPoint[1]);
+        for (const auto& rPoint : tWay) tArrived = tArrived && WalkTowards(rLeader, rPoint[0], rPoint[1]);
         EXPECT_FALSE(Combat()->IsVisible()) << "the golem stays in its own meadow";
         for (int i = 0; i < 20 && tArrived && !Combat()->IsVisible(); i++) {
-            WalkTowards(rMei, rGolem->GetWorldX(), rGolem->GetWorldY(), 30);
+            WalkTowards(rLeader, rGolem->GetWorldX(), rGolem->GetWorldY(), 30);
         }
         SetKeys({});
         return Combat()->IsVisible();
@@ -161,9 +161,9 @@ protected:
 TEST_F(SampleMapCombat, WalkingIntoTheGolemOpensACombatWonByKeysAndTheFieldRunsAgain)
 {
     AdventureLevel* rLevel = AdventureLevel::Fetch();
-    TilemapActor* rMei = Actor("Mei");
+    TilemapActor* rLeader = Actor("Zev");
     TilemapActor* rGolem = Actor("Meadow Golem");
-    ASSERT_TRUE(rLevel && rMei && rGolem);
+    ASSERT_TRUE(rLevel && rLeader && rGolem);
     EXPECT_TRUE(rGolem->IsEnemy("Any"));
     AdventureInventory* rInventory = AdventureInventory::Fetch();
     const int32_t tPlatina = rInventory->GetPlatina();
@@ -232,11 +232,11 @@ TEST_F(SampleMapCombat, WalkingIntoTheGolemOpensACombatWonByKeysAndTheFieldRunsA
     EXPECT_EQ(Actor("Meadow Golem"), nullptr);
 
     // And the party walks on.
-    const float tX = rMei->GetWorldX();
+    const float tX = rLeader->GetWorldX();
     SetKeys({ SDL_SCANCODE_LEFT });
     for (int i = 0; i < 10; i++) Tick();
     SetKeys({});
-    EXPECT_LT(rMei->GetWorldX(), tX);
+    EXPECT_LT(rLeader->GetWorldX(), tX);
 }
 
 } // namespace

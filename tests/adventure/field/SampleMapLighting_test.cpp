@@ -101,7 +101,7 @@ TEST_F(SampleMapLighting, NewGameMeadowShowsThePartyByTheLeadersLamp)
     EXPECT_TRUE(rLevel->IsLightingActive());
     // Every walker has a frame to draw, and so has everyone who stands in the way; the
     // golem has its sight drawn.
-    for (const char* rName : {"Mei", "Zev", "Radavidovi", "Meadow Golem", "Sage", "Merchant"}) {
+    for (const char* rName : {"Zev", "Radavidovi", "Meadow Golem", "Sage", "Merchant"}) {
         TilemapActor* rActor = Actor(rName);
         ASSERT_NE(rActor, nullptr) << rName;
         EXPECT_NE(rActor->ResolveFrame(), nullptr) << rName;
@@ -111,9 +111,9 @@ TEST_F(SampleMapLighting, NewGameMeadowShowsThePartyByTheLeadersLamp)
     Ticks(90);
     ASSERT_FALSE(rLevel->IsLevelTransitioning());
 
-    TilemapActor* rMei = Actor("Mei");
-    const float tMeiX = rMei->GetWorldX();
-    const float tMeiY = rMei->GetWorldY();
+    TilemapActor* rZev = Actor("Zev");
+    const float tZevX = rZev->GetWorldX();
+    const float tZevY = rZev->GetWorldY();
     // Far from the lamp, on the meadow's bottom row and out of the golem's sight.
     const float tFarX = 200.0f;
     const float tFarY = 120.0f;
@@ -121,14 +121,14 @@ TEST_F(SampleMapLighting, NewGameMeadowShowsThePartyByTheLeadersLamp)
     rLevel->DeactivateLighting();
     Frame(rLevel);
     const RGB tFullFar = ReadWorld(rLevel, tFarX, tFarY);
-    const RGB tFullNear = ReadWorld(rLevel, tMeiX - 16.0f, tMeiY);
-    // A coat of the party about where Mei stands (a new game stacks the followers on
-    // her until they walk): Mei's red, Zev's blue or Radavidovi's purple, never the
+    const RGB tFullNear = ReadWorld(rLevel, tZevX - 16.0f, tZevY);
+    // A coat of the party about where Zev stands (a new game stacks the follower on
+    // him until they walk): Zev's blue or Radavidovi's purple, never the
     // meadow's green.
     auto tCoatPixels = [&]() {
         int tCoat = 0;
-        for (float y = tMeiY - 24.0f; y < tMeiY + 16.0f; y += 1.0f) {
-            for (float x = tMeiX - 8.0f; x < tMeiX + 16.0f; x += 1.0f) {
+        for (float y = tZevY - 24.0f; y < tZevY + 16.0f; y += 1.0f) {
+            for (float x = tZevX - 8.0f; x < tZevX + 16.0f; x += 1.0f) {
                 const RGB tPixel = ReadWorld(rLevel, x, y);
                 const bool tRed = tPixel.r > 180 && tPixel.g < 120 && tPixel.b < 140;
                 const bool tBlue = tPixel.b > 180 && tPixel.r < 120 && tPixel.g < 180;
@@ -153,8 +153,8 @@ TEST_F(SampleMapLighting, NewGameMeadowShowsThePartyByTheLeadersLamp)
         }
     }
     EXPECT_GT(tMerchantCoat, 20);
-    // Beside her the meadow keeps its colour; far off it sinks to the dusk.
-    const RGB tNear = ReadWorld(rLevel, tMeiX - 16.0f, tMeiY);
+    // Beside him the meadow keeps its colour; far off it sinks to the dusk.
+    const RGB tNear = ReadWorld(rLevel, tZevX - 16.0f, tZevY);
     const RGB tFar = ReadWorld(rLevel, tFarX, tFarY);
     EXPECT_GE(tNear.g + 8, tFullNear.g) << tNear << " of " << tFullNear;
     EXPECT_LT(tFar.g * 10, tFullFar.g * 8) << tFar << " of " << tFullFar;
@@ -209,9 +209,9 @@ TEST_F(SampleMapLighting, TheLitCampfireShowsTheMeadowAsPainted)
 }
 
 // A party standing still stands on one spot: where a new game puts it, and where it
-// closes up on a leader held against a wall. The leader, Mei, is drawn in front of her
-// followers there; her red coat shows, not Zev's blue or Radavidovi's purple over it.
-TEST_F(SampleMapLighting, TheLeaderStaysInFrontOfHerPartyStandingStill)
+// closes up on a leader held against a wall. The leader, Zev, is drawn in front of his
+// follower there; his blue coat shows, not Radavidovi's purple over it.
+TEST_F(SampleMapLighting, TheLeaderStaysInFrontOfHisPartyStandingStill)
 {
     struct Case
     {
@@ -242,29 +242,29 @@ TEST_F(SampleMapLighting, TheLeaderStaysInFrontOfHerPartyStandingStill)
             Key(false, rCase.mHeld);
             Ticks(10);
         }
-        TilemapActor* rMei = Actor("Mei");
-        ASSERT_NE(rMei, nullptr);
-        for (const char* rName : {"Zev", "Radavidovi"}) {
+        TilemapActor* rZev = Actor("Zev");
+        ASSERT_NE(rZev, nullptr);
+        for (const char* rName : {"Radavidovi"}) {
             TilemapActor* rFollower = Actor(rName);
             ASSERT_NE(rFollower, nullptr);
-            EXPECT_FLOAT_EQ(rFollower->GetWorldX(), rMei->GetWorldX()) << rName;
-            EXPECT_FLOAT_EQ(rFollower->GetWorldY(), rMei->GetWorldY()) << rName;
+            EXPECT_FLOAT_EQ(rFollower->GetWorldX(), rZev->GetWorldX()) << rName;
+            EXPECT_FLOAT_EQ(rFollower->GetWorldY(), rZev->GetWorldY()) << rName;
         }
         rLevel->DeactivateLighting();
         Frame(rLevel);
         int tRed = 0;
         int tBlue = 0;
         int tPurple = 0;
-        for (float y = rMei->GetWorldY() - 24.0f; y < rMei->GetWorldY() + 16.0f; y += 1.0f) {
-            for (float x = rMei->GetWorldX() - 8.0f; x < rMei->GetWorldX() + 16.0f; x += 1.0f) {
+        for (float y = rZev->GetWorldY() - 24.0f; y < rZev->GetWorldY() + 16.0f; y += 1.0f) {
+            for (float x = rZev->GetWorldX() - 8.0f; x < rZev->GetWorldX() + 16.0f; x += 1.0f) {
                 const RGB tPixel = ReadWorld(rLevel, x, y);
                 if (tPixel.r > 180 && tPixel.g < 120 && tPixel.b < 140) tRed++;
                 if (tPixel.b > 180 && tPixel.r < 120 && tPixel.g < 180) tBlue++;
                 if (tPixel.r > 120 && tPixel.b > 150 && tPixel.g < 120) tPurple++;
             }
         }
-        EXPECT_GT(tRed, 20);
-        EXPECT_EQ(tBlue, 0);
+        EXPECT_EQ(tRed, 0);
+        EXPECT_GT(tBlue, 20);
         EXPECT_EQ(tPurple, 0);
     }
 }

@@ -1,5 +1,5 @@
 // The sample map's party as a player meets it: the map's constructor builds the level,
-// a leader with two followers and a sage on a map position; arrow keys pushed through
+// Zev leading Radavidovi (the party's two fighters, no one else) and a sage on a map position; arrow keys pushed through
 // SDL's queue walk the party, and the activate key on the sage shows its line; the
 // party walks down into the cave, and a game saved there loads back there.
 #include "adventure/NewGameGuard.h"
@@ -45,45 +45,43 @@ TEST_F(SampleMapParty, ArrowKeysWalkThePartyAndTheSageTalks)
     }
     AdventureLevel* rLevel = AdventureLevel::Fetch();
     ASSERT_NE(rLevel, nullptr);
-    TilemapActor* rMei = Actor("Mei");
     TilemapActor* rZev = Actor("Zev");
     TilemapActor* rRadavidovi = Actor("Radavidovi");
     TilemapActor* rSage = Actor("Sage");
-    ASSERT_TRUE(rMei && rZev && rRadavidovi && rSage);
-    EXPECT_EQ(rLevel->LocatePlayerActor(), rMei);
-    EXPECT_EQ(rLevel->LocateFollowingActor(0), rZev);
-    EXPECT_EQ(rLevel->LocateFollowingActor(1), rRadavidovi);
-    EXPECT_FLOAT_EQ(rMei->GetWorldX(), 36.0f);
+    ASSERT_TRUE(rZev && rRadavidovi && rSage);
+    EXPECT_EQ(rLevel->LocatePlayerActor(), rZev);
+    EXPECT_EQ(rLevel->LocateFollowingActor(0), rRadavidovi);
+    EXPECT_EQ(rLevel->LocateFollowingActor(1), nullptr);
     EXPECT_FLOAT_EQ(rZev->GetWorldX(), 36.0f);
+    EXPECT_FLOAT_EQ(rRadavidovi->GetWorldX(), 36.0f);
     // The sage stands on its position's tile and blocks the way.
     EXPECT_FLOAT_EQ(rSage->GetWorldX(), 84.0f);
     EXPECT_FLOAT_EQ(rSage->GetWorldY(), 72.0f);
     EXPECT_TRUE(rSage->GetCollisionFlag());
 
-    // East along the path: the followers trail behind, the second behind the first.
+    // East along the path: the follower trails behind.
     Key(true, SDL_SCANCODE_RIGHT);
     Ticks(40);
     Key(false, SDL_SCANCODE_RIGHT);
-    EXPECT_GT(rMei->GetWorldX(), 80.0f);
-    EXPECT_FLOAT_EQ(rMei->GetWorldY(), 56.0f);
-    EXPECT_LT(rZev->GetWorldX(), rMei->GetWorldX());
+    EXPECT_GT(rZev->GetWorldX(), 80.0f);
+    EXPECT_FLOAT_EQ(rZev->GetWorldY(), 56.0f);
     EXPECT_LT(rRadavidovi->GetWorldX(), rZev->GetWorldX());
     EXPECT_GT(rRadavidovi->GetWorldX(), 36.0f);
-    EXPECT_EQ(rZev->GetFacing(), 2);
+    EXPECT_EQ(rRadavidovi->GetFacing(), 2);
 
     // North over the grass to the map's top wall, which stops the leader.
     Key(true, SDL_SCANCODE_UP);
     Ticks(40);
     Key(false, SDL_SCANCODE_UP);
-    EXPECT_FLOAT_EQ(rMei->GetWorldY(), 16.0f);
+    EXPECT_FLOAT_EQ(rZev->GetWorldY(), 16.0f);
 
     // Standing over the sage and facing it, the activate key shows its line.
-    rMei->SetPositionByPixel(84.0f, 64.0f);
+    rZev->SetPositionByPixel(84.0f, 64.0f);
     Key(true, SDL_SCANCODE_DOWN);
     Ticks(1);
     Key(false, SDL_SCANCODE_DOWN);
-    EXPECT_EQ(rMei->GetFacing(), 4);
-    EXPECT_FLOAT_EQ(rMei->GetWorldY(), 64.0f) << "the sage blocks the way south";
+    EXPECT_EQ(rZev->GetFacing(), 4);
+    EXPECT_FLOAT_EQ(rZev->GetWorldY(), 64.0f) << "the sage blocks the way south";
     ASSERT_FALSE(WorldDialogue::Fetch()->IsVisible());
     Key(true, SDL_SCANCODE_Z);
     Ticks(1);
@@ -98,18 +96,18 @@ TEST_F(SampleMapParty, ThePartyWalksDownToTheCaveAndItsMapIsSavedThere)
         mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
         tCapture.Stop();
     }
-    TilemapActor* rMei = Actor("Mei");
     TilemapActor* rZev = Actor("Zev");
-    ASSERT_TRUE(rMei && rZev);
+    TilemapActor* rRadavidovi = Actor("Radavidovi");
+    ASSERT_TRUE(rZev && rRadavidovi);
     AdventureLevel* rMeadow = AdventureLevel::Fetch();
     ASSERT_NE(rMeadow, nullptr);
 
     // East along the path to the gap in the south wall, then down into the exit.
     Key(true, SDL_SCANCODE_RIGHT);
-    for (int i = 0; i < 300 && rMei->GetWorldX() < 146.0f; i++) Ticks(1);
+    for (int i = 0; i < 300 && rZev->GetWorldX() < 146.0f; i++) Ticks(1);
     Key(false, SDL_SCANCODE_RIGHT);
-    ASSERT_GE(rMei->GetWorldX(), 146.0f);
-    ASSERT_LE(rMei->GetWorldX(), 152.0f);
+    ASSERT_GE(rZev->GetWorldX(), 146.0f);
+    ASSERT_LE(rZev->GetWorldX(), 152.0f);
     Key(true, SDL_SCANCODE_DOWN);
     for (int i = 0; i < 300 && AdventureLevel::Fetch() == rMeadow; i++) Ticks(1);
     Key(false, SDL_SCANCODE_DOWN);
@@ -118,15 +116,15 @@ TEST_F(SampleMapParty, ThePartyWalksDownToTheCaveAndItsMapIsSavedThere)
     ASSERT_NE(rCave, nullptr);
     ASSERT_NE(rCave, rMeadow);
     EXPECT_STREQ(rCave->GetName(), "Cave");
-    EXPECT_EQ(rCave->LocatePlayerActor(), rMei);
-    EXPECT_EQ(rCave->LocateFollowingActor(0), rZev);
+    EXPECT_EQ(rCave->LocatePlayerActor(), rZev);
+    EXPECT_EQ(rCave->LocateFollowingActor(0), rRadavidovi);
     EXPECT_EQ(Actor("Sage"), nullptr) << "the meadow's characters stay behind";
     // Arrived below the cave's way back, facing south.
-    EXPECT_FLOAT_EQ(rMei->GetWorldY(), 24.0f);
-    EXPECT_EQ(rMei->GetFacing(), 4);
+    EXPECT_FLOAT_EQ(rZev->GetWorldY(), 24.0f);
+    EXPECT_EQ(rZev->GetFacing(), 4);
 
     // The map block saved on the cave restores the cave and the leader's depth.
-    rMei->SetCollisionDepth(1);
+    rZev->SetCollisionDepth(1);
     rCave->KillSpawnedEnemy("STD|Cave|Bat");
     BirchAutoBuffer tBuffer;
     ASSERT_TRUE(rCave->WriteToBuffer(&tBuffer));
@@ -135,7 +133,7 @@ TEST_F(SampleMapParty, ThePartyWalksDownToTheCaveAndItsMapIsSavedThere)
     FILE* tFile = fopen(tPath.c_str(), "wb");
     fwrite(tBuffer.GetRawData(), 1, tBuffer.GetCursor(), tFile);
     fclose(tFile);
-    rMei->SetCollisionDepth(0);
+    rZev->SetCollisionDepth(0);
 
     VirtualFile tIn(tPath.c_str(), false);
     tIn.SetUseOneByteForStringLengths(false);
@@ -146,12 +144,12 @@ TEST_F(SampleMapParty, ThePartyWalksDownToTheCaveAndItsMapIsSavedThere)
     mLua->ExecuteLuaFile(tConstructor);
     AdventureLevel* rLoaded = AdventureLevel::Fetch();
     ASSERT_NE(rLoaded, nullptr);
-    rLoaded->SetControlEntityID(rMei->GetID());
+    rLoaded->SetControlEntityID(rZev->GetID());
     rLoaded->ReadFromFile(&tIn);
     mLua->ExecuteLuaFile(tConstructor, 1, "N", 1.0);
     free(tConstructor);
     EXPECT_STREQ(AdventureLevel::Fetch()->GetName(), "Cave");
-    EXPECT_EQ(rMei->GetCollisionDepth(), 1);
+    EXPECT_EQ(rZev->GetCollisionDepth(), 1);
     EXPECT_EQ(rLoaded->GetDestroyedEnemyCount(), 1);
     MemoryManager::xGarbageList->ClearList();
 }
@@ -184,12 +182,12 @@ TEST_F(SampleMapParty, AWholeGameSavedInTheCaveLoadsBackThere)
     }
     AdventureLevel* rMeadow = AdventureLevel::Fetch();
     ASSERT_NE(rMeadow, nullptr);
-    TilemapActor* rMei = Actor("Mei");
-    ASSERT_NE(rMei, nullptr);
+    TilemapActor* rZev = Actor("Zev");
+    ASSERT_NE(rZev, nullptr);
 
     // East below the door in the north wall, up against it, then through it.
     Key(true, SDL_SCANCODE_RIGHT);
-    for (int i = 0; i < 300 && rMei->GetWorldX() < 66.0f; i++) Ticks(1);
+    for (int i = 0; i < 300 && rZev->GetWorldX() < 66.0f; i++) Ticks(1);
     Key(false, SDL_SCANCODE_RIGHT);
     Key(true, SDL_SCANCODE_UP);
     Ticks(40);
@@ -203,13 +201,13 @@ TEST_F(SampleMapParty, AWholeGameSavedInTheCaveLoadsBackThere)
     ASSERT_NE(rCave, nullptr);
     ASSERT_STREQ(rCave->GetName(), "Cave");
     // The door arrives just inside the cave's own door, the followers on the leader.
-    EXPECT_FLOAT_EQ(rMei->GetWorldX(), 116.0f);
-    EXPECT_FLOAT_EQ(rMei->GetWorldY(), 168.0f);
-    EXPECT_EQ(rCave->LocateFollowingActor(0), Actor("Zev"));
+    EXPECT_FLOAT_EQ(rZev->GetWorldX(), 116.0f);
+    EXPECT_FLOAT_EQ(rZev->GetWorldY(), 168.0f);
+    EXPECT_EQ(rCave->LocateFollowingActor(0), Actor("Radavidovi"));
     EXPECT_EQ(Actor("Sage"), nullptr);
 
     // What the game earned on the way, then the save.
-    rMei->SetCollisionDepth(1);
+    rZev->SetCollisionDepth(1);
     rCave->KillSpawnedEnemy("STD|Cave|Bat");
     ASSERT_TRUE(mLua->LoadLuaString("AdInv_SetProperty('Add Platina', 15)") && mLua->ExecuteLoadedFile());
     const int tItems = AdventureInventory::Fetch()->GetItemCount();
@@ -239,19 +237,19 @@ TEST_F(SampleMapParty, AWholeGameSavedInTheCaveLoadsBackThere)
     EXPECT_STREQ(rLoaded->GetName(), "Cave");
     TilemapActor* rLeader = rLoaded->LocatePlayerActor();
     ASSERT_NE(rLeader, nullptr);
-    EXPECT_EQ(rLeader, Actor("Mei"));
+    EXPECT_EQ(rLeader, Actor("Zev"));
     EXPECT_FLOAT_EQ(rLeader->GetWorldX(), 68.0f);
     EXPECT_FLOAT_EQ(rLeader->GetWorldY(), 56.0f);
     EXPECT_EQ(rLeader->GetCollisionDepth(), 1);
-    const char* cxFollowers[] = {"Zev", "Radavidovi"};
-    for (int i = 0; i < 2; i++) {
+    const char* cxFollowers[] = {"Radavidovi"};
+    for (int i = 0; i < 1; i++) {
         TilemapActor* rFollower = rLoaded->LocateFollowingActor(i);
         ASSERT_NE(rFollower, nullptr) << i;
         EXPECT_STREQ(rFollower->GetName(), cxFollowers[i]);
         EXPECT_FLOAT_EQ(rFollower->GetWorldX(), 68.0f);
         EXPECT_FLOAT_EQ(rFollower->GetWorldY(), 56.0f);
     }
-    EXPECT_EQ(rLoaded->LocateFollowingActor(2), nullptr);
+    EXPECT_EQ(rLoaded->LocateFollowingActor(1), nullptr);
     EXPECT_TRUE(rLoaded->IsEnemyDestroyed("STD|Cave|Bat"));
     EXPECT_EQ(rLoaded->GetDestroyedEnemyCount(), 1);
 
@@ -276,13 +274,13 @@ TEST_F(SampleMapParty, AWholeGameSavedInTheCaveLoadsBackThere)
     ASSERT_NE(rBack, nullptr);
     EXPECT_STREQ(rBack->GetName(), "Meadow");
     EXPECT_EQ(rBack->LocatePlayerActor(), rLeader);
-    EXPECT_EQ(rBack->LocateFollowingActor(1), Actor("Radavidovi"));
-    EXPECT_EQ(rBack->LocateFollowingActor(2), nullptr);
-    int tNamedMei = 0;
+    EXPECT_EQ(rBack->LocateFollowingActor(0), Actor("Radavidovi"));
+    EXPECT_EQ(rBack->LocateFollowingActor(1), nullptr);
+    int tNamedZev = 0;
     for (BirchLinkedListEntry* rEntry = mEntities->GetEntityList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-        if (!strcmp(rEntry->rName, "Mei")) tNamedMei++;
+        if (!strcmp(rEntry->rName, "Zev")) tNamedZev++;
     }
-    EXPECT_EQ(tNamedMei, 1);
+    EXPECT_EQ(tNamedZev, 1);
 }
 
 } // namespace

@@ -52,7 +52,7 @@ protected:
         SetKeys(pKeys);
         for (int i = 0; i < pTicks; i++) {
             Tick();
-            for (const char* rName : { "Mei", "Zev", "Radavidovi" }) {
+            for (const char* rName : { "Zev", "Radavidovi" }) {
                 TilemapActor* rMember = Actor(rName);
                 if (!rMember) continue;
                 const float tApart = std::max(std::fabs(rMember->GetWorldX() - pOther->GetWorldX()),
@@ -184,7 +184,7 @@ TEST_F(SampleMeadowActors, ThePartyIsDrawnInFrontOfTheCaveDoorItCameThrough)
         return pFrame.Region(tLft + 2.0f, tTop + 2.0f, tLft + 16.0f * tScale - 2.0f, tTop + 16.0f * tScale - 2.0f);
     };
     const std::vector<uint8_t> tWithParty = DoorTop(ktest::CanvasReadback([&] { rCave->Render(); }));
-    for (const char* rName : { "Mei", "Zev", "Radavidovi" }) Actor(rName)->SetPositionByPixel(40.0f, 40.0f);
+    for (const char* rName : { "Zev", "Radavidovi" }) Actor(rName)->SetPositionByPixel(40.0f, 40.0f);
     const std::vector<uint8_t> tWithout = DoorTop(ktest::CanvasReadback([&] { rCave->Render(); }));
     ASSERT_EQ(tWithParty.size(), tWithout.size());
     ASSERT_FALSE(tWithParty.empty());

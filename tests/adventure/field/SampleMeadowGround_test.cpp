@@ -108,7 +108,7 @@ TEST_F(SampleMeadowGround, ThePondKeepsThePartyOutOfItsWater)
         SetKeys({ rCase.mKey });
         for (int i = 0; i < 60; i++) {
             Tick();
-            for (const char* rName : { "Mei", "Zev", "Radavidovi" }) {
+            for (const char* rName : { "Zev", "Radavidovi" }) {
                 const int tWet = WetPixels(Actor(rName));
                 if (tWet > tMostWet) tMostWet = tWet, tWhere = std::string(rName) + " at " + Where();
             }

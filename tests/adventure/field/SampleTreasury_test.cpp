@@ -28,9 +28,9 @@ TEST_F(SampleTreasury, DarkRoomWithLampsBackdropAndATremor)
     }
     AdventureLevel* rLevel = AdventureLevel::Fetch();
     ASSERT_NE(rLevel, nullptr);
-    TilemapActor* rMei = Actor("Mei");
-    ASSERT_NE(rMei, nullptr);
-    EXPECT_EQ(rLevel->LocatePlayerActor(), rMei);
+    TilemapActor* rZev = Actor("Zev");
+    ASSERT_NE(rZev, nullptr);
+    EXPECT_EQ(rLevel->LocatePlayerActor(), rZev);
 
     // Gloom, one brazier and the leader's own light.
     EXPECT_TRUE(rLevel->IsLightingActive());
@@ -54,8 +54,8 @@ TEST_F(SampleTreasury, DarkRoomWithLampsBackdropAndATremor)
         if (rLevel->GetShakeTimer() > 0) tShakeTicks = rLevel->GetShakeTimer();
     }
     Key(false, SDL_SCANCODE_RIGHT);
-    EXPECT_GT(tShakeTicks, 30) << "Mei reached x " << rMei->GetWorldX();
-    EXPECT_GT(rMei->GetWorldX(), 100.0f);
+    EXPECT_GT(tShakeTicks, 30) << "Zev reached x " << rZev->GetWorldX();
+    EXPECT_GT(rZev->GetWorldX(), 100.0f);
 }
 
 using SampleFieldArt = ktest::SampleDataTest;

@@ -12,6 +12,8 @@
 #include "adventure/menu/SamplePauseMenuFixture.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/data/DataLibrary.h"
+#include "core/saves/SaveManager.h"
+#include "menus/flex/FlexMenu.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "support/CanvasReadback.h"
@@ -162,7 +164,8 @@ protected:
 };
 
 // Each party card on the main screen is a framed card, lit at its top and shaded at its
-// foot, and its name plate holds the name with every letter apart and a margin inside.
+// foot, and its name plate holds the name whole on one line, every letter apart and a
+// margin inside.
 TEST_F(SamplePauseMenuCloseUp, PartyCardsAreFramedShadedAndNamedWithin)
 {
     AdventureMenu* rMenu = OpenPauseMenu();
@@ -199,6 +202,7 @@ TEST_F(SamplePauseMenuCloseUp, PartyCardsAreFramedShadedAndNamedWithin)
         // The name plate: rows of white letters on the dark plate. Each line's letters
         // stand apart (one run of lit columns a letter) and six pixels inside the card.
         int tLetters = 0;
+        int tLines = 0;
         int tLeftmost = 10000, tRightmost = -1;
         int tRow = 0;
         std::vector<bool> tLineColumns;
@@ -208,6 +212,7 @@ TEST_F(SamplePauseMenuCloseUp, PartyCardsAreFramedShadedAndNamedWithin)
                 if (tLineColumns[c] && (c == 0 || !tLineColumns[c - 1])) tRuns++;
             }
             tLetters += tRuns;
+            tLines++;
             tLineColumns.clear();
         };
         for (float y = tTop + tH - 200.0f; y < tTop + tH; y += 1.0f, tRow++) {
@@ -231,10 +236,88 @@ TEST_F(SamplePauseMenuCloseUp, PartyCardsAreFramedShadedAndNamedWithin)
         }
         if (!tLineColumns.empty()) EndLine();
         EXPECT_EQ(tLetters, static_cast<int>(tName.size())) << tName << "'s letters run together on the card";
+        EXPECT_EQ(tLines, 1) << tName << "'s name is broken over lines on the card";
         EXPECT_GE(tLeftmost, 6) << tName << "'s name reaches the card's left edge";
         EXPECT_LE(tRightmost, static_cast<int>(tW) - 7) << tName << "'s name reaches the card's right edge";
     }
     ExpectNoTrouble(tPlay);
+}
+
+// The equipment and status screens lie over the field as opaque panes: nothing behind
+// them shows between their texts, and the equipment pane's frame holds its "Properties"
+// heading. Drawn over white, the panes' blank places keep the panes' own colour.
+TEST_F(SamplePauseMenuCloseUp, EquipmentAndStatusPanesHideWhatLiesBehind)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    struct Case
+    {
+        int mEntry;
+        uint8_t mMode;
+        Colour mPane;
+        std::vector<std::array<float, 2>> mBlank;
+    };
+    const Case cxCases[] = {
+        // Between the list and the stat column, the foot, beside the "Properties" heading.
+        { 1, AdventureMenu::cxModeEquipment, { 20, 20, 40 }, { { 700.0f, 400.0f }, { 60.0f, 700.0f }, { 1300.0f, 75.0f } } },
+        { 3, AdventureMenu::cxModeStatus, { 15, 15, 35 }, { { 700.0f, 400.0f }, { 1000.0f, 600.0f }, { 150.0f, 150.0f } } },
+    };
+    const auto tOverWhite = [&] {
+        GLfloat tClear[4] = {};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, tClear);
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(tClear[0], tClear[1], tClear[2], tClear[3]);
+        Render();
+    };
+    for (const Case& rCase : cxCases) {
+        for (int i = 0; i < 8 && rMenu->GetCursor() != rCase.mEntry; i++) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(rMenu->GetCursor(), rCase.mEntry);
+        Tap(SDL_SCANCODE_Z);
+        Tick(12);
+        ASSERT_EQ(rMenu->GetMode(), rCase.mMode);
+        for (const auto& rPoint : rCase.mBlank) {
+            const CloseUp tShot(rPoint[0] - 8.0f, rPoint[1] - 8.0f, 1.0f, tOverWhite);
+            ASSERT_TRUE(tShot.IsRead());
+            const Colour tSeen = tShot.At(rPoint[0], rPoint[1]);
+            EXPECT_TRUE(Near(tSeen, rCase.mPane, 3)) << "screen " << rCase.mEntry << " at " << rPoint[0] << ", " << rPoint[1]
+                                                      << " shows " << tSeen[0] << " " << tSeen[1] << " " << tSeen[2];
+        }
+        Tap(SDL_SCANCODE_X);
+        Tick(12);
+        ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain);
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+// A save made with a member in a form of its own shows that member's face on its card,
+// in the save lists of the main menu and of the pause menu alike: the form's portrait
+// where the sample draws one, the member's first form's otherwise.
+TEST_F(SamplePauseMenuCloseUp, SaveCardsShowAPortraitForEveryForm)
+{
+    ASSERT_NE(OpenPauseMenu(), nullptr);
+    FlexMenu tCards;
+    tCards.Construct();
+    struct Case
+    {
+        const char* mSaved;
+        const char* mShown;
+    };
+    const Case cxCases[] = {
+        { "Zev_Golem", "Zev_Human" },
+        { "Zev_Human", "Zev_Human" },
+        { "Radavidovi_Bee", "Radavidovi_Human" },
+        { "Rozidovid_Golem", "Rozidovid_Golem" },
+    };
+    for (const Case& rCase : cxCases) {
+        LoadingPack tPack{};
+        snprintf(tPack.mPartyNames[0], sizeof(tPack.mPartyNames[0]), "%s", rCase.mSaved);
+        tCards.CrossloadSaveImages(&tPack);
+        BirchBitmap* rShown = DataLibrary::Fetch()->GetBitmap((std::string("Root/Images/GUI/LoadingImg/") + rCase.mShown).c_str());
+        ASSERT_NE(rShown, nullptr) << rCase.mShown;
+        EXPECT_EQ(tPack.rPortraits[0], rShown) << rCase.mSaved;
+    }
 }
 
 // The pack lists first what the party wears, each row marked with its wearer's face,

@@ -310,16 +310,25 @@ TEST_F(SampleMainMenu, AdventureStartsANewGameWithThePartyOnTheMeadow)
     EXPECT_STREQ(rLevel->GetName(), "Meadow");
     TilemapActor* rLeader = rLevel->LocatePlayerActor();
     ASSERT_NE(rLeader, nullptr);
-    EXPECT_STREQ(rLeader->GetName(), "Mei");
+    EXPECT_STREQ(rLeader->GetName(), "Zev");
     EXPECT_FLOAT_EQ(rLeader->GetWorldX(), 36.0f);
     EXPECT_FLOAT_EQ(rLeader->GetWorldY(), 56.0f);
-    ASSERT_NE(rLevel->LocateFollowingActor(1), nullptr);
-    EXPECT_STREQ(rLevel->LocateFollowingActor(1)->GetName(), "Radavidovi");
+    ASSERT_NE(rLevel->LocateFollowingActor(0), nullptr);
+    EXPECT_STREQ(rLevel->LocateFollowingActor(0)->GetName(), "Radavidovi");
+    EXPECT_EQ(rLevel->LocateFollowingActor(1), nullptr);
     // The fighting party and its pack, which the pause menu shows.
     AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
     ASSERT_NE(rCombat, nullptr);
     ASSERT_EQ(rCombat->GetPartyCount(), 2);
     EXPECT_STREQ(rCombat->GetMemberInSlot(0)->GetName(), "Zev");
+    // The walkers on the field are the fighting party, slot for slot, and no one else.
+    for (int i = 0; i < rCombat->GetPartyCount(); i++) {
+        TilemapActor* rWalker = (i == 0) ? rLevel->LocatePlayerActor() : rLevel->LocateFollowingActor(i - 1);
+        ASSERT_NE(rWalker, nullptr) << i;
+        EXPECT_STREQ(rWalker->GetName(), rCombat->GetMemberInSlot(i)->GetName()) << i;
+    }
+    EXPECT_EQ(rLevel->LocateFollowingActor(rCombat->GetPartyCount() - 1), nullptr);
+    EXPECT_EQ(tEntities.GetEntity("Mei"), nullptr) << "no walker outside the party";
     EXPECT_EQ(AdventureInventory::Fetch()->GetPlatina(), 250);
     // Maps are found below "Data"; the debug menu's lists are filled.
     EXPECT_STREQ(AdventureLevel::xRootPath, "Data");

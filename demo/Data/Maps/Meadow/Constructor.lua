@@ -1,6 +1,6 @@
 -- The sample map's constructor: run with 0 to build the level and its actors, and
--- with 1 once the party stands on the map. The party is Mei leading Zev and
--- Radavidovi along the meadow path; a sage stands on the map's "Sage" position and a
+-- with 1 once the party stands on the map. The party is Zev leading Radavidovi
+-- along the meadow path; a sage stands on the map's "Sage" position and a
 -- merchant by the pond, and the pause menu gets a layered map of the meadow. An exit
 -- and a door lead down to the cave; a sign, a lever, a trigger and a campfire wait on the way,
 -- and in the north-west corner a running track and a dance floor start the two minigames.
@@ -55,8 +55,8 @@ AL_SetProperty("Examine Script", "Data/Maps/Meadow/Examine.lua")
 AL_SetProperty("Trigger Script", "Data/Maps/Meadow/Trigger.lua")
 
 -- A map change carries the party over and runs this with its stage argument. Built
--- without one, for a new game or a save loaded here, the map makes the party: Mei
--- leading, the others following on her trail.
+-- without one, for a new game or a save loaded here, the map makes the party: Zev
+-- leading, Radavidovi following on his trail.
 if (iArgs == 0) then LM_ExecuteScript("Data/Adventure/FieldParty.lua", 2, 3, 2) end
 
 -- The sage talks when the leader activates it.

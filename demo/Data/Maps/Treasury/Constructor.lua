@@ -35,14 +35,14 @@ AL_SetProperty("Background Image", 0, "Root/Images/Maps/Treasury/Backdrop")
 AL_SetProperty("Background Alpha", 0, 1.0, 0)
 AL_SetProperty("Background Autoscroll", 0, 0.25, 0.1)
 
--- A party coming from elsewhere is carried over; alone, Mei starts by the door.
-if (EM_Exists("Mei") == false) then
-    TA_Create("Mei")
+-- A party coming from elsewhere is carried over; alone, Zev starts by the door.
+if (EM_Exists("Zev") == false) then
+    TA_Create("Zev")
         TA_SetProperty("Position", 2, 6)
         TA_SetProperty("Facing", 2)
-        local iMei = TA_GetProperty("ID")
+        local iZev = TA_GetProperty("ID")
     DL_PopActiveObject()
-    AL_SetProperty("Player Actor ID", iMei)
+    AL_SetProperty("Player Actor ID", iZev)
 end
 
 -- The "Light" objects set the gloom and the brazier; the leader carries a lamp.
