@@ -92,7 +92,7 @@ protected:
         EXPECT_STREQ(rLevel->GetName(), pMap);
         TilemapActor* rLeader = rLevel->LocatePlayerActor();
         ASSERT_NE(rLeader, nullptr);
-        EXPECT_STREQ(rLeader->GetName(), "Mei");
+        EXPECT_STREQ(rLeader->GetName(), "Zev");
         EXPECT_FLOAT_EQ(rLeader->GetWorldX(), pX);
         EXPECT_FLOAT_EQ(rLeader->GetWorldY(), pY);
     }

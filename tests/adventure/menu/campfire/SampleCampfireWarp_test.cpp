@@ -128,12 +128,14 @@ TEST_P(SampleCampfireWarp, ThePreviewShowsTheDestinationsOwnMapAndWhereThePartyW
     ASSERT_NE(rLeader, nullptr);
     EXPECT_EQ(static_cast<int>(std::floor(rLeader->GetWorldX() / 16.0f)), rCase.mTileX) << Where();
     EXPECT_EQ(static_cast<int>(std::floor(rLeader->GetWorldY() / 16.0f)), rCase.mTileY) << Where();
-    for (int i = 0; i < 2; i++) {
+    // The field party is the fighting party: Zev leads, Radavidovi follows.
+    for (int i = 0; i < 1; i++) {
         TilemapActor* rFollower = Level()->LocateFollowingActor(i);
         ASSERT_NE(rFollower, nullptr) << "follower " << i << " did not come along";
         EXPECT_NEAR(rFollower->GetWorldX(), rLeader->GetWorldX(), 4.0f) << rFollower->GetName();
         EXPECT_NEAR(rFollower->GetWorldY(), rLeader->GetWorldY(), 4.0f) << rFollower->GetName();
     }
+    EXPECT_EQ(Level()->LocateFollowingActor(1), nullptr);
     ExpectNoTrouble(tPlay);
 }
 
