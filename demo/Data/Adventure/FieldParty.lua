@@ -34,9 +34,6 @@ for _, sName in ipairs({"Zev", "Radavidovi"}) do
     end
 end
 
--- The eight facings, north first going clockwise, drawn with the nearest of the four.
-local saEightWay = {"North", "East", "East", "East", "South", "West", "West", "West"}
-
 -- Made from the last follower to the leader: a party standing on one spot (a new game,
 -- or closed up on a leader held against a wall) is drawn in the order it was made, and
 -- the leader drawn last stays in front, as a map change registers them too.
@@ -46,13 +43,7 @@ for i = #saParty, 1, -1 do
     if (EM_Exists(sName)) then EM_PushEntity(sName) else TA_Create(sName) end
         TA_SetProperty("Position", iTileX, iTileY)
         TA_SetProperty("Facing", iFacing)
-        for iFacingSlot = 0, 7 do
-            for iFrame = 0, 3 do
-                local sPath = "Root/Images/Sprites/" .. sName .. "/" .. saEightWay[iFacingSlot + 1] .. "|" .. iFrame
-                TA_SetProperty("Move Frame", iFacingSlot, iFrame, sPath)
-                TA_SetProperty("Run Frame", iFacingSlot, iFrame, sPath)
-            end
-        end
+        LM_ExecuteScript("Data/Scripts/Field/SetWalkFrames.lua", sName)
         iaIDs[i] = TA_GetProperty("ID")
     DL_PopActiveObject()
 end

@@ -11,16 +11,7 @@ if (fStage ~= 0) then return end
 
 -- The enemies' walk frames (four facings, four frames each); taking them out again on a
 -- later visit does nothing.
-BLF_Open("Data/CaveSprites.blf")
-for _, sName in ipairs({"MossGolem", "StingWasp"}) do
-    DL_AddPath("Root/Images/Sprites/" .. sName .. "/")
-    for _, sFacing in ipairs({"North", "East", "South", "West"}) do
-        for i = 0, 3 do
-            DL_ExtractBitmap(sName .. sFacing .. i, "Root/Images/Sprites/" .. sName .. "/" .. sFacing .. "|" .. i)
-        end
-    end
-end
-BLF_Close()
+LM_ExecuteScript("Data/Scripts/Field/LoadEnemyFrames.lua", "MossGolem", "StingWasp")
 
 -- An opened chest is kept under this heading, so that a save remembers it.
 DL_AddPath("Root/Variables/Chests/Cave/")

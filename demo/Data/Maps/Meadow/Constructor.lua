@@ -25,14 +25,7 @@ gbMeadowBuiltForLoad = (iArgs == 0)
 -- The meadow golem wears the cave golem's walk frames; taking them out again does nothing
 -- (a frame already in the library is skipped, and asking whether one is there would
 -- report the miss on a first visit).
-BLF_Open("Data/CaveSprites.blf")
-DL_AddPath("Root/Images/Sprites/MossGolem/")
-for _, sFacing in ipairs({"North", "East", "South", "West"}) do
-    for i = 0, 3 do
-        DL_ExtractBitmap("MossGolem" .. sFacing .. i, "Root/Images/Sprites/MossGolem/" .. sFacing .. "|" .. i)
-    end
-end
-BLF_Close()
+LM_ExecuteScript("Data/Scripts/Field/LoadEnemyFrames.lua", "MossGolem")
 -- The sage's and the merchant's walk frames (written at build time); the sage's map
 -- position names its own, the merchant is given its below.
 LM_ExecuteScript("Data/Scripts/Field/LoadCharacterArt.lua")
@@ -72,14 +65,7 @@ TA_Create("Merchant")
     TA_SetProperty("Position", 7, 2)
     TA_SetProperty("Activation Script", "Data/Maps/Meadow/Merchant.lua")
     TA_SetProperty("Clipping Flag", true)
-    local saEightWay = {"North", "East", "East", "East", "South", "West", "West", "West"}
-    for iFacing = 0, 7 do
-        for iFrame = 0, 3 do
-            local sPath = "Root/Images/Sprites/Merchant/" .. saEightWay[iFacing + 1] .. "|" .. iFrame
-            TA_SetProperty("Move Frame", iFacing, iFrame, sPath)
-            TA_SetProperty("Run Frame", iFacing, iFrame, sPath)
-        end
-    end
+    LM_ExecuteScript("Data/Scripts/Field/SetWalkFrames.lua", "Merchant")
 DL_PopActiveObject()
 -- The pause menu's map: the meadow at five map pixels to a world pixel, its pond
 -- glinting as the two shimmer layers take turns.

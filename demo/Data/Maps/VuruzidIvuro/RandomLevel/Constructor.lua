@@ -30,14 +30,7 @@ for i = 0, iTreasures - 1 do
 end
 
 -- Enemies: moss golems on their spawn tiles, walking the nodes of their patrols.
-BLF_Open("Data/CaveSprites.blf")
-DL_AddPath("Root/Images/Sprites/MossGolem/")
-for _, sFacing in ipairs({"North", "East", "South", "West"}) do
-    for i = 0, 3 do
-        DL_ExtractBitmap("MossGolem" .. sFacing .. i, "Root/Images/Sprites/MossGolem/" .. sFacing .. "|" .. i)
-    end
-end
-BLF_Close()
+LM_ExecuteScript("Data/Scripts/Field/LoadEnemyFrames.lua", "MossGolem")
 -- No golem stands or patrols within twelve tiles of the entrance, beyond the ten from which
 -- a golem joins a fight as a reinforcement: the party arrives clear of them, and a
 -- fight near the entrance draws in none of the others. A golem whose patrol would pass
