@@ -84,5 +84,6 @@ elseif (sCommand == "cards") then
 elseif (sCommand == "quick cards") then
     LM_ExecuteScript("Data/TextAdventure/WordCards/FightActive.lua")
 else
-    TL_SetProperty("Append", "Nothing happens.")
+    -- A word the game does not know is named back, with where to find the ones it does.
+    TL_SetProperty("Append", "You don't know how to \"" .. sCommand .. "\". Type help for the commands you can use.")
 end

@@ -140,11 +140,26 @@ TEST_F(SampleTextCommands, EveryCommandTheHelpNamesDoesWhatItSays)
         ASSERT_NE(rLevel, nullptr);
         Type(rCase.mCommand);
         // "restart" leaves the level for the title.
-        if (TextLevel::Fetch()) EXPECT_NE(NewestLine(), "Nothing happens.");
+        if (TextLevel::Fetch()) {
+            EXPECT_EQ(NewestLine().find("You don't know how to"), std::string::npos) << NewestLine();
+        }
         // The card fights open once their how-to page has been read.
         if (!strcmp(rCase.mCommand, "cards") || !strcmp(rCase.mCommand, "quick cards")) BeginFight();
         Ticks(10);
         rCase.mCheck(rLevel);
+    }
+}
+
+// A word the game does not know is answered by naming it and pointing at the help,
+// not by a bare line that reads as if it had been tried.
+TEST_F(SampleTextCommands, AnUnknownWordIsNamedWithAPointerToTheHelp)
+{
+    for (const char* pWord : { "dance", "xyzzy", "open door" }) {
+        SCOPED_TRACE(pWord);
+        ASSERT_NE(Launch(), nullptr);
+        Type(pWord);
+        EXPECT_EQ(LastAnswer(), std::string("You don't know how to \"") + pWord +
+                                    "\". Type help for the commands you can use.");
     }
 }
 
