@@ -45,6 +45,34 @@ void DrawAtDepth(BirchBitmap* pImage, float pX, float pY, float pDepth, bool pLo
     glTranslatef(0.0f, 0.0f, -pDepth);
 }
 
+// The canvas rectangle the turn-order strip's back covers, or an empty one without it.
+struct StripBack
+{
+    float mLeft = 0.0f;
+    float mBottom = 0.0f;
+    bool mPresent = false;
+};
+StripBack StripBackOf(BirchBitmap* pBack)
+{
+    StripBack tBack;
+    if (!pBack) return tBack;
+    tBack.mLeft = static_cast<float>(pBack->GetXOffset());
+    tBack.mBottom = static_cast<float>(pBack->GetYOffset() + pBack->GetHeight());
+    tBack.mPresent = true;
+    return tBack;
+}
+
+// How many slots of the strip lie inside its back, from the first at x 1286 leftward in
+// steps of 60. A long round's later combatants wait off the strip and move in as the
+// ones ahead of them act, so the strip never runs over the labels at the top centre.
+int ComputeStripSlotsShown(const StripBack& pBack)
+{
+    if (!pBack.mPresent) return 1 << 20;
+    const float tFirstSlotX = 1366.0f - 60.0f - 20.0f;
+    if (pBack.mLeft > tFirstSlotX) return 1;
+    return 1 + static_cast<int>((tFirstSlotX - pBack.mLeft) / 60.0f);
+}
+
 AdventureCombatEntity* HeadOfTurnOrder(BirchLinkedList* pTurnOrder)
 {
     CombatDisplayPack* rHead = static_cast<CombatDisplayPack*>(pTurnOrder->GetHead());
@@ -221,9 +249,12 @@ void AdventureCombatUI::RenderField()
     if (mShowAttackName && mArt.rHeaderFont) {
         const float w = static_cast<float>(mArt.rHeaderFont->GetTextWidth(mAttackName));
         const float h = static_cast<float>(mArt.rHeaderFont->GetTextHeight());
-        AdventureMenu::RenderBox(683.0f - w / 2.0f - 16.0f, 8.0f, w + 32.0f, h + 16.0f);
+        // A name too wide to end before the turn-order strip's back goes under the strip.
+        const StripBack tBack = StripBackOf(mArt.rTurnOrderBack);
+        const float tTop = tBack.mPresent && 683.0f + w / 2.0f + 16.0f > tBack.mLeft ? tBack.mBottom + 8.0f : 8.0f;
+        AdventureMenu::RenderBox(683.0f - w / 2.0f - 16.0f, tTop, w + 32.0f, h + 16.0f);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        mArt.rHeaderFont->DrawText(683.0f - w / 2.0f, 16.0f, 0, 1.0f, mAttackName);
+        mArt.rHeaderFont->DrawText(683.0f - w / 2.0f, tTop + 8.0f, 0, 1.0f, mAttackName);
     }
 }
 
@@ -476,6 +507,8 @@ void AdventureCombatUI::RenderTurnOrder()
         const float e = EasingFunction::QuadraticInOut(static_cast<float>(mTurnStripAdvanceTimer), 30.0f);
         rLastActorPortrait->Draw(cxCanvasW - 60.0f * (1.0f - e) - 20.0f, 6.0f);
     }
+    const StripBack tBack = StripBackOf(mArt.rTurnOrderBack);
+    const int tShown = ComputeStripSlotsShown(tBack);
     int k = 0;
     for (BirchLinkedListEntry* rEntry = mTurnOrder->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, k++) {
         CombatDisplayPack* rRecord = static_cast<CombatDisplayPack*>(rEntry->rData);
@@ -485,7 +518,8 @@ void AdventureCombatUI::RenderTurnOrder()
             rRecord->mStartX = tX;
             rRecord->mStartY = 0.0f;
         }
-        if (rImage) rImage->Draw(tX, 6.0f);
+        // A portrait still sliding in from a slot past the back shows once it is inside.
+        if (rImage && k < tShown && (!tBack.mPresent || tX >= tBack.mLeft)) rImage->Draw(tX, 6.0f);
     }
     if (mTurnStripMode != 1 && mTurnOrder->GetListSize() > 0 && mArt.rTurnOrderCircle) mArt.rTurnOrderCircle->Draw();
 }

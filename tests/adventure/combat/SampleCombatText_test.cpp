@@ -466,6 +466,62 @@ TEST_F(SampleCombatText, SixEnemiesKeepTheirNumbersApart)
     EXPECT_LE(tBack.mLeft, 1286.0f - 60.0f * static_cast<float>(tSlots - 1)) << tSlots << " slots spill out of the strip";
 }
 
+// Ten enemies, the golem fight joined by four more golem parties: the round's order holds
+// twelve combatants, more than the strip's back has slots for. The strip keeps to its
+// back, whose left part stays empty of portraits, and a foe's move named at the top
+// centre ("Poison Sting" and the like) reads whole over the fight through the whole fight.
+TEST_F(SampleCombatText, TenEnemiesLeaveTheMoveNameClearOfTheTurnStrip)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (int i = 0; i < 4; i++) mLua->ExecuteLuaFile("Data/Adventure/Combat/Parties/Moss Golem.lua", 1, "N", 0.0);
+        ASSERT_NE(WaitForPlayer(), nullptr);
+    }
+    ASSERT_EQ(Combat()->GetEnemyFieldRecords()->GetListSize(), 10);
+    BirchFont* rHeader = DataLibrary::Fetch()->GetFont("Adventure Combat Header");
+    ASSERT_NE(rHeader, nullptr);
+    const CanvasRect tBack = PlaceOf("Root/Images/AdventureUI/Combat/TurnOrderBack");
+    ASSERT_FALSE(tBack.IsEmpty());
+
+    // Left of the back, right of the party's frames and hints, the strip draws nothing.
+    const CanvasRect tOutside{ 400.0f, 0.0f, tBack.mLeft - 1.0f, tBack.mBottom };
+    std::set<std::string> tNamesRead;
+    ktest::StderrCapture tQuiet;
+    for (int tTurns = 0; tTurns < 40 && InCombat() && !Combat()->IsCombatEnding() && tNamesRead.size() < 2; tTurns++) {
+        // The party passes its turns by attacking; the enemies' moves are read as they show.
+        for (int i = 0; i < 3000 && InCombat() && !Combat()->IsCombatEnding() && !PlayerUp(); i++) {
+            Tick();
+            if (!Combat()->IsShowingAttackName() || Combat()->GetAttackNameTimer() < 1) continue;
+            const std::string tName = Combat()->GetAttackName();
+            if (tName == "Pass Turn" || tNamesRead.count(tName)) continue;
+            const ktest::CanvasReadback tStrip([&] { Combat()->RenderTurnOrder(); });
+            EXPECT_TRUE(BrightPoints(tStrip, tOutside, 40).empty()) << "the strip of " << Combat()->GetTurnOrder()->GetListSize()
+                                                                    << " leaves its back, which starts at " << tBack.mLeft;
+            // The name drawn alone where it stands: at the top centre, or under the strip.
+            const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+            ASSERT_TRUE(tScreen.IsRead());
+            const float w = static_cast<float>(rHeader->GetTextWidth(tName.c_str()));
+            float tBest = 0.0f;
+            for (float tY : { 16.0f, tBack.mBottom + 16.0f }) {
+                const ktest::CanvasReadback tAlone([&] { rHeader->DrawText(683.0f - w / 2.0f, tY, 0, 1.0f, tName.c_str()); });
+                const auto tGlyphs = BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel);
+                if (!tGlyphs.empty()) tBest = std::max(tBest, ShareStillBright(tScreen, tGlyphs, cxGlyphLevel));
+            }
+            EXPECT_GT(tBest, 0.95f) << "\"" << tName << "\" is covered with " << Combat()->GetTurnOrder()->GetListSize()
+                                    << " combatants in the order";
+            tNamesRead.insert(tName);
+        }
+        if (!PlayerUp()) break;
+        MoveCursorTo(0);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+    }
+    EXPECT_FALSE(tNamesRead.empty()) << "no enemy move was named";
+}
+
 // The command panel: the descriptions of Retreat and Surrender lie inside the panel, its
 // command icons carry their names, and the turn-order strip of six combatants lies
 // inside its back.
