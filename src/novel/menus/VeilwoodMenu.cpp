@@ -83,7 +83,9 @@ VeilwoodMenu::VeilwoodMenu()
     }
     mGalleryPrevious.SetWH(681.0f, 683.0f, 71.0f, 71.0f);
     mGalleryNext.SetWH(768.0f, 683.0f, 71.0f, 71.0f);
-    mGalleryCloseZoom.SetWH(1038.0f, 659.0f, 54.0f, 52.0f);
+    // Below the panel's lower right corner, in line with the page buttons: over the
+    // corner it would hide the panel's edge.
+    mGalleryCloseZoom.SetWH(1022.0f, 683.0f, 54.0f, 52.0f);
     mLoadBack.SetWH(37.0f, 2.0f, 33.0f, 28.0f);
     mPlayRect.SetWH(417.0f, 549.0f, 393.0f, 91.0f);
     mDeleteRect.SetWH(860.0f, 557.0f, 71.0f, 71.0f);

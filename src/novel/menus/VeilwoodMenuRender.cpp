@@ -156,9 +156,12 @@ void VeilwoodMenu::RenderGallery()
         BirchBitmap::DrawRectFill(rClose.mLft, rClose.mTop, rClose.mRgt, rClose.mBot, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, tAlpha));
         glDisable(GL_TEXTURE_2D);
         glColor4f(1.0f, 1.0f, 1.0f, tAlpha);
+        // The tick's two strokes, placed from the button's top left corner so the
+        // mark moves with the button and its click area.
+        constexpr float cxTick[8][2] = {{14.0f, 21.0f}, {29.0f, 38.0f}, {24.0f, 42.0f}, {7.0f, 27.0f},
+                                        {42.0f, 8.0f},  {49.0f, 14.0f}, {29.0f, 38.0f}, {23.0f, 33.0f}};
         glBegin(GL_QUADS);
-        glVertex2f(1052.0f, 680.0f); glVertex2f(1067.0f, 697.0f); glVertex2f(1062.0f, 701.0f); glVertex2f(1045.0f, 686.0f);
-        glVertex2f(1080.0f, 667.0f); glVertex2f(1087.0f, 673.0f); glVertex2f(1067.0f, 697.0f); glVertex2f(1061.0f, 692.0f);
+        for (const auto& rCorner : cxTick) glVertex2f(rClose.mLft + rCorner[0], rClose.mTop + rCorner[1]);
         glEnd();
         glEnable(GL_TEXTURE_2D);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);

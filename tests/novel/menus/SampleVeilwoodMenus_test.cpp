@@ -537,21 +537,89 @@ TEST_F(SampleVeilwoodMenus, NothingOfThePageShowsAroundTheEnlargedPicture)
     const int tPicLft = 300, tPicTop = 116, tPicRgt = 1065, tPicBot = 652;
     ASSERT_FALSE(IsFill((tPicLft + tPicRgt) / 2, (tPicTop + tPicBot) / 2)) << "no enlarged picture";
 
-    // Every pixel of the margins is fill, but for the close-zoom button over the
-    // panel's lower right corner.
-    const TwoDimensionReal tCloseZoom = [] {
-        TwoDimensionReal tBox;
-        tBox.SetWH(1038.0f, 659.0f, 54.0f, 52.0f);
-        return tBox;
-    }();
+    // Every pixel of the margins is fill; the close-zoom button stands outside the panel.
     int tOther = 0;
     for (int y = tTop; y < tBot; y++) {
         for (int x = tLft; x < tRgt; x++) {
             if (x >= tPicLft && x <= tPicRgt && y >= tPicTop && y <= tPicBot) continue;
-            if (tCloseZoom.IsPointWithin(static_cast<float>(x), static_cast<float>(y))) continue;
             if (!IsFill(x, y)) tOther++;
         }
     }
     EXPECT_EQ(tOther, 0) << "the picture (" << tPicLft << ", " << tPicTop << ")-(" << tPicRgt << ", " << tPicBot
                          << ") has something else beside it in its panel";
+}
+
+// The close-zoom button is found where it is drawn, by its white tick on its black
+// square: it stands wholly outside the panel, and a click anywhere on what is drawn
+// ends the zoom while one just beside it does not.
+TEST_F(SampleVeilwoodMenus, TheCloseZoomButtonStandsClearOfThePanelAndClosesWhereDrawn)
+{
+    WriteDamagedSave("Saves/Save01.blf");
+    WriteGalleryWithHarbour();
+    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
+    Click(200, 550);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenGallery);
+    ASSERT_NE(Title()->GetPageImage(0), nullptr);
+    auto Zoom = [&] {
+        Click(315 + 114, 130 + 79);
+        ASSERT_EQ(Title()->GetZoomedCell(), 0);
+        Rest();
+    };
+    ASSERT_NO_FATAL_FAILURE(Zoom());
+    const Shot tZoom = Capture();
+
+    // The tick: the white pixels of the lower right, away from the enlarged picture.
+    int tTickLft = cxCanvasW, tTickTop = cxCanvasH, tTickRgt = -1, tTickBot = -1;
+    for (int y = 600; y < cxCanvasH; y++) {
+        for (int x = 900; x < cxCanvasW; x++) {
+            if (x >= 300 && x <= 1066 && y >= 116 && y <= 653) continue;
+            if (!tZoom.IsNear(x, y, 255, 255, 255, 20)) continue;
+            tTickLft = std::min(tTickLft, x), tTickRgt = std::max(tTickRgt, x);
+            tTickTop = std::min(tTickTop, y), tTickBot = std::max(tTickBot, y);
+        }
+    }
+    ASSERT_GE(tTickRgt, 0) << "no close-zoom tick is drawn";
+
+    // The square: from the tick's middle out along its row and column, as far as
+    // black or the tick's white goes.
+    auto IsButton = [&](int pX, int pY) {
+        return tZoom.IsNear(pX, pY, 0, 0, 0, 4) || tZoom.IsNear(pX, pY, 255, 255, 255, 20);
+    };
+    const int tMidX = (tTickLft + tTickRgt) / 2, tMidY = (tTickTop + tTickBot) / 2;
+    int tLft = tMidX, tRgt = tMidX, tTop = tMidY, tBot = tMidY;
+    while (tLft > 0 && IsButton(tLft - 1, tMidY)) tLft--;
+    while (tRgt < cxCanvasW - 1 && IsButton(tRgt + 1, tMidY)) tRgt++;
+    while (tTop > 0 && IsButton(tMidX, tTop - 1)) tTop--;
+    while (tBot < cxCanvasH - 1 && IsButton(tMidX, tBot + 1)) tBot++;
+    EXPECT_LE(tLft, tTickLft);
+    EXPECT_GE(tRgt, tTickRgt);
+    EXPECT_GT(tRgt - tLft, 40) << "the square is " << tLft << " to " << tRgt;
+    EXPECT_GT(tBot - tTop, 40) << "the square is " << tTop << " to " << tBot;
+
+    // Nothing of it over the panel.
+    const Placed tPanel = PlacedAt(Image("Root/Images/UI/Title/GalleryBlackBack"));
+    const bool tOverlaps = tLft < tPanel.mRgt && tRgt >= tPanel.mLft && tTop < tPanel.mBot && tBot >= tPanel.mTop;
+    EXPECT_FALSE(tOverlaps) << "the button (" << tLft << ", " << tTop << ")-(" << tRgt << ", " << tBot
+                            << ") is drawn over the panel (" << tPanel.mLft << ", " << tPanel.mTop << ")-("
+                            << tPanel.mRgt << ", " << tPanel.mBot << ")";
+
+    // Its four corners and its middle close the zoom; just outside each edge, nothing.
+    struct Spot
+    {
+        int mX, mY;
+        bool mCloses;
+    };
+    const Spot cxSpots[] = {
+        {tLft + 1, tTop + 1, true}, {tRgt - 1, tTop + 1, true}, {tLft + 1, tBot - 1, true},
+        {tRgt - 1, tBot - 1, true}, {tMidX, tMidY, true},      {tLft - 3, tMidY, false},
+        {tRgt + 3, tMidY, false},   {tMidX, tTop - 3, false},  {tMidX, tBot + 3, false},
+    };
+    for (const Spot& rSpot : cxSpots) {
+        if (Title()->GetZoomedCell() == -1) {
+            ASSERT_NO_FATAL_FAILURE(Zoom());
+        }
+        Click(rSpot.mX, rSpot.mY);
+        EXPECT_EQ(Title()->GetZoomedCell() == -1, rSpot.mCloses) << rSpot.mX << ", " << rSpot.mY;
+        EXPECT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenGallery);
+    }
 }

@@ -427,7 +427,10 @@ TEST_F(VeilwoodGalleryTest, AnEmptyCellSoundsButZoomsNothingAndAZoomClosesOnlyOn
     EXPECT_EQ(mMenu->GetZoomedCell(), 0);
     ClickAt(50.0f, 15.0f);
     EXPECT_EQ(mMenu->GetScreen(), VeilwoodMenu::cxScreenGallery);
-    ClickAt(1060.0f, 680.0f);
+    // The panel's lower right corner, just above the button, is not the button.
+    ClickAt(1060.0f, 670.0f);
+    EXPECT_EQ(mMenu->GetZoomedCell(), 0);
+    ClickAt(1049.0f, 709.0f);
     EXPECT_EQ(mMenu->GetZoomedCell(), -1);
     ClickAt(50.0f, 15.0f);
     EXPECT_EQ(mMenu->GetScreen(), VeilwoodMenu::cxScreenTitle);
