@@ -28,7 +28,9 @@ else
     if (gzTextVar.sRoom == "Hilltop") then
         TL_SetProperty("Register Image", "Owl", "Root/Images/TxtAdv/Portraits/Owl", 0)
     end
-    TL_SetProperty("Append", "You pick up where you left off, in the " .. string.lower(gzTextVar.sRoom) .. ".")
+    local zWhere = { Meadow = "in the meadow", Hilltop = "on the hilltop", Pond = "by the pond", Shed = "in the shed" }
+    TL_SetProperty("Append", "You pick up where you left off, " ..
+                   (zWhere[gzTextVar.sRoom] or ("in the " .. string.lower(gzTextVar.sRoom))) .. ".")
     return
 end
 local sDifficulty = string.match(sChoice, "|(%a+)|")

@@ -10,6 +10,8 @@
 #include "textadv/wordcards/WordCombat.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,26 @@ TEST_F(SampleTextScreens, LettersTypedWithinOneTickAllReachTheCommandLine)
     EXPECT_EQ(NewestLine(), "A meadow of long grass. A path climbs north to a hill, and a shed stands to the east.");
 }
 
+// The line that welcomes a loaded game back names its room as a player would say it.
+TEST_F(SampleTextScreens, ALoadedGameNamesItsRoomWithTheRightWord)
+{
+    const std::vector<std::pair<std::vector<const char*>, const char*>> cxCases = {
+        { {}, "You pick up where you left off, in the meadow." },
+        { { "n" }, "You pick up where you left off, on the hilltop." },
+        { { "e" }, "You pick up where you left off, in the shed." },
+    };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.second);
+        ASSERT_NE(Launch(), nullptr);
+        Type("save");
+        for (const char* pWay : rCase.first) Type(pWay);
+        ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', 'Load Game|TextAdventure')"));
+        ASSERT_NE(TextLevel::Fetch(), nullptr);
+        Ticks(2);
+        EXPECT_EQ(NewestLine(), rCase.second);
+    }
+}
+
 TEST_F(SampleTextScreens, ALoadedGameShowsTheMapWhereTheSaveWasMade)
 {
     TextLevel* rLevel = Launch();
@@ -132,7 +154,7 @@ TEST_F(SampleTextScreens, ALoadedGameShowsTheMapWhereTheSaveWasMade)
     for (int i = 0; const TextPack* rLine = static_cast<const TextPack*>(rLevel->GetTextLog()->GetElementBySlot(i)); i++) {
         tLog += std::string(rLine->mText) + "\n";
     }
-    EXPECT_EQ(tLog, "You pick up where you left off, in the pond.\n");
+    EXPECT_EQ(tLog, "You pick up where you left off, by the pond.\n");
     EXPECT_EQ(rLevel->GetPlayerWorldX(), 1);
     EXPECT_EQ(rLevel->GetPlayerWorldY(), 0);
     Type("w");
