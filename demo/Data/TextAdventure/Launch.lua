@@ -2,8 +2,10 @@
 -- Loads the text level's skin from its archive, makes the level, and opens with a
 -- page of text, a wait for a key and a portrait. Every move is saved to "Saves/TextAdventure.tls".
 -- Argument: "Load" when a save is read over the new game at once; the opening page is left out.
+-- "NoIntro" starts a new game without the opening page: the meadow and the hint are told at once.
 local sRoot = "Data/TextAdventure/"
 local bLoading = LM_GetScriptArgument(0) == "Load"
+local bNoIntro = LM_GetScriptArgument(0) == "NoIntro"
 
 BLF_Open("Data/TextAdventure.blf")
 local sDialogue = "Root/Images/AdventureUI/Dialogue/"
@@ -61,7 +63,10 @@ LM_ExecuteScript(sRoot .. "Automap/Setup.lua")
 TL_SetProperty("Default Image", "Wanderer", "Root/Images/TxtAdv/Portraits/Wanderer", 0)
 TL_SetProperty("Set Combat Type", 1)
 TL_SetProperty("Set Player Stats", 20, 20, 5, 3, "Root/Images/TxtAdv/Portraits/Wanderer")
-if (not bLoading) then
+if (bNoIntro) then
+    TL_SetProperty("Append", "A meadow of long grass. A path climbs north to a hill, and a shed stands to the east.")
+    TL_SetProperty("Append", "Type look, n, s, e, w or fight, or help for every command.")
+elseif (not bLoading) then
     TL_SetProperty("Append", "You wake in a meadow. Wind moves through the long grass, and a path climbs north to a hill.")
     TL_SetProperty("Create Blocker")
     TL_SetProperty("Append", "Type look, n, s, e, w or fight, or help for every command.")

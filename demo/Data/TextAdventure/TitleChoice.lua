@@ -5,7 +5,12 @@ if (sChoice == nil) then return end
 
 local sLoad = string.match(sChoice, "^Load Game|(.+)$")
 if (sLoad == nil) then
-    LM_ExecuteScript("Data/TextAdventure/Launch.lua")
+    -- "Start Game (Skip Intro)" goes straight into play, past the opening page.
+    if (string.match(sChoice, "^New Game NoTut|") ~= nil) then
+        LM_ExecuteScript("Data/TextAdventure/Launch.lua", "NoIntro")
+    else
+        LM_ExecuteScript("Data/TextAdventure/Launch.lua")
+    end
 else
     LM_ExecuteScript("Data/TextAdventure/Launch.lua", "Load")
     TL_Load("Saves/" .. sLoad .. ".tls")

@@ -115,6 +115,30 @@ TEST_F(SampleTextScreens, LettersTypedWithinOneTickAllReachTheCommandLine)
     EXPECT_EQ(NewestLine(), "A meadow of long grass. A path climbs north to a hill, and a shed stands to the east.");
 }
 
+// "Start Game" opens on the page that waits for a key; "Start Game (Skip Intro)" goes
+// straight into play with the meadow and the hint told, and no key to wait for.
+TEST_F(SampleTextScreens, SkippingTheIntroStartsInPlayWithoutTheOpeningPage)
+{
+    struct StartCase { const char* mChoice; bool mWaits; const char* mFirstLine; };
+    for (const StartCase& rCase : { StartCase{ "New Game|Normal|Wait", true, "You wake in a meadow." },
+                                    StartCase{ "New Game NoTut|Normal|Wait", false, "A meadow of long grass." } }) {
+        SCOPED_TRACE(rCase.mChoice);
+        ASSERT_TRUE(Run(std::string("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', '") + rCase.mChoice + "')"));
+        TextLevel* rLevel = TextLevel::Fetch();
+        ASSERT_NE(rLevel, nullptr);
+        Ticks(2);
+        EXPECT_EQ(rLevel->CanRunInstructions(), !rCase.mWaits);
+        std::string tLog;
+        for (int i = 0; const TextPack* rLine = static_cast<const TextPack*>(rLevel->GetTextLog()->GetElementBySlot(i)); i++) {
+            tLog = std::string(rLine->mText) + "\n" + tLog;
+        }
+        EXPECT_EQ(tLog.rfind(rCase.mFirstLine, 0), 0u) << tLog;
+        if (rCase.mWaits) continue;
+        Type("n");
+        EXPECT_EQ(NewestLine(), "You climb the path to the hilltop.");
+    }
+}
+
 // The line that welcomes a loaded game back names its room as a player would say it.
 TEST_F(SampleTextScreens, ALoadedGameNamesItsRoomWithTheRightWord)
 {
