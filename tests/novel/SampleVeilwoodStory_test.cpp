@@ -975,6 +975,23 @@ TEST_F(SampleVeilwoodStory, ANameOfSpacesAloneIsNoName)
     EXPECT_EQ(Shown(), "a? What a lovely name. Was that thunder?");
 }
 
+// Spaces typed before and after the letters are dropped when the name is taken, so no
+// line and no save card shows a gap before it; a space between letters stays.
+TEST_F(SampleVeilwoodStory, SpacesAroundANameAreNoPartOfIt)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_SPACE,
+                           SDL_SCANCODE_SPACE, SDL_SCANCODE_K, SDL_SCANCODE_I, SDL_SCANCODE_SPACE, SDL_SCANCODE_B,
+                           SDL_SCANCODE_O, SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN})
+        Key(tKey);
+    ASSERT_FALSE(rDialogue->IsNameEntryActive());
+    EXPECT_STREQ(rDialogue->GetPlayerName(), "ki bo");
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && Shown() != "And you are...?"; }));
+    EXPECT_EQ(Shown(), "ki bo? What a lovely name. Was that thunder?");
+}
+
 // --- The pier's bar -----------------------------------------------------------------------
 
 TEST_F(SampleVeilwoodStory, TheLoweredBarAnswersWhereItIsDrawn)

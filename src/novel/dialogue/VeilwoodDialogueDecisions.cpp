@@ -197,6 +197,15 @@ void VeilwoodDialogue::DeactivateNameEntry()
     for (const char* c = mPlayerName; *c && !tHasLetter; c++) tHasLetter = isalpha(static_cast<unsigned char>(*c)) != 0;
     if (!mNameEntryActive || !tHasLetter) return;
     mNameEntryActive = false;
+    // Spaces typed before or after the letters are no part of the name: kept, they would
+    // stand as a gap before it in every line that says it and on the save card.
+    const char* rStart = mPlayerName;
+    while (*rStart == ' ') rStart++;
+    size_t tLength = strlen(rStart);
+    while (tLength > 0 && rStart[tLength - 1] == ' ') tLength--;
+    memmove(mPlayerName, rStart, tLength);
+    mPlayerName[tLength] = '\0';
+    mNameLength = static_cast<int32_t>(tLength);
     DataLibrary* rLibrary = DataLibrary::Fetch();
     if (!rLibrary) return;
     SysVar* rVar = nullptr;
