@@ -896,6 +896,42 @@ TEST_F(SampleVeilwoodStory, PlayWithNoSaveChosenSaysWhy)
     EXPECT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
 }
 
+// Delete with no saved game chosen, or with an empty card chosen, deletes nothing and
+// says why under the buttons, as Play does, until a card is clicked.
+TEST_F(SampleVeilwoodStory, DeleteWithNoSaveChosenSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    auto Said = [this] {
+        mControls->SetMouseCoordsByCanvas(1300, 300, 0);
+        Rest(20);
+        return Capture().CountLight(300, 646, 1066, 734);
+    };
+    ASSERT_LT(Said(), 20) << "words under the buttons before Delete was pressed";
+    const std::string tName = Title()->GetPreview(0).mPlayerName;
+    ASSERT_FALSE(tName.empty());
+    struct Choice
+    {
+        const char* mWhat;
+        int mCardX;  // -1: no card clicked
+    };
+    for (const Choice& rChoice : {Choice{"no card", -1}, Choice{"the empty third card", 950}}) {
+        SCOPED_TRACE(rChoice.mWhat);
+        if (rChoice.mCardX >= 0) Click(rChoice.mCardX, 300);
+        Click(895, 592);
+        ASSERT_NE(Title(), nullptr);
+        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+        EXPECT_GT(Said(), 300) << "nothing says why Delete did nothing";
+        EXPECT_EQ(Title()->GetPreview(0).mPlayerName, tName);
+        Click(400, 300);
+        EXPECT_LT(Said(), 20);
+        Click(1300, 300);
+    }
+}
+
 // Backspace in the name entry takes one letter however long it is held: pressed and
 // let go within one tick, held for one tick, for a tenth of a second (6 ticks), for
 // a whole second.

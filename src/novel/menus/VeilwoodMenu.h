@@ -198,8 +198,10 @@ private:
     int32_t mLoadingTick = 0;
     int32_t mLoadFadeTick = 0;
     int32_t mSelectedSlot = -1;
-    // Play was pressed with no playable save chosen: the screen says why until a card is clicked.
+    // Play was pressed with no playable save chosen, or Delete with no save chosen: the
+    // screen says why until a card is clicked.
     bool mPlayRefused = false;
+    bool mDeleteRefused = false;
     SlotPreview mPreviews[cxSlots] = {};
 
     // Assets: three fonts and twenty-one images, all needed for any drawing.

@@ -83,6 +83,7 @@ void VeilwoodMenu::OpenLoadMenu()
 {
     mSelectedSlot = -1;
     mPlayRefused = false;
+    mDeleteRefused = false;
     ClearPreviews();
     char tPath[1024];
     for (int k = 0; k < cxSlots; k++) ReadSlotPreview(GetSlotPath(k, tPath, sizeof(tPath)), mPreviews[k]);
@@ -121,6 +122,7 @@ void VeilwoodMenu::UpdateLoadMenu()
         if (mPencils[k].IsPointWithin(mMouseX, mMouseY) && mSelectedSlot == k) xImmediateRename = true;
         mSelectedSlot = k;
         mPlayRefused = false;
+        mDeleteRefused = false;
         veilwood::PlaySound("UI|Select");
         return;
     }
@@ -132,6 +134,7 @@ void VeilwoodMenu::UpdateLoadMenu()
             mLoadingTick = 0;
         }
         mPlayRefused = !tPlayable;
+        mDeleteRefused = false;
         return;
     }
     if (mDeleteRect.IsPointWithin(mMouseX, mMouseY)) {
@@ -139,6 +142,9 @@ void VeilwoodMenu::UpdateLoadMenu()
         // A refused save goes the same way as a readable one, so three of them never
         // leave the player without a slot. unlink removes files only: a folder in a
         // slot's place may hold the player's own things and is never removed.
+        // With no card chosen, or an empty one, there is nothing to delete: the screen says so.
+        mDeleteRefused = mSelectedSlot < 0 || (!mPreviews[mSelectedSlot].mPlayerName[0] && !mPreviews[mSelectedSlot].rRefusal);
+        mPlayRefused = false;
         char tPath[1024];
         if (mSelectedSlot >= 0 && IsDeletable(mPreviews[mSelectedSlot]) &&
             unlink(GetSlotPath(mSelectedSlot, tPath, sizeof(tPath))) == 0) {

@@ -223,8 +223,10 @@ void VeilwoodMenu::RenderLoadMenu()
     const char* cxHints[2] = {"Click the pencil to rename your character", "after loading the game."};
     const char* cxRenameAsked[2] = {"Rename asked for: press Play, and the game", "asks for the new name once it loads."};
     const char* cxChooseFirst[2] = {"No saved game is chosen: click a card", "with a saved game on it, then Play."};
+    const char* cxChooseFirstToDelete[2] = {"No saved game is chosen: click a card", "with a saved game on it, then Delete."};
     const char* const* rLines = xImmediateRename ? cxRenameAsked : nullptr;
     if (!rLines && mPlayRefused) rLines = cxChooseFirst;
+    if (!rLines && mDeleteRefused) rLines = cxChooseFirstToDelete;
     for (int k = 0; k < cxSlots && !rLines; k++) {
         if (mPencils[k].IsPointWithin(mMouseX, mMouseY)) rLines = cxHints;
     }
