@@ -48,7 +48,10 @@ constexpr int cxGlyphLevel = 200;
 const CanvasRect cxWholeCanvas{ 0.0f, 0.0f, 1366.0f, 768.0f };
 
 // The window the sample opens, 1366 x 768, which shows the canvas 1:1, while the scope
-// lasts; the test window's own size comes back after.
+// lasts; the test window's own size comes back after. The resizes bring the window
+// system's events into SDL's queue, how many depending on how fast the X server answers;
+// the play hands its keys and ticks through that queue, so those events are dropped
+// again, and every later key and tick reaches the game as soon as it did before.
 class SampleWindowSize
 {
 public:
@@ -64,12 +67,18 @@ public:
         if (!rWindow) return;
         SDL_SetWindowSize(rWindow, mWidth, mHeight);
         SDL_PumpEvents();
+        std::vector<SDL_Event> tKept(static_cast<size_t>(mQueued));
+        const int tTaken = mQueued > 0 ? SDL_PeepEvents(tKept.data(), mQueued, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) : 0;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (int i = 0; i < tTaken; i++) SDL_PushEvent(&tKept[static_cast<size_t>(i)]);
     }
     SampleWindowSize(const SampleWindowSize&) = delete;
     SampleWindowSize& operator=(const SampleWindowSize&) = delete;
 
 private:
     SDL_Window* rWindow = SDL_GL_GetCurrentWindow();
+    // What the queue held before the resizes: the play's own, kept in their order.
+    int mQueued = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     int mWidth = 0;
     int mHeight = 0;
 };
@@ -1066,6 +1075,45 @@ TEST_F(SampleCombatText, AFledPartyWalksOffAtOnceAndTheHeldGolemsConeBlinksWithI
     for (; tCalm < 120 && !InCombat(); tCalm++) Tick();
     SetKeys({});
     EXPECT_EQ(tCalm, 120) << "a new fight began " << tCalm << " ticks into the walk";
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// A look at the line at the sample's own window size between the retreat and the first
+// press leaves the play as it was: the party steps west at once on the press.
+TEST_F(SampleCombatText, AFledPartyStepsOffAtOnceAfterTheWindowWasResized)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    ASSERT_NE(WaitForPlayer(), nullptr);
+    MoveCursorTo(13);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(Combat()->IsRetreat());
+    for (int i = 0; i < 300 && InCombat(); i++) Tick();
+    ASSERT_FALSE(InCombat());
+    WorldDialogue* rDialogue = WorldDialogue::Fetch();
+    for (int i = 0; i < 20 && rDialogue->IsVisible(); i++) {
+        Tap(SDL_SCANCODE_Z);
+        Tick(10);
+    }
+    ASSERT_FALSE(rDialogue->IsVisible());
+    TilemapActor* rLeader = Leader();
+    ASSERT_NE(rLeader, nullptr);
+    // Three looks at the field, each at the sample's window size.
+    for (int i = 0; i < 3; i++) {
+        const SampleWindowSize tSampleWindow;
+        const ktest::CanvasReadback tField([&] { Level()->Render(); });
+        ASSERT_TRUE(tField.IsRead());
+    }
+
+    const float tX = rLeader->GetWorldX();
+    SetKeys({ SDL_SCANCODE_LEFT });
+    Tick(2);
+    EXPECT_LT(rLeader->GetWorldX(), tX) << "the party stood still on the press";
+    Tick(8);
+    EXPECT_LT(rLeader->GetWorldX(), tX - 6.0f) << "the party walked " << tX - rLeader->GetWorldX() << " pixels in ten ticks";
+    SetKeys({});
+    Tick();
+    EXPECT_FALSE(InCombat());
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
