@@ -87,6 +87,8 @@ void TilemapActor::RenderVisibilityCone(bool, float)
     if (!xRenderViewcone || !mIsEnemy || mIsDisabled || mIgnoringPlayer || AdventureDebug::xCamouflageMode || !rLevel) return;
     if (rLevel->IsLevelTransitioning() || mIsBagRefill || mFollowTarget || mEnemyState == cxStateGivingUp || mIsDying) return;
     if (!mCombatEnemyList || mCombatEnemyList->GetListSize() < 1) return;
+    // While it holds off after a retreat the enemy blinks, and its cone goes with it.
+    if (mHoldingOffAfterRetreat && mAlertBlinkTimer > 0 && mAlertBlinkTimer % 6 < 3) return;
     TilemapActor* rPlayer = rLevel->LocatePlayerActor();
     if (!rPlayer || rPlayer->GetCollisionDepth() != mCollisionDepth) return;
 

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +48,10 @@ constexpr int cxGlyphLevel = 200;
 const CanvasRect cxWholeCanvas{ 0.0f, 0.0f, 1366.0f, 768.0f };
 
 // The window the sample opens, 1366 x 768, which shows the canvas 1:1, while the scope
-// lasts; the test window's own size comes back after.
+// lasts; the test window's own size comes back after. The resizes bring the window
+// system's events into SDL's queue, how many depending on how fast the X server answers;
+// the play hands its keys and ticks through that queue, so those events are dropped
+// again, and every later key and tick reaches the game as soon as it did before.
 class SampleWindowSize
 {
 public:
@@ -63,12 +67,18 @@ public:
         if (!rWindow) return;
         SDL_SetWindowSize(rWindow, mWidth, mHeight);
         SDL_PumpEvents();
+        std::vector<SDL_Event> tKept(static_cast<size_t>(mQueued));
+        const int tTaken = mQueued > 0 ? SDL_PeepEvents(tKept.data(), mQueued, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) : 0;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (int i = 0; i < tTaken; i++) SDL_PushEvent(&tKept[static_cast<size_t>(i)]);
     }
     SampleWindowSize(const SampleWindowSize&) = delete;
     SampleWindowSize& operator=(const SampleWindowSize&) = delete;
 
 private:
     SDL_Window* rWindow = SDL_GL_GetCurrentWindow();
+    // What the queue held before the resizes: the play's own, kept in their order.
+    int mQueued = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     int mWidth = 0;
     int mHeight = 0;
 };
@@ -1021,6 +1031,145 @@ TEST_F(SampleCombatText, AFledPartyThatLingersIsNotCaughtWhenTheHoldRunsOut)
     for (; tCalm < tLinger && !InCombat(); tCalm++) Tick();
     EXPECT_EQ(tCalm, tLinger) << "a new fight began " << tCalm << " ticks after the retreat";
     EXPECT_GT(rGolem->GetAlertBlinkTimer(), 0) << "the hold ran out with the party in reach";
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// Once the line that the party got away is read, the party walks off at the first press
+// and is not caught while it walks on; while the golem holds off, its sight cone blinks
+// with its figure.
+TEST_F(SampleCombatText, AFledPartyWalksOffAtOnceAndTheHeldGolemsConeBlinksWithIt)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    ASSERT_NE(WaitForPlayer(), nullptr);
+    MoveCursorTo(13);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(Combat()->IsRetreat());
+    for (int i = 0; i < 300 && InCombat(); i++) Tick();
+    ASSERT_FALSE(InCombat());
+    WorldDialogue* rDialogue = WorldDialogue::Fetch();
+    ASSERT_TRUE(rDialogue->IsVisible());
+
+    // The line reads as words: the spaces of "The party got away! The foes hang back for a
+    // moment. Walk off while you can." are gaps of at least 7 blank columns in its row of
+    // the box, the one after the "!" too; only "for a" and "off while" are closer, where
+    // the "r" and the "f" reach over the space.
+    Tick(400);
+    {
+        const SampleWindowSize tSampleWindow;
+        const ktest::CanvasReadback tBox([&] { rDialogue->Render(); });
+        ASSERT_TRUE(tBox.IsRead());
+        const float tScale = static_cast<float>(tBox.GetWidth()) / 1366.0f;
+        int tBlank = 0;
+        int tGaps = 0;
+        bool tStarted = false;
+        std::string tRuns;
+        for (int x = static_cast<int>(40.0f * tScale); x < static_cast<int>(1340.0f * tScale); x++) {
+            bool tInk = false;
+            for (int y = static_cast<int>(598.0f * tScale); y < static_cast<int>(636.0f * tScale) && !tInk; y++) {
+                const std::array<int, 3> tPixel = tBox.WindowPixel(x, y);
+                tInk = tPixel[0] + tPixel[1] + tPixel[2] > 450;
+            }
+            if (!tInk) {
+                tBlank++;
+                continue;
+            }
+            if (tStarted && tBlank >= static_cast<int>(7.0f * tScale)) tGaps++;
+            if (tStarted && tBlank >= 3) tRuns += std::to_string(x) + ":" + std::to_string(tBlank) + " ";
+            tStarted = true;
+            tBlank = 0;
+        }
+        EXPECT_EQ(tGaps, 13) << "the words of the line run together; blank runs at x: " << tRuns;
+    }
+    for (int i = 0; i < 20 && rDialogue->IsVisible(); i++) {
+        Tap(SDL_SCANCODE_Z);
+        Tick(10);
+    }
+    ASSERT_FALSE(rDialogue->IsVisible());
+    TilemapActor* rGolem = Actor("Meadow Golem");
+    ASSERT_NE(rGolem, nullptr);
+    ASSERT_GT(rGolem->GetAlertBlinkTimer(), 12);
+
+    // Pixels that change when the cones are switched off: the cone the player sees.
+    const auto ConePixels = [&]() {
+        const ktest::CanvasReadback tWith([&] { Level()->Render(); });
+        ktest::ValueGuard<bool> tNoCones{ TilemapActor::xRenderViewcone, false };
+        const ktest::CanvasReadback tWithout([&] { Level()->Render(); });
+        int tChanged = 0;
+        for (int y = 0; y < tWith.GetHeight(); y += 2) {
+            for (int x = 0; x < tWith.GetWidth(); x += 2) {
+                if (tWith.WindowPixel(x, y) != tWithout.WindowPixel(x, y)) tChanged++;
+            }
+        }
+        return tChanged;
+    };
+    int tShownTicks = 0;
+    int tHiddenTicks = 0;
+    for (int i = 0; i < 12; i++) {
+        const bool tFigure = rGolem->GetAlertBlinkTimer() % 6 >= 3;
+        const int tCone = ConePixels();
+        if (tFigure) {
+            tShownTicks++;
+            EXPECT_GT(tCone, 50) << "tick " << i << ": the golem stands without its cone";
+        } else {
+            tHiddenTicks++;
+            EXPECT_EQ(tCone, 0) << "tick " << i << ": a cone with no golem";
+        }
+        Tick();
+    }
+    EXPECT_GT(tShownTicks, 0);
+    EXPECT_GT(tHiddenTicks, 0);
+
+    // The first press moves the party west, away from the golem, and it is not caught.
+    TilemapActor* rLeader = Leader();
+    ASSERT_NE(rLeader, nullptr);
+    const float tX = rLeader->GetWorldX();
+    SetKeys({ SDL_SCANCODE_LEFT });
+    for (int i = 0; i < 10; i++) Tick();
+    EXPECT_LT(rLeader->GetWorldX(), tX - 4.0f) << "the party stood still on the first press";
+    int tCalm = 0;
+    for (; tCalm < 120 && !InCombat(); tCalm++) Tick();
+    SetKeys({});
+    EXPECT_EQ(tCalm, 120) << "a new fight began " << tCalm << " ticks into the walk";
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// A look at the line at the sample's own window size between the retreat and the first
+// press leaves the play as it was: the party steps west at once on the press.
+TEST_F(SampleCombatText, AFledPartyStepsOffAtOnceAfterTheWindowWasResized)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    ASSERT_NE(WaitForPlayer(), nullptr);
+    MoveCursorTo(13);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(Combat()->IsRetreat());
+    for (int i = 0; i < 300 && InCombat(); i++) Tick();
+    ASSERT_FALSE(InCombat());
+    WorldDialogue* rDialogue = WorldDialogue::Fetch();
+    for (int i = 0; i < 20 && rDialogue->IsVisible(); i++) {
+        Tap(SDL_SCANCODE_Z);
+        Tick(10);
+    }
+    ASSERT_FALSE(rDialogue->IsVisible());
+    TilemapActor* rLeader = Leader();
+    ASSERT_NE(rLeader, nullptr);
+    // Three looks at the field, each at the sample's window size.
+    for (int i = 0; i < 3; i++) {
+        const SampleWindowSize tSampleWindow;
+        const ktest::CanvasReadback tField([&] { Level()->Render(); });
+        ASSERT_TRUE(tField.IsRead());
+    }
+
+    const float tX = rLeader->GetWorldX();
+    SetKeys({ SDL_SCANCODE_LEFT });
+    Tick(2);
+    EXPECT_LT(rLeader->GetWorldX(), tX) << "the party stood still on the press";
+    Tick(8);
+    EXPECT_LT(rLeader->GetWorldX(), tX - 6.0f) << "the party walked " << tX - rLeader->GetWorldX() << " pixels in ten ticks";
+    SetKeys({});
+    Tick();
+    EXPECT_FALSE(InCombat());
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 

@@ -12,6 +12,10 @@ K("A", "V", -1) K("V", "A", -1) K("A", "W", -1) K("W", "A", -1)
 K("A", "T", -1) K("T", "A", -1) K("L", "T", -1) K("T", "o", -1)
 K("T", "a", -1) K("T", "e", -1) K("Y", "o", -1) K("P", ".", -2)
 
+-- An exclamation mark advances by its bare width, which leaves a sentence after it
+-- looking joined on: the space after it gets the room a word gap has.
+K("!", " ", 5)
+
 -- "f" and "r" reach over whatever follows; every glyph sits a pixel off a closing quote.
 BirchFont_SetKerning(string.byte("f"), -1, 0)
 BirchFont_SetKerning(string.byte("r"), -1, 0)
