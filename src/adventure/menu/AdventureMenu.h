@@ -742,9 +742,11 @@ private:
     static bool IsNoneText(const char* pText);
     // The data library's image at a path, quietly; null for none or a missing entry.
     static BirchBitmap* FindImage(const char* pPath);
-    // Draws one icon of a campfire grid and, apart, its name, as the hub draws its own.
+    // Draws one icon of a campfire grid and, after all icons, its name inside its card
+    // under the same picture, so that no later card covers a name.
     void RenderIconCell(const IconCell& pCell, BirchBitmap* pPicture, float pPictureY, float pOut, float pAlpha) const;
-    void RenderIconName(const IconCell& pCell, const char* pName, float pOut, float pAlpha, float pGrowth) const;
+    void RenderIconName(const IconCell& pCell, const char* pName, const BirchBitmap* pPicture, float pPictureY,
+                        float pOut, float pAlpha, float pGrowth) const;
     // Moves a grid cursor by the arrows from the cell it starts on and steps the highlights.
     static bool MoveGridCursor(std::vector<IconCell>& rGrid, int32_t& rCursor);
     bool mIsReliveActive = false;

@@ -792,7 +792,7 @@ TEST_F(SamplePauseMenuScreens, ChatAndCostumeNamesReadOverTheFieldAndTheCostumes
     Tick(12);
     ASSERT_FALSE(rMenu->IsChatActive());
 
-    // Costumes, bottom left: the first heading in the middle, its text above its frame.
+    // Costumes, bottom left: the first heading in the middle, its texts at its card's foot.
     Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_LEFT);
@@ -802,10 +802,9 @@ TEST_F(SamplePauseMenuScreens, ChatAndCostumeNamesReadOverTheFieldAndTheCostumes
     ASSERT_TRUE(rMenu->IsCostumeMenuActive());
     const float tFrameW = Width("Root/Images/AdventureUI/CampfireMenu/ICO|Frame");
     ASSERT_GT(tFrameW, 0.0f);
-    const float tAbove = 307.2f - tFrameW * 4.5f / 2.0f - 15.0f;
+    const float tCardFoot = 307.2f + tFrameW * 4.5f / 2.0f - 2.0f * 4.5f;
     const CanvasReadback tCostumes = DrawField();
-    EXPECT_GT(InkContrast(tCostumes, 603, static_cast<int>(tAbove), 763, static_cast<int>(tAbove + 1.5f * 1.495f * h)),
-              4.5f)
+    EXPECT_GT(InkContrast(tCostumes, 643, static_cast<int>(tCardFoot - h), 723, static_cast<int>(tCardFoot)), 4.5f)
         << "the costume heading's name";
     EXPECT_LT(MeanLuminance(tCostumes), tFieldShown / 3.0f) << "the costume screen stands straight on the field";
 

@@ -4,6 +4,7 @@
 #include "adventure/menu/AdventureMenu.h"
 
 #include "adventure/menu/AdventureMenuSupport.h"
+#include "adventure/menu/campfire/PickerCardNames.h"
 #include "adventure/menu/GridPackage.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/data/DataLibrary.h"
@@ -80,6 +81,18 @@ void DrawFramedIcon(BirchBitmap* pFrame, BirchBitmap* pImage, const IconPlace& p
     pFrame->Draw(0.0f, 0.0f);
     if (pImage) pImage->Draw(0.0f, -3.0f);
     glPopMatrix();
+}
+
+// The card as the names inside it see it: the picture lies 3 pixels up in it.
+adventure_menu::PickerCard CardOf(const IconPlace& pPlace, float pFrameWidth, const BirchBitmap* pImage)
+{
+    adventure_menu::PickerCard tCard;
+    tCard.mLeft = pPlace.mLeft;
+    tCard.mTop = pPlace.mTop;
+    tCard.mSide = pFrameWidth;
+    tCard.mScale = pPlace.mScale;
+    tCard.mPictureBottom = adventure_menu::PictureBottomIn(pImage, -3.0f);
+    return tCard;
 }
 
 // The name of the look marked worn in a heading's entry list, or null when none is.
@@ -303,10 +316,10 @@ void AdventureMenu::RenderCostumeMenu()
                 DrawFramedIcon(rFrame, rPack->rImage, tPlace);
                 continue;
             }
-            mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tPlace.mTop - 15.0f, 8, tPlace.mTextScale,
-                                             rPack->mTextAbove.c_str());
-            const float tBelowY = tPlace.mCentreY + tWidth * tPlace.mScale / 2.0f - tWidth + 10.0f;
-            mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tBelowY, 8, tPlace.mTextScale, rPack->mTextBelow.c_str());
+            // The card's two texts, one over the other, inside it under the picture.
+            const char* const tLines[2] = { rPack->mTextAbove.c_str(), rPack->mTextBelow.c_str() };
+            adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain, CardOf(tPlace, tWidth, rPack->rImage), tLines, 2,
+                                            tPlace.mTextScale);
             // The card's own texts are the script's (a name and a calling, say); the look
             // worn is named under the card, so that a player sees the choice took.
             const char* rWorn = WornLookOf(GetCostumeEntries(tHeadingSlot));
@@ -344,8 +357,9 @@ void AdventureMenu::RenderCostumeMenuSub()
             if (tPass == 0) {
                 DrawFramedIcon(rFrame, rPack->rImage, tPlace);
             } else {
-                mRes.rFontCampfireMain->DrawText(tPlace.mCentreX, tPlace.mTop - 15.0f, 8, tPlace.mTextScale,
-                                                 rEntry->rName);
+                const char* const tLines[1] = { rEntry->rName };
+                adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain, CardOf(tPlace, tWidth, rPack->rImage), tLines, 1,
+                                                tPlace.mTextScale);
                 // The look being worn says so just under its card, clear of the ring.
                 const float tBelowY = tPlace.mCentreY + tWidth * tPlace.mScale / 2.0f + 4.0f;
                 if (rPack->mIsWorn) {

@@ -216,7 +216,8 @@ void AdventureMenu::RenderFormsMenu()
         RenderIconCell(mFormMemberGrid[i], mFormMemberPortraits[i], -3.0f, tOut, tAlpha);
     }
     for (size_t i = 0; i < mFormMemberGrid.size() && i < mFormMemberNames.size(); i++) {
-        RenderIconName(mFormMemberGrid[i], mFormMemberNames[i].c_str(), tOut, tAlpha, 0.495f);
+        const BirchBitmap* rPortrait = i < mFormMemberPortraits.size() ? mFormMemberPortraits[i] : nullptr;
+        RenderIconName(mFormMemberGrid[i], mFormMemberNames[i].c_str(), rPortrait, -3.0f, tOut, tAlpha, 0.495f);
     }
     KestrelColor::ClearMixer();
 }
@@ -233,7 +234,8 @@ void AdventureMenu::RenderFormsSubMenu()
         RenderIconCell(mFormGrid[i], mFormPictures[i], -3.0f, tOut, tAlpha);
     }
     for (size_t i = 0; i < mFormGrid.size() && i < mFormScripts.size(); i++) {
-        RenderIconName(mFormGrid[i], mFormScripts[i].first.c_str(), tOut, tAlpha, 0.495f);
+        const BirchBitmap* rPicture = i < mFormPictures.size() ? mFormPictures[i] : nullptr;
+        RenderIconName(mFormGrid[i], mFormScripts[i].first.c_str(), rPicture, -3.0f, tOut, tAlpha, 0.495f);
     }
 
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);

@@ -103,7 +103,8 @@ void AdventureMenu::RenderReliveMode()
     }
     rEntry = mReliveList ? mReliveList->GetHeadEntry() : nullptr;
     for (size_t i = 0; i < mReliveGrid.size() && rEntry; i++, rEntry = rEntry->rNext) {
-        RenderIconName(mReliveGrid[i], rEntry->rName, tOut, tAlpha, 1.5f);
+        RenderIconName(mReliveGrid[i], rEntry->rName, static_cast<RelivePackage*>(rEntry->rData)->rImage, -3.0f, tOut,
+                       tAlpha, 1.5f);
     }
     KestrelColor::ClearMixer();
 }

@@ -4,6 +4,7 @@
 #include "adventure/menu/AdventureMenu.h"
 
 #include "adventure/menu/AdventureMenuSupport.h"
+#include "adventure/menu/campfire/PickerCardNames.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/data/DataLibrary.h"
 #include "core/math/EasingFunction.h"
@@ -97,18 +98,21 @@ void AdventureMenu::RenderIconCell(const IconCell& pCell, BirchBitmap* pPicture,
     glPopMatrix();
 }
 
-void AdventureMenu::RenderIconName(const IconCell& pCell, const char* pName, float pOut, float pAlpha,
-                                   float pGrowth) const
+void AdventureMenu::RenderIconName(const IconCell& pCell, const char* pName, const BirchBitmap* pPicture,
+                                   float pPictureY, float pOut, float pAlpha, float pGrowth) const
 {
     BirchFont* rFont = mRes.rFontCampfireMain;
-    if (!rFont || !pName) return;
     BirchBitmap* rFrame = mRes.rCampfire[9];
-    const float tWidth = rFrame ? static_cast<float>(rFrame->GetTrueWidth()) : 0.0f;
+    if (!rFont || !pName || !rFrame) return;
+    const float tWidth = static_cast<float>(rFrame->GetTrueWidth());
     const float tHigh = EasingFunction::QuadraticInOut(static_cast<float>(pCell.mHighlight), 10.0f);
     const float tBright = 0.75f + 0.25f * tHigh;
-    const float tScale = 3.0f + 1.5f * tHigh;
-    const float tX = cxCentreX + (pCell.mGrid.mXPos - cxCentreX) * pOut;
-    const float tY = cxCentreY + (pCell.mGrid.mYPos - cxCentreY) * pOut - tWidth * tScale / 2.0f;
+    adventure_menu::PickerCard tCard;
+    tCard.mSide = tWidth;
+    tCard.mScale = 3.0f + 1.5f * tHigh;
+    tCard.mLeft = cxCentreX + (pCell.mGrid.mXPos - cxCentreX) * pOut - tWidth * tCard.mScale / 2.0f;
+    tCard.mTop = cxCentreY + (pCell.mGrid.mYPos - cxCentreY) * pOut - tWidth * tCard.mScale / 2.0f;
+    tCard.mPictureBottom = adventure_menu::PictureBottomIn(pPicture, pPictureY);
     KestrelColor::SetMixer(tBright, tBright, tBright, pAlpha);
-    rFont->DrawText(tX, tY - 15.0f, 8, 1.0f + pGrowth * tHigh, pName);
+    adventure_menu::DrawNamesInCard(rFont, tCard, &pName, 1, 1.0f + pGrowth * tHigh);
 }

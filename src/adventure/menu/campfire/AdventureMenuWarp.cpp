@@ -284,7 +284,8 @@ void AdventureMenu::RenderWarpMode()
     }
     rEntry = mWarpRegionList ? mWarpRegionList->GetHeadEntry() : nullptr;
     for (size_t i = 0; i < mWarpGrid.size() && rEntry; i++, rEntry = rEntry->rNext) {
-        RenderIconName(mWarpGrid[i], rEntry->rName, tOut, tAlpha, 1.5f);
+        const BirchBitmap* rIcon = i < mWarpRegionIcons.size() ? mWarpRegionIcons[i] : nullptr;
+        RenderIconName(mWarpGrid[i], rEntry->rName, rIcon, 0.0f, tOut, tAlpha, 1.5f);
     }
     KestrelColor::ClearMixer();
 }

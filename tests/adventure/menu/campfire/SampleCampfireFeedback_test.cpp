@@ -468,9 +468,14 @@ TEST_F(SampleCampfireFeedback, ThePickersCardsStandSolidOverTheField)
         static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
     ASSERT_NE(rFrame, nullptr);
     // Radavidovi's card, right of the centre at its resting size, three times the frame;
-    // its lower right quarter, inside the ring, where the portrait does not reach.
+    // its lower right quarter, inside the ring, where the portrait does not reach. The
+    // card is drawn without the name that lies at its foot.
     const float tHalf = rFrame->GetTrueWidth() * 3.0f / 2.0f;
-    const CanvasReadback tDrawn = DrawField();
+    const CanvasReadback tDrawn = [&] {
+        ktest::ValueGuard<BirchFont*> tNoNames(
+            const_cast<AdventureMenuResources&>(rMenu->GetResources()).rFontCampfireMain, nullptr);
+        return DrawField();
+    }();
     const Colour tFirst = Pixel(tDrawn, 819.6f + tHalf * 0.5f, 307.2f + tHalf * 0.5f);
     int tOdd = 0, tThrough = 0;
     for (float y = 0.5f; y < 0.9f; y += 0.1f) {
@@ -617,86 +622,139 @@ TEST_F(SampleCampfireFeedback, TheCharactersCardNamesTheLookWornUnderIt)
     ExpectNoTrouble(tPlay);
 }
 
-// On the relive, warp and forms pickers and the forms' character row, every name stands
-// clear of the other cards and of the title plate: the selected card in the middle has
-// grown to four and a half times the ring, the others rest at three times.
-TEST_F(SampleCampfireFeedback, PickerNamesStandClearOfTheCardsAndTheTitle)
+// On the campfire's card pickers (the costume cards and looks, the forms' characters and
+// forms, relive, warp) each name lies inside its own card, within the card's edge: none
+// runs onto a frame, its own or a neighbour's, nor out between the cards. The names'
+// ink is what the screen gains when the menu has its name font.
+TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
 {
     struct Card
     {
         float mX, mY;
-        const char* mName;
+        bool mSelected;
     };
     struct Case
     {
         const char* mWhat;
         int mHubEntry;
-        bool mChooseFirst;  // the forms: Zev chosen first, then his forms
-        float mGrowth;      // how much the selected name grows with its card
-        Card mCards[2];     // the selected one first
+        int mChoices;       // presses of the activate key once the picker is open
+        std::vector<Card> mCards;
     };
-    const Case cxCases[] = {
-        { "relive", 7, false, 1.5f, { { 683.0f, 307.2f, "The Sage's Advice" }, { 683.0f, 170.6f, "Opening" } } },
-        { "warp", 6, false, 1.5f, { { 683.0f, 307.2f, "Meadow" }, { 683.0f, 170.6f, "Cave" } } },
-        { "characters", 5, false, 0.495f, { { 683.0f, 307.2f, "Zev" }, { 819.6f, 307.2f, "Radavidovi" } } },
-        { "forms", 5, true, 0.495f, { { 683.0f, 307.2f, "Human" }, { 683.0f, 170.6f, "Golem" } } },
+    const std::vector<Case> cxCases = {
+        { "costume cards", 3, 0, { { 683.0f, 307.2f, true } } },
+        { "costume looks", 3, 1, { { 683.0f, 307.2f, true } } },
+        { "characters", 5, 0, { { 683.0f, 307.2f, true }, { 819.6f, 307.2f, false } } },
+        { "forms", 5, 1, { { 683.0f, 307.2f, true }, { 683.0f, 170.6f, false } } },
+        { "relive", 7, 0, { { 683.0f, 307.2f, true }, { 683.0f, 170.6f, false } } },
+        { "warp", 6, 0, { { 683.0f, 307.2f, true }, { 683.0f, 170.6f, false } } },
     };
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    BirchFont* rMain = rMenu->GetResources().rFontCampfireMain;
-    ASSERT_NE(rMain, nullptr);
     const BirchBitmap* rFrame =
         static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
     ASSERT_NE(rFrame, nullptr);
-    const float w = static_cast<float>(rFrame->GetTrueWidth());
-    const ktest::CanvasRect tTitle{ 427.0f, 45.0f, 939.0f, 87.0f };
+    const float tIconSide = static_cast<float>(rFrame->GetTrueWidth());
+    // The menu's name font, taken away for a drawing of the same screen without names.
+    BirchFont*& rNameFont = const_cast<AdventureMenuResources&>(rMenu->GetResources()).rFontCampfireMain;
+    ASSERT_NE(rNameFont, nullptr);
+    // Where the cards stand, from well under the title plate to above the lines under them.
+    const ktest::CanvasRect tStage{ 300.0f, 100.0f, 1100.0f, 560.0f };
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mWhat);
-        // To the entry from the middle: left, right, up-right.
+        // To the entry from the middle.
         ASSERT_EQ(rMenu->GetHubCursor(), 0);
+        if (rCase.mHubEntry == 3) {
+            Tap(SDL_SCANCODE_DOWN);
+            Tap(SDL_SCANCODE_LEFT);
+        }
         if (rCase.mHubEntry == 5) Tap(SDL_SCANCODE_LEFT);
         if (rCase.mHubEntry == 6 || rCase.mHubEntry == 7) Tap(SDL_SCANCODE_RIGHT);
         if (rCase.mHubEntry == 7) Tap(SDL_SCANCODE_UP);
         ASSERT_EQ(rMenu->GetHubCursor(), rCase.mHubEntry);
         Tap(SDL_SCANCODE_Z);
-        if (rCase.mChooseFirst) {
-            Tick(5);
+        for (int i = 0; i < rCase.mChoices; i++) {
+            Tick(12);
             Tap(SDL_SCANCODE_Z);
         }
         Tick(20);
         const CanvasReadback tShown = DrawField();
-        for (int c = 0; c < 2; c++) {
-            const Card& rCard = rCase.mCards[c];
-            const float tScale = c == 0 ? 4.5f : 3.0f;
-            const float tTextScale = c == 0 ? 1.0f + rCase.mGrowth : 1.0f;
-            const float tTop = rCard.mY - w * tScale / 2.0f - 15.0f;
-            const CanvasReadback tAlone([&] { rMain->DrawText(rCard.mX, tTop, 8, tTextScale, rCard.mName); });
-            // The hearts of the strokes: a name not selected is drawn at three quarters.
-            const std::vector<ktest::CanvasPoint> tInk =
-                ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 200);
-            ASSERT_FALSE(tInk.empty()) << rCard.mName;
-            EXPECT_GT(ktest::ShareStillBright(tShown, tInk, 128), 0.9f) << rCard.mName << " is not shown there";
-            const ktest::CanvasRect tBox = ktest::BoundsOf(tInk);
-            EXPECT_FALSE(tBox.Overlaps(tTitle)) << rCard.mName << " runs into the title plate";
-            const Card& rOther = rCase.mCards[1 - c];
-            const float tOtherHalf = w * (c == 0 ? 3.0f : 4.5f) / 2.0f;
-            const ktest::CanvasRect tOtherCard{ rOther.mX - tOtherHalf, rOther.mY - tOtherHalf, rOther.mX + tOtherHalf,
-                                                rOther.mY + tOtherHalf };
-            EXPECT_FALSE(tBox.Overlaps(tOtherCard)) << rCard.mName << " lies over " << rOther.mName << "'s card";
+        const CanvasReadback tNameless = [&] {
+            ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
+            return DrawField();
+        }();
+        // Each card's outside and, two of its frame's pixels in, its inside.
+        struct Box
+        {
+            ktest::CanvasRect mOuter, mInner;
+        };
+        std::vector<Box> tBoxes;
+        for (const Card& rCard : rCase.mCards) {
+            const float tScale = rCard.mSelected ? 4.5f : 3.0f;
+            const float tHalf = tIconSide * tScale / 2.0f;
+            const float tIn = tHalf - 2.0f * tScale;
+            tBoxes.push_back({ { rCard.mX - tHalf, rCard.mY - tHalf, rCard.mX + tHalf, rCard.mY + tHalf },
+                               { rCard.mX - tIn, rCard.mY - tIn, rCard.mX + tIn, rCard.mY + tIn } });
+        }
+        // Every pixel the names changed, by the card it lies in.
+        std::vector<int> tInkCount(tBoxes.size(), 0);
+        std::vector<ktest::CanvasRect> tInkIn(tBoxes.size(), { 1366.0f, 768.0f, 0.0f, 0.0f });
+        int tOnAFrame = 0;
+        int tOutside = 0;
+        for (float y = tStage.mTop; y < tStage.mBottom; y += 1.0f) {
+            for (float x = tStage.mLeft; x < tStage.mRight; x += 1.0f) {
+                const Colour a = Pixel(tShown, x, y);
+                const Colour b = Pixel(tNameless, x, y);
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 60) continue;
+                // The pixel's middle, so that one at a box's edge counts on the side it mostly shows.
+                const ktest::CanvasRect tAt{ x + 0.5f, y + 0.5f, x + 0.5f, y + 0.5f };
+                const auto Inside = [&](const ktest::CanvasRect& r) {
+                    return tAt.mLeft > r.mLeft && tAt.mLeft < r.mRight && tAt.mTop > r.mTop && tAt.mTop < r.mBottom;
+                };
+                bool tPlaced = false;
+                for (size_t c = 0; c < tBoxes.size() && !tPlaced; c++) {
+                    if (!Inside(tBoxes[c].mOuter)) continue;
+                    tPlaced = true;
+                    if (Inside(tBoxes[c].mInner)) {
+                        tInkCount[c]++;
+                        ktest::CanvasRect& rInk = tInkIn[c];
+                        rInk = { std::min(rInk.mLeft, x), std::min(rInk.mTop, y), std::max(rInk.mRight, x + 1.0f),
+                                 std::max(rInk.mBottom, y + 1.0f) };
+                    } else {
+                        tOnAFrame++;
+                    }
+                }
+                if (!tPlaced) tOutside++;
+            }
+        }
+        EXPECT_EQ(tOnAFrame, 0) << "a name runs onto a card's frame";
+        EXPECT_EQ(tOutside, 0) << "a name runs out of its card";
+        for (size_t c = 0; c < tBoxes.size(); c++) {
+            SCOPED_TRACE(c);
+            // Each card shows a name of its own, in its middle.
+            EXPECT_GT(tInkCount[c], 20) << "the card shows no name";
+            if (tInkCount[c] <= 20) continue;
+            const ktest::CanvasRect& tInk = tInkIn[c];
+            EXPECT_NEAR((tInk.mLeft + tInk.mRight) / 2.0f, rCase.mCards[c].mX, 3.0f);
+            EXPECT_GE(tInk.mBottom - tInk.mTop, 5.0f) << "the name is too small to read";
         }
         // Back to the campfire's entries.
-        for (int i = 0; i < 3 && (rMenu->IsFormsActive() || rMenu->IsReliveActive() || rMenu->IsWarpActive()); i++) {
+        for (int i = 0; i < 3 && (rMenu->IsFormsActive() || rMenu->IsReliveActive() || rMenu->IsWarpActive() ||
+                                  rMenu->IsCostumeMenuActive());
+             i++) {
             Tap(SDL_SCANCODE_X);
             Tick(12);
         }
         ASSERT_TRUE(rMenu->IsVisible());
-        while (rMenu->GetHubCursor() != 0) {
-            const int tWas = rMenu->GetHubCursor();
-            if (rCase.mHubEntry == 7) Tap(SDL_SCANCODE_DOWN);
-            Tap(rCase.mHubEntry == 5 ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT);
-            ASSERT_NE(rMenu->GetHubCursor(), tWas);
+        for (int i = 0; i < 4 && rMenu->GetHubCursor() != 0; i++) {
+            const int tEntry = rMenu->GetHubCursor();
+            if (tEntry == 3) Tap(SDL_SCANCODE_RIGHT);
+            if (tEntry == 4 || tEntry == 7) Tap(SDL_SCANCODE_DOWN);
+            if (tEntry == 5) Tap(SDL_SCANCODE_RIGHT);
+            if (tEntry == 6) Tap(SDL_SCANCODE_LEFT);
+            if (tEntry == 2) Tap(SDL_SCANCODE_UP);
         }
+        ASSERT_EQ(rMenu->GetHubCursor(), 0);
         Tick(12);
     }
     ExpectNoTrouble(tPlay);

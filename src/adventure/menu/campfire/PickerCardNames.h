@@ -1,0 +1,29 @@
+// Names drawn inside the campfire pickers' cards (costumes, chat, forms, relive,
+// warp), under each card's picture and within its frame.
+#pragma once
+
+class BirchBitmap;
+class BirchFont;
+
+namespace adventure_menu {
+
+// A picker card on screen: its top-left corner, the frame's side in its own pixels,
+// the scale it is drawn at, and where the picture laid in it ends (in frame pixels
+// from the card's top; 0 with no picture).
+struct PickerCard
+{
+    float mLeft = 0.0f;
+    float mTop = 0.0f;
+    float mSide = 0.0f;
+    float mScale = 1.0f;
+    float mPictureBottom = 0.0f;
+};
+// The frame pixels a picture drawn pY down in a card covers to, from the card's top.
+float PictureBottomIn(const BirchBitmap* pPicture, float pY);
+// Draws up to pCount lines (names) inside the card, centred, within its two-pixel edge
+// and stacked in the band under the picture (over the picture's foot when the picture
+// leaves too little), so that they never run onto the frame or a neighbouring card.
+// pScale is the size wanted; a long name or a narrow band draws smaller to fit.
+void DrawNamesInCard(BirchFont* pFont, const PickerCard& pCard, const char* const* pLines, int pCount, float pScale);
+
+} // namespace adventure_menu
