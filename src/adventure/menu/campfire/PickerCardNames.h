@@ -1,5 +1,5 @@
-// Names drawn inside the campfire pickers' cards (costumes, chat, forms, relive,
-// warp), under each card's picture and within its frame.
+// Names drawn inside the campfire pickers' cards (costumes, forms, relive, warp),
+// under each card's picture and within its frame.
 #pragma once
 
 class BirchBitmap;
