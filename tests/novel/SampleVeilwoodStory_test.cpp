@@ -855,81 +855,55 @@ TEST_F(SampleVeilwoodStory, TheLoadsInfoLineKeepsItsLabelOnItsPlateAndItsMarkerI
     EXPECT_EQ(Red(0, static_cast<int>(tBox.mBot), veilwoodtest::cxCanvasW, veilwoodtest::cxCanvasH), 0) << "a marker under the info box";
 }
 
-// Play with no saved game chosen, or with an empty card chosen, starts nothing and
-// says why in the two lines under Play, until a card is clicked; the chosen save
-// then plays.
-TEST_F(SampleVeilwoodStory, PlayWithNoSaveChosenSaysWhy)
+// Play or Delete with no saved game chosen, or with an empty card chosen, does nothing
+// to the saves and says why in the two lines under the buttons, until a card is
+// clicked; the chosen save then plays.
+TEST_F(SampleVeilwoodStory, PlayOrDeleteWithNoSaveChosenSaysWhy)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
     Click(15, 15);
     ASSERT_NE(Title(), nullptr);
     Click(200, 360);
     ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
-    // The light letters under Play, the mouse resting clear of the pencils.
+    // The light letters under the buttons, the mouse resting clear of the pencils.
     auto Said = [this] {
         mControls->SetMouseCoordsByCanvas(1300, 300, 0);
         Rest(20);
         return Capture().CountLight(300, 646, 1066, 734);
     };
-    ASSERT_LT(Said(), 20) << "words under Play before it was pressed";
+    ASSERT_LT(Said(), 20) << "words under the buttons before one was pressed";
+    const std::string tName = Title()->GetPreview(0).mPlayerName;
+    ASSERT_FALSE(tName.empty());
+    struct Button
+    {
+        const char* mWhat;
+        int mX, mY;
+    };
     struct Choice
     {
         const char* mWhat;
         int mCardX;  // -1: no card clicked
     };
-    for (const Choice& rChoice : {Choice{"no card", -1}, Choice{"the empty third card", 950}}) {
-        SCOPED_TRACE(rChoice.mWhat);
-        if (rChoice.mCardX >= 0) Click(rChoice.mCardX, 300);
-        Click(600, 590);
-        Rest(120);
-        ASSERT_NE(Title(), nullptr) << "a game started";
-        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
-        EXPECT_GT(Said(), 300) << "nothing says why Play did nothing";
-        // A card with a save clicked: the words go.
-        Click(400, 300);
-        EXPECT_LT(Said(), 20);
-        // Clicked off again for the next case.
-        Click(1300, 300);
+    for (const Button& rButton : {Button{"Play", 600, 590}, Button{"Delete", 895, 592}}) {
+        for (const Choice& rChoice : {Choice{"no card", -1}, Choice{"the empty third card", 950}}) {
+            SCOPED_TRACE(std::string(rButton.mWhat) + " with " + rChoice.mWhat);
+            if (rChoice.mCardX >= 0) Click(rChoice.mCardX, 300);
+            Click(rButton.mX, rButton.mY);
+            Rest(120);
+            ASSERT_NE(Title(), nullptr) << "a game started";
+            ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+            EXPECT_GT(Said(), 300) << "nothing says why the button did nothing";
+            EXPECT_EQ(Title()->GetPreview(0).mPlayerName, tName);
+            // A card with a save clicked: the words go.
+            Click(400, 300);
+            EXPECT_LT(Said(), 20);
+            // Clicked off again for the next case.
+            Click(1300, 300);
+        }
     }
     Click(400, 300);
     Click(600, 590);
     EXPECT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
-}
-
-// Delete with no saved game chosen, or with an empty card chosen, deletes nothing and
-// says why under the buttons, as Play does, until a card is clicked.
-TEST_F(SampleVeilwoodStory, DeleteWithNoSaveChosenSaysWhy)
-{
-    ASSERT_NO_FATAL_FAILURE(ReachThePier());
-    Click(15, 15);
-    ASSERT_NE(Title(), nullptr);
-    Click(200, 360);
-    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
-    auto Said = [this] {
-        mControls->SetMouseCoordsByCanvas(1300, 300, 0);
-        Rest(20);
-        return Capture().CountLight(300, 646, 1066, 734);
-    };
-    ASSERT_LT(Said(), 20) << "words under the buttons before Delete was pressed";
-    const std::string tName = Title()->GetPreview(0).mPlayerName;
-    ASSERT_FALSE(tName.empty());
-    struct Choice
-    {
-        const char* mWhat;
-        int mCardX;  // -1: no card clicked
-    };
-    for (const Choice& rChoice : {Choice{"no card", -1}, Choice{"the empty third card", 950}}) {
-        SCOPED_TRACE(rChoice.mWhat);
-        if (rChoice.mCardX >= 0) Click(rChoice.mCardX, 300);
-        Click(895, 592);
-        ASSERT_NE(Title(), nullptr);
-        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
-        EXPECT_GT(Said(), 300) << "nothing says why Delete did nothing";
-        EXPECT_EQ(Title()->GetPreview(0).mPlayerName, tName);
-        Click(400, 300);
-        EXPECT_LT(Said(), 20);
-        Click(1300, 300);
-    }
 }
 
 // Backspace in the name entry takes one letter however long it is held: pressed and

@@ -88,6 +88,26 @@ class SampleCombatText : public ktest::SampleGameTest
 protected:
     AdventureCombatUI* Combat() { return AdventureCombatUI::Fetch(); }
     bool InCombat() { return Combat() && Combat()->IsVisible(); }
+    // Picks Retreat on the party's turn and lets the fight end.
+    void Retreat()
+    {
+        MoveCursorTo(13);
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(Combat()->IsRetreat());
+        for (int i = 0; i < 300 && InCombat(); i++) Tick();
+        ASSERT_FALSE(InCombat());
+    }
+    // Reads the field's line to its end with the Activate key.
+    void ReadTheLineOut()
+    {
+        WorldDialogue* rDialogue = WorldDialogue::Fetch();
+        ASSERT_NE(rDialogue, nullptr);
+        for (int i = 0; i < 20 && rDialogue->IsVisible(); i++) {
+            Tap(SDL_SCANCODE_Z);
+            Tick(10);
+        }
+        ASSERT_FALSE(rDialogue->IsVisible());
+    }
     bool WalkTowards(float pX, float pY, int pLimit = 400)
     {
         for (int i = 0; i < pLimit; i++) {
@@ -1013,17 +1033,8 @@ TEST_F(SampleCombatText, AFledPartyThatLingersIsNotCaughtWhenTheHoldRunsOut)
     ktest::StderrCapture tPrinted;
     ASSERT_TRUE(StartTheGolemFight());
     ASSERT_NE(WaitForPlayer(), nullptr);
-    MoveCursorTo(13);
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_TRUE(Combat()->IsRetreat());
-    for (int i = 0; i < 300 && InCombat(); i++) Tick();
-    ASSERT_FALSE(InCombat());
-    WorldDialogue* rDialogue = WorldDialogue::Fetch();
-    for (int i = 0; i < 20 && rDialogue->IsVisible(); i++) {
-        Tap(SDL_SCANCODE_Z);
-        Tick(10);
-    }
-    ASSERT_FALSE(rDialogue->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(Retreat());
+    ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
     TilemapActor* rGolem = Actor("Meadow Golem");
     ASSERT_NE(rGolem, nullptr);
     int tCalm = 0;
@@ -1042,11 +1053,7 @@ TEST_F(SampleCombatText, AFledPartyWalksOffAtOnceAndTheHeldGolemsConeBlinksWithI
     ktest::StderrCapture tPrinted;
     ASSERT_TRUE(StartTheGolemFight());
     ASSERT_NE(WaitForPlayer(), nullptr);
-    MoveCursorTo(13);
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_TRUE(Combat()->IsRetreat());
-    for (int i = 0; i < 300 && InCombat(); i++) Tick();
-    ASSERT_FALSE(InCombat());
+    ASSERT_NO_FATAL_FAILURE(Retreat());
     WorldDialogue* rDialogue = WorldDialogue::Fetch();
     ASSERT_TRUE(rDialogue->IsVisible());
 
@@ -1081,11 +1088,7 @@ TEST_F(SampleCombatText, AFledPartyWalksOffAtOnceAndTheHeldGolemsConeBlinksWithI
         }
         EXPECT_EQ(tGaps, 13) << "the words of the line run together; blank runs at x: " << tRuns;
     }
-    for (int i = 0; i < 20 && rDialogue->IsVisible(); i++) {
-        Tap(SDL_SCANCODE_Z);
-        Tick(10);
-    }
-    ASSERT_FALSE(rDialogue->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
     TilemapActor* rGolem = Actor("Meadow Golem");
     ASSERT_NE(rGolem, nullptr);
     ASSERT_GT(rGolem->GetAlertBlinkTimer(), 12);
@@ -1141,17 +1144,8 @@ TEST_F(SampleCombatText, AFledPartyStepsOffAtOnceAfterTheWindowWasResized)
     ktest::StderrCapture tPrinted;
     ASSERT_TRUE(StartTheGolemFight());
     ASSERT_NE(WaitForPlayer(), nullptr);
-    MoveCursorTo(13);
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_TRUE(Combat()->IsRetreat());
-    for (int i = 0; i < 300 && InCombat(); i++) Tick();
-    ASSERT_FALSE(InCombat());
-    WorldDialogue* rDialogue = WorldDialogue::Fetch();
-    for (int i = 0; i < 20 && rDialogue->IsVisible(); i++) {
-        Tap(SDL_SCANCODE_Z);
-        Tick(10);
-    }
-    ASSERT_FALSE(rDialogue->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(Retreat());
+    ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
     TilemapActor* rLeader = Leader();
     ASSERT_NE(rLeader, nullptr);
     // Three looks at the field, each at the sample's window size.
@@ -1188,11 +1182,7 @@ TEST_F(SampleCombatText, ARetreatAlsoHoldsOffAGolemThatWasOnItsWayToJoin)
     const int tPending = std::max(rFirst->GetReinforcementTurns(), rSecond->GetReinforcementTurns());
     ASSERT_GE(tPending, 1) << "one golem fights, the other is on its way";
     ASSERT_NE(WaitForPlayer(), nullptr);
-    MoveCursorTo(13);
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_TRUE(Combat()->IsRetreat());
-    for (int i = 0; i < 300 && InCombat(); i++) Tick();
-    ASSERT_FALSE(InCombat());
+    ASSERT_NO_FATAL_FAILURE(Retreat());
     for (TilemapActor* rGolem : { rFirst, rSecond }) {
         EXPECT_GT(rGolem->GetAlertBlinkTimer(), 0) << rGolem->GetName();
         EXPECT_NE(rGolem->GetEnemyState(), 2) << rGolem->GetName() << " still chases";
@@ -1204,11 +1194,7 @@ TEST_F(SampleCombatText, ARetreatAlsoHoldsOffAGolemThatWasOnItsWayToJoin)
     EXPECT_TRUE(rDialogue->IsVisible());
     const char* rPlate = rDialogue->GetDisplayName();
     EXPECT_TRUE(!rPlate || !*rPlate) << "the line's start went onto the name plate: " << rPlate;
-    for (int i = 0; i < 20 && rDialogue->IsVisible(); i++) {
-        Tap(SDL_SCANCODE_Z);
-        Tick(10);
-    }
-    ASSERT_FALSE(rDialogue->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
     int tCalm = 0;
     for (; tCalm < 150 && !InCombat(); tCalm++) Tick();
     EXPECT_EQ(tCalm, 150) << "a new fight began " << tCalm << " ticks after the retreat";
