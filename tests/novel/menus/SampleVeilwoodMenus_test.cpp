@@ -11,9 +11,22 @@ using namespace veilwoodtest;
 
 namespace {
 
+void WriteGalleryWithHarbour();
+
 class SampleVeilwoodMenus : public SampleVeilwood
 {
 protected:
+    // The gallery's first page, opened from the title, with the harbour's picture in its
+    // first cell.
+    void OpenTheGalleryOnTheHarbour()
+    {
+        WriteDamagedSave("Saves/Save01.blf");
+        WriteGalleryWithHarbour();
+        ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
+        Click(200, 550);
+        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenGallery);
+        ASSERT_NE(Title()->GetPageImage(0), nullptr);
+    }
     // The title past its disclaimer, the mouse resting on nothing.
     void OpenTitlePastDisclaimer()
     {
@@ -441,12 +454,7 @@ TEST_F(SampleVeilwoodMenus, ARenameAskedForIsToldOnTheLoadScreen)
 
 TEST_F(SampleVeilwoodMenus, TheEnlargedGalleryPictureStandsCentredInItsPanel)
 {
-    WriteDamagedSave("Saves/Save01.blf");
-    WriteGalleryWithHarbour();
-    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
-    Click(200, 550);
-    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenGallery);
-    ASSERT_NE(Title()->GetPageImage(0), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTheGalleryOnTheHarbour());
     Rest();
     const Shot tCells = Capture();
     // The first cell clicked: the columns where the picture now covers the panel.
@@ -474,13 +482,8 @@ TEST_F(SampleVeilwoodMenus, TheEnlargedGalleryPictureStandsCentredInItsPanel)
 // as wide for its height as its art.
 TEST_F(SampleVeilwoodMenus, TheEnlargedGalleryPictureKeepsItsProportions)
 {
-    WriteDamagedSave("Saves/Save01.blf");
-    WriteGalleryWithHarbour();
-    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
-    Click(200, 550);
-    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenGallery);
+    ASSERT_NO_FATAL_FAILURE(OpenTheGalleryOnTheHarbour());
     BirchBitmap* rPicture = Title()->GetPageImage(0);
-    ASSERT_NE(rPicture, nullptr);
     Click(315 + 114, 130 + 79);
     ASSERT_EQ(Title()->GetZoomedCell(), 0);
     Rest();
@@ -515,12 +518,7 @@ TEST_F(SampleVeilwoodMenus, TheEnlargedGalleryPictureKeepsItsProportions)
 // are larger than the cells and stood past the picture's corner.
 TEST_F(SampleVeilwoodMenus, NothingOfThePageShowsAroundTheEnlargedPicture)
 {
-    WriteDamagedSave("Saves/Save01.blf");
-    WriteGalleryWithHarbour();
-    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
-    Click(200, 550);
-    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenGallery);
-    ASSERT_NE(Title()->GetPageImage(0), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTheGalleryOnTheHarbour());
     Click(315 + 114, 130 + 79);
     ASSERT_EQ(Title()->GetZoomedCell(), 0);
     Rest();
@@ -554,12 +552,7 @@ TEST_F(SampleVeilwoodMenus, NothingOfThePageShowsAroundTheEnlargedPicture)
 // ends the zoom while one just beside it does not.
 TEST_F(SampleVeilwoodMenus, TheCloseZoomButtonStandsClearOfThePanelAndClosesWhereDrawn)
 {
-    WriteDamagedSave("Saves/Save01.blf");
-    WriteGalleryWithHarbour();
-    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
-    Click(200, 550);
-    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenGallery);
-    ASSERT_NE(Title()->GetPageImage(0), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTheGalleryOnTheHarbour());
     auto Zoom = [&] {
         Click(315 + 114, 130 + 79);
         ASSERT_EQ(Title()->GetZoomedCell(), 0);
