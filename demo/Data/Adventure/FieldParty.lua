@@ -7,24 +7,14 @@ local iTileX = tonumber(LM_GetScriptArgument(0)) or 0
 local iTileY = tonumber(LM_GetScriptArgument(1)) or 0
 local iFacing = tonumber(LM_GetScriptArgument(2)) or 4
 
--- The party's walk frames (four facings, four frames each); a frame already taken out
--- is skipped, so a later party keeps the first one's.
+-- The party's walk frames; a frame already taken out is skipped, so a later party keeps
+-- the first one's.
 local saParty = {"Zev", "Radavidovi"}
-local saFacings = {"North", "East", "South", "West"}
-BLF_Open("Data/PartySprites.blf")
-for _, sName in ipairs(saParty) do
-    DL_AddPath("Root/Images/Sprites/" .. sName .. "/")
-    for _, sFacing in ipairs(saFacings) do
-        for i = 0, 3 do
-            DL_ExtractBitmap(sName .. sFacing .. i, "Root/Images/Sprites/" .. sName .. "/" .. sFacing .. "|" .. i)
-        end
-    end
-end
-BLF_Close()
+LM_ExecuteScript("Data/Scripts/Field/LoadWalkFrames.lua", "Data/PartySprites.blf", table.unpack(saParty))
 
 -- The shop shows each fighter walking south beside the gear it may wear (a field
 -- party with no fighters made yet has none to show).
-for _, sName in ipairs({"Zev", "Radavidovi"}) do
+for _, sName in ipairs(saParty) do
     if (AC_GetProperty("Does Character Exist", sName)) then
         AC_PushPartyMember(sName)
             for i = 0, 3 do
