@@ -477,8 +477,9 @@ TEST_F(SampleRoomGraphPanes, TheContextMenuOpensClearOfTheRowItWasOpenedOn)
     for (int tRow = 0; tRow <= rLevel->GetEntitiesLastDrawnRow(); tRow++) {
         SCOPED_TRACE("row " + std::to_string(tRow));
         const int tRowTop = static_cast<int>(600.0f + 6.0f + (tLine + 2.0f) * static_cast<float>(tRow + 1));
-        const int tRowBottom = tRowTop + static_cast<int>(tLine);
-        const int tMouseY = (tRowTop + tRowBottom) / 2;
+        // The row's letters with the tails of p, g and y under their line.
+        const int tRowBottom = tRowTop + static_cast<int>(tLine) + 4;
+        const int tMouseY = tRowTop + static_cast<int>(tLine) / 2;
         mControls.SetMouseCoordsByCanvas(1000, tMouseY, 0);
         mControls.Update(true, true);
         rLevel->Update();

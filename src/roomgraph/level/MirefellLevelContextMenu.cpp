@@ -27,7 +27,8 @@ constexpr int cxTargetContainer = 3;
 int MenuTopBesideRow(float pPaneY, float pIndent, float pLineHeight, int pRow, float pMenuHeight)
 {
     const float tRowTop = pPaneY + 2.0f * pIndent + (pLineHeight + 2.0f) * static_cast<float>(pRow + 1);
-    const float tRowBottom = tRowTop + pLineHeight + 2.0f;
+    // The letters' tails reach a little below the row's own line and gap.
+    const float tRowBottom = tRowTop + pLineHeight + 6.0f;
     if (tRowBottom + pMenuHeight < 768.0f) return static_cast<int>(tRowBottom);
     return static_cast<int>(tRowTop - pMenuHeight);
 }
