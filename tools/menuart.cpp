@@ -377,6 +377,12 @@ bool AddSaveImages(BirchLumpManager& pManager)
 // the card above and of the title plate over the top row.
 const char* const cxCampfireFrame = "Root/Images/AdventureUI/CampfireMenu/ICO|Frame";
 constexpr int cxCampfireIcon = 30;
+// The chat's card: a member's portrait (24 pixels, shown three times over) with the
+// name under it, inside the frame. Grown by half for the chosen member it keeps clear
+// of the neighbours 136.6 pixels away.
+const char* const cxChatFrame = "Root/Images/AdventureUI/CampfireMenu/CHATICO|Frame";
+constexpr int cxChatFrameW = 96;
+constexpr int cxChatFrameH = 120;
 struct CampfireIcon
 {
     const char* mPath;
@@ -444,6 +450,9 @@ bool AddCampfireIcons(BirchLumpManager& pManager)
     Canvas tFrame(tSide, tSide);
     tFrame.Box(0, 0, tSide, tSide, cxCard, cxRing);
     if (!placeholder::AddPixels(pManager, cxCampfireFrame, 0, 0, tSide, tSide, tFrame.mRows)) return false;
+    Canvas tChatFrame(cxChatFrameW, cxChatFrameH);
+    tChatFrame.Box(0, 0, cxChatFrameW, cxChatFrameH, cxCard, cxRing);
+    if (!placeholder::AddPixels(pManager, cxChatFrame, 0, 0, cxChatFrameW, cxChatFrameH, tChatFrame.mRows)) return false;
     for (const CampfireIcon& rIcon : cxCampfireIcons) {
         uint8_t tFill[4] = { 0, 0, 0, 255 };
         placeholder::IconColour(rIcon.mPath, tFill[0], tFill[1], tFill[2]);
@@ -632,7 +641,7 @@ int main(int pArgc, char** pArgv)
         if (rMap.mBasePath == cxMeadowBase) tExtraPaths.insert(tExtraPaths.end(), cxMeadowShimmer, cxMeadowShimmer + 2);
     }
     tExtraPaths.insert(tExtraPaths.end(), { cxEntryBase, cxEntryPressed, cxOptionsSliders, cxOptionsButtons,
-                                            cxSaveNewFile, cxCampfireFrame, cxMapPin, cxMapPinSelected,
+                                            cxSaveNewFile, cxCampfireFrame, cxChatFrame, cxMapPin, cxMapPinSelected,
                                             cxStatusCharInfo });
     for (const CampfireIcon& rIcon : cxCampfireIcons) tExtraPaths.push_back(rIcon.mPath);
     for (const StatIcon& rIcon : cxStatIcons) tExtraPaths.push_back(StatIconPath(rIcon));

@@ -775,15 +775,16 @@ TEST_F(SamplePauseMenuScreens, ChatAndCostumeNamesReadOverTheFieldAndTheCostumes
     ASSERT_GT(tFieldShown, 20.0f) << "the patch does not show the field";
 
     // Chat, above the centre: its first member sits in the middle, selected, its name
-    // over its portrait.
+    // at the foot of its card, under its portrait.
     Tap(SDL_SCANCODE_UP);
     ASSERT_EQ(rMenu->GetHubCursor(), 1);
     Tap(SDL_SCANCODE_Z);
     Tick(12);
     ASSERT_TRUE(rMenu->IsChatActive());
-    const float tChatW = Width("Root/Images/AdventureUI/CampfireMenu/CHATICO|Frame");
-    ASSERT_GT(tChatW, 0.0f);
-    const float tChatName = 307.2f - tChatW * 1.495f / 2.0f - 15.0f;
+    const BirchBitmap* rChatFrame =
+        static_cast<BirchBitmap*>(mLibrary->GetEntry("Root/Images/AdventureUI/CampfireMenu/CHATICO|Frame"));
+    ASSERT_NE(rChatFrame, nullptr);
+    const float tChatName = 307.2f + rChatFrame->GetTrueHeight() * 1.495f / 2.0f - 2.0f * 1.495f - 1.5f * h;
     const CanvasReadback tChat = DrawField();
     EXPECT_GT(InkContrast(tChat, 623, static_cast<int>(tChatName), 743, static_cast<int>(tChatName + 1.5f * h)), 4.5f)
         << "the chat member's name";
