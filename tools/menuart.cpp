@@ -299,10 +299,13 @@ bool AddStringEntry(BirchLumpManager& pManager)
     const uint8_t cxField[4] = { 8, 8, 20, 255 };
     const uint8_t cxKey[4] = { 45, 55, 95, 255 };
     const uint8_t cxKeyEdge[4] = { 150, 160, 200, 255 };
-    const uint8_t cxLit[4] = { 230, 200, 90, 255 };
+    // The lit key is laid over the plain one, half strength under the mouse and fading
+    // after a stroke: its letter stays light on a fill as dark as the plain key's, so
+    // that at every strength in between the letter stands out.
+    const uint8_t cxLit[4] = { 150, 95, 25, 255 };
     const uint8_t cxLitEdge[4] = { 255, 245, 200, 255 };
     const uint8_t cxInk[4] = { 235, 235, 245, 255 };
-    const uint8_t cxLitInk[4] = { 30, 20, 10, 255 };
+    const uint8_t cxLitInk[4] = { 255, 255, 255, 255 };
     tBase.Box(0, 0, cxEntryW, cxEntryH, cxPanel, cxPanelEdge);
     // The typed text is written from (401, 152) in the header face.
     tBase.Box(401 - 12 - cxEntryX, 144 - cxEntryY, 620, 44, cxField, cxKeyEdge);

@@ -409,6 +409,87 @@ TEST_F(SampleCampfireFeedback, ThePasswordKeyboardMarksTheKeyUnderTheMouse)
     ExpectNoTrouble(tPlay);
 }
 
+// A lit key on the password box's keyboard still shows its letter: under the mouse, and
+// halfway through the flash of a key just typed, the letter stands out from the key's
+// fill as on a plain key.
+TEST_F(SampleCampfireFeedback, ALitPasswordKeyKeepsItsLetterReadable)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(rMenu->GetHubCursor(), 8);
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_TRUE(rMenu->IsPasswordActive());
+    StringEntry* rEntry = rMenu->GetStringEntry();
+    ASSERT_NE(rEntry, nullptr);
+    ControlManager* rControls = ControlManager::Fetch();
+    ASSERT_NE(rControls, nullptr);
+    const auto Slot = [&](const char* pLabel) {
+        for (int i = 0; i < StringEntry::cxKeys; i++) {
+            if (rEntry->GetKeyLabel(i) && !strcasecmp(rEntry->GetKeyLabel(i), pLabel)) return i;
+        }
+        return -1;
+    };
+    // Inside the key's edge: the contrast ratio (1 to 21) between its commonest colour,
+    // the fill, and the pixel that stands out most from it, lighter or darker: the letter.
+    const auto LetterContrast = [&](const CanvasReadback& pShown, int pKey) {
+        const TwoDimensionReal& rKey = rEntry->GetKeyRect(pKey);
+        std::map<Colour, int> tCounts;
+        for (float y = rKey.mTop + 4.0f; y < rKey.mBot - 4.0f; y += 1.0f) {
+            for (float x = rKey.mLft + 4.0f; x < rKey.mRgt - 4.0f; x += 1.0f) tCounts[Pixel(pShown, x, y)]++;
+        }
+        if (tCounts.empty()) return 0.0f;
+        const Colour tFill = std::max_element(tCounts.begin(), tCounts.end(), [](const auto& a, const auto& b) {
+                                 return a.second < b.second;
+                             })->first;
+        const float tFillLight = RelativeLuminance(tFill);
+        float tBest = 1.0f;
+        for (const auto& rSeen : tCounts) {
+            const float tLight = RelativeLuminance(rSeen.first);
+            tBest = std::max(tBest, (std::max(tLight, tFillLight) + 0.05f) / (std::min(tLight, tFillLight) + 0.05f));
+        }
+        return tBest;
+    };
+    enum class Lit { UnderTheMouse, HalfwayThroughAFlash };
+    struct Case
+    {
+        const char* mWhat;
+        const char* mKey;
+        SDL_Scancode mTyped;
+        Lit mLit;
+    };
+    const Case cxCases[] = { { "under the mouse", "g", SDL_SCANCODE_UNKNOWN, Lit::UnderTheMouse },
+                             { "under the mouse", "m", SDL_SCANCODE_UNKNOWN, Lit::UnderTheMouse },
+                             { "typed", "k", SDL_SCANCODE_K, Lit::HalfwayThroughAFlash } };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(std::string(rCase.mWhat) + " " + rCase.mKey);
+        const int tKey = Slot(rCase.mKey);
+        ASSERT_GE(tKey, 0);
+        rControls->SetMouseCoordsByCanvas(5, 760, -700);
+        Tick(20);
+        const CanvasReadback tPlain = DrawField();
+        const float tPlainContrast = LetterContrast(tPlain, tKey);
+        ASSERT_GT(tPlainContrast, 4.5f) << "the plain key's letter";
+        if (rCase.mLit == Lit::UnderTheMouse) {
+            const TwoDimensionReal& rRect = rEntry->GetKeyRect(tKey);
+            rControls->SetMouseCoordsByCanvas(static_cast<int>(rRect.mLft + 5.0f), static_cast<int>(rRect.mTop + 5.0f), -700);
+            Tick(20);
+            ASSERT_EQ(rEntry->GetHoveredKey(), tKey);
+        } else {
+            // The flash fades over a quarter of a second: this is about half of it.
+            Tap(rCase.mTyped);
+            Tick(5);
+        }
+        const CanvasReadback tLit = DrawField();
+        EXPECT_GT(LetterContrast(tLit, tKey), 4.5f) << "the lit key's fill hides its letter";
+    }
+    rControls->SetMouseCoordsByCanvas(5, 760, -700);
+    ExpectNoTrouble(tPlay);
+}
+
 // A save closes the menu; a note over the leader says the game was saved.
 TEST_F(SampleCampfireFeedback, SavingLeavesANoteOverTheLeader)
 {
