@@ -492,12 +492,13 @@ TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
     ASSERT_EQ(rMenu->GetHubCursor(), 0);
     const CanvasReadback tHub = DrawField();
 
-    // Each entry at its place; Rest, selected, drawn half as large again.
+    // Each entry at its place; Rest, selected, drawn half as large again. Its lines, read
+    // one after the other with a space between, are whole words: none is broken over two.
     struct Entry { const char* mName; float mX, mY; };
     const Entry cxEntries[9] = {
-        { "REST", 683.0f, 307.2f },     { "CHAT", 683.0f, 170.6f },     { "SAVEGAME", 683.0f, 443.8f },
-        { "COSTUMES", 546.4f, 443.8f }, { "REVIEWSKILLBOOKS", 546.4f, 170.6f }, { "TRANSFORM", 546.4f, 307.2f },
-        { "WARP", 819.6f, 307.2f },     { "RELIVE", 819.6f, 170.6f },   { "ENTERPASSWORD", 819.6f, 443.8f },
+        { "REST", 683.0f, 307.2f },  { "CHAT", 683.0f, 170.6f },          { "SAVE GAME", 683.0f, 443.8f },
+        { "LOOKS", 546.4f, 443.8f }, { "REVIEW SKILLS", 546.4f, 170.6f }, { "CHANGE FORM", 546.4f, 307.2f },
+        { "WARP", 819.6f, 307.2f },  { "RELIVE", 819.6f, 170.6f },        { "ENTER CODE", 819.6f, 443.8f },
     };
     const char* const cxFramePath = "Root/Images/AdventureUI/CampfireMenu/ICO|Frame";
     BirchBitmap* rFrame = static_cast<BirchBitmap*>(mLibrary->GetEntry(cxFramePath));
@@ -527,6 +528,7 @@ TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
         std::string tRead;
         for (int v = 0; v < w; v++) {
             if (std::find(tInk[v].begin(), tInk[v].end(), true) == tInk[v].end()) continue;
+            if (!tRead.empty()) tRead += ' ';
             for (int u = 0; u < w; u++) {
                 bool tColumn = false;
                 for (int r = 0; r < 5 && v + r < w; r++) tColumn = tColumn || tInk[v + r][u];
