@@ -11,10 +11,12 @@
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/data/DataLibrary.h"
 #include "core/saves/SaveManager.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "menus/flex/FlexMenu.h"
 #include "present/audio/AudioManager.h"
+#include "present/images/BirchBitmap.h"
 #include "support/SampleGameFixture.h"
 #include "support/TroubleLines.h"
 
@@ -265,9 +267,10 @@ TEST_F(SampleCampfireSave, ASaveAtTheCampfireLoadsAtTheCampfireWithWhatThePartyH
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
 }
 
-// A form taken at the campfire comes back with the save: the member loads as the form
-// it was saved in, with that form's figures and the share of health it had, whichever
-// form it was; the other member keeps its own.
+// A form taken at the campfire comes back with the save: the save's card shows the member
+// in that form, and the member loads as the form it was saved in, with that form's
+// figures and the share of health it had, whichever form it was; the other member keeps
+// its own.
 TEST_F(SampleCampfireSave, AFormTakenAtTheCampfireLoadsWithItsFigures)
 {
     struct Figures
@@ -330,8 +333,24 @@ TEST_F(SampleCampfireSave, AFormTakenAtTheCampfireLoadsWithItsFigures)
         std::string tSave;
         SitSaveAndEnd(tSave, tSatX, tSatY);
         if (HasFatalFailure()) return;
-        LoadFromTheTitle(tSave);
+        // The save's card in the title's browser shows Zev as saved: the form's own face.
+        int tRow = -1;
+        HoverInTheBrowser(tSave, tRow);
         if (HasFatalFailure()) return;
+        const LoadingPack* rCard = MainMenu()->GetPreviewInRow(tRow);
+        ASSERT_NE(rCard, nullptr);
+        EXPECT_EQ(std::string(rCard->mPartyNames[0]), std::string("Zev_") + rCase.mForm);
+        const std::string tFace = std::string("Root/Images/GUI/LoadingImg/Zev_") + rCase.mForm;
+        DataLibrary* rLibrary = DataLibrary::Fetch();
+        const BirchBitmap* rFace = nullptr;
+        {
+            DataLibrary::QuietScope tQuiet(rLibrary);
+            rFace = rLibrary->GetBitmap(tFace.c_str());
+        }
+        ASSERT_NE(rFace, nullptr) << "the sample has no face for " << tFace;
+        EXPECT_EQ(rCard->rPortraits[0], rFace) << "the card shows Zev in another form";
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(2);
         ASSERT_NE(Level(), nullptr);
         Tick(30);
 
