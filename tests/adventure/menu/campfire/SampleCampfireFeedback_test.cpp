@@ -212,9 +212,9 @@ TEST_F(SampleCampfireFeedback, ChoosingAFormSaysWhatChanged)
     ExpectNoTrouble(tPlay);
 }
 
-// Zev's forms weighed against the form he wears: that form shows no change at all, the
-// other its changes from it, so the way back from the Golem reads as the reverse of the
-// way there.
+// Zev's forms weighed against the form he wears: that form's card says it is worn and
+// its panel shows the stats with no marks at all, the other its changes from it, so the
+// way back from the Golem reads as the reverse of the way there.
 TEST_F(SampleCampfireFeedback, TheFormWornNowShowsNoChangeAndTheFigureWalksInIt)
 {
     using Icons = std::array<const BirchBitmap*, TFComparisonPack::cxEntries>;
@@ -269,11 +269,42 @@ TEST_F(SampleCampfireFeedback, TheFormWornNowShowsNoChangeAndTheFigureWalksInIt)
                 tIcons[static_cast<size_t>(i)] = rPacks[f].rIcons[i];
                 tMarks += rPacks[f].rIcons[i] ? 1 : 0;
             }
-            if (rForms[f].first == rCase.mWorn) {
+            const bool tWorn = rForms[f].first.rfind(rCase.mWorn, 0) == 0;
+            if (tWorn) {
+                EXPECT_EQ(rForms[f].first, std::string(rCase.mWorn) + " (worn)") << "the worn form's card";
                 EXPECT_EQ(tMarks, 0) << rForms[f].first << " is worn and still shows a change";
             } else {
+                EXPECT_EQ(rForms[f].first.find("worn"), std::string::npos) << rForms[f].first;
                 EXPECT_GT(tMarks, 0) << rForms[f].first << " shows no change from " << rCase.mWorn;
                 tSeenAgainst[rCase.mWorn] = tIcons;
+            }
+        }
+        // On the panel, each form in turn under the cursor (the first in the middle, the
+        // second above it): the worn form's rows show nothing beside the stats' names,
+        // no "- > -" of a change from itself; the other's show its marks.
+        for (size_t f = 0; f < rForms.size(); f++) {
+            if (f == 1) Tap(SDL_SCANCODE_UP);
+            Tick(20);
+            ASSERT_EQ(rMenu->GetFormsFormCursor(), static_cast<int>(f));
+            const CanvasReadback tShown = DrawField();
+            // The six stats' rows from y 138, their marks from x 1208 to the form's at 1234.
+            std::map<Colour, int> tSeen;
+            for (float y = 138.0f; y < 138.0f + 21.0f * 6.0f; y += 1.0f) {
+                for (float x = 1207.0f; x < 1252.0f; x += 1.0f) tSeen[Pixel(tShown, x, y)]++;
+            }
+            const Colour tGround = std::max_element(tSeen.begin(), tSeen.end(), [](const auto& a, const auto& b) {
+                                       return a.second < b.second;
+                                   })->first;
+            int tMarked = 0;
+            for (const auto& rSeen : tSeen) {
+                const Colour& c = rSeen.first;
+                if (std::abs(c[0] - tGround[0]) + std::abs(c[1] - tGround[1]) + std::abs(c[2] - tGround[2]) > 40)
+                    tMarked += rSeen.second;
+            }
+            if (rForms[f].first.rfind(rCase.mWorn, 0) == 0) {
+                EXPECT_EQ(tMarked, 0) << "the worn form's rows show marks";
+            } else {
+                EXPECT_GT(tMarked, 40) << "the other form's rows show no marks";
             }
         }
         if (rCase.mTakeGolem) {
@@ -733,7 +764,7 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
         { "characters", 5, 0, "ICO|Frame", 3.0f, 4.5f, false,
           { { 683.0f, 307.2f, true, { "Zev" } }, { 819.6f, 307.2f, false, { "Radavidovi" } } } },
         { "forms", 5, 1, "ICO|Frame", 3.0f, 4.5f, false,
-          { { 683.0f, 307.2f, true, { "Human" } }, { 683.0f, 170.6f, false, { "Golem" } } } },
+          { { 683.0f, 307.2f, true, { "Human (worn)" } }, { 683.0f, 170.6f, false, { "Golem" } } } },
         { "relive", 7, 0, "ICO|Frame", 3.0f, 4.5f, false,
           { { 683.0f, 307.2f, true, { "Opening" } }, { 683.0f, 170.6f, false, { "The Sage's Advice" } } } },
         { "warp", 6, 0, "ICO|Frame", 3.0f, 4.5f, false,
