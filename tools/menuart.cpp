@@ -299,10 +299,13 @@ bool AddStringEntry(BirchLumpManager& pManager)
     const uint8_t cxField[4] = { 8, 8, 20, 255 };
     const uint8_t cxKey[4] = { 45, 55, 95, 255 };
     const uint8_t cxKeyEdge[4] = { 150, 160, 200, 255 };
-    const uint8_t cxLit[4] = { 230, 200, 90, 255 };
+    // The lit key is laid over the plain one, half strength under the mouse and fading
+    // after a stroke: its letter stays light on a fill as dark as the plain key's, so
+    // that at every strength in between the letter stands out.
+    const uint8_t cxLit[4] = { 150, 95, 25, 255 };
     const uint8_t cxLitEdge[4] = { 255, 245, 200, 255 };
     const uint8_t cxInk[4] = { 235, 235, 245, 255 };
-    const uint8_t cxLitInk[4] = { 30, 20, 10, 255 };
+    const uint8_t cxLitInk[4] = { 255, 255, 255, 255 };
     tBase.Box(0, 0, cxEntryW, cxEntryH, cxPanel, cxPanelEdge);
     // The typed text is written from (401, 152) in the header face.
     tBase.Box(401 - 12 - cxEntryX, 144 - cxEntryY, 620, 44, cxField, cxKeyEdge);
@@ -377,22 +380,30 @@ bool AddSaveImages(BirchLumpManager& pManager)
 // the card above and of the title plate over the top row.
 const char* const cxCampfireFrame = "Root/Images/AdventureUI/CampfireMenu/ICO|Frame";
 constexpr int cxCampfireIcon = 30;
+// The chat's card: a member's portrait (24 pixels, shown three times over) with the
+// name under it, inside the frame. Grown by half for the chosen member it keeps clear
+// of the neighbours 136.6 pixels away.
+const char* const cxChatFrame = "Root/Images/AdventureUI/CampfireMenu/CHATICO|Frame";
+constexpr int cxChatFrameW = 96;
+constexpr int cxChatFrameH = 120;
 struct CampfireIcon
 {
     const char* mPath;
-    // Six letters of the one-pixel face fill a line inside the ring.
+    // Six letters of the one-pixel face fill a line inside the ring, so each line is a
+    // whole word of six letters or fewer: a longer one broken over two lines reads as two
+    // ("COS", "TUMES"). The title under the entries gives the service's full name.
     const char* mLines[3];
 };
 const CampfireIcon cxCampfireIcons[] = {
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Rest", { "REST" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Chat", { "CHAT" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Save", { "SAVE", "GAME" } },
-    { "Root/Images/AdventureUI/CampfireMenu/ICO|Costume", { "COS", "TUMES" } },
-    { "Root/Images/AdventureUI/CampfireMenu/ICO|Skills", { "REVIEW", "SKILL", "BOOKS" } },
-    { "Root/Images/AdventureUI/CampfireMenu/ICO|Transform", { "TRANS", "FORM" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Costume", { "LOOKS" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Skills", { "REVIEW", "SKILLS" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Transform", { "CHANGE", "FORM" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Warp", { "WARP" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Relive", { "RELIVE" } },
-    { "Root/Images/AdventureUI/CampfireMenu/ICO|Password", { "ENTER", "PASS", "WORD" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Password", { "ENTER", "CODE" } },
 };
 
 // The warp screen's pins, drawn 9 pixels left of and 30 above a destination: a round
@@ -444,6 +455,9 @@ bool AddCampfireIcons(BirchLumpManager& pManager)
     Canvas tFrame(tSide, tSide);
     tFrame.Box(0, 0, tSide, tSide, cxCard, cxRing);
     if (!placeholder::AddPixels(pManager, cxCampfireFrame, 0, 0, tSide, tSide, tFrame.mRows)) return false;
+    Canvas tChatFrame(cxChatFrameW, cxChatFrameH);
+    tChatFrame.Box(0, 0, cxChatFrameW, cxChatFrameH, cxCard, cxRing);
+    if (!placeholder::AddPixels(pManager, cxChatFrame, 0, 0, cxChatFrameW, cxChatFrameH, tChatFrame.mRows)) return false;
     for (const CampfireIcon& rIcon : cxCampfireIcons) {
         uint8_t tFill[4] = { 0, 0, 0, 255 };
         placeholder::IconColour(rIcon.mPath, tFill[0], tFill[1], tFill[2]);
@@ -632,7 +646,7 @@ int main(int pArgc, char** pArgv)
         if (rMap.mBasePath == cxMeadowBase) tExtraPaths.insert(tExtraPaths.end(), cxMeadowShimmer, cxMeadowShimmer + 2);
     }
     tExtraPaths.insert(tExtraPaths.end(), { cxEntryBase, cxEntryPressed, cxOptionsSliders, cxOptionsButtons,
-                                            cxSaveNewFile, cxCampfireFrame, cxMapPin, cxMapPinSelected,
+                                            cxSaveNewFile, cxCampfireFrame, cxChatFrame, cxMapPin, cxMapPinSelected,
                                             cxStatusCharInfo });
     for (const CampfireIcon& rIcon : cxCampfireIcons) tExtraPaths.push_back(rIcon.mPath);
     for (const StatIcon& rIcon : cxStatIcons) tExtraPaths.push_back(StatIconPath(rIcon));

@@ -11,10 +11,12 @@
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/data/DataLibrary.h"
 #include "core/saves/SaveManager.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "menus/flex/FlexMenu.h"
 #include "present/audio/AudioManager.h"
+#include "present/images/BirchBitmap.h"
 #include "support/SampleGameFixture.h"
 #include "support/TroubleLines.h"
 
@@ -26,6 +28,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,9 +83,9 @@ protected:
         SetKeys({});
         SitSaveAndEnd(pSave, pSatX, pSatY);
     }
-    // From beside the fire, facing it: sit down, save to a new file, walk off east and
-    // end the game.
-    void SitSaveAndEnd(std::string& pSave, float& pSatX, float& pSatY)
+    // From beside the fire, facing it: sit down, save to a new file, walk off (east, or
+    // to the given place) and end the game.
+    void SitSaveAndEnd(std::string& pSave, float& pSatX, float& pSatY, float pOffX = 150.0f, float pOffY = 104.0f)
     {
         AdventureMenu* rMenu = Level()->GetMenu();
         Tap(SDL_SCANCODE_Z);
@@ -108,7 +111,7 @@ protected:
         Tick(10);
 
         // Back onto the path, clear of the meadow golem's wander, before ending the game.
-        ASSERT_TRUE(WalkTowards(150.0f, 104.0f)) << Where();
+        ASSERT_TRUE(WalkTowards(pOffX, pOffY)) << Where();
         SetKeys({});
         EndTheAdventure();
         if (HasFatalFailure()) return;
@@ -265,9 +268,89 @@ TEST_F(SampleCampfireSave, ASaveAtTheCampfireLoadsAtTheCampfireWithWhatThePartyH
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
 }
 
-// A form taken at the campfire comes back with the save: the member loads as the form
-// it was saved in, with that form's figures and the share of health it had, whichever
-// form it was; the other member keeps its own.
+// A save made at the campfire loads with the party where it sat, on either side of the
+// fire, facing the way it faced; a new game after it starts where new games start.
+TEST_F(SampleCampfireSave, ASaveLoadsWithThePartyWhereItSatByTheFire)
+{
+    struct Place
+    {
+        float mX, mY;
+    };
+    struct Case
+    {
+        const char* mSide;
+        std::vector<Place> mWayThere;  // from the start of a new game
+        SDL_Scancode mToTheFire;       // the arrow that turns the leader to the fire
+        int mFacing;                   // the way the leader faces then
+        Place mWayOff;                 // back on the path, clear of the golem
+    };
+    const std::vector<Case> cxCases = {
+        { "west", { { 36.0f, 104.0f } }, SDL_SCANCODE_RIGHT, 2, { 36.0f, 56.0f } },
+        { "east", { { 150.0f, 56.0f }, { 150.0f, 104.0f }, { 68.0f, 104.0f } }, SDL_SCANCODE_LEFT, 6,
+          { 150.0f, 104.0f } },
+    };
+    mCapture.emplace();
+    Boot();
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mSide);
+        if (!mCapture) mCapture.emplace();
+        ASSERT_TRUE(NewGameFromTheTitle());
+        const float tStartX = Leader()->GetWorldX();
+        const float tStartY = Leader()->GetWorldY();
+        for (const Place& rPlace : rCase.mWayThere) ASSERT_TRUE(WalkTowards(rPlace.mX, rPlace.mY)) << Where();
+        SetKeys({ rCase.mToTheFire });
+        Tick(10);
+        SetKeys({});
+        ASSERT_EQ(Leader()->GetFacing(), rCase.mFacing);
+        float tSatX = 0.0f;
+        float tSatY = 0.0f;
+        std::string tSave;
+        SitSaveAndEnd(tSave, tSatX, tSatY, rCase.mWayOff.mX, rCase.mWayOff.mY);
+        if (HasFatalFailure()) return;
+
+        LoadFromTheTitle(tSave);
+        if (HasFatalFailure()) return;
+        ASSERT_NE(Level(), nullptr);
+        EXPECT_STREQ(Level()->GetName(), "Meadow");
+        Tick(60);
+        EXPECT_NEAR(Leader()->GetWorldX(), tSatX, 4.0f) << Where();
+        EXPECT_NEAR(Leader()->GetWorldY(), tSatY, 4.0f) << Where();
+        EXPECT_EQ(Leader()->GetFacing(), rCase.mFacing);
+        // Sitting down again works from where the party stands.
+        Tap(SDL_SCANCODE_Z);
+        EXPECT_TRUE(Level()->GetMenu()->IsCampfireMode()) << Where();
+        Tap(SDL_SCANCODE_X);
+        Tick(20);
+
+        // A new game from the title does not take the sitting place with it.
+        EndTheAdventure();
+        if (HasFatalFailure()) return;
+        for (int i = 0; i < 200 && Level(); i++) Tick();
+        ASSERT_EQ(Level(), nullptr);
+        ASSERT_TRUE(NewGameFromTheTitle());
+        EXPECT_NEAR(Leader()->GetWorldX(), tStartX, 1.0f) << Where();
+        EXPECT_NEAR(Leader()->GetWorldY(), tStartY, 1.0f) << Where();
+        {
+            DataLibrary::QuietScope tQuiet(DataLibrary::Fetch());
+            EXPECT_FALSE(DataLibrary::Fetch()->DoesEntryExist("Root/Variables/Campfire/Sat/iX"))
+                << "a new game keeps the last game's sitting place";
+        }
+        const std::string tPrinted = mCapture->Stop();
+        mCapture.reset();
+        EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+
+        EndTheAdventure();
+        if (HasFatalFailure()) return;
+        for (int i = 0; i < 200 && Level(); i++) Tick();
+        ASSERT_EQ(Level(), nullptr);
+        boost::filesystem::remove(tSave);
+    }
+}
+
+// A form taken at the campfire comes back with the save: the save's card shows the member
+// in that form, and the member loads as the form it was saved in, with that form's
+// figures and the share of health it had, whichever form it was; the other member keeps
+// its own.
 TEST_F(SampleCampfireSave, AFormTakenAtTheCampfireLoadsWithItsFigures)
 {
     struct Figures
@@ -330,8 +413,24 @@ TEST_F(SampleCampfireSave, AFormTakenAtTheCampfireLoadsWithItsFigures)
         std::string tSave;
         SitSaveAndEnd(tSave, tSatX, tSatY);
         if (HasFatalFailure()) return;
-        LoadFromTheTitle(tSave);
+        // The save's card in the title's browser shows Zev as saved: the form's own face.
+        int tRow = -1;
+        HoverInTheBrowser(tSave, tRow);
         if (HasFatalFailure()) return;
+        const LoadingPack* rCard = MainMenu()->GetPreviewInRow(tRow);
+        ASSERT_NE(rCard, nullptr);
+        EXPECT_EQ(std::string(rCard->mPartyNames[0]), std::string("Zev_") + rCase.mForm);
+        const std::string tFace = std::string("Root/Images/GUI/LoadingImg/Zev_") + rCase.mForm;
+        DataLibrary* rLibrary = DataLibrary::Fetch();
+        const BirchBitmap* rFace = nullptr;
+        {
+            DataLibrary::QuietScope tQuiet(rLibrary);
+            rFace = rLibrary->GetBitmap(tFace.c_str());
+        }
+        ASSERT_NE(rFace, nullptr) << "the sample has no face for " << tFace;
+        EXPECT_EQ(rCard->rPortraits[0], rFace) << "the card shows Zev in another form";
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(2);
         ASSERT_NE(Level(), nullptr);
         Tick(30);
 

@@ -4,8 +4,10 @@
 AdInv_SetProperty("Clear")
 -- Field enemies beaten earlier in this run belong to that game; a save brings back its own.
 AL_SetProperty("Wipe Destroyed Enemies")
--- So are the chests opened earlier in this run; a save brings back its own.
+-- So are the chests opened earlier in this run, and the place the party last sat at a
+-- campfire; a save brings back its own.
 DL_Purge("Root/Variables/Chests/", false)
+DL_Purge("Root/Variables/Campfire/", false)
 AL_SetProperty("Item Path", "Data/Adventure/Items/ItemList.lua")
 AM_SetProperty("Gem Resolve Script", "Data/Adventure/Items/GemCutter.lua")
 -- Combat: what runs after a retreat. The field enemies' foes are in Combat/Parties/.

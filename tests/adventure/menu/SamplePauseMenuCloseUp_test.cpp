@@ -305,7 +305,7 @@ TEST_F(SamplePauseMenuCloseUp, SaveCardsShowAPortraitForEveryForm)
         const char* mShown;
     };
     const Case cxCases[] = {
-        { "Zev_Golem", "Zev_Human" },
+        { "Zev_Golem", "Zev_Golem" },
         { "Zev_Human", "Zev_Human" },
         { "Radavidovi_Bee", "Radavidovi_Human" },
         { "Rozidovid_Golem", "Rozidovid_Golem" },

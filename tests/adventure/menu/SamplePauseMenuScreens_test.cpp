@@ -492,12 +492,13 @@ TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
     ASSERT_EQ(rMenu->GetHubCursor(), 0);
     const CanvasReadback tHub = DrawField();
 
-    // Each entry at its place; Rest, selected, drawn half as large again.
+    // Each entry at its place; Rest, selected, drawn half as large again. Its lines, read
+    // one after the other with a space between, are whole words: none is broken over two.
     struct Entry { const char* mName; float mX, mY; };
     const Entry cxEntries[9] = {
-        { "REST", 683.0f, 307.2f },     { "CHAT", 683.0f, 170.6f },     { "SAVEGAME", 683.0f, 443.8f },
-        { "COSTUMES", 546.4f, 443.8f }, { "REVIEWSKILLBOOKS", 546.4f, 170.6f }, { "TRANSFORM", 546.4f, 307.2f },
-        { "WARP", 819.6f, 307.2f },     { "RELIVE", 819.6f, 170.6f },   { "ENTERPASSWORD", 819.6f, 443.8f },
+        { "REST", 683.0f, 307.2f },  { "CHAT", 683.0f, 170.6f },          { "SAVE GAME", 683.0f, 443.8f },
+        { "LOOKS", 546.4f, 443.8f }, { "REVIEW SKILLS", 546.4f, 170.6f }, { "CHANGE FORM", 546.4f, 307.2f },
+        { "WARP", 819.6f, 307.2f },  { "RELIVE", 819.6f, 170.6f },        { "ENTER CODE", 819.6f, 443.8f },
     };
     const char* const cxFramePath = "Root/Images/AdventureUI/CampfireMenu/ICO|Frame";
     BirchBitmap* rFrame = static_cast<BirchBitmap*>(mLibrary->GetEntry(cxFramePath));
@@ -527,6 +528,7 @@ TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
         std::string tRead;
         for (int v = 0; v < w; v++) {
             if (std::find(tInk[v].begin(), tInk[v].end(), true) == tInk[v].end()) continue;
+            if (!tRead.empty()) tRead += ' ';
             for (int u = 0; u < w; u++) {
                 bool tColumn = false;
                 for (int r = 0; r < 5 && v + r < w; r++) tColumn = tColumn || tInk[v + r][u];
@@ -775,15 +777,16 @@ TEST_F(SamplePauseMenuScreens, ChatAndCostumeNamesReadOverTheFieldAndTheCostumes
     ASSERT_GT(tFieldShown, 20.0f) << "the patch does not show the field";
 
     // Chat, above the centre: its first member sits in the middle, selected, its name
-    // over its portrait.
+    // at the foot of its card, under its portrait.
     Tap(SDL_SCANCODE_UP);
     ASSERT_EQ(rMenu->GetHubCursor(), 1);
     Tap(SDL_SCANCODE_Z);
     Tick(12);
     ASSERT_TRUE(rMenu->IsChatActive());
-    const float tChatW = Width("Root/Images/AdventureUI/CampfireMenu/CHATICO|Frame");
-    ASSERT_GT(tChatW, 0.0f);
-    const float tChatName = 307.2f - tChatW * 1.495f / 2.0f - 15.0f;
+    const BirchBitmap* rChatFrame =
+        static_cast<BirchBitmap*>(mLibrary->GetEntry("Root/Images/AdventureUI/CampfireMenu/CHATICO|Frame"));
+    ASSERT_NE(rChatFrame, nullptr);
+    const float tChatName = 307.2f + rChatFrame->GetTrueHeight() * 1.495f / 2.0f - 2.0f * 1.495f - 1.5f * h;
     const CanvasReadback tChat = DrawField();
     EXPECT_GT(InkContrast(tChat, 623, static_cast<int>(tChatName), 743, static_cast<int>(tChatName + 1.5f * h)), 4.5f)
         << "the chat member's name";

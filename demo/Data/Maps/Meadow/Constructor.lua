@@ -13,9 +13,21 @@ if (iArgs > 0) then fStage = tonumber(LM_GetScriptArgument(0)) end
 -- Once the party stands here the leader's lamp follows whoever leads. A map change builds
 -- the meadow with the stage argument 0 and has placed the party at its way in; a save
 -- loaded here builds it without one. The campfire is the one place the meadow saves from,
--- so a loaded party stands again where it sat down, east of the fire and facing it.
+-- so a loaded party stands again where it sat down by the fire, facing the way it faced
+-- (the sitting place is kept in saved variables); a save that kept none, east of the
+-- fire and facing it.
 if (fStage ~= 0) then
-    if (gbMeadowBuiltForLoad) then AL_SetProperty("Reposition Party", 68, 104, 6) end
+    if (gbMeadowBuiltForLoad) then
+        local iX, iY, iFacing = 68, 104, 6
+        local sSat = "Root/Variables/Campfire/Sat/"
+        if (VM_Exists(sSat .. "sMap") and VM_GetVar(sSat .. "sMap", "S") == "Meadow" and VM_Exists(sSat .. "iX") and
+            VM_Exists(sSat .. "iY") and VM_Exists(sSat .. "iFacing")) then
+            iX = VM_GetVar(sSat .. "iX", "N")
+            iY = VM_GetVar(sSat .. "iY", "N")
+            iFacing = VM_GetVar(sSat .. "iFacing", "N")
+        end
+        AL_SetProperty("Reposition Party", iX, iY, iFacing)
+    end
     gbMeadowBuiltForLoad = false
     AL_SetProperty("Activate Player Light", 100, 100)
     return

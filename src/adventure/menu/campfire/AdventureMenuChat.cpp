@@ -1,9 +1,11 @@
-// The campfire's chat menu: a row of party portraits registered by the chat
-// resolve script; choosing one hides the menu and plays that member's chat script.
+// The campfire's chat menu: a row of party portraits, each in a card with the member's
+// name under it, registered by the chat resolve script; choosing one hides the menu and
+// plays that member's chat script.
 #include "adventure/menu/AdventureMenu.h"
 
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "adventure/menu/GridPackage.h"
+#include "adventure/menu/campfire/PickerCardNames.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/data/DataLibrary.h"
 #include "core/math/EasingFunction.h"
@@ -12,6 +14,8 @@
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <strings.h>
 
@@ -25,6 +29,29 @@ constexpr float cxCentreY = 307.2f;
 constexpr int cxImgHeader = 5;
 constexpr int cxImgFrame = 9;
 constexpr int cxImgChatFrame = 10;
+
+// Where a portrait stands in its chat card, in the card's own pixels: one smaller than
+// the card is enlarged by whole times (its pixels stay square) to the card's width inside
+// the edge, in the middle across and as far from the top as from the sides, leaving the
+// card's foot to the name; one as wide as the card fills it from the corner.
+struct PortraitPlace
+{
+    float mLeft = 0.0f;
+    float mTop = 0.0f;
+    float mTimes = 1.0f;
+};
+PortraitPlace PlacePortrait(const BirchBitmap* pPortrait, float pFrameWidth)
+{
+    PortraitPlace tPlace;
+    const float tPortraitWidth = pPortrait ? static_cast<float>(pPortrait->GetTrueWidth()) : 0.0f;
+    if (tPortraitWidth <= 0.0f) return tPlace;
+    // The frame's two-pixel edge and a pixel clear of it on each side.
+    constexpr float cxBorder = 3.0f;
+    tPlace.mTimes = std::max(1.0f, std::floor((pFrameWidth - 2.0f * cxBorder) / tPortraitWidth));
+    tPlace.mLeft = std::max(0.0f, (pFrameWidth - tPortraitWidth * tPlace.mTimes) / 2.0f);
+    tPlace.mTop = tPlace.mLeft;
+    return tPlace;
+}
 
 } // namespace
 
@@ -110,8 +137,10 @@ void AdventureMenu::RenderChatMenu()
 
     BirchBitmap* rFrame = rImg[cxImgChatFrame];
     const float tWidth = static_cast<float>(rFrame->GetTrueWidth());
+    const float tHeight = static_cast<float>(rFrame->GetTrueHeight());
     const float tOut = EasingFunction::QuadraticOut(static_cast<float>(mChatFade), 10.0f);
-    // Portraits first, then the names over them; both walks stop at the shorter list.
+    // Portraits first, then the names under them inside their cards; both walks stop at
+    // the shorter list.
     for (int tPass = 0; tPass < 2; tPass++) {
         BirchLinkedListEntry* rMember = mChatMembers->GetHeadEntry();
         for (BirchLinkedListEntry* rCell = mChatGrid->GetHeadEntry(); rCell && rMember;
@@ -121,15 +150,28 @@ void AdventureMenu::RenderChatMenu()
             const float tBright = 0.75f + 0.25f * tHigh;
             const float tScale = 1.0f + 0.495f * tHigh;
             const float tCentreX = cxCentreX + (rGrid->mXPos - cxCentreX) * tOut;
-            const float tY = cxCentreY + (rGrid->mYPos - cxCentreY) * tOut - tWidth * tScale / 2.0f;
+            const float tX = tCentreX - tWidth * tScale / 2.0f;
+            const float tY = cxCentreY + (rGrid->mYPos - cxCentreY) * tOut - tHeight * tScale / 2.0f;
+            BirchBitmap* rPortrait = static_cast<const ChatMemberPack*>(rMember->rData)->rPortrait;
+            const PortraitPlace tPortrait = PlacePortrait(rPortrait, tWidth);
             KestrelColor::SetMixer(tBright, tBright, tBright, tAlpha);
             if (tPass == 0) {
-                const float tX = tCentreX - tWidth * tScale / 2.0f;
                 rFrame->DrawScaled(tX, tY, tScale, tScale);
-                BirchBitmap* rPortrait = static_cast<const ChatMemberPack*>(rMember->rData)->rPortrait;
-                if (rPortrait) rPortrait->DrawScaled(tX, tY, tScale, tScale);
+                if (rPortrait) {
+                    rPortrait->DrawScaled(tX + tPortrait.mLeft * tScale, tY + tPortrait.mTop * tScale,
+                                          tScale * tPortrait.mTimes, tScale * tPortrait.mTimes);
+                }
             } else {
-                mRes.rFontCampfireMain->DrawText(tCentreX, tY - 15.0f, 8, tScale, rMember->rName);
+                adventure_menu::PickerCard tCard;
+                tCard.mLeft = tX;
+                tCard.mTop = tY;
+                tCard.mSide = tWidth;
+                tCard.mHeight = tHeight;
+                tCard.mScale = tScale;
+                tCard.mPictureBottom =
+                    rPortrait ? tPortrait.mTop + adventure_menu::PictureBottomIn(rPortrait, 0.0f) * tPortrait.mTimes : 0.0f;
+                const char* rName = rMember->rName;
+                adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain, tCard, &rName, 1, tScale);
             }
         }
     }

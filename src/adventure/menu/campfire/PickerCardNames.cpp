@@ -5,8 +5,68 @@
 #include "present/images/BirchBitmap.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace adventure_menu {
+
+namespace {
+
+// The frame's edge is two of its pixels wide; the names keep two pixels of the screen
+// clear of it on every side.
+constexpr float cxEdge = 2.0f;
+constexpr float cxGap = 2.0f;
+// Descenders and the black outline reach about a third of a line under the last line's
+// height; the block of lines is measured with them.
+constexpr float cxLastLineInk = 1.35f;
+// The fonts' glyphs are sampled without smoothing: under their own size they lose rows
+// of pixels (a capital's top bar goes), so a name keeps that size and takes more lines.
+constexpr float cxLeastScale = 1.0f;
+// The sizes tried between the one wanted and the least, largest first.
+constexpr float cxScaleStep = 0.025f;
+
+// The words of pText, split at spaces.
+std::vector<std::string> WordsOf(const char* pText)
+{
+    std::vector<std::string> tWords;
+    std::string tWord;
+    for (const char* c = pText; c && *c; c++) {
+        if (*c == ' ') {
+            if (!tWord.empty()) tWords.push_back(tWord);
+            tWord.clear();
+        } else {
+            tWord += *c;
+        }
+    }
+    if (!tWord.empty()) tWords.push_back(tWord);
+    return tWords;
+}
+
+// Fills pRows with the texts' words wrapped into lines no wider than pWidth at pScale,
+// each text starting a line of its own; false when a single word is wider.
+bool WrapAt(BirchFont* pFont, const std::vector<std::vector<std::string>>& pTexts, float pWidth, float pScale,
+            std::vector<std::string>& pRows)
+{
+    pRows.clear();
+    const auto WidthOf = [&](const std::string& pLine) { return static_cast<float>(pFont->GetTextWidth(pLine.c_str())) * pScale; };
+    for (const std::vector<std::string>& rWords : pTexts) {
+        std::string tLine;
+        for (const std::string& rWord : rWords) {
+            if (WidthOf(rWord) > pWidth) return false;
+            const std::string tLonger = tLine.empty() ? rWord : tLine + " " + rWord;
+            if (!tLine.empty() && WidthOf(tLonger) > pWidth) {
+                pRows.push_back(tLine);
+                tLine = rWord;
+            } else {
+                tLine = tLonger;
+            }
+        }
+        pRows.push_back(tLine);
+    }
+    return true;
+}
+
+} // namespace
 
 float PictureBottomIn(const BirchBitmap* pPicture, float pY)
 {
@@ -16,38 +76,64 @@ float PictureBottomIn(const BirchBitmap* pPicture, float pY)
 
 void DrawNamesInCard(BirchFont* pFont, const PickerCard& pCard, const char* const* pLines, int pCount, float pScale)
 {
-    // The frame's edge is two of its pixels wide; the names keep a pixel of the card
-    // clear of it on every side.
-    constexpr float cxEdge = 2.0f;
-    constexpr float cxGap = 1.0f;
-    constexpr float cxLeastScale = 0.75f;
-    // Descenders and the black outline reach about a third of a line under the last
-    // line's height; the block of lines is measured with them.
-    constexpr float cxLastLineInk = 1.35f;
-    if (!pFont || !pLines || pCount < 1 || pCard.mSide <= 2.0f * (cxEdge + cxGap) || pScale <= 0.0f) return;
-    const float tLeft = pCard.mLeft + (cxEdge + cxGap) * pCard.mScale;
-    const float tRight = pCard.mLeft + (pCard.mSide - cxEdge - cxGap) * pCard.mScale;
+    const float tHeight = pCard.mHeight > 0.0f ? pCard.mHeight : pCard.mSide;
+    if (!pFont || !pLines || pCount < 1 || pCard.mSide <= 2.0f * cxEdge || tHeight <= 2.0f * cxEdge ||
+        pCard.mScale <= 0.0f || pScale <= 0.0f) {
+        return;
+    }
+    const float tLeft = pCard.mLeft + cxEdge * pCard.mScale + cxGap;
+    const float tRight = pCard.mLeft + (pCard.mSide - cxEdge) * pCard.mScale - cxGap;
     const float tLine = static_cast<float>(pFont->GetLineHeight());
-    const float tBandBottom = pCard.mTop + (pCard.mSide - cxEdge - cxGap) * pCard.mScale;
-    // A picture that fills its card leaves no band: the names then take the card's foot
-    // over the picture's, at the least size still read at a glance.
-    const float tBlockLines = static_cast<float>(pCount - 1) + cxLastLineInk;
-    const float tLeast = tLine * cxLeastScale * tBlockLines;
-    const float tUnderPicture = pCard.mTop + (std::max(cxEdge, pCard.mPictureBottom) + cxGap) * pCard.mScale;
-    const float tBandTop = std::max(pCard.mTop + (cxEdge + cxGap) * pCard.mScale,
-                                    std::min(tUnderPicture, tBandBottom - tLeast));
-    if (tRight <= tLeft || tBandBottom <= tBandTop || tLine <= 0.0f) return;
-    float tScale = std::min(pScale, (tBandBottom - tBandTop) / (tLine * tBlockLines));
-    for (int i = 0; i < pCount; i++) {
-        const float tWidth = pLines[i] ? static_cast<float>(pFont->GetTextWidth(pLines[i])) : 0.0f;
-        if (tWidth > 0.0f) tScale = std::min(tScale, (tRight - tLeft) / tWidth);
+    const float tInnerTop = pCard.mTop + cxEdge * pCard.mScale + cxGap;
+    const float tBandBottom = pCard.mTop + (tHeight - cxEdge) * pCard.mScale - cxGap;
+    const float tUnderPicture =
+        std::max(tInnerTop, pCard.mTop + std::max(cxEdge, pCard.mPictureBottom) * pCard.mScale + cxGap);
+    if (tRight <= tLeft || tBandBottom <= tInnerTop || tLine <= 0.0f) return;
+    const float tWidth = tRight - tLeft;
+    std::vector<std::vector<std::string>> tTexts;
+    for (int i = 0; i < pCount; i++) tTexts.push_back(WordsOf(pLines[i]));
+    const auto BlockOf = [&](const std::vector<std::string>& pRows, float pAt) {
+        return tLine * pAt * (static_cast<float>(pRows.size()) - 1.0f + cxLastLineInk);
+    };
+
+    // The largest size from the one wanted down to the least whose lines fit the band
+    // under the picture; a picture that leaves too little puts the names at the least
+    // size over its foot.
+    const float tLeast = std::min(pScale, cxLeastScale);
+    std::vector<std::string> tRows;
+    float tScale = 0.0f;
+    float tBandTop = tUnderPicture;
+    for (float s = pScale; s >= tLeast - 0.001f; s -= cxScaleStep) {
+        const float tTry = std::max(s, tLeast);
+        if (WrapAt(pFont, tTexts, tWidth, tTry, tRows) && BlockOf(tRows, tTry) <= tBandBottom - tUnderPicture) {
+            tScale = tTry;
+            break;
+        }
+    }
+    if (tScale <= 0.0f) {
+        tScale = tLeast;
+        // A word wider than the card draws smaller, to the card's width.
+        if (!WrapAt(pFont, tTexts, tWidth, tScale, tRows)) {
+            float tWidest = 0.0f;
+            for (const std::vector<std::string>& rWords : tTexts) {
+                for (const std::string& rWord : rWords) tWidest = std::max(tWidest, static_cast<float>(pFont->GetTextWidth(rWord.c_str())));
+            }
+            if (tWidest <= 0.0f) return;
+            tScale = tWidth / tWidest;
+            if (!WrapAt(pFont, tTexts, tWidth, tScale, tRows)) return;
+        }
+        // Lines that do not fit the whole card either draw smaller, to its height.
+        const float tBlock = BlockOf(tRows, tScale);
+        if (tBlock > tBandBottom - tInnerTop) tScale *= (tBandBottom - tInnerTop) / tBlock;
+        tBandTop = std::max(tInnerTop, tBandBottom - BlockOf(tRows, tScale));
     }
     if (tScale <= 0.0f) return;
-    // The block of lines sits in the middle of the band.
+    // The block of lines sits in the middle of its band.
     const float tCentreX = (tLeft + tRight) / 2.0f;
-    float tY = tBandTop + ((tBandBottom - tBandTop) - tLine * tScale * tBlockLines) / 2.0f;
-    for (int i = 0; i < pCount; i++, tY += tLine * tScale) {
-        if (pLines[i] && pLines[i][0]) pFont->DrawText(tCentreX, tY, 8, tScale, pLines[i]);
+    float tY = tBandTop + ((tBandBottom - tBandTop) - BlockOf(tRows, tScale)) / 2.0f;
+    for (const std::string& rRow : tRows) {
+        if (!rRow.empty()) pFont->DrawText(tCentreX, tY, 8, tScale, rRow.c_str());
+        tY += tLine * tScale;
     }
 }
 

@@ -1,4 +1,4 @@
-// Names drawn inside the campfire pickers' cards (costumes, forms, relive, warp),
+// Names drawn inside the campfire pickers' cards (chat, costumes, forms, relive, warp),
 // under each card's picture and within its frame.
 #pragma once
 
@@ -7,9 +7,9 @@ class BirchFont;
 
 namespace adventure_menu {
 
-// A picker card on screen: its top-left corner, the frame's side in its own pixels,
-// the scale it is drawn at, and where the picture laid in it ends (in frame pixels
-// from the card's top; 0 with no picture).
+// A picker card on screen: its top-left corner, the frame's width (and height, 0 for a
+// square frame) in its own pixels, the scale it is drawn at, and where the picture laid
+// in it ends (in frame pixels from the card's top; 0 with no picture).
 struct PickerCard
 {
     float mLeft = 0.0f;
@@ -17,13 +17,16 @@ struct PickerCard
     float mSide = 0.0f;
     float mScale = 1.0f;
     float mPictureBottom = 0.0f;
+    float mHeight = 0.0f;
 };
 // The frame pixels a picture drawn pY down in a card covers to, from the card's top.
 float PictureBottomIn(const BirchBitmap* pPicture, float pY);
-// Draws up to pCount lines (names) inside the card, centred, within its two-pixel edge
+// Draws up to pCount texts (names) inside the card, centred, within its two-pixel edge
 // and stacked in the band under the picture (over the picture's foot when the picture
 // leaves too little), so that they never run onto the frame or a neighbouring card.
-// pScale is the size wanted; a long name or a narrow band draws smaller to fit.
+// pScale is the size wanted; a long name or a narrow band draws smaller, down to the
+// font's own size, and breaks between its words onto more lines rather than go smaller;
+// only a single word wider than the card goes under that size.
 void DrawNamesInCard(BirchFont* pFont, const PickerCard& pCard, const char* const* pLines, int pCount, float pScale);
 
 } // namespace adventure_menu

@@ -212,9 +212,9 @@ TEST_F(SampleCampfireFeedback, ChoosingAFormSaysWhatChanged)
     ExpectNoTrouble(tPlay);
 }
 
-// Zev's forms weighed against the form he wears: that form shows no change at all, the
-// other its changes from it, so the way back from the Golem reads as the reverse of the
-// way there.
+// Zev's forms weighed against the form he wears: that form's card says it is worn and
+// its panel shows the stats with no marks at all, the other its changes from it, so the
+// way back from the Golem reads as the reverse of the way there.
 TEST_F(SampleCampfireFeedback, TheFormWornNowShowsNoChangeAndTheFigureWalksInIt)
 {
     using Icons = std::array<const BirchBitmap*, TFComparisonPack::cxEntries>;
@@ -269,11 +269,42 @@ TEST_F(SampleCampfireFeedback, TheFormWornNowShowsNoChangeAndTheFigureWalksInIt)
                 tIcons[static_cast<size_t>(i)] = rPacks[f].rIcons[i];
                 tMarks += rPacks[f].rIcons[i] ? 1 : 0;
             }
-            if (rForms[f].first == rCase.mWorn) {
+            const bool tWorn = rForms[f].first.rfind(rCase.mWorn, 0) == 0;
+            if (tWorn) {
+                EXPECT_EQ(rForms[f].first, std::string(rCase.mWorn) + " (worn)") << "the worn form's card";
                 EXPECT_EQ(tMarks, 0) << rForms[f].first << " is worn and still shows a change";
             } else {
+                EXPECT_EQ(rForms[f].first.find("worn"), std::string::npos) << rForms[f].first;
                 EXPECT_GT(tMarks, 0) << rForms[f].first << " shows no change from " << rCase.mWorn;
                 tSeenAgainst[rCase.mWorn] = tIcons;
+            }
+        }
+        // On the panel, each form in turn under the cursor (the first in the middle, the
+        // second above it): the worn form's rows show nothing beside the stats' names,
+        // no "- > -" of a change from itself; the other's show its marks.
+        for (size_t f = 0; f < rForms.size(); f++) {
+            if (f == 1) Tap(SDL_SCANCODE_UP);
+            Tick(20);
+            ASSERT_EQ(rMenu->GetFormsFormCursor(), static_cast<int>(f));
+            const CanvasReadback tShown = DrawField();
+            // The six stats' rows from y 138, their marks from x 1208 to the form's at 1234.
+            std::map<Colour, int> tSeen;
+            for (float y = 138.0f; y < 138.0f + 21.0f * 6.0f; y += 1.0f) {
+                for (float x = 1207.0f; x < 1252.0f; x += 1.0f) tSeen[Pixel(tShown, x, y)]++;
+            }
+            const Colour tGround = std::max_element(tSeen.begin(), tSeen.end(), [](const auto& a, const auto& b) {
+                                       return a.second < b.second;
+                                   })->first;
+            int tMarked = 0;
+            for (const auto& rSeen : tSeen) {
+                const Colour& c = rSeen.first;
+                if (std::abs(c[0] - tGround[0]) + std::abs(c[1] - tGround[1]) + std::abs(c[2] - tGround[2]) > 40)
+                    tMarked += rSeen.second;
+            }
+            if (rForms[f].first.rfind(rCase.mWorn, 0) == 0) {
+                EXPECT_EQ(tMarked, 0) << "the worn form's rows show marks";
+            } else {
+                EXPECT_GT(tMarked, 40) << "the other form's rows show no marks";
             }
         }
         if (rCase.mTakeGolem) {
@@ -406,6 +437,87 @@ TEST_F(SampleCampfireFeedback, ThePasswordKeyboardMarksTheKeyUnderTheMouse)
         EXPECT_EQ(Change(tPlain, DrawField(), tKey), 0) << "the mark stays once the mouse has left";
     }
     EXPECT_STREQ(rEntry->GetString(), "") << "resting the mouse typed something";
+    ExpectNoTrouble(tPlay);
+}
+
+// A lit key on the password box's keyboard still shows its letter: under the mouse, and
+// halfway through the flash of a key just typed, the letter stands out from the key's
+// fill as on a plain key.
+TEST_F(SampleCampfireFeedback, ALitPasswordKeyKeepsItsLetterReadable)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(rMenu->GetHubCursor(), 8);
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_TRUE(rMenu->IsPasswordActive());
+    StringEntry* rEntry = rMenu->GetStringEntry();
+    ASSERT_NE(rEntry, nullptr);
+    ControlManager* rControls = ControlManager::Fetch();
+    ASSERT_NE(rControls, nullptr);
+    const auto Slot = [&](const char* pLabel) {
+        for (int i = 0; i < StringEntry::cxKeys; i++) {
+            if (rEntry->GetKeyLabel(i) && !strcasecmp(rEntry->GetKeyLabel(i), pLabel)) return i;
+        }
+        return -1;
+    };
+    // Inside the key's edge: the contrast ratio (1 to 21) between its commonest colour,
+    // the fill, and the pixel that stands out most from it, lighter or darker: the letter.
+    const auto LetterContrast = [&](const CanvasReadback& pShown, int pKey) {
+        const TwoDimensionReal& rKey = rEntry->GetKeyRect(pKey);
+        std::map<Colour, int> tCounts;
+        for (float y = rKey.mTop + 4.0f; y < rKey.mBot - 4.0f; y += 1.0f) {
+            for (float x = rKey.mLft + 4.0f; x < rKey.mRgt - 4.0f; x += 1.0f) tCounts[Pixel(pShown, x, y)]++;
+        }
+        if (tCounts.empty()) return 0.0f;
+        const Colour tFill = std::max_element(tCounts.begin(), tCounts.end(), [](const auto& a, const auto& b) {
+                                 return a.second < b.second;
+                             })->first;
+        const float tFillLight = RelativeLuminance(tFill);
+        float tBest = 1.0f;
+        for (const auto& rSeen : tCounts) {
+            const float tLight = RelativeLuminance(rSeen.first);
+            tBest = std::max(tBest, (std::max(tLight, tFillLight) + 0.05f) / (std::min(tLight, tFillLight) + 0.05f));
+        }
+        return tBest;
+    };
+    enum class Lit { UnderTheMouse, HalfwayThroughAFlash };
+    struct Case
+    {
+        const char* mWhat;
+        const char* mKey;
+        SDL_Scancode mTyped;
+        Lit mLit;
+    };
+    const Case cxCases[] = { { "under the mouse", "g", SDL_SCANCODE_UNKNOWN, Lit::UnderTheMouse },
+                             { "under the mouse", "m", SDL_SCANCODE_UNKNOWN, Lit::UnderTheMouse },
+                             { "typed", "k", SDL_SCANCODE_K, Lit::HalfwayThroughAFlash } };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(std::string(rCase.mWhat) + " " + rCase.mKey);
+        const int tKey = Slot(rCase.mKey);
+        ASSERT_GE(tKey, 0);
+        rControls->SetMouseCoordsByCanvas(5, 760, -700);
+        Tick(20);
+        const CanvasReadback tPlain = DrawField();
+        const float tPlainContrast = LetterContrast(tPlain, tKey);
+        ASSERT_GT(tPlainContrast, 4.5f) << "the plain key's letter";
+        if (rCase.mLit == Lit::UnderTheMouse) {
+            const TwoDimensionReal& rRect = rEntry->GetKeyRect(tKey);
+            rControls->SetMouseCoordsByCanvas(static_cast<int>(rRect.mLft + 5.0f), static_cast<int>(rRect.mTop + 5.0f), -700);
+            Tick(20);
+            ASSERT_EQ(rEntry->GetHoveredKey(), tKey);
+        } else {
+            // The flash fades over a quarter of a second: this is about half of it.
+            Tap(rCase.mTyped);
+            Tick(5);
+        }
+        const CanvasReadback tLit = DrawField();
+        EXPECT_GT(LetterContrast(tLit, tKey), 4.5f) << "the lit key's fill hides its letter";
+    }
+    rControls->SetMouseCoordsByCanvas(5, 760, -700);
     ExpectNoTrouble(tPlay);
 }
 
@@ -622,48 +734,69 @@ TEST_F(SampleCampfireFeedback, TheCharactersCardNamesTheLookWornUnderIt)
     ExpectNoTrouble(tPlay);
 }
 
-// On the campfire's card pickers (the costume cards and looks, the forms' characters and
-// forms, relive, warp) each name lies inside its own card, within the card's edge: none
-// runs onto a frame, its own or a neighbour's, nor out between the cards. The names'
-// ink is what the screen gains when the menu has its name font.
+// On the campfire's card pickers (the chat's members, the costume cards and looks, the
+// forms' characters and forms, relive, warp) each name lies inside its own card, within
+// the card's edge: none runs onto a frame, its own or a neighbour's, nor out between the
+// cards; where the card leaves room under its picture, the name keeps off the picture.
+// Each name stands at least at the font's own size, where no row of its letters drops
+// out. The names' ink is what the screen gains when the menu has its name font.
 TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
 {
     struct Card
     {
         float mX, mY;
         bool mSelected;
+        std::vector<const char*> mTexts;  // what the card names, each text whole
     };
     struct Case
     {
         const char* mWhat;
         int mHubEntry;
         int mChoices;       // presses of the activate key once the picker is open
+        const char* mFrame; // the cards' frame, under the campfire menu's images
+        float mScale, mSelectedScale;
+        bool mClearOfPicture;  // the name stands under the picture, not over it
         std::vector<Card> mCards;
     };
     const std::vector<Case> cxCases = {
-        { "costume cards", 3, 0, { { 683.0f, 307.2f, true } } },
-        { "costume looks", 3, 1, { { 683.0f, 307.2f, true } } },
-        { "characters", 5, 0, { { 683.0f, 307.2f, true }, { 819.6f, 307.2f, false } } },
-        { "forms", 5, 1, { { 683.0f, 307.2f, true }, { 683.0f, 170.6f, false } } },
-        { "relive", 7, 0, { { 683.0f, 307.2f, true }, { 683.0f, 170.6f, false } } },
-        { "warp", 6, 0, { { 683.0f, 307.2f, true }, { 683.0f, 170.6f, false } } },
+        { "costume cards", 3, 0, "ICO|Frame", 3.0f, 4.5f, false, { { 683.0f, 307.2f, true, { "Zev", "Fencer" } } } },
+        { "costume looks", 3, 1, "ICO|Frame", 3.0f, 4.5f, true, { { 683.0f, 307.2f, true, { "Travelling Coat" } } } },
+        { "characters", 5, 0, "ICO|Frame", 3.0f, 4.5f, false,
+          { { 683.0f, 307.2f, true, { "Zev" } }, { 819.6f, 307.2f, false, { "Radavidovi" } } } },
+        { "forms", 5, 1, "ICO|Frame", 3.0f, 4.5f, false,
+          { { 683.0f, 307.2f, true, { "Human (worn)" } }, { 683.0f, 170.6f, false, { "Golem" } } } },
+        { "relive", 7, 0, "ICO|Frame", 3.0f, 4.5f, false,
+          { { 683.0f, 307.2f, true, { "Opening" } }, { 683.0f, 170.6f, false, { "The Sage's Advice" } } } },
+        { "warp", 6, 0, "ICO|Frame", 3.0f, 4.5f, false,
+          { { 683.0f, 307.2f, true, { "Meadow" } }, { 683.0f, 170.6f, false, { "Cave" } } } },
+        { "chat", 1, 0, "CHATICO|Frame", 1.0f, 1.495f, true,
+          { { 683.0f, 307.2f, true, { "Zev" } }, { 819.6f, 307.2f, false, { "Radavidovi" } } } },
     };
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    const BirchBitmap* rFrame =
-        static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
-    ASSERT_NE(rFrame, nullptr);
-    const float tIconSide = static_cast<float>(rFrame->GetTrueWidth());
     // The menu's name font, taken away for a drawing of the same screen without names.
     BirchFont*& rNameFont = const_cast<AdventureMenuResources&>(rMenu->GetResources()).rFontCampfireMain;
     ASSERT_NE(rNameFont, nullptr);
+    BirchFont* const rFont = rNameFont;
+    // How tall a text's ink stands drawn alone at the font's own size.
+    const auto HeightAlone = [&](const char* pText) {
+        const CanvasReadback tAlone([&] { rFont->DrawText(683.0f, 300.0f, 8, 1.0f, pText); });
+        const ktest::CanvasRect tInk = ktest::BoundsOf(ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 100));
+        return tInk.IsEmpty() ? 0.0f : tInk.mBottom - tInk.mTop;
+    };
     // Where the cards stand, from well under the title plate to above the lines under them.
-    const ktest::CanvasRect tStage{ 300.0f, 100.0f, 1100.0f, 560.0f };
+    const ktest::CanvasRect tStage{ 200.0f, 100.0f, 1166.0f, 560.0f };
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mWhat);
+        const std::string tFramePath = std::string("Root/Images/AdventureUI/CampfireMenu/") + rCase.mFrame;
+        const BirchBitmap* rFrame = static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry(tFramePath.c_str()));
+        ASSERT_NE(rFrame, nullptr);
+        const float tFrameW = static_cast<float>(rFrame->GetTrueWidth());
+        const float tFrameH = static_cast<float>(rFrame->GetTrueHeight());
         // To the entry from the middle.
         ASSERT_EQ(rMenu->GetHubCursor(), 0);
+        if (rCase.mHubEntry == 1) Tap(SDL_SCANCODE_UP);
         if (rCase.mHubEntry == 3) {
             Tap(SDL_SCANCODE_DOWN);
             Tap(SDL_SCANCODE_LEFT);
@@ -683,21 +816,26 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
             ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
             return DrawField();
         }();
-        // Each card's outside and, two of its frame's pixels in, its inside.
+        // Each card's outside and, two of its frame's pixels in, its inside; and the
+        // card's own plain ground, seen just inside its lower left corner.
         struct Box
         {
             ktest::CanvasRect mOuter, mInner;
+            Colour mGround;
         };
         std::vector<Box> tBoxes;
         for (const Card& rCard : rCase.mCards) {
-            const float tScale = rCard.mSelected ? 4.5f : 3.0f;
-            const float tHalf = tIconSide * tScale / 2.0f;
-            const float tIn = tHalf - 2.0f * tScale;
-            tBoxes.push_back({ { rCard.mX - tHalf, rCard.mY - tHalf, rCard.mX + tHalf, rCard.mY + tHalf },
-                               { rCard.mX - tIn, rCard.mY - tIn, rCard.mX + tIn, rCard.mY + tIn } });
+            const float tScale = rCard.mSelected ? rCase.mSelectedScale : rCase.mScale;
+            const float tHalfW = tFrameW * tScale / 2.0f, tHalfH = tFrameH * tScale / 2.0f;
+            const float tIn = 2.0f * tScale;
+            tBoxes.push_back({ { rCard.mX - tHalfW, rCard.mY - tHalfH, rCard.mX + tHalfW, rCard.mY + tHalfH },
+                               { rCard.mX - tHalfW + tIn, rCard.mY - tHalfH + tIn, rCard.mX + tHalfW - tIn,
+                                 rCard.mY + tHalfH - tIn },
+                               Pixel(tNameless, rCard.mX - tHalfW + tIn + 1.0f, rCard.mY + tHalfH - tIn - 2.0f) });
         }
         // Every pixel the names changed, by the card it lies in.
         std::vector<int> tInkCount(tBoxes.size(), 0);
+        std::vector<int> tOnThePicture(tBoxes.size(), 0);
         std::vector<ktest::CanvasRect> tInkIn(tBoxes.size(), { 1366.0f, 768.0f, 0.0f, 0.0f });
         int tOnAFrame = 0;
         int tOutside = 0;
@@ -717,6 +855,8 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
                     tPlaced = true;
                     if (Inside(tBoxes[c].mInner)) {
                         tInkCount[c]++;
+                        const Colour& g = tBoxes[c].mGround;
+                        if (std::abs(b[0] - g[0]) + std::abs(b[1] - g[1]) + std::abs(b[2] - g[2]) > 30) tOnThePicture[c]++;
                         ktest::CanvasRect& rInk = tInkIn[c];
                         rInk = { std::min(rInk.mLeft, x), std::min(rInk.mTop, y), std::max(rInk.mRight, x + 1.0f),
                                  std::max(rInk.mBottom, y + 1.0f) };
@@ -736,11 +876,19 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
             if (tInkCount[c] <= 20) continue;
             const ktest::CanvasRect& tInk = tInkIn[c];
             EXPECT_NEAR((tInk.mLeft + tInk.mRight) / 2.0f, rCase.mCards[c].mX, 3.0f);
-            EXPECT_GE(tInk.mBottom - tInk.mTop, 5.0f) << "the name is too small to read";
+            float tTallest = 0.0f;
+            for (const char* rText : rCase.mCards[c].mTexts) tTallest = std::max(tTallest, HeightAlone(rText));
+            ASSERT_GT(tTallest, 5.0f);
+            // Within one window pixel: the canvas is read back through the window's scale.
+            const float tWindowPixel = 1366.0f / static_cast<float>(tShown.GetWidth());
+            EXPECT_GE(tInk.mBottom - tInk.mTop, tTallest - tWindowPixel) << "the name stands under the font's own size";
+            if (rCase.mClearOfPicture) {
+                EXPECT_EQ(tOnThePicture[c], 0) << "the name is drawn over the picture";
+            }
         }
         // Back to the campfire's entries.
         for (int i = 0; i < 3 && (rMenu->IsFormsActive() || rMenu->IsReliveActive() || rMenu->IsWarpActive() ||
-                                  rMenu->IsCostumeMenuActive());
+                                  rMenu->IsCostumeMenuActive() || rMenu->IsChatActive());
              i++) {
             Tap(SDL_SCANCODE_X);
             Tick(12);
@@ -749,7 +897,7 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
         for (int i = 0; i < 4 && rMenu->GetHubCursor() != 0; i++) {
             const int tEntry = rMenu->GetHubCursor();
             if (tEntry == 3) Tap(SDL_SCANCODE_RIGHT);
-            if (tEntry == 4 || tEntry == 7) Tap(SDL_SCANCODE_DOWN);
+            if (tEntry == 1 || tEntry == 4 || tEntry == 7) Tap(SDL_SCANCODE_DOWN);
             if (tEntry == 5) Tap(SDL_SCANCODE_RIGHT);
             if (tEntry == 6) Tap(SDL_SCANCODE_LEFT);
             if (tEntry == 2) Tap(SDL_SCANCODE_UP);

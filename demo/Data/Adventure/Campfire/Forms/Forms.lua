@@ -1,15 +1,19 @@
 -- The forms menu's form script: run with a character's name, it lists that
 -- character's forms. Each form is a name, the script that takes it on, the stat
--- arrows shown against the form the character wears now (none for that form itself),
--- and a picture.
+-- arrows shown against the form the character wears now (none for that form itself,
+-- whose card says it is worn), and a picture.
 local sCharacter = LM_GetScriptArgument(0)
 local sFolder = "Data/Adventure/Campfire/Forms/"
-local sIcons = "Root/Images/AdventureUI/CampfireMenu/"
 -- The form worn now: the saved choice, or the own shape before any was made.
 local function CurrentForm(sName)
     local sVariable = "Root/Variables/Forms/" .. sName .. "/sForm"
     if (VM_Exists(sVariable)) then return VM_GetVar(sVariable, "S") end
     return "Human"
+end
+-- A form's name on its card; the one worn now says so.
+local function CardName(sName, sForm)
+    if (CurrentForm(sName) == sForm) then return sForm .. " (worn)" end
+    return sForm
 end
 if (sCharacter == "Zev") then
     -- The Golem against the Human shape, and the way back.
@@ -22,10 +26,11 @@ if (sCharacter == "Zev") then
         if (zMarks[sWorn] == nil) then return "" end
         return zMarks[sWorn][sForm] or ""
     end
-    AM_SetFormProperty("Add Form", "Human", sFolder .. "Zev_Human.lua", Marks("Human"),
+    AM_SetFormProperty("Add Form", CardName("Zev", "Human"), sFolder .. "Zev_Human.lua", Marks("Human"),
                        "Root/Images/GUI/LoadingImg/Zev_Human")
-    AM_SetFormProperty("Add Form", "Golem", sFolder .. "Zev_Golem.lua", Marks("Golem"), sIcons .. "ICO|Transform")
+    AM_SetFormProperty("Add Form", CardName("Zev", "Golem"), sFolder .. "Zev_Golem.lua", Marks("Golem"),
+                       "Root/Images/GUI/LoadingImg/Zev_Golem")
 elseif (sCharacter == "Radavidovi") then
-    AM_SetFormProperty("Add Form", "Human", sFolder .. "Radavidovi_Human.lua", "",
+    AM_SetFormProperty("Add Form", CardName("Radavidovi", "Human"), sFolder .. "Radavidovi_Human.lua", "",
                        "Root/Images/GUI/LoadingImg/Radavidovi_Human")
 end

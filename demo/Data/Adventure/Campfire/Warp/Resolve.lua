@@ -5,6 +5,8 @@
 -- on: the layers draw a 16-pixel tile 80 pixels wide. A destination's identifier is
 -- what the warp script receives.
 local sHere = LM_GetScriptArgument(0)
+-- The party has sat down here: a save made now remembers where.
+LM_ExecuteScript("Data/Adventure/Campfire/SitDown.lua", sHere)
 
 AM_SetProperty("Clear Region Images")
 AM_SetProperty("Register Warp Region Image", "Meadow", "Root/Images/AdventureUI/CampfireMenu/ICO|Rest")
