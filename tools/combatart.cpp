@@ -378,7 +378,7 @@ void PaintPortraitCard(std::vector<uint8_t>& pRows, int pW, int pH, const Shape&
 }
 
 // The picture's shape with a dark plate holding its label: near the foot of a portrait,
-// one word a line, and across the middle of a command icon.
+// one word a line, and along the foot of a command icon.
 bool AddLabelledPictures(BirchLumpManager& pManager)
 {
     if (!AddDefeatLetters(pManager) || !AddPartyFaces(pManager)) return false;
@@ -422,7 +422,9 @@ bool AddLabelledPictures(BirchLumpManager& pManager)
         // one line upward for each effect, over whatever the lower portrait shows.
         bool tEnemy = false;
         for (const char* rName : cxEnemyCombatants) tEnemy = tEnemy || rPicture.mLabel == rName;
-        const int tPlateTop = !tPortrait ? (tH - tPlateH) / 2 : tEnemy ? tPlateInset + 2 : tH - 40 - tPlateH;
+        // A command icon's plate lies along its foot, leaving the upper half to the
+        // number of turns that the combat screen writes there while it cools down.
+        const int tPlateTop = !tPortrait ? tH - cxCommandRim - tPlateH : tEnemy ? tPlateInset + 2 : tH - 40 - tPlateH;
         for (int y = tPlateTop; y < tPlateTop + tPlateH; y++) {
             for (int x = tPlateInset; x < tW - tPlateInset; x++) {
                 uint8_t* rOut = &tRows[(static_cast<size_t>(y) * tW + x) * 4];

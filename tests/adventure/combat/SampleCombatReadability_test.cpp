@@ -78,4 +78,99 @@ TEST_F(SampleCombatText, InspectedResistancesReadAgainstTheBlack)
     EXPECT_TRUE(tSawImmune) << "no combatant of the fight is immune to anything";
 }
 
+// A command cooling down, Zev's Skills at his turn after he used Riposte from them: the
+// number of turns left and the command's name on its icon stand apart, each readable,
+// the name at 4.5 to 1 against its plate under the cover.
+TEST_F(SampleCombatText, ACoolingCommandShowsItsTurnsAndItsNameApart)
+{
+    AdventureCombatEntity* rZev = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        bool tUsed = false;
+        for (int tTurns = 0; tTurns < 20; tTurns++) {
+            AdventureCombatEntity* rUp = WaitForPlayer();
+            ASSERT_NE(rUp, nullptr);
+            if (std::strcmp(rUp->GetName(), "Zev") == 0) {
+                if (tUsed) {
+                    rZev = rUp;
+                    break;
+                }
+                MoveCursorTo(1);
+                Tap(SDL_SCANCODE_Z);
+                Tick(5);
+                MoveCursorTo(0);
+                tUsed = true;
+            } else {
+                MoveCursorTo(0);
+            }
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+        }
+        ASSERT_NE(rZev, nullptr);
+        // The cursor on Attack, away from the Skills cell.
+        MoveCursorTo(0);
+        Tick(30);
+    }
+    AdventureCombatActionCategory* rSkills = nullptr;
+    for (BirchLinkedListEntry* rEntry = rZev->GetActionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        AdventureCombatActionCategory* rAction = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+        if (rAction && rAction->GetName() && std::strcmp(rAction->GetName(), "Skills") == 0) rSkills = rAction;
+    }
+    ASSERT_NE(rSkills, nullptr);
+    ASSERT_GT(rSkills->GetCooldownRemaining(), 0);
+    BirchBitmap* rIcon = rSkills->GetDisplayImg();
+    ASSERT_NE(rIcon, nullptr);
+
+    const float tX = 259.0f + 63.0f * static_cast<float>(rSkills->GetUIRenderX());
+    const float tY = 563.0f + 61.0f * static_cast<float>(rSkills->GetUIRenderY());
+    const CanvasRect tCell{ tX + 2.0f, tY + 2.0f, tX + static_cast<float>(rIcon->GetWidth()) - 2.0f,
+                            tY + static_cast<float>(rIcon->GetHeight()) - 2.0f };
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    const ktest::CanvasReadback tAlone([&] { rIcon->Draw(tX, tY); });
+    ASSERT_TRUE(tScreen.IsRead() && tAlone.IsRead());
+
+    // The name's letters, from the icon drawn alone; the number, what is bright on screen
+    // in the cell besides them.
+    const auto tLetters = BrightPoints(tAlone, tCell, 250);
+    ASSERT_FALSE(tLetters.empty()) << "the Skills icon carries no name";
+    std::set<std::pair<int, int>> tLetterSet;
+    for (const CanvasPoint& rPoint : tLetters) tLetterSet.insert({ rPoint.mX, rPoint.mY });
+    std::vector<CanvasPoint> tNumber;
+    for (const CanvasPoint& rPoint : BrightPoints(tScreen, tCell, cxGlyphLevel)) {
+        if (!tLetterSet.count({ rPoint.mX, rPoint.mY })) tNumber.push_back(rPoint);
+    }
+    ASSERT_GT(tNumber.size(), 10u) << "no number of turns on the cooling Skills";
+    const CanvasRect tNumberBox = ktest::BoundsOf(tNumber);
+    const CanvasRect tNameBox = ktest::BoundsOf(tLetters);
+    const CanvasRect tNameAround{ tNameBox.mLeft - 1.0f, tNameBox.mTop - 1.0f, tNameBox.mRight + 1.0f, tNameBox.mBottom + 1.0f };
+    EXPECT_FALSE(tNumberBox.Overlaps(tNameAround)) << "the number (rows " << tNumberBox.mTop << " to " << tNumberBox.mBottom
+                                                   << ") runs into the name (rows " << tNameBox.mTop << " to " << tNameBox.mBottom << ")";
+
+    // The name against its plate, the dark pixels around its letters, as shown on screen.
+    double tPlate = 0.0;
+    int tPlateCount = 0;
+    float tSX = 1.0f, tSY = 1.0f;
+    int tW = 0, tH = 0;
+    ASSERT_TRUE(ktest::WindowScale(tSX, tSY, tW, tH));
+    for (int y = static_cast<int>(tNameBox.mTop * tSY); y < static_cast<int>(tNameBox.mBottom * tSY); y++) {
+        for (int x = static_cast<int>(tNameBox.mLeft * tSX); x < static_cast<int>(tNameBox.mRight * tSX); x++) {
+            // Not the name's letters, nor anything bright drawn over the plate.
+            const std::array<int, 3> tOwn = tAlone.WindowPixel(x, y);
+            const std::array<int, 3> tOver = tScreen.WindowPixel(x, y);
+            if (tOwn[0] + tOwn[1] + tOwn[2] > 3 * 60 || tOver[0] + tOver[1] + tOver[2] > 3 * cxGlyphLevel) continue;
+            tPlate += LuminanceOf(tOver);
+            tPlateCount++;
+        }
+    }
+    ASSERT_GT(tPlateCount, 0);
+    double tInk = 0.0;
+    for (const CanvasPoint& rPoint : tLetters) tInk += LuminanceOf(tScreen.WindowPixel(rPoint.mX, rPoint.mY));
+    tInk /= static_cast<double>(tLetters.size());
+    tPlate /= tPlateCount;
+    EXPECT_GE((tInk + 0.05) / (tPlate + 0.05), 4.5) << "the name under the cover is too dim to read";
+}
+
 } // namespace
