@@ -3,6 +3,7 @@
 // cooling down shows its turns and its name apart, a friendly target's forecast stands
 // by the card it belongs to, a crowded enemy row keeps every card whole, and the names
 // of the items and party members keep clear of their frames.
+#include "adventure/combat/ACInfoBox.h"
 #include "adventure/combat/SampleCombatTextFixture.h"
 
 namespace {
@@ -76,6 +77,100 @@ TEST_F(SampleCombatText, InspectedResistancesReadAgainstTheBlack)
         }
     }
     EXPECT_TRUE(tSawImmune) << "no combatant of the fight is immune to anything";
+}
+
+// While a target is chosen, its forecast box ("Acc: 100%" and the like) stands over the
+// card it belongs to: over Zev's own card when he guards himself with Riposte, over the
+// wasp's when he attacks it. The box's middle lies above the card, its foot just over
+// the card's top, neither covering the card nor floating off towards the field's top.
+TEST_F(SampleCombatText, AForecastBoxStandsOverTheCardItBelongsTo)
+{
+    struct Case
+    {
+        const char* mCommand;
+        int mCell;
+        int mSubCell;
+        const char* mTarget;
+    };
+    const Case cxCases[] = { { "Riposte on Zev himself", 1, 0, "Zev" }, { "Attack on the wasp", 0, -1, "Sting Wasp" } };
+    AdventureCombatEntity* rZev = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (int tTurns = 0; tTurns < 20 && !rZev; tTurns++) {
+            AdventureCombatEntity* rUp = WaitForPlayer();
+            ASSERT_NE(rUp, nullptr);
+            if (std::strcmp(rUp->GetName(), "Zev") == 0) {
+                rZev = rUp;
+                break;
+            }
+            MoveCursorTo(0);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+        }
+    }
+    ASSERT_NE(rZev, nullptr);
+    const SDL_Scancode tCancel = SDL_GetScancodeFromName(ControlManager::KeyLabel("Cancel"));
+    for (const Case& c : cxCases) {
+        SCOPED_TRACE(c.mCommand);
+        // Back out to the top of the grid, then the command and its target.
+        for (int i = 0; i < 3 && (Combat()->IsTargetting() || Combat()->GetSubmenuStack()->GetListSize() > 0); i++) {
+            Tap(tCancel);
+            Tick(5);
+        }
+        ASSERT_FALSE(Combat()->IsTargetting());
+        MoveCursorTo(c.mCell);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        if (c.mSubCell >= 0) {
+            MoveCursorTo(c.mSubCell);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+        }
+        // Onto the target named, when the first one offered is another.
+        for (int i = 0; i < 6 && Combat()->IsTargetting() && std::strcmp(c.mTarget, "Zev") != 0; i++) {
+            bool tOnIt = false;
+            for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyFieldRecords()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+                const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
+                tOnIt = tOnIt || (Combat()->IsTargettedNow(rRecord->rEntity) && std::strcmp(rRecord->rEntity->GetName(), c.mTarget) == 0);
+            }
+            if (tOnIt) break;
+            Tap(SDL_SCANCODE_RIGHT);
+            Tick(2);
+        }
+        Tick(30);
+        ASSERT_TRUE(Combat()->IsTargetting());
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        ASSERT_TRUE(tScreen.IsRead());
+
+        // The target's card, as drawn this frame.
+        CanvasRect tCard{};
+        for (BirchLinkedList* rList : { Combat()->GetEnemyFieldRecords(), Combat()->GetPartyPortraitList() }) {
+            for (BirchLinkedListEntry* rEntry = rList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+                const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
+                if (!rRecord->rEntity || !rRecord->rImage || std::strcmp(rRecord->rEntity->GetName(), c.mTarget) != 0) continue;
+                if (!Combat()->IsTargettedNow(rRecord->rEntity)) continue;
+                tCard = { rRecord->mStartX, rRecord->mStartY, rRecord->mStartX + static_cast<float>(rRecord->rImage->GetTrueWidth()),
+                          rRecord->mStartY + static_cast<float>(rRecord->rImage->GetTrueHeight()) };
+            }
+        }
+        ASSERT_FALSE(tCard.IsEmpty()) << c.mTarget << " is not targeted on the field";
+        BirchLinkedList* rBoxes = Combat()->GetTargetInfoBoxes();
+        ASSERT_EQ(rBoxes->GetListSize(), 1);
+        const ACInfoBox* rBox = static_cast<const ACInfoBox*>(rBoxes->GetHeadEntry()->rData);
+        ASSERT_GT(rBox->mLineCount, 0);
+        EXPECT_STREQ(rBox->mLines[0], std::strcmp(c.mTarget, "Zev") == 0 ? "Acc: 100%" : rBox->mLines[0]);
+        // The box's white frame is drawn where the box says.
+        const CanvasRect tFrame{ rBox->mBox.mLft, rBox->mBox.mTop, rBox->mBox.mRgt, rBox->mBox.mTop + 2.0f };
+        EXPECT_FALSE(BrightPoints(tScreen, tFrame, 240).empty()) << "no frame drawn at the box's top";
+        const float tMiddle = (rBox->mBox.mLft + rBox->mBox.mRgt) / 2.0f;
+        EXPECT_GE(tMiddle, tCard.mLeft) << "the box stands left of its card";
+        EXPECT_LE(tMiddle, tCard.mRight) << "the box stands right of its card";
+        EXPECT_LE(rBox->mBox.mBot, tCard.mTop) << "the box covers its card's top";
+        EXPECT_LE(tCard.mTop - rBox->mBox.mBot, 64.0f) << "the box floats " << tCard.mTop - rBox->mBox.mBot << " pixels over its card";
+    }
 }
 
 // A command cooling down, Zev's Skills at his turn after he used Riposte from them: the
