@@ -268,4 +268,80 @@ TEST_F(SampleCombatText, ACoolingCommandShowsItsTurnsAndItsNameApart)
     EXPECT_GE((tInk + 0.05) / (tPlate + 0.05), 4.5) << "the name under the cover is too dim to read";
 }
 
+// Columns of a band of the screen holding white ink, grouped into runs that lie at least
+// pGap window pixels apart: one run per card when the cards stand apart.
+std::vector<std::pair<int, int>> InkRuns(const ktest::CanvasReadback& pScreen, const CanvasRect& pBand, int pGap)
+{
+    float tSX = 1.0f, tSY = 1.0f;
+    int tW = 0, tH = 0;
+    std::vector<std::pair<int, int>> tRuns;
+    if (!ktest::WindowScale(tSX, tSY, tW, tH)) return tRuns;
+    for (int x = static_cast<int>(pBand.mLeft * tSX); x < static_cast<int>(pBand.mRight * tSX) && x < tW; x++) {
+        bool tInk = false;
+        for (int y = static_cast<int>(pBand.mTop * tSY); y < static_cast<int>(pBand.mBottom * tSY) && !tInk; y++) {
+            const std::array<int, 3> tPixel = pScreen.WindowPixel(x, y);
+            tInk = std::min({ tPixel[0], tPixel[1], tPixel[2] }) >= 235;
+        }
+        if (!tInk) continue;
+        if (tRuns.empty() || x - tRuns.back().second > pGap) tRuns.push_back({ x, x });
+        else tRuns.back().second = x;
+    }
+    return tRuns;
+}
+
+// Ten enemies, the golem fight joined by four more golem parties as the generated floor's
+// reinforcements do: during the party's turn, right of the acting member's card, the row
+// still shows ten whole cards. Across the names on the cards' heads and across their
+// status blocks the white ink falls into ten runs with clear space between them, and
+// each card is drawn at no less than four fifths of its size.
+TEST_F(SampleCombatText, TenEnemiesShowTenWholeCardsOnThePartysTurn)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (int i = 0; i < 4; i++) mLua->ExecuteLuaFile("Data/Adventure/Combat/Parties/Moss Golem.lua", 1, "N", 0.0);
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    ASSERT_NE(PlayerUp(), nullptr);
+    ASSERT_EQ(Combat()->GetEnemyFieldRecords()->GetListSize(), 10);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    // The enemies stand right of the acting member's card, which ends before x 560.
+    const float tRowLeft = 560.0f;
+    struct Band
+    {
+        const char* mWhat;
+        float mTop;
+        float mBottom;
+    };
+    // Above the row's middle the names; below it the stun lines and health numbers.
+    const Band cxBands[] = { { "names", 150.0f, 380.0f }, { "status blocks", 388.0f, 536.0f } };
+    for (const Band& rBand : cxBands) {
+        const auto tRuns = InkRuns(tScreen, { tRowLeft, rBand.mTop, 1366.0f, rBand.mBottom }, 3);
+        std::string tSeen;
+        for (const auto& rRun : tRuns) tSeen += " " + std::to_string(rRun.first) + "-" + std::to_string(rRun.second);
+        EXPECT_EQ(tRuns.size(), 10u) << "the " << rBand.mWhat << " of the ten cards run into each other:" << tSeen;
+    }
+    // The names read at no less than four fifths of their size: each card's run of name
+    // ink against the same name on its portrait drawn alone at full size.
+    const auto tNames = InkRuns(tScreen, { tRowLeft, 150.0f, 1366.0f, 380.0f }, 3);
+    ASSERT_EQ(tNames.size(), 10u);
+    float tSX = 1.0f, tSY = 1.0f;
+    int tW = 0, tH = 0;
+    ASSERT_TRUE(ktest::WindowScale(tSX, tSY, tW, tH));
+    size_t k = 0;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyFieldRecords()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, k++) {
+        const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
+        ASSERT_TRUE(rRecord->rImage && rRecord->rEntity);
+        const ktest::CanvasReadback tAlone([&] { rRecord->rImage->Draw(0.0f, 0.0f); });
+        const auto tFull = InkRuns(tAlone, { 0.0f, 0.0f, 200.0f, 300.0f }, 3);
+        ASSERT_EQ(tFull.size(), 1u);
+        const float tFullWidth = static_cast<float>(tFull[0].second - tFull[0].first + 1) / tSX;
+        const float tShownWidth = static_cast<float>(tNames[k].second - tNames[k].first + 1) / tSX;
+        EXPECT_GE(tShownWidth, 0.8f * tFullWidth) << rRecord->rEntity->GetName() << " " << k << "'s name is shown "
+                                                  << tShownWidth << " wide, " << tFullWidth << " at full size";
+    }
+}
+
 } // namespace
