@@ -182,10 +182,10 @@ const uint8_t* LabelGlyph(char pLetter)
     return cxFace[pLetter - 'A'];
 }
 
-// The width of a line of the face at pScale with a face pixel between letters.
-int SpacedWidth(const std::string& pText, int pScale)
+// The width of a line in the narrow face at pScale, its letters still a pixel apart.
+int NarrowWidth(const std::string& pText, int pScale)
 {
-    return (static_cast<int>(pText.size()) * 6 - 1) * pScale;
+    return (static_cast<int>(pText.size()) * 5 - 1) * pScale;
 }
 
 bool IsVowel(char pLetter)
@@ -195,9 +195,9 @@ bool IsVowel(char pLetter)
 }
 
 // The words of a name written as one ("StingWasp" gives STING and WASP), one a line. A
-// word too long to stand, spaced, pMargin inside a plate pWidth wide is broken in two
-// after a vowel that a consonant follows, the break nearest its middle ("Radavidovi"
-// gives RADA and VIDOVI): closed up, its letters ran together from edge to edge.
+// word too long to stand pMargin inside a plate pWidth wide even in the narrow face is
+// broken in two after a vowel that a consonant follows, the break nearest its middle:
+// closed up, its letters ran together from edge to edge.
 std::vector<std::string> WordsOf(const std::string& pName, int pWidth, int pMargin, int pScale)
 {
     std::vector<std::string> tWords;
@@ -209,7 +209,7 @@ std::vector<std::string> WordsOf(const std::string& pName, int pWidth, int pMarg
     std::vector<std::string> tLines;
     for (const std::string& rWord : tWords) {
         const int tLen = static_cast<int>(rWord.size());
-        if (SpacedWidth(rWord, pScale) <= pWidth - 2 * pMargin || tLen < 2) {
+        if (NarrowWidth(rWord, pScale) <= pWidth - 2 * pMargin || tLen < 2) {
             tLines.push_back(rWord);
             continue;
         }
@@ -248,10 +248,16 @@ void StampLine(std::vector<uint8_t>& pRows, int pW, const std::string& pText, in
     int tX = pCentreX - (tLen * tAdvance - tGap * pScale) / 2;
     for (char c : pText) {
         if (const uint8_t* rGlyph = LabelGlyph(c)) {
+            // A letter that leaves its outer columns empty (I) keeps its three middle ones
+            // in the narrow face, so that its bar stays between its serifs.
+            bool tInner = true;
+            for (int y = 0; y < 7; y++) tInner = tInner && (rGlyph[y] & 17) == 0;
             for (int y = 0; y < 7 * tTall; y++) {
                 const uint8_t tRow = rGlyph[y / tTall];
                 // The narrow face: the first column, the second and third as one, the last two.
-                const uint8_t tBits = tNarrow ? static_cast<uint8_t>((tRow & 16) >> 1 | ((tRow & 12) ? 4 : 0) | (tRow & 3)) : tRow;
+                const uint8_t tFolded = tInner ? static_cast<uint8_t>(tRow & 14)
+                                               : static_cast<uint8_t>((tRow & 16) >> 1 | ((tRow & 12) ? 4 : 0) | (tRow & 3));
+                const uint8_t tBits = tNarrow ? tFolded : tRow;
                 for (int x = 0; x < tFaceW * pScale; x++) {
                     if (!(tBits & ((tNarrow ? 8 : 16) >> (x / pScale)))) continue;
                     const int tPX = tX + x;
@@ -378,7 +384,7 @@ void PaintPortraitCard(std::vector<uint8_t>& pRows, int pW, int pH, const Shape&
 }
 
 // The picture's shape with a dark plate holding its label: near the foot of a portrait,
-// one word a line, and across the middle of a command icon.
+// one word a line, and along the foot of a command icon.
 bool AddLabelledPictures(BirchLumpManager& pManager)
 {
     if (!AddDefeatLetters(pManager) || !AddPartyFaces(pManager)) return false;
@@ -404,9 +410,10 @@ bool AddLabelledPictures(BirchLumpManager& pManager)
         }
         // A portrait's plate lies inside its bevel; its lines keep a clear margin there.
         const int tPlateInset = tPortrait ? cxPortraitRim + cxPortraitBevel : cxCommandRim;
-        // A portrait writes its name in the face at twice its size; a name with a word too
-        // long to stand whole that way is written narrower, one face pixel wide and two
-        // tall, so that no word of it breaks ("Radavidovi" stays one line).
+        // A portrait writes its name in the face at twice its size, a word too long for
+        // the plate in the narrow face at that size ("Radavidovi" stays one line of full
+        // height letters); a word too long even so is written one face pixel wide and two
+        // tall, so that no word of it breaks.
         int tScale = tPortrait ? 2 : cxCommandWideScale;
         if (tPortrait && WordsOf(rPicture.mLabel, tW - 2 * tPlateInset, 2 * tScale, tScale) !=
                              WordsOf(rPicture.mLabel, 1 << 20, 0, tScale)) {
@@ -422,7 +429,9 @@ bool AddLabelledPictures(BirchLumpManager& pManager)
         // one line upward for each effect, over whatever the lower portrait shows.
         bool tEnemy = false;
         for (const char* rName : cxEnemyCombatants) tEnemy = tEnemy || rPicture.mLabel == rName;
-        const int tPlateTop = !tPortrait ? (tH - tPlateH) / 2 : tEnemy ? tPlateInset + 2 : tH - 40 - tPlateH;
+        // A command icon's plate lies along its foot, leaving the upper half to the
+        // number of turns that the combat screen writes there while it cools down.
+        const int tPlateTop = !tPortrait ? tH - cxCommandRim - tPlateH : tEnemy ? tPlateInset + 2 : tH - 40 - tPlateH;
         for (int y = tPlateTop; y < tPlateTop + tPlateH; y++) {
             for (int x = tPlateInset; x < tW - tPlateInset; x++) {
                 uint8_t* rOut = &tRows[(static_cast<size_t>(y) * tW + x) * 4];
@@ -433,7 +442,7 @@ bool AddLabelledPictures(BirchLumpManager& pManager)
         }
         for (size_t i = 0; i < tWords.size(); i++) {
             StampLine(tRows, tW, tWords[i], tW / 2, tPlateTop + 2 * tTallScale + static_cast<int>(i) * tLineH, tScale, tTallScale,
-                      tPortrait ? cxLabelMargin : cxCommandRim + cxCommandClear);
+                      tPortrait ? tPlateInset + 2 * tScale : cxCommandRim + cxCommandClear);
         }
         if (!placeholder::AddPixels(pManager, rPicture.mPath, tShape.mX, tShape.mY, tW, tH, tRows)) return false;
     }

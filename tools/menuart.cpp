@@ -23,8 +23,10 @@ using placeholder::Shape;
 // Where the screens look for their frames and bars; anything not listed is a small
 // invisible image, and icons are squares of their own colour.
 const Shape cxShapes[] = {
-    // Tall enough that the labels' descenders (drawn from 31 pixels down) clear the bottom edge.
-    { "BaseMenu/BtnBase", 0, 0, 170, 66, 30, 40, 90, 230, true },
+    // Tall enough that the labels' descenders (drawn from 31 pixels down) clear the bottom edge;
+    // wide enough that a label, right-aligned to x 138 with the box drawn from x -31, ends
+    // well inside the box's right frame.
+    { "BaseMenu/BtnBase", 0, 0, 180, 66, 30, 40, 90, 230, true },
     { "BaseMenu/Header", 0, 0, 1366, 70, 20, 20, 40, 220, true },
     { "BaseMenu/Footer", 0, 660, 1366, 108, 20, 20, 40, 220, true },
     { "BaseMenu/InventoryBacks", 1130, 80, 236, 560, 20, 20, 40, 220, true },

@@ -43,8 +43,10 @@ void AdventureCombatUI::CompileTargetInfo(AdventureCombatEntity* pUser, Adventur
     for (BirchLinkedListEntry* rEntry = mPartyPortraitList->GetHeadEntry(); rEntry && !tFound; rEntry = rEntry->rNext) {
         const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
         if (rRecord->rEntity != pUser || !rRecord->rImage) continue;
-        tX = rRecord->mStartX + static_cast<float>(rRecord->rImage->GetTrueWidth()) / 2.0f - 50.0f;
-        tY = rRecord->mStartY + static_cast<float>(rRecord->rImage->GetTrueHeight()) / 2.0f - 80.0f;
+        // Anchored like an enemy's, on the card's centre, so that the box stands just over
+        // the card it belongs to rather than off to its upper left.
+        tX = rRecord->mStartX + static_cast<float>(rRecord->rImage->GetTrueWidth()) / 2.0f;
+        tY = rRecord->mStartY + static_cast<float>(rRecord->rImage->GetTrueHeight()) / 2.0f;
         tFound = true;
     }
     if (!tFound) return;

@@ -82,7 +82,9 @@ KestrelColor AdventureCombatUI::ComputeResistanceText(float pMultiplier, char* p
     }
     if (pMultiplier == 0.0f) {
         snprintf(pBuffer, pSize, "Immune");
-        return KestrelColor::MapRGBF(0.0f, 0.0f, 1.0f);
+        // A light blue, the target tooltip's immune mark: full blue on the black screen
+        // is too dark to read.
+        return KestrelColor::MapRGBF(0.5f, 0.5f, 1.0f);
     }
     snprintf(pBuffer, pSize, "%i", static_cast<int>(100.0f * pMultiplier));
     if (pMultiplier <= 0.25f) return KestrelColor::MapRGBF(0.6f, 0.0f, 1.0f);

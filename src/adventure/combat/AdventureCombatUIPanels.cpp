@@ -46,11 +46,12 @@ void DrawIfPresent(BirchBitmap* pImage, float pX, float pY)
     if (pImage) pImage->Draw(pX, pY);
 }
 
-// The cooldown cover: the blank cell in black at 0.7 and the turns left.
+// The cooldown cover: the blank cell in black at half strength, so that the command's
+// name under it still reads, and the turns left.
 void DrawCooldownCover(BirchBitmap* pBlank, BirchFont* pFont, float pX, float pY, int pTurns)
 {
     if (pBlank) {
-        glColor4f(0.0f, 0.0f, 0.0f, 0.7f);
+        glColor4f(0.0f, 0.0f, 0.0f, 0.5f);
         pBlank->Draw(pX, pY);
     }
     SetWhite(1.0f);

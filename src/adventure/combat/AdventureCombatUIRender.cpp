@@ -73,6 +73,31 @@ int ComputeStripSlotsShown(const StripBack& pBack)
     return 1 + static_cast<int>((tFirstSlotX - pBack.mLeft) / 60.0f);
 }
 
+// A crowded enemy row: one too long for its cards, each pFootprint wide with its status
+// block and a small gap, to stand apart in the right half. During a slide such a row
+// spreads from the party's cards to the canvas's right margin instead, drawn smaller as
+// far as it still needs to.
+constexpr float cxEnemyCardGap = 3.0f;
+constexpr float cxCrowdedRowMargin = 8.0f;
+bool IsCrowdedRow(int pCount, float pFootprint)
+{
+    return pCount > 0 && 683.0f / static_cast<float>(pCount + 1) < pFootprint;
+}
+// The left edge of a crowded row that has slid: right of the party's cards at rest, and
+// at least one card (the acting member's) is reckoned with.
+float CrowdedRowLeft(BirchLinkedList* pPartyPortraits)
+{
+    const int tCount = std::max(1, pPartyPortraits->GetListSize());
+    float tHalf = 58.0f;
+    for (BirchLinkedListEntry* rEntry = pPartyPortraits->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
+        BirchBitmap* rImage = rRecord->rImage ? rRecord->rImage : rRecord->rEntity ? rRecord->rEntity->GetFieldPortrait() : nullptr;
+        if (rImage) tHalf = std::max(tHalf, static_cast<float>(rImage->GetTrueWidth()) / 2.0f);
+    }
+    // The first card stands rightmost.
+    return AdventureCombatUI::ComputePartyPortraitCentreX(0, tCount, 1.0f) + tHalf + cxCrowdedRowMargin;
+}
+
 AdventureCombatEntity* HeadOfTurnOrder(BirchLinkedList* pTurnOrder)
 {
     CombatDisplayPack* rHead = static_cast<CombatDisplayPack*>(pTurnOrder->GetHead());
@@ -185,7 +210,6 @@ void AdventureCombatUI::RenderField()
             c = std::max(0.0f, 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mPartyDownedTimer), 30.0f));
         }
         if ((mFreeAction && mTurnPhase == 1) || (mActsAgain && mTurnPhase == 2) || mKeepCursor) c = 1.0f;
-        RenderEnemyPortraits(true, mIntroStage == 2 ? 1.0f : c);
 
         int tUsed = 0;
         auto Add = [this, &tUsed](AdventureCombatEntity* pEntity) {
@@ -219,11 +243,12 @@ void AdventureCombatUI::RenderField()
                 }
             }
         }
+        // The enemies after the party's list is made: a crowded row makes room for its cards.
+        RenderEnemyPortraits(true, mIntroStage == 2 ? 1.0f : c);
         RenderPartyPortraits(c);
     } else if (mTurnPhase == 3 || mTurnPhase == 4) {
         float a = std::min(1.0f, EasingFunction::QuadraticInOut(static_cast<float>(mPhaseTimer), 15.0f));
         if (mTurnPhase == 4) a = 1.0f - a;
-        RenderEnemyPortraits(true, mIntroStage == 2 ? 1.0f : a);
         int tUsed = 0;
         for (void* rData = mTargetApplicationList->PushIterator(); rData; rData = mTargetApplicationList->AutoIterate()) {
             AdventureCombatEntity* rEntity = static_cast<AdventureCombatEntity*>(rData);
@@ -233,6 +258,7 @@ void AdventureCombatUI::RenderField()
             rRecord->rImage = rEntity->GetFieldPortrait();
             mPartyPortraitList->AddElementAsTail("X", rRecord);
         }
+        RenderEnemyPortraits(true, mIntroStage == 2 ? 1.0f : a);
         RenderPartyPortraits(a);
     } else if (mIntroStage > 0) {
         RenderEnemyPortraits(true, mIntroStage == 1 ? EasingFunction::QuadraticInOut(static_cast<float>(mPhaseTimer), 15.0f) : 1.0f);
@@ -269,6 +295,27 @@ void AdventureCombatUI::RenderEnemyPortraits(bool pSlide, float pT)
     }
     const bool tDyingExist = mDyingEnemies->GetListSize() > 0;
     const int n = mEnemyFieldRecords->GetListSize();
+    // A crowded row slides over the whole width right of the party's cards instead of into
+    // the right half, and is drawn smaller, each card with its status block scaled about
+    // the card's centre, as far as its cards would still cover their neighbours' names or
+    // numbers.
+    float tFootprint = xAreIconsValid && xIconPack.rEnemyHealthBarFrame ? static_cast<float>(xIconPack.rEnemyHealthBarFrame->GetWidth()) : 0.0f;
+    for (BirchLinkedListEntry* rEntry = mEnemyFieldRecords->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
+        BirchBitmap* rImage = rRecord->rImage ? rRecord->rImage : rRecord->rEntity ? rRecord->rEntity->GetFieldPortrait() : nullptr;
+        if (rImage) tFootprint = std::max(tFootprint, static_cast<float>(rImage->GetTrueWidth()) * (tLowRes ? 4.0f : 1.0f));
+    }
+    tFootprint += cxEnemyCardGap;
+    const bool tCrowded = pSlide && IsCrowdedRow(n, tFootprint);
+    const float tRowLeft = tCrowded ? CrowdedRowLeft(mPartyPortraitList.get()) : 0.0f;
+    const float tSlidSpacing = tCrowded ? (cxCanvasW - cxCrowdedRowMargin - tRowLeft) / static_cast<float>(n) : 0.0f;
+    float tScale = 1.0f;
+    if (n > 0) {
+        const float tHomeSpacing = cxCanvasW / static_cast<float>(n + 1);
+        const float tSlide = pSlide ? std::clamp(pT, 0.0f, 1.0f) : 0.0f;
+        const float tEndSpacing = tCrowded ? tSlidSpacing : tHomeSpacing / 2.0f;
+        tScale = std::min(1.0f, (tHomeSpacing + (tEndSpacing - tHomeSpacing) * tSlide) / tFootprint);
+    }
     int i = -1;
     for (BirchLinkedListEntry* rEntry = mEnemyFieldRecords->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         i++;
@@ -284,7 +331,8 @@ void AdventureCombatUI::RenderEnemyPortraits(bool pSlide, float pT)
         if (!tDyingExist) {
             float tX = tHomeX;
             if (pSlide) {
-                const float tEndX = mEnemyDeath ? rRecord->mSpare + tHalfW : ComputeEnemySlideX(tHomeX);
+                const float tSlidX = tCrowded ? tRowLeft + tSlidSpacing * (static_cast<float>(i) + 0.5f) : ComputeEnemySlideX(tHomeX);
+                const float tEndX = mEnemyDeath ? rRecord->mSpare + tHalfW : tSlidX;
                 tX = tHomeX + (tEndX - tHomeX) * pT;
             }
             const float tLeft = tX - tHalfW;
@@ -315,13 +363,19 @@ void AdventureCombatUI::RenderEnemyPortraits(bool pSlide, float pT)
         } else {
             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         }
+        const float tCentreX = rRecord->mCurrentX + tHalfW;
+        const float tCentreY = rRecord->mCurrentY + tHalfH;
+        if (tScale < 1.0f) {
+            glPushMatrix();
+            glTranslatef(tCentreX, tCentreY, 0.0f);
+            glScalef(tScale, tScale, 1.0f);
+            glTranslatef(-tCentreX, -tCentreY, 0.0f);
+        }
         DrawAtDepth(rImage, rRecord->mCurrentX, rRecord->mCurrentY, tTargetted ? -0.000005f : -0.000006f, tLowRes);
         // The blink marks the portrait; the status block under it stays readable.
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        if (rRecord->rEntity) {
-            rRecord->rEntity->RenderStatOverlay(rRecord->mCurrentX + static_cast<float>(rImage->GetTrueWidth()) / 2.0f, 483.84f,
-                                                mArt.rMainFont, xIconPack);
-        }
+        if (rRecord->rEntity) rRecord->rEntity->RenderStatOverlay(tCentreX, 483.84f, mArt.rMainFont, xIconPack);
+        if (tScale < 1.0f) glPopMatrix();
         if (tTargetted) CompileTargetInfo(rHead, rRecord->rEntity, rSelectedAbility, mTargetList->GetListSize());
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }

@@ -178,8 +178,8 @@ public:
     void ActivateTeamChase() { mEnemyState = cxStateChasing; }
     // A party that fled a combat gets a head start: the enemy stands blinking for
     // longer than after contact and then walks back instead of chasing. It goes on
-    // standing while the party is still within its reach, so that a player who waits
-    // where the fight was is not caught again the moment the time runs out.
+    // standing while the party is still within its sight, so that a player who waits
+    // where the fight was is not seen and chased down again the moment the time runs out.
     static constexpr int cxRetreatHoldOffTicks = 180;
     void HoldOffAfterRetreat();
     const char* GetUniqueEnemyName() const { return mUniqueEnemyName; }

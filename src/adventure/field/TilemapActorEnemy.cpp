@@ -22,9 +22,9 @@
 namespace
 {
 constexpr float cxContactRange = 8.0f;
-// After a retreat an enemy holds off until the party is this far away; it waits on a
-// tick of its blink at which it is drawn.
-constexpr float cxRetreatClearRange = 3.0f * cxContactRange;
+// After a retreat an enemy holds off until the party is out of its sight; it waits on a
+// tick of its blink at which it is drawn. A chase runs at 1.3 times the enemy's walk, so
+// an enemy that saw a walking party again the moment it let go would soon catch it.
 constexpr int cxRetreatWaitTick = 3;
 constexpr int cxAlertBlinkTicks = 45;
 constexpr float cxTileSize = 16.0f;
@@ -382,8 +382,8 @@ void TilemapActor::UpdateEnemyMode()
     if (mAlertBlinkTimer > 0) {
         AdventureLevel::xEntitiesDrainStamina = true;
         // The last ticks of a hold after a retreat wait (drawn, not blinked out) until the
-        // party has stepped out of reach.
-        if (mHoldingOffAfterRetreat && mAlertBlinkTimer <= cxRetreatWaitTick && GetRangeToPlayer() < cxRetreatClearRange) {
+        // party has walked out of the enemy's sight range.
+        if (mHoldingOffAfterRetreat && mAlertBlinkTimer <= cxRetreatWaitTick && GetRangeToPlayer() <= mViewDistance) {
             mAlertBlinkTimer = cxRetreatWaitTick;
             return;
         }

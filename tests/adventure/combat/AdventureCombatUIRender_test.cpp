@@ -524,7 +524,7 @@ TEST(CombatLayout, ResistanceTextsAndColours)
         float mR, mG, mB;
     };
     const Case cxCases[] = {
-        { 1.0f, "100", 1.0f, 1.0f, 1.0f }, { 0.0f, "Immune", 0.0f, 0.0f, 1.0f }, { 0.25f, "25", 0.6f, 0.0f, 1.0f },
+        { 1.0f, "100", 1.0f, 1.0f, 1.0f }, { 0.0f, "Immune", 0.5f, 0.5f, 1.0f }, { 0.25f, "25", 0.6f, 0.0f, 1.0f },
         { 0.5f, "50", 0.8f, 0.0f, 1.0f },  { 0.7f, "70", 1.0f, 0.0f, 1.0f },      { 1.2f, "120", 1.0f, 0.0f, 0.7f },
         { 1.5f, "150", 1.0f, 0.0f, 0.3f }, { 2.0f, "200", 1.0f, 0.0f, 0.0f },
     };

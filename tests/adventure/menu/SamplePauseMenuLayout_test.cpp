@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,88 @@ TEST_F(SamplePauseMenuLayout, EntryLabelsDescendersEndAboveTheirBoxesFrame)
         }
         ASSERT_GT(tInkBottom, 31.0f) << "no label drawn";
         EXPECT_LT(tInkBottom + 1.0f, tFrameTop) << "the label's ink reaches y " << tInkBottom << ", the frame begins at " << tFrameTop;
+    }
+}
+
+// Each entry's label stands whole inside its box with a margin, whether the entry is
+// picked (its box slid right) or not: its letters end at least 6 pixels left of the
+// box's right frame, and run as wide as the label's own width, not squeezed.
+TEST_F(SamplePauseMenuLayout, EntryLabelsKeepAMarginInsideTheirBoxes)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    BirchBitmap* rBox = DataLibrary::Fetch()->GetBitmap("Root/Images/AdventureUI/BaseMenu/BtnBase");
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Header");
+    ASSERT_TRUE(rBox && rFont);
+    const char* const cxLabels[] = { "Inventory", "Equipment", "Doctor Bag", "Status", "Map", "Options", "End Game" };
+    for (int tPicked = 0; tPicked < 7; tPicked++) {
+        if (tPicked > 0) {
+            Tap(SDL_SCANCODE_DOWN);
+            Tick(2);
+        }
+        ASSERT_EQ(rMenu->GetCursor(), tPicked);
+        const ktest::CanvasReadback tShown([&] { rMenu->Render(); });
+        ASSERT_TRUE(tShown.IsRead());
+        const float tSX = static_cast<float>(tShown.GetWidth()) / 1366.0f;
+        const float tSY = static_cast<float>(tShown.GetHeight()) / 768.0f;
+        for (int i = 0; i < 7; i++) {
+            SCOPED_TRACE(std::string(cxLabels[i]) + (i == tPicked ? ", picked" : ""));
+            // The box's right frame, where the box is drawn: 31 to the left unless picked.
+            const float tBoxRight = static_cast<float>(rBox->GetXOffset() + rBox->GetWidth()) - (i == tPicked ? 0.0f : 31.0f);
+            // The label's ink, between the box's left edge and its right frame.
+            const float tTop = 67.0f * static_cast<float>(i) + 4.0f;
+            float tInkLeft = 10000.0f;
+            float tInkRight = -1.0f;
+            for (int y = static_cast<int>(tTop * tSY); y < static_cast<int>((tTop + 58.0f) * tSY); y++) {
+                const float tBoxLeft = i == tPicked ? 0.0f : -31.0f;
+                for (int x = static_cast<int>((tBoxLeft + 3.0f) * tSX) + 1; x < static_cast<int>((tBoxRight - 3.0f) * tSX); x++) {
+                    if (x < 0) continue;
+                    if (!IsInk(tShown.WindowPixel(x, y))) continue;
+                    tInkLeft = std::min(tInkLeft, static_cast<float>(x) / tSX);
+                    tInkRight = std::max(tInkRight, static_cast<float>(x + 1) / tSX);
+                }
+            }
+            ASSERT_GT(tInkRight, 0.0f) << "no label drawn";
+            EXPECT_LE(tInkRight, tBoxRight - 2.0f - 6.0f) << "the label ends at x " << tInkRight << ", the box at " << tBoxRight;
+            EXPECT_GE(tInkRight - tInkLeft, 0.9f * static_cast<float>(rFont->GetTextWidth(cxLabels[i]))) << "the label is squeezed";
+        }
+    }
+}
+
+// The party panels' portraits name their members on a plate in letters of full size:
+// the white letters of "ZEV" and of "RADAVIDOVI" stand at least 13 pixels tall and take
+// at least 8 pixels across for each letter (the plate once held the long name in
+// letters half as wide).
+TEST_F(SamplePauseMenuLayout, PartyPortraitNamesStandInFullSizedLetters)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+    ASSERT_EQ(rCombat->GetPartyCount(), 2);
+    const ktest::CanvasReadback tShown([&] { rMenu->Render(); });
+    ASSERT_TRUE(tShown.IsRead());
+    const float tSX = static_cast<float>(tShown.GetWidth()) / 1366.0f;
+    const float tSY = static_cast<float>(tShown.GetHeight()) / 768.0f;
+    const char* const cxNames[] = { "ZEV", "RADAVIDOVI" };
+    for (int k = 0; k < 2; k++) {
+        SCOPED_TRACE(cxNames[k]);
+        // The panel's portrait window, above its name bar: its white ink is the plate's.
+        const float tLeft = 590.0f - 286.0f + 192.0f * static_cast<float>(k);
+        int tL = tShown.GetWidth(), tR = -1, tT = tShown.GetHeight(), tB = -1;
+        for (int y = static_cast<int>(384.0f * tSY); y < static_cast<int>(674.0f * tSY); y++) {
+            for (int x = static_cast<int>(tLeft * tSX); x < static_cast<int>((tLeft + 174.0f) * tSX); x++) {
+                const std::array<int, 3> tPixel = tShown.WindowPixel(x, y);
+                if (std::min({ tPixel[0], tPixel[1], tPixel[2] }) < 215) continue;
+                tL = std::min(tL, x), tR = std::max(tR, x), tT = std::min(tT, y), tB = std::max(tB, y);
+            }
+        }
+        ASSERT_GE(tR, tL) << "no name on the portrait";
+        const float tWide = static_cast<float>(tR - tL + 1) / tSX;
+        const float tTall = static_cast<float>(tB - tT + 1) / tSY;
+        EXPECT_GE(tTall, 13.0f) << "the name is " << tTall << " pixels tall";
+        EXPECT_LE(tTall, 20.0f) << "the name runs over " << tTall << " pixels: more than one line";
+        EXPECT_GE(tWide / static_cast<float>(std::strlen(cxNames[k])), 8.0f) << "the name's " << std::strlen(cxNames[k])
+                                                                            << " letters take " << tWide << " pixels";
     }
 }
 

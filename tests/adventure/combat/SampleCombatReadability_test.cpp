@@ -1,0 +1,347 @@
+// The sample's combat screen read as a player reads it, in the meadow golem's fight from a
+// new game: the inspection screen's resistances stand out from its black, a command
+// cooling down shows its turns and its name apart, a friendly target's forecast stands
+// by the card it belongs to, a crowded enemy row keeps every card whole, and the names
+// of the items and party members keep clear of their frames.
+#include "adventure/combat/ACInfoBox.h"
+#include "adventure/combat/SampleCombatTextFixture.h"
+
+namespace {
+
+using ktest::BrightPoints;
+using ktest::CanvasPoint;
+using ktest::CanvasRect;
+using ktest::SampleCombatText;
+using ktest::cxGlyphLevel;
+using ktest::cxWholeCanvas;
+
+// Relative luminance of a window pixel, as the contrast ratio reads it.
+double LuminanceOf(const std::array<int, 3>& pPixel)
+{
+    const double cxWeights[3] = { 0.2126, 0.7152, 0.0722 };
+    double tL = 0.0;
+    for (int c = 0; c < 3; c++) {
+        const double tV = pPixel[static_cast<size_t>(c)] / 255.0;
+        tL += cxWeights[c] * (tV <= 0.04045 ? tV / 12.92 : std::pow((tV + 0.055) / 1.055, 2.4));
+    }
+    return tL;
+}
+
+// The contrast of a text against the black ground: the mean luminance on screen of the
+// pixels its glyphs cover fully, drawn alone in white.
+double ContrastOnBlack(const ktest::CanvasReadback& pScreen, const std::vector<CanvasPoint>& pCores)
+{
+    if (pCores.empty()) return 0.0;
+    double tSum = 0.0;
+    for (const CanvasPoint& rPoint : pCores) tSum += LuminanceOf(pScreen.WindowPixel(rPoint.mX, rPoint.mY));
+    return (tSum / static_cast<double>(pCores.size()) + 0.05) / 0.05;
+}
+
+// F1's inspection screen, every combatant of the fight in turn: each of the thirteen
+// resistance values, the wasp's "Immune" to poison among them, reads against the black
+// at 4.5 to 1 or better.
+TEST_F(SampleCombatText, InspectedResistancesReadAgainstTheBlack)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+        Tap(SDL_SCANCODE_F1);
+        Tick(10);
+    }
+    ASSERT_TRUE(Combat()->IsInspecting());
+    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
+    ASSERT_NE(rMain, nullptr);
+    const float h = static_cast<float>(rMain->GetTextHeight());
+    bool tSawImmune = false;
+    const int tCount = Combat()->GetInspectionEntryCount();
+    ASSERT_GE(tCount, 4);
+    for (int k = 0; k < tCount; k++) {
+        if (k > 0) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(Combat()->GetInspectionCursor(), k);
+        AdventureCombatEntity* rEntry = Combat()->GetInspectionEntry(k);
+        ASSERT_NE(rEntry, nullptr);
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        ASSERT_TRUE(tScreen.IsRead());
+        for (int i = 0; i < 13; i++) {
+            char tValue[32];
+            AdventureCombatUI::ComputeResistanceText(rEntry->GetResistanceTo(i), tValue, sizeof(tValue));
+            tSawImmune = tSawImmune || std::strcmp(tValue, "Immune") == 0;
+            const float tY = 357.0f + h * static_cast<float>(i);
+            const ktest::CanvasReadback tAlone([&] { rMain->DrawText(598.0f, tY, cxFontRightAlign, 1.0f, tValue); });
+            const auto tCores = BrightPoints(tAlone, cxWholeCanvas, 250);
+            ASSERT_FALSE(tCores.empty()) << tValue;
+            EXPECT_GE(ContrastOnBlack(tScreen, tCores), 4.5)
+                << rEntry->GetDisplayName() << "'s \"" << tValue << "\" for damage type " << i << " is too dark to read";
+        }
+    }
+    EXPECT_TRUE(tSawImmune) << "no combatant of the fight is immune to anything";
+}
+
+// While a target is chosen, its forecast box ("Acc: 100%" and the like) stands over the
+// card it belongs to: over Zev's own card when he guards himself with Riposte, over the
+// wasp's when he attacks it. The box's middle lies above the card, its foot just over
+// the card's top, neither covering the card nor floating off towards the field's top.
+TEST_F(SampleCombatText, AForecastBoxStandsOverTheCardItBelongsTo)
+{
+    struct Case
+    {
+        const char* mCommand;
+        int mCell;
+        int mSubCell;
+        const char* mTarget;
+    };
+    const Case cxCases[] = { { "Riposte on Zev himself", 1, 0, "Zev" }, { "Attack on the wasp", 0, -1, "Sting Wasp" } };
+    AdventureCombatEntity* rZev = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (int tTurns = 0; tTurns < 20 && !rZev; tTurns++) {
+            AdventureCombatEntity* rUp = WaitForPlayer();
+            ASSERT_NE(rUp, nullptr);
+            if (std::strcmp(rUp->GetName(), "Zev") == 0) {
+                rZev = rUp;
+                break;
+            }
+            MoveCursorTo(0);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+        }
+    }
+    ASSERT_NE(rZev, nullptr);
+    const SDL_Scancode tCancel = SDL_GetScancodeFromName(ControlManager::KeyLabel("Cancel"));
+    for (const Case& c : cxCases) {
+        SCOPED_TRACE(c.mCommand);
+        // Back out to the top of the grid, then the command and its target.
+        for (int i = 0; i < 3 && (Combat()->IsTargetting() || Combat()->GetSubmenuStack()->GetListSize() > 0); i++) {
+            Tap(tCancel);
+            Tick(5);
+        }
+        ASSERT_FALSE(Combat()->IsTargetting());
+        MoveCursorTo(c.mCell);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        if (c.mSubCell >= 0) {
+            MoveCursorTo(c.mSubCell);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+        }
+        // Onto the target named, when the first one offered is another.
+        for (int i = 0; i < 6 && Combat()->IsTargetting() && std::strcmp(c.mTarget, "Zev") != 0; i++) {
+            bool tOnIt = false;
+            for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyFieldRecords()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+                const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
+                tOnIt = tOnIt || (Combat()->IsTargettedNow(rRecord->rEntity) && std::strcmp(rRecord->rEntity->GetName(), c.mTarget) == 0);
+            }
+            if (tOnIt) break;
+            Tap(SDL_SCANCODE_RIGHT);
+            Tick(2);
+        }
+        Tick(30);
+        ASSERT_TRUE(Combat()->IsTargetting());
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        ASSERT_TRUE(tScreen.IsRead());
+
+        // The target's card, as drawn this frame.
+        CanvasRect tCard{};
+        for (BirchLinkedList* rList : { Combat()->GetEnemyFieldRecords(), Combat()->GetPartyPortraitList() }) {
+            for (BirchLinkedListEntry* rEntry = rList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+                const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
+                if (!rRecord->rEntity || !rRecord->rImage || std::strcmp(rRecord->rEntity->GetName(), c.mTarget) != 0) continue;
+                if (!Combat()->IsTargettedNow(rRecord->rEntity)) continue;
+                tCard = { rRecord->mStartX, rRecord->mStartY, rRecord->mStartX + static_cast<float>(rRecord->rImage->GetTrueWidth()),
+                          rRecord->mStartY + static_cast<float>(rRecord->rImage->GetTrueHeight()) };
+            }
+        }
+        ASSERT_FALSE(tCard.IsEmpty()) << c.mTarget << " is not targeted on the field";
+        BirchLinkedList* rBoxes = Combat()->GetTargetInfoBoxes();
+        ASSERT_EQ(rBoxes->GetListSize(), 1);
+        const ACInfoBox* rBox = static_cast<const ACInfoBox*>(rBoxes->GetHeadEntry()->rData);
+        ASSERT_GT(rBox->mLineCount, 0);
+        EXPECT_STREQ(rBox->mLines[0], std::strcmp(c.mTarget, "Zev") == 0 ? "Acc: 100%" : rBox->mLines[0]);
+        // The box's white frame is drawn where the box says.
+        const CanvasRect tFrame{ rBox->mBox.mLft, rBox->mBox.mTop, rBox->mBox.mRgt, rBox->mBox.mTop + 2.0f };
+        EXPECT_FALSE(BrightPoints(tScreen, tFrame, 240).empty()) << "no frame drawn at the box's top";
+        const float tMiddle = (rBox->mBox.mLft + rBox->mBox.mRgt) / 2.0f;
+        EXPECT_GE(tMiddle, tCard.mLeft) << "the box stands left of its card";
+        EXPECT_LE(tMiddle, tCard.mRight) << "the box stands right of its card";
+        EXPECT_LE(rBox->mBox.mBot, tCard.mTop) << "the box covers its card's top";
+        EXPECT_LE(tCard.mTop - rBox->mBox.mBot, 64.0f) << "the box floats " << tCard.mTop - rBox->mBox.mBot << " pixels over its card";
+    }
+}
+
+// A command cooling down, Zev's Skills at his turn after he used Riposte from them: the
+// number of turns left and the command's name on its icon stand apart, each readable,
+// the name at 4.5 to 1 against its plate under the cover.
+TEST_F(SampleCombatText, ACoolingCommandShowsItsTurnsAndItsNameApart)
+{
+    AdventureCombatEntity* rZev = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        bool tUsed = false;
+        for (int tTurns = 0; tTurns < 20; tTurns++) {
+            AdventureCombatEntity* rUp = WaitForPlayer();
+            ASSERT_NE(rUp, nullptr);
+            if (std::strcmp(rUp->GetName(), "Zev") == 0) {
+                if (tUsed) {
+                    rZev = rUp;
+                    break;
+                }
+                MoveCursorTo(1);
+                Tap(SDL_SCANCODE_Z);
+                Tick(5);
+                MoveCursorTo(0);
+                tUsed = true;
+            } else {
+                MoveCursorTo(0);
+            }
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+        }
+        ASSERT_NE(rZev, nullptr);
+        // The cursor on Attack, away from the Skills cell.
+        MoveCursorTo(0);
+        Tick(30);
+    }
+    AdventureCombatActionCategory* rSkills = nullptr;
+    for (BirchLinkedListEntry* rEntry = rZev->GetActionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        AdventureCombatActionCategory* rAction = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+        if (rAction && rAction->GetName() && std::strcmp(rAction->GetName(), "Skills") == 0) rSkills = rAction;
+    }
+    ASSERT_NE(rSkills, nullptr);
+    ASSERT_GT(rSkills->GetCooldownRemaining(), 0);
+    BirchBitmap* rIcon = rSkills->GetDisplayImg();
+    ASSERT_NE(rIcon, nullptr);
+
+    const float tX = 259.0f + 63.0f * static_cast<float>(rSkills->GetUIRenderX());
+    const float tY = 563.0f + 61.0f * static_cast<float>(rSkills->GetUIRenderY());
+    const CanvasRect tCell{ tX + 2.0f, tY + 2.0f, tX + static_cast<float>(rIcon->GetWidth()) - 2.0f,
+                            tY + static_cast<float>(rIcon->GetHeight()) - 2.0f };
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    const ktest::CanvasReadback tAlone([&] { rIcon->Draw(tX, tY); });
+    ASSERT_TRUE(tScreen.IsRead() && tAlone.IsRead());
+
+    // The name's letters, from the icon drawn alone; the number, what is bright on screen
+    // in the cell besides them.
+    const auto tLetters = BrightPoints(tAlone, tCell, 250);
+    ASSERT_FALSE(tLetters.empty()) << "the Skills icon carries no name";
+    std::set<std::pair<int, int>> tLetterSet;
+    for (const CanvasPoint& rPoint : tLetters) tLetterSet.insert({ rPoint.mX, rPoint.mY });
+    std::vector<CanvasPoint> tNumber;
+    for (const CanvasPoint& rPoint : BrightPoints(tScreen, tCell, cxGlyphLevel)) {
+        if (!tLetterSet.count({ rPoint.mX, rPoint.mY })) tNumber.push_back(rPoint);
+    }
+    ASSERT_GT(tNumber.size(), 10u) << "no number of turns on the cooling Skills";
+    const CanvasRect tNumberBox = ktest::BoundsOf(tNumber);
+    const CanvasRect tNameBox = ktest::BoundsOf(tLetters);
+    const CanvasRect tNameAround{ tNameBox.mLeft - 1.0f, tNameBox.mTop - 1.0f, tNameBox.mRight + 1.0f, tNameBox.mBottom + 1.0f };
+    EXPECT_FALSE(tNumberBox.Overlaps(tNameAround)) << "the number (rows " << tNumberBox.mTop << " to " << tNumberBox.mBottom
+                                                   << ") runs into the name (rows " << tNameBox.mTop << " to " << tNameBox.mBottom << ")";
+
+    // The name against its plate, the dark pixels around its letters, as shown on screen.
+    double tPlate = 0.0;
+    int tPlateCount = 0;
+    float tSX = 1.0f, tSY = 1.0f;
+    int tW = 0, tH = 0;
+    ASSERT_TRUE(ktest::WindowScale(tSX, tSY, tW, tH));
+    for (int y = static_cast<int>(tNameBox.mTop * tSY); y < static_cast<int>(tNameBox.mBottom * tSY); y++) {
+        for (int x = static_cast<int>(tNameBox.mLeft * tSX); x < static_cast<int>(tNameBox.mRight * tSX); x++) {
+            // Not the name's letters, nor anything bright drawn over the plate.
+            const std::array<int, 3> tOwn = tAlone.WindowPixel(x, y);
+            const std::array<int, 3> tOver = tScreen.WindowPixel(x, y);
+            if (tOwn[0] + tOwn[1] + tOwn[2] > 3 * 60 || tOver[0] + tOver[1] + tOver[2] > 3 * cxGlyphLevel) continue;
+            tPlate += LuminanceOf(tOver);
+            tPlateCount++;
+        }
+    }
+    ASSERT_GT(tPlateCount, 0);
+    double tInk = 0.0;
+    for (const CanvasPoint& rPoint : tLetters) tInk += LuminanceOf(tScreen.WindowPixel(rPoint.mX, rPoint.mY));
+    tInk /= static_cast<double>(tLetters.size());
+    tPlate /= tPlateCount;
+    EXPECT_GE((tInk + 0.05) / (tPlate + 0.05), 4.5) << "the name under the cover is too dim to read";
+}
+
+// Columns of a band of the screen holding white ink, grouped into runs that lie at least
+// pGap window pixels apart: one run per card when the cards stand apart.
+std::vector<std::pair<int, int>> InkRuns(const ktest::CanvasReadback& pScreen, const CanvasRect& pBand, int pGap)
+{
+    float tSX = 1.0f, tSY = 1.0f;
+    int tW = 0, tH = 0;
+    std::vector<std::pair<int, int>> tRuns;
+    if (!ktest::WindowScale(tSX, tSY, tW, tH)) return tRuns;
+    for (int x = static_cast<int>(pBand.mLeft * tSX); x < static_cast<int>(pBand.mRight * tSX) && x < tW; x++) {
+        bool tInk = false;
+        for (int y = static_cast<int>(pBand.mTop * tSY); y < static_cast<int>(pBand.mBottom * tSY) && !tInk; y++) {
+            const std::array<int, 3> tPixel = pScreen.WindowPixel(x, y);
+            tInk = std::min({ tPixel[0], tPixel[1], tPixel[2] }) >= 235;
+        }
+        if (!tInk) continue;
+        if (tRuns.empty() || x - tRuns.back().second > pGap) tRuns.push_back({ x, x });
+        else tRuns.back().second = x;
+    }
+    return tRuns;
+}
+
+// Ten enemies, the golem fight joined by four more golem parties as the generated floor's
+// reinforcements do: during the party's turn, right of the acting member's card, the row
+// still shows ten whole cards. Across the names on the cards' heads and across their
+// status blocks the white ink falls into ten runs with clear space between them, and
+// each card is drawn at no less than four fifths of its size.
+TEST_F(SampleCombatText, TenEnemiesShowTenWholeCardsOnThePartysTurn)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (int i = 0; i < 4; i++) mLua->ExecuteLuaFile("Data/Adventure/Combat/Parties/Moss Golem.lua", 1, "N", 0.0);
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    ASSERT_NE(PlayerUp(), nullptr);
+    ASSERT_EQ(Combat()->GetEnemyFieldRecords()->GetListSize(), 10);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    // The enemies stand right of the acting member's card, which ends before x 560.
+    const float tRowLeft = 560.0f;
+    struct Band
+    {
+        const char* mWhat;
+        float mTop;
+        float mBottom;
+    };
+    // Above the row's middle the names; below it the stun lines and health numbers.
+    const Band cxBands[] = { { "names", 150.0f, 380.0f }, { "status blocks", 388.0f, 536.0f } };
+    for (const Band& rBand : cxBands) {
+        const auto tRuns = InkRuns(tScreen, { tRowLeft, rBand.mTop, 1366.0f, rBand.mBottom }, 3);
+        std::string tSeen;
+        for (const auto& rRun : tRuns) tSeen += " " + std::to_string(rRun.first) + "-" + std::to_string(rRun.second);
+        EXPECT_EQ(tRuns.size(), 10u) << "the " << rBand.mWhat << " of the ten cards run into each other:" << tSeen;
+    }
+    // The names read at no less than four fifths of their size: each card's run of name
+    // ink against the same name on its portrait drawn alone at full size.
+    const auto tNames = InkRuns(tScreen, { tRowLeft, 150.0f, 1366.0f, 380.0f }, 3);
+    ASSERT_EQ(tNames.size(), 10u);
+    float tSX = 1.0f, tSY = 1.0f;
+    int tW = 0, tH = 0;
+    ASSERT_TRUE(ktest::WindowScale(tSX, tSY, tW, tH));
+    size_t k = 0;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyFieldRecords()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, k++) {
+        const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
+        ASSERT_TRUE(rRecord->rImage && rRecord->rEntity);
+        const ktest::CanvasReadback tAlone([&] { rRecord->rImage->Draw(0.0f, 0.0f); });
+        const auto tFull = InkRuns(tAlone, { 0.0f, 0.0f, 200.0f, 300.0f }, 3);
+        ASSERT_EQ(tFull.size(), 1u);
+        const float tFullWidth = static_cast<float>(tFull[0].second - tFull[0].first + 1) / tSX;
+        const float tShownWidth = static_cast<float>(tNames[k].second - tNames[k].first + 1) / tSX;
+        EXPECT_GE(tShownWidth, 0.8f * tFullWidth) << rRecord->rEntity->GetName() << " " << k << "'s name is shown "
+                                                  << tShownWidth << " wide, " << tFullWidth << " at full size";
+    }
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+// A retreat from the sample's golem fight, played from the main menu: a party that steps
+// a little way off from where the fight was, stands there for as long as it likes and then
+// walks back the way it came is not chased down by the golem it fled from.
+#include "adventure/combat/SampleCombatTextFixture.h"
+#include "adventure/field/TilemapActor.h"
+
+namespace {
+
+using ktest::SampleCombatText;
+
+TEST_F(SampleCombatText, AFledPartyThatStepsOffWaitsAndWalksBackIsNotChasedDown)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    ASSERT_NE(WaitForPlayer(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Retreat());
+    ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
+    TilemapActor* rGolem = Actor("Meadow Golem");
+    TilemapActor* rLeader = Leader();
+    ASSERT_TRUE(rGolem && rLeader);
+
+    // A few steps west, still in the golem's sight, and well past the hold standing there.
+    WalkTowards(rLeader->GetWorldX() - 40.0f, rLeader->GetWorldY(), 60);
+    SetKeys({});
+    int tCalm = 0;
+    const int tLinger = TilemapActor::cxRetreatHoldOffTicks + 120;
+    for (; tCalm < tLinger && !InCombat(); tCalm++) Tick();
+    ASSERT_EQ(tCalm, tLinger) << "a new fight began " << tCalm << " ticks after the party stepped off";
+
+    // Then back west along the path the party came by, past the lever to the meadow's
+    // west end, and a while standing there.
+    const float tFromX = rLeader->GetWorldX();
+    const float tWay[4][2] = { { 210.0f, 100.0f }, { 150.0f, 100.0f }, { 150.0f, 56.0f }, { 60.0f, 56.0f } };
+    for (const auto& rPoint : tWay) {
+        EXPECT_TRUE(WalkTowards(rPoint[0], rPoint[1])) << "the party did not reach " << rPoint[0] << ", " << rPoint[1];
+    }
+    SetKeys({});
+    for (int i = 0; i < 240 && !InCombat(); i++) Tick();
+    EXPECT_FALSE(InCombat()) << "the golem caught the party " << tFromX - rLeader->GetWorldX() << " pixels west of the fight";
+    EXPECT_NE(Actor("Meadow Golem"), nullptr);
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+} // namespace

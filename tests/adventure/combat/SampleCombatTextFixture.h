@@ -1,0 +1,147 @@
+// The sample's combat screen played from the main menu: the fixture that starts a new
+// game, walks the party into the meadow golem and reads the fight's texts off drawn
+// pixels, and the scope that shows the canvas at the sample's own window size.
+#pragma once
+
+#include "adventure/SampleScreenText.h"
+#include "adventure/combat/AdventureCombatActionCategory.h"
+#include "adventure/combat/AdventureCombatAnimation.h"
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/combat/CombatDisplayPack.h"
+#include "adventure/combat/RenderTextToFit.h"
+#include "adventure/inventory/AdventureItem.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/data/DataLibrary.h"
+#include "menus/dialogue/WorldDialogue.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "present/input/ControlManager.h"
+#include "support/SampleGameFixture.h"
+#include "support/SampleWindowSize.h"
+
+#include <SDL.h>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ktest {
+
+inline constexpr int cxGlyphLevel = 200;
+inline const CanvasRect cxWholeCanvas{ 0.0f, 0.0f, 1366.0f, 768.0f };
+
+class SampleCombatText : public ktest::SampleGameTest
+{
+protected:
+    AdventureCombatUI* Combat() { return AdventureCombatUI::Fetch(); }
+    bool InCombat() { return Combat() && Combat()->IsVisible(); }
+    // Picks Retreat on the party's turn and lets the fight end.
+    void Retreat()
+    {
+        MoveCursorTo(13);
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(Combat()->IsRetreat());
+        for (int i = 0; i < 300 && InCombat(); i++) Tick();
+        ASSERT_FALSE(InCombat());
+    }
+    // Reads the field's line to its end with the Activate key.
+    void ReadTheLineOut()
+    {
+        WorldDialogue* rDialogue = WorldDialogue::Fetch();
+        ASSERT_NE(rDialogue, nullptr);
+        for (int i = 0; i < 20 && rDialogue->IsVisible(); i++) {
+            Tap(SDL_SCANCODE_Z);
+            Tick(10);
+        }
+        ASSERT_FALSE(rDialogue->IsVisible());
+    }
+    bool WalkTowards(float pX, float pY, int pLimit = 400)
+    {
+        for (int i = 0; i < pLimit; i++) {
+            TilemapActor* rLeader = Leader();
+            if (!rLeader || InCombat()) return true;
+            const float tDX = pX - rLeader->GetWorldX();
+            const float tDY = pY - rLeader->GetWorldY();
+            if (std::fabs(tDX) < 3.0f && std::fabs(tDY) < 3.0f) return true;
+            std::set<SDL_Scancode> tKeys;
+            if (tDX > 2.0f) tKeys.insert(SDL_SCANCODE_RIGHT);
+            if (tDX < -2.0f) tKeys.insert(SDL_SCANCODE_LEFT);
+            if (tDY > 2.0f) tKeys.insert(SDL_SCANCODE_DOWN);
+            if (tDY < -2.0f) tKeys.insert(SDL_SCANCODE_UP);
+            SetKeys(tKeys);
+            Tick();
+        }
+        return false;
+    }
+    // A new game from the main menu, then along the path, past the lever into the east
+    // meadow and at the golem until its combat opens.
+    // A script given runs once the meadow is up, before the walk.
+    bool StartTheGolemFight(const char* pOnArrival = nullptr)
+    {
+        Boot();
+        Tick(5);
+        Tap(SDL_SCANCODE_RETURN);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(30);
+        if (pOnArrival && !(mLua->LoadLuaString(pOnArrival) && mLua->ExecuteLoadedFile())) return false;
+        TilemapActor* rGolem = Actor("Meadow Golem");
+        if (!Level() || !rGolem) return false;
+        const float tWay[3][2] = { { 150.0f, 56.0f }, { 150.0f, 100.0f }, { 210.0f, 100.0f } };
+        for (const auto& rPoint : tWay) WalkTowards(rPoint[0], rPoint[1]);
+        for (int i = 0; i < 20 && !InCombat(); i++) WalkTowards(rGolem->GetWorldX(), rGolem->GetWorldY(), 30);
+        SetKeys({});
+        return InCombat();
+    }
+    // The party member whose command panel is up and still, or null.
+    AdventureCombatEntity* PlayerUp()
+    {
+        AdventureCombatUI* rCombat = Combat();
+        if (!rCombat->IsVisible() || rCombat->IsCombatEnding() || rCombat->IsAnythingAnimating()) return nullptr;
+        BirchLinkedListEntry* rHead = rCombat->GetTurnOrder()->GetHeadEntry();
+        if (!rHead || !rHead->rData) return nullptr;
+        AdventureCombatEntity* rEntity = static_cast<CombatDisplayPack*>(rHead->rData)->rEntity;
+        const bool tUp = rEntity && !rEntity->GetAIPath() && rEntity->GetTurnStartFlag() && !rEntity->GetActionFlag() &&
+                         rCombat->GetTurnPhase() == 1;
+        return tUp ? rEntity : nullptr;
+    }
+    // Up, down, left and right until the command cursor stands on the cell.
+    void MoveCursorTo(int pCell)
+    {
+        for (int i = 0; i < 12 && Combat()->GetCommandCursor() != pCell; i++) {
+            const int tAt = Combat()->GetCommandCursor();
+            if (tAt / 5 < pCell / 5) Tap(SDL_SCANCODE_DOWN);
+            else if (tAt / 5 > pCell / 5) Tap(SDL_SCANCODE_UP);
+            else if (tAt % 5 < pCell % 5) Tap(SDL_SCANCODE_RIGHT);
+            else Tap(SDL_SCANCODE_LEFT);
+        }
+    }
+    // Ticks until a party member's panel is up; null when the combat ended or closed first.
+    AdventureCombatEntity* WaitForPlayer()
+    {
+        AdventureCombatEntity* rUp = nullptr;
+        for (int i = 0; i < 3000 && InCombat() && !Combat()->IsCombatEnding() && !(rUp = PlayerUp()); i++) Tick();
+        return rUp;
+    }
+    static CanvasRect PlaceOf(const char* pPath)
+    {
+        BirchBitmap* rImage = DataLibrary::Fetch()->GetBitmap(pPath);
+        if (!rImage) return {};
+        const float tX = static_cast<float>(rImage->GetXOffset());
+        const float tY = static_cast<float>(rImage->GetYOffset());
+        return { tX, tY, tX + static_cast<float>(rImage->GetWidth()), tY + static_cast<float>(rImage->GetHeight()) };
+    }
+    static CanvasRect Shifted(CanvasRect pRect, float pX, float pY)
+    {
+        return { pRect.mLeft + pX, pRect.mTop + pY, pRect.mRight + pX, pRect.mBottom + pY };
+    }
+};
+
+} // namespace ktest
