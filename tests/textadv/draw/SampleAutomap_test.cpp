@@ -1,7 +1,7 @@
 // The sample text adventure's world pane, drawn through its own scripts: the tiled
 // automap around the player's marker, the mist over it, the map following the
 // player up the hill, a click on the map stepping there, and the player map that
-// "map" opens and "Escape" closes.
+// "map" opens and "Escape" closes, marking the rooms the player has seen and stood in.
 #include "textadv/screens/SampleTextFixture.h"
 
 #include "TextLevelDrawFixture.h"
@@ -29,7 +29,8 @@ TEST_F(SampleAutomap, TheTiledAutomapFollowsThePlayerUpTheHill)
     ASSERT_TRUE(rLevel->IsSkinComplete());
     EXPECT_FALSE(rLevel->IsBlankAutomap());
     EXPECT_EQ(rLevel->GetOverlays()->GetListSize(), 1);
-    ASSERT_EQ(rLevel->GetPlayerMapLayers()->GetListSize(), 2);
+    // The player map's sheet lies under every other layer.
+    ASSERT_NE(rLevel->GetPlayerMapLayers()->GetHead(), nullptr);
     EXPECT_EQ(static_cast<TextLevelPlayerMapPack*>(rLevel->GetPlayerMapLayers()->GetHead())->mPriority, 1);
     EXPECT_FLOAT_EQ(rLevel->GetMapFocusY(), -1.0f);
 
@@ -140,6 +141,8 @@ TEST_F(SampleAutomap, ThePlayerMapNamesItsRoomsAndTheKeyThatClosesIt)
     Ticks(3);
     Key(SDL_SCANCODE_X);
     Ticks(2);
+    // From the hilltop every room of the floor has been seen.
+    Type("n");
     Type("map");
     ASSERT_TRUE(rLevel->IsPlayerMapActive());
     Ticks(30);
@@ -173,8 +176,76 @@ TEST_F(SampleAutomap, ThePlayerMapNamesItsRoomsAndTheKeyThatClosesIt)
     mReader.Redraw();
     EXPECT_EQ(LettersIn(mReader, 283, 574, 800, 40, cxInk), 0);
     // The level takes commands again.
+    Type("s");
     Type("look");
     EXPECT_EQ(NewestLine(), "A meadow of long grass. A path climbs north to a hill, and a shed stands to the east.");
+}
+
+// The player map shows the rooms the world pane has shown, a plate on each room the
+// player has stood in, and a red ring around the room the player stands in; a loaded
+// game's map is the one its player left.
+TEST_F(SampleAutomap, ThePlayerMapMarksWhereThePlayerStandsAndHasBeen)
+{
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Ticks(3);
+    Key(SDL_SCANCODE_X);
+    Ticks(2);
+
+    enum Mark { Unseen, Seen, Visited, Here };
+    struct Room
+    {
+        const char* mName;
+        int mLft, mTop;
+        RGB mFill;
+    };
+    // The 110-pixel squares, 120 pixels apart from the hilltop's.
+    const Room cxRooms[] = {
+        { "hilltop", 563, 223, { 120, 160, 90 } },
+        { "pond", 683, 223, { 80, 120, 190 } },
+        { "meadow", 563, 343, { 150, 190, 100 } },
+        { "shed", 683, 343, { 170, 120, 80 } },
+    };
+    const RGB cxInk{ 70, 50, 30 };
+    const RGB cxRing{ 190, 40, 40 };
+    const auto tMarkOf = [&](const Room& rRoom) {
+        if (mReader.Near(rRoom.mLft - 3, rRoom.mTop + 55, cxRing, 8) && mReader.Near(rRoom.mLft + 6, rRoom.mTop + 10, cxRing, 8)) {
+            return Here;
+        }
+        if (!mReader.Near(rRoom.mLft + 55, rRoom.mTop + 55, rRoom.mFill, 8)) return Unseen;
+        return LettersIn(mReader, rRoom.mLft + 7, rRoom.mTop + 8, 96, 23, cxInk) == 7 ? Visited : Seen;
+    };
+    const struct
+    {
+        const char* mCommand;
+        Mark mMarks[4];
+    } cxSteps[] = {
+        { nullptr, { Seen, Unseen, Here, Seen } },
+        { "n", { Here, Seen, Visited, Seen } },
+        { "e", { Visited, Here, Visited, Seen } },
+        { "load", { Visited, Here, Visited, Seen } },
+        { "w", { Here, Visited, Visited, Seen } },
+    };
+    for (const auto& rStep : cxSteps) {
+        SCOPED_TRACE(rStep.mCommand ? rStep.mCommand : "start");
+        if (rStep.mCommand && strcmp(rStep.mCommand, "load") == 0) {
+            ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', 'Load Game|TextAdventure')"));
+            rLevel = TextLevel::Fetch();
+            ASSERT_NE(rLevel, nullptr);
+            Ticks(3);
+        } else if (rStep.mCommand) {
+            Type(rStep.mCommand);
+        }
+        Type("map");
+        ASSERT_TRUE(rLevel->IsPlayerMapActive());
+        Ticks(30);
+        mReader.Redraw();
+        for (int i = 0; i < 4; i++) EXPECT_EQ(tMarkOf(cxRooms[i]), rStep.mMarks[i]) << cxRooms[i].mName;
+        Key(SDL_SCANCODE_ESCAPE);
+        Ticks(32);
+        ASSERT_FALSE(rLevel->IsPlayerMapActive());
+    }
 }
 
 // A loaded game's map is the one its player left: every room seen before the save,
