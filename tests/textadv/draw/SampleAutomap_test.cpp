@@ -42,8 +42,8 @@ TEST_F(SampleAutomap, TheTiledAutomapFollowsThePlayerUpTheHill)
     // The player's marker (yellow under the mist) on the pane centre; the meadow's floor beside it.
     const RGB cxMarker{ 250, 210, 60 };
     EXPECT_TRUE(mReader.Near(486, 201, cxMarker, 60));
-    // The owl sits on the hill a cell above.
-    EXPECT_TRUE(mReader.Near(498, 126, { 150, 120, 90 }, 40));
+    // The owl sits on the hill a cell above, at its middle.
+    EXPECT_TRUE(mReader.Near(486, 138, { 150, 120, 90 }, 40));
     EXPECT_FALSE(mReader.Near(486, 201 - 64, cxMarker, 60));
 
     Type("n");
@@ -57,6 +57,34 @@ TEST_F(SampleAutomap, TheTiledAutomapFollowsThePlayerUpTheHill)
     EXPECT_TRUE(mReader.Near(486, 201, cxMarker, 60));
     // The marker left the meadow, now a cell below the centre.
     EXPECT_FALSE(mReader.Near(486, 201 + 64, cxMarker, 60));
+}
+
+// Once the player stands on the hill beside the owl, the owl's mark moves to the
+// hilltop's upper left and stays inside the hilltop's cell, clear of the player's mark.
+TEST_F(SampleAutomap, TheOwlsMarkStaysInsideTheHilltopBesideThePlayer)
+{
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Ticks(3);
+    Key(SDL_SCANCODE_X);
+    Ticks(25);
+    Type("n");
+    Ticks(20);
+    mReader.Redraw();
+    // The hilltop's cell is now the pane's centre cell, (454, 170) to (518, 234).
+    const RGB cxOwl{ 150, 120, 90 };
+    int tInside = 0, tOutside = 0;
+    for (int x = 440; x < 532; x++) {
+        for (int y = 150; y < 250; y++) {
+            if (!mReader.Near(x, y, cxOwl, 30)) continue;
+            const bool tIn = x >= 456 && x < 516 && y >= 172 && y < 232;
+            (tIn ? tInside : tOutside)++;
+        }
+    }
+    EXPECT_GT(tInside, 40);
+    EXPECT_EQ(tOutside, 0);
+    EXPECT_TRUE(mReader.Near(486, 201, { 250, 210, 60 }, 60)) << "the player's mark";
 }
 
 TEST_F(SampleAutomap, ClickingTheHillOnTheMapWalksUpIt)
