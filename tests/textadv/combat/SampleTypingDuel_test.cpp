@@ -54,6 +54,7 @@ TEST_F(SampleTypingDuel, TheResultsPanelHidesThePlayFieldBehindItsText)
     ASSERT_NE(rLevel, nullptr);
     rLevel->SetDarkMode(false);
     Type("fight");
+    BeginFight();
     ASSERT_TRUE(rLevel->IsCombatActive());
     TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
     ASSERT_NE(rCombat, nullptr);
@@ -119,6 +120,7 @@ TEST_F(SampleTypingDuel, TheHitPointsStayClearOfEveryWordRing)
     ASSERT_NE(rLevel, nullptr);
     rLevel->SetDarkMode(false);
     Type("fight");
+    BeginFight();
     TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
     ASSERT_NE(rCombat, nullptr);
     ASSERT_TRUE(rCombat->AreResourcesReady());
@@ -160,6 +162,7 @@ TEST_F(SampleTypingDuel, ThePortraitPaneShowsTheDuelsHitPoints)
     ASSERT_NE(rLevel, nullptr);
     rLevel->SetDarkMode(false);
     Type("fight");
+    BeginFight();
     TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
     ASSERT_NE(rCombat, nullptr);
     UntilTheRing(rCombat);
