@@ -5,7 +5,8 @@ Cancel and Reset, as PNG files into demo/archives/TextScreens/. Each button is a
 framed box placed where its screen looks for clicks, on the 1366 x 768 canvas, with
 its word written in the 3 x 5 pixel face the menu art uses.
 Also draws the deck editor's backing, opaque all over so that nothing of the level
-shows between its card rows, with a darker pane under its bonus texts, and
+shows between its card rows, with a darker pane under its bonus texts, its help
+page, opaque over the whole editor, and
 the layers of the player map that "map" opens: the sheet with the way to close it
 written on it, and for each room a layer with the room named, one that marks it
 visited and one that marks it as where the player stands, into
@@ -390,15 +391,42 @@ def save_screen_buttons(buttons):
         canvas.save(name)
 
 
+# The options screen's buttons, each inside the box its screen looks for clicks in: Save
+# (1067, 639, 205 x 73), Cancel (886, 657, 168 x 56), and Endings with Back in the same
+# place on the endings page (130, 657, 172 x 56). Save's box is the larger; its button
+# is drawn the size of Cancel's on the same rows, so the row reads as one.
+OPTIONS_BUTTONS = (
+    ("Options_BtnSave.trim.png", (1086, 657, 168, 55), GREEN, "SAVE"),
+    ("Options_BtnCancel.trim.png", (886, 657, 168, 55), RED, "CANCEL"),
+    ("Options_BtnEndings.trim.png", (130, 657, 172, 55), BLUE, "ENDINGS"),
+    ("Options_BtnBack.trim.png", (130, 657, 172, 55), BLUE, "BACK"),
+)
+
+# The deck editor's Accept (the deck is saved), Cancel, and Defaults (the counts go
+# back to the sample's own), inside the boxes the editor looks for their clicks in:
+# (1104, 653, 205 x 74), (923, 675, 168 x 56) and (52, 672, 168 x 56), all three the
+# same size on the same rows.
+DECK_BUTTONS = (
+    ("DeckEd_ButtonSave.trim.png", (1122, 675, 168, 52), GREEN, "SAVE"),
+    ("DeckEd_ButtonCancel.trim.png", (923, 675, 168, 52), RED, "CANCEL"),
+    ("DeckEd_ButtonReset.trim.png", (52, 675, 168, 52), BLUE, "RESET"),
+)
+
+# The deck editor's help page, drawn at (80, 39) over the editor: opaque, and reaching
+# past the editor's buttons, so nothing of the editor shows through it.
+DECK_HELP_SIZE = (1226, 700)
+
+
+def draw_deck_help():
+    w, h = DECK_HELP_SIZE
+    canvas = Canvas(w, h)
+    canvas.fill(0, 0, w, h, EDGE)
+    canvas.fill(3, 3, w - 6, h - 6, (16, 19, 28, 255))
+    canvas.save("DeckEd_HelpInlay.png")
+
+
 def main():
-    # The click boxes of the options screen: Save, Cancel, and Endings with Back in
-    # the same place on the endings page.
-    save_screen_buttons((
-        ("Options_BtnSave.trim.png", (1067, 639, 205, 73), GREEN, "SAVE"),
-        ("Options_BtnCancel.trim.png", (886, 657, 168, 56), RED, "CANCEL"),
-        ("Options_BtnEndings.trim.png", (130, 657, 172, 56), BLUE, "ENDINGS"),
-        ("Options_BtnBack.trim.png", (130, 657, 172, 56), BLUE, "BACK"),
-    ))
+    save_screen_buttons(OPTIONS_BUTTONS)
 
     # The confirmation: a panel whose question the screen writes, its left box
     # turning back and its right box going ahead.
@@ -415,14 +443,8 @@ def main():
     canvas.fill(79, 33, CANVAS_W - 158, 704, (29, 34, 51, 235))
     canvas.save("Options_Backing.trim.png")
 
-    # The deck editor's Accept (the deck is saved), Cancel, and Defaults (the counts go
-    # back to the sample's own), where the editor looks for their clicks.
-    save_screen_buttons((
-        ("DeckEd_ButtonSave.trim.png", (1104, 653, 205, 74), GREEN, "SAVE"),
-        ("DeckEd_ButtonCancel.trim.png", (923, 675, 168, 56), RED, "CANCEL"),
-        ("DeckEd_ButtonReset.trim.png", (52, 672, 168, 56), BLUE, "RESET"),
-    ))
-
+    save_screen_buttons(DECK_BUTTONS)
+    draw_deck_help()
     draw_deck_backing()
     draw_player_map()
     draw_level_art()
