@@ -5,9 +5,12 @@ Cancel and Reset, as PNG files into demo/archives/TextScreens/. Each button is a
 framed box placed where its screen looks for clicks, on the 1366 x 768 canvas, with
 its word written in the 3 x 5 pixel face the menu art uses.
 Also draws the deck editor's backing, opaque all over so that nothing of the level
-shows between its card rows, with a darker pane under its bonus texts, and
-the two layers of the player map that "map" opens, each room named and the way to
-close it written under them, into demo/archives/TextAdventureMap/.
+shows between its card rows, with a darker pane under its bonus texts, its help
+page, opaque over the whole editor, and
+the layers of the player map that "map" opens: the sheet with the way to close it
+written on it, and for each room a layer with the room named, one that marks it
+visited and one that marks it as where the player stands, into
+demo/archives/TextAdventureMap/.
 Also draws the text level's two frames (light and dark) with the options button at
 its top left, the world pane's mask with the button cut out of it so the map never
 covers it, the nine navigation buttons and the zoom bar with their words and
@@ -317,10 +320,10 @@ def draw_deck_backing():
     canvas.save("DeckEd_Backing.trim.png")
 
 
-# The player map: a sheet of parchment with the four rooms of the sample's floor as
-# squares 120 pixels apart (hilltop and pond above, meadow and shed below), each named
-# on a plate, the title above them and how to close the map below. The shed stands on
-# a layer of its own, which the sample can hide.
+# The player map: a sheet of parchment with the title and how to close the map, and
+# the four rooms of the sample's floor as squares 120 pixels apart (hilltop and pond
+# above, meadow and shed below), each named on a plate and each on a layer of its own,
+# which the sample shows once the room has been seen.
 MAP_SHEET = (283, 104, 800, 560)
 MAP_RIM = (92, 70, 44, 255)
 MAP_PAPER = (236, 222, 186, 255)
@@ -331,6 +334,11 @@ MAP_ROOMS = ((0, 0, "HILLTOP", (120, 160, 90, 255)), (1, 0, "POND", (80, 120, 19
              (0, 1, "MEADOW", (150, 190, 100, 255)))
 MAP_SHED = (1, 1, "SHED", (170, 120, 80, 255))
 MAP_CLOSE_HINT = "PRESS ESCAPE TO CLOSE"
+# The marks the sample shows room by room: a plate across the top of a room once it
+# has been visited, and a red ring around the player's room with a red plate over
+# the visited one saying so.
+MAP_HERE = (190, 40, 40, 255)
+MAP_HERE_RING = 5
 
 
 def draw_map_room(canvas, column, row, name, fill):
@@ -348,14 +356,31 @@ def draw_player_map():
     canvas.fill(x, y, w, h, MAP_RIM)
     canvas.fill(x + 8, y + 8, w - 16, h - 16, MAP_PAPER)
     canvas.label(x, y + 30, w, 50, "MAP", 8, MAP_INK)
-    for column, row, name, fill in MAP_ROOMS:
-        draw_map_room(canvas, column, row, name, fill)
     canvas.label(x, y + h - 90, w, 40, MAP_CLOSE_HINT, 5, MAP_INK)
     canvas.save("PlayerMap_Ground.trim.png", MAP_OUT)
 
-    canvas = Canvas()
-    draw_map_room(canvas, *MAP_SHED)
-    canvas.save("PlayerMap_Shed.trim.png", MAP_OUT)
+    for column, row, name, fill in MAP_ROOMS + (MAP_SHED,):
+        canvas = Canvas()
+        draw_map_room(canvas, column, row, name, fill)
+        canvas.save("PlayerMap_%s.trim.png" % name.capitalize(), MAP_OUT)
+
+    for column, row, name, _ in MAP_ROOMS + (MAP_SHED,):
+        x = MAP_ORIGIN[0] + 120 * column
+        y = MAP_ORIGIN[1] + 120 * row
+        canvas = Canvas()
+        canvas.fill(x + 7, y + 8, MAP_ROOM - 14, 23, MAP_PAPER)
+        canvas.label(x + 7, y + 8, MAP_ROOM - 14, 23, "VISITED", 2, MAP_INK)
+        canvas.save("PlayerMap_Seen%s.trim.png" % name.capitalize(), MAP_OUT)
+
+        canvas = Canvas()
+        ring = MAP_HERE_RING
+        canvas.fill(x - ring, y - ring, MAP_ROOM + 2 * ring, ring, MAP_HERE)
+        canvas.fill(x - ring, y + MAP_ROOM, MAP_ROOM + 2 * ring, ring, MAP_HERE)
+        canvas.fill(x - ring, y, ring, MAP_ROOM, MAP_HERE)
+        canvas.fill(x + MAP_ROOM, y, ring, MAP_ROOM, MAP_HERE)
+        canvas.fill(x + 4, y + 8, MAP_ROOM - 8, 23, MAP_HERE)
+        canvas.label(x + 4, y + 8, MAP_ROOM - 8, 23, "YOU ARE HERE", 2, MAP_PAPER)
+        canvas.save("PlayerMap_Here%s.trim.png" % name.capitalize(), MAP_OUT)
 
 
 def save_screen_buttons(buttons):
@@ -366,15 +391,42 @@ def save_screen_buttons(buttons):
         canvas.save(name)
 
 
+# The options screen's buttons, each inside the box its screen looks for clicks in: Save
+# (1067, 639, 205 x 73), Cancel (886, 657, 168 x 56), and Endings with Back in the same
+# place on the endings page (130, 657, 172 x 56). Save's box is the larger; its button
+# is drawn the size of Cancel's on the same rows, so the row reads as one.
+OPTIONS_BUTTONS = (
+    ("Options_BtnSave.trim.png", (1086, 657, 168, 55), GREEN, "SAVE"),
+    ("Options_BtnCancel.trim.png", (886, 657, 168, 55), RED, "CANCEL"),
+    ("Options_BtnEndings.trim.png", (130, 657, 172, 55), BLUE, "ENDINGS"),
+    ("Options_BtnBack.trim.png", (130, 657, 172, 55), BLUE, "BACK"),
+)
+
+# The deck editor's Accept (the deck is saved), Cancel, and Defaults (the counts go
+# back to the sample's own), inside the boxes the editor looks for their clicks in:
+# (1104, 653, 205 x 74), (923, 675, 168 x 56) and (52, 672, 168 x 56), all three the
+# same size on the same rows.
+DECK_BUTTONS = (
+    ("DeckEd_ButtonSave.trim.png", (1122, 675, 168, 52), GREEN, "SAVE"),
+    ("DeckEd_ButtonCancel.trim.png", (923, 675, 168, 52), RED, "CANCEL"),
+    ("DeckEd_ButtonReset.trim.png", (52, 675, 168, 52), BLUE, "RESET"),
+)
+
+# The deck editor's help page, drawn at (80, 39) over the editor: opaque, and reaching
+# past the editor's buttons, so nothing of the editor shows through it.
+DECK_HELP_SIZE = (1226, 700)
+
+
+def draw_deck_help():
+    w, h = DECK_HELP_SIZE
+    canvas = Canvas(w, h)
+    canvas.fill(0, 0, w, h, EDGE)
+    canvas.fill(3, 3, w - 6, h - 6, (16, 19, 28, 255))
+    canvas.save("DeckEd_HelpInlay.png")
+
+
 def main():
-    # The click boxes of the options screen: Save, Cancel, and Endings with Back in
-    # the same place on the endings page.
-    save_screen_buttons((
-        ("Options_BtnSave.trim.png", (1067, 639, 205, 73), GREEN, "SAVE"),
-        ("Options_BtnCancel.trim.png", (886, 657, 168, 56), RED, "CANCEL"),
-        ("Options_BtnEndings.trim.png", (130, 657, 172, 56), BLUE, "ENDINGS"),
-        ("Options_BtnBack.trim.png", (130, 657, 172, 56), BLUE, "BACK"),
-    ))
+    save_screen_buttons(OPTIONS_BUTTONS)
 
     # The confirmation: a panel whose question the screen writes, its left box
     # turning back and its right box going ahead.
@@ -391,14 +443,8 @@ def main():
     canvas.fill(79, 33, CANVAS_W - 158, 704, (29, 34, 51, 235))
     canvas.save("Options_Backing.trim.png")
 
-    # The deck editor's Accept (the deck is saved), Cancel, and Defaults (the counts go
-    # back to the sample's own), where the editor looks for their clicks.
-    save_screen_buttons((
-        ("DeckEd_ButtonSave.trim.png", (1104, 653, 205, 74), GREEN, "SAVE"),
-        ("DeckEd_ButtonCancel.trim.png", (923, 675, 168, 56), RED, "CANCEL"),
-        ("DeckEd_ButtonReset.trim.png", (52, 672, 168, 56), BLUE, "RESET"),
-    ))
-
+    save_screen_buttons(DECK_BUTTONS)
+    draw_deck_help()
     draw_deck_backing()
     draw_player_map()
     draw_level_art()

@@ -18,10 +18,15 @@ for i, sName in ipairs({"Backing", "HelpInlay", "ButtonCancel", "ButtonReset", "
                         "ButtonSmallSub", "ButtonQuestion"}) do
     DL_ExtractBitmap("DeckEd_" .. sName, sDeck .. sName)
 end
--- The word cards' faces; the word-card combat may have placed its own already.
+BLF_Close()
+
+-- The deck editor lays out the very cards the word-card fight deals, so their faces come
+-- from the fight's archive: cards of another size under the same names would shrink
+-- the fight's cards under their words.
+BLF_Open("Data/WordCombat.blf")
 local sCards = "Root/Images/Thornhouse/Combat/"
 DL_AddPath(sCards)
 for i, sName in ipairs({"Water", "Fire", "Wind", "Earth", "Life", "Death", "Attack", "Defend", "And", "Of"}) do
-    DL_ExtractBitmap("DeckCard_" .. sName, sCards .. "Card_" .. sName)
+    DL_ExtractBitmap("Card_" .. sName, sCards .. "Card_" .. sName)
 end
 BLF_Close()

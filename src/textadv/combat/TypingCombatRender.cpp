@@ -8,6 +8,7 @@
 #include "core/math/EasingFunction.h"
 #include "core/math/KestrelColor.h"
 #include "menus/dialogue/WorldDialogue.h"
+#include "present/display/DisplayManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "textadv/combat/CombatEnemyPack.h"
@@ -71,6 +72,12 @@ void TypingCombat::Render()
         tAlpha = 1.0f - static_cast<float>(mSequenceTimer - 65) / 45.0f;
     }
     BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.75f * tAlpha));
+    // The row of hit points is one dark band across the canvas, so no part of a pane's
+    // line below the fight shows between or beside the labels.
+    if (BirchFont* rFont = mResources.rMediumFont) {
+        FillRect(0.0f, cxHPRowY - 6.0f, static_cast<float>(DisplayManager::cxCanvasW),
+                 cxHPRowY + static_cast<float>(rFont->GetTextHeight()) + 6.0f, 0.0f, 0.0f, 0.0f, 0.9f * tAlpha);
+    }
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
 
     // 3-4: the combatants.

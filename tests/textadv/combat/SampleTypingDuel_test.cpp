@@ -54,6 +54,7 @@ TEST_F(SampleTypingDuel, TheResultsPanelHidesThePlayFieldBehindItsText)
     ASSERT_NE(rLevel, nullptr);
     rLevel->SetDarkMode(false);
     Type("fight");
+    BeginFight();
     ASSERT_TRUE(rLevel->IsCombatActive());
     TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
     ASSERT_NE(rCombat, nullptr);
@@ -119,6 +120,7 @@ TEST_F(SampleTypingDuel, TheHitPointsStayClearOfEveryWordRing)
     ASSERT_NE(rLevel, nullptr);
     rLevel->SetDarkMode(false);
     Type("fight");
+    BeginFight();
     TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
     ASSERT_NE(rCombat, nullptr);
     ASSERT_TRUE(rCombat->AreResourcesReady());
@@ -153,6 +155,40 @@ TEST_F(SampleTypingDuel, TheHitPointsStayClearOfEveryWordRing)
     }
 }
 
+// Away from the three labels, the row of hit points under the bar is dark from one edge
+// of the canvas to the other: no word of the log or of the lower-right pane's list
+// shows beside a label, in light theme or dark.
+TEST_F(SampleTypingDuel, TheHitPointsRowHidesThePanesBesideItsLabels)
+{
+    for (const bool tDark : { false, true }) {
+        SCOPED_TRACE(tDark ? "dark" : "light");
+        TextLevel* rLevel = Launch();
+        ASSERT_NE(rLevel, nullptr);
+        rLevel->SetDarkMode(tDark);
+        Type("fight");
+        BeginFight();
+        TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
+        ASSERT_NE(rCombat, nullptr);
+        ASSERT_TRUE(rCombat->AreResourcesReady());
+        UntilTheRing(rCombat);
+        ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+        int tShowing = 0;
+        for (int y = 611; y < 631; y++) {
+            for (int x = 0; x < 1366; x++) {
+                bool tOnLabel = false;
+                for (const float tColumn : { TypingCombat::cxPlayerX, TypingCombat::cxEnemyX,
+                                             TypingCombat::cxEnemyX + TypingCombat::cxEnemySpacing }) {
+                    tOnLabel = tOnLabel || std::abs(x - static_cast<int>(tColumn)) < 70;
+                }
+                if (tOnLabel) continue;
+                const ktest::RGB tAt = tFrame.At(x, y);
+                tShowing += tAt.r + tAt.g + tAt.b > 45 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(tShowing, 0);
+    }
+}
+
 // The portrait pane's hit points follow the duel while it runs, not only once it is over.
 TEST_F(SampleTypingDuel, ThePortraitPaneShowsTheDuelsHitPoints)
 {
@@ -160,6 +196,7 @@ TEST_F(SampleTypingDuel, ThePortraitPaneShowsTheDuelsHitPoints)
     ASSERT_NE(rLevel, nullptr);
     rLevel->SetDarkMode(false);
     Type("fight");
+    BeginFight();
     TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
     ASSERT_NE(rCombat, nullptr);
     UntilTheRing(rCombat);

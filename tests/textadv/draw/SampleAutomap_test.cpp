@@ -1,7 +1,7 @@
 // The sample text adventure's world pane, drawn through its own scripts: the tiled
 // automap around the player's marker, the mist over it, the map following the
 // player up the hill, a click on the map stepping there, and the player map that
-// "map" opens and "Escape" closes.
+// "map" opens and "Escape" closes, marking the rooms the player has seen and stood in.
 #include "textadv/screens/SampleTextFixture.h"
 
 #include "TextLevelDrawFixture.h"
@@ -29,7 +29,8 @@ TEST_F(SampleAutomap, TheTiledAutomapFollowsThePlayerUpTheHill)
     ASSERT_TRUE(rLevel->IsSkinComplete());
     EXPECT_FALSE(rLevel->IsBlankAutomap());
     EXPECT_EQ(rLevel->GetOverlays()->GetListSize(), 1);
-    ASSERT_EQ(rLevel->GetPlayerMapLayers()->GetListSize(), 2);
+    // The player map's sheet lies under every other layer.
+    ASSERT_NE(rLevel->GetPlayerMapLayers()->GetHead(), nullptr);
     EXPECT_EQ(static_cast<TextLevelPlayerMapPack*>(rLevel->GetPlayerMapLayers()->GetHead())->mPriority, 1);
     EXPECT_FLOAT_EQ(rLevel->GetMapFocusY(), -1.0f);
 
@@ -41,8 +42,8 @@ TEST_F(SampleAutomap, TheTiledAutomapFollowsThePlayerUpTheHill)
     // The player's marker (yellow under the mist) on the pane centre; the meadow's floor beside it.
     const RGB cxMarker{ 250, 210, 60 };
     EXPECT_TRUE(mReader.Near(486, 201, cxMarker, 60));
-    // The owl sits on the hill a cell above.
-    EXPECT_TRUE(mReader.Near(498, 126, { 150, 120, 90 }, 40));
+    // The owl sits on the hill a cell above, at its middle.
+    EXPECT_TRUE(mReader.Near(486, 138, { 150, 120, 90 }, 40));
     EXPECT_FALSE(mReader.Near(486, 201 - 64, cxMarker, 60));
 
     Type("n");
@@ -56,6 +57,34 @@ TEST_F(SampleAutomap, TheTiledAutomapFollowsThePlayerUpTheHill)
     EXPECT_TRUE(mReader.Near(486, 201, cxMarker, 60));
     // The marker left the meadow, now a cell below the centre.
     EXPECT_FALSE(mReader.Near(486, 201 + 64, cxMarker, 60));
+}
+
+// Once the player stands on the hill beside the owl, the owl's mark moves to the
+// hilltop's upper left and stays inside the hilltop's cell, clear of the player's mark.
+TEST_F(SampleAutomap, TheOwlsMarkStaysInsideTheHilltopBesideThePlayer)
+{
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Ticks(3);
+    Key(SDL_SCANCODE_X);
+    Ticks(25);
+    Type("n");
+    Ticks(20);
+    mReader.Redraw();
+    // The hilltop's cell is now the pane's centre cell, (454, 170) to (518, 234).
+    const RGB cxOwl{ 150, 120, 90 };
+    int tInside = 0, tOutside = 0;
+    for (int x = 440; x < 532; x++) {
+        for (int y = 150; y < 250; y++) {
+            if (!mReader.Near(x, y, cxOwl, 30)) continue;
+            const bool tIn = x >= 456 && x < 516 && y >= 172 && y < 232;
+            (tIn ? tInside : tOutside)++;
+        }
+    }
+    EXPECT_GT(tInside, 40);
+    EXPECT_EQ(tOutside, 0);
+    EXPECT_TRUE(mReader.Near(486, 201, { 250, 210, 60 }, 60)) << "the player's mark";
 }
 
 TEST_F(SampleAutomap, ClickingTheHillOnTheMapWalksUpIt)
@@ -140,6 +169,8 @@ TEST_F(SampleAutomap, ThePlayerMapNamesItsRoomsAndTheKeyThatClosesIt)
     Ticks(3);
     Key(SDL_SCANCODE_X);
     Ticks(2);
+    // From the hilltop every room of the floor has been seen.
+    Type("n");
     Type("map");
     ASSERT_TRUE(rLevel->IsPlayerMapActive());
     Ticks(30);
@@ -173,8 +204,76 @@ TEST_F(SampleAutomap, ThePlayerMapNamesItsRoomsAndTheKeyThatClosesIt)
     mReader.Redraw();
     EXPECT_EQ(LettersIn(mReader, 283, 574, 800, 40, cxInk), 0);
     // The level takes commands again.
+    Type("s");
     Type("look");
     EXPECT_EQ(NewestLine(), "A meadow of long grass. A path climbs north to a hill, and a shed stands to the east.");
+}
+
+// The player map shows the rooms the world pane has shown, a plate on each room the
+// player has stood in, and a red ring around the room the player stands in; a loaded
+// game's map is the one its player left.
+TEST_F(SampleAutomap, ThePlayerMapMarksWhereThePlayerStandsAndHasBeen)
+{
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Ticks(3);
+    Key(SDL_SCANCODE_X);
+    Ticks(2);
+
+    enum Mark { Unseen, Seen, Visited, Here };
+    struct Room
+    {
+        const char* mName;
+        int mLft, mTop;
+        RGB mFill;
+    };
+    // The 110-pixel squares, 120 pixels apart from the hilltop's.
+    const Room cxRooms[] = {
+        { "hilltop", 563, 223, { 120, 160, 90 } },
+        { "pond", 683, 223, { 80, 120, 190 } },
+        { "meadow", 563, 343, { 150, 190, 100 } },
+        { "shed", 683, 343, { 170, 120, 80 } },
+    };
+    const RGB cxInk{ 70, 50, 30 };
+    const RGB cxRing{ 190, 40, 40 };
+    const auto tMarkOf = [&](const Room& rRoom) {
+        if (mReader.Near(rRoom.mLft - 3, rRoom.mTop + 55, cxRing, 8) && mReader.Near(rRoom.mLft + 6, rRoom.mTop + 10, cxRing, 8)) {
+            return Here;
+        }
+        if (!mReader.Near(rRoom.mLft + 55, rRoom.mTop + 55, rRoom.mFill, 8)) return Unseen;
+        return LettersIn(mReader, rRoom.mLft + 7, rRoom.mTop + 8, 96, 23, cxInk) == 7 ? Visited : Seen;
+    };
+    const struct
+    {
+        const char* mCommand;
+        Mark mMarks[4];
+    } cxSteps[] = {
+        { nullptr, { Seen, Unseen, Here, Seen } },
+        { "n", { Here, Seen, Visited, Seen } },
+        { "e", { Visited, Here, Visited, Seen } },
+        { "load", { Visited, Here, Visited, Seen } },
+        { "w", { Here, Visited, Visited, Seen } },
+    };
+    for (const auto& rStep : cxSteps) {
+        SCOPED_TRACE(rStep.mCommand ? rStep.mCommand : "start");
+        if (rStep.mCommand && strcmp(rStep.mCommand, "load") == 0) {
+            ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', 'Load Game|TextAdventure')"));
+            rLevel = TextLevel::Fetch();
+            ASSERT_NE(rLevel, nullptr);
+            Ticks(3);
+        } else if (rStep.mCommand) {
+            Type(rStep.mCommand);
+        }
+        Type("map");
+        ASSERT_TRUE(rLevel->IsPlayerMapActive());
+        Ticks(30);
+        mReader.Redraw();
+        for (int i = 0; i < 4; i++) EXPECT_EQ(tMarkOf(cxRooms[i]), rStep.mMarks[i]) << cxRooms[i].mName;
+        Key(SDL_SCANCODE_ESCAPE);
+        Ticks(32);
+        ASSERT_FALSE(rLevel->IsPlayerMapActive());
+    }
 }
 
 // A loaded game's map is the one its player left: every room seen before the save,

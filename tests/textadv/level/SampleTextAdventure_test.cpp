@@ -102,6 +102,7 @@ TEST_F(SampleTextAdventure, FightIsATypingDuelWithTwoEnemies)
 
     // Lost: the defeat script rests the wanderer.
     Type("fight");
+    BeginFight();
     ASSERT_TRUE(rLevel->IsCombatActive());
     TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
     ASSERT_NE(rCombat, nullptr);
@@ -122,6 +123,7 @@ TEST_F(SampleTextAdventure, FightIsATypingDuelWithTwoEnemies)
 
     // Won: the victory script keeps the hit points the fight left.
     Type("fight");
+    BeginFight();
     ASSERT_TRUE(rLevel->IsCombatActive());
     ASSERT_EQ(rLevel->GetTypingCombatHandler(), rCombat);
     rCombat->SetPlayerStats(13, 20, 5, 3, 7, nullptr);

@@ -143,8 +143,10 @@ TEST_F(SampleTextCommands, EveryCommandTheHelpNamesDoesWhatItSays)
         if (TextLevel::Fetch()) {
             EXPECT_EQ(NewestLine().find("You don't know how to"), std::string::npos) << NewestLine();
         }
-        // The card fights open once their how-to page has been read.
-        if (!strcmp(rCase.mCommand, "cards") || !strcmp(rCase.mCommand, "quick cards")) BeginFight();
+        // The fights open once their opening lines have been read.
+        if (!strcmp(rCase.mCommand, "fight") || !strcmp(rCase.mCommand, "cards") || !strcmp(rCase.mCommand, "quick cards")) {
+            BeginFight();
+        }
         Ticks(10);
         rCase.mCheck(rLevel);
     }

@@ -231,8 +231,8 @@ TEST_F(SampleTextScreens, ALoadedGameKeepsTheHitPointsAndPotionsItWasSavedOn)
         // Wounded first, so a lost fight's rest shows in the save.
         ASSERT_TRUE(Run("TL_SetProperty('Set Player Stats', 9, 20, 5, 3, 'Root/Images/TxtAdv/Portraits/Wanderer')"));
         Type(rCase.mFight);
+        BeginFight();
         if (std::string(rCase.mFight) == "cards") {
-            BeginFight();
             WordCombat* rCards = rLevel->GetWordCombatHandler();
             ASSERT_NE(rCards, nullptr);
             rCards->SetPlayerProperties(rCase.mHPLeft, 20, rCase.mPotionsLeft);

@@ -1,9 +1,12 @@
 // The sample text adventure's buttons as a player reads them: the navigation pad
 // names each way, the zoom bar has its minus, plus and notches, the deck editor's
-// three buttons carry their words, and the options panel holds its Save box.
+// three buttons carry their words, Save stands on Cancel's row as tall as it, the
+// deck editor's help hides the editor's buttons, and the options panel holds its Save box.
 #include "textadv/screens/SampleTextFixture.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -60,9 +63,105 @@ TEST_F(SampleTextScreens, TheDeckEditorButtonsCarryTheirWords)
     ASSERT_TRUE(rEditor->IsActive());
     Ticks(30);
     ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-    EXPECT_EQ(LettersOnButton(tReader, rEditor->GetButton(DeckEditor::cxButtonAccept).mRect), 4) << "SAVE";
-    EXPECT_EQ(LettersOnButton(tReader, rEditor->GetButton(DeckEditor::cxButtonCancel).mRect), 6) << "CANCEL";
-    EXPECT_EQ(LettersOnButton(tReader, rEditor->GetButton(DeckEditor::cxButtonDefaults).mRect), 5) << "RESET";
+    // The buttons as drawn, 168 x 52 on one row, each inside the box the editor looks for its clicks in.
+    const struct
+    {
+        const char* mWord;
+        int mButton;
+        float mLft;
+        int mLetters;
+    } cxCases[] = { { "SAVE", DeckEditor::cxButtonAccept, 1122.0f, 4 },
+                    { "CANCEL", DeckEditor::cxButtonCancel, 923.0f, 6 },
+                    { "RESET", DeckEditor::cxButtonDefaults, 52.0f, 5 } };
+    for (const auto& rCase : cxCases) {
+        TwoDimensionReal tDrawn;
+        tDrawn.SetWH(rCase.mLft, 675.0f, 168.0f, 52.0f);
+        EXPECT_EQ(LettersOnButton(tReader, tDrawn), rCase.mLetters) << rCase.mWord;
+        const TwoDimensionReal& rClicks = rEditor->GetButton(rCase.mButton).mRect;
+        EXPECT_TRUE(rClicks.mLft <= tDrawn.mLft && rClicks.mTop <= tDrawn.mTop && rClicks.mRgt >= tDrawn.mRgt &&
+                    rClicks.mBot >= tDrawn.mBot)
+            << rCase.mWord;
+    }
+}
+
+// The first and last rows of a button's fill down the middle of its click box: the inside
+// of its frame, above and below its word.
+std::pair<int, int> FillRows(ktest::PieceReader& rReader, const TwoDimensionReal& pBox, const ktest::RGB& pFill)
+{
+    const int tX = static_cast<int>(pBox.mXCenter);
+    int tFirst = -1, tLast = -1;
+    for (int y = static_cast<int>(pBox.mTop) - 4; y < static_cast<int>(pBox.mBot) + 4; y++) {
+        if (!rReader.Near(tX, y, pFill, 10)) continue;
+        if (tFirst < 0) tFirst = y;
+        tLast = y;
+    }
+    return { tFirst, tLast };
+}
+
+const ktest::RGB cxSaveFill{ 47, 107, 58 };
+const ktest::RGB cxCancelFill{ 107, 47, 47 };
+
+// On the options screen and in the deck editor, Save is drawn on the same rows as
+// Cancel beside it and as tall.
+TEST_F(SampleTextScreens, SaveStandsOnTheRowOfCancelAndAsTall)
+{
+    ktest::ValueGuard<int> tMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    for (const bool tDeck : { false, true }) {
+        SCOPED_TRACE(tDeck ? "deck editor" : "options");
+        TwoDimensionReal tSave, tCancel;
+        if (tDeck) {
+            Type("deck");
+            ASSERT_TRUE(rLevel->GetDeckEditor()->IsActive());
+            Ticks(30);
+            tSave = rLevel->GetDeckEditor()->GetButton(DeckEditor::cxButtonAccept).mRect;
+            tCancel = rLevel->GetDeckEditor()->GetButton(DeckEditor::cxButtonCancel).mRect;
+        } else {
+            ClickAt(20.0f, 20.0f);
+            ASSERT_TRUE(rLevel->GetOptionsScreen()->IsActive());
+            Ticks(TextLevOptions::cxFadeTicks);
+            tSave.SetWH(1067.0f, 639.0f, 205.0f, 73.0f);
+            tCancel.SetWH(886.0f, 657.0f, 168.0f, 56.0f);
+        }
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        const std::pair<int, int> tSaveRows = FillRows(tReader, tSave, cxSaveFill);
+        const std::pair<int, int> tCancelRows = FillRows(tReader, tCancel, cxCancelFill);
+        ASSERT_GE(tSaveRows.first, 0);
+        ASSERT_GE(tCancelRows.first, 0);
+        EXPECT_EQ(tSaveRows.first, tCancelRows.first);
+        EXPECT_EQ(tSaveRows.second, tCancelRows.second);
+        ClickAt(tCancel.mXCenter, tCancel.mYCenter);
+        Ticks(30);
+    }
+}
+
+// The deck editor's help page covers the editor: none of its coloured buttons shows
+// through or beside it.
+TEST_F(SampleTextScreens, TheDeckEditorsHelpHidesTheEditorsButtons)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    DeckEditor* rEditor = rLevel->GetDeckEditor();
+    Type("deck");
+    ASSERT_TRUE(rEditor->IsActive());
+    Ticks(30);
+    const TwoDimensionReal& rHelp = rEditor->GetButton(DeckEditor::cxFirstHelpButton).mRect;
+    ClickAt(rHelp.mXCenter, rHelp.mYCenter);
+    ASSERT_TRUE(rEditor->IsHelpMode());
+    Ticks(30);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    for (const int tButton : { DeckEditor::cxButtonAccept, DeckEditor::cxButtonCancel, DeckEditor::cxButtonDefaults }) {
+        const TwoDimensionReal& rBox = rEditor->GetButton(tButton).mRect;
+        int tShowing = 0;
+        for (int x = static_cast<int>(rBox.mLft); x < static_cast<int>(rBox.mRgt); x++) {
+            for (int y = static_cast<int>(rBox.mTop); y < static_cast<int>(rBox.mBot); y++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tShowing += (std::abs(p.r - p.g) > 25 || std::abs(p.g - p.b) > 25) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(tShowing, 0) << "button " << tButton;
+    }
 }
 
 // On the rows of the Save box (1067 to 1272), the panel's rim stands to the right of

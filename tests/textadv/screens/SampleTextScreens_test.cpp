@@ -149,9 +149,10 @@ TEST_F(SampleTextScreens, TheOptionButtonsCarryTheirWords)
         int mLetters;
     };
     std::vector<Case> tCases = { { "Save", {}, 4 }, { "Cancel", {}, 6 }, { "Endings", {}, 7 } };
-    tCases[0].mBox.SetWH(1067.0f, 639.0f, 205.0f, 73.0f);
-    tCases[1].mBox.SetWH(886.0f, 657.0f, 168.0f, 56.0f);
-    tCases[2].mBox.SetWH(130.0f, 657.0f, 172.0f, 56.0f);
+    // As drawn: Save and Cancel the same size on one row, Endings on it at the left.
+    tCases[0].mBox.SetWH(1086.0f, 657.0f, 168.0f, 55.0f);
+    tCases[1].mBox.SetWH(886.0f, 657.0f, 168.0f, 55.0f);
+    tCases[2].mBox.SetWH(130.0f, 657.0f, 172.0f, 55.0f);
     for (const Case& rCase : tCases) EXPECT_EQ(LettersOnButton(tReader, rCase.mBox), rCase.mLetters) << rCase.mWord;
 
     // The confirmation's No and Yes.

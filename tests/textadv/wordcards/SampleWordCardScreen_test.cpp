@@ -1,7 +1,8 @@
 // The sample's word-card fight as a new player meets it: a page that tells how to
 // play before the fight opens, the wisps' hit points readable under their bars, no
 // line of the log showing through the cards, the breakdown clear of the options
-// button, notices readable over the dimmed screen, and a full hand on its line.
+// button, notices readable over the dimmed screen, cards, nameplates and buttons
+// within their frames, and a full hand on its line.
 #include "textadv/screens/SampleTextFixture.h"
 
 #include "textadv/combat/CombatEnemyPack.h"
@@ -233,7 +234,8 @@ TEST_F(SampleWordCardScreen, HitPointsStandClearOfTheirBarsAndTheLogIsNotUnderTh
 
     // Nor do the rows of the lower-right pane's list, over which the hand reaches.
     int tRows = 0;
-    const ktest::RGB tPane = tReader.At(986, 760);
+    // The pane's own shade, right of its list's words.
+    const ktest::RGB tPane = tReader.At(1175, 495);
     for (int y = 487; y < 535; y++) {
         for (int x = 984; x < 1180; x++) {
             const ktest::RGB tPixel = tReader.At(x, y);
@@ -437,6 +439,87 @@ TEST_F(SampleWordCardScreen, TheShuffleHintLeavesTheShuffleButtonWhole)
     }
     EXPECT_GT(tYellowAround, 0) << "no hint drawn";
     EXPECT_EQ(tWorst, 0) << "the hint covers the button";
+}
+
+// Every card of the opening hand wears its whole face over its box with its word on it,
+// and a card that can go to the sentence has its frame round its face and nameplate,
+// below the sentence's nameplates; the ace card's frame ends on the canvas, and the
+// potion button shows a flask with the number of potions readable on it.
+TEST_F(SampleWordCardScreen, CardsButtonsAndTheirWordsStandWithinTheirFrames)
+{
+    srand(5);
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    Type("cards");
+    BeginFight();
+    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(rCombat->AreResourcesReady());
+    Ticks(80);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    const auto IsLight = [](const ktest::RGB& p) { return p.r + p.g + p.b > 200; };
+    const auto IsFrame = [](const ktest::RGB& p) { return p.r > 200 && p.g > 180 && p.b < 110; };
+
+    int tFramed = 0;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const WordCard* rCard = static_cast<const WordCard*>(rEntry->rData);
+        SCOPED_TRACE(rCard->GetDisplayString());
+        const TwoDimensionReal tBox = rCard->GetDimensions();
+        const int tX = static_cast<int>(tBox.mXCenter);
+        const int tY = static_cast<int>(tBox.mYCenter);
+        // The face's light rim, met first from either side, lies on the box's edges.
+        int tRimLft = -1, tRimRgt = -1;
+        for (int x = static_cast<int>(tBox.mLft) - 5; x < tX && tRimLft < 0; x++) {
+            if (IsLight(tReader.At(x, tY + 20))) tRimLft = x;
+        }
+        for (int x = static_cast<int>(tBox.mRgt) + 5; x > tX && tRimRgt < 0; x--) {
+            if (IsLight(tReader.At(x, tY + 20))) tRimRgt = x;
+        }
+        EXPECT_NEAR(tRimLft, tBox.mLft, 2.0f);
+        EXPECT_NEAR(tRimRgt, tBox.mRgt, 2.0f);
+        if (rCard->GetHighlightFlag() != 2) continue;
+        tFramed++;
+        // The frame's foot below the nameplate (which ends 62 under the centre), and
+        // nothing of it where the sentence's nameplates lie (canvas rows 542 to 562).
+        bool tFoot = false;
+        for (int y = tY + 62; y < tY + 72; y++) tFoot = tFoot || IsFrame(tReader.At(tX, y));
+        EXPECT_TRUE(tFoot) << "no frame under the nameplate";
+        for (int x = tX - 45; x <= tX + 45; x++) {
+            for (int y = 540; y <= 564; y++) {
+                ASSERT_FALSE(IsFrame(tReader.At(x, y))) << "frame at " << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(tFramed, 0);
+
+    // The ace card's nameplate ends at row 762; its frame closes under it and above the
+    // canvas's last rows, so its foot is seen whole.
+    ASSERT_NE(rCombat->GetAceCard(), nullptr);
+    const auto IsWhite = [](const ktest::RGB& p) { return p.r > 225 && p.g > 225 && p.b > 225; };
+    int tFootTop = -1, tFootBottom = -1;
+    for (int y = 755; y < 768; y++) {
+        if (!IsWhite(tReader.At(95, y))) continue;
+        if (tFootTop < 0) tFootTop = y;
+        tFootBottom = y;
+    }
+    EXPECT_GT(tFootTop, 762);
+    EXPECT_LE(tFootBottom, 765);
+
+    // The potion button: a red flask above the number, the number's light blue on a dark field.
+    ASSERT_GT(rCombat->GetPotions(), 0);
+    bool tFlask = false;
+    for (int y = 680; y < 710; y++) {
+        const ktest::RGB p = tReader.At(205, y);
+        tFlask = tFlask || (p.r > 150 && p.g < 90 && p.b < 110);
+    }
+    EXPECT_TRUE(tFlask);
+    const ktest::RGB cxNumber{ 102, 204, 255 };
+    int tInk = 0;
+    for (int x = 195; x < 216; x++) {
+        for (int y = 710; y < 731; y++) tInk += tReader.Near(x, y, cxNumber, 40) ? 1 : 0;
+    }
+    EXPECT_GT(tInk, 5) << "no number on the potion";
+    EXPECT_GE(Contrast(cxNumber, tReader.At(192, 720)), 4.5);
 }
 
 // With a full hand of nine every card stands on the line that parts the hand from

@@ -99,6 +99,7 @@ TEST_F(SampleWordCards, CardsFightsTwoWispsTurnByTurnAndInActiveTime)
     Tick();
     EXPECT_EQ(NewestLine(), "The wisps' light fades from your eyes. You wake later in the long grass, rested.");
     Type("fight");
+    BeginFight();
     EXPECT_NE(rLevel->GetTypingCombatHandler(), nullptr);
     EXPECT_TRUE(rLevel->IsCombatActive());
 }
@@ -197,13 +198,15 @@ TEST_F(SampleWordCards, EachFightTellsOfTheRoomItIsFoughtIn)
                                     ", rested.");
 
         Type("fight");
+        // The duel's opening line is in the log before the duel opens over it.
+        EXPECT_FALSE(rLevel->IsCombatActive());
+        EXPECT_TRUE(tLogHas(std::string("A slime oozes ") + rCase.mSlime + ", and a bat swoops at you!"));
+        BeginFight();
         ASSERT_TRUE(rLevel->IsCombatActive());
         rLevel->GetTypingCombatHandler()->SetPlayerStats(0, 20, 5, 3, 7, nullptr);
         for (int i = 0; i < 400 && rLevel->IsCombatActive(); i++) Tick();
         ASSERT_FALSE(rLevel->IsCombatActive());
         Tick();
-        // The fight's opening line reaches the log once the fight has given it back.
-        EXPECT_TRUE(tLogHas(std::string("A slime oozes ") + rCase.mSlime + ", and a bat swoops at you!"));
         EXPECT_EQ(NewestLine(), std::string("You are beaten, and wake later ") + rCase.mWhere + ", rested.");
     }
 }

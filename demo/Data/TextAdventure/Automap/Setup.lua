@@ -1,13 +1,17 @@
 -- The sample's world pane: the automap tileset cut into fog, door, marker and ripple
 -- tiles, the rooms as the player comes to see them, a mist drifting over the map, and
--- the two-layer player map that "map" opens. Run once the map is built.
+-- the layered player map that "map" opens. Run once the map is built.
 BLF_Open("Data/TextAdventureMap.blf")
 local sImages = "Root/Images/TxtAdv/Automap/"
 DL_AddPath(sImages)
 DL_ExtractBitmap("AutomapTiles", sImages .. "Tiles")
 DL_ExtractBitmap("Overlay_Mist", sImages .. "Mist")
 DL_ExtractBitmap("PlayerMap_Ground", sImages .. "PlayerMapGround")
-DL_ExtractBitmap("PlayerMap_Shed", sImages .. "PlayerMapShed")
+for i, sRoom in ipairs({ "Meadow", "Hilltop", "Pond", "Shed" }) do
+    DL_ExtractBitmap("PlayerMap_" .. sRoom, sImages .. "PlayerMap" .. sRoom)
+    DL_ExtractBitmap("PlayerMap_Seen" .. sRoom, sImages .. "PlayerMapSeen" .. sRoom)
+    DL_ExtractBitmap("PlayerMap_Here" .. sRoom, sImages .. "PlayerMapHere" .. sRoom)
+end
 BLF_Close()
 
 -- Tiles are 64 pixels: row 0 holds the fog pieces A to F, the player's marker and the
@@ -28,10 +32,15 @@ TL_SetProperty("Register Entity Indicator", 0, 0, 0, "Owl", 0, 3, 1)
 TL_SetProperty("Register Overlay", "Mist", sImages .. "Mist", 1, 0, 0, 0.4, 0.15, 128, 128)
 TL_SetProperty("Activate Overlays")
 
-TL_SetProperty("Register Map Layer", "Shed", 2, sImages .. "PlayerMapShed")
+-- The player map: the sheet, then per room its square, its visited plate and the ring
+-- around the player's room, all hidden until the player comes to them (Follow.lua).
 TL_SetProperty("Register Map Layer", "Ground", 1, sImages .. "PlayerMapGround")
+for i, sRoom in ipairs({ "Meadow", "Hilltop", "Pond", "Shed" }) do
+    TL_SetProperty("Register Map Layer", sRoom, 2, sImages .. "PlayerMap" .. sRoom)
+    TL_SetProperty("Register Map Layer", "Seen" .. sRoom, 3, sImages .. "PlayerMapSeen" .. sRoom)
+    TL_SetProperty("Register Map Layer", "Here" .. sRoom, 4, sImages .. "PlayerMapHere" .. sRoom)
+end
 TL_SetProperty("Set Layer Visible", "Ground", true)
-TL_SetProperty("Set Layer Visible", "Shed", true)
 
 gzAutomapAt = nil
 LM_ExecuteScript("Data/TextAdventure/Automap/Follow.lua", gzTextVar.sRoom)

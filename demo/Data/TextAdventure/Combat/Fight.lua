@@ -1,18 +1,8 @@
--- A typing fight against a slime and a bat. Attack words strike the slime first;
--- defend words soften what both of them deal together.
-local sCombat = "Data/TextAdventure/Combat/"
+-- Announces the typing fight against a slime and a bat, then waits for a key before
+-- the duel opens over the log, so the opening line is read before the fight hides it.
 local sFrom = ({ Meadow = "out of the grass", Hilltop = "over the hill's edge", Pond = "out of the reeds",
                  Shed = "from under the rakes" })[gzTextVar.sRoom] or "towards you"
 TL_SetProperty("Append", "A slime oozes " .. sFrom .. ", and a bat swoops at you!")
-TL_SetProperty("Set Combat Scripts", sCombat .. "Victory.lua", sCombat .. "Defeat.lua")
-TL_SetProperty("Activate Combat")
-TL_SetTypeCombatProperty("Set Difficulty", 1)
-for i, sWord in ipairs({"sword", "strike", "lunge", "thrust", "blade", "cleave", "hack", "pierce", "jab", "rend"}) do
-    TL_SetTypeCombatProperty("Add Word To Attack Pool", sWord)
-end
-for i, sWord in ipairs({"shield", "guard", "block", "parry", "dodge", "brace", "ward", "evade", "cover", "hide"}) do
-    TL_SetTypeCombatProperty("Add Word To Defend Pool", sWord)
-end
-TL_SetTypeCombatProperty("Add Enemy", 12, 2, 1, "Root/Images/TxtAdv/Enemies/Slime")
-TL_SetTypeCombatProperty("Add Enemy", 8, 3, 0, "Root/Images/TxtAdv/Enemies/Bat")
-TL_SetProperty("Finalize Combat")
+-- The blocker draws its own "[Press any key to continue]" under the line.
+TL_SetProperty("Create Blocker")
+TL_SetProperty("Exec Script", "Data/TextAdventure/Combat/Duel.lua", 0)
