@@ -11,10 +11,12 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +28,8 @@ struct Cell
 };
 // The pond's water tiles.
 const Cell cxPond[] = { { 9, 1 }, { 10, 1 }, { 8, 2 }, { 9, 2 }, { 10, 2 } };
+// The signpost below the path.
+const Cell cxSignpost[] = { { 6, 4 } };
 
 class SampleMeadowGround : public ktest::SampleGameTest
 {
@@ -48,12 +52,15 @@ protected:
         EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
     }
     // How many pixels of an actor's 8 x 8 body lie on the pond's water.
-    static int WetPixels(const TilemapActor* pActor)
+    static int WetPixels(const TilemapActor* pActor) { return PixelsOn(pActor, cxPond); }
+    // How many pixels of an actor's 8 x 8 body lie on the given tiles.
+    template <size_t N>
+    static int PixelsOn(const TilemapActor* pActor, const Cell (&pCells)[N])
     {
         const int tX = static_cast<int>(pActor->GetWorldX());
         const int tY = static_cast<int>(pActor->GetWorldY());
         int tWet = 0;
-        for (const Cell& rCell : cxPond) {
+        for (const Cell& rCell : pCells) {
             const int tW = std::min(tX + 8, rCell.mX * 16 + 16) - std::max(tX, rCell.mX * 16);
             const int tH = std::min(tY + 8, rCell.mY * 16 + 16) - std::max(tY, rCell.mY * 16);
             if (tW > 0 && tH > 0) tWet += tW * tH;
@@ -115,6 +122,63 @@ TEST_F(SampleMeadowGround, ThePondKeepsThePartyOutOfItsWater)
         }
         SetKeys({});
         EXPECT_EQ(tMostWet, 0) << tWhere;
+    }
+    EndPlay();
+}
+
+// The signpost stands in the way: held against it from the path above, from the grass
+// east of it and from below, no member of the party ever stands on its tile.
+TEST_F(SampleMeadowGround, NoOneStandsOnTheSignpost)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    struct Approach {
+        const char* mFrom;
+        std::vector<std::pair<float, float>> mRoute;
+        SDL_Scancode mKey;
+    };
+    const Approach tApproaches[] = {
+        { "the path above", { { 100.0f, 52.0f } }, SDL_SCANCODE_DOWN },
+        { "the grass east", { { 130.0f, 52.0f }, { 130.0f, 68.0f } }, SDL_SCANCODE_LEFT },
+        { "the grass below", { { 130.0f, 52.0f }, { 130.0f, 86.0f }, { 100.0f, 86.0f } }, SDL_SCANCODE_UP },
+    };
+    for (const Approach& rCase : tApproaches) {
+        SCOPED_TRACE(std::string("towards the signpost from ") + rCase.mFrom);
+        for (const auto& rStep : rCase.mRoute) ASSERT_TRUE(WalkTowards(rStep.first, rStep.second)) << Where();
+        int tMostOn = 0;
+        std::string tWhere;
+        SetKeys({ rCase.mKey });
+        for (int i = 0; i < 60; i++) {
+            Tick();
+            for (const char* rName : { "Zev", "Radavidovi" }) {
+                const int tOn = PixelsOn(Actor(rName), cxSignpost);
+                if (tOn > tMostOn) tMostOn = tOn, tWhere = std::string(rName) + " at " + Where();
+            }
+        }
+        SetKeys({});
+        EXPECT_EQ(tMostOn, 0) << tWhere;
+        // Back up onto the path for the next approach, the way the route came.
+        for (auto it = rCase.mRoute.rbegin(); it != rCase.mRoute.rend(); ++it) ASSERT_TRUE(WalkTowards(it->first, it->second)) << Where();
+    }
+    EndPlay();
+}
+
+// The path above the signpost stays open: walked east and back along its lowest line, and
+// a pixel below it, the leader passes the signpost both ways.
+TEST_F(SampleMeadowGround, ThePathPastTheSignpostStaysOpen)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    for (const float tLine : { 56.0f, 57.0f }) {
+        SCOPED_TRACE("along y " + std::to_string(tLine));
+        ASSERT_TRUE(WalkTowards(70.0f, 52.0f)) << Where();
+        Leader()->SetPositionByPixel(70.0f, tLine);
+        for (const auto& rLeg : { std::make_pair(SDL_SCANCODE_RIGHT, 130.0f), std::make_pair(SDL_SCANCODE_LEFT, 70.0f) }) {
+            SetKeys({ rLeg.first });
+            for (int i = 0; i < 120 && std::fabs(Leader()->GetWorldX() - rLeg.second) > 2.0f; i++) Tick();
+            SetKeys({});
+            EXPECT_NEAR(Leader()->GetWorldX(), rLeg.second, 2.0f) << "caught at " << Where();
+        }
     }
     EndPlay();
 }
