@@ -93,15 +93,16 @@ TEST_F(SampleFieldTalk, TheSagesLineIsDrawnInTheBoxUnderItsNameAndTheFieldGoesOn
     EXPECT_GT(BrightPixels(tTalking.Region(42, 600, 700, 640)), 150) << "no line drawn";
     EXPECT_GT(BrightPixels(tTalking.Region(150, 545, 378, 582)), 40) << "no speaker's name drawn";
 
-    // The close key ends the talk and the party walks on.
+    // The close key ends the talk and the party walks on, west along the grass above the
+    // low wall: the signpost stands in the way east of the sage.
     Tap(SDL_SCANCODE_Z);
     Tick(40);
     EXPECT_FALSE(rBox->IsVisible());
     const float tStartX = Leader()->GetWorldX();
-    SetKeys({ SDL_SCANCODE_RIGHT });
+    SetKeys({ SDL_SCANCODE_LEFT });
     Tick(20);
     SetKeys({});
-    EXPECT_GT(Leader()->GetWorldX(), tStartX + 8.0f);
+    EXPECT_LT(Leader()->GetWorldX(), tStartX - 8.0f);
     const ktest::CanvasReadback tWalking([&] { Level()->Render(); });
     EXPECT_EQ(BrightPixels(tWalking.Region(42, 600, 700, 640)), 0) << "the line stays on screen";
 
