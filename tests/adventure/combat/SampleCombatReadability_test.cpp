@@ -97,19 +97,7 @@ TEST_F(SampleCombatText, AForecastBoxStandsOverTheCardItBelongsTo)
     {
         ktest::StderrCapture tQuiet;
         ASSERT_TRUE(StartTheGolemFight());
-        for (int tTurns = 0; tTurns < 20 && !rZev; tTurns++) {
-            AdventureCombatEntity* rUp = WaitForPlayer();
-            ASSERT_NE(rUp, nullptr);
-            if (std::strcmp(rUp->GetName(), "Zev") == 0) {
-                rZev = rUp;
-                break;
-            }
-            MoveCursorTo(0);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-        }
+        rZev = ZevUp();
     }
     ASSERT_NE(rZev, nullptr);
     const SDL_Scancode tCancel = SDL_GetScancodeFromName(ControlManager::KeyLabel("Cancel"));
@@ -182,38 +170,13 @@ TEST_F(SampleCombatText, ACoolingCommandShowsItsTurnsAndItsNameApart)
     {
         ktest::StderrCapture tQuiet;
         ASSERT_TRUE(StartTheGolemFight());
-        bool tUsed = false;
-        for (int tTurns = 0; tTurns < 20; tTurns++) {
-            AdventureCombatEntity* rUp = WaitForPlayer();
-            ASSERT_NE(rUp, nullptr);
-            if (std::strcmp(rUp->GetName(), "Zev") == 0) {
-                if (tUsed) {
-                    rZev = rUp;
-                    break;
-                }
-                MoveCursorTo(1);
-                Tap(SDL_SCANCODE_Z);
-                Tick(5);
-                MoveCursorTo(0);
-                tUsed = true;
-            } else {
-                MoveCursorTo(0);
-            }
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-        }
+        rZev = ZevWithHisSkillsCooling();
         ASSERT_NE(rZev, nullptr);
         // The cursor on Attack, away from the Skills cell.
         MoveCursorTo(0);
         Tick(30);
     }
-    AdventureCombatActionCategory* rSkills = nullptr;
-    for (BirchLinkedListEntry* rEntry = rZev->GetActionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-        AdventureCombatActionCategory* rAction = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
-        if (rAction && rAction->GetName() && std::strcmp(rAction->GetName(), "Skills") == 0) rSkills = rAction;
-    }
+    AdventureCombatActionCategory* rSkills = ActionNamed(rZev, "Skills");
     ASSERT_NE(rSkills, nullptr);
     ASSERT_GT(rSkills->GetCooldownRemaining(), 0);
     BirchBitmap* rIcon = rSkills->GetDisplayImg();

@@ -130,6 +130,45 @@ protected:
         for (int i = 0; i < 3000 && InCombat() && !Combat()->IsCombatEnding() && !(rUp = PlayerUp()); i++) Tick();
         return rUp;
     }
+    // Attack on the first target: the turn of a member the test does not look at.
+    void AttackTheFirstTarget()
+    {
+        MoveCursorTo(0);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+    }
+    // Zev at his turn; every other member's turn before it is an attack. Null when the
+    // fight ended first.
+    AdventureCombatEntity* ZevUp()
+    {
+        for (int tTurns = 0; tTurns < 20; tTurns++) {
+            AdventureCombatEntity* rUp = WaitForPlayer();
+            if (!rUp) return nullptr;
+            if (std::strcmp(rUp->GetName(), "Zev") == 0) return rUp;
+            AttackTheFirstTarget();
+        }
+        return nullptr;
+    }
+    // Zev at his next turn after he used Riposte from his Skills, which now cool down.
+    AdventureCombatEntity* ZevWithHisSkillsCooling()
+    {
+        if (!ZevUp()) return nullptr;
+        MoveCursorTo(1);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        AttackTheFirstTarget();
+        return ZevUp();
+    }
+    static AdventureCombatActionCategory* ActionNamed(AdventureCombatEntity* pEntity, const char* pName)
+    {
+        for (BirchLinkedListEntry* rEntry = pEntity->GetActionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            AdventureCombatActionCategory* rAction = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+            if (rAction && rAction->GetName() && std::strcmp(rAction->GetName(), pName) == 0) return rAction;
+        }
+        return nullptr;
+    }
     static CanvasRect PlaceOf(const char* pPath)
     {
         BirchBitmap* rImage = DataLibrary::Fetch()->GetBitmap(pPath);

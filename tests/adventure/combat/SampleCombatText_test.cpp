@@ -375,11 +375,7 @@ TEST_F(SampleCombatText, TenEnemiesLeaveTheMoveNameClearOfTheTurnStrip)
             tNamesRead.insert(tName);
         }
         if (!PlayerUp()) break;
-        MoveCursorTo(0);
-        Tap(SDL_SCANCODE_Z);
-        Tick(5);
-        Tap(SDL_SCANCODE_Z);
-        Tick(5);
+        AttackTheFirstTarget();
     }
     EXPECT_FALSE(tNamesRead.empty()) << "no enemy move was named";
 }
@@ -581,11 +577,7 @@ TEST_F(SampleCombatText, ANewPartyWinsTheGolemFightByAttacking)
     int tTurns = 0;
     for (; tTurns < 60; tTurns++) {
         if (!WaitForPlayer()) break;
-        MoveCursorTo(0);
-        Tap(SDL_SCANCODE_Z);
-        Tick(5);
-        Tap(SDL_SCANCODE_Z);
-        Tick(5);
+        AttackTheFirstTarget();
     }
     ASSERT_TRUE(Combat()->IsCombatEnding()) << "still fighting after " << tTurns << " turns";
     EXPECT_TRUE(Combat()->IsVictory()) << "lost after " << tTurns << " turns";
@@ -606,11 +598,7 @@ TEST_F(SampleCombatText, VictoryCardPortraitsShowNoShrunkenName)
         ktest::StderrCapture tQuiet;
         ASSERT_TRUE(StartTheGolemFight());
         for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) {
-            MoveCursorTo(0);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
+            AttackTheFirstTarget();
         }
         ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
         for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
@@ -639,37 +627,12 @@ TEST_F(SampleCombatText, ACommandOnCooldownSaysWhenItCanBeUsedAgain)
     {
         ktest::StderrCapture tQuiet;
         ASSERT_TRUE(StartTheGolemFight());
-        bool tUsed = false;
-        for (int tTurns = 0; tTurns < 20; tTurns++) {
-            AdventureCombatEntity* rUp = WaitForPlayer();
-            ASSERT_NE(rUp, nullptr);
-            if (std::strcmp(rUp->GetName(), "Zev") == 0) {
-                if (tUsed) {
-                    rZev = rUp;
-                    break;
-                }
-                MoveCursorTo(1);
-                Tap(SDL_SCANCODE_Z);
-                Tick(5);
-                MoveCursorTo(0);
-                tUsed = true;
-            } else {
-                MoveCursorTo(0);
-            }
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-        }
+        rZev = ZevWithHisSkillsCooling();
         ASSERT_NE(rZev, nullptr);
         MoveCursorTo(1);
         Tick(30);
     }
-    AdventureCombatActionCategory* rSkills = nullptr;
-    for (BirchLinkedListEntry* rEntry = rZev->GetActionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-        AdventureCombatActionCategory* rEntryAction = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
-        if (rEntryAction && rEntryAction->GetName() && std::strcmp(rEntryAction->GetName(), "Skills") == 0) rSkills = rEntryAction;
-    }
+    AdventureCombatActionCategory* rSkills = ActionNamed(rZev, "Skills");
     ASSERT_NE(rSkills, nullptr);
     const int tTurnsLeft = rSkills->GetCooldownRemaining();
     ASSERT_GT(tTurnsLeft, 0);
@@ -809,11 +772,7 @@ TEST_F(SampleCombatText, TheReinforcementLineReadsOneTurnInTheSingular)
         ktest::StderrCapture tQuiet;
         AdventureCombatEntity* rUp = WaitForPlayer();
         for (int i = 0; i < 20 && rUp && Combat()->GetRoundNumber() < rRound.mRound; i++) {
-            MoveCursorTo(0);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
+            AttackTheFirstTarget();
             rUp = WaitForPlayer();
         }
         ASSERT_NE(rUp, nullptr);
@@ -1401,19 +1360,7 @@ TEST_F(SampleCombatText, RiposteGuardsZevAsItsHelpSays)
     {
         ktest::StderrCapture tQuiet;
         ASSERT_TRUE(StartTheGolemFight());
-        for (int tTurns = 0; tTurns < 20 && !rZev; tTurns++) {
-            AdventureCombatEntity* rUp = WaitForPlayer();
-            ASSERT_NE(rUp, nullptr);
-            if (std::strcmp(rUp->GetName(), "Zev") == 0) {
-                rZev = rUp;
-                break;
-            }
-            MoveCursorTo(0);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-        }
+        rZev = ZevUp();
         ASSERT_NE(rZev, nullptr);
         MoveCursorTo(1);
         Tap(SDL_SCANCODE_Z);
