@@ -3,7 +3,8 @@
 // the signpost beside the sage stops it without holding it fast; the cave door in the
 // north wall stops the party and takes it to the cave when the leader faces it and
 // presses the activate key, the cave's own door leads back out below it, and the party
-// that comes in through the cave's door is drawn in front of it; and the golem's wander keeps
+// that comes in through the cave's door is drawn in front of it and sees that door in the
+// cave's south wall; and the golem's wander keeps
 // its figure below the north wall's bricks.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
@@ -250,6 +251,43 @@ TEST_F(SampleMeadowActors, ThePartyIsDrawnInFrontOfTheCaveDoorItCameThrough)
     // The figures cover well over a quarter of the tile they stand in.
     EXPECT_GT(tDiffering, static_cast<int>(tWithParty.size() / 3 / 4)) << "the party at " << tLeaderX << ", " << tLeaderY
                                                                        << " is hidden behind the door";
+    if (tLit) rCave->ActivateLighting();
+    EndPlay();
+}
+
+// The party that comes into the cave through the meadow's door stands above a door it can
+// see: the door's tile in the south wall shows the door's wood, not the wall's rock.
+TEST_F(SampleMeadowActors, TheCaveDoorThePartyCameThroughIsDrawnInTheSouthWall)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    AdventureLevel* rMeadow = Level();
+    ASSERT_TRUE(WalkTowards(68.0f, 40.0f)) << Where();
+    SetKeys({ SDL_SCANCODE_UP });
+    Tick(10);
+    SetKeys({});
+    Tap(SDL_SCANCODE_Z);
+    for (int i = 0; i < 200 && (Level() == rMeadow || Level()->IsLevelTransitioning()); i++) Tick();
+    AdventureLevel* rCave = Level();
+    ASSERT_STREQ(rCave->GetName(), "Cave");
+    Tick(30);
+    ASSERT_NEAR(Leader()->GetWorldY(), 168.0f, 4.0f) << Where();
+    const bool tLit = rCave->IsLightingActive();
+    rCave->DeactivateLighting();
+    const ktest::CanvasReadback tFrame([&] { rCave->Render(); });
+    // The door's tile, below the one the leader stands in.
+    const float tScale = rCave->GetCameraScale();
+    const float tLft = (112.0f - rCave->GetCameraLft()) * tScale;
+    const float tTop = (176.0f - rCave->GetCameraTop()) * tScale;
+    const std::vector<uint8_t> tTile =
+        tFrame.Region(tLft + 2.0f, tTop + 2.0f, tLft + 16.0f * tScale - 2.0f, tTop + 16.0f * tScale - 2.0f);
+    ASSERT_FALSE(tTile.empty());
+    int tWood = 0;
+    for (size_t i = 0; i + 2 < tTile.size(); i += 3) {
+        // The door's planks and frame: warm browns, red well above blue.
+        if (tTile[i] > 60 && tTile[i] > tTile[i + 2] + 40 && tTile[i + 1] > tTile[i + 2]) tWood++;
+    }
+    EXPECT_GT(tWood, static_cast<int>(tTile.size() / 3 / 2)) << "no door drawn below the party at " << Where();
     if (tLit) rCave->ActivateLighting();
     EndPlay();
 }
