@@ -4,8 +4,8 @@
 // north wall stops the party and takes it to the cave when the leader faces it and
 // presses the activate key, the cave's own door leads back out below it, and the party
 // that comes in through the cave's door is drawn in front of it and sees that door in the
-// cave's south wall; and the golem's wander keeps
-// its figure below the north wall's bricks.
+// cave's south wall; the cave's way up takes the party while it stands on the map; and
+// the golem's wander keeps its figure below the north wall's bricks.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "menus/flex/FlexMenu.h"
@@ -289,6 +289,33 @@ TEST_F(SampleMeadowActors, TheCaveDoorThePartyCameThroughIsDrawnInTheSouthWall)
     }
     EXPECT_GT(tWood, static_cast<int>(tTile.size() / 3 / 2)) << "no door drawn below the party at " << Where();
     if (tLit) rCave->ActivateLighting();
+    EndPlay();
+}
+
+// Down the meadow's south exit into the cave and straight back up its way out in the top
+// wall: the party's frames draw each figure from 14 pixels above its position, and up to
+// the change of map, fade-out and all, no figure of the party reaches above the map's top.
+TEST_F(SampleMeadowActors, TheCavesWayUpTakesThePartyWhileItStandsOnTheMap)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    ASSERT_TRUE(WalkTowards(150.0f, 56.0f)) << Where();
+    ASSERT_TRUE(WalkOffTheMap(SDL_SCANCODE_DOWN)) << Where();
+    AdventureLevel* rCave = Level();
+    ASSERT_STREQ(rCave->GetName(), "Cave");
+    float tHighest = 1000.0f;
+    SetKeys({ SDL_SCANCODE_UP });
+    for (int i = 0; i < 300 && Level() == rCave; i++) {
+        Tick();
+        if (Level() != rCave) break;
+        for (const char* rName : { "Zev", "Radavidovi" }) {
+            if (TilemapActor* rMember = Actor(rName)) tHighest = std::min(tHighest, rMember->GetWorldY());
+        }
+    }
+    SetKeys({});
+    ASSERT_NE(Level(), rCave) << "the way up did not take the party from " << Where();
+    EXPECT_STREQ(Level()->GetName(), "Meadow");
+    EXPECT_GE(tHighest - 14.0f, 0.0f) << "a figure stood at y " << tHighest;
     EndPlay();
 }
 
