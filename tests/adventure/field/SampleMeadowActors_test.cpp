@@ -1,9 +1,11 @@
 // Who stands where on the sample meadow, played from the main menu's new game through the
-// real tick: the party walks round the merchant and the sage instead of into them, the
-// cave door in the north wall stops the party and takes it to the cave when the leader
-// faces it and presses the activate key, the cave's own door leads back out below it,
-// the party that comes in through the cave's door is drawn in front of it, and the golem's
-// wander keeps its figure below the north wall's bricks.
+// real tick: the party walks round the merchant and the sage instead of into them, and
+// the signpost beside the sage stops it without holding it fast; the cave door in the
+// north wall stops the party and takes it to the cave when the leader faces it and
+// presses the activate key, the cave's own door leads back out below it, and the party
+// that comes in through the cave's door is drawn in front of it and sees that door in the
+// cave's south wall; the cave's way up takes the party while it stands on the map; and
+// the golem's wander keeps its figure below the north wall's bricks.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "menus/flex/FlexMenu.h"
@@ -89,6 +91,57 @@ TEST_F(SampleMeadowActors, ThePartyWalksRoundTheMerchantAndTheSage)
                                   << "; the leader ended at " << Where();
         // Back down (or up) onto the path for the next approach.
         HoldNear({ rCase.mToward == SDL_SCANCODE_UP ? SDL_SCANCODE_DOWN : SDL_SCANCODE_UP }, 20, rOther);
+    }
+    EndPlay();
+}
+
+// The signpost below the path stands on its post in the lower half of its tile, beside the
+// sage. Walked at from the path above (square over it and beside the sage) and from the
+// grass below, no member's body (the 8-pixel square from its position) comes onto the
+// post's half, and the leader is never held fast there: walking on east takes it on.
+TEST_F(SampleMeadowActors, TheSignpostStopsThePartyAndNeverHoldsItFast)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    struct Approach {
+        const char* mWhat;
+        float mX;
+        float mFromY;
+        SDL_Scancode mToward;
+    };
+    const Approach cxApproaches[] = {
+        { "from the path, square over it", 100.0f, 56.0f, SDL_SCANCODE_DOWN },
+        { "from the path, between it and the sage", 93.0f, 56.0f, SDL_SCANCODE_DOWN },
+        { "from the grass below", 102.0f, 100.0f, SDL_SCANCODE_UP },
+    };
+    // The lower half of the signpost's tile, where its post stands.
+    const float cxLft = 96.0f, cxTop = 72.0f, cxRgt = 112.0f, cxBot = 80.0f;
+    for (const Approach& rCase : cxApproaches) {
+        SCOPED_TRACE(rCase.mWhat);
+        // Along the path, or off it east of the signpost down onto the grass below.
+        ASSERT_TRUE(WalkTowards(124.0f, 56.0f)) << Where();
+        if (rCase.mFromY > 80.0f) ASSERT_TRUE(WalkTowards(124.0f, rCase.mFromY)) << Where();
+        ASSERT_TRUE(WalkTowards(rCase.mX, rCase.mFromY)) << Where();
+        std::string tInside;
+        SetKeys({ rCase.mToward });
+        for (int i = 0; i < 60; i++) {
+            Tick();
+            for (const char* rName : { "Zev", "Radavidovi" }) {
+                TilemapActor* rMember = Actor(rName);
+                if (!rMember || !tInside.empty()) continue;
+                const float tX = rMember->GetWorldX();
+                const float tY = rMember->GetWorldY();
+                if (tX + 8.0f > cxLft && tX < cxRgt && tY + 8.0f > cxTop && tY < cxBot) {
+                    tInside = std::string(rName) + " at " + std::to_string(tX) + ", " + std::to_string(tY);
+                }
+            }
+        }
+        EXPECT_EQ(tInside, "") << "a body stood on the signpost's post";
+        const float tHeldX = Leader()->GetWorldX();
+        SetKeys({ SDL_SCANCODE_RIGHT });
+        Tick(10);
+        SetKeys({});
+        EXPECT_GE(Leader()->GetWorldX() - tHeldX, 8.0f) << "the leader is held fast at " << Where();
     }
     EndPlay();
 }
@@ -199,6 +252,70 @@ TEST_F(SampleMeadowActors, ThePartyIsDrawnInFrontOfTheCaveDoorItCameThrough)
     EXPECT_GT(tDiffering, static_cast<int>(tWithParty.size() / 3 / 4)) << "the party at " << tLeaderX << ", " << tLeaderY
                                                                        << " is hidden behind the door";
     if (tLit) rCave->ActivateLighting();
+    EndPlay();
+}
+
+// The party that comes into the cave through the meadow's door stands above a door it can
+// see: the door's tile in the south wall shows the door's wood, not the wall's rock.
+TEST_F(SampleMeadowActors, TheCaveDoorThePartyCameThroughIsDrawnInTheSouthWall)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    AdventureLevel* rMeadow = Level();
+    ASSERT_TRUE(WalkTowards(68.0f, 40.0f)) << Where();
+    SetKeys({ SDL_SCANCODE_UP });
+    Tick(10);
+    SetKeys({});
+    Tap(SDL_SCANCODE_Z);
+    for (int i = 0; i < 200 && (Level() == rMeadow || Level()->IsLevelTransitioning()); i++) Tick();
+    AdventureLevel* rCave = Level();
+    ASSERT_STREQ(rCave->GetName(), "Cave");
+    Tick(30);
+    ASSERT_NEAR(Leader()->GetWorldY(), 168.0f, 4.0f) << Where();
+    const bool tLit = rCave->IsLightingActive();
+    rCave->DeactivateLighting();
+    const ktest::CanvasReadback tFrame([&] { rCave->Render(); });
+    // The door's tile, below the one the leader stands in.
+    const float tScale = rCave->GetCameraScale();
+    const float tLft = (112.0f - rCave->GetCameraLft()) * tScale;
+    const float tTop = (176.0f - rCave->GetCameraTop()) * tScale;
+    const std::vector<uint8_t> tTile =
+        tFrame.Region(tLft + 2.0f, tTop + 2.0f, tLft + 16.0f * tScale - 2.0f, tTop + 16.0f * tScale - 2.0f);
+    ASSERT_FALSE(tTile.empty());
+    int tWood = 0;
+    for (size_t i = 0; i + 2 < tTile.size(); i += 3) {
+        // The door's planks and frame: warm browns, red well above blue.
+        if (tTile[i] > 60 && tTile[i] > tTile[i + 2] + 40 && tTile[i + 1] > tTile[i + 2]) tWood++;
+    }
+    EXPECT_GT(tWood, static_cast<int>(tTile.size() / 3 / 2)) << "no door drawn below the party at " << Where();
+    if (tLit) rCave->ActivateLighting();
+    EndPlay();
+}
+
+// Down the meadow's south exit into the cave and straight back up its way out in the top
+// wall: the party's frames draw each figure from 14 pixels above its position, and up to
+// the change of map, fade-out and all, no figure of the party reaches above the map's top.
+TEST_F(SampleMeadowActors, TheCavesWayUpTakesThePartyWhileItStandsOnTheMap)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    ASSERT_TRUE(WalkTowards(150.0f, 56.0f)) << Where();
+    ASSERT_TRUE(WalkOffTheMap(SDL_SCANCODE_DOWN)) << Where();
+    AdventureLevel* rCave = Level();
+    ASSERT_STREQ(rCave->GetName(), "Cave");
+    float tHighest = 1000.0f;
+    SetKeys({ SDL_SCANCODE_UP });
+    for (int i = 0; i < 300 && Level() == rCave; i++) {
+        Tick();
+        if (Level() != rCave) break;
+        for (const char* rName : { "Zev", "Radavidovi" }) {
+            if (TilemapActor* rMember = Actor(rName)) tHighest = std::min(tHighest, rMember->GetWorldY());
+        }
+    }
+    SetKeys({});
+    ASSERT_NE(Level(), rCave) << "the way up did not take the party from " << Where();
+    EXPECT_STREQ(Level()->GetName(), "Meadow");
+    EXPECT_GE(tHighest - 14.0f, 0.0f) << "a figure stood at y " << tHighest;
     EndPlay();
 }
 

@@ -3,7 +3,8 @@
 // becomes the active level, the party stands on the entrance, and the floor's
 // constructor places a ladder, a chest per treasure and a golem per spawn; the ladder
 // climbs back onto the meadow's path, from which the west gap leads down again. The
-// blackout pieces the sample's wall table puts over buried walls are plain black.
+// screen's corner names the floor. The blackout pieces the sample's wall table puts over
+// buried walls are plain black.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/FieldFrameDisplay.h"
 #include "adventure/field/TilemapActor.h"
@@ -315,6 +316,78 @@ TEST_F(SampleRandomLevel, NoPartyMemberEverStandsInsideAWall)
         ASSERT_NE(AdventureLevel::Fetch(), rNow);
         EXPECT_EQ(Check("on the next floor"), "");
     }
+}
+
+// The corner of the screen names the floor the party stands on: the ladder down shows
+// another number than the first floor, and up the entrance ladder onto the meadow and
+// down the west gap again the party is on the first floor once more. The line is read as
+// the near-white points of its letters.
+TEST_F(SampleRandomLevel, TheCornerNamesTheFloorThePartyIsOn)
+{
+    ktest::ValueGuard<bool> tNoActors(TilemapActor::xAllowRender, false);
+    ktest::ValueGuard<bool> tNoCones(TilemapActor::xRenderViewcone, false);
+    ktest::DisplayStaticsGuard tStatics;
+    std::unique_ptr<DisplayManager> tDisplay = ktest::MakeFieldFrameDisplay(1366, 768);
+    ASSERT_NE(tDisplay, nullptr);
+    ktest::ValueGuard<DisplayManager*> tDisplayGuard{ Global::Shared()->gDisplayManager, tDisplay.get() };
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+    }
+    // The floor line, below the stamina bar and above the seed's.
+    const auto FloorLine = [&]() {
+        AdventureLevel* rLevel = AdventureLevel::Fetch();
+        std::set<std::pair<int, int>> tLetters;
+        if (!rLevel) return tLetters;
+        if (rLevel->IsLightingActive()) rLevel->DeactivateLighting();
+        const ktest::CanvasReadback tShot([&] { rLevel->Render(); });
+        const float tSX = static_cast<float>(tShot.GetWidth()) / 1366.0f;
+        const float tSY = static_cast<float>(tShot.GetHeight()) / 768.0f;
+        for (int y = static_cast<int>(14.0f * tSY); y < static_cast<int>(35.0f * tSY); y++) {
+            for (int x = 0; x < static_cast<int>(160.0f * tSX); x++) {
+                const std::array<int, 3> tPixel = tShot.WindowPixel(x, y);
+                if (tPixel[0] >= 200 && tPixel[1] >= 200 && tPixel[2] >= 200) tLetters.insert({ x, y });
+            }
+        }
+        return tLetters;
+    };
+    const auto TakeTheWayDown = [&]() {
+        AdventureLevel* rFrom = AdventureLevel::Fetch();
+        ktest::StderrCapture tQuiet;
+        rFrom->SetTransitionDestination("RANDOMLEVEL", "Nonexistant");
+        for (int i = 0; i < 40 && AdventureLevel::Fetch() == rFrom; i++) Ticks(1);
+        Ticks(40);
+        return AdventureLevel::Fetch() != rFrom;
+    };
+
+    TilemapActor* rLeader = nullptr;
+    ASSERT_NE(EnterFloor(7, rLeader), nullptr);
+    {
+        ktest::StderrCapture tQuiet;
+        Ticks(40);
+    }
+    const std::set<std::pair<int, int>> tFirst = FloorLine();
+    ASSERT_GT(tFirst.size(), 20u) << "no floor line in the corner";
+
+    // Down the exit ladder.
+    ASSERT_TRUE(TakeTheWayDown());
+    const std::set<std::pair<int, int>> tSecond = FloorLine();
+    ASSERT_GT(tSecond.size(), 20u);
+    EXPECT_NE(tSecond, tFirst) << "the second floor is named as the first";
+
+    // Up the entrance ladder onto the meadow, and down the west gap again.
+    AdventureLevel* rSecond = AdventureLevel::Fetch();
+    {
+        ktest::StderrCapture tQuiet;
+        Key(true, SDL_SCANCODE_UP);
+        for (int i = 0; i < 120 && AdventureLevel::Fetch() == rSecond; i++) Ticks(1);
+        Key(false, SDL_SCANCODE_UP);
+        Ticks(40);
+    }
+    ASSERT_STREQ(AdventureLevel::Fetch()->GetName(), "Meadow");
+    ASSERT_TRUE(TakeTheWayDown());
+    EXPECT_EQ(FloorLine(), tFirst) << "back down from the meadow, the party is not on the first floor";
 }
 
 // The floor as the player sees it while the camera follows the leader through fractions of

@@ -34,6 +34,10 @@ if (fStage ~= 0) then
 end
 gbMeadowBuiltForLoad = (iArgs == 0)
 
+-- Back on the meadow the party is below no floor: the generated floors count from here.
+DL_AddPath("Root/Variables/Chapter5/Scenes/")
+VM_SetVar("Root/Variables/Chapter5/Scenes/iCurrentMinesFloor", "N", 0)
+
 -- The meadow golem wears the cave golem's walk frames; taking them out again does nothing
 -- (a frame already in the library is skipped, and asking whether one is there would
 -- report the miss on a first visit).

@@ -7,6 +7,14 @@ if (fStage ~= 0) then return end
 
 AL_SetProperty("Name", "RandomLevel")
 
+-- The field's corner names the floor the party stands on: the first floor below the meadow
+-- is floor 1, and each ladder down adds one. The meadow sets the count back to 0.
+local sFloorVar = "Root/Variables/Chapter5/Scenes/iCurrentMinesFloor"
+DL_AddPath("Root/Variables/Chapter5/Scenes/")
+local iFloor = 0
+if (VM_Exists(sFloorVar)) then iFloor = tonumber(VM_GetVar(sFloorVar, "N")) or 0 end
+VM_SetVar(sFloorVar, "N", iFloor + 1)
+
 -- The exit ladder leads one floor further down: another generated floor.
 local iExitX, iExitY = AdlevGenerator_GetProperty("Exit Position")
 AL_SetProperty("Create Staircase", "Ladder Down", iExitX * 16, iExitY * 16, 16, 16, "Down", "Nonexistant", "RANDOMLEVEL")
