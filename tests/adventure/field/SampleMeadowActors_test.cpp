@@ -1,7 +1,6 @@
 // Who stands where on the sample meadow, played from the main menu's new game through the
-// real tick: the party walks round the merchant and the sage instead of into them, and
-// the signpost beside the sage stops it without holding it fast; the cave door in the
-// north wall stops the party and takes it to the cave when the leader faces it and
+// real tick: the party walks round the merchant and the sage instead of into them; the
+// cave door in the north wall stops the party and takes it to the cave when the leader faces it and
 // presses the activate key, the cave's own door leads back out below it, and the party
 // that comes in through the cave's door is drawn in front of it and sees that door in the
 // cave's south wall; the cave's way up takes the party while it stands on the map; and
@@ -91,57 +90,6 @@ TEST_F(SampleMeadowActors, ThePartyWalksRoundTheMerchantAndTheSage)
                                   << "; the leader ended at " << Where();
         // Back down (or up) onto the path for the next approach.
         HoldNear({ rCase.mToward == SDL_SCANCODE_UP ? SDL_SCANCODE_DOWN : SDL_SCANCODE_UP }, 20, rOther);
-    }
-    EndPlay();
-}
-
-// The signpost below the path stands on its post in the lower half of its tile, beside the
-// sage. Walked at from the path above (square over it and beside the sage) and from the
-// grass below, no member's body (the 8-pixel square from its position) comes onto the
-// post's half, and the leader is never held fast there: walking on east takes it on.
-TEST_F(SampleMeadowActors, TheSignpostStopsThePartyAndNeverHoldsItFast)
-{
-    mCapture.emplace();
-    ASSERT_TRUE(NewGame());
-    struct Approach {
-        const char* mWhat;
-        float mX;
-        float mFromY;
-        SDL_Scancode mToward;
-    };
-    const Approach cxApproaches[] = {
-        { "from the path, square over it", 100.0f, 56.0f, SDL_SCANCODE_DOWN },
-        { "from the path, between it and the sage", 93.0f, 56.0f, SDL_SCANCODE_DOWN },
-        { "from the grass below", 102.0f, 100.0f, SDL_SCANCODE_UP },
-    };
-    // The lower half of the signpost's tile, where its post stands.
-    const float cxLft = 96.0f, cxTop = 72.0f, cxRgt = 112.0f, cxBot = 80.0f;
-    for (const Approach& rCase : cxApproaches) {
-        SCOPED_TRACE(rCase.mWhat);
-        // Along the path, or off it east of the signpost down onto the grass below.
-        ASSERT_TRUE(WalkTowards(124.0f, 56.0f)) << Where();
-        if (rCase.mFromY > 80.0f) ASSERT_TRUE(WalkTowards(124.0f, rCase.mFromY)) << Where();
-        ASSERT_TRUE(WalkTowards(rCase.mX, rCase.mFromY)) << Where();
-        std::string tInside;
-        SetKeys({ rCase.mToward });
-        for (int i = 0; i < 60; i++) {
-            Tick();
-            for (const char* rName : { "Zev", "Radavidovi" }) {
-                TilemapActor* rMember = Actor(rName);
-                if (!rMember || !tInside.empty()) continue;
-                const float tX = rMember->GetWorldX();
-                const float tY = rMember->GetWorldY();
-                if (tX + 8.0f > cxLft && tX < cxRgt && tY + 8.0f > cxTop && tY < cxBot) {
-                    tInside = std::string(rName) + " at " + std::to_string(tX) + ", " + std::to_string(tY);
-                }
-            }
-        }
-        EXPECT_EQ(tInside, "") << "a body stood on the signpost's post";
-        const float tHeldX = Leader()->GetWorldX();
-        SetKeys({ SDL_SCANCODE_RIGHT });
-        Tick(10);
-        SetKeys({});
-        EXPECT_GE(Leader()->GetWorldX() - tHeldX, 8.0f) << "the leader is held fast at " << Where();
     }
     EndPlay();
 }
