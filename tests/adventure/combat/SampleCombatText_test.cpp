@@ -1257,6 +1257,34 @@ TEST_F(SampleCombatText, ARetreatAlsoHoldsOffAGolemThatWasOnItsWayToJoin)
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
+// A golem that stands right beside the party where a fight ends, without having taken part
+// in it, hangs back as well once the party flees: while the party stands still for two and
+// a half seconds no new fight begins.
+TEST_F(SampleCombatText, ARetreatAlsoHoldsOffAGroupThatTookNoPartInTheFight)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    TilemapActor* rLeader = Leader();
+    ASSERT_NE(rLeader, nullptr);
+    char tSpawn[256] = {};
+    snprintf(tSpawn, sizeof(tSpawn),
+             "AL_SetProperty('Add Enemy Spawn', 'Resting Golem', %i, %i, 'Moss Golem', 'MossGolem', 'Defeat', 0, '', '') "
+             "AL_SetProperty('Run Enemy Spawner')",
+             static_cast<int>(rLeader->GetWorldX()) - 5, static_cast<int>(rLeader->GetWorldY()) - 15);
+    ASSERT_TRUE(mLua->LoadLuaString(tSpawn) && mLua->ExecuteLoadedFile());
+    TilemapActor* rResting = Actor("Resting Golem");
+    ASSERT_NE(rResting, nullptr);
+    ASSERT_NE(WaitForPlayer(), nullptr);
+    ASSERT_EQ(Combat()->GetEnemyList()->GetListSize(), 2) << "the resting golem's group joined the fight";
+    ASSERT_NO_FATAL_FAILURE(Retreat());
+    EXPECT_GT(rResting->GetAlertBlinkTimer(), 0);
+    ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
+    int tCalm = 0;
+    for (; tCalm < 150 && !InCombat(); tCalm++) Tick();
+    EXPECT_EQ(tCalm, 150) << "a new fight began " << tCalm << " ticks after the line closed";
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
 // Surrender: the screen goes black and spells DEFEAT, six letters, each a letter and not
 // a block (the two Es alike, the F with less ink than an E); then the adventure ends on
 // the title menu instead of dropping the party back into the same fight.
