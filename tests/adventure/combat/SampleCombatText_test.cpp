@@ -1266,6 +1266,7 @@ TEST_F(SampleCombatText, ARetreatAlsoHoldsOffAGroupThatTookNoPartInTheFight)
     ASSERT_TRUE(StartTheGolemFight());
     TilemapActor* rLeader = Leader();
     ASSERT_NE(rLeader, nullptr);
+    // Set down while the fight runs, a step from the leader, the golem takes no part in it.
     char tSpawn[256] = {};
     snprintf(tSpawn, sizeof(tSpawn),
              "AL_SetProperty('Add Enemy Spawn', 'Resting Golem', %i, %i, 'Moss Golem', 'MossGolem', 'Defeat', 0, '', '') "
