@@ -103,6 +103,11 @@ const char* const cxEnemyCombatants[] = { "StingWasp", "MossGolem" };
 // The sample abilities and categories that show in the command grid, and the combat
 // items worn in the item slots.
 const char* const cxAbilityIcons[] = { "Attack", "Skills", "Riposte", "Lunge", "Remedies", "Poultice", "Rally", "Tonic", "Smoke" };
+// The pictures of what the sample enemies drop, which the victory screen's loot list shows
+// at half size beside each name (the item-image script names them).
+const char* const cxDropItems[] = { "WaspStinger", "HealingTincture", "AdamantiteFlakes", "MossyCharm" };
+// A loot row is 45 high and its name starts 45 right of the picture: 40 across at half size.
+constexpr int cxDropItemSide = 80;
 
 // The defeat letters spell DEFEAT side by side across the middle, each a red block
 // letter in a 3 x 5 face drawn at 18 pixels a cell, on a clear ground. The red is light
@@ -457,13 +462,14 @@ Shape ShapeFor(const std::string& pPath)
     const bool tTurn = pPath.find("Portraits/Turn/") != std::string::npos;
     const bool tIcon = pPath.find("Symbols18/") != std::string::npos;
     const bool tAbility = pPath.find("AdventureUI/Abilities/") != std::string::npos;
-    if (tField || tTurn || tIcon || tAbility) {
+    const bool tItem = pPath.find("AdventureUI/Items/") != std::string::npos;
+    if (tField || tTurn || tIcon || tAbility || tItem) {
         // Six enemies stand some 97 apart during the party's turn: an enemy's field
         // portrait is narrower; a party member's is wide enough for its name.
         bool tEnemy = false;
         const std::string tName = pPath.substr(pPath.rfind('/') + 1);
         for (const char* rName : cxEnemyCombatants) tEnemy = tEnemy || tName == rName;
-        tShape.mW = tField ? (tEnemy ? 90 : 116) : tTurn ? 60 : tIcon ? 18 : 56;
+        tShape.mW = tField ? (tEnemy ? 90 : 116) : tTurn ? 60 : tIcon ? 18 : tItem ? cxDropItemSide : 56;
         tShape.mH = tField ? 220 : tShape.mW;
         tShape.mA = 255;
         tShape.mBorder = true;
@@ -500,6 +506,7 @@ int main(int pArgc, char** pArgv)
         Add(std::string("Root/Images/Portraits/Turn/") + rName);
     }
     for (const char* rName : cxAbilityIcons) Add(std::string("Root/Images/AdventureUI/Abilities/") + rName);
+    for (const char* rName : cxDropItems) Add(std::string("Root/Images/AdventureUI/Items/") + rName);
     // The defeat letters, the combatants' field portraits and the command icons are
     // drawn pixel by pixel.
     for (const char* rName : cxCombatants) xLabelled.push_back({ std::string("Root/Images/Portraits/Combat/") + rName, rName });

@@ -9,6 +9,8 @@ AL_SetProperty("Wipe Destroyed Enemies")
 DL_Purge("Root/Variables/Chests/", false)
 DL_Purge("Root/Variables/Campfire/", false)
 AL_SetProperty("Item Path", "Data/Adventure/Items/ItemList.lua")
+-- The pictures beside the drops on the victory screen.
+AL_SetProperty("Item Image Path", "Data/Adventure/Items/ItemImages.lua")
 AM_SetProperty("Gem Resolve Script", "Data/Adventure/Items/GemCutter.lua")
 -- Combat: what runs after a retreat. The field enemies' foes are in Combat/Parties/.
 AC_SetProperty("Default Retreat Path", "Data/Adventure/Combat/Retreat.lua")

@@ -16,6 +16,7 @@
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
 #include "world/cutscenes/CutsceneManager.h"
+#include "world/entities/EntityManager.h"
 
 #include <SDL_opengl.h>
 #include <cstdlib>
@@ -41,6 +42,23 @@ void RunScript(const char* pPath)
 {
     LuaManager* rLua = LuaManager::Fetch();
     if (rLua && pPath) rLua->ExecuteLuaFile(pPath);
+}
+
+// Every field foe this near the party when it flees holds off as those that fought do: one
+// close by that took no part would otherwise open the next fight before the party could move.
+constexpr float cxRetreatHoldOffReach = 20.0f * 16.0f;
+
+void HoldOffFoesNearTheParty()
+{
+    EntityManager* rManager = EntityManager::Fetch();
+    if (!rManager || !rManager->GetEntityList()) return;
+    for (BirchLinkedListEntry* rEntry = rManager->GetEntityList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        RootObject* rObject = static_cast<RootObject*>(rEntry->rData);
+        if (!rObject || !rObject->IsOfType(TilemapActor::cxTypeCode)) continue;
+        TilemapActor* rActor = static_cast<TilemapActor*>(rObject);
+        if (!rActor->IsEnemy() || rActor->IsDying() || rActor->IsBagRefill()) continue;
+        if (rActor->GetRangeToPlayer() <= cxRetreatHoldOffReach) rActor->HoldOffAfterRetreat();
+    }
 }
 
 } // namespace
@@ -163,6 +181,7 @@ void AdventureCombatUI::UpdateEnding()
             ReinforcementPack* rPack = static_cast<ReinforcementPack*>(rEntry->rData);
             if (rPack && rPack->rActor) rPack->rActor->HoldOffAfterRetreat();
         }
+        HoldOffFoesNearTheParty();
         Deactivate();
     } else {
         UpdateDefeatScreen();

@@ -619,6 +619,62 @@ TEST_F(SampleCombatText, VictoryCardPortraitsShowNoShrunkenName)
     }
 }
 
+// Once the victory screen has counted up, its loot list shows every drop the fight won, a
+// picture and a readable name a row, for each thing the sample's foes can drop: here the
+// golem is sure to drop them all.
+TEST_F(SampleCombatText, TheVictoryLootShowsEachDropWithItsPicture)
+{
+    const char* const cxDrops[] = { "Wasp Stinger", "Healing Tincture", "Adamantite Flakes", "Mossy Charm" };
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        AdventureCombatEntity* rGolem = nullptr;
+        for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
+            if (rEnemy && strcmp(rEnemy->GetDisplayName(), "Moss Golem") == 0) rGolem = rEnemy;
+        }
+        ASSERT_NE(rGolem, nullptr);
+        rGolem->GetDropList()->ClearList();
+        for (const char* rDrop : cxDrops) rGolem->RegisterDrop(0, 99, rDrop);
+        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) {
+            MoveCursorTo(0);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+        }
+        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
+        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
+        ASSERT_EQ(Combat()->GetEndingStage(), 10);
+    }
+    std::vector<std::string> tRows;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetDropNames()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        tRows.push_back(static_cast<const char*>(rEntry->rData));
+    }
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Combat Description");
+    ASSERT_NE(rFont, nullptr);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    for (const char* rDrop : cxDrops) {
+        const auto tRow = std::find(tRows.begin(), tRows.end(), std::string(rDrop));
+        ASSERT_NE(tRow, tRows.end()) << rDrop << " was not dropped";
+        const float y = 45.0f * static_cast<float>(tRow - tRows.begin());
+        // The picture fills its 40-pixel square at the row's left, lighter than the panel.
+        const CanvasRect tPicture{ 335.0f, 382.0f + y, 371.0f, 418.0f + y };
+        float tSX = 1.0f;
+        float tSY = 1.0f;
+        int tW = 0;
+        int tH = 0;
+        ASSERT_TRUE(ktest::WindowScale(tSX, tSY, tW, tH));
+        const float tArea = (tPicture.mRight - tPicture.mLeft) * tSX * (tPicture.mBottom - tPicture.mTop) * tSY;
+        EXPECT_GT(static_cast<float>(BrightPoints(tScreen, tPicture, 60).size()), 0.8f * tArea) << rDrop << " shows no picture";
+        const ktest::CanvasReadback tAlone([&] { rFont->DrawText(378.0f, 392.0f + y, 0, 1.0f, rDrop); });
+        const auto tGlyphs = BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel);
+        ASSERT_FALSE(tGlyphs.empty());
+        EXPECT_GT(ShareStillBright(tScreen, tGlyphs, cxGlyphLevel), 0.95f) << rDrop << "'s name is not on the list";
+    }
+}
+
 // A command on cooldown refuses to open; its help in the info panel says so and for how
 // many turns: Zev's Skills after he used Riposte from them, at his next turn.
 TEST_F(SampleCombatText, ACommandOnCooldownSaysWhenItCanBeUsedAgain)
@@ -989,6 +1045,35 @@ TEST_F(SampleCombatText, ARetreatAlsoHoldsOffAGolemThatWasOnItsWayToJoin)
     int tCalm = 0;
     for (; tCalm < 150 && !InCombat(); tCalm++) Tick();
     EXPECT_EQ(tCalm, 150) << "a new fight began " << tCalm << " ticks after the retreat";
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// A golem that stands right beside the party where a fight ends, without having taken part
+// in it, hangs back as well once the party flees: while the party stands still for two and
+// a half seconds no new fight begins.
+TEST_F(SampleCombatText, ARetreatAlsoHoldsOffAGroupThatTookNoPartInTheFight)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    TilemapActor* rLeader = Leader();
+    ASSERT_NE(rLeader, nullptr);
+    // Set down while the fight runs, a step from the leader, the golem takes no part in it.
+    char tSpawn[256] = {};
+    snprintf(tSpawn, sizeof(tSpawn),
+             "AL_SetProperty('Add Enemy Spawn', 'Resting Golem', %i, %i, 'Moss Golem', 'MossGolem', 'Defeat', 0, '', '') "
+             "AL_SetProperty('Run Enemy Spawner')",
+             static_cast<int>(rLeader->GetWorldX()) - 5, static_cast<int>(rLeader->GetWorldY()) - 15);
+    ASSERT_TRUE(mLua->LoadLuaString(tSpawn) && mLua->ExecuteLoadedFile());
+    TilemapActor* rResting = Actor("Resting Golem");
+    ASSERT_NE(rResting, nullptr);
+    ASSERT_NE(WaitForPlayer(), nullptr);
+    ASSERT_EQ(Combat()->GetEnemyList()->GetListSize(), 2) << "the resting golem's group joined the fight";
+    ASSERT_NO_FATAL_FAILURE(Retreat());
+    EXPECT_GT(rResting->GetAlertBlinkTimer(), 0);
+    ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
+    int tCalm = 0;
+    for (; tCalm < 150 && !InCombat(); tCalm++) Tick();
+    EXPECT_EQ(tCalm, 150) << "a new fight began " << tCalm << " ticks after the line closed";
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
