@@ -99,6 +99,22 @@ void VeilwoodMenu::RenderTitle()
         rFont60->DrawText(rRect.mLft + 26.0f, tFit.mY, 0, tFit.mScale, cxWords[i]);
         KestrelColor::ClearMixer();
     }
+    // New Game with every slot taken starts nothing: pointed at, it says why, on a dark
+    // band under the buttons.
+    if (mAllSlotsUsed && mHoveredButton == cxBtnNewGame) {
+        const char* cxSlotsFull[2] = {"All three save slots are in use:", "delete one under Continue first."};
+        const TwoDimensionReal& rButton = mTitleRects[cxBtnGallery];
+        const float cxBandTop = rButton.mBot + 14.0f;
+        const float cxBand = 40.0f;
+        BirchBitmap::DrawRectFill(rButton.mLft, cxBandTop - 6.0f, rButton.mRgt, cxBandTop + 2.0f * cxBand + 6.0f,
+                                  KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.75f));
+        KestrelColor::ClearMixer();
+        for (int l = 0; l < 2; l++) {
+            const BandFit tFit = FitToBand(rFont40, cxBandTop + l * cxBand, cxBand);
+            const float tScale = std::min(tFit.mScale, ScaleToFit(rFont40, cxSlotsFull[l], rButton.mRgt - rButton.mLft - 16.0f));
+            rFont40->DrawText((rButton.mLft + rButton.mRgt) / 2.0f, tFit.mY, cxFontCenterX, tScale, cxSlotsFull[l]);
+        }
+    }
     rImages[cxImgClose]->Draw();
     rImages[cxImgSettings]->Draw();
 }

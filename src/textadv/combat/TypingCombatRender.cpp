@@ -44,11 +44,12 @@ void FillRect(float pLft, float pTop, float pRgt, float pBot, float pR, float pG
 }
 
 // One combatant's hit points in the row under the bar, on a dark plate that keeps the
-// log below the fight from showing through the letters.
+// log below the fight from showing through the letters. A blow that struck past the last
+// point leaves the count below zero; the label stops at 0.
 void DrawHPLabel(BirchFont* pFont, float pX, int pHP, int pHPMax, float pAlpha)
 {
     char tText[64];
-    snprintf(tText, sizeof(tText), "HP: %i / %i", pHP, pHPMax);
+    snprintf(tText, sizeof(tText), "HP: %i / %i", std::max(pHP, 0), pHPMax);
     const float tHalf = static_cast<float>(pFont->GetTextWidth(tText)) / 2.0f + 6.0f;
     FillRect(pX - tHalf, cxHPRowY - 3.0f, pX + tHalf, cxHPRowY + static_cast<float>(pFont->GetTextHeight()) + 3.0f, 0.0f,
              0.0f, 0.0f, 0.9f * pAlpha);

@@ -159,7 +159,15 @@ void TextLevel::RenderTextZone()
             rPromptFont->DrawText(cxPenX, cxPenY, 0, "[Press any key to continue]");
         } else if (mCommandEntry && mCommandEntry->GetString()) {
             rTextColor.SetAsMixer();
-            rPromptFont->DrawTextArgs(cxPenX, cxPenY, 0, 1.0f, "> %s", mCommandEntry->GetString());
+            // A command longer than the pane shows its end, where the next letter goes,
+            // left of the scrollbar; the whole of it is echoed, wrapped, once entered.
+            const char* rTyped = mCommandEntry->GetString();
+            const float tRoom = mTextWrapWidth - rPromptFont->GetTextWidth("> ");
+            while (*rTyped && rPromptFont->GetTextWidth(rTyped) > tRoom) {
+                rTyped++;
+                while ((static_cast<unsigned char>(*rTyped) & 0xC0) == 0x80) rTyped++;
+            }
+            rPromptFont->DrawTextArgs(cxPenX, cxPenY, 0, 1.0f, "> %s", rTyped);
         }
     }
     KestrelColor::ClearMixer();

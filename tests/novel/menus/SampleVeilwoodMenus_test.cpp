@@ -93,6 +93,26 @@ TEST_F(SampleVeilwoodMenus, TheDisclaimerAgreesWhereverItsButtonIsDrawn)
 
 // --- Saves the load refuses -------------------------------------------------------
 
+// With every save slot taken, New Game starts nothing; pointed at, it says why under the
+// buttons, and the words go when the pointer leaves it.
+TEST_F(SampleVeilwoodMenus, NewGameWithEverySlotTakenSaysWhy)
+{
+    for (const char* rPath : {"Saves/Save00.blf", "Saves/Save01.blf", "Saves/Save02.blf"}) WriteDamagedSave(rPath);
+    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
+    ASSERT_TRUE(Title()->AreAllSlotsUsed());
+    const auto tSaid = [this](int pX, int pY) {
+        Hover(pX, pY, 20);
+        return Capture().CountLight(82, 590, 534, 700);
+    };
+    const int tAway = tSaid(1000, 300);
+    const int tPointed = tSaid(200, 450);
+    EXPECT_GT(tPointed, tAway + 300) << "nothing says why New Game does nothing: " << tPointed << " light points against " << tAway;
+    Click(200, 450);
+    ASSERT_NE(Title(), nullptr) << "a game started";
+    EXPECT_GT(tSaid(200, 450), tAway + 300) << "the reason went with the click";
+    EXPECT_LT(tSaid(200, 360), tAway + 20) << "the reason stays with the pointer on Continue";
+}
+
 TEST_F(SampleVeilwoodMenus, ARefusedSaveIsDeletedAsAnyOtherAndFreesItsSlot)
 {
     for (const char* rPath : {"Saves/Save00.blf", "Saves/Save01.blf", "Saves/Save02.blf"}) WriteDamagedSave(rPath);

@@ -189,6 +189,36 @@ TEST_F(SampleTypingDuel, TheHitPointsRowHidesThePanesBesideItsLabels)
     }
 }
 
+// A blow that strikes past the last hit point: the label under the bar reads 0, the same
+// as one left at exactly 0, never a count below zero.
+TEST_F(SampleTypingDuel, AHitPointLabelStopsAtZero)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    Type("fight");
+    BeginFight();
+    TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    UntilTheRing(rCombat);
+
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    const auto tLabel = [&](int pHP) {
+        rCombat->SetPlayerStats(pHP, 20, 5, 3, 7, "Root/Images/TxtAdv/Portraits/Wanderer");
+        tFrame.Redraw();
+        std::vector<int> tInk;
+        for (int y = 609; y < 640; y++) {
+            for (int x = static_cast<int>(TypingCombat::cxPlayerX) - 70; x < static_cast<int>(TypingCombat::cxPlayerX) + 70; x++) {
+                const ktest::RGB tAt = tFrame.At(x, y);
+                tInk.push_back(tAt.r + tAt.g + tAt.b);
+            }
+        }
+        return tInk;
+    };
+    const std::vector<int> tZero = tLabel(0);
+    EXPECT_EQ(tLabel(-3), tZero) << "three points past the last do not read 0";
+    EXPECT_NE(tLabel(3), tZero) << "the label does not show the hit points at all";
+}
+
 // The portrait pane's hit points follow the duel while it runs, not only once it is over.
 TEST_F(SampleTypingDuel, ThePortraitPaneShowsTheDuelsHitPoints)
 {

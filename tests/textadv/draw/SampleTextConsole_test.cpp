@@ -9,6 +9,7 @@
 #include "present/fonts/BirchFont.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -82,6 +83,38 @@ TEST_F(SampleTextConsole, LongLinesEndLeftOfTheScrollbarAndTheTopLineIsWhole)
         const std::vector<int> tRows = InkRows(tReader);
         ASSERT_FALSE(tRows.empty());
         EXPECT_GE(tRows.front(), cxPaneTop + 2) << "the top line is cut by the pane's edge";
+    }
+}
+
+// A command longer than the pane, still being typed: the command line shows its end,
+// where the next letter goes, left of the scrollbar, in both text sizes.
+TEST_F(SampleTextConsole, ACommandBeingTypedShowsItsEndLeftOfTheScrollbar)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    rLevel->SetDarkMode(false);
+    Ticks(60);
+    for (const bool tLarge : { false, true }) {
+        SCOPED_TRACE(tLarge ? "large text" : "small text");
+        rLevel->SetLargeText(tLarge);
+        for (int i = 0; i < 120; i++) {
+            Key(i % 6 == 5 ? SDL_SCANCODE_SPACE : SDL_SCANCODE_W);
+            Tick();
+        }
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tRightmost = 0;
+        for (int y = 696; y < 740; y++) {
+            for (int x = 15; x < cxPaneRight; x++) {
+                if (!IsInk(tReader.At(x, y))) continue;
+                ASSERT_LT(x, cxScrollbarLeft) << "the command runs under the scrollbar at (" << x << ", " << y << ")";
+                tRightmost = std::max(tRightmost, x);
+            }
+        }
+        EXPECT_GT(tRightmost, cxScrollbarLeft - 80) << "the command line does not reach to its end";
+        for (int i = 0; i < 120; i++) {
+            Key(SDL_SCANCODE_BACKSPACE);
+            Tick();
+        }
     }
 }
 
