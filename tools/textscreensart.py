@@ -437,10 +437,11 @@ def main():
     canvas.save("Options_Confirm.trim.png")
 
     # The options panel: wide enough that the Save box (right edge 1272) stands inside
-    # its rim, with the same margin on both sides.
+    # its rim, with the same margin on both sides; its field is opaque, so no word of
+    # the log or the side pane shows through the options' own text.
     canvas = Canvas()
     canvas.fill(76, 30, CANVAS_W - 152, 710, (138, 147, 184, 255))
-    canvas.fill(79, 33, CANVAS_W - 158, 704, (29, 34, 51, 235))
+    canvas.fill(79, 33, CANVAS_W - 158, 704, (29, 34, 51, 255))
     canvas.save("Options_Backing.trim.png")
 
     save_screen_buttons(DECK_BUTTONS)

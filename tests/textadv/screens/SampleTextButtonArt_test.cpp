@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -189,6 +190,36 @@ TEST_F(SampleTextScreens, TheOptionsSaveBoxStandsInsideThePanel)
         }
         EXPECT_GE(tRimLeft, 0) << "no rim left of the Endings box on row " << y;
     }
+}
+
+// The options page stands on an opaque field: over a log full of text, in the light
+// look and the dark, the panel beside the options' own words shows the same pixels,
+// nothing of the log, the side pane or the portrait behind it.
+TEST_F(SampleTextScreens, NothingOfTheLevelShowsThroughTheOptionsPanel)
+{
+    ktest::ValueGuard<int> tMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    for (int i = 0; i < 4; i++) Type("help");
+    rLevel->SetDarkMode(false);
+    ClickAt(20.0f, 20.0f);
+    ASSERT_TRUE(rLevel->GetOptionsScreen()->IsActive());
+    Ticks(TextLevOptions::cxFadeTicks);
+    const auto tPanel = []() {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        std::vector<int> tPixels;
+        for (int y = 130; y < 640; y += 2) {
+            for (int x = 700; x < 1260; x += 2) {
+                const ktest::RGB p = tReader.At(x, y);
+                tPixels.push_back(p.r * 65536 + p.g * 256 + p.b);
+            }
+        }
+        return tPixels;
+    };
+    const std::vector<int> tLight = tPanel();
+    rLevel->SetDarkMode(true);
+    EXPECT_EQ(tPanel(), tLight) << "the level behind shows through the panel";
+    rLevel->SetDarkMode(false);
 }
 
 } // namespace
