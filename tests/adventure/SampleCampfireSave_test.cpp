@@ -401,8 +401,9 @@ TEST_F(SampleCampfireSave, AFormTakenAtTheCampfireLoadsWithItsFigures)
         AdventureCombatEntity* rZev = AdventureCombatUI::Fetch()->GetPartyMemberS("Zev");
         ASSERT_NE(rZev, nullptr);
         ASSERT_STREQ(rZev->GetForm(), rCase.mForm);
-        // A wound, so that the share of health has something to keep.
-        rZev->SetHealth(rZev->GetHealthMax() / 2);
+        // A wound, so that the share of health has something to keep: six points short,
+        // a share that no smaller maximum holds exactly.
+        rZev->SetHealth(rZev->GetHealthMax() - 6);
         const Figures tZev = tFiguresOf("Zev");
         const Figures tRadavidovi = tFiguresOf("Radavidovi");
         const int tHealth = rZev->GetHealth();
@@ -443,7 +444,7 @@ TEST_F(SampleCampfireSave, AFormTakenAtTheCampfireLoadsWithItsFigures)
         EXPECT_EQ(tLoaded.mProtection, tZev.mProtection);
         EXPECT_EQ(tLoaded.mEvade, tZev.mEvade);
         EXPECT_EQ(tLoaded.mInitiative, tZev.mInitiative);
-        EXPECT_NEAR(rZev->GetHealth(), tHealth, 1);
+        EXPECT_EQ(rZev->GetHealth(), tHealth) << "health lost or gained in the save and the load";
         const Figures tOther = tFiguresOf("Radavidovi");
         EXPECT_EQ(tOther.mHealthMax, tRadavidovi.mHealthMax);
         EXPECT_EQ(tOther.mAttack, tRadavidovi.mAttack);

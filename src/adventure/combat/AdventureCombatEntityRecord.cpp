@@ -10,6 +10,7 @@
 #include "core/base/DebugManager.h"
 #include "core/files/VirtualFile.h"
 #include "core/script/LuaManager.h"
+#include "core/script/ScriptNumbers.h"
 
 #include <algorithm>
 #include <climits>
@@ -136,7 +137,13 @@ void AdventureCombatEntity::ReadFromFile(VirtualFile* pFile)
     pFile->Read(&tFraction, sizeof(tFraction), 1);
     if (pFile->IsEndOfData()) tFraction = 1.0f;
     const bool tApplyHealth = UsableFraction(tFraction);
-    if (tApplyHealth) SetHealthPercent(tFraction);
+    // The share comes back to the nearest whole point: cut down, as a share set by a
+    // script is, 121 of 127 would come back as 120 after a float round trip, and every
+    // further save and load would take another point.
+    const auto tApplyShare = [this, tFraction]() {
+        SetHealth(script_numbers::TruncateToInt32(std::round(static_cast<float>(mHealthMax) * tFraction)));
+    };
+    if (tApplyHealth) tApplyShare();
 
     int32_t tAbilities = 0;
     pFile->Read(&tAbilities, sizeof(tAbilities), 1);
@@ -153,7 +160,7 @@ void AdventureCombatEntity::ReadFromFile(VirtualFile* pFile)
     // The loaded equipment counts in full, and the saved fraction holds of the
     // maximum it gives.
     RefreshEquipment();
-    if (tApplyHealth) SetHealthPercent(tFraction);
+    if (tApplyHealth) tApplyShare();
 }
 
 void AdventureCombatEntity::SkipEntityData(VirtualFile* pFile)

@@ -20,9 +20,12 @@ for _, sName in ipairs({ "Zev", "Radavidovi" }) do
                 local iHealthMax = ACE_GetProperty("Health Max")
             DL_PopActiveObject()
             LM_ExecuteScript(sFolder .. sScript, "Loaded")
+            -- The same share of the form's own maximum, to the nearest whole point, so that
+            -- a save and a load neither lose nor add health.
             if (iHealthMax > 0) then
                 AC_PushPartyMember(sName)
-                    ACE_SetProperty("Health Percent", iHealth / iHealthMax)
+                    local iFormMax = ACE_GetProperty("Health Max")
+                    ACE_SetProperty("Health", math.floor(iHealth * iFormMax / iHealthMax + 0.5))
                 DL_PopActiveObject()
             end
         end
