@@ -38,6 +38,26 @@ protected:
         return tLog;
     }
 
+    // The card fight opened from a fresh game, its pictures and fonts found and its
+    // opening hand dealt; null, with the reason as a failure, when it did not open.
+    WordCombat* OpenTheCardFight()
+    {
+        TextLevel* rLevel = Launch();
+        if (!rLevel) {
+            ADD_FAILURE() << "the text level did not start";
+            return nullptr;
+        }
+        Type("cards");
+        BeginFight();
+        WordCombat* rCombat = rLevel->GetWordCombatHandler();
+        if (!rCombat || !rCombat->AreResourcesReady()) {
+            ADD_FAILURE() << "the card fight did not open with its resources";
+            return nullptr;
+        }
+        Ticks(80);
+        return rCombat;
+    }
+
     // Clicks the first hand card that fits, drawing cards until one comes; true once
     // it has left the hand for the sentence.
     bool PlaceCard(WordCombat* pCombat, const std::function<bool(const WordCard*)>& pFits)
@@ -251,14 +271,8 @@ TEST_F(SampleWordCardScreen, HitPointsStandClearOfTheirBarsAndTheLogIsNotUnderTh
 TEST_F(SampleWordCardScreen, TheBreakdownStandsClearOfTheOptionsButton)
 {
     srand(5);
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    Type("cards");
-    BeginFight();
-    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    ASSERT_TRUE(rCombat->AreResourcesReady());
-    Ticks(80);
     ktest::PieceReader tBefore([]() { TextLevel::Fetch()->Render(); });
     tBefore.At(0, 0);
 
@@ -295,14 +309,8 @@ TEST_F(SampleWordCardScreen, TheBreakdownStandsClearOfTheOptionsButton)
 TEST_F(SampleWordCardScreen, TheFightsNoticesAreReadableOverTheDimmedScreen)
 {
     srand(5);
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    Type("cards");
-    BeginFight();
-    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    ASSERT_TRUE(rCombat->AreResourcesReady());
-    Ticks(80);
     ASSERT_NO_FATAL_FAILURE(ActWaterAndEarth(rCombat));
     // Faded in, still rising.
     Ticks(30);
@@ -345,14 +353,8 @@ TEST_F(SampleWordCardScreen, TheFightsNoticesAreReadableOverTheDimmedScreen)
 TEST_F(SampleWordCardScreen, TheTimeGivenToTheWispsIsReadAmountByAmount)
 {
     srand(5);
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    Type("cards");
-    BeginFight();
-    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    ASSERT_TRUE(rCombat->AreResourcesReady());
-    Ticks(80);
     ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
         return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == WordCombat::cxWater;
     }));
@@ -408,14 +410,8 @@ TEST_F(SampleWordCardScreen, TheTimeGivenToTheWispsIsReadAmountByAmount)
 TEST_F(SampleWordCardScreen, TheShuffleHintLeavesTheShuffleButtonWhole)
 {
     srand(5);
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    Type("cards");
-    BeginFight();
-    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    ASSERT_TRUE(rCombat->AreResourcesReady());
-    Ticks(80);
     // The pile holds no cards of its own: the deck keeps them.
     rCombat->GetDrawPile()->ClearList();
     Ticks(WordCombat::cxHintMax + 5);
@@ -448,14 +444,8 @@ TEST_F(SampleWordCardScreen, TheShuffleHintLeavesTheShuffleButtonWhole)
 TEST_F(SampleWordCardScreen, CardsButtonsAndTheirWordsStandWithinTheirFrames)
 {
     srand(5);
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    Type("cards");
-    BeginFight();
-    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    ASSERT_TRUE(rCombat->AreResourcesReady());
-    Ticks(80);
     ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
     const auto IsLight = [](const ktest::RGB& p) { return p.r + p.g + p.b > 200; };
     const auto IsFrame = [](const ktest::RGB& p) { return p.r > 200 && p.g > 180 && p.b < 110; };
@@ -527,14 +517,8 @@ TEST_F(SampleWordCardScreen, CardsButtonsAndTheirWordsStandWithinTheirFrames)
 TEST_F(SampleWordCardScreen, EveryPlaceOfAFullHandStandsOnTheLine)
 {
     srand(5);
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    Type("cards");
-    BeginFight();
-    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    ASSERT_TRUE(rCombat->AreResourcesReady());
-    Ticks(80);
     const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
     for (int i = 0; i < 4 && rCombat->GetHand()->GetListSize() < 9; i++) {
         ClickAt(rDraw.mXCenter, rDraw.mYCenter);
