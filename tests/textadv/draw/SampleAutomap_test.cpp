@@ -19,6 +19,19 @@ class SampleAutomap : public ktest::SampleTextTest
 protected:
     ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
     ktest::PieceReader mReader{ []() { TextLevel::Fetch()->Render(); } };
+
+    // The sample's text adventure launched and its opening page passed with a key; null
+    // when the level did not start.
+    TextLevel* LaunchPastTheOpening()
+    {
+        if (!Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')")) return nullptr;
+        TextLevel* rLevel = TextLevel::Fetch();
+        if (!rLevel) return nullptr;
+        Ticks(3);
+        Key(SDL_SCANCODE_X);
+        Ticks(2);
+        return rLevel;
+    }
 };
 
 TEST_F(SampleAutomap, TheTiledAutomapFollowsThePlayerUpTheHill)
@@ -89,12 +102,8 @@ TEST_F(SampleAutomap, TheOwlsMarkStaysInsideTheHilltopBesideThePlayer)
 
 TEST_F(SampleAutomap, ClickingTheHillOnTheMapWalksUpIt)
 {
-    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
-    TextLevel* rLevel = TextLevel::Fetch();
+    TextLevel* rLevel = LaunchPastTheOpening();
     ASSERT_NE(rLevel, nullptr);
-    Ticks(3);
-    Key(SDL_SCANCODE_X);
-    Ticks(2);
     const AutomapPack* rMeadow = rLevel->GetFirstRoomAt(0, 1, 0);
     const AutomapPack* rHill = rLevel->GetFirstRoomAt(0, 0, 0);
     ASSERT_NE(rMeadow, nullptr);
@@ -125,12 +134,8 @@ TEST_F(SampleAutomap, ClickingTheHillOnTheMapWalksUpIt)
 
 TEST_F(SampleAutomap, MapOpensThePlayerMapAndEscapeClosesIt)
 {
-    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
-    TextLevel* rLevel = TextLevel::Fetch();
+    TextLevel* rLevel = LaunchPastTheOpening();
     ASSERT_NE(rLevel, nullptr);
-    Ticks(3);
-    Key(SDL_SCANCODE_X);
-    Ticks(2);
     Type("map");
     EXPECT_TRUE(rLevel->IsPlayerMapActive());
     Ticks(30);
@@ -163,12 +168,8 @@ int LettersIn(ktest::PieceReader& rReader, int pLft, int pTop, int pWidth, int p
 // them how to close it; the key it names closes it.
 TEST_F(SampleAutomap, ThePlayerMapNamesItsRoomsAndTheKeyThatClosesIt)
 {
-    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
-    TextLevel* rLevel = TextLevel::Fetch();
+    TextLevel* rLevel = LaunchPastTheOpening();
     ASSERT_NE(rLevel, nullptr);
-    Ticks(3);
-    Key(SDL_SCANCODE_X);
-    Ticks(2);
     // From the hilltop every room of the floor has been seen.
     Type("n");
     Type("map");
@@ -214,12 +215,8 @@ TEST_F(SampleAutomap, ThePlayerMapNamesItsRoomsAndTheKeyThatClosesIt)
 // game's map is the one its player left.
 TEST_F(SampleAutomap, ThePlayerMapMarksWhereThePlayerStandsAndHasBeen)
 {
-    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
-    TextLevel* rLevel = TextLevel::Fetch();
+    TextLevel* rLevel = LaunchPastTheOpening();
     ASSERT_NE(rLevel, nullptr);
-    Ticks(3);
-    Key(SDL_SCANCODE_X);
-    Ticks(2);
 
     enum Mark { Unseen, Seen, Visited, Here };
     struct Room
@@ -280,12 +277,8 @@ TEST_F(SampleAutomap, ThePlayerMapMarksWhereThePlayerStandsAndHasBeen)
 // the meadow the game began in among them, is drawn as seen, not greyed.
 TEST_F(SampleAutomap, ALoadedGameShowsTheRoomsItsSaveHadSeen)
 {
-    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
-    TextLevel* rLevel = TextLevel::Fetch();
+    TextLevel* rLevel = LaunchPastTheOpening();
     ASSERT_NE(rLevel, nullptr);
-    Ticks(3);
-    Key(SDL_SCANCODE_X);
-    Ticks(2);
     Type("n");
     Type("e");
     ASSERT_EQ(rLevel->GetPlayerWorldX(), 1);
