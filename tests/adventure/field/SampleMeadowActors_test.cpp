@@ -38,6 +38,21 @@ protected:
         Tick(30);
         return Level() && Leader();
     }
+    // A new game, up to the meadow's door and through it with the activate key, until
+    // the cave stands.
+    void ThroughTheMeadowDoor(AdventureLevel*& rMeadow, AdventureLevel*& rCave)
+    {
+        ASSERT_TRUE(NewGame());
+        rMeadow = Level();
+        ASSERT_TRUE(WalkTowards(68.0f, 40.0f)) << Where();
+        SetKeys({ SDL_SCANCODE_UP });
+        Tick(10);
+        SetKeys({});
+        Tap(SDL_SCANCODE_Z);
+        for (int i = 0; i < 200 && (Level() == rMeadow || Level()->IsLevelTransitioning()); i++) Tick();
+        rCave = Level();
+        ASSERT_NE(rCave, nullptr);
+    }
     // The play ended as planned: nothing went wrong on standard error.
     void EndPlay()
     {
@@ -123,15 +138,9 @@ TEST_F(SampleMeadowActors, TheCaveDoorStopsThePartyAndOpensOntoTheCave)
 TEST_F(SampleMeadowActors, TheCaveDoorLeadsBackOutAtTheMeadowDoor)
 {
     mCapture.emplace();
-    ASSERT_TRUE(NewGame());
-    AdventureLevel* rMeadow = Level();
-    ASSERT_TRUE(WalkTowards(68.0f, 40.0f)) << Where();
-    SetKeys({ SDL_SCANCODE_UP });
-    Tick(10);
-    SetKeys({});
-    Tap(SDL_SCANCODE_Z);
-    for (int i = 0; i < 200 && (Level() == rMeadow || Level()->IsLevelTransitioning()); i++) Tick();
-    AdventureLevel* rCave = Level();
+    AdventureLevel* rMeadow = nullptr;
+    AdventureLevel* rCave = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ThroughTheMeadowDoor(rMeadow, rCave));
     ASSERT_NE(rCave, rMeadow);
     ASSERT_STREQ(rCave->GetName(), "Cave");
     // Inside, on the floor just above the door in the entrance chamber's south wall.
@@ -160,15 +169,9 @@ TEST_F(SampleMeadowActors, TheCaveDoorLeadsBackOutAtTheMeadowDoor)
 TEST_F(SampleMeadowActors, ThePartyIsDrawnInFrontOfTheCaveDoorItCameThrough)
 {
     mCapture.emplace();
-    ASSERT_TRUE(NewGame());
-    AdventureLevel* rMeadow = Level();
-    ASSERT_TRUE(WalkTowards(68.0f, 40.0f)) << Where();
-    SetKeys({ SDL_SCANCODE_UP });
-    Tick(10);
-    SetKeys({});
-    Tap(SDL_SCANCODE_Z);
-    for (int i = 0; i < 200 && (Level() == rMeadow || Level()->IsLevelTransitioning()); i++) Tick();
-    AdventureLevel* rCave = Level();
+    AdventureLevel* rMeadow = nullptr;
+    AdventureLevel* rCave = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ThroughTheMeadowDoor(rMeadow, rCave));
     ASSERT_STREQ(rCave->GetName(), "Cave");
     Tick(30);
     // The door's tile and the one above it, where the leader stands.
@@ -208,15 +211,9 @@ TEST_F(SampleMeadowActors, ThePartyIsDrawnInFrontOfTheCaveDoorItCameThrough)
 TEST_F(SampleMeadowActors, TheCaveDoorThePartyCameThroughIsDrawnInTheSouthWall)
 {
     mCapture.emplace();
-    ASSERT_TRUE(NewGame());
-    AdventureLevel* rMeadow = Level();
-    ASSERT_TRUE(WalkTowards(68.0f, 40.0f)) << Where();
-    SetKeys({ SDL_SCANCODE_UP });
-    Tick(10);
-    SetKeys({});
-    Tap(SDL_SCANCODE_Z);
-    for (int i = 0; i < 200 && (Level() == rMeadow || Level()->IsLevelTransitioning()); i++) Tick();
-    AdventureLevel* rCave = Level();
+    AdventureLevel* rMeadow = nullptr;
+    AdventureLevel* rCave = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ThroughTheMeadowDoor(rMeadow, rCave));
     ASSERT_STREQ(rCave->GetName(), "Cave");
     Tick(30);
     ASSERT_NEAR(Leader()->GetWorldY(), 168.0f, 4.0f) << Where();
