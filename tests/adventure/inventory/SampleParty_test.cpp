@@ -201,7 +201,8 @@ TEST_F(SampleParty, TheFirstSampleSaveLoadsBackWhole)
     ASSERT_NE(rZev, nullptr);
     EXPECT_STREQ(rZev->GetName(), "Zev");
     EXPECT_EQ(rZev->GetLevel(), 2);
-    EXPECT_EQ(rZev->GetHealth(), static_cast<int32_t>(static_cast<float>(rZev->GetHealthMax()) * 0.75f));
+    // Three quarters of his maximum, to the nearest whole point.
+    EXPECT_EQ(rZev->GetHealth(), static_cast<int32_t>(std::lround(static_cast<float>(rZev->GetHealthMax()) * 0.75f)));
     EXPECT_EQ(rZev->GetActionList()->GetListSize(), 2);
     EXPECT_TRUE(rZev->HasAbility("Lunge"));
 
