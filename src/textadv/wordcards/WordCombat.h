@@ -123,6 +123,8 @@ public:
     void CreateEarthSlowdownIndicator(int pAmount);
     void CreateEarthShieldIndicator(int pAmount);
     void CreateWaterSlowdownIndicator(int pAmount);
+    // A click that cannot act: a short line over the fight that says why.
+    void CreateRefusalNotice(const char* pText, float pX, float pY);
 
     // --- Deck, hand and sentence ---
     void ClickShuffleButton();

@@ -44,7 +44,13 @@ void WordCombat::ClickDrawButton()
     if (mHand->GetListSize() < mMaxHandSize && mDrawPile->GetListSize() > 0) {
         DrawCard();
         RecomputeHighlights();
+        return;
     }
+    // The button is not drawn then; a click where it stands says why.
+    const TwoDimensionReal& rButton = GetDrawButton();
+    CreateRefusalNotice(mHand->GetListSize() >= mMaxHandSize ? "Your hand is full: place cards or ACT first."
+                                                             : "No cards left to draw: SHUFFLE deals a fresh hand.",
+                        rButton.mXCenter, rButton.mTop - 40.0f);
 }
 
 void WordCombat::ClickActButton()

@@ -288,6 +288,8 @@ void WordCombat::HandleClickNone(float pX, float pY)
             if (mIsTurnMode && !mFreeExchange) AddEnemyTime(mCostPlace);
         } else {
             PlaySound("Menu|Failed");
+            const TwoDimensionReal tBox = rCard->GetDimensions();
+            CreateRefusalNotice("No free place in the sentence for this card.", tBox.mXCenter, tBox.mTop - 30.0f);
         }
         RecomputeHighlights();
         return;

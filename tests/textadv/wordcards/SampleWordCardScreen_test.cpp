@@ -543,4 +543,56 @@ TEST_F(SampleWordCardScreen, EveryPlaceOfAFullHandStandsOnTheLine)
     }
 }
 
+// A click that cannot act says why over the fight: on a card with no free place in the
+// sentence, and where the Draw button stood once the hand is full of nine.
+TEST_F(SampleWordCardScreen, ACardOrDrawThatCannotActSaysWhy)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    // The light letters over the fight in a band above a point.
+    const auto tLightAbove = [](float pX, float pY) {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tLight = 0;
+        for (int y = static_cast<int>(pY) - 60; y < static_cast<int>(pY); y++) {
+            for (int x = std::max(0, static_cast<int>(pX) - 150); x < std::min(1366, static_cast<int>(pX) + 150); x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tLight += p.r > 220 && p.g > 220 && p.b > 220 ? 1 : 0;
+            }
+        }
+        return tLight;
+    };
+    const auto tNewestNotice = [rCombat]() {
+        const IndicatorPack* rNotice = static_cast<const IndicatorPack*>(rCombat->GetIndicators()->GetTail());
+        return std::string(rNotice ? rNotice->mText : "");
+    };
+
+    const WordCard* rDimmed = nullptr;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry && !rDimmed; rEntry = rEntry->rNext) {
+        const WordCard* rCard = static_cast<const WordCard*>(rEntry->rData);
+        if (rCard->GetHighlightFlag() <= 1) rDimmed = rCard;
+    }
+    ASSERT_NE(rDimmed, nullptr) << "the opening hand holds no card without a place";
+    const TwoDimensionReal tCard = rDimmed->GetDimensions();
+    const int tBefore = tLightAbove(tCard.mXCenter, tCard.mTop);
+    ClickAt(tCard.mXCenter, tCard.mYCenter);
+    Ticks(20);
+    EXPECT_EQ(tNewestNotice(), "No free place in the sentence for this card.");
+    EXPECT_GT(tLightAbove(tCard.mXCenter, tCard.mTop), tBefore + 100) << "nothing shows over the card";
+
+    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+    for (int i = 0; i < 6 && rCombat->GetHand()->GetListSize() < 9; i++) {
+        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
+        Ticks(40);
+    }
+    ASSERT_EQ(rCombat->GetHand()->GetListSize(), 9);
+    Ticks(130);
+    const int tBeforeDraw = tLightAbove(rDraw.mXCenter, rDraw.mTop);
+    ClickAt(rDraw.mXCenter, rDraw.mYCenter);
+    Ticks(20);
+    EXPECT_EQ(rCombat->GetHand()->GetListSize(), 9);
+    EXPECT_EQ(tNewestNotice(), "Your hand is full: place cards or ACT first.");
+    EXPECT_GT(tLightAbove(rDraw.mXCenter, rDraw.mTop), tBeforeDraw + 100) << "nothing shows where Draw stood";
+}
+
 } // namespace
