@@ -70,6 +70,14 @@ protected:
         for (const std::string& rName : mSamplesSaves) tNew.erase(rName);
         return tNew.size() == 1 ? (mGame / "Saves" / *tNew.begin()).string() : std::string();
     }
+    // The game ended from the pause menu, and ticks until the adventure's level is gone.
+    void EndTheAdventureToTheTitle()
+    {
+        EndTheAdventure();
+        if (HasFatalFailure()) return;
+        for (int i = 0; i < 200 && Level(); i++) Tick();
+        ASSERT_EQ(Level(), nullptr);
+    }
     // East along the path past the signpost, down to the bottom row and west along it to
     // stand beside the fire, facing it: the campfire menu opens and "Save" writes a new
     // file. Then off east along the bottom row and the game ends, back to the title.
@@ -113,10 +121,7 @@ protected:
         // Back onto the path, clear of the meadow golem's wander, before ending the game.
         ASSERT_TRUE(WalkTowards(pOffX, pOffY)) << Where();
         SetKeys({});
-        EndTheAdventure();
-        if (HasFatalFailure()) return;
-        for (int i = 0; i < 200 && Level(); i++) Tick();
-        ASSERT_EQ(Level(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(EndTheAdventureToTheTitle());
     }
     // From the title: "Load Game" and the save's row in the browser, hovered.
     void HoverInTheBrowser(const std::string& pSave, int& pRow)
@@ -323,10 +328,7 @@ TEST_F(SampleCampfireSave, ASaveLoadsWithThePartyWhereItSatByTheFire)
         Tick(20);
 
         // A new game from the title does not take the sitting place with it.
-        EndTheAdventure();
-        if (HasFatalFailure()) return;
-        for (int i = 0; i < 200 && Level(); i++) Tick();
-        ASSERT_EQ(Level(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(EndTheAdventureToTheTitle());
         ASSERT_TRUE(NewGameFromTheTitle());
         EXPECT_NEAR(Leader()->GetWorldX(), tStartX, 1.0f) << Where();
         EXPECT_NEAR(Leader()->GetWorldY(), tStartY, 1.0f) << Where();
@@ -339,10 +341,7 @@ TEST_F(SampleCampfireSave, ASaveLoadsWithThePartyWhereItSatByTheFire)
         mCapture.reset();
         EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
 
-        EndTheAdventure();
-        if (HasFatalFailure()) return;
-        for (int i = 0; i < 200 && Level(); i++) Tick();
-        ASSERT_EQ(Level(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(EndTheAdventureToTheTitle());
         boost::filesystem::remove(tSave);
     }
 }
@@ -454,10 +453,7 @@ TEST_F(SampleCampfireSave, AFormTakenAtTheCampfireLoadsWithItsFigures)
         mCapture.reset();
         EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
 
-        EndTheAdventure();
-        if (HasFatalFailure()) return;
-        for (int i = 0; i < 200 && Level(); i++) Tick();
-        ASSERT_EQ(Level(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(EndTheAdventureToTheTitle());
         boost::filesystem::remove(tSave);
     }
 }

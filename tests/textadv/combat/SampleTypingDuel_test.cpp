@@ -42,6 +42,21 @@ protected:
         for (int i = 0; i < 600 && (pCombat->GetPreTurnTimer() < 90 || pCombat->IsResultsRunning()); i++) Tick();
         Ticks(TypingCombat::cxRingOpenTicks + 1);
     }
+    // The duel opened from a fresh game by "fight", in the light or dark look, its
+    // pictures and fonts found and its first ring of words up; null when it did not open.
+    TypingCombat* OpenTheDuel(bool pDark)
+    {
+        TextLevel* rLevel = Launch();
+        if (!rLevel) return nullptr;
+        rLevel->SetDarkMode(pDark);
+        Type("fight");
+        BeginFight();
+        TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
+        if (!rCombat || !rCombat->AreResourcesReady()) return nullptr;
+        UntilTheRing(rCombat);
+        return rCombat;
+    }
+
     ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
 };
 
@@ -116,15 +131,8 @@ TEST_F(SampleTypingDuel, TheResultsPanelHidesThePlayFieldBehindItsText)
 // the timer bar, and no ring the duel lays out, attacking or defending, reaches it.
 TEST_F(SampleTypingDuel, TheHitPointsStayClearOfEveryWordRing)
 {
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    rLevel->SetDarkMode(false);
-    Type("fight");
-    BeginFight();
-    TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
+    TypingCombat* rCombat = OpenTheDuel(false);
     ASSERT_NE(rCombat, nullptr);
-    ASSERT_TRUE(rCombat->AreResourcesReady());
-    UntilTheRing(rCombat);
 
     // The white letters of each combatant's hit points, in the rows under the bar.
     ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
@@ -147,7 +155,7 @@ TEST_F(SampleTypingDuel, TheHitPointsStayClearOfEveryWordRing)
             if (tAttack) rCombat->BeginPlayerAttackTurn();
             else rCombat->BeginPlayerDefendTurn();
             UntilTheRing(rCombat);
-            ASSERT_TRUE(rLevel->IsCombatActive());
+            ASSERT_TRUE(TextLevel::Fetch()->IsCombatActive());
             for (int k = 0; k < rCombat->GetChoices()->GetListSize(); k++) {
                 EXPECT_LT(rCombat->ComputeAnchorY(k) + 27.0f, 576.0f) << rCombat->GetChoices()->GetNameOfElementBySlot(k);
             }
@@ -162,15 +170,8 @@ TEST_F(SampleTypingDuel, TheHitPointsRowHidesThePanesBesideItsLabels)
 {
     for (const bool tDark : { false, true }) {
         SCOPED_TRACE(tDark ? "dark" : "light");
-        TextLevel* rLevel = Launch();
-        ASSERT_NE(rLevel, nullptr);
-        rLevel->SetDarkMode(tDark);
-        Type("fight");
-        BeginFight();
-        TypingCombat* rCombat = rLevel->GetTypingCombatHandler();
+        TypingCombat* rCombat = OpenTheDuel(tDark);
         ASSERT_NE(rCombat, nullptr);
-        ASSERT_TRUE(rCombat->AreResourcesReady());
-        UntilTheRing(rCombat);
         ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
         int tShowing = 0;
         for (int y = 611; y < 631; y++) {

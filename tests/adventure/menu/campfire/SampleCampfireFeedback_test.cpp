@@ -78,6 +78,25 @@ protected:
         ASSERT_NE(rFont, nullptr);
         EXPECT_LE(rFont->GetTextWidth(rName), 228) << "the plate shows \"" << rName << "\"";
     }
+    // From the campfire's hub: "Enter Password", its keyboard up; null when it did not
+    // open.
+    StringEntry* OpenThePasswordBox(AdventureMenu* pMenu)
+    {
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_RIGHT);
+        if (pMenu->GetHubCursor() != 8) return nullptr;
+        Tap(SDL_SCANCODE_Z);
+        Tick(20);
+        return pMenu->IsPasswordActive() ? pMenu->GetStringEntry() : nullptr;
+    }
+    // The slot of the keyboard's key with that label, -1 for none.
+    static int KeySlot(StringEntry* pEntry, const char* pLabel)
+    {
+        for (int i = 0; i < StringEntry::cxKeys; i++) {
+            if (pEntry->GetKeyLabel(i) && !strcasecmp(pEntry->GetKeyLabel(i), pLabel)) return i;
+        }
+        return -1;
+    }
 };
 
 // Each member's skillbook, from "Review Skillbooks": the member's list holds the book by
@@ -379,22 +398,11 @@ TEST_F(SampleCampfireFeedback, ThePasswordKeyboardMarksTheKeyUnderTheMouse)
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_RIGHT);
-    ASSERT_EQ(rMenu->GetHubCursor(), 8);
-    Tap(SDL_SCANCODE_Z);
-    Tick(20);
-    ASSERT_TRUE(rMenu->IsPasswordActive());
-    StringEntry* rEntry = rMenu->GetStringEntry();
-    ASSERT_NE(rEntry, nullptr);
+    StringEntry* rEntry = OpenThePasswordBox(rMenu);
+    ASSERT_NE(rEntry, nullptr) << "the password box did not open";
     ControlManager* rControls = ControlManager::Fetch();
     ASSERT_NE(rControls, nullptr);
-    const auto Slot = [&](const char* pLabel) {
-        for (int i = 0; i < StringEntry::cxKeys; i++) {
-            if (rEntry->GetKeyLabel(i) && !strcasecmp(rEntry->GetKeyLabel(i), pLabel)) return i;
-        }
-        return -1;
-    };
+    const auto Slot = [rEntry](const char* pLabel) { return KeySlot(rEntry, pLabel); };
     // The summed colour change over a key's face between two screens.
     const auto Change = [&](const CanvasReadback& pOne, const CanvasReadback& pTwo, int pKey) {
         const TwoDimensionReal& rKey = rEntry->GetKeyRect(pKey);
@@ -448,22 +456,11 @@ TEST_F(SampleCampfireFeedback, ALitPasswordKeyKeepsItsLetterReadable)
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_RIGHT);
-    ASSERT_EQ(rMenu->GetHubCursor(), 8);
-    Tap(SDL_SCANCODE_Z);
-    Tick(20);
-    ASSERT_TRUE(rMenu->IsPasswordActive());
-    StringEntry* rEntry = rMenu->GetStringEntry();
-    ASSERT_NE(rEntry, nullptr);
+    StringEntry* rEntry = OpenThePasswordBox(rMenu);
+    ASSERT_NE(rEntry, nullptr) << "the password box did not open";
     ControlManager* rControls = ControlManager::Fetch();
     ASSERT_NE(rControls, nullptr);
-    const auto Slot = [&](const char* pLabel) {
-        for (int i = 0; i < StringEntry::cxKeys; i++) {
-            if (rEntry->GetKeyLabel(i) && !strcasecmp(rEntry->GetKeyLabel(i), pLabel)) return i;
-        }
-        return -1;
-    };
+    const auto Slot = [rEntry](const char* pLabel) { return KeySlot(rEntry, pLabel); };
     // Inside the key's edge: the contrast ratio (1 to 21) between its commonest colour,
     // the fill, and the pixel that stands out most from it, lighter or darker: the letter.
     const auto LetterContrast = [&](const CanvasReadback& pShown, int pKey) {
