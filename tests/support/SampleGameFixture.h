@@ -63,17 +63,31 @@ protected:
             SharedFolderLock() { if (mFile >= 0) flock(mFile, LOCK_SH); }
             ~SharedFolderLock() { if (mFile >= 0) close(mFile); }
         } tSavesLock;
-        for (boost::filesystem::recursive_directory_iterator tIt(tFrom), tEnd; tIt != tEnd; ++tIt) {
-            const boost::filesystem::path tTarget = mGame / boost::filesystem::relative(tIt->path(), tFrom);
-            if (boost::filesystem::is_directory(tIt->path())) {
-                boost::filesystem::create_directories(tTarget);
-            } else if (tIt->path().filename() != "KestrelEngine" && tIt->path().filename() != "ErrorLog.txt") {
-                // Another test playing the sample folder itself may be rewriting an archive
-                // beside it: its temporary file can vanish between the listing and the copy.
-                boost::filesystem::create_directories(tTarget.parent_path());
-                boost::system::error_code tError;
-                boost::filesystem::copy_file(tIt->path(), tTarget, tError);
-                if (tError && boost::filesystem::exists(tIt->path())) boost::filesystem::copy_file(tIt->path(), tTarget);
+        // Another test playing the sample folder itself may be rewriting an archive beside
+        // it: its temporary file can vanish between the listing and the copy, or while the
+        // walk steps past it. A walk that meets one starts again, copying over what it
+        // copied before.
+        const auto tCopyTheFolder = [&]() {
+            for (boost::filesystem::recursive_directory_iterator tIt(tFrom), tEnd; tIt != tEnd; ++tIt) {
+                const boost::filesystem::path tTarget = mGame / boost::filesystem::relative(tIt->path(), tFrom);
+                if (boost::filesystem::is_directory(tIt->path())) {
+                    boost::filesystem::create_directories(tTarget);
+                } else if (tIt->path().filename() != "KestrelEngine" && tIt->path().filename() != "ErrorLog.txt") {
+                    boost::filesystem::create_directories(tTarget.parent_path());
+                    boost::system::error_code tError;
+                    boost::filesystem::copy_file(tIt->path(), tTarget, boost::filesystem::copy_options::overwrite_existing,
+                                                 tError);
+                    if (tError && boost::filesystem::exists(tIt->path()))
+                        boost::filesystem::copy_file(tIt->path(), tTarget, boost::filesystem::copy_options::overwrite_existing);
+                }
+            }
+        };
+        for (int tTry = 1;; tTry++) {
+            try {
+                tCopyTheFolder();
+                break;
+            } catch (const boost::filesystem::filesystem_error&) {
+                if (tTry == 5) throw;
             }
         }
         mGameFolder.emplace(mGame);
