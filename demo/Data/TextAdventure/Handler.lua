@@ -71,8 +71,9 @@ elseif (sCommand == "quit") then
     -- The options' "Exit Game" does the same, behind the same question.
     TL_SetProperty("Confirm Quit")
 elseif (sCommand == "restart") then
-    -- The options' "Back to Title Screen" does the same; the title replaces this level.
-    LM_ExecuteScript("Data/TextAdventure/Title.lua")
+    -- The options' "Back to Title Screen" does the same, behind the same question; its
+    -- "Reset Script" brings up the title, which replaces this level.
+    TL_SetProperty("Confirm Restart")
 elseif (sCommand == "deck") then
     TL_SetProperty("Activate Deck Editor")
 elseif (sCommand == "map") then

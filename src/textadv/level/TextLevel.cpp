@@ -353,6 +353,11 @@ void TextLevel::ActivateQuitConfirmation()
     mOptionsScreen->AskToQuit();
 }
 
+void TextLevel::ActivateTitleConfirmation()
+{
+    mOptionsScreen->AskToReturnToTitle();
+}
+
 // ---- Major dialogue ----
 
 void TextLevel::ActivateMajorDialogueMode()

@@ -173,8 +173,9 @@ public:
     int GetDialogueFadeTimer() const { return mDialogueFadeTimer; }
 
     void ActivateOptionsMenu();
-    // The options' "Exit Game" confirmation on its own, for a typed command.
+    // The options' "Exit Game" or "Back to Title Screen" confirmation on its own, for a typed command.
     void ActivateQuitConfirmation();
+    void ActivateTitleConfirmation();
     TextLevOptions* GetOptionsScreen() const { return mOptionsScreen; }
     DeckEditor* GetDeckEditor() const { return mDeckEditor; }
 

@@ -19,6 +19,7 @@ const LuaPropertyTable& TextLevelScreensSetTable()
     static const LuaPropertyTable cxTable("TL_SetProperty", {
         { "Open Options", 1, [](lua_State*, void* p) { Level(p)->ActivateOptionsMenu(); return 0; } },
         { "Confirm Quit", 1, [](lua_State*, void* p) { Level(p)->ActivateQuitConfirmation(); return 0; } },
+        { "Confirm Restart", 1, [](lua_State*, void* p) { Level(p)->ActivateTitleConfirmation(); return 0; } },
         { "Construct Deck Editor", 1, [](lua_State*, void* p) { Level(p)->ConstructDeckEditor(); return 0; } },
         { "Activate Deck Editor", 1, [](lua_State*, void* p) { Level(p)->ActivateDeckEditor(); return 0; } },
         { "Set Deck Editor Post Exec", 2,

@@ -243,11 +243,11 @@ void TextLevOptions::Activate()
     mConfirmAlone = false;
 }
 
-void TextLevOptions::AskToQuit()
+void TextLevOptions::AskAlone(int pKind)
 {
     Activate();
     mConfirmAlone = true;
-    ShowConfirmation(cxConfirmQuit);
+    ShowConfirmation(pKind);
 }
 
 void TextLevOptions::ShowConfirmation(int pKind)

@@ -54,9 +54,10 @@ public:
     // Reloads every option row's value from the current state; called on each opening.
     void RefreshValues(TextLevel* pLevel);
     void Activate();
-    // Opens the screen on the "Exit Game" confirmation alone, over the level: the
-    // typed "quit". Its cancel closes the whole screen.
-    void AskToQuit();
+    // Open the screen on one confirmation alone, over the level: "Exit Game" for the
+    // typed "quit", "Back to Title Screen" for "restart". Its cancel closes the whole screen.
+    void AskToQuit() { AskAlone(cxConfirmQuit); }
+    void AskToReturnToTitle() { AskAlone(cxConfirmTitle); }
     void Deactivate() { mIsActive = false; }
     bool IsActive() const { return mIsActive; }
     // One tick; pReadInput is false while another screen has the input.
@@ -81,6 +82,7 @@ private:
     void ConstructOptions(TextLevel* pLevel);
     void ConstructEndings(TextLevel* pLevel);
     void ShowConfirmation(int pKind);
+    void AskAlone(int pKind);
     void SetResolutionRow(int pModeIndex);
     void SetDollTypeRow(int pValue);
     void SetDollColorRow(int pValue);
@@ -121,7 +123,7 @@ private:
     int mConfirmTimer = 0;
     char mConfirmText[cxTextLen] = {};
     int mConfirmKind = cxConfirmNone;
-    // Set by AskToQuit: no options page stands behind the confirmation.
+    // Set by AskAlone: no options page stands behind the confirmation.
     bool mConfirmAlone = false;
     // The window's fullscreen state as the screen opened: Cancel puts it back.
     bool mFullscreenAtOpen = false;

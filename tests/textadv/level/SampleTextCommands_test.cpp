@@ -1,6 +1,7 @@
 // The sample text adventure's commands as the help names them: "help" lists every
-// command, and each one typed does what the list says; "quit" asks the options'
-// "Exit Game" question, whose Yes leaves for the title and whose No goes back to the game.
+// command, and each one typed does what the list says; "quit" and "restart" ask the
+// options' "Exit Game" and "Back to Title Screen" questions, whose Yes leaves for the
+// title and whose No goes back to the game.
 #include "textadv/screens/SampleTextFixture.h"
 
 #include "textadv/level/LocalityCategory.h"
@@ -108,9 +109,13 @@ TEST_F(SampleTextCommands, EveryCommandTheHelpNamesDoesWhatItSays)
               EXPECT_TRUE(boost::filesystem::exists(cxSavePath));
           } },
         { "restart",
-          [](TextLevel*) {
-              EXPECT_EQ(TextLevel::Fetch(), nullptr);
-              EXPECT_NE(HollowRegentTitle::Fetch(), nullptr);
+          [this](TextLevel* pLevel) {
+              ASSERT_EQ(TextLevel::Fetch(), pLevel) << "the game was thrown away unasked";
+              const TextLevOptions* rOptions = pLevel->GetOptionsScreen();
+              EXPECT_TRUE(rOptions->IsConfirmationShown());
+              EXPECT_EQ(rOptions->GetConfirmKind(), TextLevOptions::cxConfirmTitle);
+              EXPECT_STREQ(rOptions->GetConfirmText(), "Return to title screen?");
+              ExpectQuestionShown();
           } },
         { "quit",
           [this](TextLevel* pLevel) {
@@ -139,7 +144,7 @@ TEST_F(SampleTextCommands, EveryCommandTheHelpNamesDoesWhatItSays)
         rLevel = Launch();
         ASSERT_NE(rLevel, nullptr);
         Type(rCase.mCommand);
-        // "restart" leaves the level for the title.
+        // A command that left the level has no log to read; its check says so.
         if (TextLevel::Fetch()) {
             EXPECT_EQ(NewestLine().find("You don't know how to"), std::string::npos) << NewestLine();
         }
