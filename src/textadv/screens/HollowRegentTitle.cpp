@@ -324,6 +324,9 @@ void HollowRegentTitle::PopulateSavegames()
     if (mSaveCount < 1) {
         rMenu->SetEntryText(0, "No savegames found.");
         for (int i : { 1, 2, 5, 6, 7, 8, 9 }) rMenu->SetEntryText(i, " ");
+        // The blanked paging entries have nothing to describe.
+        rMenu->SetOptionText(1, 0, "");
+        rMenu->SetOptionText(2, 0, "");
         return;
     }
     snprintf(tBuffer, sizeof(tBuffer), "Showing Files %i-%i of %i", mPageStart + 1,
@@ -331,6 +334,10 @@ void HollowRegentTitle::PopulateSavegames()
     rMenu->SetEntryText(0, tBuffer);
     rMenu->SetEntryText(1, "Next 5");
     rMenu->SetEntryText(2, "Previous 5");
+    // A paging entry with nothing to page to says so, rather than only failing.
+    rMenu->SetOptionText(1, 0, mPageStart + cxFilesPerPage < mSaveCount ? "Show the next 5 savefiles."
+                                                                         : "There are no more savefiles after these.");
+    rMenu->SetOptionText(2, 0, mPageStart > 0 ? "Show the previous 5 savefiles." : "These are the first savefiles.");
     for (int k = 0; k < cxFilesPerPage; k++) {
         const int tIndex = mPageStart + k;
         if (tIndex >= 0 && tIndex < mSaveCount) {

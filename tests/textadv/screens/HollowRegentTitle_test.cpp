@@ -331,6 +331,8 @@ TEST_F(TitleTest, QuitRequestsTheTitleAndEndsASingleGameProgram)
     mMaps->SetBackToTitle(false);
 }
 
+// Each step also reads the help lines of "Next 5" and "Previous 5": with nothing to
+// page to they say so.
 TEST_F(TitleTest, LoadMenuPagesThroughTheSaves)
 {
     struct Step
@@ -340,22 +342,31 @@ TEST_F(TitleTest, LoadMenuPagesThroughTheSaves)
         const char* mFirstRow;
         const char* mLastRow;
         const char* mSound;
+        const char* mNextLine;
+        const char* mPreviousLine;
     };
     struct Case
     {
         int mSaves;
         std::vector<Step> mSteps;
     };
+    const char* const cxNext = "Show the next 5 savefiles.";
+    const char* const cxNoNext = "There are no more savefiles after these.";
+    const char* const cxPrevious = "Show the previous 5 savefiles.";
+    const char* const cxNoPrevious = "These are the first savefiles.";
     const Case cxCases[] = {
-        { 0, { { 1, "No savegames found.", " ", " ", "Menu|Failed" }, { 2, "No savegames found.", " ", " ", "Menu|Failed" } } },
+        { 0, { { 1, "No savegames found.", " ", " ", "Menu|Failed", "", "" },
+               { 2, "No savegames found.", " ", " ", "Menu|Failed", "", "" } } },
+        { 1, { { 1, "Showing Files 1-1 of 1", "File 1: Game", " ", "Menu|Failed", cxNoNext, cxNoPrevious },
+               { 2, "Showing Files 1-1 of 1", "File 1: Game", " ", "Menu|Failed", cxNoNext, cxNoPrevious } } },
         { 10,
-          { { 2, "Showing Files 1-5 of 10", "File 1: Game", "File 5: Game", "Menu|Failed" },
-            { 1, "Showing Files 6-10 of 10", "File 6: Game", "File 10: Game", "Menu|Select" },
-            { 1, "Showing Files 6-10 of 10", "File 6: Game", "File 10: Game", "Menu|Failed" } } },
+          { { 2, "Showing Files 1-5 of 10", "File 1: Game", "File 5: Game", "Menu|Failed", cxNext, cxNoPrevious },
+            { 1, "Showing Files 6-10 of 10", "File 6: Game", "File 10: Game", "Menu|Select", cxNoNext, cxPrevious },
+            { 1, "Showing Files 6-10 of 10", "File 6: Game", "File 10: Game", "Menu|Failed", cxNoNext, cxPrevious } } },
         { 12,
-          { { 1, "Showing Files 6-10 of 12", "File 6: Game", "File 10: Game", "Menu|Select" },
-            { 1, "Showing Files 11-12 of 12", "File 11: Game", " ", "Menu|Select" },
-            { 2, "Showing Files 6-10 of 12", "File 6: Game", "File 10: Game", "Menu|Select" } } },
+          { { 1, "Showing Files 6-10 of 12", "File 6: Game", "File 10: Game", "Menu|Select", cxNext, cxPrevious },
+            { 1, "Showing Files 11-12 of 12", "File 11: Game", " ", "Menu|Select", cxNoNext, cxPrevious },
+            { 2, "Showing Files 6-10 of 12", "File 6: Game", "File 10: Game", "Menu|Select", cxNext, cxPrevious } } },
     };
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mSaves);
@@ -371,6 +382,8 @@ TEST_F(TitleTest, LoadMenuPagesThroughTheSaves)
             EXPECT_EQ(Entry(2, 5).substr(0, strlen(rStep.mFirstRow)), rStep.mFirstRow);
             EXPECT_EQ(Entry(2, 9).substr(0, strlen(rStep.mLastRow)), rStep.mLastRow);
             EXPECT_TRUE(Played(rStep.mSound)) << rStep.mSound;
+            EXPECT_STREQ(Row(2, 1)->mDescriptions[0], rStep.mNextLine);
+            EXPECT_STREQ(Row(2, 2)->mDescriptions[0], rStep.mPreviousLine);
         }
     }
 }
