@@ -265,6 +265,11 @@ void WordCombat::ClickPotionButton()
 {
     if (mPotions <= 0 || mPlayerHP >= mPlayerHPMax || mHealTimer >= 1) {
         PlaySound("Menu|Failed");
+        // The potion is kept; the player is told why it was not drunk.
+        if (mPotions > 0 && mPlayerHP >= mPlayerHPMax) {
+            const TwoDimensionReal& rButton = GetPotionButton();
+            CreateRefusalNotice("You are already at full health.", rButton.mXCenter, rButton.mTop - 40.0f);
+        }
         return;
     }
     PlaySound("Combat|Heal");

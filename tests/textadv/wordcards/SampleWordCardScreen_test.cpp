@@ -58,6 +58,26 @@ protected:
         return rCombat;
     }
 
+    // The light letters over the fight in a band above a point.
+    int LightAbove(float pX, float pY)
+    {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tLight = 0;
+        for (int y = static_cast<int>(pY) - 60; y < static_cast<int>(pY); y++) {
+            for (int x = std::max(0, static_cast<int>(pX) - 150); x < std::min(1366, static_cast<int>(pX) + 150); x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tLight += p.r > 220 && p.g > 220 && p.b > 220 ? 1 : 0;
+            }
+        }
+        return tLight;
+    }
+    // The text of the notice made last over the fight.
+    static std::string NewestNotice(WordCombat* pCombat)
+    {
+        const IndicatorPack* rNotice = static_cast<const IndicatorPack*>(pCombat->GetIndicators()->GetTail());
+        return std::string(rNotice ? rNotice->mText : "");
+    }
+
     // Clicks the first hand card that fits, drawing cards until one comes; true once
     // it has left the hand for the sentence.
     bool PlaceCard(WordCombat* pCombat, const std::function<bool(const WordCard*)>& pFits)
@@ -550,22 +570,8 @@ TEST_F(SampleWordCardScreen, ACardOrDrawThatCannotActSaysWhy)
     srand(5);
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    // The light letters over the fight in a band above a point.
-    const auto tLightAbove = [](float pX, float pY) {
-        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-        int tLight = 0;
-        for (int y = static_cast<int>(pY) - 60; y < static_cast<int>(pY); y++) {
-            for (int x = std::max(0, static_cast<int>(pX) - 150); x < std::min(1366, static_cast<int>(pX) + 150); x++) {
-                const ktest::RGB p = tReader.At(x, y);
-                tLight += p.r > 220 && p.g > 220 && p.b > 220 ? 1 : 0;
-            }
-        }
-        return tLight;
-    };
-    const auto tNewestNotice = [rCombat]() {
-        const IndicatorPack* rNotice = static_cast<const IndicatorPack*>(rCombat->GetIndicators()->GetTail());
-        return std::string(rNotice ? rNotice->mText : "");
-    };
+    const auto tLightAbove = [this](float pX, float pY) { return LightAbove(pX, pY); };
+    const auto tNewestNotice = [rCombat]() { return NewestNotice(rCombat); };
 
     const WordCard* rDimmed = nullptr;
     for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry && !rDimmed; rEntry = rEntry->rNext) {
@@ -593,6 +599,24 @@ TEST_F(SampleWordCardScreen, ACardOrDrawThatCannotActSaysWhy)
     EXPECT_EQ(rCombat->GetHand()->GetListSize(), 9);
     EXPECT_EQ(tNewestNotice(), "Your hand is full: place cards or ACT first.");
     EXPECT_GT(tLightAbove(rDraw.mXCenter, rDraw.mTop), tBeforeDraw + 100) << "nothing shows where Draw stood";
+}
+
+// A potion clicked at full health is kept, and the fight says why it was not drunk.
+TEST_F(SampleWordCardScreen, APotionAtFullHealthIsKeptAndSaysWhy)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_EQ(rCombat->GetPlayerHP(), rCombat->GetPlayerHPMax()) << "the fight opened wounded";
+    ASSERT_GT(rCombat->GetPotions(), 0) << "the sample's first fight carries a potion";
+    const int tPotions = rCombat->GetPotions();
+    const TwoDimensionReal& rPotion = WordCombat::GetPotionButton();
+    const int tBefore = LightAbove(rPotion.mXCenter, rPotion.mTop);
+    ClickAt(rPotion.mXCenter, rPotion.mYCenter);
+    Ticks(20);
+    EXPECT_EQ(rCombat->GetPotions(), tPotions);
+    EXPECT_EQ(NewestNotice(rCombat), "You are already at full health.");
+    EXPECT_GT(LightAbove(rPotion.mXCenter, rPotion.mTop), tBefore + 100) << "nothing shows over the potion";
 }
 
 } // namespace
