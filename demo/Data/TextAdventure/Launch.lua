@@ -3,9 +3,12 @@
 -- page of text, a wait for a key and a portrait. Every move is saved to "Saves/TextAdventure.tls".
 -- Argument: "Load" when a save is read over the new game at once; the opening page is left out.
 -- "NoIntro" starts a new game without the opening page: the meadow and the hint are told at once.
+-- "Tutorial" shows pages that teach the commands, the buttons, the map and the card fight,
+-- each waiting for a key, before the opening page.
 local sRoot = "Data/TextAdventure/"
 local bLoading = LM_GetScriptArgument(0) == "Load"
 local bNoIntro = LM_GetScriptArgument(0) == "NoIntro"
+local bTutorial = LM_GetScriptArgument(0) == "Tutorial"
 
 BLF_Open("Data/TextAdventure.blf")
 local sDialogue = "Root/Images/AdventureUI/Dialogue/"
@@ -67,6 +70,23 @@ if (bNoIntro) then
     TL_SetProperty("Append", "A meadow of long grass. A path climbs north to a hill, and a shed stands to the east.")
     TL_SetProperty("Append", "Type look, n, s, e, w or fight, or help for every command.")
 elseif (not bLoading) then
+    if (bTutorial) then
+        local zPages = {
+            "Tutorial, 1 of 4: commands. Type a command on the line at the bottom of this pane and press Return: " ..
+            "look, n, s, e, w, wait or think. Type help at any time for every command.",
+            "Tutorial, 2 of 4: the buttons. The buttons on the map do the same without typing: Look, Wait and Think, " ..
+            "and the arrows walk. An arrow is bright where a way leads and faint where none does. The pane at the " ..
+            "lower right lists the ways and the commands; click one to use it.",
+            "Tutorial, 3 of 4: the map. The map above shows the rooms you have seen, and you in the middle. Click a room " ..
+            "beside yours to walk there, or type map for the whole map; Escape closes it.",
+            "Tutorial, 4 of 4: the card fight. Type cards for a word-card fight: click cards in your hand to build a " ..
+            "sentence, then ACT. Type deck to choose the cards you fight with, or fight for a typing duel.",
+        }
+        for i, sPage in ipairs(zPages) do
+            TL_SetProperty("Append", sPage)
+            TL_SetProperty("Create Blocker")
+        end
+    end
     TL_SetProperty("Append", "You wake in a meadow. Wind moves through the long grass, and a path climbs north to a hill.")
     TL_SetProperty("Create Blocker")
     TL_SetProperty("Append", "Type look, n, s, e, w or fight, or help for every command.")

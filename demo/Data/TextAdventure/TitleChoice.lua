@@ -8,6 +8,9 @@ if (sLoad == nil) then
     -- "Start Game (Skip Intro)" goes straight into play, past the opening page.
     if (string.match(sChoice, "^New Game NoTut|") ~= nil) then
         LM_ExecuteScript("Data/TextAdventure/Launch.lua", "NoIntro")
+    elseif (sChoice == "Tutorial") then
+        -- "Tutorial" teaches the game in a few pages before the opening page.
+        LM_ExecuteScript("Data/TextAdventure/Launch.lua", "Tutorial")
     else
         LM_ExecuteScript("Data/TextAdventure/Launch.lua")
     end

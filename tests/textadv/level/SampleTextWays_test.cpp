@@ -116,12 +116,14 @@ TEST_F(SampleTextScreens, LettersTypedWithinOneTickAllReachTheCommandLine)
 }
 
 // "Start Game" opens on the page that waits for a key; "Start Game (Skip Intro)" goes
-// straight into play with the meadow and the hint told, and no key to wait for.
+// straight into play with the meadow and the hint told, and no key to wait for;
+// "Tutorial" opens on its first teaching page.
 TEST_F(SampleTextScreens, SkippingTheIntroStartsInPlayWithoutTheOpeningPage)
 {
     struct StartCase { const char* mChoice; bool mWaits; const char* mFirstLine; };
     for (const StartCase& rCase : { StartCase{ "New Game|Normal|Wait", true, "You wake in a meadow." },
-                                    StartCase{ "New Game NoTut|Normal|Wait", false, "A meadow of long grass." } }) {
+                                    StartCase{ "New Game NoTut|Normal|Wait", false, "A meadow of long grass." },
+                                    StartCase{ "Tutorial", true, "Tutorial, 1 of 4: commands." } }) {
         SCOPED_TRACE(rCase.mChoice);
         ASSERT_TRUE(Run(std::string("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', '") + rCase.mChoice + "')"));
         TextLevel* rLevel = TextLevel::Fetch();
@@ -137,6 +139,44 @@ TEST_F(SampleTextScreens, SkippingTheIntroStartsInPlayWithoutTheOpeningPage)
         Type("n");
         EXPECT_EQ(NewestLine(), "You climb the path to the hilltop.");
     }
+}
+
+// The title's "Tutorial" teaches before the game opens: a page each on the commands,
+// the buttons, the map and the card fight, each shown alone until a key is pressed,
+// then the opening page, and then play.
+TEST_F(SampleTextScreens, TheTutorialTeachesInPagesThatEachWaitForAKey)
+{
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Title.lua')"));
+    Tick();
+    HollowRegentTitle* rTitle = HollowRegentTitle::Fetch();
+    ASSERT_NE(rTitle, nullptr);
+    ClickTitleEntry(0);
+    ASSERT_EQ(rTitle->GetCurrentMenu(), HollowRegentTitle::cxMenuNewGame);
+    ClickTitleEntry(HollowRegentTitle::cxNewTutorial);
+    ASSERT_TRUE(rTitle->IsFadingOut());
+    Ticks(HollowRegentTitle::cxFadeTicks + 1);
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+
+    const char* const cxPages[] = { "Tutorial, 1 of 4: commands.", "Tutorial, 2 of 4: the buttons.",
+                                    "Tutorial, 3 of 4: the map.", "Tutorial, 4 of 4: the card fight.",
+                                    "You wake in a meadow." };
+    for (const char* rPage : cxPages) {
+        SCOPED_TRACE(rPage);
+        Ticks(20);
+        const TextPack* rShown = static_cast<const TextPack*>(rLevel->GetTextLog()->GetHead());
+        ASSERT_NE(rShown, nullptr);
+        EXPECT_EQ(std::string(rShown->mText).rfind(rPage, 0), 0u) << rShown->mText;
+        EXPECT_GE(rShown->mRevealTimer, 0) << "the page is not shown";
+        EXPECT_FALSE(rLevel->CanRunInstructions()) << "the page does not wait for a key";
+        Key(SDL_SCANCODE_X);
+        Ticks(2);
+    }
+    Ticks(20);
+    EXPECT_TRUE(rLevel->CanRunInstructions());
+    EXPECT_EQ(NewestLine(), "Type look, n, s, e, w or fight, or help for every command.");
+    Type("n");
+    EXPECT_EQ(NewestLine(), "You climb the path to the hilltop.");
 }
 
 // The line that welcomes a loaded game back names its room as a player would say it.
