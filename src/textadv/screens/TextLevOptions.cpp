@@ -193,7 +193,8 @@ void TextLevOptions::ConstructEndings(TextLevel*)
         if (tUnlocked & (1 << i)) continue;
         CopyBounded(rRow.mName, sizeof(rRow.mName), "Ending Locked");
         rRow.mRow.mValue = 1;
-        SetLines(rRow, " ", " ", " ");
+        // A locked row keeps its ending to itself, but says why it cannot be chosen.
+        SetLines(rRow, "This ending has not been reached yet.", "Reach it in play to unlock it here and replay it.", " ");
     }
 }
 

@@ -116,7 +116,8 @@ TEST_F(SampleTextScreens, TheOptionsReturnToTheTitle)
 }
 
 // The sample stores no endings of its own: its endings page opens with every row locked,
-// never with titles read out of an option it never set.
+// never with titles read out of an option it never set. A locked row under the mouse
+// says why it cannot be chosen, and a click on it leaves the page open.
 TEST_F(SampleTextScreens, TheEndingsPageOfTheSampleShowsEveryEndingLocked)
 {
     TextLevel* rLevel = Launch();
@@ -127,10 +128,20 @@ TEST_F(SampleTextScreens, TheEndingsPageOfTheSampleShowsEveryEndingLocked)
     ASSERT_TRUE(rOptions->IsActive());
     ClickAt(215.0f, 685.0f);
     ASSERT_TRUE(rOptions->IsEndingsPage());
+    const char* const cxWhy[2] = { "This ending has not been reached yet.",
+                                   "Reach it in play to unlock it here and replay it." };
     for (int i = 0; i < TextLevOptions::cxEndingRows; i++) {
-        EXPECT_STREQ(rOptions->GetEndingRow(i).mName, "Ending Locked") << i;
-        EXPECT_STREQ(rOptions->GetEndingRow(i).mRow.mDescriptions[1], " ") << i;
+        const TLO_Option_Pack& rRow = rOptions->GetEndingRow(i);
+        EXPECT_STREQ(rRow.mName, "Ending Locked") << i;
+        EXPECT_STREQ(rRow.mRow.mDescriptions[0], cxWhy[0]) << i;
+        EXPECT_STREQ(rRow.mRow.mDescriptions[1], cxWhy[1]) << i;
+        MouseTo(rRow.mHitbox.mLft + 100.0f, rRow.mHitbox.mTop + 15.0f);
+        Tick();
+        EXPECT_EQ(rOptions->GetHighlight(), i) << "the lines of the row under the mouse are shown";
     }
+    ClickAt(250.0f, rOptions->GetEndingRow(0).mHitbox.mTop + 15.0f);
+    EXPECT_TRUE(rOptions->IsEndingsPage());
+    EXPECT_TRUE(rOptions->IsActive());
 }
 
 TEST_F(SampleTextScreens, TheOptionButtonsCarryTheirWords)
