@@ -28,6 +28,7 @@ constexpr float cxLogTop = 404.0f;
 constexpr int cxTextStencil = 2;
 constexpr uint16_t cxHideNavigation = 0x200;
 constexpr int cxWordCombatState = 2;
+constexpr float cxDimmedNavShade = 0.65f;
 
 float Height(const BirchFont* pFont)
 {
@@ -73,7 +74,12 @@ void TextLevel::RenderGUI()
         if (!mNavigationDisabled) {
             for (int i = 0; i < cxNavigationButtons; i++) {
                 if (!mSkin.rNavigation[i]) continue;
-                KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, (mNavFlags & (1 << i)) ? 1.0f : 0.15f);
+                // A button with no way behind it is dimmed. Faded into the dark theme's
+                // frame its letter could not be read, so there it is greyed instead: an
+                // opaque, darker button whose letter still stands out from its face.
+                if (mNavFlags & (1 << i)) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+                else if (mIsDarkMode) KestrelColor::SetMixer(cxDimmedNavShade, cxDimmedNavShade, cxDimmedNavShade, 1.0f);
+                else KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 0.15f);
                 mSkin.rNavigation[i]->Draw(mNavigationRects[i].mLft, mNavigationRects[i].mTop);
             }
             KestrelColor::ClearMixer();

@@ -415,15 +415,56 @@ TEST_F(SampleTextPanes, TheRightHandPanesShowThePortraitAndTheWaysOut)
     EXPECT_GT(CountNear(tReader, tPortraitPane, cxOwlEyes, 4), 200) << "the owl's eyes";
 }
 
-// Contrast ratio of white against a colour, as sRGB luminances compare.
-double ContrastWithWhite(const ktest::RGB& pColor)
+// Relative luminance of an sRGB colour, and the contrast ratio of two luminances.
+double Luminance(const ktest::RGB& pColor)
 {
     const auto tLinear = [](int pChannel) {
         const double tValue = pChannel / 255.0;
         return tValue <= 0.03928 ? tValue / 12.92 : std::pow((tValue + 0.055) / 1.055, 2.4);
     };
-    const double tLuminance = 0.2126 * tLinear(pColor.r) + 0.7152 * tLinear(pColor.g) + 0.0722 * tLinear(pColor.b);
-    return 1.05 / (tLuminance + 0.05);
+    return 0.2126 * tLinear(pColor.r) + 0.7152 * tLinear(pColor.g) + 0.0722 * tLinear(pColor.b);
+}
+double Contrast(double pLighter, double pDarker)
+{
+    return (pLighter + 0.05) / (pDarker + 0.05);
+}
+double ContrastWithWhite(const ktest::RGB& pColor)
+{
+    return Contrast(1.0, Luminance(pColor));
+}
+
+// In the meadow the west, up, south and down buttons have no way behind them and are
+// dimmed. In the dark theme each one's letter still stands out from its button's face
+// at least 3:1, yet is dimmer than the letter of a lit button, so it reads as off.
+TEST_F(SampleTextScreens, DimmedNavigationButtonsKeepReadableLettersInTheDarkTheme)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    rLevel->SetDarkMode(true);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    // Button i stands in a 3 x 3 block of 48-pixel squares above the map pane's foot.
+    struct Button
+    {
+        const char* mName;
+        int mIndex;
+    };
+    const auto tLetterAndFace = [&tReader](int pIndex) {
+        const int tLft = 2 + 48 * (pIndex % 3);
+        const int tTop = 400 - 48 * (3 - pIndex / 3);
+        double tLetter = 0.0;
+        for (int y = tTop + 10; y < tTop + 38; y++) {
+            for (int x = tLft + 10; x < tLft + 38; x++) tLetter = std::max(tLetter, Luminance(tReader.At(x, y)));
+        }
+        return std::make_pair(tLetter, Luminance(tReader.At(tLft + 5, tTop + 5)));
+    };
+    const double tLitLetter = tLetterAndFace(1).first;
+    ASSERT_GE(Contrast(tLitLetter, tLetterAndFace(1).second), 3.0) << "the lit north button";
+    for (const Button& rButton : { Button{ "west", 3 }, Button{ "up", 2 }, Button{ "south", 7 }, Button{ "down", 8 } }) {
+        SCOPED_TRACE(rButton.mName);
+        const auto [tLetter, tFace] = tLetterAndFace(rButton.mIndex);
+        EXPECT_GE(Contrast(tLetter, tFace), 3.0);
+        EXPECT_LT(tLetter, tLitLetter * 0.8) << "it does not look off";
+    }
 }
 
 // The bonus texts stand in white at (915..1200, 150..470): everywhere over the pane
