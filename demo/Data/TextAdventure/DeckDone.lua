@@ -6,7 +6,12 @@ if (sChoice == "Defaults") then
     for i = 0, 9 do
         TL_SetProperty("Set Hand Counts", i, gzTextVar.zDeck[i + 1], 0, 10)
     end
-    TL_SetProperty("Append", "You shuffle your cards back into the deck you started with.")
+    local iTotal = 0
+    for i = 1, 10 do
+        iTotal = iTotal + gzTextVar.zDeck[i]
+    end
+    -- The editor closes at once: the log tells what the reset did.
+    TL_SetProperty("Append", "Your deck is reset to the " .. iTotal .. " cards you started with.")
     TL_Save("Saves/TextAdventure.tls")
     return
 end

@@ -284,6 +284,34 @@ TEST_F(SampleTextScreens, TheDeckEditorsCancelKeepsTheDeckAsItWas)
     EXPECT_EQ(rEditor->GetHand(0).mCount, 3);
 }
 
+// RESET puts the starting deck back and closes the editor at once; the log says what
+// the deck now is, where the player reads it once the editor has gone.
+TEST_F(SampleTextScreens, TheDeckEditorsResetSaysWhatItDid)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    DeckEditor* rEditor = rLevel->GetDeckEditor();
+    ASSERT_TRUE(rEditor->AreResourcesReady());
+    Type("deck");
+    ASSERT_TRUE(rEditor->IsActive());
+    for (const int tButton : { 3, 3 }) {
+        const TwoDimensionReal& rButton = rEditor->GetButton(tButton).mRect;
+        ClickAt(rButton.mLft + 5.0f, rButton.mTop + 5.0f);
+    }
+    ASSERT_EQ(rEditor->GetDeckSize(), 26);
+    const TwoDimensionReal& rReset = rEditor->GetButton(DeckEditor::cxButtonDefaults).mRect;
+    ClickAt(rReset.mLft + 5.0f, rReset.mTop + 5.0f);
+    Ticks(DeckEditor::cxFadeTicks);
+    EXPECT_FALSE(rEditor->IsActive());
+    EXPECT_EQ(rEditor->GetDeckSize(), 24);
+    const TextPack* rShown = static_cast<const TextPack*>(rLevel->GetTextLog()->GetHead());
+    ASSERT_NE(rShown, nullptr);
+    EXPECT_EQ(std::string(rShown->mText), "Your deck is reset to the 24 cards you started with.");
+    EXPECT_GE(rShown->mRevealTimer, 0) << "the line is not shown";
+    ASSERT_TRUE(Run("gWater = gzTextVar.zDeck[1]"));
+    EXPECT_EQ(LuaGlobal("gWater"), "3");
+}
+
 // Each kind's "-" and "+" stand at the two ends of the row of cards they change: along
 // the row, across the cards' middle, the first card starts at the "-" and the last place
 // (lit or not) ends close before the "+", so no stretch of bare panel parts them.
