@@ -595,4 +595,59 @@ TEST_F(SampleWordCardScreen, ACardOrDrawThatCannotActSaysWhy)
     EXPECT_GT(tLightAbove(rDraw.mXCenter, rDraw.mTop), tBeforeDraw + 100) << "nothing shows where Draw stood";
 }
 
+// With cards in the sentence, whose nameplates reach over the top of the hand, the
+// mark and name on every hand card's face are seen whole: drawing the fight without
+// any card's nameplate or word leaves each face's light ink as it was.
+TEST_F(SampleWordCardScreen, NoNameplateOrWordCoversAHandCardsMark)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    for (int i = 0; i < 3; i++) {
+        ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) { return pCard->GetHighlightFlag() == 2; })) << i;
+        Ticks(30);
+    }
+    ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
+    for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) {
+        for (int y = 0; y < 768; y += ktest::PieceReader::cxPiece) tWith.At(x, y);
+    }
+    std::vector<WordCard*> tCards;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        tCards.push_back(static_cast<WordCard*>(rEntry->rData));
+    }
+    const size_t tHandSize = tCards.size();
+    for (int i = 0; i < WordCombat::cxSlots; i++) {
+        if (rCombat->GetSentenceCard(i)) tCards.push_back(rCombat->GetSentenceCard(i));
+    }
+    ASSERT_GE(tCards.size(), tHandSize + 3);
+    for (WordCard* rCard : tCards) {
+        rCard->SetExpandableNameplates(nullptr, nullptr, nullptr);
+        rCard->SetDisplayedWord(" ");
+    }
+    ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
+
+    int tFaces = 0;
+    for (size_t k = 0; k < tHandSize; k++) {
+        const WordCard* rCard = tCards[k];
+        if (rCard->GetCardType() != WordCard::cxKindAction && rCard->GetCardType() != WordCard::cxKindWord) continue;
+        tFaces++;
+        const TwoDimensionReal tBox = rCard->GetDimensions();
+        // The face's own colour, inside its rim; its ink is far lighter.
+        const ktest::RGB tFace = tWithout.At(static_cast<int>(tBox.mLft) + 5, static_cast<int>(tBox.mTop) + 5);
+        int tInk = 0, tCovered = 0;
+        for (int y = static_cast<int>(tBox.mTop) + 3; y < static_cast<int>(tBox.mBot) - 3; y++) {
+            for (int x = static_cast<int>(tBox.mLft) + 3; x < static_cast<int>(tBox.mRgt) - 3; x++) {
+                const ktest::RGB tB = tWithout.At(x, y);
+                if (tB.r + tB.g + tB.b < tFace.r + tFace.g + tFace.b + 100) continue;
+                tInk++;
+                const ktest::RGB tA = tWith.At(x, y);
+                if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) > 6) tCovered++;
+            }
+        }
+        EXPECT_GT(tInk, 40) << "card " << k << " shows no mark";
+        EXPECT_EQ(tCovered, 0) << "card " << k << ": " << tCovered << " of " << tInk << " pixels of its mark covered";
+    }
+    EXPECT_GT(tFaces, 2);
+}
+
 } // namespace
