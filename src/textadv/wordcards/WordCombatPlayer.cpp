@@ -271,22 +271,24 @@ void WordCombat::CreateWaterSlowdownIndicator(int pAmount)
     SetUpNotice(MakeIndicator(), 0.4f, 0.65f, 1.0f, 24, "+%i Water Slowdown", pAmount, 295.0f, 200.0f);
 }
 
-void WordCombat::CreateRefusalNotice(const char* pText, float pX, float pY)
+void WordCombat::CreateRefusalNotice(const char* pText)
 {
     if (!pText || !mResourcesReady) return;
-    // Centred on the point, but whole on the canvas beside a card at either end.
-    if (BirchFont* rFont = mResources.rCardsFont) {
-        const float tHalf = static_cast<float>(rFont->GetTextWidth(pText)) / 2.0f + 8.0f;
-        pX = std::max(tHalf, std::min(pX, 1366.0f - tHalf));
+    // One reason at a time: a newer one takes the place of the one still shown.
+    const TwoDimensionReal& rBand = GetNoticeBand();
+    for (BirchLinkedListEntry* rEntry = mIndicators->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        IndicatorPack* rOther = static_cast<IndicatorPack*>(rEntry->rData);
+        if (rOther->mX == rBand.mXCenter && rOther->mY == rBand.mYCenter) rOther->SetCurTimer(rOther->mLength);
     }
+    // Centred in the band; it stays still there, so it never leaves it.
     IndicatorPack* nIndicator = MakeIndicator();
     nIndicator->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     nIndicator->SetFlags(24);
     nIndicator->SetSize(1.0f);
-    nIndicator->SetMaxTimer(120);
-    nIndicator->SetUpdateFloatFadeout(20.0f);
+    nIndicator->SetMaxTimer(150);
+    nIndicator->SetUpdateFade();
     nIndicator->SetString(pText);
-    nIndicator->SetPosition(pX, pY);
+    nIndicator->SetPosition(rBand.mXCenter, rBand.mYCenter);
 }
 
 void WordCombat::CreateEnemyProgressIndicator(int pAmount)

@@ -288,8 +288,7 @@ void WordCombat::HandleClickNone(float pX, float pY)
             if (mIsTurnMode && !mFreeExchange) AddEnemyTime(mCostPlace);
         } else {
             PlaySound("Menu|Failed");
-            const TwoDimensionReal tBox = rCard->GetDimensions();
-            CreateRefusalNotice("No free place in the sentence for this card.", tBox.mXCenter, tBox.mTop - 30.0f);
+            CreateRefusalNotice("No free place in the sentence for this card.");
         }
         RecomputeHighlights();
         return;

@@ -144,6 +144,18 @@ TEST_F(SampleWordCardScreen, TheActButtonAndItsDamageStandClearOfThePaneRim)
     EXPECT_GT(tBelow, 2000) << "no button under the rim";
 }
 
+TwoDimensionReal Box(float pLft, float pTop, float pWidth, float pHeight)
+{
+    TwoDimensionReal tBox;
+    tBox.SetWH(pLft, pTop, pWidth, pHeight);
+    return tBox;
+}
+
+bool Overlap(const TwoDimensionReal& pA, const TwoDimensionReal& pB)
+{
+    return pA.mLft < pB.mRgt && pB.mLft < pA.mRgt && pA.mTop < pB.mBot && pB.mTop < pA.mBot;
+}
+
 // Contrast ratio of two colours, as sRGB luminances compare.
 double Contrast(const ktest::RGB& pA, const ktest::RGB& pB)
 {
@@ -543,28 +555,69 @@ TEST_F(SampleWordCardScreen, EveryPlaceOfAFullHandStandsOnTheLine)
     }
 }
 
-// A click that cannot act says why over the fight: on a card with no free place in the
-// sentence, and where the Draw button stood once the hand is full of nine.
-TEST_F(SampleWordCardScreen, ACardOrDrawThatCannotActSaysWhy)
+// A click that cannot act says why: on a card with no free place in the sentence, and
+// where the Draw button stood once the hand is full of nine. The reason stands in the
+// free band under the map's pane, over no card of the hand or the sentence and clear
+// of the portrait's pane: all the light letters it adds lie in that band.
+TEST_F(SampleWordCardScreen, ACardOrDrawThatCannotActSaysWhyInTheFreeBand)
 {
     srand(5);
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    // The light letters over the fight in a band above a point.
-    const auto tLightAbove = [](float pX, float pY) {
-        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-        int tLight = 0;
-        for (int y = static_cast<int>(pY) - 60; y < static_cast<int>(pY); y++) {
-            for (int x = std::max(0, static_cast<int>(pX) - 150); x < std::min(1366, static_cast<int>(pX) + 150); x++) {
-                const ktest::RGB p = tReader.At(x, y);
-                tLight += p.r > 220 && p.g > 220 && p.b > 220 ? 1 : 0;
+    const TwoDimensionReal cxPortraitPane = Box(982.0f, 3.0f, 382.0f, 450.0f);
+    const auto tNewestNotice = [rCombat]() {
+        return static_cast<IndicatorPack*>(rCombat->GetIndicators()->GetTail());
+    };
+    // The notice's own pixels, told apart by drawing the fight with and without it, and
+    // the box they fill.
+    const auto tCheckNotice = [&](const char* pText) {
+        IndicatorPack* rNotice = tNewestNotice();
+        ASSERT_NE(rNotice, nullptr);
+        ASSERT_STREQ(rNotice->mText, pText);
+        ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
+        for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) {
+            for (int y = 0; y < 768; y += ktest::PieceReader::cxPiece) tWith.At(x, y);
+        }
+        rNotice->SetString("");
+        ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
+        for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) {
+            for (int y = 0; y < 768; y += ktest::PieceReader::cxPiece) tWithout.At(x, y);
+        }
+        rNotice->SetString(pText);
+        int tLft = 1366, tTop = 768, tRgt = -1, tBot = -1, tLight = 0;
+        for (int y = 0; y < 768; y++) {
+            for (int x = 0; x < 1366; x++) {
+                const ktest::RGB tA = tWith.At(x, y);
+                const ktest::RGB tB = tWithout.At(x, y);
+                if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) <= 6) continue;
+                tLft = std::min(tLft, x);
+                tTop = std::min(tTop, y);
+                tRgt = std::max(tRgt, x);
+                tBot = std::max(tBot, y);
+                tLight += tA.r > 220 && tA.g > 220 && tA.b > 220 ? 1 : 0;
             }
         }
-        return tLight;
-    };
-    const auto tNewestNotice = [rCombat]() {
-        const IndicatorPack* rNotice = static_cast<const IndicatorPack*>(rCombat->GetIndicators()->GetTail());
-        return std::string(rNotice ? rNotice->mText : "");
+        EXPECT_GT(tLight, 100) << "the reason is not shown";
+        ASSERT_GE(tRgt, 0);
+        const TwoDimensionReal tInk = Box(static_cast<float>(tLft), static_cast<float>(tTop),
+                                           static_cast<float>(tRgt - tLft + 1), static_cast<float>(tBot - tTop + 1));
+        // Below the rim under the map's pane (rows 400 to 403), above the sentence's places.
+        EXPECT_GE(tTop, 404);
+        EXPECT_LT(tBot, static_cast<int>(WordCombat::GetSlotRect(0).mTop));
+        EXPECT_FALSE(Overlap(tInk, cxPortraitPane)) << "over the portrait's pane";
+        std::vector<const WordCard*> tCards;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            tCards.push_back(static_cast<const WordCard*>(rEntry->rData));
+        }
+        for (int i = 0; i < WordCombat::cxSlots; i++) {
+            if (rCombat->GetSentenceCard(i)) tCards.push_back(rCombat->GetSentenceCard(i));
+        }
+        for (const WordCard* rCard : tCards) {
+            EXPECT_FALSE(Overlap(tInk, rCard->GetDimensions())) << "over " << rCard->GetDisplayString();
+        }
+        if (rCombat->GetSentenceCard(WordCombat::cxActionSlot)) {
+            EXPECT_FALSE(Overlap(tInk, WordCombat::GetActButton())) << "over the Act button";
+        }
     };
 
     const WordCard* rDimmed = nullptr;
@@ -574,11 +627,12 @@ TEST_F(SampleWordCardScreen, ACardOrDrawThatCannotActSaysWhy)
     }
     ASSERT_NE(rDimmed, nullptr) << "the opening hand holds no card without a place";
     const TwoDimensionReal tCard = rDimmed->GetDimensions();
-    const int tBefore = tLightAbove(tCard.mXCenter, tCard.mTop);
     ClickAt(tCard.mXCenter, tCard.mYCenter);
     Ticks(20);
-    EXPECT_EQ(tNewestNotice(), "No free place in the sentence for this card.");
-    EXPECT_GT(tLightAbove(tCard.mXCenter, tCard.mTop), tBefore + 100) << "nothing shows over the card";
+    ASSERT_NO_FATAL_FAILURE(tCheckNotice("No free place in the sentence for this card."));
+    // Still in the band near the end of its life.
+    Ticks(100);
+    ASSERT_NO_FATAL_FAILURE(tCheckNotice("No free place in the sentence for this card."));
 
     const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
     for (int i = 0; i < 6 && rCombat->GetHand()->GetListSize() < 9; i++) {
@@ -587,12 +641,10 @@ TEST_F(SampleWordCardScreen, ACardOrDrawThatCannotActSaysWhy)
     }
     ASSERT_EQ(rCombat->GetHand()->GetListSize(), 9);
     Ticks(130);
-    const int tBeforeDraw = tLightAbove(rDraw.mXCenter, rDraw.mTop);
     ClickAt(rDraw.mXCenter, rDraw.mYCenter);
     Ticks(20);
     EXPECT_EQ(rCombat->GetHand()->GetListSize(), 9);
-    EXPECT_EQ(tNewestNotice(), "Your hand is full: place cards or ACT first.");
-    EXPECT_GT(tLightAbove(rDraw.mXCenter, rDraw.mTop), tBeforeDraw + 100) << "nothing shows where Draw stood";
+    ASSERT_NO_FATAL_FAILURE(tCheckNotice("Your hand is full: place cards or ACT first."));
 }
 
 // With cards in the sentence, whose nameplates reach over the top of the hand, the
