@@ -303,16 +303,20 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
     float tX = tRowX - tWidth / 2.0f + 300.0f + 35.0f;
     float tY = 63.0f + tHeight - tHeight * tProgress + 5.0f - 22.0f;
 
+    // In the larger face and light colours: the amounts are read at a glance over the
+    // dark of the fight.
     IndicatorPack* nIndicator = MakeIndicator();
+    BirchFont* rFont = mResources.rHeaderFont ? mResources.rHeaderFont : mResources.rCardsFont;
+    nIndicator->SetFont(rFont);
     char tText[IndicatorPack::cxTextLen];
     if (pAmount > 0) {
         // Time given to the enemies.
         snprintf(tText, sizeof(tText), "+%i", pAmount);
-        nIndicator->SetColor(1.0f, 0.2f, 0.2f, 1.0f);
+        nIndicator->SetColor(1.0f, 0.55f, 0.55f, 1.0f);
     } else {
         // Time taken from them.
         snprintf(tText, sizeof(tText), "%i", pAmount);
-        nIndicator->SetColor(0.2f, 1.0f, 0.2f, 1.0f);
+        nIndicator->SetColor(0.55f, 1.0f, 0.55f, 1.0f);
         tX += 40.0f;
     }
     // Quick actions leave several amounts alive at once: each new one stands a line
@@ -320,7 +324,7 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
     // the rest of their way without reaching it.
     const float cxSink = 15.0f;
     const float tLine =
-        (mResources.rCardsFont ? static_cast<float>(mResources.rCardsFont->GetTextHeight()) : 20.0f) + cxSink + 2.0f;
+        (rFont ? static_cast<float>(rFont->GetTextHeight()) : 20.0f) + cxSink + 2.0f * IndicatorPack::cxRimWidth + 2.0f;
     bool tMoved = true;
     for (int tPass = 0; tMoved && tPass <= mIndicators->GetListSize(); tPass++) {
         tMoved = false;

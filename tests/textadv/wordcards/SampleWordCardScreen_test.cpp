@@ -702,4 +702,69 @@ TEST_F(SampleWordCardScreen, NoNameplateOrWordCoversAHandCardsMark)
     EXPECT_GT(tFaces, 2);
 }
 
+// The amounts the fight shows in numbers (the damage a ready sentence will do, the
+// time quick actions give the wisps) are drawn large and light: their ink is at least
+// 18 rows high and its lightest colour stands out 4.5 times from what lies behind it.
+TEST_F(SampleWordCardScreen, DamageAndTimeAmountsAreLargeAndLight)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    // The rows of an amount's light ink, told apart by drawing the fight with and
+    // without it, and the most its colour stands out from what it covers.
+    const auto tMeasure = [](ktest::PieceReader& pWith, ktest::PieceReader& pWithout, int pLft, int pRgt, int pTop,
+                             int pBot) {
+        int tTop = 768, tBot = -1;
+        double tBest = 1.0;
+        for (int y = pTop; y < pBot; y++) {
+            for (int x = pLft; x < pRgt; x++) {
+                const ktest::RGB tA = pWith.At(x, y);
+                const ktest::RGB tB = pWithout.At(x, y);
+                if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) <= 6) continue;
+                // Light ink only: a dark rim round it may reach further.
+                if (tA.r + tA.g + tA.b <= tB.r + tB.g + tB.b) continue;
+                tTop = std::min(tTop, y);
+                tBot = std::max(tBot, y);
+                tBest = std::max(tBest, Contrast(tA, tB));
+            }
+        }
+        EXPECT_GE(tBot, 0) << "nothing shown";
+        EXPECT_GE(tBot - tTop + 1, 18) << "rows " << tTop << " to " << tBot;
+        EXPECT_GE(tBest, 4.5);
+    };
+
+    // A strike in the sentence: its damage stands above the Act button, in the map's
+    // pane, and the time placing it cost beside the first wisp's bar.
+    ktest::PieceReader tBefore([]() { TextLevel::Fetch()->Render(); });
+    for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) tBefore.At(x, 300);
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    })) << "strike";
+    Ticks(15);
+    ASSERT_GE(rCombat->GetPreviewedPower(), 1);
+    ktest::PieceReader tAfter([]() { TextLevel::Fetch()->Render(); });
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    {
+        SCOPED_TRACE("damage");
+        tMeasure(tAfter, tBefore, static_cast<int>(rAct.mLft) - 100, static_cast<int>(rAct.mRgt) + 100, 300,
+                 static_cast<int>(rAct.mTop));
+    }
+
+    IndicatorPack* rTime = nullptr;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        IndicatorPack* rNotice = static_cast<IndicatorPack*>(rEntry->rData);
+        if (rNotice->mText[0] == '+' && !rNotice->IsComplete()) rTime = rNotice;
+    }
+    ASSERT_NE(rTime, nullptr) << "no time amount shown";
+    const std::string tTime = rTime->mText;
+    ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
+    for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) tWith.At(x, 0);
+    rTime->SetString("");
+    ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
+    for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) tWithout.At(x, 0);
+    rTime->SetString(tTime.c_str());
+    SCOPED_TRACE("time " + tTime);
+    tMeasure(tWith, tWithout, 0, 1366, 0, 400);
+}
+
 } // namespace
