@@ -119,6 +119,8 @@ void DrawRimmedText(BirchFont* pFont, float pX, float pY, int pFlags, const char
 // (6, 4, 42 x 42), which stays in the frame under the fight; its lines keep their
 // 10-pixel margin on the left.
 constexpr float cxBreakdownTop = 56.0f;
+// The ace's recharge label stands just above its pie (centre 718, radius 32).
+constexpr float cxRechargeLabelTop = 662.0f;
 
 float WordCombat::ComputeBreakdownX(int pLine, int pBreakdownTick, float pTextWidth)
 {
@@ -192,6 +194,13 @@ void WordCombat::Render()
     } else {
         DrawPie(95.0f, 718.0f, 32.0f, static_cast<float>(mAceCharge) / static_cast<float>(cxAceCharged), tAlpha);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+        // The pie alone reads as a stray shape: it says what it counts while the ace,
+        // out of the sentence, charges.
+        bool tInSentence = false;
+        for (int i = 0; i < cxSlots; i++) tInSentence = tInSentence || rSentence[i] == mAceCard;
+        if (mAceCard && !tInSentence) {
+            DrawRimmedText(mResources.rCardsFont, 95.0f, cxRechargeLabelTop, 8, "Recharging", tAlpha);
+        }
     }
     if (mAceCard) {
         mAceCard->Render(false, false, tAlpha);

@@ -702,6 +702,65 @@ TEST_F(SampleWordCardScreen, NoNameplateOrWordCoversAHandCardsMark)
     EXPECT_GT(tFaces, 2);
 }
 
+// Once the ace is played its charge shows as a white pie above which the word
+// "Recharging" stands, just as the cards' face writes it.
+TEST_F(SampleWordCardScreen, TheAcesPieSaysItIsRecharging)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    BirchFont* rFont = mLibrary->GetFont("Word Combat Cards");
+    ASSERT_NE(rFont, nullptr);
+    // The light ink just above the pie (centre 95, 718, radius 32).
+    const auto tLabelInk = []() {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        std::vector<bool> tInk;
+        for (int y = 655; y < 686; y++) {
+            for (int x = 20; x < 170; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tInk.push_back(p.r > 200 && p.g > 200 && p.b > 200);
+            }
+        }
+        return tInk;
+    };
+    const auto tCount = [](const std::vector<bool>& pInk) {
+        return static_cast<int>(std::count(pInk.begin(), pInk.end(), true));
+    };
+    ASSERT_EQ(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
+    ASSERT_NE(rCombat->GetAceCard(), nullptr);
+    const TwoDimensionReal tAce = rCombat->GetAceCard()->GetDimensions();
+    ClickAt(tAce.mXCenter, tAce.mYCenter);
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    })) << "strike";
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    Ticks(60);
+    ASSERT_LT(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
+    const std::vector<bool> tShown = tLabelInk();
+
+    // The word as the cards' face writes it, centred over the pie, on a black canvas.
+    ktest::PieceReader tWord([rFont]() {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+        rFont->DrawText(95.0f, 662.0f, 8, 1.0f, "Recharging");
+        KestrelColor::ClearMixer();
+    });
+    std::vector<bool> tWanted;
+    for (int y = 655; y < 686; y++) {
+        for (int x = 20; x < 170; x++) {
+            const ktest::RGB p = tWord.At(x, y);
+            tWanted.push_back(p.r > 200 && p.g > 200 && p.b > 200);
+        }
+    }
+    ASSERT_GT(tCount(tWanted), 50);
+    int tSame = 0;
+    for (size_t i = 0; i < tWanted.size(); i++) tSame += tWanted[i] && tShown[i] ? 1 : 0;
+    EXPECT_GE(tSame, tCount(tWanted) * 9 / 10) << "the word is not beside the pie";
+    EXPECT_LE(tCount(tShown), tCount(tWanted) + 10) << "more than the word beside the pie";
+}
+
 // The amounts the fight shows in numbers (the damage a ready sentence will do, the
 // time quick actions give the wisps) are drawn large and light: their ink is at least
 // 18 rows high and its lightest colour stands out 4.5 times from what lies behind it.
