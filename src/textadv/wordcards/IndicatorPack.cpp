@@ -105,6 +105,15 @@ void IndicatorPack::Render()
     float tY = mY;
     float tAlpha = 1.0f;
     ComputeDrawState(tY, tAlpha);
+    // A dark rim all round keeps the text readable over whatever the fight shows
+    // behind it, light panes included.
+    KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, tAlpha);
+    for (const float tOffsetX : { -cxRimWidth, 0.0f, cxRimWidth }) {
+        for (const float tOffsetY : { -cxRimWidth, 0.0f, cxRimWidth }) {
+            if (tOffsetX == 0.0f && tOffsetY == 0.0f) continue;
+            rFont->DrawText(mX + tOffsetX, tY + tOffsetY, mFlags, mSize, mText);
+        }
+    }
     KestrelColor tColor = mColor;
     tColor.a = tAlpha;
     tColor.SetAsMixer();

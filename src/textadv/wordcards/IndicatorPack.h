@@ -10,6 +10,7 @@ struct IndicatorPack
 {
     static constexpr int cxTextLen = 256;
     static constexpr int cxFadeTicks = 15;
+    static constexpr float cxRimWidth = 2.0f;
     // Motions.
     static constexpr int cxMotionNone = 0;
     static constexpr int cxMotionFade = 1;

@@ -371,3 +371,10 @@ const TwoDimensionReal& WordCombat::GetPotionButton()
     static const TwoDimensionReal cxRect = Rect(185.0f, 674.0f, 42.0f, 75.0f);
     return cxRect;
 }
+
+const TwoDimensionReal& WordCombat::GetNoticeBand()
+{
+    // Below the rim under the map's pane, above the sentence, left of the Act button.
+    static const TwoDimensionReal cxRect = Rect(10.0f, 406.0f, 580.0f, 48.0f);
+    return cxRect;
+}

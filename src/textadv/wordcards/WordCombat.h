@@ -123,8 +123,10 @@ public:
     void CreateEarthSlowdownIndicator(int pAmount);
     void CreateEarthShieldIndicator(int pAmount);
     void CreateWaterSlowdownIndicator(int pAmount);
-    // A click that cannot act: a short line over the fight that says why.
-    void CreateRefusalNotice(const char* pText, float pX, float pY);
+    // A click that cannot act: a short line that says why, in the free band between
+    // the map's pane and the sentence, over no card and no pane.
+    void CreateRefusalNotice(const char* pText);
+    static const TwoDimensionReal& GetNoticeBand();
 
     // --- Deck, hand and sentence ---
     void ClickShuffleButton();

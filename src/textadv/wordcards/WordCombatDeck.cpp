@@ -47,10 +47,8 @@ void WordCombat::ClickDrawButton()
         return;
     }
     // The button is not drawn then; a click where it stands says why.
-    const TwoDimensionReal& rButton = GetDrawButton();
     CreateRefusalNotice(mHand->GetListSize() >= mMaxHandSize ? "Your hand is full: place cards or ACT first."
-                                                             : "No cards left to draw: SHUFFLE deals a fresh hand.",
-                        rButton.mXCenter, rButton.mTop - 40.0f);
+                                                             : "No cards left to draw: SHUFFLE deals a fresh hand.");
 }
 
 void WordCombat::ClickActButton()

@@ -271,22 +271,24 @@ void WordCombat::CreateWaterSlowdownIndicator(int pAmount)
     SetUpNotice(MakeIndicator(), 0.4f, 0.65f, 1.0f, 24, "+%i Water Slowdown", pAmount, 295.0f, 200.0f);
 }
 
-void WordCombat::CreateRefusalNotice(const char* pText, float pX, float pY)
+void WordCombat::CreateRefusalNotice(const char* pText)
 {
     if (!pText || !mResourcesReady) return;
-    // Centred on the point, but whole on the canvas beside a card at either end.
-    if (BirchFont* rFont = mResources.rCardsFont) {
-        const float tHalf = static_cast<float>(rFont->GetTextWidth(pText)) / 2.0f + 8.0f;
-        pX = std::max(tHalf, std::min(pX, 1366.0f - tHalf));
+    // One reason at a time: a newer one takes the place of the one still shown.
+    const TwoDimensionReal& rBand = GetNoticeBand();
+    for (BirchLinkedListEntry* rEntry = mIndicators->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        IndicatorPack* rOther = static_cast<IndicatorPack*>(rEntry->rData);
+        if (rOther->mX == rBand.mXCenter && rOther->mY == rBand.mYCenter) rOther->SetCurTimer(rOther->mLength);
     }
+    // Centred in the band; it stays still there, so it never leaves it.
     IndicatorPack* nIndicator = MakeIndicator();
     nIndicator->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     nIndicator->SetFlags(24);
     nIndicator->SetSize(1.0f);
-    nIndicator->SetMaxTimer(120);
-    nIndicator->SetUpdateFloatFadeout(20.0f);
+    nIndicator->SetMaxTimer(150);
+    nIndicator->SetUpdateFade();
     nIndicator->SetString(pText);
-    nIndicator->SetPosition(pX, pY);
+    nIndicator->SetPosition(rBand.mXCenter, rBand.mYCenter);
 }
 
 void WordCombat::CreateEnemyProgressIndicator(int pAmount)
@@ -301,16 +303,20 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
     float tX = tRowX - tWidth / 2.0f + 300.0f + 35.0f;
     float tY = 63.0f + tHeight - tHeight * tProgress + 5.0f - 22.0f;
 
+    // In the larger face and light colours: the amounts are read at a glance over the
+    // dark of the fight.
     IndicatorPack* nIndicator = MakeIndicator();
+    BirchFont* rFont = mResources.rHeaderFont ? mResources.rHeaderFont : mResources.rCardsFont;
+    nIndicator->SetFont(rFont);
     char tText[IndicatorPack::cxTextLen];
     if (pAmount > 0) {
         // Time given to the enemies.
         snprintf(tText, sizeof(tText), "+%i", pAmount);
-        nIndicator->SetColor(1.0f, 0.2f, 0.2f, 1.0f);
+        nIndicator->SetColor(1.0f, 0.55f, 0.55f, 1.0f);
     } else {
         // Time taken from them.
         snprintf(tText, sizeof(tText), "%i", pAmount);
-        nIndicator->SetColor(0.2f, 1.0f, 0.2f, 1.0f);
+        nIndicator->SetColor(0.55f, 1.0f, 0.55f, 1.0f);
         tX += 40.0f;
     }
     // Quick actions leave several amounts alive at once: each new one stands a line
@@ -318,7 +324,7 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
     // the rest of their way without reaching it.
     const float cxSink = 15.0f;
     const float tLine =
-        (mResources.rCardsFont ? static_cast<float>(mResources.rCardsFont->GetTextHeight()) : 20.0f) + cxSink + 2.0f;
+        (rFont ? static_cast<float>(rFont->GetTextHeight()) : 20.0f) + cxSink + 2.0f * IndicatorPack::cxRimWidth + 2.0f;
     bool tMoved = true;
     for (int tPass = 0; tMoved && tPass <= mIndicators->GetListSize(); tPass++) {
         tMoved = false;

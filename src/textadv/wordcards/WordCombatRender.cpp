@@ -20,6 +20,7 @@
 #include <SDL_opengl.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -97,12 +98,29 @@ void DrawPie(float pX, float pY, float pRadius, float pFraction, float pAlpha)
     glEnable(GL_TEXTURE_2D);
 }
 
+// Light text with a dark rim all round, readable over the map's pane and the fight's shade.
+void DrawRimmedText(BirchFont* pFont, float pX, float pY, int pFlags, const char* pText, float pAlpha)
+{
+    if (!pFont) return;
+    KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, pAlpha);
+    for (const float tOffsetX : { -2.0f, 0.0f, 2.0f }) {
+        for (const float tOffsetY : { -2.0f, 0.0f, 2.0f }) {
+            if (tOffsetX == 0.0f && tOffsetY == 0.0f) continue;
+            pFont->DrawText(pX + tOffsetX, pY + tOffsetY, pFlags, 1.0f, pText);
+        }
+    }
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    pFont->DrawText(pX, pY, pFlags, 1.0f, pText);
+}
+
 } // namespace
 
 // The breakdown's first line stands 10 pixels below the text level's options button
 // (6, 4, 42 x 42), which stays in the frame under the fight; its lines keep their
 // 10-pixel margin on the left.
 constexpr float cxBreakdownTop = 56.0f;
+// The ace's recharge label stands just above its pie (centre 718, radius 32).
+constexpr float cxRechargeLabelTop = 662.0f;
 
 float WordCombat::ComputeBreakdownX(int pLine, int pBreakdownTick, float pTextWidth)
 {
@@ -160,11 +178,13 @@ void WordCombat::Render()
     if (WordCard* rAction = rSentence[cxActionSlot]) {
         const TwoDimensionReal& rAct = GetActButton();
         DrawAt(mResources.rBtnAct, rAct.mLft, rAct.mTop);
-        if (mPreviewedPower >= 1 && mResources.rCardsFont) {
-            mResources.rCardsFont->DrawTextArgs(rAct.mXCenter, rAct.mTop - 22.0f, 8, 1.0f,
-                                                rAction->GetEffectType() == WordCard::cxEffectAttack ? "Damage: %i"
-                                                                                                    : "Shields: %i",
-                                                mPreviewedPower);
+        // In the larger face, its foot still above the rim the button stands on.
+        BirchFont* rFont = mResources.rHeaderFont ? mResources.rHeaderFont : mResources.rCardsFont;
+        if (mPreviewedPower >= 1 && rFont) {
+            char tPreview[64];
+            const bool tAttack = rAction->GetEffectType() == WordCard::cxEffectAttack;
+            snprintf(tPreview, sizeof(tPreview), tAttack ? "Damage: %i" : "Shields: %i", mPreviewedPower);
+            DrawRimmedText(rFont, rAct.mXCenter, rAct.mTop - 34.0f, 8, tPreview, tAlpha);
         }
     }
 
@@ -174,6 +194,13 @@ void WordCombat::Render()
     } else {
         DrawPie(95.0f, 718.0f, 32.0f, static_cast<float>(mAceCharge) / static_cast<float>(cxAceCharged), tAlpha);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+        // The pie alone reads as a stray shape: it says what it counts while the ace,
+        // out of the sentence, charges.
+        bool tInSentence = false;
+        for (int i = 0; i < cxSlots; i++) tInSentence = tInSentence || rSentence[i] == mAceCard;
+        if (mAceCard && !tInSentence) {
+            DrawRimmedText(mResources.rCardsFont, 95.0f, cxRechargeLabelTop, 8, "Recharging", tAlpha);
+        }
     }
     if (mAceCard) {
         mAceCard->Render(false, false, tAlpha);

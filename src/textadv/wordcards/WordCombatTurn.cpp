@@ -267,8 +267,7 @@ void WordCombat::ClickPotionButton()
         PlaySound("Menu|Failed");
         // The potion is kept; the player is told why it was not drunk.
         if (mPotions > 0 && mPlayerHP >= mPlayerHPMax) {
-            const TwoDimensionReal& rButton = GetPotionButton();
-            CreateRefusalNotice("You are already at full health.", rButton.mXCenter, rButton.mTop - 40.0f);
+            CreateRefusalNotice("You are already at full health.");
         }
         return;
     }
@@ -293,8 +292,7 @@ void WordCombat::HandleClickNone(float pX, float pY)
             if (mIsTurnMode && !mFreeExchange) AddEnemyTime(mCostPlace);
         } else {
             PlaySound("Menu|Failed");
-            const TwoDimensionReal tBox = rCard->GetDimensions();
-            CreateRefusalNotice("No free place in the sentence for this card.", tBox.mXCenter, tBox.mTop - 30.0f);
+            CreateRefusalNotice("No free place in the sentence for this card.");
         }
         RecomputeHighlights();
         return;

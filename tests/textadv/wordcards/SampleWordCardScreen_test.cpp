@@ -164,6 +164,18 @@ TEST_F(SampleWordCardScreen, TheActButtonAndItsDamageStandClearOfThePaneRim)
     EXPECT_GT(tBelow, 2000) << "no button under the rim";
 }
 
+TwoDimensionReal Box(float pLft, float pTop, float pWidth, float pHeight)
+{
+    TwoDimensionReal tBox;
+    tBox.SetWH(pLft, pTop, pWidth, pHeight);
+    return tBox;
+}
+
+bool Overlap(const TwoDimensionReal& pA, const TwoDimensionReal& pB)
+{
+    return pA.mLft < pB.mRgt && pB.mLft < pA.mRgt && pA.mTop < pB.mBot && pB.mTop < pA.mBot;
+}
+
 // Contrast ratio of two colours, as sRGB luminances compare.
 double Contrast(const ktest::RGB& pA, const ktest::RGB& pB)
 {
@@ -563,15 +575,70 @@ TEST_F(SampleWordCardScreen, EveryPlaceOfAFullHandStandsOnTheLine)
     }
 }
 
-// A click that cannot act says why over the fight: on a card with no free place in the
-// sentence, and where the Draw button stood once the hand is full of nine.
-TEST_F(SampleWordCardScreen, ACardOrDrawThatCannotActSaysWhy)
+// A click that cannot act says why: on a card with no free place in the sentence, and
+// where the Draw button stood once the hand is full of nine. The reason stands in the
+// free band under the map's pane, over no card of the hand or the sentence and clear
+// of the portrait's pane: all the light letters it adds lie in that band.
+TEST_F(SampleWordCardScreen, ACardOrDrawThatCannotActSaysWhyInTheFreeBand)
 {
     srand(5);
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
-    const auto tLightAbove = [this](float pX, float pY) { return LightAbove(pX, pY); };
-    const auto tNewestNotice = [rCombat]() { return NewestNotice(rCombat); };
+    const TwoDimensionReal cxPortraitPane = Box(982.0f, 3.0f, 382.0f, 450.0f);
+    const auto tNewestNotice = [rCombat]() {
+        return static_cast<IndicatorPack*>(rCombat->GetIndicators()->GetTail());
+    };
+    // The notice's own pixels, told apart by drawing the fight with and without it, and
+    // the box they fill.
+    const auto tCheckNotice = [&](const char* pText) {
+        IndicatorPack* rNotice = tNewestNotice();
+        ASSERT_NE(rNotice, nullptr);
+        ASSERT_STREQ(rNotice->mText, pText);
+        ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
+        for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) {
+            for (int y = 0; y < 768; y += ktest::PieceReader::cxPiece) tWith.At(x, y);
+        }
+        rNotice->SetString("");
+        ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
+        for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) {
+            for (int y = 0; y < 768; y += ktest::PieceReader::cxPiece) tWithout.At(x, y);
+        }
+        rNotice->SetString(pText);
+        int tLft = 1366, tTop = 768, tRgt = -1, tBot = -1, tLight = 0;
+        for (int y = 0; y < 768; y++) {
+            for (int x = 0; x < 1366; x++) {
+                const ktest::RGB tA = tWith.At(x, y);
+                const ktest::RGB tB = tWithout.At(x, y);
+                if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) <= 6) continue;
+                tLft = std::min(tLft, x);
+                tTop = std::min(tTop, y);
+                tRgt = std::max(tRgt, x);
+                tBot = std::max(tBot, y);
+                tLight += tA.r > 220 && tA.g > 220 && tA.b > 220 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(tLight, 100) << "the reason is not shown";
+        ASSERT_GE(tRgt, 0);
+        const TwoDimensionReal tInk = Box(static_cast<float>(tLft), static_cast<float>(tTop),
+                                           static_cast<float>(tRgt - tLft + 1), static_cast<float>(tBot - tTop + 1));
+        // Below the rim under the map's pane (rows 400 to 403), above the sentence's places.
+        EXPECT_GE(tTop, 404);
+        EXPECT_LT(tBot, static_cast<int>(WordCombat::GetSlotRect(0).mTop));
+        EXPECT_FALSE(Overlap(tInk, cxPortraitPane)) << "over the portrait's pane";
+        std::vector<const WordCard*> tCards;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            tCards.push_back(static_cast<const WordCard*>(rEntry->rData));
+        }
+        for (int i = 0; i < WordCombat::cxSlots; i++) {
+            if (rCombat->GetSentenceCard(i)) tCards.push_back(rCombat->GetSentenceCard(i));
+        }
+        for (const WordCard* rCard : tCards) {
+            EXPECT_FALSE(Overlap(tInk, rCard->GetDimensions())) << "over " << rCard->GetDisplayString();
+        }
+        if (rCombat->GetSentenceCard(WordCombat::cxActionSlot)) {
+            EXPECT_FALSE(Overlap(tInk, WordCombat::GetActButton())) << "over the Act button";
+        }
+    };
 
     const WordCard* rDimmed = nullptr;
     for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry && !rDimmed; rEntry = rEntry->rNext) {
@@ -580,11 +647,12 @@ TEST_F(SampleWordCardScreen, ACardOrDrawThatCannotActSaysWhy)
     }
     ASSERT_NE(rDimmed, nullptr) << "the opening hand holds no card without a place";
     const TwoDimensionReal tCard = rDimmed->GetDimensions();
-    const int tBefore = tLightAbove(tCard.mXCenter, tCard.mTop);
     ClickAt(tCard.mXCenter, tCard.mYCenter);
     Ticks(20);
-    EXPECT_EQ(tNewestNotice(), "No free place in the sentence for this card.");
-    EXPECT_GT(tLightAbove(tCard.mXCenter, tCard.mTop), tBefore + 100) << "nothing shows over the card";
+    ASSERT_NO_FATAL_FAILURE(tCheckNotice("No free place in the sentence for this card."));
+    // Still in the band near the end of its life.
+    Ticks(100);
+    ASSERT_NO_FATAL_FAILURE(tCheckNotice("No free place in the sentence for this card."));
 
     const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
     for (int i = 0; i < 6 && rCombat->GetHand()->GetListSize() < 9; i++) {
@@ -593,12 +661,189 @@ TEST_F(SampleWordCardScreen, ACardOrDrawThatCannotActSaysWhy)
     }
     ASSERT_EQ(rCombat->GetHand()->GetListSize(), 9);
     Ticks(130);
-    const int tBeforeDraw = tLightAbove(rDraw.mXCenter, rDraw.mTop);
     ClickAt(rDraw.mXCenter, rDraw.mYCenter);
     Ticks(20);
     EXPECT_EQ(rCombat->GetHand()->GetListSize(), 9);
-    EXPECT_EQ(tNewestNotice(), "Your hand is full: place cards or ACT first.");
-    EXPECT_GT(tLightAbove(rDraw.mXCenter, rDraw.mTop), tBeforeDraw + 100) << "nothing shows where Draw stood";
+    ASSERT_NO_FATAL_FAILURE(tCheckNotice("Your hand is full: place cards or ACT first."));
+}
+
+// With cards in the sentence, whose nameplates reach over the top of the hand, the
+// mark and name on every hand card's face are seen whole: drawing the fight without
+// any card's nameplate or word leaves each face's light ink as it was.
+TEST_F(SampleWordCardScreen, NoNameplateOrWordCoversAHandCardsMark)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    for (int i = 0; i < 3; i++) {
+        ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) { return pCard->GetHighlightFlag() == 2; })) << i;
+        Ticks(30);
+    }
+    ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
+    for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) {
+        for (int y = 0; y < 768; y += ktest::PieceReader::cxPiece) tWith.At(x, y);
+    }
+    std::vector<WordCard*> tCards;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        tCards.push_back(static_cast<WordCard*>(rEntry->rData));
+    }
+    const size_t tHandSize = tCards.size();
+    for (int i = 0; i < WordCombat::cxSlots; i++) {
+        if (rCombat->GetSentenceCard(i)) tCards.push_back(rCombat->GetSentenceCard(i));
+    }
+    ASSERT_GE(tCards.size(), tHandSize + 3);
+    for (WordCard* rCard : tCards) {
+        rCard->SetExpandableNameplates(nullptr, nullptr, nullptr);
+        rCard->SetDisplayedWord(" ");
+    }
+    ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
+
+    int tFaces = 0;
+    for (size_t k = 0; k < tHandSize; k++) {
+        const WordCard* rCard = tCards[k];
+        if (rCard->GetCardType() != WordCard::cxKindAction && rCard->GetCardType() != WordCard::cxKindWord) continue;
+        tFaces++;
+        const TwoDimensionReal tBox = rCard->GetDimensions();
+        // The face's own colour, inside its rim; its ink is far lighter.
+        const ktest::RGB tFace = tWithout.At(static_cast<int>(tBox.mLft) + 5, static_cast<int>(tBox.mTop) + 5);
+        int tInk = 0, tCovered = 0;
+        for (int y = static_cast<int>(tBox.mTop) + 3; y < static_cast<int>(tBox.mBot) - 3; y++) {
+            for (int x = static_cast<int>(tBox.mLft) + 3; x < static_cast<int>(tBox.mRgt) - 3; x++) {
+                const ktest::RGB tB = tWithout.At(x, y);
+                if (tB.r + tB.g + tB.b < tFace.r + tFace.g + tFace.b + 100) continue;
+                tInk++;
+                const ktest::RGB tA = tWith.At(x, y);
+                if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) > 6) tCovered++;
+            }
+        }
+        EXPECT_GT(tInk, 40) << "card " << k << " shows no mark";
+        EXPECT_EQ(tCovered, 0) << "card " << k << ": " << tCovered << " of " << tInk << " pixels of its mark covered";
+    }
+    EXPECT_GT(tFaces, 2);
+}
+
+// Once the ace is played its charge shows as a white pie above which the word
+// "Recharging" stands, just as the cards' face writes it.
+TEST_F(SampleWordCardScreen, TheAcesPieSaysItIsRecharging)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    BirchFont* rFont = mLibrary->GetFont("Word Combat Cards");
+    ASSERT_NE(rFont, nullptr);
+    // The light ink just above the pie (centre 95, 718, radius 32).
+    const auto tLabelInk = []() {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        std::vector<bool> tInk;
+        for (int y = 655; y < 686; y++) {
+            for (int x = 20; x < 170; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tInk.push_back(p.r > 200 && p.g > 200 && p.b > 200);
+            }
+        }
+        return tInk;
+    };
+    const auto tCount = [](const std::vector<bool>& pInk) {
+        return static_cast<int>(std::count(pInk.begin(), pInk.end(), true));
+    };
+    ASSERT_EQ(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
+    ASSERT_NE(rCombat->GetAceCard(), nullptr);
+    const TwoDimensionReal tAce = rCombat->GetAceCard()->GetDimensions();
+    ClickAt(tAce.mXCenter, tAce.mYCenter);
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    })) << "strike";
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    Ticks(60);
+    ASSERT_LT(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
+    const std::vector<bool> tShown = tLabelInk();
+
+    // The word as the cards' face writes it, centred over the pie, on a black canvas.
+    ktest::PieceReader tWord([rFont]() {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+        rFont->DrawText(95.0f, 662.0f, 8, 1.0f, "Recharging");
+        KestrelColor::ClearMixer();
+    });
+    std::vector<bool> tWanted;
+    for (int y = 655; y < 686; y++) {
+        for (int x = 20; x < 170; x++) {
+            const ktest::RGB p = tWord.At(x, y);
+            tWanted.push_back(p.r > 200 && p.g > 200 && p.b > 200);
+        }
+    }
+    ASSERT_GT(tCount(tWanted), 50);
+    int tSame = 0;
+    for (size_t i = 0; i < tWanted.size(); i++) tSame += tWanted[i] && tShown[i] ? 1 : 0;
+    EXPECT_GE(tSame, tCount(tWanted) * 9 / 10) << "the word is not beside the pie";
+    EXPECT_LE(tCount(tShown), tCount(tWanted) + 10) << "more than the word beside the pie";
+}
+
+// The amounts the fight shows in numbers (the damage a ready sentence will do, the
+// time quick actions give the wisps) are drawn large and light: their ink is at least
+// 18 rows high and its lightest colour stands out 4.5 times from what lies behind it.
+TEST_F(SampleWordCardScreen, DamageAndTimeAmountsAreLargeAndLight)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    // The rows of an amount's light ink, told apart by drawing the fight with and
+    // without it, and the most its colour stands out from what it covers.
+    const auto tMeasure = [](ktest::PieceReader& pWith, ktest::PieceReader& pWithout, int pLft, int pRgt, int pTop,
+                             int pBot) {
+        int tTop = 768, tBot = -1;
+        double tBest = 1.0;
+        for (int y = pTop; y < pBot; y++) {
+            for (int x = pLft; x < pRgt; x++) {
+                const ktest::RGB tA = pWith.At(x, y);
+                const ktest::RGB tB = pWithout.At(x, y);
+                if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) <= 6) continue;
+                // Light ink only: a dark rim round it may reach further.
+                if (tA.r + tA.g + tA.b <= tB.r + tB.g + tB.b) continue;
+                tTop = std::min(tTop, y);
+                tBot = std::max(tBot, y);
+                tBest = std::max(tBest, Contrast(tA, tB));
+            }
+        }
+        EXPECT_GE(tBot, 0) << "nothing shown";
+        EXPECT_GE(tBot - tTop + 1, 18) << "rows " << tTop << " to " << tBot;
+        EXPECT_GE(tBest, 4.5);
+    };
+
+    // A strike in the sentence: its damage stands above the Act button, in the map's
+    // pane, and the time placing it cost beside the first wisp's bar.
+    ktest::PieceReader tBefore([]() { TextLevel::Fetch()->Render(); });
+    for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) tBefore.At(x, 300);
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    })) << "strike";
+    Ticks(15);
+    ASSERT_GE(rCombat->GetPreviewedPower(), 1);
+    ktest::PieceReader tAfter([]() { TextLevel::Fetch()->Render(); });
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    {
+        SCOPED_TRACE("damage");
+        tMeasure(tAfter, tBefore, static_cast<int>(rAct.mLft) - 100, static_cast<int>(rAct.mRgt) + 100, 300,
+                 static_cast<int>(rAct.mTop));
+    }
+
+    IndicatorPack* rTime = nullptr;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        IndicatorPack* rNotice = static_cast<IndicatorPack*>(rEntry->rData);
+        if (rNotice->mText[0] == '+' && !rNotice->IsComplete()) rTime = rNotice;
+    }
+    ASSERT_NE(rTime, nullptr) << "no time amount shown";
+    const std::string tTime = rTime->mText;
+    ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
+    for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) tWith.At(x, 0);
+    rTime->SetString("");
+    ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
+    for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) tWithout.At(x, 0);
+    rTime->SetString(tTime.c_str());
+    SCOPED_TRACE("time " + tTime);
+    tMeasure(tWith, tWithout, 0, 1366, 0, 400);
 }
 
 // A potion clicked at full health is kept, and the fight says why it was not drunk.
@@ -611,12 +856,13 @@ TEST_F(SampleWordCardScreen, APotionAtFullHealthIsKeptAndSaysWhy)
     ASSERT_GT(rCombat->GetPotions(), 0) << "the sample's first fight carries a potion";
     const int tPotions = rCombat->GetPotions();
     const TwoDimensionReal& rPotion = WordCombat::GetPotionButton();
-    const int tBefore = LightAbove(rPotion.mXCenter, rPotion.mTop);
+    const TwoDimensionReal& rBand = WordCombat::GetNoticeBand();
+    const int tBefore = LightAbove(rBand.mXCenter, rBand.mBot);
     ClickAt(rPotion.mXCenter, rPotion.mYCenter);
     Ticks(20);
     EXPECT_EQ(rCombat->GetPotions(), tPotions);
     EXPECT_EQ(NewestNotice(rCombat), "You are already at full health.");
-    EXPECT_GT(LightAbove(rPotion.mXCenter, rPotion.mTop), tBefore + 100) << "nothing shows over the potion";
+    EXPECT_GT(LightAbove(rBand.mXCenter, rBand.mBot), tBefore + 100) << "nothing shows in the notices' band";
 }
 
 } // namespace
