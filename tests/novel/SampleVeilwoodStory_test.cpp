@@ -1146,6 +1146,40 @@ TEST_F(SampleVeilwoodStory, NoCloseUpIsDrawnUnderTheTalkPanelOrAfterIt)
 
 // --- Words on screen ------------------------------------------------------------------------
 
+// With the hints on, the spots' white outlines mark what can be clicked on the pier;
+// while the player talks they mark nothing, and none shows through the see-through
+// "Later" and "Chat" buttons or the keeper's portrait.
+TEST_F(SampleVeilwoodStory, NoHintOutlineShowsThroughTheTalkPanel)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue::xShowInvestigationHints = true;
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    const TwoDimensionReal tRope = SpotOnScreen("Rope");
+    const TwoDimensionReal& rLater = rDialogue->GetTalkRect(VeilwoodDialogue::cxTalkLater);
+    ASSERT_TRUE(tRope.mLft < rLater.mRgt && tRope.mRgt > rLater.mLft && tRope.mTop < rLater.mBot && tRope.mBot > rLater.mTop)
+        << "the rope's outline no longer lies under the button";
+    // The outline's white along the rope's left and right sides, where no word is: it
+    // runs from under the button out past its foot.
+    auto OutlineBesideTheRope = [&](const Shot& rShot) {
+        const int tTop = static_cast<int>(tRope.mTop) + 3;
+        const int tBot = static_cast<int>(tRope.mBot) - 3;
+        const int tLft = static_cast<int>(tRope.mLft), tRgt = static_cast<int>(tRope.mRgt);
+        return rShot.CountLight(tLft - 2, tTop, tLft + 3, tBot, 250) + rShot.CountLight(tRgt - 3, tTop, tRgt + 2, tBot, 250);
+    };
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Rest(30);
+    ASSERT_GT(OutlineBesideTheRope(Capture()), 40) << "no outline on the pier";
+
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    ClickTalk(VeilwoodDialogue::cxTalkPortrait1);
+    ASSERT_NE(rDialogue->GetSelectedTalker(), -1);
+    mControls->SetMouseCoordsByCanvas(1200, 150, 0);
+    Rest(40);
+    EXPECT_EQ(OutlineBesideTheRope(Capture()), 0) << "the outline shows through the Later button";
+}
+
+
 TEST_F(SampleVeilwoodStory, TheNameEntrysHintsStandClearOfTheDimmedNamePlate)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());

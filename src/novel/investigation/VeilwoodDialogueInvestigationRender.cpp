@@ -60,8 +60,10 @@ bool VeilwoodDialogue::ComputeTimeBar(int pTime, int pMaximum, float& sLeft, flo
 void VeilwoodDialogue::RenderInvestigationHints()
 {
     // The outlines mark what can be clicked: only the investigation screen takes
-    // clicks, and elsewhere they would lie over the cast and the text box.
-    if (!xShowInvestigationHints || !mInvestigating) return;
+    // clicks, and elsewhere they would lie over the cast and the text box. While
+    // talking the spots take no clicks, and the talk panel's see-through buttons and
+    // portraits lie over them.
+    if (!xShowInvestigationHints || !mInvestigating || mTalking || mTalkPanelTimer > 0) return;
     const float tShift = 0.5f * VeilwoodLevel::Fetch()->GetBackgroundOffset();
     for (BirchLinkedListEntry* rEntry = mInvestigationObjects->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const TwoDimensionReal& rBox = static_cast<const InvestigationObjectPack*>(rEntry->rData)->mHitbox;
