@@ -379,6 +379,55 @@ TEST_F(SampleVeilwoodStory, OnlyAFirstLookAtASpotCostsTime)
     EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 3);
 }
 
+// The look that spends the last turn says what the emptied time bar means, once; the
+// found-object row's arrows are dimmed while they cannot move it, and lit once they can.
+TEST_F(SampleVeilwoodStory, TheLastTurnSaysTheTimeIsUpAndTheRowsArrowsShowWhenTheyMove)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    std::vector<std::string> tLines;
+    for (const char* rSpot : {"Lantern", "Crates", "Rope", "Crates"}) {
+        ClickSpotOnly(rSpot);
+        ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }, [&] { tLines.push_back(Shown()); }));
+        tLines.push_back("-");
+        CloseTheCloseUp();
+    }
+    ASSERT_EQ(rDialogue->GetInvestigationTime(), 0);
+    const std::vector<std::string>& tSaid = tLines;
+    const auto tTimeUp = std::find_if(tSaid.begin(), tSaid.end(), [](const std::string& rLine) { return rLine.find("time here is up") != std::string::npos; });
+    EXPECT_NE(tTimeUp, tSaid.end()) << "nothing says the time is up";
+    if (tTimeUp != tSaid.end() && tTimeUp != tSaid.begin())
+        EXPECT_NE(tTimeUp[-1].find("mooring rope"), std::string::npos) << "said after: " << tTimeUp[-1];
+    EXPECT_EQ(std::count_if(tSaid.begin(), tSaid.end(), [](const std::string& rLine) { return rLine.find("time here is up") != std::string::npos; }), 1);
+
+    // The arrows' white, read with the bar raised under the mouse.
+    auto ArrowLight = [&](int pRect) {
+        mControls->SetMouseCoordsByCanvas(500, 700, 0);
+        Rest(VeilwoodDialogue::cxBarTicks + 5);
+        const TwoDimensionReal& rBox = rDialogue->GetBarRect(pRect);
+        return Capture().CountLight(static_cast<int>(rBox.mLft), static_cast<int>(rBox.mTop), static_cast<int>(rBox.mRgt),
+                                    static_cast<int>(rBox.mBot), 200);
+    };
+    struct Case
+    {
+        const char* mWhen;
+        int mFound;   // found objects in the row
+        int mClicks;  // presses of the right arrow first
+        bool mLeftLit, mRightLit;
+    };
+    for (const Case& rCase : {Case{"three found", 3, 0, false, false}, Case{"eleven found", 11, 0, false, true},
+                              Case{"eleven found, moved to the end", 11, 2, true, false}}) {
+        SCOPED_TRACE(rCase.mWhen);
+        for (int i = rDialogue->GetDiscoveredObjects()->GetListSize(); i < rCase.mFound; i++) {
+            const std::string tName = "Extra" + std::to_string(i);
+            rDialogue->AddDiscoveredObject(tName.c_str(), "Root/Images/Backgrounds/All/Harbour", "Nowhere.lua", tName.c_str());
+        }
+        for (int i = 0; i < rCase.mClicks; i++) ClickBar(3);
+        EXPECT_EQ(ArrowLight(2) > 20, rCase.mLeftLit);
+        EXPECT_EQ(ArrowLight(3) > 20, rCase.mRightLit);
+    }
+}
+
 // Each close-up shows its spot's own part, large, while its words are out, and closes
 // with them: back on the pier nothing of it is drawn where it stood, and the next
 // spot, the rope partly under where the crates' close-up stood, is found by its click.

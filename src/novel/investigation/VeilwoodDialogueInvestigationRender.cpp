@@ -163,6 +163,15 @@ void VeilwoodDialogue::RenderInvestigationMode()
     if (rToggle) rToggle->Draw();
     if (rInv[cxHouse]) rInv[cxHouse]->Draw();
     if (rInv[cxArrows]) rInv[cxArrows]->Draw();
+    // An arrow that cannot move the row any further is shown dimmed, as out of use.
+    bool tCanMove[2] = {false, false};
+    CanScrollInventory(tCanMove[0], tCanMove[1]);
+    for (int i = 0; i < 2; i++) {
+        if (tCanMove[i]) continue;
+        const TwoDimensionReal& rArrow = mBarRects[2 + i];
+        BirchBitmap::DrawRectFill(rArrow.mLft, rArrow.mTop, rArrow.mRgt, rArrow.mBot, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.7f));
+    }
+    KestrelColor::ClearMixer();
     for (int i = 0; i < cxInventorySlots; i++) {
         const TwoDimensionReal& rSlot = mBarRects[4 + i];
         if (rInv[cxIconBacking]) rInv[cxIconBacking]->Draw(rSlot.mLft - 21.0f, rSlot.mTop - 21.0f);
