@@ -379,6 +379,55 @@ TEST_F(SampleVeilwoodStory, OnlyAFirstLookAtASpotCostsTime)
     EXPECT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 3);
 }
 
+// The look that spends the last turn says what the emptied time bar means, once; the
+// found-object row's arrows are dimmed while they cannot move it, and lit once they can.
+TEST_F(SampleVeilwoodStory, TheLastTurnSaysTheTimeIsUpAndTheRowsArrowsShowWhenTheyMove)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    std::vector<std::string> tLines;
+    for (const char* rSpot : {"Lantern", "Crates", "Rope", "Crates"}) {
+        ClickSpotOnly(rSpot);
+        ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }, [&] { tLines.push_back(Shown()); }));
+        tLines.push_back("-");
+        CloseTheCloseUp();
+    }
+    ASSERT_EQ(rDialogue->GetInvestigationTime(), 0);
+    const std::vector<std::string>& tSaid = tLines;
+    const auto tTimeUp = std::find_if(tSaid.begin(), tSaid.end(), [](const std::string& rLine) { return rLine.find("time here is up") != std::string::npos; });
+    EXPECT_NE(tTimeUp, tSaid.end()) << "nothing says the time is up";
+    if (tTimeUp != tSaid.end() && tTimeUp != tSaid.begin())
+        EXPECT_NE(tTimeUp[-1].find("mooring rope"), std::string::npos) << "said after: " << tTimeUp[-1];
+    EXPECT_EQ(std::count_if(tSaid.begin(), tSaid.end(), [](const std::string& rLine) { return rLine.find("time here is up") != std::string::npos; }), 1);
+
+    // The arrows' white, read with the bar raised under the mouse.
+    auto ArrowLight = [&](int pRect) {
+        mControls->SetMouseCoordsByCanvas(500, 700, 0);
+        Rest(VeilwoodDialogue::cxBarTicks + 5);
+        const TwoDimensionReal& rBox = rDialogue->GetBarRect(pRect);
+        return Capture().CountLight(static_cast<int>(rBox.mLft), static_cast<int>(rBox.mTop), static_cast<int>(rBox.mRgt),
+                                    static_cast<int>(rBox.mBot), 200);
+    };
+    struct Case
+    {
+        const char* mWhen;
+        int mFound;   // found objects in the row
+        int mClicks;  // presses of the right arrow first
+        bool mLeftLit, mRightLit;
+    };
+    for (const Case& rCase : {Case{"three found", 3, 0, false, false}, Case{"eleven found", 11, 0, false, true},
+                              Case{"eleven found, moved to the end", 11, 2, true, false}}) {
+        SCOPED_TRACE(rCase.mWhen);
+        for (int i = rDialogue->GetDiscoveredObjects()->GetListSize(); i < rCase.mFound; i++) {
+            const std::string tName = "Extra" + std::to_string(i);
+            rDialogue->AddDiscoveredObject(tName.c_str(), "Root/Images/Backgrounds/All/Harbour", "Nowhere.lua", tName.c_str());
+        }
+        for (int i = 0; i < rCase.mClicks; i++) ClickBar(3);
+        EXPECT_EQ(ArrowLight(2) > 20, rCase.mLeftLit);
+        EXPECT_EQ(ArrowLight(3) > 20, rCase.mRightLit);
+    }
+}
+
 // Each close-up shows its spot's own part, large, while its words are out, and closes
 // with them: back on the pier nothing of it is drawn where it stood, and the next
 // spot, the rope partly under where the crates' close-up stood, is found by its click.
@@ -1145,6 +1194,40 @@ TEST_F(SampleVeilwoodStory, NoCloseUpIsDrawnUnderTheTalkPanelOrAfterIt)
 }
 
 // --- Words on screen ------------------------------------------------------------------------
+
+// With the hints on, the spots' white outlines mark what can be clicked on the pier;
+// while the player talks they mark nothing, and none shows through the see-through
+// "Later" and "Chat" buttons or the keeper's portrait.
+TEST_F(SampleVeilwoodStory, NoHintOutlineShowsThroughTheTalkPanel)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue::xShowInvestigationHints = true;
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    const TwoDimensionReal tRope = SpotOnScreen("Rope");
+    const TwoDimensionReal& rLater = rDialogue->GetTalkRect(VeilwoodDialogue::cxTalkLater);
+    ASSERT_TRUE(tRope.mLft < rLater.mRgt && tRope.mRgt > rLater.mLft && tRope.mTop < rLater.mBot && tRope.mBot > rLater.mTop)
+        << "the rope's outline no longer lies under the button";
+    // The outline's white along the rope's left and right sides, where no word is: it
+    // runs from under the button out past its foot.
+    auto OutlineBesideTheRope = [&](const Shot& rShot) {
+        const int tTop = static_cast<int>(tRope.mTop) + 3;
+        const int tBot = static_cast<int>(tRope.mBot) - 3;
+        const int tLft = static_cast<int>(tRope.mLft), tRgt = static_cast<int>(tRope.mRgt);
+        return rShot.CountLight(tLft - 2, tTop, tLft + 3, tBot, 250) + rShot.CountLight(tRgt - 3, tTop, tRgt + 2, tBot, 250);
+    };
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Rest(30);
+    ASSERT_GT(OutlineBesideTheRope(Capture()), 40) << "no outline on the pier";
+
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    ClickTalk(VeilwoodDialogue::cxTalkPortrait1);
+    ASSERT_NE(rDialogue->GetSelectedTalker(), -1);
+    mControls->SetMouseCoordsByCanvas(1200, 150, 0);
+    Rest(40);
+    EXPECT_EQ(OutlineBesideTheRope(Capture()), 0) << "the outline shows through the Later button";
+}
+
 
 TEST_F(SampleVeilwoodStory, TheNameEntrysHintsStandClearOfTheDimmedNamePlate)
 {

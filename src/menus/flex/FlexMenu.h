@@ -50,6 +50,15 @@ public:
     // top-left corner holds a button (the save browser, the adventure pause menu).
     static void RenderVersionText(bool pAtBottom);
 
+    // A box of the menu's full-page screens (the save browser, the rebinding screen)
+    // and of the gallery overlay, in the chosen look: the classic grey frame round a
+    // white middle (light blue when highlighted), or the modern border card with its
+    // dark middle, see-through unless asked to be opaque. The text colour is left at
+    // the look's ink, black or white.
+    static void RenderLookBox(BirchBitmap* pBorder, const TwoDimensionReal& pBox, bool pHighlighted, bool pOpaque = false);
+    // The colour of words on such a box.
+    static void UseLookInk();
+
     bool IsOfType(int pCode) override { return pCode == cxTypeCode; }
 
     void Construct();

@@ -9,10 +9,8 @@
 #include "core/files/AtomicFileWriter.h"
 #include "core/files/VirtualFile.h"
 #include "core/math/HitDetection.h"
-#include "core/math/KestrelColor.h"
 #include "core/saves/SaveManager.h"
 #include "core/script/LuaManager.h"
-#include "firstperson/level/VisualLevel.h"
 #include "menus/entry/StringEntry.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
@@ -60,11 +58,6 @@ TwoDimensionReal TrackBox()
     TwoDimensionReal tBox;
     tBox.Set(cxTrackLft, cxRowTop, cxTrackRgt, cxTrackBot);
     return tBox;
-}
-
-KestrelColor CardFill(bool pHighlighted)
-{
-    return KestrelColor::MapRGBAF(0.0f, 0.0f, pHighlighted ? 0.4f : 0.0f, 0.85f);
 }
 } // namespace
 
@@ -411,14 +404,14 @@ void FlexMenu::RenderLoadingMode()
                         61.44f - tLineH * 3.0f / 2.0f, 0, 3.0f, cxTitle);
 
     const TwoDimensionReal tNewGame = NewGameBox();
-    VisualLevel::RenderBorderCardOver(rCardBorder, tNewGame, 511, CardFill(mLoadingHover == 0));
+    RenderLookBox(rCardBorder, tNewGame, mLoadingHover == 0);
     rMenuFont->DrawText(tNewGame.mXCenter - static_cast<float>(rMenuFont->GetTextWidth("New Game")) / 2.0f,
                         tNewGame.mYCenter - tLineH / 2.0f, 0, 1.0f, "New Game");
 
     const int tCount = mLoadingList->GetListSize();
     if (tCount > cxBrowserRows) {
         const TwoDimensionReal tTrack = TrackBox();
-        VisualLevel::RenderBorderCardOver(rCardBorder, tTrack, 511, CardFill(false));
+        RenderLookBox(rCardBorder, tTrack, false);
         const float tInner = cxTrackHeight - 12.0f;
         const float tCountF = static_cast<float>(tCount);
         const float tThumbTop = tTrack.mTop + tInner * static_cast<float>(mLoadingOffset) / tCountF + 6.0f;
@@ -444,7 +437,7 @@ void FlexMenu::RenderLoadingMode()
         const LoadingPack* rPack = GetPreviewInRow(i);
         if (!rPack) continue;
         const TwoDimensionReal tRow = RowBox(i);
-        VisualLevel::RenderBorderCardOver(rCardBorder, tRow, 511, CardFill(mLoadingHover == i + 1));
+        RenderLookBox(rCardBorder, tRow, mLoadingHover == i + 1);
         const char* rSlot = mLoadingList->GetNameOfElementBySlot(i + mLoadingOffset);
         rMenuFont->DrawTextArgs(tRow.mLft + 8.0f, tRow.mTop + 8.0f, 0, 1.0f, "File %s: %s", rSlot, rPack->mNote);
         rMenuFont->DrawText(tRow.mRgt - 8.0f - static_cast<float>(rMenuFont->GetTextWidth(rPack->mTimestamp)),
@@ -455,7 +448,11 @@ void FlexMenu::RenderLoadingMode()
         for (int p = 0; p < cxLoadPartySlots; p++) {
             const float tPx = tRow.mLft + 32.0f + 200.0f * static_cast<float>(p);
             const float tPy = tRow.mTop + 24.0f;
-            if (rPack->rPortraits[p]) rPack->rPortraits[p]->DrawScaled(tPx, tPy, 2.0f, 2.0f, 0);
+            if (rPack->rPortraits[p]) {
+                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+                rPack->rPortraits[p]->DrawScaled(tPx, tPy, 2.0f, 2.0f, 0);
+                UseLookInk();
+            }
             const char* rParty = rPack->mPartyNames[p];
             const char* rUnderscore = strrchr(rParty, '_');
             if (!rUnderscore) continue;
@@ -466,11 +463,13 @@ void FlexMenu::RenderLoadingMode()
         }
     }
 
+    // On the backdrop, not on a box: light in either look.
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     rMenuFont->DrawText(273.2f, 721.92f, 0, 1.0f, "Right-click a file to edit its note.");
 
-    VisualLevel::RenderBorderCardOver(rCardBorder, mBackBox, 511, CardFill(mLoadingHover == -2));
+    RenderLookBox(rCardBorder, mBackBox, mLoadingHover == -2);
     rMenuFont->DrawText(mBackBox.mLft + 12.0f, mBackBox.mTop + 12.0f, 0, 1.0f, "Back");
-    VisualLevel::RenderBorderCardOver(rCardBorder, mControlsBox, 511, CardFill(mLoadingHover == -3));
+    RenderLookBox(rCardBorder, mControlsBox, mLoadingHover == -3);
     rMenuFont->DrawText(mControlsBox.mLft + 12.0f, mControlsBox.mTop + 12.0f, 0, 1.0f, "Controls");
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }

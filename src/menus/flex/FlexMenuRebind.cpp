@@ -4,9 +4,7 @@
 
 #include "core/base/Common.h"
 #include "core/math/HitDetection.h"
-#include "core/math/KestrelColor.h"
 #include "core/saves/SaveManager.h"
-#include "firstperson/level/VisualLevel.h"
 #include "present/fonts/BirchFont.h"
 #include "present/input/ControlManager.h"
 
@@ -39,10 +37,10 @@ const char* RowLabel(const char* pControl)
     return pControl;
 }
 
-KestrelColor CardFill(bool pHighlighted)
-{
-    return KestrelColor::MapRGBAF(0.0f, 0.0f, pHighlighted ? 0.4f : 0.0f, 0.85f);
-}
+// The binding rows the capture prompt stands over: it covers them whole, so that no
+// row shows cut in half at its edges.
+constexpr int cxPromptFirstRow = 3;
+constexpr int cxPromptRows = 3;
 } // namespace
 
 void FlexMenu::FormatBinding(char* pBuffer, int pSize, const int* pCodes)
@@ -212,9 +210,11 @@ void FlexMenu::RenderRebindingMode()
     const float tTextH = static_cast<float>(rMenuFont->GetTextHeight());
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
-    VisualLevel::RenderBorderCardOver(rCardBorder, mBackBox, 511, CardFill(mRebindHover == -2));
+    RenderLookBox(rCardBorder, mBackBox, mRebindHover == -2);
     rMenuFont->DrawText(mBackBox.mLft + 12.0f, mBackBox.mTop + 12.0f, 0, 1.0f, "Back");
 
+    // The heading stands on the backdrop, not on a box: light in either look.
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     const char* cxTitle = "Click a key to edit.";
     rMenuFont->DrawText(683.0f - static_cast<float>(rMenuFont->GetTextWidth(cxTitle)) * 1.5f, 61.44f - tTextH * 1.5f, 0,
                         3.0f, cxTitle);
@@ -222,25 +222,24 @@ void FlexMenu::RenderRebindingMode()
     char tCell[32];
     for (int r = 0; r < cxRebindRows; r++) {
         const TwoDimensionReal& rRow = mRebindRows[r];
-        VisualLevel::RenderBorderCardOver(rCardBorder, rRow, 511, CardFill(false));
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        RenderLookBox(rCardBorder, rRow, false);
         rMenuFont->DrawText(rRow.mLft + 12.0f, rRow.mTop + 12.0f, 0, 1.0f, RowLabel(mRebindNames[r]));
         for (int c = 0; c < 2; c++) {
             if (mRebindHover == 2 * r + c) {
-                // A light blue: readable on the card's near-black middle.
-                glColor4f(0.45f, 0.75f, 1.0f, 1.0f);
+                // A blue that reads on the box's middle: light on the dark card, deep on white.
+                if (xUseClassicUI) glColor4f(0.0f, 0.2f, 0.8f, 1.0f);
+                else glColor4f(0.45f, 0.75f, 1.0f, 1.0f);
             } else {
-                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+                UseLookInk();
             }
             FormatBinding(tCell, sizeof(tCell), &mRebindCodes[r][c * 3]);
             rMenuFont->DrawText(rRow.mLft + (c == 0 ? 162.0f : 312.0f), rRow.mTop + 12.0f, 0, 1.0f, tCell);
         }
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
 
-    VisualLevel::RenderBorderCardOver(rCardBorder, mSaveChangesBox, 511, CardFill(mRebindHover == -3));
+    RenderLookBox(rCardBorder, mSaveChangesBox, mRebindHover == -3);
     rMenuFont->DrawText(mSaveChangesBox.mLft + 12.0f, mSaveChangesBox.mTop + 12.0f, 0, 1.0f, "Save Changes");
-    VisualLevel::RenderBorderCardOver(rCardBorder, mDefaultsBox, 511, CardFill(mRebindHover == -4));
+    RenderLookBox(rCardBorder, mDefaultsBox, mRebindHover == -4);
     rMenuFont->DrawText(mDefaultsBox.mLft + 12.0f, mDefaultsBox.mTop + 12.0f, 0, 1.0f, "Defaults");
 
     if (mCaptureRow != -1) {
@@ -253,13 +252,17 @@ void FlexMenu::RenderRebindingMode()
         glVertex2f(0.0f, 768.0f);
         glEnd();
         glEnable(GL_TEXTURE_2D);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        VisualLevel::RenderBorderCardOver(rCardBorder, 0.0f, 276.48f, 1366.0f, 384.0f, 511, CardFill(false));
+        // An opaque box over whole rows: nothing of the rows shows through its middle
+        // or sticks out cut at its edges.
+        TwoDimensionReal tPrompt;
+        tPrompt.Set(0.0f, mRebindRows[cxPromptFirstRow].mTop, 1366.0f, mRebindRows[cxPromptFirstRow + cxPromptRows - 1].mBot);
+        RenderLookBox(rCardBorder, tPrompt, false, true);
         const char* cxPrompt = "Press the key/joypad/mouse button to bind with.";
         const char* cxClear = "Press Escape to clear.";
-        rMenuFont->DrawText(683.0f - static_cast<float>(rMenuFont->GetTextWidth(cxPrompt)), 307.2f - tTextH, 0, 2.0f,
-                            cxPrompt);
-        rMenuFont->DrawText(683.0f - static_cast<float>(rMenuFont->GetTextWidth(cxClear)), 307.2f + tTextH, 0, 2.0f,
+        // Two lines at scale 2, one under the other, centred in the box.
+        const float tTop = tPrompt.mYCenter - 2.0f * tTextH;
+        rMenuFont->DrawText(683.0f - static_cast<float>(rMenuFont->GetTextWidth(cxPrompt)), tTop, 0, 2.0f, cxPrompt);
+        rMenuFont->DrawText(683.0f - static_cast<float>(rMenuFont->GetTextWidth(cxClear)), tTop + 2.0f * tTextH, 0, 2.0f,
                             cxClear);
     }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

@@ -6,6 +6,7 @@
 #include "core/base/Common.h"
 #include "core/data/DataLibrary.h"
 #include "firstperson/level/VisualLevel.h"
+#include "menus/flex/FlexMenu.h"
 #include "menus/gallery/GalleryEntry.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
@@ -163,17 +164,29 @@ void GalleryMenu::Render()
     if (!mIsReady) Construct();
     if (!mIsReady) return;
 
+    // The boxes and words take the look chosen for the main menu, which opens the gallery.
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    VisualLevel::RenderBorderCardOver(rCardImage, 15.0f, 15.0f, 1351.0f, 753.0f, 511);
+    TwoDimensionReal tPage;
+    tPage.Set(15.0f, 15.0f, 1351.0f, 753.0f);
+    FlexMenu::RenderLookBox(rCardImage, tPage, false);
     int tIndex = 0;
     for (BirchLinkedListEntry* rNode = mEntryList->GetHeadEntry(); rNode; rNode = rNode->rNext, tIndex++) {
         const GalleryEntry* rEntry = static_cast<GalleryEntry*>(rNode->rData);
         const float tY = cxColumnLeft + static_cast<float>(tIndex) * mRowStep;
         const float tNameW = static_cast<float>(rFont->GetTextWidth(rEntry->mName));
-        VisualLevel::RenderBorderCardOver(rCardImage, cxColumnLeft, tY, cxColumnLeft + 4.5f + tNameW + 4.5f,
-                                          tY + 4.5f + 18.0f + 4.5f, 495);
+        const float tRgt = cxColumnLeft + 4.5f + tNameW + 4.5f;
+        const float tBot = tY + 4.5f + 18.0f + 4.5f;
+        if (FlexMenu::xUseClassicUI) {
+            TwoDimensionReal tEntry;
+            tEntry.Set(cxColumnLeft, tY, tRgt, tBot);
+            FlexMenu::RenderLookBox(rCardImage, tEntry, false);
+        } else {
+            VisualLevel::RenderBorderCardOver(rCardImage, cxColumnLeft, tY, tRgt, tBot, 495);
+        }
+        FlexMenu::UseLookInk();
         rFont->DrawText(28.0f, tY + 4.5f, 0, 1.0f, rEntry->mName);
     }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
     const GalleryEntry* rSelected = static_cast<GalleryEntry*>(mEntryList->GetElementBySlot(mSelectedEntry));
     if (rSelected && rSelected->rImage) {
@@ -183,6 +196,7 @@ void GalleryMenu::Render()
         const float tScale = ComputePictureScale(mSelectedEntry, tW, tH);
         rImage->DrawScaled(cxPictureCentreX - tW * tScale / 2.0f, cxPictureCentreY - tH * tScale / 2.0f, tScale,
                            tScale, 0);
+        FlexMenu::UseLookInk();
         RenderAccompanyText(rSelected->mText, cxCaptionTop);
     }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

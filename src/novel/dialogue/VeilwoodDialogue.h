@@ -271,6 +271,8 @@ public:
     BirchLinkedList* GetTalkableCharacters() const { return mTalkables; }
     const struct InvestigationObjectPack* GetCloseupObject() const { return rCloseupObject; }
     int GetInventoryScroll() const { return mInventoryScroll; }
+    // Whether the found-object row's left and right arrows can move it further.
+    void CanScrollInventory(bool& sLeft, bool& sRight) const;
     int GetTalkScroll() const { return mTalkScroll; }
     int GetHoveredPortrait() const { return mHoveredPortrait; }
     int GetSelectedTalker() const { return mSelectedTalker; }

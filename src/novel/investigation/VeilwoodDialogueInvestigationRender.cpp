@@ -60,8 +60,10 @@ bool VeilwoodDialogue::ComputeTimeBar(int pTime, int pMaximum, float& sLeft, flo
 void VeilwoodDialogue::RenderInvestigationHints()
 {
     // The outlines mark what can be clicked: only the investigation screen takes
-    // clicks, and elsewhere they would lie over the cast and the text box.
-    if (!xShowInvestigationHints || !mInvestigating) return;
+    // clicks, and elsewhere they would lie over the cast and the text box. While
+    // talking the spots take no clicks, and the talk panel's see-through buttons and
+    // portraits lie over them.
+    if (!xShowInvestigationHints || !mInvestigating || mTalking || mTalkPanelTimer > 0) return;
     const float tShift = 0.5f * VeilwoodLevel::Fetch()->GetBackgroundOffset();
     for (BirchLinkedListEntry* rEntry = mInvestigationObjects->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const TwoDimensionReal& rBox = static_cast<const InvestigationObjectPack*>(rEntry->rData)->mHitbox;
@@ -161,6 +163,15 @@ void VeilwoodDialogue::RenderInvestigationMode()
     if (rToggle) rToggle->Draw();
     if (rInv[cxHouse]) rInv[cxHouse]->Draw();
     if (rInv[cxArrows]) rInv[cxArrows]->Draw();
+    // An arrow that cannot move the row any further is shown dimmed, as out of use.
+    bool tCanMove[2] = {false, false};
+    CanScrollInventory(tCanMove[0], tCanMove[1]);
+    for (int i = 0; i < 2; i++) {
+        if (tCanMove[i]) continue;
+        const TwoDimensionReal& rArrow = mBarRects[2 + i];
+        BirchBitmap::DrawRectFill(rArrow.mLft, rArrow.mTop, rArrow.mRgt, rArrow.mBot, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.7f));
+    }
+    KestrelColor::ClearMixer();
     for (int i = 0; i < cxInventorySlots; i++) {
         const TwoDimensionReal& rSlot = mBarRects[4 + i];
         if (rInv[cxIconBacking]) rInv[cxIconBacking]->Draw(rSlot.mLft - 21.0f, rSlot.mTop - 21.0f);

@@ -26,6 +26,12 @@ void Select()
 }
 } // namespace
 
+void VeilwoodDialogue::CanScrollInventory(bool& sLeft, bool& sRight) const
+{
+    sLeft = mInventoryScroll > 0;
+    sRight = mInventoryScroll < mDiscoveredObjects->GetListSize() - cxInventorySlots;
+}
+
 void VeilwoodDialogue::UpdateInvestigationMode()
 {
     float tMX = 0.0f;
@@ -96,13 +102,17 @@ void VeilwoodDialogue::UpdateInvestigationMode()
         return;
     }
     const int tDiscovered = mDiscoveredObjects->GetListSize();
+    // An arrow at its end is drawn dimmed and stays silent.
+    bool tCanLeft = false;
+    bool tCanRight = false;
+    CanScrollInventory(tCanLeft, tCanRight);
     if (mBarRects[2].IsPointWithin(tMX, tBarMY)) {
-        Select();
+        if (tCanLeft) Select();
         mInventoryScroll = std::max(0, mInventoryScroll - 1);
         return;
     }
     if (mBarRects[3].IsPointWithin(tMX, tBarMY)) {
-        Select();
+        if (tCanRight) Select();
         mInventoryScroll = std::max(0, std::min(mInventoryScroll + 1, tDiscovered - cxInventorySlots));
         return;
     }

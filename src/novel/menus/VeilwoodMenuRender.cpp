@@ -26,13 +26,14 @@ void FillBlack(float pAlpha)
 }
 
 // Where a line of a font stands in a band: its letters, capitals to descenders,
-// centred between the band's edges, and shrunk when they are taller than the band.
+// centred between the band's edges with a margin above and below, and shrunk when
+// they are taller than the room left.
 struct BandFit
 {
     float mY;
     float mScale;
 };
-BandFit FitToBand(const BirchFont* pFont, float pTop, float pHeight)
+BandFit FitToBand(const BirchFont* pFont, float pTop, float pHeight, float pMargin = 3.0f)
 {
     // A letter's ink lies from (line height - its bearing) to that plus its rows
     // below the y it is drawn at; these four reach the font's top and bottom.
@@ -49,14 +50,15 @@ BandFit FitToBand(const BirchFont* pFont, float pTop, float pHeight)
         tMeasured = true;
     }
     if (!tMeasured) return {pTop, 1.0f};
-    const float cxMargin = 3.0f;
-    const float tRoom = pHeight - 2.0f * cxMargin;
+    const float tRoom = pHeight - 2.0f * pMargin;
     const float tScale = tInkBot - tInkTop > tRoom ? tRoom / (tInkBot - tInkTop) : 1.0f;
     // Text is scaled about the middle of its line.
     const float tMiddle = pFont->GetTextHeight() * 0.5f;
     const float tInkMiddle = (tInkTop + tInkBot) * 0.5f;
     return {pTop + pHeight * 0.5f - tMiddle - tScale * (tInkMiddle - tMiddle), tScale};
 }
+
+constexpr float cxHeadingMargin = 11.0f;
 
 // The scale at which a text fits a width: 1, or less for a longer text.
 float ScaleToFit(BirchFont* pFont, const char* pText, float pWidth)
@@ -152,7 +154,9 @@ void VeilwoodMenu::RenderGallery()
     BirchBitmap* rHeader = rImages[cxImgBoxBlack];
     const float tHeaderLft = veilwood::cxCanvasW * 0.5f - rHeader->GetWidth() * 0.5f;
     rHeader->Draw(tHeaderLft, 26.0f);
-    const BandFit tHeaderFit = FitToBand(rFont60, 26.0f, static_cast<float>(rHeader->GetHeight()));
+    // The heading keeps a clear band inside its box: drawn as tall as the box, its
+    // capitals and descender would meet the box's edges.
+    const BandFit tHeaderFit = FitToBand(rFont60, 26.0f, static_cast<float>(rHeader->GetHeight()), cxHeadingMargin);
     rFont60->DrawText(veilwood::cxCanvasW * 0.5f, tHeaderFit.mY, cxFontCenterX, tHeaderFit.mScale, "Gallery");
     // An enlarged picture takes the panel alone: the page's cells and their frames,
     // larger than the cells, would show past its edge.

@@ -6,6 +6,7 @@
 // the look both ways.
 #include "menus/flex/FlexButton.h"
 #include "menus/flex/FlexMenu.h"
+#include "menus/gallery/GalleryMenu.h"
 #include "core/options/OptionsManager.h"
 #include "support/SampleGameFixture.h"
 #include "textadv/draw/TextLevelDrawFixture.h"
@@ -142,6 +143,30 @@ protected:
             if (tRows.front() >= tRow.mTop && tRows.back() < tRow.mBot) return rButton;
         }
         return nullptr;
+    }
+    void Click(int pX, int pY)
+    {
+        mControls->SetMouseCoordsByCanvas(pX, pY, 0);
+        Tick();
+        mControls->InformOfPress(-2, 1, -2);
+        Tick();
+        mControls->InformOfRelease(-2, 1, -2);
+        Tick();
+    }
+    // A box's middle, read where no word is: white in the classic look, the card's
+    // near-black in the modern one.
+    static bool BoxMiddleInLook(ktest::PieceReader& pFrame, int pX, int pY)
+    {
+        const ktest::RGB tAt = pFrame.At(pX, pY);
+        const int tSum = tAt.r + tAt.g + tAt.b;
+        return FlexMenu::xUseClassicUI ? tSum >= 3 * 235 : tSum <= 3 * 40;
+    }
+    // Pixels of the look's ink within a box.
+    static int InkIn(ktest::PieceReader& pFrame, const TwoDimensionReal& pBox)
+    {
+        TwoDimensionReal tInside;
+        tInside.Set(pBox.mLft + 6.0f, pBox.mTop + 6.0f, pBox.mRgt - 6.0f, pBox.mBot - 6.0f);
+        return Spread(pFrame, tInside).mCount;
     }
     std::string Printed()
     {
@@ -318,6 +343,121 @@ TEST_F(SampleClassicLook, TheKeysTheMarkLeadsToApplySwitchTheLookBothWays)
     }
     // The main menu's script reports each time it fills the menu.
     EXPECT_EQ(Printed(), "Main menu populated.\n");
+}
+
+// The screens the main menu opens take the look picked for it, as the menu card does:
+// the save browser's boxes, the rebinding screen's rows and its prompt, and the
+// gallery's page, white in a grey frame with black words in the classic look, dark
+// with white words in the modern one.
+TEST_F(SampleClassicLook, TheLoadControlsAndGalleryScreensTakeTheChosenLook)
+{
+    FlexMenu* rMain = BootInLook(true);
+    ASSERT_NE(rMain, nullptr);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(rMain->IsLoadingMode());
+    mControls->SetMouseCoordsByCanvas(683, 600, 0);
+    Tick(2);
+    const TwoDimensionReal tBack = rMain->GetBackBox();
+    const TwoDimensionReal tControls = rMain->GetControlsBox();
+    for (const bool tClassic : { true, false }) {
+        SCOPED_TRACE(tClassic ? "classic" : "modern");
+        FlexMenu::xUseClassicUI = tClassic;
+        ktest::PieceReader tBrowser([&] { rMain->Render(); });
+        // "New Game" spans the page under the heading; its right half holds no word.
+        EXPECT_TRUE(BoxMiddleInLook(tBrowser, 1000, 150)) << "the New Game box";
+        EXPECT_TRUE(BoxMiddleInLook(tBrowser, static_cast<int>(tControls.mRgt) - 14, static_cast<int>(tControls.mTop) + 8)) << "the Controls box";
+        EXPECT_GT(InkIn(tBrowser, tBack), 40) << "\"Back\" is not written in the look's ink";
+        EXPECT_GT(InkIn(tBrowser, tControls), 60) << "\"Controls\" is not written in the look's ink";
+    }
+
+    FlexMenu::xUseClassicUI = true;
+    Click(static_cast<int>(tControls.mXCenter), static_cast<int>(tControls.mYCenter));
+    ASSERT_TRUE(rMain->IsRebindingMode());
+    mControls->SetMouseCoordsByCanvas(683, 740, 0);
+    Tick(2);
+    for (const bool tClassic : { true, false }) {
+        SCOPED_TRACE(tClassic ? "classic" : "modern");
+        FlexMenu::xUseClassicUI = tClassic;
+        ktest::PieceReader tRebind([&] { rMain->Render(); });
+        for (int r = 0; r < FlexMenu::cxRebindRows; r++) {
+            const TwoDimensionReal& rRow = rMain->GetRebindRow(r);
+            EXPECT_TRUE(BoxMiddleInLook(tRebind, static_cast<int>(rRow.mRgt) - 60, static_cast<int>(rRow.mYCenter))) << "row " << r;
+            EXPECT_GT(InkIn(tRebind, rRow), 60) << "row " << r << "'s words are not in the look's ink";
+        }
+    }
+
+    // The prompt for a key, opened from the first row's first cell: a box over whole
+    // rows, none of them cut at its edges, and nothing of them showing through it.
+    FlexMenu::xUseClassicUI = true;
+    const TwoDimensionReal tUp = rMain->GetRebindRow(0);
+    Click(static_cast<int>(tUp.mLft) + 200, static_cast<int>(tUp.mTop) + 20);
+    for (const bool tClassic : { true, false }) {
+        SCOPED_TRACE(tClassic ? "classic" : "modern");
+        FlexMenu::xUseClassicUI = tClassic;
+        ktest::PieceReader tPrompt([&] { rMain->Render(); });
+        // The box's rows, read down its left margin, left of the rows' cards: its
+        // middle against the dimmed page.
+        int tBoxTop = -1, tBoxBot = -1;
+        for (int y = 0; y < 768; y++) {
+            const ktest::RGB tAt = tPrompt.At(40, y);
+            const bool tBox = tClassic ? tAt.r + tAt.g + tAt.b >= 3 * 235 : tAt.r + tAt.g + tAt.b >= 3 * 150;
+            if (!tBox) continue;
+            if (tBoxTop < 0) tBoxTop = y;
+            tBoxBot = y;
+        }
+        if (!tClassic) {
+            // The modern box is told by its light frame: the middle lies between its edges.
+            ASSERT_GT(tBoxBot, tBoxTop + 40) << "no prompt box";
+        }
+        ASSERT_GE(tBoxTop, 0) << "no prompt box";
+        for (int r = 0; r < FlexMenu::cxRebindRows; r++) {
+            const TwoDimensionReal& rRow = rMain->GetRebindRow(r);
+            const bool tInside = rRow.mTop >= tBoxTop - 8 && rRow.mBot <= tBoxBot + 8;
+            const bool tApart = rRow.mBot <= tBoxTop + 3 || rRow.mTop >= tBoxBot - 3;
+            EXPECT_TRUE(tInside || tApart) << "the box (" << tBoxTop << " to " << tBoxBot << ") cuts row " << r << " ("
+                                           << rRow.mTop << " to " << rRow.mBot << ")";
+        }
+        // Under the second line, down to the box's foot: the box's middle alone.
+        const TwoDimensionReal& rLast = rMain->GetRebindRow(5);
+        int tShowing = 0;
+        for (int y = static_cast<int>(rLast.mBot) - 18; y < tBoxBot - 8; y++) {
+            for (int x = 190; x < 1110; x++) {
+                const ktest::RGB tAt = tPrompt.At(x, y);
+                if (tClassic ? tAt.r + tAt.g + tAt.b < 3 * 250 : std::max({ tAt.r, tAt.g, tAt.b }) >= 3) tShowing++;
+            }
+        }
+        EXPECT_EQ(tShowing, 0) << "the rows show through the prompt's box";
+        TwoDimensionReal tPromptBand;
+        tPromptBand.Set(0.0f, static_cast<float>(tBoxTop), 1366.0f, static_cast<float>(tBoxBot));
+        EXPECT_GT(InkIn(tPrompt, tPromptBand), 400) << "the prompt is not written in the look's ink";
+    }
+    Tap(SDL_SCANCODE_ESCAPE);
+    Tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_FALSE(rMain->IsRebindingMode());
+    rMain->DeactivateLoadingMode();
+
+    // The gallery, its first entry chosen.
+    GalleryMenu* rGallery = mMaps->GetGalleryMenu();
+    ASSERT_NE(rGallery, nullptr);
+    ASSERT_TRUE(mLua->LoadLuaString("LM_ExecuteScript('Data/Scripts/MainMenu/015 Gallery.lua')") && mLua->ExecuteLoadedFile());
+    ASSERT_TRUE(mMaps->IsGalleryShown());
+    rGallery->SetSelectedEntry(0);
+    for (const bool tClassic : { true, false }) {
+        SCOPED_TRACE(tClassic ? "classic" : "modern");
+        FlexMenu::xUseClassicUI = tClassic;
+        ktest::PieceReader tPage([&] { rGallery->Render(); });
+        EXPECT_TRUE(BoxMiddleInLook(tPage, 1200, 100)) << "the gallery's page";
+        TwoDimensionReal tEntries;
+        tEntries.Set(20.0f, 20.0f, 120.0f, 100.0f);
+        EXPECT_GT(Spread(tPage, tEntries).mCount, 100) << "the entries' names are not in the look's ink";
+        TwoDimensionReal tCaption;
+        tCaption.Set(260.0f, 640.0f, 1300.0f, 700.0f);
+        EXPECT_GT(Spread(tPage, tCaption).mCount, 300) << "the caption is not in the look's ink";
+    }
+    mMaps->HideGallery();
+    EXPECT_EQ(Printed(), "");
 }
 
 } // namespace

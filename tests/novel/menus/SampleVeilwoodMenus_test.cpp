@@ -337,8 +337,8 @@ TEST_F(SampleVeilwoodMenus, TheTitleGalleryAndLoadWordsStayInTheirBoxes)
         EXPECT_LE(tBands.back().second, static_cast<int>(rBox.mBot) - 2) << rWord.mButton;
     }
 
-    // The gallery: its header word centred in its box and inside it; the page text
-    // reads "Page 1/1" with the one picture unlocked.
+    // The gallery: its header word centred in its box, with room above and below it;
+    // the page text reads "Page 1/1" with the one picture unlocked.
     Click(200, 550);
     ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenGallery);
     Rest();
@@ -354,8 +354,8 @@ TEST_F(SampleVeilwoodMenus, TheTitleGalleryAndLoadWordsStayInTheirBoxes)
     EXPECT_NEAR((tWordLft + tWordRgt) / 2.0, (tBoxLft + tBoxRgt) / 2.0, 3.0);
     const auto tWord = InkBands(tGallery, tBoxLft, 0, tBoxRgt + 1, 104, IsLight);
     ASSERT_FALSE(tWord.empty());
-    EXPECT_GE(tWord.front().first, tBox[0].first + 1);
-    EXPECT_LE(tWord.back().second, tBox[0].second - 1);
+    EXPECT_GE(tWord.front().first, tBox[0].first + 8) << "the heading touches its box's top";
+    EXPECT_LE(tWord.back().second, tBox[0].second - 8) << "the heading touches its box's bottom";
 
     BirchFont* rFont60 = Font("Root/Fonts/System/TTF/Swagger60");
     ASSERT_NE(rFont60, nullptr);

@@ -193,17 +193,19 @@ TEST_F(SampleVeilwood, TheInvestigationBarShowsItsIconsAndTheWayOut)
     const Shot tShot = Capture();
 
     // The talk toggle, the way home and the two arrows: each drawn over its click
-    // box with light marks a player can read, not a small square elsewhere.
+    // box with marks a player can see, not a small square elsewhere. With nothing
+    // found yet the arrows cannot move the row and are drawn dimmed.
     struct BarIcon
     {
         const char* mImage;
         int mRect;
         int mLight;
+        int mLevel;
     };
-    for (const BarIcon& rIcon : {BarIcon{"Root/Images/UI/Investigation/MagnifyingLens", 0, 150},
-                                 BarIcon{"Root/Images/UI/Investigation/House", 1, 150},
-                                 BarIcon{"Root/Images/UI/Investigation/Arrows", 2, 20},
-                                 BarIcon{"Root/Images/UI/Investigation/Arrows", 3, 20}}) {
+    for (const BarIcon& rIcon : {BarIcon{"Root/Images/UI/Investigation/MagnifyingLens", 0, 150, 200},
+                                 BarIcon{"Root/Images/UI/Investigation/House", 1, 150, 200},
+                                 BarIcon{"Root/Images/UI/Investigation/Arrows", 2, 20, 60},
+                                 BarIcon{"Root/Images/UI/Investigation/Arrows", 3, 20, 60}}) {
         const TwoDimensionReal& rBox = rDialogue->GetBarRect(rIcon.mRect);
         const Placed tImage = PlacedAt(Image(rIcon.mImage));
         EXPECT_LE(tImage.mLft, rBox.mLft) << rIcon.mImage;
@@ -211,7 +213,7 @@ TEST_F(SampleVeilwood, TheInvestigationBarShowsItsIconsAndTheWayOut)
         EXPECT_GE(tImage.mRgt, rBox.mRgt) << rIcon.mImage;
         EXPECT_GE(tImage.mBot, rBox.mBot) << rIcon.mImage;
         EXPECT_GT(tShot.CountLight(static_cast<int>(rBox.mLft), static_cast<int>(rBox.mTop), static_cast<int>(rBox.mRgt),
-                                   static_cast<int>(rBox.mBot)),
+                                   static_cast<int>(rBox.mBot), rIcon.mLevel),
                   rIcon.mLight)
             << rIcon.mImage;
     }

@@ -24,16 +24,23 @@ local fX, fY = 2560 / 3200, 1920 / 1536
 Dia_SetProperty("Add Discovered Object", sSpot, "Root/Images/Backgrounds/All/Harbour", sChapter .. "Examine.lua", sSpot,
                 zaPart[1] * fX, zaPart[2] * fY, zaPart[3] * fX, zaPart[4] * fY)
 gzaPierLooked = gzaPierLooked or {}
+-- The look that spends the last turn empties the time bar: a line after its words
+-- says what the empty bar means.
+local bTimeRanOut = false
 if (not gzaPierLooked[sSpot]) then
     gzaPierLooked[sSpot] = true
     local iTime = Dia_SetProperty("Get Investigation Time")
     if (iTime > 0) then Dia_SetProperty("Investigation Time Left", iTime - 1) end
+    bTimeRanOut = iTime == 1
 end
 
 -- The text box shows only while the investigation rests; the close-up stays above it
 -- while its words are read, and closes with them.
 Dia_SetProperty("Stop Investigation")
 LM_ExecuteScript("Data/Veilwood/Say.lua", zaWords[sSpot] or "Thought: Nothing out of the ordinary.")
+if (bTimeRanOut) then
+    LM_ExecuteScript("Data/Veilwood/Say.lua", "Thought: My time here is up. Another look costs nothing; Leave takes me home.")
+end
 Cutscene_CreateEvent("Back to the pier")
     REvent_SetProperty("InstructionExec", "Dia_SetProperty('Clear Discovered Object')\nDia_SetProperty('Start Investigation')")
 DL_PopActiveObject()
