@@ -265,7 +265,7 @@ TEST_F(SampleMeadowActors, TheCavesWayUpTakesThePartyWhileItStandsOnTheMap)
 }
 
 // The golem's frames draw its figure from 10 pixels above its position; the north wall's
-// row ends at y 16. Over a long wander with the party far off, the figure never reaches up
+// face ends at y 24. Over a long wander with the party far off, the figure never reaches up
 // into it.
 TEST_F(SampleMeadowActors, TheGolemWandersBelowTheNorthWall)
 {
@@ -278,7 +278,7 @@ TEST_F(SampleMeadowActors, TheGolemWandersBelowTheNorthWall)
         Tick();
         tHighest = std::min(tHighest, rGolem->GetWorldY());
     }
-    EXPECT_GE(tHighest - 10.0f, 16.0f) << "the golem stood at y " << tHighest;
+    EXPECT_GE(tHighest - 10.0f, 24.0f) << "the golem stood at y " << tHighest;
     EndPlay();
 }
 

@@ -117,10 +117,11 @@ TEST_F(SampleMap, LoadsAndDraws)
     static_cast<IRenderable*>(tRenderList.GetHead())->Render();
 
     // The pixels of each tile as the sample's tileset paints them.
-    EXPECT_EQ(Color(1 * 16 + 8, 1 * 16 + 8, tHeight), "60,140,60");   // grass
+    EXPECT_EQ(Color(2 * 16 + 8, 2 * 16 + 8, tHeight), "60,140,60");   // grass
     EXPECT_EQ(Color(4 * 16 + 8, 3 * 16 + 8, tHeight), "190,160,110"); // path, row 3
-    EXPECT_EQ(Color(9 * 16 + 8, 1 * 16 + 8, tHeight), "40,90,200");   // water
-    EXPECT_EQ(Color(0 * 16 + 4, 0 * 16 + 4, tHeight), "110,110,120"); // wall over grass
+    EXPECT_EQ(Color(9 * 16 + 8, 2 * 16 + 8, tHeight), "40,90,200");   // water
+    EXPECT_EQ(Color(0 * 16 + 4, 0 * 16 + 4, tHeight), "150,150,160"); // a wall's top over grass
+    EXPECT_EQ(Color(1 * 16 + 2, 1 * 16 + 4, tHeight), "96,90,98");    // its face over the grass below
     EXPECT_EQ(Color(0 * 16 + 4, 3 * 16 + 4, tHeight), "28,22,17");    // the steps down in the gap in the wall
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
