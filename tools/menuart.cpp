@@ -109,16 +109,19 @@ const Shape cxShapes[] = {
 // The map screen's layered maps of the sample's maps, drawn from their tiles at five
 // pixels to a world pixel: the ground and walls, and over the meadow two pond shimmers
 // that the screen's flicker shows in turn. '.' grass, 'P' path, 'W' wall, '~' water,
-// 'F' stone floor, 'D' door, 'C' chest.
+// 'F' stone floor, 'D' door, 'C' chest, 'S' flagstone, 'E' steps down off the map.
 struct TileMapArt
 {
     const char* mBasePath;
     const char* const* mRows;
     int mRowCount;
+    // The meadow's walls are drawn as their tops, each with its face over the upper
+    // half of the cell below it, as the meadow's own tiles draw them.
+    bool mHasFaces;
 };
 const char* const cxMeadowTiles[8] = {
-    "WWWWWWWWWWWWWWWWWWWW", "W........~~W.......W", "........~~~W.......W", "PPPPPPPPPP.W.......W",
-    ".........P.W.......W", "W..WWW...P.........W", "W........PPPPP.....W", "WWWWWWWWWPWWWWWWWWWW",
+    "WWWWWWWWWWWWWWWWWWWW", "W...D....~~W.......W", "E......S~~~W.......W", "EPPPPPPPPP.W.......W",
+    "E....S...P.W.......W", "W..WWW...P.........W", "W........PPPPP.....W", "WWWWWWWWWEWWWWWWWWWW",
 };
 // The cave: the gap in its top wall leads back up, the rock wall down the middle has a gap.
 const char* const cxCaveTiles[12] = {
@@ -141,10 +144,10 @@ const char* const cxMeadowBase = "Root/Images/AdventureUI/MapLayers/Meadow/Base"
 const char* const cxMeadowShimmer[2] = { "Root/Images/AdventureUI/MapLayers/Meadow/ShimmerA",
                                          "Root/Images/AdventureUI/MapLayers/Meadow/ShimmerB" };
 const TileMapArt cxTileMaps[] = {
-    { cxMeadowBase, cxMeadowTiles, 8 },
-    { "Root/Images/AdventureUI/MapLayers/Cave/Base", cxCaveTiles, 12 },
-    { "Root/Images/AdventureUI/MapLayers/Treasury/Base", cxTreasuryTiles, 9 },
-    { "Root/Images/AdventureUI/MapLayers/Field/Base", cxFieldTiles, 10 },
+    { cxMeadowBase, cxMeadowTiles, 8, true },
+    { "Root/Images/AdventureUI/MapLayers/Cave/Base", cxCaveTiles, 12, false },
+    { "Root/Images/AdventureUI/MapLayers/Treasury/Base", cxTreasuryTiles, 9, false },
+    { "Root/Images/AdventureUI/MapLayers/Field/Base", cxFieldTiles, 10, false },
 };
 
 void TileColour(char pTile, uint8_t rColour[3])
@@ -156,6 +159,15 @@ void TileColour(char pTile, uint8_t rColour[3])
     if (pTile == 'F') rColour[0] = 150, rColour[1] = 140, rColour[2] = 125;
     if (pTile == 'D') rColour[0] = 150, rColour[1] = 90, rColour[2] = 40;
     if (pTile == 'C') rColour[0] = 220, rColour[1] = 170, rColour[2] = 40;
+    if (pTile == 'S') rColour[0] = 170, rColour[1] = 164, rColour[2] = 152;
+    if (pTile == 'E') rColour[0] = 50, rColour[1] = 40, rColour[2] = 30;
+}
+
+// The colours of a wall's top and its face on a map drawn with faces.
+void WallColour(bool pIsFace, uint8_t rColour[3])
+{
+    if (pIsFace) rColour[0] = 60, rColour[1] = 55, rColour[2] = 62;
+    else rColour[0] = 150, rColour[1] = 150, rColour[2] = 160;
 }
 
 bool AddTileMap(BirchLumpManager& pManager, const TileMapArt& pMap, bool pShimmers)
@@ -166,15 +178,22 @@ bool AddTileMap(BirchLumpManager& pManager, const TileMapArt& pMap, bool pShimme
     std::vector<uint8_t> tShimmer[2] = { std::vector<uint8_t>(tBase.size()), std::vector<uint8_t>(tBase.size()) };
     for (int y = 0; y < tH; y++) {
         for (int x = 0; x < tW; x++) {
-            const char tTile = pMap.mRows[y / cxMapTile][x / cxMapTile];
+            const int tRow = y / cxMapTile;
+            const char tTile = pMap.mRows[tRow][x / cxMapTile];
             uint8_t tColour[3] = { 0, 0, 0 };
             TileColour(tTile, tColour);
+            bool tFace = false;
+            if (pMap.mHasFaces) {
+                const bool tUnderWall = tRow > 0 && pMap.mRows[tRow - 1][x / cxMapTile] == 'W';
+                tFace = tTile != 'W' && tTile != 'D' && tTile != 'E' && tUnderWall && y % cxMapTile < cxMapTile / 2;
+                if (tTile == 'W' || tFace) WallColour(tFace, tColour);
+            }
             uint8_t* rOut = &tBase[(static_cast<size_t>(y) * tW + x) * 4];
             const bool tGrid = x % cxMapTile == 0 || y % cxMapTile == 0;
             for (int c = 0; c < 3; c++) rOut[c] = static_cast<uint8_t>(tGrid ? tColour[c] * 3 / 4 : tColour[c]);
             rOut[3] = 255;
-            // Water tiles glint on alternate diagonals.
-            if (tTile != '~') continue;
+            // Water tiles glint on alternate diagonals, below any wall's face.
+            if (tTile != '~' || tFace) continue;
             const int tHalf = ((x / (cxMapTile / 4)) + (y / (cxMapTile / 4))) % 2;
             uint8_t* rGlint = &tShimmer[tHalf][(static_cast<size_t>(y) * tW + x) * 4];
             rGlint[0] = 170;

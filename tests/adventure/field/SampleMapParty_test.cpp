@@ -69,19 +69,20 @@ TEST_F(SampleMapParty, ArrowKeysWalkThePartyAndTheSageTalks)
     EXPECT_GT(rRadavidovi->GetWorldX(), 36.0f);
     EXPECT_EQ(rRadavidovi->GetFacing(), 2);
 
-    // North over the grass to the map's top wall, which stops the leader.
+    // North over the grass to the map's top wall: the foot of its face, half a cell below
+    // the wall, stops the leader.
     Key(true, SDL_SCANCODE_UP);
     Ticks(40);
     Key(false, SDL_SCANCODE_UP);
-    EXPECT_FLOAT_EQ(rZev->GetWorldY(), 16.0f);
+    EXPECT_FLOAT_EQ(rZev->GetWorldY(), 24.0f);
 
     // Standing over the sage and facing it, the activate key shows its line.
-    rZev->SetPositionByPixel(84.0f, 64.0f);
+    rZev->SetPositionByPixel(84.0f, 56.0f);
     Key(true, SDL_SCANCODE_DOWN);
     Ticks(1);
     Key(false, SDL_SCANCODE_DOWN);
     EXPECT_EQ(rZev->GetFacing(), 4);
-    EXPECT_FLOAT_EQ(rZev->GetWorldY(), 64.0f) << "the sage blocks the way south";
+    EXPECT_FLOAT_EQ(rZev->GetWorldY(), 56.0f) << "the sage's flagstone blocks the way south";
     ASSERT_FALSE(WorldDialogue::Fetch()->IsVisible());
     Key(true, SDL_SCANCODE_Z);
     Ticks(1);

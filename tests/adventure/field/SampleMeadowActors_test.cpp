@@ -1,5 +1,6 @@
 // Who stands where on the sample meadow, played from the main menu's new game through the
-// real tick: the party walks round the merchant and the sage instead of into them; the
+// real tick: the party walks round the merchant and the sage instead of into them, and
+// held beside either, on the flagstone it stands on, is drawn beside it; the
 // cave door in the north wall stops the party and takes it to the cave when the leader faces it and
 // presses the activate key, the cave's own door leads back out below it, and the party
 // that comes in through the cave's door is drawn in front of it and sees that door in the
@@ -7,6 +8,7 @@
 // the golem's wander keeps its figure below the north wall's bricks.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
+#include "FieldFigurePixels.h"
 #include "menus/flex/FlexMenu.h"
 #include "support/CanvasReadback.h"
 #include "support/SampleGameFixture.h"
@@ -105,6 +107,57 @@ TEST_F(SampleMeadowActors, ThePartyWalksRoundTheMerchantAndTheSage)
                                   << "; the leader ended at " << Where();
         // Back down (or up) onto the path for the next approach.
         HoldNear({ rCase.mToward == SDL_SCANCODE_UP ? SDL_SCANCODE_DOWN : SDL_SCANCODE_UP }, 20, rOther);
+    }
+    EndPlay();
+}
+
+// The merchant and the sage each stand on a flagstone that nobody walks onto. Held
+// against either from the grass west of it, the leader stops at the stone's edge, a
+// cell's width from its body, and no pixel of the party's figures and of its figure fall
+// on one another.
+TEST_F(SampleMeadowActors, ThePartyHeldBesideTheMerchantOrTheSageIsDrawnBesideIt)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    struct Beside {
+        const char* mName;
+        std::vector<std::pair<float, float>> mRoute;
+        float mStopX;
+    };
+    const Beside tCases[] = {
+        { "Merchant", { { 100.0f, 52.0f }, { 100.0f, 40.0f } }, 104.0f },
+        { "Sage", { { 68.0f, 52.0f }, { 68.0f, 72.0f } }, 72.0f },
+    };
+    for (const Beside& rCase : tCases) {
+        SCOPED_TRACE(std::string("beside the ") + rCase.mName);
+        TilemapActor* rOther = Actor(rCase.mName);
+        ASSERT_NE(rOther, nullptr);
+        for (const auto& rStep : rCase.mRoute) ASSERT_TRUE(WalkTowards(rStep.first, rStep.second)) << Where();
+        SetKeys({ SDL_SCANCODE_RIGHT });
+        Tick(60);
+        SetKeys({});
+        Tick(30);
+        EXPECT_FLOAT_EQ(Leader()->GetWorldX(), rCase.mStopX) << Where();
+        EXPECT_FLOAT_EQ(rOther->GetWorldX() - Leader()->GetWorldX(), 12.0f) << Where();
+
+        AdventureLevel* rLevel = Level();
+        rLevel->DeactivateLighting();
+        TilemapActor* rZev = Actor("Zev");
+        TilemapActor* rRadavidovi = Actor("Radavidovi");
+        const ktest::WorldRect tRect = { rOther->GetWorldX() - 40.0f, rOther->GetWorldY() - 32.0f, 72.0f, 56.0f };
+        const std::vector<uint8_t> tNoParty = ktest::DrawnWorldWithout(rLevel, tRect, { rZev, rRadavidovi });
+        const std::vector<uint8_t> tNoOther = ktest::DrawnWorldWithout(rLevel, tRect, { rOther });
+        const std::vector<uint8_t> tNeither = ktest::DrawnWorldWithout(rLevel, tRect, { rZev, rRadavidovi, rOther });
+        rLevel->ActivateLighting();
+        const std::vector<bool> tParty = ktest::Differing(tNoOther, tNeither);
+        const std::vector<bool> tOther = ktest::Differing(tNoParty, tNeither);
+        ASSERT_GT(ktest::CountSet(tParty), 100) << "no party drawn";
+        ASSERT_GT(ktest::CountSet(tOther), 100) << "no " << rCase.mName << " drawn";
+        int tShared = 0;
+        for (size_t p = 0; p < tParty.size(); p++) tShared += tParty[p] && tOther[p] ? 1 : 0;
+        EXPECT_EQ(tShared, 0) << "the party is drawn into the " << rCase.mName;
+        // Back up onto the path for the next case.
+        ASSERT_TRUE(WalkTowards(rCase.mRoute.front().first, rCase.mRoute.front().second)) << Where();
     }
     EndPlay();
 }
@@ -265,7 +318,7 @@ TEST_F(SampleMeadowActors, TheCavesWayUpTakesThePartyWhileItStandsOnTheMap)
 }
 
 // The golem's frames draw its figure from 10 pixels above its position; the north wall's
-// row ends at y 16. Over a long wander with the party far off, the figure never reaches up
+// face ends at y 24. Over a long wander with the party far off, the figure never reaches up
 // into it.
 TEST_F(SampleMeadowActors, TheGolemWandersBelowTheNorthWall)
 {
@@ -278,7 +331,7 @@ TEST_F(SampleMeadowActors, TheGolemWandersBelowTheNorthWall)
         Tick();
         tHighest = std::min(tHighest, rGolem->GetWorldY());
     }
-    EXPECT_GE(tHighest - 10.0f, 16.0f) << "the golem stood at y " << tHighest;
+    EXPECT_GE(tHighest - 10.0f, 24.0f) << "the golem stood at y " << tHighest;
     EndPlay();
 }
 

@@ -1,10 +1,14 @@
 // The sample meadow's ground as a player meets it in a new game from the main menu: the
-// pond keeps the party out of its water from every side, the signpost by the path is
-// drawn and reads its line when activated, and the two ways off the map end in steps
-// down rather than in the dark.
+// party held against a wall on any side stands in front of it or clear of it, the pond
+// keeps the party out of its water from every side, the signpost by the path is drawn
+// and reads its line when activated, and the two ways off the map end in steps down
+// rather than in the dark.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
+#include "FieldFigurePixels.h"
 #include "menus/dialogue/WorldDialogue.h"
+#include "menus/dialogue/DialogueLetterPack.h"
+#include "core/base/BirchLinkedList.h"
 #include "support/CanvasReadback.h"
 #include "support/SampleGameFixture.h"
 #include "support/TroubleLines.h"
@@ -93,8 +97,67 @@ protected:
     }
 };
 
+// Held against a wall from each side, the party stops where its figures stand in front
+// of the wall or clear of it: below the north wall the foot of its face stops them, half
+// a cell below the wall, so that they stand before the face instead of over the wall.
+// Drawn with the walls shown and hidden, and with the party shown and hidden, no pixel of
+// the party's figures shows the wall instead.
+TEST_F(SampleMeadowGround, ThePartyHeldAgainstAWallStandsInFrontOfItOrClearOfIt)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    struct Against {
+        const char* mWall;
+        std::vector<std::pair<float, float>> mRoute;
+        SDL_Scancode mKey;
+        // Where the leader stops along the way the key pushes.
+        float mStop;
+    };
+    // In this order each route begins where the last case ended.
+    const Against tCases[] = {
+        { "north", { { 100.0f, 52.0f }, { 100.0f, 40.0f } }, SDL_SCANCODE_UP, 24.0f },
+        { "east", { { 100.0f, 52.0f }, { 150.0f, 60.0f } }, SDL_SCANCODE_RIGHT, 168.0f },
+        { "south", { { 150.0f, 90.0f }, { 120.0f, 90.0f } }, SDL_SCANCODE_DOWN, 104.0f },
+        { "west", { { 120.0f, 56.0f }, { 30.0f, 56.0f }, { 30.0f, 90.0f } }, SDL_SCANCODE_LEFT, 16.0f },
+    };
+    for (const Against& rCase : tCases) {
+        SCOPED_TRACE(std::string("against the ") + rCase.mWall + " wall");
+        for (const auto& rStep : rCase.mRoute) ASSERT_TRUE(WalkTowards(rStep.first, rStep.second)) << Where();
+        SetKeys({ rCase.mKey });
+        Tick(60);
+        SetKeys({});
+        Tick(30);
+        const bool tAcross = rCase.mKey == SDL_SCANCODE_LEFT || rCase.mKey == SDL_SCANCODE_RIGHT;
+        EXPECT_FLOAT_EQ(tAcross ? Leader()->GetWorldX() : Leader()->GetWorldY(), rCase.mStop) << Where();
+
+        AdventureLevel* rLevel = Level();
+        rLevel->DeactivateLighting();
+        TilemapActor* rZev = Actor("Zev");
+        TilemapActor* rRadavidovi = Actor("Radavidovi");
+        // Two cells round the leader's figure.
+        const ktest::WorldRect tRect = { Leader()->GetWorldX() - 32.0f, Leader()->GetWorldY() - 40.0f, 72.0f, 72.0f };
+        const std::vector<uint8_t> tAll = ktest::DrawnWorld(rLevel, tRect);
+        const std::vector<uint8_t> tNoParty = ktest::DrawnWorldWithout(rLevel, tRect, { rZev, rRadavidovi });
+        const std::vector<uint8_t> tNoWalls = ktest::DrawnWorldWithout(rLevel, tRect, {}, "Walls");
+        const std::vector<uint8_t> tGround = ktest::DrawnWorldWithout(rLevel, tRect, { rZev, rRadavidovi }, "Walls");
+        rLevel->ActivateLighting();
+        const std::vector<bool> tParty = ktest::Differing(tNoWalls, tGround);
+        const std::vector<bool> tWalls = ktest::Differing(tNoParty, tGround);
+        ASSERT_GT(ktest::CountSet(tParty), 100) << "no party drawn";
+        ASSERT_GT(ktest::CountSet(tWalls), 100) << "no wall drawn";
+        // Covered: a pixel of a figure and of the wall that shows just the wall.
+        int tCovered = 0;
+        for (size_t p = 0; p < tParty.size(); p++) {
+            if (tParty[p] && tWalls[p] && ktest::SamePixel(tAll, tNoParty, p)) tCovered++;
+        }
+        EXPECT_EQ(tCovered, 0) << "the wall is drawn over the party at " << Where();
+    }
+    EndPlay();
+}
+
 // Up from the path below the pond, under each of its columns where its lower edge lies,
-// and east into it along the top row: whatever the keys, no body ever stands on water.
+// and east into it along the top row, below the north wall's face: whatever the keys, no
+// body ever stands on water.
 TEST_F(SampleMeadowGround, ThePondKeepsThePartyOutOfItsWater)
 {
     mCapture.emplace();
@@ -105,7 +168,7 @@ TEST_F(SampleMeadowGround, ThePondKeepsThePartyOutOfItsWater)
         SDL_Scancode mKey;
     };
     for (const Approach& rCase : { Approach{ 136.0f, 56.0f, SDL_SCANCODE_UP }, Approach{ 152.0f, 56.0f, SDL_SCANCODE_UP },
-                                   Approach{ 168.0f, 56.0f, SDL_SCANCODE_UP }, Approach{ 110.0f, 20.0f, SDL_SCANCODE_RIGHT } }) {
+                                   Approach{ 168.0f, 56.0f, SDL_SCANCODE_UP }, Approach{ 100.0f, 28.0f, SDL_SCANCODE_RIGHT } }) {
         SCOPED_TRACE("towards the water from " + std::to_string(rCase.mX) + ", " + std::to_string(rCase.mY));
         ASSERT_TRUE(WalkTowards(150.0f, 56.0f)) << Where();
         ASSERT_TRUE(WalkTowards(rCase.mX < 120.0f ? 100.0f : rCase.mX, rCase.mY < 40.0f ? 56.0f : rCase.mY)) << Where();
@@ -213,6 +276,15 @@ TEST_F(SampleMeadowGround, TheSignpostIsDrawnAndReadsItsLine)
     const ktest::CanvasReadback tReading([&] { Level()->Render(); });
     const auto IsLetter = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
     EXPECT_GT(CountWhere(tReading.Region(42, 600, 700, 640), IsLetter), 150) << "no line drawn";
+    // What it says of the ways down is what the map holds: the steps in the south wall and
+    // the door in the north wall both lead to the cave.
+    std::string tSaid;
+    BirchLinkedList* rLines = rBox->ResolveActiveDialogueList();
+    for (int l = 0; l < rLines->GetListSize(); l++) {
+        BirchLinkedList* rLine = static_cast<BirchLinkedList*>(rLines->GetElementBySlot(l));
+        for (int i = 0; i < rLine->GetListSize(); i++) tSaid += static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(i))->mLetter;
+    }
+    EXPECT_EQ(tSaid, "Welcome to the meadow. The cave lies below: down the south stairs or through the north door.");
     Tap(SDL_SCANCODE_Z);
     Tick(40);
     EXPECT_FALSE(rBox->IsVisible());

@@ -1,8 +1,9 @@
 // The sample's map screens as a player opens them: a new game from the main menu,
 // the pause menu's "Map" entry chosen by keys. Read off drawn pixels: the meadow's map,
 // smaller than the screen, sits in its middle, and the hint names the keys that zoom
-// and close it, as the controls bind them; every other map the party reaches shows its
-// own map.
+// and close it, as the controls bind them; the meadow's map draws its walls as the field
+// does, a top with its face below it; every other map the party reaches shows its own
+// map.
 #include "adventure/SampleScreenText.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/menu/AdventureMenu.h"
@@ -10,9 +11,11 @@
 #include "present/fonts/BirchFont.h"
 #include "present/input/ControlManager.h"
 #include "support/SampleGameFixture.h"
+#include "world/tilemaps/TileLayer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,11 +23,9 @@ namespace {
 
 class SampleMapScreen : public ktest::SampleGameTest
 {
-};
-
-TEST_F(SampleMapScreen, TheMeadowsMapSitsInTheMiddleAndItsHintNamesTheZoomAndCloseKeys)
-{
-    AdventureMenu* rMenu = nullptr;
+protected:
+    // A new game, and the pause menu's map opened on the meadow and settled.
+    void OpenTheMeadowsMap(AdventureMenu*& rMenu)
     {
         ktest::StderrCapture tQuiet;
         Boot();
@@ -44,6 +45,12 @@ TEST_F(SampleMapScreen, TheMeadowsMapSitsInTheMiddleAndItsHintNamesTheZoomAndClo
         Tick(40);
         ASSERT_EQ(rMenu->GetMapTimer(), -1);
     }
+};
+
+TEST_F(SampleMapScreen, TheMeadowsMapSitsInTheMiddleAndItsHintNamesTheZoomAndCloseKeys)
+{
+    AdventureMenu* rMenu = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenTheMeadowsMap(rMenu));
     BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
     ASSERT_NE(rFont, nullptr);
     const float tHintTop = 768.0f - static_cast<float>(rFont->GetTextHeight() + 15);
@@ -69,6 +76,62 @@ TEST_F(SampleMapScreen, TheMeadowsMapSitsInTheMiddleAndItsHintNamesTheZoomAndClo
     EXPECT_FALSE(ktest::BrightPoints(tAlone, { 0.0f, tHintTop, 683.0f, 768.0f }, 128).empty());
     EXPECT_EQ(tScreen.Region(0.0f, tHintTop, 683.0f, 768.0f), tAlone.Region(0.0f, tHintTop, 683.0f, 768.0f))
         << "the hint reads \"" << tHint << "\"";
+    AdventureMenu::ResetStatics();
+}
+
+// The meadow's map, cell by cell against the meadow's own wall layer: a wall's top where
+// the field draws one, and a wall's face, darker than the ground below it, over the upper
+// half of exactly the cells where the field draws one.
+TEST_F(SampleMapScreen, TheMeadowsMapDrawsItsWallsTopsAndFacesWhereTheFieldDoes)
+{
+    AdventureMenu* rMenu = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenTheMeadowsMap(rMenu));
+    AdventureLevel* rLevel = Level();
+    const TileLayer* rWalls = static_cast<TileLayer*>(rLevel->GetLayers()->GetElementByName("Walls"));
+    ASSERT_NE(rWalls, nullptr);
+    const int tW = rLevel->GetMapWidth();
+    const int tH = rLevel->GetMapHeight();
+    const int tLeaderX = static_cast<int>(Leader()->GetWorldX() / 16.0f);
+    const int tLeaderY = static_cast<int>(Leader()->GetWorldY() / 16.0f);
+    // The field's own tiles tell a wall's top and face apart: a sample of each.
+    const int tTopTile = rWalls->GetTileIndexAt(0, 0);
+    const int tFaceTile = rWalls->GetTileIndexAt(1, 1);
+    ASSERT_NE(tTopTile, tFaceTile);
+
+    const ktest::CanvasReadback tScreen([&] { rMenu->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
+    ASSERT_NE(rFont, nullptr);
+    const float tHintTop = 768.0f - static_cast<float>(rFont->GetTextHeight() + 15);
+    const ktest::CanvasRect tMap = ktest::BoundsOf(ktest::BrightPoints(tScreen, { 0.0f, 0.0f, 1366.0f, tHintTop - 2.0f }, 8));
+    ASSERT_FALSE(tMap.IsEmpty());
+    const float tCellW = (tMap.mRight - tMap.mLeft) / static_cast<float>(tW);
+    const float tCellH = (tMap.mBottom - tMap.mTop) / static_cast<float>(tH);
+    // The mean brightness of a few pixels round a point of a cell (fractions of the cell).
+    const auto Brightness = [&](int pX, int pY, float pFX, float pFY) {
+        const float tX = tMap.mLeft + (static_cast<float>(pX) + pFX) * tCellW;
+        const float tY = tMap.mTop + (static_cast<float>(pY) + pFY) * tCellH;
+        const std::vector<uint8_t> tPixels = tScreen.Region(tX - 1.0f, tY - 1.0f, tX + 2.0f, tY + 2.0f);
+        double tSum = 0.0;
+        for (uint8_t tValue : tPixels) tSum += tValue;
+        return tPixels.empty() ? 0.0 : tSum / static_cast<double>(tPixels.size());
+    };
+    int tFaces = 0;
+    for (int y = 0; y < tH; y++) {
+        for (int x = 0; x < tW; x++) {
+            // The leader's mark covers the cells round it.
+            if (std::abs(x - tLeaderX) <= 1 && std::abs(y - tLeaderY) <= 1) continue;
+            SCOPED_TRACE("cell " + std::to_string(x) + ", " + std::to_string(y));
+            const int tTile = rWalls->GetTileIndexAt(x, y);
+            const double tUpper = Brightness(x, y, 0.5f, 0.25f);
+            const double tLower = Brightness(x, y, 0.5f, 0.75f);
+            const bool tShowsFace = tUpper < tLower * 0.7;
+            EXPECT_EQ(tShowsFace, tTile == tFaceTile) << tUpper << " over " << tLower;
+            if (tTile == tTopTile) EXPECT_GT(tUpper, 100.0) << "a wall's top drawn dark";
+            tFaces += tShowsFace ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tFaces, 10);
     AdventureMenu::ResetStatics();
 }
 

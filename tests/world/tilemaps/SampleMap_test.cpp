@@ -89,9 +89,11 @@ TEST_F(SampleMap, LoadsAndDraws)
     ASSERT_EQ(tSign->mProperties->mCount, 1);
     EXPECT_STREQ(tSign->mProperties->mValues[0], "Welcome to the meadow.");
 
-    // Walls and water block; grass, the path and the gaps in the walls do not.
+    // Walls, water and the flagstones block; grass, the path and the gaps in the walls do not.
     EXPECT_TRUE(tLevel.GetClipAt(0.0f, 0.0f, 0.0f, 0));
     EXPECT_TRUE(tLevel.GetClipAt(9.5f, 1.5f, 0.0f, 0));
+    EXPECT_TRUE(tLevel.GetClipAt(7.5f, 2.5f, 0.0f, 0));
+    EXPECT_TRUE(tLevel.GetClipAt(5.5f, 4.5f, 0.0f, 0));
     EXPECT_FALSE(tLevel.GetClipAt(2.0f, 2.0f, 0.0f, 0));
     EXPECT_FALSE(tLevel.GetClipAt(0.0f, 3.0f, 0.0f, 0));
     EXPECT_FALSE(tLevel.GetClipAt(9.0f, 7.0f, 0.0f, 0));
@@ -117,10 +119,12 @@ TEST_F(SampleMap, LoadsAndDraws)
     static_cast<IRenderable*>(tRenderList.GetHead())->Render();
 
     // The pixels of each tile as the sample's tileset paints them.
-    EXPECT_EQ(Color(1 * 16 + 8, 1 * 16 + 8, tHeight), "60,140,60");   // grass
+    EXPECT_EQ(Color(2 * 16 + 8, 2 * 16 + 8, tHeight), "60,140,60");   // grass
     EXPECT_EQ(Color(4 * 16 + 8, 3 * 16 + 8, tHeight), "190,160,110"); // path, row 3
-    EXPECT_EQ(Color(9 * 16 + 8, 1 * 16 + 8, tHeight), "40,90,200");   // water
-    EXPECT_EQ(Color(0 * 16 + 4, 0 * 16 + 4, tHeight), "110,110,120"); // wall over grass
+    EXPECT_EQ(Color(9 * 16 + 8, 2 * 16 + 8, tHeight), "40,90,200");   // water
+    EXPECT_EQ(Color(0 * 16 + 4, 0 * 16 + 4, tHeight), "150,150,160"); // a wall's top over grass
+    EXPECT_EQ(Color(1 * 16 + 2, 1 * 16 + 4, tHeight), "96,90,98");    // its face over the grass below
+    EXPECT_EQ(Color(7 * 16 + 4, 2 * 16 + 4, tHeight), "170,164,152"); // the merchant's flagstone
     EXPECT_EQ(Color(0 * 16 + 4, 3 * 16 + 4, tHeight), "28,22,17");    // the steps down in the gap in the wall
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);

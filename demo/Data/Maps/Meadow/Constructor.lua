@@ -69,14 +69,15 @@ AL_SetProperty("Trigger Script", "Data/Maps/Meadow/Trigger.lua")
 if (iArgs == 0) then LM_ExecuteScript("Data/Adventure/FieldParty.lua", 2, 3, 2) end
 
 -- The sage talks when the leader activates it.
--- The sage and the merchant stand in the way: the party walks round them, not into them.
+-- The sage and the merchant each stand on a flagstone that blocks the way, so the party
+-- stops beside them, not inside them; they clip as well, should they ever step off it.
 TA_CreateUsingPosition("Sage", "Sage")
     TA_SetProperty("Clipping Flag", true)
 DL_PopActiveObject()
 
 -- --- Merchant and map screen ---
--- The merchant by the pond opens its shop when talked to. It stands in the way, so it
--- is drawn: the eight facings wear the nearest of its four.
+-- The merchant by the pond opens its shop when talked to. It stands on its flagstone,
+-- drawn in the eight facings that wear the nearest of its four.
 TA_Create("Merchant")
     TA_SetProperty("Position", 7, 2)
     TA_SetProperty("Activation Script", "Data/Maps/Meadow/Merchant.lua")
