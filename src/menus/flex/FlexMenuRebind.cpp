@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 const char* const cxRebindNames[FlexMenu::cxRebindRows] = { "Up",  "Left",     "Down",     "Right",  "Activate",
@@ -144,6 +145,9 @@ void FlexMenu::UpdateRebindingMode()
         int* rCodes = &mRebindCodes[mCaptureRow][mCaptureSecondary ? 3 : 0];
         if (rControls->IsFirstPress("Escape")) {
             rCodes[0] = rCodes[1] = rCodes[2] = -1;
+        } else if (rControls->IsFirstPress("Cancel")) {
+            // The game's back key ends the wait and keeps the binding, as the prompt says;
+            // a player who only knows the game's keys is never stuck here.
         } else if (rControls->IsAnyKeyPressed()) {
             rControls->GetKeyPressCodes(rCodes[0], rCodes[1], rCodes[2]);
         } else {
@@ -154,7 +158,7 @@ void FlexMenu::UpdateRebindingMode()
         return;
     }
 
-    if (rControls->IsFirstPress("Escape")) {
+    if (rControls->IsFirstPress("Escape") || rControls->IsFirstPress("Cancel")) {
         PlayCue("Menu|ChangeHighlight");
         DeactivateRebindingMode(false);
         return;
@@ -256,7 +260,9 @@ void FlexMenu::RenderRebindingMode()
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         VisualLevel::RenderBorderCardOver(rCardBorder, 0.0f, 276.48f, 1366.0f, 384.0f, 511, CardFill(false));
         const char* cxPrompt = "Press the key/joypad/mouse button to bind with.";
-        const char* cxClear = "Press Escape to clear.";
+        const std::string tClearText =
+            std::string("Press Escape to clear, or '") + ControlManager::KeyLabel("Cancel") + "' to keep it.";
+        const char* cxClear = tClearText.c_str();
         rMenuFont->DrawText(683.0f - static_cast<float>(rMenuFont->GetTextWidth(cxPrompt)), 307.2f - tTextH, 0, 2.0f,
                             cxPrompt);
         rMenuFont->DrawText(683.0f - static_cast<float>(rMenuFont->GetTextWidth(cxClear)), 307.2f + tTextH, 0, 2.0f,
