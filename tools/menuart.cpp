@@ -86,10 +86,13 @@ const Shape cxShapes[] = {
     { "CampfireMenu/Header", 0, 0, 512, 42, 40, 40, 90, 245, true },
     { "CampfireMenu/DescriptionBox", 300, 522, 766, 110, 20, 20, 40, 235, true },
     // The campfire's list panel (the skillbook screen's): its top, a middle stretched
-    // down its rows, its foot, and one button under each row's name.
-    { "CampfireMenu/BaseTop", 0, 0, 566, 42, 20, 20, 40, 235, false },
-    { "CampfireMenu/BaseMid", 0, 0, 566, 4, 20, 20, 40, 235, false },
-    { "CampfireMenu/BaseBot", 0, 0, 566, 20, 20, 20, 40, 235, false },
+    // down its rows, its foot, and one button under each row's name. The screen sets the
+    // title plate 30 pixels below the top's corner and the middle from the top's visible
+    // height on: the top's visible part starts 16 pixels down, under the plate's foot,
+    // and the opaque pieces overlap without a seam.
+    { "CampfireMenu/BaseTop", 0, 16, 566, 26, 20, 20, 40, 255, false },
+    { "CampfireMenu/BaseMid", 0, 0, 566, 4, 20, 20, 40, 255, false },
+    { "CampfireMenu/BaseBot", 0, 0, 566, 20, 20, 20, 40, 255, false },
     { "CampfireMenu/Button", 0, 0, 452, 46, 35, 35, 80, 255, true },
     // The forms' comparison panel behind "Stats", "Resistances" and their rows.
     { "CampfireMenu/Comparison", 1140, 84, 176, 538, 20, 20, 40, 255, true },
