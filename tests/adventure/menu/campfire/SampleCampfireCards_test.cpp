@@ -1,6 +1,8 @@
 // The sample campfire's screens as a player reads them on a new game played through the
 // real tick: the skillbook panel keeps clear of its title plate, and each form card's
-// name keeps clear of the face on the card, also while the cards grow and shrink.
+// name keeps clear of the face on the card, also while the cards grow and shrink; a
+// costume chosen there shows on Zev's figure on the field.
+#include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
 #include "adventure/SampleScreenText.h"
@@ -9,6 +11,7 @@
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "support/ValueGuard.h"
+#include "world/entities/EntityManager.h"
 #include "support/CanvasReadback.h"
 
 #include <SDL.h>
@@ -139,6 +142,57 @@ TEST_F(SampleCampfireCards, EachFormCardsNameStaysClearOfItsFaceAsTheCardsMove)
         }
     }
     EXPECT_EQ(tFramesSeen, 12);
+    ExpectNoTrouble(tPlay);
+}
+
+// "Costumes", Zev's card, "Travelling Coat": back on the field, every facing of Zev's
+// walking figure shows the coat's brown where his blue tunic was.
+TEST_F(SampleCampfireCards, AChosenCostumeShowsOnZevsFigure)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    RootObject* rObject = EntityManager::Fetch()->GetEntity("Zev");
+    ASSERT_TRUE(rObject && rObject->IsOfType(TilemapActor::cxTypeCode));
+    TilemapActor* rZev = static_cast<TilemapActor*>(rObject);
+    // The pixels of a facing's first frame, drawn alone at eight times its size.
+    const auto Count = [&](int pFacing, const Colour& pColour) {
+        BirchBitmap* rFrame = rZev->GetMoveImage(pFacing, 0);
+        if (!rFrame) return -1;
+        const CanvasReadback tAlone([&] { rFrame->DrawScaled(100.0f, 100.0f, 8.0f, 8.0f); });
+        int tCount = 0;
+        for (float y = 100.0f; y < 100.0f + 8.0f * rFrame->GetTrueHeight(); y += 2.0f) {
+            for (float x = 100.0f; x < 100.0f + 8.0f * rFrame->GetTrueWidth(); x += 2.0f) {
+                tCount += Near(Pixel(tAlone, x, y), pColour) ? 1 : 0;
+            }
+        }
+        return tCount;
+    };
+    const Colour cxTunic = { 60, 110, 200 };
+    const Colour cxCoat = { 135, 85, 45 };
+    for (int tFacing : { 0, 2, 4, 6 }) {
+        ASSERT_GT(Count(tFacing, cxTunic), 20) << tFacing;
+        ASSERT_EQ(Count(tFacing, cxCoat), 0) << tFacing;
+    }
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 3));
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsCostumeEntryGridActive());
+    Tap(SDL_SCANCODE_Z);
+    Tick(2);
+    for (int i = 0; i < 3; i++) {
+        Tap(SDL_SCANCODE_X);
+        Tick(12);
+    }
+    ASSERT_FALSE(rMenu->IsVisible());
+    for (int tFacing : { 0, 2, 4, 6 }) {
+        SCOPED_TRACE(tFacing);
+        EXPECT_GT(Count(tFacing, cxCoat), 20) << "the coat does not show on Zev's figure";
+        EXPECT_EQ(Count(tFacing, cxTunic), 0) << "Zev's figure still shows his tunic";
+    }
     ExpectNoTrouble(tPlay);
 }
 
