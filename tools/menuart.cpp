@@ -86,10 +86,13 @@ const Shape cxShapes[] = {
     { "CampfireMenu/Header", 0, 0, 512, 42, 40, 40, 90, 245, true },
     { "CampfireMenu/DescriptionBox", 300, 522, 766, 110, 20, 20, 40, 235, true },
     // The campfire's list panel (the skillbook screen's): its top, a middle stretched
-    // down its rows, its foot, and one button under each row's name.
-    { "CampfireMenu/BaseTop", 0, 0, 566, 42, 20, 20, 40, 235, false },
-    { "CampfireMenu/BaseMid", 0, 0, 566, 4, 20, 20, 40, 235, false },
-    { "CampfireMenu/BaseBot", 0, 0, 566, 20, 20, 20, 40, 235, false },
+    // down its rows, its foot, and one button under each row's name. The screen sets the
+    // title plate 30 pixels below the top's corner and the middle from the top's visible
+    // height on: the top's visible part starts 16 pixels down, under the plate's foot,
+    // and the opaque pieces overlap without a seam.
+    { "CampfireMenu/BaseTop", 0, 16, 566, 26, 20, 20, 40, 255, false },
+    { "CampfireMenu/BaseMid", 0, 0, 566, 4, 20, 20, 40, 255, false },
+    { "CampfireMenu/BaseBot", 0, 0, 566, 20, 20, 20, 40, 255, false },
     { "CampfireMenu/Button", 0, 0, 452, 46, 35, 35, 80, 255, true },
     // The forms' comparison panel behind "Stats", "Resistances" and their rows.
     { "CampfireMenu/Comparison", 1140, 84, 176, 538, 20, 20, 40, 255, true },
@@ -496,6 +499,64 @@ bool AddCampfireIcons(BirchLumpManager& pManager)
     return true;
 }
 
+// Pictures for the campfire pickers' cards that show a place or a scene (warp's regions,
+// relive's scenes). Each fills the upper part of the 30-pixel ring, inside its edge, and
+// leaves the lower part free for the name the screen writes under it. A region's
+// picture carries the region's name in capitals, as the hub's entries carry theirs; a
+// scene's is a small picture of the scene. Relive lays its pictures 3 pixels higher in
+// the ring than warp does; the offsets make both land on the same place.
+constexpr int cxCardPictureX = 3;
+constexpr int cxCardPictureY = 3;
+constexpr int cxCardPictureW = 24;
+constexpr int cxCardPictureH = 13;
+const char* const cxRegionMeadow = "Root/Images/AdventureUI/CampfireMenu/Region|Meadow";
+const char* const cxRegionCave = "Root/Images/AdventureUI/CampfireMenu/Region|Cave";
+const char* const cxSceneOpening = "Root/Images/AdventureUI/CampfireMenu/Scene|Opening";
+const char* const cxSceneSage = "Root/Images/AdventureUI/CampfireMenu/Scene|Sage";
+
+bool AddCardPictures(BirchLumpManager& pManager)
+{
+    const int tW = cxCardPictureW;
+    const int tH = cxCardPictureH;
+    const uint8_t cxInk[4] = { 240, 245, 235, 255 };
+    // The regions: their names on a ground of their own colour.
+    const struct
+    {
+        const char* mPath;
+        const char* mName;
+        uint8_t mR, mG, mB;
+    } cxRegions[] = { { cxRegionMeadow, "MEADOW", 40, 100, 50 }, { cxRegionCave, "CAVE", 70, 60, 85 } };
+    for (const auto& rRegion : cxRegions) {
+        Canvas tPicture(tW, tH);
+        tPicture.Fill(0, 0, tW, tH, rRegion.mR, rRegion.mG, rRegion.mB, 255);
+        tPicture.Label(0, 0, tW, tH, rRegion.mName, cxInk, 1);
+        if (!placeholder::AddPixels(pManager, rRegion.mPath, cxCardPictureX, cxCardPictureY, tW, tH, tPicture.mRows)) {
+            return false;
+        }
+    }
+    // The opening: a path leading off over the meadow under the morning sun.
+    Canvas tOpening(tW, tH);
+    tOpening.Fill(0, 0, tW, 7, 80, 130, 200, 255);
+    tOpening.Fill(0, 7, tW, tH - 7, 50, 120, 55, 255);
+    tOpening.Fill(18, 2, 3, 3, 250, 215, 90, 255);
+    for (int y = 7; y < tH; y++) {
+        const int tHalf = 1 + (y - 7) / 2;
+        tOpening.Fill(tW / 2 - tHalf, y, 2 * tHalf, 1, 200, 175, 120, 255);
+    }
+    // The sage's advice: the hooded, bearded sage with his staff.
+    Canvas tSage(tW, tH);
+    tSage.Fill(0, 0, tW, tH, 40, 60, 70, 255);
+    tSage.Fill(7, 1, 10, 12, 170, 170, 185, 255);
+    tSage.Fill(9, 4, 6, 4, 240, 200, 160, 255);
+    tSage.Fill(10, 5, 1, 1, 20, 20, 30, 255);
+    tSage.Fill(13, 5, 1, 1, 20, 20, 30, 255);
+    tSage.Fill(9, 8, 6, 3, 235, 235, 240, 255);
+    tSage.Fill(19, 0, 2, tH, 130, 90, 50, 255);
+    // Relive draws its pictures 3 pixels up in the ring.
+    return placeholder::AddPixels(pManager, cxSceneOpening, cxCardPictureX, cxCardPictureY + 3, tW, tH, tOpening.mRows) &&
+           placeholder::AddPixels(pManager, cxSceneSage, cxCardPictureX, cxCardPictureY + 3, tW, tH, tSage.mRows);
+}
+
 // The stat icons beside the comparison's and the pack's rows: each carries the stat's
 // short name, so that a row of figures says which stat it is. Two letters of the face
 // at twice its width fill the icon: three would not fit at that size, and the face's
@@ -620,8 +681,8 @@ bool AddStatusCharInfo(BirchLumpManager& pManager)
 bool AddExtraImages(BirchLumpManager& pManager)
 {
     return AddMapLayers(pManager) && AddStringEntry(pManager) && AddOptionsImages(pManager) &&
-           AddSaveImages(pManager) && AddCampfireIcons(pManager) && AddMapPins(pManager) && AddStatIcons(pManager) &&
-           AddStatusCharInfo(pManager);
+           AddSaveImages(pManager) && AddCampfireIcons(pManager) && AddCardPictures(pManager) && AddMapPins(pManager) &&
+           AddStatIcons(pManager) && AddStatusCharInfo(pManager);
 }
 
 Shape ShapeFor(const std::string& pPath)
@@ -668,6 +729,7 @@ int main(int pArgc, char** pArgv)
     }
     tExtraPaths.insert(tExtraPaths.end(), { cxEntryBase, cxEntryPressed, cxOptionsSliders, cxOptionsButtons,
                                             cxSaveNewFile, cxCampfireFrame, cxChatFrame, cxMapPin, cxMapPinSelected,
+                                            cxRegionMeadow, cxRegionCave, cxSceneOpening, cxSceneSage,
                                             cxStatusCharInfo });
     for (const CampfireIcon& rIcon : cxCampfireIcons) tExtraPaths.push_back(rIcon.mPath);
     for (const StatIcon& rIcon : cxStatIcons) tExtraPaths.push_back(StatIconPath(rIcon));

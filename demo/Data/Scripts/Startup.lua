@@ -30,6 +30,12 @@ DL_ExtractBitmap("Rozidovid_Golem", "Root/Images/GUI/LoadingImg/Rozidovid_Golem"
 DL_ExtractBitmap("Zev_Human", "Root/Images/GUI/LoadingImg/Zev_Human")
 DL_ExtractBitmap("Zev_Golem", "Root/Images/GUI/LoadingImg/Zev_Golem")
 DL_ExtractBitmap("Radavidovi_Human", "Root/Images/GUI/LoadingImg/Radavidovi_Human")
+-- The same faces alone, high in a campfire picker's 30-pixel ring, so that the
+-- forms menu's cards keep room under the face for the name.
+DL_AddPath("Root/Images/GUI/CardFaces/")
+DL_ExtractBitmap("Zev_Human_Card", "Root/Images/GUI/CardFaces/Zev_Human")
+DL_ExtractBitmap("Zev_Golem_Card", "Root/Images/GUI/CardFaces/Zev_Golem")
+DL_ExtractBitmap("Radavidovi_Human_Card", "Root/Images/GUI/CardFaces/Radavidovi_Human")
 DL_AddPath("Root/Images/GUI/Background/")
 DL_ExtractBitmap("MenuBG", "Root/Images/GUI/Background/MenuBG")
 DL_ExtractBitmap("MenuBGOver", "Root/Images/GUI/Background/MenuBGOver")

@@ -442,9 +442,11 @@ void FlexMenu::RenderLoadingMode()
         rMenuFont->DrawTextArgs(tRow.mLft + 8.0f, tRow.mTop + 8.0f, 0, 1.0f, "File %s: %s", rSlot, rPack->mNote);
         rMenuFont->DrawText(tRow.mRgt - 8.0f - static_cast<float>(rMenuFont->GetTextWidth(rPack->mTimestamp)),
                             tRow.mTop + 8.0f, 0, 1.0f, rPack->mTimestamp);
-        // The glyphs hang a few pixels below the line height; the extra margin keeps the
-        // name off the card's bottom border.
-        rMenuFont->DrawText(tRow.mLft + 8.0f, tRow.mBot - 12.0f - tLineH, 0, 1.0f, rPack->mMapName);
+        // The map name stands right-aligned under the save time, clear of the party's
+        // names and levels on the left. The glyphs hang a few pixels below the line
+        // height; the extra margin keeps the name off the card's bottom border.
+        rMenuFont->DrawText(tRow.mRgt - 8.0f - static_cast<float>(rMenuFont->GetTextWidth(rPack->mMapName)),
+                            tRow.mBot - 12.0f - tLineH, 0, 1.0f, rPack->mMapName);
         for (int p = 0; p < cxLoadPartySlots; p++) {
             const float tPx = tRow.mLft + 32.0f + 200.0f * static_cast<float>(p);
             const float tPy = tRow.mTop + 24.0f;

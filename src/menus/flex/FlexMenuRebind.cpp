@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 const char* const cxRebindNames[FlexMenu::cxRebindRows] = { "Up",  "Left",     "Down",     "Right",  "Activate",
@@ -142,6 +143,9 @@ void FlexMenu::UpdateRebindingMode()
         int* rCodes = &mRebindCodes[mCaptureRow][mCaptureSecondary ? 3 : 0];
         if (rControls->IsFirstPress("Escape")) {
             rCodes[0] = rCodes[1] = rCodes[2] = -1;
+        } else if (rControls->IsFirstPress("Cancel")) {
+            // The game's back key ends the wait and keeps the binding, as the prompt says;
+            // a player who only knows the game's keys is never stuck here.
         } else if (rControls->IsAnyKeyPressed()) {
             rControls->GetKeyPressCodes(rCodes[0], rCodes[1], rCodes[2]);
         } else {
@@ -152,7 +156,7 @@ void FlexMenu::UpdateRebindingMode()
         return;
     }
 
-    if (rControls->IsFirstPress("Escape")) {
+    if (rControls->IsFirstPress("Escape") || rControls->IsFirstPress("Cancel")) {
         PlayCue("Menu|ChangeHighlight");
         DeactivateRebindingMode(false);
         return;
@@ -258,7 +262,9 @@ void FlexMenu::RenderRebindingMode()
         tPrompt.Set(0.0f, mRebindRows[cxPromptFirstRow].mTop, 1366.0f, mRebindRows[cxPromptFirstRow + cxPromptRows - 1].mBot);
         RenderLookBox(rCardBorder, tPrompt, false, true);
         const char* cxPrompt = "Press the key/joypad/mouse button to bind with.";
-        const char* cxClear = "Press Escape to clear.";
+        const std::string tClearText =
+            std::string("Press Escape to clear, or '") + ControlManager::KeyLabel("Cancel") + "' to keep it.";
+        const char* cxClear = tClearText.c_str();
         // Two lines at scale 2, one under the other, centred in the box.
         const float tTop = tPrompt.mYCenter - 2.0f * tTextH;
         rMenuFont->DrawText(683.0f - static_cast<float>(rMenuFont->GetTextWidth(cxPrompt)), tTop, 0, 2.0f, cxPrompt);

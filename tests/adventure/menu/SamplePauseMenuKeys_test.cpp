@@ -10,6 +10,7 @@
 #include "adventure/menu/SamplePauseMenuFixture.h"
 #include "core/data/DataLibrary.h"
 #include "present/fonts/BirchFont.h"
+#include "present/input/ControlManager.h"
 #include "support/CanvasReadback.h"
 
 #include <SDL.h>
@@ -109,6 +110,41 @@ TEST_F(SamplePauseMenuKeys, RebindingHidesTheSettingsAndNamesTheMenuKey)
     ASSERT_FALSE(tName.IsEmpty());
     EXPECT_GE(tName.mRight - tName.mLeft, static_cast<float>(rFont->GetTextWidth("Cancel / Menu")) - 6.0f)
         << "the rebinding screen does not say which key opens the pause menu";
+}
+
+// On the rebinding screen the game's back key answers as on every other screen: while a
+// binding waits for its key, X ends the wait and the binding stays as it was; then X
+// leaves the screen for the settings.
+TEST_F(SamplePauseMenuKeys, TheBackKeyEndsTheWaitForAKeyThenLeavesTheRebinding)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    OpenRebinding(rMenu);
+    ControlManager* rControls = ControlManager::Fetch();
+    ASSERT_NE(rControls, nullptr);
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Flex Menu Main");
+    ASSERT_NE(rFont, nullptr);
+    // The pointer on the "Run" row's (the seventh) second binding.
+    const float tRowH = static_cast<float>(rFont->GetTextHeight()) + 24.0f;
+    const float tTop = 115.2f + 6.0f * tRowH;
+    rControls->SetMouseCoordsByCanvas(static_cast<int>(204.9f + 330.0f), static_cast<int>(tTop + 16.0f), -700);
+    Tick(2);
+    const CanvasReadback tBefore = DrawField();
+    LeftButton(true);
+    Tick();
+    LeftButton(false);
+    Tick();
+    ASSERT_NE(DrawField().Region(0, 0, 1366, 768), tBefore.Region(0, 0, 1366, 768)) << "no wait for a key began";
+    Tap(SDL_SCANCODE_X);
+    Tick(2);
+    EXPECT_EQ(DrawField().Region(0, 0, 1366, 768), tBefore.Region(0, 0, 1366, 768))
+        << "X did not end the wait with the binding kept";
+    ASSERT_TRUE(rMenu->IsRebinding());
+    Tap(SDL_SCANCODE_X);
+    Tick(2);
+    EXPECT_FALSE(rMenu->IsRebinding()) << "X does not leave the rebinding screen";
+    EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
+    EXPECT_TRUE(rMenu->IsVisible());
 }
 
 // The map screen's mark for the party: a white square at least 12 canvas pixels across on

@@ -483,6 +483,49 @@ char ReadGlyph(const std::array<int, 5>& pRows)
     return tFound == cxFace.end() ? '?' : tFound->second;
 }
 
+// The capitals painted in a campfire icon of pSide pixels drawn with its corner at
+// (pX, pY) and scaled by pScale, read line after line with a space between, from the
+// icon's rows above pRows only (the rest may hold a name in the menu's own font).
+std::string ReadIconLabel(const CanvasReadback& pShown, float pX, float pY, float pScale, int pSide, int pRows)
+{
+    const int w = pSide;
+    // The icon's pixels: one is the name's ink when a light window pixel has its
+    // middle inside it (the canvas is scaled over the window).
+    std::vector<std::vector<bool>> tInk(w, std::vector<bool>(w, false));
+    // Inside the ring, which every entry draws whole.
+    const int tMargin = 3;
+    const float tToCanvasX = 1366.0f / pShown.GetWidth();
+    const float tToCanvasY = 768.0f / pShown.GetHeight();
+    for (int tWinY = 0; tWinY < pShown.GetHeight(); tWinY++) {
+        const int v = static_cast<int>(std::floor(((tWinY + 0.5f) * tToCanvasY - pY) / pScale));
+        if (v < tMargin || v >= w - tMargin || v >= pRows) continue;
+        for (int tWinX = 0; tWinX < pShown.GetWidth(); tWinX++) {
+            const int u = static_cast<int>(std::floor(((tWinX + 0.5f) * tToCanvasX - pX) / pScale));
+            if (u < tMargin || u >= w - tMargin) continue;
+            if (Luminance(pShown.WindowPixel(tWinX, tWinY)) > 140) tInk[v][u] = true;
+        }
+    }
+    // Lines of five rows; in each, letters three columns wide one column apart.
+    std::string tRead;
+    for (int v = 0; v < w; v++) {
+        if (std::find(tInk[v].begin(), tInk[v].end(), true) == tInk[v].end()) continue;
+        if (!tRead.empty()) tRead += ' ';
+        for (int u = 0; u < w; u++) {
+            bool tColumn = false;
+            for (int r = 0; r < 5 && v + r < w; r++) tColumn = tColumn || tInk[v + r][u];
+            if (!tColumn) continue;
+            std::array<int, 5> tRows = {};
+            for (int r = 0; r < 5 && v + r < w; r++) {
+                for (int c = 0; c < 3 && u + c < w; c++) tRows[r] |= tInk[v + r][u + c] ? (4 >> c) : 0;
+            }
+            tRead += ReadGlyph(tRows);
+            u += 3;
+        }
+        v += 5;
+    }
+    return tRead;
+}
+
 TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
@@ -508,47 +551,42 @@ TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
         const float s = e == 0 ? 4.5f : 3.0f;
         const float tX = cxEntries[e].mX - w * s / 2.0f;
         const float tY = cxEntries[e].mY - w * s / 2.0f;
-        // The icon's pixels: one is the name's ink when a light window pixel has its
-        // middle inside it (the canvas is scaled over the window).
-        std::vector<std::vector<bool>> tInk(w, std::vector<bool>(w, false));
-        // Inside the ring, which every entry draws whole.
-        const int tMargin = 3;
-        const float tToCanvasX = 1366.0f / tHub.GetWidth();
-        const float tToCanvasY = 768.0f / tHub.GetHeight();
-        for (int tWinY = 0; tWinY < tHub.GetHeight(); tWinY++) {
-            const int v = static_cast<int>(std::floor(((tWinY + 0.5f) * tToCanvasY - tY) / s));
-            if (v < tMargin || v >= w - tMargin) continue;
-            for (int tWinX = 0; tWinX < tHub.GetWidth(); tWinX++) {
-                const int u = static_cast<int>(std::floor(((tWinX + 0.5f) * tToCanvasX - tX) / s));
-                if (u < tMargin || u >= w - tMargin) continue;
-                if (Luminance(tHub.WindowPixel(tWinX, tWinY)) > 140) tInk[v][u] = true;
-            }
-        }
-        // Lines of five rows; in each, letters three columns wide one column apart.
-        std::string tRead;
-        for (int v = 0; v < w; v++) {
-            if (std::find(tInk[v].begin(), tInk[v].end(), true) == tInk[v].end()) continue;
-            if (!tRead.empty()) tRead += ' ';
-            for (int u = 0; u < w; u++) {
-                bool tColumn = false;
-                for (int r = 0; r < 5 && v + r < w; r++) tColumn = tColumn || tInk[v + r][u];
-                if (!tColumn) continue;
-                std::array<int, 5> tRows = {};
-                for (int r = 0; r < 5 && v + r < w; r++) {
-                    for (int c = 0; c < 3 && u + c < w; c++) tRows[r] |= tInk[v + r][u + c] ? (4 >> c) : 0;
-                }
-                tRead += ReadGlyph(tRows);
-                u += 3;
-            }
-            v += 5;
-        }
-        EXPECT_EQ(tRead, cxEntries[e].mName) << "entry " << e;
+        EXPECT_EQ(ReadIconLabel(tHub, tX, tY, s, w, w), cxEntries[e].mName) << "entry " << e;
     }
     ExpectNoTrouble(tPlay);
 }
 
-// The warp map's hint names the key bound to "Activate" now, not the control.
-TEST_F(SamplePauseMenuScreens, TheWarpHintNamesTheBoundKey)
+// Each warp region's tile carries its region's name in capitals, as the hub's entries
+// carry theirs, above the name the menu writes under it: no two tiles look alike and
+// none passes for a campfire entry.
+TEST_F(SamplePauseMenuScreens, EachWarpRegionTileCarriesItsRegionsName)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(rMenu->GetHubCursor(), 6);
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_TRUE(rMenu->IsWarpActive());
+    const CanvasReadback tShown = DrawField();
+    BirchBitmap* rFrame = static_cast<BirchBitmap*>(mLibrary->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
+    ASSERT_NE(rFrame, nullptr);
+    const int w = rFrame->GetWidth();
+    // The meadow in the middle, selected; the cave above it. The names the menu writes
+    // stand in the tile's lower half.
+    struct Tile { const char* mName; float mX, mY, mScale; };
+    for (const Tile& rTile : { Tile{ "MEADOW", 683.0f, 307.2f, 4.5f }, Tile{ "CAVE", 683.0f, 170.6f, 3.0f } }) {
+        const float tX = rTile.mX - w * rTile.mScale / 2.0f;
+        const float tY = rTile.mY - w * rTile.mScale / 2.0f;
+        EXPECT_EQ(ReadIconLabel(tShown, tX, tY, rTile.mScale, w, w / 2 + 1), rTile.mName);
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+// The warp map's hint says what its keys do, with the keys the player has bound: the
+// arrows choose the place, "Activate" warps there, "Cancel" goes back to the regions.
+TEST_F(SamplePauseMenuScreens, TheWarpHintSaysWhatTheBoundKeysDo)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
@@ -568,11 +606,17 @@ TEST_F(SamplePauseMenuScreens, TheWarpHintNamesTheBoundKey)
     BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
     ASSERT_NE(rFont, nullptr);
     const float tLine = rFont->GetLineHeight();
-    const float tTop = 768.0f - (2.0f * tLine + 15.0f);
     const CanvasReadback tScreen = DrawField();
-    const CanvasReadback tAlone([&] { rFont->DrawText(0.0f, tTop, 0, 1.0f, "Press 'Return' key to warp"); });
-    EXPECT_EQ(tScreen.Region(0.0f, tTop, 500.0f, tTop + tLine), tAlone.Region(0.0f, tTop, 500.0f, tTop + tLine))
-        << "the hint does not read \"Press 'Return' key to warp\"";
+    // The two lines alone, one under the other: the first one's tails hang into the second.
+    const char* const cxChoose = "Up / Down: choose where to go    'Return': warp there";
+    const char* const cxBack = "'X': back to the regions";
+    const float tTop = 768.0f - (2.0f * tLine + 15.0f);
+    const CanvasReadback tAlone([&] {
+        rFont->DrawText(0.0f, tTop, 0, 1.0f, cxChoose);
+        rFont->DrawText(0.0f, tTop + tLine, 0, 1.0f, cxBack);
+    });
+    EXPECT_EQ(tScreen.Region(0.0f, tTop, 600.0f, tTop + 2.0f * tLine), tAlone.Region(0.0f, tTop, 600.0f, tTop + 2.0f * tLine))
+        << "the hint does not read \"" << cxChoose << "\" over \"" << cxBack << "\"";
     ExpectNoTrouble(tPlay);
 }
 

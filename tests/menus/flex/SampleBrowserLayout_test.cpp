@@ -3,6 +3,7 @@
 // two boxes are drawn alike with and without the version text), each sample save's
 // card names the map it was made on, and the cards' words keep every stroke in the
 // default window, which shows the canvas at three quarters of its size.
+#include "adventure/SampleScreenText.h"
 #include "core/base/Common.h"
 #include "core/saves/SaveManager.h"
 #include "support/CanvasReadback.h"
@@ -12,6 +13,7 @@
 #include <SDL_opengl.h>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -101,10 +103,79 @@ TEST_F(SampleBrowserLayout, EachCardsMapNameLiesInsideItsCard)
         // Row by row of the card's lower half: the last canvas row where the name shows.
         float tLowest = -1.0f;
         for (float y = tTop + 57.0f; y < tBot + 4.0f; y += 1.0f) {
-            if (tWith.Region(136.6f, y, 700.0f, y + 1.0f) != tWithout.Region(136.6f, y, 700.0f, y + 1.0f)) tLowest = y;
+            if (tWith.Region(136.6f, y, 1229.4f, y + 1.0f) != tWithout.Region(136.6f, y, 1229.4f, y + 1.0f)) tLowest = y;
         }
         ASSERT_GE(tLowest, 0.0f) << tName << " is not drawn";
         EXPECT_LT(tLowest + 1.0f, tBot - 8.0f + 1.5f) << tName << " reaches row " << tLowest << " of a card ending at " << tBot;
+    }
+    rMenu->DeactivateLoadingMode();
+}
+
+// The canvas box of the window pixels that differ between two drawings, inside a canvas
+// rectangle; empty when none do.
+ktest::CanvasRect ChangedBox(const ktest::CanvasReadback& pOne, const ktest::CanvasReadback& pTwo,
+                             const ktest::CanvasRect& pArea)
+{
+    const float tSX = static_cast<float>(pOne.GetWidth()) / 1366.0f;
+    const float tSY = static_cast<float>(pOne.GetHeight()) / 768.0f;
+    ktest::CanvasRect tBox{ 1366.0f, 768.0f, 0.0f, 0.0f };
+    for (int y = static_cast<int>(pArea.mTop * tSY); y < static_cast<int>(pArea.mBottom * tSY); y++) {
+        for (int x = static_cast<int>(pArea.mLeft * tSX); x < static_cast<int>(pArea.mRight * tSX); x++) {
+            if (pOne.WindowPixel(x, y) == pTwo.WindowPixel(x, y)) continue;
+            tBox = { std::min(tBox.mLeft, x / tSX), std::min(tBox.mTop, y / tSY), std::max(tBox.mRight, (x + 1) / tSX),
+                     std::max(tBox.mBottom, (y + 1) / tSY) };
+        }
+    }
+    return tBox.IsEmpty() ? ktest::CanvasRect{} : tBox;
+}
+
+// On each card the map name and the party's names and levels read as separate words: a
+// space of at least a letter's width lies between the name and any of the party's text
+// on the same lines, so the card never reads "MeadowLv. 3".
+TEST_F(SampleBrowserLayout, EachCardsMapNameStandsApartFromThePartysLevels)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        Boot();
+    }
+    FlexMenu* rMenu = MainMenu();
+    ASSERT_NE(rMenu, nullptr);
+    Tick(5);
+    Tap(SDL_SCANCODE_RETURN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(rMenu->IsLoadingMode());
+    Tick(5);
+    ASSERT_EQ(rMenu->GetLoadingList()->GetListSize(), 2);
+    constexpr float cxSpace = 12.0f;
+    for (int tRow = 0; tRow < 2; tRow++) {
+        LoadingPack* rPack = rMenu->GetPreviewInRow(tRow);
+        ASSERT_NE(rPack, nullptr);
+        SCOPED_TRACE(rPack->mMapName);
+        const float tTop = 230.4f + tRow * (115.2f + 7.68f);
+        const ktest::CanvasRect tCard{ 136.6f, tTop, 1229.4f, tTop + 115.2f };
+        const ktest::CanvasReadback tAll([&] { rMenu->Render(); });
+        // Without the map name, then without the party's words (portraits stay).
+        const std::string tName = rPack->mMapName;
+        rPack->mMapName[0] = '\0';
+        const ktest::CanvasReadback tNoName([&] { rMenu->Render(); });
+        CopyBounded(rPack->mMapName, sizeof(rPack->mMapName), tName.c_str());
+        char tParty[cxLoadPartySlots][cxLoadPartyTextLen];
+        memcpy(tParty, rPack->mPartyNames, sizeof(tParty));
+        for (int p = 0; p < cxLoadPartySlots; p++) rPack->mPartyNames[p][0] = '\0';
+        const ktest::CanvasReadback tNoParty([&] { rMenu->Render(); });
+        memcpy(rPack->mPartyNames, tParty, sizeof(tParty));
+
+        const ktest::CanvasRect tNameBox = ChangedBox(tAll, tNoName, tCard);
+        ASSERT_FALSE(tNameBox.IsEmpty()) << "the map name is not drawn";
+        ASSERT_FALSE(ChangedBox(tAll, tNoParty, tCard).IsEmpty()) << "the party's words are not drawn";
+        // The name's lines, widened by a space on each side, hold none of the party's words.
+        const ktest::CanvasRect tAround{ tNameBox.mLeft - cxSpace, tNameBox.mTop, tNameBox.mRight + cxSpace,
+                                         tNameBox.mBottom };
+        const ktest::CanvasRect tCrowd = ChangedBox(tAll, tNoParty, tAround);
+        EXPECT_TRUE(tCrowd.IsEmpty()) << "the party's words reach x " << tCrowd.mLeft << ".." << tCrowd.mRight
+                                      << " beside the map name at " << tNameBox.mLeft << ".." << tNameBox.mRight;
     }
     rMenu->DeactivateLoadingMode();
 }
@@ -155,28 +226,27 @@ TEST_F(SampleBrowserLayout, TheCardsWordsKeepEveryStrokeInTheDefaultWindow)
             rMenu->Render();
         });
     };
-    const Viewport cxPlayer = { 0, 0, 1024, 576 };
-    const ktest::CanvasReadback tPlayer = tDraw(cxPlayer);
-    ASSERT_TRUE(tPlayer.IsRead());
-    ASSERT_GE(tPlayer.GetHeight(), 576);
-    // At full size the first card lands 200 window pixels above its canvas place.
-    ASSERT_GE(tPlayer.GetHeight() - 768 + 200, 0);
-    const Viewport cxFull = { 0, tPlayer.GetHeight() - 768 + 200, 1366, 768 };
-    const ktest::CanvasReadback tFull = tDraw(cxFull);
-    for (int p = 0; p < cxLoadPartySlots; p++) std::swap(rPortraits[p], rPack->rPortraits[p]);
-
     // The first card spans 230.4 to 345.6 inside an 8-pixel border: its "File" line at the
-    // top, above the party's names, and the map name over the bottom border, left of the
-    // party's levels.
-    struct Words { const char* mName; float mLeft, mTop, mRight, mBottom; };
-    for (const Words& rWords : { Words{ "the File line", 146.0f, 234.0f, 700.0f, 272.0f },
-                                 Words{ "the map name", 146.0f, 300.0f, 222.0f, 337.0f } }) {
+    // top, above the party's names, and the map name over the bottom border at the card's
+    // right, where it ends 8 pixels inside the card's right edge at 1229.4. Both drawings
+    // are moved left by pShift window pixels to bring the words into the window.
+    struct Words { const char* mName; float mLeft, mTop, mRight, mBottom; int mShift; };
+    for (const Words& rWords : { Words{ "the File line", 146.0f, 234.0f, 700.0f, 272.0f, 0 },
+                                 Words{ "the map name", 1140.0f, 300.0f, 1221.0f, 337.0f, 600 } }) {
+        const Viewport cxPlayer = { -rWords.mShift * 3 / 4, 0, 1024, 576 };
+        const ktest::CanvasReadback tPlayer = tDraw(cxPlayer);
+        ASSERT_TRUE(tPlayer.IsRead());
+        ASSERT_GE(tPlayer.GetHeight(), 576);
+        // At full size the first card lands 200 window pixels above its canvas place.
+        ASSERT_GE(tPlayer.GetHeight() - 768 + 200, 0);
+        const Viewport cxFull = { -rWords.mShift, tPlayer.GetHeight() - 768 + 200, 1366, 768 };
+        const ktest::CanvasReadback tFull = tDraw(cxFull);
         int tStrokePixels = 0;
         int tLost = 0;
         for (int y = cxPlayer.WindowY(tPlayer, rWords.mTop); y < cxPlayer.WindowY(tPlayer, rWords.mBottom); y++) {
             for (int x = cxPlayer.WindowX(rWords.mLeft); x < cxPlayer.WindowX(rWords.mRight); x++) {
                 // The canvas area of this pixel, read at full size.
-                const float tCX = (x + 0.5f) * 1366.0f / 1024.0f;
+                const float tCX = (x - cxPlayer.mX + 0.5f) * 1366.0f / 1024.0f;
                 const float tCY = (y - (tPlayer.GetHeight() - 576) + 0.5f) * 768.0f / 576.0f;
                 int tInk = 0, tAll = 0;
                 for (float v = tCY - 0.6f; v <= tCY + 0.6f; v += 0.6f) {
@@ -197,6 +267,7 @@ TEST_F(SampleBrowserLayout, TheCardsWordsKeepEveryStrokeInTheDefaultWindow)
         EXPECT_GE(tStrokePixels, 20) << "nothing of " << rWords.mName << " drawn";
         EXPECT_EQ(tLost, 0) << "strokes of " << rWords.mName << " vanish in the default window";
     }
+    for (int p = 0; p < cxLoadPartySlots; p++) std::swap(rPortraits[p], rPack->rPortraits[p]);
     rMenu->DeactivateLoadingMode();
 }
 

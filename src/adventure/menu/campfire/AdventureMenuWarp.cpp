@@ -331,11 +331,13 @@ void AdventureMenu::RenderWarpRegionMode()
     if (rRegion->rOverlayImage) rRegion->rOverlayImage->Draw(0.0f, 0.0f);
     if (mRes.rFontCampfireMain) {
         const float tLine = mRes.rFontCampfireMain->GetLineHeight();
-        // The key as the player has it bound.
-        const std::string tHint = std::string("Press '") + ControlManager::KeyLabel("Activate") + "' key to warp";
-        mRes.rFontCampfireMain->DrawText(0.0f, 768.0f - (2.0f * tLine + 15.0f), 0, 1.0f, tHint.c_str());
-        mRes.rFontCampfireMain->DrawText(0.0f, 768.0f - (tLine + 15.0f), 0, 1.0f,
-                                         "Arrow Up and Down to select location");
+        // What each key does here, with the keys as the player has them bound: the arrows
+        // move between the region's pins, one key warps to the pin chosen, one goes back.
+        const std::string tChoose = std::string("Up / Down: choose where to go    '") +
+                                    ControlManager::KeyLabel("Activate") + "': warp there";
+        const std::string tBack = std::string("'") + ControlManager::KeyLabel("Cancel") + "': back to the regions";
+        mRes.rFontCampfireMain->DrawText(0.0f, 768.0f - (2.0f * tLine + 15.0f), 0, 1.0f, tChoose.c_str());
+        mRes.rFontCampfireMain->DrawText(0.0f, 768.0f - (tLine + 15.0f), 0, 1.0f, tBack.c_str());
     }
     KestrelColor::ClearMixer();
 }

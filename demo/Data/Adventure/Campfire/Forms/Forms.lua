@@ -27,10 +27,10 @@ if (sCharacter == "Zev") then
         return zMarks[sWorn][sForm] or ""
     end
     AM_SetFormProperty("Add Form", CardName("Zev", "Human"), sFolder .. "Zev_Human.lua", Marks("Human"),
-                       "Root/Images/GUI/LoadingImg/Zev_Human")
+                       "Root/Images/GUI/CardFaces/Zev_Human")
     AM_SetFormProperty("Add Form", CardName("Zev", "Golem"), sFolder .. "Zev_Golem.lua", Marks("Golem"),
-                       "Root/Images/GUI/LoadingImg/Zev_Golem")
+                       "Root/Images/GUI/CardFaces/Zev_Golem")
 elseif (sCharacter == "Radavidovi") then
     AM_SetFormProperty("Add Form", CardName("Radavidovi", "Human"), sFolder .. "Radavidovi_Human.lua", "",
-                       "Root/Images/GUI/LoadingImg/Radavidovi_Human")
+                       "Root/Images/GUI/CardFaces/Radavidovi_Human")
 end

@@ -31,3 +31,5 @@ for _, sName in ipairs({ "Zev", "Radavidovi" }) do
         end
     end
 end
+-- His look from the campfire's costumes shows on his figure while he is in his own shape.
+LM_ExecuteScript("Data/Adventure/Campfire/Costumes/ShowOnZev.lua")

@@ -9,8 +9,8 @@ local sHere = LM_GetScriptArgument(0)
 LM_ExecuteScript("Data/Adventure/Campfire/SitDown.lua", sHere)
 
 AM_SetProperty("Clear Region Images")
-AM_SetProperty("Register Warp Region Image", "Meadow", "Root/Images/AdventureUI/CampfireMenu/ICO|Rest")
-AM_SetProperty("Register Warp Region Image", "Cave", "Root/Images/AdventureUI/CampfireMenu/ICO|Warp")
+AM_SetProperty("Register Warp Region Image", "Meadow", "Root/Images/AdventureUI/CampfireMenu/Region|Meadow")
+AM_SetProperty("Register Warp Region Image", "Cave", "Root/Images/AdventureUI/CampfireMenu/Region|Cave")
 
 AM_SetProperty("Register Warp Destination", "Meadow", "Meadow Campfire", "Meadow|Campfire", "CALL|Campfire/Warp/MeadowMap.lua", "Null", 200, 520)
 AM_SetProperty("Register Warp Destination", "Meadow", "Meadow Lever", "Meadow|Lever", "CALL|Campfire/Warp/MeadowMap.lua", "Null", 760, 360)

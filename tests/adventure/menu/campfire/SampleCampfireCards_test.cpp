@@ -1,0 +1,199 @@
+// The sample campfire's screens as a player reads them on a new game played through the
+// real tick: the skillbook panel keeps clear of its title plate, and each form card's
+// name keeps clear of the face on the card, also while the cards grow and shrink; a
+// costume chosen there shows on Zev's figure on the field.
+#include "adventure/field/TilemapActor.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/SamplePauseMenuFixture.h"
+#include "adventure/SampleScreenText.h"
+#include "core/data/DataLibrary.h"
+#include "core/math/EasingFunction.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "support/ValueGuard.h"
+#include "world/entities/EntityManager.h"
+#include "support/CanvasReadback.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ktest::CanvasReadback;
+using Colour = std::array<int, 3>;
+
+class SampleCampfireCards : public ktest::SamplePauseMenuTest
+{
+protected:
+    // From the hub's middle to an entry; false when the cursor does not get there.
+    bool GoToEntry(AdventureMenu* pMenu, std::initializer_list<SDL_Scancode> pKeys, int pEntry)
+    {
+        for (SDL_Scancode tKey : pKeys) Tap(tKey);
+        return pMenu->GetHubCursor() == pEntry;
+    }
+    static bool Near(const Colour& a, const Colour& b)
+    {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 12;
+    }
+};
+
+// "Review Skillbooks": the list panel starts under the title plate, not behind it. Down
+// the panel's left margin (x 410, left of the plate) its ground reaches no higher than
+// the first row where that ground shows under the plate (x 440).
+TEST_F(SampleCampfireCards, TheSkillbookPanelStartsUnderItsTitlePlate)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_LEFT, SDL_SCANCODE_UP }, 4));
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsSkillbookMode());
+    const CanvasReadback tShown = DrawField();
+    // The panel's ground beside its first row's button.
+    const Colour tGround = Pixel(tShown, 410.0f, 150.0f);
+    float tPanelTop = 150.0f;
+    while (tPanelTop > 20.0f && Near(Pixel(tShown, 410.0f, tPanelTop - 1.0f), tGround)) tPanelTop -= 1.0f;
+    float tUnderPlate = 70.0f;
+    while (tUnderPlate < 150.0f && !Near(Pixel(tShown, 440.0f, tUnderPlate), tGround)) tUnderPlate += 1.0f;
+    ASSERT_LT(tUnderPlate, 150.0f) << "no panel under the title plate";
+    EXPECT_GE(tPanelTop, tUnderPlate - 1.5f) << "the panel's top runs up behind the title plate, from y " << tPanelTop
+                                             << " where the plate ends at " << tUnderPlate;
+    ExpectNoTrouble(tPlay);
+}
+
+// "Transform", Zev chosen, then the form above the middle: on every frame while one card
+// grows to the front and the other shrinks back, each card shows its face and its name,
+// and the name's ink lies clear of the face's, below it.
+TEST_F(SampleCampfireCards, EachFormCardsNameStaysClearOfItsFaceAsTheCardsMove)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont*& rNameFont = const_cast<AdventureMenuResources&>(rMenu->GetResources()).rFontCampfireMain;
+    ASSERT_NE(rNameFont, nullptr);
+    const BirchBitmap* rFrame =
+        static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
+    ASSERT_NE(rFrame, nullptr);
+    const float tSide = static_cast<float>(rFrame->GetTrueWidth());
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_LEFT }, 5));
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsFormsActive());
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetFormsChosenMember(), 0);
+    // The character cards have faded out; the form cards stand still.
+    Tick(15);
+    ASSERT_EQ(rMenu->GetFormsFormFade(), 10);
+    ASSERT_EQ(rMenu->GetFormsMemberFade(), 0);
+    Tap(SDL_SCANCODE_UP);
+    ASSERT_EQ(rMenu->GetFormsFormCursor(), 1);
+    int tFramesSeen = 0;
+    for (int tStep = 0; tStep < 12; tStep++, Tick()) {
+        const int tFade = rMenu->GetFormsFormFade();
+        SCOPED_TRACE(tStep);
+        // The menu alone, over black.
+        const CanvasReadback tShown([&] { rMenu->Render(); });
+        const CanvasReadback tNameless = [&] {
+            ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
+            return CanvasReadback([&] { rMenu->Render(); });
+        }();
+        tFramesSeen++;
+        const float tOut = EasingFunction::QuadraticOut(static_cast<float>(tFade), 10.0f);
+        const auto& rGrid = rMenu->GetFormGrid();
+        ASSERT_EQ(rGrid.size(), 2u);
+        for (size_t c = 0; c < rGrid.size(); c++) {
+            SCOPED_TRACE(c);
+            // Where the card stands now, two frame pixels inside its ring.
+            const float tScale =
+                3.0f + 1.5f * EasingFunction::QuadraticInOut(static_cast<float>(rGrid[c].mHighlight), 10.0f);
+            const float tX = 683.0f + (rGrid[c].mGrid.mXPos - 683.0f) * tOut - tSide * tScale / 2.0f;
+            const float tY = 307.2f + (rGrid[c].mGrid.mYPos - 307.2f) * tOut - tSide * tScale / 2.0f;
+            // Clear of the ring by more than a window pixel (the window shows the canvas smaller).
+            const float tIn = 2.0f * tScale + 3.0f;
+            const ktest::CanvasRect tInside{ tX + tIn, tY + tIn, tX + tSide * tScale - tIn, tY + tSide * tScale - tIn };
+            const Colour tGround = Pixel(tNameless, tInside.mLeft + 1.0f, tInside.mBottom - 1.0f);
+            ktest::CanvasRect tFace{ 1366.0f, 768.0f, 0.0f, 0.0f };
+            ktest::CanvasRect tName{ 1366.0f, 768.0f, 0.0f, 0.0f };
+            const auto Grow = [](ktest::CanvasRect& r, float x, float y) {
+                r = { std::min(r.mLeft, x), std::min(r.mTop, y), std::max(r.mRight, x + 1.0f), std::max(r.mBottom, y + 1.0f) };
+            };
+            const auto Differs = [](const Colour& a, const Colour& b) {
+                return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
+            };
+            for (float y = std::ceil(tInside.mTop); y < tInside.mBottom; y += 1.0f) {
+                for (float x = std::ceil(tInside.mLeft); x < tInside.mRight; x += 1.0f) {
+                    const Colour tBare = Pixel(tNameless, x, y);
+                    if (Differs(tBare, tGround)) Grow(tFace, x, y);
+                    if (Differs(Pixel(tShown, x, y), tBare)) Grow(tName, x, y);
+                }
+            }
+            ASSERT_FALSE(tFace.IsEmpty()) << "the card shows no face";
+            ASSERT_FALSE(tName.IsEmpty()) << "the card shows no name";
+            EXPECT_FALSE(tName.Overlaps(tFace)) << "the name (" << tName.mLeft << ", " << tName.mTop << ") - ("
+                                                << tName.mRight << ", " << tName.mBottom << ") runs over the face ("
+                                                << tFace.mLeft << ", " << tFace.mTop << ") - (" << tFace.mRight << ", "
+                                                << tFace.mBottom << ")";
+            EXPECT_GE(tName.mTop, tFace.mBottom) << "the name is not under the face";
+        }
+    }
+    EXPECT_EQ(tFramesSeen, 12);
+    ExpectNoTrouble(tPlay);
+}
+
+// "Costumes", Zev's card, "Travelling Coat": back on the field, every facing of Zev's
+// walking figure shows the coat's brown where his blue tunic was.
+TEST_F(SampleCampfireCards, AChosenCostumeShowsOnZevsFigure)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    RootObject* rObject = EntityManager::Fetch()->GetEntity("Zev");
+    ASSERT_TRUE(rObject && rObject->IsOfType(TilemapActor::cxTypeCode));
+    TilemapActor* rZev = static_cast<TilemapActor*>(rObject);
+    // The pixels of a facing's first frame, drawn alone at eight times its size.
+    const auto Count = [&](int pFacing, const Colour& pColour) {
+        BirchBitmap* rFrame = rZev->GetMoveImage(pFacing, 0);
+        if (!rFrame) return -1;
+        const CanvasReadback tAlone([&] { rFrame->DrawScaled(100.0f, 100.0f, 8.0f, 8.0f); });
+        int tCount = 0;
+        for (float y = 100.0f; y < 100.0f + 8.0f * rFrame->GetTrueHeight(); y += 2.0f) {
+            for (float x = 100.0f; x < 100.0f + 8.0f * rFrame->GetTrueWidth(); x += 2.0f) {
+                tCount += Near(Pixel(tAlone, x, y), pColour) ? 1 : 0;
+            }
+        }
+        return tCount;
+    };
+    const Colour cxTunic = { 60, 110, 200 };
+    const Colour cxCoat = { 135, 85, 45 };
+    for (int tFacing : { 0, 2, 4, 6 }) {
+        ASSERT_GT(Count(tFacing, cxTunic), 20) << tFacing;
+        ASSERT_EQ(Count(tFacing, cxCoat), 0) << tFacing;
+    }
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 3));
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsCostumeEntryGridActive());
+    Tap(SDL_SCANCODE_Z);
+    Tick(2);
+    for (int i = 0; i < 3; i++) {
+        Tap(SDL_SCANCODE_X);
+        Tick(12);
+    }
+    ASSERT_FALSE(rMenu->IsVisible());
+    for (int tFacing : { 0, 2, 4, 6 }) {
+        SCOPED_TRACE(tFacing);
+        EXPECT_GT(Count(tFacing, cxCoat), 20) << "the coat does not show on Zev's figure";
+        EXPECT_EQ(Count(tFacing, cxTunic), 0) << "Zev's figure still shows his tunic";
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
