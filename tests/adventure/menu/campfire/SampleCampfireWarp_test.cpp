@@ -36,6 +36,7 @@ std::string Text(const Colour& pColour)
 constexpr Colour cxGrass = { 120, 170, 90 };
 constexpr Colour cxWater = { 60, 110, 200 };
 constexpr Colour cxWall = { 90, 80, 70 };
+constexpr Colour cxMeadowWallTop = { 150, 150, 160 }; // the meadow's walls show their tops; their faces hang below
 constexpr Colour cxFloor = { 150, 140, 125 };
 
 struct Probe
@@ -54,8 +55,8 @@ struct Destination
 };
 // Map pixels are five to a world pixel: a 16-pixel tile is 80 wide, its middle 40 in.
 const Destination cxDestinations[] = {
-    { "MeadowCampfire", false, 0, "Meadow", 2, 6, { { 760, 200, cxWater }, { 40, 440, cxWall } } },
-    { "MeadowLever", false, 1, "Meadow", 9, 4, { { 760, 120, cxWater }, { 1000, 360, cxGrass } } },
+    { "MeadowCampfire", false, 0, "Meadow", 2, 6, { { 760, 200, cxWater }, { 40, 440, cxMeadowWallTop } } },
+    { "MeadowLever", false, 1, "Meadow", 9, 4, { { 760, 150, cxWater }, { 1000, 360, cxGrass } } },
     { "CaveMouth", true, 0, "Cave", 4, 3, { { 760, 120, cxWall }, { 1000, 440, cxFloor } } },
 };
 
