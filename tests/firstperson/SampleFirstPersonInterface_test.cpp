@@ -19,6 +19,7 @@
 #include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/level/ConsoleString.h"
 #include "roomgraph/rooms/InventoryPack.h"
+#include "present/cameras/BirchCamera3D.h"
 #include "present/images/BirchBitmap.h"
 #include "support/GLContext.h"
 #include "support/StderrCapture.h"
@@ -26,6 +27,7 @@
 
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -748,6 +750,34 @@ TEST_F(SampleFirstPersonInterface, TheViewArrivesLookingDownEachEndHall)
     ASSERT_STREQ(Player()->GetRoom()->GetName(), "West Hall");
     // The end wall's bricks: about 49 rows apart seen from 112 units, 86 from 64.
     EXPECT_LE(std::min(MortarSpacing(rLevel, 60), MortarSpacing(rLevel, 196)), 64.0f) << "arriving in the west hall";
+}
+
+// The view turns only while a turning key is down, so a tap barely moves it: the opening
+// line says to hold the key, and holding it as the line says turns the view a quarter.
+TEST_F(SampleFirstPersonInterface, TheOpeningLineSaysToHoldTheTurningKeys)
+{
+    ktest::StderrCapture tQuiet;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    std::string tLog;
+    for (int i = 0; i < rLevel->GetConsoleLineCount(); i++) tLog += std::string(rLevel->GetConsoleLine(i)) + " ";
+    EXPECT_NE(tLog.find("hold Left or Right to turn"), std::string::npos) << tLog;
+
+    BirchCamera3D* rCamera = CameraManager::FetchActiveCamera3D();
+    ASSERT_NE(rCamera, nullptr);
+    const auto Yaw = [rCamera]() {
+        float tPitch = 0.0f, tRoll = 0.0f, tYaw = 0.0f;
+        rCamera->Get3DRotation(tPitch, tRoll, tYaw);
+        return tYaw;
+    };
+    Actor::xAreControlsEnabled = true;
+    const float tStart = Yaw();
+    PressAndTick(rLevel, SDL_SCANCODE_LEFT, -2);
+    for (int i = 0; i < 10; i++) Tick(rLevel);
+    const float tAfterTap = Yaw();
+    EXPECT_LT(std::fabs(tAfterTap - tStart), 5.0f) << "a tap turned the view";
+    HoldAndTick(rLevel, SDL_SCANCODE_LEFT, 30);
+    EXPECT_GT(std::fabs(Yaw() - tAfterTap), 75.0f) << "holding Left did not turn the view";
 }
 
 // The weapon and armour icons of the character card stay in their rows: nothing of

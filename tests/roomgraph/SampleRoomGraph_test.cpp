@@ -70,7 +70,8 @@ TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
                              "A fog rolls in over the garden.",
                              "Somewhere below, something scratches at the cellar door.",
                              "You stand before the manor. Twelve rooms lie ahead, nine below and three above.",
-                             "The kitchen holds 2 items; the way to the garden is through the Cellar Stair.",
+                             "The kitchen holds 2 items; the garden is the south-east (lower right) room,",
+                             "entered from the Cellar Stair (west of it) or the Library (north of it).",
                              "Upstairs, the bedchamber has 1 chest and the study 1.",
                              "Walk by the arrow pad or the arrow keys; Page Up and Down climb the stairs.",
                              "The pad's middle button (or Enter) waits a turn where you stand; the turn",
@@ -92,9 +93,53 @@ TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
     // One key ends the opening text and starts the clock; the fog passes with the turns.
     PressAndTick(rLevel);
     EXPECT_FALSE(rLevel->IsWaitingOnKeypress());
-    EXPECT_EQ(Console().size(), 9u);
+    EXPECT_EQ(Console().size(), 10u);
     EXPECT_EQ(Console().back(), "The box at the top right of this log lists your spells; click one to cast it.");
     EXPECT_STREQ(rLevel->GetSystemLine(0), "Day 1, turn 1");
+}
+
+// The map names no room, so the opening text places the garden it speaks of: the
+// corner of the ground floor it stands in, and both rooms that lead into it, each where
+// the text says and joined to the garden.
+TEST_F(SampleRoomGraph, TheOpeningTextPlacesTheGardenAndBothWaysIn)
+{
+    ktest::StderrCapture tQuiet;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    std::string tText;
+    for (const std::string& rLine : Console()) tText += rLine + " ";
+    EXPECT_NE(tText.find("the garden is the south-east (lower right) room"), std::string::npos) << tText;
+
+    const MirefellRoom* rGarden = rLevel->GetRoom("Garden");
+    ASSERT_NE(rGarden, nullptr);
+    int tGardens = 0;
+    for (int i = 0; i < rLevel->GetRoomCount(); i++) {
+        const MirefellRoom* rRoom = rLevel->GetRoomBySlot(i);
+        tGardens += std::string(rRoom->GetName()).find("Garden") != std::string::npos ? 1 : 0;
+        if (rRoom->GetWorldZ() != rGarden->GetWorldZ()) continue;
+        EXPECT_LE(rRoom->GetWorldX(), rGarden->GetWorldX()) << rRoom->GetName() << " lies east of the garden";
+        EXPECT_LE(rRoom->GetWorldY(), rGarden->GetWorldY()) << rRoom->GetName() << " lies south of the garden";
+    }
+    EXPECT_EQ(tGardens, 1);
+    const struct
+    {
+        const char* mName;
+        const char* mSide;
+        int mDX, mDY;
+        const char* mTowardGarden;
+    } cxWaysIn[] = { { "Cellar Stair", "west", -1, 0, "East" }, { "Library", "north", 0, -1, "South" } };
+    for (const auto& rWay : cxWaysIn) {
+        SCOPED_TRACE(rWay.mName);
+        EXPECT_NE(tText.find(std::string(rWay.mName) + " (" + rWay.mSide + " of it)"), std::string::npos) << tText;
+        const MirefellRoom* rRoom = rLevel->GetRoom(rWay.mName);
+        ASSERT_NE(rRoom, nullptr);
+        EXPECT_EQ(rRoom->GetWorldX(), rGarden->GetWorldX() + rWay.mDX);
+        EXPECT_EQ(rRoom->GetWorldY(), rGarden->GetWorldY() + rWay.mDY);
+        EXPECT_EQ(rRoom->GetConnection(rWay.mTowardGarden), rGarden);
+    }
 }
 
 TEST_F(SampleRoomGraph, TheConsolePaneDrawsItsFrameLinesAndKeyPrompt)

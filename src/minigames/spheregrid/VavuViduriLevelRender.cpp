@@ -304,8 +304,8 @@ void VavuViduriLevel::ComposeStageHint(char* sBuffer, size_t pSize)
         return rName && rName[0] ? rName : pFallback;
     };
     // A tap is kept for the next cell centre, so the line says when to tap, not only what the key does.
-    snprintf(sBuffer, pSize, "%s / %s: tap on the way to a sphere to turn on it    %s: jump", tKey("Left", "Left"),
-             tKey("Right", "Right"), tKey("Jump", "Space"));
+    snprintf(sBuffer, pSize, "%s / %s: tap on the way to a sphere to turn on it    %s: jump    %s: back to the level list",
+             tKey("Left", "Left"), tKey("Right", "Right"), tKey("Jump", "Space"), tKey("Escape", "Escape"));
 }
 
 const char* VavuViduriLevel::GetResultReason() const
@@ -333,10 +333,10 @@ void VavuViduriLevel::RenderStageHint()
 {
     // What to do and how, under the globe on a dark band, for a player who has only the
     // screen to go by: the goal, what every kind of sphere does (each beside its own
-    // picture), the keys, and the only two ways a run ends.
+    // picture), the keys, and the two ways a run is won or lost.
     // The ring rule told as a route: round the block's edge, one turn the same way at each corner.
     const char* cxGoal = "Touch every blue sphere; it turns red. Run round a block of blue ones, turning the same way at each corner, to clear it.";
-    // No key leaves a run, and an empty lane only wraps round the globe: the line says the way back.
+    // An empty lane only wraps round the globe: the line says the way back to the spheres.
     const char* cxEnds = "Victory when no blue sphere is left, defeat on a red one. On an empty lane, turn back toward the spheres.";
     char tKeys[160];
     ComposeStageHint(tKeys, sizeof(tKeys));

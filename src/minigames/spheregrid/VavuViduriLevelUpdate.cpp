@@ -75,6 +75,12 @@ void VavuViduriLevel::Update()
         return;
     }
 
+    // A run can be given up at any time: the key the band names goes back to the level list.
+    if (IsControlFirstPress("Escape")) {
+        ActivateLevelSelect(-1);
+        return;
+    }
+
     if (mStartCountdown < 1 && HasPlayableGrid()) {
         // A turn key pressed between two centres, or during a turn, is kept for the next
         // centre: a tap turns at the next sphere as well as a key held there.

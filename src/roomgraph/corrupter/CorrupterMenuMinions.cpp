@@ -171,7 +171,8 @@ void CorrupterMenu::RenderMinionsMode()
     ControlManager* rControls = ControlManager::Fetch();
     int tMouseX = 0, tMouseY = 0, tWheel = 0;
     if (rControls) rControls->GetMouseCoords(tMouseX, tMouseY, tWheel);
-    if (mOrdersButton.IsPointWithin(static_cast<float>(tMouseX), static_cast<float>(tMouseY))) {
+    const bool tOverOrders = mOrdersButton.IsPointWithin(static_cast<float>(tMouseX), static_cast<float>(tMouseY));
+    if (tOverOrders) {
         KestrelColor::SetMixer(0.75f, 0.75f, 0.75f, 1.0f);
         glDisable(GL_TEXTURE_2D);
         glBegin(GL_QUADS);
@@ -181,10 +182,12 @@ void CorrupterMenu::RenderMinionsMode()
         glVertex2f(mOrdersButton.mLft, mOrdersButton.mBot);
         glEnd();
         glEnable(GL_TEXTURE_2D);
-        KestrelColor::ClearMixer();
+        // White on the light grey bar would hardly read: the text goes black on it.
+        KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
     }
     rMainFont->DrawTextArgs(mOrdersButton.mLft + cxPadding, mOrdersButton.mTop + cxPadding, 0, 1.0f,
                             "Current Standing Orders: %s", GetStandingOrders());
+    if (tOverOrders) KestrelColor::ClearMixer();
 
     int tRow = 0;
     for (BirchLinkedListEntry* rEntry = mMinionListing->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tRow++) {

@@ -482,6 +482,55 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
 // The canvas drawn at three quarters of its size, as in a window smaller than the
 // canvas: the instructions stay six lines apart from each other, and the dash of "1-7"
 // is still there between the 1 and the 7.
+// The floor of seed 1234 typed into the viewer as its instructions say, its bottom
+// scrolled into the middle of the screen: under the floor's lowest walls down to the
+// map's edge everything is blacked out, with no strip of bricks along the bottom.
+TEST_F(SampleGeneratorTexts, NoStrayBricksLieUnderTheFloorOfSeed1234)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::GeneratorScope tScope;
+    ktest::ValueGuard<bool> tMenus(MapManager::xHasRenderedMenus, false);
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    ktest::StderrCapture tQuiet;
+    for (SDL_Scancode tKey : { SDL_SCANCODE_RETURN, SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4,
+                               SDL_SCANCODE_RETURN, SDL_SCANCODE_7 })
+        Tap(tKey);
+    ASSERT_EQ(rGenerator->GetSeed(), 1234);
+    ASSERT_EQ(rGenerator->GetStage(), 7);
+    ASSERT_FLOAT_EQ(rGenerator->GetZoom(), 1.0f);
+
+    const int tW = rGenerator->GetWidth(), tH = rGenerator->GetHeight();
+    int tLowestOpen = -1;
+    for (int y = 0; y < tH; y++)
+        for (int x = 0; x < tW; x++)
+            if (!rGenerator->GetTile(x, y)->IsWall()) tLowestOpen = y;
+    ASSERT_GE(tLowestOpen, 0);
+    ASSERT_LT(tLowestOpen, tH - 4) << "no room under the floor for this test to look at";
+    // The map's bottom edge to canvas row 560, its left edge to column 100.
+    ScrollTowards(*rGenerator, 100.0f, 560.0f - 16.0f * tH);
+    const int tOffX = static_cast<int>(rGenerator->GetViewOffsetX()), tOffY = static_cast<int>(rGenerator->GetViewOffsetY());
+    // From two rows under the lowest open tile (its wall and that wall's cap may show) to
+    // the map's last row, inside the red outline.
+    const int tTop = std::max(0, (tLowestOpen + 2) * 16 + tOffY), tBottom = std::min(600, tH * 16 + tOffY - 2);
+    const int tLeft = std::max(0, tOffX + 2), tRight = std::min(1366, tW * 16 + tOffX - 2);
+    ASSERT_LT(tTop + 16, tBottom);
+    ASSERT_LT(tLeft + 200, tRight);
+    ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+    int tLit = 0, tLowestLit = -1;
+    for (int y = tTop; y < tBottom; y++)
+        for (int x = tLeft; x < tRight; x++) {
+            const ktest::RGB tAt = tFrame.At(x, y);
+            if (tAt.r + tAt.g + tAt.b > 60) {
+                tLit++;
+                tLowestLit = y;
+            }
+        }
+    EXPECT_EQ(tLit, 0) << "bricks show under the floor, the lowest on canvas row " << tLowestLit << " (the map ends at "
+                       << tH * 16 + tOffY << ")";
+}
+
 TEST_F(SampleGeneratorTexts, TheInstructionsReadWholeInASmallerWindow)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();

@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -46,7 +48,7 @@ protected:
         ASSERT_TRUE(Run("VM_SetVar('Root/Paths/System/Startup/sVavuViduriPath', 'S', 'Data/VavuViduri')\n"
                         "LM_ExecuteScript('Data/Scripts/SphereGrid/LoadSphereArt.lua')\n"
                         "BSL_CreateAndStore()\n"
-                        "BSL_SetProperty('Levels Total', 3)"));
+                        "BSL_SetProperty('Levels Total', 4)"));
         Tick();
     }
     void TearDown() override
@@ -160,9 +162,9 @@ protected:
     }
     static bool IsWhite(const ktest::Pixel& pAt) { return pAt.r > 150 && pAt.g > 150 && pAt.b > 150; }
 
-    // Runs level 0 round its block as the band tells it, one tap of the turning key on the
+    // Runs level 1 round its block as the band tells it, one tap of the turning key on the
     // way to each corner, until the run ends.
-    void RunRoundLevelZero(Level* rLevel)
+    void RunRoundTheBlock(Level* rLevel)
     {
         const char* rRight = mControls->GetNameOfKeyPrimary("Right");
         ASSERT_NE(rRight, nullptr);
@@ -182,6 +184,35 @@ protected:
             }
             Tick();
         }
+    }
+    // Whether line n of the band under the globe (0 the goal, 2 the keys, 3 the end of a
+    // run) shows the text as it reads drawn alone in the band's face and place.
+    ::testing::AssertionResult BandLineReads(Level* rLevel, int pLine, const char* pText) const
+    {
+        const float tLine = static_cast<float>(rFont->GetLineHeight()) * Level::cxHintScale + 4.0f;
+        const float tTextTop = DisplayManager::cxCanvasH - 4.0f * tLine - Level::cxHintMargin + pLine * tLine;
+        const int tTop = static_cast<int>(tTextTop) - 2, tBottom = static_cast<int>(tTextTop + tLine);
+        const auto tDrawn = InkRuns(rLevel, tTop, tBottom, [](const ktest::Pixel& p) { return IsWhite(p); });
+        if (tDrawn.size() != 1u) return ::testing::AssertionFailure() << tDrawn.size() << " lines of ink where one belongs";
+        int tMismatched = 0, tInk = 0;
+        for (int tX0 = 0; tX0 < DisplayManager::cxCanvasW; tX0 += ktest::cxCanvasSide) {
+            const ktest::Readback tBand = CanvasPiece(rLevel, tX0, tTop);
+            BirchFont* rFace = rFont;
+            const ktest::Readback tAlone = CanvasPieceOf(
+                [rFace, tTextTop, pText]() {
+                    rFace->DrawText(DisplayManager::cxCanvasW / 2.0f, tTextTop, cxFontCenterX, Level::cxHintScale, pText);
+                },
+                tX0, tTop);
+            for (int y = 0; y < tBottom - tTop; y++)
+                for (int x = 0; x < ktest::cxCanvasSide && tX0 + x < DisplayManager::cxCanvasW; x++) {
+                    const bool tWanted = IsWhite(tAlone.At(x, y));
+                    tInk += tWanted ? 1 : 0;
+                    tMismatched += tWanted != IsWhite(tBand.At(x, y)) ? 1 : 0;
+                }
+        }
+        if (tInk <= 200) return ::testing::AssertionFailure() << "the text alone drew only " << tInk << " pixels";
+        if (tMismatched >= tInk / 20) return ::testing::AssertionFailure() << tMismatched << " of " << tInk << " pixels differ";
+        return ::testing::AssertionSuccess();
     }
     // Ticks until the result has slid into place.
     void UntilResultRests(Level* rLevel)
@@ -297,22 +328,88 @@ TEST_F(SampleSphereGridScreen, AStageShowsNoReadoutUnlessTheDebugFlagAsksForIt)
     EXPECT_GT(tWhiteInCorner(), 0) << "the readout is still there for whoever tunes a stage";
 }
 
-// A player who has only the screen: a stage names its goal and the keys that turn and
-// jump, and level 0 is won with taps of the two turning keys it names.
-TEST_F(SampleSphereGridScreen, AStageNamesItsGoalAndKeysAndLevelZeroIsWonWithThem)
+// Level 0 teaches the goal: started with the key the select names, it is one straight
+// lane of blue spheres ahead of the runner, which the run touches one by one until the
+// last one wins, with no other key; the select then marks it complete.
+TEST_F(SampleSphereGridScreen, LevelZeroIsALaneWonByTheKeysTheScreenShows)
 {
     Level* rLevel = Level::Fetch();
     ASSERT_NE(rLevel, nullptr);
-    Key(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rLevel->IsLevelSelectMode());
+    const char* rSelect = mControls->GetNameOfKeyPrimary("Activate");
+    ASSERT_NE(rSelect, nullptr);
+    Key(SDL_GetScancodeFromName(rSelect));
     {
-        ktest::StderrCapture tCapture;
+        ktest::StderrCapture tQuiet;
         Tick();
     }
+    ASSERT_FALSE(rLevel->IsLevelSelectMode());
+    EXPECT_TRUE(BandLineReads(rLevel, 0,
+                              "Touch every blue sphere; it turns red. Run round a block of blue ones, turning the same way at each corner, to clear it."));
+
+    const int tX = static_cast<int>(rLevel->GetPlayerX()), tY = static_cast<int>(rLevel->GetPlayerY());
+    EXPECT_EQ(rLevel->GetFacing(), Level::cxFaceUp);
+    int tAhead = 0;
+    for (int x = 0; x < rLevel->GetGridW(); x++)
+        for (int y = 0; y < rLevel->GetGridH(); y++) {
+            if (rLevel->GetMapElement(x, y) != Level::cxCellBlue) continue;
+            EXPECT_TRUE(x == tX && y < tY) << "a blue sphere off the lane at " << x << ", " << y;
+            tAhead++;
+        }
+    EXPECT_GE(tAhead, 5);
+    EXPECT_EQ(rLevel->GetBlueCount(), tAhead);
+
+    UntilResultRests(rLevel);
+    ASSERT_EQ(rLevel->GetEndState(), Level::cxEndResult);
+    EXPECT_FALSE(rLevel->IsStageLost());
+    EXPECT_EQ(rLevel->GetBlueCount(), 0);
+    Key(SDL_GetScancodeFromName(rSelect));
+    for (int i = 0; i < 3 && !rLevel->IsLevelSelectMode(); i++) Tick();
+    ASSERT_TRUE(rLevel->IsLevelSelectMode());
+    EXPECT_EQ(rLevel->GetLevelState(0), 1);
+}
+
+// A run can be left: the band's keys line names the key, and that key brings the level
+// list back at once, the level left incomplete, ready to start another.
+TEST_F(SampleSphereGridScreen, TheKeyTheBandNamesLeavesARunForTheLevelList)
+{
+    Level* rLevel = Level::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    StartLevel(1);
+    ASSERT_FALSE(rLevel->IsLevelSelectMode());
+    {
+        ktest::StderrCapture tQuiet;
+        for (int i = 0; i < 400; i++) Tick();
+    }
+    ASSERT_EQ(rLevel->GetEndState(), Level::cxEndPlaying);
+    const char* rLeave = mControls->GetNameOfKeyPrimary("Escape");
+    ASSERT_NE(rLeave, nullptr);
+    char tKeys[160];
+    Level::ComposeStageHint(tKeys, sizeof(tKeys));
+    EXPECT_NE(strstr(tKeys, (std::string(rLeave) + ": back to the level list").c_str()), nullptr) << tKeys;
+    EXPECT_TRUE(BandLineReads(rLevel, 2, tKeys));
+
+    Key(SDL_GetScancodeFromName(rLeave));
+    Tick();
+    EXPECT_TRUE(rLevel->IsLevelSelectMode());
+    EXPECT_EQ(rLevel->GetLevelState(1), 0);
+    StartLevel(2);
+    EXPECT_FALSE(rLevel->IsLevelSelectMode());
+    EXPECT_EQ(rLevel->GetBlueCount(), 15);
+}
+
+// A player who has only the screen: a stage names its goal and the keys that turn, jump
+// and leave, and level 1's block is won with taps of the two turning keys it names.
+TEST_F(SampleSphereGridScreen, AStageNamesItsGoalAndKeysAndTheBlockIsWonWithThem)
+{
+    Level* rLevel = Level::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    StartLevel(1);
     ASSERT_FALSE(rLevel->IsLevelSelectMode());
 
     char tKeys[160];
     Level::ComposeStageHint(tKeys, sizeof(tKeys));
-    EXPECT_STREQ(tKeys, "Left / Right: tap on the way to a sphere to turn on it    Space: jump");
+    EXPECT_STREQ(tKeys, "Left / Right: tap on the way to a sphere to turn on it    Space: jump    Escape: back to the level list");
 
     // The goal and the keys stand in white on a dark band under the globe: the frame
     // letterboxed into the test window, the band's last two lines (the keys and the end
@@ -385,14 +482,14 @@ TEST_F(SampleSphereGridScreen, AStageNamesItsGoalAndKeysAndLevelZeroIsWonWithThe
     EXPECT_EQ(rLevel->GetBlueCount(), 0);
 }
 
-// Level 0 the way the band tells it: run round the block, one tap of the same turning key
+// Level 1 the way the band tells it: run round the block, one tap of the same turning key
 // on the way to each corner sphere (anywhere after the sphere before it), and the ring the
 // red trail closes clears the block, the one in the middle as well: the stage is won.
-TEST_F(SampleSphereGridScreen, LevelZeroIsWonByRunningRoundTheBlockAsTheBandSays)
+TEST_F(SampleSphereGridScreen, TheBlockLevelIsWonByRunningRoundItAsTheBandSays)
 {
     Level* rLevel = Level::Fetch();
     ASSERT_NE(rLevel, nullptr);
-    StartLevel(0);
+    StartLevel(1);
     ASSERT_FALSE(rLevel->IsLevelSelectMode());
     char tKeys[160];
     Level::ComposeStageHint(tKeys, sizeof(tKeys));
@@ -430,14 +527,14 @@ TEST_F(SampleSphereGridScreen, LevelZeroIsWonByRunningRoundTheBlockAsTheBandSays
     EXPECT_EQ(rLevel->GetBlueCount(), 0);
 }
 
-// The runner is drawn on the cell it stands on: in level 0, just after it has touched the
+// The runner is drawn on the cell it stands on: in level 1, just after it has touched the
 // first blue sphere of the block, it stands on that sphere, now red, one column left of
 // the two blue spheres of its row.
 TEST_F(SampleSphereGridScreen, TheRunnerIsDrawnOnTheCellItStandsOn)
 {
     Level* rLevel = Level::Fetch();
     ASSERT_NE(rLevel, nullptr);
-    StartLevel(0);
+    StartLevel(1);
     ASSERT_FALSE(rLevel->IsLevelSelectMode());
     {
         ktest::StderrCapture tQuiet;
@@ -506,7 +603,7 @@ TEST_F(SampleSphereGridScreen, TheBlueSpheresLeftAreCountedAtTheTop)
 {
     Level* rLevel = Level::Fetch();
     ASSERT_NE(rLevel, nullptr);
-    StartLevel(0);
+    StartLevel(1);
     ASSERT_EQ(rLevel->GetBlueCount(), 9);
     auto tTopCentre = [rLevel]() {
         // The right half of the line, where the number stands.
@@ -526,14 +623,14 @@ TEST_F(SampleSphereGridScreen, TheBlueSpheresLeftAreCountedAtTheTop)
     EXPECT_NE(tTopCentre(), tNine) << "the count did not change when a blue sphere was touched";
 }
 
-// Under the globe, on level 2 (which has all four kinds): the goal, a legend that shows
+// Under the globe, on level 3 (which has all four kinds): the goal, a legend that shows
 // every kind of sphere by its own picture, the keys, and what ends a run: four lines, the
 // legend holding blue, red, yellow and the white bumper.
 TEST_F(SampleSphereGridScreen, TheBandShowsWhatEverySphereDoesAndWhatEndsARun)
 {
     Level* rLevel = Level::Fetch();
     ASSERT_NE(rLevel, nullptr);
-    StartLevel(2);
+    StartLevel(3);
     ASSERT_FALSE(rLevel->IsLevelSelectMode());
     const int tTop = 600;
     const auto tLines = InkRuns(rLevel, tTop, DisplayManager::cxCanvasH, [](const ktest::Pixel& p) { return IsWhite(p); });
@@ -560,12 +657,12 @@ TEST_F(SampleSphereGridScreen, TheBandShowsWhatEverySphereDoesAndWhatEndsARun)
     }
 }
 
-// The result says why a run ended: level 0 run straight on comes back round onto its own
-// red trail, level 1 runs into the red spheres at the end of its lane; under "Defeat..."
+// The result says why a run ended: level 1 run straight on comes back round onto its own
+// red trail, level 2 runs into the red spheres at the end of its lane; under "Defeat..."
 // stands a line of its own before the line that says how to go on.
 TEST_F(SampleSphereGridScreen, TheResultSaysWhyTheRunEnded)
 {
-    for (int tNumber : { 0, 1 }) {
+    for (int tNumber : { 1, 2 }) {
         SCOPED_TRACE(tNumber);
         Level* rLevel = Level::Fetch();
         ASSERT_NE(rLevel, nullptr);
@@ -588,41 +685,20 @@ TEST_F(SampleSphereGridScreen, TheResultSaysWhyTheRunEnded)
     }
 }
 
-// A run turned off level 0's block onto an empty lane wraps round the globe for ever, and
-// no key leaves it: the band's last line says to turn back toward the spheres, and doing
+// A run turned off level 1's block onto an empty lane wraps round the globe for ever: the
+// band's last line says to turn back toward the spheres, and doing
 // so with the turning key it names, then running round the block, wins the level.
 TEST_F(SampleSphereGridScreen, AnEmptyLaneIsLeftByTurningBackAsTheBandSays)
 {
     Level* rLevel = Level::Fetch();
     ASSERT_NE(rLevel, nullptr);
-    StartLevel(0);
+    StartLevel(1);
     ASSERT_FALSE(rLevel->IsLevelSelectMode());
 
     // The band's last line against the same words drawn alone in the band's face and place.
-    const char* cxLastLine = "Victory when no blue sphere is left, defeat on a red one. On an empty lane, turn back toward the spheres.";
-    const float tLine = static_cast<float>(rFont->GetLineHeight()) * Level::cxHintScale + 4.0f;
-    const float tTextTop = DisplayManager::cxCanvasH - 4.0f * tLine - Level::cxHintMargin + 3.0f * tLine;
-    const int tTop = static_cast<int>(tTextTop) - 2, tBottom = static_cast<int>(tTextTop + tLine);
-    const auto tDrawn = InkRuns(rLevel, tTop, tBottom, [](const ktest::Pixel& p) { return IsWhite(p); });
-    ASSERT_EQ(tDrawn.size(), 1u) << "the band's last line";
-    int tMismatched = 0, tInk = 0;
-    for (int tX0 = 0; tX0 < DisplayManager::cxCanvasW; tX0 += ktest::cxCanvasSide) {
-        const ktest::Readback tBand = CanvasPiece(rLevel, tX0, tTop);
-        BirchFont* rFace = rFont;
-        const ktest::Readback tAlone = CanvasPieceOf(
-            [rFace, tTextTop, cxLastLine]() {
-                rFace->DrawText(DisplayManager::cxCanvasW / 2.0f, tTextTop, cxFontCenterX, Level::cxHintScale, cxLastLine);
-            },
-            tX0, tTop);
-        for (int y = 0; y < tBottom - tTop; y++)
-            for (int x = 0; x < ktest::cxCanvasSide && tX0 + x < DisplayManager::cxCanvasW; x++) {
-                const bool tWanted = IsWhite(tAlone.At(x, y));
-                tInk += tWanted ? 1 : 0;
-                tMismatched += tWanted != IsWhite(tBand.At(x, y)) ? 1 : 0;
-            }
-    }
-    ASSERT_GT(tInk, 200);
-    EXPECT_LT(tMismatched, tInk / 20) << "the band does not say how to leave an empty lane";
+    EXPECT_TRUE(BandLineReads(rLevel, 3,
+                              "Victory when no blue sphere is left, defeat on a red one. On an empty lane, turn back toward the spheres."))
+        << "the band does not say how to leave an empty lane";
 
     const char* rLeft = mControls->GetNameOfKeyPrimary("Left");
     const char* rRight = mControls->GetNameOfKeyPrimary("Right");
@@ -680,12 +756,12 @@ TEST_F(SampleSphereGridScreen, AWonLevelIsMarkedCompleteOnTheSelect)
     Level* rLevel = Level::Fetch();
     ASSERT_NE(rLevel, nullptr);
     ASSERT_NE(rFont, nullptr);
-    const int tIncompleteEnd = LabelInkEnd(rLevel, 0);
+    const int tIncompleteEnd = LabelInkEnd(rLevel, 1);
     ASSERT_GT(tIncompleteEnd, 0);
-    EXPECT_EQ(LabelInkEnd(rLevel, 1), tIncompleteEnd);
+    EXPECT_EQ(LabelInkEnd(rLevel, 2), tIncompleteEnd);
 
-    StartLevel(0);
-    RunRoundLevelZero(rLevel);
+    StartLevel(1);
+    RunRoundTheBlock(rLevel);
     ASSERT_NE(rLevel->GetEndState(), 0);
     ASSERT_FALSE(rLevel->IsStageLost());
     UntilResultRests(rLevel);
@@ -693,19 +769,19 @@ TEST_F(SampleSphereGridScreen, AWonLevelIsMarkedCompleteOnTheSelect)
     for (int i = 0; i < 3 && !rLevel->IsLevelSelectMode(); i++) Tick();
     ASSERT_TRUE(rLevel->IsLevelSelectMode());
     const int tInWidth = static_cast<int>(3.0f * (rFont->GetTextWidth("Incomplete") - rFont->GetTextWidth("Complete")));
-    EXPECT_EQ(rLevel->GetLevelState(0), 1);
-    EXPECT_NEAR(LabelInkEnd(rLevel, 0), tIncompleteEnd - tInWidth, 6) << "level 0 does not read Complete";
+    EXPECT_EQ(rLevel->GetLevelState(1), 1);
+    EXPECT_NEAR(LabelInkEnd(rLevel, 1), tIncompleteEnd - tInWidth, 6) << "level 1 does not read Complete";
 
-    // Level 1 run straight on is lost: it stays incomplete, level 0 stays complete.
-    StartLevel(1);
+    // Level 2 run straight on is lost: it stays incomplete, level 1 stays complete.
+    StartLevel(2);
     UntilResultRests(rLevel);
     ASSERT_TRUE(rLevel->IsStageLost());
     Key(SDL_SCANCODE_Z);
     for (int i = 0; i < 3 && !rLevel->IsLevelSelectMode(); i++) Tick();
     ASSERT_TRUE(rLevel->IsLevelSelectMode());
-    EXPECT_EQ(rLevel->GetLevelState(1), 0);
-    EXPECT_EQ(LabelInkEnd(rLevel, 1), tIncompleteEnd);
-    EXPECT_NEAR(LabelInkEnd(rLevel, 0), tIncompleteEnd - tInWidth, 6);
+    EXPECT_EQ(rLevel->GetLevelState(2), 0);
+    EXPECT_EQ(LabelInkEnd(rLevel, 2), tIncompleteEnd);
+    EXPECT_NEAR(LabelInkEnd(rLevel, 1), tIncompleteEnd - tInWidth, 6);
 }
 
 // "Victory! Well done!" and "Defeat..." stand on a dark backing, not straight on the
@@ -718,8 +794,8 @@ TEST_F(SampleSphereGridScreen, TheResultStandsOnADarkBacking)
         Level* rLevel = Level::Fetch();
         ASSERT_NE(rLevel, nullptr);
         ASSERT_TRUE(rLevel->IsLevelSelectMode());
-        StartLevel(tWin ? 0 : 1);
-        if (tWin) RunRoundLevelZero(rLevel);
+        StartLevel(tWin ? 1 : 2);
+        if (tWin) RunRoundTheBlock(rLevel);
         UntilResultRests(rLevel);
         ASSERT_EQ(rLevel->GetEndState(), Level::cxEndResult);
         ASSERT_EQ(rLevel->IsStageLost(), !tWin);

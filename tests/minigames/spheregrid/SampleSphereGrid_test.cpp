@@ -1,4 +1,4 @@
-// The sample data's sphere grid, run from the laid-out data folder: the three level
+// The sample data's sphere grid, run from the laid-out data folder: the four level
 // files made at build time, and the main menu's "Sphere Grid" button that opens the
 // level select on them with the art it needs.
 #include "core/lumps/BirchLumpManager.h"
@@ -21,13 +21,14 @@ protected:
     ktest::WorkingFolder mFolder{ ktest::SampleDataFolder() };
 };
 
-TEST_F(SampleSphereGrid, TheThreeLevelFilesReadCleanly)
+TEST_F(SampleSphereGrid, TheFourLevelFilesReadCleanly)
 {
     struct Case { const char* mPath; int mWidth, mHeight, mBlue; float mX, mY; int mFacing; };
     const Case cxCases[] = {
-        { "Data/VavuViduri/Level0000.blf", 8, 8, 9, 2.0f, 6.0f, Level::cxFaceUp },
-        { "Data/VavuViduri/Level0001.blf", 10, 10, 15, 5.0f, 8.0f, Level::cxFaceRight },
-        { "Data/VavuViduri/Level0002.blf", 12, 12, 36, 5.0f, 8.0f, Level::cxFaceDown },
+        { "Data/VavuViduri/Level0000.blf", 8, 12, 7, 3.0f, 10.0f, Level::cxFaceUp },
+        { "Data/VavuViduri/Level0001.blf", 8, 8, 9, 2.0f, 6.0f, Level::cxFaceUp },
+        { "Data/VavuViduri/Level0002.blf", 10, 10, 15, 5.0f, 8.0f, Level::cxFaceRight },
+        { "Data/VavuViduri/Level0003.blf", 12, 12, 36, 5.0f, 8.0f, Level::cxFaceDown },
     };
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mPath);
@@ -71,7 +72,7 @@ TEST_F(SampleSphereGrid, TheMainMenuButtonOpensTheSelectOnTheSampleLevels)
     ASSERT_NE(rLevel, nullptr);
     EXPECT_EQ(mMaps->GetMenuStackHead(), nullptr);
     EXPECT_TRUE(rLevel->IsLevelSelectMode());
-    EXPECT_EQ(rLevel->GetLevelsTotal(), 3);
+    EXPECT_EQ(rLevel->GetLevelsTotal(), 4);
     for (const char* rPath : { "Root/Images/Sprites/Sphere/Blue", "Root/Images/Sprites/Sphere/Shadow",
                                "Root/Images/Sprites/Rozidovid_Golem/North|3", "Root/Images/Sprites/Rozidovid_Golem/South|0" }) {
         EXPECT_NE(mLibrary->GetBitmap(rPath), nullptr) << rPath;
@@ -84,8 +85,8 @@ TEST_F(SampleSphereGrid, TheMainMenuButtonOpensTheSelectOnTheSampleLevels)
         Tick();
     }
     EXPECT_FALSE(rLevel->IsLevelSelectMode());
-    EXPECT_EQ(rLevel->GetGridW(), 8);
-    EXPECT_EQ(rLevel->GetBlueCount(), 9);
+    EXPECT_EQ(rLevel->GetGridH(), 12);
+    EXPECT_EQ(rLevel->GetBlueCount(), 7);
 }
 
 } // namespace

@@ -25,6 +25,9 @@
 
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
 #include <cstdlib>
 #include <cstring>
 
@@ -615,6 +618,58 @@ TEST_F(SampleCorrupter, TheMinionRowsAndTheSummonConfirmationReadWhole)
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The standing orders under the mouse stand on a light bar; their words read on it at
+// a contrast of 4.5 or more (as for web text) between the bar and the ink at the heart
+// of a stroke.
+TEST_F(SampleCorrupter, TheStandingOrdersReadOnTheirLightBar)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
+    ASSERT_TRUE(rMenu->IsReady());
+    for (int i = 0; i < 4; i++) ClickAt(rLevel, 1200.0f, 700.0f);
+    ClickIn(rLevel, rLevel->GetCorrupterButton());
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeMinions));
+    ASSERT_TRUE(rMenu->IsMinionsMode());
+    const TwoDimensionReal tBar = rMenu->GetOrdersButton();
+    ClickAt(rLevel, tBar.mRgt - 3.0f, tBar.mBot - 3.0f, 0);
+
+    const auto Luminance = [](const ktest::RGB& pColour) {
+        const auto Linear = [](int pChannel) {
+            const double tValue = pChannel / 255.0;
+            return tValue <= 0.04045 ? tValue / 12.92 : std::pow((tValue + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * Linear(pColour.r) + 0.7152 * Linear(pColour.g) + 0.0722 * Linear(pColour.b);
+    };
+    ktest::PieceReader tTab([rMenu]() { rMenu->Render(); });
+    std::map<std::array<int, 3>, int> tCounts;
+    for (int y = static_cast<int>(tBar.mTop) + 1; y < static_cast<int>(tBar.mBot) - 1; y++)
+        for (int x = static_cast<int>(tBar.mLft) + 1; x < static_cast<int>(tBar.mRgt) - 1; x++) {
+            const ktest::RGB tAt = tTab.At(x, y);
+            tCounts[{ tAt.r, tAt.g, tAt.b }]++;
+        }
+    const auto tCommonest = std::max_element(tCounts.begin(), tCounts.end(),
+                                             [](const auto& a, const auto& b) { return a.second < b.second; });
+    ASSERT_NE(tCommonest, tCounts.end());
+    const ktest::RGB tGround{ tCommonest->first[0], tCommonest->first[1], tCommonest->first[2] };
+    const double tGroundLight = Luminance(tGround);
+    ASSERT_GT(tGroundLight, 0.4) << "no light bar under the mouse";
+    double tInkLight = tGroundLight;
+    for (const auto& rEntry : tCounts) {
+        const double tLight = Luminance(ktest::RGB{ rEntry.first[0], rEntry.first[1], rEntry.first[2] });
+        if (std::fabs(tLight - tGroundLight) > std::fabs(tInkLight - tGroundLight)) tInkLight = tLight;
+    }
+    const double tContrast = (std::max(tInkLight, tGroundLight) + 0.05) / (std::min(tInkLight, tGroundLight) + 0.05);
+    EXPECT_GE(tContrast, 4.5) << "the standing orders fade into their bar";
+    EXPECT_EQ(tCapture.Stop().find("rror"), std::string::npos);
 }
 
 } // namespace

@@ -138,4 +138,5 @@ CO_WipePlayerCommands()
 CO_RegisterCommand(sDir .. "Talk.lua")
 
 ML_SetSystemMenuScript("Data/Scripts/RoomGraph/SystemMenu.lua")
-ML_WriteToConsole("Three halls in a row. Up walks on, Left and Right turn; the radar shows the way.")
+-- The view turns only while a turning key is down (a tap barely moves it), so the line says to hold it.
+ML_WriteToConsole("Three halls in a row. Up walks on; hold Left or Right to turn; the radar shows the way.")

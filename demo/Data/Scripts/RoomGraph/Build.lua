@@ -78,10 +78,11 @@ ML_SetSystemLines(2)
 ML_SetSystemLines(0, "Day 1")
 ML_SetSystemLines(1, "Rooms: " .. #zaRooms)
 ML_WriteToConsole("You stand before the manor. Twelve rooms lie ahead, nine below and three above.")
+-- The map names no room: the garden is placed on it, with both rooms that lead into it.
 ML_PushRoom("Kitchen")
-    ML_WriteToConsole("The kitchen holds " .. MR_GetItemsTotal() .. " items; the way to the garden is through the " ..
-                      MR_GetNextPathTo("Garden") .. ".")
+    ML_WriteToConsole("The kitchen holds " .. MR_GetItemsTotal() .. " items; the garden is the south-east (lower right) room,")
 DL_PopActiveEntity()
+ML_WriteToConsole("entered from the Cellar Stair (west of it) or the Library (north of it).")
 ML_PushRoom("Bedchamber")
     local iBedChests = MR_GetContainersTotal()
 DL_PopActiveEntity()
