@@ -602,6 +602,8 @@ private:
     bool mIsCampfireMode = false;
     uint8_t mCurrentMode = cxModeMain;
     int32_t mCursor = 0;
+    // The heal screen's line: what the last press did, or why it did nothing.
+    std::string mHealNote;
     bool mIsBenchMode = false;
     bool mIsShopActive = false;
     int32_t mHubFade = 0;

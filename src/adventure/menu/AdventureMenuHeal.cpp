@@ -10,6 +10,9 @@
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace adventure_menu;
 
@@ -17,6 +20,7 @@ void AdventureMenu::SetToHealMode()
 {
     mCurrentMode = cxModeHeal;
     mCursor = 0;
+    mHealNote.clear();
 }
 
 void AdventureMenu::UpdateHealMode()
@@ -28,6 +32,7 @@ void AdventureMenu::UpdateHealMode()
     const bool tLeft = Pressed("Left");
     const bool tRight = Pressed("Right");
 
+    const int tWasAt = mCursor;
     if (tUp && !tDown && mCursor > 0) {
         mCursor = 0;
         PlaySound("Menu|ChangeHighlight");
@@ -44,18 +49,48 @@ void AdventureMenu::UpdateHealMode()
         mCursor++;
         PlaySound("Menu|ChangeHighlight");
     }
+    // The note speaks of the button it was made on.
+    if (mCursor != tWasAt) mHealNote.clear();
 
     if (Pressed("Activate")) {
         mStartedHidingThisTick = true;
         if (!xWarpExecuteScript || !rCombat) return;
+        // Those the press would heal: the whole party, or the member drawn at the cursor.
+        std::vector<AdventureCombatEntity*> tPatients;
         if (mCursor == 0) {
-            rCombat->HealFromDoctorBag(-1);
-        } else {
-            // Slots may have gaps: heal the member drawn at the cursor, by its slot.
-            AdventureCombatEntity* rMember = rCombat->GetPartyMember(mCursor - 1);
-            if (!rMember) return;
-            rCombat->HealFromDoctorBag(rCombat->GetSlotOfPartyCharacter(rMember->GetName()));
+            for (int i = 0; i < tPartyCount; i++) {
+                if (AdventureCombatEntity* rMember = rCombat->GetPartyMember(i)) tPatients.push_back(rMember);
+            }
+        } else if (AdventureCombatEntity* rMember = rCombat->GetPartyMember(mCursor - 1)) {
+            tPatients.push_back(rMember);
         }
+        if (tPatients.empty()) return;
+        int64_t tHealthBefore = 0;
+        bool tIsHurt = false;
+        for (const AdventureCombatEntity* rMember : tPatients) {
+            tHealthBefore += rMember->GetHealth();
+            if (rMember->GetHealth() < rMember->GetHealthMax()) tIsHurt = true;
+        }
+        // A press that could heal nothing says why instead of spending the turn silently.
+        AdventureInventory* rInventory = Inventory();
+        if (!tIsHurt) {
+            const char* rName = tPatients[0]->GetDisplayName();
+            mHealNote = mCursor == 0 ? "Everyone is at full health." : std::string(rName ? rName : "") + " is at full health.";
+            PlaySound("Menu|Failed");
+            return;
+        }
+        if (!rInventory || rInventory->GetDoctorBagCharges() < 1) {
+            mHealNote = "The doctor bag is empty.";
+            PlaySound("Menu|Failed");
+            return;
+        }
+        if (mCursor == 0) rCombat->HealFromDoctorBag(-1);
+        else rCombat->HealFromDoctorBag(rCombat->GetSlotOfPartyCharacter(tPatients[0]->GetName()));
+        int64_t tHealthAfter = 0;
+        for (const AdventureCombatEntity* rMember : tPatients) tHealthAfter += rMember->GetHealth();
+        char tNote[64];
+        snprintf(tNote, sizeof(tNote), "Restored %lld health.", static_cast<long long>(tHealthAfter - tHealthBefore));
+        mHealNote = tNote;
         PlaySound("Combat|DoctorBag");
     } else if (Pressed("Cancel")) {
         mStartedHidingThisTick = true;
@@ -128,5 +163,10 @@ void AdventureMenu::RenderHealMode()
         RenderTextToFit(r.rFontBagMain, 515.0f + X, 332.0f, 77.0f, "%i / %i", rMember->GetHealth(),
                         rMember->GetHealthMax());
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+
+    // What the last press did, in the panel's free space under the potency.
+    if (!mHealNote.empty()) {
+        r.rFontBagHeader->DrawText(685.0f, 520.0f, cxFontCenterX | cxFontCenterY, 1.0f, mHealNote.c_str());
     }
 }

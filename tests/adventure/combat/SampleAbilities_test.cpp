@@ -12,9 +12,12 @@
 #include "support/SampleDataFixture.h"
 #include "support/StderrCapture.h"
 
+#include <cctype>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,6 +125,50 @@ TEST_F(SampleAbilityTest, PartyAbilities)
     rRally->Execute(rRada, UI()->GetTargetList(), 0);
     EXPECT_EQ(rZev->ComputeTotalModifier(8), 20);
     EXPECT_EQ(rRada->ComputeTotalModifier(8), 20);
+}
+
+// An ability's help, shown on the status screen, names the figures the ability uses. The
+// small face drops a one-pixel decimal point at the default window ("1.4" read "14"), so
+// the help gives shares in percent and no figure with a point in it.
+TEST_F(SampleAbilityTest, HelpTextsNameTheAbilitysOwnFigures)
+{
+    AdventureCombatEntity* rZev = AddCharacter("Zev", 0);
+    AddCharacter("Radavidovi", 1);
+    AdventureCombatActionCategory* rSkills = static_cast<AdventureCombatActionCategory*>(rZev->GetActionList()->GetElementByName("Skills"));
+    ASSERT_NE(rSkills, nullptr);
+    AdventureCombatAction* rLunge = Ability(rSkills->GetSublist(), "Lunge");
+    ASSERT_NE(rLunge, nullptr);
+    ASSERT_NE(rLunge->GetExtendedDescription(), nullptr);
+    const std::string tHelp = rLunge->GetExtendedDescription();
+    const std::string cxFigures[] = {
+        "piercing damage of " + std::to_string(static_cast<int>(std::lround(rLunge->GetDamageAmount(1) * 100.0f))) + "% of Zev's attack",
+        "ignores " + std::to_string(rLunge->GetProtectionBypass()) + " points of protection",
+    };
+    for (const std::string& rFigure : cxFigures) EXPECT_NE(tHelp.find(rFigure), std::string::npos) << rFigure << " in: " << tHelp;
+
+    for (const char* rName : { "Zev", "Radavidovi" }) {
+        std::vector<AdventureCombatActionCategory*> tEntries;
+        AdventureCombatEntity* rMember = UI()->GetPartyMemberS(rName);
+        ASSERT_NE(rMember, nullptr);
+        for (BirchLinkedListEntry* rEntry = rMember->GetActionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            AdventureCombatActionCategory* rAction = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+            tEntries.push_back(rAction);
+            if (rAction->IsOfType(AdventureCombatAction::cxTypeCode) || !rAction->GetSublist()) continue;
+            for (BirchLinkedListEntry* rSub = rAction->GetSublist()->GetHeadEntry(); rSub; rSub = rSub->rNext) {
+                tEntries.push_back(static_cast<AdventureCombatActionCategory*>(rSub->rData));
+            }
+        }
+        for (AdventureCombatActionCategory* rAction : tEntries) {
+            for (const char* rText : { rAction->GetDescription(), rAction->GetExtendedDescription() }) {
+                const std::string tText = rText ? rText : "";
+                for (size_t i = 1; i + 1 < tText.size(); i++) {
+                    EXPECT_FALSE(tText[i] == '.' && std::isdigit(static_cast<unsigned char>(tText[i - 1])) &&
+                                 std::isdigit(static_cast<unsigned char>(tText[i + 1])))
+                        << rAction->GetName() << ": " << tText;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(SampleAbilityTest, CombatItem)

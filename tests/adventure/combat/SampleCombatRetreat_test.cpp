@@ -1,6 +1,7 @@
 // A retreat from the sample's golem fight, played from the main menu: a party that steps
 // a little way off from where the fight was, stands there for as long as it likes and then
-// walks back the way it came is not chased down by the golem it fled from.
+// walks back the way it came is not chased down by the golem it fled from; nor is one that
+// takes its time over the line and stays right where it fled, beside the golem.
 #include "adventure/combat/SampleCombatTextFixture.h"
 #include "adventure/field/TilemapActor.h"
 
@@ -38,6 +39,26 @@ TEST_F(SampleCombatText, AFledPartyThatStepsOffWaitsAndWalksBackIsNotChasedDown)
     for (int i = 0; i < 240 && !InCombat(); i++) Tick();
     EXPECT_FALSE(InCombat()) << "the golem caught the party " << tFromX - rLeader->GetWorldX() << " pixels west of the fight";
     EXPECT_NE(Actor("Meadow Golem"), nullptr);
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+TEST_F(SampleCombatText, AFledPartyThatStaysWhereItFledIsNotCaughtAgain)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    ASSERT_NE(WaitForPlayer(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Retreat());
+    TilemapActor* rGolem = Actor("Meadow Golem");
+    ASSERT_NE(rGolem, nullptr);
+    ASSERT_LT(rGolem->GetRangeToPlayer(), 16.0f) << "the party fled from beside the golem";
+    // Ten seconds over the line, then three times the hold standing still.
+    int tCalm = 0;
+    for (; tCalm < 600 && !InCombat(); tCalm++) Tick();
+    ASSERT_EQ(tCalm, 600) << "a new fight began while the line was up";
+    ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
+    const int tLinger = 3 * TilemapActor::cxRetreatHoldOffTicks;
+    for (tCalm = 0; tCalm < tLinger && !InCombat(); tCalm++) Tick();
+    EXPECT_EQ(tCalm, tLinger) << "a new fight began " << tCalm << " ticks after the line was read";
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 

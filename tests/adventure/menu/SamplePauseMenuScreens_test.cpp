@@ -255,6 +255,52 @@ TEST_F(SamplePauseMenuScreens, BarsFillTheirFractionUnderAnOutlinedFrame)
     ExpectNoTrouble(tPlay);
 }
 
+// "Heal All" on the doctor bag's screen says what each press did: the health it gave
+// back, or why it gave none (nobody hurt, an empty bag). The line is read off the
+// drawn screen where a drawing of it alone puts its glyphs.
+TEST_F(SamplePauseMenuScreens, HealAllSaysWhatItDidOrWhyNot)
+{
+    struct Case
+    {
+        int mZevHealth; // -1: full
+        int mCharges;   // -1: the bag's maximum
+        const char* mLine;
+    };
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    AdventureCombatEntity* rZev = Member(0);
+    ASSERT_NE(rZev, nullptr);
+    AdventureInventory* rInventory = AdventureInventory::Fetch();
+    ASSERT_NE(rInventory, nullptr);
+    const int tMax = rZev->GetHealthMax();
+    ASSERT_GT(tMax, 30);
+    const std::string tRestored = "Restored " + std::to_string(tMax - 30) + " health.";
+    const Case cxCases[] = { { -1, -1, "Everyone is at full health." },
+                             { 30, 0, "The doctor bag is empty." },
+                             { 30, -1, tRestored.c_str() } };
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Doctor Bag Header");
+    ASSERT_NE(rFont, nullptr);
+    OpenEntry(rMenu, 2);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeHeal);
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mLine);
+        for (int i = 0; i < 2; i++) {
+            if (AdventureCombatEntity* rMember = Member(i)) rMember->SetHealth(rMember->GetHealthMax());
+        }
+        if (rCase.mZevHealth >= 0) rZev->SetHealth(rCase.mZevHealth);
+        rInventory->SetDoctorBagCharges(rCase.mCharges < 0 ? rInventory->GetDoctorBagChargesMax() : rCase.mCharges);
+        const CanvasReadback tAlone([&] { rFont->DrawText(685.0f, 520.0f, cxFontCenterX | cxFontCenterY, 1.0f, rCase.mLine); });
+        const std::vector<ktest::CanvasPoint> tGlyphs = ktest::BrightPoints(tAlone, { 383.0f, 460.0f, 983.0f, 640.0f }, 200);
+        ASSERT_GT(tGlyphs.size(), 40u);
+        Tap(SDL_SCANCODE_Z);
+        Tick(2);
+        EXPECT_GT(ktest::ShareStillBright(DrawField(), tGlyphs, 200), 0.9f);
+    }
+    EXPECT_EQ(rZev->GetHealth(), tMax);
+    ExpectNoTrouble(tPlay);
+}
+
 TEST_F(SamplePauseMenuScreens, PartyCardsShowTheirHealthClearOfTheBar)
 {
     AdventureMenu* rMenu = OpenPauseMenu();

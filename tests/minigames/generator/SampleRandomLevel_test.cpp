@@ -485,6 +485,95 @@ TEST_F(SampleRandomLevel, FloorTilesMeetWithoutLinesBetweenThem)
     EXPECT_GT(tChecked, 10000) << "open floor in view";
 }
 
+// The wall caps of a generated floor, read off the drawn field: the cap standing over a
+// wall whose face looks onto floor is one solid colour, not a frame around the bricks
+// under it, and no cap lies on floor the party walks on, where it stood across anyone
+// there. Caps lie one tile above the wall they crown.
+TEST_F(SampleRandomLevel, WallCapsAreSolidAndLieOnlyOverWalls)
+{
+    ktest::ValueGuard<bool> tNoActors(TilemapActor::xAllowRender, false);
+    ktest::DisplayStaticsGuard tStatics;
+    std::unique_ptr<DisplayManager> tDisplay = ktest::MakeFieldFrameDisplay(683, 384);
+    ASSERT_NE(tDisplay, nullptr);
+    ktest::ValueGuard<DisplayManager*> tDisplayGuard{ Global::Shared()->gDisplayManager, tDisplay.get() };
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+    }
+    int tCaps = 0;
+    int tFloors = 0;
+    for (unsigned tSeed : { 7u, 42u }) {
+        SCOPED_TRACE("srand " + std::to_string(tSeed));
+        TilemapActor* rLeader = nullptr;
+        AdventureLevel* rFloor = EnterFloor(tSeed, rLeader);
+        ASSERT_NE(rFloor, nullptr);
+        if (rFloor->IsLightingActive()) rFloor->DeactivateLighting();
+        const auto IsWall = [&](int pX, int pY) { return rFloor->IsWallAt(pX * 16.0f + 8.0f, pY * 16.0f + 8.0f, 0); };
+        const ALGScriptData& rPlaced = AdventureLevelGenerator::xScriptData;
+        // The whole floor, a view at a time: the party's leader stands at each treasure
+        // and at the entrance, and every tile in view is read.
+        std::vector<std::pair<int, int>> tStands = { { rPlaced.mEntranceX, rPlaced.mEntranceY } };
+        for (int i = 0; i < rPlaced.GetTreasureCount(); i++) {
+            tStands.push_back({ rPlaced.mTreasureX[static_cast<size_t>(i)], rPlaced.mTreasureY[static_cast<size_t>(i)] });
+        }
+        std::set<std::pair<int, int>> tRead;
+        for (const auto& rStand : tStands) {
+            rLeader->SetPositionByPixel(rStand.first * 16.0f, rStand.second * 16.0f);
+            {
+                ktest::StderrCapture tQuiet;
+                Ticks(30);
+            }
+            const ktest::CanvasReadback tShot([&] { rFloor->Render(); });
+            ASSERT_TRUE(tShot.IsRead());
+            const float tScale = rFloor->GetCameraScale();
+            // The colours of a tile's middle, 10 x 10 world pixels, as drawn; empty when
+            // the tile is not wholly in view.
+            const auto Middle = [&](int pX, int pY) {
+                std::vector<std::array<int, 3>> tOut;
+                for (int y = 3; y < 13; y++) {
+                    for (int x = 3; x < 13; x++) {
+                        const float tCX = (pX * 16.0f + x + 0.5f - rFloor->GetCameraLft()) * tScale;
+                        const float tCY = (pY * 16.0f + y + 0.5f - rFloor->GetCameraTop()) * tScale;
+                        if (tCX < 0.0f || tCY < 0.0f || tCX >= 1366.0f || tCY >= 768.0f) return std::vector<std::array<int, 3>>{};
+                        tOut.push_back(tShot.WindowPixel(static_cast<int>(tCX * tShot.GetWidth() / 1366.0f),
+                                                         static_cast<int>(tCY * tShot.GetHeight() / 768.0f)));
+                    }
+                }
+                return tOut;
+            };
+            for (int x = 2; x < rFloor->GetMapWidth() - 2; x++) {
+                for (int y = 3; y < rFloor->GetMapHeight() - 2; y++) {
+                    if (tRead.count({ x, y })) continue;
+                    const std::vector<std::array<int, 3>> tMiddle = Middle(x, y - 1);
+                    if (tMiddle.empty()) continue;
+                    tRead.insert({ x, y });
+                    // A wall's face onto floor below, wall above: its cap is one colour.
+                    if (IsWall(x, y) && IsWall(x, y - 1) && !IsWall(x, y + 1)) {
+                        tCaps++;
+                        int tOff = 0;
+                        for (const auto& rPixel : tMiddle) {
+                            tOff += std::abs(rPixel[0] - tMiddle[0][0]) + std::abs(rPixel[2] - tMiddle[0][2]) > 12 ? 1 : 0;
+                        }
+                        EXPECT_EQ(tOff, 0) << "the cap over the wall at " << x << ", " << y;
+                    }
+                    // Floor above a wall: the floor's grey, with no part of a cap on it.
+                    if (IsWall(x, y) && !IsWall(x, y - 1)) {
+                        tFloors++;
+                        int tNotGrey = 0;
+                        for (const auto& rPixel : tMiddle) {
+                            tNotGrey += std::abs(rPixel[0] - rPixel[2]) > 20 || rPixel[0] < 60 ? 1 : 0;
+                        }
+                        EXPECT_EQ(tNotGrey, 0) << "the floor above the wall at " << x << ", " << y;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(tCaps, 10);
+    EXPECT_GT(tFloors, 10);
+}
+
 TEST_F(SampleRandomLevel, BlackoutPiecesOfTheWallTableArePlainBlack)
 {
     // The sample's own generator script: its texture layout, then its wall table.

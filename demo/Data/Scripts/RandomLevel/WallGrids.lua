@@ -3,7 +3,9 @@
 -- the viewer's key 8. Neighbours are given row by row from the top; 1 is a wall.
 -- Every wall gets the base piece. A wall with open floor below it shows its face
 -- (overlay 0), one with floor only at its sides a thin edge (overlay 1), and a wall
--- buried in walls on every side is blacked out.
+-- buried in walls on every side is blacked out. The overlay is the cap drawn one tile
+-- up, over the wall above: a wall with open floor above it takes none, since its cap
+-- would lie on floor the party walks on and stand across anyone there.
 for iBits = 0, 255 do
     local ia = {}
     for k = 0, 7 do
@@ -12,9 +14,9 @@ for iBits = 0, 255 do
     -- North-west, north, north-east, west, (centre), east, south-west, south, south-east.
     local iNW, iN, iNE, iW, iE, iSW, iS, iSE = ia[1], ia[2], ia[3], ia[4], ia[5], ia[6], ia[7], ia[8]
     local iOverlay = -1
-    if (iS == 0) then
+    if (iN == 1 and iS == 0) then
         iOverlay = 0
-    elseif (iW == 0 or iE == 0) then
+    elseif (iN == 1 and (iW == 0 or iE == 0)) then
         iOverlay = 1
     end
     local iBlackout = -1

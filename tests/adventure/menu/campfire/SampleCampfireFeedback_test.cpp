@@ -156,12 +156,15 @@ TEST_F(SampleCampfireFeedback, AReviewedSkillbookIsToldAndLeadsBackToTheSkillboo
 
 // Each form chosen on "Transform" closes the menu; a line in the box says what changed,
 // and the member is what the comparison promised: the Golem has more health, attack
-// and protection than Zev's own shape, and his own shape brings his figures back.
+// and protection than Zev's own shape, a lower initiative and evasion in the fight, and
+// takes less slashing and more flaming damage; his own shape brings every figure back.
 TEST_F(SampleCampfireFeedback, ChoosingAFormSaysWhatChanged)
 {
     struct Figures
     {
         int mHealthMax, mAttack, mProtection;
+        int mInitiative, mEvade;   // as the fight's inspection screen shows them
+        float mSlashing, mFlaming; // the share of such damage taken
     };
     struct Case
     {
@@ -180,8 +183,10 @@ TEST_F(SampleCampfireFeedback, ChoosingAFormSaysWhatChanged)
     ASSERT_NE(rCombat, nullptr);
     auto tFiguresOf = [&](int pSlot) {
         AdventureCombatEntity* rMember = rCombat->GetPartyMember(pSlot);
-        return rMember ? Figures{ rMember->GetHealthMax(), rMember->GetDamageAverage(), rMember->GetProtection() }
-                       : Figures{ -1, -1, -1 };
+        if (!rMember) return Figures{ -1, -1, -1, -1, -1, -1.0f, -1.0f };
+        const int tSpeed = rMember->GetBaseSpeed();
+        return Figures{ rMember->GetHealthMax(), rMember->GetDamageAverage(), rMember->GetProtection(), tSpeed,
+                        tSpeed * 5 + rMember->GetDodgeBonus(), rMember->GetResistanceTo(0), rMember->GetResistanceTo(3) };
     };
     const Figures cxStart[2] = { tFiguresOf(0), tFiguresOf(1) };
     ktest::StderrCapture tPlay;
@@ -222,10 +227,18 @@ TEST_F(SampleCampfireFeedback, ChoosingAFormSaysWhatChanged)
             EXPECT_GT(tNow.mHealthMax, rStart.mHealthMax);
             EXPECT_GT(tNow.mAttack, rStart.mAttack);
             EXPECT_GT(tNow.mProtection, rStart.mProtection);
+            EXPECT_LT(tNow.mInitiative, rStart.mInitiative);
+            EXPECT_LT(tNow.mEvade, rStart.mEvade);
+            EXPECT_FLOAT_EQ(tNow.mSlashing, 0.7f);
+            EXPECT_FLOAT_EQ(tNow.mFlaming, 1.1f);
         } else {
             EXPECT_EQ(tNow.mHealthMax, rStart.mHealthMax);
             EXPECT_EQ(tNow.mAttack, rStart.mAttack);
             EXPECT_EQ(tNow.mProtection, rStart.mProtection);
+            EXPECT_EQ(tNow.mInitiative, rStart.mInitiative);
+            EXPECT_EQ(tNow.mEvade, rStart.mEvade);
+            EXPECT_FLOAT_EQ(tNow.mSlashing, rStart.mSlashing);
+            EXPECT_FLOAT_EQ(tNow.mFlaming, rStart.mFlaming);
         }
     }
     ExpectNoTrouble(tPlay);

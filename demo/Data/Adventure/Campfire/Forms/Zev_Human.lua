@@ -11,8 +11,13 @@ AC_PushPartyMember("Zev")
     ACE_SetProperty("Health Max", 60)
     ACE_SetProperty("Damage", 8)
     ACE_SetProperty("Protection", 5)
+    ACE_SetProperty("Speed", 10)
+    ACE_SetProperty("Accuracy", 4)
     ACE_SetProperty("Evade", 6)
     ACE_SetProperty("Initiative", 2)
+    -- His own resistances: slashing (type 0) as anyone's, flaming (type 3) a little less.
+    ACE_SetProperty("Resistance", 0, 1.0)
+    ACE_SetProperty("Resistance", 3, 0.9)
 DL_PopActiveObject()
 -- His figure on the field takes the form too.
 LM_ExecuteScript("Data/Adventure/Campfire/Forms/ZevFigure.lua", "Zev")

@@ -46,11 +46,14 @@ elseif (sName == "Poultice") then
 elseif (sName == "Rally") then
     ACE_CreateAction("As Action on Sublist", "Remedies", "Rally")
         ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Rally")
-        ACAC_SetProperty("Description", "Raise the party's attack\nfor three turns.")
-        ACAC_SetProperty("Extended Description", "A rallying cry that raises the attack of the whole party for three turns. Three-turn cooldown.")
+        ACAC_SetProperty("Description", "Raise allies' attack for\nthree turns, hers for two.")
+        ACAC_SetProperty("Extended Description", "A rallying cry: the attack of each of Radavidovi's allies rises by 20% for their next three turns, and her own for her next two. Three-turn cooldown.")
         ACAC_SetProperty("UI Position", 1, 0)
         ACA_SetProperty("Targetting", 7)
+        -- A raise wears off at each turn's start, and an ally may start a turn before the
+        -- round is out: allies take it one turn longer, so each gets three turns of it.
         ACA_SetProperty("New Effect", 8, 0, 20, 3)
+        ACA_SetProperty("Add Duration On Nonself", true)
         ACA_SetProperty("Cooldown", 3)
         ACA_SetProperty("Attach Animation", 3, 4)
         for i = 0, 2 do

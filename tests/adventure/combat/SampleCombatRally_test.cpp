@@ -1,0 +1,79 @@
+// Radavidovi's Rally in the sample's golem fight, played from the main menu: each member
+// acts with the raised attack for as many turns as the ability's help gives it.
+#include "adventure/combat/SampleCombatTextFixture.h"
+
+#include <map>
+
+namespace {
+
+using ktest::SampleCombatText;
+
+// Her help counts the turns: her allies' next three, her own next two.
+TEST_F(SampleCombatText, RallyRaisesEachMembersAttackForTheTurnsItsHelpNames)
+{
+    struct Case
+    {
+        const char* mMember;
+        const char* mWords; // how the help counts this member's turns
+        int mTurns;
+    };
+    const Case cxCases[] = { { "Zev", "their next three turns", 3 }, { "Radavidovi", "her next two", 2 } };
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    AdventureCombatEntity* rRada = nullptr;
+    for (int i = 0; i < 2 && !rRada; i++) {
+        if (AdventureCombatEntity* rMember = Combat()->GetPartyMember(i)) {
+            if (std::strcmp(rMember->GetName(), "Radavidovi") == 0) rRada = rMember;
+        }
+    }
+    ASSERT_NE(rRada, nullptr);
+    AdventureCombatActionCategory* rRemedies = ActionNamed(rRada, "Remedies");
+    ASSERT_NE(rRemedies, nullptr);
+    AdventureCombatActionCategory* rRally =
+        static_cast<AdventureCombatActionCategory*>(rRemedies->GetSublist()->GetElementByName("Rally"));
+    ASSERT_NE(rRally, nullptr);
+    ASSERT_NE(rRally->GetExtendedDescription(), nullptr);
+    const std::string tHelp = rRally->GetExtendedDescription();
+    for (const Case& rCase : cxCases) EXPECT_NE(tHelp.find(rCase.mWords), std::string::npos) << tHelp;
+
+    // The golem stands through the whole count.
+    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
+        rEnemy->SetHealthMax(5000);
+        rEnemy->SetHealth(5000);
+    }
+
+    // Rally on Radavidovi's first turn, plain attacks on every other; each member's turns
+    // with the raise on are counted until one comes without it.
+    bool tRallied = false;
+    std::map<std::string, int> tRaised;
+    std::map<std::string, bool> tOver;
+    for (int tTurn = 0; tTurn < 24 && !(tOver["Zev"] && tOver["Radavidovi"]); tTurn++) {
+        AdventureCombatEntity* rUp = WaitForPlayer();
+        ASSERT_NE(rUp, nullptr) << "the fight ended at turn " << tTurn;
+        const std::string tName = rUp->GetName();
+        if (tRallied && !tOver[tName]) {
+            if (rUp->IsEffectPresent("Rally")) tRaised[tName]++;
+            else tOver[tName] = true;
+        }
+        if (rUp == rRada && !tRallied) {
+            MoveCursorTo(1);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            MoveCursorTo(1);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            ASSERT_TRUE(rRada->IsEffectPresent("Rally")) << "Rally was not used";
+            tRallied = true;
+            continue;
+        }
+        // Every other turn attacks; Radavidovi's first is the Rally.
+        AttackTheFirstTarget();
+    }
+    for (const Case& rCase : cxCases) EXPECT_EQ(tRaised[rCase.mMember], rCase.mTurns) << rCase.mMember;
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+} // namespace
