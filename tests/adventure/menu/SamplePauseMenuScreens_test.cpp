@@ -723,6 +723,37 @@ TEST_F(SamplePauseMenuScreens, TheEquipmentScreensStatIconsReadAtASize)
     ExpectNoTrouble(tPlay);
 }
 
+// The equipment pane shows whole: its top frame line runs unbroken across the pane,
+// clear of the screen's edge and above the "Equipment" title (found drawn alone),
+// whose letters no frame line strikes through.
+TEST_F(SamplePauseMenuScreens, TheEquipmentPanesTopLineRunsWholeAboveItsTitle)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    BirchFont* rTitleFont = rMenu->GetResources().rFontStatusHeader;
+    ASSERT_NE(rTitleFont, nullptr);
+    const CanvasReadback tAlone([&] { rTitleFont->DrawText(684.0f, 18.0f, 8, 2.0f, "Equipment"); });
+    const ktest::CanvasRect tTitle = ktest::BoundsOf(ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 200.0f }, 128));
+    ASSERT_FALSE(tTitle.IsEmpty());
+    const CanvasReadback tScreen = DrawField();
+
+    int tLine = -1;
+    for (int y = 0; y < static_cast<int>(tTitle.mTop) && tLine < 0; y++) {
+        int tLit = 0, tAll = 0;
+        for (int x = 20; x < 1340; x += 2, tAll++) {
+            tLit += Near(Pixel(tScreen, static_cast<float>(x), static_cast<float>(y)), cxFrameLine, 8) ? 1 : 0;
+        }
+        if (tLit == tAll) tLine = y;
+    }
+    EXPECT_GE(tLine, 2) << "no whole frame line above the title at y " << tTitle.mTop;
+    ExpectNotStruck(tScreen, static_cast<int>(tTitle.mLeft), static_cast<int>(tTitle.mTop),
+                    static_cast<int>(tTitle.mRight), static_cast<int>(tTitle.mBottom) + 1, "\"Equipment\"");
+    ExpectNoTrouble(tPlay);
+}
+
 // Browsing the six slots, the "Available" list under them is never a blank: it shows
 // what fits the highlighted slot or says that nothing carried does (the new game
 // carries no second weapon).
