@@ -754,6 +754,33 @@ TEST_F(SamplePauseMenuScreens, TheEquipmentPanesTopLineRunsWholeAboveItsTitle)
     ExpectNoTrouble(tPlay);
 }
 
+// The comparison's last eight icons are marks, not stats: each row says in words what
+// its arrow means, right of the icon. Each word, drawn alone, is found lit on the screen.
+TEST_F(SamplePauseMenuScreens, TheEquipmentComparisonNamesWhatEachArrowMeans)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
+    const CanvasReadback tScreen = DrawField();
+    const struct { int mCode; const char* mMeaning; } cxMarks[] = {
+        { 19, "Much lower" }, { 20, "Lower" },  { 21, "Slightly lower" }, { 22, "No change" },
+        { 23, "Slightly higher" }, { 24, "Higher" }, { 25, "Much higher" }, { 26, "Changes to" },
+    };
+    for (const auto& rMark : cxMarks) {
+        const float tY = 130.0f + 20.0f * static_cast<float>(rMark.mCode);
+        const CanvasReadback tAlone([&] { rSmall->DrawText(1131.0f, tY, 0, 1.0f, rMark.mMeaning); });
+        const std::vector<ktest::CanvasPoint> tGlyphs = ktest::BrightPoints(tAlone, { 1125.0f, tY, 1356.0f, tY + 20.0f }, 128);
+        ASSERT_FALSE(tGlyphs.empty()) << rMark.mMeaning;
+        EXPECT_GT(ktest::ShareStillBright(tScreen, tGlyphs, 128), 0.9f) << "row " << rMark.mCode << " does not read \""
+                                                                        << rMark.mMeaning << "\"";
+    }
+    ExpectNoTrouble(tPlay);
+}
+
 // Browsing the six slots, the "Available" list under them is never a blank: it shows
 // what fits the highlighted slot or says that nothing carried does (the new game
 // carries no second weapon).
