@@ -40,11 +40,13 @@ const Shape cxShapes[] = {
     { "BaseMenu/HealthBarFrame", 616, 712, 136, 18, 0, 0, 0, 0, true },
     { "BaseMenu/PlatinaBanner", 0, 600, 280, 48, 60, 50, 20, 220, true },
     { "BaseMenu/PlatinaText", 20, 610, 1, 1, 0, 0, 0, 0, false },
-    // Opaque: the item list is read against it, never against the field.
-    { "Inventory/Frames", 6, 80, 1356, 680, 20, 20, 40, 255, true },
+    // Opaque: the item list is read against it, never against the field. It reaches the
+    // screen's right edge, so that the last header icon in sight stands clear of its frame.
+    { "Inventory/Frames", 6, 80, 1360, 680, 20, 20, 40, 255, true },
     { "Inventory/ScrollbarFront", 0, 0, 10, 40, 200, 200, 220, 255, true },
-    // Opaque, and tall enough to hold the "Properties" heading drawn above its columns.
-    { "Equipment/Frames", 10, 58, 1346, 702, 20, 20, 40, 255, true },
+    // Opaque, and tall enough to hold the "Properties" heading drawn above its columns;
+    // its top stands above the screen's title, whose letters would otherwise cut it.
+    { "Equipment/Frames", 10, 6, 1346, 754, 20, 20, 40, 255, true },
     { "Equipment/PortraitMaskA", 40, 80, 230, 270, 255, 255, 255, 255, false },
     // The members before and after the one shown stand whole in two windows of their
     // own, right of the list of what fits the slot and clear of the middle window.

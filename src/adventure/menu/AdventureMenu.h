@@ -653,6 +653,10 @@ private:
     int32_t mArchivedFlickerCountdown = 15;
     int32_t mMapViewX = 0;
     int32_t mMapViewY = 0;
+    // The point last asked to be shown; the view is that point held on the map at the zoom
+    // of the moment, so a zoom that had to move the view gives it back when it allows.
+    int32_t mMapAimX = 0;
+    int32_t mMapAimY = 0;
     float mMapZoom = 1.0f;
     float mMapZoomStart = 1.0f;
     float mMapZoomTarget = 1.0f;

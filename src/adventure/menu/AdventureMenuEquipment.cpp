@@ -23,6 +23,14 @@ AdventureCombatEntity* PartyMemberAt(int pIndex)
     return rCombat ? rCombat->GetPartyMember(pIndex) : nullptr;
 }
 
+// The table's last icons are the marks other comparisons draw beside a changed figure,
+// not stats, and no item has a figure on their rows: each row says what its mark means.
+constexpr int cxFirstMarkCode = 19;
+const char* const cxMarkMeanings[AdventureMenu::cxStatCodes - cxFirstMarkCode] = {
+    "Much lower", "Lower", "Slightly lower", "No change", "Slightly higher", "Higher", "Much higher", "Changes to",
+};
+constexpr float cxMarkMeaningX = 1131.0f;
+
 } // namespace
 
 namespace adventure_menu {
@@ -313,6 +321,7 @@ void AdventureMenu::RenderEquipmentComparison(AdventureItem* pCurrent, Adventure
     for (int s = 0; s < cxStatCodes; s++) {
         const float y = 130.0f + 20.0f * s;
         r.rStatIcons[s]->Draw(1107.0f, y);
+        if (s >= cxFirstMarkCode) rSmall->DrawText(cxMarkMeaningX, y, 0, 1.0f, cxMarkMeanings[s - cxFirstMarkCode]);
         const int tBase = pCurrent ? pCurrent->GetPropertyByInventoryHeaders(s, true) : 0;
         const int tGems = pCurrent ? pCurrent->GetGemBoostPropertyByInventoryHeaders(s) : 0;
         const int tNew = pCandidate ? pCandidate->GetPropertyByInventoryHeaders(s, true) : 0;

@@ -20,6 +20,13 @@
 
 using namespace adventure_menu;
 
+namespace {
+
+constexpr float cxHeaderIconScale = 4.0f / 3.0f;
+constexpr float cxCanvasWidth = 1366.0f;
+
+} // namespace
+
 namespace adventure_menu {
 
 void DrawFace(BirchBitmap* pImage, const TwoDimensionReal& pDim, float pX, float pY)
@@ -105,7 +112,15 @@ void AdventureMenu::RenderItemsMenu()
     r.rFontEquipHeader->DrawText(57.0f, 98.0f, 0, 1.0f, "Name");
     r.rFontEquipHeader->DrawText(470.0f, 98.0f, 0, 1.0f, "Value");
     r.rFontEquipHeader->DrawText(580.0f, 98.0f, 0, 1.0f, "Gems");
-    for (int k = 0; k < cxStatCodes; k++) r.rStatIcons[k]->Draw(762.0f + 32.0f * k, 116.0f);
+    // The header's icons stand a third larger than the stat icons elsewhere, so that their
+    // letters read across the wide table; each sits a little left of its column's figures,
+    // which keeps the last one in sight well clear of the frame's right edge. Columns past
+    // the screen's edge are not seen, so their icons are not drawn half in sight either.
+    for (int k = 0; k < cxStatCodes; k++) {
+        const float tX = 755.0f + 32.0f * k;
+        if (tX + 18.0f * cxHeaderIconScale > cxCanvasWidth) break;
+        r.rStatIcons[k]->DrawScaled(tX, 116.0f, cxHeaderIconScale, cxHeaderIconScale);
+    }
     r.rFontStatusSmall->DrawText(1178.0f, 98.0f, cxFontCenterX, 1.0f, "Properties");
 
     AdventureInventory* rInventory = Inventory();

@@ -158,6 +158,8 @@ void AdventureMenu::UnarchiveAdvancedMap()
 // --- The screen ----------------------------------------------------------------------
 void AdventureMenu::RepositionMap(int pX, int pY)
 {
+    mMapAimX = pX;
+    mMapAimY = pY;
     mMapViewX = pX;
     mMapViewY = pY;
     BirchBitmap* rReference = rMapImage;
@@ -210,7 +212,7 @@ void AdventureMenu::UpdateMapMode()
                 mCursor = 4;
             }
         }
-        RepositionMap(mMapViewX, mMapViewY);
+        RepositionMap(mMapAimX, mMapAimY);
         return;
     }
 
@@ -251,7 +253,11 @@ void AdventureMenu::UpdateMapMode()
 
     mMapVelX = std::max(-cxMaxVelocity, std::min(cxMaxVelocity, mMapVelX));
     mMapVelY = std::max(-cxMaxVelocity, std::min(cxMaxVelocity, mMapVelY));
-    RepositionMap(mMapViewX + tStepX, mMapViewY + tStepY);
+    // A scroll moves on from what is shown. Without one the view keeps to the point last
+    // asked for: a map that fits the screen when zoomed out is shown whole in the middle,
+    // and zooming in comes back to the party's corner of it, not to wherever the middle
+    // happens to cut the map's edge columns off.
+    RepositionMap(tStepX != 0 ? mMapViewX + tStepX : mMapAimX, tStepY != 0 ? mMapViewY + tStepY : mMapAimY);
     if (!tLeft && !tRight) mMapVelX = Friction(mMapVelX);
     if (!tUp && !tDown) mMapVelY = Friction(mMapVelY);
 }

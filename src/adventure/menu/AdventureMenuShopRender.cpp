@@ -48,17 +48,32 @@ std::string KeyName(const char* pControl)
     return (rKey && rKey[0]) ? rKey : pControl;
 }
 
-// The page takes keys only, so its foot says which ones do what where the player stands.
-std::string ShopHint(int pSubScreen)
+// Whether Left or Right hands the comparison to someone else: a member at another
+// active position may use the item, which is a piece of gear the panel compares.
+bool AnotherMayCompare(const AdventureItem* pItem, int pCompared)
+{
+    AdventureCombatUI* rCombat = adventure_menu::Combat();
+    if (!pItem || !rCombat || pItem->GetEquipSlot() == 0) return false;
+    for (int p = 0; p < 4; p++) {
+        AdventureCombatEntity* rMember = p == pCompared ? nullptr : rCombat->GetPartyMember(p);
+        if (rMember && pItem->IsEquippableBy(rMember->GetName())) return true;
+    }
+    return false;
+}
+
+// The page takes keys only, so its foot says which ones do what where the player stands;
+// Left and Right are offered in a list only on a row where they change the comparison.
+std::string ShopHint(int pSubScreen, bool pCanCompare)
 {
     const std::string tSides = KeyName("Left") + "/" + KeyName("Right");
     const std::string tRows = KeyName("Up") + "/" + KeyName("Down");
     const std::string tGo = KeyName("Activate");
     const std::string tBack = KeyName("Cancel");
+    const std::string tCompare = pCanCompare ? tSides + ": Compare    " : std::string();
     switch (pSubScreen) {
     case 0: return tSides + ": Choose Tab    " + tGo + ": Open Tab    " + tBack + ": Leave Shop";
-    case 1: return tRows + ": Choose    " + tGo + ": Buy    " + tSides + ": Compare    " + tBack + ": Tabs";
-    case 2: return tRows + ": Choose    " + tGo + ": Sell    " + tSides + ": Compare    " + tBack + ": Tabs";
+    case 1: return tRows + ": Choose    " + tGo + ": Buy    " + tCompare + tBack + ": Tabs";
+    case 2: return tRows + ": Choose    " + tGo + ": Sell    " + tCompare + tBack + ": Tabs";
     default: return tRows + ": Choose    " + tGo + ": Select    " + tBack + ": Back";
     }
 }
@@ -119,7 +134,13 @@ void AdventureMenu::RenderShopMenu()
         rHeader->DrawTextArgs(902.0f, 19.0f, 0, 1.0f, "Platina: %i", rInventory ? rInventory->GetPlatina() : 0);
     }
     if (mRes.rFontVendorMain && !mShopConfirm) {
-        mRes.rFontVendorMain->DrawText(29.0f, cxHintY, 0, 1.0f, ShopHint(mShopSubScreen).c_str());
+        BirchLinkedList* rRows = nullptr;
+        if (mShopSubScreen == 1) rRows = mShopStock.get();
+        else if (mShopSubScreen == 2 && rInventory) rRows = rInventory->GetItemList();
+        const AdventureItem* rRowItem =
+            rRows ? static_cast<AdventureItem*>(rRows->GetElementBySlot(mShopCursor)) : nullptr;
+        const bool tCanCompare = AnotherMayCompare(rRowItem, mShopCompared);
+        mRes.rFontVendorMain->DrawText(29.0f, cxHintY, 0, 1.0f, ShopHint(mShopSubScreen, tCanCompare).c_str());
     }
     if (mShopStage == 3) BirchBitmap::DrawFullBlack(1.0f - tFade);
     else if (mShopStage == 4) BirchBitmap::DrawFullBlack(tFade);

@@ -14,8 +14,9 @@
 #include "world/tilemaps/TileLayer.h"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
+#include <array>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,75 @@ TEST_F(SampleMapScreen, TheMeadowsMapDrawsItsWallsTopsAndFacesWhereTheFieldDoes)
         }
     }
     EXPECT_GT(tFaces, 10);
+    AdventureMenu::ResetStatics();
+}
+
+// Zoomed in, the meadow's map (twenty columns of 80 pixels, wider than the screen) shows
+// the party's corner with its leftmost column whole from the screen's left edge, and
+// holding Right brings its rightmost column whole to the right edge. Read off the tiles'
+// colours on the lower half of the second row of the map (from y 144, the map being
+// centred down the screen; its upper half shows the face of the wall above): wall at
+// both edges, grass one column in.
+TEST_F(SampleMapScreen, ZoomedInTheMeadowsEdgeColumnsShowWhole)
+{
+    AdventureMenu* rMenu = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        Boot();
+        Tick(5);
+        Tap(SDL_SCANCODE_RETURN);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(30);
+        ASSERT_NE(Level(), nullptr);
+        rMenu = Level()->GetMenu();
+        Tap(SDL_SCANCODE_X);
+        Tick(30);
+        ASSERT_TRUE(rMenu->IsVisible());
+        for (int i = 0; i < 4; i++) Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMap);
+        Tick(40);
+        ASSERT_EQ(rMenu->GetMapTimer(), -1);
+    }
+    // The screen is drawn every tick, as the game draws it, so that the scroll steps.
+    const auto Play = [&](int pTicks) {
+        for (int i = 0; i < pTicks; i++) {
+            Tick();
+            const ktest::CanvasReadback tFrame([&] { rMenu->Render(); });
+        }
+    };
+    Tap(SDL_SCANCODE_Z);
+    Play(20);
+    ASSERT_FLOAT_EQ(rMenu->GetMapZoom(), 1.0f);
+    using Colour = std::array<int, 3>;
+    const Colour cxWall = { 150, 150, 160 }, cxGrass = { 120, 170, 90 };
+    const auto Near = [](const Colour& pA, const Colour& pB) {
+        return std::abs(pA[0] - pB[0]) <= 12 && std::abs(pA[1] - pB[1]) <= 12 && std::abs(pA[2] - pB[2]) <= 12;
+    };
+    const auto Pixel = [](const ktest::CanvasReadback& pShot, float pX, float pY) {
+        return pShot.WindowPixel(static_cast<int>(pX * pShot.GetWidth() / 1366.0f),
+                                 static_cast<int>(pY * pShot.GetHeight() / 768.0f));
+    };
+    const struct { const char* mWhere; float mWall1, mWall2, mGrass; } cxEdges[2] = {
+        { "left", 6.0f, 72.0f, 92.0f },
+        { "right", 1294.0f, 1360.0f, 1274.0f },
+    };
+    for (int e = 0; e < 2; e++) {
+        if (e == 1) {
+            SetKeys({ SDL_SCANCODE_RIGHT });
+            Play(60);
+            SetKeys({});
+            Play(15);
+        }
+        const ktest::CanvasReadback tScreen([&] { rMenu->Render(); });
+        ASSERT_TRUE(tScreen.IsRead());
+        const float y = 204.0f;
+        EXPECT_TRUE(Near(Pixel(tScreen, cxEdges[e].mWall1, y), cxWall) && Near(Pixel(tScreen, cxEdges[e].mWall2, y), cxWall))
+            << "the " << cxEdges[e].mWhere << " column is cut (view x " << rMenu->GetMapViewX() << ")";
+        EXPECT_TRUE(Near(Pixel(tScreen, cxEdges[e].mGrass, y), cxGrass))
+            << "the " << cxEdges[e].mWhere << " column is not the map's edge (view x " << rMenu->GetMapViewX() << ")";
+    }
     AdventureMenu::ResetStatics();
 }
 

@@ -407,6 +407,50 @@ TEST_F(SamplePauseMenuCloseUp, ThePacksPropertiesHeadingStandsClearOfItsIcons)
     EXPECT_TRUE(tSeenGap && tSeenIcons) << "the heading runs into the icons under it";
 }
 
+// The pack's header icons read at a size: the white letters of each one in sight stand
+// at least eighteen canvas pixels tall. The last one in sight ("TE") keeps a clear band
+// of the frame's ground, six pixels at least, before the frame's right edge.
+TEST_F(SamplePauseMenuCloseUp, ThePacksHeaderIconsReadLargeAndTheLastStandsClearOfTheFrame)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    OpenEntry(rMenu, 0);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeItems);
+    const CloseUp tShot(600.0f, 90.0f, 1.0f, [&] { Render(); });
+    ASSERT_TRUE(tShot.IsRead());
+    ASSERT_GE(tShot.Width(), 766);
+    const auto IsWhite = [](const Colour& pPixel) { return pPixel[0] >= 230 && pPixel[1] >= 230 && pPixel[2] >= 230; };
+    for (int k = 0; k < 19; k++) {
+        float tTop = 999.0f, tBottom = -1.0f;
+        // Below the "Properties" heading's white ink, which ends at y 116.
+        for (float y = 118.0f; y < 146.0f; y += 1.0f) {
+            for (float x = 752.0f + 32.0f * k; x < 784.0f + 32.0f * k; x += 1.0f) {
+                if (!IsWhite(tShot.At(x, y))) continue;
+                tTop = std::min(tTop, y);
+                tBottom = std::max(tBottom, y + 1.0f);
+            }
+        }
+        EXPECT_GE(tBottom - tTop, 18.0f) << "the letters of header icon " << k << " are small";
+    }
+
+    // The frame's right edge, down the list, and the last icon's rightmost pixel off the ground.
+    float tEdge = 9999.0f;
+    for (float x = 1340.0f; x < 1366.0f && tEdge > 9000.0f; x += 1.0f) {
+        if (Near(tShot.At(x, 300.0f), { 220, 220, 230 }, 8)) tEdge = x;
+    }
+    ASSERT_LT(tEdge, 9000.0f) << "no right edge to the frame";
+    const Colour tGround = tShot.At(1340.0f, 100.0f);
+    float tIconRight = -1.0f;
+    for (float y = 112.0f; y < 144.0f; y += 1.0f) {
+        for (float x = 1320.0f; x < tEdge; x += 1.0f) {
+            if (!Near(tShot.At(x, y), tGround, 12)) tIconRight = std::max(tIconRight, x);
+        }
+    }
+    ASSERT_GT(tIconRight, 1320.0f) << "no icon in the last column in sight";
+    EXPECT_GE(tEdge - tIconRight - 1.0f, 6.0f) << "the last header icon ends at " << tIconRight
+                                               << ", touching the frame at " << tEdge;
+}
+
 // What the pack, the equipment screen and the shop's lists print keeps every stroke in
 // the default window: the sword's "+4" does not lose its bar and read "+1", and the
 // shop's list, dimmed to half while its tab is only chosen, keeps its names whole.

@@ -813,6 +813,64 @@ TEST_F(SamplePauseMenuScreens, TheEquipmentScreensStatIconsReadAtASize)
     ExpectNoTrouble(tPlay);
 }
 
+// The equipment pane shows whole: its top frame line runs unbroken across the pane,
+// clear of the screen's edge and above the "Equipment" title (found drawn alone),
+// whose letters no frame line strikes through.
+TEST_F(SamplePauseMenuScreens, TheEquipmentPanesTopLineRunsWholeAboveItsTitle)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    BirchFont* rTitleFont = rMenu->GetResources().rFontStatusHeader;
+    ASSERT_NE(rTitleFont, nullptr);
+    const CanvasReadback tAlone([&] { rTitleFont->DrawText(684.0f, 18.0f, 8, 2.0f, "Equipment"); });
+    const ktest::CanvasRect tTitle = ktest::BoundsOf(ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 200.0f }, 128));
+    ASSERT_FALSE(tTitle.IsEmpty());
+    const CanvasReadback tScreen = DrawField();
+
+    int tLine = -1;
+    for (int y = 0; y < static_cast<int>(tTitle.mTop) && tLine < 0; y++) {
+        int tLit = 0, tAll = 0;
+        for (int x = 20; x < 1340; x += 2, tAll++) {
+            tLit += Near(Pixel(tScreen, static_cast<float>(x), static_cast<float>(y)), cxFrameLine, 8) ? 1 : 0;
+        }
+        if (tLit == tAll) tLine = y;
+    }
+    EXPECT_GE(tLine, 2) << "no whole frame line above the title at y " << tTitle.mTop;
+    ExpectNotStruck(tScreen, static_cast<int>(tTitle.mLeft), static_cast<int>(tTitle.mTop),
+                    static_cast<int>(tTitle.mRight), static_cast<int>(tTitle.mBottom) + 1, "\"Equipment\"");
+    ExpectNoTrouble(tPlay);
+}
+
+// The comparison's last eight icons are marks, not stats: each row says in words what
+// its arrow means, right of the icon. Each word, drawn alone, is found lit on the screen.
+TEST_F(SamplePauseMenuScreens, TheEquipmentComparisonNamesWhatEachArrowMeans)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
+    const CanvasReadback tScreen = DrawField();
+    const struct { int mCode; const char* mMeaning; } cxMarks[] = {
+        { 19, "Much lower" }, { 20, "Lower" },  { 21, "Slightly lower" }, { 22, "No change" },
+        { 23, "Slightly higher" }, { 24, "Higher" }, { 25, "Much higher" }, { 26, "Changes to" },
+    };
+    for (const auto& rMark : cxMarks) {
+        const float tY = 130.0f + 20.0f * static_cast<float>(rMark.mCode);
+        const CanvasReadback tAlone([&] { rSmall->DrawText(1131.0f, tY, 0, 1.0f, rMark.mMeaning); });
+        const std::vector<ktest::CanvasPoint> tGlyphs = ktest::BrightPoints(tAlone, { 1125.0f, tY, 1356.0f, tY + 20.0f }, 128);
+        ASSERT_FALSE(tGlyphs.empty()) << rMark.mMeaning;
+        EXPECT_GT(ktest::ShareStillBright(tScreen, tGlyphs, 128), 0.9f) << "row " << rMark.mCode << " does not read \""
+                                                                        << rMark.mMeaning << "\"";
+    }
+    ExpectNoTrouble(tPlay);
+}
+
 // Browsing the six slots, the "Available" list under them is never a blank: it shows
 // what fits the highlighted slot or says that nothing carried does (the new game
 // carries no second weapon).

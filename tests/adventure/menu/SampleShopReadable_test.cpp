@@ -155,6 +155,53 @@ TEST_F(SampleShopReadable, TheShopNamesItsKeysAndUnderlinesTheHighlightedTab)
     }
 }
 
+// In Buy the foot offers Left/Right only on a row where they hand the comparison to
+// another member: the tonic, which both members may carry; not the sword, which only
+// Zev may wear, nor the gem or the crafting powder, which nobody wears. The foot's lit
+// ink ends where the expected line, drawn alone, ends.
+TEST_F(SampleShopReadable, TheFootOffersComparingOnlyWhereLeftAndRightChangeIt)
+{
+    AdventureLevel* rLevel = NewGame();
+    ASSERT_NE(rLevel, nullptr);
+    AdventureMenu* rMenu = OpenShop(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Vendor Main");
+    ASSERT_NE(rFont, nullptr);
+    const auto Key = [&](const char* pControl) {
+        const char* rName = mControls->GetNameOfKeyPrimary(pControl);
+        return std::string(rName ? rName : pControl);
+    };
+    const std::string tHead = Key("Up") + "/" + Key("Down") + ": Choose    " + Key("Activate") + ": Buy    ";
+    const std::string tCompare = Key("Left") + "/" + Key("Right") + ": Compare    ";
+    const std::string tTail = Key("Cancel") + ": Tabs";
+    const ktest::CanvasRect tFoot{ 0.0f, 720.0f, 1366.0f, 768.0f };
+    const auto RightEnd = [&](const std::function<void()>& pDraw) {
+        return ktest::BoundsOf(ktest::BrightPoints(ktest::CanvasReadback(pDraw), tFoot, 200)).mRight;
+    };
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
+
+    const struct { int mRow; const char* mItem; bool mCompare; } cxRows[] = {
+        { 0, "Healing Tonic", true },
+        { 1, "Adamantite Powder", false },
+        { 2, "Sapphire", false },
+        { 3, "Iron Sword", false },
+    };
+    for (const auto& rRow : cxRows) {
+        while (rMenu->GetShopCursor() < rRow.mRow) Press(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(rMenu->GetShopCursor(), rRow.mRow);
+        const std::string tExpected = tHead + (rRow.mCompare ? tCompare : "") + tTail;
+        const float tShown = RightEnd([&] { rMenu->Render(); });
+        const float tAlone = RightEnd([&] { rFont->DrawText(29.0f, 728.0f, 0, 1.0f, tExpected.c_str()); });
+        ASSERT_GT(tAlone, 300.0f);
+        EXPECT_NEAR(tShown, tAlone, 3.0f) << rRow.mItem << ": the foot does not read \"" << tExpected << "\"";
+        // What the foot promises, the key does: Right moves the comparison to the other member.
+        const int tBefore = rMenu->GetShopComparedMember();
+        Press(SDL_SCANCODE_RIGHT);
+        EXPECT_EQ(rMenu->GetShopComparedMember() != tBefore, rRow.mCompare) << rRow.mItem;
+    }
+}
+
 // In Buy: the tonic's panel says what kind of thing it is, and on the sword's row the
 // party stands under "Usable:" and each stat icon carries white letters.
 TEST_F(SampleShopReadable, TheBuyPanelNamesTheKindShowsThePartyAndLettersTheStats)
