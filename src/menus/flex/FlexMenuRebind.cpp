@@ -263,7 +263,7 @@ void FlexMenu::RenderRebindingMode()
         RenderLookBox(rCardBorder, tPrompt, false, true);
         const char* cxPrompt = "Press the key/joypad/mouse button to bind with.";
         const std::string tClearText =
-            std::string("Press Escape to clear, or '") + ControlManager::KeyLabel("Cancel") + "' to keep it.";
+            std::string("Press Escape to clear, or press ") + ControlManager::KeyLabel("Cancel") + " to keep it.";
         const char* cxClear = tClearText.c_str();
         // Two lines at scale 2, one under the other, centred in the box.
         const float tTop = tPrompt.mYCenter - 2.0f * tTextH;
