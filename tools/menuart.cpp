@@ -52,9 +52,9 @@ const Shape cxShapes[] = {
     // own, right of the list of what fits the slot and clear of the middle window.
     { "Equipment/PortraitMaskB", 620, 454, 124, 228, 255, 255, 255, 255, false },
     { "Equipment/PortraitMaskC", 880, 454, 124, 228, 255, 255, 255, 255, false },
-    { "Equipment/SocketA", 330, 40, 710, 270, 25, 25, 50, 240, true },
-    { "Equipment/SocketB", 1090, 40, 260, 700, 25, 25, 50, 240, true },
-    { "Equipment/SocketC", 30, 425, 1010, 340, 25, 25, 50, 240, true },
+    { "Equipment/SocketA", 330, 40, 710, 270, 25, 25, 50, 255, true },
+    { "Equipment/SocketB", 1090, 40, 260, 700, 25, 25, 50, 255, true },
+    { "Equipment/SocketC", 30, 425, 1010, 340, 25, 25, 50, 255, true },
     // Opaque: the member's figures are read against it, never against the field.
     { "Status/BackgroundFill", 0, 0, 1366, 768, 15, 15, 35, 255, false },
     // The side windows stand at the screen's two edges, the one after the shown member

@@ -296,6 +296,8 @@ public:
     void UpdateSocketMode();
     void RenderSocketMode();
     void RenderGemComparison(AdventureItem* pCurrent, AdventureItem* pCandidate);
+    // Beside the comparisons' last icons, which are marks and not stats, what each mark means.
+    void RenderMarkMeanings(BirchFont* pFont);
     int GetEquipCharacterIndex() const { return mEquipCharacterIndex; }
     bool IsChoosingEquipment() const { return mIsChoosingEquipment; }
     int GetEquipChosenSlot() const { return mEquipChosenSlot; }

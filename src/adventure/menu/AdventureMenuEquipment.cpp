@@ -308,6 +308,13 @@ void AdventureMenu::RenderEquipmentDescription(AdventureItem* pItem)
     }
 }
 
+void AdventureMenu::RenderMarkMeanings(BirchFont* pFont)
+{
+    for (int s = cxFirstMarkCode; s < cxStatCodes; s++) {
+        pFont->DrawText(cxMarkMeaningX, 130.0f + 20.0f * s, 0, 1.0f, cxMarkMeanings[s - cxFirstMarkCode]);
+    }
+}
+
 void AdventureMenu::RenderEquipmentComparison(AdventureItem* pCurrent, AdventureItem* pCandidate)
 {
     if (!mImagesReady) return;
@@ -321,7 +328,6 @@ void AdventureMenu::RenderEquipmentComparison(AdventureItem* pCurrent, Adventure
     for (int s = 0; s < cxStatCodes; s++) {
         const float y = 130.0f + 20.0f * s;
         r.rStatIcons[s]->Draw(1107.0f, y);
-        if (s >= cxFirstMarkCode) rSmall->DrawText(cxMarkMeaningX, y, 0, 1.0f, cxMarkMeanings[s - cxFirstMarkCode]);
         const int tBase = pCurrent ? pCurrent->GetPropertyByInventoryHeaders(s, true) : 0;
         const int tGems = pCurrent ? pCurrent->GetGemBoostPropertyByInventoryHeaders(s) : 0;
         const int tNew = pCandidate ? pCandidate->GetPropertyByInventoryHeaders(s, true) : 0;
@@ -341,4 +347,5 @@ void AdventureMenu::RenderEquipmentComparison(AdventureItem* pCurrent, Adventure
         rSmall->DrawTextArgs(1295.0f, y, cxFontCenterX, 1.0f, "%i", tNew);
         KestrelColor::ClearMixer();
     }
+    RenderMarkMeanings(rSmall);
 }

@@ -232,4 +232,5 @@ void AdventureMenu::RenderGemComparison(AdventureItem* pCurrent, AdventureItem* 
         rSmall->DrawTextArgs(1250.0f, y, cxFontCenterX, 1.0f, "%i", tNew);
         KestrelColor::ClearMixer();
     }
+    RenderMarkMeanings(rSmall);
 }

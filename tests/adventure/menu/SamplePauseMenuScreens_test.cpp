@@ -871,6 +871,68 @@ TEST_F(SamplePauseMenuScreens, TheEquipmentComparisonNamesWhatEachArrowMeans)
     ExpectNoTrouble(tPlay);
 }
 
+// The gem socketing window stands solid over the Equipment screen, so nothing of the
+// screen under it shows through its comparison ("Gems", the marks' words), and its own
+// comparison names what each of its arrow marks means, as the Equipment screen's does.
+TEST_F(SamplePauseMenuScreens, TheGemWindowIsSolidAndNamesWhatEachArrowMeans)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    // Radavidovi's vest has a gem setting: her slots are tried one by one, each list
+    // searched for its "Gems" entry, until the socketing window opens.
+    Tap(SDL_SCANCODE_RIGHT);
+    Tick(2);
+    for (int tSlot = 0; tSlot < 6 && !rMenu->IsSocketMode(); tSlot++) {
+        while (rMenu->GetCursor() < tSlot) Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_Z);
+        Tick(2);
+        // A slot with nothing to choose stays where it is.
+        if (!rMenu->IsChoosingEquipment()) continue;
+        int tGems = -1;
+        for (int i = 0; i < rMenu->GetEquippableList()->GetListSize(); i++) {
+            if (rMenu->GetEquippableList()->GetElementBySlot(i) == AdventureInventory::xrDummyGemsItem) tGems = i;
+        }
+        if (tGems >= 0) {
+            while (rMenu->GetCursor() < tGems) Tap(SDL_SCANCODE_DOWN);
+            Tap(SDL_SCANCODE_Z);
+            Tick(2);
+        }
+        if (!rMenu->IsSocketMode()) {
+            Tap(SDL_SCANCODE_X);
+            Tick(2);
+        }
+    }
+    ASSERT_TRUE(rMenu->IsSocketMode()) << "no slot of Radavidovi's opens the gem window";
+    Tick(30);
+    const CanvasReadback tScreen = DrawField();
+    // Where the Equipment screen writes "Gems" over its comparison, the window shows its
+    // own even fill.
+    const Colour tFill = Pixel(tScreen, 1340.0f, 100.0f);
+    for (int y = 98; y < 116; y++) {
+        for (int x = 1185; x < 1226; x++) {
+            const Colour tSeen = Pixel(tScreen, static_cast<float>(x), static_cast<float>(y));
+            ASSERT_TRUE(std::abs(tSeen[0] - tFill[0]) <= 2 && std::abs(tSeen[1] - tFill[1]) <= 2 &&
+                        std::abs(tSeen[2] - tFill[2]) <= 2)
+                << "the screen under the window shows at " << x << "," << y;
+        }
+    }
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
+    const char* const cxMeanings[] = { "Much lower", "Lower", "Slightly lower", "No change",
+                                       "Slightly higher", "Higher", "Much higher", "Changes to" };
+    for (int k = 0; k < 8; k++) {
+        const float tY = 130.0f + 20.0f * static_cast<float>(19 + k);
+        const CanvasReadback tAlone([&] { rSmall->DrawText(1131.0f, tY, 0, 1.0f, cxMeanings[k]); });
+        const std::vector<ktest::CanvasPoint> tGlyphs = ktest::BrightPoints(tAlone, { 1125.0f, tY, 1346.0f, tY + 20.0f }, 128);
+        ASSERT_FALSE(tGlyphs.empty()) << cxMeanings[k];
+        EXPECT_GT(ktest::ShareStillBright(tScreen, tGlyphs, 128), 0.9f) << "the gem window does not read \"" << cxMeanings[k] << "\"";
+    }
+    ExpectNoTrouble(tPlay);
+}
+
 // Browsing the six slots, the "Available" list under them is never a blank: it shows
 // what fits the highlighted slot or says that nothing carried does (the new game
 // carries no second weapon).
