@@ -21,8 +21,8 @@ Run from the repository root: python3 tools/textscreensart.py
 Everything is drawn here from plain shapes; no outside art is used."""
 import math
 import os
-import struct
-import zlib
+
+from pngfile import write_rgba
 
 ARCHIVES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "archives")
 OUT = os.path.join(ARCHIVES, "TextScreens")
@@ -100,20 +100,7 @@ class Canvas:
                     self.fill(x + xx, y + yy, 1, 1, c)
 
     def save(self, name, folder=OUT):
-        rows = bytearray()
-        stride = self.width * 4
-        for y in range(self.height):
-            rows.append(0)
-            rows.extend(self.px[y * stride:(y + 1) * stride])
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0))
-        data += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-        with open(os.path.join(folder, name), "wb") as out:
-            out.write(data)
+        write_rgba(os.path.join(folder, name), self.width, self.height, self.px)
 
 
 # The text level's frame: the surround, a 2-pixel rim around each group of panes,

@@ -17,8 +17,8 @@ Run from the repository root: python3 tools/wordcardart.py
 Everything is drawn here from plain shapes; no outside art is used."""
 import math
 import os
-import struct
-import zlib
+
+from pngfile import write_rgba
 
 ARCHIVES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "archives")
 COMBAT_OUT = os.path.join(ARCHIVES, "WordCombat")
@@ -88,20 +88,7 @@ class Canvas:
             pen += (columns + 1) * scale
 
     def save(self, folder, name):
-        rows = bytearray()
-        stride = self.width * 4
-        for y in range(self.height):
-            rows.append(0)
-            rows.extend(self.px[y * stride:(y + 1) * stride])
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0))
-        data += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-        with open(os.path.join(folder, name), "wb") as out:
-            out.write(data)
+        write_rgba(os.path.join(folder, name), self.width, self.height, self.px)
 
 
 # ---- Marks, each a test on a point of a 30 x 30 square (x right, y down) ----
