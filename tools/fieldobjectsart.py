@@ -4,23 +4,8 @@
 # image standing on the save point's tile. Written with the standard library only.
 # Run from the repository root: python3 tools/fieldobjectsart.py
 import os
-import struct
-import zlib
 
-
-def write_png(path, width, height, pixel):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(pixel(x, y))
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as out:
-        out.write(data)
+from pngfile import write_png
 
 
 CLEAR = (0, 0, 0, 0)

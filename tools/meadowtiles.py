@@ -10,27 +10,12 @@
 # clear so that the ground shows, and the collision layer blocks that upper half, so a
 # figure held against the wall stands in front of the face.
 import os
-import struct
-import zlib
+
+from pngfile import write_png
 
 TILE = 16
 COLUMNS = 2
 ROWS = 4
-
-
-def write_png(path, width, height, pixel):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(pixel(x, y))
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as out:
-        out.write(data)
 
 
 CLEAR = (0, 0, 0, 0)

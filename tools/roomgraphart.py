@@ -5,8 +5,8 @@ manor's ground-floor plan as PNG files into demo/archives/RoomGraph/.
 Run from the repository root: python3 tools/roomgraphart.py
 Everything is drawn here from plain shapes; no outside art is used."""
 import os
-import struct
-import zlib
+
+from pngfile import write_rgba
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "archives", "RoomGraph")
 
@@ -46,13 +46,8 @@ class Canvas:
                     self.put(x, y, c)
 
     def save(self, name):
-        raw = b"".join(b"\0" + bytes(v for p in self.px[y * self.w:(y + 1) * self.w] for v in p) for y in range(self.h))
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-        with open(os.path.join(OUT, name + ".png"), "wb") as f:
-            f.write(png)
+        rgba = bytes(v for p in self.px for v in p)
+        write_rgba(os.path.join(OUT, name + ".png"), self.w, self.h, rgba)
 
 
 WHITE = (255, 255, 255, 255)

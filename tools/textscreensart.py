@@ -21,8 +21,9 @@ Run from the repository root: python3 tools/textscreensart.py
 Everything is drawn here from plain shapes; no outside art is used."""
 import math
 import os
-import struct
-import zlib
+
+from pixelfont import draw_text, text_width
+from pngfile import write_rgba
 
 ARCHIVES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "archives")
 OUT = os.path.join(ARCHIVES, "TextScreens")
@@ -37,21 +38,6 @@ RED = (107, 47, 47, 255)
 BLUE = (58, 74, 122, 255)
 PANEL = (37, 43, 64, 255)
 
-# Each row's bits left to right as 4, 2, 1; the same face as tools/menuart.cpp. M, N
-# and W cannot be told from other letters in three columns, so they take five (WIDE).
-GLYPHS = {
-    "A": (2, 5, 7, 5, 5), "B": (6, 5, 6, 5, 6), "C": (3, 4, 4, 4, 3), "D": (6, 5, 5, 5, 6),
-    "E": (7, 4, 6, 4, 7), "G": (3, 4, 5, 5, 3), "H": (5, 5, 7, 5, 5), "I": (7, 2, 2, 2, 7),
-    "K": (5, 5, 6, 5, 5), "L": (4, 4, 4, 4, 7), "M": (17, 27, 21, 17, 17), "N": (17, 25, 21, 19, 17), "O": (2, 5, 5, 5, 2),
-    "P": (6, 5, 6, 4, 4), "R": (6, 5, 6, 5, 5), "S": (3, 4, 2, 1, 6), "T": (7, 2, 2, 2, 2),
-    "U": (5, 5, 5, 5, 7), "V": (5, 5, 5, 5, 2), "W": (17, 17, 21, 21, 10), "Y": (5, 5, 2, 2, 2),
-    "-": (0, 0, 7, 0, 0), "+": (0, 2, 7, 2, 0), " ": (0, 0, 0, 0, 0),
-}
-WIDE = {"M", "N", "W"}
-
-
-def glyph_columns(ch):
-    return 5 if ch in WIDE else 3
 SCALE = 4
 
 
@@ -71,17 +57,7 @@ class Canvas:
         self.fill(x + frame, y + frame, w - 2 * frame, h - 2 * frame, fill)
 
     def label(self, x, y, w, h, text, scale=SCALE, ink=INK):
-        # Each letter is followed by one column of space.
-        width = (sum(glyph_columns(ch) + 1 for ch in text) - 1) * scale
-        pen = x + (w - width) // 2
-        top = y + (h - 5 * scale) // 2
-        for ch in text:
-            columns = glyph_columns(ch)
-            for r, bits in enumerate(GLYPHS[ch]):
-                for c in range(columns):
-                    if bits & (1 << (columns - 1 - c)):
-                        self.fill(pen + c * scale, top + r * scale, scale, scale, ink)
-            pen += (columns + 1) * scale
+        draw_text(self.fill, x + (w - text_width(text, scale)) // 2, y + (h - 5 * scale) // 2, text, scale, ink)
 
     def button(self, x, y, w, h, fill, text, scale=SCALE):
         self.box(x, y, w, h, fill)
@@ -100,20 +76,7 @@ class Canvas:
                     self.fill(x + xx, y + yy, 1, 1, c)
 
     def save(self, name, folder=OUT):
-        rows = bytearray()
-        stride = self.width * 4
-        for y in range(self.height):
-            rows.append(0)
-            rows.extend(self.px[y * stride:(y + 1) * stride])
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0))
-        data += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-        with open(os.path.join(folder, name), "wb") as out:
-            out.write(data)
+        write_rgba(os.path.join(folder, name), self.width, self.height, self.px)
 
 
 # The text level's frame: the surround, a 2-pixel rim around each group of panes,

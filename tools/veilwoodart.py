@@ -16,8 +16,8 @@ art is used."""
 import json
 import math
 import os
-import struct
-import zlib
+
+from pngfile import write_rgba
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 UI_DIR = os.path.join(ROOT, "demo", "archives", "VeilwoodUI")
@@ -212,20 +212,7 @@ class Canvas:
         self.polygon([(xa + nx, ya + ny), (xb + nx, yb + ny), (xb - nx, yb - ny), (xa - nx, ya - ny)], c)
 
     def save(self, folder, name):
-        rows = bytearray()
-        stride = self.w * 4
-        for y in range(self.h):
-            rows.append(0)
-            rows.extend(self.px[y * stride:(y + 1) * stride])
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
-        data += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-        with open(os.path.join(folder, name), "wb") as out:
-            out.write(data)
+        write_rgba(os.path.join(folder, name), self.w, self.h, self.px)
 
 
 # --- Words ---------------------------------------------------------------------

@@ -17,8 +17,9 @@ Run from the repository root: python3 tools/wordcardart.py
 Everything is drawn here from plain shapes; no outside art is used."""
 import math
 import os
-import struct
-import zlib
+
+from pixelfont import draw_text, text_width
+from pngfile import write_rgba
 
 ARCHIVES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "archives")
 COMBAT_OUT = os.path.join(ARCHIVES, "WordCombat")
@@ -32,20 +33,6 @@ CLEAR = (0, 0, 0, 0)
 # clear of the top 20 rows and of the bottom 10.
 MARK_TOP, MARK_SIZE = 22, 30
 NAME_TOP = 58
-
-# Each row's bits left to right as 4, 2, 1; the same face as tools/menuart.cpp. M, N
-# and W cannot be told from other letters in three columns, so they take five (WIDE).
-GLYPHS = {
-    "A": (2, 5, 7, 5, 5), "C": (3, 4, 4, 4, 3), "D": (6, 5, 5, 5, 6), "E": (7, 4, 6, 4, 7),
-    "F": (7, 4, 6, 4, 4), "H": (5, 5, 7, 5, 5), "I": (7, 2, 2, 2, 7), "K": (5, 5, 6, 5, 5),
-    "L": (4, 4, 4, 4, 7), "N": (17, 25, 21, 19, 17), "R": (6, 5, 6, 5, 5), "T": (7, 2, 2, 2, 2),
-    "W": (17, 17, 21, 21, 10),
-}
-WIDE = {"N", "W"}
-
-
-def glyph_columns(ch):
-    return 5 if ch in WIDE else 3
 
 
 class Canvas:
@@ -77,31 +64,10 @@ class Canvas:
                     self.put(x0 + xx, y0 + yy, c)
 
     def text(self, y, text, scale, ink):
-        width = (sum(glyph_columns(ch) + 1 for ch in text) - 1) * scale
-        pen = (self.width - width) // 2
-        for ch in text:
-            columns = glyph_columns(ch)
-            for r, bits in enumerate(GLYPHS[ch]):
-                for col in range(columns):
-                    if bits & (1 << (columns - 1 - col)):
-                        self.fill(pen + col * scale, y + r * scale, scale, scale, ink)
-            pen += (columns + 1) * scale
+        draw_text(self.fill, (self.width - text_width(text, scale)) // 2, y, text, scale, ink)
 
     def save(self, folder, name):
-        rows = bytearray()
-        stride = self.width * 4
-        for y in range(self.height):
-            rows.append(0)
-            rows.extend(self.px[y * stride:(y + 1) * stride])
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0))
-        data += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-        with open(os.path.join(folder, name), "wb") as out:
-            out.write(data)
+        write_rgba(os.path.join(folder, name), self.width, self.height, self.px)
 
 
 # ---- Marks, each a test on a point of a 30 x 30 square (x right, y down) ----

@@ -42,15 +42,7 @@ protected:
     // "Adventure" from the main menu: a new game on the meadow.
     bool NewGame()
     {
-        Boot();
-        FlexMenu* rMain = MainMenu();
-        if (!rMain) return false;
-        Tick(5);
-        Tap(SDL_SCANCODE_RETURN);
-        Tap(SDL_SCANCODE_DOWN);
-        Tap(SDL_SCANCODE_RETURN);
-        Tick(30);
-        return Level() && Leader();
+        return BootToNewGame() && Leader();
     }
     // Ticks until the box's text has all appeared.
     bool ReadToTheEnd()

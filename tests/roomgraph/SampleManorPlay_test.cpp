@@ -2,7 +2,6 @@
 // tick: the opening text ends on one key, the spell box is named once it shows and casts, a foe is
 // fought from its own menu and the fight reads in the console's larger face, a summoned
 // imp is described and spared the hostile spell, and each spell and form shows what it did.
-#include "boot/Startup.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/DataList.h"
@@ -35,13 +34,6 @@ namespace {
 class SampleManorPlay : public ktest::SampleRoomGraphTest
 {
 protected:
-    MirefellLevel* BuildManor()
-    {
-        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-        ProgramFlexibleResources();
-        mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-        return MirefellLevel::Fetch();
-    }
     // The sample's own option for the console's face, read from its options file into
     // the options the engine binds.
     void ApplyConsoleFontOption()

@@ -2,6 +2,7 @@
 // uses (maps, entities, controls), presses and ticks as a player makes them, turns played
 // until the traveller's, and the statics the sample changes put back.
 #pragma once
+#include "boot/Startup.h"
 #include "present/input/ControlManager.h"
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/level/MirefellLevel.h"
@@ -36,6 +37,14 @@ protected:
         rGlobal->gEntityManager = nullptr;
         delete mEntities;
         SampleDataTest::TearDown();
+    }
+    // Starts the sample and builds the manor as the main menu's button does.
+    MirefellLevel* BuildManor()
+    {
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
+        mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+        return MirefellLevel::Fetch();
     }
     bool Written(const std::string& pLine) const
     {

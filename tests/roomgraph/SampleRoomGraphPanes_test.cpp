@@ -2,7 +2,6 @@
 // manor's self menu, whose entries look at the traveller and around the room; the room
 // map stays above the console wherever the traveller stands; the portrait keeps clear
 // of the character pane's rows; and a context menu opens clear of the row it was opened on.
-#include "boot/Startup.h"
 #include "core/options/OptionsManager.h"
 #include "menus/MenuFixtures.h"
 #include "menus/flex/FlexButton.h"
@@ -39,10 +38,7 @@ protected:
         std::string tLine;
         while (std::getline(tConfig, tLine))
             if (tLine.find("\"Map Zoom\"") != std::string::npos && mLua->LoadLuaString(tLine.c_str())) mLua->ExecuteLoadedFile();
-        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-        ProgramFlexibleResources();
-        mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-        MirefellLevel* rLevel = MirefellLevel::Fetch();
+        MirefellLevel* rLevel = ktest::SampleRoomGraphTest::BuildManor();
         if (!rLevel) return nullptr;
         // The fog's key presses, then the traveller's first turn.
         for (int i = 0; i < 4; i++) PressAndTick(rLevel);

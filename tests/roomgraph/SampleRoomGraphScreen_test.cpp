@@ -2,7 +2,6 @@
 // map, the fog around the traveller, the navigation pad moving the traveller, damage
 // pop-ups holding the turns, the context menu taking the sword, and the whole screen
 // drawn.
-#include "boot/Startup.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "core/base/BirchLinkedList.h"
 #include "menus/MenuFixtures.h"
@@ -36,10 +35,7 @@ using SampleRoomScreen = ktest::SampleRoomGraphTest;
 TEST_F(SampleRoomScreen, ThePadTheContextMenuAndThePopUpsPlayTheManor)
 {
     ktest::StderrCapture tCapture;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    MirefellLevel* rLevel = BuildManor();
     ASSERT_NE(rLevel, nullptr);
     ASSERT_TRUE(rLevel->AreAssetsReady());
     ASSERT_EQ(rLevel->GetUnderlayCount(), 1);

@@ -1,7 +1,6 @@
 // The sample data's room graph as the main menu's button builds it: a dozen rooms on
 // two floors with items, a chest, a fog that passes with the turns, system lines and a
 // key wait, its console logging each step, and the console pane drawn on screen.
-#include "boot/Startup.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "core/base/BirchLinkedList.h"
 #include "menus/MenuFixtures.h"
@@ -48,9 +47,7 @@ protected:
 TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
 {
     ktest::StderrCapture tCapture;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+    BuildManor();
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
     EXPECT_EQ(tPrinted.find("Error"), std::string::npos) << tPrinted;
@@ -104,10 +101,7 @@ TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
 TEST_F(SampleRoomGraph, TheOpeningTextPlacesTheGardenAndBothWaysIn)
 {
     ktest::StderrCapture tQuiet;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    MirefellLevel* rLevel = BuildManor();
     ASSERT_NE(rLevel, nullptr);
     std::string tText;
     for (const std::string& rLine : Console()) tText += rLine + " ";
@@ -144,10 +138,7 @@ TEST_F(SampleRoomGraph, TheOpeningTextPlacesTheGardenAndBothWaysIn)
 
 TEST_F(SampleRoomGraph, TheConsolePaneDrawsItsFrameLinesAndKeyPrompt)
 {
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    MirefellLevel* rLevel = BuildManor();
     ASSERT_NE(rLevel, nullptr);
     const float tHeight = static_cast<float>(rLevel->GetConsoleFont()->GetTextHeight());
     const float tStep = (tHeight + 2.0f) * -1.3f;
@@ -207,10 +198,7 @@ TEST_F(SampleRoomGraph, TheConsolePaneDrawsItsFrameLinesAndKeyPrompt)
 TEST_F(SampleRoomGraph, TheTravellerMovesFightsTakesAndOpensTheChestThroughTheScripts)
 {
     ktest::StderrCapture tCapture;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    MirefellLevel* rLevel = BuildManor();
     ASSERT_NE(rLevel, nullptr);
     for (int i = 0; i < 4; i++) PressAndTick(rLevel);
     ASSERT_FALSE(rLevel->IsWaitingOnKeypress());

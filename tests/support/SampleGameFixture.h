@@ -209,6 +209,30 @@ protected:
         }
         return false;
     }
+    // A new game as a player starts one: start-up, then Enter, Down and Enter on the main
+    // menu, and the meadow settled. The meadow's level, or null.
+    AdventureLevel* BootToNewGame()
+    {
+        Boot();
+        Tick(5);
+        Tap(SDL_SCANCODE_RETURN);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(30);
+        return Level();
+    }
+    // From the meadow's start along the path, past the lever into the east meadow and at
+    // the golem until its combat opens.
+    bool WalkIntoTheGolem()
+    {
+        TilemapActor* rGolem = Actor("Meadow Golem");
+        if (!Level() || !rGolem) return false;
+        const float tWay[3][2] = { { 150.0f, 56.0f }, { 150.0f, 100.0f }, { 210.0f, 100.0f } };
+        for (const auto& rPoint : tWay) WalkTowards(rPoint[0], rPoint[1]);
+        for (int i = 0; i < 20 && !InCombat(); i++) WalkTowards(rGolem->GetWorldX(), rGolem->GetWorldY(), 30);
+        SetKeys({});
+        return InCombat();
+    }
     // Holds one arrow key until the map changes.
     bool WalkOffTheMap(SDL_Scancode pKey)
     {

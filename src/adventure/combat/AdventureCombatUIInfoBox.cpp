@@ -9,22 +9,9 @@
 #include "core/math/HitDetection.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/images/QuadDraw.h"
 
 #include <SDL_opengl.h>
-
-namespace {
-
-void FillRect(float pLft, float pTop, float pRgt, float pBot)
-{
-    glBegin(GL_QUADS);
-    glVertex2f(pLft, pTop);
-    glVertex2f(pRgt, pTop);
-    glVertex2f(pRgt, pBot);
-    glVertex2f(pLft, pBot);
-    glEnd();
-}
-
-} // namespace
 
 void AdventureCombatUI::CompileTargetInfo(AdventureCombatEntity* pUser, AdventureCombatEntity* pTarget,
                                           AdventureCombatActionCategory* pAbility, int pTargetCount)
@@ -84,9 +71,9 @@ void AdventureCombatUI::RenderTargetInfo()
         const TwoDimensionReal& rRect = rBox->mBox;
         glDisable(GL_TEXTURE_2D);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        FillRect(rRect.mLft, rRect.mTop, rRect.mRgt, rRect.mBot);
+        quaddraw::FillQuad(rRect.mLft, rRect.mTop, rRect.mRgt, rRect.mBot);
         glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-        FillRect(rRect.mLft + 3.0f, rRect.mTop + 3.0f, rRect.mRgt - 3.0f, rRect.mBot - 3.0f);
+        quaddraw::FillQuad(rRect.mLft + 3.0f, rRect.mTop + 3.0f, rRect.mRgt - 3.0f, rRect.mBot - 3.0f);
         glEnable(GL_TEXTURE_2D);
         if (!rFont) continue;
         const float tLineH = static_cast<float>(rFont->GetTextHeight());
@@ -95,7 +82,7 @@ void AdventureCombatUI::RenderTargetInfo()
             if (i == rBox->mFirstResistanceLine) {
                 glDisable(GL_TEXTURE_2D);
                 glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-                FillRect(rRect.mLft + 3.0f, tY + 2.0f, rRect.mRgt - 3.0f, tY + 4.0f);
+                quaddraw::FillQuad(rRect.mLft + 3.0f, tY + 2.0f, rRect.mRgt - 3.0f, tY + 4.0f);
                 glEnable(GL_TEXTURE_2D);
                 tY += 6.0f;
             }

@@ -12,25 +12,12 @@
 #include "present/cameras/BirchCamera3D.h"
 #include "present/cameras/CameraManager.h"
 #include "present/fonts/BirchFont.h"
+#include "present/images/QuadDraw.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include <SDL_opengl.h>
-
-namespace {
-
-void Quad(float pLft, float pTop, float pRgt, float pBot)
-{
-    glBegin(GL_QUADS);
-    glVertex2f(pLft, pTop);
-    glVertex2f(pRgt, pTop);
-    glVertex2f(pRgt, pBot);
-    glVertex2f(pLft, pBot);
-    glEnd();
-}
-
-} // namespace
 
 void ZoneEditor::ReleaseCubeList()
 {
@@ -42,12 +29,12 @@ void ZoneEditor::RenderBox(const TwoDimensionReal& pRect, float pFillR, float pF
 {
     glDisable(GL_TEXTURE_2D);
     glColor4f(pFillR, pFillG, pFillB, pFillA);
-    Quad(pRect.mLft, pRect.mTop, pRect.mRgt, pRect.mBot);
+    quaddraw::FillQuad(pRect.mLft, pRect.mTop, pRect.mRgt, pRect.mBot);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    Quad(pRect.mLft, pRect.mTop, pRect.mRgt, pRect.mTop + 3.0f);
-    Quad(pRect.mLft, pRect.mBot - 3.0f, pRect.mRgt, pRect.mBot);
-    Quad(pRect.mLft, pRect.mTop, pRect.mLft + 3.0f, pRect.mBot);
-    Quad(pRect.mRgt - 3.0f, pRect.mTop, pRect.mRgt, pRect.mBot);
+    quaddraw::FillQuad(pRect.mLft, pRect.mTop, pRect.mRgt, pRect.mTop + 3.0f);
+    quaddraw::FillQuad(pRect.mLft, pRect.mBot - 3.0f, pRect.mRgt, pRect.mBot);
+    quaddraw::FillQuad(pRect.mLft, pRect.mTop, pRect.mLft + 3.0f, pRect.mBot);
+    quaddraw::FillQuad(pRect.mRgt - 3.0f, pRect.mTop, pRect.mRgt, pRect.mBot);
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
@@ -59,7 +46,7 @@ void ZoneEditor::Render()
     const float tReach = tWindow > 1366 ? static_cast<float>(tWindow - 1366) * 0.5f : 0.0f;
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
-    Quad(-tReach, 0.0f, 1366.0f + tReach, 768.0f);
+    quaddraw::FillQuad(-tReach, 0.0f, 1366.0f + tReach, 768.0f);
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 

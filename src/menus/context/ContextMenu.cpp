@@ -9,6 +9,7 @@
 #include "core/script/LuaManager.h"
 #include "menus/context/ContextOption.h"
 #include "present/fonts/BirchFont.h"
+#include "present/images/QuadDraw.h"
 #include "present/input/ControlManager.h"
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/corrupter/CorrupterMenu.h"
@@ -23,16 +24,6 @@ namespace {
 // The options stand this far inside the frame; the 15 pixels the width adds beyond the
 // frames leave the rest of the room on the right.
 constexpr float cxTextInset = 6.0f;
-
-void FillQuad(float pLft, float pTop, float pRgt, float pBot)
-{
-    glBegin(GL_QUADS);
-    glVertex2f(pLft, pTop);
-    glVertex2f(pRgt, pTop);
-    glVertex2f(pRgt, pBot);
-    glVertex2f(pLft, pBot);
-    glEnd();
-}
 } // namespace
 
 ContextMenu::ContextMenu()
@@ -216,16 +207,16 @@ void ContextMenu::Render()
     glTranslatef(mX, mY, 0.0f);
     glDisable(GL_TEXTURE_2D);
     mFrameColor.SetAsMixer();
-    FillQuad(0.0f, 0.0f, mWidth, mBorder);
-    FillQuad(0.0f, mHeight - mBorder, mWidth, mHeight);
-    FillQuad(0.0f, mBorder, mBorder, mHeight - mBorder);
-    FillQuad(mWidth - mBorder, mBorder, mWidth, mHeight - mBorder);
+    quaddraw::FillQuad(0.0f, 0.0f, mWidth, mBorder);
+    quaddraw::FillQuad(0.0f, mHeight - mBorder, mWidth, mHeight);
+    quaddraw::FillQuad(0.0f, mBorder, mBorder, mHeight - mBorder);
+    quaddraw::FillQuad(mWidth - mBorder, mBorder, mWidth, mHeight - mBorder);
     mBackgroundColor.SetAsMixer();
-    FillQuad(mBorder, mBorder, mWidth - mBorder, mHeight - mBorder);
+    quaddraw::FillQuad(mBorder, mBorder, mWidth - mBorder, mHeight - mBorder);
     if (mHighlightedRow >= 0) {
         glColor3f(0.25f, 0.25f, 0.25f);
         const float tTop = mBorder + static_cast<float>(mHighlightedRow) * mLineHeight;
-        FillQuad(mBorder, tTop, mWidth - mBorder, tTop + mLineHeight);
+        quaddraw::FillQuad(mBorder, tTop, mWidth - mBorder, tTop + mLineHeight);
     }
     glEnable(GL_TEXTURE_2D);
     if (rFont) {

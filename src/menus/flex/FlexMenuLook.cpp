@@ -5,22 +5,13 @@
 
 #include "core/math/KestrelColor.h"
 #include "firstperson/level/VisualLevel.h"
+#include "present/images/QuadDraw.h"
 
 #include <SDL_opengl.h>
 
 namespace {
 // The width of the classic look's grey frame, as on the menu card.
 constexpr float cxClassicFrame = 4.5f;
-
-void FillQuad(float pLft, float pTop, float pRgt, float pBot)
-{
-    glBegin(GL_QUADS);
-    glVertex2f(pLft, pTop);
-    glVertex2f(pRgt, pTop);
-    glVertex2f(pRgt, pBot);
-    glVertex2f(pLft, pBot);
-    glEnd();
-}
 } // namespace
 
 void FlexMenu::RenderLookBox(BirchBitmap* pBorder, const TwoDimensionReal& pBox, bool pHighlighted, bool pOpaque)
@@ -35,10 +26,10 @@ void FlexMenu::RenderLookBox(BirchBitmap* pBorder, const TwoDimensionReal& pBox,
     }
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.7f, 0.7f, 0.7f, 1.0f);
-    FillQuad(pBox.mLft, pBox.mTop, pBox.mRgt, pBox.mBot);
+    quaddraw::FillQuad(pBox.mLft, pBox.mTop, pBox.mRgt, pBox.mBot);
     if (pHighlighted) glColor4f(0.78f, 0.86f, 1.0f, 1.0f);
     else glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    FillQuad(pBox.mLft + cxClassicFrame, pBox.mTop + cxClassicFrame, pBox.mRgt - cxClassicFrame, pBox.mBot - cxClassicFrame);
+    quaddraw::FillQuad(pBox.mLft + cxClassicFrame, pBox.mTop + cxClassicFrame, pBox.mRgt - cxClassicFrame, pBox.mBot - cxClassicFrame);
     glEnable(GL_TEXTURE_2D);
     UseLookInk();
 }

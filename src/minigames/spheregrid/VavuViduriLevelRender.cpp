@@ -10,6 +10,7 @@
 #include "present/display/DisplayManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/images/QuadDraw.h"
 #include "present/input/ControlManager.h"
 #include "world/maps/MapManager.h"
 
@@ -318,12 +319,7 @@ void DrawDarkBox(float pLft, float pTop, float pRgt, float pBot)
 {
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, 0.8f);
-    glBegin(GL_QUADS);
-    glVertex2f(pLft, pTop);
-    glVertex2f(pRgt, pTop);
-    glVertex2f(pRgt, pBot);
-    glVertex2f(pLft, pBot);
-    glEnd();
+    quaddraw::FillQuad(pLft, pTop, pRgt, pBot);
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }

@@ -3,6 +3,7 @@
 #include "present/images/BirchBitmap.h"
 
 #include "present/display/ShaderUniform.h"
+#include "present/images/QuadDraw.h"
 
 #include <SDL_opengl.h>
 #include <utility>
@@ -191,12 +192,7 @@ void BirchBitmap::DrawRectFill(float pLft, float pTop, float pRgt, float pBot, c
 {
     glDisable(GL_TEXTURE_2D);
     glColor4f(pColor.r, pColor.g, pColor.b, pColor.a);
-    glBegin(GL_QUADS);
-    glVertex2f(pLft, pTop);
-    glVertex2f(pRgt, pTop);
-    glVertex2f(pRgt, pBot);
-    glVertex2f(pLft, pBot);
-    glEnd();
+    quaddraw::FillQuad(pLft, pTop, pRgt, pBot);
     EndFill();
 }
 

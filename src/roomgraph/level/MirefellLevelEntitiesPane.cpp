@@ -10,6 +10,7 @@
 #include "firstperson/level/VisualLevel.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/images/QuadDraw.h"
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/containers/WorldContainer.h"
 #include "roomgraph/effects/RootEffect.h"
@@ -38,16 +39,6 @@ bool InfectionTurns(Actor* pActor, int& rTurns)
     if (!rValue) return false;
     rTurns = script_numbers::TruncateToInt32(*rValue);
     return true;
-}
-
-void Quad(float pLft, float pTop, float pRgt, float pBot)
-{
-    glBegin(GL_QUADS);
-    glVertex2f(pLft, pTop);
-    glVertex2f(pRgt, pTop);
-    glVertex2f(pRgt, pBot);
-    glVertex2f(pLft, pBot);
-    glEnd();
 }
 
 } // namespace
@@ -193,8 +184,8 @@ void MirefellLevel::RenderEntitiesPane()
         const float tBottom = 168.0f - tIndent - tImageH;
         glDisable(GL_TEXTURE_2D);
         glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-        Quad(tBarX, tTop, tBarX + 2.0f, tBottom);
-        Quad(400.0f - tIndent - 2.0f, tTop, 400.0f - tIndent, tBottom);
+        quaddraw::FillQuad(tBarX, tTop, tBarX + 2.0f, tBottom);
+        quaddraw::FillQuad(400.0f - tIndent - 2.0f, tTop, 400.0f - tIndent, tBottom);
         if (mEntitiesTotalRows > 0) {
             const float tSpan = tBottom - tTop;
             const float tA = static_cast<float>(mEntitiesScroll) / mEntitiesTotalRows;
@@ -203,9 +194,9 @@ void MirefellLevel::RenderEntitiesPane()
             const float tLft = tBarX + 2.0f;
             const float tRgt = 400.0f - tIndent - 2.0f;
             glColor4f(0.1f, 0.1f, 0.1f, 1.0f);
-            Quad(tLft, tTop + tA * tSpan, tRgt, tTop + tB * tSpan);
+            quaddraw::FillQuad(tLft, tTop + tA * tSpan, tRgt, tTop + tB * tSpan);
             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-            Quad(tLft + 2.0f, tTop + tA * tSpan + 2.0f, tRgt - 2.0f, tTop + tB * tSpan - 2.0f);
+            quaddraw::FillQuad(tLft + 2.0f, tTop + tA * tSpan + 2.0f, tRgt - 2.0f, tTop + tB * tSpan - 2.0f);
         }
         glEnable(GL_TEXTURE_2D);
     }

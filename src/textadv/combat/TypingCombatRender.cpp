@@ -11,6 +11,7 @@
 #include "present/display/DisplayManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/images/QuadDraw.h"
 #include "textadv/combat/CombatEnemyPack.h"
 #include "textadv/combat/FlyingLetterPack.h"
 #include "textadv/combat/OpeningSwirl.h"
@@ -34,12 +35,7 @@ void FillRect(float pLft, float pTop, float pRgt, float pBot, float pR, float pG
 {
     glDisable(GL_TEXTURE_2D);
     KestrelColor::SetMixer(pR, pG, pB, pA);
-    glBegin(GL_QUADS);
-    glVertex2f(pLft, pTop);
-    glVertex2f(pRgt, pTop);
-    glVertex2f(pRgt, pBot);
-    glVertex2f(pLft, pBot);
-    glEnd();
+    quaddraw::FillQuad(pLft, pTop, pRgt, pBot);
     glEnable(GL_TEXTURE_2D);
 }
 

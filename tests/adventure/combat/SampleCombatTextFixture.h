@@ -85,20 +85,9 @@ protected:
     // A script given runs once the meadow is up, before the walk.
     bool StartTheGolemFight(const char* pOnArrival = nullptr)
     {
-        Boot();
-        Tick(5);
-        Tap(SDL_SCANCODE_RETURN);
-        Tap(SDL_SCANCODE_DOWN);
-        Tap(SDL_SCANCODE_RETURN);
-        Tick(30);
+        BootToNewGame();
         if (pOnArrival && !(mLua->LoadLuaString(pOnArrival) && mLua->ExecuteLoadedFile())) return false;
-        TilemapActor* rGolem = Actor("Meadow Golem");
-        if (!Level() || !rGolem) return false;
-        const float tWay[3][2] = { { 150.0f, 56.0f }, { 150.0f, 100.0f }, { 210.0f, 100.0f } };
-        for (const auto& rPoint : tWay) WalkTowards(rPoint[0], rPoint[1]);
-        for (int i = 0; i < 20 && !InCombat(); i++) WalkTowards(rGolem->GetWorldX(), rGolem->GetWorldY(), 30);
-        SetKeys({});
-        return InCombat();
+        return WalkIntoTheGolem();
     }
     // The party member whose command panel is up and still, or null.
     AdventureCombatEntity* PlayerUp()

@@ -2,7 +2,10 @@
 // lit layer and outline programs built from their sources, a letterboxed viewport of the given size on the
 // 1366 x 768 canvas, and the blending and texturing the field draws with.
 #pragma once
+#include "core/base/Global.h"
 #include "present/display/DisplayManager.h"
+#include "support/DisplayStaticsGuard.h"
+#include "support/ValueGuard.h"
 
 #include <SDL_opengl.h>
 #include <memory>
@@ -48,5 +51,23 @@ inline std::unique_ptr<DisplayManager> MakeFieldFrameDisplay(int pViewW, int pVi
     glDisable(GL_DEPTH_TEST);
     return tDisplay;
 }
+
+// A field frame display standing as the shared display for a scope; the display statics
+// it sets are put back when the scope ends.
+class FieldFrameDisplayScope
+{
+public:
+    FieldFrameDisplayScope(int pViewW, int pViewH)
+        : mDisplay(MakeFieldFrameDisplay(pViewW, pViewH)), mDisplayGuard{ Global::Shared()->gDisplayManager, mDisplay.get() }
+    {
+    }
+    // False when no GL context could be made.
+    bool IsReady() const { return mDisplay != nullptr; }
+
+private:
+    DisplayStaticsGuard mStatics;
+    std::unique_ptr<DisplayManager> mDisplay;
+    ValueGuard<DisplayManager*> mDisplayGuard;
+};
 
 } // namespace ktest

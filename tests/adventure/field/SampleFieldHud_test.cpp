@@ -25,26 +25,6 @@ const ktest::CanvasRect cxBarCorner{ 0.0f, 0.0f, 260.0f, 24.0f };
 class SampleFieldHud : public ktest::SampleGameTest
 {
 protected:
-    void NewGame()
-    {
-        Boot();
-        Tick(5);
-        Tap(SDL_SCANCODE_RETURN);
-        Tap(SDL_SCANCODE_DOWN);
-        Tap(SDL_SCANCODE_RETURN);
-        Tick(30);
-    }
-    // Along the path, past the lever into the east meadow and at the golem.
-    bool MeetTheGolem()
-    {
-        TilemapActor* rGolem = Actor("Meadow Golem");
-        if (!Level() || !rGolem) return false;
-        const float tWay[3][2] = { { 150.0f, 56.0f }, { 150.0f, 100.0f }, { 210.0f, 100.0f } };
-        for (const auto& rPoint : tWay) WalkTowards(rPoint[0], rPoint[1]);
-        for (int i = 0; i < 20 && !InCombat(); i++) WalkTowards(rGolem->GetWorldX(), rGolem->GetWorldY(), 30);
-        SetKeys({});
-        return InCombat();
-    }
     ktest::CanvasReadback DrawField()
     {
         return ktest::CanvasReadback([&] {
@@ -69,7 +49,7 @@ protected:
 
 TEST_F(SampleFieldHud, StaminaLabelIsAsTallAsTheFieldsWords)
 {
-    NewGame();
+    BootToNewGame();
     ASSERT_NE(Level(), nullptr);
     Tick(20);
     const ktest::CanvasReadback tShot = DrawField();
@@ -86,11 +66,11 @@ TEST_F(SampleFieldHud, StaminaLabelIsAsTallAsTheFieldsWords)
 
 TEST_F(SampleFieldHud, StaminaBarLeavesWhenTheCombatScreenOpens)
 {
-    NewGame();
+    BootToNewGame();
     ASSERT_NE(Level(), nullptr);
     Tick(20);
     ASSERT_GT(FramePixels(DrawField()), 0) << "no stamina bar on the field";
-    ASSERT_TRUE(MeetTheGolem());
+    ASSERT_TRUE(WalkIntoTheGolem());
     // The combat screen has faded in.
     Tick(60);
     ASSERT_TRUE(InCombat());

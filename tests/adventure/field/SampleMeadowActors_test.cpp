@@ -31,14 +31,7 @@ class SampleMeadowActors : public ktest::SampleGameTest
 protected:
     bool NewGame()
     {
-        Boot();
-        if (!MainMenu()) return false;
-        Tick(5);
-        Tap(SDL_SCANCODE_RETURN);
-        Tap(SDL_SCANCODE_DOWN);
-        Tap(SDL_SCANCODE_RETURN);
-        Tick(30);
-        return Level() && Leader();
+        return BootToNewGame() && Leader();
     }
     // A new game, up to the meadow's door and through it with the activate key, until
     // the cave stands.

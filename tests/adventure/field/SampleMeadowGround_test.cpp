@@ -40,14 +40,7 @@ class SampleMeadowGround : public ktest::SampleGameTest
 protected:
     bool NewGame()
     {
-        Boot();
-        if (!MainMenu()) return false;
-        Tick(5);
-        Tap(SDL_SCANCODE_RETURN);
-        Tap(SDL_SCANCODE_DOWN);
-        Tap(SDL_SCANCODE_RETURN);
-        Tick(30);
-        return Level() && Leader();
+        return BootToNewGame() && Leader();
     }
     void EndPlay()
     {

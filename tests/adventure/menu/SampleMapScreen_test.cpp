@@ -29,13 +29,7 @@ protected:
     void OpenTheMeadowsMap(AdventureMenu*& rMenu)
     {
         ktest::StderrCapture tQuiet;
-        Boot();
-        Tick(5);
-        Tap(SDL_SCANCODE_RETURN);
-        Tap(SDL_SCANCODE_DOWN);
-        Tap(SDL_SCANCODE_RETURN);
-        Tick(30);
-        ASSERT_NE(Level(), nullptr);
+        ASSERT_NE(BootToNewGame(), nullptr);
         rMenu = Level()->GetMenu();
         Tap(SDL_SCANCODE_X);
         Tick(30);
@@ -145,25 +139,7 @@ TEST_F(SampleMapScreen, TheMeadowsMapDrawsItsWallsTopsAndFacesWhereTheFieldDoes)
 TEST_F(SampleMapScreen, ZoomedInTheMeadowsEdgeColumnsShowWhole)
 {
     AdventureMenu* rMenu = nullptr;
-    {
-        ktest::StderrCapture tQuiet;
-        Boot();
-        Tick(5);
-        Tap(SDL_SCANCODE_RETURN);
-        Tap(SDL_SCANCODE_DOWN);
-        Tap(SDL_SCANCODE_RETURN);
-        Tick(30);
-        ASSERT_NE(Level(), nullptr);
-        rMenu = Level()->GetMenu();
-        Tap(SDL_SCANCODE_X);
-        Tick(30);
-        ASSERT_TRUE(rMenu->IsVisible());
-        for (int i = 0; i < 4; i++) Tap(SDL_SCANCODE_DOWN);
-        Tap(SDL_SCANCODE_Z);
-        ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMap);
-        Tick(40);
-        ASSERT_EQ(rMenu->GetMapTimer(), -1);
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenTheMeadowsMap(rMenu));
     // The screen is drawn every tick, as the game draws it, so that the scroll steps.
     const auto Play = [&](int pTicks) {
         for (int i = 0; i < pTicks; i++) {
@@ -222,13 +198,7 @@ TEST_F(SampleMapScreen, EveryMapThePartyReachesShowsItsOwnMap)
 {
     {
         ktest::StderrCapture tQuiet;
-        Boot();
-        Tick(5);
-        Tap(SDL_SCANCODE_RETURN);
-        Tap(SDL_SCANCODE_DOWN);
-        Tap(SDL_SCANCODE_RETURN);
-        Tick(30);
-        ASSERT_NE(Level(), nullptr);
+        ASSERT_NE(BootToNewGame(), nullptr);
     }
     for (const ReachedMap& rMap : cxReachedMaps) {
         AdventureLevel* rFrom = Level();

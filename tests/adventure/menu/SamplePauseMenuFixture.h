@@ -11,6 +11,7 @@
 #include "support/TroubleLines.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -26,14 +27,9 @@ protected:
     AdventureLevel* StartNewGame()
     {
         StderrCapture tCapture;
-        Boot();
-        Tick(5);
-        Tap(SDL_SCANCODE_RETURN);
-        Tap(SDL_SCANCODE_DOWN);
-        Tap(SDL_SCANCODE_RETURN);
-        Tick(30);
+        AdventureLevel* rLevel = BootToNewGame();
         mPrinted += tCapture.Stop();
-        return Level();
+        return rLevel;
     }
     AdventureMenu* OpenPauseMenu()
     {
@@ -75,6 +71,17 @@ protected:
         Tick(20);
         mPrinted += tCapture.Stop();
         return rMenu->IsCampfireMode() && rMenu->IsVisible() ? rMenu : nullptr;
+    }
+    // One arrow on the campfire's hub, then Z on the entry it reaches and the entry's fade
+    // in; a failure naming the entry reached when it is not the one wanted.
+    ::testing::AssertionResult ChooseHubEntry(AdventureMenu* pMenu, SDL_Scancode pArrow, int pEntry, int pFadeTicks)
+    {
+        Tap(pArrow);
+        if (pMenu->GetHubCursor() != pEntry)
+            return ::testing::AssertionFailure() << "the hub's cursor stands on entry " << pMenu->GetHubCursor() << ", not " << pEntry;
+        Tap(SDL_SCANCODE_Z);
+        Tick(pFadeTicks);
+        return ::testing::AssertionSuccess();
     }
     // Nothing the play printed, from start-up to the end of pRest, reports trouble.
     void ExpectNoTrouble(StderrCapture& pRest)

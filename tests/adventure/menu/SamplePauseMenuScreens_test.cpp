@@ -610,10 +610,7 @@ TEST_F(SamplePauseMenuScreens, EachWarpRegionTileCarriesItsRegionsName)
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    Tap(SDL_SCANCODE_RIGHT);
-    ASSERT_EQ(rMenu->GetHubCursor(), 6);
-    Tap(SDL_SCANCODE_Z);
-    Tick(20);
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_RIGHT, 6, 20));
     ASSERT_TRUE(rMenu->IsWarpActive());
     const CanvasReadback tShown = DrawField();
     BirchBitmap* rFrame = static_cast<BirchBitmap*>(mLibrary->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
@@ -671,10 +668,7 @@ TEST_F(SamplePauseMenuScreens, SaveSlotsReadClearOfTheFieldAndThePortraits)
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    Tap(SDL_SCANCODE_DOWN);
-    ASSERT_EQ(rMenu->GetHubCursor(), 2);
-    Tap(SDL_SCANCODE_Z);
-    Tick(12);
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_DOWN, 2, 12));
     ASSERT_TRUE(rMenu->IsFileSelectionActive());
     const CanvasReadback tFiles = DrawField();
     // The sample ships a save in slot 0 (with its party's portraits) and none in slot 1;
@@ -988,10 +982,7 @@ TEST_F(SamplePauseMenuScreens, ChatAndCostumeNamesReadOverTheFieldAndTheCostumes
 
     // Chat, above the centre: its first member sits in the middle, selected, its name
     // at the foot of its card, under its portrait.
-    Tap(SDL_SCANCODE_UP);
-    ASSERT_EQ(rMenu->GetHubCursor(), 1);
-    Tap(SDL_SCANCODE_Z);
-    Tick(12);
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_UP, 1, 12));
     ASSERT_TRUE(rMenu->IsChatActive());
     const BirchBitmap* rChatFrame =
         static_cast<BirchBitmap*>(mLibrary->GetEntry("Root/Images/AdventureUI/CampfireMenu/CHATICO|Frame"));
@@ -1008,10 +999,7 @@ TEST_F(SamplePauseMenuScreens, ChatAndCostumeNamesReadOverTheFieldAndTheCostumes
     // Costumes, bottom left: the first heading in the middle, its texts at its card's foot.
     Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_LEFT);
-    ASSERT_EQ(rMenu->GetHubCursor(), 3);
-    Tap(SDL_SCANCODE_Z);
-    Tick(12);
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_LEFT, 3, 12));
     ASSERT_TRUE(rMenu->IsCostumeMenuActive());
     const float tFrameW = Width("Root/Images/AdventureUI/CampfireMenu/ICO|Frame");
     ASSERT_GT(tFrameW, 0.0f);

@@ -14,7 +14,6 @@
 #include "adventure/field/FieldFrameDisplay.h"
 #include "core/base/Global.h"
 #include "support/CanvasReadback.h"
-#include "support/DisplayStaticsGuard.h"
 #include "adventure/NewGameGuard.h"
 #include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
@@ -118,6 +117,12 @@ protected:
         for (int i = 0; i < 200 && rMenu->GetShopStage() != 0; i++) Ticks(1);
         return rMenu->IsShopActive() && rMenu->GetShopStage() == 0 ? rMenu : nullptr;
     }
+    // A new game with the merchant's shop open, or null.
+    AdventureMenu* OpenShopInNewGame()
+    {
+        AdventureLevel* rLevel = NewGame();
+        return rLevel ? OpenShop(rLevel) : nullptr;
+    }
     // Everything the new-game script sets, the experience table among it, goes back.
     ktest::NewGameGuard mNewGame;
 };
@@ -126,9 +131,7 @@ protected:
 // line under a tab's label follows the highlight from tab to tab.
 TEST_F(SampleShopReadable, TheShopNamesItsKeysAndUnderlinesTheHighlightedTab)
 {
-    AdventureLevel* rLevel = NewGame();
-    ASSERT_NE(rLevel, nullptr);
-    AdventureMenu* rMenu = OpenShop(rLevel);
+    AdventureMenu* rMenu = OpenShopInNewGame();
     ASSERT_NE(rMenu, nullptr);
     BirchFont* rHeader = DataLibrary::Fetch()->GetFont("Adventure Menu Vendor Header");
     ASSERT_NE(rHeader, nullptr);
@@ -161,9 +164,7 @@ TEST_F(SampleShopReadable, TheShopNamesItsKeysAndUnderlinesTheHighlightedTab)
 // ink ends where the expected line, drawn alone, ends.
 TEST_F(SampleShopReadable, TheFootOffersComparingOnlyWhereLeftAndRightChangeIt)
 {
-    AdventureLevel* rLevel = NewGame();
-    ASSERT_NE(rLevel, nullptr);
-    AdventureMenu* rMenu = OpenShop(rLevel);
+    AdventureMenu* rMenu = OpenShopInNewGame();
     ASSERT_NE(rMenu, nullptr);
     BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Vendor Main");
     ASSERT_NE(rFont, nullptr);
@@ -206,9 +207,7 @@ TEST_F(SampleShopReadable, TheFootOffersComparingOnlyWhereLeftAndRightChangeIt)
 // party stands under "Usable:" and each stat icon carries white letters.
 TEST_F(SampleShopReadable, TheBuyPanelNamesTheKindShowsThePartyAndLettersTheStats)
 {
-    AdventureLevel* rLevel = NewGame();
-    ASSERT_NE(rLevel, nullptr);
-    AdventureMenu* rMenu = OpenShop(rLevel);
+    AdventureMenu* rMenu = OpenShopInNewGame();
     ASSERT_NE(rMenu, nullptr);
     BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Menu Equipment Main");
     ASSERT_NE(rMain, nullptr);
@@ -248,9 +247,7 @@ TEST_F(SampleShopReadable, TheBuyPanelNamesTheKindShowsThePartyAndLettersTheStat
 // compared member's sprite, and "Right" moves it to the other member.
 TEST_F(SampleShopReadable, TheCompareMarkFollowsTheComparedMember)
 {
-    AdventureLevel* rLevel = NewGame();
-    ASSERT_NE(rLevel, nullptr);
-    AdventureMenu* rMenu = OpenShop(rLevel);
+    AdventureMenu* rMenu = OpenShopInNewGame();
     ASSERT_NE(rMenu, nullptr);
     Press(SDL_SCANCODE_Z);
     ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
@@ -277,9 +274,7 @@ TEST_F(SampleShopReadable, TheCompareMarkFollowsTheComparedMember)
 // black, is found lit on the page.
 TEST_F(SampleShopReadable, TheUsableLineNamesWhoMayUseTheItem)
 {
-    AdventureLevel* rLevel = NewGame();
-    ASSERT_NE(rLevel, nullptr);
-    AdventureMenu* rMenu = OpenShop(rLevel);
+    AdventureMenu* rMenu = OpenShopInNewGame();
     ASSERT_NE(rMenu, nullptr);
     BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Menu Equipment Main");
     ASSERT_NE(rMain, nullptr);
@@ -308,9 +303,7 @@ TEST_F(SampleShopReadable, TheUsableLineNamesWhoMayUseTheItem)
 // and the panel showing through.
 TEST_F(SampleShopReadable, ThePurchaseQuestionStandsInItsOwnBox)
 {
-    AdventureLevel* rLevel = NewGame();
-    ASSERT_NE(rLevel, nullptr);
-    AdventureMenu* rMenu = OpenShop(rLevel);
+    AdventureMenu* rMenu = OpenShopInNewGame();
     ASSERT_NE(rMenu, nullptr);
     Press(SDL_SCANCODE_Z);
     ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
@@ -337,9 +330,7 @@ TEST_F(SampleShopReadable, ThePurchaseQuestionStandsInItsOwnBox)
 // blank beneath the tab bar.
 TEST_F(SampleShopReadable, ThePurifyPaneSaysThereIsNothingToPurify)
 {
-    AdventureLevel* rLevel = NewGame();
-    ASSERT_NE(rLevel, nullptr);
-    AdventureMenu* rMenu = OpenShop(rLevel);
+    AdventureMenu* rMenu = OpenShopInNewGame();
     ASSERT_NE(rMenu, nullptr);
     Press(SDL_SCANCODE_RIGHT);
     Press(SDL_SCANCODE_RIGHT);
@@ -361,10 +352,8 @@ TEST_F(SampleShopReadable, ThePurifyPaneSaysThereIsNothingToPurify)
 TEST_F(SampleShopReadable, TheStaminaBarIsNamedAndTheFieldTextIsTall)
 {
     // The field draws through the demo's lighting programs, which a display builds.
-    ktest::DisplayStaticsGuard tStatics;
-    std::unique_ptr<DisplayManager> tDisplay = ktest::MakeFieldFrameDisplay(683, 384);
-    ASSERT_NE(tDisplay, nullptr);
-    ktest::ValueGuard<DisplayManager*> tDisplayGuard{Global::Shared()->gDisplayManager, tDisplay.get()};
+    const ktest::FieldFrameDisplayScope tDisplay(683, 384);
+    ASSERT_TRUE(tDisplay.IsReady());
     AdventureLevel* rLevel = NewGame();
     ASSERT_NE(rLevel, nullptr);
     // The bar fades in over fifteen ticks once the field takes the keys.

@@ -29,23 +29,38 @@ protected:
         ktest::SampleGameTest::TearDown();
     }
     const std::string mSavedVersion = rGlobal->gVersionText;
+
+    // Boots to the main menu and opens the save browser as a player does: "Load Game" is
+    // the third item. Null, with the failure recorded, when the browser does not open.
+    FlexMenu* OpenSaveBrowser()
+    {
+        {
+            ktest::StderrCapture tQuiet;
+            Boot();
+        }
+        FlexMenu* rMenu = MainMenu();
+        if (!rMenu) {
+            ADD_FAILURE() << "the sample boots to no main menu";
+            return nullptr;
+        }
+        Tick(5);
+        Tap(SDL_SCANCODE_RETURN);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_RETURN);
+        if (!rMenu->IsLoadingMode()) {
+            ADD_FAILURE() << "\"Load Game\" opens no save browser";
+            return nullptr;
+        }
+        Tick(5);
+        return rMenu;
+    }
 };
 
 TEST_F(SampleBrowserLayout, TheVersionTextLeavesBackAndControlsUncoveredAndCardsNameTheirMaps)
 {
-    {
-        ktest::StderrCapture tQuiet;
-        Boot();
-    }
-    FlexMenu* rMenu = MainMenu();
+    FlexMenu* rMenu = OpenSaveBrowser();
     ASSERT_NE(rMenu, nullptr);
-    Tick(5);
-    Tap(SDL_SCANCODE_RETURN);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(rMenu->IsLoadingMode());
-    Tick(5);
     ASSERT_NE(rGlobal->gVersionText[0], '\0');
 
     // The cards: File 3 on the meadow, File 0 in the cave.
@@ -71,19 +86,8 @@ TEST_F(SampleBrowserLayout, TheVersionTextLeavesBackAndControlsUncoveredAndCards
 // inside its card's 8-pixel border, none of it on or below the bottom edge's band.
 TEST_F(SampleBrowserLayout, EachCardsMapNameLiesInsideItsCard)
 {
-    {
-        ktest::StderrCapture tQuiet;
-        Boot();
-    }
-    FlexMenu* rMenu = MainMenu();
+    FlexMenu* rMenu = OpenSaveBrowser();
     ASSERT_NE(rMenu, nullptr);
-    Tick(5);
-    Tap(SDL_SCANCODE_RETURN);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(rMenu->IsLoadingMode());
-    Tick(5);
     ASSERT_EQ(rMenu->GetLoadingList()->GetListSize(), 2);
     // Row 0 highlighted as a player hovering it sees it, row 1 plain.
     Tap(SDL_SCANCODE_DOWN);
@@ -134,19 +138,8 @@ ktest::CanvasRect ChangedBox(const ktest::CanvasReadback& pOne, const ktest::Can
 // on the same lines, so the card never reads "MeadowLv. 3".
 TEST_F(SampleBrowserLayout, EachCardsMapNameStandsApartFromThePartysLevels)
 {
-    {
-        ktest::StderrCapture tQuiet;
-        Boot();
-    }
-    FlexMenu* rMenu = MainMenu();
+    FlexMenu* rMenu = OpenSaveBrowser();
     ASSERT_NE(rMenu, nullptr);
-    Tick(5);
-    Tap(SDL_SCANCODE_RETURN);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(rMenu->IsLoadingMode());
-    Tick(5);
     ASSERT_EQ(rMenu->GetLoadingList()->GetListSize(), 2);
     constexpr float cxSpace = 12.0f;
     for (int tRow = 0; tRow < 2; tRow++) {
@@ -201,19 +194,8 @@ bool IsInk(const std::array<int, 3>& pPixel) { return std::max({ pPixel[0], pPix
 // falls between the rows the smaller window samples.
 TEST_F(SampleBrowserLayout, TheCardsWordsKeepEveryStrokeInTheDefaultWindow)
 {
-    {
-        ktest::StderrCapture tQuiet;
-        Boot();
-    }
-    FlexMenu* rMenu = MainMenu();
+    FlexMenu* rMenu = OpenSaveBrowser();
     ASSERT_NE(rMenu, nullptr);
-    Tick(5);
-    Tap(SDL_SCANCODE_RETURN);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(rMenu->IsLoadingMode());
-    Tick(5);
     ASSERT_GE(rMenu->GetLoadingList()->GetListSize(), 1);
     // Without the portraits, whose own fine detail is not text, beside the words.
     LoadingPack* rPack = rMenu->GetPreviewInRow(0);

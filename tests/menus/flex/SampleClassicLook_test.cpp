@@ -8,6 +8,7 @@
 #include "menus/flex/FlexMenu.h"
 #include "menus/gallery/GalleryMenu.h"
 #include "core/options/OptionsManager.h"
+#include "support/CanvasClick.h"
 #include "support/SampleGameFixture.h"
 #include "textadv/draw/TextLevelDrawFixture.h"
 
@@ -146,12 +147,7 @@ protected:
     }
     void Click(int pX, int pY)
     {
-        mControls->SetMouseCoordsByCanvas(pX, pY, 0);
-        Tick();
-        mControls->InformOfPress(-2, 1, -2);
-        Tick();
-        mControls->InformOfRelease(-2, 1, -2);
-        Tick();
+        ktest::ClickOnCanvas(mControls, pX, pY, [this] { Tick(); });
     }
     // A box's middle, read where no word is: white in the classic look, the card's
     // near-black in the modern one.

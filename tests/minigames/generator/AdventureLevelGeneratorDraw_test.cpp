@@ -258,6 +258,15 @@ TEST_F(GeneratorTexts, TheFloorsOutlineNeverCrossesTheHelpLines)
 // texture map: before the first stage and at stage 7 every text keeps off the canvas
 // edges and the instructions and help lines are tall enough to read; at stage 7, and wherever the floor is scrolled to, nothing of it (neither
 // its red outline nor its tiles) shows inside the texts' boxes.
+// What a test that draws the viewer holds once a GL context is up: the GL state, the
+// generator's statics and the menus' drawn flag, each put back when it ends.
+struct ViewerDrawScope
+{
+    ktest::GLStateScope mState;
+    ktest::GeneratorScope mGenerator;
+    ktest::ValueGuard<bool> mMenus{ MapManager::xHasRenderedMenus, false };
+};
+
 class SampleGeneratorTexts : public ktest::SampleMapTest
 {
 protected:
@@ -339,9 +348,7 @@ protected:
 TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    ktest::GeneratorScope tScope;
-    ktest::ValueGuard<bool> tMenus(MapManager::xHasRenderedMenus, false);
+    ViewerDrawScope tScope;
     {
         ktest::StderrCapture tQuiet;
         mLua->ExecuteLuaFile("Bootstrap.lua");
@@ -479,18 +486,13 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
     EXPECT_EQ(tShowsThrough(*tCorner, sLft, sTop, sRgt, sBot), 0) << "the floor shows through the system data";
 }
 
-// The canvas drawn at three quarters of its size, as in a window smaller than the
-// canvas: the instructions stay six lines apart from each other, and the dash of "1-7"
-// is still there between the 1 and the 7.
 // The floor of seed 1234 typed into the viewer as its instructions say, its bottom
 // scrolled into the middle of the screen: under the floor's lowest walls down to the
 // map's edge everything is blacked out, with no strip of bricks along the bottom.
 TEST_F(SampleGeneratorTexts, NoStrayBricksLieUnderTheFloorOfSeed1234)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    ktest::GeneratorScope tScope;
-    ktest::ValueGuard<bool> tMenus(MapManager::xHasRenderedMenus, false);
+    ViewerDrawScope tScope;
     AdventureLevelGenerator* rGenerator = OpenViewer();
     ASSERT_NE(rGenerator, nullptr);
     ktest::StderrCapture tQuiet;
@@ -531,12 +533,13 @@ TEST_F(SampleGeneratorTexts, NoStrayBricksLieUnderTheFloorOfSeed1234)
                        << tH * 16 + tOffY << ")";
 }
 
+// The canvas drawn at three quarters of its size, as in a window smaller than the
+// canvas: the instructions stay six lines apart from each other, and the dash of "1-7"
+// is still there between the 1 and the 7.
 TEST_F(SampleGeneratorTexts, TheInstructionsReadWholeInASmallerWindow)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    ktest::GeneratorScope tScope;
-    ktest::ValueGuard<bool> tMenus(MapManager::xHasRenderedMenus, false);
+    ViewerDrawScope tScope;
     AdventureLevelGenerator* rGenerator = OpenViewer();
     ASSERT_NE(rGenerator, nullptr);
     ASSERT_EQ(rGenerator->GetStage(), 0);
@@ -572,9 +575,7 @@ TEST_F(SampleGeneratorTexts, TheInstructionsReadWholeInASmallerWindow)
 TEST_F(SampleGeneratorTexts, TheInstructionsSayHowToTypeASeedOnceAFloorIsShownAndThatWorks)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    ktest::GeneratorScope tScope;
-    ktest::ValueGuard<bool> tMenus(MapManager::xHasRenderedMenus, false);
+    ViewerDrawScope tScope;
     AdventureLevelGenerator* rGenerator = OpenViewer();
     ASSERT_NE(rGenerator, nullptr);
     BirchFont* rSmall = mLibrary->GetFont("Adlev Generator Small");
@@ -605,9 +606,7 @@ TEST_F(SampleGeneratorTexts, TheInstructionsSayHowToTypeASeedOnceAFloorIsShownAn
 TEST_F(SampleGeneratorTexts, TheSeedLineAndTheHelpAgreeWithNineAndEnter)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
-    ktest::GLStateScope tState;
-    ktest::GeneratorScope tScope;
-    ktest::ValueGuard<bool> tMenus(MapManager::xHasRenderedMenus, false);
+    ViewerDrawScope tScope;
     ktest::ValueGuard<bool> tQuit(Global::Shared()->gQuit);
     srand(7);
     AdventureLevelGenerator* rGenerator = OpenViewer();

@@ -17,7 +17,6 @@
 #include "present/images/BirchBitmap.h"
 #include "present/images/BirchBitmapPrecache.h"
 #include "support/CanvasReadback.h"
-#include "support/DisplayStaticsGuard.h"
 #include "support/ValueGuard.h"
 #include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
@@ -56,6 +55,13 @@ protected:
         Ticks(2);
         AdventureLevel* rFloor = AdventureLevel::Fetch();
         return rFloor != rMeadow ? rFloor : nullptr;
+    }
+    // Start-up's scripts and fonts, which load the field's art.
+    void StartUpQuietly()
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        ProgramFlexibleResources();
     }
     // The floor's golems, by the names their spawns give them.
     std::vector<TilemapActor*> Golems()
@@ -326,15 +332,9 @@ TEST_F(SampleRandomLevel, TheCornerNamesTheFloorThePartyIsOn)
 {
     ktest::ValueGuard<bool> tNoActors(TilemapActor::xAllowRender, false);
     ktest::ValueGuard<bool> tNoCones(TilemapActor::xRenderViewcone, false);
-    ktest::DisplayStaticsGuard tStatics;
-    std::unique_ptr<DisplayManager> tDisplay = ktest::MakeFieldFrameDisplay(1366, 768);
-    ASSERT_NE(tDisplay, nullptr);
-    ktest::ValueGuard<DisplayManager*> tDisplayGuard{ Global::Shared()->gDisplayManager, tDisplay.get() };
-    {
-        ktest::StderrCapture tQuiet;
-        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-        ProgramFlexibleResources();
-    }
+    const ktest::FieldFrameDisplayScope tDisplay(1366, 768);
+    ASSERT_TRUE(tDisplay.IsReady());
+    StartUpQuietly();
     // The floor line, below the stamina bar and above the seed's.
     const auto FloorLine = [&]() {
         AdventureLevel* rLevel = AdventureLevel::Fetch();
@@ -400,15 +400,9 @@ TEST_F(SampleRandomLevel, FloorTilesMeetWithoutLinesBetweenThem)
     ktest::ValueGuard<bool> tNoActors(TilemapActor::xAllowRender, false);
     // The field draws once start-up has loaded its art, through the lighting programs
     // that a display builds.
-    ktest::DisplayStaticsGuard tStatics;
-    std::unique_ptr<DisplayManager> tDisplay = ktest::MakeFieldFrameDisplay(683, 384);
-    ASSERT_NE(tDisplay, nullptr);
-    ktest::ValueGuard<DisplayManager*> tDisplayGuard{ Global::Shared()->gDisplayManager, tDisplay.get() };
-    {
-        ktest::StderrCapture tQuiet;
-        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-        ProgramFlexibleResources();
-    }
+    const ktest::FieldFrameDisplayScope tDisplay(683, 384);
+    ASSERT_TRUE(tDisplay.IsReady());
+    StartUpQuietly();
     const float cxFractions[] = { 0.0f, 0.2f, 1.0f / 3.0f, 0.5f, 2.0f / 3.0f, 0.9f };
     int tChecked = 0;
     for (unsigned tSeed : { 7u, 42u }) {
@@ -492,15 +486,9 @@ TEST_F(SampleRandomLevel, FloorTilesMeetWithoutLinesBetweenThem)
 TEST_F(SampleRandomLevel, WallCapsAreSolidAndLieOnlyOverWalls)
 {
     ktest::ValueGuard<bool> tNoActors(TilemapActor::xAllowRender, false);
-    ktest::DisplayStaticsGuard tStatics;
-    std::unique_ptr<DisplayManager> tDisplay = ktest::MakeFieldFrameDisplay(683, 384);
-    ASSERT_NE(tDisplay, nullptr);
-    ktest::ValueGuard<DisplayManager*> tDisplayGuard{ Global::Shared()->gDisplayManager, tDisplay.get() };
-    {
-        ktest::StderrCapture tQuiet;
-        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-        ProgramFlexibleResources();
-    }
+    const ktest::FieldFrameDisplayScope tDisplay(683, 384);
+    ASSERT_TRUE(tDisplay.IsReady());
+    StartUpQuietly();
     int tCaps = 0;
     int tFloors = 0;
     for (unsigned tSeed : { 7u, 42u }) {

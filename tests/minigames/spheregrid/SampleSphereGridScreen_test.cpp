@@ -163,12 +163,18 @@ protected:
     static bool IsWhite(const ktest::Pixel& pAt) { return pAt.r > 150 && pAt.g > 150 && pAt.b > 150; }
 
     // Runs level 1 round its block as the band tells it, one tap of the turning key on the
-    // way to each corner, until the run ends.
-    void RunRoundTheBlock(Level* rLevel)
+    // way to each corner, until the run ends; the corners turned at. The cell before each
+    // corner, and the way the runner faces there: up the left column to the top-left
+    // corner, along the top to the top-right, down to the bottom-right. The tap falls
+    // early in that cell, well before the corner's centre.
+    size_t RunRoundTheBlock(Level* rLevel)
     {
         const char* rRight = mControls->GetNameOfKeyPrimary("Right");
-        ASSERT_NE(rRight, nullptr);
-        const SDL_Scancode tRight = SDL_GetScancodeFromName(rRight);
+        const SDL_Scancode tRight = rRight ? SDL_GetScancodeFromName(rRight) : SDL_SCANCODE_UNKNOWN;
+        if (tRight == SDL_SCANCODE_UNKNOWN) {
+            ADD_FAILURE() << "no key is bound to Right";
+            return 0;
+        }
         const int cxLegs[3][3] = { { 2, 3, Level::cxFaceUp }, { 3, 2, Level::cxFaceRight }, { 4, 3, Level::cxFaceDown } };
         size_t tLeg = 0;
         ktest::StderrCapture tQuiet;
@@ -184,6 +190,7 @@ protected:
             }
             Tick();
         }
+        return tLeg;
     }
     // Whether line n of the band under the globe (0 the goal, 2 the keys, 3 the end of a
     // run) shows the text as it reads drawn alone in the band's face and place.
@@ -494,34 +501,7 @@ TEST_F(SampleSphereGridScreen, TheBlockLevelIsWonByRunningRoundItAsTheBandSays)
     char tKeys[160];
     Level::ComposeStageHint(tKeys, sizeof(tKeys));
     ASSERT_NE(strstr(tKeys, "tap on the way to a sphere to turn on it"), nullptr) << tKeys;
-    const char* rRight = mControls->GetNameOfKeyPrimary("Right");
-    ASSERT_NE(rRight, nullptr);
-    const SDL_Scancode tRight = SDL_GetScancodeFromName(rRight);
-    ASSERT_NE(tRight, SDL_SCANCODE_UNKNOWN);
-
-    // The cell before each corner, and the way the runner faces there: up the left
-    // column to the top-left corner, along the top to the top-right, down to the
-    // bottom-right. The tap falls early in that cell, well before the corner's centre.
-    struct Leg
-    {
-        int mX, mY, mFacing;
-    };
-    const Leg cxLegs[] = { { 2, 3, Level::cxFaceUp }, { 3, 2, Level::cxFaceRight }, { 4, 3, Level::cxFaceDown } };
-    size_t tLeg = 0;
-    ktest::StderrCapture tQuiet;
-    for (int i = 0; i < 2000 && rLevel->GetEndState() == 0; i++) {
-        if (tLeg < 3) {
-            const Leg& rLeg = cxLegs[tLeg];
-            const bool tThere = static_cast<int>(rLevel->GetPlayerX()) == rLeg.mX && static_cast<int>(rLevel->GetPlayerY()) == rLeg.mY;
-            if (tThere && rLevel->GetTurnState() == Level::cxTurnNone && rLevel->GetFacing() == rLeg.mFacing &&
-                rLevel->GetProgress() > 10.0f && rLevel->GetProgress() < 40.0f) {
-                Key(tRight);
-                tLeg++;
-            }
-        }
-        Tick();
-    }
-    EXPECT_EQ(tLeg, 3u) << "a corner was not reached";
+    EXPECT_EQ(RunRoundTheBlock(rLevel), 3u) << "a corner was not reached";
     EXPECT_NE(rLevel->GetEndState(), 0);
     EXPECT_FALSE(rLevel->IsStageLost()) << "the run ended on a red sphere";
     EXPECT_EQ(rLevel->GetBlueCount(), 0);

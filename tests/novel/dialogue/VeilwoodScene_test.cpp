@@ -11,6 +11,7 @@
 #include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "novel/dialogue/VeilwoodDialogue.h"
 #include "present/input/ControlManager.h"
+#include "support/CanvasClick.h"
 #include "support/SampleDataFixture.h"
 #include "support/StderrCapture.h"
 #include "world/cutscenes/CutsceneManager.h"
@@ -80,12 +81,7 @@ protected:
     }
     void Click(int pX, int pY)
     {
-        mControls->SetMouseCoordsByCanvas(pX, pY, 0);
-        Tick();
-        mControls->InformOfPress(-2, 1, -2);
-        Tick();
-        mControls->InformOfRelease(-2, 1, -2);
-        Tick();
+        ktest::ClickOnCanvas(mControls, pX, pY, [this] { Tick(); });
     }
     // Ticks until the text box has typed out and waits; false when it never does.
     bool UntilWaiting()

@@ -14,6 +14,7 @@
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
+#include "support/CanvasClick.h"
 #include "support/SampleDataFixture.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
@@ -181,12 +182,7 @@ protected:
     }
     void Click(int pX, int pY)
     {
-        mControls->SetMouseCoordsByCanvas(pX, pY, 0);
-        Tick();
-        mControls->InformOfPress(-2, 1, -2);
-        Tick();
-        mControls->InformOfRelease(-2, 1, -2);
-        Tick();
+        ktest::ClickOnCanvas(mControls, pX, pY, [this] { Tick(); });
     }
     // Ticks, moving the story on with a key whenever a text waits, until the test holds.
     template <typename Test> bool PlayUntil(Test pTest, int pLimit = 3000)

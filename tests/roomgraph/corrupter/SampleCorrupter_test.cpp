@@ -3,7 +3,6 @@
 // menu opened through the level's button, a perk bought, a spell cast, a monster
 // summoned and a minion's orders changed, each through the sample's own scripts;
 // and what the traveller sees of its true form, its own marker and its summons.
-#include "boot/Startup.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/data/DataLibrary.h"
@@ -61,6 +60,24 @@ protected:
     {
         ClickAt(pLevel, pRect.mLft + 3.0f, pRect.mTop + 3.0f, pButton);
     }
+    // Builds the manor, plays the fog's opening presses and opens the corrupter menu by the
+    // level's button; null, with the failure recorded, when the menu does not open.
+    CorrupterMenu* OpenMenuInManor(MirefellLevel*& rLevel)
+    {
+        rLevel = BuildManor();
+        CorrupterMenu* rMenu = rLevel ? rLevel->GetCorrupterMenu() : nullptr;
+        if (!rMenu || !rMenu->IsReady()) {
+            ADD_FAILURE() << "the manor has no corrupter menu ready";
+            return nullptr;
+        }
+        for (int i = 0; i < 4; i++) ClickAt(rLevel, 1200.0f, 700.0f);
+        ClickIn(rLevel, rLevel->GetCorrupterButton());
+        if (!rMenu->IsVisible()) {
+            ADD_FAILURE() << "the level's button opens no corrupter menu";
+            return nullptr;
+        }
+        return rMenu;
+    }
     // Plays the turns, and the pop-ups that hold them, until the traveller may act.
     bool UntilTravellersTurn(MirefellLevel* pLevel)
     {
@@ -102,9 +119,7 @@ TEST_F(SampleCorrupter, TheManorsCorrupterMenuBuysCastsSummonsAndOrders)
 {
     {
         ktest::StderrCapture tCapture;
-        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-        ProgramFlexibleResources();
-        mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+        BuildManor();
         const std::string tPrinted = tCapture.Stop();
         EXPECT_EQ(tPrinted.find("Failed"), std::string::npos) << tPrinted;
         EXPECT_EQ(tPrinted.find("Error"), std::string::npos) << tPrinted;
@@ -189,10 +204,7 @@ TEST_F(SampleCorrupter, TheManorsCorrupterMenuBuysCastsSummonsAndOrders)
 TEST_F(SampleCorrupter, TheManorsSpellsDoWhatTheirLinesSay)
 {
     ktest::StderrCapture tCapture;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    MirefellLevel* rLevel = BuildManor();
     ASSERT_NE(rLevel, nullptr);
     CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
     for (int i = 0; i < 4; i++) ClickAt(rLevel, 1200.0f, 700.0f);
@@ -265,16 +277,9 @@ TEST_F(SampleCorrupter, TheMenuAndItsConfirmationHideTheScreenUnderThem)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
     ktest::GLStateScope tState;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-    MirefellLevel* rLevel = MirefellLevel::Fetch();
-    ASSERT_NE(rLevel, nullptr);
-    CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
-    ASSERT_TRUE(rMenu->IsReady());
-    for (int i = 0; i < 4; i++) ClickAt(rLevel, 1200.0f, 700.0f);
-    ClickIn(rLevel, rLevel->GetCorrupterButton());
-    ASSERT_TRUE(rMenu->IsVisible());
+    MirefellLevel* rLevel = nullptr;
+    CorrupterMenu* rMenu = OpenMenuInManor(rLevel);
+    ASSERT_NE(rMenu, nullptr);
 
     // The largest difference between two drawings inside a rectangle, every other pixel.
     const auto Worst = [](ktest::PieceReader& pA, ktest::PieceReader& pB, int pLft, int pTop, int pRgt, int pBot) {
@@ -316,16 +321,9 @@ TEST_F(SampleCorrupter, ThePerkConfirmationHidesTheTabAndReadsOnBlack)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
     ktest::GLStateScope tState;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-    MirefellLevel* rLevel = MirefellLevel::Fetch();
-    ASSERT_NE(rLevel, nullptr);
-    CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
-    ASSERT_TRUE(rMenu->IsReady());
-    for (int i = 0; i < 4; i++) ClickAt(rLevel, 1200.0f, 700.0f);
-    ClickIn(rLevel, rLevel->GetCorrupterButton());
-    ASSERT_TRUE(rMenu->IsVisible());
+    MirefellLevel* rLevel = nullptr;
+    CorrupterMenu* rMenu = OpenMenuInManor(rLevel);
+    ASSERT_NE(rMenu, nullptr);
     ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeStatus));
     ASSERT_TRUE(rMenu->IsStatusMode());
     const TwoDimensionReal& rWindow = rMenu->GetConfirmWindow();
@@ -393,9 +391,7 @@ TEST_F(SampleCorrupter, TheTravellerSeesItsTrueFormItsMarkerAndItsGhoulInColour)
 {
     {
         ktest::StderrCapture tCapture;
-        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-        ProgramFlexibleResources();
-        mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+        BuildManor();
         const std::string tPrinted = tCapture.Stop();
         EXPECT_EQ(tPrinted.find("Error"), std::string::npos) << tPrinted;
     }
@@ -464,10 +460,7 @@ TEST_F(SampleCorrupter, TheStatusTabCountsWhatTheTravellerWears)
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
     ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    MirefellLevel* rLevel = BuildManor();
     ASSERT_NE(rLevel, nullptr);
     CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
     ASSERT_TRUE(rMenu->IsReady());
@@ -553,10 +546,7 @@ TEST_F(SampleCorrupter, TheMinionRowsAndTheSummonConfirmationReadWhole)
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
     ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    MirefellLevel* rLevel = BuildManor();
     ASSERT_NE(rLevel, nullptr);
     CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
     ASSERT_TRUE(rMenu->IsReady());
@@ -628,15 +618,9 @@ TEST_F(SampleCorrupter, TheStandingOrdersReadOnTheirLightBar)
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
     ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
-    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-    ProgramFlexibleResources();
-    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-    MirefellLevel* rLevel = MirefellLevel::Fetch();
-    ASSERT_NE(rLevel, nullptr);
-    CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
-    ASSERT_TRUE(rMenu->IsReady());
-    for (int i = 0; i < 4; i++) ClickAt(rLevel, 1200.0f, 700.0f);
-    ClickIn(rLevel, rLevel->GetCorrupterButton());
+    MirefellLevel* rLevel = nullptr;
+    CorrupterMenu* rMenu = OpenMenuInManor(rLevel);
+    ASSERT_NE(rMenu, nullptr);
     ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeMinions));
     ASSERT_TRUE(rMenu->IsMinionsMode());
     const TwoDimensionReal tBar = rMenu->GetOrdersButton();

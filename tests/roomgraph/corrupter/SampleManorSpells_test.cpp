@@ -2,7 +2,6 @@
 // level's tick: a cast pays its MP and spends the traveller's turn as an attack does,
 // a cast the MP cannot pay says so and spends nothing, a creature whose courage breaks
 // is told gone and leaves.
-#include "boot/Startup.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "core/base/BirchLinkedList.h"
 #include "menus/context/ContextMenu.h"
@@ -28,13 +27,6 @@ namespace {
 class SampleManorSpells : public ktest::SampleRoomGraphTest
 {
 protected:
-    MirefellLevel* BuildManor()
-    {
-        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
-        ProgramFlexibleResources();
-        mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
-        return MirefellLevel::Fetch();
-    }
     std::string NewestLine(int pBack = 0) const
     {
         MirefellLevel* rLevel = MirefellLevel::Fetch();

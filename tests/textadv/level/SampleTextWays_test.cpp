@@ -227,21 +227,15 @@ TEST_F(SampleTextScreens, ALoadedGameShowsTheMapWhereTheSaveWasMade)
 
 TEST_F(SampleTextScreens, ADeckChosenInTheEditorIsStillThereInALoadedGame)
 {
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    DeckEditor* rEditor = rLevel->GetDeckEditor();
-    ASSERT_TRUE(rEditor->AreResourcesReady());
-    Type("deck");
-    ASSERT_TRUE(rEditor->IsActive());
-    const TwoDimensionReal& rPlus = rEditor->GetButton(3).mRect;
-    ClickAt(rPlus.mLft + 5.0f, rPlus.mTop + 5.0f);
-    const TwoDimensionReal& rAccept = rEditor->GetButton(DeckEditor::cxButtonAccept).mRect;
-    ClickAt(rAccept.mLft + 5.0f, rAccept.mTop + 5.0f);
+    DeckEditor* rEditor = LaunchToDeckEditor();
+    ASSERT_NE(rEditor, nullptr);
+    ClickIn(rEditor->GetButton(3).mRect);
+    ClickIn(rEditor->GetButton(DeckEditor::cxButtonAccept).mRect);
     ASSERT_EQ(NewestLine(), "Your deck now holds 25 cards.");
 
     // No step taken since: the game is loaded straight from the title's choice.
     ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', 'Load Game|TextAdventure')"));
-    rLevel = TextLevel::Fetch();
+    TextLevel* rLevel = TextLevel::Fetch();
     ASSERT_NE(rLevel, nullptr);
     EXPECT_EQ(rLevel->GetDeckEditor()->GetDeckSize(), 25);
 }

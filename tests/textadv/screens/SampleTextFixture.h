@@ -185,6 +185,26 @@ protected:
         return rLevel;
     }
 
+    // Launches the sample and types "deck": the deck editor, open, or null with the failure
+    // recorded.
+    DeckEditor* LaunchToDeckEditor()
+    {
+        TextLevel* rLevel = Launch();
+        DeckEditor* rEditor = rLevel ? rLevel->GetDeckEditor() : nullptr;
+        if (!rEditor || !rEditor->AreResourcesReady()) {
+            ADD_FAILURE() << "the sample has no deck editor ready";
+            return nullptr;
+        }
+        Type("deck");
+        if (!rEditor->IsActive()) {
+            ADD_FAILURE() << "\"deck\" opens no deck editor";
+            return nullptr;
+        }
+        return rEditor;
+    }
+    // A click just inside a box's top-left corner.
+    void ClickIn(const TwoDimensionReal& pBox) { ClickAt(pBox.mLft + 5.0f, pBox.mTop + 5.0f); }
+
     // The sample's set-up names the options screen's return to the title.
     ktest::StaticTextGuard mResetGuard{TextLevOptions::xResetExec};
 };

@@ -228,26 +228,19 @@ TEST_F(SampleTextOptionsSave, SavingWithoutTouchingTheResolutionKeepsTheWindowSi
 
 TEST_F(SampleTextScreens, TheDeckCommandOpensTheDeckEditor)
 {
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    DeckEditor* rEditor = rLevel->GetDeckEditor();
-    ASSERT_TRUE(rEditor->AreResourcesReady());
-    Type("deck");
-    ASSERT_TRUE(rEditor->IsActive());
+    DeckEditor* rEditor = LaunchToDeckEditor();
+    ASSERT_NE(rEditor, nullptr);
     EXPECT_EQ(rEditor->GetDeckSize(), 24);
 
     // A help page for the water cards, closed by the next click.
-    const TwoDimensionReal& rHelp = rEditor->GetButton(24).mRect;
-    ClickAt(rHelp.mLft + 5.0f, rHelp.mTop + 5.0f);
+    ClickIn(rEditor->GetButton(24).mRect);
     ASSERT_TRUE(rEditor->IsHelpMode());
     EXPECT_STREQ(rEditor->GetHelpHeader(), "Water Cards");
     ClickAt(10.0f, 10.0f);
     EXPECT_FALSE(rEditor->IsHelpMode());
 
-    const TwoDimensionReal& rPlus = rEditor->GetButton(3).mRect;
-    ClickAt(rPlus.mLft + 5.0f, rPlus.mTop + 5.0f);
-    const TwoDimensionReal& rAccept = rEditor->GetButton(DeckEditor::cxButtonAccept).mRect;
-    ClickAt(rAccept.mLft + 5.0f, rAccept.mTop + 5.0f);
+    ClickIn(rEditor->GetButton(3).mRect);
+    ClickIn(rEditor->GetButton(DeckEditor::cxButtonAccept).mRect);
     EXPECT_FALSE(rEditor->IsActive());
     EXPECT_EQ(NewestLine(), "Your deck now holds 25 cards.");
     ASSERT_TRUE(Run("gWater = gzTextVar.zDeck[1]"));
@@ -258,20 +251,14 @@ TEST_F(SampleTextScreens, TheDeckCommandOpensTheDeckEditor)
 // next card fight see the deck as it was.
 TEST_F(SampleTextScreens, TheDeckEditorsCancelKeepsTheDeckAsItWas)
 {
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    DeckEditor* rEditor = rLevel->GetDeckEditor();
-    ASSERT_TRUE(rEditor->AreResourcesReady());
-    Type("deck");
-    ASSERT_TRUE(rEditor->IsActive());
+    DeckEditor* rEditor = LaunchToDeckEditor();
+    ASSERT_NE(rEditor, nullptr);
     ASSERT_EQ(rEditor->GetDeckSize(), 24);
     for (const int tButton : { 3, 3, 4 + 2 * 6 }) {
-        const TwoDimensionReal& rButton = rEditor->GetButton(tButton).mRect;
-        ClickAt(rButton.mLft + 5.0f, rButton.mTop + 5.0f);
+        ClickIn(rEditor->GetButton(tButton).mRect);
     }
     ASSERT_EQ(rEditor->GetDeckSize(), 25);
-    const TwoDimensionReal& rCancel = rEditor->GetButton(DeckEditor::cxButtonCancel).mRect;
-    ClickAt(rCancel.mLft + 5.0f, rCancel.mTop + 5.0f);
+    ClickIn(rEditor->GetButton(DeckEditor::cxButtonCancel).mRect);
     EXPECT_FALSE(rEditor->IsActive());
     EXPECT_EQ(rEditor->GetDeckSize(), 24);
     ASSERT_TRUE(Run("gWater = TL_GetProperty('Deck Card Count', 0)\ngAttack = TL_GetProperty('Deck Card Count', 6)"));
@@ -288,19 +275,14 @@ TEST_F(SampleTextScreens, TheDeckEditorsCancelKeepsTheDeckAsItWas)
 // the deck now is, where the player reads it once the editor has gone.
 TEST_F(SampleTextScreens, TheDeckEditorsResetSaysWhatItDid)
 {
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    DeckEditor* rEditor = rLevel->GetDeckEditor();
-    ASSERT_TRUE(rEditor->AreResourcesReady());
-    Type("deck");
-    ASSERT_TRUE(rEditor->IsActive());
+    DeckEditor* rEditor = LaunchToDeckEditor();
+    ASSERT_NE(rEditor, nullptr);
+    TextLevel* rLevel = TextLevel::Fetch();
     for (const int tButton : { 3, 3 }) {
-        const TwoDimensionReal& rButton = rEditor->GetButton(tButton).mRect;
-        ClickAt(rButton.mLft + 5.0f, rButton.mTop + 5.0f);
+        ClickIn(rEditor->GetButton(tButton).mRect);
     }
     ASSERT_EQ(rEditor->GetDeckSize(), 26);
-    const TwoDimensionReal& rReset = rEditor->GetButton(DeckEditor::cxButtonDefaults).mRect;
-    ClickAt(rReset.mLft + 5.0f, rReset.mTop + 5.0f);
+    ClickIn(rEditor->GetButton(DeckEditor::cxButtonDefaults).mRect);
     Ticks(DeckEditor::cxFadeTicks);
     EXPECT_FALSE(rEditor->IsActive());
     EXPECT_EQ(rEditor->GetDeckSize(), 24);
@@ -318,12 +300,8 @@ TEST_F(SampleTextScreens, TheDeckEditorsResetSaysWhatItDid)
 TEST_F(SampleTextScreens, EachKindsMinusAndPlusStandAtTheEndsOfItsCardRow)
 {
     ktest::ValueGuard<int> tMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    DeckEditor* rEditor = rLevel->GetDeckEditor();
-    ASSERT_TRUE(rEditor->AreResourcesReady());
-    Type("deck");
-    ASSERT_TRUE(rEditor->IsActive());
+    DeckEditor* rEditor = LaunchToDeckEditor();
+    ASSERT_NE(rEditor, nullptr);
     Ticks(DeckEditor::cxFadeTicks);
     ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
     const ktest::RGB cxPanel{ 26, 31, 46 };
@@ -502,12 +480,9 @@ TEST_F(SampleTextScreens, TheDeckEditorsBonusPaneIsDarkUnderItsWhiteText)
 {
     // The backing is as wide as the canvas: uploaded whole.
     ktest::ValueGuard<int> tMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
-    TextLevel* rLevel = Launch();
-    ASSERT_NE(rLevel, nullptr);
-    DeckEditor* rEditor = rLevel->GetDeckEditor();
-    ASSERT_TRUE(rEditor->AreResourcesReady());
-    Type("deck");
-    ASSERT_TRUE(rEditor->IsActive());
+    DeckEditor* rEditor = LaunchToDeckEditor();
+    ASSERT_NE(rEditor, nullptr);
+    TextLevel* rLevel = TextLevel::Fetch();
     Ticks(DeckEditor::cxFadeTicks);
     ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
     for (const bool tDark : { false, true }) {

@@ -371,10 +371,7 @@ TEST_F(SampleCampfireFeedback, ThePasswordFieldOpensEmptyAndTheTypedCodeUnlocks)
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_RIGHT);
-    ASSERT_EQ(rMenu->GetHubCursor(), 8);
-    Tap(SDL_SCANCODE_Z);
-    Tick(5);
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_RIGHT, 8, 5));
     ASSERT_TRUE(rMenu->IsPasswordActive());
     StringEntry* rEntry = rMenu->GetStringEntry();
     ASSERT_NE(rEntry, nullptr);
@@ -580,10 +577,7 @@ TEST_F(SampleCampfireFeedback, ThePickersCardsStandSolidOverTheField)
     Tap(SDL_SCANCODE_Z);
     Tick(20);
     ASSERT_TRUE(rMenu->IsVisible());
-    Tap(SDL_SCANCODE_LEFT);
-    ASSERT_EQ(rMenu->GetHubCursor(), 5);
-    Tap(SDL_SCANCODE_Z);
-    Tick(20);
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_LEFT, 5, 20));
     ASSERT_TRUE(rMenu->IsFormsActive());
     ASSERT_EQ(rMenu->GetFormsChosenMember(), -1);
     const BirchBitmap* rFrame =
@@ -622,10 +616,7 @@ TEST_F(SampleCampfireFeedback, AChosenCostumeShowsOnItsCardAndIsMarkedWorn)
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_LEFT);
-    ASSERT_EQ(rMenu->GetHubCursor(), 3);
-    Tap(SDL_SCANCODE_Z);
-    Tick(12);
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_LEFT, 3, 12));
     ASSERT_TRUE(rMenu->IsCostumeMenuActive());
     Tap(SDL_SCANCODE_Z);
     Tick(12);
@@ -711,10 +702,7 @@ TEST_F(SampleCampfireFeedback, TheCharactersCardNamesTheLookWornUnderIt)
     ASSERT_GT(tWearing.size(), 100u);
 
     Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_LEFT);
-    ASSERT_EQ(rMenu->GetHubCursor(), 3);
-    Tap(SDL_SCANCODE_Z);
-    Tick(12);
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_LEFT, 3, 12));
     ASSERT_TRUE(rMenu->IsCostumeMenuActive());
     // Nothing is worn yet: nothing is named under the card.
     EXPECT_LT(ktest::ShareStillBright(DrawField(), tWearing, 200), 0.5f);

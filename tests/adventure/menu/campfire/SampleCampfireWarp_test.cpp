@@ -73,10 +73,7 @@ TEST_P(SampleCampfireWarp, ThePreviewShowsTheDestinationsOwnMapAndWhereThePartyW
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    Tap(SDL_SCANCODE_RIGHT);
-    ASSERT_EQ(rMenu->GetHubCursor(), 6);
-    Tap(SDL_SCANCODE_Z);
-    Tick(12);
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_RIGHT, 6, 12));
     ASSERT_TRUE(rMenu->IsWarpActive());
     if (rCase.mCave) Tap(SDL_SCANCODE_UP);
     Tap(SDL_SCANCODE_Z);
