@@ -67,7 +67,8 @@ TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
                              "A fog rolls in over the garden.",
                              "Somewhere below, something scratches at the cellar door.",
                              "You stand before the manor. Twelve rooms lie ahead, nine below and three above.",
-                             "The kitchen holds 2 items; the garden is the south-east (lower right) room,",
+                             "The kitchen, the south-west (lower left) room, holds 2 items;",
+                             "the garden is the south-east (lower right) room,",
                              "entered from the Cellar Stair (west of it) or the Library (north of it).",
                              "Upstairs, the bedchamber has 1 chest and the study 1.",
                              "Walk by the arrow pad or the arrow keys; Page Up and Down climb the stairs.",
@@ -90,14 +91,14 @@ TEST_F(SampleRoomGraph, TheButtonsScriptBuildsTheManorAndItsConsoleLogsIt)
     // One key ends the opening text and starts the clock; the fog passes with the turns.
     PressAndTick(rLevel);
     EXPECT_FALSE(rLevel->IsWaitingOnKeypress());
-    EXPECT_EQ(Console().size(), 10u);
+    EXPECT_EQ(Console().size(), 11u);
     EXPECT_EQ(Console().back(), "The box at the top right of this log lists your spells; click one to cast it.");
     EXPECT_STREQ(rLevel->GetSystemLine(0), "Day 1, turn 1");
 }
 
-// The map names no room, so the opening text places the garden it speaks of: the
-// corner of the ground floor it stands in, and both rooms that lead into it, each where
-// the text says and joined to the garden.
+// The map names no room, so the opening text places the kitchen and the garden it
+// speaks of, each by the corner of the ground floor it stands in, and both rooms that
+// lead into the garden, each where the text says and joined to the garden.
 TEST_F(SampleRoomGraph, TheOpeningTextPlacesTheGardenAndBothWaysIn)
 {
     ktest::StderrCapture tQuiet;
@@ -105,19 +106,33 @@ TEST_F(SampleRoomGraph, TheOpeningTextPlacesTheGardenAndBothWaysIn)
     ASSERT_NE(rLevel, nullptr);
     std::string tText;
     for (const std::string& rLine : Console()) tText += rLine + " ";
-    EXPECT_NE(tText.find("the garden is the south-east (lower right) room"), std::string::npos) << tText;
+
+    // The corner each named room stands in: +1 east or south, -1 west or north.
+    const struct
+    {
+        const char* mName;
+        const char* mSaid;
+        int mEast, mSouth;
+    } cxCorners[] = { { "Garden", "the garden is the south-east (lower right) room", 1, 1 },
+                      { "Kitchen", "The kitchen, the south-west (lower left) room,", -1, 1 } };
+    for (const auto& rCorner : cxCorners) {
+        SCOPED_TRACE(rCorner.mName);
+        EXPECT_NE(tText.find(rCorner.mSaid), std::string::npos) << tText;
+        const MirefellRoom* rPlaced = rLevel->GetRoom(rCorner.mName);
+        ASSERT_NE(rPlaced, nullptr);
+        int tNamed = 0;
+        for (int i = 0; i < rLevel->GetRoomCount(); i++) {
+            const MirefellRoom* rRoom = rLevel->GetRoomBySlot(i);
+            tNamed += std::string(rRoom->GetName()).find(rCorner.mName) != std::string::npos ? 1 : 0;
+            if (rRoom->GetWorldZ() != rPlaced->GetWorldZ()) continue;
+            EXPECT_LE(rRoom->GetWorldX() * rCorner.mEast, rPlaced->GetWorldX() * rCorner.mEast) << rRoom->GetName() << " lies further out";
+            EXPECT_LE(rRoom->GetWorldY() * rCorner.mSouth, rPlaced->GetWorldY() * rCorner.mSouth) << rRoom->GetName() << " lies further out";
+        }
+        EXPECT_EQ(tNamed, 1);
+    }
 
     const MirefellRoom* rGarden = rLevel->GetRoom("Garden");
     ASSERT_NE(rGarden, nullptr);
-    int tGardens = 0;
-    for (int i = 0; i < rLevel->GetRoomCount(); i++) {
-        const MirefellRoom* rRoom = rLevel->GetRoomBySlot(i);
-        tGardens += std::string(rRoom->GetName()).find("Garden") != std::string::npos ? 1 : 0;
-        if (rRoom->GetWorldZ() != rGarden->GetWorldZ()) continue;
-        EXPECT_LE(rRoom->GetWorldX(), rGarden->GetWorldX()) << rRoom->GetName() << " lies east of the garden";
-        EXPECT_LE(rRoom->GetWorldY(), rGarden->GetWorldY()) << rRoom->GetName() << " lies south of the garden";
-    }
-    EXPECT_EQ(tGardens, 1);
     const struct
     {
         const char* mName;

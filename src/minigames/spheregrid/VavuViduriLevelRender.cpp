@@ -19,6 +19,7 @@
 
 namespace {
 void DrawDarkBox(float pLft, float pTop, float pRgt, float pBot);
+void DrawBoxEdge(float pLft, float pTop, float pRgt, float pBot);
 constexpr float cxGlobeRadius = 150.0f;
 constexpr float cxCellAngle = 5.0f;
 constexpr float cxSceneScale = 0.05f;
@@ -284,8 +285,13 @@ void VavuViduriLevel::RenderOverlay()
     const float tBlockW = std::fmax(std::fmax(5.0f * rFont->GetTextWidth(rResult), 2.5f * rFont->GetTextWidth(GetResultReason())),
                                     2.0f * rFont->GetTextWidth(cxLeaveHint));
     const float tMidX = DisplayManager::cxCanvasW / 2.0f;
-    DrawDarkBox(tMidX - tBlockW / 2.0f - 24.0f, tY - 12.0f, tMidX + tBlockW / 2.0f + 24.0f,
-                tHintY + 2.0f * rFont->GetLineHeight() + 12.0f);
+    // The large title's ink rises above its line's top, and over the black sky the
+    // backing alone would not show where it begins: it starts well above the line and
+    // has a light edge.
+    const float tBoxL = tMidX - tBlockW / 2.0f - 24.0f, tBoxT = tY - 24.0f, tBoxR = tMidX + tBlockW / 2.0f + 24.0f;
+    const float tBoxB = tHintY + 2.0f * rFont->GetLineHeight() + 12.0f;
+    DrawDarkBox(tBoxL, tBoxT, tBoxR, tBoxB);
+    DrawBoxEdge(tBoxL, tBoxT, tBoxR, tBoxB);
     rFont->DrawText(tMidX, tY, cxFontCenterX, 5.0f, rResult);
     rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tReasonY, cxFontCenterX, 2.5f, GetResultReason());
     // How to go on, once the result has come to rest: the next key leaves.
@@ -320,6 +326,28 @@ void DrawDarkBox(float pLft, float pTop, float pRgt, float pBot)
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, 0.8f);
     quaddraw::FillQuad(pLft, pTop, pRgt, pBot);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+// A two-pixel half-white edge just inside a box.
+void DrawBoxEdge(float pLft, float pTop, float pRgt, float pBot)
+{
+    const float cxWidth = 2.0f;
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+    glBegin(GL_QUADS);
+    const float cxStrips[4][4] = { { pLft, pTop, pRgt, pTop + cxWidth },
+                                   { pLft, pBot - cxWidth, pRgt, pBot },
+                                   { pLft, pTop + cxWidth, pLft + cxWidth, pBot - cxWidth },
+                                   { pRgt - cxWidth, pTop + cxWidth, pRgt, pBot - cxWidth } };
+    for (const auto& rStrip : cxStrips) {
+        glVertex2f(rStrip[0], rStrip[1]);
+        glVertex2f(rStrip[2], rStrip[1]);
+        glVertex2f(rStrip[2], rStrip[3]);
+        glVertex2f(rStrip[0], rStrip[3]);
+    }
+    glEnd();
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -795,6 +796,54 @@ TEST_F(SampleSphereGridScreen, TheResultStandsOnADarkBacking)
             }
         ASSERT_GT(tChecked, 200);
         EXPECT_EQ(tColoured, 0) << "the floor shows bright round the result";
+        Key(SDL_SCANCODE_Z);
+        for (int i = 0; i < 3 && !rLevel->IsLevelSelectMode(); i++) Tick();
+    }
+}
+
+// The result's title stands inside its backing, and the backing shows where it ends even
+// over the black sky above the globe: drawn over black, a framing line runs across the
+// canvas's middle above the title's ink and another below it.
+TEST_F(SampleSphereGridScreen, TheResultTitleStandsInsideItsBacking)
+{
+    for (const bool tWin : { true, false }) {
+        SCOPED_TRACE(tWin ? "won" : "lost");
+        Level* rLevel = Level::Fetch();
+        ASSERT_NE(rLevel, nullptr);
+        ASSERT_TRUE(rLevel->IsLevelSelectMode());
+        StartLevel(tWin ? 1 : 2);
+        if (tWin) RunRoundTheBlock(rLevel);
+        UntilResultRests(rLevel);
+        ASSERT_EQ(rLevel->GetEndState(), Level::cxEndResult);
+        ASSERT_EQ(rLevel->IsStageLost(), !tWin);
+        // The middle 256 columns from row 200 down: the title's middle letters and the
+        // backing round them; the globe lies in one pixel of the corner, so the sky is black.
+        const int cxTop = 200;
+        const ktest::Readback tPiece = CanvasPiece(rLevel, DisplayManager::cxCanvasW / 2 - ktest::cxCanvasSide / 2, cxTop);
+        std::vector<int> tFrameRows;
+        int tInkTop = -1, tInkBottom = -1;
+        for (int y = 0; y < ktest::cxCanvasSide; y++) {
+            int tLit = 0;
+            bool tInk = false;
+            for (int x = 0; x < ktest::cxCanvasSide; x++) {
+                const ktest::Pixel tAt = tPiece.At(x, y);
+                const int tMax = std::max({ tAt.r, tAt.g, tAt.b });
+                tLit += tMax >= 60 ? 1 : 0;
+                tInk |= IsWhite(tAt);
+            }
+            if (tLit >= 240) tFrameRows.push_back(y);
+            // The title is the first run of ink rows; the reason follows after a gap.
+            else if (tInk && (tInkTop < 0 || tInkBottom == y - 1)) {
+                if (tInkTop < 0) tInkTop = y;
+                tInkBottom = y;
+            }
+        }
+        ASSERT_GE(tInkTop, 0) << "no title";
+        EXPECT_GT(tInkBottom - tInkTop, 20) << "the title drawn at its large size";
+        ASSERT_FALSE(tFrameRows.empty()) << "no line shows where the backing ends";
+        EXPECT_LT(tFrameRows.front(), tInkTop) << "the title's top row " << cxTop + tInkTop << " stands above the backing's edge at "
+                                               << cxTop + tFrameRows.front();
+        EXPECT_GT(tFrameRows.back(), tInkBottom) << "no edge below the title";
         Key(SDL_SCANCODE_Z);
         for (int i = 0; i < 3 && !rLevel->IsLevelSelectMode(); i++) Tick();
     }

@@ -453,8 +453,9 @@ TEST_F(SampleCorrupter, TheTravellerSeesItsTrueFormItsMarkerAndItsGhoulInColour)
 }
 
 // The status tab counts what the traveller wears: the sword taken up in the great hall
-// raises the attack it shows, and the vest from the bedchamber's chest the defence; each
-// line reads as the same text drawn alone in the menu's face.
+// raises the attack it shows, and the vest from the bedchamber's chest the defence, until
+// Corrode rots the vest and says so in the same words; each line reads as the same text
+// drawn alone in the menu's face.
 TEST_F(SampleCorrupter, TheStatusTabCountsWhatTheTravellerWears)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
@@ -474,21 +475,22 @@ TEST_F(SampleCorrupter, TheStatusTabCountsWhatTheTravellerWears)
     Actor* rTraveller = Actor::FetchLastPlayer();
     ASSERT_NE(rTraveller, nullptr);
 
-    // Equips an item lying in the traveller's room from its context menu.
-    const auto EquipFromTheFloor = [&](const char* pName) {
-        InventoryItem* rItem = rTraveller->GetCurrentRoom()->GetItem(pName);
-        if (!rItem) return false;
-        rLevel->ShowContextMenuAroundItem(rItem);
-        ContextOption* rEquip = nullptr;
+    // Chooses an option of an item's context menu, then lets the turns run back to the traveller.
+    const auto Choose = [&](InventoryItem* pItem, const char* pText) {
+        if (!pItem) return false;
+        rLevel->ShowContextMenuAroundItem(pItem);
+        ContextOption* rChosen = nullptr;
         for (BirchLinkedListEntry* rEntry = rLevel->GetContextMenu()->GetOptionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             ContextOption* rOption = static_cast<ContextOption*>(rEntry->rData);
-            if (rOption->mText && !strcmp(rOption->mText, "Equip")) rEquip = rOption;
+            if (rOption->mText && !strcmp(rOption->mText, pText)) rChosen = rOption;
         }
-        if (rEquip) ContextMenu::ExecuteContextOption(rEquip);
+        if (rChosen) ContextMenu::ExecuteContextOption(rChosen);
         rLevel->HideContextMenu();
         mEntities->UpdateTurns();
-        return rEquip != nullptr && UntilTravellersTurn(rLevel);
+        return rChosen != nullptr && UntilTravellersTurn(rLevel);
     };
+    // Equips an item lying in the traveller's room from its context menu.
+    const auto EquipFromTheFloor = [&](const char* pName) { return Choose(rTraveller->GetCurrentRoom()->GetItem(pName), "Equip"); };
     // The three fighting lines of the status tab against the same texts drawn alone.
     const auto CheckStatistics = [&](const char* pStage, int pAttack, int pAccuracy, int pDefence) {
         SCOPED_TRACE(pStage);
@@ -533,6 +535,16 @@ TEST_F(SampleCorrupter, TheStatusTabCountsWhatTheTravellerWears)
     ASSERT_TRUE(EquipFromTheFloor("Leather Vest"));
     ASSERT_NE(rTraveller->GetArmor(), nullptr);
     CheckStatistics("with the sword and the vest", 2, 3, 5);
+
+    // Corrode takes the vest's bonus and says so in the words the status tab uses.
+    CorrupterMenu::xPlayerMP = 2;
+    const int tLinesBefore = rLevel->GetConsoleLineCount();
+    ASSERT_TRUE(Choose(rTraveller->GetArmor(), "Corrode (2)"));
+    bool tSaid = false;
+    for (int i = tLinesBefore; i < rLevel->GetConsoleLineCount(); i++)
+        tSaid |= std::string(rLevel->GetConsoleLine(i)) == "Rust and rot spread over the Leather Vest. (Defense +0, -2 MP)";
+    EXPECT_TRUE(tSaid) << NewestLine();
+    CheckStatistics("with the sword and the rotted vest", 2, 3, 4);
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;

@@ -78,10 +78,12 @@ ML_SetSystemLines(2)
 ML_SetSystemLines(0, "Day 1")
 ML_SetSystemLines(1, "Rooms: " .. #zaRooms)
 ML_WriteToConsole("You stand before the manor. Twelve rooms lie ahead, nine below and three above.")
--- The map names no room: the garden is placed on it, with both rooms that lead into it.
+-- The map names no room: the kitchen and the garden are placed on it, the garden with
+-- both rooms that lead into it.
 ML_PushRoom("Kitchen")
-    ML_WriteToConsole("The kitchen holds " .. MR_GetItemsTotal() .. " items; the garden is the south-east (lower right) room,")
+    ML_WriteToConsole("The kitchen, the south-west (lower left) room, holds " .. MR_GetItemsTotal() .. " items;")
 DL_PopActiveEntity()
+ML_WriteToConsole("the garden is the south-east (lower right) room,")
 ML_WriteToConsole("entered from the Cellar Stair (west of it) or the Library (north of it).")
 ML_PushRoom("Bedchamber")
     local iBedChests = MR_GetContainersTotal()

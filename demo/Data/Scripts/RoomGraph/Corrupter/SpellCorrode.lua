@@ -8,7 +8,7 @@ local iCost = 2
 -- What rust takes from each gear the manor holds: the bonus, its Examine line and new words.
 local zaGear = {
     ["Short Sword"] = { "Atk Bonus", "Damage", "Its edge is pitted with rust and will not bite." },
-    ["Leather Vest"] = { "Def Bonus", "Defence", "Its leather has rotted soft; it would not turn a blade." },
+    ["Leather Vest"] = { "Def Bonus", "Defense", "Its leather has rotted soft; it would not turn a blade." },
 }
 
 if (iCall == 1) then
