@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/AdventureMenuStatMarks.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/KestrelColor.h"
@@ -23,12 +24,6 @@ AdventureCombatEntity* PartyMemberAt(int pIndex)
     return rCombat ? rCombat->GetPartyMember(pIndex) : nullptr;
 }
 
-// The table's last icons are the marks other comparisons draw beside a changed figure,
-// not stats, and no item has a figure on their rows: each row says what its mark means.
-constexpr int cxFirstMarkCode = 19;
-const char* const cxMarkMeanings[AdventureMenu::cxStatCodes - cxFirstMarkCode] = {
-    "Much lower", "Lower", "Slightly lower", "No change", "Slightly higher", "Higher", "Much higher", "Changes to",
-};
 constexpr float cxMarkMeaningX = 1131.0f;
 
 } // namespace
@@ -321,7 +316,7 @@ void AdventureMenu::RenderEquipmentComparison(AdventureItem* pCurrent, Adventure
     for (int s = 0; s < cxStatCodes; s++) {
         const float y = 130.0f + 20.0f * s;
         r.rStatIcons[s]->Draw(1107.0f, y);
-        if (s >= cxFirstMarkCode) rSmall->DrawText(cxMarkMeaningX, y, 0, 1.0f, cxMarkMeanings[s - cxFirstMarkCode]);
+        if (const char* rMeaning = StatMarkMeaning(s)) rSmall->DrawText(cxMarkMeaningX, y, 0, 1.0f, rMeaning);
         const int tBase = pCurrent ? pCurrent->GetPropertyByInventoryHeaders(s, true) : 0;
         const int tGems = pCurrent ? pCurrent->GetGemBoostPropertyByInventoryHeaders(s) : 0;
         const int tNew = pCandidate ? pCandidate->GetPropertyByInventoryHeaders(s, true) : 0;
