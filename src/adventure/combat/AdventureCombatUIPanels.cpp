@@ -18,6 +18,8 @@
 
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 float ComputeAlphaForIcon(int pColumn, int pRow, int pTimer, int pState)
 {
@@ -291,7 +293,21 @@ void AdventureCombatUI::RenderInfoPanel()
             char tText[64];
             snprintf(tText, sizeof(tText), "Cooling down: usable again in %i turn%s.", tCooldown, tCooldown == 1 ? "" : "s");
             rSmall->DrawText(596.0f, 590.0f + tLineH * static_cast<float>(tLine), 0, 1.0f, tText);
+            tLine++;
         }
+        // A greyed entry refuses the choice as well, and says why on the next line.
+        char tWhy[160] = "";
+        if (rCell->IsGreyedInState(rMember->GetInternalState())) {
+            std::string tState = rMember->GetInternalState();
+            for (char& rChar : tState) rChar = static_cast<char>(std::tolower(static_cast<unsigned char>(rChar)));
+            snprintf(tWhy, sizeof(tWhy), "Cannot be used while %s.", tState.c_str());
+        } else if (rCell->IsOfType(AdventureCombatAction::cxTypeCode)) {
+            const int tNeeded = static_cast<AdventureCombatAction*>(rCell)->GetComboPointRequirement();
+            if (tNeeded > rMember->GetComboPoints()) {
+                snprintf(tWhy, sizeof(tWhy), "Needs %i combo point%s.", tNeeded, tNeeded == 1 ? "" : "s");
+            }
+        }
+        if (tWhy[0]) rSmall->DrawText(596.0f, 590.0f + tLineH * static_cast<float>(tLine), 0, 1.0f, tWhy);
         return;
     }
     // The cursor may rest on a cell that holds nothing; Activate does nothing there, and

@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/AdventureMenuStatMarks.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/KestrelColor.h"
@@ -23,12 +24,6 @@ AdventureCombatEntity* PartyMemberAt(int pIndex)
     return rCombat ? rCombat->GetPartyMember(pIndex) : nullptr;
 }
 
-// The table's last icons are the marks other comparisons draw beside a changed figure,
-// not stats, and no item has a figure on their rows: each row says what its mark means.
-constexpr int cxFirstMarkCode = 19;
-const char* const cxMarkMeanings[AdventureMenu::cxStatCodes - cxFirstMarkCode] = {
-    "Much lower", "Lower", "Slightly lower", "No change", "Slightly higher", "Higher", "Much higher", "Changes to",
-};
 constexpr float cxMarkMeaningX = 1131.0f;
 
 } // namespace
@@ -310,8 +305,8 @@ void AdventureMenu::RenderEquipmentDescription(AdventureItem* pItem)
 
 void AdventureMenu::RenderMarkMeanings(BirchFont* pFont)
 {
-    for (int s = cxFirstMarkCode; s < cxStatCodes; s++) {
-        pFont->DrawText(cxMarkMeaningX, 130.0f + 20.0f * s, 0, 1.0f, cxMarkMeanings[s - cxFirstMarkCode]);
+    for (int s = 0; s < cxStatCodes; s++) {
+        if (const char* rMeaning = StatMarkMeaning(s)) pFont->DrawText(cxMarkMeaningX, 130.0f + 20.0f * s, 0, 1.0f, rMeaning);
     }
 }
 

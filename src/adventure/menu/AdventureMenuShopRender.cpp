@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/AdventureMenuStatMarks.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/KestrelColor.h"
@@ -304,6 +305,8 @@ void AdventureMenu::RenderShopBuyProperties(AdventureItem* pItem, int pComparedM
     if (rMain) rMain->DrawText(1147.0f, 123.0f, cxFontCenterX, 1.0f, "Comparison");
     for (int k = 0; k < cxStatCodes; k++) {
         if (mRes.rStatIcons[k]) mRes.rStatIcons[k]->Draw(960.0f, 180.0f + 20.0f * k);
+        const char* rMeaning = adventure_menu::StatMarkMeaning(k);
+        if (rMeaning && rSmall) rSmall->DrawText(984.0f, 180.0f + 20.0f * k, 0, 1.0f, rMeaning);
     }
     if (pItem->GetIconImage()) pItem->GetIconImage()->Draw(987.0f, 153.0f);
     DrawNameLines(rSmall, pItem, 1047.0f);

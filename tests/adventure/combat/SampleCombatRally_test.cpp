@@ -2,6 +2,10 @@
 // acts with the raised attack for as many turns as the ability's help gives it.
 #include "adventure/combat/SampleCombatTextFixture.h"
 
+#include "adventure/combat/ACInfoBox.h"
+#include "adventure/combat/AdventureCombatAction.h"
+
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -73,6 +77,52 @@ TEST_F(SampleCombatText, RallyRaisesEachMembersAttackForTheTurnsItsHelpNames)
         AttackTheFirstTarget();
     }
     for (const Case& rCase : cxCases) EXPECT_EQ(tRaised[rCase.mMember], rCase.mTurns) << rCase.mMember;
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// The tooltip over each member counts the turns of its raise as the panel's help does:
+// three over an ally (their next three), three over Radavidovi herself (the turn she
+// rallies on and her next two, which the test above sees her act with).
+TEST_F(SampleCombatText, RallysTooltipOverEachMemberCountsTheTurnsItsHelpNames)
+{
+    struct Case
+    {
+        const char* mMember;
+        const char* mTooltip;
+        const char* mWords; // how the panel's help counts this member's turns
+    };
+    const Case cxCases[] = {
+        { "Zev", "+Atk: 20 / 3 Turns", "allies' next three" },
+        { "Radavidovi", "+Atk: 20 / 3 Turns", "hers\nthis one and her next two" },
+    };
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    std::map<std::string, AdventureCombatEntity*> tParty;
+    for (int i = 0; i < 2; i++) {
+        if (AdventureCombatEntity* rMember = Combat()->GetPartyMember(i)) tParty[rMember->GetName()] = rMember;
+    }
+    AdventureCombatEntity* rRada = tParty["Radavidovi"];
+    ASSERT_NE(rRada, nullptr);
+    AdventureCombatActionCategory* rRemedies = ActionNamed(rRada, "Remedies");
+    ASSERT_NE(rRemedies, nullptr);
+    AdventureCombatAction* rRally = static_cast<AdventureCombatAction*>(rRemedies->GetSublist()->GetElementByName("Rally"));
+    ASSERT_NE(rRally, nullptr);
+    ASSERT_NE(rRally->GetDescription(), nullptr);
+    const std::string tHelp = rRally->GetDescription();
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Combat Damage");
+    ASSERT_NE(rFont, nullptr);
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mMember);
+        ASSERT_NE(tParty[rCase.mMember], nullptr);
+        EXPECT_NE(tHelp.find("three\nturns"), std::string::npos) << tHelp;
+        EXPECT_NE(tHelp.find(rCase.mWords), std::string::npos) << tHelp;
+        ACInfoBox* rBox = rRally->ConstructInfoBox(683.0f, 400.0f, rRada, tParty[rCase.mMember], 2, rFont);
+        ASSERT_NE(rBox, nullptr);
+        std::vector<std::string> tLines;
+        for (int i = 0; i < rBox->mLineCount; i++) tLines.push_back(rBox->mLines[i]);
+        free(rBox);
+        EXPECT_NE(std::find(tLines.begin(), tLines.end(), rCase.mTooltip), tLines.end()) << ktest::Joined(tLines);
+    }
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 

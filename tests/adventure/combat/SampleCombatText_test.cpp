@@ -715,6 +715,45 @@ TEST_F(SampleCombatText, ACommandOnCooldownSaysWhenItCanBeUsedAgain)
     EXPECT_GT(tBest, 0.95f) << "\"" << tText << "\" is not on the panel";
 }
 
+// A greyed skill refuses the choice and its help says why, as a cooling one does: Zev's
+// Lunge once he is winded (the state his Lunge leaves him in).
+TEST_F(SampleCombatText, AGreyedSkillSaysWhyItCannotBeUsed)
+{
+    AdventureCombatEntity* rZev = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        rZev = ZevUp();
+        ASSERT_NE(rZev, nullptr);
+        rZev->ModifyInternalState("Winded");
+        MoveCursorTo(1);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        MoveCursorTo(1);
+        Tick(30);
+    }
+    AdventureCombatActionCategory* rSkills = ActionNamed(rZev, "Skills");
+    ASSERT_NE(rSkills, nullptr);
+    ASSERT_EQ(Combat()->GetListOnShow(rZev), rSkills->GetSublist());
+
+    Tap(SDL_SCANCODE_Z);
+    Tick(30);
+    EXPECT_FALSE(Combat()->IsTargetting());
+
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+    ASSERT_NE(rSmall, nullptr);
+    const char* cxText = "Cannot be used while winded.";
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    float tBest = 0.0f;
+    for (int tLine = 0; tLine < 6; tLine++) {
+        const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
+        const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, cxText); });
+        tBest = std::max(tBest, ShareStillBright(tScreen, BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
+    }
+    EXPECT_GT(tBest, 0.95f) << "\"" << cxText << "\" is not on the panel";
+}
+
 // The enemies' health bars from the first frame of a fight: the golem and its wasp show
 // their full health as their plates come in, not a bar held at the start value for
 // three quarters of a second and then sliding up (the flash of "1/70" and "1/30" a player

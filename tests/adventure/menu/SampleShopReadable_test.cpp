@@ -298,6 +298,33 @@ TEST_F(SampleShopReadable, TheUsableLineNamesWhoMayUseTheItem)
     }
 }
 
+// The comparison's last eight icons are marks, not stats: as on the equipment screen,
+// each row says in words, right of its icon, what the mark means.
+TEST_F(SampleShopReadable, TheComparisonNamesWhatEachArrowMeans)
+{
+    AdventureLevel* rLevel = NewGame();
+    ASSERT_NE(rLevel, nullptr);
+    AdventureMenu* rMenu = OpenShop(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
+    const ktest::CanvasReadback tPage([&] { rMenu->Render(); });
+    const struct { int mCode; const char* mMeaning; } cxMarks[] = {
+        { 19, "Much lower" }, { 20, "Lower" },  { 21, "Slightly lower" }, { 22, "No change" },
+        { 23, "Slightly higher" }, { 24, "Higher" }, { 25, "Much higher" }, { 26, "Changes to" },
+    };
+    for (const auto& rMark : cxMarks) {
+        const float tY = 180.0f + 20.0f * static_cast<float>(rMark.mCode);
+        const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(984.0f, tY, 0, 1.0f, rMark.mMeaning); });
+        const std::vector<ktest::CanvasPoint> tGlyphs = ktest::BrightPoints(tAlone, { 980.0f, tY, 1200.0f, tY + 20.0f }, 128);
+        ASSERT_FALSE(tGlyphs.empty()) << rMark.mMeaning;
+        EXPECT_GT(ktest::ShareStillBright(tPage, tGlyphs, 128), 0.9f) << "row " << rMark.mCode << " does not read \""
+                                                                      << rMark.mMeaning << "\"";
+    }
+}
+
 // Asked whether to buy, the player reads the question in a box of its own: between the
 // question and the keys that answer it, the box is one plain colour, not the item list
 // and the panel showing through.
