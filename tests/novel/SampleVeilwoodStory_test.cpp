@@ -51,6 +51,35 @@ int CountNear(const Shot& pShot, int pLft, int pTop, int pRgt, int pBot, Colour 
     return tCount;
 }
 
+// The widest difference, over the three channels, between two pixels of (pLft, pTop)-(pRgt, pBot):
+// 0 on one even colour.
+int ColourSpread(const Shot& pShot, int pLft, int pTop, int pRgt, int pBot)
+{
+    int tLow[3] = {255, 255, 255};
+    int tHigh[3] = {0, 0, 0};
+    for (int y = pTop; y < pBot; y++) {
+        for (int x = pLft; x < pRgt; x++) {
+            for (int c = 0; c < 3; c++) {
+                tLow[c] = std::min(tLow[c], static_cast<int>(pShot.At(x, y)[c]));
+                tHigh[c] = std::max(tHigh[c], static_cast<int>(pShot.At(x, y)[c]));
+            }
+        }
+    }
+    return std::max({tHigh[0] - tLow[0], tHigh[1] - tLow[1], tHigh[2] - tLow[2]});
+}
+
+// The brightest channel of any pixel of (pLft, pTop)-(pRgt, pBot).
+int ColourPeak(const Shot& pShot, int pLft, int pTop, int pRgt, int pBot)
+{
+    int tPeak = 0;
+    for (int y = pTop; y < pBot; y++) {
+        for (int x = pLft; x < pRgt; x++) {
+            for (int c = 0; c < 3; c++) tPeak = std::max(tPeak, static_cast<int>(pShot.At(x, y)[c]));
+        }
+    }
+    return tPeak;
+}
+
 // The white of the hint outlines, which nothing else of the harbour reaches.
 int CountOutline(const Shot& pShot, const TwoDimensionReal& pBox)
 {
@@ -415,6 +444,7 @@ TEST_F(SampleVeilwoodStory, TheLastTurnSaysTheTimeIsUpAndTheRowsArrowsShowWhenTh
         int mClicks;  // presses of the right arrow first
         bool mLeftLit, mRightLit;
     };
+    int tLitPeak = 255, tDimPeak = 0;
     for (const Case& rCase : {Case{"three found", 3, 0, false, false}, Case{"eleven found", 11, 0, false, true},
                               Case{"eleven found, moved to the end", 11, 2, true, false}}) {
         SCOPED_TRACE(rCase.mWhen);
@@ -425,7 +455,17 @@ TEST_F(SampleVeilwoodStory, TheLastTurnSaysTheTimeIsUpAndTheRowsArrowsShowWhenTh
         for (int i = 0; i < rCase.mClicks; i++) ClickBar(3);
         EXPECT_EQ(ArrowLight(2) > 20, rCase.mLeftLit);
         EXPECT_EQ(ArrowLight(3) > 20, rCase.mRightLit);
+        const Shot tShot = Capture();
+        for (int tRect : {2, 3}) {
+            const TwoDimensionReal& rBox = rDialogue->GetBarRect(tRect);
+            const int tPeak = ColourPeak(tShot, static_cast<int>(rBox.mLft), static_cast<int>(rBox.mTop),
+                                         static_cast<int>(rBox.mRgt), static_cast<int>(rBox.mBot));
+            if (tRect == 2 ? rCase.mLeftLit : rCase.mRightLit) tLitPeak = std::min(tLitPeak, tPeak);
+            else tDimPeak = std::max(tDimPeak, tPeak);
+        }
     }
+    // A dimmed arrow is far darker than a working one: at most a quarter of its light.
+    EXPECT_LE(tDimPeak * 4, tLitPeak) << "dimmed " << tDimPeak << ", lit " << tLitPeak;
 }
 
 // Each close-up shows its spot's own part, large, while its words are out, and closes
@@ -1323,6 +1363,46 @@ TEST_F(SampleVeilwoodStory, LinesOfTextStandApartAndTheCreditsOnABox)
                         static_cast<int>(tCredits.mBot), {200, 40, 40}),
               100);
     EXPECT_EQ(CountNear(tShot, 56, 560, 1366, 768, {200, 40, 40}), 0);
+}
+
+// The keeper's Later and Chat buttons and the closing credits' box are solid: the rope,
+// the crates and the lantern's glow behind them leave no trace, right of the words.
+TEST_F(SampleVeilwoodStory, TheTalkButtonsAndTheCreditsBoxHideThePier)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ClickBar(0);
+    Click(492, 450);
+    ASSERT_EQ(rDialogue->GetSelectedTalker(), 0);
+    mControls->SetMouseCoordsByCanvas(1300, 100, 0);
+    Rest(30);
+    {
+        const Shot tShot = Capture();
+        for (int tRect : {static_cast<int>(VeilwoodDialogue::cxTalkLater), static_cast<int>(VeilwoodDialogue::cxTalkChat)}) {
+            const TwoDimensionReal& rBox = rDialogue->GetTalkRect(tRect);
+            EXPECT_LE(ColourSpread(tShot, static_cast<int>(rBox.mLft) + 150, static_cast<int>(rBox.mTop) + 4,
+                                   static_cast<int>(rBox.mRgt) - 4, static_cast<int>(rBox.mBot) - 4),
+                      2)
+                << tRect;
+        }
+    }
+    ClickTalk(VeilwoodDialogue::cxTalkLater);
+    ClickBar(0);
+    ClickBar(1);
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsNameEntryActive(); }));
+    Key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->AreDecisionsActive() && !VeilwoodDialogue::Fetch()->IsTyping(); }));
+    Click(683, 291);
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Credits"); }));
+    mControls->SetMouseCoordsByCanvas(683, 100, 0);
+    Rest(30);
+    const Shot tShot = Capture();
+    TwoDimensionReal tCredits;
+    ASSERT_TRUE(rDialogue->GetCreditsBox(tCredits));
+    // The margin above the words, across the lantern's glow and the sky.
+    EXPECT_LE(ColourSpread(tShot, static_cast<int>(tCredits.mLft) + 2, static_cast<int>(tCredits.mTop) + 2,
+                           static_cast<int>(tCredits.mRgt) - 2, static_cast<int>(tCredits.mTop) + 14),
+              2);
 }
 
 // The closing line's continue marker waits clear of its words: no letter in the

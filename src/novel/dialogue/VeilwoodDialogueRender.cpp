@@ -148,10 +148,10 @@ void VeilwoodDialogue::Render()
 void VeilwoodDialogue::RenderCreditsBox(float pAlpha)
 {
     // The credits have no box image of their own: a dark box as wide as their laid-out
-    // lines keeps them readable over the picture.
+    // lines, solid once faded in, keeps them readable over the picture.
     TwoDimensionReal tBox;
     if (!GetCreditsBox(tBox)) return;
-    BirchBitmap::DrawRectFill(tBox.mLft, tBox.mTop, tBox.mRgt, tBox.mBot, KestrelColor::MapRGBAF(0.06f, 0.06f, 0.08f, 0.85f * pAlpha));
+    BirchBitmap::DrawRectFill(tBox.mLft, tBox.mTop, tBox.mRgt, tBox.mBot, KestrelColor::MapRGBAF(0.06f, 0.06f, 0.08f, pAlpha));
     KestrelColor::ClearMixer();
 }
 

@@ -150,7 +150,14 @@ void VeilwoodDialogue::RenderInvestigationMode()
         }
         for (int tRect : {static_cast<int>(cxTalkLater), static_cast<int>(cxTalkChat)}) {
             const TwoDimensionReal& rBox = mTalkRects[tRect];
-            if (rInv[cxButtonBlack]) rInv[cxButtonBlack]->Draw(rBox.mLft - 15.0f, rBox.mTop - 10.0f);
+            if (BirchBitmap* rButton = rInv[cxButtonBlack]) {
+                // The button art is see-through; a solid fill under it keeps the scene out.
+                const float tX = rBox.mLft - 15.0f, tY = rBox.mTop - 10.0f;
+                BirchBitmap::DrawRectFill(tX, tY, tX + rButton->GetWidth(), tY + rButton->GetHeight(),
+                                          KestrelColor::MapRGBAF(20.0f / 255.0f, 24.0f / 255.0f, 38.0f / 255.0f, 1.0f));
+                KestrelColor::ClearMixer();
+                rButton->Draw(tX, tY);
+            }
             if (rInterfaceFont)
                 rInterfaceFont->DrawText(rBox.mLft + 20.0f, rBox.mTop + 10.0f, 0, 1.0f, tRect == cxTalkLater ? "Later" : "Chat");
         }
@@ -163,13 +170,13 @@ void VeilwoodDialogue::RenderInvestigationMode()
     if (rToggle) rToggle->Draw();
     if (rInv[cxHouse]) rInv[cxHouse]->Draw();
     if (rInv[cxArrows]) rInv[cxArrows]->Draw();
-    // An arrow that cannot move the row any further is shown dimmed, as out of use.
+    // An arrow that cannot move the row any further is shown well dimmed, plainly out of use.
     bool tCanMove[2] = {false, false};
     CanScrollInventory(tCanMove[0], tCanMove[1]);
     for (int i = 0; i < 2; i++) {
         if (tCanMove[i]) continue;
         const TwoDimensionReal& rArrow = mBarRects[2 + i];
-        BirchBitmap::DrawRectFill(rArrow.mLft, rArrow.mTop, rArrow.mRgt, rArrow.mBot, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.7f));
+        BirchBitmap::DrawRectFill(rArrow.mLft, rArrow.mTop, rArrow.mRgt, rArrow.mBot, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.85f));
     }
     KestrelColor::ClearMixer();
     for (int i = 0; i < cxInventorySlots; i++) {

@@ -1,4 +1,4 @@
-// Drawing of the visual-novel settings overlay: the dimmed screen, its panels, the
+// Drawing of the visual-novel settings overlay: the dimmed screen, its solid panels, the
 // labels, each choice's checked and unchecked boxes with their words (each font's
 // word written in that font) and the three slider bars.
 #include "novel/menus/VeilwoodSettingsMenu.h"
@@ -36,6 +36,12 @@ void VeilwoodSettingsMenu::Render()
 
     BirchBitmap::DrawRectFill(0.0f, 0.0f, veilwood::cxCanvasW, veilwood::cxCanvasH,
                               KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.75f * tAlpha));
+    // The backing art lets the screen behind show through; a solid fill of its own
+    // colour under it keeps the title's logo and the dialogue out of the panel.
+    const float tPanelX = static_cast<float>(rBacking->GetXOffset());
+    const float tPanelY = static_cast<float>(rBacking->GetYOffset());
+    BirchBitmap::DrawRectFill(tPanelX, tPanelY, tPanelX + rBacking->GetWidth(), tPanelY + rBacking->GetHeight(),
+                              KestrelColor::MapRGBAF(24.0f / 255.0f, 26.0f / 255.0f, 39.0f / 255.0f, tAlpha));
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     for (BirchBitmap* rImage : {rBacking, rHeaderBox, rBtnAccept, rBtnClose, rBtnDefaults, rVolumeSliders}) rImage->Draw();
 

@@ -234,6 +234,24 @@ TEST_F(SampleVeilwoodMenus, AcceptedSettingsOutliveAReturnToTheTitle)
     EXPECT_FLOAT_EQ(rDialogue->GetAppendSpeed(), tSpeed);
 }
 
+TEST_F(SampleVeilwoodMenus, TheSettingsPanelHidesTheTitleBehindIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
+    Click(53, 15);
+    ASSERT_TRUE(VeilwoodSettingsMenu::Fetch()->IsOpen());
+    Hover(1300, 740, 20);
+    const Shot tShot = Capture();
+    // Blank panel over plain sky, over a white letter of the "Veilwood" logo, over the
+    // logo's purple box and over "New Game": one and the same colour.
+    const uint8_t* tPlain = tShot.At(250, 650);
+    const int cxSpots[][2] = {{890, 190}, {1000, 190}, {290, 465}};
+    for (const auto& rSpot : cxSpots) {
+        EXPECT_TRUE(tShot.IsNear(rSpot[0], rSpot[1], tPlain[0], tPlain[1], tPlain[2], 1))
+            << rSpot[0] << "," << rSpot[1];
+    }
+    VeilwoodSettingsMenu::Fetch()->Cancel();
+}
+
 // --- Words in their boxes ---------------------------------------------------------
 
 namespace {

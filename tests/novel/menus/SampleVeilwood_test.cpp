@@ -194,7 +194,7 @@ TEST_F(SampleVeilwood, TheInvestigationBarShowsItsIconsAndTheWayOut)
 
     // The talk toggle, the way home and the two arrows: each drawn over its click
     // box with marks a player can see, not a small square elsewhere. With nothing
-    // found yet the arrows cannot move the row and are drawn dimmed.
+    // found yet the arrows cannot move the row and are drawn well dimmed: faint, yet there.
     struct BarIcon
     {
         const char* mImage;
@@ -204,8 +204,8 @@ TEST_F(SampleVeilwood, TheInvestigationBarShowsItsIconsAndTheWayOut)
     };
     for (const BarIcon& rIcon : {BarIcon{"Root/Images/UI/Investigation/MagnifyingLens", 0, 150, 200},
                                  BarIcon{"Root/Images/UI/Investigation/House", 1, 150, 200},
-                                 BarIcon{"Root/Images/UI/Investigation/Arrows", 2, 20, 60},
-                                 BarIcon{"Root/Images/UI/Investigation/Arrows", 3, 20, 60}}) {
+                                 BarIcon{"Root/Images/UI/Investigation/Arrows", 2, 20, 25},
+                                 BarIcon{"Root/Images/UI/Investigation/Arrows", 3, 20, 25}}) {
         const TwoDimensionReal& rBox = rDialogue->GetBarRect(rIcon.mRect);
         const Placed tImage = PlacedAt(Image(rIcon.mImage));
         EXPECT_LE(tImage.mLft, rBox.mLft) << rIcon.mImage;
