@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -398,28 +399,37 @@ void TypingCombat::UpdateTyping()
     }
 
     mTextEntry->Update();
+    // Every letter of the tick counts, in the order typed: when a slow frame lets the
+    // last letter of one word and the first of the next reach the same tick, neither
+    // is lost.
     const char* rTyped = mTextEntry->GetString();
-    if (!rTyped || !rTyped[0]) return;
-    const char tTyped = rTyped[0];
+    if (rTyped) {
+        const std::string tTyped = rTyped;
+        for (const char tLetter : tTyped) TypeLetter(tLetter);
+    }
+    mTextEntry->SetString("");
+}
 
+void TypingCombat::TypeLetter(char pTyped)
+{
     bool tMatched = false;
     if (mSelectedWord == -1) {
         int tSlot = 0;
         for (BirchLinkedListEntry* rEntry = mChoices->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
-            if (rEntry->rName[0] != tTyped) continue;
+            if (rEntry->rName[0] != pTyped) continue;
             mSelectedWord = tSlot;
             mLettersTyped = 1;
             mIsTimerRunning = true;
             PlaySound("World|ButtonClick");
-            AddFlyingLetter(ComputeLetterX(tSlot, 0), ComputeLetterY(tSlot, 0), tTyped);
+            AddFlyingLetter(ComputeLetterX(tSlot, 0), ComputeLetterY(tSlot, 0), pTyped);
             break;
         }
     } else if (const char* rWord = mChoices->GetNameOfElementBySlot(mSelectedWord)) {
         const int tLength = static_cast<int>(strlen(rWord));
-        if (mLettersTyped < tLength && rWord[mLettersTyped] == tTyped) {
+        if (mLettersTyped < tLength && rWord[mLettersTyped] == pTyped) {
             tMatched = true;
             AddFlyingLetter(ComputeLetterX(mSelectedWord, mLettersTyped), ComputeLetterY(mSelectedWord, mLettersTyped),
-                            tTyped);
+                            pTyped);
             mLettersTyped++;
         }
     }
@@ -436,7 +446,6 @@ void TypingCombat::UpdateTyping()
             PlaySound("World|ButtonClick");
         }
     }
-    mTextEntry->SetString("");
 }
 
 void TypingCombat::AddFlyingLetter(float pX, float pY, char pLetter)

@@ -124,6 +124,7 @@ private:
     void UpdateRunning();
     void UpdateResults();
     void UpdateTyping();
+    void TypeLetter(char pTyped);
     void AddFlyingLetter(float pX, float pY, char pLetter);
     void ApplyImpact();
     int SumOfCompleted() const;

@@ -48,7 +48,7 @@ void DrawHPLabel(BirchFont* pFont, float pX, int pHP, int pHPMax, float pAlpha)
     snprintf(tText, sizeof(tText), "HP: %i / %i", std::max(pHP, 0), pHPMax);
     const float tHalf = static_cast<float>(pFont->GetTextWidth(tText)) / 2.0f + 6.0f;
     FillRect(pX - tHalf, cxHPRowY - 3.0f, pX + tHalf, cxHPRowY + static_cast<float>(pFont->GetTextHeight()) + 3.0f, 0.0f,
-             0.0f, 0.0f, 0.9f * pAlpha);
+             0.0f, 0.0f, pAlpha);
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
     pFont->DrawText(pX, cxHPRowY, 8, 1.0f, tText);
 }
@@ -69,11 +69,11 @@ void TypingCombat::Render()
         tAlpha = 1.0f - static_cast<float>(mSequenceTimer - 65) / 45.0f;
     }
     BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.75f * tAlpha));
-    // The row of hit points is one dark band across the canvas, so no part of a pane's
-    // line below the fight shows between or beside the labels.
+    // The row of hit points is one solid dark band across the canvas, so no part of a
+    // pane's line below the fight shows between, behind or beside the labels.
     if (BirchFont* rFont = mResources.rMediumFont) {
         FillRect(0.0f, cxHPRowY - 6.0f, static_cast<float>(DisplayManager::cxCanvasW),
-                 cxHPRowY + static_cast<float>(rFont->GetTextHeight()) + 6.0f, 0.0f, 0.0f, 0.0f, 0.9f * tAlpha);
+                 cxHPRowY + static_cast<float>(rFont->GetTextHeight()) + 6.0f, 0.0f, 0.0f, 0.0f, tAlpha);
     }
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
 

@@ -268,7 +268,15 @@ void WordCombat::CreateEarthShieldIndicator(int pAmount)
 void WordCombat::CreateWaterSlowdownIndicator(int pAmount)
 {
     if (pAmount <= 0 || !mResourcesReady) return;
-    SetUpNotice(MakeIndicator(), 0.4f, 0.65f, 1.0f, 24, "+%i Water Slowdown", pAmount, 295.0f, 200.0f);
+    // A long breakdown reaches down towards 200 at the left: the notice then starts
+    // below its last line, the total still to come included, so it covers none of them.
+    const float tBreakdownBottom = 56.0f + 20.0f * static_cast<float>(mBreakdown->GetListSize() + 1);
+    const float tHalfHeight =
+        mResources.rCardsFont ? static_cast<float>(mResources.rCardsFont->GetTextHeight()) : 20.0f;
+    // It rises 50 pixels while it shows, and stays clear of the lines all the way up.
+    const float tY =
+        std::max(200.0f, tBreakdownBottom + tHalfHeight + 2.0f * IndicatorPack::cxRimWidth + 4.0f + 50.0f);
+    SetUpNotice(MakeIndicator(), 0.4f, 0.65f, 1.0f, 24, "+%i Water Slowdown", pAmount, 295.0f, tY);
 }
 
 void WordCombat::CreateRefusalNotice(const char* pText)
@@ -330,8 +338,17 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
         tMoved = false;
         for (BirchLinkedListEntry* rEntry = mIndicators->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             const IndicatorPack* rOther = static_cast<const IndicatorPack*>(rEntry->rData);
-            // Time taken back stands 40 to the right, beside them rather than under.
-            if (rOther == nIndicator || rOther->IsComplete() || std::fabs(rOther->mX - tX) >= 40.0f) continue;
+            // Time taken back stands 40 to the right; it only counts as beside the others
+            // when their rimmed text really ends before it begins, as it does not in the
+            // larger face.
+            if (rOther == nIndicator || rOther->IsComplete()) continue;
+            const float tOtherWidth =
+                (rOther->rFont ? static_cast<float>(rOther->rFont->GetTextWidth(rOther->mText)) : 40.0f) +
+                2.0f * IndicatorPack::cxRimWidth;
+            const float tOtherLeft = (rOther->mFlags & cxFontCenterX) ? rOther->mX - tOtherWidth / 2.0f : rOther->mX;
+            const float tOwnWidth = (rFont ? static_cast<float>(rFont->GetTextWidth(tText)) : 40.0f) +
+                                    2.0f * IndicatorPack::cxRimWidth;
+            if (tOtherLeft + tOtherWidth <= tX || tX + tOwnWidth <= tOtherLeft) continue;
             float tOtherY = 0.0f;
             float tOtherAlpha = 0.0f;
             rOther->ComputeDrawState(tOtherY, tOtherAlpha);

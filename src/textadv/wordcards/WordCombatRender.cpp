@@ -122,6 +122,12 @@ constexpr float cxBreakdownTop = 56.0f;
 // The ace's recharge label stands just above its pie (centre 718, radius 32).
 constexpr float cxRechargeLabelTop = 662.0f;
 
+// The shuffle label's top: just above the shuffle pie (centre 593, radius 64).
+static float ShuffleLabelTop(float pTextHeight)
+{
+    return 593.0f - 64.0f - 6.0f - pTextHeight;
+}
+
 float WordCombat::ComputeBreakdownX(int pLine, int pBreakdownTick, float pTextWidth)
 {
     const float tEase = EasingFunction::QuadraticInOut(static_cast<float>(pBreakdownTick - 15 * pLine), 10.0f);
@@ -252,9 +258,10 @@ void WordCombat::Render()
         const float tShuffled = static_cast<float>(mShuffleTick) / static_cast<float>(std::max(1, mShuffleLength));
         DrawPie(683.0f, 593.0f, 64.0f, tShuffled, tAlpha);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+        // The word stands clear above the pie, which would otherwise paint over it.
         if (BirchFont* rFont = mResources.rHeaderFont) {
-            rFont->DrawText((1366.0f - static_cast<float>(rFont->GetTextWidth("Shuffling!"))) / 2.0f, 593.0f, 0, 1.0f,
-                            "Shuffling!");
+            DrawRimmedText(rFont, 683.0f, ShuffleLabelTop(static_cast<float>(rFont->GetTextHeight())), 8, "Shuffling!",
+                           tAlpha);
         }
     }
 

@@ -127,6 +127,35 @@ TEST_F(SampleTypingDuel, TheResultsPanelHidesThePlayFieldBehindItsText)
     EXPECT_LT(tOverField.r + tOverField.g + tOverField.b, 3 * 60) << "the panel's fill is not dark";
 }
 
+// Words typed one after another at typing pace, a key every 150 ms with no pause
+// between words, all count: neither one key a tick nor, as a slow frame delivers
+// them, two keys in one tick loses the first letters of the next word.
+TEST_F(SampleTypingDuel, WordsTypedBackToBackAtTypingSpeedAllCount)
+{
+    for (const int tKeysPerTick : { 1, 2 }) {
+        SCOPED_TRACE(std::to_string(tKeysPerTick) + " keys a tick");
+        TypingCombat* rCombat = OpenTheDuel(false);
+        ASSERT_NE(rCombat, nullptr);
+        ASSERT_GE(rCombat->GetChoices()->GetListSize(), 3);
+        std::vector<std::string> tWords;
+        std::string tKeys;
+        for (int k = 0; k < 3; k++) {
+            tWords.push_back(rCombat->GetChoices()->GetNameOfElementBySlot(k));
+            tKeys += tWords.back();
+        }
+        for (size_t i = 0; i < tKeys.size(); i++) {
+            Key(SDL_SCANCODE_A + (tKeys[i] - 'a'));
+            if ((i + 1) % tKeysPerTick == 0 || i + 1 == tKeys.size()) Ticks(9 * tKeysPerTick);
+        }
+        ASSERT_FALSE(rCombat->IsResultsRunning()) << "the turn ran out while typing";
+        std::vector<std::string> tCompleted;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetCompleted()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            tCompleted.push_back(rEntry->rName);
+        }
+        EXPECT_EQ(tCompleted, tWords);
+    }
+}
+
 // The hit points of the wanderer and of both foes stand in a row of their own under
 // the timer bar, and no ring the duel lays out, attacking or defending, reaches it.
 TEST_F(SampleTypingDuel, TheHitPointsStayClearOfEveryWordRing)
@@ -163,8 +192,8 @@ TEST_F(SampleTypingDuel, TheHitPointsStayClearOfEveryWordRing)
     }
 }
 
-// Away from the three labels, the row of hit points under the bar is dark from one edge
-// of the canvas to the other: no word of the log or of the lower-right pane's list
+// Away from the three labels, the row of hit points under the bar is solid black from one
+// edge of the canvas to the other: no word of the log or of the lower-right pane's list
 // shows beside a label, in light theme or dark.
 TEST_F(SampleTypingDuel, TheHitPointsRowHidesThePanesBesideItsLabels)
 {
@@ -183,7 +212,7 @@ TEST_F(SampleTypingDuel, TheHitPointsRowHidesThePanesBesideItsLabels)
                 }
                 if (tOnLabel) continue;
                 const ktest::RGB tAt = tFrame.At(x, y);
-                tShowing += tAt.r + tAt.g + tAt.b > 45 ? 1 : 0;
+                tShowing += tAt.r + tAt.g + tAt.b > 0 ? 1 : 0;
             }
         }
         EXPECT_EQ(tShowing, 0);

@@ -78,6 +78,41 @@ protected:
         return std::string(rNotice ? rNotice->mText : "");
     }
 
+    // Where an indicator's ink lies on the canvas: the frame drawn with it against the
+    // frame drawn without it; right and bottom are -1 when it inks nothing.
+    struct InkBox
+    {
+        int mLft = 1366, mTop = 768, mRgt = -1, mBot = -1;
+        bool Meets(const InkBox& pOther) const
+        {
+            return mRgt >= pOther.mLft && pOther.mRgt >= mLft && mBot >= pOther.mTop && pOther.mBot >= mTop;
+        }
+    };
+    static InkBox InkOf(IndicatorPack* pIndicator)
+    {
+        const std::string tText = pIndicator->mText;
+        ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
+        for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) {
+            for (int y = 0; y < 768; y += ktest::PieceReader::cxPiece) tWith.At(x, y);
+        }
+        pIndicator->SetString("");
+        ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
+        InkBox tBox;
+        for (int y = 0; y < 768; y++) {
+            for (int x = 0; x < 1366; x++) {
+                const ktest::RGB tA = tWith.At(x, y);
+                const ktest::RGB tB = tWithout.At(x, y);
+                if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) <= 6) continue;
+                tBox.mLft = std::min(tBox.mLft, x);
+                tBox.mRgt = std::max(tBox.mRgt, x);
+                tBox.mTop = std::min(tBox.mTop, y);
+                tBox.mBot = std::max(tBox.mBot, y);
+            }
+        }
+        pIndicator->SetString(tText.c_str());
+        return tBox;
+    }
+
     // Clicks the first hand card that fits, drawing cards until one comes; true once
     // it has left the hand for the sentence.
     bool PlaceCard(WordCombat* pCombat, const std::function<bool(const WordCard*)>& pFits)
@@ -436,6 +471,78 @@ TEST_F(SampleWordCardScreen, TheTimeGivenToTheWispsIsReadAmountByAmount)
     }
 }
 
+// Acting on water and earth takes time back from the wisps while the time the sentence's
+// words gave is still shown beside the first wisp's bar: every amount there ("+30",
+// "-15", "-5") is read whole, none of their rimmed inks meeting another's.
+TEST_F(SampleWordCardScreen, TheTimeGivenAndTakenBackStandApart)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ActWaterAndEarth(rCombat));
+    for (int tStep = 0; tStep < 4; tStep++) {
+        SCOPED_TRACE("tick " + std::to_string(tStep * 15));
+        std::vector<std::pair<std::string, InkBox>> tAmounts;
+        bool tGiven = false, tTaken = false;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            IndicatorPack* rAmount = static_cast<IndicatorPack*>(rEntry->rData);
+            const char* rText = rAmount->mText;
+            if ((rText[0] != '+' && rText[0] != '-') || !rText[1] || strspn(rText + 1, "0123456789") != strlen(rText + 1)) {
+                continue;
+            }
+            const InkBox tBox = InkOf(rAmount);
+            if (tBox.mBot < 0) continue;
+            tGiven = tGiven || rText[0] == '+';
+            tTaken = tTaken || rText[0] == '-';
+            tAmounts.emplace_back(rText, tBox);
+        }
+        // Faded in after the first steps.
+        if (tStep == 1) {
+            std::string tAll;
+            for (const auto& rAmount : tAmounts) tAll += rAmount.first + " ";
+            ASSERT_TRUE(tGiven) << "no time given shown: " << tAll;
+            ASSERT_TRUE(tTaken) << "no time taken back shown";
+        }
+        for (size_t i = 0; i < tAmounts.size(); i++) {
+            for (size_t j = i + 1; j < tAmounts.size(); j++) {
+                EXPECT_FALSE(tAmounts[i].second.Meets(tAmounts[j].second))
+                    << tAmounts[i].first << " and " << tAmounts[j].first << " drawn over each other";
+            }
+        }
+        Ticks(15);
+    }
+}
+
+// The water notice of a long sentence keeps clear of the breakdown at the left: its
+// ink never reaches down onto the rows of the breakdown's lines, the length and the
+// total at the bottom included.
+TEST_F(SampleWordCardScreen, TheWaterNoticeLeavesTheBreakdownReadable)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ActWaterAndEarth(rCombat));
+    IndicatorPack* rWater = nullptr;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        IndicatorPack* rNotice = static_cast<IndicatorPack*>(rEntry->rData);
+        if (std::string(rNotice->mText) == "+15 Water Slowdown") rWater = rNotice;
+    }
+    ASSERT_NE(rWater, nullptr);
+    const int tLines = rCombat->GetBreakdown()->GetListSize();
+    ASSERT_EQ(tLines, 6);
+    BirchFont* rFont = mLibrary->GetFont("Word Combat Cards");
+    ASSERT_NE(rFont, nullptr);
+    // The last line's letters end this far down.
+    const int tBreakdownBottom = 56 + 20 * (tLines - 1) + rFont->GetTextHeight();
+    for (const int tWait : { 20, 40, 60 }) {
+        Ticks(tWait);
+        SCOPED_TRACE("after " + std::to_string(tWait) + " more ticks");
+        const InkBox tNotice = InkOf(rWater);
+        ASSERT_GE(tNotice.mBot, 0) << "the notice is not shown";
+        EXPECT_GT(tNotice.mTop, tBreakdownBottom) << "the notice reaches onto the breakdown's lines";
+    }
+}
+
 // With the draw pile nearly spent the shuffle hint turns and swells around the SHUFFLE
 // button; the button's face and its word stay whole over the turn: no pixel of the
 // yellow frame within it.
@@ -779,6 +886,58 @@ TEST_F(SampleWordCardScreen, TheAcesPieSaysItIsRecharging)
     for (size_t i = 0; i < tWanted.size(); i++) tSame += tWanted[i] && tShown[i] ? 1 : 0;
     EXPECT_GE(tSame, tCount(tWanted) * 9 / 10) << "the word is not beside the pie";
     EXPECT_LE(tCount(tShown), tCount(tWanted) + 10) << "more than the word beside the pie";
+}
+
+// While the deck shuffles, the word "Shuffling!" stands whole above the growing white
+// pie, as the header face writes it, however far the pie has filled.
+TEST_F(SampleWordCardScreen, TheShufflePieLeavesItsWordReadable)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    BirchFont* rFont = mLibrary->GetFont("Word Combat Header");
+    ASSERT_NE(rFont, nullptr);
+    const float tTop = 593.0f - 64.0f - 6.0f - static_cast<float>(rFont->GetTextHeight());
+    const int tTopRow = static_cast<int>(tTop) - 6;
+    const int tBottomRow = static_cast<int>(tTop) + rFont->GetTextHeight() + 6;
+    const auto tInk = [&](ktest::PieceReader& pReader) {
+        std::vector<bool> tLit;
+        for (int y = tTopRow; y < tBottomRow; y++) {
+            for (int x = 560; x < 806; x++) {
+                const ktest::RGB p = pReader.At(x, y);
+                tLit.push_back(p.r > 200 && p.g > 200 && p.b > 200);
+            }
+        }
+        return tLit;
+    };
+    const auto tCount = [](const std::vector<bool>& pInk) {
+        return static_cast<int>(std::count(pInk.begin(), pInk.end(), true));
+    };
+    // The word as the header face writes it, centred over the pie, on a black canvas.
+    ktest::PieceReader tWord([rFont, tTop]() {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+        rFont->DrawText(683.0f, tTop, 8, 1.0f, "Shuffling!");
+        KestrelColor::ClearMixer();
+    });
+    const std::vector<bool> tWanted = tInk(tWord);
+    ASSERT_GT(tCount(tWanted), 50);
+
+    const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
+    ClickAt(rShuffle.mXCenter, rShuffle.mYCenter);
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    for (const int tWait : { 0, 20, 20 }) {
+        Ticks(tWait);
+        ASSERT_TRUE(rCombat->IsShuffling());
+        SCOPED_TRACE("shuffle tick " + std::to_string(rCombat->GetShuffleTick()));
+        tFrame.Redraw();
+        const std::vector<bool> tShown = tInk(tFrame);
+        int tSame = 0;
+        for (size_t i = 0; i < tWanted.size(); i++) tSame += tWanted[i] && tShown[i] ? 1 : 0;
+        EXPECT_GE(tSame, tCount(tWanted) * 9 / 10) << "the word is not whole above the pie";
+        EXPECT_LE(tCount(tShown), tCount(tWanted) + 10) << "more than the word above the pie";
+    }
 }
 
 // The amounts the fight shows in numbers (the damage a ready sentence will do, the

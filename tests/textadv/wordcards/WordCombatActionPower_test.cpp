@@ -165,7 +165,8 @@ TEST_F(WordCombatPower, TurnModeNoticesShowTheirAmountsAtTheirPlaces)
           { { "+30", 998.0f, 62.0f, 0 },
             { "+3 Free Draws", 1100.0f, 400.0f, 8 },
             { "-15", 1038.0f, 62.0f, 0 },
-            { "+15 Water Slowdown", 295.0f, 200.0f, 24 } } },
+            // Started low enough that, rising 50, it stays below the five breakdown lines.
+            { "+15 Water Slowdown", 295.0f, 234.0f, 24 } } },
     };
     Image("Root/Images/Test/Enemies/Wolf")->SetTrueSizes(40, 40);
     for (const Case& rCase : cxCases) {
