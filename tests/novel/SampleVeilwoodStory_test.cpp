@@ -140,6 +140,15 @@ protected:
     {
         for (int i = 0; i < pTicks; i++) Tick();
     }
+    // At the name entry: the name as it stands taken, the first choice made, and the
+    // story played by clicks to the credits.
+    void TakeTheNameAndPlayToTheCredits()
+    {
+        Key(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->AreDecisionsActive() && !VeilwoodDialogue::Fetch()->IsTyping(); }));
+        Click(683, 291);
+        ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Credits"); }));
+    }
     // A new game played by clicks to the pier, the mouse resting on the scene.
     void ReachThePier()
     {
@@ -1390,10 +1399,7 @@ TEST_F(SampleVeilwoodStory, TheTalkButtonsAndTheCreditsBoxHideThePier)
     ClickBar(0);
     ClickBar(1);
     ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsNameEntryActive(); }));
-    Key(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->AreDecisionsActive() && !VeilwoodDialogue::Fetch()->IsTyping(); }));
-    Click(683, 291);
-    ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Credits"); }));
+    ASSERT_NO_FATAL_FAILURE(TakeTheNameAndPlayToTheCredits());
     mControls->SetMouseCoordsByCanvas(683, 100, 0);
     Rest(30);
     const Shot tShot = Capture();
@@ -1412,10 +1418,7 @@ TEST_F(SampleVeilwoodStory, TheCreditsMarkerStandsClearOfTheirLastLetter)
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
     ClickBar(1);
     ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsNameEntryActive(); }));
-    Key(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->AreDecisionsActive() && !VeilwoodDialogue::Fetch()->IsTyping(); }));
-    Click(683, 291);
-    ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Credits"); }));
+    ASSERT_NO_FATAL_FAILURE(TakeTheNameAndPlayToTheCredits());
     ASSERT_NE(std::string(VeilwoodDialogue::Fetch()->GetText()).find("Thank you for playing."), std::string::npos);
     mControls->SetMouseCoordsByCanvas(683, 100, 0);
     Rest(30);

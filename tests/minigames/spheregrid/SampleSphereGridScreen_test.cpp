@@ -228,6 +228,19 @@ protected:
         ktest::StderrCapture tQuiet;
         for (int i = 0; i < 3000 && !(rLevel->GetEndState() == Level::cxEndResult && rLevel->GetEndTicks() >= 60); i++) Tick();
     }
+    // From the level select, the block won by running round it, or the next level lost,
+    // played until the result rests.
+    void PlayToTheResult(bool pWin, Level*& rLevel)
+    {
+        rLevel = Level::Fetch();
+        ASSERT_NE(rLevel, nullptr);
+        ASSERT_TRUE(rLevel->IsLevelSelectMode());
+        StartLevel(pWin ? 1 : 2);
+        if (pWin) RunRoundTheBlock(rLevel);
+        UntilResultRests(rLevel);
+        ASSERT_EQ(rLevel->GetEndState(), Level::cxEndResult);
+        ASSERT_EQ(rLevel->IsStageLost(), !pWin);
+    }
     // The right end of the ink of a level row's state label, on the select.
     int LabelInkEnd(Level* rLevel, int pRow) const
     {
@@ -772,14 +785,8 @@ TEST_F(SampleSphereGridScreen, TheResultStandsOnADarkBacking)
 {
     for (const bool tWin : { true, false }) {
         SCOPED_TRACE(tWin ? "won" : "lost");
-        Level* rLevel = Level::Fetch();
-        ASSERT_NE(rLevel, nullptr);
-        ASSERT_TRUE(rLevel->IsLevelSelectMode());
-        StartLevel(tWin ? 1 : 2);
-        if (tWin) RunRoundTheBlock(rLevel);
-        UntilResultRests(rLevel);
-        ASSERT_EQ(rLevel->GetEndState(), Level::cxEndResult);
-        ASSERT_EQ(rLevel->IsStageLost(), !tWin);
+        Level* rLevel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(PlayToTheResult(tWin, rLevel));
         // The result's line, at scale 5 from canvas row 256, across the middle 300 columns
         // of the canvas, in the whole frame with the globe drawn: canvas (x, y) lies on
         // window pixel (x x 256 / 1366, 112 + y x 144 / 768).
@@ -808,14 +815,8 @@ TEST_F(SampleSphereGridScreen, TheResultTitleStandsInsideItsBacking)
 {
     for (const bool tWin : { true, false }) {
         SCOPED_TRACE(tWin ? "won" : "lost");
-        Level* rLevel = Level::Fetch();
-        ASSERT_NE(rLevel, nullptr);
-        ASSERT_TRUE(rLevel->IsLevelSelectMode());
-        StartLevel(tWin ? 1 : 2);
-        if (tWin) RunRoundTheBlock(rLevel);
-        UntilResultRests(rLevel);
-        ASSERT_EQ(rLevel->GetEndState(), Level::cxEndResult);
-        ASSERT_EQ(rLevel->IsStageLost(), !tWin);
+        Level* rLevel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(PlayToTheResult(tWin, rLevel));
         // The middle 256 columns from row 200 down: the title's middle letters and the
         // backing round them; the globe lies in one pixel of the corner, so the sky is black.
         const int cxTop = 200;
