@@ -99,6 +99,17 @@ void IndicatorPack::ComputeDrawState(float& rY, float& rAlpha) const
     }
 }
 
+void IndicatorPack::DrawRim(BirchFont* pFont, float pX, float pY, int pFlags, float pSize, const char* pText, float pAlpha)
+{
+    KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, pAlpha);
+    for (const float tOffsetX : { -cxRimWidth, 0.0f, cxRimWidth }) {
+        for (const float tOffsetY : { -cxRimWidth, 0.0f, cxRimWidth }) {
+            if (tOffsetX == 0.0f && tOffsetY == 0.0f) continue;
+            pFont->DrawText(pX + tOffsetX, pY + tOffsetY, pFlags, pSize, pText);
+        }
+    }
+}
+
 void IndicatorPack::Render()
 {
     if (!rFont || !mText[0]) return;
@@ -107,13 +118,7 @@ void IndicatorPack::Render()
     ComputeDrawState(tY, tAlpha);
     // A dark rim all round keeps the text readable over whatever the fight shows
     // behind it, light panes included.
-    KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, tAlpha);
-    for (const float tOffsetX : { -cxRimWidth, 0.0f, cxRimWidth }) {
-        for (const float tOffsetY : { -cxRimWidth, 0.0f, cxRimWidth }) {
-            if (tOffsetX == 0.0f && tOffsetY == 0.0f) continue;
-            rFont->DrawText(mX + tOffsetX, tY + tOffsetY, mFlags, mSize, mText);
-        }
-    }
+    DrawRim(rFont, mX, tY, mFlags, mSize, mText, tAlpha);
     KestrelColor tColor = mColor;
     tColor.a = tAlpha;
     tColor.SetAsMixer();

@@ -50,4 +50,6 @@ struct IndicatorPack
     // Where and how opaque the text stands at its current tick; drawing-free.
     void ComputeDrawState(float& rY, float& rAlpha) const;
     void Render();
+    // The dark rim drawn all round a text, cxRimWidth out, before the text itself.
+    static void DrawRim(BirchFont* pFont, float pX, float pY, int pFlags, float pSize, const char* pText, float pAlpha);
 };

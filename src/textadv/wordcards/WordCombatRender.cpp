@@ -102,13 +102,7 @@ void DrawPie(float pX, float pY, float pRadius, float pFraction, float pAlpha)
 void DrawRimmedText(BirchFont* pFont, float pX, float pY, int pFlags, const char* pText, float pAlpha)
 {
     if (!pFont) return;
-    KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, pAlpha);
-    for (const float tOffsetX : { -2.0f, 0.0f, 2.0f }) {
-        for (const float tOffsetY : { -2.0f, 0.0f, 2.0f }) {
-            if (tOffsetX == 0.0f && tOffsetY == 0.0f) continue;
-            pFont->DrawText(pX + tOffsetX, pY + tOffsetY, pFlags, 1.0f, pText);
-        }
-    }
+    IndicatorPack::DrawRim(pFont, pX, pY, pFlags, 1.0f, pText, pAlpha);
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
     pFont->DrawText(pX, pY, pFlags, 1.0f, pText);
 }
