@@ -118,4 +118,66 @@ TEST_F(SampleTextConsole, ACommandBeingTypedShowsItsEndLeftOfTheScrollbar)
     }
 }
 
+// Every blank of a line shows as a word gap on the screen, the one before an opening
+// quote too: the card fight's lesson says its cards join with 'and', not with'and'.
+TEST_F(SampleTextConsole, EveryBlankShowsAsAWordGapAnOpeningQuoteToo)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    rLevel->SetDarkMode(false);
+    Type("cards");
+    Ticks(60);
+    // The lesson's line with the quote, counted from the newest; the lines below it are
+    // plain rows of the same face, so it is drawn that many rows above the prompt.
+    int tSlot = 0;
+    const TextPack* rLine = nullptr;
+    for (; (rLine = static_cast<const TextPack*>(rLevel->GetTextLog()->GetElementBySlot(tSlot))); tSlot++) {
+        if (strstr(rLine->mText, " 'and'")) break;
+    }
+    ASSERT_NE(rLine, nullptr) << "no line joins with 'and'";
+    const BirchFont* rFont = rLevel->GetLineFont(tSlot);
+    ASSERT_NE(rFont, nullptr);
+    const int tHeight = rFont->GetTextHeight();
+    const int tMiddle = 700 - tSlot * tHeight - tHeight / 2;
+
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    // The line's ink, from the middle of its row out to the blank rows around it.
+    const auto tRowInked = [&](int pY) {
+        for (int x = 4; x < cxScrollbarLeft; x++) {
+            if (IsInk(tReader.At(x, pY))) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(tRowInked(tMiddle));
+    int tTop = tMiddle;
+    int tBottom = tMiddle;
+    while (tRowInked(tTop - 1)) tTop--;
+    while (tRowInked(tBottom + 1)) tBottom++;
+    std::vector<bool> tInked;
+    for (int x = 4; x < cxScrollbarLeft; x++) {
+        bool tInk = false;
+        for (int y = tTop; y <= tBottom && !tInk; y++) tInk = IsInk(tReader.At(x, y));
+        tInked.push_back(tInk);
+    }
+    // The runs of blank columns between the line's first and last ink.
+    std::vector<int> tGaps;
+    int tRun = -1;
+    for (const bool tInk : tInked) {
+        if (tInk) {
+            if (tRun > 0) tGaps.push_back(tRun);
+            tRun = 0;
+        } else if (tRun >= 0) {
+            tRun++;
+        }
+    }
+    std::string tShown;
+    for (int tGap : tGaps) tShown += std::to_string(tGap) + " ";
+    const int tBlanks = static_cast<int>(std::count(rLine->mText, rLine->mText + strlen(rLine->mText), ' '));
+    // A blank moves the pen by the space's advance: its gap is that wide, give or take the
+    // pixel the letters' edges take; the letters of a word stand closer.
+    const float tBlankGap = rFont->GetKerningBetween(' ', 'x') - 1.0f;
+    const int tWordGaps = static_cast<int>(std::count_if(tGaps.begin(), tGaps.end(), [&](int pGap) { return pGap > tBlankGap; }));
+    EXPECT_EQ(tWordGaps, tBlanks) << rLine->mText << "\ngaps: " << tShown;
+}
+
 } // namespace

@@ -16,7 +16,11 @@ K("T", "a", -1) K("T", "e", -1) K("Y", "o", -1) K("P", ".", -2)
 -- looking joined on: the space after it gets the room a word gap has.
 K("!", " ", 5)
 
--- "f" and "r" reach over whatever follows; every glyph sits a pixel off a closing quote.
+-- "f" and "r" reach over whatever follows; every printed glyph sits two pixels off a
+-- closing quote. The space keeps its own advance, a word gap, so that an opening quote
+-- stands apart from the word before it.
 BirchFont_SetKerning(string.byte("f"), -1, 0)
 BirchFont_SetKerning(string.byte("r"), -1, 0)
-BirchFont_SetKerning(-1, string.byte("'"), 2)
+for iCode = string.byte("!"), string.byte("~") do
+    BirchFont_SetKerning(iCode, string.byte("'"), 2)
+end
