@@ -20,6 +20,18 @@ local zNoWay = {
     Meadow = { south = "The grass goes on to the south as far as you can see." },
     Hilltop = { north = "The hill falls away steeply to the north." },
 }
+-- What waiting and thinking come to, room by room, and anywhere else.
+local zIdle = {
+    Meadow = { wait = "You wait. The wind moves through the grass.",
+               think = "You think of the way home, somewhere past the long grass." },
+    Hilltop = { wait = "You wait. The owl turns its head to follow you, and does not blink.",
+                think = "You think of the way home. From up here it should show, but the hills only roll on." },
+    Pond = { wait = "You wait. Dragonflies skim the still water, and the reeds whisper.",
+             think = "You think of the way home, and see only your own face looking back from the pond." },
+    Shed = { wait = "You wait. Dust drifts in the light from the door, and a rake creaks on its nail.",
+             think = "You think of the way home. Whoever hung these rakes with such care may know it." },
+    Anywhere = { wait = "You wait. Time passes.", think = "You think of the way home." },
+}
 -- The one save of the sample, written on every move and by "save", and loaded from the
 -- title's Load Game, where it is listed by its file's name.
 local sSavePath = "Saves/TextAdventure.tls"
@@ -50,10 +62,9 @@ elseif (zDirections[sCommand] ~= nil) then
         local zAnswers = zNoWay[gzTextVar.sRoom] or {}
         TL_SetProperty("Append", zAnswers[sWay] or "You can't go " .. sWay .. " from here.")
     end
-elseif (sCommand == "wait") then
-    TL_SetProperty("Append", "You wait. The wind moves through the grass.")
-elseif (sCommand == "think") then
-    TL_SetProperty("Append", "You think of the way home, somewhere past the long grass.")
+elseif (sCommand == "wait" or sCommand == "think") then
+    local zAnswer = zIdle[gzTextVar.sRoom] or {}
+    TL_SetProperty("Append", zAnswer[sCommand] or zIdle.Anywhere[sCommand])
 elseif (sCommand == "help") then
     TL_SetProperty("Append", "Commands: look; n or north; s or south; e or east; w or west; wait; think; " ..
                    "fight for a typing duel; cards or quick cards " ..

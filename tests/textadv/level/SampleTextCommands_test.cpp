@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <map>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace {
@@ -189,6 +191,58 @@ TEST_F(SampleTextCommands, TheCommandsPaneListsEveryCommandTheHelpNames)
     for (const std::string& rCommand : cxCommands) {
         EXPECT_TRUE(NamesWord(tHelp, rCommand)) << rCommand << " in " << tHelp;
         EXPECT_NE(std::find(tListed.begin(), tListed.end(), rCommand), tListed.end()) << rCommand << " in the pane";
+    }
+}
+
+// Each room answers waiting and thinking in its own words, and the ways pane of each
+// room lists exactly the ways that lead out of it, of all six the help names.
+TEST_F(SampleTextCommands, EachRoomWaitsAndThinksInItsOwnWordsAndListsTheWaysThatLeadOut)
+{
+    struct Room
+    {
+        const char* mName;
+        std::vector<const char*> mPath;
+    };
+    const Room cxRooms[] = { { "Meadow", {} }, { "Hilltop", { "n" } }, { "Shed", { "e" } }, { "Pond", { "n", "e" } } };
+    const std::map<std::string, std::string> cxBack = { { "north", "south" }, { "south", "north" }, { "east", "west" },
+                                                         { "west", "east" },   { "up", "down" },     { "down", "up" } };
+    std::map<std::string, std::string> tWaits;
+    std::map<std::string, std::string> tThoughts;
+    for (const Room& rRoom : cxRooms) {
+        SCOPED_TRACE(rRoom.mName);
+        TextLevel* rLevel = Launch();
+        ASSERT_NE(rLevel, nullptr);
+        for (const char* pWay : rRoom.mPath) Type(pWay);
+        Type("wait");
+        tWaits[rRoom.mName] = LastAnswer();
+        Type("think");
+        tThoughts[rRoom.mName] = LastAnswer();
+        if (strcmp(rRoom.mName, "Meadow")) {
+            EXPECT_EQ(tWaits[rRoom.mName].find("grass"), std::string::npos) << tWaits[rRoom.mName];
+            EXPECT_EQ(tThoughts[rRoom.mName].find("grass"), std::string::npos) << tThoughts[rRoom.mName];
+        }
+
+        std::vector<std::string> tListed;
+        for (int i = 0; const LocalityCategory* rRow = rLevel->GetNthCategory(i); i++) {
+            if (!strcmp(rRow->mName, "Commands")) break;
+            if (strcmp(rRow->mName, "Ways")) tListed.push_back(rRow->mName);
+        }
+        std::vector<std::string> tLeading;
+        for (const auto& rWay : cxBack) {
+            const int tX = rLevel->GetPlayerWorldX();
+            const int tY = rLevel->GetPlayerWorldY();
+            Type(rWay.first.c_str());
+            if (rLevel->GetPlayerWorldX() == tX && rLevel->GetPlayerWorldY() == tY) continue;
+            tLeading.push_back(rWay.first);
+            Type(rWay.second.c_str());
+        }
+        std::sort(tListed.begin(), tListed.end());
+        EXPECT_EQ(tListed, tLeading);
+    }
+    for (const std::map<std::string, std::string>* pAnswers : { &tWaits, &tThoughts }) {
+        std::set<std::string> tDistinct;
+        for (const auto& rAnswer : *pAnswers) tDistinct.insert(rAnswer.second);
+        EXPECT_EQ(tDistinct.size(), pAnswers->size()) << "two rooms answer alike: " << pAnswers->begin()->second;
     }
 }
 
