@@ -66,7 +66,7 @@ elseif (sCommand == "wait" or sCommand == "think") then
     local zAnswer = zIdle[gzTextVar.sRoom] or {}
     TL_SetProperty("Append", zAnswer[sCommand] or zIdle.Anywhere[sCommand])
 elseif (sCommand == "help") then
-    TL_SetProperty("Append", "Commands: look; n or north; s or south; e or east; w or west; wait; think; " ..
+    TL_SetProperty("Append", "Commands: look; n or north; s or south; e or east; w or west; up; down; wait; think; " ..
                    "fight for a typing duel; cards or quick cards " ..
                    "for a word-card fight; deck to choose your cards; map; save; restart to go back to the title; " ..
                    "quit to leave the game; help for this list.")

@@ -83,6 +83,8 @@ TEST_F(SampleTextCommands, EveryCommandTheHelpNamesDoesWhatItSays)
         { "east", tNewest("You lift the latch and step into the shed.") },
         { "w", tNewest("You can't go west from here.") },
         { "west", tNewest("You can't go west from here.") },
+        { "up", tNewest("You can't go up from here.") },
+        { "down", tNewest("You can't go down from here.") },
         { "wait", tNewest("You wait. The wind moves through the grass.") },
         { "think", tNewest("You think of the way home, somewhere past the long grass.") },
         { "fight",
