@@ -43,6 +43,40 @@ float PositionedLineX(const char* pText)
     return static_cast<float>(atoi(tDigits));
 }
 
+bool IsPositionedLine(const char* pText)
+{
+    return !strncasecmp(pText, "[POS:", 5);
+}
+
+// The pen of the log's walk from the newest shown line upward, shared by the drawing
+// and by the scroll limit so that both stop at the same line.
+class LogPen
+{
+public:
+    // Moves to the row of the next line; false when that row would start above the
+    // pane, whose edge would cut it in half: the log shows whole lines only.
+    bool Place(const char* pText, float pHeight)
+    {
+        if (!mAnyPlaced) mY -= pHeight;
+        mAnyPlaced = true;
+        const bool tIsBlank = !strcmp(pText, " ");
+        if (tIsBlank && mPreviousBlank) mY += pHeight * 1.2f;
+        mPreviousBlank = tIsBlank;
+        return mY >= cxLogTop;
+    }
+    // Past the line; a positioned line leaves its row to the next older one.
+    void Pass(const char* pText, float pHeight)
+    {
+        if (!IsPositionedLine(pText)) mY -= pHeight;
+    }
+    float GetY() const { return mY; }
+
+private:
+    float mY = cxPenY;
+    bool mAnyPlaced = false;
+    bool mPreviousBlank = false;
+};
+
 } // namespace
 
 void TextLevel::Render()
@@ -122,10 +156,9 @@ void TextLevel::RenderTextZone()
     textdraw::BeginStencilMask(mSkin.rMaskText, cxTextStencil);
     rTextColor.SetAsMixer();
 
-    float tPenY = cxPenY;
+    const int tScroll = std::min(mTextScroll, GetTextScrollLimit());
+    LogPen tPen;
     bool tAnyPending = false;
-    bool tAnyDrawn = false;
-    bool tPreviousBlank = false;
     int tSlot = 0;
     for (BirchLinkedListEntry* rEntry = mTextLog->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
         const TextPack* rLine = static_cast<const TextPack*>(rEntry->rData);
@@ -133,30 +166,22 @@ void TextLevel::RenderTextZone()
             tAnyPending = true;
             continue;
         }
-        if (tSlot < mTextScroll) continue;
+        if (tSlot < tScroll) continue;
 
         BirchFont* rFont = GetLineFont(tSlot);
         if (!rFont) rFont = rPromptFont;
         const float tHeight = Height(rFont);
         rTextColor.SetAsMixerAlpha(std::min(1.0f, static_cast<float>(rLine->mRevealTimer) / 3.0f));
-        if (!tAnyDrawn) tPenY -= tHeight;
-        tAnyDrawn = true;
-
         const char* tText = rLine->mText ? rLine->mText : "";
-        const bool tIsBlank = !strcmp(tText, " ");
-        if (tIsBlank && tPreviousBlank) tPenY += tHeight * 1.2f;
-        tPreviousBlank = tIsBlank;
-        // A line that would start above the pane would be cut in half by its edge:
-        // the log shows whole lines only, up to the last that fits.
-        if (tPenY < cxLogTop) break;
+        if (!tPen.Place(tText, tHeight)) break;
 
-        if (!strncasecmp(tText, "[POS:", 5)) {
+        if (IsPositionedLine(tText)) {
             // The text starts at the tenth character; a shorter line has none to draw.
-            if (strlen(tText) >= 10 && rFont) rFont->DrawText(PositionedLineX(tText), tPenY, 0, tText + 9);
-        } else {
-            if (rFont) rFont->DrawText(cxPenX, tPenY, 0, tText);
-            tPenY -= tHeight;
+            if (strlen(tText) >= 10 && rFont) rFont->DrawText(PositionedLineX(tText), tPen.GetY(), 0, tText + 9);
+        } else if (rFont) {
+            rFont->DrawText(cxPenX, tPen.GetY(), 0, tText);
         }
+        tPen.Pass(tText, tHeight);
     }
 
     if (!tAnyPending && rPromptFont) {
@@ -179,6 +204,39 @@ void TextLevel::RenderTextZone()
     KestrelColor::ClearMixer();
     textdraw::EndStencil();
 
-    const float tThumbBottom = 728.0f - static_cast<float>(mTextScroll) / 100.0f * 300.0f;
+    const float tThumbBottom = GetTextThumbBottom();
     textdraw::FillRect(948.0f, tThumbBottom - 30.0f, 970.0f, tThumbBottom, KestrelColor::MapRGBI(137, 110, 83));
+}
+
+bool TextLevel::ShowsOldestLine(int pScroll) const
+{
+    BirchFont* rPromptFont = mIsLargeText ? mSkin.rFontLarge : mSkin.rFontMedium;
+    LogPen tPen;
+    int tSlot = 0;
+    for (BirchLinkedListEntry* rEntry = mTextLog->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
+        const TextPack* rLine = static_cast<const TextPack*>(rEntry->rData);
+        if (rLine->mRevealTimer < 0 || tSlot < pScroll) continue;
+        BirchFont* rFont = GetLineFont(tSlot);
+        const float tHeight = Height(rFont ? rFont : rPromptFont);
+        const char* tText = rLine->mText ? rLine->mText : "";
+        if (!tPen.Place(tText, tHeight)) return false;
+        tPen.Pass(tText, tHeight);
+    }
+    return true;
+}
+
+int TextLevel::GetTextScrollLimit() const
+{
+    for (int tScroll = 0; tScroll < cxScrollLimit; tScroll++) {
+        if (ShowsOldestLine(tScroll)) return tScroll;
+    }
+    return cxScrollLimit;
+}
+
+float TextLevel::GetTextThumbBottom() const
+{
+    const int tLimit = GetTextScrollLimit();
+    if (tLimit < 1) return 728.0f;
+    const float tPlace = static_cast<float>(std::min(std::max(mTextScroll, 0), tLimit)) / static_cast<float>(tLimit);
+    return 728.0f - tPlace * 270.0f;
 }

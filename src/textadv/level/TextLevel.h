@@ -260,6 +260,12 @@ public:
     int GetHistoryCursor() const { return mHistoryCursor; }
     StringEntry* GetCommandEntry() const { return mCommandEntry; }
     int GetTextScroll() const { return mTextScroll; }
+    // The farthest the log scrolls back: the scroll at which its oldest line is the top
+    // one shown (0 while every line fits), at most cxScrollLimit.
+    int GetTextScrollLimit() const;
+    // Where the text scrollbar's 30-pixel thumb ends below: 728 at the newest lines,
+    // 458 at the scroll limit, in proportion between them.
+    float GetTextThumbBottom() const;
     int GetRevealCounter() const { return mRevealCounter; }
     bool IsTextRolled() const { return mTextRolled; }
     const char* GetWorldClickCommand() const { return mWorldClickCommand; }
@@ -498,6 +504,9 @@ private:
     bool HandlePopupPointer(int pX, int pY);
     bool HandlePointerClicks(int pX, int pY);
     void HandleTextScrollbarClick(int pX, int pY);
+    // Whether the log, scrolled back by pScroll lines, shows its oldest line.
+    bool ShowsOldestLine(int pScroll) const;
+    int ClampTextScroll(int64_t pValue) const;
     void UpdateLocalityHover(int pX, int pY);
     void HandleLocalityScrollbar(int pX, int pY, bool pPressed);
     bool HandleLocalityClick(int pX, int pY);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -44,13 +45,6 @@ bool IsDown(const char* pControl)
 {
     const ControlManager* rControls = ControlManager::Fetch();
     return rControls && rControls->IsDown(pControl);
-}
-
-int ClampScroll(int64_t pValue)
-{
-    if (pValue < 0) return 0;
-    if (pValue > TextLevel::cxScrollLimit) return TextLevel::cxScrollLimit;
-    return static_cast<int>(pValue);
 }
 
 } // namespace
@@ -148,7 +142,7 @@ void TextLevel::ReadWheel(int pX, int pY, int pWheel)
             ClampLocalityScroll();
         }
     } else if (IsPointWithin(tX, tY, 2.0f, 404.0f, 2.0f + 968.0f, 404.0f + 362.0f)) {
-        mTextScroll = ClampScroll(static_cast<int64_t>(mTextScroll) + static_cast<int64_t>(pWheel) - tLast);
+        mTextScroll = ClampTextScroll(static_cast<int64_t>(mTextScroll) + static_cast<int64_t>(pWheel) - tLast);
     } else if (pWheel < tLast) {
         SetZoomIndex(std::min(mZoomIndex + 1, cxZoomLevels - 1));
     } else if (pWheel > tLast) {
@@ -264,8 +258,9 @@ bool TextLevel::HandlePointerClicks(int pX, int pY)
     }
     if (mLocalityScrollbarDragging) HandleLocalityScrollbar(pX, pY, false);
     if (mTextScrollbarDragging) {
-        const float tPosition = static_cast<float>(cxScrollLimit) - ((tY - 427.0f) / 300.0f) * static_cast<float>(cxScrollLimit);
-        mTextScroll = ClampScroll(static_cast<int64_t>(std::max(-1.0e9f, std::min(1.0e9f, tPosition))));
+        // The thumb's middle follows the pointer over the 270 pixels it travels.
+        const float tPosition = (713.0f - tY) / 270.0f * static_cast<float>(GetTextScrollLimit());
+        mTextScroll = ClampTextScroll(std::lround(std::max(-1.0e9f, std::min(1.0e9f, tPosition))));
         mDragAnchorY = tY;
     }
     if (!IsFirstPress("MouseLft")) return true;
@@ -316,15 +311,14 @@ void TextLevel::HandleTextScrollbarClick(int pX, int pY)
 {
     if (!IsPointWithin(static_cast<float>(pX), static_cast<float>(pY), 947.0f, 404.0f, 970.0f, 751.0f)) return;
     const int tDepth = pY - 404;
-    int64_t tScroll = mTextScroll;
+    int64_t tScroll = ClampTextScroll(mTextScroll);
     if (tDepth < 24) {
         tScroll += 1;
     } else if (tDepth >= 324) {
         tScroll -= 1;
     } else {
-        // The thumb rises 3 pixels for every line scrolled back.
-        const int tThumbBottom = 728 - 3 * mTextScroll;
-        const int tThumbTop = tThumbBottom - 30;
+        const float tThumbBottom = GetTextThumbBottom();
+        const float tThumbTop = tThumbBottom - 30.0f;
         if (pY < tThumbTop) {
             tScroll += 3;
         } else if (pY > tThumbBottom) {
@@ -335,5 +329,13 @@ void TextLevel::HandleTextScrollbarClick(int pX, int pY)
         }
     }
     PlaySound("Menu|ChangeHighlight");
-    mTextScroll = ClampScroll(tScroll);
+    mTextScroll = ClampTextScroll(tScroll);
+}
+
+int TextLevel::ClampTextScroll(int64_t pValue) const
+{
+    if (pValue < 0) return 0;
+    const int tLimit = GetTextScrollLimit();
+    if (pValue > tLimit) return tLimit;
+    return static_cast<int>(pValue);
 }

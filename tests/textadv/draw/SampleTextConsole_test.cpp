@@ -180,4 +180,59 @@ TEST_F(SampleTextConsole, EveryBlankShowsAsAWordGapAnOpeningQuoteToo)
     EXPECT_EQ(tWordGaps, tBlanks) << rLine->mText << "\ngaps: " << tShown;
 }
 
+// A log longer than the pane scrolled back with the wheel, a notch a tick, until the
+// game's first line is the top one shown: the scrollbar's thumb has then reached the top
+// of its track, and further notches keep that view instead of emptying the pane.
+TEST_F(SampleTextConsole, ScrolledBackToTheFirstLineTheThumbTopsItsTrack)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    rLevel->SetDarkMode(false);
+    for (int i = 0; i < 6; i++) Type("help");
+    Ticks(60);
+    BirchLinkedList* rLog = rLevel->GetTextLog();
+    const TextPack* rFirst = static_cast<const TextPack*>(rLog->GetTail());
+    ASSERT_NE(rFirst, nullptr);
+    const BirchFont* rFont = rLevel->GetLineFont(rLog->GetListSize() - 1);
+    ASSERT_NE(rFont, nullptr);
+    const int tFirstEnd = 15 + rFont->GetTextWidth(rFirst->mText);
+
+    // The rightmost ink of the pane's topmost line of text.
+    const auto tTopLineEnd = [this](ktest::PieceReader& rReader) {
+        const std::vector<int> tRows = InkRows(rReader);
+        int tEnd = -1;
+        for (size_t i = 0; i < tRows.size() && (i == 0 || tRows[i] == tRows[i - 1] + 1); i++) {
+            for (int x = cxScrollbarLeft - 1; x > tEnd; x--) {
+                if (IsInk(rReader.At(x, tRows[i]))) tEnd = x;
+            }
+        }
+        return tEnd;
+    };
+    const ktest::RGB cxThumb{ 137, 110, 83 };
+    // The wheel's first reading over the pane moves it by whatever the wheel turned
+    // before; turned far forward, it is back at the newest lines.
+    mControls->SetMouseCoordsByCanvas(400, 600, 0);
+    Tick();
+    mControls->SetMouseCoordsByCanvas(400, 600, -200);
+    Tick();
+    ASSERT_EQ(rLevel->GetTextScroll(), 0);
+    int tNotch = 1;
+    for (; tNotch <= 100; tNotch++) {
+        mControls->SetMouseCoordsByCanvas(400, 600, -200 + tNotch);
+        Tick();
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        if (abs(tTopLineEnd(tReader) - tFirstEnd) <= 2) break;
+    }
+    ASSERT_LE(tNotch, 100) << "the first line never comes to the top: " << rFirst->mText;
+    for (const int tMore : { 0, 20 }) {
+        SCOPED_TRACE(tMore);
+        mControls->SetMouseCoordsByCanvas(400, 600, -200 + tNotch + tMore);
+        Tick();
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        EXPECT_NEAR(tTopLineEnd(tReader), tFirstEnd, 2) << "the first line is not the top one shown";
+        EXPECT_TRUE(tReader.Near(959, 432, cxThumb, 8)) << "the thumb is not at the top of its track";
+        EXPECT_FALSE(tReader.Near(959, 600, cxThumb, 8)) << "the thumb sits in the middle of its track";
+    }
+}
+
 } // namespace

@@ -95,10 +95,13 @@ TEST_F(TextLevelRender, ScrollSkipsTheNewestLinesAndRaisesTheThumb)
     EXPECT_TRUE(IsText(15 + 300 - 5, 690));
     EXPECT_FALSE(IsText(15 + 300 + 5, 690));
     EXPECT_TRUE(IsText(15 + 290 - 5, 670));
-    // The thumb's bottom rises from 728 to 698.
-    EXPECT_TRUE(Near(959, 690, cxThumb));
-    EXPECT_TRUE(Near(959, 670, cxThumb));
-    EXPECT_FALSE(Near(959, 705, cxThumb));
+    // Fourteen rows fit, so the log scrolls back 26 lines at most, until its oldest line
+    // is the top one shown; 10 of them raise the thumb's bottom by 10 / 26 of the 270
+    // pixels it travels, from 728 to 624.
+    EXPECT_TRUE(Near(959, 620, cxThumb));
+    EXPECT_TRUE(Near(959, 598, cxThumb));
+    EXPECT_FALSE(Near(959, 630, cxThumb));
+    EXPECT_FALSE(Near(959, 590, cxThumb));
 }
 
 TEST_F(TextLevelRender, PositionedRowSharesTheRowOfTheNextOlderLine)

@@ -118,7 +118,10 @@ TEST_F(TextLevelInput, WithoutAHandlerCommandsAreStillEchoedAndRemembered)
 
 TEST_F(TextLevelInput, TheWheelActsByRegionAndTheFirstReadingOnlyRecords)
 {
-    // Text region: the scroll follows the wheel, held within 0..90.
+    // Text region: the scroll follows the wheel, held within 0..86: a hundred lines of 20
+    // pixels, fourteen of which fit, the oldest of them on top at 86.
+    for (int i = 0; i < 100; i++) mLevel->RunCommand("x");
+    ASSERT_EQ(mLevel->GetTextScrollLimit(), 86);
     MoveMouse(400, 600, 100);
     Tick();
     EXPECT_EQ(mLevel->GetTextScroll(), 0);
@@ -131,7 +134,7 @@ TEST_F(TextLevelInput, TheWheelActsByRegionAndTheFirstReadingOnlyRecords)
         int mZoomIndex;
     };
     const Case cxCases[] = {
-        { 400, 600, 105, 5, 4 },      { 400, 600, 2000000000, 90, 4 }, { 400, 600, -2000000000, 0, 4 },
+        { 400, 600, 105, 5, 4 },      { 400, 600, 2000000000, 86, 4 }, { 400, 600, -2000000000, 0, 4 },
         { 400, 600, -1999999990, 10, 4 }, { 400, 200, -1999999991, 10, 5 }, { 400, 200, -1999999991, 10, 5 },
         { 400, 200, 0, 10, 4 },
     };
@@ -152,6 +155,10 @@ TEST_F(TextLevelInput, TheWheelActsByRegionAndTheFirstReadingOnlyRecords)
 
 TEST_F(TextLevelInput, TheTextScrollbarStepsPagesAndDrags)
 {
+    // A hundred lines: the log scrolls back 86 at most, and the thumb's 270 pixels of
+    // travel stand for those 86 lines.
+    for (int i = 0; i < 100; i++) mLevel->RunCommand("x");
+    ASSERT_EQ(mLevel->GetTextScrollLimit(), 86);
     struct Case
     {
         int mY;
@@ -164,21 +171,38 @@ TEST_F(TextLevelInput, TheTextScrollbarStepsPagesAndDrags)
         EXPECT_EQ(mLevel->GetTextScroll(), rCase.mScroll) << rCase.mY;
         EXPECT_TRUE(Played("Menu|ChangeHighlight"));
     }
-    // The thumb of scroll 1 spans 695..725: pressing on it drags.
+    // The thumb of scroll 1 spans 695..725: pressing on it drags, its middle following
+    // the pointer, from 713 at the newest lines to 443 at the oldest.
     MoveMouse(960, 700);
     mControls->InformOfPress(-2, 1, -2);
     Tick();
     MoveMouse(960, 427);
     Tick();
-    EXPECT_EQ(mLevel->GetTextScroll(), 90);
-    MoveMouse(960, 577);
+    EXPECT_EQ(mLevel->GetTextScroll(), 86);
+    MoveMouse(960, 578);
     Tick();
-    EXPECT_EQ(mLevel->GetTextScroll(), 45);
+    EXPECT_EQ(mLevel->GetTextScroll(), 43);
     mControls->InformOfRelease(-2, 1, -2);
     Tick();
     MoveMouse(960, 427);
     Tick();
-    EXPECT_EQ(mLevel->GetTextScroll(), 45);
+    EXPECT_EQ(mLevel->GetTextScroll(), 43);
+}
+
+// A log that fits the pane does not scroll at all: neither the wheel nor the scrollbar
+// moves it, and the thumb stays at the bottom.
+TEST_F(TextLevelInput, ALogThatFitsThePaneDoesNotScroll)
+{
+    for (int i = 0; i < 5; i++) mLevel->RunCommand("x");
+    MoveMouse(400, 600, 0);
+    Tick();
+    MoveMouse(400, 600, 30);
+    Tick();
+    EXPECT_EQ(mLevel->GetTextScroll(), 0);
+    Click(960, 410);
+    Click(960, 500);
+    EXPECT_EQ(mLevel->GetTextScroll(), 0);
+    EXPECT_FLOAT_EQ(mLevel->GetTextThumbBottom(), 728.0f);
 }
 
 TEST_F(TextLevelInput, NavigationAndZoomButtonsSendWordsAndStepTheZoom)
