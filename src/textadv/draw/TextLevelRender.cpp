@@ -84,7 +84,10 @@ void TextLevel::Render()
     MapManager::xHasRenderedMenus = true;
     if (!mSkinComplete) return;
     RenderGUI();
-    if (IsCombatActive()) RenderCombat();
+    if (IsCombatActive()) {
+        RenderCombat();
+        RenderHeartsOverCardFight();
+    }
     const float tAlpha = GetScreenFadeAlpha();
     if (tAlpha > 0.0f) BirchBitmap::DrawFullBlack(tAlpha);
 }

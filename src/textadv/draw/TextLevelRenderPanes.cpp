@@ -99,17 +99,9 @@ void TextLevel::RenderPortraitWindow()
             rFont->DrawTextArgs(989.0f, 3.0f + tRow, 0, 1.0f, "Def: %i", mPlayerDefense);
             tRow += tLine;
         } else if (!mHideStats && mCombatType == 2) {
-            KestrelColor::ClearMixer();
-            glPushMatrix();
-            glTranslatef(990.0f, 15.0f, 0.0f);
-            glScalef(0.5f, 0.5f, 1.0f);
-            for (int i = 0; i < tShownHPMax; i += 2) {
-                BirchBitmap* rHeart = mSkin.rHeartEmpty;
-                if (tShownHP == i + 1) rHeart = mSkin.rHeartHalf;
-                else if (i < tShownHP) rHeart = mSkin.rHeartFull;
-                if (rHeart) rHeart->Draw(16.0f * static_cast<float>(i), 0.0f);
-            }
-            glPopMatrix();
+            // Under a running card fight its shade would dim them: they are drawn
+            // over the fight instead (RenderHeartsOverCardFight).
+            if (!IsCardFightShown()) RenderStatHearts(tShownHP, tShownHPMax);
             rTextColor.SetAsMixer();
         }
         for (int i = 0; i < cxStorageLines; i++) {
@@ -120,6 +112,41 @@ void TextLevel::RenderPortraitWindow()
     }
     KestrelColor::ClearMixer();
     textdraw::EndStencil();
+}
+
+bool TextLevel::IsCardFightShown() const
+{
+    return mCombatState == 2 && mWordCombat;
+}
+
+// A heart for every two hit points up to the maximum, scaled by half from the pane's
+// top-left: full, half for an odd last point, empty for the points lost.
+void TextLevel::RenderStatHearts(int pHP, int pHPMax)
+{
+    KestrelColor::ClearMixer();
+    glPushMatrix();
+    glTranslatef(990.0f, 15.0f, 0.0f);
+    glScalef(0.5f, 0.5f, 1.0f);
+    for (int i = 0; i < pHPMax; i += 2) {
+        BirchBitmap* rHeart = mSkin.rHeartEmpty;
+        if (pHP == i + 1) rHeart = mSkin.rHeartHalf;
+        else if (i < pHP) rHeart = mSkin.rHeartFull;
+        if (rHeart) rHeart->Draw(16.0f * static_cast<float>(i), 0.0f);
+    }
+    glPopMatrix();
+}
+
+// The card fight shades the whole screen, the portrait pane with it. The pane's
+// hearts follow the fight's hit points, so they are drawn again over the shade, as
+// bright as the fight's own, instead of looking switched off.
+void TextLevel::RenderHeartsOverCardFight()
+{
+    if (!IsCardFightShown() || mHideStats || mCombatType != 2) return;
+    // Where the pane shows its info block at all.
+    const char* tCaption = AnySet(rCurrentLayers) ? mCurrentCaption : mDefaultCaption;
+    if (!tCaption || !mSkin.rFontMedium) return;
+    RenderStatHearts(mWordCombat->GetPlayerHP(), mWordCombat->GetPlayerHPMax());
+    KestrelColor::ClearMixer();
 }
 
 void TextLevel::RenderPortraitNormal()

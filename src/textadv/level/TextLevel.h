@@ -427,6 +427,9 @@ public:
     void RenderGUI();
     void RenderTextZone();
     void RenderPortraitWindow();
+    bool IsCardFightShown() const;
+    void RenderStatHearts(int pHP, int pHPMax);
+    void RenderHeartsOverCardFight();
     void RenderPortraitNormal();
     void RenderPortraitCrossfade();
     void RenderLocalityWindow();

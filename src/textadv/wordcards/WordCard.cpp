@@ -147,15 +147,20 @@ float WordCard::ComputeNameplateHalf(float pWordWidth)
 
 void WordCard::Render(bool pDimmed, bool pDark, float pAlpha)
 {
-    RenderInternal(pDimmed, pDark, pAlpha, true);
+    RenderInternal(pDimmed, pDark, pAlpha, pAlpha);
+}
+
+void WordCard::Render(bool pDimmed, bool pDark, float pAlpha, float pWordAlpha)
+{
+    RenderInternal(pDimmed, pDark, pAlpha, std::max(0.0f, pWordAlpha));
 }
 
 void WordCard::RenderNoText(bool pDimmed, bool pDark, float pAlpha)
 {
-    RenderInternal(pDimmed, pDark, pAlpha, false);
+    RenderInternal(pDimmed, pDark, pAlpha, -1.0f);
 }
 
-void WordCard::RenderInternal(bool pDimmed, bool pDark, float pAlpha, bool pWithText)
+void WordCard::RenderInternal(bool pDimmed, bool pDark, float pAlpha, float pWordAlpha)
 {
     if (!rFont || !mWord) return;
     const float tBrightness = pDark ? 0.0f : (pDimmed ? 0.75f : 1.0f);
@@ -173,7 +178,8 @@ void WordCard::RenderInternal(bool pDimmed, bool pDark, float pAlpha, bool pWith
         DrawStretched(rNameplateMid, tCX - tHalf + 2.0f, tCY + 42.0f, tCX + tHalf - 6.0f, tCY + 62.0f);
         rNameplateRgt->Draw(tCX + tHalf - 6.0f, tCY + 42.0f);
     }
-    if (pWithText) {
+    if (pWordAlpha >= 0.0f) {
+        KestrelColor::SetMixer(tBrightness, tBrightness, tBrightness, pWordAlpha);
         // "and" and "of" stand on the card itself, 52 pixels higher.
         const float tTop = mIsAndOf ? tCY + 39.0f - 52.0f : tCY + 39.0f;
         rFont->DrawText(tCX - tWordWidth / 2.0f, tTop, 0, 1.0f, mWord);

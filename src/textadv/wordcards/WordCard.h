@@ -72,6 +72,9 @@ public:
     void Update();
 
     void Render(bool pDimmed, bool pDark, float pAlpha);
+    // The card faded to one alpha and its word drawn at another, so a card shown faded
+    // keeps a word that can still be read.
+    void Render(bool pDimmed, bool pDark, float pAlpha, float pWordAlpha);
     // The draw pile's cards: the nameplate still takes its width from the word.
     void RenderNoText(bool pDimmed, bool pDark, float pAlpha);
     void RenderHighlight();
@@ -80,7 +83,8 @@ public:
     static float ComputeNameplateHalf(float pWordWidth);
 
 private:
-    void RenderInternal(bool pDimmed, bool pDark, float pAlpha, bool pWithText);
+    // A word alpha below 0 leaves the word out.
+    void RenderInternal(bool pDimmed, bool pDark, float pAlpha, float pWordAlpha);
 
     int mCardType = cxKindAction;
     int mHighlightFlag = -1;

@@ -69,6 +69,10 @@ public:
     static constexpr float cxPileX = 683.0f;
     static constexpr float cxPileY = 918.0f;
     static constexpr float cxHandY = 590.0f;
+    // The fanned draw pile stands whole on the canvas: its cards' nameplates (62 below
+    // a card's centre) end at row 765, and its cards' tops stay below the frames (68
+    // below the hand's centres) of the hand places beside it.
+    static constexpr float cxDrawPileY = 703.0f;
     static constexpr float cxAceX = 95.0f;
     static constexpr float cxAceY = 700.0f;
 

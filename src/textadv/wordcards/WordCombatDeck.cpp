@@ -140,7 +140,7 @@ void WordCombat::ShuffleDeck()
     // 5: the rest fan out at the pile.
     float tX = 1161.0f;
     for (BirchLinkedListEntry* rEntry = mDrawPile->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tX -= 10.0f) {
-        static_cast<WordCard*>(rEntry->rData)->MoveToSlide(tX, 735.0f);
+        static_cast<WordCard*>(rEntry->rData)->MoveToSlide(tX, cxDrawPileY);
     }
 
     // 6.

@@ -169,8 +169,10 @@ void WordCombat::Render()
     }
     for (BirchLinkedListEntry* rEntry = mHand->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         WordCard* rCard = static_cast<WordCard*>(rEntry->rData);
+        // A card with no place in the sentence is faded, its word only dimmed: faded
+        // too, the light word on a connector's grey face could not be read.
         const bool tBlocked = rCard->GetHighlightFlag() == 0 || rCard->GetHighlightFlag() == 1;
-        rCard->Render(tBlocked, false, tBlocked ? tAlpha * 0.5f : tAlpha);
+        rCard->Render(tBlocked, false, tBlocked ? tAlpha * 0.5f : tAlpha, tAlpha);
     }
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
 

@@ -5,6 +5,7 @@
 // within their frames, and a full hand on its line.
 #include "textadv/screens/SampleTextFixture.h"
 
+#include "present/images/BirchBitmap.h"
 #include "textadv/combat/CombatEnemyPack.h"
 #include "textadv/wordcards/IndicatorPack.h"
 #include "textadv/wordcards/WordCard.h"
@@ -1022,6 +1023,135 @@ TEST_F(SampleWordCardScreen, APotionAtFullHealthIsKeptAndSaysWhy)
     EXPECT_EQ(rCombat->GetPotions(), tPotions);
     EXPECT_EQ(NewestNotice(rCombat), "You are already at full health.");
     EXPECT_GT(LightAbove(rBand.mXCenter, rBand.mBot), tBefore + 100) << "nothing shows in the notices' band";
+}
+
+// The fanned draw pile stands whole on the canvas: every card of it, nameplate and all
+// (62 below its centre), ends above the canvas's last row, its face's rim is seen at
+// its foot, and its top stays below the frames of the hand's places beside it.
+TEST_F(SampleWordCardScreen, TheDrawPileStandsWholeOnTheCanvas)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+    for (int i = 0; i < 4 && rCombat->GetHand()->GetListSize() < 9; i++) {
+        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
+        Ticks(40);
+    }
+    ASSERT_EQ(rCombat->GetHand()->GetListSize(), 9);
+    ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 5);
+    float tFramesFoot = 0.0f;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const WordCard* rCard = static_cast<const WordCard*>(rEntry->rData);
+        ASSERT_NE(rCard->GetHighlightImage(), nullptr);
+        const float tHalf = static_cast<float>(rCard->GetHighlightImage()->GetTrueHeight()) / 2.0f;
+        tFramesFoot = std::max(tFramesFoot, rCard->GetDimensions().mYCenter + tHalf);
+    }
+
+    const WordCard* rTopCard = nullptr;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetDrawPile()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        rTopCard = static_cast<const WordCard*>(rEntry->rData);
+        const TwoDimensionReal tBox = rTopCard->GetDimensions();
+        SCOPED_TRACE(rTopCard->GetDisplayString());
+        EXPECT_FALSE(rTopCard->IsMoving());
+        EXPECT_LE(tBox.mYCenter + 62.0f, 767.0f) << "the nameplate runs off the canvas";
+        EXPECT_GT(tBox.mTop, tFramesFoot) << "the pile reaches into the hand's frames";
+    }
+    // The card drawn last lies on top: its rim (light grey, dimmed) closes its foot.
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    const TwoDimensionReal tTop = rTopCard->GetDimensions();
+    bool tFoot = false;
+    for (int y = static_cast<int>(tTop.mBot) - 3; y <= static_cast<int>(tTop.mBot) && y < 768; y++) {
+        const ktest::RGB p = tReader.At(static_cast<int>(tTop.mXCenter), y);
+        tFoot = tFoot || (p.r > 150 && p.g > 150 && p.b > 150);
+    }
+    EXPECT_TRUE(tFoot) << "no foot under the pile's top card";
+}
+
+// A hand card that has no place in the sentence is faded, but its word still reads:
+// within the word's rows the lightest ink stands at least 4.5 times the contrast of
+// the face or nameplate it is written on. The "and" of the opening hand has no place
+// before a word is in the sentence; a second action card has none once one is there.
+TEST_F(SampleWordCardScreen, AFadedCardKeepsAReadableWord)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    BirchFont* rFont = mLibrary->GetFont("Word Combat Cards");
+    ASSERT_NE(rFont, nullptr);
+    const auto tCheckFaded = [&](int pKind) {
+        const WordCard* rFaded = nullptr;
+        const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+        for (int tDraws = 0; tDraws < 6; tDraws++) {
+            for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry && !rFaded; rEntry = rEntry->rNext) {
+                const WordCard* rCard = static_cast<const WordCard*>(rEntry->rData);
+                if (rCard->GetCardType() == pKind && rCard->GetHighlightFlag() < 2) rFaded = rCard;
+            }
+            if (rFaded) break;
+            ClickAt(rDraw.mXCenter, rDraw.mYCenter);
+            Ticks(40);
+        }
+        ASSERT_NE(rFaded, nullptr) << "no such card without a place in the hand";
+        Ticks(40);
+        ASSERT_FALSE(rFaded->IsMoving());
+
+        const TwoDimensionReal tBox = rFaded->GetDimensions();
+        const float tWidth = static_cast<float>(rFont->GetTextWidth(rFaded->GetDisplayString()));
+        // The word's rows on its own ground: a connector's on its face, above the card's
+        // foot; any other's on the nameplate, under the foot.
+        const bool tOnFace = rFaded->IsAndOfCard();
+        const int tTop = static_cast<int>(tBox.mYCenter) + (tOnFace ? -13 : 44);
+        const int tBot = tOnFace ? tTop + rFont->GetTextHeight() : static_cast<int>(tBox.mYCenter) + 60;
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        ktest::RGB tLight{ 0, 0, 0 }, tDark{ 255, 255, 255 };
+        for (int y = tTop; y < tBot; y++) {
+            for (int x = static_cast<int>(tBox.mXCenter - tWidth / 2.0f); x <= static_cast<int>(tBox.mXCenter + tWidth / 2.0f); x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                if (p.r + p.g + p.b > tLight.r + tLight.g + tLight.b) tLight = p;
+                if (p.r + p.g + p.b < tDark.r + tDark.g + tDark.b) tDark = p;
+            }
+        }
+        EXPECT_GE(Contrast(tLight, tDark), 4.5) << rFaded->GetDisplayString() << ": ink " << tLight.r << "," << tLight.g
+                                                << "," << tLight.b << " on " << tDark.r << "," << tDark.g << "," << tDark.b;
+    };
+    {
+        SCOPED_TRACE("and before any word");
+        tCheckFaded(WordCard::cxKindAnd);
+    }
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    })) << "strike";
+    {
+        SCOPED_TRACE("an action card beside the placed strike");
+        tCheckFaded(WordCard::cxKindAction);
+    }
+}
+
+// The portrait pane's row of hearts, which follows the fight's hit points, is as
+// bright as the fight's own row at the foot of the screen instead of lying dimmed
+// under the fight's shade like a switched-off control.
+TEST_F(SampleWordCardScreen, ThePanesHeartsAreAsBrightAsTheFightsOwn)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_GT(rCombat->GetPlayerHP(), 1);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    // The reddest pixel of a band.
+    const auto tReddest = [&tReader](int pLft, int pTop, int pRgt, int pBot) {
+        int tBest = 0;
+        for (int y = pTop; y < pBot; y++) {
+            for (int x = pLft; x < pRgt; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                if (p.g < p.r / 2 && p.b < p.r / 2) tBest = std::max(tBest, p.r);
+            }
+        }
+        return tBest;
+    };
+    const int tFightsRow = tReddest(300, 700, 1066, 760);
+    const int tPanesRow = tReddest(985, 10, 1190, 36);
+    ASSERT_GT(tFightsRow, 150) << "no hearts at the foot of the fight";
+    EXPECT_GE(tPanesRow, tFightsRow * 9 / 10) << "the pane's hearts are dimmed";
 }
 
 } // namespace
