@@ -2,7 +2,7 @@
 // tick: the opening text ends on one key, the spell box is named once it shows and casts, a foe is
 // fought from its own menu and the fight reads in the console's larger face, a summoned
 // imp is described and spared the hostile spell, each spell and form shows what it did,
-// and the manor is called quiet only once its foe is gone.
+// the manor is called quiet only once its foe is gone, and Escape closes the corrupter menu.
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/DataList.h"
@@ -21,6 +21,7 @@
 #include "support/DeletionQueueGuard.h"
 #include "support/StderrCapture.h"
 
+#include <SDL.h>
 #include <SDL_opengl.h>
 #include <algorithm>
 #include <cstdlib>
@@ -676,6 +677,34 @@ TEST_F(SampleManorPlay, TheManorIsCalledQuietOnlyOnceItsFoeIsGone)
     ASSERT_TRUE(Written("Defeated, Cellar Rat vanishes with a *poof*."));
     for (int i = 0; i < 3; i++) ASSERT_TRUE(Command(rLevel, 0));
     EXPECT_EQ(QuietLines(), 1) << "the manor is not called quiet, or called so more than once, once the rat is gone";
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// Escape closes the corrupter menu from every tab, as its Close button does, and the
+// level takes the clicks again: the next one on the menu's button opens it anew.
+TEST_F(SampleManorPlay, EscapeClosesTheCorrupterMenuFromEveryTab)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
+    for (const int tTab : { CorrupterMenu::cxModeStatus, CorrupterMenu::cxModeMinions, CorrupterMenu::cxModeSummon,
+                            CorrupterMenu::cxModeMagic, CorrupterMenu::cxModeTransform }) {
+        ClickIn(rLevel, rLevel->GetCorrupterButton());
+        ASSERT_TRUE(rMenu->IsVisible()) << "tab " << tTab;
+        ClickIn(rLevel, rMenu->GetTabRect(tTab));
+        ASSERT_TRUE(rMenu->IsVisible()) << "tab " << tTab;
+        mControls.InformOfPress(SDL_SCANCODE_ESCAPE, -2, -2);
+        mControls.Update(true, true);
+        rLevel->Update();
+        mControls.InformOfRelease(SDL_SCANCODE_ESCAPE, -2, -2);
+        mControls.Update(true, true);
+        rLevel->Update();
+        EXPECT_FALSE(rMenu->IsVisible()) << "Escape left the menu open on tab " << tTab;
+    }
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
