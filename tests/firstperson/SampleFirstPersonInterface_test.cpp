@@ -3,7 +3,8 @@
 // and a click on a hall it cannot walk to says why; people and things stand on the floor;
 // the system, skip-turn and console buttons carry icons; the console's button answers
 // anywhere on its drawn face, out and back; examining someone dims the whole window;
-// and the halls start the same whether or not the manor was played before them.
+// the log says what the skip-turn button does; and the halls start the same whether or
+// not the manor was played before them.
 #include "boot/Startup.h"
 #include "core/data/DataLibrary.h"
 #include "core/options/OptionsManager.h"
@@ -778,6 +779,32 @@ TEST_F(SampleFirstPersonInterface, TheOpeningLineSaysToHoldTheTurningKeys)
     EXPECT_LT(std::fabs(tAfterTap - tStart), 5.0f) << "a tap turned the view";
     HoldAndTick(rLevel, SDL_SCANCODE_LEFT, 30);
     EXPECT_GT(std::fabs(Yaw() - tAfterTap), 75.0f) << "holding Left did not turn the view";
+}
+
+// The skip-turn button carries only its ">|" icon: the log says what it does, and it
+// does that: drawn at the log's top left, a click on it passes a turn.
+TEST_F(SampleFirstPersonInterface, TheLogSaysWhatTheSkipTurnButtonDoes)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tQuiet;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    std::string tLog;
+    for (int i = 0; i < rLevel->GetConsoleLineCount(); i++) tLog += std::string(rLevel->GetConsoleLine(i)) + "\n";
+    EXPECT_NE(tLog.find("The >| button at this log's top left waits a turn where you stand, as Enter does."), std::string::npos)
+        << tLog;
+
+    Frames(rLevel, 1);
+    const TwoDimensionReal tSkip = rLevel->GetSkipTurnRect();
+    EXPECT_FLOAT_EQ(tSkip.mLft, rLevel->GetConsoleX()) << "the button is not at the log's left";
+    EXPECT_FLOAT_EQ(tSkip.mBot, rLevel->GetConsoleY()) << "the button is not on the log's top";
+    Actor::xAreControlsEnabled = true;
+    const unsigned int tTurns = mEntities->GetTurnCount();
+    mControls.SetMouseCoordsByCanvas(static_cast<int>(tSkip.mLft + 8.0f), static_cast<int>(tSkip.mTop + 8.0f), 0);
+    PressAndTick(rLevel, -2, 1);
+    for (int i = 0; i < 10; i++) Tick(rLevel);
+    EXPECT_GT(mEntities->GetTurnCount(), tTurns) << "the click passed no turn";
 }
 
 // The weapon and armour icons of the character card stay in their rows: nothing of

@@ -1,7 +1,8 @@
 // The manor played the way a player plays it, through its own scripts and the level's
 // tick: the opening text ends on one key, the spell box is named once it shows and casts, a foe is
 // fought from its own menu and the fight reads in the console's larger face, a summoned
-// imp is described and spared the hostile spell, and each spell and form shows what it did.
+// imp is described and spared the hostile spell, each spell and form shows what it did,
+// the manor is called quiet only once its foe is gone, and Escape closes the corrupter menu.
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/DataList.h"
@@ -20,6 +21,7 @@
 #include "support/DeletionQueueGuard.h"
 #include "support/StderrCapture.h"
 
+#include <SDL.h>
 #include <SDL_opengl.h>
 #include <algorithm>
 #include <cstdlib>
@@ -642,6 +644,67 @@ TEST_F(SampleManorPlay, TheFogLiftsWithoutCallingTheManorQuietBesideAFoe)
     ASSERT_EQ(rRat->GetCurrentRoom(), rTraveller->GetCurrentRoom()) << "the rat left before the fog lifted";
     EXPECT_TRUE(Written("The fog has lifted."));
     EXPECT_FALSE(WrittenStarting("The fog has lifted. The manor is quiet."));
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The manor is called quiet only once no foe is left in it: not when the fog lifts as
+// the traveller walks to the garden the opening text points to, with the cellar rat
+// still about, but after the rat falls, and only once.
+TEST_F(SampleManorPlay, TheManorIsCalledQuietOnlyOnceItsFoeIsGone)
+{
+    ktest::StderrCapture tCapture;
+    srand(11);
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    const auto QuietLines = [rLevel]() {
+        int tCount = 0;
+        for (int i = 0; i < rLevel->GetConsoleLineCount(); i++)
+            if (std::string(rLevel->GetConsoleLine(i)).find("The manor is quiet") != std::string::npos) tCount++;
+        return tCount;
+    };
+    PressAndTick(rLevel);
+    // East to the courtyard and the chapel, south to the library and the garden.
+    for (const int tStep : { 2, 2, 3, 3 }) ASSERT_TRUE(Command(rLevel, tStep));
+    ASSERT_TRUE(Written("Entered Garden."));
+    for (int i = 0; i < 4 && !WrittenStarting("The fog has lifted"); i++) ASSERT_TRUE(Command(rLevel, 0));
+    ASSERT_TRUE(WrittenStarting("The fog has lifted"));
+    ASSERT_TRUE(mEntities->GetEntity("Cellar Rat"));
+    EXPECT_EQ(QuietLines(), 0) << "the manor is called quiet with the rat about";
+
+    for (int i = 0; i < 60 && !Written("Defeated, Cellar Rat vanishes with a *poof*."); i++) ASSERT_TRUE(Command(rLevel, 0));
+    ASSERT_TRUE(Written("Defeated, Cellar Rat vanishes with a *poof*."));
+    for (int i = 0; i < 3; i++) ASSERT_TRUE(Command(rLevel, 0));
+    EXPECT_EQ(QuietLines(), 1) << "the manor is not called quiet, or called so more than once, once the rat is gone";
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// Escape closes the corrupter menu from every tab, as its Close button does, and the
+// level takes the clicks again: the next one on the menu's button opens it anew.
+TEST_F(SampleManorPlay, EscapeClosesTheCorrupterMenuFromEveryTab)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
+    for (const int tTab : { CorrupterMenu::cxModeStatus, CorrupterMenu::cxModeMinions, CorrupterMenu::cxModeSummon,
+                            CorrupterMenu::cxModeMagic, CorrupterMenu::cxModeTransform }) {
+        ClickIn(rLevel, rLevel->GetCorrupterButton());
+        ASSERT_TRUE(rMenu->IsVisible()) << "tab " << tTab;
+        ClickIn(rLevel, rMenu->GetTabRect(tTab));
+        ASSERT_TRUE(rMenu->IsVisible()) << "tab " << tTab;
+        mControls.InformOfPress(SDL_SCANCODE_ESCAPE, -2, -2);
+        mControls.Update(true, true);
+        rLevel->Update();
+        mControls.InformOfRelease(SDL_SCANCODE_ESCAPE, -2, -2);
+        mControls.Update(true, true);
+        rLevel->Update();
+        EXPECT_FALSE(rMenu->IsVisible()) << "Escape left the menu open on tab " << tTab;
+    }
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;

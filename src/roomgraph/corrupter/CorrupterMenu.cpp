@@ -183,6 +183,12 @@ Actor* CorrupterMenu::PlayerActor()
 
 void CorrupterMenu::Update()
 {
+    // Escape leaves the menu as its Close button does, whatever the tab is showing.
+    ControlManager* rControls = ControlManager::Fetch();
+    if (rControls && rControls->IsFirstPress("Escape")) {
+        SetVisibility(false);
+        return;
+    }
     if (UpdateHeader()) return;
     switch (mMode) {
     case cxModeStatus: UpdateStatusMode(); break;

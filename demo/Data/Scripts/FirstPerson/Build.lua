@@ -140,3 +140,5 @@ CO_RegisterCommand(sDir .. "Talk.lua")
 ML_SetSystemMenuScript("Data/Scripts/RoomGraph/SystemMenu.lua")
 -- The view turns only while a turning key is down (a tap barely moves it), so the line says to hold it.
 ML_WriteToConsole("Three halls in a row. Up walks on; hold Left or Right to turn; the radar shows the way.")
+-- The skip-turn button carries only its icon, so the log says what it does.
+ML_WriteToConsole("The >| button at this log's top left waits a turn where you stand, as Enter does.")

@@ -28,6 +28,10 @@ for i, zRoom in ipairs(zaRooms) do
     ML_AddRoom(sDir .. "Room.lua")
 end
 gzRoom = nil
+-- The turn controller looks through every room for a foe left in the manor.
+gsaManorRooms = {}
+for i, zRoom in ipairs(zaRooms) do gsaManorRooms[i] = zRoom[1] end
+gbManorQuiet = false
 ML_FinalizeRooms()
 ML_EndLevelConstruction()
 

@@ -1,6 +1,7 @@
 -- Runs when every actor has taken its turn: counts the turns, passes one pulse of the
--- room effects (the garden's fog thins, then lifts), and when the player passed a turn
--- where it stood (Enter) queues an action on the room for the next one.
+-- room effects (the garden's fog thins, then lifts), calls the manor quiet once no foe
+-- is left in it, and when the player passed a turn where it stood (Enter) queues an
+-- action on the room for the next one.
 -- A turn spent on a menu's action (take, equip, use, drop, open, attack) leaves the
 -- player where it stood too; it is told apart by what it changed: the items and chests
 -- of the room, the player's own things, or the health of someone there.
@@ -48,23 +49,23 @@ local function fGardenFogged()
     return bFog
 end
 
--- Whether someone hostile to the traveller stands in the traveller's room.
-local function fFoeWithTheTraveller()
-    if (not Actor_ExistsWithName("Traveller")) then return false end
-    local bFoe = false
+-- Whether anyone hostile to the traveller is left anywhere in the manor.
+local function fFoeInTheManor()
+    if (not Actor_ExistsWithName("Traveller")) then return true end
     EM_PushEntity("Last Player", 0)
         local iPlayer = RO_GetID()
-        local sRoom = Actor_GetProperty("CurrentRoom")
     DL_PopActiveEntity()
-    if (sRoom == "Null") then return false end
-    ML_PushRoom(sRoom)
-        for i = 0, MR_GetEntitiesTotal() - 1 do
-            MR_PushEntity(i)
-                local iID = RO_GetID()
-            DL_PopActiveEntity()
-            if (iID ~= iPlayer and Actor_IsXHostileToY(iID, iPlayer)) then bFoe = true end
-        end
-    DL_PopActiveEntity()
+    local bFoe = false
+    for i, sRoom in ipairs(gsaManorRooms or {}) do
+        ML_PushRoom(sRoom)
+            for j = 0, MR_GetEntitiesTotal() - 1 do
+                MR_PushEntity(j)
+                    local iID = RO_GetID()
+                DL_PopActiveEntity()
+                if (iID ~= iPlayer and Actor_IsXHostileToY(iID, iPlayer)) then bFoe = true end
+            end
+        DL_PopActiveEntity()
+    end
     return bFoe
 end
 
@@ -73,12 +74,12 @@ ML_SetSystemLines(0, "Day 1, turn " .. giTurn)
 local bFogged = fGardenFogged()
 ML_RunEffectPulse()
 if (bFogged and not fGardenFogged()) then
-    -- The manor is only called quiet when no foe shares the traveller's room.
-    if (fFoeWithTheTraveller()) then
-        ML_WriteToConsole("The fog has lifted.", 20, 0.2, 0.8, 0.2, 1.0)
-    else
-        ML_WriteToConsole("The fog has lifted. The manor is quiet.", 20, 0.2, 0.8, 0.2, 1.0)
-    end
+    ML_WriteToConsole("The fog has lifted.")
+end
+-- The manor is called quiet once, on the turn its last foe is gone (defeated or fled).
+if (not gbManorQuiet and not fFoeInTheManor()) then
+    gbManorQuiet = true
+    ML_WriteToConsole("The manor is quiet.", 20, 0.2, 0.8, 0.2, 1.0)
 end
 if (Actor_ExistsWithName("Traveller")) then
     EM_PushEntity("Last Player", 0)
