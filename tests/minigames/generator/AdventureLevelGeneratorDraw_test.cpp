@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -647,6 +649,65 @@ TEST_F(SampleGeneratorTexts, TheSeedLineAndTheHelpAgreeWithNineAndEnter)
     Tap(SDL_SCANCODE_1);
     EXPECT_EQ(rGenerator->GetStage(), 1);
     EXPECT_EQ(rGenerator->GetSeed(), 42);
+}
+
+// The line under "System Data" that says whose spawn and path markers are drawn, read
+// as the player sees it: the page keys go from everyone's markers to one enemy's at a
+// time, counted from 1, and no press shows a number below that.
+TEST_F(SampleGeneratorTexts, ThePathsLineNamesWhoseMarkersAreShown)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    BirchFont* rMain = mLibrary->GetFont("Adlev Generator Main");
+    ASSERT_NE(rMain, nullptr);
+    rGenerator->SetSeed(1869552893);
+    ktest::StderrCapture tQuiet;
+    Tap(SDL_SCANCODE_7);
+    ASSERT_EQ(rGenerator->GetStage(), 7);
+    const int tPlaced = AdventureLevelGenerator::xScriptData.GetSpawnCount();
+    ASSERT_GE(tPlaced, 1);
+    // The floor scrolled away, so the line stands alone on its box.
+    ScrollTowards(*rGenerator, -20000.0f, -20000.0f);
+
+    // The line's inked pixels, and those of the wanted words drawn alone in its place.
+    const float tLineY = 10.0f + 3.0f * rMain->GetLineHeight();
+    auto tInk = [tLineY, rMain](ktest::PieceReader& rFrame) {
+        std::vector<std::pair<int, int>> tPoints;
+        for (int y = static_cast<int>(tLineY); y < static_cast<int>(tLineY + rMain->GetLineHeight()); y++)
+            for (int x = 0; x < 700; x++) {
+                const ktest::RGB tAt = rFrame.At(x, y);
+                if (tAt.r > 128 && tAt.g > 128 && tAt.b > 128) tPoints.emplace_back(x, y);
+            }
+        return tPoints;
+    };
+    struct Case
+    {
+        SDL_Scancode mKey;
+        int mPresses;
+        std::string mWant;
+    };
+    const Case cxCases[] = {
+        { SDL_SCANCODE_UNKNOWN, 0, " Paths: all" },
+        { SDL_SCANCODE_PAGEUP, 2, " Paths: all" },
+        { SDL_SCANCODE_PAGEDOWN, 1, " Paths: enemy 1 of " + std::to_string(tPlaced) },
+        { SDL_SCANCODE_PAGEDOWN, tPlaced - 1, " Paths: enemy " + std::to_string(tPlaced) + " of " + std::to_string(tPlaced) },
+        { SDL_SCANCODE_PAGEDOWN, 1, " Paths: enemy " + std::to_string(tPlaced + 1) + ", not placed" },
+        { SDL_SCANCODE_PAGEUP, tPlaced + 3, " Paths: all" },
+    };
+    for (const Case& rCase : cxCases) {
+        for (int i = 0; i < rCase.mPresses; i++) Tap(rCase.mKey);
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        ktest::PieceReader tWant([rMain, &rCase, tLineY]() {
+            KestrelColor::ClearMixer();
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            rMain->DrawText(10.0f, tLineY, 0, 1.0f, rCase.mWant.c_str());
+        });
+        const auto tWantInk = tInk(tWant);
+        ASSERT_GT(tWantInk.size(), 50u) << rCase.mWant;
+        EXPECT_TRUE(tInk(tFrame) == tWantInk) << "the line does not read \"" << rCase.mWant << "\"";
+    }
 }
 
 } // namespace
