@@ -710,4 +710,54 @@ TEST_F(SampleGeneratorTexts, ThePathsLineNamesWhoseMarkersAreShown)
     }
 }
 
+// Zoomed out to half size before the floor is drawn, as a player does with the wheel:
+// the floor's red outline stands in the middle of the canvas, and so does the next floor
+// after 9 starts over at the same zoom.
+TEST_F(SampleGeneratorTexts, AtHalfZoomTheFloorStandsInTheMiddleOfTheCanvas)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    ktest::StderrCapture tQuiet;
+    // The first reading only records the wheel; two notches down reach half size.
+    for (int tWheel : { 0, -1, -2 }) {
+        mControls->SetMouseCoordsByCanvas(683, 384, tWheel);
+        Ticks(1);
+    }
+    ASSERT_FLOAT_EQ(rGenerator->GetZoom(), 0.5f);
+
+    for (int tFloor = 0; tFloor < 2; tFloor++) {
+        // Stage 1 only: nothing but the outline is drawn.
+        Tap(SDL_SCANCODE_9);
+        Tap(SDL_SCANCODE_1);
+        ASSERT_EQ(rGenerator->GetStage(), 1);
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        auto tIsRed = [&tFrame](int pX, int pY) {
+            const ktest::RGB tAt = tFrame.At(pX, pY);
+            return tAt.r > 200 && tAt.g < 60 && tAt.b < 60;
+        };
+        int tLeft = -1, tRight = -1, tTop = -1, tBottom = -1;
+        for (int x = 0; x < 1366; x++)
+            if (tIsRed(x, 384)) {
+                if (tLeft < 0) tLeft = x;
+                tRight = x;
+            }
+        for (int y = 0; y < 768; y++)
+            if (tIsRed(683, y)) {
+                if (tTop < 0) tTop = y;
+                tBottom = y;
+            }
+        // Sixteen pixels a tile at half size.
+        const float tDrawnW = rGenerator->GetWidth() * 8.0f, tDrawnH = rGenerator->GetHeight() * 8.0f;
+        ASSERT_GE(tLeft, 0) << "no outline crosses the middle row";
+        ASSERT_GE(tTop, 0) << "no outline crosses the middle column";
+        EXPECT_NEAR(tRight - tLeft, tDrawnW, 2.0f) << "floor " << tFloor;
+        EXPECT_NEAR((tLeft + tRight) * 0.5f, 683.0f, 2.0f) << "floor " << tFloor << " is not in the middle across";
+        EXPECT_NEAR((tTop + tBottom) * 0.5f, 384.0f, 2.0f) << "floor " << tFloor << " is not in the middle down";
+        EXPECT_NEAR(tBottom - tTop, tDrawnH, 2.0f) << "floor " << tFloor;
+    }
+}
+
 } // namespace
