@@ -199,6 +199,8 @@ private:
     void UpdateSeedEntry();
     bool UpdateStageKeys();
     void RenderTexts() const;
+    // The line naming whose spawn and path markers the viewer draws.
+    static void FormatPathsShown(char* sBuffer, size_t pLength);
 
     int mFloodPass = 0;
     int mStage = cxStageNone;

@@ -49,8 +49,10 @@ void AdventureLevelGenerator::GenerateSizes()
     SizeMap(tWidth, tHeight);
 
     mStage = cxStageSizes;
-    mViewOffsetX = (1366.0f - static_cast<float>(mWidth) * 16.0f * mZoom) * 0.5f;
-    mViewOffsetY = (768.0f - static_cast<float>(mHeight) * 16.0f * mZoom) * 0.5f;
+    // The view offsets are applied after the zoom's scale, so the canvas measures
+    // 1366 / zoom by 768 / zoom in their units: the floor sits in its middle at any zoom.
+    mViewOffsetX = (1366.0f / mZoom - static_cast<float>(mWidth) * 16.0f) * 0.5f;
+    mViewOffsetY = (768.0f / mZoom - static_cast<float>(mHeight) * 16.0f) * 0.5f;
 }
 
 void AdventureLevelGenerator::GenerateBaseLayout()

@@ -138,6 +138,16 @@ void AdventureLevelGenerator::Render()
     RenderTexts();
 }
 
+void AdventureLevelGenerator::FormatPathsShown(char* sBuffer, size_t pLength)
+{
+    // The page keys pick whose markers are drawn: everyone's, or one enemy's, counted
+    // from 1 for the reader. An enemy past the ones placed has nothing to draw.
+    const int tPlaced = xScriptData.GetSpawnCount();
+    if (xPathVis < 0) snprintf(sBuffer, pLength, " Paths: all");
+    else if (xPathVis < tPlaced) snprintf(sBuffer, pLength, " Paths: enemy %i of %i", xPathVis + 1, tPlaced);
+    else snprintf(sBuffer, pLength, " Paths: enemy %i, not placed", xPathVis + 1);
+}
+
 void AdventureLevelGenerator::RenderTexts() const
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
@@ -179,7 +189,7 @@ void AdventureLevelGenerator::RenderTexts() const
     char tLines[6][64];
     snprintf(tLines[0], sizeof(tLines[0]), " Generation State: %i", mStage);
     snprintf(tLines[1], sizeof(tLines[1]), " Sizes: %i x %i", mWidth, mHeight);
-    snprintf(tLines[2], sizeof(tLines[2]), " Paths: %i", xPathVis);
+    FormatPathsShown(tLines[2], sizeof(tLines[2]));
     snprintf(tLines[3], sizeof(tLines[3]), " Offsets: %i x %i", static_cast<int>(mViewOffsetX), static_cast<int>(mViewOffsetY));
     snprintf(tLines[4], sizeof(tLines[4]), " Zoom: %5.2f", static_cast<double>(mZoom));
     snprintf(tLines[5], sizeof(tLines[5]), " Total Rooms: %i", GetRoomCount());

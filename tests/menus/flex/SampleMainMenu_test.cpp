@@ -170,9 +170,11 @@ TEST_F(SampleMainMenu, DungeonGeneratorOpensTheViewerWithTheSampleWallGrid)
     ASSERT_NE(rLevel, nullptr);
     ASSERT_TRUE(rLevel->IsOfType(AdventureLevelGenerator::cxTypeCode));
     auto* rGenerator = static_cast<AdventureLevelGenerator*>(rLevel);
-    // The sample wall-grid script gives every wall its base piece.
+    // The sample wall-grid script gives every wall that touches open ground its base
+    // piece; a wall buried in walls takes none and stays black.
     EXPECT_NE(rGenerator->GetWallGridEntry(0).rBasePiece, nullptr);
-    EXPECT_NE(rGenerator->GetWallGridEntry(255).rBlackoutPiece, nullptr);
+    EXPECT_EQ(rGenerator->GetWallGridEntry(255).rBasePiece, nullptr);
+    EXPECT_EQ(rGenerator->GetWallGridEntry(255).rBlackoutPiece, nullptr);
     // The viewer runs the stages on its number keys (the texture map needs a GL
     // context to load, so stage 7 is not reached here).
     Key(36);

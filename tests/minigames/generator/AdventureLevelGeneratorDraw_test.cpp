@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -647,6 +649,115 @@ TEST_F(SampleGeneratorTexts, TheSeedLineAndTheHelpAgreeWithNineAndEnter)
     Tap(SDL_SCANCODE_1);
     EXPECT_EQ(rGenerator->GetStage(), 1);
     EXPECT_EQ(rGenerator->GetSeed(), 42);
+}
+
+// The line under "System Data" that says whose spawn and path markers are drawn, read
+// as the player sees it: the page keys go from everyone's markers to one enemy's at a
+// time, counted from 1, and no press shows a number below that.
+TEST_F(SampleGeneratorTexts, ThePathsLineNamesWhoseMarkersAreShown)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    BirchFont* rMain = mLibrary->GetFont("Adlev Generator Main");
+    ASSERT_NE(rMain, nullptr);
+    rGenerator->SetSeed(1869552893);
+    ktest::StderrCapture tQuiet;
+    Tap(SDL_SCANCODE_7);
+    ASSERT_EQ(rGenerator->GetStage(), 7);
+    const int tPlaced = AdventureLevelGenerator::xScriptData.GetSpawnCount();
+    ASSERT_GE(tPlaced, 1);
+    // The floor scrolled away, so the line stands alone on its box.
+    ScrollTowards(*rGenerator, -20000.0f, -20000.0f);
+
+    // The line's inked pixels, and those of the wanted words drawn alone in its place.
+    const float tLineY = 10.0f + 3.0f * rMain->GetLineHeight();
+    auto tInk = [tLineY, rMain](ktest::PieceReader& rFrame) {
+        std::vector<std::pair<int, int>> tPoints;
+        for (int y = static_cast<int>(tLineY); y < static_cast<int>(tLineY + rMain->GetLineHeight()); y++)
+            for (int x = 0; x < 700; x++) {
+                const ktest::RGB tAt = rFrame.At(x, y);
+                if (tAt.r > 128 && tAt.g > 128 && tAt.b > 128) tPoints.emplace_back(x, y);
+            }
+        return tPoints;
+    };
+    struct Case
+    {
+        SDL_Scancode mKey;
+        int mPresses;
+        std::string mWant;
+    };
+    const Case cxCases[] = {
+        { SDL_SCANCODE_UNKNOWN, 0, " Paths: all" },
+        { SDL_SCANCODE_PAGEUP, 2, " Paths: all" },
+        { SDL_SCANCODE_PAGEDOWN, 1, " Paths: enemy 1 of " + std::to_string(tPlaced) },
+        { SDL_SCANCODE_PAGEDOWN, tPlaced - 1, " Paths: enemy " + std::to_string(tPlaced) + " of " + std::to_string(tPlaced) },
+        { SDL_SCANCODE_PAGEDOWN, 1, " Paths: enemy " + std::to_string(tPlaced + 1) + ", not placed" },
+        { SDL_SCANCODE_PAGEUP, tPlaced + 3, " Paths: all" },
+    };
+    for (const Case& rCase : cxCases) {
+        for (int i = 0; i < rCase.mPresses; i++) Tap(rCase.mKey);
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        ktest::PieceReader tWant([rMain, &rCase, tLineY]() {
+            KestrelColor::ClearMixer();
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            rMain->DrawText(10.0f, tLineY, 0, 1.0f, rCase.mWant.c_str());
+        });
+        const auto tWantInk = tInk(tWant);
+        ASSERT_GT(tWantInk.size(), 50u) << rCase.mWant;
+        EXPECT_TRUE(tInk(tFrame) == tWantInk) << "the line does not read \"" << rCase.mWant << "\"";
+    }
+}
+
+// Zoomed out to half size before the floor is drawn, as a player does with the wheel:
+// the floor's red outline stands in the middle of the canvas, and so does the next floor
+// after 9 starts over at the same zoom.
+TEST_F(SampleGeneratorTexts, AtHalfZoomTheFloorStandsInTheMiddleOfTheCanvas)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    ktest::StderrCapture tQuiet;
+    // The first reading only records the wheel; two notches down reach half size.
+    for (int tWheel : { 0, -1, -2 }) {
+        mControls->SetMouseCoordsByCanvas(683, 384, tWheel);
+        Ticks(1);
+    }
+    ASSERT_FLOAT_EQ(rGenerator->GetZoom(), 0.5f);
+
+    for (int tFloor = 0; tFloor < 2; tFloor++) {
+        // Stage 1 only: nothing but the outline is drawn.
+        Tap(SDL_SCANCODE_9);
+        Tap(SDL_SCANCODE_1);
+        ASSERT_EQ(rGenerator->GetStage(), 1);
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        auto tIsRed = [&tFrame](int pX, int pY) {
+            const ktest::RGB tAt = tFrame.At(pX, pY);
+            return tAt.r > 200 && tAt.g < 60 && tAt.b < 60;
+        };
+        int tLeft = -1, tRight = -1, tTop = -1, tBottom = -1;
+        for (int x = 0; x < 1366; x++)
+            if (tIsRed(x, 384)) {
+                if (tLeft < 0) tLeft = x;
+                tRight = x;
+            }
+        for (int y = 0; y < 768; y++)
+            if (tIsRed(683, y)) {
+                if (tTop < 0) tTop = y;
+                tBottom = y;
+            }
+        // Sixteen pixels a tile at half size.
+        const float tDrawnW = rGenerator->GetWidth() * 8.0f, tDrawnH = rGenerator->GetHeight() * 8.0f;
+        ASSERT_GE(tLeft, 0) << "no outline crosses the middle row";
+        ASSERT_GE(tTop, 0) << "no outline crosses the middle column";
+        EXPECT_NEAR(tRight - tLeft, tDrawnW, 2.0f) << "floor " << tFloor;
+        EXPECT_NEAR((tLeft + tRight) * 0.5f, 683.0f, 2.0f) << "floor " << tFloor << " is not in the middle across";
+        EXPECT_NEAR((tTop + tBottom) * 0.5f, 384.0f, 2.0f) << "floor " << tFloor << " is not in the middle down";
+        EXPECT_NEAR(tBottom - tTop, tDrawnH, 2.0f) << "floor " << tFloor;
+    }
 }
 
 } // namespace

@@ -482,7 +482,8 @@ TEST_F(SampleRandomLevel, FloorTilesMeetWithoutLinesBetweenThem)
 // The wall caps of a generated floor, read off the drawn field: the cap standing over a
 // wall whose face looks onto floor is one solid colour, not a frame around the bricks
 // under it, and no cap lies on floor the party walks on, where it stood across anyone
-// there. Caps lie one tile above the wall they crown.
+// there. Caps lie one tile above the wall they crown. The wall under a floor's south
+// edge is drawn, not blacked out, so the floor never runs straight into black.
 TEST_F(SampleRandomLevel, WallCapsAreSolidAndLieOnlyOverWalls)
 {
     ktest::ValueGuard<bool> tNoActors(TilemapActor::xAllowRender, false);
@@ -491,6 +492,7 @@ TEST_F(SampleRandomLevel, WallCapsAreSolidAndLieOnlyOverWalls)
     StartUpQuietly();
     int tCaps = 0;
     int tFloors = 0;
+    int tRims = 0;
     for (unsigned tSeed : { 7u, 42u }) {
         SCOPED_TRACE("srand " + std::to_string(tSeed));
         TilemapActor* rLeader = nullptr;
@@ -553,6 +555,12 @@ TEST_F(SampleRandomLevel, WallCapsAreSolidAndLieOnlyOverWalls)
                             tNotGrey += std::abs(rPixel[0] - rPixel[2]) > 20 || rPixel[0] < 60 ? 1 : 0;
                         }
                         EXPECT_EQ(tNotGrey, 0) << "the floor above the wall at " << x << ", " << y;
+                        // The wall itself bounds the floor: no part of it is plain black.
+                        const std::vector<std::array<int, 3>> tRim = Middle(x, y);
+                        if (!tRim.empty()) tRims++;
+                        int tBlack = 0;
+                        for (const auto& rPixel : tRim) tBlack += rPixel[0] < 20 && rPixel[1] < 20 && rPixel[2] < 20 ? 1 : 0;
+                        EXPECT_EQ(tBlack, 0) << "the wall under the floor's edge at " << x << ", " << y << " is blacked out";
                     }
                 }
             }
@@ -560,6 +568,7 @@ TEST_F(SampleRandomLevel, WallCapsAreSolidAndLieOnlyOverWalls)
     }
     EXPECT_GT(tCaps, 10);
     EXPECT_GT(tFloors, 10);
+    EXPECT_GT(tRims, 10);
 }
 
 TEST_F(SampleRandomLevel, BlackoutPiecesOfTheWallTableArePlainBlack)
@@ -576,7 +585,12 @@ TEST_F(SampleRandomLevel, BlackoutPiecesOfTheWallTableArePlainBlack)
     for (int i = 0; i < WallGrid::cxEntriesTotal; i++) {
         if (const TwoDimensionReal* rPiece = rGenerator->GetWallGridEntry(i).rBlackoutPiece) tPieces.insert(rPiece);
     }
-    ASSERT_FALSE(tPieces.empty()) << "walls buried in walls are blacked out";
+    // A wall buried in walls takes no piece and stays black; a blackout of its own would
+    // be drawn over the wall above it, which may be the one bounding a floor.
+    const WallGrid& rBuried = rGenerator->GetWallGridEntry(WallGrid::cxEntriesTotal - 1);
+    ASSERT_EQ(rBuried.mMatchKey, 511);
+    EXPECT_EQ(rBuried.rBasePiece, nullptr) << "walls buried in walls show bricks";
+    EXPECT_EQ(rBuried.rBlackoutPiece, nullptr) << "walls buried in walls black out the wall above them";
 
     // The texture map as packed, rows bottom first.
     ktest::ValueGuard<bool> tNoPadding(BirchBitmap::xPadSpriteForEdging, false);
