@@ -128,11 +128,12 @@ const char* const cxMeadowTiles[8] = {
     "WWWWWWWWWWWWWWWWWWWW", "W...D....~~W.......W", "E......S~~~W.......W", "EPPPPPPPPP.W.......W",
     "E....S...P.W.......W", "W..WWW...P.........W", "W........PPPPP.....W", "WWWWWWWWWEWWWWWWWWWW",
 };
-// The cave: the gap in its top wall leads back up, the rock wall down the middle has a gap.
+// The cave: the gap in its top wall leads back up, the rock wall down the middle has a gap,
+// and the door in the south wall leads out below the meadow.
 const char* const cxCaveTiles[12] = {
     "WWWFFFWWWWWWWWWWWWWW", "WFFFFFFFFWFFFFFFFFFW", "WFFFFFFFFWFFFFFFFFFW", "WFFFFFFFFWFFFFFFFFFW",
     "WFFFFFFFFFFFFFFFFFFW", "WFFFFFFFFFFFFFFFFFFW", "WFFFFFFFFFFFFFFFFFFW", "WFFFFFFFFFFFFFFFFFFW",
-    "WFFFFFFFFWFFFFFFFFFW", "WFFFFFFFFWFFFFFFFFFW", "WFFFFFFFFWFFFFFFFFFW", "WWWWWWWWWWWWWWWWWWWW",
+    "WFFFFFFFFWFFFFFFFFFW", "WFFFFFFFFWFFFFFFFFFW", "WFFFFFFFFWFFFFFFFFFW", "WWWWWWWDWWWWWWWWWWWW",
 };
 // The treasury: a walled store room with its three chests along the north wall.
 const char* const cxTreasuryTiles[9] = {
