@@ -52,7 +52,9 @@ const Shape cxShapes[] = {
     // own, right of the list of what fits the slot and clear of the middle window.
     { "Equipment/PortraitMaskB", 620, 454, 124, 228, 255, 255, 255, 255, false },
     { "Equipment/PortraitMaskC", 880, 454, 124, 228, 255, 255, 255, 255, false },
-    { "Equipment/SocketA", 330, 40, 710, 270, 25, 25, 50, 255, true },
+    // The gem window's top panel holds the socketed gem's description, under the line
+    // drawn at y 298, on its own ground: two lines of it end above y 360.
+    { "Equipment/SocketA", 330, 40, 710, 330, 25, 25, 50, 255, true },
     { "Equipment/SocketB", 1090, 40, 260, 700, 25, 25, 50, 255, true },
     { "Equipment/SocketC", 30, 425, 1010, 340, 25, 25, 50, 255, true },
     // Opaque: the member's figures are read against it, never against the field.
@@ -502,6 +504,53 @@ bool AddCampfireIcons(BirchLumpManager& pManager)
     return true;
 }
 
+// The gem sockets of the items and equipment screens, 22 pixels square: an empty socket
+// is a dark hole in a light rim; a socketed gem is drawn over it, a faceted stone of its
+// own colour that fills the hole and reaches over the rim, so that a filled socket never
+// looks like an empty one.
+const char* const cxGemSlot = "Root/Images/AdventureUI/Symbols22/GemSlot";
+constexpr int cxGemSide = 22;
+const struct GemArt
+{
+    const char* mPath;
+    uint8_t mR, mG, mB;
+} cxGems[] = {
+    { "Root/Images/AdventureUI/Gems/Ruby", 215, 40, 60 },
+    { "Root/Images/AdventureUI/Gems/Sapphire", 50, 90, 230 },
+};
+
+bool AddGemImages(BirchLumpManager& pManager)
+{
+    Canvas tSlot(cxGemSide, cxGemSide);
+    for (int y = 0; y < cxGemSide; y++) {
+        for (int x = 0; x < cxGemSide; x++) {
+            const float tDX = x + 0.5f - cxGemSide / 2.0f;
+            const float tDY = y + 0.5f - cxGemSide / 2.0f;
+            const float tD2 = tDX * tDX + tDY * tDY;
+            if (tD2 <= 5.5f * 5.5f) tSlot.Fill(x, y, 1, 1, 12, 12, 18, 255);
+            else if (tD2 <= 8.5f * 8.5f) tSlot.Fill(x, y, 1, 1, 175, 175, 190, 255);
+        }
+    }
+    if (!placeholder::AddPixels(pManager, cxGemSlot, 0, 0, cxGemSide, cxGemSide, tSlot.mRows)) return false;
+    for (const GemArt& rGem : cxGems) {
+        Canvas tGem(cxGemSide, cxGemSide);
+        for (int y = 1; y < cxGemSide - 1; y++) {
+            for (int x = 1; x < cxGemSide - 1; x++) {
+                const float tDX = x + 0.5f - cxGemSide / 2.0f;
+                const float tDY = y + 0.5f - cxGemSide / 2.0f;
+                const float tReach = (tDX < 0 ? -tDX : tDX) + (tDY < 0 ? -tDY : tDY);
+                if (tReach > 9.5f) continue;
+                // A darker edge, the stone's own colour inside it, and a glint at its upper left.
+                if (tReach > 7.5f) tGem.Fill(x, y, 1, 1, rGem.mR / 2, rGem.mG / 2, rGem.mB / 2, 255);
+                else tGem.Fill(x, y, 1, 1, rGem.mR, rGem.mG, rGem.mB, 255);
+            }
+        }
+        tGem.Fill(8, 7, 3, 2, 250, 250, 255, 255);
+        if (!placeholder::AddPixels(pManager, rGem.mPath, 0, 0, cxGemSide, cxGemSide, tGem.mRows)) return false;
+    }
+    return true;
+}
+
 // Pictures for the campfire pickers' cards that show a place or a scene (warp's regions,
 // relive's scenes). Each fills the upper part of the 30-pixel ring, inside its edge, and
 // leaves the lower part free for the name the screen writes under it. A region's
@@ -685,7 +734,7 @@ bool AddExtraImages(BirchLumpManager& pManager)
 {
     return AddMapLayers(pManager) && AddStringEntry(pManager) && AddOptionsImages(pManager) &&
            AddSaveImages(pManager) && AddCampfireIcons(pManager) && AddCardPictures(pManager) && AddMapPins(pManager) &&
-           AddStatIcons(pManager) && AddStatusCharInfo(pManager);
+           AddStatIcons(pManager) && AddStatusCharInfo(pManager) && AddGemImages(pManager);
 }
 
 Shape ShapeFor(const std::string& pPath)
@@ -736,6 +785,8 @@ int main(int pArgc, char** pArgv)
                                             cxStatusCharInfo });
     for (const CampfireIcon& rIcon : cxCampfireIcons) tExtraPaths.push_back(rIcon.mPath);
     for (const StatIcon& rIcon : cxStatIcons) tExtraPaths.push_back(StatIconPath(rIcon));
+    tExtraPaths.push_back(cxGemSlot);
+    for (const GemArt& rGem : cxGems) tExtraPaths.push_back(rGem.mPath);
     // What is painted pixel by pixel is not also written as a plain shape.
     std::vector<std::string> tShapedPaths;
     for (const std::string& rPath : tPaths) {

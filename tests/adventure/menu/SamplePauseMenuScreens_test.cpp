@@ -8,6 +8,7 @@
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/inventory/AdventureInventory.h"
+#include "adventure/inventory/AdventureItem.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/SampleScreenText.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
@@ -660,6 +661,90 @@ TEST_F(SamplePauseMenuScreens, TheWarpHintSaysWhatTheBoundKeysDo)
     });
     EXPECT_EQ(tScreen.Region(0.0f, tTop, 600.0f, tTop + 2.0f * tLine), tAlone.Region(0.0f, tTop, 600.0f, tTop + 2.0f * tLine))
         << "the hint does not read \"" << cxChoose << "\" over \"" << cxBack << "\"";
+    ExpectNoTrouble(tPlay);
+}
+
+// A gem set in Zev's vest through the equipment screen's gem window: the window writes
+// the gem's description where nothing else is written, and back on the equipment screen
+// the vest's filled socket looks nothing like the sword's empty ones.
+TEST_F(SamplePauseMenuScreens, ASocketedGemShowsInItsSocketAndItsDescriptionStandsAlone)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    // The vest, "Socket Gems", its one socket, and the first gem of the list.
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    AdventureItem* rVest = Member(0)->GetEquipmentBySlot(1);
+    ASSERT_NE(rVest, nullptr);
+    AdventureItem* rGem = rVest->GetGemInSlot(0);
+    ASSERT_NE(rGem, nullptr) << "no gem was set";
+    ASSERT_NE(rGem->GetDescription(), nullptr);
+
+    // The gem's description: what the window shows with it and without it.
+    const CanvasReadback tWith = DrawField();
+    const std::string tDescription = rGem->GetDescription();
+    rGem->SetDescription("");
+    const CanvasReadback tWithout = DrawField();
+    rGem->SetDescription(tDescription.c_str());
+    ktest::CanvasRect tText{ 1366.0f, 768.0f, 0.0f, 0.0f };
+    for (float y = 0.0f; y < 768.0f; y += 1.0f) {
+        for (float x = 0.0f; x < 1366.0f; x += 1.0f) {
+            const Colour a = Pixel(tWith, x, y), b = Pixel(tWithout, x, y);
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 60) continue;
+            tText = { std::min(tText.mLeft, x), std::min(tText.mTop, y), std::max(tText.mRight, x + 1.0f),
+                      std::max(tText.mBottom, y + 1.0f) };
+        }
+    }
+    ASSERT_FALSE(tText.IsEmpty()) << "the gem's description is not shown";
+    // Without it, its place is one plain ground: no other text lies under it.
+    std::map<Colour, int> tCounts;
+    int tAll = 0;
+    for (float y = tText.mTop; y < tText.mBottom; y += 1.0f) {
+        for (float x = tText.mLeft; x < tText.mRight; x += 1.0f, tAll++) tCounts[Pixel(tWithout, x, y)]++;
+    }
+    const auto tGround = std::max_element(tCounts.begin(), tCounts.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+    int tOther = 0;
+    for (const auto& rCount : tCounts) tOther += Near(rCount.first, tGround->first, 12) ? 0 : rCount.second;
+    EXPECT_LT(tOther, tAll / 100) << "something else is written under the gem's description, from (" << tText.mLeft
+                                  << ", " << tText.mTop << ") to (" << tText.mRight << ", " << tText.mBottom << ")";
+
+    // Back on the equipment screen: the middles of the vest's filled socket and of the
+    // sword's first empty one, each at its row's gem column (x 688, 22 pixels a socket).
+    Tap(SDL_SCANCODE_X);
+    Tick(15);
+    ASSERT_EQ(Member(0)->GetEquipmentBySlot(0)->GetGemInSlot(0), nullptr);
+    const CanvasReadback tScreen = DrawField();
+    BirchBitmap* rSocket = static_cast<BirchBitmap*>(mLibrary->GetEntry("Root/Images/AdventureUI/Symbols22/GemSlot"));
+    ASSERT_NE(rSocket, nullptr);
+    const float tHalf = rSocket->GetTrueWidth() / 2.0f;
+    float tRowY[2] = { 0.0f, 0.0f };
+    // The rows' sockets, under the "Gems" heading: found down the column by their light rims.
+    for (int tRow = 0; tRow < 2; tRow++) {
+        for (float y = 140.0f; y < 300.0f && tRowY[tRow] == 0.0f; y += 1.0f) {
+            const Colour p = Pixel(tScreen, 688.0f + tHalf, y);
+            if (Luminance(p) > 90 && (tRow == 0 || y > tRowY[0] + 2.0f * tHalf)) tRowY[tRow] = y;
+        }
+    }
+    ASSERT_GT(tRowY[0], 0.0f);
+    ASSERT_GT(tRowY[1], 0.0f);
+    const Colour tEmpty = Pixel(tScreen, 688.0f + tHalf, tRowY[0] + tHalf);
+    const Colour tFilled = Pixel(tScreen, 688.0f + tHalf, tRowY[1] + tHalf);
+    EXPECT_GT(std::abs(tEmpty[0] - tFilled[0]) + std::abs(tEmpty[1] - tFilled[1]) + std::abs(tEmpty[2] - tFilled[2]), 120)
+        << "the filled socket (" << tFilled[0] << ", " << tFilled[1] << ", " << tFilled[2] << ") looks like the empty one ("
+        << tEmpty[0] << ", " << tEmpty[1] << ", " << tEmpty[2] << ")";
     ExpectNoTrouble(tPlay);
 }
 
