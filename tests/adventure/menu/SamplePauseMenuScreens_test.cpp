@@ -11,6 +11,7 @@
 #include "adventure/inventory/AdventureItem.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/SampleScreenText.h"
+#include "adventure/menu/SampleKeyHint.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
 #include "core/data/DataLibrary.h"
 #include "present/fonts/BirchFont.h"
@@ -628,8 +629,10 @@ TEST_F(SamplePauseMenuScreens, EachWarpRegionTileCarriesItsRegionsName)
     ExpectNoTrouble(tPlay);
 }
 
-// The warp map's hint says what its keys do, with the keys the player has bound: the
-// arrows choose the place, "Activate" warps there, "Cancel" goes back to the regions.
+// Both warp screens say what their keys do, with the keys the player has bound, on a
+// plate clear of the screen's edge: on the regions, the arrows choose one, "Activate"
+// opens its map and "Cancel" goes back to the campfire; on a region's map, the arrows
+// choose the place, "Activate" warps there, "Cancel" goes back to the regions.
 TEST_F(SamplePauseMenuScreens, TheWarpHintSaysWhatTheBoundKeysDo)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
@@ -637,30 +640,24 @@ TEST_F(SamplePauseMenuScreens, TheWarpHintSaysWhatTheBoundKeysDo)
     ktest::StderrCapture tPlay;
     // The player has moved "Activate" to Return.
     mControls->OverbindControl("Activate", false, SDL_SCANCODE_RETURN, -1, -1);
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
+    ASSERT_NE(rFont, nullptr);
     Tap(SDL_SCANCODE_RIGHT);
     ASSERT_EQ(rMenu->GetHubCursor(), 6);
     Tap(SDL_SCANCODE_RETURN);
     Tick(12);
     ASSERT_TRUE(rMenu->IsWarpActive());
+    ASSERT_LT(rMenu->GetWarpChosenRegion(), 0);
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont,
+                                    { "Arrows: choose a region    'Return': open its map", "'X': back to the campfire" }))
+        << "on the regions";
     Tap(SDL_SCANCODE_RETURN);
     Tick(20);
     ASSERT_TRUE(rMenu->IsWarpActive());
     ASSERT_GE(rMenu->GetWarpChosenRegion(), 0);
-
-    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
-    ASSERT_NE(rFont, nullptr);
-    const float tLine = rFont->GetLineHeight();
-    const CanvasReadback tScreen = DrawField();
-    // The two lines alone, one under the other: the first one's tails hang into the second.
-    const char* const cxChoose = "Up / Down: choose where to go    'Return': warp there";
-    const char* const cxBack = "'X': back to the regions";
-    const float tTop = 768.0f - (2.0f * tLine + 15.0f);
-    const CanvasReadback tAlone([&] {
-        rFont->DrawText(0.0f, tTop, 0, 1.0f, cxChoose);
-        rFont->DrawText(0.0f, tTop + tLine, 0, 1.0f, cxBack);
-    });
-    EXPECT_EQ(tScreen.Region(0.0f, tTop, 600.0f, tTop + 2.0f * tLine), tAlone.Region(0.0f, tTop, 600.0f, tTop + 2.0f * tLine))
-        << "the hint does not read \"" << cxChoose << "\" over \"" << cxBack << "\"";
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont,
+                                    { "Up / Down: choose where to go    'Return': warp there", "'X': back to the regions" }))
+        << "on the region's map";
     ExpectNoTrouble(tPlay);
 }
 
