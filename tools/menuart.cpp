@@ -418,21 +418,21 @@ constexpr int cxChatFrameH = 120;
 struct CampfireIcon
 {
     const char* mPath;
-    // Six letters of the one-pixel face fill a line inside the ring, so each line is a
-    // whole word of six letters or fewer: a longer one broken over two lines reads as two
-    // ("COS", "TUMES"). The title under the entries gives the service's full name.
+    // Six characters of the one-pixel face fill a line inside the ring. Each entry carries
+    // the words of the title written under the entries (and over the screen it opens); a
+    // longer word is broken after a hyphen, so that it still reads as one ("COS-", "TUMES").
     const char* mLines[3];
 };
 const CampfireIcon cxCampfireIcons[] = {
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Rest", { "REST" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Chat", { "CHAT" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Save", { "SAVE", "GAME" } },
-    { "Root/Images/AdventureUI/CampfireMenu/ICO|Costume", { "LOOKS" } },
-    { "Root/Images/AdventureUI/CampfireMenu/ICO|Skills", { "REVIEW", "SKILLS" } },
-    { "Root/Images/AdventureUI/CampfireMenu/ICO|Transform", { "CHANGE", "FORM" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Costume", { "COS-", "TUMES" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Skills", { "REVIEW", "SKILL-", "BOOKS" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Transform", { "TRANS-", "FORM" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Warp", { "WARP" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Relive", { "RELIVE" } },
-    { "Root/Images/AdventureUI/CampfireMenu/ICO|Password", { "ENTER", "CODE" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Password", { "ENTER", "PASS-", "WORD" } },
 };
 
 // The warp screen's pins, drawn 9 pixels left of and 30 above a destination: a round

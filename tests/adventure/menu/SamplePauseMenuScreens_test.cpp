@@ -525,15 +525,16 @@ char ReadGlyph(const std::array<int, 5>& pRows)
         { { 4, 4, 4, 4, 7 }, 'L' }, { { 5, 7, 7, 5, 5 }, 'M' }, { { 6, 5, 5, 5, 5 }, 'N' }, { { 2, 5, 5, 5, 2 }, 'O' },
         { { 6, 5, 6, 4, 4 }, 'P' }, { { 6, 5, 6, 5, 5 }, 'R' }, { { 3, 4, 2, 1, 6 }, 'S' }, { { 7, 2, 2, 2, 2 }, 'T' },
         { { 5, 5, 5, 5, 7 }, 'U' }, { { 5, 5, 5, 5, 2 }, 'V' }, { { 5, 5, 7, 7, 5 }, 'W' }, { { 6, 5, 5, 5, 6 }, 'D' },
-        { { 7, 4, 6, 4, 4 }, 'F' },
+        { { 7, 4, 6, 4, 4 }, 'F' }, { { 0, 0, 7, 0, 0 }, '-' },
     };
     const auto tFound = cxFace.find(pRows);
     return tFound == cxFace.end() ? '?' : tFound->second;
 }
 
 // The capitals painted in a campfire icon of pSide pixels drawn with its corner at
-// (pX, pY) and scaled by pScale, read line after line with a space between, from the
-// icon's rows above pRows only (the rest may hold a name in the menu's own font).
+// (pX, pY) and scaled by pScale, read line after line with a space between (a word broken
+// after a hyphen is read whole), from the icon's rows above pRows only (the rest may hold
+// a name in the menu's own font).
 std::string ReadIconLabel(const CanvasReadback& pShown, float pX, float pY, float pScale, int pSide, int pRows)
 {
     const int w = pSide;
@@ -557,7 +558,8 @@ std::string ReadIconLabel(const CanvasReadback& pShown, float pX, float pY, floa
     std::string tRead;
     for (int v = 0; v < w; v++) {
         if (std::find(tInk[v].begin(), tInk[v].end(), true) == tInk[v].end()) continue;
-        if (!tRead.empty()) tRead += ' ';
+        if (!tRead.empty() && tRead.back() == '-') tRead.pop_back();
+        else if (!tRead.empty()) tRead += ' ';
         for (int u = 0; u < w; u++) {
             bool tColumn = false;
             for (int r = 0; r < 5 && v + r < w; r++) tColumn = tColumn || tInk[v + r][u];
@@ -574,7 +576,7 @@ std::string ReadIconLabel(const CanvasReadback& pShown, float pX, float pY, floa
     return tRead;
 }
 
-TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
+TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsTitle)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
@@ -584,12 +586,13 @@ TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
     const CanvasReadback tHub = DrawField();
 
     // Each entry at its place; Rest, selected, drawn half as large again. Its lines, read
-    // one after the other with a space between, are whole words: none is broken over two.
+    // one after the other, say the entry's title, the one written under the entries when
+    // it is selected: a word too long for a line is broken after a hyphen.
     struct Entry { const char* mName; float mX, mY; };
     const Entry cxEntries[9] = {
-        { "REST", 683.0f, 307.2f },  { "CHAT", 683.0f, 170.6f },          { "SAVE GAME", 683.0f, 443.8f },
-        { "LOOKS", 546.4f, 443.8f }, { "REVIEW SKILLS", 546.4f, 170.6f }, { "CHANGE FORM", 546.4f, 307.2f },
-        { "WARP", 819.6f, 307.2f },  { "RELIVE", 819.6f, 170.6f },        { "ENTER CODE", 819.6f, 443.8f },
+        { "REST", 683.0f, 307.2f },     { "CHAT", 683.0f, 170.6f },              { "SAVE GAME", 683.0f, 443.8f },
+        { "COSTUMES", 546.4f, 443.8f }, { "REVIEW SKILLBOOKS", 546.4f, 170.6f }, { "TRANSFORM", 546.4f, 307.2f },
+        { "WARP", 819.6f, 307.2f },     { "RELIVE", 819.6f, 170.6f },            { "ENTER PASSWORD", 819.6f, 443.8f },
     };
     const char* const cxFramePath = "Root/Images/AdventureUI/CampfireMenu/ICO|Frame";
     BirchBitmap* rFrame = static_cast<BirchBitmap*>(mLibrary->GetEntry(cxFramePath));
