@@ -52,7 +52,9 @@ const Shape cxShapes[] = {
     // own, right of the list of what fits the slot and clear of the middle window.
     { "Equipment/PortraitMaskB", 620, 454, 124, 228, 255, 255, 255, 255, false },
     { "Equipment/PortraitMaskC", 880, 454, 124, 228, 255, 255, 255, 255, false },
-    { "Equipment/SocketA", 330, 40, 710, 270, 25, 25, 50, 255, true },
+    // The gem window's top panel holds the socketed gem's description, under the line
+    // drawn at y 298, on its own ground: two lines of it end above y 360.
+    { "Equipment/SocketA", 330, 40, 710, 330, 25, 25, 50, 255, true },
     { "Equipment/SocketB", 1090, 40, 260, 700, 25, 25, 50, 255, true },
     { "Equipment/SocketC", 30, 425, 1010, 340, 25, 25, 50, 255, true },
     // Opaque: the member's figures are read against it, never against the field.
@@ -128,11 +130,12 @@ const char* const cxMeadowTiles[8] = {
     "WWWWWWWWWWWWWWWWWWWW", "W...D....~~W.......W", "E......S~~~W.......W", "EPPPPPPPPP.W.......W",
     "E....S...P.W.......W", "W..WWW...P.........W", "W........PPPPP.....W", "WWWWWWWWWEWWWWWWWWWW",
 };
-// The cave: the gap in its top wall leads back up, the rock wall down the middle has a gap.
+// The cave: the gap in its top wall leads back up, the rock wall down the middle has a gap,
+// and the door in the south wall leads out below the meadow.
 const char* const cxCaveTiles[12] = {
     "WWWFFFWWWWWWWWWWWWWW", "WFFFFFFFFWFFFFFFFFFW", "WFFFFFFFFWFFFFFFFFFW", "WFFFFFFFFWFFFFFFFFFW",
     "WFFFFFFFFFFFFFFFFFFW", "WFFFFFFFFFFFFFFFFFFW", "WFFFFFFFFFFFFFFFFFFW", "WFFFFFFFFFFFFFFFFFFW",
-    "WFFFFFFFFWFFFFFFFFFW", "WFFFFFFFFWFFFFFFFFFW", "WFFFFFFFFWFFFFFFFFFW", "WWWWWWWWWWWWWWWWWWWW",
+    "WFFFFFFFFWFFFFFFFFFW", "WFFFFFFFFWFFFFFFFFFW", "WFFFFFFFFWFFFFFFFFFW", "WWWWWWWDWWWWWWWWWWWW",
 };
 // The treasury: a walled store room with its three chests along the north wall.
 const char* const cxTreasuryTiles[9] = {
@@ -415,21 +418,21 @@ constexpr int cxChatFrameH = 120;
 struct CampfireIcon
 {
     const char* mPath;
-    // Six letters of the one-pixel face fill a line inside the ring, so each line is a
-    // whole word of six letters or fewer: a longer one broken over two lines reads as two
-    // ("COS", "TUMES"). The title under the entries gives the service's full name.
+    // Six characters of the one-pixel face fill a line inside the ring. Each entry carries
+    // the words of the title written under the entries (and over the screen it opens); a
+    // longer word is broken after a hyphen, so that it still reads as one ("COS-", "TUMES").
     const char* mLines[3];
 };
 const CampfireIcon cxCampfireIcons[] = {
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Rest", { "REST" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Chat", { "CHAT" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Save", { "SAVE", "GAME" } },
-    { "Root/Images/AdventureUI/CampfireMenu/ICO|Costume", { "LOOKS" } },
-    { "Root/Images/AdventureUI/CampfireMenu/ICO|Skills", { "REVIEW", "SKILLS" } },
-    { "Root/Images/AdventureUI/CampfireMenu/ICO|Transform", { "CHANGE", "FORM" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Costume", { "COS-", "TUMES" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Skills", { "REVIEW", "SKILL-", "BOOKS" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Transform", { "TRANS-", "FORM" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Warp", { "WARP" } },
     { "Root/Images/AdventureUI/CampfireMenu/ICO|Relive", { "RELIVE" } },
-    { "Root/Images/AdventureUI/CampfireMenu/ICO|Password", { "ENTER", "CODE" } },
+    { "Root/Images/AdventureUI/CampfireMenu/ICO|Password", { "ENTER", "PASS-", "WORD" } },
 };
 
 // The warp screen's pins, drawn 9 pixels left of and 30 above a destination: a round
@@ -497,6 +500,53 @@ bool AddCampfireIcons(BirchLumpManager& pManager)
         const int tTop = (tSide - (6 * tLines - 1)) / 2;
         for (int i = 0; i < tLines; i++) tIcon.Label(0, tTop + 6 * i, tSide, 5, rIcon.mLines[i], cxInk, 1);
         if (!placeholder::AddPixels(pManager, rIcon.mPath, 0, 0, tSide, tSide, tIcon.mRows)) return false;
+    }
+    return true;
+}
+
+// The gem sockets of the items and equipment screens, 22 pixels square: an empty socket
+// is a dark hole in a light rim; a socketed gem is drawn over it, a faceted stone of its
+// own colour that fills the hole and reaches over the rim, so that a filled socket never
+// looks like an empty one.
+const char* const cxGemSlot = "Root/Images/AdventureUI/Symbols22/GemSlot";
+constexpr int cxGemSide = 22;
+const struct GemArt
+{
+    const char* mPath;
+    uint8_t mR, mG, mB;
+} cxGems[] = {
+    { "Root/Images/AdventureUI/Gems/Ruby", 215, 40, 60 },
+    { "Root/Images/AdventureUI/Gems/Sapphire", 50, 90, 230 },
+};
+
+bool AddGemImages(BirchLumpManager& pManager)
+{
+    Canvas tSlot(cxGemSide, cxGemSide);
+    for (int y = 0; y < cxGemSide; y++) {
+        for (int x = 0; x < cxGemSide; x++) {
+            const float tDX = x + 0.5f - cxGemSide / 2.0f;
+            const float tDY = y + 0.5f - cxGemSide / 2.0f;
+            const float tD2 = tDX * tDX + tDY * tDY;
+            if (tD2 <= 5.5f * 5.5f) tSlot.Fill(x, y, 1, 1, 12, 12, 18, 255);
+            else if (tD2 <= 8.5f * 8.5f) tSlot.Fill(x, y, 1, 1, 175, 175, 190, 255);
+        }
+    }
+    if (!placeholder::AddPixels(pManager, cxGemSlot, 0, 0, cxGemSide, cxGemSide, tSlot.mRows)) return false;
+    for (const GemArt& rGem : cxGems) {
+        Canvas tGem(cxGemSide, cxGemSide);
+        for (int y = 1; y < cxGemSide - 1; y++) {
+            for (int x = 1; x < cxGemSide - 1; x++) {
+                const float tDX = x + 0.5f - cxGemSide / 2.0f;
+                const float tDY = y + 0.5f - cxGemSide / 2.0f;
+                const float tReach = (tDX < 0 ? -tDX : tDX) + (tDY < 0 ? -tDY : tDY);
+                if (tReach > 9.5f) continue;
+                // A darker edge, the stone's own colour inside it, and a glint at its upper left.
+                if (tReach > 7.5f) tGem.Fill(x, y, 1, 1, rGem.mR / 2, rGem.mG / 2, rGem.mB / 2, 255);
+                else tGem.Fill(x, y, 1, 1, rGem.mR, rGem.mG, rGem.mB, 255);
+            }
+        }
+        tGem.Fill(8, 7, 3, 2, 250, 250, 255, 255);
+        if (!placeholder::AddPixels(pManager, rGem.mPath, 0, 0, cxGemSide, cxGemSide, tGem.mRows)) return false;
     }
     return true;
 }
@@ -684,7 +734,7 @@ bool AddExtraImages(BirchLumpManager& pManager)
 {
     return AddMapLayers(pManager) && AddStringEntry(pManager) && AddOptionsImages(pManager) &&
            AddSaveImages(pManager) && AddCampfireIcons(pManager) && AddCardPictures(pManager) && AddMapPins(pManager) &&
-           AddStatIcons(pManager) && AddStatusCharInfo(pManager);
+           AddStatIcons(pManager) && AddStatusCharInfo(pManager) && AddGemImages(pManager);
 }
 
 Shape ShapeFor(const std::string& pPath)
@@ -735,6 +785,8 @@ int main(int pArgc, char** pArgv)
                                             cxStatusCharInfo });
     for (const CampfireIcon& rIcon : cxCampfireIcons) tExtraPaths.push_back(rIcon.mPath);
     for (const StatIcon& rIcon : cxStatIcons) tExtraPaths.push_back(StatIconPath(rIcon));
+    tExtraPaths.push_back(cxGemSlot);
+    for (const GemArt& rGem : cxGems) tExtraPaths.push_back(rGem.mPath);
     // What is painted pixel by pixel is not also written as a plain shape.
     std::vector<std::string> tShapedPaths;
     for (const std::string& rPath : tPaths) {

@@ -401,6 +401,10 @@ void AdventureCombatUI::Deactivate()
                 rLua->ExecuteLuaFile(AdventureLevel::xItemListPath, 1, "S", static_cast<const char*>(rEntry->rData));
             }
         }
+        // The item script marks an item stackable only after registering it, so each drop
+        // has an entry of its own until the stacks are merged: the inventory shows, and a
+        // save keeps, one row per kind of stackable drop.
+        if (rInventory) rInventory->StackItems();
         if (rInventory) rInventory->SetPlatina(rInventory->GetPlatina() + mPlatinaEarned);
         mDropNames->ClearList();
         mDropImages->ClearList();

@@ -9,6 +9,7 @@
 #include "adventure/field/ExaminePackage.h"
 #include "adventure/field/SavePointPackage.h"
 #include "adventure/field/TilemapActor.h"
+#include "adventure/inventory/AdventureInventory.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
@@ -127,6 +128,8 @@ bool AdventureLevel::ActivateAt(int pX, int pY)
                 RunWithText(xCatalystHandlerPath, tContents.c_str() + 9);
             } else {
                 RunWithText(xItemListPath, tContents.c_str());
+                // A stackable find joins the party's stack of its kind, as a loaded save shows it.
+                if (AdventureInventory* rInventory = AdventureInventory::Fetch()) rInventory->StackItems();
                 if (!tHasExamine && IsStillActive()) {
                     if (WorldDialogue* rDialogue = WorldDialogue::Fetch()) {
                         rDialogue->Show();

@@ -10,6 +10,7 @@
 #include "core/base/Common.h"
 #include "core/base/DebugManager.h"
 #include "core/data/DataLibrary.h"
+#include "core/math/KestrelColor.h"
 #include "core/script/LuaManager.h"
 #include "menus/entry/StringEntry.h"
 #include "menus/flex/FlexMenu.h"
@@ -17,6 +18,7 @@
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -529,6 +531,31 @@ void DrawScrollThumb(BirchBitmap* pImage, float pX, float pTop, float pBottom, c
         glTexCoord2f(0.0f, rRow[3]); glVertex2f(pX, rRow[1]);
     }
     glEnd();
+}
+
+void DrawKeyHint(BirchFont* pFont, const std::vector<std::string>& pLines, float pAlpha)
+{
+    // The plate keeps this much clear of the canvas's edges, and the text this much
+    // inside the plate.
+    constexpr float cxMargin = 12.0f;
+    constexpr float cxPadding = 8.0f;
+    if (!pFont || pLines.empty()) return;
+    const float tLine = static_cast<float>(pFont->GetLineHeight());
+    float tWidest = 0.0f;
+    for (const std::string& rLine : pLines) tWidest = std::max(tWidest, static_cast<float>(pFont->GetTextWidth(rLine.c_str())));
+    // The last line's descenders reach about a third of a line below it.
+    const float tTextHeight = tLine * (static_cast<float>(pLines.size()) - 1.0f) + tLine * 1.35f;
+    const float tBottom = 768.0f - cxMargin;
+    const float tTop = tBottom - tTextHeight - 2.0f * cxPadding;
+    const float tRight = std::min(1366.0f - cxMargin, cxMargin + tWidest + 2.0f * cxPadding);
+    BirchBitmap::DrawRectFill(cxMargin, tTop, tRight, tBottom, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.8f * pAlpha));
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    float tY = tTop + cxPadding;
+    for (const std::string& rLine : pLines) {
+        pFont->DrawText(cxMargin + cxPadding, tY, 0, 1.0f, rLine.c_str());
+        tY += tLine;
+    }
+    KestrelColor::ClearMixer();
 }
 
 void DrawFieldPortrait(BirchBitmap* pPortrait, float pX, float pY)

@@ -231,7 +231,8 @@ void AdventureMenu::RenderEquipMenu()
         }
         if (rItem->GetIconImage()) rItem->GetIconImage()->Draw(357.0f, y);
         if (i == tHighlighted) {
-            RenderEquipmentDescription(rItem);
+            // The gem window writes its gem's description in the same place.
+            if (!mIsSocketMode && mSocketFade == 0) RenderEquipmentDescription(rItem);
             rCurrent = rItem;
             KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
         }

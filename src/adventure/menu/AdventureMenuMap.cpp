@@ -67,11 +67,13 @@ void DrawMapSquare(float pX, float pY, float pHalf, float pGrey)
                               KestrelColor::MapRGBAF(pGrey, pGrey, pGrey, 1.0f));
 }
 
-// The hint names the keys the player presses, as bound now.
-std::string ZoomHint()
+// The hint names the keys the player presses, as bound now: the four that scroll, the
+// one that zooms and the one that closes.
+std::string MapHint()
 {
-    return std::string("Press '") + ControlManager::KeyLabel("Activate") + "' to Zoom, '" +
-           ControlManager::KeyLabel("Cancel") + "' to Close";
+    return std::string("Press ") + ControlManager::KeyLabel("Up") + "/" + ControlManager::KeyLabel("Down") + "/" +
+           ControlManager::KeyLabel("Left") + "/" + ControlManager::KeyLabel("Right") + " to Scroll, '" +
+           ControlManager::KeyLabel("Activate") + "' to Zoom, '" + ControlManager::KeyLabel("Cancel") + "' to Close";
 }
 
 int ScrollStep(float pVelocity)
@@ -320,8 +322,7 @@ void AdventureMenu::RenderMapContents()
     }
 
     if (rMapOverlay) rMapOverlay->Draw(0.0f, 0.0f);
-    BirchFont* rFont = mRes.rFontCampfireMain;
-    rFont->DrawText(0.0f, cxCanvasH - static_cast<float>(rFont->GetTextHeight() + 15), 0, 1.0f, ZoomHint().c_str());
+    adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { MapHint() });
 }
 
 void AdventureMenu::RenderMapMode()

@@ -8,9 +8,13 @@
 #include "present/audio/AudioManager.h"
 #include "present/input/ControlManager.h"
 
+#include <string>
+#include <vector>
+
 class AdventureCombatEntity;
 class AdventureItem;
 class BirchBitmap;
+class BirchFont;
 class BirchLinkedList;
 struct TwoDimensionReal;
 
@@ -63,6 +67,11 @@ void EndStencil();
 // top and bottom texels of the image; its width and cap share come from the
 // sizing image when one is given (the vendor's thumb takes the inventory's size).
 void DrawScrollThumb(BirchBitmap* pImage, float pX, float pTop, float pBottom, const BirchBitmap* pSizing = nullptr);
+
+// Lines that name a screen's keys, stacked at the canvas's bottom left inside a margin on
+// a dark plate of their own, so that they read over any map or picture behind them;
+// pAlpha fades plate and text together. The colour is cleared afterwards.
+void DrawKeyHint(BirchFont* pFont, const std::vector<std::string>& pLines, float pAlpha = 1.0f);
 
 // The face cut of a character's face table, drawn into a 32-pixel square.
 void DrawFace(BirchBitmap* pImage, const TwoDimensionReal& pDim, float pX, float pY);

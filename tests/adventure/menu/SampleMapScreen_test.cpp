@@ -5,7 +5,10 @@
 // does, a top with its face below it; every other map the party reaches shows its own
 // map.
 #include "adventure/SampleScreenText.h"
+#include "adventure/menu/SampleKeyHint.h"
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/DoorPackage.h"
+#include "core/base/BirchLinkedList.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "core/data/DataLibrary.h"
 #include "present/fonts/BirchFont.h"
@@ -42,13 +45,13 @@ protected:
     }
 };
 
-TEST_F(SampleMapScreen, TheMeadowsMapSitsInTheMiddleAndItsHintNamesTheZoomAndCloseKeys)
+TEST_F(SampleMapScreen, TheMeadowsMapSitsInTheMiddleAndItsHintNamesTheScrollZoomAndCloseKeysOnAPlate)
 {
     AdventureMenu* rMenu = nullptr;
     ASSERT_NO_FATAL_FAILURE(OpenTheMeadowsMap(rMenu));
     BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
     ASSERT_NE(rFont, nullptr);
-    const float tHintTop = 768.0f - static_cast<float>(rFont->GetTextHeight() + 15);
+    const float tHintTop = 768.0f - 3.0f * static_cast<float>(rFont->GetLineHeight()) - 20.0f;
     const ktest::CanvasReadback tScreen([&] { rMenu->Render(); });
     ASSERT_TRUE(tScreen.IsRead());
 
@@ -60,17 +63,18 @@ TEST_F(SampleMapScreen, TheMeadowsMapSitsInTheMiddleAndItsHintNamesTheZoomAndClo
     EXPECT_NEAR((tMap.mLeft + tMap.mRight) * 0.5f, 683.0f, 4.0f) << tMap.mLeft << " to " << tMap.mRight;
     EXPECT_NEAR((tMap.mTop + tMap.mBottom) * 0.5f, 384.0f, 4.0f) << tMap.mTop << " to " << tMap.mBottom;
 
-    // The hint as the player reads it: the name of the key bound to "Activate".
-    const char* rKey = mControls->GetNameOfKeyPrimary("Activate");
-    ASSERT_NE(rKey, nullptr);
-    EXPECT_STREQ(rKey, "Z");
-    const char* rCloseKey = mControls->GetNameOfKeyPrimary("Cancel");
-    ASSERT_NE(rCloseKey, nullptr);
-    const std::string tHint = std::string("Press '") + rKey + "' to Zoom, '" + rCloseKey + "' to Close";
-    const ktest::CanvasReadback tAlone([&] { rFont->DrawText(0.0f, tHintTop, 0, 1.0f, tHint.c_str()); });
-    EXPECT_FALSE(ktest::BrightPoints(tAlone, { 0.0f, tHintTop, 683.0f, 768.0f }, 128).empty());
-    EXPECT_EQ(tScreen.Region(0.0f, tHintTop, 683.0f, 768.0f), tAlone.Region(0.0f, tHintTop, 683.0f, 768.0f))
-        << "the hint reads \"" << tHint << "\"";
+    // The hint as the player reads it: the names of the keys bound to the controls.
+    std::string tKeys[6];
+    const char* const cxControls[6] = { "Up", "Down", "Left", "Right", "Activate", "Cancel" };
+    for (int i = 0; i < 6; i++) {
+        const char* rKey = mControls->GetNameOfKeyPrimary(cxControls[i]);
+        ASSERT_NE(rKey, nullptr) << cxControls[i];
+        tKeys[i] = rKey;
+    }
+    EXPECT_EQ(tKeys[4], "Z");
+    const std::string tHint = "Press " + tKeys[0] + "/" + tKeys[1] + "/" + tKeys[2] + "/" + tKeys[3] + " to Scroll, '" +
+                              tKeys[4] + "' to Zoom, '" + tKeys[5] + "' to Close";
+    EXPECT_TRUE(ktest::ShowsKeyHint(tScreen, rFont, { tHint }));
     AdventureMenu::ResetStatics();
 }
 
@@ -97,7 +101,7 @@ TEST_F(SampleMapScreen, TheMeadowsMapDrawsItsWallsTopsAndFacesWhereTheFieldDoes)
     ASSERT_TRUE(tScreen.IsRead());
     BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
     ASSERT_NE(rFont, nullptr);
-    const float tHintTop = 768.0f - static_cast<float>(rFont->GetTextHeight() + 15);
+    const float tHintTop = 768.0f - 3.0f * static_cast<float>(rFont->GetLineHeight()) - 20.0f;
     const ktest::CanvasRect tMap = ktest::BoundsOf(ktest::BrightPoints(tScreen, { 0.0f, 0.0f, 1366.0f, tHintTop - 2.0f }, 8));
     ASSERT_FALSE(tMap.IsEmpty());
     const float tCellW = (tMap.mRight - tMap.mLeft) / static_cast<float>(tW);
@@ -194,12 +198,72 @@ const ReachedMap cxReachedMaps[] = {
     { "Field", "FORCEPOS:2x8x0" },
 };
 
-TEST_F(SampleMapScreen, EveryMapThePartyReachesShowsItsOwnMap)
+TEST_F(SampleMapScreen, EveryMapThePartyReachesShowsItsOwnMapWithEveryDoor)
 {
     {
         ktest::StderrCapture tQuiet;
         ASSERT_NE(BootToNewGame(), nullptr);
     }
+    // The pause menu's map opened on the map the party stands on, read, and closed again.
+    const auto ReadTheMap = [&](const char* pName) {
+        AdventureMenu* rMenu = Level()->GetMenu();
+        ASSERT_NE(rMenu, nullptr);
+        Tap(SDL_SCANCODE_X);
+        Tick(30);
+        ASSERT_TRUE(rMenu->IsVisible()) << pName;
+        for (int i = 0; i < 4; i++) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(rMenu->GetCursor(), 4) << pName;
+        Tap(SDL_SCANCODE_Z);
+        EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMap) << "the map of " << pName << " cannot be opened";
+        Tick(40);
+        // The map fills the middle of the screen with its ground, not a veil over the field.
+        const ktest::CanvasReadback tScreen([&] { rMenu->Render(); });
+        ASSERT_TRUE(tScreen.IsRead());
+        if (std::string(pName) != "Meadow") {
+            const ktest::CanvasRect tMiddle{ 483.0f, 234.0f, 883.0f, 534.0f };
+            const std::vector<ktest::CanvasPoint> tLit = ktest::BrightPoints(tScreen, tMiddle, 60);
+            const ktest::CanvasRect tMap = ktest::BoundsOf(tLit);
+            EXPECT_TRUE(tMap.Holds({ 503.0f, 254.0f, 863.0f, 514.0f }))
+                << pName << ": " << tMap.mLeft << ", " << tMap.mTop << " to " << tMap.mRight << ", " << tMap.mBottom;
+        }
+        // Each door of the level shows as a door in its cell: the middle of the cell, at
+        // five map pixels to a world pixel, in the door's brown.
+        const std::array<int, 3> cxDoor = { 150, 90, 40 };
+        int tDoors = 0;
+        for (BirchLinkedListEntry* rEntry = Level()->GetDoorList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const DoorPackage* rDoor = static_cast<DoorPackage*>(rEntry->rData);
+            const float tX = 683.0f + (5.0f * (rDoor->mX + 8.0f) - rMenu->GetMapViewX()) * rMenu->GetMapZoom();
+            const float tY = 384.0f + (5.0f * (rDoor->mY + 8.0f) - rMenu->GetMapViewY()) * rMenu->GetMapZoom();
+            const std::array<int, 3> tShown = tScreen.WindowPixel(static_cast<int>(tX * tScreen.GetWidth() / 1366.0f),
+                                                                  static_cast<int>(tY * tScreen.GetHeight() / 768.0f));
+            EXPECT_TRUE(std::abs(tShown[0] - cxDoor[0]) <= 16 && std::abs(tShown[1] - cxDoor[1]) <= 16 &&
+                        std::abs(tShown[2] - cxDoor[2]) <= 16)
+                << pName << ": the door \"" << rEntry->rName << "\" at " << rDoor->mX << ", " << rDoor->mY
+                << " shows " << tShown[0] << ", " << tShown[1] << ", " << tShown[2];
+            tDoors++;
+        }
+        EXPECT_EQ(tDoors, std::string(pName) == "Treasury" ? 0 : 1) << pName;
+        // Zoomed in, the cave's map fills the screen behind the hint, which reads on its plate.
+        if (std::string(pName) == "Cave") {
+            Tap(SDL_SCANCODE_Z);
+            Tick(20);
+            EXPECT_FLOAT_EQ(rMenu->GetMapZoom(), 1.0f);
+            const ktest::CanvasReadback tZoomed([&] { rMenu->Render(); });
+            EXPECT_GT(ktest::BrightPoints(tZoomed, { 0.0f, 700.0f, 1366.0f, 768.0f }, 100).size(), 2000u)
+                << "no map behind the hint";
+            const std::string tHint = std::string("Press ") + ControlManager::KeyLabel("Up") + "/" +
+                                      ControlManager::KeyLabel("Down") + "/" + ControlManager::KeyLabel("Left") + "/" +
+                                      ControlManager::KeyLabel("Right") + " to Scroll, 'Z' to Zoom, 'X' to Close";
+            EXPECT_TRUE(ktest::ShowsKeyHint(tZoomed, DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main"), { tHint }));
+        }
+        // Back to the field.
+        for (int i = 0; i < 2 && rMenu->IsVisible(); i++) {
+            Tap(SDL_SCANCODE_X);
+            Tick(45);
+        }
+        ASSERT_FALSE(rMenu->IsVisible()) << pName;
+    };
+    ASSERT_NO_FATAL_FAILURE(ReadTheMap("Meadow"));
     for (const ReachedMap& rMap : cxReachedMaps) {
         AdventureLevel* rFrom = Level();
         {
@@ -211,30 +275,7 @@ TEST_F(SampleMapScreen, EveryMapThePartyReachesShowsItsOwnMap)
         }
         ASSERT_NE(Level(), nullptr) << rMap.mName;
         ASSERT_STREQ(Level()->GetName(), rMap.mName);
-        AdventureMenu* rMenu = Level()->GetMenu();
-        ASSERT_NE(rMenu, nullptr);
-        Tap(SDL_SCANCODE_X);
-        Tick(30);
-        ASSERT_TRUE(rMenu->IsVisible()) << rMap.mName;
-        for (int i = 0; i < 4; i++) Tap(SDL_SCANCODE_DOWN);
-        ASSERT_EQ(rMenu->GetCursor(), 4) << rMap.mName;
-        Tap(SDL_SCANCODE_Z);
-        EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMap) << "the map of " << rMap.mName << " cannot be opened";
-        Tick(40);
-        // The map fills the middle of the screen with its ground, not a veil over the field.
-        const ktest::CanvasReadback tScreen([&] { rMenu->Render(); });
-        ASSERT_TRUE(tScreen.IsRead());
-        const ktest::CanvasRect tMiddle{ 483.0f, 234.0f, 883.0f, 534.0f };
-        const std::vector<ktest::CanvasPoint> tLit = ktest::BrightPoints(tScreen, tMiddle, 60);
-        const ktest::CanvasRect tMap = ktest::BoundsOf(tLit);
-        EXPECT_TRUE(tMap.Holds({ 503.0f, 254.0f, 863.0f, 514.0f }))
-            << rMap.mName << ": " << tMap.mLeft << ", " << tMap.mTop << " to " << tMap.mRight << ", " << tMap.mBottom;
-        // Back to the field.
-        for (int i = 0; i < 2 && rMenu->IsVisible(); i++) {
-            Tap(SDL_SCANCODE_X);
-            Tick(45);
-        }
-        ASSERT_FALSE(rMenu->IsVisible()) << rMap.mName;
+        ASSERT_NO_FATAL_FAILURE(ReadTheMap(rMap.mName));
     }
     AdventureMenu::ResetStatics();
 }

@@ -8,8 +8,10 @@
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/inventory/AdventureInventory.h"
+#include "adventure/inventory/AdventureItem.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/SampleScreenText.h"
+#include "adventure/menu/SampleKeyHint.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
 #include "core/data/DataLibrary.h"
 #include "present/fonts/BirchFont.h"
@@ -523,15 +525,16 @@ char ReadGlyph(const std::array<int, 5>& pRows)
         { { 4, 4, 4, 4, 7 }, 'L' }, { { 5, 7, 7, 5, 5 }, 'M' }, { { 6, 5, 5, 5, 5 }, 'N' }, { { 2, 5, 5, 5, 2 }, 'O' },
         { { 6, 5, 6, 4, 4 }, 'P' }, { { 6, 5, 6, 5, 5 }, 'R' }, { { 3, 4, 2, 1, 6 }, 'S' }, { { 7, 2, 2, 2, 2 }, 'T' },
         { { 5, 5, 5, 5, 7 }, 'U' }, { { 5, 5, 5, 5, 2 }, 'V' }, { { 5, 5, 7, 7, 5 }, 'W' }, { { 6, 5, 5, 5, 6 }, 'D' },
-        { { 7, 4, 6, 4, 4 }, 'F' },
+        { { 7, 4, 6, 4, 4 }, 'F' }, { { 0, 0, 7, 0, 0 }, '-' },
     };
     const auto tFound = cxFace.find(pRows);
     return tFound == cxFace.end() ? '?' : tFound->second;
 }
 
 // The capitals painted in a campfire icon of pSide pixels drawn with its corner at
-// (pX, pY) and scaled by pScale, read line after line with a space between, from the
-// icon's rows above pRows only (the rest may hold a name in the menu's own font).
+// (pX, pY) and scaled by pScale, read line after line with a space between (a word broken
+// after a hyphen is read whole), from the icon's rows above pRows only (the rest may hold
+// a name in the menu's own font).
 std::string ReadIconLabel(const CanvasReadback& pShown, float pX, float pY, float pScale, int pSide, int pRows)
 {
     const int w = pSide;
@@ -555,7 +558,8 @@ std::string ReadIconLabel(const CanvasReadback& pShown, float pX, float pY, floa
     std::string tRead;
     for (int v = 0; v < w; v++) {
         if (std::find(tInk[v].begin(), tInk[v].end(), true) == tInk[v].end()) continue;
-        if (!tRead.empty()) tRead += ' ';
+        if (!tRead.empty() && tRead.back() == '-') tRead.pop_back();
+        else if (!tRead.empty()) tRead += ' ';
         for (int u = 0; u < w; u++) {
             bool tColumn = false;
             for (int r = 0; r < 5 && v + r < w; r++) tColumn = tColumn || tInk[v + r][u];
@@ -572,7 +576,7 @@ std::string ReadIconLabel(const CanvasReadback& pShown, float pX, float pY, floa
     return tRead;
 }
 
-TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
+TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsTitle)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
@@ -582,12 +586,13 @@ TEST_F(SamplePauseMenuScreens, EveryCampfireEntryShowsItsName)
     const CanvasReadback tHub = DrawField();
 
     // Each entry at its place; Rest, selected, drawn half as large again. Its lines, read
-    // one after the other with a space between, are whole words: none is broken over two.
+    // one after the other, say the entry's title, the one written under the entries when
+    // it is selected: a word too long for a line is broken after a hyphen.
     struct Entry { const char* mName; float mX, mY; };
     const Entry cxEntries[9] = {
-        { "REST", 683.0f, 307.2f },  { "CHAT", 683.0f, 170.6f },          { "SAVE GAME", 683.0f, 443.8f },
-        { "LOOKS", 546.4f, 443.8f }, { "REVIEW SKILLS", 546.4f, 170.6f }, { "CHANGE FORM", 546.4f, 307.2f },
-        { "WARP", 819.6f, 307.2f },  { "RELIVE", 819.6f, 170.6f },        { "ENTER CODE", 819.6f, 443.8f },
+        { "REST", 683.0f, 307.2f },     { "CHAT", 683.0f, 170.6f },              { "SAVE GAME", 683.0f, 443.8f },
+        { "COSTUMES", 546.4f, 443.8f }, { "REVIEW SKILLBOOKS", 546.4f, 170.6f }, { "TRANSFORM", 546.4f, 307.2f },
+        { "WARP", 819.6f, 307.2f },     { "RELIVE", 819.6f, 170.6f },            { "ENTER PASSWORD", 819.6f, 443.8f },
     };
     const char* const cxFramePath = "Root/Images/AdventureUI/CampfireMenu/ICO|Frame";
     BirchBitmap* rFrame = static_cast<BirchBitmap*>(mLibrary->GetEntry(cxFramePath));
@@ -627,8 +632,10 @@ TEST_F(SamplePauseMenuScreens, EachWarpRegionTileCarriesItsRegionsName)
     ExpectNoTrouble(tPlay);
 }
 
-// The warp map's hint says what its keys do, with the keys the player has bound: the
-// arrows choose the place, "Activate" warps there, "Cancel" goes back to the regions.
+// Both warp screens say what their keys do, with the keys the player has bound, on a
+// plate clear of the screen's edge: on the regions, the arrows choose one, "Activate"
+// opens its map and "Cancel" goes back to the campfire; on a region's map, the arrows
+// choose the place, "Activate" warps there, "Cancel" goes back to the regions.
 TEST_F(SamplePauseMenuScreens, TheWarpHintSaysWhatTheBoundKeysDo)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
@@ -636,30 +643,108 @@ TEST_F(SamplePauseMenuScreens, TheWarpHintSaysWhatTheBoundKeysDo)
     ktest::StderrCapture tPlay;
     // The player has moved "Activate" to Return.
     mControls->OverbindControl("Activate", false, SDL_SCANCODE_RETURN, -1, -1);
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
+    ASSERT_NE(rFont, nullptr);
     Tap(SDL_SCANCODE_RIGHT);
     ASSERT_EQ(rMenu->GetHubCursor(), 6);
     Tap(SDL_SCANCODE_RETURN);
     Tick(12);
     ASSERT_TRUE(rMenu->IsWarpActive());
+    ASSERT_LT(rMenu->GetWarpChosenRegion(), 0);
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont,
+                                    { "Arrows: choose a region    'Return': open its map", "'X': back to the campfire" }))
+        << "on the regions";
     Tap(SDL_SCANCODE_RETURN);
     Tick(20);
     ASSERT_TRUE(rMenu->IsWarpActive());
     ASSERT_GE(rMenu->GetWarpChosenRegion(), 0);
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont,
+                                    { "Up / Down: choose where to go    'Return': warp there", "'X': back to the regions" }))
+        << "on the region's map";
+    ExpectNoTrouble(tPlay);
+}
 
-    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
-    ASSERT_NE(rFont, nullptr);
-    const float tLine = rFont->GetLineHeight();
+// A gem set in Zev's vest through the equipment screen's gem window: the window writes
+// the gem's description where nothing else is written, and back on the equipment screen
+// the vest's filled socket looks nothing like the sword's empty ones.
+TEST_F(SamplePauseMenuScreens, ASocketedGemShowsInItsSocketAndItsDescriptionStandsAlone)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    // The vest, "Socket Gems", its one socket, and the first gem of the list.
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    AdventureItem* rVest = Member(0)->GetEquipmentBySlot(1);
+    ASSERT_NE(rVest, nullptr);
+    AdventureItem* rGem = rVest->GetGemInSlot(0);
+    ASSERT_NE(rGem, nullptr) << "no gem was set";
+    ASSERT_NE(rGem->GetDescription(), nullptr);
+
+    // The gem's description: what the window shows with it and without it.
+    const CanvasReadback tWith = DrawField();
+    const std::string tDescription = rGem->GetDescription();
+    rGem->SetDescription("");
+    const CanvasReadback tWithout = DrawField();
+    rGem->SetDescription(tDescription.c_str());
+    ktest::CanvasRect tText{ 1366.0f, 768.0f, 0.0f, 0.0f };
+    for (float y = 0.0f; y < 768.0f; y += 1.0f) {
+        for (float x = 0.0f; x < 1366.0f; x += 1.0f) {
+            const Colour a = Pixel(tWith, x, y), b = Pixel(tWithout, x, y);
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 60) continue;
+            tText = { std::min(tText.mLeft, x), std::min(tText.mTop, y), std::max(tText.mRight, x + 1.0f),
+                      std::max(tText.mBottom, y + 1.0f) };
+        }
+    }
+    ASSERT_FALSE(tText.IsEmpty()) << "the gem's description is not shown";
+    // Without it, its place is one plain ground: no other text lies under it.
+    std::map<Colour, int> tCounts;
+    int tAll = 0;
+    for (float y = tText.mTop; y < tText.mBottom; y += 1.0f) {
+        for (float x = tText.mLeft; x < tText.mRight; x += 1.0f, tAll++) tCounts[Pixel(tWithout, x, y)]++;
+    }
+    const auto tGround = std::max_element(tCounts.begin(), tCounts.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+    int tOther = 0;
+    for (const auto& rCount : tCounts) tOther += Near(rCount.first, tGround->first, 12) ? 0 : rCount.second;
+    EXPECT_LT(tOther, tAll / 100) << "something else is written under the gem's description, from (" << tText.mLeft
+                                  << ", " << tText.mTop << ") to (" << tText.mRight << ", " << tText.mBottom << ")";
+
+    // Back on the equipment screen: the middles of the vest's filled socket and of the
+    // sword's first empty one, each at its row's gem column (x 688, 22 pixels a socket).
+    Tap(SDL_SCANCODE_X);
+    Tick(15);
+    ASSERT_EQ(Member(0)->GetEquipmentBySlot(0)->GetGemInSlot(0), nullptr);
     const CanvasReadback tScreen = DrawField();
-    // The two lines alone, one under the other: the first one's tails hang into the second.
-    const char* const cxChoose = "Up / Down: choose where to go    'Return': warp there";
-    const char* const cxBack = "'X': back to the regions";
-    const float tTop = 768.0f - (2.0f * tLine + 15.0f);
-    const CanvasReadback tAlone([&] {
-        rFont->DrawText(0.0f, tTop, 0, 1.0f, cxChoose);
-        rFont->DrawText(0.0f, tTop + tLine, 0, 1.0f, cxBack);
-    });
-    EXPECT_EQ(tScreen.Region(0.0f, tTop, 600.0f, tTop + 2.0f * tLine), tAlone.Region(0.0f, tTop, 600.0f, tTop + 2.0f * tLine))
-        << "the hint does not read \"" << cxChoose << "\" over \"" << cxBack << "\"";
+    BirchBitmap* rSocket = static_cast<BirchBitmap*>(mLibrary->GetEntry("Root/Images/AdventureUI/Symbols22/GemSlot"));
+    ASSERT_NE(rSocket, nullptr);
+    const float tHalf = rSocket->GetTrueWidth() / 2.0f;
+    float tRowY[2] = { 0.0f, 0.0f };
+    // The rows' sockets, under the "Gems" heading: found down the column by their light rims.
+    for (int tRow = 0; tRow < 2; tRow++) {
+        for (float y = 140.0f; y < 300.0f && tRowY[tRow] == 0.0f; y += 1.0f) {
+            const Colour p = Pixel(tScreen, 688.0f + tHalf, y);
+            if (Luminance(p) > 90 && (tRow == 0 || y > tRowY[0] + 2.0f * tHalf)) tRowY[tRow] = y;
+        }
+    }
+    ASSERT_GT(tRowY[0], 0.0f);
+    ASSERT_GT(tRowY[1], 0.0f);
+    const Colour tEmpty = Pixel(tScreen, 688.0f + tHalf, tRowY[0] + tHalf);
+    const Colour tFilled = Pixel(tScreen, 688.0f + tHalf, tRowY[1] + tHalf);
+    EXPECT_GT(std::abs(tEmpty[0] - tFilled[0]) + std::abs(tEmpty[1] - tFilled[1]) + std::abs(tEmpty[2] - tFilled[2]), 120)
+        << "the filled socket (" << tFilled[0] << ", " << tFilled[1] << ", " << tFilled[2] << ") looks like the empty one ("
+        << tEmpty[0] << ", " << tEmpty[1] << ", " << tEmpty[2] << ")";
     ExpectNoTrouble(tPlay);
 }
 

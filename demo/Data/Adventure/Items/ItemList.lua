@@ -101,6 +101,7 @@ elseif (sName == "Adamantite Powder") then
     fnEnd()
 elseif (sName == "Ruby") then
     AdInv_CreateItem("Ruby")
+        AdItem_SetProperty("Rendering Image", "Root/Images/AdventureUI/Gems/Ruby")
         AdItem_SetProperty("Description", "A red gem. Sharpens the blade it is set in.")
         AdItem_SetProperty("Value", 60)
         AdItem_SetProperty("Is Upgradeable", true)
@@ -109,6 +110,7 @@ elseif (sName == "Ruby") then
     fnEnd()
 elseif (sName == "Sapphire") then
     AdInv_CreateItem("Sapphire")
+        AdItem_SetProperty("Rendering Image", "Root/Images/AdventureUI/Gems/Sapphire")
         AdItem_SetProperty("Description", "A blue gem. Steadies whoever carries it.")
         AdItem_SetProperty("Value", 60)
         AdItem_SetProperty("Is Upgradeable", true)

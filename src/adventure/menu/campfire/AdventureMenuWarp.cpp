@@ -288,6 +288,12 @@ void AdventureMenu::RenderWarpMode()
         RenderIconName(mWarpGrid[i], rEntry->rName, rIcon, 0.0f, tOut, tAlpha, 1.5f);
     }
     KestrelColor::ClearMixer();
+    // What each key does here, with the keys as the player has them bound, as the region
+    // map below says its own.
+    const std::string tChoose = std::string("Arrows: choose a region    '") + ControlManager::KeyLabel("Activate") +
+                                "': open its map";
+    const std::string tBack = std::string("'") + ControlManager::KeyLabel("Cancel") + "': back to the campfire";
+    adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { tChoose, tBack }, tAlpha);
 }
 
 void AdventureMenu::RenderWarpRegionMode()
@@ -329,15 +335,11 @@ void AdventureMenu::RenderWarpRegionMode()
     }
     glPopMatrix();
     if (rRegion->rOverlayImage) rRegion->rOverlayImage->Draw(0.0f, 0.0f);
-    if (mRes.rFontCampfireMain) {
-        const float tLine = mRes.rFontCampfireMain->GetLineHeight();
-        // What each key does here, with the keys as the player has them bound: the arrows
-        // move between the region's pins, one key warps to the pin chosen, one goes back.
-        const std::string tChoose = std::string("Up / Down: choose where to go    '") +
-                                    ControlManager::KeyLabel("Activate") + "': warp there";
-        const std::string tBack = std::string("'") + ControlManager::KeyLabel("Cancel") + "': back to the regions";
-        mRes.rFontCampfireMain->DrawText(0.0f, 768.0f - (2.0f * tLine + 15.0f), 0, 1.0f, tChoose.c_str());
-        mRes.rFontCampfireMain->DrawText(0.0f, 768.0f - (tLine + 15.0f), 0, 1.0f, tBack.c_str());
-    }
     KestrelColor::ClearMixer();
+    // What each key does here, with the keys as the player has them bound: the arrows
+    // move between the region's pins, one key warps to the pin chosen, one goes back.
+    const std::string tChoose = std::string("Up / Down: choose where to go    '") +
+                                ControlManager::KeyLabel("Activate") + "': warp there";
+    const std::string tBack = std::string("'") + ControlManager::KeyLabel("Cancel") + "': back to the regions";
+    adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { tChoose, tBack }, mWarpRegionMapFade / 10.0f);
 }

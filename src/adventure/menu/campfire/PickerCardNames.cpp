@@ -20,10 +20,14 @@ constexpr float cxGap = 2.0f;
 // height; the block of lines is measured with them.
 constexpr float cxLastLineInk = 1.35f;
 // The fonts' glyphs are sampled without smoothing: under their own size they lose rows
-// of pixels (a capital's top bar goes), so a name keeps that size and takes more lines.
+// of pixels (a capital's top bar goes), so a name keeps that size and takes more lines
+// while the band under its picture has room for them.
 constexpr float cxLeastScale = 1.0f;
 // The sizes tried between the one wanted and the least, largest first.
 constexpr float cxScaleStep = 0.025f;
+// Under the least size a name that must fit a narrow band under its picture goes down to
+// this before its words are squeezed to the card's width.
+constexpr float cxSmallestScale = 0.5f;
 
 // The words of pText, split at spaces.
 std::vector<std::string> WordsOf(const char* pText)
@@ -97,21 +101,25 @@ void DrawNamesInCard(BirchFont* pFont, const PickerCard& pCard, const char* cons
     };
 
     // The largest size from the one wanted down to the least whose lines fit the band
-    // under the picture; a picture that leaves too little puts the names at the least
-    // size over its foot.
+    // under the picture. A picture that leaves too little takes the names smaller still,
+    // down to the smallest size that fits there: they never run over the picture. Only a
+    // picture that leaves no room for one line at that size has the names over its foot.
     const float tLeast = std::min(pScale, cxLeastScale);
     std::vector<std::string> tRows;
     float tScale = 0.0f;
     float tBandTop = tUnderPicture;
-    for (float s = pScale; s >= tLeast - 0.001f; s -= cxScaleStep) {
-        const float tTry = std::max(s, tLeast);
-        if (WrapAt(pFont, tTexts, tWidth, tTry, tRows) && BlockOf(tRows, tTry) <= tBandBottom - tUnderPicture) {
-            tScale = tTry;
-            break;
-        }
+    const auto FitsUnderPicture = [&](float pAt) {
+        return WrapAt(pFont, tTexts, tWidth, pAt, tRows) && BlockOf(tRows, pAt) <= tBandBottom - tUnderPicture;
+    };
+    for (float s = pScale; s >= tLeast - 0.001f && tScale <= 0.0f; s -= cxScaleStep) {
+        if (FitsUnderPicture(std::max(s, tLeast))) tScale = std::max(s, tLeast);
+    }
+    for (float s = tLeast - cxScaleStep; s >= cxSmallestScale - 0.001f && tScale <= 0.0f; s -= cxScaleStep) {
+        if (FitsUnderPicture(s)) tScale = s;
     }
     if (tScale <= 0.0f) {
-        tScale = tLeast;
+        const bool tRoomForALine = tBandBottom - tUnderPicture >= tLine * cxSmallestScale * cxLastLineInk;
+        tScale = tRoomForALine ? cxSmallestScale : tLeast;
         // A word wider than the card draws smaller, to the card's width.
         if (!WrapAt(pFont, tTexts, tWidth, tScale, tRows)) {
             float tWidest = 0.0f;
@@ -122,10 +130,11 @@ void DrawNamesInCard(BirchFont* pFont, const PickerCard& pCard, const char* cons
             tScale = tWidth / tWidest;
             if (!WrapAt(pFont, tTexts, tWidth, tScale, tRows)) return;
         }
-        // Lines that do not fit the whole card either draw smaller, to its height.
+        // Lines that do not fit their band either draw smaller, to its height.
+        if (!tRoomForALine) tBandTop = tInnerTop;
         const float tBlock = BlockOf(tRows, tScale);
-        if (tBlock > tBandBottom - tInnerTop) tScale *= (tBandBottom - tInnerTop) / tBlock;
-        tBandTop = std::max(tInnerTop, tBandBottom - BlockOf(tRows, tScale));
+        if (tBlock > tBandBottom - tBandTop) tScale *= (tBandBottom - tBandTop) / tBlock;
+        if (!tRoomForALine) tBandTop = std::max(tInnerTop, tBandBottom - BlockOf(tRows, tScale));
     }
     if (tScale <= 0.0f) return;
     // The block of lines sits in the middle of its band.

@@ -22,11 +22,11 @@ struct PickerCard
 // The frame pixels a picture drawn pY down in a card covers to, from the card's top.
 float PictureBottomIn(const BirchBitmap* pPicture, float pY);
 // Draws up to pCount texts (names) inside the card, centred, within its two-pixel edge
-// and stacked in the band under the picture (over the picture's foot when the picture
-// leaves too little), so that they never run onto the frame or a neighbouring card.
-// pScale is the size wanted; a long name or a narrow band draws smaller, down to the
-// font's own size, and breaks between its words onto more lines rather than go smaller;
-// only a single word wider than the card goes under that size.
+// and stacked in the band under the picture, so that they never run onto the picture,
+// the frame or a neighbouring card. pScale is the size wanted; a long name or a narrow
+// band draws smaller, down to the font's own size, and breaks between its words onto
+// more lines rather than go smaller; only a band too narrow for those lines, or a single
+// word wider than the card, takes it under that size.
 void DrawNamesInCard(BirchFont* pFont, const PickerCard& pCard, const char* const* pLines, int pCount, float pScale);
 
 } // namespace adventure_menu

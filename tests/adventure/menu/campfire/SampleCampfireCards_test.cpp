@@ -1,7 +1,7 @@
 // The sample campfire's screens as a player reads them on a new game played through the
-// real tick: the skillbook panel keeps clear of its title plate, and each form card's
-// name keeps clear of the face on the card, also while the cards grow and shrink; a
-// costume chosen there shows on Zev's figure on the field.
+// real tick: the skillbook panel keeps clear of its title plate, each form card's name
+// keeps clear of the face on the card and each relive scene's title of its picture, also
+// while the cards grow and shrink; a costume chosen there shows on Zev's figure on the field.
 #include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
@@ -19,6 +19,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +41,9 @@ protected:
     {
         return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 12;
     }
+    void ExpectEachNameClearOfItsPicture(AdventureMenu* pMenu, const std::function<int()>& pFade,
+                                         const std::function<const std::vector<AdventureMenu::IconCell>&()>& pGrid,
+                                         size_t pCards);
 };
 
 // "Review Skillbooks": the list panel starts under the title plate, not behind it. Down
@@ -66,46 +71,33 @@ TEST_F(SampleCampfireCards, TheSkillbookPanelStartsUnderItsTitlePlate)
     ExpectNoTrouble(tPlay);
 }
 
-// "Transform", Zev chosen, then the form above the middle: on every frame while one card
-// grows to the front and the other shrinks back, each card shows its face and its name,
-// and the name's ink lies clear of the face's, below it.
-TEST_F(SampleCampfireCards, EachFormCardsNameStaysClearOfItsFaceAsTheCardsMove)
+// On every frame of twelve while one card grows to the front and another shrinks back,
+// each card of the grid shows its picture and its name, and the name's ink lies clear of
+// the picture's, below it. pFade reads the screen's fade, pGrid its cards.
+void SampleCampfireCards::ExpectEachNameClearOfItsPicture(AdventureMenu* pMenu, const std::function<int()>& pFade,
+                                                          const std::function<const std::vector<AdventureMenu::IconCell>&()>& pGrid,
+                                                          size_t pCards)
 {
-    AdventureMenu* rMenu = SitAtTheCampfire();
-    ASSERT_NE(rMenu, nullptr);
-    ktest::StderrCapture tPlay;
-    BirchFont*& rNameFont = const_cast<AdventureMenuResources&>(rMenu->GetResources()).rFontCampfireMain;
+    BirchFont*& rNameFont = const_cast<AdventureMenuResources&>(pMenu->GetResources()).rFontCampfireMain;
     ASSERT_NE(rNameFont, nullptr);
     const BirchBitmap* rFrame =
         static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
     ASSERT_NE(rFrame, nullptr);
     const float tSide = static_cast<float>(rFrame->GetTrueWidth());
-    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_LEFT }, 5));
-    Tap(SDL_SCANCODE_Z);
-    Tick(12);
-    ASSERT_TRUE(rMenu->IsFormsActive());
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_EQ(rMenu->GetFormsChosenMember(), 0);
-    // The character cards have faded out; the form cards stand still.
-    Tick(15);
-    ASSERT_EQ(rMenu->GetFormsFormFade(), 10);
-    ASSERT_EQ(rMenu->GetFormsMemberFade(), 0);
-    Tap(SDL_SCANCODE_UP);
-    ASSERT_EQ(rMenu->GetFormsFormCursor(), 1);
     int tFramesSeen = 0;
     for (int tStep = 0; tStep < 12; tStep++, Tick()) {
-        const int tFade = rMenu->GetFormsFormFade();
+        const int tFade = pFade();
         SCOPED_TRACE(tStep);
         // The menu alone, over black.
-        const CanvasReadback tShown([&] { rMenu->Render(); });
+        const CanvasReadback tShown([&] { pMenu->Render(); });
         const CanvasReadback tNameless = [&] {
             ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
-            return CanvasReadback([&] { rMenu->Render(); });
+            return CanvasReadback([&] { pMenu->Render(); });
         }();
         tFramesSeen++;
         const float tOut = EasingFunction::QuadraticOut(static_cast<float>(tFade), 10.0f);
-        const auto& rGrid = rMenu->GetFormGrid();
-        ASSERT_EQ(rGrid.size(), 2u);
+        const auto& rGrid = pGrid();
+        ASSERT_EQ(rGrid.size(), pCards);
         for (size_t c = 0; c < rGrid.size(); c++) {
             SCOPED_TRACE(c);
             // Where the card stands now, two frame pixels inside its ring.
@@ -132,16 +124,61 @@ TEST_F(SampleCampfireCards, EachFormCardsNameStaysClearOfItsFaceAsTheCardsMove)
                     if (Differs(Pixel(tShown, x, y), tBare)) Grow(tName, x, y);
                 }
             }
-            ASSERT_FALSE(tFace.IsEmpty()) << "the card shows no face";
+            ASSERT_FALSE(tFace.IsEmpty()) << "the card shows no picture";
             ASSERT_FALSE(tName.IsEmpty()) << "the card shows no name";
             EXPECT_FALSE(tName.Overlaps(tFace)) << "the name (" << tName.mLeft << ", " << tName.mTop << ") - ("
-                                                << tName.mRight << ", " << tName.mBottom << ") runs over the face ("
+                                                << tName.mRight << ", " << tName.mBottom << ") runs over the picture ("
                                                 << tFace.mLeft << ", " << tFace.mTop << ") - (" << tFace.mRight << ", "
                                                 << tFace.mBottom << ")";
-            EXPECT_GE(tName.mTop, tFace.mBottom) << "the name is not under the face";
+            EXPECT_GE(tName.mTop, tFace.mBottom) << "the name is not under the picture";
         }
     }
     EXPECT_EQ(tFramesSeen, 12);
+}
+
+// "Transform", Zev chosen, then the form above the middle: each form card's name keeps
+// clear of the face on the card while the cards move.
+TEST_F(SampleCampfireCards, EachFormCardsNameStaysClearOfItsFaceAsTheCardsMove)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_LEFT }, 5));
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsFormsActive());
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetFormsChosenMember(), 0);
+    // The character cards have faded out; the form cards stand still.
+    Tick(15);
+    ASSERT_EQ(rMenu->GetFormsFormFade(), 10);
+    ASSERT_EQ(rMenu->GetFormsMemberFade(), 0);
+    Tap(SDL_SCANCODE_UP);
+    ASSERT_EQ(rMenu->GetFormsFormCursor(), 1);
+    ExpectEachNameClearOfItsPicture(
+        rMenu, [&] { return rMenu->GetFormsFormFade(); }, [&]() -> const std::vector<AdventureMenu::IconCell>& { return rMenu->GetFormGrid(); },
+        2u);
+    ExpectNoTrouble(tPlay);
+}
+
+// "Relive": the scene in the middle, then the one above it: each scene's title keeps
+// clear of its picture, on the card that grows to the front and on the one that shrinks
+// back, whose title ("The Sage's Advice") takes more than one line.
+TEST_F(SampleCampfireCards, EachReliveTitleStaysClearOfItsPictureAsTheCardsMove)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT }, 7));
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    ASSERT_TRUE(rMenu->IsReliveActive());
+    ASSERT_EQ(rMenu->GetReliveFade(), 10);
+    Tap(SDL_SCANCODE_UP);
+    ASSERT_EQ(rMenu->GetReliveCursor(), 1);
+    ExpectEachNameClearOfItsPicture(
+        rMenu, [&] { return rMenu->GetReliveFade(); }, [&]() -> const std::vector<AdventureMenu::IconCell>& { return rMenu->GetReliveGrid(); },
+        2u);
     ExpectNoTrouble(tPlay);
 }
 
