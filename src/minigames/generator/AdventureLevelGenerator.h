@@ -191,7 +191,6 @@ private:
     // One exit attempt; true when an exit was placed.
     bool TryExitAttempt(int pAttempt, int pCandidates, int pThreshold);
     void BuildWallPieces(ALGTile& rTile, int pX, int pY);
-    void CoverBottomRowBlackouts();
     void EdgeFloorTile(ALGTile& rTile, int pX, int pY);
     void EdgePitTile(ALGTile& rTile, int pX, int pY);
     // Viewer steps; each returns false when the tick ends there.

@@ -233,27 +233,6 @@ void AdventureLevelGenerator::BuildWallPieces(ALGTile& rTile, int pX, int pY)
     if (rGrid->rBlackoutPiece) rTile.SetUV(7, *rGrid->rBlackoutPiece);
 }
 
-void AdventureLevelGenerator::CoverBottomRowBlackouts()
-{
-    // A blackout is drawn one tile up, so a buried wall is covered by the blackout of the
-    // wall below it. The bottom row takes no pieces of its own, and without its blackouts
-    // the buried walls just above it would show their bricks as a strip under the floor.
-    // The row's tiles read everything beyond the map as wall, and take only a blackout.
-    if (mHeight < 3) return;
-    const int tY = mHeight - 1;
-    for (int x = 1; x <= mWidth - 2; x++) {
-        ALGTile& rTile = *GetTile(x, tY);
-        rTile.ClearUVs();
-        if (!rTile.IsWall()) continue;
-        bool tPattern[3][3];
-        for (int dx = -1; dx <= 1; dx++) {
-            for (int dy = -1; dy <= 1; dy++) tPattern[dx + 1][dy + 1] = tY + dy >= mHeight || IsWallTile(x + dx, tY + dy);
-        }
-        const WallGrid* rGrid = FindWallGrid(WallGrid::BuildFastMatch(tPattern));
-        if (rGrid && rGrid->rBlackoutPiece) rTile.SetUV(7, *rGrid->rBlackoutPiece);
-    }
-}
-
 void AdventureLevelGenerator::BuildTextures()
 {
     if (mStage < cxStageExits || mStage > cxStageEnemies) return;
@@ -289,8 +268,6 @@ void AdventureLevelGenerator::BuildTextures()
             }
         }
     }
-
-    CoverBottomRowBlackouts();
 
     for (int x = 1; x <= mWidth - 2; x++) {
         for (int y = 1; y <= mHeight - 2; y++) {

@@ -111,12 +111,11 @@ void TextLevel::RenderGUI()
         if (!mNavigationDisabled) {
             for (int i = 0; i < cxNavigationButtons; i++) {
                 if (!mSkin.rNavigation[i]) continue;
-                // A button with no way behind it is dimmed. Faded into the dark theme's
-                // frame its letter could not be read, so there it is greyed instead: an
-                // opaque, darker button whose letter still stands out from its face.
+                // A button with no way behind it is dimmed. Faded into either theme's
+                // frame its letter could not be read, so it is greyed instead: an opaque,
+                // darker button whose letter still stands out from its face.
                 if (mNavFlags & (1 << i)) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
-                else if (mIsDarkMode) KestrelColor::SetMixer(cxDimmedNavShade, cxDimmedNavShade, cxDimmedNavShade, 1.0f);
-                else KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 0.15f);
+                else KestrelColor::SetMixer(cxDimmedNavShade, cxDimmedNavShade, cxDimmedNavShade, 1.0f);
                 mSkin.rNavigation[i]->Draw(mNavigationRects[i].mLft, mNavigationRects[i].mTop);
             }
             KestrelColor::ClearMixer();

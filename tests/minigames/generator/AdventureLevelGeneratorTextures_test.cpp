@@ -344,18 +344,6 @@ TEST(GeneratorTextures, BuildTexturesDressesAWholeFloor)
         for (int y = 0; y < tHeight; y++) {
             const ALGTile& rTile = *tGenerator.GetTile(x, y);
             const bool tIsBorder = x == 0 || y == 0 || x == tWidth - 1 || y == tHeight - 1;
-            const bool tIsBottomRow = y == tHeight - 1 && x > 0 && x < tWidth - 1;
-            if (tIsBottomRow) {
-                // Only the blackout, drawn a tile up over the buried wall above it; what
-                // lies beyond the map counts as wall.
-                bool tBuried = rTile.IsWall();
-                for (int dx = -1; dx <= 1; dx++) {
-                    for (int dy = -1; dy <= 0; dy++) tBuried = tBuried && tGenerator.IsWallTile(x + dx, y + dy);
-                }
-                EXPECT_EQ(rTile.mPieceFlags, tBuried ? 1 << 7 : 0) << x << "," << y;
-                if (tBuried) ExpectPiece(rTile, 7, rData.mBlackouts[0]);
-                continue;
-            }
             if (tIsBorder) {
                 EXPECT_EQ(rTile.mPieceFlags, 0) << x << "," << y;
                 continue;

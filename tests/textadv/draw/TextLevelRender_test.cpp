@@ -55,7 +55,8 @@ TEST_F(TextLevelRender, NavigationFlagsLightTheirButtonsAndBit0x200HidesThemAndT
 {
     Build();
     mLevel->SetNavFlags(0x0003);
-    const RGB tDim = Over(cxNavigation, cxFrame, 0.15f);
+    // A button with no way behind it is greyed, opaque.
+    const RGB tDim = Over(cxNavigation, { 0, 0, 0 }, 0.65f);
     // Buttons sit 48 apart in three rows above the pane's bottom: look, north, up / west, wait, east / ...
     EXPECT_TRUE(Near(20, 270, cxNavigation));        // look
     EXPECT_TRUE(Near(70, 270, cxNavigation));        // north

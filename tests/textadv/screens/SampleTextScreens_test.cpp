@@ -440,13 +440,12 @@ double ContrastWithWhite(const ktest::RGB& pColor)
 }
 
 // In the meadow the west, up, south and down buttons have no way behind them and are
-// dimmed. In the dark theme each one's letter still stands out from its button's face
+// dimmed. In either theme each one's letter still stands out from its button's face
 // at least 3:1, yet is dimmer than the letter of a lit button, so it reads as off.
-TEST_F(SampleTextScreens, DimmedNavigationButtonsKeepReadableLettersInTheDarkTheme)
+TEST_F(SampleTextScreens, DimmedNavigationButtonsKeepReadableLettersInBothThemes)
 {
     TextLevel* rLevel = Launch();
     ASSERT_NE(rLevel, nullptr);
-    rLevel->SetDarkMode(true);
     ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
     // Button i stands in a 3 x 3 block of 48-pixel squares above the map pane's foot.
     struct Button
@@ -454,22 +453,33 @@ TEST_F(SampleTextScreens, DimmedNavigationButtonsKeepReadableLettersInTheDarkThe
         const char* mName;
         int mIndex;
     };
+    // The letter is the pixel that stands out most from the face, light or dark.
     const auto tLetterAndFace = [&tReader](int pIndex) {
         const int tLft = 2 + 48 * (pIndex % 3);
         const int tTop = 400 - 48 * (3 - pIndex / 3);
-        double tLetter = 0.0;
+        const double tFace = Luminance(tReader.At(tLft + 5, tTop + 5));
+        double tLetter = tFace;
         for (int y = tTop + 10; y < tTop + 38; y++) {
-            for (int x = tLft + 10; x < tLft + 38; x++) tLetter = std::max(tLetter, Luminance(tReader.At(x, y)));
+            for (int x = tLft + 10; x < tLft + 38; x++) {
+                const double tHere = Luminance(tReader.At(x, y));
+                if (std::fabs(tHere - tFace) > std::fabs(tLetter - tFace)) tLetter = tHere;
+            }
         }
-        return std::make_pair(tLetter, Luminance(tReader.At(tLft + 5, tTop + 5)));
+        return std::make_pair(tLetter, tFace);
     };
-    const double tLitLetter = tLetterAndFace(1).first;
-    ASSERT_GE(Contrast(tLitLetter, tLetterAndFace(1).second), 3.0) << "the lit north button";
-    for (const Button& rButton : { Button{ "west", 3 }, Button{ "up", 2 }, Button{ "south", 7 }, Button{ "down", 8 } }) {
-        SCOPED_TRACE(rButton.mName);
-        const auto [tLetter, tFace] = tLetterAndFace(rButton.mIndex);
-        EXPECT_GE(Contrast(tLetter, tFace), 3.0);
-        EXPECT_LT(tLetter, tLitLetter * 0.8) << "it does not look off";
+    const auto tRatio = [](double pA, double pB) { return Contrast(std::max(pA, pB), std::min(pA, pB)); };
+    for (const bool tDark : { false, true }) {
+        SCOPED_TRACE(tDark ? "dark" : "light");
+        rLevel->SetDarkMode(tDark);
+        tReader.Redraw();
+        const auto [tLitLetter, tLitFace] = tLetterAndFace(1);
+        ASSERT_GE(tRatio(tLitLetter, tLitFace), 3.0) << "the lit north button";
+        for (const Button& rButton : { Button{ "west", 3 }, Button{ "up", 2 }, Button{ "south", 7 }, Button{ "down", 8 } }) {
+            SCOPED_TRACE(rButton.mName);
+            const auto [tLetter, tFace] = tLetterAndFace(rButton.mIndex);
+            EXPECT_GE(tRatio(tLetter, tFace), 3.0);
+            EXPECT_LT(tLetter, tLitLetter * 0.8) << "it does not look off";
+        }
     }
 }
 
