@@ -169,6 +169,9 @@ private:
     // Step 12 of a tick: a waiting pending list replaces the live buttons.
     void SwapInPendingList();
     void HighlightOnly(int pSlot);
+    FlexButton* HighlightedButton() const;
+    // Left and Right step the highlighted slider; false when no slider is highlighted.
+    bool StepHighlightedSlider(int pDirection);
     bool NeedsLayout() const { return !mIsSorted || (mLayoutValid && mLaidOutClassic != xUseClassicUI); }
     void PlayCue(const char* pName) const;
 
