@@ -150,6 +150,11 @@ public:
     int GetRebindCode(int pRow, int pSlot) const { return mRebindCodes[pRow][pSlot]; }
     const TwoDimensionReal& GetRebindRow(int pRow) const { return mRebindRows[pRow]; }
     const TwoDimensionReal& GetSaveChangesBox() const { return mSaveChangesBox; }
+    // True while an edited binding differs from the control manager's: Back and Escape
+    // would drop it. The note the screen shows then, or null without edits.
+    bool HasUnsavedBindings() const;
+    const char* GetRebindNote() const;
+    TwoDimensionReal GetRebindNoteBox() const;
     const TwoDimensionReal& GetDefaultsBox() const { return mDefaultsBox; }
     const TwoDimensionReal& GetBackBox() const { return mBackBox; }
     const TwoDimensionReal& GetControlsBox() const { return mControlsBox; }
