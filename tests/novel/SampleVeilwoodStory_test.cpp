@@ -820,6 +820,58 @@ TEST_F(SampleVeilwoodStory, NarrationShowsNoNamePlateInTheGameAfterOneLeftOnIt)
     EXPECT_GT(PlateLetters(Capture()), 100);
 }
 
+// Mei's first line reads as six words evenly apart: the gap after "Oh!" and after "me."
+// is a word gap like the others, not a sliver that joins the sentences.
+TEST_F(SampleVeilwoodStory, WordsAfterPunctuationStandAWordGapApart)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ClickBar(1);
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Mei"); }));
+    ASSERT_EQ(Shown(), "Oh! You startled me. I'm Mei.");
+    mControls->SetMouseCoordsByCanvas(683, 300, 0);
+    Rest(20);
+    const Shot tShot = Capture();
+    // The line's black letters on the white box, below the name plate: the first band
+    // of rows holding them, then the columns that do.
+    auto Ink = [&tShot](int pX, int pY) {
+        const uint8_t* rAt = tShot.At(pX, pY);
+        return rAt[0] + rAt[1] + rAt[2] < 3 * 90;
+    };
+    int tTop = -1, tBottom = -1;
+    for (int y = 590; y < 740; y++) {
+        bool tAny = false;
+        for (int x = 70; x < 1290 && !tAny; x++) tAny = Ink(x, y);
+        if (tAny && tTop < 0) tTop = y;
+        if (!tAny && tTop >= 0) {
+            tBottom = y;
+            break;
+        }
+    }
+    ASSERT_GT(tBottom - tTop, 15) << "no line of letters in the box";
+    std::vector<bool> tColumns(veilwoodtest::cxCanvasW, false);
+    for (int x = 70; x < 1290; x++) {
+        for (int y = tTop; y < tBottom && !tColumns[x]; y++) tColumns[x] = Ink(x, y);
+    }
+    // The gaps of blank columns between letters; the six widest part the words.
+    std::vector<int> tGaps;
+    int tLastInk = -1;
+    for (int x = 70; x < 1290; x++) {
+        if (!tColumns[x]) continue;
+        if (tLastInk >= 0 && x - tLastInk - 1 > 0) tGaps.push_back(x - tLastInk - 1);
+        tLastInk = x;
+    }
+    std::vector<int> tSorted = tGaps;
+    std::sort(tSorted.rbegin(), tSorted.rend());
+    ASSERT_GE(tSorted.size(), 6u);
+    std::string tAll;
+    for (int tGap : tGaps) tAll += std::to_string(tGap) + " ";
+    // Five word gaps stand well apart from every gap inside a word, and are alike: as
+    // alike as the gaps after plain words, which the letters' own margins vary by a few
+    // pixels.
+    EXPECT_GE(tSorted[4], 2 * tSorted[5]) << "a word gap as narrow as a letter gap: " << tAll;
+    EXPECT_LE(tSorted[0] - tSorted[4], 6) << "word gaps of uneven width: " << tAll;
+}
+
 TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadIsSaidAndSaved)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());

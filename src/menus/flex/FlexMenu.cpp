@@ -22,6 +22,7 @@
 #include "world/maps/MapManager.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,7 @@ constexpr float cxCanvasCentreY = 384.0f;
 constexpr int cxIntroStart = -60;
 constexpr int cxIntroEnd = 120;
 constexpr int cxMouseCueMuteTicks = 15;
+constexpr int cxSliderKeySteps = 20;
 
 const char* const cxCharacterNames[] = { "Zev", "Radavidovi", "Rozidovid", "55", "JX-101", "SX-399" };
 const char* const cxFormNames[] = { "Human",   "Alraune", "Bee",        "Slime",     "Werecat", "Ghost",
@@ -373,14 +375,33 @@ void FlexMenu::RefreshDescriptionFrom(FlexButton* pButton)
     }
 }
 
+FlexButton* FlexMenu::HighlightedButton() const
+{
+    for (BirchLinkedListEntry* rEntry = GetButtonList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        FlexButton* rButton = ButtonOf(rEntry->rData);
+        if (rButton && rButton->IsHighlighted()) return rButton;
+    }
+    return nullptr;
+}
+
 void FlexMenu::DescribeHighlighted()
 {
-    FlexButton* rHighlighted = nullptr;
-    for (BirchLinkedListEntry* rEntry = GetButtonList()->GetHeadEntry(); rEntry && !rHighlighted; rEntry = rEntry->rNext) {
-        FlexButton* rButton = ButtonOf(rEntry->rData);
-        if (rButton && rButton->IsHighlighted()) rHighlighted = rButton;
-    }
+    FlexButton* rHighlighted = HighlightedButton();
     if (rHighlighted != rDescriptionSource) RefreshDescriptionFrom(rHighlighted);
+}
+
+bool FlexMenu::StepHighlightedSlider(int pDirection)
+{
+    FlexButton* rButton = HighlightedButton();
+    if (!rButton || !rButton->IsSliderMode() || rButton->IsDragging()) return false;
+    // A twentieth of the range per press, so that the keys cross any slider in twenty.
+    // Worked wide: a script may give a range as wide as the whole integer type.
+    const long long tRange = static_cast<long long>(rButton->GetSliderMax()) - rButton->GetSliderMin();
+    const long long tStep = tRange / cxSliderKeySteps > 0 ? tRange / cxSliderKeySteps : 1;
+    const long long tValue = rButton->GetSliderCursor() + pDirection * tStep;
+    rButton->SetSliderCurrent(static_cast<int>(
+        std::min<long long>(std::max<long long>(tValue, rButton->GetSliderMin()), rButton->GetSliderMax())));
+    return true;
 }
 
 // ---- Intro ----
@@ -549,6 +570,11 @@ void FlexMenu::Update()
         HighlightOnly(mKeyboardCursor);
         PlayCue("Menu|ChangeHighlight");
     }
+    // Left and Right move the slider the highlight is on, so that the keys reach every
+    // control of the card and not only its plain rows.
+    const bool tLeft = rControls->IsFirstPress("Left");
+    const bool tRight = rControls->IsFirstPress("Right");
+    if (tLeft != tRight && StepHighlightedSlider(tRight ? 1 : -1)) PlayCue("Menu|ChangeHighlight");
     // Whichever moved the highlight, pointer or keys, the pane describes the entry it
     // is on, and nothing once the pointer has left every entry.
     DescribeHighlighted();

@@ -150,6 +150,11 @@ public:
     int GetRebindCode(int pRow, int pSlot) const { return mRebindCodes[pRow][pSlot]; }
     const TwoDimensionReal& GetRebindRow(int pRow) const { return mRebindRows[pRow]; }
     const TwoDimensionReal& GetSaveChangesBox() const { return mSaveChangesBox; }
+    // True while an edited binding differs from the control manager's: Back and Escape
+    // would drop it. The note the screen shows then, or null without edits.
+    bool HasUnsavedBindings() const;
+    const char* GetRebindNote() const;
+    TwoDimensionReal GetRebindNoteBox() const;
     const TwoDimensionReal& GetDefaultsBox() const { return mDefaultsBox; }
     const TwoDimensionReal& GetBackBox() const { return mBackBox; }
     const TwoDimensionReal& GetControlsBox() const { return mControlsBox; }
@@ -169,6 +174,9 @@ private:
     // Step 12 of a tick: a waiting pending list replaces the live buttons.
     void SwapInPendingList();
     void HighlightOnly(int pSlot);
+    FlexButton* HighlightedButton() const;
+    // Left and Right step the highlighted slider; false when no slider is highlighted.
+    bool StepHighlightedSlider(int pDirection);
     bool NeedsLayout() const { return !mIsSorted || (mLayoutValid && mLaidOutClassic != xUseClassicUI); }
     void PlayCue(const char* pName) const;
 

@@ -134,6 +134,42 @@ void FlexMenu::DeactivateRebindingModeDefaults()
     if (SaveManager* rSaves = SaveManager::Fetch()) rSaves->SaveControlsFile();
 }
 
+bool FlexMenu::HasUnsavedBindings() const
+{
+    ControlManager* rControls = ControlManager::Fetch();
+    if (!mIsRebindingMode || !rControls) return false;
+    for (int r = 0; r < cxRebindRows; r++) {
+        const ControlState* rState = rControls->GetControlState(cxRebindNames[r]);
+        const int tLive[6] = { rState->mWatchKeyPri, rState->mWatchMouseBtnPri, rState->mWatchJoyPri,
+                               rState->mWatchKeySec, rState->mWatchMouseBtnSec, rState->mWatchJoySec };
+        for (int c = 0; c < 6; c++) {
+            // A captured binding holds -2 for the devices it did not use where the live
+            // record may hold -1: both mean no binding on that device.
+            const int tEdited = mRebindCodes[r][c] < 0 ? -1 : mRebindCodes[r][c];
+            const int tNow = tLive[c] < 0 ? -1 : tLive[c];
+            if (tEdited != tNow) return true;
+        }
+    }
+    return false;
+}
+
+const char* FlexMenu::GetRebindNote() const
+{
+    // Only "Save Changes" keeps an edit; the other ways out leave the keys as they
+    // were, so the screen says so while there is anything to lose.
+    if (!HasUnsavedBindings()) return nullptr;
+    return "Unsaved changes: Save Changes keeps them, Back or Escape drops them.";
+}
+
+TwoDimensionReal FlexMenu::GetRebindNoteBox() const
+{
+    // A box of its own under "Save Changes" and "Defaults", as wide as the rows.
+    const float tH = mSaveChangesBox.mBot - mSaveChangesBox.mTop;
+    TwoDimensionReal tBox;
+    tBox.SetWH(mRebindRows[0].mLft, mSaveChangesBox.mBot + 12.0f, mRebindRows[0].mRgt - mRebindRows[0].mLft, tH);
+    return tBox;
+}
+
 void FlexMenu::UpdateRebindingMode()
 {
     ControlManager* rControls = ControlManager::Fetch();
@@ -245,6 +281,13 @@ void FlexMenu::RenderRebindingMode()
     rMenuFont->DrawText(mSaveChangesBox.mLft + 12.0f, mSaveChangesBox.mTop + 12.0f, 0, 1.0f, "Save Changes");
     RenderLookBox(rCardBorder, mDefaultsBox, mRebindHover == -4);
     rMenuFont->DrawText(mDefaultsBox.mLft + 12.0f, mDefaultsBox.mTop + 12.0f, 0, 1.0f, "Defaults");
+
+    if (const char* rNote = GetRebindNote()) {
+        const TwoDimensionReal tNoteBox = GetRebindNoteBox();
+        RenderLookBox(rCardBorder, tNoteBox, false);
+        rMenuFont->DrawText(tNoteBox.mXCenter - static_cast<float>(rMenuFont->GetTextWidth(rNote)) * 0.5f,
+                            tNoteBox.mTop + 12.0f, 0, 1.0f, rNote);
+    }
 
     if (mCaptureRow != -1) {
         glDisable(GL_TEXTURE_2D);

@@ -8,6 +8,7 @@
 #include "firstperson/level/VisualLevel.h"
 #include "menus/flex/FlexMenu.h"
 #include "menus/gallery/GalleryEntry.h"
+#include "present/audio/AudioManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "present/input/ControlManager.h"
@@ -54,6 +55,7 @@ void GalleryMenu::Construct()
 void GalleryMenu::ClearEntries()
 {
     mSelectedEntry = -1;
+    mKeyCursor = -1;
     mEntryList->ClearList();
 }
 
@@ -138,15 +140,40 @@ void GalleryMenu::WrapCaption(const char* pText)
 void GalleryMenu::Update()
 {
     ControlManager* rControls = ControlManager::Fetch();
-    if (!rControls || !rControls->IsFirstPress("MouseLft")) return;
+    if (!rControls) return;
+    UpdateKeys(rControls);
+    if (!rControls->IsFirstPress("MouseLft")) return;
     float tX = 0.0f;
     float tY = 0.0f;
     float tWheel = 0.0f;
     rControls->GetMouseCoordsF(tX, tY, tWheel);
     if (tX >= cxColumnLeft && tX <= cxColumnLeft + mColumnWidth) {
-        SetSelectedEntry(static_cast<int>((tY - cxColumnLeft) / mRowStep));
+        const int tIndex = static_cast<int>((tY - cxColumnLeft) / mRowStep);
+        SetSelectedEntry(tIndex);
+        // The keys carry on from the entry clicked.
+        if (tIndex >= 0 && tIndex < mEntryList->GetListSize()) mKeyCursor = tIndex;
     } else {
         SetSelectedEntry(-1);
+    }
+}
+
+void GalleryMenu::UpdateKeys(ControlManager* pControls)
+{
+    // The keys of the menu that opened the gallery work here as they do there.
+    const int tCount = mEntryList->GetListSize();
+    if (tCount < 1) return;
+    const bool tUp = pControls->IsFirstPress("Up") || pControls->IsFirstPress("PageUp");
+    const bool tDown = pControls->IsFirstPress("Down") || pControls->IsFirstPress("PageDn");
+    if (tUp || tDown) {
+        if (mKeyCursor < 0) mKeyCursor = mSelectedEntry >= 0 ? mSelectedEntry : (tUp ? 1 : -1);
+        mKeyCursor += tDown ? 1 : -1;
+        if (mKeyCursor < 0) mKeyCursor = 0;
+        if (mKeyCursor >= tCount) mKeyCursor = tCount - 1;
+        if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlaySound("Menu|ChangeHighlight");
+    }
+    if (pControls->IsFirstPress("Enter") && mKeyCursor >= 0 && mKeyCursor < tCount) {
+        if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlaySound("Menu|Select");
+        SetSelectedEntry(mKeyCursor);
     }
 }
 
@@ -176,10 +203,16 @@ void GalleryMenu::Render()
         const float tNameW = static_cast<float>(rFont->GetTextWidth(rEntry->mName));
         const float tRgt = cxColumnLeft + 4.5f + tNameW + 4.5f;
         const float tBot = tY + 4.5f + 18.0f + 4.5f;
+        // The entry the keys are on stands filled, as a highlighted box of the menus does.
+        const bool tKeyed = tIndex == mKeyCursor;
         if (FlexMenu::xUseClassicUI) {
             TwoDimensionReal tEntry;
             tEntry.Set(cxColumnLeft, tY, tRgt, tBot);
-            FlexMenu::RenderLookBox(rCardImage, tEntry, false);
+            FlexMenu::RenderLookBox(rCardImage, tEntry, tKeyed);
+        } else if (tKeyed) {
+            TwoDimensionReal tEntry;
+            tEntry.Set(cxColumnLeft, tY, tRgt, tBot);
+            FlexMenu::RenderLookBox(rCardImage, tEntry, true);
         } else {
             VisualLevel::RenderBorderCardOver(rCardImage, cxColumnLeft, tY, tRgt, tBot, 495);
         }

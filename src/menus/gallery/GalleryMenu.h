@@ -7,6 +7,7 @@
 class BirchBitmap;
 class BirchFont;
 class BirchLinkedList;
+class ControlManager;
 struct GalleryEntry;
 struct lua_State;
 
@@ -37,6 +38,8 @@ public:
     void AddEntry(const char* pName, const char* pText, const char* pImagePath);
     void SetSelectedEntry(int pIndex);
     int GetSelectedEntry() const { return mSelectedEntry; }
+    // The entry the keys are on (marked on its card), -1 before any key moved it.
+    int GetKeyCursor() const { return mKeyCursor; }
     BirchLinkedList* GetEntryList() const { return mEntryList; }
     const char* GetCaptionLine(int pLine) const { return mCaptionLines[pLine]; }
 
@@ -51,10 +54,13 @@ public:
 
 private:
     void WrapCaption(const char* pText);
+    // Up and Down move the key cursor, Enter chooses its entry as a click would.
+    void UpdateKeys(ControlManager* pControls);
 
     float mColumnWidth = 96.0f;
     float mRowStep = 27.0f;
     int mSelectedEntry = -1;
+    int mKeyCursor = -1;
     BirchLinkedList* mEntryList = nullptr;
     char mCaptionLines[cxCaptionLines][cxCaptionLineLen] = {};
     bool mIsReady = false;

@@ -15,6 +15,7 @@
 #include "present/fonts/BirchFont.h"
 #include "world/maps/MapManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,35 @@ constexpr FontEntry cxFonts[] = {
     {"Root/Fonts/System/TTF/DyslexicMono40", "/Datafiles/DyslexicMono.otf", 40},
     {"Root/Fonts/System/TTF/Oxygen40", "/Datafiles/Oxygen-Regular.ttf", 40},
 };
+
+// A punctuation mark steps its pen on by its bare ink width, which leaves out the
+// margin it is drawn at: the next word starts that much early, so "Oh! You" reads
+// "Oh!You" and "..." runs into one blot. A letter before a mark is squeezed a tenth,
+// which sets a wide letter on it: the "'" of "I'm" touches the "I". The story's faces
+// have no kerning script to make up for either; a letter steps to a mark as to any
+// letter, and a mark steps past its own margin and ink, so that the gap after it is
+// the space's own, as after a letter.
+void SpacePunctuation(BirchFont* pFont)
+{
+    if (!pFont || !pFont->IsReady()) return;
+    const char* const cxMarks = ".,'\";:!";
+    auto HasInk = [pFont](int pCode) {
+        const BirchFontGlyph* rGlyph = pFont->GetGlyph(pCode);
+        return rGlyph && rGlyph->mBitmapWidth > 0.0f;
+    };
+    const float tScaler = pFont->GetKerningScaler();
+    pFont->SetKerningScaler(1.0f);
+    for (const char* rMark = cxMarks; *rMark; rMark++) {
+        const int tMark = static_cast<unsigned char>(*rMark);
+        if (!HasInk(tMark)) continue;
+        for (int c = '!'; c < cxFontGlyphs; c++) {
+            if (HasInk(c) && !strchr(cxMarks, c)) pFont->SetKerning(c, tMark, 1.0f);
+        }
+        const float tMargin = std::max(pFont->GetGlyph(tMark)->mBearingX, 0.0f);
+        pFont->SetKerning(tMark, -1, tMargin);
+    }
+    pFont->SetKerningScaler(tScaler);
+}
 
 // Whether anything stands at a slot file's path. A folder or device there keeps
 // the slot from New Game as a save does; it is not opened, so a pipe cannot stall
@@ -171,6 +201,7 @@ void VeilwoodMenu::BootVeilwoodFonts()
         }
         BirchFont* tFont = new BirchFont();
         tFont->ConstructWith((std::string(tStory) + rEntry.mFile).c_str(), rEntry.mSize, 0);
+        SpacePunctuation(tFont);
         if (!rLibrary->RegisterPointer(rEntry.mPath, tFont, RootObject::DeleteThis)) delete tFont;
     }
 }

@@ -310,8 +310,13 @@ void BirchFont::UploadSheet(const std::vector<uint8_t>& pPixels, int pHeight, ui
     GLuint tTexture = 0;
     glGenTextures(1, &tTexture);
     glBindTexture(GL_TEXTURE_2D, tTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, (pFlags & cxFontPrecacheNearest) ? GL_NEAREST : GL_LINEAR);
+    // One filter both ways. Text drawn at its own size sits right on the line between
+    // magnifying and minifying, and the driver picks either per pixel there: with two
+    // different filters a glyph's rows come out unlike each other, as streaks through
+    // and beside its strokes.
+    const GLint tFilter = (pFlags & cxFontPrecacheNearest) ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

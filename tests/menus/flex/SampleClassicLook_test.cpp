@@ -8,6 +8,7 @@
 #include "menus/flex/FlexMenu.h"
 #include "menus/gallery/GalleryMenu.h"
 #include "core/options/OptionsManager.h"
+#include "present/input/ControlManager.h"
 #include "support/CanvasClick.h"
 #include "support/SampleGameFixture.h"
 #include "textadv/draw/TextLevelDrawFixture.h"
@@ -339,6 +340,63 @@ TEST_F(SampleClassicLook, TheKeysTheMarkLeadsToApplySwitchTheLookBothWays)
     }
     // The main menu's script reports each time it fills the menu.
     EXPECT_EQ(Printed(), "Main menu populated.\n");
+}
+
+// The controls screen keeps an edited binding only through "Save Changes"; while one
+// waits unsaved, a box under "Save Changes" and "Defaults" says so, in either look, and
+// goes once the edit is dropped.
+TEST_F(SampleClassicLook, TheControlsScreenSaysWhenAnEditWaitsUnsaved)
+{
+    FlexMenu* rMain = BootInLook(false);
+    ASSERT_NE(rMain, nullptr);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(rMain->IsLoadingMode());
+    const TwoDimensionReal tControls = rMain->GetControlsBox();
+    Click(static_cast<int>(tControls.mXCenter), static_cast<int>(tControls.mYCenter));
+    ASSERT_TRUE(rMain->IsRebindingMode());
+    mControls->SetMouseCoordsByCanvas(683, 20, 0);
+    Tick(2);
+    const TwoDimensionReal tNote = rMain->GetRebindNoteBox();
+    ASSERT_GE(tNote.mTop, rMain->GetSaveChangesBox().mBot);
+    ASSERT_LE(tNote.mBot, 768.0f);
+    ktest::PieceReader tUntouched([&] { rMain->Render(); });
+    EXPECT_EQ(rMain->GetRebindNote(), nullptr);
+    EXPECT_LT(InkIn(tUntouched, tNote), 20) << "a note stands there before any edit";
+
+    // "Run"'s second binding becomes K.
+    const int tRunSecondary = ControlManager::Fetch()->GetControlState("Run")->mWatchKeySec;
+    const TwoDimensionReal tRun = rMain->GetRebindRow(6);
+    Click(static_cast<int>(tRun.mLft) + 340, static_cast<int>(tRun.mTop) + 20);
+    ASSERT_EQ(rMain->GetCaptureRow(), 6);
+    Tap(SDL_SCANCODE_K);
+    ASSERT_EQ(rMain->GetRebindCode(6, 3), SDL_SCANCODE_K);
+    mControls->SetMouseCoordsByCanvas(683, 20, 0);
+    Tick(2);
+    ASSERT_NE(rMain->GetRebindNote(), nullptr);
+    EXPECT_NE(strstr(rMain->GetRebindNote(), "Save Changes keeps"), nullptr) << rMain->GetRebindNote();
+    EXPECT_NE(strstr(rMain->GetRebindNote(), "Back or Escape drops"), nullptr) << rMain->GetRebindNote();
+    for (const bool tClassic : { true, false }) {
+        SCOPED_TRACE(tClassic ? "classic" : "modern");
+        FlexMenu::xUseClassicUI = tClassic;
+        ktest::PieceReader tEdited([&] { rMain->Render(); });
+        EXPECT_TRUE(BoxMiddleInLook(tEdited, static_cast<int>(tNote.mLft) + 10, static_cast<int>(tNote.mYCenter)));
+        EXPECT_GT(InkIn(tEdited, tNote), 400) << "no note of the unsaved edit";
+    }
+    FlexMenu::xUseClassicUI = false;
+
+    // Escape drops it, as the note said: the control keeps its key, and the screen
+    // opened again has nothing to say.
+    Tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_FALSE(rMain->IsRebindingMode());
+    EXPECT_EQ(ControlManager::Fetch()->GetControlState("Run")->mWatchKeySec, tRunSecondary);
+    Click(static_cast<int>(tControls.mXCenter), static_cast<int>(tControls.mYCenter));
+    ASSERT_TRUE(rMain->IsRebindingMode());
+    EXPECT_EQ(rMain->GetRebindNote(), nullptr);
+    Tap(SDL_SCANCODE_ESCAPE);
+    rMain->DeactivateLoadingMode();
+    EXPECT_EQ(Printed(), "");
 }
 
 // The screens the main menu opens take the look picked for it, as the menu card does:

@@ -90,17 +90,17 @@ protected:
     }
 };
 
-// The keys cannot move the slider and Escape does not leave, so the screen says how it
-// is used: two lines under the header, between it and the first row, light on the
-// card's dark fill. What they say holds: the keys leave the volume as it is, Escape
-// leaves the screen open, and the marker dragged with the mouse moves the volume.
+// Two lines under the header, between it and the first row, light on the card's dark
+// fill, say how the screen is used, and what they say holds: Left and Right move the
+// volume a twentieth of its range per press, Escape leaves the screen open (Back is
+// the way out), and the marker dragged with the mouse moves the volume too.
 TEST_F(SampleMainMenuOptions, LinesUnderTheHeaderTellHowTheScreenIsUsedAndWhatTheySayHolds)
 {
     FlexMenu* rOptions = OpenOptions();
     ASSERT_NE(rOptions, nullptr);
     ASSERT_EQ(rOptions->GetHeaderCount(), 3);
     EXPECT_STREQ(rOptions->GetHeaderText(1), "Up and Down pick a row, Enter uses it.");
-    EXPECT_STREQ(rOptions->GetHeaderText(2), "Drag the volume's marker with the mouse. Back leaves.");
+    EXPECT_STREQ(rOptions->GetHeaderText(2), "Left and Right move the volume. Back leaves.");
 
     // Drawn: lit letters from below the large "Options" down to the first row.
     ASSERT_NE(rOptions->ResolveFont(), nullptr);
@@ -125,12 +125,28 @@ TEST_F(SampleMainMenuOptions, LinesUnderTheHeaderTellHowTheScreenIsUsedAndWhatTh
     const ktest::RGB tFill = tFrame.At(static_cast<int>(tHint.mRgt) - 4, static_cast<int>(tHint.mBot) - 3);
     EXPECT_LT(tFill.r + tFill.g + tFill.b, 3 * 60) << "the lines do not stand on the dark card";
 
-    // The keys on the slider leave its value; Escape leaves the screen where it is.
+    // The keys on the slider move its value by five (of 0..100) and stop at the ends;
+    // the value drawn under the bar follows. Enter on it changes nothing.
     FlexButton* rVolume = rOptions->GetButtonS("Sound Volume");
     KeysOnto(rOptions, SlotOf(rOptions, "Sound Volume"));
-    const int tBefore = rVolume->GetSliderCursor();
-    for (SDL_Scancode tKey : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT, SDL_SCANCODE_RETURN}) Tap(tKey);
-    EXPECT_EQ(rVolume->GetSliderCursor(), tBefore);
+    ASSERT_EQ(rVolume->GetSliderCursor(), 20);
+    const struct {
+        SDL_Scancode mKey;
+        int mTaps;
+        int mVolume;
+    } cxPresses[] = { { SDL_SCANCODE_RIGHT, 3, 35 }, { SDL_SCANCODE_LEFT, 1, 30 }, { SDL_SCANCODE_RETURN, 1, 30 },
+                      { SDL_SCANCODE_LEFT, 9, 0 },   { SDL_SCANCODE_RIGHT, 25, 100 } };
+    for (const auto& rPress : cxPresses) {
+        for (int i = 0; i < rPress.mTaps; i++) Tap(rPress.mKey);
+        EXPECT_EQ(rVolume->GetSliderCursor(), rPress.mVolume) << SDL_GetScancodeName(rPress.mKey);
+    }
+    // The keyed volume is the one "Apply" keeps, and says it kept.
+    for (int i = 0; i < 10; i++) Tap(SDL_SCANCODE_LEFT);
+    KeysOnto(rOptions, SlotOf(rOptions, "Apply"));
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(mOptions.GetOptionI("SoundVolume"), 50);
+    EXPECT_NE(Printed().find("sound volume 50,"), std::string::npos);
+    mCapture.emplace();
     Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(MainMenu(), rOptions);
     EXPECT_EQ(rOptions->GetButtonS("Sound Volume"), rVolume);

@@ -91,6 +91,57 @@ TEST_F(SampleVeilwoodMenus, TheDisclaimerAgreesWhereverItsButtonIsDrawn)
     EXPECT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenTitle);
 }
 
+// The story's bold face draws its letters clean at its own size, wherever a screen
+// puts them: the "I" that opens the disclaimer's "I'm not quite ready." is a plain
+// upright bar, so every row through its middle reads the same, its soft edges
+// included, with no streak through or beside the stroke. The line is drawn as the
+// disclaimer draws it, and moved by parts of a pixel as centring moves other lines.
+TEST_F(SampleVeilwoodMenus, TheBoldFaceDrawsAnUprightStrokeTheSameOnEveryRow)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTitle());
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenDisclaimer);
+    BirchFont* rFont40 = Font("Root/Fonts/System/TTF/Swagger40");
+    ASSERT_NE(rFont40, nullptr);
+    for (int tStep = 0; tStep < 16; tStep++) {
+        const float tDx = 0.25f * static_cast<float>(tStep % 4);
+        const float tDy = 0.25f * static_cast<float>(tStep / 4);
+        SCOPED_TRACE("moved by " + std::to_string(tDx) + ", " + std::to_string(tDy));
+        const Shot tShot =
+            Capture([&] { rFont40->DrawText(668.0f + tDx, 525.0f + tDy, cxFontCenterX, 1.0f, "I'm not quite ready."); });
+        // The line's first lit column, then the rows the bar's lit column spans.
+        int tLeft = -1;
+        for (int x = 430; x < 700 && tLeft < 0; x++) {
+            if (tShot.CountLight(x, 525, x + 1, 580)) tLeft = x;
+        }
+        ASSERT_GE(tLeft, 0) << "no words";
+        const int tStem = tLeft + 3;
+        int tTop = -1, tBottom = -1;
+        for (int y = 520; y < 585; y++) {
+            if (!tShot.CountLight(tStem, y, tStem + 1, y + 1)) continue;
+            if (tTop < 0) tTop = y;
+            tBottom = y;
+        }
+        ASSERT_GT(tBottom - tTop, 20) << "the I is not a tall bar";
+        int tRight = tStem;
+        while (tShot.CountLight(tRight + 1, (tTop + tBottom) / 2, tRight + 2, (tTop + tBottom) / 2 + 1)) tRight++;
+        // Every row of the bar's middle, a few pixels either side of it at its left and
+        // its soft right edge (the apostrophe follows close), against the first one.
+        const int tFirst = tTop + 3;
+        int tWorst = 0;
+        int tWorstRow = tFirst;
+        for (int y = tFirst + 1; y <= tBottom - 3; y++) {
+            for (int x = tLeft - 3; x <= tRight + 1; x++) {
+                for (int c = 0; c < 3; c++) {
+                    const int tDiff = abs(tShot.At(x, y)[c] - tShot.At(x, tFirst)[c]);
+                    if (tDiff > tWorst) tWorst = tDiff, tWorstRow = y;
+                }
+            }
+        }
+        EXPECT_LE(tWorst, 8) << "row " << tWorstRow << " of the I (" << tTop << " to " << tBottom << ", columns "
+                             << tLeft << " to " << tRight << ") differs from row " << tFirst;
+    }
+}
+
 // --- Saves the load refuses -------------------------------------------------------
 
 // With every save slot taken, New Game starts nothing; pointed at, it says why under the
