@@ -11,6 +11,8 @@
 #include "textadv/screens/HRTMenuPack.h"
 #include "world/maps/MapManager.h"
 
+#include <cmath>
+
 namespace {
 
 // Ticks of the 450-tick cycle on which only layers 3 and 4 show.
@@ -76,9 +78,12 @@ void HollowRegentTitle::RenderMenu(const HRTMenuPack* pMenu, float pAlpha)
         }
     }
     if (tIsCurrent && mHighlight >= 0 && mHighlight < pMenu->mEntryCount) {
-        // The lines keep the colour of the last entry drawn.
+        // The lines keep the colour of the last entry drawn. They stand on whole pixels:
+        // the small face's sheet is sampled texel for pixel, and from half a pixel down
+        // every pixel centre falls on a texel edge, so one row of each glyph (the bar of
+        // a "T", the top of a "7") comes out or not at the rasteriser's whim.
         const float tLineHeight = static_cast<float>(mImages.rMediumFont->GetTextHeight());
-        float tY = 177.5f + 40.0f * static_cast<float>(pMenu->mEntryCount);
+        float tY = std::round(177.5f + 40.0f * static_cast<float>(pMenu->mEntryCount));
         for (int i = 0; i < HRTMenuOptionPack::cxLines; i++) {
             const char* rLine = pMenu->mOptions[mHighlight].mDescriptions[i];
             if (!rLine[0]) continue;
