@@ -18,18 +18,21 @@ def glyph_columns(ch):
     return 5 if ch in WIDE else 3
 
 
-def text_width(text, scale):
-    # Each letter is followed by one column of space.
-    return (sum(glyph_columns(ch) + 1 for ch in text) - 1) * scale
+def text_width(text, scale, gap=None):
+    # Each letter is followed by one column of space, or by gap pixels when given.
+    gap = scale if gap is None else gap
+    return sum(glyph_columns(ch) * scale + gap for ch in text) - gap
 
 
-def draw_text(fill, pen, top, text, scale, ink):
+def draw_text(fill, pen, top, text, scale, ink, gap=None):
     """Letters the text from (pen, top), each pixel of a letter a scale x scale square
-    given to fill(x, y, w, h, ink)."""
+    given to fill(x, y, w, h, ink), the letters gap pixels apart (one column's width
+    unless given)."""
+    gap = scale if gap is None else gap
     for ch in text:
         columns = glyph_columns(ch)
         for r, bits in enumerate(GLYPHS[ch]):
             for col in range(columns):
                 if bits & (1 << (columns - 1 - col)):
                     fill(pen + col * scale, top + r * scale, scale, scale, ink)
-        pen += (columns + 1) * scale
+        pen += columns * scale + gap

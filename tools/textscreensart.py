@@ -39,6 +39,8 @@ BLUE = (58, 74, 122, 255)
 PANEL = (37, 43, 64, 255)
 
 SCALE = 4
+# Face left clear between a button's frame and its word, each side.
+LABEL_CLEAR = 3
 
 
 class Canvas:
@@ -56,12 +58,17 @@ class Canvas:
         self.fill(x, y, w, h, EDGE)
         self.fill(x + frame, y + frame, w - 2 * frame, h - 2 * frame, fill)
 
-    def label(self, x, y, w, h, text, scale=SCALE, ink=INK):
-        draw_text(self.fill, x + (w - text_width(text, scale)) // 2, y + (h - 5 * scale) // 2, text, scale, ink)
+    def label(self, x, y, w, h, text, scale=SCALE, ink=INK, gap=None):
+        draw_text(self.fill, x + (w - text_width(text, scale, gap)) // 2, y + (h - 5 * scale) // 2, text, scale, ink,
+                  gap)
 
-    def button(self, x, y, w, h, fill, text, scale=SCALE):
-        self.box(x, y, w, h, fill)
-        self.label(x, y, w, h, text, scale)
+    def button(self, x, y, w, h, fill, text, scale=SCALE, frame=2):
+        self.box(x, y, w, h, fill, frame)
+        # The word keeps LABEL_CLEAR pixels of face either side of it; one too wide for
+        # that closes its letters up to half a column apart rather than touch the frame.
+        room = w - 2 * (frame + LABEL_CLEAR)
+        gap = None if text_width(text, scale) <= room else max(1, scale // 2)
+        self.label(x, y, w, h, text, scale, gap=gap)
 
     def gear(self, x, y, size, c):
         """A cog of eight teeth filling the square (x, y, size): the usual sign for settings."""

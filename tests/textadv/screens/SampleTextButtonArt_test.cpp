@@ -1,7 +1,8 @@
 // The sample text adventure's buttons as a player reads them: the navigation pad
-// names each way, the zoom bar has its minus, plus and notches, the deck editor's
-// three buttons carry their words, Save stands on Cancel's row as tall as it, the
-// deck editor's help hides the editor's buttons, and the options panel holds its Save box.
+// names each way, each word clear of its button's frame, the zoom bar has its minus,
+// plus and notches, the deck editor's three buttons carry their words, Save stands on
+// Cancel's row as tall as it, the deck editor's help hides the editor's buttons, and
+// the options panel holds its Save box.
 #include "textadv/screens/SampleTextFixture.h"
 
 #include <cstdlib>
@@ -53,6 +54,37 @@ TEST_F(SampleTextScreens, TheNavigationPadAndTheZoomBarCarryTheirWords)
         tInNotch = tInk;
     }
     EXPECT_EQ(tNotches, 8);
+}
+
+// Each navigation button's word stands whole inside its frame, with face to spare on both
+// sides: between the frame's inner edge and the word's first and last ink columns, over
+// the rows inside the frame.
+TEST_F(SampleTextScreens, EachNavigationWordStandsClearOfItsFrame)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    rLevel->SetNavFlags(0x01FF);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    const char* const cxWords[9] = { "LOOK", "N", "UP", "W", "WAIT", "E", "THINK", "S", "DOWN" };
+    // The frame is 2 pixels wide, in the ink's colour.
+    for (int i = 0; i < 9; i++) {
+        SCOPED_TRACE(cxWords[i]);
+        const int tLft = 2 + 48 * (i % 3) + 2;
+        const int tRgt = 2 + 48 * (i % 3) + 48 - 3;
+        const int tTop = 256 + 48 * (i / 3) + 2;
+        int tFirst = -1, tLast = -1;
+        for (int x = tLft; x <= tRgt; x++) {
+            for (int y = tTop; y < tTop + 44; y++) {
+                if (!tReader.Near(x, y, cxInk, 8)) continue;
+                if (tFirst < 0) tFirst = x;
+                tLast = x;
+                break;
+            }
+        }
+        ASSERT_GE(tFirst, 0) << "no word";
+        EXPECT_GE(tFirst - tLft, 2) << "the word touches the frame's left side";
+        EXPECT_GE(tRgt - tLast, 2) << "the word touches the frame's right side";
+    }
 }
 
 TEST_F(SampleTextScreens, TheDeckEditorButtonsCarryTheirWords)
