@@ -8,6 +8,8 @@
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
+#include <cmath>
+
 namespace {
 
 struct BonusPlace
@@ -25,6 +27,12 @@ const BonusPlace cxBonusPlaces[DeckEditor::cxBonuses] = {
     { "+Earth Damage", 1075.0f, 395.0f, 1125.0f, 420.0f }, { "+Life Damage", 915.0f, 445.0f, 965.0f, 470.0f },
     { "+Death Damage", 1075.0f, 445.0f, 1125.0f, 470.0f },
 };
+
+// The "and" and "of" cards' picture is a plain face: the fight writes their word on it,
+// 13 pixels above the card's middle, and the editor writes it there too. The other
+// kinds carry their word in their picture.
+const char* const cxFaceWords[DeckEditor::cxHands] = { nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                       nullptr, nullptr, nullptr, "and",   "of" };
 
 // The row of cards past the canvas's right edge cannot be seen: a script-given
 // maximum far beyond it draws no more than fits.
@@ -66,10 +74,23 @@ void DeckEditor::Render()
         const float tCardY = tTop - 3.0f + ((h == 8 || h == 9) ? 17.0f : 0.0f);
         const int tMaximum = VisibleCards(tLeft + 13.0f, rHand.mMaximum);
         const int tCount = rHand.mCount < tMaximum ? rHand.mCount : tMaximum;
+        // Each card's word goes on before the next card covers part of it, as the
+        // pictures' own words are.
+        const auto DrawCard = [&](int pPlace) {
+            const float tCardX = tLeft + 13.0f + 22.0f * static_cast<float>(pPlace);
+            rHand.rCardImage->Draw(tCardX, tCardY);
+            if (!cxFaceWords[h]) return;
+            // On whole pixels, where the small face draws every row and column of its letters.
+            const float tWordWidth = static_cast<float>(mImages.rSmallFont->GetTextWidth(cxFaceWords[h]));
+            const float tCardW = static_cast<float>(rHand.rCardImage->GetTrueWidth());
+            const float tCardH = static_cast<float>(rHand.rCardImage->GetTrueHeight());
+            mImages.rSmallFont->DrawText(std::round(tCardX + (tCardW - tWordWidth) / 2.0f),
+                                         std::round(tCardY + tCardH / 2.0f - 13.0f), 0, 1.0f, cxFaceWords[h]);
+        };
         KestrelColor::SetMixer(0.2f, 0.2f, 0.2f, tAlpha);
-        for (int k = tCount < 0 ? 0 : tCount; k < tMaximum; k++) rHand.rCardImage->Draw(tLeft + 13.0f + 22.0f * k, tCardY);
+        for (int k = tCount < 0 ? 0 : tCount; k < tMaximum; k++) DrawCard(k);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
-        for (int k = 0; k < tCount; k++) rHand.rCardImage->Draw(tLeft + 13.0f + 22.0f * k, tCardY);
+        for (int k = 0; k < tCount; k++) DrawCard(k);
     }
 
     for (int i = 0; i < cxBonuses; i++) {
