@@ -75,8 +75,8 @@ elseif (not bLoading) then
             "Tutorial, 1 of 4: commands. Type a command on the line at the bottom of this pane and press Return: " ..
             "look, n, s, e, w, wait or think. Type help at any time for every command.",
             "Tutorial, 2 of 4: the buttons. The buttons on the map do the same without typing: Look, Wait and Think, " ..
-            "and the arrows walk. An arrow is bright where a way leads and faint where none does. The pane at the " ..
-            "lower right lists the ways and the commands; click one to use it.",
+            "and N, E, S, W, Up and Down walk that way. A way's button is bright where a way leads and greyed where " ..
+            "none does. The pane at the lower right lists the ways and the commands; click one to use it.",
             "Tutorial, 3 of 4: the map. The map above shows the rooms you have seen, and you in the middle. Click a room " ..
             "beside yours to walk there, or type map for the whole map; Escape closes it.",
             "Tutorial, 4 of 4: the card fight. Type cards for a word-card fight: click cards in your hand to build a " ..

@@ -9,6 +9,7 @@
 #include "textadv/combat/TypingCombat.h"
 #include "textadv/wordcards/WordCombat.h"
 
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,6 +178,36 @@ TEST_F(SampleTextScreens, TheTutorialTeachesInPagesThatEachWaitForAKey)
     EXPECT_EQ(NewestLine(), "Type look, n, s, e, w or fight, or help for every command.");
     Type("n");
     EXPECT_EQ(NewestLine(), "You climb the path to the hilltop.");
+}
+
+// The tutorial's page on the buttons names each navigation button by the word written on
+// it, and speaks of no arrows, which the pad does not have.
+TEST_F(SampleTextScreens, TheTutorialNamesTheButtonsByTheWordsOnThem)
+{
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', 'Tutorial')"));
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Ticks(20);
+    Key(SDL_SCANCODE_X);
+    Ticks(20);
+    std::string tPage = NewestLine();
+    ASSERT_EQ(tPage.rfind("Tutorial, 2 of 4: the buttons.", 0), 0u) << tPage;
+    for (char& rChar : tPage) rChar = static_cast<char>(tolower(static_cast<unsigned char>(rChar)));
+    // Whole words only: "n" is not found in "and", nor "s" in "way's".
+    const auto tInWord = [&tPage](size_t pAt) {
+        return pAt < tPage.size() && (isalpha(static_cast<unsigned char>(tPage[pAt])) || tPage[pAt] == '\'');
+    };
+    const auto tNames = [&](const std::string& pWord) {
+        for (size_t tAt = tPage.find(pWord); tAt != std::string::npos; tAt = tPage.find(pWord, tAt + 1)) {
+            if ((tAt == 0 || !tInWord(tAt - 1)) && !tInWord(tAt + pWord.size())) return true;
+        }
+        return false;
+    };
+    // The pad's words, as its buttons carry them.
+    for (const char* rWord : { "look", "n", "up", "w", "wait", "e", "think", "s", "down" }) {
+        EXPECT_TRUE(tNames(rWord)) << "the page does not name the " << rWord << " button: " << tPage;
+    }
+    EXPECT_EQ(tPage.find("arrow"), std::string::npos) << tPage;
 }
 
 // The line that welcomes a loaded game back names its room as a player would say it.
