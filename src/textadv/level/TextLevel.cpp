@@ -487,7 +487,13 @@ void TextLevel::Update()
     mOptionsScreen->Update(!mDeckEditor->IsActive());
     if (!IsStillActive(this)) return;
     const bool tPlayerMapHasInput = UpdatePlayerMap(mDeckEditor->IsActive() || mOptionsScreen->IsActive());
-    if (tScreenWasUp || mDeckEditor->IsActive() || mOptionsScreen->IsActive() || tPlayerMapHasInput) return;
+    if (tScreenWasUp || mDeckEditor->IsActive() || mOptionsScreen->IsActive() || tPlayerMapHasInput) {
+        // The panes under a screen are not pointed at: no row lit by the last hover
+        // stays lit at the screen's edge.
+        mLocalityHighlight = -1;
+        mPopupHighlight = -1;
+        return;
+    }
     UpdateInput();
 }
 

@@ -28,6 +28,9 @@ const BonusPlace cxBonusPlaces[DeckEditor::cxBonuses] = {
     { "+Death Damage", 1075.0f, 445.0f, 1125.0f, 470.0f },
 };
 
+// A button that cannot act is drawn at this brightness.
+constexpr float cxSpentButtonShade = 0.5f;
+
 // The "and" and "of" cards' picture is a plain face: the fight writes their word on it,
 // 13 pixels above the card's middle, and the editor writes it there too. The other
 // kinds carry their word in their picture.
@@ -68,8 +71,14 @@ void DeckEditor::Render()
                                          rHand.mCount, rHand.mMaximum);
         const Button& rAdd = mButtons[cxFirstHandButton + 2 * h];
         const Button& rSub = mButtons[cxFirstHandButton + 2 * h + 1];
+        // A "+" or "-" that cannot change the count any more is dimmed, as Accept is.
+        const float tAddShade = rHand.mCount >= rHand.mMaximum ? cxSpentButtonShade : 1.0f;
+        const float tSubShade = rHand.mCount <= rHand.mMinimum ? cxSpentButtonShade : 1.0f;
+        KestrelColor::SetMixer(tAddShade, tAddShade, tAddShade, tAlpha);
         mImages.rButtonSmallAdd->Draw(rAdd.mRect.mLft, rAdd.mRect.mTop);
+        KestrelColor::SetMixer(tSubShade, tSubShade, tSubShade, tAlpha);
         mImages.rButtonSmallSub->Draw(rSub.mRect.mLft, rSub.mRect.mTop);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
 
         const float tCardY = tTop - 3.0f + ((h == 8 || h == 9) ? 17.0f : 0.0f);
         const int tMaximum = VisibleCards(tLeft + 13.0f, rHand.mMaximum);
@@ -102,7 +111,8 @@ void DeckEditor::Render()
     mImages.rSmallFont->DrawText(1200.0f, 225.0f, cxFontRightAlign, 1.0f, mSentenceBonus);
 
     for (int b = 0; b < 3; b++) {
-        if (b == cxButtonAccept && !tInRange) KestrelColor::SetMixer(0.5f, 0.5f, 0.5f, tAlpha);
+        const float tShade = (b == cxButtonAccept && !tInRange) ? cxSpentButtonShade : 1.0f;
+        KestrelColor::SetMixer(tShade, tShade, tShade, tAlpha);
         mImages.rButtonImages[b]->Draw();
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     }

@@ -1,8 +1,12 @@
 // The sample's deck editor as a player reads it, in the sample's own faces: every kind
-// of card shows its word.
+// of card shows its word, a "-" or "+" that can change its count no more is dimmed, and
+// nothing the pointer lit on the level below stays lit beside the editor.
 #include "textadv/screens/SampleTextFixture.h"
 
+#include "textadv/level/LocalityCategory.h"
+
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +20,19 @@ protected:
         RegisterSampleLevelFonts();
         ASSERT_TRUE(Run("Font_SetProperty('Add Alias', 'Sans 24', 'Deck Editor Main')\n"
                         "Font_SetProperty('Add Alias', 'Sans 16', 'Deck Editor Small')"));
+    }
+
+    // The brightness of a box as drawn: the sum of its pixels' channels.
+    static long Brightness(ktest::PieceReader& rReader, const TwoDimensionReal& pBox)
+    {
+        long tSum = 0;
+        for (int y = static_cast<int>(pBox.mTop); y < static_cast<int>(pBox.mBot); y++) {
+            for (int x = static_cast<int>(pBox.mLft); x < static_cast<int>(pBox.mRgt); x++) {
+                const ktest::RGB tPixel = rReader.At(x, y);
+                tSum += tPixel.r + tPixel.g + tPixel.b;
+            }
+        }
+        return tSum;
     }
 
     // The editor's backing is as wide as the canvas: uploaded whole.
@@ -46,6 +63,72 @@ TEST_F(SampleDeckEditor, TheAndAndOfCardsShowTheirWord)
         }
         EXPECT_GE(tInk, 15) << "no word on the card";
     }
+}
+
+// The sample's Death row holds one card and its Life row one of ten: once "-" has taken
+// the last Death card out, that "-" is dimmed, and once "+" has filled the Life row, that
+// "+" is; a press on either changes nothing.
+TEST_F(SampleDeckEditor, APlusOrMinusThatCanChangeNothingIsDimmed)
+{
+    DeckEditor* rEditor = LaunchToDeckEditor();
+    ASSERT_NE(rEditor, nullptr);
+    Ticks(DeckEditor::cxFadeTicks);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    struct Case
+    {
+        const char* mWhat;
+        int mHand;
+        bool mPlus;
+        int mLimit;
+    };
+    for (const Case& rCase : { Case{ "Death -", 5, false, 0 }, Case{ "Life +", 4, true, 10 } }) {
+        SCOPED_TRACE(rCase.mWhat);
+        const int tButton = DeckEditor::cxFirstHandButton + 2 * rCase.mHand + (rCase.mPlus ? 0 : 1);
+        const TwoDimensionReal& rBox = rEditor->GetButton(tButton).mRect;
+        // A full row's last card reaches over the left of its "+": read right of it.
+        TwoDimensionReal tFace;
+        tFace.SetWH(rBox.mLft + 8.0f, rBox.mTop, rBox.mRgt - rBox.mLft - 8.0f, rBox.mBot - rBox.mTop);
+        tReader.Redraw();
+        const long tLit = Brightness(tReader, tFace);
+        while (rEditor->GetHand(rCase.mHand).mCount != rCase.mLimit) {
+            const int tBefore = rEditor->GetHand(rCase.mHand).mCount;
+            ClickIn(rBox);
+            ASSERT_NE(rEditor->GetHand(rCase.mHand).mCount, tBefore) << "the button does not act";
+        }
+        tReader.Redraw();
+        EXPECT_LT(Brightness(tReader, tFace), tLit * 7 / 10) << "not dimmed at the limit";
+        ClickIn(rBox);
+        EXPECT_EQ(rEditor->GetHand(rCase.mHand).mCount, rCase.mLimit);
+    }
+}
+
+// A click on "deck" in the commands list opens the editor; the row it lit stays unlit while
+// the editor is up, where the list's highlight bar would reach out past the editor's right
+// edge.
+TEST_F(SampleDeckEditor, TheCommandRowThatOpenedTheEditorIsNotLitBesideIt)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    Ticks(20);
+    rLevel->SetDarkMode(false);
+    int tRow = -1;
+    for (int i = 0; i < 20 && tRow < 0; i++) {
+        const LocalityCategory* rRow = rLevel->GetNthCategory(i);
+        if (rRow && rRow->mName && !strcmp(rRow->mName, "deck")) tRow = i;
+    }
+    ASSERT_GE(tRow, 0) << "no deck row in the commands list";
+    const TwoDimensionReal tList = rLevel->GetLocalityWindow();
+    const float tLine = static_cast<float>(mLibrary->GetFont("Text Level Medium")->GetTextHeight());
+    const float tRowY = tList.mTop + tLine * (static_cast<float>(tRow) + 0.5f);
+    ClickAt(tList.mLft + 40.0f, tRowY);
+    DeckEditor* rEditor = rLevel->GetDeckEditor();
+    ASSERT_TRUE(rEditor->IsActive());
+    Ticks(DeckEditor::cxFadeTicks);
+    EXPECT_EQ(rLevel->GetLocalityHighlight(), -1);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    // The light theme's pane, right of the editor's panel on the row's middle.
+    const ktest::RGB cxPane{ 242, 234, 214 };
+    for (int x = 1350; x < 1362; x += 4) EXPECT_TRUE(tReader.Near(x, static_cast<int>(tRowY) + 2, cxPane, 12));
 }
 
 } // namespace
