@@ -888,8 +888,8 @@ TEST_F(SampleCombatText, TheReinforcementLineReadsOneTurnInTheSingular)
     }
 }
 
-// A retreat leaves the golem that caught the party blinking on the spot long enough for
-// the party to walk off: standing still for two and a half seconds starts no new fight.
+// A retreat leaves the golem that caught the party holding off long enough for the party
+// to walk off: standing still for two and a half seconds starts no new fight.
 TEST_F(SampleCombatText, ARetreatGivesThePartyTimeToWalkAway)
 {
     ktest::StderrCapture tPrinted;
@@ -927,14 +927,14 @@ TEST_F(SampleCombatText, AFledPartyThatLingersIsNotCaughtWhenTheHoldRunsOut)
     const int tLinger = TilemapActor::cxRetreatHoldOffTicks * 2;
     for (; tCalm < tLinger && !InCombat(); tCalm++) Tick();
     EXPECT_EQ(tCalm, tLinger) << "a new fight began " << tCalm << " ticks after the retreat";
-    EXPECT_GT(rGolem->GetAlertBlinkTimer(), 0) << "the hold ran out with the party in reach";
+    EXPECT_TRUE(rGolem->IsHoldingOffAfterRetreat()) << "the hold ran out with the party in reach";
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
 // Once the line that the party got away is read, the party walks off at the first press
-// and is not caught while it walks on; while the golem holds off, its sight cone blinks
-// with its figure.
-TEST_F(SampleCombatText, AFledPartyWalksOffAtOnceAndTheHeldGolemsConeBlinksWithIt)
+// and is not caught while it walks on; while the golem holds off it has lost the party and
+// draws no sight cone, whether its blinking figure shows or not.
+TEST_F(SampleCombatText, AFledPartyWalksOffAtOnceAndTheHeldGolemDrawsNoCone)
 {
     ktest::StderrCapture tPrinted;
     ASSERT_TRUE(StartTheGolemFight());
@@ -999,7 +999,7 @@ TEST_F(SampleCombatText, AFledPartyWalksOffAtOnceAndTheHeldGolemsConeBlinksWithI
         const int tCone = ConePixels();
         if (tFigure) {
             tShownTicks++;
-            EXPECT_GT(tCone, 50) << "tick " << i << ": the golem stands without its cone";
+            EXPECT_EQ(tCone, 0) << "tick " << i << ": a cone on a golem that has lost the party";
         } else {
             tHiddenTicks++;
             EXPECT_EQ(tCone, 0) << "tick " << i << ": a cone with no golem";
@@ -1070,7 +1070,7 @@ TEST_F(SampleCombatText, ARetreatAlsoHoldsOffAGolemThatWasOnItsWayToJoin)
     ASSERT_NE(WaitForPlayer(), nullptr);
     ASSERT_NO_FATAL_FAILURE(Retreat());
     for (TilemapActor* rGolem : { rFirst, rSecond }) {
-        EXPECT_GT(rGolem->GetAlertBlinkTimer(), 0) << rGolem->GetName();
+        EXPECT_TRUE(rGolem->IsHoldingOffAfterRetreat()) << rGolem->GetName();
         EXPECT_NE(rGolem->GetEnemyState(), 2) << rGolem->GetName() << " still chases";
     }
     // A line says the party got away, told with no speaker (no part of it taken for a
@@ -1108,7 +1108,7 @@ TEST_F(SampleCombatText, ARetreatAlsoHoldsOffAGroupThatTookNoPartInTheFight)
     ASSERT_NE(WaitForPlayer(), nullptr);
     ASSERT_EQ(Combat()->GetEnemyList()->GetListSize(), 2) << "the resting golem's group joined the fight";
     ASSERT_NO_FATAL_FAILURE(Retreat());
-    EXPECT_GT(rResting->GetAlertBlinkTimer(), 0);
+    EXPECT_TRUE(rResting->IsHoldingOffAfterRetreat());
     ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
     int tCalm = 0;
     for (; tCalm < 150 && !InCombat(); tCalm++) Tick();
