@@ -841,6 +841,50 @@ TEST_F(SampleCombatText, AWornTonicHealsAnAllyFromTheCommandGrid)
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
+// After Zev pours his tonic, his Smoke Bomb greys for the rest of the turn; its help says
+// why, and says it truly: the bomb still holds its charges and is not cooling down.
+TEST_F(SampleCombatText, AnItemGreyedAfterATonicSaysWhy)
+{
+    AdventureCombatEntity* rZev = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        rZev = ZevUp();
+        ASSERT_NE(rZev, nullptr);
+        Tick(60);
+        ASSERT_NE(rZev->GetItemB(), nullptr);
+        ASSERT_STREQ(rZev->GetItemB()->GetName(), "Healing Tonic");
+        MoveCursorTo(AdventureCombatUI::cxCellItemB);
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(Combat()->IsTargetting());
+        Tap(SDL_SCANCODE_Z);
+        for (int i = 0; i < 200 && Combat()->IsAnythingAnimating(); i++) Tick();
+        ASSERT_EQ(WaitForPlayer(), rZev);
+        MoveCursorTo(AdventureCombatUI::cxCellItemA);
+        Tick(30);
+    }
+    const AdventureItem* rBomb = rZev->GetItemA();
+    ASSERT_NE(rBomb, nullptr);
+    ASSERT_STREQ(rBomb->GetName(), "Smoke Bomb");
+    EXPECT_TRUE(rBomb->CanBeUsedInCombatRightNow()) << "the bomb itself is ready";
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    EXPECT_FALSE(Combat()->IsTargetting()) << "the greyed bomb was chosen";
+
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+    ASSERT_NE(rSmall, nullptr);
+    const char* cxText = "Only one item or free action a turn.";
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    float tBest = 0.0f;
+    for (int tLine = 0; tLine < 8; tLine++) {
+        const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
+        const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, cxText); });
+        tBest = std::max(tBest, ShareStillBright(tScreen, BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
+    }
+    EXPECT_GT(tBest, 0.95f) << "\"" << cxText << "\" is not on the panel";
+}
+
 // The count of turns before an enemy joins, as the line under the party list reads it:
 // plural while two or more turns remain, singular for the last one.
 TEST_F(SampleCombatText, TheReinforcementLineReadsOneTurnInTheSingular)
