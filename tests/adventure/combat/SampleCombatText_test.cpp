@@ -885,6 +885,38 @@ TEST_F(SampleCombatText, AnItemGreyedAfterATonicSaysWhy)
     EXPECT_GT(tBest, 0.95f) << "\"" << cxText << "\" is not on the panel";
 }
 
+// The meter above each enemy's health bar says what it measures: "Stun" and the stun
+// gathered out of the amount that stuns, as the overlay draws it over the bar.
+TEST_F(SampleCombatText, TheEnemysStunMeterIsLabelled)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
+    ASSERT_NE(rMain, nullptr);
+    ASSERT_TRUE(AdventureCombatUI::xAreIconsValid);
+    int tEnemies = 0;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
+        const float tX = 683.0f;
+        const float tY = 483.84f;
+        const ktest::CanvasReadback tOverlay([&] { rEnemy->RenderStatOverlay(tX, tY, rMain, AdventureCombatUI::xIconPack); });
+        const float tLeft = tX - static_cast<float>(AdventureCombatUI::xIconPack.rEnemyHealthBarFrame->GetWidth()) * 0.5f;
+        const float tTop = tY - static_cast<float>(rMain->GetTextHeight()) - 2.0f;
+        char tText[64];
+        snprintf(tText, sizeof(tText), "Stun %i/%i", rEnemy->GetStunAccumulated(), rEnemy->ComputeStunResist());
+        const ktest::CanvasReadback tAlone([&] { rMain->DrawText(tLeft + 18.0f, tTop, 0, 1.0f, tText); });
+        const auto tGlyphs = BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel);
+        ASSERT_FALSE(tGlyphs.empty());
+        EXPECT_GT(ShareStillBright(tOverlay, tGlyphs, cxGlyphLevel), 0.95f) << rEnemy->GetName() << " shows no \"" << tText << "\"";
+        tEnemies++;
+    }
+    EXPECT_EQ(tEnemies, 2);
+}
+
 // The count of turns before an enemy joins, as the line under the party list reads it:
 // plural while two or more turns remain, singular for the last one.
 TEST_F(SampleCombatText, TheReinforcementLineReadsOneTurnInTheSingular)
