@@ -885,6 +885,42 @@ TEST_F(SampleCombatText, AnItemGreyedAfterATonicSaysWhy)
     EXPECT_GT(tBest, 0.95f) << "\"" << cxText << "\" is not on the panel";
 }
 
+// Over a fight nothing of the field's sight cones and alert marks shows: the frame is the
+// same with the cones switched off, and with the golem marked chasing ("!") or not.
+TEST_F(SampleCombatText, TheFieldsConesAndMarksDoNotShowOverAFight)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    TilemapActor* rGolem = Actor("Meadow Golem");
+    ASSERT_NE(rGolem, nullptr);
+    ktest::ValueGuard<bool> tCones{ TilemapActor::xRenderViewcone, true };
+    const auto Changed = [](const ktest::CanvasReadback& pA, const ktest::CanvasReadback& pB) {
+        int tChanged = 0;
+        for (int y = 0; y < pA.GetHeight(); y++) {
+            for (int x = 0; x < pA.GetWidth(); x++) tChanged += pA.WindowPixel(x, y) != pB.WindowPixel(x, y) ? 1 : 0;
+        }
+        return tChanged;
+    };
+    rGolem->ActivateTeamChase();
+    ASSERT_EQ(rGolem->GetEnemyState(), TilemapActor::cxStateChasing);
+    const ktest::CanvasReadback tChasing([&] { Level()->Render(); });
+    ASSERT_TRUE(tChasing.IsRead());
+    {
+        ktest::ValueGuard<bool> tNoCones{ TilemapActor::xRenderViewcone, false };
+        const ktest::CanvasReadback tWithout([&] { Level()->Render(); });
+        EXPECT_EQ(Changed(tChasing, tWithout), 0) << "a sight cone shows over the fight";
+    }
+    // Walking back, with its meter empty, the golem carries no "!".
+    rGolem->HoldOffAfterRetreat();
+    ktest::ValueGuard<bool> tNoCones{ TilemapActor::xRenderViewcone, false };
+    const ktest::CanvasReadback tCalm([&] { Level()->Render(); });
+    EXPECT_EQ(Changed(tChasing, tCalm), 0) << "the golem's alert mark shows over the fight";
+}
+
 // The meter above each enemy's health bar says what it measures: "Stun" and the stun
 // gathered out of the amount that stuns, as the overlay draws it over the bar.
 TEST_F(SampleCombatText, TheEnemysStunMeterIsLabelled)
