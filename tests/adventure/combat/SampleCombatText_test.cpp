@@ -885,6 +885,55 @@ TEST_F(SampleCombatText, AnItemGreyedAfterATonicSaysWhy)
     EXPECT_GT(tBest, 0.95f) << "\"" << cxText << "\" is not on the panel";
 }
 
+// The member up shows in the command panel's card as the field shows them: the hair of
+// the member's field figure is on the card, in a patch of some size.
+TEST_F(SampleCombatText, ThePanelCardWearsTheFieldFiguresHair)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    SampleWindowSize tWindow;
+    std::set<std::string> tSeen;
+    for (int tTurns = 0; tTurns < 6 && tSeen.size() < 2; tTurns++) {
+        AdventureCombatEntity* rUp = WaitForPlayer();
+        ASSERT_NE(rUp, nullptr);
+        Tick(60);
+        const std::string tName = rUp->GetName();
+        if (tSeen.insert(tName).second) {
+            // The hair: the figure's topmost row, drawn alone.
+            const std::string tFrame = "Root/Images/Sprites/" + tName + "/South|0";
+            BirchBitmap* rFigure = DataLibrary::Fetch()->GetBitmap(tFrame.c_str());
+            ASSERT_NE(rFigure, nullptr) << tFrame;
+            const ktest::CanvasReadback tAlone([&] {
+                glScalef(8.0f, 8.0f, 1.0f);
+                rFigure->Draw(10.0f, 10.0f);
+                glScalef(0.125f, 0.125f, 1.0f);
+            });
+            const auto tFigure = BrightPoints(tAlone, cxWholeCanvas, 20);
+            ASSERT_FALSE(tFigure.empty()) << tName << "'s figure drew nothing";
+            const float tScaleX = static_cast<float>(tAlone.GetWidth()) / 1366.0f;
+            const float tScaleY = static_cast<float>(tAlone.GetHeight()) / 768.0f;
+            // The first lit point is the hair's top left corner; the hair is two frame rows.
+            const std::array<int, 3> tHair = tAlone.WindowPixel(tFigure.front().mX + 2, tFigure.front().mY + 1);
+            // The panel's card.
+            const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+            int tMatching = 0;
+            for (int y = static_cast<int>(550 * tScaleY); y < static_cast<int>(646 * tScaleY); y++) {
+                for (int x = static_cast<int>(40 * tScaleX); x < static_cast<int>(216 * tScaleX); x++) {
+                    const std::array<int, 3> tAt = tScreen.WindowPixel(x, y);
+                    bool tSame = true;
+                    for (int c = 0; c < 3; c++) tSame = tSame && std::abs(tAt[c] - tHair[c]) <= 12;
+                    tMatching += tSame ? 1 : 0;
+                }
+            }
+            EXPECT_GT(static_cast<float>(tMatching), 300.0f * tScaleX * tScaleY)
+                << tName << "'s card shows no hair of colour " << tHair[0] << "," << tHair[1] << "," << tHair[2];
+        }
+        AttackTheFirstTarget();
+    }
+    EXPECT_EQ(tSeen.size(), 2u);
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
 // Over a fight nothing of the field's sight cones and alert marks shows: the frame is the
 // same with the cones switched off, and with the golem marked chasing ("!") or not.
 TEST_F(SampleCombatText, TheFieldsConesAndMarksDoNotShowOverAFight)
