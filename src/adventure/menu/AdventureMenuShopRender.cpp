@@ -63,14 +63,15 @@ bool AnotherMayCompare(const AdventureItem* pItem, int pCompared)
 }
 
 // The page takes keys only, so its foot says which ones do what where the player stands;
-// Left and Right are offered in a list only on a row where they change the comparison.
+// Left and Right are offered in a list only on a row where they change the comparison,
+// in the words the panel uses for them.
 std::string ShopHint(int pSubScreen, bool pCanCompare)
 {
     const std::string tSides = KeyName("Left") + "/" + KeyName("Right");
     const std::string tRows = KeyName("Up") + "/" + KeyName("Down");
     const std::string tGo = KeyName("Activate");
     const std::string tBack = KeyName("Cancel");
-    const std::string tCompare = pCanCompare ? tSides + ": Compare    " : std::string();
+    const std::string tCompare = pCanCompare ? tSides + ": Change Character    " : std::string();
     switch (pSubScreen) {
     case 0: return tSides + ": Choose Tab    " + tGo + ": Open Tab    " + tBack + ": Leave Shop";
     case 1: return tRows + ": Choose    " + tGo + ": Buy    " + tCompare + tBack + ": Tabs";
@@ -263,7 +264,8 @@ void AdventureMenu::RenderShopBuyProperties(AdventureItem* pItem, int pComparedM
     }
     const int tKind = pItem->GetEquipSlot();
     if (tKind == 0) return;
-    if (rSmall) rSmall->DrawText(755.0f, 306.0f, 0, 1.0f, "<- -> Change Character");
+    // Offered only where Left and Right hand the comparison to someone else.
+    if (rSmall && AnotherMayCompare(pItem, pComparedMember)) rSmall->DrawText(755.0f, 306.0f, 0, 1.0f, "<- -> Change Character");
 
     AdventureCombatUI* rCombat = adventure_menu::Combat();
     // The faces alone leave the player guessing whether a grey one means "not this

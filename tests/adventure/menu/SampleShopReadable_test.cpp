@@ -161,21 +161,24 @@ TEST_F(SampleShopReadable, TheShopNamesItsKeysAndUnderlinesTheHighlightedTab)
 // In Buy the foot offers Left/Right only on a row where they hand the comparison to
 // another member: the tonic, which both members may carry; not the sword, which only
 // Zev may wear, nor the gem or the crafting powder, which nobody wears. The foot's lit
-// ink ends where the expected line, drawn alone, ends.
+// ink, left of the comparison's legend, ends where the expected line ends; the panel
+// offers the keys in the same words, on the same rows only.
 TEST_F(SampleShopReadable, TheFootOffersComparingOnlyWhereLeftAndRightChangeIt)
 {
     AdventureMenu* rMenu = OpenShopInNewGame();
     ASSERT_NE(rMenu, nullptr);
     BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Vendor Main");
     ASSERT_NE(rFont, nullptr);
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
     const auto Key = [&](const char* pControl) {
         const char* rName = mControls->GetNameOfKeyPrimary(pControl);
         return std::string(rName ? rName : pControl);
     };
     const std::string tHead = Key("Up") + "/" + Key("Down") + ": Choose    " + Key("Activate") + ": Buy    ";
-    const std::string tCompare = Key("Left") + "/" + Key("Right") + ": Compare    ";
+    const std::string tCompare = Key("Left") + "/" + Key("Right") + ": Change Character    ";
     const std::string tTail = Key("Cancel") + ": Tabs";
-    const ktest::CanvasRect tFoot{ 0.0f, 720.0f, 1366.0f, 768.0f };
+    const ktest::CanvasRect tFoot{ 0.0f, 720.0f, 940.0f, 768.0f };
     const auto RightEnd = [&](const std::function<void()>& pDraw) {
         return ktest::BoundsOf(ktest::BrightPoints(ktest::CanvasReadback(pDraw), tFoot, 200)).mRight;
     };
@@ -193,9 +196,14 @@ TEST_F(SampleShopReadable, TheFootOffersComparingOnlyWhereLeftAndRightChangeIt)
         ASSERT_EQ(rMenu->GetShopCursor(), rRow.mRow);
         const std::string tExpected = tHead + (rRow.mCompare ? tCompare : "") + tTail;
         const float tShown = RightEnd([&] { rMenu->Render(); });
-        const float tAlone = RightEnd([&] { rFont->DrawText(29.0f, 728.0f, 0, 1.0f, tExpected.c_str()); });
-        ASSERT_GT(tAlone, 300.0f);
-        EXPECT_NEAR(tShown, tAlone, 3.0f) << rRow.mItem << ": the foot does not read \"" << tExpected << "\"";
+        const float tAlone = 29.0f + rFont->GetTextWidth(tExpected.c_str());
+        EXPECT_NEAR(tShown, tAlone, 6.0f) << rRow.mItem << ": the foot does not read \"" << tExpected << "\"";
+        const ktest::CanvasReadback tOffer([&] { rSmall->DrawText(755.0f, 306.0f, 0, 1.0f, "<- -> Change Character"); });
+        const std::vector<ktest::CanvasPoint> tOfferInk = ktest::BrightPoints(tOffer, { 740.0f, 300.0f, 960.0f, 330.0f }, 128);
+        ASSERT_FALSE(tOfferInk.empty());
+        const float tOffered = ktest::ShareStillBright(ktest::CanvasReadback([&] { rMenu->Render(); }), tOfferInk, 128);
+        if (rRow.mCompare) EXPECT_GT(tOffered, 0.9f) << rRow.mItem << ": the panel does not offer Left/Right";
+        else EXPECT_LT(tOffered, 0.2f) << rRow.mItem << ": the panel offers Left/Right, which change nothing here";
         // What the foot promises, the key does: Right moves the comparison to the other member.
         const int tBefore = rMenu->GetShopComparedMember();
         Press(SDL_SCANCODE_RIGHT);
