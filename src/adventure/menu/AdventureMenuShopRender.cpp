@@ -348,6 +348,7 @@ void AdventureMenu::RenderShopBuyProperties(AdventureItem* pItem, int pComparedM
 
     // One compared item: the one that fills its slot, or the first when both are empty.
     const int tCompared = (rFirst ? 1 : 0) + (rSecond ? 1 : 0);
+    bool tArrowShown = false;
     for (int k = 0; k < cxStatCodes; k++) {
         const float tY = 180.0f + 20.0f * static_cast<float>(k);
         const int32_t tMine = pItem->GetPropertyByInventoryHeaders(k, true);
@@ -363,14 +364,22 @@ void AdventureMenu::RenderShopBuyProperties(AdventureItem* pItem, int pComparedM
             rSmall->DrawTextArgs(1047.0f, tY, cxFontCenterX, 1.0f, "%i", tMine);
             KestrelColor::ClearMixer();
             rSmall->DrawText(1097.0f, tY, 0, 1.0f, "<-");
+            tArrowShown = true;
             rSmall->DrawTextArgs(rFirst ? 1167.0f : 1287.0f, tY, cxFontCenterX, 1.0f, "%i", tOther);
         } else {
             if (tMine == 0 && tA == 0 && tB == 0) continue;
             rSmall->DrawTextArgs(1047.0f, tY, cxFontCenterX, 1.0f, "%i", tMine);
             rSmall->DrawText(1097.0f, tY, 0, 1.0f, "<-");
+            tArrowShown = true;
             rSmall->DrawTextArgs(1167.0f, tY, cxFontCenterX, 1.0f, "%i", tA);
             rSmall->DrawTextArgs(1287.0f, tY, cxFontCenterX, 1.0f, "%i", tB);
         }
     }
     KestrelColor::ClearMixer();
+    // The arrow between a figure of the item and the worn one's is named under the marks.
+    if (tArrowShown) {
+        const float tY = 180.0f + 20.0f * static_cast<float>(cxStatCodes);
+        rSmall->DrawText(960.0f, tY, 0, 1.0f, "<-");
+        rSmall->DrawText(984.0f, tY, 0, 1.0f, "Replaces worn");
+    }
 }

@@ -333,6 +333,41 @@ TEST_F(SampleShopReadable, TheComparisonNamesWhatEachArrowMeans)
     }
 }
 
+// Where the panel sets the item's figure against the worn one's with "<-", the legend
+// under the marks says what that arrow means; where it sets none (the tonic, whose
+// figures are all 0), the legend has no such line.
+TEST_F(SampleShopReadable, TheArrowBetweenFiguresIsExplainedWhereItIsShown)
+{
+    AdventureMenu* rMenu = OpenShopInNewGame();
+    ASSERT_NE(rMenu, nullptr);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
+    const float tLegendY = 180.0f + 20.0f * 27.0f;
+    const ktest::CanvasReadback tLegend([&] {
+        rSmall->DrawText(960.0f, tLegendY, 0, 1.0f, "<-");
+        rSmall->DrawText(984.0f, tLegendY, 0, 1.0f, "Replaces worn");
+    });
+    const std::vector<ktest::CanvasPoint> tLegendInk =
+        ktest::BrightPoints(tLegend, { 950.0f, tLegendY, 1200.0f, tLegendY + 20.0f }, 128);
+    ASSERT_FALSE(tLegendInk.empty());
+    const struct { int mRow; const char* mItem; bool mArrows; } cxRows[] = {
+        { 0, "Healing Tonic", false },
+        { 3, "Iron Sword", true },
+    };
+    for (const auto& rRow : cxRows) {
+        while (rMenu->GetShopCursor() < rRow.mRow) Press(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(rMenu->GetShopCursor(), rRow.mRow);
+        const ktest::CanvasReadback tPage([&] { rMenu->Render(); });
+        const bool tArrows = !ktest::BrightPoints(tPage, { 1095.0f, 180.0f, 1125.0f, tLegendY }, 200).empty();
+        ASSERT_EQ(tArrows, rRow.mArrows) << rRow.mItem;
+        const float tShare = ktest::ShareStillBright(tPage, tLegendInk, 128);
+        if (rRow.mArrows) EXPECT_GT(tShare, 0.9f) << rRow.mItem << ": \"<-\" is shown but not explained";
+        else EXPECT_LT(tShare, 0.2f) << rRow.mItem << ": the legend explains an arrow the panel does not show";
+    }
+}
+
 // Asked whether to buy, the player reads the question in a box of its own: between the
 // question and the keys that answer it, the box is one plain colour, not the item list
 // and the panel showing through.
