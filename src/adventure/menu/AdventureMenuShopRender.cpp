@@ -21,6 +21,7 @@ enum VendorImage { cxConfirm, cxFramesBuy, cxFramesSell, cxFramesPurify, cxFrame
 
 constexpr float cxRowTop = 168.0f;
 constexpr float cxRowHeight = 23.0f;
+constexpr float cxStackGap = 10.0f;
 
 void Mix(float pR, float pG, float pB)
 {
@@ -194,10 +195,12 @@ static void RenderShopList(AdventureMenu& rMenu, const AdventureMenuResources& r
         else Mix(b, b, b);
         BirchFont* rMain = rRes.rFontEquipMain;
         if (rMain) rMain->DrawText(84.0f, tY, 0, 1.0f, rItem->GetName());
-        if (!pLook.mIsBuy && rItem->IsStackable() && rItem->GetStackSize() > 1 && rRes.rFontStatusSmall) {
-            const float tW = rMain ? rMain->GetTextWidth(rItem->GetName()) : 0.0f;
-            Mix(0.0f, b, 0.0f);
-            rRes.rFontStatusSmall->DrawTextArgs(84.0f + tW, tY + 5.0f, 0, 1.0f, "x%i", rItem->GetStackSize());
+        // A stack's count stands a space clear of the name, in the name's own face and a
+        // light green that reads on the page's navy at either brightness.
+        if (!pLook.mIsBuy && rItem->IsStackable() && rItem->GetStackSize() > 1 && rMain) {
+            const float tW = rMain->GetTextWidth(rItem->GetName());
+            Mix(0.55f * b, b, 0.55f * b);
+            rMain->DrawTextArgs(84.0f + tW + cxStackGap, tY, 0, 1.0f, "x%i", rItem->GetStackSize());
             Mix(b, b, b);
         }
         if (rMain) rMain->DrawTextArgs(542.0f, tY, cxFontRightAlign, 1.0f, "%i", rItem->GetValue());
@@ -307,7 +310,9 @@ void AdventureMenu::RenderShopBuyProperties(AdventureItem* pItem, int pComparedM
     if (rMain) rMain->DrawText(1147.0f, 123.0f, cxFontCenterX, 1.0f, "Comparison");
     for (int k = 0; k < cxStatCodes; k++) {
         if (mRes.rStatIcons[k]) mRes.rStatIcons[k]->Draw(960.0f, 180.0f + 20.0f * k);
+        // The icons' letters are too small to read: each stat's name is written beside it.
         const char* rMeaning = adventure_menu::StatMarkMeaning(k);
+        if (!rMeaning) rMeaning = adventure_menu::StatShortName(k);
         if (rMeaning && rSmall) rSmall->DrawText(984.0f, 180.0f + 20.0f * k, 0, 1.0f, rMeaning);
     }
     if (pItem->GetIconImage()) pItem->GetIconImage()->Draw(987.0f, 153.0f);

@@ -333,6 +333,36 @@ TEST_F(SampleShopReadable, TheComparisonNamesWhatEachArrowMeans)
     }
 }
 
+// The stat icons' letters are too small to read: each stat's two letters are written
+// beside its icon in the panel's small face.
+TEST_F(SampleShopReadable, TheComparisonWritesEachStatsNameBesideItsIcon)
+{
+    AdventureMenu* rMenu = OpenShopInNewGame();
+    ASSERT_NE(rMenu, nullptr);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
+    const char* const cxNames[] = { "HP", "AT", "PR", "AC", "EV", "IN", "SL", "PI", "ST", "BL",
+                                    "PO", "CO", "FL", "FR", "SH", "CR", "OB", "BN", "TE" };
+    // Close-ups of the page and of the names drawn alone, read at the canvas's own size.
+    for (float tTop : { 170.0f, 426.0f }) {
+        const CloseShot tPage(900.0f, tTop, [&] { rMenu->Render(); });
+        const CloseShot tAlone(900.0f, tTop, [&] {
+            for (int k = 0; k < 19; k++) rSmall->DrawText(984.0f, 180.0f + 20.0f * static_cast<float>(k), 0, 1.0f, cxNames[k]);
+        });
+        ASSERT_TRUE(tPage.IsRead() && tAlone.IsRead());
+        for (int k = 0; k < 19; k++) {
+            const float tY = 180.0f + 20.0f * static_cast<float>(k);
+            if (tY < tTop || tY + 20.0f > tTop + cxCloseSide) continue;
+            const ktest::CanvasRect tBox{ 982.0f, tY, 1030.0f, tY + 20.0f };
+            const int tWanted = tAlone.White(tBox);
+            ASSERT_GT(tWanted, 10) << cxNames[k];
+            EXPECT_GT(tPage.White(tBox), tWanted * 8 / 10) << "no \"" << cxNames[k] << "\" beside stat icon " << k;
+        }
+    }
+}
+
 // Where the panel sets the item's figure against the worn one's with "<-", the legend
 // under the marks says what that arrow means; where it sets none (the tonic, whose
 // figures are all 0), the legend has no such line.
@@ -365,6 +395,53 @@ TEST_F(SampleShopReadable, TheArrowBetweenFiguresIsExplainedWhereItIsShown)
         const float tShare = ktest::ShareStillBright(tPage, tLegendInk, 128);
         if (rRow.mArrows) EXPECT_GT(tShare, 0.9f) << rRow.mItem << ": \"<-\" is shown but not explained";
         else EXPECT_LT(tShare, 0.2f) << rRow.mItem << ": the legend explains an arrow the panel does not show";
+    }
+}
+
+// In Sell, the tonic's stack count stands clear of the name, as tall as the name's
+// face draws it, and reads in light green both in the tab bar's dimmed preview and in the
+// entered tab.
+TEST_F(SampleShopReadable, AStacksCountStandsClearOfTheNameAndReads)
+{
+    AdventureMenu* rMenu = OpenShopInNewGame();
+    ASSERT_NE(rMenu, nullptr);
+    BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
+    ASSERT_NE(rMain, nullptr);
+    Press(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(rMenu->GetShopCursor(), 1);
+    const CloseShot tName(60.0f, 150.0f, [&] { rMain->DrawText(84.0f, 168.0f, 0, 1.0f, "Healing Tonic"); });
+    const auto tAnyInk = [](int r, int g, int b) { return r > 60 || g > 60 || b > 140; };
+    float tNameEnd = 0.0f;
+    for (float x = 84.0f; x < 316.0f; x += 1.0f) {
+        if (tName.Count({ x, 168.0f, x + 1.0f, 191.0f }, tAnyInk) > 0) tNameEnd = x + 1.0f;
+    }
+    ASSERT_GT(tNameEnd, 120.0f);
+    // "x3" has neither ascenders nor descenders: its height is the face's own "x3".
+    const CloseShot tCount(60.0f, 150.0f, [&] { rMain->DrawText(84.0f, 168.0f, 0, 1.0f, "x3"); });
+    const float tCountHeight = tCount.WhiteHeight({ 84.0f, 160.0f, 140.0f, 200.0f }, 128);
+    ASSERT_GT(tCountHeight, 5.0f);
+
+    for (int tLevel : { 100, 220 }) {
+        SCOPED_TRACE(tLevel == 100 ? "tab bar preview" : "entered tab");
+        const CloseShot tPage(60.0f, 150.0f, [&] { rMenu->Render(); });
+        ASSERT_TRUE(tPage.IsRead());
+        const auto tGreen = [tLevel](int r, int g, int b) { return g >= tLevel && g > r + 30 && g > b + 30; };
+        float tLeft = 316.0f;
+        float tTop = 200.0f;
+        float tBottom = 160.0f;
+        for (float x = 84.0f; x < 316.0f; x += 1.0f) {
+            for (float y = 160.0f; y < 200.0f; y += 1.0f) {
+                if (tPage.Count({ x, y, x + 1.0f, y + 1.0f }, tGreen) == 0) continue;
+                tLeft = std::min(tLeft, x);
+                tTop = std::min(tTop, y);
+                tBottom = std::max(tBottom, y + 1.0f);
+            }
+        }
+        ASSERT_LT(tLeft, 316.0f) << "no readable count beside the tonic";
+        EXPECT_GE(tLeft - tNameEnd, 5.0f) << "the count touches the name";
+        EXPECT_GE(tBottom - tTop, tCountHeight - 2.0f) << "the count is smaller than the name's face";
+        Press(SDL_SCANCODE_Z);
+        ASSERT_EQ(rMenu->GetShopSubScreen(), 2);
     }
 }
 
