@@ -12,7 +12,9 @@
 #include "present/input/ControlManager.h"
 
 #include <SDL_opengl.h>
+#include <cstring>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -66,7 +68,7 @@ bool AnotherMayCompare(const AdventureItem* pItem, int pCompared)
 // The page takes keys only, so its foot says which ones do what where the player stands;
 // Left and Right are offered in a list only on a row where they change the comparison,
 // in the words the panel uses for them.
-std::string ShopHint(int pSubScreen, bool pCanCompare)
+std::string ShopHint(int pSubScreen, bool pCanCompare, bool pTooDear)
 {
     const std::string tSides = KeyName("Left") + "/" + KeyName("Right");
     const std::string tRows = KeyName("Up") + "/" + KeyName("Down");
@@ -75,13 +77,17 @@ std::string ShopHint(int pSubScreen, bool pCanCompare)
     const std::string tCompare = pCanCompare ? tSides + ": Change Character    " : std::string();
     switch (pSubScreen) {
     case 0: return tSides + ": Choose Tab    " + tGo + ": Open Tab    " + tBack + ": Leave Shop";
-    case 1: return tRows + ": Choose    " + tGo + ": Buy    " + tCompare + tBack + ": Tabs";
+    case 1:
+        // Activate refuses a row dearer than the platina; the foot says why instead of offering it.
+        return tRows + ": Choose    " + (pTooDear ? std::string("Not enough Platina") : tGo + ": Buy") + "    " + tCompare +
+               tBack + ": Tabs";
     case 2: return tRows + ": Choose    " + tGo + ": Sell    " + tCompare + tBack + ": Tabs";
     default: return tRows + ": Choose    " + tGo + ": Select    " + tBack + ": Back";
     }
 }
 
 constexpr float cxHintY = 728.0f;
+constexpr float cxRefusalY = 700.0f;
 
 } // namespace
 
@@ -143,7 +149,16 @@ void AdventureMenu::RenderShopMenu()
         const AdventureItem* rRowItem =
             rRows ? static_cast<AdventureItem*>(rRows->GetElementBySlot(mShopCursor)) : nullptr;
         const bool tCanCompare = AnotherMayCompare(rRowItem, mShopCompared);
-        mRes.rFontVendorMain->DrawText(29.0f, cxHintY, 0, 1.0f, ShopHint(mShopSubScreen, tCanCompare).c_str());
+        const int32_t tPlatina = rInventory ? rInventory->GetPlatina() : 0;
+        const bool tTooDear = mShopSubScreen == 1 && rRowItem && rRowItem->GetValue() > tPlatina;
+        mRes.rFontVendorMain->DrawText(29.0f, cxHintY, 0, 1.0f, ShopHint(mShopSubScreen, tCanCompare, tTooDear).c_str());
+        // A refused purchase is answered with the sums, above the foot.
+        if (tTooDear && mShopRefusedTicks > 0) {
+            Mix(1.0f, 0.6f, 0.5f);
+            mRes.rFontVendorMain->DrawTextArgs(29.0f, cxRefusalY, 0, 1.0f, "Not enough Platina: %s costs %i, you have %i.",
+                                               rRowItem->GetName(), rRowItem->GetValue(), tPlatina);
+            KestrelColor::ClearMixer();
+        }
     }
     if (mShopStage == 3) BirchBitmap::DrawFullBlack(1.0f - tFade);
     else if (mShopStage == 4) BirchBitmap::DrawFullBlack(tFade);
@@ -159,6 +174,19 @@ struct ListLook {
 };
 
 } // namespace
+
+// How many rows of the stock sell the named item once each; 0 when it is on sale without end.
+static int LimitedCount(BirchLinkedList* pList, const char* pName)
+{
+    int tCount = 0;
+    for (BirchLinkedListEntry* rEntry = pList ? pList->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+        const AdventureItem* rItem = static_cast<const AdventureItem*>(rEntry->rData);
+        if (!rItem || !pName || strcmp(rItem->GetName(), pName)) continue;
+        if (rEntry->rName && !strcasecmp(rEntry->rName, "UNLIMITED")) return 0;
+        tCount++;
+    }
+    return tCount;
+}
 
 static void RenderShopList(AdventureMenu& rMenu, const AdventureMenuResources& rRes, BirchLinkedList* pList,
                            const ListLook& pLook, int pCursor, int pFirstRow, bool pConfirm)
@@ -195,6 +223,19 @@ static void RenderShopList(AdventureMenu& rMenu, const AdventureMenuResources& r
         else Mix(b, b, b);
         BirchFont* rMain = rRes.rFontEquipMain;
         if (rMain) rMain->DrawText(84.0f, tY, 0, 1.0f, rItem->GetName());
+        // A row sold once leaves the list when bought: it says how many of its kind are left.
+        if (pLook.mIsBuy && rMain) {
+            const int tLeft = LimitedCount(pList, rItem->GetName());
+            if (tLeft > 0) {
+                Mix(b, 0.85f * b, 0.45f * b);
+                const float tX = 84.0f + rMain->GetTextWidth(rItem->GetName()) + cxStackGap;
+                if (tLeft == 1) rMain->DrawText(tX, tY, 0, 1.0f, "(last one)");
+                else rMain->DrawTextArgs(tX, tY, 0, 1.0f, "(%i left)", tLeft);
+            }
+            if (tHighlighted) Mix(1.0f, 0.0f, 0.0f);
+            else if (rItem->GetValue() > tPlatina) Mix(0.5f * b, 0.5f * b, 0.5f * b);
+            else Mix(b, b, b);
+        }
         // A stack's count stands a space clear of the name, in the name's own face and a
         // light green that reads on the page's navy at either brightness.
         if (!pLook.mIsBuy && rItem->IsStackable() && rItem->GetStackSize() > 1 && rMain) {

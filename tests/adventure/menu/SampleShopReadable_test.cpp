@@ -6,6 +6,7 @@
 #include "adventure/combat/CombatFixtures.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/inventory/AdventureInventory.h"
+#include "core/base/BirchLinkedList.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "boot/Startup.h"
 #include "core/data/DataLibrary.h"
@@ -443,6 +444,80 @@ TEST_F(SampleShopReadable, AStacksCountStandsClearOfTheNameAndReads)
         Press(SDL_SCANCODE_Z);
         ASSERT_EQ(rMenu->GetShopSubScreen(), 2);
     }
+}
+
+// With too little platina for the tonic, the foot says so instead of offering "Buy",
+// and pressing Activate there opens no question but a line that gives the sums.
+TEST_F(SampleShopReadable, ARowTooDearSaysWhyItCannotBeBought)
+{
+    AdventureMenu* rMenu = OpenShopInNewGame();
+    ASSERT_NE(rMenu, nullptr);
+    AdventureInventory* rInventory = AdventureInventory::Fetch();
+    ASSERT_NE(rInventory, nullptr);
+    rInventory->SetPlatina(10);
+    BirchFont* rFont = rMenu->GetResources().rFontVendorMain;
+    ASSERT_NE(rFont, nullptr);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
+    ASSERT_EQ(rMenu->GetShopCursor(), 0);
+    const auto Key = [&](const char* pControl) {
+        const char* rName = mControls->GetNameOfKeyPrimary(pControl);
+        return std::string(rName ? rName : pControl);
+    };
+    const std::string tFoot = Key("Up") + "/" + Key("Down") + ": Choose    Not enough Platina    " + Key("Left") + "/" +
+                              Key("Right") + ": Change Character    " + Key("Cancel") + ": Tabs";
+    const ktest::CanvasRect tFootArea{ 0.0f, 720.0f, 940.0f, 768.0f };
+    const float tFootEnd = ktest::BoundsOf(ktest::BrightPoints(ktest::CanvasReadback([&] { rMenu->Render(); }), tFootArea, 200)).mRight;
+    EXPECT_NEAR(tFootEnd, 29.0f + rFont->GetTextWidth(tFoot.c_str()), 6.0f) << "the foot does not read \"" << tFoot << "\"";
+
+    const char* const cxWhy = "Not enough Platina: Healing Tonic costs 15, you have 10.";
+    const ktest::CanvasReadback tAlone([&] { rFont->DrawText(29.0f, 700.0f, 0, 1.0f, cxWhy); });
+    const std::vector<ktest::CanvasPoint> tWhyInk = ktest::BrightPoints(tAlone, { 0.0f, 690.0f, 940.0f, 720.0f }, 128);
+    ASSERT_FALSE(tWhyInk.empty());
+    EXPECT_LT(ktest::ShareStillBright(ktest::CanvasReadback([&] { rMenu->Render(); }), tWhyInk, 128), 0.3f)
+        << "the reason is shown before Activate was pressed";
+    Press(SDL_SCANCODE_Z);
+    EXPECT_FALSE(rMenu->IsShopConfirming());
+    EXPECT_EQ(rInventory->GetPlatina(), 10);
+    EXPECT_GT(ktest::ShareStillBright(ktest::CanvasReadback([&] { rMenu->Render(); }), tWhyInk, 128), 0.9f)
+        << "the page does not say \"" << cxWhy << "\"";
+}
+
+// Rows the merchant sells once say so, and leave the list when bought; the tonic, on
+// sale without end, carries no such words.
+TEST_F(SampleShopReadable, RowsSoldOnceSayTheyAreTheLastOne)
+{
+    AdventureMenu* rMenu = OpenShopInNewGame();
+    ASSERT_NE(rMenu, nullptr);
+    BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
+    ASSERT_NE(rMain, nullptr);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
+    const struct { int mRow; const char* mItem; bool mLast; } cxRows[] = {
+        { 0, "Healing Tonic", false },
+        { 2, "Sapphire", true },
+        { 3, "Iron Sword", true },
+    };
+    const ktest::CanvasReadback tPage([&] { rMenu->Render(); });
+    for (const auto& rRow : cxRows) {
+        const float tY = 168.0f + 23.0f * static_cast<float>(rRow.mRow);
+        const float tX = 84.0f + rMain->GetTextWidth(rRow.mItem) + 10.0f;
+        const ktest::CanvasReadback tAlone([&] { rMain->DrawText(tX, tY, 0, 1.0f, "(last one)"); });
+        const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { tX - 2.0f, tY, 460.0f, tY + 23.0f }, 128);
+        ASSERT_FALSE(tInk.empty());
+        const float tShare = ktest::ShareStillBright(tPage, tInk, 128);
+        if (rRow.mLast) EXPECT_GT(tShare, 0.9f) << rRow.mItem << " does not say it is the last one";
+        else EXPECT_LT(tShare, 0.2f) << rRow.mItem << " is on sale without end";
+    }
+    // Bought, the sapphire leaves the list: the words were true.
+    const int tRows = rMenu->GetShopStock()->GetListSize();
+    Press(SDL_SCANCODE_DOWN);
+    Press(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(rMenu->GetShopCursor(), 2);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsShopConfirming());
+    Press(SDL_SCANCODE_Z);
+    EXPECT_EQ(rMenu->GetShopStock()->GetListSize(), tRows - 1);
 }
 
 // Asked whether to buy, the player reads the question in a box of its own: between the
