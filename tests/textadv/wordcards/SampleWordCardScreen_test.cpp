@@ -8,6 +8,7 @@
 #include "present/images/BirchBitmap.h"
 #include "textadv/combat/CombatEnemyPack.h"
 #include "textadv/wordcards/IndicatorPack.h"
+#include "textadv/wordcards/SentencePack.h"
 #include "textadv/wordcards/WordCard.h"
 #include "textadv/wordcards/WordCombat.h"
 
@@ -156,6 +157,44 @@ protected:
         ClickAt(rAct.mXCenter, rAct.mYCenter);
     }
 };
+
+// A guard of two elemental words: the Act button's number, the breakdown's total and
+// the numbers its lines add up to all tell the shields the player gains; the words'
+// own points, which a guard does not use, are not listed as points.
+TEST_F(SampleWordCardScreen, AGuardsBreakdownAddsUpToTheShieldsItGives)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const auto tElemental = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() != 0;
+    };
+    ASSERT_TRUE(PlaceCard(rCombat, tElemental)) << "word";
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) { return pCard->GetCardType() == WordCard::cxKindAnd; }))
+        << "and";
+    ASSERT_TRUE(PlaceCard(rCombat, tElemental)) << "word";
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 1;
+    })) << "guard";
+    const int tPreview = rCombat->GetPreviewedPower();
+    const int tShieldsBefore = rCombat->GetShields()->GetListSize();
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+
+    int tSum = 0;
+    int tTotal = -1;
+    std::string tAll;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetBreakdown()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const char* tText = static_cast<const SentencePack*>(rEntry->rData)->mText;
+        tAll += std::string(tText) + " | ";
+        if (tText[0] == '+') tSum += atoi(tText + 1);
+        if (strncmp(tText, "Total Guard: ", 13) == 0) tTotal = atoi(tText + 13);
+    }
+    SCOPED_TRACE(tAll);
+    EXPECT_EQ(tSum, tTotal) << "the numbered lines and the total disagree";
+    EXPECT_EQ(tPreview, tTotal) << "the Act button promised another number";
+    EXPECT_EQ(rCombat->GetShields()->GetListSize() - tShieldsBefore, tTotal) << "the shields gained";
+}
 
 // With a sentence ready, the Act button and the damage it will do stand apart from the
 // rim between the map's pane and the log's (canvas rows 400 to 403): the damage line
