@@ -196,6 +196,31 @@ TEST_F(SampleWordCardScreen, AGuardsBreakdownAddsUpToTheShieldsItGives)
     EXPECT_EQ(rCombat->GetShields()->GetListSize() - tShieldsBefore, tTotal) << "the shields gained";
 }
 
+// The half-size hearts at the top of the portrait pane say whose they are: under them,
+// over the fight's shade, a light label runs from the row's left edge, where before
+// the pane showed nothing.
+TEST_F(SampleWordCardScreen, ThePanesHeartsCarryTheirOwnersHitPoints)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    // The hearts are 16 pixels tall at half size from y 15: the label below them.
+    int tLft = 1366, tRgt = -1, tInk = 0;
+    for (int y = 33; y < 58; y++) {
+        for (int x = 985; x < 1190; x++) {
+            const ktest::RGB p = tReader.At(x, y);
+            if (p.r < 200 || p.g < 200 || p.b < 200) continue;
+            tInk++;
+            tLft = std::min(tLft, x);
+            tRgt = std::max(tRgt, x);
+        }
+    }
+    EXPECT_GT(tInk, 80) << "no label under the pane's hearts";
+    EXPECT_LE(std::abs(tLft - 990), 4) << "the label does not start under the first heart";
+    EXPECT_GT(tRgt - tLft, 80) << "the label is too short to name the hit points";
+}
+
 // With a sentence ready, the Act button and the damage it will do stand apart from the
 // rim between the map's pane and the log's (canvas rows 400 to 403): the damage line
 // wholly above it, the button's red box and white frame wholly below it.
