@@ -299,7 +299,9 @@ TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
     Ticks(5);
     EXPECT_FALSE(rLevel->IsCombatActive());
     const std::string tLog = WholeLog();
-    for (const char* rWords : { "How to fight", "strike or guard", "ACT", "first wisp" }) {
+    // The line places each card by its kind, whatever order they are clicked in.
+    for (const char* rWords : { "How to fight", "strike or guard", "ACT", "first wisp", "its own place on the line",
+                                "each new word goes in front" }) {
         EXPECT_NE(tLog.find(rWords), std::string::npos) << rWords << " in " << tLog;
     }
     // The wait for a key is asked once, by the level's own prompt under the log.
