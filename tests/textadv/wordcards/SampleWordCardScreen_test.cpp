@@ -957,6 +957,41 @@ TEST_F(SampleWordCardScreen, TheAcesPieSaysItIsRecharging)
 
 // While the deck shuffles, the word "Shuffling!" stands whole above the growing white
 // pie, as the header face writes it, however far the pie has filled.
+// While the ace recharges, its pie fills a round with a light rim: the rim shows all
+// the way round, where the pie has not come yet too, over a dark track.
+TEST_F(SampleWordCardScreen, TheAcesPieFillsARimmedRound)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_NE(rCombat->GetAceCard(), nullptr);
+    const TwoDimensionReal tAce = rCombat->GetAceCard()->GetDimensions();
+    ClickAt(tAce.mXCenter, tAce.mYCenter);
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    })) << "strike";
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    Ticks(60);
+    // Less than a quarter charged: the pie covers only the lower right of the round.
+    ASSERT_LT(rCombat->GetAceCharge(), WordCombat::cxAceCharged / 4);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    const auto tLightNear = [&tReader](int pX, int pY) {
+        for (int y = pY - 2; y <= pY + 2; y++) {
+            for (int x = pX - 2; x <= pX + 2; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                if (p.r > 200 && p.g > 200 && p.b > 200) return true;
+            }
+        }
+        return false;
+    };
+    // The rim (centre 95, 718, radius 32) at the top, left and upper left.
+    const int cxRim[][2] = { { 95, 687 }, { 64, 718 }, { 73, 696 } };
+    for (const auto& rPoint : cxRim) EXPECT_TRUE(tLightNear(rPoint[0], rPoint[1])) << rPoint[0] << ", " << rPoint[1];
+    // Inside, where the pie has not come: the dark track, not light.
+    EXPECT_FALSE(tLightNear(85, 705));
+}
+
 TEST_F(SampleWordCardScreen, TheShufflePieLeavesItsWordReadable)
 {
     srand(5);
