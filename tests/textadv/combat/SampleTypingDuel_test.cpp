@@ -286,4 +286,50 @@ TEST_F(SampleTypingDuel, ThePortraitPaneShowsTheDuelsHitPoints)
     ASSERT_TRUE(Run("TL_SetProperty('Set Player Stats', 20, 20, 5, 3, " + cxPortrait + ")"));
 }
 
+// What the player has typed stays on the ring: after two letters of a word, those
+// letters are still drawn in their place, in green, beside the rest of the word.
+TEST_F(SampleTypingDuel, TheLettersTypedStayInTheirWord)
+{
+    TypingCombat* rCombat = OpenTheDuel(false);
+    ASSERT_NE(rCombat, nullptr);
+    const std::string tWord = rCombat->GetChoices()->GetNameOfElementBySlot(0);
+    ASSERT_GE(tWord.size(), 3u);
+    TypeOnTheRing(tWord.substr(0, 2));
+    ASSERT_EQ(rCombat->GetSelectedWord(), 0);
+    ASSERT_EQ(rCombat->GetLettersTyped(), 2);
+    // Let the letters that flew off land, so only the ring's own ink is read.
+    Ticks(40);
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    // Drawing the frame sets the ring's centre that the word's place follows.
+    tFrame.At(0, 0);
+    const int tLft = static_cast<int>(rCombat->ComputeTextStartX(0));
+    const int tMid = static_cast<int>(rCombat->ComputeAnchorY(0));
+    const int tTwoLetters = static_cast<int>(rCombat->MeasureHeader(tWord.substr(0, 2).c_str()));
+    int tGreen = 0;
+    for (int y = tMid - 16; y < tMid + 16; y++) {
+        for (int x = tLft; x < tLft + tTwoLetters; x++) {
+            const ktest::RGB p = tFrame.At(x, y);
+            tGreen += p.g > 150 && p.r < p.g - 60 && p.b < p.g - 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tGreen, 20) << "the typed letters of \"" << tWord << "\" are not shown";
+}
+
+// The timer bar names what it counts: dark letters over its left end, readable on the
+// red of the time left.
+TEST_F(SampleTypingDuel, TheTimerBarSaysItIsTheTimeLeft)
+{
+    TypingCombat* rCombat = OpenTheDuel(false);
+    ASSERT_NE(rCombat, nullptr);
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    int tDark = 0;
+    for (int y = 580; y < 605; y++) {
+        for (int x = 8; x < 120; x++) {
+            const ktest::RGB p = tFrame.At(x, y);
+            tDark += p.r < 90 && p.g < 90 && p.b < 90 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tDark, 60) << "no label on the timer bar";
+}
+
 } // namespace
