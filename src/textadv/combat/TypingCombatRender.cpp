@@ -264,11 +264,12 @@ void TypingCombat::RenderRing(float pAlpha)
             continue;
         }
         // The letters already typed stay in the word, in green, so the player sees how
-        // far the word has gone; the next one to type is blue.
+        // far the word has gone; the next one to type is a light blue that stands out
+        // on the card's dark fill.
         const int tLength = static_cast<int>(strlen(rWord));
         for (int i = 0; i < tLength; i++) {
             if (i < mLettersTyped) KestrelColor::SetMixer(0.3f, 0.85f, 0.3f, pAlpha);
-            else if (i == mLettersTyped) KestrelColor::SetMixer(0.0f, 0.0f, 1.0f, pAlpha);
+            else if (i == mLettersTyped) KestrelColor::SetMixer(0.45f, 0.65f, 1.0f, pAlpha);
             else KestrelColor::ClearMixer();
             tX += rFont->DrawLetter(tX, tY, 16, tScale, static_cast<unsigned char>(rWord[i]),
                                     static_cast<unsigned char>(rWord[i + 1]));

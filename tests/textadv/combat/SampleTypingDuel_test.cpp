@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
@@ -313,6 +314,26 @@ TEST_F(SampleTypingDuel, TheLettersTypedStayInTheirWord)
         }
     }
     EXPECT_GT(tGreen, 20) << "the typed letters of \"" << tWord << "\" are not shown";
+
+    // The next letter to type, blue, stands out from the card under it at least 4.5 to 1.
+    const auto tLuminance = [](const ktest::RGB& p) {
+        const auto tLinear = [](int c) {
+            const double v = c / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * tLinear(p.r) + 0.7152 * tLinear(p.g) + 0.0722 * tLinear(p.b);
+    };
+    const int tThreeLetters = static_cast<int>(rCombat->MeasureHeader(tWord.substr(0, 3).c_str()));
+    double tInk = 0.0;
+    double tCard = 1.0;
+    for (int y = tMid - 16; y < tMid + 16; y++) {
+        for (int x = tLft + tTwoLetters; x < tLft + tThreeLetters; x++) {
+            const ktest::RGB p = tFrame.At(x, y);
+            if (p.b > p.r + 40) tInk = std::max(tInk, tLuminance(p));
+            tCard = std::min(tCard, tLuminance(p));
+        }
+    }
+    EXPECT_GE((tInk + 0.05) / (tCard + 0.05), 4.5) << "the next letter of \"" << tWord << "\" is hard to read";
 }
 
 // The timer bar names what it counts: dark letters over its left end, readable on the
