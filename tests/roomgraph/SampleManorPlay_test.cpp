@@ -515,6 +515,53 @@ TEST_F(SampleManorPlay, SpellsAndFormsShowWhatTheyDid)
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
+// A form is worn once: choosing the form the traveller already wears takes no MP and
+// says so, and the True Form, the way back, gives the traveller its own portrait and
+// words again for nothing.
+TEST_F(SampleManorPlay, AFormIsWornOnceAndTheTrueFormLeadsBack)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
+    BirchBitmap* rShadow = DataLibrary::Fetch()->GetBitmap("Root/Images/Corrupter/Forms/CMShadowForm");
+    BirchBitmap* rFlesh = DataLibrary::Fetch()->GetBitmap("Root/Images/RoomGraph/Portraits/Traveller");
+    ASSERT_NE(rShadow, nullptr);
+    ASSERT_NE(rFlesh, nullptr);
+    ASSERT_EQ(CorrupterMenu::xPlayerMP, 30);
+
+    // The transform tab's rows: Shadow Form, then True Form.
+    struct FormCase {
+        int mRow, mMPAfter;
+        const char* mLine;
+        BirchBitmap* rPortrait;
+        const char* mSelf;
+    };
+    const FormCase cxForms[] = {
+        { 1, 30, "You already wear your true form.", rFlesh, "You, come to see the manor" },
+        { 0, 22, "Your body dissolves into living shadow.", rShadow, "You, dissolved into living shadow" },
+        { 0, 22, "You already move as living shadow; there is nothing more to dissolve.", rShadow,
+          "You, dissolved into living shadow" },
+        { 1, 22, "The shadow lets you go, and you stand in your own flesh again.", rFlesh, "You, come to see the manor" },
+    };
+    for (const FormCase& rCase : cxForms) {
+        ASSERT_TRUE(UntilTravellersTurn(rLevel));
+        ClickIn(rLevel, rLevel->GetCorrupterButton());
+        ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeTransform));
+        ClickAt(rLevel, 30.0f, 80.0f + 20.0f * static_cast<float>(rCase.mRow), 3);
+        EXPECT_FALSE(rMenu->IsVisible()) << rCase.mLine;
+        EXPECT_EQ(NewestLine(), rCase.mLine);
+        EXPECT_EQ(CorrupterMenu::xPlayerMP, rCase.mMPAfter) << rCase.mLine;
+        EXPECT_EQ(rLevel->GetActivePortrait(), rCase.rPortrait) << rCase.mLine;
+        const char* rSelf = Actor::FetchLastPlayer()->GetDescription();
+        EXPECT_EQ(std::string(rSelf ? rSelf : "").rfind(rCase.mSelf, 0), 0u) << rCase.mLine;
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
 // One Enter is one turn: where the room holds nothing to act on, the wait passes a
 // single turn, so a following imp comes one room nearer, the clock moves by one and the
 // traveller may act again at once; the log still says there is nothing to do.

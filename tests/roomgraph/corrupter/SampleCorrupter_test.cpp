@@ -132,8 +132,8 @@ TEST_F(SampleCorrupter, TheManorsCorrupterMenuBuysCastsSummonsAndOrders)
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 30);
     ASSERT_EQ(MagicPack::xMagicList->GetListSize(), 3);
     ASSERT_EQ(PerkPack::xPerkList->GetListSize(), 2);
-    ASSERT_EQ(TransformPack::xTransformationList->GetListSize(), 1);
-    EXPECT_NE(TransformPack::GetTransformationBySlot(0)->GetDisplayImage(), nullptr);
+    ASSERT_EQ(TransformPack::xTransformationList->GetListSize(), 2);
+    for (int i = 0; i < 2; i++) EXPECT_NE(TransformPack::GetTransformationBySlot(i)->GetDisplayImage(), nullptr) << i;
     ASSERT_EQ(CorrupterMenu::xSummonPackList->GetListSize(), 2);
     for (int i = 0; i < 2; i++) {
         const SummonPack* rPack = static_cast<SummonPack*>(CorrupterMenu::xSummonPackList->GetElementBySlot(i));
