@@ -314,6 +314,45 @@ TEST_F(SampleCorrupter, TheMenuAndItsConfirmationHideTheScreenUnderThem)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A click on a spell of the magic tab that casts nothing says why where the "Cast"
+// button would stand, in the warning pink: Dread Gaze and Corrode, right-clicked, are
+// cast on a target; Dark Mending, which the menu casts, shows its button instead.
+TEST_F(SampleCorrupter, ASpellTheMagicTabCannotCastSaysWhyWhereItsButtonWouldStand)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = nullptr;
+    CorrupterMenu* rMenu = OpenMenuInManor(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeMagic));
+
+    const struct
+    {
+        const char* mSpell;
+        int mRow, mButton;
+        bool mCasts;
+    } cxCases[] = { { "Dread Gaze", 1, 3, false }, { "Corrode", 2, 3, false }, { "Dark Mending", 0, 1, true } };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mSpell);
+        ClickAt(rLevel, 30.0f, 80.0f + 20.0f * static_cast<float>(rCase.mRow), rCase.mButton);
+        ASSERT_TRUE(rMenu->IsVisible());
+        int tLines = 0;
+        while (tLines < 12 && rMenu->GetDescriptionLine(tLines)[0] != '\0') tLines++;
+        ASSERT_GT(tLines, 0);
+        // The button's row: 50 below the heading, past the description, and 10 more.
+        const int tTop = 56 + 50 + 20 * tLines + 10;
+        ktest::PieceReader tDrawn([rLevel]() { rLevel->Render(); });
+        int tPink = 0;
+        for (int y = tTop; y < tTop + 36; y++)
+            for (int x = 284; x < 1000; x++)
+                if (tDrawn.Near(x, y, { 255, 128, 128 }, 40)) tPink++;
+        EXPECT_EQ(rMenu->GetCastButton().mLft == 284.0f, rCase.mCasts);
+        if (rCase.mCasts) EXPECT_EQ(tPink, 0);
+        else EXPECT_GT(tPink, 100) << "no reason is given where the button would stand";
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // The perk confirmation, opened by a left click on a perk of the status tab, lies on
 // solid black: inside its edge it is drawn the same over the tab, over white and
 // alone; its title reads in white, and with too little MP in the warning pink.
