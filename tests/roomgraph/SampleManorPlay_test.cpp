@@ -480,7 +480,7 @@ TEST_F(SampleManorPlay, SpellsAndFormsShowWhatTheyDid)
     ASSERT_NE(rSword, nullptr);
     rLevel->ShowContextMenuAroundItem(rSword);
     ASSERT_TRUE(Choose(rLevel, "Corrode (2)"));
-    EXPECT_EQ(NewestLine(), "Rust and rot spread over the Short Sword. (Damage +0, -2 MP)");
+    EXPECT_EQ(NewestLine(), "Rust and rot spread over the Short Sword. (Damage +0, -2 MP, 28 MP left)");
     rLevel->ShowContextMenuAroundItem(rSword);
     ASSERT_TRUE(Choose(rLevel, "Examine"));
     EXPECT_TRUE(Written("Its edge is pitted with rust and will not bite."));
@@ -492,7 +492,7 @@ TEST_F(SampleManorPlay, SpellsAndFormsShowWhatTheyDid)
     ClickIn(rLevel, rLevel->GetCorrupterButton());
     ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeTransform));
     ClickAt(rLevel, 30.0f, 80.0f, 3);
-    ASSERT_TRUE(Written("Your body dissolves into living shadow."));
+    ASSERT_TRUE(WrittenStarting("Your body dissolves into living shadow."));
     BirchBitmap* rShadow = DataLibrary::Fetch()->GetBitmap("Root/Images/Corrupter/Forms/CMShadowForm");
     ASSERT_NE(rShadow, nullptr);
     EXPECT_EQ(rLevel->GetActivePortrait(), rShadow) << "the portrait stays human";
@@ -540,7 +540,8 @@ TEST_F(SampleManorPlay, AFormIsWornOnceAndTheTrueFormLeadsBack)
     };
     const FormCase cxForms[] = {
         { 1, 30, "You already wear your true form.", rFlesh, "You, come to see the manor" },
-        { 0, 22, "Your body dissolves into living shadow.", rShadow, "You, dissolved into living shadow" },
+        { 0, 22, "Your body dissolves into living shadow. (-8 MP, 22 MP left)", rShadow,
+          "You, dissolved into living shadow" },
         { 0, 22, "You already move as living shadow; there is nothing more to dissolve.", rShadow,
           "You, dissolved into living shadow" },
         { 1, 22, "The shadow lets you go, and you stand in your own flesh again.", rFlesh, "You, come to see the manor" },

@@ -160,7 +160,7 @@ TEST_F(SampleCorrupter, TheManorsCorrupterMenuBuysCastsSummonsAndOrders)
     ClickAt(rLevel, 30.0f, 80.0f, 3);
     EXPECT_FALSE(rMenu->IsVisible());
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 15);
-    EXPECT_EQ(NewestLine(), "Dark energy knits your wounds together. (+5 health, -5 MP)");
+    EXPECT_EQ(NewestLine(), "Dark energy knits your wounds together. (+5 health, -5 MP, 15 MP left)");
 
     // An imp is summoned after the confirmation.
     ClickIn(rLevel, rLevel->GetCorrupterButton());
@@ -170,7 +170,7 @@ TEST_F(SampleCorrupter, TheManorsCorrupterMenuBuysCastsSummonsAndOrders)
     ClickIn(rLevel, rMenu->GetConfirmButton());
     EXPECT_FALSE(rMenu->IsVisible());
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 7);
-    EXPECT_EQ(NewestLine(), "An imp claws its way out of the shadows.");
+    EXPECT_EQ(NewestLine(), "An imp claws its way out of the shadows. (-8 MP, 7 MP left)");
     // It stands where the traveller stands, the gatehouse, not in a room of its own.
     if (Actor* rArrived = static_cast<Actor*>(mEntities->GetEntity("Imp 1"))) {
         ASSERT_NE(rArrived->GetCurrentRoom(), nullptr);
@@ -217,8 +217,8 @@ TEST_F(SampleCorrupter, TheManorsSpellsDoWhatTheirLinesSay)
         const char* mLine;
     };
     const MendCase cxMends[] = {
-        { 12, 17, 25, "Dark energy knits your wounds together. (+5 health, -5 MP)" },
-        { 18, 20, 20, "Dark energy knits your wounds together. (+2 health, -5 MP)" },
+        { 12, 17, 25, "Dark energy knits your wounds together. (+5 health, -5 MP, 25 MP left)" },
+        { 18, 20, 20, "Dark energy knits your wounds together. (+2 health, -5 MP, 20 MP left)" },
         { 20, 20, 20, "Your wounds are already closed; the dark has nothing to mend." },
     };
     for (const MendCase& rCase : cxMends) {
@@ -254,7 +254,7 @@ TEST_F(SampleCorrupter, TheManorsSpellsDoWhatTheirLinesSay)
         const char* mLine;
     };
     const GazeCase cxGazes[] = {
-        { 1, 17, "Your gaze falls on Cellar Rat, and its courage drains away. (-2 willpower, -3 MP)" },
+        { 1, 17, "Your gaze falls on Cellar Rat, and its courage drains away. (-2 willpower, -3 MP, 17 MP left)" },
         { 0, 14, "Its courage broken, Cellar Rat flees the manor and is gone." },
         { 0, 14, "Cellar Rat has no courage left to drain." },
     };
@@ -581,7 +581,7 @@ TEST_F(SampleCorrupter, TheStatusTabCountsWhatTheTravellerWears)
     ASSERT_TRUE(Choose(rTraveller->GetArmor(), "Corrode (2)"));
     bool tSaid = false;
     for (int i = tLinesBefore; i < rLevel->GetConsoleLineCount(); i++)
-        tSaid |= std::string(rLevel->GetConsoleLine(i)) == "Rust and rot spread over the Leather Vest. (Defense +0, -2 MP)";
+        tSaid |= std::string(rLevel->GetConsoleLine(i)) == "Rust and rot spread over the Leather Vest. (Defense +0, -2 MP, 0 MP left)";
     EXPECT_TRUE(tSaid) << NewestLine();
     CheckStatistics("with the sword and the rotted vest", 2, 3, 4);
 

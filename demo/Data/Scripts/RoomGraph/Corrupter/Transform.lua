@@ -32,9 +32,14 @@ if (iMP < zForm.iCost) then
     ML_WriteToConsole(zForm.sTooPoor)
     return
 end
-if (zForm.iCost > 0) then CM_SetProperty("MP", iMP - zForm.iCost) end
 gsCorrupterForm = sName
-ML_WriteToConsole(zForm.sTaken)
+if (zForm.iCost > 0) then
+    -- The main screen shows no MP, so the line says what is left.
+    CM_SetProperty("MP", iMP - zForm.iCost)
+    ML_WriteToConsole(zForm.sTaken .. " (-" .. zForm.iCost .. " MP, " .. (iMP - zForm.iCost) .. " MP left)")
+else
+    ML_WriteToConsole(zForm.sTaken)
+end
 if (Actor_ExistsWithName("Traveller")) then
     EM_PushEntity("Last Player", 0)
         Actor_SetProperty("ActiveImage DL", zForm.sImage)
