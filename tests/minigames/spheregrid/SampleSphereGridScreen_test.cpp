@@ -272,9 +272,10 @@ TEST_F(SampleSphereGridScreen, TheLevelSelectNamesTheKeyThatStartsALevel)
 
     // The hint stands at the top right, right-aligned at x 1331 at three times the face's
     // size: its lit pixels begin where "Z: Select" of that width begins.
+    // The first of the key lines, above the next one a row height lower.
     ktest::PieceReader tReader([]() { Level::Fetch()->Render(); });
     int tLeft = 1366, tRight = -1;
-    for (int y = 30; y < 35 + 3 * 20; y++) {
+    for (int y = 30; y < 35 + static_cast<int>(15.0f + 3.0f * rFont->GetLineHeight()) - 10; y++) {
         for (int x = 900; x < 1366; x++) {
             if (!tReader.Near(x, y, ktest::RGB{ 255, 255, 255 }, 60)) continue;
             tLeft = std::min(tLeft, x);
@@ -300,6 +301,48 @@ TEST_F(SampleSphereGridScreen, TheLevelSelectNamesTheKeyThatStartsALevel)
 
 // A stage's frame letterboxed into the test window, as the main loop draws it; the
 // readout would stand in the canvas's top-left corner (window rows 56 to 75).
+// Down the right side of the list, one a row, every key that works there: the page keys
+// only while there is another page.
+TEST_F(SampleSphereGridScreen, TheLevelListNamesEveryKeyThatWorksThere)
+{
+    Level* rLevel = Level::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    const float tRowHeight = 15.0f + 3.0f * rFont->GetLineHeight();
+    const struct
+    {
+        int mLevels;
+        const char* mLines[4];
+    } cxCases[] = {
+        { 4, { "Z: Select", "Up / Down: Move", nullptr, "Escape: Quit" } },
+        { 25, { "Z: Select", "Up / Down: Move", "Left / Right: Page", "Escape: Quit" } },
+    };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mLevels);
+        ASSERT_TRUE(Run("BSL_SetProperty('Levels Total', " + std::to_string(rCase.mLevels) + ")"));
+        ktest::PieceReader tReader([]() { Level::Fetch()->Render(); });
+        for (int i = 0; i < 4; i++) {
+            SCOPED_TRACE(i);
+            const int tTop = static_cast<int>(35.0f + i * tRowHeight);
+            int tLeft = 1366, tRight = -1;
+            for (int y = tTop; y < tTop + static_cast<int>(tRowHeight) - 10; y++) {
+                for (int x = 700; x < 1366; x++) {
+                    if (!tReader.Near(x, y, ktest::RGB{ 255, 255, 255 }, 60)) continue;
+                    tLeft = std::min(tLeft, x);
+                    tRight = std::max(tRight, x);
+                }
+            }
+            if (!rCase.mLines[i]) {
+                EXPECT_LT(tRight, 0) << "a key line where none belongs";
+                continue;
+            }
+            ASSERT_GE(tRight, 0) << "no line for " << rCase.mLines[i];
+            const int tWidth = static_cast<int>(3.0f * rFont->GetTextWidth(rCase.mLines[i]));
+            EXPECT_NEAR(tLeft, 1331 - tWidth, 8) << rCase.mLines[i];
+            EXPECT_LE(tRight, 1331);
+        }
+    }
+}
+
 TEST_F(SampleSphereGridScreen, AStageShowsNoReadoutUnlessTheDebugFlagAsksForIt)
 {
     Level* rLevel = Level::Fetch();
