@@ -368,10 +368,12 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
     auto* rGenerator = static_cast<AdventureLevelGenerator*>(rLevel);
     rGenerator->SetSeed(1869552893);
 
-    auto tDraw = [this, rGenerator](float pX, float pY) {
+    auto tDraw = [this, rGenerator](float pX, float pY, bool pReached = true) {
         ScrollTowards(*rGenerator, pX, pY);
-        EXPECT_LE(std::fabs(rGenerator->GetViewOffsetX() - pX), 6.0f) << "the arrow keys did not scroll the floor";
-        EXPECT_LE(std::fabs(rGenerator->GetViewOffsetY() - pY), 6.0f) << "the arrow keys did not scroll the floor";
+        if (pReached) {
+            EXPECT_LE(std::fabs(rGenerator->GetViewOffsetX() - pX), 6.0f) << "the arrow keys did not scroll the floor";
+            EXPECT_LE(std::fabs(rGenerator->GetViewOffsetY() - pY), 6.0f) << "the arrow keys did not scroll the floor";
+        }
         auto tFrame = std::make_unique<ktest::PieceReader>([rGenerator]() { rGenerator->Render(); });
         // Every piece is drawn now, while the offsets hold.
         for (int y = 0; y < 768; y += ktest::PieceReader::cxPiece)
@@ -379,10 +381,12 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
         return tFrame;
     };
     auto tIsInk = [](const ktest::RGB& pAt) { return pAt.r > 128 && pAt.g > 128 && pAt.b > 128; };
-    auto tTouchesEdge = [&tIsInk](ktest::PieceReader& pFrame) {
+    // A corner of the canvas left out of the look, where a corner of the floor may lie.
+    auto tTouchesEdge = [&tIsInk](ktest::PieceReader& pFrame, int pSkipFromX = 1366, int pSkipFromY = 768) {
         for (int y = 0; y < 768; y++)
             for (int x = 0; x < 1366; x++) {
                 if (x >= 6 && y >= 6 && x < 1360 && y < 762) continue;
+                if (x >= pSkipFromX && y >= pSkipFromY) continue;
                 if (tIsInk(pFrame.At(x, y))) return true;
             }
         return false;
@@ -412,13 +416,18 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
     const float tFloorH = rGenerator->GetHeight() * 16.0f;
     ASSERT_GT(tFloorH, 500.0f);
 
-    // The floor scrolled far away: only the texts are left.
-    const auto tClear = tDraw(-20000.0f, -20000.0f);
+    // The floor scrolled down and right as far as the keys take it: only the texts are
+    // left, and the floor's top-left corner at the lower right of the canvas, clear of them.
+    const auto tClear = tDraw(20000.0f, 20000.0f, false);
+    const int tCornerX = static_cast<int>(rGenerator->GetViewOffsetX()) - 2;
+    const int tCornerY = static_cast<int>(rGenerator->GetViewOffsetY()) - 2;
+    ASSERT_GT(tCornerX, 900) << "the floor's corner reaches into the texts";
+    ASSERT_GT(tCornerY, 400) << "the floor's corner reaches into the texts";
     int tInk = 0;
     for (int y = 0; y < 768; y++)
         for (int x = 0; x < 1366; x++) tInk += tIsInk(tClear->At(x, y)) ? 1 : 0;
     ASSERT_GT(tInk, 500) << "no texts drawn";
-    EXPECT_FALSE(tTouchesEdge(*tClear)) << "a text touches the canvas edge";
+    EXPECT_FALSE(tTouchesEdge(*tClear, tCornerX, tCornerY)) << "a text touches the canvas edge";
 
     // The help lines and the seed at the lower left, each a run of inked rows; the
     // shortest ("Mousewheel: Zoom", capitals and ascenders only) is the lettering's height.
@@ -757,6 +766,37 @@ TEST_F(SampleGeneratorTexts, AtHalfZoomTheFloorStandsInTheMiddleOfTheCanvas)
         EXPECT_NEAR((tLeft + tRight) * 0.5f, 683.0f, 2.0f) << "floor " << tFloor << " is not in the middle across";
         EXPECT_NEAR((tTop + tBottom) * 0.5f, 384.0f, 2.0f) << "floor " << tFloor << " is not in the middle down";
         EXPECT_NEAR(tBottom - tTop, tDrawnH, 2.0f) << "floor " << tFloor;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// However long an arrow key is held, part of the floor's red outline stays on the canvas.
+TEST_F(SampleGeneratorTexts, HoldingAnArrowKeyNeverScrollsTheFloorOffTheCanvas)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    ktest::StderrCapture tQuiet;
+    for (const SDL_Scancode tArrow : { SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN }) {
+        SCOPED_TRACE(SDL_GetScancodeName(tArrow));
+        Tap(SDL_SCANCODE_9);
+        Tap(SDL_SCANCODE_1);
+        ASSERT_EQ(rGenerator->GetStage(), 1);
+        // Ten seconds of scrolling.
+        Hold(tArrow, 600);
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        int tRed = 0;
+        for (int y = 0; y < 768; y++)
+            for (int x = 0; x < 1366; x++) {
+                const ktest::RGB tAt = tFrame.At(x, y);
+                if (tAt.r > 200 && tAt.g < 60 && tAt.b < 60) tRed++;
+            }
+        EXPECT_GT(tRed, 40) << "the floor's outline has left the canvas";
     }
 }
 
