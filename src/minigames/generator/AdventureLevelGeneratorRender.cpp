@@ -15,7 +15,7 @@ namespace {
 
 constexpr float cxTileSize = 16.0f;
 constexpr float cxCanvasH = 768.0f;
-constexpr float cxBackingMargin = 4.0f;
+constexpr float cxBackingMargin = 6.0f;
 // Texts keep this far from the canvas edges, so no box is cut off and no letter
 // touches the border.
 constexpr float cxEdge = 10.0f;
@@ -194,9 +194,26 @@ void AdventureLevelGenerator::RenderTexts() const
     snprintf(tLines[4], sizeof(tLines[4]), " Zoom: %5.2f", static_cast<double>(mZoom));
     snprintf(tLines[5], sizeof(tLines[5]), " Total Rooms: %i", GetRoomCount());
     snprintf(tSeed, sizeof(tSeed), "Seed: %i", mSeed);
-    const TextBlock cxSystem[4] = { { rMain, "System Data", cxEdge, cxEdge }, { rMain, tLines[0], cxEdge, cxEdge + tM },
-                                    { rMain, tLines[1], cxEdge, cxEdge + 2.0f * tM }, { rMain, tLines[2], cxEdge, cxEdge + 3.0f * tM } };
-    RenderTextBlock(cxSystem, 4);
+    // What the stage shows and which key goes on from it, so an early stage that draws
+    // little (stage 1 is only the red frame) still says what it is.
+    static const char* const cxStageShows[cxStageTextures] = {
+        " Shows: the floor's size (red frame)", " Shows: the rooms (green) and floor", " Shows: the rooms joined by tunnels",
+        " Shows: the entrance and the exit",    " Shows: the treasure spots",          " Shows: the enemies and their paths",
+        " Shows: the finished floor",
+    };
+    static const char* const cxStageNext[cxStageTextures] = {
+        " Next: push 2 to lay out the rooms",  " Next: push 3 to dig the tunnels", " Next: push 4 to place the exits",
+        " Next: push 5 to place the treasure", " Next: push 6 to place enemies",   " Next: push 7 to build the textures",
+        " Next: push 9 for a new floor",
+    };
+    const int tShown = (mStage >= cxStageSizes && mStage <= cxStageTextures) ? mStage - 1 : cxStageTextures - 1;
+    const TextBlock cxSystem[6] = { { rMain, "System Data", cxEdge, cxEdge },
+                                    { rMain, tLines[0], cxEdge, cxEdge + tM },
+                                    { rMain, tLines[1], cxEdge, cxEdge + 2.0f * tM },
+                                    { rMain, tLines[2], cxEdge, cxEdge + 3.0f * tM },
+                                    { rMain, cxStageShows[tShown], cxEdge, cxEdge + 4.0f * tM },
+                                    { rMain, cxStageNext[tShown], cxEdge, cxEdge + 5.0f * tM } };
+    RenderTextBlock(cxSystem, 6);
     const TextBlock cxRendering[3] = { { rMain, "Rendering Data", 800.0f, cxEdge }, { rMain, tLines[3], 800.0f, cxEdge + tM },
                                        { rMain, tLines[4], 800.0f, cxEdge + 2.0f * tM } };
     RenderTextBlock(cxRendering, 3);

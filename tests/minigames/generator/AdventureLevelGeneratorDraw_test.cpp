@@ -801,3 +801,67 @@ TEST_F(SampleGeneratorTexts, HoldingAnArrowKeyNeverScrollsTheFloorOffTheCanvas)
 }
 
 } // namespace
+
+namespace {
+
+// Under the system data, every stage says what it shows and which key goes on from it:
+// stage 1, which draws only the red frame, names it.
+TEST_F(SampleGeneratorTexts, EveryStageSaysWhatItShowsAndWhatToPressNext)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    BirchFont* rMain = mLibrary->GetFont("Adlev Generator Main");
+    ASSERT_NE(rMain, nullptr);
+    ktest::StderrCapture tQuiet;
+    const struct
+    {
+        SDL_Scancode mKey;
+        int mStage;
+        const char* mShows;
+        const char* mNext;
+    } cxCases[] = {
+        { SDL_SCANCODE_1, 1, " Shows: the floor's size (red frame)", " Next: push 2 to lay out the rooms" },
+        { SDL_SCANCODE_2, 2, " Shows: the rooms (green) and floor", " Next: push 3 to dig the tunnels" },
+        { SDL_SCANCODE_3, 3, " Shows: the rooms joined by tunnels", " Next: push 4 to place the exits" },
+        { SDL_SCANCODE_4, 4, " Shows: the entrance and the exit", " Next: push 5 to place the treasure" },
+        { SDL_SCANCODE_5, 5, " Shows: the treasure spots", " Next: push 6 to place enemies" },
+        { SDL_SCANCODE_6, 6, " Shows: the enemies and their paths", " Next: push 7 to build the textures" },
+        { SDL_SCANCODE_7, 7, " Shows: the finished floor", " Next: push 9 for a new floor" },
+    };
+    const float tM = rMain->GetLineHeight();
+    // The inked pixels of one text line at the left of the canvas, below where the
+    // descenders of the line above reach.
+    auto tInk = [tM](ktest::PieceReader& rFrame, float pY) {
+        std::vector<std::pair<int, int>> tPoints;
+        for (int y = static_cast<int>(pY + tM / 4.0f); y < static_cast<int>(pY + tM); y++)
+            for (int x = 0; x < 700; x++) {
+                const ktest::RGB tAt = rFrame.At(x, y);
+                if (tAt.r > 128 && tAt.g > 128 && tAt.b > 128) tPoints.emplace_back(x, y);
+            }
+        return tPoints;
+    };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mStage);
+        Tap(SDL_SCANCODE_9);
+        rGenerator->SetSeed(1869552893);
+        Tap(rCase.mKey);
+        ASSERT_EQ(rGenerator->GetStage(), rCase.mStage);
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        for (int tLine = 0; tLine < 2; tLine++) {
+            const char* rWant = tLine == 0 ? rCase.mShows : rCase.mNext;
+            const float tY = 10.0f + (4.0f + tLine) * tM;
+            ktest::PieceReader tAlone([rMain, rWant, tY]() {
+                KestrelColor::ClearMixer();
+                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+                rMain->DrawText(10.0f, tY, 0, 1.0f, rWant);
+            });
+            const auto tWantInk = tInk(tAlone, tY);
+            ASSERT_GT(tWantInk.size(), 50u) << rWant;
+            EXPECT_TRUE(tInk(tFrame, tY) == tWantInk) << "the line does not read \"" << rWant << "\"";
+        }
+    }
+}
+
+} // namespace
