@@ -33,41 +33,38 @@ void RenderFloorOutline(int pWidth, int pHeight)
     glEnd();
 }
 
-// A solid dark box behind a block of texts, so nothing of the floor drawn under them
-// (its red outline, its tiles) shows between the letters.
+// A solid dark box behind texts, so nothing of the floor drawn under them (its red
+// outline, its tiles) shows between the letters.
 struct TextBlock
 {
     BirchFont* rFont;
     const char* rText;
     float mX, mY;
 };
-void RenderTextBacking(const TextBlock* pBlock, int pCount)
+void FillDarkBox(float pLft, float pTop, float pRgt, float pBot)
 {
-    if (pCount < 1) return;
-    float tLft = 0.0f, tTop = 0.0f, tRgt = 0.0f, tBot = 0.0f;
-    for (int i = 0; i < pCount; i++) {
-        const TextBlock& rLine = pBlock[i];
-        const float tR = rLine.mX + static_cast<float>(rLine.rFont->GetTextWidth(rLine.rText));
-        const float tB = rLine.mY + rLine.rFont->GetLineHeight();
-        if (i == 0 || rLine.mX < tLft) tLft = rLine.mX;
-        if (i == 0 || rLine.mY < tTop) tTop = rLine.mY;
-        if (i == 0 || tR > tRgt) tRgt = tR;
-        if (i == 0 || tB > tBot) tBot = tB;
-    }
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
     glBegin(GL_QUADS);
-    glVertex2f(tLft - cxBackingMargin, tTop - cxBackingMargin);
-    glVertex2f(tRgt + cxBackingMargin, tTop - cxBackingMargin);
-    glVertex2f(tRgt + cxBackingMargin, tBot + cxBackingMargin);
-    glVertex2f(tLft - cxBackingMargin, tBot + cxBackingMargin);
+    glVertex2f(pLft, pTop);
+    glVertex2f(pRgt, pTop);
+    glVertex2f(pRgt, pBot);
+    glVertex2f(pLft, pBot);
     glEnd();
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 void RenderTextBlock(const TextBlock* pBlock, int pCount)
 {
-    RenderTextBacking(pBlock, pCount);
+    // Each line on a box of its own width, reaching down to the next line: beside a short
+    // line the floor and its red outline stay in view. The margin goes round the block.
+    for (int i = 0; i < pCount; i++) {
+        const TextBlock& rLine = pBlock[i];
+        const float tTop = i == 0 ? rLine.mY - cxBackingMargin : rLine.mY;
+        const float tBot = i == pCount - 1 ? rLine.mY + rLine.rFont->GetLineHeight() + cxBackingMargin : pBlock[i + 1].mY;
+        const float tRgt = rLine.mX + static_cast<float>(rLine.rFont->GetTextWidth(rLine.rText)) + cxBackingMargin;
+        FillDarkBox(rLine.mX - cxBackingMargin, tTop, tRgt, tBot);
+    }
     for (int i = 0; i < pCount; i++) pBlock[i].rFont->DrawText(pBlock[i].mX, pBlock[i].mY, 0, 1.0f, pBlock[i].rText);
 }
 

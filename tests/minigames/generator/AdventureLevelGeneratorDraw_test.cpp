@@ -251,9 +251,26 @@ TEST_F(GeneratorTexts, TheFloorsOutlineNeverCrossesTheHelpLines)
         return tRed;
     };
     EXPECT_GT(tRedIn(300, 400), 50) << "the outline is not where the test looks for it";
-    // The four help lines and the seed under them, ten pixels up from the bottom edge.
-    const int tTop = static_cast<int>(758.0f - mMain->GetLineHeight() - 4.0f * mSmall->GetLineHeight()) + 2;
-    EXPECT_EQ(tRedIn(tTop, 756), 0) << "the red outline runs through the help lines";
+    // The five help lines over the seed, ten pixels up from the bottom edge, each on a box
+    // as wide as itself: the outline runs through none of the lines it reaches, and stays
+    // in view beside those it passes.
+    const char* const cxHelp[5] = { "Arrow keys: Scroll", "Mousewheel: Zoom", "PgUp/PgDn: Change monster path visibility",
+                                    "Push 9 to reset generator", "To type a seed: push 9, then Enter" };
+    const float tS = mSmall->GetLineHeight();
+    const float tHelpTop = 758.0f - mMain->GetLineHeight() - 5.0f * tS;
+    int tBeside = 0;
+    for (int i = 0; i < 5; i++) {
+        SCOPED_TRACE(cxHelp[i]);
+        const int tTop = static_cast<int>(tHelpTop + i * tS) + 2, tBottom = static_cast<int>(tHelpTop + (i + 1) * tS) - 2;
+        const float tRight = 10.0f + static_cast<float>(mSmall->GetTextWidth(cxHelp[i]));
+        if (tRight + 10.0f > tEdge) {
+            EXPECT_EQ(tRedIn(tTop, tBottom), 0) << "the red outline runs through the help line";
+        } else if (tRight + 10.0f < tEdge) {
+            tBeside++;
+            EXPECT_GT(tRedIn(tTop, tBottom), (tBottom - tTop) / 2) << "the red outline is hidden beside the help line";
+        }
+    }
+    EXPECT_GE(tBeside, 1) << "no help line is shorter than the outline is far in";
 }
 
 // The viewer as the sample's main-menu button opens it, with the sample's own fonts and
@@ -467,6 +484,37 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
             }
         return tDiffer;
     };
+    // Each text line sits on a box as wide as itself: the rectangle of every help line
+    // and of the seed, and of every line of the system data, as the viewer lays them out.
+    BirchFont* rMain = mLibrary->GetFont("Adlev Generator Main");
+    BirchFont* rSmall = mLibrary->GetFont("Adlev Generator Small");
+    ASSERT_TRUE(rMain && rSmall);
+    auto tLinesOf = [](BirchFont* pFont, float pTop, std::initializer_list<std::string> pTexts) {
+        std::vector<Run> tRects;
+        float tY = pTop;
+        for (const std::string& rText : pTexts) {
+            tRects.push_back({ static_cast<int>(tY), static_cast<int>(tY + pFont->GetLineHeight()) - 1, 10,
+                               10 + pFont->GetTextWidth(rText.c_str()) - 1 });
+            tY += pFont->GetLineHeight();
+        }
+        return tRects;
+    };
+    const float tM = rMain->GetLineHeight(), tS = rSmall->GetLineHeight();
+    std::vector<Run> tHelpLines = tLinesOf(rSmall, 758.0f - tM - 5.0f * tS,
+                                           { "Arrow keys: Scroll", "Mousewheel: Zoom", "PgUp/PgDn: Change monster path visibility",
+                                             "Push 9 to reset generator", "To type a seed: push 9, then Enter" });
+    const std::vector<Run> tSeedLine = tLinesOf(rMain, 758.0f - tM, { "Seed: " + std::to_string(rGenerator->GetSeed()) });
+    tHelpLines.insert(tHelpLines.end(), tSeedLine.begin(), tSeedLine.end());
+    const std::vector<Run> tSystemLines = tLinesOf(
+        rMain, 10.0f,
+        { "System Data", " Generation State: 7",
+          " Sizes: " + std::to_string(rGenerator->GetWidth()) + " x " + std::to_string(rGenerator->GetHeight()), " Paths: all",
+          " Shows: the finished floor", " Next: push 9 for a new floor" });
+    auto tShowsThroughLines = [&tShowsThrough](ktest::PieceReader& pFrame, const std::vector<Run>& pLines) {
+        int tDiffer = 0;
+        for (const Run& rLine : pLines) tDiffer += tShowsThrough(pFrame, rLine.mLeft, rLine.mTop, rLine.mRight, rLine.mBottom);
+        return tDiffer;
+    };
     const auto tEdgeUnder = tDraw(40.0f, 808.0f - tFloorH);
     // The keys scroll in steps of 12: the outline is looked for where they brought it.
     const int tEdgeX = static_cast<int>(std::lround(rGenerator->GetViewOffsetX()));
@@ -474,14 +522,14 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
     for (int y = 200; y < 300; y++)
         for (int x = tEdgeX - 2; x <= tEdgeX + 2; x++) tRed += tEdgeUnder->At(x, y).r > 200 && tEdgeUnder->At(x, y).g < 60 ? 1 : 0;
     ASSERT_GT(tRed, 50) << "the outline is not where the test looks for it";
-    EXPECT_EQ(tShowsThrough(*tEdgeUnder, tLft, tTop, tRgt, tBot), 0) << "the red outline shows through the help";
+    EXPECT_EQ(tShowsThroughLines(*tEdgeUnder, tHelpLines), 0) << "the red outline shows through the help";
 
     const auto tRoomsUnder = tDraw(-420.0f, 280.0f);
     int tTiles = 0;
     for (int y = tTop - 60; y < tTop - 10; y++)
         for (int x = tLft; x <= tRgt; x++) tTiles += tRoomsUnder->At(x, y).g > 40 ? 1 : 0;
     ASSERT_GT(tTiles, 2000) << "the rooms are not where the test looks for them";
-    EXPECT_EQ(tShowsThrough(*tRoomsUnder, tLft, tTop, tRgt, tBot), 0) << "the floor's tiles show through the help";
+    EXPECT_EQ(tShowsThroughLines(*tRoomsUnder, tHelpLines), 0) << "the floor's tiles show through the help";
 
     const auto tCorner = tDraw(40.0f, 40.0f);
     int sLft = 1366, sTop = 768, sRgt = -1, sBot = -1;
@@ -494,7 +542,8 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
             sBot = std::max(sBot, y);
         }
     ASSERT_GE(sRgt, 0);
-    EXPECT_EQ(tShowsThrough(*tCorner, sLft, sTop, sRgt, sBot), 0) << "the floor shows through the system data";
+    EXPECT_LE(tSystemLines.back().mBottom, sBot + 4) << "the system data is not where the test looks for it";
+    EXPECT_EQ(tShowsThroughLines(*tCorner, tSystemLines), 0) << "the floor shows through the system data";
 }
 
 // The floor of seed 1234 typed into the viewer as its instructions say, its bottom
