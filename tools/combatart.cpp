@@ -10,6 +10,7 @@
 #include "adventure/menu/AdventureMenu.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -388,6 +389,50 @@ void PaintPortraitCard(std::vector<uint8_t>& pRows, int pW, int pH, const Shape&
     }
 }
 
+// A party member's card shows the member as the field shows them, facing south: the
+// card is the shirt's colour, and the head of the walk frames (PartySprites), hair, face
+// and eyes, stands on it, each frame pixel a square of cxBustScale, its top cxBustTop
+// below the card's top.
+struct PartyLook
+{
+    const char* mName;
+    uint8_t mHair[3];
+    uint8_t mShirt[3];
+};
+const PartyLook cxPartyLooks[] = {
+    { "Zev", { 230, 210, 120 }, { 60, 110, 200 } },
+    { "Radavidovi", { 40, 40, 40 }, { 140, 70, 170 } },
+};
+constexpr uint8_t cxSkin[3] = { 240, 200, 160 };
+constexpr uint8_t cxEyes[3] = { 20, 20, 30 };
+const char* const cxBust[] = {
+    "HHHHHHHH", "HHHHHHHH", "SSSSSSSS", "SSSSSSSS", "SEESSEES", "SEESSEES", "SSSSSSSS", "SSSSSSSS",
+};
+constexpr int cxBustScale = 5;
+constexpr int cxBustTop = 58;
+void PaintPartyBust(std::vector<uint8_t>& pRows, int pW, const PartyLook& pLook)
+{
+    const int tCols = static_cast<int>(strlen(cxBust[0]));
+    const int tLeft = (pW - tCols * cxBustScale) / 2;
+    for (size_t tRow = 0; tRow < sizeof(cxBust) / sizeof(cxBust[0]); tRow++) {
+        for (int tCol = 0; tCol < tCols; tCol++) {
+            const char tInk = cxBust[tRow][tCol];
+            const uint8_t* rInk = tInk == 'H' ? pLook.mHair : tInk == 'S' ? cxSkin : tInk == 'E' ? cxEyes : nullptr;
+            if (!rInk) continue;
+            for (int y = 0; y < cxBustScale; y++) {
+                for (int x = 0; x < cxBustScale; x++) {
+                    const int tX = tLeft + tCol * cxBustScale + x;
+                    const int tY = cxBustTop + static_cast<int>(tRow) * cxBustScale + y;
+                    uint8_t* rOut = &pRows[(static_cast<size_t>(tY) * pW + tX) * 4];
+                    rOut[0] = rInk[0];
+                    rOut[1] = rInk[1];
+                    rOut[2] = rInk[2];
+                }
+            }
+        }
+    }
+}
+
 // The picture's shape with a dark plate holding its label: near the foot of a portrait,
 // one word a line, and along the foot of a command icon.
 bool AddLabelledPictures(BirchLumpManager& pManager)
@@ -401,6 +446,9 @@ bool AddLabelledPictures(BirchLumpManager& pManager)
         const bool tPortrait = tH > tW;
         if (tPortrait) {
             PaintPortraitCard(tRows, tW, tH, tShape);
+            for (const PartyLook& rLook : cxPartyLooks) {
+                if (rPicture.mLabel == rLook.mName) PaintPartyBust(tRows, tW, rLook);
+            }
         } else {
             for (int y = 0; y < tH; y++) {
                 for (int x = 0; x < tW; x++) {
@@ -476,6 +524,13 @@ Shape ShapeFor(const std::string& pPath)
         // A combatant's two portraits share its colour.
         const std::string tKey = (tField || tTurn) ? pPath.substr(pPath.rfind('/')) : pPath;
         placeholder::IconColour(tKey, tShape.mR, tShape.mG, tShape.mB);
+        // A party member's are the colour of the shirt the field figure wears.
+        for (const PartyLook& rLook : cxPartyLooks) {
+            if (!(tField || tTurn) || tName != rLook.mName) continue;
+            tShape.mR = rLook.mShirt[0];
+            tShape.mG = rLook.mShirt[1];
+            tShape.mB = rLook.mShirt[2];
+        }
 
     }
     return tShape;

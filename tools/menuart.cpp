@@ -256,6 +256,23 @@ const Glyph cxGlyphs[] = {
 };
 constexpr int cxGlyphScale = 3;
 
+// Three columns cannot tell M and W from H or from each other: on the keyboard, whose
+// keys are wide enough, those letters stand five columns wide (bits 16 to 1).
+const Glyph cxWideGlyphs[] = {
+    { 'M', { 17, 27, 21, 17, 17 } },
+    { 'W', { 17, 17, 21, 21, 10 } },
+};
+constexpr int cxWideColumns = 5;
+
+const Glyph* FindWideGlyph(char pCharacter)
+{
+    const char tUpper = (pCharacter >= 'a' && pCharacter <= 'z') ? static_cast<char>(pCharacter - 'a' + 'A') : pCharacter;
+    for (const Glyph& rGlyph : cxWideGlyphs) {
+        if (rGlyph.mCharacter == tUpper) return &rGlyph;
+    }
+    return nullptr;
+}
+
 const Glyph* FindGlyph(char pCharacter)
 {
     const char tUpper = (pCharacter >= 'a' && pCharacter <= 'z') ? static_cast<char>(pCharacter - 'a' + 'A') : pCharacter;
@@ -295,6 +312,23 @@ struct Canvas
     void Label(int pX, int pY, int pW, int pH, const char* pText, const uint8_t pInk[4], int pScale = cxGlyphScale)
     {
         Label(pX, pY, pW, pH, pText, pInk, pScale, pScale);
+    }
+    // A key's label: a lone letter the narrow face confuses takes its wide form.
+    void KeyLabel(int pX, int pY, int pW, int pH, const char* pText, const uint8_t pInk[4])
+    {
+        const Glyph* rWide = (pText && pText[0] && !pText[1]) ? FindWideGlyph(pText[0]) : nullptr;
+        if (!rWide) {
+            Label(pX, pY, pW, pH, pText, pInk);
+            return;
+        }
+        const int tX = pX + (pW - cxWideColumns * cxGlyphScale) / 2;
+        const int tY = pY + (pH - 5 * cxGlyphScale) / 2;
+        for (int r = 0; r < 5; r++) {
+            for (int c = 0; c < cxWideColumns; c++) {
+                if (!(rWide->mRows[r] & (16 >> c))) continue;
+                Fill(tX + c * cxGlyphScale, tY + r * cxGlyphScale, cxGlyphScale, cxGlyphScale, pInk[0], pInk[1], pInk[2], pInk[3]);
+            }
+        }
     }
     // The same with the face's pixels pScaleX wide and pScaleY tall.
     void Label(int pX, int pY, int pW, int pH, const char* pText, const uint8_t pInk[4], int pScaleX, int pScaleY)
@@ -349,9 +383,9 @@ bool AddStringEntry(BirchLumpManager& pManager)
             return false;
         }
         tBase.Box(tX, tY, tW, tH, cxKey, cxKeyEdge);
-        tBase.Label(tX, tY, tW, tH, tEntry.GetKeyLabel(i), cxInk);
+        tBase.KeyLabel(tX, tY, tW, tH, tEntry.GetKeyLabel(i), cxInk);
         tPressed.Box(tX, tY, tW, tH, cxLit, cxLitEdge);
-        tPressed.Label(tX, tY, tW, tH, tEntry.GetKeyLabel(i), cxLitInk);
+        tPressed.KeyLabel(tX, tY, tW, tH, tEntry.GetKeyLabel(i), cxLitInk);
     }
     // The entry draws the picture where it wants it; the images carry no place of their own.
     return placeholder::AddPixels(pManager, cxEntryBase, 0, 0, cxEntryW, cxEntryH, tBase.mRows) &&

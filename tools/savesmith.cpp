@@ -149,7 +149,7 @@ int main(int pArgs, char** pArgv)
     const SlotItem cxEmpty = {nullptr, 0, 0};
     const Character cxZev = {"Zev", "Human", 260, 2, 0.75f, {"Attack", "Skills", "Riposte", "Lunge"},
                              {{"Iron Sword", 101, 0}, {"Quilted Vest", 102, 0}, cxEmpty, cxEmpty, {"Smoke Bomb", 103, 2}, cxEmpty}};
-    const Character cxRadavidovi = {"Radavidovi", "Human", 120, 1, 1.0f, {"Attack", "Remedies", "Poultice"},
+    const Character cxRadavidovi = {"Radavidovi", "Human", 120, 1, 1.0f, {"Attack", "Remedies", "Poultice", "Rally"},
                                     {cxEmpty, {"Quilted Vest", 104, 0}, cxEmpty, cxEmpty, cxEmpty, cxEmpty}};
 
     std::vector<SampleSave> tSaves;

@@ -581,6 +581,65 @@ TEST_F(SampleFirstPersonInterface, TheHermitIsTalkedToFromTheMenuOnHim)
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
+// The hermit speaks of the short sword as the raised hall holds it: while it lies there
+// he says to take it; once the player has walked there and taken it, he says it is gone.
+TEST_F(SampleFirstPersonInterface, TheHermitSpeaksOfTheSwordAsTheRaisedHallHoldsIt)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    // A click on the thing's picture, and the option of that text chosen in its menu.
+    const auto Choose = [&](const char* pThing, const char* pOption) {
+        Actor::xAreControlsEnabled = true;
+        Settle(rLevel);
+        const int tSlot = SlotOf(rLevel, pThing);
+        if (tSlot < 0) return false;
+        const TwoDimensionReal tHit = rLevel->GetSlotHitbox(tSlot);
+        mControls.SetMouseCoordsByCanvas(static_cast<int>((tHit.mLft + tHit.mRgt) * 0.5f),
+                                         static_cast<int>((tHit.mTop + tHit.mBot) * 0.5f), 0);
+        PressAndTick(rLevel, -2, 1);
+        std::string tOffered;
+        ContextOption* rOption = rLevel->IsContextMenuVisible() ? OptionOf(rLevel, pOption, tOffered) : nullptr;
+        if (rOption) ContextMenu::ExecuteContextOption(rOption);
+        rLevel->HideContextMenu();
+        return rOption != nullptr;
+    };
+    // His first page, then the keys that turn to the second and leave him.
+    const auto FirstPage = [&]() {
+        if (!Choose("Hermit", "Talk")) return std::string("no talk");
+        const std::string tText = StoryText(rLevel);
+        PressAndTick(rLevel, 4, -2);
+        PressAndTick(rLevel, 4, -2);
+        return tText;
+    };
+
+    const std::string tBefore = FirstPage();
+    EXPECT_NE(tBefore.find("keeps a short sword someone left behind. Take it"), std::string::npos) << tBefore;
+
+    // On to the raised hall, the sword taken up from its menu, and back as a radar
+    // click on the west hall walks.
+    PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+    WalkUntilStill(rLevel);
+    Tick(rLevel);
+    ASSERT_STREQ(Player()->GetRoom()->GetName(), "Raised Hall");
+    ASSERT_TRUE(Choose("Short Sword", "Equip"));
+    ASSERT_NE(Player()->GetWeapon(), nullptr);
+    Actor::xAreControlsEnabled = true;
+    rLevel->StartMovementTo(1);
+    WalkUntilStill(rLevel);
+    Tick(rLevel);
+    ASSERT_STREQ(Player()->GetRoom()->GetName(), "West Hall");
+
+    const std::string tAfter = FirstPage();
+    EXPECT_NE(tAfter.find("The short sword is gone from the raised hall"), std::string::npos) << tAfter;
+    EXPECT_EQ(tAfter.find("Take it"), std::string::npos) << tAfter;
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
 // The labels of the things in the view: the hermit's name and his health and
 // willpower read as large as each other, white on a dark plate over whatever stands
 // behind them (here a bright green, as his tree); and a click on the label of the

@@ -964,6 +964,27 @@ TEST_F(SampleVeilwoodStory, ANameChangedAtTheLoadOfThePierIsSaidAndShownOnItsCar
     EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Quin");
 }
 
+// A save holds the story's last checkpoint: a load of a game saved during the pier's
+// search starts that search over, and says so before the item row shows up empty.
+TEST_F(SampleVeilwoodStory, ALoadAtThePierSaysTheSearchStartsOverFromTheCheckpoint)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    LookAt("Lantern");
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }));
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    Click(400, 300);
+    Click(600, 590);
+    std::vector<std::string> tLines;
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, [&] { tLines.push_back(Shown()); }));
+    // The whole line, within the info box's three lines.
+    EXPECT_NE(std::find(tLines.begin(), tLines.end(), "Loaded at the checkpoint, before the search."), tLines.end())
+        << ::testing::PrintToString(tLines);
+    EXPECT_EQ(VeilwoodDialogue::Fetch()->GetDiscoveredObjects()->GetListSize(), 0);
+}
+
 // The line that a load of the pier says: the word "Info" stands inside its plate, and
 // the continue marker waits in the info box's corner, with none left in the empty
 // text box's.

@@ -480,7 +480,7 @@ TEST_F(SampleManorPlay, SpellsAndFormsShowWhatTheyDid)
     ASSERT_NE(rSword, nullptr);
     rLevel->ShowContextMenuAroundItem(rSword);
     ASSERT_TRUE(Choose(rLevel, "Corrode (2)"));
-    EXPECT_EQ(NewestLine(), "Rust and rot spread over the Short Sword. (Damage +0, -2 MP)");
+    EXPECT_EQ(NewestLine(), "Rust and rot spread over the Short Sword. (Damage +0, -2 MP, 28 MP left)");
     rLevel->ShowContextMenuAroundItem(rSword);
     ASSERT_TRUE(Choose(rLevel, "Examine"));
     EXPECT_TRUE(Written("Its edge is pitted with rust and will not bite."));
@@ -492,7 +492,7 @@ TEST_F(SampleManorPlay, SpellsAndFormsShowWhatTheyDid)
     ClickIn(rLevel, rLevel->GetCorrupterButton());
     ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeTransform));
     ClickAt(rLevel, 30.0f, 80.0f, 3);
-    ASSERT_TRUE(Written("Your body dissolves into living shadow."));
+    ASSERT_TRUE(WrittenStarting("Your body dissolves into living shadow."));
     BirchBitmap* rShadow = DataLibrary::Fetch()->GetBitmap("Root/Images/Corrupter/Forms/CMShadowForm");
     ASSERT_NE(rShadow, nullptr);
     EXPECT_EQ(rLevel->GetActivePortrait(), rShadow) << "the portrait stays human";
@@ -510,6 +510,54 @@ TEST_F(SampleManorPlay, SpellsAndFormsShowWhatTheyDid)
     ASSERT_NE(rExamine, nullptr);
     rExamine->Execute();
     EXPECT_TRUE(WrittenStarting("You, dissolved into living shadow")) << NewestLine();
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// A form is worn once: choosing the form the traveller already wears takes no MP and
+// says so, and the True Form, the way back, gives the traveller its own portrait and
+// words again for nothing.
+TEST_F(SampleManorPlay, AFormIsWornOnceAndTheTrueFormLeadsBack)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    CorrupterMenu* rMenu = rLevel->GetCorrupterMenu();
+    BirchBitmap* rShadow = DataLibrary::Fetch()->GetBitmap("Root/Images/Corrupter/Forms/CMShadowForm");
+    BirchBitmap* rFlesh = DataLibrary::Fetch()->GetBitmap("Root/Images/RoomGraph/Portraits/Traveller");
+    ASSERT_NE(rShadow, nullptr);
+    ASSERT_NE(rFlesh, nullptr);
+    ASSERT_EQ(CorrupterMenu::xPlayerMP, 30);
+
+    // The transform tab's rows: Shadow Form, then True Form.
+    struct FormCase {
+        int mRow, mMPAfter;
+        const char* mLine;
+        BirchBitmap* rPortrait;
+        const char* mSelf;
+    };
+    const FormCase cxForms[] = {
+        { 1, 30, "You already wear your true form.", rFlesh, "You, come to see the manor" },
+        { 0, 22, "Your body dissolves into living shadow. (-8 MP, 22 MP left)", rShadow,
+          "You, dissolved into living shadow" },
+        { 0, 22, "You already move as living shadow; there is nothing more to dissolve.", rShadow,
+          "You, dissolved into living shadow" },
+        { 1, 22, "The shadow lets you go, and you stand in your own flesh again.", rFlesh, "You, come to see the manor" },
+    };
+    for (const FormCase& rCase : cxForms) {
+        ASSERT_TRUE(UntilTravellersTurn(rLevel));
+        ClickIn(rLevel, rLevel->GetCorrupterButton());
+        ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeTransform));
+        ClickAt(rLevel, 30.0f, 80.0f + 20.0f * static_cast<float>(rCase.mRow), 3);
+        EXPECT_FALSE(rMenu->IsVisible()) << rCase.mLine;
+        EXPECT_EQ(NewestLine(), rCase.mLine);
+        EXPECT_EQ(CorrupterMenu::xPlayerMP, rCase.mMPAfter) << rCase.mLine;
+        EXPECT_EQ(rLevel->GetActivePortrait(), rCase.rPortrait) << rCase.mLine;
+        const char* rSelf = Actor::FetchLastPlayer()->GetDescription();
+        EXPECT_EQ(std::string(rSelf ? rSelf : "").rfind(rCase.mSelf, 0), 0u) << rCase.mLine;
+    }
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;

@@ -95,7 +95,8 @@ void AdventureCombatEntity::RenderStatOverlay(float pX, float pY, BirchFont* pFo
         snprintf(tText, sizeof(tText), "Resist: %i (%i)", mStunLevel, mStunRecoveryCountdown);
         Line(pPack.rStun, 0.0f);
     }
-    snprintf(tText, sizeof(tText), "%i/%i", mStunAccumulated, ComputeStunResist());
+    // The meter names itself: a bare pair of numbers under a foe reads as nothing.
+    snprintf(tText, sizeof(tText), "Stun %i/%i", mStunAccumulated, ComputeStunResist());
     Line(pPack.rStun, 0.0f);
     if (!mEffectList) return;
     for (BirchLinkedListEntry* rEntry = mEffectList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {

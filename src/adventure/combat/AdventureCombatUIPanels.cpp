@@ -266,6 +266,17 @@ void AdventureCombatUI::RenderInfoPanel()
                 if (!rAbility->PrintDescriptionLine(596.0f, tY, i, rMember, rSmall)) break;
                 tY += tLineH;
             }
+            // A greyed item refuses the choice, and says why under its help.
+            char tWhy[96] = "";
+            const int tCooldown = rItem->GetCurrentCooldown();
+            if (tCooldown > 0) {
+                snprintf(tWhy, sizeof(tWhy), "Cooling down: usable again in %i turn%s.", tCooldown, tCooldown == 1 ? "" : "s");
+            } else if (!rItem->CanBeUsedInCombatRightNow()) {
+                snprintf(tWhy, sizeof(tWhy), "No charges left.");
+            } else if (mFreeAction) {
+                snprintf(tWhy, sizeof(tWhy), "Only one item or free action a turn.");
+            }
+            if (tWhy[0]) RenderStringByCursor(596.0f, tY, rSmall, tWhy);
             return;
         }
     }

@@ -6,8 +6,18 @@
 #include "core/math/EasingFunction.h"
 #include "core/math/KestrelColor.h"
 #include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
 
 #include <cstdlib>
+
+namespace {
+
+constexpr float cxNoticeScale = 0.5f;
+constexpr float cxPlatePadX = 3.0f;
+constexpr float cxPlatePadY = 1.0f;
+constexpr float cxPlateAlpha = 0.65f;
+
+} // namespace
 
 ActorNotice::ActorNotice()
 {
@@ -99,9 +109,20 @@ void ActorNotice::Render()
     if (!rFont || !mText) return;
     const float tAlpha = GetAlpha();
     if (tAlpha <= 0.0f) return;
+    // White letters over light ground (stone, a path) wash out: a dark plate under the
+    // text keeps them readable over any tile, fading with them.
+    // The font scales a line about its middle, so the drawn line starts half a line
+    // less its scaled height below the placed top.
+    const float tHalfW = 0.5f * cxNoticeScale * GetWidth() + cxPlatePadX;
+    const float tLineH = GetHeight();
+    const float tY = mY + GetRise();
+    const float tTop = tY + 0.5f * tLineH - cxNoticeScale * tLineH;
+    KestrelColor::ClearMixer();
+    BirchBitmap::DrawRectFill(mX - tHalfW, tTop - cxPlatePadY, mX + tHalfW, tTop + cxNoticeScale * tLineH + cxPlatePadY,
+                              KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, cxPlateAlpha * tAlpha));
     KestrelColor tMixer;
     tMixer.SetRGBAF(1.0f, 1.0f, 1.0f, tAlpha);
     tMixer.SetAsMixer();
-    rFont->DrawText(mX, mY + GetRise(), cxFontCenterX | cxFontCenterY, 0.5f, mText);
+    rFont->DrawText(mX, tY, cxFontCenterX | cxFontCenterY, cxNoticeScale, mText);
     KestrelColor::ClearMixer();
 }

@@ -107,6 +107,13 @@ void ForEachActor(T pCall)
         if (rObject && rObject->IsOfType(TilemapActor::cxTypeCode)) pCall(static_cast<TilemapActor*>(rObject));
     });
 }
+// A fight is drawn over the field once the reinforcement pulse is through.
+bool FightCoversField(const AdventureLevel& pLevel)
+{
+    const AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+    return rCombat && rCombat->IsVisible() && !pLevel.IsPulsing();
+}
+
 } // namespace
 
 KestrelColor AdventureLevel::ScriptFade::Current() const
@@ -472,7 +479,7 @@ void AdventureLevel::RenderSavePoints()
 
 void AdventureLevel::RenderViewcones()
 {
-    if (mHideViewcones) return;
+    if (mHideViewcones || FightCoversField(*this)) return;
     const uint32_t tProgram = mIsLightingActive ? ActiveProgram() : 0;
     if (tProgram) ShaderUniform1i(tProgram, 1, "uIsViewcone");
     if (rWhitePixel) rWhitePixel->Bind();

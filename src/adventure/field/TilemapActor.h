@@ -176,12 +176,14 @@ public:
     bool IsBagRefill() const { return mIsBagRefill; }
     void ActivatePatrolMode(const char* pPath);
     void ActivateTeamChase() { mEnemyState = cxStateChasing; }
-    // A party that fled a combat gets a head start: the enemy stands blinking for
-    // longer than after contact and then walks back instead of chasing. It goes on
-    // standing while the party is still within its sight, so that a player who waits
-    // where the fight was is not seen and chased down again the moment the time runs out.
+    // A party that fled a combat gets away: the enemy has lost it. It gives up the chase
+    // and walks back to its post, neither seeing nor touching the party, and stands in the
+    // party's way meanwhile (the party steps off it, never through it). It takes up its
+    // watch again once the hold has run out and the party is beyond the reach of a chase,
+    // so that a player who waits where the fight was is not seen and chased down again.
     static constexpr int cxRetreatHoldOffTicks = 180;
     void HoldOffAfterRetreat();
+    bool IsHoldingOffAfterRetreat() const { return mHoldingOffAfterRetreat; }
     const char* GetUniqueEnemyName() const { return mUniqueEnemyName; }
     // "Any" answers the enemy flag; otherwise the unique name, without case.
     bool IsEnemy(const char* pName) const;
@@ -478,6 +480,8 @@ private:
     int mReinforcementTurns = 0;
     int mAlertBlinkTimer = 0;
     bool mHoldingOffAfterRetreat = false;
+    int mRetreatHoldTicks = 0;
+    bool mCollisionFlagBeforeHold = false;
     int mPulseTicks = 0;
     // Field enemies.
     void FreeEnemyMembers();
@@ -489,6 +493,8 @@ private:
     void UpdateEnemyIdle(float pRange, bool pOtherDepth, bool pInvisible, bool pSeen);
     void UpdateEnemyChase(float pRange, bool pOtherDepth, bool pInvisible, float pPlayerX, float pPlayerY);
     void UpdateEnemyGiveUp();
+    // Counts the hold after a retreat down and ends it once the party is out of reach.
+    void UpdateRetreatHold(float pRange);
     void UpdateEnemyPatrolTurn(float pRange, bool pOtherDepth, bool pInvisible, bool pSeen);
     void MakeContact();
     bool mIsBagRefill = false;

@@ -22,10 +22,6 @@
 namespace
 {
 constexpr float cxContactRange = 8.0f;
-// After a retreat an enemy holds off until the party is out of its sight; it waits on a
-// tick of its blink at which it is drawn. A chase runs at 1.3 times the enemy's walk, so
-// an enemy that saw a walking party again the moment it let go would soon catch it.
-constexpr int cxRetreatWaitTick = 3;
 constexpr int cxAlertBlinkTicks = 45;
 constexpr float cxTileSize = 16.0f;
 constexpr float cxRadToDeg = 57.29578f;
@@ -332,14 +328,29 @@ void TilemapActor::MakeContact()
 
 void TilemapActor::HoldOffAfterRetreat()
 {
-    mAlertBlinkTimer = cxRetreatHoldOffTicks;
+    if (!mHoldingOffAfterRetreat) mCollisionFlagBeforeHold = mCollisionFlag;
     mHoldingOffAfterRetreat = true;
+    mRetreatHoldTicks = cxRetreatHoldOffTicks;
+    mCollisionFlag = true;
     mSpotMeter = 0;
     mUnseenTicks = 0;
     if (mEnemyState == cxStateChasing) {
         mEnemyState = cxStateGivingUp;
         mStateTimer = 0;
     }
+}
+
+void TilemapActor::UpdateRetreatHold(float pRange)
+{
+    if (!mHoldingOffAfterRetreat) return;
+    if (mRetreatHoldTicks > 0) mRetreatHoldTicks--;
+    // A chase does not outrun a walking party by much, so the watch starts again only
+    // once the party is beyond the reach of a chase: an enemy wandering about its post
+    // that saw the party the moment the hold ended would soon catch it.
+    const float tChaseRange = mIsRelentless ? 256.0f : 128.0f;
+    if (mRetreatHoldTicks > 0 || pRange < tChaseRange) return;
+    mHoldingOffAfterRetreat = false;
+    mCollisionFlag = mCollisionFlagBeforeHold;
 }
 
 // --- Per tick --------------------------------------------------------------------------------------
@@ -381,14 +392,7 @@ void TilemapActor::UpdateEnemyMode()
 
     if (mAlertBlinkTimer > 0) {
         AdventureLevel::xEntitiesDrainStamina = true;
-        // The last ticks of a hold after a retreat wait (drawn, not blinked out) until the
-        // party has walked out of the enemy's sight range.
-        if (mHoldingOffAfterRetreat && mAlertBlinkTimer <= cxRetreatWaitTick && GetRangeToPlayer() <= mViewDistance) {
-            mAlertBlinkTimer = cxRetreatWaitTick;
-            return;
-        }
         mAlertBlinkTimer--;
-        if (mAlertBlinkTimer == 0) mHoldingOffAfterRetreat = false;
         return;
     }
 
@@ -408,14 +412,15 @@ void TilemapActor::UpdateEnemyMode()
     const bool tOtherDepth = tPlayerDepth != mCollisionDepth;
     const bool tInvisible = AdventureLevel::xIsPlayerInInvisZone;
     const float tRange = tOtherDepth ? 10000.0f : GetRangeToPlayer();
+    UpdateRetreatHold(tRange);
     const bool tEligible = !mIgnoringPlayer && !tOtherDepth && IsEnemyPathSet() && !tInvisible;
 
-    if (tRange < cxContactRange && tEligible) {
+    if (tRange < cxContactRange && tEligible && !mHoldingOffAfterRetreat) {
         MakeContact();
         return;
     }
 
-    const bool tSeen = IsPlayerInSightCone();
+    const bool tSeen = !mHoldingOffAfterRetreat && IsPlayerInSightCone();
     if (mSpotMeter > 0 && tSeen) {
         mUnseenTicks = 0;
         if (tEligible && AdventureLevel::xClosestEnemy > tRange) AdventureLevel::xClosestEnemy = 9.0f;
@@ -453,7 +458,7 @@ void TilemapActor::UpdateEnemyMode()
 
 bool TilemapActor::PassesSpotCheck(float pRange, bool pOtherDepth, bool pInvisible, bool pSeen)
 {
-    if (pRange > mViewDistance || mIgnoringPlayer || pOtherDepth || pInvisible) return false;
+    if (pRange > mViewDistance || mIgnoringPlayer || mHoldingOffAfterRetreat || pOtherDepth || pInvisible) return false;
     if (!pSeen && !IsPlayerInSightCone()) return false;
     if (mSpotMeter < 1) mSpotMeter = 1;
     return true;
@@ -531,7 +536,7 @@ void TilemapActor::UpdateEnemyChase(float pRange, bool pOtherDepth, bool pInvisi
     const float tLeash = GetPlanarDistance(mWorldX, mWorldY, mLeashX, mLeashY);
     const float tChaseRange = mIsRelentless ? 256.0f : 128.0f;
     const float tFactor = mIsFast ? 1.3f * 1.8f : 1.3f;
-    if (pRange >= tChaseRange || mIgnoringPlayer || pOtherDepth || pInvisible || tLeash >= tChaseRange) {
+    if (pRange >= tChaseRange || mIgnoringPlayer || mHoldingOffAfterRetreat || pOtherDepth || pInvisible || tLeash >= tChaseRange) {
         mSpotMeter = 0;
         mStateTimer = 0;
         mEnemyState = cxStateGivingUp;

@@ -64,7 +64,9 @@ bool TilemapActor::ProbeEdge(int pBaseX, int pBaseY, int pStepX, int pStepY, int
         mProbeCache.mDepth == mCollisionDepth) {
         return mProbeCache.mResult;
     }
-    const bool tWander = mIsEnemy && mIsWanderMode;
+    // A wandering character, and an enemy that has lost a fled party, keep out of the
+    // party's way (and off the exits): neither is to touch the party.
+    const bool tWander = mIsEnemy && (mIsWanderMode || mHoldingOffAfterRetreat);
     bool tResult = false;
     for (int i = pFirst; i <= pLast && !tResult; i++) {
         const float tX = mWorldX + static_cast<float>(pBaseX + pStepX * i);

@@ -39,6 +39,13 @@ void ActivateProgram(const char* pName)
 {
     if (DisplayManager* rDisplay = DisplayManager::Fetch()) rDisplay->ActivateProgram(pName);
 }
+// A fight is drawn over the field once the reinforcement pulse is through.
+bool FightCoversField(const AdventureLevel& pLevel)
+{
+    const AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+    return rCombat && rCombat->IsVisible() && !pLevel.IsPulsing();
+}
+
 } // namespace
 
 KestrelColor TilemapActor::ComputeSpotRingColor(float pRatio)
@@ -172,7 +179,10 @@ void TilemapActor::Render()
         }
     }
 
-    if (mIsEnemy && rExclamationImage && rQuestionImage) RenderEnemyMarkers(tProgram);
+    // The marks are the field's own news: a fight drawn over the field covers them.
+    AdventureLevel* rLevelOn = AdventureLevel::Fetch();
+    const bool tFightOnScreen = rLevelOn && FightCoversField(*rLevelOn);
+    if (mIsEnemy && rExclamationImage && rQuestionImage && !tFightOnScreen) RenderEnemyMarkers(tProgram);
 
     if (mIsFlashing) {
         const float tAlpha = ComputeFlashAlpha(mFlashTimer);

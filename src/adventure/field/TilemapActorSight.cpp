@@ -87,8 +87,8 @@ void TilemapActor::RenderVisibilityCone(bool, float)
     if (!xRenderViewcone || !mIsEnemy || mIsDisabled || mIgnoringPlayer || AdventureDebug::xCamouflageMode || !rLevel) return;
     if (rLevel->IsLevelTransitioning() || mIsBagRefill || mFollowTarget || mEnemyState == cxStateGivingUp || mIsDying) return;
     if (!mCombatEnemyList || mCombatEnemyList->GetListSize() < 1) return;
-    // While it holds off after a retreat the enemy blinks, and its cone goes with it.
-    if (mHoldingOffAfterRetreat && mAlertBlinkTimer > 0 && mAlertBlinkTimer % 6 < 3) return;
+    // An enemy that has lost a fled party looks for nobody until it takes up its watch again.
+    if (mHoldingOffAfterRetreat) return;
     TilemapActor* rPlayer = rLevel->LocatePlayerActor();
     if (!rPlayer || rPlayer->GetCollisionDepth() != mCollisionDepth) return;
 

@@ -547,6 +547,8 @@ public:
     static constexpr int cxShopRows = 17;
     static constexpr int cxShopFadeTicks = 16;
     static constexpr int cxShopBlackTicks = 31;
+    // How long the line saying why a purchase was refused stays up.
+    static constexpr int cxShopRefusalTicks = 150;
     void InitializeShopMode(const char* pTitle, const char* pStockScript, const char* pCloseScript);
     void SetSellFlag(bool pFlag) { mShopSellFlag = pFlag; }
     void RegisterItem(const char* pName);
@@ -810,6 +812,7 @@ private:
     bool mHasShopCloseScript = false;
     int32_t mShopCompared = 0;
     int32_t mShopAnimTick = 0;
+    int32_t mShopRefusedTicks = 0;
     std::unique_ptr<BirchLinkedList> mShopStock;
     int32_t mShopStage = 0;
     int32_t mShopTimer = 0;

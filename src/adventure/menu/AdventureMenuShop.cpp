@@ -53,6 +53,7 @@ void AdventureMenu::InitializeShopMode(const char* pTitle, const char* pStockScr
     if (!mShopStock) mShopStock.reset(new BirchLinkedList(true));
     mShopStock->ClearList();
     mShopAnimTick = 0;
+    mShopRefusedTicks = 0;
     if (!pTitle || !pStockScript || !pCloseScript) return;
 
     mShopTitle.assign(pTitle, strnlen(pTitle, 79));
@@ -182,6 +183,7 @@ void AdventureMenu::UpdateShopMenu()
 
     const bool tGemCancels = mShopSubScreen == cxSubGems && mChosenGem != -1;
     if (!tGemCancels && adventure_menu::Pressed("Cancel")) {
+        mShopRefusedTicks = 0;
         if (mShopConfirm) {
             mShopConfirm = false;
         } else {
@@ -265,6 +267,7 @@ void AdventureMenu::ShopFollowCompared(AdventureItem* pItem)
 void AdventureMenu::UpdateShopBuy()
 {
     mShopAnimTick++;
+    if (mShopRefusedTicks > 0) mShopRefusedTicks--;
     UpdateShopList(mShopStock.get(), &AdventureMenu::BuyShopRow, [](AdventureItem* pItem) {
         AdventureInventory* rInventory = adventure_menu::Inventory();
         return pItem && rInventory && pItem->GetValue() <= rInventory->GetPlatina();
@@ -293,9 +296,12 @@ void AdventureMenu::UpdateShopList(BirchLinkedList* pList, void (AdventureMenu::
             adventure_menu::PlaySound("Menu|Select");
         } else {
             adventure_menu::PlaySound("Menu|Failed");
+            // A row too dear for the party's platina: the page says so for a while.
+            if (rItem && pCarryOut == &AdventureMenu::BuyShopRow) mShopRefusedTicks = cxShopRefusalTicks;
         }
     }
     if (tMoved) {
+        mShopRefusedTicks = 0;
         adventure_menu::PlaySound("Menu|ChangeHighlight");
         ShopMoveWindow(tMovedUp, tRows);
         ShopFollowCompared(rItem);

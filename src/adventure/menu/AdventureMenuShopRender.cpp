@@ -12,7 +12,9 @@
 #include "present/input/ControlManager.h"
 
 #include <SDL_opengl.h>
+#include <cstring>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -21,6 +23,7 @@ enum VendorImage { cxConfirm, cxFramesBuy, cxFramesSell, cxFramesPurify, cxFrame
 
 constexpr float cxRowTop = 168.0f;
 constexpr float cxRowHeight = 23.0f;
+constexpr float cxStackGap = 10.0f;
 
 void Mix(float pR, float pG, float pB)
 {
@@ -63,23 +66,28 @@ bool AnotherMayCompare(const AdventureItem* pItem, int pCompared)
 }
 
 // The page takes keys only, so its foot says which ones do what where the player stands;
-// Left and Right are offered in a list only on a row where they change the comparison.
-std::string ShopHint(int pSubScreen, bool pCanCompare)
+// Left and Right are offered in a list only on a row where they change the comparison,
+// in the words the panel uses for them.
+std::string ShopHint(int pSubScreen, bool pCanCompare, bool pTooDear)
 {
     const std::string tSides = KeyName("Left") + "/" + KeyName("Right");
     const std::string tRows = KeyName("Up") + "/" + KeyName("Down");
     const std::string tGo = KeyName("Activate");
     const std::string tBack = KeyName("Cancel");
-    const std::string tCompare = pCanCompare ? tSides + ": Compare    " : std::string();
+    const std::string tCompare = pCanCompare ? tSides + ": Change Character    " : std::string();
     switch (pSubScreen) {
     case 0: return tSides + ": Choose Tab    " + tGo + ": Open Tab    " + tBack + ": Leave Shop";
-    case 1: return tRows + ": Choose    " + tGo + ": Buy    " + tCompare + tBack + ": Tabs";
+    case 1:
+        // Activate refuses a row dearer than the platina; the foot says why instead of offering it.
+        return tRows + ": Choose    " + (pTooDear ? std::string("Not enough Platina") : tGo + ": Buy") + "    " + tCompare +
+               tBack + ": Tabs";
     case 2: return tRows + ": Choose    " + tGo + ": Sell    " + tCompare + tBack + ": Tabs";
     default: return tRows + ": Choose    " + tGo + ": Select    " + tBack + ": Back";
     }
 }
 
 constexpr float cxHintY = 728.0f;
+constexpr float cxRefusalY = 700.0f;
 
 } // namespace
 
@@ -141,7 +149,16 @@ void AdventureMenu::RenderShopMenu()
         const AdventureItem* rRowItem =
             rRows ? static_cast<AdventureItem*>(rRows->GetElementBySlot(mShopCursor)) : nullptr;
         const bool tCanCompare = AnotherMayCompare(rRowItem, mShopCompared);
-        mRes.rFontVendorMain->DrawText(29.0f, cxHintY, 0, 1.0f, ShopHint(mShopSubScreen, tCanCompare).c_str());
+        const int32_t tPlatina = rInventory ? rInventory->GetPlatina() : 0;
+        const bool tTooDear = mShopSubScreen == 1 && rRowItem && rRowItem->GetValue() > tPlatina;
+        mRes.rFontVendorMain->DrawText(29.0f, cxHintY, 0, 1.0f, ShopHint(mShopSubScreen, tCanCompare, tTooDear).c_str());
+        // A refused purchase is answered with the sums, above the foot.
+        if (tTooDear && mShopRefusedTicks > 0) {
+            Mix(1.0f, 0.6f, 0.5f);
+            mRes.rFontVendorMain->DrawTextArgs(29.0f, cxRefusalY, 0, 1.0f, "Not enough Platina: %s costs %i, you have %i.",
+                                               rRowItem->GetName(), rRowItem->GetValue(), tPlatina);
+            KestrelColor::ClearMixer();
+        }
     }
     if (mShopStage == 3) BirchBitmap::DrawFullBlack(1.0f - tFade);
     else if (mShopStage == 4) BirchBitmap::DrawFullBlack(tFade);
@@ -157,6 +174,19 @@ struct ListLook {
 };
 
 } // namespace
+
+// How many rows of the stock sell the named item once each; 0 when it is on sale without end.
+static int LimitedCount(BirchLinkedList* pList, const char* pName)
+{
+    int tCount = 0;
+    for (BirchLinkedListEntry* rEntry = pList ? pList->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+        const AdventureItem* rItem = static_cast<const AdventureItem*>(rEntry->rData);
+        if (!rItem || !pName || strcmp(rItem->GetName(), pName)) continue;
+        if (rEntry->rName && !strcasecmp(rEntry->rName, "UNLIMITED")) return 0;
+        tCount++;
+    }
+    return tCount;
+}
 
 static void RenderShopList(AdventureMenu& rMenu, const AdventureMenuResources& rRes, BirchLinkedList* pList,
                            const ListLook& pLook, int pCursor, int pFirstRow, bool pConfirm)
@@ -193,10 +223,25 @@ static void RenderShopList(AdventureMenu& rMenu, const AdventureMenuResources& r
         else Mix(b, b, b);
         BirchFont* rMain = rRes.rFontEquipMain;
         if (rMain) rMain->DrawText(84.0f, tY, 0, 1.0f, rItem->GetName());
-        if (!pLook.mIsBuy && rItem->IsStackable() && rItem->GetStackSize() > 1 && rRes.rFontStatusSmall) {
-            const float tW = rMain ? rMain->GetTextWidth(rItem->GetName()) : 0.0f;
-            Mix(0.0f, b, 0.0f);
-            rRes.rFontStatusSmall->DrawTextArgs(84.0f + tW, tY + 5.0f, 0, 1.0f, "x%i", rItem->GetStackSize());
+        // A row sold once leaves the list when bought: it says how many of its kind are left.
+        if (pLook.mIsBuy && rMain) {
+            const int tLeft = LimitedCount(pList, rItem->GetName());
+            if (tLeft > 0) {
+                Mix(b, 0.85f * b, 0.45f * b);
+                const float tX = 84.0f + rMain->GetTextWidth(rItem->GetName()) + cxStackGap;
+                if (tLeft == 1) rMain->DrawText(tX, tY, 0, 1.0f, "(last one)");
+                else rMain->DrawTextArgs(tX, tY, 0, 1.0f, "(%i left)", tLeft);
+            }
+            if (tHighlighted) Mix(1.0f, 0.0f, 0.0f);
+            else if (rItem->GetValue() > tPlatina) Mix(0.5f * b, 0.5f * b, 0.5f * b);
+            else Mix(b, b, b);
+        }
+        // A stack's count stands a space clear of the name, in the name's own face and a
+        // light green that reads on the page's navy at either brightness.
+        if (!pLook.mIsBuy && rItem->IsStackable() && rItem->GetStackSize() > 1 && rMain) {
+            const float tW = rMain->GetTextWidth(rItem->GetName());
+            Mix(0.55f * b, b, 0.55f * b);
+            rMain->DrawTextArgs(84.0f + tW + cxStackGap, tY, 0, 1.0f, "x%i", rItem->GetStackSize());
             Mix(b, b, b);
         }
         if (rMain) rMain->DrawTextArgs(542.0f, tY, cxFontRightAlign, 1.0f, "%i", rItem->GetValue());
@@ -263,7 +308,8 @@ void AdventureMenu::RenderShopBuyProperties(AdventureItem* pItem, int pComparedM
     }
     const int tKind = pItem->GetEquipSlot();
     if (tKind == 0) return;
-    if (rSmall) rSmall->DrawText(755.0f, 306.0f, 0, 1.0f, "<- -> Change Character");
+    // Offered only where Left and Right hand the comparison to someone else.
+    if (rSmall && AnotherMayCompare(pItem, pComparedMember)) rSmall->DrawText(755.0f, 306.0f, 0, 1.0f, "<- -> Change Character");
 
     AdventureCombatUI* rCombat = adventure_menu::Combat();
     // The faces alone leave the player guessing whether a grey one means "not this
@@ -305,7 +351,9 @@ void AdventureMenu::RenderShopBuyProperties(AdventureItem* pItem, int pComparedM
     if (rMain) rMain->DrawText(1147.0f, 123.0f, cxFontCenterX, 1.0f, "Comparison");
     for (int k = 0; k < cxStatCodes; k++) {
         if (mRes.rStatIcons[k]) mRes.rStatIcons[k]->Draw(960.0f, 180.0f + 20.0f * k);
+        // The icons' letters are too small to read: each stat's name is written beside it.
         const char* rMeaning = adventure_menu::StatMarkMeaning(k);
+        if (!rMeaning) rMeaning = adventure_menu::StatShortName(k);
         if (rMeaning && rSmall) rSmall->DrawText(984.0f, 180.0f + 20.0f * k, 0, 1.0f, rMeaning);
     }
     if (pItem->GetIconImage()) pItem->GetIconImage()->Draw(987.0f, 153.0f);
@@ -346,6 +394,7 @@ void AdventureMenu::RenderShopBuyProperties(AdventureItem* pItem, int pComparedM
 
     // One compared item: the one that fills its slot, or the first when both are empty.
     const int tCompared = (rFirst ? 1 : 0) + (rSecond ? 1 : 0);
+    bool tArrowShown = false;
     for (int k = 0; k < cxStatCodes; k++) {
         const float tY = 180.0f + 20.0f * static_cast<float>(k);
         const int32_t tMine = pItem->GetPropertyByInventoryHeaders(k, true);
@@ -361,14 +410,22 @@ void AdventureMenu::RenderShopBuyProperties(AdventureItem* pItem, int pComparedM
             rSmall->DrawTextArgs(1047.0f, tY, cxFontCenterX, 1.0f, "%i", tMine);
             KestrelColor::ClearMixer();
             rSmall->DrawText(1097.0f, tY, 0, 1.0f, "<-");
+            tArrowShown = true;
             rSmall->DrawTextArgs(rFirst ? 1167.0f : 1287.0f, tY, cxFontCenterX, 1.0f, "%i", tOther);
         } else {
             if (tMine == 0 && tA == 0 && tB == 0) continue;
             rSmall->DrawTextArgs(1047.0f, tY, cxFontCenterX, 1.0f, "%i", tMine);
             rSmall->DrawText(1097.0f, tY, 0, 1.0f, "<-");
+            tArrowShown = true;
             rSmall->DrawTextArgs(1167.0f, tY, cxFontCenterX, 1.0f, "%i", tA);
             rSmall->DrawTextArgs(1287.0f, tY, cxFontCenterX, 1.0f, "%i", tB);
         }
     }
     KestrelColor::ClearMixer();
+    // The arrow between a figure of the item and the worn one's is named under the marks.
+    if (tArrowShown) {
+        const float tY = 180.0f + 20.0f * static_cast<float>(cxStatCodes);
+        rSmall->DrawText(960.0f, tY, 0, 1.0f, "<-");
+        rSmall->DrawText(984.0f, tY, 0, 1.0f, "Replaces worn");
+    }
 }

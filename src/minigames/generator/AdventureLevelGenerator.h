@@ -195,6 +195,8 @@ private:
     void EdgePitTile(ALGTile& rTile, int pX, int pY);
     // Viewer steps; each returns false when the tick ends there.
     void UpdateZoom();
+    // Holds the view offsets where part of the floor stays on the canvas.
+    void KeepFloorInView();
     void UpdateSeedEntry();
     bool UpdateStageKeys();
     void RenderTexts() const;

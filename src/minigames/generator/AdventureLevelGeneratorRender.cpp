@@ -15,7 +15,7 @@ namespace {
 
 constexpr float cxTileSize = 16.0f;
 constexpr float cxCanvasH = 768.0f;
-constexpr float cxBackingMargin = 4.0f;
+constexpr float cxBackingMargin = 6.0f;
 // Texts keep this far from the canvas edges, so no box is cut off and no letter
 // touches the border.
 constexpr float cxEdge = 10.0f;
@@ -33,41 +33,38 @@ void RenderFloorOutline(int pWidth, int pHeight)
     glEnd();
 }
 
-// A solid dark box behind a block of texts, so nothing of the floor drawn under them
-// (its red outline, its tiles) shows between the letters.
+// A solid dark box behind texts, so nothing of the floor drawn under them (its red
+// outline, its tiles) shows between the letters.
 struct TextBlock
 {
     BirchFont* rFont;
     const char* rText;
     float mX, mY;
 };
-void RenderTextBacking(const TextBlock* pBlock, int pCount)
+void FillDarkBox(float pLft, float pTop, float pRgt, float pBot)
 {
-    if (pCount < 1) return;
-    float tLft = 0.0f, tTop = 0.0f, tRgt = 0.0f, tBot = 0.0f;
-    for (int i = 0; i < pCount; i++) {
-        const TextBlock& rLine = pBlock[i];
-        const float tR = rLine.mX + static_cast<float>(rLine.rFont->GetTextWidth(rLine.rText));
-        const float tB = rLine.mY + rLine.rFont->GetLineHeight();
-        if (i == 0 || rLine.mX < tLft) tLft = rLine.mX;
-        if (i == 0 || rLine.mY < tTop) tTop = rLine.mY;
-        if (i == 0 || tR > tRgt) tRgt = tR;
-        if (i == 0 || tB > tBot) tBot = tB;
-    }
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
     glBegin(GL_QUADS);
-    glVertex2f(tLft - cxBackingMargin, tTop - cxBackingMargin);
-    glVertex2f(tRgt + cxBackingMargin, tTop - cxBackingMargin);
-    glVertex2f(tRgt + cxBackingMargin, tBot + cxBackingMargin);
-    glVertex2f(tLft - cxBackingMargin, tBot + cxBackingMargin);
+    glVertex2f(pLft, pTop);
+    glVertex2f(pRgt, pTop);
+    glVertex2f(pRgt, pBot);
+    glVertex2f(pLft, pBot);
     glEnd();
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 void RenderTextBlock(const TextBlock* pBlock, int pCount)
 {
-    RenderTextBacking(pBlock, pCount);
+    // Each line on a box of its own width, reaching down to the next line: beside a short
+    // line the floor and its red outline stay in view. The margin goes round the block.
+    for (int i = 0; i < pCount; i++) {
+        const TextBlock& rLine = pBlock[i];
+        const float tTop = i == 0 ? rLine.mY - cxBackingMargin : rLine.mY;
+        const float tBot = i == pCount - 1 ? rLine.mY + rLine.rFont->GetLineHeight() + cxBackingMargin : pBlock[i + 1].mY;
+        const float tRgt = rLine.mX + static_cast<float>(rLine.rFont->GetTextWidth(rLine.rText)) + cxBackingMargin;
+        FillDarkBox(rLine.mX - cxBackingMargin, tTop, tRgt, tBot);
+    }
     for (int i = 0; i < pCount; i++) pBlock[i].rFont->DrawText(pBlock[i].mX, pBlock[i].mY, 0, 1.0f, pBlock[i].rText);
 }
 
@@ -194,9 +191,26 @@ void AdventureLevelGenerator::RenderTexts() const
     snprintf(tLines[4], sizeof(tLines[4]), " Zoom: %5.2f", static_cast<double>(mZoom));
     snprintf(tLines[5], sizeof(tLines[5]), " Total Rooms: %i", GetRoomCount());
     snprintf(tSeed, sizeof(tSeed), "Seed: %i", mSeed);
-    const TextBlock cxSystem[4] = { { rMain, "System Data", cxEdge, cxEdge }, { rMain, tLines[0], cxEdge, cxEdge + tM },
-                                    { rMain, tLines[1], cxEdge, cxEdge + 2.0f * tM }, { rMain, tLines[2], cxEdge, cxEdge + 3.0f * tM } };
-    RenderTextBlock(cxSystem, 4);
+    // What the stage shows and which key goes on from it, so an early stage that draws
+    // little (stage 1 is only the red frame) still says what it is.
+    static const char* const cxStageShows[cxStageTextures] = {
+        " Shows: the floor's size (red frame)", " Shows: the rooms (green) and floor", " Shows: the rooms joined by tunnels",
+        " Shows: the entrance and the exit",    " Shows: the treasure spots",          " Shows: the enemies and their paths",
+        " Shows: the finished floor",
+    };
+    static const char* const cxStageNext[cxStageTextures] = {
+        " Next: push 2 to lay out the rooms",  " Next: push 3 to dig the tunnels", " Next: push 4 to place the exits",
+        " Next: push 5 to place the treasure", " Next: push 6 to place enemies",   " Next: push 7 to build the textures",
+        " Next: push 9 for a new floor",
+    };
+    const int tShown = (mStage >= cxStageSizes && mStage <= cxStageTextures) ? mStage - 1 : cxStageTextures - 1;
+    const TextBlock cxSystem[6] = { { rMain, "System Data", cxEdge, cxEdge },
+                                    { rMain, tLines[0], cxEdge, cxEdge + tM },
+                                    { rMain, tLines[1], cxEdge, cxEdge + 2.0f * tM },
+                                    { rMain, tLines[2], cxEdge, cxEdge + 3.0f * tM },
+                                    { rMain, cxStageShows[tShown], cxEdge, cxEdge + 4.0f * tM },
+                                    { rMain, cxStageNext[tShown], cxEdge, cxEdge + 5.0f * tM } };
+    RenderTextBlock(cxSystem, 6);
     const TextBlock cxRendering[3] = { { rMain, "Rendering Data", 800.0f, cxEdge }, { rMain, tLines[3], 800.0f, cxEdge + tM },
                                        { rMain, tLines[4], 800.0f, cxEdge + 2.0f * tM } };
     RenderTextBlock(cxRendering, 3);

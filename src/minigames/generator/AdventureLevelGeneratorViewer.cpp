@@ -21,6 +21,8 @@ namespace {
 constexpr float cxCanvasW = 1366.0f;
 constexpr float cxCanvasH = 768.0f;
 constexpr float cxScrollSpeed = 12.0f;
+// Canvas pixels of a tile at zoom 1, as the floor is drawn.
+constexpr float cxTileSize = 16.0f;
 // The wheel value a generator starts with: the first reading only records the wheel.
 constexpr int cxWheelUnread = -700;
 const char* const cxDigitKeys[10] = { "Key_1", "Key_2", "Key_3", "Key_4", "Key_5", "Key_6", "Key_7", "Key_8", "Key_9", "Key_0" };
@@ -80,9 +82,29 @@ void AdventureLevelGenerator::Update()
     if (IsDown("Right")) mViewOffsetX -= cxScrollSpeed;
     if (IsDown("Up")) mViewOffsetY += cxScrollSpeed;
     if (IsDown("Down")) mViewOffsetY -= cxScrollSpeed;
+    KeepFloorInView();
 
     if (IsFirstPress("UpLevel") && xPathVis > -1) xPathVis--;
     if (IsFirstPress("DnLevel") && xPathVis < cxMaxEnemies) xPathVis++;
+}
+
+void AdventureLevelGenerator::KeepFloorInView()
+{
+    // Before stage 1 there is no floor to keep.
+    if (mWidth < 1 || mHeight < 1 || mZoom <= 0.0f) return;
+    // A strip of the floor this wide, in canvas pixels, stays on the canvas on every side,
+    // so scrolling never leaves an empty screen.
+    constexpr float cxKeptInView = 96.0f;
+    const float tFloorW = mWidth * cxTileSize;
+    const float tFloorH = mHeight * cxTileSize;
+    const float tLowestX = cxKeptInView / mZoom - tFloorW;
+    const float tHighestX = (cxCanvasW - cxKeptInView) / mZoom;
+    const float tLowestY = cxKeptInView / mZoom - tFloorH;
+    const float tHighestY = (cxCanvasH - cxKeptInView) / mZoom;
+    if (mViewOffsetX < tLowestX) mViewOffsetX = tLowestX;
+    if (mViewOffsetX > tHighestX) mViewOffsetX = tHighestX;
+    if (mViewOffsetY < tLowestY) mViewOffsetY = tLowestY;
+    if (mViewOffsetY > tHighestY) mViewOffsetY = tHighestY;
 }
 
 void AdventureLevelGenerator::UpdateZoom()

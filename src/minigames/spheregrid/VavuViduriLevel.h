@@ -126,6 +126,8 @@ public:
     void GetScrollShift(float& sLongitude, float& sLatitude) const;
     // The stage's key line, with the keys the player has bound to turning and jumping.
     static void ComposeStageHint(char* sBuffer, size_t pSize);
+    // The level list's keys, one line each; an empty line for a key that does nothing now.
+    void ComposeSelectHints(char (&sLines)[4][96]) const;
     // The line under the result that says why the run ended.
     const char* GetResultReason() const;
     // The goal and key lines under the globe: their scale and the band's margin.

@@ -301,6 +301,18 @@ void VavuViduriLevel::RenderOverlay()
     if (mEndState == cxEndLeaving) BirchBitmap::DrawFullBlack(static_cast<float>(mEndTicks) / cxFadeTicks);
 }
 
+void VavuViduriLevel::ComposeSelectHints(char (&sLines)[4][96]) const
+{
+    snprintf(sLines[0], sizeof(sLines[0]), "%s: Select", ControlManager::KeyLabel("Activate"));
+    snprintf(sLines[1], sizeof(sLines[1]), "%s / %s: Move", ControlManager::KeyLabel("Up"), ControlManager::KeyLabel("Down"));
+    if (GetPagesTotal() > 1) {
+        snprintf(sLines[2], sizeof(sLines[2]), "%s / %s: Page", ControlManager::KeyLabel("Left"), ControlManager::KeyLabel("Right"));
+    } else {
+        sLines[2][0] = '\0';
+    }
+    snprintf(sLines[3], sizeof(sLines[3]), "%s: Quit", ControlManager::KeyLabel("Escape"));
+}
+
 void VavuViduriLevel::ComposeStageHint(char* sBuffer, size_t pSize)
 {
     if (!sBuffer || pSize == 0) return;
@@ -449,10 +461,14 @@ void VavuViduriLevel::RenderLevelSelect()
         rFont->DrawText(335.0f, tY, 0, 3.0f, tLabel);
     }
     rFont->DrawText(135.0f, 135.0f + cxQuitRow * tRowHeight, 0, 3.0f, "Quit");
-    // The key that starts a level or quits, as the player has it bound.
-    char tHint[64];
-    snprintf(tHint, sizeof(tHint), "%s: Select", ControlManager::KeyLabel("Activate"));
-    rFont->DrawText(DisplayManager::cxCanvasW - 35.0f, 35.0f, cxFontRightAlign, 3.0f, tHint);
+    // The keys of the list, as the player has them bound, one a row down the right side;
+    // the page keys only when there is another page to turn to.
+    char tHints[4][96];
+    ComposeSelectHints(tHints);
+    for (int i = 0; i < 4; i++) {
+        if (!tHints[i][0]) continue;
+        rFont->DrawText(DisplayManager::cxCanvasW - 35.0f, 35.0f + i * tRowHeight, cxFontRightAlign, 3.0f, tHints[i]);
+    }
     if (rCursorImage) {
         const float tY = 135.0f + mCursorRow * tRowHeight;
         rCursorImage->DrawScaled(35.0f, tY - 48.0f, 3.0f, 3.0f);

@@ -186,6 +186,11 @@ void VavuViduriLevel::UpdateLevelSelect()
         if (mPage < mLevelsTotal / cxLevelsPerPage) mPage++;
     }
 
+    // Escape leaves the list from any row, as Quit does.
+    if (IsFirstPress("Escape")) {
+        LeaveToStoredLevel();
+        return;
+    }
     if (!IsFirstPress("Activate")) return;
     if (mCursorRow == cxQuitRow) {
         LeaveToStoredLevel();

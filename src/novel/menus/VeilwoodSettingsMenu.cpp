@@ -121,6 +121,14 @@ void VeilwoodSettingsMenu::Update()
 
     if (mDraggedSlider != -1) DragSlider(mDraggedSlider, tMouseX);
 
+    // Escape backs out of the panel as the Cancel button does.
+    if (veilwood::Pressed("Escape")) {
+        mDraggedSlider = -1;
+        Cancel();
+        veilwood::PlaySound("UI|Select");
+        return;
+    }
+
     if (!veilwood::Pressed("MouseLft")) {
         if (veilwood::Released("MouseLft")) mDraggedSlider = -1;
         return;

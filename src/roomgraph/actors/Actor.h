@@ -177,6 +177,8 @@ public:
     int GetInstructionForMoveTo(const char* pName);
     bool CanChangeRooms(const char* pRoomName);
     void AppendNoMoveErrorToConsole(const char* pRoomName);
+    // "<room> has no way <direction>." and the ways there are, when the room lacks that exit.
+    void AppendNoExitToConsole(int pDirection);
     static int DetermineFleeCost() { return xBaseFleeCost; }
     bool WasLastMoveFlee() const { return mLastMoveWasFlight; }
     bool FleesFromCombat() const { return mNeedsStaminaToFlee; }

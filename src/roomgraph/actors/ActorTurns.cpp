@@ -173,6 +173,8 @@ void Actor::HandleInstruction(int pCode)
     MirefellRoom* rTarget = rCurrentRoom->GetConnection(pCode - 1);
     if (!rTarget) {
         mLastMoveWasFlight = false;
+        // The turn stays open; the player is told why the key moved nothing.
+        if (mIsPlayerControlled) AppendNoExitToConsole(pCode - 1);
         return;
     }
     if (mMovementRestricted && !IsLakesideName(rTarget->GetName())) {
@@ -216,6 +218,22 @@ void Actor::AppendNoMoveErrorToConsole(const char* pRoomName)
         if (!IsLakesideName(pRoomName)) rText = "You can't move away from the lake as a rusalka.";
     }
     MirefellLevel::AppendToConsoleStatic(rText, 0.0f, cxDarkRed);
+}
+
+void Actor::AppendNoExitToConsole(int pDirection)
+{
+    if (!rCurrentRoom || pDirection < 0 || pDirection >= MirefellRoom::cxDirections) return;
+    if (rCurrentRoom->GetConnection(pDirection)) return;
+    const char* cxWords[MirefellRoom::cxDirections] = { "north", "east", "south", "west", "up", "down" };
+    std::string tLine = std::string(rCurrentRoom->GetName() ? rCurrentRoom->GetName() : "This room") + " has no way " +
+                        cxWords[pDirection] + ".";
+    std::string tWays;
+    for (int i = 0; i < MirefellRoom::cxDirections; i++) {
+        if (!rCurrentRoom->GetConnection(i)) continue;
+        tWays += (tWays.empty() ? "" : ", ") + std::string(cxWords[i]);
+    }
+    if (!tWays.empty()) tLine += " Ways out: " + tWays + ".";
+    MirefellLevel::AppendToConsoleStatic(tLine.c_str());
 }
 
 // --- Turns ------------------------------------------------------------------------------

@@ -160,7 +160,8 @@ void CorrupterMenu::RenderMagicMode()
     const MagicPack* rSpell = MagicPack::GetSpellBySlot(mSpellSelection);
     if (!rSpell) {
         rMainFont->DrawText(cxDetailLeft, cxHeadingTop, 0, 1.0f, "Click a spell to see its description.");
-        rMainFont->DrawText(cxDetailLeft, cxFirstRow, 0, 1.0f, "Right-click a spell to quick-cast it.");
+        // Only the spells this menu casts answer a right click; the others are cast on a target.
+        rMainFont->DrawText(cxDetailLeft, cxFirstRow, 0, 1.0f, "Right-click a spell cast from this menu to quick-cast it.");
         return;
     }
     rMainFont->DrawText(cxDetailLeft, cxHeadingTop, 0, 1.0f, rSpell->GetName());
@@ -173,5 +174,17 @@ void CorrupterMenu::RenderMagicMode()
     for (int i = 0; i < cxDescriptionLines; i++) {
         rMainFont->DrawText(cxDetailLeft, 106.0f + cxLineHeight * static_cast<float>(i), 0, 1.0f, mDescriptionLines[i]);
     }
-    if (rSpell->CanCastNow()) VisualLevel::RenderTextButton(rBorderImage, rMainFont, mCastButton, cxPadding, "Cast");
+    if (rSpell->CanCastNow()) {
+        VisualLevel::RenderTextButton(rBorderImage, rMainFont, mCastButton, cxPadding, "Cast");
+        return;
+    }
+    // Where the button would stand, the reason it does not: a click, left or right, that
+    // casts nothing is never left unexplained.
+    const char* rReason = "This spell is not cast from this menu.";
+    if (rSpell->IsCastFromCorrupterMenu()) rReason = "This spell cannot be cast now.";
+    else if (rSpell->IsCastFromContextMenu()) rReason = "This spell is cast on a target, not from this menu.";
+    const float tTop = cxHeadingTop + 50.0f + cxLineHeight * static_cast<float>(CountDescriptionLines()) + 10.0f;
+    KestrelColor::SetMixer(1.0f, 0.5f, 0.5f, 1.0f);
+    rMainFont->DrawText(cxDetailLeft, tTop + cxPadding, 0, 1.0f, rReason);
+    KestrelColor::ClearMixer();
 }

@@ -172,6 +172,9 @@ public:
     // The instruction of the first enabled navigation button holding both the press
     // and the release point; -1 when none does or while the corrupter menu is open.
     int EmulateClick(int pX0, int pY0, int pX1, int pY1) const;
+    // A press and release on one dimmed direction button during the player's turn:
+    // the console says the room has no way there.
+    void ExplainDimmedClick(int pX0, int pY0, int pX1, int pY1) const;
     int GetNavigationFade(int pSlot) const;
     const ButtonStruct& GetButton(int pSlot) const { return mButtons[pSlot < 0 ? 0 : pSlot % cxNavigationButtons]; }
     bool AreButtonsSetUp() const { return mButtonsSetUp; }

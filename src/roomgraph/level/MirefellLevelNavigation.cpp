@@ -1,5 +1,6 @@
 // The room-graph map's navigation pad: seven buttons that light up while the player
-// may move that way, and the click the player controller turns into an instruction.
+// may move that way, the click the player controller turns into an instruction, and
+// the line that answers a click on a dimmed direction.
 #include "roomgraph/level/MirefellLevel.h"
 
 #include "present/images/BirchBitmap.h"
@@ -89,4 +90,22 @@ int MirefellLevel::GetNavigationFade(int pSlot) const
 {
     if (pSlot < 0 || pSlot >= cxNavigationButtons) return 0;
     return mButtons[pSlot].mFade;
+}
+
+void MirefellLevel::ExplainDimmedClick(int pX0, int pY0, int pX1, int pY1) const
+{
+    if (mCorrupterMenu->IsVisible()) return;
+    EntityManager* rEntities = EntityManager::Fetch();
+    RootEntity* rPlayer = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
+    // Outside the player's turn every button is dimmed, and the turn passes by itself.
+    if (!rPlayer || rEntities->GetActingEntity() != rPlayer || !rPlayer->IsOfType(Actor::cxTypeCode)) return;
+    for (int i = 0; i < cxNavigationButtons; i++) {
+        const ButtonStruct& rButton = mButtons[i];
+        if (!rButton.mIsDisabled || cxLayout[i].mConnection < 0) continue;
+        if (rButton.Contains(static_cast<float>(pX0), static_cast<float>(pY0)) &&
+            rButton.Contains(static_cast<float>(pX1), static_cast<float>(pY1))) {
+            static_cast<Actor*>(rPlayer)->AppendNoExitToConsole(cxLayout[i].mConnection);
+            return;
+        }
+    }
 }

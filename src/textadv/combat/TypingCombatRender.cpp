@@ -237,6 +237,11 @@ void TypingCombat::RenderTypingPhase(float pAlpha)
     FillRect(0.0f, 576.0f, 1366.0f, 608.0f, 1.0f, 1.0f, 0.0f, pAlpha);
     const float tUsed = mTurnLength > 0 ? static_cast<float>(mTurnTimer) / static_cast<float>(mTurnLength) : 1.0f;
     FillRect(3.0f, 579.0f, 1360.0f * (1.0f - tUsed), 605.0f, 1.0f, 0.0f, 0.0f, pAlpha);
+    // The bar says what it counts, in black, readable on the red and the yellow alike.
+    if (BirchFont* rFont = mResources.rMediumFont) {
+        KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, pAlpha);
+        rFont->DrawText(12.0f, 592.0f, 16, 1.0f, "Time left");
+    }
     KestrelColor::ClearMixer();
 
     RenderRing(pAlpha);
@@ -258,12 +263,13 @@ void TypingCombat::RenderRing(float pAlpha)
             rFont->DrawText(tX, tY, 16, tScale, rWord);
             continue;
         }
+        // The letters already typed stay in the word, in green, so the player sees how
+        // far the word has gone; the next one to type is a light blue that stands out
+        // on the card's dark fill.
         const int tLength = static_cast<int>(strlen(rWord));
-        for (int i = 0; i < mLettersTyped && i < tLength; i++) {
-            tX += rFont->GetKerningBetween(static_cast<unsigned char>(rWord[i]), static_cast<unsigned char>(rWord[i + 1]));
-        }
-        for (int i = mLettersTyped; i < tLength; i++) {
-            if (i == mLettersTyped) KestrelColor::SetMixer(0.0f, 0.0f, 1.0f, pAlpha);
+        for (int i = 0; i < tLength; i++) {
+            if (i < mLettersTyped) KestrelColor::SetMixer(0.3f, 0.85f, 0.3f, pAlpha);
+            else if (i == mLettersTyped) KestrelColor::SetMixer(0.45f, 0.65f, 1.0f, pAlpha);
             else KestrelColor::ClearMixer();
             tX += rFont->DrawLetter(tX, tY, 16, tScale, static_cast<unsigned char>(rWord[i]),
                                     static_cast<unsigned char>(rWord[i + 1]));

@@ -101,7 +101,7 @@ void TextLevel::RenderPortraitWindow()
         } else if (!mHideStats && mCombatType == 2) {
             // Under a running card fight its shade would dim them: they are drawn
             // over the fight instead (RenderHeartsOverCardFight).
-            if (!IsCardFightShown()) RenderStatHearts(tShownHP, tShownHPMax);
+            if (!IsCardFightShown()) RenderStatHearts(tShownHP, tShownHPMax, rTextColor);
             rTextColor.SetAsMixer();
         }
         for (int i = 0; i < cxStorageLines; i++) {
@@ -120,8 +120,9 @@ bool TextLevel::IsCardFightShown() const
 }
 
 // A heart for every two hit points up to the maximum, scaled by half from the pane's
-// top-left: full, half for an odd last point, empty for the points lost.
-void TextLevel::RenderStatHearts(int pHP, int pHPMax)
+// top-left: full, half for an odd last point, empty for the points lost. Below them
+// the hit points they stand for, so the row reads as the player's own.
+void TextLevel::RenderStatHearts(int pHP, int pHPMax, const KestrelColor& pLabelColor)
 {
     KestrelColor::ClearMixer();
     glPushMatrix();
@@ -134,6 +135,12 @@ void TextLevel::RenderStatHearts(int pHP, int pHPMax)
         if (rHeart) rHeart->Draw(16.0f * static_cast<float>(i), 0.0f);
     }
     glPopMatrix();
+    BirchFont* rFont = mSkin.rFontMedium;
+    if (!rFont) return;
+    const float tHeartHeight = mSkin.rHeartFull ? static_cast<float>(mSkin.rHeartFull->GetTrueHeight()) * 0.5f : 16.0f;
+    pLabelColor.SetAsMixer();
+    rFont->DrawTextArgs(990.0f, 15.0f + tHeartHeight + 2.0f, 0, 1.0f, "Your HP: %i / %i", pHP, pHPMax);
+    KestrelColor::ClearMixer();
 }
 
 // The card fight shades the whole screen, the portrait pane with it. The pane's
@@ -145,7 +152,7 @@ void TextLevel::RenderHeartsOverCardFight()
     // Where the pane shows its info block at all.
     const char* tCaption = AnySet(rCurrentLayers) ? mCurrentCaption : mDefaultCaption;
     if (!tCaption || !mSkin.rFontMedium) return;
-    RenderStatHearts(mWordCombat->GetPlayerHP(), mWordCombat->GetPlayerHPMax());
+    RenderStatHearts(mWordCombat->GetPlayerHP(), mWordCombat->GetPlayerHPMax(), KestrelColor::cxWhite);
     KestrelColor::ClearMixer();
 }
 

@@ -21,6 +21,7 @@ class TextLevOptions;
 class TypingCombat;
 class WordCombat;
 struct AutomapPack;
+struct KestrelColor;
 struct LocalityCategory;
 struct ObjectInfoPack;
 struct TextLevZLevel;
@@ -428,7 +429,7 @@ public:
     void RenderTextZone();
     void RenderPortraitWindow();
     bool IsCardFightShown() const;
-    void RenderStatHearts(int pHP, int pHPMax);
+    void RenderStatHearts(int pHP, int pHPMax, const KestrelColor& pLabelColor);
     void RenderHeartsOverCardFight();
     void RenderPortraitNormal();
     void RenderPortraitCrossfade();

@@ -40,6 +40,7 @@ constexpr int cxLineOrder[6] = { 2, 1, 3, 4, 5, 6 };
 const char* const cxBonusFormats[WordCombat::cxElements] = {
     nullptr, "+%i Fire Bonus", "+%i Water Bonus", "+%i Wind Bonus", "+%i Earth Bonus", "+%i Life Bonus", "+%i Death Bonus",
 };
+const char* const cxElementNames[WordCombat::cxElements] = { "", "fire", "water", "wind", "earth", "life", "death" };
 const char* const cxWeaknessFormats[WordCombat::cxElements] = {
     nullptr, "+%i Fire Weakness", "+%i Water Weakness", "+%i Wind Weakness", "+%i Earth Weakness", "+%i Life Weakness",
     "+%i Death Weakness",
@@ -78,6 +79,8 @@ int WordCombat::ComputeActionPower(bool pCommit)
     int tEarthSlowdown = 0;
     int tEarthShields = 0;
 
+    const bool tDefending = rAction->GetEffectType() == WordCard::cxEffectDefend;
+
     // 2: every word card and the action card; connectors count for nothing.
     for (int i = 0; i < cxSlots; i++) {
         WordCard* rCard = rSentence[i];
@@ -87,8 +90,14 @@ int WordCombat::ComputeActionPower(bool pCommit)
         if (tType == WordCard::cxKindWord) tWords++;
         const int tIndex = GetElementIndex(rCard->GetElementalFlag());
         if (pCommit) {
-            RegisterSentencePack("+%i %s", tIndex >= 0 ? ElementIcon(tIndex) : nullptr, rCard->GetEffectSeverity(),
-                                 rCard->GetDisplayString());
+            BirchBitmap* rIcon = tIndex >= 0 ? ElementIcon(tIndex) : nullptr;
+            if (tType == WordCard::cxKindWord && tDefending) {
+                // A guard takes no points from its words, only their elements.
+                if (tIndex > 0) RegisterSentencePack("%s: %s shields", rIcon, rCard->GetDisplayString(), cxElementNames[tIndex]);
+                else RegisterSentencePack("%s", rIcon, rCard->GetDisplayString());
+            } else {
+                RegisterSentencePack("+%i %s", rIcon, rCard->GetEffectSeverity(), rCard->GetDisplayString());
+            }
         }
         // Two bits at once, or a bit past death, is no element at all.
         if (tIndex < 0) continue;
@@ -213,10 +222,14 @@ int WordCombat::ComputeActionPower(bool pCommit)
     if (tEffect == WordCard::cxEffectDefend) {
         int64_t tGuard = rAction->GetEffectSeverity();
         if (tWords > 1) tGuard += tWords - 1;
-        if (!pCommit) {
-            if (mIsTurnMode) tGuard += tEarthShields;
-            return ClampToInt(tGuard);
+        // The total tells every shield the sentence gives: the guard, one more for
+        // each repeated element, and the turn-mode earth shields.
+        int64_t tTotal = tGuard;
+        for (int tIndex = 1; tIndex < cxElements; tIndex++) {
+            if (tCount[tIndex] > 1) tTotal = SaturatingAdd(tTotal, tCount[tIndex] - 1);
         }
+        if (mIsTurnMode) tTotal = SaturatingAdd(tTotal, tEarthShields);
+        if (!pCommit) return ClampToInt(tTotal);
         const int tGuardInt = ClampToInt(tGuard);
         const int tGains = std::min(tGuardInt, cxMaxShieldGain);
         uint8_t tElements = tMask;
@@ -225,7 +238,10 @@ int WordCombat::ComputeActionPower(bool pCommit)
             // Only one shield carries life.
             tElements &= static_cast<uint8_t>(~cxLife);
         }
-        RegisterSentencePack("Total Guard: %i", mResources.rIconAttack, tGuardInt);
+        if (mIsTurnMode && tEarthShields > 0) {
+            RegisterSentencePack("+%i Earth Shields", ElementIcon(4), tEarthShields);
+        }
+        RegisterSentencePack("Total Guard: %i", mResources.rIconAttack, ClampToInt(tTotal));
         for (int tIndex = 1; tIndex < cxElements; tIndex++) {
             for (int i = 1; i < tCount[tIndex]; i++) GainShield(static_cast<uint8_t>(1 << (tIndex - 1)));
         }

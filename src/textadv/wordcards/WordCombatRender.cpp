@@ -98,6 +98,35 @@ void DrawPie(float pX, float pY, float pRadius, float pFraction, float pAlpha)
     glEnable(GL_TEXTURE_2D);
 }
 
+// The round a pie fills: a dark disc under it and a light ring round its edge, so a
+// pie just begun still reads as a clock rather than a loose white wedge.
+void DrawPieTrack(float pX, float pY, float pRadius, float pAlpha, bool pRing)
+{
+    glDisable(GL_TEXTURE_2D);
+    const int cxSteps = 120;
+    if (!pRing) {
+        KestrelColor::SetMixer(0.1f, 0.1f, 0.12f, 0.85f * pAlpha);
+        glBegin(GL_TRIANGLE_FAN);
+        glVertex2f(pX, pY);
+        for (int i = 0; i <= cxSteps; i++) {
+            const float tAngle = 2.0f * cxPi * static_cast<float>(i) / static_cast<float>(cxSteps);
+            glVertex2f(pX + cosf(tAngle) * pRadius, pY + sinf(tAngle) * pRadius);
+        }
+        glEnd();
+    } else {
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+        glLineWidth(2.0f);
+        glBegin(GL_LINE_LOOP);
+        for (int i = 0; i < cxSteps; i++) {
+            const float tAngle = 2.0f * cxPi * static_cast<float>(i) / static_cast<float>(cxSteps);
+            glVertex2f(pX + cosf(tAngle) * (pRadius - 1.0f), pY + sinf(tAngle) * (pRadius - 1.0f));
+        }
+        glEnd();
+        glLineWidth(1.0f);
+    }
+    glEnable(GL_TEXTURE_2D);
+}
+
 // Light text with a dark rim all round, readable over the map's pane and the fight's shade.
 void DrawRimmedText(BirchFont* pFont, float pX, float pY, int pFlags, const char* pText, float pAlpha)
 {
@@ -194,7 +223,9 @@ void WordCombat::Render()
     if (mAceCard && mAceCharge >= cxAceCharged) {
         DrawPlaced(mResources.rBtnAce);
     } else {
+        DrawPieTrack(95.0f, 718.0f, 32.0f, tAlpha, false);
         DrawPie(95.0f, 718.0f, 32.0f, static_cast<float>(mAceCharge) / static_cast<float>(cxAceCharged), tAlpha);
+        DrawPieTrack(95.0f, 718.0f, 32.0f, tAlpha, true);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         // The pie alone reads as a stray shape: it says what it counts while the ace,
         // out of the sentence, charges.

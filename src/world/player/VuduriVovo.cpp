@@ -137,6 +137,7 @@ void VuduriVovo::Update()
     } else if (rControls->IsFirstRelease("MouseLft")) {
         const int tInstruction = rLevel->EmulateClick(mClickStartX, mClickStartY, tMouseX, tMouseY);
         if (tInstruction != -1) Actor::xInstruction = tInstruction;
+        else rLevel->ExplainDimmedClick(mClickStartX, mClickStartY, tMouseX, tMouseY);
     }
 }
 

@@ -277,11 +277,13 @@ TEST_F(SampleCombatText, TenEnemiesShowTenWholeCardsOnThePartysTurn)
         const char* mWhat;
         float mTop;
         float mBottom;
+        int mGap;
     };
-    // Above the row's middle the names; below it the stun lines and health numbers.
-    const Band cxBands[] = { { "names", 150.0f, 380.0f }, { "status blocks", 388.0f, 536.0f } };
+    // Above the row's middle the names; below it the stun lines and health numbers. A
+    // stun line's label stands a space from its numbers, a gap narrower than the cards'.
+    const Band cxBands[] = { { "names", 150.0f, 380.0f, 3 }, { "status blocks", 388.0f, 536.0f, 8 } };
     for (const Band& rBand : cxBands) {
-        const auto tRuns = InkRuns(tScreen, { tRowLeft, rBand.mTop, 1366.0f, rBand.mBottom }, 3);
+        const auto tRuns = InkRuns(tScreen, { tRowLeft, rBand.mTop, 1366.0f, rBand.mBottom }, rBand.mGap);
         std::string tSeen;
         for (const auto& rRun : tRuns) tSeen += " " + std::to_string(rRun.first) + "-" + std::to_string(rRun.second);
         EXPECT_EQ(tRuns.size(), 10u) << "the " << rBand.mWhat << " of the ten cards run into each other:" << tSeen;

@@ -1,7 +1,8 @@
 // A retreat from the sample's golem fight, played from the main menu: a party that steps
 // a little way off from where the fight was, stands there for as long as it likes and then
 // walks back the way it came is not chased down by the golem it fled from; nor is one that
-// takes its time over the line and stays right where it fled, beside the golem.
+// takes its time over the line and stays right where it fled, beside the golem. The golem
+// walks back to its post meanwhile and stands in the party's way, never walked through.
 #include "adventure/combat/SampleCombatTextFixture.h"
 #include "adventure/field/TilemapActor.h"
 
@@ -59,6 +60,44 @@ TEST_F(SampleCombatText, AFledPartyThatStaysWhereItFledIsNotCaughtAgain)
     const int tLinger = 3 * TilemapActor::cxRetreatHoldOffTicks;
     for (tCalm = 0; tCalm < tLinger && !InCombat(); tCalm++) Tick();
     EXPECT_EQ(tCalm, tLinger) << "a new fight began " << tCalm << " ticks after the line was read";
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// The golem the party fled from goes back to its post rather than standing where the fight
+// was, and stands in the party's way while it goes: a party that follows it walks up to it,
+// not through it, and no new fight opens.
+TEST_F(SampleCombatText, AFledFromGolemWalksBackAndThePartyCannotWalkThroughIt)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    ASSERT_NE(WaitForPlayer(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Retreat());
+    ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
+    TilemapActor* rGolem = Actor("Meadow Golem");
+    TilemapActor* rLeader = Leader();
+    ASSERT_TRUE(rGolem && rLeader);
+    const float tFledX = rGolem->GetWorldX(), tFledY = rGolem->GetWorldY();
+    for (int i = 0; i < 120 && !InCombat(); i++) Tick();
+    ASSERT_FALSE(InCombat());
+    EXPECT_GT(std::hypot(rGolem->GetWorldX() - tFledX, rGolem->GetWorldY() - tFledY), 6.0f) << "the golem stood where the fight was";
+
+    // Now after it, step by step into its box from wherever the party stands.
+    float tClosest = 100.0f;
+    for (int i = 0; i < 300 && !InCombat(); i++) {
+        const float tDX = rGolem->GetWorldX() - rLeader->GetWorldX();
+        const float tDY = rGolem->GetWorldY() - rLeader->GetWorldY();
+        tClosest = std::min(tClosest, std::max(std::fabs(tDX), std::fabs(tDY)));
+        std::set<SDL_Scancode> tKeys;
+        if (tDX > 0.5f) tKeys.insert(SDL_SCANCODE_RIGHT);
+        if (tDX < -0.5f) tKeys.insert(SDL_SCANCODE_LEFT);
+        if (tDY > 0.5f) tKeys.insert(SDL_SCANCODE_DOWN);
+        if (tDY < -0.5f) tKeys.insert(SDL_SCANCODE_UP);
+        SetKeys(tKeys);
+        Tick();
+    }
+    SetKeys({});
+    EXPECT_FALSE(InCombat()) << "the golem caught the party that followed it";
+    EXPECT_GE(tClosest, 7.0f) << "the party walked into the golem's box";
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 

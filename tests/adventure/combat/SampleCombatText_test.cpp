@@ -841,6 +841,167 @@ TEST_F(SampleCombatText, AWornTonicHealsAnAllyFromTheCommandGrid)
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
+// After Zev pours his tonic, his Smoke Bomb greys for the rest of the turn; its help says
+// why, and says it truly: the bomb still holds its charges and is not cooling down.
+TEST_F(SampleCombatText, AnItemGreyedAfterATonicSaysWhy)
+{
+    AdventureCombatEntity* rZev = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        rZev = ZevUp();
+        ASSERT_NE(rZev, nullptr);
+        Tick(60);
+        ASSERT_NE(rZev->GetItemB(), nullptr);
+        ASSERT_STREQ(rZev->GetItemB()->GetName(), "Healing Tonic");
+        MoveCursorTo(AdventureCombatUI::cxCellItemB);
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(Combat()->IsTargetting());
+        Tap(SDL_SCANCODE_Z);
+        for (int i = 0; i < 200 && Combat()->IsAnythingAnimating(); i++) Tick();
+        ASSERT_EQ(WaitForPlayer(), rZev);
+        MoveCursorTo(AdventureCombatUI::cxCellItemA);
+        Tick(30);
+    }
+    const AdventureItem* rBomb = rZev->GetItemA();
+    ASSERT_NE(rBomb, nullptr);
+    ASSERT_STREQ(rBomb->GetName(), "Smoke Bomb");
+    EXPECT_TRUE(rBomb->CanBeUsedInCombatRightNow()) << "the bomb itself is ready";
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    EXPECT_FALSE(Combat()->IsTargetting()) << "the greyed bomb was chosen";
+
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+    ASSERT_NE(rSmall, nullptr);
+    const char* cxText = "Only one item or free action a turn.";
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    float tBest = 0.0f;
+    for (int tLine = 0; tLine < 8; tLine++) {
+        const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
+        const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, cxText); });
+        tBest = std::max(tBest, ShareStillBright(tScreen, BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
+    }
+    EXPECT_GT(tBest, 0.95f) << "\"" << cxText << "\" is not on the panel";
+}
+
+// The member up shows in the command panel's card as the field shows them: the hair of
+// the member's field figure is on the card, in a patch of some size.
+TEST_F(SampleCombatText, ThePanelCardWearsTheFieldFiguresHair)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    SampleWindowSize tWindow;
+    std::set<std::string> tSeen;
+    for (int tTurns = 0; tTurns < 6 && tSeen.size() < 2; tTurns++) {
+        AdventureCombatEntity* rUp = WaitForPlayer();
+        ASSERT_NE(rUp, nullptr);
+        Tick(60);
+        const std::string tName = rUp->GetName();
+        if (tSeen.insert(tName).second) {
+            // The hair: the figure's topmost row, drawn alone.
+            const std::string tFrame = "Root/Images/Sprites/" + tName + "/South|0";
+            BirchBitmap* rFigure = DataLibrary::Fetch()->GetBitmap(tFrame.c_str());
+            ASSERT_NE(rFigure, nullptr) << tFrame;
+            const ktest::CanvasReadback tAlone([&] {
+                glScalef(8.0f, 8.0f, 1.0f);
+                rFigure->Draw(10.0f, 10.0f);
+                glScalef(0.125f, 0.125f, 1.0f);
+            });
+            const auto tFigure = BrightPoints(tAlone, cxWholeCanvas, 20);
+            ASSERT_FALSE(tFigure.empty()) << tName << "'s figure drew nothing";
+            const float tScaleX = static_cast<float>(tAlone.GetWidth()) / 1366.0f;
+            const float tScaleY = static_cast<float>(tAlone.GetHeight()) / 768.0f;
+            // The first lit point is the hair's top left corner; the hair is two frame rows.
+            const std::array<int, 3> tHair = tAlone.WindowPixel(tFigure.front().mX + 2, tFigure.front().mY + 1);
+            // The panel's card.
+            const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+            int tMatching = 0;
+            for (int y = static_cast<int>(550 * tScaleY); y < static_cast<int>(646 * tScaleY); y++) {
+                for (int x = static_cast<int>(40 * tScaleX); x < static_cast<int>(216 * tScaleX); x++) {
+                    const std::array<int, 3> tAt = tScreen.WindowPixel(x, y);
+                    bool tSame = true;
+                    for (int c = 0; c < 3; c++) tSame = tSame && std::abs(tAt[c] - tHair[c]) <= 12;
+                    tMatching += tSame ? 1 : 0;
+                }
+            }
+            EXPECT_GT(static_cast<float>(tMatching), 300.0f * tScaleX * tScaleY)
+                << tName << "'s card shows no hair of colour " << tHair[0] << "," << tHair[1] << "," << tHair[2];
+        }
+        AttackTheFirstTarget();
+    }
+    EXPECT_EQ(tSeen.size(), 2u);
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// Over a fight nothing of the field's sight cones and alert marks shows: the frame is the
+// same with the cones switched off, and with the golem marked chasing ("!") or not.
+TEST_F(SampleCombatText, TheFieldsConesAndMarksDoNotShowOverAFight)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    TilemapActor* rGolem = Actor("Meadow Golem");
+    ASSERT_NE(rGolem, nullptr);
+    ktest::ValueGuard<bool> tCones{ TilemapActor::xRenderViewcone, true };
+    const auto Changed = [](const ktest::CanvasReadback& pA, const ktest::CanvasReadback& pB) {
+        int tChanged = 0;
+        for (int y = 0; y < pA.GetHeight(); y++) {
+            for (int x = 0; x < pA.GetWidth(); x++) tChanged += pA.WindowPixel(x, y) != pB.WindowPixel(x, y) ? 1 : 0;
+        }
+        return tChanged;
+    };
+    rGolem->ActivateTeamChase();
+    ASSERT_EQ(rGolem->GetEnemyState(), TilemapActor::cxStateChasing);
+    const ktest::CanvasReadback tChasing([&] { Level()->Render(); });
+    ASSERT_TRUE(tChasing.IsRead());
+    {
+        ktest::ValueGuard<bool> tNoCones{ TilemapActor::xRenderViewcone, false };
+        const ktest::CanvasReadback tWithout([&] { Level()->Render(); });
+        EXPECT_EQ(Changed(tChasing, tWithout), 0) << "a sight cone shows over the fight";
+    }
+    // Walking back, with its meter empty, the golem carries no "!".
+    rGolem->HoldOffAfterRetreat();
+    ktest::ValueGuard<bool> tNoCones{ TilemapActor::xRenderViewcone, false };
+    const ktest::CanvasReadback tCalm([&] { Level()->Render(); });
+    EXPECT_EQ(Changed(tChasing, tCalm), 0) << "the golem's alert mark shows over the fight";
+}
+
+// The meter above each enemy's health bar says what it measures: "Stun" and the stun
+// gathered out of the amount that stuns, as the overlay draws it over the bar.
+TEST_F(SampleCombatText, TheEnemysStunMeterIsLabelled)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
+    ASSERT_NE(rMain, nullptr);
+    ASSERT_TRUE(AdventureCombatUI::xAreIconsValid);
+    int tEnemies = 0;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
+        const float tX = 683.0f;
+        const float tY = 483.84f;
+        const ktest::CanvasReadback tOverlay([&] { rEnemy->RenderStatOverlay(tX, tY, rMain, AdventureCombatUI::xIconPack); });
+        const float tLeft = tX - static_cast<float>(AdventureCombatUI::xIconPack.rEnemyHealthBarFrame->GetWidth()) * 0.5f;
+        const float tTop = tY - static_cast<float>(rMain->GetTextHeight()) - 2.0f;
+        char tText[64];
+        snprintf(tText, sizeof(tText), "Stun %i/%i", rEnemy->GetStunAccumulated(), rEnemy->ComputeStunResist());
+        const ktest::CanvasReadback tAlone([&] { rMain->DrawText(tLeft + 18.0f, tTop, 0, 1.0f, tText); });
+        const auto tGlyphs = BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel);
+        ASSERT_FALSE(tGlyphs.empty());
+        EXPECT_GT(ShareStillBright(tOverlay, tGlyphs, cxGlyphLevel), 0.95f) << rEnemy->GetName() << " shows no \"" << tText << "\"";
+        tEnemies++;
+    }
+    EXPECT_EQ(tEnemies, 2);
+}
+
 // The count of turns before an enemy joins, as the line under the party list reads it:
 // plural while two or more turns remain, singular for the last one.
 TEST_F(SampleCombatText, TheReinforcementLineReadsOneTurnInTheSingular)
@@ -888,8 +1049,8 @@ TEST_F(SampleCombatText, TheReinforcementLineReadsOneTurnInTheSingular)
     }
 }
 
-// A retreat leaves the golem that caught the party blinking on the spot long enough for
-// the party to walk off: standing still for two and a half seconds starts no new fight.
+// A retreat leaves the golem that caught the party holding off long enough for the party
+// to walk off: standing still for two and a half seconds starts no new fight.
 TEST_F(SampleCombatText, ARetreatGivesThePartyTimeToWalkAway)
 {
     ktest::StderrCapture tPrinted;
@@ -927,14 +1088,14 @@ TEST_F(SampleCombatText, AFledPartyThatLingersIsNotCaughtWhenTheHoldRunsOut)
     const int tLinger = TilemapActor::cxRetreatHoldOffTicks * 2;
     for (; tCalm < tLinger && !InCombat(); tCalm++) Tick();
     EXPECT_EQ(tCalm, tLinger) << "a new fight began " << tCalm << " ticks after the retreat";
-    EXPECT_GT(rGolem->GetAlertBlinkTimer(), 0) << "the hold ran out with the party in reach";
+    EXPECT_TRUE(rGolem->IsHoldingOffAfterRetreat()) << "the hold ran out with the party in reach";
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
 // Once the line that the party got away is read, the party walks off at the first press
-// and is not caught while it walks on; while the golem holds off, its sight cone blinks
-// with its figure.
-TEST_F(SampleCombatText, AFledPartyWalksOffAtOnceAndTheHeldGolemsConeBlinksWithIt)
+// and is not caught while it walks on; while the golem holds off it has lost the party and
+// draws no sight cone, whether its blinking figure shows or not.
+TEST_F(SampleCombatText, AFledPartyWalksOffAtOnceAndTheHeldGolemDrawsNoCone)
 {
     ktest::StderrCapture tPrinted;
     ASSERT_TRUE(StartTheGolemFight());
@@ -999,7 +1160,7 @@ TEST_F(SampleCombatText, AFledPartyWalksOffAtOnceAndTheHeldGolemsConeBlinksWithI
         const int tCone = ConePixels();
         if (tFigure) {
             tShownTicks++;
-            EXPECT_GT(tCone, 50) << "tick " << i << ": the golem stands without its cone";
+            EXPECT_EQ(tCone, 0) << "tick " << i << ": a cone on a golem that has lost the party";
         } else {
             tHiddenTicks++;
             EXPECT_EQ(tCone, 0) << "tick " << i << ": a cone with no golem";
@@ -1070,7 +1231,7 @@ TEST_F(SampleCombatText, ARetreatAlsoHoldsOffAGolemThatWasOnItsWayToJoin)
     ASSERT_NE(WaitForPlayer(), nullptr);
     ASSERT_NO_FATAL_FAILURE(Retreat());
     for (TilemapActor* rGolem : { rFirst, rSecond }) {
-        EXPECT_GT(rGolem->GetAlertBlinkTimer(), 0) << rGolem->GetName();
+        EXPECT_TRUE(rGolem->IsHoldingOffAfterRetreat()) << rGolem->GetName();
         EXPECT_NE(rGolem->GetEnemyState(), 2) << rGolem->GetName() << " still chases";
     }
     // A line says the party got away, told with no speaker (no part of it taken for a
@@ -1108,7 +1269,7 @@ TEST_F(SampleCombatText, ARetreatAlsoHoldsOffAGroupThatTookNoPartInTheFight)
     ASSERT_NE(WaitForPlayer(), nullptr);
     ASSERT_EQ(Combat()->GetEnemyList()->GetListSize(), 2) << "the resting golem's group joined the fight";
     ASSERT_NO_FATAL_FAILURE(Retreat());
-    EXPECT_GT(rResting->GetAlertBlinkTimer(), 0);
+    EXPECT_TRUE(rResting->IsHoldingOffAfterRetreat());
     ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
     int tCalm = 0;
     for (; tCalm < 150 && !InCombat(); tCalm++) Tick();

@@ -1,6 +1,7 @@
 // The sample data's party, run from the laid-out data folder: the new-game script
 // makes the party and its gear, and the launch script loads the sample saves back
 // whole (cut gems in worn gear, stacks, money, levels).
+#include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/combat/SampleArtStandIns.h"
@@ -227,6 +228,23 @@ TEST_F(SampleParty, TheFirstSampleSaveLoadsBackWhole)
     EXPECT_EQ(Inventory()->GetPlatina(), 640);
     EXPECT_EQ(Inventory()->GetCraftingCount(1), 2);
     EXPECT_EQ(AdventureItem::xItemUniqueIDCounter, 200u);
+}
+
+// Her Remedies entry names what it holds; loaded from the first save, it holds each of them.
+TEST_F(SampleParty, TheFirstSampleSaveKeepsEveryRemedyItsHelpNames)
+{
+    Launch("Saves/File00.blf");
+    AdventureCombatEntity* rRadavidovi = Combat()->GetPartyMemberS("Radavidovi");
+    ASSERT_NE(rRadavidovi, nullptr);
+    AdventureCombatActionCategory* rRemedies = rRadavidovi->FindAction("Remedies");
+    ASSERT_NE(rRemedies, nullptr);
+    ASSERT_NE(rRemedies->GetExtendedDescription(), nullptr);
+    ASSERT_NE(rRemedies->GetSublist(), nullptr);
+    const std::string tHelp = rRemedies->GetExtendedDescription();
+    for (const char* rName : {"Poultice", "Rally"}) {
+        ASSERT_NE(tHelp.find(rName), std::string::npos) << tHelp;
+        EXPECT_NE(rRemedies->GetSublist()->GetElementByName(rName), nullptr) << rName << " is missing from the loaded Remedies";
+    }
 }
 
 TEST_F(SampleParty, TheSecondSampleSaveLoadsWithOneFighter)

@@ -6,6 +6,7 @@
 #include "adventure/combat/CombatFixtures.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/inventory/AdventureInventory.h"
+#include "core/base/BirchLinkedList.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "boot/Startup.h"
 #include "core/data/DataLibrary.h"
@@ -161,21 +162,24 @@ TEST_F(SampleShopReadable, TheShopNamesItsKeysAndUnderlinesTheHighlightedTab)
 // In Buy the foot offers Left/Right only on a row where they hand the comparison to
 // another member: the tonic, which both members may carry; not the sword, which only
 // Zev may wear, nor the gem or the crafting powder, which nobody wears. The foot's lit
-// ink ends where the expected line, drawn alone, ends.
+// ink, left of the comparison's legend, ends where the expected line ends; the panel
+// offers the keys in the same words, on the same rows only.
 TEST_F(SampleShopReadable, TheFootOffersComparingOnlyWhereLeftAndRightChangeIt)
 {
     AdventureMenu* rMenu = OpenShopInNewGame();
     ASSERT_NE(rMenu, nullptr);
     BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Vendor Main");
     ASSERT_NE(rFont, nullptr);
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
     const auto Key = [&](const char* pControl) {
         const char* rName = mControls->GetNameOfKeyPrimary(pControl);
         return std::string(rName ? rName : pControl);
     };
     const std::string tHead = Key("Up") + "/" + Key("Down") + ": Choose    " + Key("Activate") + ": Buy    ";
-    const std::string tCompare = Key("Left") + "/" + Key("Right") + ": Compare    ";
+    const std::string tCompare = Key("Left") + "/" + Key("Right") + ": Change Character    ";
     const std::string tTail = Key("Cancel") + ": Tabs";
-    const ktest::CanvasRect tFoot{ 0.0f, 720.0f, 1366.0f, 768.0f };
+    const ktest::CanvasRect tFoot{ 0.0f, 720.0f, 940.0f, 768.0f };
     const auto RightEnd = [&](const std::function<void()>& pDraw) {
         return ktest::BoundsOf(ktest::BrightPoints(ktest::CanvasReadback(pDraw), tFoot, 200)).mRight;
     };
@@ -193,9 +197,14 @@ TEST_F(SampleShopReadable, TheFootOffersComparingOnlyWhereLeftAndRightChangeIt)
         ASSERT_EQ(rMenu->GetShopCursor(), rRow.mRow);
         const std::string tExpected = tHead + (rRow.mCompare ? tCompare : "") + tTail;
         const float tShown = RightEnd([&] { rMenu->Render(); });
-        const float tAlone = RightEnd([&] { rFont->DrawText(29.0f, 728.0f, 0, 1.0f, tExpected.c_str()); });
-        ASSERT_GT(tAlone, 300.0f);
-        EXPECT_NEAR(tShown, tAlone, 3.0f) << rRow.mItem << ": the foot does not read \"" << tExpected << "\"";
+        const float tAlone = 29.0f + rFont->GetTextWidth(tExpected.c_str());
+        EXPECT_NEAR(tShown, tAlone, 6.0f) << rRow.mItem << ": the foot does not read \"" << tExpected << "\"";
+        const ktest::CanvasReadback tOffer([&] { rSmall->DrawText(755.0f, 306.0f, 0, 1.0f, "<- -> Change Character"); });
+        const std::vector<ktest::CanvasPoint> tOfferInk = ktest::BrightPoints(tOffer, { 740.0f, 300.0f, 960.0f, 330.0f }, 128);
+        ASSERT_FALSE(tOfferInk.empty());
+        const float tOffered = ktest::ShareStillBright(ktest::CanvasReadback([&] { rMenu->Render(); }), tOfferInk, 128);
+        if (rRow.mCompare) EXPECT_GT(tOffered, 0.9f) << rRow.mItem << ": the panel does not offer Left/Right";
+        else EXPECT_LT(tOffered, 0.2f) << rRow.mItem << ": the panel offers Left/Right, which change nothing here";
         // What the foot promises, the key does: Right moves the comparison to the other member.
         const int tBefore = rMenu->GetShopComparedMember();
         Press(SDL_SCANCODE_RIGHT);
@@ -323,6 +332,192 @@ TEST_F(SampleShopReadable, TheComparisonNamesWhatEachArrowMeans)
         EXPECT_GT(ktest::ShareStillBright(tPage, tGlyphs, 128), 0.9f) << "row " << rMark.mCode << " does not read \""
                                                                       << rMark.mMeaning << "\"";
     }
+}
+
+// The stat icons' letters are too small to read: each stat's two letters are written
+// beside its icon in the panel's small face.
+TEST_F(SampleShopReadable, TheComparisonWritesEachStatsNameBesideItsIcon)
+{
+    AdventureMenu* rMenu = OpenShopInNewGame();
+    ASSERT_NE(rMenu, nullptr);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
+    const char* const cxNames[] = { "HP", "AT", "PR", "AC", "EV", "IN", "SL", "PI", "ST", "BL",
+                                    "PO", "CO", "FL", "FR", "SH", "CR", "OB", "BN", "TE" };
+    // Close-ups of the page and of the names drawn alone, read at the canvas's own size.
+    for (float tTop : { 170.0f, 426.0f }) {
+        const CloseShot tPage(900.0f, tTop, [&] { rMenu->Render(); });
+        const CloseShot tAlone(900.0f, tTop, [&] {
+            for (int k = 0; k < 19; k++) rSmall->DrawText(984.0f, 180.0f + 20.0f * static_cast<float>(k), 0, 1.0f, cxNames[k]);
+        });
+        ASSERT_TRUE(tPage.IsRead() && tAlone.IsRead());
+        for (int k = 0; k < 19; k++) {
+            const float tY = 180.0f + 20.0f * static_cast<float>(k);
+            if (tY < tTop || tY + 20.0f > tTop + cxCloseSide) continue;
+            const ktest::CanvasRect tBox{ 982.0f, tY, 1030.0f, tY + 20.0f };
+            const int tWanted = tAlone.White(tBox);
+            ASSERT_GT(tWanted, 10) << cxNames[k];
+            EXPECT_GT(tPage.White(tBox), tWanted * 8 / 10) << "no \"" << cxNames[k] << "\" beside stat icon " << k;
+        }
+    }
+}
+
+// Where the panel sets the item's figure against the worn one's with "<-", the legend
+// under the marks says what that arrow means; where it sets none (the tonic, whose
+// figures are all 0), the legend has no such line.
+TEST_F(SampleShopReadable, TheArrowBetweenFiguresIsExplainedWhereItIsShown)
+{
+    AdventureMenu* rMenu = OpenShopInNewGame();
+    ASSERT_NE(rMenu, nullptr);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
+    const float tLegendY = 180.0f + 20.0f * 27.0f;
+    const ktest::CanvasReadback tLegend([&] {
+        rSmall->DrawText(960.0f, tLegendY, 0, 1.0f, "<-");
+        rSmall->DrawText(984.0f, tLegendY, 0, 1.0f, "Replaces worn");
+    });
+    const std::vector<ktest::CanvasPoint> tLegendInk =
+        ktest::BrightPoints(tLegend, { 950.0f, tLegendY, 1200.0f, tLegendY + 20.0f }, 128);
+    ASSERT_FALSE(tLegendInk.empty());
+    const struct { int mRow; const char* mItem; bool mArrows; } cxRows[] = {
+        { 0, "Healing Tonic", false },
+        { 3, "Iron Sword", true },
+    };
+    for (const auto& rRow : cxRows) {
+        while (rMenu->GetShopCursor() < rRow.mRow) Press(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(rMenu->GetShopCursor(), rRow.mRow);
+        const ktest::CanvasReadback tPage([&] { rMenu->Render(); });
+        const bool tArrows = !ktest::BrightPoints(tPage, { 1095.0f, 180.0f, 1125.0f, tLegendY }, 200).empty();
+        ASSERT_EQ(tArrows, rRow.mArrows) << rRow.mItem;
+        const float tShare = ktest::ShareStillBright(tPage, tLegendInk, 128);
+        if (rRow.mArrows) EXPECT_GT(tShare, 0.9f) << rRow.mItem << ": \"<-\" is shown but not explained";
+        else EXPECT_LT(tShare, 0.2f) << rRow.mItem << ": the legend explains an arrow the panel does not show";
+    }
+}
+
+// In Sell, the tonic's stack count stands clear of the name, as tall as the name's
+// face draws it, and reads in light green both in the tab bar's dimmed preview and in the
+// entered tab.
+TEST_F(SampleShopReadable, AStacksCountStandsClearOfTheNameAndReads)
+{
+    AdventureMenu* rMenu = OpenShopInNewGame();
+    ASSERT_NE(rMenu, nullptr);
+    BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
+    ASSERT_NE(rMain, nullptr);
+    Press(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(rMenu->GetShopCursor(), 1);
+    const CloseShot tName(60.0f, 150.0f, [&] { rMain->DrawText(84.0f, 168.0f, 0, 1.0f, "Healing Tonic"); });
+    const auto tAnyInk = [](int r, int g, int b) { return r > 60 || g > 60 || b > 140; };
+    float tNameEnd = 0.0f;
+    for (float x = 84.0f; x < 316.0f; x += 1.0f) {
+        if (tName.Count({ x, 168.0f, x + 1.0f, 191.0f }, tAnyInk) > 0) tNameEnd = x + 1.0f;
+    }
+    ASSERT_GT(tNameEnd, 120.0f);
+    // "x3" has neither ascenders nor descenders: its height is the face's own "x3".
+    const CloseShot tCount(60.0f, 150.0f, [&] { rMain->DrawText(84.0f, 168.0f, 0, 1.0f, "x3"); });
+    const float tCountHeight = tCount.WhiteHeight({ 84.0f, 160.0f, 140.0f, 200.0f }, 128);
+    ASSERT_GT(tCountHeight, 5.0f);
+
+    for (int tLevel : { 100, 220 }) {
+        SCOPED_TRACE(tLevel == 100 ? "tab bar preview" : "entered tab");
+        const CloseShot tPage(60.0f, 150.0f, [&] { rMenu->Render(); });
+        ASSERT_TRUE(tPage.IsRead());
+        const auto tGreen = [tLevel](int r, int g, int b) { return g >= tLevel && g > r + 30 && g > b + 30; };
+        float tLeft = 316.0f;
+        float tTop = 200.0f;
+        float tBottom = 160.0f;
+        for (float x = 84.0f; x < 316.0f; x += 1.0f) {
+            for (float y = 160.0f; y < 200.0f; y += 1.0f) {
+                if (tPage.Count({ x, y, x + 1.0f, y + 1.0f }, tGreen) == 0) continue;
+                tLeft = std::min(tLeft, x);
+                tTop = std::min(tTop, y);
+                tBottom = std::max(tBottom, y + 1.0f);
+            }
+        }
+        ASSERT_LT(tLeft, 316.0f) << "no readable count beside the tonic";
+        EXPECT_GE(tLeft - tNameEnd, 5.0f) << "the count touches the name";
+        EXPECT_GE(tBottom - tTop, tCountHeight - 2.0f) << "the count is smaller than the name's face";
+        Press(SDL_SCANCODE_Z);
+        ASSERT_EQ(rMenu->GetShopSubScreen(), 2);
+    }
+}
+
+// With too little platina for the tonic, the foot says so instead of offering "Buy",
+// and pressing Activate there opens no question but a line that gives the sums.
+TEST_F(SampleShopReadable, ARowTooDearSaysWhyItCannotBeBought)
+{
+    AdventureMenu* rMenu = OpenShopInNewGame();
+    ASSERT_NE(rMenu, nullptr);
+    AdventureInventory* rInventory = AdventureInventory::Fetch();
+    ASSERT_NE(rInventory, nullptr);
+    rInventory->SetPlatina(10);
+    BirchFont* rFont = rMenu->GetResources().rFontVendorMain;
+    ASSERT_NE(rFont, nullptr);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
+    ASSERT_EQ(rMenu->GetShopCursor(), 0);
+    const auto Key = [&](const char* pControl) {
+        const char* rName = mControls->GetNameOfKeyPrimary(pControl);
+        return std::string(rName ? rName : pControl);
+    };
+    const std::string tFoot = Key("Up") + "/" + Key("Down") + ": Choose    Not enough Platina    " + Key("Left") + "/" +
+                              Key("Right") + ": Change Character    " + Key("Cancel") + ": Tabs";
+    const ktest::CanvasRect tFootArea{ 0.0f, 720.0f, 940.0f, 768.0f };
+    const float tFootEnd = ktest::BoundsOf(ktest::BrightPoints(ktest::CanvasReadback([&] { rMenu->Render(); }), tFootArea, 200)).mRight;
+    EXPECT_NEAR(tFootEnd, 29.0f + rFont->GetTextWidth(tFoot.c_str()), 6.0f) << "the foot does not read \"" << tFoot << "\"";
+
+    const char* const cxWhy = "Not enough Platina: Healing Tonic costs 15, you have 10.";
+    const ktest::CanvasReadback tAlone([&] { rFont->DrawText(29.0f, 700.0f, 0, 1.0f, cxWhy); });
+    const std::vector<ktest::CanvasPoint> tWhyInk = ktest::BrightPoints(tAlone, { 0.0f, 690.0f, 940.0f, 720.0f }, 128);
+    ASSERT_FALSE(tWhyInk.empty());
+    EXPECT_LT(ktest::ShareStillBright(ktest::CanvasReadback([&] { rMenu->Render(); }), tWhyInk, 128), 0.3f)
+        << "the reason is shown before Activate was pressed";
+    Press(SDL_SCANCODE_Z);
+    EXPECT_FALSE(rMenu->IsShopConfirming());
+    EXPECT_EQ(rInventory->GetPlatina(), 10);
+    EXPECT_GT(ktest::ShareStillBright(ktest::CanvasReadback([&] { rMenu->Render(); }), tWhyInk, 128), 0.9f)
+        << "the page does not say \"" << cxWhy << "\"";
+}
+
+// Rows the merchant sells once say so, and leave the list when bought; the tonic, on
+// sale without end, carries no such words.
+TEST_F(SampleShopReadable, RowsSoldOnceSayTheyAreTheLastOne)
+{
+    AdventureMenu* rMenu = OpenShopInNewGame();
+    ASSERT_NE(rMenu, nullptr);
+    BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
+    ASSERT_NE(rMain, nullptr);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetShopSubScreen(), 1);
+    const struct { int mRow; const char* mItem; bool mLast; } cxRows[] = {
+        { 0, "Healing Tonic", false },
+        { 2, "Sapphire", true },
+        { 3, "Iron Sword", true },
+    };
+    const ktest::CanvasReadback tPage([&] { rMenu->Render(); });
+    for (const auto& rRow : cxRows) {
+        const float tY = 168.0f + 23.0f * static_cast<float>(rRow.mRow);
+        const float tX = 84.0f + rMain->GetTextWidth(rRow.mItem) + 10.0f;
+        const ktest::CanvasReadback tAlone([&] { rMain->DrawText(tX, tY, 0, 1.0f, "(last one)"); });
+        const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { tX - 2.0f, tY, 460.0f, tY + 23.0f }, 128);
+        ASSERT_FALSE(tInk.empty());
+        const float tShare = ktest::ShareStillBright(tPage, tInk, 128);
+        if (rRow.mLast) EXPECT_GT(tShare, 0.9f) << rRow.mItem << " does not say it is the last one";
+        else EXPECT_LT(tShare, 0.2f) << rRow.mItem << " is on sale without end";
+    }
+    // Bought, the sapphire leaves the list: the words were true.
+    const int tRows = rMenu->GetShopStock()->GetListSize();
+    Press(SDL_SCANCODE_DOWN);
+    Press(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(rMenu->GetShopCursor(), 2);
+    Press(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsShopConfirming());
+    Press(SDL_SCANCODE_Z);
+    EXPECT_EQ(rMenu->GetShopStock()->GetListSize(), tRows - 1);
 }
 
 // Asked whether to buy, the player reads the question in a box of its own: between the

@@ -251,9 +251,26 @@ TEST_F(GeneratorTexts, TheFloorsOutlineNeverCrossesTheHelpLines)
         return tRed;
     };
     EXPECT_GT(tRedIn(300, 400), 50) << "the outline is not where the test looks for it";
-    // The four help lines and the seed under them, ten pixels up from the bottom edge.
-    const int tTop = static_cast<int>(758.0f - mMain->GetLineHeight() - 4.0f * mSmall->GetLineHeight()) + 2;
-    EXPECT_EQ(tRedIn(tTop, 756), 0) << "the red outline runs through the help lines";
+    // The five help lines over the seed, ten pixels up from the bottom edge, each on a box
+    // as wide as itself: the outline runs through none of the lines it reaches, and stays
+    // in view beside those it passes.
+    const char* const cxHelp[5] = { "Arrow keys: Scroll", "Mousewheel: Zoom", "PgUp/PgDn: Change monster path visibility",
+                                    "Push 9 to reset generator", "To type a seed: push 9, then Enter" };
+    const float tS = mSmall->GetLineHeight();
+    const float tHelpTop = 758.0f - mMain->GetLineHeight() - 5.0f * tS;
+    int tBeside = 0;
+    for (int i = 0; i < 5; i++) {
+        SCOPED_TRACE(cxHelp[i]);
+        const int tTop = static_cast<int>(tHelpTop + i * tS) + 2, tBottom = static_cast<int>(tHelpTop + (i + 1) * tS) - 2;
+        const float tRight = 10.0f + static_cast<float>(mSmall->GetTextWidth(cxHelp[i]));
+        if (tRight + 10.0f > tEdge) {
+            EXPECT_EQ(tRedIn(tTop, tBottom), 0) << "the red outline runs through the help line";
+        } else if (tRight + 10.0f < tEdge) {
+            tBeside++;
+            EXPECT_GT(tRedIn(tTop, tBottom), (tBottom - tTop) / 2) << "the red outline is hidden beside the help line";
+        }
+    }
+    EXPECT_GE(tBeside, 1) << "no help line is shorter than the outline is far in";
 }
 
 // The viewer as the sample's main-menu button opens it, with the sample's own fonts and
@@ -368,10 +385,12 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
     auto* rGenerator = static_cast<AdventureLevelGenerator*>(rLevel);
     rGenerator->SetSeed(1869552893);
 
-    auto tDraw = [this, rGenerator](float pX, float pY) {
+    auto tDraw = [this, rGenerator](float pX, float pY, bool pReached = true) {
         ScrollTowards(*rGenerator, pX, pY);
-        EXPECT_LE(std::fabs(rGenerator->GetViewOffsetX() - pX), 6.0f) << "the arrow keys did not scroll the floor";
-        EXPECT_LE(std::fabs(rGenerator->GetViewOffsetY() - pY), 6.0f) << "the arrow keys did not scroll the floor";
+        if (pReached) {
+            EXPECT_LE(std::fabs(rGenerator->GetViewOffsetX() - pX), 6.0f) << "the arrow keys did not scroll the floor";
+            EXPECT_LE(std::fabs(rGenerator->GetViewOffsetY() - pY), 6.0f) << "the arrow keys did not scroll the floor";
+        }
         auto tFrame = std::make_unique<ktest::PieceReader>([rGenerator]() { rGenerator->Render(); });
         // Every piece is drawn now, while the offsets hold.
         for (int y = 0; y < 768; y += ktest::PieceReader::cxPiece)
@@ -379,10 +398,12 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
         return tFrame;
     };
     auto tIsInk = [](const ktest::RGB& pAt) { return pAt.r > 128 && pAt.g > 128 && pAt.b > 128; };
-    auto tTouchesEdge = [&tIsInk](ktest::PieceReader& pFrame) {
+    // A corner of the canvas left out of the look, where a corner of the floor may lie.
+    auto tTouchesEdge = [&tIsInk](ktest::PieceReader& pFrame, int pSkipFromX = 1366, int pSkipFromY = 768) {
         for (int y = 0; y < 768; y++)
             for (int x = 0; x < 1366; x++) {
                 if (x >= 6 && y >= 6 && x < 1360 && y < 762) continue;
+                if (x >= pSkipFromX && y >= pSkipFromY) continue;
                 if (tIsInk(pFrame.At(x, y))) return true;
             }
         return false;
@@ -412,13 +433,18 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
     const float tFloorH = rGenerator->GetHeight() * 16.0f;
     ASSERT_GT(tFloorH, 500.0f);
 
-    // The floor scrolled far away: only the texts are left.
-    const auto tClear = tDraw(-20000.0f, -20000.0f);
+    // The floor scrolled down and right as far as the keys take it: only the texts are
+    // left, and the floor's top-left corner at the lower right of the canvas, clear of them.
+    const auto tClear = tDraw(20000.0f, 20000.0f, false);
+    const int tCornerX = static_cast<int>(rGenerator->GetViewOffsetX()) - 2;
+    const int tCornerY = static_cast<int>(rGenerator->GetViewOffsetY()) - 2;
+    ASSERT_GT(tCornerX, 900) << "the floor's corner reaches into the texts";
+    ASSERT_GT(tCornerY, 400) << "the floor's corner reaches into the texts";
     int tInk = 0;
     for (int y = 0; y < 768; y++)
         for (int x = 0; x < 1366; x++) tInk += tIsInk(tClear->At(x, y)) ? 1 : 0;
     ASSERT_GT(tInk, 500) << "no texts drawn";
-    EXPECT_FALSE(tTouchesEdge(*tClear)) << "a text touches the canvas edge";
+    EXPECT_FALSE(tTouchesEdge(*tClear, tCornerX, tCornerY)) << "a text touches the canvas edge";
 
     // The help lines and the seed at the lower left, each a run of inked rows; the
     // shortest ("Mousewheel: Zoom", capitals and ascenders only) is the lettering's height.
@@ -458,6 +484,37 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
             }
         return tDiffer;
     };
+    // Each text line sits on a box as wide as itself: the rectangle of every help line
+    // and of the seed, and of every line of the system data, as the viewer lays them out.
+    BirchFont* rMain = mLibrary->GetFont("Adlev Generator Main");
+    BirchFont* rSmall = mLibrary->GetFont("Adlev Generator Small");
+    ASSERT_TRUE(rMain && rSmall);
+    auto tLinesOf = [](BirchFont* pFont, float pTop, std::initializer_list<std::string> pTexts) {
+        std::vector<Run> tRects;
+        float tY = pTop;
+        for (const std::string& rText : pTexts) {
+            tRects.push_back({ static_cast<int>(tY), static_cast<int>(tY + pFont->GetLineHeight()) - 1, 10,
+                               10 + pFont->GetTextWidth(rText.c_str()) - 1 });
+            tY += pFont->GetLineHeight();
+        }
+        return tRects;
+    };
+    const float tM = rMain->GetLineHeight(), tS = rSmall->GetLineHeight();
+    std::vector<Run> tHelpLines = tLinesOf(rSmall, 758.0f - tM - 5.0f * tS,
+                                           { "Arrow keys: Scroll", "Mousewheel: Zoom", "PgUp/PgDn: Change monster path visibility",
+                                             "Push 9 to reset generator", "To type a seed: push 9, then Enter" });
+    const std::vector<Run> tSeedLine = tLinesOf(rMain, 758.0f - tM, { "Seed: " + std::to_string(rGenerator->GetSeed()) });
+    tHelpLines.insert(tHelpLines.end(), tSeedLine.begin(), tSeedLine.end());
+    const std::vector<Run> tSystemLines = tLinesOf(
+        rMain, 10.0f,
+        { "System Data", " Generation State: 7",
+          " Sizes: " + std::to_string(rGenerator->GetWidth()) + " x " + std::to_string(rGenerator->GetHeight()), " Paths: all",
+          " Shows: the finished floor", " Next: push 9 for a new floor" });
+    auto tShowsThroughLines = [&tShowsThrough](ktest::PieceReader& pFrame, const std::vector<Run>& pLines) {
+        int tDiffer = 0;
+        for (const Run& rLine : pLines) tDiffer += tShowsThrough(pFrame, rLine.mLeft, rLine.mTop, rLine.mRight, rLine.mBottom);
+        return tDiffer;
+    };
     const auto tEdgeUnder = tDraw(40.0f, 808.0f - tFloorH);
     // The keys scroll in steps of 12: the outline is looked for where they brought it.
     const int tEdgeX = static_cast<int>(std::lround(rGenerator->GetViewOffsetX()));
@@ -465,14 +522,14 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
     for (int y = 200; y < 300; y++)
         for (int x = tEdgeX - 2; x <= tEdgeX + 2; x++) tRed += tEdgeUnder->At(x, y).r > 200 && tEdgeUnder->At(x, y).g < 60 ? 1 : 0;
     ASSERT_GT(tRed, 50) << "the outline is not where the test looks for it";
-    EXPECT_EQ(tShowsThrough(*tEdgeUnder, tLft, tTop, tRgt, tBot), 0) << "the red outline shows through the help";
+    EXPECT_EQ(tShowsThroughLines(*tEdgeUnder, tHelpLines), 0) << "the red outline shows through the help";
 
     const auto tRoomsUnder = tDraw(-420.0f, 280.0f);
     int tTiles = 0;
     for (int y = tTop - 60; y < tTop - 10; y++)
         for (int x = tLft; x <= tRgt; x++) tTiles += tRoomsUnder->At(x, y).g > 40 ? 1 : 0;
     ASSERT_GT(tTiles, 2000) << "the rooms are not where the test looks for them";
-    EXPECT_EQ(tShowsThrough(*tRoomsUnder, tLft, tTop, tRgt, tBot), 0) << "the floor's tiles show through the help";
+    EXPECT_EQ(tShowsThroughLines(*tRoomsUnder, tHelpLines), 0) << "the floor's tiles show through the help";
 
     const auto tCorner = tDraw(40.0f, 40.0f);
     int sLft = 1366, sTop = 768, sRgt = -1, sBot = -1;
@@ -485,7 +542,8 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
             sBot = std::max(sBot, y);
         }
     ASSERT_GE(sRgt, 0);
-    EXPECT_EQ(tShowsThrough(*tCorner, sLft, sTop, sRgt, sBot), 0) << "the floor shows through the system data";
+    EXPECT_LE(tSystemLines.back().mBottom, sBot + 4) << "the system data is not where the test looks for it";
+    EXPECT_EQ(tShowsThroughLines(*tCorner, tSystemLines), 0) << "the floor shows through the system data";
 }
 
 // The floor of seed 1234 typed into the viewer as its instructions say, its bottom
@@ -757,6 +815,101 @@ TEST_F(SampleGeneratorTexts, AtHalfZoomTheFloorStandsInTheMiddleOfTheCanvas)
         EXPECT_NEAR((tLeft + tRight) * 0.5f, 683.0f, 2.0f) << "floor " << tFloor << " is not in the middle across";
         EXPECT_NEAR((tTop + tBottom) * 0.5f, 384.0f, 2.0f) << "floor " << tFloor << " is not in the middle down";
         EXPECT_NEAR(tBottom - tTop, tDrawnH, 2.0f) << "floor " << tFloor;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// However long an arrow key is held, part of the floor's red outline stays on the canvas.
+TEST_F(SampleGeneratorTexts, HoldingAnArrowKeyNeverScrollsTheFloorOffTheCanvas)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    ktest::StderrCapture tQuiet;
+    for (const SDL_Scancode tArrow : { SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN }) {
+        SCOPED_TRACE(SDL_GetScancodeName(tArrow));
+        Tap(SDL_SCANCODE_9);
+        Tap(SDL_SCANCODE_1);
+        ASSERT_EQ(rGenerator->GetStage(), 1);
+        // Ten seconds of scrolling.
+        Hold(tArrow, 600);
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        int tRed = 0;
+        for (int y = 0; y < 768; y++)
+            for (int x = 0; x < 1366; x++) {
+                const ktest::RGB tAt = tFrame.At(x, y);
+                if (tAt.r > 200 && tAt.g < 60 && tAt.b < 60) tRed++;
+            }
+        EXPECT_GT(tRed, 40) << "the floor's outline has left the canvas";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Under the system data, every stage says what it shows and which key goes on from it:
+// stage 1, which draws only the red frame, names it.
+TEST_F(SampleGeneratorTexts, EveryStageSaysWhatItShowsAndWhatToPressNext)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    BirchFont* rMain = mLibrary->GetFont("Adlev Generator Main");
+    ASSERT_NE(rMain, nullptr);
+    ktest::StderrCapture tQuiet;
+    const struct
+    {
+        SDL_Scancode mKey;
+        int mStage;
+        const char* mShows;
+        const char* mNext;
+    } cxCases[] = {
+        { SDL_SCANCODE_1, 1, " Shows: the floor's size (red frame)", " Next: push 2 to lay out the rooms" },
+        { SDL_SCANCODE_2, 2, " Shows: the rooms (green) and floor", " Next: push 3 to dig the tunnels" },
+        { SDL_SCANCODE_3, 3, " Shows: the rooms joined by tunnels", " Next: push 4 to place the exits" },
+        { SDL_SCANCODE_4, 4, " Shows: the entrance and the exit", " Next: push 5 to place the treasure" },
+        { SDL_SCANCODE_5, 5, " Shows: the treasure spots", " Next: push 6 to place enemies" },
+        { SDL_SCANCODE_6, 6, " Shows: the enemies and their paths", " Next: push 7 to build the textures" },
+        { SDL_SCANCODE_7, 7, " Shows: the finished floor", " Next: push 9 for a new floor" },
+    };
+    const float tM = rMain->GetLineHeight();
+    // The inked pixels of one text line at the left of the canvas, below where the
+    // descenders of the line above reach.
+    auto tInk = [tM](ktest::PieceReader& rFrame, float pY) {
+        std::vector<std::pair<int, int>> tPoints;
+        for (int y = static_cast<int>(pY + tM / 4.0f); y < static_cast<int>(pY + tM); y++)
+            for (int x = 0; x < 700; x++) {
+                const ktest::RGB tAt = rFrame.At(x, y);
+                if (tAt.r > 128 && tAt.g > 128 && tAt.b > 128) tPoints.emplace_back(x, y);
+            }
+        return tPoints;
+    };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mStage);
+        Tap(SDL_SCANCODE_9);
+        rGenerator->SetSeed(1869552893);
+        Tap(rCase.mKey);
+        ASSERT_EQ(rGenerator->GetStage(), rCase.mStage);
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        for (int tLine = 0; tLine < 2; tLine++) {
+            const char* rWant = tLine == 0 ? rCase.mShows : rCase.mNext;
+            const float tY = 10.0f + (4.0f + tLine) * tM;
+            ktest::PieceReader tAlone([rMain, rWant, tY]() {
+                KestrelColor::ClearMixer();
+                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+                rMain->DrawText(10.0f, tY, 0, 1.0f, rWant);
+            });
+            const auto tWantInk = tInk(tAlone, tY);
+            ASSERT_GT(tWantInk.size(), 50u) << rWant;
+            EXPECT_TRUE(tInk(tFrame, tY) == tWantInk) << "the line does not read \"" << rWant << "\"";
+        }
     }
 }
 

@@ -163,6 +163,7 @@ protected:
     }
     static bool IsWhite(const ktest::Pixel& pAt) { return pAt.r > 150 && pAt.g > 150 && pAt.b > 150; }
 
+
     // Runs level 1 round its block as the band tells it, one tap of the turning key on the
     // way to each corner, until the run ends; the corners turned at. The cell before each
     // corner, and the way the runner faces there: up the left column to the top-left
@@ -272,9 +273,10 @@ TEST_F(SampleSphereGridScreen, TheLevelSelectNamesTheKeyThatStartsALevel)
 
     // The hint stands at the top right, right-aligned at x 1331 at three times the face's
     // size: its lit pixels begin where "Z: Select" of that width begins.
+    // The first of the key lines, above the next one a row height lower.
     ktest::PieceReader tReader([]() { Level::Fetch()->Render(); });
     int tLeft = 1366, tRight = -1;
-    for (int y = 30; y < 35 + 3 * 20; y++) {
+    for (int y = 30; y < 35 + static_cast<int>(15.0f + 3.0f * rFont->GetLineHeight()) - 10; y++) {
         for (int x = 900; x < 1366; x++) {
             if (!tReader.Near(x, y, ktest::RGB{ 255, 255, 255 }, 60)) continue;
             tLeft = std::min(tLeft, x);
@@ -300,6 +302,48 @@ TEST_F(SampleSphereGridScreen, TheLevelSelectNamesTheKeyThatStartsALevel)
 
 // A stage's frame letterboxed into the test window, as the main loop draws it; the
 // readout would stand in the canvas's top-left corner (window rows 56 to 75).
+// Down the right side of the list, one a row, every key that works there: the page keys
+// only while there is another page.
+TEST_F(SampleSphereGridScreen, TheLevelListNamesEveryKeyThatWorksThere)
+{
+    Level* rLevel = Level::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    const float tRowHeight = 15.0f + 3.0f * rFont->GetLineHeight();
+    const struct
+    {
+        int mLevels;
+        const char* mLines[4];
+    } cxCases[] = {
+        { 4, { "Z: Select", "Up / Down: Move", nullptr, "Escape: Quit" } },
+        { 25, { "Z: Select", "Up / Down: Move", "Left / Right: Page", "Escape: Quit" } },
+    };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mLevels);
+        ASSERT_TRUE(Run("BSL_SetProperty('Levels Total', " + std::to_string(rCase.mLevels) + ")"));
+        ktest::PieceReader tReader([]() { Level::Fetch()->Render(); });
+        for (int i = 0; i < 4; i++) {
+            SCOPED_TRACE(i);
+            const int tTop = static_cast<int>(35.0f + i * tRowHeight);
+            int tLeft = 1366, tRight = -1;
+            for (int y = tTop; y < tTop + static_cast<int>(tRowHeight) - 10; y++) {
+                for (int x = 700; x < 1366; x++) {
+                    if (!tReader.Near(x, y, ktest::RGB{ 255, 255, 255 }, 60)) continue;
+                    tLeft = std::min(tLeft, x);
+                    tRight = std::max(tRight, x);
+                }
+            }
+            if (!rCase.mLines[i]) {
+                EXPECT_LT(tRight, 0) << "a key line where none belongs";
+                continue;
+            }
+            ASSERT_GE(tRight, 0) << "no line for " << rCase.mLines[i];
+            const int tWidth = static_cast<int>(3.0f * rFont->GetTextWidth(rCase.mLines[i]));
+            EXPECT_NEAR(tLeft, 1331 - tWidth, 8) << rCase.mLines[i];
+            EXPECT_LE(tRight, 1331);
+        }
+    }
+}
+
 TEST_F(SampleSphereGridScreen, AStageShowsNoReadoutUnlessTheDebugFlagAsksForIt)
 {
     Level* rLevel = Level::Fetch();
@@ -615,6 +659,56 @@ TEST_F(SampleSphereGridScreen, TheBlueSpheresLeftAreCountedAtTheTop)
     ASSERT_EQ(rLevel->GetBlueCount(), 8);
     ASSERT_EQ(rLevel->GetEndState(), 0);
     EXPECT_NE(tTopCentre(), tNine) << "the count did not change when a blue sphere was touched";
+}
+
+// The count at the top is the count of blue spheres on the globe: at the start of every
+// sample level each blue sphere shows in one place only, with no copy of it brought round
+// the globe by the grid's wrapping. Taking one sphere away changes a single small patch.
+TEST_F(SampleSphereGridScreen, EveryBlueSphereOfALevelShowsOnceOnTheGlobe)
+{
+    Level* rLevel = Level::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    // Window rows of the globe between the count at the top and the band under it.
+    const int tTop = 112 + 80 * 144 / 768, tBottom = 112 + 600 * 144 / 768;
+    for (int tNumber = 0; tNumber < 4; tNumber++) {
+        SCOPED_TRACE(tNumber);
+        StartLevel(tNumber);
+        ASSERT_FALSE(rLevel->IsLevelSelectMode());
+        // Every frame compared shows the same moment of the countdown, and so the same text.
+        auto tTickAtCountdown = [this, rLevel]() {
+            rLevel->SetStartCountdown(200);
+            Tick();
+        };
+        tTickAtCountdown();
+        const ktest::Readback tAll = WholeFrame(rLevel);
+        int tShown = 0;
+        for (int x = 0; x < rLevel->GetGridW(); x++)
+            for (int y = 0; y < rLevel->GetGridH(); y++) {
+                if (rLevel->GetMapElement(x, y) != Level::cxCellBlue) continue;
+                rLevel->SetMapElement(x, y, Level::cxCellEmpty);
+                tTickAtCountdown();
+                const ktest::Readback tWithout = WholeFrame(rLevel);
+                rLevel->SetMapElement(x, y, Level::cxCellBlue);
+                tTickAtCountdown();
+                int tLeft = 256, tRight = -1, tHigh = 256, tLow = -1;
+                for (int wy = tTop; wy < tBottom; wy++)
+                    for (int wx = 0; wx < ktest::cxCanvasSide; wx++) {
+                        const ktest::Pixel a = tAll.At(wx, wy), b = tWithout.At(wx, wy);
+                        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 60) continue;
+                        tLeft = std::min(tLeft, wx), tRight = std::max(tRight, wx);
+                        tHigh = std::min(tHigh, wy), tLow = std::max(tLow, wy);
+                    }
+                if (tRight < 0) continue;
+                tShown++;
+                // A sphere is a few window pixels across; a second copy stands cells away.
+                EXPECT_LT(tRight - tLeft, 16) << "the sphere at (" << x << ", " << y << ") shows in more than one place";
+                EXPECT_LT(tLow - tHigh, 16) << "the sphere at (" << x << ", " << y << ") shows in more than one place";
+            }
+        EXPECT_GT(tShown, 0) << "no blue sphere of the level shows at its start";
+        Key(SDL_SCANCODE_ESCAPE);
+        Tick();
+        ASSERT_TRUE(rLevel->IsLevelSelectMode());
+    }
 }
 
 // Under the globe, on level 3 (which has all four kinds): the goal, a legend that shows

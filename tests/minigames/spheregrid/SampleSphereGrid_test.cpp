@@ -25,10 +25,10 @@ TEST_F(SampleSphereGrid, TheFourLevelFilesReadCleanly)
 {
     struct Case { const char* mPath; int mWidth, mHeight, mBlue; float mX, mY; int mFacing; };
     const Case cxCases[] = {
-        { "Data/VavuViduri/Level0000.blf", 8, 12, 7, 3.0f, 10.0f, Level::cxFaceUp },
-        { "Data/VavuViduri/Level0001.blf", 8, 8, 9, 2.0f, 6.0f, Level::cxFaceUp },
-        { "Data/VavuViduri/Level0002.blf", 10, 10, 15, 5.0f, 8.0f, Level::cxFaceRight },
-        { "Data/VavuViduri/Level0003.blf", 12, 12, 36, 5.0f, 8.0f, Level::cxFaceDown },
+        { "Data/VavuViduri/Level0000.blf", 24, 24, 7, 3.0f, 10.0f, Level::cxFaceUp },
+        { "Data/VavuViduri/Level0001.blf", 24, 24, 9, 2.0f, 6.0f, Level::cxFaceUp },
+        { "Data/VavuViduri/Level0002.blf", 24, 24, 15, 5.0f, 8.0f, Level::cxFaceRight },
+        { "Data/VavuViduri/Level0003.blf", 24, 24, 36, 5.0f, 8.0f, Level::cxFaceDown },
     };
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mPath);
@@ -85,7 +85,7 @@ TEST_F(SampleSphereGrid, TheMainMenuButtonOpensTheSelectOnTheSampleLevels)
         Tick();
     }
     EXPECT_FALSE(rLevel->IsLevelSelectMode());
-    EXPECT_EQ(rLevel->GetGridH(), 12);
+    EXPECT_EQ(rLevel->GetGridH(), 24);
     EXPECT_EQ(rLevel->GetBlueCount(), 7);
 }
 

@@ -332,6 +332,34 @@ TEST_F(VavuViduriSelect, QuitAfterCreateReturnsToTheTitle)
     EXPECT_TRUE(mMaps->IsFading());
 }
 
+// Escape leaves the list from a level row the way the Quit row does: back to the stored
+// level after BSL_CreateAndStore, back to the title after BSL_Create.
+TEST_F(VavuViduriSelect, EscapeLeavesTheListFromAnyRowAsQuitDoes)
+{
+    constexpr int cxKeyEscape = 41;
+    for (const bool tStored : { true, false }) {
+        SCOPED_TRACE(tStored ? "stored" : "created");
+        RootLevel* tPrevious = new RootLevel();
+        mMaps->ReceiveLevel(tPrevious);
+        ASSERT_TRUE(Run(tStored ? "BSL_CreateAndStore() BSL_SetProperty('Levels Total', 3)"
+                                : "BSL_Create() BSL_SetProperty('Levels Total', 3)"));
+        VavuViduriLevel* rLevel = VavuViduriLevel::Fetch();
+        ASSERT_NE(rLevel, nullptr);
+        Key(cxKeyDown);
+        Tick();
+        ASSERT_EQ(rLevel->GetCursorRow(), 1);
+        Key(cxKeyEscape);
+        Tick();
+        if (tStored) {
+            EXPECT_EQ(mMaps->GetActiveLevel(), tPrevious);
+        } else {
+            EXPECT_TRUE(mMaps->IsFading()) << "the title was not asked for";
+        }
+        mMaps->ReceiveLevel(nullptr);
+        Ticks(120);
+    }
+}
+
 TEST_F(VavuViduriSelect, SetPropertyConfiguresTheActiveLevel)
 {
     ASSERT_TRUE(Run("BSL_Create()"));

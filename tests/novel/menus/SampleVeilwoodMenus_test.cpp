@@ -303,6 +303,34 @@ TEST_F(SampleVeilwoodMenus, TheSettingsPanelHidesTheTitleBehindIt)
     VeilwoodSettingsMenu::Fetch()->Cancel();
 }
 
+TEST_F(SampleVeilwoodMenus, EscapeBacksOutOfTheSettingsLikeCancel)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    const float tSpeed = rDialogue->GetAppendSpeed();
+    // The light pixels of the Oxygen box and of the Swagger box.
+    auto fBoxLight = [](const Shot& pShot, int pTop) { return pShot.CountLight(331, pTop, 368, pTop + 37, 150); };
+    Click(53, 15);
+    VeilwoodSettingsMenu* rSettings = VeilwoodSettingsMenu::Fetch();
+    ASSERT_TRUE(rSettings->IsOpen());
+    // The Oxygen font and the slowest text picked, then Escape.
+    Click(349, 541);
+    Click(655, 276);
+    Hover(1300, 740, 20);
+    const Shot tOpen = Capture();
+    ASSERT_GT(fBoxLight(tOpen, 523), fBoxLight(tOpen, 570)) << "Oxygen ticked on the open panel";
+    mControls->InformOfPress(SDL_SCANCODE_ESCAPE, -2, -2);
+    Tick();
+    mControls->InformOfRelease(SDL_SCANCODE_ESCAPE, -2, -2);
+    Tick();
+    EXPECT_FALSE(rSettings->IsOpen());
+    EXPECT_TRUE(rDialogue->IsUsingSwagger());
+    EXPECT_FLOAT_EQ(rDialogue->GetAppendSpeed(), tSpeed);
+    // The panel has faded away: no ticked box is left over the story.
+    Hover(1300, 740, 20);
+    EXPECT_LT(fBoxLight(Capture(), 523) * 4, fBoxLight(tOpen, 523));
+}
+
 // --- Words in their boxes ---------------------------------------------------------
 
 namespace {

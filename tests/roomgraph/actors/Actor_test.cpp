@@ -204,7 +204,7 @@ TEST_F(ActorCoreTest, FlightCostsStaminaOnlyWhenAHostileStandsByAndTheMoveHappen
         { "stunned hostile", 2, 1, 4, -1, 2, "Yard", 2, true, { "Entered Yard." } },
         { "disguised", 2, 1, 0, 1, 2, "Yard", 2, true, { "Entered Yard." } },
         { "disguise seen through", 3, 1, 0, 0, 2, "Yard", 0, true, { "You run away! Entered Yard." } },
-        { "no exit that way", 3, 1, 0, -1, 4, "Hall", 3, false, {} },
+        { "no exit that way", 3, 1, 0, -1, 4, "Hall", 3, false, { "Hall has no way west. Ways out: north, east." } },
     };
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mName);

@@ -132,8 +132,8 @@ TEST_F(SampleCorrupter, TheManorsCorrupterMenuBuysCastsSummonsAndOrders)
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 30);
     ASSERT_EQ(MagicPack::xMagicList->GetListSize(), 3);
     ASSERT_EQ(PerkPack::xPerkList->GetListSize(), 2);
-    ASSERT_EQ(TransformPack::xTransformationList->GetListSize(), 1);
-    EXPECT_NE(TransformPack::GetTransformationBySlot(0)->GetDisplayImage(), nullptr);
+    ASSERT_EQ(TransformPack::xTransformationList->GetListSize(), 2);
+    for (int i = 0; i < 2; i++) EXPECT_NE(TransformPack::GetTransformationBySlot(i)->GetDisplayImage(), nullptr) << i;
     ASSERT_EQ(CorrupterMenu::xSummonPackList->GetListSize(), 2);
     for (int i = 0; i < 2; i++) {
         const SummonPack* rPack = static_cast<SummonPack*>(CorrupterMenu::xSummonPackList->GetElementBySlot(i));
@@ -160,7 +160,7 @@ TEST_F(SampleCorrupter, TheManorsCorrupterMenuBuysCastsSummonsAndOrders)
     ClickAt(rLevel, 30.0f, 80.0f, 3);
     EXPECT_FALSE(rMenu->IsVisible());
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 15);
-    EXPECT_EQ(NewestLine(), "Dark energy knits your wounds together. (+5 health, -5 MP)");
+    EXPECT_EQ(NewestLine(), "Dark energy knits your wounds together. (+5 health, -5 MP, 15 MP left)");
 
     // An imp is summoned after the confirmation.
     ClickIn(rLevel, rLevel->GetCorrupterButton());
@@ -170,7 +170,7 @@ TEST_F(SampleCorrupter, TheManorsCorrupterMenuBuysCastsSummonsAndOrders)
     ClickIn(rLevel, rMenu->GetConfirmButton());
     EXPECT_FALSE(rMenu->IsVisible());
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 7);
-    EXPECT_EQ(NewestLine(), "An imp claws its way out of the shadows.");
+    EXPECT_EQ(NewestLine(), "An imp claws its way out of the shadows. (-8 MP, 7 MP left)");
     // It stands where the traveller stands, the gatehouse, not in a room of its own.
     if (Actor* rArrived = static_cast<Actor*>(mEntities->GetEntity("Imp 1"))) {
         ASSERT_NE(rArrived->GetCurrentRoom(), nullptr);
@@ -217,8 +217,8 @@ TEST_F(SampleCorrupter, TheManorsSpellsDoWhatTheirLinesSay)
         const char* mLine;
     };
     const MendCase cxMends[] = {
-        { 12, 17, 25, "Dark energy knits your wounds together. (+5 health, -5 MP)" },
-        { 18, 20, 20, "Dark energy knits your wounds together. (+2 health, -5 MP)" },
+        { 12, 17, 25, "Dark energy knits your wounds together. (+5 health, -5 MP, 25 MP left)" },
+        { 18, 20, 20, "Dark energy knits your wounds together. (+2 health, -5 MP, 20 MP left)" },
         { 20, 20, 20, "Your wounds are already closed; the dark has nothing to mend." },
     };
     for (const MendCase& rCase : cxMends) {
@@ -254,7 +254,7 @@ TEST_F(SampleCorrupter, TheManorsSpellsDoWhatTheirLinesSay)
         const char* mLine;
     };
     const GazeCase cxGazes[] = {
-        { 1, 17, "Your gaze falls on Cellar Rat, and its courage drains away. (-2 willpower, -3 MP)" },
+        { 1, 17, "Your gaze falls on Cellar Rat, and its courage drains away. (-2 willpower, -3 MP, 17 MP left)" },
         { 0, 14, "Its courage broken, Cellar Rat flees the manor and is gone." },
         { 0, 14, "Cellar Rat has no courage left to drain." },
     };
@@ -311,6 +311,45 @@ TEST_F(SampleCorrupter, TheMenuAndItsConfirmationHideTheScreenUnderThem)
                     static_cast<int>(rWindow.mRgt) - 3, static_cast<int>(rWindow.mBot) - 3),
               6)
         << "the summon tab shows through the confirmation";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A click on a spell of the magic tab that casts nothing says why where the "Cast"
+// button would stand, in the warning pink: Dread Gaze and Corrode, right-clicked, are
+// cast on a target; Dark Mending, which the menu casts, shows its button instead.
+TEST_F(SampleCorrupter, ASpellTheMagicTabCannotCastSaysWhyWhereItsButtonWouldStand)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = nullptr;
+    CorrupterMenu* rMenu = OpenMenuInManor(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeMagic));
+
+    const struct
+    {
+        const char* mSpell;
+        int mRow, mButton;
+        bool mCasts;
+    } cxCases[] = { { "Dread Gaze", 1, 3, false }, { "Corrode", 2, 3, false }, { "Dark Mending", 0, 1, true } };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mSpell);
+        ClickAt(rLevel, 30.0f, 80.0f + 20.0f * static_cast<float>(rCase.mRow), rCase.mButton);
+        ASSERT_TRUE(rMenu->IsVisible());
+        int tLines = 0;
+        while (tLines < 12 && rMenu->GetDescriptionLine(tLines)[0] != '\0') tLines++;
+        ASSERT_GT(tLines, 0);
+        // The button's row: 50 below the heading, past the description, and 10 more.
+        const int tTop = 56 + 50 + 20 * tLines + 10;
+        ktest::PieceReader tDrawn([rLevel]() { rLevel->Render(); });
+        int tPink = 0;
+        for (int y = tTop; y < tTop + 36; y++)
+            for (int x = 284; x < 1000; x++)
+                if (tDrawn.Near(x, y, { 255, 128, 128 }, 40)) tPink++;
+        EXPECT_EQ(rMenu->GetCastButton().mLft == 284.0f, rCase.mCasts);
+        if (rCase.mCasts) EXPECT_EQ(tPink, 0);
+        else EXPECT_GT(tPink, 100) << "no reason is given where the button would stand";
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -542,7 +581,7 @@ TEST_F(SampleCorrupter, TheStatusTabCountsWhatTheTravellerWears)
     ASSERT_TRUE(Choose(rTraveller->GetArmor(), "Corrode (2)"));
     bool tSaid = false;
     for (int i = tLinesBefore; i < rLevel->GetConsoleLineCount(); i++)
-        tSaid |= std::string(rLevel->GetConsoleLine(i)) == "Rust and rot spread over the Leather Vest. (Defense +0, -2 MP)";
+        tSaid |= std::string(rLevel->GetConsoleLine(i)) == "Rust and rot spread over the Leather Vest. (Defense +0, -2 MP, 0 MP left)";
     EXPECT_TRUE(tSaid) << NewestLine();
     CheckStatistics("with the sword and the rotted vest", 2, 3, 4);
 

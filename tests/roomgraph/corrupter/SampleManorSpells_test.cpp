@@ -119,8 +119,9 @@ TEST_F(SampleManorSpells, ACastPaysItsMPAndSpendsTheTurnOrSaysWhyNot)
     const CastCase cxCases[] = {
         { cxMending, 4, 4, 12, 3, "Dark Mending needs 5 MP, and you have 4.", false },
         { cxGaze, 2, 2, 12, 3, "Dread Gaze needs 3 MP, and you have 2.", false },
-        { cxMending, 30, 25, 17, 3, "Dark energy knits your wounds together. (+5 health, -5 MP)", true },
-        { cxGaze, 30, 27, 12, 1, "Your gaze falls on Cellar Rat, and its courage drains away. (-2 willpower, -3 MP)", true },
+        { cxMending, 30, 25, 17, 3, "Dark energy knits your wounds together. (+5 health, -5 MP, 25 MP left)", true },
+        { cxGaze, 30, 27, 12, 1, "Your gaze falls on Cellar Rat, and its courage drains away. (-2 willpower, -3 MP, 27 MP left)",
+          true },
     };
     for (const CastCase& rCase : cxCases) {
         SCOPED_TRACE(rCase.mLine);

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
@@ -284,6 +285,72 @@ TEST_F(SampleTypingDuel, ThePortraitPaneShowsTheDuelsHitPoints)
     rCombat->SetPlayerStats(20, 20, 5, 3, 7, nullptr);
     EXPECT_NE(tHPLine(), tWounded) << "the pane does not follow the duel";
     ASSERT_TRUE(Run("TL_SetProperty('Set Player Stats', 20, 20, 5, 3, " + cxPortrait + ")"));
+}
+
+// What the player has typed stays on the ring: after two letters of a word, those
+// letters are still drawn in their place, in green, beside the rest of the word.
+TEST_F(SampleTypingDuel, TheLettersTypedStayInTheirWord)
+{
+    TypingCombat* rCombat = OpenTheDuel(false);
+    ASSERT_NE(rCombat, nullptr);
+    const std::string tWord = rCombat->GetChoices()->GetNameOfElementBySlot(0);
+    ASSERT_GE(tWord.size(), 3u);
+    TypeOnTheRing(tWord.substr(0, 2));
+    ASSERT_EQ(rCombat->GetSelectedWord(), 0);
+    ASSERT_EQ(rCombat->GetLettersTyped(), 2);
+    // Let the letters that flew off land, so only the ring's own ink is read.
+    Ticks(40);
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    // Drawing the frame sets the ring's centre that the word's place follows.
+    tFrame.At(0, 0);
+    const int tLft = static_cast<int>(rCombat->ComputeTextStartX(0));
+    const int tMid = static_cast<int>(rCombat->ComputeAnchorY(0));
+    const int tTwoLetters = static_cast<int>(rCombat->MeasureHeader(tWord.substr(0, 2).c_str()));
+    int tGreen = 0;
+    for (int y = tMid - 16; y < tMid + 16; y++) {
+        for (int x = tLft; x < tLft + tTwoLetters; x++) {
+            const ktest::RGB p = tFrame.At(x, y);
+            tGreen += p.g > 150 && p.r < p.g - 60 && p.b < p.g - 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tGreen, 20) << "the typed letters of \"" << tWord << "\" are not shown";
+
+    // The next letter to type, blue, stands out from the card under it at least 4.5 to 1.
+    const auto tLuminance = [](const ktest::RGB& p) {
+        const auto tLinear = [](int c) {
+            const double v = c / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * tLinear(p.r) + 0.7152 * tLinear(p.g) + 0.0722 * tLinear(p.b);
+    };
+    const int tThreeLetters = static_cast<int>(rCombat->MeasureHeader(tWord.substr(0, 3).c_str()));
+    double tInk = 0.0;
+    double tCard = 1.0;
+    for (int y = tMid - 16; y < tMid + 16; y++) {
+        for (int x = tLft + tTwoLetters; x < tLft + tThreeLetters; x++) {
+            const ktest::RGB p = tFrame.At(x, y);
+            if (p.b > p.r + 40) tInk = std::max(tInk, tLuminance(p));
+            tCard = std::min(tCard, tLuminance(p));
+        }
+    }
+    EXPECT_GE((tInk + 0.05) / (tCard + 0.05), 4.5) << "the next letter of \"" << tWord << "\" is hard to read";
+}
+
+// The timer bar names what it counts: dark letters over its left end, readable on the
+// red of the time left.
+TEST_F(SampleTypingDuel, TheTimerBarSaysItIsTheTimeLeft)
+{
+    TypingCombat* rCombat = OpenTheDuel(false);
+    ASSERT_NE(rCombat, nullptr);
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    int tDark = 0;
+    for (int y = 580; y < 605; y++) {
+        for (int x = 8; x < 120; x++) {
+            const ktest::RGB p = tFrame.At(x, y);
+            tDark += p.r < 90 && p.g < 90 && p.b < 90 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tDark, 60) << "no label on the timer bar";
 }
 
 } // namespace

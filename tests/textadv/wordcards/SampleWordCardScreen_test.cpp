@@ -8,6 +8,7 @@
 #include "present/images/BirchBitmap.h"
 #include "textadv/combat/CombatEnemyPack.h"
 #include "textadv/wordcards/IndicatorPack.h"
+#include "textadv/wordcards/SentencePack.h"
 #include "textadv/wordcards/WordCard.h"
 #include "textadv/wordcards/WordCombat.h"
 
@@ -157,6 +158,69 @@ protected:
     }
 };
 
+// A guard of two elemental words: the Act button's number, the breakdown's total and
+// the numbers its lines add up to all tell the shields the player gains; the words'
+// own points, which a guard does not use, are not listed as points.
+TEST_F(SampleWordCardScreen, AGuardsBreakdownAddsUpToTheShieldsItGives)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const auto tElemental = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() != 0;
+    };
+    ASSERT_TRUE(PlaceCard(rCombat, tElemental)) << "word";
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) { return pCard->GetCardType() == WordCard::cxKindAnd; }))
+        << "and";
+    ASSERT_TRUE(PlaceCard(rCombat, tElemental)) << "word";
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 1;
+    })) << "guard";
+    const int tPreview = rCombat->GetPreviewedPower();
+    const int tShieldsBefore = rCombat->GetShields()->GetListSize();
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+
+    int tSum = 0;
+    int tTotal = -1;
+    std::string tAll;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetBreakdown()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const char* tText = static_cast<const SentencePack*>(rEntry->rData)->mText;
+        tAll += std::string(tText) + " | ";
+        if (tText[0] == '+') tSum += atoi(tText + 1);
+        if (strncmp(tText, "Total Guard: ", 13) == 0) tTotal = atoi(tText + 13);
+    }
+    SCOPED_TRACE(tAll);
+    EXPECT_EQ(tSum, tTotal) << "the numbered lines and the total disagree";
+    EXPECT_EQ(tPreview, tTotal) << "the Act button promised another number";
+    EXPECT_EQ(rCombat->GetShields()->GetListSize() - tShieldsBefore, tTotal) << "the shields gained";
+}
+
+// The half-size hearts at the top of the portrait pane say whose they are: under them,
+// over the fight's shade, a light label runs from the row's left edge, where before
+// the pane showed nothing.
+TEST_F(SampleWordCardScreen, ThePanesHeartsCarryTheirOwnersHitPoints)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    // The hearts are 16 pixels tall at half size from y 15: the label below them.
+    int tLft = 1366, tRgt = -1, tInk = 0;
+    for (int y = 33; y < 58; y++) {
+        for (int x = 985; x < 1190; x++) {
+            const ktest::RGB p = tReader.At(x, y);
+            if (p.r < 200 || p.g < 200 || p.b < 200) continue;
+            tInk++;
+            tLft = std::min(tLft, x);
+            tRgt = std::max(tRgt, x);
+        }
+    }
+    EXPECT_GT(tInk, 80) << "no label under the pane's hearts";
+    EXPECT_LE(std::abs(tLft - 990), 4) << "the label does not start under the first heart";
+    EXPECT_GT(tRgt - tLft, 80) << "the label is too short to name the hit points";
+}
+
 // With a sentence ready, the Act button and the damage it will do stand apart from the
 // rim between the map's pane and the log's (canvas rows 400 to 403): the damage line
 // wholly above it, the button's red box and white frame wholly below it.
@@ -235,7 +299,9 @@ TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
     Ticks(5);
     EXPECT_FALSE(rLevel->IsCombatActive());
     const std::string tLog = WholeLog();
-    for (const char* rWords : { "How to fight", "strike or guard", "ACT", "first wisp" }) {
+    // The line places each card by its kind, whatever order they are clicked in.
+    for (const char* rWords : { "How to fight", "strike or guard", "ACT", "first wisp", "its own place on the line",
+                                "each new word goes in front" }) {
         EXPECT_NE(tLog.find(rWords), std::string::npos) << rWords << " in " << tLog;
     }
     // The wait for a key is asked once, by the level's own prompt under the log.
@@ -891,6 +957,41 @@ TEST_F(SampleWordCardScreen, TheAcesPieSaysItIsRecharging)
 
 // While the deck shuffles, the word "Shuffling!" stands whole above the growing white
 // pie, as the header face writes it, however far the pie has filled.
+// While the ace recharges, its pie fills a round with a light rim: the rim shows all
+// the way round, where the pie has not come yet too, over a dark track.
+TEST_F(SampleWordCardScreen, TheAcesPieFillsARimmedRound)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_NE(rCombat->GetAceCard(), nullptr);
+    const TwoDimensionReal tAce = rCombat->GetAceCard()->GetDimensions();
+    ClickAt(tAce.mXCenter, tAce.mYCenter);
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    })) << "strike";
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    Ticks(60);
+    // Less than a quarter charged: the pie covers only the lower right of the round.
+    ASSERT_LT(rCombat->GetAceCharge(), WordCombat::cxAceCharged / 4);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    const auto tLightNear = [&tReader](int pX, int pY) {
+        for (int y = pY - 2; y <= pY + 2; y++) {
+            for (int x = pX - 2; x <= pX + 2; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                if (p.r > 200 && p.g > 200 && p.b > 200) return true;
+            }
+        }
+        return false;
+    };
+    // The rim (centre 95, 718, radius 32) at the top, left and upper left.
+    const int cxRim[][2] = { { 95, 687 }, { 64, 718 }, { 73, 696 } };
+    for (const auto& rPoint : cxRim) EXPECT_TRUE(tLightNear(rPoint[0], rPoint[1])) << rPoint[0] << ", " << rPoint[1];
+    // Inside, where the pie has not come: the dark track, not light.
+    EXPECT_FALSE(tLightNear(85, 705));
+}
+
 TEST_F(SampleWordCardScreen, TheShufflePieLeavesItsWordReadable)
 {
     srand(5);

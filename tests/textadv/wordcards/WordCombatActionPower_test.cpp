@@ -105,7 +105,8 @@ TEST_F(WordCombatPower, TwoEarthCardsInTurnModeSlowAndShield)
     ASSERT_EQ(mCombat->GetShields()->GetListSize(), 1);
     EXPECT_EQ(static_cast<PlayerUIObject*>(mCombat->GetShields()->GetHead())->mElements, WC::cxEarth);
 
-    // The same sentence defending previews one more shield in turn mode only.
+    // The same sentence defending previews every shield it gives: guard 2, length 1,
+    // the repeated earth 1, and in turn mode one more earth shield.
     for (bool tTurnMode : { true, false }) {
         SCOPED_TRACE(tTurnMode);
         mCombat->Initialize();
@@ -113,7 +114,9 @@ TEST_F(WordCombatPower, TwoEarthCardsInTurnModeSlowAndShield)
         else mCombat->SetActiveCombat();
         AddTarget();
         Place({ Word(5, WC::cxEarth), And(), Word(5, WC::cxEarth), Defend(2) });
-        EXPECT_EQ(mCombat->GetPreviewedPower(), tTurnMode ? 4 : 3);
+        EXPECT_EQ(mCombat->GetPreviewedPower(), tTurnMode ? 5 : 4);
+        mCombat->ClickActButton();
+        EXPECT_EQ(mCombat->GetShields()->GetListSize(), tTurnMode ? 5 : 4);
     }
 }
 
@@ -233,8 +236,8 @@ TEST_F(WordCombatPower, DefendGainsShieldsWithOneLifeAmongThem)
 {
     mCombat->SetActiveCombat();
     AddTarget();
-    Place({ Word(1, WC::cxLife), And(), Word(1, WC::cxFire), And(), Word(1, WC::cxFire), Defend(2) });
-    EXPECT_EQ(mCombat->GetPreviewedPower(), 4);
+    Place({ Word(1, WC::cxLife, "bloom"), And(), Word(1, WC::cxFire, "ember"), And(), Word(1, WC::cxFire, "flame"), Defend(2) });
+    EXPECT_EQ(mCombat->GetPreviewedPower(), 5);
     mCombat->ClickActButton();
     // Guard 2 + 2 (length), each with life and fire; then one more fire shield.
     int tLife = 0;
@@ -247,7 +250,11 @@ TEST_F(WordCombatPower, DefendGainsShieldsWithOneLifeAmongThem)
     EXPECT_EQ(mCombat->GetShields()->GetListSize(), 5);
     EXPECT_EQ(tLife, 1);
     EXPECT_EQ(tFireOnly, 4);
-    EXPECT_TRUE(HasLine("Total Guard: 4"));
+    // The words lend their elements, not their points: the numbered lines add up to
+    // the total, and the total is the shields gained.
+    const std::vector<std::string> cxLines = { "flame: fire shields", "ember: fire shields", "bloom: life shields", "+2 guard",
+                                               "+1 Fire Bonus", "+2 Sentence Length", "Total Guard: 5" };
+    EXPECT_EQ(BreakdownLines(), cxLines);
     EXPECT_EQ(Enemy(0)->mHP, 100);
 }
 

@@ -205,10 +205,13 @@ TEST_F(WordCombatDraw, TheAceChargeFillsAPie)
         SCOPED_TRACE(rCase.mCharge);
         for (int i = 0; i < WC::cxAceCharged && mCombat->GetAceCharge() < rCase.mCharge; i++) Step();
         ASSERT_EQ(mCombat->GetAceCharge(), rCase.mCharge);
-        const int tWhite = 255;
-        EXPECT_TRUE(Near(109, 732, rCase.mLowerRight ? tWhite : 0, rCase.mLowerRight ? tWhite : 0, rCase.mLowerRight ? tWhite : 0));
-        EXPECT_TRUE(Near(81, 704, rCase.mUpperLeft ? tWhite : 0, rCase.mUpperLeft ? tWhite : 0, rCase.mUpperLeft ? tWhite : 0));
-        EXPECT_TRUE(Near(109, 704, rCase.mUpperRight ? tWhite : 0, rCase.mUpperRight ? tWhite : 0, rCase.mUpperRight ? tWhite : 0));
+        // Filled parts are white; the rest shows the pie's dark track over the black.
+        const auto tExpect = [this](int pX, int pY, bool pFilled) {
+            return pFilled ? Near(pX, pY, 255, 255, 255) : Near(pX, pY, 22, 22, 26);
+        };
+        EXPECT_TRUE(tExpect(109, 732, rCase.mLowerRight));
+        EXPECT_TRUE(tExpect(81, 704, rCase.mUpperLeft));
+        EXPECT_TRUE(tExpect(109, 704, rCase.mUpperRight));
     }
 }
 

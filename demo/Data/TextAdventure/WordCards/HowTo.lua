@@ -6,7 +6,9 @@ local sFrom = ({ Meadow = "out of the long grass", Hilltop = "down from the dead
 TL_SetProperty("Append", "Two wisps drift " .. sFrom .. ", one of ember and one of mist!")
 TL_SetProperty("Append", "How to fight: click cards in your hand to build a sentence on the line. Word cards " ..
                "(fire, water, wind, earth, life, death) join with 'and'; a strike or guard card ends the sentence, " ..
-               "and then the ACT button shows what it will do.")
+               "and then the ACT button shows what it will do. Each card has its own place on the line: " ..
+               "words stand left of the strike or guard, and each new word goes in front, before its 'and'; " ..
+               "an 'of' and one last word come after it.")
 TL_SetProperty("Append", "ACT with strike hurts the first wisp, on the left, whose hit points are under the left bar " ..
                "at the top; guard raises shields. Your hearts and shields are at the bottom. The ember wisp fears " ..
                "water, the mist wisp wind and earth.")

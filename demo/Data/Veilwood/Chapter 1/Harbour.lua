@@ -8,12 +8,14 @@ VM_SetVar("Root/Variables/Gallery/All/Harbour", "N", 1)
 LM_ExecuteScript("Data/Veilwood/Say.lua", "Thought: Something was left on the pier. I should look around.")
 -- A rename asked for at the load opens its entry over the thought above. Once it is
 -- read, a load saves again, so that the load screen's card reads the name as it now
--- stands, and a line says whom the player plays.
+-- stands, and lines say whom the player plays and where the game goes on from.
 if (bLoaded) then
     Cutscene_CreateEvent("Checkpoint")
         REvent_SetProperty("InstructionExec", "VeilwoodLevel_SaveCheckpoint('Harbour', 'Data/Veilwood/Chapter 1/Harbour.lua', 'Pier')")
     DL_PopActiveObject()
     LM_ExecuteScript("Data/Veilwood/Say.lua", "Info: Playing as [PLAYERNAME].")
+    -- A save holds the last checkpoint only: what the pier gave up is searched for again.
+    LM_ExecuteScript("Data/Veilwood/Say.lua", "Info: Loaded at the checkpoint, before the search.")
 end
 Cutscene_CreateEvent("Investigate")
     REvent_SetProperty("InstructionExec", "LM_ExecuteScript('Data/Veilwood/Chapter 1/Pier.lua')")

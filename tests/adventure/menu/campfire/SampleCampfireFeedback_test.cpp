@@ -8,6 +8,7 @@
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
+#include "adventure/field/FieldFrameDisplay.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
 #include "adventure/menu/campfire/TFComparisonPack.h"
 #include "core/base/BirchLinkedList.h"
@@ -528,9 +529,13 @@ TEST_F(SampleCampfireFeedback, ALitPasswordKeyKeepsItsLetterReadable)
     ExpectNoTrouble(tPlay);
 }
 
-// A save closes the menu; a note over the leader says the game was saved.
+// A save closes the menu; a note over the leader says the game was saved, readable
+// over the field behind it.
 TEST_F(SampleCampfireFeedback, SavingLeavesANoteOverTheLeader)
 {
+    // The field lit as the game lights it, through the demo's lighting programs.
+    const ktest::FieldFrameDisplayScope tDisplay(683, 384);
+    ASSERT_TRUE(tDisplay.IsReady());
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
@@ -559,6 +564,13 @@ TEST_F(SampleCampfireFeedback, SavingLeavesANoteOverTheLeader)
     const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 200);
     ASSERT_GT(tInk.size(), 50u) << "the note draws nothing";
     EXPECT_GT(ktest::ShareStillBright(tShown, tInk, 180), 0.95f) << "something stands over the note";
+    // The party stands by the light stone block: the letters stand out from the ground
+    // around them all the same.
+    const ktest::CanvasRect tBox = ktest::BoundsOf(tInk);
+    EXPECT_GT(InkContrast(tShown, static_cast<int>(tBox.mLeft), static_cast<int>(tBox.mTop),
+                          static_cast<int>(tBox.mRight), static_cast<int>(tBox.mBottom)),
+              4.5f)
+        << "the note's letters wash out on the ground behind them";
     ExpectNoTrouble(tPlay);
 }
 

@@ -1,6 +1,8 @@
 -- The sample's spells: one cast from the corrupter menu, one on creatures and one on
 -- items and chests. Each spell's script answers its checks and does its work; the two
--- cast from a context menu say so in their descriptions, since the magic tab cannot.
+-- cast from a context menu name in their descriptions the menus they are cast from,
+-- which the magic tab, saying only that they are cast on a target, does not know.
+-- The main screen shows no MP, so each line that spends some says what is left.
 local sDir = "Data/Scripts/RoomGraph/Corrupter/"
 Magic_ClearSpells()
 

@@ -1,6 +1,6 @@
 -- The corrupter's side of the sample room graph: the menu's pictures, the player's
--- starting MP, the summon script and summonable monsters, the spells, perks and a
--- transformation. Spells, perks, transformations and monsters outlive levels, so
+-- starting MP, the summon script and summonable monsters, the spells, perks and the
+-- transformations. Spells, perks, transformations and monsters outlive levels, so
 -- each list is emptied before it is filled again.
 local sDir = "Data/Scripts/RoomGraph/Corrupter/"
 
@@ -26,6 +26,8 @@ CM_SetProperty("Summon Script", sDir .. "Summon.lua")
 gsCorrupterSummonRoom = "Great Hall"
 giCorrupterSummons = 0
 giCorrupterArmyBonus = 0
+-- The traveller starts in its own flesh; Transform.lua changes this as the form changes.
+gsCorrupterForm = "True Form"
 
 -- Monsters: name, hit points, willpower, cost, summon code, icon, portrait, description lines.
 local sArt = "Root/Images/Corrupter/Monsters/"
@@ -52,10 +54,15 @@ Perk_Register("Thick Hide")
     Perk_SetProperty("Unlock Script", sDir .. "PerkHide.lua")
 DL_PopActiveEntity()
 
--- A transformation.
+-- The transformations: the shadow, and the way back to the traveller's own flesh.
 TF_ClearList()
 TF_Register("Shadow Form")
     TF_SetProperty("Path", sDir .. "Transform.lua")
     TF_SetProperty("Image", "Root/Images/Corrupter/Forms/CMShadowForm")
     TF_SetProperty("Description", "Shed your flesh and move as living shadow. Costs 8 MP.")
+DL_PopActiveEntity()
+TF_Register("True Form")
+    TF_SetProperty("Path", sDir .. "Transform.lua")
+    TF_SetProperty("Image", "Root/Images/Corrupter/Forms/CMTrueForm")
+    TF_SetProperty("Description", "Let the shadow go and stand in your own flesh again. Costs nothing.")
 DL_PopActiveEntity()

@@ -35,11 +35,13 @@ elseif (iCall == 3) then
             local zGear = zaGear[sName]
             InventoryItem_SetProperty(zGear[1], 0)
             InventoryItem_SetProperty("Description", zGear[3])
-            ML_WriteToConsole("Rust and rot spread over the " .. sName .. ". (" .. zGear[2] .. " +0, -" .. iCost .. " MP)")
+            ML_WriteToConsole("Rust and rot spread over the " .. sName .. ". (" .. zGear[2] .. " +0, -" .. iCost .. " MP, " ..
+                              (iMP - iCost) .. " MP left)")
             bActed = true
         elseif (RO_GetType() == 22) then
             local sChest = Container_GetProperty("Name")
-            ML_WriteToConsole("Rust and rot eat through the lock of the " .. sChest .. ". (-" .. iCost .. " MP)")
+            ML_WriteToConsole("Rust and rot eat through the lock of the " .. sChest .. ". (-" .. iCost .. " MP, " ..
+                              (iMP - iCost) .. " MP left)")
             Container_SetProperty("Open")
             bActed = true
         end

@@ -31,7 +31,7 @@ elseif (iCall == 3) then
             local iDrained = math.min(iDrains, iWillpower)
             CM_SetProperty("MP", iMP - iCost)
             ML_WriteToConsole("Your gaze falls on " .. sName .. ", and its courage drains away. (-" .. iDrained ..
-                              " willpower, -" .. iCost .. " MP)")
+                              " willpower, -" .. iCost .. " MP, " .. (iMP - iCost) .. " MP left)")
             Actor_SetProperty("Willpower", iWillpower - iDrained)
             if (iWillpower - iDrained <= 0) then
                 if (Actor_GetProperty("CurrentRoom") == "Null") then

@@ -21,7 +21,8 @@ elseif (iCall == 3) then
             local iMended = math.min(iMends, iMax - iHealth)
             Actor_SetProperty("Health", iHealth + iMended)
             CM_SetProperty("MP", iMP - iCost)
-            ML_WriteToConsole("Dark energy knits your wounds together. (+" .. iMended .. " health, -" .. iCost .. " MP)")
+            ML_WriteToConsole("Dark energy knits your wounds together. (+" .. iMended .. " health, -" .. iCost .. " MP, " ..
+                              (iMP - iCost) .. " MP left)")
             bActed = true
         end
     DL_PopActiveEntity()

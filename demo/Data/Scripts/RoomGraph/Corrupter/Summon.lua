@@ -13,8 +13,10 @@ local zMonsters = {
 }
 local zMonster = zMonsters[iCode]
 if (zMonster == nil) then return end
-CM_SetProperty("MP", CM_GetProperty("MP") - iCost)
-ML_WriteToConsole(zMonster[5])
+local iMP = CM_GetProperty("MP") - iCost
+CM_SetProperty("MP", iMP)
+-- The main screen shows no MP, so the line says what is left.
+ML_WriteToConsole(zMonster[5] .. " (-" .. iCost .. " MP, " .. iMP .. " MP left)")
 
 -- Actors are spawned through the actor script functions.
 if (Actor_Spawn == nil) then return end

@@ -1,0 +1,105 @@
+// The manor's ways out as a player tries them, keys, clicks and ticks going through
+// SDL's queue to the game's own handlers: an arrow key toward a side of the room with
+// no way, and a click on a dimmed arrow of the navigation pad, move nothing and spend
+// no turn, and the log says why, naming the ways there are; a lit arrow still walks.
+#include "boot/Startup.h"
+#include "roomgraph/actors/Actor.h"
+#include "roomgraph/level/MirefellLevel.h"
+#include "roomgraph/rooms/MirefellRoom.h"
+#include "support/RoomGraphSampleStatics.h"
+#include "support/SampleMapFixture.h"
+#include "support/StderrCapture.h"
+
+#include <string>
+
+namespace {
+
+class SampleManorPad : public ktest::SampleMapTest
+{
+protected:
+    void Tap(SDL_Scancode pKey)
+    {
+        Key(true, pKey);
+        Ticks(1);
+        Key(false, pKey);
+        Ticks(1);
+    }
+    void ClickAt(float pX, float pY)
+    {
+        mControls->SetMouseCoordsByCanvas(static_cast<int>(pX), static_cast<int>(pY), 0);
+        LeftButton(true);
+        Ticks(1);
+        LeftButton(false);
+        Ticks(1);
+    }
+    bool UntilTravellersTurn()
+    {
+        for (int i = 0; i < 400 && !::Actor::xAreControlsEnabled; i++) Ticks(1);
+        return ::Actor::xAreControlsEnabled;
+    }
+    static std::string RoomOf(const ::Actor* pActor)
+    {
+        const MirefellRoom* rRoom = pActor ? pActor->GetCurrentRoom() : nullptr;
+        return rRoom && rRoom->GetName() ? rRoom->GetName() : "nowhere";
+    }
+
+    ktest::RoomGraphSampleStatics mStatics;
+};
+
+TEST_F(SampleManorPad, AMoveWhereThereIsNoWaySaysWhyAndSpendsNoTurn)
+{
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    // The opening text passes on its key.
+    for (int i = 0; i < 4 && rLevel->IsWaitingOnKeypress(); i++) Tap(SDL_SCANCODE_SPACE);
+    ASSERT_FALSE(rLevel->IsWaitingOnKeypress());
+    ASSERT_TRUE(UntilTravellersTurn());
+    ::Actor* rTraveller = ::Actor::FetchLastPlayer();
+    ASSERT_EQ(RoomOf(rTraveller), "Gatehouse");
+    const unsigned int tTurn = mEntities->GetTurnCount();
+
+    // The gatehouse's ways lead east and south only. The pad's arrows are 32 pixels
+    // square: north at (96, 228), west at (56, 268), up at (132, 232).
+    const struct
+    {
+        const char* mHow;
+        SDL_Scancode mKey;
+        float mX, mY;
+        const char* mLine;
+    } cxTries[] = {
+        { "the Up key", SDL_SCANCODE_UP, 0.0f, 0.0f, "Gatehouse has no way north. Ways out: east, south." },
+        { "the Left key", SDL_SCANCODE_LEFT, 0.0f, 0.0f, "Gatehouse has no way west. Ways out: east, south." },
+        { "the Page Up key", SDL_SCANCODE_PAGEUP, 0.0f, 0.0f, "Gatehouse has no way up. Ways out: east, south." },
+        { "the dimmed north arrow", SDL_SCANCODE_UNKNOWN, 112.0f, 244.0f,
+          "Gatehouse has no way north. Ways out: east, south." },
+        { "the dimmed west arrow", SDL_SCANCODE_UNKNOWN, 72.0f, 284.0f,
+          "Gatehouse has no way west. Ways out: east, south." },
+        { "the dimmed up arrow", SDL_SCANCODE_UNKNOWN, 148.0f, 248.0f, "Gatehouse has no way up. Ways out: east, south." },
+    };
+    for (const auto& rTry : cxTries) {
+        SCOPED_TRACE(rTry.mHow);
+        const int tLines = rLevel->GetConsoleLineCount();
+        if (rTry.mKey != SDL_SCANCODE_UNKNOWN) Tap(rTry.mKey);
+        else ClickAt(rTry.mX, rTry.mY);
+        Ticks(2);
+        ASSERT_EQ(rLevel->GetConsoleLineCount(), tLines + 1) << "the try says nothing";
+        EXPECT_STREQ(rLevel->GetConsoleLine(tLines), rTry.mLine);
+        EXPECT_EQ(RoomOf(rTraveller), "Gatehouse");
+        EXPECT_EQ(mEntities->GetTurnCount(), tTurn) << "a turn was spent";
+        EXPECT_TRUE(::Actor::xAreControlsEnabled) << "the traveller may still act";
+    }
+
+    // The lit east arrow, at (136, 268), walks on.
+    ClickAt(152.0f, 284.0f);
+    ASSERT_TRUE(UntilTravellersTurn());
+    EXPECT_EQ(RoomOf(rTraveller), "Courtyard");
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+} // namespace
