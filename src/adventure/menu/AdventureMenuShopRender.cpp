@@ -223,18 +223,16 @@ static void RenderShopList(AdventureMenu& rMenu, const AdventureMenuResources& r
         else Mix(b, b, b);
         BirchFont* rMain = rRes.rFontEquipMain;
         if (rMain) rMain->DrawText(84.0f, tY, 0, 1.0f, rItem->GetName());
-        // A row sold once leaves the list when bought: it says how many of its kind are left.
+        // A row sold once leaves the list when bought: it says how many of its kind are left,
+        // in the name's colour and without brackets, whose one-pixel curves (like a dimmer
+        // colour's edges) break up in a window smaller than the canvas.
         if (pLook.mIsBuy && rMain) {
             const int tLeft = LimitedCount(pList, rItem->GetName());
             if (tLeft > 0) {
-                Mix(b, 0.85f * b, 0.45f * b);
                 const float tX = 84.0f + rMain->GetTextWidth(rItem->GetName()) + cxStackGap;
-                if (tLeft == 1) rMain->DrawText(tX, tY, 0, 1.0f, "(last one)");
-                else rMain->DrawTextArgs(tX, tY, 0, 1.0f, "(%i left)", tLeft);
+                if (tLeft == 1) rMain->DrawText(tX, tY, 0, 1.0f, "last one");
+                else rMain->DrawTextArgs(tX, tY, 0, 1.0f, "%i left", tLeft);
             }
-            if (tHighlighted) Mix(1.0f, 0.0f, 0.0f);
-            else if (rItem->GetValue() > tPlatina) Mix(0.5f * b, 0.5f * b, 0.5f * b);
-            else Mix(b, b, b);
         }
         // A stack's count stands a space clear of the name, in the name's own face and a
         // light green that reads on the page's navy at either brightness.

@@ -502,7 +502,7 @@ TEST_F(SampleShopReadable, RowsSoldOnceSayTheyAreTheLastOne)
     for (const auto& rRow : cxRows) {
         const float tY = 168.0f + 23.0f * static_cast<float>(rRow.mRow);
         const float tX = 84.0f + rMain->GetTextWidth(rRow.mItem) + 10.0f;
-        const ktest::CanvasReadback tAlone([&] { rMain->DrawText(tX, tY, 0, 1.0f, "(last one)"); });
+        const ktest::CanvasReadback tAlone([&] { rMain->DrawText(tX, tY, 0, 1.0f, "last one"); });
         const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { tX - 2.0f, tY, 460.0f, tY + 23.0f }, 128);
         ASSERT_FALSE(tInk.empty());
         const float tShare = ktest::ShareStillBright(tPage, tInk, 128);
