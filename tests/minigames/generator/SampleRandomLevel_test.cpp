@@ -571,6 +571,47 @@ TEST_F(SampleRandomLevel, WallCapsAreSolidAndLieOnlyOverWalls)
     EXPECT_GT(tRims, 10);
 }
 
+// Every tile inside a floor drawn from the sample's texture layout shows a piece: its own
+// (floor, edge, cliff, ladder or wall base) or the cap that the wall below it lays over
+// it, walls inside thick rock included. Left bare are only a pit with pits all round it
+// and the row above the map's bottom edge, whose caps would come from the edge itself.
+// The seeds are those of two floors that showed black holes among walls and pits.
+TEST_F(SampleRandomLevel, EveryTileInsideAFloorShowsAPiece)
+{
+    for (const int tSeed : { 191146141, 1530816905, 7, 42 }) {
+        SCOPED_TRACE("seed " + std::to_string(tSeed));
+        {
+            ktest::StderrCapture tQuiet;
+            mLua->ExecuteLuaFile("Data/Adventure/System/901 Random Level Generator.lua");
+        }
+        RootLevel* rActive = mMaps->GetActiveLevel();
+        ASSERT_TRUE(rActive && rActive->IsOfType(AdventureLevelGenerator::cxTypeCode));
+        auto* rGenerator = static_cast<AdventureLevelGenerator*>(rActive);
+        rGenerator->SetSeed(tSeed);
+        ktest::RunStages(*rGenerator, AdventureLevelGenerator::cxStageTextures);
+        ASSERT_EQ(rGenerator->GetStage(), AdventureLevelGenerator::cxStageTextures);
+        // Slots 0 to 4 draw on their own tile, 5 to 7 on the tile above.
+        constexpr uint16_t cxOwnSlots = 0x1F;
+        constexpr uint16_t cxRaisedSlots = 0xE0;
+        std::string tBare;
+        int tBareCount = 0;
+        for (int x = 1; x <= rGenerator->GetWidth() - 2; x++) {
+            for (int y = 1; y <= rGenerator->GetHeight() - 3; y++) {
+                const bool tShows = (rGenerator->GetTile(x, y)->mPieceFlags & cxOwnSlots) != 0 ||
+                                    (rGenerator->GetTile(x, y + 1)->mPieceFlags & cxRaisedSlots) != 0;
+                if (tShows) continue;
+                bool tPitField = true;
+                for (int dx = -1; dx <= 1; dx++) {
+                    for (int dy = -1; dy <= 1; dy++) tPitField = tPitField && rGenerator->IsPitTile(x + dx, y + dy);
+                }
+                if (tPitField) continue;
+                if (tBareCount++ < 5) tBare += " " + std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+        EXPECT_EQ(tBareCount, 0) << "bare tiles:" << tBare;
+    }
+}
+
 TEST_F(SampleRandomLevel, BlackoutPiecesOfTheWallTableArePlainBlack)
 {
     // The sample's own generator script: its texture layout, then its wall table.
@@ -585,8 +626,9 @@ TEST_F(SampleRandomLevel, BlackoutPiecesOfTheWallTableArePlainBlack)
     for (int i = 0; i < WallGrid::cxEntriesTotal; i++) {
         if (const TwoDimensionReal* rPiece = rGenerator->GetWallGridEntry(i).rBlackoutPiece) tPieces.insert(rPiece);
     }
-    // A wall buried in walls takes no piece and stays black; a blackout of its own would
-    // be drawn over the wall above it, which may be the one bounding a floor.
+    // A wall buried in walls takes no base of its own, the cap of the wall below covers
+    // it; a blackout of its own would be drawn over the wall above it, which may be the
+    // one bounding a floor.
     const WallGrid& rBuried = rGenerator->GetWallGridEntry(WallGrid::cxEntriesTotal - 1);
     ASSERT_EQ(rBuried.mMatchKey, 511);
     EXPECT_EQ(rBuried.rBasePiece, nullptr) << "walls buried in walls show bricks";
