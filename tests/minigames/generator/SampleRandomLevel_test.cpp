@@ -5,6 +5,8 @@
 // climbs back onto the meadow's path, from which the west gap leads down again. The
 // screen's corner names the floor. The blackout pieces the sample's wall table puts over
 // buried walls are plain black.
+#include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/combat/CombatFixtures.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/FieldFrameDisplay.h"
 #include "adventure/field/TilemapActor.h"
@@ -388,6 +390,94 @@ TEST_F(SampleRandomLevel, TheCornerNamesTheFloorThePartyIsOn)
     ASSERT_STREQ(AdventureLevel::Fetch()->GetName(), "Meadow");
     ASSERT_TRUE(TakeTheWayDown());
     EXPECT_EQ(FloorLine(), tFirst) << "back down from the meadow, the party is not on the first floor";
+}
+
+// The floor's lines in the corner stand on a dark plate: with the leader where the corner
+// of the view shows open floor, the plate's part beside the short floor line is dark, not
+// the floor's grey. Once a golem is touched and the fight is on screen, the lines are not
+// drawn under it: the corner reads the same whatever seed the line would name.
+TEST_F(SampleRandomLevel, TheFloorLinesStandOnAPlateAndLeaveTheFightAlone)
+{
+    ktest::ValueGuard<bool> tNoCones(TilemapActor::xRenderViewcone, false);
+    // Touching a golem opens its fight once the enemy folder is set, as a new game sets it.
+    ktest::OwnedStringGuard tEnemyPath(TilemapActor::xEnemyCreationPath);
+    struct CombatReset {
+        ~CombatReset() { AdventureCombatUI::ResetCombatStatics(); }
+    } tCombatReset;
+    const ktest::FieldFrameDisplayScope tDisplay(1366, 768);
+    ASSERT_TRUE(tDisplay.IsReady());
+    StartUpQuietly();
+    ResetString(TilemapActor::xEnemyCreationPath, "Data/Adventure/Combat/Parties/");
+    TilemapActor* rLeader = nullptr;
+    AdventureLevel* rFloor = EnterFloor(7, rLeader);
+    ASSERT_NE(rFloor, nullptr);
+    if (rFloor->IsLightingActive()) rFloor->DeactivateLighting();
+    // The corner's canvas rectangle, as drawn now.
+    const auto Corner = [&](int pLft, int pTop, int pRgt, int pBot) {
+        const ktest::CanvasReadback tShot([&] { rFloor->Render(); });
+        return tShot.Region(static_cast<float>(pLft), static_cast<float>(pTop), static_cast<float>(pRgt), static_cast<float>(pBot));
+    };
+    // A standing place for the leader that puts open floor under the corner's lines.
+    const auto FloorUnderCorner = [&]() {
+        // The camera follows the leader as the level is drawn.
+        const ktest::CanvasReadback tFollow([&] { rFloor->Render(); });
+        for (int y = 10; y < 70; y += 4) {
+            for (int x = 0; x < 180; x += 4) {
+                const float tX = rFloor->GetCameraLft() + static_cast<float>(x) / rFloor->GetCameraScale();
+                const float tY = rFloor->GetCameraTop() + static_cast<float>(y) / rFloor->GetCameraScale();
+                if (rFloor->IsWallAt(tX, tY, 0)) return false;
+            }
+        }
+        return true;
+    };
+    // Clear of every golem, which would open a fight at a touch.
+    const std::vector<TilemapActor*> tGolems = Golems();
+    ASSERT_FALSE(tGolems.empty());
+    const auto FarFromGolems = [&](float pX, float pY) {
+        for (TilemapActor* rGolem : tGolems) {
+            if (std::hypot(rGolem->GetWorldX() - pX, rGolem->GetWorldY() - pY) < 48.0f) return false;
+        }
+        return true;
+    };
+    bool tPlaced = false;
+    for (int tx = 1; tx < rFloor->GetMapWidth() - 1 && !tPlaced; tx += 2) {
+        for (int ty = 1; ty < rFloor->GetMapHeight() - 1 && !tPlaced; ty += 2) {
+            if (rFloor->IsWallAt(tx * 16.0f + 8.0f, ty * 16.0f + 8.0f, 0)) continue;
+            if (!FarFromGolems(tx * 16.0f, ty * 16.0f)) continue;
+            rLeader->SetPositionByPixel(tx * 16.0f + 4.0f, ty * 16.0f + 4.0f);
+            {
+                ktest::StderrCapture tQuiet;
+                Ticks(1);
+            }
+            tPlaced = FloorUnderCorner() && !(AdventureCombatUI::Fetch() && AdventureCombatUI::Fetch()->IsVisible());
+        }
+    }
+    ASSERT_TRUE(tPlaced) << "no place puts open floor under the corner";
+    // A ten-digit seed makes the plate reach well past the one-digit floor line.
+    AdventureLevelGenerator::xLastSeed = 1234567890;
+    const std::vector<uint8_t> tBeside = Corner(80, 22, 120, 31);
+    ASSERT_FALSE(tBeside.empty());
+    int tBright = 0;
+    for (size_t i = 0; i + 2 < tBeside.size(); i += 3) tBright += tBeside[i] > 70 || tBeside[i + 1] > 70 || tBeside[i + 2] > 70 ? 1 : 0;
+    EXPECT_EQ(tBright, 0) << "the floor shows beside the floor line";
+
+    // Onto a golem, until its fight opens.
+    AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+    ASSERT_NE(rCombat, nullptr);
+    {
+        ktest::StderrCapture tQuiet;
+        for (int i = 0; i < 120 && !rCombat->IsVisible(); i++) {
+            rLeader->SetPositionByPixel(tGolems[0]->GetWorldX(), tGolems[0]->GetWorldY());
+            Ticks(1);
+        }
+        Ticks(30);
+    }
+    ASSERT_TRUE(rCombat->IsVisible());
+    const std::vector<uint8_t> tNamingOne = Corner(0, 14, 220, 70);
+    AdventureLevelGenerator::xLastSeed = 987654321;
+    const std::vector<uint8_t> tNamingAnother = Corner(0, 14, 220, 70);
+    ASSERT_FALSE(tNamingOne.empty());
+    EXPECT_TRUE(tNamingOne == tNamingAnother) << "the seed line shows through the fight";
 }
 
 // The floor as the player sees it while the camera follows the leader through fractions of
