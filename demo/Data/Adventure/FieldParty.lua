@@ -1,5 +1,5 @@
--- The sample game's field party, Zev leading Radavidovi (the fighters of the party, and
--- no one else), for a map built without one: a new game, or a save loaded back (loading runs a map's constructor without
+-- The sample game's field party, Zev leading Radavidovi (the fighters of the active party,
+-- and no one else), for a map built without one: a new game, or a save loaded back (loading runs a map's constructor without
 -- arguments and then restores the leader's depth, so the party must stand by then).
 -- Arguments: the tile to stand on and the facing. Actors the entity manager holds
 -- already (a save loaded during play) are taken over rather than made twice.
@@ -7,14 +7,30 @@ local iTileX = tonumber(LM_GetScriptArgument(0)) or 0
 local iTileY = tonumber(LM_GetScriptArgument(1)) or 0
 local iFacing = tonumber(LM_GetScriptArgument(2)) or 4
 
--- The party's walk frames; a frame already taken out is skipped, so a later party keeps
+-- The fighters' walk frames; a frame already taken out is skipped, so a later party keeps
 -- the first one's.
-local saParty = {"Zev", "Radavidovi"}
-LM_ExecuteScript("Data/Scripts/Field/LoadWalkFrames.lua", "Data/PartySprites.blf", table.unpack(saParty))
+local saFighters = {"Zev", "Radavidovi"}
+LM_ExecuteScript("Data/Scripts/Field/LoadWalkFrames.lua", "Data/PartySprites.blf", table.unpack(saFighters))
+
+-- Only the fighters of the active party walk the field, in the order of their slots: a
+-- save with Zev alone (Radavidovi still in the roster) shows Zev alone. Fighters not made
+-- yet count as in the party, and a party with no one in it keeps them all.
+local saParty = {}
+for _, sName in ipairs(saFighters) do
+    if (not AC_GetProperty("Does Character Exist", sName) or AC_GetProperty("Is Character In Party", sName)) then
+        table.insert(saParty, sName)
+    end
+end
+if (#saParty == 0) then saParty = saFighters end
+local function fnSlot(sName)
+    if (not AC_GetProperty("Is Character In Party", sName)) then return 100 end
+    return AC_GetProperty("Character Party Slot", sName)
+end
+table.sort(saParty, function(sA, sB) return fnSlot(sA) < fnSlot(sB) end)
 
 -- The shop shows each fighter walking south beside the gear it may wear (a field
 -- party with no fighters made yet has none to show).
-for _, sName in ipairs(saParty) do
+for _, sName in ipairs(saFighters) do
     if (AC_GetProperty("Does Character Exist", sName)) then
         AC_PushPartyMember(sName)
             for i = 0, 3 do

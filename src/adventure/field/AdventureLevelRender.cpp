@@ -30,7 +30,9 @@
 #include "world/tilemaps/TileLayer.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -107,11 +109,46 @@ void ForEachActor(T pCall)
         if (rObject && rObject->IsOfType(TilemapActor::cxTypeCode)) pCall(static_cast<TilemapActor*>(rObject));
     });
 }
+
 // A fight is drawn over the field once the reinforcement pulse is through.
 bool FightCoversField(const AdventureLevel& pLevel)
 {
     const AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
     return rCombat && rCombat->IsVisible() && !pLevel.IsPulsing();
+}
+
+// The generated floor's number and seed, top left from the given line, on a dark plate
+// that starts no higher than the given edge (the stamina bar's lower edge).
+void RenderFloorNumber(BirchFont* rUIFont, float tTop, float tPlateTop)
+{
+    int tFloor = 0;
+    if (DataLibrary* rLibrary = DataLibrary::Fetch()) {
+        DataLibrary::QuietScope tQuiet(rLibrary);
+        const SysVar* rVar = rLibrary->GetSysVar("Root/Variables/Chapter5/Scenes/iCurrentMinesFloor");
+        if (rVar) tFloor = WholeNumber(rVar->mNumeric);
+    }
+    char tFloorLine[32];
+    char tSeedLine[32];
+    snprintf(tFloorLine, sizeof(tFloorLine), "Floor %i", tFloor);
+    snprintf(tSeedLine, sizeof(tSeedLine), "Seed: %i", AdventureLevelGenerator::xLastSeed);
+    const float tLineH = static_cast<float>(rUIFont->GetTextHeight());
+    const float tTextW = static_cast<float>(std::max(rUIFont->GetTextWidth(tFloorLine), rUIFont->GetTextWidth(tSeedLine)));
+
+    // A dark plate behind both lines keeps them readable over bright ground and sight cones.
+    const float cxPad = 4.0f;
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.7f);
+    glBegin(GL_QUADS);
+    const float tPlateY = std::max(tTop - cxPad, tPlateTop);
+    glVertex2f(10.0f - cxPad, tPlateY);
+    glVertex2f(10.0f + tTextW + cxPad, tPlateY);
+    glVertex2f(10.0f + tTextW + cxPad, tTop + tLineH * 2.0f + cxPad);
+    glVertex2f(10.0f - cxPad, tTop + tLineH * 2.0f + cxPad);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    rUIFont->DrawTextArgs(10.0f, tTop, 0, 1.0f, "%s", tFloorLine);
+    rUIFont->DrawTextArgs(10.0f, tTop + tLineH, 0, 1.0f, "%s", tSeedLine);
 }
 
 } // namespace
@@ -561,18 +598,16 @@ void AdventureLevel::RenderFieldDisplays()
         glEnable(GL_TEXTURE_2D);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
-    if (mIsRandomLevel && mLetterboxTimer < 1 && rUIFont) {
-        const float tTop = rSpriteImages[8] ? static_cast<float>(rSpriteImages[8]->GetHeight()) + 8.0f : 8.0f;
-        int tFloor = 0;
-        if (DataLibrary* rLibrary = DataLibrary::Fetch()) {
-            DataLibrary::QuietScope tQuiet(rLibrary);
-            const SysVar* rVar = rLibrary->GetSysVar("Root/Variables/Chapter5/Scenes/iCurrentMinesFloor");
-            if (rVar) tFloor = WholeNumber(rVar->mNumeric);
-        }
-        rUIFont->DrawTextArgs(10.0f, tTop, 0, 1.0f, "Floor %i", tFloor);
-        rUIFont->DrawTextArgs(10.0f, tTop + static_cast<float>(rUIFont->GetTextHeight()), 0, 1.0f, "Seed: %i", AdventureLevelGenerator::xLastSeed);
+    // The combat screen draws over the field without hiding it; the floor's lines would
+    // show through its own texts in the same corner.
+    const AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+    const bool tInCombat = rCombat && rCombat->IsVisible();
+    if (mIsRandomLevel && mLetterboxTimer < 1 && rUIFont && !tInCombat) {
+        RenderFloorNumber(rUIFont, rSpriteImages[8] ? static_cast<float>(rSpriteImages[8]->GetHeight()) + 8.0f : 8.0f,
+                          rSpriteImages[7] ? static_cast<float>(rSpriteImages[7]->GetHeight()) : 0.0f);
     }
 }
+
 
 void AdventureLevel::RenderPulseSpiral()
 {

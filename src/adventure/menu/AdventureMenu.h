@@ -608,6 +608,8 @@ private:
     int32_t mCursor = 0;
     // The heal screen's line: what the last press did, or why it did nothing.
     std::string mHealNote;
+    // The main screen's line: why the entry under the cursor did nothing.
+    std::string mMainNote;
     bool mIsBenchMode = false;
     bool mIsShopActive = false;
     int32_t mHubFade = 0;

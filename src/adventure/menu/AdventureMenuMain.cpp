@@ -22,6 +22,10 @@ const char* const cxMainLabels[cxMainEntries] = {
     "Inventory", "Equipment", "Doctor Bag", "Status", "Map", "Options", "End Game",
 };
 constexpr int cxEntryMap = 4;
+// The main screen's note stands right of the selected button, level with its label.
+constexpr float cxMainNoteLeft = 200.0f;
+constexpr float cxMainNoteRowTop = 33.0f;
+constexpr float cxMainButtonPitch = 67.0f;
 // The version text's right edge and top, inside the 70-pixel title bar.
 constexpr float cxVersionRight = 1346.0f;
 constexpr float cxVersionTop = 29.0f;
@@ -32,6 +36,7 @@ void AdventureMenu::SetToMainMenu()
 {
     mCurrentMode = cxModeMain;
     mCursor = 0;
+    mMainNote.clear();
 }
 
 bool AdventureMenu::IsMapAvailable() const
@@ -52,10 +57,12 @@ void AdventureMenu::UpdateMainMenu()
 {
     if (Pressed("Up") && mCursor >= 1) {
         mCursor--;
+        mMainNote.clear();
         PlaySound("Menu|ChangeHighlight");
     }
     if (Pressed("Down") && mCursor < cxMainEntries - 1) {
         mCursor++;
+        mMainNote.clear();
         PlaySound("Menu|ChangeHighlight");
     }
 
@@ -74,6 +81,7 @@ void AdventureMenu::UpdateMainMenu()
         }
         case cxEntryMap:
             if (!IsMapAvailable()) {
+                mMainNote = "There is no map of this place.";
                 PlaySound("Menu|Failed");
                 return;
             }
@@ -145,6 +153,16 @@ void AdventureMenu::RenderMainMenu()
     for (int i = 0; i < cxMainEntries; i++) {
         RenderMainMenuButton(r.rBtnBase, r.rFontHeader, i, mCursor == i, i == cxEntryMap && !IsMapAvailable(),
                              cxMainLabels[i]);
+    }
+    // Why the entry did nothing, beside its button on a dark plate: the field shows
+    // through the middle of this screen.
+    if (!mMainNote.empty()) {
+        const float tW = static_cast<float>(r.rFontMainline->GetTextWidth(mMainNote.c_str()));
+        const float tH = static_cast<float>(r.rFontMainline->GetTextHeight());
+        const float tY = cxMainNoteRowTop + cxMainButtonPitch * static_cast<float>(mCursor);
+        BirchBitmap::DrawRectFill(cxMainNoteLeft - 8.0f, tY - 6.0f, cxMainNoteLeft + tW + 8.0f, tY + tH + 6.0f,
+                                  KestrelColor::MapRGBAF(0.0f, 0.0f, 0.1f, 0.85f));
+        r.rFontMainline->DrawText(cxMainNoteLeft, tY, 0, 1.0f, mMainNote.c_str());
     }
 
     // Party panels, side by side whichever slots the members occupy, between the money

@@ -1,16 +1,23 @@
 // The sample cave as a player meets it, ticked through the game's own handlers: its
 // golem walks a round of patrol posts, its wasp wanders about its nest, its layered
 // piece plays on the deviceless mixer, and the upper stem swells once an enemy gives
-// chase. No "Enemy Path" is set here, so touching the party opens no combat.
+// chase. No "Enemy Path" is set here, so touching the party opens no combat. Played from
+// a new game down the meadow's steps, its old chest opens to the activate key from
+// every side the party can stand against it.
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/DoorPackage.h"
 #include "adventure/field/TilemapActor.h"
+#include "core/base/BirchLinkedList.h"
 #include "core/base/Global.h"
 #include "platform/audio/AudioMixer.h"
 #include "present/audio/AudioManager.h"
 #include "present/audio/AudioPackage.h"
+#include "menus/dialogue/WorldDialogue.h"
+#include "support/SampleGameFixture.h"
 #include "support/SampleMapFixture.h"
 #include "support/StderrCapture.h"
+#include "support/TroubleLines.h"
 #include "support/ValueGuard.h"
 
 #include <algorithm>
@@ -19,6 +26,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -124,6 +133,60 @@ TEST_F(SampleCave, EnemiesPatrolAndWanderAndTheMusicRisesWhenOneGivesChase)
     EXPECT_GT(rPulse->GetVolume(), 0.05f);
     AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
     EXPECT_FALSE(rCombat && rCombat->IsVisible()) << "no enemy folder is set, so touching opens no combat";
+}
+
+using SampleCavePlay = ktest::SampleGameTest;
+
+// Held against the old chest from below (straight under it and under either corner), from
+// the west, from the east in the rock wall's gap and from above, the leader faces it and
+// the activate key opens it: its message shows. Each time the chest is shut again for
+// the next side.
+TEST_F(SampleCavePlay, TheOldChestOpensFromEverySideThePartyStandsAgainstIt)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(BootToNewGame());
+    ASSERT_TRUE(WalkTowards(150.0f, 56.0f)) << Where();
+    ASSERT_TRUE(WalkOffTheMap(SDL_SCANCODE_DOWN)) << Where();
+    ASSERT_STREQ(Level()->GetName(), "Cave");
+    auto* rChest = static_cast<DoorPackage*>(Level()->GetChestList()->GetElementByName("Old Chest"));
+    ASSERT_NE(rChest, nullptr);
+    WorldDialogue* rBox = WorldDialogue::Fetch();
+    struct Side {
+        const char* mName;
+        std::vector<std::pair<float, float>> mRoute;
+        SDL_Scancode mKey;
+    };
+    const Side tSides[] = {
+        { "below", { { 100.0f, 120.0f }, { 132.0f, 120.0f } }, SDL_SCANCODE_UP },
+        { "below its west corner", { { 100.0f, 120.0f }, { 122.0f, 120.0f } }, SDL_SCANCODE_UP },
+        { "below its east corner", { { 100.0f, 120.0f }, { 141.0f, 120.0f } }, SDL_SCANCODE_UP },
+        { "the west", { { 100.0f, 84.0f } }, SDL_SCANCODE_RIGHT },
+        { "the east", { { 100.0f, 120.0f }, { 150.0f, 120.0f }, { 150.0f, 84.0f } }, SDL_SCANCODE_LEFT },
+        { "above", { { 100.0f, 50.0f }, { 132.0f, 50.0f } }, SDL_SCANCODE_DOWN },
+    };
+    for (const Side& rSide : tSides) {
+        SCOPED_TRACE(std::string("against the chest from ") + rSide.mName);
+        for (const auto& rStep : rSide.mRoute) ASSERT_TRUE(WalkTowards(rStep.first, rStep.second)) << Where();
+        SetKeys({ rSide.mKey });
+        Tick(60);
+        SetKeys({});
+        Tick(20);
+        ASSERT_FALSE(rChest->mIsOpened);
+        Tap(SDL_SCANCODE_Z);
+        EXPECT_TRUE(rChest->mIsOpened) << "the chest stayed shut with the leader at " << Where();
+        EXPECT_TRUE(rBox->IsVisible()) << "no message with the leader at " << Where();
+        for (int i = 0; i < 5 && rBox->IsVisible(); i++) {
+            Tap(SDL_SCANCODE_Z);
+            Tick(20);
+        }
+        ASSERT_FALSE(rBox->IsVisible());
+        rChest->mIsOpened = false;
+        for (auto it = rSide.mRoute.rbegin(); it != rSide.mRoute.rend(); ++it) WalkTowards(it->first, it->second);
+        ASSERT_FALSE(InCombat());
+    }
+    const std::string tPrinted = mCapture->Stop();
+    mCapture.reset();
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
 }
 
 } // namespace

@@ -196,7 +196,7 @@ TEST_F(SampleMeadowGround, NoOneStandsOnTheSignpost)
     const Approach tApproaches[] = {
         { "the path above", { { 100.0f, 52.0f } }, SDL_SCANCODE_DOWN },
         { "the grass east", { { 130.0f, 52.0f }, { 130.0f, 68.0f } }, SDL_SCANCODE_LEFT },
-        { "the grass below", { { 130.0f, 52.0f }, { 130.0f, 86.0f }, { 100.0f, 86.0f } }, SDL_SCANCODE_UP },
+        { "the grass below", { { 130.0f, 52.0f }, { 130.0f, 100.0f }, { 100.0f, 100.0f } }, SDL_SCANCODE_UP },
     };
     for (const Approach& rCase : tApproaches) {
         SCOPED_TRACE(std::string("towards the signpost from ") + rCase.mFrom);
@@ -216,6 +216,70 @@ TEST_F(SampleMeadowGround, NoOneStandsOnTheSignpost)
         // Back up onto the path for the next approach, the way the route came.
         for (auto it = rCase.mRoute.rbegin(); it != rCase.mRoute.rend(); ++it) ASSERT_TRUE(WalkTowards(it->first, it->second)) << Where();
     }
+    EndPlay();
+}
+
+// Held against the signpost from the path above, from the grass east of it level with its
+// board and a row lower, and from the grass below, the party stops at the signpost's
+// edge: drawn with the signpost shown and hidden and with the party shown and hidden, no
+// pixel of the party's figures falls on the signpost's. A figure that does stand just
+// south of the post is drawn in front of it.
+TEST_F(SampleMeadowGround, ThePartyHeldAgainstTheSignpostStopsAtItsEdge)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    struct Against {
+        const char* mFrom;
+        std::vector<std::pair<float, float>> mRoute;
+        SDL_Scancode mKey;
+    };
+    const Against tCases[] = {
+        { "the path above", { { 100.0f, 52.0f } }, SDL_SCANCODE_DOWN },
+        { "the grass east", { { 130.0f, 52.0f }, { 130.0f, 68.0f } }, SDL_SCANCODE_LEFT },
+        { "the grass east, a row lower", { { 130.0f, 52.0f }, { 130.0f, 86.0f } }, SDL_SCANCODE_LEFT },
+        { "the grass below", { { 130.0f, 52.0f }, { 130.0f, 100.0f }, { 100.0f, 100.0f } }, SDL_SCANCODE_UP },
+    };
+    const ktest::WorldRect tSignpost = { 96.0f, 64.0f, 16.0f, 16.0f };
+    AdventureLevel* rLevel = Level();
+    TilemapActor* rZev = Actor("Zev");
+    TilemapActor* rRadavidovi = Actor("Radavidovi");
+    // The party's and the signpost's pixels in the signpost's cell, as drawn now, and how
+    // many fall on one another; those that show the signpost alone are counted as well.
+    const auto Overlap = [&](int& rCovered) {
+        rLevel->DeactivateLighting();
+        const std::vector<uint8_t> tAll = ktest::DrawnWorld(rLevel, tSignpost);
+        const std::vector<uint8_t> tNoParty = ktest::DrawnWorldWithout(rLevel, tSignpost, { rZev, rRadavidovi });
+        const std::vector<uint8_t> tNoWalls = ktest::DrawnWorldWithout(rLevel, tSignpost, {}, "Walls");
+        const std::vector<uint8_t> tGround = ktest::DrawnWorldWithout(rLevel, tSignpost, { rZev, rRadavidovi }, "Walls");
+        rLevel->ActivateLighting();
+        const std::vector<bool> tParty = ktest::Differing(tNoWalls, tGround);
+        const std::vector<bool> tSign = ktest::Differing(tNoParty, tGround);
+        EXPECT_GT(ktest::CountSet(tSign), 100) << "no signpost drawn";
+        int tShared = 0;
+        rCovered = 0;
+        for (size_t p = 0; p < tParty.size(); p++) {
+            if (!tParty[p] || !tSign[p]) continue;
+            tShared++;
+            if (ktest::SamePixel(tAll, tNoParty, p)) rCovered++;
+        }
+        return tShared;
+    };
+    for (const Against& rCase : tCases) {
+        SCOPED_TRACE(std::string("against the signpost from ") + rCase.mFrom);
+        for (const auto& rStep : rCase.mRoute) ASSERT_TRUE(WalkTowards(rStep.first, rStep.second)) << Where();
+        SetKeys({ rCase.mKey });
+        Tick(60);
+        SetKeys({});
+        Tick(30);
+        int tCovered = 0;
+        EXPECT_EQ(Overlap(tCovered), 0) << "the party stands over the signpost at " << Where();
+        for (auto it = rCase.mRoute.rbegin(); it != rCase.mRoute.rend(); ++it) ASSERT_TRUE(WalkTowards(it->first, it->second)) << Where();
+    }
+    // Set down just south of the post, a figure covers it.
+    rRadavidovi->SetPositionByPixel(100.0f, 82.0f);
+    int tCovered = 0;
+    EXPECT_GT(Overlap(tCovered), 20) << "the figure south of the post is not drawn over it";
+    EXPECT_EQ(tCovered, 0) << "the signpost is drawn over the figure south of it";
     EndPlay();
 }
 

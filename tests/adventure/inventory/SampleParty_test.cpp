@@ -261,6 +261,9 @@ TEST_F(SampleParty, TheSecondSampleSaveLoadsWithOneFighter)
     EXPECT_EQ(Combat()->GetPartyCount(), 1);
     EXPECT_EQ(Combat()->GetMemberInSlot(0)->GetLevel(), 0);
     EXPECT_TRUE(Combat()->DoesCharacterExist("Radavidovi"));
+    // On the field Zev walks alone: Radavidovi, out of the party, does not follow him.
+    EXPECT_EQ(Actor("Radavidovi"), nullptr) << "Radavidovi walks the field out of the party";
+    EXPECT_EQ(AdventureLevel::Fetch()->GetFollowersTotal(), 0);
     EXPECT_EQ(Inventory()->GetItemCount(), 2);
 }
 

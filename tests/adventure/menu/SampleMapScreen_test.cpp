@@ -3,7 +3,7 @@
 // smaller than the screen, sits in its middle, and the hint names the keys that zoom
 // and close it, as the controls bind them; the meadow's map draws its walls as the field
 // does, a top with its face below it; every other map the party reaches shows its own
-// map.
+// map. A generated floor has none: its "Map" entry is grey and, chosen, says so.
 #include "adventure/SampleScreenText.h"
 #include "adventure/menu/SampleKeyHint.h"
 #include "adventure/field/AdventureLevel.h"
@@ -278,6 +278,37 @@ TEST_F(SampleMapScreen, EveryMapThePartyReachesShowsItsOwnMapWithEveryDoor)
         ASSERT_NO_FATAL_FAILURE(ReadTheMap(rMap.mName));
     }
     AdventureMenu::ResetStatics();
+}
+
+// Down the meadow's west gap to a generated floor, which has no map: the pause menu's
+// "Map" entry is grey, and chosen it opens nothing but a line beside its button saying
+// why, which goes again once the cursor moves on.
+TEST_F(SampleMapScreen, OnAGeneratedFloorTheGreyMapEntrySaysThereIsNoMap)
+{
+    ktest::StderrCapture tQuiet;
+    ASSERT_NE(BootToNewGame(), nullptr);
+    ASSERT_TRUE(WalkTowards(30.0f, 56.0f)) << Where();
+    ASSERT_TRUE(WalkOffTheMap(SDL_SCANCODE_LEFT)) << Where();
+    ASSERT_STREQ(Level()->GetName(), "RandomLevel");
+    AdventureMenu* rMenu = Level()->GetMenu();
+    Tap(SDL_SCANCODE_X);
+    Tick(30);
+    ASSERT_TRUE(rMenu->IsVisible());
+    ASSERT_FALSE(rMenu->IsMapAvailable());
+    for (int i = 0; i < 4; i++) Tap(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(rMenu->GetCursor(), 4);
+    // Right of the selected "Map" button, level with its label.
+    const ktest::CanvasRect tBeside{ 185.0f, 285.0f, 700.0f, 335.0f };
+    const auto LettersBeside = [&]() {
+        const ktest::CanvasReadback tScreen([&] { rMenu->Render(); });
+        return ktest::BrightPoints(tScreen, tBeside, 200).size();
+    };
+    const size_t tBefore = LettersBeside();
+    Tap(SDL_SCANCODE_Z);
+    EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain);
+    EXPECT_GT(LettersBeside(), tBefore + 100) << "no word beside the grey entry";
+    Tap(SDL_SCANCODE_UP);
+    EXPECT_EQ(LettersBeside(), tBefore) << "the word stays once the cursor moved on";
 }
 
 } // namespace

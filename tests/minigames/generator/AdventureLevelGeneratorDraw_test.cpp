@@ -548,7 +548,7 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
 
 // The floor of seed 1234 typed into the viewer as its instructions say, its bottom
 // scrolled into the middle of the screen: under the floor's lowest walls down to the
-// map's edge everything is blacked out, with no strip of bricks along the bottom.
+// map's edge the rock shows its caps, with no strip of bricks along the bottom.
 TEST_F(SampleGeneratorTexts, NoStrayBricksLieUnderTheFloorOfSeed1234)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
@@ -580,17 +580,23 @@ TEST_F(SampleGeneratorTexts, NoStrayBricksLieUnderTheFloorOfSeed1234)
     ASSERT_LT(tTop + 16, tBottom);
     ASSERT_LT(tLeft + 200, tRight);
     ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
-    int tLit = 0, tLowestLit = -1;
+    // The sample's bricks and their mortar, and the body of a cap.
+    const auto Near = [](const ktest::RGB& pAt, int pR, int pG, int pB) {
+        return std::abs(pAt.r - pR) + std::abs(pAt.g - pG) + std::abs(pAt.b - pB) <= 12;
+    };
+    int tBricks = 0, tLowestBrick = -1, tCaps = 0;
     for (int y = tTop; y < tBottom; y++)
         for (int x = tLeft; x < tRight; x++) {
             const ktest::RGB tAt = tFrame.At(x, y);
-            if (tAt.r + tAt.g + tAt.b > 60) {
-                tLit++;
-                tLowestLit = y;
+            if (Near(tAt, 104, 72, 52) || Near(tAt, 58, 40, 30)) {
+                tBricks++;
+                tLowestBrick = y;
             }
+            tCaps += Near(tAt, 120, 88, 62) ? 1 : 0;
         }
-    EXPECT_EQ(tLit, 0) << "bricks show under the floor, the lowest on canvas row " << tLowestLit << " (the map ends at "
-                       << tH * 16 + tOffY << ")";
+    EXPECT_EQ(tBricks, 0) << "bricks show under the floor, the lowest on canvas row " << tLowestBrick << " (the map ends at "
+                          << tH * 16 + tOffY << ")";
+    EXPECT_GT(tCaps, (tBottom - tTop) * (tRight - tLeft) / 4) << "the rock under the floor shows no caps";
 }
 
 // The canvas drawn at three quarters of its size, as in a window smaller than the

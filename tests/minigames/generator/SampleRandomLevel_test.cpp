@@ -5,6 +5,8 @@
 // climbs back onto the meadow's path, from which the west gap leads down again. The
 // screen's corner names the floor. The blackout pieces the sample's wall table puts over
 // buried walls are plain black.
+#include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/combat/CombatFixtures.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/FieldFrameDisplay.h"
 #include "adventure/field/TilemapActor.h"
@@ -390,6 +392,94 @@ TEST_F(SampleRandomLevel, TheCornerNamesTheFloorThePartyIsOn)
     EXPECT_EQ(FloorLine(), tFirst) << "back down from the meadow, the party is not on the first floor";
 }
 
+// The floor's lines in the corner stand on a dark plate: with the leader where the corner
+// of the view shows open floor, the plate's part beside the short floor line is dark, not
+// the floor's grey. Once a golem is touched and the fight is on screen, the lines are not
+// drawn under it: the corner reads the same whatever seed the line would name.
+TEST_F(SampleRandomLevel, TheFloorLinesStandOnAPlateAndLeaveTheFightAlone)
+{
+    ktest::ValueGuard<bool> tNoCones(TilemapActor::xRenderViewcone, false);
+    // Touching a golem opens its fight once the enemy folder is set, as a new game sets it.
+    ktest::OwnedStringGuard tEnemyPath(TilemapActor::xEnemyCreationPath);
+    struct CombatReset {
+        ~CombatReset() { AdventureCombatUI::ResetCombatStatics(); }
+    } tCombatReset;
+    const ktest::FieldFrameDisplayScope tDisplay(1366, 768);
+    ASSERT_TRUE(tDisplay.IsReady());
+    StartUpQuietly();
+    ResetString(TilemapActor::xEnemyCreationPath, "Data/Adventure/Combat/Parties/");
+    TilemapActor* rLeader = nullptr;
+    AdventureLevel* rFloor = EnterFloor(7, rLeader);
+    ASSERT_NE(rFloor, nullptr);
+    if (rFloor->IsLightingActive()) rFloor->DeactivateLighting();
+    // The corner's canvas rectangle, as drawn now.
+    const auto Corner = [&](int pLft, int pTop, int pRgt, int pBot) {
+        const ktest::CanvasReadback tShot([&] { rFloor->Render(); });
+        return tShot.Region(static_cast<float>(pLft), static_cast<float>(pTop), static_cast<float>(pRgt), static_cast<float>(pBot));
+    };
+    // A standing place for the leader that puts open floor under the corner's lines.
+    const auto FloorUnderCorner = [&]() {
+        // The camera follows the leader as the level is drawn.
+        const ktest::CanvasReadback tFollow([&] { rFloor->Render(); });
+        for (int y = 10; y < 70; y += 4) {
+            for (int x = 0; x < 180; x += 4) {
+                const float tX = rFloor->GetCameraLft() + static_cast<float>(x) / rFloor->GetCameraScale();
+                const float tY = rFloor->GetCameraTop() + static_cast<float>(y) / rFloor->GetCameraScale();
+                if (rFloor->IsWallAt(tX, tY, 0)) return false;
+            }
+        }
+        return true;
+    };
+    // Clear of every golem, which would open a fight at a touch.
+    const std::vector<TilemapActor*> tGolems = Golems();
+    ASSERT_FALSE(tGolems.empty());
+    const auto FarFromGolems = [&](float pX, float pY) {
+        for (TilemapActor* rGolem : tGolems) {
+            if (std::hypot(rGolem->GetWorldX() - pX, rGolem->GetWorldY() - pY) < 48.0f) return false;
+        }
+        return true;
+    };
+    bool tPlaced = false;
+    for (int tx = 1; tx < rFloor->GetMapWidth() - 1 && !tPlaced; tx += 2) {
+        for (int ty = 1; ty < rFloor->GetMapHeight() - 1 && !tPlaced; ty += 2) {
+            if (rFloor->IsWallAt(tx * 16.0f + 8.0f, ty * 16.0f + 8.0f, 0)) continue;
+            if (!FarFromGolems(tx * 16.0f, ty * 16.0f)) continue;
+            rLeader->SetPositionByPixel(tx * 16.0f + 4.0f, ty * 16.0f + 4.0f);
+            {
+                ktest::StderrCapture tQuiet;
+                Ticks(1);
+            }
+            tPlaced = FloorUnderCorner() && !(AdventureCombatUI::Fetch() && AdventureCombatUI::Fetch()->IsVisible());
+        }
+    }
+    ASSERT_TRUE(tPlaced) << "no place puts open floor under the corner";
+    // A ten-digit seed makes the plate reach well past the one-digit floor line.
+    AdventureLevelGenerator::xLastSeed = 1234567890;
+    const std::vector<uint8_t> tBeside = Corner(80, 22, 120, 31);
+    ASSERT_FALSE(tBeside.empty());
+    int tBright = 0;
+    for (size_t i = 0; i + 2 < tBeside.size(); i += 3) tBright += tBeside[i] > 70 || tBeside[i + 1] > 70 || tBeside[i + 2] > 70 ? 1 : 0;
+    EXPECT_EQ(tBright, 0) << "the floor shows beside the floor line";
+
+    // Onto a golem, until its fight opens.
+    AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+    ASSERT_NE(rCombat, nullptr);
+    {
+        ktest::StderrCapture tQuiet;
+        for (int i = 0; i < 120 && !rCombat->IsVisible(); i++) {
+            rLeader->SetPositionByPixel(tGolems[0]->GetWorldX(), tGolems[0]->GetWorldY());
+            Ticks(1);
+        }
+        Ticks(30);
+    }
+    ASSERT_TRUE(rCombat->IsVisible());
+    const std::vector<uint8_t> tNamingOne = Corner(0, 14, 220, 70);
+    AdventureLevelGenerator::xLastSeed = 987654321;
+    const std::vector<uint8_t> tNamingAnother = Corner(0, 14, 220, 70);
+    ASSERT_FALSE(tNamingOne.empty());
+    EXPECT_TRUE(tNamingOne == tNamingAnother) << "the seed line shows through the fight";
+}
+
 // The floor as the player sees it while the camera follows the leader through fractions of
 // a pixel: a close-up of the middle of the screen, one canvas pixel to a window pixel.
 // Inside open floor (tiles whose neighbours, and the two tiles below, whose pieces reach
@@ -571,6 +661,47 @@ TEST_F(SampleRandomLevel, WallCapsAreSolidAndLieOnlyOverWalls)
     EXPECT_GT(tRims, 10);
 }
 
+// Every tile inside a floor drawn from the sample's texture layout shows a piece: its own
+// (floor, edge, cliff, ladder or wall base) or the cap that the wall below it lays over
+// it, walls inside thick rock included. Left bare are only a pit with pits all round it
+// and the row above the map's bottom edge, whose caps would come from the edge itself.
+// The seeds are those of two floors that showed black holes among walls and pits.
+TEST_F(SampleRandomLevel, EveryTileInsideAFloorShowsAPiece)
+{
+    for (const int tSeed : { 191146141, 1530816905, 7, 42 }) {
+        SCOPED_TRACE("seed " + std::to_string(tSeed));
+        {
+            ktest::StderrCapture tQuiet;
+            mLua->ExecuteLuaFile("Data/Adventure/System/901 Random Level Generator.lua");
+        }
+        RootLevel* rActive = mMaps->GetActiveLevel();
+        ASSERT_TRUE(rActive && rActive->IsOfType(AdventureLevelGenerator::cxTypeCode));
+        auto* rGenerator = static_cast<AdventureLevelGenerator*>(rActive);
+        rGenerator->SetSeed(tSeed);
+        ktest::RunStages(*rGenerator, AdventureLevelGenerator::cxStageTextures);
+        ASSERT_EQ(rGenerator->GetStage(), AdventureLevelGenerator::cxStageTextures);
+        // Slots 0 to 4 draw on their own tile, 5 to 7 on the tile above.
+        constexpr uint16_t cxOwnSlots = 0x1F;
+        constexpr uint16_t cxRaisedSlots = 0xE0;
+        std::string tBare;
+        int tBareCount = 0;
+        for (int x = 1; x <= rGenerator->GetWidth() - 2; x++) {
+            for (int y = 1; y <= rGenerator->GetHeight() - 3; y++) {
+                const bool tShows = (rGenerator->GetTile(x, y)->mPieceFlags & cxOwnSlots) != 0 ||
+                                    (rGenerator->GetTile(x, y + 1)->mPieceFlags & cxRaisedSlots) != 0;
+                if (tShows) continue;
+                bool tPitField = true;
+                for (int dx = -1; dx <= 1; dx++) {
+                    for (int dy = -1; dy <= 1; dy++) tPitField = tPitField && rGenerator->IsPitTile(x + dx, y + dy);
+                }
+                if (tPitField) continue;
+                if (tBareCount++ < 5) tBare += " " + std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+        EXPECT_EQ(tBareCount, 0) << "bare tiles:" << tBare;
+    }
+}
+
 TEST_F(SampleRandomLevel, BlackoutPiecesOfTheWallTableArePlainBlack)
 {
     // The sample's own generator script: its texture layout, then its wall table.
@@ -585,8 +716,9 @@ TEST_F(SampleRandomLevel, BlackoutPiecesOfTheWallTableArePlainBlack)
     for (int i = 0; i < WallGrid::cxEntriesTotal; i++) {
         if (const TwoDimensionReal* rPiece = rGenerator->GetWallGridEntry(i).rBlackoutPiece) tPieces.insert(rPiece);
     }
-    // A wall buried in walls takes no piece and stays black; a blackout of its own would
-    // be drawn over the wall above it, which may be the one bounding a floor.
+    // A wall buried in walls takes no base of its own, the cap of the wall below covers
+    // it; a blackout of its own would be drawn over the wall above it, which may be the
+    // one bounding a floor.
     const WallGrid& rBuried = rGenerator->GetWallGridEntry(WallGrid::cxEntriesTotal - 1);
     ASSERT_EQ(rBuried.mMatchKey, 511);
     EXPECT_EQ(rBuried.rBasePiece, nullptr) << "walls buried in walls show bricks";

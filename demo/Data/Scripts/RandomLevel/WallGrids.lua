@@ -6,10 +6,12 @@
 -- open floor below it shows its face (overlay 0), one with floor only at its sides a
 -- thin edge (overlay 1). The overlay is the cap drawn one tile up, over the wall above:
 -- a wall with open floor above it takes none, since its cap would lie on floor the
--- party walks on and stand across anyone there.
--- A wall buried in walls on every side takes no piece at all and stays black. It takes
--- no blackout either: a blackout is drawn one tile up, and over the wall that bounds a
--- floor's south edge it would hide that wall, so the floor would run into black.
+-- party walks on and stand across anyone there. Any other wall with a wall above it
+-- caps that wall plainly (overlay 0), so thick rock shows its top all over instead of
+-- black holes among the bricks.
+-- A wall buried in walls on every side takes no base piece, since its own cap from the
+-- wall below covers it, and no blackout: a blackout is drawn one tile up, and over the
+-- wall that bounds a floor's south edge it would hide that wall.
 for iBits = 0, 255 do
     local ia = {}
     for k = 0, 7 do
@@ -24,6 +26,8 @@ for iBits = 0, 255 do
         iOverlay = 0
     elseif (iN == 1 and (iW == 0 or iE == 0)) then
         iOverlay = 1
+    elseif (iN == 1) then
+        iOverlay = 0
     end
     AdlevGenerator_SetProperty("Wall Grid", iNW, iN, iNE, iW, 1, iE, iSW, iS, iSE, iBase, iOverlay, -1)
 end
