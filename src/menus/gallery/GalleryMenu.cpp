@@ -170,6 +170,14 @@ void GalleryMenu::UpdateKeys(ControlManager* pControls)
         if (mKeyCursor < 0) mKeyCursor = 0;
         if (mKeyCursor >= tCount) mKeyCursor = tCount - 1;
         if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlaySound("Menu|ChangeHighlight");
+        // The picture follows the keys as it follows a click; the closing entry waits
+        // for Enter.
+        if (mKeyCursor < tCount - 1) SetSelectedEntry(mKeyCursor);
+    }
+    // Escape leaves as the closing entry does.
+    if (pControls->IsFirstPress("Escape")) {
+        if (MapManager* rMaps = MapManager::Fetch()) rMaps->HideGallery();
+        return;
     }
     if (pControls->IsFirstPress("Enter") && mKeyCursor >= 0 && mKeyCursor < tCount) {
         if (AudioManager* rAudio = AudioManager::Fetch()) rAudio->PlaySound("Menu|Select");

@@ -100,7 +100,7 @@ TEST_F(SampleMainMenuOptions, LinesUnderTheHeaderTellHowTheScreenIsUsedAndWhatTh
     ASSERT_NE(rOptions, nullptr);
     ASSERT_EQ(rOptions->GetHeaderCount(), 3);
     EXPECT_STREQ(rOptions->GetHeaderText(1), "Up and Down pick a row, Enter uses it.");
-    EXPECT_STREQ(rOptions->GetHeaderText(2), "Left and Right move the volume. Back leaves.");
+    EXPECT_STREQ(rOptions->GetHeaderText(2), "Left and Right move the volume. Choose Back to leave.");
 
     // Drawn: lit letters from below the large "Options" down to the first row.
     ASSERT_NE(rOptions->ResolveFont(), nullptr);

@@ -92,4 +92,58 @@ TEST_F(SampleGalleryKeys, UpDownAndEnterGoThroughTheEntriesAndTheLastLeadsBack)
     mCapture.reset();
 }
 
+// The picture and caption follow the entry the keys move to, Up as much as Down, as a
+// click on that entry shows them; Escape leaves the gallery as its last entry does.
+TEST_F(SampleGalleryKeys, ThePictureFollowsTheKeysAndEscapeLeaves)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        Boot();
+    }
+    FlexMenu* rMain = MainMenu();
+    ASSERT_NE(rMain, nullptr);
+    Tick(5);
+    Tap(SDL_SCANCODE_RETURN);
+    for (int i = 0; i < 3; i++) Tap(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(rMain->GetKeyboardCursor(), 2);
+    mCapture.emplace();
+    Tap(SDL_SCANCODE_RETURN);
+    Tick(2);
+    ASSERT_TRUE(mMaps->IsGalleryShown());
+    GalleryMenu* rGallery = mMaps->GetGalleryMenu();
+
+    // The middle of the picture area and the caption's first line, as drawn.
+    const auto Drawn = [&] {
+        ktest::PieceReader tFrame([&] { rGallery->Render(); });
+        std::string tPixels;
+        for (int y = 300; y < 380; y += 8) {
+            for (int x = 850; x < 930; x += 8) {
+                const ktest::RGB tAt = tFrame.At(x, y);
+                tPixels += std::to_string(tAt.r) + "," + std::to_string(tAt.g) + "," + std::to_string(tAt.b) + ";";
+            }
+        }
+        return tPixels + "|" + rGallery->GetCaptionLine(0);
+    };
+    const std::string tNone = Drawn();
+    Tap(SDL_SCANCODE_DOWN);
+    const std::string tFirst = Drawn();
+    Tap(SDL_SCANCODE_DOWN);
+    const std::string tSecond = Drawn();
+    Tap(SDL_SCANCODE_UP);
+    const std::string tBackUp = Drawn();
+    EXPECT_NE(tFirst, tNone) << "Down onto the first entry shows no picture";
+    EXPECT_NE(tSecond, tFirst) << "Down onto the second entry leaves the first picture";
+    EXPECT_EQ(tBackUp, tFirst) << "Up onto the first entry leaves the second picture";
+    EXPECT_EQ(rGallery->GetSelectedEntry(), 0);
+    EXPECT_TRUE(mMaps->IsGalleryShown());
+
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(mMaps->IsGalleryShown());
+    ASSERT_EQ(MainMenu(), rMain);
+    Tap(SDL_SCANCODE_DOWN);
+    EXPECT_TRUE(rMain->GetButtonI(rMain->GetKeyboardCursor())->IsHighlighted());
+    EXPECT_EQ(mCapture->Stop(), "");
+    mCapture.reset();
+}
+
 } // namespace
