@@ -12,14 +12,6 @@ K("A", "V", -1) K("V", "A", -1) K("A", "W", -1) K("W", "A", -1)
 K("A", "T", -1) K("T", "A", -1) K("L", "T", -1) K("T", "o", -1)
 K("T", "a", -1) K("T", "e", -1) K("Y", "o", -1) K("P", ".", -2)
 
--- A slanted capital's feet and arms leave open room at its side already: a small letter
--- after it sits a pixel into that room, or the word reads split ("A pply", "V olume").
-for iCode = string.byte("a"), string.byte("z") do
-    for _, sCapital in ipairs({ "A", "V", "W", "Y" }) do
-        K(sCapital, string.char(iCode), -1)
-    end
-end
-
 -- An exclamation mark advances by its bare width, which leaves a sentence after it
 -- looking joined on: the space after it gets the room a word gap has.
 K("!", " ", 5)
