@@ -70,14 +70,6 @@ protected:
         for (const std::string& rName : mSamplesSaves) tNew.erase(rName);
         return tNew.size() == 1 ? (mGame / "Saves" / *tNew.begin()).string() : std::string();
     }
-    // The game ended from the pause menu, and ticks until the adventure's level is gone.
-    void EndTheAdventureToTheTitle()
-    {
-        EndTheAdventure();
-        if (HasFatalFailure()) return;
-        for (int i = 0; i < 200 && Level(); i++) Tick();
-        ASSERT_EQ(Level(), nullptr);
-    }
     // East along the path past the signpost, down to the bottom row and west along it to
     // stand beside the fire, facing it: the campfire menu opens and "Save" writes a new
     // file. Then off east along the bottom row and the game ends, back to the title.
@@ -122,35 +114,6 @@ protected:
         ASSERT_TRUE(WalkTowards(pOffX, pOffY)) << Where();
         SetKeys({});
         ASSERT_NO_FATAL_FAILURE(EndTheAdventureToTheTitle());
-    }
-    // From the title: "Load Game" and the save's row in the browser, hovered.
-    void HoverInTheBrowser(const std::string& pSave, int& pRow)
-    {
-        FlexMenu* rMain = MainMenu();
-        ASSERT_NE(rMain, nullptr);
-        Tick(5);
-        Tap(SDL_SCANCODE_RETURN);
-        Tap(SDL_SCANCODE_DOWN);
-        Tap(SDL_SCANCODE_DOWN);
-        Tap(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(rMain->IsLoadingMode());
-        int tRow = -1;
-        for (int i = 0; i < rMain->GetLoadingList()->GetListSize(); i++) {
-            if (rMain->GetPreviewInRow(i) && fs::equivalent(rMain->GetPreviewInRow(i)->mFilePath, pSave)) tRow = i;
-        }
-        ASSERT_GE(tRow, 0);
-        for (int i = 0; i < 12 && rMain->GetLoadingHover() != tRow + 1; i++) Tap(SDL_SCANCODE_DOWN);
-        ASSERT_EQ(rMain->GetLoadingHover(), tRow + 1);
-        pRow = tRow;
-    }
-    // From the title: "Load Game" and the save's row in the browser, chosen.
-    void LoadFromTheTitle(const std::string& pSave)
-    {
-        int tRow = -1;
-        HoverInTheBrowser(pSave, tRow);
-        if (HasFatalFailure()) return;
-        Tap(SDL_SCANCODE_RETURN);
-        Tick(2);
     }
     // New game, the chest by the start opened, a save at the fire and the game ended.
     void OpenTheChestAndSave(std::string& pSave)

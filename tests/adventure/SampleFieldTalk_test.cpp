@@ -133,27 +133,8 @@ TEST_F(SampleFieldTalk, TheChestGivesItsItemWithALineAndStaysOpenAfterALoad)
     const std::string tSave = (mGame / "Saves" / "File09.blf").string();
     ASSERT_FALSE(fs::exists(tSave));
     ASSERT_TRUE(mSaves.SaveAdventureFile(tSave.c_str()));
-    EndTheAdventure();
-    if (HasFatalFailure()) return;
-    for (int i = 0; i < 200 && Level(); i++) Tick();
-    ASSERT_EQ(Level(), nullptr);
-    FlexMenu* rMain = MainMenu();
-    ASSERT_NE(rMain, nullptr);
-    Tick(5);
-    Tap(SDL_SCANCODE_RETURN);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(rMain->IsLoadingMode());
-    int tRow = -1;
-    for (int i = 0; i < rMain->GetLoadingList()->GetListSize(); i++) {
-        if (rMain->GetPreviewInRow(i) && fs::equivalent(rMain->GetPreviewInRow(i)->mFilePath, tSave)) tRow = i;
-    }
-    ASSERT_GE(tRow, 0);
-    for (int i = 0; i < 12 && rMain->GetLoadingHover() != tRow + 1; i++) Tap(SDL_SCANCODE_DOWN);
-    ASSERT_EQ(rMain->GetLoadingHover(), tRow + 1);
-    Tap(SDL_SCANCODE_RETURN);
-    Tick(2);
+    ASSERT_NO_FATAL_FAILURE(EndTheAdventureToTheTitle());
+    ASSERT_NO_FATAL_FAILURE(LoadFromTheTitle(tSave));
 
     ASSERT_NE(Level(), nullptr);
     ASSERT_STREQ(Level()->GetName(), "Meadow");

@@ -251,29 +251,9 @@ TEST_F(SamplePlaythrough, FromTheMainMenuThroughAFightARestASaveAndALoadWithNoth
     Tick(10);
 
     // The pause menu's "Quit", to the title, confirmed: the main menu comes back.
-    EndTheAdventure();
-    if (HasFatalFailure()) return;
-    for (int i = 0; i < 200 && Level(); i++) Tick();
-    ASSERT_EQ(Level(), nullptr);
-    rMain = MainMenu();
-    ASSERT_NE(rMain, nullptr);
-    Tick(5);
-
+    ASSERT_NO_FATAL_FAILURE(EndTheAdventureToTheTitle());
     // "Load Game" opens the browser; the new save's row loads it.
-    Tap(SDL_SCANCODE_RETURN);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(rMain->IsLoadingMode());
-    int tRow = -1;
-    for (int i = 0; i < rMain->GetLoadingList()->GetListSize(); i++) {
-        if (rMain->GetPreviewInRow(i) && fs::equivalent(rMain->GetPreviewInRow(i)->mFilePath, tSave)) tRow = i;
-    }
-    ASSERT_GE(tRow, 0);
-    for (int i = 0; i < 12 && rMain->GetLoadingHover() != tRow + 1; i++) Tap(SDL_SCANCODE_DOWN);
-    ASSERT_EQ(rMain->GetLoadingHover(), tRow + 1);
-    Tap(SDL_SCANCODE_RETURN);
-    Tick(2);
+    ASSERT_NO_FATAL_FAILURE(LoadFromTheTitle(tSave));
 
     // The game goes on where it was saved, with what the party had.
     AdventureLevel* rLoaded = Level();

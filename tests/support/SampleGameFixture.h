@@ -272,6 +272,43 @@ protected:
         Tap(SDL_SCANCODE_Z);
         ASSERT_TRUE(rMenu->IsQuitting());
     }
+    // "End Game" and the ticks until the level is gone: the main menu is back.
+    void EndTheAdventureToTheTitle()
+    {
+        EndTheAdventure();
+        if (HasFatalFailure()) return;
+        for (int i = 0; i < 200 && Level(); i++) Tick();
+        ASSERT_EQ(Level(), nullptr);
+    }
+    // From the title: "Load Game" and the save's row in the browser, hovered.
+    void HoverInTheBrowser(const std::string& pSave, int& pRow)
+    {
+        FlexMenu* rMain = MainMenu();
+        ASSERT_NE(rMain, nullptr);
+        Tick(5);
+        Tap(SDL_SCANCODE_RETURN);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(rMain->IsLoadingMode());
+        int tRow = -1;
+        for (int i = 0; i < rMain->GetLoadingList()->GetListSize(); i++) {
+            if (rMain->GetPreviewInRow(i) && boost::filesystem::equivalent(rMain->GetPreviewInRow(i)->mFilePath, pSave)) tRow = i;
+        }
+        ASSERT_GE(tRow, 0);
+        for (int i = 0; i < 12 && rMain->GetLoadingHover() != tRow + 1; i++) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(rMain->GetLoadingHover(), tRow + 1);
+        pRow = tRow;
+    }
+    // From the title: "Load Game" and the save's row in the browser, chosen.
+    void LoadFromTheTitle(const std::string& pSave)
+    {
+        int tRow = -1;
+        HoverInTheBrowser(pSave, tRow);
+        if (HasFatalFailure()) return;
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(2);
+    }
     // A screen drawn twice, with the version text and without it (put back after).
     std::pair<CanvasReadback, CanvasReadback> DrawWithAndWithoutVersionText(const std::function<void()>& pDraw)
     {
