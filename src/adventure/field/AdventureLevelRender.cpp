@@ -25,6 +25,7 @@
 #include "present/display/ShaderUniform.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/images/QuadDraw.h"
 #include "world/entities/EntityManager.h"
 #include "world/maps/MapManager.h"
 #include "world/tilemaps/TileLayer.h"
@@ -138,13 +139,7 @@ void RenderFloorNumber(BirchFont* rUIFont, float tTop, float tPlateTop)
     const float cxPad = 4.0f;
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, 0.7f);
-    glBegin(GL_QUADS);
-    const float tPlateY = std::max(tTop - cxPad, tPlateTop);
-    glVertex2f(10.0f - cxPad, tPlateY);
-    glVertex2f(10.0f + tTextW + cxPad, tPlateY);
-    glVertex2f(10.0f + tTextW + cxPad, tTop + tLineH * 2.0f + cxPad);
-    glVertex2f(10.0f - cxPad, tTop + tLineH * 2.0f + cxPad);
-    glEnd();
+    quaddraw::FillQuad(10.0f - cxPad, std::max(tTop - cxPad, tPlateTop), 10.0f + tTextW + cxPad, tTop + tLineH * 2.0f + cxPad);
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     rUIFont->DrawTextArgs(10.0f, tTop, 0, 1.0f, "%s", tFloorLine);
