@@ -515,3 +515,52 @@ TEST_F(SampleClassicLook, TheLoadControlsAndGalleryScreensTakeTheChosenLook)
 }
 
 } // namespace
+
+// The options rows' names read as words in the classic look: a slanted capital ("A",
+// "V") sits as close to the small letter after it as the small letters sit to each
+// other, without a gap that splits the word ("A pply", "V olume").
+TEST_F(SampleClassicLook, ASlantedCapitalSitsAsCloseToTheNextLetterAsTheRestOfTheWord)
+{
+    FlexMenu* rMain = BootInLook(true);
+    ASSERT_NE(rMain, nullptr);
+    FlexMenu* rOptions = OpenOptions(rMain);
+    ASSERT_NE(rOptions, nullptr);
+    mControls->SetMouseCoordsByCanvas(5, 760, -700);
+    Tick(2);
+    // Each word: its row, and where it begins within the row's name, in letters.
+    const struct {
+        const char* mRow;
+        const char* mWordStart;
+    } cxWords[] = { { "Apply", "" }, { "Sound Volume", "Sound " } };
+    for (const auto& rWord : cxWords) {
+        SCOPED_TRACE(rWord.mRow);
+        FlexButton* rButton = rOptions->GetButtonS(rWord.mRow);
+        ASSERT_NE(rButton, nullptr);
+        BirchFont* rFont = rButton->ResolveFont();
+        ASSERT_NE(rFont, nullptr);
+        const TwoDimensionReal tRow = RowOnCanvas(rOptions, rButton);
+        const float tScale = rButton->GetFontSize();
+        const int tLeft = static_cast<int>(tRow.mLft + rFont->GetTextWidth(rWord.mWordStart) * tScale) - 1;
+        const int tRight = static_cast<int>(tRow.mLft + rFont->GetTextWidth(rWord.mRow) * tScale) + 2;
+        ktest::PieceReader tAlone([&] { DrawButtonsAlone(rOptions, { rButton }); });
+        // The blank column runs between the word's first and last inked columns.
+        std::vector<int> tGaps;
+        int tRun = -1;
+        for (int x = tLeft; x < tRight; x++) {
+            bool tInked = false;
+            for (int y = static_cast<int>(tRow.mTop); y < static_cast<int>(tRow.mBot) && !tInked; y++) tInked = Ink(tAlone, x, y);
+            if (tInked) {
+                if (tRun > 0) tGaps.push_back(tRun);
+                tRun = 0;
+            } else if (tRun >= 0) {
+                tRun++;
+            }
+        }
+        ASSERT_GE(tGaps.size(), 1u) << "the word is not drawn";
+        std::string tSeen;
+        for (int tGap : tGaps) tSeen += std::to_string(tGap) + " ";
+        const int tRestMax = tGaps.size() > 1 ? *std::max_element(tGaps.begin() + 1, tGaps.end()) : 1;
+        EXPECT_LE(tGaps.front(), std::max(tRestMax, 1)) << "gaps after the capital and between the rest: " << tSeen;
+    }
+    EXPECT_EQ(Printed(), "");
+}

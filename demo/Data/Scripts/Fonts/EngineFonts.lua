@@ -20,8 +20,10 @@ Font_Register("Sans 36 Edged", "Data/UIFont.ttf", sKerning, 36, cNearest + cEdge
 Font_Register("Sans 12", "Data/UIFont.ttf", sKerning, 12, cNearest)
 Font_SetProperty("Add Alias", "Sans 12", "Blue Sphere Main")
 -- The flexible menus' classic look draws its rows' names half as large again: the small
--- face keeps them, descenders and all, inside the 24-pixel rows.
-Font_SetProperty("Add Alias", "Sans 12", "Flex Button Classic")
+-- face keeps them, descenders and all, inside the 24-pixel rows. It is a face of its own,
+-- with the closer pairs that the enlarged letters need (Kerning_ClassicFont.lua).
+Font_Register("Sans 12 Classic", "Data/UIFont.ttf", "Data/Scripts/Fonts/Kerning_ClassicFont.lua", 12, cNearest)
+Font_SetProperty("Add Alias", "Sans 12 Classic", "Flex Button Classic")
 -- The dance game's score and its pop-ups, drawn three times over.
 Font_SetProperty("Add Alias", "Sans 12", "Dance Score")
 
