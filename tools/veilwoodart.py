@@ -395,11 +395,14 @@ def draw_dialogue():
     canvas.polygon([(right - 40, bottom - 30), (right - 16, bottom - 30), (right - 28, bottom - 14)], (200, 40, 40, 255))
     canvas.save(out, "ContinueIcon.trim.png")
 
-    # The name plates hold a name written 8 pixels below their top in the 40-pixel
-    # interface face, and reach down over the text box's edge.
-    for name, box in (("NameBarLft.trim.png", (80, 522, 300, 60)), ("NameBarRgt.trim.png", (940, 524, 300, 60))):
+    # The name plates hold a name written at y 530 (the player's at 532) in the 40-pixel
+    # interface face, whose capitals stand 10 to 39 pixels below that: each plate leaves
+    # 12 pixels above and below them. A plate reaches down over the text box's edge, its
+    # frame still above the box's first line, and is opaque there, so that it reads as
+    # one plate rather than a lighter band under the name.
+    for name, box in (("NameBarLft.trim.png", (80, 528, 300, 54)), ("NameBarRgt.trim.png", (940, 530, 300, 54))):
         canvas = Canvas()
-        canvas.box(*box, (30, 30, 50, 240), (90, 92, 120, 240))
+        canvas.box(*box, (30, 30, 50, 255), (90, 92, 120, 255))
         canvas.save(out, name)
     canvas = Canvas()
     canvas.box(416, 290, 534, 230, (20, 20, 30, 235), (84, 86, 100, 235))

@@ -772,11 +772,11 @@ TEST_F(SampleVeilwoodStory, LeavingThePierLeavesNothingOfItOnScreenOrInTheNextGa
 
 // --- Names ------------------------------------------------------------------------------
 
-// The light letters of a name written on the left name plate (80, 522)-(380, 582),
+// The light letters of a name written on the left name plate (80, 528)-(380, 582),
 // above the text box.
 int PlateLetters(const Shot& pShot)
 {
-    return pShot.CountLight(82, 524, 378, 572);
+    return pShot.CountLight(82, 530, 378, 572);
 }
 
 TEST_F(SampleVeilwoodStory, NarrationShowsNoNamePlateInTheGameAfterOneLeftOnIt)
@@ -818,6 +818,55 @@ TEST_F(SampleVeilwoodStory, NarrationShowsNoNamePlateInTheGameAfterOneLeftOnIt)
     mControls->SetMouseCoordsByCanvas(683, 300, 0);
     Rest(20);
     EXPECT_GT(PlateLetters(Capture()), 100);
+}
+
+// A spoken line's name stands in the middle of its plate: as much of the plate shows
+// above its letters as below them, give or take a few pixels, for Hale on the pier and
+// Mei on the harbour.
+TEST_F(SampleVeilwoodStory, TheSpeakersNameStandsInTheMiddleOfItsPlate)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    const Placed tPlate = PlacedAt(Image("Root/Images/UI/Dialogue/NameBarLft"));
+    const int tLft = static_cast<int>(tPlate.mLft) + 3;
+    const int tRgt = static_cast<int>(tPlate.mRgt) - 3;
+    const int tTop = static_cast<int>(tPlate.mTop);
+    const int tBot = static_cast<int>(tPlate.mBot);
+    // The rows of the plate that hold the name's light letters, the mouse on the scene.
+    auto CheckName = [&](const char* pSpeaker) {
+        SCOPED_TRACE(pSpeaker);
+        ASSERT_STREQ(rDialogue->GetSpeaker(), pSpeaker);
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        Rest(20);
+        const Shot tShot = Capture();
+        int tFirst = -1, tLast = -1;
+        for (int y = tTop; y < tBot; y++) {
+            if (tShot.CountLight(tLft, y, tRgt, y + 1) == 0) continue;
+            if (tFirst < 0) tFirst = y;
+            tLast = y;
+        }
+        ASSERT_GE(tFirst, 0) << "no name on the plate";
+        const int tAbove = tFirst - tTop;
+        const int tBelow = tBot - 1 - tLast;
+        EXPECT_LE(abs(tAbove - tBelow), 4) << "rows " << tFirst << "-" << tLast << " of the plate's " << tTop << "-" << tBot;
+    };
+
+    // Hale, talked to on the pier.
+    ClickBar(0);
+    mControls->SetMouseCoordsByCanvas(492, 450, 0);
+    Rest(20);
+    Click(492, 450);
+    ClickTalk(VeilwoodDialogue::cxTalkChat);
+    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }, nullptr, 600));
+    CheckName("Hale");
+    ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }));
+    ClickTalk(VeilwoodDialogue::cxTalkLater);
+    ClickBar(0);
+
+    // Mei, on the harbour after the pier.
+    ClickBar(1);
+    ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Mei"); }));
+    CheckName("Mei");
 }
 
 // Mei's first line reads as six words evenly apart: the gap after "Oh!" and after "me."
