@@ -461,16 +461,18 @@ def draw_investigation():
     write_small_centred(canvas, GO_HOME, GO_HOME[1] + 32, "LEAVE", 2, INK)
     canvas.save(out, "InvHouse.trim.png")
 
-    # The arrows that scroll the found objects.
+    # The arrows that scroll the found objects. The row is opaque: the talk panel's
+    # portraits and the scene stand behind it and must not show through.
+    row_fill = PANEL[:3] + (255,)
     canvas = Canvas()
     for box, left in ((INVENTORY_LEFT, True), (INVENTORY_RIGHT, False)):
-        plate(canvas, box, PANEL, BUTTON_EDGE)
+        plate(canvas, box, row_fill, BUTTON_EDGE)
         icon_arrow(canvas, box[0] + box[2] / 2.0, box[1] + box[3] / 2.0, 7, left, LIGHT)
     canvas.save(out, "InvArrows.trim.png")
 
     # One slot of the bar, drawn 21 pixels up and left of the slot it frames.
     canvas = Canvas(SLOT_W + 42, SLOT_H + 42)
-    canvas.box(21 - 3, 21 - 3, SLOT_W + 6, SLOT_H + 6, PANEL, BUTTON_EDGE, frame=3)
+    canvas.box(21 - 3, 21 - 3, SLOT_W + 6, SLOT_H + 6, row_fill, BUTTON_EDGE, frame=3)
     canvas.save(out, "InvIconBacking.png")
     canvas = Canvas(300, 40)
     canvas.box(0, 0, 300, 40, PANEL, BUTTON_EDGE)

@@ -1498,6 +1498,27 @@ TEST_F(SampleVeilwoodStory, LinesOfTextStandApartAndTheCreditsOnABox)
 
 // The keeper's Later and Chat buttons and the closing credits' box are solid: the rope,
 // the crates and the lantern's glow behind them leave no trace, right of the words.
+// With the talk panel open and the bar raised under the mouse, the keeper's portrait
+// stands over the row of found objects: every empty slot of the row is one even colour,
+// none of his coat showing through it.
+TEST_F(SampleVeilwoodStory, TheEmptySlotsOfTheRowHideThePortraitsBehindThem)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    Rest(30);
+    ASSERT_EQ(rDialogue->GetBarDrop(), 0.0f);
+    const Shot tShot = Capture();
+    for (int i = 0; i < VeilwoodDialogue::cxInventorySlots; i++) {
+        const TwoDimensionReal& rSlot = rDialogue->GetBarRect(4 + i);
+        EXPECT_LE(ColourSpread(tShot, static_cast<int>(rSlot.mLft) + 1, static_cast<int>(rSlot.mTop) + 1,
+                               static_cast<int>(rSlot.mRgt) - 1, static_cast<int>(rSlot.mBot) - 1),
+                  2)
+            << "slot " << i;
+    }
+}
+
 TEST_F(SampleVeilwoodStory, TheTalkButtonsAndTheCreditsBoxHideThePier)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
