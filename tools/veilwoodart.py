@@ -351,8 +351,9 @@ def plate(canvas, box, fill=BUTTON, edge=BUTTON_EDGE, frame=2):
 # The text box: the dialogue lays its lines out 1200 pixels wide from 20 pixels inside
 # the box's left edge, so the box spans the canvas with the left margin on both sides.
 TEXT_BOX = (56, 572, CANVAS_W - 2 * 56, 162)
-CLOSE_RECT = (2, 2, 30, 27)
-SETTINGS_RECT = (41, 3, 25, 25)
+# The corner buttons fill the 34-pixel border bar of the story, one beside the other.
+CLOSE_RECT = (2, 2, 38, 32)
+SETTINGS_RECT = (46, 2, 38, 32)
 TALK_TOGGLE = (24, 622, 49, 52)
 GO_HOME = (940, 629, 57, 45)
 INVENTORY_LEFT = (65, 720, 21, 32)
@@ -366,9 +367,9 @@ TIME_BAR = (762, 15, 220, 5)
 
 def draw_corner_buttons(close, settings):
     plate(close, CLOSE_RECT)
-    icon_cross(close, CLOSE_RECT[0] + CLOSE_RECT[2] / 2.0, CLOSE_RECT[1] + CLOSE_RECT[3] / 2.0, 7, 3.5, LIGHT)
+    icon_cross(close, CLOSE_RECT[0] + CLOSE_RECT[2] / 2.0, CLOSE_RECT[1] + CLOSE_RECT[3] / 2.0, 10, 4, LIGHT)
     plate(settings, SETTINGS_RECT)
-    icon_gear(settings, SETTINGS_RECT[0] + SETTINGS_RECT[2] / 2.0, SETTINGS_RECT[1] + SETTINGS_RECT[3] / 2.0, 9.5, LIGHT, BUTTON)
+    icon_gear(settings, SETTINGS_RECT[0] + SETTINGS_RECT[2] / 2.0, SETTINGS_RECT[1] + SETTINGS_RECT[3] / 2.0, 13, LIGHT, BUTTON)
 
 
 def draw_dialogue():

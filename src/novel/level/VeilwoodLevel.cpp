@@ -50,8 +50,9 @@ VeilwoodLevel::VeilwoodLevel()
     ResetString(mCheckpointScript, "No Script");
     ResetString(mCheckpointArg, "No Argument");
     ResetString(mLastBackgroundPath, "No Background");
-    mExitRect.SetWH(2.0f, 2.0f, 30.0f, 27.0f);
-    mSettingsRect.SetWH(41.0f, 3.0f, 25.0f, 25.0f);
+    // The corner buttons, as large as their art draws them, in the 34-pixel border bar.
+    mExitRect.SetWH(2.0f, 2.0f, 38.0f, 32.0f);
+    mSettingsRect.SetWH(46.0f, 2.0f, 38.0f, 32.0f);
     rExitImage = veilwood::QuietBitmap("Root/Images/UI/Common/Close");
     rSettingsImage = veilwood::QuietBitmap("Root/Images/UI/Common/Settings");
     rBackground = veilwood::QuietBitmap(cxDefaultBackground);

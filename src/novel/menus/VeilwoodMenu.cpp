@@ -103,8 +103,9 @@ VeilwoodMenu::VeilwoodMenu()
     mTitleRects[cxBtnContinue].SetWH(82.0f, 336.0f, 452.0f, 65.0f);
     mTitleRects[cxBtnNewGame].SetWH(82.0f, 426.0f, 452.0f, 65.0f);
     mTitleRects[cxBtnGallery].SetWH(82.0f, 519.0f, 452.0f, 65.0f);
-    mTitleRects[cxBtnQuit].SetWH(2.0f, 2.0f, 30.0f, 27.0f);
-    mTitleRects[cxBtnSettings].SetWH(41.0f, 3.0f, 25.0f, 25.0f);
+    // The corner buttons, as large as their art (and the story's own pair) draws them.
+    mTitleRects[cxBtnQuit].SetWH(2.0f, 2.0f, 38.0f, 32.0f);
+    mTitleRects[cxBtnSettings].SetWH(46.0f, 2.0f, 38.0f, 32.0f);
     mGalleryBack.SetWH(37.0f, 2.0f, 33.0f, 28.0f);
     for (int k = 0; k < cxGalleryCells; k++) {
         const float cxLefts[3] = {315.0f, 568.0f, 821.0f};

@@ -473,6 +473,47 @@ TEST_F(SampleVeilwoodMenus, TheTitleGalleryAndLoadWordsStayInTheirBoxes)
     EXPECT_LE(tLines[1].second, cxCanvasH - 4);
 }
 
+// The title's corner buttons read at a glance: each icon stands at least 22 pixels tall
+// on art drawn exactly over the button's click area, and lights up with a white frame
+// while the mouse is on it, as the large buttons turn white.
+TEST_F(SampleVeilwoodMenus, TheCornerButtonsReadLargeAndLightUpUnderTheMouse)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
+    const struct
+    {
+        int mButton;
+        const char* mImage;
+    } cxCorners[] = {{VeilwoodMenu::cxBtnQuit, "Root/Images/UI/Common/Close"},
+                     {VeilwoodMenu::cxBtnSettings, "Root/Images/UI/Common/Settings"}};
+    for (const auto& rCorner : cxCorners) {
+        SCOPED_TRACE(rCorner.mImage);
+        const TwoDimensionReal& rRect = Title()->GetTitleRect(rCorner.mButton);
+        const Placed tArt = PlacedAt(Image(rCorner.mImage));
+        EXPECT_EQ(tArt.mLft, rRect.mLft);
+        EXPECT_EQ(tArt.mTop, rRect.mTop);
+        EXPECT_EQ(tArt.mRgt, rRect.mRgt);
+        EXPECT_EQ(tArt.mBot, rRect.mBot);
+        const int tLft = static_cast<int>(rRect.mLft), tTop = static_cast<int>(rRect.mTop);
+        const int tRgt = static_cast<int>(rRect.mRgt), tBot = static_cast<int>(rRect.mBot);
+
+        // At rest: the icon's light rows, inside the plate's frame.
+        Rest();
+        const Shot tRest = Capture();
+        const auto tIcon = InkBands(tRest, tLft + 3, tTop + 3, tRgt - 3, tBot - 3, IsLight);
+        ASSERT_FALSE(tIcon.empty());
+        EXPECT_GE(tIcon.back().second - tIcon.front().first + 1, 22);
+
+        // Under the mouse: the plate's corner, clear of the icon, turns lighter, and its
+        // edge white.
+        Hover((tLft + tRgt) / 2, (tTop + tBot) / 2, 20);
+        EXPECT_EQ(Title()->GetHoveredButton(), rCorner.mButton);
+        const Shot tHover = Capture();
+        EXPECT_GE(tHover.At(tLft + 4, tTop + 4)[0], tRest.At(tLft + 4, tTop + 4)[0] + 40);
+        EXPECT_TRUE(tHover.IsNear((tLft + tRgt) / 2, tTop, 255, 255, 255, 8));
+        EXPECT_FALSE(tRest.IsNear((tLft + tRgt) / 2, tTop, 255, 255, 255, 8));
+    }
+}
+
 // --- The save cards -------------------------------------------------------------------
 
 TEST_F(SampleVeilwoodMenus, EachPencilAnswersWhereItIsDrawnAndEachFrameStaysInThePanel)

@@ -156,8 +156,8 @@ TEST_F(SampleVeilwood, TheCornerIconsAreDrawnWhereTheyAreClicked)
         const char* mImage;
         float mLft, mTop, mW, mH;
     };
-    for (const Corner& rCorner : {Corner{"Root/Images/UI/Common/Close", 2, 2, 30, 27},
-                                  Corner{"Root/Images/UI/Common/Settings", 41, 3, 25, 25}}) {
+    for (const Corner& rCorner : {Corner{"Root/Images/UI/Common/Close", 2, 2, 38, 32},
+                                  Corner{"Root/Images/UI/Common/Settings", 46, 2, 38, 32}}) {
         const Placed tIcon = PlacedAt(Image(rCorner.mImage));
         EXPECT_GE(tIcon.mLft, rCorner.mLft) << rCorner.mImage;
         EXPECT_GE(tIcon.mTop, rCorner.mTop) << rCorner.mImage;
