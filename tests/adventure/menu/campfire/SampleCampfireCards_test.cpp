@@ -182,6 +182,54 @@ TEST_F(SampleCampfireCards, EachReliveTitleStaysClearOfItsPictureAsTheCardsMove)
     ExpectNoTrouble(tPlay);
 }
 
+// "Costumes": the words on Zev's card, his name over his calling, stand in the card at
+// a size a player reads from the sofa: their block is at least a quarter taller than the
+// same two lines at the name font's own size, not squeezed small beside a large picture.
+TEST_F(SampleCampfireCards, TheCostumeCardsWordsReadAtTheCardsSize)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont*& rNameFont = const_cast<AdventureMenuResources&>(rMenu->GetResources()).rFontCampfireMain;
+    ASSERT_NE(rNameFont, nullptr);
+    BirchFont* const rFont = rNameFont;
+    const BirchBitmap* rFrame =
+        static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
+    ASSERT_NE(rFrame, nullptr);
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 3));
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
+    // The two lines alone at the font's own size, one under the other.
+    const CanvasReadback tOwnSize([&] {
+        rFont->DrawText(683.0f, 300.0f, 8, 1.0f, "Zev");
+        rFont->DrawText(683.0f, 300.0f + static_cast<float>(rFont->GetLineHeight()), 8, 1.0f, "Fencer");
+    });
+    const ktest::CanvasRect tOwn = ktest::BoundsOf(ktest::BrightPoints(tOwnSize, { 0.0f, 0.0f, 1366.0f, 768.0f }, 100));
+    ASSERT_FALSE(tOwn.IsEmpty());
+    // The card chosen, in the middle, and what its words change there.
+    const CanvasReadback tShown([&] { rMenu->Render(); });
+    const CanvasReadback tNameless = [&] {
+        ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
+        return CanvasReadback([&] { rMenu->Render(); });
+    }();
+    const float tHalf = static_cast<float>(rFrame->GetTrueWidth()) * 4.5f / 2.0f;
+    ktest::CanvasRect tWords{ 1366.0f, 768.0f, 0.0f, 0.0f };
+    for (float y = 307.2f - tHalf; y < 307.2f + tHalf; y += 1.0f) {
+        for (float x = 683.0f - tHalf; x < 683.0f + tHalf; x += 1.0f) {
+            const Colour a = Pixel(tShown, x, y);
+            const Colour b = Pixel(tNameless, x, y);
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 60) continue;
+            tWords = { std::min(tWords.mLeft, x), std::min(tWords.mTop, y), std::max(tWords.mRight, x + 1.0f),
+                       std::max(tWords.mBottom, y + 1.0f) };
+        }
+    }
+    ASSERT_FALSE(tWords.IsEmpty()) << "the card shows no words";
+    EXPECT_GE(tWords.mBottom - tWords.mTop, 1.25f * (tOwn.mBottom - tOwn.mTop))
+        << "the card's words stand " << tWords.mBottom - tWords.mTop << " tall, their own size " << tOwn.mBottom - tOwn.mTop;
+    ExpectNoTrouble(tPlay);
+}
+
 // "Costumes", Zev's card, "Travelling Coat": back on the field, every facing of Zev's
 // walking figure shows the coat's brown where his blue tunic was.
 TEST_F(SampleCampfireCards, AChosenCostumeShowsOnZevsFigure)
