@@ -47,7 +47,7 @@ protected:
 };
 
 // "Review Skillbooks": the list panel starts under the title plate, not behind it. Down
-// the panel's left margin (x 410, left of the plate) its ground reaches no higher than
+// the panel's left margin (x 430, left of its buttons) its ground reaches no higher than
 // the first row where that ground shows under the plate (x 440).
 TEST_F(SampleCampfireCards, TheSkillbookPanelStartsUnderItsTitlePlate)
 {
@@ -60,14 +60,56 @@ TEST_F(SampleCampfireCards, TheSkillbookPanelStartsUnderItsTitlePlate)
     ASSERT_TRUE(rMenu->IsSkillbookMode());
     const CanvasReadback tShown = DrawField();
     // The panel's ground beside its first row's button.
-    const Colour tGround = Pixel(tShown, 410.0f, 150.0f);
+    const Colour tGround = Pixel(tShown, 430.0f, 150.0f);
     float tPanelTop = 150.0f;
-    while (tPanelTop > 20.0f && Near(Pixel(tShown, 410.0f, tPanelTop - 1.0f), tGround)) tPanelTop -= 1.0f;
+    while (tPanelTop > 20.0f && Near(Pixel(tShown, 430.0f, tPanelTop - 1.0f), tGround)) tPanelTop -= 1.0f;
     float tUnderPlate = 70.0f;
     while (tUnderPlate < 150.0f && !Near(Pixel(tShown, 440.0f, tUnderPlate), tGround)) tUnderPlate += 1.0f;
     ASSERT_LT(tUnderPlate, 150.0f) << "no panel under the title plate";
     EXPECT_GE(tPanelTop, tUnderPlate - 1.5f) << "the panel's top runs up behind the title plate, from y " << tPanelTop
                                              << " where the plate ends at " << tUnderPlate;
+    ExpectNoTrouble(tPlay);
+}
+
+// "Review Skillbooks", on the party and on a member's books: the title plate and the
+// panel under it share their left and right edges, within a window pixel.
+TEST_F(SampleCampfireCards, TheSkillbookPanelLinesUpWithItsTitlePlate)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_LEFT, SDL_SCANCODE_UP }, 4));
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsSkillbookMode());
+    // The first and last lit pixels of a row of the menu drawn alone over black.
+    const auto Span = [](const CanvasReadback& pShown, float pY) {
+        float tLeft = -1.0f, tRight = -1.0f;
+        for (float x = 0.0f; x < 1366.0f; x += 1.0f) {
+            const Colour c = Pixel(pShown, x, pY);
+            if (c[0] + c[1] + c[2] < 30) continue;
+            if (tLeft < 0.0f) tLeft = x;
+            tRight = x + 1.0f;
+        }
+        return std::make_pair(tLeft, tRight);
+    };
+    for (const char* rList : { "party", "books" }) {
+        SCOPED_TRACE(rList);
+        const CanvasReadback tShown([&] { rMenu->Render(); });
+        const float tWindowPixel = 1366.0f / static_cast<float>(tShown.GetWidth());
+        // Through the plate's middle, and through the panel beside its first row's button.
+        const auto tPlate = Span(tShown, 80.0f);
+        const auto tPanel = Span(tShown, 150.0f);
+        ASSERT_GE(tPlate.first, 0.0f) << "no title plate";
+        ASSERT_GE(tPanel.first, 0.0f) << "no panel";
+        EXPECT_NEAR(tPanel.first, tPlate.first, tWindowPixel + 0.5f) << "left edges";
+        EXPECT_NEAR(tPanel.second, tPlate.second, tWindowPixel + 0.5f) << "right edges";
+        if (rMenu->GetSkillbookCursor() >= 0) break;
+        // On to Zev's books.
+        Tap(SDL_SCANCODE_Z);
+        Tick(2);
+        ASSERT_GE(rMenu->GetSkillbookCursor(), 0);
+    }
     ExpectNoTrouble(tPlay);
 }
 
