@@ -461,11 +461,12 @@ bool AddPanelMiddle(BirchLumpManager& pManager)
 // the card above and of the title plate over the top row.
 const char* const cxCampfireFrame = "Root/Images/AdventureUI/CampfireMenu/ICO|Frame";
 constexpr int cxCampfireIcon = 30;
-// The chat's card: a member's portrait (24 pixels, shown three times over) with the
-// name under it, inside the frame. Grown by half for the chosen member it keeps clear
-// of the neighbours 136.6 pixels away.
+// The chat's card: a member's portrait (24 pixels, shown four times over) with the
+// name under it, inside the frame, as wide as a long name needs to stand above the
+// font's own size. Grown by half for the chosen member it keeps clear of the
+// neighbours 136.6 pixels away.
 const char* const cxChatFrame = "Root/Images/AdventureUI/CampfireMenu/CHATICO|Frame";
-constexpr int cxChatFrameW = 96;
+constexpr int cxChatFrameW = 106;
 constexpr int cxChatFrameH = 120;
 struct CampfireIcon
 {

@@ -113,6 +113,99 @@ TEST_F(SampleCampfireCards, TheSkillbookPanelLinesUpWithItsTitlePlate)
     ExpectNoTrouble(tPlay);
 }
 
+// "Chat", each member chosen in turn: the chosen card's picture shows the member as the
+// field figure looks (its hair, face and shirt, read top down through the middle of the
+// figure's front), and the other card's name stands larger than the name font's own size.
+TEST_F(SampleCampfireCards, ChatCardsShowTheFieldFiguresWithNamesThatRead)
+{
+    struct Member
+    {
+        const char* mName;
+        float mX;  // where its card stands once the row has flown out
+    };
+    const Member cxMembers[] = { { "Zev", 683.0f }, { "Radavidovi", 819.6f } };
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont*& rNameFont = const_cast<AdventureMenuResources&>(rMenu->GetResources()).rFontCampfireMain;
+    ASSERT_NE(rNameFont, nullptr);
+    BirchFont* const rFont = rNameFont;
+    const BirchBitmap* rFrame =
+        static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/CHATICO|Frame"));
+    ASSERT_NE(rFrame, nullptr);
+    const float tFrameW = static_cast<float>(rFrame->GetTrueWidth());
+    const float tFrameH = static_cast<float>(rFrame->GetTrueHeight());
+    const auto CardAt = [&](float pX, float pScale) {
+        return ktest::CanvasRect{ pX - tFrameW * pScale / 2.0f, 307.2f - tFrameH * pScale / 2.0f,
+                                  pX + tFrameW * pScale / 2.0f, 307.2f + tFrameH * pScale / 2.0f };
+    };
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_UP }, 1));
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    ASSERT_TRUE(rMenu->IsChatActive());
+    for (size_t m = 0; m < 2; m++) {
+        const Member& rChosen = cxMembers[m];
+        const Member& rOther = cxMembers[1 - m];
+        SCOPED_TRACE(rChosen.mName);
+        if (m == 1) {
+            Tap(SDL_SCANCODE_RIGHT);
+            Tick(12);
+        }
+        ASSERT_EQ(rMenu->GetChatCursor(), static_cast<int>(m));
+        // The figure's front, alone at eight times its size; its colours top down through
+        // its middle: hair, face, shirt.
+        const std::string tFigurePath = std::string("Root/Images/Sprites/") + rChosen.mName + "/South|0";
+        BirchBitmap* rFigure = static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry(tFigurePath.c_str()));
+        ASSERT_NE(rFigure, nullptr) << tFigurePath;
+        const CanvasReadback tFigure([&] { rFigure->DrawScaled(100.0f, 100.0f, 8.0f, 8.0f); });
+        const ktest::CanvasRect tLit = ktest::BoundsOf(ktest::BrightPoints(tFigure, { 90.0f, 90.0f, 400.0f, 400.0f }, 20));
+        ASSERT_FALSE(tLit.IsEmpty());
+        std::vector<Colour> tLooks;
+        for (float y = tLit.mTop + 2.0f; y < tLit.mBottom && tLooks.size() < 3; y += 2.0f) {
+            const Colour c = Pixel(tFigure, (tLit.mLeft + tLit.mRight) / 2.0f, y);
+            if (c[0] + c[1] + c[2] < 30) break;
+            if (tLooks.empty() || !Near(tLooks.back(), c)) tLooks.push_back(c);
+        }
+        ASSERT_EQ(tLooks.size(), 3u) << "the figure's front reads no hair, face and shirt";
+        const CanvasReadback tShown([&] { rMenu->Render(); });
+        const CanvasReadback tNameless = [&] {
+            ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
+            return CanvasReadback([&] { rMenu->Render(); });
+        }();
+        const ktest::CanvasRect tCard = CardAt(rChosen.mX, 1.495f);
+        const char* const cxParts[3] = { "hair", "face", "shirt" };
+        for (size_t i = 0; i < 3; i++) {
+            int tCount = 0;
+            for (float y = tCard.mTop; y < tCard.mBottom; y += 2.0f) {
+                for (float x = tCard.mLeft; x < tCard.mRight; x += 2.0f) tCount += Near(Pixel(tNameless, x, y), tLooks[i]) ? 1 : 0;
+            }
+            EXPECT_GT(tCount, 20) << "the card's picture lacks the figure's " << cxParts[i] << " (" << tLooks[i][0] << ", "
+                                  << tLooks[i][1] << ", " << tLooks[i][2] << ")";
+        }
+        // The other card's name, against the same name alone at the font's own size.
+        const CanvasReadback tAlone([&] { rFont->DrawText(683.0f, 300.0f, 8, 1.0f, rOther.mName); });
+        const ktest::CanvasRect tOwn = ktest::BoundsOf(ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 100));
+        ASSERT_FALSE(tOwn.IsEmpty());
+        const ktest::CanvasRect tOtherCard = CardAt(rOther.mX, 1.0f);
+        ktest::CanvasRect tName{ 1366.0f, 768.0f, 0.0f, 0.0f };
+        for (float y = tOtherCard.mTop; y < tOtherCard.mBottom; y += 1.0f) {
+            for (float x = tOtherCard.mLeft; x < tOtherCard.mRight; x += 1.0f) {
+                const Colour a = Pixel(tShown, x, y);
+                const Colour b = Pixel(tNameless, x, y);
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 60) continue;
+                tName = { std::min(tName.mLeft, x), std::min(tName.mTop, y), std::max(tName.mRight, x + 1.0f),
+                          std::max(tName.mBottom, y + 1.0f) };
+            }
+        }
+        ASSERT_FALSE(tName.IsEmpty()) << rOther.mName << "'s card shows no name";
+        // Measured across, where the readback's window pixels weigh least.
+        EXPECT_GE(tName.mRight - tName.mLeft, 1.06f * (tOwn.mRight - tOwn.mLeft))
+            << rOther.mName << "'s name stands " << tName.mRight - tName.mLeft << " wide, at its own size "
+            << tOwn.mRight - tOwn.mLeft;
+    }
+    ExpectNoTrouble(tPlay);
+}
+
 // On every frame of twelve while one card grows to the front and another shrinks back,
 // each card of the grid shows its picture and its name, and the name's ink lies clear of
 // the picture's, below it. pFade reads the screen's fade, pGrid its cards.
