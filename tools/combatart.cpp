@@ -410,34 +410,69 @@ const char* const cxBust[] = {
 };
 constexpr int cxBustScale = 5;
 constexpr int cxBustTop = 58;
-void PaintPartyBust(std::vector<uint8_t>& pRows, int pW, const PartyLook& pLook)
+void PaintPartyBust(std::vector<uint8_t>& pRows, int pW, const PartyLook& pLook, int pScale = cxBustScale,
+                    int pTop = cxBustTop)
 {
     const int tCols = static_cast<int>(strlen(cxBust[0]));
-    const int tLeft = (pW - tCols * cxBustScale) / 2;
+    const int tLeft = (pW - tCols * pScale) / 2;
     for (size_t tRow = 0; tRow < sizeof(cxBust) / sizeof(cxBust[0]); tRow++) {
         for (int tCol = 0; tCol < tCols; tCol++) {
             const char tInk = cxBust[tRow][tCol];
             const uint8_t* rInk = tInk == 'H' ? pLook.mHair : tInk == 'S' ? cxSkin : tInk == 'E' ? cxEyes : nullptr;
             if (!rInk) continue;
-            for (int y = 0; y < cxBustScale; y++) {
-                for (int x = 0; x < cxBustScale; x++) {
-                    const int tX = tLeft + tCol * cxBustScale + x;
-                    const int tY = cxBustTop + static_cast<int>(tRow) * cxBustScale + y;
+            for (int y = 0; y < pScale; y++) {
+                for (int x = 0; x < pScale; x++) {
+                    const int tX = tLeft + tCol * pScale + x;
+                    const int tY = pTop + static_cast<int>(tRow) * pScale + y;
                     uint8_t* rOut = &pRows[(static_cast<size_t>(tY) * pW + tX) * 4];
                     rOut[0] = rInk[0];
                     rOut[1] = rInk[1];
                     rOut[2] = rInk[2];
+                    rOut[3] = 255;
                 }
             }
         }
     }
 }
 
+// The campfire chat's picture of a party member: the member as the field figure shows
+// them from the front, the head of the walk frames (hair, face and eyes, two picture
+// pixels to a frame pixel) over the shoulders in the shirt's colour, on a clear ground
+// that lets the chat card show through. The chat draws it four times over in the upper
+// part of its card, which leaves the card's foot to the name.
+constexpr int cxChatFaceW = 24;
+constexpr int cxChatFaceH = 20;
+constexpr int cxChatBustScale = 2;
+std::string ChatFacePath(const char* pName)
+{
+    return std::string("Root/Images/Portraits/Chat/") + pName;
+}
+
+bool AddChatFaces(BirchLumpManager& pManager)
+{
+    for (const PartyLook& rLook : cxPartyLooks) {
+        std::vector<uint8_t> tRows(static_cast<size_t>(cxChatFaceW) * cxChatFaceH * 4, 0);
+        const int tHeadRows = static_cast<int>(sizeof(cxBust) / sizeof(cxBust[0])) * cxChatBustScale;
+        for (int y = tHeadRows; y < cxChatFaceH; y++) {
+            for (int x = 1; x < cxChatFaceW - 1; x++) {
+                uint8_t* rOut = &tRows[(static_cast<size_t>(y) * cxChatFaceW + x) * 4];
+                rOut[0] = rLook.mShirt[0];
+                rOut[1] = rLook.mShirt[1];
+                rOut[2] = rLook.mShirt[2];
+                rOut[3] = 255;
+            }
+        }
+        PaintPartyBust(tRows, cxChatFaceW, rLook, cxChatBustScale, 0);
+        if (!placeholder::AddPixels(pManager, ChatFacePath(rLook.mName), 0, 0, cxChatFaceW, cxChatFaceH, tRows)) return false;
+    }
+    return true;
+}
+
 // The picture's shape with a dark plate holding its label: near the foot of a portrait,
 // one word a line, and along the foot of a command icon.
 bool AddLabelledPictures(BirchLumpManager& pManager)
 {
-    if (!AddDefeatLetters(pManager) || !AddPartyFaces(pManager)) return false;
+    if (!AddDefeatLetters(pManager) || !AddPartyFaces(pManager) || !AddChatFaces(pManager)) return false;
     for (const LabelledPicture& rPicture : xLabelled) {
         const Shape tShape = ShapeFor(rPicture.mPath);
         const int tW = tShape.mW;
@@ -571,6 +606,7 @@ int main(int pArgc, char** pArgv)
     std::vector<std::string> tExtra;
     for (int i = 0; i < 6; i++) tExtra.push_back(DefeatLetterPath(i));
     for (const char* rName : cxPartyFaces) tExtra.push_back(FacePath(rName));
+    for (const PartyLook& rLook : cxPartyLooks) tExtra.push_back(ChatFacePath(rLook.mName));
     for (const LabelledPicture& rPicture : xLabelled) tExtra.push_back(rPicture.mPath);
     for (const std::string& rPath : tExtra) tPaths.erase(std::remove(tPaths.begin(), tPaths.end(), rPath), tPaths.end());
 

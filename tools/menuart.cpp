@@ -20,6 +20,12 @@ namespace {
 
 using placeholder::Shape;
 
+// The campfire list panel's pieces as the screen places them, and the part of that
+// width they show: the title plate's.
+constexpr int cxPanelPlaced = 566;
+constexpr int cxPanelShown = 512;
+constexpr int cxPanelMargin = (cxPanelPlaced - cxPanelShown) / 2;
+
 // Where the screens look for their frames and bars; anything not listed is a small
 // invisible image, and icons are squares of their own colour.
 const Shape cxShapes[] = {
@@ -93,10 +99,11 @@ const Shape cxShapes[] = {
     // down its rows, its foot, and one button under each row's name. The screen sets the
     // title plate 30 pixels below the top's corner and the middle from the top's visible
     // height on: the top's visible part starts 16 pixels down, under the plate's foot,
-    // and the opaque pieces overlap without a seam.
-    { "CampfireMenu/BaseTop", 0, 16, 566, 26, 20, 20, 40, 255, false },
-    { "CampfireMenu/BaseMid", 0, 0, 566, 4, 20, 20, 40, 255, false },
-    { "CampfireMenu/BaseBot", 0, 0, 566, 20, 20, 20, 40, 255, false },
+    // and the opaque pieces overlap without a seam. The screen places the pieces 27
+    // pixels left of the plate and stretches the middle over 566 pixels; each piece
+    // shows only the plate's width, so that plate and panel share their edges.
+    { "CampfireMenu/BaseTop", cxPanelMargin, 16, cxPanelShown, 26, 20, 20, 40, 255, false },
+    { "CampfireMenu/BaseBot", cxPanelMargin, 0, cxPanelShown, 20, 20, 20, 40, 255, false },
     { "CampfireMenu/Button", 0, 0, 452, 46, 35, 35, 80, 255, true },
     // The forms' comparison panel behind "Stats", "Resistances" and their rows.
     { "CampfireMenu/Comparison", 1140, 84, 176, 538, 20, 20, 40, 255, true },
@@ -436,6 +443,17 @@ bool AddSaveImages(BirchLumpManager& pManager)
     return placeholder::AddPixels(pManager, cxSaveNewFile, 0, 0, 1366, 768, tVeil.mRows);
 }
 
+// The campfire list panel's middle, stretched whole over the placed width: its sides
+// are clear, so that it shows the plate's width as the top and foot do.
+const char* const cxPanelMiddle = "Root/Images/AdventureUI/CampfireMenu/BaseMid";
+
+bool AddPanelMiddle(BirchLumpManager& pManager)
+{
+    Canvas tMiddle(cxPanelPlaced, 4);
+    tMiddle.Fill(cxPanelMargin, 0, cxPanelShown, 4, 20, 20, 40, 255);
+    return placeholder::AddPixels(pManager, cxPanelMiddle, 0, 0, cxPanelPlaced, 4, tMiddle.mRows);
+}
+
 // The campfire's entries: a ring and, inside it, an icon of its own colour that
 // carries its name, so that every entry reads without being selected. The screens set
 // the rings 136.6 pixels apart and grow the selected one to four and a half times the
@@ -443,11 +461,12 @@ bool AddSaveImages(BirchLumpManager& pManager)
 // the card above and of the title plate over the top row.
 const char* const cxCampfireFrame = "Root/Images/AdventureUI/CampfireMenu/ICO|Frame";
 constexpr int cxCampfireIcon = 30;
-// The chat's card: a member's portrait (24 pixels, shown three times over) with the
-// name under it, inside the frame. Grown by half for the chosen member it keeps clear
-// of the neighbours 136.6 pixels away.
+// The chat's card: a member's portrait (24 pixels, shown four times over) with the
+// name under it, inside the frame, as wide as a long name needs to stand above the
+// font's own size. Grown by half for the chosen member it keeps clear of the
+// neighbours 136.6 pixels away.
 const char* const cxChatFrame = "Root/Images/AdventureUI/CampfireMenu/CHATICO|Frame";
-constexpr int cxChatFrameW = 96;
+constexpr int cxChatFrameW = 106;
 constexpr int cxChatFrameH = 120;
 struct CampfireIcon
 {
@@ -767,7 +786,7 @@ bool AddStatusCharInfo(BirchLumpManager& pManager)
 bool AddExtraImages(BirchLumpManager& pManager)
 {
     return AddMapLayers(pManager) && AddStringEntry(pManager) && AddOptionsImages(pManager) &&
-           AddSaveImages(pManager) && AddCampfireIcons(pManager) && AddCardPictures(pManager) && AddMapPins(pManager) &&
+           AddSaveImages(pManager) && AddPanelMiddle(pManager) && AddCampfireIcons(pManager) && AddCardPictures(pManager) && AddMapPins(pManager) &&
            AddStatIcons(pManager) && AddStatusCharInfo(pManager) && AddGemImages(pManager);
 }
 
@@ -814,7 +833,7 @@ int main(int pArgc, char** pArgv)
         if (rMap.mBasePath == cxMeadowBase) tExtraPaths.insert(tExtraPaths.end(), cxMeadowShimmer, cxMeadowShimmer + 2);
     }
     tExtraPaths.insert(tExtraPaths.end(), { cxEntryBase, cxEntryPressed, cxOptionsSliders, cxOptionsButtons,
-                                            cxSaveNewFile, cxCampfireFrame, cxChatFrame, cxMapPin, cxMapPinSelected,
+                                            cxSaveNewFile, cxPanelMiddle, cxCampfireFrame, cxChatFrame, cxMapPin, cxMapPinSelected,
                                             cxRegionMeadow, cxRegionCave, cxSceneOpening, cxSceneSage,
                                             cxStatusCharInfo });
     for (const CampfireIcon& rIcon : cxCampfireIcons) tExtraPaths.push_back(rIcon.mPath);

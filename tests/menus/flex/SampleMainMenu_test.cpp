@@ -171,7 +171,7 @@ TEST_F(SampleMainMenu, DungeonGeneratorOpensTheViewerWithTheSampleWallGrid)
     ASSERT_TRUE(rLevel->IsOfType(AdventureLevelGenerator::cxTypeCode));
     auto* rGenerator = static_cast<AdventureLevelGenerator*>(rLevel);
     // The sample wall-grid script gives every wall that touches open ground its base
-    // piece; a wall buried in walls takes none, the cap of the wall below covering it.
+    // piece; a wall buried in walls takes none, the rock laid by the wall below covering it.
     EXPECT_NE(rGenerator->GetWallGridEntry(0).rBasePiece, nullptr);
     EXPECT_EQ(rGenerator->GetWallGridEntry(255).rBasePiece, nullptr);
     EXPECT_EQ(rGenerator->GetWallGridEntry(255).rBlackoutPiece, nullptr);

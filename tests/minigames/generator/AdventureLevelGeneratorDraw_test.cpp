@@ -548,7 +548,7 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
 
 // The floor of seed 1234 typed into the viewer as its instructions say, its bottom
 // scrolled into the middle of the screen: under the floor's lowest walls down to the
-// map's edge the rock shows its caps, with no strip of bricks along the bottom.
+// map's edge the rock shows its top, with no strip of bricks along the bottom.
 TEST_F(SampleGeneratorTexts, NoStrayBricksLieUnderTheFloorOfSeed1234)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
@@ -580,7 +580,7 @@ TEST_F(SampleGeneratorTexts, NoStrayBricksLieUnderTheFloorOfSeed1234)
     ASSERT_LT(tTop + 16, tBottom);
     ASSERT_LT(tLeft + 200, tRight);
     ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
-    // The sample's bricks and their mortar, and the body of a cap.
+    // The sample's bricks and their mortar, and the top of the rock (the body of a cap, and solid rock).
     const auto Near = [](const ktest::RGB& pAt, int pR, int pG, int pB) {
         return std::abs(pAt.r - pR) + std::abs(pAt.g - pG) + std::abs(pAt.b - pB) <= 12;
     };
@@ -596,7 +596,7 @@ TEST_F(SampleGeneratorTexts, NoStrayBricksLieUnderTheFloorOfSeed1234)
         }
     EXPECT_EQ(tBricks, 0) << "bricks show under the floor, the lowest on canvas row " << tLowestBrick << " (the map ends at "
                           << tH * 16 + tOffY << ")";
-    EXPECT_GT(tCaps, (tBottom - tTop) * (tRight - tLeft) / 4) << "the rock under the floor shows no caps";
+    EXPECT_GT(tCaps, (tBottom - tTop) * (tRight - tLeft) / 4) << "the rock under the floor shows no top";
 }
 
 // The canvas drawn at three quarters of its size, as in a window smaller than the

@@ -661,8 +661,91 @@ TEST_F(SampleRandomLevel, WallCapsAreSolidAndLieOnlyOverWalls)
     EXPECT_GT(tRims, 10);
 }
 
+// Rock deep inside the walls reads as one solid mass: a wall with walls all round it, and
+// walls under those down to the row below, shows neither a cap's light lip nor its dark
+// edge anywhere on its tile; the caps and their lips run only along the mass's front.
+// A pit blocks the party as a wall does; it is told apart by the cliff's dark blue.
+TEST_F(SampleRandomLevel, RockInsideTheWallsIsSolidNotRowsOfCaps)
+{
+    ktest::ValueGuard<bool> tNoActors(TilemapActor::xAllowRender, false);
+    const ktest::FieldFrameDisplayScope tDisplay(683, 384);
+    ASSERT_TRUE(tDisplay.IsReady());
+    StartUpQuietly();
+    using Colour = std::array<int, 3>;
+    // A cap's lip along its top and its edge down its side.
+    const Colour cxLip = { 150, 110, 80 };
+    const Colour cxEdge = { 80, 56, 40 };
+    const auto Near = [](const Colour& a, const Colour& b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 12;
+    };
+    int tInside = 0;
+    int tCapped = 0;
+    for (unsigned tSeed : { 7u, 42u }) {
+        SCOPED_TRACE("srand " + std::to_string(tSeed));
+        TilemapActor* rLeader = nullptr;
+        AdventureLevel* rFloor = EnterFloor(tSeed, rLeader);
+        ASSERT_NE(rFloor, nullptr);
+        if (rFloor->IsLightingActive()) rFloor->DeactivateLighting();
+        const ALGScriptData& rPlaced = AdventureLevelGenerator::xScriptData;
+        std::vector<std::pair<int, int>> tStands = { { rPlaced.mEntranceX, rPlaced.mEntranceY } };
+        for (int i = 0; i < rPlaced.GetTreasureCount(); i++) {
+            tStands.push_back({ rPlaced.mTreasureX[static_cast<size_t>(i)], rPlaced.mTreasureY[static_cast<size_t>(i)] });
+        }
+        std::set<std::pair<int, int>> tRead;
+        for (const auto& rStand : tStands) {
+            rLeader->SetPositionByPixel(rStand.first * 16.0f, rStand.second * 16.0f);
+            {
+                ktest::StderrCapture tQuiet;
+                Ticks(30);
+            }
+            const ktest::CanvasReadback tShot([&] { rFloor->Render(); });
+            ASSERT_TRUE(tShot.IsRead());
+            const float tScale = rFloor->GetCameraScale();
+            // Every world pixel of a tile as drawn; empty when the tile is not wholly in view.
+            const auto TileOf = [&](int pX, int pY) {
+                std::vector<Colour> tOut;
+                for (int py = 0; py < 16; py++) {
+                    for (int px = 0; px < 16; px++) {
+                        const float tCX = (pX * 16.0f + px + 0.5f - rFloor->GetCameraLft()) * tScale;
+                        const float tCY = (pY * 16.0f + py + 0.5f - rFloor->GetCameraTop()) * tScale;
+                        if (tCX < 0.0f || tCY < 0.0f || tCX >= 1366.0f || tCY >= 768.0f) return std::vector<Colour>{};
+                        tOut.push_back(tShot.WindowPixel(static_cast<int>(tCX * tShot.GetWidth() / 1366.0f),
+                                                         static_cast<int>(tCY * tShot.GetHeight() / 768.0f)));
+                    }
+                }
+                return tOut;
+            };
+            // A wall, not a pit, wholly in view.
+            const auto IsRock = [&](int pX, int pY) {
+                if (!rFloor->IsWallAt(pX * 16.0f + 8.0f, pY * 16.0f + 8.0f, 0)) return false;
+                const std::vector<Colour> tTile = TileOf(pX, pY);
+                if (tTile.empty()) return false;
+                const Colour& rMiddle = tTile[8 * 16 + 8];
+                return rMiddle[2] <= rMiddle[0] + 15;
+            };
+            for (int x = 2; x < rFloor->GetMapWidth() - 2; x++) {
+                for (int y = 2; y < rFloor->GetMapHeight() - 3; y++) {
+                    if (tRead.count({ x, y })) continue;
+                    bool tDeep = IsRock(x, y + 2);
+                    for (int dx = -1; dx <= 1 && tDeep; dx++) {
+                        for (int dy = -1; dy <= 1 && tDeep; dy++) tDeep = IsRock(x + dx, y + dy);
+                    }
+                    if (!tDeep) continue;
+                    tRead.insert({ x, y });
+                    tInside++;
+                    int tMarks = 0;
+                    for (const Colour& rPixel : TileOf(x, y)) tMarks += Near(rPixel, cxLip) || Near(rPixel, cxEdge) ? 1 : 0;
+                    if (tMarks > 0 && tCapped++ < 5) ADD_FAILURE() << "the rock at " << x << ", " << y << " shows a cap's lip or edge";
+                }
+            }
+        }
+    }
+    EXPECT_GT(tInside, 20);
+    EXPECT_EQ(tCapped, 0) << "tiles deep in the rock that show a cap";
+}
+
 // Every tile inside a floor drawn from the sample's texture layout shows a piece: its own
-// (floor, edge, cliff, ladder or wall base) or the cap that the wall below it lays over
+// (floor, edge, cliff, ladder or wall base) or the cap or rock that the wall below it lays over
 // it, walls inside thick rock included. Left bare are only a pit with pits all round it
 // and the row above the map's bottom edge, whose caps would come from the edge itself.
 // The seeds are those of two floors that showed black holes among walls and pits.
@@ -716,7 +799,7 @@ TEST_F(SampleRandomLevel, BlackoutPiecesOfTheWallTableArePlainBlack)
     for (int i = 0; i < WallGrid::cxEntriesTotal; i++) {
         if (const TwoDimensionReal* rPiece = rGenerator->GetWallGridEntry(i).rBlackoutPiece) tPieces.insert(rPiece);
     }
-    // A wall buried in walls takes no base of its own, the cap of the wall below covers
+    // A wall buried in walls takes no base of its own, the rock laid by the wall below covers
     // it; a blackout of its own would be drawn over the wall above it, which may be the
     // one bounding a floor.
     const WallGrid& rBuried = rGenerator->GetWallGridEntry(WallGrid::cxEntriesTotal - 1);

@@ -11,10 +11,11 @@ if (LM_GetNumOfArgs() > 0) then
 end
 
 -- Zev's card names his calling, whatever he wears; the menu names the look he
--- wears under the card.
-AM_SetProperty("Register Costume Heading", "Zev", "Zev", "Fencer", "Root/Images/GUI/LoadingImg/Zev_Human")
+-- wears under the card. Each card shows Zev's face high in its ring, which leaves the
+-- card's lower half to its words at a size that reads.
+local sZev = "Root/Images/GUI/CardFaces/Zev_Human"
+AM_SetProperty("Register Costume Heading", "Zev", "Zev", "Fencer", sZev)
 -- Each look shows Zev on its card, so that no card is empty.
-local sZev = "Root/Images/GUI/LoadingImg/Zev_Human"
 AM_SetProperty("Register Costume Entry", "Zev", "Travelling Coat", sZev, "Campfire/Costumes/ZevCoat.lua")
 if (VM_Exists(sUnlocked) and VM_GetVar(sUnlocked, "N") == 1) then
     AM_SetProperty("Register Costume Entry", "Zev", "Festival Sash", sZev, "Campfire/Costumes/ZevSash.lua")

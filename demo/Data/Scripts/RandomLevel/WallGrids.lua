@@ -7,9 +7,10 @@
 -- thin edge (overlay 1). The overlay is the cap drawn one tile up, over the wall above:
 -- a wall with open floor above it takes none, since its cap would lie on floor the
 -- party walks on and stand across anyone there. Any other wall with a wall above it
--- caps that wall plainly (overlay 0), so thick rock shows its top all over instead of
--- black holes among the bricks.
--- A wall buried in walls on every side takes no base piece, since its own cap from the
+-- stands inside the rock: it lays plain rock over that wall (overlay 12, a piece with
+-- no lip or edge), so thick rock reads as one solid mass behind the caps along its
+-- front instead of rows of caps or black holes among the bricks.
+-- A wall buried in walls on every side takes no base piece, since the rock laid by the
 -- wall below covers it, and no blackout: a blackout is drawn one tile up, and over the
 -- wall that bounds a floor's south edge it would hide that wall.
 for iBits = 0, 255 do
@@ -27,7 +28,7 @@ for iBits = 0, 255 do
     elseif (iN == 1 and (iW == 0 or iE == 0)) then
         iOverlay = 1
     elseif (iN == 1) then
-        iOverlay = 0
+        iOverlay = 12
     end
     AdlevGenerator_SetProperty("Wall Grid", iNW, iN, iNE, iW, 1, iE, iSW, iS, iSE, iBase, iOverlay, -1)
 end

@@ -29,6 +29,10 @@ constexpr float cxCentreY = 307.2f;
 constexpr int cxImgHeader = 5;
 constexpr int cxImgFrame = 9;
 constexpr int cxImgChatFrame = 10;
+// A name is wanted a quarter larger than its card is drawn, so that it reads from
+// across the room; the card's width and foot take a long one down again, no lower than
+// the font's own size.
+constexpr float cxNameGrowth = 1.25f;
 
 // Where a portrait stands in its chat card, in the card's own pixels: one smaller than
 // the card is enlarged by whole times (its pixels stay square) to the card's width inside
@@ -171,7 +175,7 @@ void AdventureMenu::RenderChatMenu()
                 tCard.mPictureBottom =
                     rPortrait ? tPortrait.mTop + adventure_menu::PictureBottomIn(rPortrait, 0.0f) * tPortrait.mTimes : 0.0f;
                 const char* rName = rMember->rName;
-                adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain, tCard, &rName, 1, tScale);
+                adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain, tCard, &rName, 1, tScale * cxNameGrowth);
             }
         }
     }

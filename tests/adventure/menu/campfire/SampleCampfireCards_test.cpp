@@ -47,7 +47,7 @@ protected:
 };
 
 // "Review Skillbooks": the list panel starts under the title plate, not behind it. Down
-// the panel's left margin (x 410, left of the plate) its ground reaches no higher than
+// the panel's left margin (x 430, left of its buttons) its ground reaches no higher than
 // the first row where that ground shows under the plate (x 440).
 TEST_F(SampleCampfireCards, TheSkillbookPanelStartsUnderItsTitlePlate)
 {
@@ -60,14 +60,149 @@ TEST_F(SampleCampfireCards, TheSkillbookPanelStartsUnderItsTitlePlate)
     ASSERT_TRUE(rMenu->IsSkillbookMode());
     const CanvasReadback tShown = DrawField();
     // The panel's ground beside its first row's button.
-    const Colour tGround = Pixel(tShown, 410.0f, 150.0f);
+    const Colour tGround = Pixel(tShown, 430.0f, 150.0f);
     float tPanelTop = 150.0f;
-    while (tPanelTop > 20.0f && Near(Pixel(tShown, 410.0f, tPanelTop - 1.0f), tGround)) tPanelTop -= 1.0f;
+    while (tPanelTop > 20.0f && Near(Pixel(tShown, 430.0f, tPanelTop - 1.0f), tGround)) tPanelTop -= 1.0f;
     float tUnderPlate = 70.0f;
     while (tUnderPlate < 150.0f && !Near(Pixel(tShown, 440.0f, tUnderPlate), tGround)) tUnderPlate += 1.0f;
     ASSERT_LT(tUnderPlate, 150.0f) << "no panel under the title plate";
     EXPECT_GE(tPanelTop, tUnderPlate - 1.5f) << "the panel's top runs up behind the title plate, from y " << tPanelTop
                                              << " where the plate ends at " << tUnderPlate;
+    ExpectNoTrouble(tPlay);
+}
+
+// "Review Skillbooks", on the party and on a member's books: the title plate and the
+// panel under it share their left and right edges, within a window pixel.
+TEST_F(SampleCampfireCards, TheSkillbookPanelLinesUpWithItsTitlePlate)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_LEFT, SDL_SCANCODE_UP }, 4));
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsSkillbookMode());
+    // The first and last lit pixels of a row of the menu drawn alone over black.
+    const auto Span = [](const CanvasReadback& pShown, float pY) {
+        float tLeft = -1.0f, tRight = -1.0f;
+        for (float x = 0.0f; x < 1366.0f; x += 1.0f) {
+            const Colour c = Pixel(pShown, x, pY);
+            if (c[0] + c[1] + c[2] < 30) continue;
+            if (tLeft < 0.0f) tLeft = x;
+            tRight = x + 1.0f;
+        }
+        return std::make_pair(tLeft, tRight);
+    };
+    for (const char* rList : { "party", "books" }) {
+        SCOPED_TRACE(rList);
+        const CanvasReadback tShown([&] { rMenu->Render(); });
+        const float tWindowPixel = 1366.0f / static_cast<float>(tShown.GetWidth());
+        // Through the plate's middle, and through the panel beside its first row's button.
+        const auto tPlate = Span(tShown, 80.0f);
+        const auto tPanel = Span(tShown, 150.0f);
+        ASSERT_GE(tPlate.first, 0.0f) << "no title plate";
+        ASSERT_GE(tPanel.first, 0.0f) << "no panel";
+        EXPECT_NEAR(tPanel.first, tPlate.first, tWindowPixel + 0.5f) << "left edges";
+        EXPECT_NEAR(tPanel.second, tPlate.second, tWindowPixel + 0.5f) << "right edges";
+        if (rMenu->GetSkillbookCursor() >= 0) break;
+        // On to Zev's books.
+        Tap(SDL_SCANCODE_Z);
+        Tick(2);
+        ASSERT_GE(rMenu->GetSkillbookCursor(), 0);
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+// "Chat", each member chosen in turn: the chosen card's picture shows the member as the
+// field figure looks (its hair, face and shirt, read top down through the middle of the
+// figure's front), and the other card's name stands larger than the name font's own size.
+TEST_F(SampleCampfireCards, ChatCardsShowTheFieldFiguresWithNamesThatRead)
+{
+    struct Member
+    {
+        const char* mName;
+        float mX;  // where its card stands once the row has flown out
+    };
+    const Member cxMembers[] = { { "Zev", 683.0f }, { "Radavidovi", 819.6f } };
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont*& rNameFont = const_cast<AdventureMenuResources&>(rMenu->GetResources()).rFontCampfireMain;
+    ASSERT_NE(rNameFont, nullptr);
+    BirchFont* const rFont = rNameFont;
+    const BirchBitmap* rFrame =
+        static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/CHATICO|Frame"));
+    ASSERT_NE(rFrame, nullptr);
+    const float tFrameW = static_cast<float>(rFrame->GetTrueWidth());
+    const float tFrameH = static_cast<float>(rFrame->GetTrueHeight());
+    const auto CardAt = [&](float pX, float pScale) {
+        return ktest::CanvasRect{ pX - tFrameW * pScale / 2.0f, 307.2f - tFrameH * pScale / 2.0f,
+                                  pX + tFrameW * pScale / 2.0f, 307.2f + tFrameH * pScale / 2.0f };
+    };
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_UP }, 1));
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    ASSERT_TRUE(rMenu->IsChatActive());
+    for (size_t m = 0; m < 2; m++) {
+        const Member& rChosen = cxMembers[m];
+        const Member& rOther = cxMembers[1 - m];
+        SCOPED_TRACE(rChosen.mName);
+        if (m == 1) {
+            Tap(SDL_SCANCODE_RIGHT);
+            Tick(12);
+        }
+        ASSERT_EQ(rMenu->GetChatCursor(), static_cast<int>(m));
+        // The figure's front, alone at eight times its size; its colours top down through
+        // its middle: hair, face, shirt.
+        const std::string tFigurePath = std::string("Root/Images/Sprites/") + rChosen.mName + "/South|0";
+        BirchBitmap* rFigure = static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry(tFigurePath.c_str()));
+        ASSERT_NE(rFigure, nullptr) << tFigurePath;
+        const CanvasReadback tFigure([&] { rFigure->DrawScaled(100.0f, 100.0f, 8.0f, 8.0f); });
+        const ktest::CanvasRect tLit = ktest::BoundsOf(ktest::BrightPoints(tFigure, { 90.0f, 90.0f, 400.0f, 400.0f }, 20));
+        ASSERT_FALSE(tLit.IsEmpty());
+        std::vector<Colour> tLooks;
+        for (float y = tLit.mTop + 2.0f; y < tLit.mBottom && tLooks.size() < 3; y += 2.0f) {
+            const Colour c = Pixel(tFigure, (tLit.mLeft + tLit.mRight) / 2.0f, y);
+            if (c[0] + c[1] + c[2] < 30) break;
+            if (tLooks.empty() || !Near(tLooks.back(), c)) tLooks.push_back(c);
+        }
+        ASSERT_EQ(tLooks.size(), 3u) << "the figure's front reads no hair, face and shirt";
+        const CanvasReadback tShown([&] { rMenu->Render(); });
+        const CanvasReadback tNameless = [&] {
+            ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
+            return CanvasReadback([&] { rMenu->Render(); });
+        }();
+        const ktest::CanvasRect tCard = CardAt(rChosen.mX, 1.495f);
+        const char* const cxParts[3] = { "hair", "face", "shirt" };
+        for (size_t i = 0; i < 3; i++) {
+            int tCount = 0;
+            for (float y = tCard.mTop; y < tCard.mBottom; y += 2.0f) {
+                for (float x = tCard.mLeft; x < tCard.mRight; x += 2.0f) tCount += Near(Pixel(tNameless, x, y), tLooks[i]) ? 1 : 0;
+            }
+            EXPECT_GT(tCount, 20) << "the card's picture lacks the figure's " << cxParts[i] << " (" << tLooks[i][0] << ", "
+                                  << tLooks[i][1] << ", " << tLooks[i][2] << ")";
+        }
+        // The other card's name, against the same name alone at the font's own size.
+        const CanvasReadback tAlone([&] { rFont->DrawText(683.0f, 300.0f, 8, 1.0f, rOther.mName); });
+        const ktest::CanvasRect tOwn = ktest::BoundsOf(ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 100));
+        ASSERT_FALSE(tOwn.IsEmpty());
+        const ktest::CanvasRect tOtherCard = CardAt(rOther.mX, 1.0f);
+        ktest::CanvasRect tName{ 1366.0f, 768.0f, 0.0f, 0.0f };
+        for (float y = tOtherCard.mTop; y < tOtherCard.mBottom; y += 1.0f) {
+            for (float x = tOtherCard.mLeft; x < tOtherCard.mRight; x += 1.0f) {
+                const Colour a = Pixel(tShown, x, y);
+                const Colour b = Pixel(tNameless, x, y);
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 60) continue;
+                tName = { std::min(tName.mLeft, x), std::min(tName.mTop, y), std::max(tName.mRight, x + 1.0f),
+                          std::max(tName.mBottom, y + 1.0f) };
+            }
+        }
+        ASSERT_FALSE(tName.IsEmpty()) << rOther.mName << "'s card shows no name";
+        // Measured across, where the readback's window pixels weigh least.
+        EXPECT_GE(tName.mRight - tName.mLeft, 1.06f * (tOwn.mRight - tOwn.mLeft))
+            << rOther.mName << "'s name stands " << tName.mRight - tName.mLeft << " wide, at its own size "
+            << tOwn.mRight - tOwn.mLeft;
+    }
     ExpectNoTrouble(tPlay);
 }
 
@@ -179,6 +314,54 @@ TEST_F(SampleCampfireCards, EachReliveTitleStaysClearOfItsPictureAsTheCardsMove)
     ExpectEachNameClearOfItsPicture(
         rMenu, [&] { return rMenu->GetReliveFade(); }, [&]() -> const std::vector<AdventureMenu::IconCell>& { return rMenu->GetReliveGrid(); },
         2u);
+    ExpectNoTrouble(tPlay);
+}
+
+// "Costumes": the words on Zev's card, his name over his calling, stand in the card at
+// a size a player reads from the sofa: their block is at least a quarter taller than the
+// same two lines at the name font's own size, not squeezed small beside a large picture.
+TEST_F(SampleCampfireCards, TheCostumeCardsWordsReadAtTheCardsSize)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont*& rNameFont = const_cast<AdventureMenuResources&>(rMenu->GetResources()).rFontCampfireMain;
+    ASSERT_NE(rNameFont, nullptr);
+    BirchFont* const rFont = rNameFont;
+    const BirchBitmap* rFrame =
+        static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
+    ASSERT_NE(rFrame, nullptr);
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 3));
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
+    // The two lines alone at the font's own size, one under the other.
+    const CanvasReadback tOwnSize([&] {
+        rFont->DrawText(683.0f, 300.0f, 8, 1.0f, "Zev");
+        rFont->DrawText(683.0f, 300.0f + static_cast<float>(rFont->GetLineHeight()), 8, 1.0f, "Fencer");
+    });
+    const ktest::CanvasRect tOwn = ktest::BoundsOf(ktest::BrightPoints(tOwnSize, { 0.0f, 0.0f, 1366.0f, 768.0f }, 100));
+    ASSERT_FALSE(tOwn.IsEmpty());
+    // The card chosen, in the middle, and what its words change there.
+    const CanvasReadback tShown([&] { rMenu->Render(); });
+    const CanvasReadback tNameless = [&] {
+        ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
+        return CanvasReadback([&] { rMenu->Render(); });
+    }();
+    const float tHalf = static_cast<float>(rFrame->GetTrueWidth()) * 4.5f / 2.0f;
+    ktest::CanvasRect tWords{ 1366.0f, 768.0f, 0.0f, 0.0f };
+    for (float y = 307.2f - tHalf; y < 307.2f + tHalf; y += 1.0f) {
+        for (float x = 683.0f - tHalf; x < 683.0f + tHalf; x += 1.0f) {
+            const Colour a = Pixel(tShown, x, y);
+            const Colour b = Pixel(tNameless, x, y);
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 60) continue;
+            tWords = { std::min(tWords.mLeft, x), std::min(tWords.mTop, y), std::max(tWords.mRight, x + 1.0f),
+                       std::max(tWords.mBottom, y + 1.0f) };
+        }
+    }
+    ASSERT_FALSE(tWords.IsEmpty()) << "the card shows no words";
+    EXPECT_GE(tWords.mBottom - tWords.mTop, 1.25f * (tOwn.mBottom - tOwn.mTop))
+        << "the card's words stand " << tWords.mBottom - tWords.mTop << " tall, their own size " << tOwn.mBottom - tOwn.mTop;
     ExpectNoTrouble(tPlay);
 }
 
