@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the faces of the word-card fight's cards and the hearts of the player's
-health, as PNG files into demo/archives/WordCombat/ and demo/archives/TextAdventure/.
+"""Draws the faces of the word-card fight's cards, the element mark that circles a
+shield and the hearts of the player's health, as PNG files into
+demo/archives/WordCombat/ and demo/archives/TextAdventure/.
 
 Each element or kind of card (fire, water, wind, earth, life, death, attack, defend)
 gets a face of its own colour with its own mark (a flame, a drop, a gust, a
@@ -8,6 +9,10 @@ mountain, a sprout, a skull, a sword, a shield) and its name written under the
 mark. The top of a card is left plain: the sentence's nameplates reach over the
 top of the hand's cards, and the card's own word is written under its foot, so the
 mark and the name sit in the middle of the card where nothing else is drawn.
+
+The element mark that circles a shield (Bar_ShieldOrbit) is a white disc the fight
+tints with the element's colour, large enough to tell the colour at a glance, with a
+dark rim that keeps neighbouring marks apart where they overlap.
 
 The hearts are heart-shaped: two round lobes with a notch between them and a point
 below, full, half (the left half filled) and empty, each with a dark rim so they
@@ -215,9 +220,22 @@ def draw_heart(left_fill, right_fill):
     return heart
 
 
+ORBIT_SIZE = 12
+ORBIT_RIM = (20, 20, 20, 255)
+
+
+def draw_orbit():
+    orbit = Canvas(ORBIT_SIZE, ORBIT_SIZE)
+    middle = ORBIT_SIZE / 2.0
+    orbit.shape(lambda x, y: in_circle(x, y, middle, middle, middle), ORBIT_RIM)
+    orbit.shape(lambda x, y: in_circle(x, y, middle, middle, middle - 1.5), INK)
+    return orbit
+
+
 def main():
     for name, fill, mark, word in CARDS:
         draw_card(fill, mark, word).save(COMBAT_OUT, name + ".png")
+    draw_orbit().save(COMBAT_OUT, "Bar_ShieldOrbit.png")
     draw_heart(HEART_RED, HEART_RED).save(COMBAT_OUT, "Bar_Heart.png")
     draw_heart(HEART_RED, HEART_RED).save(LEVEL_OUT, "Bar_Heart.png")
     draw_heart(HEART_RED, HEART_EMPTY).save(LEVEL_OUT, "Bar_Half.png")

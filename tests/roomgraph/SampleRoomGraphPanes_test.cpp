@@ -508,6 +508,60 @@ TEST_F(SampleRoomGraphPanes, TheContextMenuOpensClearOfTheRowItWasOpenedOn)
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
+// The room's name over the entities pane is its caption, not a row to click: it does not
+// wear the white of the rows under it, rules run beside it across the pane, and a click
+// on it opens nothing.
+TEST_F(SampleRoomGraphPanes, TheRoomsNameIsThePanesCaptionNotARow)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    StepSouth(rLevel);
+    StepSouth(rLevel);
+    ASSERT_TRUE(Written("Entered Kitchen."));
+    // The mouse away from the pane, so no row is lit.
+    mControls.SetMouseCoordsByCanvas(500, 100, 0);
+    mControls.Update(true, true);
+    rLevel->Update();
+
+    const int tLine = static_cast<int>(rLevel->GetLineHeight());
+    const int tCaptionTop = 606, tRowTop = 606 + tLine + 2;
+    ktest::PieceReader tFrame([rLevel]() { rLevel->Render(); });
+    // The brightest ink of a band of the pane, and the longest lit run on one of its lines.
+    const auto tBrightest = [&](int pTop, int pBot) {
+        int tMost = 0;
+        for (int y = pTop; y < pBot; y++)
+            for (int x = 975; x < 1320; x++) {
+                const ktest::RGB tAt = tFrame.At(x, y);
+                tMost = std::max({ tMost, tAt.r, tAt.g, tAt.b });
+            }
+        return tMost;
+    };
+    int tLongestRun = 0;
+    for (int y = tCaptionTop; y < tRowTop; y++) {
+        int tRun = 0;
+        for (int x = 975; x < 1320; x++) {
+            const ktest::RGB tAt = tFrame.At(x, y);
+            tRun = tAt.r + tAt.g + tAt.b > 240 ? tRun + 1 : 0;
+            tLongestRun = std::max(tLongestRun, tRun);
+        }
+    }
+    const int tRowInk = tBrightest(tRowTop, tRowTop + tLine);
+    const int tCaptionInk = tBrightest(tCaptionTop, tRowTop - 1);
+    EXPECT_GE(tRowInk, 240) << "the herbs' row is not drawn in white";
+    EXPECT_GT(tCaptionInk, 120) << "no caption drawn";
+    EXPECT_LE(tCaptionInk, tRowInk - 40) << "the room's name is drawn like the rows under it";
+    EXPECT_GE(tLongestRun, 60) << "no rule sets the caption apart from the rows";
+
+    ClickAt(rLevel, 1000 + tLine, tCaptionTop + tLine / 2);
+    EXPECT_FALSE(rLevel->IsContextMenuVisible());
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
 // With a weapon and armour worn besides two lines of items, the character pane's
 // rows (Inventory, Open Self-Menu, weapon, armour, herbs, key) all stand inside the
 // pane: none is drawn on or against its bottom border, and the mouse on the last one

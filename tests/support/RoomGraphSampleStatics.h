@@ -57,6 +57,7 @@ struct RoomGraphSampleStatics
     // The corrupter's spells, perks, forms and summons the manor's setup registers.
     StaticStringGuard mOrders{CorrupterMenu::xStandingOrders};
     StaticListGuard mSummons{CorrupterMenu::xSummonPackList};
+    StaticListGuard mOrdersHelp{CorrupterMenu::xOrdersHelpList};
     StaticListGuard mSpells{MagicPack::xMagicList};
     StaticListGuard mPerks{PerkPack::xPerkList};
     StaticListGuard mForms{TransformPack::xTransformationList};

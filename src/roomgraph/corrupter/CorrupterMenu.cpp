@@ -22,11 +22,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <vector>
 
 int CorrupterMenu::xPlayerMP = 0;
 char* CorrupterMenu::xStandingOrders = nullptr;
 BirchLinkedList* CorrupterMenu::xSummonPackList = nullptr;
+BirchLinkedList* CorrupterMenu::xOrdersHelpList = nullptr;
 
 namespace {
 constexpr float cxCanvasW = 1366.0f;
@@ -159,6 +161,31 @@ BirchLinkedList* CorrupterMenu::GetSummonPackList()
 void CorrupterMenu::SetStandingOrders(const char* pOrders)
 {
     ResetString(xStandingOrders, pOrders);
+}
+
+void CorrupterMenu::SetOrdersHelp(const char* pOrders, const char* pHelp)
+{
+    if (!pOrders) return;
+    if (!xOrdersHelpList) xOrdersHelpList = new BirchLinkedList(true);
+    // A later line for the same order replaces the earlier one.
+    for (BirchLinkedListEntry* rEntry = xOrdersHelpList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        if (strcasecmp(rEntry->rName, pOrders) == 0) {
+            xOrdersHelpList->RemoveElementP(rEntry->rData);
+            break;
+        }
+    }
+    if (!pHelp) return;
+    char* nHelp = strdup(pHelp);
+    if (nHelp) xOrdersHelpList->AddElementAsTail(pOrders, nHelp, free);
+}
+
+const char* CorrupterMenu::GetOrdersHelp(const char* pOrders)
+{
+    if (!xOrdersHelpList || !pOrders) return nullptr;
+    for (BirchLinkedListEntry* rEntry = xOrdersHelpList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        if (strcasecmp(rEntry->rName, pOrders) == 0) return static_cast<const char*>(rEntry->rData);
+    }
+    return nullptr;
 }
 
 // ---- Helpers ----

@@ -97,6 +97,8 @@ public:
     void RefreshMonsterListing();
     void UpdateMinionsMode();
     void RenderMinionsMode();
+    // The line on what the hovered orders do (null: the standing orders) and how orders change.
+    void RenderOrdersHelp(const char* pHoveredOrders);
     BirchLinkedList* GetMinionListing() const { return mMinionListing; }
     int GetMinionHover() const { return mMinionHover; }
     const TwoDimensionReal& GetOrdersButton() const { return mOrdersButton; }
@@ -150,6 +152,12 @@ public:
     static BirchLinkedList* GetSummonPackList();
     static const char* GetStandingOrders() { return xStandingOrders ? xStandingOrders : "Follow"; }
     static void SetStandingOrders(const char* pOrders);
+    // What each order does, in the words of the game's scripts, which decide what orders
+    // mean: one line per order name ("Standing Orders" included), shown on the minions tab.
+    static BirchLinkedList* xOrdersHelpList;
+    static void SetOrdersHelp(const char* pOrders, const char* pHelp);
+    // The line for an order, matched without regard to case; null when the scripts gave none.
+    static const char* GetOrdersHelp(const char* pOrders);
 
     static void HookToLuaState(lua_State* pLuaState);
 

@@ -87,11 +87,19 @@ int Set_SummonScript(lua_State* L, void* pSubject)
     return 0;
 }
 
+// "Orders Help", order name, line: what the order does, shown on the minions tab.
+int Set_OrdersHelp(lua_State* L, void*)
+{
+    CorrupterMenu::SetOrdersHelp(LuaArgString(L, 2), LuaArgString(L, 3));
+    return 0;
+}
+
 const LuaPropertyTable& GetSetTable()
 {
     static const LuaPropertyTable xTable("CM_SetProperty", {
                                                                { "MP", 2, Set_MP },
                                                                { "Summon Script", 2, Set_SummonScript },
+                                                               { "Orders Help", 3, Set_OrdersHelp },
                                                            });
     return xTable;
 }

@@ -21,6 +21,7 @@
 #include "world/entities/EntityManager.h"
 
 #include <SDL_opengl.h>
+#include <cstdio>
 #include <strings.h>
 
 namespace {
@@ -190,11 +191,15 @@ void CorrupterMenu::RenderMinionsMode()
     if (tOverOrders) KestrelColor::ClearMixer();
 
     int tRow = 0;
+    int tShown = 0;
+    const char* rHoveredOrders = nullptr;
     for (BirchLinkedListEntry* rEntry = mMinionListing->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tRow++) {
         const MonsterPack* rPack = static_cast<MonsterPack*>(rEntry->rData);
         Actor* rActor = rPack->FindActor();
         // Rows of actors that are gone keep their place but show nothing.
         if (!rActor) continue;
+        tShown++;
+        if (tRow == mMinionHover) rHoveredOrders = MonsterCommandOf(rActor);
         const float tTop = cxFirstRowText + cxRowHeight * static_cast<float>(tRow);
         if (rPack->rIcon) rPack->rIcon->Draw(cxIconColumn, tTop - 8.0f);
         if (tRow == mMinionHover) mHighlightColor.SetAsMixer();
@@ -213,7 +218,30 @@ void CorrupterMenu::RenderMinionsMode()
             rMainFont->DrawTextArgs(cxOrdersColumn, tTop, 0, 1.0f, "%s", rOrders);
         }
     }
+    mNormalColor.SetAsMixer();
+    if (tShown == 0) {
+        rMainFont->DrawText(cxNameColumn, cxFirstRowText, 0, 1.0f,
+                            "You have no minions. Monsters you summon on the Summon tab serve you here.");
+    }
+    RenderOrdersHelp(rHoveredOrders);
     KestrelColor::ClearMixer();
+}
+
+void CorrupterMenu::RenderOrdersHelp(const char* pHoveredOrders)
+{
+    // What the orders under the mouse do: a minion's own, or else the standing orders.
+    const float tRight = 1366.0f - cxMargin;
+    const float tHelpTop = mOrdersButton.mTop - cxLineHeight - cxPadding;
+    const char* rOrders = pHoveredOrders ? pHoveredOrders : GetStandingOrders();
+    if (const char* rHelp = GetOrdersHelp(rOrders)) {
+        char tLine[512];
+        snprintf(tLine, sizeof(tLine), "%s: %s", rOrders, rHelp);
+        DrawInColumn(rMainFont, tLine, cxMargin, tHelpTop, tRight - cxMargin);
+    }
+    // How the orders change, beside the standing orders.
+    const float tHintLeft = mOrdersButton.mRgt + 2.0f * cxPadding;
+    DrawInColumn(rMainFont, "Click the standing orders to change them, or a minion's row to change its own.", tHintLeft,
+                 mOrdersButton.mTop + cxPadding, tRight - tHintLeft);
 }
 
 // ---- Summon tab ----

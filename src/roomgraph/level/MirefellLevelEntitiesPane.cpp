@@ -70,8 +70,24 @@ void MirefellLevel::RenderEntitiesPane()
     if (rRoom && rMainFont && rSmallFont) {
         float tY = 2.0f * tIndent;
         const float tStep = mLineHeight + 2.0f;
+        // The room's name is the pane's caption, not one of its rows: it stands centred
+        // over the list in the frame's grey between two rules, so it does not read as
+        // something to click like the white rows under it.
+        const char* rRoomName = rRoom->GetName() ? rRoom->GetName() : "";
+        const float tListLft = 4.5f * tIndent;
+        const float tListRgt = 400.0f - 3.0f * tIndent - (rImages[8] ? static_cast<float>(rImages[8]->GetWidth()) : 0.0f);
+        const float tNameW = static_cast<float>(rMainFont->GetTextWidth(rRoomName)) * mTextScale;
+        const float tNameLft = (tListLft + tListRgt - tNameW) / 2.0f;
+        const float tRuleY = tY + mLineHeight / 2.0f;
+        mBorderColor.SetAsMixer();
+        rMainFont->DrawText(tNameLft, tY, 0, mTextScale, rRoomName);
+        glDisable(GL_TEXTURE_2D);
+        if (tNameLft - 8.0f > tListLft) {
+            quaddraw::FillQuad(tListLft, tRuleY, tNameLft - 8.0f, tRuleY + 1.0f);
+            quaddraw::FillQuad(tNameLft + tNameW + 8.0f, tRuleY, tListRgt, tRuleY + 1.0f);
+        }
+        glEnable(GL_TEXTURE_2D);
         mTextColor.SetAsMixer();
-        rMainFont->DrawText(7.0f * tIndent, tY, 0, mTextScale, rRoom->GetName());
         tY += tStep;
         int tSkip = mEntitiesScroll;
         int tRow = 0;

@@ -251,6 +251,25 @@ float TypingCombat::MeasureHeader(const char* pText) const
     return static_cast<float>(mResources.rHeaderFont->GetTextWidth(pText));
 }
 
+float TypingCombat::ComputeEnemyColumnX(int pIndex) const
+{
+    // The attack ring stands around the first enemy that has a picture; the row keeps its
+    // spacing up to that one, imageless places included.
+    int tCentre = 0;
+    for (BirchLinkedListEntry* rEntry = mEnemies->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tCentre++) {
+        if (static_cast<CombatEnemyPack*>(rEntry->rData)->rImage) break;
+    }
+    const float tCentreX = cxEnemyX + cxEnemySpacing * static_cast<float>(std::min(pIndex, tCentre));
+    if (pIndex <= tCentre) return tCentreX;
+    // The widest card the attack pool can put on the ring reaches half its width past its anchor.
+    float tWidestWord = 0.0f;
+    for (BirchLinkedListEntry* rEntry = mAttackPool->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        tWidestWord = std::max(tWidestWord, MeasureHeader(rEntry->rName));
+    }
+    const float tRingReach = cxRingRadius + tWidestWord * 0.5f + 27.0f;
+    return tCentreX + tRingReach + cxEnemySpacing * (static_cast<float>(pIndex - tCentre) - 0.5f);
+}
+
 float TypingCombat::ComputeTextStartX(int pSlot) const
 {
     const char* rWord = mChoices->GetNameOfElementBySlot(pSlot);

@@ -70,6 +70,10 @@ public:
     float ComputeLetterY(int pSlot, int pLetter) const;
     // Width of the text in the header font; 0 without the font.
     float MeasureHeader(const char* pText) const;
+    // Centre x of the enemy at this place in the row, 136.6 apart up to the first enemy
+    // with a picture, around which the attack ring stands; the enemies waiting behind it
+    // stand beyond the ring's reach, so no word card covers them.
+    float ComputeEnemyColumnX(int pIndex) const;
 
     // --- State read by the level, the drawing and tests ---
     int GetCombatState() const { return mCombatState; }

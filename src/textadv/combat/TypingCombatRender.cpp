@@ -156,7 +156,8 @@ void TypingCombat::RenderEnemies(float pAlpha, float& rFirstX, float& rFirstY, b
         if (!rImage) continue;
         const float tWidth = static_cast<float>(rImage->GetTrueWidth());
         const float tHeight = static_cast<float>(rImage->GetTrueHeight());
-        const float tLft = cxEnemyX - tWidth / 2.0f + cxEnemySpacing * static_cast<float>(tIndex);
+        const float tColumnX = ComputeEnemyColumnX(tIndex);
+        const float tLft = tColumnX - tWidth / 2.0f;
         const float tTop = cxCentreY - tHeight / 2.0f;
         if (!rHasFirst) {
             rHasFirst = true;
@@ -172,7 +173,6 @@ void TypingCombat::RenderEnemies(float pAlpha, float& rFirstX, float& rFirstY, b
             rImage->Draw(tLft, tTop);
         }
 
-        const float tColumnX = cxEnemyX + cxEnemySpacing * static_cast<float>(tIndex);
         if (rEnemy->mHurtTimer > 0) {
             RenderDamageNumber(tColumnX, rEnemy->mHurtTimer);
             KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);

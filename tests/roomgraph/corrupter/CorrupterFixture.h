@@ -162,6 +162,7 @@ protected:
     ValueGuard<int> mMPGuard{CorrupterMenu::xPlayerMP, 0};
     StaticStringGuard mOrdersGuard{CorrupterMenu::xStandingOrders};
     StaticListGuard mSummonGuard{CorrupterMenu::xSummonPackList};
+    StaticListGuard mOrdersHelpGuard{CorrupterMenu::xOrdersHelpList};
     StaticListGuard mSpellGuard{MagicPack::xMagicList};
     StaticListGuard mPerkGuard{PerkPack::xPerkList};
     StaticListGuard mTransformGuard{TransformPack::xTransformationList};

@@ -257,6 +257,11 @@ TEST_F(CorrupterTest, PropertiesOfTheMenu)
     Lua("CM_SetProperty('mp', 40) CM_SetProperty('Summon Script', 'Summon.lua')");
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 40);
     EXPECT_STREQ(mMenu->GetSummonExecScript(), "Summon.lua");
+    // A line per order, found whatever the case; a later line for an order replaces its first.
+    Lua("CM_SetProperty('Orders Help', 'Guard', 'keeps its room') CM_SetProperty('orders help', 'GUARD', 'holds the door')");
+    EXPECT_STREQ(CorrupterMenu::GetOrdersHelp("guard"), "holds the door");
+    EXPECT_EQ(CorrupterMenu::xOrdersHelpList->GetListSize(), 1);
+    EXPECT_EQ(CorrupterMenu::GetOrdersHelp("Hunt"), nullptr);
 
     const struct
     {
@@ -268,6 +273,7 @@ TEST_F(CorrupterTest, PropertiesOfTheMenu)
         { "CM_SetProperty()", "CM_SetProperty" },
         { "CM_SetProperty('MP')", "MP" },
         { "CM_SetProperty('MP', 1, 2)", "MP" },
+        { "CM_SetProperty('Orders Help', 'Guard')", "Orders Help" },
     };
     for (const auto& rCase : cxErrors) {
         ktest::StderrCapture tErrors;

@@ -661,6 +661,83 @@ TEST_F(SampleCorrupter, TheMinionRowsAndTheSummonConfirmationReadWhole)
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
+// The minions tab explains itself: with no minion it says there are none and where they
+// come from; the line over the standing orders' bar says what the orders in question do,
+// for each order the bar cycles through and for a minion's own under the mouse; and a
+// line beside the bar says how orders change.
+TEST_F(SampleCorrupter, TheMinionsTabSaysWhatEachOrderDoesAndWhereMinionsComeFrom)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = nullptr;
+    CorrupterMenu* rMenu = OpenMenuInManor(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Corrupter Menu Main");
+    ASSERT_NE(rFont, nullptr);
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeMinions));
+    ASSERT_TRUE(rMenu->IsMinionsMode());
+    ASSERT_EQ(rMenu->GetMinionListing()->GetListSize(), 0);
+    const TwoDimensionReal tBar = rMenu->GetOrdersButton();
+
+    // Whether the tab shows the text at the point as the menu's face writes it alone.
+    const auto Shows = [&](float pLeft, float pTop, const std::string& pText) {
+        ktest::PieceReader tTab([rMenu]() { rMenu->Render(); });
+        ktest::PieceReader tAlone([rFont, pLeft, pTop, &pText]() { rFont->DrawText(pLeft, pTop, 0, 1.0f, pText.c_str()); });
+        const int tLft = static_cast<int>(pLeft), tTop = static_cast<int>(pTop);
+        int tWorst = 0, tInk = 0;
+        for (int y = tTop - 2; y < tTop + rFont->GetTextHeight() + 2; y++)
+            for (int x = tLft - 2; x < tLft + rFont->GetTextWidth(pText.c_str()) + 2; x++) {
+                const ktest::RGB tA = tTab.At(x, y), tB = tAlone.At(x, y);
+                tInk += tA.r + tA.g + tA.b > 300 ? 1 : 0;
+                tWorst = std::max({ tWorst, abs(tA.r - tB.r), abs(tA.g - tB.g), abs(tA.b - tB.b) });
+            }
+        return tInk > 20 && tWorst <= 24;
+    };
+
+    // Nobody serves yet: the empty list says so and where minions come from.
+    ClickAt(rLevel, 700.0f, 400.0f, 0);
+    EXPECT_TRUE(Shows(44.0f, 108.0f, "You have no minions. Monsters you summon on the Summon tab serve you here."));
+    EXPECT_TRUE(Shows(tBar.mRgt + 16.0f, tBar.mTop + 8.0f,
+                      "Click the standing orders to change them, or a minion's row to change its own."));
+
+    // Each standing order, as the bar brings it up, says what it does.
+    const struct
+    {
+        const char* mOrders;
+        const char* mLine;
+    } cxOrders[] = {
+        { "Follow", "Follow: the minion walks after you, one room a turn, and stays once beside you." },
+        { "Guard", "Guard: the minion stays in the room it stands in and keeps watch." },
+        { "Hunt", "Hunt: the minion stays where it stands and lies in wait for prey." },
+        { "Destroy", "Destroy: the minion stays where it stands, ready to fight anything that comes." },
+    };
+    for (const auto& rCase : cxOrders) {
+        SCOPED_TRACE(rCase.mOrders);
+        ASSERT_STREQ(CorrupterMenu::GetStandingOrders(), rCase.mOrders);
+        ClickAt(rLevel, 700.0f, 400.0f, 0);
+        EXPECT_TRUE(Shows(12.0f, 692.0f, rCase.mLine));
+        ClickIn(rLevel, tBar);
+    }
+    ASSERT_STREQ(CorrupterMenu::GetStandingOrders(), "Follow");
+
+    // A summoned imp's own orders, under the mouse, say what they do.
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeSummon));
+    ClickAt(rLevel, 100.0f, 112.0f);
+    ASSERT_TRUE(rMenu->IsConfirmingSummon());
+    ClickIn(rLevel, rMenu->GetConfirmButton());
+    ASSERT_NE(mEntities->GetEntity("Imp 1"), nullptr);
+    ClickIn(rLevel, rLevel->GetCorrupterButton());
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeMinions));
+    ASSERT_EQ(rMenu->GetMinionListing()->GetListSize(), 1);
+    ClickAt(rLevel, 100.0f, 112.0f, 0);
+    EXPECT_TRUE(Shows(12.0f, 692.0f, "Standing Orders: the minion does whatever the standing orders say."));
+    EXPECT_FALSE(Shows(44.0f, 108.0f, "You have no minions. Monsters you summon on the Summon tab serve you here."));
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
 // The standing orders under the mouse stand on a light bar; their words read on it at
 // a contrast of 4.5 or more (as for web text) between the bar and the ink at the heart
 // of a stroke.

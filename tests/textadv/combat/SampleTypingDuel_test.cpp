@@ -5,6 +5,8 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+#include "textadv/combat/CombatEnemyPack.h"
 #include "textadv/combat/TypingCombat.h"
 
 #include <SDL.h>
@@ -166,8 +168,7 @@ TEST_F(SampleTypingDuel, TheHitPointsStayClearOfEveryWordRing)
 
     // The white letters of each combatant's hit points, in the rows under the bar.
     ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
-    for (const float tColumn : { TypingCombat::cxPlayerX, TypingCombat::cxEnemyX,
-                                 TypingCombat::cxEnemyX + TypingCombat::cxEnemySpacing }) {
+    for (const float tColumn : { TypingCombat::cxPlayerX, rCombat->ComputeEnemyColumnX(0), rCombat->ComputeEnemyColumnX(1) }) {
         int tInk = 0;
         for (int y = 609; y < 660; y++) {
             for (int x = static_cast<int>(tColumn) - 70; x < static_cast<int>(tColumn) + 70; x++) {
@@ -193,6 +194,51 @@ TEST_F(SampleTypingDuel, TheHitPointsStayClearOfEveryWordRing)
     }
 }
 
+// The bat waiting behind the slime is seen whole beside every ring of attack words that
+// stands around the slime: no word card reaches over its picture, and the picture stays
+// on the canvas.
+TEST_F(SampleTypingDuel, NoAttackRingCoversTheFoeWaitingItsTurn)
+{
+    TypingCombat* rCombat = OpenTheDuel(false);
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    const CombatEnemyPack* rBat = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetElementBySlot(1));
+    ASSERT_NE(rBat->rImage, nullptr);
+    const float tHalfW = static_cast<float>(rBat->rImage->GetTrueWidth()) / 2.0f;
+    const float tHalfH = static_cast<float>(rBat->rImage->GetTrueHeight()) / 2.0f;
+    const float tBatLft = rCombat->ComputeEnemyColumnX(1) - tHalfW, tBatRgt = rCombat->ComputeEnemyColumnX(1) + tHalfW;
+    const float tBatTop = TypingCombat::cxCentreY - tHalfH, tBatBot = TypingCombat::cxCentreY + tHalfH;
+    EXPECT_LE(tBatRgt, 1366.0f) << "the bat runs off the canvas";
+
+    // The bat's own pixels, as drawn, lie in that rectangle.
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    int tBatInk = 0;
+    for (int y = static_cast<int>(tBatTop); y < static_cast<int>(tBatBot); y++) {
+        for (int x = static_cast<int>(tBatLft); x < static_cast<int>(tBatRgt); x++) {
+            const ktest::RGB tAt = tFrame.At(x, y);
+            tBatInk += tAt.r + tAt.g + tAt.b > 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tBatInk, 500) << "no bat drawn where it stands";
+
+    for (const unsigned tSeed : { 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u }) {
+        SCOPED_TRACE("ring " + std::to_string(tSeed));
+        srand(tSeed);
+        rCombat->BeginPlayerAttackTurn();
+        UntilTheRing(rCombat);
+        ASSERT_TRUE(TextLevel::Fetch()->IsCombatActive());
+        ASSERT_FLOAT_EQ(rCombat->GetRingCentreX(), rCombat->ComputeEnemyColumnX(0));
+        for (int k = 0; k < rCombat->GetChoices()->GetListSize(); k++) {
+            const char* rWord = rCombat->GetChoices()->GetNameOfElementBySlot(k);
+            const float tLft = rCombat->ComputeTextStartX(k) - 27.0f;
+            const float tRgt = rCombat->ComputeTextStartX(k) + 27.0f + rCombat->MeasureHeader(rWord);
+            const float tTop = rCombat->ComputeAnchorY(k) - 20.0f, tBot = rCombat->ComputeAnchorY(k) + 27.0f;
+            const bool tApart = tRgt <= tBatLft || tBatRgt <= tLft || tBot <= tBatTop || tBatBot <= tTop;
+            EXPECT_TRUE(tApart) << "\"" << rWord << "\" from " << tLft << " to " << tRgt << " covers the bat from " << tBatLft;
+        }
+    }
+}
+
 // Away from the three labels, the row of hit points under the bar is solid black from one
 // edge of the canvas to the other: no word of the log or of the lower-right pane's list
 // shows beside a label, in light theme or dark.
@@ -207,8 +253,8 @@ TEST_F(SampleTypingDuel, TheHitPointsRowHidesThePanesBesideItsLabels)
         for (int y = 611; y < 631; y++) {
             for (int x = 0; x < 1366; x++) {
                 bool tOnLabel = false;
-                for (const float tColumn : { TypingCombat::cxPlayerX, TypingCombat::cxEnemyX,
-                                             TypingCombat::cxEnemyX + TypingCombat::cxEnemySpacing }) {
+                for (const float tColumn : { TypingCombat::cxPlayerX, rCombat->ComputeEnemyColumnX(0),
+                                             rCombat->ComputeEnemyColumnX(1) }) {
                     tOnLabel = tOnLabel || std::abs(x - static_cast<int>(tColumn)) < 70;
                 }
                 if (tOnLabel) continue;

@@ -9,6 +9,7 @@
 #include "textadv/combat/CombatEnemyPack.h"
 #include "textadv/wordcards/IndicatorPack.h"
 #include "textadv/wordcards/SentencePack.h"
+#include "textadv/wordcards/PlayerUIObject.h"
 #include "textadv/wordcards/WordCard.h"
 #include "textadv/wordcards/WordCombat.h"
 
@@ -1225,6 +1226,42 @@ TEST_F(SampleWordCardScreen, AFadedCardKeepsAReadableWord)
     {
         SCOPED_TRACE("an action card beside the placed strike");
         tCheckFaded(WordCard::cxKindAction);
+    }
+}
+
+// The mark that circles a shield for each element it carries is large enough to read
+// its colour at a glance: a shield of one element shows a spot of that element's colour
+// of at least 60 pixels, where a 6-pixel square was hard to make out at all.
+TEST_F(SampleWordCardScreen, AShieldsElementMarkIsLargeEnoughToRead)
+{
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const struct
+    {
+        uint8_t mElement;
+        const char* mName;
+        int mR, mG, mB;
+    } cxElements[] = {
+        { WordCombat::cxFire, "fire", 231, 140, 0 },   { WordCombat::cxWater, "water", 0, 238, 55 },
+        { WordCombat::cxWind, "wind", 76, 165, 38 },   { WordCombat::cxEarth, "earth", 211, 70, 0 },
+        { WordCombat::cxLife, "life", 255, 124, 255 },
+    };
+    for (const auto& rCase : cxElements) {
+        SCOPED_TRACE(rCase.mName);
+        rCombat->GetShields()->ClearList();
+        rCombat->GainShield(rCase.mElement);
+        Ticks(40);
+        ASSERT_EQ(rCombat->GetShields()->GetListSize(), 1);
+        const PlayerUIObject* rShield = static_cast<const PlayerUIObject*>(rCombat->GetShields()->GetHead());
+        ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+        int tMark = 0;
+        for (int y = static_cast<int>(rShield->mY) - 40; y < static_cast<int>(rShield->mY) + 40; y++) {
+            for (int x = static_cast<int>(rShield->mX) - 40; x < static_cast<int>(rShield->mX) + 40; x++) {
+                const ktest::RGB tAt = tFrame.At(x, y);
+                tMark += std::abs(tAt.r - rCase.mR) + std::abs(tAt.g - rCase.mG) + std::abs(tAt.b - rCase.mB) < 40 ? 1 : 0;
+            }
+        }
+        EXPECT_GE(tMark, 60) << "the mark is too small to read";
     }
 }
 

@@ -22,6 +22,12 @@ ML_SetMagicMenuScript(sDir .. "Magic.lua")
 LM_ExecuteScript(sDir .. "Magic.lua")
 CM_SetProperty("MP", 30)
 CM_SetProperty("Summon Script", sDir .. "Summon.lua")
+-- What each order means to MinionAI.lua, for the minions tab to show.
+CM_SetProperty("Orders Help", "Standing Orders", "the minion does whatever the standing orders say.")
+CM_SetProperty("Orders Help", "Follow", "the minion walks after you, one room a turn, and stays once beside you.")
+CM_SetProperty("Orders Help", "Guard", "the minion stays in the room it stands in and keeps watch.")
+CM_SetProperty("Orders Help", "Hunt", "the minion stays where it stands and lies in wait for prey.")
+CM_SetProperty("Orders Help", "Destroy", "the minion stays where it stands, ready to fight anything that comes.")
 -- Where a summons appears when there is no traveller to stand beside.
 gsCorrupterSummonRoom = "Great Hall"
 giCorrupterSummons = 0
