@@ -20,6 +20,7 @@
 #include "world/entities/EntityManager.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -77,7 +78,7 @@ void MirefellLevel::RenderEntitiesPane()
         const float tListLft = 4.5f * tIndent;
         const float tListRgt = 400.0f - 3.0f * tIndent - (rImages[8] ? static_cast<float>(rImages[8]->GetWidth()) : 0.0f);
         const float tNameW = static_cast<float>(rMainFont->GetTextWidth(rRoomName)) * mTextScale;
-        const float tNameLft = (tListLft + tListRgt - tNameW) / 2.0f;
+        const float tNameLft = std::max(tListLft, (tListLft + tListRgt - tNameW) / 2.0f);
         const float tRuleY = tY + mLineHeight / 2.0f;
         mBorderColor.SetAsMixer();
         rMainFont->DrawText(tNameLft, tY, 0, mTextScale, rRoomName);
