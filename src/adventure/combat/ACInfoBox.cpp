@@ -123,7 +123,8 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
                 break;
             case 6: nBox->AddLine(cxWhite, "Stun: %i", tStrength); break;
             case 7: nBox->AddLine(cxWhite, "%cSpd: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
-            case 8: nBox->AddLine(cxWhite, "%cAtk: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
+            // A share of the attack, not points of it.
+            case 8: nBox->AddLine(cxWhite, "%c%i%% Attack / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
             case 10: nBox->AddLine(cxWhite, "%cPrt: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
             case 11: nBox->AddLine(cxWhite, "%cAccy: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
             case 12: nBox->AddLine(cxWhite, "%cEvd: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
