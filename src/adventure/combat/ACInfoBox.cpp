@@ -108,7 +108,8 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
         for (BirchLinkedListEntry* rEntry = mEffectList->GetHeadEntry(); rEntry && nBox->mLineCount < ACInfoBox::cxMaxLines;
              rEntry = rEntry->rNext) {
             const ActionEffectPack* rEffect = static_cast<const ActionEffectPack*>(rEntry->rData);
-            if (!rEffect || rEffect->mReceiver == 1) continue;
+            // An effect on the user shows over the user's own box, as a guard shows on the guard.
+            if (!rEffect || (rEffect->mReceiver == 1 && pUser != pTarget)) continue;
             const int32_t tStrength = rEffect->mStrength;
             const char tSign = tStrength < 0 ? '-' : '+';
             const int32_t tMagnitude = script_numbers::ClampToInt32(std::abs(static_cast<int64_t>(tStrength)));
