@@ -87,8 +87,14 @@ const Shape cxShapes[] = {
 };
 
 // The sample combatants: a field portrait (drawn centred on the field) and a turn
-// portrait (the strip and the inspection list) each.
-const char* const cxCombatants[] = { "Zev", "Radavidovi", "StingWasp", "MossGolem" };
+// portrait (the strip and the inspection list) each. Zev in the Golem form he takes at
+// the campfire has his own pair, which his form script puts on him.
+const char* const cxCombatants[] = { "Zev", "ZevGolem", "Radavidovi", "StingWasp", "MossGolem" };
+// The words a field portrait's plate shows: its name, or these for a form's portrait.
+std::string PlateLabel(const char* pName)
+{
+    return std::strcmp(pName, "ZevGolem") == 0 ? "Zev Golem" : pName;
+}
 // The party's faces, with which the pack marks what each member wears: the pack draws
 // a face into a 32-pixel square over rows 23 apart, so the face's chip, in the member's
 // colour with its initial, fills only the square's upper 22 rows and clears the next row.
@@ -398,12 +404,14 @@ struct PartyLook
     const char* mName;
     uint8_t mHair[3];
     uint8_t mShirt[3];
+    uint8_t mSkin[3];
 };
+// The Golem form's card is the field golem's: moss over a stone face on a moss-green card.
 const PartyLook cxPartyLooks[] = {
-    { "Zev", { 230, 210, 120 }, { 60, 110, 200 } },
-    { "Radavidovi", { 40, 40, 40 }, { 140, 70, 170 } },
+    { "Zev", { 230, 210, 120 }, { 60, 110, 200 }, { 240, 200, 160 } },
+    { "ZevGolem", { 70, 130, 50 }, { 60, 105, 45 }, { 150, 145, 130 } },
+    { "Radavidovi", { 40, 40, 40 }, { 140, 70, 170 }, { 240, 200, 160 } },
 };
-constexpr uint8_t cxSkin[3] = { 240, 200, 160 };
 constexpr uint8_t cxEyes[3] = { 20, 20, 30 };
 const char* const cxBust[] = {
     "HHHHHHHH", "HHHHHHHH", "SSSSSSSS", "SSSSSSSS", "SEESSEES", "SEESSEES", "SSSSSSSS", "SSSSSSSS",
@@ -418,7 +426,7 @@ void PaintPartyBust(std::vector<uint8_t>& pRows, int pW, const PartyLook& pLook,
     for (size_t tRow = 0; tRow < sizeof(cxBust) / sizeof(cxBust[0]); tRow++) {
         for (int tCol = 0; tCol < tCols; tCol++) {
             const char tInk = cxBust[tRow][tCol];
-            const uint8_t* rInk = tInk == 'H' ? pLook.mHair : tInk == 'S' ? cxSkin : tInk == 'E' ? cxEyes : nullptr;
+            const uint8_t* rInk = tInk == 'H' ? pLook.mHair : tInk == 'S' ? pLook.mSkin : tInk == 'E' ? cxEyes : nullptr;
             if (!rInk) continue;
             for (int y = 0; y < pScale; y++) {
                 for (int x = 0; x < pScale; x++) {
@@ -481,8 +489,9 @@ bool AddLabelledPictures(BirchLumpManager& pManager)
         const bool tPortrait = tH > tW;
         if (tPortrait) {
             PaintPortraitCard(tRows, tW, tH, tShape);
+            const std::string tName = rPicture.mPath.substr(rPicture.mPath.rfind('/') + 1);
             for (const PartyLook& rLook : cxPartyLooks) {
-                if (rPicture.mLabel == rLook.mName) PaintPartyBust(tRows, tW, rLook);
+                if (tName == rLook.mName) PaintPartyBust(tRows, tW, rLook);
             }
         } else {
             for (int y = 0; y < tH; y++) {
@@ -599,7 +608,7 @@ int main(int pArgc, char** pArgv)
     for (const char* rName : cxDropItems) Add(std::string("Root/Images/AdventureUI/Items/") + rName);
     // The defeat letters, the combatants' field portraits and the command icons are
     // drawn pixel by pixel.
-    for (const char* rName : cxCombatants) xLabelled.push_back({ std::string("Root/Images/Portraits/Combat/") + rName, rName });
+    for (const char* rName : cxCombatants) xLabelled.push_back({ std::string("Root/Images/Portraits/Combat/") + rName, PlateLabel(rName) });
     for (const char* rName : cxAbilityIcons) xLabelled.push_back({ std::string("Root/Images/AdventureUI/Abilities/") + rName, rName });
     xLabelled.push_back({ "Root/Images/AdventureUI/Abilities/Retreat", "Retreat" });
     xLabelled.push_back({ "Root/Images/AdventureUI/Abilities/Surrender", "Surrender" });

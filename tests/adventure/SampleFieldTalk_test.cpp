@@ -7,9 +7,12 @@
 #include "adventure/field/DoorPackage.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/inventory/AdventureInventory.h"
+#include "adventure/menu/AdventureMenu.h"
 #include "core/base/BirchLinkedList.h"
+#include "menus/dialogue/DialogueLetterPack.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "menus/flex/FlexMenu.h"
+#include "present/input/ControlManager.h"
 #include "support/CanvasReadback.h"
 #include "support/SampleGameFixture.h"
 #include "support/StderrCapture.h"
@@ -50,6 +53,18 @@ protected:
         WorldDialogue* rBox = WorldDialogue::Fetch();
         for (int i = 0; i < 300 && rBox->IsVisible() && rBox->HasTextFlowing(); i++) Tick();
         return rBox->IsVisible() && !rBox->HasTextFlowing();
+    }
+    // The letters the box holds now, its lines joined by one blank.
+    static std::string BoxText()
+    {
+        std::string tText;
+        BirchLinkedList* rLines = WorldDialogue::Fetch()->ResolveActiveDialogueList();
+        for (int l = 0; rLines && l < rLines->GetListSize(); l++) {
+            if (!tText.empty() && tText.back() != ' ') tText += " ";
+            BirchLinkedList* rLine = static_cast<BirchLinkedList*>(rLines->GetElementBySlot(l));
+            for (int i = 0; i < rLine->GetListSize(); i++) tText += static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(i))->mLetter;
+        }
+        return tText;
     }
     DoorPackage* Chest(const char* pName)
     {
@@ -97,6 +112,41 @@ TEST_F(SampleFieldTalk, TheSagesLineIsDrawnInTheBoxUnderItsNameAndTheFieldGoesOn
     EXPECT_LT(Leader()->GetWorldX(), tStartX - 8.0f);
     const ktest::CanvasReadback tWalking([&] { Level()->Render(); });
     EXPECT_EQ(BrightPixels(tWalking.Region(42, 600, 700, 640)), 0) << "the line stays on screen";
+
+    const std::string tPrinted = mCapture->Stop();
+    mCapture.reset();
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+}
+
+// The sage tells a new player what the field shows nowhere else: the key that opens the
+// pause menu, and the campfire as the place to rest and save. The key named opens the menu.
+TEST_F(SampleFieldTalk, TheSageTellsANewPlayerThePauseKeyAndTheCampfire)
+{
+    const std::string tKey = ControlManager::KeyLabel("Cancel");
+    ASSERT_NE(SDL_GetScancodeFromName(tKey.c_str()), SDL_SCANCODE_UNKNOWN) << tKey << " names no key";
+    const std::string cxWords[] = { tKey + " (Cancel) opens your pause menu", "rest and save at the campfire" };
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    TilemapActor* rSage = Actor("Sage");
+    ASSERT_NE(rSage, nullptr);
+    ASSERT_TRUE(WalkTowards(rSage->GetWorldX(), 56.0f)) << Where();
+    SetKeys({ SDL_SCANCODE_DOWN });
+    Tick(10);
+    SetKeys({});
+    Tap(SDL_SCANCODE_Z);
+    WorldDialogue* rBox = WorldDialogue::Fetch();
+    ASSERT_TRUE(rBox->IsVisible()) << Where();
+    ASSERT_TRUE(ReadToTheEnd());
+    const std::string tText = BoxText();
+    for (const std::string& rWords : cxWords) EXPECT_NE(tText.find(rWords), std::string::npos) << tText;
+    for (int i = 0; i < 10 && rBox->IsVisible(); i++) {
+        Tap(SDL_SCANCODE_Z);
+        Tick(20);
+    }
+    ASSERT_FALSE(rBox->IsVisible());
+    Tap(SDL_GetScancodeFromName(tKey.c_str()));
+    Tick(30);
+    EXPECT_TRUE(Level()->GetMenu()->IsVisible()) << tKey << " does not open the pause menu";
 
     const std::string tPrinted = mCapture->Stop();
     mCapture.reset();

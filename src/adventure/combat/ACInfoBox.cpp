@@ -108,7 +108,8 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
         for (BirchLinkedListEntry* rEntry = mEffectList->GetHeadEntry(); rEntry && nBox->mLineCount < ACInfoBox::cxMaxLines;
              rEntry = rEntry->rNext) {
             const ActionEffectPack* rEffect = static_cast<const ActionEffectPack*>(rEntry->rData);
-            if (!rEffect || rEffect->mReceiver == 1) continue;
+            // An effect on the user shows over the user's own box, as a guard shows on the guard.
+            if (!rEffect || (rEffect->mReceiver == 1 && pUser != pTarget)) continue;
             const int32_t tStrength = rEffect->mStrength;
             const char tSign = tStrength < 0 ? '-' : '+';
             const int32_t tMagnitude = script_numbers::ClampToInt32(std::abs(static_cast<int64_t>(tStrength)));
@@ -123,7 +124,8 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
                 break;
             case 6: nBox->AddLine(cxWhite, "Stun: %i", tStrength); break;
             case 7: nBox->AddLine(cxWhite, "%cSpd: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
-            case 8: nBox->AddLine(cxWhite, "%cAtk: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
+            // A share of the attack, not points of it.
+            case 8: nBox->AddLine(cxWhite, "%c%i%% Attack / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
             case 10: nBox->AddLine(cxWhite, "%cPrt: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
             case 11: nBox->AddLine(cxWhite, "%cAccy: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
             case 12: nBox->AddLine(cxWhite, "%cEvd: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;

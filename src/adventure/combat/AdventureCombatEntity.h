@@ -95,6 +95,8 @@ public:
     // Shared tables: effect abbreviations by code, effect names for codes 1..6
     // (index 0 unused), damage-type names.
     static const char* const xEffectAbbrevs[cxModifierCodes];
+    // What each code does in the player's words, for the screens that list effects.
+    static const char* const xEffectWords[cxModifierCodes];
     static const char* const xEffectNames[7];
     static const char* const xDamageTypeNames[cxDamageTypes];
 

@@ -16,6 +16,16 @@ const char* const AdventureCombatEntity::xEffectAbbrevs[cxModifierCodes] = {
     "ResCrus",  "ResObscr",  "ResBld",    "RedBlnd", "RedPsn", "ResCrd",  "ResTrfy",  "Threat",
 };
 
+// Code 8 raises the damage average by a share, code 9 by points: both read "Attack",
+// and the share's strength is written with a percent sign where it is shown.
+const char* const AdventureCombatEntity::xEffectWords[cxModifierCodes] = {
+    "None",            "Terrify",          "Poison",          "Bleed",          "Corrode",          "Blind",
+    "Stun",            "Speed",            "Attack",          "Attack",         "Protection",       "Accuracy",
+    "Evade",           "Initiative",       "Slashing Res.",   "Piercing Res.",  "Striking Res.",    "Flaming Res.",
+    "Freezing Res.",   "Shocking Res.",    "Crusading Res.",  "Obscuring Res.", "Bleeding Res.",    "Blinding Res.",
+    "Poisoning Res.",  "Corroding Res.",   "Terrifying Res.", "Threat",
+};
+
 const char* const AdventureCombatEntity::xEffectNames[7] = {"", "Terrify", "Poison", "Bleed", "Corrode", "Blind", "Stun"};
 
 const char* const AdventureCombatEntity::xDamageTypeNames[cxDamageTypes] = {

@@ -193,8 +193,12 @@ void AdventureCombatUI::RenderInspection()
         }
         rPrevious = rEffect;
         if (rEffect->mCode < 0 || rEffect->mCode >= AdventureCombatEntity::cxModifierCodes) continue;
-        rMain->DrawText(990.0f, tLineY, 0, 1.0f, AdventureCombatEntity::xEffectAbbrevs[rEffect->mCode]);
-        rMain->DrawTextArgs(1330.0f, tLineY, cxFontRightAlign, 1.0f, "%i", static_cast<int>(rEffect->mStrength));
+        rMain->DrawText(990.0f, tLineY, 0, 1.0f, AdventureCombatEntity::xEffectWords[rEffect->mCode]);
+        if (rEffect->mCode == AdventureCombatEntity::cxCodeAttackPercent) {
+            rMain->DrawTextArgs(1330.0f, tLineY, cxFontRightAlign, 1.0f, "%+i%%", static_cast<int>(rEffect->mStrength));
+        } else {
+            rMain->DrawTextArgs(1330.0f, tLineY, cxFontRightAlign, 1.0f, "%i", static_cast<int>(rEffect->mStrength));
+        }
         tLineY += h;
     }
 }

@@ -150,7 +150,7 @@ TEST_F(InfoBoxTest, LinesMarksAndColours)
     mTarget->SetResistance(9, 0.5f);
     EXPECT_EQ(Lines(*Build(mUser, mTarget)),
               (std::vector<std::string>{ "Acc: 100%", "Crit: 0%", "Bld: 10 (3 turns)", "Crrd: 2 (5 turns)", "-Spd: 4 / 2 Turns",
-                                         "+Atk: 6 / 3 Turns", "Stun: 30", "Blind: 20 / 2 Turns", "- Blinding" }));
+                                         "+6% Attack / 3 Turns", "Stun: 30", "Blind: 20 / 2 Turns", "- Blinding" }));
 }
 
 TEST_F(InfoBoxTest, FortyEffectsStopAtThirtyTwoLines)
@@ -159,7 +159,7 @@ TEST_F(InfoBoxTest, FortyEffectsStopAtThirtyTwoLines)
     mTarget->SetResistance(0, 0.5f);
     BoxPtr tBox = Build(mUser, mTarget);
     EXPECT_EQ(tBox->mLineCount, 32);
-    EXPECT_STREQ(tBox->mLines[31], "+Atk: 28 / 1 Turns");
+    EXPECT_STREQ(tBox->mLines[31], "+28% Attack / 1 Turns");
     // The resistance line has no room left.
     EXPECT_EQ(tBox->mFirstResistanceLine, 32);
 }

@@ -92,8 +92,8 @@ TEST_F(SampleCombatText, RallysTooltipOverEachMemberCountsTheTurnsItsHelpNames)
         const char* mWords; // how the panel's help counts this member's turns
     };
     const Case cxCases[] = {
-        { "Zev", "+Atk: 20 / 3 Turns", "allies' next three" },
-        { "Radavidovi", "+Atk: 20 / 3 Turns", "hers\nthis one and her next two" },
+        { "Zev", "+20% Attack / 3 Turns", "allies' next three" },
+        { "Radavidovi", "+20% Attack / 3 Turns", "hers\nthis one and her next two" },
     };
     ktest::StderrCapture tPrinted;
     ASSERT_TRUE(StartTheGolemFight());
@@ -124,6 +124,71 @@ TEST_F(SampleCombatText, RallysTooltipOverEachMemberCountsTheTurnsItsHelpNames)
         EXPECT_NE(std::find(tLines.begin(), tLines.end(), rCase.mTooltip), tLines.end()) << ktest::Joined(tLines);
     }
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// F1's inspection screen after Rally names the raise in the player's words, a share of
+// the attack: "Attack" with "+20%", not the code's key "AtkPct" with a bare 20.
+TEST_F(SampleCombatText, TheInspectionNamesRallysRaiseAsAShareOfTheAttack)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        bool tRallied = false;
+        for (int tTurn = 0; tTurn < 6 && !tRallied; tTurn++) {
+            AdventureCombatEntity* rUp = WaitForPlayer();
+            ASSERT_NE(rUp, nullptr);
+            if (std::strcmp(rUp->GetName(), "Radavidovi") != 0) {
+                AttackTheFirstTarget();
+                continue;
+            }
+            MoveCursorTo(1);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            MoveCursorTo(1);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            tRallied = rUp->IsEffectPresent("Rally");
+        }
+        ASSERT_TRUE(tRallied) << "Rally was not used";
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+        Tap(SDL_SCANCODE_F1);
+        Tick(10);
+    }
+    ASSERT_TRUE(Combat()->IsInspecting());
+    AdventureCombatEntity* rFirst = Combat()->GetPartyMember(0);
+    ASSERT_NE(rFirst, nullptr);
+    ASSERT_TRUE(rFirst->IsEffectPresent("Rally"));
+    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
+    ASSERT_NE(rMain, nullptr);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    // The first group's first line stands one line below its heading.
+    const float tLineY = 55.0f + static_cast<float>(rMain->GetTextHeight());
+    auto Shown = [&](float pX, int pFlags, const char* pText) {
+        const ktest::CanvasReadback tAlone([&] { rMain->DrawText(pX, tLineY, pFlags, 1.0f, pText); });
+        return ktest::ShareStillBright(tScreen, ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel),
+                                       ktest::cxGlyphLevel);
+    };
+    struct Case
+    {
+        float mX;
+        int mFlags;
+        const char* mText;
+        bool mShown;
+    };
+    const Case cxCases[] = {
+        { 990.0f, 0, "Attack", true },
+        { 1330.0f, 32, "+20%", true },
+        { 990.0f, 0, "AtkPct", false },
+    };
+    for (const Case& rCase : cxCases) {
+        const float tShare = Shown(rCase.mX, rCase.mFlags, rCase.mText);
+        if (rCase.mShown) EXPECT_GT(tShare, 0.95f) << "\"" << rCase.mText << "\" is not on the inspection screen";
+        else EXPECT_LT(tShare, 0.6f) << "\"" << rCase.mText << "\" is on the inspection screen";
+    }
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 // takes its time over the line and stays right where it fled, beside the golem. The golem
 // walks back to its post meanwhile and stands in the party's way, never walked through.
 #include "adventure/combat/SampleCombatTextFixture.h"
+#include "adventure/field/FieldFigurePixels.h"
 #include "adventure/field/TilemapActor.h"
+
+#include <functional>
 
 namespace {
 
@@ -98,6 +101,63 @@ TEST_F(SampleCombatText, AFledFromGolemWalksBackAndThePartyCannotWalkThroughIt)
     SetKeys({});
     EXPECT_FALSE(InCombat()) << "the golem caught the party that followed it";
     EXPECT_GE(tClosest, 7.0f) << "the party walked into the golem's box";
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// The foes a party fled from stay where the player saw them while the retreat's line is
+// up, drawn on the field; once it is read they blink for a moment, as any foe does after
+// a fight, and are drawn again at their post: a golem in the meadow, a wasp in the cave.
+TEST_F(SampleCombatText, FoesFledFromStayDrawnWhileTheRetreatsLineIsUp)
+{
+    struct Case
+    {
+        const char* mFoe;
+        std::function<bool()> mThere; // from the start of a new game
+    };
+    const Case cxCases[] = {
+        { "Meadow Golem", [&] { return WalkIntoTheGolem(); } },
+        { "Cave Wasp",
+          [&] {
+              WalkTowards(150.0f, 56.0f);
+              if (!WalkOffTheMap(SDL_SCANCODE_DOWN)) return false;
+              TilemapActor* rWasp = Actor("Cave Wasp");
+              for (int i = 0; rWasp && i < 40 && !InCombat(); i++) WalkTowards(rWasp->GetWorldX(), rWasp->GetWorldY(), 30);
+              SetKeys({});
+              return InCombat();
+          } },
+    };
+    ktest::StderrCapture tPrinted;
+    ASSERT_NE(BootToNewGame(), nullptr);
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mFoe);
+        if (&rCase != &cxCases[0]) {
+            ASSERT_NO_FATAL_FAILURE(EndTheAdventureToTheTitle());
+            Tick(5);
+            Tap(SDL_SCANCODE_RETURN);
+            Tap(SDL_SCANCODE_DOWN);
+            Tap(SDL_SCANCODE_RETURN);
+            Tick(30);
+            ASSERT_NE(Level(), nullptr);
+        }
+        ASSERT_TRUE(rCase.mThere()) << Where();
+        TilemapActor* rFoe = Actor(rCase.mFoe);
+        ASSERT_NE(rFoe, nullptr);
+        auto FoePixels = [&] {
+            const ktest::WorldRect tRect{ rFoe->GetWorldX() - 16.0f, rFoe->GetWorldY() - 32.0f, 48.0f, 56.0f };
+            return ktest::CountSet(ktest::Differing(ktest::DrawnWorld(Level(), tRect), ktest::DrawnWorldWithout(Level(), tRect, { rFoe })));
+        };
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(Retreat());
+        WorldDialogue* rDialogue = WorldDialogue::Fetch();
+        for (int i = 0; i < 6; i++) {
+            Tick(10);
+            ASSERT_TRUE(rDialogue->IsVisible());
+            EXPECT_GT(FoePixels(), 200) << "not drawn while the line is up, " << 10 * (i + 1) << " ticks in";
+        }
+        ASSERT_NO_FATAL_FAILURE(ReadTheLineOut());
+        Tick(60);
+        EXPECT_GT(FoePixels(), 200) << "not drawn once the line is read";
+    }
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 

@@ -20,6 +20,9 @@ AC_PushPartyMember("Zev")
     -- Stone turns blades but moss burns: less slashing damage (type 0), more flaming (type 3).
     ACE_SetProperty("Resistance", 0, 0.7)
     ACE_SetProperty("Resistance", 3, 1.1)
+    -- The fight's portraits and the pause menu's party card show the form he wears.
+    ACE_SetProperty("Turn Portrait", "Root/Images/Portraits/Turn/ZevGolem")
+    ACE_SetProperty("Field Portrait", "Root/Images/Portraits/Combat/ZevGolem")
 DL_PopActiveObject()
 -- His figure on the field takes the form too.
 LM_ExecuteScript("Data/Adventure/Campfire/Forms/ZevFigure.lua", "MossGolem")

@@ -18,6 +18,9 @@ AC_PushPartyMember("Zev")
     -- His own resistances: slashing (type 0) as anyone's, flaming (type 3) a little less.
     ACE_SetProperty("Resistance", 0, 1.0)
     ACE_SetProperty("Resistance", 3, 0.9)
+    -- The fight's portraits and the pause menu's party card show the form he wears.
+    ACE_SetProperty("Turn Portrait", "Root/Images/Portraits/Turn/Zev")
+    ACE_SetProperty("Field Portrait", "Root/Images/Portraits/Combat/Zev")
 DL_PopActiveObject()
 -- His figure on the field takes the form too.
 LM_ExecuteScript("Data/Adventure/Campfire/Forms/ZevFigure.lua", "Zev")

@@ -42,7 +42,7 @@ elseif (sName == "Riposte") then
 elseif (sName == "Lunge") then
     ACE_CreateAction("As Action on Sublist", "Skills", "Lunge")
         ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Lunge")
-        ACAC_SetProperty("Description", "A long thrust.")
+        ACAC_SetProperty("Description", "Thrust: 140% of attack, piercing;\nignores 5 protection, strikes\nsooner. Leaves Zev winded.")
         ACAC_SetProperty("Extended Description", "A long thrust at one enemy: piercing damage of 140% of Zev's attack that ignores 5 points of protection and lands sooner in the turn. Leaves Zev winded, and cannot be used while he is. Two-turn cooldown.")
         ACAC_SetProperty("UI Position", 1, 0)
         ACAC_SetProperty("Greyed In State", "Winded")
