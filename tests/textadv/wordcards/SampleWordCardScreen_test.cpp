@@ -301,8 +301,12 @@ TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
     EXPECT_FALSE(rLevel->IsCombatActive());
     const std::string tLog = WholeLog();
     // The line places each card by its kind, whatever order they are clicked in.
+    // Each wisp is named by where it stands, and its charge bar is told apart from its
+    // hit points.
     for (const char* rWords : { "How to fight", "strike or guard", "ACT", "first wisp", "its own place on the line",
-                                "each new word goes in front" }) {
+                                "each new word goes in front", "Ember Wisp is the orange one on the left",
+                                "Mist Wisp the pale one on the right", "upright red bar",
+                                "its charge: it fills as the wisp gathers its next blow" }) {
         EXPECT_NE(tLog.find(rWords), std::string::npos) << rWords << " in " << tLog;
     }
     // The wait for a key is asked once, by the level's own prompt under the log.
