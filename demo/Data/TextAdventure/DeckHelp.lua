@@ -9,14 +9,32 @@ elseif (zElements[iButton] ~= nil) then
     TL_SetProperty("Set Help Header", zElements[iButton] .. " Cards")
     TL_SetProperty("Set Help Line", 0, zElements[iButton] .. " cards add their element to an attack or a defence.")
     TL_SetProperty("Set Help Line", 1, "Enemies weak to " .. string.lower(zElements[iButton]) .. " take more damage from them.")
-elseif (iButton == 30 or iButton == 31) then
-    TL_SetProperty("Set Help Header", iButton == 30 and "Attack Cards" or "Defend Cards")
+elseif (iButton == 30) then
+    TL_SetProperty("Set Help Header", "Attack Cards")
     TL_SetProperty("Set Help Line", 0, "Every sentence needs one attack or defend card to act at all.")
+    TL_SetProperty("Set Help Line", 1, "With an attack card, ACT strikes the first enemy in the row.")
+    TL_SetProperty("Set Help Line", 2, "The blow deals the attack card's own damage, plus each word card's,")
+    TL_SetProperty("Set Help Line", 3, "plus one for every word past the first.")
+    TL_SetProperty("Set Help Line", 4, "Elements the enemy is weak to add more still.")
+elseif (iButton == 31) then
+    TL_SetProperty("Set Help Header", "Defend Cards")
+    TL_SetProperty("Set Help Line", 0, "Every sentence needs one attack or defend card to act at all.")
+    TL_SetProperty("Set Help Line", 1, "With a defend card, ACT raises shields instead of striking.")
+    TL_SetProperty("Set Help Line", 2, "Each shield takes an enemy's blow in your place.")
 elseif (iButton == 32 or iButton == 33) then
     TL_SetProperty("Set Help Header", iButton == 32 and "And Cards" or "Of Cards")
     TL_SetProperty("Set Help Line", 0, "Joining words make a sentence longer, and longer sentences hit harder.")
-else
-    TL_SetProperty("Set Help Header", "Bonuses")
+elseif (iButton == 34) then
+    TL_SetProperty("Set Help Header", "Attack, Defend and Shield Bonuses")
     TL_SetProperty("Set Help Line", 0, "Bonuses come from what you carry and how far you have come.")
+    TL_SetProperty("Set Help Line", 1, "Attack Bonus: added to the damage of every attack.")
+    TL_SetProperty("Set Help Line", 2, "Defend Bonus: added to the shields of every defence.")
+    TL_SetProperty("Set Help Line", 3, "Starting Shields: the shields you hold as a fight begins.")
+    TL_SetProperty("Set Help Line", 4, "Length Bonus: what a longer sentence adds.")
+else
+    TL_SetProperty("Set Help Header", "Element Damage Bonuses")
+    TL_SetProperty("Set Help Line", 0, "Bonuses come from what you carry and how far you have come.")
+    TL_SetProperty("Set Help Line", 1, "Each +Damage bonus is added to a blow that carries its element:")
+    TL_SetProperty("Set Help Line", 2, "+Fire Damage to one with a fire card in it, and so on.")
 end
 TL_SetProperty("Set Help Line", 12, "Click anywhere to close this page.")

@@ -1,5 +1,10 @@
 -- Answers every command of the sample text adventure. The command arrives lower-cased.
-local sCommand = LM_GetScriptArgument(0)
+local sCommand = LM_GetScriptArgument(0) or ""
+-- Blanks around a command, or doubled between its words, are no part of it; a line of
+-- nothing but blanks is no command at all, answered with nothing.
+sCommand = string.gsub(string.gsub(sCommand, "^%s+", ""), "%s+$", "")
+sCommand = string.gsub(sCommand, "%s+", " ")
+if (sCommand == "") then return end
 local zRooms = {
     Meadow = "A meadow of long grass. A path climbs north to a hill, and a shed stands to the east.",
     Hilltop = "The top of the hill. An owl watches you from a dead tree. The path leads south, and a pond glints to the east.",

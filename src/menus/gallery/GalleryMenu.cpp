@@ -11,6 +11,7 @@
 #include "present/audio/AudioManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/images/QuadDraw.h"
 #include "present/input/ControlManager.h"
 #include "world/maps/MapManager.h"
 
@@ -24,6 +25,7 @@ constexpr float cxWrapWidth = 887.9f;
 constexpr float cxMeasureHeight = 18.0f;
 constexpr float cxCaptionTop = 652.8f;
 constexpr float cxCaptionScale = 0.85f;
+constexpr float cxMarkedFill[3] = { 0.78f, 0.86f, 1.0f };
 } // namespace
 
 GalleryMenu::GalleryMenu()
@@ -217,17 +219,31 @@ void GalleryMenu::Render()
             TwoDimensionReal tEntry;
             tEntry.Set(cxColumnLeft, tY, tRgt, tBot);
             FlexMenu::RenderLookBox(rCardImage, tEntry, tKeyed);
-        } else if (tKeyed) {
-            TwoDimensionReal tEntry;
-            tEntry.Set(cxColumnLeft, tY, tRgt, tBot);
-            FlexMenu::RenderLookBox(rCardImage, tEntry, true);
         } else {
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
             VisualLevel::RenderBorderCardOver(rCardImage, cxColumnLeft, tY, tRgt, tBot, 495);
+            if (tKeyed) {
+                // The menus' dark blue fill hardly shows on the gallery's near-black page:
+                // the marked entry stands light, the classic look's highlight, in dark ink.
+                glDisable(GL_TEXTURE_2D);
+                glColor4f(cxMarkedFill[0], cxMarkedFill[1], cxMarkedFill[2], 1.0f);
+                quaddraw::FillQuad(cxColumnLeft + 2.0f, tY + 2.0f, tRgt - 2.0f, tBot - 2.0f);
+                glEnable(GL_TEXTURE_2D);
+            }
         }
         FlexMenu::UseLookInk();
+        if (tKeyed && !FlexMenu::xUseClassicUI) glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
         rFont->DrawText(28.0f, tY + 4.5f, 0, 1.0f, rEntry->mName);
     }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+
+    // Until a picture is picked the big pane says how to pick one.
+    if (mSelectedEntry < 0 && mEntryList->GetListSize() > 1) {
+        FlexMenu::UseLookInk();
+        rFont->DrawText(cxPictureCentreX, cxPictureCentreY, cxFontCenterX | cxFontCenterY, 1.0f,
+                        "Click a name on the left, or press Up or Down, to see its picture.");
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
 
     const GalleryEntry* rSelected = static_cast<GalleryEntry*>(mEntryList->GetElementBySlot(mSelectedEntry));
     if (rSelected && rSelected->rImage) {

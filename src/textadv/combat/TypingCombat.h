@@ -2,6 +2,7 @@
 // defend turns in which the player picks words off a ring by their first letter
 // and types them out before the turn's time runs out, against a row of enemies.
 #pragma once
+#include <string>
 
 class BirchBitmap;
 class BirchFont;
@@ -117,6 +118,8 @@ public:
     // The damage of an attack and what a defense lets through, as the impact reckons them.
     static int ComputeAttackDamage(int pAttack, int pDefense, int pLetterSum);
     static int ComputeDefendTaken(int pEnemyAttack, int pLetterSum);
+    // A completed word's line of the results: what the word itself and its letters add.
+    static std::string FormatResultLine(const char* pWord, bool pAttack);
 
     // The nine-slice word card; nothing unless the resources are ready.
     void RenderWordBorderCard(float pLft, float pTop, float pRgt, float pBot);

@@ -237,9 +237,12 @@ void TypingCombat::RenderTypingPhase(float pAlpha)
     FillRect(0.0f, 576.0f, 1366.0f, 608.0f, 1.0f, 1.0f, 0.0f, pAlpha);
     const float tUsed = mTurnLength > 0 ? static_cast<float>(mTurnTimer) / static_cast<float>(mTurnLength) : 1.0f;
     FillRect(3.0f, 579.0f, 1360.0f * (1.0f - tUsed), 605.0f, 1.0f, 0.0f, 0.0f, pAlpha);
-    // The bar says what it counts, in black, readable on the red and the yellow alike.
+    // The bar says what it counts, white on a black tag of its own: black letters on the
+    // red read as a darker red.
     if (BirchFont* rFont = mResources.rMediumFont) {
-        KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, pAlpha);
+        const float tTagRight = 12.0f + static_cast<float>(rFont->GetTextWidth("Time left")) + 6.0f;
+        FillRect(6.0f, 581.0f, tTagRight, 603.0f, 0.0f, 0.0f, 0.0f, pAlpha);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
         rFont->DrawText(12.0f, 592.0f, 16, 1.0f, "Time left");
     }
     KestrelColor::ClearMixer();
@@ -304,18 +307,40 @@ void TypingCombat::RenderFlyingLetters()
     }
 }
 
+std::string TypingCombat::FormatResultLine(const char* pWord, bool pAttack)
+{
+    if (!pWord) pWord = "";
+    const int tLength = static_cast<int>(strlen(pWord));
+    char tLine[192];
+    snprintf(tLine, sizeof(tLine), "%.80s: +%i%% for the word, +%i%% for %i letters", pWord, pAttack ? 30 : 15,
+             (pAttack ? 10 : 5) * tLength, tLength);
+    return tLine;
+}
+
 void TypingCombat::RenderResults()
 {
     BirchFont* rHeader = mResources.rHeaderFont;
     BirchFont* rCommand = mResources.rCommandFont;
     const float tCentre = mIsAttackPhase ? cxPlayerX : cxEnemyX;
     const float tWidth = MeasureHeader("Results:");
-    const float tLeft = tCentre - tWidth;
     const float tHeaderHeight = rHeader ? static_cast<float>(rHeader->GetTextHeight()) : 0.0f;
     const float tCommandHeight = rCommand ? static_cast<float>(rCommand->GetTextHeight()) : 0.0f;
     const int tWords = mCompleted->GetListSize();
 
-    WorldDialogue::RenderDialogueBorderCard(mResources.rBorderCard, tLeft - 27.0f, 165.0f, tLeft + 27.0f + 2.0f * tWidth,
+    // Each word's line says what its two parts are for, so the panel is as wide as the
+    // widest line it will show, and moves left as far as it must to stay on the canvas.
+    float tPanelWidth = 2.0f * tWidth;
+    if (rCommand) {
+        for (BirchLinkedListEntry* rEntry = mCompleted->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const std::string tLine = FormatResultLine(rEntry->rName, mIsAttackPhase);
+            tPanelWidth = std::max(tPanelWidth, static_cast<float>(rCommand->GetTextWidth(tLine.c_str())));
+        }
+        for (const char* rText : { mBonusText, mTotalText }) {
+            if (rText) tPanelWidth = std::max(tPanelWidth, static_cast<float>(rCommand->GetTextWidth(rText)));
+        }
+    }
+    const float tLeft = std::min(tCentre - tWidth, static_cast<float>(DisplayManager::cxCanvasW) - 31.0f - tPanelWidth);
+    WorldDialogue::RenderDialogueBorderCard(mResources.rBorderCard, tLeft - 27.0f, 165.0f, tLeft + 27.0f + tPanelWidth,
                                             219.0f + 2.0f * tHeaderHeight +
                                                 static_cast<float>(tWords + 3) * tCommandHeight);
     float tY = 192.0f;
@@ -325,11 +350,7 @@ void TypingCombat::RenderResults()
     const int tLines = CountResultLinesShown();
     int tLine = 0;
     for (BirchLinkedListEntry* rEntry = mCompleted->GetHeadEntry(); rEntry && tLine < tLines; rEntry = rEntry->rNext, tLine++) {
-        const int tLength = static_cast<int>(strlen(rEntry->rName));
-        if (rCommand) {
-            if (mIsAttackPhase) rCommand->DrawTextArgs(tLeft, tY, 0, 1.0f, "%s: +30%% + %i%%", rEntry->rName, 10 * tLength);
-            else rCommand->DrawTextArgs(tLeft, tY, 0, 1.0f, "%s: +15%% + %i%%", rEntry->rName, 5 * tLength);
-        }
+        if (rCommand) rCommand->DrawText(tLeft, tY, 0, 1.0f, FormatResultLine(rEntry->rName, mIsAttackPhase).c_str());
         tY += tCommandHeight;
     }
 

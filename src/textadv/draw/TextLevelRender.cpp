@@ -53,6 +53,7 @@ bool IsPositionedLine(const char* pText)
 class LogPen
 {
 public:
+    explicit LogPen(float pStartY) : mY(pStartY) {}
     // Moves to the row of the next line; false when that row would start above the
     // pane, whose edge would cut it in half: the log shows whole lines only.
     bool Place(const char* pText, float pHeight)
@@ -72,10 +73,17 @@ public:
     float GetY() const { return mY; }
 
 private:
-    float mY = cxPenY;
+    float mY;
     bool mAnyPlaced = false;
     bool mPreviousBlank = false;
 };
+
+// Scrolled back, the log stops a row above the prompt, which stays at the pane's foot:
+// a rule across the free row keeps the live line from reading as one of the history.
+float LogStartY(int pScroll, const BirchFont* pPromptFont)
+{
+    return pScroll > 0 ? cxPenY - Height(pPromptFont) : cxPenY;
+}
 
 } // namespace
 
@@ -159,7 +167,7 @@ void TextLevel::RenderTextZone()
     rTextColor.SetAsMixer();
 
     const int tScroll = std::min(mTextScroll, GetTextScrollLimit());
-    LogPen tPen;
+    LogPen tPen(LogStartY(tScroll, rPromptFont));
     bool tAnyPending = false;
     int tSlot = 0;
     for (BirchLinkedListEntry* rEntry = mTextLog->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
@@ -203,6 +211,11 @@ void TextLevel::RenderTextZone()
             rPromptFont->DrawTextArgs(cxPenX, cxPenY, 0, 1.0f, "> %s", rTyped);
         }
     }
+    if (tScroll > 0 && rPromptFont) {
+        const float tRuleY = cxPenY - Height(rPromptFont) * 0.5f;
+        textdraw::FillRect(cxPenX, tRuleY, mTextWrapWidth + cxPenX, tRuleY + 1.0f,
+                           KestrelColor::MapRGBI(137, 110, 83));
+    }
     KestrelColor::ClearMixer();
     textdraw::EndStencil();
 
@@ -213,7 +226,7 @@ void TextLevel::RenderTextZone()
 bool TextLevel::ShowsOldestLine(int pScroll) const
 {
     BirchFont* rPromptFont = mIsLargeText ? mSkin.rFontLarge : mSkin.rFontMedium;
-    LogPen tPen;
+    LogPen tPen(LogStartY(pScroll, rPromptFont));
     int tSlot = 0;
     for (BirchLinkedListEntry* rEntry = mTextLog->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
         const TextPack* rLine = static_cast<const TextPack*>(rEntry->rData);

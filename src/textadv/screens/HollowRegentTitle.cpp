@@ -152,7 +152,7 @@ void HollowRegentTitle::BuildMenuNewgame()
     rMenu->SetOptionType(cxNewDifficulty, HRTMenuOptionPack::cxTypeInteger);
     rMenu->SetOptionType(cxNewStyle, HRTMenuOptionPack::cxTypeInteger);
     RefreshDifficultyRow();
-    RefreshStyleRow(true);
+    RefreshStyleRow();
     rMenu->SetClickHandler(HandleClick_Newgame);
 }
 
@@ -166,7 +166,7 @@ void HollowRegentTitle::RefreshDifficultyRow()
         { "Hard is for players who want a challenge and have mastered the game's",
           "combat system and memorized its layout. Good luck." },
         { "Easy is intended for players struggling with normal, or who are",
-          "playing with a trackpad or other disability." },
+          "playing with a trackpad or would like a gentler game." },
     };
     rMenu->SetOptionValsI(cxNewDifficulty, mDifficulty, 0);
     rMenu->SetOptionStringOverride(cxNewDifficulty, mDifficultyNames[mDifficulty]);
@@ -175,7 +175,7 @@ void HollowRegentTitle::RefreshDifficultyRow()
     rMenu->SetOptionText(cxNewDifficulty, 2, "Click to change.");
 }
 
-void HollowRegentTitle::RefreshStyleRow(bool pFirstBuild)
+void HollowRegentTitle::RefreshStyleRow()
 {
     HRTMenuPack* rMenu = GetMenu(cxMenuNewGame);
     if (!rMenu || mCombatStyle < 0 || mCombatStyle > 1) return;
@@ -183,10 +183,7 @@ void HollowRegentTitle::RefreshStyleRow(bool pFirstBuild)
     rMenu->SetOptionStringOverride(cxNewStyle, mCombatStyleNames[mCombatStyle]);
     if (mCombatStyle == 0) {
         rMenu->SetOptionText(cxNewStyle, 0, "In turn-based mode, you have as much time as you need to consider your choices.");
-        // The first build shows the shorter line; every later change the longer one.
-        rMenu->SetOptionText(cxNewStyle, 1, pFirstBuild
-                                                ? "Enemies only attack when you make a certain number of moves."
-                                                : "Enemies only attack when you make a certain number of moves. Think carefully.");
+        rMenu->SetOptionText(cxNewStyle, 1, "Enemies only attack when you make a certain number of moves. Think carefully.");
     } else {
         rMenu->SetOptionText(cxNewStyle, 0, "In active mode, enemies charge attacks constantly, and you can play cards");
         rMenu->SetOptionText(cxNewStyle, 1, "as fast as you can click them. Your cards automatically draw. Think quickly!");
@@ -403,7 +400,7 @@ void HollowRegentTitle::HandleClick_Newgame(HollowRegentTitle* pTitle, int pEntr
     case cxNewStyle:
         pTitle->mCombatStyle = pTitle->mCombatStyle == 0 ? 1 : 0;
         PlaySound("Menu|Select");
-        pTitle->RefreshStyleRow(false);
+        pTitle->RefreshStyleRow();
         break;
     case cxNewBack:
         pTitle->mCurrentMenu = cxMenuMain;

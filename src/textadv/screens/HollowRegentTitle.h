@@ -93,7 +93,7 @@ private:
     void BuildMenuLoadGame();
     void BuildMenuOptions();
     void RefreshDifficultyRow();
-    void RefreshStyleRow(bool pFirstBuild);
+    void RefreshStyleRow();
     void RefreshResolutionText(int pModeIndex);
     // Loads the option rows from the current volumes, mode and window state: on each opening.
     void OpenOptions();

@@ -227,7 +227,7 @@ void TextLevOptions::RefreshValues(TextLevel* pLevel)
     mOptionRows[cxRowTheme].mRow.mValue = tDark ? 1 : 0;
     CopyBounded(mThemeText, sizeof(mThemeText), tDark ? "Dark" : "Light");
     mOptionRows[cxRowTextSize].mRow.mValue = tLarge ? 1 : 0;
-    CopyBounded(mTextSizeText, sizeof(mTextSizeText), tLarge ? "Large" : "Small");
+    CopyBounded(mTextSizeText, sizeof(mTextSizeText), tLarge ? "On" : "Off");
     int tActiveMode = 0;
     if (const DisplayManager* rDisplay = DisplayManager::Fetch()) rDisplay->GetActiveDisplayMode(tActiveMode);
     SetResolutionRow(tActiveMode);
@@ -343,7 +343,7 @@ void TextLevOptions::ClickOptionRow(int pRow, bool pRightClick, bool pCtrlHeld)
         break;
     case cxRowTextSize:
         rRow.mValue = rRow.mValue == 0 ? 1 : 0;
-        CopyBounded(mTextSizeText, sizeof(mTextSizeText), rRow.mValue ? "Large" : "Small");
+        CopyBounded(mTextSizeText, sizeof(mTextSizeText), rRow.mValue ? "On" : "Off");
         break;
     case cxRowResolution: {
         if (const DisplayManager* rDisplay = DisplayManager::Fetch()) {

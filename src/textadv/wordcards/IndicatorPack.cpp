@@ -4,6 +4,8 @@
 #include "core/math/EasingFunction.h"
 #include "present/fonts/BirchFont.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -101,7 +103,11 @@ void IndicatorPack::ComputeDrawState(float& rY, float& rAlpha) const
 
 void IndicatorPack::DrawRim(BirchFont* pFont, float pX, float pY, int pFlags, float pSize, const char* pText, float pAlpha)
 {
-    KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, pAlpha);
+    // The eight copies overlap: each is thinner, so that together they are no darker
+    // than the text is solid, and a fading text leaves no dark ghost behind.
+    const float tShown = std::max(0.0f, std::min(1.0f, pAlpha));
+    const float tCopy = tShown >= 1.0f ? 1.0f : 1.0f - std::pow(1.0f - tShown, 1.0f / cxRimCopies);
+    KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, tCopy);
     for (const float tOffsetX : { -cxRimWidth, 0.0f, cxRimWidth }) {
         for (const float tOffsetY : { -cxRimWidth, 0.0f, cxRimWidth }) {
             if (tOffsetX == 0.0f && tOffsetY == 0.0f) continue;

@@ -11,6 +11,7 @@ struct IndicatorPack
     static constexpr int cxTextLen = 256;
     static constexpr int cxFadeTicks = 15;
     static constexpr float cxRimWidth = 2.0f;
+    static constexpr float cxRimCopies = 8.0f;
     // Motions.
     static constexpr int cxMotionNone = 0;
     static constexpr int cxMotionFade = 1;

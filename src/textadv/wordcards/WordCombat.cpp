@@ -372,6 +372,13 @@ const TwoDimensionReal& WordCombat::GetPotionButton()
     return cxRect;
 }
 
+const TwoDimensionReal& WordCombat::GetFightPane()
+{
+    // The text level's world pane.
+    static const TwoDimensionReal cxRect = Rect(2.0f, 3.0f, 968.0f, 397.0f);
+    return cxRect;
+}
+
 const TwoDimensionReal& WordCombat::GetNoticeBand()
 {
     // Below the rim under the map's pane, above the sentence, left of the Act button.

@@ -131,6 +131,10 @@ public:
     // the map's pane and the sentence, over no card and no pane.
     void CreateRefusalNotice(const char* pText);
     static const TwoDimensionReal& GetNoticeBand();
+    // The map's pane, where the foes stand: the floating notices stay inside it.
+    static const TwoDimensionReal& GetFightPane();
+    // Moves a notice, its rim and its whole float included, into the fight's pane.
+    static void KeepInFightPane(IndicatorPack* pIndicator);
 
     // --- Deck, hand and sentence ---
     void ClickShuffleButton();
@@ -156,8 +160,10 @@ public:
     static int GetElementIndex(uint8_t pElements);
     // Seconds per draw of the active-time meter with this many cards in hand.
     static float GetDrawSeconds(int pHandSize);
-    // The breakdown line's left edge, or its start beyond the screen, at this tick.
-    static float ComputeBreakdownX(int pLine, int pBreakdownTick, float pTextWidth);
+    // How far the breakdown line has come in at this tick, 0 (not shown) to 1 (in place),
+    // and its left edge then.
+    static float ComputeBreakdownEase(int pLine, int pBreakdownTick);
+    static float ComputeBreakdownX(int pLine, int pBreakdownTick);
     // Letters of the closing word shown after this many phase ticks, at most the word's length.
     static int CountClosingLetters(int pPhaseTicks, int pLength);
 
@@ -240,7 +246,7 @@ private:
     void RenderDyingEnemy(BirchBitmap* pImage, float pLft, float pTop);
     void RenderUIObjects(float pAlpha);
     void RenderOutOverlays();
-    void RenderBreakdown();
+    void RenderBreakdown(float pAlpha);
     void RenderButtons(float pAlpha);
 
     int mCombatResolution = 0;

@@ -235,12 +235,47 @@ void SetUpNotice(IndicatorPack* pIndicator, float pR, float pG, float pB, int pF
     pIndicator->SetUpdateFloatFadeout(50.0f);
     pIndicator->SetString(tText);
     pIndicator->SetPosition(pX, pY);
+    WordCombat::KeepInFightPane(pIndicator);
 }
 
 } // namespace
 
+void WordCombat::KeepInFightPane(IndicatorPack* pIndicator)
+{
+    const BirchFont* rFont = pIndicator->rFont;
+    if (!rFont) return;
+    const TwoDimensionReal& rPane = GetFightPane();
+    const float cxMargin = 4.0f;
+    const float tRim = IndicatorPack::cxRimWidth;
+    const float tTextWidth = static_cast<float>(rFont->GetTextWidth(pIndicator->mText)) * pIndicator->mSize;
+    const float tLineHeight = static_cast<float>(rFont->GetTextHeight());
+    const float tTextHeight = tLineHeight * pIndicator->mSize;
+    // Where the font puts the text: a scaled line grows about its middle row.
+    float tLft = pIndicator->mX;
+    if (pIndicator->mFlags & cxFontCenterX) tLft -= tTextWidth / 2.0f;
+    else if (pIndicator->mFlags & cxFontRightAlign) tLft -= tTextWidth;
+    float tTop = pIndicator->mY + (tLineHeight - tTextHeight) / 2.0f;
+    if (pIndicator->mFlags & cxFontCenterY) tTop -= tTextHeight / 2.0f;
+    tLft -= tRim;
+    tTop -= tRim;
+    const float tWidth = tTextWidth + 2.0f * tRim;
+    const float tHeight = tTextHeight + 2.0f * tRim;
+    const float tRise = pIndicator->mMotion >= IndicatorPack::cxMotionFloat ? pIndicator->mFloatDistance : 0.0f;
+    const float tHighest = tTop - std::max(0.0f, tRise);
+    const float tLowest = tTop + tHeight + std::max(0.0f, -tRise);
+
+    float tShiftX = 0.0f;
+    if (tLft + tWidth > rPane.mRgt - cxMargin) tShiftX = rPane.mRgt - cxMargin - (tLft + tWidth);
+    if (tLft + tShiftX < rPane.mLft + cxMargin) tShiftX = rPane.mLft + cxMargin - tLft;
+    float tShiftY = 0.0f;
+    if (tLowest > rPane.mBot - cxMargin) tShiftY = rPane.mBot - cxMargin - tLowest;
+    if (tHighest + tShiftY < rPane.mTop + cxMargin) tShiftY = rPane.mTop + cxMargin - tHighest;
+    pIndicator->SetPosition(pIndicator->mX + tShiftX, pIndicator->mY + tShiftY);
+}
+
 // The notices stand over the fight's dimmed screen: water's blue and earth's brown are
-// light enough to read there.
+// light enough to read there. Each stays in the map's pane, where the foes are, for the
+// whole of its rise: never across the rim beside it, over the portrait or off the canvas.
 void WordCombat::CreateWindDrawIndicator(int pAmount)
 {
     if (pAmount <= 0 || !mResourcesReady) return;

@@ -151,10 +151,18 @@ static float ShuffleLabelTop(float pTextHeight)
     return 593.0f - 64.0f - 6.0f - pTextHeight;
 }
 
-float WordCombat::ComputeBreakdownX(int pLine, int pBreakdownTick, float pTextWidth)
+float WordCombat::ComputeBreakdownEase(int pLine, int pBreakdownTick)
 {
-    const float tEase = EasingFunction::QuadraticInOut(static_cast<float>(pBreakdownTick - 15 * pLine), 10.0f);
-    return -(pTextWidth + 30.0f) + (10.0f + pTextWidth + 30.0f) * tEase;
+    const int tTick = pBreakdownTick - 15 * pLine;
+    if (tTick <= 0) return 0.0f;
+    return EasingFunction::QuadraticInOut(static_cast<float>(std::min(tTick, 10)), 10.0f);
+}
+
+float WordCombat::ComputeBreakdownX(int pLine, int pBreakdownTick)
+{
+    // A line slid in from beyond the canvas edge would show cut fragments on the way:
+    // it fades in over a short slide that ends at x 10.
+    return 10.0f + 20.0f * (1.0f - ComputeBreakdownEase(pLine, pBreakdownTick));
 }
 
 int WordCombat::CountClosingLetters(int pPhaseTicks, int pLength)
@@ -267,12 +275,19 @@ void WordCombat::Render()
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
 
     // 13-14.
-    RenderBreakdown();
+    RenderBreakdown(tAlpha);
     RenderUIObjects(tAlpha);
 
-    // 15-16: the draw pile face down, and cards flying off to the discard pile.
-    for (BirchLinkedListEntry* rEntry = mDrawPile->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-        static_cast<WordCard*>(rEntry->rData)->RenderNoText(true, false, tAlpha);
+    // 15-16: the draw pile face down, and cards flying off to the discard pile. The
+    // pile's cards overlap but for a strip each, which would cut the words printed on
+    // their faces into fragments: they show the plain back, and no nameplate.
+    if (BirchBitmap* rBack = mResources.rCardJoker) {
+        KestrelColor::SetMixer(0.75f, 0.75f, 0.75f, tAlpha);
+        for (BirchLinkedListEntry* rEntry = mDrawPile->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const TwoDimensionReal tCard = static_cast<WordCard*>(rEntry->rData)->GetDimensions();
+            rBack->Draw(tCard.mXCenter - TrueWidth(rBack) / 2.0f, tCard.mYCenter - TrueHeight(rBack) / 2.0f);
+        }
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     }
     for (BirchLinkedListEntry* rEntry = mDiscardPile->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         WordCard* rCard = static_cast<WordCard*>(rEntry->rData);
@@ -312,6 +327,13 @@ void WordCombat::RenderButtons(float pAlpha)
                 const TwoDimensionReal& rDraw = GetDrawButton();
                 mResources.rCardsFont->DrawTextArgs(rDraw.mRgt, rDraw.mTop - 25.0f, 32, 1.0f, "Free Draws: %i", mFreeDraws);
             }
+        } else if (mHand->GetListSize() >= mMaxHandSize && mResources.rCardsFont) {
+            // The button gone without a word reads as a fault: its place says why.
+            const TwoDimensionReal& rDraw = GetDrawButton();
+            const float tHeight = static_cast<float>(mResources.rCardsFont->GetTextHeight());
+            DrawRimmedText(mResources.rCardsFont, rDraw.mXCenter, rDraw.mYCenter - tHeight / 2.0f, 8, "Hand full",
+                           pAlpha);
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
         }
     }
     DrawPlaced(mResources.rBtnShuffle);
@@ -326,18 +348,21 @@ void WordCombat::RenderButtons(float pAlpha)
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
 }
 
-void WordCombat::RenderBreakdown()
+void WordCombat::RenderBreakdown(float pAlpha)
 {
     BirchFont* rFont = mResources.rCardsFont;
     int tLine = 0;
     for (BirchLinkedListEntry* rEntry = mBreakdown->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tLine++) {
         const SentencePack* rPack = static_cast<const SentencePack*>(rEntry->rData);
-        const float tWidth = rFont ? static_cast<float>(rFont->GetTextWidth(rPack->mText)) : 0.0f;
-        const float tX = ComputeBreakdownX(tLine, mBreakdownTick, tWidth);
+        const float tShown = ComputeBreakdownEase(tLine, mBreakdownTick);
+        if (tShown <= 0.0f) continue;
+        const float tX = ComputeBreakdownX(tLine, mBreakdownTick);
         const float tY = cxBreakdownTop + 20.0f * static_cast<float>(tLine);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha * tShown);
         if (rPack->rIcon) rPack->rIcon->DrawScaled(tX, tY, 0.2f, 0.2f);
         if (rFont) rFont->DrawText(tX + 30.0f, tY, 0, 1.0f, rPack->mText);
     }
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
 }
 
 void WordCombat::RenderEnemies(float pFade)

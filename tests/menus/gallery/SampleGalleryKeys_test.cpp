@@ -6,11 +6,16 @@
 #include "menus/flex/FlexButton.h"
 #include "menus/gallery/GalleryMenu.h"
 #include "support/SampleGameFixture.h"
+#include "support/ValueGuard.h"
 #include "textadv/draw/TextLevelDrawFixture.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -144,6 +149,78 @@ TEST_F(SampleGalleryKeys, ThePictureFollowsTheKeysAndEscapeLeaves)
     EXPECT_TRUE(rMain->GetButtonI(rMain->GetKeyboardCursor())->IsHighlighted());
     EXPECT_EQ(mCapture->Stop(), "");
     mCapture.reset();
+}
+
+// Until a picture is picked, the big pane says how to pick one, in either look; the
+// entry the keys are on stands apart from the modern look's near-black page, its name
+// readable on it.
+TEST_F(SampleGalleryKeys, TheEmptyPaneSaysHowToPickAndTheMarkedEntryStandsOut)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        Boot();
+    }
+    ASSERT_NE(MainMenu(), nullptr);
+    Tick(5);
+    Tap(SDL_SCANCODE_RETURN);
+    for (int i = 0; i < 3; i++) Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    Tick(2);
+    ASSERT_TRUE(mMaps->IsGalleryShown());
+    GalleryMenu* rGallery = mMaps->GetGalleryMenu();
+    ASSERT_EQ(rGallery->GetSelectedEntry(), -1);
+
+    for (const bool tClassic : { true, false }) {
+        SCOPED_TRACE(tClassic ? "classic look" : "modern look");
+        ktest::ValueGuard<bool> tLook(FlexMenu::xUseClassicUI, tClassic);
+        ktest::PieceReader tFrame([&] { rGallery->Render(); });
+        const ktest::RGB tPage = tFrame.At(683, 200);
+        int tInk = 0;
+        for (int y = 320; y < 356; y++) {
+            for (int x = 233; x < 1133; x += 2) {
+                const ktest::RGB tAt = tFrame.At(x, y);
+                tInk += abs(tAt.r - tPage.r) + abs(tAt.g - tPage.g) + abs(tAt.b - tPage.b) > 150 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(tInk, 100) << "the pane says nothing before a picture is picked";
+    }
+
+    Tap(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(rGallery->GetKeyCursor(), 0);
+    ktest::ValueGuard<bool> tModern(FlexMenu::xUseClassicUI, false);
+    ktest::PieceReader tFrame([&] { rGallery->Render(); });
+    // Relative luminance, and the contrast of two colours as a ratio from 1 to 21.
+    const auto tLuminance = [](const ktest::RGB& pColor) {
+        const auto tChannel = [](int pValue) {
+            const double tC = pValue / 255.0;
+            return tC <= 0.03928 ? tC / 12.92 : std::pow((tC + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * tChannel(pColor.r) + 0.7152 * tChannel(pColor.g) + 0.0722 * tChannel(pColor.b);
+    };
+    const auto tContrast = [&](const ktest::RGB& pA, const ktest::RGB& pB) {
+        const double tA = tLuminance(pA);
+        const double tB = tLuminance(pB);
+        return (std::max(tA, tB) + 0.05) / (std::min(tA, tB) + 0.05);
+    };
+    // Inside the box, round the name (drawn from x 28, y 28 down, about 40 wide): its
+    // fill is the commonest colour there, its name the colour farthest from it.
+    std::map<std::tuple<int, int, int>, int> tCounts;
+    for (int y = 27; y < 46; y++) {
+        for (int x = 27; x < 68; x++) {
+            const ktest::RGB tAt = tFrame.At(x, y);
+            tCounts[std::make_tuple(tAt.r, tAt.g, tAt.b)]++;
+        }
+    }
+    const auto tCommonest = std::max_element(tCounts.begin(), tCounts.end(),
+                                             [](const auto& pA, const auto& pB) { return pA.second < pB.second; });
+    const ktest::RGB tFill{ std::get<0>(tCommonest->first), std::get<1>(tCommonest->first), std::get<2>(tCommonest->first) };
+    double tNameContrast = 1.0;
+    for (const auto& rColor : tCounts) {
+        const ktest::RGB tAt{ std::get<0>(rColor.first), std::get<1>(rColor.first), std::get<2>(rColor.first) };
+        tNameContrast = std::max(tNameContrast, tContrast(tAt, tFill));
+    }
+    EXPECT_GE(tContrast(tFill, tFrame.At(683, 200)), 3.0) << "the marked entry hardly shows on the page";
+    EXPECT_GE(tNameContrast, 4.5) << "the marked entry's name does not read on its fill";
 }
 
 } // namespace

@@ -389,14 +389,26 @@ TEST_F(SampleTypingDuel, TheTimerBarSaysItIsTheTimeLeft)
     TypingCombat* rCombat = OpenTheDuel(false);
     ASSERT_NE(rCombat, nullptr);
     ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    // Light letters on a dark tag: dark letters on the red bar read as a darker red.
     int tDark = 0;
+    int tLight = 0;
     for (int y = 580; y < 605; y++) {
         for (int x = 8; x < 120; x++) {
             const ktest::RGB p = tFrame.At(x, y);
             tDark += p.r < 90 && p.g < 90 && p.b < 90 ? 1 : 0;
+            tLight += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
         }
     }
-    EXPECT_GT(tDark, 60) << "no label on the timer bar";
+    EXPECT_GT(tDark, 60) << "no dark tag under the label";
+    EXPECT_GT(tLight, 60) << "no light letters on the timer bar";
+}
+
+// A word's line of the results says what each of its two amounts is for: the word
+// itself, and its letters.
+TEST(TypingDuelResults, EachWordsLineSaysWhatItsAmountsAreFor)
+{
+    EXPECT_EQ(TypingCombat::FormatResultLine("blade", true), "blade: +30% for the word, +50% for 5 letters");
+    EXPECT_EQ(TypingCombat::FormatResultLine("ward", false), "ward: +15% for the word, +20% for 4 letters");
 }
 
 } // namespace

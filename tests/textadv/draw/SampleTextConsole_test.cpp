@@ -235,4 +235,49 @@ TEST_F(SampleTextConsole, ScrolledBackToTheFirstLineTheThumbTopsItsTrack)
     }
 }
 
+// Scrolled back through the log, the line being typed stays at the pane's foot with a
+// free row above it, so it never reads as one more line of the history; back at the
+// newest lines, the log runs down to it again.
+TEST_F(SampleTextConsole, ScrolledBackTheCommandLineStandsApartFromTheHistory)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    rLevel->SetDarkMode(false);
+    rLevel->SetLargeText(false);
+    for (int i = 0; i < 6; i++) Type("help");
+    Ticks(60);
+    for (const SDL_Scancode tKey : { SDL_SCANCODE_L, SDL_SCANCODE_O, SDL_SCANCODE_O, SDL_SCANCODE_K }) {
+        Key(tKey);
+        Tick();
+    }
+    const int tLine = mLibrary->GetFont("Text Level Medium")->GetTextHeight();
+    ASSERT_GT(tLine, 0);
+    const int cxPrompt = 700;
+    // Descenders reach a few rows below a line's height.
+    const int cxDescent = 4;
+    const auto tInkIn = [](const std::vector<int>& pRows, int pFrom, int pTo) {
+        return std::count_if(pRows.begin(), pRows.end(), [&](int y) { return y >= pFrom && y < pTo; });
+    };
+    mControls->SetMouseCoordsByCanvas(400, 600, 0);
+    Tick();
+    // Turned far forward the log is at its newest lines; a few notches back from there
+    // it is scrolled back.
+    for (const int tWheel : { 3, 0 }) {
+        SCOPED_TRACE(tWheel ? "scrolled back" : "at the newest lines");
+        mControls->SetMouseCoordsByCanvas(400, 600, -200);
+        Tick();
+        mControls->SetMouseCoordsByCanvas(400, 600, -200 + tWheel);
+        Tick();
+        ASSERT_EQ(rLevel->GetTextScroll() > 0, tWheel > 0);
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        const std::vector<int> tRows = InkRows(tReader);
+        EXPECT_GT(tInkIn(tRows, cxPrompt, cxPrompt + tLine), 0) << "no command line at the foot";
+        if (tWheel) {
+            EXPECT_EQ(tInkIn(tRows, cxPrompt - tLine + cxDescent, cxPrompt), 0) << "history right above the command line";
+        } else {
+            EXPECT_GT(tInkIn(tRows, cxPrompt - tLine + cxDescent, cxPrompt), 0) << "the newest line is not above the command line";
+        }
+    }
+}
+
 } // namespace

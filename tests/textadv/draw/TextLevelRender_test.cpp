@@ -92,13 +92,15 @@ TEST_F(TextLevelRender, ScrollSkipsTheNewestLinesAndRaisesTheThumb)
     EXPECT_TRUE(Near(959, 715, cxThumb));
     ScrollText(10);
     Redraw();
-    // The newest shown line is the 30th: 300 pixels wide.
-    EXPECT_TRUE(IsText(15 + 300 - 5, 690));
-    EXPECT_FALSE(IsText(15 + 300 + 5, 690));
-    EXPECT_TRUE(IsText(15 + 290 - 5, 670));
-    // Fourteen rows fit, so the log scrolls back 26 lines at most, until its oldest line
-    // is the top one shown; 10 of them raise the thumb's bottom by 10 / 26 of the 270
-    // pixels it travels, from 728 to 624.
+    // The newest shown line is the 30th, 300 pixels wide; scrolled back, it stands a row
+    // above the command line's, which stays free.
+    EXPECT_TRUE(IsText(15 + 300 - 5, 670));
+    EXPECT_FALSE(IsText(15 + 300 + 5, 670));
+    EXPECT_TRUE(IsText(15 + 290 - 5, 650));
+    EXPECT_FALSE(IsText(15 + 300 - 5, 685));
+    // Thirteen rows fit above the free one, so the log scrolls back 27 lines at most,
+    // until its oldest line is the top one shown; 10 of them raise the thumb's bottom by
+    // 10 / 27 of the 270 pixels it travels, from 728 to 628.
     EXPECT_TRUE(Near(959, 620, cxThumb));
     EXPECT_TRUE(Near(959, 598, cxThumb));
     EXPECT_FALSE(Near(959, 630, cxThumb));

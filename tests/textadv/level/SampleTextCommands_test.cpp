@@ -174,6 +174,31 @@ TEST_F(SampleTextCommands, AnUnknownWordIsNamedWithAPointerToTheHelp)
     }
 }
 
+// Blanks the player leaves around a command, or doubles between its words, change
+// nothing of what it means; a line of nothing but blanks gets no answer at all.
+TEST_F(SampleTextCommands, BlanksAroundACommandAreNoPartOfIt)
+{
+    const std::string cxMeadow = "A meadow of long grass. A path climbs north to a hill, and a shed stands to the east.";
+    const struct
+    {
+        const char* mTyped;
+        std::string mAnswer;
+    } cxCases[] = {
+        { "look  ", cxMeadow },
+        { "  look ", cxMeadow },
+        { "go  north ", "You don't know how to \"go north\". Type help for the commands you can use." },
+        { "", "" },
+        { "   ", "" },
+    };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(std::string("[") + rCase.mTyped + "]");
+        ASSERT_NE(Launch(), nullptr);
+        Type(rCase.mTyped);
+        Ticks(10);
+        EXPECT_EQ(LastAnswer(), rCase.mAnswer);
+    }
+}
+
 // The commands pane under the ways lists every command the help names, so that none
 // of them is found only by reading the help.
 TEST_F(SampleTextCommands, TheCommandsPaneListsEveryCommandTheHelpNames)

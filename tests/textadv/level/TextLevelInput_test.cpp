@@ -118,10 +118,11 @@ TEST_F(TextLevelInput, WithoutAHandlerCommandsAreStillEchoedAndRemembered)
 
 TEST_F(TextLevelInput, TheWheelActsByRegionAndTheFirstReadingOnlyRecords)
 {
-    // Text region: the scroll follows the wheel, held within 0..86: a hundred lines of 20
-    // pixels, fourteen of which fit, the oldest of them on top at 86.
+    // Text region: the scroll follows the wheel, held within 0..87: a hundred lines of 20
+    // pixels, thirteen of which fit above the row kept free over the command line while
+    // scrolled back, the oldest of them on top at 87.
     for (int i = 0; i < 100; i++) mLevel->RunCommand("x");
-    ASSERT_EQ(mLevel->GetTextScrollLimit(), 86);
+    ASSERT_EQ(mLevel->GetTextScrollLimit(), 87);
     MoveMouse(400, 600, 100);
     Tick();
     EXPECT_EQ(mLevel->GetTextScroll(), 0);
@@ -134,7 +135,7 @@ TEST_F(TextLevelInput, TheWheelActsByRegionAndTheFirstReadingOnlyRecords)
         int mZoomIndex;
     };
     const Case cxCases[] = {
-        { 400, 600, 105, 5, 4 },      { 400, 600, 2000000000, 86, 4 }, { 400, 600, -2000000000, 0, 4 },
+        { 400, 600, 105, 5, 4 },      { 400, 600, 2000000000, 87, 4 }, { 400, 600, -2000000000, 0, 4 },
         { 400, 600, -1999999990, 10, 4 }, { 400, 200, -1999999991, 10, 5 }, { 400, 200, -1999999991, 10, 5 },
         { 400, 200, 0, 10, 4 },
     };
@@ -155,10 +156,10 @@ TEST_F(TextLevelInput, TheWheelActsByRegionAndTheFirstReadingOnlyRecords)
 
 TEST_F(TextLevelInput, TheTextScrollbarStepsPagesAndDrags)
 {
-    // A hundred lines: the log scrolls back 86 at most, and the thumb's 270 pixels of
-    // travel stand for those 86 lines.
+    // A hundred lines: the log scrolls back 87 at most, and the thumb's 270 pixels of
+    // travel stand for those 87 lines.
     for (int i = 0; i < 100; i++) mLevel->RunCommand("x");
-    ASSERT_EQ(mLevel->GetTextScrollLimit(), 86);
+    ASSERT_EQ(mLevel->GetTextScrollLimit(), 87);
     struct Case
     {
         int mY;
@@ -178,15 +179,16 @@ TEST_F(TextLevelInput, TheTextScrollbarStepsPagesAndDrags)
     Tick();
     MoveMouse(960, 427);
     Tick();
-    EXPECT_EQ(mLevel->GetTextScroll(), 86);
+    EXPECT_EQ(mLevel->GetTextScroll(), 87);
+    // Halfway, 43.5 lines, rounds to 44.
     MoveMouse(960, 578);
     Tick();
-    EXPECT_EQ(mLevel->GetTextScroll(), 43);
+    EXPECT_EQ(mLevel->GetTextScroll(), 44);
     mControls->InformOfRelease(-2, 1, -2);
     Tick();
     MoveMouse(960, 427);
     Tick();
-    EXPECT_EQ(mLevel->GetTextScroll(), 43);
+    EXPECT_EQ(mLevel->GetTextScroll(), 44);
 }
 
 // A log that fits the pane does not scroll at all: neither the wheel nor the scrollbar

@@ -99,7 +99,8 @@ TEST_F(TitleTest, BuildsFourMenusAndNeedsSlideBeforeInput)
     EXPECT_EQ(mTitle->GetMenu(2)->mEntryCount, 10);
     EXPECT_EQ(mTitle->GetMenu(3)->mEntryCount, 6);
     EXPECT_EQ(Entry(2, 0), "Showing Files 1-5");
-    EXPECT_STREQ(Row(1, 4)->mDescriptions[1], "Enemies only attack when you make a certain number of moves.");
+    // The turn-mode line reads as it does after the style has been cycled back to it.
+    EXPECT_STREQ(Row(1, 4)->mDescriptions[1], "Enemies only attack when you make a certain number of moves. Think carefully.");
 
     // 21 ticks of slide: the click is not read yet.
     Ticks(20);
@@ -148,11 +149,17 @@ TEST_F(TitleTest, DifficultyAndStyleCycle)
         int mDifficulty;
         int mStyle;
         const char* mValueText;
+        const char* mSecondLine;
     };
+    const char* const cxNormal = "for first time players with a mouse and keyboard.";
+    const char* const cxHard = "combat system and memorized its layout. Good luck.";
+    const char* const cxEasy = "playing with a trackpad or would like a gentler game.";
+    const char* const cxTurn = "Enemies only attack when you make a certain number of moves. Think carefully.";
     const Case cxCases[] = {
-        { 3, false, 1, 0, "Hard" },   { 3, false, 2, 0, "Easy" },   { 3, false, 0, 0, "Normal" },
-        { 3, true, 2, 0, "Easy" },    { 3, true, 1, 0, "Hard" },    { 3, true, 0, 0, "Normal" },
-        { 4, false, 0, 1, "Active Mode" }, { 4, true, 0, 0, "Turn Mode" },
+        { 3, false, 1, 0, "Hard", cxHard },   { 3, false, 2, 0, "Easy", cxEasy },   { 3, false, 0, 0, "Normal", cxNormal },
+        { 3, true, 2, 0, "Easy", cxEasy },    { 3, true, 1, 0, "Hard", cxHard },    { 3, true, 0, 0, "Normal", cxNormal },
+        { 4, false, 0, 1, "Active Mode", "as fast as you can click them. Your cards automatically draw. Think quickly!" },
+        { 4, true, 0, 0, "Turn Mode", cxTurn },
     };
     MakeTitle();
     OpenMenu(0);
@@ -161,12 +168,11 @@ TEST_F(TitleTest, DifficultyAndStyleCycle)
         EXPECT_EQ(mTitle->GetDifficulty(), rCase.mDifficulty);
         EXPECT_EQ(mTitle->GetCombatStyle(), rCase.mStyle);
         EXPECT_STREQ(Row(1, rCase.mEntry)->rOverrideText, rCase.mValueText);
+        EXPECT_STREQ(Row(1, rCase.mEntry)->mDescriptions[1], rCase.mSecondLine);
         EXPECT_TRUE(Played("Menu|Select"));
     }
     EXPECT_STREQ(Row(1, 3)->mDescriptions[0], "Normal is the difficulty the game was intended to be played at");
     EXPECT_STREQ(Row(1, 3)->mDescriptions[2], "Click to change.");
-    // After a change the turn-mode line carries its last words.
-    EXPECT_STREQ(Row(1, 4)->mDescriptions[1], "Enemies only attack when you make a certain number of moves. Think carefully.");
 }
 
 TEST_F(TitleTest, EachStartRunsThePostExecScriptWithItsArgument)

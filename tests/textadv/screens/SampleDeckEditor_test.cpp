@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +131,43 @@ TEST_F(SampleDeckEditor, TheCommandRowThatOpenedTheEditorIsNotLitBesideIt)
     // The light theme's pane, right of the editor's panel on the row's middle.
     const ktest::RGB cxPane{ 242, 234, 214 };
     for (int x = 1350; x < 1362; x += 4) EXPECT_TRUE(tReader.Near(x, static_cast<int>(tRowY) + 2, cxPane, 12));
+}
+
+// Each question mark opens its own page: the two beside the bonus panel name their own
+// bonuses, and the attack card's page says what an attack does, not only that a sentence
+// needs one.
+TEST_F(SampleDeckEditor, EachQuestionMarkOpensAPageOfItsOwn)
+{
+    DeckEditor* rEditor = LaunchToDeckEditor();
+    ASSERT_NE(rEditor, nullptr);
+    Ticks(DeckEditor::cxFadeTicks);
+    struct Page
+    {
+        int mButton;
+        const char* mWords;
+    };
+    std::vector<std::string> tHeaders;
+    for (const Page& rPage : { Page{ 34, "Starting Shields" }, Page{ 35, "+Fire Damage" }, Page{ 30, "strikes" } }) {
+        SCOPED_TRACE(rPage.mButton);
+        ClickIn(rEditor->GetButton(rPage.mButton).mRect);
+        ASSERT_TRUE(rEditor->IsHelpMode());
+        ASSERT_NE(rEditor->GetHelpHeader(), nullptr);
+        tHeaders.emplace_back(rEditor->GetHelpHeader());
+        std::string tPage;
+        int tLines = 0;
+        for (int k = 0; k < DeckEditor::cxHelpLines - 1; k++) {
+            if (!rEditor->GetHelpString(k)) continue;
+            tPage += std::string(rEditor->GetHelpString(k)) + " ";
+            tLines++;
+        }
+        EXPECT_NE(tPage.find(rPage.mWords), std::string::npos) << tPage;
+        EXPECT_GE(tLines, 2) << tPage;
+        // Any click closes the page.
+        ClickAt(683.0f, 700.0f);
+        Ticks(DeckEditor::cxFadeTicks);
+        ASSERT_FALSE(rEditor->IsHelpMode());
+    }
+    EXPECT_NE(tHeaders[0], tHeaders[1]) << "both bonus marks open the same page";
 }
 
 } // namespace

@@ -301,8 +301,12 @@ TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
     EXPECT_FALSE(rLevel->IsCombatActive());
     const std::string tLog = WholeLog();
     // The line places each card by its kind, whatever order they are clicked in.
+    // Each wisp is named by where it stands, and its charge bar is told apart from its
+    // hit points.
     for (const char* rWords : { "How to fight", "strike or guard", "ACT", "first wisp", "its own place on the line",
-                                "each new word goes in front" }) {
+                                "each new word goes in front", "Ember Wisp is the orange one on the left",
+                                "Mist Wisp the pale one on the right", "upright red bar",
+                                "its charge: it fills as the wisp gathers its next blow" }) {
         EXPECT_NE(tLog.find(rWords), std::string::npos) << rWords << " in " << tLog;
     }
     // The wait for a key is asked once, by the level's own prompt under the log.
@@ -1290,6 +1294,155 @@ TEST_F(SampleWordCardScreen, ThePanesHeartsAreAsBrightAsTheFightsOwn)
     const int tPanesRow = tReddest(985, 10, 1190, 36);
     ASSERT_GT(tFightsRow, 150) << "no hearts at the foot of the fight";
     EXPECT_GE(tPanesRow, tFightsRow * 9 / 10) << "the pane's hearts are dimmed";
+}
+
+// With the hand full, the place of the Draw button says why it is gone, and the draw
+// pile lies face down: its cards, overlapping but for a strip each, show one plain back
+// whatever they are, and no fragment of the words on their faces.
+TEST_F(SampleWordCardScreen, AFullHandSaysSoWhereDrawStoodAndThePileLiesFaceDown)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+    const auto tLightInDraw = [&rDraw]() {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tLight = 0;
+        for (int y = static_cast<int>(rDraw.mTop); y < static_cast<int>(rDraw.mBot); y++) {
+            for (int x = static_cast<int>(rDraw.mLft); x < static_cast<int>(rDraw.mRgt); x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tLight += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+            }
+        }
+        return tLight;
+    };
+    for (int i = 0; i < 4 && rCombat->GetHand()->GetListSize() < 9; i++) {
+        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
+        Ticks(40);
+    }
+    ASSERT_EQ(rCombat->GetHand()->GetListSize(), 9);
+    ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 5);
+    EXPECT_GT(tLightInDraw(), 40) << "the Draw button's place says nothing";
+
+    // The pile drawn as it is, then with every card of it given another kind's face.
+    const auto tPile = [rCombat]() {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        std::vector<ktest::RGB> tPixels;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetDrawPile()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const TwoDimensionReal tCard = static_cast<const WordCard*>(rEntry->rData)->GetDimensions();
+            for (int y = static_cast<int>(tCard.mTop); y < std::min(768, static_cast<int>(tCard.mBot) + 20); y++) {
+                for (int x = static_cast<int>(tCard.mLft); x < static_cast<int>(tCard.mRgt); x++) {
+                    tPixels.push_back(tReader.At(x, y));
+                }
+            }
+        }
+        return tPixels;
+    };
+    const std::vector<ktest::RGB> tAsDealt = tPile();
+    BirchBitmap* rOtherFace = static_cast<const WordCard*>(rCombat->GetHand()->GetHead())->GetBackingImage();
+    std::vector<std::pair<WordCard*, BirchBitmap*>> tFaces;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetDrawPile()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        WordCard* rCard = static_cast<WordCard*>(rEntry->rData);
+        tFaces.emplace_back(rCard, rCard->GetBackingImage());
+        rCard->SetBackingImage(rOtherFace);
+    }
+    const std::vector<ktest::RGB> tOtherFaces = tPile();
+    for (const auto& rFace : tFaces) rFace.first->SetBackingImage(rFace.second);
+    ASSERT_EQ(tAsDealt.size(), tOtherFaces.size());
+    int tDiffer = 0;
+    for (size_t i = 0; i < tAsDealt.size(); i++) {
+        const ktest::RGB& rA = tAsDealt[i];
+        const ktest::RGB& rB = tOtherFaces[i];
+        tDiffer += std::abs(rA.r - rB.r) + std::abs(rA.g - rB.g) + std::abs(rA.b - rB.b) > 6 ? 1 : 0;
+    }
+    EXPECT_EQ(tDiffer, 0) << "the pile shows its cards' faces";
+}
+
+// The notices that rise after acting stay inside the map's pane, where the wisps are,
+// from start to end: none crosses the rim to the portrait's pane or reaches the canvas
+// edge; the breakdown's lines come in without ever being cut by the canvas' left edge;
+// and an amount fading out leaves no dark ghost: no pixel darker than its fade allows.
+TEST_F(SampleWordCardScreen, NoticesStayInTheFightsPaneWholeAndFadeCleanly)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ActWaterAndEarth(rCombat));
+    const TwoDimensionReal& rPane = WordCombat::GetFightPane();
+    int tCutAtEdge = 0;
+    for (int tTick = 0; tTick < 180; tTick += 3) {
+        SCOPED_TRACE(tTick);
+        if (tTick == 15 || tTick == 150) {
+            for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+                IndicatorPack* rNotice = static_cast<IndicatorPack*>(rEntry->rData);
+                if (rNotice->mSize < 2.0f) continue;
+                SCOPED_TRACE(rNotice->mText);
+                const InkBox tInk = InkOf(rNotice);
+                ASSERT_GE(tInk.mRgt, 0) << "no ink";
+                EXPECT_GE(tInk.mLft, rPane.mLft);
+                EXPECT_LE(tInk.mRgt, rPane.mRgt);
+                EXPECT_GE(tInk.mTop, rPane.mTop);
+                EXPECT_LE(tInk.mBot, rPane.mBot);
+            }
+        }
+        if (rCombat->GetBreakdown()->GetListSize() > 0 && rCombat->GetBreakdownTick() < 100) {
+            ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+            for (int y = 50; y < 260; y++) {
+                for (int x = 0; x < 4; x++) {
+                    const ktest::RGB p = tReader.At(x, y);
+                    tCutAtEdge += p.r > 120 || p.g > 120 || p.b > 120 ? 1 : 0;
+                }
+            }
+        }
+        Ticks(3);
+    }
+    EXPECT_EQ(tCutAtEdge, 0) << "breakdown lines cut by the canvas edge";
+
+    // A time amount in the last ticks of its fade, drawn over a mid grey: wherever it
+    // darkens what is behind it, it darkens it no more than its own faded strength.
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) { return pCard->GetCardType() == WordCard::cxKindAction; }));
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    IndicatorPack* rAmount = nullptr;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        IndicatorPack* rNotice = static_cast<IndicatorPack*>(rEntry->rData);
+        if (rNotice->mText[0] == '+' && rNotice->mSize < 2.0f) rAmount = rNotice;
+    }
+    ASSERT_NE(rAmount, nullptr);
+    rAmount->SetCurTimer(rAmount->mLength - 9);
+    float tY = 0.0f;
+    float tAlpha = 0.0f;
+    rAmount->ComputeDrawState(tY, tAlpha);
+    ASSERT_GT(tAlpha, 0.2f);
+    ASSERT_LT(tAlpha, 0.5f);
+    const auto tOverGrey = [](IndicatorPack* pAmount) {
+        return [pAmount]() {
+            BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.5f, 0.5f, 0.5f, 1.0f));
+            pAmount->Render();
+            KestrelColor::ClearMixer();
+        };
+    };
+    ktest::PieceReader tWith(tOverGrey(rAmount));
+    const std::string tText = rAmount->mText;
+    IndicatorPack tBlank = *rAmount;
+    tBlank.SetString("");
+    ktest::PieceReader tWithout(tOverGrey(&tBlank));
+    int tInk = 0;
+    int tGhost = 0;
+    const int tLft = std::max(0, static_cast<int>(rAmount->mX) - 20);
+    const int tTop = std::max(0, static_cast<int>(tY) - 30);
+    for (int y = tTop; y < tTop + 80; y++) {
+        for (int x = tLft; x < tLft + 140; x++) {
+            const ktest::RGB tA = tWith.At(x, y);
+            const ktest::RGB tB = tWithout.At(x, y);
+            const int tBack = tB.r + tB.g + tB.b;
+            const int tDarker = tBack - (tA.r + tA.g + tA.b);
+            tInk += tDarker != 0 ? 1 : 0;
+            tGhost += tDarker > static_cast<int>(tAlpha * static_cast<float>(tBack)) + 9 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tInk, 20) << tText << " is not drawn";
+    EXPECT_EQ(tGhost, 0) << "the fading amount's rim is darker than the amount has faded to";
 }
 
 } // namespace

@@ -167,10 +167,18 @@ TEST_F(WordCombatDraw, BreakdownLinesSlideInOneEveryFifteenTicks)
     const std::vector<std::string> tLines = BreakdownLines();
     ASSERT_EQ(tLines.size(), 4u);
     EXPECT_EQ(tLines[3], "Total Damage: 4");
-    // The last line's icon (a fifth of 100 pixels) stands at x = 10 from tick 55.
-    EXPECT_FLOAT_EQ(WC::ComputeBreakdownX(3, 55, 150.0f), 10.0f);
-    EXPECT_LT(WC::ComputeBreakdownX(3, 54, 150.0f), 10.0f);
-    EXPECT_FLOAT_EQ(WC::ComputeBreakdownX(3, 45, 150.0f), -180.0f);
+    // The last line's icon (a fifth of 100 pixels) stands at x = 10 from tick 55; it
+    // fades in over the ten ticks before, and is never left of its place, where the
+    // canvas edge would cut it.
+    EXPECT_FLOAT_EQ(WC::ComputeBreakdownX(3, 55), 10.0f);
+    EXPECT_FLOAT_EQ(WC::ComputeBreakdownEase(3, 55), 1.0f);
+    EXPECT_FLOAT_EQ(WC::ComputeBreakdownEase(3, 45), 0.0f);
+    for (int tTick = 0; tTick <= 60; tTick++) {
+        EXPECT_GE(WC::ComputeBreakdownX(3, tTick), 10.0f) << tTick;
+        const float tEase = WC::ComputeBreakdownEase(3, tTick);
+        EXPECT_TRUE(tEase >= 0.0f && tEase <= 1.0f) << tTick;
+        if (tTick > 45 && tTick < 55) EXPECT_TRUE(tEase > 0.0f && tEase < 1.0f) << tTick;
+    }
     // Line h stands at y = 56 + 20 h, below the level's options button.
     Step(45);
     ASSERT_EQ(mCombat->GetBreakdownTick(), 45);

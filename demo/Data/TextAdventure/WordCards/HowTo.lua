@@ -4,6 +4,11 @@ local bActive = LM_GetScriptArgument(0) == "true"
 local sFrom = ({ Meadow = "out of the long grass", Hilltop = "down from the dead tree", Pond = "up off the pond",
                  Shed = "in through the shed door" })[gzTextVar.sRoom] or "towards you"
 TL_SetProperty("Append", "Two wisps drift " .. sFrom .. ", one of ember and one of mist!")
+-- The fight draws the wisps without names and their charge bars without a word: the
+-- page names them by where they stand, and says what the bars are.
+TL_SetProperty("Append", "The Ember Wisp is the orange one on the left, the Mist Wisp the pale one on the right. " ..
+               "The bar over each wisp shows its hit points. The upright red bar to the right of each wisp is its " ..
+               "charge: it fills as the wisp gathers its next blow, and when it is full the wisp strikes you.")
 TL_SetProperty("Append", "How to fight: click cards in your hand to build a sentence on the line. Word cards " ..
                "(fire, water, wind, earth, life, death) join with 'and'; a strike or guard card ends the sentence, " ..
                "and then the ACT button shows what it will do. Each card has its own place on the line: " ..
