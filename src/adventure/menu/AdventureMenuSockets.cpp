@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/AdventureMenuStatMarks.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/EasingFunction.h"
@@ -152,11 +153,13 @@ void AdventureMenu::RenderSocketMode()
     r.rSocketC->Draw(0.0f, 0.0f);
     r.rFontEquipHeader->DrawText(47.0f, 439.0f, 0, 1.0f, "Available Gems");
     r.rFontEquipMain->DrawText(350.0f, 451.0f, 0, 1.0f, "Upgrades");
-    for (int s = 0; s < cxStatCodes; s++) r.rStatIcons[s]->Draw(500.0f + 25.0f * s, 454.0f);
+    // One column per stat a gem can carry: the comparison marks after them are no stats,
+    // and their columns would run past the pane's right edge.
+    for (int s = 0; s < cxFirstStatMarkCode; s++) r.rStatIcons[s]->Draw(500.0f + 25.0f * s, 454.0f);
     for (int k = 1; k < cxGemListRows; k += 2) {
         BirchBitmap::DrawRectFill(37.0f, 483.0f + 25.0f * k, 1034.0f, 508.0f + 25.0f * k, KestrelColor::cxBlack);
     }
-    for (int s = 0; s < cxStatCodes; s++) {
+    for (int s = 0; s <= cxFirstStatMarkCode; s++) {
         BirchBitmap::DrawRectFill(495.0f + 25.0f * s, 435.0f, 497.0f + 25.0f * s, 751.0f,
                                   KestrelColor::MapRGBAF(0.3f, 0.3f, 0.3f, 1.0f));
     }
@@ -179,7 +182,7 @@ void AdventureMenu::RenderSocketMode()
             if (rGem->GetIconImage()) rGem->GetIconImage()->Draw(57.0f, y);
             r.rFontEquipMain->DrawTextArgs(82.0f, y + 1.0f, 0, 1.0f, "%s", rGem->GetName() ? rGem->GetName() : "");
             r.rFontStatusMain->DrawTextArgs(400.0f, y - 1.0f, cxFontCenterX, 1.0f, "%i", rGem->GetUpgradesTotal());
-            for (int s = 0; s < cxStatCodes; s++) {
+            for (int s = 0; s < cxFirstStatMarkCode; s++) {
                 const int tValue = rGem->GetPropertyByInventoryHeaders(s, false);
                 if (tValue != 0) {
                     r.rFontStatusSmall->DrawTextArgs(509.0f + 25.0f * s, y + 4.0f, cxFontCenterX, 1.0f, "%i", tValue);
