@@ -8,6 +8,7 @@
 #include "core/base/BirchLinkedList.h"
 #include "core/math/EasingFunction.h"
 #include "core/math/KestrelColor.h"
+#include "core/script/ScriptNumbers.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
@@ -204,11 +205,11 @@ void AdventureMenu::RenderSocketMode()
     const float tRight = 500.0f * (1.0f - e);
     glTranslatef(tRight, 0.0f, 0.0f);
     r.rSocketB->Draw(0.0f, 0.0f);
-    RenderGemComparison(rCurrentGem, rCandidate);
+    RenderGemComparison(rItem, rCurrentGem, rCandidate);
     glTranslatef(-tRight, 0.0f, 0.0f);
 }
 
-void AdventureMenu::RenderGemComparison(AdventureItem* pCurrent, AdventureItem* pCandidate)
+void AdventureMenu::RenderGemComparison(AdventureItem* pItem, AdventureItem* pCurrent, AdventureItem* pCandidate)
 {
     if (!mImagesReady) return;
     const AdventureMenuResources& r = mRes;
@@ -221,19 +222,15 @@ void AdventureMenu::RenderGemComparison(AdventureItem* pCurrent, AdventureItem* 
     for (int s = 0; s < cxStatCodes; s++) {
         const float y = 130.0f + 20.0f * s;
         r.rStatIcons[s]->Draw(1107.0f, y);
-        const int tBase = pCurrent ? pCurrent->GetPropertyByInventoryHeaders(s, true) : 0;
-        const int tNew = (pCandidate && !tRemoving) ? pCandidate->GetPropertyByInventoryHeaders(s, true) : 0;
-        if (!pCandidate) {
-            if (pCurrent && tBase != 0) rSmall->DrawTextArgs(1160.0f, y, cxFontCenterX, 1.0f, "%i", tBase);
-            continue;
-        }
-        if (tBase == 0 && tNew == 0) continue;
+        // The figures are the item's, with the gems it holds, before and after the exchange:
+        // a gem's own figures would read as the item's and show nothing of the gem they replace.
+        const int tOldGem = pCurrent ? pCurrent->GetPropertyByInventoryHeaders(s, false) : 0;
+        const int tNewGem = (pCandidate && !tRemoving) ? pCandidate->GetPropertyByInventoryHeaders(s, false) : 0;
+        const int tBase = pItem ? pItem->GetPropertyByInventoryHeaders(s, false) : tOldGem;
+        const int tNew = script_numbers::ClampToInt32(static_cast<int64_t>(tBase) - tOldGem + tNewGem);
+        if (tBase == 0 && (!pCandidate || tNew == 0)) continue;
         rSmall->DrawTextArgs(1160.0f, y, cxFontCenterX, 1.0f, "%i", tBase);
-        rSmall->DrawText(1205.0f, y, 0, 1.0f, "->");
-        if (tNew > tBase) KestrelColor::SetMixer(0.0f, 1.0f, 0.0f, 1.0f);
-        else if (tNew < tBase) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-        rSmall->DrawTextArgs(1250.0f, y, cxFontCenterX, 1.0f, "%i", tNew);
-        KestrelColor::ClearMixer();
+        if (pCandidate) RenderComparisonChange(rSmall, 1205.0f, 1250.0f, y, tBase, tNew);
     }
     RenderMarkMeanings(rSmall);
 }

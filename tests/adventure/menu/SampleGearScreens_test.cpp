@@ -2,10 +2,14 @@
 // through the real tick: the equipment screen's lists and comparison, the gem window's
 // table, the status screen and the items screen. Everything is read from drawn pixels.
 #include "adventure/menu/SamplePauseMenuFixture.h"
+#include "adventure/SampleScreenText.h"
 
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/script/LuaManager.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -30,13 +34,13 @@ const Colour cxFrameLine = { 220, 220, 230 };
 class SampleGearScreens : public ktest::SamplePauseMenuTest
 {
 protected:
-    // From the main screen: Zev's vest on the equipment screen, its "Socket Gems" entry,
+    // From Zev's weapon or vest on the equipment screen: the vest's "Socket Gems" entry,
     // and the gem window open on the vest's one setting, its list of gems shown.
     void OpenTheVestsGemList(AdventureMenu* pMenu)
     {
-        OpenEntry(pMenu, 1);
         ASSERT_EQ(pMenu->GetMode(), AdventureMenu::cxModeEquipment);
-        Tap(SDL_SCANCODE_DOWN);
+        if (pMenu->GetCursor() == 0) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(pMenu->GetCursor(), 1);
         Tap(SDL_SCANCODE_Z);
         Tick(5);
         Tap(SDL_SCANCODE_DOWN);
@@ -46,6 +50,33 @@ protected:
         ASSERT_TRUE(pMenu->IsSocketMode());
         Tap(SDL_SCANCODE_Z);
         Tick(15);
+    }
+
+    // A comparison row's change as the player reads it: the new figure, drawn alone in
+    // the panel's face centred on pNewX, and the mark for the change, the stat icon of
+    // pMark drawn alone at pMarkX, both found whole on the screen on the row of stat pCode.
+    void ExpectChange(const CanvasReadback& pScreen, AdventureMenu* pMenu, const char* pWhat, int pCode, float pNewX,
+                      const char* pFigure, float pMarkX, int pMark)
+    {
+        SCOPED_TRACE(pWhat);
+        BirchFont* rSmall = pMenu->GetResources().rFontStatusSmall;
+        BirchBitmap* rMark = pMenu->GetResources().rStatIcons[pMark];
+        ASSERT_NE(rSmall, nullptr);
+        ASSERT_NE(rMark, nullptr);
+        const float y = 130.0f + 20.0f * static_cast<float>(pCode);
+        const ktest::CanvasRect tRow{ 1100.0f, y - 2.0f, 1366.0f, y + 20.0f };
+        const CanvasReadback tFigure([&] { rSmall->DrawText(pNewX, y, 8, 1.0f, pFigure); });
+        const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tFigure, tRow, 128);
+        ASSERT_FALSE(tInk.empty());
+        EXPECT_GT(ktest::ShareStillBright(pScreen, tInk, 100), 0.9f) << "the new figure is not \"" << pFigure << "\"";
+        const CanvasReadback tMarkAlone([&] { rMark->Draw(pMarkX, y); });
+        int tSeen = 0, tAll = 0;
+        for (const ktest::CanvasPoint& rPoint : ktest::BrightPoints(tMarkAlone, tRow, 100)) {
+            tAll++;
+            tSeen += Near(tMarkAlone.WindowPixel(rPoint.mX, rPoint.mY), pScreen.WindowPixel(rPoint.mX, rPoint.mY), 12) ? 1 : 0;
+        }
+        ASSERT_GT(tAll, 0);
+        EXPECT_GT(tSeen * 10, tAll * 9) << "no mark " << pMark << " beside the figure";
     }
 
     // The leftmost x from pFrom to pTo (either way) on the row at pY that shows a frame line.
@@ -67,6 +98,7 @@ TEST_F(SampleGearScreens, TheGemTablesColumnsStayInsideItsPane)
     AdventureMenu* rMenu = OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
     OpenTheVestsGemList(rMenu);
     const CanvasReadback tScreen = DrawField();
 
@@ -82,6 +114,78 @@ TEST_F(SampleGearScreens, TheGemTablesColumnsStayInsideItsPane)
             ASSERT_LT(Brightest(tAt), 60) << "the gem table shows outside its pane at " << x << "," << y << " ("
                                           << tAt[0] << ", " << tAt[1] << ", " << tAt[2] << ")";
         }
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
+
+namespace {
+
+// Marks: 19-21 one to three arrows down ("Much lower" first), 22 no change, 23-25 up.
+constexpr int cxMuchLower = 19, cxNoChange = 22, cxMuchHigher = 25;
+
+// Every change the equipment screen offers shows each figure it moves as old -> new with
+// its mark: taking the vest off drops its health and protection to nothing; setting the
+// Ruby in it (in the gem window, the vest's figures before and after) raises its attack
+// and bleed; and exchanging the vest with the Ruby for a plain one loses the Ruby's
+// attack, which goes back to the pack with the gem, while its health stays.
+TEST_F(SampleGearScreens, EveryChangeShowsOldToNewWithItsMark)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    // The equipment screen's new figures stand at x 1295, the gem window's at 1250; the
+    // marks 23 pixels right of them.
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_EQ(rMenu->GetEquippableList()->GetElementBySlot(rMenu->GetCursor()), AdventureInventory::xrDummyUnequipItem);
+    {
+        const CanvasReadback tScreen = DrawField();
+        ExpectChange(tScreen, rMenu, "taking off: health", 0, 1295.0f, "0", 1318.0f, cxMuchLower);
+        ExpectChange(tScreen, rMenu, "taking off: protection", 2, 1295.0f, "0", 1318.0f, cxMuchLower);
+    }
+    Tap(SDL_SCANCODE_X);
+    Tick(5);
+
+    OpenTheVestsGemList(rMenu);
+    Tap(SDL_SCANCODE_DOWN);
+    Tick(5);
+    {
+        const CanvasReadback tScreen = DrawField();
+        ExpectChange(tScreen, rMenu, "the Ruby: attack", 1, 1250.0f, "2", 1273.0f, cxMuchHigher);
+        ExpectChange(tScreen, rMenu, "the Ruby: bleed", 9, 1250.0f, "1", 1273.0f, cxMuchHigher);
+        ExpectChange(tScreen, rMenu, "the Ruby: health", 0, 1250.0f, "5", 1273.0f, cxNoChange);
+    }
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_NE(Member(0)->GetEquipmentBySlot(1)->GetGemInSlot(0), nullptr) << "the Ruby was not set";
+    Tap(SDL_SCANCODE_X);
+    Tick(15);
+    Tap(SDL_SCANCODE_X);
+    Tick(5);
+    ASSERT_FALSE(rMenu->IsChoosingEquipment());
+
+    // A plain vest in the pack, made by the sample's item list as a chest makes its find.
+    LuaManager::Fetch()->ExecuteLuaFile(AdventureLevel::xItemListPath, 1, "S", "Quilted Vest");
+    ASSERT_EQ(rMenu->GetCursor(), 1);
+    // Off the vest and back, so its list is built again with the new vest in it.
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(2);
+    while (rMenu->GetCursor() < rMenu->GetEquippableList()->GetListSize() - 1) Tap(SDL_SCANCODE_DOWN);
+    Tick(5);
+    AdventureItem* rChoice = static_cast<AdventureItem*>(rMenu->GetEquippableList()->GetElementBySlot(rMenu->GetCursor()));
+    ASSERT_NE(rChoice, nullptr);
+    ASSERT_STREQ(rChoice->GetName(), "Quilted Vest");
+    {
+        const CanvasReadback tScreen = DrawField();
+        ExpectChange(tScreen, rMenu, "the plain vest: attack", 1, 1295.0f, "0", 1318.0f, cxMuchLower);
+        ExpectChange(tScreen, rMenu, "the plain vest: health", 0, 1295.0f, "5", 1318.0f, cxNoChange);
     }
     ExpectNoTrouble(tPlay);
 }
