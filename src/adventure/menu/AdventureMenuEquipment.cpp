@@ -67,7 +67,11 @@ void AdventureMenu::BuildSlotList(int pCharacterIndex, int pSlot)
     if (pCharacterIndex < 0 || pCharacterIndex > 3 || pSlot < 0 || pSlot > 5) return;
     AdventureCombatEntity* rMember = PartyMemberAt(pCharacterIndex);
     AdventureInventory* rInventory = Inventory();
-    if (rMember && rInventory) rInventory->BuildEquippableList(rMember, pSlot, mEquippableList);
+    if (!rMember || !rInventory) return;
+    rInventory->BuildEquippableList(rMember, pSlot, mEquippableList);
+    // Nothing is worn there to take off: the slot lists only what can be put in it, and
+    // with nothing that fits the screen says so instead of offering a choice that does nothing.
+    if (!rMember->GetEquipmentBySlot(pSlot)) mEquippableList->RemoveElementP(AdventureInventory::xrDummyUnequipItem);
 }
 
 void AdventureMenu::UpdateEquipMenu()

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -186,6 +187,39 @@ TEST_F(SampleGearScreens, EveryChangeShowsOldToNewWithItsMark)
         const CanvasReadback tScreen = DrawField();
         ExpectChange(tScreen, rMenu, "the plain vest: attack", 1, 1295.0f, "0", 1318.0f, cxMuchLower);
         ExpectChange(tScreen, rMenu, "the plain vest: health", 0, 1295.0f, "5", 1318.0f, cxNoChange);
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
+
+namespace {
+
+// Zev wears no accessories and the pack holds none: each empty accessory slot says that
+// nothing carried fits it, where its list would stand, and offers no "Unequip" that would
+// take nothing off; Z on it opens no list.
+TEST_F(SampleGearScreens, AnEmptySlotWithNothingToWearSaysSo)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
+    ASSERT_NE(rMain, nullptr);
+    const CanvasReadback tAlone([&] { rMain->DrawText(54.0f, 484.0f, 0, 1.0f, "Nothing carried fits this slot."); });
+    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 40.0f, 470.0f, 700.0f, 520.0f }, 128);
+    ASSERT_FALSE(tInk.empty());
+    for (const int tSlot : { 2, 3 }) {
+        SCOPED_TRACE("slot " + std::to_string(tSlot));
+        while (rMenu->GetCursor() < tSlot) Tap(SDL_SCANCODE_DOWN);
+        Tick(2);
+        ASSERT_EQ(Member(0)->GetEquipmentBySlot(tSlot), nullptr);
+        EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 128), 0.9f) << "the slot does not say that nothing fits";
+        Tap(SDL_SCANCODE_Z);
+        Tick(2);
+        EXPECT_FALSE(rMenu->IsChoosingEquipment()) << "a list opened on an empty slot with nothing to wear";
+        if (rMenu->IsChoosingEquipment()) Tap(SDL_SCANCODE_X);
     }
     ExpectNoTrouble(tPlay);
 }
