@@ -225,3 +225,62 @@ TEST_F(SampleGearScreens, AnEmptySlotWithNothingToWearSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+// The status screen lists what the member wears under its "Equipment" heading: each of
+// Zev's worn items, renamed for one drawing, changes what is written under the heading.
+// In the ability inspector every name starts at one left edge, the category's and the
+// abilities' under it alike.
+TEST_F(SampleGearScreens, StatusListsWhatIsWornAndAlignsTheAbilityNames)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+
+    // Under the heading (centred on x 677 at y 239), left of the resistances at x 850.
+    const auto UnderTheHeading = [&](const CanvasReadback& pScreen) {
+        std::vector<Colour> tPixels;
+        for (int y = 252; y < 490; y++) {
+            for (int x = 520; x < 845; x++) tPixels.push_back(Pixel(pScreen, static_cast<float>(x), static_cast<float>(y)));
+        }
+        return tPixels;
+    };
+    const std::vector<Colour> tShown = UnderTheHeading(DrawField());
+    int tWorn = 0;
+    for (int tSlot = 0; tSlot < 6; tSlot++) {
+        AdventureItem* rItem = Member(0)->GetEquipmentBySlot(tSlot);
+        if (!rItem) continue;
+        tWorn++;
+        const std::string tName = rItem->GetName();
+        rItem->SetName("Wx");
+        const std::vector<Colour> tRenamed = UnderTheHeading(DrawField());
+        rItem->SetName(tName.c_str());
+        EXPECT_TRUE(tShown != tRenamed) << "\"" << tName << "\" is not listed under \"Equipment\"";
+    }
+    EXPECT_EQ(tWorn, 4);
+
+    // The inspector's four rows, 55 apart from y 100: where each name's ink starts, right
+    // of the entries' pictures (which end by x 316).
+    Tap(SDL_SCANCODE_DOWN);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsInspecting());
+    const CanvasReadback tInspector = DrawField();
+    std::vector<float> tLefts;
+    for (int k = 0; k < 4; k++) {
+        const float tTop = 100.0f + 55.0f * static_cast<float>(k);
+        const ktest::CanvasRect tName =
+            ktest::BoundsOf(ktest::BrightPoints(tInspector, { 318.0f, tTop + 8.0f, 480.0f, tTop + 42.0f }, 200));
+        ASSERT_FALSE(tName.IsEmpty()) << "row " << k << " shows no name";
+        tLefts.push_back(tName.mLeft);
+    }
+    const auto tSpan = std::minmax_element(tLefts.begin(), tLefts.end());
+    // A glyph's own side bearing moves its ink a few pixels off the edge it starts at.
+    EXPECT_LE(*tSpan.second - *tSpan.first, 5.0f) << "the ability names start from " << *tSpan.first << " to "
+                                                  << *tSpan.second;
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
