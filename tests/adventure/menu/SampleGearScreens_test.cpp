@@ -70,14 +70,21 @@ protected:
         const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tFigure, tRow, 128);
         ASSERT_FALSE(tInk.empty());
         EXPECT_GT(ktest::ShareStillBright(pScreen, tInk, 100), 0.9f) << "the new figure is not \"" << pFigure << "\"";
-        const CanvasReadback tMarkAlone([&] { rMark->Draw(pMarkX, y); });
+        EXPECT_GT(ShareOfImageShown(pScreen, rMark, pMarkX, y), 0.9f) << "no mark " << pMark << " beside the figure";
+    }
+
+    // The share of an image's bright pixels, drawn alone at (pX, pY), that the screen
+    // shows in the same colours.
+    static float ShareOfImageShown(const CanvasReadback& pScreen, BirchBitmap* pImage, float pX, float pY)
+    {
+        if (!pImage) return 0.0f;
+        const CanvasReadback tAlone([&] { pImage->Draw(pX, pY); });
         int tSeen = 0, tAll = 0;
-        for (const ktest::CanvasPoint& rPoint : ktest::BrightPoints(tMarkAlone, tRow, 100)) {
+        for (const ktest::CanvasPoint& rPoint : ktest::BrightPoints(tAlone, { pX - 2.0f, pY - 2.0f, pX + 60.0f, pY + 60.0f }, 100)) {
             tAll++;
-            tSeen += Near(tMarkAlone.WindowPixel(rPoint.mX, rPoint.mY), pScreen.WindowPixel(rPoint.mX, rPoint.mY), 12) ? 1 : 0;
+            tSeen += Near(tAlone.WindowPixel(rPoint.mX, rPoint.mY), pScreen.WindowPixel(rPoint.mX, rPoint.mY), 12) ? 1 : 0;
         }
-        ASSERT_GT(tAll, 0);
-        EXPECT_GT(tSeen * 10, tAll * 9) << "no mark " << pMark << " beside the figure";
+        return tAll > 0 ? static_cast<float>(tSeen) / static_cast<float>(tAll) : 0.0f;
     }
 
     // The leftmost x from pFrom to pTo (either way) on the row at pY that shows a frame line.
@@ -280,6 +287,43 @@ TEST_F(SampleGearScreens, StatusListsWhatIsWornAndAlignsTheAbilityNames)
     // A glyph's own side bearing moves its ink a few pixels off the edge it starts at.
     EXPECT_LE(*tSpan.second - *tSpan.first, 5.0f) << "the ability names start from " << *tSpan.first << " to "
                                                   << *tSpan.second;
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
+
+namespace {
+
+// At the campfire's "Transform", Zev's Human form, the one he wears, is highlighted: its
+// panel writes Zev's figures beside the stats' and resistances' icons, right-aligned
+// inside the panel at x 1300, on rows 21 apart from y 138 (stats) and 329 (resistances).
+TEST_F(SampleGearScreens, TheFormsPanelShowsTheFiguresBesideTheIcons)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_LEFT, 5, 12));
+    ASSERT_TRUE(rMenu->IsFormsActive());
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    ASSERT_EQ(rMenu->GetFormsChosenMember(), 0);
+    ASSERT_EQ(rMenu->GetFormsFormCursor(), 0);
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
+    const CanvasReadback tScreen = DrawField();
+    const struct { const char* mWhat; float mY; const char* mFigure; } cxRows[] = {
+        { "health", 138.0f, "107" },          { "attack", 159.0f, "18" },      { "protection", 180.0f, "7" },
+        { "slashing", 329.0f, "100" },        { "flaming", 455.0f, "90" },     { "terrifying", 581.0f, "100" },
+    };
+    for (const auto& rRow : cxRows) {
+        const CanvasReadback tAlone([&] { rSmall->DrawText(1300.0f, rRow.mY, 32, 1.0f, rRow.mFigure); });
+        const std::vector<ktest::CanvasPoint> tInk =
+            ktest::BrightPoints(tAlone, { 1200.0f, rRow.mY - 2.0f, 1366.0f, rRow.mY + 20.0f }, 128);
+        ASSERT_FALSE(tInk.empty()) << rRow.mWhat;
+        EXPECT_GT(ktest::ShareStillBright(tScreen, tInk, 128), 0.9f) << "the " << rRow.mWhat << " row does not read \""
+                                                                    << rRow.mFigure << "\"";
+        EXPECT_GE(ktest::BoundsOf(tInk).mBottom - ktest::BoundsOf(tInk).mTop, 7.0f) << rRow.mWhat << " reads too small";
+    }
     ExpectNoTrouble(tPlay);
 }
 
