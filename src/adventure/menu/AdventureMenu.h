@@ -624,6 +624,9 @@ private:
 
     // --- Items screen ---
     int32_t mItemsScrollOffset = 0;
+    // Why the item under the cursor cannot be used here, after "Activate" on it; cleared
+    // when the cursor moves or the screen closes.
+    std::string mItemsNotice;
 
     // --- Equipment screen and socketing overlay ---
     int32_t mEquipCharacterIndex = 0;

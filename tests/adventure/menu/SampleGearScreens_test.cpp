@@ -328,3 +328,38 @@ TEST_F(SampleGearScreens, TheFormsPanelShowsTheFiguresBesideTheIcons)
 }
 
 } // namespace
+
+namespace {
+
+// Z on the pack's tonics on the items screen, which only shows the gear, says where a
+// tonic is used, under the table, and leaves the three of them in the pack.
+TEST_F(SampleGearScreens, ActivateOnAPackTonicSaysWhereItIsUsed)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 0);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeItems);
+    BirchLinkedList* rList = AdventureInventory::Fetch()->GetExtendedItemList();
+    int tTonic = -1;
+    for (int i = 0; i < rList->GetListSize() && tTonic < 0; i++) {
+        const AdventureItem* rItem = static_cast<AdventureItem*>(rList->GetElementBySlot(i));
+        if (std::string(rList->GetNameOfElementBySlot(i)) == "Null" && std::string(rItem->GetName()) == "Healing Tonic") tTonic = i;
+    }
+    ASSERT_GE(tTonic, 0) << "no tonic in the pack";
+    while (rMenu->GetCursor() < tTonic) Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(2);
+
+    BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
+    ASSERT_NE(rMain, nullptr);
+    const char* cxSaid = "Healing Tonic is used in battle: wear it in an Item slot on the Equipment screen.";
+    const CanvasReadback tAlone([&] { rMain->DrawText(683.0f, 522.0f, 8, 1.0f, cxSaid); });
+    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 515.0f, 1366.0f, 556.0f }, 128);
+    ASSERT_FALSE(tInk.empty());
+    EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 128), 0.9f) << "Z on the tonic says nothing";
+    EXPECT_EQ(AdventureInventory::Fetch()->GetCountOf("Healing Tonic"), 3);
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
