@@ -295,9 +295,14 @@ public:
     void ActivateSocketMode();
     void UpdateSocketMode();
     void RenderSocketMode();
-    void RenderGemComparison(AdventureItem* pCurrent, AdventureItem* pCandidate);
+    // The gem in the highlighted setting of pItem against the gem list's entry under the
+    // cursor, shown as what pItem gives before and after the exchange.
+    void RenderGemComparison(AdventureItem* pItem, AdventureItem* pCurrent, AdventureItem* pCandidate);
     // Beside the comparisons' last icons, which are marks and not stats, what each mark means.
     void RenderMarkMeanings(BirchFont* pFont);
+    // One comparison row's change: the "changes to" mark at pArrowX, the new figure centred
+    // on pNewX (green above the old one, red below) and the mark for the change after it.
+    void RenderComparisonChange(BirchFont* pFont, float pArrowX, float pNewX, float pY, int pOld, int pNew);
     int GetEquipCharacterIndex() const { return mEquipCharacterIndex; }
     bool IsChoosingEquipment() const { return mIsChoosingEquipment; }
     int GetEquipChosenSlot() const { return mEquipChosenSlot; }
@@ -619,6 +624,9 @@ private:
 
     // --- Items screen ---
     int32_t mItemsScrollOffset = 0;
+    // Why the item under the cursor cannot be used here, after "Activate" on it; cleared
+    // when the cursor moves or the screen closes.
+    std::string mItemsNotice;
 
     // --- Equipment screen and socketing overlay ---
     int32_t mEquipCharacterIndex = 0;

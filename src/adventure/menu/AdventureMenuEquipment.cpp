@@ -7,11 +7,14 @@
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/KestrelColor.h"
+#include "core/script/ScriptNumbers.h"
 #include "present/fonts/BirchFont.h"
 #include "present/fonts/Subdivide.h"
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace adventure_menu;
@@ -25,6 +28,8 @@ AdventureCombatEntity* PartyMemberAt(int pIndex)
 }
 
 constexpr float cxMarkMeaningX = 1131.0f;
+// The least distance from a new figure's middle to the mark after it.
+constexpr float cxMarkGap = 23.0f;
 
 } // namespace
 
@@ -62,7 +67,11 @@ void AdventureMenu::BuildSlotList(int pCharacterIndex, int pSlot)
     if (pCharacterIndex < 0 || pCharacterIndex > 3 || pSlot < 0 || pSlot > 5) return;
     AdventureCombatEntity* rMember = PartyMemberAt(pCharacterIndex);
     AdventureInventory* rInventory = Inventory();
-    if (rMember && rInventory) rInventory->BuildEquippableList(rMember, pSlot, mEquippableList);
+    if (!rMember || !rInventory) return;
+    rInventory->BuildEquippableList(rMember, pSlot, mEquippableList);
+    // Nothing is worn there to take off: the slot lists only what can be put in it, and
+    // with nothing that fits the screen says so instead of offering a choice that does nothing.
+    if (!rMember->GetEquipmentBySlot(pSlot)) mEquippableList->RemoveElementP(AdventureInventory::xrDummyUnequipItem);
 }
 
 void AdventureMenu::UpdateEquipMenu()
@@ -256,13 +265,13 @@ void AdventureMenu::RenderEquipMenu()
         AdventureItem* rItem = static_cast<AdventureItem*>(rEntry->rData);
         const float y = 484.0f + 25.0f * k;
         const bool tIsRed = mIsChoosingEquipment && tIndex == mCursor;
+        if (tIsRed) rCandidate = rItem;
         if (tIsRed) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
         if (rItem == AdventureInventory::xrDummyUnequipItem || rItem == AdventureInventory::xrDummyGemsItem) {
             r.rSystemUnequip->Draw(54.0f, y);
             r.rFontEquipMain->DrawText(77.0f, y, 0, 1.0f,
                                        rItem == AdventureInventory::xrDummyUnequipItem ? "Unequip" : "Socket Gems");
         } else if (rItem) {
-            if (tIsRed) rCandidate = rItem;
             if (rItem->GetIconImage()) rItem->GetIconImage()->Draw(54.0f, y);
             r.rFontEquipMain->DrawTextArgs(77.0f, y, 0, 1.0f, "%s", rItem->GetName() ? rItem->GetName() : "");
             for (int j = 0; j < rItem->GetGemSlots(); j++) r.rGemSlot->Draw(411.0f + 22.0f * j, y);
@@ -311,11 +320,28 @@ void AdventureMenu::RenderMarkMeanings(BirchFont* pFont)
     }
 }
 
+void AdventureMenu::RenderComparisonChange(BirchFont* pFont, float pArrowX, float pNewX, float pY, int pOld, int pNew)
+{
+    if (!mImagesReady || !pFont) return;
+    mRes.rStatIcons[cxChangesToMarkCode]->Draw(pArrowX, pY);
+    if (pNew > pOld) KestrelColor::SetMixer(0.0f, 1.0f, 0.0f, 1.0f);
+    else if (pNew < pOld) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+    char tFigure[16];
+    snprintf(tFigure, sizeof(tFigure), "%i", pNew);
+    pFont->DrawText(pNewX, pY, cxFontCenterX, 1.0f, tFigure);
+    KestrelColor::ClearMixer();
+    const float tMarkX = std::max(pNewX + cxMarkGap, pNewX + static_cast<float>(pFont->GetTextWidth(tFigure)) / 2.0f + 4.0f);
+    mRes.rStatIcons[StatMarkFor(pOld, pNew)]->Draw(tMarkX, pY);
+}
+
 void AdventureMenu::RenderEquipmentComparison(AdventureItem* pCurrent, AdventureItem* pCandidate)
 {
     if (!mImagesReady) return;
     const AdventureMenuResources& r = mRes;
     BirchFont* rSmall = r.rFontStatusSmall;
+    // "Socket Gems" changes nothing by itself; "Unequip" changes every figure to none.
+    if (pCandidate == AdventureInventory::xrDummyGemsItem) pCandidate = nullptr;
+    const bool tTakingOff = pCandidate == AdventureInventory::xrDummyUnequipItem;
     r.rFontEquipHeader->DrawText(1211.0f, 65.0f, cxFontCenterX, 1.0f, "Properties");
     rSmall->DrawText(1160.0f, 105.0f, cxFontCenterX, 1.0f, "Base");
     rSmall->DrawText(1205.0f, 105.0f, cxFontCenterX, 1.0f, "Gems");
@@ -326,22 +352,14 @@ void AdventureMenu::RenderEquipmentComparison(AdventureItem* pCurrent, Adventure
         r.rStatIcons[s]->Draw(1107.0f, y);
         const int tBase = pCurrent ? pCurrent->GetPropertyByInventoryHeaders(s, true) : 0;
         const int tGems = pCurrent ? pCurrent->GetGemBoostPropertyByInventoryHeaders(s) : 0;
-        const int tNew = pCandidate ? pCandidate->GetPropertyByInventoryHeaders(s, true) : 0;
-        if (!pCandidate) {
-            if (!pCurrent || (tBase == 0 && tGems == 0)) continue;
-            rSmall->DrawTextArgs(1160.0f, y, cxFontCenterX, 1.0f, "%i", tBase);
-            if (tGems != 0) rSmall->DrawTextArgs(1205.0f, y, cxFontCenterX, 1.0f, "(%i)", tGems);
-            continue;
-        }
-        if (pCurrent ? (tBase == 0 && tGems == 0 && tNew == 0) : tNew == 0) continue;
+        const int tNew = (pCandidate && !tTakingOff) ? pCandidate->GetPropertyByInventoryHeaders(s, false) : 0;
+        if (tBase == 0 && tGems == 0 && tNew == 0) continue;
         if (pCurrent) rSmall->DrawTextArgs(1160.0f, y, cxFontCenterX, 1.0f, "%i", tBase);
         else rSmall->DrawText(1160.0f, y, cxFontCenterX, 1.0f, "0");
-        if (pCurrent && tGems != 0) rSmall->DrawTextArgs(1205.0f, y, cxFontCenterX, 1.0f, "(%i)", tGems);
-        rSmall->DrawText(1250.0f, y, 0, 1.0f, "->");
-        if (tNew > tBase) KestrelColor::SetMixer(0.0f, 1.0f, 0.0f, 1.0f);
-        else if (tNew < tBase) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-        rSmall->DrawTextArgs(1295.0f, y, cxFontCenterX, 1.0f, "%i", tNew);
-        KestrelColor::ClearMixer();
+        if (tGems != 0) rSmall->DrawTextArgs(1205.0f, y, cxFontCenterX, 1.0f, "(%i)", tGems);
+        // The worn item's gems go back to the pack when it comes off, so the wearer's
+        // figure moves from the base and the gems together to the new item's.
+        if (pCandidate) RenderComparisonChange(rSmall, 1250.0f, 1295.0f, y, script_numbers::ClampedSum(tBase, tGems), tNew);
     }
     RenderMarkMeanings(rSmall);
 }

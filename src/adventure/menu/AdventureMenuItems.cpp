@@ -16,6 +16,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <strings.h>
 
 using namespace adventure_menu;
@@ -24,6 +25,7 @@ namespace {
 
 constexpr float cxHeaderIconScale = 4.0f / 3.0f;
 constexpr float cxCanvasWidth = 1366.0f;
+constexpr float cxItemsNoticeY = 522.0f;
 
 } // namespace
 
@@ -56,6 +58,7 @@ void AdventureMenu::SetToItemsMenu()
     if (rInventory) rInventory->BuildExtendedItemList();
     mCurrentMode = cxModeItems;
     mCursor = 0;
+    mItemsNotice.clear();
 }
 
 void AdventureMenu::UpdateItemsMenu()
@@ -95,8 +98,26 @@ void AdventureMenu::UpdateItemsMenu()
         if (mItemsScrollOffset > n - cxItemsRows) mItemsScrollOffset = n - cxItemsRows;
     }
 
+    if (mCursor != tOldCursor) mItemsNotice.clear();
+    // The screen only shows the gear: "Activate" says where an item is put to use instead
+    // of doing nothing.
+    if (Pressed("Activate") && rInventory) {
+        const AdventureItem* rItem =
+            static_cast<const AdventureItem*>(rInventory->GetExtendedItemList()->GetElementBySlot(mCursor));
+        if (rItem) {
+            const char* rName = rItem->GetName() ? rItem->GetName() : "";
+            if (rItem->IsEquipment() && rItem->GetEquipSlot() == AdventureItem::cxKindCombatItem)
+                mItemsNotice = std::string(rName) + " is used in battle: wear it in an Item slot on the Equipment screen.";
+            else if (rItem->IsEquipment())
+                mItemsNotice = std::string(rName) + " is worn, not used: change gear on the Equipment screen.";
+            else
+                mItemsNotice = std::string(rName) + " cannot be used from the pack.";
+            PlaySound("Menu|Failed");
+        }
+    }
     if (Pressed("Cancel")) {
         mStartedHidingThisTick = true;
+        mItemsNotice.clear();
         mItemsScrollOffset = 0;
         SetToMainMenu();
         PlaySound("Menu|ChangeHighlight");
@@ -185,6 +206,13 @@ void AdventureMenu::RenderItemsMenu()
         }
     }
     KestrelColor::ClearMixer();
+
+    // Under the table, above the description's title.
+    if (!mItemsNotice.empty()) {
+        KestrelColor::SetMixer(1.0f, 0.9f, 0.5f, 1.0f);
+        r.rFontEquipMain->DrawText(683.0f, cxItemsNoticeY, cxFontCenterX, 1.0f, mItemsNotice.c_str());
+        KestrelColor::ClearMixer();
+    }
 
     if (n > cxItemsRows) {
         const float s = static_cast<float>(mItemsScrollOffset < 0 ? 0 : mItemsScrollOffset);

@@ -3,10 +3,12 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/AdventureMenuStatMarks.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/EasingFunction.h"
 #include "core/math/KestrelColor.h"
+#include "core/script/ScriptNumbers.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
@@ -152,11 +154,13 @@ void AdventureMenu::RenderSocketMode()
     r.rSocketC->Draw(0.0f, 0.0f);
     r.rFontEquipHeader->DrawText(47.0f, 439.0f, 0, 1.0f, "Available Gems");
     r.rFontEquipMain->DrawText(350.0f, 451.0f, 0, 1.0f, "Upgrades");
-    for (int s = 0; s < cxStatCodes; s++) r.rStatIcons[s]->Draw(500.0f + 25.0f * s, 454.0f);
+    // One column per stat a gem can carry: the comparison marks after them are no stats,
+    // and their columns would run past the pane's right edge.
+    for (int s = 0; s < cxFirstStatMarkCode; s++) r.rStatIcons[s]->Draw(500.0f + 25.0f * s, 454.0f);
     for (int k = 1; k < cxGemListRows; k += 2) {
         BirchBitmap::DrawRectFill(37.0f, 483.0f + 25.0f * k, 1034.0f, 508.0f + 25.0f * k, KestrelColor::cxBlack);
     }
-    for (int s = 0; s < cxStatCodes; s++) {
+    for (int s = 0; s <= cxFirstStatMarkCode; s++) {
         BirchBitmap::DrawRectFill(495.0f + 25.0f * s, 435.0f, 497.0f + 25.0f * s, 751.0f,
                                   KestrelColor::MapRGBAF(0.3f, 0.3f, 0.3f, 1.0f));
     }
@@ -179,7 +183,7 @@ void AdventureMenu::RenderSocketMode()
             if (rGem->GetIconImage()) rGem->GetIconImage()->Draw(57.0f, y);
             r.rFontEquipMain->DrawTextArgs(82.0f, y + 1.0f, 0, 1.0f, "%s", rGem->GetName() ? rGem->GetName() : "");
             r.rFontStatusMain->DrawTextArgs(400.0f, y - 1.0f, cxFontCenterX, 1.0f, "%i", rGem->GetUpgradesTotal());
-            for (int s = 0; s < cxStatCodes; s++) {
+            for (int s = 0; s < cxFirstStatMarkCode; s++) {
                 const int tValue = rGem->GetPropertyByInventoryHeaders(s, false);
                 if (tValue != 0) {
                     r.rFontStatusSmall->DrawTextArgs(509.0f + 25.0f * s, y + 4.0f, cxFontCenterX, 1.0f, "%i", tValue);
@@ -201,11 +205,11 @@ void AdventureMenu::RenderSocketMode()
     const float tRight = 500.0f * (1.0f - e);
     glTranslatef(tRight, 0.0f, 0.0f);
     r.rSocketB->Draw(0.0f, 0.0f);
-    RenderGemComparison(rCurrentGem, rCandidate);
+    RenderGemComparison(rItem, rCurrentGem, rCandidate);
     glTranslatef(-tRight, 0.0f, 0.0f);
 }
 
-void AdventureMenu::RenderGemComparison(AdventureItem* pCurrent, AdventureItem* pCandidate)
+void AdventureMenu::RenderGemComparison(AdventureItem* pItem, AdventureItem* pCurrent, AdventureItem* pCandidate)
 {
     if (!mImagesReady) return;
     const AdventureMenuResources& r = mRes;
@@ -218,19 +222,15 @@ void AdventureMenu::RenderGemComparison(AdventureItem* pCurrent, AdventureItem* 
     for (int s = 0; s < cxStatCodes; s++) {
         const float y = 130.0f + 20.0f * s;
         r.rStatIcons[s]->Draw(1107.0f, y);
-        const int tBase = pCurrent ? pCurrent->GetPropertyByInventoryHeaders(s, true) : 0;
-        const int tNew = (pCandidate && !tRemoving) ? pCandidate->GetPropertyByInventoryHeaders(s, true) : 0;
-        if (!pCandidate) {
-            if (pCurrent && tBase != 0) rSmall->DrawTextArgs(1160.0f, y, cxFontCenterX, 1.0f, "%i", tBase);
-            continue;
-        }
-        if (tBase == 0 && tNew == 0) continue;
+        // The figures are the item's, with the gems it holds, before and after the exchange:
+        // a gem's own figures would read as the item's and show nothing of the gem they replace.
+        const int tOldGem = pCurrent ? pCurrent->GetPropertyByInventoryHeaders(s, false) : 0;
+        const int tNewGem = (pCandidate && !tRemoving) ? pCandidate->GetPropertyByInventoryHeaders(s, false) : 0;
+        const int tBase = pItem ? pItem->GetPropertyByInventoryHeaders(s, false) : tOldGem;
+        const int tNew = script_numbers::ClampToInt32(static_cast<int64_t>(tBase) - tOldGem + tNewGem);
+        if (tBase == 0 && (!pCandidate || tNew == 0)) continue;
         rSmall->DrawTextArgs(1160.0f, y, cxFontCenterX, 1.0f, "%i", tBase);
-        rSmall->DrawText(1205.0f, y, 0, 1.0f, "->");
-        if (tNew > tBase) KestrelColor::SetMixer(0.0f, 1.0f, 0.0f, 1.0f);
-        else if (tNew < tBase) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-        rSmall->DrawTextArgs(1250.0f, y, cxFontCenterX, 1.0f, "%i", tNew);
-        KestrelColor::ClearMixer();
+        if (pCandidate) RenderComparisonChange(rSmall, 1205.0f, 1250.0f, y, tBase, tNew);
     }
     RenderMarkMeanings(rSmall);
 }

@@ -18,6 +18,23 @@ inline const char* StatMarkMeaning(int pCode)
     return cxMeanings[pCode - cxFirstStatMarkCode];
 }
 
+// The mark for a stat that changes from pOld to pNew: no change, or one to three arrows
+// up or down as the change is up to a third, up to two thirds or more of the larger figure.
+inline int StatMarkFor(int pOld, int pNew)
+{
+    constexpr int cxNoChange = cxFirstStatMarkCode + 3;
+    if (pOld == pNew) return cxNoChange;
+    const long long tChange = pNew > pOld ? static_cast<long long>(pNew) - pOld : static_cast<long long>(pOld) - pNew;
+    const long long tOld = pOld < 0 ? -static_cast<long long>(pOld) : pOld;
+    const long long tNew = pNew < 0 ? -static_cast<long long>(pNew) : pNew;
+    const long long tScale = tOld > tNew ? tOld : tNew;
+    const int tSteps = tChange * 3 <= tScale ? 1 : (tChange * 3 <= tScale * 2 ? 2 : 3);
+    return pNew > pOld ? cxNoChange + tSteps : cxNoChange - tSteps;
+}
+
+// The mark that stands between a figure and what it changes to.
+constexpr int cxChangesToMarkCode = cxFirstStatMarkCode + cxStatMarkCount - 1;
+
 // The two letters a stat's icon carries, written out in a face that reads at the
 // panel's size; null for the marks and codes past the stats.
 inline const char* StatShortName(int pCode)

@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/RenderTextToFit.h"
+#include "adventure/inventory/AdventureItem.h"
 #include "core/script/ScriptNumbers.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/AdventureMenuSupport.h"
@@ -14,6 +15,7 @@
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdlib>
 
 using namespace adventure_menu;
@@ -21,6 +23,16 @@ using namespace adventure_menu;
 namespace {
 
 constexpr int cxInspectorFadeTicks = 10;
+// Every ability's name starts at one left edge, right of the deeper entries' pictures,
+// and is squeezed to end by the list's right edge.
+constexpr float cxAbilityNameLeft = 324.0f;
+constexpr float cxAbilityListRight = 471.0f;
+// What is worn, under the "Equipment" heading: each slot's kind, then the item's name
+// squeezed into the room left before the resistances.
+constexpr float cxWornKindX = 560.0f;
+constexpr float cxWornNameX = 660.0f;
+constexpr float cxWornNameRoom = 180.0f;
+constexpr float cxWornTop = 262.0f;
 
 bool IsCategory(const AdventureCombatActionCategory* pEntry)
 {
@@ -138,6 +150,26 @@ void AdventureMenu::RenderStatusMenu()
     rHeader->DrawTextArgs(386.0f, 420.0f, cxFontCenterX, 1.0f, "%s",
                           rMember->GetDisplayName() ? rMember->GetDisplayName() : "");
 
+    // The heading lists what the member wears, slot by slot; an empty slot shows a dash.
+    static const char* const cxSlotKinds[AdventureCombatEntity::cxEquipSlots] = { "Weapon",    "Armor", "Accessory",
+                                                                                   "Accessory", "Item",  "Item" };
+    const float tWornPitch = static_cast<float>(rMain->GetTextHeight()) + 6.0f;
+    for (int i = 0; i < AdventureCombatEntity::cxEquipSlots; i++) {
+        const float y = cxWornTop + tWornPitch * i;
+        const AdventureItem* rWorn = rMember->GetEquipmentBySlot(i);
+        KestrelColor::SetMixer(0.7f, 0.7f, 0.7f, 1.0f);
+        rMain->DrawText(cxWornKindX, y, 0, 1.0f, cxSlotKinds[i]);
+        if (!rWorn || !rWorn->GetName()) {
+            rMain->DrawText(cxWornNameX, y, 0, 1.0f, "-");
+            KestrelColor::ClearMixer();
+            continue;
+        }
+        KestrelColor::ClearMixer();
+        const float tWidth = std::min(cxWornNameRoom, static_cast<float>(rMain->GetTextWidth(rWorn->GetName())));
+        RenderTextToFit(rMain, cxWornNameX + tWidth / 2.0f, y + static_cast<float>(rMain->GetTextHeight()) / 2.0f,
+                        cxWornNameRoom, "%s", rWorn->GetName());
+    }
+
     // Stats come from character scripts; the sums shown are held at the int limits.
     const int tSpeedTerm = script_numbers::TruncateToInt32(static_cast<float>(rMember->GetBaseSpeed()) * 5.0f);
     static const char* const cxLabels[6] = { "HP", "Attack", "Defense", "Initiative", "Accuracy", "Evasion" };
@@ -229,9 +261,10 @@ void AdventureMenu::RenderAbilityInspector(AdventureCombatEntity* pMember)
         if (pEntry->GetBackingImg()) pEntry->GetBackingImg()->Draw(pX, y);
         if (pEntry->GetDisplayImg()) pEntry->GetDisplayImg()->Draw(pX, y);
         if (pEntry->GetComboImg()) pEntry->GetComboImg()->Draw(pX, y);
-        const float tLeft = pX + 55.0f;
-        RenderTextToFit(r.rFontStatusHeader, tLeft + (471.0f - tLeft) / 2.0f, y + 24.0f, 471.0f - tLeft, "%s",
-                        pEntry->GetName() ? pEntry->GetName() : "");
+        const char* rName = pEntry->GetName() ? pEntry->GetName() : "";
+        const float tRoom = cxAbilityListRight - cxAbilityNameLeft;
+        const float tWidth = std::min(tRoom, static_cast<float>(r.rFontStatusHeader->GetTextWidth(rName)));
+        RenderTextToFit(r.rFontStatusHeader, cxAbilityNameLeft + tWidth / 2.0f, y + 24.0f, tRoom, "%s", rName);
         if (tIndex == mAbilityCursor) {
             rSelected = pEntry;
             tSelectX = pX;

@@ -65,8 +65,9 @@ using ScreensDrawTest = AdventureMenuDrawTest;
 // --- Equipment comparison --------------------------------------------------------
 
 // Rows at y 130 + 20 s: the base at x 1160, the gems' part at 1205 and the new value
-// at 1295, green above the base, red below, white when equal.
-TEST_F(ScreensDrawTest, EquipmentComparisonColoursTheNewValueAgainstTheBase)
+// at 1295, green above the base and the gems together, red below, white when equal: the
+// worn item's gems leave with it.
+TEST_F(ScreensDrawTest, EquipmentComparisonColoursTheNewValueAgainstTheBaseAndGems)
 {
     LayOutArt({});
     AdventureItem* tWorn = MakeItem("Coat", AdventureItem::cxKindArmor, 1);
@@ -96,7 +97,7 @@ TEST_F(ScreensDrawTest, EquipmentComparisonColoursTheNewValueAgainstTheBase)
     const Ink G = Ink::Green;
     // Rows: health, damage, protection, accuracy (the gem's part only), evade (nothing).
     const Case cxCases[] = {
-        { "both", tWorn, tNew, { W, W, W, W, N }, { N, N, N, W, N }, { R, G, W, W, N } },
+        { "both", tWorn, tNew, { W, W, W, W, N }, { N, N, N, W, N }, { R, G, W, R, N } },
         { "candidate only", nullptr, tNew, { W, W, W, N, N }, { N, N, N, N, N }, { G, G, G, N, N } },
         { "current only", tWorn, nullptr, { W, W, W, W, N }, { N, N, N, W, N }, { N, N, N, N, N } },
         { "neither", nullptr, nullptr, { N, N, N, N, N }, { N, N, N, N, N }, { N, N, N, N, N } },

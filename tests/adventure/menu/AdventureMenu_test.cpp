@@ -206,6 +206,10 @@ TEST_F(EquipmentTest, WeaponSlotOffersNoUnequip)
     ASSERT_EQ(rList->GetListSize(), 1);
     EXPECT_STREQ(static_cast<AdventureItem*>(rList->GetHead())->GetName(), "New Sword");
 
+    // An empty armor slot has nothing to take off; a worn coat can come off.
+    mMenu->BuildSlotList(0, 1);
+    EXPECT_EQ(rList->GetListSize(), 0);
+    rMei->EquipArmor(MakeItem("Coat", AdventureItem::cxKindArmor));
     mMenu->BuildSlotList(0, 1);
     ASSERT_EQ(rList->GetListSize(), 1);
     EXPECT_EQ(rList->GetHead(), AdventureInventory::xrDummyUnequipItem);
@@ -269,12 +273,15 @@ TEST_F(EquipmentTest, UnequipArmorLeavesTheSlotEmptyAndTheListRebuilt)
     EXPECT_EQ(rMei->GetArmor(), nullptr);
     EXPECT_TRUE(InInventory(rArmor));
     EXPECT_EQ(mMenu->GetCursor(), 1);
-    // The rebuilt list for the armor slot: "Unequip" and the coat.
-    EXPECT_EQ(mMenu->GetEquippableList()->GetListSize(), 2);
+    // The rebuilt list for the now empty armor slot: only the coat, nothing to take off.
+    ASSERT_EQ(mMenu->GetEquippableList()->GetListSize(), 1);
+    EXPECT_EQ(mMenu->GetEquippableList()->GetHead(), rArmor);
 }
 
 TEST_F(EquipmentTest, ChoosingScrollsAndCancelReturnsToTheSlot)
 {
+    // "Unequip" for the worn coat, then eleven more.
+    rMei->EquipArmor(MakeItem("Coat", AdventureItem::cxKindArmor));
     for (int i = 0; i < 11; i++) mInventory->RegisterItem(MakeItem("Coat", AdventureItem::cxKindArmor));
     OpenSlot(1);
     ASSERT_EQ(mMenu->GetEquippableList()->GetListSize(), 12);

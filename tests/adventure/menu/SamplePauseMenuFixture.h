@@ -2,6 +2,8 @@
 // main menu's "Adventure", the meadow reached and X pressed; and the canvas's pixels
 // read back as the player sees them.
 #pragma once
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "core/base/Common.h"
@@ -42,6 +44,17 @@ protected:
         AdventureMenu* rMenu = rLevel->GetMenu();
         return rMenu && rMenu->IsVisible() ? rMenu : nullptr;
     }
+    AdventureCombatEntity* Member(int pIndex) { return AdventureCombatUI::Fetch()->GetPartyMember(pIndex); }
+
+    // Opens the main screen's entry at pEntry.
+    void OpenEntry(AdventureMenu* pMenu, int pEntry)
+    {
+        for (int i = 0; i < pEntry; i++) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(pMenu->GetCursor(), pEntry);
+        Tap(SDL_SCANCODE_Z);
+        Tick(12);
+    }
+
     // Holds an arrow until the leader stops.
     void WalkUntilBlocked(SDL_Scancode pKey)
     {

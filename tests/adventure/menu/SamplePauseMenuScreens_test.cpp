@@ -58,17 +58,6 @@ const Colour cxFrameLine = { 220, 220, 230 };
 class SamplePauseMenuScreens : public ktest::SamplePauseMenuTest
 {
 protected:
-    AdventureCombatEntity* Member(int pIndex) { return AdventureCombatUI::Fetch()->GetPartyMember(pIndex); }
-
-    // Opens the main screen's entry at pEntry.
-    void OpenEntry(AdventureMenu* pMenu, int pEntry)
-    {
-        for (int i = 0; i < pEntry; i++) Tap(SDL_SCANCODE_DOWN);
-        ASSERT_EQ(pMenu->GetCursor(), pEntry);
-        Tap(SDL_SCANCODE_Z);
-        Tick(12);
-    }
-
     // The rightmost x on the row at pY, from pLeft to pRight, whose pixel is near pFill;
     // pLeft - 1 when none is.
     static int RightmostFill(const CanvasReadback& pCanvas, int pLeft, int pRight, int pY, const Colour& pFill)

@@ -1,20 +1,26 @@
 // The campfire's forms menu: a row of party characters, then a grid of the chosen
 // character's forms with a panel comparing the highlighted form's stat arrows
-// against the base form's; choosing a form runs its script and hides the menu.
+// against the base form's beside the character's figures; choosing a form runs its
+// script and hides the menu.
+#include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/menu/AdventureMenu.h"
 
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/math/EasingFunction.h"
 #include "core/math/KestrelColor.h"
 #include "core/script/LuaManager.h"
+#include "core/script/ScriptNumbers.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
 namespace {
 
+using adventure_menu::Combat;
 using adventure_menu::PlaySound;
 using adventure_menu::Pressed;
 
@@ -25,6 +31,8 @@ const char* const cxIconCodes[AdventureMenu::cxStatCodes] = {
 };
 constexpr int cxNeutralIcon = 22;
 constexpr int cxArrowIcon = 26;
+// Where the character's figures end, inside the comparison panel's right edge.
+constexpr float cxFigureRight = 1300.0f;
 constexpr int cxImgComparison = 6, cxImgHeader = 5;
 
 // Characters stand in one row from the centre outward; forms on a 7 x 3 grid.
@@ -250,9 +258,33 @@ void AdventureMenu::RenderFormsSubMenu()
         mRes.rFontCampfireHeader->DrawText(1228.0f + tSlide, 100.0f, 8, 1.0f, "Stats");
         mRes.rFontCampfireHeader->DrawText(1228.0f + tSlide, 291.0f, 8, 1.0f, "Resistances");
     }
+    // The chosen character's figures now, right of the marks: the marks say how a form
+    // moves each figure, the figures what they are (the worn form's rows have no marks).
+    const AdventureCombatUI* rCombat = Combat();
+    const AdventureCombatEntity* rCharacter =
+        rCombat && mFormsChosenMember >= 0 && mFormsChosenMember < static_cast<int>(mFormMemberNames.size())
+            ? rCombat->GetPartyMemberS(mFormMemberNames[static_cast<size_t>(mFormsChosenMember)].c_str())
+            : nullptr;
+    const auto DrawFigure = [&](int pCode, float pY) {
+        if (!rCharacter || !mRes.rFontStatusSmall) return;
+        // The resistance rows' stat codes, 6 to 18, in the order of the damage types.
+        static const int cxDamageTypeOfCode[13] = { 0, 1, 2, 8, 10, 11, 3, 4, 5, 6, 7, 9, 12 };
+        char tFigure[16];
+        if (pCode < 6) {
+            snprintf(tFigure, sizeof(tFigure), "%i", rCharacter->GetPropertyByInventoryHeaders(pCode, false));
+        } else if (pCode <= 18) {
+            const float v = rCharacter->GetResistanceTo(cxDamageTypeOfCode[pCode - 6]);
+            if (v == 0.0f) snprintf(tFigure, sizeof(tFigure), "Immune");
+            else snprintf(tFigure, sizeof(tFigure), "%i", script_numbers::TruncateToInt32(100.0f * v));
+        } else {
+            return;
+        }
+        mRes.rFontStatusSmall->DrawText(cxFigureRight + tSlide, pY, cxFontRightAlign, 1.0f, tFigure);
+    };
     const auto DrawRow = [&](int pCode, float pY) {
         if (pCode < 0 || pCode >= cxStatCodes) return;
         if (mRes.rStatIcons[pCode]) mRes.rStatIcons[pCode]->Draw(1188.0f + tSlide, pY);
+        DrawFigure(pCode, pY);
         BirchBitmap* rBase = mBaseComparisonPack.rIcons[pCode];
         BirchBitmap* rThis = rForm.rIcons[pCode];
         if (!rBase && !rThis) return;

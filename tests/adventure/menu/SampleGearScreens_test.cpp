@@ -1,0 +1,365 @@
+// The sample adventure's gear screens as a player uses them, on a new game played
+// through the real tick: the equipment screen's lists and comparison, the gem window's
+// table, the status screen and the items screen. Everything is read from drawn pixels.
+#include "adventure/menu/SamplePauseMenuFixture.h"
+#include "adventure/SampleScreenText.h"
+
+#include "adventure/inventory/AdventureInventory.h"
+#include "adventure/inventory/AdventureItem.h"
+#include "core/base/BirchLinkedList.h"
+#include "core/script/LuaManager.h"
+#include "present/fonts/BirchFont.h"
+#include "present/images/BirchBitmap.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ktest::CanvasReadback;
+using Colour = std::array<int, 3>;
+
+int Brightest(const Colour& pColour) { return std::max({ pColour[0], pColour[1], pColour[2] }); }
+bool Near(const Colour& pA, const Colour& pB, int pBy)
+{
+    return std::abs(pA[0] - pB[0]) <= pBy && std::abs(pA[1] - pB[1]) <= pBy && std::abs(pA[2] - pB[2]) <= pBy;
+}
+// The placeholder art's frame lines.
+const Colour cxFrameLine = { 220, 220, 230 };
+
+class SampleGearScreens : public ktest::SamplePauseMenuTest
+{
+protected:
+    // From Zev's weapon or vest on the equipment screen: the vest's "Socket Gems" entry,
+    // and the gem window open on the vest's one setting, its list of gems shown.
+    void OpenTheVestsGemList(AdventureMenu* pMenu)
+    {
+        ASSERT_EQ(pMenu->GetMode(), AdventureMenu::cxModeEquipment);
+        if (pMenu->GetCursor() == 0) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(pMenu->GetCursor(), 1);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(pMenu->GetEquippableList()->GetElementBySlot(pMenu->GetCursor()), AdventureInventory::xrDummyGemsItem);
+        Tap(SDL_SCANCODE_Z);
+        Tick(15);
+        ASSERT_TRUE(pMenu->IsSocketMode());
+        Tap(SDL_SCANCODE_Z);
+        Tick(15);
+    }
+
+    // A comparison row's change as the player reads it: the new figure, drawn alone in
+    // the panel's face centred on pNewX, and the mark for the change, the stat icon of
+    // pMark drawn alone at pMarkX, both found whole on the screen on the row of stat pCode.
+    void ExpectChange(const CanvasReadback& pScreen, AdventureMenu* pMenu, const char* pWhat, int pCode, float pNewX,
+                      const char* pFigure, float pMarkX, int pMark)
+    {
+        SCOPED_TRACE(pWhat);
+        BirchFont* rSmall = pMenu->GetResources().rFontStatusSmall;
+        BirchBitmap* rMark = pMenu->GetResources().rStatIcons[pMark];
+        ASSERT_NE(rSmall, nullptr);
+        ASSERT_NE(rMark, nullptr);
+        const float y = 130.0f + 20.0f * static_cast<float>(pCode);
+        const ktest::CanvasRect tRow{ 1100.0f, y - 2.0f, 1366.0f, y + 20.0f };
+        const CanvasReadback tFigure([&] { rSmall->DrawText(pNewX, y, 8, 1.0f, pFigure); });
+        const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tFigure, tRow, 128);
+        ASSERT_FALSE(tInk.empty());
+        EXPECT_GT(ktest::ShareStillBright(pScreen, tInk, 100), 0.9f) << "the new figure is not \"" << pFigure << "\"";
+        EXPECT_GT(ShareOfImageShown(pScreen, rMark, pMarkX, y), 0.9f) << "no mark " << pMark << " beside the figure";
+    }
+
+    // The share of an image's bright pixels, drawn alone at (pX, pY), that the screen
+    // shows in the same colours.
+    static float ShareOfImageShown(const CanvasReadback& pScreen, BirchBitmap* pImage, float pX, float pY)
+    {
+        if (!pImage) return 0.0f;
+        const CanvasReadback tAlone([&] { pImage->Draw(pX, pY); });
+        int tSeen = 0, tAll = 0;
+        for (const ktest::CanvasPoint& rPoint : ktest::BrightPoints(tAlone, { pX - 2.0f, pY - 2.0f, pX + 60.0f, pY + 60.0f }, 100)) {
+            tAll++;
+            tSeen += Near(tAlone.WindowPixel(rPoint.mX, rPoint.mY), pScreen.WindowPixel(rPoint.mX, rPoint.mY), 12) ? 1 : 0;
+        }
+        return tAll > 0 ? static_cast<float>(tSeen) / static_cast<float>(tAll) : 0.0f;
+    }
+
+    // The leftmost x from pFrom to pTo (either way) on the row at pY that shows a frame line.
+    static int FirstFrameLine(const CanvasReadback& pCanvas, int pFrom, int pTo, int pY)
+    {
+        const int tStep = pTo >= pFrom ? 1 : -1;
+        for (int x = pFrom; x != pTo; x += tStep) {
+            if (Near(Pixel(pCanvas, static_cast<float>(x), static_cast<float>(pY)), cxFrameLine, 12)) return x;
+        }
+        return -1;
+    }
+};
+
+// The gem window's table of gems keeps every column inside its pane: between the pane's
+// right frame line and the comparison panel beside it nothing of the table is drawn,
+// down the whole height of the table.
+TEST_F(SampleGearScreens, TheGemTablesColumnsStayInsideItsPane)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    OpenTheVestsGemList(rMenu);
+    const CanvasReadback tScreen = DrawField();
+
+    // Found low on the table's rows, below the headings, from the gap between the two:
+    // the pane's right edge to its left and the comparison panel's left edge to its right.
+    const int tPaneEdge = FirstFrameLine(tScreen, 1065, 990, 700);
+    ASSERT_GT(tPaneEdge, 990) << "no right edge of the gem pane";
+    const int tPanelEdge = FirstFrameLine(tScreen, 1065, 1200, 700);
+    ASSERT_GT(tPanelEdge, tPaneEdge + 10) << "no comparison panel right of the gem pane";
+    for (int y = 440; y < 750; y++) {
+        for (int x = tPaneEdge + 3; x < tPanelEdge - 2; x++) {
+            const Colour tAt = Pixel(tScreen, static_cast<float>(x), static_cast<float>(y));
+            ASSERT_LT(Brightest(tAt), 60) << "the gem table shows outside its pane at " << x << "," << y << " ("
+                                          << tAt[0] << ", " << tAt[1] << ", " << tAt[2] << ")";
+        }
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
+
+namespace {
+
+// Marks: 19-21 one to three arrows down ("Much lower" first), 22 no change, 23-25 up.
+constexpr int cxMuchLower = 19, cxNoChange = 22, cxMuchHigher = 25;
+
+// Every change the equipment screen offers shows each figure it moves as old -> new with
+// its mark: taking the vest off drops its health and protection to nothing; setting the
+// Ruby in it (in the gem window, the vest's figures before and after) raises its attack
+// and bleed; and exchanging the vest with the Ruby for a plain one loses the Ruby's
+// attack, which goes back to the pack with the gem, while its health stays.
+TEST_F(SampleGearScreens, EveryChangeShowsOldToNewWithItsMark)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    // The equipment screen's new figures stand at x 1295, the gem window's at 1250; the
+    // marks 23 pixels right of them.
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_EQ(rMenu->GetEquippableList()->GetElementBySlot(rMenu->GetCursor()), AdventureInventory::xrDummyUnequipItem);
+    {
+        const CanvasReadback tScreen = DrawField();
+        ExpectChange(tScreen, rMenu, "taking off: health", 0, 1295.0f, "0", 1318.0f, cxMuchLower);
+        ExpectChange(tScreen, rMenu, "taking off: protection", 2, 1295.0f, "0", 1318.0f, cxMuchLower);
+    }
+    Tap(SDL_SCANCODE_X);
+    Tick(5);
+
+    OpenTheVestsGemList(rMenu);
+    Tap(SDL_SCANCODE_DOWN);
+    Tick(5);
+    {
+        const CanvasReadback tScreen = DrawField();
+        ExpectChange(tScreen, rMenu, "the Ruby: attack", 1, 1250.0f, "2", 1273.0f, cxMuchHigher);
+        ExpectChange(tScreen, rMenu, "the Ruby: bleed", 9, 1250.0f, "1", 1273.0f, cxMuchHigher);
+        ExpectChange(tScreen, rMenu, "the Ruby: health", 0, 1250.0f, "5", 1273.0f, cxNoChange);
+    }
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_NE(Member(0)->GetEquipmentBySlot(1)->GetGemInSlot(0), nullptr) << "the Ruby was not set";
+    Tap(SDL_SCANCODE_X);
+    Tick(15);
+    Tap(SDL_SCANCODE_X);
+    Tick(5);
+    ASSERT_FALSE(rMenu->IsChoosingEquipment());
+
+    // A plain vest in the pack, made by the sample's item list as a chest makes its find.
+    LuaManager::Fetch()->ExecuteLuaFile(AdventureLevel::xItemListPath, 1, "S", "Quilted Vest");
+    ASSERT_EQ(rMenu->GetCursor(), 1);
+    // Off the vest and back, so its list is built again with the new vest in it.
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(2);
+    while (rMenu->GetCursor() < rMenu->GetEquippableList()->GetListSize() - 1) Tap(SDL_SCANCODE_DOWN);
+    Tick(5);
+    AdventureItem* rChoice = static_cast<AdventureItem*>(rMenu->GetEquippableList()->GetElementBySlot(rMenu->GetCursor()));
+    ASSERT_NE(rChoice, nullptr);
+    ASSERT_STREQ(rChoice->GetName(), "Quilted Vest");
+    {
+        const CanvasReadback tScreen = DrawField();
+        ExpectChange(tScreen, rMenu, "the plain vest: attack", 1, 1295.0f, "0", 1318.0f, cxMuchLower);
+        ExpectChange(tScreen, rMenu, "the plain vest: health", 0, 1295.0f, "5", 1318.0f, cxNoChange);
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
+
+namespace {
+
+// Zev wears no accessories and the pack holds none: each empty accessory slot says that
+// nothing carried fits it, where its list would stand, and offers no "Unequip" that would
+// take nothing off; Z on it opens no list.
+TEST_F(SampleGearScreens, AnEmptySlotWithNothingToWearSaysSo)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
+    ASSERT_NE(rMain, nullptr);
+    const CanvasReadback tAlone([&] { rMain->DrawText(54.0f, 484.0f, 0, 1.0f, "Nothing carried fits this slot."); });
+    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 40.0f, 470.0f, 700.0f, 520.0f }, 128);
+    ASSERT_FALSE(tInk.empty());
+    for (const int tSlot : { 2, 3 }) {
+        SCOPED_TRACE("slot " + std::to_string(tSlot));
+        while (rMenu->GetCursor() < tSlot) Tap(SDL_SCANCODE_DOWN);
+        Tick(2);
+        ASSERT_EQ(Member(0)->GetEquipmentBySlot(tSlot), nullptr);
+        EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 128), 0.9f) << "the slot does not say that nothing fits";
+        Tap(SDL_SCANCODE_Z);
+        Tick(2);
+        EXPECT_FALSE(rMenu->IsChoosingEquipment()) << "a list opened on an empty slot with nothing to wear";
+        if (rMenu->IsChoosingEquipment()) Tap(SDL_SCANCODE_X);
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
+
+namespace {
+
+// The status screen lists what the member wears under its "Equipment" heading: each of
+// Zev's worn items, renamed for one drawing, changes what is written under the heading.
+// In the ability inspector every name starts at one left edge, the category's and the
+// abilities' under it alike.
+TEST_F(SampleGearScreens, StatusListsWhatIsWornAndAlignsTheAbilityNames)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+
+    // Under the heading (centred on x 677 at y 239), left of the resistances at x 850.
+    const auto UnderTheHeading = [&](const CanvasReadback& pScreen) {
+        std::vector<Colour> tPixels;
+        for (int y = 252; y < 490; y++) {
+            for (int x = 520; x < 845; x++) tPixels.push_back(Pixel(pScreen, static_cast<float>(x), static_cast<float>(y)));
+        }
+        return tPixels;
+    };
+    const std::vector<Colour> tShown = UnderTheHeading(DrawField());
+    int tWorn = 0;
+    for (int tSlot = 0; tSlot < 6; tSlot++) {
+        AdventureItem* rItem = Member(0)->GetEquipmentBySlot(tSlot);
+        if (!rItem) continue;
+        tWorn++;
+        const std::string tName = rItem->GetName();
+        rItem->SetName("Wx");
+        const std::vector<Colour> tRenamed = UnderTheHeading(DrawField());
+        rItem->SetName(tName.c_str());
+        EXPECT_TRUE(tShown != tRenamed) << "\"" << tName << "\" is not listed under \"Equipment\"";
+    }
+    EXPECT_EQ(tWorn, 4);
+
+    // The inspector's four rows, 55 apart from y 100: where each name's ink starts, right
+    // of the entries' pictures (which end by x 316).
+    Tap(SDL_SCANCODE_DOWN);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsInspecting());
+    const CanvasReadback tInspector = DrawField();
+    std::vector<float> tLefts;
+    for (int k = 0; k < 4; k++) {
+        const float tTop = 100.0f + 55.0f * static_cast<float>(k);
+        const ktest::CanvasRect tName =
+            ktest::BoundsOf(ktest::BrightPoints(tInspector, { 318.0f, tTop + 8.0f, 480.0f, tTop + 42.0f }, 200));
+        ASSERT_FALSE(tName.IsEmpty()) << "row " << k << " shows no name";
+        tLefts.push_back(tName.mLeft);
+    }
+    const auto tSpan = std::minmax_element(tLefts.begin(), tLefts.end());
+    // A glyph's own side bearing moves its ink a few pixels off the edge it starts at.
+    EXPECT_LE(*tSpan.second - *tSpan.first, 5.0f) << "the ability names start from " << *tSpan.first << " to "
+                                                  << *tSpan.second;
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
+
+namespace {
+
+// At the campfire's "Transform", Zev's Human form, the one he wears, is highlighted: its
+// panel writes Zev's figures beside the stats' and resistances' icons, right-aligned
+// inside the panel at x 1300, on rows 21 apart from y 138 (stats) and 329 (resistances).
+TEST_F(SampleGearScreens, TheFormsPanelShowsTheFiguresBesideTheIcons)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_LEFT, 5, 12));
+    ASSERT_TRUE(rMenu->IsFormsActive());
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    ASSERT_EQ(rMenu->GetFormsChosenMember(), 0);
+    ASSERT_EQ(rMenu->GetFormsFormCursor(), 0);
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
+    const CanvasReadback tScreen = DrawField();
+    const struct { const char* mWhat; float mY; const char* mFigure; } cxRows[] = {
+        { "health", 138.0f, "107" },          { "attack", 159.0f, "18" },      { "protection", 180.0f, "7" },
+        { "slashing", 329.0f, "100" },        { "flaming", 455.0f, "90" },     { "terrifying", 581.0f, "100" },
+    };
+    for (const auto& rRow : cxRows) {
+        const CanvasReadback tAlone([&] { rSmall->DrawText(1300.0f, rRow.mY, 32, 1.0f, rRow.mFigure); });
+        const std::vector<ktest::CanvasPoint> tInk =
+            ktest::BrightPoints(tAlone, { 1200.0f, rRow.mY - 2.0f, 1366.0f, rRow.mY + 20.0f }, 128);
+        ASSERT_FALSE(tInk.empty()) << rRow.mWhat;
+        EXPECT_GT(ktest::ShareStillBright(tScreen, tInk, 128), 0.9f) << "the " << rRow.mWhat << " row does not read \""
+                                                                    << rRow.mFigure << "\"";
+        EXPECT_GE(ktest::BoundsOf(tInk).mBottom - ktest::BoundsOf(tInk).mTop, 7.0f) << rRow.mWhat << " reads too small";
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
+
+namespace {
+
+// Z on the pack's tonics on the items screen, which only shows the gear, says where a
+// tonic is used, under the table, and leaves the three of them in the pack.
+TEST_F(SampleGearScreens, ActivateOnAPackTonicSaysWhereItIsUsed)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 0);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeItems);
+    BirchLinkedList* rList = AdventureInventory::Fetch()->GetExtendedItemList();
+    int tTonic = -1;
+    for (int i = 0; i < rList->GetListSize() && tTonic < 0; i++) {
+        const AdventureItem* rItem = static_cast<AdventureItem*>(rList->GetElementBySlot(i));
+        if (std::string(rList->GetNameOfElementBySlot(i)) == "Null" && std::string(rItem->GetName()) == "Healing Tonic") tTonic = i;
+    }
+    ASSERT_GE(tTonic, 0) << "no tonic in the pack";
+    while (rMenu->GetCursor() < tTonic) Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(2);
+
+    BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
+    ASSERT_NE(rMain, nullptr);
+    const char* cxSaid = "Healing Tonic is used in battle: wear it in an Item slot on the Equipment screen.";
+    const CanvasReadback tAlone([&] { rMain->DrawText(683.0f, 522.0f, 8, 1.0f, cxSaid); });
+    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 515.0f, 1366.0f, 556.0f }, 128);
+    ASSERT_FALSE(tInk.empty());
+    EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 128), 0.9f) << "Z on the tonic says nothing";
+    EXPECT_EQ(AdventureInventory::Fetch()->GetCountOf("Healing Tonic"), 3);
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
