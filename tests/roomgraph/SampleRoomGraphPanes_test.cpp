@@ -10,6 +10,7 @@
 #include "menus/flex/FlexMenu.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "roomgraph/containers/WorldContainer.h"
+#include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/level/ConsoleString.h"
 #include "roomgraph/rooms/MirefellRoom.h"
@@ -769,4 +770,40 @@ TEST_F(SampleRoomGraphPanes, TheLitActionReadsOnTheHoverBar)
         const float tContrast = (tBrightest + 0.05f) / (RelativeLuminance(tBar) + 0.05f);
         EXPECT_GE(tContrast, 4.5f);
     }
+}
+
+// Every spell of the manor is paid in MP, so the traveller's stock stands under the
+// other statistics: one more line of ink below stamina, which grows as the number in
+// it grows from one digit to three.
+TEST_F(SampleRoomGraphPanes, TheStatisticsShowTheTravellersMagicPoints)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    std::vector<int> tLastLineEnds;
+    for (const int tMP : { 5, 137 }) {
+        CorrupterMenu::xPlayerMP = tMP;
+        // The pane's upper left corner, where the statistics stand.
+        ktest::CanvasScope tCanvas;
+        glTranslatef(-966.0f, 0.0f, 0.0f);
+        rLevel->RenderCharacterPane();
+        const ktest::Readback tPixels;
+        // Bands of rows with ink, and the rightmost ink of each.
+        std::vector<std::pair<int, int>> tBands;
+        bool tInBand = false;
+        for (int y = 2; y < 100; y++) {
+            int tRight = -1;
+            for (int x = 4; x < 256; x++) {
+                const ktest::Pixel tAt = tPixels.At(x, y);
+                if (tAt.r + tAt.g + tAt.b > 240) tRight = x;
+            }
+            if (tRight >= 0 && !tInBand) tBands.push_back({ y, tRight });
+            if (tRight >= 0) tBands.back().second = std::max(tBands.back().second, tRight);
+            tInBand = tRight >= 0;
+        }
+        ASSERT_EQ(tBands.size(), 5u) << "the title, health, willpower, stamina and MP lines at MP " << tMP;
+        tLastLineEnds.push_back(tBands.back().second);
+    }
+    EXPECT_GE(tLastLineEnds[1] - tLastLineEnds[0], 8) << "the last line does not show the MP";
 }
