@@ -352,7 +352,7 @@ std::string TextMap()
         int mY;
         int mHeight;
         int mArg0;
-    } cxThings[] = {{1, 64, 64, 0, 0}, {34, 32, 96, 0, 60}, {2014, 192, 64, 16, 0}, {43, 320, 96, 0, 0}, {9825, 320, 64, 96, 120}};
+    } cxThings[] = {{1, 64, 64, 0, 0}, {34, 32, 96, 0, 60}, {2014, 192, 64, 16, 0}, {43, 348, 96, 0, 0}, {9825, 320, 64, 96, 120}};
     for (const auto& rThing : cxThings) {
         tText += "thing\n{\nx = " + std::to_string(rThing.mX) + ".000;\ny = " + std::to_string(rThing.mY) +
                  ".000;\nheight = " + std::to_string(rThing.mHeight) + ".000;\narg0 = " + std::to_string(rThing.mArg0) +
@@ -398,7 +398,7 @@ std::vector<Lump> BinaryMap()
         I16(tSectors, 0);
     }
     std::string tThings;
-    const int cxThings[][4] = {{64, 64, 90, 1}, {32, 96, 0, 34}, {192, 64, 0, 2014}, {320, 96, 0, 43}};
+    const int cxThings[][4] = {{64, 64, 90, 1}, {32, 96, 0, 34}, {192, 64, 0, 2014}, {348, 96, 0, 43}};
     for (const auto& rThing : cxThings) {
         for (int tField : rThing) I16(tThings, tField);
         I16(tThings, 7);

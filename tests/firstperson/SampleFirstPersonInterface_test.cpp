@@ -812,6 +812,45 @@ TEST_F(SampleFirstPersonInterface, TheViewArrivesLookingDownEachEndHall)
     EXPECT_LE(std::min(MortarSpacing(rLevel, 60), MortarSpacing(rLevel, 196)), 64.0f) << "arriving in the west hall";
 }
 
+// The sky court's tree stands out in the court, ahead of the traveller who arrives
+// there, not at the traveller's side: its leaves are in view, and its trunk, seen
+// between the crown and the console, is no wider than a tenth of the frame (at the
+// traveller's side it is a broad post filling a corner of the view).
+TEST_F(SampleFirstPersonInterface, TheSkyCourtsTreeStandsClearOfTheArrivingView)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    for (int i = 0; i < 2; i++) {
+        PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+        WalkUntilStill(rLevel);
+        Tick(rLevel);
+    }
+    ASSERT_STREQ(Player()->GetRoom()->GetName(), "Sky Court");
+    ktest::WorldFrameScope tFrame;
+    rLevel->Render();
+    const ktest::Readback tPixels;
+    // The frame above the console, squeezed to 256 x 256 as the whole window is.
+    const int cxViewRows = 256 * 518 / 768;
+    int tLeaves = 0;
+    for (int y = 0; y < cxViewRows; y++)
+        for (int x = 0; x < 256; x++) {
+            const ktest::Pixel tAt = tPixels.At(x, y);
+            if (tAt.g >= 100 && tAt.g >= tAt.r + 50 && tAt.g >= tAt.b + 50) tLeaves++;
+        }
+    EXPECT_GT(tLeaves, 0) << "the court's tree is not in view";
+    // The bark's brown, a row just above the console.
+    int tBark = 0;
+    for (int x = 0; x < 256; x++) {
+        const ktest::Pixel tAt = tPixels.At(x, cxViewRows - 8);
+        if (tAt.r > 60 && tAt.r < 140 && tAt.g > 35 && tAt.g < 100 && tAt.b < 70 && tAt.r > tAt.g + 15 && tAt.g > tAt.b + 10) tBark++;
+    }
+    EXPECT_GT(tBark, 0) << "the trunk is not in view";
+    EXPECT_LE(tBark * 10, 256) << "the trunk stands " << tBark << " of 256 columns wide, at the traveller's side";
+}
+
 // The view turns only while a turning key is down, so a tap barely moves it: the opening
 // line says to hold the key, and holding it as the line says turns the view a quarter.
 TEST_F(SampleFirstPersonInterface, TheOpeningLineSaysToHoldTheTurningKeys)

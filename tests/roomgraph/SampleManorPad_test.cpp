@@ -1,7 +1,8 @@
 // The manor's ways out as a player tries them, keys, clicks and ticks going through
 // SDL's queue to the game's own handlers: an arrow key toward a side of the room with
 // no way, and a click on a dimmed arrow of the navigation pad, move nothing and spend
-// no turn, and the log says why, naming the ways there are; a lit arrow still walks.
+// no turn, and the log says why, naming the ways there are; a lit arrow still walks;
+// and a click on a room of the map says how to walk there.
 #include "boot/Startup.h"
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/level/MirefellLevel.h"
@@ -97,6 +98,61 @@ TEST_F(SampleManorPad, AMoveWhereThereIsNoWaySaysWhyAndSpendsNoTurn)
     ClickAt(152.0f, 284.0f);
     ASSERT_TRUE(UntilTravellersTurn());
     EXPECT_EQ(RoomOf(rTraveller), "Courtyard");
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The map shows the rooms but does not walk: a click on a room, through the same
+// queue, moves nothing and spends no turn, and the log says how to walk there; a click
+// on the map between the rooms says nothing.
+TEST_F(SampleManorPad, AClickOnARoomOfTheMapSaysHowToWalkThere)
+{
+    ktest::StderrCapture tCapture;
+    mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    ProgramFlexibleResources();
+    mLua->ExecuteLuaFile("Data/Scripts/RoomGraph/Build.lua");
+    MirefellLevel* rLevel = MirefellLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    for (int i = 0; i < 4 && rLevel->IsWaitingOnKeypress(); i++) Tap(SDL_SCANCODE_SPACE);
+    ASSERT_FALSE(rLevel->IsWaitingOnKeypress());
+    ASSERT_TRUE(UntilTravellersTurn());
+    ::Actor* rTraveller = ::Actor::FetchLastPlayer();
+    ASSERT_EQ(RoomOf(rTraveller), "Gatehouse");
+    const unsigned int tTurn = mEntities->GetTurnCount();
+
+    // The traveller's room stands centred at x 383.575, halfway down the space above the
+    // console; the rooms lie 100 map units apart, and the map is drawn at its zoom.
+    const float tStep = 100.0f * MirefellLevel::xMapZoom;
+    const float tHereX = 383.575f;
+    const float tHereY = rLevel->GetConsoleY() * 0.5f;
+    const struct
+    {
+        const char* mRoom;
+        float mRight, mDown;
+        const char* mLine;
+    } cxClicks[] = {
+        { "Courtyard", 1.0f, 0.0f, "To walk to Courtyard, press the pad's east arrow beside the map or the Right key." },
+        { "Stables", 0.0f, 1.0f, "To walk to Stables, press the pad's south arrow beside the map or the Down key." },
+        { "Chapel", 2.0f, 0.0f,
+          "Chapel is not next to you: walk one room at a time with the pad's arrows beside the map or the arrow keys." },
+        { "Gatehouse", 0.0f, 0.0f, "You are in Gatehouse. Walk with the pad's arrows beside the map or the arrow keys." },
+        { "between the rooms", 0.5f, 0.5f, nullptr },
+    };
+    for (const auto& rClick : cxClicks) {
+        SCOPED_TRACE(rClick.mRoom);
+        const int tLines = rLevel->GetConsoleLineCount();
+        ClickAt(tHereX + rClick.mRight * tStep, tHereY + rClick.mDown * tStep);
+        Ticks(2);
+        if (!rClick.mLine) {
+            EXPECT_EQ(rLevel->GetConsoleLineCount(), tLines) << "a click on no room says something";
+            continue;
+        }
+        ASSERT_EQ(rLevel->GetConsoleLineCount(), tLines + 1) << "the click says nothing";
+        EXPECT_STREQ(rLevel->GetConsoleLine(tLines), rClick.mLine);
+        EXPECT_EQ(RoomOf(rTraveller), "Gatehouse");
+        EXPECT_EQ(mEntities->GetTurnCount(), tTurn) << "a turn was spent";
+    }
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;

@@ -1,15 +1,19 @@
 // The sample manor's panes as the traveller meets them: "Open Self-Menu" opens the
 // manor's self menu, whose entries look at the traveller and around the room; the room
 // map stays above the console wherever the traveller stands; the portrait keeps clear
-// of the character pane's rows; and a context menu opens clear of the row it was opened on.
+// of the character pane's rows; a context menu opens clear of the row it was opened on;
+// the statistics show the traveller's MP; and the room pane labels a foe's values.
+#include "core/data/DataLibrary.h"
 #include "core/options/OptionsManager.h"
 #include "menus/MenuFixtures.h"
 #include "menus/flex/FlexButton.h"
 #include "menus/context/ContextMenu.h"
 #include "menus/context/ContextOption.h"
 #include "menus/flex/FlexMenu.h"
+#include "present/fonts/BirchFont.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "roomgraph/containers/WorldContainer.h"
+#include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/level/ConsoleString.h"
 #include "roomgraph/rooms/MirefellRoom.h"
@@ -769,4 +773,116 @@ TEST_F(SampleRoomGraphPanes, TheLitActionReadsOnTheHoverBar)
         const float tContrast = (tBrightest + 0.05f) / (RelativeLuminance(tBar) + 0.05f);
         EXPECT_GE(tContrast, 4.5f);
     }
+}
+
+// Every spell of the manor is paid in MP, so the traveller's stock stands under the
+// other statistics: one more line of ink below stamina, which grows as the number in
+// it grows from one digit to three.
+TEST_F(SampleRoomGraphPanes, TheStatisticsShowTheTravellersMagicPoints)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    std::vector<int> tLastLineEnds;
+    for (const int tMP : { 5, 137 }) {
+        CorrupterMenu::xPlayerMP = tMP;
+        // The pane's upper left corner, where the statistics stand.
+        ktest::CanvasScope tCanvas;
+        glTranslatef(-966.0f, 0.0f, 0.0f);
+        rLevel->RenderCharacterPane();
+        const ktest::Readback tPixels;
+        // Bands of rows with ink, and the rightmost ink of each.
+        std::vector<std::pair<int, int>> tBands;
+        bool tInBand = false;
+        for (int y = 2; y < 100; y++) {
+            int tRight = -1;
+            for (int x = 4; x < 256; x++) {
+                const ktest::Pixel tAt = tPixels.At(x, y);
+                if (tAt.r + tAt.g + tAt.b > 240) tRight = x;
+            }
+            if (tRight >= 0 && !tInBand) tBands.push_back({ y, tRight });
+            if (tRight >= 0) tBands.back().second = std::max(tBands.back().second, tRight);
+            tInBand = tRight >= 0;
+        }
+        ASSERT_EQ(tBands.size(), 5u) << "the title, health, willpower, stamina and MP lines at MP " << tMP;
+        tLastLineEnds.push_back(tBands.back().second);
+    }
+    EXPECT_GE(tLastLineEnds[1] - tLastLineEnds[0], 8) << "the last line does not show the MP";
+}
+
+// The cellar rat's row of the room pane, with the sample's own choice of what rows
+// show: its health and willpower each read with their label, "HP 8/8" and "WP 3/3",
+// the willpower after the health with a gap between them. Each is found along the row
+// by which columns hold ink when it is drawn alone in the pane's font.
+TEST_F(SampleRoomGraphPanes, TheRoomPaneLabelsAFoesHealthAndWillpower)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    std::ifstream tConfig("Config_Classic.lua");
+    std::string tLine;
+    while (std::getline(tConfig, tLine))
+        if (tLine.find("\"Show Entity") != std::string::npos && mLua->LoadLuaString(tLine.c_str())) mLua->ExecuteLoadedFile();
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    // East to the courtyard, south to the great hall and on to the cellar stair.
+    for (const int tCode : { 2, 3, 3 }) {
+        Actor::xInstruction = tCode;
+        mEntities->UpdateTurns();
+        ASSERT_TRUE(UntilPlayersTurn(rLevel));
+    }
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    ASSERT_TRUE(rTraveller && rTraveller->GetCurrentRoom());
+    ASSERT_STREQ(rTraveller->GetCurrentRoom()->GetName(), "Cellar Stair");
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Classic Level Small");
+    ASSERT_NE(rFont, nullptr);
+
+    // Whether each column holds ink over a band of rows.
+    const auto tProfile = [](ktest::PieceReader& pPixels, int pLft, int pRgt, int pTop, int pBot) {
+        std::vector<int> tInk;
+        for (int x = pLft; x < pRgt; x++) {
+            int tLit = 0;
+            for (int y = pTop; y < pBot; y++) {
+                const ktest::RGB tAt = pPixels.At(x, y);
+                if (tAt.r + tAt.g + tAt.b > 300) tLit = 1;
+            }
+            tInk.push_back(tLit);
+        }
+        return tInk;
+    };
+    // The first row under the caption; the pane's row step is a line and 2.
+    const int tRowTop = static_cast<int>(600.0f + 6.0f + rLevel->GetLineHeight() + 2.0f);
+    const int tRowBot = static_cast<int>(tRowTop + rLevel->GetLineHeight() + 2.0f);
+    ktest::PieceReader tPane([rLevel]() { rLevel->RenderEntitiesPane(); });
+    const std::vector<int> tRow = tProfile(tPane, 966, 1366 - 30, tRowTop, tRowBot);
+
+    // Where along the row a text's columns show exactly; -1 when nowhere.
+    const auto tFind = [&](const char* pText) {
+        ktest::PieceReader tAlone([rFont, pText]() {
+            const bool tOld = BirchFont::xScaleAffectsY;
+            BirchFont::xScaleAffectsY = false;
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            rFont->DrawText(8.5f, 20.0f, 0, 1.0f, pText);
+            BirchFont::xScaleAffectsY = tOld;
+        });
+        std::vector<int> tInk = tProfile(tAlone, 0, 200, 0, 60);
+        while (!tInk.empty() && tInk.back() == 0) tInk.pop_back();
+        size_t tFirst = 0;
+        while (tFirst < tInk.size() && tInk[tFirst] == 0) tFirst++;
+        tInk.erase(tInk.begin(), tInk.begin() + static_cast<long>(tFirst));
+        if (tInk.empty()) return -1;
+        for (size_t x = 1; x + tInk.size() < tRow.size(); x++) {
+            if (tRow[x - 1] != 0 || tRow[x + tInk.size()] != 0) continue;
+            // Edges of strokes land on the threshold differently at another height.
+            int tDiffering = 0;
+            for (size_t i = 0; i < tInk.size(); i++) tDiffering += tInk[i] != tRow[x + i] ? 1 : 0;
+            if (tDiffering <= 2) return static_cast<int>(x);
+        }
+        return -1;
+    };
+    const int tHealth = tFind("HP 8/8");
+    const int tWillpower = tFind("WP 3/3");
+    EXPECT_GE(tHealth, 0) << "no \"HP 8/8\" in the rat's row";
+    EXPECT_GE(tWillpower, 0) << "no \"WP 3/3\" in the rat's row";
+    EXPECT_GT(tWillpower, tHealth + rFont->GetTextWidth("HP 8/8")) << "the willpower runs into the health";
 }

@@ -175,6 +175,11 @@ public:
     // A press and release on one dimmed direction button during the player's turn:
     // the console says the room has no way there.
     void ExplainDimmedClick(int pX0, int pY0, int pX1, int pY1) const;
+    // The map only shows the rooms: a click on one of them says how to walk there.
+    void ExplainMapClick(float pX, float pY);
+    // Where the map stands on the screen: map point (u, v) is drawn at
+    // (offset x + zoom x u, offset y + zoom x v).
+    void GetMapPlacement(float& sOffsetX, float& sOffsetY, float& sZoom) const;
     int GetNavigationFade(int pSlot) const;
     const ButtonStruct& GetButton(int pSlot) const { return mButtons[pSlot < 0 ? 0 : pSlot % cxNavigationButtons]; }
     bool AreButtonsSetUp() const { return mButtonsSetUp; }

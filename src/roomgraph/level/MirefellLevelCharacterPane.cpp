@@ -12,6 +12,7 @@
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "roomgraph/actors/Actor.h"
+#include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/items/InventoryItem.h"
 #include "roomgraph/rooms/InventoryPack.h"
 #include "world/entities/EntityManager.h"
@@ -168,6 +169,8 @@ void MirefellLevel::RenderCharacterPane()
         Line("  Health: %i/%i", tStats.mHealth, tStats.mHealthMax);
         Line("  Willpower: %i/%i", tStats.mWillpower, tStats.mWillpowerMax);
         Line("  Stamina: %i/%i", tStats.mStamina, tStats.mStaminaMax);
+        // Spells are paid in MP, so where spells can be cast the stock stands with the rest.
+        if (mMagicScript) Line("  Magic: %i MP", CorrupterMenu::xPlayerMP, 0);
         if (rPlayer->IsStunned()) Line("  Stunned! (%i)", rPlayer->GetTurnsToRecovery(), 0);
         else if (tStats.mWillpower < 1) Line("  Confounded!", 0, 0);
         DataList* rData = rPlayer->GetDataList();

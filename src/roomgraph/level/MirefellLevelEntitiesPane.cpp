@@ -21,6 +21,7 @@
 
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -151,17 +152,31 @@ void MirefellLevel::RenderEntitiesPane()
                 tWeaponScale = VisualLevel::ResolveLargestScale(rSmallFont, 94.0f * tIndent - 72.0f * tIndent, rWeapon->GetName());
             const bool tOldScaleAffectsY = BirchFont::xScaleAffectsY;
             BirchFont::xScaleAffectsY = false;
-            if (tShowHP && !tObjectLike)
-                rSmallFont->DrawTextArgs(tNameX + 36.0f * tIndent, tY, 0, mTextScale, "%i/%i", tStats.mHealth, tStats.mHealthMax);
-            if (tShowWP && !tObjectLike)
-                rSmallFont->DrawTextArgs(tNameX + 56.0f * tIndent, tY, 0, mTextScale, "%i/%i", tStats.mWillpower,
-                                         tStats.mWillpowerMax);
-            if (tShowWeapon && rWeapon && !tObjectLike)
-                rSmallFont->DrawTextArgs(tNameX + 72.0f * tIndent, tY, 0, mTextScale * tWeaponScale, "(%s)",
-                                         rWeapon->GetName() ? rWeapon->GetName() : "");
-            if (tHasInfection && rActor->GetTeam() == 1 && tInfection != 0)
-                rSmallFont->DrawTextArgs(tNameX + 96.0f * tIndent, tY, 0, mTextScale * 0.85f, "(Inf: %i)",
-                                         script_numbers::ClampedDifference(30, tInfection));
+            // Each value is labelled and starts at its column, or a space past the end of
+            // the one before when that runs long, so two values never run together.
+            float tColumnEnd = 0.0f;
+            auto tColumn = [&](float pColumnX, float pScale, const char* pText) {
+                const float tX = std::max(tNameX + pColumnX * tIndent, tColumnEnd);
+                rSmallFont->DrawText(tX, tY, 0, pScale, pText);
+                tColumnEnd = tX + (rSmallFont->GetTextWidth(pText) + rSmallFont->GetTextWidth(" ")) * pScale;
+            };
+            char tValue[128];
+            if (tShowHP && !tObjectLike) {
+                snprintf(tValue, sizeof(tValue), "HP %i/%i", tStats.mHealth, tStats.mHealthMax);
+                tColumn(36.0f, mTextScale, tValue);
+            }
+            if (tShowWP && !tObjectLike) {
+                snprintf(tValue, sizeof(tValue), "WP %i/%i", tStats.mWillpower, tStats.mWillpowerMax);
+                tColumn(56.0f, mTextScale, tValue);
+            }
+            if (tShowWeapon && rWeapon && !tObjectLike) {
+                snprintf(tValue, sizeof(tValue), "(%s)", rWeapon->GetName() ? rWeapon->GetName() : "");
+                tColumn(72.0f, mTextScale * tWeaponScale, tValue);
+            }
+            if (tHasInfection && rActor->GetTeam() == 1 && tInfection != 0) {
+                snprintf(tValue, sizeof(tValue), "(Inf: %i)", script_numbers::ClampedDifference(30, tInfection));
+                tColumn(96.0f, mTextScale * 0.85f, tValue);
+            }
             BirchFont::xScaleAffectsY = tOldScaleAffectsY;
             tY = tY - 3.0f + tStep;
         }

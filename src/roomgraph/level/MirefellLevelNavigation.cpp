@@ -1,6 +1,7 @@
 // The room-graph map's navigation pad: seven buttons that light up while the player
-// may move that way, the click the player controller turns into an instruction, and
-// the line that answers a click on a dimmed direction.
+// may move that way, the click the player controller turns into an instruction, the
+// line that answers a click on a dimmed direction, and the line that says how to walk
+// when a room of the map is clicked.
 #include "roomgraph/level/MirefellLevel.h"
 
 #include "present/images/BirchBitmap.h"
@@ -8,6 +9,9 @@
 #include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "world/entities/EntityManager.h"
+
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -108,4 +112,45 @@ void MirefellLevel::ExplainDimmedClick(int pX0, int pY0, int pX1, int pY1) const
             return;
         }
     }
+}
+
+void MirefellLevel::ExplainMapClick(float pX, float pY)
+{
+    if (mCorrupterMenu->IsVisible() || pY >= mConsoleY || pX >= mCharacterX) return;
+    // The pad stands on the map and answers its own clicks.
+    if (pX >= cxLayout[5].mX && pX <= cxLayout[3].mX + 32.0f && pY >= cxLayout[2].mY && pY <= cxLayout[4].mY + 32.0f) return;
+    EntityManager* rEntities = EntityManager::Fetch();
+    RootEntity* rPlayerEntity = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
+    if (!rPlayerEntity || !rPlayerEntity->IsOfType(Actor::cxTypeCode)) return;
+    MirefellRoom* rHere = static_cast<Actor*>(rPlayerEntity)->GetRoom();
+    if (!rHere) return;
+
+    float tOffsetX = 0.0f, tOffsetY = 0.0f, tZoom = 1.0f;
+    GetMapPlacement(tOffsetX, tOffsetY, tZoom);
+    const float tHalf = 0.5f * MirefellRoom::cSquareOuter * tZoom;
+    MirefellRoom* rClicked = nullptr;
+    for (int i = 0; i < mRoomCount && !rClicked; i++) {
+        MirefellRoom* rRoom = mRooms[i];
+        if (rRoom->GetWorldZ() != rHere->GetWorldZ()) continue;
+        const float tCentreX = tOffsetX + tZoom * (100.0f * static_cast<float>(rRoom->GetWorldX()) + 50.0f);
+        const float tCentreY = tOffsetY + tZoom * (100.0f * static_cast<float>(rRoom->GetWorldY()) + 50.0f);
+        if (std::fabs(pX - tCentreX) <= tHalf && std::fabs(pY - tCentreY) <= tHalf) rClicked = rRoom;
+    }
+    if (!rClicked) return;
+
+    const char* const cxWays[] = { "north", "east", "south", "west" };
+    const char* const cxKeys[] = { "Up", "Right", "Down", "Left" };
+    const char* rName = rClicked->GetName() ? rClicked->GetName() : "that room";
+    char tLine[256];
+    if (rClicked == rHere) {
+        snprintf(tLine, sizeof(tLine), "You are in %s. Walk with the pad's arrows beside the map or the arrow keys.", rName);
+    } else {
+        snprintf(tLine, sizeof(tLine), "%s is not next to you: walk one room at a time with the pad's arrows beside the map or the arrow keys.", rName);
+        for (int d = 0; d < 4; d++) {
+            if (rHere->GetConnection(d) != rClicked) continue;
+            snprintf(tLine, sizeof(tLine), "To walk to %s, press the pad's %s arrow beside the map or the %s key.", rName, cxWays[d], cxKeys[d]);
+            break;
+        }
+    }
+    AppendToConsole(tLine);
 }

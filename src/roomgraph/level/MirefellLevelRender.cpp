@@ -69,23 +69,18 @@ void MirefellLevel::Render()
     if (mCorrupterMenu->IsVisible()) mCorrupterMenu->Render();
 }
 
-void MirefellLevel::RenderWorld()
+void MirefellLevel::GetMapPlacement(float& sOffsetX, float& sOffsetY, float& sZoom) const
 {
     // The player's room stands at x 383.575 and halfway down the space above the
     // console, whatever the zoom: the rooms around it get the same room both ways.
-    const float tZoom = xMapZoom;
-    const float tCellHalf = MirefellRoom::cSquareOuter * (tZoom != 0.0f ? tZoom : 1.0f);
-    const float tOriginX = 383.575f - tCellHalf;
-    const float tOriginY = mConsoleY * 0.5f - tCellHalf;
-    glTranslatef(tOriginX, tOriginY, 0.0f);
-    if (tZoom != 0.0f) glScalef(tZoom, tZoom, 1.0f);
-
-    EntityManager* rEntities = EntityManager::Fetch();
-    RootEntity* rPlayerEntity = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
-    Actor* rPlayer = (rPlayerEntity && rPlayerEntity->IsOfType(Actor::cxTypeCode)) ? static_cast<Actor*>(rPlayerEntity) : nullptr;
+    sZoom = xMapZoom != 0.0f ? xMapZoom : 1.0f;
+    const float tCellHalf = MirefellRoom::cSquareOuter * sZoom;
     float tCameraX = 0.0f;
     float tCameraY = 0.0f;
-    if (rPlayer) {
+    EntityManager* rEntities = EntityManager::Fetch();
+    RootEntity* rPlayerEntity = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
+    if (rPlayerEntity && rPlayerEntity->IsOfType(Actor::cxTypeCode)) {
+        Actor* rPlayer = static_cast<Actor*>(rPlayerEntity);
         tCameraX = -100.0f * static_cast<float>(rPlayer->GetWorldX());
         tCameraY = -100.0f * static_cast<float>(rPlayer->GetWorldY());
         // With gliding icons the map follows the player's icon.
@@ -95,7 +90,20 @@ void MirefellLevel::RenderWorld()
             tCameraY = -(rIcon->mCurrentY - MirefellRoom::cSquareOuter);
         }
     }
-    glTranslatef(tCameraX, tCameraY, 0.0f);
+    sOffsetX = 383.575f - tCellHalf + sZoom * tCameraX;
+    sOffsetY = mConsoleY * 0.5f - tCellHalf + sZoom * tCameraY;
+}
+
+void MirefellLevel::RenderWorld()
+{
+    float tOffsetX = 0.0f, tOffsetY = 0.0f, tZoom = 1.0f;
+    GetMapPlacement(tOffsetX, tOffsetY, tZoom);
+    glTranslatef(tOffsetX, tOffsetY, 0.0f);
+    glScalef(tZoom, tZoom, 1.0f);
+
+    EntityManager* rEntities = EntityManager::Fetch();
+    RootEntity* rPlayerEntity = rEntities ? rEntities->GetLastPlayerEntity() : nullptr;
+    Actor* rPlayer = (rPlayerEntity && rPlayerEntity->IsOfType(Actor::cxTypeCode)) ? static_cast<Actor*>(rPlayerEntity) : nullptr;
     const int tFloor = rPlayer ? rPlayer->GetWorldZ() : 0;
 
     RenderUnderlay(tFloor);
@@ -106,9 +114,8 @@ void MirefellLevel::RenderWorld()
     if (xActorIconsMove) RenderActorIcons();
     RenderFogOverlay();
 
-    glTranslatef(-tCameraX, -tCameraY, 0.0f);
-    if (tZoom != 0.0f) glScalef(1.0f / tZoom, 1.0f / tZoom, 1.0f);
-    glTranslatef(-tOriginX, -tOriginY, 0.0f);
+    glScalef(1.0f / tZoom, 1.0f / tZoom, 1.0f);
+    glTranslatef(-tOffsetX, -tOffsetY, 0.0f);
     KestrelColor::ClearMixer();
 }
 

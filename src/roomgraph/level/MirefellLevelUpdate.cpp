@@ -123,4 +123,5 @@ void MirefellLevel::Update()
     HandleCharacterPaneInput(tMouseX, tMouseY, tClicked);
     HandleEntitiesPaneInput(tMouseX, tMouseY, tClicked, rControls && rControls->IsDown("MouseLft"));
     RebuildInventoryIfChanged();
+    if (tClicked) ExplainMapClick(tX, tY);
 }

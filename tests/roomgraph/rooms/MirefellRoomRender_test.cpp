@@ -391,10 +391,17 @@ TEST_F(RoomDrawTest, EntitiesPaneColumnsFollowTheirOptions)
         EXPECT_TRUE(Shows(tPixels, tName + 2.0f, tName + 26.0f, 255, 255, 255)) << rCase.mLabel << ": the name";
         EXPECT_EQ(Shows(tPixels, 2.0f, 13.0f, 255, 255, 255), false) << rCase.mLabel << ": nothing before the name";
         EXPECT_EQ(Shows(tPixels, 4.0f, 17.0f, 255, 0, 0), rCase.mIcons) << rCase.mLabel << ": the icon";
-        // "7/9" at 36 indents past the name, "5/6" at 56, "(Club)" at 72.
+        // "HP 7/9" at 36 indents past the name, "WP 5/6" at 56 or a space past the health
+        // when that is shown, "(Club)" at 72 or a space past the willpower.
         EXPECT_EQ(Shows(tPixels, tName + 110.0f, tName + 134.0f, 255, 255, 255), rCase.mHP) << rCase.mLabel << ": health";
         EXPECT_EQ(Shows(tPixels, tName + 170.0f, tName + 194.0f, 255, 255, 255), rCase.mWP) << rCase.mLabel << ": willpower";
-        EXPECT_EQ(Shows(tPixels, tName + 218.0f, tName + 272.0f, 255, 255, 255), rCase.mWeapon) << rCase.mLabel << ": weapon";
+        EXPECT_EQ(Shows(tPixels, tName + 236.0f, tName + 272.0f, 255, 255, 255), rCase.mWeapon) << rCase.mLabel << ": weapon";
+        // Six characters each, labels included: the values' ends reach past three.
+        EXPECT_EQ(Shows(tPixels, tName + 142.0f, tName + 160.0f, 255, 255, 255), rCase.mHP) << rCase.mLabel << ": health's end";
+        EXPECT_EQ(Shows(tPixels, tName + 200.0f, tName + 212.0f, 255, 255, 255), rCase.mWP) << rCase.mLabel << ": willpower's end";
+        // A blank gap where the health ends, before what follows it.
+        if (rCase.mHP)
+            EXPECT_FALSE(Shows(tPixels, tName + 168.0f, tName + 174.0f, 255, 255, 255)) << rCase.mLabel << ": health and willpower run together";
     }
 }
 
