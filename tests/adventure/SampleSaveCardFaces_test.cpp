@@ -1,6 +1,7 @@
 // The faces the sample shows for its party outside the field, as a player meets them: the
 // save cards of the title's Load Game browser and the campfire pickers' card faces show
-// each member with the hair the field figure has (Zev blond, Radavidovi black-haired).
+// each member with the hair the field figure has (Zev blond, Radavidovi black-haired), and
+// a save card's faces stand clear below its title line.
 #include "adventure/field/AdventureLevel.h"
 #include "core/data/DataLibrary.h"
 #include "core/saves/SaveManager.h"
@@ -11,6 +12,7 @@
 #include "support/TroubleLines.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +79,39 @@ TEST_F(SampleSaveCardFaces, SaveCardsAndPickerCardsShowTheFieldFiguresHair)
         }
     }
     ASSERT_NE(rCard, nullptr) << "no save of Zev and Radavidovi in their human forms";
+
+    // On the card, the faces stand below the card's title line: over the columns the faces
+    // take, every letter of the title ends above the faces' top.
+    {
+        LoadingPack* rShown = const_cast<LoadingPack*>(rCard);
+        BirchBitmap* const tFaces[2] = { rShown->rPortraits[0], rShown->rPortraits[1] };
+        const ktest::CanvasReadback tWith([&] { rMain->Render(); });
+        rShown->rPortraits[0] = rShown->rPortraits[1] = nullptr;
+        const ktest::CanvasReadback tWithout([&] { rMain->Render(); });
+        rShown->rPortraits[0] = tFaces[0];
+        rShown->rPortraits[1] = tFaces[1];
+        int tTop = tWith.GetHeight();
+        int tLeft = tWith.GetWidth();
+        int tRight = -1;
+        for (int y = 0; y < tWith.GetHeight(); y++) {
+            for (int x = 0; x < tWith.GetWidth(); x++) {
+                if (Near(tWith.WindowPixel(x, y), tWithout.WindowPixel(x, y))) continue;
+                tTop = std::min(tTop, y);
+                tLeft = std::min(tLeft, x);
+                tRight = std::max(tRight, x);
+            }
+        }
+        ASSERT_GE(tRight, 0) << "the card draws no faces";
+        int tTitleBottom = -1;
+        for (int y = std::max(0, tTop - 30); y < tTop + 10; y++) {
+            for (int x = tLeft; x <= tRight; x++) {
+                const Colour b = tWithout.WindowPixel(x, y);
+                if (b[0] + b[1] + b[2] > 450) tTitleBottom = std::max(tTitleBottom, y);
+            }
+        }
+        ASSERT_GE(tTitleBottom, 0) << "no title over the faces";
+        EXPECT_GT(tTop, tTitleBottom) << "a face reaches up into the card's title line";
+    }
 
     struct Face { const char* mWhere; BirchBitmap* rImage; int mMember; };
     const Face cxFaces[] = {
