@@ -478,7 +478,7 @@ bool AddChatFaces(BirchLumpManager& pManager)
 constexpr int cxBrowserFaceSide = 24;
 constexpr int cxBrowserFaceTop = 5;
 constexpr int cxCardFaceSide = 30;
-constexpr int cxCardFaceTop = 2;
+constexpr int cxCardFaceTop = 4;
 std::string BrowserFacePath(const char* pName)
 {
     return std::string("Root/Images/GUI/LoadingImg/") + pName + "_Human";
@@ -503,14 +503,17 @@ bool AddFormFaces(BirchLumpManager& pManager)
             }
         }
         PaintPartyBust(tBrowser, cxBrowserFaceSide, rLook, cxChatBustScale, cxBrowserFaceTop);
-        // The card face keeps only the head, placed by its offset: the picker writes the
-        // name under the picture's lowest row.
+        // The card face keeps only the head, placed by its offset inside the ring's edge:
+        // the picker writes the name under the picture's lowest row, so the chin's last
+        // row is left off to keep the name its room.
         const int tHeadSide = static_cast<int>(strlen(cxBust[0])) * cxChatBustScale;
+        const int tCardRows = tHeadSide - cxChatBustScale;
         std::vector<uint8_t> tCard(static_cast<size_t>(tHeadSide) * tHeadSide * 4, 0);
         PaintPartyBust(tCard, tHeadSide, rLook, cxChatBustScale, 0);
+        tCard.resize(static_cast<size_t>(tHeadSide) * tCardRows * 4);
         if (!placeholder::AddPixels(pManager, BrowserFacePath(rLook.mName), 0, 0, cxBrowserFaceSide, cxBrowserFaceSide, tBrowser) ||
             !placeholder::AddPixels(pManager, CardFacePath(rLook.mName), (cxCardFaceSide - tHeadSide) / 2, cxCardFaceTop, tHeadSide,
-                                    tHeadSide, tCard)) {
+                                    tCardRows, tCard)) {
             return false;
         }
     }
