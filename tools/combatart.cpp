@@ -478,9 +478,59 @@ bool AddChatFaces(BirchLumpManager& pManager)
 
 // The picture's shape with a dark plate holding its label: near the foot of a portrait,
 // one word a line, and along the foot of a command icon.
+// The save browser's portraits of the human forms ("LoadingImg", 24 pixels: the head of
+// the walk frames over the shoulders in the shirt's colour) and the campfire pickers'
+// card faces ("CardFaces", the head alone high in a 30-pixel ring, which keeps the card's
+// foot for the name): the same hair, face and eyes as the field figure, so that a save
+// card and a costume or forms card show the member the field shows.
+constexpr int cxBrowserFaceSide = 24;
+constexpr int cxBrowserFaceTop = 5;
+constexpr int cxCardFaceSide = 30;
+constexpr int cxCardFaceTop = 4;
+std::string BrowserFacePath(const char* pName)
+{
+    return std::string("Root/Images/GUI/LoadingImg/") + pName + "_Human";
+}
+std::string CardFacePath(const char* pName)
+{
+    return std::string("Root/Images/GUI/CardFaces/") + pName + "_Human";
+}
+
+bool AddFormFaces(BirchLumpManager& pManager)
+{
+    const int tHeadRows = static_cast<int>(sizeof(cxBust) / sizeof(cxBust[0])) * cxChatBustScale;
+    for (const PartyLook& rLook : cxPartyLooks) {
+        std::vector<uint8_t> tBrowser(static_cast<size_t>(cxBrowserFaceSide) * cxBrowserFaceSide * 4, 0);
+        for (int y = cxBrowserFaceTop + tHeadRows; y < cxBrowserFaceSide; y++) {
+            for (int x = 2; x < cxBrowserFaceSide - 2; x++) {
+                uint8_t* rOut = &tBrowser[(static_cast<size_t>(y) * cxBrowserFaceSide + x) * 4];
+                rOut[0] = rLook.mShirt[0];
+                rOut[1] = rLook.mShirt[1];
+                rOut[2] = rLook.mShirt[2];
+                rOut[3] = 255;
+            }
+        }
+        PaintPartyBust(tBrowser, cxBrowserFaceSide, rLook, cxChatBustScale, cxBrowserFaceTop);
+        // The card face keeps only the head, placed by its offset inside the ring's edge:
+        // the picker writes the name under the picture's lowest row, so the chin's last
+        // row is left off to keep the name its room.
+        const int tHeadSide = static_cast<int>(strlen(cxBust[0])) * cxChatBustScale;
+        const int tCardRows = tHeadSide - cxChatBustScale;
+        std::vector<uint8_t> tCard(static_cast<size_t>(tHeadSide) * tHeadSide * 4, 0);
+        PaintPartyBust(tCard, tHeadSide, rLook, cxChatBustScale, 0);
+        tCard.resize(static_cast<size_t>(tHeadSide) * tCardRows * 4);
+        if (!placeholder::AddPixels(pManager, BrowserFacePath(rLook.mName), 0, 0, cxBrowserFaceSide, cxBrowserFaceSide, tBrowser) ||
+            !placeholder::AddPixels(pManager, CardFacePath(rLook.mName), (cxCardFaceSide - tHeadSide) / 2, cxCardFaceTop, tHeadSide,
+                                    tCardRows, tCard)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool AddLabelledPictures(BirchLumpManager& pManager)
 {
-    if (!AddDefeatLetters(pManager) || !AddPartyFaces(pManager) || !AddChatFaces(pManager)) return false;
+    if (!AddDefeatLetters(pManager) || !AddPartyFaces(pManager) || !AddChatFaces(pManager) || !AddFormFaces(pManager)) return false;
     for (const LabelledPicture& rPicture : xLabelled) {
         const Shape tShape = ShapeFor(rPicture.mPath);
         const int tW = tShape.mW;
@@ -615,7 +665,11 @@ int main(int pArgc, char** pArgv)
     std::vector<std::string> tExtra;
     for (int i = 0; i < 6; i++) tExtra.push_back(DefeatLetterPath(i));
     for (const char* rName : cxPartyFaces) tExtra.push_back(FacePath(rName));
-    for (const PartyLook& rLook : cxPartyLooks) tExtra.push_back(ChatFacePath(rLook.mName));
+    for (const PartyLook& rLook : cxPartyLooks) {
+        tExtra.push_back(ChatFacePath(rLook.mName));
+        tExtra.push_back(BrowserFacePath(rLook.mName));
+        tExtra.push_back(CardFacePath(rLook.mName));
+    }
     for (const LabelledPicture& rPicture : xLabelled) tExtra.push_back(rPicture.mPath);
     for (const std::string& rPath : tExtra) tPaths.erase(std::remove(tPaths.begin(), tPaths.end(), rPath), tPaths.end());
 

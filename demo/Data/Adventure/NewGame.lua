@@ -4,10 +4,11 @@
 AdInv_SetProperty("Clear")
 -- Field enemies beaten earlier in this run belong to that game; a save brings back its own.
 AL_SetProperty("Wipe Destroyed Enemies")
--- So are the chests opened earlier in this run, and the place the party last sat at a
--- campfire; a save brings back its own.
+-- So are the chests opened earlier in this run, the place the party last sat at a
+-- campfire and the pieces shops have sold for good; a save brings back its own.
 DL_Purge("Root/Variables/Chests/", false)
 DL_Purge("Root/Variables/Campfire/", false)
+DL_Purge("Root/Variables/Shops/", false)
 AL_SetProperty("Item Path", "Data/Adventure/Items/ItemList.lua")
 -- The pictures beside the drops on the victory screen.
 AL_SetProperty("Item Image Path", "Data/Adventure/Items/ItemImages.lua")

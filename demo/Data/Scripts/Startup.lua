@@ -24,18 +24,16 @@ DL_ExtractBitmap("CardBorder", "Root/Images/GUI/3DUI/CardBorder")
 DL_AddPath("Root/Images/Gallery/Pictures/")
 DL_ExtractBitmap("GalleryDawn", "Root/Images/Gallery/Pictures/Dawn")
 DL_ExtractBitmap("GalleryDusk", "Root/Images/Gallery/Pictures/Dusk")
--- Portraits of the save-slot browser, by character and form.
+-- Portraits of the save-slot browser, by character and form; the human forms' come
+-- with the combat art below, drawn from the field figures' heads.
 DL_AddPath("Root/Images/GUI/LoadingImg/")
 DL_ExtractBitmap("Rozidovid_Golem", "Root/Images/GUI/LoadingImg/Rozidovid_Golem")
-DL_ExtractBitmap("Zev_Human", "Root/Images/GUI/LoadingImg/Zev_Human")
 DL_ExtractBitmap("Zev_Golem", "Root/Images/GUI/LoadingImg/Zev_Golem")
-DL_ExtractBitmap("Radavidovi_Human", "Root/Images/GUI/LoadingImg/Radavidovi_Human")
 -- The same faces alone, high in a campfire picker's 30-pixel ring, so that the
--- forms menu's cards keep room under the face for the name.
+-- forms menu's cards keep room under the face for the name (the human forms' also
+-- come with the combat art).
 DL_AddPath("Root/Images/GUI/CardFaces/")
-DL_ExtractBitmap("Zev_Human_Card", "Root/Images/GUI/CardFaces/Zev_Human")
 DL_ExtractBitmap("Zev_Golem_Card", "Root/Images/GUI/CardFaces/Zev_Golem")
-DL_ExtractBitmap("Radavidovi_Human_Card", "Root/Images/GUI/CardFaces/Radavidovi_Human")
 DL_AddPath("Root/Images/GUI/Background/")
 DL_ExtractBitmap("MenuBG", "Root/Images/GUI/Background/MenuBG")
 DL_ExtractBitmap("MenuBGOver", "Root/Images/GUI/Background/MenuBGOver")

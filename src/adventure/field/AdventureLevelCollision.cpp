@@ -252,7 +252,20 @@ void AdventureLevel::ClipSightRay(int pLayer, float pX1, float pY1, float pX2, f
     }
     // The wall outline does not bound the map's edge, nor every wall of the grid: the
     // ray also walks the tiles half a pixel at a time, so that it cannot slip between two
-    // walls meeting at a corner, and ends on the last free point.
+    // walls meeting at a corner, and ends on the last free point. A way off the map (a
+    // gap or a staircase in the wall) ends the sight as the wall around it does: the
+    // stairs lead down out of view.
+    const auto IsWayOff = [&](float pX, float pY) {
+        if (!mExitList) return false;
+        for (BirchLinkedListEntry* rEntry = mExitList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const ExitPackage* rExit = static_cast<const ExitPackage*>(rEntry->rData);
+            if (rExit && pX >= static_cast<float>(rExit->mX) && pY >= static_cast<float>(rExit->mY) &&
+                pX < static_cast<float>(rExit->mX + rExit->mW) && pY < static_cast<float>(rExit->mY + rExit->mH)) {
+                return true;
+            }
+        }
+        return false;
+    };
     const float tDistance = sqrtf((sOutX - pX1) * (sOutX - pX1) + (sOutY - pY1) * (sOutY - pY1));
     if (tDistance < 0.5f) return;
     const float tStepX = (sOutX - pX1) / tDistance;
@@ -262,7 +275,7 @@ void AdventureLevel::ClipSightRay(int pLayer, float pX1, float pY1, float pX2, f
     for (float tTravelled = 0.0f; tTravelled <= tDistance; tTravelled += 0.5f) {
         const float tX = pX1 + tStepX * tTravelled;
         const float tY = pY1 + tStepY * tTravelled;
-        if (tX < 0.0f || tY < 0.0f || IsWallAt(tX, tY, pLayer)) {
+        if (tX < 0.0f || tY < 0.0f || IsWallAt(tX, tY, pLayer) || IsWayOff(tX, tY)) {
             sOutX = tFreeX;
             sOutY = tFreeY;
             return;

@@ -222,17 +222,22 @@ static void RenderShopList(AdventureMenu& rMenu, const AdventureMenuResources& r
         else if (pLook.mIsBuy && rItem->GetValue() > tPlatina) Mix(0.5f * b, 0.5f * b, 0.5f * b);
         else Mix(b, b, b);
         BirchFont* rMain = rRes.rFontEquipMain;
-        if (rMain) rMain->DrawText(84.0f, tY, 0, 1.0f, rItem->GetName());
-        // A row sold once leaves the list when bought: it says how many of its kind are left,
-        // in the name's colour and without brackets, whose one-pixel curves (like a dimmer
-        // colour's edges) break up in a window smaller than the canvas.
+        // A row sold once leaves the list when bought: after a dash, as one line with the
+        // name ("Sapphire - last one"), it says how many of its kind are left, in the name's
+        // colour and without brackets, whose one-pixel curves (like a dimmer colour's edges)
+        // break up in a window smaller than the canvas.
         if (pLook.mIsBuy && rMain) {
             const int tLeft = LimitedCount(pList, rItem->GetName());
             if (tLeft > 0) {
-                const float tX = 84.0f + rMain->GetTextWidth(rItem->GetName()) + cxStackGap;
-                if (tLeft == 1) rMain->DrawText(tX, tY, 0, 1.0f, "last one");
-                else rMain->DrawTextArgs(tX, tY, 0, 1.0f, "%i left", tLeft);
+                char tLine[128];
+                if (tLeft == 1) snprintf(tLine, sizeof(tLine), "%s - last one", rItem->GetName());
+                else snprintf(tLine, sizeof(tLine), "%s - %i left", rItem->GetName(), tLeft);
+                rMain->DrawText(84.0f, tY, 0, 1.0f, tLine);
+            } else {
+                rMain->DrawText(84.0f, tY, 0, 1.0f, rItem->GetName());
             }
+        } else if (rMain) {
+            rMain->DrawText(84.0f, tY, 0, 1.0f, rItem->GetName());
         }
         // A stack's count stands a space clear of the name, in the name's own face and a
         // light green that reads on the page's navy at either brightness.
@@ -263,7 +268,7 @@ static void RenderShopList(AdventureMenu& rMenu, const AdventureMenuResources& r
     BirchFont* rHeader = rRes.rFontVendorHeader;
     if (rHeader) {
         char tLine[256];
-        snprintf(tLine, sizeof(tLine), pLook.mIsBuy ? "Purchase %s for %i platina?" : "Sell %s for %i Platina?",
+        snprintf(tLine, sizeof(tLine), pLook.mIsBuy ? "Purchase %s for %i Platina?" : "Sell %s for %i Platina?",
                  rCursorItem->GetName(), rCursorItem->GetValue());
         if (rHeader->GetTextWidth(tLine) < 500.0f) {
             rHeader->DrawText(683.0f, 210.0f, cxFontCenterX, 1.0f, tLine);
@@ -271,7 +276,7 @@ static void RenderShopList(AdventureMenu& rMenu, const AdventureMenuResources& r
             rHeader->DrawTextArgs(683.0f, 210.0f, cxFontCenterX, 1.0f, pLook.mIsBuy ? "Purchase %s" : "Sell %s",
                                   rCursorItem->GetName());
             rHeader->DrawTextArgs(683.0f, 245.0f, cxFontCenterX, 1.0f,
-                                  pLook.mIsBuy ? "for %i Platina?" : "for %i platina?", rCursorItem->GetValue());
+                                  "for %i Platina?", rCursorItem->GetValue());
         }
     }
     if (rRes.rFontVendorMain) {

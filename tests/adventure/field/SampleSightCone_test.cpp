@@ -4,6 +4,7 @@
 // among the rock walls show.
 #include "adventure/NewGameGuard.h"
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/ExitPackage.h"
 #include "adventure/field/TilemapActor.h"
 #include "core/base/BirchLinkedList.h"
 #include "support/SampleMapFixture.h"
@@ -76,6 +77,53 @@ TEST_F(SampleSightCone, EveryRayOfTheDrawnConeStopsAtTheFirstWallAndInsideTheMap
         // Some rays of these enemies do meet walls or the edge.
         EXPECT_GT(tWalled, 0);
     }
+    mMaps->ReceiveLevel(nullptr);
+}
+
+// The meadow's south stairs lie in its bottom wall: the golem looking down at them from the
+// path's east end sees up to their top and no further. Every ray the drawing casts stays out
+// of each way off the map, and the rays aimed at the stairs end on their top edge.
+TEST_F(SampleSightCone, TheConeStopsAtTheStairsInTheWall)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
+        mLua->ExecuteLuaFile("Data/Adventure/NewGame.lua");
+        mLua->ExecuteLuaFile("Data/Maps/Meadow/Constructor.lua");
+    }
+    AdventureLevel* rLevel = AdventureLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    TilemapActor* rGolem = Actor("Meadow Golem");
+    ASSERT_NE(rGolem, nullptr);
+    const ExitPackage* rStairs = nullptr;
+    for (BirchLinkedListEntry* rEntry = rLevel->GetExitList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const ExitPackage* rExit = static_cast<const ExitPackage*>(rEntry->rData);
+        if (rExit->mY > 96) rStairs = rExit;
+    }
+    ASSERT_NE(rStairs, nullptr) << "no way off the meadow's bottom";
+    const auto InAnyExit = [&](float pX, float pY) {
+        for (BirchLinkedListEntry* rEntry = rLevel->GetExitList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const ExitPackage* rExit = static_cast<const ExitPackage*>(rEntry->rData);
+            if (pX >= rExit->mX && pY >= rExit->mY && pX < rExit->mX + rExit->mW && pY < rExit->mY + rExit->mH) return true;
+        }
+        return false;
+    };
+    // Up and right of the stairs, as far as the golem's sight reaches down to them.
+    rGolem->SetPositionByPixel(static_cast<float>(rStairs->mX) + 40.0f, static_cast<float>(rStairs->mY) - 46.0f);
+    rGolem->SetViewAngle(135.0f);
+    const float tCX = rGolem->GetWorldX() + 4.0f;
+    const float tCY = rGolem->GetWorldY() + 4.0f;
+    int tOnTheStairs = 0;
+    for (const TilemapActor::SightRayEnd& rEnd : rGolem->ComputeViewConeEnds(rLevel)) {
+        const float tLength = std::sqrt((rEnd.mX - tCX) * (rEnd.mX - tCX) + (rEnd.mY - tCY) * (rEnd.mY - tCY));
+        bool tInside = false;
+        for (float t = 0.0f; t <= tLength && tLength > 0.0f; t += 0.5f) {
+            tInside = tInside || InAnyExit(tCX + (rEnd.mX - tCX) * t / tLength, tCY + (rEnd.mY - tCY) * t / tLength);
+        }
+        EXPECT_FALSE(tInside) << "a ray to " << rEnd.mX << ", " << rEnd.mY << " runs into a way off the map";
+        if (rEnd.mX >= rStairs->mX && rEnd.mX < rStairs->mX + rStairs->mW && std::fabs(rEnd.mY - rStairs->mY) < 1.0f) tOnTheStairs++;
+    }
+    EXPECT_GT(tOnTheStairs, 0) << "no ray reaches the stairs";
     mMaps->ReceiveLevel(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "adventure/combat/CombatFixtures.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/inventory/AdventureInventory.h"
+#include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "boot/Startup.h"
@@ -483,8 +484,9 @@ TEST_F(SampleShopReadable, ARowTooDearSaysWhyItCannotBeBought)
         << "the page does not say \"" << cxWhy << "\"";
 }
 
-// Rows the merchant sells once say so, and leave the list when bought; the tonic, on
-// sale without end, carries no such words.
+// Rows the merchant sells once say so after a dash, one plain line with the name
+// ("Sapphire - last one"), and leave the list when bought; the tonic, on sale without
+// end, carries no such words.
 TEST_F(SampleShopReadable, RowsSoldOnceSayTheyAreTheLastOne)
 {
     AdventureMenu* rMenu = OpenShopInNewGame();
@@ -501,9 +503,11 @@ TEST_F(SampleShopReadable, RowsSoldOnceSayTheyAreTheLastOne)
     const ktest::CanvasReadback tPage([&] { rMenu->Render(); });
     for (const auto& rRow : cxRows) {
         const float tY = 168.0f + 23.0f * static_cast<float>(rRow.mRow);
-        const float tX = 84.0f + rMain->GetTextWidth(rRow.mItem) + 10.0f;
-        const ktest::CanvasReadback tAlone([&] { rMain->DrawText(tX, tY, 0, 1.0f, "last one"); });
-        const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { tX - 2.0f, tY, 460.0f, tY + 23.0f }, 128);
+        // The words past the name, as the line "<name> - last one" draws them.
+        const float tX = 84.0f + rMain->GetTextWidth(rRow.mItem) + 1.0f;
+        const std::string tLine = std::string(rRow.mItem) + " - last one";
+        const ktest::CanvasReadback tAlone([&] { rMain->DrawText(84.0f, tY, 0, 1.0f, tLine.c_str()); });
+        const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { tX, tY, 460.0f, tY + 23.0f }, 128);
         ASSERT_FALSE(tInk.empty());
         const float tShare = ktest::ShareStillBright(tPage, tInk, 128);
         if (rRow.mLast) EXPECT_GT(tShare, 0.9f) << rRow.mItem << " does not say it is the last one";
@@ -518,6 +522,54 @@ TEST_F(SampleShopReadable, RowsSoldOnceSayTheyAreTheLastOne)
     ASSERT_TRUE(rMenu->IsShopConfirming());
     Press(SDL_SCANCODE_Z);
     EXPECT_EQ(rMenu->GetShopStock()->GetListSize(), tRows - 1);
+}
+
+// The purchase and the sale questions spell the money alike: "Platina".
+TEST_F(SampleShopReadable, TheQuestionsSpellThePlatinaAlike)
+{
+    AdventureMenu* rMenu = OpenShopInNewGame();
+    ASSERT_NE(rMenu, nullptr);
+    BirchFont* rHeader = rMenu->GetResources().rFontVendorHeader;
+    ASSERT_NE(rHeader, nullptr);
+    AdventureInventory* rInventory = AdventureInventory::Fetch();
+    ASSERT_NE(rInventory, nullptr);
+    rInventory->SetPlatina(500);
+    const struct { const char* mTab; int mTabs; int mRow; } cxQuestions[] = {
+        { "Buy", 0, 2 },
+        { "Sell", 1, 0 },
+    };
+    for (const auto& rQuestion : cxQuestions) {
+        SCOPED_TRACE(rQuestion.mTab);
+        for (int i = 0; i < rQuestion.mTabs; i++) Press(SDL_SCANCODE_RIGHT);
+        Press(SDL_SCANCODE_Z);
+        ASSERT_EQ(rMenu->GetShopSubScreen(), 1 + rQuestion.mTabs);
+        while (rMenu->GetShopCursor() < rQuestion.mRow) Press(SDL_SCANCODE_DOWN);
+        BirchLinkedList* rRows = rQuestion.mTabs == 0 ? rMenu->GetShopStock() : rInventory->GetItemList();
+        const AdventureItem* rItem = static_cast<const AdventureItem*>(rRows->GetElementBySlot(rQuestion.mRow));
+        ASSERT_NE(rItem, nullptr);
+        const std::string tLine = std::string(rQuestion.mTabs == 0 ? "Purchase " : "Sell ") + rItem->GetName() + " for " +
+                                  std::to_string(rItem->GetValue()) + " Platina?";
+        ASSERT_LT(rHeader->GetTextWidth(tLine.c_str()), 500.0f);
+        Press(SDL_SCANCODE_Z);
+        ASSERT_TRUE(rMenu->IsShopConfirming());
+        const ktest::CanvasReadback tAlone([&] { rHeader->DrawText(683.0f, 210.0f, cxFontCenterX, 1.0f, tLine.c_str()); });
+        // The whole line, and apart the capital that starts the money's name.
+        const float tLeft = 683.0f - rHeader->GetTextWidth(tLine.c_str()) / 2.0f;
+        const std::string tBefore = tLine.substr(0, tLine.size() - 8);
+        const float tCapital = tLeft + rHeader->GetTextWidth(tBefore.c_str());
+        const ktest::CanvasReadback tPage([&] { rMenu->Render(); });
+        for (const ktest::CanvasRect& rPart : { ktest::CanvasRect{ 283.0f, 200.0f, 1083.0f, 250.0f },
+                                               ktest::CanvasRect{ tCapital, 200.0f, tCapital + rHeader->GetTextWidth("P"), 250.0f } }) {
+            const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, rPart, 200);
+            ASSERT_FALSE(tInk.empty());
+            EXPECT_GT(ktest::ShareStillBright(tPage, tInk, 200), 0.9f)
+                << "the question does not read \"" << tLine << "\" (from x " << rPart.mLeft << ")";
+        }
+        Press(SDL_SCANCODE_X);
+        Press(SDL_SCANCODE_X);
+        ASSERT_EQ(rMenu->GetShopSubScreen(), 0);
+        while (rMenu->GetShopCursor() > 0) Press(SDL_SCANCODE_LEFT);
+    }
 }
 
 // Asked whether to buy, the player reads the question in a box of its own: between the

@@ -744,6 +744,94 @@ TEST_F(SampleRandomLevel, RockInsideTheWallsIsSolidNotRowsOfCaps)
     EXPECT_EQ(tCapped, 0) << "tiles deep in the rock that show a cap";
 }
 
+// Each blocked tile reads as what it is. A pit's far side, where floor or a wall meets its
+// north edge, shows a rock face dropping into the dark instead of one flat navy block;
+// a wall one tile thick, with floor above and below it, shows a top in the caps' colours
+// over its bricks, so it does not read as floor with a brick face under it.
+TEST_F(SampleRandomLevel, PitsShowTheirFarFaceAndWallsUnderFloorShowTheirTop)
+{
+    ktest::ValueGuard<bool> tNoActors(TilemapActor::xAllowRender, false);
+    const ktest::FieldFrameDisplayScope tDisplay(683, 384);
+    ASSERT_TRUE(tDisplay.IsReady());
+    StartUpQuietly();
+    using Colour = std::array<int, 3>;
+    const Colour cxLip = { 150, 110, 80 };
+    const auto Near = [](const Colour& a, const Colour& b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 12;
+    };
+    const auto IsBlue = [](const Colour& c) { return c[2] > c[0] + 15; };
+    int tPits = 0;
+    int tWalls = 0;
+    for (unsigned tSeed : { 7u, 42u, 191146141u }) {
+        SCOPED_TRACE("srand " + std::to_string(tSeed));
+        TilemapActor* rLeader = nullptr;
+        AdventureLevel* rFloor = EnterFloor(tSeed, rLeader);
+        ASSERT_NE(rFloor, nullptr);
+        if (rFloor->IsLightingActive()) rFloor->DeactivateLighting();
+        const auto IsWall = [&](int pX, int pY) { return rFloor->IsWallAt(pX * 16.0f + 8.0f, pY * 16.0f + 8.0f, 0); };
+        const ALGScriptData& rPlaced = AdventureLevelGenerator::xScriptData;
+        std::vector<std::pair<int, int>> tStands = { { rPlaced.mEntranceX, rPlaced.mEntranceY } };
+        for (int i = 0; i < rPlaced.GetTreasureCount(); i++) {
+            tStands.push_back({ rPlaced.mTreasureX[static_cast<size_t>(i)], rPlaced.mTreasureY[static_cast<size_t>(i)] });
+        }
+        std::set<std::pair<int, int>> tRead;
+        for (const auto& rStand : tStands) {
+            rLeader->SetPositionByPixel(rStand.first * 16.0f, rStand.second * 16.0f);
+            {
+                ktest::StderrCapture tQuiet;
+                Ticks(30);
+            }
+            const ktest::CanvasReadback tShot([&] { rFloor->Render(); });
+            ASSERT_TRUE(tShot.IsRead());
+            const float tScale = rFloor->GetCameraScale();
+            // One world pixel of a tile as drawn; empty when the tile is not wholly in view.
+            const auto TileOf = [&](int pX, int pY) {
+                std::vector<Colour> tOut;
+                for (int py = 0; py < 16; py++) {
+                    for (int px = 0; px < 16; px++) {
+                        const float tCX = (pX * 16.0f + px + 0.5f - rFloor->GetCameraLft()) * tScale;
+                        const float tCY = (pY * 16.0f + py + 0.5f - rFloor->GetCameraTop()) * tScale;
+                        if (tCX < 0.0f || tCY < 0.0f || tCX >= 1366.0f || tCY >= 768.0f) return std::vector<Colour>{};
+                        tOut.push_back(tShot.WindowPixel(static_cast<int>(tCX * tShot.GetWidth() / 1366.0f),
+                                                         static_cast<int>(tCY * tShot.GetHeight() / 768.0f)));
+                    }
+                }
+                return tOut;
+            };
+            const auto IsPit = [&](int pX, int pY) {
+                if (!IsWall(pX, pY)) return false;
+                const std::vector<Colour> tTile = TileOf(pX, pY);
+                return !tTile.empty() && IsBlue(tTile[10 * 16 + 8]);
+            };
+            for (int x = 2; x < rFloor->GetMapWidth() - 2; x++) {
+                for (int y = 2; y < rFloor->GetMapHeight() - 2; y++) {
+                    if (tRead.count({ x, y })) continue;
+                    const std::vector<Colour> tTile = TileOf(x, y);
+                    if (tTile.empty() || !IsWall(x, y)) continue;
+                    tRead.insert({ x, y });
+                    // The middle columns of the tile's top rows.
+                    const auto Row = [&](int pRow) { return std::vector<Colour>(tTile.begin() + pRow * 16 + 4, tTile.begin() + pRow * 16 + 12); };
+                    if (IsPit(x, y) && !IsPit(x, y - 1)) {
+                        tPits++;
+                        int tNavy = 0;
+                        for (int tRow = 0; tRow < 5; tRow++) {
+                            for (const Colour& rPixel : Row(tRow)) tNavy += IsBlue(rPixel) ? 1 : 0;
+                        }
+                        EXPECT_EQ(tNavy, 0) << "the pit at " << x << ", " << y << " shows no face below its north edge";
+                    } else if (!IsPit(x, y) && !IsWall(x, y - 1) && !IsWall(x, y + 1)) {
+                        tWalls++;
+                        int tTop = 0;
+                        for (const Colour& rPixel : Row(0)) tTop += Near(rPixel, cxLip) ? 1 : 0;
+                        EXPECT_EQ(tTop, 8) << "the wall under floor at " << x << ", " << y << " shows no top";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(tPits, 3);
+    EXPECT_GT(tWalls, 3);
+}
+
 // Every tile inside a floor drawn from the sample's texture layout shows a piece: its own
 // (floor, edge, cliff, ladder or wall base) or the cap or rock that the wall below it lays over
 // it, walls inside thick rock included. Left bare are only a pit with pits all round it
