@@ -616,7 +616,9 @@ Shape ShapeFor(const std::string& pPath)
         tShape.mA = 255;
         tShape.mBorder = true;
         // A combatant's two portraits share its colour.
-        const std::string tKey = (tField || tTurn) ? pPath.substr(pPath.rfind('/')) : pPath;
+        std::string tKey = (tField || tTurn) ? pPath.substr(pPath.rfind('/')) : pPath;
+        // A dropped crafting material wears the colour of its symbol in the pause menu.
+        if (tItem && tName == "AdamantiteFlakes") tKey = "Root/Images/AdventureUI/Symbols22/AdmFlakes";
         placeholder::IconColour(tKey, tShape.mR, tShape.mG, tShape.mB);
         // A party member's are the colour of the shirt the field figure wears.
         for (const PartyLook& rLook : cxPartyLooks) {

@@ -182,7 +182,12 @@ void AdventureCombatAction::ApplyEffectTo(AdventureCombatEntity* pUser, const Ac
     // Damage over time, blind, terrify and threat always harm; the rest by sign.
     const bool tIsDebuff = tCode <= AdventureCombatEntity::cxCodeBlind || tCode == 27 || pEffect->mStrength < 0;
     char tText[80] = {0};
-    CopyModifierToBuffer(tText, sizeof(tText), tLabel, pEffect->mStrength);
+    // A raise of the attack is a share of it, written as the tooltip and the inspection write it.
+    if (tCode == AdventureCombatEntity::cxCodeAttackPercent) {
+        if (pEffect->mStrength != 0) snprintf(tText, sizeof(tText), "%+i%% Attack", static_cast<int>(pEffect->mStrength));
+    } else {
+        CopyModifierToBuffer(tText, sizeof(tText), tLabel, pEffect->mStrength);
+    }
     // A strength of 0 changes nothing the player could read, so it shows no text.
     if (!tText[0]) return;
     AdventureCombatUI* rUI = AdventureCombatUI::Fetch();

@@ -174,6 +174,11 @@ void AdventureCombatActionCategory::ApplyParallelCooldowns(BirchLinkedList* pLis
     }
 }
 
+bool AdventureCombatActionCategory::HasEffectCancels() const
+{
+    return mEffectCancels && mEffectCancels->GetListSize() > 0;
+}
+
 void AdventureCombatActionCategory::CancelEffects(AdventureCombatEntity* pEntity) const
 {
     if (!pEntity) return;

@@ -83,6 +83,8 @@ public:
 
     static void HookToLuaState(lua_State* pLuaState);
 
+    bool HasEffectCancels() const;
+
 private:
     static BirchBitmap* LookUpImage(const char* pPath, BirchBitmap* pCurrent);
     const void* GetStateMarker(const char* pState) const;

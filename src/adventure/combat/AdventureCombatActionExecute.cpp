@@ -98,6 +98,15 @@ int32_t AdventureCombatAction::ComputeDamage(AdventureCombatEntity* pUser, Adven
     return tTotal;
 }
 
+bool AdventureCombatAction::OnlyHealsTargets() const
+{
+    if (mTargetHealing <= 0 && mTargetHealingPercent <= 0) return false;
+    if (mEffectList && mEffectList->GetListSize() > 0) return false;
+    if (HasEffectCancels()) return false;
+    if (mSelfHealing != 0 || mSelfHealingPercent != 0 || mStateChangeName || mComboGeneration != 0) return false;
+    return !mCureBleedSelf && !mCureCorrodeSelf && !mCurePoisonSelf;
+}
+
 void AdventureCombatAction::Execute(AdventureCombatEntity* pUser, BirchLinkedList* pCandidates, int pSlot)
 {
     if (!pUser || !pCandidates || mTargettingFlag == 0) return;

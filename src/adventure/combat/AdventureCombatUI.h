@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class AdventureCombatAction;
 class AdventureCombatActionCategory;
 class AdventureCombatAnimation;
 class BirchBitmap;
@@ -327,6 +328,9 @@ private:
     void JoinEnemy(AdventureCombatEntity* pEntity);
     void HandleCommandChoice(AdventureCombatEntity* pMember);
     void HandleTargetChoice(AdventureCombatEntity* pMember);
+    // The target of a heal that would heal nothing, as every target it reaches is at
+    // full health and healing is all it does; null otherwise.
+    AdventureCombatEntity* FullHealthTarget(AdventureCombatEntity* pMember, const AdventureCombatAction* pAbility) const;
     void BeginTargetting(AdventureCombatEntity* pMember, AdventureCombatActionCategory* pAbility);
     void RestartCursorSlide();
 

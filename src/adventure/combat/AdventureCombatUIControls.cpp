@@ -217,6 +217,25 @@ void AdventureCombatUI::HandleCommandChoice(AdventureCombatEntity* pMember)
     }
 }
 
+AdventureCombatEntity* AdventureCombatUI::FullHealthTarget(AdventureCombatEntity* pMember, const AdventureCombatAction* pAbility) const
+{
+    if (!pMember || !pAbility || !pAbility->OnlyHealsTargets()) return nullptr;
+    const int tCode = pAbility->GetTargettingFlag() & 0x0F;
+    const auto Full = [](const AdventureCombatEntity* pEntity) { return pEntity && pEntity->GetHealth() >= pEntity->GetHealthMax(); };
+    if (tCode == 1) return Full(pMember) ? pMember : nullptr;
+    if (tCode >= 2 && tCode <= 6) {
+        AdventureCombatEntity* rChosen = static_cast<AdventureCombatEntity*>(mTargetList->GetElementBySlot(mTargetCursor));
+        return Full(rChosen) ? rChosen : nullptr;
+    }
+    AdventureCombatEntity* rFirst = nullptr;
+    for (BirchLinkedListEntry* rEntry = mTargetList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        AdventureCombatEntity* rTarget = static_cast<AdventureCombatEntity*>(rEntry->rData);
+        if (!Full(rTarget)) return nullptr;
+        if (!rFirst) rFirst = rTarget;
+    }
+    return rFirst;
+}
+
 void AdventureCombatUI::HandleTargetChoice(AdventureCombatEntity* pMember)
 {
     ControlManager* rControls = ControlManager::Fetch();
@@ -244,6 +263,12 @@ void AdventureCombatUI::HandleTargetChoice(AdventureCombatEntity* pMember)
                 return;
             }
             AdventureCombatAction* rAction = rItem->GetCombatAction();
+            // A heal on someone at full health would spend a dose for nothing: refused, and
+            // the panel says why.
+            if (FullHealthTarget(pMember, rAction)) {
+                PlayCue("Menu|Failed");
+                return;
+            }
             rItem->ConsumeCombatAction();
             rAction->Execute(pMember, mTargetList.get(), mTargetCursor);
             pMember->SetActionFlag(true);
@@ -258,6 +283,10 @@ void AdventureCombatUI::HandleTargetChoice(AdventureCombatEntity* pMember)
         BirchLinkedList* rList = GetListOnShow(pMember);
         if (!EntryAtCell(rList, mCommandCursor, pMember->GetInternalState()) || !IsAbility(rSelectedAbility)) return;
         AdventureCombatAction* rAbility = static_cast<AdventureCombatAction*>(rSelectedAbility);
+        if (FullHealthTarget(pMember, rAbility)) {
+            PlayCue("Menu|Failed");
+            return;
+        }
         mCommandHighlightTimer = 0;
         if (rAbility->IsToggleAction()) {
             mKeepCursor = mActsAgain = mNoSlideOut = true;

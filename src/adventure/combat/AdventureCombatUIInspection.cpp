@@ -185,8 +185,8 @@ void AdventureCombatUI::RenderInspection()
                 if (rEffect->mDuration < 1) {
                     rHeader->DrawTextArgs(1162.0f, tHeadingY, cxFontCenterX, 1.0f, " %s", rEffect->mSourceName);
                 } else {
-                    rHeader->DrawTextArgs(1162.0f, tHeadingY, cxFontCenterX, 1.0f, " %s (%i turns)", rEffect->mSourceName,
-                                          static_cast<int>(rEffect->mDuration));
+                    rHeader->DrawTextArgs(1162.0f, tHeadingY, cxFontCenterX, 1.0f, " %s (%i turn%s)", rEffect->mSourceName,
+                                          static_cast<int>(rEffect->mDuration), rEffect->mDuration == 1 ? "" : "s");
                 }
             }
             tLineY = tHeadingY + h;

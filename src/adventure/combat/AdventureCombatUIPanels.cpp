@@ -247,7 +247,13 @@ void AdventureCombatUI::RenderInfoPanel()
         Title("Surrender");
         RenderStringByCursor(596.0f, tY, rSmall, "Lay down on the ground and give up.");
         RenderStringByCursor(596.0f, tY, rSmall, "Instantly lose the battle.");
-        if (mUnlosable) RenderStringByCursor(596.0f, tY, rSmall, "This battle cannot be lost: no giving up.");
+        if (mUnlosable) {
+            RenderStringByCursor(596.0f, tY, rSmall, "This battle cannot be lost: no giving up.");
+        } else if (mDefeatScript) {
+            // The defeat's own scene decides what losing costs; it may end the adventure.
+            RenderStringByCursor(596.0f, tY, rSmall, "A defeat may end the adventure: progress");
+            RenderStringByCursor(596.0f, tY, rSmall, "since the last save would be lost.");
+        }
         return;
     }
     if (tTopLevel && (mCommandCursor == cxCellItemA || mCommandCursor == cxCellItemB)) {
@@ -255,7 +261,10 @@ void AdventureCombatUI::RenderInfoPanel()
         const AdventureCombatAction* rAbility = rItem ? rItem->GetCombatAction() : nullptr;
         if (rAbility) {
             Title(rItem->GetName() ? rItem->GetName() : "");
-            RenderStringByCursor(596.0f, tY, rSmall, rAbility->GetTargetString());
+            // Written as a skill's target line is, in brackets, so both read alike.
+            char tTarget[64];
+            snprintf(tTarget, sizeof(tTarget), "(%s)", rAbility->GetTargetString());
+            RenderStringByCursor(596.0f, tY, rSmall, tTarget);
             if (rItem->GetChargesMax() > 0) {
                 char tCharges[64];
                 snprintf(tCharges, sizeof(tCharges), "Charges: %i/%i", static_cast<int>(rItem->GetCharges()),
@@ -275,6 +284,8 @@ void AdventureCombatUI::RenderInfoPanel()
                 snprintf(tWhy, sizeof(tWhy), "No charges left.");
             } else if (mFreeAction) {
                 snprintf(tWhy, sizeof(tWhy), "Only one item or free action a turn.");
+            } else if (const AdventureCombatEntity* rFull = mIsTargetting ? FullHealthTarget(rMember, rAbility) : nullptr) {
+                snprintf(tWhy, sizeof(tWhy), "%s is at full health.", rFull->GetDisplayName());
             }
             if (tWhy[0]) RenderStringByCursor(596.0f, tY, rSmall, tWhy);
             return;
@@ -316,6 +327,9 @@ void AdventureCombatUI::RenderInfoPanel()
             const int tNeeded = static_cast<AdventureCombatAction*>(rCell)->GetComboPointRequirement();
             if (tNeeded > rMember->GetComboPoints()) {
                 snprintf(tWhy, sizeof(tWhy), "Needs %i combo point%s.", tNeeded, tNeeded == 1 ? "" : "s");
+            } else if (const AdventureCombatEntity* rFull =
+                           mIsTargetting && rCell == rSelectedAbility ? FullHealthTarget(rMember, static_cast<AdventureCombatAction*>(rCell)) : nullptr) {
+                snprintf(tWhy, sizeof(tWhy), "%s is at full health.", rFull->GetDisplayName());
             }
         }
         if (tWhy[0]) rSmall->DrawText(596.0f, 590.0f + tLineH * static_cast<float>(tLine), 0, 1.0f, tWhy);

@@ -266,6 +266,10 @@ void AdventureCombatUI::RenderItemsPanel(float pSlide, float pPlatinaFill, float
             rHeader->DrawTextArgs(451.0f, 263.0f, cxFlagsCentred, 1.0f, "%i (+%i)", tShown, tToAdd);
         } else {
             rHeader->DrawTextArgs(451.0f, 263.0f, cxFlagsCentred, 1.0f, "%i", tShown);
+            // Once counted in, the total no longer shows the gain: it stays written beneath.
+            if (mPlatinaEarned > 0 && mArt.rDescriptionFont) {
+                mArt.rDescriptionFont->DrawTextArgs(451.0f, 298.0f, cxFlagsCentred, 1.0f, "+%i won in this battle", static_cast<int>(mPlatinaEarned));
+            }
         }
     }
 

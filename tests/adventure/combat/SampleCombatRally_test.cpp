@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -188,6 +189,124 @@ TEST_F(SampleCombatText, TheInspectionNamesRallysRaiseAsAShareOfTheAttack)
         const float tShare = Shown(rCase.mX, rCase.mFlags, rCase.mText);
         if (rCase.mShown) EXPECT_GT(tShare, 0.95f) << "\"" << rCase.mText << "\" is not on the inspection screen";
         else EXPECT_LT(tShare, 0.6f) << "\"" << rCase.mText << "\" is on the inspection screen";
+    }
+}
+
+// Rally's help in the panel gives its figure, and the text that rises as it lands writes
+// the raise as the tooltip does: a share of the attack, never the code's key "AtkPct".
+TEST_F(SampleCombatText, RallysHelpAndItsLandingTextGiveTheRaiseAsAShareOfTheAttack)
+{
+    const char* const cxHelpLine = "Raise the party's attack by 20% for three";
+    AdventureCombatEntity* rRada = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (int tTurn = 0; tTurn < 6 && !rRada; tTurn++) {
+            AdventureCombatEntity* rUp = WaitForPlayer();
+            ASSERT_NE(rUp, nullptr);
+            if (std::strcmp(rUp->GetName(), "Radavidovi") == 0) rRada = rUp;
+            else AttackTheFirstTarget();
+        }
+    }
+    ASSERT_NE(rRada, nullptr);
+    MoveCursorTo(1);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    MoveCursorTo(1);
+    Tick(30);
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+    ASSERT_NE(rSmall, nullptr);
+    const ktest::CanvasReadback tPanel([&] { Combat()->Render(); });
+    ASSERT_TRUE(tPanel.IsRead());
+    float tBest = 0.0f;
+    for (int tLine = 0; tLine < 4; tLine++) {
+        const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
+        const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, cxHelpLine); });
+        tBest = std::max(tBest, ktest::ShareStillBright(tPanel, ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel),
+                                                        ktest::cxGlyphLevel));
+    }
+    EXPECT_GT(tBest, 0.95f) << "\"" << cxHelpLine << "\" is not on the panel";
+
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rRada->IsEffectPresent("Rally")) << "Rally was not used";
+    std::set<std::string> tTexts;
+    for (int i = 0; i < 200 && Combat()->IsAnythingAnimating(); i++) {
+        for (BirchLinkedListEntry* rEntry = Combat()->GetRunningAnimations()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const AdventureCombatAnimation* rText = static_cast<const AdventureCombatAnimation*>(rEntry->rData);
+            if (rText && rText->GetText()) tTexts.insert(rText->GetText());
+        }
+        Tick();
+    }
+    const std::vector<std::string> tShown(tTexts.begin(), tTexts.end());
+    EXPECT_EQ(tTexts.count("+20% Attack"), 1u) << ktest::Joined(tShown);
+    for (const std::string& rText : tShown) EXPECT_EQ(rText.find("AtkPct"), std::string::npos) << rText;
+}
+
+// The inspection's heading over Rally counts its turns left, one turn in the singular.
+TEST_F(SampleCombatText, TheInspectionCountsRallysLastTurnInTheSingular)
+{
+    AdventureCombatEntity* rLast = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
+            rEnemy->SetHealthMax(5000);
+            rEnemy->SetHealth(5000);
+        }
+        bool tRallied = false;
+        for (int tTurn = 0; tTurn < 24 && !rLast; tTurn++) {
+            AdventureCombatEntity* rUp = WaitForPlayer();
+            ASSERT_NE(rUp, nullptr);
+            for (BirchLinkedListEntry* rEntry = rUp->GetEffectList()->GetHeadEntry(); rEntry && tRallied; rEntry = rEntry->rNext) {
+                const CombatEffectPack* rEffect = static_cast<const CombatEffectPack*>(rEntry->rData);
+                if (!std::strcmp(rEffect->mSourceName, "Rally") && rEffect->mDuration == 1) rLast = rUp;
+            }
+            if (rLast) break;
+            if (!tRallied && std::strcmp(rUp->GetName(), "Radavidovi") == 0) {
+                MoveCursorTo(1);
+                Tap(SDL_SCANCODE_Z);
+                Tick(5);
+                MoveCursorTo(1);
+                Tap(SDL_SCANCODE_Z);
+                Tick(5);
+                Tap(SDL_SCANCODE_Z);
+                Tick(5);
+                tRallied = rUp->IsEffectPresent("Rally");
+                ASSERT_TRUE(tRallied) << "Rally was not used";
+                continue;
+            }
+            AttackTheFirstTarget();
+        }
+    }
+    ASSERT_NE(rLast, nullptr) << "no member came up with one turn of Rally left";
+    Tick(60);
+    Tap(SDL_SCANCODE_F1);
+    Tick(10);
+    ASSERT_TRUE(Combat()->IsInspecting());
+    for (int i = 0; i < 4 && Combat()->GetPartyMember(Combat()->GetInspectionCursor()) != rLast; i++) {
+        Tap(SDL_SCANCODE_DOWN);
+        Tick(2);
+    }
+    ASSERT_EQ(Combat()->GetPartyMember(Combat()->GetInspectionCursor()), rLast);
+    BirchFont* rHeader = DataLibrary::Fetch()->GetFont("Adventure Combat Header");
+    ASSERT_NE(rHeader, nullptr);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    struct Case
+    {
+        const char* mHeading;
+        bool mShown;
+    };
+    const Case cxCases[] = { { " Rally (1 turn)", true }, { " Rally (1 turns)", false } };
+    for (const Case& rCase : cxCases) {
+        const ktest::CanvasReadback tAlone([&] { rHeader->DrawText(1162.0f, 55.0f, 8, 1.0f, rCase.mHeading); });
+        const float tShare =
+            ktest::ShareStillBright(tScreen, ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel), ktest::cxGlyphLevel);
+        if (rCase.mShown) EXPECT_GT(tShare, 0.95f) << "\"" << rCase.mHeading << "\" is not the heading";
+        else EXPECT_LT(tShare, 0.8f) << "\"" << rCase.mHeading << "\" is the heading";
     }
 }
 

@@ -398,7 +398,9 @@ TEST_F(SampleCombatText, PanelDescriptionsAndTheTurnStripStayInTheirFrames)
     const CanvasRect tPanel = PlaceOf("Root/Images/AdventureUI/Combat/MainTopicFrames");
     const CanvasRect tInside{ tPanel.mLeft + 2.0f, tPanel.mTop + 2.0f, tPanel.mRight - 2.0f, tPanel.mBottom - 2.0f };
     const char* const cxLines[] = { "Flee from combat. No experience or items", "Lay down on the ground and give up.",
-                                    "Instantly lose the battle." };
+                                    "Instantly lose the battle.", "A defeat may end the adventure: progress",
+                                    "since the last save would be lost.", "Raise the party's attack by 20% for three",
+                                    "Radavidovi is at full health." };
     for (const char* rLine : cxLines) {
         const ktest::CanvasReadback tText([&] { rSmall->DrawText(596.0f, 590.0f, 0, 1.0f, rLine); });
         const auto tGlyphs = BrightPoints(tText, cxWholeCanvas, cxGlyphLevel);
@@ -854,6 +856,8 @@ TEST_F(SampleCombatText, AnItemGreyedAfterATonicSaysWhy)
         Tick(60);
         ASSERT_NE(rZev->GetItemB(), nullptr);
         ASSERT_STREQ(rZev->GetItemB()->GetName(), "Healing Tonic");
+        // Hurt, so that the tonic he aims at himself has something to heal.
+        rZev->SetHealth(rZev->GetHealthMax() - 40);
         MoveCursorTo(AdventureCombatUI::cxCellItemB);
         Tap(SDL_SCANCODE_Z);
         ASSERT_TRUE(Combat()->IsTargetting());

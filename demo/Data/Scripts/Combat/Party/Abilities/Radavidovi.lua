@@ -13,6 +13,8 @@ if (sName == "Attack") then
         ACAC_SetProperty("UI Position", 0, 0)
         ACA_SetProperty("Targetting", 4)
         ACA_SetProperty("Damage Amount", 2, 1.0)
+        -- Steady: the hit deals what the preview over the target promised.
+        ACA_SetProperty("Damage No Scatter", true)
         ACA_SetProperty("Attach Animation", 4, 3)
         for i = 0, 3 do
             ACA_SetProperty("Set Animation Frame", i, sAnim .. "Slash" .. i)
@@ -46,7 +48,7 @@ elseif (sName == "Poultice") then
 elseif (sName == "Rally") then
     ACE_CreateAction("As Action on Sublist", "Remedies", "Rally")
         ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Rally")
-        ACAC_SetProperty("Description", "Raise the party's attack for three\nturns: allies' next three, hers\nthis one and her next two.")
+        ACAC_SetProperty("Description", "Raise the party's attack by 20% for three\nturns: allies' next three, hers\nthis one and her next two.")
         ACAC_SetProperty("Extended Description", "A rallying cry: the attack of each of Radavidovi's allies rises by 20% for their next three turns, and her own for three as well: the turn she rallies on and her next two. Three-turn cooldown.")
         ACAC_SetProperty("UI Position", 1, 0)
         ACA_SetProperty("Targetting", 7)

@@ -13,6 +13,8 @@ if (sName == "Attack") then
         ACAC_SetProperty("UI Position", 0, 0)
         ACA_SetProperty("Targetting", 4)
         ACA_SetProperty("Damage Amount", 0, 1.0)
+        -- Steady: the hit deals what the preview over the target promised.
+        ACA_SetProperty("Damage No Scatter", true)
         ACA_SetProperty("Attach Animation", 4, 3)
         for i = 0, 3 do
             ACA_SetProperty("Set Animation Frame", i, sAnim .. "Slash" .. i)
@@ -48,6 +50,8 @@ elseif (sName == "Lunge") then
         ACAC_SetProperty("Greyed In State", "Winded")
         ACA_SetProperty("Targetting", 4)
         ACA_SetProperty("Damage Amount", 1, 1.4)
+        -- Steady: the hit deals what the preview over the target promised.
+        ACA_SetProperty("Damage No Scatter", true)
         ACA_SetProperty("Speed Modifer", 5)
         ACA_SetProperty("Protection Bypass", 5)
         ACA_SetProperty("Changes State To", "Winded")

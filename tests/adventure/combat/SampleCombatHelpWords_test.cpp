@@ -1,0 +1,150 @@
+// The words of the sample's combat help, played from the main menu: the panel writes the
+// target of an item as it writes the target of a skill, a heal that would heal nothing is
+// refused with its reason, and Surrender says what losing costs.
+#include "adventure/combat/SampleCombatTextFixture.h"
+
+namespace {
+
+using ktest::SampleCombatText;
+
+// The first line under the title names whom the command reaches, in brackets for a skill
+// and for a worn item alike.
+TEST_F(SampleCombatText, ItemsAndSkillsNameTheirTargetInOneForm)
+{
+    struct Case
+    {
+        int mCell;
+        const char* mLine;
+    };
+    const Case cxCases[] = {
+        { 0, "(One Enemy)" },
+        { AdventureCombatUI::cxCellItemB, "(One Friendly)" },
+    };
+    AdventureCombatEntity* rZev = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        rZev = ZevUp();
+        ASSERT_NE(rZev, nullptr);
+    }
+    ASSERT_NE(rZev->GetItemB(), nullptr);
+    ASSERT_STREQ(rZev->GetItemB()->GetName(), "Healing Tonic");
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+    ASSERT_NE(rSmall, nullptr);
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mLine);
+        MoveCursorTo(rCase.mCell);
+        ASSERT_EQ(Combat()->GetCommandCursor(), rCase.mCell);
+        Tick(30);
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        ASSERT_TRUE(tScreen.IsRead());
+        const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, 590.0f, 0, 1.0f, rCase.mLine); });
+        const auto tGlyphs = ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel);
+        ASSERT_FALSE(tGlyphs.empty());
+        EXPECT_GT(ktest::ShareStillBright(tScreen, tGlyphs, ktest::cxGlyphLevel), 0.95f)
+            << "\"" << rCase.mLine << "\" is not the panel's first line";
+    }
+}
+
+// A worn tonic aimed at a member at full health is refused, not poured for nothing: the
+// panel says who is at full health and the dose stays; aimed at the hurt member it heals.
+TEST_F(SampleCombatText, ATonicAimedAtFullHealthIsRefusedAndSaysWhy)
+{
+    AdventureCombatEntity* rUp = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        rUp = WaitForPlayer();
+        ASSERT_NE(rUp, nullptr);
+    }
+    AdventureItem* rTonic = nullptr;
+    int tCell = -1;
+    for (int i = 0; i < 2 && !rTonic; i++) {
+        AdventureItem* rItem = i == 0 ? rUp->GetItemA() : rUp->GetItemB();
+        if (rItem && !strcmp(rItem->GetName(), "Healing Tonic")) {
+            rTonic = rItem;
+            tCell = AdventureCombatUI::cxCellItemA + i;
+        }
+    }
+    ASSERT_NE(rTonic, nullptr) << rUp->GetName() << " wears no tonic";
+    AdventureCombatEntity* rOther = nullptr;
+    for (int i = 0; i < 4 && !rOther; i++) {
+        AdventureCombatEntity* rMember = Combat()->GetPartyMember(i);
+        if (rMember && rMember != rUp) rOther = rMember;
+    }
+    ASSERT_NE(rOther, nullptr);
+    rOther->SetHealth(rOther->GetHealthMax() - 40);
+    const int32_t tHurt = rOther->GetHealth();
+    ASSERT_EQ(rUp->GetHealth(), rUp->GetHealthMax());
+
+    MoveCursorTo(tCell);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(Combat()->IsTargetting());
+    const int tSelf = Combat()->GetTargetList()->GetSlotOfElementByPtr(rUp);
+    const int tHurtSlot = Combat()->GetTargetList()->GetSlotOfElementByPtr(rOther);
+    ASSERT_GE(tSelf, 0);
+    ASSERT_GE(tHurtSlot, 0);
+    auto AimAt = [&](int pSlot) {
+        for (int i = 0; i < 4 && Combat()->GetTargetCursor() < pSlot; i++) Tap(SDL_SCANCODE_LEFT);
+        for (int i = 0; i < 4 && Combat()->GetTargetCursor() > pSlot; i++) Tap(SDL_SCANCODE_RIGHT);
+        ASSERT_EQ(Combat()->GetTargetCursor(), pSlot);
+    };
+    AimAt(tSelf);
+    Tick(30);
+
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+    ASSERT_NE(rSmall, nullptr);
+    const std::string tWhy = std::string(rUp->GetDisplayName()) + " is at full health.";
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    float tBest = 0.0f;
+    for (int tLine = 0; tLine < 8; tLine++) {
+        const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
+        const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, tWhy.c_str()); });
+        tBest = std::max(tBest, ktest::ShareStillBright(tScreen, ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel),
+                                                        ktest::cxGlyphLevel));
+    }
+    EXPECT_GT(tBest, 0.95f) << "\"" << tWhy << "\" is not on the panel";
+
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    EXPECT_EQ(rTonic->GetCharges(), 1) << "the dose was poured on a member at full health";
+    ASSERT_TRUE(Combat()->IsTargetting()) << "the refused choice left the targeting";
+
+    AimAt(tHurtSlot);
+    Tap(SDL_SCANCODE_Z);
+    for (int i = 0; i < 200 && Combat()->IsAnythingAnimating(); i++) Tick();
+    EXPECT_EQ(rTonic->GetCharges(), 0);
+    EXPECT_EQ(rOther->GetHealth(), tHurt + 30);
+}
+
+// Surrender's help says what losing costs in the sample, where the defeat scene ends the
+// adventure on the title: what was not saved is lost.
+TEST_F(SampleCombatText, TheSurrenderHelpSaysWhatLosingCosts)
+{
+    const char* const cxLines[] = { "A defeat may end the adventure: progress", "since the last save would be lost." };
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+    }
+    MoveCursorTo(AdventureCombatUI::cxCellSurrender);
+    ASSERT_EQ(Combat()->GetCommandCursor(), AdventureCombatUI::cxCellSurrender);
+    Tick(30);
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+    ASSERT_NE(rSmall, nullptr);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    for (const char* rLine : cxLines) {
+        float tBest = 0.0f;
+        for (int tLine = 0; tLine < 6; tLine++) {
+            const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
+            const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, rLine); });
+            tBest = std::max(tBest, ktest::ShareStillBright(tScreen, ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel),
+                                                            ktest::cxGlyphLevel));
+        }
+        EXPECT_GT(tBest, 0.95f) << "\"" << rLine << "\" is not on the panel";
+    }
+}
+
+} // namespace

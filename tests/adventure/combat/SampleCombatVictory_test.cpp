@@ -1,0 +1,69 @@
+// The sample's victory screen, played from the main menu: what the fight won stays
+// readable once it is counted in, and the loot wears the colours the pause menu gives it.
+#include "adventure/combat/SampleCombatTextFixture.h"
+
+#include <array>
+
+namespace {
+
+using ktest::SampleCombatText;
+
+// Once the victory screen has counted the platina into the total, the amount the fight
+// won is still written under it.
+TEST_F(SampleCombatText, TheVictoryKeepsThePlatinaWonReadableOnceCounted)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) AttackTheFirstTarget();
+        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
+        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
+        ASSERT_EQ(Combat()->GetEndingStage(), 10);
+    }
+    const int tWon = Combat()->GetPlatinaEarned();
+    ASSERT_GT(tWon, 0);
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Combat Description");
+    ASSERT_NE(rFont, nullptr);
+    char tLine[64];
+    snprintf(tLine, sizeof(tLine), "+%i won in this battle", tWon);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    const ktest::CanvasReadback tAlone([&] { rFont->DrawText(451.0f, 298.0f, 24, 1.0f, tLine); });
+    const auto tGlyphs = ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel);
+    ASSERT_FALSE(tGlyphs.empty());
+    EXPECT_GT(ktest::ShareStillBright(tScreen, tGlyphs, ktest::cxGlyphLevel), 0.95f) << "\"" << tLine << "\" is not under the total";
+}
+
+// A crafting material that a fight drops shows in the victory's loot in the colour its
+// symbol has in the pause menu.
+TEST_F(SampleCombatText, TheLootsFlakesWearTheirPauseMenuColour)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_NE(BootToNewGame(), nullptr);
+    }
+    struct Case
+    {
+        const char* mPath;
+        std::array<int, 3> mColour;
+    };
+    Case tCases[] = {
+        { "Root/Images/AdventureUI/Items/AdamantiteFlakes", {} },
+        { "Root/Images/AdventureUI/Symbols22/AdmFlakes", {} },
+    };
+    for (Case& rCase : tCases) {
+        BirchBitmap* rImage = DataLibrary::Fetch()->GetBitmap(rCase.mPath);
+        ASSERT_NE(rImage, nullptr) << rCase.mPath;
+        // The middle of the picture, clear of its rim.
+        const float tW = static_cast<float>(rImage->GetWidth());
+        const float tH = static_cast<float>(rImage->GetHeight());
+        const ktest::CanvasReadback tAlone([&] { rImage->Draw(100.0f - static_cast<float>(rImage->GetXOffset()), 100.0f - static_cast<float>(rImage->GetYOffset())); });
+        ASSERT_TRUE(tAlone.IsRead());
+        const std::vector<uint8_t> tMiddle = tAlone.Region(100.0f + tW * 0.4f, 100.0f + tH * 0.4f, 100.0f + tW * 0.6f, 100.0f + tH * 0.6f);
+        ASSERT_GE(tMiddle.size(), 3u);
+        for (int c = 0; c < 3; c++) rCase.mColour[c] = tMiddle[c];
+    }
+    for (int c = 0; c < 3; c++) EXPECT_NEAR(tCases[0].mColour[c], tCases[1].mColour[c], 8) << "channel " << c;
+}
+
+} // namespace
