@@ -355,6 +355,15 @@ protected:
         }
         return tRuns;
     }
+    // A floor built as the help says: 9, Enter, the seed's digits, Enter, then 7.
+    void BuildFloorOfSeed(int pSeed)
+    {
+        Tap(SDL_SCANCODE_9);
+        Tap(SDL_SCANCODE_RETURN);
+        for (const char tDigit : std::to_string(pSeed)) Tap(tDigit == '0' ? SDL_SCANCODE_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (tDigit - '1')));
+        Tap(SDL_SCANCODE_RETURN);
+        Tap(SDL_SCANCODE_7);
+    }
     void Hold(SDL_Scancode pKey, int pTicks)
     {
         if (pTicks == 0) return;
@@ -915,6 +924,50 @@ TEST_F(SampleGeneratorTexts, EveryStageSaysWhatItShowsAndWhatToPressNext)
             const auto tWantInk = tInk(tAlone, tY);
             ASSERT_GT(tWantInk.size(), 50u) << rWant;
             EXPECT_TRUE(tInk(tFrame, tY) == tWantInk) << "the line does not read \"" << rWant << "\"";
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The floors the viewer was seen to frame badly. Their rooms lie well inside the grid.
+const int cxFramedSeeds[] = { 1234, 12345, 1249782741, 1764806204 };
+
+// The entrance ladder of a finished floor climbs from the entrance tile, on the floor
+// where the party arrives, up the wall above it: its wood shows on all three tiles, also
+// where the entrance has no floor beside it.
+TEST_F(SampleGeneratorTexts, TheEntranceLadderStandsOnTheFloor)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    ktest::StderrCapture tQuiet;
+    for (const int tSeed : cxFramedSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(tSeed));
+        BuildFloorOfSeed(tSeed);
+        ASSERT_EQ(rGenerator->GetStage(), 7);
+        ASSERT_FLOAT_EQ(rGenerator->GetZoom(), 1.0f);
+        const int tX = rGenerator->GetEntranceX(), tY = rGenerator->GetEntranceY();
+        ASSERT_TRUE(rGenerator->GetTile(tX, tY)->IsFloor());
+        // The entrance to the middle of the canvas.
+        ScrollTowards(*rGenerator, 683.0f - tX * 16.0f, 384.0f - tY * 16.0f);
+        const int tLeft = tX * 16 + static_cast<int>(rGenerator->GetViewOffsetX());
+        const int tFoot = tY * 16 + static_cast<int>(rGenerator->GetViewOffsetY());
+        ASSERT_TRUE(tLeft > 400 && tLeft < 950 && tFoot > 250 && tFoot < 550) << "the entrance is not where the test looks";
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        // The sample ladder's wood, on the entrance tile and the two tiles above it.
+        for (int tRow = 0; tRow < 3; tRow++) {
+            int tWood = 0;
+            for (int y = tFoot - 16 * tRow; y < tFoot - 16 * tRow + 16; y++)
+                for (int x = tLeft; x < tLeft + 16; x++) {
+                    const ktest::RGB tAt = tFrame.At(x, y);
+                    tWood += std::abs(tAt.r - 120) + std::abs(tAt.g - 80) + std::abs(tAt.b - 40) <= 6 ? 1 : 0;
+                }
+            EXPECT_GE(tWood, 40) << "no ladder on the tile " << tRow << " above the entrance";
         }
     }
 }
