@@ -525,8 +525,9 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
         return tDiffer;
     };
     const auto tEdgeUnder = tDraw(40.0f, 808.0f - tFloorH);
-    // The keys scroll in steps of 12: the outline is looked for where they brought it.
-    const int tEdgeX = static_cast<int>(std::lround(rGenerator->GetViewOffsetX()));
+    // The keys scroll in steps of 12: the outline is looked for where they brought it,
+    // round the drawn tiles, one tile in from the bare border column.
+    const int tEdgeX = static_cast<int>(std::lround(rGenerator->GetViewOffsetX())) + 16;
     int tRed = 0;
     for (int y = 200; y < 300; y++)
         for (int x = tEdgeX - 2; x <= tEdgeX + 2; x++) tRed += tEdgeUnder->At(x, y).r > 200 && tEdgeUnder->At(x, y).g < 60 ? 1 : 0;
@@ -934,6 +935,65 @@ namespace {
 
 // The floors the viewer was seen to frame badly. Their rooms lie well inside the grid.
 const int cxFramedSeeds[] = { 1234, 12345, 1249782741, 1764806204 };
+
+// At half size, where a whole floor fits the canvas: along the middle row and column the
+// red outline runs right along the drawn floor on all four sides, with no bare black
+// strip between it and the rock.
+TEST_F(SampleGeneratorTexts, TheRedOutlineHugsTheDrawnFloorOnEverySide)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    ktest::StderrCapture tQuiet;
+    for (int tWheel : { 0, -1, -2 }) {
+        mControls->SetMouseCoordsByCanvas(683, 384, tWheel);
+        Ticks(1);
+    }
+    ASSERT_FLOAT_EQ(rGenerator->GetZoom(), 0.5f);
+    for (const int tSeed : cxFramedSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(tSeed));
+        BuildFloorOfSeed(tSeed);
+        ASSERT_EQ(rGenerator->GetSeed(), tSeed);
+        ASSERT_EQ(rGenerator->GetStage(), 7);
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        auto tIsRed = [&tFrame](int pX, int pY) {
+            const ktest::RGB tAt = tFrame.At(pX, pY);
+            return tAt.r > 200 && tAt.g < 60 && tAt.b < 60;
+        };
+        // The outline is the outermost red on the middle row and column; the spawns'
+        // red markers all lie inside it.
+        int tLeft = -1, tRight = -1, tTop = -1, tBottom = -1;
+        for (int x = 0; x < 1366; x++)
+            if (tIsRed(x, 384)) {
+                if (tLeft < 0) tLeft = x;
+                tRight = x;
+            }
+        for (int y = 0; y < 768; y++)
+            if (tIsRed(683, y)) {
+                if (tTop < 0) tTop = y;
+                tBottom = y;
+            }
+        ASSERT_GE(tLeft, 0) << "no outline crosses the middle row";
+        ASSERT_GE(tTop, 0) << "no outline crosses the middle column";
+        // Blank pixels in the strip 2 to 6 pixels inside each side, over the middle
+        // 200 pixels of that side.
+        auto tBlank = [&tFrame](int pX0, int pY0, int pX1, int pY1) {
+            int tCount = 0;
+            for (int y = pY0; y < pY1; y++)
+                for (int x = pX0; x < pX1; x++) {
+                    const ktest::RGB tAt = tFrame.At(x, y);
+                    tCount += tAt.r + tAt.g + tAt.b < 40 ? 1 : 0;
+                }
+            return tCount;
+        };
+        EXPECT_LT(tBlank(tLeft + 2, 284, tLeft + 6, 484), 40) << "a bare strip inside the left side";
+        EXPECT_LT(tBlank(tRight - 5, 284, tRight - 1, 484), 40) << "a bare strip inside the right side";
+        EXPECT_LT(tBlank(583, tTop + 2, 783, tTop + 6), 40) << "a bare strip inside the top";
+        EXPECT_LT(tBlank(583, tBottom - 5, 783, tBottom - 1), 40) << "a bare strip inside the bottom";
+    }
+}
 
 // The entrance ladder of a finished floor climbs from the entrance tile, on the floor
 // where the party arrives, up the wall above it: its wood shows on all three tiles, also
