@@ -442,13 +442,18 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
     const float tFloorH = rGenerator->GetHeight() * 16.0f;
     ASSERT_GT(tFloorH, 500.0f);
 
-    // The floor scrolled down and right as far as the keys take it: only the texts are
-    // left, and the floor's top-left corner at the lower right of the canvas, clear of them.
+    // The floor scrolled down and right as far as the keys take it, its rooms' top-left
+    // corner in the middle of the canvas: the floor lies right of the help lines and of
+    // the system data, which stand alone.
     const auto tClear = tDraw(20000.0f, 20000.0f, false);
-    const int tCornerX = static_cast<int>(rGenerator->GetViewOffsetX()) - 2;
+    // The border column carries no pieces: the floor is drawn from one tile in.
+    const int tCornerX = static_cast<int>(rGenerator->GetViewOffsetX()) + 16 - 2;
     const int tCornerY = static_cast<int>(rGenerator->GetViewOffsetY()) - 2;
-    ASSERT_GT(tCornerX, 900) << "the floor's corner reaches into the texts";
-    ASSERT_GT(tCornerY, 400) << "the floor's corner reaches into the texts";
+    BirchFont* rHelpFace = mLibrary->GetFont("Adlev Generator Small");
+    ASSERT_NE(rHelpFace, nullptr);
+    // Right of the widest help line's box.
+    ASSERT_GT(tCornerX, 10 + rHelpFace->GetTextWidth("PgUp/PgDn: Change monster path visibility") + 6)
+        << "the floor's corner reaches into the texts";
     int tInk = 0;
     for (int y = 0; y < 768; y++)
         for (int x = 0; x < 1366; x++) tInk += tIsInk(tClear->At(x, y)) ? 1 : 0;
@@ -462,7 +467,7 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
     int tRun = 0;
     for (int y = 400; y < 768; y++) {
         bool tAny = false;
-        for (int x = 0; x < 700; x++) {
+        for (int x = 0; x < std::min(700, tCornerX); x++) {
             if (!tIsInk(tClear->At(x, y))) continue;
             tAny = true;
             tLft = std::min(tLft, x);
@@ -534,7 +539,9 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
     ASSERT_GT(tRed, 50) << "the outline is not where the test looks for it";
     EXPECT_EQ(tShowsThroughLines(*tEdgeUnder, tHelpLines), 0) << "the red outline shows through the help";
 
-    const auto tRoomsUnder = tDraw(-420.0f, 280.0f);
+    // As far left and down as the keys take it: the rooms reach from the middle of the
+    // canvas down to the lower left.
+    const auto tRoomsUnder = tDraw(-20000.0f, 20000.0f, false);
     int tTiles = 0;
     for (int y = tTop - 60; y < tTop - 10; y++)
         for (int x = tLft; x <= tRgt; x++) tTiles += tRoomsUnder->At(x, y).g > 40 ? 1 : 0;
@@ -1029,6 +1036,34 @@ TEST_F(SampleGeneratorTexts, TheEntranceLadderStandsOnTheFloor)
                 }
             EXPECT_GE(tWood, 40) << "no ladder on the tile " << tRow << " above the entrance";
         }
+    }
+}
+
+// A finished floor scrolled as far as an arrow key takes it: its rooms still fill part of
+// the middle of the canvas, where no text covers them.
+TEST_F(SampleGeneratorTexts, HoldingAnArrowKeyKeepsTheRoomsInTheMiddleOfTheCanvas)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    ktest::StderrCapture tQuiet;
+    for (const SDL_Scancode tArrow : { SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN }) {
+        SCOPED_TRACE(SDL_GetScancodeName(tArrow));
+        BuildFloorOfSeed(1249782741);
+        ASSERT_EQ(rGenerator->GetStage(), 7);
+        Hold(tArrow, 600);
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        // The sample floor's grey stone.
+        int tStone = 0;
+        for (int y = 234; y < 534; y++)
+            for (int x = 433; x < 933; x++) {
+                const ktest::RGB tAt = tFrame.At(x, y);
+                const int tHigh = std::max({ tAt.r, tAt.g, tAt.b }), tLow = std::min({ tAt.r, tAt.g, tAt.b });
+                tStone += tLow >= 90 && tHigh <= 170 && tHigh - tLow <= 16 ? 1 : 0;
+            }
+        EXPECT_GT(tStone, 5000) << "no floor left in the middle of the canvas";
     }
 }
 
