@@ -322,8 +322,9 @@ void VavuViduriLevel::ComposeStageHint(char* sBuffer, size_t pSize)
         const char* rName = rControls ? rControls->GetNameOfKeyPrimary(pControl) : nullptr;
         return rName && rName[0] ? rName : pFallback;
     };
-    // A tap is kept for the next cell centre, so the line says when to tap, not only what the key does.
-    snprintf(sBuffer, pSize, "%s / %s: tap on the way to a sphere to turn on it    %s: jump    %s: back to the level list",
+    // A tap is kept for the next cell centre: tapped anywhere between two spheres, it turns
+    // the runner on the one it comes to, and the line says so.
+    snprintf(sBuffer, pSize, "%s / %s: tap between two spheres, you turn on the next one    %s: jump    %s: back to the level list",
              tKey("Left", "Left"), tKey("Right", "Right"), tKey("Jump", "Space"), tKey("Escape", "Escape"));
 }
 
