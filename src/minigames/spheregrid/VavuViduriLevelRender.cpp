@@ -262,10 +262,10 @@ void VavuViduriLevel::RenderOverlay()
     if (DebugManager::GetDebugFlag("VavuViduri")) RenderReadout();
 
     if (mEndState < cxEndResult) {
-        // Nothing moves before the start: the wait is counted down where the result
-        // will stand, so keys pressed meanwhile are not taken for broken ones.
+        // Nothing moves before the start: the wait is counted down, so keys pressed
+        // meanwhile are not taken for broken ones.
         if (mEndState == cxEndPlaying && mStartCountdown > 0) {
-            rFont->DrawTextArgs(DisplayManager::cxCanvasW / 2.0f, 256.0f, cxFontCenterX, 3.0f, "Get ready... %i",
+            rFont->DrawTextArgs(DisplayManager::cxCanvasW / 2.0f, cxCountdownTop, cxFontCenterX, cxCountdownScale, "Get ready... %i",
                                 (mStartCountdown + cxTicksPerSecond - 1) / cxTicksPerSecond);
         }
         RenderStageHint();

@@ -578,6 +578,55 @@ TEST_F(SampleSphereGridScreen, TheBlockLevelIsWonByRunningRoundItAsTheBandSays)
     }
 }
 
+// Before a run starts, the countdown stands in the sky over the globe, clear of the far
+// spheres on the horizon: the frame with it and the same frame a tick after the start
+// differ only in its letters, and round them the canvas behind is as black as the sky.
+TEST_F(SampleSphereGridScreen, TheCountdownStandsClearOfTheSpheresAhead)
+{
+    Level* rLevel = Level::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    StartLevel(1);
+    ASSERT_FALSE(rLevel->IsLevelSelectMode());
+    const int tCountdown = rLevel->GetStartCountdown();
+    ASSERT_GT(tCountdown, 0);
+    // The top half of the canvas, where the sky and the far spheres are, with the
+    // countdown and without it; nothing else of the frame depends on it.
+    constexpr int cxTop = 0, cxBottom = 512;
+    std::vector<ktest::Readback> tWith, tWithout;
+    for (int tY0 = cxTop; tY0 < cxBottom; tY0 += ktest::cxCanvasSide)
+        for (int tX0 = 0; tX0 < DisplayManager::cxCanvasW; tX0 += ktest::cxCanvasSide) tWith.push_back(CanvasPiece(rLevel, tX0, tY0));
+    rLevel->SetStartCountdown(0);
+    for (int tY0 = cxTop; tY0 < cxBottom; tY0 += ktest::cxCanvasSide)
+        for (int tX0 = 0; tX0 < DisplayManager::cxCanvasW; tX0 += ktest::cxCanvasSide) tWithout.push_back(CanvasPiece(rLevel, tX0, tY0));
+    rLevel->SetStartCountdown(tCountdown);
+    const int tAcross = (DisplayManager::cxCanvasW + ktest::cxCanvasSide - 1) / ktest::cxCanvasSide;
+    auto tAt = [&](const std::vector<ktest::Readback>& pPieces, int pX, int pY) {
+        const int tPiece = (pY - cxTop) / ktest::cxCanvasSide * tAcross + pX / ktest::cxCanvasSide;
+        return pPieces[static_cast<size_t>(tPiece)].At(pX % ktest::cxCanvasSide, (pY - cxTop) % ktest::cxCanvasSide);
+    };
+    // The countdown's letters: white where the frame without it is not.
+    int tLft = DisplayManager::cxCanvasW, tRgt = -1, tTopInk = cxBottom, tBotInk = -1, tInk = 0;
+    for (int y = cxTop; y < cxBottom; y++)
+        for (int x = 0; x < DisplayManager::cxCanvasW; x++) {
+            if (!IsWhite(tAt(tWith, x, y)) || IsWhite(tAt(tWithout, x, y))) continue;
+            tInk++;
+            tLft = std::min(tLft, x);
+            tRgt = std::max(tRgt, x);
+            tTopInk = std::min(tTopInk, y);
+            tBotInk = std::max(tBotInk, y);
+        }
+    ASSERT_GT(tInk, 300) << "no countdown drawn in the top half of the canvas";
+    EXPECT_GT(tRgt - tLft, 3 * (tBotInk - tTopInk)) << "the countdown's ink is not one line";
+    // Behind the letters and a margin round them, without the countdown: the sky only.
+    int tBehind = 0;
+    for (int y = std::max(cxTop, tTopInk - 8); y <= std::min(cxBottom - 1, tBotInk + 8); y++)
+        for (int x = std::max(0, tLft - 8); x <= std::min(DisplayManager::cxCanvasW - 1, tRgt + 8); x++) {
+            const ktest::Pixel tGot = tAt(tWithout, x, y);
+            tBehind += tGot.r + tGot.g + tGot.b > 60 ? 1 : 0;
+        }
+    EXPECT_EQ(tBehind, 0) << "spheres or the globe lie behind the countdown";
+}
+
 // The runner is drawn on the cell it stands on: in level 1, just after it has touched the
 // first blue sphere of the block, it stands on that sphere, now red, one column left of
 // the two blue spheres of its row.
