@@ -195,7 +195,7 @@ private:
     void EdgePitTile(ALGTile& rTile, int pX, int pY);
     // Viewer steps; each returns false when the tick ends there.
     void UpdateZoom();
-    // Holds the view offsets where part of the floor stays on the canvas.
+    // Holds the view offsets where the walkable floor reaches the middle of the canvas.
     void KeepFloorInView();
     // The box, in floor pixels, that the walkable tiles fill; the whole grid while
     // there is no floor yet. False before the grid is sized.

@@ -90,8 +90,8 @@ void AdventureLevelGenerator::Update()
 
 void AdventureLevelGenerator::KeepFloorInView()
 {
-    // Before stage 1 there is no floor to keep.
     if (mZoom <= 0.0f) return;
+    // Before stage 1 there is no floor to keep.
     float tLft = 0.0f, tTop = 0.0f, tRgt = 0.0f, tBot = 0.0f;
     if (!GetWalkableBounds(tLft, tTop, tRgt, tBot)) return;
     // The walkable floor always reaches the middle of the canvas, which no text covers:
