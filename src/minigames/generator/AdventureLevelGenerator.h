@@ -195,8 +195,14 @@ private:
     void EdgePitTile(ALGTile& rTile, int pX, int pY);
     // Viewer steps; each returns false when the tick ends there.
     void UpdateZoom();
-    // Holds the view offsets where part of the floor stays on the canvas.
+    // Holds the view offsets where the walkable floor reaches the middle of the canvas.
     void KeepFloorInView();
+    // The box, in floor pixels, that the walkable tiles fill; the whole grid while
+    // there is no floor yet. False before the grid is sized.
+    bool GetWalkableBounds(float& sLft, float& sTop, float& sRgt, float& sBot) const;
+    // The box, in floor pixels, that the texture pieces cover as the viewer draws them
+    // (raised pieces one tile up); the whole grid when no tile has a piece.
+    void GetDrawnBounds(float& sLft, float& sTop, float& sRgt, float& sBot) const;
     void UpdateSeedEntry();
     bool UpdateStageKeys();
     void RenderTexts() const;

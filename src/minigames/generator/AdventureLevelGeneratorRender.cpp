@@ -20,17 +20,20 @@ constexpr float cxBackingMargin = 6.0f;
 // touches the border.
 constexpr float cxEdge = 10.0f;
 
-void RenderFloorOutline(int pWidth, int pHeight)
+void RenderOutline(float pLft, float pTop, float pRgt, float pBot)
 {
-    const float tRight = pWidth * cxTileSize;
-    const float tBottom = pHeight * cxTileSize;
     KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
     glBegin(GL_LINE_LOOP);
-    glVertex2f(0.0f, 0.0f);
-    glVertex2f(tRight, 0.0f);
-    glVertex2f(tRight, tBottom);
-    glVertex2f(0.0f, tBottom);
+    glVertex2f(pLft, pTop);
+    glVertex2f(pRgt, pTop);
+    glVertex2f(pRgt, pBot);
+    glVertex2f(pLft, pBot);
     glEnd();
+}
+
+void RenderFloorOutline(int pWidth, int pHeight)
+{
+    RenderOutline(0.0f, 0.0f, pWidth * cxTileSize, pHeight * cxTileSize);
 }
 
 // A solid dark box behind texts, so nothing of the floor drawn under them (its red
@@ -119,7 +122,12 @@ void AdventureLevelGenerator::Render()
         glScalef(mZoom, mZoom, 1.0f);
         glTranslatef(mViewOffsetX, mViewOffsetY, 0.0f);
         glDisable(GL_TEXTURE_2D);
-        RenderFloorOutline(mWidth, mHeight);
+        // The border tiles carry no pieces and the raised pieces of the top interior row
+        // fill the first row: the outline goes round what is drawn, so no bare strip of
+        // the grid lies inside it.
+        float tLft = 0.0f, tTop = 0.0f, tRgt = 0.0f, tBot = 0.0f;
+        GetDrawnBounds(tLft, tTop, tRgt, tBot);
+        RenderOutline(tLft, tTop, tRgt, tBot);
         glEnable(GL_TEXTURE_2D);
         KestrelColor::ClearMixer();
         if (rTextureMap) {
@@ -133,6 +141,32 @@ void AdventureLevelGenerator::Render()
         glPopMatrix();
     }
     RenderTexts();
+}
+
+void AdventureLevelGenerator::GetDrawnBounds(float& sLft, float& sTop, float& sRgt, float& sBot) const
+{
+    bool tAny = false;
+    for (int x = 0; x < mWidth; x++) {
+        for (int y = 0; y < mHeight; y++) {
+            const ALGTile* rTile = GetTile(x, y);
+            for (int i = 0; i < ALGTile::cxSlotsTotal; i++) {
+                if (!rTile->HasPiece(i)) continue;
+                const bool tRaised = (i >= 5 && i <= 7) || i == 9;
+                const float tLft = x * cxTileSize;
+                const float tTop = (tRaised ? y - 1 : y) * cxTileSize;
+                if (!tAny || tLft < sLft) sLft = tLft;
+                if (!tAny || tTop < sTop) sTop = tTop;
+                if (!tAny || tLft + cxTileSize > sRgt) sRgt = tLft + cxTileSize;
+                if (!tAny || tTop + cxTileSize > sBot) sBot = tTop + cxTileSize;
+                tAny = true;
+            }
+        }
+    }
+    if (tAny) return;
+    sLft = 0.0f;
+    sTop = 0.0f;
+    sRgt = mWidth * cxTileSize;
+    sBot = mHeight * cxTileSize;
 }
 
 void AdventureLevelGenerator::FormatPathsShown(char* sBuffer, size_t pLength)

@@ -318,6 +318,10 @@ void AdventureLevelGenerator::EdgeFloorTile(ALGTile& rTile, int pX, int pY)
         rTile.SetUV(1, rData.mEdgeTopLeft);
     }
 
+    // The entrance ladder's foot holds slot 2 and stands over the tile's own edges: an edge
+    // in its place would leave the ladder hanging in the wall above, off the floor.
+    if (tSecondSlot == 2 && rTile.mIsEntrance && rTile.HasPiece(2)) return;
+
     // The top-right and bottom-left corners come out as two overlapping edges.
     if (tEast && !tSouth) {
         rTile.SetUV(tSecondSlot, rData.mEdgeBottom);

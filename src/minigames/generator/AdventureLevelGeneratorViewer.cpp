@@ -90,21 +90,42 @@ void AdventureLevelGenerator::Update()
 
 void AdventureLevelGenerator::KeepFloorInView()
 {
+    if (mZoom <= 0.0f) return;
     // Before stage 1 there is no floor to keep.
-    if (mWidth < 1 || mHeight < 1 || mZoom <= 0.0f) return;
-    // A strip of the floor this wide, in canvas pixels, stays on the canvas on every side,
-    // so scrolling never leaves an empty screen.
-    constexpr float cxKeptInView = 96.0f;
-    const float tFloorW = mWidth * cxTileSize;
-    const float tFloorH = mHeight * cxTileSize;
-    const float tLowestX = cxKeptInView / mZoom - tFloorW;
-    const float tHighestX = (cxCanvasW - cxKeptInView) / mZoom;
-    const float tLowestY = cxKeptInView / mZoom - tFloorH;
-    const float tHighestY = (cxCanvasH - cxKeptInView) / mZoom;
-    if (mViewOffsetX < tLowestX) mViewOffsetX = tLowestX;
-    if (mViewOffsetX > tHighestX) mViewOffsetX = tHighestX;
-    if (mViewOffsetY < tLowestY) mViewOffsetY = tLowestY;
-    if (mViewOffsetY > tHighestY) mViewOffsetY = tHighestY;
+    float tLft = 0.0f, tTop = 0.0f, tRgt = 0.0f, tBot = 0.0f;
+    if (!GetWalkableBounds(tLft, tTop, tRgt, tBot)) return;
+    // The walkable floor always reaches the middle of the canvas, which no text covers:
+    // however far the arrows scroll, part of the map is in plain view.
+    const float tMidX = cxCanvasW * 0.5f / mZoom;
+    const float tMidY = cxCanvasH * 0.5f / mZoom;
+    if (mViewOffsetX < tMidX - tRgt) mViewOffsetX = tMidX - tRgt;
+    if (mViewOffsetX > tMidX - tLft) mViewOffsetX = tMidX - tLft;
+    if (mViewOffsetY < tMidY - tBot) mViewOffsetY = tMidY - tBot;
+    if (mViewOffsetY > tMidY - tTop) mViewOffsetY = tMidY - tTop;
+}
+
+bool AdventureLevelGenerator::GetWalkableBounds(float& sLft, float& sTop, float& sRgt, float& sBot) const
+{
+    if (mWidth < 1 || mHeight < 1) return false;
+    bool tAny = false;
+    for (int x = 0; x < mWidth; x++) {
+        for (int y = 0; y < mHeight; y++) {
+            if (!GetTile(x, y)->IsFloor()) continue;
+            const float tLft = x * cxTileSize;
+            const float tTop = y * cxTileSize;
+            if (!tAny || tLft < sLft) sLft = tLft;
+            if (!tAny || tTop < sTop) sTop = tTop;
+            if (!tAny || tLft + cxTileSize > sRgt) sRgt = tLft + cxTileSize;
+            if (!tAny || tTop + cxTileSize > sBot) sBot = tTop + cxTileSize;
+            tAny = true;
+        }
+    }
+    if (tAny) return true;
+    sLft = 0.0f;
+    sTop = 0.0f;
+    sRgt = mWidth * cxTileSize;
+    sBot = mHeight * cxTileSize;
+    return true;
 }
 
 void AdventureLevelGenerator::UpdateZoom()

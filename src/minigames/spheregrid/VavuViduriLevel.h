@@ -135,6 +135,10 @@ public:
     static constexpr int cxTicksPerSecond = 60;
     static constexpr const char* cxLeaveHint = "Press any key to return to the level list";
     static constexpr float cxHintMargin = 8.0f;
+    // The countdown before a run stands in the sky, under the blue spheres left and
+    // above the far spheres on the globe's horizon, so it covers none of them.
+    static constexpr float cxCountdownTop = 92.0f;
+    static constexpr float cxCountdownScale = 3.0f;
 
     // --- Level select and level files (VavuViduriLevelSelect.cpp) ---
     void ActivateLevelSelect(int pLevelsTotal);

@@ -262,10 +262,10 @@ void VavuViduriLevel::RenderOverlay()
     if (DebugManager::GetDebugFlag("VavuViduri")) RenderReadout();
 
     if (mEndState < cxEndResult) {
-        // Nothing moves before the start: the wait is counted down where the result
-        // will stand, so keys pressed meanwhile are not taken for broken ones.
+        // Nothing moves before the start: the wait is counted down, so keys pressed
+        // meanwhile are not taken for broken ones.
         if (mEndState == cxEndPlaying && mStartCountdown > 0) {
-            rFont->DrawTextArgs(DisplayManager::cxCanvasW / 2.0f, 256.0f, cxFontCenterX, 3.0f, "Get ready... %i",
+            rFont->DrawTextArgs(DisplayManager::cxCanvasW / 2.0f, cxCountdownTop, cxFontCenterX, cxCountdownScale, "Get ready... %i",
                                 (mStartCountdown + cxTicksPerSecond - 1) / cxTicksPerSecond);
         }
         RenderStageHint();
@@ -322,8 +322,9 @@ void VavuViduriLevel::ComposeStageHint(char* sBuffer, size_t pSize)
         const char* rName = rControls ? rControls->GetNameOfKeyPrimary(pControl) : nullptr;
         return rName && rName[0] ? rName : pFallback;
     };
-    // A tap is kept for the next cell centre, so the line says when to tap, not only what the key does.
-    snprintf(sBuffer, pSize, "%s / %s: tap on the way to a sphere to turn on it    %s: jump    %s: back to the level list",
+    // A tap is kept for the next cell centre: tapped anywhere between two spheres, it turns
+    // the runner on the one it comes to, and the line says so.
+    snprintf(sBuffer, pSize, "%s / %s: tap between two spheres, you turn on the next one    %s: jump    %s: back to the level list",
              tKey("Left", "Left"), tKey("Right", "Right"), tKey("Jump", "Space"), tKey("Escape", "Escape"));
 }
 

@@ -355,6 +355,15 @@ protected:
         }
         return tRuns;
     }
+    // A floor built as the help says: 9, Enter, the seed's digits, Enter, then 7.
+    void BuildFloorOfSeed(int pSeed)
+    {
+        Tap(SDL_SCANCODE_9);
+        Tap(SDL_SCANCODE_RETURN);
+        for (const char tDigit : std::to_string(pSeed)) Tap(tDigit == '0' ? SDL_SCANCODE_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (tDigit - '1')));
+        Tap(SDL_SCANCODE_RETURN);
+        Tap(SDL_SCANCODE_7);
+    }
     void Hold(SDL_Scancode pKey, int pTicks)
     {
         if (pTicks == 0) return;
@@ -433,13 +442,18 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
     const float tFloorH = rGenerator->GetHeight() * 16.0f;
     ASSERT_GT(tFloorH, 500.0f);
 
-    // The floor scrolled down and right as far as the keys take it: only the texts are
-    // left, and the floor's top-left corner at the lower right of the canvas, clear of them.
+    // The floor scrolled down and right as far as the keys take it, its rooms' top-left
+    // corner in the middle of the canvas: the floor lies right of the help lines and of
+    // the system data, which stand alone.
     const auto tClear = tDraw(20000.0f, 20000.0f, false);
-    const int tCornerX = static_cast<int>(rGenerator->GetViewOffsetX()) - 2;
+    // The border column carries no pieces: the floor is drawn from one tile in.
+    const int tCornerX = static_cast<int>(rGenerator->GetViewOffsetX()) + 16 - 2;
     const int tCornerY = static_cast<int>(rGenerator->GetViewOffsetY()) - 2;
-    ASSERT_GT(tCornerX, 900) << "the floor's corner reaches into the texts";
-    ASSERT_GT(tCornerY, 400) << "the floor's corner reaches into the texts";
+    BirchFont* rHelpFace = mLibrary->GetFont("Adlev Generator Small");
+    ASSERT_NE(rHelpFace, nullptr);
+    // Right of the widest help line's box.
+    ASSERT_GT(tCornerX, 10 + rHelpFace->GetTextWidth("PgUp/PgDn: Change monster path visibility") + 6)
+        << "the floor's corner reaches into the texts";
     int tInk = 0;
     for (int y = 0; y < 768; y++)
         for (int x = 0; x < 1366; x++) tInk += tIsInk(tClear->At(x, y)) ? 1 : 0;
@@ -453,7 +467,7 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
     int tRun = 0;
     for (int y = 400; y < 768; y++) {
         bool tAny = false;
-        for (int x = 0; x < 700; x++) {
+        for (int x = 0; x < std::min(700, tCornerX); x++) {
             if (!tIsInk(tClear->At(x, y))) continue;
             tAny = true;
             tLft = std::min(tLft, x);
@@ -516,15 +530,18 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
         return tDiffer;
     };
     const auto tEdgeUnder = tDraw(40.0f, 808.0f - tFloorH);
-    // The keys scroll in steps of 12: the outline is looked for where they brought it.
-    const int tEdgeX = static_cast<int>(std::lround(rGenerator->GetViewOffsetX()));
+    // The keys scroll in steps of 12: the outline is looked for where they brought it,
+    // round the drawn tiles, one tile in from the bare border column.
+    const int tEdgeX = static_cast<int>(std::lround(rGenerator->GetViewOffsetX())) + 16;
     int tRed = 0;
     for (int y = 200; y < 300; y++)
         for (int x = tEdgeX - 2; x <= tEdgeX + 2; x++) tRed += tEdgeUnder->At(x, y).r > 200 && tEdgeUnder->At(x, y).g < 60 ? 1 : 0;
     ASSERT_GT(tRed, 50) << "the outline is not where the test looks for it";
     EXPECT_EQ(tShowsThroughLines(*tEdgeUnder, tHelpLines), 0) << "the red outline shows through the help";
 
-    const auto tRoomsUnder = tDraw(-420.0f, 280.0f);
+    // As far left and down as the keys take it: the rooms reach from the middle of the
+    // canvas down to the lower left.
+    const auto tRoomsUnder = tDraw(-20000.0f, 20000.0f, false);
     int tTiles = 0;
     for (int y = tTop - 60; y < tTop - 10; y++)
         for (int x = tLft; x <= tRgt; x++) tTiles += tRoomsUnder->At(x, y).g > 40 ? 1 : 0;
@@ -916,6 +933,137 @@ TEST_F(SampleGeneratorTexts, EveryStageSaysWhatItShowsAndWhatToPressNext)
             ASSERT_GT(tWantInk.size(), 50u) << rWant;
             EXPECT_TRUE(tInk(tFrame, tY) == tWantInk) << "the line does not read \"" << rWant << "\"";
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The floors the viewer was seen to frame badly. Their rooms lie well inside the grid.
+const int cxFramedSeeds[] = { 1234, 12345, 1249782741, 1764806204 };
+
+// At half size, where a whole floor fits the canvas: along the middle row and column the
+// red outline runs right along the drawn floor on all four sides, with no bare black
+// strip between it and the rock.
+TEST_F(SampleGeneratorTexts, TheRedOutlineHugsTheDrawnFloorOnEverySide)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    ktest::StderrCapture tQuiet;
+    for (int tWheel : { 0, -1, -2 }) {
+        mControls->SetMouseCoordsByCanvas(683, 384, tWheel);
+        Ticks(1);
+    }
+    ASSERT_FLOAT_EQ(rGenerator->GetZoom(), 0.5f);
+    for (const int tSeed : cxFramedSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(tSeed));
+        BuildFloorOfSeed(tSeed);
+        ASSERT_EQ(rGenerator->GetSeed(), tSeed);
+        ASSERT_EQ(rGenerator->GetStage(), 7);
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        auto tIsRed = [&tFrame](int pX, int pY) {
+            const ktest::RGB tAt = tFrame.At(pX, pY);
+            return tAt.r > 200 && tAt.g < 60 && tAt.b < 60;
+        };
+        // The outline is the outermost red on the middle row and column; the spawns'
+        // red markers all lie inside it.
+        int tLeft = -1, tRight = -1, tTop = -1, tBottom = -1;
+        for (int x = 0; x < 1366; x++)
+            if (tIsRed(x, 384)) {
+                if (tLeft < 0) tLeft = x;
+                tRight = x;
+            }
+        for (int y = 0; y < 768; y++)
+            if (tIsRed(683, y)) {
+                if (tTop < 0) tTop = y;
+                tBottom = y;
+            }
+        ASSERT_GE(tLeft, 0) << "no outline crosses the middle row";
+        ASSERT_GE(tTop, 0) << "no outline crosses the middle column";
+        // Blank pixels in the strip 2 to 6 pixels inside each side, over the middle
+        // 200 pixels of that side.
+        auto tBlank = [&tFrame](int pX0, int pY0, int pX1, int pY1) {
+            int tCount = 0;
+            for (int y = pY0; y < pY1; y++)
+                for (int x = pX0; x < pX1; x++) {
+                    const ktest::RGB tAt = tFrame.At(x, y);
+                    tCount += tAt.r + tAt.g + tAt.b < 40 ? 1 : 0;
+                }
+            return tCount;
+        };
+        EXPECT_LT(tBlank(tLeft + 2, 284, tLeft + 6, 484), 40) << "a bare strip inside the left side";
+        EXPECT_LT(tBlank(tRight - 5, 284, tRight - 1, 484), 40) << "a bare strip inside the right side";
+        EXPECT_LT(tBlank(583, tTop + 2, 783, tTop + 6), 40) << "a bare strip inside the top";
+        EXPECT_LT(tBlank(583, tBottom - 5, 783, tBottom - 1), 40) << "a bare strip inside the bottom";
+    }
+}
+
+// The entrance ladder of a finished floor climbs from the entrance tile, on the floor
+// where the party arrives, up the wall above it: its wood shows on all three tiles, also
+// where the entrance has no floor beside it.
+TEST_F(SampleGeneratorTexts, TheEntranceLadderStandsOnTheFloor)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    ktest::StderrCapture tQuiet;
+    for (const int tSeed : cxFramedSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(tSeed));
+        BuildFloorOfSeed(tSeed);
+        ASSERT_EQ(rGenerator->GetStage(), 7);
+        ASSERT_FLOAT_EQ(rGenerator->GetZoom(), 1.0f);
+        const int tX = rGenerator->GetEntranceX(), tY = rGenerator->GetEntranceY();
+        ASSERT_TRUE(rGenerator->GetTile(tX, tY)->IsFloor());
+        // The entrance to the middle of the canvas.
+        ScrollTowards(*rGenerator, 683.0f - tX * 16.0f, 384.0f - tY * 16.0f);
+        const int tLeft = tX * 16 + static_cast<int>(rGenerator->GetViewOffsetX());
+        const int tFoot = tY * 16 + static_cast<int>(rGenerator->GetViewOffsetY());
+        ASSERT_TRUE(tLeft > 400 && tLeft < 950 && tFoot > 250 && tFoot < 550) << "the entrance is not where the test looks";
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        // The sample ladder's wood, on the entrance tile and the two tiles above it.
+        for (int tRow = 0; tRow < 3; tRow++) {
+            int tWood = 0;
+            for (int y = tFoot - 16 * tRow; y < tFoot - 16 * tRow + 16; y++)
+                for (int x = tLeft; x < tLeft + 16; x++) {
+                    const ktest::RGB tAt = tFrame.At(x, y);
+                    tWood += std::abs(tAt.r - 120) + std::abs(tAt.g - 80) + std::abs(tAt.b - 40) <= 6 ? 1 : 0;
+                }
+            EXPECT_GE(tWood, 40) << "no ladder on the tile " << tRow << " above the entrance";
+        }
+    }
+}
+
+// A finished floor scrolled as far as an arrow key takes it: its rooms still fill part of
+// the middle of the canvas, where no text covers them.
+TEST_F(SampleGeneratorTexts, HoldingAnArrowKeyKeepsTheRoomsInTheMiddleOfTheCanvas)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    ktest::StderrCapture tQuiet;
+    for (const SDL_Scancode tArrow : { SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN }) {
+        SCOPED_TRACE(SDL_GetScancodeName(tArrow));
+        BuildFloorOfSeed(1249782741);
+        ASSERT_EQ(rGenerator->GetStage(), 7);
+        Hold(tArrow, 600);
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        // The sample floor's grey stone.
+        int tStone = 0;
+        for (int y = 234; y < 534; y++)
+            for (int x = 433; x < 933; x++) {
+                const ktest::RGB tAt = tFrame.At(x, y);
+                const int tHigh = std::max({ tAt.r, tAt.g, tAt.b }), tLow = std::min({ tAt.r, tAt.g, tAt.b });
+                tStone += tLow >= 90 && tHigh <= 170 && tHigh - tLow <= 16 ? 1 : 0;
+            }
+        EXPECT_GT(tStone, 5000) << "no floor left in the middle of the canvas";
     }
 }
 

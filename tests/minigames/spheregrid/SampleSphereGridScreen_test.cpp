@@ -164,12 +164,13 @@ protected:
     static bool IsWhite(const ktest::Pixel& pAt) { return pAt.r > 150 && pAt.g > 150 && pAt.b > 150; }
 
 
-    // Runs level 1 round its block as the band tells it, one tap of the turning key on the
-    // way to each corner, until the run ends; the corners turned at. The cell before each
-    // corner, and the way the runner faces there: up the left column to the top-left
-    // corner, along the top to the top-right, down to the bottom-right. The tap falls
-    // early in that cell, well before the corner's centre.
-    size_t RunRoundTheBlock(Level* rLevel)
+    // Runs level 1 round its block as the band tells it, one tap of the turning key
+    // between the sphere before each corner and the corner, until the run ends; the
+    // corners turned at. The cell before each corner, and the way the runner faces there:
+    // up the left column to the top-left corner, along the top to the top-right, down to
+    // the bottom-right. The tap falls while the runner's progress past the sphere before
+    // the corner lies between the two values given (0 at that sphere, 100 at the corner).
+    size_t RunRoundTheBlock(Level* rLevel, float pTapFrom = 10.0f, float pTapTo = 40.0f)
     {
         const char* rRight = mControls->GetNameOfKeyPrimary("Right");
         const SDL_Scancode tRight = rRight ? SDL_GetScancodeFromName(rRight) : SDL_SCANCODE_UNKNOWN;
@@ -185,7 +186,7 @@ protected:
                 const int* rLeg = cxLegs[tLeg];
                 const bool tThere = static_cast<int>(rLevel->GetPlayerX()) == rLeg[0] && static_cast<int>(rLevel->GetPlayerY()) == rLeg[1];
                 if (tThere && rLevel->GetTurnState() == Level::cxTurnNone && rLevel->GetFacing() == rLeg[2] &&
-                    rLevel->GetProgress() > 10.0f && rLevel->GetProgress() < 40.0f) {
+                    rLevel->GetProgress() > pTapFrom && rLevel->GetProgress() < pTapTo) {
                     Key(tRight);
                     tLeg++;
                 }
@@ -474,7 +475,7 @@ TEST_F(SampleSphereGridScreen, AStageNamesItsGoalAndKeysAndTheBlockIsWonWithThem
 
     char tKeys[160];
     Level::ComposeStageHint(tKeys, sizeof(tKeys));
-    EXPECT_STREQ(tKeys, "Left / Right: tap on the way to a sphere to turn on it    Space: jump    Escape: back to the level list");
+    EXPECT_STREQ(tKeys, "Left / Right: tap between two spheres, you turn on the next one    Space: jump    Escape: back to the level list");
 
     // The goal and the keys stand in white on a dark band under the globe: the frame
     // letterboxed into the test window, the band's last two lines (the keys and the end
@@ -548,21 +549,82 @@ TEST_F(SampleSphereGridScreen, AStageNamesItsGoalAndKeysAndTheBlockIsWonWithThem
 }
 
 // Level 1 the way the band tells it: run round the block, one tap of the same turning key
-// on the way to each corner sphere (anywhere after the sphere before it), and the ring the
-// red trail closes clears the block, the one in the middle as well: the stage is won.
+// between the sphere before each corner and the corner sphere, and the ring the red trail
+// closes clears the block, the one in the middle as well: the stage is won, whether the
+// tap comes just after the sphere before, midway or just before the corner.
 TEST_F(SampleSphereGridScreen, TheBlockLevelIsWonByRunningRoundItAsTheBandSays)
+{
+    Level* rLevel = Level::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    char tKeys[160];
+    Level::ComposeStageHint(tKeys, sizeof(tKeys));
+    ASSERT_NE(strstr(tKeys, "tap between two spheres, you turn on the next one"), nullptr) << tKeys;
+    const float cxTapWindows[3][2] = { { 0.0f, 15.0f }, { 42.0f, 58.0f }, { 85.0f, 100.0f } };
+    const char* rActivate = mControls->GetNameOfKeyPrimary("Activate");
+    ASSERT_NE(rActivate, nullptr);
+    for (const auto& rWindow : cxTapWindows) {
+        SCOPED_TRACE("taps at progress " + std::to_string(rWindow[0]) + " to " + std::to_string(rWindow[1]));
+        ASSERT_TRUE(rLevel->IsLevelSelectMode());
+        StartLevel(1);
+        ASSERT_FALSE(rLevel->IsLevelSelectMode());
+        EXPECT_EQ(RunRoundTheBlock(rLevel, rWindow[0], rWindow[1]), 3u) << "a corner was not reached";
+        EXPECT_NE(rLevel->GetEndState(), 0);
+        EXPECT_FALSE(rLevel->IsStageLost()) << "the run ended on a red sphere";
+        EXPECT_EQ(rLevel->GetBlueCount(), 0);
+        // Back to the list, as the result says.
+        UntilResultRests(rLevel);
+        Key(SDL_GetScancodeFromName(rActivate));
+        for (int i = 0; i < 3 && !rLevel->IsLevelSelectMode(); i++) Tick();
+    }
+}
+
+// Before a run starts, the countdown stands in the sky over the globe, clear of the far
+// spheres on the horizon: the frame with it and the same frame a tick after the start
+// differ only in its letters, and round them the canvas behind is as black as the sky.
+TEST_F(SampleSphereGridScreen, TheCountdownStandsClearOfTheSpheresAhead)
 {
     Level* rLevel = Level::Fetch();
     ASSERT_NE(rLevel, nullptr);
     StartLevel(1);
     ASSERT_FALSE(rLevel->IsLevelSelectMode());
-    char tKeys[160];
-    Level::ComposeStageHint(tKeys, sizeof(tKeys));
-    ASSERT_NE(strstr(tKeys, "tap on the way to a sphere to turn on it"), nullptr) << tKeys;
-    EXPECT_EQ(RunRoundTheBlock(rLevel), 3u) << "a corner was not reached";
-    EXPECT_NE(rLevel->GetEndState(), 0);
-    EXPECT_FALSE(rLevel->IsStageLost()) << "the run ended on a red sphere";
-    EXPECT_EQ(rLevel->GetBlueCount(), 0);
+    const int tCountdown = rLevel->GetStartCountdown();
+    ASSERT_GT(tCountdown, 0);
+    // The top half of the canvas, where the sky and the far spheres are, with the
+    // countdown and without it; nothing else of the frame depends on it.
+    constexpr int cxTop = 0, cxBottom = 512;
+    std::vector<ktest::Readback> tWith, tWithout;
+    for (int tY0 = cxTop; tY0 < cxBottom; tY0 += ktest::cxCanvasSide)
+        for (int tX0 = 0; tX0 < DisplayManager::cxCanvasW; tX0 += ktest::cxCanvasSide) tWith.push_back(CanvasPiece(rLevel, tX0, tY0));
+    rLevel->SetStartCountdown(0);
+    for (int tY0 = cxTop; tY0 < cxBottom; tY0 += ktest::cxCanvasSide)
+        for (int tX0 = 0; tX0 < DisplayManager::cxCanvasW; tX0 += ktest::cxCanvasSide) tWithout.push_back(CanvasPiece(rLevel, tX0, tY0));
+    rLevel->SetStartCountdown(tCountdown);
+    const int tAcross = (DisplayManager::cxCanvasW + ktest::cxCanvasSide - 1) / ktest::cxCanvasSide;
+    auto tAt = [&](const std::vector<ktest::Readback>& pPieces, int pX, int pY) {
+        const int tPiece = (pY - cxTop) / ktest::cxCanvasSide * tAcross + pX / ktest::cxCanvasSide;
+        return pPieces[static_cast<size_t>(tPiece)].At(pX % ktest::cxCanvasSide, (pY - cxTop) % ktest::cxCanvasSide);
+    };
+    // The countdown's letters: white where the frame without it is not.
+    int tLft = DisplayManager::cxCanvasW, tRgt = -1, tTopInk = cxBottom, tBotInk = -1, tInk = 0;
+    for (int y = cxTop; y < cxBottom; y++)
+        for (int x = 0; x < DisplayManager::cxCanvasW; x++) {
+            if (!IsWhite(tAt(tWith, x, y)) || IsWhite(tAt(tWithout, x, y))) continue;
+            tInk++;
+            tLft = std::min(tLft, x);
+            tRgt = std::max(tRgt, x);
+            tTopInk = std::min(tTopInk, y);
+            tBotInk = std::max(tBotInk, y);
+        }
+    ASSERT_GT(tInk, 300) << "no countdown drawn in the top half of the canvas";
+    EXPECT_GT(tRgt - tLft, 3 * (tBotInk - tTopInk)) << "the countdown's ink is not one line";
+    // Behind the letters and a margin round them, without the countdown: the sky only.
+    int tBehind = 0;
+    for (int y = std::max(cxTop, tTopInk - 8); y <= std::min(cxBottom - 1, tBotInk + 8); y++)
+        for (int x = std::max(0, tLft - 8); x <= std::min(DisplayManager::cxCanvasW - 1, tRgt + 8); x++) {
+            const ktest::Pixel tGot = tAt(tWithout, x, y);
+            tBehind += tGot.r + tGot.g + tGot.b > 60 ? 1 : 0;
+        }
+    EXPECT_EQ(tBehind, 0) << "spheres or the globe lie behind the countdown";
 }
 
 // The runner is drawn on the cell it stands on: in level 1, just after it has touched the
