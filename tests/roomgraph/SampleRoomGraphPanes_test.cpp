@@ -1,13 +1,16 @@
 // The sample manor's panes as the traveller meets them: "Open Self-Menu" opens the
 // manor's self menu, whose entries look at the traveller and around the room; the room
 // map stays above the console wherever the traveller stands; the portrait keeps clear
-// of the character pane's rows; and a context menu opens clear of the row it was opened on.
+// of the character pane's rows; a context menu opens clear of the row it was opened on;
+// and a worn weapon's row says where taking it off puts it.
+#include "core/data/DataLibrary.h"
 #include "core/options/OptionsManager.h"
 #include "menus/MenuFixtures.h"
 #include "menus/flex/FlexButton.h"
 #include "menus/context/ContextMenu.h"
 #include "menus/context/ContextOption.h"
 #include "menus/flex/FlexMenu.h"
+#include "present/fonts/BirchFont.h"
 #include "roomgraph/SampleRoomGraphFixture.h"
 #include "roomgraph/containers/WorldContainer.h"
 #include "roomgraph/items/InventoryItem.h"
@@ -711,7 +714,7 @@ float RelativeLuminance(const ktest::RGB& pAt)
 } // namespace
 
 // The action under the mouse is lit red on the grey hover bar, and it still reads there:
-// the brightest ink of "Unequip" on the worn sword's and vest's rows and of "Use" on the
+// the brightest ink of "Drop" on the worn sword's and vest's rows and of "Use" on the
 // herb's row stands at 4.5 to 1 or more against the bar.
 TEST_F(SampleRoomGraphPanes, TheLitActionReadsOnTheHoverBar)
 {
@@ -733,7 +736,7 @@ TEST_F(SampleRoomGraphPanes, TheLitActionReadsOnTheHoverBar)
         int mRow;
         const char* mWhat;
     };
-    for (const Case& rCase : { Case{ 1, "the sword's Unequip" }, Case{ 2, "the vest's Unequip" }, Case{ 3, "the herb's Use" } }) {
+    for (const Case& rCase : { Case{ 1, "the sword's Drop" }, Case{ 2, "the vest's Drop" }, Case{ 3, "the herb's Use" } }) {
         SCOPED_TRACE(rCase.mWhat);
         int tRowY = -1;
         for (int y = 300; y < 600 && tRowY < 0; y++) {
@@ -769,4 +772,93 @@ TEST_F(SampleRoomGraphPanes, TheLitActionReadsOnTheHoverBar)
         const float tContrast = (tBrightest + 0.05f) / (RelativeLuminance(tBar) + 0.05f);
         EXPECT_GE(tContrast, 4.5f);
     }
+}
+
+// The worn sword's row says what its action does. Where the traveller carries only what
+// it wears, taking the sword off throws it on the floor, so the row offers "Drop" and
+// the click drops it into the room; where spare weapons are kept, the row offers
+// "Unequip" and the click puts the sword in the pack.
+TEST_F(SampleRoomGraphPanes, AWornWeaponsRowSaysWhereTakingItOffPutsIt)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    // The action column: 115 left of the pane's right edge less its indent of 3.
+    const int tActionX = 966 + 400 - 3 - 115;
+    // The width of the light ink in a box of a drawing: where a text starts and ends.
+    const auto InkWidth = [](ktest::PieceReader& pPixels, int pLft, int pTop, int pRgt, int pBot) {
+        int tFirst = pRgt, tLast = pLft - 1;
+        for (int y = pTop; y < pBot; y++)
+            for (int x = pLft; x < pRgt; x++)
+                if (pPixels.At(x, y).r > 150) {
+                    tFirst = std::min(tFirst, x);
+                    tLast = std::max(tLast, x);
+                }
+        return tLast - tFirst + 1;
+    };
+
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    Actor* rPlayer = Actor::FetchLastPlayer();
+    ASSERT_NE(rPlayer, nullptr);
+    rPlayer->ReceiveClonedItem("Short Sword");
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Classic Level Small");
+    ASSERT_NE(rSmall, nullptr);
+
+    // The pack's sword is put on again for the second case.
+    const struct
+    {
+        bool mCarriesOnlyWorn;
+        const char* mAction;
+        bool mOnTheFloor;
+    } cxCases[] = { { false, "Unequip", false }, { true, "Drop", true } };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mAction);
+        ktest::ValueGuard<bool> tOneWeapon(Actor::xAllowOneWeapon, rCase.mCarriesOnlyWorn);
+        ASSERT_TRUE(UntilPlayersTurn(rLevel));
+        if (!rPlayer->GetWeapon()) rPlayer->UseItemByName("Short Sword");
+        rLevel->Update();
+        ASSERT_NE(rPlayer->GetWeapon(), nullptr);
+
+        int tRowY = -1;
+        for (int y = 300; y < 600 && tRowY < 0; y++) {
+            mControls.SetMouseCoordsByCanvas(tActionX + 4, y, 0);
+            mControls.Update(true, true);
+            rLevel->Update();
+            if (rLevel->GetCharacterHoverRow() == 1 && rLevel->IsActionHovered()) tRowY = y;
+        }
+        ASSERT_GE(tRowY, 0) << "the sword's action was never under the mouse";
+        const int tMouseY = tRowY + static_cast<int>(rLevel->GetLineHeight() * 0.5f);
+        mControls.SetMouseCoordsByCanvas(tActionX + 4, tMouseY, 0);
+        mControls.Update(true, true);
+        rLevel->Update();
+        ASSERT_TRUE(rLevel->IsActionHovered());
+
+        // The action's ink on the row, left of the "Drop" column that spare weapons
+        // add, is as wide as the word drawn alone.
+        const int tLine = static_cast<int>(rLevel->GetLineHeight());
+        ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
+        ktest::PieceReader tWord([rSmall, tActionX, &rCase]() {
+            rSmall->DrawText(static_cast<float>(tActionX), 300.0f, 0, 1.0f, rCase.mAction);
+        });
+        const int tDropX = 966 + 400 - 3 - 60;
+        const int tShown = InkWidth(tPane, tActionX - 2, tMouseY - 2 * tLine, tDropX, tMouseY + 2 * tLine);
+        const int tWanted = InkWidth(tWord, tActionX - 2, 296, tDropX, 300 + 2 * tLine);
+        ASSERT_GT(tWanted, 10);
+        EXPECT_NEAR(tShown, tWanted, 1) << "the row does not offer \"" << rCase.mAction << "\"";
+
+        // The click does what the row says.
+        const int tLinesBefore = rLevel->GetConsoleLineCount();
+        ClickAt(rLevel, tActionX + 4, tMouseY);
+        EXPECT_EQ(rPlayer->GetWeapon(), nullptr);
+        EXPECT_EQ(rPlayer->GetCurrentRoom()->GetItem("Short Sword") != nullptr, rCase.mOnTheFloor);
+        EXPECT_EQ(rPlayer->GetItemCount("Short Sword"), rCase.mOnTheFloor ? 0 : 1);
+        bool tDropLine = false;
+        for (int i = tLinesBefore; i < rLevel->GetConsoleLineCount(); i++)
+            tDropLine |= std::string(rLevel->GetConsoleLine(i)) == "You drop the Short Sword.";
+        EXPECT_EQ(tDropLine, rCase.mOnTheFloor);
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }

@@ -39,6 +39,10 @@ void LitActionColor()
     glColor4f(1.0f, 0.6f, 0.6f, 1.0f);
 }
 
+// The action on a worn weapon's or armour's row where an actor carries only what it
+// wears: taking it off drops it into the room, so the row says "Drop", not "Unequip".
+constexpr const char* cxTakeOffToTheFloor = "Drop";
+
 } // namespace
 
 void MirefellLevel::ReconstituteInventory()
@@ -216,7 +220,7 @@ void MirefellLevel::RenderCharacterPane()
             snprintf(tLabel, sizeof(tLabel), "(Weapon) %s", rWeapon->GetName());
             const bool tShow = mCharacterHoverRow == 1;
             if (Actor::xAllowOneWeapon)
-                RenderCharacterPaneItemNoDrop(tLabel, "Unequip", tShow, mIsActionHovered, mIsDropHovered, tY);
+                RenderCharacterPaneItemNoDrop(tLabel, cxTakeOffToTheFloor, tShow, mIsActionHovered, mIsDropHovered, tY);
             else
                 RenderCharacterPaneItem(tLabel, "Unequip", tShow, mIsActionHovered, mIsDropHovered, tY);
         }
@@ -225,7 +229,7 @@ void MirefellLevel::RenderCharacterPane()
             snprintf(tLabel, sizeof(tLabel), "(Armor) %s", rArmor->GetName());
             const bool tShow = mCharacterHoverRow == mHeaderRows - 1;
             if (Actor::xAllowOneArmor)
-                RenderCharacterPaneItemNoDrop(tLabel, "Unequip", tShow, mIsActionHovered, mIsDropHovered, tY);
+                RenderCharacterPaneItemNoDrop(tLabel, cxTakeOffToTheFloor, tShow, mIsActionHovered, mIsDropHovered, tY);
             else
                 RenderCharacterPaneItem(tLabel, "Unequip", tShow, mIsActionHovered, mIsDropHovered, tY);
         }
