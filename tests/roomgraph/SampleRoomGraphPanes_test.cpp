@@ -275,6 +275,47 @@ TEST_F(SampleRoomGraphPanes, UsingAnItemDoesWhatItSaysOrSaysItHasNoUse)
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
+// Examined, a herb says what eating it does, and eating it does that: the kitchen's herb
+// names the health it mends, and the herb eaten at 12 of 20 mends that much.
+TEST_F(SampleRoomGraphPanes, AnExaminedHerbSaysWhatEatingItDoes)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    StepSouth(rLevel);
+    StepSouth(rLevel);
+    ASSERT_TRUE(Written("Entered Kitchen."));
+    Actor* rPlayer = Actor::FetchLastPlayer();
+    ASSERT_NE(rPlayer, nullptr);
+
+    // The herbs' context menu in the room pane, one option chosen as a click would.
+    const auto Choose = [&](const char* pText) {
+        rLevel->ShowContextMenuAround(0);
+        ContextOption* rChosen = nullptr;
+        for (BirchLinkedListEntry* rEntry = rLevel->GetContextMenu()->GetOptionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            ContextOption* rOption = static_cast<ContextOption*>(rEntry->rData);
+            if (rOption->mText && !strcmp(rOption->mText, pText)) rChosen = rOption;
+        }
+        if (rChosen) ContextMenu::ExecuteContextOption(rChosen);
+        rLevel->HideContextMenu();
+        rLevel->Update();
+        return rChosen != nullptr;
+    };
+    const int tLinesBefore = rLevel->GetConsoleLineCount();
+    ASSERT_TRUE(Choose("Examine"));
+    ASSERT_GT(rLevel->GetConsoleLineCount(), tLinesBefore);
+    EXPECT_STREQ(rLevel->GetConsoleLine(tLinesBefore), "A bitter green herb. Eaten, it mends up to 5 health.");
+
+    ASSERT_TRUE(Choose("Take"));
+    ASSERT_EQ(rPlayer->GetItemCount("Herb"), 1);
+    rPlayer->SetHealthBypass(12);
+    rPlayer->UseItemByName("Herb");
+    EXPECT_EQ(rPlayer->GetCombatStatistics().mHealth, 17);
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
 // Taking or equipping from the room's context menu spends the turn and nothing more:
 // the next turn does not act on the room by itself, print "There is nothing here to
 // do." or take what is left. Enter, which passes a turn where the traveller stands,
