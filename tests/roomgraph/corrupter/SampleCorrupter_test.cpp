@@ -108,6 +108,25 @@ protected:
         return tCount;
     }
 
+    // Whether the menu, drawn as it stands, shows the text at the point as the menu's face
+    // writes it alone: ink is there, and no pixel around the text differs much.
+    static bool Reads(CorrupterMenu* pMenu, float pLeft, float pTop, const std::string& pText)
+    {
+        BirchFont* rFont = DataLibrary::Fetch()->GetFont("Corrupter Menu Main");
+        if (!rFont) return false;
+        ktest::PieceReader tMenu([pMenu]() { pMenu->Render(); });
+        ktest::PieceReader tAlone([rFont, pLeft, pTop, &pText]() { rFont->DrawText(pLeft, pTop, 0, 1.0f, pText.c_str()); });
+        const int tLft = static_cast<int>(pLeft), tTop = static_cast<int>(pTop);
+        int tWorst = 0, tInk = 0;
+        for (int y = tTop; y < tTop + rFont->GetTextHeight(); y++)
+            for (int x = tLft - 2; x < tLft + rFont->GetTextWidth(pText.c_str()) + 2; x++) {
+                const ktest::RGB tA = tMenu.At(x, y), tB = tAlone.At(x, y);
+                tInk += tA.r + tA.g + tA.b > 300 ? 1 : 0;
+                tWorst = std::max({ tWorst, abs(tA.r - tB.r), abs(tA.g - tB.g), abs(tA.b - tB.b) });
+            }
+        return tInk > 20 && tWorst <= 24;
+    }
+
     ktest::DeletionQueueGuard mQueue;
     ktest::ValueGuard<bool> mVerdict{MagicPack::xCanTargetThis, false};
     ktest::ValueGuard<KestrelColor> mTextColor{VisualLevel::xTextColor};
@@ -785,3 +804,43 @@ TEST_F(SampleCorrupter, TheStandingOrdersReadOnTheirLightBar)
 }
 
 } // namespace
+
+// Thick Hide says what it gives and gives it: its confirmation names the defence it adds,
+// and bought with a right click it raises the defence the status tab shows by one while
+// the traveller's wounds stay as they were.
+TEST_F(SampleCorrupter, ThickHideRaisesTheDefenceTheStatusTabShows)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = nullptr;
+    CorrupterMenu* rMenu = OpenMenuInManor(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    ASSERT_TRUE(rMenu->IsStatusMode());
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    ASSERT_NE(rTraveller, nullptr);
+    rTraveller->SetHealthBypass(10);
+    const float tStatsX = rMenu->GetTabRect(CorrupterMenu::cxModeSummon).mRgt;
+    // Thick Hide is the second perk: rows of 36 from 76.
+    const float tRowY = 76.0f + 36.0f + 10.0f;
+
+    ClickAt(rLevel, rMenu->GetPerkListLeft() + 10.0f, tRowY);
+    ASSERT_TRUE(rMenu->IsConfirmingPerk());
+    std::string tDescription;
+    for (int i = 0; i < 12; i++) tDescription += std::string(rMenu->GetDescriptionLine(i)) + " ";
+    EXPECT_NE(tDescription.find("+1 Defense"), std::string::npos) << tDescription;
+    ClickIn(rLevel, rMenu->GetCancelButton());
+    ASSERT_FALSE(rMenu->IsConfirmingPerk());
+    EXPECT_TRUE(Reads(rMenu, tStatsX, 156.0f, "Defense: 4"));
+
+    ClickAt(rLevel, rMenu->GetPerkListLeft() + 10.0f, tRowY, 3);
+    EXPECT_EQ(PerkPack::GetPerkByName("Thick Hide")->GetUnlockCount(), 1);
+    EXPECT_EQ(CorrupterMenu::xPlayerMP, 24);
+    EXPECT_EQ(NewestLine(), "Your skin hardens. (+1 Defense)");
+    EXPECT_TRUE(Reads(rMenu, tStatsX, 156.0f, "Defense: 5")) << "the status tab shows no more defence";
+    EXPECT_TRUE(Reads(rMenu, tStatsX, 76.0f, "HP: 10/20")) << "the perk healed the traveller";
+    EXPECT_TRUE(Reads(rMenu, tStatsX, 96.0f, "WP: 6/6"));
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
