@@ -609,8 +609,8 @@ TEST_F(SampleCorrupter, TheStatusTabCountsWhatTheTravellerWears)
 }
 
 // The minions tab writes a minion's name and its room in the face of the rest of the
-// row, and the summon confirmation leaves the chosen monster's picture and its price in
-// sight: each reads as the same text or picture drawn alone.
+// row, and the summon confirmation leaves the chosen monster's picture in sight and
+// shows its price: each reads as the same text or picture drawn alone.
 TEST_F(SampleCorrupter, TheMinionRowsAndTheSummonConfirmationReadWhole)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
@@ -648,12 +648,17 @@ TEST_F(SampleCorrupter, TheMinionRowsAndTheSummonConfirmationReadWhole)
     {
         ktest::PieceReader tConfirming([rMenu]() { rMenu->Render(); });
         ktest::PieceReader tPicture([rPortrait, tPictureLft]() { rPortrait->Draw(tPictureLft, 36.0f); });
-        ktest::PieceReader tCost([rFont]() { rFont->DrawText(380.0f, 616.0f, 0, 1.0f, "Cost: 8 MP"); });
+        const TwoDimensionReal& rWindow = rMenu->GetConfirmWindow();
+        const float tCostLft = rWindow.mLft + 12.0f, tCostTop = rWindow.mTop + 52.0f;
+        ktest::PieceReader tCost([rFont, tCostLft, tCostTop]() { rFont->DrawText(tCostLft, tCostTop, 0, 1.0f, "Cost: 8"); });
         EXPECT_LE(Worst(tConfirming, tPicture, static_cast<int>(tPictureLft) + 1, 37,
                         static_cast<int>(tPictureLft) + rPortrait->GetTrueWidth() - 1, static_cast<int>(tPictureBot) - 1),
                   6)
             << "the confirmation covers the imp's picture";
-        EXPECT_LE(Worst(tConfirming, tCost, 380, 616, 560, 634), 24) << "the confirmation covers the imp's cost";
+        EXPECT_LE(Worst(tConfirming, tCost, static_cast<int>(tCostLft), static_cast<int>(tCostTop), static_cast<int>(tCostLft) + 180,
+                        static_cast<int>(tCostTop) + 18),
+                  24)
+            << "the confirmation does not show the imp's cost";
     }
     ClickIn(rLevel, rMenu->GetConfirmButton());
     Actor* rImp = static_cast<Actor*>(mEntities->GetEntity("Imp 1"));
@@ -840,6 +845,48 @@ TEST_F(SampleCorrupter, ThickHideRaisesTheDefenceTheStatusTabShows)
     EXPECT_TRUE(Reads(rMenu, tStatsX, 156.0f, "Defense: 5")) << "the status tab shows no more defence";
     EXPECT_TRUE(Reads(rMenu, tStatsX, 76.0f, "HP: 10/20")) << "the perk healed the traveller";
     EXPECT_TRUE(Reads(rMenu, tStatsX, 96.0f, "WP: 6/6"));
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The summon confirmation holds what it asks about: under the imp's cost it shows the
+// imp's health and willpower and its description, each line as the menu's face writes
+// it alone, and nothing of the imp is written below the window.
+TEST_F(SampleCorrupter, TheSummonConfirmationHoldsTheMonstersDetails)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = nullptr;
+    CorrupterMenu* rMenu = OpenMenuInManor(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeSummon));
+    ClickAt(rLevel, 100.0f, 112.0f);
+    ASSERT_TRUE(rMenu->IsConfirmingSummon());
+    const TwoDimensionReal tWindow = rMenu->GetConfirmWindow();
+
+    // The window's text column, 12 inside its edge, one line every 20 from 12 below its top.
+    const struct
+    {
+        int mLine;
+        const char* mText;
+    } cxLines[] = { { 2, "Cost: 8" },
+                    { 3, "HP: 12  WP: 6" },
+                    { 4, "A small, spiteful thing of horn and ember." },
+                    { 5, "Quick to follow, quicker to flee." } };
+    for (const auto& rLine : cxLines)
+        EXPECT_TRUE(Reads(rMenu, tWindow.mLft + 12.0f, tWindow.mTop + 12.0f + 20.0f * static_cast<float>(rLine.mLine), rLine.mText))
+            << "the confirmation does not show \"" << rLine.mText << "\"";
+
+    ktest::PieceReader tMenu([rMenu]() { rMenu->Render(); });
+    int tBelow = 0;
+    for (int y = static_cast<int>(tWindow.mBot) + 4; y < 760; y++)
+        for (int x = static_cast<int>(tWindow.mLft); x < static_cast<int>(tWindow.mRgt); x++) {
+            const ktest::RGB tAt = tMenu.At(x, y);
+            if (tAt.r + tAt.g + tAt.b > 300) tBelow++;
+        }
+    EXPECT_EQ(tBelow, 0) << "the imp's details are written below the confirmation";
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
