@@ -891,3 +891,58 @@ TEST_F(SampleCorrupter, TheSummonConfirmationHoldsTheMonstersDetails)
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
+
+// The status tab shows the form the traveller wears: the true form at first, the shadow
+// once Shadow Form is taken on the transform tab, and the true form again after the way
+// back; each picture as it is drawn alone, with a caption under it that fits every form.
+TEST_F(SampleCorrupter, TheStatusTabShowsTheFormTheTravellerWears)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = nullptr;
+    CorrupterMenu* rMenu = OpenMenuInManor(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Corrupter Menu Main");
+    ASSERT_NE(rFont, nullptr);
+
+    // The transform tab's rows: Shadow Form, then True Form; -1 takes no form.
+    const struct
+    {
+        const char* mStage;
+        int mRow;
+        const char* mPicture;
+    } cxCases[] = { { "at first", -1, "Root/Images/Corrupter/Forms/CMTrueForm" },
+                    { "in Shadow Form", 0, "Root/Images/Corrupter/Forms/CMShadowForm" },
+                    { "back in the True Form", 1, "Root/Images/Corrupter/Forms/CMTrueForm" } };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mStage);
+        if (rCase.mRow >= 0) {
+            ASSERT_TRUE(UntilTravellersTurn(rLevel));
+            if (!rMenu->IsVisible()) ClickIn(rLevel, rLevel->GetCorrupterButton());
+            ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeTransform));
+            ClickAt(rLevel, 30.0f, 80.0f + 20.0f * static_cast<float>(rCase.mRow), 3);
+            ASSERT_FALSE(rMenu->IsVisible());
+            ClickIn(rLevel, rLevel->GetCorrupterButton());
+        }
+        ASSERT_TRUE(rMenu->IsVisible());
+        ASSERT_TRUE(rMenu->IsStatusMode());
+        BirchBitmap* rPicture = DataLibrary::Fetch()->GetBitmap(rCase.mPicture);
+        ASSERT_NE(rPicture, nullptr);
+        const int tW = rPicture->GetTrueWidth(), tH = rPicture->GetTrueHeight();
+        ktest::PieceReader tTab([rMenu]() { rMenu->Render(); });
+        ktest::PieceReader tAlone([rPicture]() { rPicture->Draw(12.0f, 60.0f); });
+        int tWorst = 0;
+        for (int y = 61; y < 60 + tH - 1; y++)
+            for (int x = 13; x < 12 + tW - 1; x++) {
+                const ktest::RGB tA = tTab.At(x, y), tB = tAlone.At(x, y);
+                tWorst = std::max({ tWorst, abs(tA.r - tB.r), abs(tA.g - tB.g), abs(tA.b - tB.b) });
+            }
+        EXPECT_LE(tWorst, 6) << "the tab does not show " << rCase.mPicture;
+        const float tCaptionLft = 12.0f + static_cast<float>(tW) / 2.0f - static_cast<float>(rFont->GetTextWidth("Your form")) / 2.0f;
+        EXPECT_TRUE(Reads(rMenu, tCaptionLft, 60.0f + static_cast<float>(tH), "Your form"));
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
