@@ -13,6 +13,7 @@
 #include "present/images/BirchBitmap.h"
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/items/InventoryItem.h"
+#include "roomgraph/overlays/DamageAnimPack.h"
 #include "roomgraph/rooms/InventoryPack.h"
 #include "world/entities/EntityManager.h"
 
@@ -138,9 +139,11 @@ void MirefellLevel::RenderCharacterPane()
     // weapon and armour rows, so that its last row stays inside the pane.
     const float tRisingLines = static_cast<float>(mInventoryLineCount + CountEquipmentRows(Actor::FetchLastPlayer()));
     const float tBase = mCharacterH + (tRisingLines * mLineHeight * -1.0f + cInvOffset) + 15.0f;
-    if (mDamageQueue->GetListSize() > 0) {
-        RenderDamageAnimation();
-    } else if (rActivePortrait) {
+    // A knocked-out actor's black silhouette fades out over the portrait: over the pane's
+    // black alone it would show nothing, and the pane would stand empty until the pop-up ends.
+    const DamageAnimPack* rPopUp = static_cast<const DamageAnimPack*>(mDamageQueue->GetHead());
+    const bool tPortraitShows = !rPopUp || IsKnockoutFading(rPopUp->mTimer, rPopUp->mIsKnockout);
+    if (tPortraitShows && rActivePortrait) {
         // The portrait fills the space between the statistics (up to six lines, or as
         // many as the system lines) and the clickable block, so that it covers neither.
         const int tTopRows = mSystemLineCount > cxStatisticsRows ? mSystemLineCount : cxStatisticsRows;
@@ -158,6 +161,7 @@ void MirefellLevel::RenderCharacterPane()
             glPopMatrix();
         }
     }
+    if (rPopUp) RenderDamageAnimation();
 
     Actor* rPlayer = Actor::FetchLastPlayer();
     if (rPlayer && rSmallFont) {
