@@ -17,9 +17,12 @@
 #include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/corrupter/MagicPack.h"
 #include "roomgraph/items/InventoryItem.h"
+#include "roomgraph/overlays/DamageAnimPack.h"
 #include "roomgraph/rooms/MirefellRoom.h"
 #include "support/DeletionQueueGuard.h"
+#include "support/GLContext.h"
 #include "support/StderrCapture.h"
+#include "textadv/draw/TextLevelDrawFixture.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -759,3 +762,58 @@ TEST_F(SampleManorPlay, EscapeClosesTheCorrupterMenuFromEveryTab)
 }
 
 } // namespace
+
+// The traveller's portrait comes back as the defeated rat goes: once the rat has flashed
+// white, its fading silhouette lies over the traveller's picture, and the pane never
+// stands empty until the pop-up ends.
+TEST_F(SampleManorPlay, TheTravellerShowsAgainAsTheDefeatedRatFades)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    ktest::ValueGuard<bool> tPopUps(MirefellLevel::xAnimateDamage, true);
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    Actor* rRat = Named("Cellar Rat");
+    ASSERT_NE(rTraveller, nullptr);
+    ASSERT_NE(rRat, nullptr);
+    for (int i = 0; i < 12 && rRat->GetCurrentRoom() != rTraveller->GetCurrentRoom(); i++) ASSERT_TRUE(Command(rLevel, 0));
+    ASSERT_EQ(rRat->GetCurrentRoom(), rTraveller->GetCurrentRoom());
+    ASSERT_TRUE(UntilTravellersTurn(rLevel));
+    ASSERT_EQ(rLevel->GetActivePortrait(), rTraveller->GetActiveImage());
+
+    // One blow fells the rat: the traveller's accuracy of 3 always meets its defence of 1.
+    rRat->SetHealthBypass(1);
+    rLevel->ShowContextMenuAroundActor(rRat);
+    ASSERT_TRUE(Choose(rLevel, "Attack"));
+    ASSERT_TRUE(Written("Defeated, Cellar Rat vanishes with a *poof*."));
+    ASSERT_TRUE(rLevel->IsDamageAnimating());
+
+    // The traveller's blue coat in the character pane, every other pixel.
+    const auto CoatPixels = [rLevel]() {
+        ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
+        int tCoat = 0;
+        for (int y = 0; y < 600; y += 2)
+            for (int x = 966; x < 1366; x += 2) {
+                const ktest::RGB tAt = tPane.At(x, y);
+                if (abs(tAt.r - 60) <= 20 && abs(tAt.g - 90) <= 20 && abs(tAt.b - 150) <= 20) tCoat++;
+            }
+        return tCoat;
+    };
+    int tFadingTicks = 0;
+    for (int i = 0; i < 200 && rLevel->IsDamageAnimating(); i++) {
+        rLevel->Update();
+        const DamageAnimPack* rPopUp = static_cast<const DamageAnimPack*>(rLevel->GetDamageQueue()->GetHead());
+        if (!rPopUp || !rPopUp->mIsKnockout || rPopUp->mTimer < 50 || rPopUp->mTimer % 5 != 0) continue;
+        tFadingTicks++;
+        EXPECT_GT(CoatPixels(), 250) << "the pane stands empty at tick " << rPopUp->mTimer << " of the rat's fall";
+    }
+    EXPECT_GT(tFadingTicks, 4) << "the rat's fall was not seen fading";
+    EXPECT_FALSE(rLevel->IsDamageAnimating());
+    EXPECT_GT(CoatPixels(), 250) << "the traveller is not shown after the pop-up";
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}

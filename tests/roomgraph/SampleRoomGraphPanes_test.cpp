@@ -2,7 +2,8 @@
 // manor's self menu, whose entries look at the traveller and around the room; the room
 // map stays above the console wherever the traveller stands; the portrait keeps clear
 // of the character pane's rows; a context menu opens clear of the row it was opened on;
-// the statistics show the traveller's MP; and the room pane labels a foe's values.
+// the statistics show the traveller's MP; the room pane labels a foe's values; and a
+// worn weapon's row says where taking it off puts it.
 #include "core/data/DataLibrary.h"
 #include "core/options/OptionsManager.h"
 #include "menus/MenuFixtures.h"
@@ -271,6 +272,47 @@ TEST_F(SampleRoomGraphPanes, UsingAnItemDoesWhatItSaysOrSaysItHasNoUse)
     EXPECT_TRUE(Written("You turn the Silver Key over in your hand. No lock in the manor fits it; you keep it."));
     EXPECT_FALSE(Written("The Silver Key has no use.")) << "the key says why it does nothing";
     EXPECT_EQ(rPlayer->GetItemCount("Silver Key"), 1) << "the key stays";
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// Examined, a herb says what eating it does, and eating it does that: the kitchen's herb
+// names the health it mends, and the herb eaten at 12 of 20 mends that much.
+TEST_F(SampleRoomGraphPanes, AnExaminedHerbSaysWhatEatingItDoes)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    StepSouth(rLevel);
+    StepSouth(rLevel);
+    ASSERT_TRUE(Written("Entered Kitchen."));
+    Actor* rPlayer = Actor::FetchLastPlayer();
+    ASSERT_NE(rPlayer, nullptr);
+
+    // The herbs' context menu in the room pane, one option chosen as a click would.
+    const auto Choose = [&](const char* pText) {
+        rLevel->ShowContextMenuAround(0);
+        ContextOption* rChosen = nullptr;
+        for (BirchLinkedListEntry* rEntry = rLevel->GetContextMenu()->GetOptionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            ContextOption* rOption = static_cast<ContextOption*>(rEntry->rData);
+            if (rOption->mText && !strcmp(rOption->mText, pText)) rChosen = rOption;
+        }
+        if (rChosen) ContextMenu::ExecuteContextOption(rChosen);
+        rLevel->HideContextMenu();
+        rLevel->Update();
+        return rChosen != nullptr;
+    };
+    const int tLinesBefore = rLevel->GetConsoleLineCount();
+    ASSERT_TRUE(Choose("Examine"));
+    ASSERT_GT(rLevel->GetConsoleLineCount(), tLinesBefore);
+    EXPECT_STREQ(rLevel->GetConsoleLine(tLinesBefore), "A bitter green herb. Eaten, it mends up to 5 health.");
+
+    ASSERT_TRUE(Choose("Take"));
+    ASSERT_EQ(rPlayer->GetItemCount("Herb"), 1);
+    rPlayer->SetHealthBypass(12);
+    rPlayer->UseItemByName("Herb");
+    EXPECT_EQ(rPlayer->GetCombatStatistics().mHealth, 17);
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
@@ -715,7 +757,7 @@ float RelativeLuminance(const ktest::RGB& pAt)
 } // namespace
 
 // The action under the mouse is lit red on the grey hover bar, and it still reads there:
-// the brightest ink of "Unequip" on the worn sword's and vest's rows and of "Use" on the
+// the brightest ink of "Drop" on the worn sword's and vest's rows and of "Use" on the
 // herb's row stands at 4.5 to 1 or more against the bar.
 TEST_F(SampleRoomGraphPanes, TheLitActionReadsOnTheHoverBar)
 {
@@ -737,7 +779,7 @@ TEST_F(SampleRoomGraphPanes, TheLitActionReadsOnTheHoverBar)
         int mRow;
         const char* mWhat;
     };
-    for (const Case& rCase : { Case{ 1, "the sword's Unequip" }, Case{ 2, "the vest's Unequip" }, Case{ 3, "the herb's Use" } }) {
+    for (const Case& rCase : { Case{ 1, "the sword's Drop" }, Case{ 2, "the vest's Drop" }, Case{ 3, "the herb's Use" } }) {
         SCOPED_TRACE(rCase.mWhat);
         int tRowY = -1;
         for (int y = 300; y < 600 && tRowY < 0; y++) {
@@ -885,4 +927,93 @@ TEST_F(SampleRoomGraphPanes, TheRoomPaneLabelsAFoesHealthAndWillpower)
     EXPECT_GE(tHealth, 0) << "no \"HP 8/8\" in the rat's row";
     EXPECT_GE(tWillpower, 0) << "no \"WP 3/3\" in the rat's row";
     EXPECT_GT(tWillpower, tHealth + rFont->GetTextWidth("HP 8/8")) << "the willpower runs into the health";
+}
+
+// The worn sword's row says what its action does. Where the traveller carries only what
+// it wears, taking the sword off throws it on the floor, so the row offers "Drop" and
+// the click drops it into the room; where spare weapons are kept, the row offers
+// "Unequip" and the click puts the sword in the pack.
+TEST_F(SampleRoomGraphPanes, AWornWeaponsRowSaysWhereTakingItOffPutsIt)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    // The action column: 115 left of the pane's right edge less its indent of 3.
+    const int tActionX = 966 + 400 - 3 - 115;
+    // The width of the light ink in a box of a drawing: where a text starts and ends.
+    const auto InkWidth = [](ktest::PieceReader& pPixels, int pLft, int pTop, int pRgt, int pBot) {
+        int tFirst = pRgt, tLast = pLft - 1;
+        for (int y = pTop; y < pBot; y++)
+            for (int x = pLft; x < pRgt; x++)
+                if (pPixels.At(x, y).r > 150) {
+                    tFirst = std::min(tFirst, x);
+                    tLast = std::max(tLast, x);
+                }
+        return tLast - tFirst + 1;
+    };
+
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    Actor* rPlayer = Actor::FetchLastPlayer();
+    ASSERT_NE(rPlayer, nullptr);
+    rPlayer->ReceiveClonedItem("Short Sword");
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Classic Level Small");
+    ASSERT_NE(rSmall, nullptr);
+
+    // The pack's sword is put on again for the second case.
+    const struct
+    {
+        bool mCarriesOnlyWorn;
+        const char* mAction;
+        bool mOnTheFloor;
+    } cxCases[] = { { false, "Unequip", false }, { true, "Drop", true } };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mAction);
+        ktest::ValueGuard<bool> tOneWeapon(Actor::xAllowOneWeapon, rCase.mCarriesOnlyWorn);
+        ASSERT_TRUE(UntilPlayersTurn(rLevel));
+        if (!rPlayer->GetWeapon()) rPlayer->UseItemByName("Short Sword");
+        rLevel->Update();
+        ASSERT_NE(rPlayer->GetWeapon(), nullptr);
+
+        int tRowY = -1;
+        for (int y = 300; y < 600 && tRowY < 0; y++) {
+            mControls.SetMouseCoordsByCanvas(tActionX + 4, y, 0);
+            mControls.Update(true, true);
+            rLevel->Update();
+            if (rLevel->GetCharacterHoverRow() == 1 && rLevel->IsActionHovered()) tRowY = y;
+        }
+        ASSERT_GE(tRowY, 0) << "the sword's action was never under the mouse";
+        const int tMouseY = tRowY + static_cast<int>(rLevel->GetLineHeight() * 0.5f);
+        mControls.SetMouseCoordsByCanvas(tActionX + 4, tMouseY, 0);
+        mControls.Update(true, true);
+        rLevel->Update();
+        ASSERT_TRUE(rLevel->IsActionHovered());
+
+        // The action's ink on the row, left of the "Drop" column that spare weapons
+        // add, is as wide as the word drawn alone.
+        const int tLine = static_cast<int>(rLevel->GetLineHeight());
+        ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
+        ktest::PieceReader tWord([rSmall, tActionX, &rCase]() {
+            rSmall->DrawText(static_cast<float>(tActionX), 300.0f, 0, 1.0f, rCase.mAction);
+        });
+        const int tDropX = 966 + 400 - 3 - 60;
+        const int tShown = InkWidth(tPane, tActionX - 2, tMouseY - 2 * tLine, tDropX, tMouseY + 2 * tLine);
+        const int tWanted = InkWidth(tWord, tActionX - 2, 296, tDropX, 300 + 2 * tLine);
+        ASSERT_GT(tWanted, 10);
+        EXPECT_NEAR(tShown, tWanted, 1) << "the row does not offer \"" << rCase.mAction << "\"";
+
+        // The click does what the row says.
+        const int tLinesBefore = rLevel->GetConsoleLineCount();
+        ClickAt(rLevel, tActionX + 4, tMouseY);
+        EXPECT_EQ(rPlayer->GetWeapon(), nullptr);
+        EXPECT_EQ(rPlayer->GetCurrentRoom()->GetItem("Short Sword") != nullptr, rCase.mOnTheFloor);
+        EXPECT_EQ(rPlayer->GetItemCount("Short Sword"), rCase.mOnTheFloor ? 0 : 1);
+        bool tDropLine = false;
+        for (int i = tLinesBefore; i < rLevel->GetConsoleLineCount(); i++)
+            tDropLine |= std::string(rLevel->GetConsoleLine(i)) == "You drop the Short Sword.";
+        EXPECT_EQ(tDropLine, rCase.mOnTheFloor);
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }

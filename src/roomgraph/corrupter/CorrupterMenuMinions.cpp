@@ -88,6 +88,18 @@ int SummonCount()
     return CorrupterMenu::xSummonPackList ? CorrupterMenu::xSummonPackList->GetListSize() : 0;
 }
 
+// A monster's statistics (raised by the summon bonus) and its description lines, one
+// line apart from the top down.
+void DrawSummonDetails(BirchFont* pFont, const SummonPack& pPack, int pBonus, float pLeft, float pTop)
+{
+    pFont->DrawTextArgs(pLeft, pTop, 0, 1.0f, "HP: %i  WP: %i", script_numbers::ClampedSum(pPack.mHitPoints, pBonus),
+                        script_numbers::ClampedSum(pPack.mWillpower, pBonus));
+    for (int i = 0; i < SummonPack::cxLines; i++) {
+        const char* rLine = pPack.mLines[i];
+        pFont->DrawText(pLeft, pTop + CorrupterMenu::cxLineHeight * static_cast<float>(i + 1), 0, 1.0f, rLine ? rLine : "");
+    }
+}
+
 BirchBitmap* LibraryImage(const char* pPath)
 {
     DataLibrary* rLibrary = DataLibrary::Fetch();
@@ -334,16 +346,13 @@ void CorrupterMenu::RenderSummonMode()
     if (rSelected->rPortrait) {
         rSelected->rPortrait->Draw(819.6f - static_cast<float>(rSelected->rPortrait->GetTrueWidth()) / 2.0f, 36.0f);
     }
-    rMainFont->DrawTextArgs(cxSummonDetail, 616.0f, 0, 1.0f, "Cost: %i MP", rSelected->mCost);
-    const int tBonus = GetSummonBonus();
-    rMainFont->DrawTextArgs(cxSummonDetail, 636.0f, 0, 1.0f, "HP: %i  WP: %i",
-                            script_numbers::ClampedSum(rSelected->mHitPoints, tBonus),
-                            script_numbers::ClampedSum(rSelected->mWillpower, tBonus));
-    for (int i = 0; i < SummonPack::cxLines; i++) {
-        const char* rLine = rSelected->mLines[i];
-        rMainFont->DrawText(cxSummonDetail, 656.0f + cxLineHeight * static_cast<float>(i), 0, 1.0f, rLine ? rLine : "");
+    // While the confirmation is open the monster's details stand inside it, under its cost.
+    if (mIsConfirmingSummon) {
+        RenderSummonConfirmation();
+        return;
     }
-    if (mIsConfirmingSummon) RenderSummonConfirmation();
+    rMainFont->DrawTextArgs(cxSummonDetail, 616.0f, 0, 1.0f, "Cost: %i MP", rSelected->mCost);
+    DrawSummonDetails(rMainFont, *rSelected, GetSummonBonus(), cxSummonDetail, 636.0f);
 }
 
 void CorrupterMenu::RenderSummonConfirmation()
@@ -359,4 +368,5 @@ void CorrupterMenu::RenderSummonConfirmation()
     rMainFont->DrawTextArgs(tLeft, tTop + 20.0f, 0, 1.0f, "Your MP: %i", xPlayerMP);
     const SummonPack* rSelected = SummonBySlot(mSummonSelection);
     rMainFont->DrawTextArgs(tLeft, tTop + 40.0f, 0, 1.0f, "Cost: %i", rSelected ? rSelected->mCost : -1);
+    if (rSelected) DrawSummonDetails(rMainFont, *rSelected, GetSummonBonus(), tLeft, tTop + 3.0f * cxLineHeight);
 }

@@ -1,4 +1,4 @@
-// The corrupter menu's status tab: the player's true form and statistics beside
+// The corrupter menu's status tab: the player's form and statistics beside
 // the perk list, and buying perks after a confirmation or at once with a right
 // click. The one place the menu takes MP itself.
 #include "roomgraph/corrupter/CorrupterMenu.h"
@@ -21,6 +21,9 @@ namespace {
 constexpr float cxListHeadingTop = 56.0f;
 // Perk rows start one text line below the heading.
 constexpr float cxFirstPerkRow = 76.0f;
+// Under the form's picture. Scripts change the picture with the form the player takes,
+// so the caption claims no more than that it is the player's.
+constexpr const char* cxFormCaption = "Your form";
 
 int PerkCount()
 {
@@ -99,7 +102,7 @@ void CorrupterMenu::RenderStatusMode()
     Actor* rPlayer = PlayerActor();
     if (!mIsReady || !rPlayer) return;
 
-    // True form.
+    // The form the player's scripts name, which need not be the true one.
     DataList* rData = rPlayer->GetDataList();
     const char* rFormPath = rData ? rData->FetchDataEntryS("sTrueFormPath") : nullptr;
     DataLibrary* rLibrary = DataLibrary::Fetch();
@@ -111,9 +114,9 @@ void CorrupterMenu::RenderStatusMode()
     if (rForm) {
         rForm->Draw(cxMargin, 60.0f);
         const float tMiddle = cxMargin + static_cast<float>(rForm->GetTrueWidth()) / 2.0f;
-        const float tCaptionWidth = static_cast<float>(rMainFont->GetTextWidth("Your true form"));
+        const float tCaptionWidth = static_cast<float>(rMainFont->GetTextWidth(cxFormCaption));
         rMainFont->DrawText(tMiddle - tCaptionWidth / 2.0f, 60.0f + static_cast<float>(rForm->GetTrueHeight()), 0, 1.0f,
-                            "Your true form");
+                            cxFormCaption);
     }
 
     // Statistics.

@@ -157,6 +157,8 @@ public:
     BirchLinkedList* GetDamageQueue() const { return mDamageQueue; }
     // Whether the first pop-up's picture is left out this tick.
     static bool IsDamageBlinking(int pTimer, int pHealthDamage, int pWillpowerDamage);
+    // Whether a knocked-out actor's pop-up has flashed and now fades as a silhouette.
+    static bool IsKnockoutFading(int pTimer, bool pIsKnockout);
 
     // --- Underlays (MirefellLevelUnderlays.cpp) ---
     // A count that cannot be allocated is refused with a message; the old underlays stay.

@@ -14,6 +14,7 @@
 #include "roomgraph/actors/Actor.h"
 #include "roomgraph/corrupter/CorrupterMenu.h"
 #include "roomgraph/items/InventoryItem.h"
+#include "roomgraph/overlays/DamageAnimPack.h"
 #include "roomgraph/rooms/InventoryPack.h"
 #include "world/entities/EntityManager.h"
 
@@ -39,6 +40,10 @@ void LitActionColor()
 {
     glColor4f(1.0f, 0.6f, 0.6f, 1.0f);
 }
+
+// The action on a worn weapon's or armour's row where an actor carries only what it
+// wears: taking it off drops it into the room, so the row says "Drop", not "Unequip".
+constexpr const char* cxTakeOffToTheFloor = "Drop";
 
 } // namespace
 
@@ -135,9 +140,11 @@ void MirefellLevel::RenderCharacterPane()
     // weapon and armour rows, so that its last row stays inside the pane.
     const float tRisingLines = static_cast<float>(mInventoryLineCount + CountEquipmentRows(Actor::FetchLastPlayer()));
     const float tBase = mCharacterH + (tRisingLines * mLineHeight * -1.0f + cInvOffset) + 15.0f;
-    if (mDamageQueue->GetListSize() > 0) {
-        RenderDamageAnimation();
-    } else if (rActivePortrait) {
+    // A knocked-out actor's black silhouette fades out over the portrait: over the pane's
+    // black alone it would show nothing, and the pane would stand empty until the pop-up ends.
+    const DamageAnimPack* rPopUp = static_cast<const DamageAnimPack*>(mDamageQueue->GetHead());
+    const bool tPortraitShows = !rPopUp || IsKnockoutFading(rPopUp->mTimer, rPopUp->mIsKnockout);
+    if (tPortraitShows && rActivePortrait) {
         // The portrait fills the space between the statistics (up to six lines, or as
         // many as the system lines) and the clickable block, so that it covers neither.
         const int tTopRows = mSystemLineCount > cxStatisticsRows ? mSystemLineCount : cxStatisticsRows;
@@ -155,6 +162,7 @@ void MirefellLevel::RenderCharacterPane()
             glPopMatrix();
         }
     }
+    if (rPopUp) RenderDamageAnimation();
 
     Actor* rPlayer = Actor::FetchLastPlayer();
     if (rPlayer && rSmallFont) {
@@ -219,7 +227,7 @@ void MirefellLevel::RenderCharacterPane()
             snprintf(tLabel, sizeof(tLabel), "(Weapon) %s", rWeapon->GetName());
             const bool tShow = mCharacterHoverRow == 1;
             if (Actor::xAllowOneWeapon)
-                RenderCharacterPaneItemNoDrop(tLabel, "Unequip", tShow, mIsActionHovered, mIsDropHovered, tY);
+                RenderCharacterPaneItemNoDrop(tLabel, cxTakeOffToTheFloor, tShow, mIsActionHovered, mIsDropHovered, tY);
             else
                 RenderCharacterPaneItem(tLabel, "Unequip", tShow, mIsActionHovered, mIsDropHovered, tY);
         }
@@ -228,7 +236,7 @@ void MirefellLevel::RenderCharacterPane()
             snprintf(tLabel, sizeof(tLabel), "(Armor) %s", rArmor->GetName());
             const bool tShow = mCharacterHoverRow == mHeaderRows - 1;
             if (Actor::xAllowOneArmor)
-                RenderCharacterPaneItemNoDrop(tLabel, "Unequip", tShow, mIsActionHovered, mIsDropHovered, tY);
+                RenderCharacterPaneItemNoDrop(tLabel, cxTakeOffToTheFloor, tShow, mIsActionHovered, mIsDropHovered, tY);
             else
                 RenderCharacterPaneItem(tLabel, "Unequip", tShow, mIsActionHovered, mIsDropHovered, tY);
         }

@@ -20,6 +20,8 @@ namespace {
 constexpr int cxHitTicks = 35;
 constexpr int cxKnockoutTicks = 85;
 constexpr int cxBlinkTicks = 14;
+// A knocked-out actor flashes white from the end of the hit until here, then fades.
+constexpr int cxFlashEndTicks = 50;
 
 void Sound(const char* pName)
 {
@@ -56,6 +58,11 @@ bool MirefellLevel::IsDamageBlinking(int pTimer, int pHealthDamage, int pWillpow
     // A complete miss does not blink.
     if (pHealthDamage < 1 && pWillpowerDamage < 1) return false;
     return pTimer <= cxBlinkTicks && pTimer % 4 < 2;
+}
+
+bool MirefellLevel::IsKnockoutFading(int pTimer, bool pIsKnockout)
+{
+    return pIsKnockout && pTimer >= cxFlashEndTicks;
 }
 
 void MirefellLevel::BeginDamageAnimation(Actor* pActor, int pHealthDamage, int pWillpowerDamage)
@@ -162,7 +169,7 @@ void MirefellLevel::SubRenderDamageAnimation(float pX, float pY)
 
     glEnable(GL_STENCIL_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
-    if (tTimer < 50) {
+    if (tTimer < cxFlashEndTicks) {
         // The actor flashes to white.
         glStencilFunc(GL_ALWAYS, 2, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
@@ -182,7 +189,7 @@ void MirefellLevel::SubRenderDamageAnimation(float pX, float pY)
         glStencilFunc(GL_EQUAL, 2, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         DrawFlat(rImage, pX, pY, 0.0f, 0.0f, 0.0f,
-                 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(tTimer - 50), 30.0f));
+                 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(tTimer - cxFlashEndTicks), 30.0f));
     }
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_TEXTURE_2D);

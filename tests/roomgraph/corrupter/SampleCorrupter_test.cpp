@@ -108,6 +108,25 @@ protected:
         return tCount;
     }
 
+    // Whether the menu, drawn as it stands, shows the text at the point as the menu's face
+    // writes it alone: ink is there, and no pixel around the text differs much.
+    static bool Reads(CorrupterMenu* pMenu, float pLeft, float pTop, const std::string& pText)
+    {
+        BirchFont* rFont = DataLibrary::Fetch()->GetFont("Corrupter Menu Main");
+        if (!rFont) return false;
+        ktest::PieceReader tMenu([pMenu]() { pMenu->Render(); });
+        ktest::PieceReader tAlone([rFont, pLeft, pTop, &pText]() { rFont->DrawText(pLeft, pTop, 0, 1.0f, pText.c_str()); });
+        const int tLft = static_cast<int>(pLeft), tTop = static_cast<int>(pTop);
+        int tWorst = 0, tInk = 0;
+        for (int y = tTop; y < tTop + rFont->GetTextHeight(); y++)
+            for (int x = tLft - 2; x < tLft + rFont->GetTextWidth(pText.c_str()) + 2; x++) {
+                const ktest::RGB tA = tMenu.At(x, y), tB = tAlone.At(x, y);
+                tInk += tA.r + tA.g + tA.b > 300 ? 1 : 0;
+                tWorst = std::max({ tWorst, abs(tA.r - tB.r), abs(tA.g - tB.g), abs(tA.b - tB.b) });
+            }
+        return tInk > 20 && tWorst <= 24;
+    }
+
     ktest::DeletionQueueGuard mQueue;
     ktest::ValueGuard<bool> mVerdict{MagicPack::xCanTargetThis, false};
     ktest::ValueGuard<KestrelColor> mTextColor{VisualLevel::xTextColor};
@@ -590,8 +609,8 @@ TEST_F(SampleCorrupter, TheStatusTabCountsWhatTheTravellerWears)
 }
 
 // The minions tab writes a minion's name and its room in the face of the rest of the
-// row, and the summon confirmation leaves the chosen monster's picture and its price in
-// sight: each reads as the same text or picture drawn alone.
+// row, and the summon confirmation leaves the chosen monster's picture in sight and
+// shows its price: each reads as the same text or picture drawn alone.
 TEST_F(SampleCorrupter, TheMinionRowsAndTheSummonConfirmationReadWhole)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
@@ -629,12 +648,17 @@ TEST_F(SampleCorrupter, TheMinionRowsAndTheSummonConfirmationReadWhole)
     {
         ktest::PieceReader tConfirming([rMenu]() { rMenu->Render(); });
         ktest::PieceReader tPicture([rPortrait, tPictureLft]() { rPortrait->Draw(tPictureLft, 36.0f); });
-        ktest::PieceReader tCost([rFont]() { rFont->DrawText(380.0f, 616.0f, 0, 1.0f, "Cost: 8 MP"); });
+        const TwoDimensionReal& rWindow = rMenu->GetConfirmWindow();
+        const float tCostLft = rWindow.mLft + 12.0f, tCostTop = rWindow.mTop + 52.0f;
+        ktest::PieceReader tCost([rFont, tCostLft, tCostTop]() { rFont->DrawText(tCostLft, tCostTop, 0, 1.0f, "Cost: 8"); });
         EXPECT_LE(Worst(tConfirming, tPicture, static_cast<int>(tPictureLft) + 1, 37,
                         static_cast<int>(tPictureLft) + rPortrait->GetTrueWidth() - 1, static_cast<int>(tPictureBot) - 1),
                   6)
             << "the confirmation covers the imp's picture";
-        EXPECT_LE(Worst(tConfirming, tCost, 380, 616, 560, 634), 24) << "the confirmation covers the imp's cost";
+        EXPECT_LE(Worst(tConfirming, tCost, static_cast<int>(tCostLft), static_cast<int>(tCostTop), static_cast<int>(tCostLft) + 180,
+                        static_cast<int>(tCostTop) + 18),
+                  24)
+            << "the confirmation does not show the imp's cost";
     }
     ClickIn(rLevel, rMenu->GetConfirmButton());
     Actor* rImp = static_cast<Actor*>(mEntities->GetEntity("Imp 1"));
@@ -785,3 +809,140 @@ TEST_F(SampleCorrupter, TheStandingOrdersReadOnTheirLightBar)
 }
 
 } // namespace
+
+// Thick Hide says what it gives and gives it: its confirmation names the defence it adds,
+// and bought with a right click it raises the defence the status tab shows by one while
+// the traveller's wounds stay as they were.
+TEST_F(SampleCorrupter, ThickHideRaisesTheDefenceTheStatusTabShows)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = nullptr;
+    CorrupterMenu* rMenu = OpenMenuInManor(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    ASSERT_TRUE(rMenu->IsStatusMode());
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    ASSERT_NE(rTraveller, nullptr);
+    rTraveller->SetHealthBypass(10);
+    const float tStatsX = rMenu->GetTabRect(CorrupterMenu::cxModeSummon).mRgt;
+    // Thick Hide is the second perk: rows of 36 from 76.
+    const float tRowY = 76.0f + 36.0f + 10.0f;
+
+    ClickAt(rLevel, rMenu->GetPerkListLeft() + 10.0f, tRowY);
+    ASSERT_TRUE(rMenu->IsConfirmingPerk());
+    std::string tDescription;
+    for (int i = 0; i < 12; i++) tDescription += std::string(rMenu->GetDescriptionLine(i)) + " ";
+    EXPECT_NE(tDescription.find("+1 Defense"), std::string::npos) << tDescription;
+    ClickIn(rLevel, rMenu->GetCancelButton());
+    ASSERT_FALSE(rMenu->IsConfirmingPerk());
+    EXPECT_TRUE(Reads(rMenu, tStatsX, 156.0f, "Defense: 4"));
+
+    ClickAt(rLevel, rMenu->GetPerkListLeft() + 10.0f, tRowY, 3);
+    EXPECT_EQ(PerkPack::GetPerkByName("Thick Hide")->GetUnlockCount(), 1);
+    EXPECT_EQ(CorrupterMenu::xPlayerMP, 24);
+    EXPECT_EQ(NewestLine(), "Your skin hardens. (+1 Defense)");
+    EXPECT_TRUE(Reads(rMenu, tStatsX, 156.0f, "Defense: 5")) << "the status tab shows no more defence";
+    EXPECT_TRUE(Reads(rMenu, tStatsX, 76.0f, "HP: 10/20")) << "the perk healed the traveller";
+    EXPECT_TRUE(Reads(rMenu, tStatsX, 96.0f, "WP: 6/6"));
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The summon confirmation holds what it asks about: under the imp's cost it shows the
+// imp's health and willpower and its description, each line as the menu's face writes
+// it alone, and nothing of the imp is written below the window.
+TEST_F(SampleCorrupter, TheSummonConfirmationHoldsTheMonstersDetails)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = nullptr;
+    CorrupterMenu* rMenu = OpenMenuInManor(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeSummon));
+    ClickAt(rLevel, 100.0f, 112.0f);
+    ASSERT_TRUE(rMenu->IsConfirmingSummon());
+    const TwoDimensionReal tWindow = rMenu->GetConfirmWindow();
+
+    // The window's text column, 12 inside its edge, one line every 20 from 12 below its top.
+    const struct
+    {
+        int mLine;
+        const char* mText;
+    } cxLines[] = { { 2, "Cost: 8" },
+                    { 3, "HP: 12  WP: 6" },
+                    { 4, "A small, spiteful thing of horn and ember." },
+                    { 5, "Quick to follow, quicker to flee." } };
+    for (const auto& rLine : cxLines)
+        EXPECT_TRUE(Reads(rMenu, tWindow.mLft + 12.0f, tWindow.mTop + 12.0f + 20.0f * static_cast<float>(rLine.mLine), rLine.mText))
+            << "the confirmation does not show \"" << rLine.mText << "\"";
+
+    ktest::PieceReader tMenu([rMenu]() { rMenu->Render(); });
+    int tBelow = 0;
+    for (int y = static_cast<int>(tWindow.mBot) + 4; y < 760; y++)
+        for (int x = static_cast<int>(tWindow.mLft); x < static_cast<int>(tWindow.mRgt); x++) {
+            const ktest::RGB tAt = tMenu.At(x, y);
+            if (tAt.r + tAt.g + tAt.b > 300) tBelow++;
+        }
+    EXPECT_EQ(tBelow, 0) << "the imp's details are written below the confirmation";
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The status tab shows the form the traveller wears: the true form at first, the shadow
+// once Shadow Form is taken on the transform tab, and the true form again after the way
+// back; each picture as it is drawn alone, with a caption under it that fits every form.
+TEST_F(SampleCorrupter, TheStatusTabShowsTheFormTheTravellerWears)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = nullptr;
+    CorrupterMenu* rMenu = OpenMenuInManor(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Corrupter Menu Main");
+    ASSERT_NE(rFont, nullptr);
+
+    // The transform tab's rows: Shadow Form, then True Form; -1 takes no form.
+    const struct
+    {
+        const char* mStage;
+        int mRow;
+        const char* mPicture;
+    } cxCases[] = { { "at first", -1, "Root/Images/Corrupter/Forms/CMTrueForm" },
+                    { "in Shadow Form", 0, "Root/Images/Corrupter/Forms/CMShadowForm" },
+                    { "back in the True Form", 1, "Root/Images/Corrupter/Forms/CMTrueForm" } };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mStage);
+        if (rCase.mRow >= 0) {
+            ASSERT_TRUE(UntilTravellersTurn(rLevel));
+            if (!rMenu->IsVisible()) ClickIn(rLevel, rLevel->GetCorrupterButton());
+            ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeTransform));
+            ClickAt(rLevel, 30.0f, 80.0f + 20.0f * static_cast<float>(rCase.mRow), 3);
+            ASSERT_FALSE(rMenu->IsVisible());
+            ClickIn(rLevel, rLevel->GetCorrupterButton());
+        }
+        ASSERT_TRUE(rMenu->IsVisible());
+        ASSERT_TRUE(rMenu->IsStatusMode());
+        BirchBitmap* rPicture = DataLibrary::Fetch()->GetBitmap(rCase.mPicture);
+        ASSERT_NE(rPicture, nullptr);
+        const int tW = rPicture->GetTrueWidth(), tH = rPicture->GetTrueHeight();
+        ktest::PieceReader tTab([rMenu]() { rMenu->Render(); });
+        ktest::PieceReader tAlone([rPicture]() { rPicture->Draw(12.0f, 60.0f); });
+        int tWorst = 0;
+        for (int y = 61; y < 60 + tH - 1; y++)
+            for (int x = 13; x < 12 + tW - 1; x++) {
+                const ktest::RGB tA = tTab.At(x, y), tB = tAlone.At(x, y);
+                tWorst = std::max({ tWorst, abs(tA.r - tB.r), abs(tA.g - tB.g), abs(tA.b - tB.b) });
+            }
+        EXPECT_LE(tWorst, 6) << "the tab does not show " << rCase.mPicture;
+        const float tCaptionLft = 12.0f + static_cast<float>(tW) / 2.0f - static_cast<float>(rFont->GetTextWidth("Your form")) / 2.0f;
+        EXPECT_TRUE(Reads(rMenu, tCaptionLft, 60.0f + static_cast<float>(tH), "Your form"));
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}

@@ -38,7 +38,7 @@ ML_EndLevelConstruction()
 -- From here on the level is the active one. Items: three prototypes, copies on the floors and one in a chest.
 InventoryItem_CreatePrototype("Herb")
     InventoryItem_SetProperty("Type", "Consumable")
-    InventoryItem_SetProperty("Description", "A bitter green herb.")
+    InventoryItem_SetProperty("Description", "A bitter green herb. Eaten, it mends up to 5 health.")
     InventoryItem_SetProperty("Execute Path", sDir .. "UseHerb.lua")
 DL_PopActiveEntity()
 InventoryItem_CreatePrototype("Short Sword")

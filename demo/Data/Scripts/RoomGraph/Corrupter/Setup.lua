@@ -56,7 +56,7 @@ Perk_Register("Army of Monsters")
 DL_PopActiveEntity()
 Perk_Register("Thick Hide")
     Perk_SetProperty("Cost", 6)
-    Perk_SetProperty("Description", "Your skin hardens into something between leather and bark.")
+    Perk_SetProperty("Description", "Your skin hardens into something between leather and bark: +1 Defense.")
     Perk_SetProperty("Unlock Script", sDir .. "PerkHide.lua")
 DL_PopActiveEntity()
 

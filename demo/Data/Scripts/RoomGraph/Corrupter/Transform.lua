@@ -1,12 +1,14 @@
 -- The traveller's forms, told apart by the name of the transformation that runs this
 -- script. Shadow Form pays its own MP; the True Form, the way back, costs nothing. The
 -- traveller takes the form's picture and words, seen in the portrait at once and on
--- Examine Self. A form already worn is not taken again: the log says so and nothing is
+-- Examine Self, and the corrupter menu's status tab shows the form's own picture, the
+-- one the transform tab shows for it. A form already worn is not taken again: the log says so and nothing is
 -- spent. gsCorrupterForm, set by the corrupter's setup, names the form worn now.
 local zaForms = {
     ["Shadow Form"] = {
         iCost = 8,
         sImage = "Root/Images/Corrupter/Forms/CMShadowForm",
+        sStatusImage = "Root/Images/Corrupter/Forms/CMShadowForm",
         sDescription = "You, dissolved into living shadow: the manor's dark moves as you move.",
         sTaken = "Your body dissolves into living shadow.",
         sWorn = "You already move as living shadow; there is nothing more to dissolve.",
@@ -15,6 +17,7 @@ local zaForms = {
     ["True Form"] = {
         iCost = 0,
         sImage = "Root/Images/RoomGraph/Portraits/Traveller",
+        sStatusImage = "Root/Images/Corrupter/Forms/CMTrueForm",
         sDescription = "You, come to see the manor for yourself.",
         sTaken = "The shadow lets you go, and you stand in your own flesh again.",
         sWorn = "You already wear your true form.",
@@ -44,6 +47,7 @@ if (Actor_ExistsWithName("Traveller")) then
     EM_PushEntity("Last Player", 0)
         Actor_SetProperty("ActiveImage DL", zForm.sImage)
         Actor_SetProperty("Description", zForm.sDescription)
+        RE_SetData("sTrueFormPath", "S", zForm.sStatusImage)
     DL_PopActiveEntity()
     Actor_OverridePortrait("ByPath", zForm.sImage)
 end
