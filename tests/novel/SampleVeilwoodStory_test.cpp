@@ -290,7 +290,9 @@ TEST_F(SampleVeilwoodStory, EachBranchPlaysFromTheFirstLineToItsEndingWithClicks
             ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, Heard));
             ASSERT_GE(tLines.size(), 2u);
             EXPECT_EQ(tLines[tLines.size() - 2], "Forty years I've kept this harbour. Never seen them do that.");
-            EXPECT_EQ(tLines.back(), "Hale turns back to his lamps.");
+            // He is asked again right after, so the last line keeps him there.
+            EXPECT_EQ(tLines.back(), "Hale waits, in case you have anything else for him.");
+            EXPECT_TRUE(VeilwoodDialogue::Fetch()->IsTalking());
             ClickTalk(VeilwoodDialogue::cxTalkLater);
             ClickBar(0);
         }
