@@ -373,6 +373,14 @@ TEST_F(SampleVeilwoodStory, EverySpotLiesInTheSceneAboveTheBarWhereItsPictureSho
         EXPECT_GT(CountNear(tShot, static_cast<int>(tBox.mLft), static_cast<int>(tBox.mTop), static_cast<int>(tBox.mRgt),
                             static_cast<int>(tBox.mBot), rSpot.second),
                   500);
+        // And all of it: nothing of its colour lies just outside the box, on any side.
+        const int tLft = static_cast<int>(tBox.mLft), tTop = static_cast<int>(tBox.mTop);
+        const int tRgt = static_cast<int>(tBox.mRgt), tBot = static_cast<int>(tBox.mBot);
+        const int tEdge = static_cast<int>(std::min(tBarTop, static_cast<float>(tBot + 40)));
+        EXPECT_EQ(CountNear(tShot, tLft - 40, tTop - 40, tRgt + 40, tTop - 1, rSpot.second), 0) << "above";
+        EXPECT_EQ(CountNear(tShot, tLft - 40, tBot + 1, tRgt + 40, tEdge, rSpot.second), 0) << "below";
+        EXPECT_EQ(CountNear(tShot, tLft - 40, tTop, tLft - 1, tBot, rSpot.second), 0) << "left";
+        EXPECT_EQ(CountNear(tShot, tRgt + 1, tTop, tRgt + 40, tBot, rSpot.second), 0) << "right";
     }
 
     // An empty slot of the bar finds nothing; each spot is found where it is clicked.
