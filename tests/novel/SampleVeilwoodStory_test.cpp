@@ -1271,6 +1271,34 @@ TEST_F(SampleVeilwoodStory, TheLoweredBarAnswersWhereItIsDrawn)
 // A click on the pier where no spot lies (the lighthouse, a boat, the sky) says nothing
 // and leaves the bar where it stood under the mouse: its row of found objects keeps
 // the same rows of the screen, with room below it.
+// LOOK and LEAVE light up alike under the mouse: a white frame round the button,
+// where the bar draws it, that is not there while the mouse rests elsewhere.
+TEST_F(SampleVeilwoodStory, TheBarButtonsLightUpAlikeUnderTheMouse)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    for (int tButton : {0, 1}) {
+        SCOPED_TRACE(tButton);
+        const TwoDimensionReal& rBox = rDialogue->GetBarRect(tButton);
+        auto FrameLight = [&] {
+            const int tDrop = static_cast<int>(rDialogue->GetBarDrop());
+            const int tLft = static_cast<int>(rBox.mLft), tRgt = static_cast<int>(rBox.mRgt);
+            const int tTop = static_cast<int>(rBox.mTop) + tDrop, tBot = static_cast<int>(rBox.mBot) + tDrop;
+            const Shot tShot = Capture();
+            return tShot.CountLight(tLft - 1, tTop - 1, tRgt + 1, tTop + 1, 250) + tShot.CountLight(tLft - 1, tBot - 1, tRgt + 1, tBot + 1, 250);
+        };
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        Rest(30);
+        const int tResting = FrameLight();
+        // The bar settles where it stands with the mouse on it; the mouse follows it there.
+        for (int tStep = 0; tStep < 2; tStep++) {
+            mControls->SetMouseCoordsByCanvas(static_cast<int>(rBox.mXCenter), static_cast<int>(rBox.mYCenter + rDialogue->GetBarDrop()), 0);
+            Rest(30);
+        }
+        EXPECT_GT(FrameLight(), tResting + 2 * static_cast<int>(rBox.GetWidth())) << "no frame under the mouse";
+    }
+}
+
 TEST_F(SampleVeilwoodStory, AClickOnNoSpotLeavesTheBarWhereItStood)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());

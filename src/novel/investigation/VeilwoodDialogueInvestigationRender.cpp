@@ -170,6 +170,13 @@ void VeilwoodDialogue::RenderInvestigationMode()
     if (rToggle) rToggle->Draw();
     if (rInv[cxHouse]) rInv[cxHouse]->Draw();
     if (rInv[cxArrows]) rInv[cxArrows]->Draw();
+    // The look/talk button and the leave button light up alike under the mouse.
+    if (mHoveredBarButton >= 0) {
+        const TwoDimensionReal& rButton = mBarRects[mHoveredBarButton];
+        BirchBitmap::DrawRectFill(rButton.mLft, rButton.mTop, rButton.mRgt, rButton.mBot, KestrelColor::MapRGBAF(1.0f, 1.0f, 1.0f, 0.3f));
+        BirchBitmap::DrawRect(rButton.mLft, rButton.mTop, rButton.mRgt, rButton.mBot, KestrelColor::cxWhite, 2.0f);
+        KestrelColor::ClearMixer();
+    }
     // An arrow that cannot move the row any further is shown well dimmed, plainly out of use.
     bool tCanMove[2] = {false, false};
     CanScrollInventory(tCanMove[0], tCanMove[1]);
