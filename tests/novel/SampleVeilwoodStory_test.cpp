@@ -1555,6 +1555,16 @@ TEST_F(SampleVeilwoodStory, TheEmptySlotsOfTheRowHideThePortraitsBehindThem)
                   2)
             << "slot " << i;
     }
+    // Hale chosen, his portrait stands over the row's left end: nothing of his coat
+    // shows between the slots either, across the whole row.
+    Click(492, 450);
+    ASSERT_EQ(rDialogue->GetSelectedTalker(), 0);
+    Rest(30);
+    const TwoDimensionReal& rFirst = rDialogue->GetBarRect(4);
+    const TwoDimensionReal& rLast = rDialogue->GetBarRect(4 + VeilwoodDialogue::cxInventorySlots - 1);
+    EXPECT_EQ(CountNear(Capture(), static_cast<int>(rFirst.mLft), static_cast<int>(rFirst.mTop), static_cast<int>(rLast.mRgt),
+                        static_cast<int>(rLast.mBot), {200, 160, 50}),
+              0);
 }
 
 TEST_F(SampleVeilwoodStory, TheTalkButtonsAndTheCreditsBoxHideThePier)
