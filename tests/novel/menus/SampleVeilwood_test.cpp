@@ -317,7 +317,9 @@ TEST_F(SampleVeilwood, EveryButtonShowsItsWordsAndTheSettingsLabelsFitTheirPanel
         const char* mText;
         float mX;
     };
-    for (const Label& rLabel : {Label{"Settings", 496}, Label{"Music Volume", 351}, Label{"Sound Volume", 351},
+    const Placed tHeader = PlacedAt(Image("Root/Images/UI/Settings/HeaderBox"));
+    const float tTitleX = (tHeader.mLft + tHeader.mRgt) / 2.0f - rFont->GetTextWidth("Settings") / 2.0f;
+    for (const Label& rLabel : {Label{"Settings", tTitleX}, Label{"Music Volume", 351}, Label{"Sound Volume", 351},
                                 Label{"Text Speed", 351}, Label{"Voice SFX", 336}, Label{"Investigation Hints", 771},
                                 Label{"Dialogue Font", 336}, Label{"Flashing Images", 771}}) {
         EXPECT_GE(rLabel.mX, tPanel.mLft + 8.0f) << rLabel.mText;
