@@ -290,7 +290,9 @@ TEST_F(SampleVeilwoodStory, EachBranchPlaysFromTheFirstLineToItsEndingWithClicks
             ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, Heard));
             ASSERT_GE(tLines.size(), 2u);
             EXPECT_EQ(tLines[tLines.size() - 2], "Forty years I've kept this harbour. Never seen them do that.");
-            EXPECT_EQ(tLines.back(), "Hale turns back to his lamps.");
+            // He is asked again right after, so the last line keeps him there.
+            EXPECT_EQ(tLines.back(), "Hale waits, in case you have anything else for him.");
+            EXPECT_TRUE(VeilwoodDialogue::Fetch()->IsTalking());
             ClickTalk(VeilwoodDialogue::cxTalkLater);
             ClickBar(0);
         }
@@ -371,6 +373,14 @@ TEST_F(SampleVeilwoodStory, EverySpotLiesInTheSceneAboveTheBarWhereItsPictureSho
         EXPECT_GT(CountNear(tShot, static_cast<int>(tBox.mLft), static_cast<int>(tBox.mTop), static_cast<int>(tBox.mRgt),
                             static_cast<int>(tBox.mBot), rSpot.second),
                   500);
+        // And all of it: nothing of its colour lies just outside the box, on any side.
+        const int tLft = static_cast<int>(tBox.mLft), tTop = static_cast<int>(tBox.mTop);
+        const int tRgt = static_cast<int>(tBox.mRgt), tBot = static_cast<int>(tBox.mBot);
+        const int tEdge = static_cast<int>(std::min(tBarTop, static_cast<float>(tBot + 40)));
+        EXPECT_EQ(CountNear(tShot, tLft - 40, tTop - 40, tRgt + 40, tTop - 1, rSpot.second), 0) << "above";
+        EXPECT_EQ(CountNear(tShot, tLft - 40, tBot + 1, tRgt + 40, tEdge, rSpot.second), 0) << "below";
+        EXPECT_EQ(CountNear(tShot, tLft - 40, tTop, tLft - 1, tBot, rSpot.second), 0) << "left";
+        EXPECT_EQ(CountNear(tShot, tRgt + 1, tTop, tRgt + 40, tBot, rSpot.second), 0) << "right";
     }
 
     // An empty slot of the bar finds nothing; each spot is found where it is clicked.
@@ -1261,6 +1271,34 @@ TEST_F(SampleVeilwoodStory, TheLoweredBarAnswersWhereItIsDrawn)
 // A click on the pier where no spot lies (the lighthouse, a boat, the sky) says nothing
 // and leaves the bar where it stood under the mouse: its row of found objects keeps
 // the same rows of the screen, with room below it.
+// LOOK and LEAVE light up alike under the mouse: a white frame round the button,
+// where the bar draws it, that is not there while the mouse rests elsewhere.
+TEST_F(SampleVeilwoodStory, TheBarButtonsLightUpAlikeUnderTheMouse)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    for (int tButton : {0, 1}) {
+        SCOPED_TRACE(tButton);
+        const TwoDimensionReal& rBox = rDialogue->GetBarRect(tButton);
+        auto FrameLight = [&] {
+            const int tDrop = static_cast<int>(rDialogue->GetBarDrop());
+            const int tLft = static_cast<int>(rBox.mLft), tRgt = static_cast<int>(rBox.mRgt);
+            const int tTop = static_cast<int>(rBox.mTop) + tDrop, tBot = static_cast<int>(rBox.mBot) + tDrop;
+            const Shot tShot = Capture();
+            return tShot.CountLight(tLft - 1, tTop - 1, tRgt + 1, tTop + 1, 250) + tShot.CountLight(tLft - 1, tBot - 1, tRgt + 1, tBot + 1, 250);
+        };
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        Rest(30);
+        const int tResting = FrameLight();
+        // The bar settles where it stands with the mouse on it; the mouse follows it there.
+        for (int tStep = 0; tStep < 2; tStep++) {
+            mControls->SetMouseCoordsByCanvas(static_cast<int>(rBox.mXCenter), static_cast<int>(rBox.mYCenter + rDialogue->GetBarDrop()), 0);
+            Rest(30);
+        }
+        EXPECT_GT(FrameLight(), tResting + 2 * static_cast<int>(rBox.GetWidth())) << "no frame under the mouse";
+    }
+}
+
 TEST_F(SampleVeilwoodStory, AClickOnNoSpotLeavesTheBarWhereItStood)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
@@ -1517,6 +1555,16 @@ TEST_F(SampleVeilwoodStory, TheEmptySlotsOfTheRowHideThePortraitsBehindThem)
                   2)
             << "slot " << i;
     }
+    // Hale chosen, his portrait stands over the row's left end: nothing of his coat
+    // shows between the slots either, across the whole row.
+    Click(492, 450);
+    ASSERT_EQ(rDialogue->GetSelectedTalker(), 0);
+    Rest(30);
+    const TwoDimensionReal& rFirst = rDialogue->GetBarRect(4);
+    const TwoDimensionReal& rLast = rDialogue->GetBarRect(4 + VeilwoodDialogue::cxInventorySlots - 1);
+    EXPECT_EQ(CountNear(Capture(), static_cast<int>(rFirst.mLft), static_cast<int>(rFirst.mTop), static_cast<int>(rLast.mRgt),
+                        static_cast<int>(rLast.mBot), {200, 160, 50}),
+              0);
 }
 
 TEST_F(SampleVeilwoodStory, TheTalkButtonsAndTheCreditsBoxHideThePier)

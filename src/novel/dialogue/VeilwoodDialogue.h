@@ -409,6 +409,8 @@ private:
     int32_t mSelectionTimer = 0;
     int32_t mTalkScroll = 0;
     int32_t mHoveredPortrait = -1;
+    // The bar button under the mouse: -1 none, else its bar rectangle (0 look/talk, 1 leave).
+    int32_t mHoveredBarButton = -1;
     int32_t mSelectedTalker = -1;
     VeilwoodDialogueCharacter* rLastSelectedTalker = nullptr;
     BirchLinkedList* mTalkables = nullptr;

@@ -56,6 +56,7 @@ void VeilwoodDialogue::ActivateInvestigationMode()
 void VeilwoodDialogue::ResetInvestigationState()
 {
     mInvestigating = false;
+    mHoveredBarButton = -1;
     mInvestigationTime = -1;
     mInvestigationTimeMax = -1;
     ResetString(mGoHomeScript, "No String");

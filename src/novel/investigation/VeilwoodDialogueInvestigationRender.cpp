@@ -170,6 +170,13 @@ void VeilwoodDialogue::RenderInvestigationMode()
     if (rToggle) rToggle->Draw();
     if (rInv[cxHouse]) rInv[cxHouse]->Draw();
     if (rInv[cxArrows]) rInv[cxArrows]->Draw();
+    // The look/talk button and the leave button light up alike under the mouse.
+    if (mHoveredBarButton >= 0) {
+        const TwoDimensionReal& rButton = mBarRects[mHoveredBarButton];
+        BirchBitmap::DrawRectFill(rButton.mLft, rButton.mTop, rButton.mRgt, rButton.mBot, KestrelColor::MapRGBAF(1.0f, 1.0f, 1.0f, 0.3f));
+        BirchBitmap::DrawRect(rButton.mLft, rButton.mTop, rButton.mRgt, rButton.mBot, KestrelColor::cxWhite, 2.0f);
+        KestrelColor::ClearMixer();
+    }
     // An arrow that cannot move the row any further is shown well dimmed, plainly out of use.
     bool tCanMove[2] = {false, false};
     CanScrollInventory(tCanMove[0], tCanMove[1]);
@@ -179,6 +186,15 @@ void VeilwoodDialogue::RenderInvestigationMode()
         BirchBitmap::DrawRectFill(rArrow.mLft, rArrow.mTop, rArrow.mRgt, rArrow.mBot, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.85f));
     }
     KestrelColor::ClearMixer();
+    // The row stands on one solid strip: a talker's portrait, which reaches down behind
+    // the row, shows neither through the slots nor between them.
+    {
+        const TwoDimensionReal& rFirst = mBarRects[4];
+        const TwoDimensionReal& rLast = mBarRects[4 + cxInventorySlots - 1];
+        BirchBitmap::DrawRectFill(rFirst.mLft - 3.0f, rFirst.mTop - 3.0f, rLast.mRgt + 3.0f, rLast.mBot + 3.0f,
+                                  KestrelColor::MapRGBAF(24.0f / 255.0f, 26.0f / 255.0f, 40.0f / 255.0f, 1.0f));
+        KestrelColor::ClearMixer();
+    }
     for (int i = 0; i < cxInventorySlots; i++) {
         const TwoDimensionReal& rSlot = mBarRects[4 + i];
         if (rInv[cxIconBacking]) rInv[cxIconBacking]->Draw(rSlot.mLft - 21.0f, rSlot.mTop - 21.0f);

@@ -40,6 +40,10 @@ void VeilwoodDialogue::UpdateInvestigationMode()
     // The bar takes clicks where the player saw it drawn: lowered by its drop, as the
     // last frame showed it, before this tick moves it.
     const float tBarMY = tMY - GetBarDrop();
+    mHoveredBarButton = -1;
+    for (int i = 0; i < 2; i++) {
+        if (mBarRects[i].IsPointWithin(tMX, tBarMY)) mHoveredBarButton = i;
+    }
 
     if (mTalking && mTalkPanelTimer < cxPanelTicks) mTalkPanelTimer++;
     else if (!mTalking && mTalkPanelTimer > 0) mTalkPanelTimer--;

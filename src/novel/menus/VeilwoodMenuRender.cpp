@@ -136,17 +136,21 @@ void VeilwoodMenu::RenderDisclaimer()
     FillBlack(0.5f);
     rImages[cxImgDisclaimer]->Draw();
 
+    // Each button's words stand centred across the button drawn under them.
+    auto CenterOf = [](const BirchBitmap* pButton) { return pButton->GetXOffset() + pButton->GetWidth() * 0.5f; };
     const bool tNotReady = mHoveredDisclaimer == 1;
-    rImages[tNotReady ? cxImgNotReadySelected : cxImgNotReadyUnselected]->Draw();
+    BirchBitmap* rNotReady = rImages[tNotReady ? cxImgNotReadySelected : cxImgNotReadyUnselected];
+    rNotReady->Draw();
     if (tNotReady) KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
-    rFont40->DrawText(668.0f, 525.0f, cxFontCenterX, 1.0f, "I'm not quite ready.");
+    rFont40->DrawText(CenterOf(rNotReady), 525.0f, cxFontCenterX, 1.0f, "I'm not quite ready.");
     KestrelColor::ClearMixer();
 
     const bool tAgree = mHoveredDisclaimer == 0;
-    rImages[tAgree ? cxImgReadySelected : cxImgReadyUnselected]->Draw();
+    BirchBitmap* rAgree = rImages[tAgree ? cxImgReadySelected : cxImgReadyUnselected];
+    rAgree->Draw();
     if (tAgree) KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
-    rFont40->DrawText(668.0f, 630.0f, cxFontCenterX, 0.9f, "Yeah yeah, let me date my");
-    rFont40->DrawText(668.0f, 670.0f, cxFontCenterX, 0.9f, "favourite Youtube celebrity already!");
+    rFont40->DrawText(CenterOf(rAgree), 630.0f, cxFontCenterX, 0.9f, "Yeah yeah, let me date my");
+    rFont40->DrawText(CenterOf(rAgree), 670.0f, cxFontCenterX, 0.9f, "favourite Youtube celebrity already!");
     KestrelColor::ClearMixer();
 }
 
@@ -175,8 +179,15 @@ void VeilwoodMenu::RenderGallery()
         veilwood::DrawStretched(rPageImages[k], rCell.mLft, rCell.mTop, rCell.mRgt, rCell.mBot);
     }
     if (mZoomedCell == -1) {
-        rImages[cxImgGalleryRgt]->Draw(mGalleryNext.mLft - 15.0f, mGalleryNext.mTop - 10.0f);
-        rImages[cxImgGalleryLft]->Draw(mGalleryPrevious.mLft - 15.0f, mGalleryPrevious.mTop - 10.0f);
+        // An arrow with no page beyond it is drawn greyed, plainly out of use.
+        auto Arrow = [&](int pImage, const TwoDimensionReal& pRect, bool pUsable) {
+            const float tShade = pUsable ? 1.0f : 0.35f;
+            KestrelColor::SetMixer(tShade, tShade, tShade, tAlpha);
+            rImages[pImage]->Draw(pRect.mLft - 15.0f, pRect.mTop - 10.0f);
+        };
+        Arrow(cxImgGalleryRgt, mGalleryNext, mGalleryPage + 1 < GetGalleryPageCount());
+        Arrow(cxImgGalleryLft, mGalleryPrevious, mGalleryPage > 0);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         const float tX = 460.0f - rFont60->GetTextWidth("Page 77/77");
         rFont60->DrawTextArgs(tX, 677.0f, 0, 1.0f, "Page %i/%i", mGalleryPage + 1, GetGalleryPageCount());
     } else {

@@ -1,6 +1,7 @@
 // Drawing of the visual-novel settings overlay: the dimmed screen, its solid panels, the
-// labels, each choice's checked and unchecked boxes with their words (each font's
-// word written in that font) and the three slider bars.
+// labels, each choice's checked and unchecked boxes with their words (the words all in
+// the label font, except the font choice's, each written in the font it names) and the
+// three slider bars.
 #include "novel/menus/VeilwoodSettingsMenu.h"
 
 #include "core/math/KestrelColor.h"
@@ -19,7 +20,7 @@ struct ChoiceBox
     bool mOxygenFont;
 };
 
-constexpr ChoiceBox cxVoiceOn = {318.0f, 343.0f, 331.0f, 362.0f, "On", 398.0f, 354.0f, true};
+constexpr ChoiceBox cxVoiceOn = {318.0f, 343.0f, 331.0f, 362.0f, "On", 398.0f, 354.0f, false};
 constexpr ChoiceBox cxVoiceOff = {318.0f, 390.0f, 331.0f, 409.0f, "Off", 398.0f, 401.0f, false};
 constexpr ChoiceBox cxHintsOn = {751.0f, 343.0f, 766.0f, 362.0f, "On", 831.0f, 354.0f, false};
 constexpr ChoiceBox cxHintsOff = {751.0f, 390.0f, 766.0f, 409.0f, "Off", 831.0f, 401.0f, false};
@@ -45,7 +46,9 @@ void VeilwoodSettingsMenu::Render()
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     for (BirchBitmap* rImage : {rBacking, rHeaderBox, rBtnAccept, rBtnClose, rBtnDefaults, rVolumeSliders}) rImage->Draw();
 
-    rSwagger->DrawText(496.0f, 60.0f, 0, 1.0f, "Settings");
+    // The title stands centred across its header box.
+    const float tHeaderCenter = rHeaderBox->GetXOffset() + rHeaderBox->GetWidth() / 2.0f;
+    rSwagger->DrawText(tHeaderCenter - rSwagger->GetTextWidth("Settings") / 2.0f, 60.0f, 0, 1.0f, "Settings");
     rSwagger->DrawText(351.0f, 136.0f, 0, 1.0f, "Music Volume");
     rSwagger->DrawText(351.0f, 196.0f, 0, 1.0f, "Sound Volume");
     rSwagger->DrawText(351.0f, 256.0f, 0, 1.0f, "Text Speed");

@@ -215,16 +215,18 @@ TEST_F(VeilwoodLevelDraw, TheBottomBarStandsInPlaceWithTheFoundObjects)
     mDialogue->ClearDiscoveredObjectPtr();
     // The first slot is (99, 687) to (183, 760), its picture 3 inside; hidden, the bar
     // stands where it stands hovered, its row's frame clear of the canvas's last row.
+    // Around the picture only the row's dark strip shows.
     RenderPiece([&] { mDialogue->RenderInvestigationMode(); }, 80, 600);
     EXPECT_EQ(At(60, 92).mG, 220);
-    EXPECT_EQ(At(60, 160).mG, 0);
+    EXPECT_LT(At(60, 160).mG, 40);
+    EXPECT_EQ(At(60, 167).mG, 0);
     Hover(500.0f, 700.0f);
     Ticks(25);
     EXPECT_EQ(mDialogue->GetBarTimer(), 25);
     RenderPiece([&] { mDialogue->RenderInvestigationMode(); }, 80, 600);
     EXPECT_EQ(At(60, 92).mG, 220);
-    EXPECT_EQ(At(60, 160).mG, 0);
-    EXPECT_EQ(At(21, 100).mG, 0);
+    EXPECT_LT(At(60, 160).mG, 40);
+    EXPECT_LT(At(21, 100).mG, 40);
 }
 
 } // namespace

@@ -774,3 +774,52 @@ TEST_F(SampleVeilwoodMenus, TheCloseZoomButtonStandsClearOfThePanelAndClosesWher
         EXPECT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenGallery);
     }
 }
+
+// The disclaimer's words stand centred across the buttons they are drawn on, the
+// mouse resting away from both.
+TEST_F(SampleVeilwoodMenus, TheDisclaimerWordsStandCentredOnTheirButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTitle());
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenDisclaimer);
+    Rest();
+    const Shot tShot = Capture();
+    struct Button
+    {
+        const char* mImage;
+        int mTextTop, mTextBot;
+    };
+    for (const Button& rButton : {Button{"Root/Images/UI/Derived/DisclaimerBtn|NotReady|Unselected", 525, 570},
+                                  Button{"Root/Images/UI/Derived/DisclaimerBtn|Ready|Unselected", 630, 710}}) {
+        SCOPED_TRACE(rButton.mImage);
+        const Placed tArt = PlacedAt(Image(rButton.mImage));
+        int tInkLft = 10000, tInkRgt = -1;
+        for (int x = static_cast<int>(tArt.mLft) + 4; x < static_cast<int>(tArt.mRgt) - 4; x++) {
+            if (tShot.CountLight(x, rButton.mTextTop, x + 1, rButton.mTextBot) == 0) continue;
+            tInkLft = std::min(tInkLft, x);
+            tInkRgt = std::max(tInkRgt, x);
+        }
+        ASSERT_GE(tInkRgt, 0) << "no words on the button";
+        EXPECT_NEAR((tInkLft + tInkRgt) / 2.0f, (tArt.mLft + tArt.mRgt) / 2.0f, 4.0f);
+    }
+}
+
+// A gallery of one page: neither arrow has a page to go to, so both are drawn greyed,
+// and a press on either keeps the page.
+TEST_F(SampleVeilwoodMenus, TheGalleryArrowsAreGreyedWithNoPageToGoTo)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheGalleryOnTheHarbour());
+    ASSERT_EQ(Title()->GetGalleryPageCount(), 1);
+    Rest();
+    const Shot tShot = Capture();
+    // The previous and next arrows' press areas, left to right.
+    struct Area
+    {
+        int mLft, mTop, mSize;
+    };
+    for (const Area& rArrow : {Area{681, 683, 71}, Area{768, 683, 71}}) {
+        SCOPED_TRACE(rArrow.mLft);
+        EXPECT_EQ(tShot.CountLight(rArrow.mLft, rArrow.mTop, rArrow.mLft + rArrow.mSize, rArrow.mTop + rArrow.mSize, 120), 0);
+        Click(rArrow.mLft + rArrow.mSize / 2, rArrow.mTop + rArrow.mSize / 2);
+        EXPECT_EQ(Title()->GetGalleryPage(), 0);
+    }
+}

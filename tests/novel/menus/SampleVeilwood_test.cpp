@@ -317,7 +317,9 @@ TEST_F(SampleVeilwood, EveryButtonShowsItsWordsAndTheSettingsLabelsFitTheirPanel
         const char* mText;
         float mX;
     };
-    for (const Label& rLabel : {Label{"Settings", 496}, Label{"Music Volume", 351}, Label{"Sound Volume", 351},
+    const Placed tHeader = PlacedAt(Image("Root/Images/UI/Settings/HeaderBox"));
+    const float tTitleX = (tHeader.mLft + tHeader.mRgt) / 2.0f - rFont->GetTextWidth("Settings") / 2.0f;
+    for (const Label& rLabel : {Label{"Settings", tTitleX}, Label{"Music Volume", 351}, Label{"Sound Volume", 351},
                                 Label{"Text Speed", 351}, Label{"Voice SFX", 336}, Label{"Investigation Hints", 771},
                                 Label{"Dialogue Font", 336}, Label{"Flashing Images", 771}}) {
         EXPECT_GE(rLabel.mX, tPanel.mLft + 8.0f) << rLabel.mText;
@@ -377,6 +379,45 @@ TEST_F(SampleVeilwood, TheSettingsLowerButtonsWordsReadAtFullSizeInsideTheirButt
         if (!tCloses) VeilwoodSettingsMenu::Fetch()->Cancel();
         for (int i = 0; i < 20; i++) Tick();
     }
+}
+
+// The settings as drawn over the title: the title's ink sits centred across its header
+// box, and each "On" and "Off" word is written alike, whichever choice it belongs to.
+TEST_F(SampleVeilwood, TheSettingsTitleIsCentredAndLikeWordsMatch)
+{
+    OpenTitle();
+    Click(600, 650);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenTitle);
+    Click(53, 15);
+    ASSERT_TRUE(VeilwoodSettingsMenu::Fetch()->IsOpen());
+    mControls->SetMouseCoordsByCanvas(1300, 20, 0);
+    for (int i = 0; i < 15; i++) Tick();
+    const Shot tShot = Capture();
+
+    const Placed tHeader = PlacedAt(Image("Root/Images/UI/Settings/HeaderBox"));
+    int tInkLft = 10000, tInkRgt = -1;
+    for (int x = static_cast<int>(tHeader.mLft) + 3; x < static_cast<int>(tHeader.mRgt) - 3; x++) {
+        if (tShot.CountLight(x, static_cast<int>(tHeader.mTop) + 3, x + 1, static_cast<int>(tHeader.mBot) - 3) == 0) continue;
+        tInkLft = std::min(tInkLft, x);
+        tInkRgt = std::max(tInkRgt, x);
+    }
+    ASSERT_GE(tInkRgt, 0) << "no title in the header box";
+    EXPECT_NEAR((tInkLft + tInkRgt) / 2.0f, (tHeader.mLft + tHeader.mRgt) / 2.0f, 4.0f);
+
+    // The same word in the same font leaves the same ink (voice on, hints on and
+    // flashing on are checked or not in different ways, but the words stand apart).
+    struct Word
+    {
+        const char* mName;
+        int mX, mY;
+    };
+    auto Ink = [&](const Word& pWord) { return tShot.CountLight(pWord.mX, pWord.mY, pWord.mX + 70, pWord.mY + 45); };
+    for (const auto& rPair : {std::pair<Word, Word>{{"voice on", 398, 354}, {"hints on", 831, 354}},
+                              std::pair<Word, Word>{{"voice off", 398, 401}, {"hints off", 831, 401}},
+                              std::pair<Word, Word>{{"voice on", 398, 354}, {"flashing on", 831, 515}}}) {
+        EXPECT_NEAR(Ink(rPair.first), Ink(rPair.second), 0.1 * Ink(rPair.second)) << rPair.first.mName << " vs " << rPair.second.mName;
+    }
+    VeilwoodSettingsMenu::Fetch()->Cancel();
 }
 
 TEST_F(SampleVeilwood, ASaveTheLoadRefusesSaysSoOnItsCard)
