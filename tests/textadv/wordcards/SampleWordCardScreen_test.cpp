@@ -197,6 +197,77 @@ TEST_F(SampleWordCardScreen, AGuardsBreakdownAddsUpToTheShieldsItGives)
     EXPECT_EQ(rCombat->GetShields()->GetListSize() - tShieldsBefore, tTotal) << "the shields gained";
 }
 
+// The deck editor's bonus panel is what the fight gives: it opens with the Starting
+// Shields, a strike hits for its own points and the Attack Bonus, a guard raises its own
+// and the Defend Bonus, and a fire word adds the +Fire Damage to its points, on the Act
+// button, in the breakdown's total and on the wisp or in the shields.
+TEST_F(SampleWordCardScreen, TheDeckEditorsBonusesAreWhatTheFightGives)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const DeckEditor* rPanel = TextLevel::Fetch()->GetDeckEditor();
+    ASSERT_NE(rPanel, nullptr);
+    const int tAttack = rPanel->GetBonus(0);
+    const int tDefend = rPanel->GetBonus(1);
+    const int tShields = rPanel->GetBonus(2);
+    const int tFire = rPanel->GetBonus(4);
+    // The sample's panel shows each of these above 0, so each case reads one.
+    ASSERT_GT(tAttack, 0);
+    ASSERT_GT(tDefend, 0);
+    ASSERT_GT(tShields, 0);
+    ASSERT_GT(tFire, 0);
+    EXPECT_EQ(rCombat->GetShields()->GetListSize(), tShields) << "the shields the fight opens with";
+
+    using Fits = std::function<bool(const WordCard*)>;
+    const Fits tStrike = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    };
+    const Fits tGuard = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 1;
+    };
+    const Fits tFireWord = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == WordCombat::cxFire;
+    };
+    struct Case
+    {
+        const char* mName;
+        std::vector<Fits> mCards;
+        bool mGuard;
+        int mPower; // the sample's strike, guard and fire word are worth 2 each
+    };
+    const Case cxCases[] = {
+        { "strike", { tStrike }, false, 2 + tAttack },
+        { "guard", { tGuard }, true, 2 + tDefend },
+        { "fire word and strike", { tFireWord, tStrike }, false, 2 + tFire + 2 + tAttack },
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mName);
+        for (const Fits& rFits : rCase.mCards) ASSERT_TRUE(PlaceCard(rCombat, rFits));
+        Ticks(20);
+        EXPECT_EQ(rCombat->GetPreviewedPower(), rCase.mPower) << "the Act button's number";
+        const CombatEnemyPack* rWisp = static_cast<const CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+        ASSERT_NE(rWisp, nullptr);
+        const int tHPBefore = rWisp->mHP;
+        const int tShieldsBefore = rCombat->GetShields()->GetListSize();
+        const TwoDimensionReal& rAct = WordCombat::GetActButton();
+        ClickAt(rAct.mXCenter, rAct.mYCenter);
+        const char* tTotalLine = rCase.mGuard ? "Total Guard: " : "Total Damage: ";
+        int tTotal = -1;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetBreakdown()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const char* tText = static_cast<const SentencePack*>(rEntry->rData)->mText;
+            if (strncmp(tText, tTotalLine, strlen(tTotalLine)) == 0) tTotal = atoi(tText + strlen(tTotalLine));
+        }
+        EXPECT_EQ(tTotal, rCase.mPower) << "the breakdown's total";
+        if (rCase.mGuard) {
+            EXPECT_EQ(rCombat->GetShields()->GetListSize() - tShieldsBefore, rCase.mPower) << "the shields gained";
+        } else {
+            EXPECT_EQ(tHPBefore - rWisp->mHP, rCase.mPower) << "the wisp's hit points lost";
+        }
+        Ticks(30);
+    }
+}
+
 // The half-size hearts at the top of the portrait pane say whose they are: under them,
 // over the fight's shade, a light label runs from the row's left edge, where before
 // the pane showed nothing.
