@@ -30,11 +30,11 @@ elseif (iButton == 34) then
     TL_SetProperty("Set Help Line", 1, "Attack Bonus: added to the damage of every attack.")
     TL_SetProperty("Set Help Line", 2, "Defend Bonus: added to the shields of every defence.")
     TL_SetProperty("Set Help Line", 3, "Starting Shields: the shields you hold as a fight begins.")
-    TL_SetProperty("Set Help Line", 4, "Length Bonus: what a longer sentence adds.")
+    TL_SetProperty("Set Help Line", 4, "Length Bonus: one more for each word past the first.")
 else
     TL_SetProperty("Set Help Header", "Element Damage Bonuses")
     TL_SetProperty("Set Help Line", 0, "Bonuses come from what you carry and how far you have come.")
-    TL_SetProperty("Set Help Line", 1, "Each +Damage bonus is added to a blow that carries its element:")
-    TL_SetProperty("Set Help Line", 2, "+Fire Damage to one with a fire card in it, and so on.")
+    TL_SetProperty("Set Help Line", 1, "Each +Damage bonus is added to every card of its element in a blow:")
+    TL_SetProperty("Set Help Line", 2, "+Fire Damage to each fire card, and so on.")
 end
 TL_SetProperty("Set Help Line", 12, "Click anywhere to close this page.")

@@ -10,8 +10,11 @@ for i = 0, 9 do
     TL_SetProperty("Set Hand Counts", i, gzTextVar.zDeck[i + 1], 0, 10)
 end
 TL_SetProperty("Set Deck Size Range", 20, 30)
-local zBonuses = { 1, 1, 2, 0, 1, 0, 0, 0, 0 }
+-- The bonus panel: attack, defend, starting shields, then the damage added to each card
+-- of water, fire, wind, earth, life and death. The card fight builds its deck from the
+-- same table, so the fight gives what the panel shows.
+gzDeckBonuses = { 1, 1, 2, 0, 1, 0, 0, 0, 0 }
 for i = 0, 8 do
-    TL_SetProperty("Set Bonus", i, zBonuses[i + 1])
+    TL_SetProperty("Set Bonus", i, gzDeckBonuses[i + 1])
 end
-TL_SetProperty("Set Sentence Bonus", "+1 per 3 words")
+TL_SetProperty("Set Sentence Bonus", "+1 per word")

@@ -286,6 +286,18 @@ float WordCombat::GetEnemyX(int pEnemies, int pPlace)
     return cxEnemyRows[tRow][pPlace];
 }
 
+float WordCombat::GetChargeBarLeft(int pEnemies, int pPlace, const BirchBitmap* pImage) const
+{
+    const float tWidth = pImage ? static_cast<float>(pImage->GetTrueWidth()) : 0.0f;
+    const float tLft = GetEnemyX(pEnemies, pPlace) - tWidth / 2.0f;
+    const BirchBitmap* rFrame = mResources.rAttackBarFrame;
+    const float tBarWidth = rFrame ? static_cast<float>(rFrame->GetTrueWidth()) : 0.0f;
+    // The rows are laid over the whole canvas: a right-hand foe's bar would stand across
+    // the rim in the portrait pane, so it comes back to the pane's edge.
+    const float cxMargin = 4.0f;
+    return std::min(tLft + 300.0f, GetFightPane().mRgt - cxMargin - tBarWidth);
+}
+
 int WordCombat::GetElementIndex(uint8_t pElements)
 {
     switch (pElements) {

@@ -156,6 +156,9 @@ public:
     static TwoDimensionReal GetSlotRect(int pSlot);
     // Enemy x for the row of this many enemies (clamped to 1..5) at place 0..4.
     static float GetEnemyX(int pEnemies, int pPlace);
+    // Left edge of an enemy's charge bar at its place in the row: 300 right of its image's
+    // left edge, moved left only as far as it takes to stay inside the fight's pane.
+    float GetChargeBarLeft(int pEnemies, int pPlace, const BirchBitmap* pImage) const;
     // The element index of an element byte, or -1 for a byte outside the table.
     static int GetElementIndex(uint8_t pElements);
     // Seconds per draw of the active-time meter with this many cards in hand.
@@ -240,6 +243,11 @@ private:
     BirchBitmap* ElementIcon(int pIndex) const;
     BirchBitmap* ElementCardImage(int pIndex) const;
     IndicatorPack* MakeIndicator();
+    // Moves a new time amount at x pX past every other amount still shown beside it, to
+    // pStep from the one it meets (down for a positive step), until none lies within a
+    // step of it; false when it found no such place.
+    bool PlaceAmountClear(const IndicatorPack* pAmount, const char* pText, float pX, float& rY, float pStep,
+                          const BirchFont* pFont) const;
 
     void RenderOpening();
     void RenderEnemies(float pFade);

@@ -339,11 +339,9 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
     if (pAmount == 0 || !mResourcesReady) return;
     const CombatEnemyPack* rFirst = static_cast<const CombatEnemyPack*>(mEnemies->GetHead());
     if (!rFirst) return;
-    const float tRowX = GetEnemyX(mEnemies->GetListSize(), 0);
-    const float tWidth = rFirst->rImage ? static_cast<float>(rFirst->rImage->GetTrueWidth()) : 0.0f;
     const float tHeight = static_cast<float>(mResources.rAttackBarFill->GetTrueHeight());
     const float tProgress = rFirst->mAttackProgress;
-    float tX = tRowX - tWidth / 2.0f + 300.0f + 35.0f;
+    float tX = GetChargeBarLeft(mEnemies->GetListSize(), 0, rFirst->rImage) + 35.0f;
     float tY = 63.0f + tHeight - tHeight * tProgress + 5.0f - 22.0f;
 
     // In the larger face and light colours: the amounts are read at a glance over the
@@ -364,33 +362,24 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
     }
     // Quick actions leave several amounts alive at once: each new one stands a line
     // below those still shown beside the bar, with room for the older ones to sink
-    // the rest of their way without reaching it.
+    // the rest of their way without reaching it. Where the next line down would run
+    // out of the fight's pane, it stands a line above them instead.
     const float cxSink = 15.0f;
-    const float tLine =
-        (rFont ? static_cast<float>(rFont->GetTextHeight()) : 20.0f) + cxSink + 2.0f * IndicatorPack::cxRimWidth + 2.0f;
-    bool tMoved = true;
-    for (int tPass = 0; tMoved && tPass <= mIndicators->GetListSize(); tPass++) {
-        tMoved = false;
-        for (BirchLinkedListEntry* rEntry = mIndicators->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-            const IndicatorPack* rOther = static_cast<const IndicatorPack*>(rEntry->rData);
-            // Time taken back stands 40 to the right; it only counts as beside the others
-            // when their rimmed text really ends before it begins, as it does not in the
-            // larger face.
-            if (rOther == nIndicator || rOther->IsComplete()) continue;
-            const float tOtherWidth =
-                (rOther->rFont ? static_cast<float>(rOther->rFont->GetTextWidth(rOther->mText)) : 40.0f) +
-                2.0f * IndicatorPack::cxRimWidth;
-            const float tOtherLeft = (rOther->mFlags & cxFontCenterX) ? rOther->mX - tOtherWidth / 2.0f : rOther->mX;
-            const float tOwnWidth = (rFont ? static_cast<float>(rFont->GetTextWidth(tText)) : 40.0f) +
-                                    2.0f * IndicatorPack::cxRimWidth;
-            if (tOtherLeft + tOtherWidth <= tX || tX + tOwnWidth <= tOtherLeft) continue;
-            float tOtherY = 0.0f;
-            float tOtherAlpha = 0.0f;
-            rOther->ComputeDrawState(tOtherY, tOtherAlpha);
-            if (std::fabs(tOtherY - tY) < tLine) {
-                tY = tOtherY + tLine;
-                tMoved = true;
-            }
+    const float cxMargin = 4.0f;
+    const float tTextHeight = rFont ? static_cast<float>(rFont->GetTextHeight()) : 20.0f;
+    const float tLine = tTextHeight + cxSink + 2.0f * IndicatorPack::cxRimWidth + 2.0f;
+    const TwoDimensionReal& rPane = GetFightPane();
+    const float tLowestY = rPane.mBot - cxMargin - IndicatorPack::cxRimWidth - tTextHeight - cxSink;
+    const float tHighestY = rPane.mTop + cxMargin + IndicatorPack::cxRimWidth;
+    // Beside a bar at the pane's edge the amount comes back inside it, and stacks with the
+    // others there.
+    const float tOwnWidth = (rFont ? static_cast<float>(rFont->GetTextWidth(tText)) : 40.0f) + IndicatorPack::cxRimWidth;
+    tX = std::min(tX, rPane.mRgt - cxMargin - tOwnWidth);
+    const float tBaseY = tY;
+    if (!PlaceAmountClear(nIndicator, tText, tX, tY, tLine, rFont) || tY > tLowestY) {
+        tY = tBaseY;
+        if (!PlaceAmountClear(nIndicator, tText, tX, tY, -tLine, rFont) || tY < tHighestY) {
+            tY = std::max(tHighestY, std::min(tLowestY, tBaseY));
         }
     }
     nIndicator->SetFlags(0);
@@ -399,4 +388,36 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
     nIndicator->SetUpdateFloatFadeout(-cxSink);
     nIndicator->SetString(tText);
     nIndicator->SetPosition(tX, tY);
+}
+
+bool WordCombat::PlaceAmountClear(const IndicatorPack* pAmount, const char* pText, float pX, float& rY, float pStep,
+                                  const BirchFont* pFont) const
+{
+    const float tLine = std::fabs(pStep);
+    bool tMoved = true;
+    for (int tPass = 0; tMoved && tPass <= mIndicators->GetListSize(); tPass++) {
+        tMoved = false;
+        for (BirchLinkedListEntry* rEntry = mIndicators->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const IndicatorPack* rOther = static_cast<const IndicatorPack*>(rEntry->rData);
+            // Time taken back stands 40 to the right; it only counts as beside the others
+            // when their rimmed text really ends before it begins, as it does not in the
+            // larger face.
+            if (rOther == pAmount || rOther->IsComplete()) continue;
+            const float tOtherWidth =
+                (rOther->rFont ? static_cast<float>(rOther->rFont->GetTextWidth(rOther->mText)) : 40.0f) +
+                2.0f * IndicatorPack::cxRimWidth;
+            const float tOtherLeft = (rOther->mFlags & cxFontCenterX) ? rOther->mX - tOtherWidth / 2.0f : rOther->mX;
+            const float tOwnWidth = (pFont ? static_cast<float>(pFont->GetTextWidth(pText)) : 40.0f) +
+                                    2.0f * IndicatorPack::cxRimWidth;
+            if (tOtherLeft + tOtherWidth <= pX || pX + tOwnWidth <= tOtherLeft) continue;
+            float tOtherY = 0.0f;
+            float tOtherAlpha = 0.0f;
+            rOther->ComputeDrawState(tOtherY, tOtherAlpha);
+            if (std::fabs(tOtherY - rY) < tLine) {
+                rY = tOtherY + pStep;
+                tMoved = true;
+            }
+        }
+    }
+    return !tMoved;
 }

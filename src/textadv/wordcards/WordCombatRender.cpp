@@ -413,13 +413,14 @@ void WordCombat::RenderEnemies(float pFade)
         if (tDark) KestrelColor::cxBlack.SetAsMixerAlpha(pFade);
         rImage->Draw(tLft, tTop);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);
-        DrawAt(mResources.rAttackBarFrame, tLft + 300.0f, 60.0f);
+        const float tBarLft = GetChargeBarLeft(tCount, tPlace, rImage);
+        DrawAt(mResources.rAttackBarFrame, tBarLft, 60.0f);
         BirchBitmap* rFill = mResources.rAttackBarFill;
         const float tProgress = std::max(0.0f, std::min(1.0f, rEnemy->mAttackProgress));
         if (rFill && tProgress > 0.0f) {
             // The bar fills upwards as the attack winds up.
             const float tHeight = TrueHeight(rFill);
-            DrawPart(rFill, tLft + 303.0f, 63.0f + tHeight - tHeight * tProgress, tLft + 303.0f + TrueWidth(rFill),
+            DrawPart(rFill, tBarLft + 3.0f, 63.0f + tHeight - tHeight * tProgress, tBarLft + 3.0f + TrueWidth(rFill),
                      63.0f + tHeight, 0.0f, 1.0f - tProgress, 1.0f, 1.0f);
         }
     }

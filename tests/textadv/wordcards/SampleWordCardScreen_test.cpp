@@ -197,6 +197,77 @@ TEST_F(SampleWordCardScreen, AGuardsBreakdownAddsUpToTheShieldsItGives)
     EXPECT_EQ(rCombat->GetShields()->GetListSize() - tShieldsBefore, tTotal) << "the shields gained";
 }
 
+// The deck editor's bonus panel is what the fight gives: it opens with the Starting
+// Shields, a strike hits for its own points and the Attack Bonus, a guard raises its own
+// and the Defend Bonus, and a fire word adds the +Fire Damage to its points, on the Act
+// button, in the breakdown's total and on the wisp or in the shields.
+TEST_F(SampleWordCardScreen, TheDeckEditorsBonusesAreWhatTheFightGives)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const DeckEditor* rPanel = TextLevel::Fetch()->GetDeckEditor();
+    ASSERT_NE(rPanel, nullptr);
+    const int tAttack = rPanel->GetBonus(0);
+    const int tDefend = rPanel->GetBonus(1);
+    const int tShields = rPanel->GetBonus(2);
+    const int tFire = rPanel->GetBonus(4);
+    // The sample's panel shows each of these above 0, so each case reads one.
+    ASSERT_GT(tAttack, 0);
+    ASSERT_GT(tDefend, 0);
+    ASSERT_GT(tShields, 0);
+    ASSERT_GT(tFire, 0);
+    EXPECT_EQ(rCombat->GetShields()->GetListSize(), tShields) << "the shields the fight opens with";
+
+    using Fits = std::function<bool(const WordCard*)>;
+    const Fits tStrike = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    };
+    const Fits tGuard = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 1;
+    };
+    const Fits tFireWord = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == WordCombat::cxFire;
+    };
+    struct Case
+    {
+        const char* mName;
+        std::vector<Fits> mCards;
+        bool mGuard;
+        int mPower; // the sample's strike, guard and fire word are worth 2 each
+    };
+    const Case cxCases[] = {
+        { "strike", { tStrike }, false, 2 + tAttack },
+        { "guard", { tGuard }, true, 2 + tDefend },
+        { "fire word and strike", { tFireWord, tStrike }, false, 2 + tFire + 2 + tAttack },
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mName);
+        for (const Fits& rFits : rCase.mCards) ASSERT_TRUE(PlaceCard(rCombat, rFits));
+        Ticks(20);
+        EXPECT_EQ(rCombat->GetPreviewedPower(), rCase.mPower) << "the Act button's number";
+        const CombatEnemyPack* rWisp = static_cast<const CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+        ASSERT_NE(rWisp, nullptr);
+        const int tHPBefore = rWisp->mHP;
+        const int tShieldsBefore = rCombat->GetShields()->GetListSize();
+        const TwoDimensionReal& rAct = WordCombat::GetActButton();
+        ClickAt(rAct.mXCenter, rAct.mYCenter);
+        const char* tTotalLine = rCase.mGuard ? "Total Guard: " : "Total Damage: ";
+        int tTotal = -1;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetBreakdown()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const char* tText = static_cast<const SentencePack*>(rEntry->rData)->mText;
+            if (strncmp(tText, tTotalLine, strlen(tTotalLine)) == 0) tTotal = atoi(tText + strlen(tTotalLine));
+        }
+        EXPECT_EQ(tTotal, rCase.mPower) << "the breakdown's total";
+        if (rCase.mGuard) {
+            EXPECT_EQ(rCombat->GetShields()->GetListSize() - tShieldsBefore, rCase.mPower) << "the shields gained";
+        } else {
+            EXPECT_EQ(tHPBefore - rWisp->mHP, rCase.mPower) << "the wisp's hit points lost";
+        }
+        Ticks(30);
+    }
+}
+
 // The half-size hearts at the top of the portrait pane say whose they are: under them,
 // over the fight's shade, a light label runs from the row's left edge, where before
 // the pane showed nothing.
@@ -1443,6 +1514,82 @@ TEST_F(SampleWordCardScreen, NoticesStayInTheFightsPaneWholeAndFadeCleanly)
     }
     EXPECT_GT(tInk, 20) << tText << " is not drawn";
     EXPECT_EQ(tGhost, 0) << "the fading amount's rim is darker than the amount has faded to";
+}
+
+// The mist wisp on the right stands wholly in the fight's pane: its picture, its hit
+// points and its upright charge bar never cross the rim into the portrait pane. And
+// many quick places and draws stack their time amounts beside the first wisp's bar
+// only as far as the pane goes: every amount is read inside it, never down on the cards.
+TEST_F(SampleWordCardScreen, TheWispsAndTheirTimeAmountsStayInTheFightsPane)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const TwoDimensionReal& rPane = WordCombat::GetFightPane();
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    CombatEnemyPack* rMist = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetElementBySlot(1));
+    {
+        // The mist wisp's ink: the frame drawn with it against the frame drawn without it.
+        ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
+        for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) {
+            for (int y = 0; y < 420; y += ktest::PieceReader::cxPiece) tWith.At(x, y);
+        }
+        BirchBitmap* rImage = rMist->rImage;
+        rMist->rImage = nullptr;
+        ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
+        for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) {
+            for (int y = 0; y < 420; y += ktest::PieceReader::cxPiece) tWithout.At(x, y);
+        }
+        rMist->rImage = rImage;
+        InkBox tInk;
+        for (int y = 0; y < 420; y++) {
+            for (int x = 0; x < 1366; x++) {
+                const ktest::RGB tA = tWith.At(x, y);
+                const ktest::RGB tB = tWithout.At(x, y);
+                if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) <= 6) continue;
+                tInk.mLft = std::min(tInk.mLft, x);
+                tInk.mRgt = std::max(tInk.mRgt, x);
+                tInk.mTop = std::min(tInk.mTop, y);
+                tInk.mBot = std::max(tInk.mBot, y);
+            }
+        }
+        ASSERT_GE(tInk.mRgt, 0) << "the mist wisp is not drawn";
+        EXPECT_GE(tInk.mLft, rPane.mLft) << "the mist wisp";
+        EXPECT_LE(tInk.mRgt, rPane.mRgt) << "the mist wisp reaches across the rim";
+        EXPECT_LE(tInk.mBot, rPane.mBot) << "the mist wisp";
+    }
+
+    // Quick actions, each giving the wisps time: a card placed, a card drawn, over and over.
+    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+    for (int i = 0; i < 12; i++) {
+        for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const WordCard* rCard = static_cast<const WordCard*>(rEntry->rData);
+            if (rCard->GetHighlightFlag() != 2) continue;
+            ClickAt(rCard->GetDimensions().mXCenter, rCard->GetDimensions().mYCenter);
+            break;
+        }
+        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
+    }
+    for (int tStep = 0; tStep < 3; tStep++) {
+        SCOPED_TRACE("tick " + std::to_string(tStep * 20));
+        int tShown = 0;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            IndicatorPack* rAmount = static_cast<IndicatorPack*>(rEntry->rData);
+            const char* rText = rAmount->mText;
+            if ((rText[0] != '+' && rText[0] != '-') || !rText[1] || strspn(rText + 1, "0123456789") != strlen(rText + 1)) {
+                continue;
+            }
+            const InkBox tInk = InkOf(rAmount);
+            if (tInk.mBot < 0) continue;
+            tShown++;
+            EXPECT_GE(tInk.mTop, rPane.mTop) << rText;
+            EXPECT_LE(tInk.mBot, rPane.mBot) << rText << " runs below the pane onto the cards";
+            EXPECT_LE(tInk.mRgt, rPane.mRgt) << rText;
+        }
+        // Right after the burst, more amounts than a column down from the bar holds.
+        if (tStep == 0) EXPECT_GE(tShown, 7) << "too few amounts shown at once";
+        Ticks(20);
+    }
 }
 
 } // namespace

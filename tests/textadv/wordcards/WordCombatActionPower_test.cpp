@@ -153,8 +153,11 @@ TEST_F(WordCombatPower, TurnModeNoticesShowTheirAmountsAtTheirPlaces)
         std::vector<Notice> mNotices;
     };
     // The enemy-progress numbers stand beside the attack bar of the one 40-pixel enemy
-    // at 683: x = 683 - 20 + 335, 40 further for time taken back; y = 63 + 16 - 0 + 5 - 22.
-    // Acting first gives the enemies its 30 ticks.
+    // at 683, y = 63 + 16 - 0 + 5 - 22. Its bar, 300 right of the image's left edge,
+    // would reach across the pane's right edge: it stands at 970 - 4 - 16 = 950, and the
+    // numbers beside it come back inside the pane, 3 letters of 10 and a rim of 2 from
+    // 966: x = 934. Time taken back then shares their place and stands a line (20 high,
+    // 15 of sinking, two rims and 2) below. Acting first gives the enemies its 30 ticks.
     // The bonus notices, twice the test face's 10 x 20 letters with a 2-pixel rim, stay 4
     // pixels inside the map's pane (2 to 970 across, 3 to 400 down) for the whole of their
     // 50-pixel rise: "+13 Earth Slowdown", 360 wide, is centred at 970 - 4 - 2 - 180 = 784
@@ -163,16 +166,16 @@ TEST_F(WordCombatPower, TurnModeNoticesShowTheirAmountsAtTheirPlaces)
     const Case cxCases[] = {
         { "fire, fire, earth of earth",
           { WC::cxFire, WC::cxFire, WC::cxEarth, WC::cxEarth },
-          { { "+30", 998.0f, 62.0f, 0 },
+          { { "+30", 934.0f, 62.0f, 0 },
             { "+1 Fire Bonus", 295.0f, 384.0f, 24 },
-            { "-13", 1038.0f, 62.0f, 0 },
+            { "-13", 934.0f, 103.0f, 0 },
             { "+13 Earth Slowdown", 784.0f, 300.0f, 8 },
             { "+1 Earth Shields", 804.0f, 200.0f, 8 } } },
         { "water and wind",
           { WC::cxWater, WC::cxWind },
-          { { "+30", 998.0f, 62.0f, 0 },
+          { { "+30", 934.0f, 62.0f, 0 },
             { "+3 Free Draws", 834.0f, 364.0f, 8 },
-            { "-15", 1038.0f, 62.0f, 0 },
+            { "-15", 934.0f, 103.0f, 0 },
             // Started low enough that, rising 50, it stays below the five breakdown lines.
             { "+15 Water Slowdown", 295.0f, 234.0f, 24 } } },
     };

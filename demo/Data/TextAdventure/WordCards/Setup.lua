@@ -57,14 +57,27 @@ if (TL_GetProperty("Deck Card Count", 0) ~= nil) then
     if (iTotal > 0) then zCounts = zEditor end
 end
 
+-- The deck editor's bonus panel (slots 0 to 8: attack, defend, starting shields, then
+-- water, fire, wind, earth, life and death): the attack and defend bonuses raise the
+-- strike and guard cards, each element's bonus every card of that element. Without the
+-- panel set up, no bonus.
+local zBonuses = type(gzDeckBonuses) == "table" and gzDeckBonuses or {}
+local function fnBonus(iSlot)
+    local iValue = tonumber(zBonuses[iSlot + 1]) or 0
+    return math.max(0, math.floor(iValue))
+end
+-- The bonus slot of each hand: the six elements, strike, guard; none for "and" and "of".
+local zHandBonus = {3, 4, 5, 6, 7, 8, 0, 1}
+
 for i, zHand in ipairs(zHands) do
+    local iSeverity = zHand[3] + (zHandBonus[i] and fnBonus(zHandBonus[i]) or 0)
     for k = 1, zCounts[i] do
         local zWords = zHand[4]
-        TL_SetWordCombatProperty("Add Card To Deck", zHand[1], zHand[2], zHand[3], zWords[(k - 1) % #zWords + 1], zHand[5])
+        TL_SetWordCombatProperty("Add Card To Deck", zHand[1], zHand[2], iSeverity, zWords[(k - 1) % #zWords + 1], zHand[5])
     end
 end
 
--- The ace recharges while it is out of the sentence.
-TL_SetWordCombatProperty("Set Ace Card", 1, 0, 5, "storm", 4)
-TL_SetWordCombatProperty("Add Shields", 2)
+-- The ace, a wind card, recharges while it is out of the sentence.
+TL_SetWordCombatProperty("Set Ace Card", 1, 0, 5 + fnBonus(5), "storm", 4)
+TL_SetWordCombatProperty("Add Shields", fnBonus(2))
 TL_SetProperty("Finalize Combat")
