@@ -484,7 +484,7 @@ bool AddChatFaces(BirchLumpManager& pManager)
 // foot for the name): the same hair, face and eyes as the field figure, so that a save
 // card and a costume or forms card show the member the field shows.
 constexpr int cxBrowserFaceSide = 24;
-constexpr int cxBrowserFaceTop = 5;
+constexpr int cxBrowserFaceTop = 7;
 constexpr int cxCardFaceSide = 30;
 constexpr int cxCardFaceTop = 4;
 std::string BrowserFacePath(const char* pName)
