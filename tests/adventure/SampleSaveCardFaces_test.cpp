@@ -63,14 +63,8 @@ TEST_F(SampleSaveCardFaces, SaveCardsAndPickerCardsShowTheFieldFiguresHair)
     ASSERT_NO_FATAL_FAILURE(EndTheAdventureToTheTitle());
 
     // The title's Load Game browser, on a shipped save of the two.
-    FlexMenu* rMain = MainMenu();
-    ASSERT_NE(rMain, nullptr);
-    Tick(5);
-    Tap(SDL_SCANCODE_RETURN);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(rMain->IsLoadingMode());
+    FlexMenu* rMain = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenTheTitlesBrowser(rMain));
     const LoadingPack* rCard = nullptr;
     for (int i = 0; i < rMain->GetLoadingList()->GetListSize() && !rCard; i++) {
         const LoadingPack* rPreview = rMain->GetPreviewInRow(i);

@@ -280,8 +280,8 @@ protected:
         for (int i = 0; i < 200 && Level(); i++) Tick();
         ASSERT_EQ(Level(), nullptr);
     }
-    // From the title: "Load Game" and the save's row in the browser, hovered.
-    void HoverInTheBrowser(const std::string& pSave, int& pRow)
+    // From the title: "Load Game", the browser open; pMain is the title's menu.
+    void OpenTheTitlesBrowser(FlexMenu*& pMain)
     {
         FlexMenu* rMain = MainMenu();
         ASSERT_NE(rMain, nullptr);
@@ -291,6 +291,13 @@ protected:
         Tap(SDL_SCANCODE_DOWN);
         Tap(SDL_SCANCODE_RETURN);
         ASSERT_TRUE(rMain->IsLoadingMode());
+        pMain = rMain;
+    }
+    // From the title: "Load Game" and the save's row in the browser, hovered.
+    void HoverInTheBrowser(const std::string& pSave, int& pRow)
+    {
+        FlexMenu* rMain = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenTheTitlesBrowser(rMain));
         int tRow = -1;
         for (int i = 0; i < rMain->GetLoadingList()->GetListSize(); i++) {
             if (rMain->GetPreviewInRow(i) && boost::filesystem::equivalent(rMain->GetPreviewInRow(i)->mFilePath, pSave)) tRow = i;

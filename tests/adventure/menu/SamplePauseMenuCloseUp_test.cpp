@@ -136,14 +136,6 @@ Strokes StrokesInTheDefaultWindow(const std::function<void()>& pDraw, const Box&
 class SamplePauseMenuCloseUp : public ktest::SamplePauseMenuTest
 {
 protected:
-    AdventureCombatEntity* Member(int pIndex) { return AdventureCombatUI::Fetch()->GetPartyMember(pIndex); }
-    void OpenEntry(AdventureMenu* pMenu, int pEntry)
-    {
-        for (int i = 0; i < pEntry; i++) Tap(SDL_SCANCODE_DOWN);
-        ASSERT_EQ(pMenu->GetCursor(), pEntry);
-        Tap(SDL_SCANCODE_Z);
-        Tick(12);
-    }
     // An image's colour at a pixel of its own, drawn alone.
     static Colour ColourOf(BirchBitmap* pImage, float pX, float pY)
     {
