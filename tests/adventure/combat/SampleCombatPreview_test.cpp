@@ -27,14 +27,7 @@ TEST_F(SampleCombatText, EachHitDealsWhatItsPreviewPromisedWithAndWithoutRally)
         AdventureCombatEntity* rUp = WaitForPlayer();
         ASSERT_NE(rUp, nullptr) << "the fight ended at turn " << tTurn;
         if (!tRallied && tCompared[0] >= 2 && std::strcmp(rUp->GetName(), "Radavidovi") == 0) {
-            MoveCursorTo(1);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-            MoveCursorTo(1);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
+            UseRally();
             tRallied = rUp->IsEffectPresent("Rally");
             ASSERT_TRUE(tRallied) << "Rally was not used";
             continue;

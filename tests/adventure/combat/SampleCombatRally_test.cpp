@@ -62,14 +62,7 @@ TEST_F(SampleCombatText, RallyRaisesEachMembersAttackForTheTurnsItsHelpNames)
             else tOver[tName] = true;
         }
         if (rUp == rRada && !tRallied) {
-            MoveCursorTo(1);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-            MoveCursorTo(1);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
+            UseRally();
             ASSERT_TRUE(rRada->IsEffectPresent("Rally")) << "Rally was not used";
             tRallied = true;
             continue;
@@ -142,14 +135,7 @@ TEST_F(SampleCombatText, TheInspectionNamesRallysRaiseAsAShareOfTheAttack)
                 AttackTheFirstTarget();
                 continue;
             }
-            MoveCursorTo(1);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-            MoveCursorTo(1);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
+            UseRally();
             tRallied = rUp->IsEffectPresent("Rally");
         }
         ASSERT_TRUE(tRallied) << "Rally was not used";
@@ -266,14 +252,7 @@ TEST_F(SampleCombatText, TheInspectionCountsRallysLastTurnInTheSingular)
             }
             if (rLast) break;
             if (!tRallied && std::strcmp(rUp->GetName(), "Radavidovi") == 0) {
-                MoveCursorTo(1);
-                Tap(SDL_SCANCODE_Z);
-                Tick(5);
-                MoveCursorTo(1);
-                Tap(SDL_SCANCODE_Z);
-                Tick(5);
-                Tap(SDL_SCANCODE_Z);
-                Tick(5);
+                UseRally();
                 tRallied = rUp->IsEffectPresent("Rally");
                 ASSERT_TRUE(tRallied) << "Rally was not used";
                 continue;

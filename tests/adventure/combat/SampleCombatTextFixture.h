@@ -112,6 +112,19 @@ protected:
             else Tap(SDL_SCANCODE_LEFT);
         }
     }
+    // Radavidovi's Rally from her panel: the skills cell, Rally in its list, then the
+    // party as its target.
+    void UseRally()
+    {
+        MoveCursorTo(1);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        MoveCursorTo(1);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+    }
     // Ticks until a party member's panel is up; null when the combat ended or closed first.
     AdventureCombatEntity* WaitForPlayer()
     {

@@ -1587,7 +1587,9 @@ TEST_F(SampleWordCardScreen, TheWispsAndTheirTimeAmountsStayInTheFightsPane)
             EXPECT_LE(tInk.mRgt, rPane.mRgt) << rText;
         }
         // Right after the burst, more amounts than a column down from the bar holds.
-        if (tStep == 0) EXPECT_GE(tShown, 7) << "too few amounts shown at once";
+        if (tStep == 0) {
+            EXPECT_GE(tShown, 7) << "too few amounts shown at once";
+        }
         Ticks(20);
     }
 }
