@@ -2,8 +2,9 @@
 -- script. Shadow Form pays its own MP; the True Form, the way back, costs nothing. The
 -- traveller takes the form's picture and words, seen in the portrait at once and on
 -- Examine Self, and the corrupter menu's status tab shows the form's own picture, the
--- one the transform tab shows for it. A form already worn is not taken again: the log says so and nothing is
--- spent. gsCorrupterForm, set by the corrupter's setup, names the form worn now.
+-- one the transform tab shows for it. A form already worn is not taken again: the log
+-- says so and nothing is spent. gsCorrupterForm, set by the corrupter's setup, names the
+-- form worn now.
 local zaForms = {
     ["Shadow Form"] = {
         iCost = 8,
