@@ -202,17 +202,30 @@ void FlexButton::Update(int pX, int pY)
     if (rControls->IsFirstRelease("MouseLft")) {
         mIsDragging = false;
     } else if (rControls->IsFirstPress("MouseLft")) {
-        const float tHx = CalcSliderLeftEdge() + mCapWidth + SliderFraction() * mBarWidth - 9.0f;
+        const float tL = CalcSliderLeftEdge();
+        const float tHx = tL + mCapWidth + SliderFraction() * mBarWidth - 9.0f;
         const float tHy = tH / 2.0f - mBarThickness / 2.0f + mIndicatorOffset - 9.0f;
-        if (IsPointWithin(tX, tY, tHx, tHy, tHx + 18.0f, tHy + 9.0f)) mIsDragging = true;
+        // The handle is held by a press on it or anywhere along the track of its row; a
+        // press on the track moves the handle there at once.
+        const bool tOnHandle = IsPointWithin(tX, tY, tHx, tHy, tHx + 18.0f, tHy + 9.0f);
+        const bool tOnTrack = IsPointWithin(tX, tY, tL - 9.0f, 0.0f, tL + 2.0f * mCapWidth + mBarWidth + 9.0f, tH);
+        if (tOnHandle || tOnTrack) {
+            mIsDragging = true;
+            FollowPointer(tX);
+        }
     } else if (mIsDragging) {
-        const double tRange = static_cast<double>(mSliderMax) - static_cast<double>(mSliderMin);
-        const double tOffset = (static_cast<double>(tX) - (CalcSliderLeftEdge() + 3.0)) / mBarWidth * tRange;
-        double tValue = static_cast<double>(mSliderMin) + std::trunc(tOffset);
-        if (tValue < mSliderMin) tValue = mSliderMin;
-        if (tValue > mSliderMax) tValue = mSliderMax;
-        mSliderValue = static_cast<int>(tValue);
+        FollowPointer(tX);
     }
+}
+
+void FlexButton::FollowPointer(float pX)
+{
+    const double tRange = static_cast<double>(mSliderMax) - static_cast<double>(mSliderMin);
+    const double tOffset = (static_cast<double>(pX) - (CalcSliderLeftEdge() + 3.0)) / mBarWidth * tRange;
+    double tValue = static_cast<double>(mSliderMin) + std::trunc(tOffset);
+    if (tValue < mSliderMin) tValue = mSliderMin;
+    if (tValue > mSliderMax) tValue = mSliderMax;
+    mSliderValue = static_cast<int>(tValue);
 }
 
 // ---- Drawing ----
@@ -240,7 +253,8 @@ void FlexButton::Render()
         const float tY = tBaseline - static_cast<float>(rFont->GetTextHeight()) * tS;
         rFont->DrawText(0.0f, tY, 0, tS, rName);
         const float tNameW = static_cast<float>(rFont->GetTextWidth(rName)) * tS;
-        if (rOption) rFont->DrawText(tNameW + 25.0f, tY, 0, tS, rOption);
+        // With a lying length the option stands where a slider below begins, one column.
+        if (rOption) rFont->DrawText(mLyingLength ? CalcSliderLeftEdge() : tNameW + 25.0f, tY, 0, tS, rOption);
         // A slider's row is marked like any other, under its name: its value stands
         // beside the bar, so the mark crosses nothing. The mark lies just under the
         // baseline, inside the row: at the text's top edge it would stand between this

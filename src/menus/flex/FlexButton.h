@@ -75,6 +75,8 @@ private:
     void FreeOptions();
     // Where the indicator's tip stands along the bar, 0..1.
     float SliderFraction() const;
+    // The value under a pointer at a button-relative x, clamped to the range.
+    void FollowPointer(float pX);
 
     bool mIsHighlighted = false;
     // The indicator's tip rests on the bar's top edge, so the triangle stays inside its

@@ -81,7 +81,7 @@ TEST_F(FlexButtonTest, SliderRangesAndValuesAreClamped)
     EXPECT_EQ(rButton->GetSliderCursor(), 0);
 }
 
-TEST_F(FlexButtonTest, DraggingTheIndicatorFollowsTheMouseAndAPressBesideItDoesNot)
+TEST_F(FlexButtonTest, APressOnTheTrackMovesTheIndicatorThereAndDraggingFollowsTheMouse)
 {
     FlexButton* rButton = OneButton("FlexButton_SetProperty('Slider Mode', 0, 10) "
                                     "FlexButton_SetProperty('Current Slider', 4)");
@@ -93,14 +93,22 @@ TEST_F(FlexButtonTest, DraggingTheIndicatorFollowsTheMouseAndAPressBesideItDoesN
     const TwoDimensionReal& rDim = rButton->GetDimensions();
     auto tMouseAt = [&](float pX, float pY) { MouseTo(rCard.mLft + rDim.mLft + pX, rCard.mTop + rDim.mTop + pY); };
 
-    // The bar away from the indicator (tip at 29 + 60 = 89).
-    tMouseAt(150.0f, 12.0f);
-    Click();
-    Tick();
-    EXPECT_FALSE(rButton->IsDragging());
-    tMouseAt(20.0f, 12.0f);
-    Tick();
-    EXPECT_EQ(rButton->GetSliderCursor(), 4);
+    // A press on the name or below the row moves nothing; one on the track away from the
+    // indicator (tip at 29 + 60 = 89) puts it under the pointer, a click leaves it there.
+    const struct {
+        float mX, mY;
+        int mValue;
+    } cxPresses[] = { { 5.0f, 12.0f, 4 }, { 150.0f, 40.0f, 4 }, { 150.0f, 12.0f, 8 }, { 29.0f + 15.0f, 20.0f, 1 } };
+    for (const auto& rPress : cxPresses) {
+        tMouseAt(rPress.mX, rPress.mY);
+        Click();
+        Tick();
+        tMouseAt(120.0f, 12.0f);
+        Tick();
+        EXPECT_FALSE(rButton->IsDragging());
+        EXPECT_EQ(rButton->GetSliderCursor(), rPress.mValue) << rPress.mX << ", " << rPress.mY;
+    }
+    On(rButton, "FlexButton_SetProperty('Current Slider', 4)");
 
     // Pressed on the indicator and held.
     tMouseAt(89.0f, 3.0f);

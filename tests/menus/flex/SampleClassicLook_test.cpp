@@ -232,6 +232,45 @@ TEST_F(SampleClassicLook, EveryRowKeepsItsNameInItsRowAndTheHeaderClearOfTheRows
     EXPECT_EQ(Printed(), "");
 }
 
+// In either look the chosen look's word ("Classic", "Modern") begins in the column where
+// the volume's bar begins in the row below.
+class SampleLookColumn : public SampleClassicLook, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SampleLookColumn, TheLookWordAndTheVolumeBarBeginInOneColumn)
+{
+    const bool tClassic = GetParam();
+    FlexMenu* rMain = BootInLook(tClassic);
+    ASSERT_NE(rMain, nullptr);
+    FlexMenu* rOptions = OpenOptions(rMain);
+    ASSERT_NE(rOptions, nullptr);
+    FlexButton* rLook = rOptions->GetButtonS("Menu Look");
+    FlexButton* rVolume = rOptions->GetButtonS("Sound Volume");
+    // The first drawn column of a row drawn alone, right of a given x.
+    auto tFirstDrawn = [&](FlexButton* pButton, float pFrom) {
+        ktest::PieceReader tAlone([&] { DrawButtonsAlone(rOptions, { pButton }); });
+        const TwoDimensionReal tRow = RowOnCanvas(rOptions, pButton);
+        for (int x = static_cast<int>(tRow.mLft + pFrom); x < static_cast<int>(tRow.mRgt) + 200; x++) {
+            for (int y = static_cast<int>(tRow.mTop); y < static_cast<int>(tRow.mBot); y++) {
+                const ktest::RGB tAt = tAlone.At(x, y);
+                const int tSum = tAt.r + tAt.g + tAt.b;
+                if (tClassic ? tSum < 600 : tSum > 150) return x;
+            }
+        }
+        return -1;
+    };
+    const int tWord = tFirstDrawn(rLook, rLook->GetTextWidth() + 4.0f);
+    const int tBar = tFirstDrawn(rVolume, rVolume->CalcSliderLeftEdge() - 21.0f);
+    ASSERT_GT(tWord, 0);
+    ASSERT_GT(tBar, 0);
+    EXPECT_NEAR(tWord, tBar, 3);
+    EXPECT_EQ(Printed(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLooks, SampleLookColumn, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& pInfo) { return pInfo.param ? "Classic" : "Modern"; });
+
 // The pointer over the middle of a drawn name picks that row, and the mark then lies
 // under that name, inside the same row; the main menu's description of the entry reads
 // beside the rows, black on the card like the names.

@@ -7,6 +7,7 @@
 #include "menus/flex/FlexMenu.h"
 #include "core/options/OptionsManager.h"
 #include "present/fonts/BirchFont.h"
+#include "support/CanvasClick.h"
 #include "support/SampleGameFixture.h"
 #include "textadv/draw/TextLevelDrawFixture.h"
 
@@ -98,7 +99,7 @@ TEST_F(SampleMainMenuOptions, LinesUnderTheHeaderTellHowTheScreenIsUsedAndWhatTh
 {
     FlexMenu* rOptions = OpenOptions();
     ASSERT_NE(rOptions, nullptr);
-    ASSERT_EQ(rOptions->GetHeaderCount(), 3);
+    ASSERT_EQ(rOptions->GetHeaderCount(), 4);
     EXPECT_STREQ(rOptions->GetHeaderText(1), "Up and Down pick a row, Enter uses it.");
     EXPECT_STREQ(rOptions->GetHeaderText(2), "Left and Right move the volume. Choose Back to leave.");
 
@@ -189,6 +190,41 @@ TEST_F(SampleMainMenuOptions, TheKeysMarkEveryRowTheyRestOnWithALineUnderItsName
         EXPECT_GE(tLit, 28) << "no line under the row the keys are on";
     }
     EXPECT_EQ(Printed(), "");
+}
+
+// A press anywhere on the volume's bar puts the handle there and holds it for a drag;
+// the line under the header says Back keeps no change that Apply did not, and it holds.
+TEST_F(SampleMainMenuOptions, APressOnTheVolumeBarMovesItAndBackKeepsNoUnappliedChange)
+{
+    FlexMenu* rOptions = OpenOptions();
+    ASSERT_NE(rOptions, nullptr);
+    EXPECT_STREQ(rOptions->GetHeaderText(3), "Apply keeps the changes; Back leaves without them.");
+    FlexButton* rVolume = rOptions->GetButtonS("Sound Volume");
+    const TwoDimensionReal tRow = RowOnCanvas(rOptions, rVolume);
+    const float tBarLeft = tRow.mLft + rVolume->CalcSliderLeftEdge() + 3.0f;
+    const int tMiddle = static_cast<int>((tRow.mTop + tRow.mBot) / 2.0f);
+    // Four fifths along the bar, on the bar itself, far from the handle at a fifth.
+    ktest::ClickOnCanvas(mControls, static_cast<int>(tBarLeft + 120.0f), tMiddle, [&] { Tick(2); });
+    EXPECT_NEAR(rVolume->GetSliderCursor(), 80, 1);
+    // Pressed on the bar and dragged back to halfway.
+    mControls->SetMouseCoordsByCanvas(static_cast<int>(tBarLeft + 15.0f), tMiddle + 2, -700);
+    Tick();
+    LeftButton(true);
+    Tick(2);
+    EXPECT_NEAR(rVolume->GetSliderCursor(), 10, 1);
+    mControls->SetMouseCoordsByCanvas(static_cast<int>(tBarLeft + 75.0f), tMiddle + 40, -700);
+    Tick(2);
+    LeftButton(false);
+    Tick(2);
+    EXPECT_NEAR(rVolume->GetSliderCursor(), 50, 1);
+
+    KeysOnto(rOptions, SlotOf(rOptions, "Back"));
+    Tap(SDL_SCANCODE_RETURN);
+    Tick(2);
+    ASSERT_NE(MainMenu(), nullptr);
+    EXPECT_EQ(MainMenu()->GetButtonS("Sound Volume"), nullptr) << "Back did not leave";
+    EXPECT_EQ(mOptions.GetOptionI("SoundVolume"), 20);
+    EXPECT_EQ(Printed(), "Main menu populated.\n") << "something applied";
 }
 
 // The slider's handle stands inside its own row with clear canvas between it and the

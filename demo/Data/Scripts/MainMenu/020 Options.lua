@@ -1,17 +1,19 @@
 -- Main menu "Options": a menu of its own in place of the main menu, which closes
 -- after this tick. "Apply" reads the slider and the option back; "Back" turns the
--- options menu into the main menu again. Two smaller lines under the header tell
--- how the screen is used: Left and Right move the volume, and choosing Back (not Escape) leaves.
+-- options menu into the main menu again. Three smaller lines under the header tell
+-- how the screen is used: Left and Right (or the mouse on the bar) move the volume,
+-- choosing Back (not Escape) leaves, and Back keeps nothing that Apply did not.
 local sMenuDir = "Data/Scripts/MainMenu/"
 MapM_PushMenuStackHead()
 FlexMenu_FlagClose()
 DL_PopActiveObject()
 
 FlexMenu_Open()
-    FlexMenu_SetHeaderSize(3)
+    FlexMenu_SetHeaderSize(4)
     FlexMenu_SetHeaderLine(0, "Options")
     FlexMenu_SetHeaderLine(1, "Up and Down pick a row, Enter uses it.", 1.0)
     FlexMenu_SetHeaderLine(2, "Left and Right move the volume. Choose Back to leave.", 1.0)
+    FlexMenu_SetHeaderLine(3, "Apply keeps the changes; Back leaves without them.", 1.0)
 
     FlexMenu_RegisterButton("Menu Look")
         FlexButton_SetProperty("Priority", 0)
