@@ -144,6 +144,8 @@ public:
     bool IsRebindingMode() const { return mIsRebindingMode; }
     void UpdateRebindingMode();
     void RenderRebindingMode();
+    // One binding row: its box, its name and its two bindings, the given cell in blue.
+    void RenderRebindRow(int pRow, int pMarkedCell);
     int GetRebindHover() const { return mRebindHover; }
     int GetCaptureRow() const { return mCaptureRow; }
     bool IsCapturingSecondary() const { return mCaptureSecondary; }

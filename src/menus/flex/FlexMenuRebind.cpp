@@ -32,15 +32,21 @@ const DefaultBinding cxDefaultBindings[] = {
 
 // The adventure opens its pause menu with "Cancel", and no row is named for the menu:
 // that row says so, or a player has no way to learn the menu's key.
+// The level keys read as what they do: they move up and down a floor.
 const char* RowLabel(const char* pControl)
 {
-    if (pControl && !strcmp(pControl, "Cancel")) return "Cancel / Menu";
+    if (!pControl) return pControl;
+    if (!strcmp(pControl, "Cancel")) return "Cancel / Menu";
+    if (!strcmp(pControl, "UpLevel")) return "Up a Level";
+    if (!strcmp(pControl, "DnLevel")) return "Down a Level";
     return pControl;
 }
 
 // The binding rows the capture prompt stands over: it covers them whole, so that no
-// row shows cut in half at its edges.
+// row shows cut in half at its edges. It moves below them when the row being bound
+// lies among them, so that row stays in sight.
 constexpr int cxPromptFirstRow = 3;
+constexpr int cxPromptLowerFirstRow = 6;
 constexpr int cxPromptRows = 3;
 } // namespace
 
@@ -244,6 +250,25 @@ void FlexMenu::UpdateRebindingMode()
     }
 }
 
+void FlexMenu::RenderRebindRow(int pRow, int pMarkedCell)
+{
+    const TwoDimensionReal& rRow = mRebindRows[pRow];
+    RenderLookBox(rCardBorder, rRow, false);
+    rMenuFont->DrawText(rRow.mLft + 12.0f, rRow.mTop + 12.0f, 0, 1.0f, RowLabel(mRebindNames[pRow]));
+    char tCell[32];
+    for (int c = 0; c < 2; c++) {
+        if (pMarkedCell == 2 * pRow + c) {
+            // A blue that reads on the box's middle: light on the dark card, deep on white.
+            if (xUseClassicUI) glColor4f(0.0f, 0.2f, 0.8f, 1.0f);
+            else glColor4f(0.45f, 0.75f, 1.0f, 1.0f);
+        } else {
+            UseLookInk();
+        }
+        FormatBinding(tCell, sizeof(tCell), &mRebindCodes[pRow][c * 3]);
+        rMenuFont->DrawText(rRow.mLft + (c == 0 ? 162.0f : 312.0f), rRow.mTop + 12.0f, 0, 1.0f, tCell);
+    }
+}
+
 void FlexMenu::RenderRebindingMode()
 {
     if (!mIsReady || !mRebindNames) return;
@@ -259,23 +284,7 @@ void FlexMenu::RenderRebindingMode()
     rMenuFont->DrawText(683.0f - static_cast<float>(rMenuFont->GetTextWidth(cxTitle)) * 1.5f, 61.44f - tTextH * 1.5f, 0,
                         3.0f, cxTitle);
 
-    char tCell[32];
-    for (int r = 0; r < cxRebindRows; r++) {
-        const TwoDimensionReal& rRow = mRebindRows[r];
-        RenderLookBox(rCardBorder, rRow, false);
-        rMenuFont->DrawText(rRow.mLft + 12.0f, rRow.mTop + 12.0f, 0, 1.0f, RowLabel(mRebindNames[r]));
-        for (int c = 0; c < 2; c++) {
-            if (mRebindHover == 2 * r + c) {
-                // A blue that reads on the box's middle: light on the dark card, deep on white.
-                if (xUseClassicUI) glColor4f(0.0f, 0.2f, 0.8f, 1.0f);
-                else glColor4f(0.45f, 0.75f, 1.0f, 1.0f);
-            } else {
-                UseLookInk();
-            }
-            FormatBinding(tCell, sizeof(tCell), &mRebindCodes[r][c * 3]);
-            rMenuFont->DrawText(rRow.mLft + (c == 0 ? 162.0f : 312.0f), rRow.mTop + 12.0f, 0, 1.0f, tCell);
-        }
-    }
+    for (int r = 0; r < cxRebindRows; r++) RenderRebindRow(r, mRebindHover);
 
     RenderLookBox(rCardBorder, mSaveChangesBox, mRebindHover == -3);
     rMenuFont->DrawText(mSaveChangesBox.mLft + 12.0f, mSaveChangesBox.mTop + 12.0f, 0, 1.0f, "Save Changes");
@@ -301,10 +310,17 @@ void FlexMenu::RenderRebindingMode()
         glEnable(GL_TEXTURE_2D);
         // An opaque box over whole rows: nothing of the rows shows through its middle
         // or sticks out cut at its edges.
+        const bool tRowUnder = mCaptureRow >= cxPromptFirstRow && mCaptureRow < cxPromptFirstRow + cxPromptRows;
+        const int tFirst = tRowUnder ? cxPromptLowerFirstRow : cxPromptFirstRow;
         TwoDimensionReal tPrompt;
-        tPrompt.Set(0.0f, mRebindRows[cxPromptFirstRow].mTop, 1366.0f, mRebindRows[cxPromptFirstRow + cxPromptRows - 1].mBot);
+        tPrompt.Set(0.0f, mRebindRows[tFirst].mTop, 1366.0f, mRebindRows[tFirst + cxPromptRows - 1].mBot);
         RenderLookBox(rCardBorder, tPrompt, false, true);
-        const char* cxPrompt = "Press the key/joypad/mouse button to bind with.";
+        // The row being bound stands out of the shade, its waiting binding marked.
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        RenderRebindRow(mCaptureRow, 2 * mCaptureRow + (mCaptureSecondary ? 1 : 0));
+        const std::string tPromptText =
+            std::string("Press the key/joypad/mouse button for ") + RowLabel(mRebindNames[mCaptureRow]) + ".";
+        const char* cxPrompt = tPromptText.c_str();
         const std::string tClearText =
             std::string("Press Escape to clear, or press ") + ControlManager::KeyLabel("Cancel") + " to keep it.";
         const char* cxClear = tClearText.c_str();

@@ -381,6 +381,66 @@ TEST_F(SampleClassicLook, TheKeysTheMarkLeadsToApplySwitchTheLookBothWays)
     EXPECT_EQ(Printed(), "Main menu populated.\n");
 }
 
+// While a binding waits for its key, the row being bound stays readable out of the shade
+// and the prompt names its control by the name the row shows; the level keys' rows
+// read as what they do.
+TEST_F(SampleClassicLook, TheKeyPromptNamesTheControlAndLeavesItsRowInSight)
+{
+    FlexMenu* rMain = BootInLook(false);
+    ASSERT_NE(rMain, nullptr);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(rMain->IsLoadingMode());
+    const TwoDimensionReal tControls = rMain->GetControlsBox();
+    Click(static_cast<int>(tControls.mXCenter), static_cast<int>(tControls.mYCenter));
+    ASSERT_TRUE(rMain->IsRebindingMode());
+    BirchFont* rFont = rMain->ResolveFont();
+    ASSERT_NE(rFont, nullptr);
+    // Ink across a band of the canvas: its leftmost and rightmost columns.
+    auto tInkSpan = [&](ktest::PieceReader& pFrame, float pLeft, float pTop, float pRight, float pBottom) {
+        TwoDimensionReal tBox;
+        tBox.Set(pLeft, pTop, pRight, pBottom);
+        const InkSpread tInk = Spread(pFrame, tBox);
+        int tLeft = -1;
+        for (int x = static_cast<int>(pLeft); x < static_cast<int>(pRight) && tLeft < 0; x++) {
+            for (int y = static_cast<int>(pTop); y < static_cast<int>(pBottom); y++) {
+                if (Ink(pFrame, x, y)) {
+                    tLeft = x;
+                    break;
+                }
+            }
+        }
+        return tInk.mCount > 0 ? tInk.mRight - tLeft + 1 : 0;
+    };
+    const struct {
+        int mRow;
+        const char* mLabel;
+    } cxRows[] = { { 3, "Right" }, { 4, "Activate" }, { 7, "Down a Level" }, { 8, "Up a Level" } };
+    for (const auto& rCase : cxRows) {
+        SCOPED_TRACE(rCase.mLabel);
+        const TwoDimensionReal tRow = rMain->GetRebindRow(rCase.mRow);
+        Click(static_cast<int>(tRow.mLft) + 190, static_cast<int>(tRow.mTop) + 20);
+        ASSERT_EQ(rMain->GetCaptureRow(), rCase.mRow);
+        ktest::PieceReader tFrame([&] { rMain->Render(); });
+        // The row's name, whole, in its name column.
+        const int tName = tInkSpan(tFrame, tRow.mLft + 6.0f, tRow.mTop + 6.0f, tRow.mLft + 160.0f, tRow.mBot - 6.0f);
+        EXPECT_NEAR(tName, rFont->GetTextWidth(rCase.mLabel), 6) << "the row being bound is not readable";
+        // The prompt's first line, at twice the font's size, names the same control.
+        const std::string tPrompt = std::string("Press the key/joypad/mouse button for ") + rCase.mLabel + ".";
+        const int tFirst = rCase.mRow >= 3 && rCase.mRow <= 5 ? 6 : 3;
+        const float tMiddle = (rMain->GetRebindRow(tFirst).mTop + rMain->GetRebindRow(tFirst + 2).mBot) / 2.0f;
+        const float tLineH = 2.0f * static_cast<float>(rFont->GetTextHeight());
+        const int tLine = tInkSpan(tFrame, 20.0f, tMiddle - tLineH + 2.0f, 1346.0f, tMiddle - 2.0f);
+        EXPECT_NEAR(tLine, 2 * rFont->GetTextWidth(tPrompt.c_str()), 10) << "the prompt does not name the control";
+        Tap(SDL_SCANCODE_X);
+        ASSERT_EQ(rMain->GetCaptureRow(), -1);
+    }
+    Tap(SDL_SCANCODE_ESCAPE);
+    rMain->DeactivateLoadingMode();
+    EXPECT_EQ(Printed(), "");
+}
+
 // The controls screen keeps an edited binding only through "Save Changes"; while one
 // waits unsaved, a box under "Save Changes" and "Defaults" says so, in either look, and
 // goes once the edit is dropped.
