@@ -24,7 +24,10 @@ namespace {
 constexpr float cxWrapWidth = 887.9f;
 constexpr float cxMeasureHeight = 18.0f;
 constexpr float cxCaptionTop = 652.8f;
-constexpr float cxCaptionScale = 0.85f;
+// The caption reads at the entry names' size.
+constexpr float cxCaptionScale = 1.0f;
+// Room inside an entry's box on either side of its name, so the word stays off the frame.
+constexpr float cxEntryPad = 8.0f;
 constexpr float cxMarkedFill[3] = { 0.78f, 0.86f, 1.0f };
 } // namespace
 
@@ -211,7 +214,7 @@ void GalleryMenu::Render()
         const GalleryEntry* rEntry = static_cast<GalleryEntry*>(rNode->rData);
         const float tY = cxColumnLeft + static_cast<float>(tIndex) * mRowStep;
         const float tNameW = static_cast<float>(rFont->GetTextWidth(rEntry->mName));
-        const float tRgt = cxColumnLeft + 4.5f + tNameW + 4.5f;
+        const float tRgt = cxColumnLeft + cxEntryPad + tNameW + cxEntryPad;
         const float tBot = tY + 4.5f + 18.0f + 4.5f;
         // The entry the keys are on stands filled, as a highlighted box of the menus does.
         const bool tKeyed = tIndex == mKeyCursor;
@@ -233,7 +236,7 @@ void GalleryMenu::Render()
         }
         FlexMenu::UseLookInk();
         if (tKeyed && !FlexMenu::xUseClassicUI) glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-        rFont->DrawText(28.0f, tY + 4.5f, 0, 1.0f, rEntry->mName);
+        rFont->DrawText(cxColumnLeft + cxEntryPad, tY + 4.5f, 0, 1.0f, rEntry->mName);
     }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
@@ -262,8 +265,11 @@ void GalleryMenu::Render()
 void GalleryMenu::RenderAccompanyText(const char*, float pY)
 {
     if (!mIsReady) return;
+    // Each line centred under the picture, one line of the font below the one before.
+    const float tStep = static_cast<float>(rFont->GetTextHeight()) * cxCaptionScale;
     for (int i = 0; i < cxCaptionLines && mCaptionLines[i][0]; i++) {
-        rFont->DrawText(273.2f, pY + static_cast<float>(i) * 21.0f * cxCaptionScale, 0, cxCaptionScale,
+        const float tW = static_cast<float>(rFont->GetTextWidth(mCaptionLines[i])) * cxCaptionScale;
+        rFont->DrawText(cxPictureCentreX - tW / 2.0f, pY + static_cast<float>(i) * tStep, 0, cxCaptionScale,
                         mCaptionLines[i]);
     }
 }

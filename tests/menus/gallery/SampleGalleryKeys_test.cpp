@@ -3,6 +3,8 @@
 // Down (the entry the keys are on marked on the drawn canvas) and chosen with Enter,
 // the last one leading back to the menu.
 #include "core/base/BirchLinkedList.h"
+#include "core/data/DataLibrary.h"
+#include "present/fonts/BirchFont.h"
 #include "menus/flex/FlexButton.h"
 #include "menus/gallery/GalleryMenu.h"
 #include "support/SampleGameFixture.h"
@@ -221,6 +223,84 @@ TEST_F(SampleGalleryKeys, TheEmptyPaneSaysHowToPickAndTheMarkedEntryStandsOut)
     }
     EXPECT_GE(tContrast(tFill, tFrame.At(683, 200)), 3.0) << "the marked entry hardly shows on the page";
     EXPECT_GE(tNameContrast, 4.5) << "the marked entry's name does not read on its fill";
+}
+
+// In either look an entry's name keeps clear of its box's right frame, and a picked
+// picture's caption reads at the names' size, centred under the picture.
+TEST_F(SampleGalleryKeys, NamesKeepClearOfTheirFramesAndTheCaptionIsCentredUnderThePicture)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        Boot();
+    }
+    ASSERT_NE(MainMenu(), nullptr);
+    Tick(5);
+    Tap(SDL_SCANCODE_RETURN);
+    for (int i = 0; i < 3; i++) Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    Tick(2);
+    ASSERT_TRUE(mMaps->IsGalleryShown());
+    GalleryMenu* rGallery = mMaps->GetGalleryMenu();
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Gallery Menu Main");
+    ASSERT_NE(rFont, nullptr);
+    const int tTextH = rFont->GetTextHeight();
+
+    for (const bool tClassic : { true, false }) {
+        SCOPED_TRACE(tClassic ? "classic look" : "modern look");
+        ktest::ValueGuard<bool> tLook(FlexMenu::xUseClassicUI, tClassic);
+        ktest::PieceReader tFrame([&] { rGallery->Render(); });
+        const ktest::RGB tPage = tFrame.At(1300, 60);
+        const auto tDrawn = [&](int pX, int pY) {
+            const ktest::RGB tAt = tFrame.At(pX, pY);
+            return abs(tAt.r - tPage.r) + abs(tAt.g - tPage.g) + abs(tAt.b - tPage.b) > 90;
+        };
+        for (int tEntry = 0; tEntry < 3; tEntry++) {
+            SCOPED_TRACE(tEntry);
+            const int tTop = static_cast<int>(GalleryMenu::cxColumnLeft + 27.0f * static_cast<float>(tEntry));
+            // A frame's column is drawn down the box's whole height, a name's is not.
+            const auto tWhole = [&](int pX) {
+                for (int y = tTop + 4; y < tTop + 23; y++) {
+                    if (!tDrawn(pX, y)) return false;
+                }
+                return true;
+            };
+            int tFrameIn = 300;
+            while (tFrameIn > 40 && !tWhole(tFrameIn)) tFrameIn--;
+            ASSERT_GT(tFrameIn, 40) << "no right frame";
+            while (tWhole(tFrameIn - 1)) tFrameIn--;
+            int tNameEnd = tFrameIn - 1;
+            const auto tAny = [&](int pX) {
+                for (int y = tTop + 5; y < tTop + 22; y++) {
+                    if (tDrawn(pX, y)) return true;
+                }
+                return false;
+            };
+            while (tNameEnd > 30 && !tAny(tNameEnd)) tNameEnd--;
+            EXPECT_GE(tFrameIn - tNameEnd - 1, 4) << "the name touches its frame";
+        }
+    }
+
+    // The first picture and its caption.
+    Tap(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(rGallery->GetSelectedEntry(), 0);
+    const std::string tLine = rGallery->GetCaptionLine(0);
+    ASSERT_FALSE(tLine.empty());
+    ktest::PieceReader tFrame([&] { rGallery->Render(); });
+    const ktest::RGB tPage = tFrame.At(1300, 60);
+    int tLeft = 100000, tRight = -1;
+    for (int y = 650; y < 654 + tTextH; y++) {
+        for (int x = 40; x < 1330; x++) {
+            const ktest::RGB tAt = tFrame.At(x, y);
+            if (abs(tAt.r - tPage.r) + abs(tAt.g - tPage.g) + abs(tAt.b - tPage.b) <= 150) continue;
+            tLeft = std::min(tLeft, x);
+            tRight = std::max(tRight, x);
+        }
+    }
+    ASSERT_GE(tRight, tLeft) << "no caption drawn";
+    EXPECT_NEAR(tRight - tLeft + 1, rFont->GetTextWidth(tLine.c_str()), 6) << "the caption is not at the names' size";
+    EXPECT_NEAR((tLeft + tRight) / 2.0f, GalleryMenu::cxPictureCentreX, 4.0f) << "the caption is not under the picture";
+    EXPECT_EQ(mCapture ? mCapture->Stop() : std::string(), "");
+    mCapture.reset();
 }
 
 } // namespace
