@@ -18,7 +18,7 @@
 #include <cstdio>
 
 namespace {
-void DrawDarkBox(float pLft, float pTop, float pRgt, float pBot);
+void DrawDarkBox(float pLft, float pTop, float pRgt, float pBot, float pAlpha = 0.8f);
 void DrawBoxEdge(float pLft, float pTop, float pRgt, float pBot);
 constexpr float cxGlobeRadius = 150.0f;
 constexpr float cxCellAngle = 5.0f;
@@ -290,7 +290,8 @@ void VavuViduriLevel::RenderOverlay()
     // has a light edge.
     const float tBoxL = tMidX - tBlockW / 2.0f - 24.0f, tBoxT = tY - 24.0f, tBoxR = tMidX + tBlockW / 2.0f + 24.0f;
     const float tBoxB = tHintY + 2.0f * rFont->GetLineHeight() + 12.0f;
-    DrawDarkBox(tBoxL, tBoxT, tBoxR, tBoxB);
+    // Opaque: the globe's squares showing through would break up the large letters.
+    DrawDarkBox(tBoxL, tBoxT, tBoxR, tBoxB, 1.0f);
     DrawBoxEdge(tBoxL, tBoxT, tBoxR, tBoxB);
     rFont->DrawText(tMidX, tY, cxFontCenterX, 5.0f, rResult);
     rFont->DrawText(DisplayManager::cxCanvasW / 2.0f, tReasonY, cxFontCenterX, 2.5f, GetResultReason());
@@ -334,10 +335,10 @@ const char* VavuViduriLevel::GetResultReason() const
 }
 
 namespace {
-void DrawDarkBox(float pLft, float pTop, float pRgt, float pBot)
+void DrawDarkBox(float pLft, float pTop, float pRgt, float pBot, float pAlpha)
 {
     glDisable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.8f);
+    glColor4f(0.0f, 0.0f, 0.0f, pAlpha);
     quaddraw::FillQuad(pLft, pTop, pRgt, pBot);
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

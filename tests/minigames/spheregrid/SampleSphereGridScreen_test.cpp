@@ -948,7 +948,7 @@ TEST_F(SampleSphereGridScreen, TheResultStandsOnADarkBacking)
         // window pixel (x x 256 / 1366, 112 + y x 144 / 768).
         const float tLineH = 5.0f * rFont->GetLineHeight();
         const ktest::Readback tFrame = WholeFrame(rLevel);
-        int tColoured = 0, tChecked = 0;
+        int tColoured = 0, tTinted = 0, tChecked = 0;
         for (int y = 112 + (256 + 4) * 144 / 768; y < 112 + static_cast<int>((256.0f + tLineH - 4.0f) * 144.0f / 768.0f); y++)
             for (int x = (683 - 150) * 256 / 1366; x < (683 + 150) * 256 / 1366; x++) {
                 const ktest::Pixel tAt = tFrame.At(x, y);
@@ -956,9 +956,12 @@ TEST_F(SampleSphereGridScreen, TheResultStandsOnADarkBacking)
                 tChecked++;
                 // The floor's orange and violet; on the backing they are darkened to near black.
                 if (tSpread > 60 && std::max({ tAt.r, tAt.g, tAt.b }) > 120) tColoured++;
+                // White letters on black hold no colour: any tint is the globe showing through.
+                if (tSpread > 8) tTinted++;
             }
         ASSERT_GT(tChecked, 200);
         EXPECT_EQ(tColoured, 0) << "the floor shows bright round the result";
+        EXPECT_EQ(tTinted, 0) << "the globe's squares show through the backing";
         Key(SDL_SCANCODE_Z);
         for (int i = 0; i < 3 && !rLevel->IsLevelSelectMode(); i++) Tick();
     }
