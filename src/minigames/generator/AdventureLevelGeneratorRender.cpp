@@ -228,7 +228,7 @@ void AdventureLevelGenerator::RenderTexts() const
     // What the stage shows and which key goes on from it, so an early stage that draws
     // little (stage 1 is only the red frame) still says what it is.
     static const char* const cxStageShows[cxStageTextures] = {
-        " Shows: the floor's size (red frame)", " Shows: the rooms (green) and floor", " Shows: the rooms joined by tunnels",
+        " Shows: the floor's size (red frame)", " Shows: the rooms (white), centres in green", " Shows: the rooms joined by tunnels",
         " Shows: the entrance and the exit",    " Shows: the treasure spots",          " Shows: the enemies and their paths",
         " Shows: the finished floor",
     };

@@ -895,7 +895,7 @@ TEST_F(SampleGeneratorTexts, EveryStageSaysWhatItShowsAndWhatToPressNext)
         const char* mNext;
     } cxCases[] = {
         { SDL_SCANCODE_1, 1, " Shows: the floor's size (red frame)", " Next: push 2 to lay out the rooms" },
-        { SDL_SCANCODE_2, 2, " Shows: the rooms (green) and floor", " Next: push 3 to dig the tunnels" },
+        { SDL_SCANCODE_2, 2, " Shows: the rooms (white), centres in green", " Next: push 3 to dig the tunnels" },
         { SDL_SCANCODE_3, 3, " Shows: the rooms joined by tunnels", " Next: push 4 to place the exits" },
         { SDL_SCANCODE_4, 4, " Shows: the entrance and the exit", " Next: push 5 to place the treasure" },
         { SDL_SCANCODE_5, 5, " Shows: the treasure spots", " Next: push 6 to place enemies" },
@@ -934,6 +934,37 @@ TEST_F(SampleGeneratorTexts, EveryStageSaysWhatItShowsAndWhatToPressNext)
             EXPECT_TRUE(tInk(tFrame, tY) == tWantInk) << "the line does not read \"" << rWant << "\"";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Stage 2 draws what its line names: the rooms in white, each with a small green mark at
+// its centre.
+TEST_F(SampleGeneratorTexts, StageTwoDrawsTheRoomsInTheColoursItsLineNames)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    ktest::StderrCapture tQuiet;
+    Tap(SDL_SCANCODE_9);
+    rGenerator->SetSeed(1869552893);
+    Tap(SDL_SCANCODE_2);
+    ASSERT_EQ(rGenerator->GetStage(), 2);
+    ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+    // Between the texts at the top and at the bottom of the canvas.
+    int tWhite = 0, tGreen = 0;
+    for (int y = 160; y < 600; y++)
+        for (int x = 0; x < 1366; x++) {
+            const ktest::RGB tAt = tFrame.At(x, y);
+            if (tAt.r > 200 && tAt.g > 200 && tAt.b > 200) tWhite++;
+            if (tAt.g > 200 && tAt.r < 60 && tAt.b < 60) tGreen++;
+        }
+    EXPECT_GT(tWhite, 20 * 256) << "the rooms are not white";
+    EXPECT_GT(tGreen, 14) << "no centre marked green";
+    EXPECT_LT(tGreen, tWhite / 50) << "the rooms are green, not white";
 }
 
 } // namespace
