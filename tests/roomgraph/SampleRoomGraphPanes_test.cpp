@@ -936,6 +936,35 @@ TEST_F(SampleRoomGraphPanes, TheRoomPaneLabelsAFoesHealthAndWillpower)
     EXPECT_GT(tWillpower, tHealth + rFont->GetTextWidth("HP 8/8")) << "the willpower runs into the health";
 }
 
+// The log's lines stand inside the console pane with a margin from its border, as the
+// other panes' text does: the leftmost ink of the opening lines, and of the prompt for
+// a key under them, is 8 pixels or more from the pane's left edge, and the widest line
+// keeps the same room at the right edge.
+TEST_F(SampleRoomGraphPanes, TheConsoleTextKeepsAMarginFromThePanesEdges)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = ktest::SampleRoomGraphTest::BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_GT(rLevel->GetConsoleLineCount(), 3);
+    std::string tWide;
+    while (tWide.size() < 250) tWide += "Wide words ";
+    rLevel->AppendToConsole(tWide.c_str());
+    ktest::PieceReader tPane([rLevel]() { rLevel->RenderConsolePane(); });
+    // Inside the border of 3, over the pane's rows.
+    int tLeftmost = 966, tRightmost = -1;
+    for (int y = 368 + 3; y < 768 - 3; y++)
+        for (int x = 3; x < 966 - 3; x++) {
+            const ktest::RGB tAt = tPane.At(x, y);
+            if (tAt.r < 150) continue;
+            tLeftmost = std::min(tLeftmost, x);
+            tRightmost = std::max(tRightmost, x);
+        }
+    ASSERT_GE(tRightmost, 0) << "no text in the console";
+    EXPECT_GE(tLeftmost, 8) << "the text starts close to the pane's left edge";
+    EXPECT_LE(tRightmost, 966 - 8) << "the widest line runs close to the pane's right edge";
+}
+
 // The worn sword's row says what its actions do, each in its own column: "Drop" stands
 // in the "Drop" column as on every row. Where the traveller carries only what it wears,
 // taking the sword off throws it on the floor, so the action column stays empty (a
