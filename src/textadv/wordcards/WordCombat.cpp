@@ -16,6 +16,8 @@
 #include "textadv/wordcards/WordCard.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -209,7 +211,8 @@ void WordCombat::RegisterWeaknessToLastEnemy(int pElement, int pValue)
     if (rEnemy) rEnemy->SetWeakness(pElement, pValue);
 }
 
-void WordCombat::RegisterNewCard(int pType, int pEffect, int pSeverity, const char* pWord, uint8_t pElements, bool pIsAce)
+void WordCombat::RegisterNewCard(int pType, int pEffect, int pSeverity, const char* pWord, uint8_t pElements, bool pIsAce,
+                                 int pBonus)
 {
     if (!pWord) return;
     WordCard* nCard = new WordCard();
@@ -227,7 +230,9 @@ void WordCombat::RegisterNewCard(int pType, int pEffect, int pSeverity, const ch
     nCard->SetExpandableNameplates(mResources.rFrameL, mResources.rFrameM, mResources.rFrameR);
     nCard->SetElements(pElements);
     nCard->SetEffectType(pEffect);
-    nCard->SetEffectSeverity(pSeverity);
+    const int tBonus = std::max(0, pBonus);
+    nCard->SetEffectSeverity(static_cast<int>(std::min<int64_t>(INT_MAX, static_cast<int64_t>(pSeverity) + tBonus)));
+    nCard->SetBonusSeverity(tBonus);
 
     const int tType = nCard->GetCardType();
     if (tType == WordCard::cxKindAction) {

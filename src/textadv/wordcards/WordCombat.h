@@ -93,7 +93,9 @@ public:
     void RegisterEnemy(int pHP, int pHPMax, const char* pImagePath);
     void RegisterAttackToLastEnemy(int pWeight, int pDamage, int pWindUp, uint8_t pIsPiercing);
     void RegisterWeaknessToLastEnemy(int pElement, int pValue);
-    void RegisterNewCard(int pType, int pEffect, int pSeverity, const char* pWord, uint8_t pElements, bool pIsAce);
+    // pBonus is added to the severity and named apart in the breakdown (the deck's bonuses).
+    void RegisterNewCard(int pType, int pEffect, int pSeverity, const char* pWord, uint8_t pElements, bool pIsAce,
+                         int pBonus = 0);
     // Elementless shields; counts past the shield row only make tokens that fall at once.
     void AddShields(int pCount);
     void Finalize();
