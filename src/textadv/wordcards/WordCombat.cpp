@@ -33,7 +33,8 @@ BirchBitmap* Image(DataLibrary* pLibrary, const char* pName)
 
 constexpr float cxSlotLft[WordCombat::cxSlots] = { 300.0f, 386.0f, 474.0f, 560.0f, 648.0f, 764.0f, 850.0f, 938.0f };
 constexpr float cxSlotWidth[WordCombat::cxSlots] = { 86.0f, 88.0f, 86.0f, 88.0f, 86.0f, 86.0f, 88.0f, 86.0f };
-constexpr float cxSlotTop = 458.0f;
+// High enough that the nameplates of the sentence's cards end above the divider and the hand.
+constexpr float cxSlotTop = 442.0f;
 constexpr float cxSlotHeight = 84.0f;
 
 // Rows for 1 to 5 enemies, as fractions of the canvas width.
@@ -361,7 +362,8 @@ WordCard* WordCombat::GetSentenceCard(int pSlot) const
 
 const TwoDimensionReal& WordCombat::GetActButton()
 {
-    static const TwoDimensionReal cxRect = Rect(600.0f, 400.0f, 159.0f, 56.0f);
+    // After the sentence's last place, level with its cards, where it covers none of them.
+    static const TwoDimensionReal cxRect = Rect(1032.0f, 456.0f, 159.0f, 56.0f);
     return cxRect;
 }
 
@@ -398,7 +400,7 @@ const TwoDimensionReal& WordCombat::GetFightPane()
 
 const TwoDimensionReal& WordCombat::GetNoticeBand()
 {
-    // Below the rim under the map's pane, above the sentence, left of the Act button.
-    static const TwoDimensionReal cxRect = Rect(10.0f, 406.0f, 580.0f, 48.0f);
+    // Below the rim under the map's pane, above the sentence: one line.
+    static const TwoDimensionReal cxRect = Rect(10.0f, 406.0f, 580.0f, 34.0f);
     return cxRect;
 }

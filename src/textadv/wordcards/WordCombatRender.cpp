@@ -187,7 +187,9 @@ void WordCombat::Render()
     float tClosing = 1.0f;
     if (mPhase == cxPhaseVictory && mPhaseTicks >= 66) tClosing = 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f;
     if (mPhase == cxPhaseDefeat && mPhaseTicks > 0) tClosing = 1.0f - static_cast<float>(mPhaseTicks) / 110.0f;
-    BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.85f * tClosing));
+    // Opaque while the fight is on: the level's map, log and lists must not show among
+    // the cards. The closing fade lets the level come back.
+    BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, tClosing));
     const float tFade = std::min(1.0f, static_cast<float>(mPlayTicks) / static_cast<float>(cxFadeInTicks));
     const float tAlpha = tFade * tClosing;
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);

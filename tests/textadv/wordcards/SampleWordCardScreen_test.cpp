@@ -293,9 +293,9 @@ TEST_F(SampleWordCardScreen, ThePanesHeartsCarryTheirOwnersHitPoints)
     EXPECT_GT(tRgt - tLft, 80) << "the label is too short to name the hit points";
 }
 
-// With a sentence ready, the Act button and the damage it will do stand apart from the
-// rim between the map's pane and the log's (canvas rows 400 to 403): the damage line
-// wholly above it, the button's red box and white frame wholly below it.
+// With a sentence ready, the Act button and the damage it will do stand below the rim
+// between the map's pane and the log's (canvas rows 400 to 403): the damage line wholly
+// above the button, the button's red box and white frame wholly below the line.
 TEST_F(SampleWordCardScreen, TheActButtonAndItsDamageStandClearOfThePaneRim)
 {
     TextLevel* rLevel = Launch();
@@ -320,20 +320,25 @@ TEST_F(SampleWordCardScreen, TheActButtonAndItsDamageStandClearOfThePaneRim)
         const bool tWhite = p.r > 225 && p.g > 225 && p.b > 225;
         return tRed || tWhite;
     };
-    int tOnRim = 0, tBelow = 0, tLowestWord = -1;
-    for (int x = static_cast<int>(rAct.mLft) - 40; x < static_cast<int>(rAct.mRgt) + 40; x++) {
-        for (int y = 360; y < 400; y++) {
+    const int tTop = static_cast<int>(rAct.mTop);
+    int tOnRim = 0, tBelow = 0, tLowestWord = -1, tHighestWord = 768;
+    for (int x = static_cast<int>(rAct.mLft) - 40; x < std::min(1366, static_cast<int>(rAct.mRgt) + 40); x++) {
+        for (int y = 398; y < tTop; y++) {
             const ktest::RGB p = tReader.At(x, y);
-            if (p.r > 170 && p.g > 170 && p.b > 170) tLowestWord = std::max(tLowestWord, y);
+            if (p.r > 170 && p.g > 170 && p.b > 170) {
+                tLowestWord = std::max(tLowestWord, y);
+                tHighestWord = std::min(tHighestWord, y);
+            }
         }
         if (x < static_cast<int>(rAct.mLft) || x >= static_cast<int>(rAct.mRgt)) continue;
         for (int y = 400; y < 404; y++) tOnRim += IsButton(tReader.At(x, y)) ? 1 : 0;
-        for (int y = 410; y < 450; y++) tBelow += IsButton(tReader.At(x, y)) ? 1 : 0;
+        for (int y = tTop + 10; y < tTop + 50; y++) tBelow += IsButton(tReader.At(x, y)) ? 1 : 0;
     }
-    EXPECT_GE(tLowestWord, 370) << "no damage line above the button";
-    EXPECT_LE(tLowestWord, 396) << "the damage line reaches the rim";
+    EXPECT_GE(tLowestWord, tTop - 30) << "no damage line above the button";
+    EXPECT_LT(tLowestWord, tTop) << "the damage line reaches the button";
+    EXPECT_GE(tHighestWord, 404) << "the damage line reaches the rim";
     EXPECT_EQ(tOnRim, 0) << "the button lies on the rim";
-    EXPECT_GT(tBelow, 2000) << "no button under the rim";
+    EXPECT_GT(tBelow, 2000) << "no button under its damage line";
 }
 
 TwoDimensionReal Box(float pLft, float pTop, float pWidth, float pHeight)
@@ -1592,6 +1597,103 @@ TEST_F(SampleWordCardScreen, TheWispsAndTheirTimeAmountsStayInTheFightsPane)
         }
         Ticks(20);
     }
+}
+
+// A full sentence over a full hand: every card of the hand lies wholly below the divider,
+// every card of the sentence, nameplate and word included, wholly above it, the Act
+// button beside the sentence's cards, and the draw pile below the hand.
+TEST_F(SampleWordCardScreen, TheSentenceTheDividerTheHandAndThePileStandApart)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const auto tKind = [](int pKind) { return [pKind](const WordCard* pCard) { return pCard->GetCardType() == pKind; }; };
+    const auto tStrike = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    };
+    const std::vector<std::function<bool(const WordCard*)>> tSentence = {
+        tKind(WordCard::cxKindWord), tKind(WordCard::cxKindAnd), tKind(WordCard::cxKindWord), tKind(WordCard::cxKindAnd),
+        tKind(WordCard::cxKindWord), tStrike, tKind(WordCard::cxKindOf), tKind(WordCard::cxKindWord),
+    };
+    // Each card taken from the hand, or from the pile into the hand when the hand has none.
+    for (const auto& rFits : tSentence) {
+        WordCard* rFound = nullptr;
+        for (BirchLinkedList* rList : { rCombat->GetHand(), rCombat->GetDrawPile() }) {
+            for (BirchLinkedListEntry* rEntry = rList->GetHeadEntry(); rEntry && !rFound; rEntry = rEntry->rNext) {
+                if (rFits(static_cast<WordCard*>(rEntry->rData))) rFound = static_cast<WordCard*>(rEntry->rData);
+            }
+        }
+        ASSERT_NE(rFound, nullptr);
+        if (rCombat->GetDrawPile()->RemoveElementP(rFound)) rCombat->GetHand()->AddElementAsTail("X", rFound);
+        ASSERT_TRUE(rCombat->AutoplaceCard(rFound)) << rFound->GetDisplayString();
+    }
+    for (int i = 0; i < 8; i++) ASSERT_NE(rCombat->GetSentenceCard(i), nullptr) << "place " << i;
+    while (rCombat->GetHand()->GetListSize() < 9 && rCombat->GetDrawPile()->GetListSize() > 0) {
+        const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
+    }
+    ASSERT_EQ(rCombat->GetHand()->GetListSize(), 9);
+    Ticks(60);
+
+    // The divider's rows, read where no card stands.
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    int tDividerTop = -1, tDividerBot = -1;
+    for (int y = 480; y < 620; y++) {
+        const ktest::RGB p = tReader.At(200, y);
+        if (p.r > 100 && p.g > 100 && p.b > 100) {
+            if (tDividerTop < 0) tDividerTop = y;
+            tDividerBot = y;
+        }
+    }
+    ASSERT_GE(tDividerTop, 0) << "no divider";
+
+    // What a card covers: its picture, and under it the nameplate with the word.
+    const auto tDrawn = [](const WordCard* pCard) {
+        const TwoDimensionReal tBox = pCard->GetDimensions();
+        const bool tPlate = pCard->GetCardType() == WordCard::cxKindWord || pCard->GetCardType() == WordCard::cxKindAction;
+        return Box(tBox.mXCenter - 28.0f, tBox.mYCenter - 42.5f, 56.0f, tPlate ? 104.5f : 85.0f);
+    };
+    for (int i = 0; i < 8; i++) {
+        const TwoDimensionReal tPlaced = tDrawn(rCombat->GetSentenceCard(i));
+        EXPECT_LT(tPlaced.mBot, tDividerTop) << "sentence place " << i << " reaches the divider";
+        EXPECT_FALSE(Overlap(tPlaced, WordCombat::GetActButton())) << "the Act button covers place " << i;
+    }
+    for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const WordCard* rCard = static_cast<const WordCard*>(rEntry->rData);
+        SCOPED_TRACE(rCard->GetDisplayString());
+        const TwoDimensionReal tHeld = tDrawn(rCard);
+        EXPECT_GT(tHeld.mTop, tDividerBot) << "a hand card lies over the divider";
+        for (BirchLinkedListEntry* rPile = rCombat->GetDrawPile()->GetHeadEntry(); rPile; rPile = rPile->rNext) {
+            EXPECT_FALSE(Overlap(tHeld, static_cast<const WordCard*>(rPile->rData)->GetDimensions())) << "over the pile";
+        }
+    }
+}
+
+// While the fight is on, nothing of the level behind it shows: the map's pane reads the
+// same in the light look and the dark one.
+TEST_F(SampleWordCardScreen, NothingOfTheLevelShowsUnderTheFight)
+{
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    TextLevel* rLevel = TextLevel::Fetch();
+    const auto tPane = [rLevel](bool pDark) {
+        rLevel->SetDarkMode(pDark);
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        std::vector<int> tPixels;
+        const TwoDimensionReal& rPane = WordCombat::GetFightPane();
+        for (int y = static_cast<int>(rPane.mTop); y < static_cast<int>(rPane.mBot); y += 2) {
+            for (int x = static_cast<int>(rPane.mLft); x < static_cast<int>(rPane.mRgt); x += 2) {
+                const ktest::RGB p = tReader.At(x, y);
+                tPixels.push_back(p.r * 65536 + p.g * 256 + p.b);
+            }
+        }
+        return tPixels;
+    };
+    const std::vector<int> tLight = tPane(false);
+    const std::vector<int> tDark = tPane(true);
+    size_t tDiffer = 0;
+    for (size_t i = 0; i < tLight.size(); i++) tDiffer += tLight[i] != tDark[i] ? 1 : 0;
+    EXPECT_EQ(tDiffer, 0u) << "the level's panes show through the fight";
 }
 
 } // namespace
