@@ -185,8 +185,11 @@ void WordCombat::Render()
 
     // 1-3: the closing fade and the fade-in.
     float tClosing = 1.0f;
-    if (mPhase == cxPhaseVictory && mPhaseTicks >= 66) tClosing = 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f;
-    if (mPhase == cxPhaseDefeat && mPhaseTicks > 0) tClosing = 1.0f - static_cast<float>(mPhaseTicks) / 110.0f;
+    // Both endings keep the dark backdrop while their word is spelled out, and fade it
+    // with the word: the white letters are never left over the light panes.
+    if ((mPhase == cxPhaseVictory || mPhase == cxPhaseDefeat) && mPhaseTicks >= 66) {
+        tClosing = 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f;
+    }
     // Opaque while the fight is on: the level's map, log and lists must not show among
     // the cards. The closing fade lets the level come back.
     BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, tClosing));
@@ -232,18 +235,18 @@ void WordCombat::Render()
     // 9: the ace card, or its charge.
     if (mAceCard && mAceCharge >= cxAceCharged) {
         DrawPlaced(mResources.rBtnAce);
-    } else {
+    } else if (mAceCard) {
         DrawPieTrack(95.0f, 718.0f, 32.0f, tAlpha, false);
         DrawPie(95.0f, 718.0f, 32.0f, static_cast<float>(mAceCharge) / static_cast<float>(cxAceCharged), tAlpha);
         DrawPieTrack(95.0f, 718.0f, 32.0f, tAlpha, true);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         // The pie alone reads as a stray shape: it says what it counts while the ace,
-        // out of the sentence, charges.
+        // out of the sentence, charges, and where the ace is while it stands in the
+        // sentence. A fight without an ace has no round at all.
         bool tInSentence = false;
         for (int i = 0; i < cxSlots; i++) tInSentence = tInSentence || rSentence[i] == mAceCard;
-        if (mAceCard && !tInSentence) {
-            DrawRimmedText(mResources.rCardsFont, 95.0f, cxRechargeLabelTop, 8, "Recharging", tAlpha);
-        }
+        DrawRimmedText(mResources.rCardsFont, 95.0f, cxRechargeLabelTop, 8, tInSentence ? "Ace in play" : "Recharging",
+                       tAlpha);
     }
     if (mAceCard) {
         mAceCard->Render(false, false, tAlpha);

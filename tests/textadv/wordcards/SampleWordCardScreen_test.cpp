@@ -1036,6 +1036,28 @@ TEST_F(SampleWordCardScreen, TheAcesPieSaysItIsRecharging)
     EXPECT_LE(tCount(tShown), tCount(tWanted) + 10) << "more than the word beside the pie";
 }
 
+// While the ace stands in the sentence, its empty round says where it went.
+TEST_F(SampleWordCardScreen, TheAcesEmptyRoundSaysTheAceIsInPlay)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_NE(rCombat->GetAceCard(), nullptr);
+    const TwoDimensionReal tAce = rCombat->GetAceCard()->GetDimensions();
+    ClickAt(tAce.mXCenter, tAce.mYCenter);
+    Ticks(40);
+    ASSERT_LT(rCombat->GetAceCharge(), WordCombat::cxAceCharged) << "the ace did not go into the sentence";
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    int tInk = 0;
+    for (int y = 655; y < 686; y++) {
+        for (int x = 20; x < 170; x++) {
+            const ktest::RGB p = tReader.At(x, y);
+            tInk += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tInk, 50) << "a bare round where the ace was";
+}
+
 // While the deck shuffles, the word "Shuffling!" stands whole above the growing white
 // pie, as the header face writes it, however far the pie has filled.
 // While the ace recharges, its pie fills a round with a light rim: the rim shows all
@@ -1694,6 +1716,33 @@ TEST_F(SampleWordCardScreen, NothingOfTheLevelShowsUnderTheFight)
     size_t tDiffer = 0;
     for (size_t i = 0; i < tLight.size(); i++) tDiffer += tLight[i] != tDark[i] ? 1 : 0;
     EXPECT_EQ(tDiffer, 0u) << "the level's panes show through the fight";
+}
+
+// A lost fight spells "DEFEAT!" in white over the light look: the backdrop stays dark
+// under the word while it is read, so the letters stand out from what lies beside them.
+TEST_F(SampleWordCardScreen, TheClosingWordStaysReadableOverTheLightPanes)
+{
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    TextLevel::Fetch()->SetDarkMode(false);
+    const TwoDimensionReal& rSurrender = WordCombat::GetSurrenderButton();
+    ClickAt(rSurrender.mXCenter, rSurrender.mYCenter);
+    for (int i = 0; i < 200 && rCombat->GetPhaseTicks() < 75; i++) Tick();
+    ASSERT_EQ(rCombat->GetPhase(), 3);
+    ASSERT_EQ(rCombat->GetPhaseTicks(), 75);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    ktest::RGB tLetter{ 0, 0, 0 };
+    for (int y = 250; y < 350; y++) {
+        for (int x = 361; x < 800; x++) {
+            const ktest::RGB p = tReader.At(x, y);
+            if (p.r + p.g + p.b > tLetter.r + tLetter.g + tLetter.b) tLetter = p;
+        }
+    }
+    for (const int tY : { 262, 300, 338 }) {
+        const ktest::RGB tBeside = tReader.At(352, tY);
+        EXPECT_GE(Contrast(tLetter, tBeside), 4.5) << "at row " << tY << ": " << tBeside.r << "," << tBeside.g << ","
+                                                   << tBeside.b << " beside the letters' " << tLetter.r;
+    }
 }
 
 } // namespace
