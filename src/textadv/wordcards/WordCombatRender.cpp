@@ -12,6 +12,7 @@
 #include "present/images/BirchBitmap.h"
 #include "textadv/combat/CombatEnemyPack.h"
 #include "textadv/combat/OpeningSwirl.h"
+#include "textadv/wordcards/CombatEnemyAttackPack.h"
 #include "textadv/wordcards/IndicatorPack.h"
 #include "textadv/wordcards/PlayerUIObject.h"
 #include "textadv/wordcards/SentencePack.h"
@@ -389,7 +390,12 @@ void WordCombat::RenderEnemies(float pFade)
             KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);
         }
 
-        // 2: the hit-point bar.
+        // 2: the hit-point bar; a beaten enemy's bar fades out with it.
+        const bool tDying = tPlace == 0 && mEnemyDying;
+        if (tDying) {
+            const float tLeft = std::max(0.0f, static_cast<float>(mDeathCountdown)) / static_cast<float>(cxDeathTicks);
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade * tLeft);
+        }
         if (rEnemy->mHPMax > 0) {
             const float tBarX = tLft - TrueWidth(mResources.rHealthBarFrame) / 2.0f + 188.0f;
             DrawAt(mResources.rHealthBarFrame, tBarX, 15.0f);
@@ -406,6 +412,7 @@ void WordCombat::RenderEnemies(float pFade)
                                                     rEnemy->mHPMax);
             }
         }
+        if (tDying) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);
 
         // 3: a hurt enemy blinks; a striking one flashes dark twice before the blow.
         if (rEnemy->mHurtTimer != 0 && rEnemy->mHurtTimer % 10 < 5) continue;
@@ -427,6 +434,21 @@ void WordCombat::RenderEnemies(float pFade)
             const float tHeight = TrueHeight(rFill);
             DrawPart(rFill, tBarLft + 3.0f, 63.0f + tHeight - tHeight * tProgress, tBarLft + 3.0f + TrueWidth(rFill),
                      63.0f + tHeight, 0.0f, 1.0f - tProgress, 1.0f, 1.0f);
+        }
+        // A blow that will go through the player's shields says so under the bar while it
+        // gathers.
+        const CombatEnemyAttackPack* rChosen =
+            rEnemy->mSentenceAttacks && rEnemy->mChosenAttack >= 0
+                ? static_cast<const CombatEnemyAttackPack*>(rEnemy->mSentenceAttacks->GetElementBySlot(rEnemy->mChosenAttack))
+                : nullptr;
+        if (rChosen && rChosen->mIsPiercing && mResources.rCardsFont && mResources.rAttackBarFrame) {
+            // Centred under the bar, but never past the fight's pane.
+            const char* cxPierces = "Pierces shields!";
+            const float tHalf = static_cast<float>(mResources.rCardsFont->GetTextWidth(cxPierces)) / 2.0f;
+            const float tX = std::min(tBarLft + TrueWidth(mResources.rAttackBarFrame) / 2.0f, GetFightPane().mRgt - 4.0f - tHalf);
+            DrawRimmedText(mResources.rCardsFont, tX, 60.0f + TrueHeight(mResources.rAttackBarFrame) + 4.0f, 8, cxPierces,
+                           pFade);
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);
         }
     }
 }

@@ -1745,4 +1745,67 @@ TEST_F(SampleWordCardScreen, TheClosingWordStaysReadableOverTheLightPanes)
     }
 }
 
+// While the mist wisp gathers its piercing blow, its charge bar says the blow goes
+// through shields; its lighter blow says nothing. And a beaten wisp's hit-point bar fades
+// out with it instead of standing whole until it is gone.
+TEST_F(SampleWordCardScreen, ThePiercingBlowIsToldAndABeatenWispsBarFades)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    CombatEnemyPack* rMist = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetTail());
+    ASSERT_NE(rMist->rImage, nullptr);
+    // The light ink in a band under the mist's charge bar.
+    const auto tUnderBar = [rCombat, rMist]() {
+        const float tBar = rCombat->GetChargeBarLeft(2, 1, rMist->rImage);
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tInk = 0;
+        for (int y = 182; y < 215; y++) {
+            for (int x = static_cast<int>(tBar) - 80; x < static_cast<int>(tBar) + 60; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tInk += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+            }
+        }
+        return tInk;
+    };
+    // The sample gives the mist a light blow (slot 0) and a piercing one (slot 1).
+    for (const int tSlot : { 0, 1 }) {
+        SCOPED_TRACE(tSlot);
+        rMist->mChosenAttack = tSlot;
+        rMist->mWindUpLeft = 100;
+        rMist->mWindUpLength = 200;
+        if (tSlot == 0) EXPECT_LT(tUnderBar(), 20);
+        else EXPECT_GT(tUnderBar(), 60) << "the piercing blow is not told";
+    }
+
+    // The ember wisp beaten: its bar's light at the start of its end and near its close.
+    CombatEnemyPack* rEmber = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+    ASSERT_NE(rEmber->rImage, nullptr);
+    const float tX = WordCombat::GetEnemyX(2, 0);
+    const auto tBarLight = [tX]() {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        long tSum = 0;
+        for (int y = 10; y < 60; y++) {
+            for (int x = static_cast<int>(tX) - 100; x < static_cast<int>(tX) + 100; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tSum += p.r + p.g + p.b;
+            }
+        }
+        return tSum;
+    };
+    rEmber->mHP = 1;
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    }));
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    ASSERT_TRUE(rCombat->IsEnemyDying());
+    while (rCombat->GetDeathCountdown() > 35) Tick();
+    const long tEarly = tBarLight();
+    while (rCombat->GetDeathCountdown() > 5) Tick();
+    ASSERT_TRUE(rCombat->IsEnemyDying());
+    EXPECT_LT(tBarLight(), tEarly * 3 / 10) << "the beaten wisp's bar stands whole";
+}
+
 } // namespace
