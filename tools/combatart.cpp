@@ -485,6 +485,12 @@ bool AddChatFaces(BirchLumpManager& pManager)
 // card and a costume or forms card show the member the field shows.
 constexpr int cxBrowserFaceSide = 24;
 constexpr int cxBrowserFaceTop = 7;
+// The campfire's save cards draw a save's four faces at twice their size, 32 pixels
+// apart from 12 pixels left of the card's edge: placed 4 pixels in, with shoulders as
+// wide as the head, a face starts 8 picture pixels in and is 16 wide, so that every
+// face lies inside the card and clear of its neighbour, as the golem faces do.
+constexpr int cxBrowserFaceInset = 4;
+constexpr int cxBrowserShoulders = 4;
 constexpr int cxCardFaceSide = 30;
 constexpr int cxCardFaceTop = 4;
 std::string BrowserFacePath(const char* pName)
@@ -502,7 +508,7 @@ bool AddFormFaces(BirchLumpManager& pManager)
     for (const PartyLook& rLook : cxPartyLooks) {
         std::vector<uint8_t> tBrowser(static_cast<size_t>(cxBrowserFaceSide) * cxBrowserFaceSide * 4, 0);
         for (int y = cxBrowserFaceTop + tHeadRows; y < cxBrowserFaceSide; y++) {
-            for (int x = 2; x < cxBrowserFaceSide - 2; x++) {
+            for (int x = cxBrowserShoulders; x < cxBrowserFaceSide - cxBrowserShoulders; x++) {
                 uint8_t* rOut = &tBrowser[(static_cast<size_t>(y) * cxBrowserFaceSide + x) * 4];
                 rOut[0] = rLook.mShirt[0];
                 rOut[1] = rLook.mShirt[1];
@@ -519,7 +525,7 @@ bool AddFormFaces(BirchLumpManager& pManager)
         std::vector<uint8_t> tCard(static_cast<size_t>(tHeadSide) * tHeadSide * 4, 0);
         PaintPartyBust(tCard, tHeadSide, rLook, cxChatBustScale, 0);
         tCard.resize(static_cast<size_t>(tHeadSide) * tCardRows * 4);
-        if (!placeholder::AddPixels(pManager, BrowserFacePath(rLook.mName), 0, 0, cxBrowserFaceSide, cxBrowserFaceSide, tBrowser) ||
+        if (!placeholder::AddPixels(pManager, BrowserFacePath(rLook.mName), cxBrowserFaceInset, 0, cxBrowserFaceSide, cxBrowserFaceSide, tBrowser) ||
             !placeholder::AddPixels(pManager, CardFacePath(rLook.mName), (cxCardFaceSide - tHeadSide) / 2, cxCardFaceTop, tHeadSide,
                                     tCardRows, tCard)) {
             return false;

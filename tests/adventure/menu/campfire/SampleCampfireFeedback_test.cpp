@@ -15,6 +15,7 @@
 #include "core/base/SysVar.h"
 #include "world/entities/EntityManager.h"
 #include "core/data/DataLibrary.h"
+#include "core/saves/SaveManager.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "menus/entry/StringEntry.h"
 #include "present/input/ControlManager.h"
@@ -966,3 +967,56 @@ TEST_F(SampleCampfireFeedback, TheFormComparisonShowsEachRowsMarksApartOnAPanel)
 }
 
 } // namespace
+
+// On the campfire's save screen each face of a save's party stands inside its card and
+// clear of the face beside it: drawn alone, a face's pixels lie between the card's
+// edges and do not reach into the next face's.
+TEST_F(SampleCampfireFeedback, TheSaveCardsFacesStayInsideTheirCard)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsFileSelectionActive());
+    int tCards = 0;
+    for (int p = 0; p < 25; p++) {
+        const int tSlot = rMenu->GetArraySlotFromLookups(p);
+        LoadingPack* rPack = tSlot < 0 ? nullptr : const_cast<LoadingPack*>(rMenu->GetSavePreview(tSlot));
+        if (!rPack || !rPack->rPortraits[0] || !rPack->rPortraits[1]) continue;
+        SCOPED_TRACE("card " + std::to_string(p));
+        tCards++;
+        const float tX = 53.0f + 256.0f * (p % 5), tY = 180.4f + 113.0f * (p / 5);
+        BirchBitmap* tFaces[cxLoadPartySlots];
+        for (int i = 0; i < cxLoadPartySlots; i++) tFaces[i] = rPack->rPortraits[i];
+        // The columns a face alone takes, against the card drawn with none.
+        for (int i = 0; i < cxLoadPartySlots; i++) rPack->rPortraits[i] = nullptr;
+        const CanvasReadback tBare = DrawField();
+        int tLastRight = -1000;
+        for (int i = 0; i < cxLoadPartySlots; i++) {
+            if (!tFaces[i]) continue;
+            rPack->rPortraits[i] = tFaces[i];
+            const CanvasReadback tOne = DrawField();
+            rPack->rPortraits[i] = nullptr;
+            int tLeft = 100000, tRight = -100000;
+            for (int y = static_cast<int>(tY); y < static_cast<int>(tY + 110.0f); y++) {
+                for (int x = static_cast<int>(tX) - 40; x < static_cast<int>(tX) + 280; x++) {
+                    if (Pixel(tOne, static_cast<float>(x), static_cast<float>(y)) ==
+                        Pixel(tBare, static_cast<float>(x), static_cast<float>(y)))
+                        continue;
+                    tLeft = std::min(tLeft, x);
+                    tRight = std::max(tRight, x);
+                }
+            }
+            ASSERT_LE(tLeft, tRight) << "face " << i << " draws nothing";
+            EXPECT_GE(tLeft, static_cast<int>(tX)) << "face " << i << " sticks out past the card's left edge";
+            EXPECT_LT(tRight, static_cast<int>(tX) + 240) << "face " << i << " sticks out past the card's right edge";
+            EXPECT_GT(tLeft, tLastRight) << "face " << i << " covers the face before it";
+            tLastRight = tRight;
+        }
+        for (int i = 0; i < cxLoadPartySlots; i++) rPack->rPortraits[i] = tFaces[i];
+    }
+    EXPECT_GT(tCards, 0) << "no save card shows two faces";
+    ExpectNoTrouble(tPlay);
+}
