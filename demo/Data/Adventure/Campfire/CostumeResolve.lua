@@ -13,7 +13,10 @@ end
 -- Zev's card names his calling, whatever he wears; the menu names the look he
 -- wears under the card. Each card shows Zev's face high in its ring, which leaves the
 -- card's lower half to its words at a size that reads.
+-- The face is the form's he wears: a Golem's face while he stands in the Golem's shape.
+local sForm = "Root/Variables/Forms/Zev/sForm"
 local sZev = "Root/Images/GUI/CardFaces/Zev_Human"
+if (VM_Exists(sForm) and VM_GetVar(sForm, "S") == "Golem") then sZev = "Root/Images/GUI/CardFaces/Zev_Golem" end
 AM_SetProperty("Register Costume Heading", "Zev", "Zev", "Fencer", sZev)
 -- Each look shows Zev on its card, so that no card is empty.
 AM_SetProperty("Register Costume Entry", "Zev", "Travelling Coat", sZev, "Campfire/Costumes/ZevCoat.lua")

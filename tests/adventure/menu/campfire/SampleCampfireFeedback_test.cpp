@@ -16,6 +16,7 @@
 #include "world/entities/EntityManager.h"
 #include "core/data/DataLibrary.h"
 #include "core/saves/SaveManager.h"
+#include "menus/dialogue/DialogueLetterPack.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "menus/entry/StringEntry.h"
 #include "present/input/ControlManager.h"
@@ -1018,5 +1019,52 @@ TEST_F(SampleCampfireFeedback, TheSaveCardsFacesStayInsideTheirCard)
         for (int i = 0; i < cxLoadPartySlots; i++) rPack->rPortraits[i] = tFaces[i];
     }
     EXPECT_GT(tCards, 0) << "no save card shows two faces";
+    ExpectNoTrouble(tPlay);
+}
+
+// Zev in the Golem's shape: the costume screen's card shows the Golem's face, and a
+// look chosen then, which his stone figure cannot show, says so in the box.
+TEST_F(SampleCampfireFeedback, TheCostumesShowTheGolemAndSayWhyItsLookWaits)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    // "Transform": Zev, then the Golem above the centre.
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_LEFT, 5, 5));
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    Tap(SDL_SCANCODE_UP);
+    Tick(5);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_TRUE(CloseTheBox());
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_TRUE(rMenu->IsVisible());
+    // "Costumes", down and left of the centre.
+    Tap(SDL_SCANCODE_DOWN);
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_LEFT, 3, 12));
+    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
+    BirchLinkedList* rHeadings = rMenu->GetCostumeHeadings();
+    ASSERT_TRUE(rHeadings && rHeadings->GetListSize() >= 1);
+    const void* rGolemFace = DataLibrary::Fetch()->GetEntry("Root/Images/GUI/CardFaces/Zev_Golem");
+    ASSERT_NE(rGolemFace, nullptr);
+    EXPECT_EQ(static_cast<AdventureMenu::CostumeHeadingPack*>(rHeadings->GetElementBySlot(0))->rImage, rGolemFace)
+        << "the card shows a face he does not wear";
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    WorldDialogue* rBox = WorldDialogue::Fetch();
+    ASSERT_TRUE(rBox->IsVisible()) << "choosing the coat tells nothing";
+    ReadToTheEnd();
+    std::string tSaid;
+    BirchLinkedList* rLines = rBox->ResolveActiveDialogueList();
+    for (int l = 0; rLines && l < rLines->GetListSize(); l++) {
+        BirchLinkedList* rLine = static_cast<BirchLinkedList*>(rLines->GetElementBySlot(l));
+        for (int i = 0; i < rLine->GetListSize(); i++) tSaid += static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(i))->mLetter;
+    }
+    EXPECT_NE(tSaid.find("Travelling Coat"), std::string::npos) << tSaid;
+    EXPECT_NE(tSaid.find("own shape"), std::string::npos) << tSaid;
     ExpectNoTrouble(tPlay);
 }
