@@ -59,6 +59,18 @@ protected:
         for (int i = 0; i < 400 && rBox->IsVisible() && rBox->HasTextFlowing(); i++) Tick();
         return rBox->IsVisible() && !rBox->HasTextFlowing();
     }
+    // The letters of the line the box shows.
+    static std::string BoxText()
+    {
+        std::string tSaid;
+        BirchLinkedList* rLines = WorldDialogue::Fetch()->ResolveActiveDialogueList();
+        for (int l = 0; rLines && l < rLines->GetListSize(); l++) {
+            BirchLinkedList* rLine = static_cast<BirchLinkedList*>(rLines->GetElementBySlot(l));
+            for (int i = 0; i < rLine->GetListSize(); i++)
+                tSaid += static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(i))->mLetter;
+        }
+        return tSaid;
+    }
     // The close key until the box has gone.
     bool CloseTheBox()
     {
@@ -1058,13 +1070,28 @@ TEST_F(SampleCampfireFeedback, TheCostumesShowTheGolemAndSayWhyItsLookWaits)
     WorldDialogue* rBox = WorldDialogue::Fetch();
     ASSERT_TRUE(rBox->IsVisible()) << "choosing the coat tells nothing";
     ReadToTheEnd();
-    std::string tSaid;
-    BirchLinkedList* rLines = rBox->ResolveActiveDialogueList();
-    for (int l = 0; rLines && l < rLines->GetListSize(); l++) {
-        BirchLinkedList* rLine = static_cast<BirchLinkedList*>(rLines->GetElementBySlot(l));
-        for (int i = 0; i < rLine->GetListSize(); i++) tSaid += static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(i))->mLetter;
-    }
+    const std::string tSaid = BoxText();
     EXPECT_NE(tSaid.find("Travelling Coat"), std::string::npos) << tSaid;
     EXPECT_NE(tSaid.find("own shape"), std::string::npos) << tSaid;
+    ExpectNoTrouble(tPlay);
+}
+
+// At the meadow's fire, Zev's chat speaks of what the party has around it: the cave is
+// somewhere ahead, not the place it sits in.
+TEST_F(SampleCampfireFeedback, ZevsChatFitsTheMeadowFire)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_UP, 1, 12));
+    ASSERT_TRUE(rMenu->IsChatActive());
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_TRUE(WorldDialogue::Fetch()->IsVisible());
+    ReadToTheEnd();
+    const std::string tSaid = BoxText();
+    EXPECT_EQ(tSaid.find("The cave smells"), std::string::npos) << tSaid;
+    EXPECT_NE(tSaid.find("meadow"), std::string::npos) << tSaid;
+    ASSERT_TRUE(CloseTheBox());
     ExpectNoTrouble(tPlay);
 }
