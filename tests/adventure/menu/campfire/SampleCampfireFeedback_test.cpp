@@ -1095,3 +1095,46 @@ TEST_F(SampleCampfireFeedback, ZevsChatFitsTheMeadowFire)
     ASSERT_TRUE(CloseTheBox());
     ExpectNoTrouble(tPlay);
 }
+
+// The forms panel writes Zev's figure on a row only where the highlighted form leaves it
+// as it is: on his worn Human form every row; on the Golem the health row, which the
+// Golem raises, shows its marks without the figure Zev has now, while the accuracy row,
+// which it leaves, keeps its figure.
+TEST_F(SampleCampfireFeedback, TheFormsPanelWritesNoFigureARowsChangeWouldBelie)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_LEFT, 5, 12));
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    ASSERT_EQ(rMenu->GetFormsChosenMember(), 0);
+    const AdventureCombatEntity* rZev = AdventureCombatUI::Fetch()->GetPartyMemberS("Zev");
+    ASSERT_NE(rZev, nullptr);
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
+    struct Case
+    {
+        int mForm;     // the form under the cursor: 0 Human (worn), 1 Golem above it
+        int mColumn;   // the stat's row, 0 health to 5 initiative
+        bool mShown;   // its figure is written
+    };
+    const Case cxCases[] = { { 0, 0, true }, { 0, 3, true }, { 1, 0, false }, { 1, 3, true } };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(std::to_string(rCase.mForm) + "/" + std::to_string(rCase.mColumn));
+        if (rMenu->GetFormsFormCursor() != rCase.mForm) {
+            Tap(rCase.mForm == 1 ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN);
+            Tick(15);
+        }
+        ASSERT_EQ(rMenu->GetFormsFormCursor(), rCase.mForm);
+        const std::string tFigure = std::to_string(rZev->GetPropertyByInventoryHeaders(rCase.mColumn, false));
+        const float tY = 138.0f + 21.0f * rCase.mColumn;
+        const CanvasReadback tAlone([&] { rSmall->DrawText(1300.0f, tY, 32, 1.0f, tFigure.c_str()); });
+        const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 1200.0f, tY - 2.0f, 1366.0f, tY + 20.0f }, 128);
+        ASSERT_FALSE(tInk.empty());
+        const float tShare = ktest::ShareStillBright(DrawField(), tInk, 128);
+        if (rCase.mShown) EXPECT_GT(tShare, 0.9f) << "the row does not read " << tFigure;
+        else EXPECT_LT(tShare, 0.5f) << "the row reads " << tFigure << ", the figure Zev has now";
+    }
+    ExpectNoTrouble(tPlay);
+}
