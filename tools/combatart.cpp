@@ -486,11 +486,12 @@ bool AddChatFaces(BirchLumpManager& pManager)
 constexpr int cxBrowserFaceSide = 24;
 constexpr int cxBrowserFaceTop = 7;
 // The campfire's save cards draw a save's four faces at twice their size, 32 pixels
-// apart from 12 pixels left of the card's edge: placed 4 pixels in, with shoulders as
-// wide as the head, a face starts 8 picture pixels in and is 16 wide, so that every
-// face lies inside the card and clear of its neighbour, as the golem faces do.
+// apart from 12 pixels left of the card's edge. The picture is placed 4 pixels in, and
+// the face (the head less its outermost picture column on each side, over shoulders as
+// wide) fills picture columns 5 to 18: on the card it starts 6 pixels inside the left
+// edge and is 28 wide, 4 clear of the next face, as the golem faces are.
 constexpr int cxBrowserFaceInset = 4;
-constexpr int cxBrowserShoulders = 4;
+constexpr int cxBrowserShoulders = 5;
 constexpr int cxCardFaceSide = 30;
 constexpr int cxCardFaceTop = 4;
 std::string BrowserFacePath(const char* pName)
@@ -517,6 +518,11 @@ bool AddFormFaces(BirchLumpManager& pManager)
             }
         }
         PaintPartyBust(tBrowser, cxBrowserFaceSide, rLook, cxChatBustScale, cxBrowserFaceTop);
+        for (int y = 0; y < cxBrowserFaceSide; y++) {
+            for (int x : { cxBrowserShoulders - 1, cxBrowserFaceSide - cxBrowserShoulders }) {
+                tBrowser[(static_cast<size_t>(y) * cxBrowserFaceSide + x) * 4 + 3] = 0;
+            }
+        }
         // The card face keeps only the head, placed by its offset inside the ring's edge:
         // the picker writes the name under the picture's lowest row, so the chin's last
         // row is left off to keep the name its room.

@@ -982,8 +982,8 @@ TEST_F(SampleCampfireFeedback, TheFormComparisonShowsEachRowsMarksApartOnAPanel)
 } // namespace
 
 // On the campfire's save screen each face of a save's party stands inside its card and
-// clear of the face beside it: drawn alone, a face's pixels lie between the card's
-// edges and do not reach into the next face's.
+// apart from the face beside it: drawn alone, a face's pixels lie between the card's
+// edges, with a gap before the next face's.
 TEST_F(SampleCampfireFeedback, TheSaveCardsFacesStayInsideTheirCard)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
@@ -1025,7 +1025,7 @@ TEST_F(SampleCampfireFeedback, TheSaveCardsFacesStayInsideTheirCard)
             ASSERT_LE(tLeft, tRight) << "face " << i << " draws nothing";
             EXPECT_GE(tLeft, static_cast<int>(tX)) << "face " << i << " sticks out past the card's left edge";
             EXPECT_LT(tRight, static_cast<int>(tX) + 240) << "face " << i << " sticks out past the card's right edge";
-            EXPECT_GT(tLeft, tLastRight) << "face " << i << " covers the face before it";
+            EXPECT_GT(tLeft, tLastRight + 1) << "face " << i << " runs into the face before it";
             tLastRight = tRight;
         }
         for (int i = 0; i < cxLoadPartySlots; i++) rPack->rPortraits[i] = tFaces[i];
