@@ -1034,9 +1034,9 @@ TEST_F(SampleCampfireFeedback, TheSaveCardsFacesStayInsideTheirCard)
     ExpectNoTrouble(tPlay);
 }
 
-// Zev in the Golem's shape: the costume screen's card shows the Golem's face, and a
-// look chosen then, which his stone figure cannot show, says so in the box.
-TEST_F(SampleCampfireFeedback, TheCostumesShowTheGolemAndSayWhyItsLookWaits)
+// Zev in the Golem's shape: the costume screen's cards show the Golem's face, and a
+// look's card, which his stone figure cannot show, says that it is for his own shape.
+TEST_F(SampleCampfireFeedback, TheCostumesShowTheGolemAndSayWhenItsLookShows)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
@@ -1065,14 +1065,16 @@ TEST_F(SampleCampfireFeedback, TheCostumesShowTheGolemAndSayWhyItsLookWaits)
         << "the card shows a face he does not wear";
     Tap(SDL_SCANCODE_Z);
     Tick(12);
+    BirchLinkedList* rEntries = rMenu->GetCostumeEntries(0);
+    ASSERT_TRUE(rEntries && rEntries->GetListSize() >= 1);
+    const std::string tLook = rEntries->GetNameOfElementBySlot(0);
+    EXPECT_EQ(tLook.rfind("Travelling Coat", 0), 0u) << tLook;
+    EXPECT_NE(tLook.find("own shape"), std::string::npos) << "the look's card does not say when it shows: " << tLook;
+    EXPECT_EQ(static_cast<const AdventureMenu::CostumeEntryPack*>(rEntries->GetElementBySlot(0))->rImage, rGolemFace);
+    // Chosen, it is the one marked worn; the Golem's figure stays as it is.
     Tap(SDL_SCANCODE_Z);
-    Tick(5);
-    WorldDialogue* rBox = WorldDialogue::Fetch();
-    ASSERT_TRUE(rBox->IsVisible()) << "choosing the coat tells nothing";
-    ReadToTheEnd();
-    const std::string tSaid = BoxText();
-    EXPECT_NE(tSaid.find("Travelling Coat"), std::string::npos) << tSaid;
-    EXPECT_NE(tSaid.find("own shape"), std::string::npos) << tSaid;
+    Tick(12);
+    EXPECT_TRUE(static_cast<const AdventureMenu::CostumeEntryPack*>(rEntries->GetElementBySlot(0))->mIsWorn);
     ExpectNoTrouble(tPlay);
 }
 
