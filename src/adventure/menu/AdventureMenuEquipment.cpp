@@ -6,6 +6,7 @@
 #include "adventure/menu/AdventureMenuStatMarks.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
 #include "core/math/KestrelColor.h"
 #include "core/script/ScriptNumbers.h"
 #include "present/fonts/BirchFont.h"
@@ -71,7 +72,12 @@ void AdventureMenu::BuildSlotList(int pCharacterIndex, int pSlot)
     rInventory->BuildEquippableList(rMember, pSlot, mEquippableList);
     // Nothing is worn there to take off: the slot lists only what can be put in it, and
     // with nothing that fits the screen says so instead of offering a choice that does nothing.
-    if (!rMember->GetEquipmentBySlot(pSlot)) mEquippableList->RemoveElementP(AdventureInventory::xrDummyUnequipItem);
+    AdventureItem* rWorn = rMember->GetEquipmentBySlot(pSlot);
+    if (!rWorn) mEquippableList->RemoveElementP(AdventureInventory::xrDummyUnequipItem);
+    // A weapon cannot be taken off, but its gem settings are worked like any other piece's:
+    // the weapon's list leads to them too.
+    if (pSlot == 0 && rWorn && rWorn->GetGemSlots() > 0)
+        mEquippableList->AddElementAsHead("Change Gems", AdventureInventory::xrDummyGemsItem, DontDeleteThis);
 }
 
 void AdventureMenu::UpdateEquipMenu()

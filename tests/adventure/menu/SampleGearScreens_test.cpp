@@ -235,6 +235,54 @@ TEST_F(SampleGearScreens, AnEmptySlotWithNothingToWearSaysSo)
 
 namespace {
 
+// Zev's Iron Sword has two empty gem settings and the Ruby is in the pack: Z on the
+// weapon's slot opens a list that reads "Socket Gems" on its first row and offers no
+// "Unequip"; Z on it opens the gem window on the sword, where the Ruby is set.
+TEST_F(SampleGearScreens, TheWeaponsListLeadsToItsGemSettings)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    AdventureItem* rSword = Member(0)->GetEquipmentBySlot(0);
+    ASSERT_NE(rSword, nullptr);
+    ASSERT_STREQ(rSword->GetName(), "Iron Sword");
+    ASSERT_EQ(AdventureInventory::Fetch()->GetCountOf("Ruby"), 1);
+    ASSERT_EQ(rMenu->GetCursor(), 0);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_TRUE(rMenu->IsChoosingEquipment()) << "Z on the weapon's slot opens no list";
+    BirchLinkedList* rList = rMenu->GetEquippableList();
+    for (int i = 0; i < rList->GetListSize(); i++)
+        EXPECT_NE(rList->GetElementBySlot(i), AdventureInventory::xrDummyUnequipItem) << "the weapon's list offers Unequip";
+
+    BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
+    ASSERT_NE(rMain, nullptr);
+    const CanvasReadback tAlone([&] { rMain->DrawText(77.0f, 484.0f, 0, 1.0f, "Socket Gems"); });
+    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 70.0f, 478.0f, 400.0f, 510.0f }, 100);
+    ASSERT_FALSE(tInk.empty());
+    EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 100), 0.9f) << "the first row does not read \"Socket Gems\"";
+
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    ASSERT_TRUE(rMenu->IsSocketMode()) << "\"Socket Gems\" opens no gem window";
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    AdventureItem* rGem = rSword->GetGemInSlot(0);
+    ASSERT_NE(rGem, nullptr) << "nothing was set in the sword";
+    EXPECT_STREQ(rGem->GetName(), "Ruby");
+    EXPECT_EQ(AdventureInventory::Fetch()->GetCountOf("Ruby"), 0);
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
+
+namespace {
+
 // The status screen lists what the member wears under its "Equipment" heading: each of
 // Zev's worn items, renamed for one drawing, changes what is written under the heading.
 // In the ability inspector every name starts at one left edge, the category's and the
