@@ -243,6 +243,10 @@ public:
     void SetToOptionsMode();
     void HandleOptionChange(int pRow, bool pLeft);
     void UpdateOptionsMode();
+    // A click on the screen: selects the row under it and moves a slider to the point or
+    // flips a True/False value; the row a click on a button or "Rebind Controls" works,
+    // otherwise -1.
+    int HandleOptionsClick(float pX, float pY);
     void RenderOptionsMode();
     int GetOptionsCursor() const { return mOptionsCursor; }
     bool IsRebinding() const { return mIsRebinding; }
@@ -289,6 +293,9 @@ public:
     void SetToEquipMenu();
     void BuildSlotList(int pCharacterIndex, int pSlot);
     void UpdateEquipMenu();
+    // A click on the screen: a neighbour's window shows that member, a slot or list row is
+    // highlighted; true when the click fell on the row already highlighted, to choose it.
+    bool HandleEquipClick(float pX, float pY);
     void RenderEquipMenu();
     void RenderEquipmentDescription(AdventureItem* pItem);
     void RenderEquipmentComparison(AdventureItem* pCurrent, AdventureItem* pCandidate);
