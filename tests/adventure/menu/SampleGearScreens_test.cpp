@@ -237,6 +237,38 @@ TEST_F(SampleGearScreens, AnEmptySlotWithNothingToWearSaysSo)
 
 namespace {
 
+// The Ruby set in Zev's vest: the gem window writes its text under the vest's setting,
+// and the text tells what the gem does there, set in armour as in a weapon: it raises
+// the wearer's attack and bleed (the figures its comparison showed rising), and no blade.
+TEST_F(SampleGearScreens, ARubySetInAVestSaysWhatItDoesThere)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    OpenTheVestsGemList(rMenu);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    AdventureItem* rRuby = Member(0)->GetEquipmentBySlot(1)->GetGemInSlot(0);
+    ASSERT_NE(rRuby, nullptr) << "the Ruby was not set";
+    ASSERT_STREQ(rRuby->GetName(), "Ruby");
+    ASSERT_NE(rRuby->GetDescription(), nullptr);
+    const CanvasReadback tAlone([&] { rMenu->RenderEquipmentDescription(rRuby); });
+    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 340.0f, 295.0f, 1040.0f, 420.0f }, 128);
+    ASSERT_FALSE(tInk.empty());
+    EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 100), 0.9f) << "the set Ruby's text is not shown";
+    const std::string tText = rRuby->GetDescription();
+    EXPECT_EQ(tText.find("blade"), std::string::npos) << "set in a vest, the Ruby reads: " << tText;
+    EXPECT_NE(tText.find("attack"), std::string::npos) << tText;
+    EXPECT_NE(tText.find("bleed"), std::string::npos) << tText;
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
+
+namespace {
+
 // Zev's Iron Sword has two empty gem settings and the Ruby is in the pack: Z on the
 // weapon's slot opens a list that reads "Socket Gems" on its first row and offers no
 // "Unequip"; Z on it opens the gem window on the sword, where the Ruby is set.
