@@ -301,6 +301,9 @@ public:
     void RenderEquipmentComparison(AdventureItem* pCurrent, AdventureItem* pCandidate);
     void ActivateSocketMode();
     void UpdateSocketMode();
+    // A click on the gem window: a setting or gem row is highlighted; true when the click
+    // fell on the row already highlighted, to choose it.
+    bool HandleSocketClick(AdventureItem* pItem, float pX, float pY);
     void RenderSocketMode();
     // The gem in the highlighted setting of pItem against the gem list's entry under the
     // cursor, shown as what pItem gives before and after the exchange.

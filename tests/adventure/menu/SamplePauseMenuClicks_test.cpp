@@ -3,8 +3,11 @@
 // read from the drawn pixels.
 #include "adventure/SampleScreenText.h"
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/inventory/AdventureInventory.h"
+#include "adventure/inventory/AdventureItem.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
+#include "core/base/BirchLinkedList.h"
 #include "present/audio/AudioManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/input/ControlManager.h"
@@ -80,6 +83,43 @@ TEST_F(SamplePauseMenuClicks, EquipmentMemberWindowsAndRowsAnswerClicks)
     Click(450.0f, 140.0f + 25.0f + 12.0f);
     Tick(2);
     EXPECT_TRUE(rMenu->IsChoosingEquipment()) << "a click on the highlighted row opens no list";
+    ExpectNoTrouble(tPlay);
+}
+
+// Clicks alone set the Ruby in Zev's vest: the vest's row, its "Socket Gems" row, the
+// gem window's one setting and the Ruby's row, each clicked to highlight it unless it is
+// highlighted already, and once more to choose it. The setting's row then reads "Ruby".
+TEST_F(SamplePauseMenuClicks, ClicksSetAGemInTheGemWindow)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    const auto ClickTwice = [&](float pX, float pY) {
+        Click(pX, pY);
+        Click(pX, pY);
+        Tick(15);
+    };
+    ClickTwice(450.0f, 140.0f + 25.0f + 12.0f);
+    ASSERT_TRUE(rMenu->IsChoosingEquipment());
+    BirchLinkedList* rList = rMenu->GetEquippableList();
+    int tGemsRow = -1;
+    for (int i = 0; i < rList->GetListSize(); i++) {
+        if (rList->GetElementBySlot(i) == AdventureInventory::xrDummyGemsItem) tGemsRow = i;
+    }
+    ASSERT_GE(tGemsRow, 0);
+    ClickTwice(150.0f, 484.0f + 25.0f * tGemsRow + 12.0f);
+    ASSERT_TRUE(rMenu->IsSocketMode()) << "clicks on \"Socket Gems\" open no gem window";
+    // The window opens on the first setting: one click chooses it.
+    Click(450.0f, 145.0f + 12.0f);
+    Tick(5);
+    // The gem list: "Remove Gem", then the pack's one gem.
+    ClickTwice(150.0f, 484.0f + 25.0f + 12.0f);
+    AdventureItem* rGem = Member(0)->GetEquipmentBySlot(1)->GetGemInSlot(0);
+    ASSERT_NE(rGem, nullptr) << "clicks set no gem";
+    EXPECT_STREQ(rGem->GetName(), "Ruby");
+    EXPECT_GT(ShownShare(DrawField(), rMenu->GetResources().rFontEquipMain, 387.0f, 146.0f, 0, "Ruby"), 0.9f);
     ExpectNoTrouble(tPlay);
 }
 
