@@ -1,5 +1,6 @@
 // The cards on the sample's combat field, played from the main menu: each card's name
-// stands clear inside its plate.
+// stands clear inside its plate, and what an action shows over a card (its animation,
+// the texts that rise) stands over that card.
 #include "adventure/combat/SampleCombatTextFixture.h"
 
 #include <cstdlib>
@@ -54,6 +55,64 @@ TEST_F(SampleCombatText, EveryCardsNameStandsClearOfItsPlatesEnds)
         EXPECT_GT(tLetterRows, 10) << rName << "'s card shows no name";
         EXPECT_GE(tClosest, 8) << rName << "'s name comes within " << tClosest << " pixels of its plate's end";
     }
+}
+
+// Radavidovi's Rally on the party: while it plays, each of its sparkles and each text
+// that rises ("+20% Attack") stands centred over the card of a member it reached, and
+// both cards get their sparkle.
+TEST_F(SampleCombatText, RallysMarksStandOverTheirOwnCards)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+    }
+    AdventureCombatEntity* rUp = nullptr;
+    for (int tTurns = 0; tTurns < 10 && (rUp = WaitForPlayer()) && std::strcmp(rUp->GetName(), "Radavidovi") != 0; tTurns++) {
+        AttackTheFirstTarget();
+    }
+    ASSERT_NE(rUp, nullptr);
+    UseRally();
+    ASSERT_TRUE(rUp->IsEffectPresent("Rally"));
+    std::set<int> tCardsMarked;
+    int tMarks = 0;
+    float tWorstSparkle = 0.0f; // the farthest a mark stood from its card's centre
+    float tWorstText = 0.0f;
+    for (int i = 0; i < 300 && Combat()->IsAnythingAnimating(); i++) {
+        // The cards as the field draws them this frame.
+        const ktest::CanvasReadback tFrame([&] { Combat()->Render(); });
+        std::vector<float> tCards;
+        for (BirchLinkedListEntry* rEntry = Combat()->GetPartyPortraitList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const CombatDisplayPack* rCard = static_cast<const CombatDisplayPack*>(rEntry->rData);
+            if (rCard->rImage) tCards.push_back(rCard->mStartX + static_cast<float>(rCard->rImage->GetTrueWidth()) / 2.0f);
+        }
+        for (BirchLinkedListEntry* rEntry = Combat()->GetRunningAnimations()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const AdventureCombatAnimation* rMark = static_cast<const AdventureCombatAnimation*>(rEntry->rData);
+            float tAlpha = 0.0f;
+            const int tFrame = rMark->GetMode() == AdventureCombatAnimation::cxModeFrames ? rMark->ComputeFrame(tAlpha) : -1;
+            const BirchBitmap* rImage = tFrame >= 0 ? rMark->GetFrame(tFrame) : nullptr;
+            const bool tText = rMark->GetText() && rMark->GetTimer() > 0;
+            if (!rImage && !tText) continue;
+            const float tCentre = rImage ? rMark->GetXPosition() + static_cast<float>(rImage->GetXOffset()) +
+                                               static_cast<float>(rImage->GetWidth()) / 2.0f
+                                         : rMark->GetXPosition();
+            int tNearest = -1;
+            for (size_t c = 0; c < tCards.size(); c++) {
+                if (tNearest < 0 || std::fabs(tCards[c] - tCentre) < std::fabs(tCards[static_cast<size_t>(tNearest)] - tCentre)) {
+                    tNearest = static_cast<int>(c);
+                }
+            }
+            ASSERT_GE(tNearest, 0) << "a mark shows with no card drawn";
+            float& rWorst = rImage ? tWorstSparkle : tWorstText;
+            rWorst = std::max(rWorst, std::fabs(tCentre - tCards[static_cast<size_t>(tNearest)]));
+            if (rImage) tCardsMarked.insert(tNearest);
+            tMarks++;
+        }
+        Tick();
+    }
+    EXPECT_GT(tMarks, 0);
+    EXPECT_LE(tWorstSparkle, 4.0f) << "a sparkle stands off its card's centre";
+    EXPECT_LE(tWorstText, 4.0f) << "a rising text stands off its card's centre";
+    EXPECT_EQ(tCardsMarked.size(), 2u);
 }
 
 } // namespace
