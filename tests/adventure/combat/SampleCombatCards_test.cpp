@@ -1,6 +1,6 @@
 // The cards on the sample's combat field, played from the main menu: each card's name
 // stands clear inside its plate, and what an action shows over a card (its animation,
-// the texts that rise) stands over that card.
+// the texts that rise) stands over that card, a party member's or an enemy's.
 #include "adventure/combat/SampleCombatTextFixture.h"
 
 #include <cstdlib>
@@ -113,6 +113,54 @@ TEST_F(SampleCombatText, RallysMarksStandOverTheirOwnCards)
     EXPECT_LE(tWorstSparkle, 4.0f) << "a sparkle stands off its card's centre";
     EXPECT_LE(tWorstText, 4.0f) << "a rising text stands off its card's centre";
     EXPECT_EQ(tCardsMarked.size(), 2u);
+}
+
+// A party member's attack: its slash stands over the enemy card it strikes, centred
+// across the card and within its height, not off in the gap beside the card.
+TEST_F(SampleCombatText, AnAttacksSlashStandsOverTheEnemyItStrikes)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+    }
+    ASSERT_NE(WaitForPlayer(), nullptr);
+    MoveCursorTo(0);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    const AdventureCombatEntity* rTarget =
+        static_cast<AdventureCombatEntity*>(Combat()->GetTargetList()->GetElementBySlot(Combat()->GetTargetCursor()));
+    ASSERT_NE(rTarget, nullptr);
+    // The field as the player sees it while choosing: the cards stand where they are drawn.
+    { const ktest::CanvasReadback tChoosing([&] { Combat()->Render(); }); }
+    Tap(SDL_SCANCODE_Z);
+    int tFramesSeen = 0;
+    for (int i = 0; i < 300 && Combat()->IsAnythingAnimating(); i++) {
+        const ktest::CanvasReadback tFrame([&] { Combat()->Render(); });
+        const CombatDisplayPack* rCard = nullptr;
+        for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyFieldRecords()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
+            if (rRecord->rEntity == rTarget && rRecord->rImage) rCard = rRecord;
+        }
+        ASSERT_NE(rCard, nullptr);
+        for (BirchLinkedListEntry* rEntry = Combat()->GetRunningAnimations()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const AdventureCombatAnimation* rMark = static_cast<const AdventureCombatAnimation*>(rEntry->rData);
+            float tAlpha = 0.0f;
+            const int tShown = rMark->GetMode() == AdventureCombatAnimation::cxModeFrames ? rMark->ComputeFrame(tAlpha) : -1;
+            const BirchBitmap* rImage = tShown >= 0 ? rMark->GetFrame(tShown) : nullptr;
+            if (!rImage) continue;
+            // The middle of the frame's square (the slash itself runs across it).
+            const float tX = rMark->GetXPosition() + static_cast<float>(rImage->GetTrueWidth()) / 2.0f;
+            const float tY = rMark->GetYPosition() + static_cast<float>(rImage->GetTrueHeight()) / 2.0f;
+            const float tCardX = rCard->mCurrentX + static_cast<float>(rCard->rImage->GetTrueWidth()) / 2.0f;
+            EXPECT_NEAR(tX, tCardX, 4.0f) << "frame " << tShown;
+            EXPECT_GE(tY, rCard->mCurrentY) << "frame " << tShown;
+            EXPECT_LE(tY, rCard->mCurrentY + static_cast<float>(rCard->rImage->GetTrueHeight())) << "frame " << tShown;
+            tFramesSeen++;
+        }
+        if (HasFailure()) return;
+        Tick();
+    }
+    EXPECT_GT(tFramesSeen, 0);
 }
 
 } // namespace
