@@ -619,11 +619,13 @@ Shape ShapeFor(const std::string& pPath)
     const bool tItem = pPath.find("AdventureUI/Items/") != std::string::npos;
     if (tField || tTurn || tIcon || tAbility || tItem) {
         // Six enemies stand some 97 apart during the party's turn: an enemy's field
-        // portrait is narrower; a party member's is wide enough for its name.
+        // portrait is narrower. A party member's is wide enough for its name to keep a
+        // letter's width clear of its plate's ends, and narrower than the 125 between
+        // two members' cards.
         bool tEnemy = false;
         const std::string tName = pPath.substr(pPath.rfind('/') + 1);
         for (const char* rName : cxEnemyCombatants) tEnemy = tEnemy || tName == rName;
-        tShape.mW = tField ? (tEnemy ? 90 : 116) : tTurn ? 60 : tIcon ? 18 : tItem ? cxDropItemSide : 56;
+        tShape.mW = tField ? (tEnemy ? 90 : 122) : tTurn ? 60 : tIcon ? 18 : tItem ? cxDropItemSide : 56;
         tShape.mH = tField ? 220 : tShape.mW;
         tShape.mA = 255;
         tShape.mBorder = true;
