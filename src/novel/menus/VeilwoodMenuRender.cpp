@@ -250,7 +250,9 @@ void VeilwoodMenu::RenderLoadMenu()
         if (tSelected) KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, tAlpha);
         else KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
         // The name is the player's own text: drawn as it stands, never as a format.
-        rFont40->DrawText(tX + 112.0f, 378.0f, cxFontCenterX, 1.0f, rPreview.mPlayerName);
+        // A long name is drawn smaller so that it stays on its card's picture width.
+        rFont40->DrawText(tX + 112.0f, 378.0f, cxFontCenterX, ScaleToFit(rFont40, rPreview.mPlayerName, cxCardPictureW),
+                          rPreview.mPlayerName);
         rFont40->DrawText(tX + 112.0f, 419.0f, cxFontCenterX, 1.0f, rPreview.mPlayTime);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         if (tSelected && !xImmediateRename) rImages[cxImgLoadPencil]->Draw(mPencils[k].mLft, mPencils[k].mTop);

@@ -581,6 +581,38 @@ TEST_F(SampleVeilwoodMenus, EachPencilAnswersWhereItIsDrawnAndEachFrameStaysInTh
     }
 }
 
+TEST_F(SampleVeilwoodMenus, ATenLetterNameStaysOnItsCard)
+{
+    // A game played to its first save under the longest name the name entry takes.
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    ASSERT_TRUE(PlayUntil([this] { return Story() && !strcmp(Story()->GetCheckpointName(), "Harbour"); }));
+    VeilwoodDialogue::Fetch()->SetPlayerName("Wwwwwwwwww");
+    ASSERT_TRUE(mSaves.SaveVeilwoodFile(VeilwoodLevel::xActiveGamePath));
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Rest();
+    Click(200, 360);
+    VeilwoodMenu* rTitle = Title();
+    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    ASSERT_STREQ(rTitle->GetPreview(0).mPlayerName, "Wwwwwwwwww");
+    Rest();
+
+    // The name's letters, in the row under the card's picture, lie within the picture's width.
+    const Shot tShot = Capture();
+    const int tCardLft = static_cast<int>(VeilwoodMenu::GetCardLeft(0));
+    int tLft = cxCanvasW, tRgt = -1;
+    for (int y = 372; y < 416; y++) {
+        for (int x = 0; x < cxCanvasW; x++) {
+            if (!IsLight(tShot.At(x, y))) continue;
+            tLft = std::min(tLft, x);
+            tRgt = std::max(tRgt, x);
+        }
+    }
+    ASSERT_GE(tRgt, 0) << "no name drawn";
+    EXPECT_GE(tLft, tCardLft);
+    EXPECT_LE(tRgt, tCardLft + 227);
+}
+
 TEST_F(SampleVeilwoodMenus, ARenameAskedForIsToldOnTheLoadScreen)
 {
     // A game played to its first save, and its card chosen on the load screen.
