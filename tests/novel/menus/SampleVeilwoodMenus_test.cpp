@@ -162,6 +162,33 @@ TEST_F(SampleVeilwoodMenus, NewGameWithEverySlotTakenSaysWhy)
     ASSERT_NE(Title(), nullptr) << "a game started";
     EXPECT_GT(tSaid(200, 450), tAway + 300) << "the reason went with the click";
     EXPECT_LT(tSaid(200, 360), tAway + 20) << "the reason stays with the pointer on Continue";
+
+    // Pointed at, the dimmed button stays as dim as it stands: it does not light up.
+    const auto tBrightness = [this](int pX, int pY) {
+        Hover(pX, pY, 20);
+        const Shot tShot = Capture();
+        long tSum = 0;
+        for (int y = 430; y < 488; y++)
+            for (int x = 90; x < 530; x++) tSum += tShot.At(x, y)[0] + tShot.At(x, y)[1] + tShot.At(x, y)[2];
+        return tSum / (58L * 440L * 3L);
+    };
+    EXPECT_NEAR(tBrightness(200, 450), tBrightness(1000, 300), 12);
+}
+
+TEST_F(SampleVeilwoodMenus, ALoadScreenWithNoSaveLeftSaysSo)
+{
+    WriteDamagedSave("Saves/Save01.blf");
+    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
+    Click(200, 360);
+    VeilwoodMenu* rTitle = Title();
+    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    Rest();
+    EXPECT_LT(Capture().CountLight(321, 270, 1080, 340), 50) << "the card of the one save stands alone";
+    Click(700, 300);
+    Click(895, 590);
+    ASSERT_FALSE(Exists("Saves/Save01.blf"));
+    Rest();
+    EXPECT_GT(Capture().CountLight(321, 270, 1080, 340), 400) << "nothing on the pane says there is no save";
 }
 
 TEST_F(SampleVeilwoodMenus, ARefusedSaveIsDeletedAsAnyOtherAndFreesItsSlot)
