@@ -675,7 +675,16 @@ TEST_F(SampleVeilwoodStory, HaleLeavesTheStageWithHisTalk)
         if (rTalk.mSlot < 0) ClickTalk(VeilwoodDialogue::cxTalkChat);
         else ClickBar(4 + rTalk.mSlot);
         ASSERT_FALSE(rDialogue->IsInvestigating());
-        ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }));
+        // While the last line says he waits for more, he still stands on the pier.
+        bool tSawHimWait = false;
+        ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }, [&] {
+            if (std::string(rDialogue->GetText()).find("Hale waits") == std::string::npos) return;
+            mControls->SetMouseCoordsByCanvas(683, 300, 0);
+            Rest(20);
+            EXPECT_GT(CountNear(Capture(), 0, 0, veilwoodtest::cxCanvasW, veilwoodtest::cxCanvasH, {200, 160, 50}), 2000);
+            tSawHimWait = true;
+        }));
+        EXPECT_TRUE(tSawHimWait);
         ClickTalk(VeilwoodDialogue::cxTalkLater);
         ClickBar(0);
         ASSERT_FALSE(rDialogue->IsTalking());
