@@ -1541,6 +1541,15 @@ TEST_F(SampleVeilwoodStory, LinesOfTextStandApartAndTheCreditsOnABox)
                         static_cast<int>(tCredits.mBot), {200, 40, 40}),
               100);
     EXPECT_EQ(CountNear(tShot, 56, 560, 1366, 768, {200, 40, 40}), 0);
+
+    // Nothing of the text box stays under the credits: the scene where it stood, down to
+    // the story's strip along the bottom edge, is the scene itself, not shaded.
+    const Shot tScene = Capture([this] { Story()->RenderBackground(false); });
+    long tDiffer = 0;
+    for (int y = 560; y < 726; y++)
+        for (int x = 0; x < veilwoodtest::cxCanvasW; x++)
+            tDiffer += !tShot.IsNear(x, y, tScene.At(x, y)[0], tScene.At(x, y)[1], tScene.At(x, y)[2], 6);
+    EXPECT_LT(tDiffer, 200);
 }
 
 // The keeper's Later and Chat buttons and the closing credits' box are solid: the rope,
