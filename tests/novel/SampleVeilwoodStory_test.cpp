@@ -26,6 +26,8 @@ namespace {
 using veilwoodtest::Placed;
 using veilwoodtest::PlacedAt;
 using veilwoodtest::Shot;
+using veilwoodtest::LightMask;
+using veilwoodtest::MaskDifference;
 
 struct Colour
 {
@@ -700,6 +702,42 @@ TEST_F(SampleVeilwoodStory, HaleLeavesTheStageWithHisTalk)
         EXPECT_LT(CountNear(Capture(), 0, 0, veilwoodtest::cxCanvasW, veilwoodtest::cxCanvasH, {200, 160, 50}), 100);
         ReadTheLook();
     }
+}
+
+// Talk mode says under the time bar what its clicks do, in each of its states: with no
+// one chosen, pointing at the row of found objects with no one chosen (a click there
+// shows nothing), and with the keeper chosen. Look mode has no such line.
+TEST_F(SampleVeilwoodStory, TalkModeSaysHowToShowAFoundObject)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    LookAt("Lantern");
+    // The line's light points, and its letters as a mask.
+    auto Said = [this](int pX, int pY, int* pCount) {
+        mControls->SetMouseCoordsByCanvas(pX, pY, 0);
+        Rest(20);
+        const Shot tShot = Capture();
+        *pCount = tShot.CountLight(400, 38, 966, 80);
+        return LightMask(tShot, 400, 38, 966, 80);
+    };
+    int tCount = 0;
+    Said(683, 300, &tCount);
+    EXPECT_LT(tCount, 40) << "a line in Look mode";
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    const auto tNoOne = Said(683, 300, &tCount);
+    EXPECT_GT(tCount, 400) << "nothing says how to talk";
+    const TwoDimensionReal& rSlot = rDialogue->GetBarRect(4);
+    const auto tOnRow = Said(static_cast<int>(rSlot.mXCenter), static_cast<int>(rSlot.mYCenter), &tCount);
+    EXPECT_GT(tCount, 400);
+    EXPECT_GT(MaskDifference(tNoOne, tOnRow), 100u) << "pointing at the row says nothing new";
+    Click(static_cast<int>(rSlot.mXCenter), static_cast<int>(rSlot.mYCenter));
+    EXPECT_TRUE(rDialogue->IsInvestigating()) << "a found object was shown to no one";
+    Click(492, 450);
+    ASSERT_EQ(rDialogue->GetSelectedTalker(), 0);
+    const auto tChosen = Said(683, 300, &tCount);
+    EXPECT_GT(tCount, 400) << "nothing says a found object is shown to the keeper";
+    EXPECT_GT(MaskDifference(tNoOne, tChosen), 100u);
 }
 
 // On the pier's TALK, the keeper stands in the middle portrait with the harbour
