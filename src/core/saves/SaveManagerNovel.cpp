@@ -324,6 +324,7 @@ bool SaveManager::LoadVeilwoodGallery(const char* pPath)
             continue;
         }
         const std::string tPath = cxGalleryHeading + tName;
+        DebugManager::ForcePrint("Variable: %s\n", tPath.c_str());
         if (SysVar* tVar = FindOrCreateVariable(tPath.c_str())) tVar->mNumeric = 1.0f;
     }
     return true;
