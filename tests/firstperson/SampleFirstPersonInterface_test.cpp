@@ -256,6 +256,47 @@ TEST_F(SampleFirstPersonInterface, TheRadarShowsThePlayerInEveryHallFacingEither
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
+// The marks of what a hall holds (the west hall's chest and herbs, the raised hall's
+// sword) and its people stand inside that hall's square on the radar: every coloured
+// pixel has the square's light fill, not the dark card, beyond it on either side.
+TEST_F(SampleFirstPersonInterface, TheRadarMarksStandInsideTheirHallsSquares)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_NE(Player(), nullptr);
+    Actor::xAreControlsEnabled = true;
+    auto tColoured = [](const ktest::Pixel& p) {
+        return std::max({ p.r, p.g, p.b }) - std::min({ p.r, p.g, p.b }) > 40;
+    };
+    for (const char* rHall : { "West Hall", "Raised Hall" }) {
+        SCOPED_TRACE(rHall);
+        ASSERT_STREQ(Player()->GetRoom()->GetName(), rHall);
+        const ktest::Readback tPixels = RadarPixels(rLevel);
+        EXPECT_GE(CountColour(tPixels, 160, 100, 40), 4) << "the chest's brown mark";
+        int tStray = 0;
+        for (int y = 8; y < 242; y++) {
+            for (int x = 8; x < 242; x++) {
+                if (!tColoured(tPixels.At(x, y))) continue;
+                for (int tStep : { -1, 1 }) {
+                    int tX = x;
+                    while (tX > 6 && tX < 244 && tColoured(tPixels.At(tX, y))) tX += tStep;
+                    const ktest::Pixel tBeyond = tPixels.At(tX, y);
+                    if (tBeyond.r + tBeyond.g + tBeyond.b < 150) {
+                        if (tStray++ < 5) ADD_FAILURE() << "a mark's pixel on the dark card at " << x << ", " << y;
+                        break;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(tStray, 0);
+        PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+        WalkUntilStill(rLevel);
+        Tick(rLevel);
+    }
+}
+
 // What stands in a hall stands on its floor. Seen down the hall as the view first
 // looks along it, the foot of the picture of the hermit in the west hall and of the
 // short sword's stand in the raised hall reach the row where the hall's floor meets
