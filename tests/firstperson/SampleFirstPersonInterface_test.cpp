@@ -339,7 +339,8 @@ TEST_F(SampleFirstPersonInterface, ThePeopleAndThingsAheadStandOnTheFloor)
 }
 
 // A left click on the radar walks to the hall it shows when that hall is next door;
-// on the player's own hall or one further on, where it cannot walk, the console says why.
+// on the player's own hall or one further on, where it cannot walk, the console says why,
+// its line set apart from the next by the log's gap.
 TEST_F(SampleFirstPersonInterface, ARadarClickThatCannotWalkSaysWhy)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
@@ -349,6 +350,8 @@ TEST_F(SampleFirstPersonInterface, ARadarClickThatCannotWalkSaysWhy)
     ASSERT_NE(rLevel, nullptr);
     ASSERT_NE(Player(), nullptr);
     Actor::xAreControlsEnabled = true;
+    // The log's gaps as the game writes them (the fixture's guard puts the setting back).
+    Actor::xPrintPaddingLines = true;
     Frames(rLevel, 1);
     ASSERT_STREQ(Player()->GetRoom()->GetName(), "West Hall");
 
@@ -399,8 +402,10 @@ TEST_F(SampleFirstPersonInterface, ARadarClickThatCannotWalkSaysWhy)
         PressAndTick(rLevel, -2, 1);
         EXPECT_EQ(rLevel->GetTargetNodeID(), rClick.mTarget);
         if (rClick.mLine) {
-            ASSERT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore + 1);
-            EXPECT_TRUE(Written(rClick.mLine));
+            // The line, then the gap that parts it from the next, as after other messages.
+            ASSERT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore + 2);
+            EXPECT_STREQ(rLevel->GetConsoleLine(tLinesBefore), rClick.mLine);
+            EXPECT_STREQ(rLevel->GetConsoleLine(tLinesBefore + 1), " ");
         } else {
             EXPECT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore);
         }
