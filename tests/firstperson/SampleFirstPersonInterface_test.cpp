@@ -538,6 +538,46 @@ TEST_F(SampleFirstPersonInterface, ExaminingDimsTheWholeWindow)
         EXPECT_LT(tRowLight(cxRows[i]), tBefore[i] * 4 / 10) << "the row is dimmed";
     }
 }
+// The examined person's page says how it is left: the key line stands on the dark page
+// just above the card's right end, at the width its text takes, clear of the card and of
+// the portrait in the middle.
+TEST_F(SampleFirstPersonInterface, TheExaminePageSaysHowToLeaveIt)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_NE(rLevel->GetFont(), nullptr);
+    Frames(rLevel, 1);
+    Actor* rHermit = rLevel->GetDisplaySlot(0).rActor;
+    ASSERT_NE(rHermit, nullptr);
+    ContextMenu::ExamineTargetActor(rHermit);
+    ASSERT_TRUE(rLevel->IsStoryModeActive());
+    for (int i = 0; i < 20; i++) Tick(rLevel);
+    ASSERT_TRUE(rLevel->IsStoryModeActive());
+
+    ktest::PieceReader tPage([rLevel]() { rLevel->RenderStoryMode(); });
+    int tLft = 1366, tRgt = -1, tTop = 768, tBot = -1;
+    for (int y = 560; y < 622; y++)
+        for (int x = 900; x < 1366; x++) {
+            const ktest::RGB tAt = tPage.At(x, y);
+            if (tAt.r < 150 || tAt.g < 150 || tAt.b < 150) continue;
+            tLft = std::min(tLft, x);
+            tRgt = std::max(tRgt, x);
+            tTop = std::min(tTop, y);
+            tBot = std::max(tBot, y);
+        }
+    ASSERT_GE(tRgt, 0) << "nothing written above the card's right end";
+    const int tWidth = rLevel->GetFont()->GetTextWidth("Press any key to continue.");
+    EXPECT_NEAR(tRgt - tLft + 1, tWidth, 4) << "the line is the key line";
+    EXPECT_LE(tRgt, 1360);
+    EXPECT_LT(tBot, 622) << "the line runs into the card";
+
+    // Any key leaves the page.
+    PressAndTick(rLevel, SDL_SCANCODE_RETURN, -2);
+    EXPECT_FALSE(rLevel->IsStoryModeActive());
+}
+
 
 TEST_F(SampleFirstPersonInterface, TheStatisticsValuesStandClearAboveTheirBars)
 {
