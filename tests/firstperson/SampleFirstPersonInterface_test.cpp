@@ -1020,6 +1020,28 @@ TEST_F(SampleFirstPersonInterface, TheEquipmentIconsStayInTheirRows)
     const int tCardBottom = static_cast<int>(rInventory.mBot) + 8;
     EXPECT_EQ(tLit(tCardBottom + 1, tCardBottom + 40, tLft - 8, static_cast<int>(rInventory.mRgt) + 8), 0)
         << "something pokes out under the inventory card";
+
+    // The herbs taken up from the floor get a row of their own, with an icon as the
+    // equipment rows have, inside that row.
+    Actor::xAreControlsEnabled = true;
+    Settle(rLevel);
+    const int tSlot = SlotOf(rLevel, "Herb");
+    ASSERT_GE(tSlot, 0) << "the herbs lie in the west hall";
+    const TwoDimensionReal tHit = rLevel->GetSlotHitbox(tSlot);
+    mControls.SetMouseCoordsByCanvas(static_cast<int>((tHit.mLft + tHit.mRgt) * 0.5f),
+                                     static_cast<int>((tHit.mTop + tHit.mBot) * 0.5f), 0);
+    PressAndTick(rLevel, -2, 1);
+    std::string tOffered;
+    ContextOption* rTake = rLevel->IsContextMenuVisible() ? OptionOf(rLevel, "Take", tOffered) : nullptr;
+    ASSERT_NE(rTake, nullptr) << tOffered;
+    ContextMenu::ExecuteContextOption(rTake);
+    rLevel->HideContextMenu();
+    tCard.Redraw();
+    tCard.At(1300, 100);
+    ASSERT_EQ(rLevel->GetStackedInventory()->GetListSize(), 1) << "the herbs are carried";
+    const int tHerbTop = static_cast<int>(std::floor(rLevel->GetInventoryRect().mTop)) + 44;
+    EXPECT_GT(tLit(tHerbTop, tHerbTop + 20, tLft, tLft + 20), 10) << "the herbs' row has no icon";
+    EXPECT_EQ(tLit(tHerbTop - 2, tHerbTop, tLft, tLft + 20), 0) << "an icon runs across the rows' seam";
 }
 
 } // namespace

@@ -124,7 +124,10 @@ void VisualRoom::RenderSpecialIcons()
     const float tInnerHalf = cSquareInner / 2.0f * cxRadarShrink / cxMarkerScale;
     auto tHeight = [](const char* pName) {
         DataLibrary* rLibrary = DataLibrary::Fetch();
-        BirchBitmap* rImage = rLibrary ? rLibrary->GetBitmap(pName) : nullptr;
+        if (!rLibrary) return 0.0f;
+        // A missing symbol is reported once where it is drawn.
+        DataLibrary::QuietScope tQuiet(rLibrary);
+        BirchBitmap* rImage = rLibrary->DoesEntryExist(pName) ? rLibrary->GetBitmap(pName) : nullptr;
         return rImage ? static_cast<float>(rImage->GetHeight()) : 0.0f;
     };
     const float tTop = -tInnerHalf;
