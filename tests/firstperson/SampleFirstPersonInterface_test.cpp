@@ -4,7 +4,9 @@
 // the system, skip-turn and console buttons carry icons; the console's button answers
 // anywhere on its drawn face, out and back; examining someone dims the whole window;
 // the log says what the skip-turn button does; and the halls start the same whether or
-// not the manor was played before them.
+// not the manor was played before them. The marks of what a hall holds stand inside its
+// radar square, the examine page says how it is left, and carried things' rows carry
+// icons as the equipment rows do.
 #include "boot/Startup.h"
 #include "core/data/DataLibrary.h"
 #include "core/options/OptionsManager.h"
