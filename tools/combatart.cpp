@@ -485,6 +485,13 @@ bool AddChatFaces(BirchLumpManager& pManager)
 // card and a costume or forms card show the member the field shows.
 constexpr int cxBrowserFaceSide = 24;
 constexpr int cxBrowserFaceTop = 7;
+// The campfire's save cards draw a save's four faces at twice their size, 32 pixels
+// apart from 12 pixels left of the card's edge. The picture is placed 4 pixels in, and
+// the face (the head less its outermost picture column on each side, over shoulders as
+// wide) fills picture columns 5 to 18: on the card it starts 6 pixels inside the left
+// edge and is 28 wide, 4 clear of the next face, as the golem faces are.
+constexpr int cxBrowserFaceInset = 4;
+constexpr int cxBrowserShoulders = 5;
 constexpr int cxCardFaceSide = 30;
 constexpr int cxCardFaceTop = 4;
 std::string BrowserFacePath(const char* pName)
@@ -502,7 +509,7 @@ bool AddFormFaces(BirchLumpManager& pManager)
     for (const PartyLook& rLook : cxPartyLooks) {
         std::vector<uint8_t> tBrowser(static_cast<size_t>(cxBrowserFaceSide) * cxBrowserFaceSide * 4, 0);
         for (int y = cxBrowserFaceTop + tHeadRows; y < cxBrowserFaceSide; y++) {
-            for (int x = 2; x < cxBrowserFaceSide - 2; x++) {
+            for (int x = cxBrowserShoulders; x < cxBrowserFaceSide - cxBrowserShoulders; x++) {
                 uint8_t* rOut = &tBrowser[(static_cast<size_t>(y) * cxBrowserFaceSide + x) * 4];
                 rOut[0] = rLook.mShirt[0];
                 rOut[1] = rLook.mShirt[1];
@@ -511,6 +518,11 @@ bool AddFormFaces(BirchLumpManager& pManager)
             }
         }
         PaintPartyBust(tBrowser, cxBrowserFaceSide, rLook, cxChatBustScale, cxBrowserFaceTop);
+        for (int y = 0; y < cxBrowserFaceSide; y++) {
+            for (int x : { cxBrowserShoulders - 1, cxBrowserFaceSide - cxBrowserShoulders }) {
+                tBrowser[(static_cast<size_t>(y) * cxBrowserFaceSide + x) * 4 + 3] = 0;
+            }
+        }
         // The card face keeps only the head, placed by its offset inside the ring's edge:
         // the picker writes the name under the picture's lowest row, so the chin's last
         // row is left off to keep the name its room.
@@ -519,7 +531,7 @@ bool AddFormFaces(BirchLumpManager& pManager)
         std::vector<uint8_t> tCard(static_cast<size_t>(tHeadSide) * tHeadSide * 4, 0);
         PaintPartyBust(tCard, tHeadSide, rLook, cxChatBustScale, 0);
         tCard.resize(static_cast<size_t>(tHeadSide) * tCardRows * 4);
-        if (!placeholder::AddPixels(pManager, BrowserFacePath(rLook.mName), 0, 0, cxBrowserFaceSide, cxBrowserFaceSide, tBrowser) ||
+        if (!placeholder::AddPixels(pManager, BrowserFacePath(rLook.mName), cxBrowserFaceInset, 0, cxBrowserFaceSide, cxBrowserFaceSide, tBrowser) ||
             !placeholder::AddPixels(pManager, CardFacePath(rLook.mName), (cxCardFaceSide - tHeadSide) / 2, cxCardFaceTop, tHeadSide,
                                     tCardRows, tCard)) {
             return false;
@@ -607,11 +619,13 @@ Shape ShapeFor(const std::string& pPath)
     const bool tItem = pPath.find("AdventureUI/Items/") != std::string::npos;
     if (tField || tTurn || tIcon || tAbility || tItem) {
         // Six enemies stand some 97 apart during the party's turn: an enemy's field
-        // portrait is narrower; a party member's is wide enough for its name.
+        // portrait is narrower. A party member's is wide enough for its name to keep a
+        // letter's width clear of its plate's ends, and narrower than the 125 between
+        // two members' cards.
         bool tEnemy = false;
         const std::string tName = pPath.substr(pPath.rfind('/') + 1);
         for (const char* rName : cxEnemyCombatants) tEnemy = tEnemy || tName == rName;
-        tShape.mW = tField ? (tEnemy ? 90 : 116) : tTurn ? 60 : tIcon ? 18 : tItem ? cxDropItemSide : 56;
+        tShape.mW = tField ? (tEnemy ? 90 : 122) : tTurn ? 60 : tIcon ? 18 : tItem ? cxDropItemSide : 56;
         tShape.mH = tField ? 220 : tShape.mW;
         tShape.mA = 255;
         tShape.mBorder = true;

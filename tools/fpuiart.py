@@ -52,6 +52,16 @@ def weapon_icon(x, y):
     return CLEAR
 
 
+# A green herb on a pale stalk, for the card's rows of things carried.
+def item_icon(x, y):
+    dx, dy = x - 7.5, y - 9.5
+    if dx * dx + dy * dy <= 25:
+        return (60, 190, 90, 255)
+    if 7 <= x <= 8 and 1 <= y <= 4:
+        return (200, 200, 210, 255)
+    return CLEAR
+
+
 def armor_icon(x, y):
     if 2 <= x <= 13 and 1 <= y <= 8:
         return (120, 90, 60, 255)
@@ -185,6 +195,7 @@ write_png(ui + "Item.png", 120, THING_HEIGHT, on_stand(item, 32, 31, 120))
 write_png(ui + "Weapon3D.png", 120, THING_HEIGHT, on_stand(weapon, 32, 45, 120))
 write_png(ui + "Weapon.png", 16, 16, weapon_icon)
 write_png(ui + "Armor.png", 16, 16, armor_icon)
+write_png(ui + "ItemIcon.png", 16, 16, item_icon)
 write_png(ui + "Hermit.png", 360, 600, figure((80, 60, 110, 255), (222, 184, 150, 255)))
 write_png(ui + "Traveller.png", 162, 176, portrait)
 write_png(ui + "SystemMenuBtn.png", 32, 32, button(menu_icon))

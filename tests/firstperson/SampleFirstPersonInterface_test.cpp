@@ -4,7 +4,9 @@
 // the system, skip-turn and console buttons carry icons; the console's button answers
 // anywhere on its drawn face, out and back; examining someone dims the whole window;
 // the log says what the skip-turn button does; and the halls start the same whether or
-// not the manor was played before them.
+// not the manor was played before them. The marks of what a hall holds stand inside its
+// radar square, the examine page says how it is left, and carried things' rows carry
+// icons as the equipment rows do.
 #include "boot/Startup.h"
 #include "core/data/DataLibrary.h"
 #include "core/options/OptionsManager.h"
@@ -256,6 +258,47 @@ TEST_F(SampleFirstPersonInterface, TheRadarShowsThePlayerInEveryHallFacingEither
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
+// The marks of what a hall holds (the west hall's chest and herbs, the raised hall's
+// sword) and its people stand inside that hall's square on the radar: every coloured
+// pixel has the square's light fill, not the dark card, beyond it on either side.
+TEST_F(SampleFirstPersonInterface, TheRadarMarksStandInsideTheirHallsSquares)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_NE(Player(), nullptr);
+    Actor::xAreControlsEnabled = true;
+    auto tColoured = [](const ktest::Pixel& p) {
+        return std::max({ p.r, p.g, p.b }) - std::min({ p.r, p.g, p.b }) > 40;
+    };
+    for (const char* rHall : { "West Hall", "Raised Hall" }) {
+        SCOPED_TRACE(rHall);
+        ASSERT_STREQ(Player()->GetRoom()->GetName(), rHall);
+        const ktest::Readback tPixels = RadarPixels(rLevel);
+        EXPECT_GE(CountColour(tPixels, 160, 100, 40), 4) << "the chest's brown mark";
+        int tStray = 0;
+        for (int y = 8; y < 242; y++) {
+            for (int x = 8; x < 242; x++) {
+                if (!tColoured(tPixels.At(x, y))) continue;
+                for (int tStep : { -1, 1 }) {
+                    int tX = x;
+                    while (tX > 6 && tX < 244 && tColoured(tPixels.At(tX, y))) tX += tStep;
+                    const ktest::Pixel tBeyond = tPixels.At(tX, y);
+                    if (tBeyond.r + tBeyond.g + tBeyond.b < 150) {
+                        if (tStray++ < 5) ADD_FAILURE() << "a mark's pixel on the dark card at " << x << ", " << y;
+                        break;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(tStray, 0);
+        PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+        WalkUntilStill(rLevel);
+        Tick(rLevel);
+    }
+}
+
 // What stands in a hall stands on its floor. Seen down the hall as the view first
 // looks along it, the foot of the picture of the hermit in the west hall and of the
 // short sword's stand in the raised hall reach the row where the hall's floor meets
@@ -298,7 +341,8 @@ TEST_F(SampleFirstPersonInterface, ThePeopleAndThingsAheadStandOnTheFloor)
 }
 
 // A left click on the radar walks to the hall it shows when that hall is next door;
-// on the player's own hall or one further on, where it cannot walk, the console says why.
+// on the player's own hall or one further on, where it cannot walk, the console says why,
+// its line set apart from the next by the log's gap.
 TEST_F(SampleFirstPersonInterface, ARadarClickThatCannotWalkSaysWhy)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
@@ -308,6 +352,8 @@ TEST_F(SampleFirstPersonInterface, ARadarClickThatCannotWalkSaysWhy)
     ASSERT_NE(rLevel, nullptr);
     ASSERT_NE(Player(), nullptr);
     Actor::xAreControlsEnabled = true;
+    // The log's gaps as the game writes them (the fixture's guard puts the setting back).
+    Actor::xPrintPaddingLines = true;
     Frames(rLevel, 1);
     ASSERT_STREQ(Player()->GetRoom()->GetName(), "West Hall");
 
@@ -358,8 +404,10 @@ TEST_F(SampleFirstPersonInterface, ARadarClickThatCannotWalkSaysWhy)
         PressAndTick(rLevel, -2, 1);
         EXPECT_EQ(rLevel->GetTargetNodeID(), rClick.mTarget);
         if (rClick.mLine) {
-            ASSERT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore + 1);
-            EXPECT_TRUE(Written(rClick.mLine));
+            // The line, then the gap that parts it from the next, as after other messages.
+            ASSERT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore + 2);
+            EXPECT_STREQ(rLevel->GetConsoleLine(tLinesBefore), rClick.mLine);
+            EXPECT_STREQ(rLevel->GetConsoleLine(tLinesBefore + 1), " ");
         } else {
             EXPECT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore);
         }
@@ -492,6 +540,46 @@ TEST_F(SampleFirstPersonInterface, ExaminingDimsTheWholeWindow)
         EXPECT_LT(tRowLight(cxRows[i]), tBefore[i] * 4 / 10) << "the row is dimmed";
     }
 }
+// The examined person's page says how it is left: the key line stands on the dark page
+// just above the card's right end, at the width its text takes, clear of the card and of
+// the portrait in the middle.
+TEST_F(SampleFirstPersonInterface, TheExaminePageSaysHowToLeaveIt)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_NE(rLevel->GetFont(), nullptr);
+    Frames(rLevel, 1);
+    Actor* rHermit = rLevel->GetDisplaySlot(0).rActor;
+    ASSERT_NE(rHermit, nullptr);
+    ContextMenu::ExamineTargetActor(rHermit);
+    ASSERT_TRUE(rLevel->IsStoryModeActive());
+    for (int i = 0; i < 20; i++) Tick(rLevel);
+    ASSERT_TRUE(rLevel->IsStoryModeActive());
+
+    ktest::PieceReader tPage([rLevel]() { rLevel->RenderStoryMode(); });
+    int tLft = 1366, tRgt = -1, tTop = 768, tBot = -1;
+    for (int y = 560; y < 622; y++)
+        for (int x = 900; x < 1366; x++) {
+            const ktest::RGB tAt = tPage.At(x, y);
+            if (tAt.r < 150 || tAt.g < 150 || tAt.b < 150) continue;
+            tLft = std::min(tLft, x);
+            tRgt = std::max(tRgt, x);
+            tTop = std::min(tTop, y);
+            tBot = std::max(tBot, y);
+        }
+    ASSERT_GE(tRgt, 0) << "nothing written above the card's right end";
+    const int tWidth = rLevel->GetFont()->GetTextWidth("Press any key to continue.");
+    EXPECT_NEAR(tRgt - tLft + 1, tWidth, 4) << "the line is the key line";
+    EXPECT_LE(tRgt, 1360);
+    EXPECT_LT(tBot, 622) << "the line runs into the card";
+
+    // Any key leaves the page.
+    PressAndTick(rLevel, SDL_SCANCODE_RETURN, -2);
+    EXPECT_FALSE(rLevel->IsStoryModeActive());
+}
+
 
 TEST_F(SampleFirstPersonInterface, TheStatisticsValuesStandClearAboveTheirBars)
 {
@@ -934,6 +1022,28 @@ TEST_F(SampleFirstPersonInterface, TheEquipmentIconsStayInTheirRows)
     const int tCardBottom = static_cast<int>(rInventory.mBot) + 8;
     EXPECT_EQ(tLit(tCardBottom + 1, tCardBottom + 40, tLft - 8, static_cast<int>(rInventory.mRgt) + 8), 0)
         << "something pokes out under the inventory card";
+
+    // The herbs taken up from the floor get a row of their own, with an icon as the
+    // equipment rows have, inside that row.
+    Actor::xAreControlsEnabled = true;
+    Settle(rLevel);
+    const int tSlot = SlotOf(rLevel, "Herb");
+    ASSERT_GE(tSlot, 0) << "the herbs lie in the west hall";
+    const TwoDimensionReal tHit = rLevel->GetSlotHitbox(tSlot);
+    mControls.SetMouseCoordsByCanvas(static_cast<int>((tHit.mLft + tHit.mRgt) * 0.5f),
+                                     static_cast<int>((tHit.mTop + tHit.mBot) * 0.5f), 0);
+    PressAndTick(rLevel, -2, 1);
+    std::string tOffered;
+    ContextOption* rTake = rLevel->IsContextMenuVisible() ? OptionOf(rLevel, "Take", tOffered) : nullptr;
+    ASSERT_NE(rTake, nullptr) << tOffered;
+    ContextMenu::ExecuteContextOption(rTake);
+    rLevel->HideContextMenu();
+    tCard.Redraw();
+    tCard.At(1300, 100);
+    ASSERT_EQ(rLevel->GetStackedInventory()->GetListSize(), 1) << "the herbs are carried";
+    const int tHerbTop = static_cast<int>(std::floor(rLevel->GetInventoryRect().mTop)) + 44;
+    EXPECT_GT(tLit(tHerbTop, tHerbTop + 20, tLft, tLft + 20), 10) << "the herbs' row has no icon";
+    EXPECT_EQ(tLit(tHerbTop - 2, tHerbTop, tLft, tLft + 20), 0) << "an icon runs across the rows' seam";
 }
 
 } // namespace

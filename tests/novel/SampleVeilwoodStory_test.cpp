@@ -26,6 +26,8 @@ namespace {
 using veilwoodtest::Placed;
 using veilwoodtest::PlacedAt;
 using veilwoodtest::Shot;
+using veilwoodtest::LightMask;
+using veilwoodtest::MaskDifference;
 
 struct Colour
 {
@@ -675,7 +677,16 @@ TEST_F(SampleVeilwoodStory, HaleLeavesTheStageWithHisTalk)
         if (rTalk.mSlot < 0) ClickTalk(VeilwoodDialogue::cxTalkChat);
         else ClickBar(4 + rTalk.mSlot);
         ASSERT_FALSE(rDialogue->IsInvestigating());
-        ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }));
+        // While the last line says he waits for more, he still stands on the pier.
+        bool tSawHimWait = false;
+        ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }, [&] {
+            if (std::string(rDialogue->GetText()).find("Hale waits") == std::string::npos) return;
+            mControls->SetMouseCoordsByCanvas(683, 300, 0);
+            Rest(20);
+            EXPECT_GT(CountNear(Capture(), 0, 0, veilwoodtest::cxCanvasW, veilwoodtest::cxCanvasH, {200, 160, 50}), 2000);
+            tSawHimWait = true;
+        }));
+        EXPECT_TRUE(tSawHimWait);
         ClickTalk(VeilwoodDialogue::cxTalkLater);
         ClickBar(0);
         ASSERT_FALSE(rDialogue->IsTalking());
@@ -691,6 +702,42 @@ TEST_F(SampleVeilwoodStory, HaleLeavesTheStageWithHisTalk)
         EXPECT_LT(CountNear(Capture(), 0, 0, veilwoodtest::cxCanvasW, veilwoodtest::cxCanvasH, {200, 160, 50}), 100);
         ReadTheLook();
     }
+}
+
+// Talk mode says under the time bar what its clicks do, in each of its states: with no
+// one chosen, pointing at the row of found objects with no one chosen (a click there
+// shows nothing), and with the keeper chosen. Look mode has no such line.
+TEST_F(SampleVeilwoodStory, TalkModeSaysHowToShowAFoundObject)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    LookAt("Lantern");
+    // The line's light points, and its letters as a mask.
+    auto Said = [this](int pX, int pY, int* pCount) {
+        mControls->SetMouseCoordsByCanvas(pX, pY, 0);
+        Rest(20);
+        const Shot tShot = Capture();
+        *pCount = tShot.CountLight(400, 38, 966, 80);
+        return LightMask(tShot, 400, 38, 966, 80);
+    };
+    int tCount = 0;
+    Said(683, 300, &tCount);
+    EXPECT_LT(tCount, 40) << "a line in Look mode";
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    const auto tNoOne = Said(683, 300, &tCount);
+    EXPECT_GT(tCount, 400) << "nothing says how to talk";
+    const TwoDimensionReal& rSlot = rDialogue->GetBarRect(4);
+    const auto tOnRow = Said(static_cast<int>(rSlot.mXCenter), static_cast<int>(rSlot.mYCenter), &tCount);
+    EXPECT_GT(tCount, 400);
+    EXPECT_GT(MaskDifference(tNoOne, tOnRow), 100u) << "pointing at the row says nothing new";
+    Click(static_cast<int>(rSlot.mXCenter), static_cast<int>(rSlot.mYCenter));
+    EXPECT_TRUE(rDialogue->IsInvestigating()) << "a found object was shown to no one";
+    Click(492, 450);
+    ASSERT_EQ(rDialogue->GetSelectedTalker(), 0);
+    const auto tChosen = Said(683, 300, &tCount);
+    EXPECT_GT(tCount, 400) << "nothing says a found object is shown to the keeper";
+    EXPECT_GT(MaskDifference(tNoOne, tChosen), 100u);
 }
 
 // On the pier's TALK, the keeper stands in the middle portrait with the harbour
@@ -1532,6 +1579,15 @@ TEST_F(SampleVeilwoodStory, LinesOfTextStandApartAndTheCreditsOnABox)
                         static_cast<int>(tCredits.mBot), {200, 40, 40}),
               100);
     EXPECT_EQ(CountNear(tShot, 56, 560, 1366, 768, {200, 40, 40}), 0);
+
+    // Nothing of the text box stays under the credits: the scene where it stood, down to
+    // the story's strip along the bottom edge, is the scene itself, not shaded.
+    const Shot tScene = Capture([this] { Story()->RenderBackground(false); });
+    long tDiffer = 0;
+    for (int y = 560; y < 726; y++)
+        for (int x = 0; x < veilwoodtest::cxCanvasW; x++)
+            tDiffer += !tShot.IsNear(x, y, tScene.At(x, y)[0], tScene.At(x, y)[1], tScene.At(x, y)[2], 6);
+    EXPECT_LT(tDiffer, 200);
 }
 
 // The keeper's Later and Chat buttons and the closing credits' box are solid: the rope,

@@ -234,11 +234,12 @@ TEST_F(SampleManorPlay, EveryLineOfTheLogKeepsAllItsRowsAsItGrows)
     auto tLit = [](const ktest::Pixel& pPixel, int pLevel) {
         return pPixel.r > pLevel || pPixel.g > pLevel || pPixel.b > pLevel;
     };
-    // The ink of a text drawn alone in white, its top on row 100, as offsets from there.
+    // The ink of a text drawn alone in white where the pane starts its lines, 5 inside
+    // its border of 3, its top on row 100, as offsets from there.
     auto tInkOf = [&](const std::string& pText) {
         std::vector<std::pair<int, int>> tInk;
         ktest::CanvasScope tCanvas;
-        rFont->DrawText(3.0f, 100.0f, 0, 1.0f, pText.c_str());
+        rFont->DrawText(8.0f, 100.0f, 0, 1.0f, pText.c_str());
         const ktest::Readback tPixels;
         for (int y = 100 - 6; y < 100 + tHigh; y++)
             for (int x = 3; x < ktest::cxCanvasSide; x++)

@@ -772,40 +772,47 @@ TEST_F(SampleRoomGraphPanes, TheLitActionReadsOnTheHoverBar)
     ASSERT_NE(rPlayer->GetWeapon(), nullptr);
     ASSERT_NE(rPlayer->GetArmor(), nullptr);
 
-    // The action column: 115 left of the pane's right edge less its indent of 3.
+    // The action column, 115 left of the pane's right edge less its indent of 3, and the
+    // "Drop" column, 60 left of it.
     const int tActionX = 966 + 400 - 3 - 115;
+    const int tDropX = 966 + 400 - 3 - 60;
     struct Case
     {
         int mRow;
+        int mColumnX;
         const char* mWhat;
     };
-    for (const Case& rCase : { Case{ 1, "the sword's Drop" }, Case{ 2, "the vest's Drop" }, Case{ 3, "the herb's Use" } }) {
+    for (const Case& rCase : { Case{ 1, tDropX, "the sword's Drop" }, Case{ 2, tDropX, "the vest's Drop" },
+                               Case{ 3, tActionX, "the herb's Use" } }) {
         SCOPED_TRACE(rCase.mWhat);
+        const auto tLit = [&]() {
+            return rCase.mColumnX == tDropX ? rLevel->IsDropHovered() : rLevel->IsActionHovered();
+        };
         int tRowY = -1;
         for (int y = 300; y < 600 && tRowY < 0; y++) {
-            mControls.SetMouseCoordsByCanvas(tActionX + 4, y, 0);
+            mControls.SetMouseCoordsByCanvas(rCase.mColumnX + 4, y, 0);
             mControls.Update(true, true);
             rLevel->Update();
-            if (rLevel->GetCharacterHoverRow() == rCase.mRow && rLevel->IsActionHovered()) tRowY = y;
+            if (rLevel->GetCharacterHoverRow() == rCase.mRow && tLit()) tRowY = y;
         }
         ASSERT_GE(tRowY, 0) << "the row's action was never under the mouse";
         // Half a line further down, well inside the row.
         const int tMouseY = tRowY + static_cast<int>(rLevel->GetLineHeight() * 0.5f);
-        mControls.SetMouseCoordsByCanvas(tActionX + 4, tMouseY, 0);
+        mControls.SetMouseCoordsByCanvas(rCase.mColumnX + 4, tMouseY, 0);
         mControls.Update(true, true);
         rLevel->Update();
-        ASSERT_TRUE(rLevel->IsActionHovered());
+        ASSERT_TRUE(tLit());
 
         ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
         const int tTop = tMouseY - static_cast<int>(rLevel->GetLineHeight());
         const int tBottom = tMouseY + static_cast<int>(rLevel->GetLineHeight());
-        // The bar: the grey right of the action, where no text stands.
+        // The bar: the grey right of the "Drop" column, where no text stands.
         const ktest::RGB tBar = tPane.At(1366 - 3 - 6, tMouseY);
         ASSERT_LT(std::abs(tBar.r - tBar.g), 6) << "no grey bar under the row";
         float tBrightest = 0.0f;
         bool tRed = false;
         for (int y = tTop; y < tBottom; y++)
-            for (int x = tActionX - 2; x < tActionX + 50; x++) {
+            for (int x = rCase.mColumnX - 2; x < rCase.mColumnX + 50; x++) {
                 const ktest::RGB tAt = tPane.At(x, y);
                 if (tAt.r < tAt.g + 40) continue;
                 tRed = true;
@@ -929,17 +936,49 @@ TEST_F(SampleRoomGraphPanes, TheRoomPaneLabelsAFoesHealthAndWillpower)
     EXPECT_GT(tWillpower, tHealth + rFont->GetTextWidth("HP 8/8")) << "the willpower runs into the health";
 }
 
-// The worn sword's row says what its action does. Where the traveller carries only what
-// it wears, taking the sword off throws it on the floor, so the row offers "Drop" and
-// the click drops it into the room; where spare weapons are kept, the row offers
-// "Unequip" and the click puts the sword in the pack.
+// The log's lines stand inside the console pane with a margin from its border, as the
+// other panes' text does: the leftmost ink of the opening lines, and of the prompt for
+// a key under them, is 8 pixels or more from the pane's left edge, and the widest line
+// keeps the same room at the right edge.
+TEST_F(SampleRoomGraphPanes, TheConsoleTextKeepsAMarginFromThePanesEdges)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = ktest::SampleRoomGraphTest::BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_GT(rLevel->GetConsoleLineCount(), 3);
+    std::string tWide;
+    while (tWide.size() < 250) tWide += "Wide words ";
+    rLevel->AppendToConsole(tWide.c_str());
+    ktest::PieceReader tPane([rLevel]() { rLevel->RenderConsolePane(); });
+    // Inside the border of 3, over the pane's rows.
+    int tLeftmost = 966, tRightmost = -1;
+    for (int y = 368 + 3; y < 768 - 3; y++)
+        for (int x = 3; x < 966 - 3; x++) {
+            const ktest::RGB tAt = tPane.At(x, y);
+            if (tAt.r < 150) continue;
+            tLeftmost = std::min(tLeftmost, x);
+            tRightmost = std::max(tRightmost, x);
+        }
+    ASSERT_GE(tRightmost, 0) << "no text in the console";
+    EXPECT_GE(tLeftmost, 8) << "the text starts close to the pane's left edge";
+    EXPECT_LE(tRightmost, 966 - 8) << "the widest line runs close to the pane's right edge";
+}
+
+// The worn sword's row says what its actions do, each in its own column: "Drop" stands
+// in the "Drop" column as on every row. Where the traveller carries only what it wears,
+// taking the sword off throws it on the floor, so the action column stays empty (a
+// click there takes nothing off) and "Drop" drops it into the room; where spare weapons
+// are kept, the action column offers "Unequip" and its click puts the sword in the pack.
 TEST_F(SampleRoomGraphPanes, AWornWeaponsRowSaysWhereTakingItOffPutsIt)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
     ktest::GLStateScope tState;
     ktest::StderrCapture tCapture;
-    // The action column: 115 left of the pane's right edge less its indent of 3.
+    // The action column, 115 left of the pane's right edge less its indent of 3, and the
+    // "Drop" column, 60 left of it.
     const int tActionX = 966 + 400 - 3 - 115;
+    const int tDropX = 966 + 400 - 3 - 60;
     // The width of the light ink in a box of a drawing: where a text starts and ends.
     const auto InkWidth = [](ktest::PieceReader& pPixels, int pLft, int pTop, int pRgt, int pBot) {
         int tFirst = pRgt, tLast = pLft - 1;
@@ -960,15 +999,16 @@ TEST_F(SampleRoomGraphPanes, AWornWeaponsRowSaysWhereTakingItOffPutsIt)
     BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Classic Level Small");
     ASSERT_NE(rSmall, nullptr);
 
-    // The pack's sword is put on again for the second case.
+    // The pack's sword is put on again for the second case, whose action column is empty.
     const struct
     {
         bool mCarriesOnlyWorn;
         const char* mAction;
+        int mTakeOffX;
         bool mOnTheFloor;
-    } cxCases[] = { { false, "Unequip", false }, { true, "Drop", true } };
+    } cxCases[] = { { false, "Unequip", tActionX, false }, { true, "", tDropX, true } };
     for (const auto& rCase : cxCases) {
-        SCOPED_TRACE(rCase.mAction);
+        SCOPED_TRACE(rCase.mCarriesOnlyWorn ? "carries only what it wears" : "keeps spare weapons");
         ktest::ValueGuard<bool> tOneWeapon(Actor::xAllowOneWeapon, rCase.mCarriesOnlyWorn);
         ASSERT_TRUE(UntilPlayersTurn(rLevel));
         if (!rPlayer->GetWeapon()) rPlayer->UseItemByName("Short Sword");
@@ -989,22 +1029,36 @@ TEST_F(SampleRoomGraphPanes, AWornWeaponsRowSaysWhereTakingItOffPutsIt)
         rLevel->Update();
         ASSERT_TRUE(rLevel->IsActionHovered());
 
-        // The action's ink on the row, left of the "Drop" column that spare weapons
-        // add, is as wide as the word drawn alone.
+        // Each column's ink on the row is as wide as its word drawn alone: the action
+        // column's as its action (none at all when it offers none), the "Drop" column's
+        // as "Drop". The "Drop" column is read from its own left edge, which the end of
+        // "Unequip" comes close to.
         const int tLine = static_cast<int>(rLevel->GetLineHeight());
         ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
-        ktest::PieceReader tWord([rSmall, tActionX, &rCase]() {
-            rSmall->DrawText(static_cast<float>(tActionX), 300.0f, 0, 1.0f, rCase.mAction);
-        });
-        const int tDropX = 966 + 400 - 3 - 60;
-        const int tShown = InkWidth(tPane, tActionX - 2, tMouseY - 2 * tLine, tDropX, tMouseY + 2 * tLine);
-        const int tWanted = InkWidth(tWord, tActionX - 2, 296, tDropX, 300 + 2 * tLine);
-        ASSERT_GT(tWanted, 10);
-        EXPECT_NEAR(tShown, tWanted, 1) << "the row does not offer \"" << rCase.mAction << "\"";
+        const auto tShownIn = [&](int pLft, int pRgt) {
+            return std::max(0, InkWidth(tPane, pLft, tMouseY - 2 * tLine, pRgt, tMouseY + 2 * tLine));
+        };
+        const auto tWidthOf = [&](const char* pWord, int pX, int pLft, int pRgt) {
+            ktest::PieceReader tWord([rSmall, pX, pWord]() {
+                rSmall->DrawText(static_cast<float>(pX), 300.0f, 0, 1.0f, pWord);
+            });
+            return std::max(0, InkWidth(tWord, pLft, 296, pRgt, 300 + 2 * tLine));
+        };
+        EXPECT_NEAR(tShownIn(tActionX - 2, tDropX), tWidthOf(rCase.mAction, tActionX, tActionX - 2, tDropX), 1)
+            << "the action column does not offer \"" << rCase.mAction << "\"";
+        const int tDropWidth = tWidthOf("Drop", tDropX, tDropX, 1366 - 3);
+        ASSERT_GT(tDropWidth, 10);
+        EXPECT_NEAR(tShownIn(tDropX, 1366 - 3), tDropWidth, 1) << "the \"Drop\" column does not offer \"Drop\"";
 
-        // The click does what the row says.
+        // An empty action column takes nothing off.
+        if (!rCase.mAction[0]) {
+            ClickAt(rLevel, tActionX + 4, tMouseY);
+            ASSERT_NE(rPlayer->GetWeapon(), nullptr) << "a click on the empty action column took the sword off";
+            ASSERT_TRUE(UntilPlayersTurn(rLevel));
+        }
+        // The click on the word that takes the sword off does what the word says.
         const int tLinesBefore = rLevel->GetConsoleLineCount();
-        ClickAt(rLevel, tActionX + 4, tMouseY);
+        ClickAt(rLevel, rCase.mTakeOffX + 4, tMouseY);
         EXPECT_EQ(rPlayer->GetWeapon(), nullptr);
         EXPECT_EQ(rPlayer->GetCurrentRoom()->GetItem("Short Sword") != nullptr, rCase.mOnTheFloor);
         EXPECT_EQ(rPlayer->GetItemCount("Short Sword"), rCase.mOnTheFloor ? 0 : 1);

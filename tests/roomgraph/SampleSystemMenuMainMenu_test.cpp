@@ -299,4 +299,42 @@ TEST_F(SampleSystemMenuMainMenu, TheSystemMenuDrawsOnlyItsCardOverEachMode)
     EXPECT_EQ(tPrinted.find("rror:"), std::string::npos) << tPrinted;
 }
 
+// The system menu is modal over each mode: Return pressed while it stands goes to the
+// menu alone, so no turn passes, the log writes nothing and the menu stays.
+TEST_F(SampleSystemMenuMainMenu, ReturnUnderTheSystemMenuDoesNotReachTheWorld)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ASSERT_NE(BootToMainMenu(), nullptr);
+    const struct
+    {
+        const char* mMode;
+        bool (*mIsMode)();
+        TwoDimensionReal (*mButton)();
+    } cxModes[] = { { "Room Graph", IsRoomGraph, RoomGraphSystem }, { "First Person", IsHalls, HallsSystem } };
+    for (const auto& rMode : cxModes) {
+        SCOPED_TRACE(rMode.mMode);
+        FlexMenu* rSystem = OpenSystemMenu(rMode.mMode, rMode.mIsMode, rMode.mButton);
+        ASSERT_NE(rSystem, nullptr) << "the system menu opened";
+        MirefellLevel* rLevel = MirefellLevel::Fetch();
+        ASSERT_NE(rLevel, nullptr);
+        const unsigned int tTurn = mEntities->GetTurnCount();
+        const int tLines = rLevel->GetConsoleLineCount();
+        for (int i = 0; i < 2; i++) {
+            Key(true, SDL_SCANCODE_RETURN);
+            Tick();
+            Key(false, SDL_SCANCODE_RETURN);
+            Tick(20);
+        }
+        EXPECT_EQ(mEntities->GetTurnCount(), tTurn) << "a turn passed under the menu";
+        ASSERT_EQ(rLevel->GetConsoleLineCount(), tLines)
+            << "the log wrote: " << rLevel->GetConsoleLine(rLevel->GetConsoleLineCount() - 1);
+        EXPECT_EQ(mMaps->GetMenuStackHead(), rSystem) << "the menu closed";
+        ChooseButton(rSystem, "Main Menu");
+        Tick(2);
+        ASSERT_EQ(mMaps->GetActiveLevel(), nullptr);
+        SettledMainMenu();
+    }
+}
+
 } // namespace

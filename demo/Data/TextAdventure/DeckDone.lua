@@ -4,7 +4,7 @@ local sChoice = LM_GetScriptArgument(0)
 if (sChoice == "Defaults") then
     gzTextVar.zDeck = { 3, 3, 2, 2, 1, 1, 4, 3, 3, 2 }
     for i = 0, 9 do
-        TL_SetProperty("Set Hand Counts", i, gzTextVar.zDeck[i + 1], 0, 10)
+        TL_SetProperty("Set Hand Counts", i, gzTextVar.zDeck[i + 1], gzDeckMinimums[i + 1], 10)
     end
     local iTotal = 0
     for i = 1, 10 do

@@ -5,17 +5,20 @@ local zElements = { [24] = "Water", [25] = "Fire", [26] = "Wind", [27] = "Earth"
 local zPages = {
     [23] = { "Deck Size", {
         "Your deck must hold between 20 and 30 cards.",
-        "Use + and - beside each kind of card to change how many you carry." } },
+        "Use + and - beside each kind of card to change how many you carry.",
+        "It must hold at least one attack card and one defend card." } },
     [30] = { "Attack Cards", {
         "Every sentence needs one attack or defend card to act at all.",
         "With an attack card, ACT strikes the first enemy in the row.",
         "The blow deals the attack card's own damage, plus each word card's,",
         "plus one for every word past the first.",
-        "Elements the enemy is weak to add more still." } },
+        "Elements the enemy is weak to add more still.",
+        "Your deck must hold at least one attack card." } },
     [31] = { "Defend Cards", {
         "Every sentence needs one attack or defend card to act at all.",
         "With a defend card, ACT raises shields instead of striking.",
-        "Each shield takes an enemy's blow in your place." } },
+        "Each shield takes an enemy's blow in your place.",
+        "Your deck must hold at least one defend card." } },
     [32] = { "And Cards", { "Joining words make a sentence longer, and longer sentences hit harder." } },
     [33] = { "Of Cards", { "Joining words make a sentence longer, and longer sentences hit harder." } },
     [34] = { "Attack, Defend and Shield Bonuses", {

@@ -6,8 +6,10 @@ TL_SetProperty("Set Deck Editor Post Exec", "Data/TextAdventure/DeckDone.lua")
 TL_SetProperty("Set Deck Editor Help Exec", "Data/TextAdventure/DeckHelp.lua")
 gzTextVar.zDeck = gzTextVar.zDeck or { 3, 3, 2, 2, 1, 1, 4, 3, 3, 2 }
 -- Up to ten of a kind: the editor's row of ten places runs from the kind's "-" to its "+".
+-- A deck needs a strike to hurt and a guard to shield: at least one of each.
+gzDeckMinimums = { 0, 0, 0, 0, 0, 0, 1, 1, 0, 0 }
 for i = 0, 9 do
-    TL_SetProperty("Set Hand Counts", i, gzTextVar.zDeck[i + 1], 0, 10)
+    TL_SetProperty("Set Hand Counts", i, gzTextVar.zDeck[i + 1], gzDeckMinimums[i + 1], 10)
 end
 TL_SetProperty("Set Deck Size Range", 20, 30)
 -- The bonus panel: attack, defend, starting shields, then the damage added to each card

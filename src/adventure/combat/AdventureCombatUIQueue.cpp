@@ -56,6 +56,7 @@ void AdventureCombatUI::ResolveSpawnPosition(const AdventureCombatEntity* pTarge
         const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
         if (rRecord->rEntity != pTarget) continue;
         rX = cxPartyX - cxPartyTargetSpacing * static_cast<float>(tIndex);
+        ResolvePartyCardCentre(pTarget, rX);
         rY = cxPartyY;
         if (rRecord->rImage) rY -= static_cast<float>(rRecord->rImage->GetTrueHeight()) * 0.1f;
         rY -= cxSpawnRise;
@@ -64,11 +65,34 @@ void AdventureCombatUI::ResolveSpawnPosition(const AdventureCombatEntity* pTarge
 
     if (mActingPartySlot >= 0 && mActingPartySlot < cxPartySlots && rActiveParty[mActingPartySlot] == pTarget) {
         rX = cxPartyX;
+        ResolvePartyCardCentre(pTarget, rX);
         rY = cxPartyY;
         const BirchBitmap* rPortrait = pTarget->GetFieldPortrait();
         if (rPortrait) rY -= static_cast<float>(rPortrait->GetTrueHeight()) * 0.3f;
         rY -= cxSpawnRise;
     }
+}
+
+// The centre of a party member's card while an action's outcome shows. The field draws
+// the acting member's card first, then each other member the action reached, in the
+// order it reached them; numbers, texts and animations stand over the member's own
+// card. False, and rX untouched, when no card is drawn for the member.
+bool AdventureCombatUI::ResolvePartyCardCentre(const AdventureCombatEntity* pTarget, float& rX) const
+{
+    CombatDisplayPack* rHeadRecord = static_cast<CombatDisplayPack*>(mTurnOrder->GetHead());
+    const AdventureCombatEntity* rHead = rHeadRecord ? rHeadRecord->rEntity : nullptr;
+    if (rHead && !IsEntityInParty(rHead)) rHead = nullptr;
+    int tCount = rHead ? 1 : 0;
+    int tIndex = rHead == pTarget ? 0 : -1;
+    for (BirchLinkedListEntry* rEntry = mTargetApplicationList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const AdventureCombatEntity* rEntity = static_cast<const AdventureCombatEntity*>(rEntry->rData);
+        if (rEntity == rHead || !IsEntityInParty(rEntity) || tCount >= cxPartySlots) continue;
+        if (rEntity == pTarget && tIndex < 0) tIndex = tCount;
+        tCount++;
+    }
+    if (tIndex < 0) return false;
+    rX = ComputePartyPortraitCentreX(tIndex, tCount, 1.0f);
+    return true;
 }
 
 void AdventureCombatUI::SpawnDamageNumbers(AdventureCombatEntity* pTarget, int pAmount, int, const char* pSound)

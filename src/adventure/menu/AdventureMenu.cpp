@@ -510,6 +510,14 @@ void EndStencil()
     glDisable(GL_STENCIL_TEST);
 }
 
+bool IsOverImage(const BirchBitmap* pImage, float pX, float pY)
+{
+    if (!pImage) return false;
+    const float tLeft = static_cast<float>(pImage->GetXOffset());
+    const float tTop = static_cast<float>(pImage->GetYOffset());
+    return pX >= tLeft && pX < tLeft + pImage->GetWidth() && pY >= tTop && pY < tTop + pImage->GetHeight();
+}
+
 void DrawScrollThumb(BirchBitmap* pImage, float pX, float pTop, float pBottom, const BirchBitmap* pSizing)
 {
     const BirchBitmap* rSize = pSizing ? pSizing : pImage;

@@ -243,6 +243,10 @@ public:
     void SetToOptionsMode();
     void HandleOptionChange(int pRow, bool pLeft);
     void UpdateOptionsMode();
+    // A click on the screen: selects the row under it and moves a slider to the point or
+    // flips a True/False value; the row a click on a button or "Rebind Controls" works,
+    // otherwise -1.
+    int HandleOptionsClick(float pX, float pY);
     void RenderOptionsMode();
     int GetOptionsCursor() const { return mOptionsCursor; }
     bool IsRebinding() const { return mIsRebinding; }
@@ -289,11 +293,17 @@ public:
     void SetToEquipMenu();
     void BuildSlotList(int pCharacterIndex, int pSlot);
     void UpdateEquipMenu();
+    // A click on the screen: a neighbour's window shows that member, a slot or list row is
+    // highlighted; true when the click fell on the row already highlighted, to choose it.
+    bool HandleEquipClick(float pX, float pY);
     void RenderEquipMenu();
     void RenderEquipmentDescription(AdventureItem* pItem);
     void RenderEquipmentComparison(AdventureItem* pCurrent, AdventureItem* pCandidate);
     void ActivateSocketMode();
     void UpdateSocketMode();
+    // A click on the gem window: a setting or gem row is highlighted; true when the click
+    // fell on the row already highlighted, to choose it.
+    bool HandleSocketClick(AdventureItem* pItem, float pX, float pY);
     void RenderSocketMode();
     // The gem in the highlighted setting of pItem against the gem list's entry under the
     // cursor, shown as what pItem gives before and after the exchange.

@@ -6,6 +6,7 @@
 #include "adventure/menu/AdventureMenuStatMarks.h"
 #include "adventure/menu/AdventureMenuSupport.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/base/Common.h"
 #include "core/math/KestrelColor.h"
 #include "core/script/ScriptNumbers.h"
 #include "present/fonts/BirchFont.h"
@@ -26,6 +27,15 @@ AdventureCombatEntity* PartyMemberAt(int pIndex)
     AdventureCombatUI* rCombat = Combat();
     return rCombat ? rCombat->GetPartyMember(pIndex) : nullptr;
 }
+
+// The slot table's rows and the list's, 25 apart; the list stands left of the members' windows.
+constexpr float cxSlotRowsTop = 140.0f;
+constexpr float cxSlotRowsLeft = 334.0f;
+constexpr float cxSlotRowsRight = 1032.0f;
+constexpr float cxListRowsTop = 484.0f;
+constexpr float cxListRowsLeft = 40.0f;
+constexpr float cxListRowsRight = 600.0f;
+constexpr float cxEquipRowPitch = 25.0f;
 
 constexpr float cxMarkMeaningX = 1131.0f;
 // The least distance from a new figure's middle to the mark after it.
@@ -71,7 +81,12 @@ void AdventureMenu::BuildSlotList(int pCharacterIndex, int pSlot)
     rInventory->BuildEquippableList(rMember, pSlot, mEquippableList);
     // Nothing is worn there to take off: the slot lists only what can be put in it, and
     // with nothing that fits the screen says so instead of offering a choice that does nothing.
-    if (!rMember->GetEquipmentBySlot(pSlot)) mEquippableList->RemoveElementP(AdventureInventory::xrDummyUnequipItem);
+    AdventureItem* rWorn = rMember->GetEquipmentBySlot(pSlot);
+    if (!rWorn) mEquippableList->RemoveElementP(AdventureInventory::xrDummyUnequipItem);
+    // A weapon cannot be taken off, but its gem settings are worked like any other piece's:
+    // the weapon's list leads to them too.
+    if (pSlot == 0 && rWorn && rWorn->GetGemSlots() > 0)
+        mEquippableList->AddElementAsHead("Change Gems", AdventureInventory::xrDummyGemsItem, DontDeleteThis);
 }
 
 void AdventureMenu::UpdateEquipMenu()
@@ -115,12 +130,14 @@ void AdventureMenu::UpdateEquipMenu()
         }
         PlaySound("Menu|ChangeHighlight");
     }
+    float tClickX = 0.0f, tClickY = 0.0f;
+    const bool tClickChooses = Clicked(tClickX, tClickY) && HandleEquipClick(tClickX, tClickY);
     if (!mIsChoosingEquipment && (mEquipRebuild || mCursor != tOldCursor)) {
         mEquipRebuild = false;
         BuildSlotList(mEquipCharacterIndex, mCursor);
     }
 
-    if (Pressed("Activate")) {
+    if (Pressed("Activate") || tClickChooses) {
         mStartedHidingThisTick = true;
         if (mIsChoosingEquipment) {
             AdventureCombatEntity* rMember = PartyMemberAt(mEquipCharacterIndex);
@@ -195,6 +212,41 @@ void AdventureMenu::UpdateEquipMenu()
         mEquipRebuild = false;
         BuildSlotList(mEquipCharacterIndex, mCursor);
     }
+}
+
+bool AdventureMenu::HandleEquipClick(float pX, float pY)
+{
+    // The windows beside the list show the members before and after the one shown: a click
+    // on one shows that member, closing a list that was open.
+    for (const int tStep : { -1, 1 }) {
+        BirchBitmap* rWindow = tStep < 0 ? mRes.rEquipPortraitMaskB : mRes.rEquipPortraitMaskC;
+        if (!IsOverImage(rWindow, pX, pY) || !PartyMemberAt(mEquipCharacterIndex + tStep)) continue;
+        if (mIsChoosingEquipment) {
+            mIsChoosingEquipment = false;
+            mCursor = mEquipChosenSlot;
+        }
+        mEquipCharacterIndex += tStep;
+        mEquipRebuild = true;
+        PlaySound("Menu|ChangeHighlight");
+        return false;
+    }
+    if (!mIsChoosingEquipment) {
+        if (pX < cxSlotRowsLeft || pX >= cxSlotRowsRight) return false;
+        if (pY < cxSlotRowsTop || pY >= cxSlotRowsTop + 6.0f * cxEquipRowPitch) return false;
+        const int tSlot = static_cast<int>((pY - cxSlotRowsTop) / cxEquipRowPitch);
+        if (tSlot == mCursor) return true;
+        mCursor = tSlot;
+        PlaySound("Menu|ChangeHighlight");
+        return false;
+    }
+    if (pX < cxListRowsLeft || pX >= cxListRowsRight) return false;
+    if (pY < cxListRowsTop || pY >= cxListRowsTop + cxEquipListRows * cxEquipRowPitch) return false;
+    const int tRow = std::max(0, mEquipScrollOffset) + static_cast<int>((pY - cxListRowsTop) / cxEquipRowPitch);
+    if (tRow >= mEquippableList->GetListSize()) return false;
+    if (tRow == mCursor) return true;
+    mCursor = tRow;
+    PlaySound("Menu|ChangeHighlight");
+    return false;
 }
 
 void AdventureMenu::RenderEquipMenu()

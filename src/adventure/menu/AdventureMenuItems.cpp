@@ -24,6 +24,7 @@ using namespace adventure_menu;
 namespace {
 
 constexpr float cxHeaderIconScale = 4.0f / 3.0f;
+constexpr float cxPropertiesHeadingY = 82.0f;
 constexpr float cxCanvasWidth = 1366.0f;
 constexpr float cxItemsNoticeY = 522.0f;
 
@@ -142,7 +143,9 @@ void AdventureMenu::RenderItemsMenu()
         if (tX + 18.0f * cxHeaderIconScale > cxCanvasWidth) break;
         r.rStatIcons[k]->DrawScaled(tX, 116.0f, cxHeaderIconScale, cxHeaderIconScale);
     }
-    r.rFontStatusSmall->DrawText(1178.0f, 98.0f, cxFontCenterX, 1.0f, "Properties");
+    // In the column headings' face, above the icons it heads: at their height it would run
+    // into the icons.
+    r.rFontEquipHeader->DrawText(1178.0f, cxPropertiesHeadingY, cxFontCenterX, 1.0f, "Properties");
 
     AdventureInventory* rInventory = Inventory();
     BirchLinkedList* rList = rInventory ? rInventory->GetExtendedItemList() : nullptr;

@@ -12,6 +12,8 @@
 #include "present/input/ControlManager.h"
 #include "present/images/BirchBitmap.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -30,6 +32,17 @@ constexpr float cxStep = 0.05f;
 constexpr float cxSliderValueX = 897.0f;
 // The keys line, under the two buttons and inside the panel.
 constexpr float cxKeysLineY = 686.0f;
+// A slider's track runs under the knob's whole travel: the knob, 14 wide, stands at
+// 709 + 145 x value, so a value lies under the knob's middle.
+constexpr float cxTrackLeft = 709.0f;
+constexpr float cxTrackTravel = 145.0f;
+constexpr float cxKnobWidth = 14.0f;
+constexpr float cxKnobHeight = 22.0f;
+// A row's band and its True/False box, and the two buttons under the rows.
+constexpr float cxRowLeft = 440.0f, cxRowRight = 926.0f;
+constexpr float cxValueLeft = 767.0f, cxValueRight = 867.0f;
+constexpr float cxButtonTop = 636.0f, cxButtonBottom = 676.0f;
+constexpr float cxOkayLeft = 426.0f, cxDefaultsLeft = 692.0f, cxButtonWidth = 200.0f;
 
 struct OptionRow { const char* mLabel; float mLabelY; float mKnobY; };
 const OptionRow cxRows[9] = {
@@ -123,6 +136,55 @@ void AdventureMenu::HandleOptionChange(int pRow, bool pLeft)
     }
 }
 
+int AdventureMenu::HandleOptionsClick(float pX, float pY)
+{
+    if (pY >= cxButtonTop && pY < cxButtonBottom) {
+        if (pX >= cxOkayLeft && pX < cxOkayLeft + cxButtonWidth) return mOptionsCursor = cxRowOkay;
+        if (pX >= cxDefaultsLeft && pX < cxDefaultsLeft + cxButtonWidth) return mOptionsCursor = cxRowDefaults;
+        return -1;
+    }
+    if (pX < cxRowLeft || pX >= cxRowRight) return -1;
+    for (int tRow = 0; tRow < 9; tRow++) {
+        const OptionRow& rRow = cxRows[tRow];
+        // Rows stand about 42 apart; each takes the band from a little above its label.
+        const float tTop = rRow.mKnobY > 0.0f ? rRow.mKnobY - 4.0f : rRow.mLabelY - 8.0f;
+        if (pY < tTop || pY >= tTop + 38.0f) continue;
+        mOptionsCursor = tRow;
+        PlaySound("Menu|ChangeHighlight");
+        if (tRow == cxRowRebind) return tRow;
+        if (rRow.mKnobY > 0.0f) {
+            const bool tOnTrack = pX >= cxTrackLeft && pX < cxTrackLeft + cxTrackTravel + cxKnobWidth &&
+                                  pY >= rRow.mKnobY - 4.0f && pY < rRow.mKnobY + cxKnobHeight + 4.0f;
+            if (!tOnTrack) return -1;
+            // The value under the point, on the steps the arrows move by.
+            float tValue = (pX - cxTrackLeft - cxKnobWidth / 2.0f) / cxTrackTravel;
+            tValue = std::min(1.0f, std::max(0.0f, tValue));
+            tValue = std::round(tValue / cxStep) * cxStep;
+            if (tRow == 0) SetVolumes(tValue, SoundVolume());
+            else if (tRow == 1) SetVolumes(MusicVolume(), tValue);
+            else AdventureLevel::SetLightBoost(tValue);
+            return -1;
+        }
+        if (pX >= cxValueLeft && pX < cxValueRight) {
+            AdventureCombatUI* rCombat = Combat();
+            WorldDialogue* rDialogue = WorldDialogue::Fetch();
+            bool tOn = false;
+            switch (tRow) {
+            case 2: tOn = rCombat && rCombat->IsAutoDoctorBag(); break;
+            case 3: tOn = rDialogue && rDialogue->IsAutoHastening(); break;
+            case 4: tOn = rCombat && rCombat->IsLeftTurnOrder(); break;
+            case 5: tOn = rCombat && rCombat->IsTouristMode(); break;
+            case 7: tOn = rCombat && rCombat->IsMemoryCursor(); break;
+            default: break;
+            }
+            // Left turns a setting off and Right on: the click flips it.
+            HandleOptionChange(tRow, tOn);
+        }
+        return -1;
+    }
+    return -1;
+}
+
 void AdventureMenu::UpdateOptionsMode()
 {
     if (mIsRebinding) {
@@ -130,6 +192,9 @@ void AdventureMenu::UpdateOptionsMode()
         if (!mRebindMenu || !mRebindMenu->IsRebindingMode()) mIsRebinding = false;
         return;
     }
+
+    float tClickX = 0.0f, tClickY = 0.0f;
+    const int tClickedRow = Clicked(tClickX, tClickY) ? HandleOptionsClick(tClickX, tClickY) : -1;
 
     if (Pressed("Left")) {
         if (mOptionsCursor >= cxRowOkay) mOptionsCursor = cxRowOkay;
@@ -150,7 +215,8 @@ void AdventureMenu::UpdateOptionsMode()
         if (mOptionsCursor < cxRowOkay) mOptionsCursor++;
         PlaySound("Menu|ChangeHighlight");
     }
-    if (Pressed("Activate")) {
+    if (Pressed("Activate") || tClickedRow >= 0) {
+        if (tClickedRow >= 0) mOptionsCursor = tClickedRow;
         if (mOptionsCursor == cxRowRebind) {
             // The rebinding screen is made on first use: it loads the flexible menu's art.
             if (!mRebindMenu) mRebindMenu.reset(new FlexMenu());
@@ -236,8 +302,7 @@ void AdventureMenu::RenderOptionsMode()
     ConditionalColor(mOptionsCursor == cxRowDefaults);
     rHeader->DrawText(792.0f, 642.0f, cxFontCenterX, 1.0f, "Defaults");
     KestrelColor::ClearMixer();
-    // The screen answers the keys alone, and its two buttons look as if they took a
-    // click: the line under them says which keys work it.
+    // The line under the buttons names the keys that work the screen besides the mouse.
     const std::string tKeys = std::string("Arrows: Choose and Change    '") + ControlManager::KeyLabel("Activate") +
                               "': Select    '" + ControlManager::KeyLabel("Cancel") + "': Back";
     rMain->DrawText(683.0f, cxKeysLineY, cxFontCenterX, 1.0f, tKeys.c_str());

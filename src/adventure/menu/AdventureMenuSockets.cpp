@@ -13,8 +13,20 @@
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 
 using namespace adventure_menu;
+
+namespace {
+
+// The settings' rows and the gems' rows, 25 apart, across the panels' width.
+constexpr float cxSettingRowsTop = 145.0f;
+constexpr float cxGemRowsTop = 484.0f;
+constexpr float cxSocketRowPitch = 25.0f;
+constexpr float cxSocketRowsLeft = 37.0f;
+constexpr float cxSocketRowsRight = 1034.0f;
+
+} // namespace
 
 void AdventureMenu::ActivateSocketMode()
 {
@@ -34,6 +46,9 @@ void AdventureMenu::UpdateSocketMode()
     AdventureItem* rItem = rMember ? rMember->GetEquipmentBySlot(mEquipChosenSlot) : nullptr;
     if (!rItem || !rInventory) return;
 
+    float tClickX = 0.0f, tClickY = 0.0f;
+    const bool tClickChooses = Clicked(tClickX, tClickY) && HandleSocketClick(rItem, tClickX, tClickY);
+
     if (mSocketGemCursor == -1) {
         if (Pressed("Up")) {
             if (mSocketSlotCursor > 0) mSocketSlotCursor--;
@@ -44,7 +59,7 @@ void AdventureMenu::UpdateSocketMode()
             if (mSocketSlotCursor >= rItem->GetGemSlots()) mSocketSlotCursor = rItem->GetGemSlots() - 1;
             PlaySound("Menu|ChangeHighlight");
         }
-        if (Pressed("Activate")) {
+        if (Pressed("Activate") || tClickChooses) {
             mStartedHidingThisTick = true;
             if (mSocketSlotCursor < 0 || mSocketSlotCursor > rItem->GetGemSlots()) {
                 PlaySound("Menu|Failed");
@@ -75,7 +90,7 @@ void AdventureMenu::UpdateSocketMode()
         if (mSocketScrollOffset > tSize - cxGemListRows) mSocketScrollOffset--;
         PlaySound("Menu|ChangeHighlight");
     }
-    if (Pressed("Activate")) {
+    if (Pressed("Activate") || tClickChooses) {
         mStartedHidingThisTick = true;
         // The item comes off and goes back on, so the wearer's totals follow its new gems.
         const int tSlot = rMember->GetSlotOfEquipment(rItem);
@@ -103,6 +118,30 @@ void AdventureMenu::UpdateSocketMode()
         mSocketGemCursor = -1;
         PlaySound("Menu|ChangeHighlight");
     }
+}
+
+bool AdventureMenu::HandleSocketClick(AdventureItem* pItem, float pX, float pY)
+{
+    if (pX < cxSocketRowsLeft || pX >= cxSocketRowsRight) return false;
+    // The item's settings: a click highlights one, going back to them from the gem list.
+    if (pY >= cxSettingRowsTop && pY < cxSettingRowsTop + cxSocketRowPitch * pItem->GetGemSlots()) {
+        const int tSlot = static_cast<int>((pY - cxSettingRowsTop) / cxSocketRowPitch);
+        const bool tChooses = mSocketGemCursor == -1 && tSlot == mSocketSlotCursor;
+        mSocketSlotCursor = tSlot;
+        mSocketGemCursor = -1;
+        if (!tChooses) PlaySound("Menu|ChangeHighlight");
+        return tChooses;
+    }
+    // The gems, while one is being chosen for the highlighted setting.
+    BirchLinkedList* rGems = Inventory() ? Inventory()->GetGemList() : nullptr;
+    if (mSocketGemCursor < 0 || !rGems) return false;
+    if (pY < cxGemRowsTop || pY >= cxGemRowsTop + cxSocketRowPitch * cxGemListRows) return false;
+    const int tRow = std::max(0, mSocketScrollOffset) + static_cast<int>((pY - cxGemRowsTop) / cxSocketRowPitch);
+    if (tRow >= rGems->GetListSize()) return false;
+    if (tRow == mSocketGemCursor) return true;
+    mSocketGemCursor = tRow;
+    PlaySound("Menu|ChangeHighlight");
+    return false;
 }
 
 void AdventureMenu::RenderSocketMode()

@@ -33,6 +33,8 @@ constexpr float cxWornKindX = 560.0f;
 constexpr float cxWornNameX = 660.0f;
 constexpr float cxWornNameRoom = 180.0f;
 constexpr float cxWornTop = 262.0f;
+// The heading under which the ability inspector slides up, clear of the canvas's bottom edge.
+constexpr float cxAbilitiesHeadingY = 716.0f;
 
 bool IsCategory(const AdventureCombatActionCategory* pEntry)
 {
@@ -146,7 +148,8 @@ void AdventureMenu::RenderStatusMenu()
     rHeader->DrawText(387.0f, 111.0f, cxBoth, 1.0f, "Status");
     rHeader->DrawText(677.0f, 239.0f, cxBoth, 1.0f, "Equipment");
     rHeader->DrawText(979.0f, 155.0f, cxBoth, 1.0f, "Resistances");
-    rHeader->DrawText(711.0f, 748.0f, cxBoth, 1.0f, "Abilities");
+    // Above the canvas's bottom edge with a margin, so the heading reads whole.
+    rHeader->DrawText(711.0f, cxAbilitiesHeadingY, cxBoth, 1.0f, "Abilities");
     rHeader->DrawTextArgs(386.0f, 420.0f, cxFontCenterX, 1.0f, "%s",
                           rMember->GetDisplayName() ? rMember->GetDisplayName() : "");
 
@@ -170,18 +173,16 @@ void AdventureMenu::RenderStatusMenu()
                         cxWornNameRoom, "%s", rWorn->GetName());
     }
 
-    // Stats come from character scripts; the sums shown are held at the int limits.
-    const int tSpeedTerm = script_numbers::TruncateToInt32(static_cast<float>(rMember->GetBaseSpeed()) * 5.0f);
+    // Accuracy and evasion are the member's own bonuses, the figures the equipment screen
+    // shows beside the same icons; initiative has its own row.
     static const char* const cxLabels[6] = { "HP", "Attack", "Defense", "Initiative", "Accuracy", "Evasion" };
     for (int i = 0; i < 6; i++) rMain->DrawText(300.0f, 510.0f + 26.0f * i, 0, 1.0f, cxLabels[i]);
     rMain->DrawTextArgs(466.0f, 510.0f, cxFontRightAlign, 1.0f, "%i / %i", rMember->GetHealth(), rMember->GetHealthMax());
     rMain->DrawTextArgs(466.0f, 536.0f, cxFontRightAlign, 1.0f, "%i", rMember->GetDamageAverage());
     rMain->DrawTextArgs(466.0f, 562.0f, cxFontRightAlign, 1.0f, "%i", rMember->GetProtection());
     rMain->DrawTextArgs(466.0f, 588.0f, cxFontRightAlign, 1.0f, "%i", rMember->GetBaseSpeed());
-    rMain->DrawTextArgs(466.0f, 614.0f, cxFontRightAlign, 1.0f, "+%i",
-                       script_numbers::ClampedSum(rMember->GetAccuracyBonus(), tSpeedTerm));
-    rMain->DrawTextArgs(466.0f, 640.0f, cxFontRightAlign, 1.0f, "+%i",
-                       script_numbers::ClampedSum(rMember->GetDodgeBonus(), tSpeedTerm));
+    rMain->DrawTextArgs(466.0f, 614.0f, cxFontRightAlign, 1.0f, "%+i", rMember->GetPropertyByInventoryHeaders(3, false));
+    rMain->DrawTextArgs(466.0f, 640.0f, cxFontRightAlign, 1.0f, "%+i", rMember->GetPropertyByInventoryHeaders(4, false));
 
     r.rStatusHealthBarUnder->Draw(0.0f, 0.0f);
     if (rMember->GetHealthMax() > 0 && rMember->GetHealth() > 0) {

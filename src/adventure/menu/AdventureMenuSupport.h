@@ -26,6 +26,19 @@ inline bool Pressed(const char* pControl)
     return rControls && rControls->IsFirstPress(pControl);
 }
 
+// A first press of the left mouse button in this tick; sX, sY take the canvas point it fell on.
+inline bool Clicked(float& sX, float& sY)
+{
+    ControlManager* rControls = ControlManager::Fetch();
+    if (!rControls || !rControls->IsFirstPress("MouseLft")) return false;
+    float tWheel = 0.0f;
+    rControls->GetMouseCoordsF(sX, sY, tWheel);
+    return true;
+}
+
+// Whether a canvas point lies inside the box an image covers when drawn at the canvas origin.
+bool IsOverImage(const BirchBitmap* pImage, float pX, float pY);
+
 inline void PlaySound(const char* pCue)
 {
     AudioManager* rAudio = AudioManager::Fetch();

@@ -5,6 +5,7 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/DataList.h"
+#include "core/data/DataLibrary.h"
 #include "core/script/LuaManager.h"
 #include "firstperson/interface/RemapPack.h"
 #include "menus/flex/FlexButton.h"
@@ -26,6 +27,20 @@
 namespace {
 
 constexpr float cxRow = 20.0f;
+
+// The icon of a carried stack's row, as the weapon and armour rows carry theirs: the
+// weapon's or the armour's for those kinds, the things' own for the rest (none when
+// the data holds no such image).
+BirchBitmap* StackIcon(const InventoryItem* pItem, BirchBitmap* pWeapon, BirchBitmap* pArmour)
+{
+    if (!pItem) return nullptr;
+    if (pItem->GetItemType() == InventoryItem::cxTypeWeapon) return pWeapon;
+    if (pItem->GetItemType() == InventoryItem::cxTypeArmour) return pArmour;
+    DataLibrary* rLibrary = DataLibrary::Fetch();
+    if (!rLibrary) return nullptr;
+    DataLibrary::QuietScope tQuiet(rLibrary);
+    return rLibrary->DoesEntryExist("Root/Images/GUI/3DUI/ItemIcon") ? rLibrary->GetBitmap("Root/Images/GUI/3DUI/ItemIcon") : nullptr;
+}
 
 // Text drawn at the largest scale of at most 1 that fits the width.
 void DrawFitted(BirchFont* pFont, float pX, float pY, float pWidth, const char* pText)
@@ -219,6 +234,7 @@ void VisualLevel::RenderCharacterPane()
     char tRow[128];
     for (BirchLinkedListEntry* rEntry = mStackedInventory->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tY += cxRow) {
         const InventoryPack* rPack = static_cast<const InventoryPack*>(rEntry->rData);
+        if (BirchBitmap* rIcon = StackIcon(rPack->rItem, rInterfaceImages[3], rInterfaceImages[4])) rIcon->Draw(tL + 8.0f, tY);
         ComposeStackRow(tRow, sizeof(tRow), rPack->rItem ? rPack->rItem->GetName() : "", rPack->mCount);
         DrawFitted(rMainFont, tL + 28.0f, tY, tFit, tRow);
     }
@@ -308,6 +324,7 @@ void VisualLevel::RenderAltCharacterPane()
         } else {
             const InventoryPack* rPack = static_cast<const InventoryPack*>(mStackedInventory->GetElementBySlot(tIndex - 2));
             if (!rPack) continue;
+            if (BirchBitmap* rIcon = StackIcon(rPack->rItem, rInterfaceImages[3], rInterfaceImages[4])) rIcon->Draw(tCL + 8.0f, tY);
             ComposeStackRow(tRow, sizeof(tRow), rPack->rItem ? rPack->rItem->GetName() : "", rPack->mCount);
             DrawFitted(rMainFont, tCL + 28.0f, tY, tFit, tRow);
         }

@@ -213,6 +213,8 @@ bool VisualLevel::HandleRadarClick(int pMouseX, int pMouseY)
                         snprintf(tLine, sizeof(tLine), "You can only walk to a room next to yours; %s is further on.",
                                  rHit->GetName());
                     MirefellLevel::AppendToConsoleStatic(tLine);
+                    // The gap that ends the other messages, so the next line stands apart.
+                    if (Actor::xPrintPaddingLines) MirefellLevel::AppendToConsoleStatic(" ");
                 }
             } else {
                 rPlayer->AppendNoMoveErrorToConsole(rHit->GetName());

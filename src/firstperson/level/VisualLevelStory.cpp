@@ -17,6 +17,9 @@ namespace {
 
 constexpr float cxStoryLineHeight = 20.0f;
 constexpr float cxStoryGap = 10.0f;
+// Said on the darkened page just above the card's right end, clear of the portrait and
+// of the card's lines.
+constexpr const char* cxStoryKeyHint = "Press any key to continue.";
 
 bool IsGap(const ConsoleString* pLine)
 {
@@ -97,4 +100,10 @@ void VisualLevel::RenderStoryMode()
         RenderStoryLines(mPreviousStoryLines, tTop + tDrop, 1.0f - static_cast<float>(mStoryTimer) / 15.0f);
     }
     RenderStoryLines(mStoryLines, tTop, 1.0f);
+    if (rMainFont) {
+        const float tWidth = static_cast<float>(rMainFont->GetTextWidth(cxStoryKeyHint));
+        glColor4f(0.8f, 0.8f, 0.8f, 1.0f);
+        rMainFont->DrawText(1366.0f - 8.0f - tWidth, 622.0f - 4.0f - cxStoryLineHeight, 0, 1.0f, cxStoryKeyHint);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
 }

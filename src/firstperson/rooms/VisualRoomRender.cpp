@@ -4,11 +4,13 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Global.h"
+#include "core/data/DataLibrary.h"
 #include "core/math/KestrelColor.h"
 #include "core/options/OptionsManager.h"
 #include "firstperson/level/VisualLevel.h"
 #include "present/cameras/BirchCamera3D.h"
 #include "present/cameras/CameraManager.h"
+#include "present/images/BirchBitmap.h"
 #include "roomgraph/actors/Actor.h"
 
 #include <cmath>
@@ -116,19 +118,31 @@ void VisualRoom::RenderBody()
 
 void VisualRoom::RenderSpecialIcons()
 {
-    // The room map's own symbols, untinted, shrunk to the radar's square.
-    constexpr float k = 40.0f * 0.65f;
+    // The room map's own symbols, untinted, shrunk for the radar and laid in a row
+    // hanging from the top of the inner square, so that each stands inside the square
+    // of the room that holds it; the symbols of people's things stand at its foot.
+    const float tInnerHalf = cSquareInner / 2.0f * cxRadarShrink / cxMarkerScale;
+    auto tHeight = [](const char* pName) {
+        DataLibrary* rLibrary = DataLibrary::Fetch();
+        if (!rLibrary) return 0.0f;
+        // A missing symbol is reported once where it is drawn.
+        DataLibrary::QuietScope tQuiet(rLibrary);
+        BirchBitmap* rImage = rLibrary->DoesEntryExist(pName) ? rLibrary->GetBitmap(pName) : nullptr;
+        return rImage ? static_cast<float>(rImage->GetHeight()) : 0.0f;
+    };
+    const float tTop = -tInnerHalf;
+    const float tFoot = tInnerHalf;
     KestrelColor::ClearMixer();
     glPushMatrix();
     glScalef(cxMarkerScale, cxMarkerScale, 1.0f);
-    if (GetContainersTotal() > 0) RenderChestSymbol(-k, -k);
-    if (IsOneItemPresent()) RenderItemSymbol(-18.0f, -k);
-    if (IsOneWeaponPresent()) RenderWeaponSymbol(-10.0f, -k);
-    if (IsActorWithTagPresent(Actor::cxRenderTube)) RenderTubeSymbol(25.0f, 27.0f);
-    if (IsActorWithTagPresent(Actor::cxRenderMirror)) RenderMirrorSymbol(25.0f, 27.0f);
-    if (IsActorWithTagPresent(Actor::cxRenderNest)) RenderNestSymbol(25.0f, 27.0f);
-    if (IsActorWithTagPresent(Actor::cxRenderCoffin)) RenderCoffinSymbol(25.0f, 27.0f);
-    if (IsActorWithTagPresent(Actor::cxRenderGlyph)) RenderGlyphSymbol(25.0f, 27.0f);
+    if (GetContainersTotal() > 0) RenderChestSymbol(-10.0f, tTop + tHeight("Root/Images/GUI/Navigation/Chest"));
+    if (IsOneItemPresent()) RenderItemSymbol(-2.0f, tTop + tHeight("Root/Images/GUI/Navigation/Item"));
+    if (IsOneWeaponPresent()) RenderWeaponSymbol(7.0f, tTop + tHeight("Root/Images/GUI/Navigation/Weapon"));
+    if (IsActorWithTagPresent(Actor::cxRenderTube)) RenderTubeSymbol(tInnerHalf - 6.0f, tFoot);
+    if (IsActorWithTagPresent(Actor::cxRenderMirror)) RenderMirrorSymbol(tInnerHalf - 6.0f, tFoot);
+    if (IsActorWithTagPresent(Actor::cxRenderNest)) RenderNestSymbol(tInnerHalf - 6.0f, tFoot);
+    if (IsActorWithTagPresent(Actor::cxRenderCoffin)) RenderCoffinSymbol(tInnerHalf - 6.0f, tFoot);
+    if (IsActorWithTagPresent(Actor::cxRenderGlyph)) RenderGlyphSymbol(tInnerHalf - 6.0f, tFoot);
     glPopMatrix();
 }
 
@@ -137,7 +151,8 @@ void VisualRoom::RenderEntities()
     const bool tAlwaysShow = OptionOn("Always Show Radar Indicators");
     const bool tNoItemFog = OptionOn("No Fog of War for Items");
     const bool tPlayerNear = IsPlayerPresent() || IsPlayerAdjacent();
-    if (tPlayerNear || tAlwaysShow || tNoItemFog) RenderSpecialIcons();
+    // The things' symbols are small and lie over the people's, which stay seen around them.
+    const bool tShowThings = tPlayerNear || tAlwaysShow || tNoItemFog;
 
     auto tIsMarker = [](int pType) { return pType == Actor::cxRenderHuman || pType == Actor::cxRenderMonster; };
     auto tCounts = [&](const Actor* pActor) {
@@ -149,7 +164,10 @@ void VisualRoom::RenderEntities()
     int tCounted = 0;
     for (BirchLinkedListEntry* rEntry = mActors->GetHeadEntry(); rEntry; rEntry = rEntry->rNext)
         if (tCounts(static_cast<const Actor*>(rEntry->rData))) tCounted++;
-    if (tCounted == 0) return;
+    if (tCounted == 0) {
+        if (tShowThings) RenderSpecialIcons();
+        return;
+    }
     const int tRow = tCounted - 1 > cxDirections - 1 ? cxDirections - 1 : tCounted - 1;
 
     // Each actor in its own colour, with the room map's human or monster symbol.
@@ -170,4 +188,5 @@ void VisualRoom::RenderEntities()
         glPopMatrix();
     }
     KestrelColor::ClearMixer();
+    if (tShowThings) RenderSpecialIcons();
 }

@@ -375,6 +375,20 @@ void FlexMenu::RefreshDescriptionFrom(FlexButton* pButton)
     }
 }
 
+void FlexMenu::DescribeHowToChoose()
+{
+    // Enter with no entry chosen runs nothing: the pane says how to choose one, until an
+    // entry is highlighted and described.
+    if (!mHasDescription) return;
+    static const char* const cxHowToChoose[] = { "No entry is chosen yet: point at one,",
+                                                 "or move to it with Up and Down,",
+                                                 "then press Enter or click it." };
+    rDescriptionSource = nullptr;
+    rDescriptionImage = nullptr;
+    ClearDescriptionLines();
+    for (int i = 0; i < 3; i++) snprintf(mDescriptionLines[i], cxDescriptionLineLen, "%s", cxHowToChoose[i]);
+}
+
 FlexButton* FlexMenu::HighlightedButton() const
 {
     for (BirchLinkedListEntry* rEntry = GetButtonList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
@@ -579,7 +593,9 @@ void FlexMenu::Update()
     // is on, and nothing once the pointer has left every entry.
     DescribeHighlighted();
     if (rControls->IsFirstPress("Enter")) {
-        if (FlexButton* rButton = GetButtonI(mKeyboardCursor)) rButton->Execute();
+        FlexButton* rButton = GetButtonI(mKeyboardCursor);
+        if (rButton) rButton->Execute();
+        else if (!HighlightedButton()) DescribeHowToChoose();
         mKeyboardCursor = -1;
     }
     if (rControls->IsFirstPress("MouseLft") && !mIsRebuilding) {

@@ -89,6 +89,8 @@ public:
     void RefreshDescriptionFrom(FlexButton* pButton);
     // Describes the highlighted button, or clears the pane when none is.
     void DescribeHighlighted();
+    // Fills the pane with how to choose an entry, for an Enter that found none chosen.
+    void DescribeHowToChoose();
     void SetDescriptionFlag(bool pFlag);
     bool HasDescription() const { return mHasDescription; }
     FlexButton* GetDescriptionSource() const { return rDescriptionSource; }

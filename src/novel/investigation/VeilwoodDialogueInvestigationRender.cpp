@@ -15,6 +15,8 @@
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
+#include <string>
 
 namespace {
 enum InvestigationImage
@@ -161,6 +163,31 @@ void VeilwoodDialogue::RenderInvestigationMode()
             if (rInterfaceFont)
                 rInterfaceFont->DrawText(rBox.mLft + 20.0f, rBox.mTop + 10.0f, 0, 1.0f, tRect == cxTalkLater ? "Later" : "Chat");
         }
+    }
+
+    // 2b. In Talk mode a line under the time bar says what the clicks do: choose
+    // someone, then show them a found object from the row. Pointing at the row with no
+    // one chosen, it says that someone must be chosen first.
+    if (mTalking && rInterfaceFont && mTalkables->GetListSize() > 0) {
+        float tMX = 0.0f, tMY = 0.0f;
+        veilwood::ReadMouse(tMX, tMY);
+        bool tOnRow = false;
+        for (int i = 0; i < cxInventorySlots; i++) tOnRow = tOnRow || mBarRects[4 + i].IsPointWithin(tMX, tMY - GetBarDrop());
+        std::string tLine;
+        if (mSelectedTalker == -1 && tOnRow) tLine = "Choose someone to talk to first, then show them a found object.";
+        else if (mSelectedTalker == -1) tLine = "Click someone to talk to them; a found object clicked then is shown to them.";
+        else {
+            const char* tName = mTalkables->GetNameOfElementBySlot(mTalkScroll + mHoveredPortrait);
+            tLine = std::string("Click a found object in the row below to show it to ") + (tName ? tName : "them") + ".";
+        }
+        const float cxHintLft = 200.0f, cxHintRgt = 1166.0f, cxHintTop = 38.0f, cxHintBot = 80.0f;
+        BirchBitmap::DrawRectFill(cxHintLft, cxHintTop, cxHintRgt, cxHintBot, KestrelColor::MapRGBAF(0.06f, 0.06f, 0.08f, 0.85f));
+        KestrelColor::ClearMixer();
+        const float tRoom = cxHintRgt - cxHintLft - 24.0f;
+        const float tWidth = static_cast<float>(rInterfaceFont->GetTextWidth(tLine.c_str()));
+        const float tScale = std::min(0.75f, tWidth > 0.0f ? tRoom / tWidth : 1.0f);
+        const float tTextH = static_cast<float>(rInterfaceFont->GetTextHeight()) * tScale;
+        rInterfaceFont->DrawText(683.0f, (cxHintTop + cxHintBot - tTextH) / 2.0f, cxFontCenterX, tScale, tLine.c_str());
     }
 
     // 3. The bottom bar, slid down by how far it is from shown.

@@ -198,6 +198,8 @@ private:
     int32_t mLoadingTick = 0;
     int32_t mLoadFadeTick = 0;
     int32_t mSelectedSlot = -1;
+    // The card whose pencil asked for the rename, -1 when none did on this screen.
+    int32_t mRenameSlot = -1;
     // Play was pressed with no playable save chosen, or Delete with no save chosen: the
     // screen says why until a card is clicked.
     bool mPlayRefused = false;

@@ -82,6 +82,7 @@ bool VeilwoodMenu::IsDeletable(const SlotPreview& pPreview)
 void VeilwoodMenu::OpenLoadMenu()
 {
     mSelectedSlot = -1;
+    mRenameSlot = -1;
     mPlayRefused = false;
     mDeleteRefused = false;
     ClearPreviews();
@@ -119,7 +120,14 @@ void VeilwoodMenu::UpdateLoadMenu()
     }
     for (int k = 0; k < cxSlots; k++) {
         if (!mSlotCards[k].IsPointWithin(mMouseX, mMouseY)) continue;
-        if (mPencils[k].IsPointWithin(mMouseX, mMouseY) && mSelectedSlot == k) xImmediateRename = true;
+        if (mPencils[k].IsPointWithin(mMouseX, mMouseY) && mSelectedSlot == k) {
+            xImmediateRename = true;
+            mRenameSlot = k;
+        } else if (mRenameSlot >= 0 && mRenameSlot != k) {
+            // The rename was asked for another card's game: picking this card drops it.
+            xImmediateRename = false;
+            mRenameSlot = -1;
+        }
         mSelectedSlot = k;
         mPlayRefused = false;
         mDeleteRefused = false;

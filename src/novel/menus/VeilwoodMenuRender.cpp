@@ -92,8 +92,11 @@ void VeilwoodMenu::RenderTitle()
     for (int i = cxBtnContinue; i <= cxBtnGallery; i++) {
         if (!IsTitleButtonShown(i)) continue;
         const TwoDimensionReal& rRect = mTitleRects[i];
-        const bool tHovered = mHoveredButton == i;
-        const float tAlpha = i == cxBtnNewGame && mAllSlotsUsed ? 0.5f : 1.0f;
+        // New Game with every slot taken stays dimmed under the mouse: it does not light
+        // up as a button that would start something.
+        const bool tDisabled = i == cxBtnNewGame && mAllSlotsUsed;
+        const bool tHovered = mHoveredButton == i && !tDisabled;
+        const float tAlpha = tDisabled ? 0.5f : 1.0f;
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         rImages[tHovered ? cxImgBoxWhite : cxImgBoxBlack]->Draw(rRect.mLft, rRect.mTop);
         if (tHovered) KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
@@ -236,6 +239,15 @@ void VeilwoodMenu::RenderLoadMenu()
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     for (int i : {cxImgBack, cxImgLoadBacking, cxImgLoadDelete, cxImgLoadHeader, cxImgLoadPlay}) rImages[i]->Draw();
 
+    // With no save left, the pane says so rather than stand empty.
+    bool tAnyCard = false;
+    for (const SlotPreview& rPreview : mPreviews) tAnyCard = tAnyCard || rPreview.mPlayerName[0] || rPreview.rRefusal;
+    if (!tAnyCard) {
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+        const char* cxNoSaves[2] = {"There are no saved games.", "Start one with New Game on the title."};
+        const float cxPaneCentre = (GetCardLeft(0) + GetCardLeft(cxSlots - 1) + cxCardPictureW) / 2.0f;
+        for (int l = 0; l < 2; l++) rFont40->DrawText(cxPaneCentre, 280.0f + 44.0f * l, cxFontCenterX, 1.0f, cxNoSaves[l]);
+    }
     for (int k = 0; k < cxSlots; k++) {
         const SlotPreview& rPreview = mPreviews[k];
         const float tX = GetCardLeft(k);
@@ -250,7 +262,9 @@ void VeilwoodMenu::RenderLoadMenu()
         if (tSelected) KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, tAlpha);
         else KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
         // The name is the player's own text: drawn as it stands, never as a format.
-        rFont40->DrawText(tX + 112.0f, 378.0f, cxFontCenterX, 1.0f, rPreview.mPlayerName);
+        // A long name is drawn smaller so that it stays on its card's picture width.
+        rFont40->DrawText(tX + 112.0f, 378.0f, cxFontCenterX, ScaleToFit(rFont40, rPreview.mPlayerName, cxCardPictureW),
+                          rPreview.mPlayerName);
         rFont40->DrawText(tX + 112.0f, 419.0f, cxFontCenterX, 1.0f, rPreview.mPlayTime);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         if (tSelected && !xImmediateRename) rImages[cxImgLoadPencil]->Draw(mPencils[k].mLft, mPencils[k].mTop);

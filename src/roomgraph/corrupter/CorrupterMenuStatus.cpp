@@ -111,17 +111,22 @@ void CorrupterMenu::RenderStatusMode()
         DataLibrary::QuietScope tQuiet(rLibrary);
         if (rLibrary->DoesEntryExist(rFormPath)) rForm = rLibrary->GetBitmap(rFormPath);
     }
+    const float tStatsX = mTabRects[cxModeSummon].mRgt;
     if (rForm) {
-        rForm->Draw(cxMargin, 60.0f);
-        const float tMiddle = cxMargin + static_cast<float>(rForm->GetTrueWidth()) / 2.0f;
+        // A picture wider than the room left of the statistics is drawn smaller, so that
+        // a margin stays between it and them.
+        const float tWidth = static_cast<float>(rForm->GetTrueWidth());
+        const float tRoom = tStatsX - 2.0f * cxMargin;
+        const float tScale = tWidth > tRoom && tRoom > 0.0f ? tRoom / tWidth : 1.0f;
+        rForm->DrawScaled(cxMargin, 60.0f, tScale, tScale);
+        const float tMiddle = cxMargin + tWidth * tScale / 2.0f;
         const float tCaptionWidth = static_cast<float>(rMainFont->GetTextWidth(cxFormCaption));
-        rMainFont->DrawText(tMiddle - tCaptionWidth / 2.0f, 60.0f + static_cast<float>(rForm->GetTrueHeight()), 0, 1.0f,
-                            cxFormCaption);
+        rMainFont->DrawText(tMiddle - tCaptionWidth / 2.0f, 60.0f + static_cast<float>(rForm->GetTrueHeight()) * tScale,
+                            0, 1.0f, cxFormCaption);
     }
 
     // Statistics.
     const CombatStats tStats = WithEquipment(*rPlayer);
-    const float tStatsX = mTabRects[cxModeSummon].mRgt;
     rMainFont->DrawText(tStatsX, 56.0f, 0, 1.0f, "Statistics:");
     rMainFont->DrawTextArgs(tStatsX, 76.0f, 0, 1.0f, "HP: %i/%i", tStats.mHealth, tStats.mHealthMax);
     rMainFont->DrawTextArgs(tStatsX, 96.0f, 0, 1.0f, "WP: %i/%i", tStats.mWillpower, tStats.mWillpowerMax);
@@ -163,6 +168,11 @@ void CorrupterMenu::RenderPerkConfirmation()
     } else {
         KestrelColor::SetMixer(1.0f, 0.5f, 0.5f, 1.0f);
         VisualLevel::RenderTextButton(rBorderImage, rMainFont, mCancelButton, cxPadding, "Cancel");
+        // Where "Confirm" would stand, why it does not.
+        KestrelColor::SetMixer(1.0f, 0.5f, 0.5f, 1.0f);
+        const float tReasonTop = mConfirmButton.mTop + cxPadding;
+        if (tTooDear) rMainFont->DrawTextArgs(mConfirmButton.mLft, tReasonTop, 0, 1.0f, "Not enough MP! (Your MP: %i)", xPlayerMP);
+        else rMainFont->DrawText(mConfirmButton.mLft, tReasonTop, 0, 1.0f, "Unlocked as often as it can be.");
     }
     if (tTooDear) KestrelColor::SetMixer(1.0f, 0.5f, 0.5f, 1.0f);
     rMainFont->DrawTextArgs(mConfirmWindow.mLft + cxPadding, mConfirmWindow.mTop + cxPadding, 0, 1.5f,

@@ -86,6 +86,9 @@ public:
     const char* GetSystemLine(int pIndex) const;
     void PushSelfMenu();
     void FlagForClose() { mCloseTopMenu = true; }
+    // True when this tick's keys and clicks went to a menu, the context menu or the
+    // key wait, so that nothing under it acts on them.
+    bool DidMenuTakeInput() const { return mMenuTookInput; }
 
     // --- Console ---
     static void AppendToConsoleStatic(const char* pText);
@@ -276,6 +279,8 @@ protected:
     BirchLinkedList* mConsoleLines = nullptr;
     int mSystemLineCount = 0;
     char** mSystemLines = nullptr;
+
+    bool mMenuTookInput = false;
 
     // Context menu and character pane.
     bool mIsContextMenuVisible = false;

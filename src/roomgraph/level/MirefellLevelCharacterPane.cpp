@@ -41,9 +41,16 @@ void LitActionColor()
     glColor4f(1.0f, 0.6f, 0.6f, 1.0f);
 }
 
-// The action on a worn weapon's or armour's row where an actor carries only what it
-// wears: taking it off drops it into the room, so the row says "Drop", not "Unequip".
-constexpr const char* cxTakeOffToTheFloor = "Drop";
+// Where an actor carries only what it wears, taking a worn weapon or armour off drops
+// it into the room: its row offers no action of its own, only "Drop" in the column
+// where every row has it.
+constexpr const char* cxNoAction = "";
+
+// Whether the worn item of that row can only be dropped.
+bool OnlyDrops(bool pIsWeaponRow, bool pIsArmorRow)
+{
+    return (pIsWeaponRow && Actor::xAllowOneWeapon) || (pIsArmorRow && Actor::xAllowOneArmor);
+}
 
 } // namespace
 
@@ -226,19 +233,15 @@ void MirefellLevel::RenderCharacterPane()
             mHasWeapon = true;
             snprintf(tLabel, sizeof(tLabel), "(Weapon) %s", rWeapon->GetName());
             const bool tShow = mCharacterHoverRow == 1;
-            if (Actor::xAllowOneWeapon)
-                RenderCharacterPaneItemNoDrop(tLabel, cxTakeOffToTheFloor, tShow, mIsActionHovered, mIsDropHovered, tY);
-            else
-                RenderCharacterPaneItem(tLabel, "Unequip", tShow, mIsActionHovered, mIsDropHovered, tY);
+            RenderCharacterPaneItem(tLabel, OnlyDrops(true, false) ? cxNoAction : "Unequip", tShow, mIsActionHovered,
+                                    mIsDropHovered, tY);
         }
         if (InventoryItem* rArmor = rPlayer->GetArmor()) {
             mHeaderRows++;
             snprintf(tLabel, sizeof(tLabel), "(Armor) %s", rArmor->GetName());
             const bool tShow = mCharacterHoverRow == mHeaderRows - 1;
-            if (Actor::xAllowOneArmor)
-                RenderCharacterPaneItemNoDrop(tLabel, cxTakeOffToTheFloor, tShow, mIsActionHovered, mIsDropHovered, tY);
-            else
-                RenderCharacterPaneItem(tLabel, "Unequip", tShow, mIsActionHovered, mIsDropHovered, tY);
+            RenderCharacterPaneItem(tLabel, OnlyDrops(false, true) ? cxNoAction : "Unequip", tShow, mIsActionHovered,
+                                    mIsDropHovered, tY);
         }
         RenderInventory(tY);
     }
@@ -296,6 +299,9 @@ void MirefellLevel::CharacterHandleItemUse(int pRow, bool pActionHover, bool pDr
         rEntryItem = rPack ? rPack->rItem : nullptr;
     }
     const bool tMayAct = !rPlayer->IsStunned() && !rPlayer->IsControlled() && rPlayer->GetTeam() == 1;
+    // A row that offers no action takes a click on its empty action column as a click
+    // on the row.
+    if (OnlyDrops(pRow == tWeaponRow, pRow == tArmorRow)) pActionHover = false;
 
     if (pActionHover) {
         if (!tMayAct) return;

@@ -24,6 +24,10 @@ float WholePixel(float pY)
     return std::floor(pY + 0.5f);
 }
 
+// The text stands this far inside the pane's border, as the other panes' text does:
+// with the widest wrapped line it keeps the same room at the right edge.
+constexpr float cxConsoleTextInset = 5.0f;
+
 } // namespace
 
 void MirefellLevel::AppendToConsoleStatic(const char* pText)
@@ -93,10 +97,11 @@ void MirefellLevel::RenderConsolePane()
     RenderBorder(0.0f, 0.0f, mConsoleW, mConsoleH, mConsoleIndent, mBorderColor, mFillColor);
 
     const float tStep = (static_cast<float>(rConsoleFont->GetTextHeight()) + 2.0f) * -1.3f * 1.0f;
+    const float tTextX = mConsoleIndent + cxConsoleTextInset;
     float tBaseline = mConsoleH - mConsoleIndent + tStep;
     if (mConsoleWaitsForKey) {
         KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-        rConsoleFont->DrawText(mConsoleIndent, WholePixel(tBaseline), 0, 1.0f, "Press any key to continue.");
+        rConsoleFont->DrawText(tTextX, WholePixel(tBaseline), 0, 1.0f, "Press any key to continue.");
         tBaseline += tStep;
     }
     int tIndex = 0;
@@ -107,7 +112,7 @@ void MirefellLevel::RenderConsolePane()
             continue;
         }
         rLine->mColor.SetAsMixer();
-        rConsoleFont->DrawText(mConsoleIndent, WholePixel(tBaseline), 0, 1.0f, rLine->mText ? rLine->mText : "");
+        rConsoleFont->DrawText(tTextX, WholePixel(tBaseline), 0, 1.0f, rLine->mText ? rLine->mText : "");
         tBaseline -= rLine->mHeight + 2.0f;
         if (tBaseline < mConsoleIndent - 0.7f * tStep) break;
     }

@@ -44,6 +44,7 @@ void MirefellLevel::Update()
 {
     // Held below the top so that a level left running for years cannot overflow it.
     if (mFogTimer < cxFogBlendTicks * 1000) mFogTimer++;
+    mMenuTookInput = false;
     if (xActorIconsMove) UpdateActorIcons();
     ReleaseExaminedPortrait(this);
     if (mIsDamageAnimating) {
@@ -55,12 +56,14 @@ void MirefellLevel::Update()
     for (int i = 0; i < mRoomCount; i++) mRooms[i]->UpdatePulse();
 
     if (mCorrupterMenu->IsVisible()) {
+        mMenuTookInput = true;
         mCorrupterMenu->Update();
         return;
     }
 
     MapManager* rMaps = MapManager::Fetch();
     if (rMaps && rMaps->UpdateMenuStack(mCloseTopMenu)) {
+        mMenuTookInput = true;
         mCloseTopMenu = false;
         return;
     }
@@ -71,6 +74,7 @@ void MirefellLevel::Update()
     mCloseTopMenu = false;
 
     if (mConsoleWaitsForKey) {
+        mMenuTookInput = true;
         Actor::xAreControlsEnabled = false;
         if (!rControls || !rControls->IsAnyKeyPressed()) return;
         mConsoleWaitsForKey = false;
@@ -92,6 +96,7 @@ void MirefellLevel::Update()
     // No option may run on something that has left the room or is gone.
     if (mIsContextMenuVisible && IsContextTargetGone()) HideContextMenu();
     if (mIsContextMenuVisible) {
+        mMenuTookInput = true;
         mContextMenu->Update(tMouseX, tMouseY);
         if (!mContextMenu->HandledUpdate() && tClicked) HideContextMenu();
         else if (mContextMenu->HasPendingClose()) HideContextMenu();
@@ -101,6 +106,7 @@ void MirefellLevel::Update()
     const float tX = static_cast<float>(tMouseX);
     const float tY = static_cast<float>(tMouseY);
     if (tClicked && mSystemButton.IsPointWithin(tX, tY)) {
+        mMenuTookInput = true;
         FlexMenu* nMenu = new FlexMenu();
         if (LuaManager* rLua = LuaManager::Fetch()) rLua->PushExecPop(nMenu, mSystemMenuScript);
         if (rMaps) rMaps->PushMenuStack(nMenu);

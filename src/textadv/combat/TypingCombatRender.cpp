@@ -25,6 +25,7 @@
 
 namespace {
 
+constexpr float cxBackdropShade = 0.92f;
 constexpr float cxDamageTop = 230.4f;
 constexpr float cxDamageRise = 115.2f;
 // Hit points stand in one row under the timer bar, below the reach of the word ring
@@ -68,7 +69,8 @@ void TypingCombat::Render()
     if (mCombatState == cxStateVictory && mSequenceTimer > 65) {
         tAlpha = 1.0f - static_cast<float>(mSequenceTimer - 65) / 45.0f;
     }
-    BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.75f * tAlpha));
+    // Dark enough that no line of the log or the lists behind can be read among the words.
+    BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, cxBackdropShade * tAlpha));
     // The row of hit points is one solid dark band across the canvas, so no part of a
     // pane's line below the fight shows between, behind or beside the labels.
     if (BirchFont* rFont = mResources.rMediumFont) {
@@ -321,7 +323,8 @@ void TypingCombat::RenderResults()
 {
     BirchFont* rHeader = mResources.rHeaderFont;
     BirchFont* rCommand = mResources.rCommandFont;
-    const float tCentre = mIsAttackPhase ? cxPlayerX : cxEnemyX;
+    // Mid-field, between the player's portrait and the foes, covering neither.
+    const float tCentre = (cxPlayerX + cxEnemyX) / 2.0f;
     const float tWidth = MeasureHeader("Results:");
     const float tHeaderHeight = rHeader ? static_cast<float>(rHeader->GetTextHeight()) : 0.0f;
     const float tCommandHeight = rCommand ? static_cast<float>(rCommand->GetTextHeight()) : 0.0f;
@@ -339,7 +342,7 @@ void TypingCombat::RenderResults()
             if (rText) tPanelWidth = std::max(tPanelWidth, static_cast<float>(rCommand->GetTextWidth(rText)));
         }
     }
-    const float tLeft = std::min(tCentre - tWidth, static_cast<float>(DisplayManager::cxCanvasW) - 31.0f - tPanelWidth);
+    const float tLeft = std::min(tCentre - tPanelWidth / 2.0f, static_cast<float>(DisplayManager::cxCanvasW) - 31.0f - tPanelWidth);
     WorldDialogue::RenderDialogueBorderCard(mResources.rBorderCard, tLeft - 27.0f, 165.0f, tLeft + 27.0f + tPanelWidth,
                                             219.0f + 2.0f * tHeaderHeight +
                                                 static_cast<float>(tWords + 3) * tCommandHeight);

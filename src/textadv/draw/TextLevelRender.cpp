@@ -49,32 +49,32 @@ bool IsPositionedLine(const char* pText)
 }
 
 // The pen of the log's walk from the newest shown line upward, shared by the drawing
-// and by the scroll limit so that both stop at the same line.
+// and by the scroll limit so that both stop at the same line. Each line takes a row of
+// its own font's height, so lines of the two text sizes stack without overlapping.
 class LogPen
 {
 public:
-    explicit LogPen(float pStartY) : mY(pStartY) {}
+    explicit LogPen(float pStartY) : mBottom(pStartY), mY(pStartY) {}
     // Moves to the row of the next line; false when that row would start above the
     // pane, whose edge would cut it in half: the log shows whole lines only.
     bool Place(const char* pText, float pHeight)
     {
-        if (!mAnyPlaced) mY -= pHeight;
-        mAnyPlaced = true;
         const bool tIsBlank = !strcmp(pText, " ");
-        if (tIsBlank && mPreviousBlank) mY += pHeight * 1.2f;
+        if (tIsBlank && mPreviousBlank) mBottom += pHeight * 1.2f;
         mPreviousBlank = tIsBlank;
+        mY = mBottom - pHeight;
         return mY >= cxLogTop;
     }
     // Past the line; a positioned line leaves its row to the next older one.
-    void Pass(const char* pText, float pHeight)
+    void Pass(const char* pText, float)
     {
-        if (!IsPositionedLine(pText)) mY -= pHeight;
+        if (!IsPositionedLine(pText)) mBottom = mY;
     }
     float GetY() const { return mY; }
 
 private:
+    float mBottom;
     float mY;
-    bool mAnyPlaced = false;
     bool mPreviousBlank = false;
 };
 

@@ -110,6 +110,7 @@ void DeckEditor::Activate()
     mIsActive = true;
     mIsShown = true;
     for (int i = 0; i < cxHands; i++) mCountsAtOpen[i] = mHands[i].mCount;
+    mRefusedHand = -1;
 }
 
 void DeckEditor::Deactivate()
@@ -196,6 +197,14 @@ bool DeckEditor::IsDeckSizeInRange() const
     return tSize >= mDeckMinimum && tSize <= mDeckMaximum;
 }
 
+int DeckEditor::GetHandBelowMinimum() const
+{
+    for (int h = 0; h < cxHands; h++) {
+        if (mHands[h].rCardImage && mHands[h].mCount < mHands[h].mMinimum) return h;
+    }
+    return -1;
+}
+
 void DeckEditor::SetHandBasicProperties(int pHand, float pLeft, float pTop, float pWidth, float pHeight, const char* pName,
                                         BirchBitmap* pImage)
 {
@@ -257,8 +266,9 @@ bool DeckEditor::RunPostExec(const char* pArgument)
 
 void DeckEditor::HandleButtonClick(int pButton)
 {
+    mRefusedHand = -1;
     if (pButton == cxButtonAccept) {
-        if (!IsDeckSizeInRange()) {
+        if (!IsDeckSizeInRange() || GetHandBelowMinimum() >= 0) {
             PlaySound("Menu|Failed");
             return;
         }
@@ -277,6 +287,11 @@ void DeckEditor::HandleButtonClick(int pButton)
         Hand& rHand = mHands[(pButton - cxFirstHandButton) / 2];
         if ((pButton - cxFirstHandButton) % 2 == 0) {
             rHand.mCount = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(rHand.mCount) + 1, rHand.mMaximum));
+        } else if (rHand.mMinimum > 0 && rHand.mCount == rHand.mMinimum) {
+            // A kind the deck cannot do without: the editor says so instead of going quiet.
+            mRefusedHand = (pButton - cxFirstHandButton) / 2;
+            PlaySound("Menu|Failed");
+            return;
         } else {
             rHand.mCount = static_cast<int>(std::max<int64_t>(static_cast<int64_t>(rHand.mCount) - 1, rHand.mMinimum));
         }

@@ -63,6 +63,11 @@ public:
     // The sum of the ten counts, added in 64 bits and kept within int.
     int GetDeckSize() const;
     bool IsDeckSizeInRange() const;
+    // The first hand whose count is below its minimum, -1 when none: a deck with one
+    // cannot be accepted.
+    int GetHandBelowMinimum() const;
+    // The hand whose "-" was last refused at its minimum (its reason is shown), -1 when none.
+    int GetRefusedHand() const { return mRefusedHand; }
     void SetHandBasicProperties(int pHand, float pLeft, float pTop, float pWidth, float pHeight, const char* pName,
                                 BirchBitmap* pImage);
     void SetButtonProperties(int pButton, float pLeft, float pTop, float pWidth, float pHeight, const char* pLabel);
@@ -104,6 +109,7 @@ private:
     Hand mHands[cxHands] = {};
     // The counts as the editor opened: Cancel puts them back.
     int mCountsAtOpen[cxHands] = {};
+    int mRefusedHand = -1;
     Button mButtons[cxButtons] = {};
     int mDeckMinimum = 0;
     int mDeckMaximum = 0;

@@ -56,6 +56,8 @@ void DeckEditor::Render()
 
     const int tSize = GetDeckSize();
     const bool tInRange = IsDeckSizeInRange();
+    const int tShort = GetHandBelowMinimum();
+    const bool tAcceptable = tInRange && tShort < 0;
     if (!tInRange) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, tAlpha);
     mImages.rSmallFont->DrawTextArgs(905.0f, 595.0f, 0, 1.0f, "Deck Size (Min %i Max %i)", mDeckMinimum, mDeckMaximum);
     mImages.rSmallFont->DrawTextArgs(955.0f, 617.0f, 0, 1.0f, "%i", tSize);
@@ -67,8 +69,10 @@ void DeckEditor::Render()
         const float tLeft = rHand.mRect.mLft;
         const float tTop = rHand.mRect.mTop;
         mImages.rSmallFont->DrawTextArgs(tLeft + 39.0f, tTop - 17.0f, cxFontCenterX | cxFontCenterY, 1.0f, "%s", rHand.mName);
+        if (rHand.mCount < rHand.mMinimum) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, tAlpha);
         mImages.rSmallFont->DrawTextArgs(tLeft + 242.0f, tTop - 17.0f, cxFontCenterX | cxFontCenterY, 1.0f, "%i/%i",
                                          rHand.mCount, rHand.mMaximum);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         const Button& rAdd = mButtons[cxFirstHandButton + 2 * h];
         const Button& rSub = mButtons[cxFirstHandButton + 2 * h + 1];
         // A "+" or "-" that cannot change the count any more is dimmed, as Accept is.
@@ -111,7 +115,7 @@ void DeckEditor::Render()
     mImages.rSmallFont->DrawText(1200.0f, 225.0f, cxFontRightAlign, 1.0f, mSentenceBonus);
 
     for (int b = 0; b < 3; b++) {
-        const float tShade = (b == cxButtonAccept && !tInRange) ? cxSpentButtonShade : 1.0f;
+        const float tShade = (b == cxButtonAccept && !tAcceptable) ? cxSpentButtonShade : 1.0f;
         KestrelColor::SetMixer(tShade, tShade, tShade, tAlpha);
         mImages.rButtonImages[b]->Draw();
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
@@ -119,10 +123,19 @@ void DeckEditor::Render()
     for (int b = cxFirstHelpButton; b < cxButtons; b++) {
         mImages.rButtonQuestion->Draw(mButtons[b].mRect.mLft, mButtons[b].mRect.mTop);
     }
-    if (!tInRange) {
+    // Why Accept cannot keep the deck, or why a "-" did nothing: a kind the deck must
+    // hold first, then its size.
+    const int tNeeded = mRefusedHand >= 0 ? mRefusedHand : tShort;
+    if (tNeeded >= 0 || !tInRange) {
         KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, tAlpha);
-        mImages.rSmallFont->DrawText(1098.0f, 642.0f, cxFontRightAlign, 1.0f,
-                                     tSize < mDeckMinimum ? "Not enough cards in deck!" : "Too many cards in deck!");
+        if (tNeeded >= 0) {
+            const Hand& rHand = mHands[tNeeded];
+            mImages.rSmallFont->DrawTextArgs(1098.0f, 642.0f, cxFontRightAlign, 1.0f, "The deck needs at least %i %s card%s!",
+                                             rHand.mMinimum, rHand.mName, rHand.mMinimum == 1 ? "" : "s");
+        } else {
+            mImages.rSmallFont->DrawText(1098.0f, 642.0f, cxFontRightAlign, 1.0f,
+                                         tSize < mDeckMinimum ? "Not enough cards in deck!" : "Too many cards in deck!");
+        }
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     }
 

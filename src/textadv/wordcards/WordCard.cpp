@@ -77,6 +77,12 @@ void WordCard::SetEffectType(int pType)
 void WordCard::SetEffectSeverity(int pSeverity)
 {
     mEffectSeverity = pSeverity <= 0 ? 1 : pSeverity;
+    mBonusSeverity = std::min(mBonusSeverity, mEffectSeverity);
+}
+
+void WordCard::SetBonusSeverity(int pBonus)
+{
+    mBonusSeverity = std::max(0, std::min(pBonus, mEffectSeverity));
 }
 
 void WordCard::SetDisplayedWord(const char* pWord)

@@ -40,6 +40,8 @@ public:
     uint8_t GetElementalFlag() const { return mElements; }
     int GetEffectType() const { return mEffectType; }
     int GetEffectSeverity() const { return mEffectSeverity; }
+    // The part of the severity the deck's bonuses gave (0 to the whole severity).
+    int GetBonusSeverity() const { return mBonusSeverity; }
     int GetAssignedIndex() const { return mAssignedIndex; }
     const char* GetDisplayString() const { return mWord; }
     float GetWidth() const { return mDimensions.GetWidth(); }
@@ -54,6 +56,7 @@ public:
     // Above 3 becomes 2, not 3: scripts rely on it.
     void SetEffectType(int pType);
     void SetEffectSeverity(int pSeverity);
+    void SetBonusSeverity(int pBonus);
     void SetDisplayedWord(const char* pWord);
     void SetElements(uint8_t pElements) { mElements = pElements; }
     void SetAssignedIndex(int pIndex) { mAssignedIndex = pIndex; }
@@ -99,6 +102,7 @@ private:
     uint8_t mElements = 0;
     int mEffectType = cxEffectAttack;
     int mEffectSeverity = 1;
+    int mBonusSeverity = 0;
     int mSlideTick = 1;
     int mSlideLength = 1;
     int mAssignedIndex = -1;

@@ -16,6 +16,8 @@
 #include "textadv/wordcards/WordCard.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -31,7 +33,8 @@ BirchBitmap* Image(DataLibrary* pLibrary, const char* pName)
 
 constexpr float cxSlotLft[WordCombat::cxSlots] = { 300.0f, 386.0f, 474.0f, 560.0f, 648.0f, 764.0f, 850.0f, 938.0f };
 constexpr float cxSlotWidth[WordCombat::cxSlots] = { 86.0f, 88.0f, 86.0f, 88.0f, 86.0f, 86.0f, 88.0f, 86.0f };
-constexpr float cxSlotTop = 458.0f;
+// High enough that the nameplates of the sentence's cards end above the divider and the hand.
+constexpr float cxSlotTop = 442.0f;
 constexpr float cxSlotHeight = 84.0f;
 
 // Rows for 1 to 5 enemies, as fractions of the canvas width.
@@ -209,7 +212,8 @@ void WordCombat::RegisterWeaknessToLastEnemy(int pElement, int pValue)
     if (rEnemy) rEnemy->SetWeakness(pElement, pValue);
 }
 
-void WordCombat::RegisterNewCard(int pType, int pEffect, int pSeverity, const char* pWord, uint8_t pElements, bool pIsAce)
+void WordCombat::RegisterNewCard(int pType, int pEffect, int pSeverity, const char* pWord, uint8_t pElements, bool pIsAce,
+                                 int pBonus)
 {
     if (!pWord) return;
     WordCard* nCard = new WordCard();
@@ -227,7 +231,9 @@ void WordCombat::RegisterNewCard(int pType, int pEffect, int pSeverity, const ch
     nCard->SetExpandableNameplates(mResources.rFrameL, mResources.rFrameM, mResources.rFrameR);
     nCard->SetElements(pElements);
     nCard->SetEffectType(pEffect);
-    nCard->SetEffectSeverity(pSeverity);
+    const int tBonus = std::max(0, pBonus);
+    nCard->SetEffectSeverity(static_cast<int>(std::min<int64_t>(INT_MAX, static_cast<int64_t>(pSeverity) + tBonus)));
+    nCard->SetBonusSeverity(tBonus);
 
     const int tType = nCard->GetCardType();
     if (tType == WordCard::cxKindAction) {
@@ -356,7 +362,8 @@ WordCard* WordCombat::GetSentenceCard(int pSlot) const
 
 const TwoDimensionReal& WordCombat::GetActButton()
 {
-    static const TwoDimensionReal cxRect = Rect(600.0f, 400.0f, 159.0f, 56.0f);
+    // After the sentence's last place, level with its cards, where it covers none of them.
+    static const TwoDimensionReal cxRect = Rect(1032.0f, 456.0f, 159.0f, 56.0f);
     return cxRect;
 }
 
@@ -393,7 +400,7 @@ const TwoDimensionReal& WordCombat::GetFightPane()
 
 const TwoDimensionReal& WordCombat::GetNoticeBand()
 {
-    // Below the rim under the map's pane, above the sentence, left of the Act button.
-    static const TwoDimensionReal cxRect = Rect(10.0f, 406.0f, 580.0f, 48.0f);
+    // Below the rim under the map's pane, above the sentence: one line.
+    static const TwoDimensionReal cxRect = Rect(10.0f, 406.0f, 580.0f, 34.0f);
     return cxRect;
 }

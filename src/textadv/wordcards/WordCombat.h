@@ -68,11 +68,13 @@ public:
     static constexpr float cxOffscreenY = 968.0f;
     static constexpr float cxPileX = 683.0f;
     static constexpr float cxPileY = 918.0f;
-    static constexpr float cxHandY = 590.0f;
+    // The hand stands wholly below the divider, clear of the sentence's nameplates above it.
+    static constexpr float cxHandY = 594.0f;
     // The fanned draw pile stands whole on the canvas: its cards' nameplates (62 below
     // a card's centre) end at row 765, and its cards' tops stay below the frames (68
     // below the hand's centres) of the hand places beside it.
-    static constexpr float cxDrawPileY = 703.0f;
+    // Clear of the hand's highlights above it.
+    static constexpr float cxDrawPileY = 705.0f;
     static constexpr float cxAceX = 95.0f;
     static constexpr float cxAceY = 700.0f;
 
@@ -93,7 +95,9 @@ public:
     void RegisterEnemy(int pHP, int pHPMax, const char* pImagePath);
     void RegisterAttackToLastEnemy(int pWeight, int pDamage, int pWindUp, uint8_t pIsPiercing);
     void RegisterWeaknessToLastEnemy(int pElement, int pValue);
-    void RegisterNewCard(int pType, int pEffect, int pSeverity, const char* pWord, uint8_t pElements, bool pIsAce);
+    // pBonus is added to the severity and named apart in the breakdown (the deck's bonuses).
+    void RegisterNewCard(int pType, int pEffect, int pSeverity, const char* pWord, uint8_t pElements, bool pIsAce,
+                         int pBonus = 0);
     // Elementless shields; counts past the shield row only make tokens that fall at once.
     void AddShields(int pCount);
     void Finalize();

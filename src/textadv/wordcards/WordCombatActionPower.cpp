@@ -41,6 +41,19 @@ const char* const cxBonusFormats[WordCombat::cxElements] = {
     nullptr, "+%i Fire Bonus", "+%i Water Bonus", "+%i Wind Bonus", "+%i Earth Bonus", "+%i Life Bonus", "+%i Death Bonus",
 };
 const char* const cxElementNames[WordCombat::cxElements] = { "", "fire", "water", "wind", "earth", "life", "death" };
+// What a card's deck bonus is called, as the deck editor's panel names it.
+const char* const cxElementBonusNames[WordCombat::cxElements] = {
+    "Bonus", "Fire Damage Bonus", "Water Damage Bonus", "Wind Damage Bonus", "Earth Damage Bonus", "Life Damage Bonus",
+    "Death Damage Bonus",
+};
+
+const char* BonusName(const WordCard* pCard, int pIndex)
+{
+    if (pCard->GetCardType() == WordCard::cxKindAction) {
+        return pCard->GetEffectType() == WordCard::cxEffectAttack ? "Attack Bonus" : "Defend Bonus";
+    }
+    return pIndex > 0 ? cxElementBonusNames[pIndex] : cxElementBonusNames[0];
+}
 const char* const cxWeaknessFormats[WordCombat::cxElements] = {
     nullptr, "+%i Fire Weakness", "+%i Water Weakness", "+%i Wind Weakness", "+%i Earth Weakness", "+%i Life Weakness",
     "+%i Death Weakness",
@@ -95,6 +108,12 @@ int WordCombat::ComputeActionPower(bool pCommit)
                 // A guard takes no points from its words, only their elements.
                 if (tIndex > 0) RegisterSentencePack("%s: %s shields", rIcon, rCard->GetDisplayString(), cxElementNames[tIndex]);
                 else RegisterSentencePack("%s", rIcon, rCard->GetDisplayString());
+            } else if (tIndex < 0) {
+                // It adds nothing, and its line says so.
+                RegisterSentencePack("+0 %s", rIcon, rCard->GetDisplayString());
+            } else if (rCard->GetBonusSeverity() > 0) {
+                RegisterSentencePack("+%i %s (+%i %s)", rIcon, rCard->GetEffectSeverity(), rCard->GetDisplayString(),
+                                     rCard->GetBonusSeverity(), BonusName(rCard, tIndex));
             } else {
                 RegisterSentencePack("+%i %s", rIcon, rCard->GetEffectSeverity(), rCard->GetDisplayString());
             }
@@ -143,10 +162,10 @@ int WordCombat::ComputeActionPower(bool pCommit)
             RegisterSentencePack("+%i Fire Special Bonus", ElementIcon(1), tFireExtra);
         }
         if (tIsAttack) {
-            // The line shows the weakness once per card; the damage counts it once.
+            // The damage counts a weakness once however many cards hit it, and so does its line.
             for (int tIndex : cxLineOrder) {
                 if (tWeakness[tIndex] > 0 && rTarget->mWeaknesses[tIndex] > 0) {
-                    RegisterSentencePack(cxWeaknessFormats[tIndex], ElementIcon(tIndex), ClampToInt(tWeakness[tIndex]));
+                    RegisterSentencePack(cxWeaknessFormats[tIndex], ElementIcon(tIndex), rTarget->mWeaknesses[tIndex]);
                     tIsCritical = true;
                 }
             }
@@ -174,8 +193,10 @@ int WordCombat::ComputeActionPower(bool pCommit)
         if (tMask & cxDeath) {
             // Truncated toward zero, as the damage always was.
             const double tScaled = static_cast<double>(tFinal) * 1.5;
+            const int tBefore = tFinal;
             tFinal = ClampToInt(static_cast<int64_t>(std::max(-1.0e18, std::min(1.0e18, tScaled))));
-            if (pCommit) RegisterSentencePack("Death Element: +50%% Damage", ElementIcon(6));
+            // The line tells the points the half adds, so the lines still add up to the total.
+            if (pCommit) RegisterSentencePack("+%i Death Element (+50%%)", ElementIcon(6), tFinal - tBefore);
         }
         if (pCommit && (tMask & cxLife)) {
             rTarget->mStunTimer = cxStunTicks;

@@ -28,7 +28,7 @@ uint8_t ByteArg(lua_State* L, int pIndex)
 int RegisterCard(lua_State* L, void* pSubject, bool pIsAce)
 {
     Combat(pSubject)->RegisterNewCard(LuaArgInt(L, 2), LuaArgInt(L, 3), LuaArgInt(L, 4), LuaArgString(L, 5),
-                                      ByteArg(L, 6), pIsAce);
+                                      ByteArg(L, 6), pIsAce, LuaArgInt(L, 7));
     return 0;
 }
 
@@ -57,6 +57,9 @@ const LuaPropertyTable& WordCombatTable()
           } },
         { "Add Card To Deck", 6, [](lua_State* L, void* p) { return RegisterCard(L, p, false); } },
         { "Set Ace Card", 6, [](lua_State* L, void* p) { return RegisterCard(L, p, true); } },
+        // The same with the bonus the deck adds to the card's severity, named apart in the breakdown.
+        { "Add Card To Deck", 7, [](lua_State* L, void* p) { return RegisterCard(L, p, false); } },
+        { "Set Ace Card", 7, [](lua_State* L, void* p) { return RegisterCard(L, p, true); } },
         { "Add Shields", 2, [](lua_State* L, void* p) { Combat(p)->AddShields(LuaArgInt(L, 2)); return 0; } },
     });
     return cxTable;

@@ -12,6 +12,7 @@
 #include "present/images/BirchBitmap.h"
 #include "textadv/combat/CombatEnemyPack.h"
 #include "textadv/combat/OpeningSwirl.h"
+#include "textadv/wordcards/CombatEnemyAttackPack.h"
 #include "textadv/wordcards/IndicatorPack.h"
 #include "textadv/wordcards/PlayerUIObject.h"
 #include "textadv/wordcards/SentencePack.h"
@@ -185,9 +186,14 @@ void WordCombat::Render()
 
     // 1-3: the closing fade and the fade-in.
     float tClosing = 1.0f;
-    if (mPhase == cxPhaseVictory && mPhaseTicks >= 66) tClosing = 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f;
-    if (mPhase == cxPhaseDefeat && mPhaseTicks > 0) tClosing = 1.0f - static_cast<float>(mPhaseTicks) / 110.0f;
-    BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.85f * tClosing));
+    // Both endings keep the dark backdrop while their word is spelled out, and fade it
+    // with the word: the white letters are never left over the light panes.
+    if ((mPhase == cxPhaseVictory || mPhase == cxPhaseDefeat) && mPhaseTicks >= 66) {
+        tClosing = 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f;
+    }
+    // Opaque while the fight is on: the level's map, log and lists must not show among
+    // the cards. The closing fade lets the level come back.
+    BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, tClosing));
     const float tFade = std::min(1.0f, static_cast<float>(mPlayTicks) / static_cast<float>(cxFadeInTicks));
     const float tAlpha = tFade * tClosing;
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
@@ -230,18 +236,18 @@ void WordCombat::Render()
     // 9: the ace card, or its charge.
     if (mAceCard && mAceCharge >= cxAceCharged) {
         DrawPlaced(mResources.rBtnAce);
-    } else {
+    } else if (mAceCard) {
         DrawPieTrack(95.0f, 718.0f, 32.0f, tAlpha, false);
         DrawPie(95.0f, 718.0f, 32.0f, static_cast<float>(mAceCharge) / static_cast<float>(cxAceCharged), tAlpha);
         DrawPieTrack(95.0f, 718.0f, 32.0f, tAlpha, true);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         // The pie alone reads as a stray shape: it says what it counts while the ace,
-        // out of the sentence, charges.
+        // out of the sentence, charges, and where the ace is while it stands in the
+        // sentence. A fight without an ace has no round at all.
         bool tInSentence = false;
         for (int i = 0; i < cxSlots; i++) tInSentence = tInSentence || rSentence[i] == mAceCard;
-        if (mAceCard && !tInSentence) {
-            DrawRimmedText(mResources.rCardsFont, 95.0f, cxRechargeLabelTop, 8, "Recharging", tAlpha);
-        }
+        DrawRimmedText(mResources.rCardsFont, 95.0f, cxRechargeLabelTop, 8, tInSentence ? "Ace in play" : "Recharging",
+                       tAlpha);
     }
     if (mAceCard) {
         mAceCard->Render(false, false, tAlpha);
@@ -384,7 +390,12 @@ void WordCombat::RenderEnemies(float pFade)
             KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);
         }
 
-        // 2: the hit-point bar.
+        // 2: the hit-point bar; a beaten enemy's bar fades out with it.
+        const bool tDying = tPlace == 0 && mEnemyDying;
+        if (tDying) {
+            const float tLeft = std::max(0.0f, static_cast<float>(mDeathCountdown)) / static_cast<float>(cxDeathTicks);
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade * tLeft);
+        }
         if (rEnemy->mHPMax > 0) {
             const float tBarX = tLft - TrueWidth(mResources.rHealthBarFrame) / 2.0f + 188.0f;
             DrawAt(mResources.rHealthBarFrame, tBarX, 15.0f);
@@ -401,6 +412,7 @@ void WordCombat::RenderEnemies(float pFade)
                                                     rEnemy->mHPMax);
             }
         }
+        if (tDying) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);
 
         // 3: a hurt enemy blinks; a striking one flashes dark twice before the blow.
         if (rEnemy->mHurtTimer != 0 && rEnemy->mHurtTimer % 10 < 5) continue;
@@ -422,6 +434,21 @@ void WordCombat::RenderEnemies(float pFade)
             const float tHeight = TrueHeight(rFill);
             DrawPart(rFill, tBarLft + 3.0f, 63.0f + tHeight - tHeight * tProgress, tBarLft + 3.0f + TrueWidth(rFill),
                      63.0f + tHeight, 0.0f, 1.0f - tProgress, 1.0f, 1.0f);
+        }
+        // A blow that will go through the player's shields says so under the bar while it
+        // gathers.
+        const CombatEnemyAttackPack* rChosen =
+            rEnemy->mSentenceAttacks && rEnemy->mChosenAttack >= 0
+                ? static_cast<const CombatEnemyAttackPack*>(rEnemy->mSentenceAttacks->GetElementBySlot(rEnemy->mChosenAttack))
+                : nullptr;
+        if (rChosen && rChosen->mIsPiercing && mResources.rCardsFont && mResources.rAttackBarFrame) {
+            // Centred under the bar, but never past the fight's pane.
+            const char* cxPierces = "Pierces shields!";
+            const float tHalf = static_cast<float>(mResources.rCardsFont->GetTextWidth(cxPierces)) / 2.0f;
+            const float tX = std::min(tBarLft + TrueWidth(mResources.rAttackBarFrame) / 2.0f, GetFightPane().mRgt - 4.0f - tHalf);
+            DrawRimmedText(mResources.rCardsFont, tX, 60.0f + TrueHeight(mResources.rAttackBarFrame) + 4.0f, 8, cxPierces,
+                           pFade);
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);
         }
     }
 }

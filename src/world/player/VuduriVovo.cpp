@@ -119,6 +119,12 @@ void VuduriVovo::Update()
     // The first-person level, a room-graph level too, takes its input elsewhere.
     MirefellLevel* rLevel = MirefellLevel::Fetch();
     if (!rLevel || rLevel->GetType() != MirefellLevel::cxTypeCode) return;
+    // A menu over the level had this tick's input; its keys and clicks are not moves.
+    if (rLevel->DidMenuTakeInput()) {
+        mClickStartX = cxNoClick;
+        mClickStartY = cxNoClick;
+        return;
+    }
     ControlManager* rControls = ControlManager::Fetch();
     if (!rControls) return;
 

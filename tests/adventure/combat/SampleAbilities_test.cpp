@@ -278,7 +278,8 @@ TEST_F(SampleAbilityTest, EveryAbilitySitsOnACellOfItsOwn)
     }
 }
 
-// The animation frames come from the sample data's combat animation archive.
+// The animation frames come from the sample data's combat animation archive, each
+// picture in the middle of the square the screen draws it in.
 class SampleAnimationFrames : public ktest::SampleDataTest
 {
 };
@@ -292,8 +293,14 @@ TEST_F(SampleAnimationFrames, LoadFromTheArchive)
         const BirchBitmap* rImage =
             static_cast<BirchBitmap*>(mLibrary->GetEntry((std::string("Root/Images/AdventureUI/Animations/") + rFrame).c_str()));
         ASSERT_NE(rImage, nullptr) << rFrame;
-        EXPECT_EQ(rImage->GetTrueWidth(), 64) << rFrame;
-        EXPECT_EQ(rImage->GetTrueHeight(), 64) << rFrame;
+        // The screen draws a frame from the top-left of a 300-pixel square about the
+        // combatant: the 64-pixel picture sits in the square's middle.
+        EXPECT_EQ(rImage->GetTrueWidth(), 300) << rFrame;
+        EXPECT_EQ(rImage->GetTrueHeight(), 300) << rFrame;
+        EXPECT_GE(rImage->GetXOffset(), 118) << rFrame;
+        EXPECT_LE(rImage->GetXOffset() + rImage->GetWidth(), 182) << rFrame;
+        EXPECT_GE(rImage->GetYOffset(), 118) << rFrame;
+        EXPECT_LE(rImage->GetYOffset() + rImage->GetHeight(), 182) << rFrame;
     }
 }
 

@@ -1,5 +1,6 @@
 // The preview over the target in the sample's golem fight, played from the main menu: the
-// party's attacks take what it promises, with Radavidovi's Rally up and without it.
+// party's attacks take what it promises, with Radavidovi's Rally up and without it, and a
+// critical hit, which takes more, says so over its target.
 #include "adventure/combat/SampleCombatTextFixture.h"
 
 #include "adventure/combat/ACInfoBox.h"
@@ -66,6 +67,58 @@ TEST_F(SampleCombatText, EachHitDealsWhatItsPreviewPromisedWithAndWithoutRally)
     EXPECT_GE(tCompared[0], 2);
     EXPECT_GE(tCompared[1], 2);
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// A critical hit deals more than the preview promised, and says so: "CRITICAL!" rises
+// over the struck enemy's card, inside the canvas and not covered by anything drawn.
+TEST_F(SampleCombatText, ACriticalHitSaysSoOverTheCardItStrikes)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+    }
+    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
+        rEnemy->SetHealthMax(5000);
+        rEnemy->SetHealth(5000);
+    }
+    bool tRead = false;
+    for (int tTurn = 0; tTurn < 20 && !tRead; tTurn++) {
+        ASSERT_NE(WaitForPlayer(), nullptr) << "the fight ended at turn " << tTurn;
+        MoveCursorTo(0);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        const AdventureCombatEntity* rTarget =
+            static_cast<AdventureCombatEntity*>(Combat()->GetTargetList()->GetElementBySlot(Combat()->GetTargetCursor()));
+        ASSERT_NE(rTarget, nullptr);
+        { const ktest::CanvasReadback tChoosing([&] { Combat()->Render(); }); }
+        Tap(SDL_SCANCODE_Z);
+        for (int i = 0; i < 200 && Combat()->IsAnythingAnimating(); i++) {
+            for (BirchLinkedListEntry* rEntry = Combat()->GetRunningAnimations()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+                AdventureCombatAnimation* rText = static_cast<AdventureCombatAnimation*>(rEntry->rData);
+                if (!rText->GetText() || std::strcmp(rText->GetText(), "CRITICAL!") != 0 || rText->GetTimer() != 10) continue;
+                float tCardX = -1.0f;
+                for (BirchLinkedListEntry* rCard = Combat()->GetEnemyFieldRecords()->GetHeadEntry(); rCard; rCard = rCard->rNext) {
+                    const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rCard->rData);
+                    if (rRecord->rEntity == rTarget && rRecord->rImage) {
+                        tCardX = rRecord->mCurrentX + static_cast<float>(rRecord->rImage->GetTrueWidth()) / 2.0f;
+                    }
+                }
+                const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+                const ktest::CanvasReadback tAlone([&] { rText->Render(); });
+                const auto tGlyphs = ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel);
+                ASSERT_FALSE(tGlyphs.empty()) << "CRITICAL! is drawn off the canvas";
+                const ktest::CanvasRect tBox = ktest::BoundsOf(tGlyphs);
+                EXPECT_LT(tBox.mLeft, tCardX);
+                EXPECT_GT(tBox.mRight, tCardX) << "CRITICAL! spans x " << tBox.mLeft << "-" << tBox.mRight << ", the card's middle is "
+                                               << tCardX;
+                EXPECT_GT(ktest::ShareStillBright(tScreen, tGlyphs, ktest::cxGlyphLevel), 0.95f) << "CRITICAL! is covered";
+                tRead = true;
+            }
+            Tick();
+        }
+    }
+    EXPECT_TRUE(tRead) << "no critical hit in 20 turns";
 }
 
 } // namespace

@@ -334,14 +334,16 @@ TEST_F(SampleMeadowGround, TheSignpostIsDrawnAndReadsItsLine)
     const auto IsLetter = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
     EXPECT_GT(CountWhere(tReading.Region(42, 600, 700, 640), IsLetter), 150) << "no line drawn";
     // What it says of the ways down is what the map holds: the steps in the south wall and
-    // the door in the north wall both lead to the cave.
+    // the door in the north wall both lead to the cave; the steps are walked down, the
+    // door is opened with the activate key.
     std::string tSaid;
     BirchLinkedList* rLines = rBox->ResolveActiveDialogueList();
     for (int l = 0; l < rLines->GetListSize(); l++) {
         BirchLinkedList* rLine = static_cast<BirchLinkedList*>(rLines->GetElementBySlot(l));
         for (int i = 0; i < rLine->GetListSize(); i++) tSaid += static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(i))->mLetter;
     }
-    EXPECT_EQ(tSaid, "Welcome to the meadow. The cave lies below: down the south stairs or through the north door.");
+    EXPECT_EQ(tSaid, "Welcome to the meadow. The cave lies below: walk down the south stairs, or face the north door and "
+                     "press Z (Activate) to open it.");
     Tap(SDL_SCANCODE_Z);
     Tick(40);
     EXPECT_FALSE(rBox->IsVisible());

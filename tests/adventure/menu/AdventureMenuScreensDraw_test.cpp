@@ -168,15 +168,15 @@ TEST_F(StatusDrawTest, DamageTakenIsColouredByItsMultiplier)
     EXPECT_GT(Brightest(tPixels, 120, 6 + 2 * h, 199, 6 + 3 * h).r, 240);
 }
 
-// Numbers past the int range (a script's multiplier, a speed whose accuracy term is
-// five times as large) show the int limit, not a wrapped number: each row reads
-// exactly as its label and the limit drawn in the same font.
+// A number past the int range (a script's multiplier) shows the int limit, not a wrapped
+// number, and a speed near the limit leaves the accuracy and evasion rows on the member's
+// own bonuses: each row reads exactly as its label and its figure drawn in the same font.
 TEST_F(StatusDrawTest, NumbersPastTheIntRangeShowTheLimit)
 {
     rMei->SetResistance(0, 1.0e30f);
     rMei->SetBaseSpeed(500000000);
     ASSERT_EQ(rMei->GetBaseSpeed(), 500000000);
-    // Bonuses above 0, so that adding the held speed term passes the limit too.
+    // Bonuses above 0, which the rows show whatever the speed.
     AdventureItem* tRing = MakeItem("Ring", AdventureItem::cxKindAccessory);
     tRing->SetAccuracyBoost(5);
     tRing->SetEvasionBoost(5);
@@ -191,12 +191,12 @@ TEST_F(StatusDrawTest, NumbersPastTheIntRangeShowTheLimit)
         float mLabelX;
         const char* mLabel;
         float mValueX;
-        const char* mValue;
+        std::string mValue;
     };
     const Case cxCases[] = {
         { 840.0f, 180.0f, 850.0f, "Slashing", 1098.0f, "2147483647" },
-        { 290.0f, 600.0f, 300.0f, "Accuracy", 466.0f, "+2147483647" },
-        { 290.0f, 626.0f, 300.0f, "Evasion", 466.0f, "+2147483647" },
+        { 290.0f, 600.0f, 300.0f, "Accuracy", 466.0f, "+" + std::to_string(rMei->GetAccuracyBonus()) },
+        { 290.0f, 626.0f, 300.0f, "Evasion", 466.0f, "+" + std::to_string(rMei->GetDodgeBonus()) },
     };
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mLabel);
@@ -206,7 +206,7 @@ TEST_F(StatusDrawTest, NumbersPastTheIntRangeShowTheLimit)
         const Readback tShown;
         BeginCanvas(rCase.mLeft, rCase.mTop);
         mFont->DrawText(rCase.mLabelX, rCase.mTop + static_cast<float>(tTop), 0, 1.0f, rCase.mLabel);
-        mFont->DrawText(rCase.mValueX, rCase.mTop + static_cast<float>(tTop), cxFontRightAlign, 1.0f, rCase.mValue);
+        mFont->DrawText(rCase.mValueX, rCase.mTop + static_cast<float>(tTop), cxFontRightAlign, 1.0f, rCase.mValue.c_str());
         const Readback tExpected;
         int tDiffering = 0;
         for (int y = tTop; y < tTop + h; y++) {

@@ -16,7 +16,9 @@
 #include <array>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -235,6 +237,86 @@ TEST_F(SampleGearScreens, AnEmptySlotWithNothingToWearSaysSo)
 
 namespace {
 
+// The Ruby set in Zev's vest: the gem window writes its text under the vest's setting,
+// and the text tells what the gem does there, set in armour as in a weapon: it raises
+// the wearer's attack and bleed (the figures its comparison showed rising), and no blade.
+TEST_F(SampleGearScreens, ARubySetInAVestSaysWhatItDoesThere)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    OpenTheVestsGemList(rMenu);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    AdventureItem* rRuby = Member(0)->GetEquipmentBySlot(1)->GetGemInSlot(0);
+    ASSERT_NE(rRuby, nullptr) << "the Ruby was not set";
+    ASSERT_STREQ(rRuby->GetName(), "Ruby");
+    ASSERT_NE(rRuby->GetDescription(), nullptr);
+    const CanvasReadback tAlone([&] { rMenu->RenderEquipmentDescription(rRuby); });
+    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 340.0f, 295.0f, 1040.0f, 420.0f }, 128);
+    ASSERT_FALSE(tInk.empty());
+    EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 100), 0.9f) << "the set Ruby's text is not shown";
+    const std::string tText = rRuby->GetDescription();
+    EXPECT_EQ(tText.find("blade"), std::string::npos) << "set in a vest, the Ruby reads: " << tText;
+    EXPECT_NE(tText.find("attack"), std::string::npos) << tText;
+    EXPECT_NE(tText.find("bleed"), std::string::npos) << tText;
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
+
+namespace {
+
+// Zev's Iron Sword has two empty gem settings and the Ruby is in the pack: Z on the
+// weapon's slot opens a list that reads "Socket Gems" on its first row and offers no
+// "Unequip"; Z on it opens the gem window on the sword, where the Ruby is set.
+TEST_F(SampleGearScreens, TheWeaponsListLeadsToItsGemSettings)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    AdventureItem* rSword = Member(0)->GetEquipmentBySlot(0);
+    ASSERT_NE(rSword, nullptr);
+    ASSERT_STREQ(rSword->GetName(), "Iron Sword");
+    ASSERT_EQ(AdventureInventory::Fetch()->GetCountOf("Ruby"), 1);
+    ASSERT_EQ(rMenu->GetCursor(), 0);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_TRUE(rMenu->IsChoosingEquipment()) << "Z on the weapon's slot opens no list";
+    BirchLinkedList* rList = rMenu->GetEquippableList();
+    for (int i = 0; i < rList->GetListSize(); i++)
+        EXPECT_NE(rList->GetElementBySlot(i), AdventureInventory::xrDummyUnequipItem) << "the weapon's list offers Unequip";
+
+    BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
+    ASSERT_NE(rMain, nullptr);
+    const CanvasReadback tAlone([&] { rMain->DrawText(77.0f, 484.0f, 0, 1.0f, "Socket Gems"); });
+    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 70.0f, 478.0f, 400.0f, 510.0f }, 100);
+    ASSERT_FALSE(tInk.empty());
+    EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 100), 0.9f) << "the first row does not read \"Socket Gems\"";
+
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    ASSERT_TRUE(rMenu->IsSocketMode()) << "\"Socket Gems\" opens no gem window";
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    AdventureItem* rGem = rSword->GetGemInSlot(0);
+    ASSERT_NE(rGem, nullptr) << "nothing was set in the sword";
+    EXPECT_STREQ(rGem->GetName(), "Ruby");
+    EXPECT_EQ(AdventureInventory::Fetch()->GetCountOf("Ruby"), 0);
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
+
+namespace {
+
 // The status screen lists what the member wears under its "Equipment" heading: each of
 // Zev's worn items, renamed for one drawing, changes what is written under the heading.
 // In the ability inspector every name starts at one left edge, the category's and the
@@ -287,6 +369,76 @@ TEST_F(SampleGearScreens, StatusListsWhatIsWornAndAlignsTheAbilityNames)
     // A glyph's own side bearing moves its ink a few pixels off the edge it starts at.
     EXPECT_LE(*tSpan.second - *tSpan.first, 5.0f) << "the ability names start from " << *tSpan.first << " to "
                                                   << *tSpan.second;
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
+
+namespace {
+
+// Zev's accuracy and evasion read the same on the status screen, beside their names, as
+// on the equipment screen, beside the same icons in the member's panel; and the status
+// screen's "Abilities" heading stands whole inside the screen, clear of its bottom edge.
+TEST_F(SampleGearScreens, StatusAndEquipmentAgreeOnAccuracyAndEvasion)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    const struct { const char* mWhat; int mCode; float mStatusY; } cxRows[] = {
+        { "accuracy", 3, 614.0f },
+        { "evasion", 4, 640.0f },
+    };
+    // The figure right-aligned to pX reads pText: its ink, and little else, in its own box
+    // (its ink's bounds) and the 12 pixels left of it.
+    const auto Shows = [&](const CanvasReadback& pScreen, BirchFont* pFont, float pX, float pY, const std::string& pText) {
+        const CanvasReadback tAlone([&] { pFont->DrawText(pX, pY, 32, 1.0f, pText.c_str()); });
+        const std::vector<ktest::CanvasPoint> tAll = ktest::BrightPoints(tAlone, { pX - 200.0f, pY - 10.0f, pX + 10.0f, pY + 40.0f }, 128);
+        if (tAll.empty()) return false;
+        ktest::CanvasRect tArea = ktest::BoundsOf(tAll);
+        tArea.mLeft -= 12.0f;
+        tArea.mRight += 1.0f;
+        std::set<std::pair<int, int>> tInk, tShown;
+        for (const ktest::CanvasPoint& rPoint : tAll) tInk.insert({ rPoint.mX, rPoint.mY });
+        for (const ktest::CanvasPoint& rPoint : ktest::BrightPoints(pScreen, tArea, 128)) tShown.insert({ rPoint.mX, rPoint.mY });
+        // The screen's ground is not black: a stroke's edge may pass the threshold there.
+        size_t tMissing = 0, tExtra = 0;
+        for (const auto& rPoint : tInk) tMissing += tShown.count(rPoint) ? 0 : 1;
+        for (const auto& rPoint : tShown) tExtra += tInk.count(rPoint) ? 0 : 1;
+        return !tInk.empty() && tMissing * 10 < tInk.size() && tExtra * 10 < tInk.size() * 3;
+    };
+
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    std::vector<std::string> tFigures;
+    {
+        const CanvasReadback tScreen = DrawField();
+        for (const auto& rRow : cxRows) {
+            // The panel's figures, right-aligned to x 270 from y 227, 20 apart.
+            const std::string tFigure = std::to_string(Member(0)->GetPropertyByInventoryHeaders(rRow.mCode, false));
+            EXPECT_TRUE(Shows(tScreen, rMenu->GetResources().rFontEquipMain, 270.0f, 227.0f + 20.0f * rRow.mCode, tFigure))
+                << "the equipment screen's " << rRow.mWhat << " is not " << tFigure;
+            tFigures.push_back(tFigure);
+        }
+    }
+    Tap(SDL_SCANCODE_X);
+    Tick(5);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(rMenu->GetCursor(), 3);
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    const CanvasReadback tStatus = DrawField();
+    for (size_t i = 0; i < tFigures.size(); i++) {
+        EXPECT_TRUE(Shows(tStatus, rMenu->GetResources().rFontStatusMain, 466.0f, cxRows[i].mStatusY, "+" + tFigures[i]))
+            << "the status screen's " << cxRows[i].mWhat << " is not +" << tFigures[i];
+    }
+
+    // The heading's ink, centred on x 711 below the statistics.
+    const ktest::CanvasRect tHeading = ktest::BoundsOf(ktest::BrightPoints(tStatus, { 560.0f, 670.0f, 860.0f, 768.0f }, 128));
+    ASSERT_FALSE(tHeading.IsEmpty()) << "no Abilities heading";
+    EXPECT_GE(tHeading.mBottom - tHeading.mTop, 12.0f) << "the heading reads too small";
+    EXPECT_LE(tHeading.mBottom, 752.0f) << "the heading runs down to the screen's bottom edge";
     ExpectNoTrouble(tPlay);
 }
 

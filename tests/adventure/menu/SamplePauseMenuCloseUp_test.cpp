@@ -380,15 +380,15 @@ TEST_F(SamplePauseMenuCloseUp, ThePacksPropertiesHeadingStandsClearOfItsIcons)
     ASSERT_NE(rMenu, nullptr);
     OpenEntry(rMenu, 0);
     ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeItems);
-    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Menu Status Small");
-    ASSERT_NE(rSmall, nullptr);
-    const float tHalf = rSmall->GetTextWidth("Properties") / 2.0f;
+    BirchFont* rHeader = DataLibrary::Fetch()->GetFont("Adventure Menu Equipment Header");
+    ASSERT_NE(rHeader, nullptr);
+    const float tHalf = rHeader->GetTextWidth("Properties") / 2.0f;
     const CloseUp tShot(1100.0f, 80.0f, 1.0f, [&] { Render(); });
     ASSERT_TRUE(tShot.IsRead());
-    const Colour tGround = tShot.At(1178.0f, 90.0f);
+    const Colour tGround = tShot.At(1178.0f, 86.0f);
     // From the heading's top down to the icons, the rows over the heading's width.
     bool tSeenText = false, tSeenGap = false, tSeenIcons = false;
-    for (float y = 96.0f; y < 136.0f && !tSeenIcons; y += 1.0f) {
+    for (float y = 84.0f; y < 136.0f && !tSeenIcons; y += 1.0f) {
         bool tPlain = true;
         for (float x = 1178.0f - tHalf; x <= 1178.0f + tHalf; x += 1.0f) tPlain = tPlain && Near(tShot.At(x, y), tGround, 12);
         if (!tPlain && !tSeenText) tSeenText = true;
@@ -397,6 +397,43 @@ TEST_F(SamplePauseMenuCloseUp, ThePacksPropertiesHeadingStandsClearOfItsIcons)
     }
     EXPECT_TRUE(tSeenText) << "no heading";
     EXPECT_TRUE(tSeenGap && tSeenIcons) << "the heading runs into the icons under it";
+}
+
+// The pack's "Properties" heading reads as large as its column headings: its P stands
+// as tall as the N of "Name".
+TEST_F(SamplePauseMenuCloseUp, ThePacksPropertiesHeadingIsAsLargeAsItsColumnHeadings)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    OpenEntry(rMenu, 0);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeItems);
+    // The window is narrower than the canvas: a close-up of each end of the header.
+    const CloseUp tLeftEnd(0.0f, 80.0f, 1.0f, [&] { Render(); });
+    const CloseUp tRightEnd(1000.0f, 80.0f, 1.0f, [&] { Render(); });
+    ASSERT_TRUE(tLeftEnd.IsRead() && tRightEnd.IsRead());
+    const auto IsInk = [](const Colour& pPixel) { return pPixel[0] >= 160 && pPixel[1] >= 160 && pPixel[2] >= 160; };
+    // The first letter's height: the ink of the three leftmost inked columns of a box.
+    const auto FirstLetterHeight = [&](const CloseUp& tShot, float pLeft, float pTop, float pRight, float pBottom) {
+        float tLeft = -1.0f;
+        for (float x = pLeft; x < pRight && tLeft < 0.0f; x += 1.0f) {
+            for (float y = pTop; y < pBottom && tLeft < 0.0f; y += 1.0f) {
+                if (IsInk(tShot.At(x, y))) tLeft = x;
+            }
+        }
+        float tTop = 9999.0f, tBottom = -1.0f;
+        for (float x = tLeft; tLeft >= 0.0f && x < tLeft + 3.0f; x += 1.0f) {
+            for (float y = pTop; y < pBottom; y += 1.0f) {
+                if (!IsInk(tShot.At(x, y))) continue;
+                tTop = std::min(tTop, y);
+                tBottom = std::max(tBottom, y + 1.0f);
+            }
+        }
+        return tBottom - tTop;
+    };
+    const float tName = FirstLetterHeight(tLeftEnd, 50.0f, 90.0f, 120.0f, 130.0f);
+    const float tProperties = FirstLetterHeight(tRightEnd, 1080.0f, 84.0f, 1280.0f, 115.0f);
+    ASSERT_GT(tName, 8.0f) << "no Name heading";
+    EXPECT_GE(tProperties, tName - 1.0f) << "the Properties heading reads smaller than the column headings";
 }
 
 // The pack's header icons read at a size: the white letters of each one in sight stand
@@ -414,7 +451,7 @@ TEST_F(SamplePauseMenuCloseUp, ThePacksHeaderIconsReadLargeAndTheLastStandsClear
     const auto IsWhite = [](const Colour& pPixel) { return pPixel[0] >= 230 && pPixel[1] >= 230 && pPixel[2] >= 230; };
     for (int k = 0; k < 19; k++) {
         float tTop = 999.0f, tBottom = -1.0f;
-        // Below the "Properties" heading's white ink, which ends at y 116.
+        // Below the "Properties" heading's white ink, which ends above y 116.
         for (float y = 118.0f; y < 146.0f; y += 1.0f) {
             for (float x = 752.0f + 32.0f * k; x < 784.0f + 32.0f * k; x += 1.0f) {
                 if (!IsWhite(tShot.At(x, y))) continue;

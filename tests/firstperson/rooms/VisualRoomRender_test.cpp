@@ -98,10 +98,15 @@ TEST_F(VisualRoomDrawTest, WhatLiesInTheRoomShowsWithTheMapsSymbols)
 {
     WorldContainer::SpawnContainerIn("Hall Room", nullptr);
     const ktest::Readback tPixels = Draw();
-    // The chest lies at (-26, -26): from (-28, -30) to (-24, -26), left of and above
-    // the room's square.
-    EXPECT_TRUE(Near(tPixels.At(38, 31), 255, 255, 0)) << "the chest's own picture";
-    EXPECT_EQ(tPixels.At(38, 45).r, 0) << "nothing below it";
+    // The chest hangs from the top of the room's inner square (half side 20 x 0.4 / 0.45
+    // units): from (-12, -17.8) to (-8, -13.8), so every pixel of it inside the square,
+    // which spans pixels 68 to 196.
+    EXPECT_TRUE(Near(tPixels.At(96, 75), 255, 255, 0)) << "the chest's own picture";
+    int tOutside = 0;
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 256; x++)
+            if (Near(tPixels.At(x, y), 255, 255, 0) && (x < 68 || x > 196 || y < 68 || y > 196)) tOutside++;
+    EXPECT_EQ(tOutside, 0) << "no part of the chest outside the room's square";
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 // The sample main menu's description pane as a player reads it: it describes the entry
-// the highlight is on, whether the arrow keys or the pointer put it there, and is empty
-// while the pointer rests on no entry.
+// the highlight is on, whether the arrow keys or the pointer put it there, is empty
+// while the pointer rests on no entry, and says how to choose one when Enter finds none.
 #include "menus/MenuTestFixture.h"
 #include "support/SampleDataFixture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +91,26 @@ TEST_F(SampleMainMenuDescription, ThePaneDescribesTheHighlightedEntryWhicheverMo
     Tick();
     EXPECT_EQ(Highlighted(), -1);
     EXPECT_EQ(Pane(), "");
+}
+
+// Enter on the fresh menu, where no entry is highlighted, runs none of them; the pane
+// then says how to choose one, until the keys choose the first entry and the pane
+// describes it.
+TEST_F(SampleMainMenuDescription, EnterWithNoEntryChosenSaysHowToChooseOne)
+{
+    ASSERT_EQ(Highlighted(), -1);
+    const std::vector<std::string> tButtons = ButtonNames(mMenu);
+    Step(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(mMaps->GetMenuStackHead(), mMenu);
+    EXPECT_EQ(ButtonNames(mMenu), tButtons) << "Enter ran an entry";
+    const std::string tSaid = Pane();
+    EXPECT_NE(tSaid.find("Up and Down"), std::string::npos) << tSaid;
+    EXPECT_NE(tSaid.find("Enter"), std::string::npos) << tSaid;
+    EXPECT_NE(tSaid.find("point at"), std::string::npos) << tSaid;
+
+    Step(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(Highlighted(), 0);
+    EXPECT_EQ(Pane(), DescriptionOf(0));
 }
 
 } // namespace

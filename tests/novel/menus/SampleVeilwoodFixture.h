@@ -93,6 +93,39 @@ inline Placed PlacedAt(const BirchBitmap* pImage)
     return {tX, tY, tX + pImage->GetWidth(), tY + pImage->GetHeight()};
 }
 
+// The light pixels of a region cut to their bounding box, row by row ('#' light):
+// a text as the player reads it, wherever it stands.
+inline std::vector<std::string> LightMask(const Shot& pShot, int pLft, int pTop, int pRgt, int pBot)
+{
+    int tLft = pRgt, tTop = pBot, tRgt = pLft - 1, tBot = pTop - 1;
+    for (int y = pTop; y < pBot; y++) {
+        for (int x = pLft; x < pRgt; x++) {
+            if (!pShot.CountLight(x, y, x + 1, y + 1)) continue;
+            tLft = std::min(tLft, x);
+            tRgt = std::max(tRgt, x);
+            tTop = std::min(tTop, y);
+            tBot = std::max(tBot, y);
+        }
+    }
+    std::vector<std::string> tMask;
+    for (int y = tTop; y <= tBot; y++) {
+        std::string tRow;
+        for (int x = tLft; x <= tRgt; x++) tRow += pShot.CountLight(x, y, x + 1, y + 1) ? '#' : '.';
+        tMask.push_back(tRow);
+    }
+    return tMask;
+}
+
+// Cells in which two masks differ; every cell when their sizes differ.
+inline size_t MaskDifference(const std::vector<std::string>& pA, const std::vector<std::string>& pB)
+{
+    if (pA.size() != pB.size() || pA.empty() || pA[0].size() != pB[0].size()) return SIZE_MAX;
+    size_t tDiffer = 0;
+    for (size_t y = 0; y < pA.size(); y++)
+        for (size_t x = 0; x < pA[y].size(); x++) tDiffer += pA[y][x] != pB[y][x];
+    return tDiffer;
+}
+
 // A slot file that ends inside its checkpoint block.
 inline void WriteDamagedSave(const char* pPath)
 {

@@ -162,6 +162,33 @@ TEST_F(SampleVeilwoodMenus, NewGameWithEverySlotTakenSaysWhy)
     ASSERT_NE(Title(), nullptr) << "a game started";
     EXPECT_GT(tSaid(200, 450), tAway + 300) << "the reason went with the click";
     EXPECT_LT(tSaid(200, 360), tAway + 20) << "the reason stays with the pointer on Continue";
+
+    // Pointed at, the dimmed button stays as dim as it stands: it does not light up.
+    const auto tBrightness = [this](int pX, int pY) {
+        Hover(pX, pY, 20);
+        const Shot tShot = Capture();
+        long tSum = 0;
+        for (int y = 430; y < 488; y++)
+            for (int x = 90; x < 530; x++) tSum += tShot.At(x, y)[0] + tShot.At(x, y)[1] + tShot.At(x, y)[2];
+        return tSum / (58L * 440L * 3L);
+    };
+    EXPECT_NEAR(tBrightness(200, 450), tBrightness(1000, 300), 12);
+}
+
+TEST_F(SampleVeilwoodMenus, ALoadScreenWithNoSaveLeftSaysSo)
+{
+    WriteDamagedSave("Saves/Save01.blf");
+    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
+    Click(200, 360);
+    VeilwoodMenu* rTitle = Title();
+    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    Rest();
+    EXPECT_LT(Capture().CountLight(321, 270, 1080, 340), 50) << "the card of the one save stands alone";
+    Click(700, 300);
+    Click(895, 590);
+    ASSERT_FALSE(Exists("Saves/Save01.blf"));
+    Rest();
+    EXPECT_GT(Capture().CountLight(321, 270, 1080, 340), 400) << "nothing on the pane says there is no save";
 }
 
 TEST_F(SampleVeilwoodMenus, ARefusedSaveIsDeletedAsAnyOtherAndFreesItsSlot)
@@ -334,39 +361,6 @@ TEST_F(SampleVeilwoodMenus, EscapeBacksOutOfTheSettingsLikeCancel)
 // --- Words in their boxes ---------------------------------------------------------
 
 namespace {
-
-// The light pixels of a region cut to their bounding box, row by row ('#' light):
-// a text as the player reads it, wherever it stands.
-std::vector<std::string> LightMask(const Shot& pShot, int pLft, int pTop, int pRgt, int pBot)
-{
-    int tLft = pRgt, tTop = pBot, tRgt = pLft - 1, tBot = pTop - 1;
-    for (int y = pTop; y < pBot; y++) {
-        for (int x = pLft; x < pRgt; x++) {
-            if (!pShot.CountLight(x, y, x + 1, y + 1)) continue;
-            tLft = std::min(tLft, x);
-            tRgt = std::max(tRgt, x);
-            tTop = std::min(tTop, y);
-            tBot = std::max(tBot, y);
-        }
-    }
-    std::vector<std::string> tMask;
-    for (int y = tTop; y <= tBot; y++) {
-        std::string tRow;
-        for (int x = tLft; x <= tRgt; x++) tRow += pShot.CountLight(x, y, x + 1, y + 1) ? '#' : '.';
-        tMask.push_back(tRow);
-    }
-    return tMask;
-}
-
-// Cells in which two masks differ; every cell when their sizes differ.
-size_t MaskDifference(const std::vector<std::string>& pA, const std::vector<std::string>& pB)
-{
-    if (pA.size() != pB.size() || pA.empty() || pA[0].size() != pB[0].size()) return SIZE_MAX;
-    size_t tDiffer = 0;
-    for (size_t y = 0; y < pA.size(); y++)
-        for (size_t x = 0; x < pA[y].size(); x++) tDiffer += pA[y][x] != pB[y][x];
-    return tDiffer;
-}
 
 // Rows (as first, last pairs) of a band in which some pixel passes the test.
 std::vector<std::pair<int, int>> InkBands(const Shot& pShot, int pLft, int pTop, int pRgt, int pBot,
@@ -579,6 +573,38 @@ TEST_F(SampleVeilwoodMenus, EachPencilAnswersWhereItIsDrawnAndEachFrameStaysInTh
         EXPECT_EQ(rTitle->GetSelectedSlot(), k);
         VeilwoodMenu::xImmediateRename = false;
     }
+}
+
+TEST_F(SampleVeilwoodMenus, ATenLetterNameStaysOnItsCard)
+{
+    // A game played to its first save under the longest name the name entry takes.
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    ASSERT_TRUE(PlayUntil([this] { return Story() && !strcmp(Story()->GetCheckpointName(), "Harbour"); }));
+    VeilwoodDialogue::Fetch()->SetPlayerName("Wwwwwwwwww");
+    ASSERT_TRUE(mSaves.SaveVeilwoodFile(VeilwoodLevel::xActiveGamePath));
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Rest();
+    Click(200, 360);
+    VeilwoodMenu* rTitle = Title();
+    ASSERT_EQ(rTitle->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    ASSERT_STREQ(rTitle->GetPreview(0).mPlayerName, "Wwwwwwwwww");
+    Rest();
+
+    // The name's letters, in the row under the card's picture, lie within the picture's width.
+    const Shot tShot = Capture();
+    const int tCardLft = static_cast<int>(VeilwoodMenu::GetCardLeft(0));
+    int tLft = cxCanvasW, tRgt = -1;
+    for (int y = 372; y < 416; y++) {
+        for (int x = 0; x < cxCanvasW; x++) {
+            if (!IsLight(tShot.At(x, y))) continue;
+            tLft = std::min(tLft, x);
+            tRgt = std::max(tRgt, x);
+        }
+    }
+    ASSERT_GE(tRgt, 0) << "no name drawn";
+    EXPECT_GE(tLft, tCardLft);
+    EXPECT_LE(tRgt, tCardLft + 227);
 }
 
 TEST_F(SampleVeilwoodMenus, ARenameAskedForIsToldOnTheLoadScreen)

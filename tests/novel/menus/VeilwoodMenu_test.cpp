@@ -260,6 +260,41 @@ TEST_F(VeilwoodMenuTest, ThePencilOfTheSelectedCardRequestsARename)
     EXPECT_TRUE(VeilwoodMenu::xImmediateRename);
 }
 
+// A rename asked for with one card's pencil is that card's: picking another card drops
+// it, so the game loaded from that card asks for no new name; asked for again there, it
+// is that game's.
+TEST_F(VeilwoodMenuTest, ARenameBelongsToTheCardWhosePencilAskedForIt)
+{
+    WritePlainSlot(0, "Vor");
+    WritePlainSlot(1, "Ivy");
+    Title();
+    OpenLoadScreen();
+    VeilwoodMenu* rMenu = ActiveMenu();
+    const TwoDimensionReal tVorPencil = rMenu->GetPencilRect(0);
+    ClickAt(tVorPencil.mXCenter, tVorPencil.mYCenter);
+    ClickAt(tVorPencil.mXCenter, tVorPencil.mYCenter);
+    ASSERT_TRUE(VeilwoodMenu::xImmediateRename);
+    ClickAt(700.0f, 300.0f);
+    EXPECT_EQ(rMenu->GetSelectedSlot(), 1);
+    EXPECT_FALSE(VeilwoodMenu::xImmediateRename);
+    // Choosing the card again keeps a request made with its own pencil.
+    const TwoDimensionReal tIvyPencil = rMenu->GetPencilRect(1);
+    ClickAt(tIvyPencil.mXCenter, tIvyPencil.mYCenter);
+    ClickAt(700.0f, 300.0f);
+    EXPECT_TRUE(VeilwoodMenu::xImmediateRename);
+    ClickAt(400.0f, 300.0f);
+    EXPECT_FALSE(VeilwoodMenu::xImmediateRename);
+
+    // Ivy's game, loaded, runs on without the name entry.
+    ClickAt(700.0f, 300.0f);
+    ClickAt(600.0f, 590.0f);
+    ASSERT_TRUE(rMenu->IsLoading());
+    ktest::StderrCapture tQuiet;
+    Ticks(100);
+    ASSERT_NE(ActiveStory(), nullptr);
+    EXPECT_FALSE(VeilwoodDialogue::Fetch()->IsNameEntryActive());
+}
+
 TEST_F(VeilwoodMenuTest, PlayFadesOutAndLoadsTheSelectedSlot)
 {
     VeilwoodLevel::Fetch()->SetCheckpoint("Dock", (mStory + "/Dock.lua").c_str(), "A");

@@ -442,6 +442,60 @@ TEST_F(SampleCorrupter, ThePerkConfirmationHidesTheTabAndReadsOnBlack)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A perk the traveller cannot buy says why where "Confirm" would stand, in the warning
+// pink, as wide as the reason drawn alone: too little MP with the MP there is, or
+// unlocked as often as it can be (Thick Hide once bought by a right click). A perk
+// that can be bought shows no reason there.
+TEST_F(SampleCorrupter, APerkThatCannotBeBoughtSaysWhyWhereConfirmWouldStand)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    MirefellLevel* rLevel = nullptr;
+    CorrupterMenu* rMenu = OpenMenuInManor(rLevel);
+    ASSERT_NE(rMenu, nullptr);
+    ClickIn(rLevel, rMenu->GetTabRect(CorrupterMenu::cxModeStatus));
+    ASSERT_TRUE(rMenu->IsStatusMode());
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Corrupter Menu Main");
+    ASSERT_NE(rFont, nullptr);
+    const float cxThickHideY = 76.0f + 36.0f + 18.0f;
+
+    const struct
+    {
+        const char* mCase;
+        int mMP;
+        bool mBuyFirst;
+        const char* mReason;
+    } cxCases[] = { { "too little MP", 5, false, "Not enough MP! (Your MP: 5)" },
+                    { "enough MP", 30, false, nullptr },
+                    { "unlocked already", 30, true, "Unlocked as often as it can be." } };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mCase);
+        CorrupterMenu::xPlayerMP = rCase.mMP;
+        if (rCase.mBuyFirst) ClickAt(rLevel, rMenu->GetPerkListLeft() + 10.0f, cxThickHideY, 3);
+        ClickAt(rLevel, rMenu->GetPerkListLeft() + 10.0f, cxThickHideY);
+        ASSERT_TRUE(rMenu->IsConfirmingPerk());
+        const TwoDimensionReal& rConfirm = rMenu->GetConfirmButton();
+        ktest::PieceReader tDrawn([rLevel]() { rLevel->Render(); });
+        int tFirst = 1366, tLast = -1;
+        for (int y = static_cast<int>(rConfirm.mTop); y < static_cast<int>(rConfirm.mBot); y++)
+            for (int x = static_cast<int>(rConfirm.mLft); x < 1000; x++)
+                if (tDrawn.Near(x, y, { 255, 128, 128 }, 40)) {
+                    tFirst = std::min(tFirst, x);
+                    tLast = std::max(tLast, x);
+                }
+        if (!rCase.mReason) {
+            EXPECT_LT(tLast, 0) << "a reason stands where Confirm is offered";
+        } else {
+            ASSERT_GE(tLast, 0) << "no reason is given where Confirm would stand";
+            // The ink of the first and last letters lies a little inside their advances.
+            EXPECT_NEAR(tLast - tFirst + 1, rFont->GetTextWidth(rCase.mReason), 6) << rCase.mReason;
+        }
+        ClickIn(rLevel, rMenu->GetCancelButton());
+        ASSERT_FALSE(rMenu->IsConfirmingPerk());
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // The map's markers take the colours the scripts give: the traveller's stands out on
 // the unlit upper floor and a summoned ghoul's on the ground floor's plan; the status
 // tab shows the traveller's true form.
@@ -894,7 +948,9 @@ TEST_F(SampleCorrupter, TheSummonConfirmationHoldsTheMonstersDetails)
 
 // The status tab shows the form the traveller wears: the true form at first, the shadow
 // once Shadow Form is taken on the transform tab, and the true form again after the way
-// back; each picture as it is drawn alone, with a caption under it that fits every form.
+// back; each picture as it is drawn alone, made smaller where it would run up to the
+// statistics so that a margin of 8 or more stays before them, with a caption under it
+// that fits every form.
 TEST_F(SampleCorrupter, TheStatusTabShowsTheFormTheTravellerWears)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
@@ -929,9 +985,14 @@ TEST_F(SampleCorrupter, TheStatusTabShowsTheFormTheTravellerWears)
         ASSERT_TRUE(rMenu->IsStatusMode());
         BirchBitmap* rPicture = DataLibrary::Fetch()->GetBitmap(rCase.mPicture);
         ASSERT_NE(rPicture, nullptr);
-        const int tW = rPicture->GetTrueWidth(), tH = rPicture->GetTrueHeight();
+        // The statistics stand at the Summon tab's right edge; the picture fits left of
+        // them with the tab's margin of 12 on each side.
+        const float tStatsX = rMenu->GetTabRect(CorrupterMenu::cxModeSummon).mRgt;
+        const float tScale = std::min(1.0f, (tStatsX - 24.0f) / static_cast<float>(rPicture->GetTrueWidth()));
+        const int tW = static_cast<int>(static_cast<float>(rPicture->GetTrueWidth()) * tScale);
+        const int tH = static_cast<int>(static_cast<float>(rPicture->GetTrueHeight()) * tScale);
         ktest::PieceReader tTab([rMenu]() { rMenu->Render(); });
-        ktest::PieceReader tAlone([rPicture]() { rPicture->Draw(12.0f, 60.0f); });
+        ktest::PieceReader tAlone([rPicture, tScale]() { rPicture->DrawScaled(12.0f, 60.0f, tScale, tScale); });
         int tWorst = 0;
         for (int y = 61; y < 60 + tH - 1; y++)
             for (int x = 13; x < 12 + tW - 1; x++) {
@@ -939,8 +1000,19 @@ TEST_F(SampleCorrupter, TheStatusTabShowsTheFormTheTravellerWears)
                 tWorst = std::max({ tWorst, abs(tA.r - tB.r), abs(tA.g - tB.g), abs(tA.b - tB.b) });
             }
         EXPECT_LE(tWorst, 6) << "the tab does not show " << rCase.mPicture;
-        const float tCaptionLft = 12.0f + static_cast<float>(tW) / 2.0f - static_cast<float>(rFont->GetTextWidth("Your form")) / 2.0f;
-        EXPECT_TRUE(Reads(rMenu, tCaptionLft, 60.0f + static_cast<float>(tH), "Your form"));
+        // Nothing of the picture in the last 8 columns before the statistics.
+        int tRightmost = -1;
+        for (int y = 60; y < 60 + tH; y++)
+            for (int x = 0; x < static_cast<int>(tStatsX); x++) {
+                const ktest::RGB tAt = tTab.At(x, y);
+                if (tAt.r + tAt.g + tAt.b > 12) tRightmost = std::max(tRightmost, x);
+            }
+        EXPECT_GT(tRightmost, 12 + tW / 2) << "no picture of the form";
+        EXPECT_LE(tRightmost, static_cast<int>(tStatsX) - 8) << "the picture runs up to the statistics";
+        const float tShownW = static_cast<float>(rPicture->GetTrueWidth()) * tScale;
+        const float tShownH = static_cast<float>(rPicture->GetTrueHeight()) * tScale;
+        const float tCaptionLft = 12.0f + tShownW / 2.0f - static_cast<float>(rFont->GetTextWidth("Your form")) / 2.0f;
+        EXPECT_TRUE(Reads(rMenu, tCaptionLft, 60.0f + tShownH, "Your form"));
     }
 
     const std::string tPrinted = tCapture.Stop();

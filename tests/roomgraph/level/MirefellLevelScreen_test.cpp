@@ -259,9 +259,13 @@ TEST_F(ScreenTest, CharacterRowsAndClicks)
     mLevel->CharacterHandleItemUse(2, false, false);
     EXPECT_GT(Console().size(), tBefore) << "examining prints the description";
 
-    // Able again: unequipping takes the turn; with one armour allowed it is dropped.
+    // Able again: with one armour allowed the armour's row has no action of its own, so
+    // a click on its action column takes nothing off; its Drop takes the turn.
     mPlayer->SetTurnsToRecover(0);
     mLevel->CharacterHandleItemUse(1, true, false);
+    EXPECT_NE(mPlayer->GetArmor(), nullptr);
+    EXPECT_EQ(Actor::xInstruction, -1);
+    mLevel->CharacterHandleItemUse(1, false, true);
     EXPECT_EQ(mPlayer->GetArmor(), nullptr);
     EXPECT_EQ(Actor::xInstruction, Actor::cxInstructionDone);
     // Rows beyond the list do nothing.

@@ -63,9 +63,9 @@ protected:
     ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
 };
 
-// The results panel hides the play field: under and between its letters lies only
-// the panel's own fill, one dark colour, wherever the field behind it is light or
-// dark, and the letters stand out against it.
+// The results panel stands mid-field, clear of the player's portrait and of the foes,
+// and hides the play field: under and between its letters lies only the panel's own
+// dark fill, and the letters stand out against it.
 TEST_F(SampleTypingDuel, TheResultsPanelHidesThePlayFieldBehindItsText)
 {
     TextLevel* rLevel = Launch();
@@ -94,8 +94,8 @@ TEST_F(SampleTypingDuel, TheResultsPanelHidesThePlayFieldBehindItsText)
         return tAt.r + tAt.g + tAt.b;
     };
     // The panel as drawn: its light frame found left, right and below from a point
-    // under its heading, on the player's side of the field.
-    const int tMidX = static_cast<int>(TypingCombat::cxPlayerX);
+    // under its heading, mid-field.
+    const int tMidX = static_cast<int>((TypingCombat::cxPlayerX + TypingCombat::cxEnemyX) / 2.0f);
     const int tMidY = 240;
     int tLeft = tMidX, tRight = tMidX;
     while (tLeft > 0 && Sum(tLeft, tMidY) < 500) tLeft--;
@@ -111,22 +111,18 @@ TEST_F(SampleTypingDuel, TheResultsPanelHidesThePlayFieldBehindItsText)
         for (int x = tLeft + 4; x < tRight - 4; x++) tLetters += Sum(x, y) > 500 ? 1 : 0;
     EXPECT_GT(tLetters, 300) << "no results written";
 
-    // Below the last line, inside the frame, the player's portrait lies behind the
-    // panel in its middle and the darkened field at its sides: the panel shows the same
-    // fill over both.
+    // Clear of the portrait on its left and of the first foe on its right.
     BirchBitmap* rPortrait = rCombat->GetPlayerPortrait();
     ASSERT_NE(rPortrait, nullptr);
-    const float tPortraitTop = TypingCombat::cxCentreY - rPortrait->GetTrueHeight() / 2.0f;
-    const int tRow = tBottom - 10;
-    ASSERT_GT(static_cast<float>(tRow), tPortraitTop + 2.0f) << "the portrait does not reach behind the panel";
-    const ktest::RGB tOverPortrait = tFrame.At(tMidX, tRow);
-    const ktest::RGB tOverField = tFrame.At(tLeft + 8, tRow);
-    ASSERT_LT(tLeft + 8.0f, TypingCombat::cxPlayerX - rPortrait->GetTrueWidth() / 2.0f) << "the field is not beside the portrait";
-    EXPECT_LE(std::abs(tOverPortrait.r - tOverField.r) + std::abs(tOverPortrait.g - tOverField.g) +
-                  std::abs(tOverPortrait.b - tOverField.b),
-              3)
-        << "the portrait shows through the panel: " << tOverPortrait.r << "," << tOverPortrait.g << "," << tOverPortrait.b
-        << " over it, " << tOverField.r << "," << tOverField.g << "," << tOverField.b << " beside it";
+    EXPECT_GT(static_cast<float>(tLeft), TypingCombat::cxPlayerX + rPortrait->GetTrueWidth() / 2.0f)
+        << "the panel covers the player's portrait";
+    const CombatEnemyPack* rFoe = static_cast<const CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+    ASSERT_NE(rFoe, nullptr);
+    ASSERT_NE(rFoe->rImage, nullptr);
+    EXPECT_LT(static_cast<float>(tRight), TypingCombat::cxEnemyX - rFoe->rImage->GetTrueWidth() / 2.0f)
+        << "the panel covers the foe";
+    // Below the last line, inside the frame, the panel's own dark fill.
+    const ktest::RGB tOverField = tFrame.At(tLeft + 8, tBottom - 10);
     EXPECT_LT(tOverField.r + tOverField.g + tOverField.b, 3 * 60) << "the panel's fill is not dark";
 }
 
@@ -409,6 +405,33 @@ TEST(TypingDuelResults, EachWordsLineSaysWhatItsAmountsAreFor)
 {
     EXPECT_EQ(TypingCombat::FormatResultLine("blade", true), "blade: +30% for the word, +50% for 5 letters");
     EXPECT_EQ(TypingCombat::FormatResultLine("ward", false), "ward: +15% for the word, +20% for 4 letters");
+}
+
+// Over the light look's panes the duel's backdrop is dark enough that nothing of the log
+// below it can be read: the log's pane reads the same in the light look and the dark one.
+TEST_F(SampleTypingDuel, NoLineOfTheLogShowsThroughTheDuel)
+{
+    TypingCombat* rCombat = OpenTheDuel(false);
+    ASSERT_NE(rCombat, nullptr);
+    TextLevel* rLevel = TextLevel::Fetch();
+    const auto tLog = [rLevel](bool pDark) {
+        rLevel->SetDarkMode(pDark);
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        std::vector<ktest::RGB> tPixels;
+        for (int y = 650; y < 760; y += 2) {
+            for (int x = 10; x < 940; x += 2) tPixels.push_back(tReader.At(x, y));
+        }
+        return tPixels;
+    };
+    const std::vector<ktest::RGB> tLight = tLog(false);
+    const std::vector<ktest::RGB> tDark = tLog(true);
+    size_t tSeen = 0;
+    for (size_t i = 0; i < tLight.size(); i++) {
+        const int tDiffer = std::abs(tLight[i].r - tDark[i].r) + std::abs(tLight[i].g - tDark[i].g) +
+                            std::abs(tLight[i].b - tDark[i].b);
+        tSeen += tDiffer > 60 ? 1 : 0;
+    }
+    EXPECT_LT(tSeen, tLight.size() / 100) << "the log's pane shows through the duel";
 }
 
 } // namespace

@@ -169,18 +169,22 @@ TEST_F(TypingCombatDraw, ResultsPanelShowsItsLinesOneByOne)
     TypeWord("ant");
     while (!mCombat->IsResultsRunning()) Step();
     Step();
-    // The panel card lies left of the attack centre; the test font draws its glyphs
-    // as white boxes, so a line shows as white over the green card.
-    EXPECT_TRUE(Near(300, 300, 0, 255, 0));
-    EXPECT_TRUE(Near(270, 240, 0, 255, 0));
+    // The panel card is centred mid-field, between the player and the foes; the test
+    // font draws its glyphs as white boxes, so a line shows as white over the green card.
+    ASSERT_TRUE(Near(683, 300, 0, 255, 0));
+    int tCard = 683;
+    while (tCard > 0 && Near(tCard - 1, 300, 0, 255, 0)) tCard--;
+    // The text starts 27 pixels inside the card's left edge.
+    const int tText = tCard + 27;
+    EXPECT_TRUE(Near(tText + 88, 240, 0, 255, 0));
     while (mCombat->GetResultsTick() < 39) Step();
     EXPECT_EQ(mCombat->CountResultLinesShown(), 0);
-    EXPECT_TRUE(Near(270, 240, 0, 255, 0));
+    EXPECT_TRUE(Near(tText + 88, 240, 0, 255, 0));
     Step();
     EXPECT_EQ(mCombat->CountResultLinesShown(), 1);
-    EXPECT_TRUE(Near(270, 240, 255, 255, 255));
+    EXPECT_TRUE(Near(tText + 88, 240, 255, 255, 255));
     while (mCombat->IsResultsRunning()) Step();
-    EXPECT_FALSE(Near(300, 300, 0, 255, 0));
+    EXPECT_FALSE(Near(683, 300, 0, 255, 0));
 }
 
 // Without its fonts and images the combat still plays to its end and every frame

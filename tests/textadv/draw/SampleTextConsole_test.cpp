@@ -280,4 +280,41 @@ TEST_F(SampleTextConsole, ScrolledBackTheCommandLineStandsApartFromTheHistory)
     }
 }
 
+// Large text switched off under a log written large: the small lines that follow stand
+// below the last large one, which keeps its whole row above them. Right of the short
+// echo of "wait", the echo's row holds no ink of the large line over it, and that line
+// is still there above the row.
+TEST_F(SampleTextConsole, LinesOfBothSizesStackWithoutOverlapping)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    rLevel->SetDarkMode(false);
+    rLevel->SetLargeText(true);
+    Type("help");
+    rLevel->SetLargeText(false);
+    Type("wait");
+    Ticks(60);
+    const TextPack* rEcho = static_cast<const TextPack*>(rLevel->GetTextLog()->GetElementBySlot(1));
+    ASSERT_NE(rEcho, nullptr);
+    ASSERT_STREQ(rEcho->mText, "> wait");
+    const BirchFont* rSmall = rLevel->GetLineFont(1);
+    const BirchFont* rLarge = rLevel->GetLineFont(2);
+    ASSERT_TRUE(rSmall && rLarge);
+    ASSERT_GT(rLarge->GetTextHeight(), rSmall->GetTextHeight());
+
+    // The echo's row: the two small lines' rows up from the prompt.
+    const int tEchoTop = 700 - 2 * rSmall->GetTextHeight();
+    const int tEchoBottom = tEchoTop + rSmall->GetTextHeight();
+    const int tRightOfEcho = 15 + rSmall->GetTextWidth(rEcho->mText) + 8;
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    const auto tInkIn = [&](int pTop, int pBottom) {
+        int tInk = 0;
+        for (int y = pTop; y < pBottom; y++)
+            for (int x = tRightOfEcho; x < cxScrollbarLeft; x++) tInk += IsInk(tReader.At(x, y)) ? 1 : 0;
+        return tInk;
+    };
+    EXPECT_EQ(tInkIn(tEchoTop, tEchoBottom), 0) << "the large line above runs into the echo's row";
+    EXPECT_GT(tInkIn(tEchoTop - rLarge->GetTextHeight(), tEchoTop), 20) << "no large line above the echo";
+}
+
 } // namespace

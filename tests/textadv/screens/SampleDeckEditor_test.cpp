@@ -170,4 +170,50 @@ TEST_F(SampleDeckEditor, EachQuestionMarkOpensAPageOfItsOwn)
     EXPECT_NE(tHeaders[0], tHeaders[1]) << "both bonus marks open the same page";
 }
 
+// A deck needs a strike and a guard: "-" stops at one of each and says why in red under
+// the deck size, and a deck kept from before with none (put back by a script) cannot be
+// accepted, with the same reason, until one is added.
+TEST_F(SampleDeckEditor, ADeckWithoutStrikesOrGuardsIsRefusedWithItsReason)
+{
+    DeckEditor* rEditor = LaunchToDeckEditor();
+    ASSERT_NE(rEditor, nullptr);
+    Ticks(DeckEditor::cxFadeTicks);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    // The red of the reason line, right-aligned under the deck size.
+    const auto tRedInReasonLine = [&tReader]() {
+        tReader.Redraw();
+        int tRed = 0;
+        for (int y = 638; y < 668; y++) {
+            for (int x = 700; x < 1100; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tRed += p.r > 150 && p.g < 80 && p.b < 80 ? 1 : 0;
+            }
+        }
+        return tRed;
+    };
+    ASSERT_EQ(tRedInReasonLine(), 0) << "a reason shown for the sample's own deck";
+    // Five more waters keep the deck's size in range while strikes and guards go.
+    for (int i = 0; i < 5; i++) ClickIn(rEditor->GetButton(DeckEditor::cxFirstHandButton).mRect);
+    ASSERT_TRUE(rEditor->IsDeckSizeInRange());
+    for (const int tHand : { 6, 7 }) {
+        SCOPED_TRACE(rEditor->GetHand(tHand).mName);
+        const TwoDimensionReal& rMinus = rEditor->GetButton(DeckEditor::cxFirstHandButton + 2 * tHand + 1).mRect;
+        for (int i = 0; i < 12; i++) ClickIn(rMinus);
+        EXPECT_EQ(rEditor->GetHand(tHand).mCount, 1);
+        EXPECT_GT(tRedInReasonLine(), 20) << "the last \"-\" says nothing";
+        // Any other click takes the reason away.
+        ClickAt(683.0f, 60.0f);
+        EXPECT_EQ(tRedInReasonLine(), 0);
+    }
+
+    ASSERT_TRUE(Run("TL_SetProperty('Set Hand Counts', 6, 0, 1, 10)"));
+    ClickIn(rEditor->GetButton(DeckEditor::cxButtonAccept).mRect);
+    EXPECT_TRUE(rEditor->IsActive()) << "a deck with no strike was kept";
+    EXPECT_GT(tRedInReasonLine(), 20) << "Accept refused without a reason";
+    ClickIn(rEditor->GetButton(DeckEditor::cxFirstHandButton + 2 * 6).mRect);
+    EXPECT_EQ(tRedInReasonLine(), 0);
+    ClickIn(rEditor->GetButton(DeckEditor::cxButtonAccept).mRect);
+    EXPECT_FALSE(rEditor->IsActive());
+}
+
 } // namespace

@@ -99,17 +99,20 @@ TEST_F(DeckEditorTest, PlusAndMinusStayWithinTheHandLimits)
         int mMaximum;
         int mButton;
         int mResult;
+        // A "-" held at a minimum above 0 is refused, with its reason on screen.
+        bool mRefused = false;
     };
     const Case cxCases[] = {
         { 2, 0, 5, 3, 3 },  { 5, 0, 5, 3, 5 }, { 7, 0, 5, 3, 5 }, { 2, 0, 5, 4, 1 },
-        { 1, 1, 5, 4, 1 },  { -4, 1, 5, 4, 1 }, { INT_MAX, 0, INT_MAX, 3, INT_MAX }, { INT_MIN, INT_MIN, 5, 4, INT_MIN },
+        { 1, 1, 5, 4, 1, true },  { -4, 1, 5, 4, 1 }, { INT_MAX, 0, INT_MAX, 3, INT_MAX }, { INT_MIN, INT_MIN, 5, 4, INT_MIN },
     };
     Open();
     for (const Case& rCase : cxCases) {
         mEditor->SetHandCounters(0, rCase.mCount, rCase.mMinimum, rCase.mMaximum);
         ClickButton(rCase.mButton);
         EXPECT_EQ(Count(0), rCase.mResult) << rCase.mCount << " button " << rCase.mButton;
-        EXPECT_TRUE(Played("Menu|ChangeHighlight"));
+        EXPECT_TRUE(Played(rCase.mRefused ? "Menu|Failed" : "Menu|ChangeHighlight"));
+        EXPECT_EQ(mEditor->GetRefusedHand(), rCase.mRefused ? 0 : -1);
     }
 }
 

@@ -293,9 +293,9 @@ TEST_F(SampleWordCardScreen, ThePanesHeartsCarryTheirOwnersHitPoints)
     EXPECT_GT(tRgt - tLft, 80) << "the label is too short to name the hit points";
 }
 
-// With a sentence ready, the Act button and the damage it will do stand apart from the
-// rim between the map's pane and the log's (canvas rows 400 to 403): the damage line
-// wholly above it, the button's red box and white frame wholly below it.
+// With a sentence ready, the Act button and the damage it will do stand below the rim
+// between the map's pane and the log's (canvas rows 400 to 403): the damage line wholly
+// above the button, the button's red box and white frame wholly below the line.
 TEST_F(SampleWordCardScreen, TheActButtonAndItsDamageStandClearOfThePaneRim)
 {
     TextLevel* rLevel = Launch();
@@ -320,20 +320,25 @@ TEST_F(SampleWordCardScreen, TheActButtonAndItsDamageStandClearOfThePaneRim)
         const bool tWhite = p.r > 225 && p.g > 225 && p.b > 225;
         return tRed || tWhite;
     };
-    int tOnRim = 0, tBelow = 0, tLowestWord = -1;
-    for (int x = static_cast<int>(rAct.mLft) - 40; x < static_cast<int>(rAct.mRgt) + 40; x++) {
-        for (int y = 360; y < 400; y++) {
+    const int tTop = static_cast<int>(rAct.mTop);
+    int tOnRim = 0, tBelow = 0, tLowestWord = -1, tHighestWord = 768;
+    for (int x = static_cast<int>(rAct.mLft) - 40; x < std::min(1366, static_cast<int>(rAct.mRgt) + 40); x++) {
+        for (int y = 398; y < tTop; y++) {
             const ktest::RGB p = tReader.At(x, y);
-            if (p.r > 170 && p.g > 170 && p.b > 170) tLowestWord = std::max(tLowestWord, y);
+            if (p.r > 170 && p.g > 170 && p.b > 170) {
+                tLowestWord = std::max(tLowestWord, y);
+                tHighestWord = std::min(tHighestWord, y);
+            }
         }
         if (x < static_cast<int>(rAct.mLft) || x >= static_cast<int>(rAct.mRgt)) continue;
         for (int y = 400; y < 404; y++) tOnRim += IsButton(tReader.At(x, y)) ? 1 : 0;
-        for (int y = 410; y < 450; y++) tBelow += IsButton(tReader.At(x, y)) ? 1 : 0;
+        for (int y = tTop + 10; y < tTop + 50; y++) tBelow += IsButton(tReader.At(x, y)) ? 1 : 0;
     }
-    EXPECT_GE(tLowestWord, 370) << "no damage line above the button";
-    EXPECT_LE(tLowestWord, 396) << "the damage line reaches the rim";
+    EXPECT_GE(tLowestWord, tTop - 30) << "no damage line above the button";
+    EXPECT_LT(tLowestWord, tTop) << "the damage line reaches the button";
+    EXPECT_GE(tHighestWord, 404) << "the damage line reaches the rim";
     EXPECT_EQ(tOnRim, 0) << "the button lies on the rim";
-    EXPECT_GT(tBelow, 2000) << "no button under the rim";
+    EXPECT_GT(tBelow, 2000) << "no button under its damage line";
 }
 
 TwoDimensionReal Box(float pLft, float pTop, float pWidth, float pHeight)
@@ -1031,6 +1036,28 @@ TEST_F(SampleWordCardScreen, TheAcesPieSaysItIsRecharging)
     EXPECT_LE(tCount(tShown), tCount(tWanted) + 10) << "more than the word beside the pie";
 }
 
+// While the ace stands in the sentence, its empty round says where it went.
+TEST_F(SampleWordCardScreen, TheAcesEmptyRoundSaysTheAceIsInPlay)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_NE(rCombat->GetAceCard(), nullptr);
+    const TwoDimensionReal tAce = rCombat->GetAceCard()->GetDimensions();
+    ClickAt(tAce.mXCenter, tAce.mYCenter);
+    Ticks(40);
+    ASSERT_LT(rCombat->GetAceCharge(), WordCombat::cxAceCharged) << "the ace did not go into the sentence";
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    int tInk = 0;
+    for (int y = 655; y < 686; y++) {
+        for (int x = 20; x < 170; x++) {
+            const ktest::RGB p = tReader.At(x, y);
+            tInk += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tInk, 50) << "a bare round where the ace was";
+}
+
 // While the deck shuffles, the word "Shuffling!" stands whole above the growing white
 // pie, as the header face writes it, however far the pie has filled.
 // While the ace recharges, its pie fills a round with a light rim: the rim shows all
@@ -1592,6 +1619,193 @@ TEST_F(SampleWordCardScreen, TheWispsAndTheirTimeAmountsStayInTheFightsPane)
         }
         Ticks(20);
     }
+}
+
+// A full sentence over a full hand: every card of the hand lies wholly below the divider,
+// every card of the sentence, nameplate and word included, wholly above it, the Act
+// button beside the sentence's cards, and the draw pile below the hand.
+TEST_F(SampleWordCardScreen, TheSentenceTheDividerTheHandAndThePileStandApart)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const auto tKind = [](int pKind) { return [pKind](const WordCard* pCard) { return pCard->GetCardType() == pKind; }; };
+    const auto tStrike = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    };
+    const std::vector<std::function<bool(const WordCard*)>> tSentence = {
+        tKind(WordCard::cxKindWord), tKind(WordCard::cxKindAnd), tKind(WordCard::cxKindWord), tKind(WordCard::cxKindAnd),
+        tKind(WordCard::cxKindWord), tStrike, tKind(WordCard::cxKindOf), tKind(WordCard::cxKindWord),
+    };
+    // Each card taken from the hand, or from the pile into the hand when the hand has none.
+    for (const auto& rFits : tSentence) {
+        WordCard* rFound = nullptr;
+        for (BirchLinkedList* rList : { rCombat->GetHand(), rCombat->GetDrawPile() }) {
+            for (BirchLinkedListEntry* rEntry = rList->GetHeadEntry(); rEntry && !rFound; rEntry = rEntry->rNext) {
+                if (rFits(static_cast<WordCard*>(rEntry->rData))) rFound = static_cast<WordCard*>(rEntry->rData);
+            }
+        }
+        ASSERT_NE(rFound, nullptr);
+        if (rCombat->GetDrawPile()->RemoveElementP(rFound)) rCombat->GetHand()->AddElementAsTail("X", rFound);
+        ASSERT_TRUE(rCombat->AutoplaceCard(rFound)) << rFound->GetDisplayString();
+    }
+    for (int i = 0; i < 8; i++) ASSERT_NE(rCombat->GetSentenceCard(i), nullptr) << "place " << i;
+    while (rCombat->GetHand()->GetListSize() < 9 && rCombat->GetDrawPile()->GetListSize() > 0) {
+        const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+        ClickAt(rDraw.mXCenter, rDraw.mYCenter);
+    }
+    ASSERT_EQ(rCombat->GetHand()->GetListSize(), 9);
+    Ticks(60);
+
+    // The divider's rows, read where no card stands.
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    int tDividerTop = -1, tDividerBot = -1;
+    for (int y = 480; y < 620; y++) {
+        const ktest::RGB p = tReader.At(200, y);
+        if (p.r > 100 && p.g > 100 && p.b > 100) {
+            if (tDividerTop < 0) tDividerTop = y;
+            tDividerBot = y;
+        }
+    }
+    ASSERT_GE(tDividerTop, 0) << "no divider";
+
+    // What a card covers: its picture, and under it the nameplate with the word.
+    const auto tDrawn = [](const WordCard* pCard) {
+        const TwoDimensionReal tBox = pCard->GetDimensions();
+        const bool tPlate = pCard->GetCardType() == WordCard::cxKindWord || pCard->GetCardType() == WordCard::cxKindAction;
+        return Box(tBox.mXCenter - 28.0f, tBox.mYCenter - 42.5f, 56.0f, tPlate ? 104.5f : 85.0f);
+    };
+    for (int i = 0; i < 8; i++) {
+        const TwoDimensionReal tPlaced = tDrawn(rCombat->GetSentenceCard(i));
+        EXPECT_LT(tPlaced.mBot, tDividerTop) << "sentence place " << i << " reaches the divider";
+        EXPECT_FALSE(Overlap(tPlaced, WordCombat::GetActButton())) << "the Act button covers place " << i;
+    }
+    for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const WordCard* rCard = static_cast<const WordCard*>(rEntry->rData);
+        SCOPED_TRACE(rCard->GetDisplayString());
+        const TwoDimensionReal tHeld = tDrawn(rCard);
+        EXPECT_GT(tHeld.mTop, tDividerBot) << "a hand card lies over the divider";
+        for (BirchLinkedListEntry* rPile = rCombat->GetDrawPile()->GetHeadEntry(); rPile; rPile = rPile->rNext) {
+            EXPECT_FALSE(Overlap(tHeld, static_cast<const WordCard*>(rPile->rData)->GetDimensions())) << "over the pile";
+        }
+    }
+}
+
+// While the fight is on, nothing of the level behind it shows: the map's pane reads the
+// same in the light look and the dark one.
+TEST_F(SampleWordCardScreen, NothingOfTheLevelShowsUnderTheFight)
+{
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    TextLevel* rLevel = TextLevel::Fetch();
+    const auto tPane = [rLevel](bool pDark) {
+        rLevel->SetDarkMode(pDark);
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        std::vector<int> tPixels;
+        const TwoDimensionReal& rPane = WordCombat::GetFightPane();
+        for (int y = static_cast<int>(rPane.mTop); y < static_cast<int>(rPane.mBot); y += 2) {
+            for (int x = static_cast<int>(rPane.mLft); x < static_cast<int>(rPane.mRgt); x += 2) {
+                const ktest::RGB p = tReader.At(x, y);
+                tPixels.push_back(p.r * 65536 + p.g * 256 + p.b);
+            }
+        }
+        return tPixels;
+    };
+    const std::vector<int> tLight = tPane(false);
+    const std::vector<int> tDark = tPane(true);
+    size_t tDiffer = 0;
+    for (size_t i = 0; i < tLight.size(); i++) tDiffer += tLight[i] != tDark[i] ? 1 : 0;
+    EXPECT_EQ(tDiffer, 0u) << "the level's panes show through the fight";
+}
+
+// A lost fight spells "DEFEAT!" in white over the light look: the backdrop stays dark
+// under the word while it is read, so the letters stand out from what lies beside them.
+TEST_F(SampleWordCardScreen, TheClosingWordStaysReadableOverTheLightPanes)
+{
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    TextLevel::Fetch()->SetDarkMode(false);
+    const TwoDimensionReal& rSurrender = WordCombat::GetSurrenderButton();
+    ClickAt(rSurrender.mXCenter, rSurrender.mYCenter);
+    for (int i = 0; i < 200 && rCombat->GetPhaseTicks() < 75; i++) Tick();
+    ASSERT_EQ(rCombat->GetPhase(), 3);
+    ASSERT_EQ(rCombat->GetPhaseTicks(), 75);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    ktest::RGB tLetter{ 0, 0, 0 };
+    for (int y = 250; y < 350; y++) {
+        for (int x = 361; x < 800; x++) {
+            const ktest::RGB p = tReader.At(x, y);
+            if (p.r + p.g + p.b > tLetter.r + tLetter.g + tLetter.b) tLetter = p;
+        }
+    }
+    for (const int tY : { 262, 300, 338 }) {
+        const ktest::RGB tBeside = tReader.At(352, tY);
+        EXPECT_GE(Contrast(tLetter, tBeside), 4.5) << "at row " << tY << ": " << tBeside.r << "," << tBeside.g << ","
+                                                   << tBeside.b << " beside the letters' " << tLetter.r;
+    }
+}
+
+// While the mist wisp gathers its piercing blow, its charge bar says the blow goes
+// through shields; its lighter blow says nothing. And a beaten wisp's hit-point bar fades
+// out with it instead of standing whole until it is gone.
+TEST_F(SampleWordCardScreen, ThePiercingBlowIsToldAndABeatenWispsBarFades)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    CombatEnemyPack* rMist = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetTail());
+    ASSERT_NE(rMist->rImage, nullptr);
+    // The light ink in a band under the mist's charge bar.
+    const auto tUnderBar = [rCombat, rMist]() {
+        const float tBar = rCombat->GetChargeBarLeft(2, 1, rMist->rImage);
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tInk = 0;
+        for (int y = 182; y < 215; y++) {
+            for (int x = static_cast<int>(tBar) - 80; x < static_cast<int>(tBar) + 60; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tInk += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+            }
+        }
+        return tInk;
+    };
+    // The sample gives the mist a light blow (slot 0) and a piercing one (slot 1).
+    for (const int tSlot : { 0, 1 }) {
+        SCOPED_TRACE(tSlot);
+        rMist->mChosenAttack = tSlot;
+        rMist->mWindUpLeft = 100;
+        rMist->mWindUpLength = 200;
+        if (tSlot == 0) EXPECT_LT(tUnderBar(), 20);
+        else EXPECT_GT(tUnderBar(), 60) << "the piercing blow is not told";
+    }
+
+    // The ember wisp beaten: its bar's light at the start of its end and near its close.
+    CombatEnemyPack* rEmber = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+    ASSERT_NE(rEmber->rImage, nullptr);
+    const float tX = WordCombat::GetEnemyX(2, 0);
+    const auto tBarLight = [tX]() {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        long tSum = 0;
+        for (int y = 10; y < 60; y++) {
+            for (int x = static_cast<int>(tX) - 100; x < static_cast<int>(tX) + 100; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tSum += p.r + p.g + p.b;
+            }
+        }
+        return tSum;
+    };
+    rEmber->mHP = 1;
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    }));
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    ASSERT_TRUE(rCombat->IsEnemyDying());
+    while (rCombat->GetDeathCountdown() > 35) Tick();
+    const long tEarly = tBarLight();
+    while (rCombat->GetDeathCountdown() > 5) Tick();
+    ASSERT_TRUE(rCombat->IsEnemyDying());
+    EXPECT_LT(tBarLight(), tEarly * 3 / 10) << "the beaten wisp's bar stands whole";
 }
 
 } // namespace

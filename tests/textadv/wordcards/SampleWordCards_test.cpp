@@ -8,10 +8,14 @@
 #include "textadv/combat/TypingCombat.h"
 #include "textadv/level/LocalityCategory.h"
 #include "textadv/wordcards/WordCard.h"
+#include "textadv/wordcards/SentencePack.h"
 #include "textadv/wordcards/WordCombat.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,6 +212,66 @@ TEST_F(SampleWordCards, EachFightTellsOfTheRoomItIsFoughtIn)
         ASSERT_FALSE(rLevel->IsCombatActive());
         Tick();
         EXPECT_EQ(NewestLine(), std::string("You are beaten, and wake later ") + rCase.mWhere + ", rested.");
+    }
+}
+
+// The tally the fight slides in after ACT: every line's points add up to the total it
+// ends with, and the points the deck editor's bonus panel put on a card are named on
+// that card's line. Two waters against the ember wisp's water weakness, and the fire
+// and strike cards the panel raises.
+TEST_F(SampleWordCards, TheTallyAddsUpToTheTotalAndNamesTheDeckBonuses)
+{
+    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
+    TextLevel* rLevel = TextLevel::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    Tick();
+    Key(SDL_SCANCODE_X);
+    Tick();
+    Tick();
+    Type("cards");
+    BeginFight();
+    ASSERT_TRUE(rLevel->IsCombatActive());
+    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+
+    // The sentence "ember and rain and tide strike", each card taken from wherever the
+    // shuffle put it.
+    std::set<WordCard*> tUsed;
+    for (const char* rWord : { "ember", "and", "rain", "and", "tide", "strike" }) {
+        WordCard* rFound = nullptr;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetDeck()->GetHeadEntry(); rEntry && !rFound; rEntry = rEntry->rNext) {
+            WordCard* rCard = static_cast<WordCard*>(rEntry->rData);
+            if (std::string(rCard->GetDisplayString()) == rWord && !tUsed.count(rCard)) rFound = rCard;
+        }
+        ASSERT_NE(rFound, nullptr) << rWord;
+        tUsed.insert(rFound);
+        if (rCombat->GetDrawPile()->RemoveElementP(rFound)) rCombat->GetHand()->AddElementAsTail("X", rFound);
+        ASSERT_TRUE(rCombat->AutoplaceCard(rFound)) << rWord;
+    }
+    const int tPreview = rCombat->GetPreviewedPower();
+    MouseTo(WordCombat::GetActButton().mXCenter, WordCombat::GetActButton().mYCenter);
+    Click();
+    Tick();
+    Tick();
+
+    std::vector<std::string> tLines;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetBreakdown()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        tLines.push_back(static_cast<SentencePack*>(rEntry->rData)->mText);
+    }
+    ASSERT_GE(tLines.size(), 2u);
+    const std::string tTotal = "Total Damage: " + std::to_string(tPreview);
+    EXPECT_EQ(tLines.back(), tTotal);
+    int tSum = 0;
+    for (size_t i = 0; i + 1 < tLines.size(); i++) {
+        EXPECT_EQ(tLines[i][0], '+') << tLines[i];
+        tSum += std::atoi(tLines[i].c_str() + 1);
+    }
+    EXPECT_EQ(tSum, tPreview) << ::testing::PrintToString(tLines);
+    const std::vector<std::string> cxNamed = { "+3 ember (+1 Fire Damage Bonus)", "+3 strike (+1 Attack Bonus)",
+                                               "+3 Water Weakness" };
+    for (const std::string& rLine : cxNamed) {
+        EXPECT_NE(std::find(tLines.begin(), tLines.end(), rLine), tLines.end()) << rLine << " in "
+                                                                                << ::testing::PrintToString(tLines);
     }
 }
 

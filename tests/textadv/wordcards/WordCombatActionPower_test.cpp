@@ -6,6 +6,7 @@
 #include "textadv/wordcards/IndicatorPack.h"
 #include "textadv/wordcards/PlayerUIObject.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(WordCombatPower, AttackSentencesTable)
     const Case cxCases[] = {
         // 1 + 2 + 2 (water) + 1 (second water) + 3 (weakness once) + 1 (length).
         { "two waters against weakness 3", false, { { 2, WC::cxWater, "rain" }, { 2, WC::cxWater, "tide" } }, 1, { { 2, 3 } }, 10,
-          { "+2 tide", "+2 rain", "+1 strike", "+1 Water Bonus", "+6 Water Weakness", "+1 Sentence Length", "Total Damage: 10" } },
+          { "+2 tide", "+2 rain", "+1 strike", "+1 Water Bonus", "+3 Water Weakness", "+1 Sentence Length", "Total Damage: 10" } },
         { "two fires in active time", false, { { 2, WC::cxFire, "ember" }, { 2, WC::cxFire, "flame" } }, 1, {}, 7,
           { "+2 flame", "+2 ember", "+1 strike", "+1 Fire Bonus", "+1 Sentence Length", "Total Damage: 7" } },
         // The fire special bonus counts only in turn mode.
@@ -55,17 +56,17 @@ TEST_F(WordCombatPower, AttackSentencesTable)
             "Total Damage: 8" } },
         // (6 + 1) x 1.5 = 10.5, truncated.
         { "death of seven", false, { { 6, WC::cxDeath, "doom" } }, 1, {}, 10,
-          { "+6 doom", "+1 strike", "Death Element: +50% Damage", "Total Damage: 10" } },
+          { "+6 doom", "+1 strike", "+3 Death Element (+50%)", "Total Damage: 10" } },
         { "a two-bit card adds nothing", false, { { 5, WC::cxFire | WC::cxWater, "steam" }, { 2, WC::cxEarth, "stone" } }, 1,
-          { { 1, 9 } }, 4, { "+2 stone", "+5 steam", "+1 strike", "+1 Sentence Length", "Total Damage: 4" } },
+          { { 1, 9 } }, 4, { "+2 stone", "+0 steam", "+1 strike", "+1 Sentence Length", "Total Damage: 4" } },
         { "bit 64 adds nothing", false, { { 5, 64, "void" }, { 2, WC::cxEarth, "stone" } }, 1, {}, 4,
-          { "+2 stone", "+5 void", "+1 strike", "+1 Sentence Length", "Total Damage: 4" } },
+          { "+2 stone", "+0 void", "+1 strike", "+1 Sentence Length", "Total Damage: 4" } },
         // Slots in order; bonuses and weaknesses list water before fire. 4 + 1 + 1 + 1 + 2 + 3 + 3 (length).
         { "fire and water twice each", false,
           { { 1, WC::cxFire, "ember" }, { 1, WC::cxWater, "rain" }, { 1, WC::cxFire, "flame" }, { 1, WC::cxWater, "tide" } }, 1,
           { { 1, 2 }, { 2, 3 } }, 15,
-          { "+1 flame", "+1 rain", "+1 ember", "+1 strike", "+1 tide", "+1 Water Bonus", "+1 Fire Bonus", "+6 Water Weakness",
-            "+4 Fire Weakness", "+3 Sentence Length", "Total Damage: 15" } },
+          { "+1 flame", "+1 rain", "+1 ember", "+1 strike", "+1 tide", "+1 Water Bonus", "+1 Fire Bonus", "+3 Water Weakness",
+            "+2 Fire Weakness", "+3 Sentence Length", "Total Damage: 15" } },
     };
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mLabel);
@@ -91,6 +92,10 @@ TEST_F(WordCombatPower, AttackSentencesTable)
         mCombat->ClickActButton();
         EXPECT_EQ(Enemy(0)->mHP, 100 - rCase.mDamage);
         EXPECT_EQ(BreakdownLines(), rCase.mLines);
+        // Every line above the total tells points, and they add up to it.
+        int tSum = 0;
+        for (size_t i = 0; i + 1 < rCase.mLines.size(); i++) tSum += std::atoi(rCase.mLines[i].c_str() + 1);
+        EXPECT_EQ(tSum, rCase.mDamage);
         EXPECT_EQ(mCombat->GetSentenceCard(WC::cxActionSlot), nullptr);
     }
 }

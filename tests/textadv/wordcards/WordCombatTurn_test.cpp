@@ -120,7 +120,7 @@ TEST_F(WordCombatTurn, HandPlacesAndSlots)
     const float cxXs[] = { 683.0f, 768.0f, 598.0f, 861.5f, 504.5f, 955.0f, 411.0f, 1048.5f, 317.5f, 1142.0f, 224.0f };
     for (int i = 0; i < 11; i++) EXPECT_NEAR(WC::GetHandX(i), cxXs[i], 1e-3f) << i;
     EXPECT_FLOAT_EQ(WC::GetSlotRect(5).mXCenter, 807.0f);
-    EXPECT_FLOAT_EQ(WC::GetSlotRect(3).mYCenter, 500.0f);
+    EXPECT_FLOAT_EQ(WC::GetSlotRect(3).mYCenter, 484.0f);
     EXPECT_FLOAT_EQ(WC::GetEnemyX(6, 4), 1229.4f);
     EXPECT_FLOAT_EQ(WC::GetEnemyX(0, 0), 683.0f);
 }

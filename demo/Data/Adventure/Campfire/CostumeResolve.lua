@@ -13,13 +13,22 @@ end
 -- Zev's card names his calling, whatever he wears; the menu names the look he
 -- wears under the card. Each card shows Zev's face high in its ring, which leaves the
 -- card's lower half to its words at a size that reads.
+-- The face is the form's he wears: a Golem's face while he stands in the Golem's shape.
+-- The Golem's moss and stone hide his clothes, so a look chosen then shows once he takes
+-- his own shape back: its card says so under the look's name.
+local sForm = "Root/Variables/Forms/Zev/sForm"
 local sZev = "Root/Images/GUI/CardFaces/Zev_Human"
+local sLater = ""
+if (VM_Exists(sForm) and VM_GetVar(sForm, "S") == "Golem") then
+    sZev = "Root/Images/GUI/CardFaces/Zev_Golem"
+    sLater = " (own shape)"
+end
 AM_SetProperty("Register Costume Heading", "Zev", "Zev", "Fencer", sZev)
 -- Each look shows Zev on its card, so that no card is empty.
-AM_SetProperty("Register Costume Entry", "Zev", "Travelling Coat", sZev, "Campfire/Costumes/ZevCoat.lua")
+AM_SetProperty("Register Costume Entry", "Zev", "Travelling Coat" .. sLater, sZev, "Campfire/Costumes/ZevCoat.lua")
 if (VM_Exists(sUnlocked) and VM_GetVar(sUnlocked, "N") == 1) then
-    AM_SetProperty("Register Costume Entry", "Zev", "Festival Sash", sZev, "Campfire/Costumes/ZevSash.lua")
+    AM_SetProperty("Register Costume Entry", "Zev", "Festival Sash" .. sLater, sZev, "Campfire/Costumes/ZevSash.lua")
 end
 -- The look he wears, kept with the save, is marked as worn on its card.
 local sWorn = "Root/Variables/Costumes/Zev/sCostume"
-if (VM_Exists(sWorn)) then AM_SetProperty("Worn Costume Entry", "Zev", VM_GetVar(sWorn, "S")) end
+if (VM_Exists(sWorn)) then AM_SetProperty("Worn Costume Entry", "Zev", VM_GetVar(sWorn, "S") .. sLater) end

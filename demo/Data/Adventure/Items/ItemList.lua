@@ -102,7 +102,7 @@ elseif (sName == "Adamantite Powder") then
 elseif (sName == "Ruby") then
     AdInv_CreateItem("Ruby")
         AdItem_SetProperty("Rendering Image", "Root/Images/AdventureUI/Gems/Ruby")
-        AdItem_SetProperty("Description", "A red gem. Sharpens the blade it is set in.")
+        AdItem_SetProperty("Description", "A red gem. Set in any piece of gear, it sharpens its wearer's blows: more attack, and wounds that bleed.")
         AdItem_SetProperty("Value", 60)
         AdItem_SetProperty("Is Upgradeable", true)
         AdItem_SetProperty("Damage Boost", 2)

@@ -2,7 +2,7 @@
 -- examinable area's or switch's name, or a door's or chest's examine text.
 local sName = LM_GetScriptArgument(0)
 local zaLines = {
-    ["Sign"] = "Sign: Welcome to the meadow. The cave lies below: down the south stairs or through the north door.",
+    ["Sign"] = "Sign: Welcome to the meadow. The cave lies below: walk down the south stairs, or face the north door and press Z (Activate) to open it.",
     ["Lever"] = "The lever creaks, but nothing seems to happen.",
 }
 local sLine = zaLines[sName]

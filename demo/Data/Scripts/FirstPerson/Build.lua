@@ -16,6 +16,8 @@ if (gbFirstPersonArtLoaded ~= true) then
     DL_ExtractBitmap("TreasureChest", "Root/Images/GUI/3DUI/TreasureChest")
     DL_ExtractBitmap("Item", "Root/Images/GUI/3DUI/Item")
     DL_ExtractBitmap("Weapon3D", "Root/Images/GUI/3DUI/Weapon")
+    -- The character card's icon for the rows of things carried.
+    DL_ExtractBitmap("ItemIcon", "Root/Images/GUI/3DUI/ItemIcon")
     DL_AddPath("Root/Images/GUI/Navigation/")
     DL_ExtractBitmap("Weapon", "Root/Images/GUI/Navigation/Weapon")
     DL_ExtractBitmap("Armor", "Root/Images/GUI/Navigation/Armor")

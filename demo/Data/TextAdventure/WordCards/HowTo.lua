@@ -16,7 +16,8 @@ TL_SetProperty("Append", "How to fight: click cards in your hand to build a sent
                "an 'of' and one last word come after it.")
 TL_SetProperty("Append", "ACT with strike hurts the first wisp, on the left, whose hit points are under the left bar " ..
                "at the top; guard raises shields. Your hearts and shields are at the bottom. The ember wisp fears " ..
-               "water, the mist wisp wind and earth.")
+               "water, the mist wisp wind and earth. The mist wisp's heavier blow pierces shields (its bar says " ..
+               "so while it gathers): only a shield of life stops it.")
 if (bActive) then
     TL_SetProperty("Append", "Quick cards: the wisps never wait, and cards come to your hand by themselves.")
 else

@@ -69,15 +69,16 @@ end
 -- The bonus slot of each hand: the six elements, strike, guard; none for "and" and "of".
 local zHandBonus = {3, 4, 5, 6, 7, 8, 0, 1}
 
+-- The bonus goes on top of the card's own value; the fight's tally names it apart.
 for i, zHand in ipairs(zHands) do
-    local iSeverity = zHand[3] + (zHandBonus[i] and fnBonus(zHandBonus[i]) or 0)
+    local iBonus = zHandBonus[i] and fnBonus(zHandBonus[i]) or 0
     for k = 1, zCounts[i] do
         local zWords = zHand[4]
-        TL_SetWordCombatProperty("Add Card To Deck", zHand[1], zHand[2], iSeverity, zWords[(k - 1) % #zWords + 1], zHand[5])
+        TL_SetWordCombatProperty("Add Card To Deck", zHand[1], zHand[2], zHand[3], zWords[(k - 1) % #zWords + 1], zHand[5], iBonus)
     end
 end
 
 -- The ace, a wind card, recharges while it is out of the sentence.
-TL_SetWordCombatProperty("Set Ace Card", 1, 0, 5 + fnBonus(5), "storm", 4)
+TL_SetWordCombatProperty("Set Ace Card", 1, 0, 5, "storm", 4, fnBonus(5))
 TL_SetWordCombatProperty("Add Shields", fnBonus(2))
 TL_SetProperty("Finalize Combat")

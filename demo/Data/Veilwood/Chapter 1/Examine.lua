@@ -37,7 +37,9 @@ end
 -- The text box shows only while the investigation rests; the close-up stays above it
 -- while its words are read, and closes with them.
 Dia_SetProperty("Stop Investigation")
-LM_ExecuteScript("Data/Veilwood/Say.lua", zaWords[sSpot] or "Thought: Nothing out of the ordinary.")
+-- A look is the player's own: whoever was talked to before has left the stage.
+local sWords = zaWords[sSpot] or "Thought: Nothing out of the ordinary."
+LM_ExecuteScript("Data/Veilwood/Say.lua", (string.gsub(sWords, "^Thought: ", "Thought: [HIDEALL]", 1)))
 if (bTimeRanOut) then
     LM_ExecuteScript("Data/Veilwood/Say.lua", "Thought: My time here is up. Another look costs nothing; Leave takes me home.")
 end

@@ -14,9 +14,10 @@ Dia_SetProperty("Stop Investigation")
 for i = 1, #zaLines, 1 do
     LM_ExecuteScript("Data/Veilwood/Say.lua", zaLines[i])
 end
--- He leaves the stage with the talk: nothing of him stands over the pier's close-ups later.
--- He stays by the player, though, and asks again; Later is what sends him back.
-LM_ExecuteScript("Data/Veilwood/Say.lua", "Thought: [HIDEALL]Hale waits, in case you have anything else for him.")
+-- He stays on the pier while he waits for more, as the talk panel shows him after it;
+-- the next look (Examine.lua) clears the stage, so nothing of him stands over the
+-- pier's close-ups later. Later is what sends him back.
+LM_ExecuteScript("Data/Veilwood/Say.lua", "Thought: Hale waits, in case you have anything else for him.")
 Cutscene_CreateEvent("Back to the pier")
     REvent_SetProperty("InstructionExec", "Dia_SetProperty('Start Investigation')")
 DL_PopActiveObject()

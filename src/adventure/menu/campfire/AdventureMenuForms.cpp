@@ -258,8 +258,9 @@ void AdventureMenu::RenderFormsSubMenu()
         mRes.rFontCampfireHeader->DrawText(1228.0f + tSlide, 100.0f, 8, 1.0f, "Stats");
         mRes.rFontCampfireHeader->DrawText(1228.0f + tSlide, 291.0f, 8, 1.0f, "Resistances");
     }
-    // The chosen character's figures now, right of the marks: the marks say how a form
-    // moves each figure, the figures what they are (the worn form's rows have no marks).
+    // The chosen character's figures now, right of the marks, on the rows the form leaves
+    // as they are: there the figure is the form's own. A row the form changes shows only
+    // its marks, so that the figure the character has now is not read as the form's.
     const AdventureCombatUI* rCombat = Combat();
     const AdventureCombatEntity* rCharacter =
         rCombat && mFormsChosenMember >= 0 && mFormsChosenMember < static_cast<int>(mFormMemberNames.size())
@@ -284,10 +285,12 @@ void AdventureMenu::RenderFormsSubMenu()
     const auto DrawRow = [&](int pCode, float pY) {
         if (pCode < 0 || pCode >= cxStatCodes) return;
         if (mRes.rStatIcons[pCode]) mRes.rStatIcons[pCode]->Draw(1188.0f + tSlide, pY);
-        DrawFigure(pCode, pY);
         BirchBitmap* rBase = mBaseComparisonPack.rIcons[pCode];
         BirchBitmap* rThis = rForm.rIcons[pCode];
-        if (!rBase && !rThis) return;
+        if (!rBase && !rThis) {
+            DrawFigure(pCode, pY);
+            return;
+        }
         BirchBitmap* rNeutral = mRes.rStatIcons[cxNeutralIcon];
         BirchBitmap* rLeft = rBase ? rBase : rNeutral;
         BirchBitmap* rRight = rThis ? rThis : rNeutral;

@@ -15,6 +15,8 @@
 #include "core/base/SysVar.h"
 #include "world/entities/EntityManager.h"
 #include "core/data/DataLibrary.h"
+#include "core/saves/SaveManager.h"
+#include "menus/dialogue/DialogueLetterPack.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "menus/entry/StringEntry.h"
 #include "present/input/ControlManager.h"
@@ -56,6 +58,18 @@ protected:
         WorldDialogue* rBox = WorldDialogue::Fetch();
         for (int i = 0; i < 400 && rBox->IsVisible() && rBox->HasTextFlowing(); i++) Tick();
         return rBox->IsVisible() && !rBox->HasTextFlowing();
+    }
+    // The letters of the line the box shows.
+    static std::string BoxText()
+    {
+        std::string tSaid;
+        BirchLinkedList* rLines = WorldDialogue::Fetch()->ResolveActiveDialogueList();
+        for (int l = 0; rLines && l < rLines->GetListSize(); l++) {
+            BirchLinkedList* rLine = static_cast<BirchLinkedList*>(rLines->GetElementBySlot(l));
+            for (int i = 0; i < rLine->GetListSize(); i++)
+                tSaid += static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(i))->mLetter;
+        }
+        return tSaid;
     }
     // The close key until the box has gone.
     bool CloseTheBox()
@@ -966,3 +980,163 @@ TEST_F(SampleCampfireFeedback, TheFormComparisonShowsEachRowsMarksApartOnAPanel)
 }
 
 } // namespace
+
+// On the campfire's save screen each face of a save's party stands inside its card and
+// apart from the face beside it: drawn alone, a face's pixels lie between the card's
+// edges, with a gap before the next face's.
+TEST_F(SampleCampfireFeedback, TheSaveCardsFacesStayInsideTheirCard)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsFileSelectionActive());
+    int tCards = 0;
+    for (int p = 0; p < 25; p++) {
+        const int tSlot = rMenu->GetArraySlotFromLookups(p);
+        LoadingPack* rPack = tSlot < 0 ? nullptr : const_cast<LoadingPack*>(rMenu->GetSavePreview(tSlot));
+        if (!rPack || !rPack->rPortraits[0] || !rPack->rPortraits[1]) continue;
+        SCOPED_TRACE("card " + std::to_string(p));
+        tCards++;
+        const float tX = 53.0f + 256.0f * (p % 5), tY = 180.4f + 113.0f * (p / 5);
+        BirchBitmap* tFaces[cxLoadPartySlots];
+        for (int i = 0; i < cxLoadPartySlots; i++) tFaces[i] = rPack->rPortraits[i];
+        // The columns a face alone takes, against the card drawn with none.
+        for (int i = 0; i < cxLoadPartySlots; i++) rPack->rPortraits[i] = nullptr;
+        const CanvasReadback tBare = DrawField();
+        int tLastRight = -1000;
+        for (int i = 0; i < cxLoadPartySlots; i++) {
+            if (!tFaces[i]) continue;
+            rPack->rPortraits[i] = tFaces[i];
+            const CanvasReadback tOne = DrawField();
+            rPack->rPortraits[i] = nullptr;
+            int tLeft = 100000, tRight = -100000;
+            for (int y = static_cast<int>(tY); y < static_cast<int>(tY + 110.0f); y++) {
+                for (int x = static_cast<int>(tX) - 40; x < static_cast<int>(tX) + 280; x++) {
+                    if (Pixel(tOne, static_cast<float>(x), static_cast<float>(y)) ==
+                        Pixel(tBare, static_cast<float>(x), static_cast<float>(y)))
+                        continue;
+                    tLeft = std::min(tLeft, x);
+                    tRight = std::max(tRight, x);
+                }
+            }
+            ASSERT_LE(tLeft, tRight) << "face " << i << " draws nothing";
+            EXPECT_GE(tLeft, static_cast<int>(tX)) << "face " << i << " sticks out past the card's left edge";
+            EXPECT_LT(tRight, static_cast<int>(tX) + 240) << "face " << i << " sticks out past the card's right edge";
+            EXPECT_GT(tLeft, tLastRight + 1) << "face " << i << " runs into the face before it";
+            tLastRight = tRight;
+        }
+        for (int i = 0; i < cxLoadPartySlots; i++) rPack->rPortraits[i] = tFaces[i];
+    }
+    EXPECT_GT(tCards, 0) << "no save card shows two faces";
+    ExpectNoTrouble(tPlay);
+}
+
+// Zev in the Golem's shape: the costume screen's cards show the Golem's face, and a
+// look's card, which his stone figure cannot show, says that it is for his own shape.
+TEST_F(SampleCampfireFeedback, TheCostumesShowTheGolemAndSayWhenItsLookShows)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    // "Transform": Zev, then the Golem above the centre.
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_LEFT, 5, 5));
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    Tap(SDL_SCANCODE_UP);
+    Tick(5);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_TRUE(CloseTheBox());
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_TRUE(rMenu->IsVisible());
+    // "Costumes", down and left of the centre.
+    Tap(SDL_SCANCODE_DOWN);
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_LEFT, 3, 12));
+    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
+    BirchLinkedList* rHeadings = rMenu->GetCostumeHeadings();
+    ASSERT_TRUE(rHeadings && rHeadings->GetListSize() >= 1);
+    const void* rGolemFace = DataLibrary::Fetch()->GetEntry("Root/Images/GUI/CardFaces/Zev_Golem");
+    ASSERT_NE(rGolemFace, nullptr);
+    EXPECT_EQ(static_cast<AdventureMenu::CostumeHeadingPack*>(rHeadings->GetElementBySlot(0))->rImage, rGolemFace)
+        << "the card shows a face he does not wear";
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    BirchLinkedList* rEntries = rMenu->GetCostumeEntries(0);
+    ASSERT_TRUE(rEntries && rEntries->GetListSize() >= 1);
+    const std::string tLook = rEntries->GetNameOfElementBySlot(0);
+    EXPECT_EQ(tLook.rfind("Travelling Coat", 0), 0u) << tLook;
+    EXPECT_NE(tLook.find("own shape"), std::string::npos) << "the look's card does not say when it shows: " << tLook;
+    EXPECT_EQ(static_cast<const AdventureMenu::CostumeEntryPack*>(rEntries->GetElementBySlot(0))->rImage, rGolemFace);
+    // Chosen, it is the one marked worn; the Golem's figure stays as it is.
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    EXPECT_TRUE(static_cast<const AdventureMenu::CostumeEntryPack*>(rEntries->GetElementBySlot(0))->mIsWorn);
+    ExpectNoTrouble(tPlay);
+}
+
+// At the meadow's fire, Zev's chat speaks of what the party has around it: the cave is
+// somewhere ahead, not the place it sits in.
+TEST_F(SampleCampfireFeedback, ZevsChatFitsTheMeadowFire)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_UP, 1, 12));
+    ASSERT_TRUE(rMenu->IsChatActive());
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_TRUE(WorldDialogue::Fetch()->IsVisible());
+    ReadToTheEnd();
+    const std::string tSaid = BoxText();
+    EXPECT_EQ(tSaid.find("The cave smells"), std::string::npos) << tSaid;
+    EXPECT_NE(tSaid.find("meadow"), std::string::npos) << tSaid;
+    ASSERT_TRUE(CloseTheBox());
+    ExpectNoTrouble(tPlay);
+}
+
+// The forms panel writes Zev's figure on a row only where the highlighted form leaves it
+// as it is: on his worn Human form every row; on the Golem the health row, which the
+// Golem raises, shows its marks without the figure Zev has now, while the accuracy row,
+// which it leaves, keeps its figure.
+TEST_F(SampleCampfireFeedback, TheFormsPanelWritesNoFigureARowsChangeWouldBelie)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_LEFT, 5, 12));
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    ASSERT_EQ(rMenu->GetFormsChosenMember(), 0);
+    const AdventureCombatEntity* rZev = AdventureCombatUI::Fetch()->GetPartyMemberS("Zev");
+    ASSERT_NE(rZev, nullptr);
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
+    struct Case
+    {
+        int mForm;     // the form under the cursor: 0 Human (worn), 1 Golem above it
+        int mColumn;   // the stat's row, 0 health to 5 initiative
+        bool mShown;   // its figure is written
+    };
+    const Case cxCases[] = { { 0, 0, true }, { 0, 3, true }, { 1, 0, false }, { 1, 3, true } };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(std::to_string(rCase.mForm) + "/" + std::to_string(rCase.mColumn));
+        if (rMenu->GetFormsFormCursor() != rCase.mForm) {
+            Tap(rCase.mForm == 1 ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN);
+            Tick(15);
+        }
+        ASSERT_EQ(rMenu->GetFormsFormCursor(), rCase.mForm);
+        const std::string tFigure = std::to_string(rZev->GetPropertyByInventoryHeaders(rCase.mColumn, false));
+        const float tY = 138.0f + 21.0f * rCase.mColumn;
+        const CanvasReadback tAlone([&] { rSmall->DrawText(1300.0f, tY, 32, 1.0f, tFigure.c_str()); });
+        const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 1200.0f, tY - 2.0f, 1366.0f, tY + 20.0f }, 128);
+        ASSERT_FALSE(tInk.empty());
+        const float tShare = ktest::ShareStillBright(DrawField(), tInk, 128);
+        if (rCase.mShown) EXPECT_GT(tShare, 0.9f) << "the row does not read " << tFigure;
+        else EXPECT_LT(tShare, 0.5f) << "the row reads " << tFigure << ", the figure Zev has now";
+    }
+    ExpectNoTrouble(tPlay);
+}

@@ -1,0 +1,166 @@
+// The sample adventure's pause-menu screens under the mouse, on a new game played through
+// the real tick: a click on what a screen draws works it as the keys do. What changed is
+// read from the drawn pixels.
+#include "adventure/SampleScreenText.h"
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/inventory/AdventureInventory.h"
+#include "adventure/inventory/AdventureItem.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/SamplePauseMenuFixture.h"
+#include "core/base/BirchLinkedList.h"
+#include "present/audio/AudioManager.h"
+#include "present/fonts/BirchFont.h"
+#include "present/input/ControlManager.h"
+#include "support/CanvasClick.h"
+#include "support/CanvasReadback.h"
+#include "support/ValueGuard.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ktest::CanvasReadback;
+
+class SamplePauseMenuClicks : public ktest::SamplePauseMenuTest
+{
+protected:
+    void Click(float pX, float pY)
+    {
+        ktest::ClickOnCanvas(ControlManager::Fetch(), static_cast<int>(pX), static_cast<int>(pY), [this] { Tick(); });
+    }
+    // The share of a text's ink, drawn alone in pFont at (pX, pY), that the field shows bright.
+    float ShownShare(const CanvasReadback& pScreen, BirchFont* pFont, float pX, float pY, int pFlags, const char* pText)
+    {
+        if (!pFont) return 0.0f;
+        const CanvasReadback tAlone([&] { pFont->DrawText(pX, pY, pFlags, 1.0f, pText); });
+        const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 128);
+        return tInk.empty() ? 0.0f : ktest::ShareStillBright(pScreen, tInk, 100);
+    }
+
+    ktest::ValueGuard<float> mMusic{ AudioManager::xMusicVolume };
+    ktest::ValueGuard<float> mSound{ AudioManager::xSoundVolume };
+    ktest::ValueGuard<float> mBoost{ AdventureLevel::xLightBoost };
+};
+
+// On the equipment screen the window right of the list shows Radavidovi: a click on it
+// shows him, his name under the big portrait; a click on Zev's window, now left, shows
+// Zev again. A click on the vest's row highlights it, a second click opens its list.
+TEST_F(SamplePauseMenuClicks, EquipmentMemberWindowsAndRowsAnswerClicks)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    BirchFont* rHeader = rMenu->GetResources().rFontStatusHeader;
+    BirchBitmap* rRight = rMenu->GetResources().rEquipPortraitMaskC;
+    BirchBitmap* rLeft = rMenu->GetResources().rEquipPortraitMaskB;
+    ASSERT_NE(rRight, nullptr);
+    ASSERT_NE(rLeft, nullptr);
+    const auto Middle = [](BirchBitmap* pWindow, float& sX, float& sY) {
+        sX = static_cast<float>(pWindow->GetXOffset()) + pWindow->GetWidth() / 2.0f;
+        sY = static_cast<float>(pWindow->GetYOffset()) + pWindow->GetHeight() / 2.0f;
+    };
+    float x = 0.0f, y = 0.0f;
+    Middle(rRight, x, y);
+    Click(x, y);
+    Tick(2);
+    EXPECT_GT(ShownShare(DrawField(), rHeader, 153.0f, 360.0f, 8, "Radavidovi"), 0.9f)
+        << "a click on Radavidovi's window does not show him";
+    Middle(rLeft, x, y);
+    Click(x, y);
+    Tick(2);
+    EXPECT_GT(ShownShare(DrawField(), rHeader, 153.0f, 360.0f, 8, "Zev"), 0.9f) << "a click on Zev's window does not show him";
+
+    ASSERT_EQ(rMenu->GetCursor(), 0);
+    Click(450.0f, 140.0f + 25.0f + 12.0f);
+    Tick(2);
+    EXPECT_EQ(rMenu->GetCursor(), 1) << "a click on the vest's row does not highlight it";
+    EXPECT_FALSE(rMenu->IsChoosingEquipment());
+    Click(450.0f, 140.0f + 25.0f + 12.0f);
+    Tick(2);
+    EXPECT_TRUE(rMenu->IsChoosingEquipment()) << "a click on the highlighted row opens no list";
+    ExpectNoTrouble(tPlay);
+}
+
+// Clicks alone set the Ruby in Zev's vest: the vest's row, its "Socket Gems" row, the
+// gem window's one setting and the Ruby's row, each clicked to highlight it unless it is
+// highlighted already, and once more to choose it. The setting's row then reads "Ruby".
+TEST_F(SamplePauseMenuClicks, ClicksSetAGemInTheGemWindow)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    const auto ClickTwice = [&](float pX, float pY) {
+        Click(pX, pY);
+        Click(pX, pY);
+        Tick(15);
+    };
+    ClickTwice(450.0f, 140.0f + 25.0f + 12.0f);
+    ASSERT_TRUE(rMenu->IsChoosingEquipment());
+    BirchLinkedList* rList = rMenu->GetEquippableList();
+    int tGemsRow = -1;
+    for (int i = 0; i < rList->GetListSize(); i++) {
+        if (rList->GetElementBySlot(i) == AdventureInventory::xrDummyGemsItem) tGemsRow = i;
+    }
+    ASSERT_GE(tGemsRow, 0);
+    ClickTwice(150.0f, 484.0f + 25.0f * tGemsRow + 12.0f);
+    ASSERT_TRUE(rMenu->IsSocketMode()) << "clicks on \"Socket Gems\" open no gem window";
+    // The window opens on the first setting: one click chooses it.
+    Click(450.0f, 145.0f + 12.0f);
+    Tick(5);
+    // The gem list: "Remove Gem", then the pack's one gem.
+    ClickTwice(150.0f, 484.0f + 25.0f + 12.0f);
+    AdventureItem* rGem = Member(0)->GetEquipmentBySlot(1)->GetGemInSlot(0);
+    ASSERT_NE(rGem, nullptr) << "clicks set no gem";
+    EXPECT_STREQ(rGem->GetName(), "Ruby");
+    EXPECT_GT(ShownShare(DrawField(), rMenu->GetResources().rFontEquipMain, 387.0f, 146.0f, 0, "Ruby"), 0.9f);
+    ExpectNoTrouble(tPlay);
+}
+
+// On the options screen a click on a slider's track puts the knob there: the setting and
+// the percentage written right of the track follow. A click on a True/False value flips
+// it, and a click on "Okay" leaves the screen.
+TEST_F(SamplePauseMenuClicks, OptionsSlidersValuesAndButtonsAnswerClicks)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 5);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
+    BirchFont* rMain = rMenu->GetResources().rFontOptionsMain;
+    ASSERT_NE(rMain, nullptr);
+    // The knob's middle stands at 716 + 145 x value, the track under the knob's height.
+    const struct { const char* mWhat; float mKnobY; float mLabelY; float mValue; float (*mSetting)(); const char* mShown; } cxSliders[] = {
+        { "music", 232.0f, 236.0f, 0.2f, [] { return AudioManager::xMusicVolume; }, "20" },
+        { "sound", 273.0f, 277.0f, 0.8f, [] { return AudioManager::xSoundVolume; }, "80" },
+        { "light boost", 486.0f, 489.0f, 0.6f, [] { return AdventureLevel::GetLightBoost(); }, "60" },
+    };
+    for (const auto& rSlider : cxSliders) {
+        SCOPED_TRACE(rSlider.mWhat);
+        Click(716.0f + 145.0f * rSlider.mValue, rSlider.mKnobY + 11.0f);
+        Tick(2);
+        EXPECT_NEAR(rSlider.mSetting(), rSlider.mValue, 0.01f);
+        EXPECT_GT(ShownShare(DrawField(), rMain, 897.0f, rSlider.mLabelY, 8, rSlider.mShown), 0.9f)
+            << "the slider does not read " << rSlider.mShown;
+    }
+
+    // Tourist Mode, its value written centred on x 817 at y 446.
+    const bool tTourist = AdventureCombatUI::Fetch()->IsTouristMode();
+    Click(817.0f, 456.0f);
+    Tick(2);
+    EXPECT_NE(AdventureCombatUI::Fetch()->IsTouristMode(), tTourist);
+    EXPECT_GT(ShownShare(DrawField(), rMain, 817.0f, 446.0f, 8, tTourist ? "False" : "True"), 0.9f);
+
+    Click(526.0f, 656.0f);
+    Tick(2);
+    EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain) << "a click on Okay does not leave the screen";
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
