@@ -152,6 +152,7 @@ void FlexMenu::Clear()
     mLayoutValid = false;
     mIsSorted = false;
     mHasDescription = false;
+    mSaysHowToChoose = false;
     rDescriptionSource = nullptr;
     rDescriptionImage = nullptr;
     ClearDescriptionLines();
@@ -379,7 +380,11 @@ void FlexMenu::DescribeHowToChoose()
 {
     // Enter with no entry chosen runs nothing: the pane says how to choose one, until an
     // entry is highlighted and described.
-    if (!mHasDescription) return;
+    // A card without a pane says it in a note under itself instead.
+    if (!mHasDescription) {
+        mSaysHowToChoose = true;
+        return;
+    }
     static const char* const cxHowToChoose[] = { "No entry is chosen yet: point at one,",
                                                  "or move to it with Up and Down,",
                                                  "then press Enter or click it." };
@@ -592,6 +597,7 @@ void FlexMenu::Update()
     // Whichever moved the highlight, pointer or keys, the pane describes the entry it
     // is on, and nothing once the pointer has left every entry.
     DescribeHighlighted();
+    if (mSaysHowToChoose && HighlightedButton()) mSaysHowToChoose = false;
     if (rControls->IsFirstPress("Enter")) {
         FlexButton* rButton = GetButtonI(mKeyboardCursor);
         if (rButton) rButton->Execute();
@@ -731,5 +737,23 @@ void FlexMenu::Render()
 
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glTranslatef(-mCard.mLft, -mCard.mTop, 0.0f);
+    if (mSaysHowToChoose) RenderHowToChooseNote();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+TwoDimensionReal FlexMenu::GetHowToChooseNoteBox() const
+{
+    const float tW = static_cast<float>(rMenuFont ? rMenuFont->GetTextWidth(cxHowToChooseNote) : 0) + 24.0f;
+    const float tH = static_cast<float>(rMenuFont ? rMenuFont->GetTextHeight() : 0) + 24.0f;
+    TwoDimensionReal tBox;
+    tBox.Set(683.0f - tW / 2.0f, mCard.mBot + 12.0f, 683.0f + tW / 2.0f, mCard.mBot + 12.0f + tH);
+    return tBox;
+}
+
+void FlexMenu::RenderHowToChooseNote()
+{
+    const TwoDimensionReal tBox = GetHowToChooseNoteBox();
+    RenderLookBox(rCardBorder, tBox, false, true);
+    rMenuFont->DrawText(tBox.mLft + 12.0f, tBox.mTop + 12.0f, 0, 1.0f, cxHowToChooseNote);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }

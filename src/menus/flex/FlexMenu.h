@@ -91,6 +91,11 @@ public:
     void DescribeHighlighted();
     // Fills the pane with how to choose an entry, for an Enter that found none chosen.
     void DescribeHowToChoose();
+    // The note a card without a pane shows under itself after such an Enter.
+    static constexpr const char* cxHowToChooseNote = "No row is chosen yet: point at one, or move to it with Up and Down.";
+    bool SaysHowToChoose() const { return mSaysHowToChoose; }
+    TwoDimensionReal GetHowToChooseNoteBox() const;
+    void RenderHowToChooseNote();
     void SetDescriptionFlag(bool pFlag);
     bool HasDescription() const { return mHasDescription; }
     FlexButton* GetDescriptionSource() const { return rDescriptionSource; }
@@ -204,6 +209,8 @@ private:
     float mHeaderGap = 0.0f;
 
     bool mHasDescription = false;
+    // An Enter found no row chosen on a card without a pane: the note under it shows.
+    bool mSaysHowToChoose = false;
     FlexButton* rDescriptionSource = nullptr;
     BirchBitmap* rDescriptionImage = nullptr;
     TwoDimensionReal mDescriptionPane;

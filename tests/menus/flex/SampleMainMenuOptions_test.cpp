@@ -262,4 +262,71 @@ TEST_F(SampleMainMenuOptions, TheSliderHandleStandsClearOfTheRowAbove)
     EXPECT_EQ(Printed(), "");
 }
 
+// Return on a freshly shown Options or Credits screen, where no row is chosen yet, runs
+// none of its rows; a note under the card says how to choose one, until the keys do.
+TEST_F(SampleMainMenuOptions, ReturnWithNoRowChosenSaysHowToChooseOne)
+{
+    mOptions.SetupOptionList();
+    {
+        ktest::StderrCapture tQuiet;
+        Boot();
+    }
+    FlexMenu* rMain = MainMenu();
+    ASSERT_NE(rMain, nullptr);
+    Tick(5);
+    Tap(SDL_SCANCODE_RETURN);
+    const struct {
+        int mSlot;
+        const char* mRow;
+    } cxScreens[] = { { 3, "Menu Look" }, { 4, "Back" } };
+    for (const auto& rScreen : cxScreens) {
+        SCOPED_TRACE(rScreen.mRow);
+        ASSERT_NE(MainMenu(), nullptr);
+        KeysOnto(MainMenu(), rScreen.mSlot);
+        {
+            ktest::StderrCapture tQuiet;
+            Tap(SDL_SCANCODE_RETURN);
+            Tick(2);
+        }
+        FlexMenu* rScreenMenu = MainMenu();
+        ASSERT_NE(rScreenMenu, nullptr);
+        ASSERT_NE(rScreenMenu->GetButtonS(rScreen.mRow), nullptr);
+        ASSERT_EQ(rScreenMenu->GetKeyboardCursor(), -1);
+        const int tLook = rScreenMenu->GetButtonS("Menu Look") ? rScreenMenu->GetButtonS("Menu Look")->GetOptionCursor() : 0;
+        EXPECT_FALSE(rScreenMenu->SaysHowToChoose());
+        {
+            ktest::StderrCapture tQuiet;
+            Tap(SDL_SCANCODE_RETURN);
+        }
+        ASSERT_EQ(MainMenu(), rScreenMenu);
+        ASSERT_NE(rScreenMenu->GetButtonS(rScreen.mRow), nullptr) << "Return ran a row";
+        if (FlexButton* rLook = rScreenMenu->GetButtonS("Menu Look")) {
+            EXPECT_EQ(rLook->GetOptionCursor(), tLook) << "Return changed the look";
+        }
+        EXPECT_TRUE(rScreenMenu->SaysHowToChoose());
+        // The note is drawn under the card, light letters on the dark box.
+        const TwoDimensionReal tNote = rScreenMenu->GetHowToChooseNoteBox();
+        EXPECT_GE(tNote.mTop, rScreenMenu->GetCard().mBot);
+        EXPECT_LE(tNote.mBot, 768.0f);
+        ktest::PieceReader tFrame([&] { rScreenMenu->Render(); });
+        int tLit = 0;
+        for (int y = static_cast<int>(tNote.mTop) + 8; y < static_cast<int>(tNote.mBot) - 8; y++)
+            for (int x = static_cast<int>(tNote.mLft) + 8; x < static_cast<int>(tNote.mRgt) - 8; x++) tLit += Lit(tFrame, x, y) ? 1 : 0;
+        EXPECT_GT(tLit, 300) << "no note under the card";
+
+        Tap(SDL_SCANCODE_DOWN);
+        EXPECT_EQ(rScreenMenu->GetKeyboardCursor(), 0);
+        EXPECT_FALSE(rScreenMenu->SaysHowToChoose());
+        // Back to the main menu for the next screen.
+        KeysOnto(rScreenMenu, SlotOf(rScreenMenu, "Back"));
+        {
+            ktest::StderrCapture tQuiet;
+            Tap(SDL_SCANCODE_RETURN);
+            Tick(2);
+        }
+        ASSERT_NE(MainMenu(), nullptr);
+        ASSERT_NE(MainMenu()->GetButtonS("Credits"), nullptr);
+    }
+}
+
 } // namespace
