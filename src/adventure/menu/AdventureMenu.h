@@ -234,6 +234,8 @@ public:
 
     // --- Main screen ---
     void SetToMainMenu();
+    // The main screen's entry whose button lies under a canvas point, or -1.
+    int MainEntryAt(float pX, float pY) const;
     void UpdateMainMenu();
     void RenderMainMenu();
     // The map screen opens only when the level gave the menu a picture to show.

@@ -16,6 +16,7 @@
 #include "support/ValueGuard.h"
 
 #include <SDL.h>
+#include <array>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -160,6 +161,41 @@ TEST_F(SamplePauseMenuClicks, OptionsSlidersValuesAndButtonsAnswerClicks)
     Click(526.0f, 656.0f);
     Tick(2);
     EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain) << "a click on Okay does not leave the screen";
+    ExpectNoTrouble(tPlay);
+}
+
+// On the main screen a click on an entry's button highlights it, the button sliding out to
+// the right; a click on the highlighted button opens the entry's screen, as Z does.
+TEST_F(SamplePauseMenuClicks, MainEntriesAnswerClicks)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    const struct { const char* mWhat; int mEntry; int mMode; } cxEntries[] = {
+        { "Inventory", 0, AdventureMenu::cxModeItems },
+        { "Status", 3, AdventureMenu::cxModeStatus },
+        { "End Game", 6, AdventureMenu::cxModeQuit },
+    };
+    for (const auto& rEntry : cxEntries) {
+        SCOPED_TRACE(rEntry.mWhat);
+        ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain);
+        // Across the button's middle, left of where it ends slid out or not.
+        const float tY = 67.0f * rEntry.mEntry + 33.0f;
+        if (rMenu->GetCursor() != rEntry.mEntry) {
+            // Right of the button at rest, inside it once it has slid out.
+            const std::array<int, 3> tBefore = Pixel(DrawField(), 165.0f, tY);
+            Click(60.0f, tY);
+            Tick(2);
+            EXPECT_EQ(rMenu->GetCursor(), rEntry.mEntry) << "a click does not highlight the entry";
+            EXPECT_NE(Pixel(DrawField(), 165.0f, tY), tBefore) << "the clicked button does not slide out";
+            EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain);
+        }
+        Click(60.0f, tY);
+        Tick(12);
+        EXPECT_EQ(rMenu->GetMode(), rEntry.mMode) << "a click on the highlighted entry does not open it";
+        Tap(SDL_SCANCODE_X);
+        Tick(12);
+    }
     ExpectNoTrouble(tPlay);
 }
 
