@@ -20,6 +20,7 @@ class BirchLinkedList;
 class FlexMenu;
 class StringEntry;
 struct LoadingPack;
+struct TwoDimensionReal;
 struct lua_State;
 
 // Everything the menu draws with, fetched by the constructor in this order. The
@@ -403,6 +404,10 @@ public:
     void SetToQuitMenu();
     void UpdateQuitMenu();
     void RenderQuitMenu();
+    // The quit prompt's box and line height as drawn now.
+    void QuitBox(TwoDimensionReal& sBox, float& sLine) const;
+    // The prompt's entry, or the question's No (0) or Yes (1), under a canvas point, or -1.
+    int QuitEntryAt(float pX, float pY) const;
     int GetQuitCursor() const { return mQuitCursor; }
     bool IsQuitConfirming() const { return mIsQuitTitleConfirm || mIsQuitProgramConfirm; }
     bool IsQuitting() const { return mIsQuitting; }

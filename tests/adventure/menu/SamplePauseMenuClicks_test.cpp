@@ -8,6 +8,7 @@
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/base/Global.h"
 #include "present/audio/AudioManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/input/ControlManager.h"
@@ -196,6 +197,41 @@ TEST_F(SamplePauseMenuClicks, MainEntriesAnswerClicks)
         Tap(SDL_SCANCODE_X);
         Tick(12);
     }
+    ExpectNoTrouble(tPlay);
+}
+
+// The prompt "End Game" opens answers clicks as its keys do: a click on "Quit Program"
+// highlights it and a second asks "Quit the program?"; a click on "No", highlighted, goes
+// back to the prompt, and a click on "Cancel" there (highlighted by a first) to the menu.
+TEST_F(SamplePauseMenuClicks, QuitPromptAnswersClicks)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 6);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeQuit);
+    BirchFont* rFont = rMenu->GetResources().rFontMain;
+    ASSERT_NE(rFont, nullptr);
+    // The prompt's lines, one line height apart from 12 pixels inside its top at y 268.8.
+    const float tLine = static_cast<float>(static_cast<int>(rFont->GetLineHeight()));
+    const auto LineY = [&](int pLine) { return 268.8f + 12.0f + tLine * pLine + tLine / 2.0f; };
+    const float tQuestionX = 532.74f + 12.0f;
+    EXPECT_LT(ShownShare(DrawField(), rFont, tQuestionX, LineY(0) - tLine / 2.0f, 0, "Quit the program?"), 0.5f);
+    Click(640.0f, LineY(2));
+    Click(640.0f, LineY(2));
+    Tick(2);
+    EXPECT_GT(ShownShare(DrawField(), rFont, tQuestionX, LineY(0) - tLine / 2.0f, 0, "Quit the program?"), 0.9f)
+        << "clicks on \"Quit Program\" ask nothing";
+    Click(tQuestionX + 30.0f, LineY(1));
+    Tick(2);
+    EXPECT_LT(ShownShare(DrawField(), rFont, tQuestionX, LineY(0) - tLine / 2.0f, 0, "Quit the program?"), 0.5f)
+        << "a click on \"No\" does not go back to the prompt";
+    EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeQuit);
+    Click(640.0f, LineY(0));
+    Click(640.0f, LineY(0));
+    Tick(2);
+    EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain) << "clicks on \"Cancel\" do not leave the prompt";
+    EXPECT_FALSE(Global::Shared()->gQuit);
     ExpectNoTrouble(tPlay);
 }
 
