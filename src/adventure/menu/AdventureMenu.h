@@ -363,6 +363,10 @@ public:
     static constexpr int cxSaveSlots = 100;
     static constexpr int cxSavesPerPage = 25;
     void BuildCampfirePositions();
+    // How many times its art an entry's icon stands on the hub, growing while highlighted.
+    float CampfireIconScale(int pEntry) const;
+    // The hub entry whose icon lies under a canvas point, or -1.
+    int CampfireEntryAt(float pX, float pY) const;
     void UpdateCampfireMenu();
     void RenderCampfireMenu();
     // Draws the campfire list panel; the first row's top, or 0 before the images are ready.

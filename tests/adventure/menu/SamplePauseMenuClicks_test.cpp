@@ -235,4 +235,95 @@ TEST_F(SamplePauseMenuClicks, QuitPromptAnswersClicks)
     ExpectNoTrouble(tPlay);
 }
 
+// On the items screen a click on a row highlights the item, its description shown; a
+// click on the highlighted row answers as Z does, with the line that says where it is used.
+TEST_F(SamplePauseMenuClicks, ItemRowsAnswerClicks)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 0);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeItems);
+    BirchLinkedList* rList = AdventureInventory::Fetch()->GetExtendedItemList();
+    // A worn piece past the first row.
+    int tRow = -1;
+    for (int i = 1; i < rList->GetListSize() && i < AdventureMenu::cxItemsRows && tRow < 0; i++) {
+        const AdventureItem* rItem = static_cast<const AdventureItem*>(rList->GetElementBySlot(i));
+        if (rItem && rItem->GetName() && rItem->IsEquipment() && rItem->GetEquipSlot() != AdventureItem::cxKindCombatItem)
+            tRow = i;
+    }
+    ASSERT_GE(tRow, 1);
+    const AdventureItem* rItem = static_cast<const AdventureItem*>(rList->GetElementBySlot(tRow));
+    const float tY = 146.0f + 23.0f * tRow + 11.0f;
+    Click(300.0f, tY);
+    Tick(2);
+    EXPECT_EQ(rMenu->GetCursor(), tRow) << "a click on the row does not highlight it";
+    const std::string tNotice = std::string(rItem->GetName()) + " is worn, not used: change gear on the Equipment screen.";
+    BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
+    EXPECT_LT(ShownShare(DrawField(), rMain, 683.0f, 522.0f, cxFontCenterX, tNotice.c_str()), 0.5f);
+    Click(300.0f, tY);
+    Tick(2);
+    EXPECT_GT(ShownShare(DrawField(), rMain, 683.0f, 522.0f, cxFontCenterX, tNotice.c_str()), 0.9f)
+        << "a click on the highlighted row says nothing";
+    ExpectNoTrouble(tPlay);
+}
+
+// On the status screen a click on the window right of the portrait shows Radavidovi, his
+// name under the portrait, and one on the window left shows Zev again. A click on the
+// "Abilities" heading opens the inspector, one on its second row highlights that ability,
+// and "Back" closes the inspector, then leaves the screen.
+TEST_F(SamplePauseMenuClicks, StatusWindowsHeadingAndBackAnswerClicks)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    BirchFont* rHeader = rMenu->GetResources().rFontStatusHeader;
+    Click(1231.0f, 362.0f);
+    Tick(2);
+    EXPECT_GT(ShownShare(DrawField(), rHeader, 386.0f, 420.0f, cxFontCenterX, "Radavidovi"), 0.9f)
+        << "a click on the right window does not show Radavidovi";
+    Click(135.0f, 362.0f);
+    Tick(2);
+    EXPECT_GT(ShownShare(DrawField(), rHeader, 386.0f, 420.0f, cxFontCenterX, "Zev"), 0.9f)
+        << "a click on the left window does not show Zev";
+
+    Click(711.0f, 716.0f);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsInspecting()) << "a click on \"Abilities\" opens no inspector";
+    Click(400.0f, 100.0f + 55.0f + 27.0f);
+    Tick(2);
+    EXPECT_EQ(rMenu->GetAbilityCursor(), 1) << "a click on the second ability does not highlight it";
+    Click(102.0f, 18.0f);
+    Tick(12);
+    EXPECT_FALSE(rMenu->IsInspecting()) << "a click on \"Back\" leaves the inspector open";
+    Click(102.0f, 18.0f);
+    Tick(12);
+    EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain) << "a click on \"Back\" does not leave the screen";
+    ExpectNoTrouble(tPlay);
+}
+
+// At the campfire a click on an icon highlights its entry, its title written under the
+// grid; a click on the highlighted icon opens it: here "Transform", left of "Rest".
+TEST_F(SamplePauseMenuClicks, CampfireIconsAnswerClicks)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    Tick(12);
+    const float tX = 683.0f - 136.6f, tY = 307.2f;
+    Click(tX, tY);
+    Tick(12);
+    EXPECT_EQ(rMenu->GetHubCursor(), 5) << "a click on the icon does not highlight it";
+    EXPECT_GT(ShownShare(DrawField(), rMenu->GetResources().rFontCampfireHeader, 683.0f, 532.0f, cxFontCenterX,
+                         "Transform"),
+              0.9f);
+    EXPECT_FALSE(rMenu->IsFormsActive());
+    Click(tX, tY);
+    Tick(12);
+    EXPECT_TRUE(rMenu->IsFormsActive()) << "a click on the highlighted icon does not open it";
+    ExpectNoTrouble(tPlay);
+}
+
 } // namespace
