@@ -20,6 +20,7 @@ class BirchLinkedList;
 class FlexMenu;
 class StringEntry;
 struct LoadingPack;
+struct TwoDimensionReal;
 struct lua_State;
 
 // Everything the menu draws with, fetched by the constructor in this order. The
@@ -234,6 +235,8 @@ public:
 
     // --- Main screen ---
     void SetToMainMenu();
+    // The main screen's entry whose button lies under a canvas point, or -1.
+    int MainEntryAt(float pX, float pY) const;
     void UpdateMainMenu();
     void RenderMainMenu();
     // The map screen opens only when the level gave the menu a picture to show.
@@ -360,6 +363,10 @@ public:
     static constexpr int cxSaveSlots = 100;
     static constexpr int cxSavesPerPage = 25;
     void BuildCampfirePositions();
+    // How many times its art an entry's icon stands on the hub, growing while highlighted.
+    float CampfireIconScale(int pEntry) const;
+    // The hub entry whose icon lies under a canvas point, or -1.
+    int CampfireEntryAt(float pX, float pY) const;
     void UpdateCampfireMenu();
     void RenderCampfireMenu();
     // Draws the campfire list panel; the first row's top, or 0 before the images are ready.
@@ -401,6 +408,10 @@ public:
     void SetToQuitMenu();
     void UpdateQuitMenu();
     void RenderQuitMenu();
+    // The quit prompt's box and line height as drawn now.
+    void QuitBox(TwoDimensionReal& sBox, float& sLine) const;
+    // The prompt's entry, or the question's No (0) or Yes (1), under a canvas point, or -1.
+    int QuitEntryAt(float pX, float pY) const;
     int GetQuitCursor() const { return mQuitCursor; }
     bool IsQuitConfirming() const { return mIsQuitTitleConfirm || mIsQuitProgramConfirm; }
     bool IsQuitting() const { return mIsQuitting; }

@@ -13,6 +13,7 @@
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,11 @@ constexpr float cxHeaderIconScale = 4.0f / 3.0f;
 constexpr float cxPropertiesHeadingY = 82.0f;
 constexpr float cxCanvasWidth = 1366.0f;
 constexpr float cxItemsNoticeY = 522.0f;
+// The table's rows, 23 pixels apart, across the frame.
+constexpr float cxItemsRowsTop = 146.0f;
+constexpr float cxItemsRowPitch = 23.0f;
+constexpr float cxItemsRowsLeft = 22.0f;
+constexpr float cxItemsRowsRight = 1349.0f;
 
 } // namespace
 
@@ -99,10 +105,24 @@ void AdventureMenu::UpdateItemsMenu()
         if (mItemsScrollOffset > n - cxItemsRows) mItemsScrollOffset = n - cxItemsRows;
     }
 
+    // A click on a row highlights its item, a click on the highlighted row chooses it.
+    bool tClickChooses = false;
+    float tClickX = 0.0f, tClickY = 0.0f;
+    if (Clicked(tClickX, tClickY) && tClickX >= cxItemsRowsLeft && tClickX < cxItemsRowsRight &&
+        tClickY >= cxItemsRowsTop && tClickY < cxItemsRowsTop + cxItemsRows * cxItemsRowPitch) {
+        const int tRow = std::max(0, mItemsScrollOffset) + static_cast<int>((tClickY - cxItemsRowsTop) / cxItemsRowPitch);
+        if (tRow == mCursor) {
+            tClickChooses = true;
+        } else if (tRow < n) {
+            mCursor = tRow;
+            PlaySound("Menu|ChangeHighlight");
+        }
+    }
+
     if (mCursor != tOldCursor) mItemsNotice.clear();
     // The screen only shows the gear: "Activate" says where an item is put to use instead
     // of doing nothing.
-    if (Pressed("Activate") && rInventory) {
+    if ((Pressed("Activate") || tClickChooses) && rInventory) {
         const AdventureItem* rItem =
             static_cast<const AdventureItem*>(rInventory->GetExtendedItemList()->GetElementBySlot(mCursor));
         if (rItem) {

@@ -9,6 +9,7 @@
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdio>
 
 using namespace adventure_menu;
@@ -53,6 +54,20 @@ void AdventureMenu::SetToStatusMenu()
     mCurrentMode = cxModeStatus;
 }
 
+int AdventureMenu::MainEntryAt(float pX, float pY) const
+{
+    // Each button is drawn 67 pixels below the last, slid right while highlighted.
+    const BirchBitmap* rButton = mRes.rBtnBase;
+    if (!mImagesReady || !rButton) return -1;
+    const float tHeight = std::min(static_cast<float>(rButton->GetHeight()), cxMainButtonPitch);
+    for (int i = 0; i < cxMainEntries; i++) {
+        const float tLeft = static_cast<float>(rButton->GetXOffset()) + (mCursor == i ? 0.0f : -31.0f);
+        const float tTop = static_cast<float>(rButton->GetYOffset()) + cxMainButtonPitch * static_cast<float>(i);
+        if (pX >= tLeft && pX < tLeft + rButton->GetWidth() && pY >= tTop && pY < tTop + tHeight) return i;
+    }
+    return -1;
+}
+
 void AdventureMenu::UpdateMainMenu()
 {
     if (Pressed("Up") && mCursor >= 1) {
@@ -66,7 +81,19 @@ void AdventureMenu::UpdateMainMenu()
         PlaySound("Menu|ChangeHighlight");
     }
 
-    if (Pressed("Activate")) {
+    // A click on a button highlights its entry, a click on the highlighted one chooses it.
+    bool tClickChooses = false;
+    float tClickX = 0.0f, tClickY = 0.0f;
+    const int tClicked = Clicked(tClickX, tClickY) ? MainEntryAt(tClickX, tClickY) : -1;
+    if (tClicked == mCursor) {
+        tClickChooses = true;
+    } else if (tClicked >= 0) {
+        mCursor = tClicked;
+        mMainNote.clear();
+        PlaySound("Menu|ChangeHighlight");
+    }
+
+    if (Pressed("Activate") || tClickChooses) {
         // The entry acts, and no later screen of this tick may take the same press.
         mStartedHidingThisTick = true;
         switch (mCursor) {

@@ -16,6 +16,7 @@
 
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace adventure_menu;
@@ -35,6 +36,25 @@ constexpr float cxWornNameRoom = 180.0f;
 constexpr float cxWornTop = 262.0f;
 // The heading under which the ability inspector slides up, clear of the canvas's bottom edge.
 constexpr float cxAbilitiesHeadingY = 716.0f;
+constexpr float cxAbilitiesHeadingX = 711.0f;
+// The "Back" label in the top-left corner.
+constexpr float cxBackX = 102.0f;
+constexpr float cxBackY = 18.5f;
+// The inspector's rows, 55 pixels apart, from the deeper entries' pictures to the names' right edge.
+constexpr float cxAbilityRowsTop = 100.0f;
+constexpr float cxAbilityRowPitch = 55.0f;
+constexpr float cxAbilityRowsLeft = 251.0f;
+
+// Whether a canvas point lies on a label drawn centred on (pCentreX, pCentreY), with a
+// margin round it.
+bool IsOverLabel(BirchFont* pFont, const char* pText, float pCentreX, float pCentreY, float pX, float pY)
+{
+    if (!pFont) return false;
+    constexpr float cxMargin = 12.0f;
+    const float tHalfW = pFont->GetTextWidth(pText) / 2.0f + cxMargin;
+    const float tHalfH = pFont->GetTextHeight() / 2.0f + cxMargin;
+    return pX >= pCentreX - tHalfW && pX < pCentreX + tHalfW && pY >= pCentreY - tHalfH && pY < pCentreY + tHalfH;
+}
 
 bool IsCategory(const AdventureCombatActionCategory* pEntry)
 {
@@ -72,8 +92,34 @@ void AdventureMenu::UpdateStatusMenu()
     AdventureCombatUI* rCombat = Combat();
     const int tPartyCount = rCombat ? rCombat->GetPartyCount() : 0;
 
-    const bool tLeft = Pressed("Left");
-    const bool tRight = !tLeft && Pressed("Right");
+    // Clicks: the windows beside the portrait show the members before and after, the
+    // "Abilities" heading opens the inspector and its rows highlight an ability, "Back"
+    // works as the cancel key.
+    bool tClickLeft = false, tClickRight = false, tClickOpen = false, tClickBack = false;
+    float tClickX = 0.0f, tClickY = 0.0f;
+    if (Clicked(tClickX, tClickY)) {
+        if (IsOverLabel(mRes.rFontStatusHeader, "Back", cxBackX, cxBackY, tClickX, tClickY)) {
+            tClickBack = true;
+        } else if (mIsInspecting) {
+            const int tRow = static_cast<int>(std::floor((tClickY - cxAbilityRowsTop) / cxAbilityRowPitch));
+            const int tIndex = mAbilityScrollOffset + tRow;
+            if (tClickX >= cxAbilityRowsLeft && tClickX < cxAbilityListRight && tRow >= 0 && tRow < cxInspectorRows &&
+                tIndex < mAbilityCount && tIndex != mAbilityCursor) {
+                mAbilityCursor = tIndex;
+                PlaySound("Menu|ChangeHighlight");
+            }
+        } else if (IsOverImage(mRes.rStatusMaskLft, tClickX, tClickY)) {
+            tClickLeft = MemberAt(mStatusMemberIndex - 1) != nullptr;
+        } else if (IsOverImage(mRes.rStatusMaskRgt, tClickX, tClickY)) {
+            tClickRight = MemberAt(mStatusMemberIndex + 1) != nullptr;
+        } else if (IsOverLabel(mRes.rFontStatusHeader, "Abilities", cxAbilitiesHeadingX,
+                               cxAbilitiesHeadingY, tClickX, tClickY)) {
+            tClickOpen = true;
+        }
+    }
+
+    const bool tLeft = Pressed("Left") || tClickLeft;
+    const bool tRight = !tLeft && (Pressed("Right") || tClickRight);
     if (tLeft || tRight) {
         if (tLeft) {
             mStatusMemberIndex--;
@@ -89,7 +135,7 @@ void AdventureMenu::UpdateStatusMenu()
         PlaySound("Menu|ChangeHighlight");
     }
 
-    if (Pressed("Down")) {
+    if (Pressed("Down") || tClickOpen) {
         if (mIsInspecting) {
             if (mAbilityCursor + 1 < mAbilityCount) mAbilityCursor++;
             if (mAbilityCursor > mAbilityScrollOffset + 7) {
@@ -112,7 +158,7 @@ void AdventureMenu::UpdateStatusMenu()
         }
         PlaySound("Menu|ChangeHighlight");
     }
-    if (Pressed("Cancel")) {
+    if (Pressed("Cancel") || tClickBack) {
         mStartedHidingThisTick = true;
         if (mIsInspecting) {
             mIsInspecting = false;
@@ -144,12 +190,12 @@ void AdventureMenu::RenderStatusMenu()
     BirchFont* rHeader = r.rFontStatusHeader;
     BirchFont* rMain = r.rFontStatusMain;
     const int cxBoth = cxFontCenterX | cxFontCenterY;
-    rHeader->DrawText(102.0f, 18.5f, cxBoth, 1.0f, "Back");
+    rHeader->DrawText(cxBackX, cxBackY, cxBoth, 1.0f, "Back");
     rHeader->DrawText(387.0f, 111.0f, cxBoth, 1.0f, "Status");
     rHeader->DrawText(677.0f, 239.0f, cxBoth, 1.0f, "Equipment");
     rHeader->DrawText(979.0f, 155.0f, cxBoth, 1.0f, "Resistances");
     // Above the canvas's bottom edge with a margin, so the heading reads whole.
-    rHeader->DrawText(711.0f, cxAbilitiesHeadingY, cxBoth, 1.0f, "Abilities");
+    rHeader->DrawText(cxAbilitiesHeadingX, cxAbilitiesHeadingY, cxBoth, 1.0f, "Abilities");
     rHeader->DrawTextArgs(386.0f, 420.0f, cxFontCenterX, 1.0f, "%s",
                           rMember->GetDisplayName() ? rMember->GetDisplayName() : "");
 
@@ -257,7 +303,7 @@ void AdventureMenu::RenderAbilityInspector(AdventureCombatEntity* pMember)
     const auto Visit = [&](AdventureCombatActionCategory* pEntry, float pX) {
         const int tIndex = tFlat++;
         if (tIndex < mAbilityScrollOffset || tDrawn >= cxInspectorRows || !pEntry) return;
-        const float y = 100.0f + 55.0f * tDrawn;
+        const float y = cxAbilityRowsTop + cxAbilityRowPitch * tDrawn;
         tDrawn++;
         if (pEntry->GetBackingImg()) pEntry->GetBackingImg()->Draw(pX, y);
         if (pEntry->GetDisplayImg()) pEntry->GetDisplayImg()->Draw(pX, y);
@@ -275,7 +321,7 @@ void AdventureMenu::RenderAbilityInspector(AdventureCombatEntity* pMember)
     BirchLinkedList* rList = pMember->GetActionList();
     for (BirchLinkedListEntry* rEntry = rList ? rList->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
         AdventureCombatActionCategory* rAbility = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
-        Visit(rAbility, 251.0f);
+        Visit(rAbility, cxAbilityRowsLeft);
         if (!IsCategory(rAbility) || !rAbility->GetSublist()) continue;
         for (BirchLinkedListEntry* rSub = rAbility->GetSublist()->GetHeadEntry(); rSub; rSub = rSub->rNext) {
             Visit(static_cast<AdventureCombatActionCategory*>(rSub->rData), 261.0f);

@@ -8,6 +8,7 @@
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/base/Global.h"
 #include "present/audio/AudioManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/input/ControlManager.h"
@@ -16,6 +17,7 @@
 #include "support/ValueGuard.h"
 
 #include <SDL.h>
+#include <array>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -160,6 +162,167 @@ TEST_F(SamplePauseMenuClicks, OptionsSlidersValuesAndButtonsAnswerClicks)
     Click(526.0f, 656.0f);
     Tick(2);
     EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain) << "a click on Okay does not leave the screen";
+    ExpectNoTrouble(tPlay);
+}
+
+// On the main screen a click on an entry's button highlights it, the button sliding out to
+// the right; a click on the highlighted button opens the entry's screen, as Z does.
+TEST_F(SamplePauseMenuClicks, MainEntriesAnswerClicks)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    const struct { const char* mWhat; int mEntry; int mMode; } cxEntries[] = {
+        { "Inventory", 0, AdventureMenu::cxModeItems },
+        { "Status", 3, AdventureMenu::cxModeStatus },
+        { "End Game", 6, AdventureMenu::cxModeQuit },
+    };
+    for (const auto& rEntry : cxEntries) {
+        SCOPED_TRACE(rEntry.mWhat);
+        ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain);
+        // Across the button's middle, left of where it ends slid out or not.
+        const float tY = 67.0f * rEntry.mEntry + 33.0f;
+        if (rMenu->GetCursor() != rEntry.mEntry) {
+            // Right of the button at rest, inside it once it has slid out.
+            const std::array<int, 3> tBefore = Pixel(DrawField(), 165.0f, tY);
+            Click(60.0f, tY);
+            Tick(2);
+            EXPECT_EQ(rMenu->GetCursor(), rEntry.mEntry) << "a click does not highlight the entry";
+            EXPECT_NE(Pixel(DrawField(), 165.0f, tY), tBefore) << "the clicked button does not slide out";
+            EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain);
+        }
+        Click(60.0f, tY);
+        Tick(12);
+        EXPECT_EQ(rMenu->GetMode(), rEntry.mMode) << "a click on the highlighted entry does not open it";
+        Tap(SDL_SCANCODE_X);
+        Tick(12);
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+// The prompt "End Game" opens answers clicks as its keys do: a click on "Quit Program"
+// highlights it and a second asks "Quit the program?"; a click on "No", highlighted, goes
+// back to the prompt, and a click on "Cancel" there (highlighted by a first) to the menu.
+TEST_F(SamplePauseMenuClicks, QuitPromptAnswersClicks)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 6);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeQuit);
+    BirchFont* rFont = rMenu->GetResources().rFontMain;
+    ASSERT_NE(rFont, nullptr);
+    // The prompt's lines, one line height apart from 12 pixels inside its top at y 268.8.
+    const float tLine = static_cast<float>(static_cast<int>(rFont->GetLineHeight()));
+    const auto LineY = [&](int pLine) { return 268.8f + 12.0f + tLine * pLine + tLine / 2.0f; };
+    const float tQuestionX = 532.74f + 12.0f;
+    EXPECT_LT(ShownShare(DrawField(), rFont, tQuestionX, LineY(0) - tLine / 2.0f, 0, "Quit the program?"), 0.5f);
+    Click(640.0f, LineY(2));
+    Click(640.0f, LineY(2));
+    Tick(2);
+    EXPECT_GT(ShownShare(DrawField(), rFont, tQuestionX, LineY(0) - tLine / 2.0f, 0, "Quit the program?"), 0.9f)
+        << "clicks on \"Quit Program\" ask nothing";
+    Click(tQuestionX + 30.0f, LineY(1));
+    Tick(2);
+    EXPECT_LT(ShownShare(DrawField(), rFont, tQuestionX, LineY(0) - tLine / 2.0f, 0, "Quit the program?"), 0.5f)
+        << "a click on \"No\" does not go back to the prompt";
+    EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeQuit);
+    Click(640.0f, LineY(0));
+    Click(640.0f, LineY(0));
+    Tick(2);
+    EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain) << "clicks on \"Cancel\" do not leave the prompt";
+    EXPECT_FALSE(Global::Shared()->gQuit);
+    ExpectNoTrouble(tPlay);
+}
+
+// On the items screen a click on a row highlights the item, its description shown; a
+// click on the highlighted row answers as Z does, with the line that says where it is used.
+TEST_F(SamplePauseMenuClicks, ItemRowsAnswerClicks)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 0);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeItems);
+    BirchLinkedList* rList = AdventureInventory::Fetch()->GetExtendedItemList();
+    // A worn piece past the first row.
+    int tRow = -1;
+    for (int i = 1; i < rList->GetListSize() && i < AdventureMenu::cxItemsRows && tRow < 0; i++) {
+        const AdventureItem* rItem = static_cast<const AdventureItem*>(rList->GetElementBySlot(i));
+        if (rItem && rItem->GetName() && rItem->IsEquipment() && rItem->GetEquipSlot() != AdventureItem::cxKindCombatItem)
+            tRow = i;
+    }
+    ASSERT_GE(tRow, 1);
+    const AdventureItem* rItem = static_cast<const AdventureItem*>(rList->GetElementBySlot(tRow));
+    const float tY = 146.0f + 23.0f * tRow + 11.0f;
+    Click(300.0f, tY);
+    Tick(2);
+    EXPECT_EQ(rMenu->GetCursor(), tRow) << "a click on the row does not highlight it";
+    const std::string tNotice = std::string(rItem->GetName()) + " is worn, not used: change gear on the Equipment screen.";
+    BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
+    EXPECT_LT(ShownShare(DrawField(), rMain, 683.0f, 522.0f, cxFontCenterX, tNotice.c_str()), 0.5f);
+    Click(300.0f, tY);
+    Tick(2);
+    EXPECT_GT(ShownShare(DrawField(), rMain, 683.0f, 522.0f, cxFontCenterX, tNotice.c_str()), 0.9f)
+        << "a click on the highlighted row says nothing";
+    ExpectNoTrouble(tPlay);
+}
+
+// On the status screen a click on the window right of the portrait shows Radavidovi, his
+// name under the portrait, and one on the window left shows Zev again. A click on the
+// "Abilities" heading opens the inspector, one on its second row highlights that ability,
+// and "Back" closes the inspector, then leaves the screen.
+TEST_F(SamplePauseMenuClicks, StatusWindowsHeadingAndBackAnswerClicks)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    BirchFont* rHeader = rMenu->GetResources().rFontStatusHeader;
+    Click(1231.0f, 362.0f);
+    Tick(2);
+    EXPECT_GT(ShownShare(DrawField(), rHeader, 386.0f, 420.0f, cxFontCenterX, "Radavidovi"), 0.9f)
+        << "a click on the right window does not show Radavidovi";
+    Click(135.0f, 362.0f);
+    Tick(2);
+    EXPECT_GT(ShownShare(DrawField(), rHeader, 386.0f, 420.0f, cxFontCenterX, "Zev"), 0.9f)
+        << "a click on the left window does not show Zev";
+
+    Click(711.0f, 716.0f);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsInspecting()) << "a click on \"Abilities\" opens no inspector";
+    Click(400.0f, 100.0f + 55.0f + 27.0f);
+    Tick(2);
+    EXPECT_EQ(rMenu->GetAbilityCursor(), 1) << "a click on the second ability does not highlight it";
+    Click(102.0f, 18.0f);
+    Tick(12);
+    EXPECT_FALSE(rMenu->IsInspecting()) << "a click on \"Back\" leaves the inspector open";
+    Click(102.0f, 18.0f);
+    Tick(12);
+    EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain) << "a click on \"Back\" does not leave the screen";
+    ExpectNoTrouble(tPlay);
+}
+
+// At the campfire a click on an icon highlights its entry, its title written under the
+// grid; a click on the highlighted icon opens it: here "Transform", left of "Rest".
+TEST_F(SamplePauseMenuClicks, CampfireIconsAnswerClicks)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    Tick(12);
+    const float tX = 683.0f - 136.6f, tY = 307.2f;
+    Click(tX, tY);
+    Tick(12);
+    EXPECT_EQ(rMenu->GetHubCursor(), 5) << "a click on the icon does not highlight it";
+    EXPECT_GT(ShownShare(DrawField(), rMenu->GetResources().rFontCampfireHeader, 683.0f, 532.0f, cxFontCenterX,
+                         "Transform"),
+              0.9f);
+    EXPECT_FALSE(rMenu->IsFormsActive());
+    Click(tX, tY);
+    Tick(12);
+    EXPECT_TRUE(rMenu->IsFormsActive()) << "a click on the highlighted icon does not open it";
     ExpectNoTrouble(tPlay);
 }
 

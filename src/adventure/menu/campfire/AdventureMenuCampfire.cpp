@@ -17,6 +17,7 @@
 #include "world/entities/EntityManager.h"
 
 #include <SDL_opengl.h>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -111,6 +112,14 @@ void AdventureMenu::UpdateCampfireMenu()
     if (Pressed("Left") && rGrid->mLft != -1) mHubCursor = rGrid->mLft;
     rGrid = &mCampfireGrid[mHubCursor];
     if (Pressed("Right") && rGrid->mRgt != -1) mHubCursor = rGrid->mRgt;
+    // A click on an icon highlights its entry, a click on the highlighted icon chooses it.
+    bool tClickChooses = false;
+    float tClickX = 0.0f, tClickY = 0.0f;
+    if (adventure_menu::Clicked(tClickX, tClickY)) {
+        const int tClicked = CampfireEntryAt(tClickX, tClickY);
+        if (tClicked == mHubCursor) tClickChooses = true;
+        else if (tClicked >= 0) mHubCursor = tClicked;
+    }
     if (mHubCursor != tOldCursor) PlaySound("Menu|ChangeHighlight");
 
     for (int i = 0; i < cxCampfireEntries; i++) {
@@ -121,7 +130,7 @@ void AdventureMenu::UpdateCampfireMenu()
         }
     }
 
-    if (Pressed("Activate")) {
+    if (Pressed("Activate") || tClickChooses) {
         switch (mHubCursor) {
         case 0: {
             AdventureLevel* rLevel = AdventureLevel::Fetch();
@@ -186,6 +195,25 @@ void AdventureMenu::UpdateCampfireMenu()
     }
 }
 
+float AdventureMenu::CampfireIconScale(int pEntry) const
+{
+    const float tHigh = EasingFunction::QuadraticInOut(static_cast<float>(mCampfireHighlight[pEntry]), 10.0f);
+    return 3.0f + 1.5f * tHigh;
+}
+
+int AdventureMenu::CampfireEntryAt(float pX, float pY) const
+{
+    BirchBitmap* rFrame = mImagesReady ? mRes.rCampfire[cxImgFrame] : nullptr;
+    if (!rFrame) return -1;
+    // Icons are drawn in entry order, a later one over an earlier: the last under the point wins.
+    const float tWidth = static_cast<float>(rFrame->GetTrueWidth());
+    for (int i = cxCampfireEntries - 1; i >= 0; i--) {
+        const float tHalf = tWidth * CampfireIconScale(i) / 2.0f;
+        if (std::fabs(pX - mCampfireGrid[i].mXPos) < tHalf && std::fabs(pY - mCampfireGrid[i].mYPos) < tHalf) return i;
+    }
+    return -1;
+}
+
 void AdventureMenu::RenderCampfireMenu()
 {
     if (!mImagesReady) return;
@@ -203,7 +231,7 @@ void AdventureMenu::RenderCampfireMenu()
         for (int i = 0; i < cxCampfireEntries; i++) {
             const float tHigh = EasingFunction::QuadraticInOut(static_cast<float>(mCampfireHighlight[i]), 10.0f);
             const float tBright = 0.75f + 0.25f * tHigh;
-            const float tScale = 3.0f + 1.5f * tHigh;
+            const float tScale = CampfireIconScale(i);
             const float tX = cxCentreX + (mCampfireGrid[i].mXPos - cxCentreX) * tOut - tWidth * tScale / 2.0f;
             const float tY = cxCentreY + (mCampfireGrid[i].mYPos - cxCentreY) * tOut - tWidth * tScale / 2.0f;
             KestrelColor::SetMixer(tBright, tBright, tBright, tAlpha);

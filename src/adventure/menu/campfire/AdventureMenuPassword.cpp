@@ -117,6 +117,17 @@ void AdventureMenu::UpdateQuitMenu()
         return;
     }
 
+    // A click on an entry highlights it, a click on the highlighted entry chooses it.
+    bool tClickChooses = false;
+    float tClickX = 0.0f, tClickY = 0.0f;
+    const int tClicked = adventure_menu::Clicked(tClickX, tClickY) ? QuitEntryAt(tClickX, tClickY) : -1;
+    if (tClicked >= 0 && tClicked == mQuitCursor) {
+        tClickChooses = true;
+    } else if (tClicked >= 0) {
+        mQuitCursor = tClicked;
+        PlaySound("Menu|ChangeHighlight");
+    }
+
     if (!mIsQuitTitleConfirm && !mIsQuitProgramConfirm) {
         if (Pressed("Up") && mQuitCursor > 0) {
             mQuitCursor--;
@@ -125,7 +136,7 @@ void AdventureMenu::UpdateQuitMenu()
             mQuitCursor++;
             PlaySound("Menu|ChangeHighlight");
         }
-        if (Pressed("Activate")) {
+        if (Pressed("Activate") || tClickChooses) {
             if (mQuitCursor == 0) {
                 mCurrentMode = cxModeMain;
             } else {
@@ -149,7 +160,7 @@ void AdventureMenu::UpdateQuitMenu()
         PlaySound("Menu|ChangeHighlight");
     }
     const int tEntry = mIsQuitTitleConfirm ? 1 : 2;
-    if (Pressed("Activate")) {
+    if (Pressed("Activate") || tClickChooses) {
         if (mQuitCursor == 1) {
             mIsQuitting = true;
             mQuitTicks = 0;
@@ -167,30 +178,50 @@ void AdventureMenu::UpdateQuitMenu()
     }
 }
 
+void AdventureMenu::QuitBox(TwoDimensionReal& sBox, float& sLine) const
+{
+    BirchFont* rFont = mRes.rFontMain;
+    sLine = rFont ? static_cast<float>(static_cast<int>(rFont->GetLineHeight())) : 0.0f;
+    if (!mIsQuitTitleConfirm && !mIsQuitProgramConfirm) sBox.SetWH(560.06f, 268.8f, 245.88f, 3.0f * sLine + 24.0f);
+    else if (mIsQuitTitleConfirm) sBox.SetWH(512.25f, 268.8f, 341.5f, 2.0f * sLine + 24.0f);
+    else sBox.SetWH(532.74f, 268.8f, 300.52f, 2.0f * sLine + 24.0f);
+}
+
+int AdventureMenu::QuitEntryAt(float pX, float pY) const
+{
+    if (!mImagesReady || mIsQuitting) return -1;
+    TwoDimensionReal tBox;
+    float tLine = 0.0f;
+    QuitBox(tBox, tLine);
+    if (tLine <= 0.0f || pX < tBox.mLft || pX >= tBox.mRgt) return -1;
+    const float tRow = (pY - tBox.mTop - 12.0f) / tLine;
+    if (tRow < 0.0f) return -1;
+    const int tLineIndex = static_cast<int>(tRow);
+    // The prompt's entries stand one a line; the question's "No" and "Yes" share its second line.
+    if (!mIsQuitTitleConfirm && !mIsQuitProgramConfirm) return tLineIndex <= 2 ? tLineIndex : -1;
+    if (tLineIndex != 1) return -1;
+    return pX < tBox.mLft + 12.0f + 128.0f ? 0 : 1;
+}
+
 void AdventureMenu::RenderQuitMenu()
 {
     if (!mImagesReady) return;
     BirchFont* rFont = mRes.rFontMain;
-    const float tLine = rFont ? static_cast<float>(static_cast<int>(rFont->GetLineHeight())) : 0.0f;
+    float tLine = 0.0f;
     TwoDimensionReal tBox;
+    QuitBox(tBox, tLine);
     const auto Text = [&](float pX, int pLine, const char* pText) {
         if (rFont) rFont->DrawText(pX, tBox.mTop + 12.0f + pLine * tLine, 0, 1.0f, pText);
     };
     const auto Marker = [&](float pX, int pLine) { RenderCursor(pX, tBox.mTop + 12.0f + pLine * tLine + 2.0f + 7.0f); };
 
     if (!mIsQuitTitleConfirm && !mIsQuitProgramConfirm) {
-        tBox.SetWH(560.06f, 268.8f, 245.88f, 3.0f * tLine + 24.0f);
         VisualLevel::RenderBorderCardOver(mRes.rCardBorder, tBox, 0xFFFF);
         Text(tBox.mLft + 12.0f, 0, " Cancel");
         Text(tBox.mLft + 12.0f, 1, " Quit To Title");
         Text(tBox.mLft + 12.0f, 2, " Quit Program");
         Marker(tBox.mLft + 12.0f, mQuitCursor);
     } else {
-        if (mIsQuitTitleConfirm) {
-            tBox.SetWH(512.25f, 268.8f, 341.5f, 2.0f * tLine + 24.0f);
-        } else {
-            tBox.SetWH(532.74f, 268.8f, 300.52f, 2.0f * tLine + 24.0f);
-        }
         VisualLevel::RenderBorderCardOver(mRes.rCardBorder, tBox, 0xFFFF);
         Text(tBox.mLft + 12.0f, 0, mIsQuitTitleConfirm ? "Return to title screen?" : "Quit the program?");
         Text(tBox.mLft + 12.0f, 1, " No");
