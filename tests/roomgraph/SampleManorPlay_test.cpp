@@ -818,3 +818,50 @@ TEST_F(SampleManorPlay, TheTravellerShowsAgainAsTheDefeatedRatFades)
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
+
+// With the rat beside a traveller too winded to run, every direction key, toward an
+// open way or a wall, spends the turn and the console says why the flight failed.
+TEST_F(SampleManorPlay, AFailedFlightSaysItNeedsStamina)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    ASSERT_TRUE(UntilTravellersTurn(rLevel));
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    Actor* rRat = Named("Cellar Rat");
+    ASSERT_NE(rTraveller, nullptr);
+    ASSERT_NE(rRat, nullptr);
+    MirefellRoom* rRoom = rTraveller->GetCurrentRoom();
+    ASSERT_NE(rRoom, nullptr);
+    const std::string tMove = "EM_PushEntity(\"By ID\", " + std::to_string(rRat->GetID()) +
+                              ")\nActor_SetProperty(\"CurrentRoom\", \"" + rRoom->GetName() +
+                              "\")\nDL_PopActiveEntity()";
+    ASSERT_TRUE(mLua->LoadLuaString(tMove.c_str()));
+    mLua->ExecuteLoadedFile();
+    ASSERT_EQ(rRat->GetCurrentRoom(), rRoom);
+
+    int tOpen = -1;
+    int tClosed = -1;
+    for (int d = 0; d < MirefellRoom::cxDirections; d++) {
+        if (rRoom->GetConnection(d) && tOpen < 0) tOpen = d;
+        if (!rRoom->GetConnection(d) && tClosed < 0) tClosed = d;
+    }
+    ASSERT_GE(tOpen, 0);
+    ASSERT_GE(tClosed, 0);
+    const std::string tWhy = "You try to flee, but can't! Running away takes 3 stamina and you have 0.";
+    for (int tDirection : { tOpen, tClosed }) {
+        SCOPED_TRACE(tDirection);
+        rRat->SetTurnsToRecover(0);
+        rTraveller->SetStamina(0);
+        const std::string tClockBefore = rLevel->GetSystemLine(0);
+        const int tBefore = CountStarting(tWhy);
+        ASSERT_TRUE(Command(rLevel, tDirection + 1));
+        EXPECT_EQ(rTraveller->GetCurrentRoom(), rRoom);
+        EXPECT_NE(rLevel->GetSystemLine(0), tClockBefore) << "the failed flight did not spend the turn";
+        EXPECT_EQ(CountStarting(tWhy), tBefore + 1);
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}

@@ -145,6 +145,19 @@ bool Actor::PrintByCode(int pCode, bool pNeedsPlayerInRoom, const char* pActorNa
     return true;
 }
 
+void Actor::PrintFleeBlocked()
+{
+    if (!mIsPlayerControlled) {
+        PrintByCode(cxPrintFleeBlocked, true, GetName(), "Null", "Null");
+        return;
+    }
+    char tBuffer[cxMessageLength];
+    snprintf(tBuffer, sizeof(tBuffer), "You try to flee, but can't! Running away takes %i stamina and you have %i.",
+             DetermineFleeCost(), mStats.mStamina);
+    MirefellLevel::AppendToConsoleStatic(tBuffer, 0.0f, cxDarkRed);
+    if (xPrintPaddingLines) MirefellLevel::AppendToConsoleStatic(" ");
+}
+
 bool Actor::PrintMessage(const char* pText)
 {
     if (!pText) return false;

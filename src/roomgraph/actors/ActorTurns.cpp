@@ -163,7 +163,7 @@ void Actor::HandleInstruction(int pCode)
         if (mStats.mStamina < DetermineFleeCost()) {
             mHasHandledTurn = true;
             mLastInstruction = 0;
-            PrintByCode(cxPrintFleeBlocked, true, GetName(), "Null", "Null");
+            PrintFleeBlocked();
             return;
         }
         tIsFlight = true;
