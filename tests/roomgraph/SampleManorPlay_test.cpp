@@ -27,9 +27,11 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -820,7 +822,8 @@ TEST_F(SampleManorPlay, TheTravellerShowsAgainAsTheDefeatedRatFades)
 }
 
 // With the rat beside a traveller too winded to run, every direction key, toward an
-// open way or a wall, spends the turn and the console says why the flight failed.
+// open way or a wall, spends the turn and the console says, in a red that reads, why
+// the flight failed.
 TEST_F(SampleManorPlay, AFailedFlightSaysItNeedsStamina)
 {
     ktest::StderrCapture tCapture;
@@ -861,6 +864,39 @@ TEST_F(SampleManorPlay, AFailedFlightSaysItNeedsStamina)
         EXPECT_NE(rLevel->GetSystemLine(0), tClockBefore) << "the failed flight did not spend the turn";
         EXPECT_EQ(CountStarting(tWhy), tBefore + 1);
     }
+
+    // The red of the line reads clearly against the pane under it.
+    const auto tLight = [](const ktest::Pixel& pPixel) {
+        const auto tLinear = [](int pChannel) {
+            const double tValue = pChannel / 255.0;
+            return tValue <= 0.04045 ? tValue / 12.92 : std::pow((tValue + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * tLinear(pPixel.r) + 0.7152 * tLinear(pPixel.g) + 0.0722 * tLinear(pPixel.b);
+    };
+    ktest::Pixel tGround;
+    double tRedInk = -1.0;
+    {
+        ktest::CanvasScope tCanvas;
+        glTranslatef(0.0f, -(368.0f + 400.0f - static_cast<float>(ktest::cxCanvasSide)), 0.0f);
+        rLevel->RenderConsolePane();
+        const ktest::Readback tPixels;
+        // The pane's fill is its commonest colour.
+        std::map<int, int> tCounts;
+        for (int y = 0; y < ktest::cxCanvasSide; y++)
+            for (int x = 0; x < ktest::cxCanvasSide; x++) {
+                const ktest::Pixel tAt = tPixels.At(x, y);
+                tCounts[(tAt.r << 16) | (tAt.g << 8) | tAt.b]++;
+                if (tAt.r > 2 * tAt.g + 20 && tAt.r > 2 * tAt.b + 20) tRedInk = std::max(tRedInk, tLight(tAt));
+            }
+        const auto tCommonest = std::max_element(tCounts.begin(), tCounts.end(),
+                                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+        tGround = ktest::Pixel{ tCommonest->first >> 16, (tCommonest->first >> 8) & 255, tCommonest->first & 255 };
+    }
+    ASSERT_GE(tRedInk, 0.0) << "no red line in the pane";
+    const double tGroundLight = tLight(tGround);
+    const double tContrast =
+        (std::max(tRedInk, tGroundLight) + 0.05) / (std::min(tRedInk, tGroundLight) + 0.05);
+    EXPECT_GE(tContrast, 4.5) << "the red line fades into the pane";
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
