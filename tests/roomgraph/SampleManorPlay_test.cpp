@@ -901,3 +901,50 @@ TEST_F(SampleManorPlay, AFailedFlightSaysItNeedsStamina)
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
+
+// While a hit on the traveller plays, the picture stays in the portrait's space: the
+// "Inventory" and "Open Self-Menu" rows and the item rows under them look as they do at rest.
+TEST_F(SampleManorPlay, AHitPopUpLeavesTheInventoryRowsClear)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    ASSERT_NE(rTraveller, nullptr);
+    rTraveller->ReceiveClonedItem("Herb");
+    rLevel->Update();
+    ASSERT_FALSE(rLevel->IsDamageAnimating());
+
+    // From the "Inventory" line to the pane's bottom border.
+    const int tRowsTop = static_cast<int>(600.0f - 85.0f + 15.0f - rLevel->GetInventoryLineCount() * rLevel->GetLineHeight());
+    const auto tRows = [&]() {
+        std::vector<ktest::RGB> tPixels;
+        ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
+        for (int y = tRowsTop; y < 597; y++)
+            for (int x = 969; x < 1363; x++) tPixels.push_back(tPane.At(x, y));
+        return tPixels;
+    };
+    const std::vector<ktest::RGB> tAtRest = tRows();
+
+    MirefellLevel::xAnimateDamage = true;
+    rLevel->BeginDamageAnimation(rTraveller, 4, 0);
+    ASSERT_TRUE(rLevel->IsDamageAnimating());
+    for (int tTick = 0; tTick < 34; tTick++) {
+        rLevel->UpdateDamageAnimation();
+        if (MirefellLevel::IsDamageBlinking(tTick + 1, 4, 0)) continue;
+        SCOPED_TRACE(tTick + 1);
+        const std::vector<ktest::RGB> tNow = tRows();
+        int tChanged = 0;
+        for (size_t i = 0; i < tNow.size(); i++)
+            if (abs(tNow[i].r - tAtRest[i].r) > 8 || abs(tNow[i].g - tAtRest[i].g) > 8 || abs(tNow[i].b - tAtRest[i].b) > 8)
+                tChanged++;
+        EXPECT_EQ(tChanged, 0) << "the pop-up's picture covers the inventory rows";
+        if (tChanged) break;
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
