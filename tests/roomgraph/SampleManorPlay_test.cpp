@@ -27,9 +27,11 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -814,6 +816,134 @@ TEST_F(SampleManorPlay, TheTravellerShowsAgainAsTheDefeatedRatFades)
     EXPECT_GT(tFadingTicks, 4) << "the rat's fall was not seen fading";
     EXPECT_FALSE(rLevel->IsDamageAnimating());
     EXPECT_GT(CoatPixels(), 250) << "the traveller is not shown after the pop-up";
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// With the rat beside a traveller too winded to run, every direction key, toward an
+// open way or a wall, spends the turn and the console says, in a red that reads, why
+// the flight failed.
+TEST_F(SampleManorPlay, AFailedFlightSaysItNeedsStamina)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    ASSERT_TRUE(UntilTravellersTurn(rLevel));
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    Actor* rRat = Named("Cellar Rat");
+    ASSERT_NE(rTraveller, nullptr);
+    ASSERT_NE(rRat, nullptr);
+    MirefellRoom* rRoom = rTraveller->GetCurrentRoom();
+    ASSERT_NE(rRoom, nullptr);
+    const std::string tMove = "EM_PushEntity(\"By ID\", " + std::to_string(rRat->GetID()) +
+                              ")\nActor_SetProperty(\"CurrentRoom\", \"" + rRoom->GetName() +
+                              "\")\nDL_PopActiveEntity()";
+    ASSERT_TRUE(mLua->LoadLuaString(tMove.c_str()));
+    mLua->ExecuteLoadedFile();
+    ASSERT_EQ(rRat->GetCurrentRoom(), rRoom);
+
+    int tOpen = -1;
+    int tClosed = -1;
+    for (int d = 0; d < MirefellRoom::cxDirections; d++) {
+        if (rRoom->GetConnection(d) && tOpen < 0) tOpen = d;
+        if (!rRoom->GetConnection(d) && tClosed < 0) tClosed = d;
+    }
+    ASSERT_GE(tOpen, 0);
+    ASSERT_GE(tClosed, 0);
+    const std::string tWhy = "You try to flee, but can't! Running away takes 3 stamina and you have 0.";
+    for (int tDirection : { tOpen, tClosed }) {
+        SCOPED_TRACE(tDirection);
+        rRat->SetTurnsToRecover(0);
+        rTraveller->SetStamina(0);
+        const std::string tClockBefore = rLevel->GetSystemLine(0);
+        const int tBefore = CountStarting(tWhy);
+        ASSERT_TRUE(Command(rLevel, tDirection + 1));
+        EXPECT_EQ(rTraveller->GetCurrentRoom(), rRoom);
+        EXPECT_NE(rLevel->GetSystemLine(0), tClockBefore) << "the failed flight did not spend the turn";
+        EXPECT_EQ(CountStarting(tWhy), tBefore + 1);
+    }
+
+    // The red of the line reads clearly against the pane under it.
+    const auto tLight = [](const ktest::Pixel& pPixel) {
+        const auto tLinear = [](int pChannel) {
+            const double tValue = pChannel / 255.0;
+            return tValue <= 0.04045 ? tValue / 12.92 : std::pow((tValue + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * tLinear(pPixel.r) + 0.7152 * tLinear(pPixel.g) + 0.0722 * tLinear(pPixel.b);
+    };
+    ktest::Pixel tGround;
+    double tRedInk = -1.0;
+    {
+        ktest::CanvasScope tCanvas;
+        glTranslatef(0.0f, -(368.0f + 400.0f - static_cast<float>(ktest::cxCanvasSide)), 0.0f);
+        rLevel->RenderConsolePane();
+        const ktest::Readback tPixels;
+        // The pane's fill is its commonest colour.
+        std::map<int, int> tCounts;
+        for (int y = 0; y < ktest::cxCanvasSide; y++)
+            for (int x = 0; x < ktest::cxCanvasSide; x++) {
+                const ktest::Pixel tAt = tPixels.At(x, y);
+                tCounts[(tAt.r << 16) | (tAt.g << 8) | tAt.b]++;
+                if (tAt.r > 2 * tAt.g + 20 && tAt.r > 2 * tAt.b + 20) tRedInk = std::max(tRedInk, tLight(tAt));
+            }
+        const auto tCommonest = std::max_element(tCounts.begin(), tCounts.end(),
+                                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+        tGround = ktest::Pixel{ tCommonest->first >> 16, (tCommonest->first >> 8) & 255, tCommonest->first & 255 };
+    }
+    ASSERT_GE(tRedInk, 0.0) << "no red line in the pane";
+    const double tGroundLight = tLight(tGround);
+    const double tContrast =
+        (std::max(tRedInk, tGroundLight) + 0.05) / (std::min(tRedInk, tGroundLight) + 0.05);
+    EXPECT_GE(tContrast, 4.5) << "the red line fades into the pane";
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// While a hit on the traveller plays, the picture stays in the portrait's space: the
+// "Inventory" and "Open Self-Menu" rows and the item rows under them look as they do at rest.
+TEST_F(SampleManorPlay, AHitPopUpLeavesTheInventoryRowsClear)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    ASSERT_NE(rTraveller, nullptr);
+    rTraveller->ReceiveClonedItem("Herb");
+    rLevel->Update();
+    ASSERT_FALSE(rLevel->IsDamageAnimating());
+
+    // From the "Inventory" line to the pane's bottom border.
+    const int tRowsTop = static_cast<int>(600.0f - 85.0f + 15.0f - rLevel->GetInventoryLineCount() * rLevel->GetLineHeight());
+    const auto tRows = [&]() {
+        std::vector<ktest::RGB> tPixels;
+        ktest::PieceReader tPane([rLevel]() { rLevel->RenderCharacterPane(); });
+        for (int y = tRowsTop; y < 597; y++)
+            for (int x = 969; x < 1363; x++) tPixels.push_back(tPane.At(x, y));
+        return tPixels;
+    };
+    const std::vector<ktest::RGB> tAtRest = tRows();
+
+    MirefellLevel::xAnimateDamage = true;
+    rLevel->BeginDamageAnimation(rTraveller, 4, 0);
+    ASSERT_TRUE(rLevel->IsDamageAnimating());
+    for (int tTick = 0; tTick < 34; tTick++) {
+        rLevel->UpdateDamageAnimation();
+        if (MirefellLevel::IsDamageBlinking(tTick + 1, 4, 0)) continue;
+        SCOPED_TRACE(tTick + 1);
+        const std::vector<ktest::RGB> tNow = tRows();
+        int tChanged = 0;
+        for (size_t i = 0; i < tNow.size(); i++)
+            if (abs(tNow[i].r - tAtRest[i].r) > 8 || abs(tNow[i].g - tAtRest[i].g) > 8 || abs(tNow[i].b - tAtRest[i].b) > 8)
+                tChanged++;
+        EXPECT_EQ(tChanged, 0) << "the pop-up's picture covers the inventory rows";
+        if (tChanged) break;
+    }
 
     const std::string tPrinted = tCapture.Stop();
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;

@@ -223,6 +223,8 @@ public:
     // The fixed message of a code; false when nothing was written.
     bool PrintByCode(int pCode, bool pNeedsPlayerInRoom, const char* pActorName, const char* pName1, const char* pName2);
     static bool PrintMessage(const char* pText);
+    // A failed flight from a foe; the player is also told what running away costs.
+    void PrintFleeBlocked();
     // ">You can see A, B, and C here." for the actors not driven by the player.
     static void PrintEntitiesInRoom(BirchLinkedList* pActors);
     // A script phrase: each "%s" takes the next name (empty when none is left), "%%"

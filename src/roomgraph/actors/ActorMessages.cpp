@@ -17,7 +17,8 @@ constexpr size_t cxRoomListLength = 255;
 
 const KestrelColor cxBlack = KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 1.0f);
 const KestrelColor cxGreen = KestrelColor::MapRGBAF(0.0f, 0.5f, 0.0f, 1.0f);
-const KestrelColor cxDarkRed = KestrelColor::MapRGBAF(0.5f, 0.0f, 0.0f, 1.0f);
+// Warnings and hurts: a light red that stands out from the console's dark fill.
+const KestrelColor cxWarningRed = KestrelColor::MapRGBAF(1.0f, 0.4f, 0.4f, 1.0f);
 
 // Where a name was given as "%s" text: A the actor, N1 and N2 the two names.
 enum NameSlot { cxNone, cxA, cxN1, cxN2 };
@@ -27,7 +28,7 @@ struct MessageForm
     const char* mText;
     NameSlot mFirst;
     NameSlot mSecond;
-    // Colour: 0 black, 1 green, 2 dark red.
+    // Colour: 0 black, 1 green, 2 warning red.
     int mColor;
     float mHeight;
     NameSlot mThird = cxNone;
@@ -106,7 +107,7 @@ const MessageRow cxMessages[] = {
 
 const KestrelColor& ColorOf(int pColor)
 {
-    return pColor == 1 ? cxGreen : (pColor == 2 ? cxDarkRed : cxBlack);
+    return pColor == 1 ? cxGreen : (pColor == 2 ? cxWarningRed : cxBlack);
 }
 } // namespace
 
@@ -143,6 +144,19 @@ bool Actor::PrintByCode(int pCode, bool pNeedsPlayerInRoom, const char* pActorNa
     MirefellLevel::AppendToConsoleStatic(tBuffer, tHeight, tColor);
     if (tPadded && xPrintPaddingLines) MirefellLevel::AppendToConsoleStatic(" ");
     return true;
+}
+
+void Actor::PrintFleeBlocked()
+{
+    if (!mIsPlayerControlled) {
+        PrintByCode(cxPrintFleeBlocked, true, GetName(), "Null", "Null");
+        return;
+    }
+    char tBuffer[cxMessageLength];
+    snprintf(tBuffer, sizeof(tBuffer), "You try to flee, but can't! Running away takes %i stamina and you have %i.",
+             DetermineFleeCost(), mStats.mStamina);
+    MirefellLevel::AppendToConsoleStatic(tBuffer, 0.0f, cxWarningRed);
+    if (xPrintPaddingLines) MirefellLevel::AppendToConsoleStatic(" ");
 }
 
 bool Actor::PrintMessage(const char* pText)

@@ -49,7 +49,7 @@ private:
     const char* rPrevious;
 };
 
-const KestrelColor cxDarkRed = KestrelColor::MapRGBAF(0.7f, 0.0f, 0.0f, 1.0f);
+const KestrelColor cxWarningRed = KestrelColor::MapRGBAF(1.0f, 0.4f, 0.4f, 1.0f);
 // With the first-person view up, the view walks after a move the player's command made.
 void FollowInFirstPerson()
 {
@@ -163,7 +163,7 @@ void Actor::HandleInstruction(int pCode)
         if (mStats.mStamina < DetermineFleeCost()) {
             mHasHandledTurn = true;
             mLastInstruction = 0;
-            PrintByCode(cxPrintFleeBlocked, true, GetName(), "Null", "Null");
+            PrintFleeBlocked();
             return;
         }
         tIsFlight = true;
@@ -217,7 +217,7 @@ void Actor::AppendNoMoveErrorToConsole(const char* pRoomName)
         if (!pRoomName) return;
         if (!IsLakesideName(pRoomName)) rText = "You can't move away from the lake as a rusalka.";
     }
-    MirefellLevel::AppendToConsoleStatic(rText, 0.0f, cxDarkRed);
+    MirefellLevel::AppendToConsoleStatic(rText, 0.0f, cxWarningRed);
 }
 
 void Actor::AppendNoExitToConsole(int pDirection)

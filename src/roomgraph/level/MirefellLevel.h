@@ -157,6 +157,9 @@ public:
     void UpdateDamageAnimation();
     void RenderDamageAnimation();
     void SubRenderDamageAnimation(float pX, float pY);
+    // Where the character pane shows a picture in its portrait space: the centre's y and
+    // the scale, in pane coordinates; false when there is no room for it.
+    bool GetPortraitPlacement(const BirchBitmap* pImage, float& rCentreY, float& rScale) const;
     BirchLinkedList* GetDamageQueue() const { return mDamageQueue; }
     // Whether the first pop-up's picture is left out this tick.
     static bool IsDamageBlinking(int pTimer, int pHealthDamage, int pWillpowerDamage);

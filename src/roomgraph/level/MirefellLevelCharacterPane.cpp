@@ -137,6 +137,25 @@ void MirefellLevel::RenderInventory(float& rY)
     }
 }
 
+bool MirefellLevel::GetPortraitPlacement(const BirchBitmap* pImage, float& rCentreY, float& rScale) const
+{
+    if (!pImage) return false;
+    // The picture fills the space between the statistics (up to six lines, or as many as
+    // the system lines) and the clickable block, so that it covers neither.
+    const float tRisingLines = static_cast<float>(mInventoryLineCount + CountEquipmentRows(Actor::FetchLastPlayer()));
+    const float tBase = mCharacterH + (tRisingLines * mLineHeight * -1.0f + cInvOffset) + 15.0f;
+    const int tTopRows = mSystemLineCount > cxStatisticsRows ? mSystemLineCount : cxStatisticsRows;
+    const float tTop = mCharacterIndent + static_cast<float>(tTopRows) * mLineHeight;
+    const float tTrueW = pImage->GetTrueWidth() ? static_cast<float>(pImage->GetTrueWidth()) : 1.0f;
+    const float tTrueH = pImage->GetTrueHeight() ? static_cast<float>(pImage->GetTrueHeight()) : 1.0f;
+    const float tScaleX = (mCharacterW - 2.0f * mCharacterIndent) / tTrueW;
+    const float tScaleY = (tBase - tTop) / tTrueH;
+    if (tScaleX <= 0.0f || tScaleY <= 0.0f) return false;
+    rScale = tScaleX < tScaleY ? tScaleX : tScaleY;
+    rCentreY = (tTop + tBase) * 0.5f;
+    return true;
+}
+
 void MirefellLevel::RenderCharacterPane()
 {
     glTranslatef(mCharacterX, mCharacterY, 0.0f);
@@ -151,23 +170,16 @@ void MirefellLevel::RenderCharacterPane()
     // black alone it would show nothing, and the pane would stand empty until the pop-up ends.
     const DamageAnimPack* rPopUp = static_cast<const DamageAnimPack*>(mDamageQueue->GetHead());
     const bool tPortraitShows = !rPopUp || IsKnockoutFading(rPopUp->mTimer, rPopUp->mIsKnockout);
-    if (tPortraitShows && rActivePortrait) {
-        // The portrait fills the space between the statistics (up to six lines, or as
-        // many as the system lines) and the clickable block, so that it covers neither.
-        const int tTopRows = mSystemLineCount > cxStatisticsRows ? mSystemLineCount : cxStatisticsRows;
-        const float tTop = tIndent + static_cast<float>(tTopRows) * mLineHeight;
+    float tCentreY = 0.0f;
+    float tScale = 0.0f;
+    if (tPortraitShows && rActivePortrait && GetPortraitPlacement(rActivePortrait, tCentreY, tScale)) {
         const float tTrueW = rActivePortrait->GetTrueWidth() ? static_cast<float>(rActivePortrait->GetTrueWidth()) : 1.0f;
         const float tTrueH = rActivePortrait->GetTrueHeight() ? static_cast<float>(rActivePortrait->GetTrueHeight()) : 1.0f;
-        const float tScaleX = (mCharacterW - 2.0f * tIndent) / tTrueW;
-        const float tScaleY = (tBase - tTop) / tTrueH;
-        if (tScaleX > 0.0f && tScaleY > 0.0f) {
-            const float tScale = tScaleX < tScaleY ? tScaleX : tScaleY;
-            glPushMatrix();
-            glTranslatef(mCharacterW * 0.5f, (tTop + tBase) * 0.5f, 0.0f);
-            glScalef(tScale, tScale, 1.0f);
-            rActivePortrait->Draw(-tTrueW / 2.0f, -tTrueH / 2.0f);
-            glPopMatrix();
-        }
+        glPushMatrix();
+        glTranslatef(mCharacterW * 0.5f, tCentreY, 0.0f);
+        glScalef(tScale, tScale, 1.0f);
+        rActivePortrait->Draw(-tTrueW / 2.0f, -tTrueH / 2.0f);
+        glPopMatrix();
     }
     if (rPopUp) RenderDamageAnimation();
 

@@ -112,16 +112,16 @@ void MirefellLevel::RenderDamageAnimation()
     if (!rPack || !rPack->rImage) return;
 
     if (!IsDamageBlinking(rPack->mTimer, rPack->mHealthDamage, rPack->mWillpowerDamage)) {
-        const float tTrueW = rPack->rImage->GetTrueWidth() ? static_cast<float>(rPack->rImage->GetTrueWidth()) : 1.0f;
-        const float tTrueH = rPack->rImage->GetTrueHeight() ? static_cast<float>(rPack->rImage->GetTrueHeight()) : 1.0f;
-        const float tScaleX = (mCharacterW - 2.0f * mCharacterIndent) / tTrueW;
-        const float tScaleY = (mCharacterH - 100.0f - 2.0f * mCharacterIndent) / tTrueH;
-        if (tScaleX != 0.0f && tScaleY != 0.0f) {
-            const float tScale = tScaleX < tScaleY ? tScaleX : tScaleY;
+        // The hit actor stands exactly where the portrait does, clear of the rows below.
+        float tCentreY = 0.0f;
+        float tScale = 0.0f;
+        if (GetPortraitPlacement(rPack->rImage, tCentreY, tScale)) {
+            const float tTrueW = rPack->rImage->GetTrueWidth() ? static_cast<float>(rPack->rImage->GetTrueWidth()) : 1.0f;
+            const float tTrueH = rPack->rImage->GetTrueHeight() ? static_cast<float>(rPack->rImage->GetTrueHeight()) : 1.0f;
             glPushMatrix();
-            glTranslatef(mCharacterW * 0.5f, (mCharacterH - 100.0f) / 2.0f, 0.0f);
+            glTranslatef(mCharacterW * 0.5f, tCentreY, 0.0f);
             glScalef(tScale, tScale, 1.0f);
-            SubRenderDamageAnimation(-tTrueW / 2.0f, -tTrueH / 2.0f + 25.0f);
+            SubRenderDamageAnimation(-tTrueW / 2.0f, -tTrueH / 2.0f);
             glPopMatrix();
         }
     }

@@ -81,7 +81,7 @@ TEST_F(ActorMessageTest, EveryCodeHasItsPlayerAndOtherForm)
     };
     const auto tColourOf = [](const ConsoleString* pLine) {
         if (pLine->mColor.g == 0.5f && pLine->mColor.r == 0.0f) return cxGreen;
-        if (pLine->mColor.r == 0.5f && pLine->mColor.g == 0.0f) return cxRed;
+        if (pLine->mColor.r == 1.0f && pLine->mColor.g == 0.4f) return cxRed;
         return cxGrey;
     };
     Actor* tHero = NewActor("Hero", "Hall", 1, true);

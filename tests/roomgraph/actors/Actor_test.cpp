@@ -199,7 +199,8 @@ TEST_F(ActorCoreTest, FlightCostsStaminaOnlyWhenAHostileStandsByAndTheMoveHappen
     };
     const Case cxCases[] = {
         { "enough stamina", 3, 1, 0, -1, 2, "Yard", 0, true, { "You run away! Entered Yard." } },
-        { "too little stamina", 2, 1, 0, -1, 2, "Hall", 2, true, { "You try to flee, but can't!" } },
+        { "too little stamina", 2, 1, 0, -1, 2, "Hall", 2, true,
+          { "You try to flee, but can't! Running away takes 3 stamina and you have 2." } },
         { "team 0 never flees", 2, 0, 0, -1, 2, "Yard", 2, true, { "Entered Yard." } },
         { "stunned hostile", 2, 1, 4, -1, 2, "Yard", 2, true, { "Entered Yard." } },
         { "disguised", 2, 1, 0, 1, 2, "Yard", 2, true, { "Entered Yard." } },
