@@ -28,6 +28,10 @@ const BonusPlace cxBonusPlaces[DeckEditor::cxBonuses] = {
     { "+Death Damage", 1075.0f, 445.0f, 1125.0f, 470.0f },
 };
 
+// The red reason line's top-left: under the bonus panel, in line with the deck size.
+constexpr float cxReasonX = 905.0f;
+constexpr float cxReasonY = 560.0f;
+
 // A button that cannot act is drawn at this brightness.
 constexpr float cxSpentButtonShade = 0.5f;
 
@@ -124,16 +128,17 @@ void DeckEditor::Render()
         mImages.rButtonQuestion->Draw(mButtons[b].mRect.mLft, mButtons[b].mRect.mTop);
     }
     // Why Accept cannot keep the deck, or why a "-" did nothing: a kind the deck must
-    // hold first, then its size.
+    // hold first, then its size. It stands in the free space above the deck size, clear
+    // of the card rows to its left.
     const int tNeeded = mRefusedHand >= 0 ? mRefusedHand : tShort;
     if (tNeeded >= 0 || !tInRange) {
         KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, tAlpha);
         if (tNeeded >= 0) {
             const Hand& rHand = mHands[tNeeded];
-            mImages.rSmallFont->DrawTextArgs(1098.0f, 642.0f, cxFontRightAlign, 1.0f, "The deck needs at least %i %s card%s!",
+            mImages.rSmallFont->DrawTextArgs(cxReasonX, cxReasonY, 0, 1.0f, "The deck needs at least %i %s card%s!",
                                              rHand.mMinimum, rHand.mName, rHand.mMinimum == 1 ? "" : "s");
         } else {
-            mImages.rSmallFont->DrawText(1098.0f, 642.0f, cxFontRightAlign, 1.0f,
+            mImages.rSmallFont->DrawText(cxReasonX, cxReasonY, 0, 1.0f,
                                          tSize < mDeckMinimum ? "Not enough cards in deck!" : "Too many cards in deck!");
         }
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);

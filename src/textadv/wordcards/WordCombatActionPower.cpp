@@ -37,8 +37,16 @@ int64_t SaturatingAdd(int64_t pA, int64_t pB)
 
 // Element indices in the order the bonus and weakness lines list them.
 constexpr int cxLineOrder[6] = { 2, 1, 3, 4, 5, 6 };
+// A point for each further card of an element already in the sentence: named apart from
+// the deck editor's element damage bonuses.
 const char* const cxBonusFormats[WordCombat::cxElements] = {
-    nullptr, "+%i Fire Bonus", "+%i Water Bonus", "+%i Wind Bonus", "+%i Earth Bonus", "+%i Life Bonus", "+%i Death Bonus",
+    nullptr,
+    "+%i Fire Pair Bonus",
+    "+%i Water Pair Bonus",
+    "+%i Wind Pair Bonus",
+    "+%i Earth Pair Bonus",
+    "+%i Life Pair Bonus",
+    "+%i Death Pair Bonus",
 };
 const char* const cxElementNames[WordCombat::cxElements] = { "", "fire", "water", "wind", "earth", "life", "death" };
 // What a card's deck bonus is called, as the deck editor's panel names it.

@@ -58,9 +58,11 @@ void WordCombat::Update()
 
     // 4-7.
     UpdateUIObjects();
+    // The closing word is read beside the last blow's tally: it stays until the end.
+    const bool tClosing = mPhase == cxPhaseVictory || mPhase == cxPhaseDefeat;
     if (mBreakdown->GetListSize() > 0) {
         mBreakdownTick++;
-        if (mBreakdownTick > 15 * mBreakdown->GetListSize() + 120) {
+        if (!tClosing && mBreakdownTick > 15 * mBreakdown->GetListSize() + 120) {
             mBreakdown->ClearList();
             mBreakdownTick = 0;
         }
@@ -122,7 +124,12 @@ void WordCombat::UpdateClosing()
 
 void WordCombat::UpdatePlaying()
 {
-    // 1-2: defeat is checked first.
+    // 1-2: defeat is checked first. A fight that is over waits for the last blow's tally
+    // to stand whole, its total included, before its closing word begins.
+    if (mPlayerHP < 1 || mEnemies->GetListSize() < 1) {
+        const int tLines = mBreakdown->GetListSize();
+        if (tLines > 0 && ComputeBreakdownEase(tLines - 1, mBreakdownTick) < 1.0f) return;
+    }
     if (mPlayerHP < 1) {
         mPhaseTicks = 0;
         mPhase = cxPhaseDefeat;

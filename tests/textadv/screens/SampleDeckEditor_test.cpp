@@ -170,7 +170,7 @@ TEST_F(SampleDeckEditor, EachQuestionMarkOpensAPageOfItsOwn)
     EXPECT_NE(tHeaders[0], tHeaders[1]) << "both bonus marks open the same page";
 }
 
-// A deck needs a strike and a guard: "-" stops at one of each and says why in red under
+// A deck needs a strike and a guard: "-" stops at one of each and says why in red above
 // the deck size, and a deck kept from before with none (put back by a script) cannot be
 // accepted, with the same reason, until one is added.
 TEST_F(SampleDeckEditor, ADeckWithoutStrikesOrGuardsIsRefusedWithItsReason)
@@ -179,17 +179,22 @@ TEST_F(SampleDeckEditor, ADeckWithoutStrikesOrGuardsIsRefusedWithItsReason)
     ASSERT_NE(rEditor, nullptr);
     Ticks(DeckEditor::cxFadeTicks);
     ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-    // The red of the reason line, right-aligned under the deck size.
-    const auto tRedInReasonLine = [&tReader]() {
-        tReader.Redraw();
+    const auto tRedIn = [&tReader](int pLft, int pTop, int pRgt, int pBot) {
         int tRed = 0;
-        for (int y = 638; y < 668; y++) {
-            for (int x = 700; x < 1100; x++) {
+        for (int y = pTop; y < pBot; y++) {
+            for (int x = pLft; x < pRgt; x++) {
                 const ktest::RGB p = tReader.At(x, y);
                 tRed += p.r > 150 && p.g < 80 && p.b < 80 ? 1 : 0;
             }
         }
         return tRed;
+    };
+    // The red of the reason line, in the free space between the bonus panel and the deck
+    // size; none of it may reach the Life and Death rows or their counts below.
+    const auto tRedInReasonLine = [&tReader, &tRedIn]() {
+        tReader.Redraw();
+        EXPECT_EQ(tRedIn(560, 620, 900, 735), 0) << "red over the Death row";
+        return tRedIn(900, 505, 1240, 592);
     };
     ASSERT_EQ(tRedInReasonLine(), 0) << "a reason shown for the sample's own deck";
     // Five more waters keep the deck's size in range while strikes and guards go.

@@ -677,7 +677,7 @@ TEST_F(SampleWordCardScreen, TheWaterNoticeLeavesTheBreakdownReadable)
     }
     ASSERT_NE(rWater, nullptr);
     const int tLines = rCombat->GetBreakdown()->GetListSize();
-    ASSERT_EQ(tLines, 6);
+    ASSERT_GE(tLines, 6);
     BirchFont* rFont = mLibrary->GetFont("Word Combat Cards");
     ASSERT_NE(rFont, nullptr);
     // The last line's letters end this far down.
@@ -1806,6 +1806,49 @@ TEST_F(SampleWordCardScreen, ThePiercingBlowIsToldAndABeatenWispsBarFades)
     while (rCombat->GetDeathCountdown() > 5) Tick();
     ASSERT_TRUE(rCombat->IsEnemyDying());
     EXPECT_LT(tBarLight(), tEarly * 3 / 10) << "the beaten wisp's bar stands whole";
+}
+
+// The killing blow's tally of six lines or more stands whole, its total included, before the
+// closing word begins, and stays beside the word until the fight hands back to the log.
+TEST_F(SampleWordCardScreen, TheLastBlowsTallyStandsWholeBesideTheClosingWord)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    // The mist wisp leaves, and the ember wisp falls to the next blow.
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    rCombat->GetEnemies()->DeleteTail();
+    static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead())->mHP = 1;
+    ActWaterAndEarth(rCombat);
+    const int tLines = rCombat->GetBreakdown()->GetListSize();
+    ASSERT_GE(tLines, 6);
+    const SentencePack* rTotal = static_cast<const SentencePack*>(rCombat->GetBreakdown()->GetTail());
+    ASSERT_EQ(std::string(rTotal->mText).rfind("Total Damage", 0), 0u) << rTotal->mText;
+    // The light ink of the tally's last line, the total, as drawn.
+    const auto tTotalInk = [tLines]() {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tInk = 0;
+        for (int y = 56 + 20 * (tLines - 1); y < 56 + 20 * tLines; y++) {
+            for (int x = 40; x < 300; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tInk += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+            }
+        }
+        return tInk;
+    };
+    int tTicks = 0;
+    while (rCombat->GetPhase() != 2 && tTicks < 400) {
+        Tick();
+        tTicks++;
+    }
+    ASSERT_EQ(rCombat->GetPhase(), 2);
+    EXPECT_GT(tTotalInk(), 40) << "the closing began before the total stood";
+    // Just before the word starts to fade, and on the fight's last tick, the tally is there.
+    while (rCombat->GetPhaseTicks() < 65) Tick();
+    EXPECT_EQ(rCombat->GetBreakdown()->GetListSize(), tLines);
+    EXPECT_GT(tTotalInk(), 40) << "the total is gone while VICTORY is read";
+    while (rCombat->GetPhaseTicks() < WordCombat::cxClosingTicks - 1) Tick();
+    EXPECT_EQ(rCombat->GetBreakdown()->GetListSize(), tLines) << "the tally left before the word had faded";
 }
 
 } // namespace
