@@ -26,6 +26,11 @@ const char* const cxDamageTypeNames[AdventureCombatEntity::cxDamageTypes] = {
 constexpr float cxIndent = 3.0f;
 constexpr float cxPadding = 4.0f;
 
+const char* TurnWord(int64_t pCount)
+{
+    return pCount == 1 ? "Turn" : "Turns";
+}
+
 } // namespace
 
 void ACInfoBox::Initialize()
@@ -72,7 +77,8 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
     AdventureCombatUI* rUI = AdventureCombatUI::Fetch();
     const bool tUserInParty = rUI && rUI->IsEntityInParty(pUser);
     const bool tTargetInParty = rUI && rUI->IsEntityInParty(pTarget);
-    if (pUser == pTarget || tUserInParty == tTargetInParty) {
+    // An action that never misses is never rolled for, so it lands and never lands a critical.
+    if (pUser == pTarget || tUserInParty == tTargetInParty || mNeverMisses) {
         nBox->AddLine(cxWhite, "Acc: 100%%");
     } else {
         const int64_t tSpeedA = static_cast<int64_t>(pUser->GetBaseSpeed()) + mSpeedModifier - pUser->ComputeTotalModifier(5) +
@@ -115,21 +121,21 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
             const int32_t tMagnitude = script_numbers::ClampToInt32(std::abs(static_cast<int64_t>(tStrength)));
             switch (rEffect->mEffectCode) {
             case 1:
-                tTerrifyLine = nBox->AddLine(cxWhite, "Trfy: %i / %i Turns", script_numbers::TruncateToInt32(static_cast<float>(tStrength) * pTarget->GetResistanceTo(12)),
-                                             rEffect->mDuration) || tTerrifyLine;
+                tTerrifyLine = nBox->AddLine(cxWhite, "Trfy: %i / %i %s", script_numbers::TruncateToInt32(static_cast<float>(tStrength) * pTarget->GetResistanceTo(12)),
+                                             rEffect->mDuration, TurnWord(rEffect->mDuration)) || tTerrifyLine;
                 break;
             case 5:
-                tBlindLine = nBox->AddLine(cxWhite, "Blind: %i / %i Turns", script_numbers::TruncateToInt32(static_cast<float>(tStrength) * pTarget->GetResistanceTo(9)),
-                                           rEffect->mDuration) || tBlindLine;
+                tBlindLine = nBox->AddLine(cxWhite, "Blind: %i / %i %s", script_numbers::TruncateToInt32(static_cast<float>(tStrength) * pTarget->GetResistanceTo(9)),
+                                           rEffect->mDuration, TurnWord(rEffect->mDuration)) || tBlindLine;
                 break;
             case 6: nBox->AddLine(cxWhite, "Stun: %i", tStrength); break;
-            case 7: nBox->AddLine(cxWhite, "%cSpd: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
+            case 7: nBox->AddLine(cxWhite, "%cSpd: %i / %i %s", tSign, tMagnitude, rEffect->mDuration, TurnWord(rEffect->mDuration)); break;
             // A share of the attack, not points of it.
-            case 8: nBox->AddLine(cxWhite, "%c%i%% Attack / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
-            case 10: nBox->AddLine(cxWhite, "%cPrt: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
-            case 11: nBox->AddLine(cxWhite, "%cAccy: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
-            case 12: nBox->AddLine(cxWhite, "%cEvd: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
-            case 13: nBox->AddLine(cxWhite, "%cIni: %i / %i Turns", tSign, tMagnitude, rEffect->mDuration); break;
+            case 8: nBox->AddLine(cxWhite, "%c%i%% Attack / %i %s", tSign, tMagnitude, rEffect->mDuration, TurnWord(rEffect->mDuration)); break;
+            case 10: nBox->AddLine(cxWhite, "%cPrt: %i / %i %s", tSign, tMagnitude, rEffect->mDuration, TurnWord(rEffect->mDuration)); break;
+            case 11: nBox->AddLine(cxWhite, "%cAccy: %i / %i %s", tSign, tMagnitude, rEffect->mDuration, TurnWord(rEffect->mDuration)); break;
+            case 12: nBox->AddLine(cxWhite, "%cEvd: %i / %i %s", tSign, tMagnitude, rEffect->mDuration, TurnWord(rEffect->mDuration)); break;
+            case 13: nBox->AddLine(cxWhite, "%cIni: %i / %i %s", tSign, tMagnitude, rEffect->mDuration, TurnWord(rEffect->mDuration)); break;
             default: break;
             }
         }

@@ -143,8 +143,9 @@ public:
     void Execute(AdventureCombatEntity* pUser, BirchLinkedList* pCandidates, int pSlot);
     void ExecuteOn(AdventureCombatEntity* pUser, AdventureCombatEntity* pTarget);
     int32_t ComputeDamage(AdventureCombatEntity* pUser, AdventureCombatEntity* pTarget, int pTargetCount, bool pScatterAllowed);
-    // True when healing its targets is all that using it does: no effects, nothing for
-    // the user, no state change and no combo points.
+    // True when healing its targets, and drawing out the effects it clears, is all that
+    // using it does: no effects laid on, nothing for the user, no state change and no
+    // combo points.
     bool OnlyHealsTargets() const;
     void ApplyEffectTo(AdventureCombatEntity* pUser, const ActionEffectPack* pEffect, AdventureCombatEntity* pReceiver);
 

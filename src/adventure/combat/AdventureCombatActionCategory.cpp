@@ -179,6 +179,15 @@ bool AdventureCombatActionCategory::HasEffectCancels() const
     return mEffectCancels && mEffectCancels->GetListSize() > 0;
 }
 
+bool AdventureCombatActionCategory::CancelsAnyEffectOn(const AdventureCombatEntity* pEntity) const
+{
+    if (!pEntity) return false;
+    for (BirchLinkedListEntry* rLink = mEffectCancels->GetHeadEntry(); rLink; rLink = rLink->rNext) {
+        if (pEntity->IsEffectPresent(rLink->rName)) return true;
+    }
+    return false;
+}
+
 void AdventureCombatActionCategory::CancelEffects(AdventureCombatEntity* pEntity) const
 {
     if (!pEntity) return;

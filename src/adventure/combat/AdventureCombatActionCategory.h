@@ -84,6 +84,7 @@ public:
     static void HookToLuaState(lua_State* pLuaState);
 
     bool HasEffectCancels() const;
+    bool CancelsAnyEffectOn(const AdventureCombatEntity* pEntity) const;
 
 private:
     static BirchBitmap* LookUpImage(const char* pPath, BirchBitmap* pCurrent);

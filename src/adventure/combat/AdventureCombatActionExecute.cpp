@@ -102,7 +102,6 @@ bool AdventureCombatAction::OnlyHealsTargets() const
 {
     if (mTargetHealing <= 0 && mTargetHealingPercent <= 0) return false;
     if (mEffectList && mEffectList->GetListSize() > 0) return false;
-    if (HasEffectCancels()) return false;
     if (mSelfHealing != 0 || mSelfHealingPercent != 0 || mStateChangeName || mComboGeneration != 0) return false;
     return !mCureBleedSelf && !mCureCorrodeSelf && !mCurePoisonSelf;
 }

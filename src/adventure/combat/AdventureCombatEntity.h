@@ -241,6 +241,8 @@ public:
     void RenderStatOverlay(float pX, float pY, BirchFont* pFont, const StatusIconPack& pPack) const;
     // The health share the bar shows now (0 with no maximum) and the number it reads.
     float ComputeShownHealth() const;
+    // The health number the plate shows, slid in whole points from the old value to the new.
+    int32_t ComputeShownHealthNumber() const;
     // ---- End of combat drawing ----
 
     // --- Experience and growth ---

@@ -12,6 +12,7 @@
 
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -43,6 +44,16 @@ float AdventureCombatEntity::ComputeShownHealth() const
     return tFrom + (tTo - tFrom) * t;
 }
 
+int32_t AdventureCombatEntity::ComputeShownHealthNumber() const
+{
+    // Counted in points, not as a share of the maximum: a share such as 4/30 comes back
+    // from float a hair under 4 and would read one too low until the next change.
+    const float t = std::clamp(EasingFunction::QuadraticOut(static_cast<float>(mHealthDisplayTimer), 30.0f), 0.0f, 1.0f);
+    if (t >= 1.0f) return mDisplayHealthTo;
+    const float tStep = static_cast<float>(mDisplayHealthTo - mDisplayHealthFrom) * t;
+    return mDisplayHealthFrom + static_cast<int32_t>(std::lround(tStep));
+}
+
 void AdventureCombatEntity::RenderStatOverlay(float pX, float pY, BirchFont* pFont, const StatusIconPack& pPack) const
 {
     if (!pFont || !AdventureCombatUI::xAreIconsValid) return;
@@ -54,7 +65,7 @@ void AdventureCombatEntity::RenderStatOverlay(float pX, float pY, BirchFont* pFo
 
     const float tLeft = pX - static_cast<float>(pPack.rEnemyHealthBarFrame->GetWidth()) * 0.5f;
     const float tShown = ComputeShownHealth();
-    const int tShownNumber = script_numbers::TruncateToInt32(static_cast<float>(mHealthMax) * tShown);
+    const int tShownNumber = ComputeShownHealthNumber();
 
     pPack.rEnemyComboBar->Draw(tLeft, pY);
     pFont->DrawTextArgs(tLeft + 45.0f, pY + 22.0f, 24, 1.0f, "%i/%i", tShownNumber, mHealthMax);

@@ -221,7 +221,10 @@ AdventureCombatEntity* AdventureCombatUI::FullHealthTarget(AdventureCombatEntity
 {
     if (!pMember || !pAbility || !pAbility->OnlyHealsTargets()) return nullptr;
     const int tCode = pAbility->GetTargettingFlag() & 0x0F;
-    const auto Full = [](const AdventureCombatEntity* pEntity) { return pEntity && pEntity->GetHealth() >= pEntity->GetHealthMax(); };
+    // A heal that also draws out an effect the target carries still does something.
+    const auto Full = [pAbility](const AdventureCombatEntity* pEntity) {
+        return pEntity && pEntity->GetHealth() >= pEntity->GetHealthMax() && !pAbility->CancelsAnyEffectOn(pEntity);
+    };
     if (tCode == 1) return Full(pMember) ? pMember : nullptr;
     if (tCode >= 2 && tCode <= 6) {
         AdventureCombatEntity* rChosen = static_cast<AdventureCombatEntity*>(mTargetList->GetElementBySlot(mTargetCursor));

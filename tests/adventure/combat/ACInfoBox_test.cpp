@@ -153,13 +153,26 @@ TEST_F(InfoBoxTest, LinesMarksAndColours)
                                          "+6% Attack / 3 Turns", "Stun: 30", "Blind: 20 / 2 Turns", "- Blinding" }));
 }
 
+// A throw that never misses, as the sample's Smoke Bomb, is never rolled for: it shows
+// a sure hit and no chance of a critical, however fast the target. An effect of one turn
+// reads "1 Turn".
+TEST_F(InfoBoxTest, ANeverMissingThrowShowsNoCritAndOneTurnIsSingular)
+{
+    mTarget->SetBaseSpeed(4);
+    mAbility->SetNeverMissFlag(true);
+    mAbility->SetDamageAmount(0, 0.0f);
+    mAbility->AddEffect(5, 0, 30, 1);
+    mAbility->AddEffect(7, 0, -4, 2);
+    EXPECT_EQ(Lines(*Build(mUser, mTarget)), (std::vector<std::string>{ "Acc: 100%", "Blind: 30 / 1 Turn", "-Spd: 4 / 2 Turns" }));
+}
+
 TEST_F(InfoBoxTest, FortyEffectsStopAtThirtyTwoLines)
 {
     for (int i = 0; i < 40; i++) mAbility->AddEffect(8, 0, i, 1);
     mTarget->SetResistance(0, 0.5f);
     BoxPtr tBox = Build(mUser, mTarget);
     EXPECT_EQ(tBox->mLineCount, 32);
-    EXPECT_STREQ(tBox->mLines[31], "+28% Attack / 1 Turns");
+    EXPECT_STREQ(tBox->mLines[31], "+28% Attack / 1 Turn");
     // The resistance line has no room left.
     EXPECT_EQ(tBox->mFirstResistanceLine, 32);
 }

@@ -397,6 +397,29 @@ TEST_F(CombatRenderTest, WideTextIsSqueezedAroundItsCentre)
     }
 }
 
+// The plate's number ends on the health kept, whatever the maximum, and slides between
+// the old and the new value without passing either: the wasp's 30 once read 3 for 4.
+TEST_F(CombatRenderTest, OverlayNumberEndsOnTheHealthKept)
+{
+    for (int tMax : { 30, 7, 100, 113 }) {
+        AdventureCombatEntity* rFoe = MakeFighter("Foe", tMax);
+        std::unique_ptr<AdventureCombatEntity> tOwner(rFoe);
+        for (int tFrom = tMax; tFrom > 0; tFrom--) {
+            for (int tTo = tFrom - 1; tTo >= 0; tTo--) {
+                rFoe->SetHealth(tFrom);
+                for (int i = 0; i < 80; i++) rFoe->Update();
+                rFoe->SetHealth(tTo);
+                for (int i = 0; i < 80; i++) {
+                    rFoe->Update();
+                    const int32_t tShown = rFoe->ComputeShownHealthNumber();
+                    ASSERT_TRUE(tShown <= tFrom && tShown >= tTo) << tFrom << " -> " << tTo << " of " << tMax << " reads " << tShown;
+                }
+                ASSERT_EQ(rFoe->ComputeShownHealthNumber(), tTo) << tFrom << " -> " << tTo << " of " << tMax;
+            }
+        }
+    }
+}
+
 TEST_F(CombatRenderTest, OverlayBarSlidesAfterAHitAndIsCutOffNotSqueezed)
 {
     AdventureCombatEntity* rWasp = AddEnemy("Wasp", 100);

@@ -118,6 +118,61 @@ TEST_F(SampleCombatText, ATonicAimedAtFullHealthIsRefusedAndSaysWhy)
     EXPECT_EQ(rOther->GetHealth(), tHurt + 30);
 }
 
+// Radavidovi's Poultice aimed at a member at full health is refused like the tonic: the
+// panel says who is at full health and her turn stays hers. A member at full health who
+// carries the wasp's poison still takes it, for it draws the poison out.
+TEST_F(SampleCombatText, APoulticeAimedAtFullHealthIsRefusedUnlessItDrawsOutPoison)
+{
+    AdventureCombatEntity* rUp = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        rUp = MemberUp("Radavidovi");
+        ASSERT_NE(rUp, nullptr);
+    }
+    rUp->SetHealth(rUp->GetHealthMax());
+    MoveCursorTo(1);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    MoveCursorTo(0);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_TRUE(Combat()->IsTargetting());
+    const int tSelf = Combat()->GetTargetList()->GetSlotOfElementByPtr(rUp);
+    ASSERT_GE(tSelf, 0);
+    for (int i = 0; i < 4 && Combat()->GetTargetCursor() < tSelf; i++) Tap(SDL_SCANCODE_LEFT);
+    for (int i = 0; i < 4 && Combat()->GetTargetCursor() > tSelf; i++) Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(Combat()->GetTargetCursor(), tSelf);
+    Tick(30);
+
+    BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+    ASSERT_NE(rSmall, nullptr);
+    const std::string tWhy = std::string(rUp->GetDisplayName()) + " is at full health.";
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    float tBest = 0.0f;
+    for (int tLine = 0; tLine < 8; tLine++) {
+        const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
+        const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, tWhy.c_str()); });
+        tBest = std::max(tBest, ktest::ShareStillBright(tScreen, ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel),
+                                                        ktest::cxGlyphLevel));
+    }
+    EXPECT_GT(tBest, 0.95f) << "\"" << tWhy << "\" is not on the panel";
+
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    EXPECT_FALSE(rUp->GetActionFlag()) << "the turn was spent on a member at full health";
+    ASSERT_TRUE(Combat()->IsTargetting()) << "the refused choice left the targeting";
+
+    rUp->ApplyEffect("Poison Sting", AdventureCombatEntity::cxCodePoison, 3, 3);
+    ASSERT_TRUE(rUp->IsEffectPresent("Poison Sting"));
+    Tap(SDL_SCANCODE_Z);
+    for (int i = 0; i < 200 && Combat()->IsAnythingAnimating(); i++) Tick();
+    EXPECT_TRUE(rUp->GetActionFlag() || !Combat()->IsTargetting()) << "the poultice was refused on a poisoned member";
+    EXPECT_FALSE(rUp->IsEffectPresent("Poison Sting"));
+    EXPECT_EQ(rUp->GetHealth(), rUp->GetHealthMax());
+}
+
 // Surrender's help says what losing costs in the sample, where the defeat scene ends the
 // adventure on the title: what was not saved is lost.
 TEST_F(SampleCombatText, TheSurrenderHelpSaysWhatLosingCosts)

@@ -143,12 +143,14 @@ protected:
     }
     // Zev at his turn; every other member's turn before it is an attack. Null when the
     // fight ended first.
-    AdventureCombatEntity* ZevUp()
+    AdventureCombatEntity* ZevUp() { return MemberUp("Zev"); }
+    // The named member at their turn, every other member's turn before it an attack.
+    AdventureCombatEntity* MemberUp(const char* pName)
     {
         for (int tTurns = 0; tTurns < 20; tTurns++) {
             AdventureCombatEntity* rUp = WaitForPlayer();
             if (!rUp) return nullptr;
-            if (std::strcmp(rUp->GetName(), "Zev") == 0) return rUp;
+            if (std::strcmp(rUp->GetName(), pName) == 0) return rUp;
             AttackTheFirstTarget();
         }
         return nullptr;
