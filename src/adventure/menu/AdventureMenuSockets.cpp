@@ -258,7 +258,8 @@ void AdventureMenu::RenderGemComparison(AdventureItem* pItem, AdventureItem* pCu
     const AdventureMenuResources& r = mRes;
     BirchFont* rSmall = r.rFontStatusSmall;
     r.rFontEquipHeader->DrawText(1211.0f, 65.0f, cxFontCenterX, 1.0f, "Properties");
-    rSmall->DrawText(1160.0f, 105.0f, cxFontCenterX, 1.0f, "Base");
+    // These figures hold the item's gems, unlike the equipment screen's "Base" column.
+    rSmall->DrawText(1160.0f, 105.0f, cxFontCenterX, 1.0f, "Total");
     if (pCandidate) rSmall->DrawText(1250.0f, 105.0f, cxFontCenterX, 1.0f, "New");
     const bool tRemoving = pCandidate == AdventureInventory::xrDummyUnequipItem;
 

@@ -340,6 +340,33 @@ TEST_F(SampleGearScreens, TheTextTellsOfTheHighlightedCandidate)
 
 namespace {
 
+// The gem window's figures are the item's with its gems, as the items screen shows
+// them; its column says so ("Total") rather than reading "Base" like the equipment
+// screen's column of figures without gems.
+TEST_F(SampleGearScreens, TheGemWindowsFiguresSayTheyHoldTheGems)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    OpenTheVestsGemList(rMenu);
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
+    const ktest::CanvasRect tHeading{ 1120.0f, 98.0f, 1200.0f, 124.0f };
+    const auto tShare = [&](const CanvasReadback& pScreen, const char* pWord) {
+        const CanvasReadback tAlone([&] { rSmall->DrawText(1160.0f, 105.0f, cxFontCenterX, 1.0f, pWord); });
+        return ktest::ShareStillBright(pScreen, ktest::BrightPoints(tAlone, tHeading, 128), 100);
+    };
+    const CanvasReadback tScreen = DrawField();
+    EXPECT_GT(tShare(tScreen, "Total"), 0.9f) << "the gem window's column does not read \"Total\"";
+    EXPECT_LT(tShare(tScreen, "Base"), 0.7f) << "the gem window's figures with gems read as \"Base\"";
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
+
+namespace {
+
 // Zev's Iron Sword has two empty gem settings and the Ruby is in the pack: Z on the
 // weapon's slot opens a list that reads "Socket Gems" on its first row and offers no
 // "Unequip"; Z on it opens the gem window on the sword, where the Ruby is set.
