@@ -449,6 +449,29 @@ TEST_F(SampleCampfireSave, ASaveLoadsWithTheVolumesItWasMadeWith)
     EXPECT_NEAR(AudioManager::xSoundVolume, 0.4f, 0.001f);
 }
 
+// The pause menu's "Auto-use Doctor Bag" set on comes back on with the save, though a
+// later session starts with it off.
+TEST_F(SampleCampfireSave, ASaveLoadsWithTheAutoDoctorBagItWasMadeWith)
+{
+    ASSERT_TRUE(NewGame());
+    ASSERT_NE(Level(), nullptr);
+    AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+    ASSERT_FALSE(rCombat->IsAutoDoctorBag());
+    Level()->GetMenu()->HandleOptionChange(2, false);
+    ASSERT_TRUE(rCombat->IsAutoDoctorBag());
+    float tSatX = 0.0f;
+    float tSatY = 0.0f;
+    std::string tSave;
+    SaveAtTheFireAndEnd(tSave, tSatX, tSatY);
+    if (HasFatalFailure()) return;
+    AdventureCombatUI::Fetch()->SetAutoDoctorBag(false);
+
+    LoadFromTheTitle(tSave);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(Level(), nullptr);
+    EXPECT_TRUE(AdventureCombatUI::Fetch()->IsAutoDoctorBag()) << "the option reads False after the load";
+}
+
 } // namespace
 
 // The browser's card of a save made on the meadow names the place as the player knows it.

@@ -81,3 +81,5 @@ DL_PopActiveObject()
 -- (the save writes the audio manager's volumes here); a loaded game takes them back.
 VM_SetVar("Root/Variables/System/Special/fMusicVolume", "N", AudioManager_GetProperty("Music Volume"))
 VM_SetVar("Root/Variables/System/Special/fSoundVolume", "N", AudioManager_GetProperty("Sound Volume"))
+-- So does the pause menu's "Auto-use Doctor Bag" (1.0 for on), written when it is changed.
+VM_SetVar("Root/Variables/System/Special/iAutoUseDoctorBag", "N", 0.0)

@@ -26,6 +26,7 @@ if (sSave ~= nil) then
     -- The volumes the save was made with; a save without them keeps the ones playing now.
     AudioManager_SetProperty("Music Volume", VM_GetVar("Root/Variables/System/Special/fMusicVolume", "N"))
     AudioManager_SetProperty("Sound Volume", VM_GetVar("Root/Variables/System/Special/fSoundVolume", "N"))
+    AC_SetProperty("Auto Doctor Bag", VM_GetVar("Root/Variables/System/Special/iAutoUseDoctorBag", "N") ~= 0.0)
     io.stderr:write("ZLaunch.lua: load " .. sSave .. (bStarted and "\n" or " failed\n"))
 else
     io.stderr:write("ZLaunch.lua: new game\n")

@@ -292,8 +292,6 @@ void AdventureMenu::RenderEquipMenu()
         }
         if (rItem->GetIconImage()) rItem->GetIconImage()->Draw(357.0f, y);
         if (i == tHighlighted) {
-            // The gem window writes its gem's description in the same place.
-            if (!mIsSocketMode && mSocketFade == 0) RenderEquipmentDescription(rItem);
             rCurrent = rItem;
             KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
         }
@@ -330,6 +328,13 @@ void AdventureMenu::RenderEquipMenu()
         }
         KestrelColor::ClearMixer();
     }
+
+    // The text under the slots tells of the highlighted entry: a candidate from the list
+    // while one is highlighted there, otherwise the worn item. The gem window writes its
+    // own text in the same place.
+    const bool tCandidateIsItem = rCandidate && rCandidate != AdventureInventory::xrDummyUnequipItem &&
+                                  rCandidate != AdventureInventory::xrDummyGemsItem;
+    if (!mIsSocketMode && mSocketFade == 0) RenderEquipmentDescription(tCandidateIsItem ? rCandidate : rCurrent);
 
     const int tCount = mEquippableList->GetListSize();
     // An empty list would read as a screen still waiting for something; say why it is empty.

@@ -170,10 +170,7 @@ void AdventureMenu::RenderSocketMode()
         AdventureItem* rGem = rItem->GetGemInSlot(i);
         r.rGemSlot->Draw(362.0f, y);
         if (i == mSocketSlotCursor) {
-            if (rGem) {
-                rCurrentGem = rGem;
-                RenderEquipmentDescription(rGem);
-            }
+            if (rGem) rCurrentGem = rGem;
             KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
         }
         if (rGem) {
@@ -184,6 +181,13 @@ void AdventureMenu::RenderSocketMode()
         }
         KestrelColor::ClearMixer();
     }
+    // The text tells of the gem highlighted in the list while one is, otherwise of the
+    // gem in the highlighted setting.
+    AdventureItem* rListGem = mSocketGemCursor >= 0
+                                  ? static_cast<AdventureItem*>(rInventory->GetGemList()->GetElementBySlot(mSocketGemCursor))
+                                  : nullptr;
+    if (rListGem == AdventureInventory::xrDummyUnequipItem) rListGem = nullptr;
+    RenderEquipmentDescription(rListGem ? rListGem : rCurrentGem);
     BirchBitmap::DrawRectFill(334.0f, 298.0f, 1032.0f, 300.0f, KestrelColor::MapRGBAF(0.6f, 0.6f, 0.6f, 1.0f));
     glTranslatef(0.0f, -tUp, 0.0f);
 
@@ -254,7 +258,8 @@ void AdventureMenu::RenderGemComparison(AdventureItem* pItem, AdventureItem* pCu
     const AdventureMenuResources& r = mRes;
     BirchFont* rSmall = r.rFontStatusSmall;
     r.rFontEquipHeader->DrawText(1211.0f, 65.0f, cxFontCenterX, 1.0f, "Properties");
-    rSmall->DrawText(1160.0f, 105.0f, cxFontCenterX, 1.0f, "Base");
+    // These figures hold the item's gems, unlike the equipment screen's "Base" column.
+    rSmall->DrawText(1160.0f, 105.0f, cxFontCenterX, 1.0f, "Total");
     if (pCandidate) rSmall->DrawText(1250.0f, 105.0f, cxFontCenterX, 1.0f, "New");
     const bool tRemoving = pCandidate == AdventureInventory::xrDummyUnequipItem;
 

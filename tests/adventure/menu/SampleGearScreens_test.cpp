@@ -269,6 +269,104 @@ TEST_F(SampleGearScreens, ARubySetInAVestSaysWhatItDoesThere)
 
 namespace {
 
+// The text under the slots tells of the entry the player has highlighted: a Healing
+// Tonic highlighted in the list for Zev's worn Smoke Bomb shows the tonic's text, not the
+// bomb's; in the gem window a Sapphire highlighted among the gems for the vest's setting
+// that holds the Ruby shows the Sapphire's text, not the Ruby's.
+TEST_F(SampleGearScreens, TheTextTellsOfTheHighlightedCandidate)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    LuaManager::Fetch()->ExecuteLuaFile(AdventureLevel::xItemListPath, 1, "S", "Sapphire");
+    const auto tShare = [&](const CanvasReadback& pScreen, AdventureItem* pItem) {
+        const CanvasReadback tAlone([&] { rMenu->RenderEquipmentDescription(pItem); });
+        const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 340.0f, 295.0f, 1040.0f, 420.0f }, 128);
+        return tInk.empty() ? 0.0f : ktest::ShareStillBright(pScreen, tInk, 100);
+    };
+    const auto tHighlight = [&](BirchLinkedList* pList, int (AdventureMenu::*pCursor)() const, const char* pName) {
+        for (int i = 0; i < pList->GetListSize() + 1; i++) {
+            AdventureItem* rItem = static_cast<AdventureItem*>(pList->GetElementBySlot((rMenu->*pCursor)()));
+            if (rItem && rItem != AdventureInventory::xrDummyUnequipItem && rItem != AdventureInventory::xrDummyGemsItem &&
+                std::string(rItem->GetName()) == pName)
+                return rItem;
+            Tap(SDL_SCANCODE_DOWN);
+        }
+        return static_cast<AdventureItem*>(nullptr);
+    };
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+
+    while (rMenu->GetCursor() < 4) Tap(SDL_SCANCODE_DOWN);
+    AdventureItem* rBomb = Member(0)->GetEquipmentBySlot(4);
+    ASSERT_NE(rBomb, nullptr);
+    ASSERT_STREQ(rBomb->GetName(), "Smoke Bomb");
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_TRUE(rMenu->IsChoosingEquipment());
+    AdventureItem* rTonic = tHighlight(rMenu->GetEquippableList(), &AdventureMenu::GetCursor, "Healing Tonic");
+    ASSERT_NE(rTonic, nullptr) << "no Healing Tonic in the item slot's list";
+    Tick(2);
+    {
+        const CanvasReadback tScreen = DrawField();
+        EXPECT_GT(tShare(tScreen, rTonic), 0.9f) << "the highlighted tonic's text is not shown";
+        EXPECT_LT(tShare(tScreen, rBomb), 0.7f) << "the worn bomb's text is shown with the tonic highlighted";
+    }
+    Tap(SDL_SCANCODE_X);
+    Tick(5);
+    while (rMenu->GetCursor() > 1) Tap(SDL_SCANCODE_UP);
+
+    OpenTheVestsGemList(rMenu);
+    ASSERT_NE(tHighlight(AdventureInventory::Fetch()->GetGemList(), &AdventureMenu::GetSocketGemCursor, "Ruby"), nullptr);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    AdventureItem* rRuby = Member(0)->GetEquipmentBySlot(1)->GetGemInSlot(0);
+    ASSERT_NE(rRuby, nullptr) << "the Ruby was not set";
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    AdventureItem* rSapphire =
+        tHighlight(AdventureInventory::Fetch()->GetGemList(), &AdventureMenu::GetSocketGemCursor, "Sapphire");
+    ASSERT_NE(rSapphire, nullptr) << "no Sapphire among the gems";
+    Tick(2);
+    {
+        const CanvasReadback tScreen = DrawField();
+        EXPECT_GT(tShare(tScreen, rSapphire), 0.9f) << "the highlighted Sapphire's text is not shown";
+        EXPECT_LT(tShare(tScreen, rRuby), 0.7f) << "the set Ruby's text is shown with the Sapphire highlighted";
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
+
+namespace {
+
+// The gem window's figures are the item's with its gems, as the items screen shows
+// them; its column says so ("Total") rather than reading "Base" like the equipment
+// screen's column of figures without gems.
+TEST_F(SampleGearScreens, TheGemWindowsFiguresSayTheyHoldTheGems)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    OpenTheVestsGemList(rMenu);
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
+    const ktest::CanvasRect tHeading{ 1120.0f, 98.0f, 1200.0f, 124.0f };
+    const auto tShare = [&](const CanvasReadback& pScreen, const char* pWord) {
+        const CanvasReadback tAlone([&] { rSmall->DrawText(1160.0f, 105.0f, cxFontCenterX, 1.0f, pWord); });
+        return ktest::ShareStillBright(pScreen, ktest::BrightPoints(tAlone, tHeading, 128), 100);
+    };
+    const CanvasReadback tScreen = DrawField();
+    EXPECT_GT(tShare(tScreen, "Total"), 0.9f) << "the gem window's column does not read \"Total\"";
+    EXPECT_LT(tShare(tScreen, "Base"), 0.7f) << "the gem window's figures with gems read as \"Base\"";
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
+
+namespace {
+
 // Zev's Iron Sword has two empty gem settings and the Ruby is in the pack: Z on the
 // weapon's slot opens a list that reads "Socket Gems" on its first row and offers no
 // "Unequip"; Z on it opens the gem window on the sword, where the Ruby is set.
