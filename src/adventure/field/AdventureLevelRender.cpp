@@ -593,11 +593,12 @@ void AdventureLevel::RenderFieldDisplays()
         glEnable(GL_TEXTURE_2D);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
-    // The combat screen draws over the field without hiding it; the floor's lines would
-    // show through its own texts in the same corner.
+    // The combat screen and the pause menu's screens draw over the field without hiding
+    // all of it; the floor's lines would show through their own texts in the same corner.
     const AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
     const bool tInCombat = rCombat && rCombat->IsVisible();
-    if (mIsRandomLevel && mLetterboxTimer < 1 && rUIFont && !tInCombat) {
+    const bool tInMenu = mAdventureMenu && mAdventureMenu->NeedsToRender();
+    if (mIsRandomLevel && mLetterboxTimer < 1 && rUIFont && !tInCombat && !tInMenu) {
         RenderFloorNumber(rUIFont, rSpriteImages[8] ? static_cast<float>(rSpriteImages[8]->GetHeight()) + 8.0f : 8.0f,
                           rSpriteImages[7] ? static_cast<float>(rSpriteImages[7]->GetHeight()) : 0.0f);
     }

@@ -246,7 +246,7 @@ void TilemapActor::RenderUI()
 
     char tText[32] = {};
     if (mReinforcementTurns > 0) {
-        snprintf(tText, sizeof(tText), "%i Turns!", mReinforcementTurns);
+        snprintf(tText, sizeof(tText), mReinforcementTurns == 1 ? "%i Turn!" : "%i Turns!", mReinforcementTurns);
     } else {
         AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
         if (mAlertBlinkTimer != 45 || !rCombat || !rCombat->PlayerGetsInitiativeBonus() || mFollowTarget) return;

@@ -21,6 +21,8 @@
 
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -379,6 +381,25 @@ TEST_F(AdventureLevelFrame, PulseTextsOverJoiningEnemies)
     mLevel->SetReinforcementPulseMode(true);
     Frame();
     EXPECT_GT(tTextPixels(), 5);
+
+    // The count reads as words: one turn is "1 Turn!", as wide as that text.
+    BirchFont* rFont = TilemapActor::xrReinforcementFont;
+    ASSERT_NE(rFont, nullptr);
+    rEnemy->SetReinforcementTurns(1);
+    Frame();
+    int tLft = 1366, tRgt = -1;
+    for (int x = 0; x < 400; x++) {
+        if (CountPixels(x, 220, x + 1, 260, IsWhite) > 0) {
+            tLft = std::min(tLft, x);
+            tRgt = std::max(tRgt, x);
+        }
+    }
+    ASSERT_GE(tRgt, tLft) << "no text for one turn";
+    // The text is drawn in the world, at the camera's scale.
+    const float tInk = static_cast<float>(tRgt - tLft + 1);
+    const float tSingular = static_cast<float>(rFont->GetTextWidth("1 Turn!")) * mLevel->GetCameraScale();
+    const float tPlural = static_cast<float>(rFont->GetTextWidth("1 Turns!")) * mLevel->GetCameraScale();
+    EXPECT_LT(std::abs(tInk - tSingular), std::abs(tInk - tPlural)) << "the singular count reads otherwise: " << tInk;
 
     // Without turns, the enemy that was struck first says so when the party has the initiative.
     rEnemy->SetReinforcementTurns(0);

@@ -10,6 +10,7 @@
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/FieldFrameDisplay.h"
 #include "adventure/field/TilemapActor.h"
+#include "adventure/menu/AdventureMenu.h"
 #include "boot/Startup.h"
 #include "core/base/Global.h"
 #include "core/base/BirchLinkedList.h"
@@ -478,6 +479,44 @@ TEST_F(SampleRandomLevel, TheFloorLinesStandOnAPlateAndLeaveTheFightAlone)
     const std::vector<uint8_t> tNamingAnother = Corner(0, 14, 220, 70);
     ASSERT_FALSE(tNamingOne.empty());
     EXPECT_TRUE(tNamingOne == tNamingAnother) << "the seed line shows through the fight";
+}
+
+// The pause menu's screens hide the floor's lines with the rest of the field: on the main
+// page and on the items page the corner reads the same whatever seed the line would name.
+TEST_F(SampleRandomLevel, ThePauseMenuHidesTheFloorLines)
+{
+    ktest::ValueGuard<bool> tNoCones(TilemapActor::xRenderViewcone, false);
+    ktest::ValueGuard<int> tSeed(AdventureLevelGenerator::xLastSeed);
+    const ktest::FieldFrameDisplayScope tDisplay(1366, 768);
+    ASSERT_TRUE(tDisplay.IsReady());
+    StartUpQuietly();
+    TilemapActor* rLeader = nullptr;
+    AdventureLevel* rFloor = EnterFloor(7, rLeader);
+    ASSERT_NE(rFloor, nullptr);
+    {
+        ktest::StderrCapture tQuiet;
+        Ticks(40);
+    }
+    if (rFloor->IsLightingActive()) rFloor->DeactivateLighting();
+    AdventureMenu* rMenu = rFloor->GetMenu();
+    ASSERT_NE(rMenu, nullptr);
+    const auto Corner = [&](int pSeed) {
+        AdventureLevelGenerator::xLastSeed = pSeed;
+        const ktest::CanvasReadback tShot([&] { rFloor->Render(); });
+        return tShot.Region(0.0f, 14.0f, 220.0f, 70.0f);
+    };
+    ASSERT_FALSE(Corner(1234567890) == Corner(987654321)) << "no seed line on the open field";
+    {
+        ktest::StderrCapture tQuiet;
+        rMenu->Show();
+        Ticks(30);
+    }
+    for (uint8_t tMode : { AdventureMenu::cxModeMain, AdventureMenu::cxModeItems }) {
+        rMenu->SetMode(tMode);
+        const std::vector<uint8_t> tOne = Corner(1234567890);
+        ASSERT_FALSE(tOne.empty());
+        EXPECT_TRUE(tOne == Corner(987654321)) << "the seed line shows over the menu page " << static_cast<int>(tMode);
+    }
 }
 
 // The floor as the player sees it while the camera follows the leader through fractions of
