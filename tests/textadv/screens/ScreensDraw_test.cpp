@@ -184,13 +184,22 @@ TEST_F(ScreensDraw, TheDeckSizeTurnsRedOutOfRange)
     rEditor->Activate();
     Ticks(DeckEditor::cxFadeTicks);
     const auto tDraw = [rEditor]() { rEditor->Render(); };
-    // "20" at (955, 617) in white; the warning's place at the right edge of x 1098 stays dark.
+    // The reason's band above the deck size, from (905, 560); nothing red there while
+    // the size is in range, and never any over the card rows' counts at the right.
+    const auto tRedInBand = [&]() {
+        for (int y = 561; y < 580; y += 2)
+            for (int x = 906; x < 1000; x += 2)
+                if (Near(x, y, 255, 0, 0, tDraw)) return true;
+        return false;
+    };
+    // "20" at (955, 617) in white.
     EXPECT_TRUE(Near(957, 625, 255, 255, 255, tDraw));
-    EXPECT_TRUE(Near(1090, 650, 0, 0, 0, tDraw));
+    EXPECT_FALSE(tRedInBand());
 
     rEditor->SetHandCounters(0, 1, 0, 5);
     EXPECT_TRUE(Near(957, 625, 255, 0, 0, tDraw));
-    EXPECT_TRUE(Near(1090, 650, 255, 0, 0, tDraw));
+    EXPECT_TRUE(tRedInBand()) << "the reason in red above the deck size";
+    EXPECT_TRUE(Near(1090, 650, 0, 0, 0, tDraw)) << "nothing over the rows' counts";
     // Water's row of cards: one white card, then grey places up to its maximum.
     EXPECT_TRUE(Near(144 + 13 + 1, 386 - 3 + 1, 0, 0, 255, tDraw));
     EXPECT_TRUE(Near(144 + 13 + 22 + 1, 386 - 3 + 1, 0, 0, 51, tDraw));
