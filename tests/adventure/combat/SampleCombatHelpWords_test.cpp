@@ -7,6 +7,20 @@ namespace {
 
 using ktest::SampleCombatText;
 
+// How much of pText stands bright on the screen when written on one of the help panel's
+// first pLines lines: the best share over those lines.
+float PanelLineShare(const ktest::CanvasReadback& pScreen, BirchFont* pFont, const char* pText, int pLines)
+{
+    float tBest = 0.0f;
+    for (int tLine = 0; tLine < pLines; tLine++) {
+        const float tY = 590.0f + static_cast<float>(pFont->GetTextHeight()) * static_cast<float>(tLine);
+        const ktest::CanvasReadback tAlone([&] { pFont->DrawText(596.0f, tY, 0, 1.0f, pText); });
+        tBest = std::max(tBest, ktest::ShareStillBright(pScreen, ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel),
+                                                        ktest::cxGlyphLevel));
+    }
+    return tBest;
+}
+
 // The first line under the title names whom the command reaches, in brackets for a skill
 // and for a worn item alike.
 TEST_F(SampleCombatText, ItemsAndSkillsNameTheirTargetInOneForm)
@@ -97,14 +111,7 @@ TEST_F(SampleCombatText, ATonicAimedAtFullHealthIsRefusedAndSaysWhy)
     const std::string tWhy = std::string(rUp->GetDisplayName()) + " is at full health.";
     const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
     ASSERT_TRUE(tScreen.IsRead());
-    float tBest = 0.0f;
-    for (int tLine = 0; tLine < 8; tLine++) {
-        const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
-        const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, tWhy.c_str()); });
-        tBest = std::max(tBest, ktest::ShareStillBright(tScreen, ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel),
-                                                        ktest::cxGlyphLevel));
-    }
-    EXPECT_GT(tBest, 0.95f) << "\"" << tWhy << "\" is not on the panel";
+    EXPECT_GT(PanelLineShare(tScreen, rSmall, tWhy.c_str(), 8), 0.95f) << "\"" << tWhy << "\" is not on the panel";
 
     Tap(SDL_SCANCODE_Z);
     Tick(5);
@@ -150,14 +157,7 @@ TEST_F(SampleCombatText, APoulticeAimedAtFullHealthIsRefusedUnlessItDrawsOutPois
     const std::string tWhy = std::string(rUp->GetDisplayName()) + " is at full health.";
     const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
     ASSERT_TRUE(tScreen.IsRead());
-    float tBest = 0.0f;
-    for (int tLine = 0; tLine < 8; tLine++) {
-        const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
-        const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, tWhy.c_str()); });
-        tBest = std::max(tBest, ktest::ShareStillBright(tScreen, ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel),
-                                                        ktest::cxGlyphLevel));
-    }
-    EXPECT_GT(tBest, 0.95f) << "\"" << tWhy << "\" is not on the panel";
+    EXPECT_GT(PanelLineShare(tScreen, rSmall, tWhy.c_str(), 8), 0.95f) << "\"" << tWhy << "\" is not on the panel";
 
     Tap(SDL_SCANCODE_Z);
     Tick(5);
@@ -191,14 +191,7 @@ TEST_F(SampleCombatText, TheSurrenderHelpSaysWhatLosingCosts)
     const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
     ASSERT_TRUE(tScreen.IsRead());
     for (const char* rLine : cxLines) {
-        float tBest = 0.0f;
-        for (int tLine = 0; tLine < 6; tLine++) {
-            const float tY = 590.0f + static_cast<float>(rSmall->GetTextHeight()) * static_cast<float>(tLine);
-            const ktest::CanvasReadback tAlone([&] { rSmall->DrawText(596.0f, tY, 0, 1.0f, rLine); });
-            tBest = std::max(tBest, ktest::ShareStillBright(tScreen, ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel),
-                                                            ktest::cxGlyphLevel));
-        }
-        EXPECT_GT(tBest, 0.95f) << "\"" << rLine << "\" is not on the panel";
+        EXPECT_GT(PanelLineShare(tScreen, rSmall, rLine, 6), 0.95f) << "\"" << rLine << "\" is not on the panel";
     }
 }
 

@@ -31,6 +31,19 @@ protected:
         mLibrary->RegisterFont("Sans 16", new BirchFont(), "None");
         mLibrary->RegisterFont("Sans 24", new BirchFont(), "None");
     }
+    // The text adventure launched from its script with the opening page passed: its
+    // level, or null when the launch failed.
+    TextLevel* LaunchPastTheOpening()
+    {
+        if (!Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')")) return nullptr;
+        TextLevel* rLevel = TextLevel::Fetch();
+        if (!rLevel) return nullptr;
+        Tick();
+        Key(SDL_SCANCODE_X);
+        Tick();
+        Tick();
+        return rLevel;
+    }
     int CountCards(const WordCombat* pCombat, int pKind, uint8_t pElements) const
     {
         int tCount = 0;
@@ -44,13 +57,8 @@ protected:
 
 TEST_F(SampleWordCards, CardsFightsTwoWispsTurnByTurnAndInActiveTime)
 {
-    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
-    TextLevel* rLevel = TextLevel::Fetch();
+    TextLevel* rLevel = LaunchPastTheOpening();
     ASSERT_NE(rLevel, nullptr);
-    Tick();
-    Key(SDL_SCANCODE_X);
-    Tick();
-    Tick();
 
     // Won turn by turn: the victory script reads the outcome back.
     Type("cards");
@@ -113,13 +121,8 @@ TEST_F(SampleWordCards, CardsFightsTwoWispsTurnByTurnAndInActiveTime)
 // from the next fight.
 TEST_F(SampleWordCards, TheWinTellsTheHitPointsAndPotionsThePaneShows)
 {
-    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
-    TextLevel* rLevel = TextLevel::Fetch();
+    TextLevel* rLevel = LaunchPastTheOpening();
     ASSERT_NE(rLevel, nullptr);
-    Tick();
-    Key(SDL_SCANCODE_X);
-    Tick();
-    Tick();
     struct Case
     {
         int mHPAtStart;
@@ -161,13 +164,8 @@ TEST_F(SampleWordCards, TheWinTellsTheHitPointsAndPotionsThePaneShows)
 // the room he stands in, never the meadow's grass away from it.
 TEST_F(SampleWordCards, EachFightTellsOfTheRoomItIsFoughtIn)
 {
-    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
-    TextLevel* rLevel = TextLevel::Fetch();
+    TextLevel* rLevel = LaunchPastTheOpening();
     ASSERT_NE(rLevel, nullptr);
-    Tick();
-    Key(SDL_SCANCODE_X);
-    Tick();
-    Tick();
     const auto tLogHas = [rLevel](const std::string& pLine) {
         for (int i = 0; const TextPack* rLine = static_cast<const TextPack*>(rLevel->GetTextLog()->GetElementBySlot(i)); i++) {
             if (pLine == rLine->mText) return true;
@@ -221,13 +219,8 @@ TEST_F(SampleWordCards, EachFightTellsOfTheRoomItIsFoughtIn)
 // and strike cards the panel raises.
 TEST_F(SampleWordCards, TheTallyAddsUpToTheTotalAndNamesTheDeckBonuses)
 {
-    ASSERT_TRUE(Run("LM_ExecuteScript('Data/TextAdventure/Launch.lua')"));
-    TextLevel* rLevel = TextLevel::Fetch();
+    TextLevel* rLevel = LaunchPastTheOpening();
     ASSERT_NE(rLevel, nullptr);
-    Tick();
-    Key(SDL_SCANCODE_X);
-    Tick();
-    Tick();
     Type("cards");
     BeginFight();
     ASSERT_TRUE(rLevel->IsCombatActive());
