@@ -70,6 +70,15 @@ protected:
     {
         return Level() ? static_cast<DoorPackage*>(Level()->GetChestList()->GetElementByName(pName)) : nullptr;
     }
+    // The leader walked along the path to stand over pActor, then turned down to face it.
+    bool StandFacingDownTo(const TilemapActor* pActor)
+    {
+        if (!WalkTowards(pActor->GetWorldX(), 56.0f)) return false;
+        SetKeys({ SDL_SCANCODE_DOWN });
+        Tick(10);
+        SetKeys({});
+        return true;
+    }
 };
 
 TEST_F(SampleFieldTalk, TheSagesLineIsDrawnInTheBoxUnderItsNameAndTheFieldGoesOnAfter)
@@ -80,10 +89,7 @@ TEST_F(SampleFieldTalk, TheSagesLineIsDrawnInTheBoxUnderItsNameAndTheFieldGoesOn
     ASSERT_NE(rSage, nullptr);
 
     // Along the path to stand over the sage, then facing it, the activate key.
-    ASSERT_TRUE(WalkTowards(rSage->GetWorldX(), 56.0f)) << Where();
-    SetKeys({ SDL_SCANCODE_DOWN });
-    Tick(10);
-    SetKeys({});
+    ASSERT_TRUE(StandFacingDownTo(rSage)) << Where();
     ASSERT_EQ(Leader()->GetFacing(), 4) << Where();
     Tap(SDL_SCANCODE_Z);
     WorldDialogue* rBox = WorldDialogue::Fetch();
@@ -129,10 +135,7 @@ TEST_F(SampleFieldTalk, TheSageTellsANewPlayerThePauseKeyAndTheCampfire)
     ASSERT_TRUE(NewGame());
     TilemapActor* rSage = Actor("Sage");
     ASSERT_NE(rSage, nullptr);
-    ASSERT_TRUE(WalkTowards(rSage->GetWorldX(), 56.0f)) << Where();
-    SetKeys({ SDL_SCANCODE_DOWN });
-    Tick(10);
-    SetKeys({});
+    ASSERT_TRUE(StandFacingDownTo(rSage)) << Where();
     Tap(SDL_SCANCODE_Z);
     WorldDialogue* rBox = WorldDialogue::Fetch();
     ASSERT_TRUE(rBox->IsVisible()) << Where();

@@ -233,20 +233,13 @@ bool AdventureMenu::HandleEquipClick(float pX, float pY)
     if (!mIsChoosingEquipment) {
         if (pX < cxSlotRowsLeft || pX >= cxSlotRowsRight) return false;
         if (pY < cxSlotRowsTop || pY >= cxSlotRowsTop + 6.0f * cxEquipRowPitch) return false;
-        const int tSlot = static_cast<int>((pY - cxSlotRowsTop) / cxEquipRowPitch);
-        if (tSlot == mCursor) return true;
-        mCursor = tSlot;
-        PlaySound("Menu|ChangeHighlight");
-        return false;
+        return ClickHighlightsOrChooses(mCursor, static_cast<int>((pY - cxSlotRowsTop) / cxEquipRowPitch));
     }
     if (pX < cxListRowsLeft || pX >= cxListRowsRight) return false;
     if (pY < cxListRowsTop || pY >= cxListRowsTop + cxEquipListRows * cxEquipRowPitch) return false;
     const int tRow = std::max(0, mEquipScrollOffset) + static_cast<int>((pY - cxListRowsTop) / cxEquipRowPitch);
     if (tRow >= mEquippableList->GetListSize()) return false;
-    if (tRow == mCursor) return true;
-    mCursor = tRow;
-    PlaySound("Menu|ChangeHighlight");
-    return false;
+    return ClickHighlightsOrChooses(mCursor, tRow);
 }
 
 void AdventureMenu::RenderEquipMenu()

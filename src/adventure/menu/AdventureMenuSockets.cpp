@@ -138,10 +138,7 @@ bool AdventureMenu::HandleSocketClick(AdventureItem* pItem, float pX, float pY)
     if (pY < cxGemRowsTop || pY >= cxGemRowsTop + cxSocketRowPitch * cxGemListRows) return false;
     const int tRow = std::max(0, mSocketScrollOffset) + static_cast<int>((pY - cxGemRowsTop) / cxSocketRowPitch);
     if (tRow >= rGems->GetListSize()) return false;
-    if (tRow == mSocketGemCursor) return true;
-    mSocketGemCursor = tRow;
-    PlaySound("Menu|ChangeHighlight");
-    return false;
+    return ClickHighlightsOrChooses(mSocketGemCursor, tRow);
 }
 
 void AdventureMenu::RenderSocketMode()

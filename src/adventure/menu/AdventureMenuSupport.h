@@ -45,6 +45,16 @@ inline void PlaySound(const char* pCue)
     if (rAudio) rAudio->PlaySound(pCue);
 }
 
+// A click on row pRow of a list: on the highlighted row it chooses it (true); on another
+// row it highlights that row with the cue (false).
+inline bool ClickHighlightsOrChooses(int& rCursor, int pRow)
+{
+    if (pRow == rCursor) return true;
+    rCursor = pRow;
+    PlaySound("Menu|ChangeHighlight");
+    return false;
+}
+
 inline AdventureCombatUI* Combat()
 {
     return AdventureCombatUI::Fetch();
