@@ -706,7 +706,8 @@ TEST_F(SampleVeilwoodStory, HaleLeavesTheStageWithHisTalk)
 
 // Talk mode says under the time bar what its clicks do, in each of its states: with no
 // one chosen, pointing at the row of found objects with no one chosen (a click there
-// shows nothing), and with the keeper chosen. Look mode has no such line.
+// shows nothing and is answered with a line to choose someone first), and with the
+// keeper chosen. Look mode has no such line.
 TEST_F(SampleVeilwoodStory, TalkModeSaysHowToShowAFoundObject)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
@@ -733,6 +734,10 @@ TEST_F(SampleVeilwoodStory, TalkModeSaysHowToShowAFoundObject)
     EXPECT_GT(MaskDifference(tNoOne, tOnRow), 100u) << "pointing at the row says nothing new";
     Click(static_cast<int>(rSlot.mXCenter), static_cast<int>(rSlot.mYCenter));
     EXPECT_TRUE(rDialogue->IsInvestigating()) << "a found object was shown to no one";
+    // The click is answered, in gold, even once the mouse has left the row.
+    const auto tAnswer = Said(683, 300, &tCount);
+    EXPECT_GT(MaskDifference(tNoOne, tAnswer), 100u) << "the click on the row went unanswered";
+    EXPECT_GT(CountNear(Capture(), 400, 38, 966, 80, {255, 209, 89}), 200) << "the answer is not in gold";
     Click(492, 450);
     ASSERT_EQ(rDialogue->GetSelectedTalker(), 0);
     const auto tChosen = Said(683, 300, &tCount);

@@ -213,6 +213,8 @@ public:
     // when the mouse leaves it reads as an answer to a click on the scene.
     static constexpr float cxBarSlide = 0.0f;
     static constexpr int cxPanelTicks = 15;
+    // How long Talk mode's line answers a found object clicked with no one chosen.
+    static constexpr int cxShowToNoOneTicks = 150;
     static constexpr int cxEdgeScrollTicks = 15;
     // The close-up's frame; the found object's picture is drawn 25 pixels inside it.
     static constexpr float cxCloseupLft = 275.0f;
@@ -412,6 +414,8 @@ private:
     // The bar button under the mouse: -1 none, else its bar rectangle (0 look/talk, 1 leave).
     int32_t mHoveredBarButton = -1;
     int32_t mSelectedTalker = -1;
+    // Ticks left of the line saying to choose someone before showing a found object.
+    int32_t mShowToNoOneTimer = 0;
     VeilwoodDialogueCharacter* rLastSelectedTalker = nullptr;
     BirchLinkedList* mTalkables = nullptr;
     TwoDimensionReal mTalkRects[cxTalkRects];

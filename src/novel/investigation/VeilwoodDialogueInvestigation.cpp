@@ -72,6 +72,7 @@ void VeilwoodDialogue::ResetInvestigationState()
     mTalkScroll = 0;
     mHoveredPortrait = -1;
     mSelectedTalker = -1;
+    mShowToNoOneTimer = 0;
     rLastSelectedTalker = nullptr;
 }
 
@@ -84,6 +85,7 @@ void VeilwoodDialogue::DeactivateTalkingMode()
 {
     mTalking = false;
     mSelectedTalker = -1;
+    mShowToNoOneTimer = 0;
 }
 
 void VeilwoodDialogue::ClearInvestigationData()

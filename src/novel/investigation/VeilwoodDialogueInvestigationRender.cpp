@@ -167,14 +167,17 @@ void VeilwoodDialogue::RenderInvestigationMode()
 
     // 2b. In Talk mode a line under the time bar says what the clicks do: choose
     // someone, then show them a found object from the row. Pointing at the row with no
-    // one chosen, it says that someone must be chosen first.
+    // one chosen, it says that someone must be chosen first; a found object clicked
+    // then is answered in gold for a while.
     if (mTalking && rInterfaceFont && mTalkables->GetListSize() > 0) {
         float tMX = 0.0f, tMY = 0.0f;
         veilwood::ReadMouse(tMX, tMY);
         bool tOnRow = false;
         for (int i = 0; i < cxInventorySlots; i++) tOnRow = tOnRow || mBarRects[4 + i].IsPointWithin(tMX, tMY - GetBarDrop());
         std::string tLine;
-        if (mSelectedTalker == -1 && tOnRow) tLine = "Choose someone to talk to first, then show them a found object.";
+        const bool tAnswer = mSelectedTalker == -1 && mShowToNoOneTimer > 0;
+        if (tAnswer) tLine = "Whom to show it to? Choose someone above first, then click the object again.";
+        else if (mSelectedTalker == -1 && tOnRow) tLine = "Choose someone to talk to first, then show them a found object.";
         else if (mSelectedTalker == -1) tLine = "Click someone to talk to them; a found object clicked then is shown to them.";
         else {
             const char* tName = mTalkables->GetNameOfElementBySlot(mTalkScroll + mHoveredPortrait);
@@ -187,7 +190,10 @@ void VeilwoodDialogue::RenderInvestigationMode()
         const float tWidth = static_cast<float>(rInterfaceFont->GetTextWidth(tLine.c_str()));
         const float tScale = std::min(0.75f, tWidth > 0.0f ? tRoom / tWidth : 1.0f);
         const float tTextH = static_cast<float>(rInterfaceFont->GetTextHeight()) * tScale;
+        // The answer to a found object clicked with no one chosen stands out in gold.
+        if (tAnswer) KestrelColor::SetMixer(1.0f, 0.82f, 0.35f, 1.0f);
         rInterfaceFont->DrawText(683.0f, (cxHintTop + cxHintBot - tTextH) / 2.0f, cxFontCenterX, tScale, tLine.c_str());
+        if (tAnswer) KestrelColor::ClearMixer();
     }
 
     // 3. The bottom bar, slid down by how far it is from shown.

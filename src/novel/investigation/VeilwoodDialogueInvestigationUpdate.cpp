@@ -45,6 +45,9 @@ void VeilwoodDialogue::UpdateInvestigationMode()
         if (mBarRects[i].IsPointWithin(tMX, tBarMY)) mHoveredBarButton = i;
     }
 
+    if (mShowToNoOneTimer > 0 && (!mTalking || mSelectedTalker != -1)) mShowToNoOneTimer = 0;
+    else if (mShowToNoOneTimer > 0) mShowToNoOneTimer--;
+
     if (mTalking && mTalkPanelTimer < cxPanelTicks) mTalkPanelTimer++;
     else if (!mTalking && mTalkPanelTimer > 0) mTalkPanelTimer--;
 
@@ -203,6 +206,9 @@ void VeilwoodDialogue::UpdateInvestigationMode()
         if (!mTalking) {
             const std::string tScript(rObject->mScript);
             veilwood::RunScriptWith(tScript.c_str(), tArgument.c_str());
+        } else if (mSelectedTalker == -1) {
+            // Shown to no one: the line under the time bar says to choose someone first.
+            mShowToNoOneTimer = cxShowToNoOneTicks;
         } else if (VeilwoodDialogueCharacter* rTalker = Talker()) {
             RunTalker(rTalker, tArgument.c_str());
         }
