@@ -9,6 +9,7 @@
 #include "present/input/ControlManager.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -183,11 +184,11 @@ void FlexMenu::UpdateRebindingMode()
 
     if (mCaptureRow != -1) {
         int* rCodes = &mRebindCodes[mCaptureRow][mCaptureSecondary ? 3 : 0];
+        // Escape clears; every other key, the game's back key too, is taken as the new
+        // binding, so the wait never holds a player and no key is kept from binding.
+        // Pressing the key a binding has already keeps it, as the prompt says.
         if (rControls->IsFirstPress("Escape")) {
             rCodes[0] = rCodes[1] = rCodes[2] = -1;
-        } else if (rControls->IsFirstPress("Cancel")) {
-            // The game's back key ends the wait and keeps the binding, as the prompt says;
-            // a player who only knows the game's keys is never stuck here.
         } else if (rControls->IsAnyKeyPressed()) {
             rControls->GetKeyPressCodes(rCodes[0], rCodes[1], rCodes[2]);
         } else {
@@ -321,14 +322,24 @@ void FlexMenu::RenderRebindingMode()
         const std::string tPromptText =
             std::string("Press the key/joypad/mouse button for ") + RowLabel(mRebindNames[mCaptureRow]) + ".";
         const char* cxPrompt = tPromptText.c_str();
-        const std::string tClearText =
-            std::string("Press Escape to clear, or press ") + ControlManager::KeyLabel("Cancel") + " to keep it.";
+        // The binding waiting for its key is kept by pressing that key again.
+        const int* rWaiting = &mRebindCodes[mCaptureRow][mCaptureSecondary ? 3 : 0];
+        char tHeld[32];
+        FormatBinding(tHeld, sizeof(tHeld), rWaiting);
+        const std::string tClearText = rWaiting[0] == -1
+                                           ? std::string("Press Escape to leave it unbound.")
+                                           : std::string("Press Escape to clear, or press ") + tHeld + " to keep it.";
         const char* cxClear = tClearText.c_str();
-        // Two lines at scale 2, one under the other, centred in the box.
+        // Two lines at scale 2, one under the other, centred in the box; a line too wide
+        // for the canvas at that scale is drawn smaller.
         const float tTop = tPrompt.mYCenter - 2.0f * tTextH;
-        rMenuFont->DrawText(683.0f - static_cast<float>(rMenuFont->GetTextWidth(cxPrompt)), tTop, 0, 2.0f, cxPrompt);
-        rMenuFont->DrawText(683.0f - static_cast<float>(rMenuFont->GetTextWidth(cxClear)), tTop + 2.0f * tTextH, 0, 2.0f,
-                            cxClear);
+        auto DrawCentred = [&](float pY, const char* pText) {
+            const float tWidth = static_cast<float>(rMenuFont->GetTextWidth(pText));
+            const float tScale = tWidth > 0.0f ? std::min(2.0f, 1326.0f / tWidth) : 2.0f;
+            rMenuFont->DrawText(683.0f - tWidth * tScale * 0.5f, pY, 0, tScale, pText);
+        };
+        DrawCentred(tTop, cxPrompt);
+        DrawCentred(tTop + 2.0f * tTextH, cxClear);
     }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }

@@ -112,10 +112,10 @@ TEST_F(SamplePauseMenuKeys, RebindingHidesTheSettingsAndNamesTheMenuKey)
         << "the rebinding screen does not say which key opens the pause menu";
 }
 
-// On the rebinding screen the game's back key answers as on every other screen: while a
-// binding waits for its key, X ends the wait and the binding stays as it was; then X
-// leaves the screen for the settings.
-TEST_F(SamplePauseMenuKeys, TheBackKeyEndsTheWaitForAKeyThenLeavesTheRebinding)
+// On the rebinding screen the game's back key can be bound like any other: while a
+// binding waits for its key, X ends the wait as that binding's new key; then, with no
+// binding waiting, X leaves the screen for the settings.
+TEST_F(SamplePauseMenuKeys, TheBackKeyBindsWhileAKeyIsAwaitedThenLeavesTheRebinding)
 {
     AdventureMenu* rMenu = OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
@@ -137,8 +137,13 @@ TEST_F(SamplePauseMenuKeys, TheBackKeyEndsTheWaitForAKeyThenLeavesTheRebinding)
     ASSERT_NE(DrawField().Region(0, 0, 1366, 768), tBefore.Region(0, 0, 1366, 768)) << "no wait for a key began";
     Tap(SDL_SCANCODE_X);
     Tick(2);
-    EXPECT_EQ(DrawField().Region(0, 0, 1366, 768), tBefore.Region(0, 0, 1366, 768))
-        << "X did not end the wait with the binding kept";
+    const CanvasReadback tAfter = DrawField();
+    // The shade is gone from the rows above, and the "Run" row's second cell changed.
+    EXPECT_EQ(tAfter.Region(0, 0, 1366, 115.2f + 3.0f * tRowH), tBefore.Region(0, 0, 1366, 115.2f + 3.0f * tRowH))
+        << "X did not end the wait for a key";
+    EXPECT_NE(tAfter.Region(204.9f + 312.0f, tTop, 204.9f + 460.0f, tTop + tRowH),
+              tBefore.Region(204.9f + 312.0f, tTop, 204.9f + 460.0f, tTop + tRowH))
+        << "X was not taken as the binding";
     ASSERT_TRUE(rMenu->IsRebinding());
     Tap(SDL_SCANCODE_X);
     Tick(2);

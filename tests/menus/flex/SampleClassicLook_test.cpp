@@ -165,6 +165,35 @@ protected:
         tInside.Set(pBox.mLft + 6.0f, pBox.mTop + 6.0f, pBox.mRgt - 6.0f, pBox.mBot - 6.0f);
         return Spread(pFrame, tInside).mCount;
     }
+    // How wide the ink across a band of the canvas runs, from its leftmost to its
+    // rightmost column; 0 with none.
+    static int InkWidth(ktest::PieceReader& pFrame, float pLeft, float pTop, float pRight, float pBottom)
+    {
+        TwoDimensionReal tBox;
+        tBox.Set(pLeft, pTop, pRight, pBottom);
+        const InkSpread tInk = Spread(pFrame, tBox);
+        int tLeft = -1;
+        for (int x = static_cast<int>(pLeft); x < static_cast<int>(pRight) && tLeft < 0; x++) {
+            for (int y = static_cast<int>(pTop); y < static_cast<int>(pBottom); y++) {
+                if (Ink(pFrame, x, y)) {
+                    tLeft = x;
+                    break;
+                }
+            }
+        }
+        return tInk.mCount > 0 ? tInk.mRight - tLeft + 1 : 0;
+    }
+    // From the main menu to the controls screen, through "Load Game"'s controls box.
+    void OpenControls(FlexMenu* pMain)
+    {
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(pMain->IsLoadingMode());
+        const TwoDimensionReal tControls = pMain->GetControlsBox();
+        Click(static_cast<int>(tControls.mXCenter), static_cast<int>(tControls.mYCenter));
+        ASSERT_TRUE(pMain->IsRebindingMode());
+    }
     std::string Printed()
     {
         if (!mCapture) return std::string();
@@ -397,22 +426,6 @@ TEST_F(SampleClassicLook, TheKeyPromptNamesTheControlAndLeavesItsRowInSight)
     ASSERT_TRUE(rMain->IsRebindingMode());
     BirchFont* rFont = rMain->ResolveFont();
     ASSERT_NE(rFont, nullptr);
-    // Ink across a band of the canvas: its leftmost and rightmost columns.
-    auto tInkSpan = [&](ktest::PieceReader& pFrame, float pLeft, float pTop, float pRight, float pBottom) {
-        TwoDimensionReal tBox;
-        tBox.Set(pLeft, pTop, pRight, pBottom);
-        const InkSpread tInk = Spread(pFrame, tBox);
-        int tLeft = -1;
-        for (int x = static_cast<int>(pLeft); x < static_cast<int>(pRight) && tLeft < 0; x++) {
-            for (int y = static_cast<int>(pTop); y < static_cast<int>(pBottom); y++) {
-                if (Ink(pFrame, x, y)) {
-                    tLeft = x;
-                    break;
-                }
-            }
-        }
-        return tInk.mCount > 0 ? tInk.mRight - tLeft + 1 : 0;
-    };
     const struct {
         int mRow;
         const char* mLabel;
@@ -424,17 +437,58 @@ TEST_F(SampleClassicLook, TheKeyPromptNamesTheControlAndLeavesItsRowInSight)
         ASSERT_EQ(rMain->GetCaptureRow(), rCase.mRow);
         ktest::PieceReader tFrame([&] { rMain->Render(); });
         // The row's name, whole, in its name column.
-        const int tName = tInkSpan(tFrame, tRow.mLft + 6.0f, tRow.mTop + 6.0f, tRow.mLft + 160.0f, tRow.mBot - 6.0f);
+        const int tName = InkWidth(tFrame, tRow.mLft + 6.0f, tRow.mTop + 6.0f, tRow.mLft + 160.0f, tRow.mBot - 6.0f);
         EXPECT_NEAR(tName, rFont->GetTextWidth(rCase.mLabel), 6) << "the row being bound is not readable";
         // The prompt's first line, at twice the font's size, names the same control.
         const std::string tPrompt = std::string("Press the key/joypad/mouse button for ") + rCase.mLabel + ".";
         const int tFirst = rCase.mRow >= 3 && rCase.mRow <= 5 ? 6 : 3;
         const float tMiddle = (rMain->GetRebindRow(tFirst).mTop + rMain->GetRebindRow(tFirst + 2).mBot) / 2.0f;
         const float tLineH = 2.0f * static_cast<float>(rFont->GetTextHeight());
-        const int tLine = tInkSpan(tFrame, 20.0f, tMiddle - tLineH + 2.0f, 1346.0f, tMiddle - 2.0f);
+        const int tLine = InkWidth(tFrame, 20.0f, tMiddle - tLineH + 2.0f, 1346.0f, tMiddle - 2.0f);
         EXPECT_NEAR(tLine, 2 * rFont->GetTextWidth(tPrompt.c_str()), 10) << "the prompt does not name the control";
         Tap(SDL_SCANCODE_X);
         ASSERT_EQ(rMain->GetCaptureRow(), -1);
+    }
+    Tap(SDL_SCANCODE_ESCAPE);
+    rMain->DeactivateLoadingMode();
+    EXPECT_EQ(Printed(), "");
+}
+
+// Every key can be bound, the game's back key X too; only Escape, which clears, is
+// kept from binding. The prompt's second line says so truthfully: pressing the key a
+// binding has keeps it, and an unbound one is left unbound by Escape.
+TEST_F(SampleClassicLook, EveryKeyButEscapeBindsAndThePromptSaysHowABindingIsKept)
+{
+    FlexMenu* rMain = BootInLook(false);
+    ASSERT_NE(rMain, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenControls(rMain));
+    BirchFont* rFont = rMain->ResolveFont();
+    ASSERT_NE(rFont, nullptr);
+    const struct {
+        int mRow;
+        int mColumn;
+        const char* mLine;
+        SDL_Scancode mKey;
+    } cxCases[] = {
+        { 6, 1, "Press Escape to leave it unbound.", SDL_SCANCODE_X },
+        { 4, 0, "Press Escape to clear, or press Z to keep it.", SDL_SCANCODE_Z },
+        { 0, 1, "Press Escape to clear, or press W to keep it.", SDL_SCANCODE_X },
+    };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mLine);
+        const TwoDimensionReal tRow = rMain->GetRebindRow(rCase.mRow);
+        Click(static_cast<int>(tRow.mLft) + (rCase.mColumn == 0 ? 190 : 340), static_cast<int>(tRow.mTop) + 20);
+        ASSERT_EQ(rMain->GetCaptureRow(), rCase.mRow);
+        ktest::PieceReader tFrame([&] { rMain->Render(); });
+        const int tFirst = rCase.mRow >= 3 && rCase.mRow <= 5 ? 6 : 3;
+        const float tMiddle = (rMain->GetRebindRow(tFirst).mTop + rMain->GetRebindRow(tFirst + 2).mBot) / 2.0f;
+        const float tLineH = 2.0f * static_cast<float>(rFont->GetTextHeight());
+        EXPECT_NEAR(InkWidth(tFrame, 20.0f, tMiddle + 2.0f, 1346.0f, tMiddle + tLineH - 2.0f),
+                    2 * rFont->GetTextWidth(rCase.mLine), 10)
+            << "the prompt does not say how the binding is kept";
+        Tap(rCase.mKey);
+        ASSERT_EQ(rMain->GetCaptureRow(), -1);
+        EXPECT_EQ(rMain->GetRebindCode(rCase.mRow, 3 * rCase.mColumn), rCase.mKey) << "the key was not bound";
     }
     Tap(SDL_SCANCODE_ESCAPE);
     rMain->DeactivateLoadingMode();
