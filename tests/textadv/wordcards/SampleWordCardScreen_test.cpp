@@ -378,11 +378,12 @@ TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
     const std::string tLog = WholeLog();
     // The line places each card by its kind, whatever order they are clicked in.
     // Each wisp is named by where it stands, and its charge bar is told apart from its
-    // hit points.
+    // hit points. The gold-framed ace and the potion in the corner are named too.
     for (const char* rWords : { "How to fight", "strike or guard", "ACT", "first wisp", "its own place on the line",
                                 "each new word goes in front", "Ember Wisp is the orange one on the left",
                                 "Mist Wisp the pale one on the right", "upright red bar",
-                                "its charge: it fills as the wisp gathers its next blow" }) {
+                                "its charge: it fills as the wisp gathers its next blow", "in a gold frame, is your ace",
+                                "recharges", "your potion", "fill your hearts again" }) {
         EXPECT_NE(tLog.find(rWords), std::string::npos) << rWords << " in " << tLog;
     }
     // The wait for a key is asked once, by the level's own prompt under the log.
