@@ -374,12 +374,13 @@ OPTIONS_BUTTONS = (
 
 # The deck editor's Accept (the deck is saved), Cancel, and Defaults (the counts go
 # back to the sample's own), inside the boxes the editor looks for their clicks in:
-# (1104, 653, 205 x 74), (923, 675, 168 x 56) and (52, 672, 168 x 56), all three the
-# same size on the same rows.
+# (1104, 653, 205 x 74), (923, 675, 168 x 56) and (52, 672, 168 x 56), on the same
+# rows. Save and Cancel are the same size; Reset keeps to the right of its box, where
+# the help page (from x 80) covers it whole instead of leaving its edge showing.
 DECK_BUTTONS = (
     ("DeckEd_ButtonSave.trim.png", (1122, 675, 168, 52), GREEN, "SAVE"),
     ("DeckEd_ButtonCancel.trim.png", (923, 675, 168, 52), RED, "CANCEL"),
-    ("DeckEd_ButtonReset.trim.png", (52, 675, 168, 52), BLUE, "RESET"),
+    ("DeckEd_ButtonReset.trim.png", (84, 675, 136, 52), BLUE, "RESET"),
 )
 
 # The deck editor's help page, drawn at (80, 39) over the editor: opaque, and reaching

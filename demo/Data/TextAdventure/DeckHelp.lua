@@ -12,6 +12,7 @@ local zPages = {
         "With an attack card, ACT strikes the first enemy in the row.",
         "The blow deals the attack card's own damage, plus each word card's,",
         "plus one for every word past the first.",
+        "Two or more cards of one element make a set: +1 for each past the first.",
         "Elements the enemy is weak to add more still.",
         "Your deck must hold at least one attack card." } },
     [31] = { "Defend Cards", {
@@ -28,10 +29,17 @@ local zPages = {
         "Starting Shields: the shields you hold as a fight begins.",
         "Length Bonus: one more for each word past the first." } },
 }
+-- A set: two or more cards of one element in a sentence, worth a point for each card
+-- past the first, as the fight's tally names it.
 for iElement, sElement in pairs(zElements) do
+    local sLower = string.lower(sElement)
     zPages[iElement] = { sElement .. " Cards", {
         sElement .. " cards add their element to an attack or a defence.",
-        "Enemies weak to " .. string.lower(sElement) .. " take more damage from them." } }
+        "Enemies weak to " .. sLower .. " take more damage from them.",
+        "Two or more " .. sLower .. " cards in one sentence make a set, worth +1 for",
+        "each " .. sLower .. " card past the first: three of them show",
+        "+2 " .. sElement .. " Set (3 cards) in the tally of a blow.",
+        "In a guard, each " .. sLower .. " card past the first gives one more " .. sLower .. " shield." } }
 end
 -- Any other mark: the element bonuses' page.
 local zPage = zPages[iButton] or { "Element Damage Bonuses", {

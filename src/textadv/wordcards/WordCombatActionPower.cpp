@@ -37,16 +37,17 @@ int64_t SaturatingAdd(int64_t pA, int64_t pB)
 
 // Element indices in the order the bonus and weakness lines list them.
 constexpr int cxLineOrder[6] = { 2, 1, 3, 4, 5, 6 };
-// A point for each further card of an element already in the sentence: named apart from
-// the deck editor's element damage bonuses.
+// Two or more cards of one element make a set, worth a point for each card past the
+// first: the line gives those points and the cards counted, so three cards read
+// "+2 Water Set (3 cards)". Named apart from the deck editor's element damage bonuses.
 const char* const cxBonusFormats[WordCombat::cxElements] = {
     nullptr,
-    "+%i Fire Pair Bonus",
-    "+%i Water Pair Bonus",
-    "+%i Wind Pair Bonus",
-    "+%i Earth Pair Bonus",
-    "+%i Life Pair Bonus",
-    "+%i Death Pair Bonus",
+    "+%i Fire Set (%i cards)",
+    "+%i Water Set (%i cards)",
+    "+%i Wind Set (%i cards)",
+    "+%i Earth Set (%i cards)",
+    "+%i Life Set (%i cards)",
+    "+%i Death Set (%i cards)",
 };
 const char* const cxElementNames[WordCombat::cxElements] = { "", "fire", "water", "wind", "earth", "life", "death" };
 // What a card's deck bonus is called, as the deck editor's panel names it.
@@ -164,7 +165,9 @@ int WordCombat::ComputeActionPower(bool pCommit)
     bool tIsCritical = false;
     if (pCommit) {
         for (int tIndex : cxLineOrder) {
-            if (tCount[tIndex] > 1) RegisterSentencePack(cxBonusFormats[tIndex], ElementIcon(tIndex), tCount[tIndex] - 1);
+            if (tCount[tIndex] > 1) {
+                RegisterSentencePack(cxBonusFormats[tIndex], ElementIcon(tIndex), tCount[tIndex] - 1, tCount[tIndex]);
+            }
         }
         if (mIsTurnMode && tFireExtra != 0 && tIsAttack) {
             RegisterSentencePack("+%i Fire Special Bonus", ElementIcon(1), tFireExtra);

@@ -75,6 +75,8 @@ void WordCombat::AttackPlayer(const CombatEnemyAttackPack* pAttack)
         Liberate(mShields, rShield);
         mFallingTokens->AddElementAsTail("X", rShield);
         rShield->MoveGravity();
+        // The shields left close up at once: a spent one leaves no gap in the row.
+        PositionShields();
         PlaySound("Combat|Impact_Debuff");
         return;
     }
@@ -99,6 +101,7 @@ void WordCombat::AttackPlayer(const CombatEnemyAttackPack* pAttack)
             }
             tDamage = 0;
         }
+        PositionShields();
     }
 
     // 4-6.

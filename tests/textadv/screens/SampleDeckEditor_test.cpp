@@ -147,7 +147,10 @@ TEST_F(SampleDeckEditor, EachQuestionMarkOpensAPageOfItsOwn)
         const char* mWords;
     };
     std::vector<std::string> tHeaders;
-    for (const Page& rPage : { Page{ 34, "Starting Shields" }, Page{ 35, "+Fire Damage" }, Page{ 30, "strikes" } }) {
+    // An element's page says what a set of its cards is worth, as the fight's tally writes it.
+    for (const Page& rPage : { Page{ 34, "Starting Shields" }, Page{ 35, "+Fire Damage" }, Page{ 30, "strikes" },
+                               Page{ 24, "+1 for each water card past the first: three of them show +2 Water Set (3 cards)" },
+                               Page{ 30, "make a set: +1 for each past the first" } }) {
         SCOPED_TRACE(rPage.mButton);
         ClickIn(rEditor->GetButton(rPage.mButton).mRect);
         ASSERT_TRUE(rEditor->IsHelpMode());

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 #include <utility>
 
@@ -96,19 +97,21 @@ TEST_F(SampleTextScreens, TheDeckEditorButtonsCarryTheirWords)
     ASSERT_TRUE(rEditor->IsActive());
     Ticks(30);
     ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-    // The buttons as drawn, 168 x 52 on one row, each inside the box the editor looks for its clicks in.
+    // The buttons as drawn, 52 high on one row, each inside the box the editor looks for its
+    // clicks in; Reset is narrower, to the right of its box, where the help page covers it.
     const struct
     {
         const char* mWord;
         int mButton;
         float mLft;
+        float mWidth;
         int mLetters;
-    } cxCases[] = { { "SAVE", DeckEditor::cxButtonAccept, 1122.0f, 4 },
-                    { "CANCEL", DeckEditor::cxButtonCancel, 923.0f, 6 },
-                    { "RESET", DeckEditor::cxButtonDefaults, 52.0f, 5 } };
+    } cxCases[] = { { "SAVE", DeckEditor::cxButtonAccept, 1122.0f, 168.0f, 4 },
+                    { "CANCEL", DeckEditor::cxButtonCancel, 923.0f, 168.0f, 6 },
+                    { "RESET", DeckEditor::cxButtonDefaults, 84.0f, 136.0f, 5 } };
     for (const auto& rCase : cxCases) {
         TwoDimensionReal tDrawn;
-        tDrawn.SetWH(rCase.mLft, 675.0f, 168.0f, 52.0f);
+        tDrawn.SetWH(rCase.mLft, 675.0f, rCase.mWidth, 52.0f);
         EXPECT_EQ(LettersOnButton(tReader, tDrawn), rCase.mLetters) << rCase.mWord;
         const TwoDimensionReal& rClicks = rEditor->GetButton(rCase.mButton).mRect;
         EXPECT_TRUE(rClicks.mLft <= tDrawn.mLft && rClicks.mTop <= tDrawn.mTop && rClicks.mRgt >= tDrawn.mRgt &&
@@ -173,6 +176,8 @@ TEST_F(SampleTextScreens, SaveStandsOnTheRowOfCancelAndAsTall)
 // through or beside it.
 TEST_F(SampleTextScreens, TheDeckEditorsHelpHidesTheEditorsButtons)
 {
+    // The editor's backing is as wide as the canvas: uploaded whole, as a real display allows.
+    ktest::ValueGuard<int> tMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
     TextLevel* rLevel = Launch();
     ASSERT_NE(rLevel, nullptr);
     DeckEditor* rEditor = rLevel->GetDeckEditor();
@@ -194,6 +199,22 @@ TEST_F(SampleTextScreens, TheDeckEditorsHelpHidesTheEditorsButtons)
             }
         }
         EXPECT_EQ(tShowing, 0) << "button " << tButton;
+    }
+    // Beside the page (drawn from x 80, 1226 wide), between it and the backing's rim, only
+    // the plain backing shows, dimmed: each column matches its own top pixel all the way
+    // down, with no edge of a button poking out from under the page.
+    const int cxBands[][2] = { { 24, 80 }, { 1307, 1342 } };
+    for (const auto& rBand : cxBands) {
+        int tOdd = 0;
+        std::string tFirst;
+        for (int x = rBand[0]; x < rBand[1]; x++) {
+            const ktest::RGB tPlain = tReader.At(x, 40);
+            for (int y = 40; y < 738; y++) {
+                if (tReader.Near(x, y, tPlain, 6)) continue;
+                if (tOdd++ == 0) tFirst = tReader.Near(x, y, tPlain, 6).message();
+            }
+        }
+        EXPECT_EQ(tOdd, 0) << "beside the page from x " << rBand[0] << ": " << tFirst;
     }
 }
 

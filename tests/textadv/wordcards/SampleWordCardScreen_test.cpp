@@ -41,16 +41,17 @@ protected:
         return tLog;
     }
 
-    // The card fight opened from a fresh game, its pictures and fonts found and its
-    // opening hand dealt; null, with the reason as a failure, when it did not open.
-    WordCombat* OpenTheCardFight()
+    // The card fight ("cards", or "quick cards" for active time) opened from a fresh game,
+    // its pictures and fonts found and its opening hand dealt; null, with the reason as a
+    // failure, when it did not open.
+    WordCombat* OpenTheCardFight(const std::string& pCommand = "cards")
     {
         TextLevel* rLevel = Launch();
         if (!rLevel) {
             ADD_FAILURE() << "the text level did not start";
             return nullptr;
         }
-        Type("cards");
+        Type(pCommand);
         BeginFight();
         WordCombat* rCombat = rLevel->GetWordCombatHandler();
         if (!rCombat || !rCombat->AreResourcesReady()) {
@@ -378,11 +379,12 @@ TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
     const std::string tLog = WholeLog();
     // The line places each card by its kind, whatever order they are clicked in.
     // Each wisp is named by where it stands, and its charge bar is told apart from its
-    // hit points.
+    // hit points. The gold-framed ace and the potion in the corner are named too.
     for (const char* rWords : { "How to fight", "strike or guard", "ACT", "first wisp", "its own place on the line",
                                 "each new word goes in front", "Ember Wisp is the orange one on the left",
                                 "Mist Wisp the pale one on the right", "upright red bar",
-                                "its charge: it fills as the wisp gathers its next blow" }) {
+                                "its charge: it fills as the wisp gathers its next blow", "in a gold frame, is your ace",
+                                "recharges", "your potion", "fill your hearts again" }) {
         EXPECT_NE(tLog.find(rWords), std::string::npos) << rWords << " in " << tLog;
     }
     // The wait for a key is asked once, by the level's own prompt under the log.
@@ -1365,6 +1367,50 @@ TEST_F(SampleWordCardScreen, AShieldsElementMarkIsLargeEnoughToRead)
         }
         EXPECT_GE(tMark, 60) << "the mark is too small to read";
     }
+}
+
+// A blow that spends some of the shields closes their row up at once: the shields left
+// stand 30 apart in a row centred on the canvas, as a gained shield lays it out, with no
+// gap where a spent one stood.
+TEST_F(SampleWordCardScreen, ABlowsSpentShieldsLeaveNoGapInTheRow)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    // A guard first, so that a blow leaves some shields standing.
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == WordCard::cxEffectDefend;
+    })) << "guard";
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    Ticks(30);
+    BirchLinkedList* rShields = rCombat->GetShields();
+    ASSERT_GE(rShields->GetListSize(), 4);
+
+    // The wisps move while the player pays time: shuffling again and again gives them plenty.
+    const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
+    int tBlows = 0;
+    for (int t = 0; t < 3000 && tBlows < 2 && rCombat->GetPlayerHP() > 0; t++) {
+        const int tBefore = rShields->GetListSize();
+        if (rCombat->IsShuffling() || rCombat->GetEnemyTime() > 0) Tick();
+        else ClickAt(rShuffle.mXCenter, rShuffle.mYCenter);
+        const int tLeft = rShields->GetListSize();
+        if (tLeft >= tBefore || tLeft == 0) continue;
+        // A token slides to its place within 15 ticks.
+        Ticks(20);
+        if (rShields->GetListSize() != tLeft) continue;
+        tBlows++;
+        SCOPED_TRACE(std::to_string(tLeft) + " of " + std::to_string(tBefore) + " shields left");
+        int k = 0;
+        for (BirchLinkedListEntry* rEntry = rShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, k++) {
+            const PlayerUIObject* rShield = static_cast<const PlayerUIObject*>(rEntry->rData);
+            ASSERT_NE(rShield->rImage, nullptr);
+            const float tWidth = static_cast<float>(rShield->rImage->GetTrueWidth());
+            const float tPlace = (1366.0f - 30.0f * static_cast<float>(tLeft)) / 2.0f + 30.0f * static_cast<float>(k) + tWidth / 2.0f;
+            EXPECT_NEAR(rShield->mX, tPlace, 0.5f) << "shield " << k;
+        }
+    }
+    EXPECT_GT(tBlows, 0) << "no blow left some shields standing";
 }
 
 // The portrait pane's row of hearts, which follows the fight's hit points, is as

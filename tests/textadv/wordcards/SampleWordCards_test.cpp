@@ -215,8 +215,8 @@ TEST_F(SampleWordCards, EachFightTellsOfTheRoomItIsFoughtIn)
 
 // The tally the fight slides in after ACT: every line's points add up to the total it
 // ends with, and the points the deck editor's bonus panel put on a card are named on
-// that card's line. Two waters against the ember wisp's water weakness, and the fire
-// and strike cards the panel raises.
+// that card's line. Three waters against the ember wisp's water weakness, a set whose
+// line counts its cards, and the fire and strike cards the panel raises.
 TEST_F(SampleWordCards, TheTallyAddsUpToTheTotalAndNamesTheDeckBonuses)
 {
     TextLevel* rLevel = LaunchPastTheOpening();
@@ -227,10 +227,10 @@ TEST_F(SampleWordCards, TheTallyAddsUpToTheTotalAndNamesTheDeckBonuses)
     WordCombat* rCombat = rLevel->GetWordCombatHandler();
     ASSERT_NE(rCombat, nullptr);
 
-    // The sentence "ember and rain and tide strike", each card taken from wherever the
-    // shuffle put it.
+    // The sentence "ember and rain and tide strike of wave", each card taken from wherever
+    // the shuffle put it.
     std::set<WordCard*> tUsed;
-    for (const char* rWord : { "ember", "and", "rain", "and", "tide", "strike" }) {
+    for (const char* rWord : { "ember", "and", "rain", "and", "tide", "strike", "of", "wave" }) {
         WordCard* rFound = nullptr;
         for (BirchLinkedListEntry* rEntry = rCombat->GetDeck()->GetHeadEntry(); rEntry && !rFound; rEntry = rEntry->rNext) {
             WordCard* rCard = static_cast<WordCard*>(rEntry->rData);
@@ -261,7 +261,7 @@ TEST_F(SampleWordCards, TheTallyAddsUpToTheTotalAndNamesTheDeckBonuses)
     }
     EXPECT_EQ(tSum, tPreview) << ::testing::PrintToString(tLines);
     const std::vector<std::string> cxNamed = { "+3 ember (+1 Fire Damage Bonus)", "+3 strike (+1 Attack Bonus)",
-                                               "+3 Water Weakness" };
+                                               "+3 Water Weakness", "+2 Water Set (3 cards)" };
     for (const std::string& rLine : cxNamed) {
         EXPECT_NE(std::find(tLines.begin(), tLines.end(), rLine), tLines.end()) << rLine << " in "
                                                                                 << ::testing::PrintToString(tLines);

@@ -47,12 +47,15 @@ TEST_F(WordCombatPower, AttackSentencesTable)
     const Case cxCases[] = {
         // 1 + 2 + 2 (water) + 1 (second water) + 3 (weakness once) + 1 (length).
         { "two waters against weakness 3", false, { { 2, WC::cxWater, "rain" }, { 2, WC::cxWater, "tide" } }, 1, { { 2, 3 } }, 10,
-          { "+2 tide", "+2 rain", "+1 strike", "+1 Water Pair Bonus", "+3 Water Weakness", "+1 Sentence Length", "Total Damage: 10" } },
+          { "+2 tide", "+2 rain", "+1 strike", "+1 Water Set (2 cards)", "+3 Water Weakness", "+1 Sentence Length", "Total Damage: 10" } },
         { "two fires in active time", false, { { 2, WC::cxFire, "ember" }, { 2, WC::cxFire, "flame" } }, 1, {}, 7,
-          { "+2 flame", "+2 ember", "+1 strike", "+1 Fire Pair Bonus", "+1 Sentence Length", "Total Damage: 7" } },
+          { "+2 flame", "+2 ember", "+1 strike", "+1 Fire Set (2 cards)", "+1 Sentence Length", "Total Damage: 7" } },
+        // A set of three: a point for each card past the first. 6 + 1 + 2 + 2 (length).
+        { "three waters", false, { { 2, WC::cxWater, "rain" }, { 2, WC::cxWater, "tide" }, { 2, WC::cxWater, "wave" } }, 1, {},
+          11, { "+2 wave", "+2 tide", "+2 rain", "+1 strike", "+2 Water Set (3 cards)", "+2 Sentence Length", "Total Damage: 11" } },
         // The fire special bonus counts only in turn mode.
         { "two fires in turn mode", true, { { 2, WC::cxFire, "ember" }, { 2, WC::cxFire, "flame" } }, 1, {}, 8,
-          { "+2 flame", "+2 ember", "+1 strike", "+1 Fire Pair Bonus", "+1 Fire Special Bonus", "+1 Sentence Length",
+          { "+2 flame", "+2 ember", "+1 strike", "+1 Fire Set (2 cards)", "+1 Fire Special Bonus", "+1 Sentence Length",
             "Total Damage: 8" } },
         // (6 + 1) x 1.5 = 10.5, truncated.
         { "death of seven", false, { { 6, WC::cxDeath, "doom" } }, 1, {}, 10,
@@ -65,7 +68,7 @@ TEST_F(WordCombatPower, AttackSentencesTable)
         { "fire and water twice each", false,
           { { 1, WC::cxFire, "ember" }, { 1, WC::cxWater, "rain" }, { 1, WC::cxFire, "flame" }, { 1, WC::cxWater, "tide" } }, 1,
           { { 1, 2 }, { 2, 3 } }, 15,
-          { "+1 flame", "+1 rain", "+1 ember", "+1 strike", "+1 tide", "+1 Water Pair Bonus", "+1 Fire Pair Bonus", "+3 Water Weakness",
+          { "+1 flame", "+1 rain", "+1 ember", "+1 strike", "+1 tide", "+1 Water Set (2 cards)", "+1 Fire Set (2 cards)", "+3 Water Weakness",
             "+2 Fire Weakness", "+3 Sentence Length", "Total Damage: 15" } },
     };
     for (const Case& rCase : cxCases) {
@@ -266,7 +269,7 @@ TEST_F(WordCombatPower, DefendGainsShieldsWithOneLifeAmongThem)
     // The words lend their elements, not their points: the numbered lines add up to
     // the total, and the total is the shields gained.
     const std::vector<std::string> cxLines = { "flame: fire shields", "ember: fire shields", "bloom: life shields", "+2 guard",
-                                               "+1 Fire Pair Bonus", "+2 Sentence Length", "Total Guard: 5" };
+                                               "+1 Fire Set (2 cards)", "+2 Sentence Length", "Total Guard: 5" };
     EXPECT_EQ(BreakdownLines(), cxLines);
     EXPECT_EQ(Enemy(0)->mHP, 100);
 }

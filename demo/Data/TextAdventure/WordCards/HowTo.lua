@@ -18,6 +18,11 @@ TL_SetProperty("Append", "ACT with strike hurts the first wisp, on the left, who
                "at the top; guard raises shields. Your hearts and shields are at the bottom. The ember wisp fears " ..
                "water, the mist wisp wind and earth. The mist wisp's heavier blow pierces shields (its bar says " ..
                "so while it gathers): only a shield of life stops it.")
+-- The ace and the potion stand in the corner without a word of their own: the page
+-- says what each is.
+TL_SetProperty("Append", "Bottom left, in a gold frame, is your ace: a strong wind card you place like any word. " ..
+               "Once used, a white round fills while it recharges, and then it comes back. Beside it is your " ..
+               "potion, with the number you carry: click it when you are hurt to fill your hearts again.")
 if (bActive) then
     TL_SetProperty("Append", "Quick cards: the wisps never wait, and cards come to your hand by themselves.")
 else
