@@ -51,7 +51,7 @@ protected:
     bool ReadToTheEnd()
     {
         WorldDialogue* rBox = WorldDialogue::Fetch();
-        for (int i = 0; i < 300 && rBox->IsVisible() && rBox->HasTextFlowing(); i++) Tick();
+        for (int i = 0; i < 500 && rBox->IsVisible() && rBox->HasTextFlowing(); i++) Tick();
         return rBox->IsVisible() && !rBox->HasTextFlowing();
     }
     // The letters the box holds now, its lines joined by one blank.
@@ -125,12 +125,14 @@ TEST_F(SampleFieldTalk, TheSagesLineIsDrawnInTheBoxUnderItsNameAndTheFieldGoesOn
 }
 
 // The sage tells a new player what the field shows nowhere else: the key that opens the
-// pause menu, and the campfire as the place to rest and save. The key named opens the menu.
+// pause menu, the campfire as the place to rest and save, and the key that lights it. The
+// key named opens the menu.
 TEST_F(SampleFieldTalk, TheSageTellsANewPlayerThePauseKeyAndTheCampfire)
 {
     const std::string tKey = ControlManager::KeyLabel("Cancel");
     ASSERT_NE(SDL_GetScancodeFromName(tKey.c_str()), SDL_SCANCODE_UNKNOWN) << tKey << " names no key";
-    const std::string cxWords[] = { tKey + " (Cancel) opens your pause menu", "rest and save at the campfire" };
+    const std::string cxWords[] = { tKey + " (Cancel) opens your pause menu", "rest and save at the campfire",
+                                    std::string("face it and press ") + ControlManager::KeyLabel("Activate") + " (Activate) to light it" };
     mCapture.emplace();
     ASSERT_TRUE(NewGame());
     TilemapActor* rSage = Actor("Sage");

@@ -273,7 +273,9 @@ TEST_F(SampleMapLighting, TheLeaderStaysInFrontOfHisPartyStandingStill)
 // its feet stand in its own row and at most its head reaches up over the wall, whose
 // upper half stays as the wall draws it.
 // The campfire where the party rests and saves stands on its tile by the meadow path: its
-// ring of stones and its logs are drawn there, not the grass alone.
+// ring of stones and its logs are drawn there, not the grass alone, and the logs stand
+// leant together in a cone that rises well over the stones, so that the unlit fire reads
+// as a fire laid ready for lighting, not as a pot or a barrel.
 TEST_F(SampleMapLighting, TheCampfireIsDrawnOnItsTile)
 {
     mLua->ExecuteLuaFile("Data/Scripts/Startup.lua");
@@ -283,17 +285,44 @@ TEST_F(SampleMapLighting, TheCampfireIsDrawnOnItsTile)
     ASSERT_NE(rLevel, nullptr);
     Ticks(90);
     rLevel->DeactivateLighting();
-    Frame(rLevel);
+    // The tile's pixels with the fire, and without it: the pixels that differ are the fire's.
+    ASSERT_GE(rLevel->GetSavePointList()->GetListSize(), 1);
+    auto* rFire = static_cast<SavePointPackage*>(rLevel->GetSavePointList()->GetElementBySlot(0));
+    const auto ReadTile = [&]() {
+        Frame(rLevel);
+        std::vector<RGB> tPixels;
+        for (float y = 96.0f; y < 112.0f; y += 1.0f) {
+            for (float x = 48.0f; x < 64.0f; x += 1.0f) tPixels.push_back(ReadWorld(rLevel, x, y));
+        }
+        return tPixels;
+    };
+    const std::vector<RGB> tWith = ReadTile();
+    BirchBitmap* rUnlit = rFire->rUnlitImage;
+    rFire->rUnlitImage = nullptr;
+    const std::vector<RGB> tWithout = ReadTile();
+    rFire->rUnlitImage = rUnlit;
     int tStone = 0, tLog = 0;
-    for (float y = 96.0f; y < 112.0f; y += 1.0f) {
-        for (float x = 48.0f; x < 64.0f; x += 1.0f) {
-            const RGB tPixel = ReadWorld(rLevel, x, y);
-            if (tPixel.r > 80 && std::abs(tPixel.r - tPixel.g) < 20 && tPixel.b >= tPixel.r) tStone++;
-            if (tPixel.r > 70 && tPixel.g < tPixel.r * 2 / 3 && tPixel.b < tPixel.g) tLog++;
+    // The highest and lowest world rows of the fire showing stone and log.
+    float tStoneTop = 112.0f, tLogTop = 112.0f, tLogBottom = 0.0f;
+    for (size_t i = 0; i < tWith.size(); i++) {
+        const RGB& tPixel = tWith[i];
+        if (tPixel.r == tWithout[i].r && tPixel.g == tWithout[i].g && tPixel.b == tWithout[i].b) continue;
+        const float y = 96.0f + static_cast<float>(i / 16);
+        if (tPixel.r > 80 && std::abs(tPixel.r - tPixel.g) < 20 && tPixel.b >= tPixel.r) {
+            tStone++;
+            tStoneTop = std::min(tStoneTop, y);
+        }
+        if (tPixel.r > 70 && tPixel.g < tPixel.r * 2 / 3 && tPixel.b < tPixel.g) {
+            tLog++;
+            tLogTop = std::min(tLogTop, y);
+            tLogBottom = std::max(tLogBottom, y);
         }
     }
     EXPECT_GT(tStone, 10) << "no stones round the campfire";
     EXPECT_GT(tLog, 10) << "no logs in the campfire";
+    EXPECT_LE(tLogTop, tStoneTop - 5.0f) << "the logs lie flat inside the stones; they rise to world y " << tLogTop
+                                         << ", the stones to " << tStoneTop;
+    EXPECT_GE(tLogBottom - tLogTop, 8.0f) << "the logs stand " << tLogBottom - tLogTop << " pixels high";
 }
 
 TEST_F(SampleMapLighting, AnActorOnTheTopWalkableRowStandsInItsRowBelowTheWall)
