@@ -22,6 +22,8 @@ namespace {
 constexpr int cxMostDropsShown = 5;
 constexpr int cxFlagsCentred = 24;
 constexpr const char* cxVictoryWord = "VICTORY!";
+// The column between a card's portrait and its bar.
+constexpr float cxGainX = 712.0f;
 
 void DrawIfPresent(BirchBitmap* pImage, float pX = 0.0f, float pY = 0.0f)
 {
@@ -186,9 +188,13 @@ void AdventureCombatUI::RenderVictoryCard(int pSlot, float pSlide, float pFill, 
     DrawIfPresent(mArt.rVictory[cxVicExpHeader]);
     if (rHeader) rHeader->DrawText(908.0f, 117.0f, cxFlagsCentred, 1.0f, pMember->GetDisplayName());
 
-    const int64_t tWide = static_cast<int64_t>(pMember->GetXP()) + static_cast<int64_t>(static_cast<float>(ComputeXPFor(pMember)) * pFill);
+    // The card counts what the member really gains, the first strike's raise included.
+    const int tGain = pMember->GetNoXPFlag() ? 0 : ComputeVictoryXPFor(pMember);
+    const int tGainShown = static_cast<int>(static_cast<float>(tGain) * pFill);
+    const int64_t tWide = static_cast<int64_t>(pMember->GetXP()) + tGainShown;
     const int32_t tShown = static_cast<int32_t>(std::clamp<int64_t>(tWide, INT32_MIN, INT32_MAX));
     const int tLevel = AdventureCombatEntity::ComputeLevelFromXP(tShown);
+    bool tLevelUpSaid = false;
     if (tLevel >= AdventureCombatEntity::cxMaxLevel || pMember->GetNoXPFlag()) {
         DrawIfPresent(mArt.rVictory[cxVicExpBarFill]);
         DrawIfPresent(mArt.rVictory[cxVicExpBarFrame]);
@@ -206,11 +212,22 @@ void AdventureCombatUI::RenderVictoryCard(int pSlot, float pSlide, float pFill, 
             if (tRemaining < 1) {
                 rHeader->DrawTextArgs(1030.0f, 197.0f, cxFlagsCentred, 1.0f, "%i", AdventureCombatEntity::ComputeLevelFromXP(tShown) + 1);
                 rHeader->DrawText(823.0f, 150.0f, 0, 1.0f, "Level up!");
+                tLevelUpSaid = true;
             } else {
                 rHeader->DrawTextArgs(1030.0f, 197.0f, cxFlagsCentred, 1.0f, "%i", tLevel + 1);
                 rHeader->DrawTextArgs(823.0f, 150.0f, 0, 1.0f, "Next: %i", static_cast<int>(tRemaining));
             }
         }
+    }
+
+    // Left of the bar: the experience won as it counts in, and whether it lifts the member
+    // past the level held before the fight.
+    if (rHeader && !pMember->GetNoXPFlag()) {
+        rHeader->DrawTextArgs(cxGainX, 150.0f, cxFontCenterX, 1.0f, "+%i Exp", tGainShown);
+        const int tHeld = pMember->GetLevel();
+        const bool tRises = tHeld < AdventureCombatEntity::cxMaxLevel &&
+                            tShown >= AdventureCombatEntity::ComputeXPNeededForLevel(tHeld + 1);
+        if (tRises && !tLevelUpSaid) rHeader->DrawText(cxGainX, 185.0f, cxFontCenterX, 1.0f, "Level up!");
     }
 
     // The mask stays in place while the card slides; the portrait shows only inside it.

@@ -8,6 +8,61 @@ namespace {
 
 using ktest::SampleCombatText;
 
+// The share of a text's ink, drawn alone in pFont at (pX, pY), that the screen shows bright.
+float ShownShare(const ktest::CanvasReadback& pScreen, BirchFont* pFont, float pX, float pY, int pFlags, const char* pText)
+{
+    const ktest::CanvasReadback tAlone([&] { pFont->DrawText(pX, pY, pFlags, 1.0f, pText); });
+    const auto tGlyphs = ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel);
+    return tGlyphs.empty() ? 0.0f : ktest::ShareStillBright(pScreen, tGlyphs, ktest::cxGlyphLevel);
+}
+
+// Each card says how much experience its member wins, the amount the member's total then
+// rises by, and "Level up!" for a member the win lifts past a level: here Zev, new, levels
+// and Radavidovi, well into her level, does not.
+TEST_F(SampleCombatText, TheVictoryCardsShowTheExperienceWonAndALevelUp)
+{
+    AdventureCombatEntity* rMembers[2] = {};
+    int32_t tBefore[2] = {};
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        rMembers[0] = Combat()->GetMemberInSlot(0);
+        rMembers[1] = Combat()->GetMemberInSlot(1);
+        ASSERT_TRUE(rMembers[0] && rMembers[1]);
+        ASSERT_STREQ(rMembers[0]->GetName(), "Zev");
+        rMembers[1]->GainXP(AdventureCombatEntity::ComputeXPNeededForLevel(2) - rMembers[1]->GetXP());
+        for (int i = 0; i < 2; i++) tBefore[i] = rMembers[i]->GetXP();
+        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) AttackTheFirstTarget();
+        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
+        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
+        ASSERT_EQ(Combat()->GetEndingStage(), 10);
+    }
+    BirchFont* rHeader = DataLibrary::Fetch()->GetFont("Adventure Combat Header");
+    ASSERT_NE(rHeader, nullptr);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    const int tLevelBefore[2] = { rMembers[0]->GetLevel(), rMembers[1]->GetLevel() };
+    for (int i = 0; i < 30 && InCombat(); i++) Tap(SDL_SCANCODE_Z);
+    ASSERT_FALSE(InCombat());
+
+    const bool tLevels[2] = { true, false };
+    for (int i = 0; i < 2; i++) {
+        const char* rName = rMembers[i]->GetName();
+        ASSERT_EQ(rMembers[i]->GetLevel() > tLevelBefore[i], tLevels[i]) << rName;
+        const int tWon = rMembers[i]->GetXP() - tBefore[i];
+        ASSERT_GT(tWon, 0);
+        char tLine[32];
+        snprintf(tLine, sizeof(tLine), "+%i Exp", tWon);
+        // Cards rest 512 pixels left of where they are drawn, one under another.
+        const float tX = 712.0f + 171.0f;
+        const float tY = 144.0f * static_cast<float>(i);
+        EXPECT_GT(ShownShare(tScreen, rHeader, tX, 150.0f + tY, 8, tLine), 0.95f) << rName << "'s card does not say " << tLine;
+        const float tLevelUp = ShownShare(tScreen, rHeader, tX, 185.0f + tY, 8, "Level up!");
+        if (tLevels[i]) EXPECT_GT(tLevelUp, 0.95f) << rName << "'s card does not say \"Level up!\"";
+        else EXPECT_LT(tLevelUp, 0.5f) << rName << "'s card says \"Level up!\" without one";
+    }
+}
+
 // Once the victory screen has counted the platina into the total, the amount the fight
 // won is still written under it.
 TEST_F(SampleCombatText, TheVictoryKeepsThePlatinaWonReadableOnceCounted)
