@@ -290,6 +290,10 @@ void AdventureCombatUI::RenderItemsPanel(float pSlide, float pPlatinaFill, float
         }
     }
 
+    // A fight that dropped nothing says so under the header instead of leaving it bare.
+    if (pLootFill > 0.0f && mDropNames->GetListSize() < 1 && mArt.rDescriptionFont) {
+        mArt.rDescriptionFont->DrawText(451.0f, 392.0f, cxFontCenterX, 1.0f, "None");
+    }
     if (pLootFill > 0.0f) {
         BirchLinkedListEntry* rName = mDropNames->GetHeadEntry();
         BirchLinkedListEntry* rImage = mDropImages->GetHeadEntry();

@@ -89,6 +89,27 @@ TEST_F(SampleCombatText, TheVictoryKeepsThePlatinaWonReadableOnceCounted)
     EXPECT_GT(ktest::ShareStillBright(tScreen, tGlyphs, ktest::cxGlyphLevel), 0.95f) << "\"" << tLine << "\" is not under the total";
 }
 
+// The loot list says "None" when the fight dropped nothing.
+TEST_F(SampleCombatText, TheVictoryLootSaysNoneWhenNothingDropped)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            static_cast<AdventureCombatEntity*>(rEntry->rData)->GetDropList()->ClearList();
+        }
+        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) AttackTheFirstTarget();
+        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
+        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
+        ASSERT_EQ(Combat()->GetEndingStage(), 10);
+    }
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Combat Description");
+    ASSERT_NE(rFont, nullptr);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    EXPECT_GT(ShownShare(tScreen, rFont, 451.0f, 392.0f, 8, "None"), 0.95f) << "the empty loot list does not say \"None\"";
+}
+
 // A crafting material that a fight drops shows in the victory's loot in the colour its
 // symbol has in the pause menu.
 TEST_F(SampleCombatText, TheLootsFlakesWearTheirPauseMenuColour)
