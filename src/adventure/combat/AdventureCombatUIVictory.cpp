@@ -24,6 +24,8 @@ constexpr int cxFlagsCentred = 24;
 constexpr const char* cxVictoryWord = "VICTORY!";
 // The column between a card's portrait and its bar.
 constexpr float cxGainX = 712.0f;
+// Right of the doctor-bag gauge.
+constexpr float cxBagWordsX = 862.0f;
 
 void DrawIfPresent(BirchBitmap* pImage, float pX = 0.0f, float pY = 0.0f)
 {
@@ -353,6 +355,20 @@ void AdventureCombatUI::RenderDoctorPanel(float pFill, float pYOffset, int pEarn
         char tText[96];
         ComposeDoctorBagText(tCurrent, tMax, pEarned, pFill, tText, sizeof(tText));
         rHeader->DrawText(645.0f, 688.0f, 0, 1.0f, tText);
+    }
+    // Beside the gauge, in words: what the win did to the bag, and what the bag is for.
+    if (BirchFont* rWords = mArt.rDescriptionFont) {
+        char tHappened[96];
+        if (pEarned < 1) {
+            snprintf(tHappened, sizeof(tHappened), "Wins within four rounds refill it.");
+        } else if (tCurrent >= tMax) {
+            snprintf(tHappened, sizeof(tHappened), "Already full: the quick win adds nothing.");
+        } else {
+            snprintf(tHappened, sizeof(tHappened), "+%i charges for winning quickly.", static_cast<int>(tTarget - tCurrent));
+        }
+        rWords->DrawText(cxBagWordsX, 684.0f, 0, 1.0f, tHappened);
+        rWords->DrawText(cxBagWordsX, 706.0f, 0, 1.0f,
+                         mAutoDoctorBag ? "It heals the party as the fight ends." : "Its charges heal the party from the pause menu.");
     }
     glTranslatef(0.0f, -pYOffset, 0.0f);
 }

@@ -1,6 +1,8 @@
 // The sample's victory screen, played from the main menu: what the fight won stays
-// readable once it is counted in, and the loot wears the colours the pause menu gives it.
+// readable once it is counted in, the cards, the loot and the doctor bag say in words
+// what the fight brought, and the loot wears the colours the pause menu gives it.
 #include "adventure/combat/SampleCombatTextFixture.h"
+#include "adventure/inventory/AdventureInventory.h"
 
 #include <array>
 
@@ -108,6 +110,37 @@ TEST_F(SampleCombatText, TheVictoryLootSaysNoneWhenNothingDropped)
     const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
     ASSERT_TRUE(tScreen.IsRead());
     EXPECT_GT(ShownShare(tScreen, rFont, 451.0f, 392.0f, 8, "None"), 0.95f) << "the empty loot list does not say \"None\"";
+}
+
+// Beside the doctor-bag gauge the victory says in words what the win put in the bag, the
+// charges the bag then holds more, and what the charges are for: here the bag was empty.
+TEST_F(SampleCombatText, TheVictorySaysWhatTheDoctorBagGotAndWhatItIsFor)
+{
+    AdventureInventory* rInventory = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        rInventory = AdventureInventory::Fetch();
+        ASSERT_NE(rInventory, nullptr);
+        rInventory->SetDoctorBagCharges(0);
+        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) AttackTheFirstTarget();
+        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
+        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
+        ASSERT_EQ(Combat()->GetEndingStage(), 10);
+    }
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Combat Description");
+    ASSERT_NE(rFont, nullptr);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    for (int i = 0; i < 30 && InCombat(); i++) Tap(SDL_SCANCODE_Z);
+    ASSERT_FALSE(InCombat());
+    const int tGot = rInventory->GetDoctorBagCharges();
+    ASSERT_GT(tGot, 0);
+    char tHappened[64];
+    snprintf(tHappened, sizeof(tHappened), "+%i charges for winning quickly.", tGot);
+    EXPECT_GT(ShownShare(tScreen, rFont, 862.0f, 684.0f, 0, tHappened), 0.95f) << "the bag's line does not say " << tHappened;
+    EXPECT_GT(ShownShare(tScreen, rFont, 862.0f, 706.0f, 0, "Its charges heal the party from the pause menu."), 0.95f)
+        << "the bag's line does not say what it is for";
 }
 
 // A crafting material that a fight drops shows in the victory's loot in the colour its
