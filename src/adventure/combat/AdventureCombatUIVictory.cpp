@@ -10,6 +10,7 @@
 #include "present/audio/AudioManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/input/ControlManager.h"
 
 #include <SDL_opengl.h>
 #include <algorithm>
@@ -26,6 +27,8 @@ constexpr const char* cxVictoryWord = "VICTORY!";
 constexpr float cxGainX = 712.0f;
 // Right of the doctor-bag gauge.
 constexpr float cxBagWordsX = 862.0f;
+// Under the doctor-bag panel.
+constexpr float cxGoOnHintY = 735.0f;
 
 void DrawIfPresent(BirchBitmap* pImage, float pX = 0.0f, float pY = 0.0f)
 {
@@ -175,6 +178,12 @@ void AdventureCombatUI::RenderVictoryScreen()
     DrawIfPresent(rBanner, 0.0f, -tBannerRise);
     if (rHeader) rHeader->DrawText(683.0f, 40.0f - tBannerRise, cxFlagsCentred, 1.0f, cxVictoryWord);
     RenderDoctorPanel(tDoctorFill, tDoctorY, mDoctorBagChargesEarned);
+    // Once everything is counted the screen waits for a key: name the one bound now.
+    if (mEndingStage == 10 && rHeader) {
+        char tHint[96];
+        snprintf(tHint, sizeof(tHint), "Press %s to continue", ControlManager::KeyLabel("Activate"));
+        rHeader->DrawText(683.0f, cxGoOnHintY, cxFontCenterX, 1.0f, tHint);
+    }
 }
 
 void AdventureCombatUI::RenderVictoryCard(int pSlot, float pSlide, float pFill, AdventureCombatEntity* pMember)

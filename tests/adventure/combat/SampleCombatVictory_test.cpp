@@ -143,6 +143,31 @@ TEST_F(SampleCombatText, TheVictorySaysWhatTheDoctorBagGotAndWhatItIsFor)
         << "the bag's line does not say what it is for";
 }
 
+// Once it has counted everything in, the victory screen names the key bound to go on, and
+// that key closes it.
+TEST_F(SampleCombatText, TheVictoryNamesTheKeyThatGoesOn)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) AttackTheFirstTarget();
+        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
+        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
+        ASSERT_EQ(Combat()->GetEndingStage(), 10);
+    }
+    BirchFont* rHeader = DataLibrary::Fetch()->GetFont("Adventure Combat Header");
+    ASSERT_NE(rHeader, nullptr);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    ASSERT_TRUE(tScreen.IsRead());
+    const std::string tHint = std::string("Press ") + ControlManager::KeyLabel("Activate") + " to continue";
+    EXPECT_GT(ShownShare(tScreen, rHeader, 683.0f, 735.0f, 8, tHint.c_str()), 0.95f) << "the screen does not say \"" << tHint << "\"";
+    const SDL_Scancode tKey = SDL_GetScancodeFromName(ControlManager::KeyLabel("Activate"));
+    ASSERT_NE(tKey, SDL_SCANCODE_UNKNOWN);
+    Tap(tKey);
+    for (int i = 0; i < 300 && InCombat(); i++) Tick();
+    EXPECT_FALSE(InCombat()) << "the key named does not close the screen";
+}
+
 // A crafting material that a fight drops shows in the victory's loot in the colour its
 // symbol has in the pause menu.
 TEST_F(SampleCombatText, TheLootsFlakesWearTheirPauseMenuColour)
