@@ -304,6 +304,9 @@ public:
     void RenderRetreat();
     static void RenderOverlay(float pAlpha);
     int ComputeXPFor(const AdventureCombatEntity* pMember) const;
+    // What the victory adds to a member's experience: the fight's share, raised when the
+    // party struck first.
+    int ComputeVictoryXPFor(const AdventureCombatEntity* pMember) const;
     int GetTotalDefeatTags() const;
     bool IsDefeatTagPresent(const char* pTag) const;
     const char* GetDefeatTag(int pIndex) const;

@@ -391,9 +391,7 @@ void AdventureCombatUI::Deactivate()
     if (mIsVictory) {
         for (AdventureCombatEntity* rMember : rActiveParty) {
             if (!rMember) continue;
-            int tXP = ComputeXPFor(rMember);
-            if (mInitiativeBonus) tXP = static_cast<int>(tXP * 1.35f);
-            rMember->GainXP(tXP);
+            rMember->GainXP(ComputeVictoryXPFor(rMember));
         }
         LuaManager* rLua = LuaManager::Fetch();
         for (BirchLinkedListEntry* rEntry = mDropNames->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
@@ -432,6 +430,12 @@ int AdventureCombatUI::ComputeXPFor(const AdventureCombatEntity* pMember) const
         if (tValue > 0) tTotal += tValue;
     }
     return tTotal;
+}
+
+int AdventureCombatUI::ComputeVictoryXPFor(const AdventureCombatEntity* pMember) const
+{
+    const int tXP = ComputeXPFor(pMember);
+    return mInitiativeBonus ? static_cast<int>(tXP * 1.35f) : tXP;
 }
 
 int AdventureCombatUI::GetTotalDefeatTags() const

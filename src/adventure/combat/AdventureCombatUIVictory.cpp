@@ -10,6 +10,7 @@
 #include "present/audio/AudioManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/input/ControlManager.h"
 
 #include <SDL_opengl.h>
 #include <algorithm>
@@ -22,6 +23,12 @@ namespace {
 constexpr int cxMostDropsShown = 5;
 constexpr int cxFlagsCentred = 24;
 constexpr const char* cxVictoryWord = "VICTORY!";
+// The column between a card's portrait and its bar.
+constexpr float cxGainX = 712.0f;
+// Right of the doctor-bag gauge.
+constexpr float cxBagWordsX = 862.0f;
+// Under the doctor-bag panel.
+constexpr float cxGoOnHintY = 735.0f;
 
 void DrawIfPresent(BirchBitmap* pImage, float pX = 0.0f, float pY = 0.0f)
 {
@@ -171,6 +178,12 @@ void AdventureCombatUI::RenderVictoryScreen()
     DrawIfPresent(rBanner, 0.0f, -tBannerRise);
     if (rHeader) rHeader->DrawText(683.0f, 40.0f - tBannerRise, cxFlagsCentred, 1.0f, cxVictoryWord);
     RenderDoctorPanel(tDoctorFill, tDoctorY, mDoctorBagChargesEarned);
+    // Once everything is counted the screen waits for a key: name the one bound now.
+    if (mEndingStage == 10 && rHeader) {
+        char tHint[96];
+        snprintf(tHint, sizeof(tHint), "Press %s to continue", ControlManager::KeyLabel("Activate"));
+        rHeader->DrawText(683.0f, cxGoOnHintY, cxFontCenterX, 1.0f, tHint);
+    }
 }
 
 void AdventureCombatUI::RenderVictoryCard(int pSlot, float pSlide, float pFill, AdventureCombatEntity* pMember)
@@ -186,9 +199,13 @@ void AdventureCombatUI::RenderVictoryCard(int pSlot, float pSlide, float pFill, 
     DrawIfPresent(mArt.rVictory[cxVicExpHeader]);
     if (rHeader) rHeader->DrawText(908.0f, 117.0f, cxFlagsCentred, 1.0f, pMember->GetDisplayName());
 
-    const int64_t tWide = static_cast<int64_t>(pMember->GetXP()) + static_cast<int64_t>(static_cast<float>(ComputeXPFor(pMember)) * pFill);
+    // The card counts what the member really gains, the first strike's raise included.
+    const int tGain = pMember->GetNoXPFlag() ? 0 : ComputeVictoryXPFor(pMember);
+    const int tGainShown = static_cast<int>(static_cast<float>(tGain) * pFill);
+    const int64_t tWide = static_cast<int64_t>(pMember->GetXP()) + tGainShown;
     const int32_t tShown = static_cast<int32_t>(std::clamp<int64_t>(tWide, INT32_MIN, INT32_MAX));
     const int tLevel = AdventureCombatEntity::ComputeLevelFromXP(tShown);
+    bool tLevelUpSaid = false;
     if (tLevel >= AdventureCombatEntity::cxMaxLevel || pMember->GetNoXPFlag()) {
         DrawIfPresent(mArt.rVictory[cxVicExpBarFill]);
         DrawIfPresent(mArt.rVictory[cxVicExpBarFrame]);
@@ -206,11 +223,22 @@ void AdventureCombatUI::RenderVictoryCard(int pSlot, float pSlide, float pFill, 
             if (tRemaining < 1) {
                 rHeader->DrawTextArgs(1030.0f, 197.0f, cxFlagsCentred, 1.0f, "%i", AdventureCombatEntity::ComputeLevelFromXP(tShown) + 1);
                 rHeader->DrawText(823.0f, 150.0f, 0, 1.0f, "Level up!");
+                tLevelUpSaid = true;
             } else {
                 rHeader->DrawTextArgs(1030.0f, 197.0f, cxFlagsCentred, 1.0f, "%i", tLevel + 1);
                 rHeader->DrawTextArgs(823.0f, 150.0f, 0, 1.0f, "Next: %i", static_cast<int>(tRemaining));
             }
         }
+    }
+
+    // Left of the bar: the experience won as it counts in, and whether it lifts the member
+    // past the level held before the fight.
+    if (rHeader && !pMember->GetNoXPFlag()) {
+        rHeader->DrawTextArgs(cxGainX, 150.0f, cxFontCenterX, 1.0f, "+%i Exp", tGainShown);
+        const int tHeld = pMember->GetLevel();
+        const bool tRises = tHeld < AdventureCombatEntity::cxMaxLevel &&
+                            tShown >= AdventureCombatEntity::ComputeXPNeededForLevel(tHeld + 1);
+        if (tRises && !tLevelUpSaid) rHeader->DrawText(cxGainX, 185.0f, cxFontCenterX, 1.0f, "Level up!");
     }
 
     // The mask stays in place while the card slides; the portrait shows only inside it.
@@ -273,6 +301,10 @@ void AdventureCombatUI::RenderItemsPanel(float pSlide, float pPlatinaFill, float
         }
     }
 
+    // A fight that dropped nothing says so under the header instead of leaving it bare.
+    if (pLootFill > 0.0f && mDropNames->GetListSize() < 1 && mArt.rDescriptionFont) {
+        mArt.rDescriptionFont->DrawText(451.0f, 392.0f, cxFontCenterX, 1.0f, "None");
+    }
     if (pLootFill > 0.0f) {
         BirchLinkedListEntry* rName = mDropNames->GetHeadEntry();
         BirchLinkedListEntry* rImage = mDropImages->GetHeadEntry();
@@ -332,6 +364,20 @@ void AdventureCombatUI::RenderDoctorPanel(float pFill, float pYOffset, int pEarn
         char tText[96];
         ComposeDoctorBagText(tCurrent, tMax, pEarned, pFill, tText, sizeof(tText));
         rHeader->DrawText(645.0f, 688.0f, 0, 1.0f, tText);
+    }
+    // Beside the gauge, in words: what the win did to the bag, and what the bag is for.
+    if (BirchFont* rWords = mArt.rDescriptionFont) {
+        char tHappened[96];
+        if (pEarned < 1) {
+            snprintf(tHappened, sizeof(tHappened), "Wins within four rounds refill it.");
+        } else if (tCurrent >= tMax) {
+            snprintf(tHappened, sizeof(tHappened), "Already full: the quick win adds nothing.");
+        } else {
+            snprintf(tHappened, sizeof(tHappened), "+%i charges for winning quickly.", static_cast<int>(tTarget - tCurrent));
+        }
+        rWords->DrawText(cxBagWordsX, 684.0f, 0, 1.0f, tHappened);
+        rWords->DrawText(cxBagWordsX, 706.0f, 0, 1.0f,
+                         mAutoDoctorBag ? "It heals the party as the fight ends." : "Its charges heal the party from the pause menu.");
     }
     glTranslatef(0.0f, -pYOffset, 0.0f);
 }

@@ -16,6 +16,22 @@
 
 using namespace adventure_menu;
 
+namespace {
+
+// The cursor's value for what lies under a canvas point: 0 the "Heal All" button, 1..n
+// the portrait buttons of the members drawn, -1 nothing.
+int HealButtonAt(const AdventureMenuResources& pRes, AdventureCombatUI* pCombat, float pX, float pY)
+{
+    if (IsOverImage(pRes.rBagHealAllBtn, pX, pY)) return 0;
+    const int tPartyCount = pCombat ? pCombat->GetPartyCount() : 0;
+    for (int i = 0; i < tPartyCount && pCombat->GetPartyMember(i); i++) {
+        if (IsOverImage(pRes.rBagPortraitBtn, pX - 116.0f * static_cast<float>(i), pY)) return i + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
 void AdventureMenu::SetToHealMode()
 {
     mCurrentMode = cxModeHeal;
@@ -49,10 +65,14 @@ void AdventureMenu::UpdateHealMode()
         mCursor++;
         PlaySound("Menu|ChangeHighlight");
     }
+    // A click on a button highlights it, a click on the highlighted one chooses it.
+    float tClickX = 0.0f, tClickY = 0.0f;
+    const int tClicked = Clicked(tClickX, tClickY) ? HealButtonAt(mRes, rCombat, tClickX, tClickY) : -1;
+    const bool tClickChooses = tClicked >= 0 && ClickHighlightsOrChooses(mCursor, tClicked);
     // The note speaks of the button it was made on.
     if (mCursor != tWasAt) mHealNote.clear();
 
-    if (Pressed("Activate")) {
+    if (Pressed("Activate") || tClickChooses) {
         mStartedHidingThisTick = true;
         if (!xWarpExecuteScript || !rCombat) return;
         // Those the press would heal: the whole party, or the member drawn at the cursor.

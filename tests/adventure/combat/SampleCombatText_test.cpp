@@ -675,6 +675,9 @@ TEST_F(SampleCombatText, TheVictoryLootShowsEachDropWithItsPicture)
         ASSERT_FALSE(tGlyphs.empty());
         EXPECT_GT(ShareStillBright(tScreen, tGlyphs, cxGlyphLevel), 0.95f) << rDrop << "'s name is not on the list";
     }
+    // With drops on the list it does not say there are none.
+    const ktest::CanvasReadback tNone([&] { rFont->DrawText(451.0f, 392.0f, 8, 1.0f, "None"); });
+    EXPECT_LT(ShareStillBright(tScreen, BrightPoints(tNone, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel), 0.5f);
 }
 
 // A command on cooldown refuses to open; its help in the info panel says so and for how
