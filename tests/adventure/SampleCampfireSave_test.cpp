@@ -212,7 +212,7 @@ TEST_F(SampleCampfireSave, ASaveAtTheCampfireLoadsAtTheCampfireWithWhatThePartyH
     ASSERT_NE(rLoaded, nullptr);
     EXPECT_STREQ(rLoaded->GetName(), "Meadow");
     Tick(60);
-    // By the fire, facing it, the followers folded onto the leader.
+    // By the fire, facing it (west), the followers lined up a step behind the leader.
     EXPECT_NEAR(Leader()->GetWorldX(), tSatX, 4.0f) << Where();
     EXPECT_NEAR(Leader()->GetWorldY(), tSatY, 4.0f) << Where();
     EXPECT_EQ(Leader()->GetFacing(), 6);
@@ -220,7 +220,7 @@ TEST_F(SampleCampfireSave, ASaveAtTheCampfireLoadsAtTheCampfireWithWhatThePartyH
     for (int i = 0; i < 1; i++) {
         TilemapActor* rFollower = rLoaded->LocateFollowingActor(i);
         ASSERT_NE(rFollower, nullptr) << i;
-        EXPECT_NEAR(rFollower->GetWorldX(), tSatX, 4.0f) << rFollower->GetName();
+        EXPECT_NEAR(rFollower->GetWorldX(), tSatX + 15.0f, 4.0f) << rFollower->GetName();
         EXPECT_NEAR(rFollower->GetWorldY(), tSatY, 4.0f) << rFollower->GetName();
     }
     EXPECT_EQ(AdventureInventory::Fetch()->GetCountOf("Potion"), 1);

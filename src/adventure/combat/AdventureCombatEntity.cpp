@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 
 #include "adventure/combat/AdventureCombatActionCategory.h"
+#include "adventure/combat/CombatFormFigures.h"
 #include "core/script/ScriptNumbers.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
@@ -57,6 +58,16 @@ AdventureCombatEntity::~AdventureCombatEntity()
         rItem = nullptr;
     }
     delete mDataList;
+}
+
+int CombatFormFigures::FigureOf(const char* pName)
+{
+    static const char* const cxNames[cxFigures] = { "Health Max", "Damage", "Protection", "Speed", "Accuracy", "Evade" };
+    if (!pName) return -1;
+    for (int i = 0; i < cxFigures; i++) {
+        if (!strcasecmp(pName, cxNames[i])) return i;
+    }
+    return -1;
 }
 
 // --- Identity ----------------------------------------------------------------
@@ -150,7 +161,12 @@ void AdventureCombatEntity::SetComboPoints(int32_t pPoints)
 // may each sit at the int limits: they are summed wide and cut into range.
 int32_t AdventureCombatEntity::GetBaseSpeed() const
 {
-    int64_t tSpeed = mSpeed;
+    return SpeedFrom(mSpeed);
+}
+
+int32_t AdventureCombatEntity::SpeedFrom(int32_t pSpeed) const
+{
+    int64_t tSpeed = pSpeed;
     for (int i = 0; i < cxGearSlots; i++) {
         if (!mEquipment[i]) continue;
         tSpeed += static_cast<int64_t>(mEquipment[i]->GetModifier(cxCodeSpeed)) + mEquipment[i]->GetModifier(cxCodeInitiative);
@@ -160,13 +176,23 @@ int32_t AdventureCombatEntity::GetBaseSpeed() const
 
 int32_t AdventureCombatEntity::GetProtection() const
 {
-    const int32_t tProtection = script_numbers::ClampToInt32(static_cast<int64_t>(mProtection) + ComputeTotalModifier(cxCodeProtection));
+    return ProtectionFrom(mProtection);
+}
+
+int32_t AdventureCombatEntity::ProtectionFrom(int32_t pProtection) const
+{
+    const int32_t tProtection = script_numbers::ClampToInt32(static_cast<int64_t>(pProtection) + ComputeTotalModifier(cxCodeProtection));
     return tProtection > cxProtectionCap ? cxProtectionCap : tProtection;
 }
 
 int32_t AdventureCombatEntity::GetDamageAverage() const
 {
-    int64_t tFlat = mDamage;
+    return DamageAverageFrom(mDamage);
+}
+
+int32_t AdventureCombatEntity::DamageAverageFrom(int32_t pDamage) const
+{
+    int64_t tFlat = pDamage;
     for (int i = 0; i < cxGearSlots; i++) {
         if (mEquipment[i]) tFlat += mEquipment[i]->GetModifier(cxCodeAttack);
     }
@@ -203,6 +229,47 @@ int32_t AdventureCombatEntity::GetPropertyByInventoryHeaders(int pColumn, bool p
     case 5: return pBaseValues ? mSpeed : GetBaseSpeed();
     default: return 0;
     }
+}
+
+int32_t AdventureCombatEntity::GetPropertyInForm(int pColumn, const CombatFormFigures& pForm) const
+{
+    using F = CombatFormFigures;
+    // A party character's script figure sits inside the stored one beside growth,
+    // catalysts and gear, which stay: the form's figure takes the script figure's place.
+    const bool tGrows = !mIsEnemy && mStatsFinalized;
+    const auto Replaced = [&](int pFigure, int32_t pStored, int32_t pScript) -> int32_t {
+        if (!pForm.mHas[pFigure]) return pStored;
+        if (mIsEnemy) return pForm.mValues[pFigure];
+        if (!tGrows) return pStored;
+        return script_numbers::ClampToInt32(static_cast<int64_t>(pStored) + pForm.mValues[pFigure] - pScript);
+    };
+    switch (pColumn) {
+    case 0: return Replaced(F::cxHealthMax, mHealthMax, mRequestedHealthMax);
+    case 1: return DamageAverageFrom(Replaced(F::cxDamage, mDamage, mBaseDamage));
+    case 2: return ProtectionFrom(pForm.mHas[F::cxProtection] ? pForm.mValues[F::cxProtection] : mProtection);
+    case 3: {
+        const int32_t tEvade = pForm.mHas[F::cxEvade] ? pForm.mValues[F::cxEvade] : mBaseEvade;
+        return script_numbers::ClampToInt32(static_cast<int64_t>(ComputeTotalModifier(cxCodeAccuracy)) + mAccuracyGrowthTerm + tEvade);
+    }
+    case 4: {
+        const int32_t tAccuracy = pForm.mHas[F::cxAccuracy] ? pForm.mValues[F::cxAccuracy] : mBaseAccuracy;
+        return script_numbers::ClampToInt32(static_cast<int64_t>(ComputeTotalModifier(cxCodeEvade)) + mEvadeGrowthTerm + tAccuracy);
+    }
+    case 5: {
+        int32_t tSpeed = mSpeed;
+        if (pForm.mHas[F::cxSpeed] && mIsEnemy) tSpeed = pForm.mValues[F::cxSpeed];
+        else if (pForm.mHas[F::cxSpeed] && tGrows) tSpeed = SpeedWithDeftness(pForm.mValues[F::cxSpeed]);
+        return SpeedFrom(tSpeed);
+    }
+    default: return 0;
+    }
+}
+
+float AdventureCombatEntity::GetResistanceInForm(int pType, const CombatFormFigures& pForm) const
+{
+    if (pType < 0 || pType >= cxDamageTypes) return 0.0f;
+    if (pType >= CombatFormFigures::cxResistances || !pForm.mHasResistance[pType]) return GetResistanceTo(pType);
+    return ResistanceFrom(pType, pForm.mResistances[pType]);
 }
 
 // --- Equipment ---------------------------------------------------------------

@@ -17,6 +17,7 @@ class BirchLinkedList;
 class DataList;
 class VirtualFile;
 class BirchFont;
+struct CombatFormFigures;
 struct StatusIconPack;
 struct lua_State;
 
@@ -204,6 +205,11 @@ public:
     // 2 protection, 3 accuracy, 4 dodge, 5 base speed. With pBaseValues the
     // figures leave out gear and effects.
     int32_t GetPropertyByInventoryHeaders(int pColumn, bool pBaseValues) const;
+    // The same columns, and the share of a damage type taken, as they would read in a
+    // form whose figures take the place of the script's own; gear, catalysts, growth
+    // and effects stay.
+    int32_t GetPropertyInForm(int pColumn, const CombatFormFigures& pForm) const;
+    float GetResistanceInForm(int pType, const CombatFormFigures& pForm) const;
 
     // --- Equipment ---
     void EquipWeapon(AdventureItem* pItem) { EquipToSlot(cxSlotWeapon, pItem); }
@@ -349,6 +355,14 @@ public:
     void SetStunLevel(int32_t pValue) { mStunLevel = pValue; }
 
 private:
+    // The derived figures worked from a given stored figure: the ones above pass their own.
+    int32_t SpeedFrom(int32_t pSpeed) const;
+    int32_t ProtectionFrom(int32_t pProtection) const;
+    int32_t DamageAverageFrom(int32_t pDamage) const;
+    float ResistanceFrom(int pType, float pMultiplier) const;
+    // The stored speed of a script speed with the growth of the character's deftness.
+    int32_t SpeedWithDeftness(int32_t pBaseSpeed) const;
+
     // Runs the AI script with this combatant active; reasons 0 and 1 only for a
     // script, not for the built-in weighted AI.
     void RunAIScript(int pReason);

@@ -79,7 +79,12 @@ int32_t AdventureCombatEntity::ComputeTotalModifier(int pCode) const
 float AdventureCombatEntity::GetResistanceTo(int pType) const
 {
     if (pType < 0 || pType >= cxDamageTypes) return 0.0f;
-    float tResult = mDamageMultipliers[pType];
+    return ResistanceFrom(pType, mDamageMultipliers[pType]);
+}
+
+float AdventureCombatEntity::ResistanceFrom(int pType, float pMultiplier) const
+{
+    float tResult = pMultiplier;
     const int tCode = pType + cxCodeFirstResistance;
     for (BirchLinkedListEntry* rEntry = mEffectList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const CombatEffectPack* rEffect = static_cast<const CombatEffectPack*>(rEntry->rData);

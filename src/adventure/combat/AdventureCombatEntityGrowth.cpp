@@ -131,6 +131,11 @@ void AdventureCombatEntity::FinalizeStats()
     RecomputeLevel();
 }
 
+int32_t AdventureCombatEntity::SpeedWithDeftness(int32_t pBaseSpeed) const
+{
+    return script_numbers::TruncateToInt32(static_cast<float>(pBaseSpeed) + 0.25f * static_cast<float>(script_numbers::TruncateToInt32(mDeftnessCurrent)));
+}
+
 void AdventureCombatEntity::RecomputeLevel()
 {
     if (mIsEnemy || !mStatsFinalized) return;
@@ -144,14 +149,11 @@ void AdventureCombatEntity::RecomputeLevel()
     const auto tFromGrowth = [](int32_t pBase, float pCurrent, int64_t pPerPoint) {
         return script_numbers::ClampToInt32(static_cast<int64_t>(pBase) + static_cast<int64_t>(script_numbers::TruncateToInt32(pCurrent)) * pPerPoint);
     };
-    const auto tSpeedFromDeftness = [this]() {
-        return script_numbers::TruncateToInt32(static_cast<float>(mBaseSpeed) + 0.25f * static_cast<float>(script_numbers::TruncateToInt32(mDeftnessCurrent)));
-    };
     mVitalityCurrent = mVitalityBase;
     mOffenseCurrent = mOffenseBase;
     mDeftnessCurrent = mDeftnessBase;
     mHealthMax = tFromGrowth(mBaseHealth, mVitalityCurrent, 13);
-    mSpeed = tSpeedFromDeftness();
+    mSpeed = SpeedWithDeftness(mBaseSpeed);
     mDamage = tFromGrowth(mBaseDamage, mOffenseCurrent, 6);
 
     // Each level adds 3, except a level where whole vitality rises: there the
@@ -163,7 +165,7 @@ void AdventureCombatEntity::RecomputeLevel()
         if (tGrew) mHealthMax = tFromGrowth(mBaseHealth, mVitalityCurrent, 13);
         else mHealthMax = script_numbers::ClampToInt32(static_cast<int64_t>(mHealthMax) + 3);
         mDamage = tFromGrowth(mBaseDamage, mOffenseCurrent, 6);
-        mSpeed = tSpeedFromDeftness();
+        mSpeed = SpeedWithDeftness(mBaseSpeed);
         mAccuracyGrowthTerm = script_numbers::TruncateToInt32(mDeftnessCurrent);
         mEvadeGrowthTerm = script_numbers::TruncateToInt32(mDeftnessCurrent);
     }

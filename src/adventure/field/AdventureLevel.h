@@ -467,6 +467,8 @@ public:
     void RecordChestOpened(const char* pChestName);
     // Takes the party out of the entity manager and clears the rest; the list owns nothing.
     void TakeOutParty(TilemapActor*& sLeader, BirchLinkedList* pFollowers);
+    // Lays the trail out behind the leader standing on step 0 and puts the followers on it.
+    void LineUpFollowersBehindLeader();
     // Registers the party again and places it on the new level.
     void SettlePartyOn(AdventureLevel* pNewLevel, TilemapActor* pLeader, BirchLinkedList* pFollowers,
                        const char* pExitName, bool pIsLastSave);

@@ -3,6 +3,7 @@
 // tick's player step.
 #include "adventure/field/AdventureLevel.h"
 
+#include "adventure/field/ExitPackage.h"
 #include "adventure/field/TilemapActor.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/ThreeDimensionReal.h"
@@ -27,6 +28,25 @@ bool IsBodyInWall(AdventureLevel& pLevel, float pX, float pY, int pDepth)
 // The trail step each follower slot stands on; every slot past the third uses the last.
 constexpr int cxFollowerSteps[3] = { 12, 24, 36 };
 constexpr int cxFarthestStep = AdventureLevel::cxTrailSteps - 1;
+
+// Whether an actor's body square, from its position, touches an exit or a staircase: a
+// follower put there by the level would stand where the leader is carried off.
+bool IsBodyOnExit(const AdventureLevel& pLevel, float pX, float pY)
+{
+    const float tFar = static_cast<float>(TilemapActor::cxBoxSize - 1);
+    const BirchLinkedList* rExits = pLevel.GetExitList();
+    for (BirchLinkedListEntry* rEntry = rExits ? rExits->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+        const auto* rExit = static_cast<const ExitPackage*>(rEntry->rData);
+        if (!rExit) continue;
+        const float tLft = static_cast<float>(rExit->mX);
+        const float tTop = static_cast<float>(rExit->mY);
+        if (pX + tFar >= tLft && pX <= tLft + static_cast<float>(rExit->mW) && pY + tFar >= tTop &&
+            pY <= tTop + static_cast<float>(rExit->mH)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 int FollowerStep(int pSlot)
 {
@@ -200,6 +220,8 @@ bool AdventureLevel::AutofoldPartyMembers()
 void AdventureLevel::RepositionParty(TilemapActor* pActor, float pX, float pY)
 {
     TilemapActor* rActor = pActor ? pActor : LocatePlayerActor();
+    // Folding puts the whole party on one point on purpose.
+    const bool tFolding = pActor == nullptr && pX == -700.0f && pY == -700.0f;
     if (pX == -700.0f && pY == -700.0f && rActor) {
         pX = rActor->GetWorldX();
         pY = rActor->GetWorldY();
@@ -224,6 +246,40 @@ void AdventureLevel::RepositionParty(TilemapActor* pActor, float pX, float pY)
         mTrailTimer[i] = 0;
         mTrailDepth[i] = 0;
         mTrailRunning[i] = false;
+    }
+    // Any other placement of the leader lines the followers up behind it, so that a party
+    // arriving somewhere shows every member.
+    if (!tFolding && rActor && rActor == LocatePlayerActor()) LineUpFollowersBehindLeader();
+}
+
+void AdventureLevel::LineUpFollowersBehindLeader()
+{
+    TilemapActor* rLeader = LocatePlayerActor();
+    if (!rLeader) return;
+    // Back from the leader, the way it faces turned round, one walking step per trail
+    // step; the line stops where a wall, an exit or a staircase would take the body, so
+    // that with no room behind the leader the followers stay on it.
+    const float tAngle = (static_cast<float>(mTrailFacing[0]) * 45.0f - 90.0f) * 3.1415926f / 180.0f;
+    const float tStride = rLeader->GetMoveSpeed() > 0.0f ? rLeader->GetMoveSpeed() : 1.0f;
+    const float tStepX = -std::round(std::cos(tAngle) * 1000.0f) / 1000.0f * tStride;
+    const float tStepY = -std::round(std::sin(tAngle) * 1000.0f) / 1000.0f * tStride;
+    bool tBlocked = false;
+    for (int i = 1; i < cxTrailSteps; i++) {
+        const float tX = mTrailX[i - 1] + tStepX;
+        const float tY = mTrailY[i - 1] + tStepY;
+        tBlocked = tBlocked || IsBodyInWall(*this, tX, tY, mTrailDepth[0]) || IsBodyOnExit(*this, tX, tY);
+        mTrailX[i] = tBlocked ? mTrailX[i - 1] : tX;
+        mTrailY[i] = tBlocked ? mTrailY[i - 1] : tY;
+    }
+    for (int tSlot = 0;; tSlot++) {
+        TilemapActor* rFollower = LocateFollowingActor(tSlot);
+        if (!rFollower) break;
+        const int tStep = FollowerStep(tSlot);
+        rFollower->SetPositionByPixel(mTrailX[tStep], mTrailY[tStep]);
+        rFollower->SetFacing(mTrailFacing[tStep]);
+        rFollower->SetCollisionDepth(mTrailDepth[tStep]);
+        rFollower->StopMoving();
+        rFollower->SetOverrideDepth(PartyDepthOf(mTrailY[tStep], mTrailDepth[0]));
     }
 }
 

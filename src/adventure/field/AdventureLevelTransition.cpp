@@ -185,6 +185,7 @@ void AdventureLevel::SettlePartyOn(AdventureLevel* pNewLevel, TilemapActor* pLea
         rFollower->SetPositionByPixel(pLeader->GetWorldX(), pLeader->GetWorldY());
         rFollower->SetFacing(pLeader->GetFacing());
     }
+    pNewLevel->LineUpFollowersBehindLeader();
 
     if (mHasPlayerLight) {
         pNewLevel->ActivatePlayerLight();

@@ -2,6 +2,7 @@
 // map screens with the gem socketing overlay, the vendor page, the campfire hub and
 // its services, its fonts and images, and what scripts register for them.
 #pragma once
+#include "adventure/combat/CombatFormFigures.h"
 #include "adventure/menu/GridPackage.h"
 #include "adventure/menu/campfire/TFComparisonPack.h"
 #include "core/base/RootObject.h"
@@ -551,6 +552,10 @@ public:
     void RegisterBaseStats(const char* pText);
     void RegisterForm(const char* pFormName, const char* pScriptPath, const char* pComparison, const char* pPicturePath);
     void SetInfoFromString(TFComparisonPack* pPack, const char* pText) const;
+    // A figure of the form added last, which the panel shows beside the character's
+    // own: false when no form was added or the name is no figure's.
+    bool SetFormFigure(const char* pName, int32_t pValue);
+    bool SetFormResistance(int pType, float pValue);
     static int GetIconIndex(const char* pCode);
     bool IsFormsActive() const { return mIsFormsActive; }
     int GetFormsChosenMember() const { return mFormsChosenMember; }
@@ -563,6 +568,7 @@ public:
     const std::vector<IconCell>& GetFormGrid() const { return mFormGrid; }
     const std::vector<std::pair<std::string, std::string>>& GetFormScripts() const { return mFormScripts; }
     const std::vector<TFComparisonPack>& GetFormComparisonPacks() const { return mFormComparisonPacks; }
+    const std::vector<CombatFormFigures>& GetFormFigures() const { return mFormFigures; }
     const TFComparisonPack& GetBaseComparisonPack() const { return mBaseComparisonPack; }
 
     static void HookToLuaState(lua_State* pLuaState);
@@ -827,6 +833,7 @@ private:
     std::vector<std::string> mFormComparisonTexts;
     std::vector<BirchBitmap*> mFormPictures;
     std::vector<TFComparisonPack> mFormComparisonPacks;
+    std::vector<CombatFormFigures> mFormFigures;
     TFComparisonPack mBaseComparisonPack = {};
     int32_t mFormsCompareA[6] = { 0, 0, 0, 0, 0, 0 };
     int32_t mFormsCompareB[13] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };

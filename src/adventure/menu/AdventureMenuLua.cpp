@@ -270,6 +270,34 @@ int Form_AddForm(lua_State* L, void* pMenu)
     return 0;
 }
 
+// The figures of the form added last, as its form script sets them on the character.
+int Form_Figure(lua_State* L, void* pMenu)
+{
+    const char* rName = LuaArgString(L, 2);
+    if (!lua_isnumber(L, 3)) {
+        DebugManager::ForcePrint("AM_SetFormProperty: Form Figure \"%s\" is given no number; the call is ignored.\n",
+                                 rName ? rName : "");
+        return 0;
+    }
+    if (!Menu(pMenu)->SetFormFigure(rName, LuaArgInt(L, 3))) {
+        DebugManager::ForcePrint("AM_SetFormProperty: Form Figure \"%s\" needs a form added before it and one of "
+                                 "Health Max, Damage, Protection, Speed, Accuracy or Evade; the call is ignored.\n",
+                                 rName ? rName : "");
+    }
+    return 0;
+}
+
+int Form_Resistance(lua_State* L, void* pMenu)
+{
+    float tShare = 0.0f;
+    if (!script_numbers::ReadFiniteFloat(L, 3, "AM_SetFormProperty", "Form Resistance", tShare)) return 0;
+    if (!Menu(pMenu)->SetFormResistance(LuaArgInt(L, 2), tShare)) {
+        DebugManager::ForcePrint("AM_SetFormProperty: Form Resistance needs a form added before it and a damage type "
+                                 "from 0 to 12; the call is ignored.\n");
+    }
+    return 0;
+}
+
 int Hook_AM_SetFormProperty(lua_State* L)
 {
     static const LuaPropertyTable xStatic("AM_SetFormProperty", {
@@ -280,6 +308,8 @@ int Hook_AM_SetFormProperty(lua_State* L)
         { "Add Party Member", 3, Form_AddPartyMember },
         { "Set Base Form", 2, Form_SetBaseForm },
         { "Add Form", 5, Form_AddForm },
+        { "Form Figure", 3, Form_Figure },
+        { "Form Resistance", 3, Form_Resistance },
     });
     return DispatchStaticThenMenu(L, "AM_SetFormProperty", xStatic, xMenuRows);
 }

@@ -1,6 +1,6 @@
 // The sample's follower as a player sees her: Radavidovi, walking behind Zev, is drawn
-// wherever she stands once the party walks, on a new game, after a map change and after a
-// save is loaded from the title.
+// wherever she stands, as soon as the party arrives and once it walks, on a new game, after
+// a map change and after a save is loaded from the title.
 #include "adventure/field/FieldFigurePixels.h"
 #include "support/SampleGameFixture.h"
 #include "support/StderrCapture.h"
@@ -42,22 +42,24 @@ TEST_F(SampleFollowerShown, TheFollowerIsDrawnBehindTheLeaderAfterMapChangesAndL
         const char* mWhen;
         std::function<void()> mThere; // from where the last case left the party
         SDL_Scancode mWalk;           // a way clear of walls from there
+        bool mRoomBehind;             // no wall or exit right behind the arriving leader
     };
     const Case cxCases[] = {
-        { "a new game", [] {}, SDL_SCANCODE_RIGHT },
+        { "a new game", [] {}, SDL_SCANCODE_RIGHT, true },
         { "the stairs down to the cave",
           [&] {
               WalkTowards(150.0f, 56.0f);
               ASSERT_TRUE(WalkOffTheMap(SDL_SCANCODE_DOWN)) << Where();
           },
-          SDL_SCANCODE_DOWN },
+          // The way back up lies right behind the leader: she stays on him until he walks.
+          SDL_SCANCODE_DOWN, false },
         { "a cave save loaded from the title",
           [&] {
               ASSERT_NO_FATAL_FAILURE(EndTheAdventureToTheTitle());
               ASSERT_NO_FATAL_FAILURE(LoadFromTheTitle((mGame / "Saves" / "File00.blf").string()));
               Tick(60);
           },
-          SDL_SCANCODE_RIGHT },
+          SDL_SCANCODE_RIGHT, true },
     };
     ktest::StderrCapture tPrinted;
     ASSERT_NE(BootToNewGame(), nullptr);
@@ -67,6 +69,8 @@ TEST_F(SampleFollowerShown, TheFollowerIsDrawnBehindTheLeaderAfterMapChangesAndL
         if (HasFatalFailure()) return;
         ASSERT_NE(Level(), nullptr);
         ASSERT_NE(Level()->LocateFollowingActor(0), nullptr) << "no follower";
+        // Drawn already where the party arrives, before it takes a step.
+        if (rCase.mRoomBehind) EXPECT_GT(FollowerPixels(), 200) << "the follower is not drawn on arrival";
         Walk(rCase.mWalk);
         TilemapActor* rFollower = Level()->LocateFollowingActor(0);
         // A step behind, so that the leader does not stand over her.

@@ -208,9 +208,10 @@ TEST_F(SampleMapLighting, TheLitCampfireShowsTheMeadowAsPainted)
     EXPECT_EQ(tWhite, 0);
 }
 
-// A party standing still stands on one spot: where a new game puts it, and where it
-// closes up on a leader held against a wall. The leader, Zev, is drawn in front of his
-// follower there; his blue coat shows, not Radavidovi's purple over it.
+// A party standing still: where a new game puts it, the follower stands a step behind the
+// leader (who faces east), both drawn; held against a wall, it closes up on the leader's
+// spot, and the leader, Zev, is drawn in front of his follower there: his blue coat shows,
+// not Radavidovi's purple over it.
 TEST_F(SampleMapLighting, TheLeaderStaysInFrontOfHisPartyStandingStill)
 {
     struct Case
@@ -218,10 +219,11 @@ TEST_F(SampleMapLighting, TheLeaderStaysInFrontOfHisPartyStandingStill)
         const char* mWhat;
         SDL_Scancode mHeld;
         int mHeldTicks;
+        float mBehindX;  // how far west of the leader the follower stands
     };
     const Case cxCases[] = {
-        {"as the new game starts", SDL_SCANCODE_UNKNOWN, 0},
-        {"held against the north wall", SDL_SCANCODE_UP, 120},
+        {"as the new game starts", SDL_SCANCODE_UNKNOWN, 0, 15.0f},
+        {"held against the north wall", SDL_SCANCODE_UP, 120, 0.0f},
     };
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mWhat);
@@ -247,25 +249,36 @@ TEST_F(SampleMapLighting, TheLeaderStaysInFrontOfHisPartyStandingStill)
         for (const char* rName : {"Radavidovi"}) {
             TilemapActor* rFollower = Actor(rName);
             ASSERT_NE(rFollower, nullptr);
-            EXPECT_FLOAT_EQ(rFollower->GetWorldX(), rZev->GetWorldX()) << rName;
+            EXPECT_FLOAT_EQ(rFollower->GetWorldX(), rZev->GetWorldX() - rCase.mBehindX) << rName;
             EXPECT_FLOAT_EQ(rFollower->GetWorldY(), rZev->GetWorldY()) << rName;
         }
         rLevel->DeactivateLighting();
         Frame(rLevel);
+        // The red, blue and purple pixels of a figure's square at a position.
+        const auto Colours = [&](float pX, float pY, int& rRed, int& rBlue, int& rPurple) {
+            rRed = rBlue = rPurple = 0;
+            for (float y = pY - 24.0f; y < pY + 16.0f; y += 1.0f) {
+                for (float x = pX - 8.0f; x < pX + 16.0f; x += 1.0f) {
+                    const RGB tPixel = ReadWorld(rLevel, x, y);
+                    if (tPixel.r > 180 && tPixel.g < 120 && tPixel.b < 140) rRed++;
+                    if (tPixel.b > 180 && tPixel.r < 120 && tPixel.g < 180) rBlue++;
+                    if (tPixel.r > 120 && tPixel.b > 150 && tPixel.g < 120) rPurple++;
+                }
+            }
+        };
         int tRed = 0;
         int tBlue = 0;
         int tPurple = 0;
-        for (float y = rZev->GetWorldY() - 24.0f; y < rZev->GetWorldY() + 16.0f; y += 1.0f) {
-            for (float x = rZev->GetWorldX() - 8.0f; x < rZev->GetWorldX() + 16.0f; x += 1.0f) {
-                const RGB tPixel = ReadWorld(rLevel, x, y);
-                if (tPixel.r > 180 && tPixel.g < 120 && tPixel.b < 140) tRed++;
-                if (tPixel.b > 180 && tPixel.r < 120 && tPixel.g < 180) tBlue++;
-                if (tPixel.r > 120 && tPixel.b > 150 && tPixel.g < 120) tPurple++;
-            }
-        }
+        Colours(rZev->GetWorldX(), rZev->GetWorldY(), tRed, tBlue, tPurple);
         EXPECT_EQ(tRed, 0);
         EXPECT_GT(tBlue, 20);
-        EXPECT_EQ(tPurple, 0);
+        if (rCase.mBehindX == 0.0f) {
+            EXPECT_EQ(tPurple, 0);
+        } else {
+            // Apart from him, she is drawn too.
+            Colours(rZev->GetWorldX() - rCase.mBehindX, rZev->GetWorldY(), tRed, tBlue, tPurple);
+            EXPECT_GT(tPurple, 20) << "the follower is not drawn behind the leader";
+        }
     }
 }
 

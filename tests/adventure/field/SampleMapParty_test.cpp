@@ -53,7 +53,8 @@ TEST_F(SampleMapParty, ArrowKeysWalkThePartyAndTheSageTalks)
     EXPECT_EQ(rLevel->LocateFollowingActor(0), rRadavidovi);
     EXPECT_EQ(rLevel->LocateFollowingActor(1), nullptr);
     EXPECT_FLOAT_EQ(rZev->GetWorldX(), 36.0f);
-    EXPECT_FLOAT_EQ(rRadavidovi->GetWorldX(), 36.0f);
+    // Twelve walking steps of 1.25 pixels behind the leader, who faces east.
+    EXPECT_FLOAT_EQ(rRadavidovi->GetWorldX(), 21.0f);
     // The sage stands on its position's tile and blocks the way.
     EXPECT_FLOAT_EQ(rSage->GetWorldX(), 84.0f);
     EXPECT_FLOAT_EQ(rSage->GetWorldY(), 72.0f);
@@ -247,8 +248,9 @@ TEST_F(SampleMapParty, AWholeGameSavedInTheCaveLoadsBackThere)
         TilemapActor* rFollower = rLoaded->LocateFollowingActor(i);
         ASSERT_NE(rFollower, nullptr) << i;
         EXPECT_STREQ(rFollower->GetName(), cxFollowers[i]);
+        // Twelve walking steps of 1.25 pixels behind the leader, who faces south.
         EXPECT_FLOAT_EQ(rFollower->GetWorldX(), 68.0f);
-        EXPECT_FLOAT_EQ(rFollower->GetWorldY(), 56.0f);
+        EXPECT_FLOAT_EQ(rFollower->GetWorldY(), 41.0f);
     }
     EXPECT_EQ(rLoaded->LocateFollowingActor(1), nullptr);
     EXPECT_TRUE(rLoaded->IsEnemyDestroyed("STD|Cave|Bat"));

@@ -1,7 +1,7 @@
 // The campfire's forms menu: a row of party characters, then a grid of the chosen
 // character's forms with a panel comparing the highlighted form's stat arrows
-// against the base form's beside the character's figures; choosing a form runs its
-// script and hides the menu.
+// against the base form's beside the character's figures now and in that form;
+// choosing a form runs its script and hides the menu.
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/menu/AdventureMenu.h"
@@ -31,8 +31,10 @@ const char* const cxIconCodes[AdventureMenu::cxStatCodes] = {
 };
 constexpr int cxNeutralIcon = 22;
 constexpr int cxArrowIcon = 26;
-// Where the character's figures end, inside the comparison panel's right edge.
+// Where the character's figures end: the figure in the form inside the comparison
+// panel's right edge, the figure now, where the form changes it, before the stat's icon.
 constexpr float cxFigureRight = 1300.0f;
+constexpr float cxFigureNowRight = 1185.0f;
 constexpr int cxImgComparison = 6, cxImgHeader = 5;
 
 // Characters stand in one row from the centre outward; forms on a 7 x 3 grid.
@@ -92,6 +94,24 @@ void AdventureMenu::RegisterForm(const char* pFormName, const char* pScriptPath,
     mFormScripts.emplace_back(pFormName, pScriptPath);
     mFormComparisonTexts.emplace_back(pComparison);
     mFormPictures.push_back(FindImage(pPicturePath));
+    mFormFigures.emplace_back();
+}
+
+bool AdventureMenu::SetFormFigure(const char* pName, int32_t pValue)
+{
+    const int tFigure = CombatFormFigures::FigureOf(pName);
+    if (mFormFigures.empty() || tFigure < 0) return false;
+    mFormFigures.back().mValues[tFigure] = pValue;
+    mFormFigures.back().mHas[tFigure] = true;
+    return true;
+}
+
+bool AdventureMenu::SetFormResistance(int pType, float pValue)
+{
+    if (mFormFigures.empty() || pType < 0 || pType >= CombatFormFigures::cxResistances) return false;
+    mFormFigures.back().mResistances[pType] = pValue;
+    mFormFigures.back().mHasResistance[pType] = true;
+    return true;
 }
 
 // --- Opening -------------------------------------------------------------------------
@@ -110,6 +130,7 @@ void AdventureMenu::ActivateFormsMenu()
     mFormComparisonTexts.clear();
     mFormPictures.clear();
     mFormComparisonPacks.clear();
+    mFormFigures.clear();
     Run(xFormPartyResolveScript, nullptr);
     if (mFormMemberNames.empty()) {
         PlaySound("Menu|Failed");
@@ -131,6 +152,7 @@ void AdventureMenu::ActivateFormsSubMenu(int pSlot)
     mFormComparisonTexts.clear();
     mFormPictures.clear();
     mFormComparisonPacks.clear();
+    mFormFigures.clear();
     // The name is copied: the script may register the party again.
     const std::string tName = mFormMemberNames[static_cast<size_t>(pSlot)];
     Run(xFormResolveScript, tName.c_str());
@@ -258,39 +280,51 @@ void AdventureMenu::RenderFormsSubMenu()
         mRes.rFontCampfireHeader->DrawText(1228.0f + tSlide, 100.0f, 8, 1.0f, "Stats");
         mRes.rFontCampfireHeader->DrawText(1228.0f + tSlide, 291.0f, 8, 1.0f, "Resistances");
     }
-    // The chosen character's figures now, right of the marks, on the rows the form leaves
-    // as they are: there the figure is the form's own. A row the form changes shows only
-    // its marks, so that the figure the character has now is not read as the form's.
+    // The chosen character's figures now and in the highlighted form:
+    // where the form changes a figure, the figure now stands left of the stat's icon and
+    // the form's right of the marks; a figure the form leaves stands alone on the right.
+    // The form's figures come from its own table, with the character's gear, catalysts
+    // and growth kept on top of them.
     const AdventureCombatUI* rCombat = Combat();
     const AdventureCombatEntity* rCharacter =
         rCombat && mFormsChosenMember >= 0 && mFormsChosenMember < static_cast<int>(mFormMemberNames.size())
             ? rCombat->GetPartyMemberS(mFormMemberNames[static_cast<size_t>(mFormsChosenMember)].c_str())
             : nullptr;
+    const CombatFormFigures tNoChange;
+    const CombatFormFigures& rFigures = mFormsFormCursor < static_cast<int>(mFormFigures.size())
+                                            ? mFormFigures[static_cast<size_t>(mFormsFormCursor)]
+                                            : tNoChange;
     const auto DrawFigure = [&](int pCode, float pY) {
         if (!rCharacter || !mRes.rFontStatusSmall) return;
         // The resistance rows' stat codes, 6 to 18, in the order of the damage types.
         static const int cxDamageTypeOfCode[13] = { 0, 1, 2, 8, 10, 11, 3, 4, 5, 6, 7, 9, 12 };
-        char tFigure[16];
+        const auto Share = [](char* pOut, size_t pSize, float pValue) {
+            if (pValue == 0.0f) snprintf(pOut, pSize, "Immune");
+            else snprintf(pOut, pSize, "%i", script_numbers::TruncateToInt32(100.0f * pValue));
+        };
+        char tNow[16], tThen[16];
         if (pCode < 6) {
-            snprintf(tFigure, sizeof(tFigure), "%i", rCharacter->GetPropertyByInventoryHeaders(pCode, false));
+            snprintf(tNow, sizeof(tNow), "%i", rCharacter->GetPropertyByInventoryHeaders(pCode, false));
+            snprintf(tThen, sizeof(tThen), "%i", rCharacter->GetPropertyInForm(pCode, rFigures));
         } else if (pCode <= 18) {
-            const float v = rCharacter->GetResistanceTo(cxDamageTypeOfCode[pCode - 6]);
-            if (v == 0.0f) snprintf(tFigure, sizeof(tFigure), "Immune");
-            else snprintf(tFigure, sizeof(tFigure), "%i", script_numbers::TruncateToInt32(100.0f * v));
+            const int tType = cxDamageTypeOfCode[pCode - 6];
+            Share(tNow, sizeof(tNow), rCharacter->GetResistanceTo(tType));
+            Share(tThen, sizeof(tThen), rCharacter->GetResistanceInForm(tType, rFigures));
         } else {
             return;
         }
-        mRes.rFontStatusSmall->DrawText(cxFigureRight + tSlide, pY, cxFontRightAlign, 1.0f, tFigure);
+        mRes.rFontStatusSmall->DrawText(cxFigureRight + tSlide, pY, cxFontRightAlign, 1.0f, tThen);
+        if (strcmp(tNow, tThen) != 0) {
+            mRes.rFontStatusSmall->DrawText(cxFigureNowRight + tSlide, pY, cxFontRightAlign, 1.0f, tNow);
+        }
     };
     const auto DrawRow = [&](int pCode, float pY) {
         if (pCode < 0 || pCode >= cxStatCodes) return;
         if (mRes.rStatIcons[pCode]) mRes.rStatIcons[pCode]->Draw(1188.0f + tSlide, pY);
         BirchBitmap* rBase = mBaseComparisonPack.rIcons[pCode];
         BirchBitmap* rThis = rForm.rIcons[pCode];
-        if (!rBase && !rThis) {
-            DrawFigure(pCode, pY);
-            return;
-        }
+        DrawFigure(pCode, pY);
+        if (!rBase && !rThis) return;
         BirchBitmap* rNeutral = mRes.rStatIcons[cxNeutralIcon];
         BirchBitmap* rLeft = rBase ? rBase : rNeutral;
         BirchBitmap* rRight = rThis ? rThis : rNeutral;

@@ -30,6 +30,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <map>
 #include <memory>
@@ -979,6 +980,78 @@ TEST_F(SampleCampfireFeedback, TheFormComparisonShowsEachRowsMarksApartOnAPanel)
     ExpectNoTrouble(tPlay);
 }
 
+// With the Golem highlighted, the panel tells Zev's figures now and as a Golem: a row
+// the form changes shows the figure now left of its icon and the Golem's right of the
+// marks, a row it leaves shows the one figure on the right. Taking the form then gives
+// Zev exactly the figures the panel promised, his gear and growth kept, his aim (the
+// accuracy row) as it was.
+TEST_F(SampleCampfireFeedback, TheFormsPanelShowsTheFiguresTheFormGives)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    AdventureCombatEntity* rZev = AdventureCombatUI::Fetch() ? AdventureCombatUI::Fetch()->GetPartyMember(0) : nullptr;
+    ASSERT_NE(rZev, nullptr);
+    BirchFont* rSmall = rMenu->GetResources().rFontStatusSmall;
+    ASSERT_NE(rSmall, nullptr);
+    ktest::StderrCapture tPlay;
+    struct Row
+    {
+        const char* mWhat;
+        float mY;
+        int mColumn;  // the stat column, or -1 for a resistance
+        int mType;    // the damage type of a resistance
+    };
+    const Row cxRows[] = { { "health", 138.0f, 0, 0 },     { "attack", 159.0f, 1, 0 },  { "protection", 180.0f, 2, 0 },
+                           { "accuracy", 201.0f, 3, 0 },   { "evasion", 222.0f, 4, 0 }, { "initiative", 243.0f, 5, 0 },
+                           { "slashing", 329.0f, -1, 0 },  { "piercing", 350.0f, -1, 1 }, { "flaming", 455.0f, -1, 3 } };
+    const auto FigureOf = [&](const Row& rRow) {
+        if (rRow.mColumn >= 0) return std::to_string(rZev->GetPropertyByInventoryHeaders(rRow.mColumn, false));
+        return std::to_string(static_cast<int>(std::lround(100.0f * rZev->GetResistanceTo(rRow.mType))));
+    };
+    std::vector<std::string> tBefore;
+    for (const Row& rRow : cxRows) tBefore.push_back(FigureOf(rRow));
+
+    Tap(SDL_SCANCODE_LEFT);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_EQ(rMenu->GetFormsChosenMember(), 0);
+    Tap(SDL_SCANCODE_UP);
+    Tick(20);
+    ASSERT_EQ(rMenu->GetFormScripts()[static_cast<size_t>(rMenu->GetFormsFormCursor())].first, "Golem");
+    const CanvasReadback tShown = DrawField();
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(ReadToTheEnd());
+    ASSERT_TRUE(CloseTheBox());
+    ASSERT_STREQ(rZev->GetForm(), "Golem");
+
+    int tChanged = 0;
+    for (size_t i = 0; i < std::size(cxRows); i++) {
+        const Row& rRow = cxRows[i];
+        const std::string tAfter = FigureOf(rRow);
+        SCOPED_TRACE(std::string(rRow.mWhat) + " " + tBefore[i] + " > " + tAfter);
+        const auto ExpectShown = [&](float pRight, const std::string& pFigure, const char* pWhere) {
+            const CanvasReadback tAlone([&] { rSmall->DrawText(pRight, rRow.mY, 32, 1.0f, pFigure.c_str()); });
+            const std::vector<ktest::CanvasPoint> tInk =
+                ktest::BrightPoints(tAlone, { 1100.0f, rRow.mY - 2.0f, 1366.0f, rRow.mY + 20.0f }, 128);
+            ASSERT_FALSE(tInk.empty());
+            EXPECT_GT(ktest::ShareStillBright(tShown, tInk, 128), 0.9f) << pWhere << " does not read " << pFigure;
+        };
+        ExpectShown(1300.0f, tAfter, "the form's figure");
+        const std::vector<ktest::CanvasPoint> tLeft =
+            ktest::BrightPoints(tShown, { 1145.0f, rRow.mY, 1186.0f, rRow.mY + 18.0f }, 128);
+        if (tAfter != tBefore[i]) {
+            tChanged++;
+            ExpectShown(1185.0f, tBefore[i], "the figure now");
+        } else {
+            EXPECT_TRUE(tLeft.empty()) << "a figure the form leaves is shown twice";
+        }
+    }
+    EXPECT_EQ(tChanged, 7) << "health, attack, protection, evasion, initiative, slashing and flaming change";
+    ExpectNoTrouble(tPlay);
+}
+
 } // namespace
 
 // On the campfire's save screen each face of a save's party stands inside its card and
@@ -1098,10 +1171,10 @@ TEST_F(SampleCampfireFeedback, ZevsChatFitsTheMeadowFire)
     ExpectNoTrouble(tPlay);
 }
 
-// The forms panel writes Zev's figure on a row only where the highlighted form leaves it
-// as it is: on his worn Human form every row; on the Golem the health row, which the
-// Golem raises, shows its marks without the figure Zev has now, while the accuracy row,
-// which it leaves, keeps its figure.
+// The forms panel's right-hand figure on a row is Zev's own only where the highlighted
+// form leaves it as it is: on his worn Human form every row; on the Golem the health
+// row, which the Golem raises, does not read the figure Zev has now there, while the
+// accuracy row, which it leaves, keeps his figure.
 TEST_F(SampleCampfireFeedback, TheFormsPanelWritesNoFigureARowsChangeWouldBelie)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
@@ -1119,7 +1192,7 @@ TEST_F(SampleCampfireFeedback, TheFormsPanelWritesNoFigureARowsChangeWouldBelie)
     {
         int mForm;     // the form under the cursor: 0 Human (worn), 1 Golem above it
         int mColumn;   // the stat's row, 0 health to 5 initiative
-        bool mShown;   // its figure is written
+        bool mShown;   // Zev's figure now is written on the right
     };
     const Case cxCases[] = { { 0, 0, true }, { 0, 3, true }, { 1, 0, false }, { 1, 3, true } };
     for (const Case& rCase : cxCases) {
@@ -1136,7 +1209,7 @@ TEST_F(SampleCampfireFeedback, TheFormsPanelWritesNoFigureARowsChangeWouldBelie)
         ASSERT_FALSE(tInk.empty());
         const float tShare = ktest::ShareStillBright(DrawField(), tInk, 128);
         if (rCase.mShown) EXPECT_GT(tShare, 0.9f) << "the row does not read " << tFigure;
-        else EXPECT_LT(tShare, 0.5f) << "the row reads " << tFigure << ", the figure Zev has now";
+        else EXPECT_LT(tShare, 0.9f) << "the row reads " << tFigure << ", the figure Zev has now";
     }
     ExpectNoTrouble(tPlay);
 }

@@ -8,20 +8,12 @@ VM_SetVar("Root/Variables/Forms/Zev/sForm", "S", "Human")
 VM_SetSaveFlag("Root/Variables/Forms/Zev/sForm", true)
 AC_PushPartyMember("Zev")
     ACE_SetProperty("Form Name", "Human")
-    ACE_SetProperty("Health Max", 60)
-    ACE_SetProperty("Damage", 8)
-    ACE_SetProperty("Protection", 5)
-    ACE_SetProperty("Speed", 10)
-    ACE_SetProperty("Accuracy", 4)
-    ACE_SetProperty("Evade", 6)
-    ACE_SetProperty("Initiative", 2)
-    -- His own resistances: slashing (type 0) as anyone's, flaming (type 3) a little less.
-    ACE_SetProperty("Resistance", 0, 1.0)
-    ACE_SetProperty("Resistance", 3, 0.9)
     -- The fight's portraits and the pause menu's party card show the form he wears.
     ACE_SetProperty("Turn Portrait", "Root/Images/Portraits/Turn/Zev")
     ACE_SetProperty("Field Portrait", "Root/Images/Portraits/Combat/Zev")
 DL_PopActiveObject()
+-- His figures, from the table the forms menu shows them from.
+LM_ExecuteScript("Data/Adventure/Campfire/Forms/Figures.lua", "Zev", "Human")
 -- His figure on the field takes the form too.
 LM_ExecuteScript("Data/Adventure/Campfire/Forms/ZevFigure.lua", "Zev")
 if (bLoaded) then return end
