@@ -8,7 +8,8 @@
 // Command icons name their commands in whole words and in colours that do not read as
 // refused; a refused command says why and an empty cell that it holds nothing; the
 // inspection screen hides the fight and names its close key; an enemy's status lines
-// leave its name readable; Riposte does as told.
+// leave its name readable; Riposte does as told; an enemy's strike waits for the round's
+// banner to go.
 #include "adventure/combat/SampleCombatTextFixture.h"
 
 namespace {
@@ -1684,4 +1685,53 @@ TEST_F(SampleCombatText, RiposteGuardsZevAsItsHelpSays)
     }
     EXPECT_TRUE(tShown) << "no +Evade (15) over Zev";
     EXPECT_EQ(rZev->ComputeTotalModifier(AdventureCombatEntity::cxCodeEvade), tEvadeBefore + 15);
+}
+
+// A golem quick enough to strike first in a round waits until the round's banner has
+// gone: while its move's name, its damage numbers and the struck card's falling health
+// play out, none of the banner's letters is drawn over the field. (The party walks into
+// the golem unseen and opens the fight, so the golem's first chance is the second round.)
+TEST_F(SampleCombatText, AnEnemysFirstStrikeWaitsUntilTheTurnBannerHasGone)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        static_cast<AdventureCombatEntity*>(rEntry->rData)->SetBaseIni(1000);
+    }
+    for (int tTurns = 0; tTurns < 4 && Combat()->GetRoundNumber() < 2; tTurns++) {
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        AttackTheFirstTarget();
+        for (int i = 0; i < 600 && Combat()->GetRoundNumber() < 2 && !PlayerUp(); i++) Tick();
+    }
+    ASSERT_EQ(Combat()->GetRoundNumber(), 2);
+    BirchFont* rDamage = DataLibrary::Fetch()->GetFont("Adventure Combat Damage");
+    ASSERT_NE(rDamage, nullptr);
+    // Every letter of the banner on its way down and at rest.
+    std::vector<ktest::CanvasPoint> tBanner;
+    const char* const cText = "TURN 2";
+    for (float tY : { -20.0f, 0.0f, 20.0f, 35.0f }) {
+        const ktest::CanvasReadback tAlone([&] {
+            rDamage->DrawText(683.0f - static_cast<float>(rDamage->GetTextWidth(cText)) * 0.5f, tY, 0, 1.0f, cText);
+        });
+        const auto tPoints = BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel);
+        tBanner.insert(tBanner.end(), tPoints.begin(), tPoints.end());
+    }
+    ASSERT_FALSE(tBanner.empty());
+    // From the golem's first move on until the first member's panel is up; the ticks that
+    // show the move's name box, which lies where the banner's letters fall, are skipped.
+    bool tActed = false;
+    int tLooked = 0;
+    float tWorst = 0.0f;
+    for (int i = 0; i < 600 && InCombat() && !PlayerUp(); i++) {
+        Tick();
+        tActed = tActed || Combat()->GetTurnPhase() == 3;
+        if (!tActed || Combat()->IsShowingAttackName()) continue;
+        tLooked++;
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        tWorst = std::max(tWorst, ShareStillBright(tScreen, tBanner, cxGlyphLevel));
+    }
+    ASSERT_TRUE(tActed) << "no golem acted before the party";
+    ASSERT_GT(tLooked, 0);
+    EXPECT_LT(tWorst, 0.02f) << "the banner's letters show while the golem's strike plays out";
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
