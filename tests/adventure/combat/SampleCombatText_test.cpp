@@ -1735,3 +1735,37 @@ TEST_F(SampleCombatText, AnEnemysFirstStrikeWaitsUntilTheTurnBannerHasGone)
     EXPECT_LT(tWorst, 0.02f) << "the banner's letters show while the golem's strike plays out";
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
+
+// As the victory band is revealed from the left, the word it carries keeps inside the
+// part already shown: no letter stands on the bare backdrop past the band's edge.
+TEST_F(SampleCombatText, TheVictoryWordStaysOnTheRevealedBand)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) AttackTheFirstTarget();
+        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
+        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 2; i++) Tick();
+        ASSERT_EQ(Combat()->GetEndingStage(), 2);
+    }
+    const CanvasRect tBand = PlaceOf("Root/Images/AdventureUI/Victory/BannerBig");
+    ASSERT_FALSE(tBand.IsEmpty());
+    int tWithWord = 0;
+    for (int i = 0; i < 60 && Combat()->GetEndingStage() == 2; i++) {
+        const float tShown = std::min(1.0f, static_cast<float>(Combat()->GetEndingTimer()) / 35.0f);
+        CanvasRect tRevealed = tBand;
+        tRevealed.mRight = tBand.mLeft + (tBand.mRight - tBand.mLeft) * tShown;
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        const auto tBright = BrightPoints(tScreen, cxWholeCanvas, cxGlyphLevel);
+        const CanvasRect tWord = BoundsOf(tBright);
+        if (!tWord.IsEmpty()) {
+            tWithWord++;
+            // A pixel of slack for the window's rounding.
+            const CanvasRect tSlack{ tRevealed.mLeft - 1.0f, tRevealed.mTop - 1.0f, tRevealed.mRight + 1.0f, tRevealed.mBottom + 1.0f };
+            EXPECT_TRUE(tSlack.Holds(tWord)) << "at " << Combat()->GetEndingTimer() << " the word reaches x " << tWord.mRight
+                                             << ", the band is shown to x " << tRevealed.mRight;
+        }
+        Tick();
+    }
+    EXPECT_GT(tWithWord, 5) << "the word is hardly seen while its band is revealed";
+}
