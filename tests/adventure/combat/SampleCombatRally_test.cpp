@@ -152,8 +152,11 @@ TEST_F(SampleCombatText, TheInspectionNamesRallysRaiseAsAShareOfTheAttack)
     ASSERT_NE(rMain, nullptr);
     const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
     ASSERT_TRUE(tScreen.IsRead());
-    // The first group's first line stands one line below its heading.
-    const float tLineY = 55.0f + static_cast<float>(rMain->GetTextHeight());
+    // The first group's first line stands under its heading, a line or the heading's
+    // height below it, whichever is more.
+    BirchFont* rHeader = DataLibrary::Fetch()->GetFont("Adventure Combat Header");
+    ASSERT_NE(rHeader, nullptr);
+    const float tLineY = 55.0f + static_cast<float>(std::max(rMain->GetTextHeight(), rHeader->GetTextHeight()));
     auto Shown = [&](float pX, int pFlags, const char* pText) {
         const ktest::CanvasReadback tAlone([&] { rMain->DrawText(pX, tLineY, pFlags, 1.0f, pText); });
         return ktest::ShareStillBright(tScreen, ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel),

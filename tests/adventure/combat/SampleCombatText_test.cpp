@@ -1769,3 +1769,59 @@ TEST_F(SampleCombatText, TheVictoryWordStaysOnTheRevealedBand)
     }
     EXPECT_GT(tWithWord, 5) << "the word is hardly seen while its band is revealed";
 }
+
+// The inspection screen says what its figures are: the resistance column is labelled as
+// the damage taken in percent of normal, and a poisoned golem's poison card gives its
+// strength as the damage each turn takes.
+TEST_F(SampleCombatText, TheInspectionLabelsResistancesAndDamageOverTime)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+    }
+    AdventureCombatEntity* rGolem = static_cast<AdventureCombatEntity*>(Combat()->GetEnemyList()->GetHeadEntry()->rData);
+    ASSERT_NE(rGolem, nullptr);
+    rGolem->ApplyEffect("Poison", AdventureCombatEntity::cxCodePoison, 1, 3);
+    Tick(60);
+    Tap(SDL_SCANCODE_F1);
+    Tick(5);
+    ASSERT_TRUE(Combat()->IsInspecting());
+    // The golem follows the party's two members in the list.
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tick(2);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
+    ASSERT_NE(rMain, nullptr);
+    struct Case
+    {
+        const char* mText;
+        float mX;
+        int mFlags;
+        int mFromY;
+        int mToY;
+    };
+    const Case cCases[] = {
+        { "Damage taken, % of normal (100 = normal)", 350.0f, 0, 300, 720 },
+        { "1 dmg/turn", 1330.0f, 32, 40, 200 },
+    };
+    // The poison card's heading, which the value must not run into.
+    BirchFont* rHeader = DataLibrary::Fetch()->GetFont("Adventure Combat Header");
+    ASSERT_NE(rHeader, nullptr);
+    const ktest::CanvasReadback tHeading([&] { rHeader->DrawText(1162.0f, 55.0f, 8, 1.0f, " Poison (3 turns)"); });
+    const CanvasRect tHeadingBox = BoundsOf(BrightPoints(tHeading, cxWholeCanvas, cxGlyphLevel));
+    ASSERT_GT(ShareStillBright(tScreen, BrightPoints(tHeading, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel), 0.95f);
+    for (const Case& rCase : cCases) {
+        float tBest = 0.0f;
+        CanvasRect tFound;
+        for (int y = rCase.mFromY; y < rCase.mToY && tBest < 0.95f; y++) {
+            const ktest::CanvasReadback tLine([&] { rMain->DrawText(rCase.mX, static_cast<float>(y), rCase.mFlags, 1.0f, rCase.mText); });
+            const auto tGlyphs = BrightPoints(tLine, cxWholeCanvas, cxGlyphLevel);
+            tBest = std::max(tBest, ShareStillBright(tScreen, tGlyphs, cxGlyphLevel));
+            tFound = BoundsOf(tGlyphs);
+        }
+        EXPECT_GT(tBest, 0.95f) << "\"" << rCase.mText << "\" is not on the inspection screen";
+        EXPECT_FALSE(tFound.Overlaps(tHeadingBox)) << "\"" << rCase.mText << "\" runs into the card's heading";
+    }
+}
