@@ -159,6 +159,13 @@ void AdventureCombatUI::RenderInspection()
         rMain->DrawText(350.0f, tY, 0, 1.0f, rFigure.mLabel);
         rMain->DrawTextArgs(400.0f, tY, 0, 1.0f, "%i", rFigure.mValue);
     }
+    // A stance other than the standard one (a member winded by its own move) has no
+    // effect card of its own: it is named under the figures.
+    const char* rStance = rInspected->GetInternalState();
+    if (rStance && strcasecmp(rStance, "Standard")) {
+        tY += h;
+        rMain->DrawTextArgs(350.0f, tY, 0, 1.0f, "State: %s", rStance);
+    }
 
     tY = 357.0f;
     for (int i = 0; i < static_cast<int>(sizeof(cxDamageTypeNames) / sizeof(cxDamageTypeNames[0])); i++, tY += h) {

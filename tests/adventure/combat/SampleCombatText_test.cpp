@@ -1825,3 +1825,69 @@ TEST_F(SampleCombatText, TheInspectionLabelsResistancesAndDamageOverTime)
         EXPECT_FALSE(tFound.Overlaps(tHeadingBox)) << "\"" << rCase.mText << "\" runs into the card's heading";
     }
 }
+
+// A member's own states show as the enemies' do: Zev, poisoned and then winded by his
+// Lunge, has both named beside his frame in the top left, and the inspection names the
+// winded state under his figures.
+TEST_F(SampleCombatText, APartyMembersStatesShowBesideItsFrameAndInTheInspection)
+{
+    AdventureCombatEntity* rZev = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
+            rEnemy->SetHealthMax(5000);
+            rEnemy->SetHealth(5000);
+        }
+        rZev = ZevUp();
+        ASSERT_NE(rZev, nullptr);
+        rZev->ApplyEffect("Poison", AdventureCombatEntity::cxCodePoison, 1, 3);
+        // Lunge, the second of his Skills, at the first foe.
+        MoveCursorTo(1);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        MoveCursorTo(1);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    ASSERT_STRCASEEQ(rZev->GetInternalState(), "Winded");
+    ASSERT_TRUE(rZev->IsEffectPresent("Poison"));
+    const std::string tWords = AdventureCombatUI::ComputeStateWords(rZev);
+    EXPECT_NE(tWords.find("Poison"), std::string::npos) << tWords;
+    EXPECT_NE(tWords.find("Winded"), std::string::npos) << tWords;
+    BirchFont* rDescription = DataLibrary::Fetch()->GetFont("Adventure Combat Description");
+    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
+    ASSERT_TRUE(rDescription && rMain);
+    // Somewhere right of the frames in the top left, on a frame's line.
+    const ktest::CanvasReadback tField([&] { Combat()->Render(); });
+    float tBest = 0.0f;
+    const float tHalf = static_cast<float>(rDescription->GetTextHeight()) / 2.0f;
+    for (int x = 150; x < 300 && tBest < 0.95f; x++) {
+        for (int tRow = 0; tRow < 2 && tBest < 0.95f; tRow++) {
+            const ktest::CanvasReadback tLine([&] {
+                rDescription->DrawText(static_cast<float>(x), 17.0f + 23.0f * tRow - tHalf, 0, 1.0f, tWords.c_str());
+            });
+            tBest = std::max(tBest, ShareStillBright(tField, BrightPoints(tLine, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
+        }
+    }
+    EXPECT_GT(tBest, 0.95f) << "\"" << tWords << "\" is not beside Zev's frame";
+
+    Tap(SDL_SCANCODE_F1);
+    Tick(5);
+    ASSERT_TRUE(Combat()->IsInspecting());
+    for (int i = 0; i < 4 && Combat()->GetInspectionEntry(Combat()->GetInspectionCursor()) != rZev; i++) Tap(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(Combat()->GetInspectionEntry(Combat()->GetInspectionCursor()), rZev);
+    Tick(2);
+    const ktest::CanvasReadback tInspection([&] { Combat()->Render(); });
+    tBest = 0.0f;
+    for (int y = 100; y < 330 && tBest < 0.95f; y++) {
+        const ktest::CanvasReadback tLine([&] { rMain->DrawText(350.0f, static_cast<float>(y), 0, 1.0f, "State: Winded"); });
+        tBest = std::max(tBest, ShareStillBright(tInspection, BrightPoints(tLine, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
+    }
+    EXPECT_GT(tBest, 0.95f) << "the inspection does not name Zev's winded state";
+}
