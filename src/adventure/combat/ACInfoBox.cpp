@@ -72,6 +72,15 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
         tDamage = script_numbers::TruncateToInt32(static_cast<float>(tDamage) * static_cast<float>(100 - tProtection) / 100.0f);
         nBox->AddLine(cxWhite, "Dmg: %i", script_numbers::ClampToInt32(std::abs(static_cast<int64_t>(tDamage))));
     }
+    // A heal shows what it gives back: the dose, or the percentage of the target's most,
+    // no more than the target is missing, since the health never rises past its most.
+    if (mTargetHealing > 0 || mTargetHealingPercent > 0) {
+        const int64_t tDose = mTargetHealing > 0 ? mTargetHealing
+                                                 : script_numbers::TruncateToInt32(static_cast<float>(pTarget->GetHealthMax()) *
+                                                                                   static_cast<float>(mTargetHealingPercent) / 100.0f);
+        const int64_t tMissing = std::max<int64_t>(0, static_cast<int64_t>(pTarget->GetHealthMax()) - pTarget->GetHealth());
+        nBox->AddLine(cxWhite, "Heal: %i", script_numbers::ClampToInt32(std::clamp<int64_t>(tDose, 0, tMissing)));
+    }
     if (mSelfHealing > 0) nBox->AddLine(cxWhite, "HealSelf: %i", mSelfHealing);
 
     AdventureCombatUI* rUI = AdventureCombatUI::Fetch();

@@ -120,6 +120,9 @@ public:
     // One tick of the health tickers; they hold while numbers wait or play.
     void HandleTickerUpdate();
     int ComputeDisplayHP(const AdventureCombatEntity* pEntity) const;
+    // The states a combatant is in, as short words: each effect's name once, then its
+    // stance when it is not the standard one ("Poison, Rally, Winded"); empty when none.
+    static std::string ComputeStateWords(const AdventureCombatEntity* pEntity);
     void ResetTextDelay() { mTextDelayAccumulator = 0; }
     int GetTextDelay() const { return mTextDelayAccumulator; }
     BirchLinkedList* GetRunningAnimations() const { return mRunningAnimations.get(); }

@@ -651,6 +651,9 @@ void AdventureCombatUI::Update()
     AdventureCombatEntity* rActor = EntityOf(mTurnOrder->GetHeadEntry());
     if (!rActor) return;
     const int tSlot = GetSlotOfMember(rActor);
+    // An enemy's move waits for the round's banner to go: its name box, numbers and the
+    // struck card's health would otherwise play out under the falling letters.
+    if (tSlot < 0 && !rActor->GetActionFlag() && mTurnBannerActive) return;
 
     if (!rActor->GetTurnStartFlag()) {
         mRecheckEnding = false;

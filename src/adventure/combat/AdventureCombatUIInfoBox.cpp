@@ -12,6 +12,7 @@
 #include "present/images/QuadDraw.h"
 
 #include <SDL_opengl.h>
+#include <vector>
 
 void AdventureCombatUI::CompileTargetInfo(AdventureCombatEntity* pUser, AdventureCombatEntity* pTarget,
                                           AdventureCombatActionCategory* pAbility, int pTargetCount)
@@ -45,14 +46,28 @@ void AdventureCombatUI::CompileTargetInfo(AdventureCombatEntity* pUser, Adventur
 void AdventureCombatUI::LayOutTargetInfo()
 {
     const bool tStack = mTargetInfoBoxes->GetListSize() >= 4;
-    for (BirchLinkedListEntry* rEntry = mTargetInfoBoxes->GetHeadEntry(); rEntry && rEntry->rNext; rEntry = rEntry->rNext) {
+    // Where each box stood over its card before any was moved.
+    std::vector<float> tMids;
+    for (BirchLinkedListEntry* rEntry = mTargetInfoBoxes->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const ACInfoBox* rBox = static_cast<const ACInfoBox*>(rEntry->rData);
+        tMids.push_back((rBox->mBox.mLft + rBox->mBox.mRgt) * 0.5f);
+    }
+    size_t tAt = 0;
+    for (BirchLinkedListEntry* rEntry = mTargetInfoBoxes->GetHeadEntry(); rEntry && rEntry->rNext; rEntry = rEntry->rNext, tAt++) {
         ACInfoBox* rEarlier = static_cast<ACInfoBox*>(rEntry->rData);
         ACInfoBox* rLater = static_cast<ACInfoBox*>(rEntry->rNext->rData);
         if (!IsCollision2DReal(rEarlier->mBox, rLater->mBox)) continue;
         const float tLaterW = rLater->mBox.GetWidth();
         const float tLaterH = rLater->mBox.GetHeight();
         if (!tStack) {
-            rLater->mBox.Set(rEarlier->mBox.mLft - tLaterW, rLater->mBox.mTop, rEarlier->mBox.mLft, rLater->mBox.mBot);
+            // The later box steps aside to the side its own card is on, so that it still
+            // stands over that card; from the same spot, or with no room on the right, it
+            // steps to the left.
+            if (tMids[tAt + 1] > tMids[tAt] && rEarlier->mBox.mRgt + tLaterW <= cxCanvasW) {
+                rLater->mBox.Set(rEarlier->mBox.mRgt, rLater->mBox.mTop, rEarlier->mBox.mRgt + tLaterW, rLater->mBox.mBot);
+            } else {
+                rLater->mBox.Set(rEarlier->mBox.mLft - tLaterW, rLater->mBox.mTop, rEarlier->mBox.mLft, rLater->mBox.mBot);
+            }
             continue;
         }
         const float g = rEarlier->mBox.mTop + 0.25f * tLaterH;

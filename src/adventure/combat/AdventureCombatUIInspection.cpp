@@ -11,6 +11,7 @@
 #include "present/input/ControlManager.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdio>
 #include <strings.h>
 
@@ -158,6 +159,13 @@ void AdventureCombatUI::RenderInspection()
         rMain->DrawText(350.0f, tY, 0, 1.0f, rFigure.mLabel);
         rMain->DrawTextArgs(400.0f, tY, 0, 1.0f, "%i", rFigure.mValue);
     }
+    // A stance other than the standard one (a member winded by its own move) has no
+    // effect card of its own: it is named under the figures.
+    const char* rStance = rInspected->GetInternalState();
+    if (rStance && strcasecmp(rStance, "Standard")) {
+        tY += h;
+        rMain->DrawTextArgs(350.0f, tY, 0, 1.0f, "State: %s", rStance);
+    }
 
     tY = 357.0f;
     for (int i = 0; i < static_cast<int>(sizeof(cxDamageTypeNames) / sizeof(cxDamageTypeNames[0])); i++, tY += h) {
@@ -167,6 +175,8 @@ void AdventureCombatUI::RenderInspection()
         rMain->DrawText(598.0f, tY, cxFontRightAlign, 1.0f, tValue);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
+    // What the figures above are: without it a column of bare hundreds says nothing.
+    rMain->DrawText(350.0f, tY + h * 0.5f, 0, 1.0f, "Damage taken, % of normal (100 = normal)");
 
     // Effects of one name and duration in a row share one heading.
     BirchLinkedList* rEffects = rInspected->GetEffectList();
@@ -189,12 +199,18 @@ void AdventureCombatUI::RenderInspection()
                                           static_cast<int>(rEffect->mDuration), rEffect->mDuration == 1 ? "" : "s");
                 }
             }
-            tLineY = tHeadingY + h;
+            // The lines start under the heading's own height, so a value at the right
+            // end never runs into a long heading.
+            tLineY = tHeadingY + (rHeader ? std::max(h, static_cast<float>(rHeader->GetTextHeight())) : h);
         }
         rPrevious = rEffect;
         if (rEffect->mCode < 0 || rEffect->mCode >= AdventureCombatEntity::cxModifierCodes) continue;
         rMain->DrawText(990.0f, tLineY, 0, 1.0f, AdventureCombatEntity::xEffectWords[rEffect->mCode]);
-        if (rEffect->mCode == AdventureCombatEntity::cxCodeAttackPercent) {
+        if (rEffect->mCode == AdventureCombatEntity::cxCodePoison || rEffect->mCode == AdventureCombatEntity::cxCodeBleed ||
+            rEffect->mCode == AdventureCombatEntity::cxCodeCorrode) {
+            // Damage over time: the strength is what each turn takes.
+            rMain->DrawTextArgs(1330.0f, tLineY, cxFontRightAlign, 1.0f, "%i dmg/turn", static_cast<int>(rEffect->mStrength));
+        } else if (rEffect->mCode == AdventureCombatEntity::cxCodeAttackPercent) {
             rMain->DrawTextArgs(1330.0f, tLineY, cxFontRightAlign, 1.0f, "%+i%%", static_cast<int>(rEffect->mStrength));
         } else {
             rMain->DrawTextArgs(1330.0f, tLineY, cxFontRightAlign, 1.0f, "%i", static_cast<int>(rEffect->mStrength));

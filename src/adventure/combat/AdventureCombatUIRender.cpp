@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -513,6 +515,31 @@ void AdventureCombatUI::RenderNextTurn()
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
+std::string AdventureCombatUI::ComputeStateWords(const AdventureCombatEntity* pEntity)
+{
+    std::string tWords;
+    if (!pEntity) return tWords;
+    std::vector<std::string> tSeen;
+    auto Add = [&](const char* pWord) {
+        if (!pWord || !pWord[0]) return;
+        for (const std::string& rSeen : tSeen) {
+            if (!strcasecmp(rSeen.c_str(), pWord)) return;
+        }
+        tSeen.emplace_back(pWord);
+        if (!tWords.empty()) tWords += ", ";
+        tWords += pWord;
+    };
+    if (BirchLinkedList* rEffects = pEntity->GetEffectList()) {
+        for (BirchLinkedListEntry* rEntry = rEffects->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const CombatEffectPack* rEffect = static_cast<const CombatEffectPack*>(rEntry->rData);
+            if (rEffect) Add(rEffect->mSourceName);
+        }
+    }
+    const char* rStance = pEntity->GetInternalState();
+    if (rStance && strcasecmp(rStance, "Standard")) Add(rStance);
+    return tWords;
+}
+
 void AdventureCombatUI::RenderTurnOrder()
 {
     if (!mResourcesLoaded || mIsEnding) return;
@@ -545,6 +572,13 @@ void AdventureCombatUI::RenderTurnOrder()
             glDisable(GL_STENCIL_TEST);
         }
         RenderTextToFit(mArt.rDescriptionFont, 139.0f, 17.0f + y, 77.0f, "%i / %i", ComputeDisplayHP(rMember), rMember->GetHealthMax());
+        // The member's states beside its frame, past the health text centred on 139 in 77,
+        // on its line, as the enemies' show under their cards.
+        const std::string tStates = ComputeStateWords(rMember);
+        if (!tStates.empty() && mArt.rDescriptionFont) {
+            const float tH = static_cast<float>(mArt.rDescriptionFont->GetTextHeight());
+            mArt.rDescriptionFont->DrawText(186.0f, 17.0f + y - tH / 2.0f, 0, 1.0f, tStates.c_str());
+        }
         y += 23.0f;
     }
     if (mArt.rMainFont) {

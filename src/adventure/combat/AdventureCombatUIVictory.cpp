@@ -105,7 +105,19 @@ void AdventureCombatUI::RenderVictoryScreen()
 
     if (mEndingStage == 2) {
         BirchBitmap::DrawHorizontalPercent(rBannerBig, t / 35.0f);
-        const int tLetters = ComputeVictoryLetters(mEndingTimer);
+        int tLetters = ComputeVictoryLetters(mEndingTimer);
+        // A letter shows once the band under it is revealed: the word never runs ahead
+        // of its band onto the bare backdrop.
+        if (rHeader && rBannerBig) {
+            const float tRevealed = static_cast<float>(rBannerBig->GetXOffset()) +
+                                    static_cast<float>(rBannerBig->GetWidth()) * std::min(1.0f, t / 35.0f);
+            char tPart[16] = {0};
+            for (; tLetters > 0; tLetters--) {
+                memcpy(tPart, cxVictoryWord, static_cast<size_t>(tLetters));
+                tPart[tLetters] = '\0';
+                if (351.0f + 4.0f * static_cast<float>(rHeader->GetTextWidth(tPart)) <= tRevealed) break;
+            }
+        }
         if (rHeader && tLetters > 0) {
             char tWord[16] = {0};
             memcpy(tWord, cxVictoryWord, static_cast<size_t>(tLetters));

@@ -1,6 +1,7 @@
 // The preview over the target in the sample's golem fight, played from the main menu: the
 // party's attacks take what it promises, with Radavidovi's Rally up and without it, and a
-// critical hit, which takes more, says so over its target.
+// critical hit, which takes more, says so over its target; a tonic's preview shows the
+// health it gives back.
 #include "adventure/combat/SampleCombatTextFixture.h"
 
 #include "adventure/combat/ACInfoBox.h"
@@ -119,6 +120,51 @@ TEST_F(SampleCombatText, ACriticalHitSaysSoOverTheCardItStrikes)
         }
     }
     EXPECT_TRUE(tRead) << "no critical hit in 20 turns";
+}
+
+// A Healing Tonic aimed at a hurt member previews what it gives back: its whole dose
+// while the member misses more than that, and only the missing health when less is
+// missing, since the health never rises past its most.
+TEST_F(SampleCombatText, ATonicsPreviewShowsTheHealthItGivesBack)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    AdventureCombatEntity* rUp = WaitForPlayer();
+    ASSERT_NE(rUp, nullptr);
+    int tCell = -1;
+    for (int i = 0; i < 2; i++) {
+        AdventureItem* rItem = i == 0 ? rUp->GetItemA() : rUp->GetItemB();
+        if (rItem && !std::strcmp(rItem->GetName(), "Healing Tonic")) tCell = 10 + i;
+    }
+    ASSERT_GE(tCell, 0) << rUp->GetName() << " wears no tonic in an item slot";
+    rUp->SetHealth(rUp->GetHealthMax() / 2);
+    MoveCursorTo(tCell);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(Combat()->IsTargetting());
+    const int tSlot = Combat()->GetTargetList()->GetSlotOfElementByPtr(rUp);
+    ASSERT_GE(tSlot, 0);
+    for (int i = 0; i < 4 && Combat()->GetTargetCursor() < tSlot; i++) Tap(SDL_SCANCODE_LEFT);
+    for (int i = 0; i < 4 && Combat()->GetTargetCursor() > tSlot; i++) Tap(SDL_SCANCODE_RIGHT);
+    Tick(30);
+    struct Case
+    {
+        int32_t mMissing;
+        int mShown;
+    };
+    const int32_t tMost = rUp->GetHealthMax();
+    ASSERT_GT(tMost, 60);
+    for (const Case& rCase : { Case{ tMost - 1, 30 }, Case{ 10, 10 }, Case{ 0, 0 } }) {
+        rUp->SetHealth(tMost - rCase.mMissing);
+        // The previews are made as the field is drawn.
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        int tHeal = -1;
+        for (BirchLinkedListEntry* rEntry = Combat()->GetTargetInfoBoxes()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const ACInfoBox* rBox = static_cast<const ACInfoBox*>(rEntry->rData);
+            for (int i = 0; i < rBox->mLineCount; i++) std::sscanf(rBox->mLines[i], "Heal: %d", &tHeal);
+        }
+        EXPECT_EQ(tHeal, rCase.mShown) << "missing " << rCase.mMissing << " of " << tMost;
+    }
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
 } // namespace

@@ -152,8 +152,11 @@ TEST_F(SampleCombatText, TheInspectionNamesRallysRaiseAsAShareOfTheAttack)
     ASSERT_NE(rMain, nullptr);
     const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
     ASSERT_TRUE(tScreen.IsRead());
-    // The first group's first line stands one line below its heading.
-    const float tLineY = 55.0f + static_cast<float>(rMain->GetTextHeight());
+    // The first group's first line stands under its heading, a line or the heading's
+    // height below it, whichever is more.
+    BirchFont* rHeader = DataLibrary::Fetch()->GetFont("Adventure Combat Header");
+    ASSERT_NE(rHeader, nullptr);
+    const float tLineY = 55.0f + static_cast<float>(std::max(rMain->GetTextHeight(), rHeader->GetTextHeight()));
     auto Shown = [&](float pX, int pFlags, const char* pText) {
         const ktest::CanvasReadback tAlone([&] { rMain->DrawText(pX, tLineY, pFlags, 1.0f, pText); });
         return ktest::ShareStillBright(tScreen, ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel),
@@ -287,6 +290,53 @@ TEST_F(SampleCombatText, TheInspectionCountsRallysLastTurnInTheSingular)
         if (rCase.mShown) EXPECT_GT(tShare, 0.95f) << "\"" << rCase.mHeading << "\" is not the heading";
         else EXPECT_LT(tShare, 0.8f) << "\"" << rCase.mHeading << "\" is the heading";
     }
+}
+
+// While Rally's target is chosen, each party card has its own preview box standing over
+// it: every box covers more of one card than of any other, no box stands over no card,
+// and no two boxes take the same card.
+TEST_F(SampleCombatText, RallysPreviewsStandOverTheirOwnCards)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(MemberUp("Radavidovi"), nullptr);
+        Tick(30);
+        MoveCursorTo(1);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        MoveCursorTo(1);
+        Tap(SDL_SCANCODE_Z);
+        Tick(30);
+    }
+    ASSERT_TRUE(Combat()->IsTargetting());
+    // The previews and the cards are laid out as the field is drawn.
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    std::vector<std::pair<float, float>> tCards;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetPartyPortraitList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const CombatDisplayPack* rCard = static_cast<const CombatDisplayPack*>(rEntry->rData);
+        ASSERT_NE(rCard->rImage, nullptr);
+        tCards.push_back({ rCard->mStartX, rCard->mStartX + static_cast<float>(rCard->rImage->GetTrueWidth()) });
+    }
+    ASSERT_EQ(tCards.size(), 2u);
+    std::set<int> tTaken;
+    int tBoxes = 0;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetTargetInfoBoxes()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const ACInfoBox* rBox = static_cast<const ACInfoBox*>(rEntry->rData);
+        tBoxes++;
+        int tOver = -1;
+        float tMost = 0.0f;
+        for (int k = 0; k < static_cast<int>(tCards.size()); k++) {
+            const float tShared = std::min(rBox->mBox.mRgt, tCards[k].second) - std::max(rBox->mBox.mLft, tCards[k].first);
+            if (tShared > tMost) {
+                tMost = tShared;
+                tOver = k;
+            }
+        }
+        EXPECT_GE(tOver, 0) << "a box from x " << rBox->mBox.mLft << " to " << rBox->mBox.mRgt << " stands over no card";
+        if (tOver >= 0) EXPECT_TRUE(tTaken.insert(tOver).second) << "two boxes stand over card " << tOver;
+    }
+    EXPECT_EQ(tBoxes, 2);
 }
 
 } // namespace

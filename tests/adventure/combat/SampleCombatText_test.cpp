@@ -8,7 +8,8 @@
 // Command icons name their commands in whole words and in colours that do not read as
 // refused; a refused command says why and an empty cell that it holds nothing; the
 // inspection screen hides the fight and names its close key; an enemy's status lines
-// leave its name readable; Riposte does as told.
+// leave its name readable; Riposte does as told; an enemy's strike waits for the round's
+// banner to go.
 #include "adventure/combat/SampleCombatTextFixture.h"
 
 namespace {
@@ -1687,4 +1688,209 @@ TEST_F(SampleCombatText, RiposteGuardsZevAsItsHelpSays)
     }
     EXPECT_TRUE(tShown) << "no +Evade (15) over Zev";
     EXPECT_EQ(rZev->ComputeTotalModifier(AdventureCombatEntity::cxCodeEvade), tEvadeBefore + 15);
+}
+
+// A golem quick enough to strike first in a round waits until the round's banner has
+// gone: while its move's name, its damage numbers and the struck card's falling health
+// play out, none of the banner's letters is drawn over the field. (The party walks into
+// the golem unseen and opens the fight, so the golem's first chance is the second round.)
+TEST_F(SampleCombatText, AnEnemysFirstStrikeWaitsUntilTheTurnBannerHasGone)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        static_cast<AdventureCombatEntity*>(rEntry->rData)->SetBaseIni(1000);
+    }
+    for (int tTurns = 0; tTurns < 4 && Combat()->GetRoundNumber() < 2; tTurns++) {
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        AttackTheFirstTarget();
+        for (int i = 0; i < 600 && Combat()->GetRoundNumber() < 2 && !PlayerUp(); i++) Tick();
+    }
+    ASSERT_EQ(Combat()->GetRoundNumber(), 2);
+    BirchFont* rDamage = DataLibrary::Fetch()->GetFont("Adventure Combat Damage");
+    ASSERT_NE(rDamage, nullptr);
+    // Every letter of the banner on its way down and at rest.
+    std::vector<ktest::CanvasPoint> tBanner;
+    const char* const cText = "TURN 2";
+    for (float tY : { -20.0f, 0.0f, 20.0f, 35.0f }) {
+        const ktest::CanvasReadback tAlone([&] {
+            rDamage->DrawText(683.0f - static_cast<float>(rDamage->GetTextWidth(cText)) * 0.5f, tY, 0, 1.0f, cText);
+        });
+        const auto tPoints = BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel);
+        tBanner.insert(tBanner.end(), tPoints.begin(), tPoints.end());
+    }
+    ASSERT_FALSE(tBanner.empty());
+    // From the golem's first move on until the first member's panel is up; the ticks that
+    // show the move's name box, which lies where the banner's letters fall, are skipped.
+    bool tActed = false;
+    int tLooked = 0;
+    float tWorst = 0.0f;
+    for (int i = 0; i < 600 && InCombat() && !PlayerUp(); i++) {
+        Tick();
+        tActed = tActed || Combat()->GetTurnPhase() == 3;
+        if (!tActed || Combat()->IsShowingAttackName()) continue;
+        tLooked++;
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        tWorst = std::max(tWorst, ShareStillBright(tScreen, tBanner, cxGlyphLevel));
+    }
+    ASSERT_TRUE(tActed) << "no golem acted before the party";
+    ASSERT_GT(tLooked, 0);
+    EXPECT_LT(tWorst, 0.02f) << "the banner's letters show while the golem's strike plays out";
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// As the victory band is revealed from the left, the word it carries keeps inside the
+// part already shown: no letter stands on the bare backdrop past the band's edge.
+TEST_F(SampleCombatText, TheVictoryWordStaysOnTheRevealedBand)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) AttackTheFirstTarget();
+        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
+        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 2; i++) Tick();
+        ASSERT_EQ(Combat()->GetEndingStage(), 2);
+    }
+    const CanvasRect tBand = PlaceOf("Root/Images/AdventureUI/Victory/BannerBig");
+    ASSERT_FALSE(tBand.IsEmpty());
+    int tWithWord = 0;
+    for (int i = 0; i < 60 && Combat()->GetEndingStage() == 2; i++) {
+        const float tShown = std::min(1.0f, static_cast<float>(Combat()->GetEndingTimer()) / 35.0f);
+        CanvasRect tRevealed = tBand;
+        tRevealed.mRight = tBand.mLeft + (tBand.mRight - tBand.mLeft) * tShown;
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        const auto tBright = BrightPoints(tScreen, cxWholeCanvas, cxGlyphLevel);
+        const CanvasRect tWord = BoundsOf(tBright);
+        if (!tWord.IsEmpty()) {
+            tWithWord++;
+            // A pixel of slack for the window's rounding.
+            const CanvasRect tSlack{ tRevealed.mLeft - 1.0f, tRevealed.mTop - 1.0f, tRevealed.mRight + 1.0f, tRevealed.mBottom + 1.0f };
+            EXPECT_TRUE(tSlack.Holds(tWord)) << "at " << Combat()->GetEndingTimer() << " the word reaches x " << tWord.mRight
+                                             << ", the band is shown to x " << tRevealed.mRight;
+        }
+        Tick();
+    }
+    EXPECT_GT(tWithWord, 5) << "the word is hardly seen while its band is revealed";
+}
+
+// The inspection screen says what its figures are: the resistance column is labelled as
+// the damage taken in percent of normal, and a poisoned golem's poison card gives its
+// strength as the damage each turn takes.
+TEST_F(SampleCombatText, TheInspectionLabelsResistancesAndDamageOverTime)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+    }
+    AdventureCombatEntity* rGolem = static_cast<AdventureCombatEntity*>(Combat()->GetEnemyList()->GetHeadEntry()->rData);
+    ASSERT_NE(rGolem, nullptr);
+    rGolem->ApplyEffect("Poison", AdventureCombatEntity::cxCodePoison, 1, 3);
+    Tick(60);
+    Tap(SDL_SCANCODE_F1);
+    Tick(5);
+    ASSERT_TRUE(Combat()->IsInspecting());
+    // The golem follows the party's two members in the list.
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tick(2);
+    const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
+    ASSERT_NE(rMain, nullptr);
+    struct Case
+    {
+        const char* mText;
+        float mX;
+        int mFlags;
+        int mFromY;
+        int mToY;
+    };
+    const Case cCases[] = {
+        { "Damage taken, % of normal (100 = normal)", 350.0f, 0, 300, 720 },
+        { "1 dmg/turn", 1330.0f, 32, 40, 200 },
+    };
+    // The poison card's heading, which the value must not run into.
+    BirchFont* rHeader = DataLibrary::Fetch()->GetFont("Adventure Combat Header");
+    ASSERT_NE(rHeader, nullptr);
+    const ktest::CanvasReadback tHeading([&] { rHeader->DrawText(1162.0f, 55.0f, 8, 1.0f, " Poison (3 turns)"); });
+    const CanvasRect tHeadingBox = BoundsOf(BrightPoints(tHeading, cxWholeCanvas, cxGlyphLevel));
+    ASSERT_GT(ShareStillBright(tScreen, BrightPoints(tHeading, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel), 0.95f);
+    for (const Case& rCase : cCases) {
+        float tBest = 0.0f;
+        CanvasRect tFound;
+        for (int y = rCase.mFromY; y < rCase.mToY && tBest < 0.95f; y++) {
+            const ktest::CanvasReadback tLine([&] { rMain->DrawText(rCase.mX, static_cast<float>(y), rCase.mFlags, 1.0f, rCase.mText); });
+            const auto tGlyphs = BrightPoints(tLine, cxWholeCanvas, cxGlyphLevel);
+            tBest = std::max(tBest, ShareStillBright(tScreen, tGlyphs, cxGlyphLevel));
+            tFound = BoundsOf(tGlyphs);
+        }
+        EXPECT_GT(tBest, 0.95f) << "\"" << rCase.mText << "\" is not on the inspection screen";
+        EXPECT_FALSE(tFound.Overlaps(tHeadingBox)) << "\"" << rCase.mText << "\" runs into the card's heading";
+    }
+}
+
+// A member's own states show as the enemies' do: Zev, poisoned and then winded by his
+// Lunge, has both named beside his frame in the top left, and the inspection names the
+// winded state under his figures.
+TEST_F(SampleCombatText, APartyMembersStatesShowBesideItsFrameAndInTheInspection)
+{
+    AdventureCombatEntity* rZev = nullptr;
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
+            rEnemy->SetHealthMax(5000);
+            rEnemy->SetHealth(5000);
+        }
+        rZev = ZevUp();
+        ASSERT_NE(rZev, nullptr);
+        rZev->ApplyEffect("Poison", AdventureCombatEntity::cxCodePoison, 1, 3);
+        // Lunge, the second of his Skills, at the first foe.
+        MoveCursorTo(1);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        MoveCursorTo(1);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    ASSERT_STRCASEEQ(rZev->GetInternalState(), "Winded");
+    ASSERT_TRUE(rZev->IsEffectPresent("Poison"));
+    const std::string tWords = AdventureCombatUI::ComputeStateWords(rZev);
+    EXPECT_NE(tWords.find("Poison"), std::string::npos) << tWords;
+    EXPECT_NE(tWords.find("Winded"), std::string::npos) << tWords;
+    BirchFont* rDescription = DataLibrary::Fetch()->GetFont("Adventure Combat Description");
+    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
+    ASSERT_TRUE(rDescription && rMain);
+    // Somewhere right of the frames in the top left, on a frame's line.
+    const ktest::CanvasReadback tField([&] { Combat()->Render(); });
+    float tBest = 0.0f;
+    const float tHalf = static_cast<float>(rDescription->GetTextHeight()) / 2.0f;
+    for (int x = 150; x < 300 && tBest < 0.95f; x++) {
+        for (int tRow = 0; tRow < 2 && tBest < 0.95f; tRow++) {
+            const ktest::CanvasReadback tLine([&] {
+                rDescription->DrawText(static_cast<float>(x), 17.0f + 23.0f * tRow - tHalf, 0, 1.0f, tWords.c_str());
+            });
+            tBest = std::max(tBest, ShareStillBright(tField, BrightPoints(tLine, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
+        }
+    }
+    EXPECT_GT(tBest, 0.95f) << "\"" << tWords << "\" is not beside Zev's frame";
+
+    Tap(SDL_SCANCODE_F1);
+    Tick(5);
+    ASSERT_TRUE(Combat()->IsInspecting());
+    for (int i = 0; i < 4 && Combat()->GetInspectionEntry(Combat()->GetInspectionCursor()) != rZev; i++) Tap(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(Combat()->GetInspectionEntry(Combat()->GetInspectionCursor()), rZev);
+    Tick(2);
+    const ktest::CanvasReadback tInspection([&] { Combat()->Render(); });
+    tBest = 0.0f;
+    for (int y = 100; y < 330 && tBest < 0.95f; y++) {
+        const ktest::CanvasReadback tLine([&] { rMain->DrawText(350.0f, static_cast<float>(y), 0, 1.0f, "State: Winded"); });
+        tBest = std::max(tBest, ShareStillBright(tInspection, BrightPoints(tLine, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
+    }
+    EXPECT_GT(tBest, 0.95f) << "the inspection does not name Zev's winded state";
 }
