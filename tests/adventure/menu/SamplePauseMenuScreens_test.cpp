@@ -1087,17 +1087,8 @@ TEST_F(SamplePauseMenuScreens, ChatAndCostumeNamesReadOverTheFieldAndTheCostumes
     const std::string tHint = std::string("Press '") + ControlManager::KeyLabel("Activate") + "' to choose, '" +
                               ControlManager::KeyLabel("Cancel") + "' to leave";
     EXPECT_STREQ(ControlManager::KeyLabel("Cancel"), "X");
-    const float tHintTop = 768.0f - (rMain->GetLineHeight() + 15.0f);
-    const ktest::CanvasRect tFoot{ 0.0f, tHintTop - 4.0f, 683.0f, 768.0f };
-    const CanvasReadback tAlone([&] { rMain->DrawText(0.0f, tHintTop, 0, 1.0f, tHint.c_str()); });
-    const std::vector<ktest::CanvasPoint> tHintInk = ktest::BrightPoints(tAlone, tFoot, 128);
-    ASSERT_FALSE(tHintInk.empty());
-    EXPECT_GT(ktest::ShareStillBright(tCostumes, tHintInk, 128), 0.95f) << "\"" << tHint << "\" is not shown";
-    const ktest::CanvasRect tHintBox = ktest::BoundsOf(tHintInk);
-    EXPECT_GT(InkContrast(tCostumes, static_cast<int>(tHintBox.mLeft), static_cast<int>(tHintBox.mTop),
-                          static_cast<int>(tHintBox.mRight) + 1, static_cast<int>(tHintBox.mBottom) + 1),
-              4.5f)
-        << "the hint";
+    // It stands inside the screen's margin, on a plate that keeps it clear of the field.
+    EXPECT_TRUE(ktest::ShowsKeyHint(tCostumes, rMain, { tHint }));
 
     // The key it names leaves for the campfire's entries.
     Tap(SDL_SCANCODE_X);
