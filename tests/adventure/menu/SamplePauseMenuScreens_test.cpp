@@ -621,8 +621,9 @@ TEST_F(SamplePauseMenuScreens, EachWarpRegionTileCarriesItsRegionsName)
     ExpectNoTrouble(tPlay);
 }
 
-// Both warp screens say what their keys do, with the keys the player has bound, on a
-// plate clear of the screen's edge: on the regions, the arrows choose one, "Activate"
+// Both warp screens say what their keys do, with the keys the player has bound, each key
+// on a line of its own, the lines starting at one left edge, on a plate clear of the
+// screen's edge: on the regions, the arrows choose one, "Activate"
 // opens its map and "Cancel" goes back to the campfire; on a region's map, the arrows
 // choose the place, "Activate" warps there, "Cancel" goes back to the regions.
 TEST_F(SamplePauseMenuScreens, TheWarpHintSaysWhatTheBoundKeysDo)
@@ -641,14 +642,14 @@ TEST_F(SamplePauseMenuScreens, TheWarpHintSaysWhatTheBoundKeysDo)
     ASSERT_TRUE(rMenu->IsWarpActive());
     ASSERT_LT(rMenu->GetWarpChosenRegion(), 0);
     EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont,
-                                    { "Arrows: choose a region    'Return': open its map", "'X': back to the campfire" }))
+                                    { "Arrows: choose a region", "'Return': open its map", "'X': back to the campfire" }))
         << "on the regions";
     Tap(SDL_SCANCODE_RETURN);
     Tick(20);
     ASSERT_TRUE(rMenu->IsWarpActive());
     ASSERT_GE(rMenu->GetWarpChosenRegion(), 0);
     EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont,
-                                    { "Up / Down: choose where to go    'Return': warp there", "'X': back to the regions" }))
+                                    { "Up / Down: choose where to go", "'Return': warp there", "'X': back to the regions" }))
         << "on the region's map";
     ExpectNoTrouble(tPlay);
 }

@@ -17,6 +17,7 @@
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,10 @@ using adventure_menu::PlaySound;
 using adventure_menu::Pressed;
 
 constexpr int cxPanTicks = 15;
+// The region map's panel keeps this much clear of the screen's edges and of the key
+// hint's plate, which holds this many lines.
+constexpr float cxWarpPanelMargin = 12.0f;
+constexpr int cxWarpHintLines = 3;
 constexpr int cxImgMapPin = 7, cxImgMapPinSelected = 8, cxImgFrame = 9, cxImgHeader = 5;
 
 void CopyCut(char* pDest, size_t pSize, const char* pSource)
@@ -290,10 +295,9 @@ void AdventureMenu::RenderWarpMode()
     KestrelColor::ClearMixer();
     // What each key does here, with the keys as the player has them bound, as the region
     // map below says its own.
-    const std::string tChoose = std::string("Arrows: choose a region    '") + ControlManager::KeyLabel("Activate") +
-                                "': open its map";
+    const std::string tOpen = std::string("'") + ControlManager::KeyLabel("Activate") + "': open its map";
     const std::string tBack = std::string("'") + ControlManager::KeyLabel("Cancel") + "': back to the campfire";
-    adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { tChoose, tBack }, tAlpha);
+    adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { "Arrows: choose a region", tOpen, tBack }, tAlpha);
 }
 
 void AdventureMenu::RenderWarpRegionMode()
@@ -303,43 +307,82 @@ void AdventureMenu::RenderWarpRegionMode()
         mWarpRegionList ? static_cast<WarpPackage*>(mWarpRegionList->GetElementBySlot(mWarpChosenRegion)) : nullptr;
     if (!rRegion) return;
 
-    // The region map stands on black: a map smaller than the canvas, or one viewed near
-    // its edge, must not show the field it is previewing a way out of.
+    // The region map stands on black: a map smaller than the canvas must not show the
+    // field it is previewing a way out of.
     BirchBitmap::DrawFullBlack(mWarpRegionMapFade / 10.0f);
-    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, mWarpRegionMapFade / 10.0f);
-    const float tProgress = EasingFunction::QuadraticOut(static_cast<float>(mWarpPanTimer), cxPanTicks);
-    const float tViewX = mWarpFocusX + (mWarpTargetX - mWarpFocusX) * tProgress;
-    const float tViewY = mWarpFocusY + (mWarpTargetY - mWarpFocusY) * tProgress;
+    const float tAlpha = mWarpRegionMapFade / 10.0f;
+    // The whole map is shown, made smaller where it must be to fit the panel above the
+    // key hint: no place on it is cut off at the screen's edges, so no pin goes unseen.
+    float tMapW = 0.0f, tMapH = 0.0f;
+    const auto Extend = [&](const BirchBitmap* rImage) {
+        if (!rImage) return;
+        tMapW = std::max(tMapW, static_cast<float>(rImage->GetTrueWidth()));
+        tMapH = std::max(tMapH, static_cast<float>(rImage->GetTrueHeight()));
+    };
+    if (mMapLayers.empty()) Extend(rRegion->rMapImage);
+    for (const MapLayer& rLayer : mMapLayers) Extend(rLayer.rImage);
+    if (tMapW < 1.0f || tMapH < 1.0f) {
+        tMapW = 1366.0f;
+        tMapH = 768.0f;
+    }
+    const float tPanelBottom = adventure_menu::KeyHintTop(mRes.rFontCampfireMain, cxWarpHintLines) - cxWarpPanelMargin;
+    const float tPanelW = 1366.0f - 2.0f * cxWarpPanelMargin;
+    const float tPanelH = tPanelBottom - cxWarpPanelMargin;
+    const float tFit = std::min(1.0f, std::min(tPanelW / tMapW, tPanelH / tMapH));
+    const float tLeft = 683.0f - tMapW * tFit / 2.0f;
+    const float tTop = cxWarpPanelMargin + (tPanelH - tMapH * tFit) / 2.0f;
+
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     glPushMatrix();
-    glTranslatef(-tViewX, -tViewY, 0.0f);
+    glTranslatef(tLeft, tTop, 0.0f);
+    glScalef(tFit, tFit, 1.0f);
     if (mMapLayers.empty()) {
-        if (rRegion->rMapImage) rRegion->rMapImage->Draw(683.0f, 384.0f);
+        if (rRegion->rMapImage) rRegion->rMapImage->Draw(0.0f, 0.0f);
     } else {
         for (const MapLayer& rLayer : mMapLayers) {
-            if (rLayer.rImage && rLayer.mLow <= mMapFlicker && mMapFlicker <= rLayer.mHigh) {
-                rLayer.rImage->Draw(683.0f, 384.0f);
-            }
-        }
-    }
-    for (int i = 0; i < rRegion->mDestinationsTotal; i++) {
-        const float tX = rRegion->mDestinationX[i] - 9.0f + 683.0f;
-        const float tY = rRegion->mDestinationY[i] - 30.0f + 384.0f;
-        if (i == mWarpDestinationCursor) {
-            if (mRes.rCampfire[cxImgMapPinSelected]) mRes.rCampfire[cxImgMapPinSelected]->Draw(tX, tY);
-            if (mRes.rFontCampfireMain) {
-                mRes.rFontCampfireMain->DrawText(tX, tY - 45.0f, 8, 2.0f, rRegion->mDestinationNames[i]);
-            }
-        } else if (mRes.rCampfire[cxImgMapPin]) {
-            mRes.rCampfire[cxImgMapPin]->Draw(tX, tY);
+            if (rLayer.rImage && rLayer.mLow <= mMapFlicker && mMapFlicker <= rLayer.mHigh) rLayer.rImage->Draw(0.0f, 0.0f);
         }
     }
     glPopMatrix();
+    // The pins keep their size; the selected one last, so that no other pin covers it.
+    int tSelected = -1;
+    for (int i = 0; i < rRegion->mDestinationsTotal; i++) {
+        if (i == mWarpDestinationCursor) {
+            tSelected = i;
+            continue;
+        }
+        if (mRes.rCampfire[cxImgMapPin]) {
+            mRes.rCampfire[cxImgMapPin]->Draw(tLeft + rRegion->mDestinationX[i] * tFit - 9.0f,
+                                              tTop + rRegion->mDestinationY[i] * tFit - 30.0f);
+        }
+    }
+    if (tSelected >= 0) {
+        const float tX = tLeft + rRegion->mDestinationX[tSelected] * tFit - 9.0f;
+        const float tY = tTop + rRegion->mDestinationY[tSelected] * tFit - 30.0f;
+        if (mRes.rCampfire[cxImgMapPinSelected]) mRes.rCampfire[cxImgMapPinSelected]->Draw(tX, tY);
+        // The place's name over its pin, white on a dark plate that keeps it readable on
+        // any tile, and inside the screen.
+        BirchFont* rFont = mRes.rFontCampfireMain;
+        const char* rName = rRegion->mDestinationNames[tSelected];
+        if (rFont && rName[0]) {
+            constexpr float cxScale = 2.0f;
+            constexpr float cxPad = 6.0f;
+            const float tW = static_cast<float>(rFont->GetTextWidth(rName)) * cxScale;
+            const float tH = static_cast<float>(rFont->GetLineHeight()) * cxScale;
+            const float tHalf = tW / 2.0f + cxPad;
+            const float tCentre = std::max(cxWarpPanelMargin + tHalf, std::min(1366.0f - cxWarpPanelMargin - tHalf, tX));
+            const float tTextTop = std::max(cxWarpPanelMargin + cxPad, tY - 45.0f);
+            BirchBitmap::DrawRectFill(tCentre - tHalf, tTextTop - cxPad, tCentre + tHalf, tTextTop + tH + cxPad / 2.0f,
+                                      KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.75f * tAlpha));
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+            rFont->DrawText(tCentre, tTextTop, 8, cxScale, rName);
+        }
+    }
     if (rRegion->rOverlayImage) rRegion->rOverlayImage->Draw(0.0f, 0.0f);
     KestrelColor::ClearMixer();
     // What each key does here, with the keys as the player has them bound: the arrows
     // move between the region's pins, one key warps to the pin chosen, one goes back.
-    const std::string tChoose = std::string("Up / Down: choose where to go    '") +
-                                ControlManager::KeyLabel("Activate") + "': warp there";
+    const std::string tWarp = std::string("'") + ControlManager::KeyLabel("Activate") + "': warp there";
     const std::string tBack = std::string("'") + ControlManager::KeyLabel("Cancel") + "': back to the regions";
-    adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { tChoose, tBack }, mWarpRegionMapFade / 10.0f);
+    adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { "Up / Down: choose where to go", tWarp, tBack }, tAlpha);
 }
