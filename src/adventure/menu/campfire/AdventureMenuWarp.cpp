@@ -157,8 +157,9 @@ void AdventureMenu::UpdateWarpMode()
         return;
     }
     MoveGridCursor(mWarpGrid, mWarpRegionCursor);
+    const bool tClickChooses = ClickOnGrid(mWarpGrid, mWarpRegionCursor, mWarpFade);
 
-    if (Pressed("Activate") && xWarpExecuteScript) {
+    if ((Pressed("Activate") || tClickChooses) && xWarpExecuteScript) {
         mWarpChosenRegion = mWarpRegionCursor;
         PlaySound("Menu|ChangeHighlight");
         WarpPackage* rRegion = mWarpRegionList
