@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +39,53 @@ constexpr int cxImgMapPin = 7, cxImgMapPinSelected = 8, cxImgFrame = 9, cxImgHea
 void CopyCut(char* pDest, size_t pSize, const char* pSource)
 {
     snprintf(pDest, pSize, "%s", pSource);
+}
+
+// Where a region's map stands on the screen: the whole map, made smaller where it must
+// be to fit the panel above the key hint, centred in it.
+struct WarpMapPlace
+{
+    float mLeft = 0.0f, mTop = 0.0f, mFit = 1.0f;
+};
+
+WarpMapPlace PlaceWarpMap(const WarpPackage* pRegion, const std::vector<AdventureMenu::MapLayer>& pLayers, BirchFont* pHintFont)
+{
+    float tMapW = 0.0f, tMapH = 0.0f;
+    const auto Extend = [&](const BirchBitmap* rImage) {
+        if (!rImage) return;
+        tMapW = std::max(tMapW, static_cast<float>(rImage->GetTrueWidth()));
+        tMapH = std::max(tMapH, static_cast<float>(rImage->GetTrueHeight()));
+    };
+    if (pLayers.empty() && pRegion) Extend(pRegion->rMapImage);
+    for (const AdventureMenu::MapLayer& rLayer : pLayers) Extend(rLayer.rImage);
+    if (tMapW < 1.0f || tMapH < 1.0f) {
+        tMapW = 1366.0f;
+        tMapH = 768.0f;
+    }
+    const float tPanelBottom = adventure_menu::KeyHintTop(pHintFont, cxWarpHintLines) - cxWarpPanelMargin;
+    const float tPanelW = 1366.0f - 2.0f * cxWarpPanelMargin;
+    const float tPanelH = tPanelBottom - cxWarpPanelMargin;
+    WarpMapPlace tPlace;
+    tPlace.mFit = std::min(1.0f, std::min(tPanelW / tMapW, tPanelH / tMapH));
+    tPlace.mLeft = 683.0f - tMapW * tPlace.mFit / 2.0f;
+    tPlace.mTop = cxWarpPanelMargin + (tPanelH - tMapH * tPlace.mFit) / 2.0f;
+    return tPlace;
+}
+
+// The destination whose pin (18 x 30, its tip on the spot) lies under a screen point, the
+// selected one first as it is drawn over the others; -1 for none.
+int WarpPinAt(const WarpPackage* pRegion, const WarpMapPlace& pPlace, int pSelected, float pX, float pY)
+{
+    const auto Under = [&](int i) {
+        const float tTipX = pPlace.mLeft + pRegion->mDestinationX[i] * pPlace.mFit;
+        const float tTipY = pPlace.mTop + pRegion->mDestinationY[i] * pPlace.mFit;
+        return pX >= tTipX - 9.0f && pX < tTipX + 9.0f && pY >= tTipY - 30.0f && pY < tTipY;
+    };
+    if (pSelected >= 0 && pSelected < pRegion->mDestinationsTotal && Under(pSelected)) return pSelected;
+    for (int i = pRegion->mDestinationsTotal - 1; i >= 0; i--) {
+        if (Under(i)) return i;
+    }
+    return -1;
 }
 
 } // namespace
@@ -241,6 +289,14 @@ void AdventureMenu::UpdateWarpRegionMode()
         if (mWarpDestinationCursor >= tCount) mWarpDestinationCursor = 0;
         PlaySound("Menu|ChangeHighlight");
     }
+    // A click on a pin selects its place; a click on the selected pin warps there.
+    bool tClickChooses = false;
+    float tClickX = 0.0f, tClickY = 0.0f;
+    if (adventure_menu::Clicked(tClickX, tClickY) && mWarpRegionMapFade >= 10) {
+        const WarpMapPlace tPlace = PlaceWarpMap(rRegion, mMapLayers, mRes.rFontCampfireMain);
+        const int tPin = WarpPinAt(rRegion, tPlace, mWarpDestinationCursor, tClickX, tClickY);
+        if (tPin >= 0) tClickChooses = adventure_menu::ClickHighlightsOrChooses(mWarpDestinationCursor, tPin);
+    }
     if (mWarpDestinationCursor != tOldCursor && mWarpDestinationCursor >= 0 && mWarpDestinationCursor < tCount) {
         // The new pan starts where the view has got to, so the view never jumps.
         const float tProgress = EasingFunction::QuadraticOut(static_cast<float>(mWarpPanTimer), cxPanTicks);
@@ -253,7 +309,7 @@ void AdventureMenu::UpdateWarpRegionMode()
         ClampWarpFocusPoint(rRegion->rMapImage, mWarpTargetX, mWarpTargetY);
     }
 
-    if (Pressed("Activate") && xWarpExecuteScript) {
+    if ((Pressed("Activate") || tClickChooses) && xWarpExecuteScript) {
         UnarchiveAdvancedMap();
         const int tSlot = (mWarpDestinationCursor >= 0 && mWarpDestinationCursor < tCount) ? mWarpDestinationCursor : 0;
         const std::string tIdentifier = rRegion->mDestinationIdentifiers[tSlot];
@@ -312,26 +368,10 @@ void AdventureMenu::RenderWarpRegionMode()
     // field it is previewing a way out of.
     BirchBitmap::DrawFullBlack(mWarpRegionMapFade / 10.0f);
     const float tAlpha = mWarpRegionMapFade / 10.0f;
-    // The whole map is shown, made smaller where it must be to fit the panel above the
-    // key hint: no place on it is cut off at the screen's edges, so no pin goes unseen.
-    float tMapW = 0.0f, tMapH = 0.0f;
-    const auto Extend = [&](const BirchBitmap* rImage) {
-        if (!rImage) return;
-        tMapW = std::max(tMapW, static_cast<float>(rImage->GetTrueWidth()));
-        tMapH = std::max(tMapH, static_cast<float>(rImage->GetTrueHeight()));
-    };
-    if (mMapLayers.empty()) Extend(rRegion->rMapImage);
-    for (const MapLayer& rLayer : mMapLayers) Extend(rLayer.rImage);
-    if (tMapW < 1.0f || tMapH < 1.0f) {
-        tMapW = 1366.0f;
-        tMapH = 768.0f;
-    }
-    const float tPanelBottom = adventure_menu::KeyHintTop(mRes.rFontCampfireMain, cxWarpHintLines) - cxWarpPanelMargin;
-    const float tPanelW = 1366.0f - 2.0f * cxWarpPanelMargin;
-    const float tPanelH = tPanelBottom - cxWarpPanelMargin;
-    const float tFit = std::min(1.0f, std::min(tPanelW / tMapW, tPanelH / tMapH));
-    const float tLeft = 683.0f - tMapW * tFit / 2.0f;
-    const float tTop = cxWarpPanelMargin + (tPanelH - tMapH * tFit) / 2.0f;
+    // The whole map is shown: no place on it is cut off at the screen's edges, so no pin
+    // goes unseen.
+    const WarpMapPlace tPlace = PlaceWarpMap(rRegion, mMapLayers, mRes.rFontCampfireMain);
+    const float tLeft = tPlace.mLeft, tTop = tPlace.mTop, tFit = tPlace.mFit;
 
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     glPushMatrix();

@@ -6,6 +6,8 @@
 #include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
+#include "present/input/ControlManager.h"
+#include "support/CanvasClick.h"
 #include "support/CanvasReadback.h"
 
 #include <SDL.h>
@@ -65,7 +67,33 @@ const Destination cxDestinations[] = {
 // Test names and failures name the destination.
 void PrintTo(const Destination& pDestination, std::ostream* pOut) { *pOut << pDestination.mName; }
 
+// Where the region map stands on the screen, read from its pixels: its left and top
+// edges and the scale of a 1600-pixel-wide map, found across its middle row and down
+// its middle column.
+struct MapOnScreen
+{
+    float mLeft = 0.0f, mTop = 0.0f, mRight = 0.0f, mFit = 0.0f;
+};
+MapOnScreen FindTheMap(const CanvasReadback& pShown)
+{
+    const auto Lit = [&](float x, float y) {
+        const Colour c = pShown.WindowPixel(static_cast<int>(x * pShown.GetWidth() / 1366.0f),
+                                            static_cast<int>(y * pShown.GetHeight() / 768.0f));
+        return c[0] + c[1] + c[2] > 24;
+    };
+    MapOnScreen tMap;
+    while (tMap.mLeft < 683.0f && !Lit(tMap.mLeft, 300.0f)) tMap.mLeft += 1.0f;
+    tMap.mRight = 1365.0f;
+    while (tMap.mRight > 683.0f && !Lit(tMap.mRight, 300.0f)) tMap.mRight -= 1.0f;
+    while (tMap.mTop < 300.0f && !Lit((tMap.mLeft + tMap.mRight) / 2.0f, tMap.mTop)) tMap.mTop += 1.0f;
+    tMap.mFit = (tMap.mRight + 1.0f - tMap.mLeft) / 1600.0f;
+    return tMap;
+}
+
 class SampleCampfireWarp : public ktest::SamplePauseMenuTest, public ::testing::WithParamInterface<Destination>
+{
+};
+class SampleCampfireWarpClicks : public ktest::SamplePauseMenuTest
 {
 };
 
@@ -90,17 +118,11 @@ TEST_P(SampleCampfireWarp, ThePreviewShowsTheDestinationsOwnMapAndWhereThePartyW
         return c[0] + c[1] + c[2] > 24;
     };
     // The whole map shows, inside the screen's edges: black beyond each of its sides.
-    // Its edges are found across its middle row and down its middle column.
-    float tMapLeft = 0.0f;
-    while (tMapLeft < 683.0f && !Lit(tMapLeft, 300.0f)) tMapLeft += 1.0f;
-    float tMapRight = 1365.0f;
-    while (tMapRight > 683.0f && !Lit(tMapRight, 300.0f)) tMapRight -= 1.0f;
-    float tMapTop = 0.0f;
-    while (tMapTop < 300.0f && !Lit((tMapLeft + tMapRight) / 2.0f, tMapTop)) tMapTop += 1.0f;
+    const MapOnScreen tMap = FindTheMap(tShown);
+    const float tMapLeft = tMap.mLeft, tMapRight = tMap.mRight, tMapTop = tMap.mTop, tFit = tMap.mFit;
     EXPECT_GE(tMapLeft, 4.0f) << "the map is cut at the left";
     EXPECT_LE(tMapRight, 1361.0f) << "the map is cut at the right";
     EXPECT_GE(tMapTop, 4.0f) << "the map is cut at the top";
-    const float tFit = (tMapRight + 1.0f - tMapLeft) / 1600.0f;
     const float tMapBottom = tMapTop + rCase.mMapH * tFit;
     EXPECT_LE(tMapBottom, 764.0f) << "the map is cut at the bottom";
     const auto OnScreen = [&](float pMapX, float pMapY, float& rX, float& rY) {
@@ -167,6 +189,34 @@ TEST_P(SampleCampfireWarp, ThePreviewShowsTheDestinationsOwnMapAndWhereThePartyW
         EXPECT_NEAR(rFollower->GetWorldY(), rLeader->GetWorldY(), 4.0f) << rFollower->GetName();
     }
     EXPECT_EQ(Level()->LocateFollowingActor(1), nullptr);
+    ExpectNoTrouble(tPlay);
+}
+
+// On the meadow's map a click on the lever's red pin selects that place, its name shown
+// over it; a second click on it warps the party there.
+TEST_F(SampleCampfireWarpClicks, APinSelectsItsPlaceAndASecondClickWarps)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_RIGHT, 6, 12));
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_GE(rMenu->GetWarpChosenRegion(), 0);
+    ASSERT_EQ(rMenu->GetWarpDestinationCursor(), 0);
+    const MapOnScreen tMap = FindTheMap(DrawField());
+    ASSERT_GT(tMap.mFit, 0.0f);
+    // Half way up the pin over the lever's tile (9, 4).
+    const float tX = tMap.mLeft + (9 * 80 + 40) * tMap.mFit;
+    const float tY = tMap.mTop + (4 * 80 + 40) * tMap.mFit - 15.0f;
+    const auto Click = [&] { ktest::ClickOnCanvas(ControlManager::Fetch(), static_cast<int>(tX), static_cast<int>(tY), [this] { Tick(); }); };
+    Click();
+    Tick(5);
+    EXPECT_EQ(rMenu->GetWarpDestinationCursor(), 1) << "a click on the pin does not select its place";
+    EXPECT_TRUE(rMenu->IsVisible());
+    Click();
+    Tick(2);
+    EXPECT_FALSE(rMenu->IsVisible()) << "a click on the selected pin does not warp";
     ExpectNoTrouble(tPlay);
 }
 
