@@ -329,25 +329,28 @@ TEST_F(SamplePauseMenuClicks, CampfireIconsAnswerClicks)
 
 // The campfire's screens that open a grid of cards answer clicks as its entries do: a
 // click on a card highlights it, a click on the highlighted card chooses it. Each case
-// opens its screen with the keys, clicks the card next to the middle one twice and reads
-// where the screen went.
+// opens its screen with the keys (Transform's forms through the middle member), clicks
+// the card next to the middle one twice and reads where the screen went.
 struct GridCase
 {
     const char* mScreen;
     SDL_Scancode mArrows[2]; // from the hub's middle to its entry (SDL_SCANCODE_UNKNOWN: none)
     int mEntry;
+    int mDeeper;             // presses of the Activate key past the entry, each on the middle card
     float mCardX, mCardY;    // the card next to the middle one
     int (*mCursor)(AdventureMenu*);
     bool (*mChosen)(AdventureMenu*);
 };
 void PrintTo(const GridCase& pCase, std::ostream* pOut) { *pOut << pCase.mScreen; }
 const GridCase cxGridCases[] = {
-    { "Relive", { SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT }, 7, 683.0f, 307.2f - 136.6f,
+    { "Relive", { SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT }, 7, 0, 683.0f, 307.2f - 136.6f,
       [](AdventureMenu* m) { return m->GetReliveCursor(); }, [](AdventureMenu* m) { return !m->IsVisible(); } },
-    { "Warp", { SDL_SCANCODE_RIGHT, SDL_SCANCODE_UNKNOWN }, 6, 683.0f, 307.2f - 136.6f,
+    { "Warp", { SDL_SCANCODE_RIGHT, SDL_SCANCODE_UNKNOWN }, 6, 0, 683.0f, 307.2f - 136.6f,
       [](AdventureMenu* m) { return m->GetWarpRegionCursor(); }, [](AdventureMenu* m) { return m->GetWarpChosenRegion() == 1; } },
-    { "Transform", { SDL_SCANCODE_LEFT, SDL_SCANCODE_UNKNOWN }, 5, 683.0f + 136.6f, 307.2f,
+    { "Transform", { SDL_SCANCODE_LEFT, SDL_SCANCODE_UNKNOWN }, 5, 0, 683.0f + 136.6f, 307.2f,
       [](AdventureMenu* m) { return m->GetFormsMemberCursor(); }, [](AdventureMenu* m) { return m->GetFormsChosenMember() == 1; } },
+    { "TransformForms", { SDL_SCANCODE_LEFT, SDL_SCANCODE_UNKNOWN }, 5, 1, 683.0f, 307.2f - 136.6f,
+      [](AdventureMenu* m) { return m->GetFormsFormCursor(); }, [](AdventureMenu* m) { return !m->IsVisible(); } },
 };
 
 class SampleCampfireGridClicks : public SamplePauseMenuClicks, public ::testing::WithParamInterface<GridCase>
@@ -364,8 +367,10 @@ TEST_P(SampleCampfireGridClicks, AClickHighlightsACardAndASecondChoosesIt)
         if (tKey != SDL_SCANCODE_UNKNOWN) Tap(tKey);
     }
     ASSERT_EQ(rMenu->GetHubCursor(), rCase.mEntry);
-    Tap(SDL_SCANCODE_Z);
-    Tick(15);
+    for (int i = 0; i <= rCase.mDeeper; i++) {
+        Tap(SDL_SCANCODE_Z);
+        Tick(15);
+    }
     ASSERT_EQ(rCase.mCursor(rMenu), 0);
     Click(rCase.mCardX, rCase.mCardY);
     Tick(12);
