@@ -541,26 +541,38 @@ void DrawScrollThumb(BirchBitmap* pImage, float pX, float pTop, float pBottom, c
     glEnd();
 }
 
+namespace {
+
+// The key hint's plate keeps this much clear of the canvas's edges, and the text this
+// much inside the plate.
+constexpr float cxHintMargin = 12.0f;
+constexpr float cxHintPadding = 8.0f;
+
+} // namespace
+
+float KeyHintTop(BirchFont* pFont, int pLineCount)
+{
+    if (!pFont || pLineCount < 1) return 768.0f;
+    const float tLine = static_cast<float>(pFont->GetLineHeight());
+    // The last line's descenders reach about a third of a line below it.
+    const float tTextHeight = tLine * (static_cast<float>(pLineCount) - 1.0f) + tLine * 1.35f;
+    return 768.0f - cxHintMargin - tTextHeight - 2.0f * cxHintPadding;
+}
+
 void DrawKeyHint(BirchFont* pFont, const std::vector<std::string>& pLines, float pAlpha)
 {
-    // The plate keeps this much clear of the canvas's edges, and the text this much
-    // inside the plate.
-    constexpr float cxMargin = 12.0f;
-    constexpr float cxPadding = 8.0f;
     if (!pFont || pLines.empty()) return;
     const float tLine = static_cast<float>(pFont->GetLineHeight());
     float tWidest = 0.0f;
     for (const std::string& rLine : pLines) tWidest = std::max(tWidest, static_cast<float>(pFont->GetTextWidth(rLine.c_str())));
-    // The last line's descenders reach about a third of a line below it.
-    const float tTextHeight = tLine * (static_cast<float>(pLines.size()) - 1.0f) + tLine * 1.35f;
-    const float tBottom = 768.0f - cxMargin;
-    const float tTop = tBottom - tTextHeight - 2.0f * cxPadding;
-    const float tRight = std::min(1366.0f - cxMargin, cxMargin + tWidest + 2.0f * cxPadding);
-    BirchBitmap::DrawRectFill(cxMargin, tTop, tRight, tBottom, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.8f * pAlpha));
+    const float tBottom = 768.0f - cxHintMargin;
+    const float tTop = KeyHintTop(pFont, static_cast<int>(pLines.size()));
+    const float tRight = std::min(1366.0f - cxHintMargin, cxHintMargin + tWidest + 2.0f * cxHintPadding);
+    BirchBitmap::DrawRectFill(cxHintMargin, tTop, tRight, tBottom, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.8f * pAlpha));
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
-    float tY = tTop + cxPadding;
+    float tY = tTop + cxHintPadding;
     for (const std::string& rLine : pLines) {
-        pFont->DrawText(cxMargin + cxPadding, tY, 0, 1.0f, rLine.c_str());
+        pFont->DrawText(cxHintMargin + cxHintPadding, tY, 0, 1.0f, rLine.c_str());
         tY += tLine;
     }
     KestrelColor::ClearMixer();

@@ -796,6 +796,11 @@ private:
                         float pOut, float pAlpha, float pGrowth) const;
     // Moves a grid cursor by the arrows from the cell it starts on and steps the highlights.
     static bool MoveGridCursor(std::vector<IconCell>& rGrid, int32_t& rCursor);
+    // A click this tick on one of a grid's cards, as RenderIconCell draws them at the
+    // screen's fade pFade (0..10): on the card under the cursor it chooses it (true); on
+    // another it moves the cursor there with the highlight cue. Clicks wait until the
+    // cards have flown out.
+    bool ClickOnGrid(const std::vector<IconCell>& pGrid, int32_t& rCursor, int pFade) const;
     bool mIsReliveActive = false;
     int32_t mReliveFade = 0;
     int32_t mReliveCursor = 0;

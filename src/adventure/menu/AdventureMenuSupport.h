@@ -95,6 +95,9 @@ void DrawScrollThumb(BirchBitmap* pImage, float pX, float pTop, float pBottom, c
 // a dark plate of their own, so that they read over any map or picture behind them;
 // pAlpha fades plate and text together. The colour is cleared afterwards.
 void DrawKeyHint(BirchFont* pFont, const std::vector<std::string>& pLines, float pAlpha = 1.0f);
+// The top of the plate DrawKeyHint draws for pLineCount lines (the canvas's bottom when
+// there is no font or no line), for screens that keep their own drawing above it.
+float KeyHintTop(BirchFont* pFont, int pLineCount);
 
 // The face cut of a character's face table, drawn into a 32-pixel square.
 void DrawFace(BirchBitmap* pImage, const TwoDimensionReal& pDim, float pX, float pY);

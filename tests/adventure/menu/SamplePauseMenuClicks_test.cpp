@@ -18,6 +18,7 @@
 
 #include <SDL.h>
 #include <array>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -325,5 +326,63 @@ TEST_F(SamplePauseMenuClicks, CampfireIconsAnswerClicks)
     EXPECT_TRUE(rMenu->IsFormsActive()) << "a click on the highlighted icon does not open it";
     ExpectNoTrouble(tPlay);
 }
+
+// The campfire's screens that open a grid of cards answer clicks as its entries do: a
+// click on a card highlights it, a click on the highlighted card chooses it. Each case
+// opens its screen with the keys (Transform's forms through the middle member), clicks
+// the card next to the middle one twice and reads where the screen went.
+struct GridCase
+{
+    const char* mScreen;
+    SDL_Scancode mArrows[2]; // from the hub's middle to its entry (SDL_SCANCODE_UNKNOWN: none)
+    int mEntry;
+    int mDeeper;             // presses of the Activate key past the entry, each on the middle card
+    float mCardX, mCardY;    // the card next to the middle one
+    int (*mCursor)(AdventureMenu*);
+    bool (*mChosen)(AdventureMenu*);
+};
+void PrintTo(const GridCase& pCase, std::ostream* pOut) { *pOut << pCase.mScreen; }
+const GridCase cxGridCases[] = {
+    { "Relive", { SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT }, 7, 0, 683.0f, 307.2f - 136.6f,
+      [](AdventureMenu* m) { return m->GetReliveCursor(); }, [](AdventureMenu* m) { return !m->IsVisible(); } },
+    { "Warp", { SDL_SCANCODE_RIGHT, SDL_SCANCODE_UNKNOWN }, 6, 0, 683.0f, 307.2f - 136.6f,
+      [](AdventureMenu* m) { return m->GetWarpRegionCursor(); }, [](AdventureMenu* m) { return m->GetWarpChosenRegion() == 1; } },
+    { "Transform", { SDL_SCANCODE_LEFT, SDL_SCANCODE_UNKNOWN }, 5, 0, 683.0f + 136.6f, 307.2f,
+      [](AdventureMenu* m) { return m->GetFormsMemberCursor(); }, [](AdventureMenu* m) { return m->GetFormsChosenMember() == 1; } },
+    { "TransformForms", { SDL_SCANCODE_LEFT, SDL_SCANCODE_UNKNOWN }, 5, 1, 683.0f, 307.2f - 136.6f,
+      [](AdventureMenu* m) { return m->GetFormsFormCursor(); }, [](AdventureMenu* m) { return !m->IsVisible(); } },
+};
+
+class SampleCampfireGridClicks : public SamplePauseMenuClicks, public ::testing::WithParamInterface<GridCase>
+{
+};
+
+TEST_P(SampleCampfireGridClicks, AClickHighlightsACardAndASecondChoosesIt)
+{
+    const GridCase& rCase = GetParam();
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    for (SDL_Scancode tKey : rCase.mArrows) {
+        if (tKey != SDL_SCANCODE_UNKNOWN) Tap(tKey);
+    }
+    ASSERT_EQ(rMenu->GetHubCursor(), rCase.mEntry);
+    for (int i = 0; i <= rCase.mDeeper; i++) {
+        Tap(SDL_SCANCODE_Z);
+        Tick(15);
+    }
+    ASSERT_EQ(rCase.mCursor(rMenu), 0);
+    Click(rCase.mCardX, rCase.mCardY);
+    Tick(12);
+    EXPECT_EQ(rCase.mCursor(rMenu), 1) << "a click on the card does not highlight it";
+    EXPECT_FALSE(rCase.mChosen(rMenu)) << "one click chose the card";
+    Click(rCase.mCardX, rCase.mCardY);
+    Tick(2);
+    EXPECT_TRUE(rCase.mChosen(rMenu)) << "a click on the highlighted card does not choose it";
+    ExpectNoTrouble(tPlay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SampleCampfireGridClicks, ::testing::ValuesIn(cxGridCases),
+                         [](const ::testing::TestParamInfo<GridCase>& pInfo) { return std::string(pInfo.param.mScreen); });
 
 } // namespace

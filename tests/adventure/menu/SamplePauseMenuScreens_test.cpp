@@ -621,8 +621,9 @@ TEST_F(SamplePauseMenuScreens, EachWarpRegionTileCarriesItsRegionsName)
     ExpectNoTrouble(tPlay);
 }
 
-// Both warp screens say what their keys do, with the keys the player has bound, on a
-// plate clear of the screen's edge: on the regions, the arrows choose one, "Activate"
+// Both warp screens say what their keys do, with the keys the player has bound, each key
+// on a line of its own, the lines starting at one left edge, on a plate clear of the
+// screen's edge: on the regions, the arrows choose one, "Activate"
 // opens its map and "Cancel" goes back to the campfire; on a region's map, the arrows
 // choose the place, "Activate" warps there, "Cancel" goes back to the regions.
 TEST_F(SamplePauseMenuScreens, TheWarpHintSaysWhatTheBoundKeysDo)
@@ -641,14 +642,14 @@ TEST_F(SamplePauseMenuScreens, TheWarpHintSaysWhatTheBoundKeysDo)
     ASSERT_TRUE(rMenu->IsWarpActive());
     ASSERT_LT(rMenu->GetWarpChosenRegion(), 0);
     EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont,
-                                    { "Arrows: choose a region    'Return': open its map", "'X': back to the campfire" }))
+                                    { "Arrows: choose a region", "'Return': open its map", "'X': back to the campfire" }))
         << "on the regions";
     Tap(SDL_SCANCODE_RETURN);
     Tick(20);
     ASSERT_TRUE(rMenu->IsWarpActive());
     ASSERT_GE(rMenu->GetWarpChosenRegion(), 0);
     EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont,
-                                    { "Up / Down: choose where to go    'Return': warp there", "'X': back to the regions" }))
+                                    { "Up / Down: choose where to go", "'Return': warp there", "'X': back to the regions" }))
         << "on the region's map";
     ExpectNoTrouble(tPlay);
 }
@@ -1087,17 +1088,8 @@ TEST_F(SamplePauseMenuScreens, ChatAndCostumeNamesReadOverTheFieldAndTheCostumes
     const std::string tHint = std::string("Press '") + ControlManager::KeyLabel("Activate") + "' to choose, '" +
                               ControlManager::KeyLabel("Cancel") + "' to leave";
     EXPECT_STREQ(ControlManager::KeyLabel("Cancel"), "X");
-    const float tHintTop = 768.0f - (rMain->GetLineHeight() + 15.0f);
-    const ktest::CanvasRect tFoot{ 0.0f, tHintTop - 4.0f, 683.0f, 768.0f };
-    const CanvasReadback tAlone([&] { rMain->DrawText(0.0f, tHintTop, 0, 1.0f, tHint.c_str()); });
-    const std::vector<ktest::CanvasPoint> tHintInk = ktest::BrightPoints(tAlone, tFoot, 128);
-    ASSERT_FALSE(tHintInk.empty());
-    EXPECT_GT(ktest::ShareStillBright(tCostumes, tHintInk, 128), 0.95f) << "\"" << tHint << "\" is not shown";
-    const ktest::CanvasRect tHintBox = ktest::BoundsOf(tHintInk);
-    EXPECT_GT(InkContrast(tCostumes, static_cast<int>(tHintBox.mLeft), static_cast<int>(tHintBox.mTop),
-                          static_cast<int>(tHintBox.mRight) + 1, static_cast<int>(tHintBox.mBottom) + 1),
-              4.5f)
-        << "the hint";
+    // It stands inside the screen's margin, on a plate that keeps it clear of the field.
+    EXPECT_TRUE(ktest::ShowsKeyHint(tCostumes, rMain, { tHint }));
 
     // The key it names leaves for the campfire's entries.
     Tap(SDL_SCANCODE_X);

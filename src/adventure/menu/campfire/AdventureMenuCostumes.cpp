@@ -72,28 +72,40 @@ IconPlace PlaceIcon(const GridPackage* pGrid, float pOut, float pFrameWidth)
     return tPlace;
 }
 
-// The frame and, inside it at its scale, the picture 3 pixels up.
-void DrawFramedIcon(BirchBitmap* pFrame, BirchBitmap* pImage, const IconPlace& pPlace)
+// The frame and, inside it, the picture 3 pixels up at pShare of the frame's scale,
+// centred across the frame.
+void DrawFramedIcon(BirchBitmap* pFrame, BirchBitmap* pImage, const IconPlace& pPlace, float pShare = 1.0f)
 {
     glPushMatrix();
     glTranslatef(pPlace.mLeft, pPlace.mTop, 0.0f);
     glScalef(pPlace.mScale, pPlace.mScale, 1.0f);
     pFrame->Draw(0.0f, 0.0f);
-    if (pImage) pImage->Draw(0.0f, -3.0f);
+    if (pImage) {
+        glTranslatef(static_cast<float>(pFrame->GetTrueWidth()) * (1.0f - pShare) / 2.0f, 0.0f, 0.0f);
+        glScalef(pShare, pShare, 1.0f);
+        pImage->Draw(0.0f, -3.0f);
+    }
     glPopMatrix();
 }
 
-// The card as the names inside it see it: the picture lies 3 pixels up in it.
-adventure_menu::PickerCard CardOf(const IconPlace& pPlace, float pFrameWidth, const BirchBitmap* pImage)
+// The card as the names inside it see it: the picture lies 3 pixels up in it, at pShare
+// of the frame's scale.
+adventure_menu::PickerCard CardOf(const IconPlace& pPlace, float pFrameWidth, const BirchBitmap* pImage,
+                                  float pShare = 1.0f)
 {
     adventure_menu::PickerCard tCard;
     tCard.mLeft = pPlace.mLeft;
     tCard.mTop = pPlace.mTop;
     tCard.mSide = pFrameWidth;
     tCard.mScale = pPlace.mScale;
-    tCard.mPictureBottom = adventure_menu::PictureBottomIn(pImage, -3.0f);
+    tCard.mPictureBottom = adventure_menu::PictureBottomIn(pImage, -3.0f) * pShare;
     return tCard;
 }
+
+// A look's card names the look, often in more words than a character's card holds; its
+// picture (the character, the same on every look) stands smaller at the card's top, so
+// that the name has the card's lower part at a size that reads.
+constexpr float cxLookPictureShare = 0.6f;
 
 // The name of the look marked worn in a heading's entry list, or null when none is.
 const char* WornLookOf(const BirchLinkedList* pEntries)
@@ -289,10 +301,7 @@ void AdventureMenu::RenderCostumeMenu()
         const std::string tHint = std::string("Press '") + ControlManager::KeyLabel("Activate") + "' to " +
                                   (tInEntries ? "wear" : "choose") + ", '" + ControlManager::KeyLabel("Cancel") +
                                   "' to " + (tInEntries ? "go back" : "leave");
-        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, static_cast<float>(tFade) / 10.0f);
-        mRes.rFontCampfireMain->DrawText(0.0f, 768.0f - (mRes.rFontCampfireMain->GetLineHeight() + 15.0f), 0, 1.0f,
-                                         tHint.c_str());
-        KestrelColor::ClearMixer();
+        adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { tHint }, static_cast<float>(tFade) / 10.0f);
     }
     if (mCostumeHeadingFade < 1) return;
     const float tAlpha = mCostumeHeadingFade / 10.0f;
@@ -355,10 +364,11 @@ void AdventureMenu::RenderCostumeMenuSub()
             KestrelColor::SetMixer(tPlace.mBrightness, tPlace.mBrightness, tPlace.mBrightness, tAlpha);
             const CostumeEntryPack* rPack = static_cast<const CostumeEntryPack*>(rEntry->rData);
             if (tPass == 0) {
-                DrawFramedIcon(rFrame, rPack->rImage, tPlace);
+                DrawFramedIcon(rFrame, rPack->rImage, tPlace, cxLookPictureShare);
             } else {
                 const char* const tLines[1] = { rEntry->rName };
-                adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain, CardOf(tPlace, tWidth, rPack->rImage), tLines, 1,
+                adventure_menu::DrawNamesInCard(mRes.rFontCampfireMain,
+                                                CardOf(tPlace, tWidth, rPack->rImage, cxLookPictureShare), tLines, 1,
                                                 tPlace.mTextScale);
                 // The look being worn says so just under its card, clear of the ring.
                 const float tBelowY = tPlace.mCentreY + tWidth * tPlace.mScale / 2.0f + 4.0f;

@@ -29,6 +29,8 @@ using adventure_menu::PlaySound;
 using adventure_menu::Pressed;
 
 constexpr const char* cxNotePrompt = "Enter a note for this save file.";
+// An empty note saves nothing and edits nothing; the entry stays open and says so.
+constexpr const char* cxEmptyNotePrompt = "A save needs a note: type one, or Cancel.";
 // Places of the images in the order the menu fetches them: "ArrowLft", "ArrowRgt",
 // "Header", "NewFileButton", "GridBackingCh0".
 constexpr int cxImgArrowLft = 0, cxImgArrowRgt = 1, cxImgNewFile = 3, cxImgGridBacking = 4;
@@ -245,8 +247,14 @@ void AdventureMenu::UpdateFileSelection()
     if (mIsEnteringNote) {
         mStringEntry->Update();
         if (mStringEntry->IsComplete()) {
-            mIsEnteringNote = false;
             const std::string tText = mStringEntry->GetString() ? mStringEntry->GetString() : "";
+            if (tText.empty()) {
+                mStringEntry->SetCompleteFlag(false);
+                mStringEntry->SetPromptString(cxEmptyNotePrompt);
+                PlaySound("Menu|Failed");
+                return;
+            }
+            mIsEnteringNote = false;
             FinishNoteEntry(tText.c_str());
         } else if (mStringEntry->IsCancelled()) {
             mIsEnteringNote = false;

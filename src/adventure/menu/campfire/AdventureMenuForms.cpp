@@ -194,7 +194,8 @@ void AdventureMenu::UpdateFormsMenu()
         return;
     }
     MoveGridCursor(mFormMemberGrid, mFormsMemberCursor);
-    if (Pressed("Activate")) {
+    const bool tClickChooses = ClickOnGrid(mFormMemberGrid, mFormsMemberCursor, mFormsMemberFade);
+    if (Pressed("Activate") || tClickChooses) {
         ActivateFormsSubMenu(mFormsMemberCursor);
         mStartedHidingThisTick = true;
     } else if (Pressed("Cancel") && !mStartedHidingThisTick) {
@@ -214,7 +215,8 @@ void AdventureMenu::UpdateFormsSubMenu()
         return;
     }
     MoveGridCursor(mFormGrid, mFormsFormCursor);
-    if (Pressed("Activate") && !mStartedHidingThisTick) {
+    const bool tClickChooses = !mStartedHidingThisTick && ClickOnGrid(mFormGrid, mFormsFormCursor, mFormsFormFade);
+    if ((Pressed("Activate") || tClickChooses) && !mStartedHidingThisTick) {
         // Copied: the form's script may open the menu again and empty the lists.
         const std::string tScript = mFormsFormCursor < static_cast<int>(mFormScripts.size())
                                         ? mFormScripts[static_cast<size_t>(mFormsFormCursor)].second

@@ -66,8 +66,9 @@ void AdventureMenu::UpdateReliveMode()
         return;
     }
     MoveGridCursor(mReliveGrid, mReliveCursor);
+    const bool tClickChooses = ClickOnGrid(mReliveGrid, mReliveCursor, mReliveFade);
 
-    if (Pressed("Activate")) {
+    if (Pressed("Activate") || tClickChooses) {
         BirchLinkedListEntry* rEntry = mReliveList ? mReliveList->GetHeadEntry() : nullptr;
         for (int i = 0; rEntry && i < mReliveCursor; i++) rEntry = rEntry->rNext;
         if (!rEntry) return;

@@ -14,6 +14,7 @@
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <cmath>
 #include <strings.h>
 
 namespace {
@@ -77,6 +78,24 @@ bool AdventureMenu::MoveGridCursor(std::vector<IconCell>& rGrid, int32_t& rCurso
     const bool tMoved = rCursor != tStart;
     if (tMoved) adventure_menu::PlaySound("Menu|ChangeHighlight");
     return tMoved;
+}
+
+bool AdventureMenu::ClickOnGrid(const std::vector<IconCell>& pGrid, int32_t& rCursor, int pFade) const
+{
+    float tClickX = 0.0f, tClickY = 0.0f;
+    if (!adventure_menu::Clicked(tClickX, tClickY) || pFade < 10) return false;
+    BirchBitmap* rFrame = mImagesReady ? mRes.rCampfire[9] : nullptr;
+    if (!rFrame) return false;
+    const float tWidth = static_cast<float>(rFrame->GetTrueWidth());
+    // Cards are drawn in grid order, a later one over an earlier: the last under the point wins.
+    for (size_t i = pGrid.size(); i-- > 0;) {
+        const float tHigh = EasingFunction::QuadraticInOut(static_cast<float>(pGrid[i].mHighlight), 10.0f);
+        const float tHalf = tWidth * (3.0f + 1.5f * tHigh) / 2.0f;
+        if (std::fabs(tClickX - pGrid[i].mGrid.mXPos) < tHalf && std::fabs(tClickY - pGrid[i].mGrid.mYPos) < tHalf) {
+            return adventure_menu::ClickHighlightsOrChooses(rCursor, static_cast<int>(i));
+        }
+    }
+    return false;
 }
 
 void AdventureMenu::RenderIconCell(const IconCell& pCell, BirchBitmap* pPicture, float pPictureY, float pOut,

@@ -17,10 +17,12 @@
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,11 +30,62 @@ using adventure_menu::PlaySound;
 using adventure_menu::Pressed;
 
 constexpr int cxPanTicks = 15;
+// The region map's panel keeps this much clear of the screen's edges and of the key
+// hint's plate, which holds this many lines.
+constexpr float cxWarpPanelMargin = 12.0f;
+constexpr int cxWarpHintLines = 3;
 constexpr int cxImgMapPin = 7, cxImgMapPinSelected = 8, cxImgFrame = 9, cxImgHeader = 5;
 
 void CopyCut(char* pDest, size_t pSize, const char* pSource)
 {
     snprintf(pDest, pSize, "%s", pSource);
+}
+
+// Where a region's map stands on the screen: the whole map, made smaller where it must
+// be to fit the panel above the key hint, centred in it.
+struct WarpMapPlace
+{
+    float mLeft = 0.0f, mTop = 0.0f, mFit = 1.0f;
+};
+
+WarpMapPlace PlaceWarpMap(const WarpPackage* pRegion, const std::vector<AdventureMenu::MapLayer>& pLayers, BirchFont* pHintFont)
+{
+    float tMapW = 0.0f, tMapH = 0.0f;
+    const auto Extend = [&](const BirchBitmap* rImage) {
+        if (!rImage) return;
+        tMapW = std::max(tMapW, static_cast<float>(rImage->GetTrueWidth()));
+        tMapH = std::max(tMapH, static_cast<float>(rImage->GetTrueHeight()));
+    };
+    if (pLayers.empty() && pRegion) Extend(pRegion->rMapImage);
+    for (const AdventureMenu::MapLayer& rLayer : pLayers) Extend(rLayer.rImage);
+    if (tMapW < 1.0f || tMapH < 1.0f) {
+        tMapW = 1366.0f;
+        tMapH = 768.0f;
+    }
+    const float tPanelBottom = adventure_menu::KeyHintTop(pHintFont, cxWarpHintLines) - cxWarpPanelMargin;
+    const float tPanelW = 1366.0f - 2.0f * cxWarpPanelMargin;
+    const float tPanelH = tPanelBottom - cxWarpPanelMargin;
+    WarpMapPlace tPlace;
+    tPlace.mFit = std::min(1.0f, std::min(tPanelW / tMapW, tPanelH / tMapH));
+    tPlace.mLeft = 683.0f - tMapW * tPlace.mFit / 2.0f;
+    tPlace.mTop = cxWarpPanelMargin + (tPanelH - tMapH * tPlace.mFit) / 2.0f;
+    return tPlace;
+}
+
+// The destination whose pin (18 x 30, its tip on the spot) lies under a screen point, the
+// selected one first as it is drawn over the others; -1 for none.
+int WarpPinAt(const WarpPackage* pRegion, const WarpMapPlace& pPlace, int pSelected, float pX, float pY)
+{
+    const auto Under = [&](int i) {
+        const float tTipX = pPlace.mLeft + pRegion->mDestinationX[i] * pPlace.mFit;
+        const float tTipY = pPlace.mTop + pRegion->mDestinationY[i] * pPlace.mFit;
+        return pX >= tTipX - 9.0f && pX < tTipX + 9.0f && pY >= tTipY - 30.0f && pY < tTipY;
+    };
+    if (pSelected >= 0 && pSelected < pRegion->mDestinationsTotal && Under(pSelected)) return pSelected;
+    for (int i = pRegion->mDestinationsTotal - 1; i >= 0; i--) {
+        if (Under(i)) return i;
+    }
+    return -1;
 }
 
 } // namespace
@@ -152,8 +205,9 @@ void AdventureMenu::UpdateWarpMode()
         return;
     }
     MoveGridCursor(mWarpGrid, mWarpRegionCursor);
+    const bool tClickChooses = ClickOnGrid(mWarpGrid, mWarpRegionCursor, mWarpFade);
 
-    if (Pressed("Activate") && xWarpExecuteScript) {
+    if ((Pressed("Activate") || tClickChooses) && xWarpExecuteScript) {
         mWarpChosenRegion = mWarpRegionCursor;
         PlaySound("Menu|ChangeHighlight");
         WarpPackage* rRegion = mWarpRegionList
@@ -235,6 +289,14 @@ void AdventureMenu::UpdateWarpRegionMode()
         if (mWarpDestinationCursor >= tCount) mWarpDestinationCursor = 0;
         PlaySound("Menu|ChangeHighlight");
     }
+    // A click on a pin selects its place; a click on the selected pin warps there.
+    bool tClickChooses = false;
+    float tClickX = 0.0f, tClickY = 0.0f;
+    if (adventure_menu::Clicked(tClickX, tClickY) && mWarpRegionMapFade >= 10) {
+        const WarpMapPlace tPlace = PlaceWarpMap(rRegion, mMapLayers, mRes.rFontCampfireMain);
+        const int tPin = WarpPinAt(rRegion, tPlace, mWarpDestinationCursor, tClickX, tClickY);
+        if (tPin >= 0) tClickChooses = adventure_menu::ClickHighlightsOrChooses(mWarpDestinationCursor, tPin);
+    }
     if (mWarpDestinationCursor != tOldCursor && mWarpDestinationCursor >= 0 && mWarpDestinationCursor < tCount) {
         // The new pan starts where the view has got to, so the view never jumps.
         const float tProgress = EasingFunction::QuadraticOut(static_cast<float>(mWarpPanTimer), cxPanTicks);
@@ -247,7 +309,7 @@ void AdventureMenu::UpdateWarpRegionMode()
         ClampWarpFocusPoint(rRegion->rMapImage, mWarpTargetX, mWarpTargetY);
     }
 
-    if (Pressed("Activate") && xWarpExecuteScript) {
+    if ((Pressed("Activate") || tClickChooses) && xWarpExecuteScript) {
         UnarchiveAdvancedMap();
         const int tSlot = (mWarpDestinationCursor >= 0 && mWarpDestinationCursor < tCount) ? mWarpDestinationCursor : 0;
         const std::string tIdentifier = rRegion->mDestinationIdentifiers[tSlot];
@@ -290,10 +352,9 @@ void AdventureMenu::RenderWarpMode()
     KestrelColor::ClearMixer();
     // What each key does here, with the keys as the player has them bound, as the region
     // map below says its own.
-    const std::string tChoose = std::string("Arrows: choose a region    '") + ControlManager::KeyLabel("Activate") +
-                                "': open its map";
+    const std::string tOpen = std::string("'") + ControlManager::KeyLabel("Activate") + "': open its map";
     const std::string tBack = std::string("'") + ControlManager::KeyLabel("Cancel") + "': back to the campfire";
-    adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { tChoose, tBack }, tAlpha);
+    adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { "Arrows: choose a region", tOpen, tBack }, tAlpha);
 }
 
 void AdventureMenu::RenderWarpRegionMode()
@@ -303,43 +364,66 @@ void AdventureMenu::RenderWarpRegionMode()
         mWarpRegionList ? static_cast<WarpPackage*>(mWarpRegionList->GetElementBySlot(mWarpChosenRegion)) : nullptr;
     if (!rRegion) return;
 
-    // The region map stands on black: a map smaller than the canvas, or one viewed near
-    // its edge, must not show the field it is previewing a way out of.
+    // The region map stands on black: a map smaller than the canvas must not show the
+    // field it is previewing a way out of.
     BirchBitmap::DrawFullBlack(mWarpRegionMapFade / 10.0f);
-    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, mWarpRegionMapFade / 10.0f);
-    const float tProgress = EasingFunction::QuadraticOut(static_cast<float>(mWarpPanTimer), cxPanTicks);
-    const float tViewX = mWarpFocusX + (mWarpTargetX - mWarpFocusX) * tProgress;
-    const float tViewY = mWarpFocusY + (mWarpTargetY - mWarpFocusY) * tProgress;
+    const float tAlpha = mWarpRegionMapFade / 10.0f;
+    // The whole map is shown: no place on it is cut off at the screen's edges, so no pin
+    // goes unseen.
+    const WarpMapPlace tPlace = PlaceWarpMap(rRegion, mMapLayers, mRes.rFontCampfireMain);
+    const float tLeft = tPlace.mLeft, tTop = tPlace.mTop, tFit = tPlace.mFit;
+
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
     glPushMatrix();
-    glTranslatef(-tViewX, -tViewY, 0.0f);
+    glTranslatef(tLeft, tTop, 0.0f);
+    glScalef(tFit, tFit, 1.0f);
     if (mMapLayers.empty()) {
-        if (rRegion->rMapImage) rRegion->rMapImage->Draw(683.0f, 384.0f);
+        if (rRegion->rMapImage) rRegion->rMapImage->Draw(0.0f, 0.0f);
     } else {
         for (const MapLayer& rLayer : mMapLayers) {
-            if (rLayer.rImage && rLayer.mLow <= mMapFlicker && mMapFlicker <= rLayer.mHigh) {
-                rLayer.rImage->Draw(683.0f, 384.0f);
-            }
-        }
-    }
-    for (int i = 0; i < rRegion->mDestinationsTotal; i++) {
-        const float tX = rRegion->mDestinationX[i] - 9.0f + 683.0f;
-        const float tY = rRegion->mDestinationY[i] - 30.0f + 384.0f;
-        if (i == mWarpDestinationCursor) {
-            if (mRes.rCampfire[cxImgMapPinSelected]) mRes.rCampfire[cxImgMapPinSelected]->Draw(tX, tY);
-            if (mRes.rFontCampfireMain) {
-                mRes.rFontCampfireMain->DrawText(tX, tY - 45.0f, 8, 2.0f, rRegion->mDestinationNames[i]);
-            }
-        } else if (mRes.rCampfire[cxImgMapPin]) {
-            mRes.rCampfire[cxImgMapPin]->Draw(tX, tY);
+            if (rLayer.rImage && rLayer.mLow <= mMapFlicker && mMapFlicker <= rLayer.mHigh) rLayer.rImage->Draw(0.0f, 0.0f);
         }
     }
     glPopMatrix();
+    // The pins keep their size; the selected one last, so that no other pin covers it.
+    int tSelected = -1;
+    for (int i = 0; i < rRegion->mDestinationsTotal; i++) {
+        if (i == mWarpDestinationCursor) {
+            tSelected = i;
+            continue;
+        }
+        if (mRes.rCampfire[cxImgMapPin]) {
+            mRes.rCampfire[cxImgMapPin]->Draw(tLeft + rRegion->mDestinationX[i] * tFit - 9.0f,
+                                              tTop + rRegion->mDestinationY[i] * tFit - 30.0f);
+        }
+    }
+    if (tSelected >= 0) {
+        const float tX = tLeft + rRegion->mDestinationX[tSelected] * tFit - 9.0f;
+        const float tY = tTop + rRegion->mDestinationY[tSelected] * tFit - 30.0f;
+        if (mRes.rCampfire[cxImgMapPinSelected]) mRes.rCampfire[cxImgMapPinSelected]->Draw(tX, tY);
+        // The place's name over its pin, white on a dark plate that keeps it readable on
+        // any tile, and inside the screen.
+        BirchFont* rFont = mRes.rFontCampfireMain;
+        const char* rName = rRegion->mDestinationNames[tSelected];
+        if (rFont && rName[0]) {
+            constexpr float cxScale = 2.0f;
+            constexpr float cxPad = 6.0f;
+            const float tW = static_cast<float>(rFont->GetTextWidth(rName)) * cxScale;
+            const float tH = static_cast<float>(rFont->GetLineHeight()) * cxScale;
+            const float tHalf = tW / 2.0f + cxPad;
+            const float tCentre = std::max(cxWarpPanelMargin + tHalf, std::min(1366.0f - cxWarpPanelMargin - tHalf, tX));
+            const float tTextTop = std::max(cxWarpPanelMargin + cxPad, tY - 45.0f);
+            BirchBitmap::DrawRectFill(tCentre - tHalf, tTextTop - cxPad, tCentre + tHalf, tTextTop + tH + cxPad / 2.0f,
+                                      KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.75f * tAlpha));
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+            rFont->DrawText(tCentre, tTextTop, 8, cxScale, rName);
+        }
+    }
     if (rRegion->rOverlayImage) rRegion->rOverlayImage->Draw(0.0f, 0.0f);
     KestrelColor::ClearMixer();
     // What each key does here, with the keys as the player has them bound: the arrows
     // move between the region's pins, one key warps to the pin chosen, one goes back.
-    const std::string tChoose = std::string("Up / Down: choose where to go    '") +
-                                ControlManager::KeyLabel("Activate") + "': warp there";
+    const std::string tWarp = std::string("'") + ControlManager::KeyLabel("Activate") + "': warp there";
     const std::string tBack = std::string("'") + ControlManager::KeyLabel("Cancel") + "': back to the regions";
-    adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { tChoose, tBack }, mWarpRegionMapFade / 10.0f);
+    adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { "Up / Down: choose where to go", tWarp, tBack }, tAlpha);
 }

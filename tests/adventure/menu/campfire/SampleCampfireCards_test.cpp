@@ -6,11 +6,14 @@
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
 #include "adventure/SampleScreenText.h"
+#include "adventure/menu/SampleKeyHint.h"
 #include "core/data/DataLibrary.h"
 #include "core/math/EasingFunction.h"
+#include "core/script/LuaManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "support/ValueGuard.h"
+#include "present/input/ControlManager.h"
 #include "world/entities/EntityManager.h"
 #include "support/CanvasReadback.h"
 
@@ -362,6 +365,68 @@ TEST_F(SampleCampfireCards, TheCostumeCardsWordsReadAtTheCardsSize)
     ASSERT_FALSE(tWords.IsEmpty()) << "the card shows no words";
     EXPECT_GE(tWords.mBottom - tWords.mTop, 1.25f * (tOwn.mBottom - tOwn.mTop))
         << "the card's words stand " << tWords.mBottom - tWords.mTop << " tall, their own size " << tOwn.mBottom - tOwn.mTop;
+    ExpectNoTrouble(tPlay);
+}
+
+// "Costumes" with Zev in the Golem's shape, his look "Travelling Coat (own shape)": the
+// look's name on its card stands larger than the font's own size (its first line at least
+// a fifth taller than "Travelling" alone), and the key hint stands inside the screen's
+// margin on its plate.
+TEST_F(SampleCampfireCards, TheLookCardsNameReadsAndTheHintsKeepAMargin)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont*& rNameFont = const_cast<AdventureMenuResources&>(rMenu->GetResources()).rFontCampfireMain;
+    ASSERT_NE(rNameFont, nullptr);
+    BirchFont* const rFont = rNameFont;
+    const BirchBitmap* rFrame =
+        static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
+    ASSERT_NE(rFrame, nullptr);
+    // Zev takes the Golem's shape through the form's own script, as a loaded save runs it
+    // (without the line the Transform card shows).
+    const std::string tGolem =
+        std::string(DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath")) + "/Campfire/Forms/Zev_Golem.lua";
+    LuaManager::Fetch()->ExecuteLuaFile(tGolem.c_str(), 1, "S", "Loaded");
+    const std::string tActivate = ControlManager::KeyLabel("Activate");
+    const std::string tCancel = ControlManager::KeyLabel("Cancel");
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 3));
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_TRUE(rMenu->IsCostumeEntryGridActive());
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Press '" + tActivate + "' to wear, '" + tCancel + "' to go back" }));
+    BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
+    ASSERT_TRUE(rLooks && rLooks->GetNameOfElementBySlot(0));
+    ASSERT_STREQ(rLooks->GetNameOfElementBySlot(0), "Travelling Coat (own shape)");
+
+    const CanvasReadback tAlone([&] { rFont->DrawText(683.0f, 300.0f, 8, 1.0f, "Travelling"); });
+    const ktest::CanvasRect tOwn = ktest::BoundsOf(ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 100));
+    ASSERT_FALSE(tOwn.IsEmpty());
+    const CanvasReadback tShown([&] { rMenu->Render(); });
+    const CanvasReadback tNameless = [&] {
+        ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
+        return CanvasReadback([&] { rMenu->Render(); });
+    }();
+    // The rows of the chosen card, in the middle, that the name changes.
+    const float tHalf = static_cast<float>(rFrame->GetTrueWidth()) * 4.5f / 2.0f;
+    const auto RowInked = [&](float y) {
+        for (float x = 683.0f - tHalf; x < 683.0f + tHalf; x += 1.0f) {
+            const Colour a = Pixel(tShown, x, y);
+            const Colour b = Pixel(tNameless, x, y);
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) >= 60) return true;
+        }
+        return false;
+    };
+    float tTop = 307.2f - tHalf;
+    while (tTop < 307.2f + tHalf && !RowInked(tTop)) tTop += 1.0f;
+    ASSERT_LT(tTop, 307.2f + tHalf) << "the look's card shows no name";
+    float tBottom = tTop;
+    while (tBottom < 307.2f + tHalf && RowInked(tBottom)) tBottom += 1.0f;
+    EXPECT_GE(tBottom - tTop, 1.2f * (tOwn.mBottom - tOwn.mTop))
+        << "the name's first line stands " << tBottom - tTop << " tall, at the font's own size " << tOwn.mBottom - tOwn.mTop;
     ExpectNoTrouble(tPlay);
 }
 

@@ -28,6 +28,7 @@
 #include "world/cutscenes/CutsceneManager.h"
 
 #include <SDL.h>
+#include <set>
 #include <SDL_opengl.h>
 #include <algorithm>
 #include <cmath>
@@ -586,6 +587,38 @@ TEST_F(SampleCampfireFeedback, SavingLeavesANoteOverTheLeader)
                           static_cast<int>(tBox.mRight), static_cast<int>(tBox.mBottom)),
               4.5f)
         << "the note's letters wash out on the ground behind them";
+    ExpectNoTrouble(tPlay);
+}
+
+// A save's note emptied and confirmed saves nothing: the note entry stays open and its
+// prompt says why, where the prompt stands; Cancel then leaves it.
+TEST_F(SampleCampfireFeedback, AnEmptyNoteSavesNothingAndSaysWhy)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    const std::set<std::string> tSavesBefore = SaveFiles();
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_TRUE(rMenu->IsFileSelectionActive());
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsNoteEntryOpen());
+    for (int i = 0; i < 20; i++) Tap(SDL_SCANCODE_BACKSPACE);
+    Tap(SDL_SCANCODE_RETURN);
+    Tick(2);
+    EXPECT_TRUE(rMenu->IsVisible());
+    EXPECT_TRUE(rMenu->IsNoteEntryOpen()) << "the entry closed with nothing saved and nothing said";
+    EXPECT_EQ(SaveFiles(), tSavesBefore);
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("String Entry Header");
+    ASSERT_NE(rFont, nullptr);
+    const CanvasReadback tAlone([&] { rFont->DrawText(683.0f, 83.0f, 8, 1.0f, "A save needs a note: type one, or Cancel."); });
+    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 128);
+    ASSERT_FALSE(tInk.empty());
+    EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 100), 0.9f) << "the prompt does not say why nothing was saved";
+    Tap(SDL_SCANCODE_ESCAPE);
+    Tick(2);
+    EXPECT_FALSE(rMenu->IsNoteEntryOpen());
     ExpectNoTrouble(tPlay);
 }
 

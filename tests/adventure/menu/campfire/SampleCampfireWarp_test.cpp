@@ -1,10 +1,13 @@
 // The sample meadow's warp service as a player uses it on a new game played through
-// the real tick: each destination's preview is its own map's layout on black, with the
-// gold pin where the party will stand, and warping there brings the whole party.
+// the real tick: each destination's preview is its own map's layout on black, whole on
+// the screen, with the gold pin where the party will stand and its name on a dark plate
+// over it, and warping there brings the whole party.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
+#include "present/input/ControlManager.h"
+#include "support/CanvasClick.h"
 #include "support/CanvasReadback.h"
 
 #include <SDL.h>
@@ -50,20 +53,47 @@ struct Destination
     bool mCave;         // the region above the meadow's
     int mDowns;         // presses of Down on the region's map
     const char* mLevel; // the map the party arrives on
+    float mMapH;        // the map's height in map pixels (each is 1600 wide)
     int mTileX, mTileY; // the tile it stands on there
     Probe mProbes[2];
 };
 // Map pixels are five to a world pixel: a 16-pixel tile is 80 wide, its middle 40 in.
 const Destination cxDestinations[] = {
-    { "MeadowCampfire", false, 0, "Meadow", 2, 6, { { 760, 200, cxWater }, { 40, 440, cxMeadowWallTop } } },
-    { "MeadowLever", false, 1, "Meadow", 9, 4, { { 760, 150, cxWater }, { 1000, 360, cxGrass } } },
-    { "CaveMouth", true, 0, "Cave", 4, 3, { { 760, 120, cxWall }, { 1000, 440, cxFloor } } },
+    { "MeadowCampfire", false, 0, "Meadow", 640.0f, 2, 6, { { 760, 200, cxWater }, { 40, 40, cxMeadowWallTop } } },
+    { "MeadowLever", false, 1, "Meadow", 640.0f, 9, 4, { { 760, 150, cxWater }, { 1000, 360, cxGrass } } },
+    { "CaveMouth", true, 0, "Cave", 960.0f, 4, 3, { { 760, 120, cxWall }, { 1000, 440, cxFloor } } },
 };
 
 // Test names and failures name the destination.
 void PrintTo(const Destination& pDestination, std::ostream* pOut) { *pOut << pDestination.mName; }
 
+// Where the region map stands on the screen, read from its pixels: its left and top
+// edges and the scale of a 1600-pixel-wide map, found across its middle row and down
+// its middle column.
+struct MapOnScreen
+{
+    float mLeft = 0.0f, mTop = 0.0f, mRight = 0.0f, mFit = 0.0f;
+};
+MapOnScreen FindTheMap(const CanvasReadback& pShown)
+{
+    const auto Lit = [&](float x, float y) {
+        const Colour c = pShown.WindowPixel(static_cast<int>(x * pShown.GetWidth() / 1366.0f),
+                                            static_cast<int>(y * pShown.GetHeight() / 768.0f));
+        return c[0] + c[1] + c[2] > 24;
+    };
+    MapOnScreen tMap;
+    while (tMap.mLeft < 683.0f && !Lit(tMap.mLeft, 300.0f)) tMap.mLeft += 1.0f;
+    tMap.mRight = 1365.0f;
+    while (tMap.mRight > 683.0f && !Lit(tMap.mRight, 300.0f)) tMap.mRight -= 1.0f;
+    while (tMap.mTop < 300.0f && !Lit((tMap.mLeft + tMap.mRight) / 2.0f, tMap.mTop)) tMap.mTop += 1.0f;
+    tMap.mFit = (tMap.mRight + 1.0f - tMap.mLeft) / 1600.0f;
+    return tMap;
+}
+
 class SampleCampfireWarp : public ktest::SamplePauseMenuTest, public ::testing::WithParamInterface<Destination>
+{
+};
+class SampleCampfireWarpClicks : public ktest::SamplePauseMenuTest
 {
 };
 
@@ -83,31 +113,56 @@ TEST_P(SampleCampfireWarp, ThePreviewShowsTheDestinationsOwnMapAndWhereThePartyW
     ASSERT_GE(rMenu->GetWarpChosenRegion(), 0);
     const CanvasReadback tShown = DrawField();
 
-    // The destination sits at the middle of the screen: the gold pin's head just above it.
-    const Colour tPin = Pixel(tShown, 683.0f, 384.0f - 22.0f);
+    const auto Lit = [&](float x, float y) {
+        const Colour c = Pixel(tShown, x, y);
+        return c[0] + c[1] + c[2] > 24;
+    };
+    // The whole map shows, inside the screen's edges: black beyond each of its sides.
+    const MapOnScreen tMap = FindTheMap(tShown);
+    const float tMapLeft = tMap.mLeft, tMapRight = tMap.mRight, tMapTop = tMap.mTop, tFit = tMap.mFit;
+    EXPECT_GE(tMapLeft, 4.0f) << "the map is cut at the left";
+    EXPECT_LE(tMapRight, 1361.0f) << "the map is cut at the right";
+    EXPECT_GE(tMapTop, 4.0f) << "the map is cut at the top";
+    const float tMapBottom = tMapTop + rCase.mMapH * tFit;
+    EXPECT_LE(tMapBottom, 764.0f) << "the map is cut at the bottom";
+    const auto OnScreen = [&](float pMapX, float pMapY, float& rX, float& rY) {
+        rX = tMapLeft + pMapX * tFit;
+        rY = tMapTop + pMapY * tFit;
+    };
+    // The gold pin's head just above the destination.
+    float tPinX = 0.0f, tPinY = 0.0f;
+    OnScreen(rCase.mTileX * 80 + 40, rCase.mTileY * 80 + 40, tPinX, tPinY);
+    const Colour tPin = Pixel(tShown, tPinX, tPinY - 22.0f);
     EXPECT_TRUE(tPin[0] > 200 && tPin[1] > 160 && tPin[2] < 120) << "no pin, but " << Text(tPin);
     // The layout is the destination's own.
     for (const Probe& rProbe : rCase.mProbes) {
-        const float tX = rProbe.mMapX - (rCase.mTileX * 80 + 40) + 683.0f;
-        const float tY = rProbe.mMapY - (rCase.mTileY * 80 + 40) + 384.0f;
+        float tX = 0.0f, tY = 0.0f;
+        OnScreen(rProbe.mMapX, rProbe.mMapY, tX, tY);
         const Colour tSeen = Pixel(tShown, tX, tY);
         EXPECT_TRUE(Near(tSeen, rProbe.mColour, 12)) << "map point " << rProbe.mMapX << "," << rProbe.mMapY
                                                      << " shows " << Text(tSeen);
     }
+    // The place's name over its pin stands on a dark plate: round its letters, above the
+    // pin, no pixel is as light as the map's lighter tiles.
+    int tLightAroundName = 0;
+    for (float y = tPinY - 70.0f; y < tPinY - 44.0f; y += 1.0f) {
+        for (float x = tPinX - 60.0f; x < tPinX + 60.0f; x += 1.0f) {
+            const Colour c = Pixel(tShown, x, y);
+            // Light but not the white of a letter: a tile showing round the name.
+            if (c[0] + c[1] + c[2] > 300 && c[0] + c[1] + c[2] < 600 && std::abs(c[0] - c[2]) > 20) tLightAroundName++;
+        }
+    }
+    EXPECT_EQ(tLightAroundName, 0) << "the place's name stands on the map's tiles";
     // Past the map's edges nothing of the field shows: the preview stands on black.
     // (The key hints at the bottom left are left out.)
-    const float tMapLeft = 683.0f - (rCase.mTileX * 80 + 40);
-    const float tMapTop = 384.0f - (rCase.mTileY * 80 + 40);
-    const float tMapRight = tMapLeft + 1600.0f;
-    const float tMapBottom = tMapTop + (rCase.mCave ? 960.0f : 640.0f);
     int tShowingThrough = 0;
     std::string tFirst;
-    for (float y = 4.0f; y < 700.0f; y += 12.0f) {
+    for (float y = 4.0f; y < 680.0f; y += 12.0f) {
         for (float x = 4.0f; x < 1366.0f; x += 12.0f) {
-            if (x >= tMapLeft - 2.0f && x < tMapRight + 2.0f && y >= tMapTop - 2.0f && y < tMapBottom + 2.0f)
+            if (x >= tMapLeft - 2.0f && x < tMapRight + 3.0f && y >= tMapTop - 2.0f && y < tMapBottom + 2.0f)
                 continue;
-            const Colour tAt = Pixel(tShown, x, y);
-            if (tAt[0] + tAt[1] + tAt[2] > 24) {
+            if (Lit(x, y)) {
+                const Colour tAt = Pixel(tShown, x, y);
                 if (tFirst.empty()) tFirst = std::to_string(x) + "," + std::to_string(y) + ": " + Text(tAt);
                 tShowingThrough++;
             }
@@ -134,6 +189,34 @@ TEST_P(SampleCampfireWarp, ThePreviewShowsTheDestinationsOwnMapAndWhereThePartyW
         EXPECT_NEAR(rFollower->GetWorldY(), rLeader->GetWorldY(), 4.0f) << rFollower->GetName();
     }
     EXPECT_EQ(Level()->LocateFollowingActor(1), nullptr);
+    ExpectNoTrouble(tPlay);
+}
+
+// On the meadow's map a click on the lever's red pin selects that place, its name shown
+// over it; a second click on it warps the party there.
+TEST_F(SampleCampfireWarpClicks, APinSelectsItsPlaceAndASecondClickWarps)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_RIGHT, 6, 12));
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_GE(rMenu->GetWarpChosenRegion(), 0);
+    ASSERT_EQ(rMenu->GetWarpDestinationCursor(), 0);
+    const MapOnScreen tMap = FindTheMap(DrawField());
+    ASSERT_GT(tMap.mFit, 0.0f);
+    // Half way up the pin over the lever's tile (9, 4).
+    const float tX = tMap.mLeft + (9 * 80 + 40) * tMap.mFit;
+    const float tY = tMap.mTop + (4 * 80 + 40) * tMap.mFit - 15.0f;
+    const auto Click = [&] { ktest::ClickOnCanvas(ControlManager::Fetch(), static_cast<int>(tX), static_cast<int>(tY), [this] { Tick(); }); };
+    Click();
+    Tick(5);
+    EXPECT_EQ(rMenu->GetWarpDestinationCursor(), 1) << "a click on the pin does not select its place";
+    EXPECT_TRUE(rMenu->IsVisible());
+    Click();
+    Tick(2);
+    EXPECT_FALSE(rMenu->IsVisible()) << "a click on the selected pin does not warp";
     ExpectNoTrouble(tPlay);
 }
 
