@@ -1,7 +1,8 @@
 // Reading a screen's key hint off its pixels: the lines, drawn alone, are found among the
 // bright pixels of the screen's bottom band; the hint keeps a margin from the canvas's
 // edges and stands on a dark plate, so that whatever is drawn behind it does not show
-// between its letters.
+// between its letters. Where the screen draws more text along its foot, pBandRight keeps
+// the search left of it.
 #pragma once
 #include "adventure/SampleScreenText.h"
 #include "present/fonts/BirchFont.h"
@@ -15,13 +16,13 @@
 namespace ktest {
 
 inline ::testing::AssertionResult ShowsKeyHint(const CanvasReadback& pScreen, BirchFont* pFont,
-                                               const std::vector<std::string>& pLines)
+                                               const std::vector<std::string>& pLines, float pBandRight = 1366.0f)
 {
     constexpr int cxGlyph = 200;
     if (!pFont || pLines.empty()) return ::testing::AssertionFailure() << "no font or no lines";
     const float tLine = static_cast<float>(pFont->GetLineHeight());
     const float tBandTop = 768.0f - tLine * (static_cast<float>(pLines.size()) + 2.0f) - 20.0f;
-    const CanvasRect tBand{ 0.0f, tBandTop, 1366.0f, 768.0f };
+    const CanvasRect tBand{ 0.0f, tBandTop, pBandRight, 768.0f };
     const auto DrawAt = [&](float pX, float pY) {
         return CanvasReadback([&] {
             for (size_t i = 0; i < pLines.size(); i++) pFont->DrawText(pX, pY + tLine * static_cast<float>(i), 0, 1.0f, pLines[i].c_str());

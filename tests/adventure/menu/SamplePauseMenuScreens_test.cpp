@@ -1143,6 +1143,25 @@ TEST_F(SamplePauseMenuScreens, EveryResistanceRowStandsClearOfTheNext)
     ExpectNoTrouble(tPlay);
 }
 
+// The abilities wait below the status screen's edge: a hint with the bound key says how
+// to bring them up, and that key does.
+TEST_F(SamplePauseMenuScreens, TheStatusScreenSaysWhichKeyBringsUpTheAbilities)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
+    ASSERT_NE(rFont, nullptr);
+    // Left of the "Abilities" heading, which stands in the middle of the foot.
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Press 'Down' for Abilities" }, 600.0f));
+    Tap(SDL_SCANCODE_DOWN);
+    Tick(12);
+    EXPECT_TRUE(rMenu->IsInspecting());
+    ExpectNoTrouble(tPlay);
+}
+
 // The status screen says what its big number is: "LEVEL", in the placeholder art's face
 // at three times its size, stands left of the level.
 TEST_F(SamplePauseMenuScreens, TheStatusScreenNamesItsLevel)
