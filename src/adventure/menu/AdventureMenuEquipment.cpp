@@ -309,14 +309,17 @@ void AdventureMenu::RenderEquipMenu()
         const float y = 484.0f + 25.0f * k;
         const bool tIsRed = mIsChoosingEquipment && tIndex == mCursor;
         if (tIsRed) rCandidate = rItem;
-        if (tIsRed) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+        // The highlight reddens the row's text; its pictures keep their own colours.
         if (rItem == AdventureInventory::xrDummyUnequipItem || rItem == AdventureInventory::xrDummyGemsItem) {
             r.rSystemUnequip->Draw(54.0f, y);
+            if (tIsRed) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
             r.rFontEquipMain->DrawText(77.0f, y, 0, 1.0f,
                                        rItem == AdventureInventory::xrDummyUnequipItem ? "Unequip" : "Socket Gems");
         } else if (rItem) {
             if (rItem->GetIconImage()) rItem->GetIconImage()->Draw(54.0f, y);
+            if (tIsRed) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
             r.rFontEquipMain->DrawTextArgs(77.0f, y, 0, 1.0f, "%s", rItem->GetName() ? rItem->GetName() : "");
+            KestrelColor::ClearMixer();
             for (int j = 0; j < rItem->GetGemSlots(); j++) r.rGemSlot->Draw(411.0f + 22.0f * j, y);
         }
         KestrelColor::ClearMixer();

@@ -166,12 +166,11 @@ void AdventureMenu::RenderSocketMode()
         const float y = 145.0f + 25.0f * i;
         AdventureItem* rGem = rItem->GetGemInSlot(i);
         r.rGemSlot->Draw(362.0f, y);
-        if (i == mSocketSlotCursor) {
-            if (rGem) rCurrentGem = rGem;
-            KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-        }
+        if (i == mSocketSlotCursor && rGem) rCurrentGem = rGem;
+        // The highlight reddens the row's text; the gem keeps its own colours.
+        if (rGem && rGem->GetIconImage()) rGem->GetIconImage()->Draw(362.0f, y);
+        if (i == mSocketSlotCursor) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
         if (rGem) {
-            if (rGem->GetIconImage()) rGem->GetIconImage()->Draw(362.0f, y);
             r.rFontEquipMain->DrawTextArgs(387.0f, y + 1.0f, 0, 1.0f, "%s", rGem->GetName() ? rGem->GetName() : "");
         } else {
             r.rFontEquipMain->DrawText(387.0f, y + 1.0f, 0, 1.0f, "(Empty Slot)");
@@ -212,15 +211,16 @@ void AdventureMenu::RenderSocketMode()
     for (int k = 0; k < cxGemListRows && rEntry; k++, rEntry = rEntry->rNext, tIndex++) {
         AdventureItem* rGem = static_cast<AdventureItem*>(rEntry->rData);
         const float y = 484.0f + 25.0f * k;
-        if (tIndex == mSocketGemCursor) {
-            rCandidate = rGem;
-            KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-        }
+        const bool tHighlighted = tIndex == mSocketGemCursor;
+        if (tHighlighted) rCandidate = rGem;
+        // As above, only the row's text turns red.
         if (rGem == AdventureInventory::xrDummyUnequipItem) {
             r.rSystemUnequip->Draw(57.0f, y);
+            if (tHighlighted) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
             r.rFontEquipMain->DrawText(82.0f, y + 1.0f, 0, 1.0f, "Remove Gem");
         } else if (rGem) {
             if (rGem->GetIconImage()) rGem->GetIconImage()->Draw(57.0f, y);
+            if (tHighlighted) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
             r.rFontEquipMain->DrawTextArgs(82.0f, y + 1.0f, 0, 1.0f, "%s", rGem->GetName() ? rGem->GetName() : "");
             r.rFontStatusMain->DrawTextArgs(400.0f, y - 1.0f, cxFontCenterX, 1.0f, "%i", rGem->GetUpgradesTotal());
             for (int s = 0; s < cxFirstStatMarkCode; s++) {

@@ -363,6 +363,35 @@ TEST_F(SampleGearScreens, TheGemWindowsFiguresSayTheyHoldTheGems)
     ExpectNoTrouble(tPlay);
 }
 
+// The gem window's red highlight is for the row's words: the Ruby highlighted in the gem
+// list, and then set in the vest's highlighted setting, shows in its own colours.
+TEST_F(SampleGearScreens, AHighlightedGemKeepsItsOwnColours)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    OpenTheVestsGemList(rMenu);
+    BirchLinkedList* rGems = AdventureInventory::Fetch()->GetGemList();
+    int tRow = -1;
+    for (int i = 0; i < rGems->GetListSize() && tRow < 0; i++) {
+        const AdventureItem* rGem = static_cast<AdventureItem*>(rGems->GetElementBySlot(i));
+        if (rGem != AdventureInventory::xrDummyUnequipItem && std::string(rGem->GetName()) == "Ruby") tRow = i;
+    }
+    ASSERT_GE(tRow, 0) << "no Ruby in the gem list";
+    AdventureItem* rRuby = static_cast<AdventureItem*>(rGems->GetElementBySlot(tRow));
+    while (rMenu->GetSocketGemCursor() < tRow) Tap(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(rMenu->GetSocketGemCursor(), tRow);
+    EXPECT_GT(ShareOfImageShown(DrawField(), rRuby->GetIconImage(), 57.0f, 484.0f + 25.0f * tRow), 0.9f)
+        << "the Ruby's icon is tinted in the gem list";
+    Tap(SDL_SCANCODE_Z);
+    Tick(2);
+    ASSERT_EQ(rMenu->GetSocketGemCursor(), -1);
+    EXPECT_GT(ShareOfImageShown(DrawField(), rRuby->GetIconImage(), 362.0f, 145.0f), 0.9f)
+        << "the Ruby's icon is tinted in its setting";
+    ExpectNoTrouble(tPlay);
+}
+
 } // namespace
 
 namespace {
