@@ -25,6 +25,10 @@ constexpr float cxGemRowsTop = 484.0f;
 constexpr float cxSocketRowPitch = 25.0f;
 constexpr float cxSocketRowsLeft = 37.0f;
 constexpr float cxSocketRowsRight = 1034.0f;
+// Where the description goes, the reason "Remove Gem" does nothing on an empty setting.
+constexpr float cxSocketNoteX = 353.0f;
+constexpr float cxSocketNoteY = 303.0f;
+const char* const cxNothingToRemove = "No gem in this setting.";
 
 } // namespace
 
@@ -92,6 +96,12 @@ void AdventureMenu::UpdateSocketMode()
     }
     if (Pressed("Activate") || tClickChooses) {
         mStartedHidingThisTick = true;
+        // An empty setting has no gem to take out: the row is greyed and says so.
+        if (rGems->GetElementBySlot(mSocketGemCursor) == AdventureInventory::xrDummyUnequipItem &&
+            !rItem->GetGemInSlot(mSocketSlotCursor)) {
+            PlaySound("Menu|Failed");
+            return;
+        }
         // The item comes off and goes back on, so the wearer's totals follow its new gems.
         const int tSlot = rMember->GetSlotOfEquipment(rItem);
         EquipBySlot(rMember, tSlot, nullptr);
@@ -182,8 +192,10 @@ void AdventureMenu::RenderSocketMode()
     AdventureItem* rListGem = mSocketGemCursor >= 0
                                   ? static_cast<AdventureItem*>(rInventory->GetGemList()->GetElementBySlot(mSocketGemCursor))
                                   : nullptr;
+    const bool tNothingToRemove = rListGem == AdventureInventory::xrDummyUnequipItem && !rItem->GetGemInSlot(mSocketSlotCursor);
     if (rListGem == AdventureInventory::xrDummyUnequipItem) rListGem = nullptr;
-    RenderEquipmentDescription(rListGem ? rListGem : rCurrentGem);
+    if (tNothingToRemove) r.rFontEquipMain->DrawText(cxSocketNoteX, cxSocketNoteY, 0, 1.0f, cxNothingToRemove);
+    else RenderEquipmentDescription(rListGem ? rListGem : rCurrentGem);
     BirchBitmap::DrawRectFill(334.0f, 298.0f, 1032.0f, 300.0f, KestrelColor::MapRGBAF(0.6f, 0.6f, 0.6f, 1.0f));
     glTranslatef(0.0f, -tUp, 0.0f);
 
@@ -216,7 +228,9 @@ void AdventureMenu::RenderSocketMode()
         // As above, only the row's text turns red.
         if (rGem == AdventureInventory::xrDummyUnequipItem) {
             r.rSystemUnequip->Draw(57.0f, y);
-            if (tHighlighted) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+            // Grey while the highlighted setting holds no gem to take out.
+            if (!rItem->GetGemInSlot(mSocketSlotCursor)) KestrelColor::SetMixer(0.5f, 0.5f, 0.5f, 1.0f);
+            else if (tHighlighted) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
             r.rFontEquipMain->DrawText(82.0f, y + 1.0f, 0, 1.0f, "Remove Gem");
         } else if (rGem) {
             if (rGem->GetIconImage()) rGem->GetIconImage()->Draw(57.0f, y);

@@ -8,6 +8,8 @@
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/script/LuaManager.h"
+#include "present/audio/AudioManager.h"
+#include "present/audio/AudioPackage.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
@@ -389,6 +391,47 @@ TEST_F(SampleGearScreens, AHighlightedGemKeepsItsOwnColours)
     ASSERT_EQ(rMenu->GetSocketGemCursor(), -1);
     EXPECT_GT(ShareOfImageShown(DrawField(), rRuby->GetIconImage(), 362.0f, 145.0f), 0.9f)
         << "the Ruby's icon is tinted in its setting";
+    ExpectNoTrouble(tPlay);
+}
+
+// "Remove Gem" on the vest's empty setting has nothing to take out: its row is grey, the
+// text under the settings says why, and Z plays the failed sound and leaves the gem list
+// open as it was.
+TEST_F(SampleGearScreens, RemoveGemOnAnEmptySettingSaysThereIsNone)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    OpenTheVestsGemList(rMenu);
+    AdventureItem* rVest = Member(0)->GetEquipmentBySlot(1);
+    ASSERT_NE(rVest, nullptr);
+    ASSERT_EQ(rVest->GetGemInSlot(0), nullptr);
+    BirchLinkedList* rGems = AdventureInventory::Fetch()->GetGemList();
+    const int tRow = rGems->GetSlotOfElementByPtr(AdventureInventory::xrDummyUnequipItem);
+    ASSERT_GE(tRow, 0);
+    while (rMenu->GetSocketGemCursor() < tRow) Tap(SDL_SCANCODE_DOWN);
+    while (rMenu->GetSocketGemCursor() > tRow) Tap(SDL_SCANCODE_UP);
+    ASSERT_EQ(rMenu->GetSocketGemCursor(), tRow);
+
+    BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
+    ASSERT_NE(rMain, nullptr);
+    // The share of a text's glyphs, drawn alone in white, that the screen shows at least
+    // as bright as pLevel.
+    const auto tShare = [&](const CanvasReadback& pScreen, float pX, float pY, const char* pText, int pLevel) {
+        const CanvasReadback tAlone([&] { rMain->DrawText(pX, pY, 0, 1.0f, pText); });
+        return ktest::ShareStillBright(pScreen, ktest::BrightPoints(tAlone, { pX - 4.0f, pY - 4.0f, pX + 700.0f, pY + 30.0f }, 200), pLevel);
+    };
+    const CanvasReadback tScreen = DrawField();
+    EXPECT_GT(tShare(tScreen, 353.0f, 303.0f, "No gem in this setting.", 128), 0.9f) << "nothing says why";
+    EXPECT_LT(tShare(tScreen, 82.0f, 485.0f + 25.0f * tRow, "Remove Gem", 180), 0.5f) << "\"Remove Gem\" is not greyed";
+    const int tGemCount = rGems->GetListSize();
+    Tap(SDL_SCANCODE_Z);
+    AudioPackage* rFailed = AudioManager::Fetch()->GetSoundPack("Menu|Failed");
+    EXPECT_TRUE(rFailed && rFailed->IsPlaying()) << "Z makes no failed sound";
+    EXPECT_EQ(rMenu->GetSocketGemCursor(), tRow);
+    EXPECT_EQ(rGems->GetListSize(), tGemCount);
+    EXPECT_EQ(rVest->GetGemInSlot(0), nullptr);
     ExpectNoTrouble(tPlay);
 }
 
