@@ -653,34 +653,42 @@ TEST_F(SampleGearScreens, TheFormsPanelShowsTheFiguresBesideTheIcons)
 
 namespace {
 
-// Z on the pack's tonics on the items screen, which only shows the gear, says where a
-// tonic is used, under the table, and leaves the three of them in the pack.
-TEST_F(SampleGearScreens, ActivateOnAPackTonicSaysWhereItIsUsed)
+// Z on a pack item on the items screen, which only shows the gear, says where the item
+// is put to use, under the table, and leaves the pack as it was: a tonic goes in an Item
+// slot, a gem in a setting through the equipment screen's "Socket Gems".
+TEST_F(SampleGearScreens, ActivateOnAPackItemSaysWhereItIsUsed)
 {
+    const struct { const char* mName; int mCount; const char* mSaid; } cxCases[] = {
+        { "Healing Tonic", 3, "Healing Tonic is used in battle: wear it in an Item slot on the Equipment screen." },
+        { "Ruby", 1, "Ruby is a gem: set gems with Socket Gems on the Equipment screen." },
+    };
     AdventureMenu* rMenu = OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     OpenEntry(rMenu, 0);
     ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeItems);
-    BirchLinkedList* rList = AdventureInventory::Fetch()->GetExtendedItemList();
-    int tTonic = -1;
-    for (int i = 0; i < rList->GetListSize() && tTonic < 0; i++) {
-        const AdventureItem* rItem = static_cast<AdventureItem*>(rList->GetElementBySlot(i));
-        if (std::string(rList->GetNameOfElementBySlot(i)) == "Null" && std::string(rItem->GetName()) == "Healing Tonic") tTonic = i;
-    }
-    ASSERT_GE(tTonic, 0) << "no tonic in the pack";
-    while (rMenu->GetCursor() < tTonic) Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_Z);
-    Tick(2);
-
     BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
     ASSERT_NE(rMain, nullptr);
-    const char* cxSaid = "Healing Tonic is used in battle: wear it in an Item slot on the Equipment screen.";
-    const CanvasReadback tAlone([&] { rMain->DrawText(683.0f, 522.0f, 8, 1.0f, cxSaid); });
-    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 515.0f, 1366.0f, 556.0f }, 128);
-    ASSERT_FALSE(tInk.empty());
-    EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 128), 0.9f) << "Z on the tonic says nothing";
-    EXPECT_EQ(AdventureInventory::Fetch()->GetCountOf("Healing Tonic"), 3);
+    BirchLinkedList* rList = AdventureInventory::Fetch()->GetExtendedItemList();
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mName);
+        int tRow = -1;
+        for (int i = 0; i < rList->GetListSize() && tRow < 0; i++) {
+            const AdventureItem* rItem = static_cast<AdventureItem*>(rList->GetElementBySlot(i));
+            if (std::string(rList->GetNameOfElementBySlot(i)) == "Null" && std::string(rItem->GetName()) == rCase.mName) tRow = i;
+        }
+        ASSERT_GE(tRow, 0) << "not in the pack";
+        while (rMenu->GetCursor() < tRow) Tap(SDL_SCANCODE_DOWN);
+        while (rMenu->GetCursor() > tRow) Tap(SDL_SCANCODE_UP);
+        Tap(SDL_SCANCODE_Z);
+        Tick(2);
+
+        const CanvasReadback tAlone([&] { rMain->DrawText(683.0f, 522.0f, 8, 1.0f, rCase.mSaid); });
+        const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 515.0f, 1366.0f, 556.0f }, 128);
+        ASSERT_FALSE(tInk.empty());
+        EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 128), 0.9f) << "Z says nothing of where it is used";
+        EXPECT_EQ(AdventureInventory::Fetch()->GetCountOf(rCase.mName), rCase.mCount);
+    }
     ExpectNoTrouble(tPlay);
 }
 
