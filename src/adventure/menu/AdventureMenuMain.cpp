@@ -17,6 +17,8 @@ using namespace adventure_menu;
 namespace {
 // The party panel art stands at x 586; the first panel is drawn from x 300.
 constexpr float cxFirstPartyPanelShift = -286.0f;
+// The card's level, centred between the card's left edge and its health bar.
+constexpr float cxLevelCentreX = 617.0f;
 
 constexpr int cxMainEntries = 7;
 const char* const cxMainLabels[cxMainEntries] = {
@@ -230,8 +232,9 @@ void AdventureMenu::RenderMainMenu()
         r.rHealthBarFrame->Draw(G, 0.0f);
         r.rFontMainline->DrawTextArgs(672.0f + G, 749.0f, cxFontCenterX | cxFontCenterY, 1.0f, "%i / %i",
                                       rMember->GetHealth(), rMember->GetHealthMax());
-        r.rFontMainline->DrawTextArgs(603.0f + G, 721.0f, cxFontCenterX | cxFontCenterY, 1.0f, "%i",
-                                      rMember->GetLevel() + 1);
+        // The level, labelled, left of the health bar in a face small enough to fit there.
+        r.rFontEquipMain->DrawTextArgs(cxLevelCentreX + G, 721.0f, cxFontCenterX | cxFontCenterY, 1.0f, "Lv %i",
+                                       rMember->GetLevel() + 1);
         G += 192.0f;
     }
 
