@@ -11,6 +11,7 @@
 #include <SDL_opengl.h>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 using namespace adventure_menu;
 
@@ -236,6 +237,15 @@ void AdventureMenu::RenderMainMenu()
         r.rFontEquipMain->DrawTextArgs(cxLevelCentreX + G, 721.0f, cxFontCenterX | cxFontCenterY, 1.0f, "Lv %i",
                                        rMember->GetLevel() + 1);
         G += 192.0f;
+    }
+
+    // The footer's left end, under the money bar and left of the cards, names the keys
+    // that work this screen; other screens that draw this one beneath them have their own.
+    if (mCurrentMode == cxModeMain) {
+        const std::string tChoose = std::string(ControlManager::KeyLabel("Up")) + " / " + ControlManager::KeyLabel("Down") + ": choose";
+        const std::string tOpen = std::string("'") + ControlManager::KeyLabel("Activate") + "': open    '" +
+                                  ControlManager::KeyLabel("Cancel") + "': close";
+        DrawKeyHint(r.rFontCampfireMain, { tChoose, tOpen });
     }
 
     if (mCurrentMode == cxModeQuit) RenderQuitMenu();

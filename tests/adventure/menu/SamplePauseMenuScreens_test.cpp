@@ -339,6 +339,21 @@ TEST_F(SamplePauseMenuScreens, PartyCardsLabelTheirLevel)
     ExpectNoTrouble(tPlay);
 }
 
+// The main screen's footer, under the money bar and left of the party cards, names the
+// keys that work the screen, on a plate inside the footer's frame and clear of the first
+// card.
+TEST_F(SamplePauseMenuScreens, TheMainScreensFooterNamesItsKeys)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
+    ASSERT_NE(rFont, nullptr);
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Up / Down: choose", "'Z': open    'X': close" },
+                                    { 4.0f, 0.0f, 296.0f, 764.0f }));
+    ExpectNoTrouble(tPlay);
+}
+
 TEST_F(SamplePauseMenuScreens, EndGamePromptReadsInTheLargeFace)
 {
     AdventureMenu* rMenu = OpenPauseMenu();
@@ -1179,7 +1194,7 @@ TEST_F(SamplePauseMenuScreens, TheStatusScreenSaysWhichKeyBringsUpTheAbilities)
     BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
     ASSERT_NE(rFont, nullptr);
     // Left of the "Abilities" heading, which stands in the middle of the foot.
-    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Press 'Down' for Abilities" }, 600.0f));
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Press 'Down' for Abilities" }, { 0.0f, 0.0f, 600.0f, 768.0f }));
     Tap(SDL_SCANCODE_DOWN);
     Tick(12);
     EXPECT_TRUE(rMenu->IsInspecting());
