@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace adventure_menu;
 
@@ -36,6 +37,9 @@ constexpr float cxListRowsTop = 484.0f;
 constexpr float cxListRowsLeft = 40.0f;
 constexpr float cxListRowsRight = 600.0f;
 constexpr float cxEquipRowPitch = 25.0f;
+// The hint for showing the other members, under the shown member's name.
+constexpr float cxMemberHintX = 153.0f;
+constexpr float cxMemberHintY = 400.0f;
 
 constexpr float cxMarkMeaningX = 1131.0f;
 // The least distance from a new figure's middle to the mark after it.
@@ -258,6 +262,13 @@ void AdventureMenu::RenderEquipMenu()
     r.rEquipNamePlate->Draw(0.0f, 0.0f);
     r.rFontStatusHeader->DrawTextArgs(153.0f, 360.0f, cxFontCenterX, 1.0f, "%s",
                                       rMember->GetDisplayName() ? rMember->GetDisplayName() : "");
+    // Under the name, the keys that show the other members, while they work.
+    const bool tOthers = PartyMemberAt(mEquipCharacterIndex - 1) || PartyMemberAt(mEquipCharacterIndex + 1);
+    if (tOthers && !mIsChoosingEquipment && !mIsSocketMode) {
+        const std::string tHint = std::string(ControlManager::KeyLabel("Left")) + " / " + ControlManager::KeyLabel("Right") +
+                                  ": other members";
+        r.rFontCampfireMain->DrawText(cxMemberHintX, cxMemberHintY, cxFontCenterX, 1.0f, tHint.c_str());
+    }
 
     BirchBitmap::DrawRectFill(197.0f, 230.0f, 272.0f, 355.0f, KestrelColor::cxBlack);
     for (int i = 0; i < 6; i++) {

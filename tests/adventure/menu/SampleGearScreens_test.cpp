@@ -394,6 +394,29 @@ TEST_F(SampleGearScreens, AHighlightedGemKeepsItsOwnColours)
     ExpectNoTrouble(tPlay);
 }
 
+// The equipment screen says which keys show the other members, under the shown member's
+// name, and they do: Right shows Radavidovi, whose screen says the same.
+TEST_F(SampleGearScreens, TheEquipmentScreenSaysWhichKeysShowTheOtherMembers)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    BirchFont* rFont = rMenu->GetResources().rFontCampfireMain;
+    ASSERT_NE(rFont, nullptr);
+    const char* cxHint = "Left / Right: other members";
+    const CanvasReadback tAlone([&] { rFont->DrawText(153.0f, 400.0f, 8, 1.0f, cxHint); });
+    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 390.0f, 330.0f, 430.0f }, 128);
+    ASSERT_FALSE(tInk.empty());
+    EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 128), 0.9f) << "on Zev";
+    Tap(SDL_SCANCODE_RIGHT);
+    Tick(2);
+    ASSERT_EQ(rMenu->GetEquipCharacterIndex(), 1);
+    EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 128), 0.9f) << "on Radavidovi";
+    ExpectNoTrouble(tPlay);
+}
+
 // "Remove Gem" on the vest's empty setting has nothing to take out: its row is grey, the
 // text under the settings says why, and Z plays the failed sound and leaves the gem list
 // open as it was.
