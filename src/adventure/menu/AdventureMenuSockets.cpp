@@ -96,9 +96,11 @@ void AdventureMenu::UpdateSocketMode()
     }
     if (Pressed("Activate") || tClickChooses) {
         mStartedHidingThisTick = true;
-        // An empty setting has no gem to take out: the row is greyed and says so.
+        // An empty setting has no gem to take out: the row is greyed and says so, and the
+        // choice ends with the failed sound, back on the settings.
         if (rGems->GetElementBySlot(mSocketGemCursor) == AdventureInventory::xrDummyUnequipItem &&
             !rItem->GetGemInSlot(mSocketSlotCursor)) {
+            mSocketGemCursor = -1;
             PlaySound("Menu|Failed");
             return;
         }

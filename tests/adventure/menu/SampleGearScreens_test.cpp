@@ -418,8 +418,8 @@ TEST_F(SampleGearScreens, TheEquipmentScreenSaysWhichKeysShowTheOtherMembers)
 }
 
 // "Remove Gem" on the vest's empty setting has nothing to take out: its row is grey, the
-// text under the settings says why, and Z plays the failed sound and leaves the gem list
-// open as it was.
+// text under the settings says why, and Z plays the failed sound and goes back to the
+// settings with nothing changed.
 TEST_F(SampleGearScreens, RemoveGemOnAnEmptySettingSaysThereIsNone)
 {
     AdventureMenu* rMenu = OpenPauseMenu();
@@ -452,7 +452,7 @@ TEST_F(SampleGearScreens, RemoveGemOnAnEmptySettingSaysThereIsNone)
     Tap(SDL_SCANCODE_Z);
     AudioPackage* rFailed = AudioManager::Fetch()->GetSoundPack("Menu|Failed");
     EXPECT_TRUE(rFailed && rFailed->IsPlaying()) << "Z makes no failed sound";
-    EXPECT_EQ(rMenu->GetSocketGemCursor(), tRow);
+    EXPECT_EQ(rMenu->GetSocketGemCursor(), -1);
     EXPECT_EQ(rGems->GetListSize(), tGemCount);
     EXPECT_EQ(rVest->GetGemInSlot(0), nullptr);
     ExpectNoTrouble(tPlay);
