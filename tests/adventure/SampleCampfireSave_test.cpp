@@ -513,6 +513,34 @@ TEST_F(SampleCampfireSave, ASaveLoadsWithTheCombatSettingsItWasMadeWith)
     }
 }
 
+// A setting turned on and then put back by the options' Cancel (which leaves the script
+// variable as it was) is saved as it stands: off.
+TEST_F(SampleCampfireSave, ASaveKeepsACombatSettingAsTheOptionsCancelLeftIt)
+{
+    ASSERT_TRUE(NewGame());
+    ASSERT_NE(Level(), nullptr);
+    AdventureMenu* rMenu = Level()->GetMenu();
+    rMenu->Show();
+    rMenu->SetToOptionsMode();
+    rMenu->HandleOptionChange(4, false);
+    ASSERT_TRUE(AdventureCombatUI::Fetch()->IsLeftTurnOrder());
+    Tap(SDL_SCANCODE_X);
+    ASSERT_FALSE(AdventureCombatUI::Fetch()->IsLeftTurnOrder());
+    Tap(SDL_SCANCODE_X);
+    Tick(20);
+    ASSERT_FALSE(rMenu->IsVisible());
+    float tSatX = 0.0f;
+    float tSatY = 0.0f;
+    std::string tSave;
+    SaveAtTheFireAndEnd(tSave, tSatX, tSatY);
+    if (HasFatalFailure()) return;
+
+    LoadFromTheTitle(tSave);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(Level(), nullptr);
+    EXPECT_FALSE(AdventureCombatUI::Fetch()->IsLeftTurnOrder()) << "the load turned the setting back on";
+}
+
 } // namespace
 
 // The browser's card of a save made on the meadow names the place as the player knows it.
