@@ -37,13 +37,14 @@ const Shape cxShapes[] = {
     { "BaseMenu/Footer", 0, 660, 1366, 108, 20, 20, 40, 220, true },
     { "BaseMenu/InventoryBacks", 1130, 80, 236, 560, 20, 20, 40, 220, true },
     // A party card reaches below its health text, centred on y 749; the health bar
-    // stands between the name and that text, right of the level drawn at x 603, y 721.
+    // stands between the name and that text, right of the level ("Lv 12") centred on
+    // x 617, y 721.
     { "BaseMenu/PortraitBack", 586, 380, 182, 384, 40, 40, 60, 230, true },
     { "BaseMenu/PortraitMask", 590, 384, 174, 290, 255, 255, 255, 255, false },
     { "BaseMenu/NameBar", 590, 676, 174, 32, 30, 30, 80, 230, true },
-    { "BaseMenu/HealthBarBack", 618, 714, 132, 14, 10, 10, 10, 255, false },
-    { "BaseMenu/HealthBarFill", 618, 714, 132, 14, 40, 200, 60, 255, false },
-    { "BaseMenu/HealthBarFrame", 616, 712, 136, 18, 0, 0, 0, 0, true },
+    { "BaseMenu/HealthBarBack", 648, 714, 108, 14, 10, 10, 10, 255, false },
+    { "BaseMenu/HealthBarFill", 648, 714, 108, 14, 40, 200, 60, 255, false },
+    { "BaseMenu/HealthBarFrame", 646, 712, 112, 18, 0, 0, 0, 0, true },
     { "BaseMenu/PlatinaBanner", 0, 600, 280, 48, 60, 50, 20, 220, true },
     { "BaseMenu/PlatinaText", 20, 610, 1, 1, 0, 0, 0, 0, false },
     // Opaque: the item list is read against it, never against the field. It reaches the

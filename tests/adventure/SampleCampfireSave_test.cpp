@@ -472,6 +472,75 @@ TEST_F(SampleCampfireSave, ASaveLoadsWithTheAutoDoctorBagItWasMadeWith)
     EXPECT_TRUE(AdventureCombatUI::Fetch()->IsAutoDoctorBag()) << "the option reads False after the load";
 }
 
+// The pause menu's other combat settings, each changed from how a new game has it, come
+// back so with the save, though a later session starts with each as a new game has it.
+TEST_F(SampleCampfireSave, ASaveLoadsWithTheCombatSettingsItWasMadeWith)
+{
+    ASSERT_TRUE(NewGame());
+    ASSERT_NE(Level(), nullptr);
+    const struct
+    {
+        int mRow;
+        const char* mWhat;
+        bool (AdventureCombatUI::*mIsOn)() const;
+        void (AdventureCombatUI::*mSet)(bool);
+    } cxSettings[] = {
+        { 4, "Left-sided Turn Order", &AdventureCombatUI::IsLeftTurnOrder, &AdventureCombatUI::SetLeftTurnOrder },
+        { 5, "Tourist Mode", &AdventureCombatUI::IsTouristMode, &AdventureCombatUI::SetTouristMode },
+        { 7, "Combat Memory Cursor", &AdventureCombatUI::IsMemoryCursor, &AdventureCombatUI::SetMemoryCursorFlag },
+    };
+    AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+    bool tNewGame[3];
+    for (int i = 0; i < 3; i++) {
+        tNewGame[i] = (rCombat->*cxSettings[i].mIsOn)();
+        // Left turns a setting off, Right on.
+        Level()->GetMenu()->HandleOptionChange(cxSettings[i].mRow, tNewGame[i]);
+        ASSERT_NE((rCombat->*cxSettings[i].mIsOn)(), tNewGame[i]) << cxSettings[i].mWhat;
+    }
+    float tSatX = 0.0f;
+    float tSatY = 0.0f;
+    std::string tSave;
+    SaveAtTheFireAndEnd(tSave, tSatX, tSatY);
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 3; i++) (AdventureCombatUI::Fetch()->*cxSettings[i].mSet)(tNewGame[i]);
+
+    LoadFromTheTitle(tSave);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(Level(), nullptr);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_NE((AdventureCombatUI::Fetch()->*cxSettings[i].mIsOn)(), tNewGame[i])
+            << cxSettings[i].mWhat << " reads as a new game has it after the load";
+    }
+}
+
+// A setting turned on and then put back by the options' Cancel (which leaves the script
+// variable as it was) is saved as it stands: off.
+TEST_F(SampleCampfireSave, ASaveKeepsACombatSettingAsTheOptionsCancelLeftIt)
+{
+    ASSERT_TRUE(NewGame());
+    ASSERT_NE(Level(), nullptr);
+    AdventureMenu* rMenu = Level()->GetMenu();
+    rMenu->Show();
+    rMenu->SetToOptionsMode();
+    rMenu->HandleOptionChange(4, false);
+    ASSERT_TRUE(AdventureCombatUI::Fetch()->IsLeftTurnOrder());
+    Tap(SDL_SCANCODE_X);
+    ASSERT_FALSE(AdventureCombatUI::Fetch()->IsLeftTurnOrder());
+    Tap(SDL_SCANCODE_X);
+    Tick(20);
+    ASSERT_FALSE(rMenu->IsVisible());
+    float tSatX = 0.0f;
+    float tSatY = 0.0f;
+    std::string tSave;
+    SaveAtTheFireAndEnd(tSave, tSatX, tSatY);
+    if (HasFatalFailure()) return;
+
+    LoadFromTheTitle(tSave);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(Level(), nullptr);
+    EXPECT_FALSE(AdventureCombatUI::Fetch()->IsLeftTurnOrder()) << "the load turned the setting back on";
+}
+
 } // namespace
 
 // The browser's card of a save made on the meadow names the place as the player knows it.

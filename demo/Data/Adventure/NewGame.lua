@@ -81,5 +81,10 @@ DL_PopActiveObject()
 -- (the save writes the audio manager's volumes here); a loaded game takes them back.
 VM_SetVar("Root/Variables/System/Special/fMusicVolume", "N", AudioManager_GetProperty("Music Volume"))
 VM_SetVar("Root/Variables/System/Special/fSoundVolume", "N", AudioManager_GetProperty("Sound Volume"))
--- So does the pause menu's "Auto-use Doctor Bag" (1.0 for on), written when it is changed.
+-- So do the pause menu's combat settings (1.0 for on), written when they are changed:
+-- "Auto-use Doctor Bag", "Left-sided Turn Order", "Tourist Mode" and "Combat Memory
+-- Cursor" (which a save writes as the combat screen has it).
 VM_SetVar("Root/Variables/System/Special/iAutoUseDoctorBag", "N", 0.0)
+VM_SetVar("Root/Variables/System/Special/iLeftHandedTurnOrder", "N", 0.0)
+VM_SetVar("Root/Variables/System/Special/iIsTouristMode", "N", 0.0)
+VM_SetVar("Root/Variables/System/Special/iMemoryCursor", "N", 1.0)

@@ -27,6 +27,9 @@ if (sSave ~= nil) then
     AudioManager_SetProperty("Music Volume", VM_GetVar("Root/Variables/System/Special/fMusicVolume", "N"))
     AudioManager_SetProperty("Sound Volume", VM_GetVar("Root/Variables/System/Special/fSoundVolume", "N"))
     AC_SetProperty("Auto Doctor Bag", VM_GetVar("Root/Variables/System/Special/iAutoUseDoctorBag", "N") ~= 0.0)
+    AC_SetProperty("Left Turn Order", VM_GetVar("Root/Variables/System/Special/iLeftHandedTurnOrder", "N") ~= 0.0)
+    AC_SetProperty("Tourist Mode", VM_GetVar("Root/Variables/System/Special/iIsTouristMode", "N") ~= 0.0)
+    AC_SetProperty("Memory Cursor", VM_GetVar("Root/Variables/System/Special/iMemoryCursor", "N") ~= 0.0)
     io.stderr:write("ZLaunch.lua: load " .. sSave .. (bStarted and "\n" or " failed\n"))
 else
     io.stderr:write("ZLaunch.lua: new game\n")

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace adventure_menu;
 
@@ -36,6 +37,9 @@ constexpr float cxListRowsTop = 484.0f;
 constexpr float cxListRowsLeft = 40.0f;
 constexpr float cxListRowsRight = 600.0f;
 constexpr float cxEquipRowPitch = 25.0f;
+// The hint for showing the other members, under the shown member's name.
+constexpr float cxMemberHintX = 153.0f;
+constexpr float cxMemberHintY = 400.0f;
 
 constexpr float cxMarkMeaningX = 1131.0f;
 // The least distance from a new figure's middle to the mark after it.
@@ -258,6 +262,13 @@ void AdventureMenu::RenderEquipMenu()
     r.rEquipNamePlate->Draw(0.0f, 0.0f);
     r.rFontStatusHeader->DrawTextArgs(153.0f, 360.0f, cxFontCenterX, 1.0f, "%s",
                                       rMember->GetDisplayName() ? rMember->GetDisplayName() : "");
+    // Under the name, the keys that show the other members, while they work.
+    const bool tOthers = PartyMemberAt(mEquipCharacterIndex - 1) || PartyMemberAt(mEquipCharacterIndex + 1);
+    if (tOthers && !mIsChoosingEquipment && !mIsSocketMode) {
+        const std::string tHint = std::string(ControlManager::KeyLabel("Left")) + " / " + ControlManager::KeyLabel("Right") +
+                                  ": other members";
+        r.rFontCampfireMain->DrawText(cxMemberHintX, cxMemberHintY, cxFontCenterX, 1.0f, tHint.c_str());
+    }
 
     BirchBitmap::DrawRectFill(197.0f, 230.0f, 272.0f, 355.0f, KestrelColor::cxBlack);
     for (int i = 0; i < 6; i++) {
@@ -309,14 +320,17 @@ void AdventureMenu::RenderEquipMenu()
         const float y = 484.0f + 25.0f * k;
         const bool tIsRed = mIsChoosingEquipment && tIndex == mCursor;
         if (tIsRed) rCandidate = rItem;
-        if (tIsRed) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+        // The highlight reddens the row's text; its pictures keep their own colours.
         if (rItem == AdventureInventory::xrDummyUnequipItem || rItem == AdventureInventory::xrDummyGemsItem) {
             r.rSystemUnequip->Draw(54.0f, y);
+            if (tIsRed) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
             r.rFontEquipMain->DrawText(77.0f, y, 0, 1.0f,
                                        rItem == AdventureInventory::xrDummyUnequipItem ? "Unequip" : "Socket Gems");
         } else if (rItem) {
             if (rItem->GetIconImage()) rItem->GetIconImage()->Draw(54.0f, y);
+            if (tIsRed) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
             r.rFontEquipMain->DrawTextArgs(77.0f, y, 0, 1.0f, "%s", rItem->GetName() ? rItem->GetName() : "");
+            KestrelColor::ClearMixer();
             for (int j = 0; j < rItem->GetGemSlots(); j++) r.rGemSlot->Draw(411.0f + 22.0f * j, y);
         }
         KestrelColor::ClearMixer();

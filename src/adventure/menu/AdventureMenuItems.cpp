@@ -131,6 +131,8 @@ void AdventureMenu::UpdateItemsMenu()
                 mItemsNotice = std::string(rName) + " is used in battle: wear it in an Item slot on the Equipment screen.";
             else if (rItem->IsEquipment())
                 mItemsNotice = std::string(rName) + " is worn, not used: change gear on the Equipment screen.";
+            else if (rItem->IsUpgradeable())
+                mItemsNotice = std::string(rName) + " is a gem: set gems with Socket Gems on the Equipment screen.";
             else
                 mItemsNotice = std::string(rName) + " cannot be used from the pack.";
             PlaySound("Menu|Failed");

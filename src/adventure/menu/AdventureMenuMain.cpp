@@ -11,12 +11,15 @@
 #include <SDL_opengl.h>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 using namespace adventure_menu;
 
 namespace {
 // The party panel art stands at x 586; the first panel is drawn from x 300.
 constexpr float cxFirstPartyPanelShift = -286.0f;
+// The card's level, centred between the card's left edge and its health bar.
+constexpr float cxLevelCentreX = 617.0f;
 
 constexpr int cxMainEntries = 7;
 const char* const cxMainLabels[cxMainEntries] = {
@@ -230,9 +233,19 @@ void AdventureMenu::RenderMainMenu()
         r.rHealthBarFrame->Draw(G, 0.0f);
         r.rFontMainline->DrawTextArgs(672.0f + G, 749.0f, cxFontCenterX | cxFontCenterY, 1.0f, "%i / %i",
                                       rMember->GetHealth(), rMember->GetHealthMax());
-        r.rFontMainline->DrawTextArgs(603.0f + G, 721.0f, cxFontCenterX | cxFontCenterY, 1.0f, "%i",
-                                      rMember->GetLevel() + 1);
+        // The level, labelled, left of the health bar in a face small enough to fit there.
+        r.rFontEquipMain->DrawTextArgs(cxLevelCentreX + G, 721.0f, cxFontCenterX | cxFontCenterY, 1.0f, "Lv %i",
+                                       rMember->GetLevel() + 1);
         G += 192.0f;
+    }
+
+    // The footer's left end, under the money bar and left of the cards, names the keys
+    // that work this screen; other screens that draw this one beneath them have their own.
+    if (mCurrentMode == cxModeMain) {
+        const std::string tChoose = std::string(ControlManager::KeyLabel("Up")) + " / " + ControlManager::KeyLabel("Down") + ": choose";
+        const std::string tOpen = std::string("'") + ControlManager::KeyLabel("Activate") + "': open    '" +
+                                  ControlManager::KeyLabel("Cancel") + "': close";
+        DrawKeyHint(r.rFontCampfireMain, { tChoose, tOpen });
     }
 
     if (mCurrentMode == cxModeQuit) RenderQuitMenu();

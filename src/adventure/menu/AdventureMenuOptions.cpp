@@ -74,6 +74,25 @@ void SetVolumes(float pMusic, float pSound)
     rAudio->ChangeSoundVolume(pSound - AudioManager::xSoundVolume);
 }
 
+// Flips a True/False row of the menu's options; false for a row that is none.
+bool FlipOption(AdventureMenu& pMenu, int pRow)
+{
+    AdventureCombatUI* rCombat = Combat();
+    WorldDialogue* rDialogue = WorldDialogue::Fetch();
+    bool tOn = false;
+    switch (pRow) {
+    case 2: tOn = rCombat && rCombat->IsAutoDoctorBag(); break;
+    case 3: tOn = rDialogue && rDialogue->IsAutoHastening(); break;
+    case 4: tOn = rCombat && rCombat->IsLeftTurnOrder(); break;
+    case 5: tOn = rCombat && rCombat->IsTouristMode(); break;
+    case 7: tOn = rCombat && rCombat->IsMemoryCursor(); break;
+    default: return false;
+    }
+    // Left turns a setting off and Right on.
+    pMenu.HandleOptionChange(pRow, tOn);
+    return true;
+}
+
 } // namespace
 
 // The grey is light enough to read on the screen's buttons as well as on its dark panel.
@@ -165,21 +184,8 @@ int AdventureMenu::HandleOptionsClick(float pX, float pY)
             else AdventureLevel::SetLightBoost(tValue);
             return -1;
         }
-        if (pX >= cxValueLeft && pX < cxValueRight) {
-            AdventureCombatUI* rCombat = Combat();
-            WorldDialogue* rDialogue = WorldDialogue::Fetch();
-            bool tOn = false;
-            switch (tRow) {
-            case 2: tOn = rCombat && rCombat->IsAutoDoctorBag(); break;
-            case 3: tOn = rDialogue && rDialogue->IsAutoHastening(); break;
-            case 4: tOn = rCombat && rCombat->IsLeftTurnOrder(); break;
-            case 5: tOn = rCombat && rCombat->IsTouristMode(); break;
-            case 7: tOn = rCombat && rCombat->IsMemoryCursor(); break;
-            default: break;
-            }
-            // Left turns a setting off and Right on: the click flips it.
-            HandleOptionChange(tRow, tOn);
-        }
+        // A click on a True/False value flips it.
+        if (pX >= cxValueLeft && pX < cxValueRight) FlipOption(*this, tRow);
         return -1;
     }
     return -1;
@@ -238,6 +244,9 @@ void AdventureMenu::UpdateOptionsMode()
             }
             AdventureLevel::SetLightBoost(0.0f);
             if (rCombat) rCombat->SetMemoryCursorFlag(true);
+            PlaySound("Menu|ChangeHighlight");
+        } else if (tClickedRow < 0 && FlipOption(*this, mOptionsCursor)) {
+            // The key flips a True/False row as a click on its value does.
             PlaySound("Menu|ChangeHighlight");
         }
     }

@@ -25,6 +25,10 @@ constexpr float cxGemRowsTop = 484.0f;
 constexpr float cxSocketRowPitch = 25.0f;
 constexpr float cxSocketRowsLeft = 37.0f;
 constexpr float cxSocketRowsRight = 1034.0f;
+// Where the description goes, the reason "Remove Gem" does nothing on an empty setting.
+constexpr float cxSocketNoteX = 353.0f;
+constexpr float cxSocketNoteY = 303.0f;
+const char* const cxNothingToRemove = "No gem in this setting.";
 
 } // namespace
 
@@ -92,6 +96,14 @@ void AdventureMenu::UpdateSocketMode()
     }
     if (Pressed("Activate") || tClickChooses) {
         mStartedHidingThisTick = true;
+        // An empty setting has no gem to take out: the row is greyed and says so, and the
+        // choice ends with the failed sound, back on the settings.
+        if (rGems->GetElementBySlot(mSocketGemCursor) == AdventureInventory::xrDummyUnequipItem &&
+            !rItem->GetGemInSlot(mSocketSlotCursor)) {
+            mSocketGemCursor = -1;
+            PlaySound("Menu|Failed");
+            return;
+        }
         // The item comes off and goes back on, so the wearer's totals follow its new gems.
         const int tSlot = rMember->GetSlotOfEquipment(rItem);
         EquipBySlot(rMember, tSlot, nullptr);
@@ -166,12 +178,11 @@ void AdventureMenu::RenderSocketMode()
         const float y = 145.0f + 25.0f * i;
         AdventureItem* rGem = rItem->GetGemInSlot(i);
         r.rGemSlot->Draw(362.0f, y);
-        if (i == mSocketSlotCursor) {
-            if (rGem) rCurrentGem = rGem;
-            KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-        }
+        if (i == mSocketSlotCursor && rGem) rCurrentGem = rGem;
+        // The highlight reddens the row's text; the gem keeps its own colours.
+        if (rGem && rGem->GetIconImage()) rGem->GetIconImage()->Draw(362.0f, y);
+        if (i == mSocketSlotCursor) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
         if (rGem) {
-            if (rGem->GetIconImage()) rGem->GetIconImage()->Draw(362.0f, y);
             r.rFontEquipMain->DrawTextArgs(387.0f, y + 1.0f, 0, 1.0f, "%s", rGem->GetName() ? rGem->GetName() : "");
         } else {
             r.rFontEquipMain->DrawText(387.0f, y + 1.0f, 0, 1.0f, "(Empty Slot)");
@@ -183,8 +194,10 @@ void AdventureMenu::RenderSocketMode()
     AdventureItem* rListGem = mSocketGemCursor >= 0
                                   ? static_cast<AdventureItem*>(rInventory->GetGemList()->GetElementBySlot(mSocketGemCursor))
                                   : nullptr;
+    const bool tNothingToRemove = rListGem == AdventureInventory::xrDummyUnequipItem && !rItem->GetGemInSlot(mSocketSlotCursor);
     if (rListGem == AdventureInventory::xrDummyUnequipItem) rListGem = nullptr;
-    RenderEquipmentDescription(rListGem ? rListGem : rCurrentGem);
+    if (tNothingToRemove) r.rFontEquipMain->DrawText(cxSocketNoteX, cxSocketNoteY, 0, 1.0f, cxNothingToRemove);
+    else RenderEquipmentDescription(rListGem ? rListGem : rCurrentGem);
     BirchBitmap::DrawRectFill(334.0f, 298.0f, 1032.0f, 300.0f, KestrelColor::MapRGBAF(0.6f, 0.6f, 0.6f, 1.0f));
     glTranslatef(0.0f, -tUp, 0.0f);
 
@@ -212,15 +225,18 @@ void AdventureMenu::RenderSocketMode()
     for (int k = 0; k < cxGemListRows && rEntry; k++, rEntry = rEntry->rNext, tIndex++) {
         AdventureItem* rGem = static_cast<AdventureItem*>(rEntry->rData);
         const float y = 484.0f + 25.0f * k;
-        if (tIndex == mSocketGemCursor) {
-            rCandidate = rGem;
-            KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-        }
+        const bool tHighlighted = tIndex == mSocketGemCursor;
+        if (tHighlighted) rCandidate = rGem;
+        // As above, only the row's text turns red.
         if (rGem == AdventureInventory::xrDummyUnequipItem) {
             r.rSystemUnequip->Draw(57.0f, y);
+            // Grey while the highlighted setting holds no gem to take out.
+            if (!rItem->GetGemInSlot(mSocketSlotCursor)) KestrelColor::SetMixer(0.5f, 0.5f, 0.5f, 1.0f);
+            else if (tHighlighted) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
             r.rFontEquipMain->DrawText(82.0f, y + 1.0f, 0, 1.0f, "Remove Gem");
         } else if (rGem) {
             if (rGem->GetIconImage()) rGem->GetIconImage()->Draw(57.0f, y);
+            if (tHighlighted) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
             r.rFontEquipMain->DrawTextArgs(82.0f, y + 1.0f, 0, 1.0f, "%s", rGem->GetName() ? rGem->GetName() : "");
             r.rFontStatusMain->DrawTextArgs(400.0f, y - 1.0f, cxFontCenterX, 1.0f, "%i", rGem->GetUpgradesTotal());
             for (int s = 0; s < cxFirstStatMarkCode; s++) {

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 using namespace adventure_menu;
 
@@ -276,6 +277,13 @@ void AdventureMenu::RenderStatusMenu()
         else KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
         rMain->DrawTextArgs(1098.0f, y, cxFontRightAlign, 1.0f, "%i", script_numbers::TruncateToInt32(100.0f * v));
         KestrelColor::ClearMixer();
+    }
+
+    // The abilities lie below the screen's edge until "Down" slides them up: a hint says so,
+    // fading as the inspector comes in.
+    if (mInspectorFade < cxInspectorFadeTicks) {
+        const std::string tHint = std::string("Press '") + ControlManager::KeyLabel("Down") + "' for Abilities";
+        DrawKeyHint(r.rFontCampfireMain, { tHint }, 1.0f - static_cast<float>(mInspectorFade) / cxInspectorFadeTicks);
     }
 
     if (mInspectorFade > 0) {

@@ -226,8 +226,21 @@ bool SaveManager::SaveAdventureFile(const char* pPath)
         Mirror(tMusicVar, AudioManager::xMusicVolume);
         Mirror(tSoundVar, AudioManager::xSoundVolume);
     }
-    if (SysVar* tCursorVar = FindVariable("Root/Variables/System/Special/iMemoryCursor"))
-        Mirror(tCursorVar, tCombat->IsMemoryCursor() ? 1.0f : 0.0f);
+    // The pause menu's combat settings as they stand: leaving its options with Cancel or
+    // Defaults changes them without touching their variables.
+    const struct
+    {
+        const char* mPath;
+        bool mOn;
+    } cxCombatSettings[] = {
+        { "Root/Variables/System/Special/iMemoryCursor", tCombat->IsMemoryCursor() },
+        { "Root/Variables/System/Special/iAutoUseDoctorBag", tCombat->IsAutoDoctorBag() },
+        { "Root/Variables/System/Special/iLeftHandedTurnOrder", tCombat->IsLeftTurnOrder() },
+        { "Root/Variables/System/Special/iIsTouristMode", tCombat->IsTouristMode() },
+    };
+    for (const auto& rSetting : cxCombatSettings) {
+        if (SysVar* tVar = FindVariable(rSetting.mPath)) Mirror(tVar, rSetting.mOn ? 1.0f : 0.0f);
+    }
 
     tBuffer.AppendStringWithoutNull("SCRIPTVARS_");
     tLibrary->WriteToBuffer(&tBuffer);

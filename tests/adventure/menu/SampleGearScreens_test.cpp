@@ -8,6 +8,8 @@
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/script/LuaManager.h"
+#include "present/audio/AudioManager.h"
+#include "present/audio/AudioPackage.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
@@ -363,6 +365,99 @@ TEST_F(SampleGearScreens, TheGemWindowsFiguresSayTheyHoldTheGems)
     ExpectNoTrouble(tPlay);
 }
 
+// The gem window's red highlight is for the row's words: the Ruby highlighted in the gem
+// list, and then set in the vest's highlighted setting, shows in its own colours.
+TEST_F(SampleGearScreens, AHighlightedGemKeepsItsOwnColours)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    OpenTheVestsGemList(rMenu);
+    BirchLinkedList* rGems = AdventureInventory::Fetch()->GetGemList();
+    int tRow = -1;
+    for (int i = 0; i < rGems->GetListSize() && tRow < 0; i++) {
+        const AdventureItem* rGem = static_cast<AdventureItem*>(rGems->GetElementBySlot(i));
+        if (rGem != AdventureInventory::xrDummyUnequipItem && std::string(rGem->GetName()) == "Ruby") tRow = i;
+    }
+    ASSERT_GE(tRow, 0) << "no Ruby in the gem list";
+    AdventureItem* rRuby = static_cast<AdventureItem*>(rGems->GetElementBySlot(tRow));
+    while (rMenu->GetSocketGemCursor() < tRow) Tap(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(rMenu->GetSocketGemCursor(), tRow);
+    EXPECT_GT(ShareOfImageShown(DrawField(), rRuby->GetIconImage(), 57.0f, 484.0f + 25.0f * tRow), 0.9f)
+        << "the Ruby's icon is tinted in the gem list";
+    Tap(SDL_SCANCODE_Z);
+    Tick(2);
+    ASSERT_EQ(rMenu->GetSocketGemCursor(), -1);
+    EXPECT_GT(ShareOfImageShown(DrawField(), rRuby->GetIconImage(), 362.0f, 145.0f), 0.9f)
+        << "the Ruby's icon is tinted in its setting";
+    ExpectNoTrouble(tPlay);
+}
+
+// The equipment screen says which keys show the other members, under the shown member's
+// name, and they do: Right shows Radavidovi, whose screen says the same.
+TEST_F(SampleGearScreens, TheEquipmentScreenSaysWhichKeysShowTheOtherMembers)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeEquipment);
+    BirchFont* rFont = rMenu->GetResources().rFontCampfireMain;
+    ASSERT_NE(rFont, nullptr);
+    const char* cxHint = "Left / Right: other members";
+    const CanvasReadback tAlone([&] { rFont->DrawText(153.0f, 400.0f, 8, 1.0f, cxHint); });
+    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 390.0f, 330.0f, 430.0f }, 128);
+    ASSERT_FALSE(tInk.empty());
+    EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 128), 0.9f) << "on Zev";
+    Tap(SDL_SCANCODE_RIGHT);
+    Tick(2);
+    ASSERT_EQ(rMenu->GetEquipCharacterIndex(), 1);
+    EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 128), 0.9f) << "on Radavidovi";
+    ExpectNoTrouble(tPlay);
+}
+
+// "Remove Gem" on the vest's empty setting has nothing to take out: its row is grey, the
+// text under the settings says why, and Z plays the failed sound and goes back to the
+// settings with nothing changed.
+TEST_F(SampleGearScreens, RemoveGemOnAnEmptySettingSaysThereIsNone)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 1);
+    OpenTheVestsGemList(rMenu);
+    AdventureItem* rVest = Member(0)->GetEquipmentBySlot(1);
+    ASSERT_NE(rVest, nullptr);
+    ASSERT_EQ(rVest->GetGemInSlot(0), nullptr);
+    BirchLinkedList* rGems = AdventureInventory::Fetch()->GetGemList();
+    const int tRow = rGems->GetSlotOfElementByPtr(AdventureInventory::xrDummyUnequipItem);
+    ASSERT_GE(tRow, 0);
+    while (rMenu->GetSocketGemCursor() < tRow) Tap(SDL_SCANCODE_DOWN);
+    while (rMenu->GetSocketGemCursor() > tRow) Tap(SDL_SCANCODE_UP);
+    ASSERT_EQ(rMenu->GetSocketGemCursor(), tRow);
+
+    BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
+    ASSERT_NE(rMain, nullptr);
+    // The share of a text's glyphs, drawn alone in white, that the screen shows at least
+    // as bright as pLevel.
+    const auto tShare = [&](const CanvasReadback& pScreen, float pX, float pY, const char* pText, int pLevel) {
+        const CanvasReadback tAlone([&] { rMain->DrawText(pX, pY, 0, 1.0f, pText); });
+        return ktest::ShareStillBright(pScreen, ktest::BrightPoints(tAlone, { pX - 4.0f, pY - 4.0f, pX + 700.0f, pY + 30.0f }, 200), pLevel);
+    };
+    const CanvasReadback tScreen = DrawField();
+    EXPECT_GT(tShare(tScreen, 353.0f, 303.0f, "No gem in this setting.", 128), 0.9f) << "nothing says why";
+    EXPECT_LT(tShare(tScreen, 82.0f, 485.0f + 25.0f * tRow, "Remove Gem", 180), 0.5f) << "\"Remove Gem\" is not greyed";
+    const int tGemCount = rGems->GetListSize();
+    Tap(SDL_SCANCODE_Z);
+    AudioPackage* rFailed = AudioManager::Fetch()->GetSoundPack("Menu|Failed");
+    EXPECT_TRUE(rFailed && rFailed->IsPlaying()) << "Z makes no failed sound";
+    EXPECT_EQ(rMenu->GetSocketGemCursor(), -1);
+    EXPECT_EQ(rGems->GetListSize(), tGemCount);
+    EXPECT_EQ(rVest->GetGemInSlot(0), nullptr);
+    ExpectNoTrouble(tPlay);
+}
+
 } // namespace
 
 namespace {
@@ -581,34 +676,42 @@ TEST_F(SampleGearScreens, TheFormsPanelShowsTheFiguresBesideTheIcons)
 
 namespace {
 
-// Z on the pack's tonics on the items screen, which only shows the gear, says where a
-// tonic is used, under the table, and leaves the three of them in the pack.
-TEST_F(SampleGearScreens, ActivateOnAPackTonicSaysWhereItIsUsed)
+// Z on a pack item on the items screen, which only shows the gear, says where the item
+// is put to use, under the table, and leaves the pack as it was: a tonic goes in an Item
+// slot, a gem in a setting through the equipment screen's "Socket Gems".
+TEST_F(SampleGearScreens, ActivateOnAPackItemSaysWhereItIsUsed)
 {
+    const struct { const char* mName; int mCount; const char* mSaid; } cxCases[] = {
+        { "Healing Tonic", 3, "Healing Tonic is used in battle: wear it in an Item slot on the Equipment screen." },
+        { "Ruby", 1, "Ruby is a gem: set gems with Socket Gems on the Equipment screen." },
+    };
     AdventureMenu* rMenu = OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     OpenEntry(rMenu, 0);
     ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeItems);
-    BirchLinkedList* rList = AdventureInventory::Fetch()->GetExtendedItemList();
-    int tTonic = -1;
-    for (int i = 0; i < rList->GetListSize() && tTonic < 0; i++) {
-        const AdventureItem* rItem = static_cast<AdventureItem*>(rList->GetElementBySlot(i));
-        if (std::string(rList->GetNameOfElementBySlot(i)) == "Null" && std::string(rItem->GetName()) == "Healing Tonic") tTonic = i;
-    }
-    ASSERT_GE(tTonic, 0) << "no tonic in the pack";
-    while (rMenu->GetCursor() < tTonic) Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_Z);
-    Tick(2);
-
     BirchFont* rMain = rMenu->GetResources().rFontEquipMain;
     ASSERT_NE(rMain, nullptr);
-    const char* cxSaid = "Healing Tonic is used in battle: wear it in an Item slot on the Equipment screen.";
-    const CanvasReadback tAlone([&] { rMain->DrawText(683.0f, 522.0f, 8, 1.0f, cxSaid); });
-    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 515.0f, 1366.0f, 556.0f }, 128);
-    ASSERT_FALSE(tInk.empty());
-    EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 128), 0.9f) << "Z on the tonic says nothing";
-    EXPECT_EQ(AdventureInventory::Fetch()->GetCountOf("Healing Tonic"), 3);
+    BirchLinkedList* rList = AdventureInventory::Fetch()->GetExtendedItemList();
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mName);
+        int tRow = -1;
+        for (int i = 0; i < rList->GetListSize() && tRow < 0; i++) {
+            const AdventureItem* rItem = static_cast<AdventureItem*>(rList->GetElementBySlot(i));
+            if (std::string(rList->GetNameOfElementBySlot(i)) == "Null" && std::string(rItem->GetName()) == rCase.mName) tRow = i;
+        }
+        ASSERT_GE(tRow, 0) << "not in the pack";
+        while (rMenu->GetCursor() < tRow) Tap(SDL_SCANCODE_DOWN);
+        while (rMenu->GetCursor() > tRow) Tap(SDL_SCANCODE_UP);
+        Tap(SDL_SCANCODE_Z);
+        Tick(2);
+
+        const CanvasReadback tAlone([&] { rMain->DrawText(683.0f, 522.0f, 8, 1.0f, rCase.mSaid); });
+        const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 515.0f, 1366.0f, 556.0f }, 128);
+        ASSERT_FALSE(tInk.empty());
+        EXPECT_GT(ktest::ShareStillBright(DrawField(), tInk, 128), 0.9f) << "Z says nothing of where it is used";
+        EXPECT_EQ(AdventureInventory::Fetch()->GetCountOf(rCase.mName), rCase.mCount);
+    }
     ExpectNoTrouble(tPlay);
 }
 

@@ -1,7 +1,8 @@
 // Reading a screen's key hint off its pixels: the lines, drawn alone, are found among the
 // bright pixels of the screen's bottom band; the hint keeps a margin from the canvas's
 // edges and stands on a dark plate, so that whatever is drawn behind it does not show
-// between its letters.
+// between its letters. Where the screen draws more along its foot (text, frame lines),
+// pWithin keeps the search inside the hint's own part of it.
 #pragma once
 #include "adventure/SampleScreenText.h"
 #include "present/fonts/BirchFont.h"
@@ -15,26 +16,27 @@
 namespace ktest {
 
 inline ::testing::AssertionResult ShowsKeyHint(const CanvasReadback& pScreen, BirchFont* pFont,
-                                               const std::vector<std::string>& pLines)
+                                               const std::vector<std::string>& pLines,
+                                               const CanvasRect& pWithin = CanvasRect{ 0.0f, 0.0f, 1366.0f, 768.0f })
 {
     constexpr int cxGlyph = 200;
     if (!pFont || pLines.empty()) return ::testing::AssertionFailure() << "no font or no lines";
     const float tLine = static_cast<float>(pFont->GetLineHeight());
     const float tBandTop = 768.0f - tLine * (static_cast<float>(pLines.size()) + 2.0f) - 20.0f;
-    const CanvasRect tBand{ 0.0f, tBandTop, 1366.0f, 768.0f };
+    const CanvasRect tBand{ pWithin.mLeft, std::max(tBandTop, pWithin.mTop), pWithin.mRight, pWithin.mBottom };
     const auto DrawAt = [&](float pX, float pY) {
         return CanvasReadback([&] {
             for (size_t i = 0; i < pLines.size(); i++) pFont->DrawText(pX, pY + tLine * static_cast<float>(i), 0, 1.0f, pLines[i].c_str());
         });
     };
-    const CanvasRect tAlone = BoundsOf(BrightPoints(DrawAt(0.0f, tBandTop), tBand, cxGlyph));
+    const CanvasRect tAlone = BoundsOf(BrightPoints(DrawAt(tBand.mLeft, tBand.mTop), tBand, cxGlyph));
     const CanvasRect tShown = BoundsOf(BrightPoints(pScreen, tBand, cxGlyph));
     if (tAlone.IsEmpty() || tShown.IsEmpty()) return ::testing::AssertionFailure() << "no hint at the bottom";
     // The lines drawn alone where the screen's hint stands (found to a quarter of a canvas
     // pixel; the window shows the canvas smaller, so a few strokes fall between its
     // pixels either way): their glyphs are the hint's.
-    const float tX = tShown.mLeft - tAlone.mLeft;
-    const float tY = tShown.mTop - tAlone.mTop + tBandTop;
+    const float tX = tShown.mLeft - tAlone.mLeft + tBand.mLeft;
+    const float tY = tShown.mTop - tAlone.mTop + tBand.mTop;
     float tBest = 0.0f;
     for (float tDX = -1.0f; tDX <= 1.01f; tDX += 0.25f) {
         for (float tDY = -1.0f; tDY <= 1.01f; tDY += 0.25f) {

@@ -5,6 +5,7 @@
 // for the party can be seen.
 // Everything is read from drawn pixels.
 #include "adventure/SampleScreenText.h"
+#include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
@@ -80,6 +81,44 @@ TEST_F(SamplePauseMenuKeys, OptionsScreenNamesItsKeysUnderTheButtons)
     EXPECT_GE(InkContrast(tShot, 440, 680, 926, 697), 4.5f) << "nothing says which keys work the screen";
     const CanvasRect tLine = ktest::BoundsOf(ktest::BrightPoints(tShot, { 430.0f, 680.0f, 936.0f, 697.0f }, 150));
     EXPECT_GE(tLine.mRight - tLine.mLeft, 250.0f) << "the keys line is too short to name the keys";
+}
+
+// The options screen's line says "Activate" selects: on a True/False row it flips the
+// value shown, as a click on it does, and a second press flips it back.
+TEST_F(SamplePauseMenuKeys, ActivateFlipsATrueFalseOption)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 5);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
+    BirchFont* rFont = rMenu->GetResources().rFontOptionsMain;
+    ASSERT_NE(rFont, nullptr);
+    AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
+    const struct { int mRow; float mLabelY; bool (AdventureCombatUI::*mIsOn)() const; } cxRows[] = {
+        { 2, 319.0f, &AdventureCombatUI::IsAutoDoctorBag },
+        { 4, 406.0f, &AdventureCombatUI::IsLeftTurnOrder },
+        { 5, 446.0f, &AdventureCombatUI::IsTouristMode },
+        { 7, 532.0f, &AdventureCombatUI::IsMemoryCursor },
+    };
+    // Whether the row's value reads pWord.
+    const auto tReads = [&](float pY, const char* pWord) {
+        const CanvasReadback tAlone([&] { rFont->DrawText(817.0f, pY, 8, 1.0f, pWord); });
+        return ktest::ShareStillBright(DrawField(), ktest::BrightPoints(tAlone, { 760.0f, pY - 4.0f, 880.0f, pY + 30.0f }, 160), 160) > 0.9f;
+    };
+    for (const auto& rRow : cxRows) {
+        SCOPED_TRACE(rRow.mRow);
+        while (rMenu->GetOptionsCursor() < rRow.mRow) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(rMenu->GetOptionsCursor(), rRow.mRow);
+        const bool tWas = (rCombat->*rRow.mIsOn)();
+        for (const bool tNow : { !tWas, tWas }) {
+            Tap(SDL_SCANCODE_Z);
+            EXPECT_EQ((rCombat->*rRow.mIsOn)(), tNow);
+            EXPECT_TRUE(tReads(rRow.mLabelY, tNow ? "True" : "False")) << "the row does not read " << tNow;
+        }
+    }
+    EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
+    ExpectNoTrouble(tPlay);
 }
 
 // The rebinding screen opened from the options: nothing of the settings reads between

@@ -222,10 +222,10 @@ TEST_F(SamplePauseMenuScreens, BarsFillTheirFractionUnderAnOutlinedFrame)
     const Colour cxGreen = { 40, 200, 60 };
     const Colour cxRed = { 200, 60, 60 };
 
-    // The main screen's first card: the bar runs 132 pixels from x 332 (618 with the
+    // The main screen's first card: the bar runs 108 pixels from x 362 (648 with the
     // card moved 286 to the left), between the name and the health text.
     const CanvasReadback tMain = DrawField();
-    EXPECT_NEAR(RightmostFill(tMain, 320, 480, 721, cxGreen) + 1 - 332, 132.0f * 84 / tMax, 2.0f) << "main screen";
+    EXPECT_NEAR(RightmostFill(tMain, 350, 480, 721, cxGreen) + 1 - 362, 108.0f * 84 / tMax, 2.0f) << "main screen";
 
     // The status screen: 300 pixels from x 300.
     OpenEntry(rMenu, 3);
@@ -312,6 +312,45 @@ TEST_F(SamplePauseMenuScreens, PartyCardsShowTheirHealthClearOfTheBar)
         ExpectReadable(tMain, tX - 60, 740, tX + 60, 759, tWhat.c_str());
         EXPECT_GE(InkContrast(tMain, tX - 60, 740, tX + 60, 759), 4.5f) << tWhat;
     }
+    ExpectNoTrouble(tPlay);
+}
+
+// Each party card says what its small number is: "Lv" and the level, whole, left of the
+// health bar, on the first card and 192 further right on the next.
+TEST_F(SamplePauseMenuScreens, PartyCardsLabelTheirLevel)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont* rFont = rMenu->GetResources().rFontEquipMain;
+    ASSERT_NE(rFont, nullptr);
+    const CanvasReadback tMain = DrawField();
+    for (int i = 0; i < 2; i++) {
+        ASSERT_NE(Member(i), nullptr);
+        const std::string tLevel = "Lv " + std::to_string(Member(i)->GetLevel() + 1);
+        const float tX = 331.0f + 192.0f * static_cast<float>(i);
+        const CanvasReadback tAlone([&] { rFont->DrawText(tX, 721.0f, 24, 1.0f, tLevel.c_str()); });
+        const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { tX - 40.0f, 705.0f, tX + 40.0f, 737.0f }, 128);
+        ASSERT_FALSE(tInk.empty());
+        EXPECT_GT(ktest::ShareStillBright(tMain, tInk, 128), 0.9f) << Member(i)->GetDisplayName() << "'s card does not read \"" << tLevel << "\"";
+        // Left of the bar's frame, from x 360 on the first card.
+        EXPECT_LT(ktest::BoundsOf(tInk).mRight, 360.0f + 192.0f * static_cast<float>(i));
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+// The main screen's footer, under the money bar and left of the party cards, names the
+// keys that work the screen, on a plate inside the footer's frame and clear of the first
+// card.
+TEST_F(SamplePauseMenuScreens, TheMainScreensFooterNamesItsKeys)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
+    ASSERT_NE(rFont, nullptr);
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Up / Down: choose", "'Z': open    'X': close" },
+                                    { 4.0f, 0.0f, 296.0f, 764.0f }));
     ExpectNoTrouble(tPlay);
 }
 
@@ -1132,6 +1171,25 @@ TEST_F(SamplePauseMenuScreens, EveryResistanceRowStandsClearOfTheNext)
     EXPECT_EQ(tBands, 13) << "resistance labels run together";
     // Clear of the ability heading's place at the foot of the canvas.
     EXPECT_LT(static_cast<float>(tLastInk) * 768.0f / tScreen.GetHeight(), 700.0f);
+    ExpectNoTrouble(tPlay);
+}
+
+// The abilities wait below the status screen's edge: a hint with the bound key says how
+// to bring them up, and that key does.
+TEST_F(SamplePauseMenuScreens, TheStatusScreenSaysWhichKeyBringsUpTheAbilities)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
+    ASSERT_NE(rFont, nullptr);
+    // Left of the "Abilities" heading, which stands in the middle of the foot.
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Press 'Down' for Abilities" }, { 0.0f, 0.0f, 600.0f, 768.0f }));
+    Tap(SDL_SCANCODE_DOWN);
+    Tick(12);
+    EXPECT_TRUE(rMenu->IsInspecting());
     ExpectNoTrouble(tPlay);
 }
 
