@@ -250,7 +250,11 @@ void FlexMenu::UpdateRebindingMode()
         return;
     }
 
-    if (rControls->IsFirstPress("Escape") || rControls->IsFirstPress("Cancel")) {
+    // The game's back key leaves as Escape does, but not over unsaved edits: the note on
+    // screen names Back and Escape as the ways that drop them, and a key pressed by habit
+    // must not lose them.
+    const bool tBackKey = rControls->IsFirstPress("Cancel") && !HasUnsavedBindings();
+    if (rControls->IsFirstPress("Escape") || tBackKey) {
         PlayCue("Menu|ChangeHighlight");
         DeactivateRebindingMode(false);
         return;

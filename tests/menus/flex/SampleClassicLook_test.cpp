@@ -539,6 +539,16 @@ TEST_F(SampleClassicLook, TheControlsScreenSaysWhenAnEditWaitsUnsaved)
     }
     FlexMenu::xUseClassicUI = false;
 
+    // The game's back key, which leaves the screen without edits, keeps the screen and
+    // the edit while the note names only Back and Escape as the ways that drop it.
+    Tap(SDL_SCANCODE_X);
+    Tick(2);
+    ASSERT_TRUE(rMain->IsRebindingMode()) << "X left the screen and dropped the unsaved edit";
+    EXPECT_EQ(rMain->GetRebindCode(6, 3), SDL_SCANCODE_K);
+    ASSERT_NE(rMain->GetRebindNote(), nullptr);
+    ktest::PieceReader tAfterX([&] { rMain->Render(); });
+    EXPECT_GT(InkIn(tAfterX, tNote), 400) << "the note went";
+
     // Escape drops it, as the note said: the control keeps its key, and the screen
     // opened again has nothing to say.
     Tap(SDL_SCANCODE_ESCAPE);
@@ -547,7 +557,9 @@ TEST_F(SampleClassicLook, TheControlsScreenSaysWhenAnEditWaitsUnsaved)
     Click(static_cast<int>(tControls.mXCenter), static_cast<int>(tControls.mYCenter));
     ASSERT_TRUE(rMain->IsRebindingMode());
     EXPECT_EQ(rMain->GetRebindNote(), nullptr);
-    Tap(SDL_SCANCODE_ESCAPE);
+    // With nothing unsaved the back key leaves.
+    Tap(SDL_SCANCODE_X);
+    EXPECT_FALSE(rMain->IsRebindingMode());
     rMain->DeactivateLoadingMode();
     EXPECT_EQ(Printed(), "");
 }
