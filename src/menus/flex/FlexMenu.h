@@ -5,6 +5,7 @@
 #pragma once
 #include "core/math/TwoDimensionReal.h"
 #include "present/ui/BirchMenu.h"
+#include <string>
 
 class BirchBitmap;
 class BirchFont;
@@ -164,6 +165,13 @@ public:
     bool HasUnsavedBindings() const;
     const char* GetRebindNote() const;
     TwoDimensionReal GetRebindNoteBox() const;
+    // The row whose binding is the same key, mouse or joypad button as the given cell's,
+    // or -1: such a key would do two things at once.
+    int FindRebindClash(int pRow, int pColumn) const;
+    // The line that names the first such key and its two controls, empty without one,
+    // and the box under the unsaved note where it stands.
+    std::string GetRebindClashNote() const;
+    TwoDimensionReal GetRebindClashBox() const;
     const TwoDimensionReal& GetDefaultsBox() const { return mDefaultsBox; }
     const TwoDimensionReal& GetBackBox() const { return mBackBox; }
     const TwoDimensionReal& GetControlsBox() const { return mControlsBox; }

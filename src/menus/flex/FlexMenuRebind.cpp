@@ -177,6 +177,57 @@ TwoDimensionReal FlexMenu::GetRebindNoteBox() const
     return tBox;
 }
 
+namespace {
+// What a binding answers to, as one number per device: keyboard codes as they are,
+// mouse and joypad buttons above them; -1 for no binding.
+int BindingIdentity(const int* pCodes)
+{
+    if (pCodes[0] >= 0) return pCodes[0];
+    if (pCodes[0] == -2 && pCodes[1] >= 0) return 100000 + pCodes[1];
+    if (pCodes[0] == -2 && pCodes[1] == -2 && pCodes[2] >= 0) return 200000 + pCodes[2];
+    return -1;
+}
+} // namespace
+
+int FlexMenu::FindRebindClash(int pRow, int pColumn) const
+{
+    if (pRow < 0 || pRow >= cxRebindRows || pColumn < 0 || pColumn > 1) return -1;
+    const int tMine = BindingIdentity(&mRebindCodes[pRow][pColumn * 3]);
+    if (tMine < 0) return -1;
+    for (int r = 0; r < cxRebindRows; r++) {
+        if (r == pRow) continue;
+        for (int c = 0; c < 2; c++) {
+            if (BindingIdentity(&mRebindCodes[r][c * 3]) == tMine) return r;
+        }
+    }
+    return -1;
+}
+
+std::string FlexMenu::GetRebindClashNote() const
+{
+    if (!mIsRebindingMode || !mRebindNames) return std::string();
+    for (int r = 0; r < cxRebindRows; r++) {
+        for (int c = 0; c < 2; c++) {
+            const int tOther = FindRebindClash(r, c);
+            if (tOther < 0) continue;
+            char tKey[32];
+            FormatBinding(tKey, sizeof(tKey), &mRebindCodes[r][c * 3]);
+            return std::string(tKey) + " is bound to both " + RowLabel(mRebindNames[r]) + " and " +
+                   RowLabel(mRebindNames[tOther]) + ": it would do both.";
+        }
+    }
+    return std::string();
+}
+
+TwoDimensionReal FlexMenu::GetRebindClashBox() const
+{
+    // Under the unsaved note's place, so the two never cover each other.
+    const TwoDimensionReal tNote = GetRebindNoteBox();
+    TwoDimensionReal tBox;
+    tBox.SetWH(tNote.mLft, tNote.mBot + 12.0f, tNote.mRgt - tNote.mLft, tNote.mBot - tNote.mTop);
+    return tBox;
+}
+
 void FlexMenu::UpdateRebindingMode()
 {
     ControlManager* rControls = ControlManager::Fetch();
@@ -199,7 +250,11 @@ void FlexMenu::UpdateRebindingMode()
         return;
     }
 
-    if (rControls->IsFirstPress("Escape") || rControls->IsFirstPress("Cancel")) {
+    // The game's back key leaves as Escape does, but not over unsaved edits: the note on
+    // screen names Back and Escape as the ways that drop them, and a key pressed by habit
+    // must not lose them.
+    const bool tBackKey = rControls->IsFirstPress("Cancel") && !HasUnsavedBindings();
+    if (rControls->IsFirstPress("Escape") || tBackKey) {
         PlayCue("Menu|ChangeHighlight");
         DeactivateRebindingMode(false);
         return;
@@ -262,6 +317,10 @@ void FlexMenu::RenderRebindRow(int pRow, int pMarkedCell)
             // A blue that reads on the box's middle: light on the dark card, deep on white.
             if (xUseClassicUI) glColor4f(0.0f, 0.2f, 0.8f, 1.0f);
             else glColor4f(0.45f, 0.75f, 1.0f, 1.0f);
+        } else if (FindRebindClash(pRow, c) >= 0) {
+            // A key that two controls share shows in red on both, light or deep by the look.
+            if (xUseClassicUI) glColor4f(0.8f, 0.0f, 0.0f, 1.0f);
+            else glColor4f(1.0f, 0.4f, 0.4f, 1.0f);
         } else {
             UseLookInk();
         }
@@ -297,6 +356,17 @@ void FlexMenu::RenderRebindingMode()
         RenderLookBox(rCardBorder, tNoteBox, false);
         rMenuFont->DrawText(tNoteBox.mXCenter - static_cast<float>(rMenuFont->GetTextWidth(rNote)) * 0.5f,
                             tNoteBox.mTop + 12.0f, 0, 1.0f, rNote);
+    }
+
+    const std::string tClash = GetRebindClashNote();
+    if (!tClash.empty()) {
+        const TwoDimensionReal tClashBox = GetRebindClashBox();
+        RenderLookBox(rCardBorder, tClashBox, false);
+        if (xUseClassicUI) glColor4f(0.8f, 0.0f, 0.0f, 1.0f);
+        else glColor4f(1.0f, 0.4f, 0.4f, 1.0f);
+        rMenuFont->DrawText(tClashBox.mXCenter - static_cast<float>(rMenuFont->GetTextWidth(tClash.c_str())) * 0.5f,
+                            tClashBox.mTop + 12.0f, 0, 1.0f, tClash.c_str());
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
 
     if (mCaptureRow != -1) {

@@ -206,6 +206,8 @@ private:
     void UpdateSeedEntry();
     bool UpdateStageKeys();
     void RenderTexts() const;
+    // Before the textures: the entrance, the exit and the treasure spots as marks.
+    void RenderPlacedMarks() const;
     // The line naming whose spawn and path markers the viewer draws.
     static void FormatPathsShown(char* sBuffer, size_t pLength);
 
@@ -217,6 +219,8 @@ private:
     char mSeedText[cxSeedTextLength + 1] = {};
     int mCursorBlink = 0;
     int mSeed = 0;
+    // The latest stage 1 drew the seed, none having been given.
+    bool mSeedDrawn = false;
     KestrelPerlin* rNoiseSource = nullptr;
     int mEntranceX = 0;
     int mEntranceY = 0;

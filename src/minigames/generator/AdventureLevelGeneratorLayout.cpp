@@ -37,7 +37,8 @@ struct Tunnel
 void AdventureLevelGenerator::GenerateSizes()
 {
     if (mStage != cxStageNone) return;
-    if (mSeed == 0) mSeed = rand();
+    mSeedDrawn = mSeed == 0;
+    if (mSeedDrawn) mSeed = rand();
     xLastSeed = mSeed;
     if (rNoiseSource) {
         rNoiseSource->SetSeed(static_cast<uint32_t>(mSeed));

@@ -114,6 +114,7 @@ void AdventureLevelGenerator::Render()
             }
             glEnd();
         }
+        RenderPlacedMarks();
         glPopMatrix();
         KestrelColor::ClearMixer();
         glEnable(GL_TEXTURE_2D);
@@ -141,6 +142,39 @@ void AdventureLevelGenerator::Render()
         glPopMatrix();
     }
     RenderTexts();
+}
+
+void AdventureLevelGenerator::RenderPlacedMarks() const
+{
+    // The range colours say nothing of where the entrance, the exit and the treasure lie:
+    // each gets a square of its own colour, ringed in black so it stands out from the
+    // tiles around it, as the stage's line names them.
+    if (mStage < cxStageExits) return;
+    glBegin(GL_QUADS);
+    for (int x = 0; x < mWidth; x++) {
+        for (int y = 0; y < mHeight; y++) {
+            const ALGTile* rTile = GetTile(x, y);
+            if (!rTile->mIsEntrance && !rTile->mIsExit && !rTile->mHasTreasure) continue;
+            // Cyan the entrance, magenta the exit, yellow a treasure spot.
+            const float tR = rTile->mIsEntrance ? 0.0f : 1.0f;
+            const float tG = rTile->mIsExit && !rTile->mIsEntrance ? 0.0f : 1.0f;
+            const float tB = rTile->mIsEntrance || rTile->mIsExit ? 1.0f : 0.0f;
+            const float tX = x * cxTileSize;
+            const float tY = y * cxTileSize;
+            glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+            glVertex2f(tX - 2.0f, tY - 2.0f);
+            glVertex2f(tX + cxTileSize + 2.0f, tY - 2.0f);
+            glVertex2f(tX + cxTileSize + 2.0f, tY + cxTileSize + 2.0f);
+            glVertex2f(tX - 2.0f, tY + cxTileSize + 2.0f);
+            glColor4f(tR, tG, tB, 1.0f);
+            glVertex2f(tX + 2.0f, tY + 2.0f);
+            glVertex2f(tX + cxTileSize - 2.0f, tY + 2.0f);
+            glVertex2f(tX + cxTileSize - 2.0f, tY + cxTileSize - 2.0f);
+            glVertex2f(tX + 2.0f, tY + cxTileSize - 2.0f);
+        }
+    }
+    glEnd();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void AdventureLevelGenerator::GetDrawnBounds(float& sLft, float& sTop, float& sRgt, float& sBot) const
@@ -224,12 +258,16 @@ void AdventureLevelGenerator::RenderTexts() const
     snprintf(tLines[3], sizeof(tLines[3]), " Offsets: %i x %i", static_cast<int>(mViewOffsetX), static_cast<int>(mViewOffsetY));
     snprintf(tLines[4], sizeof(tLines[4]), " Zoom: %5.2f", static_cast<double>(mZoom));
     snprintf(tLines[5], sizeof(tLines[5]), " Total Rooms: %i", GetRoomCount());
-    snprintf(tSeed, sizeof(tSeed), "Seed: %i", mSeed);
+    // A floor asked for with no seed, or with 0, which means none, got one drawn at
+    // random: the line says so, or a typed 0 would seem to have been ignored.
+    if (mSeedDrawn) snprintf(tSeed, sizeof(tSeed), "Seed: %i, drawn at random (0 means none)", mSeed);
+    else snprintf(tSeed, sizeof(tSeed), "Seed: %i", mSeed);
     // What the stage shows and which key goes on from it, so an early stage that draws
     // little (stage 1 is only the red frame) still says what it is.
     static const char* const cxStageShows[cxStageTextures] = {
         " Shows: the floor's size (red frame)", " Shows: the rooms (white), centres in green", " Shows: the rooms joined by tunnels",
-        " Shows: the entrance and the exit",    " Shows: the treasure spots",          " Shows: the enemies and their paths",
+        " Shows: entrance (cyan mark), exit (magenta mark)",
+        " Shows: treasure (yellow marks), ways to it in white",          " Shows: the enemies and their paths",
         " Shows: the finished floor",
     };
     static const char* const cxStageNext[cxStageTextures] = {

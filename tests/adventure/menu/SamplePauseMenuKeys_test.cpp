@@ -152,8 +152,9 @@ TEST_F(SamplePauseMenuKeys, RebindingHidesTheSettingsAndNamesTheMenuKey)
 }
 
 // On the rebinding screen the game's back key can be bound like any other: while a
-// binding waits for its key, X ends the wait as that binding's new key; then, with no
-// binding waiting, X leaves the screen for the settings.
+// binding waits for its key, X ends the wait as that binding's new key; then, with that
+// edit unsaved, X keeps the screen and the edit, and Escape, which the screen names as
+// the way that drops it, leaves for the settings.
 TEST_F(SamplePauseMenuKeys, TheBackKeyBindsWhileAKeyIsAwaitedThenLeavesTheRebinding)
 {
     AdventureMenu* rMenu = OpenPauseMenu();
@@ -186,7 +187,10 @@ TEST_F(SamplePauseMenuKeys, TheBackKeyBindsWhileAKeyIsAwaitedThenLeavesTheRebind
     ASSERT_TRUE(rMenu->IsRebinding());
     Tap(SDL_SCANCODE_X);
     Tick(2);
-    EXPECT_FALSE(rMenu->IsRebinding()) << "X does not leave the rebinding screen";
+    EXPECT_TRUE(rMenu->IsRebinding()) << "X left the rebinding screen and dropped the unsaved edit";
+    Tap(SDL_SCANCODE_ESCAPE);
+    Tick(2);
+    EXPECT_FALSE(rMenu->IsRebinding()) << "Escape does not leave the rebinding screen";
     EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
     EXPECT_TRUE(rMenu->IsVisible());
 }

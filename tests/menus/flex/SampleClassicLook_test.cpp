@@ -539,6 +539,16 @@ TEST_F(SampleClassicLook, TheControlsScreenSaysWhenAnEditWaitsUnsaved)
     }
     FlexMenu::xUseClassicUI = false;
 
+    // The game's back key, which leaves the screen without edits, keeps the screen and
+    // the edit while the note names only Back and Escape as the ways that drop it.
+    Tap(SDL_SCANCODE_X);
+    Tick(2);
+    ASSERT_TRUE(rMain->IsRebindingMode()) << "X left the screen and dropped the unsaved edit";
+    EXPECT_EQ(rMain->GetRebindCode(6, 3), SDL_SCANCODE_K);
+    ASSERT_NE(rMain->GetRebindNote(), nullptr);
+    ktest::PieceReader tAfterX([&] { rMain->Render(); });
+    EXPECT_GT(InkIn(tAfterX, tNote), 400) << "the note went";
+
     // Escape drops it, as the note said: the control keeps its key, and the screen
     // opened again has nothing to say.
     Tap(SDL_SCANCODE_ESCAPE);
@@ -547,6 +557,83 @@ TEST_F(SampleClassicLook, TheControlsScreenSaysWhenAnEditWaitsUnsaved)
     Click(static_cast<int>(tControls.mXCenter), static_cast<int>(tControls.mYCenter));
     ASSERT_TRUE(rMain->IsRebindingMode());
     EXPECT_EQ(rMain->GetRebindNote(), nullptr);
+    // With nothing unsaved the back key leaves.
+    Tap(SDL_SCANCODE_X);
+    EXPECT_FALSE(rMain->IsRebindingMode());
+    rMain->DeactivateLoadingMode();
+    EXPECT_EQ(Printed(), "");
+}
+
+// A key bound to a second control shows in red on both its cells, in either look, and
+// a line under the buttons names it and the two controls; a binding that clashes with
+// nothing leaves no red and no line.
+TEST_F(SampleClassicLook, AKeyBoundToTwoControlsIsMarkedAndNamed)
+{
+    FlexMenu* rMain = BootInLook(false);
+    ASSERT_NE(rMain, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenControls(rMain));
+    // Red pixels in a cell, column 0 primary, 1 secondary.
+    auto RedIn = [&](ktest::PieceReader& pFrame, int pRow, int pColumn) {
+        const TwoDimensionReal& rRow = rMain->GetRebindRow(pRow);
+        const int tLeft = static_cast<int>(rRow.mLft) + (pColumn == 0 ? 156 : 306);
+        int tRed = 0;
+        for (int y = static_cast<int>(rRow.mTop) + 6; y < static_cast<int>(rRow.mBot) - 6; y++) {
+            for (int x = tLeft; x < tLeft + 150; x++) {
+                const ktest::RGB tAt = pFrame.At(x, y);
+                tRed += tAt.r > 180 && tAt.g < 120 && tAt.b < 120 ? 1 : 0;
+            }
+        }
+        return tRed;
+    };
+    const struct {
+        int mRow;
+        int mColumn;
+        SDL_Scancode mKey;
+        int mOtherRow;
+        int mOtherColumn;
+        const char* mLine;
+    } cxCases[] = {
+        { 4, 1, SDL_SCANCODE_X, 5, 0, "X is bound to both Activate and Cancel / Menu: it would do both." },
+        { 5, 1, SDL_SCANCODE_W, 0, 1, "W is bound to both Up and Cancel / Menu: it would do both." },
+    };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mLine);
+        const TwoDimensionReal tRow = rMain->GetRebindRow(rCase.mRow);
+        Click(static_cast<int>(tRow.mLft) + (rCase.mColumn == 0 ? 190 : 340), static_cast<int>(tRow.mTop) + 20);
+        ASSERT_EQ(rMain->GetCaptureRow(), rCase.mRow);
+        Tap(rCase.mKey);
+        mControls->SetMouseCoordsByCanvas(683, 20, 0);
+        Tick(2);
+        EXPECT_EQ(rMain->GetRebindClashNote(), rCase.mLine);
+        const TwoDimensionReal tBox = rMain->GetRebindClashBox();
+        EXPECT_GE(tBox.mTop, rMain->GetRebindNoteBox().mBot);
+        EXPECT_LE(tBox.mBot, 768.0f);
+        for (const bool tClassic : { true, false }) {
+            SCOPED_TRACE(tClassic ? "classic" : "modern");
+            FlexMenu::xUseClassicUI = tClassic;
+            ktest::PieceReader tFrame([&] { rMain->Render(); });
+            EXPECT_GT(RedIn(tFrame, rCase.mRow, rCase.mColumn), 20) << "the new binding is not marked";
+            EXPECT_GT(RedIn(tFrame, rCase.mOtherRow, rCase.mOtherColumn), 20) << "the binding it clashes with is not marked";
+            EXPECT_EQ(RedIn(tFrame, 2, 0), 0);
+            int tRedLine = 0;
+            for (int y = static_cast<int>(tBox.mTop) + 6; y < static_cast<int>(tBox.mBot) - 6; y++) {
+                for (int x = static_cast<int>(tBox.mLft) + 6; x < static_cast<int>(tBox.mRgt) - 6; x++) {
+                    const ktest::RGB tAt = tFrame.At(x, y);
+                    tRedLine += tAt.r > 180 && tAt.g < 120 && tAt.b < 120 ? 1 : 0;
+                }
+            }
+            EXPECT_GT(tRedLine, 300) << "no line names the shared key";
+        }
+        FlexMenu::xUseClassicUI = false;
+        // Cleared again, the binding clashes with nothing.
+        Click(static_cast<int>(tRow.mLft) + (rCase.mColumn == 0 ? 190 : 340), static_cast<int>(tRow.mTop) + 20);
+        Tap(SDL_SCANCODE_ESCAPE);
+        mControls->SetMouseCoordsByCanvas(683, 20, 0);
+        Tick(2);
+        EXPECT_EQ(rMain->GetRebindClashNote(), "");
+        ktest::PieceReader tCleared([&] { rMain->Render(); });
+        EXPECT_EQ(RedIn(tCleared, rCase.mOtherRow, rCase.mOtherColumn), 0);
+    }
     Tap(SDL_SCANCODE_ESCAPE);
     rMain->DeactivateLoadingMode();
     EXPECT_EQ(Printed(), "");

@@ -897,8 +897,8 @@ TEST_F(SampleGeneratorTexts, EveryStageSaysWhatItShowsAndWhatToPressNext)
         { SDL_SCANCODE_1, 1, " Shows: the floor's size (red frame)", " Next: push 2 to lay out the rooms" },
         { SDL_SCANCODE_2, 2, " Shows: the rooms (white), centres in green", " Next: push 3 to dig the tunnels" },
         { SDL_SCANCODE_3, 3, " Shows: the rooms joined by tunnels", " Next: push 4 to place the exits" },
-        { SDL_SCANCODE_4, 4, " Shows: the entrance and the exit", " Next: push 5 to place the treasure" },
-        { SDL_SCANCODE_5, 5, " Shows: the treasure spots", " Next: push 6 to place enemies" },
+        { SDL_SCANCODE_4, 4, " Shows: entrance (cyan mark), exit (magenta mark)", " Next: push 5 to place the treasure" },
+        { SDL_SCANCODE_5, 5, " Shows: treasure (yellow marks), ways to it in white", " Next: push 6 to place enemies" },
         { SDL_SCANCODE_6, 6, " Shows: the enemies and their paths", " Next: push 7 to build the textures" },
         { SDL_SCANCODE_7, 7, " Shows: the finished floor", " Next: push 9 for a new floor" },
     };
@@ -939,6 +939,71 @@ TEST_F(SampleGeneratorTexts, EveryStageSaysWhatItShowsAndWhatToPressNext)
 } // namespace
 
 namespace {
+
+// Stage 5 draws the marks its line and stage 4's name: the entrance's tile in cyan, the
+// exit's in magenta and every treasure spot in yellow, each read at the tile's middle
+// once the view is scrolled to it.
+TEST_F(SampleGeneratorTexts, ThePlacedEntranceExitAndTreasureShowAsTheirMarks)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    ktest::StderrCapture tQuiet;
+    Tap(SDL_SCANCODE_9);
+    rGenerator->SetSeed(1869552893);
+    Tap(SDL_SCANCODE_5);
+    ASSERT_EQ(rGenerator->GetStage(), 5);
+    int tChecked[3] = { 0, 0, 0 };
+    for (int x = 0; x < rGenerator->GetWidth(); x++) {
+        for (int y = 0; y < rGenerator->GetHeight(); y++) {
+            const ALGTile* rTile = rGenerator->GetTile(x, y);
+            const int tKind = rTile->mIsEntrance ? 0 : rTile->mIsExit ? 1 : rTile->mHasTreasure ? 2 : -1;
+            if (tKind < 0) continue;
+            const float tZoom = rGenerator->GetZoom();
+            ScrollTowards(*rGenerator, 683.0f / tZoom - (x * 16.0f + 8.0f), 384.0f / tZoom - (y * 16.0f + 8.0f));
+            const int tCx = static_cast<int>((x * 16.0f + 8.0f + rGenerator->GetViewOffsetX()) * tZoom);
+            const int tCy = static_cast<int>((y * 16.0f + 8.0f + rGenerator->GetViewOffsetY()) * tZoom);
+            if (tCx < 300 || tCx > 1000 || tCy < 250 || tCy > 520) continue;
+            ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+            const ktest::RGB cxWant[3] = { { 0, 255, 255 }, { 255, 0, 255 }, { 255, 255, 0 } };
+            EXPECT_TRUE(tFrame.Near(tCx, tCy, cxWant[tKind], 30)) << "tile " << x << ", " << y;
+            tChecked[tKind]++;
+        }
+    }
+    EXPECT_EQ(tChecked[0], 1) << "the entrance was not read";
+    EXPECT_EQ(tChecked[1], 1) << "the exit was not read";
+    EXPECT_GT(tChecked[2], 0) << "no treasure spot was read";
+}
+
+// A seed typed as 0 means none: the floor gets a seed drawn at random, and its seed line
+// says so rather than showing another number as if the 0 were ignored.
+TEST_F(SampleGeneratorTexts, ATypedZeroSeedSaysTheSeedWasDrawn)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    srand(11);
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    BirchFont* rMain = mLibrary->GetFont("Adlev Generator Main");
+    ASSERT_NE(rMain, nullptr);
+    ktest::StderrCapture tQuiet;
+    for (const int tTyped : { 0, 42 }) {
+        SCOPED_TRACE(tTyped);
+        BuildFloorOfSeed(tTyped);
+        ASSERT_EQ(rGenerator->GetStage(), 7);
+        ASSERT_NE(rGenerator->GetSeed(), 0);
+        ScrollTowards(*rGenerator, -20000.0f, -20000.0f);
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        // Left of the room data, which stands at 800.
+        const auto tLines = InkRuns(tFrame, 400, 768, 790);
+        ASSERT_FALSE(tLines.empty());
+        const std::string tWant = tTyped == 0
+                                      ? "Seed: " + std::to_string(rGenerator->GetSeed()) + ", drawn at random (0 means none)"
+                                      : std::string("Seed: 42");
+        EXPECT_NEAR(tLines.back().mRight, 10 + rMain->GetTextWidth(tWant.c_str()), 6) << "the seed line does not read " << tWant;
+    }
+}
 
 // Stage 2 draws what its line names: the rooms in white, each with a small green mark at
 // its centre.

@@ -514,14 +514,15 @@ TEST_F(SampleCorrupter, TheTravellerSeesItsTrueFormItsMarkerAndItsGhoulInColour)
     for (int i = 0; i < 4; i++) ClickAt(rLevel, 1200.0f, 700.0f);
     srand(11);
 
-    // The status tab: the dark purple figure stands at (12, 60), 120 x 160.
+    // The status tab: the true form is the traveller's own portrait, the one the side
+    // pane shows, standing at (12, 60): its blue coat reads there.
     ClickIn(rLevel, rLevel->GetCorrupterButton());
     ASSERT_TRUE(rMenu->IsStatusMode());
     {
         ktest::CanvasScope tCanvas;
         rMenu->Render();
         const ktest::Readback tPixels;
-        EXPECT_GT(CountNear(tPixels, 96, 16, 64, 12, 60, 132, 220), 4000) << "the true form";
+        EXPECT_GT(CountNear(tPixels, 60, 90, 150, 12, 60, 132, 220), 2000) << "the true form";
     }
     ClickIn(rLevel, rMenu->GetCloseRect());
     ASSERT_FALSE(rMenu->IsVisible());
@@ -968,9 +969,13 @@ TEST_F(SampleCorrupter, TheStatusTabShowsTheFormTheTravellerWears)
         const char* mStage;
         int mRow;
         const char* mPicture;
-    } cxCases[] = { { "at first", -1, "Root/Images/Corrupter/Forms/CMTrueForm" },
+    } cxCases[] = { { "at first", -1, "Root/Images/RoomGraph/Portraits/Traveller" },
                     { "in Shadow Form", 0, "Root/Images/Corrupter/Forms/CMShadowForm" },
-                    { "back in the True Form", 1, "Root/Images/Corrupter/Forms/CMTrueForm" } };
+                    { "back in the True Form", 1, "Root/Images/RoomGraph/Portraits/Traveller" } };
+    // The transform tab pictures the True Form as the same flesh the side pane shows.
+    ASSERT_EQ(TransformPack::xTransformationList->GetListSize(), 2);
+    EXPECT_EQ(TransformPack::GetTransformationBySlot(1)->GetDisplayImage(),
+              DataLibrary::Fetch()->GetBitmap("Root/Images/RoomGraph/Portraits/Traveller"));
     for (const auto& rCase : cxCases) {
         SCOPED_TRACE(rCase.mStage);
         if (rCase.mRow >= 0) {

@@ -23,9 +23,10 @@ Actor_Spawn("Traveller")
     -- A light blue marker, seen on the dark upper floor as on the ground floor's plan.
     Actor_SetProperty("Color", 0.35, 0.75, 1.0)
     Actor_SetProperty("CurrentRoom", "Gatehouse")
-    -- What the corrupter menu's status tab shows as the traveller's form: the true form
-    -- at first; Transform.lua changes it with the form worn.
-    RE_DefineData("sTrueFormPath", "S", "Root/Images/Corrupter/Forms/CMTrueForm")
+    -- What the corrupter menu's status tab shows as the traveller's form: its own
+    -- portrait at first, the one the side pane shows; Transform.lua changes it with the
+    -- form worn.
+    RE_DefineData("sTrueFormPath", "S", "Root/Images/RoomGraph/Portraits/Traveller")
 DL_PopActiveEntity()
 
 Actor_Spawn("Cellar Rat")

@@ -12,7 +12,6 @@ if (gbCorrupterArtLoaded ~= true) then
     end
     DL_AddPath("Root/Images/Corrupter/Forms/")
     DL_ExtractBitmap("CMShadowForm", "Root/Images/Corrupter/Forms/CMShadowForm")
-    DL_ExtractBitmap("CMTrueForm", "Root/Images/Corrupter/Forms/CMTrueForm")
     BLF_Close()
     gbCorrupterArtLoaded = true
 end
@@ -67,8 +66,9 @@ TF_Register("Shadow Form")
     TF_SetProperty("Image", "Root/Images/Corrupter/Forms/CMShadowForm")
     TF_SetProperty("Description", "Shed your flesh and move as living shadow. Costs 8 MP.")
 DL_PopActiveEntity()
+-- The true form is the traveller's own flesh: the same portrait the side pane shows.
 TF_Register("True Form")
     TF_SetProperty("Path", sDir .. "Transform.lua")
-    TF_SetProperty("Image", "Root/Images/Corrupter/Forms/CMTrueForm")
+    TF_SetProperty("Image", "Root/Images/RoomGraph/Portraits/Traveller")
     TF_SetProperty("Description", "Let the shadow go and stand in your own flesh again. Costs nothing.")
 DL_PopActiveEntity()
