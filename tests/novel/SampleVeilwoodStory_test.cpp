@@ -349,6 +349,34 @@ TEST_F(SampleVeilwoodStory, ASaveAfterTheNameEntryHoldsAndShowsThePlayersName)
     EXPECT_TRUE(SpeakerOnStage());
 }
 
+// Enter answers Mei's question: her question is not shown again for another click, the
+// story goes on to the name, and a player who leaves for the title right away finds the
+// name on the save's card.
+TEST_F(SampleVeilwoodStory, TheNameTakenAnswersTheQuestionAndIsSavedAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+    for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_CAPSLOCK,
+                           SDL_SCANCODE_D, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_E, SDL_SCANCODE_E, SDL_SCANCODE_RETURN})
+        Key(tKey);
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_FALSE(rDialogue->IsNameEntryActive());
+    // No click: the next line comes by itself, and the question never waits again.
+    for (int i = 0; i < 240 && !Waits(); i++) {
+        EXPECT_EQ(std::string(rDialogue->GetText()).find("And you are"), std::string::npos) << "the question waits again";
+        Tick();
+    }
+    ASSERT_TRUE(Waits());
+    EXPECT_EQ(Shown(), "Dee? What a lovely name. Was that thunder?");
+    EXPECT_STREQ(Story()->GetCheckpointName(), "Storm");
+
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Dee");
+}
+
 // --- The pier --------------------------------------------------------------------------
 
 TEST_F(SampleVeilwoodStory, EverySpotLiesInTheSceneAboveTheBarWhereItsPictureShowsIt)
