@@ -1656,6 +1656,26 @@ TEST_F(SampleVeilwoodStory, TheEmptySlotsOfTheRowHideThePortraitsBehindThem)
               0);
 }
 
+// The talkers' portraits end where the scene ends: the black band under the row of
+// found objects stays black, before anyone is chosen and once Hale is.
+TEST_F(SampleVeilwoodStory, TheTalkersEndAboveTheBottomBand)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    const int tBandTop = static_cast<int>(rDialogue->GetBarRect(4).mBot) + 4;
+    const int tBandArea = (veilwoodtest::cxCanvasH - tBandTop) * veilwoodtest::cxCanvasW;
+    for (const bool tChosen : {false, true}) {
+        SCOPED_TRACE(tChosen ? "Hale chosen" : "no one chosen");
+        if (tChosen) Click(492, 450);
+        Rest(30);
+        ASSERT_EQ(rDialogue->GetSelectedTalker(), tChosen ? 0 : -1);
+        ASSERT_EQ(rDialogue->GetBarDrop(), 0.0f);
+        EXPECT_EQ(CountNear(Capture(), 0, tBandTop, veilwoodtest::cxCanvasW, veilwoodtest::cxCanvasH, {0, 0, 0}), tBandArea);
+    }
+}
+
 TEST_F(SampleVeilwoodStory, TheTalkButtonsAndTheCreditsBoxHideThePier)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());

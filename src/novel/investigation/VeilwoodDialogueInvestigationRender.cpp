@@ -165,6 +165,16 @@ void VeilwoodDialogue::RenderInvestigationMode()
         }
     }
 
+    // The portraits reach down past the scene: the bottom border bar is laid over them
+    // again, so they end where the scene ends, as every other figure does.
+    if ((mTalkPanelTimer > 0 && mSelectedTalker == -1) || (mTalking && mSelectedTalker != -1)) {
+        if (BirchBitmap* rBarsBot = rImages[cxImgBarsBot]) {
+            glDepthMask(GL_FALSE);
+            rBarsBot->Draw(-VeilwoodLevel::Fetch()->GetScreenShake(), 0.0f);
+            glDepthMask(GL_TRUE);
+        }
+    }
+
     // 2b. In Talk mode a line under the time bar says what the clicks do: choose
     // someone, then show them a found object from the row. Pointing at the row with no
     // one chosen, it says that someone must be chosen first; a found object clicked
