@@ -773,6 +773,34 @@ TEST_F(SampleVeilwoodStory, TalkModeSaysHowToShowAFoundObject)
     EXPECT_GT(MaskDifference(tNoOne, tChosen), 100u);
 }
 
+// With nothing found yet, the line to the chosen keeper does not ask for a click on the
+// empty row: it reads otherwise than once the lantern lies in the row.
+TEST_F(SampleVeilwoodStory, TalkModeWithNothingFoundSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    auto SaidToHale = [&] {
+        ClickBar(0);
+        EXPECT_TRUE(rDialogue->IsTalking());
+        Click(492, 450);
+        EXPECT_EQ(rDialogue->GetSelectedTalker(), 0);
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        Rest(20);
+        const Shot tShot = Capture();
+        EXPECT_GT(tShot.CountLight(400, 38, 966, 80), 400) << "nothing said";
+        return LightMask(tShot, 400, 38, 966, 80);
+    };
+    ASSERT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 0);
+    const auto tNothing = SaidToHale();
+    ClickTalk(VeilwoodDialogue::cxTalkLater);
+    ClickBar(0);
+    ASSERT_FALSE(rDialogue->IsTalking());
+    LookAt("Lantern");
+    ASSERT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 1);
+    const auto tLantern = SaidToHale();
+    EXPECT_GT(MaskDifference(tNothing, tLantern), 100u) << "the empty row is asked for a click";
+}
+
 // On the pier's TALK, the keeper stands in the middle portrait with the harbour
 // behind him: the coil of rope lies apart from him on the deck, not against his
 // shoulder. Across the rows of his shoulders and the deck, his coat's last column and
