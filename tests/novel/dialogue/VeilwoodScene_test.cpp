@@ -163,8 +163,7 @@ TEST_F(VeilwoodScene, TheHarbourSceneRunsToItsDecision)
     EXPECT_FALSE(rDialogue->IsNameEntryActive());
     EXPECT_STREQ(rDialogue->GetPlayerName(), "ada");
 
-    ASSERT_TRUE(UntilWaiting());
-    Key(SDL_SCANCODE_Z);
+    // Enter answers the question: the next line follows without another key.
     ASSERT_TRUE(UntilWaiting());
     EXPECT_EQ(Shown(), "ada? What a lovely name. Was that thunder?");
     EXPECT_EQ(mLevel->GetShakeTicks(), 15);
