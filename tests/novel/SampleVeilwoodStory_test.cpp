@@ -266,12 +266,18 @@ TEST_F(SampleVeilwoodStory, EachBranchPlaysFromTheFirstLineToItsEndingWithClicks
     ASSERT_NO_FATAL_FAILURE(OpenTitle());
     Click(600, 650);
     // The two answers to Mei's question, as the decision buttons stand (tops 254 and 374).
+    // Each ending's last words hold for a pier searched or not, under a clear sky with
+    // the storm still out at sea.
     struct Branch
     {
         int mButtonY;
         const char* mLine;
+        const char* mLastWords;
     };
-    for (const Branch& rBranch : {Branch{291, "The lighthouse, then. Stay close."}, Branch{411, "The boats it is. I'll fetch a lantern."}}) {
+    for (const Branch& rBranch :
+         {Branch{291, "The lighthouse, then. Stay close.", "The beam sweeps the black water. Whatever went on at the pier can wait for morning."},
+          Branch{411, "The boats it is. I'll fetch a lantern.",
+                 "We wait under a tarpaulin by the boats, counting the thunder as the storm rolls in."}}) {
         SCOPED_TRACE(rBranch.mLine);
         ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenTitle);
         Click(200, 450);
@@ -291,7 +297,7 @@ TEST_F(SampleVeilwoodStory, EachBranchPlaysFromTheFirstLineToItsEndingWithClicks
             ClickTalk(VeilwoodDialogue::cxTalkChat);
             ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, Heard));
             ASSERT_GE(tLines.size(), 2u);
-            EXPECT_EQ(tLines[tLines.size() - 2], "Forty years I've kept this harbour. Never seen them do that.");
+            EXPECT_EQ(tLines[tLines.size() - 2], "Forty years I've kept this harbour. Never seen it do that.");
             // He is asked again right after, so the last line keeps him there.
             EXPECT_EQ(tLines.back(), "Hale waits, in case you have anything else for him.");
             EXPECT_TRUE(VeilwoodDialogue::Fetch()->IsTalking());
@@ -311,6 +317,7 @@ TEST_F(SampleVeilwoodStory, EachBranchPlaysFromTheFirstLineToItsEndingWithClicks
         ASSERT_GE(tLines.size(), 4u);
         EXPECT_NE(std::find(tLines.begin(), tLines.end(), rBranch.mLine), tLines.end());
         EXPECT_EQ(tLines.back(), "Veilwood, a short sample story. Thank you for playing.");
+        EXPECT_EQ(tLines[tLines.size() - 2], rBranch.mLastWords);
         EXPECT_FALSE(mCutscenes->HasAnyEvents());
     }
     std::string tPrinted = tCapture.Stop();
@@ -573,7 +580,7 @@ TEST_F(SampleVeilwoodStory, EachCloseUpSaysWhatItShowsInTheTextBoxUnderIt)
         const char* mWords;
     };
     const Look cxLooks[] = {
-        {"Lantern", "A lantern, still warm, left at the very end of the pier."},
+        {"Lantern", "A lantern, still warm, on its post at the near end of the pier."},
         {"Rope", "A mooring rope, cut clean through. Whatever it held has drifted off."},
         {"Crates", "Fish crates, nailed shut and stacked. Nothing here but the smell of the sea."},
     };
