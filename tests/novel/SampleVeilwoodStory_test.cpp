@@ -266,12 +266,18 @@ TEST_F(SampleVeilwoodStory, EachBranchPlaysFromTheFirstLineToItsEndingWithClicks
     ASSERT_NO_FATAL_FAILURE(OpenTitle());
     Click(600, 650);
     // The two answers to Mei's question, as the decision buttons stand (tops 254 and 374).
+    // Each ending's last words hold for a pier searched or not, under a clear sky with
+    // the storm still out at sea.
     struct Branch
     {
         int mButtonY;
         const char* mLine;
+        const char* mLastWords;
     };
-    for (const Branch& rBranch : {Branch{291, "The lighthouse, then. Stay close."}, Branch{411, "The boats it is. I'll fetch a lantern."}}) {
+    for (const Branch& rBranch :
+         {Branch{291, "The lighthouse, then. Stay close.", "The beam sweeps the black water. Whatever went on at the pier can wait for morning."},
+          Branch{411, "The boats it is. I'll fetch a lantern.",
+                 "We wait under a tarpaulin by the boats, counting the thunder as the storm rolls in."}}) {
         SCOPED_TRACE(rBranch.mLine);
         ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenTitle);
         Click(200, 450);
@@ -291,7 +297,7 @@ TEST_F(SampleVeilwoodStory, EachBranchPlaysFromTheFirstLineToItsEndingWithClicks
             ClickTalk(VeilwoodDialogue::cxTalkChat);
             ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, Heard));
             ASSERT_GE(tLines.size(), 2u);
-            EXPECT_EQ(tLines[tLines.size() - 2], "Forty years I've kept this harbour. Never seen them do that.");
+            EXPECT_EQ(tLines[tLines.size() - 2], "Forty years I've kept this harbour. Never seen it do that.");
             // He is asked again right after, so the last line keeps him there.
             EXPECT_EQ(tLines.back(), "Hale waits, in case you have anything else for him.");
             EXPECT_TRUE(VeilwoodDialogue::Fetch()->IsTalking());
@@ -311,6 +317,7 @@ TEST_F(SampleVeilwoodStory, EachBranchPlaysFromTheFirstLineToItsEndingWithClicks
         ASSERT_GE(tLines.size(), 4u);
         EXPECT_NE(std::find(tLines.begin(), tLines.end(), rBranch.mLine), tLines.end());
         EXPECT_EQ(tLines.back(), "Veilwood, a short sample story. Thank you for playing.");
+        EXPECT_EQ(tLines[tLines.size() - 2], rBranch.mLastWords);
         EXPECT_FALSE(mCutscenes->HasAnyEvents());
     }
     std::string tPrinted = tCapture.Stop();
@@ -347,6 +354,34 @@ TEST_F(SampleVeilwoodStory, ASaveAfterTheNameEntryHoldsAndShowsThePlayersName)
     EXPECT_STREQ(VeilwoodDialogue::Fetch()->GetPlayerName(), "Kit");
     EXPECT_EQ(Shown(), "Kit? What a lovely name. Was that thunder?");
     EXPECT_TRUE(SpeakerOnStage());
+}
+
+// Enter answers Mei's question: her question is not shown again for another click, the
+// story goes on to the name, and a player who leaves for the title right away finds the
+// name on the save's card.
+TEST_F(SampleVeilwoodStory, TheNameTakenAnswersTheQuestionAndIsSavedAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+    for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_CAPSLOCK,
+                           SDL_SCANCODE_D, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_E, SDL_SCANCODE_E, SDL_SCANCODE_RETURN})
+        Key(tKey);
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_FALSE(rDialogue->IsNameEntryActive());
+    // No click: the next line comes by itself, and the question never waits again.
+    for (int i = 0; i < 240 && !Waits(); i++) {
+        EXPECT_EQ(std::string(rDialogue->GetText()).find("And you are"), std::string::npos) << "the question waits again";
+        Tick();
+    }
+    ASSERT_TRUE(Waits());
+    EXPECT_EQ(Shown(), "Dee? What a lovely name. Was that thunder?");
+    EXPECT_STREQ(Story()->GetCheckpointName(), "Storm");
+
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Dee");
 }
 
 // --- The pier --------------------------------------------------------------------------
@@ -545,7 +580,7 @@ TEST_F(SampleVeilwoodStory, EachCloseUpSaysWhatItShowsInTheTextBoxUnderIt)
         const char* mWords;
     };
     const Look cxLooks[] = {
-        {"Lantern", "A lantern, still warm, left at the very end of the pier."},
+        {"Lantern", "A lantern, still warm, on its post at the near end of the pier."},
         {"Rope", "A mooring rope, cut clean through. Whatever it held has drifted off."},
         {"Crates", "Fish crates, nailed shut and stacked. Nothing here but the smell of the sea."},
     };
@@ -743,6 +778,34 @@ TEST_F(SampleVeilwoodStory, TalkModeSaysHowToShowAFoundObject)
     const auto tChosen = Said(683, 300, &tCount);
     EXPECT_GT(tCount, 400) << "nothing says a found object is shown to the keeper";
     EXPECT_GT(MaskDifference(tNoOne, tChosen), 100u);
+}
+
+// With nothing found yet, the line to the chosen keeper does not ask for a click on the
+// empty row: it reads otherwise than once the lantern lies in the row.
+TEST_F(SampleVeilwoodStory, TalkModeWithNothingFoundSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    auto SaidToHale = [&] {
+        ClickBar(0);
+        EXPECT_TRUE(rDialogue->IsTalking());
+        Click(492, 450);
+        EXPECT_EQ(rDialogue->GetSelectedTalker(), 0);
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        Rest(20);
+        const Shot tShot = Capture();
+        EXPECT_GT(tShot.CountLight(400, 38, 966, 80), 400) << "nothing said";
+        return LightMask(tShot, 400, 38, 966, 80);
+    };
+    ASSERT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 0);
+    const auto tNothing = SaidToHale();
+    ClickTalk(VeilwoodDialogue::cxTalkLater);
+    ClickBar(0);
+    ASSERT_FALSE(rDialogue->IsTalking());
+    LookAt("Lantern");
+    ASSERT_EQ(rDialogue->GetDiscoveredObjects()->GetListSize(), 1);
+    const auto tLantern = SaidToHale();
+    EXPECT_GT(MaskDifference(tNothing, tLantern), 100u) << "the empty row is asked for a click";
 }
 
 // On the pier's TALK, the keeper stands in the middle portrait with the harbour
@@ -1626,6 +1689,26 @@ TEST_F(SampleVeilwoodStory, TheEmptySlotsOfTheRowHideThePortraitsBehindThem)
     EXPECT_EQ(CountNear(Capture(), static_cast<int>(rFirst.mLft), static_cast<int>(rFirst.mTop), static_cast<int>(rLast.mRgt),
                         static_cast<int>(rLast.mBot), {200, 160, 50}),
               0);
+}
+
+// The talkers' portraits end where the scene ends: the black band under the row of
+// found objects stays black, before anyone is chosen and once Hale is.
+TEST_F(SampleVeilwoodStory, TheTalkersEndAboveTheBottomBand)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    const int tBandTop = static_cast<int>(rDialogue->GetBarRect(4).mBot) + 4;
+    const int tBandArea = (veilwoodtest::cxCanvasH - tBandTop) * veilwoodtest::cxCanvasW;
+    for (const bool tChosen : {false, true}) {
+        SCOPED_TRACE(tChosen ? "Hale chosen" : "no one chosen");
+        if (tChosen) Click(492, 450);
+        Rest(30);
+        ASSERT_EQ(rDialogue->GetSelectedTalker(), tChosen ? 0 : -1);
+        ASSERT_EQ(rDialogue->GetBarDrop(), 0.0f);
+        EXPECT_EQ(CountNear(Capture(), 0, tBandTop, veilwoodtest::cxCanvasW, veilwoodtest::cxCanvasH, {0, 0, 0}), tBandArea);
+    }
 }
 
 TEST_F(SampleVeilwoodStory, TheTalkButtonsAndTheCreditsBoxHideThePier)

@@ -187,6 +187,14 @@ void VeilwoodDialogue::TypeNameKey(const ControlManager* pControls, int pKeyboar
         mCapsLock = !mCapsLock;
     } else if (!strcmp(rName, "Return") || !strcmp(rName, "Enter")) {
         DeactivateNameEntry();
+        // The name answers the line it was asked on: a line with nothing left to type
+        // after the entry stops waiting, so the story (and its next save) goes on
+        // without a second click on a line the player has just answered.
+        const int tLength = mText ? static_cast<int>(strlen(mText)) : 0;
+        if (!mNameEntryActive && !mBreakWait && mCursor >= tLength) {
+            mIsTyping = false;
+            mIsWaiting = false;
+        }
     }
 }
 

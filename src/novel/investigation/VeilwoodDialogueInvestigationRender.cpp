@@ -165,10 +165,20 @@ void VeilwoodDialogue::RenderInvestigationMode()
         }
     }
 
+    // The portraits reach down past the scene: the bottom border bar is laid over them
+    // again, so they end where the scene ends, as every other figure does.
+    if ((mTalkPanelTimer > 0 && mSelectedTalker == -1) || (mTalking && mSelectedTalker != -1)) {
+        if (BirchBitmap* rBarsBot = rImages[cxImgBarsBot]) {
+            glDepthMask(GL_FALSE);
+            rBarsBot->Draw(-VeilwoodLevel::Fetch()->GetScreenShake(), 0.0f);
+            glDepthMask(GL_TRUE);
+        }
+    }
+
     // 2b. In Talk mode a line under the time bar says what the clicks do: choose
     // someone, then show them a found object from the row. Pointing at the row with no
     // one chosen, it says that someone must be chosen first; a found object clicked
-    // then is answered in gold for a while.
+    // then is answered in gold for a while. With nothing found yet, it says so.
     if (mTalking && rInterfaceFont && mTalkables->GetListSize() > 0) {
         float tMX = 0.0f, tMY = 0.0f;
         veilwood::ReadMouse(tMX, tMY);
@@ -181,7 +191,11 @@ void VeilwoodDialogue::RenderInvestigationMode()
         else if (mSelectedTalker == -1) tLine = "Click someone to talk to them; a found object clicked then is shown to them.";
         else {
             const char* tName = mTalkables->GetNameOfElementBySlot(mTalkScroll + mHoveredPortrait);
-            tLine = std::string("Click a found object in the row below to show it to ") + (tName ? tName : "them") + ".";
+            // With the row still empty there is nothing to click: the line says so.
+            if (mDiscoveredObjects->GetListSize() == 0)
+                tLine = std::string("Nothing found yet to show to ") + (tName ? tName : "them") + ". Look around first.";
+            else
+                tLine = std::string("Click a found object in the row below to show it to ") + (tName ? tName : "them") + ".";
         }
         const float cxHintLft = 200.0f, cxHintRgt = 1166.0f, cxHintTop = 38.0f, cxHintBot = 80.0f;
         BirchBitmap::DrawRectFill(cxHintLft, cxHintTop, cxHintRgt, cxHintBot, KestrelColor::MapRGBAF(0.06f, 0.06f, 0.08f, 0.85f));

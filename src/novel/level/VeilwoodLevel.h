@@ -46,6 +46,8 @@ public:
     void Render() override;
     // The background pass: previous and current pictures cross-faded, inverted on request.
     void RenderBackground(bool pInvert);
+    // The corner button under the mouse, lit up while the settings overlay is closed.
+    void RenderCornerHover();
 
     // --- Starting a story ----------------------------------------------------------
     // A new game saved to the path: a new level takes over the map manager, the play

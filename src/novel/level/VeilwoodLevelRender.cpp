@@ -1,7 +1,7 @@
 // Drawing of the visual-novel level: the shaken scene with its cross-faded (and
-// perhaps inverted) background, the dialogue and the two corner buttons, drawn a
-// second time one screen away while the picture rolls, the creepy overlay, the
-// settings overlay and the fade-in cover.
+// perhaps inverted) background, the dialogue and the two corner buttons (the one under
+// the mouse lit as on the title), drawn a second time one screen away while the
+// picture rolls, the creepy overlay, the settings overlay and the fade-in cover.
 #include "novel/level/VeilwoodLevel.h"
 
 #include "core/base/DebugManager.h"
@@ -56,6 +56,13 @@ void VeilwoodLevel::RenderBackground(bool pInvert)
     }
 }
 
+void VeilwoodLevel::RenderCornerHover()
+{
+    if (VeilwoodSettingsMenu::Fetch()->IsOpen()) return;
+    if (mExitRect.IsPointWithin(mMouseX, mMouseY)) veilwood::DrawCornerHighlight(mExitRect);
+    else if (mSettingsRect.IsPointWithin(mMouseX, mMouseY)) veilwood::DrawCornerHighlight(mSettingsRect);
+}
+
 void VeilwoodLevel::Render()
 {
     MapManager::xHasRenderedMenus = true;
@@ -75,6 +82,7 @@ void VeilwoodLevel::Render()
     rDialogue->Render();
     rExitImage->Draw();
     rSettingsImage->Draw();
+    RenderCornerHover();
     DebugManager::Print("Rendered dialogue.\n");
 
     if (tRolling) {

@@ -122,14 +122,7 @@ void VeilwoodMenu::RenderTitle()
     }
     rImages[cxImgClose]->Draw();
     rImages[cxImgSettings]->Draw();
-    // The corner button under the mouse lights up and takes a white frame, as the large
-    // buttons turn white under it.
-    if (mHoveredButton == cxBtnQuit || mHoveredButton == cxBtnSettings) {
-        const TwoDimensionReal& rRect = mTitleRects[mHoveredButton];
-        BirchBitmap::DrawRectFill(rRect.mLft, rRect.mTop, rRect.mRgt, rRect.mBot, KestrelColor::MapRGBAF(1.0f, 1.0f, 1.0f, 0.3f));
-        BirchBitmap::DrawRect(rRect.mLft, rRect.mTop, rRect.mRgt, rRect.mBot, KestrelColor::cxWhite, 2.0f);
-        KestrelColor::ClearMixer();
-    }
+    if (mHoveredButton == cxBtnQuit || mHoveredButton == cxBtnSettings) veilwood::DrawCornerHighlight(mTitleRects[mHoveredButton]);
 }
 
 void VeilwoodMenu::RenderDisclaimer()

@@ -78,6 +78,8 @@ inline void RunScriptWith(const char* pPath, const char* pArgument)
 
 } // namespace veilwood
 
+#include "core/math/KestrelColor.h"
+#include "core/math/TwoDimensionReal.h"
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
@@ -119,6 +121,15 @@ inline void DrawPart(BirchBitmap* pImage, float pS0, float pT0, float pS1, float
 inline void DrawStretched(BirchBitmap* pImage, float pLft, float pTop, float pRgt, float pBot)
 {
     DrawPart(pImage, 0.0f, 0.0f, 1.0f, 1.0f, pLft, pTop, pRgt, pBot);
+}
+
+// A corner button (close, settings) under the mouse: it lights up and takes a white
+// frame, as the large buttons turn white under it.
+inline void DrawCornerHighlight(const TwoDimensionReal& pRect)
+{
+    BirchBitmap::DrawRectFill(pRect.mLft, pRect.mTop, pRect.mRgt, pRect.mBot, KestrelColor::MapRGBAF(1.0f, 1.0f, 1.0f, 0.3f));
+    BirchBitmap::DrawRect(pRect.mLft, pRect.mTop, pRect.mRgt, pRect.mBot, KestrelColor::cxWhite, 2.0f);
+    KestrelColor::ClearMixer();
 }
 
 } // namespace veilwood

@@ -163,8 +163,7 @@ TEST_F(VeilwoodScene, TheHarbourSceneRunsToItsDecision)
     EXPECT_FALSE(rDialogue->IsNameEntryActive());
     EXPECT_STREQ(rDialogue->GetPlayerName(), "ada");
 
-    ASSERT_TRUE(UntilWaiting());
-    Key(SDL_SCANCODE_Z);
+    // Enter answers the question: the next line follows without another key.
     ASSERT_TRUE(UntilWaiting());
     EXPECT_EQ(Shown(), "ada? What a lovely name. Was that thunder?");
     EXPECT_EQ(mLevel->GetShakeTicks(), 15);
@@ -183,7 +182,7 @@ TEST_F(VeilwoodScene, TheHarbourSceneRunsToItsDecision)
 
     Key(SDL_SCANCODE_Z);
     ASSERT_TRUE(UntilWaiting());
-    EXPECT_EQ(Shown(), "Shall we wait out the storm?");
+    EXPECT_EQ(Shown(), "A storm is coming in off the sea. Where shall we shelter?");
     ASSERT_TRUE(rDialogue->AreDecisionsActive());
     EXPECT_EQ(rDialogue->GetDecisionList()->GetListSize(), 2);
     // A key does not answer; the first button (top 254) does.

@@ -181,6 +181,30 @@ TEST_F(SampleVeilwood, TheCornerIconsAreDrawnWhereTheyAreClicked)
     VeilwoodSettingsMenu::Fetch()->Cancel();
 }
 
+// In play, as on the title, the corner button under the mouse lights up with a white frame.
+TEST_F(SampleVeilwood, TheCornerButtonsLightUpUnderTheMouseInPlay)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ASSERT_TRUE(PlayUntil([rDialogue] { return !rDialogue->IsTyping() && rDialogue->IsWaiting(); }));
+    VeilwoodLevel* rLevel = VeilwoodLevel::Fetch();
+    for (const TwoDimensionReal* rRect : {&rLevel->GetExitRect(), &rLevel->GetSettingsRect()}) {
+        const int tLft = static_cast<int>(rRect->mLft), tTop = static_cast<int>(rRect->mTop);
+        const int tRgt = static_cast<int>(rRect->mRgt), tBot = static_cast<int>(rRect->mBot);
+        SCOPED_TRACE(tLft);
+        mControls->SetMouseCoordsByCanvas(683, 300, 0);
+        for (int i = 0; i < 20; i++) Tick();
+        const Shot tRest = Capture();
+        mControls->SetMouseCoordsByCanvas((tLft + tRgt) / 2, (tTop + tBot) / 2, 0);
+        for (int i = 0; i < 20; i++) Tick();
+        const Shot tHover = Capture();
+        EXPECT_GE(tHover.At(tLft + 4, tTop + 4)[0], tRest.At(tLft + 4, tTop + 4)[0] + 40);
+        EXPECT_TRUE(tHover.IsNear((tLft + tRgt) / 2, tTop, 255, 255, 255, 8));
+        EXPECT_FALSE(tRest.IsNear((tLft + tRgt) / 2, tTop, 255, 255, 255, 8));
+    }
+    EXPECT_TRUE(rDialogue->IsWaiting());
+}
+
 TEST_F(SampleVeilwood, TheInvestigationBarShowsItsIconsAndTheWayOut)
 {
     ASSERT_NO_FATAL_FAILURE(StartNewGame());

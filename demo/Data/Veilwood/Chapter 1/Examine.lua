@@ -14,7 +14,7 @@ local zaParts = {
 }
 -- What the close-up shows, in words.
 local zaWords = {
-    Lantern = "Thought: A lantern, still warm, left at the very end of the pier.",
+    Lantern = "Thought: A lantern, still warm, on its post at the near end of the pier.",
     Rope = "Thought: A mooring rope, cut clean through. Whatever it held has drifted off.",
     Crates = "Thought: Fish crates, nailed shut and stacked. Nothing here but the smell of the sea.",
 }

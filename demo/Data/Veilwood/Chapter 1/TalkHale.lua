@@ -3,8 +3,8 @@
 -- nothing). The investigation waits while he speaks and goes on once he has left.
 local sTopic = LM_GetScriptArgument(0)
 local zaAnswers = {
-    Chat = {"Hale: [SHOWCHAR|Hale|Neutral]Evening. Every lamp along the pier flickered at once just now.",
-            "Hale: Forty years I've kept this harbour. Never seen them do that."},
+    Chat = {"Hale: [SHOWCHAR|Hale|Neutral]Evening. That lamp on the pier flickered just now.",
+            "Hale: Forty years I've kept this harbour. Never seen it do that."},
     Lantern = {"Hale: [SHOWCHAR|Hale|Neutral]That's my lantern. I never left it out there, I'd swear to it."},
     Rope = {"Hale: [SHOWCHAR|Hale|Neutral]Cut clean through, that rope. No fisherman ties it off like that."},
 }

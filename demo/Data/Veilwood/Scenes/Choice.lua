@@ -5,12 +5,12 @@ local zaBranches = {
     Lighthouse = {
         "Mei: [FOCUS|Mei]The lighthouse, then. Stay close.",
         "Rook: I'll see to the boats. Mind the rocks on the causeway.",
-        "Thought: The beam sweeps the black water. Whatever was left on the pier can wait for morning.",
+        "Thought: The beam sweeps the black water. Whatever went on at the pier can wait for morning.",
     },
     Boats = {
         "Mei: The boats it is. [E|Happy]I'll fetch a lantern.",
         "Rook: [E|Neutral]Hale's lantern, mind. He'll want it back.",
-        "Thought: We sit out the storm under a tarpaulin, counting the thunder.",
+        "Thought: We wait under a tarpaulin by the boats, counting the thunder as the storm rolls in.",
     },
 }
 local zaLines = zaBranches[sChoice] or zaBranches.Boats
