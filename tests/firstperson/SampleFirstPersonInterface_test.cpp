@@ -419,6 +419,54 @@ TEST_F(SampleFirstPersonInterface, ARadarClickThatCannotWalkSaysWhy)
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
+// A key that cannot move the view says why in the log, as the radar's clicks do, its
+// line set apart from the next by the log's gap: Down (the view walks only forward)
+// and Up toward the west hall's end wall; Up along the halls walks on and says nothing.
+TEST_F(SampleFirstPersonInterface, AKeyThatCannotWalkSaysWhy)
+{
+    ktest::StderrCapture tCapture;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_NE(Player(), nullptr);
+    Actor::xAreControlsEnabled = true;
+    // The log's gaps as the game writes them (the fixture's guard puts the setting back).
+    Actor::xPrintPaddingLines = true;
+    ASSERT_STREQ(Player()->GetRoom()->GetName(), "West Hall");
+
+    const struct
+    {
+        const char* mCase;
+        int mTurnTicks;     // ticks Left is held first: about half a turn for 60
+        int mKey;
+        const char* mLine;  // the line the log gains, or none when the view walks
+    } cxKeys[] = {
+        { "Down along the halls", 0, SDL_SCANCODE_DOWN, "You cannot step backwards; turn with Left or Right, then press Up." },
+        { "Up at the end wall", 60, SDL_SCANCODE_UP, "There is no way on in that direction." },
+        { "Up along the halls", 60, SDL_SCANCODE_UP, nullptr },
+    };
+    for (const auto& rKey : cxKeys) {
+        SCOPED_TRACE(rKey.mCase);
+        if (rKey.mTurnTicks > 0) HoldAndTick(rLevel, SDL_SCANCODE_LEFT, rKey.mTurnTicks);
+        const int tLinesBefore = rLevel->GetConsoleLineCount();
+        PressAndTick(rLevel, rKey.mKey, -2);
+        if (rKey.mLine) {
+            EXPECT_EQ(rLevel->GetTargetNodeID(), 0u) << "the view set out";
+            ASSERT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore + 2);
+            EXPECT_STREQ(rLevel->GetConsoleLine(tLinesBefore), rKey.mLine);
+            EXPECT_STREQ(rLevel->GetConsoleLine(tLinesBefore + 1), " ");
+        } else {
+            EXPECT_NE(rLevel->GetTargetNodeID(), 0u) << "the view did not set out";
+            EXPECT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore);
+        }
+    }
+    WalkUntilStill(rLevel);
+    Tick(rLevel);
+    EXPECT_STREQ(Player()->GetRoom()->GetName(), "Raised Hall");
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
 TEST_F(SampleFirstPersonInterface, TheSystemSkipTurnAndConsoleButtonsCarryIcons)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
