@@ -303,7 +303,10 @@ TEST_F(SampleFirstPersonInterface, TheRadarMarksStandInsideTheirHallsSquares)
 // looks along it, the foot of the picture of the hermit in the west hall and of the
 // short sword's stand in the raised hall reach the row where the hall's floor meets
 // its far wall (rows 497 and 555 of the canvas as the game draws the two halls at
-// 1366 x 768), and their labels stay on the screen above them.
+// 1366 x 768), and their labels stay on the screen above them. Back at the west hall's
+// node the view arrives facing the hall's near end wall, whose foot lies lower, near
+// row 603 (112 units ahead of an eye 48 above the floor, 512 rows per unit of slope):
+// the hermit is set down onto the floor there too, no further down than a step.
 TEST_F(SampleFirstPersonInterface, ThePeopleAndThingsAheadStandOnTheFloor)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
@@ -318,11 +321,13 @@ TEST_F(SampleFirstPersonInterface, ThePeopleAndThingsAheadStandOnTheFloor)
         const char* mHall;
         const char* mThing;
         float mFloorRow;
-    } cxSeen[] = { { "West Hall", "Hermit", 497.0f }, { "Raised Hall", "Short Sword", 555.0f } };
+    } cxSeen[] = { { "West Hall", "Hermit", 497.0f }, { "Raised Hall", "Short Sword", 555.0f }, { "West Hall", "Hermit", 590.0f } };
     for (const auto& rSeen : cxSeen) {
-        SCOPED_TRACE(rSeen.mThing);
+        SCOPED_TRACE(std::string(rSeen.mThing) + " in " + rSeen.mHall);
         if (strcmp(Player()->GetRoom()->GetName(), rSeen.mHall) != 0) {
-            PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+            // On along the halls, or back to the west hall's node as a radar click walks.
+            if (!strcmp(rSeen.mHall, "West Hall")) rLevel->StartMovementTo(1);
+            else PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
             WalkUntilStill(rLevel);
             Tick(rLevel);
         }
@@ -333,6 +338,7 @@ TEST_F(SampleFirstPersonInterface, ThePeopleAndThingsAheadStandOnTheFloor)
         const TwoDimensionReal tHit = rLevel->GetSlotHitbox(tSlot);
         ASSERT_NEAR((tHit.mLft + tHit.mRgt) * 0.5f, 683.0f, 60.0f) << "it stands ahead";
         EXPECT_GE(tHit.mBot, rSeen.mFloorRow) << "its foot hangs above the floor";
+        EXPECT_LE(tHit.mBot, rSeen.mFloorRow + 60.0f) << "it stands far nearer than the wall";
         EXPECT_GE(tHit.mTop, 0.0f) << "its label runs off the top of the screen";
     }
 
