@@ -5,8 +5,8 @@
 // anywhere on its drawn face, out and back; examining someone dims the whole window;
 // the log says what the skip-turn button does; and the halls start the same whether or
 // not the manor was played before them. The marks of what a hall holds stand inside its
-// radar square, the examine page says how it is left, and carried things' rows carry
-// icons as the equipment rows do.
+// radar square, each story page says once, in its card, how it is left, and carried
+// things' rows carry icons as the equipment rows do.
 #include "boot/Startup.h"
 #include "core/data/DataLibrary.h"
 #include "core/options/OptionsManager.h"
@@ -303,7 +303,10 @@ TEST_F(SampleFirstPersonInterface, TheRadarMarksStandInsideTheirHallsSquares)
 // looks along it, the foot of the picture of the hermit in the west hall and of the
 // short sword's stand in the raised hall reach the row where the hall's floor meets
 // its far wall (rows 497 and 555 of the canvas as the game draws the two halls at
-// 1366 x 768), and their labels stay on the screen above them.
+// 1366 x 768), and their labels stay on the screen above them. Back at the west hall's
+// node the view arrives facing the hall's near end wall, whose foot lies lower, near
+// row 603 (112 units ahead of an eye 48 above the floor, 512 rows per unit of slope):
+// the hermit is set down onto the floor there too, no further down than a step.
 TEST_F(SampleFirstPersonInterface, ThePeopleAndThingsAheadStandOnTheFloor)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
@@ -318,11 +321,13 @@ TEST_F(SampleFirstPersonInterface, ThePeopleAndThingsAheadStandOnTheFloor)
         const char* mHall;
         const char* mThing;
         float mFloorRow;
-    } cxSeen[] = { { "West Hall", "Hermit", 497.0f }, { "Raised Hall", "Short Sword", 555.0f } };
+    } cxSeen[] = { { "West Hall", "Hermit", 497.0f }, { "Raised Hall", "Short Sword", 555.0f }, { "West Hall", "Hermit", 590.0f } };
     for (const auto& rSeen : cxSeen) {
-        SCOPED_TRACE(rSeen.mThing);
+        SCOPED_TRACE(std::string(rSeen.mThing) + " in " + rSeen.mHall);
         if (strcmp(Player()->GetRoom()->GetName(), rSeen.mHall) != 0) {
-            PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+            // On along the halls, or back to the west hall's node as a radar click walks.
+            if (!strcmp(rSeen.mHall, "West Hall")) rLevel->StartMovementTo(1);
+            else PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
             WalkUntilStill(rLevel);
             Tick(rLevel);
         }
@@ -333,6 +338,7 @@ TEST_F(SampleFirstPersonInterface, ThePeopleAndThingsAheadStandOnTheFloor)
         const TwoDimensionReal tHit = rLevel->GetSlotHitbox(tSlot);
         ASSERT_NEAR((tHit.mLft + tHit.mRgt) * 0.5f, 683.0f, 60.0f) << "it stands ahead";
         EXPECT_GE(tHit.mBot, rSeen.mFloorRow) << "its foot hangs above the floor";
+        EXPECT_LE(tHit.mBot, rSeen.mFloorRow + 60.0f) << "it stands far nearer than the wall";
         EXPECT_GE(tHit.mTop, 0.0f) << "its label runs off the top of the screen";
     }
 
@@ -413,6 +419,54 @@ TEST_F(SampleFirstPersonInterface, ARadarClickThatCannotWalkSaysWhy)
         }
     }
     WalkUntilStill(rLevel);
+    EXPECT_STREQ(Player()->GetRoom()->GetName(), "Raised Hall");
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// A key that cannot move the view says why in the log, as the radar's clicks do, its
+// line set apart from the next by the log's gap: Down (the view walks only forward)
+// and Up toward the west hall's end wall; Up along the halls walks on and says nothing.
+TEST_F(SampleFirstPersonInterface, AKeyThatCannotWalkSaysWhy)
+{
+    ktest::StderrCapture tCapture;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_NE(Player(), nullptr);
+    Actor::xAreControlsEnabled = true;
+    // The log's gaps as the game writes them (the fixture's guard puts the setting back).
+    Actor::xPrintPaddingLines = true;
+    ASSERT_STREQ(Player()->GetRoom()->GetName(), "West Hall");
+
+    const struct
+    {
+        const char* mCase;
+        int mTurnTicks;     // ticks Left is held first: about half a turn for 60
+        int mKey;
+        const char* mLine;  // the line the log gains, or none when the view walks
+    } cxKeys[] = {
+        { "Down along the halls", 0, SDL_SCANCODE_DOWN, "You cannot step backwards; turn with Left or Right, then press Up." },
+        { "Up at the end wall", 60, SDL_SCANCODE_UP, "There is no way on in that direction." },
+        { "Up along the halls", 60, SDL_SCANCODE_UP, nullptr },
+    };
+    for (const auto& rKey : cxKeys) {
+        SCOPED_TRACE(rKey.mCase);
+        if (rKey.mTurnTicks > 0) HoldAndTick(rLevel, SDL_SCANCODE_LEFT, rKey.mTurnTicks);
+        const int tLinesBefore = rLevel->GetConsoleLineCount();
+        PressAndTick(rLevel, rKey.mKey, -2);
+        if (rKey.mLine) {
+            EXPECT_EQ(rLevel->GetTargetNodeID(), 0u) << "the view set out";
+            ASSERT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore + 2);
+            EXPECT_STREQ(rLevel->GetConsoleLine(tLinesBefore), rKey.mLine);
+            EXPECT_STREQ(rLevel->GetConsoleLine(tLinesBefore + 1), " ");
+        } else {
+            EXPECT_NE(rLevel->GetTargetNodeID(), 0u) << "the view did not set out";
+            EXPECT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore);
+        }
+    }
+    WalkUntilStill(rLevel);
+    Tick(rLevel);
     EXPECT_STREQ(Player()->GetRoom()->GetName(), "Raised Hall");
 
     const std::string tPrinted = tCapture.Stop();
@@ -540,44 +594,91 @@ TEST_F(SampleFirstPersonInterface, ExaminingDimsTheWholeWindow)
         EXPECT_LT(tRowLight(cxRows[i]), tBefore[i] * 4 / 10) << "the row is dimmed";
     }
 }
-// The examined person's page says how it is left: the key line stands on the dark page
-// just above the card's right end, at the width its text takes, clear of the card and of
-// the portrait in the middle.
-TEST_F(SampleFirstPersonInterface, TheExaminePageSaysHowToLeaveIt)
+// Every page of the story card says once how it is left: the key line stands in the
+// card's bottom right corner, below the page's lines, at the width its text takes;
+// nothing is written over the radar pane above the card's right end, and the page's own
+// lines carry no second prompt. So for the hermit's examine page, the traveller's own
+// (as the portrait shows it) and each page of the hermit's talk.
+TEST_F(SampleFirstPersonInterface, EachStoryPageSaysOnceInItsCardHowToGoOn)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
     ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
     VisualLevel* rLevel = BuildHalls();
     ASSERT_NE(rLevel, nullptr);
     ASSERT_NE(rLevel->GetFont(), nullptr);
-    Frames(rLevel, 1);
+    Actor::xAreControlsEnabled = true;
+    Frames(rLevel, 3);
     Actor* rHermit = rLevel->GetDisplaySlot(0).rActor;
     ASSERT_NE(rHermit, nullptr);
-    ContextMenu::ExamineTargetActor(rHermit);
-    ASSERT_TRUE(rLevel->IsStoryModeActive());
-    for (int i = 0; i < 20; i++) Tick(rLevel);
-    ASSERT_TRUE(rLevel->IsStoryModeActive());
-
-    ktest::PieceReader tPage([rLevel]() { rLevel->RenderStoryMode(); });
-    int tLft = 1366, tRgt = -1, tTop = 768, tBot = -1;
-    for (int y = 560; y < 622; y++)
-        for (int x = 900; x < 1366; x++) {
-            const ktest::RGB tAt = tPage.At(x, y);
-            if (tAt.r < 150 || tAt.g < 150 || tAt.b < 150) continue;
-            tLft = std::min(tLft, x);
-            tRgt = std::max(tRgt, x);
-            tTop = std::min(tTop, y);
-            tBot = std::max(tBot, y);
-        }
-    ASSERT_GE(tRgt, 0) << "nothing written above the card's right end";
     const int tWidth = rLevel->GetFont()->GetTextWidth("Press any key to continue.");
-    EXPECT_NEAR(tRgt - tLft + 1, tWidth, 4) << "the line is the key line";
-    EXPECT_LE(tRgt, 1360);
-    EXPECT_LT(tBot, 622) << "the line runs into the card";
+    // A key press that turns the page, and the end of its tick as the main loop ends it.
+    auto tTurnPage = [&]() {
+        PressAndTick(rLevel, SDL_SCANCODE_RETURN, -2);
+        mControls.PostUpdate();
+    };
 
-    // Any key leaves the page.
-    PressAndTick(rLevel, SDL_SCANCODE_RETURN, -2);
+    auto tCheckPage = [&](const char* pPage) {
+        SCOPED_TRACE(pPage);
+        ASSERT_TRUE(rLevel->IsStoryModeActive());
+        for (int i = 0; i < 20; i++) Tick(rLevel);
+        ASSERT_TRUE(rLevel->IsStoryModeActive());
+        EXPECT_EQ(StoryText(rLevel).find("ress any key"), std::string::npos) << "a second prompt: " << StoryText(rLevel);
+        ktest::PieceReader tPage([rLevel]() { rLevel->RenderStoryMode(); });
+        auto tLit = [&tPage](int pX, int pY) {
+            const ktest::RGB tAt = tPage.At(pX, pY);
+            return tAt.r >= 150 && tAt.g >= 150 && tAt.b >= 150;
+        };
+        int tOverRadar = 0;
+        for (int y = 518; y < 622; y++)
+            for (int x = 1116; x < 1366; x++) tOverRadar += tLit(x, y) ? 1 : 0;
+        EXPECT_EQ(tOverRadar, 0) << "text over the radar pane";
+        // The rows under the longest page's lines, inside the card's frame.
+        int tLft = 1366, tRgt = -1, tTop = 768, tBot = -1;
+        for (int y = 732; y < 765; y++)
+            for (int x = 700; x < 1362; x++) {
+                if (!tLit(x, y)) continue;
+                tLft = std::min(tLft, x);
+                tRgt = std::max(tRgt, x);
+                tTop = std::min(tTop, y);
+                tBot = std::max(tBot, y);
+            }
+        ASSERT_GE(tRgt, 0) << "nothing written in the card's bottom right corner";
+        EXPECT_NEAR(tRgt - tLft + 1, tWidth, 4) << "the line is the key line";
+        EXPECT_GE(tLft, 1366 - 8 - tWidth - 4);
+        EXPECT_GE(tBot - tTop + 1, 9) << "the line is cut";
+    };
+
+    ContextMenu::ExamineTargetActor(rHermit);
+    tCheckPage("the hermit examined");
+    tTurnPage();
+    EXPECT_FALSE(rLevel->IsStoryModeActive()) << "any key leaves the page";
+
+    Actor::xAreControlsEnabled = true;
+    ContextMenu::ExamineTargetActor(Player());
+    tCheckPage("the traveller examined");
+    tTurnPage();
+    ASSERT_FALSE(rLevel->IsStoryModeActive());
+
+    Actor::xAreControlsEnabled = true;
+    Frames(rLevel, 3);
+    const TwoDimensionReal& rHit = rLevel->GetSlotHitbox(SlotOf(rLevel, "Hermit"));
+    mControls.SetMouseCoordsByCanvas(static_cast<int>((rHit.mLft + rHit.mRgt) * 0.5f), static_cast<int>((rHit.mTop + rHit.mBot) * 0.5f), 0);
+    PressAndTick(rLevel, -2, 1);
+    mControls.PostUpdate();
+    std::string tOffered;
+    ContextOption* rTalk = OptionOf(rLevel, "Talk", tOffered);
+    ASSERT_NE(rTalk, nullptr) << tOffered;
+    ContextMenu::ExecuteContextOption(rTalk);
+    rLevel->HideContextMenu();
+    tCheckPage("the talk's first page");
+    tTurnPage();
+    tCheckPage("the talk's last page");
+    tTurnPage();
     EXPECT_FALSE(rLevel->IsStoryModeActive());
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
 

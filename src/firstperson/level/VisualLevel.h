@@ -262,6 +262,9 @@ public:
     // Where a slot stands on the ring for the view's yaw: screen x and scale; false
     // when it is behind the view.
     static bool ComputeSlotPlacement(float pRingBase, float pYaw, int pSlot, float& sScreenX, float& sScale);
+    // The canvas row at a screen column where the floor seen there meets its wall; 0
+    // when no wall is found within reach.
+    float FindFloorRowAlong(float pYaw, float pScreenX);
     void RenderActor(Actor* pActor, int pSlot);
     void RenderInventoryPack(InventoryPack* pPack, int pSlot);
     void RenderContainer(WorldContainer* pContainer, int pSlot);
@@ -387,6 +390,10 @@ protected:
     DisplaySlotRecord mDisplaySlots[cxDisplaySlots] = {};
     float mLastDrawX = 0.0f;
     float mLastDrawScale = 1.0f;
+    float mLastDrawY = cxRingImageY;
+    // Each slot's floor row as last found (0: none), found again while images move.
+    float mSlotFloorRows[cxDisplaySlots] = {};
+    bool mSlotFloorRowKnown[cxDisplaySlots] = {};
     bool mBillboardHold = false;
 
     // Interface layout and input. The lower-right pane holds the radar.

@@ -52,6 +52,13 @@ bool MayEnter(Actor* pActor, VisualRoom* pRoom)
     return false;
 }
 
+// A key that cannot move the view says why, with the gap that ends the other messages.
+void SayWhyNot(const char* pLine)
+{
+    MirefellLevel::AppendToConsoleStatic(pLine);
+    if (Actor::xPrintPaddingLines) MirefellLevel::AppendToConsoleStatic(" ");
+}
+
 } // namespace
 
 void VisualLevel::RunVerticalStep(float pFallStep)
@@ -187,11 +194,15 @@ void VisualLevel::HandleNodeMovementUpdate()
     }
     mPreviousMouseX = tMouseX;
 
-    if ((Pressed(rControls, "Up") && tForwardAllowed) || mIsStepQueued) {
+    const bool tMayAct = !(rPlayer && (rPlayer->IsControlled() || rPlayer->IsStunned()));
+    const bool tUpPressed = Pressed(rControls, "Up");
+    if ((tUpPressed && tForwardAllowed) || mIsStepQueued) {
+        bool tWayOn = false;
         if (const NodeFacing* rFacing = rNode->GetNearestFacingByAngle(tYaw)) {
             const uint32_t tTrailEnd = VisualRoom::FollowIDTrail(mCurrentNodeID, rFacing->mConnectedNodeID, this);
             VisualRoom* rRoom = GetRoomByNodeID(tTrailEnd);
             if (rRoom && rPlayer) {
+                tWayOn = true;
                 if (MayEnter(rPlayer, rRoom)) {
                     const bool tKeepsSlot = YawGap(rFacing->mYaw, tYaw) <= 5.0f;
                     if (!tKeepsSlot) mCurrentFacingSlot = -1;
@@ -199,9 +210,14 @@ void VisualLevel::HandleNodeMovementUpdate()
                 }
             }
         }
+        if (tUpPressed && !tWayOn) SayWhyNot("There is no way on in that direction.");
         mIsStepQueued = false;
         mAccelerationCounter = cxFullSpeed;
     } else {
+        if (tUpPressed && tMayAct) SayWhyNot("There is no way on in that direction.");
+        // The view walks only forward; stepping back is a turn and a step on.
+        if (Pressed(rControls, "Down") && tMayAct)
+            SayWhyNot("You cannot step backwards; turn with Left or Right, then press Up.");
         const bool tLeft = Held(rControls, "Left");
         const bool tRight = Held(rControls, "Right");
         if (tLeft) mLeanCounter = std::min(mLeanCounter + 1, cxLeanSteps);

@@ -17,8 +17,8 @@ namespace {
 
 constexpr float cxStoryLineHeight = 20.0f;
 constexpr float cxStoryGap = 10.0f;
-// Said on the darkened page just above the card's right end, clear of the portrait and
-// of the card's lines.
+// The page's one prompt, said in the card's bottom right corner: inside the card, clear
+// of the radar pane above its right end and below the page's lines.
 constexpr const char* cxStoryKeyHint = "Press any key to continue.";
 
 bool IsGap(const ConsoleString* pLine)
@@ -103,7 +103,7 @@ void VisualLevel::RenderStoryMode()
     if (rMainFont) {
         const float tWidth = static_cast<float>(rMainFont->GetTextWidth(cxStoryKeyHint));
         glColor4f(0.8f, 0.8f, 0.8f, 1.0f);
-        rMainFont->DrawText(1366.0f - 8.0f - tWidth, 622.0f - 4.0f - cxStoryLineHeight, 0, 1.0f, cxStoryKeyHint);
+        rMainFont->DrawText(1366.0f - 8.0f - tWidth, 768.0f - 6.0f - cxStoryLineHeight, 0, 1.0f, cxStoryKeyHint);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
 }

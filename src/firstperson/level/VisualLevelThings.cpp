@@ -9,6 +9,10 @@
 #include "core/math/KestrelColor.h"
 #include "core/options/OptionsManager.h"
 #include "firstperson/level/ExtraEntityRenderPack.h"
+#include "firstperson/wad/WADFile.h"
+#include "firstperson/world/WorldPolygon.h"
+#include "present/cameras/BirchCamera3D.h"
+#include "present/cameras/CameraManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 #include "roomgraph/actors/Actor.h"
@@ -183,6 +187,57 @@ bool VisualLevel::ComputeSlotPlacement(float pRingBase, float pYaw, int pSlot, f
     return true;
 }
 
+float VisualLevel::FindFloorRowAlong(float pYaw, float pScreenX)
+{
+    if (!mWorld) return 0.0f;
+    // The view looks level from its eye height; one unit of height at depth d spans
+    // 384 / 0.75 / d canvas rows below the horizon, and a screen column lies at the
+    // angle whose tangent is its distance from the middle over that same focal length.
+    constexpr float cxFocalRows = 384.0f / 0.75f;
+    const float tOffset = std::atan2(cxRingCentreX - pScreenX, cxFocalRows);
+    const float tAlong = pYaw * cxDegreesToRadians + tOffset;
+    const float tDepthPerUnit = std::cos(tOffset);
+    constexpr float cxMarchStep = 4.0f;
+    constexpr float cxMarchReach = 1024.0f;
+    constexpr float cxStepReach = 24.0f;
+    const float tDX = -std::sin(tAlong);
+    const float tDY = -std::cos(tAlong);
+    // From the eye where the camera stands (it may still be settling after a step).
+    float tEyeX = mViewX, tEyeY = mViewY, tEyeZ = mViewZ + cxEyeHeight;
+    if (const BirchCamera3D* rCamera = CameraManager::FetchActiveCamera3D()) {
+        rCamera->Get3DPosition(tEyeX, tEyeY, tEyeZ);
+        tEyeX = -tEyeX;
+        tEyeY = -tEyeY;
+        tEyeZ = -tEyeZ;
+    }
+    // The floor is followed out from the view (up and down steps alike) until it ends
+    // at a wall; the row is where that last floor meets the wall.
+    float tFloorHeight = tEyeZ - cxEyeHeight;
+    auto tHasFloor = [&](float pD) {
+        const float tX = tEyeX + tDX * pD;
+        const float tY = tEyeY + tDY * pD;
+        if (mWorld->GetHeightLookups().empty()) return mWorld->FindSectorOutline(tX, tY) != nullptr;
+        for (WorldPolygon* rPolygon : mWorld->GetHeightLookups())
+            if (rPolygon->IsPointInPlanarPolygon(tX, tY)) return true;
+        return false;
+    };
+    for (float tD = cxMarchStep; tD <= cxMarchReach; tD += cxMarchStep) {
+        if (tHasFloor(tD)) {
+            tFloorHeight = GetFloorHeight(tEyeX + tDX * tD, tEyeY + tDY * tD, tFloorHeight + cxStepReach);
+            continue;
+        }
+        // The wall lies within the last step: halved down to a fraction of a unit.
+        float tNear = tD - cxMarchStep, tFar = tD;
+        for (int i = 0; i < 4; i++) {
+            const float tMid = (tNear + tFar) * 0.5f;
+            if (tHasFloor(tMid)) tNear = tMid;
+            else tFar = tMid;
+        }
+        return 384.0f + cxFocalRows * (tEyeZ - tFloorHeight) / (tFar * tDepthPerUnit);
+    }
+    return 0.0f;
+}
+
 int VisualLevel::RenderBitmapInWorld(int pSlot, float pAlpha, BirchBitmap* pImage)
 {
     if (!pImage || pSlot == -1) return -1;
@@ -201,19 +256,29 @@ int VisualLevel::RenderBitmapInWorldRot(int pSlot, float pAlpha, BirchBitmap* pI
 
     const float tW = static_cast<float>(pImage->GetTrueWidth());
     const float tH = static_cast<float>(pImage->GetTrueHeight());
+    // The ring stands things at one height; where a wall ahead of the slot is nearer
+    // than that, the floor meets it lower on the screen, and the thing is set down onto
+    // the floor there rather than hanging above it.
+    const float tRingFoot = cxRingImageY + tH * 0.5f * tScale;
+    if (mBillboardSnapCountdown > 0 || !mSlotFloorRowKnown[pSlot]) {
+        mSlotFloorRows[pSlot] = FindFloorRowAlong(tYaw, tX);
+        mSlotFloorRowKnown[pSlot] = true;
+    }
+    const float tY = std::max(mSlotFloorRows[pSlot], tRingFoot) - tH * 0.5f * tScale;
+    mLastDrawY = tY;
     const float tDepth = 0.5f - 0.01f * tScale;
     const float tGrey = 1.0f - 0.25f * (1.0f - tScale / 0.75f);
     glColor4f(tGrey, tGrey, tGrey, pAlpha);
-    glTranslatef(tX, cxRingImageY, -tDepth);
+    glTranslatef(tX, tY, -tDepth);
     glScalef(tScale, tScale, 1.0f);
     pImage->Draw(-tW * 0.5f, -tH * 0.5f);
     glScalef(1.0f / tScale, 1.0f / tScale, 1.0f);
-    glTranslatef(-tX, -cxRingImageY, tDepth);
+    glTranslatef(-tX, -tY, tDepth);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
     if (mBillboardSnapCountdown > 0)
-        mSlotHitboxes[pSlot].Set(tX - tW * 0.5f * tScale, cxRingImageY - tH * 0.5f * tScale, tX + tW * 0.5f * tScale,
-                                 cxRingImageY + tH * 0.5f * tScale);
+        mSlotHitboxes[pSlot].Set(tX - tW * 0.5f * tScale, tY - tH * 0.5f * tScale, tX + tW * 0.5f * tScale,
+                                 tY + tH * 0.5f * tScale);
     return pSlot;
 }
 
@@ -321,7 +386,7 @@ void VisualLevel::RenderActor(Actor* pActor, int pSlot)
     };
     char tLine[256];
     snprintf(tLine, sizeof(tLine), "%s", pActor->GetName() ? pActor->GetName() : "");
-    float tY = cxRingImageY - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale;
+    float tY = mLastDrawY - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale;
     if (tHP || tWP) tY -= cxLabelLineStep;
     if (tWeapon) tY -= cxLabelLineStep;
     tLabel(tY, tLine);
@@ -346,7 +411,7 @@ void VisualLevel::RenderActor(Actor* pActor, int pSlot)
         DamagePopupText tTexts[2];
         const int tCount = DescribeDamagePopup(tPopHealth, tPopWill, tTexts);
         const float tRise = ComputePopupRise(tPopTicks);
-        const float tPopY = cxRingImageY - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale - tRise;
+        const float tPopY = mLastDrawY - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale - tRise;
         for (int i = 0; i < tCount; i++) {
             const float tWidth = static_cast<float>(rMainFont->GetTextWidth(tTexts[i].mText)) * 0.5f * 3.0f;
             glColor4f(tTexts[i].mR, tTexts[i].mG, tTexts[i].mB, 1.0f);
@@ -371,7 +436,8 @@ void VisualLevel::RenderInventoryPack(InventoryPack* pPack, int pSlot)
     if (tDrawn == -1 || !rMainFont || !pPack->rItem || !pPack->rItem->GetName()) return;
     char tLabel[64];
     ComposeStackLabel(tLabel, sizeof(tLabel), pPack->rItem->GetName(), pPack->mCount);
-    const float tY = 384.0f - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale;
+    // Item and chest labels stand a little lower than a person's name.
+    const float tY = mLastDrawY + (384.0f - cxRingImageY) - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale;
     const TwoDimensionReal tPlate = DrawThingLabel(rMainFont, mLastDrawX, tY, mLabelTextScale, tLabel, tAlpha);
     if (mBillboardSnapCountdown > 0) CoverPlate(mSlotHitboxes[tDrawn], tPlate);
 }
@@ -391,7 +457,8 @@ void VisualLevel::RenderContainer(WorldContainer* pContainer, int pSlot)
     if (tDrawn == -1 || !rMainFont || !pContainer->GetName()) return;
     char tLabel[64];
     ComposeStackLabel(tLabel, sizeof(tLabel), pContainer->GetName(), 1);
-    const float tY = 384.0f - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale;
+    // Item and chest labels stand a little lower than a person's name.
+    const float tY = mLastDrawY + (384.0f - cxRingImageY) - static_cast<float>(rImage->GetTrueHeight()) * 0.6f * mLastDrawScale;
     const TwoDimensionReal tPlate = DrawThingLabel(rMainFont, mLastDrawX, tY, mLabelTextScale, tLabel, tAlpha);
     if (mBillboardSnapCountdown > 0) CoverPlate(mSlotHitboxes[tDrawn], tPlate);
 }

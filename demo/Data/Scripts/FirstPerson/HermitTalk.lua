@@ -1,5 +1,5 @@
 -- One page of the hermit's talk, numbered by the argument; each page but the last
--- waits for a key and then shows the next.
+-- waits for a key and then shows the next. The story card says which key itself.
 local iPage = math.floor(tonumber(LM_GetScriptArgument(0)) or 1)
 -- He speaks of the short sword as the raised hall holds it now: lying there, or taken.
 local bSwordLies = false
@@ -25,8 +25,5 @@ for i, sLine in ipairs(zaLines) do
     ML_WriteToConsole(sLine)
 end
 if (iPage < #zaPages) then
-    ML_WriteToConsole("(Press any key to go on.)", 0, 0.7, 0.7, 0.7, 1.0)
     ML_SetWaitForKeypress("Data/Scripts/FirstPerson/HermitTalk.lua", iPage + 1)
-else
-    ML_WriteToConsole("(Press any key to leave him.)", 0, 0.7, 0.7, 0.7, 1.0)
 end
