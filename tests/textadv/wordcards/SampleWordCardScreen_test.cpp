@@ -7,6 +7,7 @@
 
 #include "present/images/BirchBitmap.h"
 #include "textadv/combat/CombatEnemyPack.h"
+#include "textadv/wordcards/CombatEnemyAttackPack.h"
 #include "textadv/wordcards/IndicatorPack.h"
 #include "textadv/wordcards/SentencePack.h"
 #include "textadv/wordcards/PlayerUIObject.h"
@@ -1411,6 +1412,85 @@ TEST_F(SampleWordCardScreen, ABlowsSpentShieldsLeaveNoGapInTheRow)
         }
     }
     EXPECT_GT(tBlows, 0) << "no blow left some shields standing";
+}
+
+// A guard with a life word gives one life shield beside plain ones. An ordinary blow that
+// the other shields can stop spends those and leaves the life shield standing, so that
+// the mist wisp's piercing blow, which only a life shield stops, is still stopped by it.
+TEST_F(SampleWordCardScreen, OrdinaryBlowsSpareTheLifeShieldForAPiercingOne)
+{
+    srand(2);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const auto Life = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == WordCombat::cxLife;
+    };
+    const auto Guard = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == WordCard::cxEffectDefend;
+    };
+    // The deck's one life word and a guard: fresh hands are dealt until both come.
+    const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
+    for (int tDeals = 0; tDeals < 30; tDeals++) {
+        bool tHasLife = false;
+        bool tHasGuard = false;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            tHasLife = tHasLife || Life(static_cast<const WordCard*>(rEntry->rData));
+            tHasGuard = tHasGuard || Guard(static_cast<const WordCard*>(rEntry->rData));
+        }
+        if (tHasLife && tHasGuard) break;
+        ClickAt(rShuffle.mXCenter, rShuffle.mYCenter);
+        for (int t = 0; t < 200 && rCombat->IsShuffling(); t++) Tick();
+        // The dealt cards slide to their places.
+        Ticks(40);
+    }
+    ASSERT_TRUE(PlaceCard(rCombat, Life)) << "life word";
+    ASSERT_TRUE(PlaceCard(rCombat, Guard)) << "guard";
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+
+    BirchLinkedList* rShields = rCombat->GetShields();
+    const auto Count = [rShields](bool pLife) {
+        int tCount = 0;
+        for (BirchLinkedListEntry* rEntry = rShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const bool tLife = (static_cast<const PlayerUIObject*>(rEntry->rData)->mElements & WordCombat::cxLife) != 0;
+            tCount += tLife == pLife ? 1 : 0;
+        }
+        return tCount;
+    };
+    ASSERT_EQ(Count(true), 1);
+    ASSERT_GE(Count(false), 3);
+
+    // The wisps move while the player pays time: shuffling gives them plenty.
+    int tOrdinaryBlows = 0;
+    bool tPiercingStopped = false;
+    for (int t = 0; t < 6000 && !tPiercingStopped && rCombat->GetPlayerHP() > 0 && Count(true) > 0; t++) {
+        // The blow about to land this tick, if any.
+        const CombatEnemyAttackPack* rBlow = nullptr;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetEnemies()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const CombatEnemyPack* rWisp = static_cast<const CombatEnemyPack*>(rEntry->rData);
+            if (rWisp->mChosenAttack < 0 || rWisp->mWindUpLeft > 0 || rWisp->mStunTimer > 0) continue;
+            if (rWisp->mStrikeTick != rWisp->mStrikeLength - 1) continue;
+            rBlow = static_cast<const CombatEnemyAttackPack*>(rWisp->mSentenceAttacks->GetElementBySlot(rWisp->mChosenAttack));
+        }
+        const int tOthers = Count(false);
+        const int tHP = rCombat->GetPlayerHP();
+        if (rCombat->IsShuffling() || rCombat->GetEnemyTime() > 0) Tick();
+        else ClickAt(rShuffle.mXCenter, rShuffle.mYCenter);
+        if (!rBlow) continue;
+        if (rBlow->mIsPiercing) {
+            EXPECT_EQ(rCombat->GetPlayerHP(), tHP) << "the life shield let a piercing blow through";
+            EXPECT_EQ(Count(true), 0) << "the piercing blow did not spend the life shield";
+            tPiercingStopped = true;
+        } else if (rBlow->mDamage <= tOthers) {
+            tOrdinaryBlows++;
+            EXPECT_EQ(Count(true), 1) << "an ordinary blow of " << rBlow->mDamage << " spent the life shield while "
+                                      << tOthers << " other shields stood";
+            EXPECT_EQ(Count(false), tOthers - rBlow->mDamage);
+            EXPECT_EQ(rCombat->GetPlayerHP(), tHP);
+        }
+    }
+    EXPECT_GT(tOrdinaryBlows, 0) << "no ordinary blow met the shields";
+    EXPECT_TRUE(tPiercingStopped) << "no piercing blow met the life shield";
 }
 
 // The portrait pane's row of hearts, which follows the fight's hit points, is as
