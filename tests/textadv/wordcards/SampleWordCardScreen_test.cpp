@@ -137,6 +137,26 @@ protected:
         }
         return false;
     }
+    // Deals fresh hands, shuffling, until the hand holds a card that fits each test.
+    void DealUntil(WordCombat* pCombat, const std::vector<std::function<bool(const WordCard*)>>& pWanted)
+    {
+        const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
+        for (int tDeals = 0; tDeals < 30; tDeals++) {
+            size_t tFound = 0;
+            for (const auto& rFits : pWanted) {
+                for (BirchLinkedListEntry* rEntry = pCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+                    if (!rFits(static_cast<const WordCard*>(rEntry->rData))) continue;
+                    tFound++;
+                    break;
+                }
+            }
+            if (tFound == pWanted.size()) return;
+            ClickAt(rShuffle.mXCenter, rShuffle.mYCenter);
+            for (int t = 0; t < 200 && pCombat->IsShuffling(); t++) Tick();
+            // The dealt cards slide to their places.
+            Ticks(40);
+        }
+    }
     // The sentence "<water> and/of <earth> strike", acted on: a breakdown of six
     // lines (three cards, the ember wisp's water
     // weakness, the length and the total), and a water and an earth notice.
@@ -1347,7 +1367,7 @@ TEST_F(SampleWordCardScreen, AShieldsElementMarkIsLargeEnoughToRead)
         const char* mName;
         int mR, mG, mB;
     } cxElements[] = {
-        { WordCombat::cxFire, "fire", 231, 140, 0 },   { WordCombat::cxWater, "water", 0, 238, 55 },
+        { WordCombat::cxFire, "fire", 231, 140, 0 },   { WordCombat::cxWater, "water", 60, 150, 255 },
         { WordCombat::cxWind, "wind", 76, 165, 38 },   { WordCombat::cxEarth, "earth", 211, 70, 0 },
         { WordCombat::cxLife, "life", 255, 124, 255 },
     };
@@ -1414,6 +1434,67 @@ TEST_F(SampleWordCardScreen, ABlowsSpentShieldsLeaveNoGapInTheRow)
     EXPECT_GT(tBlows, 0) << "no blow left some shields standing";
 }
 
+// A guard of one elemental word: its line tells what the shields get, and the marks
+// circling the shields show just that, in the colour of the word's cards and icon.
+TEST_F(SampleWordCardScreen, AGuardsWordLineTellsTheMarksItsShieldsShow)
+{
+    srand(2);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const struct
+    {
+        uint8_t mElement;
+        const char* mLine;
+        // How many of the guard's shields show a mark, -1 for all of them.
+        int mMarked;
+        bool (*mHue)(const ktest::RGB&);
+    } cxCases[] = {
+        { WordCombat::cxWater, ": water shields", -1,
+          [](const ktest::RGB& p) { return p.b > 200 && p.b > p.r + 80 && p.b > p.g + 40; } },
+        { WordCombat::cxLife, ": one life shield", 1,
+          [](const ktest::RGB& p) { return p.r > 200 && p.b > 200 && p.g < 170; } },
+        { WordCombat::cxDeath, ": death adds nothing to a guard", 0, [](const ktest::RGB&) { return false; } },
+    };
+    const auto Guard = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == WordCard::cxEffectDefend;
+    };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mLine);
+        const uint8_t tElement = rCase.mElement;
+        const auto Word = [tElement](const WordCard* pCard) {
+            return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == tElement;
+        };
+        DealUntil(rCombat, { Word, Guard });
+        ASSERT_TRUE(PlaceCard(rCombat, Word)) << "word";
+        ASSERT_TRUE(PlaceCard(rCombat, Guard)) << "guard";
+        rCombat->GetShields()->ClearList();
+        const TwoDimensionReal& rAct = WordCombat::GetActButton();
+        ClickAt(rAct.mXCenter, rAct.mYCenter);
+        Ticks(30);
+        std::string tLine;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetBreakdown()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const std::string tText = static_cast<const SentencePack*>(rEntry->rData)->mText;
+            if (tText.find(':') != std::string::npos && tText.rfind("Total", 0) != 0) tLine = tText;
+        }
+        EXPECT_NE(tLine.find(rCase.mLine), std::string::npos) << "the word's line reads \"" << tLine << "\"";
+
+        // The first mark of each shield, where its orbit has carried it now.
+        ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+        int tMarked = 0;
+        const int tShields = rCombat->GetShields()->GetListSize();
+        ASSERT_GE(tShields, 2);
+        for (BirchLinkedListEntry* rEntry = rCombat->GetShields()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const PlayerUIObject* rShield = static_cast<const PlayerUIObject*>(rEntry->rData);
+            const float tAngle = 0.261795f + 0.034906f * static_cast<float>(rShield->mAge);
+            tMarked += rCase.mHue(tFrame.At(static_cast<int>(std::lround(rShield->mX + cosf(tAngle) * 20.0f)),
+                                            static_cast<int>(std::lround(rShield->mY + sinf(tAngle) * 20.0f))))
+                           ? 1
+                           : 0;
+        }
+        EXPECT_EQ(tMarked, rCase.mMarked < 0 ? tShields : rCase.mMarked) << "of " << tShields << " shields";
+    }
+}
+
 // A guard with a life word gives one life shield beside plain ones. An ordinary blow that
 // the other shields can stop spends those and leaves the life shield standing, so that
 // the mist wisp's piercing blow, which only a life shield stops, is still stopped by it.
@@ -1428,27 +1509,15 @@ TEST_F(SampleWordCardScreen, OrdinaryBlowsSpareTheLifeShieldForAPiercingOne)
     const auto Guard = [](const WordCard* pCard) {
         return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == WordCard::cxEffectDefend;
     };
-    // The deck's one life word and a guard: fresh hands are dealt until both come.
-    const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
-    for (int tDeals = 0; tDeals < 30; tDeals++) {
-        bool tHasLife = false;
-        bool tHasGuard = false;
-        for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-            tHasLife = tHasLife || Life(static_cast<const WordCard*>(rEntry->rData));
-            tHasGuard = tHasGuard || Guard(static_cast<const WordCard*>(rEntry->rData));
-        }
-        if (tHasLife && tHasGuard) break;
-        ClickAt(rShuffle.mXCenter, rShuffle.mYCenter);
-        for (int t = 0; t < 200 && rCombat->IsShuffling(); t++) Tick();
-        // The dealt cards slide to their places.
-        Ticks(40);
-    }
+    // The deck's one life word and a guard.
+    DealUntil(rCombat, { Life, Guard });
     ASSERT_TRUE(PlaceCard(rCombat, Life)) << "life word";
     ASSERT_TRUE(PlaceCard(rCombat, Guard)) << "guard";
     const TwoDimensionReal& rAct = WordCombat::GetActButton();
     ClickAt(rAct.mXCenter, rAct.mYCenter);
 
     BirchLinkedList* rShields = rCombat->GetShields();
+    const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
     const auto Count = [rShields](bool pLife) {
         int tCount = 0;
         for (BirchLinkedListEntry* rEntry = rShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
