@@ -130,14 +130,18 @@ void WordCombat::UpdatePlaying()
         const int tLines = mBreakdown->GetListSize();
         if (tLines > 0 && ComputeBreakdownEase(tLines - 1, mBreakdownTick) < 1.0f) return;
     }
+    // Nothing of a turn floats over the closing word: the notices still rising go with
+    // the fight.
     if (mPlayerHP < 1) {
         mPhaseTicks = 0;
         mPhase = cxPhaseDefeat;
+        mIndicators->ClearList();
         return;
     }
     if (mEnemies->GetListSize() < 1) {
         mPhaseTicks = 0;
         mPhase = cxPhaseVictory;
+        mIndicators->ClearList();
         return;
     }
 

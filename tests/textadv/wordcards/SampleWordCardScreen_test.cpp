@@ -405,7 +405,10 @@ TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
                                 "each new word goes in front", "Ember Wisp is the orange one on the left",
                                 "Mist Wisp the pale one on the right", "upright red bar",
                                 "its charge: it fills as the wisp gathers its next blow", "in a gold frame, is your ace",
-                                "recharges", "your potion", "fill your hearts again" }) {
+                                "recharges", "your potion", "fill your hearts again",
+                                // The amounts beside the charge bar: red time given, green taken back.
+                                "red amount beside the first wisp's charge bar is the time you gave the wisps",
+                                "+15 to place or draw, +30 to act, +120 to shuffle", "a green one is time that water or earth took back" }) {
         EXPECT_NE(tLog.find(rWords), std::string::npos) << rWords << " in " << tLog;
     }
     // The wait for a key is asked once, by the level's own prompt under the log.
@@ -2044,6 +2047,30 @@ TEST_F(SampleWordCardScreen, TheLastBlowsTallyStandsWholeBesideTheClosingWord)
     EXPECT_GT(tTotalInk(), 40) << "the total is gone while VICTORY is read";
     while (rCombat->GetPhaseTicks() < WordCombat::cxClosingTicks - 1) Tick();
     EXPECT_EQ(rCombat->GetBreakdown()->GetListSize(), tLines) << "the tally left before the word had faded";
+}
+
+// The last blow's notices ("+15 Water Slowdown", the green amounts beside the charge bar)
+// do not float on over the closing word: they go as the fight closes.
+TEST_F(SampleWordCardScreen, NoNoticeOfATurnFloatsOverTheClosingWord)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    rCombat->GetEnemies()->DeleteTail();
+    static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead())->mHP = 1;
+    ActWaterAndEarth(rCombat);
+    int tNotices = 0;
+    for (int t = 0; t < 400 && rCombat->GetPhase() != 2; t++) {
+        tNotices = rCombat->GetIndicators()->GetListSize();
+        Tick();
+    }
+    ASSERT_EQ(rCombat->GetPhase(), 2);
+    ASSERT_GT(tNotices, 0) << "the blow's notices were gone before the closing anyway";
+    for (int t = 0; t < 60; t++) {
+        ASSERT_EQ(rCombat->GetIndicators()->GetListSize(), 0) << NewestNotice(rCombat) << " over the closing word";
+        Tick();
+    }
 }
 
 } // namespace

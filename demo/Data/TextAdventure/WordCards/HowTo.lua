@@ -27,7 +27,10 @@ if (bActive) then
     TL_SetProperty("Append", "Quick cards: the wisps never wait, and cards come to your hand by themselves.")
 else
     TL_SetProperty("Append", "Turn by turn: the wisps move only while you place, draw or act. DRAW takes a card, " ..
-                   "SHUFFLE deals a fresh hand.")
+                   "SHUFFLE deals a fresh hand. The red amount beside the first wisp's charge bar is the time you " ..
+                   "gave the wisps (+15 to place or draw, +30 to act, +120 to shuffle, +30 for the potion); a green " ..
+                   "one is time that water or earth took back. What each element adds is on its page in the deck " ..
+                   "editor.")
 end
 -- The blocker draws its own "[Press any key to continue]" under these lines; asking again here
 -- would ask twice.
