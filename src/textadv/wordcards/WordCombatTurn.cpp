@@ -257,6 +257,14 @@ bool WordCombat::HandleClick(float pX, float pY)
     if (GetSurrenderButton().IsPointWithin(pX, pY)) {
         PlaySound("Menu|ChangeHighlight");
         mPlayerHP = 0;
+        // The hearts go with the hit points, as the pane's row shows them gone.
+        while (PlayerUIObject* rHeart = static_cast<PlayerUIObject*>(mHearts->GetHead())) {
+            if (rHeart == rLastGainedHeart) rLastGainedHeart = nullptr;
+            mHearts->SetRandomPointerToThis(rHeart);
+            mHearts->LiberateRandomPointerEntry();
+            mFallingTokens->AddElementAsTail("X", rHeart);
+            rHeart->MoveGravity();
+        }
         return true;
     }
     if (GetPotionButton().IsPointWithin(pX, pY)) {

@@ -2073,4 +2073,32 @@ TEST_F(SampleWordCardScreen, NoNoticeOfATurnFloatsOverTheClosingWord)
     }
 }
 
+// SURRENDER takes the hit points to 0, and the row of hearts at the foot of the fight
+// goes with them, as the pane's small hearts do: no full heart is left standing under
+// the closing word.
+TEST_F(SampleWordCardScreen, SurrenderTakesTheHeartsRowWithTheHitPoints)
+{
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_GT(rCombat->GetHearts()->GetListSize(), 0);
+    const auto tRedInRow = []() {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tRed = 0;
+        for (int y = 700; y < 760; y++) {
+            for (int x = 400; x < 966; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tRed += p.r > 120 && p.g < 70 && p.b < 70 ? 1 : 0;
+            }
+        }
+        return tRed;
+    };
+    ASSERT_GT(tRedInRow(), 200) << "no hearts in the row before";
+    ClickIn(WordCombat::GetSurrenderButton());
+    Ticks(45);
+    EXPECT_EQ(rCombat->GetPhase(), 3);
+    EXPECT_EQ(rCombat->GetPlayerHP(), 0);
+    EXPECT_EQ(rCombat->GetHearts()->GetListSize(), 0);
+    EXPECT_LT(tRedInRow(), 20) << "hearts still stand in the row";
+}
+
 } // namespace
