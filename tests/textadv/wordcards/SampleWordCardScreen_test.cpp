@@ -2101,4 +2101,23 @@ TEST_F(SampleWordCardScreen, SurrenderTakesTheHeartsRowWithTheHitPoints)
     EXPECT_LT(tRedInRow(), 20) << "hearts still stand in the row";
 }
 
+// The opening page speaks of the potion beside the ace only when the player carries
+// one (as a fresh game does, read above): a fight without a potion, whose corner shows
+// none, says there is none.
+TEST_F(SampleWordCardScreen, AFightWithoutAPotionSaysSoOnItsOpeningPage)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_TRUE(Run("gzTextVar.iPotions = 0"));
+    Type("cards");
+    Ticks(5);
+    const std::string tLog = WholeLog();
+    EXPECT_EQ(tLog.find("your potion"), std::string::npos) << tLog;
+    EXPECT_NE(tLog.find("You carry no potion"), std::string::npos) << tLog;
+    BeginFight();
+    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    EXPECT_EQ(rCombat->GetPotions(), 0);
+}
+
 } // namespace

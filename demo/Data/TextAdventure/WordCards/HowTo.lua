@@ -20,9 +20,14 @@ TL_SetProperty("Append", "ACT with strike hurts the first wisp, on the left, who
                "so while it gathers): only a shield of life stops it.")
 -- The ace and the potion stand in the corner without a word of their own: the page
 -- says what each is.
+-- The potion shows only while one is carried; a fight without one says so.
+local sPotion = "Beside it is your potion, with the number you carry: click it when you are hurt to fill your " ..
+                "hearts again."
+if ((tonumber(gzTextVar.iPotions) or 1) < 1) then
+    sPotion = "You carry no potion for this fight."
+end
 TL_SetProperty("Append", "Bottom left, in a gold frame, is your ace: a strong wind card you place like any word. " ..
-               "Once used, a white round fills while it recharges, and then it comes back. Beside it is your " ..
-               "potion, with the number you carry: click it when you are hurt to fill your hearts again.")
+               "Once used, a white round fills while it recharges, and then it comes back. " .. sPotion)
 if (bActive) then
     TL_SetProperty("Append", "Quick cards: the wisps never wait, and cards come to your hand by themselves.")
 else
