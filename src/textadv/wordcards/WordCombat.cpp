@@ -190,10 +190,11 @@ void WordCombat::SetPlayerProperties(int pHP, int pHPMax, int pPotions)
     mPotions = pPotions;
 }
 
-void WordCombat::RegisterEnemy(int pHP, int pHPMax, const char* pImagePath)
+void WordCombat::RegisterEnemy(int pHP, int pHPMax, const char* pImagePath, const char* pName)
 {
     CombatEnemyPack* nEnemy = static_cast<CombatEnemyPack*>(kestmemoryalloc(sizeof(CombatEnemyPack)));
     nEnemy->Initialize();
+    nEnemy->SetName(pName);
     nEnemy->BootSentenceMode();
     nEnemy->SetHP(pHP, pHPMax);
     DataLibrary* rLibrary = DataLibrary::Fetch();

@@ -410,6 +410,11 @@ void WordCombat::RenderEnemies(float pFade)
                 const float tNumbersTop = 15.0f + TrueHeight(mResources.rHealthBarFrame) + 2.0f;
                 mResources.rCardsFont->DrawTextArgs(tBarX + 80.0f, tNumbersTop, 8, 1.0f, "%i/%i", rEnemy->mHP,
                                                     rEnemy->mHPMax);
+                // The enemy's name on the line under its numbers, clear of the charge bar.
+                if (rEnemy->mName[0]) {
+                    const float tNameTop = tNumbersTop + static_cast<float>(mResources.rCardsFont->GetTextHeight()) + 2.0f;
+                    mResources.rCardsFont->DrawText(tBarX + 80.0f, tNameTop, 8, 1.0f, rEnemy->mName);
+                }
             }
         }
         if (tDying) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);

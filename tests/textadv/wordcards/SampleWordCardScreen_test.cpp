@@ -2120,4 +2120,41 @@ TEST_F(SampleWordCardScreen, AFightWithoutAPotionSaysSoOnItsOpeningPage)
     EXPECT_EQ(rCombat->GetPotions(), 0);
 }
 
+// Each wisp is named under its hit points, as the fight's script names it, on its own
+// side of the row and clear of its charge bar.
+TEST_F(SampleWordCardScreen, EachWispIsNamedUnderItsHitPoints)
+{
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    BirchFont* rFont = mLibrary->GetFont("Word Combat Cards");
+    ASSERT_NE(rFont, nullptr);
+    const char* const cxNames[2] = { "Ember Wisp", "Mist Wisp" };
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(cxNames[i]);
+        CombatEnemyPack* rWisp = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetElementBySlot(i));
+        EXPECT_STREQ(rWisp->mName, cxNames[i]);
+        // The light ink of the name's line, with the name and without it.
+        const auto tInk = [rFont, i]() {
+            ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+            const float tX = WordCombat::GetEnemyX(2, i);
+            const int tTop = 15 + 40;
+            int tLight = 0;
+            for (int y = tTop; y < tTop + rFont->GetTextHeight() + 10; y++) {
+                for (int x = static_cast<int>(tX) - 150; x < static_cast<int>(tX) + 150; x++) {
+                    const ktest::RGB p = tReader.At(x, y);
+                    tLight += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+                }
+            }
+            return tLight;
+        };
+        const int tWith = tInk();
+        const std::string tName = rWisp->mName;
+        rWisp->SetName(nullptr);
+        const int tWithout = tInk();
+        rWisp->SetName(tName.c_str());
+        EXPECT_GT(tWith - tWithout, 40) << "no name drawn under the hit points";
+    }
+}
+
 } // namespace

@@ -4,8 +4,8 @@ local bActive = LM_GetScriptArgument(0) == "true"
 local sFrom = ({ Meadow = "out of the long grass", Hilltop = "down from the dead tree", Pond = "up off the pond",
                  Shed = "in through the shed door" })[gzTextVar.sRoom] or "towards you"
 TL_SetProperty("Append", "Two wisps drift " .. sFrom .. ", one of ember and one of mist!")
--- The fight draws the wisps without names and their charge bars without a word: the
--- page names them by where they stand, and says what the bars are.
+-- The fight names the wisps under their hit points; the page says where each stands
+-- and what the bars are.
 TL_SetProperty("Append", "The Ember Wisp is the orange one on the left, the Mist Wisp the pale one on the right. " ..
                "The bar over each wisp shows its hit points. The upright red bar to the right of each wisp is its " ..
                "charge: it fills as the wisp gathers its next blow, and when it is full the wisp strikes you.")
