@@ -2157,4 +2157,42 @@ TEST_F(SampleWordCardScreen, EachWispIsNamedUnderItsHitPoints)
     }
 }
 
+// The draw pile's top card tells how many cards are left to draw, and the number
+// follows the pile as a card is drawn.
+TEST_F(SampleWordCardScreen, TheDrawPileShowsHowManyCardsAreLeft)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    // The light ink on the pile's top card, whose back is dark.
+    const auto tInk = [rCombat]() {
+        std::vector<int> tLit;
+        const WordCard* rTop = static_cast<const WordCard*>(rCombat->GetDrawPile()->GetTail());
+        if (!rTop) return tLit;
+        const TwoDimensionReal tCard = rTop->GetDimensions();
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        for (int y = static_cast<int>(tCard.mTop); y < static_cast<int>(tCard.mBot); y++) {
+            for (int x = static_cast<int>(tCard.mLft); x < static_cast<int>(tCard.mRgt); x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                if (p.r > 200 && p.g > 200 && p.b > 200) tLit.push_back((x - static_cast<int>(tCard.mLft)) * 1000 + y);
+            }
+        }
+        return tLit;
+    };
+    ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 9);
+    // A card to the sentence first leaves the hand room for one more.
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) { return pCard->GetCardType() == WordCard::cxKindAction; }));
+    Ticks(40);
+    const std::vector<int> tBefore = tInk();
+    EXPECT_GT(tBefore.size(), 20u) << "no count on the pile";
+    const int tLeft = rCombat->GetDrawPile()->GetListSize();
+    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+    ClickAt(rDraw.mXCenter, rDraw.mYCenter);
+    Ticks(40);
+    ASSERT_EQ(rCombat->GetDrawPile()->GetListSize(), tLeft - 1) << "hand " << rCombat->GetHand()->GetListSize();
+    const std::vector<int> tAfter = tInk();
+    EXPECT_GT(tAfter.size(), 20u) << "no count on the pile after a draw";
+    EXPECT_NE(tBefore, tAfter) << "the count did not change with a draw";
+}
+
 } // namespace
