@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 void CombatEnemyPack::Initialize()
@@ -31,6 +32,13 @@ void CombatEnemyPack::Initialize()
     mAttackProgress = 0.0f;
     mSentenceAttacks = nullptr;
     for (int i = 0; i < cxElements; i++) mWeaknesses[i] = 0;
+    mName[0] = '\0';
+}
+
+void CombatEnemyPack::SetName(const char* pName)
+{
+    mName[0] = '\0';
+    if (pName) snprintf(mName, sizeof(mName), "%s", pName);
 }
 
 void CombatEnemyPack::DeleteThis(void* pPack)

@@ -35,8 +35,13 @@ struct CombatEnemyPack
     // Owned sentence attacks; only the word-card combat makes the list.
     BirchLinkedList* mSentenceAttacks;
     int mWeaknesses[cxElements];
+    // The name the word-card combat writes under the hit-point bar; empty writes none.
+    static constexpr int cxNameLen = 32;
+    char mName[cxNameLen];
 
     void Initialize();
+    // Copies at most cxNameLen - 1 characters; null empties the name.
+    void SetName(const char* pName);
     // --- Word-card combat ---
     // Makes the owning list of sentence attacks; a second call keeps the first list.
     void BootSentenceMode();

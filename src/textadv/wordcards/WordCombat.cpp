@@ -71,7 +71,8 @@ WordCombat::WordCombat()
 
     mElementColors[0] = KestrelColor::MapRGBI(255, 255, 255);
     mElementColors[1] = KestrelColor::MapRGBI(231, 140, 0);
-    mElementColors[2] = KestrelColor::MapRGBI(0, 238, 55);
+    // Water's mark is blue like its cards and its icon, apart from wind's green.
+    mElementColors[2] = KestrelColor::MapRGBI(60, 150, 255);
     mElementColors[3] = KestrelColor::MapRGBI(76, 165, 38);
     mElementColors[4] = KestrelColor::MapRGBI(211, 70, 0);
     mElementColors[5] = KestrelColor::MapRGBI(255, 124, 255);
@@ -189,10 +190,11 @@ void WordCombat::SetPlayerProperties(int pHP, int pHPMax, int pPotions)
     mPotions = pPotions;
 }
 
-void WordCombat::RegisterEnemy(int pHP, int pHPMax, const char* pImagePath)
+void WordCombat::RegisterEnemy(int pHP, int pHPMax, const char* pImagePath, const char* pName)
 {
     CombatEnemyPack* nEnemy = static_cast<CombatEnemyPack*>(kestmemoryalloc(sizeof(CombatEnemyPack)));
     nEnemy->Initialize();
+    nEnemy->SetName(pName);
     nEnemy->BootSentenceMode();
     nEnemy->SetHP(pHP, pHPMax);
     DataLibrary* rLibrary = DataLibrary::Fetch();

@@ -92,7 +92,7 @@ public:
     void SetActiveCombat();
     void SetTurnCombat();
     void SetPlayerProperties(int pHP, int pHPMax, int pPotions);
-    void RegisterEnemy(int pHP, int pHPMax, const char* pImagePath);
+    void RegisterEnemy(int pHP, int pHPMax, const char* pImagePath, const char* pName = nullptr);
     void RegisterAttackToLastEnemy(int pWeight, int pDamage, int pWindUp, uint8_t pIsPiercing);
     void RegisterWeaknessToLastEnemy(int pElement, int pValue);
     // pBonus is added to the severity and named apart in the breakdown (the deck's bonuses).

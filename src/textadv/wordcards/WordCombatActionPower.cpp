@@ -114,8 +114,13 @@ int WordCombat::ComputeActionPower(bool pCommit)
         if (pCommit) {
             BirchBitmap* rIcon = tIndex >= 0 ? ElementIcon(tIndex) : nullptr;
             if (tType == WordCard::cxKindWord && tDefending) {
-                // A guard takes no points from its words, only their elements.
-                if (tIndex > 0) RegisterSentencePack("%s: %s shields", rIcon, rCard->GetDisplayString(), cxElementNames[tIndex]);
+                // A guard takes no points from its words, only their elements, and each
+                // line tells what the shields get: every shield carries the element and
+                // shows its mark, but only the first carries life, and death marks none
+                // and does nothing for a guard.
+                if (tIndex == 5) RegisterSentencePack("%s: one life shield", rIcon, rCard->GetDisplayString());
+                else if (tIndex == 6) RegisterSentencePack("%s: death adds nothing to a guard", rIcon, rCard->GetDisplayString());
+                else if (tIndex > 0) RegisterSentencePack("%s: %s shields", rIcon, rCard->GetDisplayString(), cxElementNames[tIndex]);
                 else RegisterSentencePack("%s", rIcon, rCard->GetDisplayString());
             } else if (tIndex < 0) {
                 // It adds nothing, and its line says so.

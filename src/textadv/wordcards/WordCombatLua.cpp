@@ -45,6 +45,12 @@ const LuaPropertyTable& WordCombatTable()
               Combat(p)->RegisterEnemy(LuaArgInt(L, 2), LuaArgInt(L, 3), LuaArgString(L, 4));
               return 0;
           } },
+        // The same with the name written under its hit points.
+        { "Add Enemy", 5,
+          [](lua_State* L, void* p) {
+              Combat(p)->RegisterEnemy(LuaArgInt(L, 2), LuaArgInt(L, 3), LuaArgString(L, 4), LuaArgString(L, 5));
+              return 0;
+          } },
         { "Add Attack To Enemy", 5,
           [](lua_State* L, void* p) {
               Combat(p)->RegisterAttackToLastEnemy(LuaArgInt(L, 2), LuaArgInt(L, 3), LuaArgInt(L, 4), ByteArg(L, 5));

@@ -34,15 +34,26 @@ void* Liberate(BirchLinkedList* pList, void* pValue)
     return pList->LiberateRandomPointerEntry();
 }
 
-// The first token, in list order, with the fewest element bits.
-PlayerUIObject* FindWeakestShield(BirchLinkedList* pShields)
+// The first token, in list order, with the fewest element bits; with pSkipLife, the
+// first such token among those without life.
+PlayerUIObject* FindWeakestShield(BirchLinkedList* pShields, bool pSkipLife = false)
 {
     PlayerUIObject* rWeakest = nullptr;
     for (BirchLinkedListEntry* rEntry = pShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         PlayerUIObject* rShield = static_cast<PlayerUIObject*>(rEntry->rData);
+        if (pSkipLife && (rShield->mElements & WordCombat::cxLife)) continue;
         if (!rWeakest || rShield->ComputeValue() < rWeakest->ComputeValue()) rWeakest = rShield;
     }
     return rWeakest;
+}
+
+int CountShieldsWithoutLife(BirchLinkedList* pShields)
+{
+    int tCount = 0;
+    for (BirchLinkedListEntry* rEntry = pShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        if (!(static_cast<PlayerUIObject*>(rEntry->rData)->mElements & WordCombat::cxLife)) tCount++;
+    }
+    return tCount;
 }
 
 void PlaceInRow(BirchLinkedList* pRow, BirchBitmap* pImage, float pSpacing, float pTop)
@@ -66,10 +77,13 @@ void PlaceInRow(BirchLinkedList* pRow, BirchBitmap* pImage, float pSpacing, floa
 
 void WordCombat::AttackPlayer(const CombatEnemyAttackPack* pAttack)
 {
-    // 1-2: the life shield takes a whole blow, piercing or not.
+    // 1-2: the life shield takes a whole blow, piercing or not. An ordinary blow the
+    // other shields can stop between them spends those instead: the life shield is the
+    // only one that stops a piercing blow, and it is kept for one.
     if (!pAttack) return;
     int tDamage = pAttack->mDamage;
-    for (BirchLinkedListEntry* rEntry = mShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+    const bool tPlainShieldsSuffice = !pAttack->mIsPiercing && tDamage <= CountShieldsWithoutLife(mShields);
+    for (BirchLinkedListEntry* rEntry = mShields->GetHeadEntry(); rEntry && !tPlainShieldsSuffice; rEntry = rEntry->rNext) {
         PlayerUIObject* rShield = static_cast<PlayerUIObject*>(rEntry->rData);
         if (!(rShield->mElements & cxLife)) continue;
         Liberate(mShields, rShield);
@@ -80,7 +94,6 @@ void WordCombat::AttackPlayer(const CombatEnemyAttackPack* pAttack)
         PlaySound("Combat|Impact_Debuff");
         return;
     }
-
     // 3: ordinary shields each stop one point.
     if (!pAttack->mIsPiercing) {
         const int tShields = mShields->GetListSize();
@@ -93,7 +106,7 @@ void WordCombat::AttackPlayer(const CombatEnemyAttackPack* pAttack)
             }
         } else {
             for (int i = 0; i < tDamage; i++) {
-                PlayerUIObject* rShield = FindWeakestShield(mShields);
+                PlayerUIObject* rShield = FindWeakestShield(mShields, tPlainShieldsSuffice);
                 if (!rShield) break;
                 Liberate(mShields, rShield);
                 mFallingTokens->AddElementAsTail("X", rShield);

@@ -294,6 +294,16 @@ void WordCombat::Render()
             rBack->Draw(tCard.mXCenter - TrueWidth(rBack) / 2.0f, tCard.mYCenter - TrueHeight(rBack) / 2.0f);
         }
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+        // How many cards are left to draw, on the pile's top card.
+        const WordCard* rTop = static_cast<const WordCard*>(mDrawPile->GetTail());
+        if (rTop && mResources.rCardsFont) {
+            char tCount[16];
+            snprintf(tCount, sizeof(tCount), "%i", mDrawPile->GetListSize());
+            const TwoDimensionReal tCard = rTop->GetDimensions();
+            const float tHeight = static_cast<float>(mResources.rCardsFont->GetTextHeight());
+            DrawRimmedText(mResources.rCardsFont, tCard.mXCenter, tCard.mYCenter - tHeight / 2.0f, 8, tCount, tAlpha);
+            KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+        }
     }
     for (BirchLinkedListEntry* rEntry = mDiscardPile->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         WordCard* rCard = static_cast<WordCard*>(rEntry->rData);
@@ -410,6 +420,11 @@ void WordCombat::RenderEnemies(float pFade)
                 const float tNumbersTop = 15.0f + TrueHeight(mResources.rHealthBarFrame) + 2.0f;
                 mResources.rCardsFont->DrawTextArgs(tBarX + 80.0f, tNumbersTop, 8, 1.0f, "%i/%i", rEnemy->mHP,
                                                     rEnemy->mHPMax);
+                // The enemy's name on the line under its numbers, clear of the charge bar.
+                if (rEnemy->mName[0]) {
+                    const float tNameTop = tNumbersTop + static_cast<float>(mResources.rCardsFont->GetTextHeight()) + 2.0f;
+                    mResources.rCardsFont->DrawText(tBarX + 80.0f, tNameTop, 8, 1.0f, rEnemy->mName);
+                }
             }
         }
         if (tDying) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);

@@ -130,14 +130,18 @@ void WordCombat::UpdatePlaying()
         const int tLines = mBreakdown->GetListSize();
         if (tLines > 0 && ComputeBreakdownEase(tLines - 1, mBreakdownTick) < 1.0f) return;
     }
+    // Nothing of a turn floats over the closing word: the notices still rising go with
+    // the fight.
     if (mPlayerHP < 1) {
         mPhaseTicks = 0;
         mPhase = cxPhaseDefeat;
+        mIndicators->ClearList();
         return;
     }
     if (mEnemies->GetListSize() < 1) {
         mPhaseTicks = 0;
         mPhase = cxPhaseVictory;
+        mIndicators->ClearList();
         return;
     }
 
@@ -253,6 +257,14 @@ bool WordCombat::HandleClick(float pX, float pY)
     if (GetSurrenderButton().IsPointWithin(pX, pY)) {
         PlaySound("Menu|ChangeHighlight");
         mPlayerHP = 0;
+        // The hearts go with the hit points, as the pane's row shows them gone.
+        while (PlayerUIObject* rHeart = static_cast<PlayerUIObject*>(mHearts->GetHead())) {
+            if (rHeart == rLastGainedHeart) rLastGainedHeart = nullptr;
+            mHearts->SetRandomPointerToThis(rHeart);
+            mHearts->LiberateRandomPointerEntry();
+            mFallingTokens->AddElementAsTail("X", rHeart);
+            rHeart->MoveGravity();
+        }
         return true;
     }
     if (GetPotionButton().IsPointWithin(pX, pY)) {

@@ -173,6 +173,40 @@ TEST_F(SampleDeckEditor, EachQuestionMarkOpensAPageOfItsOwn)
     EXPECT_NE(tHeaders[0], tHeaders[1]) << "both bonus marks open the same page";
 }
 
+// Each thing the fight writes of an element, over the screen or in the tally, is named on
+// that element's page.
+TEST_F(SampleDeckEditor, AnElementsPageNamesWhatTheFightShowsOfIt)
+{
+    DeckEditor* rEditor = LaunchToDeckEditor();
+    ASSERT_NE(rEditor, nullptr);
+    Ticks(DeckEditor::cxFadeTicks);
+    const struct
+    {
+        int mButton;
+        std::vector<const char*> mNotices;
+    } cxPages[] = {
+        { 24, { "+15 Water Slowdown", "green -15" } },
+        { 25, { "+1 Fire Special Bonus", "+1 Fire Bonus" } },
+        { 26, { "+3 Free Draws" } },
+        { 27, { "+5 Earth", "Slowdown", "+1 Earth Shields" } },
+        { 28, { "stuns", "one shield carries life", "pierces shields" } },
+        { 29, { "+50%", "nothing to a guard" } },
+    };
+    for (const auto& rPage : cxPages) {
+        SCOPED_TRACE(rPage.mButton);
+        ClickIn(rEditor->GetButton(rPage.mButton).mRect);
+        ASSERT_TRUE(rEditor->IsHelpMode());
+        std::string tPage;
+        for (int k = 0; k < DeckEditor::cxHelpLines - 1; k++) {
+            if (rEditor->GetHelpString(k)) tPage += std::string(rEditor->GetHelpString(k)) + " ";
+        }
+        for (const char* rNotice : rPage.mNotices) EXPECT_NE(tPage.find(rNotice), std::string::npos) << rNotice << " in " << tPage;
+        ClickAt(683.0f, 700.0f);
+        Ticks(DeckEditor::cxFadeTicks);
+        ASSERT_FALSE(rEditor->IsHelpMode());
+    }
+}
+
 // A deck needs a strike and a guard: "-" stops at one of each and says why in red above
 // the deck size, and a deck kept from before with none (put back by a script) cannot be
 // accepted, with the same reason, until one is added.

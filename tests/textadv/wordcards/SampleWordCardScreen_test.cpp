@@ -7,6 +7,7 @@
 
 #include "present/images/BirchBitmap.h"
 #include "textadv/combat/CombatEnemyPack.h"
+#include "textadv/wordcards/CombatEnemyAttackPack.h"
 #include "textadv/wordcards/IndicatorPack.h"
 #include "textadv/wordcards/SentencePack.h"
 #include "textadv/wordcards/PlayerUIObject.h"
@@ -135,6 +136,26 @@ protected:
             Ticks(30);
         }
         return false;
+    }
+    // Deals fresh hands, shuffling, until the hand holds a card that fits each test.
+    void DealUntil(WordCombat* pCombat, const std::vector<std::function<bool(const WordCard*)>>& pWanted)
+    {
+        const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
+        for (int tDeals = 0; tDeals < 30; tDeals++) {
+            size_t tFound = 0;
+            for (const auto& rFits : pWanted) {
+                for (BirchLinkedListEntry* rEntry = pCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+                    if (!rFits(static_cast<const WordCard*>(rEntry->rData))) continue;
+                    tFound++;
+                    break;
+                }
+            }
+            if (tFound == pWanted.size()) return;
+            ClickAt(rShuffle.mXCenter, rShuffle.mYCenter);
+            for (int t = 0; t < 200 && pCombat->IsShuffling(); t++) Tick();
+            // The dealt cards slide to their places.
+            Ticks(40);
+        }
     }
     // The sentence "<water> and/of <earth> strike", acted on: a breakdown of six
     // lines (three cards, the ember wisp's water
@@ -384,7 +405,10 @@ TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
                                 "each new word goes in front", "Ember Wisp is the orange one on the left",
                                 "Mist Wisp the pale one on the right", "upright red bar",
                                 "its charge: it fills as the wisp gathers its next blow", "in a gold frame, is your ace",
-                                "recharges", "your potion", "fill your hearts again" }) {
+                                "recharges", "your potion", "fill your hearts again",
+                                // The amounts beside the charge bar: red time given, green taken back.
+                                "red amount beside the first wisp's charge bar is the time you gave the wisps",
+                                "+15 to place or draw, +30 to act, +120 to shuffle", "a green one is time that water or earth took back" }) {
         EXPECT_NE(tLog.find(rWords), std::string::npos) << rWords << " in " << tLog;
     }
     // The wait for a key is asked once, by the level's own prompt under the log.
@@ -1346,7 +1370,7 @@ TEST_F(SampleWordCardScreen, AShieldsElementMarkIsLargeEnoughToRead)
         const char* mName;
         int mR, mG, mB;
     } cxElements[] = {
-        { WordCombat::cxFire, "fire", 231, 140, 0 },   { WordCombat::cxWater, "water", 0, 238, 55 },
+        { WordCombat::cxFire, "fire", 231, 140, 0 },   { WordCombat::cxWater, "water", 60, 150, 255 },
         { WordCombat::cxWind, "wind", 76, 165, 38 },   { WordCombat::cxEarth, "earth", 211, 70, 0 },
         { WordCombat::cxLife, "life", 255, 124, 255 },
     };
@@ -1411,6 +1435,134 @@ TEST_F(SampleWordCardScreen, ABlowsSpentShieldsLeaveNoGapInTheRow)
         }
     }
     EXPECT_GT(tBlows, 0) << "no blow left some shields standing";
+}
+
+// A guard of one elemental word: its line tells what the shields get, and the marks
+// circling the shields show just that, in the colour of the word's cards and icon.
+TEST_F(SampleWordCardScreen, AGuardsWordLineTellsTheMarksItsShieldsShow)
+{
+    srand(2);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const struct
+    {
+        uint8_t mElement;
+        const char* mLine;
+        // How many of the guard's shields show a mark, -1 for all of them.
+        int mMarked;
+        bool (*mHue)(const ktest::RGB&);
+    } cxCases[] = {
+        { WordCombat::cxWater, ": water shields", -1,
+          [](const ktest::RGB& p) { return p.b > 200 && p.b > p.r + 80 && p.b > p.g + 40; } },
+        { WordCombat::cxLife, ": one life shield", 1,
+          [](const ktest::RGB& p) { return p.r > 200 && p.b > 200 && p.g < 170; } },
+        { WordCombat::cxDeath, ": death adds nothing to a guard", 0, [](const ktest::RGB&) { return false; } },
+    };
+    const auto Guard = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == WordCard::cxEffectDefend;
+    };
+    for (const auto& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mLine);
+        const uint8_t tElement = rCase.mElement;
+        const auto Word = [tElement](const WordCard* pCard) {
+            return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == tElement;
+        };
+        DealUntil(rCombat, { Word, Guard });
+        ASSERT_TRUE(PlaceCard(rCombat, Word)) << "word";
+        ASSERT_TRUE(PlaceCard(rCombat, Guard)) << "guard";
+        rCombat->GetShields()->ClearList();
+        const TwoDimensionReal& rAct = WordCombat::GetActButton();
+        ClickAt(rAct.mXCenter, rAct.mYCenter);
+        Ticks(30);
+        std::string tLine;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetBreakdown()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const std::string tText = static_cast<const SentencePack*>(rEntry->rData)->mText;
+            if (tText.find(':') != std::string::npos && tText.rfind("Total", 0) != 0) tLine = tText;
+        }
+        EXPECT_NE(tLine.find(rCase.mLine), std::string::npos) << "the word's line reads \"" << tLine << "\"";
+
+        // The first mark of each shield, where its orbit has carried it now.
+        ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+        int tMarked = 0;
+        const int tShields = rCombat->GetShields()->GetListSize();
+        ASSERT_GE(tShields, 2);
+        for (BirchLinkedListEntry* rEntry = rCombat->GetShields()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const PlayerUIObject* rShield = static_cast<const PlayerUIObject*>(rEntry->rData);
+            const float tAngle = 0.261795f + 0.034906f * static_cast<float>(rShield->mAge);
+            tMarked += rCase.mHue(tFrame.At(static_cast<int>(std::lround(rShield->mX + cosf(tAngle) * 20.0f)),
+                                            static_cast<int>(std::lround(rShield->mY + sinf(tAngle) * 20.0f))))
+                           ? 1
+                           : 0;
+        }
+        EXPECT_EQ(tMarked, rCase.mMarked < 0 ? tShields : rCase.mMarked) << "of " << tShields << " shields";
+    }
+}
+
+// A guard with a life word gives one life shield beside plain ones. An ordinary blow that
+// the other shields can stop spends those and leaves the life shield standing, so that
+// the mist wisp's piercing blow, which only a life shield stops, is still stopped by it.
+TEST_F(SampleWordCardScreen, OrdinaryBlowsSpareTheLifeShieldForAPiercingOne)
+{
+    srand(2);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const auto Life = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == WordCombat::cxLife;
+    };
+    const auto Guard = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == WordCard::cxEffectDefend;
+    };
+    // The deck's one life word and a guard.
+    DealUntil(rCombat, { Life, Guard });
+    ASSERT_TRUE(PlaceCard(rCombat, Life)) << "life word";
+    ASSERT_TRUE(PlaceCard(rCombat, Guard)) << "guard";
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+
+    BirchLinkedList* rShields = rCombat->GetShields();
+    const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
+    const auto Count = [rShields](bool pLife) {
+        int tCount = 0;
+        for (BirchLinkedListEntry* rEntry = rShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const bool tLife = (static_cast<const PlayerUIObject*>(rEntry->rData)->mElements & WordCombat::cxLife) != 0;
+            tCount += tLife == pLife ? 1 : 0;
+        }
+        return tCount;
+    };
+    ASSERT_EQ(Count(true), 1);
+    ASSERT_GE(Count(false), 3);
+
+    // The wisps move while the player pays time: shuffling gives them plenty.
+    int tOrdinaryBlows = 0;
+    bool tPiercingStopped = false;
+    for (int t = 0; t < 6000 && !tPiercingStopped && rCombat->GetPlayerHP() > 0 && Count(true) > 0; t++) {
+        // The blow about to land this tick, if any.
+        const CombatEnemyAttackPack* rBlow = nullptr;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetEnemies()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const CombatEnemyPack* rWisp = static_cast<const CombatEnemyPack*>(rEntry->rData);
+            if (rWisp->mChosenAttack < 0 || rWisp->mWindUpLeft > 0 || rWisp->mStunTimer > 0) continue;
+            if (rWisp->mStrikeTick != rWisp->mStrikeLength - 1) continue;
+            rBlow = static_cast<const CombatEnemyAttackPack*>(rWisp->mSentenceAttacks->GetElementBySlot(rWisp->mChosenAttack));
+        }
+        const int tOthers = Count(false);
+        const int tHP = rCombat->GetPlayerHP();
+        if (rCombat->IsShuffling() || rCombat->GetEnemyTime() > 0) Tick();
+        else ClickAt(rShuffle.mXCenter, rShuffle.mYCenter);
+        if (!rBlow) continue;
+        if (rBlow->mIsPiercing) {
+            EXPECT_EQ(rCombat->GetPlayerHP(), tHP) << "the life shield let a piercing blow through";
+            EXPECT_EQ(Count(true), 0) << "the piercing blow did not spend the life shield";
+            tPiercingStopped = true;
+        } else if (rBlow->mDamage <= tOthers) {
+            tOrdinaryBlows++;
+            EXPECT_EQ(Count(true), 1) << "an ordinary blow of " << rBlow->mDamage << " spent the life shield while "
+                                      << tOthers << " other shields stood";
+            EXPECT_EQ(Count(false), tOthers - rBlow->mDamage);
+            EXPECT_EQ(rCombat->GetPlayerHP(), tHP);
+        }
+    }
+    EXPECT_GT(tOrdinaryBlows, 0) << "no ordinary blow met the shields";
+    EXPECT_TRUE(tPiercingStopped) << "no piercing blow met the life shield";
 }
 
 // The portrait pane's row of hearts, which follows the fight's hit points, is as
@@ -1895,6 +2047,152 @@ TEST_F(SampleWordCardScreen, TheLastBlowsTallyStandsWholeBesideTheClosingWord)
     EXPECT_GT(tTotalInk(), 40) << "the total is gone while VICTORY is read";
     while (rCombat->GetPhaseTicks() < WordCombat::cxClosingTicks - 1) Tick();
     EXPECT_EQ(rCombat->GetBreakdown()->GetListSize(), tLines) << "the tally left before the word had faded";
+}
+
+// The last blow's notices ("+15 Water Slowdown", the green amounts beside the charge bar)
+// do not float on over the closing word: they go as the fight closes.
+TEST_F(SampleWordCardScreen, NoNoticeOfATurnFloatsOverTheClosingWord)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    rCombat->GetEnemies()->DeleteTail();
+    static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead())->mHP = 1;
+    ActWaterAndEarth(rCombat);
+    int tNotices = 0;
+    for (int t = 0; t < 400 && rCombat->GetPhase() != 2; t++) {
+        tNotices = rCombat->GetIndicators()->GetListSize();
+        Tick();
+    }
+    ASSERT_EQ(rCombat->GetPhase(), 2);
+    ASSERT_GT(tNotices, 0) << "the blow's notices were gone before the closing anyway";
+    for (int t = 0; t < 60; t++) {
+        ASSERT_EQ(rCombat->GetIndicators()->GetListSize(), 0) << NewestNotice(rCombat) << " over the closing word";
+        Tick();
+    }
+}
+
+// SURRENDER takes the hit points to 0, and the row of hearts at the foot of the fight
+// goes with them, as the pane's small hearts do: no full heart is left standing under
+// the closing word.
+TEST_F(SampleWordCardScreen, SurrenderTakesTheHeartsRowWithTheHitPoints)
+{
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_GT(rCombat->GetHearts()->GetListSize(), 0);
+    const auto tRedInRow = []() {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tRed = 0;
+        for (int y = 700; y < 760; y++) {
+            for (int x = 400; x < 966; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tRed += p.r > 120 && p.g < 70 && p.b < 70 ? 1 : 0;
+            }
+        }
+        return tRed;
+    };
+    ASSERT_GT(tRedInRow(), 200) << "no hearts in the row before";
+    ClickIn(WordCombat::GetSurrenderButton());
+    Ticks(45);
+    EXPECT_EQ(rCombat->GetPhase(), 3);
+    EXPECT_EQ(rCombat->GetPlayerHP(), 0);
+    EXPECT_EQ(rCombat->GetHearts()->GetListSize(), 0);
+    EXPECT_LT(tRedInRow(), 20) << "hearts still stand in the row";
+}
+
+// The opening page speaks of the potion beside the ace only when the player carries
+// one (as a fresh game does, read above): a fight without a potion, whose corner shows
+// none, says there is none.
+TEST_F(SampleWordCardScreen, AFightWithoutAPotionSaysSoOnItsOpeningPage)
+{
+    TextLevel* rLevel = Launch();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_TRUE(Run("gzTextVar.iPotions = 0"));
+    Type("cards");
+    Ticks(5);
+    const std::string tLog = WholeLog();
+    EXPECT_EQ(tLog.find("your potion"), std::string::npos) << tLog;
+    EXPECT_NE(tLog.find("You carry no potion"), std::string::npos) << tLog;
+    BeginFight();
+    WordCombat* rCombat = rLevel->GetWordCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    EXPECT_EQ(rCombat->GetPotions(), 0);
+}
+
+// Each wisp is named under its hit points, as the fight's script names it, on its own
+// side of the row and clear of its charge bar.
+TEST_F(SampleWordCardScreen, EachWispIsNamedUnderItsHitPoints)
+{
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    BirchFont* rFont = mLibrary->GetFont("Word Combat Cards");
+    ASSERT_NE(rFont, nullptr);
+    const char* const cxNames[2] = { "Ember Wisp", "Mist Wisp" };
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(cxNames[i]);
+        CombatEnemyPack* rWisp = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetElementBySlot(i));
+        EXPECT_STREQ(rWisp->mName, cxNames[i]);
+        // The light ink of the name's line, with the name and without it.
+        const auto tInk = [rFont, i]() {
+            ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+            const float tX = WordCombat::GetEnemyX(2, i);
+            const int tTop = 15 + 40;
+            int tLight = 0;
+            for (int y = tTop; y < tTop + rFont->GetTextHeight() + 10; y++) {
+                for (int x = static_cast<int>(tX) - 150; x < static_cast<int>(tX) + 150; x++) {
+                    const ktest::RGB p = tReader.At(x, y);
+                    tLight += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+                }
+            }
+            return tLight;
+        };
+        const int tWith = tInk();
+        const std::string tName = rWisp->mName;
+        rWisp->SetName(nullptr);
+        const int tWithout = tInk();
+        rWisp->SetName(tName.c_str());
+        EXPECT_GT(tWith - tWithout, 40) << "no name drawn under the hit points";
+    }
+}
+
+// The draw pile's top card tells how many cards are left to draw, and the number
+// follows the pile as a card is drawn.
+TEST_F(SampleWordCardScreen, TheDrawPileShowsHowManyCardsAreLeft)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    // The light ink on the pile's top card, whose back is dark.
+    const auto tInk = [rCombat]() {
+        std::vector<int> tLit;
+        const WordCard* rTop = static_cast<const WordCard*>(rCombat->GetDrawPile()->GetTail());
+        if (!rTop) return tLit;
+        const TwoDimensionReal tCard = rTop->GetDimensions();
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        for (int y = static_cast<int>(tCard.mTop); y < static_cast<int>(tCard.mBot); y++) {
+            for (int x = static_cast<int>(tCard.mLft); x < static_cast<int>(tCard.mRgt); x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                if (p.r > 200 && p.g > 200 && p.b > 200) tLit.push_back((x - static_cast<int>(tCard.mLft)) * 1000 + y);
+            }
+        }
+        return tLit;
+    };
+    ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 9);
+    // A card to the sentence first leaves the hand room for one more.
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) { return pCard->GetCardType() == WordCard::cxKindAction; }));
+    Ticks(40);
+    const std::vector<int> tBefore = tInk();
+    EXPECT_GT(tBefore.size(), 20u) << "no count on the pile";
+    const int tLeft = rCombat->GetDrawPile()->GetListSize();
+    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+    ClickAt(rDraw.mXCenter, rDraw.mYCenter);
+    Ticks(40);
+    ASSERT_EQ(rCombat->GetDrawPile()->GetListSize(), tLeft - 1) << "hand " << rCombat->GetHand()->GetListSize();
+    const std::vector<int> tAfter = tInk();
+    EXPECT_GT(tAfter.size(), 20u) << "no count on the pile after a draw";
+    EXPECT_NE(tBefore, tAfter) << "the count did not change with a draw";
 }
 
 } // namespace

@@ -268,7 +268,7 @@ TEST_F(WordCombatPower, DefendGainsShieldsWithOneLifeAmongThem)
     EXPECT_EQ(tFireOnly, 4);
     // The words lend their elements, not their points: the numbered lines add up to
     // the total, and the total is the shields gained.
-    const std::vector<std::string> cxLines = { "flame: fire shields", "ember: fire shields", "bloom: life shields", "+2 guard",
+    const std::vector<std::string> cxLines = { "flame: fire shields", "ember: fire shields", "bloom: one life shield", "+2 guard",
                                                "+1 Fire Set (2 cards)", "+2 Sentence Length", "Total Guard: 5" };
     EXPECT_EQ(BreakdownLines(), cxLines);
     EXPECT_EQ(Enemy(0)->mHP, 100);

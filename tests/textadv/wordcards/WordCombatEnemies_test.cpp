@@ -49,6 +49,8 @@ TEST_F(WordCombatBlows, ShieldsAndHearts)
         { "piercing ignores shields", 4, { 0, 0 }, 3, true, 1, 1, 2, { 1 } },
         { "life shield stops a piercing blow", 4, { 0, WC::cxLife, 0 }, 9, true, 4, 2, 2, {} },
         { "life shield stops an ordinary blow", 4, { WC::cxLife, WC::cxFire }, 9, false, 4, 2, 1, {} },
+        // The others stop it between them: the life shield stands for a piercing blow.
+        { "others stop an ordinary blow first", 4, { 0, WC::cxLife, WC::cxFire, 0 }, 3, false, 4, 2, 1, {} },
         // An odd count loses its half heart on the first point.
         { "odd 5 takes 1", 5, {}, 1, false, 4, 2, 0, { 2 } },
         { "even 4 takes 1", 4, {}, 1, false, 3, 2, 0, {} },

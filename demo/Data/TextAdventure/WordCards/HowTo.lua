@@ -4,8 +4,8 @@ local bActive = LM_GetScriptArgument(0) == "true"
 local sFrom = ({ Meadow = "out of the long grass", Hilltop = "down from the dead tree", Pond = "up off the pond",
                  Shed = "in through the shed door" })[gzTextVar.sRoom] or "towards you"
 TL_SetProperty("Append", "Two wisps drift " .. sFrom .. ", one of ember and one of mist!")
--- The fight draws the wisps without names and their charge bars without a word: the
--- page names them by where they stand, and says what the bars are.
+-- The fight names the wisps under their hit points; the page says where each stands
+-- and what the bars are.
 TL_SetProperty("Append", "The Ember Wisp is the orange one on the left, the Mist Wisp the pale one on the right. " ..
                "The bar over each wisp shows its hit points. The upright red bar to the right of each wisp is its " ..
                "charge: it fills as the wisp gathers its next blow, and when it is full the wisp strikes you.")
@@ -20,14 +20,22 @@ TL_SetProperty("Append", "ACT with strike hurts the first wisp, on the left, who
                "so while it gathers): only a shield of life stops it.")
 -- The ace and the potion stand in the corner without a word of their own: the page
 -- says what each is.
+-- The potion shows only while one is carried; a fight without one says so.
+local sPotion = "Beside it is your potion, with the number you carry: click it when you are hurt to fill your " ..
+                "hearts again."
+if ((tonumber(gzTextVar.iPotions) or 1) < 1) then
+    sPotion = "You carry no potion for this fight."
+end
 TL_SetProperty("Append", "Bottom left, in a gold frame, is your ace: a strong wind card you place like any word. " ..
-               "Once used, a white round fills while it recharges, and then it comes back. Beside it is your " ..
-               "potion, with the number you carry: click it when you are hurt to fill your hearts again.")
+               "Once used, a white round fills while it recharges, and then it comes back. " .. sPotion)
 if (bActive) then
     TL_SetProperty("Append", "Quick cards: the wisps never wait, and cards come to your hand by themselves.")
 else
     TL_SetProperty("Append", "Turn by turn: the wisps move only while you place, draw or act. DRAW takes a card, " ..
-                   "SHUFFLE deals a fresh hand.")
+                   "SHUFFLE deals a fresh hand. The red amount beside the first wisp's charge bar is the time you " ..
+                   "gave the wisps (+15 to place or draw, +30 to act, +120 to shuffle, +30 for the potion); a green " ..
+                   "one is time that water or earth took back. What each element adds is on its page in the deck " ..
+                   "editor.")
 end
 -- The blocker draws its own "[Press any key to continue]" under these lines; asking again here
 -- would ask twice.

@@ -21,13 +21,13 @@ gzTextVar.iPotions = gzTextVar.iPotions or 1
 TL_SetWordCombatProperty("Player Properties", TL_GetProperty("Player HP"), 20, gzTextVar.iPotions)
 
 -- The ember wisp burns slowly and fears water; the mist wisp is quick, sometimes
--- pierces shields, and fears wind and earth.
+-- pierces shields, and fears wind and earth. Each is named under its hit points.
 local sEnemies = "Root/Images/TxtAdv/Enemies/"
-TL_SetWordCombatProperty("Add Enemy", 14, 14, sEnemies .. "WispEmber")
+TL_SetWordCombatProperty("Add Enemy", 14, 14, sEnemies .. "WispEmber", "Ember Wisp")
 TL_SetWordCombatProperty("Add Attack To Enemy", 3, 1, 300, 0)
 TL_SetWordCombatProperty("Add Attack To Enemy", 1, 3, 480, 0)
 TL_SetWordCombatProperty("Add Weakness To Enemy", 2, 3)
-TL_SetWordCombatProperty("Add Enemy", 10, 10, sEnemies .. "WispMist")
+TL_SetWordCombatProperty("Add Enemy", 10, 10, sEnemies .. "WispMist", "Mist Wisp")
 TL_SetWordCombatProperty("Add Attack To Enemy", 2, 1, 240, 0)
 TL_SetWordCombatProperty("Add Attack To Enemy", 1, 2, 360, 1)
 TL_SetWordCombatProperty("Add Weakness To Enemy", 3, 2)
