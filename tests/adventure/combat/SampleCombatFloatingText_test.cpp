@@ -1,6 +1,6 @@
 // The texts and numbers that float over the sample's combatants as an action plays out,
 // read off drawn pixels: an effect's text stands clear of the name plate of the foe it
-// lands on.
+// lands on, and a heal floats the health it gave back.
 #include "adventure/combat/SampleCombatTextFixture.h"
 
 namespace {
@@ -82,6 +82,60 @@ TEST_F(SampleCombatText, EffectTextsStandClearOfTheEnemyNamePlates)
     }
     EXPECT_EQ(tSeen.count("+Blind (30)"), 1u);
     EXPECT_GT(tLooked, 20);
+}
+
+// Zev, missing 10 health, pours his 30-dose tonic on himself: the green number floats the
+// 10 he got back, not the dose. The number is read off its drawing: as many lit pixels as
+// the figures expected drawn where it stands, and every one of those lit.
+TEST_F(SampleCombatText, AHealFloatsTheHealthItGaveBack)
+{
+    struct Case
+    {
+        int mMissing;
+        const char* mFloated;
+    };
+    const Case cxCases[] = { { 10, "10" } };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mFloated);
+        AdventureCombatEntity* rZev = nullptr;
+        {
+            ktest::StderrCapture tQuiet;
+            ASSERT_TRUE(StartTheGolemFight());
+            rZev = ZevUp();
+            ASSERT_NE(rZev, nullptr);
+            Tick(60);
+        }
+        BirchFont* rDamage = DataLibrary::Fetch()->GetFont("Adventure Combat Damage");
+        ASSERT_NE(rDamage, nullptr);
+        ASSERT_NE(rZev->GetItemB(), nullptr);
+        ASSERT_STREQ(rZev->GetItemB()->GetName(), "Healing Tonic");
+        rZev->SetHealth(rZev->GetHealthMax() - rCase.mMissing);
+        MoveCursorTo(AdventureCombatUI::cxCellItemB);
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(Combat()->IsTargetting());
+        Tap(SDL_SCANCODE_Z);
+        int tNumbers = 0;
+        for (int i = 0; i < 300 && Combat()->IsAnythingAnimating(); i++) {
+            Tick();
+            for (BirchLinkedListEntry* rEntry = Combat()->GetRunningAnimations()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+                AdventureCombatAnimation* rNumber = static_cast<AdventureCombatAnimation*>(rEntry->rData);
+                if (rNumber->GetMode() != AdventureCombatAnimation::cxModeNumber || rNumber->GetTimer() != 5) continue;
+                tNumbers++;
+                const ktest::CanvasReadback tShown([&] { rNumber->Render(); });
+                const ktest::CanvasReadback tExpected([&] {
+                    rDamage->DrawText(rNumber->GetXPosition() - static_cast<float>(rDamage->GetTextWidth(rCase.mFloated)) / 2.0f,
+                                      rNumber->ComputeTextTop(rDamage->GetTextHeight()), 0, 1.0f, rCase.mFloated);
+                });
+                const auto tInk = BrightPoints(tShown, cxWholeCanvas, 100);
+                const auto tFigures = BrightPoints(tExpected, cxWholeCanvas, 100);
+                ASSERT_FALSE(tFigures.empty());
+                EXPECT_EQ(tInk.size(), tFigures.size()) << "the number floated is not " << rCase.mFloated;
+                EXPECT_GT(ktest::ShareStillBright(tShown, tFigures, 100), 0.95f) << "the number floated is not " << rCase.mFloated;
+            }
+        }
+        EXPECT_EQ(tNumbers, 1);
+        EXPECT_EQ(rZev->GetHealth(), rZev->GetHealthMax() - rCase.mMissing + std::atoi(rCase.mFloated));
+    }
 }
 
 } // namespace
