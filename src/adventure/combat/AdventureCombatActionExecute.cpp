@@ -33,23 +33,41 @@ bool IsTouristAgainst(AdventureCombatUI* pUI, const AdventureCombatEntity* pTarg
 
 // Changes the health and hands the change to the combat screen's tickers. The new
 // health comes wide: script figures may push it past the 32-bit range either way.
-void ChangeHealthWithTicker(AdventureCombatUI* pUI, AdventureCombatEntity* pEntity, int64_t pNewHealth)
+// Returns the change the health took, which the health's bounds may make smaller.
+int32_t ChangeHealthWithTicker(AdventureCombatUI* pUI, AdventureCombatEntity* pEntity, int64_t pNewHealth)
 {
     const int32_t tBefore = pEntity->GetHealth();
     pEntity->SetHealth(script_numbers::ClampToInt32(pNewHealth));
-    if (!pUI) return;
+    const int32_t tChange = script_numbers::ClampToInt32(static_cast<int64_t>(pEntity->GetHealth()) - tBefore);
+    if (!pUI) return tChange;
     KEST_MEMORY_HERE();
     HPTickerPack* nPack = static_cast<HPTickerPack*>(kestmemoryalloc(sizeof(HPTickerPack)));
-    if (!nPack) return;
+    if (!nPack) return tChange;
     nPack->rEntity = pEntity;
-    nPack->mAmount = script_numbers::ClampToInt32(static_cast<int64_t>(pEntity->GetHealth()) - tBefore);
+    nPack->mAmount = tChange;
     nPack->mTick = 0;
     pUI->RegisterTickerPack(nPack);
+    return tChange;
 }
 
 void SpawnNumber(AdventureCombatUI* pUI, AdventureCombatEntity* pEntity, int pAmount, const char* pSound)
 {
     if (pUI) pUI->SpawnDamageNumbers(pEntity, pAmount, 0, pSound);
+}
+
+// A heal floats the health it gave back, not the dose: a member missing less than the
+// dose rises by what it missed, and one at its most shows no number.
+void SpawnHealingNumber(AdventureCombatUI* pUI, AdventureCombatEntity* pEntity, int32_t pGain, const char* pSound)
+{
+    if (pGain > 0) SpawnNumber(pUI, pEntity, -pGain, pSound);
+}
+
+// Raises the health without a ticker and returns the rise.
+int32_t RaiseHealth(AdventureCombatEntity* pEntity, int64_t pAmount)
+{
+    const int32_t tBefore = pEntity->GetHealth();
+    pEntity->SetHealth(script_numbers::ClampToInt32(static_cast<int64_t>(tBefore) + pAmount));
+    return script_numbers::ClampToInt32(static_cast<int64_t>(pEntity->GetHealth()) - tBefore);
 }
 
 } // namespace
@@ -147,13 +165,14 @@ void AdventureCombatAction::Execute(AdventureCombatEntity* pUser, BirchLinkedLis
 
     // Self-healing shows its number but slides no health bar.
     if (mSelfHealing > 0) {
-        pUser->SetHealth(script_numbers::ClampToInt32(static_cast<int64_t>(pUser->GetHealth()) + mSelfHealing));
-        SpawnNumber(rUI, pUser, -mSelfHealing, mSoundSelfHeal);
+        SpawnHealingNumber(rUI, pUser, RaiseHealth(pUser, mSelfHealing), mSoundSelfHeal);
     } else if (mSelfHealingPercent != 0) {
         const int32_t tAmount =
             script_numbers::TruncateToInt32(static_cast<float>(pUser->GetHealthMax()) * static_cast<float>(mSelfHealingPercent) / 100.0f);
-        pUser->SetHealth(script_numbers::ClampToInt32(static_cast<int64_t>(pUser->GetHealth()) + tAmount));
-        SpawnNumber(rUI, pUser, script_numbers::ClampToInt32(-static_cast<int64_t>(tAmount)), mSoundSelfHeal);
+        const int32_t tChange = RaiseHealth(pUser, tAmount);
+        // A negative percentage takes health away, shown as damage.
+        if (tAmount < 0) SpawnNumber(rUI, pUser, script_numbers::ClampToInt32(-static_cast<int64_t>(tChange)), mSoundSelfHeal);
+        else SpawnHealingNumber(rUI, pUser, tChange, mSoundSelfHeal);
     }
 
     if (mCureBleedSelf) pUser->ClearEffectsOfType(AdventureCombatEntity::cxCodeBleed);
@@ -165,8 +184,8 @@ void AdventureCombatAction::Execute(AdventureCombatEntity* pUser, BirchLinkedLis
 void AdventureCombatAction::ApplyTargetHealing(AdventureCombatEntity* pUser, AdventureCombatEntity* pTarget, int pAmount)
 {
     AdventureCombatUI* rUI = AdventureCombatUI::Fetch();
-    ChangeHealthWithTicker(rUI, pTarget, static_cast<int64_t>(pTarget->GetHealth()) + pAmount);
-    SpawnNumber(rUI, pTarget, script_numbers::ClampToInt32(-static_cast<int64_t>(pAmount)), mSoundSelfHeal);
+    const int32_t tGain = ChangeHealthWithTicker(rUI, pTarget, static_cast<int64_t>(pTarget->GetHealth()) + pAmount);
+    SpawnHealingNumber(rUI, pTarget, tGain, mSoundSelfHeal);
     ApplyEffectList(pUser, pTarget);
 }
 
@@ -284,8 +303,8 @@ void AdventureCombatAction::ExecuteOn(AdventureCombatEntity* pUser, AdventureCom
         if (mAbsorption > 0) {
             const int32_t tHealing = script_numbers::TruncateToInt32(static_cast<float>(tDamage) * static_cast<float>(mAbsorption) / 100.0f);
             if (tHealing > 0) {
-                ChangeHealthWithTicker(rUI, pUser, static_cast<int64_t>(pUser->GetHealth()) + tHealing);
-                SpawnNumber(rUI, pUser, -tHealing, mSoundSelfHeal);
+                const int32_t tGain = ChangeHealthWithTicker(rUI, pUser, static_cast<int64_t>(pUser->GetHealth()) + tHealing);
+                SpawnHealingNumber(rUI, pUser, tGain, mSoundSelfHeal);
             }
         } else if (mAbsorption < 0) {
             // Negative absorption is a flat drain on the user, shown as damage.

@@ -106,6 +106,8 @@ public:
     // (-1000, -1000) for a combatant that is neither on the field, nor a target of
     // the action under way, nor the acting party member.
     void ResolveSpawnPosition(const AdventureCombatEntity* pTarget, float& rX, float& rY) const;
+    // Raises a floating text's point over an enemy above its card's name plate.
+    void LiftTextOverEnemyCard(const AdventureCombatEntity* pTarget, float& rY) const;
     bool ResolvePartyCardCentre(const AdventureCombatEntity* pTarget, float& rX) const;
     // A positive amount is damage (red), a negative one healing (green). The third
     // argument is unused. Numbers wait until the running animations are done.

@@ -8,7 +8,10 @@
 #include "adventure/combat/CombatDisplayPack.h"
 #include "adventure/combat/HPTickerPack.h"
 #include "core/data/DataLibrary.h"
+#include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +26,7 @@ constexpr int cxAnimationStagger = 15;
 constexpr int cxTextStagger = 45;
 constexpr int cxNumberStagger = 3;
 constexpr float cxNumberSpread = 75.0f;
+constexpr float cxTextClearance = 4.0f;
 
 BirchFont* DamageFont()
 {
@@ -127,6 +131,23 @@ void AdventureCombatUI::RegisterAnimation(AdventureCombatAnimation* pAnimation, 
     mTextDelayAccumulator += cxAnimationStagger;
 }
 
+// A text over an enemy starts with its foot above the enemy's card, whose head carries the
+// name plate, and rises from there; it is held low enough to stay on the canvas to the end
+// of its rise. Damage numbers keep the spot over the card.
+void AdventureCombatUI::LiftTextOverEnemyCard(const AdventureCombatEntity* pTarget, float& rY) const
+{
+    BirchFont* rFont = DamageFont();
+    if (!rFont) return;
+    const float tHalfHeight = static_cast<float>(rFont->GetTextHeight()) * 0.5f;
+    for (BirchLinkedListEntry* rEntry = mEnemyFieldRecords->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const CombatDisplayPack* rRecord = static_cast<const CombatDisplayPack*>(rEntry->rData);
+        if (rRecord->rEntity != pTarget || !rRecord->rImage) continue;
+        rY = std::min(rY, rRecord->mCurrentY - tHalfHeight - cxTextClearance);
+        rY = std::max(rY, tHalfHeight - AdventureCombatAnimation::cxRiseDistance);
+        return;
+    }
+}
+
 void AdventureCombatUI::SpawnCombatText(const AdventureCombatEntity* pTarget, float pXOffset, float pYOffset, int pDelay,
                                         const char* pText, const char* pSound, bool pNoStagger)
 {
@@ -134,6 +155,7 @@ void AdventureCombatUI::SpawnCombatText(const AdventureCombatEntity* pTarget, fl
     float tX = 0.0f;
     float tY = 0.0f;
     ResolveSpawnPosition(pTarget, tX, tY);
+    LiftTextOverEnemyCard(pTarget, tY);
 
     AdventureCombatAnimation* nText = new AdventureCombatAnimation();
     nText->SetPosition(tX + pXOffset, tY + pYOffset);

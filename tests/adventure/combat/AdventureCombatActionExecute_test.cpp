@@ -249,10 +249,10 @@ TEST_F(CombatActionTest, ScriptFiguresAtTheirExtremes)
         int mTargetDuration; // of the target's newest effect; 0 when not checked
     };
     const std::vector<Case> cxCases = {
-        { "largest healing", [this] { mAbility->SetTargetHealing(INT32_MAX); }, 100, 50, std::vector<int>{ -INT32_MAX }, { 40 }, 0,
-          0, 0 },
-        { "largest healing percent", [this] { mAbility->SetTargetHealingPercent(INT32_MAX); }, 100, 50,
-          std::vector<int>{ -INT32_MAX }, { 40 }, 0, 0, 0 },
+        // A heal floats the 40 that the target was missing, not the dose.
+        { "largest healing", [this] { mAbility->SetTargetHealing(INT32_MAX); }, 100, 50, std::vector<int>{ -40 }, { 40 }, 0, 0, 0 },
+        { "largest healing percent", [this] { mAbility->SetTargetHealingPercent(INT32_MAX); }, 100, 50, std::vector<int>{ -40 },
+          { 40 }, 0, 0, 0 },
         { "largest damage amount", [this] { mAbility->SetDamageAmount(0, 1.0e30f); }, 0, 50, std::vector<int>{ INT32_MAX }, { -60 },
           0, 0, 0 },
         // Far past the bottom of the range: shown as the largest healing there is.
