@@ -221,11 +221,15 @@ float VisualLevel::FindFloorRowAlong(float pYaw, float pScreenX)
             if (rPolygon->IsPointInPlanarPolygon(tX, tY)) return true;
         return false;
     };
+    bool tFloorSeen = false;
     for (float tD = cxMarchStep; tD <= cxMarchReach; tD += cxMarchStep) {
         if (tHasFloor(tD)) {
             tFloorHeight = GetFloorHeight(tEyeX + tDX * tD, tEyeY + tDY * tD, tFloorHeight + cxStepReach);
+            tFloorSeen = true;
             continue;
         }
+        // No floor at all in front of the eye (it stands outside the map): nothing to set down on.
+        if (!tFloorSeen) return 0.0f;
         // The wall lies within the last step: halved down to a fraction of a unit.
         float tNear = tD - cxMarchStep, tFar = tD;
         for (int i = 0; i < 4; i++) {
@@ -233,7 +237,9 @@ float VisualLevel::FindFloorRowAlong(float pYaw, float pScreenX)
             if (tHasFloor(tMid)) tNear = tMid;
             else tFar = tMid;
         }
-        return 384.0f + cxFocalRows * (tEyeZ - tFloorHeight) / (tFar * tDepthPerUnit);
+        // A wall so near that the floor meets it below the canvas sets the foot on the canvas's edge.
+        const float tRow = 384.0f + cxFocalRows * (tEyeZ - tFloorHeight) / (tFar * tDepthPerUnit);
+        return std::isfinite(tRow) ? std::min(tRow, 768.0f) : 0.0f;
     }
     return 0.0f;
 }
