@@ -351,6 +351,9 @@ const GridCase cxGridCases[] = {
       [](AdventureMenu* m) { return m->GetFormsMemberCursor(); }, [](AdventureMenu* m) { return m->GetFormsChosenMember() == 1; } },
     { "TransformForms", { SDL_SCANCODE_LEFT, SDL_SCANCODE_UNKNOWN }, 5, 1, 683.0f, 307.2f - 136.6f,
       [](AdventureMenu* m) { return m->GetFormsFormCursor(); }, [](AdventureMenu* m) { return !m->IsVisible(); } },
+    // Zev's chat card in the middle, Radavidovi's right of it.
+    { "Chat", { SDL_SCANCODE_UP, SDL_SCANCODE_UNKNOWN }, 1, 0, 683.0f + 136.6f, 307.2f,
+      [](AdventureMenu* m) { return m->GetChatCursor(); }, [](AdventureMenu* m) { return !m->IsVisible(); } },
 };
 
 class SampleCampfireGridClicks : public SamplePauseMenuClicks, public ::testing::WithParamInterface<GridCase>
