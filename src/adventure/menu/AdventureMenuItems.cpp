@@ -123,11 +123,20 @@ void AdventureMenu::UpdateItemsMenu()
     // The screen only shows the gear: "Activate" says where an item is put to use instead
     // of doing nothing.
     if ((Pressed("Activate") || tClickChooses) && rInventory) {
-        const AdventureItem* rItem =
-            static_cast<const AdventureItem*>(rInventory->GetExtendedItemList()->GetElementBySlot(mCursor));
+        BirchLinkedList* rList = rInventory->GetExtendedItemList();
+        const AdventureItem* rItem = static_cast<const AdventureItem*>(rList->GetElementBySlot(mCursor));
         if (rItem) {
             const char* rName = rItem->GetName() ? rItem->GetName() : "";
-            if (rItem->IsEquipment() && rItem->GetEquipSlot() == AdventureItem::cxKindCombatItem)
+            // A worn item's row carries its wearer's name; the pack's carry "Null".
+            const char* rOwner = rList->GetNameOfElementBySlot(mCursor);
+            const bool tWorn = rOwner && strcasecmp(rOwner, "Null");
+            AdventureCombatUI* rCombat = Combat();
+            const AdventureCombatEntity* rWearer = tWorn && rCombat ? rCombat->GetPartyMemberS(rOwner) : nullptr;
+            const bool tCombatItem = rItem->IsEquipment() && rItem->GetEquipSlot() == AdventureItem::cxKindCombatItem;
+            if (tCombatItem && tWorn)
+                mItemsNotice = std::string(rName) + " is worn by " + (rWearer ? rWearer->GetDisplayName() : rOwner) +
+                               " in an Item slot: it is used in battle.";
+            else if (tCombatItem)
                 mItemsNotice = std::string(rName) + " is used in battle: wear it in an Item slot on the Equipment screen.";
             else if (rItem->IsEquipment())
                 mItemsNotice = std::string(rName) + " is worn, not used: change gear on the Equipment screen.";

@@ -676,14 +676,17 @@ TEST_F(SampleGearScreens, TheFormsPanelShowsTheFiguresBesideTheIcons)
 
 namespace {
 
-// Z on a pack item on the items screen, which only shows the gear, says where the item
-// is put to use, under the table, and leaves the pack as it was: a tonic goes in an Item
-// slot, a gem in a setting through the equipment screen's "Socket Gems".
+// Z on an item on the items screen, which only shows the gear, says where the item is put
+// to use, under the table, and leaves the pack as it was: a pack tonic goes in an Item
+// slot, a gem in a setting through the equipment screen's "Socket Gems"; a tonic or bomb
+// a member already wears is named as worn by that member.
 TEST_F(SampleGearScreens, ActivateOnAPackItemSaysWhereItIsUsed)
 {
-    const struct { const char* mName; int mCount; const char* mSaid; } cxCases[] = {
-        { "Healing Tonic", 3, "Healing Tonic is used in battle: wear it in an Item slot on the Equipment screen." },
-        { "Ruby", 1, "Ruby is a gem: set gems with Socket Gems on the Equipment screen." },
+    const struct { const char* mOwner; const char* mName; int mCount; const char* mSaid; } cxCases[] = {
+        { "Null", "Healing Tonic", 3, "Healing Tonic is used in battle: wear it in an Item slot on the Equipment screen." },
+        { "Null", "Ruby", 1, "Ruby is a gem: set gems with Socket Gems on the Equipment screen." },
+        { "Zev", "Smoke Bomb", 0, "Smoke Bomb is worn by Zev in an Item slot: it is used in battle." },
+        { "Zev", "Healing Tonic", 3, "Healing Tonic is worn by Zev in an Item slot: it is used in battle." },
     };
     AdventureMenu* rMenu = OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
@@ -694,13 +697,13 @@ TEST_F(SampleGearScreens, ActivateOnAPackItemSaysWhereItIsUsed)
     ASSERT_NE(rMain, nullptr);
     BirchLinkedList* rList = AdventureInventory::Fetch()->GetExtendedItemList();
     for (const auto& rCase : cxCases) {
-        SCOPED_TRACE(rCase.mName);
+        SCOPED_TRACE(std::string(rCase.mOwner) + "'s " + rCase.mName);
         int tRow = -1;
         for (int i = 0; i < rList->GetListSize() && tRow < 0; i++) {
             const AdventureItem* rItem = static_cast<AdventureItem*>(rList->GetElementBySlot(i));
-            if (std::string(rList->GetNameOfElementBySlot(i)) == "Null" && std::string(rItem->GetName()) == rCase.mName) tRow = i;
+            if (std::string(rList->GetNameOfElementBySlot(i)) == rCase.mOwner && std::string(rItem->GetName()) == rCase.mName) tRow = i;
         }
-        ASSERT_GE(tRow, 0) << "not in the pack";
+        ASSERT_GE(tRow, 0) << "not on the list";
         while (rMenu->GetCursor() < tRow) Tap(SDL_SCANCODE_DOWN);
         while (rMenu->GetCursor() > tRow) Tap(SDL_SCANCODE_UP);
         Tap(SDL_SCANCODE_Z);

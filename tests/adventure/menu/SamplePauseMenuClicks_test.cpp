@@ -15,6 +15,7 @@
 #include "support/CanvasClick.h"
 #include "support/CanvasReadback.h"
 #include "support/ValueGuard.h"
+#include "world/cutscenes/CutsceneManager.h"
 
 #include <SDL.h>
 #include <array>
@@ -351,6 +352,12 @@ const GridCase cxGridCases[] = {
       [](AdventureMenu* m) { return m->GetFormsMemberCursor(); }, [](AdventureMenu* m) { return m->GetFormsChosenMember() == 1; } },
     { "TransformForms", { SDL_SCANCODE_LEFT, SDL_SCANCODE_UNKNOWN }, 5, 1, 683.0f, 307.2f - 136.6f,
       [](AdventureMenu* m) { return m->GetFormsFormCursor(); }, [](AdventureMenu* m) { return !m->IsVisible(); } },
+    // Zev's chat card in the middle, Radavidovi's right of it.
+    { "Chat", { SDL_SCANCODE_UP, SDL_SCANCODE_UNKNOWN }, 1, 0, 683.0f + 136.6f, 307.2f,
+      [](AdventureMenu* m) { return m->GetChatCursor(); }, [](AdventureMenu* m) { return !m->IsVisible(); } },
+    // The skillbook screen's party list: Zev's row, then Radavidovi's under it.
+    { "SkillbookMembers", { SDL_SCANCODE_UP, SDL_SCANCODE_LEFT }, 4, 0, 683.0f, 137.0f + 52.0f,
+      [](AdventureMenu* m) { return m->GetCursor(); }, [](AdventureMenu* m) { return m->GetSkillbookCursor() == 0; } },
 };
 
 class SampleCampfireGridClicks : public SamplePauseMenuClicks, public ::testing::WithParamInterface<GridCase>
@@ -379,6 +386,34 @@ TEST_P(SampleCampfireGridClicks, AClickHighlightsACardAndASecondChoosesIt)
     Click(rCase.mCardX, rCase.mCardY);
     Tick(2);
     EXPECT_TRUE(rCase.mChosen(rMenu)) << "a click on the highlighted card does not choose it";
+    ExpectNoTrouble(tPlay);
+}
+
+// On a member's skillbooks the highlighted book's row opens it at a click; a click below
+// the list does nothing. Here Radavidovi's one book, "Herbal Notes".
+TEST_F(SamplePauseMenuClicks, SkillbookRowOpensAtAClick)
+{
+    // The book's script queues its events after its line, as start-up's cutscene queue takes them.
+    CutsceneManager tCutscenes;
+    ktest::ValueGuard<CutsceneManager*> tCutscenesGuard{ rGlobal->gCutsceneManager, &tCutscenes };
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_LEFT);
+    ASSERT_EQ(rMenu->GetHubCursor(), 4);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_EQ(rMenu->GetSkillbookCursor(), 0);
+    ASSERT_EQ(rMenu->GetSkillbookList()->GetListSize(), 1);
+    Click(683.0f, 137.0f + 52.0f);
+    Tick(2);
+    EXPECT_TRUE(rMenu->IsVisible()) << "a click below the list opened a book";
+    Click(683.0f, 137.0f);
+    Tick(2);
+    EXPECT_FALSE(rMenu->IsVisible()) << "a click on the highlighted book does not open it";
     ExpectNoTrouble(tPlay);
 }
 

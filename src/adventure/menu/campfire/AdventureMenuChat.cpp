@@ -57,6 +57,28 @@ PortraitPlace PlacePortrait(const BirchBitmap* pPortrait, float pFrameWidth)
     return tPlace;
 }
 
+// A click on a card highlights it; a click on the highlighted card chooses it (true).
+bool ClickOnChatCard(BirchLinkedList* pGrid, int pMembers, const BirchBitmap* pFrame, int& rCursor)
+{
+    float tClickX = 0.0f, tClickY = 0.0f;
+    if (!adventure_menu::Clicked(tClickX, tClickY) || !pGrid || !pFrame) return false;
+    const float tWidth = static_cast<float>(pFrame->GetTrueWidth());
+    const float tHeight = static_cast<float>(pFrame->GetTrueHeight());
+    // Cards are drawn in grid order, a later one over an earlier: the last under the point wins.
+    int tHit = -1;
+    int tSlot = 0;
+    for (BirchLinkedListEntry* rCell = pGrid->GetHeadEntry(); rCell && tSlot < pMembers; rCell = rCell->rNext, tSlot++) {
+        const GridPackage* rCard = static_cast<const GridPackage*>(rCell->rData);
+        const float tHigh = EasingFunction::QuadraticInOut(static_cast<float>(rCard->mUnused), 10.0f);
+        const float tScale = 1.0f + 0.495f * tHigh;
+        if (std::fabs(tClickX - rCard->mXPos) < tWidth * tScale / 2.0f &&
+            std::fabs(tClickY - rCard->mYPos) < tHeight * tScale / 2.0f) {
+            tHit = tSlot;
+        }
+    }
+    return tHit >= 0 && adventure_menu::ClickHighlightsOrChooses(rCursor, tHit);
+}
+
 } // namespace
 
 void AdventureMenu::AddChatEntity(const char* pName, const char* pScript, const char* pImagePath)
@@ -106,8 +128,11 @@ void AdventureMenu::UpdateChatMenu()
     }
 
     mChatCursor = adventure_menu::StepOnIconGrid(mChatGrid.get(), mChatCursor);
+    const bool tClickChooses =
+        mChatFade >= 10 && mImagesReady &&
+        ClickOnChatCard(mChatGrid.get(), mChatMembers->GetListSize(), mRes.rCampfire[cxImgChatFrame], mChatCursor);
 
-    if (Pressed("Activate")) {
+    if (Pressed("Activate") || tClickChooses) {
         const ChatMemberPack* rMember = static_cast<const ChatMemberPack*>(mChatMembers->GetElementBySlot(mChatCursor));
         if (!rMember) {
             PlaySound("Menu|ChangeHighlight");

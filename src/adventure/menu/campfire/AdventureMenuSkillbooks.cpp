@@ -59,6 +59,17 @@ bool MoveRow(int32_t& rCursor, int pCount)
     return true;
 }
 
+// The row of the list panel under a click this tick, or -1: the panel's rows stand 52
+// pixels apart from its first button down, across the panel's width.
+int ClickedRow(int pCount)
+{
+    constexpr float cxLeft = 400.0f, cxRight = 966.0f, cxFirstRowTop = 132.0f, cxRowPitch = 52.0f;
+    float tX = 0.0f, tY = 0.0f;
+    if (!adventure_menu::Clicked(tX, tY) || tX < cxLeft || tX >= cxRight || tY < cxFirstRowTop) return -1;
+    const int tRow = static_cast<int>((tY - cxFirstRowTop) / cxRowPitch);
+    return tRow < pCount ? tRow : -1;
+}
+
 } // namespace
 
 void AdventureMenu::SetToSkillbookMode()
@@ -106,8 +117,10 @@ void AdventureMenu::UpdateSkillbookMode()
         if (MoveRow(mCursor, PartyCount())) {
             PlaySound("Menu|ChangeHighlight");
         }
+        const int tMemberRow = ClickedRow(PartyCount());
+        const bool tClickChooses = tMemberRow >= 0 && adventure_menu::ClickHighlightsOrChooses(mCursor, tMemberRow);
         // Choosing is allowed only once the game has named its warp execute script.
-        if (Pressed("Activate") && xWarpExecuteScript) {
+        if ((Pressed("Activate") || tClickChooses) && xWarpExecuteScript) {
             AdventureCombatEntity* rMember = PartyMember(mCursor);
             if (!rMember) return;
             mSkillbookCursor = 0;
@@ -124,7 +137,9 @@ void AdventureMenu::UpdateSkillbookMode()
     if (MoveRow(mSkillbookCursor, mSkillbookList->GetListSize())) {
         PlaySound("Menu|ChangeHighlight");
     }
-    if (Pressed("Activate") && xWarpExecuteScript) {
+    const int tBookRow = ClickedRow(mSkillbookList->GetListSize());
+    const bool tClickChooses = tBookRow >= 0 && adventure_menu::ClickHighlightsOrChooses(mSkillbookCursor, tBookRow);
+    if ((Pressed("Activate") || tClickChooses) && xWarpExecuteScript) {
         const char* rPath = static_cast<const char*>(mSkillbookList->GetElementBySlot(mSkillbookCursor));
         if (!rPath) return;
         // The script may register skillbooks again; it runs from a copy of its path.
