@@ -35,6 +35,7 @@ constexpr int cxArrowIcon = 26;
 // panel's right edge, the figure now, where the form changes it, before the stat's icon.
 constexpr float cxFigureRight = 1300.0f;
 constexpr float cxFigureNowRight = 1185.0f;
+constexpr int cxMirrorDown = 2;
 constexpr int cxImgComparison = 6, cxImgHeader = 5;
 
 // Characters stand in one row from the centre outward; forms on a 7 x 3 grid.
@@ -327,12 +328,21 @@ void AdventureMenu::RenderFormsSubMenu()
         BirchBitmap* rThis = rForm.rIcons[pCode];
         DrawFigure(pCode, pY);
         if (!rBase && !rThis) return;
+        // A resistance is the share of a blow taken, so a better one is a smaller figure:
+        // its marks keep their colour (green better, red worse) but point the way the
+        // figure goes.
+        const int tFlags = pCode >= 6 ? cxMirrorDown : 0;
         BirchBitmap* rNeutral = mRes.rStatIcons[cxNeutralIcon];
-        BirchBitmap* rLeft = rBase ? rBase : rNeutral;
+        if (!rBase) {
+            // Against the form worn now only the highlighted form's mark is told: the
+            // figures either side already say what it changes from.
+            if (rThis) rThis->Draw(1234.0f + tSlide, pY, tFlags);
+            return;
+        }
         BirchBitmap* rRight = rThis ? rThis : rNeutral;
-        if (rLeft) rLeft->Draw(1208.0f + tSlide, pY);
+        rBase->Draw(1208.0f + tSlide, pY, tFlags);
         if (mRes.rStatIcons[cxArrowIcon]) mRes.rStatIcons[cxArrowIcon]->Draw(1220.0f + tSlide, pY);
-        if (rRight) rRight->Draw(1234.0f + tSlide, pY);
+        if (rRight) rRight->Draw(1234.0f + tSlide, pY, tFlags);
     };
     for (int i = 0; i < 6; i++) DrawRow(mFormsCompareA[i], 138.0f + 21.0f * i);
     for (int i = 0; i < 13; i++) DrawRow(mFormsCompareB[i], 329.0f + 21.0f * i);

@@ -1085,6 +1085,75 @@ TEST_F(SampleCampfireFeedback, TheFormsPanelShowsTheFiguresTheFormGives)
     ExpectNoTrouble(tPlay);
 }
 
+// With the Golem highlighted, a changed row shows the Golem's mark alone, with no mark
+// of the form worn now and no arrow between the row's name and it; and each mark points
+// the way its figure goes while its colour tells better (green) from worse (red): less
+// of a slash taken is a green mark pointing down, more of a flame taken a red one
+// pointing up.
+TEST_F(SampleCampfireFeedback, TheFormsPanelsMarksPointTheWayTheFiguresGo)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    Tap(SDL_SCANCODE_LEFT);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_EQ(rMenu->GetFormsChosenMember(), 0);
+    Tap(SDL_SCANCODE_UP);
+    Tick(20);
+    const int tCursor = rMenu->GetFormsFormCursor();
+    ASSERT_EQ(rMenu->GetFormScripts()[static_cast<size_t>(tCursor)].first, "Golem");
+    const TFComparisonPack& rGolem = rMenu->GetFormComparisonPacks()[static_cast<size_t>(tCursor)];
+    const CanvasReadback tShown = DrawField();
+    const auto Green = [](const Colour& c) { return c[1] > c[0] + 60 && c[1] > c[2] + 40; };
+    const auto Red = [](const Colour& c) { return c[0] > c[1] + 60 && c[0] > c[2] + 40; };
+    struct Row
+    {
+        const char* mWhat;
+        int mCode;
+        float mY;
+        bool mFigureRises;
+        bool mBetter;
+    };
+    const Row cxRows[] = { { "health 107 > 127", 0, 138.0f, true, true },
+                           { "evasion 6 > 3", 4, 222.0f, false, false },
+                           { "slashing taken 100 > 70", 6, 329.0f, false, true },
+                           { "flaming taken 90 > 110", 12, 455.0f, true, false } };
+    for (const Row& rRow : cxRows) {
+        SCOPED_TRACE(rRow.mWhat);
+        BirchBitmap* rMark = rGolem.rIcons[rRow.mCode];
+        ASSERT_NE(rMark, nullptr);
+        EXPECT_TRUE(ktest::BrightPoints(tShown, { 1207.0f, rRow.mY, 1233.0f, rRow.mY + 18.0f }, 128).empty())
+            << "a mark stands between the row's name and the form's mark";
+        int tGreen = 0, tRed = 0;
+        for (float y = rRow.mY; y < rRow.mY + 18.0f; y += 1.0f) {
+            for (float x = 1234.0f; x < 1252.0f; x += 1.0f) {
+                tGreen += Green(Pixel(tShown, x, y)) ? 1 : 0;
+                tRed += Red(Pixel(tShown, x, y)) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(rRow.mBetter ? tGreen : tRed, 40) << "the mark's colour does not say better or worse";
+        EXPECT_EQ(rRow.mBetter ? tRed : tGreen, 0) << "the mark's colour does not say better or worse";
+        // The mark's light chevron, drawn alone pointing up and pointing down.
+        const bool tDrawnUp = rMark == rMenu->GetResources().rStatIcons[23] ||
+                              rMark == rMenu->GetResources().rStatIcons[24] ||
+                              rMark == rMenu->GetResources().rStatIcons[25];
+        const auto ShareOf = [&](bool pPointingUp) {
+            const int tFlags = pPointingUp == tDrawnUp ? 0 : 2;
+            const CanvasReadback tAlone([&] { rMark->Draw(1234.0f, rRow.mY, tFlags); });
+            const std::vector<ktest::CanvasPoint> tInk =
+                ktest::BrightPoints(tAlone, { 1230.0f, rRow.mY - 2.0f, 1256.0f, rRow.mY + 20.0f }, 200);
+            EXPECT_FALSE(tInk.empty());
+            return ktest::ShareStillBright(tShown, tInk, 200);
+        };
+        EXPECT_GT(ShareOf(rRow.mFigureRises), 0.95f) << "the mark does not point the way the figure goes";
+        EXPECT_LT(ShareOf(!rRow.mFigureRises), 0.8f) << "the mark does not point the way the figure goes";
+    }
+    ExpectNoTrouble(tPlay);
+}
+
 } // namespace
 
 // On the campfire's save screen each face of a save's party stands inside its card and
