@@ -36,6 +36,7 @@ constexpr int cxArrowIcon = 26;
 constexpr float cxFigureRight = 1300.0f;
 constexpr float cxFigureNowRight = 1185.0f;
 constexpr int cxMirrorDown = 2;
+constexpr const char* cxTakenHeading = "Damage %";
 constexpr int cxImgComparison = 6, cxImgHeader = 5;
 
 // Characters stand in one row from the centre outward; forms on a 7 x 3 grid.
@@ -281,7 +282,9 @@ void AdventureMenu::RenderFormsSubMenu()
     const TFComparisonPack& rForm = mFormComparisonPacks[static_cast<size_t>(mFormsFormCursor)];
     if (mRes.rFontCampfireHeader) {
         mRes.rFontCampfireHeader->DrawText(1228.0f + tSlide, 100.0f, 8, 1.0f, "Stats");
-        mRes.rFontCampfireHeader->DrawText(1228.0f + tSlide, 291.0f, 8, 1.0f, "Resistances");
+        // The lower rows' figures are the share of each kind of blow taken, and their
+        // marks point the way those figures go: the heading says what they count.
+        mRes.rFontCampfireHeader->DrawText(1228.0f + tSlide, 291.0f, 8, 1.0f, cxTakenHeading);
     }
     // The chosen character's figures now and in the highlighted form:
     // where the form changes a figure, the figure now stands left of the stat's icon and

@@ -1089,7 +1089,7 @@ TEST_F(SampleCampfireFeedback, TheFormsPanelShowsTheFiguresTheFormGives)
 // of the form worn now and no arrow between the row's name and it; and each mark points
 // the way its figure goes while its colour tells better (green) from worse (red): less
 // of a slash taken is a green mark pointing down, more of a flame taken a red one
-// pointing up.
+// pointing up, under a heading that says the figures count the damage taken.
 TEST_F(SampleCampfireFeedback, TheFormsPanelsMarksPointTheWayTheFiguresGo)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
@@ -1151,6 +1151,18 @@ TEST_F(SampleCampfireFeedback, TheFormsPanelsMarksPointTheWayTheFiguresGo)
         EXPECT_GT(ShareOf(rRow.mFigureRises), 0.95f) << "the mark does not point the way the figure goes";
         EXPECT_LT(ShareOf(!rRow.mFigureRises), 0.8f) << "the mark does not point the way the figure goes";
     }
+    // The lower rows' heading says their figures count the damage taken, and it stays
+    // inside the panel.
+    BirchFont* rHeader = rMenu->GetResources().rFontCampfireHeader;
+    ASSERT_NE(rHeader, nullptr);
+    const char* cxHeading = "Damage %";
+    const CanvasReadback tAlone([&] { rHeader->DrawText(1228.0f, 291.0f, 8, 1.0f, cxHeading); });
+    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 1100.0f, 280.0f, 1366.0f, 330.0f }, 200);
+    ASSERT_FALSE(tInk.empty());
+    EXPECT_GT(ktest::ShareStillBright(tShown, tInk, 200), 0.95f) << "the heading does not read " << cxHeading;
+    const ktest::CanvasRect tWords = ktest::BoundsOf(tInk);
+    EXPECT_GT(tWords.mLeft, 1146.0f) << "the heading runs past the panel's left edge";
+    EXPECT_LT(tWords.mRight, 1310.0f) << "the heading runs past the panel's right edge";
     ExpectNoTrouble(tPlay);
 }
 
