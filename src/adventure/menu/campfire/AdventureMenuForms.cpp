@@ -34,7 +34,7 @@ constexpr int cxArrowIcon = 26;
 // Where the character's figures end: the figure in the form inside the comparison
 // panel's right edge, the figure now, where the form changes it, before the stat's icon.
 constexpr float cxFigureRight = 1300.0f;
-constexpr float cxFigureNowRight = 1185.0f;
+constexpr float cxFigureNowRight = 1193.0f;
 constexpr int cxMirrorDown = 2;
 constexpr const char* cxTakenHeading = "Damage %";
 constexpr int cxImgComparison = 6, cxImgHeader = 5;
@@ -326,7 +326,7 @@ void AdventureMenu::RenderFormsSubMenu()
     };
     const auto DrawRow = [&](int pCode, float pY) {
         if (pCode < 0 || pCode >= cxStatCodes) return;
-        if (mRes.rStatIcons[pCode]) mRes.rStatIcons[pCode]->Draw(1188.0f + tSlide, pY);
+        if (mRes.rStatIcons[pCode]) mRes.rStatIcons[pCode]->Draw(1196.0f + tSlide, pY);
         BirchBitmap* rBase = mBaseComparisonPack.rIcons[pCode];
         BirchBitmap* rThis = rForm.rIcons[pCode];
         DrawFigure(pCode, pY);
@@ -339,13 +339,13 @@ void AdventureMenu::RenderFormsSubMenu()
         if (!rBase) {
             // Against the form worn now only the highlighted form's mark is told: the
             // figures either side already say what it changes from.
-            if (rThis) rThis->Draw(1234.0f + tSlide, pY, tFlags);
+            if (rThis) rThis->Draw(1242.0f + tSlide, pY, tFlags);
             return;
         }
         BirchBitmap* rRight = rThis ? rThis : rNeutral;
-        rBase->Draw(1208.0f + tSlide, pY, tFlags);
-        if (mRes.rStatIcons[cxArrowIcon]) mRes.rStatIcons[cxArrowIcon]->Draw(1220.0f + tSlide, pY);
-        if (rRight) rRight->Draw(1234.0f + tSlide, pY, tFlags);
+        rBase->Draw(1216.0f + tSlide, pY, tFlags);
+        if (mRes.rStatIcons[cxArrowIcon]) mRes.rStatIcons[cxArrowIcon]->Draw(1228.0f + tSlide, pY);
+        if (rRight) rRight->Draw(1242.0f + tSlide, pY, tFlags);
     };
     for (int i = 0; i < 6; i++) DrawRow(mFormsCompareA[i], 138.0f + 21.0f * i);
     for (int i = 0; i < 13; i++) DrawRow(mFormsCompareB[i], 329.0f + 21.0f * i);

@@ -336,10 +336,10 @@ TEST_F(SampleCampfireFeedback, TheFormWornNowShowsNoChangeAndTheFigureWalksInIt)
             Tick(20);
             ASSERT_EQ(rMenu->GetFormsFormCursor(), static_cast<int>(f));
             const CanvasReadback tShown = DrawField();
-            // The six stats' rows from y 138, their marks from x 1208 to the form's at 1234.
+            // The six stats' rows from y 138, their marks from x 1216 to the form's at 1242.
             std::map<Colour, int> tSeen;
             for (float y = 138.0f; y < 138.0f + 21.0f * 6.0f; y += 1.0f) {
-                for (float x = 1207.0f; x < 1252.0f; x += 1.0f) tSeen[Pixel(tShown, x, y)]++;
+                for (float x = 1215.0f; x < 1260.0f; x += 1.0f) tSeen[Pixel(tShown, x, y)]++;
             }
             const Colour tGround = std::max_element(tSeen.begin(), tSeen.end(), [](const auto& a, const auto& b) {
                                        return a.second < b.second;
@@ -992,14 +992,14 @@ TEST_F(SampleCampfireFeedback, TheFormComparisonShowsEachRowsMarksApartOnAPanel)
         }
         return tCount;
     };
-    // Health, the first stats row at y 138: the base mark from x 1208, the arrow from
-    // 1220, the golem's from 1234.
-    EXPECT_GT(CountIn(1235.0f, 1246.0f, 138.0f, Green), 8) << "the golem's rising health is not shown";
-    EXPECT_EQ(CountIn(1208.0f, 1233.0f, 138.0f, Green), 0) << "the marks run into one another";
-    // The row's name on its icon at x 1188 stands tall enough to keep its rows at the
+    // Health, the first stats row at y 138: the base mark from x 1216, the arrow from
+    // 1228, the golem's from 1242.
+    EXPECT_GT(CountIn(1243.0f, 1254.0f, 138.0f, Green), 8) << "the golem's rising health is not shown";
+    EXPECT_EQ(CountIn(1216.0f, 1241.0f, 138.0f, Green), 0) << "the marks run into one another";
+    // The row's name on its icon at x 1196 stands tall enough to keep its rows at the
     // default window's three quarters.
     const ktest::CanvasRect tLetters =
-        ktest::BoundsOf(ktest::BrightPoints(tShown, { 1189.0f, 139.0f, 1205.0f, 155.0f }, 230));
+        ktest::BoundsOf(ktest::BrightPoints(tShown, { 1197.0f, 139.0f, 1213.0f, 155.0f }, 230));
     ASSERT_FALSE(tLetters.IsEmpty());
     EXPECT_GE(tLetters.mBottom - tLetters.mTop, 13.0f) << "the row's name is too small to read";
     // Between the rows and beside the marks lies the panel, not the field or the void.
@@ -1073,10 +1073,12 @@ TEST_F(SampleCampfireFeedback, TheFormsPanelShowsTheFiguresTheFormGives)
         };
         ExpectShown(1300.0f, tAfter, "the form's figure");
         const std::vector<ktest::CanvasPoint> tLeft =
-            ktest::BrightPoints(tShown, { 1145.0f, rRow.mY, 1186.0f, rRow.mY + 18.0f }, 128);
+            ktest::BrightPoints(tShown, { 1145.0f, rRow.mY, 1194.0f, rRow.mY + 18.0f }, 128);
         if (tAfter != tBefore[i]) {
             tChanged++;
-            ExpectShown(1185.0f, tBefore[i], "the figure now");
+            ExpectShown(1193.0f, tBefore[i], "the figure now");
+            // The figure now keeps clear of the panel's left edge (at x 1141).
+            EXPECT_GE(ktest::BoundsOf(tLeft).mLeft, 1160.0f) << "the figure now is pressed against the panel's edge";
         } else {
             EXPECT_TRUE(tLeft.empty()) << "a figure the form leaves is shown twice";
         }
@@ -1125,11 +1127,11 @@ TEST_F(SampleCampfireFeedback, TheFormsPanelsMarksPointTheWayTheFiguresGo)
         SCOPED_TRACE(rRow.mWhat);
         BirchBitmap* rMark = rGolem.rIcons[rRow.mCode];
         ASSERT_NE(rMark, nullptr);
-        EXPECT_TRUE(ktest::BrightPoints(tShown, { 1207.0f, rRow.mY, 1233.0f, rRow.mY + 18.0f }, 128).empty())
+        EXPECT_TRUE(ktest::BrightPoints(tShown, { 1215.0f, rRow.mY, 1241.0f, rRow.mY + 18.0f }, 128).empty())
             << "a mark stands between the row's name and the form's mark";
         int tGreen = 0, tRed = 0;
         for (float y = rRow.mY; y < rRow.mY + 18.0f; y += 1.0f) {
-            for (float x = 1234.0f; x < 1252.0f; x += 1.0f) {
+            for (float x = 1242.0f; x < 1260.0f; x += 1.0f) {
                 tGreen += Green(Pixel(tShown, x, y)) ? 1 : 0;
                 tRed += Red(Pixel(tShown, x, y)) ? 1 : 0;
             }
@@ -1142,9 +1144,9 @@ TEST_F(SampleCampfireFeedback, TheFormsPanelsMarksPointTheWayTheFiguresGo)
                               rMark == rMenu->GetResources().rStatIcons[25];
         const auto ShareOf = [&](bool pPointingUp) {
             const int tFlags = pPointingUp == tDrawnUp ? 0 : 2;
-            const CanvasReadback tAlone([&] { rMark->Draw(1234.0f, rRow.mY, tFlags); });
+            const CanvasReadback tAlone([&] { rMark->Draw(1242.0f, rRow.mY, tFlags); });
             const std::vector<ktest::CanvasPoint> tInk =
-                ktest::BrightPoints(tAlone, { 1230.0f, rRow.mY - 2.0f, 1256.0f, rRow.mY + 20.0f }, 200);
+                ktest::BrightPoints(tAlone, { 1238.0f, rRow.mY - 2.0f, 1264.0f, rRow.mY + 20.0f }, 200);
             EXPECT_FALSE(tInk.empty());
             return ktest::ShareStillBright(tShown, tInk, 200);
         };
