@@ -99,6 +99,9 @@ adventure_menu::PickerCard CardOf(const IconPlace& pPlace, float pFrameWidth, co
     tCard.mSide = pFrameWidth;
     tCard.mScale = pPlace.mScale;
     tCard.mPictureBottom = adventure_menu::PictureBottomIn(pImage, -3.0f) * pShare;
+    // The costume cards stand large, and their long names would otherwise run from one
+    // side of the frame to the other: they keep a wider margin.
+    tCard.mGap = 6.0f;
     return tCard;
 }
 

@@ -34,7 +34,9 @@ constexpr int cxArrowIcon = 26;
 // Where the character's figures end: the figure in the form inside the comparison
 // panel's right edge, the figure now, where the form changes it, before the stat's icon.
 constexpr float cxFigureRight = 1300.0f;
-constexpr float cxFigureNowRight = 1185.0f;
+constexpr float cxFigureNowRight = 1193.0f;
+constexpr int cxMirrorDown = 2;
+constexpr const char* cxTakenHeading = "Damage %";
 constexpr int cxImgComparison = 6, cxImgHeader = 5;
 
 // Characters stand in one row from the centre outward; forms on a 7 x 3 grid.
@@ -280,7 +282,9 @@ void AdventureMenu::RenderFormsSubMenu()
     const TFComparisonPack& rForm = mFormComparisonPacks[static_cast<size_t>(mFormsFormCursor)];
     if (mRes.rFontCampfireHeader) {
         mRes.rFontCampfireHeader->DrawText(1228.0f + tSlide, 100.0f, 8, 1.0f, "Stats");
-        mRes.rFontCampfireHeader->DrawText(1228.0f + tSlide, 291.0f, 8, 1.0f, "Resistances");
+        // The lower rows' figures are the share of each kind of blow taken, and their
+        // marks point the way those figures go: the heading says what they count.
+        mRes.rFontCampfireHeader->DrawText(1228.0f + tSlide, 291.0f, 8, 1.0f, cxTakenHeading);
     }
     // The chosen character's figures now and in the highlighted form:
     // where the form changes a figure, the figure now stands left of the stat's icon and
@@ -322,17 +326,26 @@ void AdventureMenu::RenderFormsSubMenu()
     };
     const auto DrawRow = [&](int pCode, float pY) {
         if (pCode < 0 || pCode >= cxStatCodes) return;
-        if (mRes.rStatIcons[pCode]) mRes.rStatIcons[pCode]->Draw(1188.0f + tSlide, pY);
+        if (mRes.rStatIcons[pCode]) mRes.rStatIcons[pCode]->Draw(1196.0f + tSlide, pY);
         BirchBitmap* rBase = mBaseComparisonPack.rIcons[pCode];
         BirchBitmap* rThis = rForm.rIcons[pCode];
         DrawFigure(pCode, pY);
         if (!rBase && !rThis) return;
+        // A resistance is the share of a blow taken, so a better one is a smaller figure:
+        // its marks keep their colour (green better, red worse) but point the way the
+        // figure goes.
+        const int tFlags = pCode >= 6 ? cxMirrorDown : 0;
         BirchBitmap* rNeutral = mRes.rStatIcons[cxNeutralIcon];
-        BirchBitmap* rLeft = rBase ? rBase : rNeutral;
+        if (!rBase) {
+            // Against the form worn now only the highlighted form's mark is told: the
+            // figures either side already say what it changes from.
+            if (rThis) rThis->Draw(1242.0f + tSlide, pY, tFlags);
+            return;
+        }
         BirchBitmap* rRight = rThis ? rThis : rNeutral;
-        if (rLeft) rLeft->Draw(1208.0f + tSlide, pY);
-        if (mRes.rStatIcons[cxArrowIcon]) mRes.rStatIcons[cxArrowIcon]->Draw(1220.0f + tSlide, pY);
-        if (rRight) rRight->Draw(1234.0f + tSlide, pY);
+        rBase->Draw(1216.0f + tSlide, pY, tFlags);
+        if (mRes.rStatIcons[cxArrowIcon]) mRes.rStatIcons[cxArrowIcon]->Draw(1228.0f + tSlide, pY);
+        if (rRight) rRight->Draw(1242.0f + tSlide, pY, tFlags);
     };
     for (int i = 0; i < 6; i++) DrawRow(mFormsCompareA[i], 138.0f + 21.0f * i);
     for (int i = 0; i < 13; i++) DrawRow(mFormsCompareB[i], 329.0f + 21.0f * i);

@@ -12,10 +12,9 @@ namespace adventure_menu {
 
 namespace {
 
-// The frame's edge is two of its pixels wide; the names keep two pixels of the screen
-// clear of it on every side.
+// The frame's edge is two of its pixels wide; the names keep the card's gap clear of it
+// on every side.
 constexpr float cxEdge = 2.0f;
-constexpr float cxGap = 2.0f;
 // Descenders and the black outline reach about a third of a line under the last line's
 // height; the block of lines is measured with them.
 constexpr float cxLastLineInk = 1.35f;
@@ -85,13 +84,13 @@ void DrawNamesInCard(BirchFont* pFont, const PickerCard& pCard, const char* cons
         pCard.mScale <= 0.0f || pScale <= 0.0f) {
         return;
     }
-    const float tLeft = pCard.mLeft + cxEdge * pCard.mScale + cxGap;
-    const float tRight = pCard.mLeft + (pCard.mSide - cxEdge) * pCard.mScale - cxGap;
+    const float tLeft = pCard.mLeft + cxEdge * pCard.mScale + pCard.mGap;
+    const float tRight = pCard.mLeft + (pCard.mSide - cxEdge) * pCard.mScale - pCard.mGap;
     const float tLine = static_cast<float>(pFont->GetLineHeight());
-    const float tInnerTop = pCard.mTop + cxEdge * pCard.mScale + cxGap;
-    const float tBandBottom = pCard.mTop + (tHeight - cxEdge) * pCard.mScale - cxGap;
+    const float tInnerTop = pCard.mTop + cxEdge * pCard.mScale + pCard.mGap;
+    const float tBandBottom = pCard.mTop + (tHeight - cxEdge) * pCard.mScale - pCard.mGap;
     const float tUnderPicture =
-        std::max(tInnerTop, pCard.mTop + std::max(cxEdge, pCard.mPictureBottom) * pCard.mScale + cxGap);
+        std::max(tInnerTop, pCard.mTop + std::max(cxEdge, pCard.mPictureBottom) * pCard.mScale + pCard.mGap);
     if (tRight <= tLeft || tBandBottom <= tInnerTop || tLine <= 0.0f) return;
     const float tWidth = tRight - tLeft;
     std::vector<std::vector<std::string>> tTexts;

@@ -18,6 +18,8 @@ struct PickerCard
     float mScale = 1.0f;
     float mPictureBottom = 0.0f;
     float mHeight = 0.0f;
+    // The screen pixels the names keep clear inside the frame's edge.
+    float mGap = 2.0f;
 };
 // The frame pixels a picture drawn pY down in a card covers to, from the card's top.
 float PictureBottomIn(const BirchBitmap* pPicture, float pY);

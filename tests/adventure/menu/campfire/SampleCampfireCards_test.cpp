@@ -370,8 +370,8 @@ TEST_F(SampleCampfireCards, TheCostumeCardsWordsReadAtTheCardsSize)
 
 // "Costumes" with Zev in the Golem's shape, his look "Travelling Coat (own shape)": the
 // look's name on its card stands larger than the font's own size (its first line at least
-// a fifth taller than "Travelling" alone), and the key hint stands inside the screen's
-// margin on its plate.
+// a fifth taller than "Travelling" alone) and keeps a margin inside the card's frame, and
+// the key hint stands inside the screen's margin on its plate.
 TEST_F(SampleCampfireCards, TheLookCardsNameReadsAndTheHintsKeepAMargin)
 {
     AdventureMenu* rMenu = SitAtTheCampfire();
@@ -427,6 +427,21 @@ TEST_F(SampleCampfireCards, TheLookCardsNameReadsAndTheHintsKeepAMargin)
     while (tBottom < 307.2f + tHalf && RowInked(tBottom)) tBottom += 1.0f;
     EXPECT_GE(tBottom - tTop, 1.2f * (tOwn.mBottom - tOwn.mTop))
         << "the name's first line stands " << tBottom - tTop << " tall, at the font's own size " << tOwn.mBottom - tOwn.mTop;
+    // Inside the frame's edge (two of its pixels) the name keeps a margin of the screen's
+    // pixels on both sides, not running edge to edge.
+    float tLeft = 683.0f + tHalf, tRight = 683.0f - tHalf;
+    for (float y = 307.2f - tHalf; y < 307.2f + tHalf; y += 1.0f) {
+        for (float x = 683.0f - tHalf; x < 683.0f + tHalf; x += 1.0f) {
+            const Colour a = Pixel(tShown, x, y);
+            const Colour b = Pixel(tNameless, x, y);
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 60) continue;
+            tLeft = std::min(tLeft, x);
+            tRight = std::max(tRight, x + 1.0f);
+        }
+    }
+    const float tInnerLeft = 683.0f - tHalf + 2.0f * 4.5f, tInnerRight = 683.0f + tHalf - 2.0f * 4.5f;
+    EXPECT_GE(tLeft - tInnerLeft, 5.0f) << "the name runs onto the frame's left edge";
+    EXPECT_GE(tInnerRight - tRight, 5.0f) << "the name runs onto the frame's right edge";
     ExpectNoTrouble(tPlay);
 }
 

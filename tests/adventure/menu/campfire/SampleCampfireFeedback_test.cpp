@@ -336,10 +336,10 @@ TEST_F(SampleCampfireFeedback, TheFormWornNowShowsNoChangeAndTheFigureWalksInIt)
             Tick(20);
             ASSERT_EQ(rMenu->GetFormsFormCursor(), static_cast<int>(f));
             const CanvasReadback tShown = DrawField();
-            // The six stats' rows from y 138, their marks from x 1208 to the form's at 1234.
+            // The six stats' rows from y 138, their marks from x 1216 to the form's at 1242.
             std::map<Colour, int> tSeen;
             for (float y = 138.0f; y < 138.0f + 21.0f * 6.0f; y += 1.0f) {
-                for (float x = 1207.0f; x < 1252.0f; x += 1.0f) tSeen[Pixel(tShown, x, y)]++;
+                for (float x = 1215.0f; x < 1260.0f; x += 1.0f) tSeen[Pixel(tShown, x, y)]++;
             }
             const Colour tGround = std::max_element(tSeen.begin(), tSeen.end(), [](const auto& a, const auto& b) {
                                        return a.second < b.second;
@@ -992,14 +992,14 @@ TEST_F(SampleCampfireFeedback, TheFormComparisonShowsEachRowsMarksApartOnAPanel)
         }
         return tCount;
     };
-    // Health, the first stats row at y 138: the base mark from x 1208, the arrow from
-    // 1220, the golem's from 1234.
-    EXPECT_GT(CountIn(1235.0f, 1246.0f, 138.0f, Green), 8) << "the golem's rising health is not shown";
-    EXPECT_EQ(CountIn(1208.0f, 1233.0f, 138.0f, Green), 0) << "the marks run into one another";
-    // The row's name on its icon at x 1188 stands tall enough to keep its rows at the
+    // Health, the first stats row at y 138: the base mark from x 1216, the arrow from
+    // 1228, the golem's from 1242.
+    EXPECT_GT(CountIn(1243.0f, 1254.0f, 138.0f, Green), 8) << "the golem's rising health is not shown";
+    EXPECT_EQ(CountIn(1216.0f, 1241.0f, 138.0f, Green), 0) << "the marks run into one another";
+    // The row's name on its icon at x 1196 stands tall enough to keep its rows at the
     // default window's three quarters.
     const ktest::CanvasRect tLetters =
-        ktest::BoundsOf(ktest::BrightPoints(tShown, { 1189.0f, 139.0f, 1205.0f, 155.0f }, 230));
+        ktest::BoundsOf(ktest::BrightPoints(tShown, { 1197.0f, 139.0f, 1213.0f, 155.0f }, 230));
     ASSERT_FALSE(tLetters.IsEmpty());
     EXPECT_GE(tLetters.mBottom - tLetters.mTop, 13.0f) << "the row's name is too small to read";
     // Between the rows and beside the marks lies the panel, not the field or the void.
@@ -1073,15 +1073,98 @@ TEST_F(SampleCampfireFeedback, TheFormsPanelShowsTheFiguresTheFormGives)
         };
         ExpectShown(1300.0f, tAfter, "the form's figure");
         const std::vector<ktest::CanvasPoint> tLeft =
-            ktest::BrightPoints(tShown, { 1145.0f, rRow.mY, 1186.0f, rRow.mY + 18.0f }, 128);
+            ktest::BrightPoints(tShown, { 1145.0f, rRow.mY, 1194.0f, rRow.mY + 18.0f }, 128);
         if (tAfter != tBefore[i]) {
             tChanged++;
-            ExpectShown(1185.0f, tBefore[i], "the figure now");
+            ExpectShown(1193.0f, tBefore[i], "the figure now");
+            // The figure now keeps clear of the panel's left edge (at x 1141).
+            EXPECT_GE(ktest::BoundsOf(tLeft).mLeft, 1160.0f) << "the figure now is pressed against the panel's edge";
         } else {
             EXPECT_TRUE(tLeft.empty()) << "a figure the form leaves is shown twice";
         }
     }
     EXPECT_EQ(tChanged, 7) << "health, attack, protection, evasion, initiative, slashing and flaming change";
+    ExpectNoTrouble(tPlay);
+}
+
+// With the Golem highlighted, a changed row shows the Golem's mark alone, with no mark
+// of the form worn now and no arrow between the row's name and it; and each mark points
+// the way its figure goes while its colour tells better (green) from worse (red): less
+// of a slash taken is a green mark pointing down, more of a flame taken a red one
+// pointing up, under a heading that says the figures count the damage taken.
+TEST_F(SampleCampfireFeedback, TheFormsPanelsMarksPointTheWayTheFiguresGo)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    Tap(SDL_SCANCODE_LEFT);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_EQ(rMenu->GetFormsChosenMember(), 0);
+    Tap(SDL_SCANCODE_UP);
+    Tick(20);
+    const int tCursor = rMenu->GetFormsFormCursor();
+    ASSERT_EQ(rMenu->GetFormScripts()[static_cast<size_t>(tCursor)].first, "Golem");
+    const TFComparisonPack& rGolem = rMenu->GetFormComparisonPacks()[static_cast<size_t>(tCursor)];
+    const CanvasReadback tShown = DrawField();
+    const auto Green = [](const Colour& c) { return c[1] > c[0] + 60 && c[1] > c[2] + 40; };
+    const auto Red = [](const Colour& c) { return c[0] > c[1] + 60 && c[0] > c[2] + 40; };
+    struct Row
+    {
+        const char* mWhat;
+        int mCode;
+        float mY;
+        bool mFigureRises;
+        bool mBetter;
+    };
+    const Row cxRows[] = { { "health 107 > 127", 0, 138.0f, true, true },
+                           { "evasion 6 > 3", 4, 222.0f, false, false },
+                           { "slashing taken 100 > 70", 6, 329.0f, false, true },
+                           { "flaming taken 90 > 110", 12, 455.0f, true, false } };
+    for (const Row& rRow : cxRows) {
+        SCOPED_TRACE(rRow.mWhat);
+        BirchBitmap* rMark = rGolem.rIcons[rRow.mCode];
+        ASSERT_NE(rMark, nullptr);
+        EXPECT_TRUE(ktest::BrightPoints(tShown, { 1215.0f, rRow.mY, 1241.0f, rRow.mY + 18.0f }, 128).empty())
+            << "a mark stands between the row's name and the form's mark";
+        int tGreen = 0, tRed = 0;
+        for (float y = rRow.mY; y < rRow.mY + 18.0f; y += 1.0f) {
+            for (float x = 1242.0f; x < 1260.0f; x += 1.0f) {
+                tGreen += Green(Pixel(tShown, x, y)) ? 1 : 0;
+                tRed += Red(Pixel(tShown, x, y)) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(rRow.mBetter ? tGreen : tRed, 40) << "the mark's colour does not say better or worse";
+        EXPECT_EQ(rRow.mBetter ? tRed : tGreen, 0) << "the mark's colour does not say better or worse";
+        // The mark's light chevron, drawn alone pointing up and pointing down.
+        const bool tDrawnUp = rMark == rMenu->GetResources().rStatIcons[23] ||
+                              rMark == rMenu->GetResources().rStatIcons[24] ||
+                              rMark == rMenu->GetResources().rStatIcons[25];
+        const auto ShareOf = [&](bool pPointingUp) {
+            const int tFlags = pPointingUp == tDrawnUp ? 0 : 2;
+            const CanvasReadback tAlone([&] { rMark->Draw(1242.0f, rRow.mY, tFlags); });
+            const std::vector<ktest::CanvasPoint> tInk =
+                ktest::BrightPoints(tAlone, { 1238.0f, rRow.mY - 2.0f, 1264.0f, rRow.mY + 20.0f }, 200);
+            EXPECT_FALSE(tInk.empty());
+            return ktest::ShareStillBright(tShown, tInk, 200);
+        };
+        EXPECT_GT(ShareOf(rRow.mFigureRises), 0.95f) << "the mark does not point the way the figure goes";
+        EXPECT_LT(ShareOf(!rRow.mFigureRises), 0.8f) << "the mark does not point the way the figure goes";
+    }
+    // The lower rows' heading says their figures count the damage taken, and it stays
+    // inside the panel.
+    BirchFont* rHeader = rMenu->GetResources().rFontCampfireHeader;
+    ASSERT_NE(rHeader, nullptr);
+    const char* cxHeading = "Damage %";
+    const CanvasReadback tAlone([&] { rHeader->DrawText(1228.0f, 291.0f, 8, 1.0f, cxHeading); });
+    const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 1100.0f, 280.0f, 1366.0f, 330.0f }, 200);
+    ASSERT_FALSE(tInk.empty());
+    EXPECT_GT(ktest::ShareStillBright(tShown, tInk, 200), 0.95f) << "the heading does not read " << cxHeading;
+    const ktest::CanvasRect tWords = ktest::BoundsOf(tInk);
+    EXPECT_GT(tWords.mLeft, 1146.0f) << "the heading runs past the panel's left edge";
+    EXPECT_LT(tWords.mRight, 1310.0f) << "the heading runs past the panel's right edge";
     ExpectNoTrouble(tPlay);
 }
 
