@@ -32,11 +32,7 @@ TEST_F(SampleCombatText, EffectTextsStandClearOfTheEnemyNamePlates)
     {
         ktest::StderrCapture tQuiet;
         ASSERT_TRUE(StartTheGolemFight());
-        for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-            AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
-            rEnemy->SetHealthMax(5000);
-            rEnemy->SetHealth(5000);
-        }
+        MakeTheFoesLast();
         rZev = ZevUp();
         ASSERT_NE(rZev, nullptr);
         Tick(60);

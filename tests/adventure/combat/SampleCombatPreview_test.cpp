@@ -18,11 +18,7 @@ TEST_F(SampleCombatText, EachHitDealsWhatItsPreviewPromisedWithAndWithoutRally)
 {
     ktest::StderrCapture tPrinted;
     ASSERT_TRUE(StartTheGolemFight());
-    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-        AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
-        rEnemy->SetHealthMax(5000);
-        rEnemy->SetHealth(5000);
-    }
+    MakeTheFoesLast();
     bool tRallied = false;
     int tCompared[2] = { 0, 0 }; // plain hits compared without and with the raise
     for (int tTurn = 0; tTurn < 40 && (tCompared[0] < 2 || tCompared[1] < 2); tTurn++) {
@@ -78,11 +74,7 @@ TEST_F(SampleCombatText, ACriticalHitSaysSoOverTheCardItStrikes)
         ktest::StderrCapture tQuiet;
         ASSERT_TRUE(StartTheGolemFight());
     }
-    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-        AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
-        rEnemy->SetHealthMax(5000);
-        rEnemy->SetHealth(5000);
-    }
+    MakeTheFoesLast();
     bool tRead = false;
     for (int tTurn = 0; tTurn < 20 && !tRead; tTurn++) {
         ASSERT_NE(WaitForPlayer(), nullptr) << "the fight ended at turn " << tTurn;

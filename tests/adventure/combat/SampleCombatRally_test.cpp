@@ -42,11 +42,7 @@ TEST_F(SampleCombatText, RallyRaisesEachMembersAttackForTheTurnsItsHelpNames)
     for (const Case& rCase : cxCases) EXPECT_NE(tHelp.find(rCase.mWords), std::string::npos) << tHelp;
 
     // The golem stands through the whole count.
-    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-        AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
-        rEnemy->SetHealthMax(5000);
-        rEnemy->SetHealth(5000);
-    }
+    MakeTheFoesLast();
 
     // Rally on Radavidovi's first turn, plain attacks on every other; each member's turns
     // with the raise on are counted until one comes without it.
@@ -240,11 +236,7 @@ TEST_F(SampleCombatText, TheInspectionCountsRallysLastTurnInTheSingular)
     {
         ktest::StderrCapture tQuiet;
         ASSERT_TRUE(StartTheGolemFight());
-        for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-            AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
-            rEnemy->SetHealthMax(5000);
-            rEnemy->SetHealth(5000);
-        }
+        MakeTheFoesLast();
         bool tRallied = false;
         for (int tTurn = 0; tTurn < 24 && !rLast; tTurn++) {
             AdventureCombatEntity* rUp = WaitForPlayer();

@@ -112,9 +112,9 @@ protected:
             else Tap(SDL_SCANCODE_LEFT);
         }
     }
-    // Radavidovi's Rally from her panel: the skills cell, Rally in its list, then the
-    // party as its target.
-    void UseRally()
+    // The second of the Skills from the panel that is up: the skills cell, the second
+    // entry in its list, then the target the cursor first offers.
+    void UseTheSecondSkill()
     {
         MoveCursorTo(1);
         Tap(SDL_SCANCODE_Z);
@@ -124,6 +124,27 @@ protected:
         Tick(5);
         Tap(SDL_SCANCODE_Z);
         Tick(5);
+    }
+    // Radavidovi's Rally from her panel: the skills cell, Rally in its list, then the
+    // party as its target.
+    void UseRally() { UseTheSecondSkill(); }
+    // Every foe of the fight at 5000 health of 5000, so that it outlasts the test's turns.
+    void MakeTheFoesLast()
+    {
+        for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
+            rEnemy->SetHealthMax(5000);
+            rEnemy->SetHealth(5000);
+        }
+    }
+    // Every party turn an attack until the fight is won, then ticks until the victory
+    // screen has counted everything in.
+    void WinToTheCountedVictory()
+    {
+        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) AttackTheFirstTarget();
+        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
+        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
+        ASSERT_EQ(Combat()->GetEndingStage(), 10);
     }
     // Ticks until a party member's panel is up; null when the combat ended or closed first.
     AdventureCombatEntity* WaitForPlayer()

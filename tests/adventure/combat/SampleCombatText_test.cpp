@@ -600,12 +600,7 @@ TEST_F(SampleCombatText, VictoryCardPortraitsShowNoShrunkenName)
     {
         ktest::StderrCapture tQuiet;
         ASSERT_TRUE(StartTheGolemFight());
-        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) {
-            AttackTheFirstTarget();
-        }
-        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
-        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
-        ASSERT_EQ(Combat()->GetEndingStage(), 10);
+        ASSERT_NO_FATAL_FAILURE(WinToTheCountedVictory());
     }
     const CanvasRect tWindow = PlaceOf("Root/Images/AdventureUI/Victory/ExpPortraitMask");
     ASSERT_FALSE(tWindow.IsEmpty());
@@ -639,16 +634,7 @@ TEST_F(SampleCombatText, TheVictoryLootShowsEachDropWithItsPicture)
         ASSERT_NE(rGolem, nullptr);
         rGolem->GetDropList()->ClearList();
         for (const char* rDrop : cxDrops) rGolem->RegisterDrop(0, 99, rDrop);
-        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) {
-            MoveCursorTo(0);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-            Tap(SDL_SCANCODE_Z);
-            Tick(5);
-        }
-        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
-        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
-        ASSERT_EQ(Combat()->GetEndingStage(), 10);
+        ASSERT_NO_FATAL_FAILURE(WinToTheCountedVictory());
     }
     std::vector<std::string> tRows;
     for (BirchLinkedListEntry* rEntry = Combat()->GetDropNames()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
@@ -1838,23 +1824,12 @@ TEST_F(SampleCombatText, APartyMembersStatesShowBesideItsFrameAndInTheInspection
     {
         ktest::StderrCapture tQuiet;
         ASSERT_TRUE(StartTheGolemFight());
-        for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-            AdventureCombatEntity* rEnemy = static_cast<AdventureCombatEntity*>(rEntry->rData);
-            rEnemy->SetHealthMax(5000);
-            rEnemy->SetHealth(5000);
-        }
+        MakeTheFoesLast();
         rZev = ZevUp();
         ASSERT_NE(rZev, nullptr);
         rZev->ApplyEffect("Poison", AdventureCombatEntity::cxCodePoison, 1, 3);
         // Lunge, the second of his Skills, at the first foe.
-        MoveCursorTo(1);
-        Tap(SDL_SCANCODE_Z);
-        Tick(5);
-        MoveCursorTo(1);
-        Tap(SDL_SCANCODE_Z);
-        Tick(5);
-        Tap(SDL_SCANCODE_Z);
-        Tick(5);
+        UseTheSecondSkill();
         ASSERT_NE(WaitForPlayer(), nullptr);
         Tick(60);
     }

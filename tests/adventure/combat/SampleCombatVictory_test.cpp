@@ -34,10 +34,7 @@ TEST_F(SampleCombatText, TheVictoryCardsShowTheExperienceWonAndALevelUp)
         ASSERT_STREQ(rMembers[0]->GetName(), "Zev");
         rMembers[1]->GainXP(AdventureCombatEntity::ComputeXPNeededForLevel(2) - rMembers[1]->GetXP());
         for (int i = 0; i < 2; i++) tBefore[i] = rMembers[i]->GetXP();
-        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) AttackTheFirstTarget();
-        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
-        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
-        ASSERT_EQ(Combat()->GetEndingStage(), 10);
+        ASSERT_NO_FATAL_FAILURE(WinToTheCountedVictory());
     }
     BirchFont* rHeader = DataLibrary::Fetch()->GetFont("Adventure Combat Header");
     ASSERT_NE(rHeader, nullptr);
@@ -72,10 +69,7 @@ TEST_F(SampleCombatText, TheVictoryKeepsThePlatinaWonReadableOnceCounted)
     {
         ktest::StderrCapture tQuiet;
         ASSERT_TRUE(StartTheGolemFight());
-        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) AttackTheFirstTarget();
-        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
-        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
-        ASSERT_EQ(Combat()->GetEndingStage(), 10);
+        ASSERT_NO_FATAL_FAILURE(WinToTheCountedVictory());
     }
     const int tWon = Combat()->GetPlatinaEarned();
     ASSERT_GT(tWon, 0);
@@ -100,10 +94,7 @@ TEST_F(SampleCombatText, TheVictoryLootSaysNoneWhenNothingDropped)
         for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             static_cast<AdventureCombatEntity*>(rEntry->rData)->GetDropList()->ClearList();
         }
-        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) AttackTheFirstTarget();
-        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
-        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
-        ASSERT_EQ(Combat()->GetEndingStage(), 10);
+        ASSERT_NO_FATAL_FAILURE(WinToTheCountedVictory());
     }
     BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Combat Description");
     ASSERT_NE(rFont, nullptr);
@@ -123,10 +114,7 @@ TEST_F(SampleCombatText, TheVictorySaysWhatTheDoctorBagGotAndWhatItIsFor)
         rInventory = AdventureInventory::Fetch();
         ASSERT_NE(rInventory, nullptr);
         rInventory->SetDoctorBagCharges(0);
-        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) AttackTheFirstTarget();
-        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
-        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
-        ASSERT_EQ(Combat()->GetEndingStage(), 10);
+        ASSERT_NO_FATAL_FAILURE(WinToTheCountedVictory());
     }
     BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Combat Description");
     ASSERT_NE(rFont, nullptr);
@@ -150,10 +138,7 @@ TEST_F(SampleCombatText, TheVictoryNamesTheKeyThatGoesOn)
     {
         ktest::StderrCapture tQuiet;
         ASSERT_TRUE(StartTheGolemFight());
-        for (int tTurns = 0; tTurns < 60 && WaitForPlayer(); tTurns++) AttackTheFirstTarget();
-        ASSERT_TRUE(Combat()->IsCombatEnding() && Combat()->IsVictory());
-        for (int i = 0; i < 3000 && InCombat() && Combat()->GetEndingStage() < 10; i++) Tick();
-        ASSERT_EQ(Combat()->GetEndingStage(), 10);
+        ASSERT_NO_FATAL_FAILURE(WinToTheCountedVictory());
     }
     BirchFont* rHeader = DataLibrary::Fetch()->GetFont("Adventure Combat Header");
     ASSERT_NE(rHeader, nullptr);
