@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,17 @@ protected:
     void ExpectEachNameClearOfItsPicture(AdventureMenu* pMenu, const std::function<int()>& pFade,
                                          const std::function<const std::vector<AdventureMenu::IconCell>&()>& pGrid,
                                          size_t pCards);
+    // The menu's name font where its resources hold it, so that a test may blank it.
+    static BirchFont*& NameFont(AdventureMenu* pMenu)
+    {
+        return const_cast<AdventureMenuResources&>(pMenu->GetResources()).rFontCampfireMain;
+    }
+    // A card frame of the campfire menu's pictures ("ICO|Frame", "CHATICO|Frame"), or null.
+    static const BirchBitmap* CardFrame(const char* pName)
+    {
+        const std::string tPath = std::string("Root/Images/AdventureUI/CampfireMenu/") + pName;
+        return static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry(tPath.c_str()));
+    }
 };
 
 // "Review Skillbooks": the list panel starts under the title plate, not behind it. Down
@@ -130,11 +142,10 @@ TEST_F(SampleCampfireCards, ChatCardsShowTheFieldFiguresWithNamesThatRead)
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    BirchFont*& rNameFont = const_cast<AdventureMenuResources&>(rMenu->GetResources()).rFontCampfireMain;
+    BirchFont*& rNameFont = NameFont(rMenu);
     ASSERT_NE(rNameFont, nullptr);
     BirchFont* const rFont = rNameFont;
-    const BirchBitmap* rFrame =
-        static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/CHATICO|Frame"));
+    const BirchBitmap* rFrame = CardFrame("CHATICO|Frame");
     ASSERT_NE(rFrame, nullptr);
     const float tFrameW = static_cast<float>(rFrame->GetTrueWidth());
     const float tFrameH = static_cast<float>(rFrame->GetTrueHeight());
@@ -216,10 +227,9 @@ void SampleCampfireCards::ExpectEachNameClearOfItsPicture(AdventureMenu* pMenu, 
                                                           const std::function<const std::vector<AdventureMenu::IconCell>&()>& pGrid,
                                                           size_t pCards)
 {
-    BirchFont*& rNameFont = const_cast<AdventureMenuResources&>(pMenu->GetResources()).rFontCampfireMain;
+    BirchFont*& rNameFont = NameFont(pMenu);
     ASSERT_NE(rNameFont, nullptr);
-    const BirchBitmap* rFrame =
-        static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
+    const BirchBitmap* rFrame = CardFrame("ICO|Frame");
     ASSERT_NE(rFrame, nullptr);
     const float tSide = static_cast<float>(rFrame->GetTrueWidth());
     int tFramesSeen = 0;
@@ -328,11 +338,10 @@ TEST_F(SampleCampfireCards, TheCostumeCardsWordsReadAtTheCardsSize)
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    BirchFont*& rNameFont = const_cast<AdventureMenuResources&>(rMenu->GetResources()).rFontCampfireMain;
+    BirchFont*& rNameFont = NameFont(rMenu);
     ASSERT_NE(rNameFont, nullptr);
     BirchFont* const rFont = rNameFont;
-    const BirchBitmap* rFrame =
-        static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
+    const BirchBitmap* rFrame = CardFrame("ICO|Frame");
     ASSERT_NE(rFrame, nullptr);
     ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 3));
     Tap(SDL_SCANCODE_Z);
@@ -377,11 +386,10 @@ TEST_F(SampleCampfireCards, TheLookCardsNameReadsAndTheHintsKeepAMargin)
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    BirchFont*& rNameFont = const_cast<AdventureMenuResources&>(rMenu->GetResources()).rFontCampfireMain;
+    BirchFont*& rNameFont = NameFont(rMenu);
     ASSERT_NE(rNameFont, nullptr);
     BirchFont* const rFont = rNameFont;
-    const BirchBitmap* rFrame =
-        static_cast<BirchBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/CampfireMenu/ICO|Frame"));
+    const BirchBitmap* rFrame = CardFrame("ICO|Frame");
     ASSERT_NE(rFrame, nullptr);
     // Zev takes the Golem's shape through the form's own script, as a loaded save runs it
     // (without the line the Transform card shows).

@@ -1,7 +1,7 @@
 // The sample campfire's chat as a player opens it on a new game played through the real
 // tick: each member's portrait shows the member as the party sees them now.
 #include "adventure/menu/AdventureMenu.h"
-#include "adventure/menu/SamplePauseMenuFixture.h"
+#include "adventure/menu/campfire/SampleCampfireFixture.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "support/CanvasReadback.h"
 #include "support/StderrCapture.h"
@@ -14,13 +14,9 @@
 
 namespace {
 
-class SampleCampfireChat : public ktest::SamplePauseMenuTest
+class SampleCampfireChat : public ktest::SampleCampfireTest
 {
 protected:
-    // The game's cutscene queue, as start-up makes it.
-    std::unique_ptr<CutsceneManager> mCutscenes = std::make_unique<CutsceneManager>();
-    ktest::ValueGuard<CutsceneManager*> mCutscenesGuard{ rGlobal->gCutsceneManager, mCutscenes.get() };
-
     // The close key until the dialogue box has gone.
     bool CloseTheBox()
     {

@@ -9,7 +9,7 @@
 #include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/field/FieldFrameDisplay.h"
-#include "adventure/menu/SamplePauseMenuFixture.h"
+#include "adventure/menu/campfire/SampleCampfireFixture.h"
 #include "adventure/menu/campfire/TFComparisonPack.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/SysVar.h"
@@ -46,14 +46,9 @@ using Colour = std::array<int, 3>;
 
 int Luminance(const Colour& pColour) { return (pColour[0] * 3 + pColour[1] * 6 + pColour[2]) / 10; }
 
-class SampleCampfireFeedback : public ktest::SamplePauseMenuTest
+class SampleCampfireFeedback : public ktest::SampleCampfireTest
 {
 protected:
-    // The game's cutscene queue, as start-up makes it: a script's events after a line of
-    // dialogue wait in it for the player to read the line.
-    std::unique_ptr<CutsceneManager> mCutscenes = std::make_unique<CutsceneManager>();
-    ktest::ValueGuard<CutsceneManager*> mCutscenesGuard{ rGlobal->gCutsceneManager, mCutscenes.get() };
-
     // Ticks until the box's text has all appeared; false when no box is up.
     bool ReadToTheEnd()
     {
