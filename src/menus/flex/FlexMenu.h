@@ -59,6 +59,8 @@ public:
     static void RenderLookBox(BirchBitmap* pBorder, const TwoDimensionReal& pBox, bool pHighlighted, bool pOpaque = false);
     // The colour of words on such a box.
     static void UseLookInk();
+    // The red of a warning on such a box: deep on the classic white, light on the dark card.
+    static void UseLookWarningInk();
 
     bool IsOfType(int pCode) override { return pCode == cxTypeCode; }
 

@@ -39,3 +39,9 @@ void FlexMenu::UseLookInk()
     if (xUseClassicUI) glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
     else glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
+
+void FlexMenu::UseLookWarningInk()
+{
+    if (xUseClassicUI) glColor4f(0.8f, 0.0f, 0.0f, 1.0f);
+    else glColor4f(1.0f, 0.4f, 0.4f, 1.0f);
+}

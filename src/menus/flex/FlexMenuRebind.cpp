@@ -318,9 +318,8 @@ void FlexMenu::RenderRebindRow(int pRow, int pMarkedCell)
             if (xUseClassicUI) glColor4f(0.0f, 0.2f, 0.8f, 1.0f);
             else glColor4f(0.45f, 0.75f, 1.0f, 1.0f);
         } else if (FindRebindClash(pRow, c) >= 0) {
-            // A key that two controls share shows in red on both, light or deep by the look.
-            if (xUseClassicUI) glColor4f(0.8f, 0.0f, 0.0f, 1.0f);
-            else glColor4f(1.0f, 0.4f, 0.4f, 1.0f);
+            // A key that two controls share shows in red on both.
+            UseLookWarningInk();
         } else {
             UseLookInk();
         }
@@ -362,8 +361,7 @@ void FlexMenu::RenderRebindingMode()
     if (!tClash.empty()) {
         const TwoDimensionReal tClashBox = GetRebindClashBox();
         RenderLookBox(rCardBorder, tClashBox, false);
-        if (xUseClassicUI) glColor4f(0.8f, 0.0f, 0.0f, 1.0f);
-        else glColor4f(1.0f, 0.4f, 0.4f, 1.0f);
+        UseLookWarningInk();
         rMenuFont->DrawText(tClashBox.mXCenter - static_cast<float>(rMenuFont->GetTextWidth(tClash.c_str())) * 0.5f,
                             tClashBox.mTop + 12.0f, 0, 1.0f, tClash.c_str());
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
