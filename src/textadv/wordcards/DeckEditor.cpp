@@ -233,12 +233,18 @@ void DeckEditor::Update()
     if (!mIsActive) return;
     const ControlManager* rControls = ControlManager::Fetch();
     const bool tPress = rControls && rControls->IsFirstPress("MouseLft");
+    // Escape steps back one layer: out of an open help page, else out of the editor as Cancel.
+    const bool tEscape = rControls && rControls->IsFirstPress("Escape");
     if (mHelpMode) {
         mHelpFade = std::min(cxFadeTicks, mHelpFade + 1);
-        if (tPress) mHelpMode = false;
+        if (tPress || tEscape) mHelpMode = false;
         return;
     }
     mHelpFade = std::max(0, mHelpFade - 1);
+    if (tEscape) {
+        HandleButtonClick(cxButtonCancel);
+        return;
+    }
     if (!tPress) return;
     float tX = 0.0f;
     float tY = 0.0f;

@@ -173,6 +173,34 @@ TEST_F(SampleDeckEditor, EachQuestionMarkOpensAPageOfItsOwn)
     EXPECT_NE(tHeaders[0], tHeaders[1]) << "both bonus marks open the same page";
 }
 
+// Escape steps back as Cancel does: the first closes an open help page and leaves the
+// editor up, the next closes the editor with the counts it opened with; the log below
+// takes no key from it.
+TEST_F(SampleDeckEditor, EscapeClosesTheHelpPageThenTheEditorAsCancel)
+{
+    DeckEditor* rEditor = LaunchToDeckEditor();
+    ASSERT_NE(rEditor, nullptr);
+    Ticks(DeckEditor::cxFadeTicks);
+    const int tWaters = rEditor->GetHand(0).mCount;
+    ClickIn(rEditor->GetButton(DeckEditor::cxFirstHandButton).mRect);
+    ASSERT_EQ(rEditor->GetHand(0).mCount, tWaters + 1);
+    ClickIn(rEditor->GetButton(24).mRect);
+    ASSERT_TRUE(rEditor->IsHelpMode());
+    const std::string tNewest = NewestLine();
+
+    Key(SDL_SCANCODE_ESCAPE);
+    Ticks(2);
+    EXPECT_FALSE(rEditor->IsHelpMode());
+    EXPECT_TRUE(rEditor->IsActive()) << "Escape on a help page closed the editor as well";
+    Ticks(DeckEditor::cxFadeTicks);
+
+    Key(SDL_SCANCODE_ESCAPE);
+    Ticks(2);
+    EXPECT_FALSE(rEditor->IsActive()) << "Escape leaves the editor open";
+    EXPECT_EQ(rEditor->GetHand(0).mCount, tWaters) << "Escape kept a count as Accept would";
+    EXPECT_EQ(NewestLine(), tNewest) << "Escape ran the editor's closing script";
+}
+
 // Each thing the fight writes of an element, over the screen or in the tally, is named on
 // that element's page.
 TEST_F(SampleDeckEditor, AnElementsPageNamesWhatTheFightShowsOfIt)
