@@ -89,6 +89,13 @@ void SetLines(TLO_Option_Pack& rRow, const char* pFirst, const char* pSecond, co
     CopyBounded(rRow.mRow.mDescriptions[2], HRTMenuOptionPack::cxLineLen, pThird);
 }
 
+// "Exit Game" and the quit command leave the program only when it runs this game alone;
+// otherwise they go back to the main menu that started the game.
+bool QuitLeavesTheProgram()
+{
+    return MapManager::xOnlyOneGame || !MapManager::Fetch();
+}
+
 } // namespace
 
 TextLevOptions::TextLevOptions()
@@ -167,7 +174,10 @@ void TextLevOptions::ConstructOptions(TextLevel* pLevel)
              "set before the transformation begins. Some plot flags override this.",
              "Unlocked by getting at least one doll ending.");
     SetLines(mOptionRows[cxRowTitle], "Returns to the title screen. Same as the [restart] command.", " ", " ");
-    SetLines(mOptionRows[cxRowQuit], "Quits the game. Same as the [quit] command.", " ", " ");
+    SetLines(mOptionRows[cxRowQuit],
+             QuitLeavesTheProgram() ? "Quits the game. Same as the [quit] command."
+                                    : "Leaves the game for the main menu. Same as the [quit] command.",
+             " ", " ");
 
     mOptionRows[cxRowTheme].mRow.rOverrideText = mThemeText;
     mOptionRows[cxRowTextSize].mRow.rOverrideText = mTextSizeText;
@@ -255,7 +265,10 @@ void TextLevOptions::ShowConfirmation(int pKind)
 {
     mConfirmShown = true;
     mConfirmKind = pKind;
-    CopyBounded(mConfirmText, sizeof(mConfirmText), pKind == cxConfirmQuit ? "Quit the game?" : "Return to title screen?");
+    // The question says where a yes leads.
+    const char* rQuestion = "Return to title screen?";
+    if (pKind == cxConfirmQuit) rQuestion = QuitLeavesTheProgram() ? "Quit the game?" : "Return to the main menu?";
+    CopyBounded(mConfirmText, sizeof(mConfirmText), rQuestion);
 }
 
 // ---- Tick ----
@@ -427,7 +440,7 @@ bool TextLevOptions::HandleConfirmClick()
     // (the main menu that started it), and out of the program only when it runs this game alone.
     if (mConfirmKind == cxConfirmQuit) {
         if (MapManager* rMaps = MapManager::Fetch()) rMaps->SetBackToTitle(true);
-        if (MapManager::xOnlyOneGame || !MapManager::Fetch()) Global::Shared()->gQuit = true;
+        if (QuitLeavesTheProgram()) Global::Shared()->gQuit = true;
     }
     return true;
 }

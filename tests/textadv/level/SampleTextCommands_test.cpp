@@ -127,7 +127,10 @@ TEST_F(SampleTextCommands, EveryCommandTheHelpNamesDoesWhatItSays)
               EXPECT_TRUE(rOptions->IsActive());
               EXPECT_TRUE(rOptions->IsConfirmationShown());
               EXPECT_EQ(rOptions->GetConfirmKind(), TextLevOptions::cxConfirmQuit);
-              EXPECT_STREQ(rOptions->GetConfirmText(), "Quit the game?");
+              // Launched from the main menu, a yes goes back there.
+              EXPECT_STREQ(rOptions->GetConfirmText(), "Return to the main menu?");
+              EXPECT_NE(std::string(rOptions->GetOptionRow(TextLevOptions::cxRowQuit).mRow.mDescriptions[0]).find("main menu"),
+                        std::string::npos) << "the options' Exit Game tells of another end";
               EXPECT_FALSE(Global::Shared()->gQuit);
               ExpectQuestionShown();
           } },

@@ -289,7 +289,7 @@ TEST_F(TextLevOptionsTest, ConfirmationsCancelResetAndQuit)
     EXPECT_FALSE(Global::Shared()->gQuit);
 
     // "Exit Game" asks, then goes back to the title as the title's "Quit" does; only a
-    // program that runs this game alone ends with it.
+    // program that runs this game alone ends with it, and the question says which.
     for (bool tOnlyOne : { false, true }) {
         SCOPED_TRACE(tOnlyOne ? "one game" : "from the title");
         ktest::ValueGuard<bool> tOneGame(MapManager::xOnlyOneGame, tOnlyOne);
@@ -297,7 +297,7 @@ TEST_F(TextLevOptionsTest, ConfirmationsCancelResetAndQuit)
         mMaps->SetBackToTitle(false);
         ClickRow(TextLevOptions::cxRowQuit);
         EXPECT_EQ(mScreen->GetConfirmKind(), TextLevOptions::cxConfirmQuit);
-        EXPECT_STREQ(mScreen->GetConfirmText(), "Quit the game?");
+        EXPECT_STREQ(mScreen->GetConfirmText(), tOnlyOne ? "Quit the game?" : "Return to the main menu?");
         Click(800, 380);
         EXPECT_FALSE(mScreen->IsConfirmationShown());
         EXPECT_TRUE(mMaps->IsBackToTitleRequested());
