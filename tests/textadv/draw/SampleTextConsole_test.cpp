@@ -5,11 +5,14 @@
 // in both text sizes.
 #include "textadv/screens/SampleTextFixture.h"
 
+#include "core/options/OptionsManager.h"
 #include "menus/entry/StringEntry.h"
 #include "present/fonts/BirchFont.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -37,6 +40,19 @@ protected:
             }
         }
         return tRows;
+    }
+
+    // The rightmost ink of the pane's topmost line of text.
+    static int TopLineEnd(ktest::PieceReader& rReader)
+    {
+        const std::vector<int> tRows = InkRows(rReader);
+        int tEnd = -1;
+        for (size_t i = 0; i < tRows.size() && (i == 0 || tRows[i] == tRows[i - 1] + 1); i++) {
+            for (int x = cxScrollbarLeft - 1; x > tEnd; x--) {
+                if (IsInk(rReader.At(x, tRows[i]))) tEnd = x;
+            }
+        }
+        return tEnd;
     }
 
     ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
@@ -197,17 +213,6 @@ TEST_F(SampleTextConsole, ScrolledBackToTheFirstLineTheThumbTopsItsTrack)
     ASSERT_NE(rFont, nullptr);
     const int tFirstEnd = 15 + rFont->GetTextWidth(rFirst->mText);
 
-    // The rightmost ink of the pane's topmost line of text.
-    const auto tTopLineEnd = [this](ktest::PieceReader& rReader) {
-        const std::vector<int> tRows = InkRows(rReader);
-        int tEnd = -1;
-        for (size_t i = 0; i < tRows.size() && (i == 0 || tRows[i] == tRows[i - 1] + 1); i++) {
-            for (int x = cxScrollbarLeft - 1; x > tEnd; x--) {
-                if (IsInk(rReader.At(x, tRows[i]))) tEnd = x;
-            }
-        }
-        return tEnd;
-    };
     const ktest::RGB cxThumb{ 137, 110, 83 };
     // The wheel's first reading over the pane moves it by whatever the wheel turned
     // before; turned far forward, it is back at the newest lines.
@@ -221,7 +226,7 @@ TEST_F(SampleTextConsole, ScrolledBackToTheFirstLineTheThumbTopsItsTrack)
         mControls->SetMouseCoordsByCanvas(400, 600, -200 + tNotch);
         Tick();
         ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-        if (abs(tTopLineEnd(tReader) - tFirstEnd) <= 2) break;
+        if (abs(TopLineEnd(tReader) - tFirstEnd) <= 2) break;
     }
     ASSERT_LE(tNotch, 100) << "the first line never comes to the top: " << rFirst->mText;
     for (const int tMore : { 0, 20 }) {
@@ -229,9 +234,37 @@ TEST_F(SampleTextConsole, ScrolledBackToTheFirstLineTheThumbTopsItsTrack)
         mControls->SetMouseCoordsByCanvas(400, 600, -200 + tNotch + tMore);
         Tick();
         ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-        EXPECT_NEAR(tTopLineEnd(tReader), tFirstEnd, 2) << "the first line is not the top one shown";
+        EXPECT_NEAR(TopLineEnd(tReader), tFirstEnd, 2) << "the first line is not the top one shown";
         EXPECT_TRUE(tReader.Near(959, 432, cxThumb, 8)) << "the thumb is not at the top of its track";
         EXPECT_FALSE(tReader.Near(959, 600, cxThumb, 8)) << "the thumb sits in the middle of its track";
+    }
+}
+
+// With Large Text chosen before the game starts, the first page of a new game, and the
+// tutorial's first page, is read from its start: the topmost line in the pane is the
+// page's first line, not a later one with the start scrolled out of view.
+TEST_F(SampleTextConsole, WithLargeTextAStartingPageShowsItsFirstLineAtTheTop)
+{
+    std::map<std::string, int> tValues{ { "Hollow Regent Large Text", 1 }, { "Hollow Regent Dark Mode", 0 } };
+    OptionsManager tOptions;
+    for (auto& rEntry : tValues) tOptions.AddOption(rEntry.first.c_str(), &rEntry.second, cxOptionTypeInt, "Config_Adventure.lua");
+    ktest::ValueGuard<OptionsManager*> tSlot{ Global::Shared()->gOptionsManager, &tOptions };
+    for (const char* rStart : { "New Game|Normal|Turn", "Tutorial" }) {
+        SCOPED_TRACE(rStart);
+        ASSERT_TRUE(Run(std::string("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', '") + rStart + "')"));
+        TextLevel* rLevel = TextLevel::Fetch();
+        ASSERT_NE(rLevel, nullptr);
+        ASSERT_TRUE(rLevel->IsLargeTextMode());
+        Ticks(60);
+        BirchLinkedList* rLog = rLevel->GetTextLog();
+        const TextPack* rFirst = static_cast<const TextPack*>(rLog->GetTail());
+        ASSERT_NE(rFirst, nullptr);
+        const BirchFont* rFont = rLevel->GetLineFont(rLog->GetListSize() - 1);
+        ASSERT_NE(rFont, nullptr);
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        EXPECT_NEAR(TopLineEnd(tReader), 15 + rFont->GetTextWidth(rFirst->mText), 2)
+            << "the page's first line is not the top one shown: " << rFirst->mText;
+        EXPECT_GE(InkRows(tReader).front(), cxPaneTop + 2) << "the top line is cut by the pane's edge";
     }
 }
 
