@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <strings.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,12 +42,37 @@ bool IsBodyOnExit(const AdventureLevel& pLevel, float pX, float pY)
         if (!rExit) continue;
         const float tLft = static_cast<float>(rExit->mX);
         const float tTop = static_cast<float>(rExit->mY);
-        if (pX + tFar >= tLft && pX <= tLft + static_cast<float>(rExit->mW) && pY + tFar >= tTop &&
-            pY <= tTop + static_cast<float>(rExit->mH)) {
+        if (pX + tFar >= tLft && pX < tLft + static_cast<float>(rExit->mW) && pY + tFar >= tTop &&
+            pY < tTop + static_cast<float>(rExit->mH)) {
             return true;
         }
     }
     return false;
+}
+
+// Whether an actor's body square, from its position, meets anything that stops a walker:
+// a wall of the level, or a closed door, a chest, a save point or an actor that blocks.
+// Corners and edge middles are tested, so that no thin object slips between them.
+bool IsBodyBlocked(AdventureLevel& pLevel, float pX, float pY, int pDepth)
+{
+    const float tFar = static_cast<float>(TilemapActor::cxBoxSize - 1);
+    const float tAlong[3] = { 0.0f, std::floor(tFar * 0.5f), tFar };
+    for (float tDX : tAlong) {
+        for (float tDY : tAlong) {
+            if (pLevel.IsWallAt(pX + tDX, pY + tDY, pDepth) || pLevel.GetEntityClipAt(pX + tDX, pY + tDY, 0.0f)) return true;
+        }
+    }
+    return false;
+}
+
+// Two party members this far apart on either axis are drawn side by side or one above
+// the other, not on top of each other.
+constexpr float cxApartSideways = 12.0f;
+constexpr float cxApartUpDown = 22.0f;
+
+bool AreDrawnApart(float pX1, float pY1, float pX2, float pY2)
+{
+    return std::fabs(pX1 - pX2) >= cxApartSideways || std::fabs(pY1 - pY2) >= cxApartUpDown;
 }
 
 int FollowerStep(int pSlot)
@@ -267,9 +294,76 @@ void AdventureLevel::LineUpFollowersBehindLeader()
     for (int i = 1; i < cxTrailSteps; i++) {
         const float tX = mTrailX[i - 1] + tStepX;
         const float tY = mTrailY[i - 1] + tStepY;
-        tBlocked = tBlocked || IsBodyInWall(*this, tX, tY, mTrailDepth[0]) || IsBodyOnExit(*this, tX, tY);
+        tBlocked = tBlocked || IsBodyBlocked(*this, tX, tY, mTrailDepth[0]) || IsBodyOnExit(*this, tX, tY);
         mTrailX[i] = tBlocked ? mTrailX[i - 1] : tX;
         mTrailY[i] = tBlocked ? mTrailY[i - 1] : tY;
+    }
+    // Where the line stopped short, a follower left on the leader (or on the one before
+    // it) stands on the nearest open spot beside the leader instead, off the exits; on
+    // the leader only when there is no such spot. The trail then runs from the leader
+    // through those spots, so that the party walks on from there as one line.
+    if (tBlocked) {
+        const float tFwdX = std::round(std::cos(tAngle) * 1000.0f) / 1000.0f;
+        const float tFwdY = std::round(std::sin(tAngle) * 1000.0f) / 1000.0f;
+        const float tWays[8][2] = { { -tFwdY, tFwdX },          { tFwdY, -tFwdX },          { -tFwdY - tFwdX, tFwdX - tFwdY },
+                                    { tFwdY - tFwdX, -tFwdX - tFwdY }, { -tFwdY + tFwdX, tFwdX + tFwdY }, { tFwdY + tFwdX, -tFwdX + tFwdY },
+                                    { tFwdX, tFwdY },           { -tFwdX, -tFwdY } };
+        const float tReaches[4] = { 12.0f, 16.0f, 24.0f, 32.0f };
+        std::vector<std::pair<float, float>> tTaken = { { mTrailX[0], mTrailY[0] } };
+        std::vector<std::pair<int, std::pair<float, float>>> tAnchors = { { 0, { mTrailX[0], mTrailY[0] } } };
+        bool tMoved = false;
+        for (int tSlot = 0; tSlot < 3 && LocateFollowingActor(tSlot); tSlot++) {
+            const int tStep = FollowerStep(tSlot);
+            std::pair<float, float> tSpot = { mTrailX[tStep], mTrailY[tStep] };
+            const auto tClearOfTaken = [&](float pX, float pY) {
+                for (const auto& rTaken : tTaken) {
+                    if (!AreDrawnApart(pX, pY, rTaken.first, rTaken.second)) return false;
+                }
+                return true;
+            };
+            bool tOnTaken = false;
+            for (const auto& rTaken : tTaken) {
+                tOnTaken = tOnTaken || (std::fabs(tSpot.first - rTaken.first) < TilemapActor::cxBoxSize &&
+                                        std::fabs(tSpot.second - rTaken.second) < TilemapActor::cxBoxSize);
+            }
+            if (tOnTaken) {
+                bool tFound = false;
+                for (float tReach : tReaches) {
+                    for (const auto& rWay : tWays) {
+                        const float tLen = std::sqrt(rWay[0] * rWay[0] + rWay[1] * rWay[1]);
+                        const float tX = mTrailX[0] + std::round(rWay[0] / tLen * tReach);
+                        const float tY = mTrailY[0] + std::round(rWay[1] / tLen * tReach);
+                        const float tMidX = std::round((mTrailX[0] + tX) * 0.5f);
+                        const float tMidY = std::round((mTrailY[0] + tY) * 0.5f);
+                        if (!tClearOfTaken(tX, tY) || IsBodyBlocked(*this, tX, tY, mTrailDepth[0]) ||
+                            IsBodyOnExit(*this, tX, tY) || IsBodyBlocked(*this, tMidX, tMidY, mTrailDepth[0])) {
+                            continue;
+                        }
+                        tSpot = { tX, tY };
+                        tFound = tMoved = true;
+                        break;
+                    }
+                    if (tFound) break;
+                }
+            }
+            tTaken.push_back(tSpot);
+            tAnchors.push_back({ tStep, tSpot });
+        }
+        if (tMoved) {
+            for (size_t a = 1; a < tAnchors.size(); a++) {
+                const int tFrom = tAnchors[a - 1].first;
+                const int tTo = tAnchors[a].first;
+                for (int i = tFrom + 1; i <= tTo; i++) {
+                    const float tPart = static_cast<float>(i - tFrom) / static_cast<float>(tTo - tFrom);
+                    mTrailX[i] = std::round(tAnchors[a - 1].second.first + (tAnchors[a].second.first - tAnchors[a - 1].second.first) * tPart);
+                    mTrailY[i] = std::round(tAnchors[a - 1].second.second + (tAnchors[a].second.second - tAnchors[a - 1].second.second) * tPart);
+                }
+            }
+            for (int i = tAnchors.back().first + 1; i < cxTrailSteps; i++) {
+                mTrailX[i] = tAnchors.back().second.first;
+                mTrailY[i] = tAnchors.back().second.second;
+            }
+        }
     }
     for (int tSlot = 0;; tSlot++) {
         TilemapActor* rFollower = LocateFollowingActor(tSlot);

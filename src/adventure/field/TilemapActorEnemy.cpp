@@ -5,6 +5,7 @@
 
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/ExitPackage.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/base/Common.h"
@@ -14,10 +15,12 @@
 #include "menus/dialogue/WorldDialogue.h"
 #include "world/entities/EntityManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 namespace
 {
@@ -52,6 +55,83 @@ char* SceneBeginPath(const char* pScene)
     const bool tJoined = tRootLen == 0 || tRoot[tRootLen - 1] == '/' || tFolder[0] == '/';
     return InitializeString("%s%s%s/%s/Scene_Begin.lua", tRoot, tJoined ? "" : "/", tFolder, pScene ? pScene : "");
 }
+// A field enemy and a party member this far apart on either axis are drawn side by side
+// or one above the other, not on top of each other.
+constexpr float cxApartSideways = 14.0f;
+constexpr float cxApartUpDown = 22.0f;
+
+bool IsDrawnOnTheParty(AdventureLevel& pLevel, float pX, float pY)
+{
+    std::vector<TilemapActor*> tParty = { pLevel.LocatePlayerActor() };
+    for (int tSlot = 0; TilemapActor* rFollower = pLevel.LocateFollowingActor(tSlot); tSlot++) tParty.push_back(rFollower);
+    for (TilemapActor* rMember : tParty) {
+        if (rMember && std::fabs(rMember->GetWorldX() - pX) < cxApartSideways &&
+            std::fabs(rMember->GetWorldY() - pY) < cxApartUpDown) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a body square there meets a wall, anything that blocks a walker, or an exit.
+bool IsBodyBlockedForFoe(AdventureLevel& pLevel, float pX, float pY, int pDepth)
+{
+    const float tFar = static_cast<float>(TilemapActor::cxBoxSize - 1);
+    const float tAlong[3] = { 0.0f, std::floor(tFar * 0.5f), tFar };
+    for (float tDX : tAlong) {
+        for (float tDY : tAlong) {
+            const float tX = pX + tDX;
+            const float tY = pY + tDY;
+            if (pLevel.IsWallAt(tX, tY, pDepth) || pLevel.GetEntityClipAt(tX, tY, 0.0f)) return true;
+            const BirchLinkedList* rExits = pLevel.GetExitList();
+            for (BirchLinkedListEntry* rEntry = rExits ? rExits->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+                const auto* rExit = static_cast<const ExitPackage*>(rEntry->rData);
+                if (rExit && tX >= rExit->mX && tX <= rExit->mX + rExit->mW && tY >= rExit->mY && tY <= rExit->mY + rExit->mH) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Moves an enemy drawn on the party to the nearest open spot where it is not, away from
+// the leader where it can; it stays put when there is none within a few tiles.
+void StepOffTheParty(TilemapActor& pEnemy)
+{
+    AdventureLevel* rLevel = AdventureLevel::Fetch();
+    TilemapActor* rLeader = rLevel ? rLevel->LocatePlayerActor() : nullptr;
+    if (!rLeader || !IsDrawnOnTheParty(*rLevel, pEnemy.GetWorldX(), pEnemy.GetWorldY())) return;
+    const float tFromX = pEnemy.GetWorldX();
+    const float tFromY = pEnemy.GetWorldY();
+    float tAwayX = tFromX - rLeader->GetWorldX();
+    float tAwayY = tFromY - rLeader->GetWorldY();
+    if (tAwayX == 0.0f && tAwayY == 0.0f) tAwayY = 1.0f;
+    struct Way
+    {
+        float mX, mY;
+    };
+    std::vector<Way> tWays;
+    for (int i = 0; i < 8; i++) {
+        const float tAngle = static_cast<float>(i) * 45.0f / cxRadToDeg;
+        tWays.push_back({ std::round(std::cos(tAngle) * 1000.0f) / 1000.0f, std::round(std::sin(tAngle) * 1000.0f) / 1000.0f });
+    }
+    std::stable_sort(tWays.begin(), tWays.end(), [&](const Way& pA, const Way& pB) {
+        return pA.mX * tAwayX + pA.mY * tAwayY > pB.mX * tAwayX + pB.mY * tAwayY;
+    });
+    const int tDepth = pEnemy.GetCollisionDepth();
+    for (int tReach = 1; tReach <= 3 * static_cast<int>(cxTileSize); tReach++) {
+        for (const Way& rWay : tWays) {
+            const float tX = std::round(tFromX + rWay.mX * static_cast<float>(tReach));
+            const float tY = std::round(tFromY + rWay.mY * static_cast<float>(tReach));
+            if (IsDrawnOnTheParty(*rLevel, tX, tY) || IsBodyBlockedForFoe(*rLevel, tX, tY, tDepth) ||
+                rLevel->IsLineClipped(tFromX + 4.0f, tFromY + 4.0f, tX + 4.0f, tY + 4.0f, tDepth)) {
+                continue;
+            }
+            pEnemy.SetPositionByPixel(tX, tY);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 // --- Modes and members ----------------------------------------------------------------------
@@ -329,6 +409,10 @@ void TilemapActor::MakeContact()
 void TilemapActor::HoldOffAfterRetreat()
 {
     if (!mHoldingOffAfterRetreat) mCollisionFlagBeforeHold = mCollisionFlag;
+    // A foe the party fled from stood on it when the fight opened: it steps off first,
+    // its own body not in its way.
+    mCollisionFlag = false;
+    StepOffTheParty(*this);
     mHoldingOffAfterRetreat = true;
     mRetreatHoldTicks = cxRetreatHoldOffTicks;
     mCollisionFlag = true;

@@ -1,0 +1,58 @@
+// The field right after the party fled the sample's golem fight: the golem, which stood on
+// the party when the fight opened, is drawn beside it, not on or under any of its members,
+// and on open ground.
+#include "adventure/combat/SampleCombatTextFixture.h"
+#include "adventure/field/FieldFigurePixels.h"
+#include "adventure/field/TilemapActor.h"
+#include "support/StderrCapture.h"
+#include "support/TroubleLines.h"
+#include "support/ValueGuard.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SampleRetreatApart : public ktest::SampleCombatText
+{
+};
+
+TEST_F(SampleRetreatApart, TheGolemFledFromIsDrawnBesideThePartyNotOnIt)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    ASSERT_NE(WaitForPlayer(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Retreat());
+    AdventureLevel* rLevel = Level();
+    TilemapActor* rGolem = Actor("Meadow Golem");
+    ASSERT_TRUE(rLevel && rGolem);
+    for (float tDX : { 0.0f, 3.0f, 7.0f }) {
+        for (float tDY : { 0.0f, 3.0f, 7.0f }) {
+            EXPECT_FALSE(rLevel->IsWallAt(rGolem->GetWorldX() + tDX, rGolem->GetWorldY() + tDY, rGolem->GetCollisionDepth()))
+                << "the golem stands in a wall at " << rGolem->GetWorldX() << ", " << rGolem->GetWorldY();
+        }
+    }
+    // Read in plain colours, the golem's sight cone left out: only the figures count.
+    rLevel->DeactivateLighting();
+    ktest::ValueGuard<bool> tNoCone(TilemapActor::xRenderViewcone, false);
+    for (const char* rName : { "Zev", "Radavidovi" }) {
+        SCOPED_TRACE(rName);
+        TilemapActor* rMember = Actor(rName);
+        ASSERT_NE(rMember, nullptr);
+        const ktest::WorldRect tRect{ rGolem->GetWorldX() - 40.0f, rGolem->GetWorldY() - 40.0f, 88.0f, 80.0f };
+        const std::vector<uint8_t> tNoMember = ktest::DrawnWorldWithout(rLevel, tRect, { rMember });
+        const std::vector<uint8_t> tNoGolem = ktest::DrawnWorldWithout(rLevel, tRect, { rGolem });
+        const std::vector<uint8_t> tNeither = ktest::DrawnWorldWithout(rLevel, tRect, { rMember, rGolem });
+        const std::vector<bool> tMember = ktest::Differing(tNoGolem, tNeither);
+        const std::vector<bool> tGolem = ktest::Differing(tNoMember, tNeither);
+        ASSERT_GT(ktest::CountSet(tGolem), 100) << "no golem drawn";
+        int tShared = 0;
+        for (size_t p = 0; p < tMember.size(); p++) tShared += tMember[p] && tGolem[p] ? 1 : 0;
+        EXPECT_EQ(tShared, 0) << "the golem at " << rGolem->GetWorldX() << ", " << rGolem->GetWorldY() << " is drawn on "
+                              << rName << " at " << rMember->GetWorldX() << ", " << rMember->GetWorldY();
+    }
+    rLevel->ActivateLighting();
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+} // namespace
