@@ -947,17 +947,16 @@ TEST_F(SampleVeilwoodStory, NarrationShowsNoNamePlateInTheGameAfterOneLeftOnIt)
 
 // A spoken line's name stands in the middle of its plate: as much of the plate shows
 // above its letters as below them, within 2 pixels, and the name ends inside the
-// plate: for Hale on the pier, Mei on the harbour, the name the player chose, a long
-// name, the player's own plate and the info plate.
+// plate: for Hale on the pier, over his "Got something to show me?" and speaking, Mei
+// on the harbour, the name the player chose, a long name, the player's own plate and
+// the info plate.
 TEST_F(SampleVeilwoodStory, TheSpeakersNameStandsInTheMiddleOfItsPlate)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
     // The rows and columns of the plate that hold the name's light letters, the mouse
     // on the scene.
-    auto CheckName = [&](const char* pSpeaker, const char* pPlate = "Root/Images/UI/Dialogue/NameBarLft") {
-        SCOPED_TRACE(pSpeaker);
-        ASSERT_STREQ(rDialogue->GetSpeaker(), pSpeaker);
+    auto CheckPlate = [&](const char* pPlate) {
         const Placed tPlate = PlacedAt(Image(pPlate));
         const int tLft = static_cast<int>(tPlate.mLft) + 3;
         const int tRgt = static_cast<int>(tPlate.mRgt) - 3;
@@ -978,6 +977,11 @@ TEST_F(SampleVeilwoodStory, TheSpeakersNameStandsInTheMiddleOfItsPlate)
         EXPECT_LE(abs(tAbove - tBelow), 2) << "rows " << tFirst << "-" << tLast << " of the plate's " << tTop << "-" << tBot;
         EXPECT_EQ(tShot.CountLight(tRgt - 6, tTop, tRgt, tBot), 0) << "the name runs to the plate's right end";
     };
+    auto CheckName = [&](const char* pSpeaker, const char* pPlate = "Root/Images/UI/Dialogue/NameBarLft") {
+        SCOPED_TRACE(pSpeaker);
+        ASSERT_STREQ(rDialogue->GetSpeaker(), pSpeaker);
+        CheckPlate(pPlate);
+    };
     // A line the story's scripts could give, spoken while a text waits.
     auto Say = [&](const char* pLine, const char* pSpeaker) {
         ASSERT_TRUE(mLua->LoadLuaString((std::string("Dia_SetProperty('Set Dialogue', '") + pLine + "')").c_str()));
@@ -990,6 +994,11 @@ TEST_F(SampleVeilwoodStory, TheSpeakersNameStandsInTheMiddleOfItsPlate)
     mControls->SetMouseCoordsByCanvas(492, 450, 0);
     Rest(20);
     Click(492, 450);
+    {
+        SCOPED_TRACE("Hale over \"Got something to show me?\"");
+        ASSERT_NE(rDialogue->GetSelectedTalker(), -1);
+        CheckPlate("Root/Images/UI/Investigation/GotSomeToShowMeNameBox");
+    }
     ClickTalk(VeilwoodDialogue::cxTalkChat);
     ASSERT_TRUE(PlayByClicks([this] { return Waits(); }, nullptr, 600));
     CheckName("Hale");

@@ -40,11 +40,35 @@ void DrawImage(BirchBitmap* pImage, float pX, float pY, float pAlpha)
     KestrelColor::ClearMixer();
 }
 
-// Writes a name on its plate: from pX, with the ink of its own letters standing as far
-// below the plate's top as above its bottom, and drawn smaller when it would run past
-// the plate's right end or fill its height. Without the plate's art, or with art that
-// is a whole-screen layer rather than the plate alone, it stands at pY.
-void DrawNameOnPlate(BirchFont* pFont, const BirchBitmap* pPlate, float pX, float pY, const char* pName)
+void DrawPicture(BirchBitmap* pImage, float pAlpha)
+{
+    if (!pImage) return;
+    const float tW = pImage->GetTrueWidth() * cxPictureScale;
+    const float tH = pImage->GetTrueHeight() * cxPictureScale;
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, -0.9f);
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    pImage->DrawScaled((cxCanvasW - tW) / 2.0f, (cxPictureAreaH - tH) / 2.0f, cxPictureScale, cxPictureScale);
+    KestrelColor::ClearMixer();
+    glPopMatrix();
+}
+
+// The font flags of a character style.
+int StyleFlags(uint8_t pStyle)
+{
+    switch (pStyle) {
+    case VeilwoodDialogue::cxCharItalics: return cxFontItalic;
+    case 1: return cxFontMirrorLeftHalf;
+    case 2: return cxFontMirrorTopHalf;
+    case 4: return cxFontDoubleRightMirror;
+    case 8: return cxFontDoubleDownMirror;
+    default: return 0;
+    }
+}
+} // namespace
+
+// A plate is the trimmed art of the plate alone: its offset and size are the plate's.
+void VeilwoodDialogue::DrawNameOnPlate(BirchFont* pFont, const BirchBitmap* pPlate, float pX, float pY, const char* pName)
 {
     if (!pFont || !pName) return;
     if (!pPlate || pPlate->GetHeight() > 2.0f * pFont->GetTextHeight()) {
@@ -86,33 +110,6 @@ void DrawNameOnPlate(BirchFont* pFont, const BirchBitmap* pPlate, float pX, floa
     const float tY = std::round(tTop + tHeight * 0.5f - tMiddle - tScale * (tInkMiddle - tMiddle));
     pFont->DrawText(pX, tY, 0, tScale, pName);
 }
-
-void DrawPicture(BirchBitmap* pImage, float pAlpha)
-{
-    if (!pImage) return;
-    const float tW = pImage->GetTrueWidth() * cxPictureScale;
-    const float tH = pImage->GetTrueHeight() * cxPictureScale;
-    glPushMatrix();
-    glTranslatef(0.0f, 0.0f, -0.9f);
-    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
-    pImage->DrawScaled((cxCanvasW - tW) / 2.0f, (cxPictureAreaH - tH) / 2.0f, cxPictureScale, cxPictureScale);
-    KestrelColor::ClearMixer();
-    glPopMatrix();
-}
-
-// The font flags of a character style.
-int StyleFlags(uint8_t pStyle)
-{
-    switch (pStyle) {
-    case VeilwoodDialogue::cxCharItalics: return cxFontItalic;
-    case 1: return cxFontMirrorLeftHalf;
-    case 2: return cxFontMirrorTopHalf;
-    case 4: return cxFontDoubleRightMirror;
-    case 8: return cxFontDoubleDownMirror;
-    default: return 0;
-    }
-}
-} // namespace
 
 void VeilwoodDialogue::RenderCharacters()
 {
