@@ -11,8 +11,10 @@
 #include "core/data/DataLibrary.h"
 #include "core/options/OptionsManager.h"
 #include "firstperson/SampleFirstPersonFixture.h"
+#include "firstperson/nodes/ZoneNode.h"
 #include "firstperson/render/WorldFrame.h"
 #include "firstperson/rooms/VisualRoom.h"
+#include "firstperson/wad/WADFile.h"
 #include "menus/MenuFixtures.h"
 #include "menus/context/ContextMenu.h"
 #include "menus/context/ContextOption.h"
@@ -1253,3 +1255,42 @@ TEST_F(SampleFirstPersonInterface, ThePortraitClickTellsTheTravellersOwnState)
 }
 
 } // namespace
+
+// The eye stands at the eye height over the floor of the hall the traveller is in after
+// every step, up onto the raised hall's floor and down off it again, both ways along
+// the row: the camera is read once the walk has come to rest.
+TEST_F(SampleFirstPersonInterface, TheEyeStandsOverTheFloorOfEachHallEntered)
+{
+    ktest::StderrCapture tQuiet;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_NE(rLevel->GetWorld(), nullptr);
+    BirchCamera3D* rCamera = CameraManager::FetchActiveCamera3D();
+    ASSERT_NE(rCamera, nullptr);
+    Actor::xAreControlsEnabled = true;
+
+    const struct
+    {
+        bool mTurnFirst;   // about turn before the step
+        const char* mHall; // the hall the step ends in
+    } cxSteps[] = {
+        { false, "Raised Hall" },
+        { false, "Sky Court" },
+        { true, "Raised Hall" },
+        { false, "West Hall" },
+    };
+    for (const auto& rStep : cxSteps) {
+        SCOPED_TRACE(rStep.mHall);
+        if (rStep.mTurnFirst) HoldAndTick(rLevel, SDL_SCANCODE_LEFT, 60);
+        PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+        WalkUntilStill(rLevel);
+        for (int i = 0; i < 10; i++) Tick(rLevel);
+        ASSERT_STREQ(Player()->GetRoom()->GetName(), rStep.mHall);
+        const ZoneNode* rNode = rLevel->GetNodeByID(static_cast<VisualRoom*>(Player()->GetRoom())->GetAssociatedNodeID());
+        ASSERT_NE(rNode, nullptr);
+        const float tFloor = rLevel->GetWorld()->GetHeightAtPoint(rNode->GetX(), -rNode->GetY(), 1000.0f);
+        float tX = 0.0f, tY = 0.0f, tZ = 0.0f;
+        rCamera->Get3DPosition(tX, tY, tZ);
+        EXPECT_NEAR(-tZ, tFloor + VisualLevel::cxEyeHeight, 0.5f) << "the floor stands at " << tFloor;
+    }
+}
