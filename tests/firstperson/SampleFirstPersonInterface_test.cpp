@@ -1294,3 +1294,42 @@ TEST_F(SampleFirstPersonInterface, TheEyeStandsOverTheFloorOfEachHallEntered)
         EXPECT_NEAR(-tZ, tFloor + VisualLevel::cxEyeHeight, 0.5f) << "the floor stands at " << tFloor;
     }
 }
+
+// While the halls wait for a key, the red prompt under the log stands as far below the
+// newest line as every line stands below the one above it: no two lines' letters touch.
+TEST_F(SampleFirstPersonInterface, TheKeyPromptStandsALineBelowTheNewestLogLine)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tQuiet;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    // Lines with descenders (the "p" and "y" of "step" and "backwards;") as the newest.
+    PressAndTick(rLevel, SDL_SCANCODE_DOWN, -2);
+    ASSERT_TRUE(mLua->LoadLuaString("ML_SetWaitForKeypress()") && mLua->ExecuteLoadedFile());
+    ASSERT_TRUE(rLevel->IsWaitingOnKeypress());
+
+    // Runs of rows holding letters, white or red, down the log's text column.
+    ktest::PieceReader tPane([rLevel]() { rLevel->RenderConsolePane(); });
+    const int tLft = static_cast<int>(rLevel->GetConsoleX()) + 6;
+    const int tTop = static_cast<int>(rLevel->GetConsoleY()) + 6;
+    const int tBot = static_cast<int>(rLevel->GetConsoleY() + rLevel->GetConsoleH()) - 4;
+    std::vector<std::pair<int, int>> tRuns;
+    for (int y = tTop; y < tBot; y++) {
+        bool tInk = false;
+        for (int x = tLft; x < tLft + 300 && !tInk; x++) tInk = tPane.At(x, y).r > 150;
+        if (!tInk) continue;
+        if (!tRuns.empty() && tRuns.back().second >= y - 1) tRuns.back().second = y;
+        else tRuns.push_back({ y, y });
+    }
+    ASSERT_GE(tRuns.size(), 3u) << "the prompt and two log lines";
+    // The prompt is the lowest run, and no run is taller than one line of letters.
+    const int tLineH = static_cast<int>(rLevel->GetConsoleFont()->GetTextHeight());
+    for (const auto& rRun : tRuns) EXPECT_LE(rRun.second - rRun.first + 1, tLineH + 2) << "rows " << rRun.first << ".." << rRun.second;
+    const auto& rPrompt = tRuns.back();
+    const auto& rNewest = tRuns[tRuns.size() - 2];
+    EXPECT_GE(rPrompt.first - rNewest.second, 3) << "the newest line touches the prompt";
+    const int tLineStep = rNewest.first - tRuns[tRuns.size() - 3].first;
+    EXPECT_NEAR(rPrompt.first - rNewest.first, tLineStep, 2) << "the prompt stands closer than a line";
+}
