@@ -87,13 +87,15 @@ KestrelColor AdventureCombatUI::ComputeResistanceText(float pMultiplier, char* p
         // is too dark to read.
         return KestrelColor::MapRGBF(0.5f, 0.5f, 1.0f);
     }
-    snprintf(pBuffer, pSize, "%i", static_cast<int>(100.0f * pMultiplier));
-    if (pMultiplier <= 0.25f) return KestrelColor::MapRGBF(0.6f, 0.0f, 1.0f);
-    if (pMultiplier <= 0.50f) return KestrelColor::MapRGBF(0.8f, 0.0f, 1.0f);
-    if (pMultiplier <= 0.75f) return KestrelColor::MapRGBF(1.0f, 0.0f, 1.0f);
-    if (pMultiplier <= 1.25f) return KestrelColor::MapRGBF(1.0f, 0.0f, 0.7f);
-    if (pMultiplier <= 1.50f) return KestrelColor::MapRGBF(1.0f, 0.0f, 0.3f);
-    return KestrelColor::MapRGBF(1.0f, 0.0f, 0.0f);
+    const int tShown = static_cast<int>(100.0f * pMultiplier);
+    snprintf(pBuffer, pSize, "%i", tShown);
+    // Green for less damage taken, warm for more, deeper the further from normal, each
+    // shade light enough to read on the black; a figure that reads 100 stays white.
+    if (tShown == 100) return KestrelColor::cxWhite;
+    if (tShown <= 50) return KestrelColor::MapRGBF(0.3f, 1.0f, 0.3f);
+    if (tShown < 100) return KestrelColor::MapRGBF(0.65f, 1.0f, 0.55f);
+    if (tShown <= 150) return KestrelColor::MapRGBF(1.0f, 0.75f, 0.3f);
+    return KestrelColor::MapRGBF(1.0f, 0.45f, 0.45f);
 }
 
 void AdventureCombatUI::RenderInspection()
