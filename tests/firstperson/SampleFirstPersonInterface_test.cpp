@@ -11,8 +11,10 @@
 #include "core/data/DataLibrary.h"
 #include "core/options/OptionsManager.h"
 #include "firstperson/SampleFirstPersonFixture.h"
+#include "firstperson/nodes/ZoneNode.h"
 #include "firstperson/render/WorldFrame.h"
 #include "firstperson/rooms/VisualRoom.h"
+#include "firstperson/wad/WADFile.h"
 #include "menus/MenuFixtures.h"
 #include "menus/context/ContextMenu.h"
 #include "menus/context/ContextOption.h"
@@ -1253,3 +1255,81 @@ TEST_F(SampleFirstPersonInterface, ThePortraitClickTellsTheTravellersOwnState)
 }
 
 } // namespace
+
+// The eye stands at the eye height over the floor of the hall the traveller is in after
+// every step, up onto the raised hall's floor and down off it again, both ways along
+// the row: the camera is read once the walk has come to rest.
+TEST_F(SampleFirstPersonInterface, TheEyeStandsOverTheFloorOfEachHallEntered)
+{
+    ktest::StderrCapture tQuiet;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_NE(rLevel->GetWorld(), nullptr);
+    BirchCamera3D* rCamera = CameraManager::FetchActiveCamera3D();
+    ASSERT_NE(rCamera, nullptr);
+    Actor::xAreControlsEnabled = true;
+
+    const struct
+    {
+        bool mTurnFirst;   // about turn before the step
+        const char* mHall; // the hall the step ends in
+    } cxSteps[] = {
+        { false, "Raised Hall" },
+        { false, "Sky Court" },
+        { true, "Raised Hall" },
+        { false, "West Hall" },
+    };
+    for (const auto& rStep : cxSteps) {
+        SCOPED_TRACE(rStep.mHall);
+        if (rStep.mTurnFirst) HoldAndTick(rLevel, SDL_SCANCODE_LEFT, 60);
+        PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+        WalkUntilStill(rLevel);
+        for (int i = 0; i < 10; i++) Tick(rLevel);
+        ASSERT_STREQ(Player()->GetRoom()->GetName(), rStep.mHall);
+        const ZoneNode* rNode = rLevel->GetNodeByID(static_cast<VisualRoom*>(Player()->GetRoom())->GetAssociatedNodeID());
+        ASSERT_NE(rNode, nullptr);
+        const float tFloor = rLevel->GetWorld()->GetHeightAtPoint(rNode->GetX(), -rNode->GetY(), 1000.0f);
+        float tX = 0.0f, tY = 0.0f, tZ = 0.0f;
+        rCamera->Get3DPosition(tX, tY, tZ);
+        EXPECT_NEAR(-tZ, tFloor + VisualLevel::cxEyeHeight, 0.5f) << "the floor stands at " << tFloor;
+    }
+}
+
+// While the halls wait for a key, the red prompt under the log stands as far below the
+// newest line as every line stands below the one above it: no two lines' letters touch.
+TEST_F(SampleFirstPersonInterface, TheKeyPromptStandsALineBelowTheNewestLogLine)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tQuiet;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    Actor::xAreControlsEnabled = true;
+    // Lines with descenders (the "p" and "y" of "step" and "backwards;") as the newest.
+    PressAndTick(rLevel, SDL_SCANCODE_DOWN, -2);
+    ASSERT_TRUE(mLua->LoadLuaString("ML_SetWaitForKeypress()") && mLua->ExecuteLoadedFile());
+    ASSERT_TRUE(rLevel->IsWaitingOnKeypress());
+
+    // Runs of rows holding letters, white or red, down the log's text column.
+    ktest::PieceReader tPane([rLevel]() { rLevel->RenderConsolePane(); });
+    const int tLft = static_cast<int>(rLevel->GetConsoleX()) + 6;
+    const int tTop = static_cast<int>(rLevel->GetConsoleY()) + 6;
+    const int tBot = static_cast<int>(rLevel->GetConsoleY() + rLevel->GetConsoleH()) - 4;
+    std::vector<std::pair<int, int>> tRuns;
+    for (int y = tTop; y < tBot; y++) {
+        bool tInk = false;
+        for (int x = tLft; x < tLft + 300 && !tInk; x++) tInk = tPane.At(x, y).r > 150;
+        if (!tInk) continue;
+        if (!tRuns.empty() && tRuns.back().second >= y - 1) tRuns.back().second = y;
+        else tRuns.push_back({ y, y });
+    }
+    ASSERT_GE(tRuns.size(), 3u) << "the prompt and two log lines";
+    // The prompt is the lowest run, and no run is taller than one line of letters.
+    const int tLineH = static_cast<int>(rLevel->GetConsoleFont()->GetTextHeight());
+    for (const auto& rRun : tRuns) EXPECT_LE(rRun.second - rRun.first + 1, tLineH + 2) << "rows " << rRun.first << ".." << rRun.second;
+    const auto& rPrompt = tRuns.back();
+    const auto& rNewest = tRuns[tRuns.size() - 2];
+    EXPECT_GE(rPrompt.first - rNewest.second, 3) << "the newest line touches the prompt";
+    const int tLineStep = rNewest.first - tRuns[tRuns.size() - 3].first;
+    EXPECT_NEAR(rPrompt.first - rNewest.first, tLineStep, 2) << "the prompt stands closer than a line";
+}

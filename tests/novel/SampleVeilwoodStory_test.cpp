@@ -946,21 +946,22 @@ TEST_F(SampleVeilwoodStory, NarrationShowsNoNamePlateInTheGameAfterOneLeftOnIt)
 }
 
 // A spoken line's name stands in the middle of its plate: as much of the plate shows
-// above its letters as below them, give or take a few pixels, for Hale on the pier and
-// Mei on the harbour.
+// above its letters as below them, within 2 pixels, and the name ends inside the
+// plate: for Hale on the pier, over his "Got something to show me?" and speaking, Mei
+// on the harbour, the name the player chose, a long name, the player's own plate and
+// the info plate.
 TEST_F(SampleVeilwoodStory, TheSpeakersNameStandsInTheMiddleOfItsPlate)
 {
     ASSERT_NO_FATAL_FAILURE(ReachThePier());
     VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
-    const Placed tPlate = PlacedAt(Image("Root/Images/UI/Dialogue/NameBarLft"));
-    const int tLft = static_cast<int>(tPlate.mLft) + 3;
-    const int tRgt = static_cast<int>(tPlate.mRgt) - 3;
-    const int tTop = static_cast<int>(tPlate.mTop);
-    const int tBot = static_cast<int>(tPlate.mBot);
-    // The rows of the plate that hold the name's light letters, the mouse on the scene.
-    auto CheckName = [&](const char* pSpeaker) {
-        SCOPED_TRACE(pSpeaker);
-        ASSERT_STREQ(rDialogue->GetSpeaker(), pSpeaker);
+    // The rows and columns of the plate that hold the name's light letters, the mouse
+    // on the scene.
+    auto CheckPlate = [&](const char* pPlate) {
+        const Placed tPlate = PlacedAt(Image(pPlate));
+        const int tLft = static_cast<int>(tPlate.mLft) + 3;
+        const int tRgt = static_cast<int>(tPlate.mRgt) - 3;
+        const int tTop = static_cast<int>(tPlate.mTop);
+        const int tBot = static_cast<int>(tPlate.mBot);
         mControls->SetMouseCoordsByCanvas(683, 300, 0);
         Rest(20);
         const Shot tShot = Capture();
@@ -973,7 +974,19 @@ TEST_F(SampleVeilwoodStory, TheSpeakersNameStandsInTheMiddleOfItsPlate)
         ASSERT_GE(tFirst, 0) << "no name on the plate";
         const int tAbove = tFirst - tTop;
         const int tBelow = tBot - 1 - tLast;
-        EXPECT_LE(abs(tAbove - tBelow), 4) << "rows " << tFirst << "-" << tLast << " of the plate's " << tTop << "-" << tBot;
+        EXPECT_LE(abs(tAbove - tBelow), 2) << "rows " << tFirst << "-" << tLast << " of the plate's " << tTop << "-" << tBot;
+        EXPECT_EQ(tShot.CountLight(tRgt - 6, tTop, tRgt, tBot), 0) << "the name runs to the plate's right end";
+    };
+    auto CheckName = [&](const char* pSpeaker, const char* pPlate = "Root/Images/UI/Dialogue/NameBarLft") {
+        SCOPED_TRACE(pSpeaker);
+        ASSERT_STREQ(rDialogue->GetSpeaker(), pSpeaker);
+        CheckPlate(pPlate);
+    };
+    // A line the story's scripts could give, spoken while a text waits.
+    auto Say = [&](const char* pLine, const char* pSpeaker) {
+        ASSERT_TRUE(mLua->LoadLuaString((std::string("Dia_SetProperty('Set Dialogue', '") + pLine + "')").c_str()));
+        ASSERT_TRUE(mLua->ExecuteLoadedFile());
+        ASSERT_TRUE(PlayByClicks([&] { return Waits() && !strcmp(rDialogue->GetSpeaker(), pSpeaker); }, nullptr, 600));
     };
 
     // Hale, talked to on the pier.
@@ -981,6 +994,11 @@ TEST_F(SampleVeilwoodStory, TheSpeakersNameStandsInTheMiddleOfItsPlate)
     mControls->SetMouseCoordsByCanvas(492, 450, 0);
     Rest(20);
     Click(492, 450);
+    {
+        SCOPED_TRACE("Hale over \"Got something to show me?\"");
+        ASSERT_NE(rDialogue->GetSelectedTalker(), -1);
+        CheckPlate("Root/Images/UI/Investigation/GotSomeToShowMeNameBox");
+    }
     ClickTalk(VeilwoodDialogue::cxTalkChat);
     ASSERT_TRUE(PlayByClicks([this] { return Waits(); }, nullptr, 600));
     CheckName("Hale");
@@ -992,6 +1010,23 @@ TEST_F(SampleVeilwoodStory, TheSpeakersNameStandsInTheMiddleOfItsPlate)
     ClickBar(1);
     ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Mei"); }));
     CheckName("Mei");
+
+    // The name the player types, with letters below the line, then the others.
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsNameEntryActive(); }));
+    for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_CAPSLOCK,
+                           SDL_SCANCODE_J, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_O, SDL_SCANCODE_R, SDL_SCANCODE_Y,
+                           SDL_SCANCODE_RETURN})
+        Key(tKey);
+    ASSERT_STREQ(rDialogue->GetPlayerName(), "Jory");
+    ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
+    Say("[PLAYERNAME]: Here I am.", "Jory");
+    CheckName("Jory");
+    Say("Wilhelmina-Ashgrove: A long way round.", "Wilhelmina-Ashgrove");
+    CheckName("Wilhelmina-Ashgrove");
+    Say("Player: Me again.", "Player");
+    CheckName("Player", "Root/Images/UI/Dialogue/NameBarRgt");
+    Say("Info: Noted.", "Info");
+    CheckName("Info", "Root/Images/UI/Dialogue/InfoBoxTop");
 }
 
 // Mei's first line reads as six words evenly apart: the gap after "Oh!" and after "me."

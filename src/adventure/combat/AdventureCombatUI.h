@@ -342,6 +342,13 @@ private:
     AdventureCombatEntity* FullHealthTarget(AdventureCombatEntity* pMember, const AdventureCombatAction* pAbility) const;
     void BeginTargetting(AdventureCombatEntity* pMember, AdventureCombatActionCategory* pAbility);
     void RestartCursorSlide();
+    // How far down the player panel stands from its place while it slides in or out.
+    float PlayerPanelShift() const;
+    // The command cell under a canvas point while the panel stands in its place; -1 elsewhere.
+    int CommandCellAt(float pX, float pY) const;
+    // The slot in the target list of the target whose card was last drawn under a canvas
+    // point; -1 when none is.
+    int TargetSlotAt(float pX, float pY) const;
 
     bool mResourcesLoaded = false;
     BirchFont* rFonts[cxFontCount] = {nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -534,6 +541,13 @@ private:
     std::unique_ptr<BirchLinkedList> mTargetInfoBoxes{new BirchLinkedList(true)};
     float mCursorDrawnX = 258.0f;
     float mCursorDrawnY = 562.0f;
+    // Where each targeted combatant's card was drawn in the last frame, for clicks.
+    struct DrawnCard
+    {
+        const AdventureCombatEntity* rEntity;
+        float mLeft, mTop, mRight, mBottom;
+    };
+    std::vector<DrawnCard> mTargetCards;
     // ---- End of combat drawing ----
 };
 

@@ -8,15 +8,22 @@
 #include "adventure/combat/CombatDisplayPack.h"
 #include "core/script/ScriptNumbers.h"
 #include "adventure/inventory/AdventureItem.h"
+#include "adventure/menu/AdventureMenuSupport.h"
 #include "present/audio/AudioManager.h"
 #include "present/input/ControlManager.h"
 
+#include <cmath>
 #include <strings.h>
 
 namespace {
 
 constexpr int cxGridColumns = 5;
 constexpr int cxGridCells = 15;
+// The grid's top left corner and the step from one cell to the next, as the panel draws it.
+constexpr float cxGridLeft = 259.0f;
+constexpr float cxGridTop = 563.0f;
+constexpr float cxCellStepX = 63.0f;
+constexpr float cxCellStepY = 61.0f;
 
 void PlayCue(const char* pName)
 {
@@ -72,6 +79,27 @@ void AdventureCombatUI::RestartCursorSlide()
     mCursorFromY = mCursorDrawnY;
 }
 
+int AdventureCombatUI::CommandCellAt(float pX, float pY) const
+{
+    if (PlayerPanelShift() > 0.0f) return -1;
+    const float tColumn = std::floor((pX - cxGridLeft) / cxCellStepX);
+    const float tRow = std::floor((pY - cxGridTop) / cxCellStepY);
+    if (tColumn < 0.0f || tColumn >= cxGridColumns || tRow < 0.0f || tRow >= cxGridCells / cxGridColumns) return -1;
+    return static_cast<int>(tRow) * cxGridColumns + static_cast<int>(tColumn);
+}
+
+int AdventureCombatUI::TargetSlotAt(float pX, float pY) const
+{
+    // Cards drawn later lie over earlier ones: the last under the point wins.
+    for (size_t i = mTargetCards.size(); i-- > 0;) {
+        const DrawnCard& rCard = mTargetCards[i];
+        if (pX < rCard.mLeft || pX >= rCard.mRight || pY < rCard.mTop || pY >= rCard.mBottom) continue;
+        const int tSlot = mTargetList->GetSlotOfElementByPtr(rCard.rEntity);
+        if (tSlot >= 0) return tSlot;
+    }
+    return -1;
+}
+
 void AdventureCombatUI::BeginTargetting(AdventureCombatEntity* pMember, AdventureCombatActionCategory* pAbility)
 {
     rSelectedAbility = pAbility;
@@ -124,9 +152,20 @@ void AdventureCombatUI::HandleCommandChoice(AdventureCombatEntity* pMember)
         RestartCursorSlide();
     }
 
+    // A click on a cell highlights it; a click on the highlighted cell chooses it.
+    bool tClickChooses = false;
+    float tClickX = 0.0f, tClickY = 0.0f;
+    if (adventure_menu::Clicked(tClickX, tClickY)) {
+        const int tCell = CommandCellAt(tClickX, tClickY);
+        if (tCell >= 0) {
+            tClickChooses = adventure_menu::ClickHighlightsOrChooses(mCommandCursor, tCell);
+            if (!tClickChooses) RestartCursorSlide();
+        }
+    }
+
     const bool tTopLevel = mSubmenuStack->GetListSize() == 0;
     const char* rState = pMember->GetInternalState();
-    if (Pressed(rControls, "Activate")) {
+    if (Pressed(rControls, "Activate") || tClickChooses) {
         AdventureItem* rItem = nullptr;
         if (tTopLevel && mCommandCursor == cxCellItemA) rItem = pMember->GetItemA();
         if (tTopLevel && mCommandCursor == cxCellItemB) rItem = pMember->GetItemB();
@@ -197,7 +236,7 @@ void AdventureCombatUI::HandleCommandChoice(AdventureCombatEntity* pMember)
         return;
     }
 
-    if (Pressed(rControls, "Cancel") && !tTopLevel) {
+    if ((Pressed(rControls, "Cancel") || Pressed(rControls, "MouseRgt")) && !tTopLevel) {
         BirchLinkedList* rClosed = static_cast<BirchLinkedList*>(mSubmenuStack->GetTail());
         mSubmenuStack->DeleteTail();
         BirchLinkedList* rList = GetListOnShow(pMember);
@@ -255,8 +294,19 @@ void AdventureCombatUI::HandleTargetChoice(AdventureCombatEntity* pMember)
         PlayCue("Menu|ChangeHighlight");
     }
 
+    // A click on a target's card highlights it; a click on a highlighted card chooses
+    // the target. An ability aimed at a whole side highlights all its cards at once.
+    bool tClickChooses = false;
+    float tClickX = 0.0f, tClickY = 0.0f;
+    const bool tClicked = adventure_menu::Clicked(tClickX, tClickY);
+    if (tClicked) {
+        const int tSlot = TargetSlotAt(tClickX, tClickY);
+        if (tSlot >= 0 && tCode >= 1 && tCode <= 6) tClickChooses = adventure_menu::ClickHighlightsOrChooses(mTargetCursor, tSlot);
+        else if (tSlot >= 0) tClickChooses = true;
+    }
+
     const bool tTopLevel = mSubmenuStack->GetListSize() == 0;
-    if (Pressed(rControls, "Activate")) {
+    if (Pressed(rControls, "Activate") || tClickChooses) {
         AdventureItem* rItem = nullptr;
         if (tTopLevel && mCommandCursor == cxCellItemA) rItem = pMember->GetItemA();
         if (tTopLevel && mCommandCursor == cxCellItemB) rItem = pMember->GetItemB();
@@ -331,7 +381,13 @@ void AdventureCombatUI::HandleTargetChoice(AdventureCombatEntity* pMember)
         return;
     }
 
-    if (Pressed(rControls, "Cancel")) {
+    // Back to the grid: the Cancel key, a right click, or a click on another command.
+    const int tClickedCell = tClicked ? CommandCellAt(tClickX, tClickY) : -1;
+    if (Pressed(rControls, "Cancel") || Pressed(rControls, "MouseRgt") || (tClickedCell >= 0 && tClickedCell != mCommandCursor)) {
+        if (tClickedCell >= 0 && tClickedCell != mCommandCursor) {
+            mCommandCursor = tClickedCell;
+            RestartCursorSlide();
+        }
         mKeepCursor = false;
         mActsAgain = false;
         mIsTargetting = false;

@@ -28,6 +28,19 @@ constexpr float cxInspectionHintY = 730.0f;
 
 void SetColour(const KestrelColor& pColour) { glColor4f(pColour.r, pColour.g, pColour.b, pColour.a); }
 
+// The turns of its holder an effect still reaches. A turn's start takes one off every
+// effect before the turn is played: damage over time strikes at each start while it
+// lasts, so it reaches as many turns as it has left; any other effect is on only for the
+// turns that still find it, one fewer, and for the turn under way when its holder acts.
+int TurnsStillToCome(const CombatEffectPack& pEffect, bool pHolderActing)
+{
+    const bool tOverTime = pEffect.mCode == AdventureCombatEntity::cxCodePoison ||
+                           pEffect.mCode == AdventureCombatEntity::cxCodeBleed ||
+                           pEffect.mCode == AdventureCombatEntity::cxCodeCorrode;
+    if (tOverTime) return pEffect.mDuration;
+    return pEffect.mDuration - 1 + (pHolderActing ? 1 : 0);
+}
+
 } // namespace
 
 void AdventureCombatUI::ActivateInspection()
@@ -87,13 +100,15 @@ KestrelColor AdventureCombatUI::ComputeResistanceText(float pMultiplier, char* p
         // is too dark to read.
         return KestrelColor::MapRGBF(0.5f, 0.5f, 1.0f);
     }
-    snprintf(pBuffer, pSize, "%i", static_cast<int>(100.0f * pMultiplier));
-    if (pMultiplier <= 0.25f) return KestrelColor::MapRGBF(0.6f, 0.0f, 1.0f);
-    if (pMultiplier <= 0.50f) return KestrelColor::MapRGBF(0.8f, 0.0f, 1.0f);
-    if (pMultiplier <= 0.75f) return KestrelColor::MapRGBF(1.0f, 0.0f, 1.0f);
-    if (pMultiplier <= 1.25f) return KestrelColor::MapRGBF(1.0f, 0.0f, 0.7f);
-    if (pMultiplier <= 1.50f) return KestrelColor::MapRGBF(1.0f, 0.0f, 0.3f);
-    return KestrelColor::MapRGBF(1.0f, 0.0f, 0.0f);
+    const int tShown = static_cast<int>(100.0f * pMultiplier);
+    snprintf(pBuffer, pSize, "%i", tShown);
+    // Green for less damage taken, warm for more, deeper the further from normal, each
+    // shade light enough to read on the black; a figure that reads 100 stays white.
+    if (tShown == 100) return KestrelColor::cxWhite;
+    if (tShown <= 50) return KestrelColor::MapRGBF(0.3f, 1.0f, 0.3f);
+    if (tShown < 100) return KestrelColor::MapRGBF(0.65f, 1.0f, 0.55f);
+    if (tShown <= 150) return KestrelColor::MapRGBF(1.0f, 0.75f, 0.3f);
+    return KestrelColor::MapRGBF(1.0f, 0.45f, 0.45f);
 }
 
 void AdventureCombatUI::RenderInspection()
@@ -181,6 +196,10 @@ void AdventureCombatUI::RenderInspection()
     // Effects of one name and duration in a row share one heading.
     BirchLinkedList* rEffects = rInspected->GetEffectList();
     if (!rEffects) return;
+    // The member whose turn it is counts the turn under way.
+    const BirchLinkedListEntry* rHead = mTurnOrder->GetHeadEntry();
+    const CombatDisplayPack* rUp = rHead ? static_cast<const CombatDisplayPack*>(rHead->rData) : nullptr;
+    const bool tActing = rUp && rUp->rEntity == rInspected && rInspected->GetTurnStartFlag();
     const CombatEffectPack* rPrevious = nullptr;
     int tGroup = -1;
     float tLineY = 0.0f;
@@ -192,11 +211,15 @@ void AdventureCombatUI::RenderInspection()
             const float tHeadingY = 55.0f + 105.0f * static_cast<float>(tGroup);
             if (mArt.rInspectionEffectInset) mArt.rInspectionEffectInset->Draw(0.0f, 105.0f * static_cast<float>(tGroup));
             if (rHeader) {
+                const int tTurns = TurnsStillToCome(*rEffect, tActing);
                 if (rEffect->mDuration < 1) {
                     rHeader->DrawTextArgs(1162.0f, tHeadingY, cxFontCenterX, 1.0f, " %s", rEffect->mSourceName);
+                } else if (tTurns < 1) {
+                    // Spent: it goes at its holder's next turn without reaching it.
+                    rHeader->DrawTextArgs(1162.0f, tHeadingY, cxFontCenterX, 1.0f, " %s (ends next turn)", rEffect->mSourceName);
                 } else {
-                    rHeader->DrawTextArgs(1162.0f, tHeadingY, cxFontCenterX, 1.0f, " %s (%i turn%s)", rEffect->mSourceName,
-                                          static_cast<int>(rEffect->mDuration), rEffect->mDuration == 1 ? "" : "s");
+                    rHeader->DrawTextArgs(1162.0f, tHeadingY, cxFontCenterX, 1.0f, " %s (%i turn%s)", rEffect->mSourceName, tTurns,
+                                          tTurns == 1 ? "" : "s");
                 }
             }
             // The lines start under the heading's own height, so a value at the right

@@ -67,6 +67,14 @@ void DrawCooldownCover(BirchBitmap* pBlank, BirchFont* pFont, float pX, float pY
 
 } // namespace
 
+float AdventureCombatUI::PlayerPanelShift() const
+{
+    float t = std::min(1.0f, EasingFunction::QuadraticInOut(static_cast<float>(mPlayerPanelTimer), 30.0f));
+    if (mPlayerPanelMode == 2) t = mKeepCursor ? 1.0f : 1.0f - t;
+    if (mPartyDowned) t = std::max(0.0f, 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mPartyDownedTimer), 30.0f));
+    return 450.0f * (1.0f - t);
+}
+
 void AdventureCombatUI::RenderPlayerPanel()
 {
     if (!mResourcesLoaded || mIsEnding) return;
@@ -75,10 +83,7 @@ void AdventureCombatUI::RenderPlayerPanel()
     if (!rHead || !rHead->rEntity) return;
     AdventureCombatEntity* rMember = rHead->rEntity;
 
-    float t = std::min(1.0f, EasingFunction::QuadraticInOut(static_cast<float>(mPlayerPanelTimer), 30.0f));
-    if (mPlayerPanelMode == 2) t = mKeepCursor ? 1.0f : 1.0f - t;
-    if (mPartyDowned) t = std::max(0.0f, 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mPartyDownedTimer), 30.0f));
-    const float tShift = 450.0f * (1.0f - t);
+    const float tShift = PlayerPanelShift();
     glTranslatef(0.0f, tShift, 0.0f);
 
     SetWhite(1.0f);

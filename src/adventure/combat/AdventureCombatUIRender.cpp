@@ -183,6 +183,7 @@ void AdventureCombatUI::RenderField()
 {
     if (!mResourcesLoaded) return;
     mTargetInfoBoxes->ClearList();
+    mTargetCards.clear();
 
     if (mIsEnding && mEndingStage > 0) {
         if (mEndingStage == 1) BirchBitmap::DrawFullBlack(0.75f * (1.0f - static_cast<float>(mEndingTimer) / 15.0f));
@@ -378,6 +379,20 @@ void AdventureCombatUI::RenderEnemyPortraits(bool pSlide, float pT)
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         if (rRecord->rEntity) rRecord->rEntity->RenderStatOverlay(tCentreX, 483.84f, mArt.rMainFont, xIconPack);
         if (tScale < 1.0f) glPopMatrix();
+        if (mIsTargetting && rRecord->rEntity) {
+            // The card is the portrait with the status block under it, scaled as drawn.
+            float tLeft = rRecord->mCurrentX, tRight = tCentreX + tHalfW;
+            float tBottom = tCentreY + tHalfH;
+            if (BirchBitmap* rFrame = xAreIconsValid ? xIconPack.rEnemyHealthBarFrame : nullptr) {
+                const float tFrameHalfW = static_cast<float>(rFrame->GetWidth()) / 2.0f;
+                tLeft = std::min(tLeft, tCentreX - tFrameHalfW);
+                tRight = std::max(tRight, tCentreX + tFrameHalfW);
+                tBottom = std::max(tBottom, 483.84f + static_cast<float>(rFrame->GetHeight()));
+            }
+            const auto Scaled = [tScale](float pAt, float pCentre) { return pCentre + (pAt - pCentre) * tScale; };
+            mTargetCards.push_back({ rRecord->rEntity, Scaled(tLeft, tCentreX), Scaled(rRecord->mCurrentY, tCentreY),
+                                     Scaled(tRight, tCentreX), Scaled(tBottom, tCentreY) });
+        }
         if (tTargetted) CompileTargetInfo(rHead, rRecord->rEntity, rSelectedAbility, mTargetList->GetListSize());
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
@@ -406,6 +421,10 @@ void AdventureCombatUI::RenderPartyPortraits(float pT)
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         rRecord->mStartX = tX;
         rRecord->mStartY = tY;
+        if (mIsTargetting && rRecord->rEntity) {
+            mTargetCards.push_back({ rRecord->rEntity, tX, tY, tX + static_cast<float>(rImage->GetTrueWidth()),
+                                     tY + static_cast<float>(rImage->GetTrueHeight()) });
+        }
         if (tTargetted) CompileTargetInfo(rRecord->rEntity, rRecord->rEntity, rSelectedAbility, mTargetList->GetListSize());
     }
 }

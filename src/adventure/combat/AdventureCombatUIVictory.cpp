@@ -379,17 +379,26 @@ void AdventureCombatUI::RenderDoctorPanel(float pFill, float pYOffset, int pEarn
     }
     // Beside the gauge, in words: what the win did to the bag, and what the bag is for.
     if (BirchFont* rWords = mArt.rDescriptionFont) {
+        // Foes beaten within the first four rounds fill it: the line names the rounds this
+        // win took, so that the player sees what earned the charges or would have.
         char tHappened[96];
+        const int tRounds = mRoundNumber;
+        const char* rPlural = tRounds == 1 ? "" : "s";
         if (pEarned < 1) {
-            snprintf(tHappened, sizeof(tHappened), "Wins within four rounds refill it.");
+            snprintf(tHappened, sizeof(tHappened), "Won in %i round%s. Win within 4 to refill it.", tRounds, rPlural);
         } else if (tCurrent >= tMax) {
-            snprintf(tHappened, sizeof(tHappened), "Already full: the quick win adds nothing.");
+            snprintf(tHappened, sizeof(tHappened), "Won in %i round%s, but the bag is already full.", tRounds, rPlural);
+        } else if (tRounds <= 4) {
+            snprintf(tHappened, sizeof(tHappened), "Won in %i round%s: +%i charges.", tRounds, rPlural,
+                     static_cast<int>(tTarget - tCurrent));
         } else {
-            snprintf(tHappened, sizeof(tHappened), "+%i charges for winning quickly.", static_cast<int>(tTarget - tCurrent));
+            snprintf(tHappened, sizeof(tHappened), "Won in %i rounds: +%i for foes beaten by round 4.", tRounds,
+                     static_cast<int>(tTarget - tCurrent));
         }
         rWords->DrawText(cxBagWordsX, 684.0f, 0, 1.0f, tHappened);
         rWords->DrawText(cxBagWordsX, 706.0f, 0, 1.0f,
-                         mAutoDoctorBag ? "It heals the party as the fight ends." : "Its charges heal the party from the pause menu.");
+                         mAutoDoctorBag ? "Its charges heal the party as the fight ends."
+                                        : "Its charges heal the party outside fights (pause menu).");
     }
     glTranslatef(0.0f, -pYOffset, 0.0f);
 }

@@ -23,6 +23,8 @@ namespace {
 constexpr size_t cxLineChars = 255;
 constexpr float cxStoryWidth = 1320.0f;
 constexpr float cxSlideDistance = 250.0f;
+// The distance between the baselines of two log lines; the key prompt keeps it too.
+constexpr float cxLogLineStep = 22.0f;
 
 } // namespace
 
@@ -65,7 +67,8 @@ void VisualLevel::LayOutConsoleLines(BirchLinkedList* pLines, float pHeight, flo
     const float tStep = -1.15f * pLineHeight;
     float tBaseline = pHeight - pIndent + tStep - 15.0f;
     sKeyLine = tBaseline;
-    if (pWaitsForKey) tBaseline += tStep;
+    // The prompt is one more line of the log: the newest line stands a line above it.
+    if (pWaitsForKey) tBaseline -= cxLogLineStep;
     bool tFirst = true;
     for (BirchLinkedListEntry* rEntry = pLines ? pLines->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
         const ConsoleString* rLine = static_cast<const ConsoleString*>(rEntry->rData);
@@ -74,7 +77,7 @@ void VisualLevel::LayOutConsoleLines(BirchLinkedList* pLines, float pHeight, flo
             sBaselines.push_back(cxGapLine);
         } else {
             sBaselines.push_back(tBaseline);
-            tBaseline -= 22.0f;
+            tBaseline -= cxLogLineStep;
         }
         tFirst = false;
         if (tBaseline < pIndent - 0.7f * tStep) break;

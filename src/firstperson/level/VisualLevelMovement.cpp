@@ -113,7 +113,11 @@ void VisualLevel::HandleNodeMovementUpdate()
         return;
     }
 
+    // A walk can end while the view still drops off a raised floor: the fall goes on
+    // at the node, and the camera follows it down to the floor of the room entered.
+    const float tHeightBefore = mViewZ;
     RunVerticalStep(-0.5f * mWalkSpeed / cxBaseWalkSpeed);
+    if (mViewZ != tHeightBefore) PlaceCamera();
 
     if (mTargetNodeID != 0) {
         mBillboardSnapCountdown = 2;

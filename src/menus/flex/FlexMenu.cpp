@@ -541,7 +541,11 @@ void FlexMenu::Update()
         }
     }
 
-    if (tMx != mLastMouseX || tMy != mLastMouseY) {
+    // The pointer moving picks the row under it. A card that moves or changes size under
+    // a still pointer (a look applied from this menu) leaves the highlight where it was.
+    const int tPointerX = static_cast<int>(std::trunc(tMouseX));
+    const int tPointerY = static_cast<int>(std::trunc(tMouseY));
+    if (tPointerX != mLastMouseX || tPointerY != mLastMouseY) {
         const int64_t tTicks = Global::Shared()->gLogicTicks;
         bool tFound = false;
         int tSlot = 0;
@@ -557,8 +561,8 @@ void FlexMenu::Update()
             mKeyboardCursor = tSlot;
             if (!tWasHighlighted && tTicks >= xNoHighlightTimer) PlayCue("Menu|ChangeHighlight");
         }
-        mLastMouseX = tMx;
-        mLastMouseY = tMy;
+        mLastMouseX = tPointerX;
+        mLastMouseY = tPointerY;
     }
 
     const int tCount = rList->GetListSize();

@@ -304,10 +304,12 @@ void VavuViduriLevel::RenderOverlay()
 
 void VavuViduriLevel::ComposeSelectHints(char (&sLines)[4][96]) const
 {
+    // Two keys of one row are joined by a word: the face's slash, drawn three times its
+    // size, leaves a gap after it that reads as a doubled blank.
     snprintf(sLines[0], sizeof(sLines[0]), "%s: Select", ControlManager::KeyLabel("Activate"));
-    snprintf(sLines[1], sizeof(sLines[1]), "%s / %s: Move", ControlManager::KeyLabel("Up"), ControlManager::KeyLabel("Down"));
+    snprintf(sLines[1], sizeof(sLines[1]), "%s or %s: Move", ControlManager::KeyLabel("Up"), ControlManager::KeyLabel("Down"));
     if (GetPagesTotal() > 1) {
-        snprintf(sLines[2], sizeof(sLines[2]), "%s / %s: Page", ControlManager::KeyLabel("Left"), ControlManager::KeyLabel("Right"));
+        snprintf(sLines[2], sizeof(sLines[2]), "%s or %s: Page", ControlManager::KeyLabel("Left"), ControlManager::KeyLabel("Right"));
     } else {
         sLines[2][0] = '\0';
     }
@@ -325,7 +327,7 @@ void VavuViduriLevel::ComposeStageHint(char* sBuffer, size_t pSize)
     };
     // A tap is kept for the next cell centre: tapped anywhere between two spheres, it turns
     // the runner on the one it comes to, and the line says so.
-    snprintf(sBuffer, pSize, "%s / %s: tap between two spheres, you turn on the next one    %s: jump    %s: back to the level list",
+    snprintf(sBuffer, pSize, "%s or %s: tap between two spheres, you turn on the next one    %s: jump    %s: back to the level list",
              tKey("Left", "Left"), tKey("Right", "Right"), tKey("Jump", "Space"), tKey("Escape", "Escape"));
 }
 

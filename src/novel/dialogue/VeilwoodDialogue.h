@@ -106,6 +106,10 @@ public:
     // The dark box the credits stand on, on the canvas; false when there is no line.
     bool GetCreditsBox(TwoDimensionReal& rBox) const;
     void RenderContinueMarker();
+    // Writes a name on its plate: from pX, the ink of its own letters as far below the
+    // plate's top as above its bottom, smaller when it would run past the plate's right
+    // end. Without the plate's art, or with whole-screen art, it stands at pY.
+    static void DrawNameOnPlate(BirchFont* pFont, const BirchBitmap* pPlate, float pX, float pY, const char* pName);
     bool IsStoppingEvents() const;
 
     // --- Text ----------------------------------------------------------------------

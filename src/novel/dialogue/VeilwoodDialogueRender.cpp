@@ -16,6 +16,7 @@
 
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -65,6 +66,50 @@ int StyleFlags(uint8_t pStyle)
     }
 }
 } // namespace
+
+// A plate is the trimmed art of the plate alone: its offset and size are the plate's.
+void VeilwoodDialogue::DrawNameOnPlate(BirchFont* pFont, const BirchBitmap* pPlate, float pX, float pY, const char* pName)
+{
+    if (!pFont || !pName) return;
+    if (!pPlate || pPlate->GetHeight() > 2.0f * pFont->GetTextHeight()) {
+        pFont->DrawText(pX, pY, 0, 1.0f, pName);
+        return;
+    }
+    const float tTop = static_cast<float>(pPlate->GetYOffset());
+    const float tHeight = static_cast<float>(pPlate->GetHeight());
+    const float tRight = static_cast<float>(pPlate->GetXOffset() + pPlate->GetWidth());
+    // The plate keeps as much room at its right end as before the name.
+    const float tRoomW = tRight - (pX - static_cast<float>(pPlate->GetXOffset())) - pX;
+    const float cxMargin = 4.0f;
+
+    // A letter's ink lies from (line height - its bearing) to that plus its rows below
+    // the y it is drawn at.
+    float tInkTop = 0.0f;
+    float tInkBot = 0.0f;
+    bool tMeasured = false;
+    for (const char* tLetter = pName; *tLetter; tLetter++) {
+        const unsigned char tCode = static_cast<unsigned char>(*tLetter);
+        const BirchFontGlyph* rGlyph = tCode < cxFontGlyphs ? pFont->GetGlyph(tCode) : nullptr;
+        if (!rGlyph || rGlyph->mBitmapRows <= 0.0f) continue;
+        const float tLetterTop = pFont->GetLineHeight() - rGlyph->mBearingY;
+        const float tLetterBot = tLetterTop + rGlyph->mBitmapRows;
+        tInkTop = tMeasured ? std::min(tInkTop, tLetterTop) : tLetterTop;
+        tInkBot = tMeasured ? std::max(tInkBot, tLetterBot) : tLetterBot;
+        tMeasured = true;
+    }
+    if (!tMeasured) return;
+
+    float tScale = 1.0f;
+    const float tWidth = static_cast<float>(pFont->GetTextWidth(pName));
+    if (tRoomW > 0.0f && tWidth > tRoomW) tScale = tRoomW / tWidth;
+    const float tRoomH = tHeight - 2.0f * cxMargin;
+    if (tInkBot - tInkTop > tRoomH / tScale) tScale = tRoomH / (tInkBot - tInkTop);
+    // Text is scaled about the middle of its line; whole pixels keep the letters crisp.
+    const float tMiddle = pFont->GetTextHeight() * 0.5f;
+    const float tInkMiddle = (tInkTop + tInkBot) * 0.5f;
+    const float tY = std::round(tTop + tHeight * 0.5f - tMiddle - tScale * (tInkMiddle - tMiddle));
+    pFont->DrawText(pX, tY, 0, tScale, pName);
+}
 
 void VeilwoodDialogue::RenderCharacters()
 {
@@ -125,14 +170,14 @@ void VeilwoodDialogue::Render()
         KestrelColor::ClearMixer();
         if (mIsInfo) {
             DrawImage(rImages[cxImgInfoBoxTop], 0.0f, 0.0f, 1.0f);
-            rInterfaceFont->DrawText(551.0f, 260.0f, 0, 1.0f, "Info");
+            DrawNameOnPlate(rInterfaceFont, rImages[cxImgInfoBoxTop], 551.0f, 260.0f, "Info");
         } else if (mIsPlayer) {
             DrawImage(rImages[cxImgNameBarRgt], 0.0f, 0.0f, 1.0f);
-            rInterfaceFont->DrawText(967.0f, 532.0f, 0, 1.0f, "You");
+            DrawNameOnPlate(rInterfaceFont, rImages[cxImgNameBarRgt], 967.0f, 532.0f, "You");
         } else if (!mIsThought && !mIsCredits && strcasecmp(mSpeaker, "Nobody")) {
             // "Nobody" is the speaker before the first line: there is no one to name.
             DrawImage(rImages[cxImgNameBarLft], 0.0f, 0.0f, 1.0f);
-            rInterfaceFont->DrawText(100.0f, 530.0f, 0, 1.0f, mSpeaker);
+            DrawNameOnPlate(rInterfaceFont, rImages[cxImgNameBarLft], 100.0f, 530.0f, mSpeaker);
         }
 
         if (!mIsTyping && mDecisionsActive) RenderDecisions();

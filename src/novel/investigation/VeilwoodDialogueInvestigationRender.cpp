@@ -148,7 +148,7 @@ void VeilwoodDialogue::RenderInvestigationMode()
             rInterfaceFont->DrawText(435.0f, 240.0f, 0, 1.0f, "show me?");
             KestrelColor::ClearMixer();
             const char* tName = mTalkables->GetNameOfElementBySlot(mTalkScroll + mHoveredPortrait);
-            if (tName) rInterfaceFont->DrawText(500.0f, 136.0f, 0, 1.0f, tName);
+            if (tName) DrawNameOnPlate(rInterfaceFont, rInv[cxGotSomeNameBox], 500.0f, 136.0f, tName);
         }
         for (int tRect : {static_cast<int>(cxTalkLater), static_cast<int>(cxTalkChat)}) {
             const TwoDimensionReal& rBox = mTalkRects[tRect];

@@ -6,6 +6,7 @@
 #include "core/options/OptionsManager.h"
 #include "novel/dialogue/VeilwoodDialogue.h"
 #include "novel/menus/VeilwoodScreenSupport.h"
+#include "present/fonts/BirchFont.h"
 
 #include <algorithm>
 
@@ -17,7 +18,25 @@ constexpr float cxSpeedHigh = 7.0f / 6.0f;
 constexpr float cxDefaultMusic = 0.5f;
 constexpr float cxDefaultSound = 0.75f;
 constexpr float cxDefaultSpeed = 5.0f / 6.0f;
+// The choice rows stand 47 pixels apart with 37-pixel boxes: a row's rectangle
+// reaches this far above and below its box, so the rows meet without a dead gap.
+constexpr float cxRowReach = 4.0f;
+// Room past the last letter of a choice's word that still takes its press.
+constexpr float cxWordReach = 6.0f;
 } // namespace
+
+// In drawing order. The two font words are written in the font each names; the
+// other words in the label font.
+const VeilwoodSettingsMenu::ChoiceArt VeilwoodSettingsMenu::xChoiceArt[cxChoiceCount] = {
+    {cxRectVoiceOn, 318.0f, 343.0f, 331.0f, 362.0f, "On", 398.0f, 354.0f, false},
+    {cxRectVoiceOff, 318.0f, 390.0f, 331.0f, 409.0f, "Off", 398.0f, 401.0f, false},
+    {cxRectHintsOn, 751.0f, 343.0f, 766.0f, 362.0f, "On", 831.0f, 354.0f, false},
+    {cxRectHintsOff, 751.0f, 390.0f, 766.0f, 409.0f, "Off", 831.0f, 401.0f, false},
+    {cxRectFontOxygen, 318.0f, 504.0f, 331.0f, 523.0f, "Oxygen", 398.0f, 515.0f, true},
+    {cxRectFontSwagger, 318.0f, 551.0f, 331.0f, 570.0f, "Swagger", 398.0f, 562.0f, false},
+    {cxRectFlashingOn, 751.0f, 504.0f, 766.0f, 523.0f, "On", 831.0f, 515.0f, false},
+    {cxRectFlashingOff, 751.0f, 551.0f, 766.0f, 570.0f, "Off", 831.0f, 562.0f, false},
+};
 
 VeilwoodSettingsMenu::VeilwoodSettingsMenu()
 {
@@ -65,6 +84,29 @@ void VeilwoodSettingsMenu::Construct()
     mRects[cxRectVoiceOff].SetWH(331.0f, 412.0f, 37.0f, 37.0f);
     mRects[cxRectHintsOn].SetWH(766.0f, 364.0f, 37.0f, 37.0f);
     mRects[cxRectHintsOff].SetWH(766.0f, 412.0f, 37.0f, 37.0f);
+
+    // Each choice answers over its whole row, the box and the word beside it.
+    for (const ChoiceArt& rArt : xChoiceArt) {
+        TwoDimensionReal& rRect = mRects[rArt.mRect];
+        const BirchFont* rFont = rArt.mOxygenFont ? rOxygen : rSwagger;
+        const float tWordRgt = rFont ? rArt.mWordX + rFont->GetTextWidth(rArt.mWord) + cxWordReach : rRect.mRgt;
+        rRect.Set(rRect.mLft, rRect.mTop - cxRowReach, std::max(rRect.mRgt, tWordRgt), rRect.mBot + cxRowReach);
+    }
+}
+
+bool VeilwoodSettingsMenu::IsPicked(int pRect) const
+{
+    switch (pRect) {
+    case cxRectFontSwagger: return mUseSwagger;
+    case cxRectFontOxygen: return !mUseSwagger;
+    case cxRectFlashingOn: return mAllowFlashing;
+    case cxRectFlashingOff: return !mAllowFlashing;
+    case cxRectVoiceOn: return mAllowVoiceTicks;
+    case cxRectVoiceOff: return !mAllowVoiceTicks;
+    case cxRectHintsOn: return mShowHints;
+    case cxRectHintsOff: return !mShowHints;
+    default: return false;
+    }
 }
 
 float VeilwoodSettingsMenu::SpeedToSlider(float pSpeed)

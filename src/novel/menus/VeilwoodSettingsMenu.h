@@ -54,6 +54,20 @@ public:
     void CloseAndSave();
     void Render();
 
+    // One choice's box as drawn: where its checked and unchecked art stand, and the
+    // word beside it in its font. The box's rectangle reaches over the word, so a
+    // press on either sets the choice.
+    struct ChoiceArt
+    {
+        int mRect;
+        float mCheckedX, mCheckedY, mUncheckedX, mUncheckedY;
+        const char* mWord;
+        float mWordX, mWordY;
+        bool mOxygenFont;
+    };
+    static constexpr int cxChoiceCount = cxRectCount - cxRectFontSwagger;
+    static const ChoiceArt xChoiceArt[cxChoiceCount];
+
     // The slider value of an append speed and back: 1/6 to 7/6 over 0 to 1.
     static float SpeedToSlider(float pSpeed);
     static float SliderToSpeed(float pValue);
@@ -74,6 +88,8 @@ private:
     // Sets a slider from the mouse; the two volume sliders move their volume by
     // the difference.
     void DragSlider(int pRect, float pMouseX);
+    // Whether the choice that a box's rectangle sets is the one now picked.
+    bool IsPicked(int pRect) const;
 
     int32_t mFadeTick = 0;
     bool mIsOpen = false;

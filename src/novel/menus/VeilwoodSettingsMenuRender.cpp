@@ -11,25 +11,6 @@
 
 #include <SDL_opengl.h>
 
-namespace {
-struct ChoiceBox
-{
-    float mCheckedX, mCheckedY, mUncheckedX, mUncheckedY;
-    const char* mWord;
-    float mWordX, mWordY;
-    bool mOxygenFont;
-};
-
-constexpr ChoiceBox cxVoiceOn = {318.0f, 343.0f, 331.0f, 362.0f, "On", 398.0f, 354.0f, false};
-constexpr ChoiceBox cxVoiceOff = {318.0f, 390.0f, 331.0f, 409.0f, "Off", 398.0f, 401.0f, false};
-constexpr ChoiceBox cxHintsOn = {751.0f, 343.0f, 766.0f, 362.0f, "On", 831.0f, 354.0f, false};
-constexpr ChoiceBox cxHintsOff = {751.0f, 390.0f, 766.0f, 409.0f, "Off", 831.0f, 401.0f, false};
-constexpr ChoiceBox cxFontOxygen = {318.0f, 504.0f, 331.0f, 523.0f, "Oxygen", 398.0f, 515.0f, true};
-constexpr ChoiceBox cxFontSwagger = {318.0f, 551.0f, 331.0f, 570.0f, "Swagger", 398.0f, 562.0f, false};
-constexpr ChoiceBox cxFlashingOn = {751.0f, 504.0f, 766.0f, 523.0f, "On", 831.0f, 515.0f, false};
-constexpr ChoiceBox cxFlashingOff = {751.0f, 551.0f, 766.0f, 570.0f, "Off", 831.0f, 562.0f, false};
-} // namespace
-
 void VeilwoodSettingsMenu::Render()
 {
     if (!mAssetsReady || mFadeTick < 1) return;
@@ -57,19 +38,11 @@ void VeilwoodSettingsMenu::Render()
     rSwagger->DrawText(336.0f, 463.0f, 0, 1.0f, "Dialogue Font");
     rSwagger->DrawText(771.0f, 463.0f, 0, 1.0f, "Flashing Images");
 
-    auto Box = [&](const ChoiceBox& pBox, bool pChecked) {
-        if (pChecked) rBoxChecked->Draw(pBox.mCheckedX, pBox.mCheckedY);
-        else rBoxUnchecked->Draw(pBox.mUncheckedX, pBox.mUncheckedY);
-        (pBox.mOxygenFont ? rOxygen : rSwagger)->DrawText(pBox.mWordX, pBox.mWordY, 0, 1.0f, pBox.mWord);
-    };
-    Box(cxVoiceOn, mAllowVoiceTicks);
-    Box(cxVoiceOff, !mAllowVoiceTicks);
-    Box(cxHintsOn, mShowHints);
-    Box(cxHintsOff, !mShowHints);
-    Box(cxFontOxygen, !mUseSwagger);
-    Box(cxFontSwagger, mUseSwagger);
-    Box(cxFlashingOn, mAllowFlashing);
-    Box(cxFlashingOff, !mAllowFlashing);
+    for (const ChoiceArt& rArt : xChoiceArt) {
+        if (IsPicked(rArt.mRect)) rBoxChecked->Draw(rArt.mCheckedX, rArt.mCheckedY);
+        else rBoxUnchecked->Draw(rArt.mUncheckedX, rArt.mUncheckedY);
+        (rArt.mOxygenFont ? rOxygen : rSwagger)->DrawText(rArt.mWordX, rArt.mWordY, 0, 1.0f, rArt.mWord);
+    }
 
     const KestrelColor tWhite = KestrelColor::MapRGBAF(1.0f, 1.0f, 1.0f, tAlpha);
     const float tValues[3] = {mMusicValue, mSoundValue, mSpeedValue};

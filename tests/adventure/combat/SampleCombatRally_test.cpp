@@ -70,6 +70,91 @@ TEST_F(SampleCombatText, RallyRaisesEachMembersAttackForTheTurnsItsHelpNames)
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 
+// F1's heading over Rally counts the turns still to come: read over each member at every
+// party turn after the rally, it names as many turns as the member then still plays with
+// the raise on (the turn under way counted when it is the member's own), and once none is
+// left it says the raise ends rather than counting one more.
+TEST_F(SampleCombatText, TheInspectionCountsRallysTurnsStillToCome)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    MakeTheFoesLast();
+    BirchFont* rHeader = DataLibrary::Fetch()->GetFont("Adventure Combat Header");
+    ASSERT_NE(rHeader, nullptr);
+    const SDL_Scancode tCancel = SDL_GetScancodeFromName(ControlManager::KeyLabel("Cancel"));
+    const char* const cxMembers[] = { "Zev", "Radavidovi" };
+    // The count the heading gives: the turns named, 0 for "ends next turn", -1 for no heading.
+    const auto ShownCount = [&](const ktest::CanvasReadback& pScreen) {
+        for (int g = 0; g < 4; g++) {
+            const float tY = 55.0f + 105.0f * static_cast<float>(g);
+            for (int n = 0; n <= 4; n++) {
+                char tHeading[64];
+                if (n == 0) snprintf(tHeading, sizeof(tHeading), " Rally (ends next turn)");
+                else snprintf(tHeading, sizeof(tHeading), " Rally (%i turn%s)", n, n == 1 ? "" : "s");
+                const ktest::CanvasReadback tAlone([&] { rHeader->DrawText(1162.0f, tY, cxFontCenterX, 1.0f, tHeading); });
+                const auto tGlyphs = ktest::BrightPoints(tAlone, ktest::cxWholeCanvas, ktest::cxGlyphLevel);
+                if (ktest::ShareStillBright(pScreen, tGlyphs, ktest::cxGlyphLevel) > 0.95f) return n;
+            }
+        }
+        return -1;
+    };
+    struct Reading
+    {
+        std::string mMember;
+        size_t mTurn; // index into the turns played after the rally
+        int mShown;
+    };
+    std::vector<std::pair<std::string, bool>> tTurns; // who played, and with the raise on
+    std::vector<Reading> tReadings;
+    std::map<std::string, bool> tOver;
+    bool tRallied = false;
+    for (int tTurn = 0; tTurn < 24 && !(tOver["Zev"] && tOver["Radavidovi"]); tTurn++) {
+        AdventureCombatEntity* rUp = WaitForPlayer();
+        ASSERT_NE(rUp, nullptr) << "the fight ended at turn " << tTurn;
+        if (tRallied) {
+            const bool tRaised = rUp->IsEffectPresent("Rally");
+            tTurns.emplace_back(rUp->GetName(), tRaised);
+            if (!tRaised) tOver[rUp->GetName()] = true;
+            Tap(SDL_SCANCODE_F1);
+            Tick(2);
+            ASSERT_TRUE(Combat()->IsInspecting());
+            for (int k = 0; k < Combat()->GetInspectionEntryCount(); k++) {
+                if (k > 0) Tap(SDL_SCANCODE_DOWN);
+                const AdventureCombatEntity* rEntry = Combat()->GetInspectionEntry(k);
+                if (!rEntry || !Combat()->IsEntityInParty(rEntry)) continue;
+                const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+                tReadings.push_back({ rEntry->GetName(), tTurns.size() - 1, ShownCount(tScreen) });
+            }
+            Tap(tCancel);
+            Tick(2);
+            ASSERT_FALSE(Combat()->IsInspecting());
+        }
+        if (rUp->GetName() == std::string("Radavidovi") && !tRallied) {
+            UseRally();
+            ASSERT_TRUE(rUp->IsEffectPresent("Rally")) << "Rally was not used";
+            tRallied = true;
+            continue;
+        }
+        AttackTheFirstTarget();
+    }
+    ASSERT_TRUE(tOver["Zev"] && tOver["Radavidovi"]);
+    for (const char* rMember : cxMembers) {
+        int tReadingsOfMember = 0;
+        for (const Reading& rReading : tReadings) {
+            if (rReading.mMember != rMember) continue;
+            tReadingsOfMember++;
+            int tToCome = 0;
+            for (size_t j = rReading.mTurn; j < tTurns.size(); j++) {
+                if (tTurns[j].first == rMember && tTurns[j].second) tToCome++;
+            }
+            EXPECT_EQ(std::max(rReading.mShown, 0), tToCome)
+                << rMember << "'s heading at party turn " << rReading.mTurn << " after the rally";
+        }
+        EXPECT_GT(tReadingsOfMember, 2) << rMember;
+    }
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
 // The tooltip over each member counts the turns of its raise as the panel's help does:
 // three over an ally (their next three), three over Radavidovi herself (the turn she
 // rallies on and her next two, which the test above sees her act with).

@@ -79,6 +79,62 @@ TEST_F(SampleCombatText, InspectedResistancesReadAgainstTheBlack)
     EXPECT_TRUE(tSawImmune) << "no combatant of the fight is immune to anything";
 }
 
+// The same screen's resistance figures tell better from worse by colour alone: each
+// figure below 100 (less damage taken) shows green, each above 100 warm, each of 100
+// white, read off the pixels of every combatant's thirteen figures.
+TEST_F(SampleCombatText, InspectedResistancesBelowAndAboveNormalShowApart)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+        Tap(SDL_SCANCODE_F1);
+        Tick(10);
+    }
+    ASSERT_TRUE(Combat()->IsInspecting());
+    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
+    ASSERT_NE(rMain, nullptr);
+    const float h = static_cast<float>(rMain->GetTextHeight());
+    std::set<int> tKindsSeen; // -1 below normal, 0 normal, 1 above
+    for (int k = 0; k < Combat()->GetInspectionEntryCount(); k++) {
+        if (k > 0) Tap(SDL_SCANCODE_DOWN);
+        ASSERT_EQ(Combat()->GetInspectionCursor(), k);
+        AdventureCombatEntity* rEntry = Combat()->GetInspectionEntry(k);
+        ASSERT_NE(rEntry, nullptr);
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        ASSERT_TRUE(tScreen.IsRead());
+        for (int i = 0; i < 13; i++) {
+            char tValue[32];
+            AdventureCombatUI::ComputeResistanceText(rEntry->GetResistanceTo(i), tValue, sizeof(tValue));
+            if (std::strcmp(tValue, "Immune") == 0) continue;
+            const int tFigure = std::atoi(tValue);
+            const int tKind = tFigure < 100 ? -1 : tFigure > 100 ? 1 : 0;
+            tKindsSeen.insert(tKind);
+            const float tY = 357.0f + h * static_cast<float>(i);
+            const ktest::CanvasReadback tAlone([&] { rMain->DrawText(598.0f, tY, cxFontRightAlign, 1.0f, tValue); });
+            const auto tCores = BrightPoints(tAlone, cxWholeCanvas, 250);
+            ASSERT_FALSE(tCores.empty()) << tValue;
+            std::array<double, 3> tMean{};
+            for (const CanvasPoint& rPoint : tCores) {
+                const std::array<int, 3> tPixel = tScreen.WindowPixel(rPoint.mX, rPoint.mY);
+                for (size_t c = 0; c < 3; c++) tMean[c] += tPixel[c] / static_cast<double>(tCores.size());
+            }
+            const double tRed = tMean[0], tGreen = tMean[1], tBlue = tMean[2];
+            SCOPED_TRACE(std::string(rEntry->GetDisplayName()) + "'s " + tValue + " for damage type " + std::to_string(i));
+            if (tKind < 0) {
+                EXPECT_GT(tGreen, tRed + 40.0) << "a figure below 100 does not show green";
+            } else if (tKind > 0) {
+                EXPECT_GT(tRed, tGreen + 40.0) << "a figure above 100 does not show warm";
+                EXPECT_GT(tRed, tBlue + 40.0) << "a figure above 100 does not show warm";
+            } else {
+                EXPECT_GT(std::min({ tRed, tGreen, tBlue }), 200.0) << "a figure of 100 does not show white";
+            }
+        }
+    }
+    EXPECT_EQ(tKindsSeen, (std::set<int>{ -1, 0, 1 })) << "the fight lacks a figure below, at or above 100";
+}
+
 // While a target is chosen, its forecast box ("Acc: 100%" and the like) stands over the
 // card it belongs to: over Zev's own card when he guards himself with Riposte, over the
 // wasp's when he attacks it. The box's middle lies above the card, its foot just over

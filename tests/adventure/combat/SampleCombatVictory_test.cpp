@@ -120,15 +120,23 @@ TEST_F(SampleCombatText, TheVictorySaysWhatTheDoctorBagGotAndWhatItIsFor)
     ASSERT_NE(rFont, nullptr);
     const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
     ASSERT_TRUE(tScreen.IsRead());
+    const int tRounds = Combat()->GetRoundNumber();
+    ASSERT_GE(tRounds, 1);
     for (int i = 0; i < 30 && InCombat(); i++) Tap(SDL_SCANCODE_Z);
     ASSERT_FALSE(InCombat());
     const int tGot = rInventory->GetDoctorBagCharges();
     ASSERT_GT(tGot, 0);
+    // Only foes beaten within four rounds fill the bag, which a longer win says.
     char tHappened[64];
-    snprintf(tHappened, sizeof(tHappened), "+%i charges for winning quickly.", tGot);
+    if (tRounds <= 4) snprintf(tHappened, sizeof(tHappened), "Won in %i round%s: +%i charges.", tRounds, tRounds == 1 ? "" : "s", tGot);
+    else snprintf(tHappened, sizeof(tHappened), "Won in %i rounds: +%i for foes beaten by round 4.", tRounds, tGot);
+    const char* const cxFor = "Its charges heal the party outside fights (pause menu).";
     EXPECT_GT(ShownShare(tScreen, rFont, 862.0f, 684.0f, 0, tHappened), 0.95f) << "the bag's line does not say " << tHappened;
-    EXPECT_GT(ShownShare(tScreen, rFont, 862.0f, 706.0f, 0, "Its charges heal the party from the pause menu."), 0.95f)
-        << "the bag's line does not say what it is for";
+    EXPECT_GT(ShownShare(tScreen, rFont, 862.0f, 706.0f, 0, cxFor), 0.95f) << "the bag's line does not say what it is for";
+    // Both lines end inside the canvas, clear of its right edge.
+    for (const char* rLine : { static_cast<const char*>(tHappened), cxFor }) {
+        EXPECT_LT(862.0f + static_cast<float>(rFont->GetTextWidth(rLine)), 1356.0f) << rLine;
+    }
 }
 
 // Once it has counted everything in, the victory screen names the key bound to go on, and

@@ -220,7 +220,7 @@ TEST_F(ViewConsoleTest, ConsoleLinesStandFromTheBottomUpWithNineForAGap)
     auto tGapFirst = tList({ " ", "a" });
     VisualLevel::LayOutConsoleLines(tGapFirst.get(), 250.0f, 3.0f, 16.0f, true, tKey, tYs);
     EXPECT_FLOAT_EQ(tKey, tFirst) << "the key prompt takes the bottom line";
-    EXPECT_FLOAT_EQ(tYs[1], tFirst - 1.15f * 16.0f) << "a newest gap adds nothing";
+    EXPECT_FLOAT_EQ(tYs[1], tFirst - 22.0f) << "a newest gap adds nothing; the line stands a line above the prompt";
 
     std::initializer_list<const char*> tMany = { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12" };
     auto tFull = tList(tMany);

@@ -329,4 +329,47 @@ TEST_F(SampleMainMenuOptions, ReturnWithNoRowChosenSaysHowToChooseOne)
     }
 }
 
+// Apply keeps the mark on its row, whichever look it applies: the classic look moves
+// the card under a pointer that stays off the rows, and the row the keys ran is still
+// marked and the keys move on from it.
+TEST_F(SampleMainMenuOptions, ApplyKeepsTheMarkOnItsRow)
+{
+    FlexMenu* rOptions = OpenOptions();
+    ASSERT_NE(rOptions, nullptr);
+    mControls->SetMouseCoordsByCanvas(5, 5, -700);
+    Tick(2);
+    for (const int tLook : { 1, 0 }) {
+        SCOPED_TRACE(tLook);
+        FlexButton* rLook = rOptions->GetButtonS("Menu Look");
+        KeysOnto(rOptions, SlotOf(rOptions, "Menu Look"));
+        if (rLook->GetOptionCursor() != tLook) Tap(SDL_SCANCODE_RETURN);
+        ASSERT_EQ(rLook->GetOptionCursor(), tLook);
+        const int tApply = SlotOf(rOptions, "Apply");
+        KeysOnto(rOptions, tApply);
+        Tap(SDL_SCANCODE_RETURN);
+        Tick(3);
+        ASSERT_EQ(mOptions.GetOptionB("UseClassic2DUI"), tLook == 1);
+        FlexButton* rApply = rOptions->GetButtonI(tApply);
+        EXPECT_TRUE(rApply->IsHighlighted()) << "no row is marked after Apply";
+
+        // Drawn: a lit bar under the name, longer than any stroke of its letters.
+        ktest::PieceReader tFrame([&] { rOptions->Render(); });
+        const TwoDimensionReal tRow = RowOnCanvas(rOptions, rApply);
+        int tLongest = 0;
+        for (int y = static_cast<int>(tRow.mTop); y < static_cast<int>(tRow.mBot); y++) {
+            int tRun = 0;
+            for (int x = static_cast<int>(tRow.mLft); x < static_cast<int>(tRow.mLft) + 60; x++) {
+                tRun = Lit(tFrame, x, y) ? tRun + 1 : 0;
+                tLongest = std::max(tLongest, tRun);
+            }
+        }
+        EXPECT_GE(tLongest, 28) << "no mark drawn under Apply";
+
+        // The keys go on from the marked row.
+        Tap(SDL_SCANCODE_UP);
+        EXPECT_EQ(rOptions->GetKeyboardCursor(), tApply - 1);
+    }
+    Printed();
+}
+
 } // namespace

@@ -315,8 +315,8 @@ TEST_F(SampleSphereGridScreen, TheLevelListNamesEveryKeyThatWorksThere)
         int mLevels;
         const char* mLines[4];
     } cxCases[] = {
-        { 4, { "Z: Select", "Up / Down: Move", nullptr, "Escape: Quit" } },
-        { 25, { "Z: Select", "Up / Down: Move", "Left / Right: Page", "Escape: Quit" } },
+        { 4, { "Z: Select", "Up or Down: Move", nullptr, "Escape: Quit" } },
+        { 25, { "Z: Select", "Up or Down: Move", "Left or Right: Page", "Escape: Quit" } },
     };
     for (const auto& rCase : cxCases) {
         SCOPED_TRACE(rCase.mLevels);
@@ -475,7 +475,7 @@ TEST_F(SampleSphereGridScreen, AStageNamesItsGoalAndKeysAndTheBlockIsWonWithThem
 
     char tKeys[160];
     Level::ComposeStageHint(tKeys, sizeof(tKeys));
-    EXPECT_STREQ(tKeys, "Left / Right: tap between two spheres, you turn on the next one    Space: jump    Escape: back to the level list");
+    EXPECT_STREQ(tKeys, "Left or Right: tap between two spheres, you turn on the next one    Space: jump    Escape: back to the level list");
 
     // The goal and the keys stand in white on a dark band under the globe: the frame
     // letterboxed into the test window, the band's last two lines (the keys and the end
@@ -1006,6 +1006,44 @@ TEST_F(SampleSphereGridScreen, TheResultTitleStandsInsideItsBacking)
         EXPECT_GT(tFrameRows.back(), tInkBottom) << "no edge below the title";
         Key(SDL_SCANCODE_Z);
         for (int i = 0; i < 3 && !rLevel->IsLevelSelectMode(); i++) Tick();
+    }
+}
+
+// The words of every key line down the right of the list stand evenly apart as the
+// screen draws them: no gap between two words is much wider than the others.
+TEST_F(SampleSphereGridScreen, TheLevelListsKeyLinesSpaceTheirWordsEvenly)
+{
+    Level* rLevel = Level::Fetch();
+    ASSERT_NE(rLevel, nullptr);
+    ASSERT_TRUE(Run("BSL_SetProperty('Levels Total', 25)"));
+    const float tRowHeight = 15.0f + 3.0f * rFont->GetLineHeight();
+    // Between letters of a word the face leaves at most a few pixels, three times over;
+    // a blank leaves more than this.
+    const int cxWordGap = 12;
+    ktest::PieceReader tReader([]() { Level::Fetch()->Render(); });
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        const int tTop = static_cast<int>(35.0f + i * tRowHeight);
+        std::vector<int> tGaps;
+        int tRun = 0;
+        bool tInked = false;
+        for (int x = 700; x < 1366; x++) {
+            bool tInk = false;
+            for (int y = tTop; y < tTop + static_cast<int>(tRowHeight) - 10 && !tInk; y++)
+                tInk = tReader.At(x, y).r > 100;
+            if (!tInk) {
+                tRun++;
+                continue;
+            }
+            if (tInked && tRun >= cxWordGap) tGaps.push_back(tRun);
+            tInked = true;
+            tRun = 0;
+        }
+        if (tGaps.empty()) continue;
+        const auto tRange = std::minmax_element(tGaps.begin(), tGaps.end());
+        std::string tSeen;
+        for (int tGap : tGaps) tSeen += std::to_string(tGap) + " ";
+        EXPECT_LE(*tRange.second - *tRange.first, 6) << "gaps between words: " << tSeen;
     }
 }
 

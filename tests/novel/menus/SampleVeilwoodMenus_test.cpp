@@ -3,6 +3,7 @@
 // take clicks, what the save cards say and do, where the words sit in their boxes
 // and which settings a return to the title keeps.
 #include "SampleVeilwoodFixture.h"
+#include "core/options/OptionsManager.h"
 
 #include <cstring>
 #include <sys/stat.h>
@@ -310,6 +311,64 @@ TEST_F(SampleVeilwoodMenus, AcceptedSettingsOutliveAReturnToTheTitle)
     ASSERT_NE(Story(), nullptr);
     EXPECT_FALSE(rDialogue->IsUsingSwagger());
     EXPECT_FLOAT_EQ(rDialogue->GetAppendSpeed(), tSpeed);
+}
+
+// A choice's word answers as its box does: a click on the ink of "Off", "On" or
+// "Oxygen" beside a box ticks that box, and Accept keeps what the words picked.
+TEST_F(SampleVeilwoodMenus, AChoicesWordTicksItsBoxLikeTheBoxItself)
+{
+    ktest::ValueGuard<bool> tFlashing{OptionsManager::xAllowFlashingImages};
+    ktest::ValueGuard<bool> tVoice{VeilwoodDialogue::xAllowVoiceTicks};
+    ktest::ValueGuard<bool> tHints{VeilwoodDialogue::xShowInvestigationHints};
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    VeilwoodSettingsMenu* rSettings = VeilwoodSettingsMenu::Fetch();
+    Click(53, 15);
+    ASSERT_TRUE(rSettings->IsOpen());
+    // Defaults first, whatever an earlier run left.
+    Click(760, 650);
+    struct Case
+    {
+        int mWordX, mWordY;
+        const char* mWord;
+        std::function<bool()> mPicked;
+    };
+    // Defaults are voice on, hints off, the Swagger font and flashing on: each word
+    // below picks the other side.
+    const Case cxCases[] = {
+        {398, 401, "Off", [rSettings] { return !rSettings->GetAllowVoiceTicks(); }},
+        {831, 354, "On", [rSettings] { return rSettings->GetShowHints(); }},
+        {398, 515, "Oxygen", [rSettings] { return !rSettings->GetUseSwagger(); }},
+        {831, 562, "Off", [rSettings] { return !rSettings->GetAllowFlashing(); }},
+    };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(std::string(rCase.mWord) + " at " + std::to_string(rCase.mWordX) + ", " + std::to_string(rCase.mWordY));
+        ASSERT_FALSE(rCase.mPicked());
+        Hover(1300, 740, 20);
+        // The word's ink: the pixels right of the box, on the word's line, brighter than
+        // the panel.
+        const Shot tShot = Capture();
+        int tLft = 10000, tRgt = -1, tTop = 10000, tBot = -1;
+        for (int y = rCase.mWordY; y < rCase.mWordY + 50; y++) {
+            for (int x = rCase.mWordX - 4; x < rCase.mWordX + 200; x++) {
+                if (!tShot.CountLight(x, y, x + 1, y + 1, 120)) continue;
+                tLft = std::min(tLft, x);
+                tRgt = std::max(tRgt, x);
+                tTop = std::min(tTop, y);
+                tBot = std::max(tBot, y);
+            }
+        }
+        ASSERT_GE(tRgt, 0) << "no word drawn";
+        Click((tLft + tRgt) / 2, (tTop + tBot) / 2);
+        EXPECT_TRUE(rCase.mPicked());
+        EXPECT_TRUE(rSettings->IsOpen());
+    }
+    Click(1000, 670);
+    ASSERT_FALSE(rSettings->IsOpen());
+    EXPECT_FALSE(VeilwoodDialogue::xAllowVoiceTicks);
+    EXPECT_TRUE(VeilwoodDialogue::xShowInvestigationHints);
+    EXPECT_FALSE(rDialogue->IsUsingSwagger());
+    EXPECT_FALSE(OptionsManager::xAllowFlashingImages);
 }
 
 TEST_F(SampleVeilwoodMenus, TheSettingsPanelHidesTheTitleBehindIt)
