@@ -957,8 +957,12 @@ TEST_F(SampleCombatText, TheFieldsConesAndMarksDoNotShowOverAFight)
         const ktest::CanvasReadback tWithout([&] { Level()->Render(); });
         EXPECT_EQ(Changed(tChasing, tWithout), 0) << "a sight cone shows over the fight";
     }
-    // Walking back, with its meter empty, the golem carries no "!".
+    // Walking back, with its meter empty, the golem carries no "!". Holding off also steps
+    // it off the party; it is put back where it stood so only the mark could differ.
+    const float tStoodX = rGolem->GetWorldX();
+    const float tStoodY = rGolem->GetWorldY();
     rGolem->HoldOffAfterRetreat();
+    rGolem->SetPositionByPixel(tStoodX, tStoodY);
     ktest::ValueGuard<bool> tNoCones{ TilemapActor::xRenderViewcone, false };
     const ktest::CanvasReadback tCalm([&] { Level()->Render(); });
     EXPECT_EQ(Changed(tChasing, tCalm), 0) << "the golem's alert mark shows over the fight";
