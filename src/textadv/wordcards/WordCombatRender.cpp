@@ -73,6 +73,47 @@ float TrueHeight(const BirchBitmap* pImage)
     return pImage ? static_cast<float>(pImage->GetTrueHeight()) : 0.0f;
 }
 
+// Where a canvas point lands in the window under the current matrices and viewport.
+void CanvasToWindow(const float* pModelview, const float* pProjection, const int* pViewport, float pX, float pY,
+                    float& rWinX, float& rWinY)
+{
+    float tEye[4];
+    float tClip[4];
+    for (int i = 0; i < 4; i++) tEye[i] = pModelview[i] * pX + pModelview[4 + i] * pY + pModelview[12 + i];
+    for (int i = 0; i < 4; i++) {
+        tClip[i] = pProjection[i] * tEye[0] + pProjection[4 + i] * tEye[1] + pProjection[8 + i] * tEye[2] +
+                   pProjection[12 + i] * tEye[3];
+    }
+    const float tW = tClip[3] != 0.0f ? tClip[3] : 1.0f;
+    rWinX = static_cast<float>(pViewport[0]) + static_cast<float>(pViewport[2]) * (tClip[0] / tW * 0.5f + 0.5f);
+    rWinY = static_cast<float>(pViewport[1]) + static_cast<float>(pViewport[3]) * (tClip[1] / tW * 0.5f + 0.5f);
+}
+
+// The canvas point that lands on the nearest whole window pixel. On a scaled window an
+// image's edge between two pixels is cut to one side or the other, so repeated images
+// at canvas steps that are not whole pixels show their edges in two widths; snapped,
+// every copy is cut alike.
+void SnapToWindowPixel(float& rX, float& rY)
+{
+    float tModelview[16];
+    float tProjection[16];
+    int tViewport[4];
+    glGetFloatv(GL_MODELVIEW_MATRIX, tModelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, tProjection);
+    glGetIntegerv(GL_VIEWPORT, tViewport);
+    float tWinX = 0.0f;
+    float tWinY = 0.0f;
+    float tStepX = 0.0f;
+    float tStepY = 0.0f;
+    CanvasToWindow(tModelview, tProjection, tViewport, rX, rY, tWinX, tWinY);
+    CanvasToWindow(tModelview, tProjection, tViewport, rX + 1.0f, rY + 1.0f, tStepX, tStepY);
+    // Window pixels per canvas unit along each axis (the canvas is never turned).
+    const float tScaleX = tStepX - tWinX;
+    const float tScaleY = tStepY - tWinY;
+    if (std::fabs(tScaleX) > 0.001f) rX += (std::floor(tWinX + 0.5f) - tWinX) / tScaleX;
+    if (std::fabs(tScaleY) > 0.001f) rY += (std::floor(tWinY + 0.5f) - tWinY) / tScaleY;
+}
+
 // A white pie of the fraction: a first fan up to half, a second from half on.
 void DrawPie(float pX, float pY, float pRadius, float pFraction, float pAlpha)
 {
@@ -291,7 +332,12 @@ void WordCombat::Render()
         KestrelColor::SetMixer(0.75f, 0.75f, 0.75f, tAlpha);
         for (BirchLinkedListEntry* rEntry = mDrawPile->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             const TwoDimensionReal tCard = static_cast<WordCard*>(rEntry->rData)->GetDimensions();
-            rBack->Draw(tCard.mXCenter - TrueWidth(rBack) / 2.0f, tCard.mYCenter - TrueHeight(rBack) / 2.0f);
+            // Each back starts on a whole window pixel, so every edge line of the
+            // stack shows as wide and as light as the others on any window size.
+            float tLft = tCard.mXCenter - TrueWidth(rBack) / 2.0f;
+            float tTop = tCard.mYCenter - TrueHeight(rBack) / 2.0f;
+            SnapToWindowPixel(tLft, tTop);
+            rBack->Draw(tLft, tTop);
         }
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         // How many cards are left to draw, on the pile's top card.

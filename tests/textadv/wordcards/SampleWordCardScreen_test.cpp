@@ -2196,3 +2196,56 @@ TEST_F(SampleWordCardScreen, TheDrawPileShowsHowManyCardsAreLeft)
 }
 
 } // namespace
+
+// The draw pile's stacked edges are drawn alike on a window of any size: across a row
+// of the pile every card's edge line is as many whole pixels wide and of the same shade
+// as the others, on the sample's own window and on windows the canvas is scaled to.
+TEST_F(SampleWordCardScreen, ThePilesEdgeLinesAreEvenOnAnyWindow)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 8);
+    float tLft = 1366.0f;
+    float tRgt = 0.0f;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetDrawPile()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const WordCard* rCard = static_cast<const WordCard*>(rEntry->rData);
+        ASSERT_FALSE(rCard->IsMoving());
+        tLft = std::min(tLft, rCard->GetDimensions().mLft - 10.0f);
+        tRgt = std::max(tRgt, rCard->GetDimensions().mRgt + 10.0f);
+    }
+    // A row through the backs above the count on the top card. The window widths: the
+    // sample's own, a small one, a wide one and one a little larger.
+    const float cxRow = static_cast<const WordCard*>(rCombat->GetDrawPile()->GetHead())->GetDimensions().mTop + 15.0f;
+    for (const float tScale : { 1.0f, 1024.0f / 1366.0f, 1920.0f / 1366.0f, 1600.0f / 1366.0f }) {
+        SCOPED_TRACE(tScale);
+        ktest::PieceReader tReader([tScale]() {
+            glScalef(tScale, tScale, 1.0f);
+            TextLevel::Fetch()->Render();
+        });
+        const int tY = static_cast<int>(cxRow * tScale);
+        std::vector<std::vector<ktest::RGB>> tLines;
+        bool tInLine = false;
+        for (int x = static_cast<int>(tLft * tScale); x < static_cast<int>(tRgt * tScale); x++) {
+            const ktest::RGB p = tReader.At(x, tY);
+            // The edges are light grey; the backs between them dark.
+            const bool tEdge = p.r > 110 && p.g > 110 && p.b > 110;
+            if (tEdge && !tInLine) tLines.emplace_back();
+            if (tEdge) tLines.back().push_back(p);
+            tInLine = tEdge;
+        }
+        // The first line is the top card's own left rim; the rest are the cards' edges
+        // one after the other.
+        ASSERT_GT(tLines.size(), 8u) << "the pile's edges are not in the row";
+        const std::vector<ktest::RGB>& rFirst = tLines[1];
+        for (size_t i = 2; i < tLines.size(); i++) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(tLines[i].size(), rFirst.size()) << "edge lines of two widths";
+            for (size_t k = 0; k < rFirst.size(); k++) {
+                EXPECT_EQ(tLines[i][k].r, rFirst[k].r);
+                EXPECT_EQ(tLines[i][k].g, rFirst[k].g);
+                EXPECT_EQ(tLines[i][k].b, rFirst[k].b);
+            }
+        }
+    }
+}
