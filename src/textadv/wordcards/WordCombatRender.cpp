@@ -438,7 +438,7 @@ void WordCombat::RenderEnemies(float pFade)
         if (!rImage) continue;
         const float tX = GetEnemyX(tCount, tPlace);
         const float tLft = tX - TrueWidth(rImage) / 2.0f;
-        const float tTop = 250.0f - TrueHeight(rImage) / 2.0f;
+        const float tTop = cxEnemyRowY - TrueHeight(rImage) / 2.0f;
 
         // 1: the first enemy's death.
         if (tPlace == 0 && mEnemyDying && mDeathCountdown > 0) {
@@ -609,12 +609,36 @@ void WordCombat::RenderUIObjects(float pAlpha)
 void WordCombat::RenderOutOverlays()
 {
     if (mPhase != cxPhaseVictory && mPhase != cxPhaseDefeat) return;
-    if (mPhaseTicks > 65) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f);
+    const float tAlpha = mPhaseTicks > 65 ? 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f : 1.0f;
     const std::string tWord = mPhase == cxPhaseVictory ? "VICTORY!" : "DEFEAT!";
     const int tLetters = CountClosingLetters(mPhaseTicks, static_cast<int>(tWord.size()));
-    if (tLetters == 0 || !mResources.rHeaderFont) return;
-    mResources.rHeaderFont->DrawText(mPhase == cxPhaseVictory ? 351.0f : 361.0f, 250.0f, 0, 4.0f,
-                                     tWord.substr(0, static_cast<size_t>(tLetters)).c_str());
+    BirchFont* rFont = mResources.rHeaderFont;
+    if (tLetters == 0 || !rFont) return;
+    const float cxSize = 4.0f;
+    const float tX = mPhase == cxPhaseVictory ? 351.0f : 361.0f;
+    const float tY = 250.0f;
+
+    // The word stands on a plate of the backdrop's black as wide as the whole word, so
+    // no glow of a foe behind it shows between or through its letters.
+    const float tLine = static_cast<float>(rFont->GetTextHeight());
+    const float tPad = 12.0f;
+    const float tLft = tX - tPad;
+    const float tRgt = tX + static_cast<float>(rFont->GetTextWidth(tWord.c_str())) * cxSize + tPad;
+    // A scaled line grows about its middle row.
+    const float tTop = tY + (tLine - tLine * cxSize) / 2.0f - tPad;
+    const float tBot = tTop + tLine * cxSize + 2.0f * tPad;
+    glDisable(GL_TEXTURE_2D);
+    KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, tAlpha);
+    glBegin(GL_QUADS);
+    glVertex2f(tLft, tTop);
+    glVertex2f(tRgt, tTop);
+    glVertex2f(tRgt, tBot);
+    glVertex2f(tLft, tBot);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+    rFont->DrawText(tX, tY, 0, cxSize, tWord.substr(0, static_cast<size_t>(tLetters)).c_str());
 }
 
 void WordCombat::RenderOpening()

@@ -2249,3 +2249,116 @@ TEST_F(SampleWordCardScreen, ThePilesEdgeLinesAreEvenOnAnyWindow)
         }
     }
 }
+
+// The notices of a blow (water and earth taking time back, and the fire, wind and earth
+// notices a longer sentence raises with them) never cover a wisp: from start to end of
+// its rise each notice's ink lies clear of each wisp's figure as drawn.
+TEST_F(SampleWordCardScreen, NoNoticeCoversAWisp)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    // Each wisp's figure: its ink in the rows below the bars, the frame drawn with its
+    // picture against the frame drawn without.
+    std::vector<InkBox> tWisps;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetEnemies()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        CombatEnemyPack* rWisp = static_cast<CombatEnemyPack*>(rEntry->rData);
+        ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
+        for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) tWith.At(x, 256);
+        BirchBitmap* rImage = rWisp->rImage;
+        rWisp->rImage = nullptr;
+        ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
+        for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) tWithout.At(x, 256);
+        rWisp->rImage = rImage;
+        InkBox tBox;
+        for (int y = 200; y < 380; y++) {
+            for (int x = 0; x < 1366; x++) {
+                const ktest::RGB tA = tWith.At(x, y);
+                const ktest::RGB tB = tWithout.At(x, y);
+                if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) <= 6) continue;
+                tBox.mLft = std::min(tBox.mLft, x);
+                tBox.mRgt = std::max(tBox.mRgt, x);
+                tBox.mTop = std::min(tBox.mTop, y);
+                tBox.mBot = std::max(tBox.mBot, y);
+            }
+        }
+        ASSERT_GE(tBox.mBot, 0) << "a wisp draws nothing";
+        tWisps.push_back(tBox);
+    }
+    ASSERT_NO_FATAL_FAILURE(ActWaterAndEarth(rCombat));
+    rCombat->CreateFireDamageIndicator(1);
+    rCombat->CreateEarthShieldIndicator(1);
+    rCombat->CreateWindDrawIndicator(3);
+    int tTicks = 0;
+    for (const int tAt : { 10, 50, 100, 150 }) {
+        Ticks(tAt - tTicks);
+        tTicks = tAt;
+        SCOPED_TRACE("tick " + std::to_string(tAt));
+        for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            IndicatorPack* rNotice = static_cast<IndicatorPack*>(rEntry->rData);
+            if (rNotice->mSize < 2.0f) continue;
+            const InkBox tInk = InkOf(rNotice);
+            if (tInk.mBot < 0) continue;
+            for (size_t i = 0; i < tWisps.size(); i++) {
+                EXPECT_FALSE(tInk.Meets(tWisps[i])) << rNotice->mText << " over wisp " << i << ": notice " << tInk.mLft
+                                                    << "," << tInk.mTop << "-" << tInk.mRgt << "," << tInk.mBot;
+            }
+        }
+    }
+}
+
+// DEFEAT! stands over the wisps on a plate of its own: every pixel of the word's box
+// is the same with the wisps' glowing pictures behind it as without them.
+TEST_F(SampleWordCardScreen, TheClosingWordHidesTheWispsGlow)
+{
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const TwoDimensionReal& rSurrender = WordCombat::GetSurrenderButton();
+    ClickAt(rSurrender.mXCenter, rSurrender.mYCenter);
+    for (int i = 0; i < 200 && rCombat->GetPhaseTicks() < 60; i++) Tick();
+    ASSERT_EQ(rCombat->GetPhase(), 3);
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    const auto tDrawn = [](std::vector<ktest::RGB>& rPixels) {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        for (int y = 150; y < 350; y++) {
+            for (int x = 300; x < 900; x++) rPixels.push_back(tReader.At(x, y));
+        }
+    };
+    std::vector<ktest::RGB> tWith;
+    tDrawn(tWith);
+    std::vector<BirchBitmap*> tImages;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetEnemies()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        CombatEnemyPack* rWisp = static_cast<CombatEnemyPack*>(rEntry->rData);
+        tImages.push_back(rWisp->rImage);
+        rWisp->rImage = nullptr;
+    }
+    std::vector<ktest::RGB> tWithout;
+    tDrawn(tWithout);
+    int i = 0;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetEnemies()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        static_cast<CombatEnemyPack*>(rEntry->rData)->rImage = tImages[i++];
+    }
+    // The word's box: its light letters as drawn without the wisps.
+    InkBox tWord;
+    for (int y = 0; y < 200; y++) {
+        for (int x = 0; x < 600; x++) {
+            const ktest::RGB& p = tWithout[static_cast<size_t>(y) * 600 + x];
+            if (p.r < 200 || p.g < 200 || p.b < 200) continue;
+            tWord.mLft = std::min(tWord.mLft, x);
+            tWord.mRgt = std::max(tWord.mRgt, x);
+            tWord.mTop = std::min(tWord.mTop, y);
+            tWord.mBot = std::max(tWord.mBot, y);
+        }
+    }
+    ASSERT_GT(tWord.mRgt - tWord.mLft, 200) << "DEFEAT! is not drawn";
+    int tChanged = 0;
+    for (int y = tWord.mTop; y <= tWord.mBot; y++) {
+        for (int x = tWord.mLft; x <= tWord.mRgt; x++) {
+            const ktest::RGB& rA = tWith[static_cast<size_t>(y) * 600 + x];
+            const ktest::RGB& rB = tWithout[static_cast<size_t>(y) * 600 + x];
+            tChanged += rA.r != rB.r || rA.g != rB.g || rA.b != rB.b ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(tChanged, 0) << "the wisps' glow shows in DEFEAT!'s box";
+}
