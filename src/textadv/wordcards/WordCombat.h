@@ -276,6 +276,7 @@ private:
     void RenderUIObjects(float pAlpha);
     void RenderOutOverlays();
     void RenderBreakdown(float pAlpha);
+    void RenderAce(float pAlpha);
     void RenderButtons(float pAlpha);
 
     int mCombatResolution = 0;

@@ -114,6 +114,30 @@ void SnapToWindowPixel(float& rX, float& rY)
     if (std::fabs(tScaleY) > 0.001f) rY += (std::floor(tWinY + 0.5f) - tWinY) / tScaleY;
 }
 
+// Moves the drawing by the part of the shake that keeps a box (given unshaken) whole
+// on the canvas, instead of the whole shake already applied, until it goes.
+class ShakeWithin
+{
+public:
+    ShakeWithin(float pShakeX, float pShakeY, float pLft, float pTop, float pRgt, float pBot)
+    {
+        // A box already past an edge unshaken (a card sliding in from below) is never
+        // moved further than the shake would move it.
+        const float tX = std::max(std::min(0.0f, -pLft), std::min(pShakeX, std::max(0.0f, 1366.0f - pRgt)));
+        const float tY = std::max(std::min(0.0f, -pTop), std::min(pShakeY, std::max(0.0f, 768.0f - pBot)));
+        mX = tX - pShakeX;
+        mY = tY - pShakeY;
+        glTranslatef(mX, mY, 0.0f);
+    }
+    ~ShakeWithin() { glTranslatef(-mX, -mY, 0.0f); }
+    ShakeWithin(const ShakeWithin&) = delete;
+    ShakeWithin& operator=(const ShakeWithin&) = delete;
+
+private:
+    float mX = 0.0f;
+    float mY = 0.0f;
+};
+
 // A white pie of the fraction: a first fan up to half, a second from half on.
 void DrawPie(float pX, float pY, float pRadius, float pFraction, float pAlpha)
 {
@@ -274,25 +298,31 @@ void WordCombat::Render()
         }
     }
 
-    // 9: the ace card, or its charge.
-    if (mAceCard && mAceCharge >= cxAceCharged) {
-        DrawPlaced(mResources.rBtnAce);
-    } else if (mAceCard) {
-        DrawPieTrack(95.0f, 718.0f, 32.0f, tAlpha, false);
-        DrawPie(95.0f, 718.0f, 32.0f, static_cast<float>(mAceCharge) / static_cast<float>(cxAceCharged), tAlpha);
-        DrawPieTrack(95.0f, 718.0f, 32.0f, tAlpha, true);
-        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
-        // The pie alone reads as a stray shape: it says what it counts while the ace,
-        // out of the sentence, charges, and where the ace is while it stands in the
-        // sentence. A fight without an ace has no round at all.
-        bool tInSentence = false;
-        for (int i = 0; i < cxSlots; i++) tInSentence = tInSentence || rSentence[i] == mAceCard;
-        DrawRimmedText(mResources.rCardsFont, 95.0f, cxRechargeLabelTop, 8, tInSentence ? "Ace in play" : "Recharging",
-                       tAlpha);
-    }
+    // 9: the ace card, or its charge. The ace's corner shakes only as far as keeps its
+    // frame, its pie with its label and the ace's nameplate whole on the canvas.
     if (mAceCard) {
-        mAceCard->Render(false, false, tAlpha);
-        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+        const TwoDimensionReal tCard = mAceCard->GetDimensions();
+        const BirchFont* rFont = mResources.rCardsFont;
+        const float tWord = rFont ? static_cast<float>(rFont->GetTextWidth(mAceCard->GetDisplayString())) : 0.0f;
+        const float tHalf = std::max(30.0f, tWord / 2.0f) + 2.0f;
+        float tLft = std::min(tCard.mLft, tCard.mXCenter - tHalf);
+        float tTop = tCard.mTop;
+        float tRgt = std::max(tCard.mRgt, tCard.mXCenter + tHalf);
+        float tBot = tCard.mYCenter + 62.0f;
+        if (mAceCharge >= cxAceCharged && mResources.rBtnAce) {
+            const BirchBitmap* rFrame = mResources.rBtnAce;
+            tLft = std::min(tLft, static_cast<float>(rFrame->GetXOffset()));
+            tTop = std::min(tTop, static_cast<float>(rFrame->GetYOffset()));
+            tRgt = std::max(tRgt, static_cast<float>(rFrame->GetXOffset() + rFrame->GetWidth()));
+            tBot = std::max(tBot, static_cast<float>(rFrame->GetYOffset() + rFrame->GetHeight()));
+        } else if (mAceCharge < cxAceCharged) {
+            tLft = std::min(tLft, 95.0f - 60.0f);
+            tTop = std::min(tTop, cxRechargeLabelTop);
+            tRgt = std::max(tRgt, 95.0f + 60.0f);
+            tBot = std::max(tBot, 718.0f + 32.0f);
+        }
+        const ShakeWithin tShake(mShakeX, mShakeY, tLft, tTop, tRgt, tBot);
+        RenderAce(tAlpha);
     }
 
     // 10: the shuffle hint fades in and swells around the button while the pile runs
@@ -377,6 +407,29 @@ void WordCombat::Render()
     KestrelColor::ClearMixer();
     RenderOutOverlays();
     KestrelColor::ClearMixer();
+}
+
+void WordCombat::RenderAce(float pAlpha)
+{
+    if (mAceCard && mAceCharge >= cxAceCharged) {
+        DrawPlaced(mResources.rBtnAce);
+    } else if (mAceCard) {
+        DrawPieTrack(95.0f, 718.0f, 32.0f, pAlpha, false);
+        DrawPie(95.0f, 718.0f, 32.0f, static_cast<float>(mAceCharge) / static_cast<float>(cxAceCharged), pAlpha);
+        DrawPieTrack(95.0f, 718.0f, 32.0f, pAlpha, true);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+        // The pie alone reads as a stray shape: it says what it counts while the ace,
+        // out of the sentence, charges, and where the ace is while it stands in the
+        // sentence. A fight without an ace has no round at all.
+        bool tInSentence = false;
+        for (int i = 0; i < cxSlots; i++) tInSentence = tInSentence || rSentence[i] == mAceCard;
+        DrawRimmedText(mResources.rCardsFont, 95.0f, cxRechargeLabelTop, 8, tInSentence ? "Ace in play" : "Recharging",
+                       pAlpha);
+    }
+    if (mAceCard) {
+        mAceCard->Render(false, false, pAlpha);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    }
 }
 
 void WordCombat::RenderButtons(float pAlpha)

@@ -2362,3 +2362,46 @@ TEST_F(SampleWordCardScreen, TheClosingWordHidesTheWispsGlow)
     }
     EXPECT_EQ(tChanged, 0) << "the wisps' glow shows in DEFEAT!'s box";
 }
+
+// A blow shakes the fight, but the ace's corner (its frame, card and nameplate) stays on
+// the canvas: at the shake's largest offset down it shows as much of itself as when
+// still.
+TEST_F(SampleWordCardScreen, TheShakeKeepsTheAcesCornerOnTheCanvas)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    // What is drawn in the ace's corner.
+    const auto tDrawn = []() {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tCount = 0;
+        for (int y = 600; y < 768; y++) {
+            for (int x = 0; x < 170; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tCount += p.r + p.g + p.b > 60 ? 1 : 0;
+            }
+        }
+        return tCount;
+    };
+    ASSERT_EQ(rCombat->GetShakeTimer(), 0);
+    const int tStill = tDrawn();
+    ASSERT_GT(tStill, 1000);
+
+    // The ember wisp's light blow lands again and again until one shakes the fight far
+    // down.
+    CombatEnemyPack* rEmber = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+    bool tDown = false;
+    for (int t = 0; t < 300 && !tDown; t++) {
+        if (rCombat->GetShakeTimer() <= 1) {
+            rEmber->mChosenAttack = 0;
+            rEmber->mWindUpLeft = 0;
+            rEmber->mStrikeTick = rEmber->mStrikeLength - 1;
+        }
+        Tick();
+        if (rCombat->GetShakeY() < 12.0f) continue;
+        SCOPED_TRACE("shaken down " + std::to_string(rCombat->GetShakeY()));
+        tDown = true;
+        EXPECT_GE(tDrawn(), tStill * 98 / 100) << "the ace's corner is cut by the canvas' foot";
+    }
+    EXPECT_TRUE(tDown) << "no blow shook the fight far down";
+}
