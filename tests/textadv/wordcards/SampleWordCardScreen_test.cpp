@@ -401,7 +401,7 @@ TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
     // The line places each card by its kind, whatever order they are clicked in.
     // Each wisp is named by where it stands, and its charge bar is told apart from its
     // hit points. The gold-framed ace and the potion in the corner are named too.
-    for (const char* rWords : { "How to fight", "strike or guard", "ACT", "first wisp", "its own place on the line",
+    for (const char* rWords : { "How to fight", "attack or defend card", "ACT", "first wisp", "its own place on the line",
                                 "each new word goes in front", "Ember Wisp is the orange one on the left",
                                 "Mist Wisp the pale one on the right", "upright red bar",
                                 "its charge: it fills as the wisp gathers its next blow", "in a gold frame, is your ace",
@@ -1456,7 +1456,7 @@ TEST_F(SampleWordCardScreen, AGuardsWordLineTellsTheMarksItsShieldsShow)
           [](const ktest::RGB& p) { return p.b > 200 && p.b > p.r + 80 && p.b > p.g + 40; } },
         { WordCombat::cxLife, ": one life shield", 1,
           [](const ktest::RGB& p) { return p.r > 200 && p.b > 200 && p.g < 170; } },
-        { WordCombat::cxDeath, ": death adds nothing to a guard", 0, [](const ktest::RGB&) { return false; } },
+        { WordCombat::cxDeath, ": death adds nothing to a defence", 0, [](const ktest::RGB&) { return false; } },
     };
     const auto Guard = [](const WordCard* pCard) {
         return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == WordCard::cxEffectDefend;
