@@ -40,8 +40,8 @@ local zEffects = {
         "shown as a green -15 or -40 beside the first wisp's charge bar." },
     Fire = {
         "Turn by turn, an attack gains one more damage for each fire card",
-        "past the first: +1 Fire Special Bonus in the tally, shown over",
-        "the fight as +1 Fire Bonus." },
+        "past the first: +1 Fire Special Bonus, named so in the tally",
+        "and over the fight." },
     Wind = {
         "Turn by turn, any sentence with wind gives +3 Free Draws for one",
         "wind card and +4 for each one more: DRAW then gives no time away." },

@@ -443,7 +443,7 @@ void WordCombat::CreateWindDrawIndicator(int pAmount)
 void WordCombat::CreateFireDamageIndicator(int pAmount)
 {
     if (pAmount <= 0 || !mResourcesReady) return;
-    SetUpNotice(this, MakeIndicator(), 1.0f, 0.5f, 0.25f, 24, "+%i Fire Bonus", pAmount, 295.0f, 400.0f);
+    SetUpNotice(this, MakeIndicator(), 1.0f, 0.5f, 0.25f, 24, "+%i Fire Special Bonus", pAmount, 295.0f, 400.0f);
 }
 
 void WordCombat::CreateEarthSlowdownIndicator(int pAmount)

@@ -189,7 +189,7 @@ TEST_F(SampleDeckEditor, AnElementsPageNamesWhatTheFightShowsOfIt)
         std::vector<const char*> mNotices;
     } cxPages[] = {
         { 24, { "+15 Water Slowdown", "green -15" } },
-        { 25, { "+1 Fire Special Bonus", "+1 Fire Bonus" } },
+        { 25, { "+1 Fire Special Bonus", "in the tally and over the fight" } },
         { 26, { "+3 Free Draws" } },
         { 27, { "+5 Earth", "Slowdown", "+1 Earth Shields" } },
         { 28, { "stuns", "one shield carries life", "pierces shields" } },

@@ -2405,3 +2405,48 @@ TEST_F(SampleWordCardScreen, TheShakeKeepsTheAcesCornerOnTheCanvas)
     }
     EXPECT_TRUE(tDown) << "no blow shook the fight far down";
 }
+
+// Two fire words in an attack, turn by turn: the notice over the fight names the fire's
+// extra damage as the tally's line does, word for word.
+TEST_F(SampleWordCardScreen, TheFireNoticeReadsAsTheTallysLine)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const auto Fire = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == WordCombat::cxFire;
+    };
+    const auto Connector = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAnd || pCard->GetCardType() == WordCard::cxKindOf;
+    };
+    const auto Attack = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == WordCard::cxEffectAttack;
+    };
+    // A hand with two fire words.
+    const auto SecondFire = [rCombat, Fire](const WordCard* pCard) {
+        int tFires = 0;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            tFires += Fire(static_cast<const WordCard*>(rEntry->rData)) ? 1 : 0;
+        }
+        return tFires >= 2 && Fire(pCard);
+    };
+    DealUntil(rCombat, { SecondFire, Connector, Attack });
+    ASSERT_TRUE(PlaceCard(rCombat, Fire)) << "fire";
+    ASSERT_TRUE(PlaceCard(rCombat, Connector)) << "and, of";
+    ASSERT_TRUE(PlaceCard(rCombat, Fire)) << "fire";
+    ASSERT_TRUE(PlaceCard(rCombat, Attack)) << "attack";
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    std::string tLine;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetBreakdown()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const std::string tText = static_cast<const SentencePack*>(rEntry->rData)->mText;
+        if (tText.find("Fire") != std::string::npos && tText.find("Set") == std::string::npos) tLine = tText;
+    }
+    ASSERT_FALSE(tLine.empty()) << "no fire line in the tally";
+    std::string tNotice;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const std::string tText = static_cast<const IndicatorPack*>(rEntry->rData)->mText;
+        if (tText.find("Fire") != std::string::npos) tNotice = tText;
+    }
+    EXPECT_EQ(tNotice, tLine);
+}

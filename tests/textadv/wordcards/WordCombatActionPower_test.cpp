@@ -178,7 +178,7 @@ TEST_F(WordCombatPower, TurnModeNoticesShowTheirAmountsAtTheirPlaces)
         { "fire, fire, earth of earth",
           { WC::cxFire, WC::cxFire, WC::cxEarth, WC::cxEarth },
           { { "+30", 934.0f, 62.0f, 0 },
-            { "+1 Fire Bonus", 295.0f, 384.0f, 24 },
+            { "+1 Fire Special Bonus", 295.0f, 384.0f, 24 },
             { "-13", 934.0f, 103.0f, 0 },
             { "+13 Earth Slowdown", 784.0f, 338.0f, 8 },
             { "+1 Earth Shields", 768.0f, 192.0f, 8 } } },
