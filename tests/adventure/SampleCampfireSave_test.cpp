@@ -407,6 +407,16 @@ TEST_F(SampleCampfireSave, AFormTakenAtTheCampfireLoadsWithItsFigures)
         EXPECT_EQ(tLoaded.mEvade, tZev.mEvade);
         EXPECT_EQ(tLoaded.mInitiative, tZev.mInitiative);
         EXPECT_EQ(rZev->GetHealth(), tHealth) << "health lost or gained in the save and the load";
+        // The pause menu's card and the fight show the form's own portraits again.
+        for (const char* rKind : { "Combat", "Turn" }) {
+            const std::string tPortrait = std::string("Root/Images/Portraits/") + rKind + "/Zev" +
+                                          (std::string(rCase.mForm) == "Golem" ? "Golem" : "");
+            const void* rExpected = rLibrary->GetEntry(tPortrait.c_str());
+            ASSERT_NE(rExpected, nullptr) << tPortrait;
+            const void* rShown = std::string(rKind) == "Combat" ? static_cast<const void*>(rZev->GetFieldPortrait())
+                                                                : static_cast<const void*>(rZev->GetTurnPortrait());
+            EXPECT_EQ(rShown, rExpected) << "not " << tPortrait;
+        }
         const Figures tOther = tFiguresOf("Radavidovi");
         EXPECT_EQ(tOther.mHealthMax, tRadavidovi.mHealthMax);
         EXPECT_EQ(tOther.mAttack, tRadavidovi.mAttack);

@@ -35,28 +35,28 @@ local zPages = {
 -- the tally.
 local zEffects = {
     Water = {
-        "Turn by turn, a strike with water holds the wisps back:",
+        "Turn by turn, an attack with water holds the wisps back:",
         "+15 Water Slowdown for one water card, +25 for each one more,",
         "shown as a green -15 or -40 beside the first wisp's charge bar." },
     Fire = {
-        "Turn by turn, a strike gains one more damage for each fire card",
-        "past the first: +1 Fire Special Bonus in the tally, shown over",
-        "the fight as +1 Fire Bonus." },
+        "Turn by turn, an attack gains one more damage for each fire card",
+        "past the first: +1 Fire Special Bonus, named so in the tally",
+        "and over the fight." },
     Wind = {
         "Turn by turn, any sentence with wind gives +3 Free Draws for one",
         "wind card and +4 for each one more: DRAW then gives no time away." },
     Earth = {
-        "Turn by turn, a strike with earth holds the wisps back: +5 Earth",
+        "Turn by turn, an attack with earth holds the wisps back: +5 Earth",
         "Slowdown for one earth card, +8 for each one more (a green amount",
         "by the charge bar); each earth card past the first gives",
         "+1 Earth Shields." },
     Life = {
-        "In a strike, life stuns the wisp it hits for a while.",
-        "In a guard, one shield carries life: it stops a whole blow, even",
+        "In an attack, life stuns the wisp it hits for a while.",
+        "In a defence, one shield carries life: it stops a whole blow, even",
         "one that pierces shields, when the other shields cannot stop it." },
     Death = {
-        "In a strike, death adds half the damage again (+50%).",
-        "It adds nothing to a guard." },
+        "In an attack, death adds half the damage again (+50%).",
+        "It adds nothing to a defence." },
 }
 for iElement, sElement in pairs(zElements) do
     local sLower = string.lower(sElement)
@@ -66,7 +66,7 @@ for iElement, sElement in pairs(zElements) do
         "Two or more " .. sLower .. " cards in one sentence make a set, worth +1 for",
         "each " .. sLower .. " card past the first: three of them show",
         "+2 " .. sElement .. " Set (3 cards) in the tally of a blow.",
-        "In a guard, each " .. sLower .. " card past the first gives one more " .. sLower .. " shield." }
+        "In a defence, each " .. sLower .. " card past the first gives one more " .. sLower .. " shield." }
     for _, sLine in ipairs(zEffects[sElement]) do zLines[#zLines + 1] = sLine end
     zPages[iElement] = { sElement .. " Cards", zLines }
 end

@@ -170,7 +170,11 @@ public:
     // The row whose binding is the same key, mouse or joypad button as the given cell's,
     // or -1: such a key would do two things at once.
     int FindRebindClash(int pRow, int pColumn) const;
-    // The line that names the first such key and its two controls, empty without one,
+    // The entry of the keys the adventure keeps for itself (the debug menu, the music
+    // loop) that the given cell's key is, or -1.
+    int FindFixedKeyClash(int pRow, int pColumn) const;
+    // The line that names the first such key and its two controls (or the control and
+    // what the adventure keeps the key for), empty without one,
     // and the box under the unsaved note where it stands.
     std::string GetRebindClashNote() const;
     TwoDimensionReal GetRebindClashBox() const;

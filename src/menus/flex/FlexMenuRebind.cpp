@@ -189,6 +189,37 @@ int BindingIdentity(const int* pCodes)
 }
 } // namespace
 
+namespace {
+// Keys the adventure answers to on its own, outside the nine rows: a binding on one of
+// them does the other thing as well, or, for the debug menu, the field opens that menu
+// first and the control never acts.
+struct FixedKey
+{
+    const char* mControl;
+    const char* mLabel;
+    bool mTakesOver;
+};
+const FixedKey cxFixedKeys[] = {
+    { "OpenDebug", "the Debug Menu", true },
+    { "LoopBack", "Music Loop Back", false },
+    { "LoopForw", "Music Loop Forward", false },
+};
+} // namespace
+
+int FlexMenu::FindFixedKeyClash(int pRow, int pColumn) const
+{
+    if (pRow < 0 || pRow >= cxRebindRows || pColumn < 0 || pColumn > 1) return -1;
+    const int* rCodes = &mRebindCodes[pRow][pColumn * 3];
+    if (rCodes[0] < 0) return -1;
+    ControlManager* rControls = ControlManager::Fetch();
+    if (!rControls) return -1;
+    for (size_t i = 0; i < sizeof(cxFixedKeys) / sizeof(cxFixedKeys[0]); i++) {
+        const ControlState* rState = rControls->GetControlState(cxFixedKeys[i].mControl);
+        if (rState->mWatchKeyPri == rCodes[0] || rState->mWatchKeySec == rCodes[0]) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 int FlexMenu::FindRebindClash(int pRow, int pColumn) const
 {
     if (pRow < 0 || pRow >= cxRebindRows || pColumn < 0 || pColumn > 1) return -1;
@@ -214,6 +245,21 @@ std::string FlexMenu::GetRebindClashNote() const
             FormatBinding(tKey, sizeof(tKey), &mRebindCodes[r][c * 3]);
             return std::string(tKey) + " is bound to both " + RowLabel(mRebindNames[r]) + " and " +
                    RowLabel(mRebindNames[tOther]) + ": it would do both.";
+        }
+    }
+    for (int r = 0; r < cxRebindRows; r++) {
+        for (int c = 0; c < 2; c++) {
+            const int tFixed = FindFixedKeyClash(r, c);
+            if (tFixed < 0) continue;
+            char tKey[32];
+            FormatBinding(tKey, sizeof(tKey), &mRebindCodes[r][c * 3]);
+            const FixedKey& rFixed = cxFixedKeys[tFixed];
+            if (rFixed.mTakesOver) {
+                return std::string(tKey) + " also opens " + rFixed.mLabel + ": in the field it does that, not " +
+                       RowLabel(mRebindNames[r]) + ".";
+            }
+            return std::string(tKey) + " is bound to both " + RowLabel(mRebindNames[r]) + " and " + rFixed.mLabel +
+                   ": it would do both.";
         }
     }
     return std::string();
@@ -317,8 +363,9 @@ void FlexMenu::RenderRebindRow(int pRow, int pMarkedCell)
             // A blue that reads on the box's middle: light on the dark card, deep on white.
             if (xUseClassicUI) glColor4f(0.0f, 0.2f, 0.8f, 1.0f);
             else glColor4f(0.45f, 0.75f, 1.0f, 1.0f);
-        } else if (FindRebindClash(pRow, c) >= 0) {
-            // A key that two controls share shows in red on both.
+        } else if (FindRebindClash(pRow, c) >= 0 || FindFixedKeyClash(pRow, c) >= 0) {
+            // A key that two controls share shows in red on both, and so does a key the
+            // adventure keeps for something of its own.
             UseLookWarningInk();
         } else {
             UseLookInk();

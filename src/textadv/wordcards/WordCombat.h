@@ -7,6 +7,7 @@
 #include "core/math/TwoDimensionReal.h"
 
 #include <cstdint>
+#include <vector>
 
 class BirchBitmap;
 class BirchFont;
@@ -41,6 +42,8 @@ public:
     static constexpr int cxOfSlot = 6;
     static constexpr int cxHandPlaces = 11;
     static constexpr int cxMaxEnemyRow = 5;
+    // The foes' pictures are centred on this row.
+    static constexpr float cxEnemyRowY = 250.0f;
     static constexpr int cxMaxShields = 15;
     static constexpr int cxAceCharged = 1200;
     static constexpr int cxClosingTicks = 110;
@@ -139,6 +142,20 @@ public:
     static const TwoDimensionReal& GetFightPane();
     // Moves a notice, its rim and its whole float included, into the fight's pane.
     static void KeepInFightPane(IndicatorPack* pIndicator);
+    // A box on the canvas, edges included.
+    struct NoticeBox
+    {
+        float mLft, mTop, mRgt, mBot;
+    };
+    // What a notice covers over its whole life: its rim and its whole float; false
+    // without a font.
+    static bool GetNoticeSpan(const IndicatorPack* pIndicator, NoticeBox& rSpan);
+    // What of each foe a notice must leave readable: the figure, its hit-point bar with
+    // its numbers and name, and its charge bar with the line under it.
+    std::vector<NoticeBox> GetFoeBoxes() const;
+    // Moves a notice inside the pane to the nearest place where it covers no foe, no
+    // other notice still shown and no line of the breakdown.
+    void KeepClearOfFoes(IndicatorPack* pIndicator);
 
     // --- Deck, hand and sentence ---
     void ClickShuffleButton();
@@ -259,6 +276,7 @@ private:
     void RenderUIObjects(float pAlpha);
     void RenderOutOverlays();
     void RenderBreakdown(float pAlpha);
+    void RenderAce(float pAlpha);
     void RenderButtons(float pAlpha);
 
     int mCombatResolution = 0;

@@ -13,12 +13,14 @@
 #include "textadv/wordcards/CombatEnemyAttackPack.h"
 #include "textadv/wordcards/IndicatorPack.h"
 #include "textadv/wordcards/PlayerUIObject.h"
+#include "textadv/wordcards/SentencePack.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -239,8 +241,8 @@ IndicatorPack* WordCombat::MakeIndicator()
 
 namespace {
 
-void SetUpNotice(IndicatorPack* pIndicator, float pR, float pG, float pB, int pFlags, const char* pFormat, int pAmount,
-                 float pX, float pY)
+void SetUpNotice(WordCombat* pCombat, IndicatorPack* pIndicator, float pR, float pG, float pB, int pFlags,
+                 const char* pFormat, int pAmount, float pX, float pY)
 {
     char tText[IndicatorPack::cxTextLen];
     snprintf(tText, sizeof(tText), pFormat, pAmount);
@@ -252,9 +254,149 @@ void SetUpNotice(IndicatorPack* pIndicator, float pR, float pG, float pB, int pF
     pIndicator->SetString(tText);
     pIndicator->SetPosition(pX, pY);
     WordCombat::KeepInFightPane(pIndicator);
+    pCombat->KeepClearOfFoes(pIndicator);
+}
+
+bool Meets(const WordCombat::NoticeBox& pA, const WordCombat::NoticeBox& pB)
+{
+    return pA.mLft <= pB.mRgt && pB.mLft <= pA.mRgt && pA.mTop <= pB.mBot && pB.mTop <= pA.mBot;
 }
 
 } // namespace
+
+bool WordCombat::GetNoticeSpan(const IndicatorPack* pIndicator, NoticeBox& rSpan)
+{
+    const BirchFont* rFont = pIndicator ? pIndicator->rFont : nullptr;
+    if (!rFont) return false;
+    const float tRim = IndicatorPack::cxRimWidth;
+    const float tTextWidth = static_cast<float>(rFont->GetTextWidth(pIndicator->mText)) * pIndicator->mSize;
+    const float tLineHeight = static_cast<float>(rFont->GetTextHeight());
+    const float tTextHeight = tLineHeight * pIndicator->mSize;
+    // Where the font puts the text: a scaled line grows about its middle row.
+    float tLft = pIndicator->mX;
+    if (pIndicator->mFlags & cxFontCenterX) tLft -= tTextWidth / 2.0f;
+    else if (pIndicator->mFlags & cxFontRightAlign) tLft -= tTextWidth;
+    float tTop = pIndicator->mY + (tLineHeight - tTextHeight) / 2.0f;
+    if (pIndicator->mFlags & cxFontCenterY) tTop -= tTextHeight / 2.0f;
+    const float tRise = pIndicator->mMotion >= IndicatorPack::cxMotionFloat ? pIndicator->mFloatDistance : 0.0f;
+    rSpan.mLft = tLft - tRim;
+    rSpan.mRgt = tLft + tTextWidth + tRim;
+    rSpan.mTop = tTop - tRim - std::max(0.0f, tRise);
+    rSpan.mBot = tTop + tTextHeight + tRim + std::max(0.0f, -tRise);
+    return true;
+}
+
+std::vector<WordCombat::NoticeBox> WordCombat::GetFoeBoxes() const
+{
+    std::vector<NoticeBox> tBoxes;
+    const int tCount = mEnemies->GetListSize();
+    const BirchFont* rFont = mResources.rCardsFont;
+    const float tLine = rFont ? static_cast<float>(rFont->GetTextHeight()) : 20.0f;
+    int tPlace = 0;
+    for (BirchLinkedListEntry* rEntry = mEnemies->GetHeadEntry(); rEntry && tPlace < cxMaxEnemyRow;
+         rEntry = rEntry->rNext, tPlace++) {
+        const CombatEnemyPack* rEnemy = static_cast<const CombatEnemyPack*>(rEntry->rData);
+        const BirchBitmap* rImage = rEnemy->rImage;
+        if (!rImage) continue;
+        const float tX = GetEnemyX(tCount, tPlace);
+        // The figure: a foe's picture is as wide as the bars laid over it, with the foe
+        // itself standing in its middle, as wide as the picture is tall.
+        const float tHalf = static_cast<float>(std::min(rImage->GetTrueWidth(), rImage->GetTrueHeight())) / 2.0f;
+        tBoxes.push_back({ tX - tHalf, cxEnemyRowY - tHalf, tX + tHalf, cxEnemyRowY + tHalf });
+        // The hit-point bar with its numbers and the name under it.
+        if (const BirchBitmap* rFrame = mResources.rHealthBarFrame) {
+            const float tFrameLft = tX - static_cast<float>(rImage->GetTrueWidth()) / 2.0f -
+                                    static_cast<float>(rFrame->GetTrueWidth()) / 2.0f + 188.0f;
+            NoticeBox tBar{ tFrameLft, 15.0f, tFrameLft + static_cast<float>(rFrame->GetTrueWidth()),
+                            15.0f + static_cast<float>(rFrame->GetTrueHeight()) + 4.0f + 2.0f * tLine };
+            if (rFont) {
+                char tNumbers[32];
+                snprintf(tNumbers, sizeof(tNumbers), "%i/%i", rEnemy->mHP, rEnemy->mHPMax);
+                const int tWidest = std::max(rFont->GetTextWidth(tNumbers), rFont->GetTextWidth(rEnemy->mName));
+                const float tHalf = static_cast<float>(tWidest) / 2.0f;
+                tBar.mLft = std::min(tBar.mLft, tFrameLft + 80.0f - tHalf);
+                tBar.mRgt = std::max(tBar.mRgt, tFrameLft + 80.0f + tHalf);
+            }
+            tBoxes.push_back(tBar);
+        }
+        // The charge bar, and the line under it that tells of a piercing blow.
+        if (const BirchBitmap* rFrame = mResources.rAttackBarFrame) {
+            const float tBarLft = GetChargeBarLeft(tCount, tPlace, rImage);
+            const float tBarMid = tBarLft + static_cast<float>(rFrame->GetTrueWidth()) / 2.0f;
+            const float tSaid = rFont ? static_cast<float>(rFont->GetTextWidth("Pierces shields!")) / 2.0f : 0.0f;
+            const float tSide = std::max(static_cast<float>(rFrame->GetTrueWidth()) / 2.0f, tSaid);
+            tBoxes.push_back({ tBarMid - tSide, 60.0f, tBarMid + tSide,
+                               60.0f + static_cast<float>(rFrame->GetTrueHeight()) + 4.0f + tLine });
+        }
+    }
+    return tBoxes;
+}
+
+void WordCombat::KeepClearOfFoes(IndicatorPack* pIndicator)
+{
+    NoticeBox tSpan;
+    if (!GetNoticeSpan(pIndicator, tSpan)) return;
+    const float cxMargin = 4.0f;
+    std::vector<NoticeBox> tBlocked = GetFoeBoxes();
+    for (NoticeBox& rBox : tBlocked) {
+        rBox.mLft -= cxMargin;
+        rBox.mTop -= cxMargin;
+        rBox.mRgt += cxMargin;
+        rBox.mBot += cxMargin;
+    }
+    // The notices still shown, and the breakdown's lines with the total still to come.
+    for (BirchLinkedListEntry* rEntry = mIndicators->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const IndicatorPack* rOther = static_cast<const IndicatorPack*>(rEntry->rData);
+        NoticeBox tOther;
+        if (rOther != pIndicator && GetNoticeSpan(rOther, tOther)) tBlocked.push_back(tOther);
+    }
+    if (mBreakdown->GetListSize() > 0 && mResources.rCardsFont) {
+        float tWidest = 0.0f;
+        for (BirchLinkedListEntry* rEntry = mBreakdown->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const SentencePack* rLine = static_cast<const SentencePack*>(rEntry->rData);
+            tWidest = std::max(tWidest, static_cast<float>(mResources.rCardsFont->GetTextWidth(rLine->mText)));
+        }
+        // Line k stands 20 below line k - 1 from 56 down; a line's letters end a few
+        // pixels above its foot.
+        const float tLast = 56.0f + 20.0f * static_cast<float>(mBreakdown->GetListSize());
+        const float tLine = static_cast<float>(mResources.rCardsFont->GetTextHeight());
+        tBlocked.push_back({ 0.0f, 56.0f, 70.0f + tWidest, tLast + tLine - 6.0f });
+    }
+    const TwoDimensionReal& rPane = GetFightPane();
+    const auto tFits = [&](float pDX, float pDY) {
+        const NoticeBox tAt{ tSpan.mLft + pDX, tSpan.mTop + pDY, tSpan.mRgt + pDX, tSpan.mBot + pDY };
+        if (tAt.mLft < rPane.mLft + cxMargin || tAt.mRgt > rPane.mRgt - cxMargin) return false;
+        if (tAt.mTop < rPane.mTop + cxMargin || tAt.mBot > rPane.mBot - cxMargin) return false;
+        for (const NoticeBox& rBox : tBlocked) {
+            if (Meets(tAt, rBox)) return false;
+        }
+        return true;
+    };
+    if (tFits(0.0f, 0.0f)) return;
+    // The nearest place, in steps of 2 pixels, where it meets nothing; where there is
+    // none it stays where it was put.
+    const float cxStep = 2.0f;
+    float tBestCost = -1.0f;
+    float tBestX = 0.0f;
+    float tBestY = 0.0f;
+    const int tUp = static_cast<int>(std::ceil((rPane.mTop - tSpan.mTop) / cxStep));
+    const int tDown = static_cast<int>(std::floor((rPane.mBot - tSpan.mBot) / cxStep));
+    const int tLeft = static_cast<int>(std::ceil((rPane.mLft - tSpan.mLft) / cxStep));
+    const int tRight = static_cast<int>(std::floor((rPane.mRgt - tSpan.mRgt) / cxStep));
+    for (int tRow = tUp; tRow <= tDown; tRow++) {
+        const float tDY = cxStep * static_cast<float>(tRow);
+        for (int tColumn = tLeft; tColumn <= tRight; tColumn++) {
+            const float tDX = cxStep * static_cast<float>(tColumn);
+            const float tCost = std::fabs(tDX) + std::fabs(tDY);
+            if (tBestCost >= 0.0f && tCost >= tBestCost) continue;
+            if (!tFits(tDX, tDY)) continue;
+            tBestCost = tCost;
+            tBestX = tDX;
+            tBestY = tDY;
+        }
+    }
+    if (tBestCost >= 0.0f) pIndicator->SetPosition(pIndicator->mX + tBestX, pIndicator->mY + tBestY);
+}
 
 void WordCombat::KeepInFightPane(IndicatorPack* pIndicator)
 {
@@ -295,25 +437,25 @@ void WordCombat::KeepInFightPane(IndicatorPack* pIndicator)
 void WordCombat::CreateWindDrawIndicator(int pAmount)
 {
     if (pAmount <= 0 || !mResourcesReady) return;
-    SetUpNotice(MakeIndicator(), 0.0f, 1.0f, 0.0f, 8, "+%i Free Draws", pAmount, 1100.0f, 400.0f);
+    SetUpNotice(this, MakeIndicator(), 0.0f, 1.0f, 0.0f, 8, "+%i Free Draws", pAmount, 1100.0f, 400.0f);
 }
 
 void WordCombat::CreateFireDamageIndicator(int pAmount)
 {
     if (pAmount <= 0 || !mResourcesReady) return;
-    SetUpNotice(MakeIndicator(), 1.0f, 0.5f, 0.25f, 24, "+%i Fire Bonus", pAmount, 295.0f, 400.0f);
+    SetUpNotice(this, MakeIndicator(), 1.0f, 0.5f, 0.25f, 24, "+%i Fire Special Bonus", pAmount, 295.0f, 400.0f);
 }
 
 void WordCombat::CreateEarthSlowdownIndicator(int pAmount)
 {
     if (pAmount <= 0 || !mResourcesReady) return;
-    SetUpNotice(MakeIndicator(), 0.8f, 0.6f, 0.4f, 8, "+%i Earth Slowdown", pAmount, 1100.0f, 300.0f);
+    SetUpNotice(this, MakeIndicator(), 0.8f, 0.6f, 0.4f, 8, "+%i Earth Slowdown", pAmount, 1100.0f, 300.0f);
 }
 
 void WordCombat::CreateEarthShieldIndicator(int pAmount)
 {
     if (pAmount <= 0 || !mResourcesReady) return;
-    SetUpNotice(MakeIndicator(), 0.8f, 0.6f, 0.4f, 8, "+%i Earth Shields", pAmount, 1100.0f, 200.0f);
+    SetUpNotice(this, MakeIndicator(), 0.8f, 0.6f, 0.4f, 8, "+%i Earth Shields", pAmount, 1100.0f, 200.0f);
 }
 
 void WordCombat::CreateWaterSlowdownIndicator(int pAmount)
@@ -327,7 +469,7 @@ void WordCombat::CreateWaterSlowdownIndicator(int pAmount)
     // It rises 50 pixels while it shows, and stays clear of the lines all the way up.
     const float tY =
         std::max(200.0f, tBreakdownBottom + tHalfHeight + 2.0f * IndicatorPack::cxRimWidth + 4.0f + 50.0f);
-    SetUpNotice(MakeIndicator(), 0.4f, 0.65f, 1.0f, 24, "+%i Water Slowdown", pAmount, 295.0f, tY);
+    SetUpNotice(this, MakeIndicator(), 0.4f, 0.65f, 1.0f, 24, "+%i Water Slowdown", pAmount, 295.0f, tY);
 }
 
 void WordCombat::CreateRefusalNotice(const char* pText)

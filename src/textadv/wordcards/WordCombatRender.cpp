@@ -73,6 +73,71 @@ float TrueHeight(const BirchBitmap* pImage)
     return pImage ? static_cast<float>(pImage->GetTrueHeight()) : 0.0f;
 }
 
+// Where a canvas point lands in the window under the current matrices and viewport.
+void CanvasToWindow(const float* pModelview, const float* pProjection, const int* pViewport, float pX, float pY,
+                    float& rWinX, float& rWinY)
+{
+    float tEye[4];
+    float tClip[4];
+    for (int i = 0; i < 4; i++) tEye[i] = pModelview[i] * pX + pModelview[4 + i] * pY + pModelview[12 + i];
+    for (int i = 0; i < 4; i++) {
+        tClip[i] = pProjection[i] * tEye[0] + pProjection[4 + i] * tEye[1] + pProjection[8 + i] * tEye[2] +
+                   pProjection[12 + i] * tEye[3];
+    }
+    const float tW = tClip[3] != 0.0f ? tClip[3] : 1.0f;
+    rWinX = static_cast<float>(pViewport[0]) + static_cast<float>(pViewport[2]) * (tClip[0] / tW * 0.5f + 0.5f);
+    rWinY = static_cast<float>(pViewport[1]) + static_cast<float>(pViewport[3]) * (tClip[1] / tW * 0.5f + 0.5f);
+}
+
+// The canvas point that lands on the nearest whole window pixel. On a scaled window an
+// image's edge between two pixels is cut to one side or the other, so repeated images
+// at canvas steps that are not whole pixels show their edges in two widths; snapped,
+// every copy is cut alike.
+void SnapToWindowPixel(float& rX, float& rY)
+{
+    float tModelview[16];
+    float tProjection[16];
+    int tViewport[4];
+    glGetFloatv(GL_MODELVIEW_MATRIX, tModelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, tProjection);
+    glGetIntegerv(GL_VIEWPORT, tViewport);
+    float tWinX = 0.0f;
+    float tWinY = 0.0f;
+    float tStepX = 0.0f;
+    float tStepY = 0.0f;
+    CanvasToWindow(tModelview, tProjection, tViewport, rX, rY, tWinX, tWinY);
+    CanvasToWindow(tModelview, tProjection, tViewport, rX + 1.0f, rY + 1.0f, tStepX, tStepY);
+    // Window pixels per canvas unit along each axis (the canvas is never turned).
+    const float tScaleX = tStepX - tWinX;
+    const float tScaleY = tStepY - tWinY;
+    if (std::fabs(tScaleX) > 0.001f) rX += (std::floor(tWinX + 0.5f) - tWinX) / tScaleX;
+    if (std::fabs(tScaleY) > 0.001f) rY += (std::floor(tWinY + 0.5f) - tWinY) / tScaleY;
+}
+
+// Moves the drawing by the part of the shake that keeps a box (given unshaken) whole
+// on the canvas, instead of the whole shake already applied, until it goes.
+class ShakeWithin
+{
+public:
+    ShakeWithin(float pShakeX, float pShakeY, float pLft, float pTop, float pRgt, float pBot)
+    {
+        // A box already past an edge unshaken (a card sliding in from below) is never
+        // moved further than the shake would move it.
+        const float tX = std::max(std::min(0.0f, -pLft), std::min(pShakeX, std::max(0.0f, 1366.0f - pRgt)));
+        const float tY = std::max(std::min(0.0f, -pTop), std::min(pShakeY, std::max(0.0f, 768.0f - pBot)));
+        mX = tX - pShakeX;
+        mY = tY - pShakeY;
+        glTranslatef(mX, mY, 0.0f);
+    }
+    ~ShakeWithin() { glTranslatef(-mX, -mY, 0.0f); }
+    ShakeWithin(const ShakeWithin&) = delete;
+    ShakeWithin& operator=(const ShakeWithin&) = delete;
+
+private:
+    float mX = 0.0f;
+    float mY = 0.0f;
+};
+
 // A white pie of the fraction: a first fan up to half, a second from half on.
 void DrawPie(float pX, float pY, float pRadius, float pFraction, float pAlpha)
 {
@@ -233,25 +298,31 @@ void WordCombat::Render()
         }
     }
 
-    // 9: the ace card, or its charge.
-    if (mAceCard && mAceCharge >= cxAceCharged) {
-        DrawPlaced(mResources.rBtnAce);
-    } else if (mAceCard) {
-        DrawPieTrack(95.0f, 718.0f, 32.0f, tAlpha, false);
-        DrawPie(95.0f, 718.0f, 32.0f, static_cast<float>(mAceCharge) / static_cast<float>(cxAceCharged), tAlpha);
-        DrawPieTrack(95.0f, 718.0f, 32.0f, tAlpha, true);
-        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
-        // The pie alone reads as a stray shape: it says what it counts while the ace,
-        // out of the sentence, charges, and where the ace is while it stands in the
-        // sentence. A fight without an ace has no round at all.
-        bool tInSentence = false;
-        for (int i = 0; i < cxSlots; i++) tInSentence = tInSentence || rSentence[i] == mAceCard;
-        DrawRimmedText(mResources.rCardsFont, 95.0f, cxRechargeLabelTop, 8, tInSentence ? "Ace in play" : "Recharging",
-                       tAlpha);
-    }
+    // 9: the ace card, or its charge. The ace's corner shakes only as far as keeps its
+    // frame, its pie with its label and the ace's nameplate whole on the canvas.
     if (mAceCard) {
-        mAceCard->Render(false, false, tAlpha);
-        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+        const TwoDimensionReal tCard = mAceCard->GetDimensions();
+        const BirchFont* rFont = mResources.rCardsFont;
+        const float tWord = rFont ? static_cast<float>(rFont->GetTextWidth(mAceCard->GetDisplayString())) : 0.0f;
+        const float tHalf = std::max(30.0f, tWord / 2.0f) + 2.0f;
+        float tLft = std::min(tCard.mLft, tCard.mXCenter - tHalf);
+        float tTop = tCard.mTop;
+        float tRgt = std::max(tCard.mRgt, tCard.mXCenter + tHalf);
+        float tBot = tCard.mYCenter + 62.0f;
+        if (mAceCharge >= cxAceCharged && mResources.rBtnAce) {
+            const BirchBitmap* rFrame = mResources.rBtnAce;
+            tLft = std::min(tLft, static_cast<float>(rFrame->GetXOffset()));
+            tTop = std::min(tTop, static_cast<float>(rFrame->GetYOffset()));
+            tRgt = std::max(tRgt, static_cast<float>(rFrame->GetXOffset() + rFrame->GetWidth()));
+            tBot = std::max(tBot, static_cast<float>(rFrame->GetYOffset() + rFrame->GetHeight()));
+        } else if (mAceCharge < cxAceCharged) {
+            tLft = std::min(tLft, 95.0f - 60.0f);
+            tTop = std::min(tTop, cxRechargeLabelTop);
+            tRgt = std::max(tRgt, 95.0f + 60.0f);
+            tBot = std::max(tBot, 718.0f + 32.0f);
+        }
+        const ShakeWithin tShake(mShakeX, mShakeY, tLft, tTop, tRgt, tBot);
+        RenderAce(tAlpha);
     }
 
     // 10: the shuffle hint fades in and swells around the button while the pile runs
@@ -291,7 +362,12 @@ void WordCombat::Render()
         KestrelColor::SetMixer(0.75f, 0.75f, 0.75f, tAlpha);
         for (BirchLinkedListEntry* rEntry = mDrawPile->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
             const TwoDimensionReal tCard = static_cast<WordCard*>(rEntry->rData)->GetDimensions();
-            rBack->Draw(tCard.mXCenter - TrueWidth(rBack) / 2.0f, tCard.mYCenter - TrueHeight(rBack) / 2.0f);
+            // Each back starts on a whole window pixel, so every edge line of the
+            // stack shows as wide and as light as the others on any window size.
+            float tLft = tCard.mXCenter - TrueWidth(rBack) / 2.0f;
+            float tTop = tCard.mYCenter - TrueHeight(rBack) / 2.0f;
+            SnapToWindowPixel(tLft, tTop);
+            rBack->Draw(tLft, tTop);
         }
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         // How many cards are left to draw, on the pile's top card.
@@ -331,6 +407,29 @@ void WordCombat::Render()
     KestrelColor::ClearMixer();
     RenderOutOverlays();
     KestrelColor::ClearMixer();
+}
+
+void WordCombat::RenderAce(float pAlpha)
+{
+    if (mAceCard && mAceCharge >= cxAceCharged) {
+        DrawPlaced(mResources.rBtnAce);
+    } else if (mAceCard) {
+        DrawPieTrack(95.0f, 718.0f, 32.0f, pAlpha, false);
+        DrawPie(95.0f, 718.0f, 32.0f, static_cast<float>(mAceCharge) / static_cast<float>(cxAceCharged), pAlpha);
+        DrawPieTrack(95.0f, 718.0f, 32.0f, pAlpha, true);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+        // The pie alone reads as a stray shape: it says what it counts while the ace,
+        // out of the sentence, charges, and where the ace is while it stands in the
+        // sentence. A fight without an ace has no round at all.
+        bool tInSentence = false;
+        for (int i = 0; i < cxSlots; i++) tInSentence = tInSentence || rSentence[i] == mAceCard;
+        DrawRimmedText(mResources.rCardsFont, 95.0f, cxRechargeLabelTop, 8, tInSentence ? "Ace in play" : "Recharging",
+                       pAlpha);
+    }
+    if (mAceCard) {
+        mAceCard->Render(false, false, pAlpha);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    }
 }
 
 void WordCombat::RenderButtons(float pAlpha)
@@ -392,7 +491,7 @@ void WordCombat::RenderEnemies(float pFade)
         if (!rImage) continue;
         const float tX = GetEnemyX(tCount, tPlace);
         const float tLft = tX - TrueWidth(rImage) / 2.0f;
-        const float tTop = 250.0f - TrueHeight(rImage) / 2.0f;
+        const float tTop = cxEnemyRowY - TrueHeight(rImage) / 2.0f;
 
         // 1: the first enemy's death.
         if (tPlace == 0 && mEnemyDying && mDeathCountdown > 0) {
@@ -563,12 +662,36 @@ void WordCombat::RenderUIObjects(float pAlpha)
 void WordCombat::RenderOutOverlays()
 {
     if (mPhase != cxPhaseVictory && mPhase != cxPhaseDefeat) return;
-    if (mPhaseTicks > 65) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f);
+    const float tAlpha = mPhaseTicks > 65 ? 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f : 1.0f;
     const std::string tWord = mPhase == cxPhaseVictory ? "VICTORY!" : "DEFEAT!";
     const int tLetters = CountClosingLetters(mPhaseTicks, static_cast<int>(tWord.size()));
-    if (tLetters == 0 || !mResources.rHeaderFont) return;
-    mResources.rHeaderFont->DrawText(mPhase == cxPhaseVictory ? 351.0f : 361.0f, 250.0f, 0, 4.0f,
-                                     tWord.substr(0, static_cast<size_t>(tLetters)).c_str());
+    BirchFont* rFont = mResources.rHeaderFont;
+    if (tLetters == 0 || !rFont) return;
+    const float cxSize = 4.0f;
+    const float tX = mPhase == cxPhaseVictory ? 351.0f : 361.0f;
+    const float tY = 250.0f;
+
+    // The word stands on a plate of the backdrop's black as wide as the whole word, so
+    // no glow of a foe behind it shows between or through its letters.
+    const float tLine = static_cast<float>(rFont->GetTextHeight());
+    const float tPad = 12.0f;
+    const float tLft = tX - tPad;
+    const float tRgt = tX + static_cast<float>(rFont->GetTextWidth(tWord.c_str())) * cxSize + tPad;
+    // A scaled line grows about its middle row.
+    const float tTop = tY + (tLine - tLine * cxSize) / 2.0f - tPad;
+    const float tBot = tTop + tLine * cxSize + 2.0f * tPad;
+    glDisable(GL_TEXTURE_2D);
+    KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, tAlpha);
+    glBegin(GL_QUADS);
+    glVertex2f(tLft, tTop);
+    glVertex2f(tRgt, tTop);
+    glVertex2f(tRgt, tBot);
+    glVertex2f(tLft, tBot);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
+    rFont->DrawText(tX, tY, 0, cxSize, tWord.substr(0, static_cast<size_t>(tLetters)).c_str());
 }
 
 void WordCombat::RenderOpening()

@@ -1,12 +1,14 @@
 // The sample adventure's pause-menu screens read as a player meets them, on a new game
 // started from the main menu and played through the real tick: the items list stands on
 // an opaque panel, the options screen names the keys that work it, the rebinding screen
-// hides the settings under it and names the key that opens the menu, and the map's mark
-// for the party can be seen.
-// Everything is read from drawn pixels.
+// hides the settings under it and names the key that opens the menu, a key saved there
+// walks the leader until "Defaults" puts the start-up keys back, and the map's mark for
+// the party can be seen.
+// Everything is read from drawn pixels and the leader's steps.
 #include "adventure/SampleScreenText.h"
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
 #include "core/data/DataLibrary.h"
@@ -193,6 +195,89 @@ TEST_F(SamplePauseMenuKeys, TheBackKeyBindsWhileAKeyIsAwaitedThenLeavesTheRebind
     EXPECT_FALSE(rMenu->IsRebinding()) << "Escape does not leave the rebinding screen";
     EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
     EXPECT_TRUE(rMenu->IsVisible());
+}
+
+// A key bound on the pause menu's rebinding screen and saved walks the leader in the
+// field; "Defaults" there puts the start-up keys back at once: the key walks no more,
+// the start-up key does, and the screen opened again shows that key.
+TEST_F(SamplePauseMenuKeys, ASavedKeyWalksTheLeaderUntilDefaultsPutTheStartKeysBack)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ControlManager* rControls = ControlManager::Fetch();
+    ASSERT_NE(rControls, nullptr);
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Flex Menu Main");
+    ASSERT_NE(rFont, nullptr);
+    const float tRowH = static_cast<float>(rFont->GetTextHeight()) + 24.0f;
+    auto tClick = [&](float pX, float pY) {
+        rControls->SetMouseCoordsByCanvas(static_cast<int>(pX), static_cast<int>(pY), -700);
+        Tick(2);
+        LeftButton(true);
+        Tick();
+        LeftButton(false);
+        Tick(2);
+    };
+    // From the field: the pause menu, its options and the rebinding screen.
+    auto tReopen = [&]() {
+        Tap(SDL_SCANCODE_X);
+        Tick(30);
+        ASSERT_TRUE(rMenu->IsVisible());
+        for (int i = 0; i < 10 && rMenu->GetCursor() > 0; i++) Tap(SDL_SCANCODE_UP);
+        OpenRebinding(rMenu);
+    };
+    // Back from the rebinding screen to the field.
+    auto tLeave = [&]() {
+        for (int i = 0; i < 3 && rMenu->IsVisible(); i++) {
+            Tap(SDL_SCANCODE_X);
+            Tick(20);
+        }
+        ASSERT_FALSE(rMenu->IsVisible());
+    };
+    // How far the leader goes down while the key is held.
+    auto tWalkDown = [&](SDL_Scancode pKey) {
+        TilemapActor* rLeader = Leader();
+        if (!rLeader) return -1.0f;
+        const float tWas = rLeader->GetWorldY();
+        SetKeys({ pKey });
+        Tick(12);
+        SetKeys({});
+        Tick(4);
+        return rLeader->GetWorldY() - tWas;
+    };
+    const float tDownRow = 115.2f + 2.0f * tRowH;  // "Down", the third row
+    const float tButtons = 115.2f + 10.5f * tRowH; // "Save Changes" and "Defaults"
+
+    // K as the second key for "Down", saved.
+    OpenRebinding(rMenu);
+    tClick(204.9f + 340.0f, tDownRow + 20.0f);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
+    Tap(SDL_SCANCODE_K);
+    Tick(2);
+    tClick(204.9f + 200.0f, tButtons);
+    ASSERT_FALSE(rMenu->IsRebinding()) << "Save Changes left nothing";
+    ASSERT_NO_FATAL_FAILURE(tLeave());
+    EXPECT_GT(tWalkDown(SDL_SCANCODE_K), 4.0f) << "the saved key does not walk the leader";
+
+    // "Defaults": K walks no more, S does again.
+    ASSERT_NO_FATAL_FAILURE(tReopen());
+    tClick(648.85f + 200.0f, tButtons);
+    ASSERT_FALSE(rMenu->IsRebinding()) << "Defaults left nothing";
+    ASSERT_NO_FATAL_FAILURE(tLeave());
+    EXPECT_EQ(tWalkDown(SDL_SCANCODE_K), 0.0f) << "the key from before the defaults still walks";
+    EXPECT_GT(tWalkDown(SDL_SCANCODE_S), 4.0f) << "the start-up key does not walk";
+
+    // The screen opened again shows the start-up key on the row.
+    ASSERT_NO_FATAL_FAILURE(tReopen());
+    rControls->SetMouseCoordsByCanvas(683, 20, 0);
+    Tick(2);
+    const CanvasReadback tShown = DrawField();
+    const CanvasReadback tAlone([&] { rFont->DrawText(204.9f + 312.0f, tDownRow + 12.0f, 0, 1.0f, "S"); });
+    const std::vector<ktest::CanvasPoint> tGlyph =
+        ktest::BrightPoints(tAlone, { 204.9f + 306.0f, tDownRow + 6.0f, 204.9f + 360.0f, tDownRow + tRowH - 6.0f }, 200);
+    ASSERT_GT(tGlyph.size(), 10u);
+    EXPECT_GT(ktest::ShareStillBright(tShown, tGlyph, 200), 0.9f) << "the row does not show S";
+    ExpectNoTrouble(tPlay);
 }
 
 // The map screen's mark for the party: a white square at least 12 canvas pixels across on

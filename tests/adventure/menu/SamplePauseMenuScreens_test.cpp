@@ -5,6 +5,7 @@
 // the field, frames and portraits behind it. Everything is read from drawn pixels.
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/combat/RenderTextToFit.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/inventory/AdventureInventory.h"
@@ -26,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -289,6 +291,66 @@ TEST_F(SamplePauseMenuScreens, HealAllSaysWhatItDidOrWhyNot)
         EXPECT_GT(ktest::ShareStillBright(DrawField(), tGlyphs, 200), 0.9f);
     }
     EXPECT_EQ(rZev->GetHealth(), tMax);
+    ExpectNoTrouble(tPlay);
+}
+
+// "Heal All" with the party hurt, both members or one, spends from the bag just the
+// health it gives back, and the screen shows the new figures at once: each member's
+// health under its portrait, the bag's charges in words and in its gauge.
+TEST_F(SamplePauseMenuScreens, HealAllSpendsWhatItGivesBackAndShowsIt)
+{
+    struct Case
+    {
+        int mShort[2]; // the health each member lacks
+    };
+    const Case cxCases[] = { { { 17, 11 } }, { { 0, 9 } } };
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    AdventureCombatEntity* rMembers[2] = { Member(0), Member(1) };
+    ASSERT_TRUE(rMembers[0] && rMembers[1]);
+    AdventureInventory* rInventory = AdventureInventory::Fetch();
+    ASSERT_NE(rInventory, nullptr);
+    const AdventureMenuResources& r = rMenu->GetResources();
+    ASSERT_NE(r.rFontBagMain, nullptr);
+    const Colour cxRed = { 200, 60, 60 };
+    // The share of a drawing's bright ink, drawn alone, that the screen shows bright.
+    const auto tShown = [](const CanvasReadback& pScreen, const std::function<void()>& pDraw) {
+        const CanvasReadback tAlone(pDraw);
+        const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 200);
+        return tInk.empty() ? 0.0f : ktest::ShareStillBright(pScreen, tInk, 200);
+    };
+    OpenEntry(rMenu, 2);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeHeal);
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mShort[0] > 0 ? "both hurt" : "one hurt");
+        int tMissing = 0;
+        for (int i = 0; i < 2; i++) {
+            rMembers[i]->SetHealth(rMembers[i]->GetHealthMax() - rCase.mShort[i]);
+            tMissing += rCase.mShort[i];
+        }
+        const int tFull = rInventory->GetDoctorBagChargesMax();
+        rInventory->SetDoctorBagCharges(tFull);
+        Tap(SDL_SCANCODE_Z);
+        Tick(2);
+        const int tLeft = rInventory->GetDoctorBagCharges();
+        EXPECT_EQ(tFull - tLeft, tMissing) << "the bag spent other than the health given back";
+        const CanvasReadback tScreen = DrawField();
+        for (int i = 0; i < 2; i++) {
+            EXPECT_EQ(rMembers[i]->GetHealth(), rMembers[i]->GetHealthMax()) << "member " << i;
+            EXPECT_GT(tShown(tScreen,
+                             [&] {
+                                 RenderTextToFit(r.rFontBagMain, 515.0f + 116.0f * static_cast<float>(i), 332.0f, 77.0f,
+                                                 "%i / %i", rMembers[i]->GetHealth(), rMembers[i]->GetHealthMax());
+                             }),
+                      0.9f)
+                << "member " << i << "'s health is not shown";
+        }
+        const std::string tCharges = "Doctor Bag: " + std::to_string(tLeft) + " / " + std::to_string(tFull);
+        EXPECT_GT(tShown(tScreen, [&] { r.rFontBagMain->DrawText(685.0f, 373.0f, 24, 1.0f, tCharges.c_str()); }), 0.9f)
+            << tCharges << " is not shown";
+        EXPECT_NEAR(RightmostFill(tScreen, 470, 900, 402, cxRed) + 1 - 483, 400.0f * tLeft / tFull, 2.0f) << "gauge";
+    }
     ExpectNoTrouble(tPlay);
 }
 

@@ -565,8 +565,9 @@ TEST_F(SampleClassicLook, TheControlsScreenSaysWhenAnEditWaitsUnsaved)
 }
 
 // A key bound to a second control shows in red on both its cells, in either look, and
-// a line under the buttons names it and the two controls; a binding that clashes with
-// nothing leaves no red and no line.
+// a line under the buttons names it and the two controls; a key the adventure keeps for
+// its own (the debug menu, the music loop) is marked and named the same way; a binding
+// that clashes with nothing leaves no red and no line.
 TEST_F(SampleClassicLook, AKeyBoundToTwoControlsIsMarkedAndNamed)
 {
     FlexMenu* rMain = BootInLook(false);
@@ -595,6 +596,9 @@ TEST_F(SampleClassicLook, AKeyBoundToTwoControlsIsMarkedAndNamed)
     } cxCases[] = {
         { 4, 1, SDL_SCANCODE_X, 5, 0, "X is bound to both Activate and Cancel / Menu: it would do both." },
         { 5, 1, SDL_SCANCODE_W, 0, 1, "W is bound to both Up and Cancel / Menu: it would do both." },
+        // The adventure's own keys have no row of their own to mark.
+        { 0, 1, SDL_SCANCODE_I, -1, -1, "I also opens the Debug Menu: in the field it does that, not Up." },
+        { 3, 1, SDL_SCANCODE_LEFTBRACKET, -1, -1, "LBrace is bound to both Right and Music Loop Back: it would do both." },
     };
     for (const auto& rCase : cxCases) {
         SCOPED_TRACE(rCase.mLine);
@@ -613,7 +617,10 @@ TEST_F(SampleClassicLook, AKeyBoundToTwoControlsIsMarkedAndNamed)
             FlexMenu::xUseClassicUI = tClassic;
             ktest::PieceReader tFrame([&] { rMain->Render(); });
             EXPECT_GT(RedIn(tFrame, rCase.mRow, rCase.mColumn), 20) << "the new binding is not marked";
-            EXPECT_GT(RedIn(tFrame, rCase.mOtherRow, rCase.mOtherColumn), 20) << "the binding it clashes with is not marked";
+            if (rCase.mOtherRow >= 0) {
+                EXPECT_GT(RedIn(tFrame, rCase.mOtherRow, rCase.mOtherColumn), 20)
+                    << "the binding it clashes with is not marked";
+            }
             EXPECT_EQ(RedIn(tFrame, 2, 0), 0);
             int tRedLine = 0;
             for (int y = static_cast<int>(tBox.mTop) + 6; y < static_cast<int>(tBox.mBot) - 6; y++) {
@@ -632,7 +639,10 @@ TEST_F(SampleClassicLook, AKeyBoundToTwoControlsIsMarkedAndNamed)
         Tick(2);
         EXPECT_EQ(rMain->GetRebindClashNote(), "");
         ktest::PieceReader tCleared([&] { rMain->Render(); });
-        EXPECT_EQ(RedIn(tCleared, rCase.mOtherRow, rCase.mOtherColumn), 0);
+        EXPECT_EQ(RedIn(tCleared, rCase.mRow, rCase.mColumn), 0);
+        if (rCase.mOtherRow >= 0) {
+            EXPECT_EQ(RedIn(tCleared, rCase.mOtherRow, rCase.mOtherColumn), 0);
+        }
     }
     Tap(SDL_SCANCODE_ESCAPE);
     rMain->DeactivateLoadingMode();

@@ -4,8 +4,11 @@
 #include "textadv/screens/SampleTextFixture.h"
 
 #include "textadv/level/LocalityCategory.h"
+#include "textadv/wordcards/WordCard.h"
+#include "textadv/wordcards/WordCombat.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -214,11 +217,11 @@ TEST_F(SampleDeckEditor, AnElementsPageNamesWhatTheFightShowsOfIt)
         std::vector<const char*> mNotices;
     } cxPages[] = {
         { 24, { "+15 Water Slowdown", "green -15" } },
-        { 25, { "+1 Fire Special Bonus", "+1 Fire Bonus" } },
+        { 25, { "+1 Fire Special Bonus", "in the tally and over the fight" } },
         { 26, { "+3 Free Draws" } },
         { 27, { "+5 Earth", "Slowdown", "+1 Earth Shields" } },
         { 28, { "stuns", "one shield carries life", "pierces shields" } },
-        { 29, { "+50%", "nothing to a guard" } },
+        { 29, { "+50%", "nothing to a defence" } },
     };
     for (const auto& rPage : cxPages) {
         SCOPED_TRACE(rPage.mButton);
@@ -287,3 +290,35 @@ TEST_F(SampleDeckEditor, ADeckWithoutStrikesOrGuardsIsRefusedWithItsReason)
 }
 
 } // namespace
+
+// The fight's action cards carry the names the editor gives their kinds: every attack
+// card reads "attack" and every defend card "defend", as the editor's hands say.
+TEST_F(SampleDeckEditor, TheFightsActionCardsAreNamedAsTheEditorNamesThem)
+{
+    DeckEditor* rEditor = LaunchToDeckEditor();
+    ASSERT_NE(rEditor, nullptr);
+    const auto tLower = [](std::string pText) {
+        for (char& rChar : pText) rChar = static_cast<char>(tolower(static_cast<unsigned char>(rChar)));
+        return pText;
+    };
+    // Hands 6 and 7 hold the attack and defend cards.
+    const std::string tAttack = tLower(rEditor->GetHand(6).mName);
+    const std::string tDefend = tLower(rEditor->GetHand(7).mName);
+    ClickIn(rEditor->GetButton(1).mRect);
+    Ticks(DeckEditor::cxFadeTicks);
+    ASSERT_FALSE(rEditor->IsActive());
+    Type("cards");
+    BeginFight();
+    WordCombat* rCombat = TextLevel::Fetch()->GetWordCombatHandler();
+    ASSERT_NE(rCombat, nullptr);
+    int tAttacks = 0, tDefends = 0;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetDeck()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const WordCard* rCard = static_cast<const WordCard*>(rEntry->rData);
+        if (rCard->GetCardType() != WordCard::cxKindAction) continue;
+        const bool tIsAttack = rCard->GetEffectType() == WordCard::cxEffectAttack;
+        EXPECT_EQ(std::string(rCard->GetDisplayString()), tIsAttack ? tAttack : tDefend);
+        (tIsAttack ? tAttacks : tDefends)++;
+    }
+    EXPECT_GT(tAttacks, 0);
+    EXPECT_GT(tDefends, 0);
+}

@@ -401,7 +401,7 @@ TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
     // The line places each card by its kind, whatever order they are clicked in.
     // Each wisp is named by where it stands, and its charge bar is told apart from its
     // hit points. The gold-framed ace and the potion in the corner are named too.
-    for (const char* rWords : { "How to fight", "strike or guard", "ACT", "first wisp", "its own place on the line",
+    for (const char* rWords : { "How to fight", "attack or defend card", "ACT", "first wisp", "its own place on the line",
                                 "each new word goes in front", "Ember Wisp is the orange one on the left",
                                 "Mist Wisp the pale one on the right", "upright red bar",
                                 "its charge: it fills as the wisp gathers its next blow", "in a gold frame, is your ace",
@@ -1456,7 +1456,7 @@ TEST_F(SampleWordCardScreen, AGuardsWordLineTellsTheMarksItsShieldsShow)
           [](const ktest::RGB& p) { return p.b > 200 && p.b > p.r + 80 && p.b > p.g + 40; } },
         { WordCombat::cxLife, ": one life shield", 1,
           [](const ktest::RGB& p) { return p.r > 200 && p.b > 200 && p.g < 170; } },
-        { WordCombat::cxDeath, ": death adds nothing to a guard", 0, [](const ktest::RGB&) { return false; } },
+        { WordCombat::cxDeath, ": death adds nothing to a defence", 0, [](const ktest::RGB&) { return false; } },
     };
     const auto Guard = [](const WordCard* pCard) {
         return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == WordCard::cxEffectDefend;
@@ -2196,3 +2196,257 @@ TEST_F(SampleWordCardScreen, TheDrawPileShowsHowManyCardsAreLeft)
 }
 
 } // namespace
+
+// The draw pile's stacked edges are drawn alike on a window of any size: across a row
+// of the pile every card's edge line is as many whole pixels wide and of the same shade
+// as the others, on the sample's own window and on windows the canvas is scaled to.
+TEST_F(SampleWordCardScreen, ThePilesEdgeLinesAreEvenOnAnyWindow)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 8);
+    float tLft = 1366.0f;
+    float tRgt = 0.0f;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetDrawPile()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const WordCard* rCard = static_cast<const WordCard*>(rEntry->rData);
+        ASSERT_FALSE(rCard->IsMoving());
+        tLft = std::min(tLft, rCard->GetDimensions().mLft - 10.0f);
+        tRgt = std::max(tRgt, rCard->GetDimensions().mRgt + 10.0f);
+    }
+    // A row through the backs above the count on the top card. The window widths: the
+    // sample's own, a small one, a wide one and one a little larger.
+    const float cxRow = static_cast<const WordCard*>(rCombat->GetDrawPile()->GetHead())->GetDimensions().mTop + 15.0f;
+    for (const float tScale : { 1.0f, 1024.0f / 1366.0f, 1920.0f / 1366.0f, 1600.0f / 1366.0f }) {
+        SCOPED_TRACE(tScale);
+        ktest::PieceReader tReader([tScale]() {
+            glScalef(tScale, tScale, 1.0f);
+            TextLevel::Fetch()->Render();
+        });
+        const int tY = static_cast<int>(cxRow * tScale);
+        std::vector<std::vector<ktest::RGB>> tLines;
+        bool tInLine = false;
+        for (int x = static_cast<int>(tLft * tScale); x < static_cast<int>(tRgt * tScale); x++) {
+            const ktest::RGB p = tReader.At(x, tY);
+            // The edges are light grey; the backs between them dark.
+            const bool tEdge = p.r > 110 && p.g > 110 && p.b > 110;
+            if (tEdge && !tInLine) tLines.emplace_back();
+            if (tEdge) tLines.back().push_back(p);
+            tInLine = tEdge;
+        }
+        // The first line is the top card's own left rim; the rest are the cards' edges
+        // one after the other.
+        ASSERT_GT(tLines.size(), 8u) << "the pile's edges are not in the row";
+        const std::vector<ktest::RGB>& rFirst = tLines[1];
+        for (size_t i = 2; i < tLines.size(); i++) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(tLines[i].size(), rFirst.size()) << "edge lines of two widths";
+            for (size_t k = 0; k < rFirst.size(); k++) {
+                EXPECT_EQ(tLines[i][k].r, rFirst[k].r);
+                EXPECT_EQ(tLines[i][k].g, rFirst[k].g);
+                EXPECT_EQ(tLines[i][k].b, rFirst[k].b);
+            }
+        }
+    }
+}
+
+// The notices of a blow (water and earth taking time back, and the fire, wind and earth
+// notices a longer sentence raises with them) never cover a wisp: from start to end of
+// its rise each notice's ink lies clear of each wisp's figure as drawn.
+TEST_F(SampleWordCardScreen, NoNoticeCoversAWisp)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    // Each wisp's figure: its ink in the rows below the bars, the frame drawn with its
+    // picture against the frame drawn without.
+    std::vector<InkBox> tWisps;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetEnemies()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        CombatEnemyPack* rWisp = static_cast<CombatEnemyPack*>(rEntry->rData);
+        ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
+        for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) tWith.At(x, 256);
+        BirchBitmap* rImage = rWisp->rImage;
+        rWisp->rImage = nullptr;
+        ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
+        for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) tWithout.At(x, 256);
+        rWisp->rImage = rImage;
+        InkBox tBox;
+        for (int y = 200; y < 380; y++) {
+            for (int x = 0; x < 1366; x++) {
+                const ktest::RGB tA = tWith.At(x, y);
+                const ktest::RGB tB = tWithout.At(x, y);
+                if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) <= 6) continue;
+                tBox.mLft = std::min(tBox.mLft, x);
+                tBox.mRgt = std::max(tBox.mRgt, x);
+                tBox.mTop = std::min(tBox.mTop, y);
+                tBox.mBot = std::max(tBox.mBot, y);
+            }
+        }
+        ASSERT_GE(tBox.mBot, 0) << "a wisp draws nothing";
+        tWisps.push_back(tBox);
+    }
+    ASSERT_NO_FATAL_FAILURE(ActWaterAndEarth(rCombat));
+    rCombat->CreateFireDamageIndicator(1);
+    rCombat->CreateEarthShieldIndicator(1);
+    rCombat->CreateWindDrawIndicator(3);
+    int tTicks = 0;
+    for (const int tAt : { 10, 50, 100, 150 }) {
+        Ticks(tAt - tTicks);
+        tTicks = tAt;
+        SCOPED_TRACE("tick " + std::to_string(tAt));
+        for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            IndicatorPack* rNotice = static_cast<IndicatorPack*>(rEntry->rData);
+            if (rNotice->mSize < 2.0f) continue;
+            const InkBox tInk = InkOf(rNotice);
+            if (tInk.mBot < 0) continue;
+            for (size_t i = 0; i < tWisps.size(); i++) {
+                EXPECT_FALSE(tInk.Meets(tWisps[i])) << rNotice->mText << " over wisp " << i << ": notice " << tInk.mLft
+                                                    << "," << tInk.mTop << "-" << tInk.mRgt << "," << tInk.mBot;
+            }
+        }
+    }
+}
+
+// DEFEAT! stands over the wisps on a plate of its own: every pixel of the word's box
+// is the same with the wisps' glowing pictures behind it as without them.
+TEST_F(SampleWordCardScreen, TheClosingWordHidesTheWispsGlow)
+{
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const TwoDimensionReal& rSurrender = WordCombat::GetSurrenderButton();
+    ClickAt(rSurrender.mXCenter, rSurrender.mYCenter);
+    for (int i = 0; i < 200 && rCombat->GetPhaseTicks() < 60; i++) Tick();
+    ASSERT_EQ(rCombat->GetPhase(), 3);
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    const auto tDrawn = [](std::vector<ktest::RGB>& rPixels) {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        for (int y = 150; y < 350; y++) {
+            for (int x = 300; x < 900; x++) rPixels.push_back(tReader.At(x, y));
+        }
+    };
+    std::vector<ktest::RGB> tWith;
+    tDrawn(tWith);
+    std::vector<BirchBitmap*> tImages;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetEnemies()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        CombatEnemyPack* rWisp = static_cast<CombatEnemyPack*>(rEntry->rData);
+        tImages.push_back(rWisp->rImage);
+        rWisp->rImage = nullptr;
+    }
+    std::vector<ktest::RGB> tWithout;
+    tDrawn(tWithout);
+    int i = 0;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetEnemies()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        static_cast<CombatEnemyPack*>(rEntry->rData)->rImage = tImages[i++];
+    }
+    // The word's box: its light letters as drawn without the wisps.
+    InkBox tWord;
+    for (int y = 0; y < 200; y++) {
+        for (int x = 0; x < 600; x++) {
+            const ktest::RGB& p = tWithout[static_cast<size_t>(y) * 600 + x];
+            if (p.r < 200 || p.g < 200 || p.b < 200) continue;
+            tWord.mLft = std::min(tWord.mLft, x);
+            tWord.mRgt = std::max(tWord.mRgt, x);
+            tWord.mTop = std::min(tWord.mTop, y);
+            tWord.mBot = std::max(tWord.mBot, y);
+        }
+    }
+    ASSERT_GT(tWord.mRgt - tWord.mLft, 200) << "DEFEAT! is not drawn";
+    int tChanged = 0;
+    for (int y = tWord.mTop; y <= tWord.mBot; y++) {
+        for (int x = tWord.mLft; x <= tWord.mRgt; x++) {
+            const ktest::RGB& rA = tWith[static_cast<size_t>(y) * 600 + x];
+            const ktest::RGB& rB = tWithout[static_cast<size_t>(y) * 600 + x];
+            tChanged += rA.r != rB.r || rA.g != rB.g || rA.b != rB.b ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(tChanged, 0) << "the wisps' glow shows in DEFEAT!'s box";
+}
+
+// A blow shakes the fight, but the ace's corner (its frame, card and nameplate) stays on
+// the canvas: at the shake's largest offset down it shows as much of itself as when
+// still.
+TEST_F(SampleWordCardScreen, TheShakeKeepsTheAcesCornerOnTheCanvas)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    // What is drawn in the ace's corner.
+    const auto tDrawn = []() {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tCount = 0;
+        for (int y = 600; y < 768; y++) {
+            for (int x = 0; x < 170; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tCount += p.r + p.g + p.b > 60 ? 1 : 0;
+            }
+        }
+        return tCount;
+    };
+    ASSERT_EQ(rCombat->GetShakeTimer(), 0);
+    const int tStill = tDrawn();
+    ASSERT_GT(tStill, 1000);
+
+    // The ember wisp's light blow lands again and again until one shakes the fight far
+    // down.
+    CombatEnemyPack* rEmber = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+    bool tDown = false;
+    for (int t = 0; t < 300 && !tDown; t++) {
+        if (rCombat->GetShakeTimer() <= 1) {
+            rEmber->mChosenAttack = 0;
+            rEmber->mWindUpLeft = 0;
+            rEmber->mStrikeTick = rEmber->mStrikeLength - 1;
+        }
+        Tick();
+        if (rCombat->GetShakeY() < 12.0f) continue;
+        SCOPED_TRACE("shaken down " + std::to_string(rCombat->GetShakeY()));
+        tDown = true;
+        EXPECT_GE(tDrawn(), tStill * 98 / 100) << "the ace's corner is cut by the canvas' foot";
+    }
+    EXPECT_TRUE(tDown) << "no blow shook the fight far down";
+}
+
+// Two fire words in an attack, turn by turn: the notice over the fight names the fire's
+// extra damage as the tally's line does, word for word.
+TEST_F(SampleWordCardScreen, TheFireNoticeReadsAsTheTallysLine)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const auto Fire = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == WordCombat::cxFire;
+    };
+    const auto Connector = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAnd || pCard->GetCardType() == WordCard::cxKindOf;
+    };
+    const auto Attack = [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == WordCard::cxEffectAttack;
+    };
+    // A hand with two fire words.
+    const auto SecondFire = [rCombat, Fire](const WordCard* pCard) {
+        int tFires = 0;
+        for (BirchLinkedListEntry* rEntry = rCombat->GetHand()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            tFires += Fire(static_cast<const WordCard*>(rEntry->rData)) ? 1 : 0;
+        }
+        return tFires >= 2 && Fire(pCard);
+    };
+    DealUntil(rCombat, { SecondFire, Connector, Attack });
+    ASSERT_TRUE(PlaceCard(rCombat, Fire)) << "fire";
+    ASSERT_TRUE(PlaceCard(rCombat, Connector)) << "and, of";
+    ASSERT_TRUE(PlaceCard(rCombat, Fire)) << "fire";
+    ASSERT_TRUE(PlaceCard(rCombat, Attack)) << "attack";
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    std::string tLine;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetBreakdown()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const std::string tText = static_cast<const SentencePack*>(rEntry->rData)->mText;
+        if (tText.find("Fire") != std::string::npos && tText.find("Set") == std::string::npos) tLine = tText;
+    }
+    ASSERT_FALSE(tLine.empty()) << "no fire line in the tally";
+    std::string tNotice;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetIndicators()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const std::string tText = static_cast<const IndicatorPack*>(rEntry->rData)->mText;
+        if (tText.find("Fire") != std::string::npos) tNotice = tText;
+    }
+    EXPECT_EQ(tNotice, tLine);
+}

@@ -227,10 +227,10 @@ TEST_F(SampleWordCards, TheTallyAddsUpToTheTotalAndNamesTheDeckBonuses)
     WordCombat* rCombat = rLevel->GetWordCombatHandler();
     ASSERT_NE(rCombat, nullptr);
 
-    // The sentence "ember and rain and tide strike of wave", each card taken from wherever
+    // The sentence "ember and rain and tide attack of wave", each card taken from wherever
     // the shuffle put it.
     std::set<WordCard*> tUsed;
-    for (const char* rWord : { "ember", "and", "rain", "and", "tide", "strike", "of", "wave" }) {
+    for (const char* rWord : { "ember", "and", "rain", "and", "tide", "attack", "of", "wave" }) {
         WordCard* rFound = nullptr;
         for (BirchLinkedListEntry* rEntry = rCombat->GetDeck()->GetHeadEntry(); rEntry && !rFound; rEntry = rEntry->rNext) {
             WordCard* rCard = static_cast<WordCard*>(rEntry->rData);
@@ -260,7 +260,7 @@ TEST_F(SampleWordCards, TheTallyAddsUpToTheTotalAndNamesTheDeckBonuses)
         tSum += std::atoi(tLines[i].c_str() + 1);
     }
     EXPECT_EQ(tSum, tPreview) << ::testing::PrintToString(tLines);
-    const std::vector<std::string> cxNamed = { "+3 ember (+1 Fire Damage Bonus)", "+3 strike (+1 Attack Bonus)",
+    const std::vector<std::string> cxNamed = { "+3 ember (+1 Fire Damage Bonus)", "+3 attack (+1 Attack Bonus)",
                                                "+3 Water Weakness", "+2 Water Set (3 cards)" };
     for (const std::string& rLine : cxNamed) {
         EXPECT_NE(std::find(tLines.begin(), tLines.end(), rLine), tLines.end()) << rLine << " in "

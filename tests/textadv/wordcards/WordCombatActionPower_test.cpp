@@ -170,15 +170,18 @@ TEST_F(WordCombatPower, TurnModeNoticesShowTheirAmountsAtTheirPlaces)
     // pixels inside the map's pane (2 to 970 across, 3 to 400 down) for the whole of their
     // 50-pixel rise: "+13 Earth Slowdown", 360 wide, is centred at 970 - 4 - 2 - 180 = 784
     // rather than 1100, and "+3 Free Draws", 44 high from 12 above its y, starts at
-    // 400 - 4 - 32 = 364.
+    // 400 - 4 - 32 = 364. Nor do they cover the enemy (its 40 x 40 figure at 663..703 x
+    // 230..270, 4 pixels round) or a notice still shown: "+13 Earth Slowdown", from 62
+    // above its y to 32 below, goes down to 338, and "+1 Earth Shields" up to 192 and left
+    // to 768, clear of the "-13" beside the bar.
     const Case cxCases[] = {
         { "fire, fire, earth of earth",
           { WC::cxFire, WC::cxFire, WC::cxEarth, WC::cxEarth },
           { { "+30", 934.0f, 62.0f, 0 },
-            { "+1 Fire Bonus", 295.0f, 384.0f, 24 },
+            { "+1 Fire Special Bonus", 295.0f, 384.0f, 24 },
             { "-13", 934.0f, 103.0f, 0 },
-            { "+13 Earth Slowdown", 784.0f, 300.0f, 8 },
-            { "+1 Earth Shields", 804.0f, 200.0f, 8 } } },
+            { "+13 Earth Slowdown", 784.0f, 338.0f, 8 },
+            { "+1 Earth Shields", 768.0f, 192.0f, 8 } } },
         { "water and wind",
           { WC::cxWater, WC::cxWind },
           { { "+30", 934.0f, 62.0f, 0 },

@@ -10,12 +10,12 @@ TL_SetProperty("Append", "The Ember Wisp is the orange one on the left, the Mist
                "The bar over each wisp shows its hit points. The upright red bar to the right of each wisp is its " ..
                "charge: it fills as the wisp gathers its next blow, and when it is full the wisp strikes you.")
 TL_SetProperty("Append", "How to fight: click cards in your hand to build a sentence on the line. Word cards " ..
-               "(fire, water, wind, earth, life, death) join with 'and'; a strike or guard card ends the sentence, " ..
+               "(fire, water, wind, earth, life, death) join with 'and'; an attack or defend card ends the sentence, " ..
                "and then the ACT button shows what it will do. Each card has its own place on the line: " ..
-               "words stand left of the strike or guard, and each new word goes in front, before its 'and'; " ..
+               "words stand left of the attack or defend card, and each new word goes in front, before its 'and'; " ..
                "an 'of' and one last word come after it.")
-TL_SetProperty("Append", "ACT with strike hurts the first wisp, on the left, whose hit points are under the left bar " ..
-               "at the top; guard raises shields. Your hearts and shields are at the bottom. The ember wisp fears " ..
+TL_SetProperty("Append", "ACT with attack hurts the first wisp, on the left, whose hit points are under the left bar " ..
+               "at the top; with defend it raises shields. Your hearts and shields are at the bottom. The ember wisp fears " ..
                "water, the mist wisp wind and earth. The mist wisp's heavier blow pierces shields (its bar says " ..
                "so while it gathers): only a shield of life stops it.")
 -- The ace and the potion stand in the corner without a word of their own: the page

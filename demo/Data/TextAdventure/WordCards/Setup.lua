@@ -41,8 +41,8 @@ local zHands = {
     {1, 0, 2, {"stone", "root", "clay"}, 8},
     {1, 0, 1, {"bloom", "dawn"}, 16},
     {1, 0, 2, {"dusk", "bone"}, 32},
-    {0, 0, 2, {"strike"}, 0},
-    {0, 1, 2, {"guard"}, 0},
+    {0, 0, 2, {"attack"}, 0},
+    {0, 1, 2, {"defend"}, 0},
     {3, 0, 1, {"and"}, 0},
     {2, 0, 1, {"of"}, 0},
 }
@@ -59,14 +59,14 @@ end
 
 -- The deck editor's bonus panel (slots 0 to 8: attack, defend, starting shields, then
 -- water, fire, wind, earth, life and death): the attack and defend bonuses raise the
--- strike and guard cards, each element's bonus every card of that element. Without the
+-- attack and defend cards, each element's bonus every card of that element. Without the
 -- panel set up, no bonus.
 local zBonuses = type(gzDeckBonuses) == "table" and gzDeckBonuses or {}
 local function fnBonus(iSlot)
     local iValue = tonumber(zBonuses[iSlot + 1]) or 0
     return math.max(0, math.floor(iValue))
 end
--- The bonus slot of each hand: the six elements, strike, guard; none for "and" and "of".
+-- The bonus slot of each hand: the six elements, attack, defend; none for "and" and "of".
 local zHandBonus = {3, 4, 5, 6, 7, 8, 0, 1}
 
 -- The bonus goes on top of the card's own value; the fight's tally names it apart.

@@ -32,6 +32,7 @@
 #include <SDL_opengl.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <array>
 #include <map>
 #include <memory>
@@ -170,6 +171,7 @@ TEST_F(SampleCampfireFeedback, AReviewedSkillbookIsToldAndLeadsBackToTheSkillboo
 // and the member is what the comparison promised: the Golem has more health, attack
 // and protection than Zev's own shape, a lower initiative and evasion in the fight, and
 // takes less slashing and more flaming damage; his own shape brings every figure back.
+// The pause menu's card and the fight show the portraits of the form taken.
 TEST_F(SampleCampfireFeedback, ChoosingAFormSaysWhatChanged)
 {
     struct Figures
@@ -185,10 +187,11 @@ TEST_F(SampleCampfireFeedback, ChoosingAFormSaysWhatChanged)
         const char* mWord;  // what the line names
         const char* mForm;  // the member's form afterwards
         int mGrows;         // 1: every figure above the start; 0: every figure as at the start
+        const char* mFace;  // the portraits the pause menu's card and the fight show
     };
-    const Case cxCases[] = { { 0, true, "Golem", "Golem", 1 },
-                             { 0, false, "own shape", "Human", 0 },
-                             { 1, false, "Radavidovi", "Human", 0 } };
+    const Case cxCases[] = { { 0, true, "Golem", "Golem", 1, "ZevGolem" },
+                             { 0, false, "own shape", "Human", 0, "Zev" },
+                             { 1, false, "Radavidovi", "Human", 0, "Radavidovi" } };
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     AdventureCombatUI* rCombat = AdventureCombatUI::Fetch();
@@ -233,6 +236,13 @@ TEST_F(SampleCampfireFeedback, ChoosingAFormSaysWhatChanged)
         AdventureCombatEntity* rMember = rCombat->GetPartyMember(rCase.mMember);
         ASSERT_NE(rMember, nullptr);
         EXPECT_STREQ(rMember->GetForm(), rCase.mForm);
+        for (const char* rKind : { "Combat", "Turn" }) {
+            const std::string tFace = std::string("Root/Images/Portraits/") + rKind + "/" + rCase.mFace;
+            const void* rExpected = DataLibrary::Fetch()->GetEntry(tFace.c_str());
+            ASSERT_NE(rExpected, nullptr) << tFace;
+            const void* rShown = !strcmp(rKind, "Combat") ? rMember->GetFieldPortrait() : rMember->GetTurnPortrait();
+            EXPECT_EQ(rShown, rExpected) << "not " << tFace;
+        }
         const Figures tNow = tFiguresOf(rCase.mMember);
         const Figures& rStart = cxStart[rCase.mMember];
         if (rCase.mGrows) {
