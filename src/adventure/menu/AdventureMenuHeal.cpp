@@ -191,7 +191,7 @@ void AdventureMenu::RenderHealMode()
     }
     // What each key does here, with the keys as the player has them bound, left of the
     // panel where the main screen's own hint stood.
-    const std::string tKeys = std::string("'") + ControlManager::KeyLabel("Activate") + "': heal    '" +
-                              ControlManager::KeyLabel("Cancel") + "': back";
+    const std::string tKeys = std::string(ControlManager::KeyLabel("Activate")) + ": heal    " +
+                              ControlManager::KeyLabel("Cancel") + ": back";
     DrawKeyHint(r.rFontCampfireMain, { "Arrows: choose who to heal", tKeys });
 }

@@ -255,8 +255,8 @@ void AdventureMenu::RenderItemsMenu()
     }
     // What each key does here, with the keys as the player has them bound: in the title
     // band left of "Inventory", as the item's description may run down to the foot.
-    const std::string tKeys = std::string("Arrows: choose    '") + ControlManager::KeyLabel("Activate") + "': use    '" +
-                              ControlManager::KeyLabel("Cancel") + "': back";
+    const std::string tKeys = std::string("Arrows: choose    ") + ControlManager::KeyLabel("Activate") + ": use    " +
+                              ControlManager::KeyLabel("Cancel") + ": back";
     DrawKeyHintAtTop(r.rFontCampfireMain, { tKeys });
 }
 

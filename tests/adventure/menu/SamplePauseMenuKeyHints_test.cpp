@@ -32,19 +32,19 @@ void PrintTo(const HintCase& pCase, std::ostream* pOut) { *pOut << pCase.mScreen
 const CanvasRect cxWholeCanvas{ 0.0f, 0.0f, 1366.0f, 768.0f };
 const HintCase cxHintCases[] = {
     // The items' descriptions run down to the foot: the hint stands in the title band.
-    { "Items", false, {}, 1, { "Arrows: choose    'Return': use    'Backspace': back" }, { 0.0f, 0.0f, 560.0f, 76.0f } },
+    { "Items", false, {}, 1, { "Arrows: choose    Return: use    Backspace: back" }, { 0.0f, 0.0f, 560.0f, 76.0f } },
     { "Heal", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
-      { "Arrows: choose who to heal", "'Return': heal    'Backspace': back" }, cxWholeCanvas },
-    { "Campfire", true, {}, 0, { "Arrows: choose a service", "'Return': open    'Backspace': leave the campfire" },
+      { "Arrows: choose who to heal", "Return: heal    Backspace: back" }, cxWholeCanvas },
+    { "Campfire", true, {}, 0, { "Arrows: choose a service", "Return: open    Backspace: leave the campfire" },
       cxWholeCanvas },
     { "Chat", true, { SDL_SCANCODE_UP }, 1,
-      { "Arrows: choose who to talk to", "'Return': talk    'Backspace': back to the campfire" }, cxWholeCanvas },
+      { "Arrows: choose who to talk to", "Return: talk    Backspace: back to the campfire" }, cxWholeCanvas },
     { "Relive", true, { SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT }, 1,
-      { "Arrows: choose a scene", "'Return': relive it    'Backspace': back to the campfire" }, cxWholeCanvas },
+      { "Arrows: choose a scene", "Return: relive it    Backspace: back to the campfire" }, cxWholeCanvas },
     { "SkillbookMembers", true, { SDL_SCANCODE_UP, SDL_SCANCODE_LEFT }, 1,
-      { "Up / Down: choose a member", "'Return': their skillbooks    'Backspace': back to the campfire" }, cxWholeCanvas },
+      { "Up / Down: choose a member", "Return: their skillbooks    Backspace: back to the campfire" }, cxWholeCanvas },
     { "Skillbooks", true, { SDL_SCANCODE_UP, SDL_SCANCODE_LEFT }, 2,
-      { "Up / Down: choose a skillbook", "'Return': read it    'Backspace': back to the members" }, cxWholeCanvas },
+      { "Up / Down: choose a skillbook", "Return: read it    Backspace: back to the members" }, cxWholeCanvas },
 };
 
 class SamplePauseMenuKeyHints : public ktest::SamplePauseMenuTest, public ::testing::WithParamInterface<HintCase>

@@ -247,8 +247,8 @@ void AdventureMenu::RenderCampfireMenu()
         KestrelColor::ClearMixer();
         // What each key does here, with the keys as the player has them bound; it fades
         // out with the hub as a service's screen, with its own hint, comes up.
-        const std::string tKeys = std::string("'") + ControlManager::KeyLabel("Activate") + "': open    '" +
-                                  ControlManager::KeyLabel("Cancel") + "': leave the campfire";
+        const std::string tKeys = std::string(ControlManager::KeyLabel("Activate")) + ": open    " +
+                                  ControlManager::KeyLabel("Cancel") + ": leave the campfire";
         adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { "Arrows: choose a service", tKeys }, tAlpha);
     }
     RenderFormsMenu();
