@@ -559,14 +559,16 @@ float KeyHintTop(BirchFont* pFont, int pLineCount)
     return 768.0f - cxHintMargin - tTextHeight - 2.0f * cxHintPadding;
 }
 
-void DrawKeyHint(BirchFont* pFont, const std::vector<std::string>& pLines, float pAlpha)
+namespace {
+
+void DrawKeyHintFrom(BirchFont* pFont, const std::vector<std::string>& pLines, float pAlpha, float pTop)
 {
-    if (!pFont || pLines.empty()) return;
     const float tLine = static_cast<float>(pFont->GetLineHeight());
     float tWidest = 0.0f;
     for (const std::string& rLine : pLines) tWidest = std::max(tWidest, static_cast<float>(pFont->GetTextWidth(rLine.c_str())));
-    const float tBottom = 768.0f - cxHintMargin;
-    const float tTop = KeyHintTop(pFont, static_cast<int>(pLines.size()));
+    // The plate is as tall as the one KeyHintTop leaves room for at the canvas's foot.
+    const float tTop = pTop;
+    const float tBottom = tTop + (768.0f - cxHintMargin) - KeyHintTop(pFont, static_cast<int>(pLines.size()));
     const float tRight = std::min(1366.0f - cxHintMargin, cxHintMargin + tWidest + 2.0f * cxHintPadding);
     BirchBitmap::DrawRectFill(cxHintMargin, tTop, tRight, tBottom, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.8f * pAlpha));
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
@@ -576,6 +578,20 @@ void DrawKeyHint(BirchFont* pFont, const std::vector<std::string>& pLines, float
         tY += tLine;
     }
     KestrelColor::ClearMixer();
+}
+
+} // namespace
+
+void DrawKeyHint(BirchFont* pFont, const std::vector<std::string>& pLines, float pAlpha)
+{
+    if (!pFont || pLines.empty()) return;
+    DrawKeyHintFrom(pFont, pLines, pAlpha, KeyHintTop(pFont, static_cast<int>(pLines.size())));
+}
+
+void DrawKeyHintAtTop(BirchFont* pFont, const std::vector<std::string>& pLines, float pAlpha)
+{
+    if (!pFont || pLines.empty()) return;
+    DrawKeyHintFrom(pFont, pLines, pAlpha, cxHintMargin);
 }
 
 void DrawFieldPortrait(BirchBitmap* pPortrait, float pX, float pY)

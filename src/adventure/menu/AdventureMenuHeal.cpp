@@ -189,4 +189,9 @@ void AdventureMenu::RenderHealMode()
     if (!mHealNote.empty()) {
         r.rFontBagHeader->DrawText(685.0f, 520.0f, cxFontCenterX | cxFontCenterY, 1.0f, mHealNote.c_str());
     }
+    // What each key does here, with the keys as the player has them bound, left of the
+    // panel where the main screen's own hint stood.
+    const std::string tKeys = std::string(ControlManager::KeyLabel("Activate")) + ": heal    " +
+                              ControlManager::KeyLabel("Cancel") + ": back";
+    DrawKeyHint(r.rFontCampfireMain, { "Arrows: choose who to heal", tKeys });
 }

@@ -253,6 +253,11 @@ void AdventureMenu::RenderItemsMenu()
         DrawScrollThumb(r.rScrollbarFront, 1321.0f, 138.0f + 366.0f * s / n, 138.0f + 366.0f * (s + cxItemsRows) / n);
         r.rScrollbarBack->Draw(0.0f, 0.0f);
     }
+    // What each key does here, with the keys as the player has them bound: in the title
+    // band left of "Inventory", as the item's description may run down to the foot.
+    const std::string tKeys = std::string("Arrows: choose    ") + ControlManager::KeyLabel("Activate") + ": use    " +
+                              ControlManager::KeyLabel("Cancel") + ": back";
+    DrawKeyHintAtTop(r.rFontCampfireMain, { tKeys });
 }
 
 void AdventureMenu::RenderItemDescription(AdventureItem* pItem)

@@ -243,8 +243,8 @@ void AdventureMenu::RenderMainMenu()
     // that work this screen; other screens that draw this one beneath them have their own.
     if (mCurrentMode == cxModeMain) {
         const std::string tChoose = std::string(ControlManager::KeyLabel("Up")) + " / " + ControlManager::KeyLabel("Down") + ": choose";
-        const std::string tOpen = std::string("'") + ControlManager::KeyLabel("Activate") + "': open    '" +
-                                  ControlManager::KeyLabel("Cancel") + "': close";
+        const std::string tOpen = std::string(ControlManager::KeyLabel("Activate")) + ": open    " +
+                                  ControlManager::KeyLabel("Cancel") + ": close";
         DrawKeyHint(r.rFontCampfireMain, { tChoose, tOpen });
     }
 

@@ -71,9 +71,9 @@ void DrawMapSquare(float pX, float pY, float pHalf, float pGrey)
 // one that zooms and the one that closes.
 std::string MapHint()
 {
-    return std::string("Press ") + ControlManager::KeyLabel("Up") + "/" + ControlManager::KeyLabel("Down") + "/" +
-           ControlManager::KeyLabel("Left") + "/" + ControlManager::KeyLabel("Right") + " to Scroll, '" +
-           ControlManager::KeyLabel("Activate") + "' to Zoom, '" + ControlManager::KeyLabel("Cancel") + "' to Close";
+    return std::string(ControlManager::KeyLabel("Up")) + "/" + ControlManager::KeyLabel("Down") + "/" +
+           ControlManager::KeyLabel("Left") + "/" + ControlManager::KeyLabel("Right") + ": Scroll    " +
+           ControlManager::KeyLabel("Activate") + ": Zoom    " + ControlManager::KeyLabel("Cancel") + ": Close";
 }
 
 int ScrollStep(float pVelocity)

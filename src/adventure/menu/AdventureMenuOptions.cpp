@@ -312,8 +312,8 @@ void AdventureMenu::RenderOptionsMode()
     rHeader->DrawText(792.0f, 642.0f, cxFontCenterX, 1.0f, "Defaults");
     KestrelColor::ClearMixer();
     // The line under the buttons names the keys that work the screen besides the mouse.
-    const std::string tKeys = std::string("Arrows: Choose and Change    '") + ControlManager::KeyLabel("Activate") +
-                              "': Select    '" + ControlManager::KeyLabel("Cancel") + "': Back";
+    const std::string tKeys = std::string("Arrows: Choose and Change    ") + ControlManager::KeyLabel("Activate") +
+                              ": Select    " + ControlManager::KeyLabel("Cancel") + ": Back";
     rMain->DrawText(683.0f, cxKeysLineY, cxFontCenterX, 1.0f, tKeys.c_str());
 
     if (mIsRebinding && mRebindMenu) {

@@ -282,7 +282,7 @@ void AdventureMenu::RenderStatusMenu()
     // The abilities lie below the screen's edge until "Down" slides them up: a hint says so,
     // fading as the inspector comes in.
     if (mInspectorFade < cxInspectorFadeTicks) {
-        const std::string tHint = std::string("Press '") + ControlManager::KeyLabel("Down") + "' for Abilities";
+        const std::string tHint = std::string(ControlManager::KeyLabel("Down")) + ": Abilities";
         DrawKeyHint(r.rFontCampfireMain, { tHint }, 1.0f - static_cast<float>(mInspectorFade) / cxInspectorFadeTicks);
     }
 

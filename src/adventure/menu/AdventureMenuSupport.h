@@ -98,6 +98,8 @@ void DrawKeyHint(BirchFont* pFont, const std::vector<std::string>& pLines, float
 // The top of the plate DrawKeyHint draws for pLineCount lines (the canvas's bottom when
 // there is no font or no line), for screens that keep their own drawing above it.
 float KeyHintTop(BirchFont* pFont, int pLineCount);
+// The same plate at the canvas's top left, for screens whose own text fills the foot.
+void DrawKeyHintAtTop(BirchFont* pFont, const std::vector<std::string>& pLines, float pAlpha = 1.0f);
 
 // The face cut of a character's face table, drawn into a 32-pixel square.
 void DrawFace(BirchBitmap* pImage, const TwoDimensionReal& pDim, float pX, float pY);

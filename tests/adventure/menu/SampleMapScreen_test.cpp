@@ -72,8 +72,8 @@ TEST_F(SampleMapScreen, TheMeadowsMapSitsInTheMiddleAndItsHintNamesTheScrollZoom
         tKeys[i] = rKey;
     }
     EXPECT_EQ(tKeys[4], "Z");
-    const std::string tHint = "Press " + tKeys[0] + "/" + tKeys[1] + "/" + tKeys[2] + "/" + tKeys[3] + " to Scroll, '" +
-                              tKeys[4] + "' to Zoom, '" + tKeys[5] + "' to Close";
+    const std::string tHint = tKeys[0] + "/" + tKeys[1] + "/" + tKeys[2] + "/" + tKeys[3] + ": Scroll    " + tKeys[4] +
+                              ": Zoom    " + tKeys[5] + ": Close";
     EXPECT_TRUE(ktest::ShowsKeyHint(tScreen, rFont, { tHint }));
     AdventureMenu::ResetStatics();
 }
@@ -251,9 +251,9 @@ TEST_F(SampleMapScreen, EveryMapThePartyReachesShowsItsOwnMapWithEveryDoor)
             const ktest::CanvasReadback tZoomed([&] { rMenu->Render(); });
             EXPECT_GT(ktest::BrightPoints(tZoomed, { 0.0f, 700.0f, 1366.0f, 768.0f }, 100).size(), 2000u)
                 << "no map behind the hint";
-            const std::string tHint = std::string("Press ") + ControlManager::KeyLabel("Up") + "/" +
-                                      ControlManager::KeyLabel("Down") + "/" + ControlManager::KeyLabel("Left") + "/" +
-                                      ControlManager::KeyLabel("Right") + " to Scroll, 'Z' to Zoom, 'X' to Close";
+            const std::string tHint = std::string(ControlManager::KeyLabel("Up")) + "/" + ControlManager::KeyLabel("Down") +
+                                      "/" + ControlManager::KeyLabel("Left") + "/" + ControlManager::KeyLabel("Right") +
+                                      ": Scroll    Z: Zoom    X: Close";
             EXPECT_TRUE(ktest::ShowsKeyHint(tZoomed, DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main"), { tHint }));
         }
         // Back to the field.

@@ -75,7 +75,12 @@ protected:
     {
         AdventureLevel* rLevel = StartNewGame();
         if (!rLevel) return nullptr;
-        AdventureMenu* rMenu = rLevel->GetMenu();
+        return SitDownFromTheStart(rLevel);
+    }
+    // From where a new game starts, down the meadow's west side to the campfire, and sit down.
+    AdventureMenu* SitDownFromTheStart(AdventureLevel* pLevel)
+    {
+        AdventureMenu* rMenu = pLevel->GetMenu();
         StderrCapture tCapture;
         Tick(5);
         WalkUntilBlocked(SDL_SCANCODE_DOWN);

@@ -411,7 +411,7 @@ TEST_F(SamplePauseMenuScreens, TheMainScreensFooterNamesItsKeys)
     ktest::StderrCapture tPlay;
     BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
     ASSERT_NE(rFont, nullptr);
-    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Up / Down: choose", "'Z': open    'X': close" },
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Up / Down: choose", "Z: open    X: close" },
                                     { 4.0f, 0.0f, 296.0f, 764.0f }));
     ExpectNoTrouble(tPlay);
 }
@@ -743,14 +743,14 @@ TEST_F(SamplePauseMenuScreens, TheWarpHintSaysWhatTheBoundKeysDo)
     ASSERT_TRUE(rMenu->IsWarpActive());
     ASSERT_LT(rMenu->GetWarpChosenRegion(), 0);
     EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont,
-                                    { "Arrows: choose a region", "'Return': open its map", "'X': back to the campfire" }))
+                                    { "Arrows: choose a region", "Return: open its map", "X: back to the campfire" }))
         << "on the regions";
     Tap(SDL_SCANCODE_RETURN);
     Tick(20);
     ASSERT_TRUE(rMenu->IsWarpActive());
     ASSERT_GE(rMenu->GetWarpChosenRegion(), 0);
     EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont,
-                                    { "Up / Down: choose where to go", "'Return': warp there", "'X': back to the regions" }))
+                                    { "Up / Down: choose where to go", "Return: warp there", "X: back to the regions" }))
         << "on the region's map";
     ExpectNoTrouble(tPlay);
 }
@@ -1186,8 +1186,8 @@ TEST_F(SamplePauseMenuScreens, ChatAndCostumeNamesReadOverTheFieldAndTheCostumes
     EXPECT_LT(MeanLuminance(tCostumes), tFieldShown / 3.0f) << "the costume screen stands straight on the field";
 
     // The hint at the foot of the screen, with the keys as bound.
-    const std::string tHint = std::string("Press '") + ControlManager::KeyLabel("Activate") + "' to choose, '" +
-                              ControlManager::KeyLabel("Cancel") + "' to leave";
+    const std::string tHint = std::string(ControlManager::KeyLabel("Activate")) + ": choose    " +
+                              ControlManager::KeyLabel("Cancel") + ": leave";
     EXPECT_STREQ(ControlManager::KeyLabel("Cancel"), "X");
     // It stands inside the screen's margin, on a plate that keeps it clear of the field.
     EXPECT_TRUE(ktest::ShowsKeyHint(tCostumes, rMain, { tHint }));
@@ -1248,7 +1248,7 @@ TEST_F(SamplePauseMenuScreens, TheStatusScreenSaysWhichKeyBringsUpTheAbilities)
     BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
     ASSERT_NE(rFont, nullptr);
     // Left of the "Abilities" heading, which stands in the middle of the foot.
-    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Press 'Down' for Abilities" }, { 0.0f, 0.0f, 600.0f, 768.0f }));
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Down: Abilities" }, { 0.0f, 0.0f, 600.0f, 768.0f }));
     Tap(SDL_SCANCODE_DOWN);
     Tick(12);
     EXPECT_TRUE(rMenu->IsInspecting());

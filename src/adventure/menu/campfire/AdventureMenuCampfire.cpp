@@ -245,6 +245,11 @@ void AdventureMenu::RenderCampfireMenu()
         if (mRes.rFontCampfireHeader) mRes.rFontCampfireHeader->DrawText(683.0f, 532.0f, 8, 1.0f, cxTitles[tCursor]);
         RenderLineBounded(316.0f, 575.0f, 746.0f, mRes.rFontCampfireMain, cxDescriptions[tCursor]);
         KestrelColor::ClearMixer();
+        // What each key does here, with the keys as the player has them bound; it fades
+        // out with the hub as a service's screen, with its own hint, comes up.
+        const std::string tKeys = std::string(ControlManager::KeyLabel("Activate")) + ": open    " +
+                                  ControlManager::KeyLabel("Cancel") + ": leave the campfire";
+        adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { "Arrows: choose a service", tKeys }, tAlpha);
     }
     RenderFormsMenu();
     RenderFormsSubMenu();

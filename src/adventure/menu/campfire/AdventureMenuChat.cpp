@@ -205,4 +205,8 @@ void AdventureMenu::RenderChatMenu()
         }
     }
     KestrelColor::ClearMixer();
+    // What each key does here, with the keys as the player has them bound.
+    const std::string tKeys = std::string(ControlManager::KeyLabel("Activate")) + ": talk    " +
+                              ControlManager::KeyLabel("Cancel") + ": back to the campfire";
+    adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { "Arrows: choose who to talk to", tKeys }, tAlpha);
 }

@@ -301,9 +301,9 @@ void AdventureMenu::RenderCostumeMenu()
     if (mRes.rFontCampfireMain) {
         const bool tInEntries = mCostumeEntryFade > mCostumeHeadingFade;
         // The keys as the player has them bound.
-        const std::string tHint = std::string("Press '") + ControlManager::KeyLabel("Activate") + "' to " +
-                                  (tInEntries ? "wear" : "choose") + ", '" + ControlManager::KeyLabel("Cancel") +
-                                  "' to " + (tInEntries ? "go back" : "leave");
+        const std::string tHint = std::string(ControlManager::KeyLabel("Activate")) + ": " +
+                                  (tInEntries ? "wear" : "choose") + "    " + ControlManager::KeyLabel("Cancel") + ": " +
+                                  (tInEntries ? "go back" : "leave");
         adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { tHint }, static_cast<float>(tFade) / 10.0f);
     }
     if (mCostumeHeadingFade < 1) return;

@@ -108,4 +108,8 @@ void AdventureMenu::RenderReliveMode()
                        tAlpha, 1.5f);
     }
     KestrelColor::ClearMixer();
+    // What each key does here, with the keys as the player has them bound.
+    const std::string tKeys = std::string(ControlManager::KeyLabel("Activate")) + ": relive it    " +
+                              ControlManager::KeyLabel("Cancel") + ": back to the campfire";
+    adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { "Arrows: choose a scene", tKeys }, tAlpha);
 }

@@ -186,4 +186,13 @@ void AdventureMenu::RenderSkillbookMode()
     }
     KestrelColor::ClearMixer();
     glPopMatrix();
+    // What each key does on the list shown, with the keys as the player has them bound.
+    const bool tOnMembers = mSkillbookCursor < 0;
+    const std::string tChoose = std::string(ControlManager::KeyLabel("Up")) + " / " + ControlManager::KeyLabel("Down") +
+                                (tOnMembers ? ": choose a member" : ": choose a skillbook");
+    const std::string tKeys = std::string(ControlManager::KeyLabel("Activate")) +
+                              (tOnMembers ? ": their skillbooks    " : ": read it    ") +
+                              ControlManager::KeyLabel("Cancel") +
+                              (tOnMembers ? ": back to the campfire" : ": back to the members");
+    adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { tChoose, tKeys });
 }

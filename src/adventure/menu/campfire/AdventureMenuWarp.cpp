@@ -352,8 +352,8 @@ void AdventureMenu::RenderWarpMode()
     KestrelColor::ClearMixer();
     // What each key does here, with the keys as the player has them bound, as the region
     // map below says its own.
-    const std::string tOpen = std::string("'") + ControlManager::KeyLabel("Activate") + "': open its map";
-    const std::string tBack = std::string("'") + ControlManager::KeyLabel("Cancel") + "': back to the campfire";
+    const std::string tOpen = std::string(ControlManager::KeyLabel("Activate")) + ": open its map";
+    const std::string tBack = std::string(ControlManager::KeyLabel("Cancel")) + ": back to the campfire";
     adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { "Arrows: choose a region", tOpen, tBack }, tAlpha);
 }
 
@@ -423,7 +423,7 @@ void AdventureMenu::RenderWarpRegionMode()
     KestrelColor::ClearMixer();
     // What each key does here, with the keys as the player has them bound: the arrows
     // move between the region's pins, one key warps to the pin chosen, one goes back.
-    const std::string tWarp = std::string("'") + ControlManager::KeyLabel("Activate") + "': warp there";
-    const std::string tBack = std::string("'") + ControlManager::KeyLabel("Cancel") + "': back to the regions";
+    const std::string tWarp = std::string(ControlManager::KeyLabel("Activate")) + ": warp there";
+    const std::string tBack = std::string(ControlManager::KeyLabel("Cancel")) + ": back to the regions";
     adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { "Up / Down: choose where to go", tWarp, tBack }, tAlpha);
 }

@@ -405,7 +405,7 @@ TEST_F(SampleCampfireCards, TheLookCardsNameReadsAndTheHintsKeepAMargin)
     Tap(SDL_SCANCODE_Z);
     Tick(20);
     ASSERT_TRUE(rMenu->IsCostumeEntryGridActive());
-    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Press '" + tActivate + "' to wear, '" + tCancel + "' to go back" }));
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { tActivate + ": wear    " + tCancel + ": go back" }));
     BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
     ASSERT_TRUE(rLooks && rLooks->GetNameOfElementBySlot(0));
     ASSERT_STREQ(rLooks->GetNameOfElementBySlot(0), "Travelling Coat (own shape)");

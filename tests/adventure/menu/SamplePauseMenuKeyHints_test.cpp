@@ -1,0 +1,81 @@
+// Every screen of the sample's pause menu and campfire says which keys work it, with the
+// keys as the player has bound them, on a plate of its own that covers none of the
+// screen's other texts.
+#include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/SampleKeyHint.h"
+#include "adventure/menu/SamplePauseMenuFixture.h"
+#include "core/data/DataLibrary.h"
+#include "present/fonts/BirchFont.h"
+#include "present/input/ControlManager.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ktest::CanvasRect;
+
+struct HintCase
+{
+    const char* mScreen;
+    bool mAtCampfire;                  // the campfire's hub, else the pause menu's main screen
+    std::vector<SDL_Scancode> mArrows; // taps from the first entry to the screen's
+    int mPresses;                      // presses of the Activate key from there
+    std::vector<std::string> mLines;   // the hint, with Activate on Return and Cancel on Backspace
+    CanvasRect mWithin;                // where the hint stands
+};
+void PrintTo(const HintCase& pCase, std::ostream* pOut) { *pOut << pCase.mScreen; }
+
+const CanvasRect cxWholeCanvas{ 0.0f, 0.0f, 1366.0f, 768.0f };
+const HintCase cxHintCases[] = {
+    // The items' descriptions run down to the foot: the hint stands in the title band.
+    { "Items", false, {}, 1, { "Arrows: choose    Return: use    Backspace: back" }, { 0.0f, 0.0f, 560.0f, 76.0f } },
+    { "Heal", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
+      { "Arrows: choose who to heal", "Return: heal    Backspace: back" }, cxWholeCanvas },
+    { "Campfire", true, {}, 0, { "Arrows: choose a service", "Return: open    Backspace: leave the campfire" },
+      cxWholeCanvas },
+    { "Chat", true, { SDL_SCANCODE_UP }, 1,
+      { "Arrows: choose who to talk to", "Return: talk    Backspace: back to the campfire" }, cxWholeCanvas },
+    { "Relive", true, { SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT }, 1,
+      { "Arrows: choose a scene", "Return: relive it    Backspace: back to the campfire" }, cxWholeCanvas },
+    { "SkillbookMembers", true, { SDL_SCANCODE_UP, SDL_SCANCODE_LEFT }, 1,
+      { "Up / Down: choose a member", "Return: their skillbooks    Backspace: back to the campfire" }, cxWholeCanvas },
+    { "Skillbooks", true, { SDL_SCANCODE_UP, SDL_SCANCODE_LEFT }, 2,
+      { "Up / Down: choose a skillbook", "Return: read it    Backspace: back to the members" }, cxWholeCanvas },
+};
+
+class SamplePauseMenuKeyHints : public ktest::SamplePauseMenuTest, public ::testing::WithParamInterface<HintCase>
+{
+};
+
+TEST_P(SamplePauseMenuKeyHints, TheScreenNamesItsBoundKeysClearOfItsTexts)
+{
+    const HintCase& rCase = GetParam();
+    AdventureMenu* rMenu = rCase.mAtCampfire ? SitAtTheCampfire() : OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    for (SDL_Scancode tKey : rCase.mArrows) Tap(tKey);
+    for (int i = 0; i < rCase.mPresses; i++) {
+        Tap(SDL_SCANCODE_Z);
+        Tick(20);
+    }
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsVisible());
+    // The player has moved "Activate" and "Cancel" to other keys.
+    mControls->OverbindControl("Activate", false, SDL_SCANCODE_RETURN, -1, -1);
+    mControls->OverbindControl("Cancel", false, SDL_SCANCODE_BACKSPACE, -1, -1);
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
+    ASSERT_NE(rFont, nullptr);
+    const ktest::CanvasReadback tScreen = DrawField();
+    EXPECT_TRUE(ktest::ShowsKeyHint(tScreen, rFont, rCase.mLines, rCase.mWithin));
+    EXPECT_TRUE(ktest::KeyHintCoversNoText(tScreen, rFont, rCase.mLines, rCase.mWithin));
+    ExpectNoTrouble(tPlay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SamplePauseMenuKeyHints, ::testing::ValuesIn(cxHintCases),
+                         [](const ::testing::TestParamInfo<HintCase>& pInfo) { return std::string(pInfo.param.mScreen); });
+
+} // namespace

@@ -1,0 +1,85 @@
+// The sample campfire's relive entries as a player plays them: a scene relived at the
+// fire is the scene the player met on the meadow, line for line.
+#include "adventure/field/AdventureLevel.h"
+#include "adventure/field/TilemapActor.h"
+#include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/campfire/SampleCampfireFixture.h"
+#include "core/base/BirchLinkedList.h"
+#include "menus/dialogue/DialogueLetterPack.h"
+#include "menus/dialogue/WorldDialogue.h"
+#include "support/StderrCapture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SampleCampfireRelive : public ktest::SampleCampfireTest
+{
+protected:
+    // The lines the box shows from now until it closes, each page read once its letters
+    // have all come up and then closed with the activate key.
+    std::vector<std::string> ReadToTheClose()
+    {
+        std::vector<std::string> tLines;
+        WorldDialogue* rBox = WorldDialogue::Fetch();
+        for (int p = 0; p < 20 && rBox->IsVisible(); p++) {
+            for (int i = 0; i < 500 && rBox->IsVisible() && rBox->HasTextFlowing(); i++) Tick();
+            if (!rBox->IsVisible()) break;
+            BirchLinkedList* rLines = rBox->ResolveActiveDialogueList();
+            for (int l = 0; rLines && l < rLines->GetListSize(); l++) {
+                std::string tLine;
+                BirchLinkedList* rLine = static_cast<BirchLinkedList*>(rLines->GetElementBySlot(l));
+                for (int i = 0; i < rLine->GetListSize(); i++)
+                    tLine += static_cast<DialogueLetterPack*>(rLine->GetElementBySlot(i))->mLetter;
+                tLines.push_back(tLine);
+            }
+            Tap(SDL_SCANCODE_Z);
+            Tick(20);
+        }
+        return tLines;
+    }
+};
+
+// Every line the sage says on the meadow comes up again, in the same order, when the
+// party relives "The Sage's Advice" at the fire.
+TEST_F(SampleCampfireRelive, TheSagesAdviceRelivesEveryLineTheSageSays)
+{
+    AdventureLevel* rLevel = StartNewGame();
+    ASSERT_NE(rLevel, nullptr);
+    ktest::StderrCapture tPlay;
+    TilemapActor* rSage = Actor("Sage");
+    TilemapActor* rLeader = Leader();
+    ASSERT_TRUE(rSage && rLeader);
+    const float tStartX = rLeader->GetWorldX();
+    const float tStartY = rLeader->GetWorldY();
+
+    // Along the path to stand over the sage, then facing it, the activate key.
+    ASSERT_TRUE(WalkTowards(rSage->GetWorldX(), tStartY)) << Where();
+    SetKeys({ SDL_SCANCODE_DOWN });
+    Tick(10);
+    SetKeys({});
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(WorldDialogue::Fetch()->IsVisible()) << Where();
+    const std::vector<std::string> tOnTheMeadow = ReadToTheClose();
+    ASSERT_GE(tOnTheMeadow.size(), 2u) << "the sage says one line";
+
+    // Back along the path to the start, down to the fire, and the relive entry: Relive is
+    // up and right of Rest, the sage's advice the middle card.
+    ASSERT_TRUE(WalkTowards(tStartX, tStartY)) << Where();
+    AdventureMenu* rMenu = SitDownFromTheStart(rLevel);
+    ASSERT_NE(rMenu, nullptr) << Where();
+    Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_UP, 7, 12));
+    ASSERT_TRUE(rMenu->IsReliveActive());
+    ASSERT_EQ(rMenu->GetReliveCursor(), 0);
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_FALSE(rMenu->IsVisible());
+    ASSERT_TRUE(WorldDialogue::Fetch()->IsVisible());
+    EXPECT_EQ(ReadToTheClose(), tOnTheMeadow);
+    ExpectNoTrouble(tPlay);
+}
+
+} // namespace
