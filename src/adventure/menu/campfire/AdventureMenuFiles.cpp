@@ -49,6 +49,23 @@ bool IsCtrlDown()
     return rControls && rControls->IsDown("Ctrl");
 }
 
+// The new-file button's face: a 440 by 40 box around its label, centred on x 683.
+constexpr float cxNewFileLeft = 463.0f, cxNewFileRight = 903.0f, cxNewFileTop = 98.0f, cxNewFileBottom = 138.0f;
+// What a click at a canvas point falls on: -1 the new-file button, 0..24 the block of a
+// place on the page, cxNoFilePlace nothing. A block's box is its backing image's.
+constexpr int cxNoFilePlace = -2;
+int FilePlaceAt(const BirchBitmap* pBacking, float pX, float pY)
+{
+    if (pX >= cxNewFileLeft && pX < cxNewFileRight && pY >= cxNewFileTop && pY < cxNewFileBottom) return -1;
+    if (!pBacking) return cxNoFilePlace;
+    for (int p = 0; p < AdventureMenu::cxSavesPerPage; p++) {
+        const float tLeft = 53.0f + 256.0f * (p % 5) + pBacking->GetXOffset();
+        const float tTop = 180.4f + 113.0f * (p / 5) + pBacking->GetYOffset();
+        if (pX >= tLeft && pX < tLeft + pBacking->GetWidth() && pY >= tTop && pY < tTop + pBacking->GetHeight()) return p;
+    }
+    return cxNoFilePlace;
+}
+
 int64_t TwoDigits(const char* pText, int pAt)
 {
     return (pText[pAt] - '0') * 10 + (pText[pAt + 1] - '0');
@@ -375,7 +392,16 @@ void AdventureMenu::UpdateFileGrid()
         mStringEntry->SetString(pText);
         mIsEnteringNote = true;
     };
-    if (Pressed("Activate")) {
+    // A click on the button or a block highlights it; a click on the highlighted one chooses it.
+    bool tClickChooses = false;
+    float tClickX = 0.0f, tClickY = 0.0f;
+    if (adventure_menu::Clicked(tClickX, tClickY) && mFileFade >= 10) {
+        const int tPlace = FilePlaceAt(mImagesReady ? mRes.rFileSelect[cxImgGridBacking] : nullptr, tClickX, tClickY);
+        if (tPlace != cxNoFilePlace && (tPlace == -1 || GetArraySlotFromLookups(tPlace) != -1)) {
+            tClickChooses = adventure_menu::ClickHighlightsOrChooses(mFileGridCursor, tPlace);
+        }
+    }
+    if (Pressed("Activate") || tClickChooses) {
         if (mFileGridCursor == -1) {
             for (int i = 0; i < cxSaveSlots; i++) {
                 if (mFileExists[i]) continue;
