@@ -30,8 +30,6 @@ constexpr int cxRowDefaults = 10;
 constexpr float cxStep = 0.05f;
 // The centre of a slider's value, between the end of the knob's travel and the panel's edge.
 constexpr float cxSliderValueX = 897.0f;
-// The keys line, under the two buttons and inside the panel.
-constexpr float cxKeysLineY = 686.0f;
 // A slider's track runs under the knob's whole travel: the knob, 14 wide, stands at
 // 709 + 145 x value, so a value lies under the knob's middle.
 constexpr float cxTrackLeft = 709.0f;
@@ -311,10 +309,11 @@ void AdventureMenu::RenderOptionsMode()
     ConditionalColor(mOptionsCursor == cxRowDefaults);
     rHeader->DrawText(792.0f, 642.0f, cxFontCenterX, 1.0f, "Defaults");
     KestrelColor::ClearMixer();
-    // The line under the buttons names the keys that work the screen besides the mouse.
-    const std::string tKeys = std::string("Arrows: Choose and Change    ") + ControlManager::KeyLabel("Activate") +
-                              ": Select    " + ControlManager::KeyLabel("Cancel") + ": Back";
-    rMain->DrawText(683.0f, cxKeysLineY, cxFontCenterX, 1.0f, tKeys.c_str());
+    // The keys that work the screen besides the mouse, on the plate the other screens use,
+    // at the canvas's foot left of the settings' panel.
+    const std::string tKeys = std::string(ControlManager::KeyLabel("Activate")) + ": select    " +
+                              ControlManager::KeyLabel("Cancel") + ": back";
+    DrawKeyHint(mRes.rFontCampfireMain, { "Arrows: choose and change", tKeys });
 
     if (mIsRebinding && mRebindMenu) {
         // The rebinding rows stand apart with gaps; the settings must not read through them.

@@ -35,6 +35,9 @@ const HintCase cxHintCases[] = {
     { "Items", false, {}, 1, { "Arrows: choose    Return: use    Backspace: back" }, { 0.0f, 0.0f, 560.0f, 76.0f } },
     { "Heal", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
       { "Arrows: choose who to heal", "Return: heal    Backspace: back" }, cxWholeCanvas },
+    // The settings' panel, from x 420, reaches down into the foot: the hint stands left of it.
+    { "Options", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN },
+      1, { "Arrows: choose and change", "Return: select    Backspace: back" }, { 0.0f, 0.0f, 416.0f, 768.0f } },
     { "Campfire", true, {}, 0, { "Arrows: choose a service", "Return: open    Backspace: leave the campfire" },
       cxWholeCanvas },
     { "Chat", true, { SDL_SCANCODE_UP }, 1,

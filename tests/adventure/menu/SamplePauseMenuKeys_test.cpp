@@ -10,6 +10,7 @@
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
+#include "adventure/menu/SampleKeyHint.h"
 #include "adventure/menu/SamplePauseMenuFixture.h"
 #include "core/data/DataLibrary.h"
 #include "present/fonts/BirchFont.h"
@@ -21,6 +22,8 @@
 #include <array>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -69,8 +72,9 @@ TEST_F(SamplePauseMenuKeys, ItemsPanelHidesTheField)
         << "the field shows through the items panel";
 }
 
-// The options screen answers keys, not the pointer: a line under its buttons names them.
-TEST_F(SamplePauseMenuKeys, OptionsScreenNamesItsKeysUnderTheButtons)
+// The options screen answers keys as well as the pointer: the key plate at the foot, left
+// of the settings' panel (x 420 to 946), names them as bound.
+TEST_F(SamplePauseMenuKeys, OptionsScreenNamesItsKeysOnTheKeyPlate)
 {
     AdventureMenu* rMenu = OpenPauseMenu();
     ASSERT_NE(rMenu, nullptr);
@@ -78,11 +82,13 @@ TEST_F(SamplePauseMenuKeys, OptionsScreenNamesItsKeysUnderTheButtons)
     ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
     const CanvasReadback tShot = DrawField();
     ASSERT_TRUE(tShot.IsRead());
-    // A line of text on the panel, below the buttons (which end at y 676), within the
-    // panel's sides (x 420 to 946).
-    EXPECT_GE(InkContrast(tShot, 440, 680, 926, 697), 4.5f) << "nothing says which keys work the screen";
-    const CanvasRect tLine = ktest::BoundsOf(ktest::BrightPoints(tShot, { 430.0f, 680.0f, 936.0f, 697.0f }, 150));
-    EXPECT_GE(tLine.mRight - tLine.mLeft, 250.0f) << "the keys line is too short to name the keys";
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
+    ASSERT_NE(rFont, nullptr);
+    const std::vector<std::string> tLines = {
+        "Arrows: choose and change",
+        std::string(ControlManager::KeyLabel("Activate")) + ": select    " + ControlManager::KeyLabel("Cancel") + ": back"
+    };
+    EXPECT_TRUE(ktest::ShowsKeyHint(tShot, rFont, tLines, { 0.0f, 0.0f, 416.0f, 768.0f }));
 }
 
 // The options screen's line says "Activate" selects: on a True/False row it flips the
