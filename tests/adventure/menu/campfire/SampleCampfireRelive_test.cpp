@@ -1,5 +1,6 @@
 // The sample campfire's relive entries as a player plays them: a scene relived at the
-// fire is the scene the player met on the meadow, line for line.
+// fire is the scene the player met on the meadow, line for line, and reliving prints
+// nothing to standard error.
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/menu/AdventureMenu.h"
@@ -80,6 +81,35 @@ TEST_F(SampleCampfireRelive, TheSagesAdviceRelivesEveryLineTheSageSays)
     ASSERT_TRUE(WorldDialogue::Fetch()->IsVisible());
     EXPECT_EQ(ReadToTheClose(), tOnTheMeadow);
     ExpectNoTrouble(tPlay);
+}
+
+// Each relive entry plays its scene to the close without a line on standard error; after
+// each the party, still facing the fire, sits down again for the next.
+TEST_F(SampleCampfireRelive, RelivingAScenePrintsNothing)
+{
+    struct Case
+    {
+        const char* mName;
+        int mUpPresses; // from the middle card
+    };
+    const Case cxCases[] = { { "The Sage's Advice", 0 }, { "Opening", 1 } };
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mName);
+        ASSERT_TRUE(rMenu->IsCampfireMode() && rMenu->IsVisible()) << Where();
+        Tap(SDL_SCANCODE_RIGHT);
+        ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_UP, 7, 12));
+        ASSERT_TRUE(rMenu->IsReliveActive());
+        for (int i = 0; i < rCase.mUpPresses; i++) Tap(SDL_SCANCODE_UP);
+        ktest::StderrCapture tRelive;
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(WorldDialogue::Fetch()->IsVisible());
+        EXPECT_FALSE(ReadToTheClose().empty());
+        EXPECT_EQ(tRelive.Stop(), "");
+        Tap(SDL_SCANCODE_Z);
+        Tick(20);
+    }
 }
 
 } // namespace

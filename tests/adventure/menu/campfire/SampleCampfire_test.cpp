@@ -148,11 +148,7 @@ TEST_F(SampleCampfire, ServicesComeFromTheSampleScripts)
     ASSERT_EQ(mMenu->GetHubCursor(), 7);
     Press(SDL_SCANCODE_Z);
     ASSERT_TRUE(mMenu->IsReliveActive());
-    {
-        ktest::StderrCapture tCapture;
-        Press(SDL_SCANCODE_Z);
-        EXPECT_NE(tCapture.Stop().find("Relive: The Sage's Advice"), std::string::npos);
-    }
+    Press(SDL_SCANCODE_Z);
     EXPECT_FALSE(mMenu->IsVisible());
     EXPECT_TRUE(WorldDialogue::Fetch()->IsVisible());
 }
@@ -187,7 +183,6 @@ TEST_F(SampleCampfire, EachReliveEntryPlaysItsScene)
             Ticks(5);
             tPrinted = tCapture.Stop();
         }
-        EXPECT_NE(tPrinted.find(std::string("Relive: ") + rCase.mName), std::string::npos) << tPrinted;
         EXPECT_EQ(tPrinted.find("fired"), std::string::npos) << tPrinted;
         EXPECT_FALSE(mMenu->IsVisible());
         WorldDialogue* rBox = WorldDialogue::Fetch();
@@ -222,7 +217,7 @@ TEST_F(SampleCampfire, WarpingToTheCaveShowsItsScriptedMapAndGoesThere)
     {
         ktest::StderrCapture tCapture;
         Press(SDL_SCANCODE_Z);
-        EXPECT_NE(tCapture.Stop().find("Warp: to Cave|Start"), std::string::npos);
+        EXPECT_EQ(tCapture.Stop(), "") << "warping printed to standard error";
     }
     EXPECT_FALSE(mMenu->IsVisible());
     // The meadow's own layered map is back.

@@ -1,6 +1,4 @@
 -- A relived scene: the adventure's opening, the party setting out from the meadow,
 -- told again at the fire. The entry's name comes as the one argument.
-local sName = LM_GetScriptArgument(0)
-io.stderr:write("Relive: " .. sName .. "\n")
 WD_SetProperty("Show")
 WD_SetProperty("Append", "Zev: Pack light, Radavidovi. The sage says the cave lies south, past the pond.")

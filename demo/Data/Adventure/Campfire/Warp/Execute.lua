@@ -11,5 +11,4 @@ if (zPlace == nil) then
     io.stderr:write("Warp: no campfire is known as " .. tostring(sIdentifier) .. "\n")
     return
 end
-io.stderr:write("Warp: to " .. sIdentifier .. "\n")
 AL_BeginTransitionTo(zPlace[1], zPlace[2])

@@ -15,4 +15,3 @@ AM_SetProperty("Register Warp Region Image", "Cave", "Root/Images/AdventureUI/Ca
 AM_SetProperty("Register Warp Destination", "Meadow", "Meadow Campfire", "Meadow|Campfire", "CALL|Campfire/Warp/MeadowMap.lua", "Null", 200, 520)
 AM_SetProperty("Register Warp Destination", "Meadow", "Meadow Lever", "Meadow|Lever", "CALL|Campfire/Warp/MeadowMap.lua", "Null", 760, 360)
 AM_SetProperty("Register Warp Destination", "Cave", "Cave Mouth", "Cave|Start", "CALL|Campfire/Warp/CaveMap.lua", "Null", 360, 280)
-io.stderr:write("Warp regions registered at " .. sHere .. "\n")
