@@ -95,6 +95,17 @@ std::string PlateLabel(const char* pName)
 {
     return std::strcmp(pName, "ZevGolem") == 0 ? "Zev Golem" : pName;
 }
+// The words a turn portrait's plate shows, one a line: the strip shows only these
+// squares, so each names its combatant. The inspection list shows a square with its left
+// 12 columns cut off, so no line is wider than the 36 columns centred in the square
+// keep inside what is left.
+std::string TurnLabel(const char* pName)
+{
+    if (std::strcmp(pName, "StingWasp") == 0) return "Sting Wasp";
+    if (std::strcmp(pName, "MossGolem") == 0) return "Moss Golem";
+    if (std::strcmp(pName, "Radavidovi") == 0) return "Rada vidovi";
+    return PlateLabel(pName);
+}
 // The party's faces, with which the pack marks what each member wears: the pack draws
 // a face into a 32-pixel square over rows 23 apart, so the face's chip, in the member's
 // colour with its initial, fills only the square's upper 22 rows and clears the next row.
@@ -675,6 +686,7 @@ int main(int pArgc, char** pArgv)
     // The defeat letters, the combatants' field portraits and the command icons are
     // drawn pixel by pixel.
     for (const char* rName : cxCombatants) xLabelled.push_back({ std::string("Root/Images/Portraits/Combat/") + rName, PlateLabel(rName) });
+    for (const char* rName : cxCombatants) xLabelled.push_back({ std::string("Root/Images/Portraits/Turn/") + rName, TurnLabel(rName) });
     for (const char* rName : cxAbilityIcons) xLabelled.push_back({ std::string("Root/Images/AdventureUI/Abilities/") + rName, rName });
     xLabelled.push_back({ "Root/Images/AdventureUI/Abilities/Retreat", "Retreat" });
     xLabelled.push_back({ "Root/Images/AdventureUI/Abilities/Surrender", "Surrender" });

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +120,19 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
 
     bool tTerrifyLine = false;
     bool tBlindLine = false;
+    // Each effect's turns as the target would hold it, counted as the inspection screen
+    // counts them: the user's own turn is the one under way.
+    const bool tOnUser = pUser == pTarget;
+    char tTurns[32];
+    const auto TurnsOf = [&](const ActionEffectPack* pEffect) -> const char* {
+        int64_t tHeld = pEffect->mDuration;
+        if (mGainDurationOnNonself && !tOnUser && tHeld < INT32_MAX) tHeld++;
+        const int tCount = AdventureCombatEntity::CountTurnsStillToCome(pEffect->mEffectCode, static_cast<int>(tHeld), tOnUser);
+        if (tCount < 0) snprintf(tTurns, sizeof(tTurns), "never ends");
+        else if (tCount == 0) snprintf(tTurns, sizeof(tTurns), "ends next turn");
+        else snprintf(tTurns, sizeof(tTurns), "%i %s", tCount, TurnWord(tCount));
+        return tTurns;
+    };
     if (mEffectList) {
         for (BirchLinkedListEntry* rEntry = mEffectList->GetHeadEntry(); rEntry && nBox->mLineCount < ACInfoBox::cxMaxLines;
              rEntry = rEntry->rNext) {
@@ -130,21 +144,21 @@ ACInfoBox* AdventureCombatAction::ConstructInfoBox(float pX, float pY, Adventure
             const int32_t tMagnitude = script_numbers::ClampToInt32(std::abs(static_cast<int64_t>(tStrength)));
             switch (rEffect->mEffectCode) {
             case 1:
-                tTerrifyLine = nBox->AddLine(cxWhite, "Trfy: %i / %i %s", script_numbers::TruncateToInt32(static_cast<float>(tStrength) * pTarget->GetResistanceTo(12)),
-                                             rEffect->mDuration, TurnWord(rEffect->mDuration)) || tTerrifyLine;
+                tTerrifyLine = nBox->AddLine(cxWhite, "Trfy: %i / %s", script_numbers::TruncateToInt32(static_cast<float>(tStrength) * pTarget->GetResistanceTo(12)),
+                                             TurnsOf(rEffect)) || tTerrifyLine;
                 break;
             case 5:
-                tBlindLine = nBox->AddLine(cxWhite, "Blind: %i / %i %s", script_numbers::TruncateToInt32(static_cast<float>(tStrength) * pTarget->GetResistanceTo(9)),
-                                           rEffect->mDuration, TurnWord(rEffect->mDuration)) || tBlindLine;
+                tBlindLine = nBox->AddLine(cxWhite, "Blind: %i / %s", script_numbers::TruncateToInt32(static_cast<float>(tStrength) * pTarget->GetResistanceTo(9)),
+                                           TurnsOf(rEffect)) || tBlindLine;
                 break;
             case 6: nBox->AddLine(cxWhite, "Stun: %i", tStrength); break;
-            case 7: nBox->AddLine(cxWhite, "%cSpd: %i / %i %s", tSign, tMagnitude, rEffect->mDuration, TurnWord(rEffect->mDuration)); break;
+            case 7: nBox->AddLine(cxWhite, "%cSpd: %i / %s", tSign, tMagnitude, TurnsOf(rEffect)); break;
             // A share of the attack, not points of it.
-            case 8: nBox->AddLine(cxWhite, "%c%i%% Attack / %i %s", tSign, tMagnitude, rEffect->mDuration, TurnWord(rEffect->mDuration)); break;
-            case 10: nBox->AddLine(cxWhite, "%cPrt: %i / %i %s", tSign, tMagnitude, rEffect->mDuration, TurnWord(rEffect->mDuration)); break;
-            case 11: nBox->AddLine(cxWhite, "%cAccy: %i / %i %s", tSign, tMagnitude, rEffect->mDuration, TurnWord(rEffect->mDuration)); break;
-            case 12: nBox->AddLine(cxWhite, "%cEvd: %i / %i %s", tSign, tMagnitude, rEffect->mDuration, TurnWord(rEffect->mDuration)); break;
-            case 13: nBox->AddLine(cxWhite, "%cIni: %i / %i %s", tSign, tMagnitude, rEffect->mDuration, TurnWord(rEffect->mDuration)); break;
+            case 8: nBox->AddLine(cxWhite, "%c%i%% Attack / %s", tSign, tMagnitude, TurnsOf(rEffect)); break;
+            case 10: nBox->AddLine(cxWhite, "%cPrt: %i / %s", tSign, tMagnitude, TurnsOf(rEffect)); break;
+            case 11: nBox->AddLine(cxWhite, "%cAccy: %i / %s", tSign, tMagnitude, TurnsOf(rEffect)); break;
+            case 12: nBox->AddLine(cxWhite, "%cEvd: %i / %s", tSign, tMagnitude, TurnsOf(rEffect)); break;
+            case 13: nBox->AddLine(cxWhite, "%cIni: %i / %s", tSign, tMagnitude, TurnsOf(rEffect)); break;
             default: break;
             }
         }

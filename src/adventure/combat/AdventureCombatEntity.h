@@ -240,6 +240,11 @@ public:
     void ClearEffectsOfType(int pCode);
     void ClearEffectsByName(const char* pName);
     BirchLinkedList* GetEffectList() const { return mEffectList; }
+    // The turns of its holder an effect of this code and count still reaches; -1 for one
+    // that never wears off. Every place that shows an effect's turns counts them so.
+    static int CountTurnsStillToCome(int pCode, int pDuration, bool pHolderActing);
+    // True while this combatant's own turn is under way on the combat screen.
+    bool IsTakingItsTurn() const;
     static BirchBitmap* GetImageFromType(int pCode, const StatusIconPack& pPack);
     // ---- Combat drawing ----
     // The status block under an enemy's portrait: x its centre, y its top. Nothing

@@ -3,6 +3,8 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 
 #include "core/script/ScriptNumbers.h"
+#include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/combat/CombatDisplayPack.h"
 #include "adventure/combat/StatusIconPack.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
@@ -133,4 +135,24 @@ BirchBitmap* AdventureCombatEntity::GetImageFromType(int pCode, const StatusIcon
     case cxCodeStun: return pPack.rStun;
     default: return nullptr;
     }
+}
+
+// A turn's start takes one off every effect before the turn is played: damage over time
+// strikes at each start while it lasts, so it reaches as many turns as it has left; any
+// other effect is on only for the turns that still find it, one fewer, and for the turn
+// under way when its holder acts.
+int AdventureCombatEntity::CountTurnsStillToCome(int pCode, int pDuration, bool pHolderActing)
+{
+    if (pDuration < 1) return -1;
+    if (pCode == cxCodePoison || pCode == cxCodeBleed || pCode == cxCodeCorrode) return pDuration;
+    return pDuration - 1 + (pHolderActing ? 1 : 0);
+}
+
+bool AdventureCombatEntity::IsTakingItsTurn() const
+{
+    if (!mTurnStarted) return false;
+    AdventureCombatUI* rUI = AdventureCombatUI::Fetch();
+    BirchLinkedList* rOrder = rUI ? rUI->GetTurnOrder() : nullptr;
+    const CombatDisplayPack* rHead = rOrder ? static_cast<const CombatDisplayPack*>(rOrder->GetHead()) : nullptr;
+    return rHead && rHead->rEntity == this;
 }

@@ -110,6 +110,8 @@ void AdventureCombatEntity::RenderStatOverlay(float pX, float pY, BirchFont* pFo
     snprintf(tText, sizeof(tText), "Stun %i/%i", mStunAccumulated, ComputeStunResist());
     Line(pPack.rStun, 0.0f);
     if (!mEffectList) return;
+    // The turns are counted as the inspection screen counts them.
+    const bool tActing = IsTakingItsTurn();
     for (BirchLinkedListEntry* rEntry = mEffectList->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const CombatEffectPack* rEffect = static_cast<const CombatEffectPack*>(rEntry->rData);
         BirchBitmap* rIcon = rEffect ? GetImageFromType(rEffect->mCode, pPack) : nullptr;
@@ -118,7 +120,10 @@ void AdventureCombatEntity::RenderStatOverlay(float pX, float pY, BirchFont* pFo
         if (rEffect->mCode == cxCodeBlind && tValue > 0) {
             tValue = script_numbers::TruncateToInt32(static_cast<float>(tValue) * GetDamageFactor(cxDamageBlinding));
         }
-        snprintf(tText, sizeof(tText), "%i (%i)", tValue, rEffect->mDuration);
+        const int tTurns = CountTurnsStillToCome(rEffect->mCode, rEffect->mDuration, tActing);
+        if (tTurns < 0) snprintf(tText, sizeof(tText), "%i", tValue);
+        else if (tTurns == 0) snprintf(tText, sizeof(tText), "%i (ends next turn)", tValue);
+        else snprintf(tText, sizeof(tText), "%i (%i)", tValue, tTurns);
         Line(rIcon, 2.0f);
     }
 }

@@ -28,19 +28,6 @@ constexpr float cxInspectionHintY = 730.0f;
 
 void SetColour(const KestrelColor& pColour) { glColor4f(pColour.r, pColour.g, pColour.b, pColour.a); }
 
-// The turns of its holder an effect still reaches. A turn's start takes one off every
-// effect before the turn is played: damage over time strikes at each start while it
-// lasts, so it reaches as many turns as it has left; any other effect is on only for the
-// turns that still find it, one fewer, and for the turn under way when its holder acts.
-int TurnsStillToCome(const CombatEffectPack& pEffect, bool pHolderActing)
-{
-    const bool tOverTime = pEffect.mCode == AdventureCombatEntity::cxCodePoison ||
-                           pEffect.mCode == AdventureCombatEntity::cxCodeBleed ||
-                           pEffect.mCode == AdventureCombatEntity::cxCodeCorrode;
-    if (tOverTime) return pEffect.mDuration;
-    return pEffect.mDuration - 1 + (pHolderActing ? 1 : 0);
-}
-
 } // namespace
 
 void AdventureCombatUI::ActivateInspection()
@@ -197,9 +184,7 @@ void AdventureCombatUI::RenderInspection()
     BirchLinkedList* rEffects = rInspected->GetEffectList();
     if (!rEffects) return;
     // The member whose turn it is counts the turn under way.
-    const BirchLinkedListEntry* rHead = mTurnOrder->GetHeadEntry();
-    const CombatDisplayPack* rUp = rHead ? static_cast<const CombatDisplayPack*>(rHead->rData) : nullptr;
-    const bool tActing = rUp && rUp->rEntity == rInspected && rInspected->GetTurnStartFlag();
+    const bool tActing = rInspected->IsTakingItsTurn();
     const CombatEffectPack* rPrevious = nullptr;
     int tGroup = -1;
     float tLineY = 0.0f;
@@ -211,8 +196,8 @@ void AdventureCombatUI::RenderInspection()
             const float tHeadingY = 55.0f + 105.0f * static_cast<float>(tGroup);
             if (mArt.rInspectionEffectInset) mArt.rInspectionEffectInset->Draw(0.0f, 105.0f * static_cast<float>(tGroup));
             if (rHeader) {
-                const int tTurns = TurnsStillToCome(*rEffect, tActing);
-                if (rEffect->mDuration < 1) {
+                const int tTurns = AdventureCombatEntity::CountTurnsStillToCome(rEffect->mCode, rEffect->mDuration, tActing);
+                if (tTurns < 0) {
                     rHeader->DrawTextArgs(1162.0f, tHeadingY, cxFontCenterX, 1.0f, " %s", rEffect->mSourceName);
                 } else if (tTurns < 1) {
                     // Spent: it goes at its holder's next turn without reaching it.

@@ -3,6 +3,7 @@
 // tick's player step.
 #include "adventure/field/AdventureLevel.h"
 
+#include "adventure/field/BodySquare.h"
 #include "adventure/field/ExitPackage.h"
 #include "adventure/field/TilemapActor.h"
 #include "core/base/BirchLinkedList.h"
@@ -45,21 +46,6 @@ bool IsBodyOnExit(const AdventureLevel& pLevel, float pX, float pY)
         if (pX + tFar >= tLft && pX < tLft + static_cast<float>(rExit->mW) && pY + tFar >= tTop &&
             pY < tTop + static_cast<float>(rExit->mH)) {
             return true;
-        }
-    }
-    return false;
-}
-
-// Whether an actor's body square, from its position, meets anything that stops a walker:
-// a wall of the level, or a closed door, a chest, a save point or an actor that blocks.
-// Corners and edge middles are tested, so that no thin object slips between them.
-bool IsBodyBlocked(AdventureLevel& pLevel, float pX, float pY, int pDepth)
-{
-    const float tFar = static_cast<float>(TilemapActor::cxBoxSize - 1);
-    const float tAlong[3] = { 0.0f, std::floor(tFar * 0.5f), tFar };
-    for (float tDX : tAlong) {
-        for (float tDY : tAlong) {
-            if (pLevel.IsWallAt(pX + tDX, pY + tDY, pDepth) || pLevel.GetEntityClipAt(pX + tDX, pY + tDY, 0.0f)) return true;
         }
     }
     return false;

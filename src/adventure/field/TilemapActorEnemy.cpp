@@ -5,6 +5,7 @@
 
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
+#include "adventure/field/BodySquare.h"
 #include "adventure/field/ExitPackage.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "core/base/BirchLinkedList.h"
@@ -76,18 +77,14 @@ bool IsDrawnOnTheParty(AdventureLevel& pLevel, float pX, float pY)
 // Whether a body square there meets a wall, anything that blocks a walker, or an exit.
 bool IsBodyBlockedForFoe(AdventureLevel& pLevel, float pX, float pY, int pDepth)
 {
-    const float tFar = static_cast<float>(TilemapActor::cxBoxSize - 1);
-    const float tAlong[3] = { 0.0f, std::floor(tFar * 0.5f), tFar };
-    for (float tDX : tAlong) {
-        for (float tDY : tAlong) {
-            const float tX = pX + tDX;
-            const float tY = pY + tDY;
-            if (pLevel.IsWallAt(tX, tY, pDepth) || pLevel.GetEntityClipAt(tX, tY, 0.0f)) return true;
-            const BirchLinkedList* rExits = pLevel.GetExitList();
-            for (BirchLinkedListEntry* rEntry = rExits ? rExits->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
-                const auto* rExit = static_cast<const ExitPackage*>(rEntry->rData);
-                if (rExit && tX >= rExit->mX && tX <= rExit->mX + rExit->mW && tY >= rExit->mY && tY <= rExit->mY + rExit->mH) return true;
-            }
+    if (IsBodyBlocked(pLevel, pX, pY, pDepth)) return true;
+    const BirchLinkedList* rExits = pLevel.GetExitList();
+    for (const std::array<float, 2>& rPoint : BodySquarePoints(pX, pY)) {
+        const float tX = rPoint[0];
+        const float tY = rPoint[1];
+        for (BirchLinkedListEntry* rEntry = rExits ? rExits->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+            const auto* rExit = static_cast<const ExitPackage*>(rEntry->rData);
+            if (rExit && tX >= rExit->mX && tX <= rExit->mX + rExit->mW && tY >= rExit->mY && tY <= rExit->mY + rExit->mH) return true;
         }
     }
     return false;

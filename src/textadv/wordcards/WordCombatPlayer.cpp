@@ -400,34 +400,16 @@ void WordCombat::KeepClearOfFoes(IndicatorPack* pIndicator)
 
 void WordCombat::KeepInFightPane(IndicatorPack* pIndicator)
 {
-    const BirchFont* rFont = pIndicator->rFont;
-    if (!rFont) return;
+    NoticeBox tSpan;
+    if (!GetNoticeSpan(pIndicator, tSpan)) return;
     const TwoDimensionReal& rPane = GetFightPane();
     const float cxMargin = 4.0f;
-    const float tRim = IndicatorPack::cxRimWidth;
-    const float tTextWidth = static_cast<float>(rFont->GetTextWidth(pIndicator->mText)) * pIndicator->mSize;
-    const float tLineHeight = static_cast<float>(rFont->GetTextHeight());
-    const float tTextHeight = tLineHeight * pIndicator->mSize;
-    // Where the font puts the text: a scaled line grows about its middle row.
-    float tLft = pIndicator->mX;
-    if (pIndicator->mFlags & cxFontCenterX) tLft -= tTextWidth / 2.0f;
-    else if (pIndicator->mFlags & cxFontRightAlign) tLft -= tTextWidth;
-    float tTop = pIndicator->mY + (tLineHeight - tTextHeight) / 2.0f;
-    if (pIndicator->mFlags & cxFontCenterY) tTop -= tTextHeight / 2.0f;
-    tLft -= tRim;
-    tTop -= tRim;
-    const float tWidth = tTextWidth + 2.0f * tRim;
-    const float tHeight = tTextHeight + 2.0f * tRim;
-    const float tRise = pIndicator->mMotion >= IndicatorPack::cxMotionFloat ? pIndicator->mFloatDistance : 0.0f;
-    const float tHighest = tTop - std::max(0.0f, tRise);
-    const float tLowest = tTop + tHeight + std::max(0.0f, -tRise);
-
     float tShiftX = 0.0f;
-    if (tLft + tWidth > rPane.mRgt - cxMargin) tShiftX = rPane.mRgt - cxMargin - (tLft + tWidth);
-    if (tLft + tShiftX < rPane.mLft + cxMargin) tShiftX = rPane.mLft + cxMargin - tLft;
+    if (tSpan.mRgt > rPane.mRgt - cxMargin) tShiftX = rPane.mRgt - cxMargin - tSpan.mRgt;
+    if (tSpan.mLft + tShiftX < rPane.mLft + cxMargin) tShiftX = rPane.mLft + cxMargin - tSpan.mLft;
     float tShiftY = 0.0f;
-    if (tLowest > rPane.mBot - cxMargin) tShiftY = rPane.mBot - cxMargin - tLowest;
-    if (tHighest + tShiftY < rPane.mTop + cxMargin) tShiftY = rPane.mTop + cxMargin - tHighest;
+    if (tSpan.mBot > rPane.mBot - cxMargin) tShiftY = rPane.mBot - cxMargin - tSpan.mBot;
+    if (tSpan.mTop + tShiftY < rPane.mTop + cxMargin) tShiftY = rPane.mTop + cxMargin - tSpan.mTop;
     pIndicator->SetPosition(pIndicator->mX + tShiftX, pIndicator->mY + tShiftY);
 }
 

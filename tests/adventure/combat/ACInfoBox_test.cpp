@@ -84,7 +84,7 @@ TEST_F(InfoBoxTest, ScriptFiguresAtTheirExtremes)
     mUser->SetBaseSpeed(1);
     mAbility->SetSpeedModifier(INT32_MAX);
     mAbility->AddEffect(7, 0, INT32_MIN, 2);
-    EXPECT_EQ(Lines(*Build(mUser, mTarget)), (std::vector<std::string>{ "Dmg: 10", "Acc: 100%", "Crit: 100%", "-Spd: 2147483647 / 2 Turns" }));
+    EXPECT_EQ(Lines(*Build(mUser, mTarget)), (std::vector<std::string>{ "Dmg: 10", "Acc: 100%", "Crit: 100%", "-Spd: 2147483647 / 1 Turn" }));
 
     // Protection less a negative bypass is far past 100: the blow would heal.
     mUser->SetBaseSpeed(0);
@@ -149,21 +149,22 @@ TEST_F(InfoBoxTest, LinesMarksAndColours)
     mAbility->AddEffect(10, 1, 5, 2); // on the user: no line
     mTarget->SetResistance(9, 0.5f);
     EXPECT_EQ(Lines(*Build(mUser, mTarget)),
-              (std::vector<std::string>{ "Acc: 100%", "Crit: 0%", "Bld: 10 (3 turns)", "Crrd: 2 (5 turns)", "-Spd: 4 / 2 Turns",
-                                         "+6% Attack / 3 Turns", "Stun: 30", "Blind: 20 / 2 Turns", "- Blinding" }));
+              (std::vector<std::string>{ "Acc: 100%", "Crit: 0%", "Bld: 10 (3 turns)", "Crrd: 2 (5 turns)", "-Spd: 4 / 1 Turn",
+                                         "+6% Attack / 2 Turns", "Stun: 30", "Blind: 20 / 1 Turn", "- Blinding" }));
 }
 
 // A throw that never misses, as the sample's Smoke Bomb, is never rolled for: it shows
-// a sure hit and no chance of a critical, however fast the target. An effect of one turn
-// reads "1 Turn".
+// a sure hit and no chance of a critical, however fast the target. An effect that reaches
+// one more of the target's turns reads "1 Turn"; one that wears off before the target
+// plays again says so.
 TEST_F(InfoBoxTest, ANeverMissingThrowShowsNoCritAndOneTurnIsSingular)
 {
     mTarget->SetBaseSpeed(4);
     mAbility->SetNeverMissFlag(true);
     mAbility->SetDamageAmount(0, 0.0f);
-    mAbility->AddEffect(5, 0, 30, 1);
-    mAbility->AddEffect(7, 0, -4, 2);
-    EXPECT_EQ(Lines(*Build(mUser, mTarget)), (std::vector<std::string>{ "Acc: 100%", "Blind: 30 / 1 Turn", "-Spd: 4 / 2 Turns" }));
+    mAbility->AddEffect(5, 0, 30, 2);
+    mAbility->AddEffect(7, 0, -4, 1);
+    EXPECT_EQ(Lines(*Build(mUser, mTarget)), (std::vector<std::string>{ "Acc: 100%", "Blind: 30 / 1 Turn", "-Spd: 4 / ends next turn" }));
 }
 
 TEST_F(InfoBoxTest, FortyEffectsStopAtThirtyTwoLines)
@@ -172,7 +173,7 @@ TEST_F(InfoBoxTest, FortyEffectsStopAtThirtyTwoLines)
     mTarget->SetResistance(0, 0.5f);
     BoxPtr tBox = Build(mUser, mTarget);
     EXPECT_EQ(tBox->mLineCount, 32);
-    EXPECT_STREQ(tBox->mLines[31], "+28% Attack / 1 Turn");
+    EXPECT_STREQ(tBox->mLines[31], "+28% Attack / ends next turn");
     // The resistance line has no room left.
     EXPECT_EQ(tBox->mFirstResistanceLine, 32);
 }

@@ -210,7 +210,8 @@ TEST_F(SampleAbilityTest, SmokeBombBlindsEveryEnemyForATurn)
     ASSERT_EQ(rAction->GetEffectList()->GetListSize(), 1);
     const ActionEffectPack* rBlind = static_cast<const ActionEffectPack*>(rAction->GetEffectList()->GetHead());
     EXPECT_EQ(rBlind->mEffectCode, 5);
-    EXPECT_EQ(rBlind->mDuration, 1);
+    // One of each enemy's turns: the throw is the thrower's turn.
+    EXPECT_EQ(AdventureCombatEntity::CountTurnsStillToCome(rBlind->mEffectCode, rBlind->mDuration, false), 1);
     EXPECT_GT(rBlind->mStrength, 0);
 }
 

@@ -28,13 +28,13 @@ double LuminanceOf(const std::array<int, 3>& pPixel)
 }
 
 // The contrast of a text against the black ground: the mean luminance on screen of the
-// pixels its glyphs cover fully, drawn alone in white.
-double ContrastOnBlack(const ktest::CanvasReadback& pScreen, const std::vector<CanvasPoint>& pCores)
+// pixels its glyphs cover fully.
+double ContrastOnBlack(const std::vector<std::array<int, 3>>& pPixels)
 {
-    if (pCores.empty()) return 0.0;
+    if (pPixels.empty()) return 0.0;
     double tSum = 0.0;
-    for (const CanvasPoint& rPoint : pCores) tSum += LuminanceOf(pScreen.WindowPixel(rPoint.mX, rPoint.mY));
-    return (tSum / static_cast<double>(pCores.size()) + 0.05) / 0.05;
+    for (const std::array<int, 3>& rPixel : pPixels) tSum += LuminanceOf(rPixel);
+    return (tSum / static_cast<double>(pPixels.size()) + 0.05) / 0.05;
 }
 
 // F1's inspection screen, every combatant of the fight in turn: each of the thirteen
@@ -42,39 +42,15 @@ double ContrastOnBlack(const ktest::CanvasReadback& pScreen, const std::vector<C
 // at 4.5 to 1 or better.
 TEST_F(SampleCombatText, InspectedResistancesReadAgainstTheBlack)
 {
-    {
-        ktest::StderrCapture tQuiet;
-        ASSERT_TRUE(StartTheGolemFight());
-        ASSERT_NE(WaitForPlayer(), nullptr);
-        Tick(60);
-        Tap(SDL_SCANCODE_F1);
-        Tick(10);
-    }
-    ASSERT_TRUE(Combat()->IsInspecting());
-    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
-    ASSERT_NE(rMain, nullptr);
-    const float h = static_cast<float>(rMain->GetTextHeight());
+    ASSERT_NO_FATAL_FAILURE(OpenTheInspection());
+    ASSERT_GE(Combat()->GetInspectionEntryCount(), 4);
+    std::vector<InspectedFigure> tFigures;
+    ASSERT_NO_FATAL_FAILURE(ReadTheInspectedFigures(tFigures));
     bool tSawImmune = false;
-    const int tCount = Combat()->GetInspectionEntryCount();
-    ASSERT_GE(tCount, 4);
-    for (int k = 0; k < tCount; k++) {
-        if (k > 0) Tap(SDL_SCANCODE_DOWN);
-        ASSERT_EQ(Combat()->GetInspectionCursor(), k);
-        AdventureCombatEntity* rEntry = Combat()->GetInspectionEntry(k);
-        ASSERT_NE(rEntry, nullptr);
-        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
-        ASSERT_TRUE(tScreen.IsRead());
-        for (int i = 0; i < 13; i++) {
-            char tValue[32];
-            AdventureCombatUI::ComputeResistanceText(rEntry->GetResistanceTo(i), tValue, sizeof(tValue));
-            tSawImmune = tSawImmune || std::strcmp(tValue, "Immune") == 0;
-            const float tY = 357.0f + h * static_cast<float>(i);
-            const ktest::CanvasReadback tAlone([&] { rMain->DrawText(598.0f, tY, cxFontRightAlign, 1.0f, tValue); });
-            const auto tCores = BrightPoints(tAlone, cxWholeCanvas, 250);
-            ASSERT_FALSE(tCores.empty()) << tValue;
-            EXPECT_GE(ContrastOnBlack(tScreen, tCores), 4.5)
-                << rEntry->GetDisplayName() << "'s \"" << tValue << "\" for damage type " << i << " is too dark to read";
-        }
+    for (const InspectedFigure& rFigure : tFigures) {
+        tSawImmune = tSawImmune || rFigure.mText == "Immune";
+        EXPECT_GE(ContrastOnBlack(rFigure.mPixels), 4.5) << rFigure.rEntry->GetDisplayName() << "'s \"" << rFigure.mText
+                                                         << "\" for damage type " << rFigure.mType << " is too dark to read";
     }
     EXPECT_TRUE(tSawImmune) << "no combatant of the fight is immune to anything";
 }
@@ -84,52 +60,29 @@ TEST_F(SampleCombatText, InspectedResistancesReadAgainstTheBlack)
 // white, read off the pixels of every combatant's thirteen figures.
 TEST_F(SampleCombatText, InspectedResistancesBelowAndAboveNormalShowApart)
 {
-    {
-        ktest::StderrCapture tQuiet;
-        ASSERT_TRUE(StartTheGolemFight());
-        ASSERT_NE(WaitForPlayer(), nullptr);
-        Tick(60);
-        Tap(SDL_SCANCODE_F1);
-        Tick(10);
-    }
-    ASSERT_TRUE(Combat()->IsInspecting());
-    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
-    ASSERT_NE(rMain, nullptr);
-    const float h = static_cast<float>(rMain->GetTextHeight());
+    ASSERT_NO_FATAL_FAILURE(OpenTheInspection());
+    std::vector<InspectedFigure> tFigures;
+    ASSERT_NO_FATAL_FAILURE(ReadTheInspectedFigures(tFigures));
     std::set<int> tKindsSeen; // -1 below normal, 0 normal, 1 above
-    for (int k = 0; k < Combat()->GetInspectionEntryCount(); k++) {
-        if (k > 0) Tap(SDL_SCANCODE_DOWN);
-        ASSERT_EQ(Combat()->GetInspectionCursor(), k);
-        AdventureCombatEntity* rEntry = Combat()->GetInspectionEntry(k);
-        ASSERT_NE(rEntry, nullptr);
-        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
-        ASSERT_TRUE(tScreen.IsRead());
-        for (int i = 0; i < 13; i++) {
-            char tValue[32];
-            AdventureCombatUI::ComputeResistanceText(rEntry->GetResistanceTo(i), tValue, sizeof(tValue));
-            if (std::strcmp(tValue, "Immune") == 0) continue;
-            const int tFigure = std::atoi(tValue);
-            const int tKind = tFigure < 100 ? -1 : tFigure > 100 ? 1 : 0;
-            tKindsSeen.insert(tKind);
-            const float tY = 357.0f + h * static_cast<float>(i);
-            const ktest::CanvasReadback tAlone([&] { rMain->DrawText(598.0f, tY, cxFontRightAlign, 1.0f, tValue); });
-            const auto tCores = BrightPoints(tAlone, cxWholeCanvas, 250);
-            ASSERT_FALSE(tCores.empty()) << tValue;
-            std::array<double, 3> tMean{};
-            for (const CanvasPoint& rPoint : tCores) {
-                const std::array<int, 3> tPixel = tScreen.WindowPixel(rPoint.mX, rPoint.mY);
-                for (size_t c = 0; c < 3; c++) tMean[c] += tPixel[c] / static_cast<double>(tCores.size());
-            }
-            const double tRed = tMean[0], tGreen = tMean[1], tBlue = tMean[2];
-            SCOPED_TRACE(std::string(rEntry->GetDisplayName()) + "'s " + tValue + " for damage type " + std::to_string(i));
-            if (tKind < 0) {
-                EXPECT_GT(tGreen, tRed + 40.0) << "a figure below 100 does not show green";
-            } else if (tKind > 0) {
-                EXPECT_GT(tRed, tGreen + 40.0) << "a figure above 100 does not show warm";
-                EXPECT_GT(tRed, tBlue + 40.0) << "a figure above 100 does not show warm";
-            } else {
-                EXPECT_GT(std::min({ tRed, tGreen, tBlue }), 200.0) << "a figure of 100 does not show white";
-            }
+    for (const InspectedFigure& rFigure : tFigures) {
+        if (rFigure.mText == "Immune") continue;
+        const int tNumber = std::atoi(rFigure.mText.c_str());
+        const int tKind = tNumber < 100 ? -1 : tNumber > 100 ? 1 : 0;
+        tKindsSeen.insert(tKind);
+        std::array<double, 3> tMean{};
+        for (const std::array<int, 3>& rPixel : rFigure.mPixels) {
+            for (size_t c = 0; c < 3; c++) tMean[c] += rPixel[c] / static_cast<double>(rFigure.mPixels.size());
+        }
+        const double tRed = tMean[0], tGreen = tMean[1], tBlue = tMean[2];
+        SCOPED_TRACE(std::string(rFigure.rEntry->GetDisplayName()) + "'s " + rFigure.mText + " for damage type " +
+                     std::to_string(rFigure.mType));
+        if (tKind < 0) {
+            EXPECT_GT(tGreen, tRed + 40.0) << "a figure below 100 does not show green";
+        } else if (tKind > 0) {
+            EXPECT_GT(tRed, tGreen + 40.0) << "a figure above 100 does not show warm";
+            EXPECT_GT(tRed, tBlue + 40.0) << "a figure above 100 does not show warm";
+        } else {
+            EXPECT_GT(std::min({ tRed, tGreen, tBlue }), 200.0) << "a figure of 100 does not show white";
         }
     }
     EXPECT_EQ(tKindsSeen, (std::set<int>{ -1, 0, 1 })) << "the fight lacks a figure below, at or above 100";

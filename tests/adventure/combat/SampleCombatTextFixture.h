@@ -89,6 +89,60 @@ protected:
         if (pOnArrival && !(mLua->LoadLuaString(pOnArrival) && mLua->ExecuteLoadedFile())) return false;
         return WalkIntoTheGolem();
     }
+    // The golem's fight from a new game with F1's inspection screen open, opened once a
+    // party member's panel is up.
+    void OpenTheInspection()
+    {
+        {
+            ktest::StderrCapture tQuiet;
+            ASSERT_TRUE(StartTheGolemFight());
+            ASSERT_NE(WaitForPlayer(), nullptr);
+            Tick(60);
+            Tap(SDL_SCANCODE_F1);
+            Tick(10);
+        }
+        ASSERT_TRUE(Combat()->IsInspecting());
+    }
+    // One resistance figure on the inspection screen: whose, of which damage type, its
+    // text, and the window pixels under the points its glyphs cover fully (the figure
+    // drawn alone in white where the screen draws it).
+    struct InspectedFigure
+    {
+        AdventureCombatEntity* rEntry = nullptr;
+        int mType = 0;
+        std::string mText;
+        std::vector<std::array<int, 3>> mPixels;
+    };
+    // Every combatant's thirteen figures off the open inspection screen, its cursor moved
+    // down the list one combatant at a time.
+    void ReadTheInspectedFigures(std::vector<InspectedFigure>& rFigures)
+    {
+        BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
+        ASSERT_NE(rMain, nullptr);
+        const float h = static_cast<float>(rMain->GetTextHeight());
+        for (int k = 0; k < Combat()->GetInspectionEntryCount(); k++) {
+            if (k > 0) Tap(SDL_SCANCODE_DOWN);
+            ASSERT_EQ(Combat()->GetInspectionCursor(), k);
+            AdventureCombatEntity* rEntry = Combat()->GetInspectionEntry(k);
+            ASSERT_NE(rEntry, nullptr);
+            const CanvasReadback tScreen([&] { Combat()->Render(); });
+            ASSERT_TRUE(tScreen.IsRead());
+            for (int i = 0; i < 13; i++) {
+                char tValue[32];
+                AdventureCombatUI::ComputeResistanceText(rEntry->GetResistanceTo(i), tValue, sizeof(tValue));
+                const float tY = 357.0f + h * static_cast<float>(i);
+                const CanvasReadback tAlone([&] { rMain->DrawText(598.0f, tY, cxFontRightAlign, 1.0f, tValue); });
+                const std::vector<CanvasPoint> tCores = BrightPoints(tAlone, cxWholeCanvas, 250);
+                ASSERT_FALSE(tCores.empty()) << tValue;
+                InspectedFigure tFigure;
+                tFigure.rEntry = rEntry;
+                tFigure.mType = i;
+                tFigure.mText = tValue;
+                for (const CanvasPoint& rPoint : tCores) tFigure.mPixels.push_back(tScreen.WindowPixel(rPoint.mX, rPoint.mY));
+                rFigures.push_back(tFigure);
+            }
+        }
+    }
     // The party member whose command panel is up and still, or null.
     AdventureCombatEntity* PlayerUp()
     {

@@ -1590,15 +1590,7 @@ TEST_F(SampleCombatText, AnEmptyCommandCellSaysItHoldsNothing)
 // showing through. It names the key that closes it, and that key closes it.
 TEST_F(SampleCombatText, TheInspectionScreenIsOpaqueAndNamesItsCloseKey)
 {
-    {
-        ktest::StderrCapture tQuiet;
-        ASSERT_TRUE(StartTheGolemFight());
-        ASSERT_NE(WaitForPlayer(), nullptr);
-        Tick(60);
-        Tap(SDL_SCANCODE_F1);
-        Tick(10);
-    }
-    ASSERT_TRUE(Combat()->IsInspecting());
+    ASSERT_NO_FATAL_FAILURE(OpenTheInspection());
     const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
     const ktest::CanvasReadback tAlone([&] { Combat()->RenderInspection(); });
     ASSERT_TRUE(tScreen.IsRead() && tAlone.IsRead());

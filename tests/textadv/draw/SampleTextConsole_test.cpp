@@ -55,6 +55,23 @@ protected:
         return tEnd;
     }
 
+    // The game's first line in the log (the oldest kept) and where its ink ends in the
+    // pane: its font's width from the text's left edge at 15. An empty text and -1 when
+    // the log, the line's text or its font is missing.
+    struct LogLine
+    {
+        std::string mText;
+        int mEnd = -1;
+    };
+    static LogLine FirstLogLine(TextLevel* pLevel)
+    {
+        BirchLinkedList* rLog = pLevel->GetTextLog();
+        const TextPack* rFirst = static_cast<const TextPack*>(rLog->GetTail());
+        const BirchFont* rFont = rFirst ? pLevel->GetLineFont(rLog->GetListSize() - 1) : nullptr;
+        if (!rFont || !rFirst->mText) return {};
+        return { rFirst->mText, 15 + rFont->GetTextWidth(rFirst->mText) };
+    }
+
     ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
     static constexpr int cxPaneTop = 404;
     static constexpr int cxPaneBottom = 766;
@@ -206,12 +223,8 @@ TEST_F(SampleTextConsole, ScrolledBackToTheFirstLineTheThumbTopsItsTrack)
     rLevel->SetDarkMode(false);
     for (int i = 0; i < 6; i++) Type("help");
     Ticks(60);
-    BirchLinkedList* rLog = rLevel->GetTextLog();
-    const TextPack* rFirst = static_cast<const TextPack*>(rLog->GetTail());
-    ASSERT_NE(rFirst, nullptr);
-    const BirchFont* rFont = rLevel->GetLineFont(rLog->GetListSize() - 1);
-    ASSERT_NE(rFont, nullptr);
-    const int tFirstEnd = 15 + rFont->GetTextWidth(rFirst->mText);
+    const LogLine tFirst = FirstLogLine(rLevel);
+    ASSERT_GE(tFirst.mEnd, 0) << "no first line in the log, or no font for it";
 
     const ktest::RGB cxThumb{ 137, 110, 83 };
     // The wheel's first reading over the pane moves it by whatever the wheel turned
@@ -226,15 +239,15 @@ TEST_F(SampleTextConsole, ScrolledBackToTheFirstLineTheThumbTopsItsTrack)
         mControls->SetMouseCoordsByCanvas(400, 600, -200 + tNotch);
         Tick();
         ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-        if (abs(TopLineEnd(tReader) - tFirstEnd) <= 2) break;
+        if (abs(TopLineEnd(tReader) - tFirst.mEnd) <= 2) break;
     }
-    ASSERT_LE(tNotch, 100) << "the first line never comes to the top: " << rFirst->mText;
+    ASSERT_LE(tNotch, 100) << "the first line never comes to the top: " << tFirst.mText;
     for (const int tMore : { 0, 20 }) {
         SCOPED_TRACE(tMore);
         mControls->SetMouseCoordsByCanvas(400, 600, -200 + tNotch + tMore);
         Tick();
         ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-        EXPECT_NEAR(TopLineEnd(tReader), tFirstEnd, 2) << "the first line is not the top one shown";
+        EXPECT_NEAR(TopLineEnd(tReader), tFirst.mEnd, 2) << "the first line is not the top one shown";
         EXPECT_TRUE(tReader.Near(959, 432, cxThumb, 8)) << "the thumb is not at the top of its track";
         EXPECT_FALSE(tReader.Near(959, 600, cxThumb, 8)) << "the thumb sits in the middle of its track";
     }
@@ -256,14 +269,10 @@ TEST_F(SampleTextConsole, WithLargeTextAStartingPageShowsItsFirstLineAtTheTop)
         ASSERT_NE(rLevel, nullptr);
         ASSERT_TRUE(rLevel->IsLargeTextMode());
         Ticks(60);
-        BirchLinkedList* rLog = rLevel->GetTextLog();
-        const TextPack* rFirst = static_cast<const TextPack*>(rLog->GetTail());
-        ASSERT_NE(rFirst, nullptr);
-        const BirchFont* rFont = rLevel->GetLineFont(rLog->GetListSize() - 1);
-        ASSERT_NE(rFont, nullptr);
+        const LogLine tFirst = FirstLogLine(rLevel);
+        ASSERT_GE(tFirst.mEnd, 0) << "no first line in the log, or no font for it";
         ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-        EXPECT_NEAR(TopLineEnd(tReader), 15 + rFont->GetTextWidth(rFirst->mText), 2)
-            << "the page's first line is not the top one shown: " << rFirst->mText;
+        EXPECT_NEAR(TopLineEnd(tReader), tFirst.mEnd, 2) << "the page's first line is not the top one shown: " << tFirst.mText;
         EXPECT_GE(InkRows(tReader).front(), cxPaneTop + 2) << "the top line is cut by the pane's edge";
     }
 }

@@ -83,8 +83,7 @@ protected:
         return std::string(rNotice ? rNotice->mText : "");
     }
 
-    // Where an indicator's ink lies on the canvas: the frame drawn with it against the
-    // frame drawn without it; right and bottom are -1 when it inks nothing.
+    // Where ink lies on the canvas; right and bottom are -1 when there is none.
     struct InkBox
     {
         int mLft = 1366, mTop = 768, mRgt = -1, mBot = -1;
@@ -93,20 +92,26 @@ protected:
             return mRgt >= pOther.mLft && pOther.mRgt >= mLft && mBot >= pOther.mTop && pOther.mBot >= mTop;
         }
     };
-    static InkBox InkOf(IndicatorPack* pIndicator)
+    // Reads every piece of the canvas' width that rows pTop to pBot cross, so that the
+    // reader holds them as drawn now.
+    static void ReadRows(ktest::PieceReader& pReader, int pTop, int pBot)
     {
-        const std::string tText = pIndicator->mText;
-        ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
         for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) {
-            for (int y = 0; y < 768; y += ktest::PieceReader::cxPiece) tWith.At(x, y);
+            for (int y = pTop / ktest::PieceReader::cxPiece * ktest::PieceReader::cxPiece; y < pBot;
+                 y += ktest::PieceReader::cxPiece) {
+                pReader.At(x, y);
+            }
         }
-        pIndicator->SetString("");
-        ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
+    }
+    // The box of the pixels in rows pTop to pBot, across the canvas, that one frame shows
+    // apart from the other.
+    static InkBox InkBetween(ktest::PieceReader& pWith, ktest::PieceReader& pWithout, int pTop, int pBot)
+    {
         InkBox tBox;
-        for (int y = 0; y < 768; y++) {
+        for (int y = pTop; y < pBot; y++) {
             for (int x = 0; x < 1366; x++) {
-                const ktest::RGB tA = tWith.At(x, y);
-                const ktest::RGB tB = tWithout.At(x, y);
+                const ktest::RGB tA = pWith.At(x, y);
+                const ktest::RGB tB = pWithout.At(x, y);
                 if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) <= 6) continue;
                 tBox.mLft = std::min(tBox.mLft, x);
                 tBox.mRgt = std::max(tBox.mRgt, x);
@@ -114,8 +119,33 @@ protected:
                 tBox.mBot = std::max(tBox.mBot, y);
             }
         }
+        return tBox;
+    }
+    // Where an indicator's ink lies on the canvas: the frame drawn with it against the
+    // frame drawn without it.
+    static InkBox InkOf(IndicatorPack* pIndicator)
+    {
+        const std::string tText = pIndicator->mText;
+        ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
+        ReadRows(tWith, 0, 768);
+        pIndicator->SetString("");
+        ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
+        const InkBox tBox = InkBetween(tWith, tWithout, 0, 768);
         pIndicator->SetString(tText.c_str());
         return tBox;
+    }
+    // Where an enemy's picture inks in rows pTop to pBot: the frame drawn with it against
+    // the frame drawn without it, both read in those rows before the picture comes back.
+    static InkBox InkOfPicture(CombatEnemyPack* pEnemy, int pTop, int pBot)
+    {
+        ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
+        ReadRows(tWith, pTop, pBot);
+        BirchBitmap* rImage = pEnemy->rImage;
+        pEnemy->rImage = nullptr;
+        ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
+        ReadRows(tWithout, pTop, pBot);
+        pEnemy->rImage = rImage;
+        return InkBetween(tWith, tWithout, pTop, pBot);
     }
 
     // Clicks the first hand card that fits, drawing cards until one comes; true once
@@ -1754,30 +1784,8 @@ TEST_F(SampleWordCardScreen, TheWispsAndTheirTimeAmountsStayInTheFightsPane)
     ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
     CombatEnemyPack* rMist = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetElementBySlot(1));
     {
-        // The mist wisp's ink: the frame drawn with it against the frame drawn without it.
-        ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
-        for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) {
-            for (int y = 0; y < 420; y += ktest::PieceReader::cxPiece) tWith.At(x, y);
-        }
-        BirchBitmap* rImage = rMist->rImage;
-        rMist->rImage = nullptr;
-        ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
-        for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) {
-            for (int y = 0; y < 420; y += ktest::PieceReader::cxPiece) tWithout.At(x, y);
-        }
-        rMist->rImage = rImage;
-        InkBox tInk;
-        for (int y = 0; y < 420; y++) {
-            for (int x = 0; x < 1366; x++) {
-                const ktest::RGB tA = tWith.At(x, y);
-                const ktest::RGB tB = tWithout.At(x, y);
-                if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) <= 6) continue;
-                tInk.mLft = std::min(tInk.mLft, x);
-                tInk.mRgt = std::max(tInk.mRgt, x);
-                tInk.mTop = std::min(tInk.mTop, y);
-                tInk.mBot = std::max(tInk.mBot, y);
-            }
-        }
+        // The mist wisp's ink above the cards.
+        const InkBox tInk = InkOfPicture(rMist, 0, 420);
         ASSERT_GE(tInk.mRgt, 0) << "the mist wisp is not drawn";
         EXPECT_GE(tInk.mLft, rPane.mLft) << "the mist wisp";
         EXPECT_LE(tInk.mRgt, rPane.mRgt) << "the mist wisp reaches across the rim";
@@ -2259,30 +2267,10 @@ TEST_F(SampleWordCardScreen, NoNoticeCoversAWisp)
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
     ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
-    // Each wisp's figure: its ink in the rows below the bars, the frame drawn with its
-    // picture against the frame drawn without.
+    // Each wisp's figure: its ink in the rows below the bars.
     std::vector<InkBox> tWisps;
     for (BirchLinkedListEntry* rEntry = rCombat->GetEnemies()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
-        CombatEnemyPack* rWisp = static_cast<CombatEnemyPack*>(rEntry->rData);
-        ktest::PieceReader tWith([]() { TextLevel::Fetch()->Render(); });
-        for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) tWith.At(x, 256);
-        BirchBitmap* rImage = rWisp->rImage;
-        rWisp->rImage = nullptr;
-        ktest::PieceReader tWithout([]() { TextLevel::Fetch()->Render(); });
-        for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) tWithout.At(x, 256);
-        rWisp->rImage = rImage;
-        InkBox tBox;
-        for (int y = 200; y < 380; y++) {
-            for (int x = 0; x < 1366; x++) {
-                const ktest::RGB tA = tWith.At(x, y);
-                const ktest::RGB tB = tWithout.At(x, y);
-                if (std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) <= 6) continue;
-                tBox.mLft = std::min(tBox.mLft, x);
-                tBox.mRgt = std::max(tBox.mRgt, x);
-                tBox.mTop = std::min(tBox.mTop, y);
-                tBox.mBot = std::max(tBox.mBot, y);
-            }
-        }
+        const InkBox tBox = InkOfPicture(static_cast<CombatEnemyPack*>(rEntry->rData), 256, 380);
         ASSERT_GE(tBox.mBot, 0) << "a wisp draws nothing";
         tWisps.push_back(tBox);
     }

@@ -83,13 +83,14 @@ elseif (sName == "Smoke Bomb") then
         AdItem_SetProperty("Equip Slot", 4)
         AdItem_SetProperty("Charges Max", 3)
         AdItem_SetProperty("Recharges Every Battle", true)
-        -- Thrown from the command grid, it clouds every enemy's aim for a turn.
+        -- Thrown from the command grid, it clouds every enemy's aim for a turn. A turn's
+        -- start wears one off before the turn is played, so two reach the enemies' next.
         AdItem_SetProperty("Create Action")
             ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Smoke")
             ACAC_SetProperty("Description", "Blind every enemy for a turn.")
             ACA_SetProperty("Targetting", 8)
             ACA_SetProperty("Action Never Misses", true)
-            ACA_SetProperty("New Effect", 5, 0, 30, 1)
+            ACA_SetProperty("New Effect", 5, 0, 30, 2)
         DL_PopActiveObject()
     fnEnd()
 elseif (sName == "Adamantite Powder") then
