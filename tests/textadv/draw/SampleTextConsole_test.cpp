@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -70,6 +72,35 @@ protected:
         const BirchFont* rFont = rFirst ? pLevel->GetLineFont(rLog->GetListSize() - 1) : nullptr;
         if (!rFont || !rFirst->mText) return {};
         return { rFirst->mText, 15 + rFont->GetTextWidth(rFirst->mText) };
+    }
+
+    // The newest line in the log that begins with the given words, read as FirstLogLine
+    // reads the oldest.
+    static LogLine LogLineBeginning(TextLevel* pLevel, const char* pWords)
+    {
+        int tSlot = 0;
+        for (BirchLinkedListEntry* rEntry = pLevel->GetTextLog()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext, tSlot++) {
+            const TextPack* rLine = static_cast<const TextPack*>(rEntry->rData);
+            const BirchFont* rFont = pLevel->GetLineFont(tSlot);
+            if (!rLine->mText || strncmp(rLine->mText, pWords, strlen(pWords)) || !rFont) continue;
+            return { rLine->mText, 15 + rFont->GetTextWidth(rLine->mText) };
+        }
+        return {};
+    }
+
+    // Whether a row of the pane has its rightmost ink left of the scrollbar where a line
+    // ending at pEnd has it: that line is shown. The ink of a thin last letter, a "!",
+    // stops a few pixels short of the text's width.
+    static bool ShowsLineEndingAt(ktest::PieceReader& rReader, int pEnd)
+    {
+        for (const int y : InkRows(rReader)) {
+            int tEnd = -1;
+            for (int x = cxScrollbarLeft - 1; x >= 4 && tEnd < 0; x--) {
+                if (IsInk(rReader.At(x, y))) tEnd = x;
+            }
+            if (tEnd <= pEnd + 2 && tEnd >= pEnd - 6) return true;
+        }
+        return false;
     }
 
     ktest::ValueGuard<int> mMaxTexture{ BirchBitmap::xMaxTextureSize, 4096 };
@@ -159,6 +190,9 @@ TEST_F(SampleTextConsole, EveryBlankShowsAsAWordGapAnOpeningQuoteToo)
     ASSERT_NE(rLevel, nullptr);
     rLevel->SetDarkMode(false);
     Type("cards");
+    Ticks(60);
+    // The lesson's second page.
+    Key(SDL_SCANCODE_X);
     Ticks(60);
     // The lesson's line with the quote, counted from the newest; the lines below it are
     // plain rows of the same face, so it is drawn that many rows above the prompt.
@@ -253,26 +287,55 @@ TEST_F(SampleTextConsole, ScrolledBackToTheFirstLineTheThumbTopsItsTrack)
     }
 }
 
-// With Large Text chosen before the game starts, the first page of a new game, and the
-// tutorial's first page, is read from its start: the topmost line in the pane is the
-// page's first line, not a later one with the start scrolled out of view.
+// With Large Text chosen before the game starts, the first page of a new game, the
+// tutorial's first page and the card fight's opening page, typed as "cards", are read
+// from their start: the page's first line is shown whole in the pane, not scrolled out of
+// view above a later one; a page that begins the log has it as the topmost line.
 TEST_F(SampleTextConsole, WithLargeTextAStartingPageShowsItsFirstLineAtTheTop)
 {
     std::map<std::string, int> tValues{ { "Hollow Regent Large Text", 1 }, { "Hollow Regent Dark Mode", 0 } };
     OptionsManager tOptions;
     for (auto& rEntry : tValues) tOptions.AddOption(rEntry.first.c_str(), &rEntry.second, cxOptionTypeInt, "Config_Adventure.lua");
     ktest::ValueGuard<OptionsManager*> tSlot{ Global::Shared()->gOptionsManager, &tOptions };
-    for (const char* rStart : { "New Game|Normal|Turn", "Tutorial" }) {
-        SCOPED_TRACE(rStart);
-        ASSERT_TRUE(Run(std::string("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', '") + rStart + "')"));
+    struct Case
+    {
+        const char* mStart;
+        // Typed once the opening page is let go, and the pages of its answer let go after
+        // it; null for the opening page itself.
+        const char* mCommand;
+        int mPagesTurned;
+        // How the page's first line begins; null for the log's first line.
+        const char* mFirstWords;
+    };
+    for (const Case& rCase : { Case{ "New Game|Normal|Turn", nullptr, 0, nullptr }, Case{ "Tutorial", nullptr, 0, nullptr },
+                               Case{ "New Game|Normal|Turn", "cards", 0, "Two wisps drift" },
+                               Case{ "New Game|Normal|Turn", "cards", 1, "How to fight" },
+                               Case{ "New Game|Normal|Turn", "cards", 2, "Bottom left" } }) {
+        SCOPED_TRACE(std::string(rCase.mStart) + (rCase.mCommand ? std::string(", then ") + rCase.mCommand : "") + ", " +
+                     std::to_string(rCase.mPagesTurned) + " pages turned");
+        ASSERT_TRUE(Run(std::string("LM_ExecuteScript('Data/TextAdventure/TitleChoice.lua', '") + rCase.mStart + "')"));
         TextLevel* rLevel = TextLevel::Fetch();
         ASSERT_NE(rLevel, nullptr);
         ASSERT_TRUE(rLevel->IsLargeTextMode());
         Ticks(60);
-        const LogLine tFirst = FirstLogLine(rLevel);
+        if (rCase.mCommand) {
+            Key(SDL_SCANCODE_X);
+            Ticks(3);
+            Type(rCase.mCommand);
+            Ticks(60);
+            for (int i = 0; i < rCase.mPagesTurned; i++) {
+                Key(SDL_SCANCODE_X);
+                Ticks(60);
+            }
+        }
+        const LogLine tFirst = rCase.mFirstWords ? LogLineBeginning(rLevel, rCase.mFirstWords) : FirstLogLine(rLevel);
         ASSERT_GE(tFirst.mEnd, 0) << "no first line in the log, or no font for it";
         ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
-        EXPECT_NEAR(TopLineEnd(tReader), tFirst.mEnd, 2) << "the page's first line is not the top one shown: " << tFirst.mText;
+        if (rCase.mFirstWords) {
+            EXPECT_TRUE(ShowsLineEndingAt(tReader, tFirst.mEnd)) << "the page's first line is not shown: " << tFirst.mText;
+        } else {
+            EXPECT_NEAR(TopLineEnd(tReader), tFirst.mEnd, 2) << "the page's first line is not the top one shown: " << tFirst.mText;
+        }
         EXPECT_GE(InkRows(tReader).front(), cxPaneTop + 2) << "the top line is cut by the pane's edge";
     }
 }

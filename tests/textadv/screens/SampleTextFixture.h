@@ -116,12 +116,26 @@ protected:
         Tick();
         Tick();
     }
-    // The card fights tell how they are played and wait for a key before they open.
+    // The card fights tell how they are played and wait for a key before they open; a
+    // lesson of several pages waits for a key after each.
     void BeginFight()
     {
         Ticks(5);
         Key(SDL_SCANCODE_X);
         Ticks(3);
+        TextLevel* rLevel = TextLevel::Fetch();
+        for (int i = 0; i < 8 && rLevel && !rLevel->CanRunInstructions(); i++) {
+            Key(SDL_SCANCODE_X);
+            Ticks(3);
+        }
+    }
+    // Lets the first pages of a lesson of several go by, one key each.
+    void TurnPages(int pCount)
+    {
+        for (int i = 0; i < pCount; i++) {
+            Key(SDL_SCANCODE_X);
+            Ticks(5);
+        }
     }
     std::string NewestLine() const
     {

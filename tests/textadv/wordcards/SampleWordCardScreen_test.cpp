@@ -426,6 +426,8 @@ TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
     ASSERT_NE(rLevel, nullptr);
     Type("cards");
     Ticks(5);
+    // The lesson's first two pages; its last waits for a key before the fight opens.
+    TurnPages(2);
     EXPECT_FALSE(rLevel->IsCombatActive());
     const std::string tLog = WholeLog();
     // The line places each card by its kind, whatever order they are clicked in.
@@ -2119,6 +2121,7 @@ TEST_F(SampleWordCardScreen, AFightWithoutAPotionSaysSoOnItsOpeningPage)
     ASSERT_TRUE(Run("gzTextVar.iPotions = 0"));
     Type("cards");
     Ticks(5);
+    TurnPages(2);
     const std::string tLog = WholeLog();
     EXPECT_EQ(tLog.find("your potion"), std::string::npos) << tLog;
     EXPECT_NE(tLog.find("You carry no potion"), std::string::npos) << tLog;

@@ -3,12 +3,15 @@
 local bActive = LM_GetScriptArgument(0) == "true"
 local sFrom = ({ Meadow = "out of the long grass", Hilltop = "down from the dead tree", Pond = "up off the pond",
                  Shed = "in through the shed door" })[gzTextVar.sRoom] or "towards you"
+-- The page comes in three parts, each waiting for a key, so that each opens at its first
+-- line even in large text, where the whole would run past the top of the log.
 TL_SetProperty("Append", "Two wisps drift " .. sFrom .. ", one of ember and one of mist!")
 -- The fight names the wisps under their hit points; the page says where each stands
 -- and what the bars are.
 TL_SetProperty("Append", "The Ember Wisp is the orange one on the left, the Mist Wisp the pale one on the right. " ..
                "The bar over each wisp shows its hit points. The upright red bar to the right of each wisp is its " ..
                "charge: it fills as the wisp gathers its next blow, and when it is full the wisp strikes you.")
+TL_SetProperty("Create Blocker")
 TL_SetProperty("Append", "How to fight: click cards in your hand to build a sentence on the line. Word cards " ..
                "(fire, water, wind, earth, life, death) join with 'and'; an attack or defend card ends the sentence, " ..
                "and then the ACT button shows what it will do. Each card has its own place on the line: " ..
@@ -18,6 +21,7 @@ TL_SetProperty("Append", "ACT with attack hurts the first wisp, on the left, who
                "at the top; with defend it raises shields. Your hearts and shields are at the bottom. The ember wisp fears " ..
                "water, the mist wisp wind and earth. The mist wisp's heavier blow pierces shields (its bar says " ..
                "so while it gathers): only a shield of life stops it.")
+TL_SetProperty("Create Blocker")
 -- The ace and the potion stand in the corner without a word of their own: the page
 -- says what each is.
 -- The potion shows only while one is carried; a fight without one says so.
