@@ -96,7 +96,9 @@ void DeckEditor::Construct()
     for (int h = 0; h < cxHands; h++) {
         const float tLeft = cxHandLayout[h].mLeft;
         const float tTop = cxHandLayout[h].mTop;
-        SetButtonProperties(cxFirstHandButton + 2 * h, tLeft + 260.0f, tTop + 26.0f, 24.0f, 24.0f, "+");
+        // A row's tenth card ends 267 pixels right of the row: the "+" stands 4 clear of
+        // it, as the "-" stands 4 clear of the first card.
+        SetButtonProperties(cxFirstHandButton + 2 * h, tLeft + 271.0f, tTop + 26.0f, 24.0f, 24.0f, "+");
         SetButtonProperties(cxFirstHandButton + 2 * h + 1, tLeft - 15.0f, tTop + 26.0f, 24.0f, 24.0f, "-");
     }
     for (int b = cxFirstHelpButton; b < cxButtons; b++) {

@@ -90,9 +90,7 @@ TEST_F(SampleDeckEditor, APlusOrMinusThatCanChangeNothingIsDimmed)
         SCOPED_TRACE(rCase.mWhat);
         const int tButton = DeckEditor::cxFirstHandButton + 2 * rCase.mHand + (rCase.mPlus ? 0 : 1);
         const TwoDimensionReal& rBox = rEditor->GetButton(tButton).mRect;
-        // A full row's last card reaches over the left of its "+": read right of it.
-        TwoDimensionReal tFace;
-        tFace.SetWH(rBox.mLft + 8.0f, rBox.mTop, rBox.mRgt - rBox.mLft - 8.0f, rBox.mBot - rBox.mTop);
+        const TwoDimensionReal tFace = rBox;
         tReader.Redraw();
         const long tLit = Brightness(tReader, tFace);
         while (rEditor->GetHand(rCase.mHand).mCount != rCase.mLimit) {
@@ -104,6 +102,45 @@ TEST_F(SampleDeckEditor, APlusOrMinusThatCanChangeNothingIsDimmed)
         EXPECT_LT(Brightness(tReader, tFace), tLit * 7 / 10) << "not dimmed at the limit";
         ClickIn(rBox);
         EXPECT_EQ(rEditor->GetHand(rCase.mHand).mCount, rCase.mLimit);
+    }
+}
+
+// Every row's "+" stands whole right of its row of cards, as its "-" stands left of
+// them: the place of its tenth card ends left of the button, and the button's rim and
+// sign show as much on its left third as on its right.
+TEST_F(SampleDeckEditor, EachPlusStandsWholeBesideItsRowOfCards)
+{
+    DeckEditor* rEditor = LaunchToDeckEditor();
+    ASSERT_NE(rEditor, nullptr);
+    Ticks(DeckEditor::cxFadeTicks);
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    // The rim and the sign, bright or dimmed; the shaded cards of empty places are darker.
+    const auto tLightIn = [&](int pLft, int pTop, int pRgt, int pBot) {
+        int tLight = 0;
+        for (int y = pTop; y < pBot; y++) {
+            for (int x = pLft; x < pRgt; x++) {
+                const ktest::RGB tPixel = tReader.At(x, y);
+                tLight += std::min({ tPixel.r, tPixel.g, tPixel.b }) >= 90 ? 1 : 0;
+            }
+        }
+        return tLight;
+    };
+    for (int h = 0; h < DeckEditor::cxHands; h++) {
+        const DeckEditor::Hand& rHand = rEditor->GetHand(h);
+        if (!rHand.rCardImage) continue;
+        SCOPED_TRACE(rHand.mName);
+        const TwoDimensionReal& rBox = rEditor->GetButton(DeckEditor::cxFirstHandButton + 2 * h).mRect;
+        const float tRowEnd = rHand.mRect.mLft + 13.0f + 22.0f * static_cast<float>(rHand.mMaximum - 1) +
+                              static_cast<float>(rHand.rCardImage->GetTrueWidth());
+        EXPECT_GE(rBox.mLft, tRowEnd) << "the \"+\" reaches under the cards";
+        const int tLft = static_cast<int>(rBox.mLft);
+        const int tTop = static_cast<int>(rBox.mTop);
+        const int tRgt = static_cast<int>(rBox.mRgt);
+        const int tBot = static_cast<int>(rBox.mBot);
+        const int tThird = (tRgt - tLft) / 3;
+        const int tRightThird = tLightIn(tRgt - tThird, tTop, tRgt, tBot);
+        ASSERT_GT(tRightThird, 10) << "no \"+\" drawn";
+        EXPECT_GE(tLightIn(tLft, tTop, tLft + tThird, tBot), tRightThird * 8 / 10) << "the left of the \"+\" is covered";
     }
 }
 

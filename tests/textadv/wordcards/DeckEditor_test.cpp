@@ -80,7 +80,7 @@ TEST_F(DeckEditorTest, ConstructLaysOutHandsAndButtons)
     EXPECT_FLOAT_EQ(mEditor->GetHand(8).mRect.mBot, 365.0f);
     EXPECT_STREQ(mEditor->GetButton(0).mLabel, "Accept");
     EXPECT_STREQ(mEditor->GetButton(3).mLabel, "+");
-    EXPECT_FLOAT_EQ(mEditor->GetButton(3).mRect.mLft, 404.0f);
+    EXPECT_FLOAT_EQ(mEditor->GetButton(3).mRect.mLft, 415.0f);
     EXPECT_STREQ(mEditor->GetButton(4).mLabel, "-");
     EXPECT_FLOAT_EQ(mEditor->GetButton(4).mRect.mLft, 129.0f);
     EXPECT_FLOAT_EQ(mEditor->GetButton(35).mRect.mTop, 292.0f);
