@@ -8,7 +8,7 @@ Also draws the deck editor's backing, opaque all over so that nothing of the lev
 shows between its card rows, with a darker pane under its bonus texts, its help
 page, opaque over the whole editor, and
 the layers of the player map that "map" opens: the sheet with the way to close it
-written on it, and for each room a layer with the room named, one that marks it
+written on it, on an opaque surround over the whole screen, and for each room a layer with the room named, one that marks it
 visited and one that marks it as where the player stands, into
 demo/archives/TextAdventureMap/.
 Also draws the text level's two frames (light and dark) with the options button at
@@ -296,6 +296,7 @@ def draw_deck_backing():
 # which the sample shows once the room has been seen.
 MAP_SHEET = (283, 104, 800, 560)
 MAP_RIM = (92, 70, 44, 255)
+MAP_SURROUND = (34, 27, 20, 255)
 MAP_PAPER = (236, 222, 186, 255)
 MAP_INK = (70, 50, 30, 255)
 MAP_ROOM = 110
@@ -322,6 +323,9 @@ def draw_map_room(canvas, column, row, name, fill):
 
 def draw_player_map():
     canvas = Canvas()
+    # The sheet lies on a dark surround over the whole screen, so that nothing of the
+    # panes under it, cut at its edges, shows beside it.
+    canvas.fill(0, 0, CANVAS_W, CANVAS_H, MAP_SURROUND)
     x, y, w, h = MAP_SHEET
     canvas.fill(x, y, w, h, MAP_RIM)
     canvas.fill(x + 8, y + 8, w - 16, h - 16, MAP_PAPER)

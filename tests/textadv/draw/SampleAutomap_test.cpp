@@ -150,6 +150,29 @@ TEST_F(SampleAutomap, MapOpensThePlayerMapAndEscapeClosesIt)
     EXPECT_FALSE(mReader.Near(300, 120, { 236, 222, 186 }, 6));
 }
 
+// Open, the player map hides the panes it stands over: nothing of the log, the
+// command list or the frame, cut at the sheet's edges, shows beside the sheet, whose
+// surround is one colour over the whole rest of the screen.
+TEST_F(SampleAutomap, ThePlayerMapHidesThePanesBesideItsSheet)
+{
+    TextLevel* rLevel = LaunchPastTheOpening();
+    ASSERT_NE(rLevel, nullptr);
+    Type("map");
+    ASSERT_TRUE(rLevel->IsPlayerMapActive());
+    Ticks(30);
+    // The sheet of the ground layer: (283, 104), 800 x 560.
+    const auto tOnSheet = [](int x, int y) { return x >= 283 && x < 1083 && y >= 104 && y < 664; };
+    const RGB tSurround = mReader.At(2, 2);
+    int tOther = 0;
+    for (int y = 0; y < 768; y += 3) {
+        for (int x = 0; x < 1366; x += 3) {
+            if (tOnSheet(x, y) || mReader.Near(x, y, tSurround, 2)) continue;
+            if (tOther++ == 0) ADD_FAILURE() << "beside the sheet " << mReader.Near(x, y, tSurround, 2).message();
+        }
+    }
+    EXPECT_EQ(tOther, 0) << "points beside the sheet show what lies under the map";
+}
+
 // The letters of a label as drawn: runs of columns in the box that hold the ink.
 int LettersIn(ktest::PieceReader& rReader, int pLft, int pTop, int pWidth, int pHeight, const RGB& pInk)
 {
