@@ -400,6 +400,7 @@ TEST_F(SampleManorPlay, LosingToTheRatEndsWithTheTravellerBackOnTheirFeet)
     for (; tTurns < 40 && rTraveller->IsStunned(); tTurns++) ASSERT_TRUE(Command(rLevel, 0));
     EXPECT_FALSE(rTraveller->IsStunned()) << "still down after " << tTurns << " turns";
     EXPECT_LE(tTurns, 15);
+    EXPECT_TRUE(Written("You get back up!"));
     EXPECT_EQ(CountStarting(cFall), 1) << "the rat kept biting the fallen traveller";
     EXPECT_EQ(rTraveller->GetCombatStatistics().mHealth, rTraveller->GetCombatStatistics().mHealthMax);
     EXPECT_TRUE(Named("Cellar Rat")) << "the rat is still there to fight";
