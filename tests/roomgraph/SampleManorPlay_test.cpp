@@ -372,6 +372,82 @@ TEST_F(SampleManorPlay, TheRatIsFoughtFromItsMenuAndTheFightReadsLarge)
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
+// A traveller who loses to the rat lies stunned while the rat waits over them, then gets
+// back up at full health: the fall is told once and the stun runs out.
+TEST_F(SampleManorPlay, LosingToTheRatEndsWithTheTravellerBackOnTheirFeet)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    srand(5);
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    Actor* rRat = Named("Cellar Rat");
+    ASSERT_NE(rTraveller, nullptr);
+    ASSERT_NE(rRat, nullptr);
+    ASSERT_TRUE(Command(rLevel, 2));
+    ASSERT_TRUE(Command(rLevel, 3));
+    for (int i = 0; i < 12 && rRat->GetCurrentRoom() != rTraveller->GetCurrentRoom(); i++) ASSERT_TRUE(Command(rLevel, 0));
+    ASSERT_EQ(rRat->GetCurrentRoom(), rTraveller->GetCurrentRoom());
+
+    const char* cFall = "You fall to the ground, too hurt to move!";
+    rTraveller->SetHealthBypass(1);
+    for (int i = 0; i < 30 && !Written(cFall); i++) ASSERT_TRUE(Command(rLevel, 0));
+    ASSERT_TRUE(Written(cFall));
+    ASSERT_TRUE(rTraveller->IsStunned());
+
+    int tTurns = 0;
+    for (; tTurns < 40 && rTraveller->IsStunned(); tTurns++) ASSERT_TRUE(Command(rLevel, 0));
+    EXPECT_FALSE(rTraveller->IsStunned()) << "still down after " << tTurns << " turns";
+    EXPECT_LE(tTurns, 15);
+    EXPECT_TRUE(Written("You get back up!"));
+    EXPECT_EQ(CountStarting(cFall), 1) << "the rat kept biting the fallen traveller";
+    EXPECT_EQ(rTraveller->GetCombatStatistics().mHealth, rTraveller->GetCombatStatistics().mHealthMax);
+    EXPECT_TRUE(Named("Cellar Rat")) << "the rat is still there to fight";
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// Every line a fight and the thinning fog write keeps the log's gap after it, as the
+// other events' lines do, so the next event's line never sits glued under it.
+TEST_F(SampleManorPlay, FightAndFogLinesKeepTheLogsGapAfterThem)
+{
+    ktest::StderrCapture tCapture;
+    // The gaps the game writes by default.
+    ktest::ValueGuard<bool> tPadding{Actor::xPrintPaddingLines, true};
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    PressAndTick(rLevel);
+    srand(7);
+    Actor* rTraveller = Actor::FetchLastPlayer();
+    Actor* rRat = Named("Cellar Rat");
+    ASSERT_NE(rTraveller, nullptr);
+    ASSERT_NE(rRat, nullptr);
+    ASSERT_TRUE(Command(rLevel, 2));
+    ASSERT_TRUE(Command(rLevel, 3));
+    for (int i = 0; i < 12 && rRat->GetCurrentRoom() != rTraveller->GetCurrentRoom(); i++) ASSERT_TRUE(Command(rLevel, 0));
+    for (int i = 0; i < 6 && Named("Cellar Rat") && !rRat->IsSelfDestructing(); i++) ASSERT_TRUE(Command(rLevel, 0));
+
+    const char* cxEventLines[] = { "Cellar Rat bites at you!", "You attack Cellar Rat!", "You deal ", "Cellar Rat deals ",
+                                   "Your attack missed", "Cellar Rat's attack missed", "The fog in the garden thins" };
+    int tSeen = 0;
+    for (int i = 0; i + 1 < rLevel->GetConsoleLineCount(); i++) {
+        const std::string tLine = rLevel->GetConsoleLine(i);
+        for (const char* rStart : cxEventLines) {
+            if (tLine.compare(0, strlen(rStart), rStart)) continue;
+            tSeen++;
+            EXPECT_STREQ(rLevel->GetConsoleLine(i + 1), " ") << "no gap after \"" << tLine << "\"";
+        }
+    }
+    EXPECT_GE(tSeen, 6) << "the fight and the fog were not seen";
+    EXPECT_TRUE(WrittenStarting("The fog in the garden thins"));
+    EXPECT_TRUE(WrittenStarting("Cellar Rat bites at you!"));
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
 // A summoned imp is the traveller's own: Examine tells what it is and shows it, and its
 // menu offers neither the hostile spell nor an attack.
 TEST_F(SampleManorPlay, TheImpIsDescribedAndSparedTheHostileSpell)

@@ -277,6 +277,37 @@ TEST_F(SampleRoomGraphPanes, UsingAnItemDoesWhatItSaysOrSaysItHasNoUse)
     EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
 }
 
+// A stunned traveller's "Use" and "Drop" on the herb's row do nothing but say why.
+TEST_F(SampleRoomGraphPanes, AStunnedTravellersItemClicksSayWhyTheyAreRefused)
+{
+    ktest::StderrCapture tCapture;
+    MirefellLevel* rLevel = BuildManor();
+    ASSERT_NE(rLevel, nullptr);
+    Actor* rPlayer = Actor::FetchLastPlayer();
+    ASSERT_NE(rPlayer, nullptr);
+    rPlayer->ReceiveClonedItem("Herb");
+    rPlayer->SetHealthBypass(5);
+    rPlayer->SetTurnsToRecover(10);
+    rLevel->Update();
+    ASSERT_EQ(rLevel->GetInventoryLineCount(), 1);
+    const float tLine = rLevel->GetLineHeight();
+    const int tRowY = static_cast<int>(600.0f - tLine - 85.0f + 2.5f * tLine + 1.5f * tLine);
+
+    const struct { const char* mAction; int mX; } cxClicks[] = { { "Use", 1255 }, { "Drop", 1318 } };
+    for (const auto& rClick : cxClicks) {
+        SCOPED_TRACE(rClick.mAction);
+        const int tLines = rLevel->GetConsoleLineCount();
+        ClickAt(rLevel, rClick.mX, tRowY);
+        EXPECT_EQ(rPlayer->GetItemCount("Herb"), 1);
+        EXPECT_EQ(rPlayer->GetCombatStatistics().mHealth, 5);
+        ASSERT_EQ(rLevel->GetConsoleLineCount(), tLines + 1) << "the click passed without a word";
+        EXPECT_STREQ(rLevel->GetConsoleLine(tLines), "You can't do that, you're stunned!");
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
 // Examined, a herb says what eating it does, and eating it does that: the kitchen's herb
 // names the health it mends, and the herb eaten at 12 of 20 mends that much.
 TEST_F(SampleRoomGraphPanes, AnExaminedHerbSaysWhatEatingItDoes)

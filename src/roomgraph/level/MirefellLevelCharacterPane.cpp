@@ -34,6 +34,19 @@ int CountEquipmentRows(const Actor* pPlayer)
     return (pPlayer->GetWeapon() ? 1 : 0) + (pPlayer->GetArmor() ? 1 : 0);
 }
 
+// Why the player's own things can't be handled this turn, in the warning red the move
+// refusals use, so a click on "Use" or "Drop" never passes without a word.
+void RefuseItemAction(const Actor* pPlayer)
+{
+    const char* rText = "You can't do that right now!";
+    if (pPlayer->IsControlled()) {
+        rText = "You can't do that, something is controlling your actions!";
+    } else if (pPlayer->IsStunned()) {
+        rText = "You can't do that, you're stunned!";
+    }
+    MirefellLevel::AppendToConsoleStatic(rText, 0.0f, KestrelColor::MapRGBAF(1.0f, 0.4f, 0.4f, 1.0f));
+}
+
 // A lit action or "Drop" is a light red: pure red on the grey hover bar was too dark to
 // read (about 2.6 to 1), this one stands at about 5 to 1 on the bar and on black.
 void LitActionColor()
@@ -315,8 +328,11 @@ void MirefellLevel::CharacterHandleItemUse(int pRow, bool pActionHover, bool pDr
     // on the row.
     if (OnlyDrops(pRow == tWeaponRow, pRow == tArmorRow)) pActionHover = false;
 
+    if ((pActionHover || pDropHover) && !tMayAct) {
+        RefuseItemAction(rPlayer);
+        return;
+    }
     if (pActionHover) {
-        if (!tMayAct) return;
         if (pRow == tWeaponRow) {
             rPlayer->UnequipWeapon();
             Actor::xInstruction = Actor::cxInstructionDone;
@@ -329,7 +345,6 @@ void MirefellLevel::CharacterHandleItemUse(int pRow, bool pActionHover, bool pDr
         return;
     }
     if (pDropHover) {
-        if (!tMayAct) return;
         if (pRow == tWeaponRow) {
             rPlayer->DropItem(rWeapon);
             Actor::xInstruction = Actor::cxInstructionDone;

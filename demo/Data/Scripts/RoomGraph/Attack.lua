@@ -2,7 +2,8 @@
 
 -- One attack between two actors, told the way the engine tells its own: accuracy,
 -- weapon and a roll of 1 to 10 against defence and the defender's weapon, then 2 to
--- 4 damage plus the weapon's. Ends the acting actor's turn.
+-- 4 damage plus the weapon's. Each line keeps the log's gap after it, as every other
+-- event's does. Ends the acting actor's turn.
 function gfAttack(iAttacker, iTarget)
     EM_PushEntity("By ID", iAttacker)
         local sAttacker = Actor_GetProperty("Name")
@@ -23,17 +24,17 @@ function gfAttack(iAttacker, iTarget)
         local bHit = iAccuracy + iAccuracyBonus + iRoll >= iDefence + iDefenceBonus
         local sResult = "Miss!"
         if (bHit) then sResult = "Hit!" end
-        Actor_PrintMessage(string.format("%s (%d + %d + %d) vs (%d + %d): %s", sPhrase, iAccuracy, iAccuracyBonus, iRoll,
-                                         iDefence, iDefenceBonus, sResult))
+        ML_WriteToConsole(string.format("%s (%d + %d + %d) vs (%d + %d): %s", sPhrase, iAccuracy, iAccuracyBonus, iRoll,
+                                        iDefence, iDefenceBonus, sResult))
         if (bHit) then
             local iDamage = LM_GetRandomNumber(2, 4) + iPower
             local iLeft = math.max(iHealth - iDamage, 0)
             if (bPlayer) then
-                Actor_PrintMessage(string.format("You deal %d damage to %s. (%d remaining)", iDamage, sTarget, iLeft))
+                ML_WriteToConsole(string.format("You deal %d damage to %s. (%d remaining)", iDamage, sTarget, iLeft))
             elseif (bTargetPlayer) then
-                Actor_PrintMessage(string.format("%s deals %d damage to you. (%d remaining)", sAttacker, iDamage, iLeft))
+                ML_WriteToConsole(string.format("%s deals %d damage to you. (%d remaining)", sAttacker, iDamage, iLeft))
             else
-                Actor_PrintMessage(string.format("%s deals %d damage to %s. (%d remaining)", sAttacker, iDamage, sTarget, iLeft))
+                ML_WriteToConsole(string.format("%s deals %d damage to %s. (%d remaining)", sAttacker, iDamage, sTarget, iLeft))
             end
             Actor_SetProperty("Health", iLeft)
             ML_BeginDamageAnimation(iTarget, iDamage, 0)
@@ -43,11 +44,11 @@ function gfAttack(iAttacker, iTarget)
                 ML_WriteToConsole("Defeated, " .. sTarget .. " vanishes with a *poof*.")
             end
         elseif (bPlayer) then
-            Actor_PrintMessage("Your attack missed " .. sTarget .. ".")
+            ML_WriteToConsole("Your attack missed " .. sTarget .. ".")
         elseif (bTargetPlayer) then
-            Actor_PrintMessage(sAttacker .. "'s attack missed you.")
+            ML_WriteToConsole(sAttacker .. "'s attack missed you.")
         else
-            Actor_PrintMessage(sAttacker .. "'s attack missed " .. sTarget .. ".")
+            ML_WriteToConsole(sAttacker .. "'s attack missed " .. sTarget .. ".")
         end
         -- The pop-up in the portrait area: the damage rising, or "Miss!".
         if (not bHit) then ML_BeginDamageAnimation(iTarget, 0, -1) end
