@@ -350,7 +350,8 @@ TEST_F(SampleFirstPersonInterface, ThePeopleAndThingsAheadStandOnTheFloor)
 
 // A left click on the radar walks to the hall it shows when that hall is next door;
 // on the player's own hall or one further on, where it cannot walk, the console says why,
-// its line set apart from the next by the log's gap.
+// its line set apart from the next by the log's gap, and a console the player hid comes
+// back to show it.
 TEST_F(SampleFirstPersonInterface, ARadarClickThatCannotWalkSaysWhy)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
@@ -407,6 +408,15 @@ TEST_F(SampleFirstPersonInterface, ARadarClickThatCannotWalkSaysWhy)
         std::string tSeen;
         for (const auto& rLit : tLit) tSeen += rLit.first + " " + std::to_string(rLit.second.first) + ".." + std::to_string(rLit.second.second) + "; ";
         ASSERT_GE(tRow, 0) << "the hall's square is on the radar: " << tSeen;
+        // The console is sent away first, with its own button: the reason must still
+        // reach a player who hid it.
+        const TwoDimensionReal tToggle = rLevel->GetConsoleToggleRect(0.0f);
+        mControls.SetMouseCoordsByCanvas(static_cast<int>((tToggle.mLft + tToggle.mRgt) * 0.5f),
+                                         static_cast<int>((tToggle.mTop + tToggle.mBot) * 0.5f), -6);
+        PressAndTick(rLevel, -2, 1);
+        for (int i = 0; i < 40 && rLevel->GetConsoleSlideTimer() != 20; i++) Tick(rLevel);
+        ASSERT_EQ(rLevel->GetConsoleSlideTimer(), 20) << "the console slid away";
+
         const int tLinesBefore = rLevel->GetConsoleLineCount();
         mControls.SetMouseCoordsByCanvas(tCentreX, tRow, -6);
         PressAndTick(rLevel, -2, 1);
@@ -416,8 +426,12 @@ TEST_F(SampleFirstPersonInterface, ARadarClickThatCannotWalkSaysWhy)
             ASSERT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore + 2);
             EXPECT_STREQ(rLevel->GetConsoleLine(tLinesBefore), rClick.mLine);
             EXPECT_STREQ(rLevel->GetConsoleLine(tLinesBefore + 1), " ");
+            // The console comes back to show it, all the way.
+            for (int i = 0; i < 40 && rLevel->GetConsoleSlideTimer() != 0; i++) Tick(rLevel);
+            EXPECT_EQ(rLevel->GetConsoleSlideTimer(), 0) << "the console came back with the reason";
         } else {
             EXPECT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore);
+            EXPECT_EQ(rLevel->GetConsoleSlideStep(), 0) << "a walk leaves the console where the player put it";
         }
     }
     WalkUntilStill(rLevel);

@@ -337,4 +337,59 @@ TEST_F(SampleSystemMenuMainMenu, ReturnUnderTheSystemMenuDoesNotReachTheWorld)
     }
 }
 
+// Each press of Down or Up moves the system menu's mark by one row, in the room graph
+// and in the halls alike: the key goes to the menu once per press, so every row can be
+// reached, and the mark stops at the first and the last row.
+TEST_F(SampleSystemMenuMainMenu, EachArrowPressMovesTheSystemMenuByOneRow)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ASSERT_NE(BootToMainMenu(), nullptr);
+    // The marked rows by name; more than one is a fault of its own.
+    auto tMarked = [](FlexMenu* pMenu) {
+        std::string tNames;
+        for (int i = 0; FlexButton* rButton = pMenu->GetButtonI(i); i++) {
+            if (!rButton->IsHighlighted()) continue;
+            if (!tNames.empty()) tNames += "+";
+            tNames += rButton->GetName();
+        }
+        return tNames;
+    };
+    const struct
+    {
+        SDL_Scancode mKey;
+        const char* mMarked;
+    } cxPresses[] = { { SDL_SCANCODE_DOWN, "Back" },      { SDL_SCANCODE_DOWN, "Main Menu" },
+                      { SDL_SCANCODE_DOWN, "Quit" },      { SDL_SCANCODE_DOWN, "Quit" },
+                      { SDL_SCANCODE_UP, "Main Menu" },   { SDL_SCANCODE_UP, "Back" },
+                      { SDL_SCANCODE_UP, "Back" },        { SDL_SCANCODE_DOWN, "Main Menu" } };
+    const struct
+    {
+        const char* mMode;
+        bool (*mIsMode)();
+        TwoDimensionReal (*mButton)();
+    } cxModes[] = { { "Room Graph", IsRoomGraph, RoomGraphSystem }, { "First Person", IsHalls, HallsSystem } };
+    for (const auto& rMode : cxModes) {
+        SCOPED_TRACE(rMode.mMode);
+        FlexMenu* rSystem = OpenSystemMenu(rMode.mMode, rMode.mIsMode, rMode.mButton);
+        ASSERT_NE(rSystem, nullptr) << "the system menu opened";
+        int tPress = 0;
+        for (const auto& rPress : cxPresses) {
+            Key(true, rPress.mKey);
+            Tick();
+            Key(false, rPress.mKey);
+            Tick(3);
+            EXPECT_EQ(tMarked(rSystem), rPress.mMarked) << "after press " << ++tPress;
+        }
+        // The mark is on "Main Menu" now, and Return takes the player there.
+        Key(true, SDL_SCANCODE_RETURN);
+        Tick();
+        Key(false, SDL_SCANCODE_RETURN);
+        Tick(2);
+        EXPECT_FALSE(rGlobal->gQuit) << "the program goes on";
+        ASSERT_EQ(mMaps->GetActiveLevel(), nullptr);
+        SettledMainMenu();
+    }
+}
+
 } // namespace

@@ -198,6 +198,7 @@ bool VisualLevel::HandleRadarClick(int pMouseX, int pMouseY)
 
     Actor* rPlayer = GetPlayerActor();
     if (tLeft) {
+        const int tLinesBefore = GetConsoleLineCount();
         if (rPlayer) {
             if (rPlayer->CanChangeRooms(rHit->GetName())) {
                 const uint32_t tFirstStep = VisualRoom::FindFirstID(mCurrentNodeID, rHit->GetAssociatedNodeID(), this);
@@ -220,6 +221,10 @@ bool VisualLevel::HandleRadarClick(int pMouseX, int pMouseY)
                 rPlayer->AppendNoMoveErrorToConsole(rHit->GetName());
             }
         }
+        // A reason written while the console is away would go unread: the console
+        // slides back in to show it.
+        if (GetConsoleLineCount() != tLinesBefore && (mConsoleSlideTimer > 0 || mConsoleSlideStep > 0))
+            mConsoleSlideStep = -1;
         return true;
     }
     if (tRight) {

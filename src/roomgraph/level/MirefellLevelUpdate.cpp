@@ -62,6 +62,9 @@ void MirefellLevel::Update()
     }
 
     MapManager* rMaps = MapManager::Fetch();
+    // The menus get this tick's keys here and not again from the map manager, so that
+    // a press moves a menu's mark by one row; a gallery over the level keeps its own.
+    if (rMaps && !rMaps->IsGalleryShown()) MapManager::xHasUpdatedMenus = true;
     if (rMaps && rMaps->UpdateMenuStack(mCloseTopMenu)) {
         mMenuTookInput = true;
         mCloseTopMenu = false;
