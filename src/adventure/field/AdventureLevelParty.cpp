@@ -368,13 +368,19 @@ void AdventureLevel::LineUpFollowersBehindLeader()
 bool AdventureLevel::HandlePlayerStep(TilemapActor* pLeader, bool pAllowRunning)
 {
     if (!pLeader) return false;
+    const float tFromX = pLeader->GetWorldX();
+    const float tFromY = pLeader->GetWorldY();
     const bool tHeld = pLeader->HandlePlayerControls(pAllowRunning);
     if (pLeader->RanThisTick() && pLeader->GetMovementLastTick() >= 1.0f) {
         const char* rCue = pLeader->GetFootstepSFX(mFollowerList->GetListSize() > 0);
         AudioManager* rAudio = AudioManager::Fetch();
         if (rCue && rAudio) rAudio->PlaySound(rCue);
     }
-    if (tHeld) {
+    // The trail grows only with the leader's steps: a leader held against a wall, a chest
+    // or a figure leaves its followers standing where they are, a tile or so behind it,
+    // instead of closing them up onto it.
+    const bool tStepped = pLeader->GetWorldX() != tFromX || pLeader->GetWorldY() != tFromY;
+    if (tHeld && tStepped) {
         MovePartyMembers();
     } else {
         for (int tSlot = 0;; tSlot++) {

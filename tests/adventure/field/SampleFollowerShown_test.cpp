@@ -2,7 +2,8 @@
 // wherever she stands, as soon as the party arrives and once it walks, on a new game, after
 // a map change and after a save is loaded from the title. Where the party arrives with a
 // wall, a door or the way back right behind the leader, she stands beside him, on open
-// ground and off the way back, not on him nor in the wall.
+// ground and off the way back, not on him nor in the wall. Held against a wall or a
+// figure, Zev stops and she stops a tile or so behind him, still in sight.
 #include "adventure/field/ExitPackage.h"
 #include "adventure/field/FieldFigurePixels.h"
 #include "core/base/BirchLinkedList.h"
@@ -122,6 +123,40 @@ TEST_F(SampleFollowerShown, TheFollowerIsDrawnBehindTheLeaderAfterMapChangesAndL
         ASSERT_GT(std::abs(rFollower->GetWorldX() - Leader()->GetWorldX()) + std::abs(rFollower->GetWorldY() - Leader()->GetWorldY()), 8.0f)
             << Where();
         EXPECT_GT(FollowerPixels(), 200) << "the follower is not drawn at " << rFollower->GetWorldX() << ", " << rFollower->GetWorldY();
+    }
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+TEST_F(SampleFollowerShown, TheFollowerStaysATileBehindALeaderHeldAgainstSomething)
+{
+    struct Case
+    {
+        const char* mWhat;
+        float mFromX, mFromY; // where the leader starts off, open ground below it
+        SDL_Scancode mWalk;
+    };
+    const Case cxCases[] = {
+        { "the meadow's north wall", 73.0f, 56.0f, SDL_SCANCODE_UP },
+        { "the merchant", 116.0f, 72.0f, SDL_SCANCODE_UP },
+    };
+    ktest::StderrCapture tPrinted;
+    ASSERT_NE(BootToNewGame(), nullptr);
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mWhat);
+        ASSERT_TRUE(WalkTowards(rCase.mFromX, rCase.mFromY)) << Where();
+        // Up to it and a second more against it.
+        SetKeys({ rCase.mWalk });
+        Tick(80);
+        const float tStoppedY = Leader()->GetWorldY();
+        Tick(60);
+        SetKeys({});
+        Tick(4);
+        ASSERT_FLOAT_EQ(Leader()->GetWorldY(), tStoppedY) << "the leader is not held at " << Where();
+        TilemapActor* rFollower = Level()->LocateFollowingActor(0);
+        ASSERT_NE(rFollower, nullptr);
+        EXPECT_GE(std::hypot(rFollower->GetWorldX() - Leader()->GetWorldX(), rFollower->GetWorldY() - Leader()->GetWorldY()), 12.0f)
+            << "the follower at " << rFollower->GetWorldX() << ", " << rFollower->GetWorldY() << " closed up on the leader at " << Where();
+        EXPECT_GT(FollowerPixels(), 200) << "the follower is hidden at " << rFollower->GetWorldX() << ", " << rFollower->GetWorldY();
     }
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }

@@ -220,10 +220,13 @@ TEST_F(SampleMapLighting, TheLeaderStaysInFrontOfHisPartyStandingStill)
         SDL_Scancode mHeld;
         int mHeldTicks;
         float mBehindX;  // how far west of the leader the follower stands
+        float mBehindY;  // and how far south
     };
+    // Held against the wall half a tile up from the start, the leader stops and his
+    // follower stops on his trail where she stood when he did, not on him.
     const Case cxCases[] = {
-        {"as the new game starts", SDL_SCANCODE_UNKNOWN, 0, 15.0f},
-        {"held against the north wall", SDL_SCANCODE_UP, 120, 0.0f},
+        {"as the new game starts", SDL_SCANCODE_UNKNOWN, 0, 15.0f, 0.0f},
+        {"held against the north wall", SDL_SCANCODE_UP, 120, 6.25f, -8.0f},
     };
     for (const Case& rCase : cxCases) {
         SCOPED_TRACE(rCase.mWhat);
@@ -250,7 +253,7 @@ TEST_F(SampleMapLighting, TheLeaderStaysInFrontOfHisPartyStandingStill)
             TilemapActor* rFollower = Actor(rName);
             ASSERT_NE(rFollower, nullptr);
             EXPECT_FLOAT_EQ(rFollower->GetWorldX(), rZev->GetWorldX() - rCase.mBehindX) << rName;
-            EXPECT_FLOAT_EQ(rFollower->GetWorldY(), rZev->GetWorldY()) << rName;
+            EXPECT_FLOAT_EQ(rFollower->GetWorldY(), rZev->GetWorldY() - rCase.mBehindY) << rName;
         }
         rLevel->DeactivateLighting();
         Frame(rLevel);
@@ -272,11 +275,11 @@ TEST_F(SampleMapLighting, TheLeaderStaysInFrontOfHisPartyStandingStill)
         Colours(rZev->GetWorldX(), rZev->GetWorldY(), tRed, tBlue, tPurple);
         EXPECT_EQ(tRed, 0);
         EXPECT_GT(tBlue, 20);
-        if (rCase.mBehindX == 0.0f) {
+        if (rCase.mBehindX == 0.0f && rCase.mBehindY == 0.0f) {
             EXPECT_EQ(tPurple, 0);
         } else {
             // Apart from him, she is drawn too.
-            Colours(rZev->GetWorldX() - rCase.mBehindX, rZev->GetWorldY(), tRed, tBlue, tPurple);
+            Colours(rZev->GetWorldX() - rCase.mBehindX, rZev->GetWorldY() - rCase.mBehindY, tRed, tBlue, tPurple);
             EXPECT_GT(tPurple, 20) << "the follower is not drawn behind the leader";
         }
     }

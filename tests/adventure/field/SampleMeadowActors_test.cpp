@@ -1,8 +1,9 @@
 // Who stands where on the sample meadow, played from the main menu's new game through the
 // real tick: the party walks round the merchant and the sage instead of into them, and
-// held beside either, on the flagstone it stands on, is drawn beside it; the
-// cave door in the north wall stops the party and takes it to the cave when the leader faces it and
-// presses the activate key, the cave's own door leads back out below it, and the party
+// held beside either, on the flagstone it stands on, is drawn beside it, and held below
+// the merchant leaves most of his figure in sight; the cave door in the north wall stops
+// the party and takes it to the cave when the leader faces it and presses the activate
+// key, the cave's own door leads back out below it, and the party
 // that comes in through the cave's door is drawn in front of it and sees that door in the
 // cave's south wall; the cave's way up takes the party while it stands on the map; and
 // the golem's wander keeps its figure below the north wall's bricks.
@@ -152,6 +153,45 @@ TEST_F(SampleMeadowActors, ThePartyHeldBesideTheMerchantOrTheSageIsDrawnBesideIt
         // Back up onto the path for the next case.
         ASSERT_TRUE(WalkTowards(rCase.mRoute.front().first, rCase.mRoute.front().second)) << Where();
     }
+    EndPlay();
+}
+
+// Held up against the merchant's flagstone from the path below it, the party stands in
+// front of the merchant and covers no more than his legs: most of his figure stays in sight.
+TEST_F(SampleMeadowActors, ThePartyHeldBelowTheMerchantLeavesMostOfHimInSight)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    TilemapActor* rMerchant = Actor("Merchant");
+    ASSERT_NE(rMerchant, nullptr);
+    for (float tY : { 56.0f, 72.0f }) ASSERT_TRUE(WalkTowards(rMerchant->GetWorldX(), tY)) << Where();
+    SetKeys({ SDL_SCANCODE_UP });
+    Tick(80);
+    SetKeys({});
+    Tick(30);
+    ASSERT_LT(std::fabs(Leader()->GetWorldX() - rMerchant->GetWorldX()), 4.0f) << Where();
+
+    AdventureLevel* rLevel = Level();
+    rLevel->DeactivateLighting();
+    TilemapActor* rZev = Actor("Zev");
+    TilemapActor* rRadavidovi = Actor("Radavidovi");
+    const ktest::WorldRect tRect = { rMerchant->GetWorldX() - 24.0f, rMerchant->GetWorldY() - 32.0f, 56.0f, 64.0f };
+    const std::vector<uint8_t> tAll = ktest::DrawnWorld(rLevel, tRect);
+    const std::vector<uint8_t> tNoMerchant = ktest::DrawnWorldWithout(rLevel, tRect, { rMerchant });
+    const std::vector<uint8_t> tNoOne = ktest::DrawnWorldWithout(rLevel, tRect, { rZev, rRadavidovi, rMerchant });
+    const std::vector<uint8_t> tOnlyMerchant = ktest::DrawnWorldWithout(rLevel, tRect, { rZev, rRadavidovi });
+    rLevel->ActivateLighting();
+    // His figure where nobody covers it, and what of it is still shown with the party there.
+    const std::vector<bool> tFigure = ktest::Differing(tOnlyMerchant, tNoOne);
+    const std::vector<bool> tShown = ktest::Differing(tAll, tNoMerchant);
+    int tWhole = 0;
+    int tCovered = 0;
+    for (size_t p = 0; p < tFigure.size(); p++) {
+        tWhole += tFigure[p] ? 1 : 0;
+        tCovered += tFigure[p] && !tShown[p] ? 1 : 0;
+    }
+    ASSERT_GT(tWhole, 100) << "no merchant drawn";
+    EXPECT_LT(tCovered * 3, tWhole) << tCovered << " of the merchant's " << tWhole << " pixels are covered by the party at " << Where();
     EndPlay();
 }
 
