@@ -41,7 +41,7 @@ for _, sName in ipairs(saFighters) do
 end
 
 -- Made from the last follower to the leader: a party standing on one spot (a new game,
--- or closed up on a leader held against a wall) is drawn in the order it was made, and
+-- or gathered onto the leader by a scene) is drawn in the order it was made, and
 -- the leader drawn last stays in front, as a map change registers them too.
 local iaIDs = {}
 for i = #saParty, 1, -1 do
