@@ -1,5 +1,6 @@
-// Damage over time in the sample's fights, played through the real turn flow: what the
-// inspection promises a turn is what the holder's turn begin takes, with its number.
+// Effects and stances that last over turns in the sample's fights, played through the
+// real turn flow: what the inspection promises a turn is what the holder's turn begin
+// takes, with its number, and a stance a skill leaves has a skill that ends it.
 #include "adventure/combat/AdventureCombatAction.h"
 #include "adventure/combat/SampleCombatTextFixture.h"
 
@@ -72,6 +73,39 @@ TEST_F(SampleCombatText, AResistedPoisonStingStillTakesHealthAtTheTurnBegin)
         Tick();
     }
     EXPECT_TRUE(tFloated) << "no 1 floated over Radavidovi";
+}
+
+// Lunge leaves Zev winded and greys itself; once the shared cooldown is over, a Riposte
+// gets his breath back: his next turn finds him in the standard state with Lunge open.
+TEST_F(SampleCombatText, ARiposteEndsTheWindedStateALungeLeaves)
+{
+    srand(11);
+    ktest::StderrCapture tQuiet;
+    ASSERT_TRUE(StartTheGolemFight());
+    MakeTheFoesLast();
+    AdventureCombatEntity* rZev = ZevUp();
+    ASSERT_NE(rZev, nullptr);
+    UseTheSecondSkill();
+    ASSERT_NE(ZevUp(), nullptr);
+    EXPECT_STREQ(rZev->GetInternalState(), "Winded");
+    // The Skills' cooldown runs out over two more turns of his.
+    for (int tTurn = 0; tTurn < 2; tTurn++) {
+        AttackTheFirstTarget();
+        ASSERT_NE(ZevUp(), nullptr);
+    }
+    ASSERT_EQ(ActionNamed(rZev, "Skills")->GetCooldownRemaining(), 0);
+    Tick(60);
+    // Riposte, the first of his Skills, on himself.
+    MoveCursorTo(1);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    MoveCursorTo(0);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_NE(ZevUp(), nullptr);
+    EXPECT_STREQ(rZev->GetInternalState(), "Standard");
 }
 
 } // namespace
