@@ -235,6 +235,8 @@ public:
     // --- Effects ---
     void ApplyEffect(const char* pSourceName, int pCode, int pStrength, int pDuration);
     int32_t ComputeTotalModifier(int pCode) const;
+    // A strength of damage over time or blind after the holder's multiplier for it.
+    int32_t ScaleByMultiplier(int pCode, int32_t pStrength) const;
     float GetResistanceTo(int pType) const;
     bool IsEffectPresent(const char* pName) const;
     void ClearEffectsOfType(int pCode);

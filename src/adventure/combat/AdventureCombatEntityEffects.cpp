@@ -75,7 +75,22 @@ int32_t AdventureCombatEntity::ComputeTotalModifier(int pCode) const
     else if (pCode == cxCodeCorrode) tScalingType = cxDamageCorroding;
     else if (pCode == cxCodeBlind) tScalingType = cxDamageBlinding;
     if (tScalingType == -1) return tTotal;
-    return script_numbers::TruncateToInt32(static_cast<float>(tTotal) * mDamageMultipliers[tScalingType]);
+    return ScaleByMultiplier(pCode, tTotal);
+}
+
+int32_t AdventureCombatEntity::ScaleByMultiplier(int pCode, int32_t pStrength) const
+{
+    int tType = -1;
+    if (pCode == cxCodeBleed) tType = cxDamageBleeding;
+    else if (pCode == cxCodePoison) tType = cxDamagePoisoning;
+    else if (pCode == cxCodeCorrode) tType = cxDamageCorroding;
+    else if (pCode == cxCodeBlind) tType = cxDamageBlinding;
+    if (tType == -1 || pStrength <= 0) return pStrength;
+    const float tMultiplier = mDamageMultipliers[tType];
+    const int32_t tScaled = script_numbers::TruncateToInt32(static_cast<float>(pStrength) * tMultiplier);
+    // A resisted bleed, poison or corrosion still takes 1 a turn: only immunity stops it.
+    if (tScaled < 1 && tMultiplier > 0.0f && pCode != cxCodeBlind) return 1;
+    return tScaled;
 }
 
 float AdventureCombatEntity::GetResistanceTo(int pType) const

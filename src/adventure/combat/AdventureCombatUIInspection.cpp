@@ -216,8 +216,9 @@ void AdventureCombatUI::RenderInspection()
         rMain->DrawText(990.0f, tLineY, 0, 1.0f, AdventureCombatEntity::xEffectWords[rEffect->mCode]);
         if (rEffect->mCode == AdventureCombatEntity::cxCodePoison || rEffect->mCode == AdventureCombatEntity::cxCodeBleed ||
             rEffect->mCode == AdventureCombatEntity::cxCodeCorrode) {
-            // Damage over time: the strength is what each turn takes.
-            rMain->DrawTextArgs(1330.0f, tLineY, cxFontRightAlign, 1.0f, "%i dmg/turn", static_cast<int>(rEffect->mStrength));
+            // Damage over time: what each turn takes, after the holder's resistance.
+            rMain->DrawTextArgs(1330.0f, tLineY, cxFontRightAlign, 1.0f, "%i dmg/turn",
+                                static_cast<int>(rInspected->ScaleByMultiplier(rEffect->mCode, rEffect->mStrength)));
         } else if (rEffect->mCode == AdventureCombatEntity::cxCodeAttackPercent) {
             rMain->DrawTextArgs(1330.0f, tLineY, cxFontRightAlign, 1.0f, "%+i%%", static_cast<int>(rEffect->mStrength));
         } else {
