@@ -411,8 +411,12 @@ void WordCombat::Render()
 
 void WordCombat::RenderAce(float pAlpha)
 {
+    // A charged ace with no place to go is greyed with its frame, as the hand's cards are.
+    const bool tBlocked = mAceCard && mAceCharge >= cxAceCharged && !CanPlaceAce();
     if (mAceCard && mAceCharge >= cxAceCharged) {
+        if (tBlocked) KestrelColor::SetMixer(0.75f, 0.75f, 0.75f, pAlpha * 0.5f);
         DrawPlaced(mResources.rBtnAce);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
     } else if (mAceCard) {
         DrawPieTrack(95.0f, 718.0f, 32.0f, pAlpha, false);
         DrawPie(95.0f, 718.0f, 32.0f, static_cast<float>(mAceCharge) / static_cast<float>(cxAceCharged), pAlpha);
@@ -427,7 +431,7 @@ void WordCombat::RenderAce(float pAlpha)
                        pAlpha);
     }
     if (mAceCard) {
-        mAceCard->Render(false, false, pAlpha);
+        mAceCard->Render(tBlocked, false, tBlocked ? pAlpha * 0.5f : pAlpha, pAlpha);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
     }
 }

@@ -1114,6 +1114,45 @@ TEST_F(SampleWordCardScreen, TheAcesEmptyRoundSaysTheAceIsInPlay)
     EXPECT_GT(tInk, 50) << "a bare round where the ace was";
 }
 
+// The charged ace, a word, is as bright as a playable card while a word may go in front;
+// once a word stands with no "and" before it the ace has no place: it is greyed with its
+// gold frame, and a click on it says why and leaves it charged in its corner.
+TEST_F(SampleWordCardScreen, AnAceWithNoPlaceIsGreyedAndSaysWhy)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    WordCard* rAce = rCombat->GetAceCard();
+    ASSERT_NE(rAce, nullptr);
+    ASSERT_EQ(rAce->GetCardType(), WordCard::cxKindWord);
+    ASSERT_EQ(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
+    // The light of the ace's corner: its frame, its face and its nameplate.
+    const auto tCornerLight = []() {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        long tSum = 0;
+        for (int y = 645; y < 768; y++) {
+            for (int x = 50; x < 140; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tSum += p.r + p.g + p.b;
+            }
+        }
+        return tSum;
+    };
+    const long tPlayable = tCornerLight();
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetHighlightFlag() == 2;
+    })) << "a word";
+    Ticks(30);
+    ASSERT_EQ(rCombat->GetSentenceCard(3), nullptr);
+    EXPECT_LT(tCornerLight(), tPlayable * 6 / 10) << "the ace with no place stays bright";
+
+    const TwoDimensionReal tAce = rAce->GetDimensions();
+    ClickAt(tAce.mXCenter, tAce.mYCenter);
+    Ticks(5);
+    EXPECT_EQ(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
+    EXPECT_EQ(NewestNotice(rCombat), "No free place in the sentence for this card.");
+}
+
 // While the deck shuffles, the word "Shuffling!" stands whole above the growing white
 // pie, as the header face writes it, however far the pie has filled.
 // While the ace recharges, its pie fills a round with a light rim: the rim shows all
