@@ -15,6 +15,7 @@
 #include "textadv/wordcards/WordCombat.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -438,11 +439,60 @@ TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
                                 "recharges", "your potion", "fill your hearts again",
                                 // The amounts beside the charge bar: red time given, green taken back.
                                 "red amount beside the first wisp's charge bar is the time you gave the wisps",
-                                "+15 to place or draw, +30 to act, +120 to shuffle", "a green one is time that water or earth took back" }) {
+                                "+15 to place or draw, +30 to act, +120 to shuffle", "a green one is time that water or earth took back",
+                                // Taking a word back from the line is two clicks.
+                                "Click a word on the line to choose it (blue frame), and again to take it back." }) {
         EXPECT_NE(tLog.find(rWords), std::string::npos) << rWords << " in " << tLog;
     }
     // The wait for a key is asked once, by the level's own prompt under the log.
     EXPECT_EQ(tLog.find("any key"), std::string::npos) << tLog;
+    // The whole page stands in the log's view: its first line, written otherwise, changes
+    // what the log shows.
+    TextPack* rFirst = nullptr;
+    BirchLinkedList* rLines = rLevel->GetTextLog();
+    for (int i = 0; i < rLines->GetListSize() && !rFirst; i++) {
+        TextPack* rLine = static_cast<TextPack*>(rLines->GetElementBySlot(i));
+        if (rLine->mText && std::string(rLine->mText).rfind("Two wisps drift", 0) == 0) rFirst = rLine;
+    }
+    ASSERT_NE(rFirst, nullptr);
+    // Once every line of the page has come out.
+    const auto tPending = [rLines]() {
+        for (int i = 0; i < rLines->GetListSize(); i++) {
+            if (static_cast<const TextPack*>(rLines->GetElementBySlot(i))->mRevealTimer < 0) return true;
+        }
+        return false;
+    };
+    for (int t = 0; t < 3000 && tPending(); t++) Tick();
+    ASSERT_FALSE(tPending());
+    Ticks(5);
+    {
+        const auto tReadLog = [](ktest::PieceReader& pReader) {
+            for (int x = 0; x < 948; x += ktest::PieceReader::cxPiece) {
+                for (int y = 404 / ktest::PieceReader::cxPiece * ktest::PieceReader::cxPiece; y < 768;
+                     y += ktest::PieceReader::cxPiece) {
+                    pReader.At(x, y);
+                }
+            }
+        };
+        ktest::PieceReader tShown([]() { TextLevel::Fetch()->Render(); });
+        tReadLog(tShown);
+        char* rOwn = rFirst->mText;
+        std::string tOther(rOwn);
+        std::transform(tOther.begin(), tOther.end(), tOther.begin(), [](char c) { return static_cast<char>(toupper(c)); });
+        rFirst->mText = &tOther[0];
+        ktest::PieceReader tOtherwise([]() { TextLevel::Fetch()->Render(); });
+        tReadLog(tOtherwise);
+        rFirst->mText = rOwn;
+        int tChanged = 0;
+        for (int y = 404; y < 768; y++) {
+            for (int x = 0; x < 948; x++) {
+                const ktest::RGB tA = tShown.At(x, y);
+                const ktest::RGB tB = tOtherwise.At(x, y);
+                tChanged += std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) > 30 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(tChanged, 50) << "the page's first line is above the log's view";
+    }
     EXPECT_FALSE(rLevel->CanRunInstructions());
     BeginFight();
     EXPECT_TRUE(rLevel->IsCombatActive());
@@ -1151,6 +1201,61 @@ TEST_F(SampleWordCardScreen, AnAceWithNoPlaceIsGreyedAndSaysWhy)
     Ticks(5);
     EXPECT_EQ(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
     EXPECT_EQ(NewestNotice(rCombat), "No free place in the sentence for this card.");
+}
+
+// A first click on a word of the sentence chooses it: the word stays on the line, its
+// face in full sight on every tick, in a steady light-blue frame; a second click takes it
+// back to the hand.
+TEST_F(SampleWordCardScreen, AChosenWordStaysInSightInItsFrameUntilTakenBack)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetHighlightFlag() == 2;
+    })) << "a word";
+    Ticks(30);
+    const WordCard* rWord = rCombat->GetSentenceCard(4);
+    ASSERT_NE(rWord, nullptr);
+    const TwoDimensionReal tBox = rWord->GetDimensions();
+    // The light of the card's face, and the light-blue ink of a ring just outside it.
+    const auto tRead = [tBox](long& rFace, int& rFrame) {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        rFace = 0;
+        rFrame = 0;
+        for (int y = static_cast<int>(tBox.mTop) - 10; y < static_cast<int>(tBox.mBot) + 2; y++) {
+            for (int x = static_cast<int>(tBox.mLft) - 10; x < static_cast<int>(tBox.mRgt) + 10; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                if (x >= tBox.mLft && x < tBox.mRgt && y >= tBox.mTop && y < tBox.mBot) rFace += p.r + p.g + p.b;
+                else rFrame += p.b > 200 && p.g > 170 && p.r < 160 ? 1 : 0;
+            }
+        }
+    };
+    long tFace = 0;
+    int tFrame = 0;
+    tRead(tFace, tFrame);
+    const long tPlaced = tFace;
+    EXPECT_LT(tFrame, 20) << "a frame before the word is chosen";
+
+    const int tHand = rCombat->GetHand()->GetListSize();
+    ClickAt(tBox.mXCenter, tBox.mYCenter);
+    EXPECT_EQ(rCombat->GetSentenceCard(4), rWord);
+    EXPECT_EQ(rCombat->GetHand()->GetListSize(), tHand);
+    // Two whole turns of the old blink.
+    for (int t = 0; t < 32; t++) {
+        SCOPED_TRACE("tick " + std::to_string(t));
+        tRead(tFace, tFrame);
+        EXPECT_GT(tFace, tPlaced * 9 / 10) << "the chosen word is hidden";
+        EXPECT_GT(tFrame, 200) << "no frame marks the chosen word";
+        Tick();
+    }
+
+    ClickAt(tBox.mXCenter, tBox.mYCenter);
+    EXPECT_EQ(rCombat->GetSentenceCard(4), nullptr);
+    EXPECT_EQ(rCombat->GetHand()->GetListSize(), tHand + 1);
+    Ticks(30);
+    tRead(tFace, tFrame);
+    EXPECT_LT(tFrame, 20) << "the frame stays after the word went back";
 }
 
 // While the deck shuffles, the word "Shuffling!" stands whole above the growing white
