@@ -2158,6 +2158,44 @@ TEST_F(SampleWordCardScreen, ThePiercingBlowIsToldAndABeatenWispsBarFades)
     EXPECT_LT(tBarLight(), tEarly * 3 / 10) << "the beaten wisp's bar stands whole";
 }
 
+// The red time amounts beside a beaten wisp's charge bar go with the wisp: once it is
+// gone none floats on where its bar stood.
+TEST_F(SampleWordCardScreen, ABeatenWispsTimeAmountsGoWithIt)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    CombatEnemyPack* rEmber = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+    ASSERT_NE(rEmber->rImage, nullptr);
+    const int tBar = static_cast<int>(rCombat->GetChargeBarLeft(2, 0, rEmber->rImage));
+    // The red ink right of where the ember's bar stands.
+    const auto tRedBesideBar = [tBar]() {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tRed = 0;
+        for (int y = 20; y < 230; y++) {
+            for (int x = tBar + 25; x < tBar + 125; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tRed += p.r > 200 && p.g < 170 && p.b < 170 && p.r - p.g > 60 ? 1 : 0;
+            }
+        }
+        return tRed;
+    };
+    rEmber->mHP = 1;
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    }));
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    ASSERT_TRUE(rCombat->IsEnemyDying());
+    // Faded in.
+    Ticks(16);
+    EXPECT_GT(tRedBesideBar(), 30) << "no amount was shown for the killing blow";
+    for (int t = 0; t < 100 && rCombat->GetEnemies()->GetListSize() > 1; t++) Tick();
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 1);
+    EXPECT_EQ(tRedBesideBar(), 0) << "an amount floats where the beaten wisp's bar stood";
+}
+
 // The killing blow's tally of six lines or more stands whole, its total included, before the
 // closing word begins, and stays beside the word until the fight hands back to the log.
 TEST_F(SampleWordCardScreen, TheLastBlowsTallyStandsWholeBesideTheClosingWord)
