@@ -22,6 +22,7 @@ void IndicatorPack::Initialize()
     mLength = 1;
     mMotion = cxMotionNone;
     mFloatDistance = 0.0f;
+    rOwner = nullptr;
 }
 
 void IndicatorPack::SetColor(float pRed, float pGreen, float pBlue, float pAlpha)

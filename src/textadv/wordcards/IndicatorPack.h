@@ -29,6 +29,9 @@ struct IndicatorPack
     int mLength;
     int mMotion;
     float mFloatDistance;
+    // The enemy an amount stands beside, which takes it away when it goes; none for the
+    // other notices.
+    const void* rOwner;
 
     void Initialize();
     void SetColor(const KestrelColor& pColor) { mColor = pColor; }

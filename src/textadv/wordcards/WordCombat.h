@@ -256,6 +256,9 @@ private:
     // Takes the card out of the hand, the piles and the sentence.
     void ForgetCard(const WordCard* pCard);
     bool IsAceUsable() const;
+    // Whether the charged ace has a place to go now: a free place of its kind, or, for an
+    // action card, the action place to take over.
+    bool CanPlaceAce();
     void UpdatePlaying();
     void UpdateClosing();
     void UpdateIndicators();

@@ -8,6 +8,7 @@
 #include "present/audio/AudioManager.h"
 #include "textadv/combat/CombatEnemyPack.h"
 #include "textadv/wordcards/CombatEnemyAttackPack.h"
+#include "textadv/wordcards/IndicatorPack.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -104,6 +105,16 @@ void WordCombat::UpdateEnemies(bool pAdvance)
         mDeathCountdown--;
         if (mDeathCountdown < 1) {
             mEnemyDying = false;
+            // The amounts beside the beaten enemy's charge bar go with it.
+            const void* rBeaten = mEnemies->GetHead();
+            BirchLinkedListEntry* rEntry = mIndicators->GetHeadEntry();
+            while (rEntry) {
+                BirchLinkedListEntry* rNext = rEntry->rNext;
+                if (static_cast<const IndicatorPack*>(rEntry->rData)->rOwner == rBeaten) {
+                    mIndicators->RemoveElementP(rEntry->rData);
+                }
+                rEntry = rNext;
+            }
             mEnemies->DeleteHead();
         }
     }

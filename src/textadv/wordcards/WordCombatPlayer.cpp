@@ -487,6 +487,7 @@ void WordCombat::CreateEnemyProgressIndicator(int pAmount)
     // In the larger face and light colours: the amounts are read at a glance over the
     // dark of the fight.
     IndicatorPack* nIndicator = MakeIndicator();
+    nIndicator->rOwner = rFirst;
     BirchFont* rFont = mResources.rHeaderFont ? mResources.rHeaderFont : mResources.rCardsFont;
     nIndicator->SetFont(rFont);
     char tText[IndicatorPack::cxTextLen];

@@ -193,6 +193,34 @@ void DrawPieTrack(float pX, float pY, float pRadius, float pAlpha, bool pRing)
     glEnable(GL_TEXTURE_2D);
 }
 
+// A steady light-blue frame round a card's face in the sentence, drawn under the card so
+// that its foot runs behind the nameplate, clear of the divider below: the word chosen
+// for taking back or swapping.
+void DrawChosenFrame(const TwoDimensionReal& pCard, float pAlpha)
+{
+    const float cxThick = 3.0f;
+    const float tLft = pCard.mXCenter - 33.0f;
+    const float tRgt = pCard.mXCenter + 33.0f;
+    const float tTop = pCard.mYCenter - 48.0f;
+    const float tBot = pCard.mYCenter + 47.0f;
+    glDisable(GL_TEXTURE_2D);
+    KestrelColor::SetMixer(0.45f, 0.85f, 1.0f, pAlpha);
+    glBegin(GL_QUADS);
+    const float tBars[4][4] = { { tLft, tTop, tRgt, tTop + cxThick },
+                                { tLft, tBot - cxThick, tRgt, tBot },
+                                { tLft, tTop, tLft + cxThick, tBot },
+                                { tRgt - cxThick, tTop, tRgt, tBot } };
+    for (const auto& rBar : tBars) {
+        glVertex2f(rBar[0], rBar[1]);
+        glVertex2f(rBar[2], rBar[1]);
+        glVertex2f(rBar[2], rBar[3]);
+        glVertex2f(rBar[0], rBar[3]);
+    }
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+}
+
 // Light text with a dark rim all round, readable over the map's pane and the fight's shade.
 void DrawRimmedText(BirchFont* pFont, float pX, float pY, int pFlags, const char* pText, float pAlpha)
 {
@@ -344,10 +372,12 @@ void WordCombat::Render()
 
     // 11-12.
     RenderButtons(tAlpha);
+    // The chosen word stays in full sight in a steady frame: a blink to black would hide
+    // it half the time, as if it had already left the sentence.
     for (int i = 0; i < cxSlots; i++) {
         if (!rSentence[i]) continue;
-        const bool tDark = mClickState == cxClickChosen && i == mChosenSlot && mBlinkTick < cxBlinkTicks / 2;
-        rSentence[i]->Render(false, tDark, tAlpha);
+        if (mClickState == cxClickChosen && i == mChosenSlot) DrawChosenFrame(rSentence[i]->GetDimensions(), tAlpha);
+        rSentence[i]->Render(false, false, tAlpha);
     }
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
 
@@ -411,8 +441,12 @@ void WordCombat::Render()
 
 void WordCombat::RenderAce(float pAlpha)
 {
+    // A charged ace with no place to go is greyed with its frame, as the hand's cards are.
+    const bool tBlocked = mAceCard && mAceCharge >= cxAceCharged && !CanPlaceAce();
     if (mAceCard && mAceCharge >= cxAceCharged) {
+        if (tBlocked) KestrelColor::SetMixer(0.75f, 0.75f, 0.75f, pAlpha * 0.5f);
         DrawPlaced(mResources.rBtnAce);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
     } else if (mAceCard) {
         DrawPieTrack(95.0f, 718.0f, 32.0f, pAlpha, false);
         DrawPie(95.0f, 718.0f, 32.0f, static_cast<float>(mAceCharge) / static_cast<float>(cxAceCharged), pAlpha);
@@ -427,7 +461,7 @@ void WordCombat::RenderAce(float pAlpha)
                        pAlpha);
     }
     if (mAceCard) {
-        mAceCard->Render(false, false, pAlpha);
+        mAceCard->Render(tBlocked, false, tBlocked ? pAlpha * 0.5f : pAlpha, pAlpha);
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
     }
 }

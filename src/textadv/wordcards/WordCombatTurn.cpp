@@ -233,6 +233,13 @@ bool WordCombat::IsAceUsable() const
     return mAceCard && mAceCharge >= cxAceCharged;
 }
 
+bool WordCombat::CanPlaceAce()
+{
+    if (!mAceCard) return false;
+    if (CanPlaceCard(mAceCard) == 2) return true;
+    return mAceCard->GetCardType() == WordCard::cxKindAction && rSentence[cxActionSlot];
+}
+
 // ---- Clicks ----
 
 bool WordCombat::HandleClick(float pX, float pY)
@@ -326,6 +333,7 @@ void WordCombat::HandleClickNone(float pX, float pY)
             mAceCharge = 0;
         } else {
             PlaySound("Menu|Failed");
+            CreateRefusalNotice("No free place in the sentence for this card.");
         }
         RecomputeHighlights();
         return;

@@ -15,6 +15,7 @@
 #include "textadv/wordcards/WordCombat.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -440,11 +441,60 @@ TEST_F(SampleWordCardScreen, TheFightTellsHowItIsPlayedBeforeItOpens)
                                 "recharges", "your potion", "fill your hearts again",
                                 // The amounts beside the charge bar: red time given, green taken back.
                                 "red amount beside the first wisp's charge bar is the time you gave the wisps",
-                                "+15 to place or draw, +30 to act, +120 to shuffle", "a green one is time that water or earth took back" }) {
+                                "+15 to place or draw, +30 to act, +120 to shuffle", "a green one is time that water or earth took back",
+                                // Taking a word back from the line is two clicks.
+                                "Click a word on the line to choose it (blue frame), and again to take it back." }) {
         EXPECT_NE(tLog.find(rWords), std::string::npos) << rWords << " in " << tLog;
     }
     // The wait for a key is asked once, by the level's own prompt under the log.
     EXPECT_EQ(tLog.find("any key"), std::string::npos) << tLog;
+    // The whole page stands in the log's view: its first line, written otherwise, changes
+    // what the log shows.
+    TextPack* rFirst = nullptr;
+    BirchLinkedList* rLines = rLevel->GetTextLog();
+    for (int i = 0; i < rLines->GetListSize() && !rFirst; i++) {
+        TextPack* rLine = static_cast<TextPack*>(rLines->GetElementBySlot(i));
+        if (rLine->mText && std::string(rLine->mText).rfind("Two wisps drift", 0) == 0) rFirst = rLine;
+    }
+    ASSERT_NE(rFirst, nullptr);
+    // Once every line of the page has come out.
+    const auto tPending = [rLines]() {
+        for (int i = 0; i < rLines->GetListSize(); i++) {
+            if (static_cast<const TextPack*>(rLines->GetElementBySlot(i))->mRevealTimer < 0) return true;
+        }
+        return false;
+    };
+    for (int t = 0; t < 3000 && tPending(); t++) Tick();
+    ASSERT_FALSE(tPending());
+    Ticks(5);
+    {
+        const auto tReadLog = [](ktest::PieceReader& pReader) {
+            for (int x = 0; x < 948; x += ktest::PieceReader::cxPiece) {
+                for (int y = 404 / ktest::PieceReader::cxPiece * ktest::PieceReader::cxPiece; y < 768;
+                     y += ktest::PieceReader::cxPiece) {
+                    pReader.At(x, y);
+                }
+            }
+        };
+        ktest::PieceReader tShown([]() { TextLevel::Fetch()->Render(); });
+        tReadLog(tShown);
+        char* rOwn = rFirst->mText;
+        std::string tOther(rOwn);
+        std::transform(tOther.begin(), tOther.end(), tOther.begin(), [](char c) { return static_cast<char>(toupper(c)); });
+        rFirst->mText = &tOther[0];
+        ktest::PieceReader tOtherwise([]() { TextLevel::Fetch()->Render(); });
+        tReadLog(tOtherwise);
+        rFirst->mText = rOwn;
+        int tChanged = 0;
+        for (int y = 404; y < 768; y++) {
+            for (int x = 0; x < 948; x++) {
+                const ktest::RGB tA = tShown.At(x, y);
+                const ktest::RGB tB = tOtherwise.At(x, y);
+                tChanged += std::abs(tA.r - tB.r) + std::abs(tA.g - tB.g) + std::abs(tA.b - tB.b) > 30 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(tChanged, 50) << "the page's first line is above the log's view";
+    }
     EXPECT_FALSE(rLevel->CanRunInstructions());
     BeginFight();
     EXPECT_TRUE(rLevel->IsCombatActive());
@@ -1114,6 +1164,100 @@ TEST_F(SampleWordCardScreen, TheAcesEmptyRoundSaysTheAceIsInPlay)
         }
     }
     EXPECT_GT(tInk, 50) << "a bare round where the ace was";
+}
+
+// The charged ace, a word, is as bright as a playable card while a word may go in front;
+// once a word stands with no "and" before it the ace has no place: it is greyed with its
+// gold frame, and a click on it says why and leaves it charged in its corner.
+TEST_F(SampleWordCardScreen, AnAceWithNoPlaceIsGreyedAndSaysWhy)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    WordCard* rAce = rCombat->GetAceCard();
+    ASSERT_NE(rAce, nullptr);
+    ASSERT_EQ(rAce->GetCardType(), WordCard::cxKindWord);
+    ASSERT_EQ(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
+    // The light of the ace's corner: its frame, its face and its nameplate.
+    const auto tCornerLight = []() {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        long tSum = 0;
+        for (int y = 645; y < 768; y++) {
+            for (int x = 50; x < 140; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tSum += p.r + p.g + p.b;
+            }
+        }
+        return tSum;
+    };
+    const long tPlayable = tCornerLight();
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetHighlightFlag() == 2;
+    })) << "a word";
+    Ticks(30);
+    ASSERT_EQ(rCombat->GetSentenceCard(3), nullptr);
+    EXPECT_LT(tCornerLight(), tPlayable * 6 / 10) << "the ace with no place stays bright";
+
+    const TwoDimensionReal tAce = rAce->GetDimensions();
+    ClickAt(tAce.mXCenter, tAce.mYCenter);
+    Ticks(5);
+    EXPECT_EQ(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
+    EXPECT_EQ(NewestNotice(rCombat), "No free place in the sentence for this card.");
+}
+
+// A first click on a word of the sentence chooses it: the word stays on the line, its
+// face in full sight on every tick, in a steady light-blue frame; a second click takes it
+// back to the hand.
+TEST_F(SampleWordCardScreen, AChosenWordStaysInSightInItsFrameUntilTakenBack)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetHighlightFlag() == 2;
+    })) << "a word";
+    Ticks(30);
+    const WordCard* rWord = rCombat->GetSentenceCard(4);
+    ASSERT_NE(rWord, nullptr);
+    const TwoDimensionReal tBox = rWord->GetDimensions();
+    // The light of the card's face, and the light-blue ink of a ring just outside it.
+    const auto tRead = [tBox](long& rFace, int& rFrame) {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        rFace = 0;
+        rFrame = 0;
+        for (int y = static_cast<int>(tBox.mTop) - 10; y < static_cast<int>(tBox.mBot) + 2; y++) {
+            for (int x = static_cast<int>(tBox.mLft) - 10; x < static_cast<int>(tBox.mRgt) + 10; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                if (x >= tBox.mLft && x < tBox.mRgt && y >= tBox.mTop && y < tBox.mBot) rFace += p.r + p.g + p.b;
+                else rFrame += p.b > 200 && p.g > 170 && p.r < 160 ? 1 : 0;
+            }
+        }
+    };
+    long tFace = 0;
+    int tFrame = 0;
+    tRead(tFace, tFrame);
+    const long tPlaced = tFace;
+    EXPECT_LT(tFrame, 20) << "a frame before the word is chosen";
+
+    const int tHand = rCombat->GetHand()->GetListSize();
+    ClickAt(tBox.mXCenter, tBox.mYCenter);
+    EXPECT_EQ(rCombat->GetSentenceCard(4), rWord);
+    EXPECT_EQ(rCombat->GetHand()->GetListSize(), tHand);
+    // Two whole turns of the old blink.
+    for (int t = 0; t < 32; t++) {
+        SCOPED_TRACE("tick " + std::to_string(t));
+        tRead(tFace, tFrame);
+        EXPECT_GT(tFace, tPlaced * 9 / 10) << "the chosen word is hidden";
+        EXPECT_GT(tFrame, 200) << "no frame marks the chosen word";
+        Tick();
+    }
+
+    ClickAt(tBox.mXCenter, tBox.mYCenter);
+    EXPECT_EQ(rCombat->GetSentenceCard(4), nullptr);
+    EXPECT_EQ(rCombat->GetHand()->GetListSize(), tHand + 1);
+    Ticks(30);
+    tRead(tFace, tFrame);
+    EXPECT_LT(tFrame, 20) << "the frame stays after the word went back";
 }
 
 // While the deck shuffles, the word "Shuffling!" stands whole above the growing white
@@ -2014,6 +2158,44 @@ TEST_F(SampleWordCardScreen, ThePiercingBlowIsToldAndABeatenWispsBarFades)
     while (rCombat->GetDeathCountdown() > 5) Tick();
     ASSERT_TRUE(rCombat->IsEnemyDying());
     EXPECT_LT(tBarLight(), tEarly * 3 / 10) << "the beaten wisp's bar stands whole";
+}
+
+// The red time amounts beside a beaten wisp's charge bar go with the wisp: once it is
+// gone none floats on where its bar stood.
+TEST_F(SampleWordCardScreen, ABeatenWispsTimeAmountsGoWithIt)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    CombatEnemyPack* rEmber = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+    ASSERT_NE(rEmber->rImage, nullptr);
+    const int tBar = static_cast<int>(rCombat->GetChargeBarLeft(2, 0, rEmber->rImage));
+    // The red ink right of where the ember's bar stands.
+    const auto tRedBesideBar = [tBar]() {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tRed = 0;
+        for (int y = 20; y < 230; y++) {
+            for (int x = tBar + 25; x < tBar + 125; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tRed += p.r > 200 && p.g < 170 && p.b < 170 && p.r - p.g > 60 ? 1 : 0;
+            }
+        }
+        return tRed;
+    };
+    rEmber->mHP = 1;
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    }));
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    ASSERT_TRUE(rCombat->IsEnemyDying());
+    // Faded in.
+    Ticks(16);
+    EXPECT_GT(tRedBesideBar(), 30) << "no amount was shown for the killing blow";
+    for (int t = 0; t < 100 && rCombat->GetEnemies()->GetListSize() > 1; t++) Tick();
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 1);
+    EXPECT_EQ(tRedBesideBar(), 0) << "an amount floats where the beaten wisp's bar stood";
 }
 
 // The killing blow's tally of six lines or more stands whole, its total included, before the
