@@ -688,6 +688,47 @@ TEST_F(SampleVeilwoodStory, HaleTalksOnThePierOfHisLanternHisRopeAndTheNight)
     EXPECT_GT(CountOutline(Capture(), tLantern), 40);
 }
 
+// "Later" and "Chat" are drawn as dark panels with a framed box inside: a click on
+// the panel's outer band, on any side, presses the button as one on its box does.
+TEST_F(SampleVeilwoodStory, HalesButtonsAnswerOverTheirWholePanel)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    struct Band
+    {
+        int mButton;
+        float mX;  // 0: the box's left edge, 1: its right edge.
+        float mY;  // 0: the box's top edge, 1: its bottom edge.
+        int mDX;   // Pixels out from that edge.
+        int mDY;
+    };
+    for (const Band& rBand : {Band{VeilwoodDialogue::cxTalkLater, 0.0f, 0.5f, -8, 0}, Band{VeilwoodDialogue::cxTalkLater, 1.0f, 0.5f, 8, 0},
+                              Band{VeilwoodDialogue::cxTalkLater, 0.5f, 0.0f, 0, -5}, Band{VeilwoodDialogue::cxTalkLater, 0.5f, 1.0f, 0, 5},
+                              Band{VeilwoodDialogue::cxTalkChat, 0.0f, 0.0f, -8, -5}, Band{VeilwoodDialogue::cxTalkChat, 0.5f, 1.0f, 0, 5}}) {
+        const TwoDimensionReal& rBox = rDialogue->GetTalkRect(rBand.mButton);
+        const int tX = static_cast<int>(rBox.mLft + rBand.mX * rBox.GetWidth()) + rBand.mDX;
+        const int tY = static_cast<int>(rBox.mTop + rBand.mY * rBox.GetHeight()) + rBand.mDY;
+        SCOPED_TRACE(std::to_string(tX) + "," + std::to_string(tY));
+        mControls->SetMouseCoordsByCanvas(492, 450, 0);
+        Rest(20);
+        Click(492, 450);
+        ASSERT_EQ(rDialogue->GetSelectedTalker(), 0);
+        Rest(20);
+        // The point lies on the button's dark panel, not on the harbour.
+        EXPECT_TRUE(Capture().IsNear(tX, tY, 20, 24, 38, 16));
+        Click(tX, tY);
+        if (rBand.mButton == VeilwoodDialogue::cxTalkLater) {
+            EXPECT_EQ(rDialogue->GetSelectedTalker(), -1) << "Later did not answer";
+            continue;
+        }
+        ASSERT_FALSE(rDialogue->IsInvestigating()) << "Chat did not answer";
+        ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }));
+        ClickTalk(VeilwoodDialogue::cxTalkLater);
+    }
+}
+
 // Hale's talk is a scene of its own: once it ends he has left the stage, so the
 // words of a later look stand under its close-up with no one over them, whatever he
 // was asked about.

@@ -290,6 +290,9 @@ public:
     int GetTalkPanelTimer() const { return mTalkPanelTimer; }
     const TwoDimensionReal& GetBarRect(int pIndex) const { return mBarRects[pIndex]; }
     const TwoDimensionReal& GetTalkRect(int pIndex) const { return mTalkRects[pIndex]; }
+    // The dark panel a "Later" or "Chat" button is drawn as: its rectangle with the
+    // button art's frame around it. A click anywhere on the panel presses the button.
+    TwoDimensionReal GetTalkButtonPanel(int pIndex) const;
     // The white time bar's left edge and its texture's left coordinate; false when
     // no bar is drawn.
     static bool ComputeTimeBar(int pTime, int pMaximum, float& sLeft, float& sTexLeft);

@@ -179,12 +179,12 @@ void VeilwoodDialogue::UpdateInvestigationMode()
             return;
         }
     } else {
-        if (mTalkRects[cxTalkLater].IsPointWithin(tMX, tMY)) {
+        if (GetTalkButtonPanel(cxTalkLater).IsPointWithin(tMX, tMY)) {
             Select();
             mSelectedTalker = -1;
             return;
         }
-        if (mTalkRects[cxTalkChat].IsPointWithin(tMX, tMY)) {
+        if (GetTalkButtonPanel(cxTalkChat).IsPointWithin(tMX, tMY)) {
             if (VeilwoodDialogueCharacter* rTalker = Talker()) {
                 Select();
                 RunTalker(rTalker, "Chat");
