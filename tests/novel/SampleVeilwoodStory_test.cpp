@@ -384,6 +384,54 @@ TEST_F(SampleVeilwoodStory, TheNameTakenAnswersTheQuestionAndIsSavedAtOnce)
     EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Dee");
 }
 
+// A save left while Mei asks where to shelter resumes at her question: lines say where
+// the game resumes and whom the player plays, by the name typed if a rename was asked
+// for at the load, then she asks again, on stage, and the answer plays its branch.
+TEST_F(SampleVeilwoodStory, ASaveAtTheQuestionResumesAtIt)
+{
+    auto Asked = [] { return VeilwoodDialogue::Fetch()->AreDecisionsActive() && !VeilwoodDialogue::Fetch()->IsTyping(); };
+    for (const bool tRename : {false, true}) {
+        SCOPED_TRACE(tRename ? "renamed at the load" : "loaded");
+        ASSERT_NO_FATAL_FAILURE(ReachThePier());
+        ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+        Key(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(PlayByClicks(Asked));
+        const std::string tQuestion = Shown();
+        ASSERT_EQ(tQuestion, "A storm is coming in off the sea. Where shall we shelter?");
+
+        Click(15, 15);
+        ASSERT_NE(Title(), nullptr);
+        Click(200, 360);
+        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+        Click(400, 300);
+        if (tRename) {
+            const TwoDimensionReal tPencil = Title()->GetPencilRect(0);
+            Click(static_cast<int>(tPencil.mXCenter), static_cast<int>(tPencil.mYCenter));
+            ASSERT_TRUE(VeilwoodMenu::xImmediateRename);
+        }
+        Click(600, 590);
+        ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+        if (tRename) {
+            // "Vor" out, "Bo" in.
+            ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsNameEntryActive(); }, nullptr, 120));
+            for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_CAPSLOCK,
+                                   SDL_SCANCODE_B, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_O, SDL_SCANCODE_RETURN})
+                Key(tKey);
+        }
+        std::vector<std::string> tLines;
+        ASSERT_TRUE(PlayByClicks(Asked, [&] { tLines.push_back(Shown()); }));
+        const std::vector<std::string> tSaid = {"Loaded at the checkpoint, at Mei's question.",
+                                                tRename ? "Playing as Bo." : "Playing as Vor."};
+        EXPECT_EQ(tLines, tSaid);
+        EXPECT_EQ(Shown(), tQuestion);
+        EXPECT_TRUE(SpeakerOnStage());
+        Click(683, 411);
+        ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
+        EXPECT_EQ(Shown(), "The boats it is. I'll fetch a lantern.");
+        ASSERT_TRUE(PlayByClicks([this] { return Title() != nullptr; }));
+    }
+}
+
 // --- The pier --------------------------------------------------------------------------
 
 TEST_F(SampleVeilwoodStory, EverySpotLiesInTheSceneAboveTheBarWhereItsPictureShowsIt)
