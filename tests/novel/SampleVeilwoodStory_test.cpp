@@ -1283,6 +1283,39 @@ TEST_F(SampleVeilwoodStory, ALoadAtThePierSaysTheSearchStartsOverFromTheCheckpoi
     EXPECT_EQ(VeilwoodDialogue::Fetch()->GetDiscoveredObjects()->GetListSize(), 0);
 }
 
+// The lines a load of the pier says stand in the info box in mid-screen: no shade of
+// the text box below it is left over the picture. Under the box, down to the letterbox,
+// the screen is the harbour picture alone.
+TEST_F(SampleVeilwoodStory, TheLoadsInfoLinesLeaveThePictureBelowTheirBoxClear)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    Click(400, 300);
+    Click(600, 590);
+    int tInfoLines = 0;
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, [&] {
+        if (strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Info")) return;
+        tInfoLines++;
+        SCOPED_TRACE(Shown());
+        mControls->SetMouseCoordsByCanvas(683, 100, 0);
+        Rest(30);
+        const Shot tShot = Capture();
+        const Shot tPicture = Capture([this] { Story()->RenderBackground(false); });
+        int tShaded = 0;
+        for (int y = 530; y < 734; y++) {
+            for (int x = 0; x < veilwoodtest::cxCanvasW; x++) {
+                const uint8_t* rPixel = tPicture.At(x, y);
+                tShaded += !tShot.IsNear(x, y, rPixel[0], rPixel[1], rPixel[2], 8);
+            }
+        }
+        EXPECT_LT(tShaded, 100) << "the picture below the info box is shaded";
+    }));
+    EXPECT_EQ(tInfoLines, 2);
+}
+
 // The line that a load of the pier says: the word "Info" stands inside its plate, and
 // the continue marker waits in the info box's corner, with none left in the empty
 // text box's.
