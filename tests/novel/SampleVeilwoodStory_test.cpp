@@ -777,6 +777,42 @@ TEST_F(SampleVeilwoodStory, HalesButtonsAnswerOverTheirWholePanel)
     }
 }
 
+// On the talk panel the keeper answers the mouse over his drawn figure only: pointed
+// at just above his head, the scene there, he is not lit; just below its top, he is.
+TEST_F(SampleVeilwoodStory, TheKeeperAnswersOverHisFigureNotAboveHisHead)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    mControls->SetMouseCoordsByCanvas(1200, 300, 0);
+    Rest(20);
+    ASSERT_EQ(rDialogue->GetHoveredPortrait(), -1);
+    // His figure's top: the first row of his portrait's rectangle that differs from the
+    // harbour drawn alone.
+    const Shot tShot = Capture();
+    const Shot tHarbour = Capture([this] { Story()->RenderBackground(false); });
+    const TwoDimensionReal& rMiddle = rDialogue->GetTalkRect(VeilwoodDialogue::cxTalkPortrait1);
+    int tTop = -1;
+    for (int y = static_cast<int>(rMiddle.mTop); y < 600 && tTop < 0; y++) {
+        for (int x = static_cast<int>(rMiddle.mLft); x < static_cast<int>(rMiddle.mRgt) && tTop < 0; x++) {
+            const uint8_t* rPixel = tHarbour.At(x, y);
+            if (!tShot.IsNear(x, y, rPixel[0], rPixel[1], rPixel[2], 24)) tTop = y;
+        }
+    }
+    ASSERT_GT(tTop, static_cast<int>(rMiddle.mTop) + 20) << "no scene between the rectangle's top and his head";
+    const int tX = static_cast<int>(rMiddle.mXCenter);
+    for (int y = static_cast<int>(rMiddle.mTop); y < tTop - 8; y += 8) {
+        mControls->SetMouseCoordsByCanvas(tX, y, 0);
+        Rest(2);
+        EXPECT_EQ(rDialogue->GetHoveredPortrait(), -1) << y << " above his head at " << tTop;
+    }
+    Click(tX, tTop - 12);
+    EXPECT_EQ(rDialogue->GetSelectedTalker(), -1) << "a click above his head chose him";
+    Click(tX, tTop + 30);
+    EXPECT_EQ(rDialogue->GetSelectedTalker(), 0);
+}
+
 // Hale's talk is a scene of its own: once it ends he has left the stage, so the
 // words of a later look stand under its close-up with no one over them, whatever he
 // was asked about.

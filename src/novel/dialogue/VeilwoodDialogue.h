@@ -210,6 +210,8 @@ public:
         cxTalkRects,
     };
     static constexpr int cxInventorySlots = 9;
+    // The y the talk panel draws its talkers' feet at.
+    static constexpr float cxTalkPortraitY = 718.0f;
     static constexpr int cxBarTicks = 25;
     // How far the bottom bar stands below its place when fully lowered. It stays put:
     // its row of found objects (slots ending at 760, their frames 3 pixels below) has

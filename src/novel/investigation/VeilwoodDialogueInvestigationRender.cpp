@@ -37,7 +37,7 @@ enum InvestigationImage
     cxGotSomeBox,
     cxGotSomeNameBox,
 };
-constexpr float cxPortraitY = 718.0f;
+constexpr float cxPortraitY = VeilwoodDialogue::cxTalkPortraitY;
 
 // The object's part of its picture drawn into a rectangle; the quad's top edge takes
 // the bottom texture coordinate.
