@@ -417,9 +417,9 @@ TEST_F(SampleGearScreens, TheEquipmentScreenSaysWhichKeysShowTheOtherMembers)
     ExpectNoTrouble(tPlay);
 }
 
-// "Remove Gem" on the vest's empty setting has nothing to take out: its row is grey, the
-// text under the settings says why, and Z plays the failed sound and goes back to the
-// settings with nothing changed.
+// "Remove Gem" on the vest's empty setting has nothing to take out: its row is dimmed yet
+// shows the cursor in red, the text under the settings says why, and Z plays the failed
+// sound and stays on the row, the reason still shown, with nothing changed.
 TEST_F(SampleGearScreens, RemoveGemOnAnEmptySettingSaysThereIsNone)
 {
     AdventureMenu* rMenu = OpenPauseMenu();
@@ -448,11 +448,25 @@ TEST_F(SampleGearScreens, RemoveGemOnAnEmptySettingSaysThereIsNone)
     const CanvasReadback tScreen = DrawField();
     EXPECT_GT(tShare(tScreen, 353.0f, 303.0f, "No gem in this setting.", 128), 0.9f) << "nothing says why";
     EXPECT_LT(tShare(tScreen, 82.0f, 485.0f + 25.0f * tRow, "Remove Gem", 180), 0.5f) << "\"Remove Gem\" is not greyed";
+    // The cursor shows: the row's glyphs are reddish, not the grey of an unchosen row.
+    {
+        const float y = 485.0f + 25.0f * tRow;
+        const CanvasReadback tAlone([&] { rMain->DrawText(82.0f, y, 0, 1.0f, "Remove Gem"); });
+        int tRed = 0, tAll = 0;
+        for (const ktest::CanvasPoint& rPoint : ktest::BrightPoints(tAlone, { 78.0f, y - 4.0f, 400.0f, y + 30.0f }, 200)) {
+            const Colour tSeen = tScreen.WindowPixel(rPoint.mX, rPoint.mY);
+            tAll++;
+            tRed += (tSeen[0] > 60 && tSeen[0] > tSeen[1] + 40) ? 1 : 0;
+        }
+        ASSERT_GT(tAll, 0);
+        EXPECT_GT(static_cast<float>(tRed) / tAll, 0.8f) << "no cursor drawn on the greyed \"Remove Gem\"";
+    }
     const int tGemCount = rGems->GetListSize();
     Tap(SDL_SCANCODE_Z);
     AudioPackage* rFailed = AudioManager::Fetch()->GetSoundPack("Menu|Failed");
     EXPECT_TRUE(rFailed && rFailed->IsPlaying()) << "Z makes no failed sound";
-    EXPECT_EQ(rMenu->GetSocketGemCursor(), -1);
+    EXPECT_EQ(rMenu->GetSocketGemCursor(), tRow) << "Z leaves the row, and the reason with it";
+    EXPECT_GT(tShare(DrawField(), 353.0f, 303.0f, "No gem in this setting.", 128), 0.9f) << "the reason goes after Z";
     EXPECT_EQ(rGems->GetListSize(), tGemCount);
     EXPECT_EQ(rVest->GetGemInSlot(0), nullptr);
     ExpectNoTrouble(tPlay);
