@@ -4,9 +4,12 @@
 #include "adventure/menu/SamplePauseMenuFixture.h"
 #include "adventure/SampleScreenText.h"
 
+#include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/field/AdventureLevel.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/math/KestrelColor.h"
 #include "core/script/LuaManager.h"
 #include "present/audio/AudioManager.h"
 #include "present/audio/AudioPackage.h"
@@ -582,6 +585,49 @@ TEST_F(SampleGearScreens, StatusListsWhatIsWornAndAlignsTheAbilityNames)
 } // namespace
 
 namespace {
+
+// Status shows Golem-Zev's resistances in the fight inspector's colours: each figure in
+// the shade the inspector gives it, so better (below 100) and worse (above) read apart.
+TEST_F(SampleGearScreens, StatusResistancesTakeTheFightInspectorsColours)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_NE(AdventureLevel::xItemListPath, nullptr);
+    const std::string tItems = AdventureLevel::xItemListPath;
+    const std::string tGolem = tItems.substr(0, tItems.find("Data/Adventure/")) + "Data/Adventure/Campfire/Forms/Zev_Golem.lua";
+    LuaManager::Fetch()->ExecuteLuaFile(tGolem.c_str(), 1, "S", "Loaded");
+    ASSERT_STREQ(Member(0)->GetForm(), "Golem");
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    const CanvasReadback tScreen = DrawField();
+
+    BirchFont* rMain = rMenu->GetResources().rFontStatusMain;
+    ASSERT_NE(rMain, nullptr);
+    const float h = static_cast<float>(rMain->GetTextHeight()) + 4.0f;
+    bool tBetter = false, tWorse = false;
+    for (int d = 0; d < AdventureCombatEntity::cxDamageTypes; d++) {
+        const float v = Member(0)->GetResistanceTo(d);
+        tBetter = tBetter || (v > 0.0f && v < 1.0f);
+        tWorse = tWorse || v > 1.0f;
+        char tFigure[32];
+        const KestrelColor tShade = AdventureCombatUI::ComputeResistanceText(v, tFigure, sizeof(tFigure));
+        SCOPED_TRACE(tFigure);
+        const float y = 186.0f + d * h;
+        const CanvasReadback tAlone([&] { rMain->DrawText(1098.0f, y, cxFontRightAlign, 1.0f, tFigure); });
+        const Colour tWant = { static_cast<int>(tShade.r * 255.0f), static_cast<int>(tShade.g * 255.0f),
+                               static_cast<int>(tShade.b * 255.0f) };
+        int tSame = 0, tAll = 0;
+        for (const ktest::CanvasPoint& rPoint : ktest::BrightPoints(tAlone, { 950.0f, y - 4.0f, 1110.0f, y + h }, 240)) {
+            tAll++;
+            tSame += Near(tScreen.WindowPixel(rPoint.mX, rPoint.mY), tWant, 40) ? 1 : 0;
+        }
+        ASSERT_GT(tAll, 0);
+        EXPECT_GT(static_cast<float>(tSame) / tAll, 0.8f) << "row " << d << " is not in the inspector's colour";
+    }
+    EXPECT_TRUE(tBetter && tWorse) << "the Golem has no figure both sides of 100";
+    ExpectNoTrouble(tPlay);
+}
 
 // Zev's accuracy and evasion read the same on the status screen, beside their names, as
 // on the equipment screen, beside the same icons in the member's panel; and the status
