@@ -9,6 +9,7 @@
 #include "adventure/field/DoorPackage.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/inventory/AdventureInventory.h"
+#include "adventure/inventory/AdventureItem.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/data/DataLibrary.h"
@@ -429,6 +430,76 @@ TEST_F(SampleCampfireSave, AFormTakenAtTheCampfireLoadsWithItsFigures)
         ASSERT_NO_FATAL_FAILURE(EndTheAdventureToTheTitle());
         boost::filesystem::remove(tSave);
     }
+}
+
+// A Ruby set in the second setting of Zev's weapon, the first left empty, stays in the
+// second through a change into the Golem at the fire, a save there and the load.
+TEST_F(SampleCampfireSave, AGemInTheSecondSettingStaysThereThroughAFormChangeASaveAndTheLoad)
+{
+    ASSERT_TRUE(NewGame());
+    AdventureCombatEntity* rZev = AdventureCombatUI::Fetch()->GetPartyMemberS("Zev");
+    ASSERT_NE(rZev, nullptr);
+    int tSlot = -1;
+    for (int i = 0; i < AdventureCombatEntity::cxEquipSlots && tSlot == -1; i++) {
+        const AdventureItem* rWorn = rZev->GetEquipmentBySlot(i);
+        if (rWorn && rWorn->GetGemSlots() >= 2) tSlot = i;
+    }
+    ASSERT_NE(tSlot, -1) << "Zev wears nothing with two settings";
+    AdventureInventory* rInventory = AdventureInventory::Fetch();
+    rInventory->ClearNewEntryFlag();
+    ASSERT_TRUE(AdventureInventory::RunItemScript("Ruby"));
+    AdventureItem* rRuby = rInventory->GetLastRegisteredItem();
+    ASSERT_NE(rRuby, nullptr);
+    rInventory->LiberateItemP(rRuby);
+    ASSERT_EQ(rZev->GetEquipmentBySlot(tSlot)->PlaceGemInSlot(1, rRuby), nullptr);
+    rZev->RefreshEquipment();
+    auto tSettings = [tSlot]() {
+        AdventureCombatEntity* rMember = AdventureCombatUI::Fetch()->GetPartyMemberS("Zev");
+        const AdventureItem* rWorn = rMember ? rMember->GetEquipmentBySlot(tSlot) : nullptr;
+        std::string tNames;
+        for (int g = 0; rWorn && g < rWorn->GetGemSlots(); g++) {
+            const AdventureItem* rGem = rWorn->GetGemInSlot(g);
+            tNames += std::string(rGem ? rGem->GetName() : "-") + "|";
+        }
+        return tNames;
+    };
+    const std::string tBefore = tSettings();
+    ASSERT_EQ(tBefore.substr(0, 7), "-|Ruby|");
+
+    // To the fire, and "Transform": Zev into the Golem.
+    ASSERT_TRUE(WalkTowards(150.0f, 56.0f)) << Where();
+    ASSERT_TRUE(WalkTowards(150.0f, 104.0f)) << Where();
+    ASSERT_TRUE(WalkTowards(68.0f, 104.0f)) << Where();
+    SetKeys({ SDL_SCANCODE_LEFT });
+    Tick(10);
+    SetKeys({});
+    AdventureMenu* rMenu = Level()->GetMenu();
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsCampfireMode()) << Where();
+    Tick(10);
+    Tap(SDL_SCANCODE_LEFT);
+    ASSERT_EQ(rMenu->GetHubCursor(), 5);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_TRUE(rMenu->IsFormsActive());
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_Z);
+    for (int i = 0; i < 5 && WorldDialogue::Fetch()->IsVisible(); i++) CloseTheBox();
+    ASSERT_STREQ(AdventureCombatUI::Fetch()->GetPartyMemberS("Zev")->GetForm(), "Golem");
+    EXPECT_EQ(tSettings(), tBefore) << "after the form change";
+
+    float tSatX = 0.0f;
+    float tSatY = 0.0f;
+    std::string tSave;
+    SitSaveAndEnd(tSave, tSatX, tSatY);
+    if (HasFatalFailure()) return;
+    LoadFromTheTitle(tSave);
+    if (HasFatalFailure()) return;
+    Tick(30);
+    EXPECT_EQ(tSettings(), tBefore) << "after the save and the load";
+    boost::filesystem::remove(tSave);
 }
 
 // The music and sound volumes the player set during the game come back with the save,

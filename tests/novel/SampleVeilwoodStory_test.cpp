@@ -384,6 +384,54 @@ TEST_F(SampleVeilwoodStory, TheNameTakenAnswersTheQuestionAndIsSavedAtOnce)
     EXPECT_STREQ(Title()->GetPreview(0).mPlayerName, "Dee");
 }
 
+// A save left while Mei asks where to shelter resumes at her question: lines say where
+// the game resumes and whom the player plays, by the name typed if a rename was asked
+// for at the load, then she asks again, on stage, and the answer plays its branch.
+TEST_F(SampleVeilwoodStory, ASaveAtTheQuestionResumesAtIt)
+{
+    auto Asked = [] { return VeilwoodDialogue::Fetch()->AreDecisionsActive() && !VeilwoodDialogue::Fetch()->IsTyping(); };
+    for (const bool tRename : {false, true}) {
+        SCOPED_TRACE(tRename ? "renamed at the load" : "loaded");
+        ASSERT_NO_FATAL_FAILURE(ReachThePier());
+        ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+        Key(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(PlayByClicks(Asked));
+        const std::string tQuestion = Shown();
+        ASSERT_EQ(tQuestion, "A storm is coming in off the sea. Where shall we shelter?");
+
+        Click(15, 15);
+        ASSERT_NE(Title(), nullptr);
+        Click(200, 360);
+        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+        Click(400, 300);
+        if (tRename) {
+            const TwoDimensionReal tPencil = Title()->GetPencilRect(0);
+            Click(static_cast<int>(tPencil.mXCenter), static_cast<int>(tPencil.mYCenter));
+            ASSERT_TRUE(VeilwoodMenu::xImmediateRename);
+        }
+        Click(600, 590);
+        ASSERT_TRUE(PlayByClicks([this] { return Story() != nullptr; }, nullptr, 120));
+        if (tRename) {
+            // "Vor" out, "Bo" in.
+            ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsNameEntryActive(); }, nullptr, 120));
+            for (const int tKey : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_CAPSLOCK,
+                                   SDL_SCANCODE_B, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_O, SDL_SCANCODE_RETURN})
+                Key(tKey);
+        }
+        std::vector<std::string> tLines;
+        ASSERT_TRUE(PlayByClicks(Asked, [&] { tLines.push_back(Shown()); }));
+        const std::vector<std::string> tSaid = {"Loaded at the checkpoint, at Mei's question.",
+                                                tRename ? "Playing as Bo." : "Playing as Vor."};
+        EXPECT_EQ(tLines, tSaid);
+        EXPECT_EQ(Shown(), tQuestion);
+        EXPECT_TRUE(SpeakerOnStage());
+        Click(683, 411);
+        ASSERT_TRUE(PlayByClicks([this] { return Waits(); }));
+        EXPECT_EQ(Shown(), "The boats it is. I'll fetch a lantern.");
+        ASSERT_TRUE(PlayByClicks([this] { return Title() != nullptr; }));
+    }
+}
+
 // --- The pier --------------------------------------------------------------------------
 
 TEST_F(SampleVeilwoodStory, EverySpotLiesInTheSceneAboveTheBarWhereItsPictureShowsIt)
@@ -686,6 +734,83 @@ TEST_F(SampleVeilwoodStory, HaleTalksOnThePierOfHisLanternHisRopeAndTheNight)
     mControls->SetMouseCoordsByCanvas(683, 300, 0);
     Rest(30);
     EXPECT_GT(CountOutline(Capture(), tLantern), 40);
+}
+
+// "Later" and "Chat" are drawn as dark panels with a framed box inside: a click on
+// the panel's outer band, on any side, presses the button as one on its box does.
+TEST_F(SampleVeilwoodStory, HalesButtonsAnswerOverTheirWholePanel)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    struct Band
+    {
+        int mButton;
+        float mX;  // 0: the box's left edge, 1: its right edge.
+        float mY;  // 0: the box's top edge, 1: its bottom edge.
+        int mDX;   // Pixels out from that edge.
+        int mDY;
+    };
+    for (const Band& rBand : {Band{VeilwoodDialogue::cxTalkLater, 0.0f, 0.5f, -8, 0}, Band{VeilwoodDialogue::cxTalkLater, 1.0f, 0.5f, 8, 0},
+                              Band{VeilwoodDialogue::cxTalkLater, 0.5f, 0.0f, 0, -5}, Band{VeilwoodDialogue::cxTalkLater, 0.5f, 1.0f, 0, 5},
+                              Band{VeilwoodDialogue::cxTalkChat, 0.0f, 0.0f, -8, -5}, Band{VeilwoodDialogue::cxTalkChat, 0.5f, 1.0f, 0, 5}}) {
+        const TwoDimensionReal& rBox = rDialogue->GetTalkRect(rBand.mButton);
+        const int tX = static_cast<int>(rBox.mLft + rBand.mX * rBox.GetWidth()) + rBand.mDX;
+        const int tY = static_cast<int>(rBox.mTop + rBand.mY * rBox.GetHeight()) + rBand.mDY;
+        SCOPED_TRACE(std::to_string(tX) + "," + std::to_string(tY));
+        mControls->SetMouseCoordsByCanvas(492, 450, 0);
+        Rest(20);
+        Click(492, 450);
+        ASSERT_EQ(rDialogue->GetSelectedTalker(), 0);
+        Rest(20);
+        // The point lies on the button's dark panel, not on the harbour.
+        EXPECT_TRUE(Capture().IsNear(tX, tY, 20, 24, 38, 16));
+        Click(tX, tY);
+        if (rBand.mButton == VeilwoodDialogue::cxTalkLater) {
+            EXPECT_EQ(rDialogue->GetSelectedTalker(), -1) << "Later did not answer";
+            continue;
+        }
+        ASSERT_FALSE(rDialogue->IsInvestigating()) << "Chat did not answer";
+        ASSERT_TRUE(PlayByClicks([rDialogue] { return rDialogue->IsInvestigating(); }));
+        ClickTalk(VeilwoodDialogue::cxTalkLater);
+    }
+}
+
+// On the talk panel the keeper answers the mouse over his drawn figure only: pointed
+// at just above his head, the scene there, he is not lit; just below its top, he is.
+TEST_F(SampleVeilwoodStory, TheKeeperAnswersOverHisFigureNotAboveHisHead)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    VeilwoodDialogue* rDialogue = VeilwoodDialogue::Fetch();
+    ClickBar(0);
+    ASSERT_TRUE(rDialogue->IsTalking());
+    mControls->SetMouseCoordsByCanvas(1200, 300, 0);
+    Rest(20);
+    ASSERT_EQ(rDialogue->GetHoveredPortrait(), -1);
+    // His figure's top: the first row of his portrait's rectangle that differs from the
+    // harbour drawn alone.
+    const Shot tShot = Capture();
+    const Shot tHarbour = Capture([this] { Story()->RenderBackground(false); });
+    const TwoDimensionReal& rMiddle = rDialogue->GetTalkRect(VeilwoodDialogue::cxTalkPortrait1);
+    int tTop = -1;
+    for (int y = static_cast<int>(rMiddle.mTop); y < 600 && tTop < 0; y++) {
+        for (int x = static_cast<int>(rMiddle.mLft); x < static_cast<int>(rMiddle.mRgt) && tTop < 0; x++) {
+            const uint8_t* rPixel = tHarbour.At(x, y);
+            if (!tShot.IsNear(x, y, rPixel[0], rPixel[1], rPixel[2], 24)) tTop = y;
+        }
+    }
+    ASSERT_GT(tTop, static_cast<int>(rMiddle.mTop) + 20) << "no scene between the rectangle's top and his head";
+    const int tX = static_cast<int>(rMiddle.mXCenter);
+    for (int y = static_cast<int>(rMiddle.mTop); y < tTop - 8; y += 8) {
+        mControls->SetMouseCoordsByCanvas(tX, y, 0);
+        Rest(2);
+        EXPECT_EQ(rDialogue->GetHoveredPortrait(), -1) << y << " above his head at " << tTop;
+    }
+    Click(tX, tTop - 12);
+    EXPECT_EQ(rDialogue->GetSelectedTalker(), -1) << "a click above his head chose him";
+    Click(tX, tTop + 30);
+    EXPECT_EQ(rDialogue->GetSelectedTalker(), 0);
 }
 
 // Hale's talk is a scene of its own: once it ends he has left the stage, so the
@@ -1192,6 +1317,39 @@ TEST_F(SampleVeilwoodStory, ALoadAtThePierSaysTheSearchStartsOverFromTheCheckpoi
     EXPECT_NE(std::find(tLines.begin(), tLines.end(), "Loaded at the checkpoint, before the search."), tLines.end())
         << ::testing::PrintToString(tLines);
     EXPECT_EQ(VeilwoodDialogue::Fetch()->GetDiscoveredObjects()->GetListSize(), 0);
+}
+
+// The lines a load of the pier says stand in the info box in mid-screen: no shade of
+// the text box below it is left over the picture. Under the box, down to the letterbox,
+// the screen is the harbour picture alone.
+TEST_F(SampleVeilwoodStory, TheLoadsInfoLinesLeaveThePictureBelowTheirBoxClear)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachThePier());
+    Click(15, 15);
+    ASSERT_NE(Title(), nullptr);
+    Click(200, 360);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    Click(400, 300);
+    Click(600, 590);
+    int tInfoLines = 0;
+    ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }, [&] {
+        if (strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Info")) return;
+        tInfoLines++;
+        SCOPED_TRACE(Shown());
+        mControls->SetMouseCoordsByCanvas(683, 100, 0);
+        Rest(30);
+        const Shot tShot = Capture();
+        const Shot tPicture = Capture([this] { Story()->RenderBackground(false); });
+        int tShaded = 0;
+        for (int y = 530; y < 734; y++) {
+            for (int x = 0; x < veilwoodtest::cxCanvasW; x++) {
+                const uint8_t* rPixel = tPicture.At(x, y);
+                tShaded += !tShot.IsNear(x, y, rPixel[0], rPixel[1], rPixel[2], 8);
+            }
+        }
+        EXPECT_LT(tShaded, 100) << "the picture below the info box is shaded";
+    }));
+    EXPECT_EQ(tInfoLines, 2);
 }
 
 // The line that a load of the pier says: the word "Info" stands inside its plate, and

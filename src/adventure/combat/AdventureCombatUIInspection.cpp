@@ -5,6 +5,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/KestrelColor.h"
+#include "core/script/ScriptNumbers.h"
 #include "present/audio/AudioManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
@@ -87,7 +88,8 @@ KestrelColor AdventureCombatUI::ComputeResistanceText(float pMultiplier, char* p
         // is too dark to read.
         return KestrelColor::MapRGBF(0.5f, 0.5f, 1.0f);
     }
-    const int tShown = static_cast<int>(100.0f * pMultiplier);
+    // A script may set any multiplier: the figure stops at the int range.
+    const int tShown = script_numbers::TruncateToInt32(100.0f * pMultiplier);
     snprintf(pBuffer, pSize, "%i", tShown);
     // Green for less damage taken, warm for more, deeper the further from normal, each
     // shade light enough to read on the black; a figure that reads 100 stays white.

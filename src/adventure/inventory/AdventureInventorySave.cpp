@@ -13,6 +13,7 @@
 #include "core/files/VirtualFile.h"
 
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace {
@@ -23,6 +24,8 @@ constexpr int64_t cxItemTailBytes = 5;
 constexpr int64_t cxHeadBytes = 4 + 4 + 2 * AdventureInventory::cxCraftingGrades;
 // Two unique ids.
 constexpr int64_t cxPairBytes = 8;
+// The gem id of a socket pair standing for an empty setting (item ids start at 1).
+constexpr uint32_t cxEmptySetting = 0;
 
 struct ItemRecord
 {
@@ -90,8 +93,20 @@ void AdventureInventory::WriteToBuffer(BirchAutoBuffer* pBuffer)
         for (int i = 0; i < rGem->GetUpgradesTotal(); i++)
             tPairs.push_back({rGem->GetItemUniqueID(), static_cast<uint32_t>(static_cast<int32_t>(rGem->GetUpgradeCode(i)))});
     }
-    ForEachWornGem([&tPairs](const AdventureItem* pHost, const AdventureItem* pGem) {
-        tPairs.push_back({pHost->GetItemUniqueID(), pGem->GetItemUniqueID()});
+    // One pair per setting up to the last filled one, so every gem comes back in
+    // its own setting; an empty setting before it is written with gem id 0.
+    const AdventureItem* rLastHost = nullptr;
+    ForEachWornGem([&tPairs, &rLastHost](const AdventureItem* pHost, const AdventureItem*) {
+        if (pHost == rLastHost) return;
+        rLastHost = pHost;
+        int tLast = -1;
+        for (int g = 0; g < pHost->GetGemSlots(); g++) {
+            if (pHost->GetGemInSlot(g)) tLast = g;
+        }
+        for (int g = 0; g <= tLast; g++) {
+            const AdventureItem* rGem = pHost->GetGemInSlot(g);
+            tPairs.push_back({pHost->GetItemUniqueID(), rGem ? rGem->GetItemUniqueID() : cxEmptySetting});
+        }
     });
     pBuffer->AppendInt32(static_cast<int32_t>(tPairs.size()));
     for (const IdPair& rPair : tPairs) {
@@ -143,6 +158,8 @@ void AdventureInventory::ReadFromFile(VirtualFile* pFile)
 
     int32_t tPairs = 0;
     pFile->Read(&tPairs, sizeof(tPairs), 1);
+    // The setting each equipment's next socket pair names, in the order written.
+    std::map<const AdventureItem*, int> tNextSetting;
     for (int32_t i = 0; i < tPairs && !pFile->IsEndOfData(); i++) {
         uint32_t tFirst = 0;
         uint32_t tSecond = 0;
@@ -156,11 +173,14 @@ void AdventureInventory::ReadFromFile(VirtualFile* pFile)
             continue;
         }
         if (rItem->GetGemSlots() < 1) continue;
+        const int tSetting = tNextSetting[rItem]++;
+        if (tSecond == cxEmptySetting) continue;
         // A socket: only a gem still on the inventory list moves, and only into a
-        // free slot the equipment has, so no gem ever has two owners.
+        // free slot the equipment has, so no gem ever has two owners. The gem goes
+        // back in its own setting; should that be taken, in the first free one.
         AdventureItem* rGem = LocateItemByItemID(tSecond);
         if (!rGem || rGem == rItem || !rGem->IsUpgradeable() || !mItemList->IsElementOnList(rGem)) continue;
-        int tFreeSlot = -1;
+        int tFreeSlot = (tSetting < rItem->GetGemSlots() && !rItem->GetGemInSlot(tSetting)) ? tSetting : -1;
         for (int g = 0; g < rItem->GetGemSlots() && tFreeSlot == -1; g++) {
             if (!rItem->GetGemInSlot(g)) tFreeSlot = g;
         }

@@ -96,11 +96,10 @@ void AdventureMenu::UpdateSocketMode()
     }
     if (Pressed("Activate") || tClickChooses) {
         mStartedHidingThisTick = true;
-        // An empty setting has no gem to take out: the row is greyed and says so, and the
-        // choice ends with the failed sound, back on the settings.
+        // An empty setting has no gem to take out: the row is greyed, the text above says
+        // why, and the choice plays the failed sound, staying on the row so the reason stays.
         if (rGems->GetElementBySlot(mSocketGemCursor) == AdventureInventory::xrDummyUnequipItem &&
             !rItem->GetGemInSlot(mSocketSlotCursor)) {
-            mSocketGemCursor = -1;
             PlaySound("Menu|Failed");
             return;
         }
@@ -230,8 +229,11 @@ void AdventureMenu::RenderSocketMode()
         // As above, only the row's text turns red.
         if (rGem == AdventureInventory::xrDummyUnequipItem) {
             r.rSystemUnequip->Draw(57.0f, y);
-            // Grey while the highlighted setting holds no gem to take out.
-            if (!rItem->GetGemInSlot(mSocketSlotCursor)) KestrelColor::SetMixer(0.5f, 0.5f, 0.5f, 1.0f);
+            // Grey while the highlighted setting holds no gem to take out; a dim red while
+            // the cursor stands on it then, so the cursor still shows.
+            const bool tGreyed = !rItem->GetGemInSlot(mSocketSlotCursor);
+            if (tGreyed && tHighlighted) KestrelColor::SetMixer(0.6f, 0.1f, 0.1f, 1.0f);
+            else if (tGreyed) KestrelColor::SetMixer(0.5f, 0.5f, 0.5f, 1.0f);
             else if (tHighlighted) KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
             r.rFontEquipMain->DrawText(82.0f, y + 1.0f, 0, 1.0f, "Remove Gem");
         } else if (rGem) {

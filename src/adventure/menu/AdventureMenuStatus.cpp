@@ -2,6 +2,7 @@
 // and damage taken by type, and the ability inspector that slides up over it.
 #include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatEntity.h"
+#include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/combat/RenderTextToFit.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/script/ScriptNumbers.h"
@@ -262,20 +263,11 @@ void AdventureMenu::RenderStatusMenu()
         const float y = 186.0f + d * h;
         const float v = rMember->GetResistanceTo(d);
         rMain->DrawText(850.0f, y, 0, 1.0f, cxDamageLabels[d]);
-        if (v == 0.0f) {
-            KestrelColor::SetMixer(0.0f, 0.0f, 1.0f, 1.0f);
-            rMain->DrawText(1098.0f, y, cxFontRightAlign, 1.0f, "Immune");
-            KestrelColor::ClearMixer();
-            continue;
-        }
-        if (v == 1.0f) KestrelColor::ClearMixer();
-        else if (v <= 0.25f) KestrelColor::SetMixer(0.6f, 0.0f, 1.0f, 1.0f);
-        else if (v <= 0.5f) KestrelColor::SetMixer(0.8f, 0.0f, 1.0f, 1.0f);
-        else if (v <= 0.75f) KestrelColor::SetMixer(1.0f, 0.0f, 1.0f, 1.0f);
-        else if (v <= 1.25f) KestrelColor::SetMixer(1.0f, 0.0f, 0.7f, 1.0f);
-        else if (v <= 1.5f) KestrelColor::SetMixer(1.0f, 0.0f, 0.3f, 1.0f);
-        else KestrelColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-        rMain->DrawTextArgs(1098.0f, y, cxFontRightAlign, 1.0f, "%i", script_numbers::TruncateToInt32(100.0f * v));
+        // The fight's inspector colours: green below 100, warm above, white at 100.
+        char tFigure[32];
+        const KestrelColor tShade = AdventureCombatUI::ComputeResistanceText(v, tFigure, sizeof(tFigure));
+        KestrelColor::SetMixer(tShade.r, tShade.g, tShade.b, 1.0f);
+        rMain->DrawText(1098.0f, y, cxFontRightAlign, 1.0f, tFigure);
         KestrelColor::ClearMixer();
     }
 

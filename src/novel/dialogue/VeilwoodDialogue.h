@@ -210,6 +210,8 @@ public:
         cxTalkRects,
     };
     static constexpr int cxInventorySlots = 9;
+    // The y the talk panel draws its talkers' feet at.
+    static constexpr float cxTalkPortraitY = 718.0f;
     static constexpr int cxBarTicks = 25;
     // How far the bottom bar stands below its place when fully lowered. It stays put:
     // its row of found objects (slots ending at 760, their frames 3 pixels below) has
@@ -290,6 +292,9 @@ public:
     int GetTalkPanelTimer() const { return mTalkPanelTimer; }
     const TwoDimensionReal& GetBarRect(int pIndex) const { return mBarRects[pIndex]; }
     const TwoDimensionReal& GetTalkRect(int pIndex) const { return mTalkRects[pIndex]; }
+    // The dark panel a "Later" or "Chat" button is drawn as: its rectangle with the
+    // button art's frame around it. A click anywhere on the panel presses the button.
+    TwoDimensionReal GetTalkButtonPanel(int pIndex) const;
     // The white time bar's left edge and its texture's left coordinate; false when
     // no bar is drawn.
     static bool ComputeTimeBar(int pTime, int pMaximum, float& sLeft, float& sTexLeft);

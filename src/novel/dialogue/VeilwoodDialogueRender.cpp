@@ -148,9 +148,9 @@ void VeilwoodDialogue::Render()
         RenderCharacters();
         if (tInvert) rDisplay->ActivateProgram(nullptr);
 
-        // The shade under the text box goes with the box: the credits stand in a box of
-        // their own and leave the scene below them clear.
-        if (!mIsCredits) DrawImage(rImages[cxImgUnderbar], 0.0f, 0.0f, 1.0f);
+        // The shade under the text box goes with the box: the credits and the info lines
+        // stand in boxes of their own and leave the scene below them clear.
+        if (!mIsCredits && !mIsInfo) DrawImage(rImages[cxImgUnderbar], 0.0f, 0.0f, 1.0f);
         if (rSceneImage) {
             const float tW = rSceneImage->GetTrueWidth() * 0.5f;
             const float tH = rSceneImage->GetTrueHeight() * 0.5f;

@@ -44,6 +44,15 @@ void VeilwoodDialogue::ConstructInvestigation()
     mTalkRects[cxTalkChat].SetWH(460.0f, 520.0f, 444.0f, 75.0f);
 }
 
+TwoDimensionReal VeilwoodDialogue::GetTalkButtonPanel(int pIndex) const
+{
+    // The button art (474 x 95) stands 15 pixels left of and 10 above the rectangle.
+    const TwoDimensionReal& rBox = mTalkRects[pIndex];
+    TwoDimensionReal tPanel;
+    tPanel.SetWH(rBox.mLft - 15.0f, rBox.mTop - 10.0f, rBox.GetWidth() + 30.0f, rBox.GetHeight() + 20.0f);
+    return tPanel;
+}
+
 void VeilwoodDialogue::ActivateInvestigationMode()
 {
     mInvestigating = true;

@@ -37,7 +37,7 @@ enum InvestigationImage
     cxGotSomeBox,
     cxGotSomeNameBox,
 };
-constexpr float cxPortraitY = 718.0f;
+constexpr float cxPortraitY = VeilwoodDialogue::cxTalkPortraitY;
 
 // The object's part of its picture drawn into a rectangle; the quad's top edge takes
 // the bottom texture coordinate.
@@ -154,11 +154,12 @@ void VeilwoodDialogue::RenderInvestigationMode()
             const TwoDimensionReal& rBox = mTalkRects[tRect];
             if (BirchBitmap* rButton = rInv[cxButtonBlack]) {
                 // The button art is see-through; a solid fill under it keeps the scene out.
-                const float tX = rBox.mLft - 15.0f, tY = rBox.mTop - 10.0f;
-                BirchBitmap::DrawRectFill(tX, tY, tX + rButton->GetWidth(), tY + rButton->GetHeight(),
+                // The panel filled is the one a click presses.
+                const TwoDimensionReal tPanel = GetTalkButtonPanel(tRect);
+                BirchBitmap::DrawRectFill(tPanel.mLft, tPanel.mTop, tPanel.mRgt, tPanel.mBot,
                                           KestrelColor::MapRGBAF(20.0f / 255.0f, 24.0f / 255.0f, 38.0f / 255.0f, 1.0f));
                 KestrelColor::ClearMixer();
-                rButton->Draw(tX, tY);
+                rButton->Draw(tPanel.mLft, tPanel.mTop);
             }
             if (rInterfaceFont)
                 rInterfaceFont->DrawText(rBox.mLft + 20.0f, rBox.mTop + 10.0f, 0, 1.0f, tRect == cxTalkLater ? "Later" : "Chat");

@@ -5,10 +5,12 @@
 
 #include "core/base/BirchLinkedList.h"
 #include "core/math/EasingFunction.h"
+#include "novel/characters/SpineExpression.h"
 #include "novel/characters/VeilwoodDialogueCharacter.h"
 #include "novel/investigation/InvestigationObjectPack.h"
 #include "novel/level/VeilwoodLevel.h"
 #include "novel/menus/VeilwoodScreenSupport.h"
+#include "platform/skeletal/Skeletal.h"
 
 #include <algorithm>
 #include <string>
@@ -23,6 +25,26 @@ constexpr float cxBarTop = 624.0f;
 void Select()
 {
     veilwood::PlaySound("UI|Select");
+}
+
+// The top of a talker's figure as the talk panel draws it, feet at pFootY: the highest
+// point of any part of its current expression. False when it has no figure to measure.
+bool FigureTop(VeilwoodDialogueCharacter* pTalker, float pFootY, float& sTop)
+{
+    SpineExpression* rExpression = pTalker ? pTalker->GetCurrentExpression() : nullptr;
+    if (!rExpression || !rExpression->GetSkeleton()) return false;
+    bool tAny = false;
+    float tHighest = 0.0f;
+    for (const spSlot& tSlot : rExpression->GetSkeleton()->slots) {
+        const int tCount = rExpression->BuildSlotVertices(&tSlot, 1.0f, 1.0f, 1.0f, 1.0f);
+        for (int i = 0; i < tCount; i++) {
+            tHighest = tAny ? std::max(tHighest, rExpression->GetVertices()[i].mY) : rExpression->GetVertices()[i].mY;
+            tAny = true;
+        }
+    }
+    // The skeleton's y axis points up, the screen's down.
+    if (tAny) sTop = pFootY + pTalker->GetRenderOffset() - tHighest;
+    return tAny;
 }
 } // namespace
 
@@ -89,6 +111,12 @@ void VeilwoodDialogue::UpdateInvestigationMode()
             else if (mTalkRects[cxTalkPortrait2].IsPointWithin(tMX, tMY)) mHoveredPortrait = 2;
             else if (mTalkRects[cxTalkLeftArrow].IsPointWithin(tMX, tMY)) mHoveredPortrait = -2;
             else if (mTalkRects[cxTalkRightArrow].IsPointWithin(tMX, tMY)) mHoveredPortrait = -3;
+            // A portrait answers over its figure, not over the empty scene above its head.
+            if (mHoveredPortrait >= 0) {
+                auto* rTalker = static_cast<VeilwoodDialogueCharacter*>(mTalkables->GetElementBySlot(mTalkScroll + mHoveredPortrait));
+                float tTop = 0.0f;
+                if (FigureTop(rTalker, cxTalkPortraitY, tTop) && tMY < tTop) mHoveredPortrait = -1;
+            }
         }
     }
 
@@ -179,12 +207,12 @@ void VeilwoodDialogue::UpdateInvestigationMode()
             return;
         }
     } else {
-        if (mTalkRects[cxTalkLater].IsPointWithin(tMX, tMY)) {
+        if (GetTalkButtonPanel(cxTalkLater).IsPointWithin(tMX, tMY)) {
             Select();
             mSelectedTalker = -1;
             return;
         }
-        if (mTalkRects[cxTalkChat].IsPointWithin(tMX, tMY)) {
+        if (GetTalkButtonPanel(cxTalkChat).IsPointWithin(tMX, tMY)) {
             if (VeilwoodDialogueCharacter* rTalker = Talker()) {
                 Select();
                 RunTalker(rTalker, "Chat");

@@ -270,16 +270,20 @@ void VeilwoodMenu::RenderLoadMenu()
     const char* cxRenameAsked[2] = {"Rename asked for: press Play, and the game", "asks for the new name once it loads."};
     const char* cxChooseFirst[2] = {"No saved game is chosen: click a card", "with a saved game on it, then Play."};
     const char* cxChooseFirstToDelete[2] = {"No saved game is chosen: click a card", "with a saved game on it, then Delete."};
+    // With no card on the pane there is nothing to choose: a refused Play or Delete
+    // says that instead of asking for a click on a card.
+    const char* cxNothingToPlay[2] = {"There are no saved games to play.", nullptr};
+    const char* cxNothingToDelete[2] = {"There are no saved games to delete.", nullptr};
     const char* const* rLines = xImmediateRename ? cxRenameAsked : nullptr;
-    if (!rLines && mPlayRefused) rLines = cxChooseFirst;
-    if (!rLines && mDeleteRefused) rLines = cxChooseFirstToDelete;
+    if (!rLines && mPlayRefused) rLines = tAnyCard ? cxChooseFirst : cxNothingToPlay;
+    if (!rLines && mDeleteRefused) rLines = tAnyCard ? cxChooseFirstToDelete : cxNothingToDelete;
     for (int k = 0; k < cxSlots && !rLines; k++) {
         if (mPencils[k].IsPointWithin(mMouseX, mMouseY)) rLines = cxHints;
     }
     if (!rLines) return;
     const float cxHintTop = 646.0f;
     const float cxHintBand = 44.0f;
-    for (int l = 0; l < 2; l++) {
+    for (int l = 0; l < 2 && rLines[l]; l++) {
         const BandFit tFit = FitToBand(rFont40, cxHintTop + l * cxHintBand, cxHintBand);
         rFont40->DrawText(683.0f, tFit.mY, cxFontCenterX, tFit.mScale, rLines[l]);
     }

@@ -141,17 +141,17 @@ protected:
 };
 
 // Damage taken by type: the value right-aligned at x 1098 on row 186 + d h, where h is
-// the face's line height and 4 pixels of leading, coloured by the multiplier; 0 reads
-// "Immune" in blue.
+// the face's line height and 4 pixels of leading, in the fight inspector's colours: green
+// below 100, deeper at half or less, warm above, white at 100; 0 reads "Immune" in a light blue.
 TEST_F(StatusDrawTest, DamageTakenIsColouredByItsMultiplier)
 {
     struct Case
     {
         float mMultiplier;
-        Ink mInk;
+        int mR, mG, mB;
     };
     const Case cxCases[] = {
-        { 0.0f, Ink::Blue }, { 0.5f, Ink::Violet }, { 0.75f, Ink::Violet }, { 1.0f, Ink::White }, { 1.75f, Ink::Red },
+        { 0.0f, 128, 128, 255 }, { 0.5f, 77, 255, 77 }, { 0.75f, 166, 255, 140 }, { 1.0f, 255, 255, 255 }, { 1.75f, 255, 115, 115 },
     };
     for (int d = 0; d < 5; d++) rMei->SetResistance(d, cxCases[d].mMultiplier);
     const int h = mFont->GetTextHeight() + 4;
@@ -161,11 +161,11 @@ TEST_F(StatusDrawTest, DamageTakenIsColouredByItsMultiplier)
     for (int d = 0; d < 5; d++) {
         SCOPED_TRACE(cxCases[d].mMultiplier);
         const int tTop = 6 + d * h;
-        EXPECT_STREQ(InkName(InkOf(Brightest(tPixels, 120, tTop, 199, tTop + h))), InkName(cxCases[d].mInk));
+        const Pixel p = Brightest(tPixels, 120, tTop, 199, tTop + h);
+        EXPECT_NEAR(p.r, cxCases[d].mR, 24);
+        EXPECT_NEAR(p.g, cxCases[d].mG, 24);
+        EXPECT_NEAR(p.b, cxCases[d].mB, 24);
     }
-    // A red of 0.8 for halves, a full red for three quarters.
-    EXPECT_NEAR(Brightest(tPixels, 120, 6 + h, 199, 6 + 2 * h).r, 204, 12);
-    EXPECT_GT(Brightest(tPixels, 120, 6 + 2 * h, 199, 6 + 3 * h).r, 240);
 }
 
 // A number past the int range (a script's multiplier) shows the int limit, not a wrapped

@@ -381,6 +381,9 @@ TEST_F(SocketTest, RemoveGemIsTheRowOfThePlaceholderWhereverItSorts)
     SocketRow(0, 1);
     EXPECT_EQ(rArmor->GetGemInSlot(0), nullptr);
     EXPECT_TRUE(InInventory(rGiant));
+    // Nothing to remove: the list stays open on the row; Cancel goes back to the settings.
+    EXPECT_EQ(mMenu->GetSocketGemCursor(), 1);
+    PressKey(cxCancel);
 
     SocketRow(0, 0);
     EXPECT_EQ(rArmor->GetGemInSlot(0), rGiant);

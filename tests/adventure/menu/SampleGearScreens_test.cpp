@@ -4,9 +4,12 @@
 #include "adventure/menu/SamplePauseMenuFixture.h"
 #include "adventure/SampleScreenText.h"
 
+#include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/field/AdventureLevel.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/inventory/AdventureItem.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/math/KestrelColor.h"
 #include "core/script/LuaManager.h"
 #include "present/audio/AudioManager.h"
 #include "present/audio/AudioPackage.h"
@@ -417,9 +420,9 @@ TEST_F(SampleGearScreens, TheEquipmentScreenSaysWhichKeysShowTheOtherMembers)
     ExpectNoTrouble(tPlay);
 }
 
-// "Remove Gem" on the vest's empty setting has nothing to take out: its row is grey, the
-// text under the settings says why, and Z plays the failed sound and goes back to the
-// settings with nothing changed.
+// "Remove Gem" on the vest's empty setting has nothing to take out: its row is dimmed yet
+// shows the cursor in red, the text under the settings says why, and Z plays the failed
+// sound and stays on the row, the reason still shown, with nothing changed.
 TEST_F(SampleGearScreens, RemoveGemOnAnEmptySettingSaysThereIsNone)
 {
     AdventureMenu* rMenu = OpenPauseMenu();
@@ -448,11 +451,25 @@ TEST_F(SampleGearScreens, RemoveGemOnAnEmptySettingSaysThereIsNone)
     const CanvasReadback tScreen = DrawField();
     EXPECT_GT(tShare(tScreen, 353.0f, 303.0f, "No gem in this setting.", 128), 0.9f) << "nothing says why";
     EXPECT_LT(tShare(tScreen, 82.0f, 485.0f + 25.0f * tRow, "Remove Gem", 180), 0.5f) << "\"Remove Gem\" is not greyed";
+    // The cursor shows: the row's glyphs are reddish, not the grey of an unchosen row.
+    {
+        const float y = 485.0f + 25.0f * tRow;
+        const CanvasReadback tAlone([&] { rMain->DrawText(82.0f, y, 0, 1.0f, "Remove Gem"); });
+        int tRed = 0, tAll = 0;
+        for (const ktest::CanvasPoint& rPoint : ktest::BrightPoints(tAlone, { 78.0f, y - 4.0f, 400.0f, y + 30.0f }, 200)) {
+            const Colour tSeen = tScreen.WindowPixel(rPoint.mX, rPoint.mY);
+            tAll++;
+            tRed += (tSeen[0] > 60 && tSeen[0] > tSeen[1] + 40) ? 1 : 0;
+        }
+        ASSERT_GT(tAll, 0);
+        EXPECT_GT(static_cast<float>(tRed) / tAll, 0.8f) << "no cursor drawn on the greyed \"Remove Gem\"";
+    }
     const int tGemCount = rGems->GetListSize();
     Tap(SDL_SCANCODE_Z);
     AudioPackage* rFailed = AudioManager::Fetch()->GetSoundPack("Menu|Failed");
     EXPECT_TRUE(rFailed && rFailed->IsPlaying()) << "Z makes no failed sound";
-    EXPECT_EQ(rMenu->GetSocketGemCursor(), -1);
+    EXPECT_EQ(rMenu->GetSocketGemCursor(), tRow) << "Z leaves the row, and the reason with it";
+    EXPECT_GT(tShare(DrawField(), 353.0f, 303.0f, "No gem in this setting.", 128), 0.9f) << "the reason goes after Z";
     EXPECT_EQ(rGems->GetListSize(), tGemCount);
     EXPECT_EQ(rVest->GetGemInSlot(0), nullptr);
     ExpectNoTrouble(tPlay);
@@ -568,6 +585,49 @@ TEST_F(SampleGearScreens, StatusListsWhatIsWornAndAlignsTheAbilityNames)
 } // namespace
 
 namespace {
+
+// Status shows Golem-Zev's resistances in the fight inspector's colours: each figure in
+// the shade the inspector gives it, so better (below 100) and worse (above) read apart.
+TEST_F(SampleGearScreens, StatusResistancesTakeTheFightInspectorsColours)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_NE(AdventureLevel::xItemListPath, nullptr);
+    const std::string tItems = AdventureLevel::xItemListPath;
+    const std::string tGolem = tItems.substr(0, tItems.find("Data/Adventure/")) + "Data/Adventure/Campfire/Forms/Zev_Golem.lua";
+    LuaManager::Fetch()->ExecuteLuaFile(tGolem.c_str(), 1, "S", "Loaded");
+    ASSERT_STREQ(Member(0)->GetForm(), "Golem");
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    const CanvasReadback tScreen = DrawField();
+
+    BirchFont* rMain = rMenu->GetResources().rFontStatusMain;
+    ASSERT_NE(rMain, nullptr);
+    const float h = static_cast<float>(rMain->GetTextHeight()) + 4.0f;
+    bool tBetter = false, tWorse = false;
+    for (int d = 0; d < AdventureCombatEntity::cxDamageTypes; d++) {
+        const float v = Member(0)->GetResistanceTo(d);
+        tBetter = tBetter || (v > 0.0f && v < 1.0f);
+        tWorse = tWorse || v > 1.0f;
+        char tFigure[32];
+        const KestrelColor tShade = AdventureCombatUI::ComputeResistanceText(v, tFigure, sizeof(tFigure));
+        SCOPED_TRACE(tFigure);
+        const float y = 186.0f + d * h;
+        const CanvasReadback tAlone([&] { rMain->DrawText(1098.0f, y, cxFontRightAlign, 1.0f, tFigure); });
+        const Colour tWant = { static_cast<int>(tShade.r * 255.0f), static_cast<int>(tShade.g * 255.0f),
+                               static_cast<int>(tShade.b * 255.0f) };
+        int tSame = 0, tAll = 0;
+        for (const ktest::CanvasPoint& rPoint : ktest::BrightPoints(tAlone, { 950.0f, y - 4.0f, 1110.0f, y + h }, 240)) {
+            tAll++;
+            tSame += Near(tScreen.WindowPixel(rPoint.mX, rPoint.mY), tWant, 40) ? 1 : 0;
+        }
+        ASSERT_GT(tAll, 0);
+        EXPECT_GT(static_cast<float>(tSame) / tAll, 0.8f) << "row " << d << " is not in the inspector's colour";
+    }
+    EXPECT_TRUE(tBetter && tWorse) << "the Golem has no figure both sides of 100";
+    ExpectNoTrouble(tPlay);
+}
 
 // Zev's accuracy and evasion read the same on the status screen, beside their names, as
 // on the equipment screen, beside the same icons in the member's panel; and the status

@@ -192,6 +192,38 @@ TEST_F(SampleVeilwoodMenus, ALoadScreenWithNoSaveLeftSaysSo)
     EXPECT_GT(Capture().CountLight(321, 270, 1080, 340), 400) << "nothing on the pane says there is no save";
 }
 
+// Play or Delete pressed with no card chosen asks for a click on a card; with no card
+// on the pane at all, it says instead that there is no saved game, on one line.
+TEST_F(SampleVeilwoodMenus, PlayOrDeleteWithNoSaveLeftSaysThereIsNone)
+{
+    WriteDamagedSave("Saves/Save01.blf");
+    ASSERT_NO_FATAL_FAILURE(OpenTitlePastDisclaimer());
+    Click(200, 360);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenLoad);
+    Rest();
+    // Play and Delete, by the x of their buttons.
+    const int cxButtons[2] = {600, 895};
+    std::vector<std::string> tChooseACard[2];
+    for (int b = 0; b < 2; b++) {
+        Click(cxButtons[b], 590);
+        Rest();
+        tChooseACard[b] = LightMask(Capture(), 0, 640, 1366, 734);
+        ASSERT_GE(tChooseACard[b].size(), 60u) << b << ": no two lines ask for a card";
+    }
+    Click(700, 300);
+    Click(895, 590);
+    ASSERT_FALSE(Exists("Saves/Save01.blf"));
+    for (int b = 0; b < 2; b++) {
+        SCOPED_TRACE(b);
+        Click(cxButtons[b], 590);
+        Rest();
+        const Shot tShot = Capture();
+        EXPECT_GT(tShot.CountLight(0, 640, 1366, 690), 300) << "the click goes unanswered";
+        EXPECT_EQ(tShot.CountLight(0, 690, 1366, 734), 0) << "a second line";
+        EXPECT_GT(MaskDifference(tChooseACard[b], LightMask(tShot, 0, 640, 1366, 734)), 100u) << "it asks for a card";
+    }
+}
+
 TEST_F(SampleVeilwoodMenus, ARefusedSaveIsDeletedAsAnyOtherAndFreesItsSlot)
 {
     for (const char* rPath : {"Saves/Save00.blf", "Saves/Save01.blf", "Saves/Save02.blf"}) WriteDamagedSave(rPath);

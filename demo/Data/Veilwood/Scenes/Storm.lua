@@ -2,8 +2,8 @@
 -- a load's fast-forward; the game is then saved, by a new game and by a load alike,
 -- so that a name changed at the load (its entry opens over the question) is kept.
 -- Mei repeats the name, a tag of the scene's own rolls the thunder of a storm still out
--- at sea (the sky above the harbour is clear), a second speaker joins her, and a
--- decision picks the branch (Choice.lua).
+-- at sea (the sky above the harbour is clear), a second speaker joins her, and her
+-- question where to shelter follows (Shelter.lua).
 local bLoaded = VeilwoodLevel_IsLoading()
 VeilwoodLevel_FlagCheckpoint("Storm")
 -- A load picks the talk up at Mei's question, so that a rename asked for at the load
@@ -16,15 +16,7 @@ Cutscene_CreateEvent("Checkpoint")
     REvent_SetProperty("InstructionExec", "VeilwoodLevel_SaveCheckpoint('Storm', 'Data/Veilwood/Scenes/Storm.lua', 'Harbour')")
 DL_PopActiveObject()
 local sSay = "Data/Veilwood/Say.lua"
-local sChoice = "Data/Veilwood/Scenes/Choice.lua"
 Dia_SetProperty("Add Tag Remap", "[THUNDER]", "[SFX|World|Crash]")
 LM_ExecuteScript(sSay, "Mei: [PLAYERNAME]? What a lovely name.[THUNDER] Was that thunder?")
 LM_ExecuteScript(sSay, "Rook: [SHOWCHAR|Rook|Neutral]Mei! The boats are in.[E|Happy]")
-Cutscene_CreateEvent("Ask")
-    REvent_SetProperty("InstructionExec", "Dia_SetProperty('Set Dialogue', 'Mei: A storm is coming in off the sea. Where shall we shelter?')\n" ..
-        "Dia_SetProperty('Activate Decisions')\n" ..
-        "Dia_SetProperty('Append Decision', 'Walk to the lighthouse', '" .. sChoice .. "', 'Lighthouse')\n" ..
-        "Dia_SetProperty('Append Decision', 'Stay by the boats', '" .. sChoice .. "', 'Boats')")
-DL_PopActiveObject()
-Cutscene_CreateEvent("Blocker")
-DL_PopActiveObject()
+LM_ExecuteScript("Data/Veilwood/Scenes/Shelter.lua", "Storm")
