@@ -39,6 +39,11 @@ const HintCase cxHintCases[] = {
       { 14.0f, 10.0f, 560.0f, 94.0f } },
     { "EquipmentChoosing", false, { SDL_SCANCODE_DOWN }, 2,
       { "Up / Down: choose what to wear", "Return: wear it    Backspace: back to the slots" }, { 14.0f, 10.0f, 560.0f, 94.0f } },
+    // The gem window's settings run down its left: the hint stands right of them.
+    { "SocketGems", false, { SDL_SCANCODE_DOWN }, 3,
+      { "Up / Down: choose a setting", "Return: choose its gem", "Backspace: back" }, { 704.0f, 104.0f, 1030.0f, 292.0f } },
+    { "SocketGemsChoosing", false, { SDL_SCANCODE_DOWN }, 4,
+      { "Up / Down: choose a gem", "Return: set it", "Backspace: back to the settings" }, { 704.0f, 104.0f, 1030.0f, 292.0f } },
     { "Heal", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
       { "Arrows: choose who to heal", "Return: heal    Backspace: back" }, cxWholeCanvas },
     // The settings' panel, from x 420, reaches down into the foot: the hint stands left of it.
