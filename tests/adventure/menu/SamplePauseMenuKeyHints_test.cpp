@@ -44,6 +44,9 @@ const HintCase cxHintCases[] = {
       { "Up / Down: choose a setting", "Return: choose its gem", "Backspace: back" }, { 704.0f, 104.0f, 1030.0f, 292.0f } },
     { "SocketGemsChoosing", false, { SDL_SCANCODE_DOWN }, 4,
       { "Up / Down: choose a gem", "Return: set it", "Backspace: back to the settings" }, { 704.0f, 104.0f, 1030.0f, 292.0f } },
+    // Left of the "Abilities" heading, which stands in the middle of the foot.
+    { "Status", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
+      { "Down: Abilities    Left / Right: other members    Backspace: back" }, { 0.0f, 0.0f, 600.0f, 768.0f } },
     { "Heal", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
       { "Arrows: choose who to heal", "Return: heal    Backspace: back" }, cxWholeCanvas },
     // The settings' panel, from x 420, reaches down into the foot: the hint stands left of it.
