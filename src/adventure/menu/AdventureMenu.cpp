@@ -561,7 +561,8 @@ float KeyHintTop(BirchFont* pFont, int pLineCount)
 
 namespace {
 
-void DrawKeyHintFrom(BirchFont* pFont, const std::vector<std::string>& pLines, float pAlpha, float pTop)
+void DrawKeyHintFrom(BirchFont* pFont, const std::vector<std::string>& pLines, float pAlpha, float pTop,
+                     float pLeft = cxHintMargin)
 {
     const float tLine = static_cast<float>(pFont->GetLineHeight());
     float tWidest = 0.0f;
@@ -569,12 +570,12 @@ void DrawKeyHintFrom(BirchFont* pFont, const std::vector<std::string>& pLines, f
     // The plate is as tall as the one KeyHintTop leaves room for at the canvas's foot.
     const float tTop = pTop;
     const float tBottom = tTop + (768.0f - cxHintMargin) - KeyHintTop(pFont, static_cast<int>(pLines.size()));
-    const float tRight = std::min(1366.0f - cxHintMargin, cxHintMargin + tWidest + 2.0f * cxHintPadding);
-    BirchBitmap::DrawRectFill(cxHintMargin, tTop, tRight, tBottom, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.8f * pAlpha));
+    const float tRight = std::min(1366.0f - cxHintMargin, pLeft + tWidest + 2.0f * cxHintPadding);
+    BirchBitmap::DrawRectFill(pLeft, tTop, tRight, tBottom, KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.8f * pAlpha));
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
     float tY = tTop + cxHintPadding;
     for (const std::string& rLine : pLines) {
-        pFont->DrawText(cxHintMargin + cxHintPadding, tY, 0, 1.0f, rLine.c_str());
+        pFont->DrawText(pLeft + cxHintPadding, tY, 0, 1.0f, rLine.c_str());
         tY += tLine;
     }
     KestrelColor::ClearMixer();
@@ -592,6 +593,12 @@ void DrawKeyHintAtTop(BirchFont* pFont, const std::vector<std::string>& pLines, 
 {
     if (!pFont || pLines.empty()) return;
     DrawKeyHintFrom(pFont, pLines, pAlpha, cxHintMargin);
+}
+
+void DrawKeyHintAt(BirchFont* pFont, const std::vector<std::string>& pLines, float pLeft, float pTop, float pAlpha)
+{
+    if (!pFont || pLines.empty()) return;
+    DrawKeyHintFrom(pFont, pLines, pAlpha, pTop, pLeft);
 }
 
 void DrawFieldPortrait(BirchBitmap* pPortrait, float pX, float pY)

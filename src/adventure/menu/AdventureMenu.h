@@ -301,6 +301,7 @@ public:
     // highlighted; true when the click fell on the row already highlighted, to choose it.
     bool HandleEquipClick(float pX, float pY);
     void RenderEquipMenu();
+    void RenderEquipKeyHint();
     void RenderEquipmentDescription(AdventureItem* pItem);
     void RenderEquipmentComparison(AdventureItem* pCurrent, AdventureItem* pCandidate);
     void ActivateSocketMode();

@@ -41,6 +41,10 @@ constexpr float cxEquipRowPitch = 25.0f;
 constexpr float cxMemberHintX = 153.0f;
 constexpr float cxMemberHintY = 400.0f;
 
+// The key hint's plate, clear of the frame line along the canvas's edge.
+constexpr float cxKeyHintLeft = 24.0f;
+constexpr float cxKeyHintTop = 20.0f;
+
 constexpr float cxMarkMeaningX = 1131.0f;
 // The least distance from a new figure's middle to the mark after it.
 constexpr float cxMarkGap = 23.0f;
@@ -359,6 +363,25 @@ void AdventureMenu::RenderEquipMenu()
 
     RenderEquipmentComparison(rCurrent, rCandidate);
     if (mIsSocketMode || mSocketFade > 0) RenderSocketMode();
+    else RenderEquipKeyHint();
+}
+
+void AdventureMenu::RenderEquipKeyHint()
+{
+    // What each key does on the list in use, with the keys as the player has them bound,
+    // left of the title and inside the screen's frame: the list of what fits the slot may
+    // run down to the foot.
+    const std::string tUpDown = std::string(ControlManager::KeyLabel("Up")) + " / " + ControlManager::KeyLabel("Down");
+    const std::string tActivate = ControlManager::KeyLabel("Activate");
+    const std::string tCancel = ControlManager::KeyLabel("Cancel");
+    if (mIsChoosingEquipment) {
+        DrawKeyHintAt(mRes.rFontCampfireMain,
+                      { tUpDown + ": choose what to wear", tActivate + ": wear it    " + tCancel + ": back to the slots" },
+                      cxKeyHintLeft, cxKeyHintTop);
+    } else {
+        DrawKeyHintAt(mRes.rFontCampfireMain, { tUpDown + ": choose a slot", tActivate + ": change it    " + tCancel + ": back" },
+                      cxKeyHintLeft, cxKeyHintTop);
+    }
 }
 
 void AdventureMenu::RenderEquipmentDescription(AdventureItem* pItem)

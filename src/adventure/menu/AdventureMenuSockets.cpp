@@ -10,10 +10,12 @@
 #include "core/math/KestrelColor.h"
 #include "core/script/ScriptNumbers.h"
 #include "present/fonts/BirchFont.h"
+#include "present/input/ControlManager.h"
 #include "present/images/BirchBitmap.h"
 
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <string>
 
 using namespace adventure_menu;
 
@@ -29,6 +31,9 @@ constexpr float cxSocketRowsRight = 1034.0f;
 constexpr float cxSocketNoteX = 353.0f;
 constexpr float cxSocketNoteY = 303.0f;
 const char* const cxNothingToRemove = "No gem in this setting.";
+// The key hint's plate, right of the settings' names, above the description.
+constexpr float cxSocketHintLeft = 716.0f;
+constexpr float cxSocketHintTop = 118.0f;
 
 } // namespace
 
@@ -265,6 +270,16 @@ void AdventureMenu::RenderSocketMode()
     r.rSocketB->Draw(0.0f, 0.0f);
     RenderGemComparison(rItem, rCurrentGem, rCandidate);
     glTranslatef(-tRight, 0.0f, 0.0f);
+
+    // What each key does on the list in use, with the keys as the player has them bound,
+    // in the gem window right of the item's settings.
+    const std::string tUpDown = std::string(ControlManager::KeyLabel("Up")) + " / " + ControlManager::KeyLabel("Down");
+    const bool tOnSettings = mSocketGemCursor == -1;
+    DrawKeyHintAt(r.rFontCampfireMain,
+                  { tUpDown + (tOnSettings ? ": choose a setting" : ": choose a gem"),
+                    std::string(ControlManager::KeyLabel("Activate")) + (tOnSettings ? ": choose its gem" : ": set it"),
+                    std::string(ControlManager::KeyLabel("Cancel")) + (tOnSettings ? ": back" : ": back to the settings") },
+                  cxSocketHintLeft, cxSocketHintTop, e);
 }
 
 void AdventureMenu::RenderGemComparison(AdventureItem* pItem, AdventureItem* pCurrent, AdventureItem* pCandidate)

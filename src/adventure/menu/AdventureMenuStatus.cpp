@@ -272,9 +272,11 @@ void AdventureMenu::RenderStatusMenu()
     }
 
     // The abilities lie below the screen's edge until "Down" slides them up: a hint says so,
-    // fading as the inspector comes in.
+    // with the keys for the other members and for going back, fading as the inspector comes in.
     if (mInspectorFade < cxInspectorFadeTicks) {
-        const std::string tHint = std::string(ControlManager::KeyLabel("Down")) + ": Abilities";
+        const std::string tHint = std::string(ControlManager::KeyLabel("Down")) + ": Abilities    " +
+                                  ControlManager::KeyLabel("Left") + " / " + ControlManager::KeyLabel("Right") +
+                                  ": other members    " + ControlManager::KeyLabel("Cancel") + ": back";
         DrawKeyHint(r.rFontCampfireMain, { tHint }, 1.0f - static_cast<float>(mInspectorFade) / cxInspectorFadeTicks);
     }
 

@@ -100,6 +100,9 @@ void DrawKeyHint(BirchFont* pFont, const std::vector<std::string>& pLines, float
 float KeyHintTop(BirchFont* pFont, int pLineCount);
 // The same plate at the canvas's top left, for screens whose own text fills the foot.
 void DrawKeyHintAtTop(BirchFont* pFont, const std::vector<std::string>& pLines, float pAlpha = 1.0f);
+// The same plate with its top left corner at pLeft, pTop, for screens whose frame lines
+// run along the canvas's edges.
+void DrawKeyHintAt(BirchFont* pFont, const std::vector<std::string>& pLines, float pLeft, float pTop, float pAlpha = 1.0f);
 
 // The face cut of a character's face table, drawn into a 32-pixel square.
 void DrawFace(BirchBitmap* pImage, const TwoDimensionReal& pDim, float pX, float pY);

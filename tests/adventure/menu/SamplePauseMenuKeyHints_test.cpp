@@ -33,6 +33,20 @@ const CanvasRect cxWholeCanvas{ 0.0f, 0.0f, 1366.0f, 768.0f };
 const HintCase cxHintCases[] = {
     // The items' descriptions run down to the foot: the hint stands in the title band.
     { "Items", false, {}, 1, { "Arrows: choose    Return: use    Backspace: back" }, { 0.0f, 0.0f, 560.0f, 76.0f } },
+    // What fits a slot may run down to the foot: the hint stands left of the title, inside
+    // the frame line along the canvas's edge.
+    { "Equipment", false, { SDL_SCANCODE_DOWN }, 1, { "Up / Down: choose a slot", "Return: change it    Backspace: back" },
+      { 14.0f, 10.0f, 560.0f, 94.0f } },
+    { "EquipmentChoosing", false, { SDL_SCANCODE_DOWN }, 2,
+      { "Up / Down: choose what to wear", "Return: wear it    Backspace: back to the slots" }, { 14.0f, 10.0f, 560.0f, 94.0f } },
+    // The gem window's settings run down its left: the hint stands right of them.
+    { "SocketGems", false, { SDL_SCANCODE_DOWN }, 3,
+      { "Up / Down: choose a setting", "Return: choose its gem", "Backspace: back" }, { 704.0f, 104.0f, 1030.0f, 292.0f } },
+    { "SocketGemsChoosing", false, { SDL_SCANCODE_DOWN }, 4,
+      { "Up / Down: choose a gem", "Return: set it", "Backspace: back to the settings" }, { 704.0f, 104.0f, 1030.0f, 292.0f } },
+    // Left of the "Abilities" heading, which stands in the middle of the foot.
+    { "Status", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
+      { "Down: Abilities    Left / Right: other members    Backspace: back" }, { 0.0f, 0.0f, 600.0f, 768.0f } },
     { "Heal", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
       { "Arrows: choose who to heal", "Return: heal    Backspace: back" }, cxWholeCanvas },
     // The settings' panel, from x 420, reaches down into the foot: the hint stands left of it.

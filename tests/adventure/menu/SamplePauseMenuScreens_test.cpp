@@ -1248,7 +1248,8 @@ TEST_F(SamplePauseMenuScreens, TheStatusScreenSaysWhichKeyBringsUpTheAbilities)
     BirchFont* rFont = DataLibrary::Fetch()->GetFont("Adventure Menu Campfire Main");
     ASSERT_NE(rFont, nullptr);
     // Left of the "Abilities" heading, which stands in the middle of the foot.
-    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Down: Abilities" }, { 0.0f, 0.0f, 600.0f, 768.0f }));
+    EXPECT_TRUE(ktest::ShowsKeyHint(DrawField(), rFont, { "Down: Abilities    Left / Right: other members    X: back" },
+                                     { 0.0f, 0.0f, 600.0f, 768.0f }));
     Tap(SDL_SCANCODE_DOWN);
     Tick(12);
     EXPECT_TRUE(rMenu->IsInspecting());
