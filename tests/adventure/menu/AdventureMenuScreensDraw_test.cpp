@@ -280,15 +280,16 @@ protected:
     AdventureItem* rOpal = nullptr;
 };
 
-// Open, the overlay darkens the screen beneath to a quarter; closed, it fades away.
+// Open, the overlay darkens the screen beneath to a quarter; closed, it fades away. The
+// point read lies left of the equipment screen's key hint at the top left.
 TEST_F(SocketDrawTest, TheOverlayDarkensTheScreenAndFadesAway)
 {
-    EXPECT_NEAR(Draw(0.0f, 0.0f).At(50, 50).r, 64, 6);
+    EXPECT_NEAR(Draw(0.0f, 0.0f).At(10, 10).r, 64, 6);
     PressKey(cxCancel);
     ASSERT_FALSE(mMenu->IsSocketMode());
     for (int i = 0; i < 15; i++) Tick();
     EXPECT_EQ(mMenu->GetSocketFade(), 0);
-    EXPECT_EQ(Draw(0.0f, 0.0f).At(50, 50).r, 255);
+    EXPECT_EQ(Draw(0.0f, 0.0f).At(10, 10).r, 255);
 }
 
 // The item's slots at y 145 + 25 i, the cursor's red; its gem is the comparison's
