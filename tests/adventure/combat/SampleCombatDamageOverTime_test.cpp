@@ -96,12 +96,7 @@ TEST_F(SampleCombatText, ARiposteEndsTheWindedStateALungeLeaves)
     ASSERT_EQ(ActionNamed(rZev, "Skills")->GetCooldownRemaining(), 0);
     Tick(60);
     // Riposte, the first of his Skills, on himself.
-    MoveCursorTo(1);
-    Tap(SDL_SCANCODE_Z);
-    Tick(5);
-    MoveCursorTo(0);
-    Tap(SDL_SCANCODE_Z);
-    Tick(5);
+    ChooseSkill(0);
     Tap(SDL_SCANCODE_Z);
     Tick(5);
     ASSERT_NE(ZevUp(), nullptr);

@@ -138,12 +138,7 @@ TEST_F(SampleCombatText, APoulticeAimedAtFullHealthIsRefusedUnlessItDrawsOutPois
         ASSERT_NE(rUp, nullptr);
     }
     rUp->SetHealth(rUp->GetHealthMax());
-    MoveCursorTo(1);
-    Tap(SDL_SCANCODE_Z);
-    Tick(5);
-    MoveCursorTo(0);
-    Tap(SDL_SCANCODE_Z);
-    Tick(5);
+    ChooseSkill(0);
     ASSERT_TRUE(Combat()->IsTargetting());
     const int tSelf = Combat()->GetTargetList()->GetSlotOfElementByPtr(rUp);
     ASSERT_GE(tSelf, 0);

@@ -170,12 +170,17 @@ protected:
     // entry in its list, then the target the cursor first offers.
     void UseTheSecondSkill()
     {
+        ChooseSkill(1);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+    }
+    // The skills cell opened and the skill of the given row chosen, its targets not yet.
+    void ChooseSkill(int pRow)
+    {
         MoveCursorTo(1);
         Tap(SDL_SCANCODE_Z);
         Tick(5);
-        MoveCursorTo(1);
-        Tap(SDL_SCANCODE_Z);
-        Tick(5);
+        MoveCursorTo(pRow);
         Tap(SDL_SCANCODE_Z);
         Tick(5);
     }
