@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
 """Draws the visual-novel sample's harbour at night as demo/archives/VeilwoodBackgrounds/
-Harbour.png, and the portrait page of Hale, the keeper the player talks to on the pier,
-into demo/archives/Portraits/ (worn by the cast's skeleton of tools/veilwoodart.py).
+Harbour.png, the lighthouse that one ending walks to as Lighthouse.png beside it, and the
+portrait page of Hale, the keeper the player talks to on the pier, into
+demo/archives/Portraits/ (worn by the cast's skeleton of tools/veilwoodart.py).
 
 The harbour is 3200 x 1536 pixels, drawn at half scale, so it is wider than the screen
 and pans. The pier's three examinable spots (demo/archives/VeilwoodScene/Layer 00.layer)
 stand on its deck in these pixels, above the investigation's bar: the lantern, the
 coil of rope and the stacked crates, each in a colour of its own that the sample's
 tests look for.
+
+The lighthouse is 2732 x 1536, one screen at half scale: the tower stands close on its
+rock at the right, clear of the speaker in the middle of the stage, the causeway of
+rocks leads to it from the lower left, and its beam sweeps the black water under a
+sky that the storm's clouds creep over from the left.
 
 Run from the repository root: python3 tools/veilwoodsceneart.py
 Everything is drawn from plain shapes and a fixed number sequence, so each run writes
@@ -127,8 +133,94 @@ def draw_harbour():
     canvas.save(BACKGROUND_DIR, "Harbour.png")
 
 
+LIGHTHOUSE_W, LIGHTHOUSE_H = 2732, 1536
+LIGHTHOUSE_HORIZON = 880
+# The tower's white and its lamp, which the sample's tests look for on screen.
+TOWER = (226, 226, 232, 255)
+TOWER_SHADE = (180, 182, 194, 255)
+TOWER_BAND = (170, 50, 50, 255)
+LAMP = (250, 236, 160, 255)
+ROCK = (34, 34, 42, 255)
+ROCK_LIGHT = (58, 58, 68, 255)
+CLOUD = (40, 44, 60, 255)
+CLOUD_DARK = (28, 30, 44, 255)
+
+
+def draw_lighthouse_sky_and_sea(canvas):
+    for y in range(LIGHTHOUSE_HORIZON):
+        t = y / float(LIGHTHOUSE_HORIZON)
+        canvas.fill(0, y, LIGHTHOUSE_W, 1, (int(12 + 14 * t), int(16 + 24 * t), int(42 + 34 * t), 255))
+    for y in range(LIGHTHOUSE_HORIZON, LIGHTHOUSE_H):
+        t = (y - LIGHTHOUSE_HORIZON) / float(LIGHTHOUSE_H - LIGHTHOUSE_HORIZON)
+        canvas.fill(0, y, LIGHTHOUSE_W, 1, (int(10 - 6 * t), int(22 - 12 * t), int(38 - 20 * t), 255))
+    rolls = numbers(11)
+    # Stars over the clear right half only: the storm has covered the rest.
+    for i in range(60):
+        x, y = 1300 + int(next(rolls) * (LIGHTHOUSE_W - 1300)), int(next(rolls) * (LIGHTHOUSE_HORIZON - 260))
+        canvas.fill(x, y, 3, 3, (210, 214, 230, 255))
+    # The storm's clouds, heaped low over the sea at the left and thinning to the right.
+    for i in range(46):
+        x = int(next(rolls) * 1500) - 100
+        y = 80 + int(next(rolls) * 560)
+        r = 90 + int(next(rolls) * 120)
+        canvas.disc(x, y, r, CLOUD_DARK if i % 3 == 0 else CLOUD)
+    for i in range(120):
+        x, y = int(next(rolls) * LIGHTHOUSE_W), LIGHTHOUSE_HORIZON + 20 + int(next(rolls) * (LIGHTHOUSE_H - LIGHTHOUSE_HORIZON - 40))
+        canvas.fill(x, y, 60 + int(next(rolls) * 120), 3, (26, 48, 66, 255))
+
+
+def draw_beam(canvas):
+    """From the lamp out to the left and down onto the water, which it lights in a
+    broad streak."""
+    canvas.polygon([(2090, 280), (0, 560), (0, 1000), (2090, 330)], (250, 236, 160, 46))
+    rolls = numbers(13)
+    for i in range(70):
+        x = int(next(rolls) * 1700)
+        y = LIGHTHOUSE_HORIZON + 10 + int(next(rolls) * 110)
+        canvas.fill(x, y, 50 + int(next(rolls) * 110), 4, (150, 150, 120, 255))
+
+
+def draw_causeway(canvas):
+    canvas.polygon([(0, 1250), (0, 1536), (760, 1536), (2080, 990), (1940, 980)], ROCK)
+    rolls = numbers(17)
+    for i in range(90):
+        t = next(rolls)
+        # A stone along the causeway, larger where it comes nearer.
+        cx = int(60 + t * 1950 + (next(rolls) - 0.5) * (260 - 200 * t))
+        cy = int(1400 - t * 420 + (next(rolls) - 0.5) * 60)
+        canvas.disc(cx, cy, int(34 - 24 * t), ROCK_LIGHT)
+
+
+def draw_tower(canvas):
+    canvas.polygon([(1820, 1010), (1900, 900), (2080, 870), (2420, 890), (2560, 1010)], ROCK)
+    canvas.polygon([(2040, 940), (2080, 330), (2220, 330), (2260, 940)], TOWER)
+    canvas.polygon([(2170, 940), (2200, 330), (2220, 330), (2260, 940)], TOWER_SHADE)
+    for top, bottom in ((480, 540), (700, 760)):
+        left_top, right_top = 2080 - (top - 330) / 610.0 * 40, 2220 + (top - 330) / 610.0 * 40
+        left_bottom, right_bottom = 2080 - (bottom - 330) / 610.0 * 40, 2220 + (bottom - 330) / 610.0 * 40
+        canvas.polygon([(left_top, top), (right_top, top), (right_bottom, bottom), (left_bottom, bottom)], TOWER_BAND)
+    canvas.fill(2125, 860, 50, 80, ROCK)
+    # The gallery, the lamp room and its roof.
+    canvas.fill(2060, 316, 180, 16, WOOD_DARK)
+    canvas.disc(2150, 280, 90, (250, 236, 160, 60))
+    canvas.fill(2090, 236, 120, 80, LAMP)
+    for post in (2090, 2130, 2170, 2204):
+        canvas.fill(post, 236, 6, 80, WOOD_DARK)
+    canvas.polygon([(2076, 238), (2150, 170), (2224, 238)], (60, 60, 70, 255))
+
+
+def draw_lighthouse_scene():
+    canvas = Canvas(LIGHTHOUSE_W, LIGHTHOUSE_H)
+    draw_lighthouse_sky_and_sea(canvas)
+    draw_beam(canvas)
+    draw_causeway(canvas)
+    draw_tower(canvas)
+    canvas.save(BACKGROUND_DIR, "Lighthouse.png")
+
+
 def main():
     draw_harbour()
+    draw_lighthouse_scene()
     draw_portrait("Hale", HALE)
 
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -2027,6 +2028,66 @@ TEST_F(SampleVeilwoodStory, TheLighthouseStandsOnScreenAndTheTimeWordIsReadable)
     }
     ASSERT_GE(tBot, 0) << "no TIME word";
     EXPECT_GE(tBot - tTop + 1, 14);
+}
+
+// The white of the lighthouse's tower and its lamp (tools/veilwoodsceneart.py), where
+// the lighthouse picture stands it: right of the middle of the stage, above the text box.
+int CountTower(const Shot& pShot)
+{
+    return CountNear(pShot, 1020, 160, 1135, 470, {226, 226, 232}) + CountNear(pShot, 1020, 160, 1135, 470, {250, 236, 160});
+}
+
+TEST_F(SampleVeilwoodStory, TheWalkToTheLighthouseEndsBeforeItsPictureAndTheBoatsAtTheHarbour)
+{
+    struct Ending
+    {
+        int mButtonY;
+        const char* mBackground;
+        bool mTowerShown;
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenTitle());
+    Click(600, 650);
+    for (const Ending& rEnding : {Ending{291, "Root/Images/Backgrounds/All/Lighthouse", true},
+                                  Ending{411, "Root/Images/Backgrounds/All/Harbour", false}}) {
+        SCOPED_TRACE(rEnding.mBackground);
+        ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenTitle);
+        Click(200, 450);
+        ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->IsInvestigating(); }));
+        ASSERT_NO_FATAL_FAILURE(ReachTheNameEntry());
+        Key(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(PlayByClicks([] { return VeilwoodDialogue::Fetch()->AreDecisionsActive() && !VeilwoodDialogue::Fetch()->IsTyping(); }));
+        EXPECT_LT(CountTower(Capture()), 500) << "a tower before the walk";
+        Click(683, rEnding.mButtonY);
+        // On to the branch's last words, and the picture's fade and the stage's settled.
+        ASSERT_TRUE(PlayByClicks([this] { return Waits() && !strcmp(VeilwoodDialogue::Fetch()->GetSpeaker(), "Thought"); }));
+        Rest(90);
+        EXPECT_STREQ(Story()->GetLastBackgroundPath(), rEnding.mBackground);
+        const int tTower = CountTower(Capture());
+        if (rEnding.mTowerShown) EXPECT_GT(tTower, 8000);
+        else EXPECT_LT(tTower, 500);
+        // The credits and the title again, for the next ending.
+        ASSERT_TRUE(PlayByClicks([this] { return Title() != nullptr; }));
+    }
+}
+
+TEST_F(SampleVeilwoodStory, EveryImageTheStoryNamesIsLoaded)
+{
+    // Each whole image path written in any of the story's scripts, the title's art
+    // loaded and the cast made, as when a game has started.
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    std::vector<std::string> tPaths;
+    for (const auto& rFile : std::filesystem::recursive_directory_iterator(std::string(KESTREL_SOURCE_DIR) + "/demo/Data/Veilwood")) {
+        if (rFile.path().extension() != ".lua") continue;
+        const std::string tText = ktest::TempDir::Read(rFile.path().string());
+        for (size_t tAt = tText.find("Root/Images/"); tAt != std::string::npos; tAt = tText.find("Root/Images/", tAt + 1)) {
+            const size_t tEnd = tText.find_first_of("\"']|", tAt);
+            const std::string tPath = tText.substr(tAt, tEnd - tAt);
+            // A folder that a name is added to in the script.
+            if (tPath.back() != '/') tPaths.push_back(tPath);
+        }
+    }
+    EXPECT_NE(std::find(tPaths.begin(), tPaths.end(), "Root/Images/Backgrounds/All/Lighthouse"), tPaths.end());
+    for (const std::string& rPath : tPaths) EXPECT_NE(Image(rPath.c_str()), nullptr) << rPath;
 }
 
 } // namespace

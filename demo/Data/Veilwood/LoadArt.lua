@@ -25,12 +25,14 @@ for i, sName in ipairs({"Backing", "BoxChecked", "BoxUnchecked", "HeaderBox", "L
 end
 BLF_Close()
 
--- The backgrounds, drawn at half scale: the harbour is wider than two screens and pans.
+-- The backgrounds, drawn at half scale: the harbour is wider than two screens and pans;
+-- the lighthouse, where one ending goes, fills one screen.
 BLF_Open("Data/VeilwoodBackgrounds.blf")
 DL_AddPath("Root/Images/Backgrounds/All/")
 DL_ExtractBitmap("SchoolExterior", "Root/Images/Backgrounds/All/SchoolExterior")
 DL_ExtractBitmap("SchoolExterior", "Root/Images/Backgrounds/All/Classroom")
 DL_ExtractBitmap("Harbour", "Root/Images/Backgrounds/All/Harbour")
+DL_ExtractBitmap("Lighthouse", "Root/Images/Backgrounds/All/Lighthouse")
 BLF_Close()
 
 -- The dialogue's interface and the two corner buttons.

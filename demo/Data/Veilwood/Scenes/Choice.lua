@@ -1,11 +1,13 @@
 -- The answer to Mei's question: the branch the decision button names, told to its
 -- end with its speakers on stage, then the credits, and a click returns to the title.
+-- The walk to the lighthouse leaves Rook with the boats and ends at the lighthouse,
+-- whose picture fades in over the harbour's; the boats are the harbour's own.
 local sChoice = LM_GetScriptArgument(0)
 local zaBranches = {
     Lighthouse = {
         "Mei: [FOCUS|Mei]The lighthouse, then. Stay close.",
         "Rook: I'll see to the boats. Mind the rocks on the causeway.",
-        "Thought: The beam sweeps the black water. Whatever went on at the pier can wait for morning.",
+        "Thought: [HIDECHAR|Rook][BG|Root/Images/Backgrounds/All/Lighthouse]The beam sweeps the black water. Whatever went on at the pier can wait for morning.",
     },
     Boats = {
         "Mei: The boats it is. [E|Happy]I'll fetch a lantern.",
