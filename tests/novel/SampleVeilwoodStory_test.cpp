@@ -2037,7 +2037,7 @@ int CountTower(const Shot& pShot)
     return CountNear(pShot, 1020, 160, 1135, 470, {226, 226, 232}) + CountNear(pShot, 1020, 160, 1135, 470, {250, 236, 160});
 }
 
-TEST_F(SampleVeilwoodStory, TheWalkToTheLighthouseEndsBeforeItsPictureAndTheBoatsAtTheHarbour)
+TEST_F(SampleVeilwoodStory, TheWalkToTheLighthouseEndsBeforeItsPictureWhichTheGalleryKeeps)
 {
     struct Ending
     {
@@ -2068,6 +2068,13 @@ TEST_F(SampleVeilwoodStory, TheWalkToTheLighthouseEndsBeforeItsPictureAndTheBoat
         // The credits and the title again, for the next ending.
         ASSERT_TRUE(PlayByClicks([this] { return Title() != nullptr; }));
     }
+    // The lighthouse seen is the gallery's second picture, kept in its file for later runs.
+    EXPECT_NE(ktest::TempDir::Read("Saves/GalleryData.blf").find("Lighthouse"), std::string::npos);
+    Click(200, 550);
+    ASSERT_EQ(Title()->GetScreen(), VeilwoodMenu::cxScreenGallery);
+    EXPECT_STREQ(Title()->GetGalleryName(1), "Root/Images/Backgrounds/All/Lighthouse");
+    Rest(60);
+    EXPECT_GT(CountNear(Capture(), 565, 110, 840, 310, {226, 226, 232}), 200);
 }
 
 TEST_F(SampleVeilwoodStory, EveryImageTheStoryNamesIsLoaded)

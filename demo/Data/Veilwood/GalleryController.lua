@@ -3,6 +3,7 @@
 -- under "Root/Variables/Gallery/All/", which the gallery file keeps across games.
 local zaPictures = {
     {"Harbour", "Root/Images/Backgrounds/All/Harbour"},
+    {"Lighthouse", "Root/Images/Backgrounds/All/Lighthouse"},
     {"School", "Root/Images/Backgrounds/All/SchoolExterior"},
 }
 VeilwoodMenu_SetProperty("Gallery Images Total", #zaPictures)

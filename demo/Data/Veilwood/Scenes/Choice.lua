@@ -17,6 +17,14 @@ local zaBranches = {
 }
 local zaLines = zaBranches[sChoice] or zaBranches.Boats
 for i = 1, #zaLines, 1 do
+    -- The lighthouse's picture joins the gallery as it comes into view. No checkpoint
+    -- follows to save the gallery, so its file is written here.
+    if (zaLines == zaBranches.Lighthouse and i == #zaLines) then
+        Cutscene_CreateEvent("Lighthouse seen")
+            REvent_SetProperty("InstructionExec", "VM_SetVar('Root/Variables/Gallery/All/Lighthouse', 'N', 1)\n" ..
+                "Save_WriteVeilwoodGalleryData(VM_GetVar('Root/Paths/System/Startup/sVeilwoodPath', 'S') .. '/../../Saves/GalleryData.blf')")
+        DL_PopActiveObject()
+    end
     LM_ExecuteScript("Data/Veilwood/Say.lua", zaLines[i])
 end
 LM_ExecuteScript("Data/Veilwood/Say.lua", "Credits: [HIDEALL]Veilwood, a short sample story. Thank you for playing.[BR][TOMAINMENU]")
