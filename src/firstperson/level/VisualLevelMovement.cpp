@@ -117,7 +117,11 @@ void VisualLevel::HandleNodeMovementUpdate()
     // at the node, and the camera follows it down to the floor of the room entered.
     const float tHeightBefore = mViewZ;
     RunVerticalStep(-0.5f * mWalkSpeed / cxBaseWalkSpeed);
-    if (mViewZ != tHeightBefore) PlaceCamera();
+    if (mViewZ != tHeightBefore) {
+        PlaceCamera();
+        // The floor under the things in view is found again from the eye's new height.
+        mBillboardSnapCountdown = std::max(mBillboardSnapCountdown, 1);
+    }
 
     if (mTargetNodeID != 0) {
         mBillboardSnapCountdown = 2;
