@@ -509,6 +509,8 @@ TEST_F(SampleFirstPersonInterface, ARadarClickThatCannotWalkSaysWhy)
 // A key that cannot move the view says why in the log, as the radar's clicks do, its
 // line set apart from the next by the log's gap: Down (the view walks only forward)
 // and Up toward the west hall's end wall; Up along the halls walks on and says nothing.
+// The player has sent the console away first: it comes back to show the reason, and a
+// walk leaves it away.
 TEST_F(SampleFirstPersonInterface, AKeyThatCannotWalkSaysWhy)
 {
     ktest::StderrCapture tCapture;
@@ -534,6 +536,12 @@ TEST_F(SampleFirstPersonInterface, AKeyThatCannotWalkSaysWhy)
     for (const auto& rKey : cxKeys) {
         SCOPED_TRACE(rKey.mCase);
         if (rKey.mTurnTicks > 0) HoldAndTick(rLevel, SDL_SCANCODE_LEFT, rKey.mTurnTicks);
+        const TwoDimensionReal tToggle = rLevel->GetConsoleToggleRect(0.0f);
+        mControls.SetMouseCoordsByCanvas(static_cast<int>((tToggle.mLft + tToggle.mRgt) * 0.5f),
+                                         static_cast<int>((tToggle.mTop + tToggle.mBot) * 0.5f), 0);
+        PressAndTick(rLevel, -2, 1);
+        for (int i = 0; i < 40 && rLevel->GetConsoleSlideTimer() != 20; i++) Tick(rLevel);
+        ASSERT_EQ(rLevel->GetConsoleSlideTimer(), 20) << "the console slid away";
         const int tLinesBefore = rLevel->GetConsoleLineCount();
         PressAndTick(rLevel, rKey.mKey, -2);
         if (rKey.mLine) {
@@ -541,9 +549,12 @@ TEST_F(SampleFirstPersonInterface, AKeyThatCannotWalkSaysWhy)
             ASSERT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore + 2);
             EXPECT_STREQ(rLevel->GetConsoleLine(tLinesBefore), rKey.mLine);
             EXPECT_STREQ(rLevel->GetConsoleLine(tLinesBefore + 1), " ");
+            for (int i = 0; i < 40 && rLevel->GetConsoleSlideTimer() != 0; i++) Tick(rLevel);
+            EXPECT_EQ(rLevel->GetConsoleSlideTimer(), 0) << "the console came back with the reason";
         } else {
             EXPECT_NE(rLevel->GetTargetNodeID(), 0u) << "the view did not set out";
             EXPECT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore);
+            EXPECT_EQ(rLevel->GetConsoleSlideStep(), 0) << "a walk leaves the console where the player put it";
         }
     }
     WalkUntilStill(rLevel);
