@@ -305,10 +305,7 @@ TEST_F(SampleFirstPersonInterface, TheRadarMarksStandInsideTheirHallsSquares)
 // looks along it, the foot of the picture of the hermit in the west hall and of the
 // short sword's stand in the raised hall reach the row where the hall's floor meets
 // its far wall (rows 497 and 555 of the canvas as the game draws the two halls at
-// 1366 x 768), and their labels stay on the screen above them. Back at the west hall's
-// node the view arrives facing the hall's near end wall, whose foot lies lower, near
-// row 603 (112 units ahead of an eye 48 above the floor, 512 rows per unit of slope):
-// the hermit is set down onto the floor there too, no further down than a step.
+// 1366 x 768), and their labels stay on the screen above them.
 TEST_F(SampleFirstPersonInterface, ThePeopleAndThingsAheadStandOnTheFloor)
 {
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
@@ -323,13 +320,11 @@ TEST_F(SampleFirstPersonInterface, ThePeopleAndThingsAheadStandOnTheFloor)
         const char* mHall;
         const char* mThing;
         float mFloorRow;
-    } cxSeen[] = { { "West Hall", "Hermit", 497.0f }, { "Raised Hall", "Short Sword", 555.0f }, { "West Hall", "Hermit", 590.0f } };
+    } cxSeen[] = { { "West Hall", "Hermit", 497.0f }, { "Raised Hall", "Short Sword", 555.0f } };
     for (const auto& rSeen : cxSeen) {
         SCOPED_TRACE(std::string(rSeen.mThing) + " in " + rSeen.mHall);
         if (strcmp(Player()->GetRoom()->GetName(), rSeen.mHall) != 0) {
-            // On along the halls, or back to the west hall's node as a radar click walks.
-            if (!strcmp(rSeen.mHall, "West Hall")) rLevel->StartMovementTo(1);
-            else PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+            PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
             WalkUntilStill(rLevel);
             Tick(rLevel);
         }
@@ -342,6 +337,76 @@ TEST_F(SampleFirstPersonInterface, ThePeopleAndThingsAheadStandOnTheFloor)
         EXPECT_GE(tHit.mBot, rSeen.mFloorRow) << "its foot hangs above the floor";
         EXPECT_LE(tHit.mBot, rSeen.mFloorRow + 60.0f) << "it stands far nearer than the wall";
         EXPECT_GE(tHit.mTop, 0.0f) << "its label runs off the top of the screen";
+    }
+
+    const std::string tPrinted = tCapture.Stop();
+    EXPECT_EQ(tPrinted.find("rror"), std::string::npos) << tPrinted;
+}
+
+// The things of a hall keep their places in it: walked back into the west hall, whether
+// by Up after an about turn (arriving with the near end wall ahead) or by a radar click,
+// and turned to look the way the view first looked, the hermit and the Herb's stand are
+// drawn where they were at the start, not set lower onto the end wall's floor.
+TEST_F(SampleFirstPersonInterface, ThingsStandWhereTheyStoodWhenTheViewComesBack)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ktest::GLStateScope tState;
+    ktest::StderrCapture tCapture;
+    VisualLevel* rLevel = BuildHalls();
+    ASSERT_NE(rLevel, nullptr);
+    BirchCamera3D* rCamera = CameraManager::FetchActiveCamera3D();
+    ASSERT_NE(rCamera, nullptr);
+    Actor::xAreControlsEnabled = true;
+    float tPitch = 0.0f, tRoll = 0.0f, tYaw = 0.0f;
+    rCamera->Get3DRotation(tPitch, tRoll, tYaw);
+    // The view turned to look as it first looked; a tap each way then places the things
+    // as a turn does.
+    const auto Rects = [&]() {
+        rCamera->SetRotation(tPitch, tRoll, tYaw);
+        HoldAndTick(rLevel, SDL_SCANCODE_LEFT, 1);
+        HoldAndTick(rLevel, SDL_SCANCODE_RIGHT, 1);
+        Settle(rLevel);
+        std::vector<TwoDimensionReal> tRects;
+        for (const char* rThing : { "Hermit", "Herb" }) {
+            const int tSlot = SlotOf(rLevel, rThing);
+            tRects.push_back(tSlot < 0 ? TwoDimensionReal() : rLevel->GetSlotHitbox(tSlot));
+        }
+        return tRects;
+    };
+    const std::vector<TwoDimensionReal> tStanding = Rects();
+    for (const TwoDimensionReal& rRect : tStanding) ASSERT_GT(rRect.GetHeight(), 100.0f) << "in view at the start";
+
+    const struct
+    {
+        const char* mWay;
+        bool mByRadar;
+    } cxWays[] = { { "Up after an about turn", false }, { "a radar click", true } };
+    for (const auto& rWay : cxWays) {
+        SCOPED_TRACE(rWay.mWay);
+        rCamera->SetRotation(tPitch, tRoll, tYaw);
+        PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+        WalkUntilStill(rLevel);
+        Tick(rLevel);
+        ASSERT_STREQ(Player()->GetRoom()->GetName(), "Raised Hall");
+        Settle(rLevel);
+        if (rWay.mByRadar) {
+            rLevel->StartMovementTo(1);
+        } else {
+            HoldAndTick(rLevel, SDL_SCANCODE_LEFT, 60);
+            PressAndTick(rLevel, SDL_SCANCODE_UP, -2);
+        }
+        WalkUntilStill(rLevel);
+        Tick(rLevel);
+        ASSERT_STREQ(Player()->GetRoom()->GetName(), "West Hall");
+        Settle(rLevel);
+        const std::vector<TwoDimensionReal> tBack = Rects();
+        for (size_t i = 0; i < tBack.size(); i++) {
+            SCOPED_TRACE(i == 0 ? "the hermit" : "the Herb's stand");
+            EXPECT_NEAR(tBack[i].mLft, tStanding[i].mLft, 2.0f);
+            EXPECT_NEAR(tBack[i].mRgt, tStanding[i].mRgt, 2.0f);
+            EXPECT_NEAR(tBack[i].mTop, tStanding[i].mTop, 2.0f);
+            EXPECT_NEAR(tBack[i].mBot, tStanding[i].mBot, 2.0f);
+        }
     }
 
     const std::string tPrinted = tCapture.Stop();
@@ -444,6 +509,8 @@ TEST_F(SampleFirstPersonInterface, ARadarClickThatCannotWalkSaysWhy)
 // A key that cannot move the view says why in the log, as the radar's clicks do, its
 // line set apart from the next by the log's gap: Down (the view walks only forward)
 // and Up toward the west hall's end wall; Up along the halls walks on and says nothing.
+// The player has sent the console away first: it comes back to show the reason, and a
+// walk leaves it away.
 TEST_F(SampleFirstPersonInterface, AKeyThatCannotWalkSaysWhy)
 {
     ktest::StderrCapture tCapture;
@@ -469,6 +536,12 @@ TEST_F(SampleFirstPersonInterface, AKeyThatCannotWalkSaysWhy)
     for (const auto& rKey : cxKeys) {
         SCOPED_TRACE(rKey.mCase);
         if (rKey.mTurnTicks > 0) HoldAndTick(rLevel, SDL_SCANCODE_LEFT, rKey.mTurnTicks);
+        const TwoDimensionReal tToggle = rLevel->GetConsoleToggleRect(0.0f);
+        mControls.SetMouseCoordsByCanvas(static_cast<int>((tToggle.mLft + tToggle.mRgt) * 0.5f),
+                                         static_cast<int>((tToggle.mTop + tToggle.mBot) * 0.5f), 0);
+        PressAndTick(rLevel, -2, 1);
+        for (int i = 0; i < 40 && rLevel->GetConsoleSlideTimer() != 20; i++) Tick(rLevel);
+        ASSERT_EQ(rLevel->GetConsoleSlideTimer(), 20) << "the console slid away";
         const int tLinesBefore = rLevel->GetConsoleLineCount();
         PressAndTick(rLevel, rKey.mKey, -2);
         if (rKey.mLine) {
@@ -476,9 +549,12 @@ TEST_F(SampleFirstPersonInterface, AKeyThatCannotWalkSaysWhy)
             ASSERT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore + 2);
             EXPECT_STREQ(rLevel->GetConsoleLine(tLinesBefore), rKey.mLine);
             EXPECT_STREQ(rLevel->GetConsoleLine(tLinesBefore + 1), " ");
+            for (int i = 0; i < 40 && rLevel->GetConsoleSlideTimer() != 0; i++) Tick(rLevel);
+            EXPECT_EQ(rLevel->GetConsoleSlideTimer(), 0) << "the console came back with the reason";
         } else {
             EXPECT_NE(rLevel->GetTargetNodeID(), 0u) << "the view did not set out";
             EXPECT_EQ(rLevel->GetConsoleLineCount(), tLinesBefore);
+            EXPECT_EQ(rLevel->GetConsoleSlideStep(), 0) << "a walk leaves the console where the player put it";
         }
     }
     WalkUntilStill(rLevel);
@@ -836,6 +912,10 @@ TEST_F(SampleFirstPersonInterface, TheHermitSpeaksOfTheSwordAsTheRaisedHallHolds
     WalkUntilStill(rLevel);
     Tick(rLevel);
     ASSERT_STREQ(Player()->GetRoom()->GetName(), "West Hall");
+    // The walk back ends facing the end wall; the hermit stands behind, where he stood
+    // (the sword's picture fades out first).
+    Settle(rLevel);
+    HoldAndTick(rLevel, SDL_SCANCODE_LEFT, 60);
 
     const std::string tAfter = FirstPage();
     EXPECT_NE(tAfter.find("The short sword is gone from the raised hall"), std::string::npos) << tAfter;

@@ -351,6 +351,7 @@ void VisualLevel::HandlePlayerReposition()
     PlaceCamera();
     SetPlayerWorldPosition();
     rPlayerRoom = rRoom;
+    LayRingIn(rRoom, mRingBaseAngle);
     mVisibilityFadeCounter = 0;
     RecountDisplaySlots();
 }
@@ -376,9 +377,22 @@ void VisualLevel::HandleNewTurn()
     rPlayerRoom = (rLocation && rLocation->IsOfType(VisualRoom::cxTypeCode)) ? static_cast<VisualRoom*>(rLocation) : nullptr;
     float tPitch = 0.0f, tRoll = 0.0f, tYaw = 0.0f;
     ReadCameraRotation(tPitch, tRoll, tYaw);
-    mRingBaseAngle = tYaw + 90.0f;
+    LayRingIn(rPlayerRoom, tYaw + 90.0f);
     mBillboardSnapCountdown = 2;
     RecountDisplaySlots();
+}
+
+void VisualLevel::LayRingIn(VisualRoom* pRoom, float pFirstAngle)
+{
+    // The first time the view stands in a room its things are laid out ahead of it;
+    // coming back from any side, they stand where they stood, so each is drawn as it
+    // was whenever the view faces it again.
+    if (pRoom && pRoom->HasRingBase()) {
+        mRingBaseAngle = pRoom->GetRingBase();
+        return;
+    }
+    mRingBaseAngle = pFirstAngle;
+    if (pRoom) pRoom->SetRingBase(pFirstAngle);
 }
 
 // --- Lookups ---------------------------------------------------------------------------

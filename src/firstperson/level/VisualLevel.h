@@ -345,6 +345,9 @@ protected:
     Actor* GetPlayerActor() const;
     void SetPlayerWorldPosition();
     void RecountDisplaySlots();
+    // Sets the ring of the things in view for the room entered: the room's own, or the
+    // given angle, which the room then keeps.
+    void LayRingIn(VisualRoom* pRoom, float pFirstAngle);
 
     // World, nodes, paths.
     WADFile* mWorld = nullptr;

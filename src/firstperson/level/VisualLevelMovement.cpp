@@ -117,7 +117,11 @@ void VisualLevel::HandleNodeMovementUpdate()
     // at the node, and the camera follows it down to the floor of the room entered.
     const float tHeightBefore = mViewZ;
     RunVerticalStep(-0.5f * mWalkSpeed / cxBaseWalkSpeed);
-    if (mViewZ != tHeightBefore) PlaceCamera();
+    if (mViewZ != tHeightBefore) {
+        PlaceCamera();
+        // The floor under the things in view is found again from the eye's new height.
+        mBillboardSnapCountdown = std::max(mBillboardSnapCountdown, 1);
+    }
 
     if (mTargetNodeID != 0) {
         mBillboardSnapCountdown = 2;
@@ -200,6 +204,7 @@ void VisualLevel::HandleNodeMovementUpdate()
 
     const bool tMayAct = !(rPlayer && (rPlayer->IsControlled() || rPlayer->IsStunned()));
     const bool tUpPressed = Pressed(rControls, "Up");
+    const int tLinesBefore = GetConsoleLineCount();
     if ((tUpPressed && tForwardAllowed) || mIsStepQueued) {
         bool tWayOn = false;
         if (const NodeFacing* rFacing = rNode->GetNearestFacingByAngle(tYaw)) {
@@ -228,6 +233,10 @@ void VisualLevel::HandleNodeMovementUpdate()
         if (tRight) mLeanCounter = std::max(mLeanCounter - 1, -cxLeanSteps);
         if (!tLeft && !tRight) mLeanCounter += mLeanCounter > 0 ? -1 : (mLeanCounter < 0 ? 1 : 0);
     }
+    // A key's reason written while the console is away would go unread: the console
+    // slides back in to show it, as it does for the radar's.
+    if (GetConsoleLineCount() != tLinesBefore && (mConsoleSlideTimer > 0 || mConsoleSlideStep > 0))
+        mConsoleSlideStep = -1;
 
     if (mLeanCounter != 0) {
         mBillboardSnapCountdown = 1;

@@ -33,6 +33,15 @@ public:
     void SetRadarHighlight(bool pFlag) { mRadarHighlight = pFlag; }
     // Places the room on the named node of the level under construction.
     void SetPositionByNode(const char* pName);
+    // The angle of the ring the view stands this room's things on, laid the first time
+    // the view stood here: the things keep their places in the room on every later visit.
+    bool HasRingBase() const { return mHasRingBase; }
+    float GetRingBase() const { return mRingBase; }
+    void SetRingBase(float pAngle)
+    {
+        mRingBase = pAngle;
+        mHasRingBase = true;
+    }
 
     // Where a move from one node toward a neighbour really ends, through the chain
     // of automatic transitions; 0 when a node is missing.
@@ -63,4 +72,6 @@ private:
     uint32_t mNodeID = 0;
     uint32_t mConnectionNodeIDs[cxDirections] = {};
     bool mRadarHighlight = false;
+    bool mHasRingBase = false;
+    float mRingBase = 0.0f;
 };

@@ -197,6 +197,9 @@ private:
     void UpdateZoom();
     // Holds the view offsets where the walkable floor reaches the middle of the canvas.
     void KeepFloorInView();
+    // A new floor's first view: zoomed out as far as the whole floor needs to fit the
+    // canvas, never further in than the zoom chosen, and centred on it.
+    void FitNewFloorInView();
     // The box, in floor pixels, that the walkable tiles fill; the whole grid while
     // there is no floor yet. False before the grid is sized.
     bool GetWalkableBounds(float& sLft, float& sTop, float& sRgt, float& sBot) const;

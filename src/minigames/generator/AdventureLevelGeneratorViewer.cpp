@@ -55,6 +55,7 @@ int AdventureLevelGenerator::ParseSeedText(const char* pText)
 
 void AdventureLevelGenerator::RunStagesTo(int pTarget)
 {
+    const bool tNewFloor = mStage < cxStageSizes && pTarget >= cxStageSizes;
     for (int tStage = mStage + 1; tStage <= pTarget && tStage <= cxStageTextures; tStage++) {
         switch (tStage) {
         case cxStageSizes: GenerateSizes(); break;
@@ -66,6 +67,27 @@ void AdventureLevelGenerator::RunStagesTo(int pTarget)
         default: BuildTextures(); break;
         }
     }
+    if (tNewFloor) FitNewFloorInView();
+}
+
+void AdventureLevelGenerator::FitNewFloorInView()
+{
+    if (mWidth < 1 || mHeight < 1) return;
+    // The whole floor, its frame included, so that wherever the later stages place the
+    // entrance and the exit their marks are on the canvas.
+    const float tW = mWidth * cxTileSize;
+    const float tH = mHeight * cxTileSize;
+    int tIndex = 0;
+    for (int i = 0; i < cxZoomStepsTotal; i++) {
+        if (cxZoomList[i] > mZoom) break;
+        if (tW * cxZoomList[i] <= cxCanvasW && tH * cxZoomList[i] <= cxCanvasH) tIndex = i;
+    }
+    if (cxZoomList[tIndex] < mZoom) {
+        xZoomIndex = tIndex;
+        mZoom = cxZoomList[tIndex];
+    }
+    mViewOffsetX = (cxCanvasW / mZoom - tW) * 0.5f;
+    mViewOffsetY = (cxCanvasH / mZoom - tH) * 0.5f;
 }
 
 void AdventureLevelGenerator::Update()

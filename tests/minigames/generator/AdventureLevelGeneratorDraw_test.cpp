@@ -355,14 +355,24 @@ protected:
         }
         return tRuns;
     }
-    // A floor built as the help says: 9, Enter, the seed's digits, Enter, then 7.
-    void BuildFloorOfSeed(int pSeed)
+    // A floor built as the help says: 9, Enter, the seed's digits, Enter, then 7 (or the
+    // stage key given).
+    void BuildFloorOfSeed(int pSeed, SDL_Scancode pStageKey = SDL_SCANCODE_7)
     {
         Tap(SDL_SCANCODE_9);
         Tap(SDL_SCANCODE_RETURN);
         for (const char tDigit : std::to_string(pSeed)) Tap(tDigit == '0' ? SDL_SCANCODE_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (tDigit - '1')));
         Tap(SDL_SCANCODE_RETURN);
-        Tap(SDL_SCANCODE_7);
+        Tap(pStageKey);
+    }
+    // The wheel turned up, the pointer in the middle of the canvas, until the floor is
+    // drawn at full size (a new floor first shows zoomed out to fit).
+    void WheelToFullSize(const AdventureLevelGenerator& pGenerator)
+    {
+        for (int tWheel = 0; tWheel < 8 && pGenerator.GetZoom() < 1.0f; tWheel++) {
+            mControls->SetMouseCoordsByCanvas(683, 384, tWheel);
+            Ticks(1);
+        }
     }
     void Hold(SDL_Scancode pKey, int pTicks)
     {
@@ -439,6 +449,7 @@ TEST_F(SampleGeneratorTexts, TheHelpReadsClearOfTheEdgesAndOfTheFloor)
     }
     rGenerator->RunStagesTo(7);
     ASSERT_EQ(rGenerator->GetStage(), 7);
+    WheelToFullSize(*rGenerator);
     const float tFloorH = rGenerator->GetHeight() * 16.0f;
     ASSERT_GT(tFloorH, 500.0f);
 
@@ -578,6 +589,7 @@ TEST_F(SampleGeneratorTexts, NoStrayBricksLieUnderTheFloorOfSeed1234)
         Tap(tKey);
     ASSERT_EQ(rGenerator->GetSeed(), 1234);
     ASSERT_EQ(rGenerator->GetStage(), 7);
+    WheelToFullSize(*rGenerator);
     ASSERT_FLOAT_EQ(rGenerator->GetZoom(), 1.0f);
 
     const int tW = rGenerator->GetWidth(), tH = rGenerator->GetHeight();
@@ -976,6 +988,52 @@ TEST_F(SampleGeneratorTexts, ThePlacedEntranceExitAndTreasureShowAsTheirMarks)
     EXPECT_GT(tChecked[2], 0) << "no treasure spot was read";
 }
 
+// A new floor's first view shows all of it: built to stage 4 from a typed seed, with
+// the zoom the viewer starts at, the entrance's cyan mark and the exit's magenta mark
+// both lie whole on the canvas, in their colours (seeds whose floors run taller than
+// the canvas at full size).
+TEST_F(SampleGeneratorTexts, ANewFloorsFirstViewShowsTheEntranceAndTheExitWhole)
+{
+    ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
+    ViewerDrawScope tScope;
+    ktest::ValueGuard<int> tZoomIndex{ AdventureLevelGenerator::xZoomIndex, AdventureLevelGenerator::cxDefaultZoomIndex };
+    AdventureLevelGenerator* rGenerator = OpenViewer();
+    ASSERT_NE(rGenerator, nullptr);
+    ktest::StderrCapture tQuiet;
+    for (const int tSeed : { 1570565823, 1440707251, 1234 }) {
+        SCOPED_TRACE(tSeed);
+        BuildFloorOfSeed(tSeed, SDL_SCANCODE_4);
+        ASSERT_EQ(rGenerator->GetStage(), 4);
+        ktest::PieceReader tFrame([rGenerator]() { rGenerator->Render(); });
+        const float tZoom = rGenerator->GetZoom();
+        int tSeen[2] = { 0, 0 };
+        for (int x = 0; x < rGenerator->GetWidth(); x++) {
+            for (int y = 0; y < rGenerator->GetHeight(); y++) {
+                const ALGTile* rTile = rGenerator->GetTile(x, y);
+                if (!rTile->mIsEntrance && !rTile->mIsExit) continue;
+                const int tKind = rTile->mIsEntrance ? 0 : 1;
+                SCOPED_TRACE(tKind == 0 ? "the entrance" : "the exit");
+                // The mark's coloured square, tile (x, y) inset by 2 floor pixels.
+                const float tLft = (x * 16.0f + 2.0f + rGenerator->GetViewOffsetX()) * tZoom;
+                const float tTop = (y * 16.0f + 2.0f + rGenerator->GetViewOffsetY()) * tZoom;
+                const float tSide = 12.0f * tZoom;
+                ASSERT_GE(tLft, 0.0f);
+                ASSERT_GE(tTop, 0.0f);
+                ASSERT_LE(tLft + tSide, 1366.0f);
+                ASSERT_LE(tTop + tSide, 768.0f);
+                const ktest::RGB cxWant[2] = { { 0, 255, 255 }, { 255, 0, 255 } };
+                const int tIn = static_cast<int>(std::ceil(tLft + 1.0f)), tOut = static_cast<int>(std::floor(tLft + tSide - 1.0f));
+                const int tUp = static_cast<int>(std::ceil(tTop + 1.0f)), tDown = static_cast<int>(std::floor(tTop + tSide - 1.0f));
+                for (const int tX : { tIn, tOut })
+                    for (const int tY : { tUp, tDown }) EXPECT_TRUE(tFrame.Near(tX, tY, cxWant[tKind], 40)) << tX << ", " << tY;
+                tSeen[tKind]++;
+            }
+        }
+        EXPECT_EQ(tSeen[0], 1);
+        EXPECT_EQ(tSeen[1], 1);
+    }
+}
+
 // A seed typed as 0 means none: the floor gets a seed drawn at random, and its seed line
 // says so rather than showing another number as if the 0 were ignored.
 TEST_F(SampleGeneratorTexts, ATypedZeroSeedSaysTheSeedWasDrawn)
@@ -1113,6 +1171,7 @@ TEST_F(SampleGeneratorTexts, TheEntranceLadderStandsOnTheFloor)
         SCOPED_TRACE("seed " + std::to_string(tSeed));
         BuildFloorOfSeed(tSeed);
         ASSERT_EQ(rGenerator->GetStage(), 7);
+        WheelToFullSize(*rGenerator);
         ASSERT_FLOAT_EQ(rGenerator->GetZoom(), 1.0f);
         const int tX = rGenerator->GetEntranceX(), tY = rGenerator->GetEntranceY();
         ASSERT_TRUE(rGenerator->GetTile(tX, tY)->IsFloor());

@@ -54,6 +54,8 @@ private:
     ValueGuard<ALGScriptData> mScriptData{ AdventureLevelGenerator::xScriptData };
     ValueGuard<bool> mScriptDataValid{ AdventureLevelGenerator::xIsScriptDataValid };
     ValueGuard<int> mPathVis{ AdventureLevelGenerator::xPathVis };
+    // A new floor in the viewer may zoom out to fit, for every generator after it.
+    ValueGuard<int> mZoomIndex{ AdventureLevelGenerator::xZoomIndex };
 };
 
 // Calls the stages 1 .. pLast in order.
