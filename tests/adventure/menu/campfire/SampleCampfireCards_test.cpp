@@ -45,6 +45,21 @@ protected:
     {
         return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 12;
     }
+    // The pixels near a colour of an actor's first frame for a facing, drawn alone at eight
+    // times its size; -1 when it has no such frame.
+    static int FramePixelsNear(TilemapActor* pActor, int pFacing, const Colour& pColour)
+    {
+        BirchBitmap* rFrame = pActor->GetMoveImage(pFacing, 0);
+        if (!rFrame) return -1;
+        const CanvasReadback tAlone([&] { rFrame->DrawScaled(100.0f, 100.0f, 8.0f, 8.0f); });
+        int tCount = 0;
+        for (float y = 100.0f; y < 100.0f + 8.0f * rFrame->GetTrueHeight(); y += 2.0f) {
+            for (float x = 100.0f; x < 100.0f + 8.0f * rFrame->GetTrueWidth(); x += 2.0f) {
+                tCount += Near(Pixel(tAlone, x, y), pColour) ? 1 : 0;
+            }
+        }
+        return tCount;
+    }
     void ExpectEachNameClearOfItsPicture(AdventureMenu* pMenu, const std::function<int()>& pFade,
                                          const std::function<const std::vector<AdventureMenu::IconCell>&()>& pGrid,
                                          size_t pCards);
@@ -463,19 +478,7 @@ TEST_F(SampleCampfireCards, AChosenCostumeShowsOnZevsFigure)
     RootObject* rObject = EntityManager::Fetch()->GetEntity("Zev");
     ASSERT_TRUE(rObject && rObject->IsOfType(TilemapActor::cxTypeCode));
     TilemapActor* rZev = static_cast<TilemapActor*>(rObject);
-    // The pixels of a facing's first frame, drawn alone at eight times its size.
-    const auto Count = [&](int pFacing, const Colour& pColour) {
-        BirchBitmap* rFrame = rZev->GetMoveImage(pFacing, 0);
-        if (!rFrame) return -1;
-        const CanvasReadback tAlone([&] { rFrame->DrawScaled(100.0f, 100.0f, 8.0f, 8.0f); });
-        int tCount = 0;
-        for (float y = 100.0f; y < 100.0f + 8.0f * rFrame->GetTrueHeight(); y += 2.0f) {
-            for (float x = 100.0f; x < 100.0f + 8.0f * rFrame->GetTrueWidth(); x += 2.0f) {
-                tCount += Near(Pixel(tAlone, x, y), pColour) ? 1 : 0;
-            }
-        }
-        return tCount;
-    };
+    const auto Count = [&](int pFacing, const Colour& pColour) { return FramePixelsNear(rZev, pFacing, pColour); };
     const Colour cxTunic = { 60, 110, 200 };
     const Colour cxCoat = { 135, 85, 45 };
     for (int tFacing : { 0, 2, 4, 6 }) {
@@ -500,6 +503,62 @@ TEST_F(SampleCampfireCards, AChosenCostumeShowsOnZevsFigure)
         SCOPED_TRACE(tFacing);
         EXPECT_GT(Count(tFacing, cxCoat), 20) << "the coat does not show on Zev's figure";
         EXPECT_EQ(Count(tFacing, cxTunic), 0) << "Zev's figure still shows his tunic";
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+// After a costume, "Own Clothes" on Zev's card takes him back to his own look: his
+// walking figure shows his blue tunic again in every facing, without the coat, and the
+// card marks his own clothes as the look he wears.
+TEST_F(SampleCampfireCards, OwnClothesTakeZevBackToHisOwnLook)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    RootObject* rObject = EntityManager::Fetch()->GetEntity("Zev");
+    ASSERT_TRUE(rObject && rObject->IsOfType(TilemapActor::cxTypeCode));
+    TilemapActor* rZev = static_cast<TilemapActor*>(rObject);
+    const Colour cxTunic = { 60, 110, 200 };
+    const Colour cxCoat = { 135, 85, 45 };
+    const auto Count = [&](int pFacing, const Colour& pColour) { return FramePixelsNear(rZev, pFacing, pColour); };
+    // Zev's looks: the coat in the middle, his own clothes above it.
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 3));
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsCostumeEntryGridActive());
+    const BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
+    ASSERT_NE(rLooks, nullptr);
+    ASSERT_GE(rLooks->GetListSize(), 2);
+    EXPECT_STREQ(rLooks->GetNameOfElementBySlot(0), "Travelling Coat");
+    EXPECT_STREQ(rLooks->GetNameOfElementBySlot(1), "Own Clothes");
+    Tap(SDL_SCANCODE_Z);
+    Tick(2);
+    ASSERT_GT(Count(4, cxCoat), 20) << "the coat was not put on";
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_Z);
+    Tick(2);
+    // The card marks what he wears once the looks are listed again.
+    Tap(SDL_SCANCODE_X);
+    Tick(12);
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    rLooks = rMenu->GetCostumeEntries(0);
+    ASSERT_NE(rLooks, nullptr);
+    ASSERT_GE(rLooks->GetListSize(), 2);
+    EXPECT_TRUE(static_cast<const AdventureMenu::CostumeEntryPack*>(rLooks->GetElementBySlot(1))->mIsWorn);
+    EXPECT_FALSE(static_cast<const AdventureMenu::CostumeEntryPack*>(rLooks->GetElementBySlot(0))->mIsWorn);
+    for (int i = 0; i < 3; i++) {
+        Tap(SDL_SCANCODE_X);
+        Tick(12);
+    }
+    ASSERT_FALSE(rMenu->IsVisible());
+    for (int tFacing : { 0, 2, 4, 6 }) {
+        SCOPED_TRACE(tFacing);
+        EXPECT_GT(Count(tFacing, cxTunic), 20) << "Zev's figure does not show his tunic again";
+        EXPECT_EQ(Count(tFacing, cxCoat), 0) << "Zev's figure still wears the coat";
     }
     ExpectNoTrouble(tPlay);
 }
