@@ -235,6 +235,62 @@ TEST_F(SampleCampfireCards, ChatCardsShowTheFieldFiguresWithNamesThatRead)
     ExpectNoTrouble(tPlay);
 }
 
+// On the chat's cards every member's name, on the card in front, keeps a margin from the
+// card's sides: a long name ("Radavidovi") is fitted inside with room to spare, not from
+// one edge of the frame to the other.
+TEST_F(SampleCampfireCards, ChatNamesKeepAMarginInsideTheirCards)
+{
+    const char* const cxNames[] = { "Zev", "Radavidovi" };
+    const float cxCardX[] = { 683.0f, 819.6f };  // where each one's card stands
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont*& rNameFont = NameFont(rMenu);
+    ASSERT_NE(rNameFont, nullptr);
+    const BirchBitmap* rFrame = CardFrame("CHATICO|Frame");
+    ASSERT_NE(rFrame, nullptr);
+    const float tFrameW = static_cast<float>(rFrame->GetTrueWidth());
+    const float tFrameH = static_cast<float>(rFrame->GetTrueHeight());
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_UP }, 1));
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    ASSERT_TRUE(rMenu->IsChatActive());
+    for (int c = 0; c < 2; c++) {
+        SCOPED_TRACE(cxNames[c]);
+        if (c == 1) {
+            Tap(SDL_SCANCODE_RIGHT);
+            Tick(12);
+        }
+        ASSERT_EQ(rMenu->GetChatCursor(), c);
+        const CanvasReadback tShown([&] { rMenu->Render(); });
+        const CanvasReadback tNameless = [&] {
+            ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
+            return CanvasReadback([&] { rMenu->Render(); });
+        }();
+        // The card in front, its frame's inside within the two-pixel edge.
+        const float tScale = 1.495f;
+        const float tLeft = cxCardX[c] - tFrameW * tScale / 2.0f + 2.0f * tScale;
+        const float tRight = cxCardX[c] + tFrameW * tScale / 2.0f - 2.0f * tScale;
+        const float tTop = 307.2f - tFrameH * tScale / 2.0f, tBottom = 307.2f + tFrameH * tScale / 2.0f;
+        ktest::CanvasRect tName{ 1366.0f, 768.0f, 0.0f, 0.0f };
+        for (float y = tTop; y < tBottom; y += 1.0f) {
+            for (float x = tLeft; x < tRight; x += 1.0f) {
+                const Colour a = Pixel(tShown, x, y);
+                const Colour b = Pixel(tNameless, x, y);
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 60) continue;
+                tName = { std::min(tName.mLeft, x), std::min(tName.mTop, y), std::max(tName.mRight, x + 1.0f),
+                          std::max(tName.mBottom, y + 1.0f) };
+            }
+        }
+        ASSERT_FALSE(tName.IsEmpty()) << "the card shows no name";
+        // A twentieth of the card's width on either side.
+        const float tMargin = (tRight - tLeft) / 20.0f;
+        EXPECT_GE(tName.mLeft - tLeft, tMargin) << "the name runs to the card's left edge";
+        EXPECT_GE(tRight - tName.mRight, tMargin) << "the name runs to the card's right edge";
+    }
+    ExpectNoTrouble(tPlay);
+}
+
 // On every frame of twelve while one card grows to the front and another shrinks back,
 // each card of the grid shows its picture and its name, and the name's ink lies clear of
 // the picture's, below it. pFade reads the screen's fade, pGrid its cards.
