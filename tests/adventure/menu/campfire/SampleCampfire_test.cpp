@@ -340,7 +340,8 @@ TEST_F(SampleCampfire, TheGolemFormFightsWithItsOwnAbilities)
     ASSERT_NO_FATAL_FAILURE(ReadZevsAbilities(tNames, tWords));
     EXPECT_EQ(tNames, "Slam, Stone, Harden, Crush");
     for (const char* rFencer : { "sword", "fenc", "Riposte", "Lunge", "thrust" }) {
-        EXPECT_EQ(tWords.find(rFencer), std::string::npos) << "the Golem's abilities speak of \"" << rFencer << "\": " << tWords;
+        EXPECT_EQ(tWords.find(rFencer), std::string::npos)
+            << "the Golem's abilities speak of \"" << rFencer << "\": " << tWords;
     }
     // His own shape again: the forms menu's middle form, below the Golem's.
     Press(SDL_SCANCODE_Z);
