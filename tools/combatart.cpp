@@ -120,7 +120,8 @@ std::string FacePath(const char* pName)
 const char* const cxEnemyCombatants[] = { "StingWasp", "MossGolem" };
 // The sample abilities and categories that show in the command grid, and the combat
 // items worn in the item slots.
-const char* const cxAbilityIcons[] = { "Attack", "Skills", "Riposte", "Lunge", "Remedies", "Poultice", "Rally", "Tonic", "Smoke" };
+const char* const cxAbilityIcons[] = { "Attack", "Skills", "Riposte", "Lunge", "Slam", "Stone", "Harden",
+                                       "Crush", "Remedies", "Poultice", "Rally", "Tonic", "Smoke" };
 // The pictures of what the sample enemies drop, which the victory screen's loot list shows
 // at half size beside each name (the item-image script names them).
 const char* const cxDropItems[] = { "WaspStinger", "HealingTincture", "AdamantiteFlakes", "MossyCharm" };

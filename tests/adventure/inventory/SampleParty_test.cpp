@@ -167,8 +167,9 @@ TEST_F(SampleParty, NewGameFurnishesTheCampfire)
     EXPECT_EQ(tMenu.GetChatMembers()->GetListSize(), 2);
     EXPECT_STREQ(tMenu.GetChatMembers()->GetNameOfElementBySlot(1), "Radavidovi");
 
-    // One costume, and a second once the password box's code has been claimed.
-    for (int tEntries : { 1, 2 }) {
+    // The coat and Zev's own clothes, and a third look once the password box's code has
+    // been claimed.
+    for (int tEntries : { 2, 3 }) {
         tMenu.ActivateCostumesMenu();
         ASSERT_TRUE(tMenu.IsCostumeMenuActive());
         EXPECT_EQ(tMenu.GetCostumeHeadings()->GetListSize(), 1);

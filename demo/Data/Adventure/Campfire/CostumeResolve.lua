@@ -26,6 +26,8 @@ end
 AM_SetProperty("Register Costume Heading", "Zev", "Zev", "Fencer", sZev)
 -- Each look shows Zev on its card, so that no card is empty.
 AM_SetProperty("Register Costume Entry", "Zev", "Travelling Coat" .. sLater, sZev, "Campfire/Costumes/ZevCoat.lua")
+-- His own clothes, to go back to after trying a look on.
+AM_SetProperty("Register Costume Entry", "Zev", "Own Clothes" .. sLater, sZev, "Campfire/Costumes/ZevOwn.lua")
 if (VM_Exists(sUnlocked) and VM_GetVar(sUnlocked, "N") == 1) then
     AM_SetProperty("Register Costume Entry", "Zev", "Festival Sash" .. sLater, sZev, "Campfire/Costumes/ZevSash.lua")
 end

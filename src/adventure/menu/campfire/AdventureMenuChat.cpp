@@ -33,6 +33,10 @@ constexpr int cxImgChatFrame = 10;
 // across the room; the card's width and foot take a long one down again, no lower than
 // the font's own size.
 constexpr float cxNameGrowth = 1.25f;
+// The card in front keeps this many of its own pixels clear round its name inside the
+// frame's edge, so that a long name stands in it with room to spare. A card behind is
+// too narrow for that at a size its name reads at: its name keeps the usual gap.
+constexpr float cxNameMargin = 6.0f;
 
 // Where a portrait stands in its chat card, in the card's own pixels: one smaller than
 // the card is enlarged by whole times (its pixels stay square) to the card's width inside
@@ -197,6 +201,7 @@ void AdventureMenu::RenderChatMenu()
                 tCard.mSide = tWidth;
                 tCard.mHeight = tHeight;
                 tCard.mScale = tScale;
+                tCard.mGap = std::max(tCard.mGap, cxNameMargin * tScale * tHigh);
                 tCard.mPictureBottom =
                     rPortrait ? tPortrait.mTop + adventure_menu::PictureBottomIn(rPortrait, 0.0f) * tPortrait.mTimes : 0.0f;
                 const char* rName = rMember->rName;

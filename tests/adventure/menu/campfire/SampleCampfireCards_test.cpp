@@ -45,6 +45,21 @@ protected:
     {
         return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 12;
     }
+    // The pixels near a colour of an actor's first frame for a facing, drawn alone at eight
+    // times its size; -1 when it has no such frame.
+    static int FramePixelsNear(TilemapActor* pActor, int pFacing, const Colour& pColour)
+    {
+        BirchBitmap* rFrame = pActor->GetMoveImage(pFacing, 0);
+        if (!rFrame) return -1;
+        const CanvasReadback tAlone([&] { rFrame->DrawScaled(100.0f, 100.0f, 8.0f, 8.0f); });
+        int tCount = 0;
+        for (float y = 100.0f; y < 100.0f + 8.0f * rFrame->GetTrueHeight(); y += 2.0f) {
+            for (float x = 100.0f; x < 100.0f + 8.0f * rFrame->GetTrueWidth(); x += 2.0f) {
+                tCount += Near(Pixel(tAlone, x, y), pColour) ? 1 : 0;
+            }
+        }
+        return tCount;
+    }
     void ExpectEachNameClearOfItsPicture(AdventureMenu* pMenu, const std::function<int()>& pFade,
                                          const std::function<const std::vector<AdventureMenu::IconCell>&()>& pGrid,
                                          size_t pCards);
@@ -216,6 +231,62 @@ TEST_F(SampleCampfireCards, ChatCardsShowTheFieldFiguresWithNamesThatRead)
         EXPECT_GE(tName.mRight - tName.mLeft, 1.06f * (tOwn.mRight - tOwn.mLeft))
             << rOther.mName << "'s name stands " << tName.mRight - tName.mLeft << " wide, at its own size "
             << tOwn.mRight - tOwn.mLeft;
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+// On the chat's cards every member's name, on the card in front, keeps a margin from the
+// card's sides: a long name ("Radavidovi") is fitted inside with room to spare, not from
+// one edge of the frame to the other.
+TEST_F(SampleCampfireCards, ChatNamesKeepAMarginInsideTheirCards)
+{
+    const char* const cxNames[] = { "Zev", "Radavidovi" };
+    const float cxCardX[] = { 683.0f, 819.6f };  // where each one's card stands
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchFont*& rNameFont = NameFont(rMenu);
+    ASSERT_NE(rNameFont, nullptr);
+    const BirchBitmap* rFrame = CardFrame("CHATICO|Frame");
+    ASSERT_NE(rFrame, nullptr);
+    const float tFrameW = static_cast<float>(rFrame->GetTrueWidth());
+    const float tFrameH = static_cast<float>(rFrame->GetTrueHeight());
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_UP }, 1));
+    Tap(SDL_SCANCODE_Z);
+    Tick(15);
+    ASSERT_TRUE(rMenu->IsChatActive());
+    for (int c = 0; c < 2; c++) {
+        SCOPED_TRACE(cxNames[c]);
+        if (c == 1) {
+            Tap(SDL_SCANCODE_RIGHT);
+            Tick(12);
+        }
+        ASSERT_EQ(rMenu->GetChatCursor(), c);
+        const CanvasReadback tShown([&] { rMenu->Render(); });
+        const CanvasReadback tNameless = [&] {
+            ktest::ValueGuard<BirchFont*> tNoNames(rNameFont, nullptr);
+            return CanvasReadback([&] { rMenu->Render(); });
+        }();
+        // The card in front, its frame's inside within the two-pixel edge.
+        const float tScale = 1.495f;
+        const float tLeft = cxCardX[c] - tFrameW * tScale / 2.0f + 2.0f * tScale;
+        const float tRight = cxCardX[c] + tFrameW * tScale / 2.0f - 2.0f * tScale;
+        const float tTop = 307.2f - tFrameH * tScale / 2.0f, tBottom = 307.2f + tFrameH * tScale / 2.0f;
+        ktest::CanvasRect tName{ 1366.0f, 768.0f, 0.0f, 0.0f };
+        for (float y = tTop; y < tBottom; y += 1.0f) {
+            for (float x = tLeft; x < tRight; x += 1.0f) {
+                const Colour a = Pixel(tShown, x, y);
+                const Colour b = Pixel(tNameless, x, y);
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 60) continue;
+                tName = { std::min(tName.mLeft, x), std::min(tName.mTop, y), std::max(tName.mRight, x + 1.0f),
+                          std::max(tName.mBottom, y + 1.0f) };
+            }
+        }
+        ASSERT_FALSE(tName.IsEmpty()) << "the card shows no name";
+        // A twentieth of the card's width on either side.
+        const float tMargin = (tRight - tLeft) / 20.0f;
+        EXPECT_GE(tName.mLeft - tLeft, tMargin) << "the name runs to the card's left edge";
+        EXPECT_GE(tRight - tName.mRight, tMargin) << "the name runs to the card's right edge";
     }
     ExpectNoTrouble(tPlay);
 }
@@ -463,19 +534,7 @@ TEST_F(SampleCampfireCards, AChosenCostumeShowsOnZevsFigure)
     RootObject* rObject = EntityManager::Fetch()->GetEntity("Zev");
     ASSERT_TRUE(rObject && rObject->IsOfType(TilemapActor::cxTypeCode));
     TilemapActor* rZev = static_cast<TilemapActor*>(rObject);
-    // The pixels of a facing's first frame, drawn alone at eight times its size.
-    const auto Count = [&](int pFacing, const Colour& pColour) {
-        BirchBitmap* rFrame = rZev->GetMoveImage(pFacing, 0);
-        if (!rFrame) return -1;
-        const CanvasReadback tAlone([&] { rFrame->DrawScaled(100.0f, 100.0f, 8.0f, 8.0f); });
-        int tCount = 0;
-        for (float y = 100.0f; y < 100.0f + 8.0f * rFrame->GetTrueHeight(); y += 2.0f) {
-            for (float x = 100.0f; x < 100.0f + 8.0f * rFrame->GetTrueWidth(); x += 2.0f) {
-                tCount += Near(Pixel(tAlone, x, y), pColour) ? 1 : 0;
-            }
-        }
-        return tCount;
-    };
+    const auto Count = [&](int pFacing, const Colour& pColour) { return FramePixelsNear(rZev, pFacing, pColour); };
     const Colour cxTunic = { 60, 110, 200 };
     const Colour cxCoat = { 135, 85, 45 };
     for (int tFacing : { 0, 2, 4, 6 }) {
@@ -500,6 +559,62 @@ TEST_F(SampleCampfireCards, AChosenCostumeShowsOnZevsFigure)
         SCOPED_TRACE(tFacing);
         EXPECT_GT(Count(tFacing, cxCoat), 20) << "the coat does not show on Zev's figure";
         EXPECT_EQ(Count(tFacing, cxTunic), 0) << "Zev's figure still shows his tunic";
+    }
+    ExpectNoTrouble(tPlay);
+}
+
+// After a costume, "Own Clothes" on Zev's card takes him back to his own look: his
+// walking figure shows his blue tunic again in every facing, without the coat, and the
+// card marks his own clothes as the look he wears.
+TEST_F(SampleCampfireCards, OwnClothesTakeZevBackToHisOwnLook)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    RootObject* rObject = EntityManager::Fetch()->GetEntity("Zev");
+    ASSERT_TRUE(rObject && rObject->IsOfType(TilemapActor::cxTypeCode));
+    TilemapActor* rZev = static_cast<TilemapActor*>(rObject);
+    const Colour cxTunic = { 60, 110, 200 };
+    const Colour cxCoat = { 135, 85, 45 };
+    const auto Count = [&](int pFacing, const Colour& pColour) { return FramePixelsNear(rZev, pFacing, pColour); };
+    // Zev's looks: the coat in the middle, his own clothes above it.
+    ASSERT_TRUE(GoToEntry(rMenu, { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, 3));
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsCostumeMenuActive());
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsCostumeEntryGridActive());
+    const BirchLinkedList* rLooks = rMenu->GetCostumeEntries(0);
+    ASSERT_NE(rLooks, nullptr);
+    ASSERT_GE(rLooks->GetListSize(), 2);
+    EXPECT_STREQ(rLooks->GetNameOfElementBySlot(0), "Travelling Coat");
+    EXPECT_STREQ(rLooks->GetNameOfElementBySlot(1), "Own Clothes");
+    Tap(SDL_SCANCODE_Z);
+    Tick(2);
+    ASSERT_GT(Count(4, cxCoat), 20) << "the coat was not put on";
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_Z);
+    Tick(2);
+    // The card marks what he wears once the looks are listed again.
+    Tap(SDL_SCANCODE_X);
+    Tick(12);
+    Tap(SDL_SCANCODE_Z);
+    Tick(12);
+    rLooks = rMenu->GetCostumeEntries(0);
+    ASSERT_NE(rLooks, nullptr);
+    ASSERT_GE(rLooks->GetListSize(), 2);
+    EXPECT_TRUE(static_cast<const AdventureMenu::CostumeEntryPack*>(rLooks->GetElementBySlot(1))->mIsWorn);
+    EXPECT_FALSE(static_cast<const AdventureMenu::CostumeEntryPack*>(rLooks->GetElementBySlot(0))->mIsWorn);
+    for (int i = 0; i < 3; i++) {
+        Tap(SDL_SCANCODE_X);
+        Tick(12);
+    }
+    ASSERT_FALSE(rMenu->IsVisible());
+    for (int tFacing : { 0, 2, 4, 6 }) {
+        SCOPED_TRACE(tFacing);
+        EXPECT_GT(Count(tFacing, cxTunic), 20) << "Zev's figure does not show his tunic again";
+        EXPECT_EQ(Count(tFacing, cxCoat), 0) << "Zev's figure still wears the coat";
     }
     ExpectNoTrouble(tPlay);
 }

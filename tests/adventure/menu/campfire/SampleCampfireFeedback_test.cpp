@@ -823,7 +823,8 @@ TEST_F(SampleCampfireFeedback, PickerNamesLieInsideTheirOwnCards)
     };
     const std::vector<Case> cxCases = {
         { "costume cards", 3, 0, "ICO|Frame", 3.0f, 4.5f, false, { { 683.0f, 307.2f, true, { "Zev", "Fencer" } } } },
-        { "costume looks", 3, 1, "ICO|Frame", 3.0f, 4.5f, true, { { 683.0f, 307.2f, true, { "Travelling Coat" } } } },
+        { "costume looks", 3, 1, "ICO|Frame", 3.0f, 4.5f, true,
+          { { 683.0f, 307.2f, true, { "Travelling Coat" } }, { 683.0f, 170.6f, false, { "Own Clothes" } } } },
         { "characters", 5, 0, "ICO|Frame", 3.0f, 4.5f, true,
           { { 683.0f, 307.2f, true, { "Zev" } }, { 819.6f, 307.2f, false, { "Radavidovi" } } } },
         { "forms", 5, 1, "ICO|Frame", 3.0f, 4.5f, true,

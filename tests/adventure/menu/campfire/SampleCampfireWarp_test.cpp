@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <ostream>
+#include <set>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -189,6 +190,75 @@ TEST_P(SampleCampfireWarp, ThePreviewShowsTheDestinationsOwnMapAndWhereThePartyW
         EXPECT_NEAR(rFollower->GetWorldY(), rLeader->GetWorldY(), 4.0f) << rFollower->GetName();
     }
     EXPECT_EQ(Level()->LocateFollowingActor(1), nullptr);
+    ExpectNoTrouble(tPlay);
+}
+
+// After a warp, a few steps in each direction and back from where the party arrived
+// leave every member's body square clear of the map's walls, wherever it stands.
+TEST_P(SampleCampfireWarp, AShortWalkAfterTheWarpKeepsEveryMemberOutOfTheWalls)
+{
+    const Destination& rCase = GetParam();
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    ASSERT_TRUE(ChooseHubEntry(rMenu, SDL_SCANCODE_RIGHT, 6, 12));
+    if (rCase.mCave) Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_Z);
+    for (int i = 0; i < rCase.mDowns; i++) Tap(SDL_SCANCODE_DOWN);
+    Tick(20);
+    AdventureLevel* rFrom = Level();
+    Tap(SDL_SCANCODE_Z);
+    for (int i = 0; i < 200 && (Level() == rFrom || Level()->IsLevelTransitioning()); i++) Tick();
+    ASSERT_STREQ(Level()->GetName(), rCase.mLevel);
+    AdventureLevel* rArrived = Level();
+
+    // Every member's square, by its four corners, on the wall grid of its own depth.
+    const auto InAWall = [&](const char* pWhen) {
+        std::string tFound;
+        for (int i = -1; i < 3; i++) {
+            TilemapActor* rMember = i < 0 ? Leader() : Level()->LocateFollowingActor(i);
+            if (!rMember) continue;
+            const float tX = rMember->GetWorldX(), tY = rMember->GetWorldY();
+            const float tFar = static_cast<float>(TilemapActor::cxBoxSize - 1);
+            const int tDepth = rMember->GetCollisionDepth();
+            if (Level()->IsWallAt(tX, tY, tDepth) || Level()->IsWallAt(tX + tFar, tY, tDepth) ||
+                Level()->IsWallAt(tX, tY + tFar, tDepth) || Level()->IsWallAt(tX + tFar, tY + tFar, tDepth)) {
+                tFound += std::string(rMember->GetName()) + " at " + std::to_string(tX) + ", " + std::to_string(tY) +
+                          " " + pWhen + "; ";
+            }
+        }
+        return tFound;
+    };
+    std::string tInWalls = InAWall("on arrival");
+    const std::set<SDL_Scancode> cxWays[] = {
+        { SDL_SCANCODE_DOWN }, { SDL_SCANCODE_LEFT }, { SDL_SCANCODE_RIGHT }, { SDL_SCANCODE_UP },
+        { SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT }, { SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT },
+        { SDL_SCANCODE_UP, SDL_SCANCODE_LEFT }, { SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT },
+    };
+    const auto Opposite = [](SDL_Scancode pKey) {
+        switch (pKey) {
+        case SDL_SCANCODE_DOWN: return SDL_SCANCODE_UP;
+        case SDL_SCANCODE_UP: return SDL_SCANCODE_DOWN;
+        case SDL_SCANCODE_LEFT: return SDL_SCANCODE_RIGHT;
+        default: return SDL_SCANCODE_LEFT;
+        }
+    };
+    for (const std::set<SDL_Scancode>& rWay : cxWays) {
+        std::set<SDL_Scancode> tBackKeys;
+        for (SDL_Scancode tKey : rWay) tBackKeys.insert(Opposite(tKey));
+        const std::set<SDL_Scancode>& tBack = tBackKeys;
+        for (const std::set<SDL_Scancode>* rKeys : { &rWay, &tBack }) {
+            for (int i = 0; i < 24 && Level() == rArrived && !InCombat(); i++) {
+                SetKeys(*rKeys);
+                Tick();
+                tInWalls += InAWall(rKeys == &rWay ? "walking out" : "walking back");
+            }
+            SetKeys({});
+            Tick(4);
+        }
+        if (Level() != rArrived || InCombat()) break;
+    }
+    EXPECT_EQ(tInWalls, "");
     ExpectNoTrouble(tPlay);
 }
 

@@ -1,6 +1,7 @@
 // The sample meadow's campfire as a player meets it: walk to it, sit down, and use
 // the services the sample scripts register; a game saved there loads again from the
 // main menu's save browser. Saves go to a temporary folder, not the sample's own.
+#include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/field/AdventureLevel.h"
@@ -103,6 +104,51 @@ protected:
         ASSERT_TRUE(mMenu->IsCampfireMode()) << rLeader->GetWorldX() << ", " << rLeader->GetWorldY();
         ASSERT_TRUE(mMenu->IsVisible());
         Ticks(10);
+    }
+    // On the campfire's hub: Transform, Zev (the forms menu's first character) and the form
+    // the arrow leads to (his own shape in the middle, the Golem above it; the cursor stays
+    // where the last choice left it); then the line in the dialogue box that says what
+    // changed is closed.
+    void TakeZevsForm(SDL_Scancode pArrow)
+    {
+        Press(SDL_SCANCODE_LEFT);
+        ASSERT_EQ(mMenu->GetHubCursor(), 5);
+        Press(SDL_SCANCODE_Z);
+        ASSERT_TRUE(mMenu->IsFormsActive());
+        Press(SDL_SCANCODE_Z);
+        ASSERT_EQ(mMenu->GetFormsChosenMember(), 0);
+        Press(pArrow);
+        Press(SDL_SCANCODE_Z);
+        EXPECT_FALSE(mMenu->IsVisible());
+        for (int i = 0; i < 6 && WorldDialogue::Fetch()->IsVisible(); i++) {
+            Ticks(60);
+            Press(SDL_SCANCODE_Z);
+            Ticks(20);
+        }
+        ASSERT_FALSE(WorldDialogue::Fetch()->IsVisible());
+        Ticks(20);
+    }
+    // Zev's abilities as his command grid lists them: each top-level entry, its sublist's
+    // entries after it, names joined by ", ", and all their descriptions.
+    static void ReadZevsAbilities(std::string& rNames, std::string& rWords)
+    {
+        AdventureCombatEntity* rZev = AdventureCombatUI::Fetch()->GetPartyMemberS("Zev");
+        ASSERT_NE(rZev, nullptr);
+        rNames.clear();
+        rWords.clear();
+        const auto Add = [&](const AdventureCombatActionCategory* pEntry) {
+            rNames += std::string(rNames.empty() ? "" : ", ") + pEntry->GetName();
+            rWords += std::string(pEntry->GetDescription() ? pEntry->GetDescription() : "") + " " +
+                      (pEntry->GetExtendedDescription() ? pEntry->GetExtendedDescription() : "") + " ";
+        };
+        for (BirchLinkedListEntry* rEntry = rZev->GetActionList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const auto* rEntryData = static_cast<const AdventureCombatActionCategory*>(rEntry->rData);
+            Add(rEntryData);
+            if (!rEntryData->GetSublist()) continue;
+            for (BirchLinkedListEntry* rSub = rEntryData->GetSublist()->GetHeadEntry(); rSub; rSub = rSub->rNext) {
+                Add(static_cast<const AdventureCombatActionCategory*>(rSub->rData));
+            }
+        }
     }
     // The letters the dialogue box holds, its lines joined by "|".
     static std::string DialogueText()
@@ -230,25 +276,8 @@ TEST_F(SampleCampfire, WarpingToTheCaveShowsItsScriptedMapAndGoesThere)
 TEST_F(SampleCampfire, AGameSavedAtTheCampfireLoadsFromTheMainMenu)
 {
     SitAtTheCampfire();
-    // Zev takes the golem form: the forms menu's first character, the form above the middle.
-    Press(SDL_SCANCODE_LEFT);
-    ASSERT_EQ(mMenu->GetHubCursor(), 5);
-    Press(SDL_SCANCODE_Z);
-    ASSERT_TRUE(mMenu->IsFormsActive());
-    Press(SDL_SCANCODE_Z);
-    ASSERT_EQ(mMenu->GetFormsChosenMember(), 0);
-    Press(SDL_SCANCODE_UP);
-    Press(SDL_SCANCODE_Z);
+    ASSERT_NO_FATAL_FAILURE(TakeZevsForm(SDL_SCANCODE_UP));
     EXPECT_EQ(Variable("Root/Variables/Forms/Zev/sForm"), "Golem");
-    EXPECT_FALSE(mMenu->IsVisible());
-    // A line in the dialogue box says what changed; the close key ends it.
-    for (int i = 0; i < 6 && WorldDialogue::Fetch()->IsVisible(); i++) {
-        Ticks(60);
-        Press(SDL_SCANCODE_Z);
-        Ticks(20);
-    }
-    ASSERT_FALSE(WorldDialogue::Fetch()->IsVisible());
-    Ticks(20);
 
     // Back at the fire to save: a new file with the note offered.
     Press(SDL_SCANCODE_Z);
@@ -295,6 +324,33 @@ TEST_F(SampleCampfire, AGameSavedAtTheCampfireLoadsFromTheMainMenu)
     }
     EXPECT_NE(tLaunch.find("ZLaunch.lua: load " + tSave + "\n"), std::string::npos) << tLaunch;
     EXPECT_EQ(Variable("Root/Variables/Forms/Zev/sForm"), "Golem");
+}
+
+// The Transform service promises new abilities: in the Golem's shape Zev fights with the
+// Golem's own, named and described as a Golem's, not a fencer's; back in his own shape
+// his fencing returns.
+TEST_F(SampleCampfire, TheGolemFormFightsWithItsOwnAbilities)
+{
+    SitAtTheCampfire();
+    std::string tNames, tWords;
+    ASSERT_NO_FATAL_FAILURE(ReadZevsAbilities(tNames, tWords));
+    EXPECT_EQ(tNames, "Attack, Skills, Riposte, Lunge");
+    ASSERT_NO_FATAL_FAILURE(TakeZevsForm(SDL_SCANCODE_UP));
+    ASSERT_EQ(Variable("Root/Variables/Forms/Zev/sForm"), "Golem");
+    ASSERT_NO_FATAL_FAILURE(ReadZevsAbilities(tNames, tWords));
+    EXPECT_EQ(tNames, "Slam, Stone, Harden, Crush");
+    for (const char* rFencer : { "sword", "fenc", "Riposte", "Lunge", "thrust" }) {
+        EXPECT_EQ(tWords.find(rFencer), std::string::npos)
+            << "the Golem's abilities speak of \"" << rFencer << "\": " << tWords;
+    }
+    // His own shape again: the forms menu's middle form, below the Golem's.
+    Press(SDL_SCANCODE_Z);
+    ASSERT_TRUE(mMenu->IsCampfireMode());
+    Ticks(10);
+    ASSERT_NO_FATAL_FAILURE(TakeZevsForm(SDL_SCANCODE_DOWN));
+    ASSERT_EQ(Variable("Root/Variables/Forms/Zev/sForm"), "Human");
+    ASSERT_NO_FATAL_FAILURE(ReadZevsAbilities(tNames, tWords));
+    EXPECT_EQ(tNames, "Attack, Skills, Riposte, Lunge");
 }
 
 } // namespace

@@ -14,8 +14,12 @@ AC_PushPartyMember("Zev")
 DL_PopActiveObject()
 -- His figures, from the table the forms menu shows them from.
 LM_ExecuteScript("Data/Adventure/Campfire/Forms/Figures.lua", "Zev", "Golem")
+-- The Golem fights with its own abilities in place of his fencing.
+AC_PushPartyMember("Zev")
+    LM_ExecuteScript("Data/Scripts/Combat/Party/Abilities/Zev.lua", "Form", "Golem")
+DL_PopActiveObject()
 -- His figure on the field takes the form too.
 LM_ExecuteScript("Data/Adventure/Campfire/Forms/ZevFigure.lua", "MossGolem")
 if (bLoaded) then return end
 WD_SetProperty("Show")
-WD_SetProperty("Append", "Moss and stone close over Zev. He stands as a Golem now, slow and hard to hurt.")
+WD_SetProperty("Append", "Moss and stone close over Zev. He stands as a Golem now, slow and hard to hurt, and fights with Slam, Harden and Crush.")

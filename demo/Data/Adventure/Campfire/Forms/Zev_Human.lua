@@ -14,6 +14,10 @@ AC_PushPartyMember("Zev")
 DL_PopActiveObject()
 -- His figures, from the table the forms menu shows them from.
 LM_ExecuteScript("Data/Adventure/Campfire/Forms/Figures.lua", "Zev", "Human")
+-- His fencing comes back in place of the Golem's abilities.
+AC_PushPartyMember("Zev")
+    LM_ExecuteScript("Data/Scripts/Combat/Party/Abilities/Zev.lua", "Form", "Human")
+DL_PopActiveObject()
 -- His figure on the field takes the form too.
 LM_ExecuteScript("Data/Adventure/Campfire/Forms/ZevFigure.lua", "Zev")
 if (bLoaded) then return end

@@ -1,9 +1,24 @@
 -- Zev's abilities, one per run: run with the ability's name while Zev is the active
 -- combatant. Zev.lua builds them all; a loaded save rebuilds the ones it names, a
 -- category before the abilities on its sublist. Unknown names build nothing.
+-- Run with "Form" and a form's name, it puts that form's abilities in place of the ones
+-- he has: a fencer's in his own shape, a Golem's in the Golem's.
 -- The slash frames come from Combat/Animations/LoadAnimations.lua.
 local sName = LM_GetScriptArgument(0)
 local sAnim = "Root/Images/AdventureUI/Animations/"
+local zFormAbilities = {
+    Human = { "Attack", "Skills", "Riposte", "Lunge" },
+    Golem = { "Slam", "Stone", "Harden", "Crush" },
+}
+if (sName == "Form") then
+    local zNames = zFormAbilities[LM_GetScriptArgument(1)]
+    if (zNames == nil) then return end
+    ACE_SetProperty("Wipe Actions")
+    for _, sAbility in ipairs(zNames) do
+        LM_ExecuteScript(LM_GetCallStack(0), sAbility)
+    end
+    return
+end
 
 if (sName == "Attack") then
     ACE_CreateAction("As Action", "Attack")
@@ -56,6 +71,61 @@ elseif (sName == "Lunge") then
         ACA_SetProperty("Speed Modifer", 5)
         ACA_SetProperty("Protection Bypass", 5)
         ACA_SetProperty("Changes State To", "Winded")
+        ACA_SetProperty("Cooldown", 2)
+        ACA_SetProperty("Attach Animation", 4, 2)
+        for i = 0, 3 do
+            ACA_SetProperty("Set Animation Frame", i, sAnim .. "Slash" .. i)
+        end
+        ACA_SetProperty("Impact SFX", "Combat|Slash")
+        ACA_SetProperty("Critical SFX", "Combat|Critical")
+        ACA_SetProperty("Miss SFX", "Combat|Miss")
+    DL_PopActiveObject()
+elseif (sName == "Slam") then
+    ACE_CreateAction("As Action", "Slam")
+        ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Slam")
+        ACAC_SetProperty("Description", "Pound one enemy.")
+        ACAC_SetProperty("Extended Description", "Zev brings a fist of stone down on one enemy, dealing striking damage equal to his attack. Always ready: it has no cooldown.")
+        ACAC_SetProperty("UI Position", 0, 0)
+        ACA_SetProperty("Targetting", 4)
+        ACA_SetProperty("Damage Amount", 2, 1.0)
+        -- Steady: the hit deals what the preview over the target promised.
+        ACA_SetProperty("Damage No Scatter", true)
+        ACA_SetProperty("Attach Animation", 4, 3)
+        for i = 0, 3 do
+            ACA_SetProperty("Set Animation Frame", i, sAnim .. "Slash" .. i)
+        end
+        ACA_SetProperty("Impact SFX", "Combat|Slash")
+        ACA_SetProperty("Critical SFX", "Combat|Critical")
+        ACA_SetProperty("Miss SFX", "Combat|Miss")
+    DL_PopActiveObject()
+elseif (sName == "Stone") then
+    ACE_CreateAction("As Sublist", "Stone")
+        ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Stone")
+        ACAC_SetProperty("Description", "The Golem's techniques.")
+        ACAC_SetProperty("Extended Description", "What Zev can do in the Golem's shape: Harden and Crush. Choose one from the list beneath.")
+        ACAC_SetProperty("UI Position", 1, 0)
+    DL_PopActiveObject()
+elseif (sName == "Harden") then
+    ACE_CreateAction("As Action on Sublist", "Stone", "Harden")
+        ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Harden")
+        ACAC_SetProperty("Description", "Stone skin: +5 protection for\n2 turns. Costs a turn.")
+        ACAC_SetProperty("Extended Description", "Zev spends his turn letting the stone close over him: his protection rises by 5 for two turns, so blows that land on him hurt less. Shares its two-turn cooldown with Crush.")
+        ACAC_SetProperty("UI Position", 0, 0)
+        ACAC_SetProperty("Link Cooldown With", "Crush")
+        ACA_SetProperty("Targetting", 1)
+        ACA_SetProperty("New Effect", 10, 1, 5, 2)
+        ACA_SetProperty("Cooldown", 2)
+    DL_PopActiveObject()
+elseif (sName == "Crush") then
+    ACE_CreateAction("As Action on Sublist", "Stone", "Crush")
+        ACAC_SetProperty("Display Image", "Root/Images/AdventureUI/Abilities/Crush")
+        ACAC_SetProperty("Description", "Heavy blow: 150% of attack,\nstriking. Two-turn cooldown.")
+        ACAC_SetProperty("Extended Description", "Zev swings both stone arms down on one enemy: striking damage of 150% of his attack. Shares its two-turn cooldown with Harden.")
+        ACAC_SetProperty("UI Position", 1, 0)
+        ACA_SetProperty("Targetting", 4)
+        ACA_SetProperty("Damage Amount", 2, 1.5)
+        -- Steady: the hit deals what the preview over the target promised.
+        ACA_SetProperty("Damage No Scatter", true)
         ACA_SetProperty("Cooldown", 2)
         ACA_SetProperty("Attach Animation", 4, 2)
         for i = 0, 3 do
