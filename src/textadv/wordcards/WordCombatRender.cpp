@@ -230,6 +230,17 @@ void DrawRimmedText(BirchFont* pFont, float pX, float pY, int pFlags, const char
     pFont->DrawText(pX, pY, pFlags, 1.0f, pText);
 }
 
+// The name of a part of the fight (the potion, the pile, the shields, a charge bar),
+// a quieter grey than the numbers and words the player reads in play.
+void DrawPartName(BirchFont* pFont, float pX, float pY, int pFlags, const char* pText, float pAlpha)
+{
+    if (!pFont) return;
+    IndicatorPack::DrawRim(pFont, pX, pY, pFlags, 1.0f, pText, pAlpha);
+    KestrelColor::SetMixer(0.78f, 0.78f, 0.78f, pAlpha);
+    pFont->DrawText(pX, pY, pFlags, 1.0f, pText);
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+}
+
 } // namespace
 
 // The breakdown's first line stands 10 pixels below the text level's options button
@@ -410,6 +421,14 @@ void WordCombat::Render()
             DrawRimmedText(mResources.rCardsFont, tCard.mXCenter, tCard.mYCenter - tHeight / 2.0f, 8, tCount, tAlpha);
             KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         }
+        // The pile's name over its right end, which the hand's last place never reaches.
+        const WordCard* rFirst = static_cast<const WordCard*>(mDrawPile->GetHead());
+        if (rFirst && mResources.rCardsFont) {
+            const TwoDimensionReal tCard = rFirst->GetDimensions();
+            const float tTop = tCard.mYCenter - TrueHeight(rBack) / 2.0f;
+            DrawPartName(mResources.rCardsFont, tCard.mXCenter + TrueWidth(rBack) / 2.0f,
+                         tTop - 2.0f - static_cast<float>(mResources.rCardsFont->GetTextHeight()), 32, cxPileName, tAlpha);
+        }
     }
     for (BirchLinkedListEntry* rEntry = mDiscardPile->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         WordCard* rCard = static_cast<WordCard*>(rEntry->rData);
@@ -492,6 +511,10 @@ void WordCombat::RenderButtons(float pAlpha)
         if (mResources.rCardsFont) {
             KestrelColor::SetMixer(0.4f, 0.8f, 1.0f, pAlpha);
             mResources.rCardsFont->DrawTextArgs(205.0f, 720.0f, 24, 1.0f, "%i", mPotions);
+            const TwoDimensionReal& rPotion = GetPotionButton();
+            DrawPartName(mResources.rCardsFont, rPotion.mXCenter,
+                         rPotion.mTop - 2.0f - static_cast<float>(mResources.rCardsFont->GetTextHeight()), 8, cxPotionName,
+                         pAlpha);
         }
     }
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
@@ -575,6 +598,8 @@ void WordCombat::RenderEnemies(float pFade)
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);
         const float tBarLft = GetChargeBarLeft(tCount, tPlace, rImage);
         DrawAt(mResources.rAttackBarFrame, tBarLft, 60.0f);
+        DrawPartName(mResources.rCardsFont, tBarLft - 6.0f, 60.0f + TrueHeight(mResources.rAttackBarFrame) / 2.0f, 32 | 16,
+                     cxChargeName, pFade);
         BirchBitmap* rFill = mResources.rAttackBarFill;
         const float tProgress = std::max(0.0f, std::min(1.0f, rEnemy->mAttackProgress));
         if (rFill && tProgress > 0.0f) {
@@ -660,6 +685,16 @@ void WordCombat::RenderUIObjects(float pAlpha)
     for (BirchLinkedListEntry* rEntry = mShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const PlayerUIObject* rToken = static_cast<const PlayerUIObject*>(rEntry->rData);
         DrawAt(rShield, rToken->mX - tShieldW / 2.0f, rToken->mY - tShieldH / 2.0f);
+    }
+    // The row's name before its first shield, level with it and clear of the marks
+    // that circle the shield.
+    if (const PlayerUIObject* rFirst = static_cast<const PlayerUIObject*>(mShields->GetHead())) {
+        float tLft = rFirst->mX;
+        for (BirchLinkedListEntry* rEntry = mShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            tLft = std::min(tLft, static_cast<const PlayerUIObject*>(rEntry->rData)->mX);
+        }
+        const float tReach = std::max(tShieldW / 2.0f, 20.0f + std::max(TrueWidth(rOrbit), TrueHeight(rOrbit)) / 2.0f);
+        DrawPartName(mResources.rCardsFont, tLft - tReach - 6.0f, rFirst->mY, 32 | 16, cxShieldsName, pAlpha);
     }
     if (rOrbit) {
         const float tOrbitW = TrueWidth(rOrbit);

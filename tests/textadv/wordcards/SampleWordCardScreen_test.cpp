@@ -2623,3 +2623,123 @@ TEST_F(SampleWordCardScreen, TheFireNoticeReadsAsTheTallysLine)
     }
     EXPECT_EQ(tNotice, tLine);
 }
+
+namespace {
+
+// The potion, the draw pile, the shields' row and each wisp's charge bar carry their
+// names on the fight itself, each name's grey letters clear of every card, button,
+// token, bar and line of numbers.
+TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    BirchFont* rFont = mLibrary->GetFont("Word Combat Cards");
+    BirchBitmap* rShield = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/Bar_Shield");
+    BirchBitmap* rCharge = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/AttackBarFrame");
+    BirchBitmap* rHeart = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/Bar_Heart");
+    BirchBitmap* rOrbit = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/Bar_ShieldOrbit");
+    ASSERT_TRUE(rFont && rShield && rCharge && rHeart && rOrbit);
+    ASSERT_GT(rCombat->GetPotions(), 0);
+    ASSERT_GT(rCombat->GetShields()->GetListSize(), 0);
+    ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 0);
+
+    using Box = WordCombat::NoticeBox;
+    // Everything else on the fight's lower rows and around the charge bars.
+    std::vector<Box> tOthers;
+    const auto tAdd = [&tOthers](const TwoDimensionReal& pBox) {
+        tOthers.push_back({ pBox.mLft, pBox.mTop, pBox.mRgt, pBox.mBot });
+    };
+    for (BirchLinkedList* rCards : { rCombat->GetHand(), rCombat->GetDrawPile() }) {
+        for (BirchLinkedListEntry* rEntry = rCards->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            tAdd(static_cast<const WordCard*>(rEntry->rData)->GetDimensions());
+        }
+    }
+    if (rCombat->GetAceCard()) tAdd(rCombat->GetAceCard()->GetDimensions());
+    for (const TwoDimensionReal* rButton : { &WordCombat::GetPotionButton(), &WordCombat::GetDrawButton(),
+                                             &WordCombat::GetShuffleButton() }) {
+        tAdd(*rButton);
+    }
+    for (BirchLinkedList* rTokens : { rCombat->GetShields(), rCombat->GetHearts() }) {
+        const float tHalfW = rShield->GetTrueWidth() / 2.0f;
+        const float tHalfH = rShield->GetTrueHeight() / 2.0f;
+        for (BirchLinkedListEntry* rEntry = rTokens->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const PlayerUIObject* rToken = static_cast<const PlayerUIObject*>(rEntry->rData);
+            tOthers.push_back({ rToken->mX - tHalfW, rToken->mY - tHalfH, rToken->mX - tHalfW + rHeart->GetTrueWidth(),
+                                rToken->mY - tHalfH + rHeart->GetTrueHeight() });
+        }
+    }
+    // The marks that circle each shield.
+    const float tReach = 20.0f + std::max(rOrbit->GetTrueWidth(), rOrbit->GetTrueHeight()) / 2.0f;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetShields()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const PlayerUIObject* rToken = static_cast<const PlayerUIObject*>(rEntry->rData);
+        tOthers.push_back({ rToken->mX - tReach, rToken->mY - tReach, rToken->mX + tReach, rToken->mY + tReach });
+    }
+    // Each wisp's charge bar, and its hit-point numbers and name under its bar.
+    const int tFoes = rCombat->GetEnemies()->GetListSize();
+    std::vector<Box> tChargeBars;
+    for (int i = 0; i < tFoes; i++) {
+        const CombatEnemyPack* rFoe = static_cast<const CombatEnemyPack*>(rCombat->GetEnemies()->GetElementBySlot(i));
+        const float tLft = rCombat->GetChargeBarLeft(tFoes, i, rFoe->rImage);
+        tChargeBars.push_back({ tLft, 60.0f, tLft + rCharge->GetTrueWidth(), 60.0f + rCharge->GetTrueHeight() });
+        tOthers.push_back(tChargeBars.back());
+    }
+    for (const Box& rFoe : rCombat->GetFoeBoxes()) {
+        if (rFoe.mTop == 15.0f) tOthers.push_back(rFoe);
+    }
+
+    // Where each name should stand, searched for its grey letters.
+    struct Part
+    {
+        const char* mName;
+        Box mSearch;
+    };
+    std::vector<Part> tParts;
+    const TwoDimensionReal& rPotion = WordCombat::GetPotionButton();
+    tParts.push_back({ WordCombat::cxPotionName, { rPotion.mXCenter - 60.0f, rPotion.mTop - 40.0f, rPotion.mXCenter + 60.0f, rPotion.mTop } });
+    float tPileRgt = 0.0f;
+    float tPileTop = 768.0f;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetDrawPile()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const TwoDimensionReal tCard = static_cast<const WordCard*>(rEntry->rData)->GetDimensions();
+        tPileRgt = std::max(tPileRgt, tCard.mRgt);
+        tPileTop = std::min(tPileTop, tCard.mTop);
+    }
+    tParts.push_back({ WordCombat::cxPileName, { tPileRgt - 120.0f, tPileTop - 40.0f, tPileRgt + 10.0f, tPileTop } });
+    const PlayerUIObject* rFirstShield = static_cast<const PlayerUIObject*>(rCombat->GetShields()->GetHead());
+    float tShieldsLft = rFirstShield->mX - rShield->GetTrueWidth() / 2.0f;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetShields()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        tShieldsLft = std::min(tShieldsLft, static_cast<const PlayerUIObject*>(rEntry->rData)->mX - rShield->GetTrueWidth() / 2.0f);
+    }
+    tParts.push_back({ WordCombat::cxShieldsName, { tShieldsLft - 130.0f, rFirstShield->mY - 25.0f, tShieldsLft, rFirstShield->mY + 25.0f } });
+    for (const Box& rBar : tChargeBars) {
+        const float tMid = (rBar.mTop + rBar.mBot) / 2.0f;
+        tParts.push_back({ WordCombat::cxChargeName, { rBar.mLft - 120.0f, tMid - 25.0f, rBar.mLft, tMid + 25.0f } });
+    }
+
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    for (const Part& rPart : tParts) {
+        SCOPED_TRACE(std::string(rPart.mName) + " near " + std::to_string(rPart.mSearch.mLft) + ", " +
+                     std::to_string(rPart.mSearch.mTop));
+        InkBox tInk;
+        for (int y = static_cast<int>(rPart.mSearch.mTop); y < static_cast<int>(rPart.mSearch.mBot); y++) {
+            for (int x = static_cast<int>(rPart.mSearch.mLft); x < static_cast<int>(rPart.mSearch.mRgt); x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                if (std::abs(p.r - p.g) > 3 || std::abs(p.g - p.b) > 3 || p.r < 170 || p.r > 212) continue;
+                tInk.mLft = std::min(tInk.mLft, x);
+                tInk.mRgt = std::max(tInk.mRgt, x);
+                tInk.mTop = std::min(tInk.mTop, y);
+                tInk.mBot = std::max(tInk.mBot, y);
+            }
+        }
+        ASSERT_GE(tInk.mRgt - tInk.mLft, rFont->GetTextWidth(rPart.mName) * 6 / 10) << "no name drawn";
+        for (const Box& rOther : tOthers) {
+            const InkBox tOther{ static_cast<int>(rOther.mLft), static_cast<int>(rOther.mTop),
+                                 static_cast<int>(rOther.mRgt), static_cast<int>(rOther.mBot) };
+            EXPECT_FALSE(tInk.Meets(tOther)) << "the name's letters " << tInk.mLft << "," << tInk.mTop << " - "
+                                             << tInk.mRgt << "," << tInk.mBot << " meet " << rOther.mLft << ","
+                                             << rOther.mTop << " - " << rOther.mRgt << "," << rOther.mBot;
+        }
+    }
+}
+
+} // namespace
