@@ -20,7 +20,11 @@ public:
     static constexpr int cxStateDefeat = 3;
 
     static constexpr int cxIntroTicks = 90;
-    static constexpr int cxClosingTicks = 110;
+    // The closing title is spelled out by tick 31 and then stands whole for a good
+    // second and a half before a victory fades out; the combat then resolves.
+    static constexpr int cxClosingFadeStart = 125;
+    static constexpr int cxClosingFadeTicks = 45;
+    static constexpr int cxClosingTicks = cxClosingFadeStart + cxClosingFadeTicks;
     static constexpr int cxPreTurnTicks = 90;
     static constexpr int cxDeathTicks = 40;
     static constexpr int cxDeathSoundTick = 38;

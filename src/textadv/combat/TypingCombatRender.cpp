@@ -66,8 +66,8 @@ void TypingCombat::Render()
 
     // 1-2: the overall alpha fades everything out late in a victory.
     float tAlpha = 1.0f;
-    if (mCombatState == cxStateVictory && mSequenceTimer > 65) {
-        tAlpha = 1.0f - static_cast<float>(mSequenceTimer - 65) / 45.0f;
+    if (mCombatState == cxStateVictory && mSequenceTimer > cxClosingFadeStart) {
+        tAlpha = 1.0f - static_cast<float>(mSequenceTimer - cxClosingFadeStart) / static_cast<float>(cxClosingFadeTicks);
     }
     // Dark enough that no line of the log or the lists behind can be read among the words.
     BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, cxBackdropShade * tAlpha));
@@ -393,7 +393,7 @@ void TypingCombat::RenderClosingTitle(float pAlpha)
     if (mCombatState != cxStateVictory && mCombatState != cxStateDefeat) return;
     const bool tVictory = mCombatState == cxStateVictory;
     const float tStep = static_cast<float>(mSequenceTimer) / 35.0f;
-    if (tVictory && mSequenceTimer > 65) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    if (tVictory && mSequenceTimer > cxClosingFadeStart) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
     if (tStep < 0.3f) return;
     const char* rLetters = tVictory ? "VICTORY!" : "DEFEAT!";
     const int tMore = tVictory ? 7 : 6;

@@ -434,4 +434,39 @@ TEST_F(SampleTypingDuel, NoLineOfTheLogShowsThroughTheDuel)
     EXPECT_LT(tSeen, tLight.size() / 100) << "the log's pane shows through the duel";
 }
 
+// The duel won: "VICTORY!" is spelled out, then stands whole and at full strength for
+// a good second and a half, tick by tick, before the duel fades out and closes.
+TEST_F(SampleTypingDuel, TheVictoryStandsWholeForAReadableTimeBeforeTheFade)
+{
+    TypingCombat* rCombat = OpenTheDuel(true);
+    ASSERT_NE(rCombat, nullptr);
+    // The last foe falls.
+    rCombat->GetEnemies()->ClearList();
+    Tick();
+    ASSERT_EQ(rCombat->GetCombatState(), TypingCombat::cxStateVictory);
+
+    // The bright letters in the title's band, one count per tick until the duel closes.
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    std::vector<int> tBright;
+    for (int t = 0; t < 400 && rCombat->GetCombatResolution() == 0; t++) {
+        tFrame.Redraw();
+        int tCount = 0;
+        for (int y = 150; y < 420; y++) {
+            for (int x = 150; x < 1000; x++) {
+                const ktest::RGB p = tFrame.At(x, y);
+                tCount += p.r > 230 && p.g > 230 && p.b > 230 ? 1 : 0;
+            }
+        }
+        tBright.push_back(tCount);
+        Tick();
+    }
+    ASSERT_FALSE(tBright.empty());
+    const int tPeak = *std::max_element(tBright.begin(), tBright.end());
+    ASSERT_GT(tPeak - tBright.front(), 2000) << "no title drawn";
+    const auto tWhole = std::count_if(tBright.begin(), tBright.end(), [tPeak](int pCount) { return pCount >= tPeak * 97 / 100; });
+    EXPECT_GE(tWhole, 90) << "the whole title stands at full strength for only " << tWhole << " ticks";
+    // It then fades out before the duel closes.
+    EXPECT_LT(tBright.back(), tPeak / 2);
+}
+
 } // namespace
