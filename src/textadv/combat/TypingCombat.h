@@ -52,7 +52,8 @@ public:
     void RegisterAttackWord(const char* pWord);
     void RegisterDefendWord(const char* pWord);
     // Nothing when the hit points are below 1 or there is no path.
-    void RegisterEnemy(int pHP, int pAttack, int pDefense, const char* pImagePath);
+    // The name, when given, stands under the foe's hit points.
+    void RegisterEnemy(int pHP, int pAttack, int pDefense, const char* pImagePath, const char* pName = nullptr);
     void SetDifficulty(int pDifficulty);
     void BeginPlayerAttackTurn();
     void BeginPlayerDefendTurn();

@@ -41,9 +41,10 @@ void FillRect(float pLft, float pTop, float pRgt, float pBot, float pR, float pG
 }
 
 // One combatant's hit points in the row under the bar, on a dark plate that keeps the
-// log below the fight from showing through the letters. A blow that struck past the last
-// point leaves the count below zero; the label stops at 0.
-void DrawHPLabel(BirchFont* pFont, float pX, int pHP, int pHPMax, float pAlpha)
+// log below the fight from showing through the letters, and a foe's name on the line
+// under them. A blow that struck past the last point leaves the count below zero; the
+// label stops at 0.
+void DrawHPLabel(BirchFont* pFont, float pX, int pHP, int pHPMax, float pAlpha, const char* pName = nullptr)
 {
     char tText[64];
     snprintf(tText, sizeof(tText), "HP: %i / %i", std::max(pHP, 0), pHPMax);
@@ -52,6 +53,7 @@ void DrawHPLabel(BirchFont* pFont, float pX, int pHP, int pHPMax, float pAlpha)
              0.0f, 0.0f, pAlpha);
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
     pFont->DrawText(pX, cxHPRowY, 8, 1.0f, tText);
+    if (pName && pName[0]) pFont->DrawText(pX, cxHPRowY + static_cast<float>(pFont->GetTextHeight()) + 2.0f, 8, 1.0f, pName);
 }
 
 } // namespace
@@ -71,11 +73,12 @@ void TypingCombat::Render()
     }
     // Dark enough that no line of the log or the lists behind can be read among the words.
     BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, cxBackdropShade * tAlpha));
-    // The row of hit points is one solid dark band across the canvas, so no part of a
-    // pane's line below the fight shows between, behind or beside the labels.
+    // The row of hit points, with the foes' names under it, is one solid dark band
+    // across the canvas, so no part of a pane's line below the fight shows between,
+    // behind or beside the labels.
     if (BirchFont* rFont = mResources.rMediumFont) {
         FillRect(0.0f, cxHPRowY - 6.0f, static_cast<float>(DisplayManager::cxCanvasW),
-                 cxHPRowY + static_cast<float>(rFont->GetTextHeight()) + 6.0f, 0.0f, 0.0f, 0.0f, tAlpha);
+                 cxHPRowY + 2.0f * static_cast<float>(rFont->GetTextHeight()) + 14.0f, 0.0f, 0.0f, 0.0f, tAlpha);
     }
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
 
@@ -180,7 +183,7 @@ void TypingCombat::RenderEnemies(float pAlpha, float& rFirstX, float& rFirstY, b
             KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
         }
         if (BirchFont* rFont = mResources.rMediumFont) {
-            DrawHPLabel(rFont, tColumnX, rEnemy->mHP, rEnemy->mHPMax, pAlpha);
+            DrawHPLabel(rFont, tColumnX, rEnemy->mHP, rEnemy->mHPMax, pAlpha, rEnemy->mName);
         }
     }
 }

@@ -469,4 +469,42 @@ TEST_F(SampleTypingDuel, TheVictoryStandsWholeForAReadableTimeBeforeTheFade)
     EXPECT_LT(tBright.back(), tPeak / 2);
 }
 
+// Each foe of the duel is named on the line under its hit points, in its own column.
+TEST_F(SampleTypingDuel, EachFoeIsNamedUnderItsHitPoints)
+{
+    TypingCombat* rCombat = OpenTheDuel(true);
+    ASSERT_NE(rCombat, nullptr);
+    BirchFont* rFont = mLibrary->GetFont("Typing Combat Medium");
+    ASSERT_NE(rFont, nullptr);
+    const char* const cxNames[2] = { "Slime", "Bat" };
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(cxNames[i]);
+        CombatEnemyPack* rFoe = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetElementBySlot(i));
+        EXPECT_STREQ(rFoe->mName, cxNames[i]);
+        // The light ink of the line under the foe's hit points, within its column.
+        const auto tInk = [&]() {
+            tFrame.Redraw();
+            const int tX = static_cast<int>(rCombat->ComputeEnemyColumnX(i));
+            const int tHalf = static_cast<int>(TypingCombat::cxEnemySpacing / 2.0f);
+            const int tTop = 616 + rFont->GetTextHeight();
+            int tLight = 0;
+            for (int y = tTop; y < tTop + rFont->GetTextHeight() + 4; y++) {
+                for (int x = tX - tHalf; x < tX + tHalf; x++) {
+                    const ktest::RGB p = tFrame.At(x, y);
+                    tLight += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+                }
+            }
+            return tLight;
+        };
+        const int tWith = tInk();
+        const std::string tName = rFoe->mName;
+        rFoe->SetName(nullptr);
+        const int tWithout = tInk();
+        rFoe->SetName(tName.c_str());
+        EXPECT_GT(tWith - tWithout, 30) << "no name drawn under the hit points";
+    }
+}
+
 } // namespace
