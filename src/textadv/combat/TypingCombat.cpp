@@ -76,6 +76,7 @@ TypingCombat::TypingCombat()
         mResources.rScrollbar = rLibrary->GetBitmap("Root/Images/AdventureUI/Dialogue/TextAdventureScrollbar");
         mResources.rPopupBorderCard = rLibrary->GetBitmap("Root/Images/AdventureUI/Dialogue/PopupBorderCard");
         mResources.rTextInput = rLibrary->GetBitmap("Root/Images/AdventureUI/Dialogue/TextInput");
+        rTitleFont = rLibrary->GetFont("Typing Combat Title");
     }
     mResourcesReady = VerifyStructure(&mResources, sizeof(mResources), sizeof(void*));
 }

@@ -191,6 +191,9 @@ private:
     BirchLinkedList* mCompleted = nullptr;
     BirchLinkedList* mFlyingLetters = nullptr;
 
+    // The closing title's own large face; without it the header face is drawn four
+    // times its size, whose edge pixels then show as grey stripes through the strokes.
+    BirchFont* rTitleFont = nullptr;
     // Resources, in the order VerifyStructure checks them.
     bool mResourcesReady = false;
     struct Resources

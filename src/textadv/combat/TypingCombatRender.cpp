@@ -404,5 +404,13 @@ void TypingCombat::RenderClosingTitle(float pAlpha)
     for (int j = 1; j <= tMore; j++) {
         if (tStep >= 0.3f + 0.08f * static_cast<float>(j)) tText += rLetters[j];
     }
-    if (BirchFont* rFont = mResources.rHeaderFont) rFont->DrawText(tVictory ? 180.0f : 190.0f, 250.0f, 0, 4.0f, tText.c_str());
+    // The title stands where the header face four times its size would, its middle row
+    // level with that line's.
+    BirchFont* rHeader = mResources.rHeaderFont;
+    BirchFont* rFont = rTitleFont ? rTitleFont : rHeader;
+    if (!rFont) return;
+    const float tScale = rTitleFont ? 1.0f : 4.0f;
+    const float tMiddle = 250.0f + static_cast<float>(rHeader ? rHeader->GetTextHeight() : rFont->GetTextHeight() / 4) / 2.0f;
+    const float tY = tMiddle - static_cast<float>(rFont->GetTextHeight()) / 2.0f;
+    rFont->DrawText(tVictory ? 180.0f : 190.0f, tY, 0, tScale, tText.c_str());
 }

@@ -347,6 +347,9 @@ private:
     int mBreakdownTick = 0;
     BirchLinkedList* mBreakdown = nullptr;
 
+    // The closing word's own large face; without it the header face is drawn four
+    // times its size, whose edge pixels then show as grey stripes through the strokes.
+    BirchFont* rTitleFont = nullptr;
     // Resources, in the order VerifyStructure checks them.
     bool mResourcesReady = false;
     struct Resources

@@ -492,8 +492,16 @@ void WordCombat::RenderButtons(float pAlpha)
         if (mDrawPile->GetListSize() > 0 && mHand->GetListSize() < mMaxHandSize) {
             DrawPlaced(mResources.rBtnDraw);
             if (mFreeDraws > 0 && mResources.rCardsFont) {
+                // Flush with the button's right edge, which stands close to the canvas'
+                // own: the line shakes only as far as keeps its last letter on the canvas.
                 const TwoDimensionReal& rDraw = GetDrawButton();
-                mResources.rCardsFont->DrawTextArgs(rDraw.mRgt, rDraw.mTop - 25.0f, 32, 1.0f, "Free Draws: %i", mFreeDraws);
+                char tText[48];
+                snprintf(tText, sizeof(tText), "Free Draws: %i", mFreeDraws);
+                const float tTop = rDraw.mTop - 25.0f;
+                const float tWidth = static_cast<float>(mResources.rCardsFont->GetTextWidth(tText));
+                const ShakeWithin tShake(mShakeX, mShakeY, rDraw.mRgt - tWidth, tTop, rDraw.mRgt + 2.0f,
+                                         tTop + static_cast<float>(mResources.rCardsFont->GetTextHeight()));
+                mResources.rCardsFont->DrawText(rDraw.mRgt, tTop, 32, 1.0f, tText);
             }
         } else if (mHand->GetListSize() >= mMaxHandSize && mResources.rCardsFont) {
             // The button gone without a word reads as a fault: its place says why.
@@ -734,20 +742,23 @@ void WordCombat::RenderOutOverlays()
     const float tAlpha = mPhaseTicks > 65 ? 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f : 1.0f;
     const std::string tWord = mPhase == cxPhaseVictory ? "VICTORY!" : "DEFEAT!";
     const int tLetters = CountClosingLetters(mPhaseTicks, static_cast<int>(tWord.size()));
-    BirchFont* rFont = mResources.rHeaderFont;
+    BirchFont* rHeader = mResources.rHeaderFont;
+    BirchFont* rFont = rTitleFont ? rTitleFont : rHeader;
     if (tLetters == 0 || !rFont) return;
-    const float cxSize = 4.0f;
+    const float cxSize = rTitleFont ? 1.0f : 4.0f;
     const float tX = mPhase == cxPhaseVictory ? 351.0f : 361.0f;
-    const float tY = 250.0f;
+    // The word's middle row is that of the header face's line at y 250 (a scaled line
+    // grows about its middle row).
+    const float tMiddle = 250.0f + static_cast<float>(rHeader ? rHeader->GetTextHeight() : rFont->GetTextHeight() / 4) / 2.0f;
+    const float tLine = static_cast<float>(rFont->GetTextHeight());
+    const float tY = tMiddle - tLine / 2.0f;
 
     // The word stands on a plate of the backdrop's black as wide as the whole word, so
     // no glow of a foe behind it shows between or through its letters.
-    const float tLine = static_cast<float>(rFont->GetTextHeight());
     const float tPad = 12.0f;
     const float tLft = tX - tPad;
     const float tRgt = tX + static_cast<float>(rFont->GetTextWidth(tWord.c_str())) * cxSize + tPad;
-    // A scaled line grows about its middle row.
-    const float tTop = tY + (tLine - tLine * cxSize) / 2.0f - tPad;
+    const float tTop = tMiddle - tLine * cxSize / 2.0f - tPad;
     const float tBot = tTop + tLine * cxSize + 2.0f * tPad;
     glDisable(GL_TEXTURE_2D);
     KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, tAlpha);

@@ -507,4 +507,32 @@ TEST_F(SampleTypingDuel, EachFoeIsNamedUnderItsHitPoints)
     }
 }
 
+// "VICTORY!" is drawn in solid strokes: its letters' soft edge is a pixel wide, with no
+// grey stripes running beside or through the strokes as in a small face scaled up.
+TEST_F(SampleTypingDuel, TheVictoryIsDrawnInSolidStrokes)
+{
+    TypingCombat* rCombat = OpenTheDuel(true);
+    ASSERT_NE(rCombat, nullptr);
+    rCombat->GetEnemies()->ClearList();
+    for (int t = 0; t < 60; t++) Tick();
+    ASSERT_EQ(rCombat->GetCombatState(), TypingCombat::cxStateVictory);
+
+    // Over the title's band, left of the portrait: white stroke pixels, and grey ones.
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    int tWhite = 0;
+    int tGrey = 0;
+    for (int y = 150; y < 400; y++) {
+        for (int x = 150; x < 1000; x++) {
+            if (x > 260 && x < 425 && y > 300) continue;
+            const ktest::RGB p = tFrame.At(x, y);
+            const int tLeast = std::min({ p.r, p.g, p.b });
+            if (std::max({ p.r, p.g, p.b }) - tLeast > 12) continue;
+            tWhite += tLeast >= 235 ? 1 : 0;
+            tGrey += tLeast >= 60 && tLeast < 200 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(tWhite, 3000) << "VICTORY! is not drawn";
+    EXPECT_LT(tGrey * 100, tWhite * 25) << tGrey << " grey pixels beside " << tWhite << " white in the strokes";
+}
+
 } // namespace

@@ -2742,4 +2742,89 @@ TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
     }
 }
 
+// The free draws a wind word gives are counted flush with the Draw button's right edge,
+// close to the canvas' own; shaken far to the right by a blow, the line keeps its last
+// letter on the canvas.
+TEST_F(SampleWordCardScreen, TheFreeDrawsLineStaysOnTheCanvasAtAnyShake)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == WordCombat::cxWind;
+    })) << "wind";
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    })) << "strike";
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    Ticks(60);
+    ASSERT_GT(rCombat->GetFreeDraws(), 0);
+
+    // The light of the line's rows in the canvas' last column, and in all its rows: the
+    // sum over its pixels, which a shift of part of a pixel leaves much as it was.
+    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+    const auto tInk = [&rDraw](int pLft, int pRgt) {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tLight = 0;
+        for (int y = static_cast<int>(rDraw.mTop) - 45; y < static_cast<int>(rDraw.mTop) - 3; y++) {
+            for (int x = pLft; x < pRgt; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tLight += std::min({ p.r, p.g, p.b }) > 60 ? std::min({ p.r, p.g, p.b }) : 0;
+            }
+        }
+        return tLight;
+    };
+    ASSERT_EQ(rCombat->GetShakeTimer(), 0);
+    const int tStill = tInk(1210, 1366);
+    ASSERT_GT(tStill, 100 * 255) << "no free draws line";
+
+    // The ember wisp's light blow lands again and again until one shakes the fight far
+    // to the right.
+    CombatEnemyPack* rEmber = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+    bool tRight = false;
+    for (int t = 0; t < 600 && !tRight; t++) {
+        if (rCombat->GetShakeTimer() <= 1) {
+            rEmber->mChosenAttack = 0;
+            rEmber->mWindUpLeft = 0;
+            rEmber->mStrikeTick = rEmber->mStrikeLength - 1;
+        }
+        Tick();
+        // Shaken hardly up or down, so the line's rows keep out the button's frame.
+        if (rCombat->GetShakeX() < 13.0f || std::fabs(rCombat->GetShakeY()) > 2.0f) continue;
+        SCOPED_TRACE("shaken right " + std::to_string(rCombat->GetShakeX()));
+        tRight = true;
+        EXPECT_EQ(tInk(1365, 1366), 0) << "the line's last letter runs into the canvas' edge";
+        EXPECT_GE(tInk(1210, 1366), tStill * 98 / 100) << "the line is cut by the canvas' edge";
+    }
+    EXPECT_TRUE(tRight) << "no blow shook the fight far to the right";
+}
+
+// "DEFEAT!" is drawn in solid strokes: its letters' soft edge is a pixel wide, with no
+// grey stripes running beside or through the strokes as in a small face scaled up.
+TEST_F(SampleWordCardScreen, TheClosingWordIsDrawnInSolidStrokes)
+{
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const TwoDimensionReal& rSurrender = WordCombat::GetSurrenderButton();
+    ClickAt(rSurrender.mXCenter, rSurrender.mYCenter);
+    for (int i = 0; i < 200 && rCombat->GetPhaseTicks() < 60; i++) Tick();
+    ASSERT_EQ(rCombat->GetPhase(), WordCombat::cxPhaseDefeat);
+    // Over the word's band, left of the wisps: white stroke pixels, and grey ones.
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    int tWhite = 0;
+    int tGrey = 0;
+    for (int y = 180; y < 340; y++) {
+        for (int x = 300; x < 800; x++) {
+            const ktest::RGB p = tReader.At(x, y);
+            const int tLeast = std::min({ p.r, p.g, p.b });
+            if (std::max({ p.r, p.g, p.b }) - tLeast > 12) continue;
+            tWhite += tLeast >= 235 ? 1 : 0;
+            tGrey += tLeast >= 60 && tLeast < 200 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(tWhite, 3000) << "DEFEAT! is not drawn";
+    EXPECT_LT(tGrey * 100, tWhite * 25) << tGrey << " grey pixels beside " << tWhite << " white in the strokes";
+}
+
 } // namespace
