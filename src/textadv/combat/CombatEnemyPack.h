@@ -35,7 +35,7 @@ struct CombatEnemyPack
     // Owned sentence attacks; only the word-card combat makes the list.
     BirchLinkedList* mSentenceAttacks;
     int mWeaknesses[cxElements];
-    // The name the word-card combat writes under the hit-point bar; empty writes none.
+    // The name either combat writes by the foe's hit points; empty writes none.
     static constexpr int cxNameLen = 32;
     char mName[cxNameLen];
 

@@ -76,6 +76,7 @@ TypingCombat::TypingCombat()
         mResources.rScrollbar = rLibrary->GetBitmap("Root/Images/AdventureUI/Dialogue/TextAdventureScrollbar");
         mResources.rPopupBorderCard = rLibrary->GetBitmap("Root/Images/AdventureUI/Dialogue/PopupBorderCard");
         mResources.rTextInput = rLibrary->GetBitmap("Root/Images/AdventureUI/Dialogue/TextInput");
+        rTitleFont = rLibrary->GetFont("Typing Combat Title");
     }
     mResourcesReady = VerifyStructure(&mResources, sizeof(mResources), sizeof(void*));
 }
@@ -143,7 +144,7 @@ void TypingCombat::RegisterDefendWord(const char* pWord)
     if (pWord) mDefendPool->AddElementAsTail(pWord, &xSharedDummy);
 }
 
-void TypingCombat::RegisterEnemy(int pHP, int pAttack, int pDefense, const char* pImagePath)
+void TypingCombat::RegisterEnemy(int pHP, int pAttack, int pDefense, const char* pImagePath, const char* pName)
 {
     if (pHP < 1 || !pImagePath) return;
     CombatEnemyPack* nEnemy = static_cast<CombatEnemyPack*>(kestmemoryalloc(sizeof(CombatEnemyPack)));
@@ -153,6 +154,7 @@ void TypingCombat::RegisterEnemy(int pHP, int pAttack, int pDefense, const char*
     nEnemy->mAttack = pAttack;
     nEnemy->mDefense = pDefense;
     nEnemy->rImage = LookUpBitmap(pImagePath);
+    nEnemy->SetName(pName);
     mEnemies->AddElementAsTail("X", nEnemy);
 }
 

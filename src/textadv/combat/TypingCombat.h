@@ -20,7 +20,11 @@ public:
     static constexpr int cxStateDefeat = 3;
 
     static constexpr int cxIntroTicks = 90;
-    static constexpr int cxClosingTicks = 110;
+    // The closing title is spelled out by tick 31 and then stands whole for a good
+    // second and a half before a victory fades out; the combat then resolves.
+    static constexpr int cxClosingFadeStart = 125;
+    static constexpr int cxClosingFadeTicks = 45;
+    static constexpr int cxClosingTicks = cxClosingFadeStart + cxClosingFadeTicks;
     static constexpr int cxPreTurnTicks = 90;
     static constexpr int cxDeathTicks = 40;
     static constexpr int cxDeathSoundTick = 38;
@@ -48,7 +52,8 @@ public:
     void RegisterAttackWord(const char* pWord);
     void RegisterDefendWord(const char* pWord);
     // Nothing when the hit points are below 1 or there is no path.
-    void RegisterEnemy(int pHP, int pAttack, int pDefense, const char* pImagePath);
+    // The name, when given, stands under the foe's hit points.
+    void RegisterEnemy(int pHP, int pAttack, int pDefense, const char* pImagePath, const char* pName = nullptr);
     void SetDifficulty(int pDifficulty);
     void BeginPlayerAttackTurn();
     void BeginPlayerDefendTurn();
@@ -186,6 +191,9 @@ private:
     BirchLinkedList* mCompleted = nullptr;
     BirchLinkedList* mFlyingLetters = nullptr;
 
+    // The closing title's own large face; without it the header face is drawn four
+    // times its size, whose edge pixels then show as grey stripes through the strokes.
+    BirchFont* rTitleFont = nullptr;
     // Resources, in the order VerifyStructure checks them.
     bool mResourcesReady = false;
     struct Resources

@@ -41,9 +41,10 @@ void FillRect(float pLft, float pTop, float pRgt, float pBot, float pR, float pG
 }
 
 // One combatant's hit points in the row under the bar, on a dark plate that keeps the
-// log below the fight from showing through the letters. A blow that struck past the last
-// point leaves the count below zero; the label stops at 0.
-void DrawHPLabel(BirchFont* pFont, float pX, int pHP, int pHPMax, float pAlpha)
+// log below the fight from showing through the letters, and a foe's name on the line
+// under them. A blow that struck past the last point leaves the count below zero; the
+// label stops at 0.
+void DrawHPLabel(BirchFont* pFont, float pX, int pHP, int pHPMax, float pAlpha, const char* pName = nullptr)
 {
     char tText[64];
     snprintf(tText, sizeof(tText), "HP: %i / %i", std::max(pHP, 0), pHPMax);
@@ -52,6 +53,7 @@ void DrawHPLabel(BirchFont* pFont, float pX, int pHP, int pHPMax, float pAlpha)
              0.0f, 0.0f, pAlpha);
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
     pFont->DrawText(pX, cxHPRowY, 8, 1.0f, tText);
+    if (pName && pName[0]) pFont->DrawText(pX, cxHPRowY + static_cast<float>(pFont->GetTextHeight()) + 2.0f, 8, 1.0f, pName);
 }
 
 } // namespace
@@ -66,16 +68,17 @@ void TypingCombat::Render()
 
     // 1-2: the overall alpha fades everything out late in a victory.
     float tAlpha = 1.0f;
-    if (mCombatState == cxStateVictory && mSequenceTimer > 65) {
-        tAlpha = 1.0f - static_cast<float>(mSequenceTimer - 65) / 45.0f;
+    if (mCombatState == cxStateVictory && mSequenceTimer > cxClosingFadeStart) {
+        tAlpha = 1.0f - static_cast<float>(mSequenceTimer - cxClosingFadeStart) / static_cast<float>(cxClosingFadeTicks);
     }
     // Dark enough that no line of the log or the lists behind can be read among the words.
     BirchBitmap::DrawFullColor(KestrelColor::MapRGBAF(0.0f, 0.0f, 0.0f, cxBackdropShade * tAlpha));
-    // The row of hit points is one solid dark band across the canvas, so no part of a
-    // pane's line below the fight shows between, behind or beside the labels.
+    // The row of hit points, with the foes' names under it, is one solid dark band
+    // across the canvas, so no part of a pane's line below the fight shows between,
+    // behind or beside the labels.
     if (BirchFont* rFont = mResources.rMediumFont) {
         FillRect(0.0f, cxHPRowY - 6.0f, static_cast<float>(DisplayManager::cxCanvasW),
-                 cxHPRowY + static_cast<float>(rFont->GetTextHeight()) + 6.0f, 0.0f, 0.0f, 0.0f, tAlpha);
+                 cxHPRowY + 2.0f * static_cast<float>(rFont->GetTextHeight()) + 14.0f, 0.0f, 0.0f, 0.0f, tAlpha);
     }
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
 
@@ -180,7 +183,7 @@ void TypingCombat::RenderEnemies(float pAlpha, float& rFirstX, float& rFirstY, b
             KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
         }
         if (BirchFont* rFont = mResources.rMediumFont) {
-            DrawHPLabel(rFont, tColumnX, rEnemy->mHP, rEnemy->mHPMax, pAlpha);
+            DrawHPLabel(rFont, tColumnX, rEnemy->mHP, rEnemy->mHPMax, pAlpha, rEnemy->mName);
         }
     }
 }
@@ -393,7 +396,7 @@ void TypingCombat::RenderClosingTitle(float pAlpha)
     if (mCombatState != cxStateVictory && mCombatState != cxStateDefeat) return;
     const bool tVictory = mCombatState == cxStateVictory;
     const float tStep = static_cast<float>(mSequenceTimer) / 35.0f;
-    if (tVictory && mSequenceTimer > 65) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+    if (tVictory && mSequenceTimer > cxClosingFadeStart) KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
     if (tStep < 0.3f) return;
     const char* rLetters = tVictory ? "VICTORY!" : "DEFEAT!";
     const int tMore = tVictory ? 7 : 6;
@@ -401,5 +404,13 @@ void TypingCombat::RenderClosingTitle(float pAlpha)
     for (int j = 1; j <= tMore; j++) {
         if (tStep >= 0.3f + 0.08f * static_cast<float>(j)) tText += rLetters[j];
     }
-    if (BirchFont* rFont = mResources.rHeaderFont) rFont->DrawText(tVictory ? 180.0f : 190.0f, 250.0f, 0, 4.0f, tText.c_str());
+    // The title stands where the header face four times its size would, its middle row
+    // level with that line's.
+    BirchFont* rHeader = mResources.rHeaderFont;
+    BirchFont* rFont = rTitleFont ? rTitleFont : rHeader;
+    if (!rFont) return;
+    const float tScale = rTitleFont ? 1.0f : 4.0f;
+    const float tMiddle = 250.0f + static_cast<float>(rHeader ? rHeader->GetTextHeight() : rFont->GetTextHeight() / 4) / 2.0f;
+    const float tY = tMiddle - static_cast<float>(rFont->GetTextHeight()) / 2.0f;
+    rFont->DrawText(tVictory ? 180.0f : 190.0f, tY, 0, tScale, tText.c_str());
 }

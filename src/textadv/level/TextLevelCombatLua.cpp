@@ -32,6 +32,13 @@ const LuaPropertyTable& TypeCombatTable()
               Typing(p)->RegisterEnemy(LuaArgInt(L, 2), LuaArgInt(L, 3), LuaArgInt(L, 4), LuaArgString(L, 5));
               return 0;
           } },
+        // The same with the name written under its hit points.
+        { "Add Enemy", 6,
+          [](lua_State* L, void* p) {
+              Typing(p)->RegisterEnemy(LuaArgInt(L, 2), LuaArgInt(L, 3), LuaArgInt(L, 4), LuaArgString(L, 5),
+                                       LuaArgString(L, 6));
+              return 0;
+          } },
         { "Set Difficulty", 2, [](lua_State* L, void* p) { Typing(p)->SetDifficulty(LuaArgInt(L, 2)); return 0; } },
     });
     return cxTable;

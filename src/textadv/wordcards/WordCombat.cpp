@@ -82,6 +82,7 @@ WordCombat::WordCombat()
         mResources.rMediumFont = rLibrary->GetFont("Word Combat Medium");
         mResources.rHeaderFont = rLibrary->GetFont("Word Combat Header");
         mResources.rCardsFont = rLibrary->GetFont("Word Combat Cards");
+        rTitleFont = rLibrary->GetFont("Word Combat Title");
         BirchBitmap** rImages = &mResources.rAttackBarFrame;
         const char* const cxNames[] = {
             "AttackBarFrame", "AttackBarFill", "Bar_Heart", "Bar_Shield", "Bar_ShieldOrbit", "Btn_Ace", "Btn_Act",

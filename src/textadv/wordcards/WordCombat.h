@@ -180,6 +180,12 @@ public:
     // Left edge of an enemy's charge bar at its place in the row: 300 right of its image's
     // left edge, moved left only as far as it takes to stay inside the fight's pane.
     float GetChargeBarLeft(int pEnemies, int pPlace, const BirchBitmap* pImage) const;
+    // The names the fight gives its parts. A charge bar's name stands left of the bar,
+    // level with its middle, clear of the hit-point lines above and the foe below.
+    static constexpr const char* cxPotionName = "Potion";
+    static constexpr const char* cxPileName = "Draw pile";
+    static constexpr const char* cxShieldsName = "Shields";
+    static constexpr const char* cxChargeName = "Charge";
     // The element index of an element byte, or -1 for a byte outside the table.
     static int GetElementIndex(uint8_t pElements);
     // Seconds per draw of the active-time meter with this many cards in hand.
@@ -341,6 +347,9 @@ private:
     int mBreakdownTick = 0;
     BirchLinkedList* mBreakdown = nullptr;
 
+    // The closing word's own large face; without it the header face is drawn four
+    // times its size, whose edge pixels then show as grey stripes through the strokes.
+    BirchFont* rTitleFont = nullptr;
     // Resources, in the order VerifyStructure checks them.
     bool mResourcesReady = false;
     struct Resources

@@ -325,7 +325,8 @@ std::vector<WordCombat::NoticeBox> WordCombat::GetFoeBoxes() const
             const float tBarMid = tBarLft + static_cast<float>(rFrame->GetTrueWidth()) / 2.0f;
             const float tSaid = rFont ? static_cast<float>(rFont->GetTextWidth("Pierces shields!")) / 2.0f : 0.0f;
             const float tSide = std::max(static_cast<float>(rFrame->GetTrueWidth()) / 2.0f, tSaid);
-            tBoxes.push_back({ tBarMid - tSide, 60.0f, tBarMid + tSide,
+            const float tNamed = rFont ? static_cast<float>(rFont->GetTextWidth(cxChargeName)) + 6.0f : 0.0f;
+            tBoxes.push_back({ std::min(tBarMid - tSide, tBarLft - tNamed), 60.0f, tBarMid + tSide,
                                60.0f + static_cast<float>(rFrame->GetTrueHeight()) + 4.0f + tLine });
         }
     }

@@ -230,6 +230,17 @@ void DrawRimmedText(BirchFont* pFont, float pX, float pY, int pFlags, const char
     pFont->DrawText(pX, pY, pFlags, 1.0f, pText);
 }
 
+// The name of a part of the fight (the potion, the pile, the shields, a charge bar),
+// a quieter grey than the numbers and words the player reads in play.
+void DrawPartName(BirchFont* pFont, float pX, float pY, int pFlags, const char* pText, float pAlpha)
+{
+    if (!pFont) return;
+    IndicatorPack::DrawRim(pFont, pX, pY, pFlags, 1.0f, pText, pAlpha);
+    KestrelColor::SetMixer(0.78f, 0.78f, 0.78f, pAlpha);
+    pFont->DrawText(pX, pY, pFlags, 1.0f, pText);
+    KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
+}
+
 } // namespace
 
 // The breakdown's first line stands 10 pixels below the text level's options button
@@ -410,6 +421,14 @@ void WordCombat::Render()
             DrawRimmedText(mResources.rCardsFont, tCard.mXCenter, tCard.mYCenter - tHeight / 2.0f, 8, tCount, tAlpha);
             KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, tAlpha);
         }
+        // The pile's name over its right end, which the hand's last place never reaches.
+        const WordCard* rFirst = static_cast<const WordCard*>(mDrawPile->GetHead());
+        if (rFirst && mResources.rCardsFont) {
+            const TwoDimensionReal tCard = rFirst->GetDimensions();
+            const float tTop = tCard.mYCenter - TrueHeight(rBack) / 2.0f;
+            DrawPartName(mResources.rCardsFont, tCard.mXCenter + TrueWidth(rBack) / 2.0f,
+                         tTop - 2.0f - static_cast<float>(mResources.rCardsFont->GetTextHeight()), 32, cxPileName, tAlpha);
+        }
     }
     for (BirchLinkedListEntry* rEntry = mDiscardPile->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         WordCard* rCard = static_cast<WordCard*>(rEntry->rData);
@@ -473,8 +492,16 @@ void WordCombat::RenderButtons(float pAlpha)
         if (mDrawPile->GetListSize() > 0 && mHand->GetListSize() < mMaxHandSize) {
             DrawPlaced(mResources.rBtnDraw);
             if (mFreeDraws > 0 && mResources.rCardsFont) {
+                // Flush with the button's right edge, which stands close to the canvas'
+                // own: the line shakes only as far as keeps its last letter on the canvas.
                 const TwoDimensionReal& rDraw = GetDrawButton();
-                mResources.rCardsFont->DrawTextArgs(rDraw.mRgt, rDraw.mTop - 25.0f, 32, 1.0f, "Free Draws: %i", mFreeDraws);
+                char tText[48];
+                snprintf(tText, sizeof(tText), "Free Draws: %i", mFreeDraws);
+                const float tTop = rDraw.mTop - 25.0f;
+                const float tWidth = static_cast<float>(mResources.rCardsFont->GetTextWidth(tText));
+                const ShakeWithin tShake(mShakeX, mShakeY, rDraw.mRgt - tWidth, tTop, rDraw.mRgt + 2.0f,
+                                         tTop + static_cast<float>(mResources.rCardsFont->GetTextHeight()));
+                mResources.rCardsFont->DrawText(rDraw.mRgt, tTop, 32, 1.0f, tText);
             }
         } else if (mHand->GetListSize() >= mMaxHandSize && mResources.rCardsFont) {
             // The button gone without a word reads as a fault: its place says why.
@@ -492,6 +519,10 @@ void WordCombat::RenderButtons(float pAlpha)
         if (mResources.rCardsFont) {
             KestrelColor::SetMixer(0.4f, 0.8f, 1.0f, pAlpha);
             mResources.rCardsFont->DrawTextArgs(205.0f, 720.0f, 24, 1.0f, "%i", mPotions);
+            const TwoDimensionReal& rPotion = GetPotionButton();
+            DrawPartName(mResources.rCardsFont, rPotion.mXCenter,
+                         rPotion.mTop - 2.0f - static_cast<float>(mResources.rCardsFont->GetTextHeight()), 8, cxPotionName,
+                         pAlpha);
         }
     }
     KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pAlpha);
@@ -575,6 +606,8 @@ void WordCombat::RenderEnemies(float pFade)
         KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, pFade);
         const float tBarLft = GetChargeBarLeft(tCount, tPlace, rImage);
         DrawAt(mResources.rAttackBarFrame, tBarLft, 60.0f);
+        DrawPartName(mResources.rCardsFont, tBarLft - 6.0f, 60.0f + TrueHeight(mResources.rAttackBarFrame) / 2.0f, 32 | 16,
+                     cxChargeName, pFade);
         BirchBitmap* rFill = mResources.rAttackBarFill;
         const float tProgress = std::max(0.0f, std::min(1.0f, rEnemy->mAttackProgress));
         if (rFill && tProgress > 0.0f) {
@@ -661,6 +694,16 @@ void WordCombat::RenderUIObjects(float pAlpha)
         const PlayerUIObject* rToken = static_cast<const PlayerUIObject*>(rEntry->rData);
         DrawAt(rShield, rToken->mX - tShieldW / 2.0f, rToken->mY - tShieldH / 2.0f);
     }
+    // The row's name before its first shield, level with it and clear of the marks
+    // that circle the shield.
+    if (const PlayerUIObject* rFirst = static_cast<const PlayerUIObject*>(mShields->GetHead())) {
+        float tLft = rFirst->mX;
+        for (BirchLinkedListEntry* rEntry = mShields->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            tLft = std::min(tLft, static_cast<const PlayerUIObject*>(rEntry->rData)->mX);
+        }
+        const float tReach = std::max(tShieldW / 2.0f, 20.0f + std::max(TrueWidth(rOrbit), TrueHeight(rOrbit)) / 2.0f);
+        DrawPartName(mResources.rCardsFont, tLft - tReach - 6.0f, rFirst->mY, 32 | 16, cxShieldsName, pAlpha);
+    }
     if (rOrbit) {
         const float tOrbitW = TrueWidth(rOrbit);
         const float tOrbitH = TrueHeight(rOrbit);
@@ -699,20 +742,23 @@ void WordCombat::RenderOutOverlays()
     const float tAlpha = mPhaseTicks > 65 ? 1.0f - static_cast<float>(mPhaseTicks - 65) / 45.0f : 1.0f;
     const std::string tWord = mPhase == cxPhaseVictory ? "VICTORY!" : "DEFEAT!";
     const int tLetters = CountClosingLetters(mPhaseTicks, static_cast<int>(tWord.size()));
-    BirchFont* rFont = mResources.rHeaderFont;
+    BirchFont* rHeader = mResources.rHeaderFont;
+    BirchFont* rFont = rTitleFont ? rTitleFont : rHeader;
     if (tLetters == 0 || !rFont) return;
-    const float cxSize = 4.0f;
+    const float cxSize = rTitleFont ? 1.0f : 4.0f;
     const float tX = mPhase == cxPhaseVictory ? 351.0f : 361.0f;
-    const float tY = 250.0f;
+    // The word's middle row is that of the header face's line at y 250 (a scaled line
+    // grows about its middle row).
+    const float tMiddle = 250.0f + static_cast<float>(rHeader ? rHeader->GetTextHeight() : rFont->GetTextHeight() / 4) / 2.0f;
+    const float tLine = static_cast<float>(rFont->GetTextHeight());
+    const float tY = tMiddle - tLine / 2.0f;
 
     // The word stands on a plate of the backdrop's black as wide as the whole word, so
     // no glow of a foe behind it shows between or through its letters.
-    const float tLine = static_cast<float>(rFont->GetTextHeight());
     const float tPad = 12.0f;
     const float tLft = tX - tPad;
     const float tRgt = tX + static_cast<float>(rFont->GetTextWidth(tWord.c_str())) * cxSize + tPad;
-    // A scaled line grows about its middle row.
-    const float tTop = tY + (tLine - tLine * cxSize) / 2.0f - tPad;
+    const float tTop = tMiddle - tLine * cxSize / 2.0f - tPad;
     const float tBot = tTop + tLine * cxSize + 2.0f * tPad;
     glDisable(GL_TEXTURE_2D);
     KestrelColor::SetMixer(0.0f, 0.0f, 0.0f, tAlpha);

@@ -434,4 +434,105 @@ TEST_F(SampleTypingDuel, NoLineOfTheLogShowsThroughTheDuel)
     EXPECT_LT(tSeen, tLight.size() / 100) << "the log's pane shows through the duel";
 }
 
+// The duel won: "VICTORY!" is spelled out, then stands whole and at full strength for
+// a good second and a half, tick by tick, before the duel fades out and closes.
+TEST_F(SampleTypingDuel, TheVictoryStandsWholeForAReadableTimeBeforeTheFade)
+{
+    TypingCombat* rCombat = OpenTheDuel(true);
+    ASSERT_NE(rCombat, nullptr);
+    // The last foe falls.
+    rCombat->GetEnemies()->ClearList();
+    Tick();
+    ASSERT_EQ(rCombat->GetCombatState(), TypingCombat::cxStateVictory);
+
+    // The bright letters in the title's band, one count per tick until the duel closes.
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    std::vector<int> tBright;
+    for (int t = 0; t < 400 && rCombat->GetCombatResolution() == 0; t++) {
+        tFrame.Redraw();
+        int tCount = 0;
+        for (int y = 150; y < 420; y++) {
+            for (int x = 150; x < 1000; x++) {
+                const ktest::RGB p = tFrame.At(x, y);
+                tCount += p.r > 230 && p.g > 230 && p.b > 230 ? 1 : 0;
+            }
+        }
+        tBright.push_back(tCount);
+        Tick();
+    }
+    ASSERT_FALSE(tBright.empty());
+    const int tPeak = *std::max_element(tBright.begin(), tBright.end());
+    ASSERT_GT(tPeak - tBright.front(), 2000) << "no title drawn";
+    const auto tWhole = std::count_if(tBright.begin(), tBright.end(), [tPeak](int pCount) { return pCount >= tPeak * 97 / 100; });
+    EXPECT_GE(tWhole, 90) << "the whole title stands at full strength for only " << tWhole << " ticks";
+    // It then fades out before the duel closes.
+    EXPECT_LT(tBright.back(), tPeak / 2);
+}
+
+// Each foe of the duel is named on the line under its hit points, in its own column.
+TEST_F(SampleTypingDuel, EachFoeIsNamedUnderItsHitPoints)
+{
+    TypingCombat* rCombat = OpenTheDuel(true);
+    ASSERT_NE(rCombat, nullptr);
+    BirchFont* rFont = mLibrary->GetFont("Typing Combat Medium");
+    ASSERT_NE(rFont, nullptr);
+    const char* const cxNames[2] = { "Slime", "Bat" };
+    ASSERT_EQ(rCombat->GetEnemies()->GetListSize(), 2);
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(cxNames[i]);
+        CombatEnemyPack* rFoe = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetElementBySlot(i));
+        EXPECT_STREQ(rFoe->mName, cxNames[i]);
+        // The light ink of the line under the foe's hit points, within its column.
+        const auto tInk = [&]() {
+            tFrame.Redraw();
+            const int tX = static_cast<int>(rCombat->ComputeEnemyColumnX(i));
+            const int tHalf = static_cast<int>(TypingCombat::cxEnemySpacing / 2.0f);
+            const int tTop = 616 + rFont->GetTextHeight();
+            int tLight = 0;
+            for (int y = tTop; y < tTop + rFont->GetTextHeight() + 4; y++) {
+                for (int x = tX - tHalf; x < tX + tHalf; x++) {
+                    const ktest::RGB p = tFrame.At(x, y);
+                    tLight += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+                }
+            }
+            return tLight;
+        };
+        const int tWith = tInk();
+        const std::string tName = rFoe->mName;
+        rFoe->SetName(nullptr);
+        const int tWithout = tInk();
+        rFoe->SetName(tName.c_str());
+        EXPECT_GT(tWith - tWithout, 30) << "no name drawn under the hit points";
+    }
+}
+
+// "VICTORY!" is drawn in solid strokes: its letters' soft edge is a pixel wide, with no
+// grey stripes running beside or through the strokes as in a small face scaled up.
+TEST_F(SampleTypingDuel, TheVictoryIsDrawnInSolidStrokes)
+{
+    TypingCombat* rCombat = OpenTheDuel(true);
+    ASSERT_NE(rCombat, nullptr);
+    rCombat->GetEnemies()->ClearList();
+    for (int t = 0; t < 60; t++) Tick();
+    ASSERT_EQ(rCombat->GetCombatState(), TypingCombat::cxStateVictory);
+
+    // Over the title's band, left of the portrait: white stroke pixels, and grey ones.
+    ktest::PieceReader tFrame([]() { TextLevel::Fetch()->Render(); });
+    int tWhite = 0;
+    int tGrey = 0;
+    for (int y = 150; y < 400; y++) {
+        for (int x = 150; x < 1000; x++) {
+            if (x > 260 && x < 425 && y > 300) continue;
+            const ktest::RGB p = tFrame.At(x, y);
+            const int tLeast = std::min({ p.r, p.g, p.b });
+            if (std::max({ p.r, p.g, p.b }) - tLeast > 12) continue;
+            tWhite += tLeast >= 235 ? 1 : 0;
+            tGrey += tLeast >= 60 && tLeast < 200 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(tWhite, 3000) << "VICTORY! is not drawn";
+    EXPECT_LT(tGrey * 100, tWhite * 25) << tGrey << " grey pixels beside " << tWhite << " white in the strokes";
+}
+
 } // namespace

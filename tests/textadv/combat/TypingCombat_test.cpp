@@ -237,7 +237,7 @@ TEST_F(TypingCombatTest, DefeatIsCheckedBeforeVictory)
     EXPECT_EQ(mCombat->GetCombatState(), TypingCombat::cxStateDefeat);
 }
 
-TEST_F(TypingCombatTest, ClosingSequencesResolveAfter110Ticks)
+TEST_F(TypingCombatTest, ClosingSequencesResolveAfterTheirClosingTicks)
 {
     struct Case
     {
@@ -267,7 +267,7 @@ TEST_F(TypingCombatTest, ClosingSequencesResolveAfter110Ticks)
             EXPECT_FALSE(MusicIs(rCase.mMusic));
             Step();
             EXPECT_TRUE(MusicIs(rCase.mMusic));
-            Step(109);
+            Step(TypingCombat::cxClosingTicks - 1);
             EXPECT_EQ(mCombat->GetCombatResolution(), 0);
             Step();
             EXPECT_EQ(mCombat->GetCombatResolution(), rCase.mState);

@@ -138,7 +138,7 @@ TEST_F(TextLevelCombatTest, VictoryRunsTheVictoryScriptAndFreesTheInput)
     EXPECT_EQ(Outcome(), "");
     Tick();
     EXPECT_TRUE(mLevel->IsCombatActive());
-    for (int i = 0; i < 111; i++) Tick();
+    for (int i = 0; i < TypingCombat::cxClosingTicks + 1; i++) Tick();
     EXPECT_FALSE(mLevel->IsCombatActive());
     EXPECT_EQ(Outcome(), "victory");
 }

@@ -2623,3 +2623,208 @@ TEST_F(SampleWordCardScreen, TheFireNoticeReadsAsTheTallysLine)
     }
     EXPECT_EQ(tNotice, tLine);
 }
+
+namespace {
+
+// The potion, the draw pile, the shields' row and each wisp's charge bar carry their
+// names on the fight itself, each name's grey letters clear of every card, button,
+// token, bar and line of numbers.
+TEST_F(SampleWordCardScreen, ThePotionThePileTheShieldsAndTheChargeBarsAreNamed)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    BirchFont* rFont = mLibrary->GetFont("Word Combat Cards");
+    BirchBitmap* rShield = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/Bar_Shield");
+    BirchBitmap* rCharge = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/AttackBarFrame");
+    BirchBitmap* rHeart = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/Bar_Heart");
+    BirchBitmap* rOrbit = mLibrary->GetBitmap("Root/Images/Thornhouse/Combat/Bar_ShieldOrbit");
+    ASSERT_TRUE(rFont && rShield && rCharge && rHeart && rOrbit);
+    ASSERT_GT(rCombat->GetPotions(), 0);
+    ASSERT_GT(rCombat->GetShields()->GetListSize(), 0);
+    ASSERT_GT(rCombat->GetDrawPile()->GetListSize(), 0);
+
+    using Box = WordCombat::NoticeBox;
+    // Everything else on the fight's lower rows and around the charge bars.
+    std::vector<Box> tOthers;
+    const auto tAdd = [&tOthers](const TwoDimensionReal& pBox) {
+        tOthers.push_back({ pBox.mLft, pBox.mTop, pBox.mRgt, pBox.mBot });
+    };
+    for (BirchLinkedList* rCards : { rCombat->GetHand(), rCombat->GetDrawPile() }) {
+        for (BirchLinkedListEntry* rEntry = rCards->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            tAdd(static_cast<const WordCard*>(rEntry->rData)->GetDimensions());
+        }
+    }
+    if (rCombat->GetAceCard()) tAdd(rCombat->GetAceCard()->GetDimensions());
+    for (const TwoDimensionReal* rButton : { &WordCombat::GetPotionButton(), &WordCombat::GetDrawButton(),
+                                             &WordCombat::GetShuffleButton() }) {
+        tAdd(*rButton);
+    }
+    for (BirchLinkedList* rTokens : { rCombat->GetShields(), rCombat->GetHearts() }) {
+        const float tHalfW = rShield->GetTrueWidth() / 2.0f;
+        const float tHalfH = rShield->GetTrueHeight() / 2.0f;
+        for (BirchLinkedListEntry* rEntry = rTokens->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            const PlayerUIObject* rToken = static_cast<const PlayerUIObject*>(rEntry->rData);
+            tOthers.push_back({ rToken->mX - tHalfW, rToken->mY - tHalfH, rToken->mX - tHalfW + rHeart->GetTrueWidth(),
+                                rToken->mY - tHalfH + rHeart->GetTrueHeight() });
+        }
+    }
+    // The marks that circle each shield.
+    const float tReach = 20.0f + std::max(rOrbit->GetTrueWidth(), rOrbit->GetTrueHeight()) / 2.0f;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetShields()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const PlayerUIObject* rToken = static_cast<const PlayerUIObject*>(rEntry->rData);
+        tOthers.push_back({ rToken->mX - tReach, rToken->mY - tReach, rToken->mX + tReach, rToken->mY + tReach });
+    }
+    // Each wisp's charge bar, and its hit-point numbers and name under its bar.
+    const int tFoes = rCombat->GetEnemies()->GetListSize();
+    std::vector<Box> tChargeBars;
+    for (int i = 0; i < tFoes; i++) {
+        const CombatEnemyPack* rFoe = static_cast<const CombatEnemyPack*>(rCombat->GetEnemies()->GetElementBySlot(i));
+        const float tLft = rCombat->GetChargeBarLeft(tFoes, i, rFoe->rImage);
+        tChargeBars.push_back({ tLft, 60.0f, tLft + rCharge->GetTrueWidth(), 60.0f + rCharge->GetTrueHeight() });
+        tOthers.push_back(tChargeBars.back());
+    }
+    for (const Box& rFoe : rCombat->GetFoeBoxes()) {
+        if (rFoe.mTop == 15.0f) tOthers.push_back(rFoe);
+    }
+
+    // Where each name should stand, searched for its grey letters.
+    struct Part
+    {
+        const char* mName;
+        Box mSearch;
+    };
+    std::vector<Part> tParts;
+    const TwoDimensionReal& rPotion = WordCombat::GetPotionButton();
+    tParts.push_back({ WordCombat::cxPotionName, { rPotion.mXCenter - 60.0f, rPotion.mTop - 40.0f, rPotion.mXCenter + 60.0f, rPotion.mTop } });
+    float tPileRgt = 0.0f;
+    float tPileTop = 768.0f;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetDrawPile()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const TwoDimensionReal tCard = static_cast<const WordCard*>(rEntry->rData)->GetDimensions();
+        tPileRgt = std::max(tPileRgt, tCard.mRgt);
+        tPileTop = std::min(tPileTop, tCard.mTop);
+    }
+    tParts.push_back({ WordCombat::cxPileName, { tPileRgt - 120.0f, tPileTop - 40.0f, tPileRgt + 10.0f, tPileTop } });
+    const PlayerUIObject* rFirstShield = static_cast<const PlayerUIObject*>(rCombat->GetShields()->GetHead());
+    float tShieldsLft = rFirstShield->mX - rShield->GetTrueWidth() / 2.0f;
+    for (BirchLinkedListEntry* rEntry = rCombat->GetShields()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        tShieldsLft = std::min(tShieldsLft, static_cast<const PlayerUIObject*>(rEntry->rData)->mX - rShield->GetTrueWidth() / 2.0f);
+    }
+    tParts.push_back({ WordCombat::cxShieldsName, { tShieldsLft - 130.0f, rFirstShield->mY - 25.0f, tShieldsLft, rFirstShield->mY + 25.0f } });
+    for (const Box& rBar : tChargeBars) {
+        const float tMid = (rBar.mTop + rBar.mBot) / 2.0f;
+        tParts.push_back({ WordCombat::cxChargeName, { rBar.mLft - 120.0f, tMid - 25.0f, rBar.mLft, tMid + 25.0f } });
+    }
+
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    for (const Part& rPart : tParts) {
+        SCOPED_TRACE(std::string(rPart.mName) + " near " + std::to_string(rPart.mSearch.mLft) + ", " +
+                     std::to_string(rPart.mSearch.mTop));
+        InkBox tInk;
+        for (int y = static_cast<int>(rPart.mSearch.mTop); y < static_cast<int>(rPart.mSearch.mBot); y++) {
+            for (int x = static_cast<int>(rPart.mSearch.mLft); x < static_cast<int>(rPart.mSearch.mRgt); x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                if (std::abs(p.r - p.g) > 3 || std::abs(p.g - p.b) > 3 || p.r < 170 || p.r > 212) continue;
+                tInk.mLft = std::min(tInk.mLft, x);
+                tInk.mRgt = std::max(tInk.mRgt, x);
+                tInk.mTop = std::min(tInk.mTop, y);
+                tInk.mBot = std::max(tInk.mBot, y);
+            }
+        }
+        ASSERT_GE(tInk.mRgt - tInk.mLft, rFont->GetTextWidth(rPart.mName) * 6 / 10) << "no name drawn";
+        for (const Box& rOther : tOthers) {
+            const InkBox tOther{ static_cast<int>(rOther.mLft), static_cast<int>(rOther.mTop),
+                                 static_cast<int>(rOther.mRgt), static_cast<int>(rOther.mBot) };
+            EXPECT_FALSE(tInk.Meets(tOther)) << "the name's letters " << tInk.mLft << "," << tInk.mTop << " - "
+                                             << tInk.mRgt << "," << tInk.mBot << " meet " << rOther.mLft << ","
+                                             << rOther.mTop << " - " << rOther.mRgt << "," << rOther.mBot;
+        }
+    }
+}
+
+// The free draws a wind word gives are counted flush with the Draw button's right edge,
+// close to the canvas' own; shaken far to the right by a blow, the line keeps its last
+// letter on the canvas.
+TEST_F(SampleWordCardScreen, TheFreeDrawsLineStaysOnTheCanvasAtAnyShake)
+{
+    srand(5);
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == WordCombat::cxWind;
+    })) << "wind";
+    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    })) << "strike";
+    const TwoDimensionReal& rAct = WordCombat::GetActButton();
+    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    Ticks(60);
+    ASSERT_GT(rCombat->GetFreeDraws(), 0);
+
+    // The light of the line's rows in the canvas' last column, and in all its rows: the
+    // sum over its pixels, which a shift of part of a pixel leaves much as it was.
+    const TwoDimensionReal& rDraw = WordCombat::GetDrawButton();
+    const auto tInk = [&rDraw](int pLft, int pRgt) {
+        ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+        int tLight = 0;
+        for (int y = static_cast<int>(rDraw.mTop) - 45; y < static_cast<int>(rDraw.mTop) - 3; y++) {
+            for (int x = pLft; x < pRgt; x++) {
+                const ktest::RGB p = tReader.At(x, y);
+                tLight += std::min({ p.r, p.g, p.b }) > 60 ? std::min({ p.r, p.g, p.b }) : 0;
+            }
+        }
+        return tLight;
+    };
+    ASSERT_EQ(rCombat->GetShakeTimer(), 0);
+    const int tStill = tInk(1210, 1366);
+    ASSERT_GT(tStill, 100 * 255) << "no free draws line";
+
+    // The ember wisp's light blow lands again and again until one shakes the fight far
+    // to the right.
+    CombatEnemyPack* rEmber = static_cast<CombatEnemyPack*>(rCombat->GetEnemies()->GetHead());
+    bool tRight = false;
+    for (int t = 0; t < 600 && !tRight; t++) {
+        if (rCombat->GetShakeTimer() <= 1) {
+            rEmber->mChosenAttack = 0;
+            rEmber->mWindUpLeft = 0;
+            rEmber->mStrikeTick = rEmber->mStrikeLength - 1;
+        }
+        Tick();
+        // Shaken hardly up or down, so the line's rows keep out the button's frame.
+        if (rCombat->GetShakeX() < 13.0f || std::fabs(rCombat->GetShakeY()) > 2.0f) continue;
+        SCOPED_TRACE("shaken right " + std::to_string(rCombat->GetShakeX()));
+        tRight = true;
+        EXPECT_EQ(tInk(1365, 1366), 0) << "the line's last letter runs into the canvas' edge";
+        EXPECT_GE(tInk(1210, 1366), tStill * 98 / 100) << "the line is cut by the canvas' edge";
+    }
+    EXPECT_TRUE(tRight) << "no blow shook the fight far to the right";
+}
+
+// "DEFEAT!" is drawn in solid strokes: its letters' soft edge is a pixel wide, with no
+// grey stripes running beside or through the strokes as in a small face scaled up.
+TEST_F(SampleWordCardScreen, TheClosingWordIsDrawnInSolidStrokes)
+{
+    WordCombat* rCombat = OpenTheCardFight();
+    ASSERT_NE(rCombat, nullptr);
+    const TwoDimensionReal& rSurrender = WordCombat::GetSurrenderButton();
+    ClickAt(rSurrender.mXCenter, rSurrender.mYCenter);
+    for (int i = 0; i < 200 && rCombat->GetPhaseTicks() < 60; i++) Tick();
+    ASSERT_EQ(rCombat->GetPhase(), WordCombat::cxPhaseDefeat);
+    // Over the word's band, left of the wisps: white stroke pixels, and grey ones.
+    ktest::PieceReader tReader([]() { TextLevel::Fetch()->Render(); });
+    int tWhite = 0;
+    int tGrey = 0;
+    for (int y = 180; y < 340; y++) {
+        for (int x = 300; x < 800; x++) {
+            const ktest::RGB p = tReader.At(x, y);
+            const int tLeast = std::min({ p.r, p.g, p.b });
+            if (std::max({ p.r, p.g, p.b }) - tLeast > 12) continue;
+            tWhite += tLeast >= 235 ? 1 : 0;
+            tGrey += tLeast >= 60 && tLeast < 200 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(tWhite, 3000) << "DEFEAT! is not drawn";
+    EXPECT_LT(tGrey * 100, tWhite * 25) << tGrey << " grey pixels beside " << tWhite << " white in the strokes";
+}
+
+} // namespace

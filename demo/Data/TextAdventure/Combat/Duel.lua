@@ -10,6 +10,6 @@ end
 for i, sWord in ipairs({"shield", "guard", "block", "parry", "dodge", "brace", "ward", "evade", "cover", "hide"}) do
     TL_SetTypeCombatProperty("Add Word To Defend Pool", sWord)
 end
-TL_SetTypeCombatProperty("Add Enemy", 12, 2, 1, "Root/Images/TxtAdv/Enemies/Slime")
-TL_SetTypeCombatProperty("Add Enemy", 8, 3, 0, "Root/Images/TxtAdv/Enemies/Bat")
+TL_SetTypeCombatProperty("Add Enemy", 12, 2, 1, "Root/Images/TxtAdv/Enemies/Slime", "Slime")
+TL_SetTypeCombatProperty("Add Enemy", 8, 3, 0, "Root/Images/TxtAdv/Enemies/Bat", "Bat")
 TL_SetProperty("Finalize Combat")
