@@ -238,6 +238,10 @@ public:
     void SetToMainMenu();
     // The main screen's entry whose button lies under a canvas point, or -1.
     int MainEntryAt(float pX, float pY) const;
+    // The party card under a canvas point (the member's index), or -1.
+    int MainCardAt(float pX, float pY) const;
+    // The card a click has highlighted, or -1; a second click on it opens its member's status.
+    int GetMainCardCursor() const { return mMainCardCursor; }
     void UpdateMainMenu();
     void RenderMainMenu();
     // The map screen opens only when the level gave the menu a picture to show.
@@ -335,7 +339,8 @@ public:
     void RenderHealMode();
 
     // --- Status screen ---
-    void SetToStatusMenu();
+    // Opens the status screen on the party member at an index (the first when it has none).
+    void SetToStatusMenu(int pMember = 0);
     void UpdateStatusMenu();
     void RenderStatusMenu();
     void RenderAbilityInspector(AdventureCombatEntity* pMember);
@@ -643,6 +648,7 @@ private:
     std::string mHealNote;
     // The main screen's line: why the entry under the cursor did nothing.
     std::string mMainNote;
+    int32_t mMainCardCursor = -1;
     bool mIsBenchMode = false;
     bool mIsShopActive = false;
     int32_t mHubFade = 0;

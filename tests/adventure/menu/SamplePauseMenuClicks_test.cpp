@@ -202,6 +202,38 @@ TEST_F(SamplePauseMenuClicks, MainEntriesAnswerClicks)
     ExpectNoTrouble(tPlay);
 }
 
+// On the main screen a click on a party card highlights it, a frame lit along its edge
+// and the entry's button sliding back; a second click opens that member's status, his
+// name under the portrait. Radavidovi's card, the second, stands 192 pixels right of Zev's.
+TEST_F(SamplePauseMenuClicks, PartyCardsAnswerClicks)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchBitmap* rBack = rMenu->GetResources().rPortraitBack;
+    ASSERT_NE(rBack, nullptr);
+    const float tCardLeft = static_cast<float>(rBack->GetXOffset()) - 286.0f + 192.0f;
+    const float tCardTop = static_cast<float>(rBack->GetYOffset());
+    const float tEdgeX = tCardLeft + 3.0f, tEdgeY = tCardTop + 120.0f;
+    const float tButtonY = 33.0f;
+    const CanvasReadback tBefore = DrawField();
+    Click(tCardLeft + 90.0f, 500.0f);
+    Tick(2);
+    EXPECT_EQ(rMenu->GetMainCardCursor(), 1) << "a click on the card does not highlight it";
+    EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain) << "one click chose the card";
+    const CanvasReadback tHighlighted = DrawField();
+    EXPECT_NE(Pixel(tHighlighted, tEdgeX, tEdgeY), Pixel(tBefore, tEdgeX, tEdgeY)) << "the card's edge does not light";
+    EXPECT_NE(Pixel(tHighlighted, 165.0f, tButtonY), Pixel(tBefore, 165.0f, tButtonY))
+        << "the entry's button keeps its highlight beside the card's";
+    Click(tCardLeft + 90.0f, 500.0f);
+    Tick(12);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus) << "a click on the highlighted card opens no status";
+    EXPECT_EQ(rMenu->GetStatusMemberIndex(), 1);
+    EXPECT_GT(ShownShare(DrawField(), rMenu->GetResources().rFontStatusHeader, 386.0f, 420.0f, cxFontCenterX, "Radavidovi"),
+              0.9f);
+    ExpectNoTrouble(tPlay);
+}
+
 // The prompt "End Game" opens answers clicks as its keys do: a click on "Quit Program"
 // highlights it and a second asks "Quit the program?"; a click on "No", highlighted, goes
 // back to the prompt, and a click on "Cancel" there (highlighted by a first) to the menu.
