@@ -257,6 +257,9 @@ public:
     int HandleOptionsClick(float pX, float pY);
     void RenderOptionsMode();
     int GetOptionsCursor() const { return mOptionsCursor; }
+    // While the left button is held after a press on a slider's knob or track, the knob
+    // follows the pointer along the track.
+    void DragOptionsSlider();
     bool IsRebinding() const { return mIsRebinding; }
 
     // --- Map screen ---
@@ -728,6 +731,8 @@ private:
         bool mMemoryCursor = false;
     };
     int32_t mOptionsCursor = 0;
+    // The slider row whose knob the held left button drags, or -1.
+    int32_t mOptionsDragRow = -1;
     bool mIsRebinding = false;
     OptionsSnapshot mOptionsSnapshot;
     std::unique_ptr<FlexMenu> mRebindMenu;

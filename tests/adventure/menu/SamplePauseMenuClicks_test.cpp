@@ -167,6 +167,59 @@ TEST_F(SamplePauseMenuClicks, OptionsSlidersValuesAndButtonsAnswerClicks)
     ExpectNoTrouble(tPlay);
 }
 
+// On the options screen a click on a row's label highlights the row, "Rebind Controls"
+// opening only at a second click; a press on a slider's knob drags it: the setting, the
+// percentage and the knob follow the pointer while the button is held, and stay when it
+// is let go.
+TEST_F(SamplePauseMenuClicks, OptionsLabelsAnswerClicksAndKnobsDrag)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 5);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
+    // Each label is centred on x 602 from its top.
+    const struct { const char* mLabel; int mRow; float mTop; } cxLabels[] = {
+        { "Sound Volume", 1, 277.0f }, { "Tourist Mode", 5, 446.0f }, { "Ambient Light Boost", 6, 489.0f },
+        { "Rebind Controls", 8, 574.0f }, { "Music Volume", 0, 236.0f },
+    };
+    for (const auto& rLabel : cxLabels) {
+        SCOPED_TRACE(rLabel.mLabel);
+        Click(602.0f, rLabel.mTop + 8.0f);
+        Tick(2);
+        EXPECT_EQ(rMenu->GetOptionsCursor(), rLabel.mRow) << "a click on the label does not highlight its row";
+        EXPECT_FALSE(rMenu->IsRebinding()) << "one click opened the rebinding";
+    }
+
+    // Music's knob: its middle at 716 + 145 x value, the knob 22 high from y 232.
+    ControlManager* rControls = ControlManager::Fetch();
+    const float tKnobY = 232.0f + 11.0f;
+    const auto KnobX = [](float pValue) { return 716.0f + 145.0f * pValue; };
+    rControls->SetMouseCoordsByCanvas(static_cast<int>(KnobX(AudioManager::xMusicVolume)), static_cast<int>(tKnobY), 0);
+    Tick();
+    rControls->InformOfPress(-2, 1, -2);
+    Tick();
+    for (const float tValue : { 0.4f, 0.6f, 0.8f }) {
+        rControls->SetMouseCoordsByCanvas(static_cast<int>(KnobX(tValue)), static_cast<int>(tKnobY), 0);
+        Tick();
+    }
+    EXPECT_NEAR(AudioManager::xMusicVolume, 0.8f, 0.01f) << "the held knob does not follow the pointer";
+    const CanvasReadback tHeld = DrawField();
+    EXPECT_GT(ShownShare(tHeld, rMenu->GetResources().rFontOptionsMain, 897.0f, 236.0f, 8, "80"), 0.9f)
+        << "the percentage does not follow the dragged knob";
+    // The knob's yellow under the pointer.
+    const std::array<int, 3> tKnob = Pixel(tHeld, KnobX(0.8f), tKnobY);
+    EXPECT_GT(tKnob[0], 180);
+    EXPECT_GT(tKnob[1], 150);
+    EXPECT_LT(tKnob[2], 140);
+    rControls->InformOfRelease(-2, 1, -2);
+    Tick();
+    rControls->SetMouseCoordsByCanvas(static_cast<int>(KnobX(0.2f)), static_cast<int>(tKnobY), 0);
+    Tick(2);
+    EXPECT_NEAR(AudioManager::xMusicVolume, 0.8f, 0.01f) << "the knob moves after the button is let go";
+    ExpectNoTrouble(tPlay);
+}
+
 // On the main screen a click on an entry's button highlights it, the button sliding out to
 // the right; a click on the highlighted button opens the entry's screen, as Z does.
 TEST_F(SamplePauseMenuClicks, MainEntriesAnswerClicks)
