@@ -220,6 +220,36 @@ TEST_F(SamplePauseMenuClicks, OptionsLabelsAnswerClicksAndKnobsDrag)
     ExpectNoTrouble(tPlay);
 }
 
+// While the abilities are open the windows beside the portrait do not answer clicks, so
+// they dim: with Radavidovi shown, Zev's window at the left lies outside the inspector's
+// panel and must darken with the rest of the page.
+TEST_F(SamplePauseMenuClicks, SideWindowsDimWhileTheAbilitiesAreOpen)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    Click(1231.0f, 362.0f);
+    Tick(2);
+    ASSERT_EQ(rMenu->GetStatusMemberIndex(), 1);
+    // The middle of Zev's card in the left window: his blue field.
+    const auto Brightness = [&](const CanvasReadback& pCanvas) {
+        const std::array<int, 3> tPixel = Pixel(pCanvas, 90.0f, 380.0f);
+        return tPixel[0] + tPixel[1] + tPixel[2];
+    };
+    const int tBefore = Brightness(DrawField());
+    ASSERT_GT(tBefore, 200) << "Zev's card is not shown in the left window";
+    Tap(SDL_SCANCODE_DOWN);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsInspecting());
+    EXPECT_LT(Brightness(DrawField()), tBefore / 2) << "Zev's window stays bright beside the abilities";
+    Click(135.0f, 362.0f);
+    Tick(2);
+    EXPECT_EQ(rMenu->GetStatusMemberIndex(), 1);
+    ExpectNoTrouble(tPlay);
+}
+
 // On the main screen a click on an entry's button highlights it, the button sliding out to
 // the right; a click on the highlighted button opens the entry's screen, as Z does.
 TEST_F(SamplePauseMenuClicks, MainEntriesAnswerClicks)
