@@ -317,6 +317,32 @@ TEST_F(SamplePauseMenuClicks, PartyCardsAnswerClicks)
     ExpectNoTrouble(tPlay);
 }
 
+// A right click goes back as X does: from the status screen to the main screen, and from
+// there out of the menu.
+TEST_F(SamplePauseMenuClicks, RightClickGoesBack)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    ControlManager* rControls = ControlManager::Fetch();
+    const auto RightClick = [&] {
+        rControls->SetMouseCoordsByCanvas(683, 600, 0);
+        Tick();
+        rControls->InformOfPress(-2, 3, -2);
+        Tick();
+        rControls->InformOfRelease(-2, 3, -2);
+        Tick(12);
+    };
+    RightClick();
+    EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain) << "a right click does not leave the status screen";
+    EXPECT_TRUE(rMenu->IsVisible());
+    RightClick();
+    EXPECT_FALSE(rMenu->IsVisible()) << "a right click does not close the menu";
+    ExpectNoTrouble(tPlay);
+}
+
 // The prompt "End Game" opens answers clicks as its keys do: a click on "Quit Program"
 // highlights it and a second asks "Quit the program?"; a click on "No", highlighted, goes
 // back to the prompt, and a click on "Cancel" there (highlighted by a first) to the menu.
