@@ -108,11 +108,9 @@ const Shape cxShapes[] = {
     { "CampfireMenu/Button", 0, 0, 452, 46, 35, 35, 80, 255, true },
     // The forms' comparison panel behind "Stats", "Resistances" and their rows.
     { "CampfireMenu/Comparison", 1140, 84, 176, 538, 20, 20, 40, 255, true },
-    // The save slots' blocks, drawn where each place puts them, and the page arrows.
-    // Opaque, so that a save's note reads against the card and not the field.
+    // The save slots' blocks, drawn where each place puts them (the page arrows are
+    // painted below). Opaque, so that a save's note reads against the card and not the field.
     { "SaveMenu/GridBackingCh0", 0, 0, 240, 110, 25, 25, 50, 255, true },
-    { "SaveMenu/ArrowLft", 8, 350, 30, 60, 200, 200, 220, 255, true },
-    { "SaveMenu/ArrowRgt", 1328, 350, 30, 60, 200, 200, 220, 255, true },
     // The shop's mark under the party member whose gear the comparison shows; the
     // shop draws it 32 pixels right of the member's sprite, at the sprite's foot.
     { "Vendor/CompareCursor", 0, 0, 16, 12, 240, 200, 60, 255, true },
@@ -432,8 +430,39 @@ bool AddOptionsImages(BirchLumpManager& pManager)
 // plate, drawn before it at (427, 19), is left clear.
 const char* const cxSaveNewFile = "Root/Images/AdventureUI/SaveMenu/NewFileButton";
 
+// The page arrows at the grid's two sides: triangles pointing out of the screen, so that
+// they read as "more pages this way" and not as a scroll bar's handle.
+const char* const cxSaveArrowLft = "Root/Images/AdventureUI/SaveMenu/ArrowLft";
+const char* const cxSaveArrowRgt = "Root/Images/AdventureUI/SaveMenu/ArrowRgt";
+constexpr int cxSaveArrowW = 30, cxSaveArrowH = 60, cxSaveArrowTop = 350;
+
+bool AddSaveArrow(BirchLumpManager& pManager, const char* pPath, int pX, bool pPointsRight)
+{
+    const uint8_t cxOutline[4] = { 10, 10, 20, 255 };
+    const uint8_t cxFill[4] = { 200, 200, 220, 255 };
+    Canvas tArrow(cxSaveArrowW, cxSaveArrowH);
+    // Twice over: the outline one pixel wider, then the fill.
+    for (int tPass = 0; tPass < 2; tPass++) {
+        const uint8_t* rColour = tPass == 0 ? cxOutline : cxFill;
+        const float tGrow = tPass == 0 ? 0.0f : -1.5f;
+        for (int y = 0; y < cxSaveArrowH; y++) {
+            for (int x = 0; x < cxSaveArrowW; x++) {
+                // Distance from the base: the half-height narrows from 30 at the base to 0 at the tip.
+                const float tFromBase = pPointsRight ? x + 0.5f : cxSaveArrowW - (x + 0.5f);
+                const float tHalf = 30.0f * (1.0f - tFromBase / cxSaveArrowW) + tGrow;
+                const float tDY = y + 0.5f - cxSaveArrowH / 2.0f;
+                if ((tDY < 0 ? -tDY : tDY) <= tHalf && tFromBase >= -tGrow)
+                    tArrow.Fill(x, y, 1, 1, rColour[0], rColour[1], rColour[2], rColour[3]);
+            }
+        }
+    }
+    return placeholder::AddPixels(pManager, pPath, pX, cxSaveArrowTop, cxSaveArrowW, cxSaveArrowH, tArrow.mRows);
+}
+
 bool AddSaveImages(BirchLumpManager& pManager)
 {
+    if (!AddSaveArrow(pManager, cxSaveArrowLft, 8, false) || !AddSaveArrow(pManager, cxSaveArrowRgt, 1328, true))
+        return false;
     Canvas tVeil(1366, 768);
     tVeil.Fill(0, 0, 1366, 768, 0, 0, 0, 170);
     tVeil.Fill(427, 19, 512, 42, 0, 0, 0, 0);
@@ -834,7 +863,7 @@ int main(int pArgc, char** pArgv)
         if (rMap.mBasePath == cxMeadowBase) tExtraPaths.insert(tExtraPaths.end(), cxMeadowShimmer, cxMeadowShimmer + 2);
     }
     tExtraPaths.insert(tExtraPaths.end(), { cxEntryBase, cxEntryPressed, cxOptionsSliders, cxOptionsButtons,
-                                            cxSaveNewFile, cxPanelMiddle, cxCampfireFrame, cxChatFrame, cxMapPin, cxMapPinSelected,
+                                            cxSaveNewFile, cxSaveArrowLft, cxSaveArrowRgt, cxPanelMiddle, cxCampfireFrame, cxChatFrame, cxMapPin, cxMapPinSelected,
                                             cxRegionMeadow, cxRegionCave, cxSceneOpening, cxSceneSage,
                                             cxStatusCharInfo });
     for (const CampfireIcon& rIcon : cxCampfireIcons) tExtraPaths.push_back(rIcon.mPath);

@@ -238,6 +238,10 @@ public:
     void SetToMainMenu();
     // The main screen's entry whose button lies under a canvas point, or -1.
     int MainEntryAt(float pX, float pY) const;
+    // The party card under a canvas point (the member's index), or -1.
+    int MainCardAt(float pX, float pY) const;
+    // The card a click has highlighted, or -1; a second click on it opens its member's status.
+    int GetMainCardCursor() const { return mMainCardCursor; }
     void UpdateMainMenu();
     void RenderMainMenu();
     // The map screen opens only when the level gave the menu a picture to show.
@@ -253,6 +257,9 @@ public:
     int HandleOptionsClick(float pX, float pY);
     void RenderOptionsMode();
     int GetOptionsCursor() const { return mOptionsCursor; }
+    // While the left button is held after a press on a slider's knob or track, the knob
+    // follows the pointer along the track.
+    void DragOptionsSlider();
     bool IsRebinding() const { return mIsRebinding; }
 
     // --- Map screen ---
@@ -335,7 +342,8 @@ public:
     void RenderHealMode();
 
     // --- Status screen ---
-    void SetToStatusMenu();
+    // Opens the status screen on the party member at an index (the first when it has none).
+    void SetToStatusMenu(int pMember = 0);
     void UpdateStatusMenu();
     void RenderStatusMenu();
     void RenderAbilityInspector(AdventureCombatEntity* pMember);
@@ -643,6 +651,7 @@ private:
     std::string mHealNote;
     // The main screen's line: why the entry under the cursor did nothing.
     std::string mMainNote;
+    int32_t mMainCardCursor = -1;
     bool mIsBenchMode = false;
     bool mIsShopActive = false;
     int32_t mHubFade = 0;
@@ -722,6 +731,8 @@ private:
         bool mMemoryCursor = false;
     };
     int32_t mOptionsCursor = 0;
+    // The slider row whose knob the held left button drags, or -1.
+    int32_t mOptionsDragRow = -1;
     bool mIsRebinding = false;
     OptionsSnapshot mOptionsSnapshot;
     std::unique_ptr<FlexMenu> mRebindMenu;

@@ -20,6 +20,8 @@ namespace {
 constexpr float cxFirstPartyPanelShift = -286.0f;
 // The card's level, centred between the card's left edge and its health bar.
 constexpr float cxLevelCentreX = 617.0f;
+// Each member's card stands this far right of the one before.
+constexpr float cxPartyPanelPitch = 192.0f;
 
 constexpr int cxMainEntries = 7;
 const char* const cxMainLabels[cxMainEntries] = {
@@ -40,6 +42,7 @@ void AdventureMenu::SetToMainMenu()
 {
     mCurrentMode = cxModeMain;
     mCursor = 0;
+    mMainCardCursor = -1;
     mMainNote.clear();
 }
 
@@ -48,13 +51,28 @@ bool AdventureMenu::IsMapAvailable() const
     return rMapImage || !mMapLayers.empty();
 }
 
-void AdventureMenu::SetToStatusMenu()
+void AdventureMenu::SetToStatusMenu(int pMember)
 {
-    mStatusMemberIndex = 0;
     AdventureCombatUI* rCombat = Combat();
-    AdventureCombatEntity* rFirst = rCombat ? rCombat->GetPartyMember(0) : nullptr;
-    mAbilityCount = rFirst ? ComputeAbilityCursorMax(rFirst->GetActionList()) : 0;
+    mStatusMemberIndex = rCombat && rCombat->GetPartyMember(pMember) ? pMember : 0;
+    AdventureCombatEntity* rShown = rCombat ? rCombat->GetPartyMember(mStatusMemberIndex) : nullptr;
+    mAbilityCount = rShown ? ComputeAbilityCursorMax(rShown->GetActionList()) : 0;
     mCurrentMode = cxModeStatus;
+}
+
+int AdventureMenu::MainCardAt(float pX, float pY) const
+{
+    // The cards stand side by side in party order, each covering its backing's box.
+    const BirchBitmap* rBack = mRes.rPortraitBack;
+    AdventureCombatUI* rCombat = Combat();
+    if (!mImagesReady || !rBack || !rCombat) return -1;
+    const float tTop = static_cast<float>(rBack->GetYOffset());
+    if (pY < tTop || pY >= tTop + rBack->GetHeight()) return -1;
+    for (int i = 0; i < 4 && rCombat->GetPartyMember(i); i++) {
+        const float tLeft = static_cast<float>(rBack->GetXOffset()) + cxFirstPartyPanelShift + cxPartyPanelPitch * i;
+        if (pX >= tLeft && pX < tLeft + rBack->GetWidth()) return i;
+    }
+    return -1;
 }
 
 int AdventureMenu::MainEntryAt(float pX, float pY) const
@@ -64,7 +82,8 @@ int AdventureMenu::MainEntryAt(float pX, float pY) const
     if (!mImagesReady || !rButton) return -1;
     const float tHeight = std::min(static_cast<float>(rButton->GetHeight()), cxMainButtonPitch);
     for (int i = 0; i < cxMainEntries; i++) {
-        const float tLeft = static_cast<float>(rButton->GetXOffset()) + (mCursor == i ? 0.0f : -31.0f);
+        const bool tSlidOut = mCursor == i && mMainCardCursor < 0;
+        const float tLeft = static_cast<float>(rButton->GetXOffset()) + (tSlidOut ? 0.0f : -31.0f);
         const float tTop = static_cast<float>(rButton->GetYOffset()) + cxMainButtonPitch * static_cast<float>(i);
         if (pX >= tLeft && pX < tLeft + rButton->GetWidth() && pY >= tTop && pY < tTop + tHeight) return i;
     }
@@ -75,27 +94,50 @@ void AdventureMenu::UpdateMainMenu()
 {
     if (Pressed("Up") && mCursor >= 1) {
         mCursor--;
+        mMainCardCursor = -1;
         mMainNote.clear();
         PlaySound("Menu|ChangeHighlight");
     }
     if (Pressed("Down") && mCursor < cxMainEntries - 1) {
         mCursor++;
+        mMainCardCursor = -1;
         mMainNote.clear();
         PlaySound("Menu|ChangeHighlight");
     }
 
     // A click on a button highlights its entry, a click on the highlighted one chooses it.
+    // The party cards answer the same way: a card takes the highlight from the buttons and
+    // choosing it opens that member's status, the page the keys reach through "Status".
     bool tClickChooses = false;
     float tClickX = 0.0f, tClickY = 0.0f;
-    const int tClicked = Clicked(tClickX, tClickY) ? MainEntryAt(tClickX, tClickY) : -1;
-    if (tClicked == mCursor) {
+    const bool tClick = Clicked(tClickX, tClickY);
+    const int tClicked = tClick ? MainEntryAt(tClickX, tClickY) : -1;
+    const int tCard = tClick && tClicked < 0 ? MainCardAt(tClickX, tClickY) : -1;
+    if (tClicked >= 0 && tClicked == mCursor && mMainCardCursor < 0) {
         tClickChooses = true;
     } else if (tClicked >= 0) {
         mCursor = tClicked;
+        mMainCardCursor = -1;
+        mMainNote.clear();
+        PlaySound("Menu|ChangeHighlight");
+    } else if (tCard >= 0 && tCard == mMainCardCursor) {
+        tClickChooses = true;
+    } else if (tCard >= 0) {
+        mMainCardCursor = tCard;
         mMainNote.clear();
         PlaySound("Menu|ChangeHighlight");
     }
 
+    if ((Pressed("Activate") || tClickChooses) && mMainCardCursor >= 0) {
+        mStartedHidingThisTick = true;
+        const int tMember = mMainCardCursor;
+        mMainCardCursor = -1;
+        AdventureCombatUI* rCombat = Combat();
+        if (!rCombat || !rCombat->GetPartyMember(tMember)) return;
+        SetToStatusMenu(tMember);
+        PlaySound("Menu|Select");
+        return;
+    }
     if (Pressed("Activate") || tClickChooses) {
         // The entry acts, and no later screen of this tick may take the same press.
         mStartedHidingThisTick = true;
@@ -181,12 +223,12 @@ void AdventureMenu::RenderMainMenu()
                                   xCatalystTotal);
 
     for (int i = 0; i < cxMainEntries; i++) {
-        RenderMainMenuButton(r.rBtnBase, r.rFontHeader, i, mCursor == i, i == cxEntryMap && !IsMapAvailable(),
-                             cxMainLabels[i]);
+        const bool tSelected = mCursor == i && mMainCardCursor < 0;
+        RenderMainMenuButton(r.rBtnBase, r.rFontHeader, i, tSelected, i == cxEntryMap && !IsMapAvailable(), cxMainLabels[i]);
     }
     // Why the entry did nothing, beside its button on a dark plate: the field shows
     // through the middle of this screen.
-    if (!mMainNote.empty()) {
+    if (!mMainNote.empty() && mMainCardCursor < 0) {
         const float tW = static_cast<float>(r.rFontMainline->GetTextWidth(mMainNote.c_str()));
         const float tH = static_cast<float>(r.rFontMainline->GetTextHeight());
         const float tY = cxMainNoteRowTop + cxMainButtonPitch * static_cast<float>(mCursor);
@@ -236,7 +278,16 @@ void AdventureMenu::RenderMainMenu()
         // The level, labelled, left of the health bar in a face small enough to fit there.
         r.rFontEquipMain->DrawTextArgs(cxLevelCentreX + G, 721.0f, cxFontCenterX | cxFontCenterY, 1.0f, "Lv %i",
                                        rMember->GetLevel() + 1);
-        G += 192.0f;
+        // The highlighted card wears a bright frame along its backing's edges.
+        if (i == mMainCardCursor) {
+            const float tLeft = static_cast<float>(r.rPortraitBack->GetXOffset()) + G;
+            const float tTop = static_cast<float>(r.rPortraitBack->GetYOffset());
+            BirchBitmap::DrawRect(tLeft + 2.0f, tTop + 2.0f, tLeft + r.rPortraitBack->GetWidth() - 2.0f,
+                                  tTop + r.rPortraitBack->GetHeight() - 2.0f, KestrelColor::MapRGBAF(1.0f, 0.85f, 0.2f, 1.0f),
+                                  4.0f);
+            glLineWidth(1.0f);
+        }
+        G += cxPartyPanelPitch;
     }
 
     // The footer's left end, under the money bar and left of the cards, names the keys

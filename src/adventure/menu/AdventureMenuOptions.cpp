@@ -72,6 +72,17 @@ void SetVolumes(float pMusic, float pSound)
     rAudio->ChangeSoundVolume(pSound - AudioManager::xSoundVolume);
 }
 
+// Puts a slider row's knob under a canvas x, on the steps the arrows move by.
+void SetSliderFromPoint(int pRow, float pX)
+{
+    float tValue = (pX - cxTrackLeft - cxKnobWidth / 2.0f) / cxTrackTravel;
+    tValue = std::min(1.0f, std::max(0.0f, tValue));
+    tValue = std::round(tValue / cxStep) * cxStep;
+    if (pRow == 0) SetVolumes(tValue, SoundVolume());
+    else if (pRow == 1) SetVolumes(MusicVolume(), tValue);
+    else AdventureLevel::SetLightBoost(tValue);
+}
+
 // Flips a True/False row of the menu's options; false for a row that is none.
 bool FlipOption(AdventureMenu& pMenu, int pRow)
 {
@@ -104,6 +115,7 @@ void AdventureMenu::SetToOptionsMode()
 {
     mCurrentMode = cxModeOptions;
     mOptionsCursor = 0;
+    mOptionsDragRow = -1;
     mIsRebinding = false;
     mOptionsSnapshot.mMusic = MusicVolume();
     mOptionsSnapshot.mSound = SoundVolume();
@@ -166,20 +178,17 @@ int AdventureMenu::HandleOptionsClick(float pX, float pY)
         // Rows stand about 42 apart; each takes the band from a little above its label.
         const float tTop = rRow.mKnobY > 0.0f ? rRow.mKnobY - 4.0f : rRow.mLabelY - 8.0f;
         if (pY < tTop || pY >= tTop + 38.0f) continue;
+        // "Rebind Controls" opens at a click once it is highlighted, as the screen's other entries do.
+        const bool tWasHighlighted = mOptionsCursor == tRow;
         mOptionsCursor = tRow;
         PlaySound("Menu|ChangeHighlight");
-        if (tRow == cxRowRebind) return tRow;
+        if (tRow == cxRowRebind) return tWasHighlighted ? tRow : -1;
         if (rRow.mKnobY > 0.0f) {
             const bool tOnTrack = pX >= cxTrackLeft && pX < cxTrackLeft + cxTrackTravel + cxKnobWidth &&
                                   pY >= rRow.mKnobY - 4.0f && pY < rRow.mKnobY + cxKnobHeight + 4.0f;
             if (!tOnTrack) return -1;
-            // The value under the point, on the steps the arrows move by.
-            float tValue = (pX - cxTrackLeft - cxKnobWidth / 2.0f) / cxTrackTravel;
-            tValue = std::min(1.0f, std::max(0.0f, tValue));
-            tValue = std::round(tValue / cxStep) * cxStep;
-            if (tRow == 0) SetVolumes(tValue, SoundVolume());
-            else if (tRow == 1) SetVolumes(MusicVolume(), tValue);
-            else AdventureLevel::SetLightBoost(tValue);
+            SetSliderFromPoint(tRow, pX);
+            mOptionsDragRow = tRow;
             return -1;
         }
         // A click on a True/False value flips it.
@@ -187,6 +196,19 @@ int AdventureMenu::HandleOptionsClick(float pX, float pY)
         return -1;
     }
     return -1;
+}
+
+void AdventureMenu::DragOptionsSlider()
+{
+    if (mOptionsDragRow < 0) return;
+    ControlManager* rControls = ControlManager::Fetch();
+    if (!rControls || !rControls->IsDown("MouseLft")) {
+        mOptionsDragRow = -1;
+        return;
+    }
+    float tX = 0.0f, tY = 0.0f, tWheel = 0.0f;
+    rControls->GetMouseCoordsF(tX, tY, tWheel);
+    SetSliderFromPoint(mOptionsDragRow, tX);
 }
 
 void AdventureMenu::UpdateOptionsMode()
@@ -197,6 +219,7 @@ void AdventureMenu::UpdateOptionsMode()
         return;
     }
 
+    DragOptionsSlider();
     float tClickX = 0.0f, tClickY = 0.0f;
     const int tClickedRow = Clicked(tClickX, tClickY) ? HandleOptionsClick(tClickX, tClickY) : -1;
 

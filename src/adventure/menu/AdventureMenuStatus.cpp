@@ -281,6 +281,19 @@ void AdventureMenu::RenderStatusMenu()
     }
 
     if (mInspectorFade > 0) {
+        // The side windows do not answer while the abilities are open: they dim with the
+        // rest of the page, even where the inspector's panel does not reach over them, under
+        // the page's own ground drawn through their masks, so that no box shows where a
+        // window is empty.
+        constexpr int cxVeilStencil = 9;
+        BeginStencilMasks();
+        WriteStencilMask(r.rStatusMaskLft, 0.0f, 0.0f, cxVeilStencil);
+        WriteStencilMask(r.rStatusMaskRgt, 0.0f, 0.0f, cxVeilStencil);
+        BeginStencilDrawing(cxVeilStencil);
+        KestrelColor::SetMixer(1.0f, 1.0f, 1.0f, 0.8f * static_cast<float>(mInspectorFade) / cxInspectorFadeTicks);
+        r.rStatusBackgroundFill->Draw(0.0f, 0.0f);
+        KestrelColor::ClearMixer();
+        EndStencil();
         const float tDown = (1.0f - EasingFunction::QuadraticOut(static_cast<float>(mInspectorFade),
                                                                   static_cast<float>(cxInspectorFadeTicks))) * 768.0f;
         glTranslatef(0.0f, tDown, 0.0f);

@@ -1,6 +1,6 @@
-// Small pieces every screen of the pause menu shares: the press and sound calls,
-// the party and inventory lookups, the stencil clip for portraits and the
-// three-slice scroll thumb.
+// Small pieces every screen of the pause menu shares: the press (a right click counts
+// as the cancel key) and sound calls, the party and inventory lookups, the stencil
+// clip for portraits and the three-slice scroll thumb.
 #pragma once
 #include "adventure/combat/AdventureCombatUI.h"
 #include "adventure/inventory/AdventureInventory.h"
@@ -8,6 +8,7 @@
 #include "present/audio/AudioManager.h"
 #include "present/input/ControlManager.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,10 @@ namespace adventure_menu {
 inline bool Pressed(const char* pControl)
 {
     ControlManager* rControls = ControlManager::Fetch();
-    return rControls && rControls->IsFirstPress(pControl);
+    if (!rControls) return false;
+    if (rControls->IsFirstPress(pControl)) return true;
+    // A right click goes back as the cancel key does, on every screen of the menu.
+    return std::strcmp(pControl, "Cancel") == 0 && rControls->IsFirstPress("MouseRgt");
 }
 
 // A first press of the left mouse button in this tick; sX, sY take the canvas point it fell on.

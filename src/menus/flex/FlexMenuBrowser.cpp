@@ -251,25 +251,20 @@ void FlexMenu::UpdateLoadingMode()
     const float tFx = static_cast<float>(tX);
     const float tFy = static_cast<float>(tY);
 
-    if (tX != mLastMouseX || tY != mLastMouseY) {
-        mLoadingHover = -1;
-        if (IsPointWithin2DReal(tFx, tFy, NewGameBox())) {
-            mLoadingHover = 0;
-        } else if (IsPointWithin2DReal(tFx, tFy, mBackBox)) {
-            mLoadingHover = -2;
-        } else if (IsPointWithin2DReal(tFx, tFy, mControlsBox)) {
-            mLoadingHover = -3;
-        } else if (IsPointWithin2DReal(tFx, tFy, mScrollUpBox)) {
-            mLoadingHover = -4;
-        } else if (IsPointWithin2DReal(tFx, tFy, mScrollDnBox)) {
-            mLoadingHover = -5;
-        } else {
-            for (int i = 0; i < cxBrowserRows; i++) {
-                if (!IsPointWithin2DReal(tFx, tFy, RowBox(i))) continue;
-                mLoadingHover = i + 1;
-                break;
-            }
+    // The row under the pointer: 0 the new game, -2 to -5 the buttons, 1 and up the cards; -1 none.
+    const auto RowUnderPointer = [&]() {
+        if (IsPointWithin2DReal(tFx, tFy, NewGameBox())) return 0;
+        if (IsPointWithin2DReal(tFx, tFy, mBackBox)) return -2;
+        if (IsPointWithin2DReal(tFx, tFy, mControlsBox)) return -3;
+        if (IsPointWithin2DReal(tFx, tFy, mScrollUpBox)) return -4;
+        if (IsPointWithin2DReal(tFx, tFy, mScrollDnBox)) return -5;
+        for (int i = 0; i < cxBrowserRows; i++) {
+            if (IsPointWithin2DReal(tFx, tFy, RowBox(i))) return i + 1;
         }
+        return -1;
+    };
+    if (tX != mLastMouseX || tY != mLastMouseY) {
+        mLoadingHover = RowUnderPointer();
 
         if (mIsDraggingScrollbar && tCount > cxBrowserRows) {
             const float tStep = 1.0f / static_cast<float>(tCount - cxBrowserRows);
@@ -322,7 +317,22 @@ void FlexMenu::UpdateLoadingMode()
         if (mLoadingHover <= 0 || GetPreviewInRow(mLoadingHover - 1)) PlayCue("Menu|ChangeHighlight");
     }
 
-    if (rControls->IsFirstPress("MouseLft") || rControls->IsFirstPress("Enter")) {
+    // A click works what lies under the pointer. When the highlight stands elsewhere (the
+    // browser opens on "New Game" wherever the pointer rests, and the second press of a
+    // double click on "Load Game" comes before the pointer moves), the click only moves
+    // the highlight there: the player sees what a next click would start.
+    bool tChoose = rControls->IsFirstPress("Enter");
+    if (rControls->IsFirstPress("MouseLft")) {
+        const int tUnder = RowUnderPointer();
+        if (tUnder != mLoadingHover && tUnder != -1) {
+            mLoadingHover = tUnder;
+            PlayCue("Menu|ChangeHighlight");
+        } else {
+            mLoadingHover = tUnder;
+            tChoose = true;
+        }
+    }
+    if (tChoose) {
         switch (mLoadingHover) {
         case -4:
             ScrollBrowser(-1);

@@ -167,6 +167,89 @@ TEST_F(SamplePauseMenuClicks, OptionsSlidersValuesAndButtonsAnswerClicks)
     ExpectNoTrouble(tPlay);
 }
 
+// On the options screen a click on a row's label highlights the row, "Rebind Controls"
+// opening only at a second click; a press on a slider's knob drags it: the setting, the
+// percentage and the knob follow the pointer while the button is held, and stay when it
+// is let go.
+TEST_F(SamplePauseMenuClicks, OptionsLabelsAnswerClicksAndKnobsDrag)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 5);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeOptions);
+    // Each label is centred on x 602 from its top.
+    const struct { const char* mLabel; int mRow; float mTop; } cxLabels[] = {
+        { "Sound Volume", 1, 277.0f }, { "Tourist Mode", 5, 446.0f }, { "Ambient Light Boost", 6, 489.0f },
+        { "Rebind Controls", 8, 574.0f }, { "Music Volume", 0, 236.0f },
+    };
+    for (const auto& rLabel : cxLabels) {
+        SCOPED_TRACE(rLabel.mLabel);
+        Click(602.0f, rLabel.mTop + 8.0f);
+        Tick(2);
+        EXPECT_EQ(rMenu->GetOptionsCursor(), rLabel.mRow) << "a click on the label does not highlight its row";
+        EXPECT_FALSE(rMenu->IsRebinding()) << "one click opened the rebinding";
+    }
+
+    // Music's knob: its middle at 716 + 145 x value, the knob 22 high from y 232.
+    ControlManager* rControls = ControlManager::Fetch();
+    const float tKnobY = 232.0f + 11.0f;
+    const auto KnobX = [](float pValue) { return 716.0f + 145.0f * pValue; };
+    rControls->SetMouseCoordsByCanvas(static_cast<int>(KnobX(AudioManager::xMusicVolume)), static_cast<int>(tKnobY), 0);
+    Tick();
+    rControls->InformOfPress(-2, 1, -2);
+    Tick();
+    for (const float tValue : { 0.4f, 0.6f, 0.8f }) {
+        rControls->SetMouseCoordsByCanvas(static_cast<int>(KnobX(tValue)), static_cast<int>(tKnobY), 0);
+        Tick();
+    }
+    EXPECT_NEAR(AudioManager::xMusicVolume, 0.8f, 0.01f) << "the held knob does not follow the pointer";
+    const CanvasReadback tHeld = DrawField();
+    EXPECT_GT(ShownShare(tHeld, rMenu->GetResources().rFontOptionsMain, 897.0f, 236.0f, 8, "80"), 0.9f)
+        << "the percentage does not follow the dragged knob";
+    // The knob's yellow under the pointer.
+    const std::array<int, 3> tKnob = Pixel(tHeld, KnobX(0.8f), tKnobY);
+    EXPECT_GT(tKnob[0], 180);
+    EXPECT_GT(tKnob[1], 150);
+    EXPECT_LT(tKnob[2], 140);
+    rControls->InformOfRelease(-2, 1, -2);
+    Tick();
+    rControls->SetMouseCoordsByCanvas(static_cast<int>(KnobX(0.2f)), static_cast<int>(tKnobY), 0);
+    Tick(2);
+    EXPECT_NEAR(AudioManager::xMusicVolume, 0.8f, 0.01f) << "the knob moves after the button is let go";
+    ExpectNoTrouble(tPlay);
+}
+
+// While the abilities are open the windows beside the portrait do not answer clicks, so
+// they dim: with Radavidovi shown, Zev's window at the left lies outside the inspector's
+// panel and must darken with the rest of the page.
+TEST_F(SamplePauseMenuClicks, SideWindowsDimWhileTheAbilitiesAreOpen)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    Click(1231.0f, 362.0f);
+    Tick(2);
+    ASSERT_EQ(rMenu->GetStatusMemberIndex(), 1);
+    // The middle of Zev's card in the left window: his blue field.
+    const auto Brightness = [&](const CanvasReadback& pCanvas) {
+        const std::array<int, 3> tPixel = Pixel(pCanvas, 90.0f, 380.0f);
+        return tPixel[0] + tPixel[1] + tPixel[2];
+    };
+    const int tBefore = Brightness(DrawField());
+    ASSERT_GT(tBefore, 200) << "Zev's card is not shown in the left window";
+    Tap(SDL_SCANCODE_DOWN);
+    Tick(12);
+    ASSERT_TRUE(rMenu->IsInspecting());
+    EXPECT_LT(Brightness(DrawField()), tBefore / 2) << "Zev's window stays bright beside the abilities";
+    Click(135.0f, 362.0f);
+    Tick(2);
+    EXPECT_EQ(rMenu->GetStatusMemberIndex(), 1);
+    ExpectNoTrouble(tPlay);
+}
+
 // On the main screen a click on an entry's button highlights it, the button sliding out to
 // the right; a click on the highlighted button opens the entry's screen, as Z does.
 TEST_F(SamplePauseMenuClicks, MainEntriesAnswerClicks)
@@ -199,6 +282,64 @@ TEST_F(SamplePauseMenuClicks, MainEntriesAnswerClicks)
         Tap(SDL_SCANCODE_X);
         Tick(12);
     }
+    ExpectNoTrouble(tPlay);
+}
+
+// On the main screen a click on a party card highlights it, a frame lit along its edge
+// and the entry's button sliding back; a second click opens that member's status, his
+// name under the portrait. Radavidovi's card, the second, stands 192 pixels right of Zev's.
+TEST_F(SamplePauseMenuClicks, PartyCardsAnswerClicks)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    BirchBitmap* rBack = rMenu->GetResources().rPortraitBack;
+    ASSERT_NE(rBack, nullptr);
+    const float tCardLeft = static_cast<float>(rBack->GetXOffset()) - 286.0f + 192.0f;
+    const float tCardTop = static_cast<float>(rBack->GetYOffset());
+    const float tEdgeX = tCardLeft + 3.0f, tEdgeY = tCardTop + 120.0f;
+    const float tButtonY = 33.0f;
+    const CanvasReadback tBefore = DrawField();
+    Click(tCardLeft + 90.0f, 500.0f);
+    Tick(2);
+    EXPECT_EQ(rMenu->GetMainCardCursor(), 1) << "a click on the card does not highlight it";
+    EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain) << "one click chose the card";
+    const CanvasReadback tHighlighted = DrawField();
+    EXPECT_NE(Pixel(tHighlighted, tEdgeX, tEdgeY), Pixel(tBefore, tEdgeX, tEdgeY)) << "the card's edge does not light";
+    EXPECT_NE(Pixel(tHighlighted, 165.0f, tButtonY), Pixel(tBefore, 165.0f, tButtonY))
+        << "the entry's button keeps its highlight beside the card's";
+    Click(tCardLeft + 90.0f, 500.0f);
+    Tick(12);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus) << "a click on the highlighted card opens no status";
+    EXPECT_EQ(rMenu->GetStatusMemberIndex(), 1);
+    EXPECT_GT(ShownShare(DrawField(), rMenu->GetResources().rFontStatusHeader, 386.0f, 420.0f, cxFontCenterX, "Radavidovi"),
+              0.9f);
+    ExpectNoTrouble(tPlay);
+}
+
+// A right click goes back as X does: from the status screen to the main screen, and from
+// there out of the menu.
+TEST_F(SamplePauseMenuClicks, RightClickGoesBack)
+{
+    AdventureMenu* rMenu = OpenPauseMenu();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    OpenEntry(rMenu, 3);
+    ASSERT_EQ(rMenu->GetMode(), AdventureMenu::cxModeStatus);
+    ControlManager* rControls = ControlManager::Fetch();
+    const auto RightClick = [&] {
+        rControls->SetMouseCoordsByCanvas(683, 600, 0);
+        Tick();
+        rControls->InformOfPress(-2, 3, -2);
+        Tick();
+        rControls->InformOfRelease(-2, 3, -2);
+        Tick(12);
+    };
+    RightClick();
+    EXPECT_EQ(rMenu->GetMode(), AdventureMenu::cxModeMain) << "a right click does not leave the status screen";
+    EXPECT_TRUE(rMenu->IsVisible());
+    RightClick();
+    EXPECT_FALSE(rMenu->IsVisible()) << "a right click does not close the menu";
     ExpectNoTrouble(tPlay);
 }
 

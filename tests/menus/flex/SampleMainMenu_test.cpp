@@ -280,6 +280,40 @@ TEST_F(SampleMainMenu, LoadGameOpensTheBrowserOnTheTwoSampleSaves)
     rMenu->DeactivateLoadingMode();
 }
 
+// A double click on "Load Game": the first opens the browser, the second lands before the
+// pointer moves, over the save card under "Load Game". It starts no game (the browser
+// opens on "New Game"); it highlights that card, which a third click would load.
+TEST_F(SampleMainMenu, ADoubleClickOnLoadGameHighlightsTheCardUnderThePointer)
+{
+    ktest::DeletionQueueGuard tQueue;
+    ktest::NewGameGuard tNewGame;
+    BirchLumpManager tLumps;
+    ktest::ValueGuard<BirchLumpManager*> tLumpsGuard{Global::Shared()->gLumpManager, &tLumps};
+    EntityManager tEntities;
+    ktest::ValueGuard<EntityManager*> tEntitiesGuard{Global::Shared()->gEntityManager, &tEntities};
+    ktest::OwnedStringGuard tRootGuard{AdventureLevel::xRootPath};
+    ktest::ValueGuard<float> tTileGuard{TileLayer::cxSizePerTile, 16.0f};
+    SaveManager tSaves;
+    ktest::ValueGuard<SaveManager*> tSavesGuard{Global::Shared()->gSaveManager, &tSaves};
+    ASSERT_TRUE(Run("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', 'Data/Adventure')"));
+    FlexMenu* rMenu = Populate();
+    Key(40);
+    Tick();
+    Choose(rMenu, 1);
+    ASSERT_TRUE(rMenu->IsLoadingMode());
+    ASSERT_EQ(rMenu->GetLoadingHover(), 0);
+    Click();
+    Tick();
+    Tick();
+    if (mMaps->GetActiveLevel()) {
+        mMaps->ReceiveLevel(nullptr);
+        FAIL() << "the second click started a game";
+    }
+    EXPECT_TRUE(rMenu->IsLoadingMode());
+    EXPECT_EQ(rMenu->GetLoadingHover(), 1) << "the card under the pointer is not highlighted";
+    rMenu->DeactivateLoadingMode();
+}
+
 TEST_F(SampleMainMenu, GalleryShowsItsEntriesOverTheMenu)
 {
     FlexMenu* rMenu = Populate();

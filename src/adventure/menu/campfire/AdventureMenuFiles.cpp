@@ -396,6 +396,18 @@ void AdventureMenu::UpdateFileGrid()
     bool tClickChooses = false;
     float tClickX = 0.0f, tClickY = 0.0f;
     if (adventure_menu::Clicked(tClickX, tClickY) && mFileFade >= 10) {
+        // A shown page arrow turns the page as Ctrl with an arrow key does: the highlight keeps its place.
+        const bool tOnLeft = mImagesReady && mFileArrowFadeL > 0 && mFilePageOffset >= cxSavesPerPage &&
+                             adventure_menu::IsOverImage(mRes.rFileSelect[cxImgArrowLft], tClickX, tClickY);
+        const bool tOnRight = mImagesReady && mFileArrowFadeR > 0 && mFilePageOffset + cxSavesPerPage < cxSaveSlots &&
+                              adventure_menu::IsOverImage(mRes.rFileSelect[cxImgArrowRgt], tClickX, tClickY);
+        if (tOnLeft || tOnRight) {
+            mFileScrollActive = true;
+            mFileScrollRight = tOnRight;
+            mFileScrollTicks = 0;
+            PlaySound("Menu|ChangeHighlight");
+            return;
+        }
         const int tPlace = FilePlaceAt(mImagesReady ? mRes.rFileSelect[cxImgGridBacking] : nullptr, tClickX, tClickY);
         if (tPlace != cxNoFilePlace && (tPlace == -1 || GetArraySlotFromLookups(tPlace) != -1)) {
             tClickChooses = adventure_menu::ClickHighlightsOrChooses(mFileGridCursor, tPlace);

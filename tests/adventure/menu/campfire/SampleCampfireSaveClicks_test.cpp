@@ -8,8 +8,10 @@
 #include "menus/entry/StringEntry.h"
 #include "present/input/ControlManager.h"
 #include "support/CanvasClick.h"
+#include "support/CanvasReadback.h"
 
 #include <SDL.h>
+#include <array>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -69,6 +71,36 @@ TEST_F(SampleCampfireSaveClicks, ClicksHighlightThenChooseABlockAndTheNewFileBut
     std::set<std::string> tNew = SaveFiles();
     for (const std::string& rName : tSavesBefore) tNew.erase(rName);
     EXPECT_EQ(tNew.size(), 1u) << "the clicked save wrote no new file";
+    ExpectNoTrouble(tPlay);
+}
+
+// The page arrow right of the grid is drawn as an arrow, wide at its base and narrow at
+// its tip, not as a bar that reads as a scroll handle; a click on it turns to the next page.
+TEST_F(SampleCampfireSaveClicks, PageArrowPointsAndTurnsThePage)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(20);
+    ASSERT_TRUE(rMenu->IsFileSelectionActive());
+    ASSERT_EQ(rMenu->GetFilePageOffset(), 0);
+    // The arrow stands 30 wide and 60 high from (1328, 350), swaying 3 pixels.
+    const ktest::CanvasReadback tScreen = DrawField();
+    const auto LitRows = [&](float pX) {
+        int tLit = 0;
+        for (int y = 345; y < 415; y++) {
+            const std::array<int, 3> tPixel = Pixel(tScreen, pX, static_cast<float>(y));
+            if (tPixel[0] + tPixel[1] + tPixel[2] > 450) tLit++;
+        }
+        return tLit;
+    };
+    EXPECT_GT(LitRows(1334.0f), 36) << "the arrow's base is not tall";
+    EXPECT_LT(LitRows(1352.0f), 24) << "the arrow does not narrow to a tip";
+    Click(1340.0f, 380.0f);
+    Tick(12);
+    EXPECT_EQ(rMenu->GetFilePageOffset(), 25) << "a click on the arrow does not turn the page";
     ExpectNoTrouble(tPlay);
 }
 
