@@ -3,15 +3,18 @@
 // the field moving again once it is read; the chest beside the start handing over a
 // named item with a line saying so, and still open after a save loaded from the title;
 // a chest holding something the item list does not make, reported once.
+#include "adventure/SampleScreenText.h"
 #include "adventure/field/AdventureLevel.h"
 #include "adventure/field/DoorPackage.h"
 #include "adventure/field/TilemapActor.h"
 #include "adventure/inventory/AdventureInventory.h"
 #include "adventure/menu/AdventureMenu.h"
 #include "core/base/BirchLinkedList.h"
+#include "core/data/DataLibrary.h"
 #include "menus/dialogue/DialogueLetterPack.h"
 #include "menus/dialogue/WorldDialogue.h"
 #include "menus/flex/FlexMenu.h"
+#include "present/fonts/BirchFont.h"
 #include "present/input/ControlManager.h"
 #include "support/CanvasReadback.h"
 #include "support/SampleGameFixture.h"
@@ -19,6 +22,7 @@
 #include "support/TroubleLines.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -118,6 +122,60 @@ TEST_F(SampleFieldTalk, TheSagesLineIsDrawnInTheBoxUnderItsNameAndTheFieldGoesOn
     EXPECT_LT(Leader()->GetWorldX(), tStartX - 8.0f);
     const ktest::CanvasReadback tWalking([&] { Level()->Render(); });
     EXPECT_EQ(BrightPixels(tWalking.Region(42, 600, 700, 640)), 0) << "the line stays on screen";
+
+    const std::string tPrinted = mCapture->Stop();
+    mCapture.reset();
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted)), "");
+}
+
+// While the sage's line is still appearing the box's lower right corner is empty; once it
+// has all appeared, the corner names the key that goes on, as the player has bound it,
+// beside a small arrow.
+TEST_F(SampleFieldTalk, TheBoxNamesTheKeyThatGoesOnOnceTheLineHasAppeared)
+{
+    mCapture.emplace();
+    ASSERT_TRUE(NewGame());
+    TilemapActor* rSage = Actor("Sage");
+    ASSERT_NE(rSage, nullptr);
+    ASSERT_TRUE(StandFacingDownTo(rSage)) << Where();
+    Tap(SDL_SCANCODE_Z);
+    WorldDialogue* rBox = WorldDialogue::Fetch();
+    ASSERT_TRUE(rBox->IsVisible());
+    ASSERT_TRUE(rBox->HasTextFlowing());
+    const ktest::CanvasRect cxCorner{ 1100.0f, 728.0f, 1360.0f, 764.0f };
+    const ktest::CanvasReadback tAppearing([&] { Level()->Render(); });
+    EXPECT_TRUE(ktest::BrightPoints(tAppearing, cxCorner, 200).empty()) << "a mark while the line still appears";
+
+    // The player has moved "Activate" to Return.
+    mControls->OverbindControl("Activate", false, SDL_SCANCODE_RETURN, -1, -1);
+    ASSERT_TRUE(ReadToTheEnd());
+    const ktest::CanvasReadback tRead([&] { Level()->Render(); });
+    const ktest::CanvasRect tMark = ktest::BoundsOf(ktest::BrightPoints(tRead, cxCorner, 200));
+    ASSERT_FALSE(tMark.IsEmpty()) << "no mark once the line has appeared";
+
+    // The key's name drawn alone, small, where the mark starts: its strokes are the mark's
+    // left part, and the arrow takes a little more room right of it.
+    BirchFont* rFont = DataLibrary::Fetch()->GetFont("World Dialogue Main");
+    ASSERT_NE(rFont, nullptr);
+    const auto NameAlone = [&](float pX, float pY) {
+        return ktest::BrightPoints(ktest::CanvasReadback([&] { rFont->DrawText(pX, pY, 0, 0.75f, "Return"); }), cxCorner, 200);
+    };
+    const ktest::CanvasRect tAlone = ktest::BoundsOf(NameAlone(cxCorner.mLeft, cxCorner.mTop));
+    ASSERT_FALSE(tAlone.IsEmpty());
+    const float tWidth = tAlone.mRight - tAlone.mLeft;
+    EXPECT_GT(tMark.mRight - tMark.mLeft, tWidth + 8.0f) << "no arrow beside the key's name";
+    EXPECT_LT(tMark.mRight - tMark.mLeft, tWidth + 30.0f) << "the mark is not the key's name and an arrow";
+    const ktest::CanvasRect tName = ktest::BoundsOf(
+        ktest::BrightPoints(tRead, { cxCorner.mLeft, cxCorner.mTop, tMark.mLeft + tWidth + 1.0f, cxCorner.mBottom }, 200));
+    float tBest = 0.0f;
+    for (float dx = -2.0f; dx <= 2.01f; dx += 0.25f) {
+        for (float dy = -2.0f; dy <= 2.01f; dy += 0.25f) {
+            const float tX = cxCorner.mLeft + tName.mLeft - tAlone.mLeft + dx;
+            const float tY = cxCorner.mTop + tName.mTop - tAlone.mTop + dy;
+            tBest = std::max(tBest, ktest::ShareStillBright(tRead, NameAlone(tX, tY), 200));
+        }
+    }
+    EXPECT_GT(tBest, 0.8f) << "the mark does not read \"Return\"";
 
     const std::string tPrinted = mCapture->Stop();
     mCapture.reset();

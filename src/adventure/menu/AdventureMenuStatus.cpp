@@ -273,11 +273,22 @@ void AdventureMenu::RenderStatusMenu()
 
     // The abilities lie below the screen's edge until "Down" slides them up: a hint says so,
     // with the keys for the other members and for going back, fading as the inspector comes in.
-    if (mInspectorFade < cxInspectorFadeTicks) {
+    // The inspector's own keys stand in the narrow column left of its frame, under "Back";
+    // one hint fades out before the other fades in, so that the two never overlap.
+    const float tShare = static_cast<float>(mInspectorFade) / cxInspectorFadeTicks;
+    if (tShare < 0.5f) {
         const std::string tHint = std::string(ControlManager::KeyLabel("Down")) + ": Abilities    " +
                                   ControlManager::KeyLabel("Left") + " / " + ControlManager::KeyLabel("Right") +
                                   ": other members    " + ControlManager::KeyLabel("Cancel") + ": back";
-        DrawKeyHint(r.rFontCampfireMain, { tHint }, 1.0f - static_cast<float>(mInspectorFade) / cxInspectorFadeTicks);
+        DrawKeyHint(r.rFontCampfireMain, { tHint }, 1.0f - 2.0f * tShare);
+    } else {
+        const std::string tUpDown = std::string(ControlManager::KeyLabel("Up")) + " / " + ControlManager::KeyLabel("Down");
+        const std::string tLeftRight =
+            std::string(ControlManager::KeyLabel("Left")) + " / " + ControlManager::KeyLabel("Right");
+        DrawKeyHint(r.rFontCampfireMain,
+                    { tUpDown + ":", "  choose an ability", tLeftRight + ":", "  other members",
+                      std::string(ControlManager::KeyLabel("Cancel")) + ": close" },
+                    2.0f * tShare - 1.0f);
     }
 
     if (mInspectorFade > 0) {

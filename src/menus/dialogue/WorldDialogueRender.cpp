@@ -10,6 +10,7 @@
 #include "present/audio/AudioManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/input/ControlManager.h"
 
 #include <SDL_opengl.h>
 #include <cstring>
@@ -22,6 +23,15 @@ constexpr float cxFlashHold = 70.0f;
 constexpr float cxFlashBurst = 75.0f;
 constexpr float cxFlashWhite = 195.0f;
 constexpr float cxFlashEnd = 315.0f;
+// The mark that the box waits for the key: its key name, small, right-aligned left of a
+// down-pointing arrow in the box's lower right corner.
+constexpr float cxMarkScale = 0.75f;
+constexpr float cxMarkTop = 738.0f;
+constexpr float cxMarkGap = 6.0f;
+constexpr float cxMarkArrowLeft = 1328.0f;
+constexpr float cxMarkArrowTop = 743.0f;
+constexpr float cxMarkArrowWidth = 14.0f;
+constexpr float cxMarkArrowHeight = 10.0f;
 
 bool IsNamedSpeaker(const char* pName)
 {
@@ -56,6 +66,27 @@ void DrawCanvas(float pAlpha)
     glVertex2f(0.0f, 768.0f);
     glEnd();
 }
+
+// The box's lower right corner, below the last line's reach and inside its frame: the key
+// that goes on, small, and a small arrow pointing down. In any-key mode every key goes
+// on: the arrow stands alone.
+void DrawContinueMark(BirchFont* pFont, bool pNameTheKey, float pAlpha)
+{
+    if (!pFont) return;
+    glColor4f(1.0f, 1.0f, 1.0f, pAlpha);
+    if (pNameTheKey) {
+        pFont->DrawText(cxMarkArrowLeft - cxMarkGap, cxMarkTop, cxFontRightAlign, cxMarkScale,
+                        ControlManager::KeyLabel("Activate"));
+    }
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(cxMarkArrowLeft, cxMarkArrowTop);
+    glVertex2f(cxMarkArrowLeft + cxMarkArrowWidth, cxMarkArrowTop);
+    glVertex2f(cxMarkArrowLeft + cxMarkArrowWidth / 2.0f, cxMarkArrowTop + cxMarkArrowHeight);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
 } // namespace
 
 void WorldDialogue::Render()
@@ -82,6 +113,11 @@ void WorldDialogue::Render()
                              : 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mHideTimer), 30.0f);
     RenderNamedBox(mDisplayName);
     RenderOnlyText(42.0f, 600.0f, tAlpha);
+    // Once the text has all appeared (or stopped at a block), with no choice or entry
+    // waiting, a mark says which key goes on.
+    if ((mIsTextComplete || mIsBlocked) && !mIsDecisionMode && !mIsStringEntryOpen) {
+        DrawContinueMark(rMainFont, !mIsAnyKeyMode, tAlpha);
+    }
     if (mIsDecisionMode && !mIsBlocked && mIsTextComplete) RenderDecisions();
     if (mIsStringEntryOpen && mStringEntry && mIsTextComplete) mStringEntry->Render();
     RenderFlash();

@@ -26,10 +26,12 @@ struct HintCase
     int mPresses;                      // presses of the Activate key from there
     std::vector<std::string> mLines;   // the hint, with Activate on Return and Cancel on Backspace
     CanvasRect mWithin;                // where the hint stands
+    std::vector<SDL_Scancode> mThen = {}; // taps on the screen reached, to the part shown
 };
 void PrintTo(const HintCase& pCase, std::ostream* pOut) { *pOut << pCase.mScreen; }
 
 const CanvasRect cxWholeCanvas{ 0.0f, 0.0f, 1366.0f, 768.0f };
+const CanvasRect cxMainFooterLeft{ 4.0f, 0.0f, 296.0f, 764.0f };
 const HintCase cxHintCases[] = {
     // The items' descriptions run down to the foot: the hint stands in the title band.
     { "Items", false, {}, 1, { "Arrows: choose    Return: use    Backspace: back" }, { 0.0f, 0.0f, 560.0f, 76.0f } },
@@ -47,11 +49,24 @@ const HintCase cxHintCases[] = {
     // Left of the "Abilities" heading, which stands in the middle of the foot.
     { "Status", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
       { "Down: Abilities    Left / Right: other members    Backspace: back" }, { 0.0f, 0.0f, 600.0f, 768.0f } },
+    // The abilities' pane fills the canvas right of "Back": the hint stands in the column
+    // under it, left of the pane's frame.
+    { "StatusAbilities", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
+      { "Up / Down:", "  choose an ability", "Left / Right:", "  other members", "Backspace: close" },
+      { 0.0f, 0.0f, 226.0f, 768.0f }, { SDL_SCANCODE_DOWN } },
     { "Heal", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
       { "Arrows: choose who to heal", "Return: heal    Backspace: back" }, cxWholeCanvas },
     // The settings' panel, from x 420, reaches down into the foot: the hint stands left of it.
     { "Options", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN },
       1, { "Arrows: choose and change", "Return: select    Backspace: back" }, { 0.0f, 0.0f, 416.0f, 768.0f } },
+    // The box over the main screen, and its question: where the main screen's hint stands,
+    // left of the first card.
+    { "EndGame", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN,
+                          SDL_SCANCODE_DOWN }, 1, { "Up / Down: choose", "Return: select    Backspace: back" }, cxMainFooterLeft },
+    { "EndGameQuestion", false, { SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN,
+                                  SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN }, 1,
+      { "Left / Right: No or Yes", "Return: select", "Backspace: back" }, cxMainFooterLeft,
+      { SDL_SCANCODE_DOWN, SDL_SCANCODE_Z } },
     { "Campfire", true, {}, 0, { "Arrows: choose a service", "Return: open    Backspace: leave the campfire" },
       cxWholeCanvas },
     { "Chat", true, { SDL_SCANCODE_UP }, 1,
@@ -62,6 +77,17 @@ const HintCase cxHintCases[] = {
       { "Up / Down: choose a member", "Return: their skillbooks    Backspace: back to the campfire" }, cxWholeCanvas },
     { "Skillbooks", true, { SDL_SCANCODE_UP, SDL_SCANCODE_LEFT }, 2,
       { "Up / Down: choose a skillbook", "Return: read it    Backspace: back to the members" }, cxWholeCanvas },
+    // The save grid fills the foot: the hint stands under the corner's texts, left of the
+    // new-file button.
+    { "SaveGrid", true, { SDL_SCANCODE_DOWN }, 1, { "Arrows: choose    Return: save", "Backspace: back to the campfire" },
+      { 8.0f, 76.0f, 460.0f, 176.0f } },
+    { "TransformCharacters", true, { SDL_SCANCODE_LEFT }, 1,
+      { "Arrows: choose a character", "Return: their forms    Backspace: back to the campfire" }, cxWholeCanvas },
+    { "TransformForms", true, { SDL_SCANCODE_LEFT }, 2,
+      { "Arrows: choose a form", "Return: take this form    Backspace: back to the characters" }, cxWholeCanvas },
+    // Under the keyboard's box; its keys are Enter, Escape and Backspace as bound.
+    { "Password", true, { SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT }, 1,
+      { "Type the code, or click its keys", "Return: done    Escape: cancel    Backspace: undo" }, cxWholeCanvas },
 };
 
 class SamplePauseMenuKeyHints : public ktest::SamplePauseMenuTest, public ::testing::WithParamInterface<HintCase>
@@ -79,6 +105,7 @@ TEST_P(SamplePauseMenuKeyHints, TheScreenNamesItsBoundKeysClearOfItsTexts)
         Tap(SDL_SCANCODE_Z);
         Tick(20);
     }
+    for (SDL_Scancode tKey : rCase.mThen) Tap(tKey);
     Tick(12);
     ASSERT_TRUE(rMenu->IsVisible());
     // The player has moved "Activate" and "Cancel" to other keys.

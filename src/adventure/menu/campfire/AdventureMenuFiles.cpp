@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -49,6 +50,8 @@ bool IsCtrlDown()
     return rControls && rControls->IsDown("Ctrl");
 }
 
+// The key hint's plate: under the corner's texts, left of the new-file button, over the grid.
+constexpr float cxFileHintLeft = 12.0f, cxFileHintTop = 90.0f;
 // The new-file button's face: a 440 by 40 box around its label, centred on x 683.
 constexpr float cxNewFileLeft = 463.0f, cxNewFileRight = 903.0f, cxNewFileTop = 98.0f, cxNewFileBottom = 138.0f;
 // What a click at a canvas point falls on: -1 the new-file button, 0..24 the block of a
@@ -536,6 +539,21 @@ void AdventureMenu::RenderFileSelection()
         rMainFont->DrawText(10.0f, 50.0f, 0, 1.0f, cxSortNames[mFileSortMode & 3]);
         rMainFont->DrawText(1066.0f, 10.0f, 0, 1.0f, "Hold Ctrl: Scroll By Page");
         rMainFont->DrawText(1066.0f, 30.0f, 0, 1.0f, "Del: Delete Selected File");
+        // Under those, left of the "Create New Savefile" button and above the grid, the keys
+        // that choose, save and go back, as the player has them bound; while a file waits
+        // to be deleted, the keys that answer the question.
+        const std::string tActivate = ControlManager::KeyLabel("Activate");
+        const std::string tCancel = ControlManager::KeyLabel("Cancel");
+        if (mFileDeletePlace != -1) {
+            adventure_menu::DrawKeyHintAt(mRes.rFontCampfireMain,
+                                          { tActivate + ": delete it", tCancel + ": keep it" }, cxFileHintLeft,
+                                          cxFileHintTop, tAlpha);
+        } else {
+            adventure_menu::DrawKeyHintAt(mRes.rFontCampfireMain,
+                                          { "Arrows: choose    " + tActivate + ": save",
+                                            tCancel + ": back to the campfire" },
+                                          cxFileHintLeft, cxFileHintTop, tAlpha);
+        }
     }
 }
 

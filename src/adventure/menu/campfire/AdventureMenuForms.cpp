@@ -11,9 +11,11 @@
 #include "core/math/KestrelColor.h"
 #include "core/script/LuaManager.h"
 #include "core/script/ScriptNumbers.h"
+#include "present/input/ControlManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -239,6 +241,19 @@ void AdventureMenu::UpdateFormsSubMenu()
 // --- Drawing ---------------------------------------------------------------------------
 void AdventureMenu::RenderFormsMenu()
 {
+    // One hint under both levels, so that it does not double while the two cross-fade;
+    // the keys as the player has them bound.
+    const int tFade = std::max(mFormsMemberFade, mFormsFormFade);
+    if (mImagesReady && tFade > 0) {
+        const bool tInForms = mFormsFormFade > mFormsMemberFade;
+        const std::string tKeys = std::string(ControlManager::KeyLabel("Activate")) +
+                                  (tInForms ? ": take this form    " : ": their forms    ") +
+                                  ControlManager::KeyLabel("Cancel") +
+                                  (tInForms ? ": back to the characters" : ": back to the campfire");
+        adventure_menu::DrawKeyHint(mRes.rFontCampfireMain,
+                                    { tInForms ? "Arrows: choose a form" : "Arrows: choose a character", tKeys },
+                                    static_cast<float>(tFade) / 10.0f);
+    }
     if (!mImagesReady || mFormsMemberFade < 1) return;
     const float tAlpha = mFormsMemberFade / 10.0f;
     const float tOut = EasingFunction::QuadraticOut(static_cast<float>(mFormsMemberFade), 10.0f);

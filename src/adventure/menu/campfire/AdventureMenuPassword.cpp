@@ -12,9 +12,11 @@
 #include "menus/entry/StringEntry.h"
 #include "minigames/running/RunningMinigame.h"
 #include "present/fonts/BirchFont.h"
+#include "present/input/ControlManager.h"
 #include "world/maps/MapManager.h"
 
 #include <SDL_opengl.h>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -92,6 +94,12 @@ void AdventureMenu::RenderPasswordMode()
 {
     if (mPasswordFade <= 0 || !mImagesReady || !mStringEntry) return;
     mStringEntry->Render(mPasswordFade / 10.0f);
+    // Under the keyboard's box, the keys that finish and leave it, as the player has them bound.
+    const std::string tKeys = std::string(ControlManager::KeyLabel("Enter")) + ": done    " +
+                              ControlManager::KeyLabel("Escape") + ": cancel    " +
+                              ControlManager::KeyLabel("Backspace") + ": undo";
+    adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { "Type the code, or click its keys", tKeys },
+                                mPasswordFade / 10.0f);
 }
 
 void AdventureMenu::SetToQuitMenu()
@@ -227,6 +235,20 @@ void AdventureMenu::RenderQuitMenu()
         Text(tBox.mLft + 12.0f, 1, " No");
         Text(tBox.mLft + 12.0f + 128.0f, 1, " Yes");
         Marker(tBox.mLft + 12.0f + 128.0f * mQuitCursor, 1);
+    }
+    // Where the main screen's hint stood, the keys that work the box, as the player has them bound.
+    if (!mIsQuitting) {
+        const std::string tSelect = std::string(ControlManager::KeyLabel("Activate")) + ": select";
+        const std::string tBack = std::string(ControlManager::KeyLabel("Cancel")) + ": back";
+        if (mIsQuitTitleConfirm || mIsQuitProgramConfirm) {
+            const std::string tChoose =
+                std::string(ControlManager::KeyLabel("Left")) + " / " + ControlManager::KeyLabel("Right") + ": No or Yes";
+            adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { tChoose, tSelect, tBack });
+        } else {
+            const std::string tChoose =
+                std::string(ControlManager::KeyLabel("Up")) + " / " + ControlManager::KeyLabel("Down") + ": choose";
+            adventure_menu::DrawKeyHint(mRes.rFontCampfireMain, { tChoose, tSelect + "    " + tBack });
+        }
     }
 
     if (mIsQuitting) {

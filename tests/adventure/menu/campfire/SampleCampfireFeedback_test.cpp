@@ -595,6 +595,41 @@ TEST_F(SampleCampfireFeedback, SavingLeavesANoteOverTheLeader)
     ExpectNoTrouble(tPlay);
 }
 
+// The note a save leaves stays on the field, whole, for two seconds after the menus have
+// gone, so that a player who looks back at the field after the save reads it.
+TEST_F(SampleCampfireFeedback, TheSavedNoteStaysReadableAfterTheMenusHaveGone)
+{
+    AdventureMenu* rMenu = SitAtTheCampfire();
+    ASSERT_NE(rMenu, nullptr);
+    ktest::StderrCapture tPlay;
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    Tick(5);
+    ASSERT_TRUE(rMenu->IsFileSelectionActive());
+    Tap(SDL_SCANCODE_Z);
+    ASSERT_TRUE(rMenu->IsNoteEntryOpen());
+    Tap(SDL_SCANCODE_RETURN);
+    // The note has faded in by the time the menu's own fade is over.
+    Tick(15);
+    for (int tSeen = 0; tSeen <= 120; tSeen += 15) {
+        SCOPED_TRACE(tSeen);
+        EXPECT_FALSE(rMenu->IsVisible());
+        const CanvasReadback tShown = DrawField();
+        const TwoDimensionReal& rCamera = Level()->GetCameraDimensions();
+        const float tScale = Level()->GetCameraScale();
+        const CanvasReadback tAlone([&] {
+            glScalef(tScale, tScale, 1.0f);
+            glTranslatef(-rCamera.mLft, -rCamera.mTop, 0.0f);
+            Level()->RenderNotices();
+        });
+        const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 200);
+        ASSERT_GT(tInk.size(), 50u) << "the note is gone";
+        EXPECT_GT(ktest::ShareStillBright(tShown, tInk, 180), 0.95f) << "something stands over the note";
+        Tick(15);
+    }
+    ExpectNoTrouble(tPlay);
+}
+
 // A save's note emptied and confirmed saves nothing: the note entry stays open and its
 // prompt says why, where the prompt stands; Cancel then leaves it.
 TEST_F(SampleCampfireFeedback, AnEmptyNoteSavesNothingAndSaysWhy)
