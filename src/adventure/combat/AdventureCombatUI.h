@@ -109,9 +109,11 @@ public:
     // Raises a floating text's point over an enemy above its card's name plate.
     void LiftTextOverEnemyCard(const AdventureCombatEntity* pTarget, float& rY) const;
     bool ResolvePartyCardCentre(const AdventureCombatEntity* pTarget, float& rX) const;
-    // A positive amount is damage (red), a negative one healing (green). The third
-    // argument is unused. Numbers wait until the running animations are done.
-    void SpawnDamageNumbers(AdventureCombatEntity* pTarget, int pAmount, int pReserved, const char* pSound);
+    // A positive amount is damage (red), a negative one healing (green). The marks are
+    // 0 or cxNumberCritical, which marks a critical hit's number for as long as it shows.
+    // Numbers wait until the running animations are done.
+    static constexpr int cxNumberCritical = 1;
+    void SpawnDamageNumbers(AdventureCombatEntity* pTarget, int pAmount, int pMarks, const char* pSound);
     // Takes ownership of an ability's animation and starts it over the target.
     void RegisterAnimation(AdventureCombatAnimation* pAnimation, const AdventureCombatEntity* pTarget, const char* pSound);
     void SpawnCombatText(const AdventureCombatEntity* pTarget, float pXOffset, float pYOffset, int pDelay, const char* pText,
