@@ -494,6 +494,9 @@ public:
     bool IsPlayerPanelAnimating() const { return mPlayerPanelTimer < 35; }
     void RenderPlayerPanel();
     void RenderInfoPanel();
+    // An outline round the command cell or the target's card under the pointer while the
+    // player chooses; the cursors stay where they are.
+    void RenderPointerHover();
     // The canvas layout, kept apart so it can be checked without drawing.
     static float ComputeEnemyHomeX(int pIndex, int pCount);
     static float ComputeEnemySlideX(float pHomeX) { return 683.0f + pHomeX / 2.0f; }

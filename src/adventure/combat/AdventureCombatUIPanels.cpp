@@ -15,6 +15,7 @@
 #include "core/options/OptionsManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/input/ControlManager.h"
 
 #include <SDL_opengl.h>
 #include <algorithm>
@@ -218,6 +219,47 @@ void AdventureCombatUI::RenderPlayerPanel()
 
     glTranslatef(0.0f, -tShift, 0.0f);
     RenderInfoPanel();
+}
+
+void AdventureCombatUI::RenderPointerHover()
+{
+    if (!mResourcesLoaded || mIsEnding || mIsInspecting || mTurnPhase != 1) return;
+    CombatDisplayPack* rHead = static_cast<CombatDisplayPack*>(mTurnOrder->GetHead());
+    if (!rHead || !rHead->rEntity || !IsEntityInParty(rHead->rEntity) || rHead->rEntity->GetActionFlag()) return;
+    const ControlManager* rControls = ControlManager::Fetch();
+    if (!rControls) return;
+    float tX = 0.0f, tY = 0.0f, tWheel = 0.0f;
+    rControls->GetMouseCoordsF(tX, tY, tWheel);
+
+    // A frame of bars, so that it keeps its width however the canvas is scaled.
+    const KestrelColor cxHoverColor = KestrelColor::MapRGBAF(1.0f, 0.85f, 0.3f, 1.0f);
+    constexpr float cxBar = 3.0f;
+    const auto Frame = [&cxHoverColor](float pLft, float pTop, float pRgt, float pBot) {
+        BirchBitmap::DrawRectFill(pLft, pTop, pRgt, pTop + cxBar, cxHoverColor);
+        BirchBitmap::DrawRectFill(pLft, pBot - cxBar, pRgt, pBot, cxHoverColor);
+        BirchBitmap::DrawRectFill(pLft, pTop, pLft + cxBar, pBot, cxHoverColor);
+        BirchBitmap::DrawRectFill(pRgt - cxBar, pTop, pRgt, pBot, cxHoverColor);
+        KestrelColor::ClearMixer();
+    };
+    const int tCell = CommandCellAt(tX, tY);
+    if (tCell >= 0) {
+        // The cell's box is the one the grid cursor covers.
+        const float tLft = 258.0f + 63.0f * static_cast<float>(tCell % 5);
+        const float tTop = 562.0f + 61.0f * static_cast<float>(tCell / 5);
+        const float tW = mArt.rGridCursor ? static_cast<float>(mArt.rGridCursor->GetTrueWidth()) : 60.0f;
+        const float tH = mArt.rGridCursor ? static_cast<float>(mArt.rGridCursor->GetTrueHeight()) : 60.0f;
+        Frame(tLft, tTop, tLft + tW, tTop + tH);
+        return;
+    }
+    if (!mIsTargetting) return;
+    // The target's card the point falls on: the last drawn of those under it, as a click takes it.
+    for (size_t i = mTargetCards.size(); i-- > 0;) {
+        const DrawnCard& rCard = mTargetCards[i];
+        if (tX < rCard.mLeft || tX >= rCard.mRight || tY < rCard.mTop || tY >= rCard.mBottom) continue;
+        if (mTargetList->GetSlotOfElementByPtr(rCard.rEntity) < 0) continue;
+        Frame(rCard.mLeft - cxBar, rCard.mTop - cxBar, rCard.mRight + cxBar, rCard.mBottom + cxBar);
+        return;
+    }
 }
 
 void AdventureCombatUI::RenderInfoPanel()
