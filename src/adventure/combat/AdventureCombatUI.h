@@ -340,8 +340,14 @@ private:
     void HandleCommandChoice(AdventureCombatEntity* pMember);
     void HandleTargetChoice(AdventureCombatEntity* pMember);
     // The target of a heal that would heal nothing, as every target it reaches is at
-    // full health and healing is all it does; null otherwise.
-    AdventureCombatEntity* FullHealthTarget(AdventureCombatEntity* pMember, const AdventureCombatAction* pAbility) const;
+    // full health and healing is all it does; null otherwise. Without pCountCures an effect
+    // the heal draws out of the target does not count, so a heal that only cures is named too.
+    AdventureCombatEntity* FullHealthTarget(AdventureCombatEntity* pMember, const AdventureCombatAction* pAbility,
+                                            bool pCountCures = true) const;
+    // The panel's lines on a heal aimed at full health: who is at full health and, when the
+    // heal still draws an effect out, which. Empty texts when the heal aims elsewhere.
+    void ComposeFullHealthLines(AdventureCombatEntity* pMember, const AdventureCombatAction* pAbility, char* pFirst, char* pSecond,
+                                size_t pSize) const;
     void BeginTargetting(AdventureCombatEntity* pMember, AdventureCombatActionCategory* pAbility);
     void RestartCursorSlide();
     // How far down the player panel stands from its place while it slides in or out.

@@ -331,10 +331,11 @@ void AdventureCombatUI::RenderInfoPanel()
                 snprintf(tWhy, sizeof(tWhy), "No charges left.");
             } else if (mFreeAction) {
                 snprintf(tWhy, sizeof(tWhy), "Only one item or free action a turn.");
-            } else if (const AdventureCombatEntity* rFull = mIsTargetting ? FullHealthTarget(rMember, rAbility) : nullptr) {
-                snprintf(tWhy, sizeof(tWhy), "%s is at full health.", rFull->GetDisplayName());
             }
+            char tCure[96] = "";
+            if (!tWhy[0]) ComposeFullHealthLines(rMember, rAbility, tWhy, tCure, sizeof(tWhy));
             if (tWhy[0]) RenderStringByCursor(596.0f, tY, rSmall, tWhy);
+            if (tCure[0]) RenderStringByCursor(596.0f, tY, rSmall, tCure);
             return;
         }
     }
@@ -366,6 +367,7 @@ void AdventureCombatUI::RenderInfoPanel()
         }
         // A greyed entry refuses the choice as well, and says why on the next line.
         char tWhy[160] = "";
+        char tCure[160] = "";
         if (rCell->IsGreyedInState(rMember->GetInternalState())) {
             std::string tState = rMember->GetInternalState();
             for (char& rChar : tState) rChar = static_cast<char>(std::tolower(static_cast<unsigned char>(rChar)));
@@ -374,12 +376,12 @@ void AdventureCombatUI::RenderInfoPanel()
             const int tNeeded = static_cast<AdventureCombatAction*>(rCell)->GetComboPointRequirement();
             if (tNeeded > rMember->GetComboPoints()) {
                 snprintf(tWhy, sizeof(tWhy), "Needs %i combo point%s.", tNeeded, tNeeded == 1 ? "" : "s");
-            } else if (const AdventureCombatEntity* rFull =
-                           mIsTargetting && rCell == rSelectedAbility ? FullHealthTarget(rMember, static_cast<AdventureCombatAction*>(rCell)) : nullptr) {
-                snprintf(tWhy, sizeof(tWhy), "%s is at full health.", rFull->GetDisplayName());
+            } else if (rCell == rSelectedAbility) {
+                ComposeFullHealthLines(rMember, static_cast<AdventureCombatAction*>(rCell), tWhy, tCure, sizeof(tCure));
             }
         }
-        if (tWhy[0]) rSmall->DrawText(596.0f, 590.0f + tLineH * static_cast<float>(tLine), 0, 1.0f, tWhy);
+        if (tWhy[0]) rSmall->DrawText(596.0f, 590.0f + tLineH * static_cast<float>(tLine++), 0, 1.0f, tWhy);
+        if (tCure[0]) rSmall->DrawText(596.0f, 590.0f + tLineH * static_cast<float>(tLine), 0, 1.0f, tCure);
         return;
     }
     // The cursor may rest on a cell that holds nothing; Activate does nothing there, and
