@@ -991,7 +991,9 @@ TEST_F(SampleCombatText, TheEnemysStunMeterIsLabelled)
         const float tTop = tY - static_cast<float>(rMain->GetTextHeight()) - 2.0f;
         char tText[64];
         snprintf(tText, sizeof(tText), "Stun %i/%i", rEnemy->GetStunAccumulated(), rEnemy->ComputeStunResist());
-        const ktest::CanvasReadback tAlone([&] { rMain->DrawText(tLeft + 18.0f, tTop, 0, 1.0f, tText); });
+        // Squeezed, as the overlay squeezes it, into the room the card leaves after the icon.
+        const float tRoom = static_cast<float>(AdventureCombatUI::xIconPack.rEnemyHealthBarFrame->GetWidth()) - 21.0f;
+        const ktest::CanvasReadback tAlone([&] { RenderTextLeftToFit(rMain, tLeft + 18.0f, tTop, tRoom, tText); });
         const auto tGlyphs = BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel);
         ASSERT_FALSE(tGlyphs.empty());
         EXPECT_GT(ShareStillBright(tOverlay, tGlyphs, cxGlyphLevel), 0.95f) << rEnemy->GetName() << " shows no \"" << tText << "\"";
