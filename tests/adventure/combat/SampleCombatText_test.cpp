@@ -1866,4 +1866,17 @@ TEST_F(SampleCombatText, APartyMembersStatesShowBesideItsFrameAndInTheInspection
         tBest = std::max(tBest, ShareStillBright(tInspection, BrightPoints(tLine, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
     }
     EXPECT_GT(tBest, 0.95f) << "the inspection does not name Zev's winded state";
+    // Under it, the move of his own that ends it, inside the figures' panel (whose
+    // resistance column ends at x 598).
+    const float h = static_cast<float>(rMain->GetTextHeight());
+    tBest = 0.0f;
+    float tAt = 0.0f;
+    for (int y = 100; y < 330 && tBest < 0.95f; y++) {
+        const ktest::CanvasReadback tLine([&] { rMain->DrawText(350.0f, static_cast<float>(y) + h, 0, 1.0f, "Ends with Riposte."); });
+        tBest = std::max(tBest, ShareStillBright(tInspection, BrightPoints(tLine, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
+        tAt = static_cast<float>(y) + h;
+    }
+    EXPECT_GT(tBest, 0.95f) << "the inspection does not say what ends Zev's winded state";
+    EXPECT_LE(350.0f + static_cast<float>(rMain->GetTextWidth("Ends with Riposte.")), 598.0f);
+    EXPECT_LT(tAt + h, 304.0f) << "the line runs into the resistances' title";
 }
