@@ -181,11 +181,16 @@ bool AdventureCombatActionCategory::HasEffectCancels() const
 
 bool AdventureCombatActionCategory::CancelsAnyEffectOn(const AdventureCombatEntity* pEntity) const
 {
-    if (!pEntity) return false;
+    return FirstCancelledEffectOn(pEntity) != nullptr;
+}
+
+const char* AdventureCombatActionCategory::FirstCancelledEffectOn(const AdventureCombatEntity* pEntity) const
+{
+    if (!pEntity) return nullptr;
     for (BirchLinkedListEntry* rLink = mEffectCancels->GetHeadEntry(); rLink; rLink = rLink->rNext) {
-        if (pEntity->IsEffectPresent(rLink->rName)) return true;
+        if (pEntity->IsEffectPresent(rLink->rName)) return rLink->rName;
     }
-    return false;
+    return nullptr;
 }
 
 void AdventureCombatActionCategory::CancelEffects(AdventureCombatEntity* pEntity) const

@@ -85,6 +85,8 @@ public:
 
     bool HasEffectCancels() const;
     bool CancelsAnyEffectOn(const AdventureCombatEntity* pEntity) const;
+    // The name of the first effect in the cancel list that the combatant carries; null for none.
+    const char* FirstCancelledEffectOn(const AdventureCombatEntity* pEntity) const;
 
 private:
     static BirchBitmap* LookUpImage(const char* pPath, BirchBitmap* pCurrent);

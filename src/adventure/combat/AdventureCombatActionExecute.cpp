@@ -50,9 +50,9 @@ int32_t ChangeHealthWithTicker(AdventureCombatUI* pUI, AdventureCombatEntity* pE
     return tChange;
 }
 
-void SpawnNumber(AdventureCombatUI* pUI, AdventureCombatEntity* pEntity, int pAmount, const char* pSound)
+void SpawnNumber(AdventureCombatUI* pUI, AdventureCombatEntity* pEntity, int pAmount, const char* pSound, bool pCritical = false)
 {
-    if (pUI) pUI->SpawnDamageNumbers(pEntity, pAmount, 0, pSound);
+    if (pUI) pUI->SpawnDamageNumbers(pEntity, pAmount, pCritical ? AdventureCombatUI::cxNumberCritical : 0, pSound);
 }
 
 // A heal floats the health it gave back, not the dose: a member missing less than the
@@ -291,14 +291,14 @@ void AdventureCombatAction::ExecuteOn(AdventureCombatEntity* pUser, AdventureCom
         int32_t tAmount = pTarget->GetHealth() - 1;
         if (tAmount < 1) tAmount = 1;
         ChangeHealthWithTicker(rUI, pTarget, pTarget->GetHealth() - tAmount);
-        SpawnNumber(rUI, pTarget, tAmount, nullptr);
+        SpawnNumber(rUI, pTarget, tAmount, nullptr, tCritical);
         if (pTarget->GetHealth() < 1) return;
     } else if (tDamage != 0) {
         int64_t tProtection = static_cast<int64_t>(pTarget->GetProtection()) - mProtectionBypass;
         if (tProtection < 0) tProtection = 0;
         tDamage = script_numbers::TruncateToInt32(static_cast<float>(tDamage) * static_cast<float>(100 - tProtection) / 100.0f);
         ChangeHealthWithTicker(rUI, pTarget, static_cast<int64_t>(pTarget->GetHealth()) - tDamage);
-        SpawnNumber(rUI, pTarget, tDamage, nullptr);
+        SpawnNumber(rUI, pTarget, tDamage, nullptr, tCritical);
 
         if (mAbsorption > 0) {
             const int32_t tHealing = script_numbers::TruncateToInt32(static_cast<float>(tDamage) * static_cast<float>(mAbsorption) / 100.0f);

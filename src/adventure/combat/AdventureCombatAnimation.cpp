@@ -173,6 +173,14 @@ void AdventureCombatAnimation::Render()
         char tBuffer[32];
         snprintf(tBuffer, sizeof(tBuffer), "%i", mNumber);
         RenderText(tBuffer);
+        if (mCriticalMark) {
+            // The mark stands on the figures and rises with them.
+            const float tHeight = static_cast<float>(rFont->GetTextHeight());
+            const float tLeft = mX - static_cast<float>(rFont->GetTextWidth(cxCriticalMark)) / 2.0f;
+            KestrelColor::SetMixer(1.0f, 0.85f, 0.0f, 1.0f);
+            rFont->DrawText(tLeft, ComputeTextTop(rFont->GetTextHeight()) - tHeight, 0, 1.0f, cxCriticalMark);
+            KestrelColor::ClearMixer();
+        }
     } else if (mMode == cxModeText) {
         if (!rFont || !mText) return;
         RenderText(mText);

@@ -25,6 +25,8 @@ public:
     static constexpr int cxFadeTicks = 15;
     // How far a number or text rises over its life.
     static constexpr float cxRiseDistance = -70.0f;
+    // The word a critical hit's number carries over its figures for as long as it shows.
+    static constexpr const char* cxCriticalMark = "CRITICAL!";
 
     AdventureCombatAnimation();
     ~AdventureCombatAnimation() override;
@@ -43,6 +45,7 @@ public:
     BirchFont* GetFont() const { return rFont; }
     float GetXPosition() const { return mX; }
     float GetYPosition() const { return mY; }
+    bool HasCriticalMark() const { return mCriticalMark; }
 
     void SetTimer(int pTicks) { mTimer = pTicks; }
     void SetPosition(float pX, float pY)
@@ -53,6 +56,8 @@ public:
     // A negative value is healing: its size is shown in green.
     void SetDamageMode(int pValue, BirchFont* pFont);
     void SetTextMode(const char* pText, BirchFont* pFont);
+    // A number marked as a critical hit's draws the mark over its figures.
+    void SetCriticalMark(bool pFlag) { mCriticalMark = pFlag; }
     // Both values must be above 0, else the animation stays empty (mode 0).
     void SetAnimationMode(int pTicksPerFrame, int pFrameCount);
     void SetAnimationFrameS(int pIndex, const char* pPath);
@@ -87,6 +92,7 @@ private:
     KestrelColor mColor = KestrelColor::MapRGBAF(1.0f, 1.0f, 1.0f, 1.0f);
     BirchFont* rFont = nullptr;
     int mNumber = 0;
+    bool mCriticalMark = false;
     int mTicksPerFrame = 1;
     int mFrameCount = 0;
     BirchBitmap** mFrames = nullptr;

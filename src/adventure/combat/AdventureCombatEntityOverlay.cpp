@@ -3,6 +3,7 @@
 #include "adventure/combat/AdventureCombatEntity.h"
 
 #include "adventure/combat/AdventureCombatUI.h"
+#include "adventure/combat/RenderTextToFit.h"
 #include "core/script/ScriptNumbers.h"
 #include "adventure/combat/StatusIconPack.h"
 #include "core/base/BirchLinkedList.h"
@@ -95,11 +96,14 @@ void AdventureCombatEntity::RenderStatOverlay(float pX, float pY, BirchFont* pFo
     const float tLineH = tTextH + 2.0f;
     float tTop = pY - tLineH;
     char tText[64];
+    // Each line keeps inside the card: its box starts at the bar's left edge and a text
+    // wider than the room after the icon is squeezed into it.
+    const float tTextRoom = static_cast<float>(pPack.rEnemyHealthBarFrame->GetWidth()) - 21.0f;
     auto Line = [&](BirchBitmap* pIcon, float pTextDrop) {
-        const float tTextW = static_cast<float>(pFont->GetTextWidth(tText));
-        DrawLineBox(pPack.rUnderlay, tLeft, tTop, tTextW, tTextH);
+        const float tTextW = std::min(static_cast<float>(pFont->GetTextWidth(tText)), tTextRoom);
+        DrawLineBox(pPack.rUnderlay, tLeft + 2.0f, tTop, tTextW, tTextH);
         if (pIcon) pIcon->Draw(tLeft, tTop);
-        pFont->DrawText(tLeft + 18.0f, tTop + pTextDrop, 0, 1.0f, tText);
+        RenderTextLeftToFit(pFont, tLeft + 18.0f, tTop + pTextDrop, tTextRoom, tText);
         tTop -= tLineH;
     };
     if (mStunLevel > 0) {

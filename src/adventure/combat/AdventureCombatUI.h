@@ -109,9 +109,11 @@ public:
     // Raises a floating text's point over an enemy above its card's name plate.
     void LiftTextOverEnemyCard(const AdventureCombatEntity* pTarget, float& rY) const;
     bool ResolvePartyCardCentre(const AdventureCombatEntity* pTarget, float& rX) const;
-    // A positive amount is damage (red), a negative one healing (green). The third
-    // argument is unused. Numbers wait until the running animations are done.
-    void SpawnDamageNumbers(AdventureCombatEntity* pTarget, int pAmount, int pReserved, const char* pSound);
+    // A positive amount is damage (red), a negative one healing (green). The marks are
+    // 0 or cxNumberCritical, which marks a critical hit's number for as long as it shows.
+    // Numbers wait until the running animations are done.
+    static constexpr int cxNumberCritical = 1;
+    void SpawnDamageNumbers(AdventureCombatEntity* pTarget, int pAmount, int pMarks, const char* pSound);
     // Takes ownership of an ability's animation and starts it over the target.
     void RegisterAnimation(AdventureCombatAnimation* pAnimation, const AdventureCombatEntity* pTarget, const char* pSound);
     void SpawnCombatText(const AdventureCombatEntity* pTarget, float pXOffset, float pYOffset, int pDelay, const char* pText,
@@ -338,8 +340,14 @@ private:
     void HandleCommandChoice(AdventureCombatEntity* pMember);
     void HandleTargetChoice(AdventureCombatEntity* pMember);
     // The target of a heal that would heal nothing, as every target it reaches is at
-    // full health and healing is all it does; null otherwise.
-    AdventureCombatEntity* FullHealthTarget(AdventureCombatEntity* pMember, const AdventureCombatAction* pAbility) const;
+    // full health and healing is all it does; null otherwise. Without pCountCures an effect
+    // the heal draws out of the target does not count, so a heal that only cures is named too.
+    AdventureCombatEntity* FullHealthTarget(AdventureCombatEntity* pMember, const AdventureCombatAction* pAbility,
+                                            bool pCountCures = true) const;
+    // The panel's lines on a heal aimed at full health: who is at full health and, when the
+    // heal still draws an effect out, which. Empty texts when the heal aims elsewhere.
+    void ComposeFullHealthLines(AdventureCombatEntity* pMember, const AdventureCombatAction* pAbility, char* pFirst, char* pSecond,
+                                size_t pSize) const;
     void BeginTargetting(AdventureCombatEntity* pMember, AdventureCombatActionCategory* pAbility);
     void RestartCursorSlide();
     // How far down the player panel stands from its place while it slides in or out.
@@ -492,6 +500,9 @@ public:
     bool IsPlayerPanelAnimating() const { return mPlayerPanelTimer < 35; }
     void RenderPlayerPanel();
     void RenderInfoPanel();
+    // An outline round the command cell or the target's card under the pointer while the
+    // player chooses; the cursors stay where they are.
+    void RenderPointerHover();
     // The canvas layout, kept apart so it can be checked without drawing.
     static float ComputeEnemyHomeX(int pIndex, int pCount);
     static float ComputeEnemySlideX(float pHomeX) { return 683.0f + pHomeX / 2.0f; }

@@ -13,6 +13,7 @@
 #include "present/input/ControlManager.h"
 
 #include <cmath>
+#include <cstdio>
 #include <strings.h>
 
 namespace {
@@ -256,13 +257,14 @@ void AdventureCombatUI::HandleCommandChoice(AdventureCombatEntity* pMember)
     }
 }
 
-AdventureCombatEntity* AdventureCombatUI::FullHealthTarget(AdventureCombatEntity* pMember, const AdventureCombatAction* pAbility) const
+AdventureCombatEntity* AdventureCombatUI::FullHealthTarget(AdventureCombatEntity* pMember, const AdventureCombatAction* pAbility,
+                                                          bool pCountCures) const
 {
     if (!pMember || !pAbility || !pAbility->OnlyHealsTargets()) return nullptr;
     const int tCode = pAbility->GetTargettingFlag() & 0x0F;
     // A heal that also draws out an effect the target carries still does something.
-    const auto Full = [pAbility](const AdventureCombatEntity* pEntity) {
-        return pEntity && pEntity->GetHealth() >= pEntity->GetHealthMax() && !pAbility->CancelsAnyEffectOn(pEntity);
+    const auto Full = [pAbility, pCountCures](const AdventureCombatEntity* pEntity) {
+        return pEntity && pEntity->GetHealth() >= pEntity->GetHealthMax() && !(pCountCures && pAbility->CancelsAnyEffectOn(pEntity));
     };
     if (tCode == 1) return Full(pMember) ? pMember : nullptr;
     if (tCode >= 2 && tCode <= 6) {
@@ -276,6 +278,21 @@ AdventureCombatEntity* AdventureCombatUI::FullHealthTarget(AdventureCombatEntity
         if (!rFirst) rFirst = rTarget;
     }
     return rFirst;
+}
+
+void AdventureCombatUI::ComposeFullHealthLines(AdventureCombatEntity* pMember, const AdventureCombatAction* pAbility, char* pFirst,
+                                               char* pSecond, size_t pSize) const
+{
+    if (pSize < 1) return;
+    pFirst[0] = '\0';
+    pSecond[0] = '\0';
+    const AdventureCombatEntity* rFull = mIsTargetting ? FullHealthTarget(pMember, pAbility, false) : nullptr;
+    if (!rFull) return;
+    snprintf(pFirst, pSize, "%s is at full health.", rFull->GetDisplayName());
+    // A heal that is let through all the same says what it still does.
+    if (const char* rCured = FullHealthTarget(pMember, pAbility) ? nullptr : pAbility->FirstCancelledEffectOn(rFull)) {
+        snprintf(pSecond, pSize, "It only draws out %s.", rCured);
+    }
 }
 
 void AdventureCombatUI::HandleTargetChoice(AdventureCombatEntity* pMember)

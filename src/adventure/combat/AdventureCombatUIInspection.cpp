@@ -2,6 +2,8 @@
 // on the left, and for the one under the cursor its figures, resistances and effects.
 #include "adventure/combat/AdventureCombatUI.h"
 
+#include "adventure/combat/AdventureCombatAction.h"
+#include "adventure/combat/AdventureCombatActionCategory.h"
 #include "adventure/combat/AdventureCombatEntity.h"
 #include "core/base/BirchLinkedList.h"
 #include "core/math/KestrelColor.h"
@@ -17,6 +19,23 @@
 #include <strings.h>
 
 namespace {
+
+// The name of the first command in the list, or in a category's sublist, that takes its
+// user out of the given state; null when none does.
+const char* CommandLeavingState(BirchLinkedList* pList, const char* pState)
+{
+    for (BirchLinkedListEntry* rEntry = pList ? pList->GetHeadEntry() : nullptr; rEntry; rEntry = rEntry->rNext) {
+        AdventureCombatActionCategory* rEntryValue = static_cast<AdventureCombatActionCategory*>(rEntry->rData);
+        if (!rEntryValue || rEntryValue->IsHiddenInState(pState)) continue;
+        if (rEntryValue->IsOfType(AdventureCombatAction::cxTypeCode)) {
+            const char* rNext = static_cast<AdventureCombatAction*>(rEntryValue)->GetStateChangeFlag();
+            if (rNext && strcasecmp(rNext, pState) && rEntryValue->GetName()) return rEntryValue->GetName();
+        } else if (const char* rFound = CommandLeavingState(rEntryValue->GetSublist(), pState)) {
+            return rFound;
+        }
+    }
+    return nullptr;
+}
 
 const char* const cxDamageTypeNames[] = {
     "Slashing", "Piercing", "Striking", "Flaming", "Freezing", "Shocking", "Crusading",
@@ -169,6 +188,11 @@ void AdventureCombatUI::RenderInspection()
     if (rStance && strcasecmp(rStance, "Standard")) {
         tY += h;
         rMain->DrawTextArgs(350.0f, tY, 0, 1.0f, "State: %s", rStance);
+        // And the command of its own that ends it, under the name.
+        if (const char* rEnder = CommandLeavingState(rInspected->GetActionList(), rStance)) {
+            tY += h;
+            rMain->DrawTextArgs(350.0f, tY, 0, 1.0f, "Ends with %s.", rEnder);
+        }
     }
 
     tY = 357.0f;

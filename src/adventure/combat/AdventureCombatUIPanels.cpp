@@ -15,6 +15,7 @@
 #include "core/options/OptionsManager.h"
 #include "present/fonts/BirchFont.h"
 #include "present/images/BirchBitmap.h"
+#include "present/input/ControlManager.h"
 
 #include <SDL_opengl.h>
 #include <algorithm>
@@ -220,6 +221,47 @@ void AdventureCombatUI::RenderPlayerPanel()
     RenderInfoPanel();
 }
 
+void AdventureCombatUI::RenderPointerHover()
+{
+    if (!mResourcesLoaded || mIsEnding || mIsInspecting || mTurnPhase != 1) return;
+    CombatDisplayPack* rHead = static_cast<CombatDisplayPack*>(mTurnOrder->GetHead());
+    if (!rHead || !rHead->rEntity || !IsEntityInParty(rHead->rEntity) || rHead->rEntity->GetActionFlag()) return;
+    const ControlManager* rControls = ControlManager::Fetch();
+    if (!rControls) return;
+    float tX = 0.0f, tY = 0.0f, tWheel = 0.0f;
+    rControls->GetMouseCoordsF(tX, tY, tWheel);
+
+    // A frame of bars, so that it keeps its width however the canvas is scaled.
+    const KestrelColor cxHoverColor = KestrelColor::MapRGBAF(1.0f, 0.85f, 0.3f, 1.0f);
+    constexpr float cxBar = 3.0f;
+    const auto Frame = [&cxHoverColor](float pLft, float pTop, float pRgt, float pBot) {
+        BirchBitmap::DrawRectFill(pLft, pTop, pRgt, pTop + cxBar, cxHoverColor);
+        BirchBitmap::DrawRectFill(pLft, pBot - cxBar, pRgt, pBot, cxHoverColor);
+        BirchBitmap::DrawRectFill(pLft, pTop, pLft + cxBar, pBot, cxHoverColor);
+        BirchBitmap::DrawRectFill(pRgt - cxBar, pTop, pRgt, pBot, cxHoverColor);
+        KestrelColor::ClearMixer();
+    };
+    const int tCell = CommandCellAt(tX, tY);
+    if (tCell >= 0) {
+        // The cell's box is the one the grid cursor covers.
+        const float tLft = 258.0f + 63.0f * static_cast<float>(tCell % 5);
+        const float tTop = 562.0f + 61.0f * static_cast<float>(tCell / 5);
+        const float tW = mArt.rGridCursor ? static_cast<float>(mArt.rGridCursor->GetTrueWidth()) : 60.0f;
+        const float tH = mArt.rGridCursor ? static_cast<float>(mArt.rGridCursor->GetTrueHeight()) : 60.0f;
+        Frame(tLft, tTop, tLft + tW, tTop + tH);
+        return;
+    }
+    if (!mIsTargetting) return;
+    // The target's card the point falls on: the last drawn of those under it, as a click takes it.
+    for (size_t i = mTargetCards.size(); i-- > 0;) {
+        const DrawnCard& rCard = mTargetCards[i];
+        if (tX < rCard.mLeft || tX >= rCard.mRight || tY < rCard.mTop || tY >= rCard.mBottom) continue;
+        if (mTargetList->GetSlotOfElementByPtr(rCard.rEntity) < 0) continue;
+        Frame(rCard.mLeft - cxBar, rCard.mTop - cxBar, rCard.mRight + cxBar, rCard.mBottom + cxBar);
+        return;
+    }
+}
+
 void AdventureCombatUI::RenderInfoPanel()
 {
     if (!mResourcesLoaded || mCommandHighlightTimer < 15 || mTurnPhase == 2) return;
@@ -289,10 +331,11 @@ void AdventureCombatUI::RenderInfoPanel()
                 snprintf(tWhy, sizeof(tWhy), "No charges left.");
             } else if (mFreeAction) {
                 snprintf(tWhy, sizeof(tWhy), "Only one item or free action a turn.");
-            } else if (const AdventureCombatEntity* rFull = mIsTargetting ? FullHealthTarget(rMember, rAbility) : nullptr) {
-                snprintf(tWhy, sizeof(tWhy), "%s is at full health.", rFull->GetDisplayName());
             }
+            char tCure[96] = "";
+            if (!tWhy[0]) ComposeFullHealthLines(rMember, rAbility, tWhy, tCure, sizeof(tWhy));
             if (tWhy[0]) RenderStringByCursor(596.0f, tY, rSmall, tWhy);
+            if (tCure[0]) RenderStringByCursor(596.0f, tY, rSmall, tCure);
             return;
         }
     }
@@ -324,6 +367,7 @@ void AdventureCombatUI::RenderInfoPanel()
         }
         // A greyed entry refuses the choice as well, and says why on the next line.
         char tWhy[160] = "";
+        char tCure[160] = "";
         if (rCell->IsGreyedInState(rMember->GetInternalState())) {
             std::string tState = rMember->GetInternalState();
             for (char& rChar : tState) rChar = static_cast<char>(std::tolower(static_cast<unsigned char>(rChar)));
@@ -332,12 +376,12 @@ void AdventureCombatUI::RenderInfoPanel()
             const int tNeeded = static_cast<AdventureCombatAction*>(rCell)->GetComboPointRequirement();
             if (tNeeded > rMember->GetComboPoints()) {
                 snprintf(tWhy, sizeof(tWhy), "Needs %i combo point%s.", tNeeded, tNeeded == 1 ? "" : "s");
-            } else if (const AdventureCombatEntity* rFull =
-                           mIsTargetting && rCell == rSelectedAbility ? FullHealthTarget(rMember, static_cast<AdventureCombatAction*>(rCell)) : nullptr) {
-                snprintf(tWhy, sizeof(tWhy), "%s is at full health.", rFull->GetDisplayName());
+            } else if (rCell == rSelectedAbility) {
+                ComposeFullHealthLines(rMember, static_cast<AdventureCombatAction*>(rCell), tWhy, tCure, sizeof(tCure));
             }
         }
-        if (tWhy[0]) rSmall->DrawText(596.0f, 590.0f + tLineH * static_cast<float>(tLine), 0, 1.0f, tWhy);
+        if (tWhy[0]) rSmall->DrawText(596.0f, 590.0f + tLineH * static_cast<float>(tLine++), 0, 1.0f, tWhy);
+        if (tCure[0]) rSmall->DrawText(596.0f, 590.0f + tLineH * static_cast<float>(tLine), 0, 1.0f, tCure);
         return;
     }
     // The cursor may rest on a cell that holds nothing; Activate does nothing there, and

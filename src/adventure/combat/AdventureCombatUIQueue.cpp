@@ -99,7 +99,7 @@ bool AdventureCombatUI::ResolvePartyCardCentre(const AdventureCombatEntity* pTar
     return true;
 }
 
-void AdventureCombatUI::SpawnDamageNumbers(AdventureCombatEntity* pTarget, int pAmount, int, const char* pSound)
+void AdventureCombatUI::SpawnDamageNumbers(AdventureCombatEntity* pTarget, int pAmount, int pMarks, const char* pSound)
 {
     if (!pTarget) return;
     float tX = 0.0f;
@@ -111,6 +111,7 @@ void AdventureCombatUI::SpawnDamageNumbers(AdventureCombatEntity* pTarget, int p
     nNumber->SetTimer(-cxNumberStagger * mPendingDamageNumbers->GetListSize());
     nNumber->SetPosition(tX, tY);
     nNumber->SetDamageMode(pAmount, DamageFont());
+    nNumber->SetCriticalMark((pMarks & cxNumberCritical) != 0);
     nNumber->SetSoundEffect(pSound);
     nNumber->SetSuspendsDamageTick(pTarget);
     mPendingDamageNumbers->AddElementAsTail("X", nNumber, RootObject::DeleteThis);

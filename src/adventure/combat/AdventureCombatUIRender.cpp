@@ -165,6 +165,7 @@ void AdventureCombatUI::Render()
     if (!mHideBattlefield) {
         RenderField();
         RenderPlayerPanel();
+        RenderPointerHover();
         RenderTurnOrder();
         RenderNextTurn();
     }

@@ -32,6 +32,22 @@ void RenderTextToFit(BirchFont* pFont, float pX, float pY, float pMaxWidth, cons
     glPopMatrix();
 }
 
+float RenderTextLeftToFit(BirchFont* pFont, float pLeft, float pTop, float pMaxWidth, const char* pText)
+{
+    if (!pFont || !pText) return 0.0f;
+    const float w = static_cast<float>(pFont->GetTextWidth(pText));
+    if (w <= pMaxWidth || pMaxWidth < 1.0f) {
+        pFont->DrawText(pLeft, pTop, 0, 1.0f, pText);
+        return w;
+    }
+    glPushMatrix();
+    glTranslatef(pLeft, pTop, 0.0f);
+    glScalef(pMaxWidth / w, 1.0f, 1.0f);
+    pFont->DrawText(0.0f, 0.0f, 0, 1.0f, pText);
+    glPopMatrix();
+    return pMaxWidth;
+}
+
 void RenderStringByCursor(float pX, float& rY, BirchFont* pFont, const char* pText)
 {
     if (!pFont || !pText) return;

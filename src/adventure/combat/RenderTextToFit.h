@@ -9,6 +9,10 @@ class BirchFont;
 void RenderTextToFit(BirchFont* pFont, float pX, float pY, float pMaxWidth, const char* pFormat, ...)
     __attribute__((format(printf, 5, 6)));
 
+// One line with its left edge at x and top at y, squeezed horizontally into a width when
+// it is wider. Returns the width drawn; nothing (0) for a missing font or text.
+float RenderTextLeftToFit(BirchFont* pFont, float pLeft, float pTop, float pMaxWidth, const char* pText);
+
 // Draws a line with its left edge at x and top at y, then moves y down one line of
 // the font. Nothing for a missing font or text.
 void RenderStringByCursor(float pX, float& rY, BirchFont* pFont, const char* pText);

@@ -163,4 +163,48 @@ TEST_F(SampleCombatText, AnAttacksSlashStandsOverTheEnemyItStrikes)
     EXPECT_GT(tFramesSeen, 0);
 }
 
+// Every text on each foe's card keeps inside the card, its portrait with the status block
+// under it: with the stun meter at its widest figures, a stun resistance showing and an
+// effect on its last turn, the block drawn where the field draws it leaves no ink, box or
+// letter, left or right of the card.
+TEST_F(SampleCombatText, EveryTextOnAFoesCardStaysInsideTheCard)
+{
+    {
+        ktest::StderrCapture tQuiet;
+        ASSERT_TRUE(StartTheGolemFight());
+        ASSERT_NE(WaitForPlayer(), nullptr);
+        Tick(60);
+    }
+    BirchFont* rMain = DataLibrary::Fetch()->GetFont("Adventure Combat Main");
+    ASSERT_NE(rMain, nullptr);
+    ASSERT_TRUE(AdventureCombatUI::xAreIconsValid);
+    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        AdventureCombatEntity* rFoe = static_cast<AdventureCombatEntity*>(rEntry->rData);
+        rFoe->SetStunAccumulated(rFoe->ComputeStunResist() - 1);
+        rFoe->SetStunLevel(2);
+        rFoe->ApplyEffect("Poison Sting", AdventureCombatEntity::cxCodePoison, 30, 1);
+    }
+    // The field places the cards as it draws them.
+    { const ktest::CanvasReadback tField([&] { Combat()->Render(); }); }
+    const float tFrameW = static_cast<float>(AdventureCombatUI::xIconPack.rEnemyHealthBarFrame->GetWidth());
+    std::set<std::string> tFoes;
+    for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyFieldRecords()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+        const CombatDisplayPack* rCard = static_cast<const CombatDisplayPack*>(rEntry->rData);
+        ASSERT_TRUE(rCard->rEntity && rCard->rImage);
+        SCOPED_TRACE(rCard->rEntity->GetName());
+        const float tCentreX = rCard->mCurrentX + static_cast<float>(rCard->rImage->GetTrueWidth()) / 2.0f;
+        const float tCardL = std::min(rCard->mCurrentX, tCentreX - tFrameW / 2.0f);
+        const float tCardR = std::max(rCard->mCurrentX + static_cast<float>(rCard->rImage->GetTrueWidth()), tCentreX + tFrameW / 2.0f);
+        const ktest::CanvasReadback tBlock(
+            [&] { rCard->rEntity->RenderStatOverlay(tCentreX, 483.84f, rMain, AdventureCombatUI::xIconPack); });
+        const auto tInk = ktest::BrightPoints(tBlock, ktest::cxWholeCanvas, 1);
+        ASSERT_FALSE(tInk.empty());
+        const ktest::CanvasRect tBox = ktest::BoundsOf(tInk);
+        EXPECT_GE(tBox.mLeft, tCardL - 1.5f) << "the block starts left of the card at " << tCardL;
+        EXPECT_LE(tBox.mRight, tCardR + 1.5f) << "the block runs past the card's right edge at " << tCardR;
+        tFoes.insert(rCard->rEntity->GetName());
+    }
+    EXPECT_EQ(tFoes.size(), 2u) << "the golem fight's foes are not both on the field";
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The sample's golem fight under the mouse, played from the main menu through the real
 // tick: a click on a command cell or a target's card highlights it, a second click on the
-// same one chooses it, as the campfire's screens take clicks.
+// same one chooses it, as the campfire's screens take clicks; the pointer resting on one
+// outlines it.
 #include "adventure/combat/SampleCombatTextFixture.h"
 
 #include "support/CanvasClick.h"
@@ -30,6 +31,21 @@ protected:
             return true;
         }
         return false;
+    }
+    // The window pixels of a drawing in the pointer's outline colour.
+    static std::vector<ktest::CanvasPoint> OutlineInk(const ktest::CanvasReadback& pShot)
+    {
+        std::vector<ktest::CanvasPoint> tOut;
+        float tSX = 1.0f, tSY = 1.0f;
+        int tW = 0, tH = 0;
+        if (!ktest::WindowScale(tSX, tSY, tW, tH)) return tOut;
+        for (int y = 0; y < tH; y++) {
+            for (int x = 0; x < tW; x++) {
+                const std::array<int, 3> c = pShot.WindowPixel(x, y);
+                if (std::abs(c[0] - 255) <= 10 && std::abs(c[1] - 217) <= 10 && std::abs(c[2] - 77) <= 10) tOut.push_back({ x, y });
+            }
+        }
+        return tOut;
     }
 };
 
@@ -91,6 +107,64 @@ TEST_F(SampleCombatClicks, TwoClicksOpenTheSkillsAndARightClickClosesThem)
     Tick();
     EXPECT_EQ(Combat()->GetSubmenuStack()->GetListSize(), 0) << "a right click does not close the skills";
     EXPECT_EQ(Combat()->GetCommandCursor(), 1);
+    EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
+}
+
+// The pointer resting on a command cell, then on a foe's card while Attack's target is
+// chosen, outlines the one under it and nothing else: the outline frames the point, it is
+// gone once the pointer leaves, and the cursors stay, nothing chosen.
+TEST_F(SampleCombatClicks, ThePointerRestingOnACellOrACardOutlinesIt)
+{
+    ktest::StderrCapture tPrinted;
+    ASSERT_TRUE(StartTheGolemFight());
+    MakeTheFoesLast();
+    AdventureCombatEntity* rUp = WaitForPlayer();
+    ASSERT_NE(rUp, nullptr);
+    Tick(30);
+    { const ktest::CanvasReadback tSettled([&] { Combat()->Render(); }); }
+    struct Case
+    {
+        const char* mWhat;
+        bool mTargetting;
+    };
+    const Case cxCases[] = { { "the Skills cell", false }, { "a foe's card", true } };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mWhat);
+        if (rCase.mTargetting) {
+            MoveCursorTo(0);
+            Tap(SDL_SCANCODE_Z);
+            Tick(5);
+            ASSERT_TRUE(Combat()->IsTargetting());
+            // The field places the cards as it draws them.
+            { const ktest::CanvasReadback tChoosing([&] { Combat()->Render(); }); }
+        }
+        float x = CellX(1), y = CellY(1);
+        if (rCase.mTargetting) {
+            BirchLinkedList* rTargets = Combat()->GetTargetList();
+            const int tSlot = rTargets->GetListSize() > 1 ? 1 - Combat()->GetTargetCursor() : 0;
+            ASSERT_TRUE(CardMiddle(static_cast<AdventureCombatEntity*>(rTargets->GetElementBySlot(tSlot)), x, y));
+        }
+        const int tCommand = Combat()->GetCommandCursor();
+        const int tTarget = Combat()->GetTargetCursor();
+        ControlManager::Fetch()->SetMouseCoordsByCanvas(static_cast<int>(x), static_cast<int>(y), 0);
+        Tick();
+        const ktest::CanvasReadback tHovered([&] { Combat()->Render(); });
+        const auto tInk = OutlineInk(tHovered);
+        ASSERT_GT(tInk.size(), 100u) << "nothing outlines " << rCase.mWhat;
+        const ktest::CanvasRect tBox = ktest::BoundsOf(tInk);
+        EXPECT_TRUE(tBox.mLeft < x && x < tBox.mRight && tBox.mTop < y && y < tBox.mBottom)
+            << "the outline at " << tBox.mLeft << "," << tBox.mTop << "-" << tBox.mRight << "," << tBox.mBottom << " does not frame the pointer";
+        EXPECT_LT(tBox.mRight - tBox.mLeft, rCase.mTargetting ? 200.0f : 70.0f) << "the outline frames more than " << rCase.mWhat;
+        EXPECT_EQ(Combat()->GetCommandCursor(), tCommand);
+        EXPECT_EQ(Combat()->GetTargetCursor(), tTarget);
+        EXPECT_EQ(Combat()->IsTargetting(), rCase.mTargetting);
+        EXPECT_FALSE(rUp->GetActionFlag());
+
+        ControlManager::Fetch()->SetMouseCoordsByCanvas(1300, 120, 0);
+        Tick();
+        const ktest::CanvasReadback tAway([&] { Combat()->Render(); });
+        EXPECT_LT(OutlineInk(tAway).size(), 10u) << "the outline stays once the pointer has left";
+    }
     EXPECT_EQ(ktest::Joined(ktest::TroubleLines(tPrinted.Stop())), "");
 }
 

@@ -126,10 +126,12 @@ TEST_F(SampleCombatText, TheOverlayAndTheTooltipCountAnEffectsTurnsAsTheInspecti
             const ktest::CanvasReadback tOverlay([&] { rFoe->RenderStatOverlay(tX, tY, rMain, AdventureCombatUI::xIconPack); });
             const float tLeft = tX - static_cast<float>(AdventureCombatUI::xIconPack.rEnemyHealthBarFrame->GetWidth()) * 0.5f;
             const float tTop = tY - static_cast<float>(tLine + 1) * (static_cast<float>(rMain->GetTextHeight()) + 2.0f);
+            // A line wider than the room the card leaves after the icon is squeezed into it.
+            const float tRoom = static_cast<float>(AdventureCombatUI::xIconPack.rEnemyHealthBarFrame->GetWidth()) - 21.0f;
             const int tValue = static_cast<int>(static_cast<float>(rBlind->mStrength) * rFoe->GetDamageFactor(AdventureCombatEntity::cxDamageBlinding));
             const int tFigures = CountShown(
                 tOverlay, [&](int n) { return n == 0 ? Printed("%i (ends next turn)", tValue) : Printed("%i (%i)", tValue, n); },
-                [&](const char* pText) { rMain->DrawText(tLeft + 18.0f, tTop + 2.0f, 0, 1.0f, pText); });
+                [&](const char* pText) { RenderTextLeftToFit(rMain, tLeft + 18.0f, tTop + 2.0f, tRoom, pText); });
 
             SCOPED_TRACE(std::string(rFoe->GetName()) + " at party turn " + std::to_string(tTurn));
             EXPECT_GE(tHeading, 0) << "no heading over the blind";

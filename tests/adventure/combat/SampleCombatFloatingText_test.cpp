@@ -1,6 +1,7 @@
 // The texts and numbers that float over the sample's combatants as an action plays out,
 // read off drawn pixels: an effect's text stands clear of the name plate of the foe it
-// lands on, and a heal floats the health it gave back.
+// lands on, a heal floats the health it gave back, and a critical hit's number carries
+// its mark.
 #include "adventure/combat/SampleCombatTextFixture.h"
 
 namespace {
@@ -131,6 +132,95 @@ TEST_F(SampleCombatText, AHealFloatsTheHealthItGaveBack)
         }
         EXPECT_EQ(tNumbers, 1);
         EXPECT_EQ(rZev->GetHealth(), rZev->GetHealthMax() - rCase.mMissing + std::atoi(rCase.mFloated));
+    }
+}
+
+// With a sure aim (a raise of 1000 to accuracy) every blow of one side is a critical hit.
+// Each of that side's red numbers carries "CRITICAL!" over its figures, in sight on the
+// screen, from its first tick to its last: ink above the figures, as wide and as tall as
+// the word. The golem's swing has no animation, so its criticals show only so.
+TEST_F(SampleCombatText, ACriticalHitsNumberCarriesItsMarkOnEitherSide)
+{
+    struct Case
+    {
+        const char* mSide;
+        bool mPartyStrikes;
+    };
+    const Case cxCases[] = { { "the party strikes", true }, { "the foes strike", false } };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mSide);
+        {
+            ktest::StderrCapture tQuiet;
+            ASSERT_TRUE(StartTheGolemFight());
+            ASSERT_NE(WaitForPlayer(), nullptr);
+        }
+        srand(11);
+        MakeTheFoesLast();
+        std::vector<AdventureCombatEntity*> tParty, tFoes;
+        for (int i = 0; i < 4; i++) {
+            if (AdventureCombatEntity* rMember = Combat()->GetMemberInSlot(i)) tParty.push_back(rMember);
+        }
+        for (BirchLinkedListEntry* rEntry = Combat()->GetEnemyList()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+            tFoes.push_back(static_cast<AdventureCombatEntity*>(rEntry->rData));
+        }
+        for (AdventureCombatEntity* rMember : tParty) {
+            rMember->SetHealthMax(5000);
+            rMember->SetHealth(5000);
+        }
+        for (AdventureCombatEntity* rStriker : rCase.mPartyStrikes ? tParty : tFoes) rStriker->ApplyEffect("Sure Aim", 11, 1000, 99);
+        const std::vector<AdventureCombatEntity*>& rStruckSide = rCase.mPartyStrikes ? tFoes : tParty;
+        BirchFont* rDamage = DataLibrary::Fetch()->GetFont("Adventure Combat Damage");
+        ASSERT_NE(rDamage, nullptr);
+        const ktest::CanvasReadback tWordAlone([&] { rDamage->DrawText(300.0f, 300.0f, 0, 1.0f, "CRITICAL!"); });
+        const CanvasRect tWord = BoundsOf(BrightPoints(tWordAlone, cxWholeCanvas, 100));
+        ASSERT_FALSE(tWord.IsEmpty());
+
+        std::set<const AdventureCombatAnimation*> tStruckNumbers;
+        int tRead = 0;
+        for (int i = 0; i < 4000 && tRead < 6 && InCombat(); i++) {
+            // Drawn every tick as the game does: the field places the cards the numbers stand over.
+            Combat()->Render();
+            if (PlayerUp()) AttackTheFirstTarget();
+            Tick();
+            for (BirchLinkedListEntry* rEntry = Combat()->GetRunningAnimations()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
+                AdventureCombatAnimation* rNumber = static_cast<AdventureCombatAnimation*>(rEntry->rData);
+                // Direct damage: a red number that plays no sound of its own.
+                if (rNumber->GetMode() != AdventureCombatAnimation::cxModeNumber || rNumber->GetColor().g > 0.0f ||
+                    rNumber->GetSoundEffect()) {
+                    continue;
+                }
+                if (rNumber->GetTimer() == 0) {
+                    for (const AdventureCombatEntity* rStruck : rStruckSide) {
+                        if (rNumber->IsSuspendingDamageTicking(rStruck)) tStruckNumbers.insert(rNumber);
+                    }
+                }
+                if (!tStruckNumbers.count(rNumber) || (rNumber->GetTimer() != 0 && rNumber->GetTimer() != 25)) continue;
+                char tFigures[16];
+                std::snprintf(tFigures, sizeof(tFigures), "%i", rNumber->GetNumber());
+                const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+                const ktest::CanvasReadback tShown([&] { rNumber->Render(); });
+                const ktest::CanvasReadback tDigits([&] {
+                    rDamage->DrawText(rNumber->GetXPosition() - static_cast<float>(rDamage->GetTextWidth(tFigures)) / 2.0f,
+                                      rNumber->ComputeTextTop(rDamage->GetTextHeight()), 0, 1.0f, tFigures);
+                });
+                const auto tDigitInk = BrightPoints(tDigits, cxWholeCanvas, 100);
+                ASSERT_FALSE(tDigitInk.empty()) << tFigures << " stands off the canvas";
+                // The mark: the number's ink above its figures' top row.
+                int tFiguresTop = tDigitInk.front().mY;
+                for (const auto& rPoint : tDigitInk) tFiguresTop = std::min(tFiguresTop, rPoint.mY);
+                std::vector<ktest::CanvasPoint> tMark;
+                for (const auto& rPoint : BrightPoints(tShown, cxWholeCanvas, 100)) {
+                    if (rPoint.mY < tFiguresTop - 1) tMark.push_back(rPoint);
+                }
+                tRead++;
+                ASSERT_FALSE(tMark.empty()) << "the critical " << tFigures << " at tick " << rNumber->GetTimer() << " carries no mark";
+                const CanvasRect tMarkBox = BoundsOf(tMark);
+                EXPECT_NEAR(tMarkBox.mRight - tMarkBox.mLeft, tWord.mRight - tWord.mLeft, 3.0f) << "the mark over " << tFigures << " is not the word";
+                EXPECT_NEAR(tMarkBox.mBottom - tMarkBox.mTop, tWord.mBottom - tWord.mTop, 3.0f) << "the mark over " << tFigures << " is not the word";
+                EXPECT_GT(ktest::ShareStillBright(tScreen, tMark, 100), 0.95f) << "the mark over " << tFigures << " is covered";
+            }
+        }
+        EXPECT_GE(tRead, 4) << "too few of the side's blows were read";
     }
 }
 

@@ -168,6 +168,58 @@ TEST_F(SampleCombatText, APoulticeAimedAtFullHealthIsRefusedUnlessItDrawsOutPois
     EXPECT_EQ(rUp->GetHealth(), rUp->GetHealthMax());
 }
 
+// Radavidovi at full health, carrying the wasp's poison, aims her worn tonic and her
+// Poultice at herself: the panel says she is at full health for both alike; the tonic is
+// refused, and the Poultice, let through as it draws the poison out, says so.
+TEST_F(SampleCombatText, ATonicAndAPoulticeAimedAtFullHealthBothSaySo)
+{
+    struct Case
+    {
+        const char* mCommand;
+        bool mSkill;
+        const char* mCure;
+    };
+    const Case cxCases[] = { { "Healing Tonic", false, nullptr }, { "Poultice", true, "It only draws out Poison Sting." } };
+    for (const Case& rCase : cxCases) {
+        SCOPED_TRACE(rCase.mCommand);
+        AdventureCombatEntity* rUp = nullptr;
+        {
+            ktest::StderrCapture tQuiet;
+            ASSERT_TRUE(StartTheGolemFight());
+            rUp = MemberUp("Radavidovi");
+            ASSERT_NE(rUp, nullptr);
+        }
+        rUp->SetHealth(rUp->GetHealthMax());
+        rUp->ApplyEffect("Poison Sting", AdventureCombatEntity::cxCodePoison, 3, 3);
+        if (rCase.mSkill) {
+            ChooseSkill(0);
+        } else {
+            ASSERT_NE(rUp->GetItemA(), nullptr);
+            ASSERT_STREQ(rUp->GetItemA()->GetName(), rCase.mCommand);
+            MoveCursorTo(AdventureCombatUI::cxCellItemA);
+            Tap(SDL_SCANCODE_Z);
+        }
+        ASSERT_TRUE(Combat()->IsTargetting());
+        const int tSelf = Combat()->GetTargetList()->GetSlotOfElementByPtr(rUp);
+        ASSERT_GE(tSelf, 0);
+        for (int i = 0; i < 4 && Combat()->GetTargetCursor() < tSelf; i++) Tap(SDL_SCANCODE_LEFT);
+        for (int i = 0; i < 4 && Combat()->GetTargetCursor() > tSelf; i++) Tap(SDL_SCANCODE_RIGHT);
+        ASSERT_EQ(Combat()->GetTargetCursor(), tSelf);
+        Tick(30);
+
+        BirchFont* rSmall = DataLibrary::Fetch()->GetFont("Adventure Combat Small");
+        ASSERT_NE(rSmall, nullptr);
+        const std::string tWhy = std::string(rUp->GetDisplayName()) + " is at full health.";
+        const ktest::CanvasReadback tScreen([&] { Combat()->Render(); });
+        ASSERT_TRUE(tScreen.IsRead());
+        EXPECT_GT(PanelLineShare(tScreen, rSmall, tWhy.c_str(), 8), 0.95f) << "\"" << tWhy << "\" is not on the panel";
+        if (rCase.mCure) EXPECT_GT(PanelLineShare(tScreen, rSmall, rCase.mCure, 8), 0.95f) << "\"" << rCase.mCure << "\" is not on the panel";
+        // Back out of the choice, so that the next case's fight starts with none under way.
+        Tap(SDL_SCANCODE_X);
+        ASSERT_FALSE(Combat()->IsTargetting());
+    }
+}
+
 // Surrender's help says what losing costs in the sample, where the defeat scene ends the
 // adventure on the title: what was not saved is lost.
 TEST_F(SampleCombatText, TheSurrenderHelpSaysWhatLosingCosts)

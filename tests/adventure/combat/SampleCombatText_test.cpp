@@ -991,7 +991,9 @@ TEST_F(SampleCombatText, TheEnemysStunMeterIsLabelled)
         const float tTop = tY - static_cast<float>(rMain->GetTextHeight()) - 2.0f;
         char tText[64];
         snprintf(tText, sizeof(tText), "Stun %i/%i", rEnemy->GetStunAccumulated(), rEnemy->ComputeStunResist());
-        const ktest::CanvasReadback tAlone([&] { rMain->DrawText(tLeft + 18.0f, tTop, 0, 1.0f, tText); });
+        // Squeezed, as the overlay squeezes it, into the room the card leaves after the icon.
+        const float tRoom = static_cast<float>(AdventureCombatUI::xIconPack.rEnemyHealthBarFrame->GetWidth()) - 21.0f;
+        const ktest::CanvasReadback tAlone([&] { RenderTextLeftToFit(rMain, tLeft + 18.0f, tTop, tRoom, tText); });
         const auto tGlyphs = BrightPoints(tAlone, cxWholeCanvas, cxGlyphLevel);
         ASSERT_FALSE(tGlyphs.empty());
         EXPECT_GT(ShareStillBright(tOverlay, tGlyphs, cxGlyphLevel), 0.95f) << rEnemy->GetName() << " shows no \"" << tText << "\"";
@@ -1864,4 +1866,17 @@ TEST_F(SampleCombatText, APartyMembersStatesShowBesideItsFrameAndInTheInspection
         tBest = std::max(tBest, ShareStillBright(tInspection, BrightPoints(tLine, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
     }
     EXPECT_GT(tBest, 0.95f) << "the inspection does not name Zev's winded state";
+    // Under it, the move of his own that ends it, inside the figures' panel (whose
+    // resistance column ends at x 598).
+    const float h = static_cast<float>(rMain->GetTextHeight());
+    tBest = 0.0f;
+    float tAt = 0.0f;
+    for (int y = 100; y < 330 && tBest < 0.95f; y++) {
+        const ktest::CanvasReadback tLine([&] { rMain->DrawText(350.0f, static_cast<float>(y) + h, 0, 1.0f, "Ends with Riposte."); });
+        tBest = std::max(tBest, ShareStillBright(tInspection, BrightPoints(tLine, cxWholeCanvas, cxGlyphLevel), cxGlyphLevel));
+        tAt = static_cast<float>(y) + h;
+    }
+    EXPECT_GT(tBest, 0.95f) << "the inspection does not say what ends Zev's winded state";
+    EXPECT_LE(350.0f + static_cast<float>(rMain->GetTextWidth("Ends with Riposte.")), 598.0f);
+    EXPECT_LT(tAt + h, 304.0f) << "the line runs into the resistances' title";
 }
