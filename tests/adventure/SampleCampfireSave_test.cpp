@@ -76,13 +76,47 @@ protected:
     // file. Then off east along the bottom row and the game ends, back to the title.
     void SaveAtTheFireAndEnd(std::string& pSave, float& pSatX, float& pSatY)
     {
+        ASSERT_NO_FATAL_FAILURE(WalkToTheFireFromTheEast());
+        SitSaveAndEnd(pSave, pSatX, pSatY);
+    }
+    // The same, where the place the party sat does not matter.
+    void SaveAtTheFireAndEnd(std::string& pSave)
+    {
+        float tSatX = 0.0f;
+        float tSatY = 0.0f;
+        SaveAtTheFireAndEnd(pSave, tSatX, tSatY);
+    }
+    // East along the path past the signpost, down to the bottom row and west along it to
+    // stand beside the fire, facing it.
+    void WalkToTheFireFromTheEast()
+    {
         ASSERT_TRUE(WalkTowards(150.0f, 56.0f)) << Where();
         ASSERT_TRUE(WalkTowards(150.0f, 104.0f)) << Where();
         ASSERT_TRUE(WalkTowards(68.0f, 104.0f)) << Where();
         SetKeys({ SDL_SCANCODE_LEFT });
         Tick(10);
         SetKeys({});
-        SitSaveAndEnd(pSave, pSatX, pSatY);
+    }
+    // Down to the fire and "Transform": Zev, then his form (the one above the centre of his
+    // forms, the Golem, or the centre one); the line that says what changed read to its
+    // end and closed.
+    void TransformZevAtTheFire(bool pUp)
+    {
+        ASSERT_NO_FATAL_FAILURE(WalkToTheFireFromTheEast());
+        AdventureMenu* rMenu = Level()->GetMenu();
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_TRUE(rMenu->IsCampfireMode()) << Where();
+        Tick(10);
+        Tap(SDL_SCANCODE_LEFT);
+        ASSERT_EQ(rMenu->GetHubCursor(), 5);
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        ASSERT_TRUE(rMenu->IsFormsActive());
+        Tap(SDL_SCANCODE_Z);
+        Tick(5);
+        if (pUp) Tap(SDL_SCANCODE_UP);
+        Tap(SDL_SCANCODE_Z);
+        for (int i = 0; i < 5 && WorldDialogue::Fetch()->IsVisible(); i++) CloseTheBox();
     }
     // From beside the fire, facing it: sit down, save to a new file, walk off (east, or
     // to the given place) and end the game.
@@ -120,15 +154,18 @@ protected:
     void OpenTheChestAndSave(std::string& pSave)
     {
         ASSERT_TRUE(NewGame());
+        ASSERT_NO_FATAL_FAILURE(OpenTheChest());
+        SaveAtTheFireAndEnd(pSave);
+    }
+    // The chest just north of the start: faced and opened, its line closed.
+    void OpenTheChest()
+    {
         SetKeys({ SDL_SCANCODE_UP });
         Tick(10);
         SetKeys({});
         Tap(SDL_SCANCODE_Z);
         ASSERT_EQ(AdventureInventory::Fetch()->GetCountOf("Potion"), 1) << Where();
         CloseTheBox();
-        float tSatX = 0.0f;
-        float tSatY = 0.0f;
-        SaveAtTheFireAndEnd(pSave, tSatX, tSatY);
     }
 };
 
@@ -192,14 +229,7 @@ TEST_F(SampleCampfireSave, ASaveAtTheCampfireLoadsAtTheCampfireWithWhatThePartyH
 {
     mCapture.emplace();
     ASSERT_TRUE(NewGame());
-
-    // The chest just north of the start: faced and opened, its line closed.
-    SetKeys({ SDL_SCANCODE_UP });
-    Tick(10);
-    SetKeys({});
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_EQ(AdventureInventory::Fetch()->GetCountOf("Potion"), 1) << Where();
-    CloseTheBox();
+    ASSERT_NO_FATAL_FAILURE(OpenTheChest());
 
     float tSatX = 0.0f;
     float tSatY = 0.0f;
@@ -338,28 +368,7 @@ TEST_F(SampleCampfireSave, AFormTakenAtTheCampfireLoadsWithItsFigures)
         SCOPED_TRACE(rCase.mForm);
         if (!mCapture) mCapture.emplace();
         ASSERT_TRUE(NewGameFromTheTitle());
-        // Down the west side to the fire, and "Transform": Zev, then his form.
-        ASSERT_TRUE(WalkTowards(150.0f, 56.0f)) << Where();
-        ASSERT_TRUE(WalkTowards(150.0f, 104.0f)) << Where();
-        ASSERT_TRUE(WalkTowards(68.0f, 104.0f)) << Where();
-        SetKeys({ SDL_SCANCODE_LEFT });
-        Tick(10);
-        SetKeys({});
-        AdventureMenu* rMenu = Level()->GetMenu();
-        Tap(SDL_SCANCODE_Z);
-        ASSERT_TRUE(rMenu->IsCampfireMode()) << Where();
-        Tick(10);
-        Tap(SDL_SCANCODE_LEFT);
-        ASSERT_EQ(rMenu->GetHubCursor(), 5);
-        Tap(SDL_SCANCODE_Z);
-        Tick(5);
-        ASSERT_TRUE(rMenu->IsFormsActive());
-        Tap(SDL_SCANCODE_Z);
-        Tick(5);
-        if (rCase.mUp) Tap(SDL_SCANCODE_UP);
-        Tap(SDL_SCANCODE_Z);
-        // The line that says what changed, read to its end and closed.
-        for (int i = 0; i < 5 && WorldDialogue::Fetch()->IsVisible(); i++) CloseTheBox();
+        ASSERT_NO_FATAL_FAILURE(TransformZevAtTheFire(rCase.mUp));
         ASSERT_FALSE(WorldDialogue::Fetch()->IsVisible());
         AdventureCombatEntity* rZev = AdventureCombatUI::Fetch()->GetPartyMemberS("Zev");
         ASSERT_NE(rZev, nullptr);
@@ -467,26 +476,7 @@ TEST_F(SampleCampfireSave, AGemInTheSecondSettingStaysThereThroughAFormChangeASa
     ASSERT_EQ(tBefore.substr(0, 7), "-|Ruby|");
 
     // To the fire, and "Transform": Zev into the Golem.
-    ASSERT_TRUE(WalkTowards(150.0f, 56.0f)) << Where();
-    ASSERT_TRUE(WalkTowards(150.0f, 104.0f)) << Where();
-    ASSERT_TRUE(WalkTowards(68.0f, 104.0f)) << Where();
-    SetKeys({ SDL_SCANCODE_LEFT });
-    Tick(10);
-    SetKeys({});
-    AdventureMenu* rMenu = Level()->GetMenu();
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_TRUE(rMenu->IsCampfireMode()) << Where();
-    Tick(10);
-    Tap(SDL_SCANCODE_LEFT);
-    ASSERT_EQ(rMenu->GetHubCursor(), 5);
-    Tap(SDL_SCANCODE_Z);
-    Tick(5);
-    ASSERT_TRUE(rMenu->IsFormsActive());
-    Tap(SDL_SCANCODE_Z);
-    Tick(5);
-    Tap(SDL_SCANCODE_UP);
-    Tap(SDL_SCANCODE_Z);
-    for (int i = 0; i < 5 && WorldDialogue::Fetch()->IsVisible(); i++) CloseTheBox();
+    ASSERT_NO_FATAL_FAILURE(TransformZevAtTheFire(true));
     ASSERT_STREQ(AdventureCombatUI::Fetch()->GetPartyMemberS("Zev")->GetForm(), "Golem");
     EXPECT_EQ(tSettings(), tBefore) << "after the form change";
 
@@ -514,10 +504,8 @@ TEST_F(SampleCampfireSave, ASaveLoadsWithTheVolumesItWasMadeWith)
     AudioManager* rAudio = AudioManager::Fetch();
     rAudio->ChangeMusicVolume(0.25f - AudioManager::xMusicVolume);
     rAudio->ChangeSoundVolume(0.4f - AudioManager::xSoundVolume);
-    float tSatX = 0.0f;
-    float tSatY = 0.0f;
     std::string tSave;
-    SaveAtTheFireAndEnd(tSave, tSatX, tSatY);
+    SaveAtTheFireAndEnd(tSave);
     if (HasFatalFailure()) return;
     // A later session starts at the start-up volumes again.
     rAudio->ChangeMusicVolume(tStartMusic - AudioManager::xMusicVolume);
@@ -540,10 +528,8 @@ TEST_F(SampleCampfireSave, ASaveLoadsWithTheAutoDoctorBagItWasMadeWith)
     ASSERT_FALSE(rCombat->IsAutoDoctorBag());
     Level()->GetMenu()->HandleOptionChange(2, false);
     ASSERT_TRUE(rCombat->IsAutoDoctorBag());
-    float tSatX = 0.0f;
-    float tSatY = 0.0f;
     std::string tSave;
-    SaveAtTheFireAndEnd(tSave, tSatX, tSatY);
+    SaveAtTheFireAndEnd(tSave);
     if (HasFatalFailure()) return;
     AdventureCombatUI::Fetch()->SetAutoDoctorBag(false);
 
@@ -578,10 +564,8 @@ TEST_F(SampleCampfireSave, ASaveLoadsWithTheCombatSettingsItWasMadeWith)
         Level()->GetMenu()->HandleOptionChange(cxSettings[i].mRow, tNewGame[i]);
         ASSERT_NE((rCombat->*cxSettings[i].mIsOn)(), tNewGame[i]) << cxSettings[i].mWhat;
     }
-    float tSatX = 0.0f;
-    float tSatY = 0.0f;
     std::string tSave;
-    SaveAtTheFireAndEnd(tSave, tSatX, tSatY);
+    SaveAtTheFireAndEnd(tSave);
     if (HasFatalFailure()) return;
     for (int i = 0; i < 3; i++) (AdventureCombatUI::Fetch()->*cxSettings[i].mSet)(tNewGame[i]);
 
@@ -610,10 +594,8 @@ TEST_F(SampleCampfireSave, ASaveKeepsACombatSettingAsTheOptionsCancelLeftIt)
     Tap(SDL_SCANCODE_X);
     Tick(20);
     ASSERT_FALSE(rMenu->IsVisible());
-    float tSatX = 0.0f;
-    float tSatY = 0.0f;
     std::string tSave;
-    SaveAtTheFireAndEnd(tSave, tSatX, tSatY);
+    SaveAtTheFireAndEnd(tSave);
     if (HasFatalFailure()) return;
 
     LoadFromTheTitle(tSave);
