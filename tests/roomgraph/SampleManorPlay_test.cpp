@@ -124,6 +124,19 @@ protected:
         return false;
     }
     Actor* Named(const char* pName) const { return static_cast<Actor*>(mEntities->GetEntity(pName)); }
+    // The traveller and the cellar rat, found; the traveller walked into the Great Hall
+    // and its turns skipped there until the rat comes into its room.
+    void MeetTheRat(MirefellLevel* pLevel, Actor*& pTraveller, Actor*& pRat)
+    {
+        pTraveller = Actor::FetchLastPlayer();
+        pRat = Named("Cellar Rat");
+        ASSERT_NE(pTraveller, nullptr);
+        ASSERT_NE(pRat, nullptr);
+        ASSERT_TRUE(Command(pLevel, 2));
+        ASSERT_TRUE(Command(pLevel, 3));
+        for (int i = 0; i < 12 && pRat->GetCurrentRoom() != pTraveller->GetCurrentRoom(); i++)
+            ASSERT_TRUE(Command(pLevel, 0));
+    }
     // Summons an imp beside the traveller through the corrupter menu's summon tab.
     void SummonImp(MirefellLevel* pLevel)
     {
@@ -338,13 +351,9 @@ TEST_F(SampleManorPlay, TheRatIsFoughtFromItsMenuAndTheFightReadsLarge)
     ASSERT_NE(rLevel->GetConsoleFont(), nullptr);
     EXPECT_GE(rLevel->GetConsoleFont()->GetTextHeight(), rMain->GetTextHeight()) << "the console's lines are small";
 
-    Actor* rTraveller = Actor::FetchLastPlayer();
-    Actor* rRat = Named("Cellar Rat");
-    ASSERT_NE(rTraveller, nullptr);
-    ASSERT_NE(rRat, nullptr);
-    ASSERT_TRUE(Command(rLevel, 2));
-    ASSERT_TRUE(Command(rLevel, 3));
-    for (int i = 0; i < 12 && rRat->GetCurrentRoom() != rTraveller->GetCurrentRoom(); i++) ASSERT_TRUE(Command(rLevel, 0));
+    Actor* rTraveller = nullptr;
+    Actor* rRat = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MeetTheRat(rLevel, rTraveller, rRat));
     ASSERT_EQ(rRat->GetCurrentRoom(), rTraveller->GetCurrentRoom());
 
     rLevel->ShowContextMenuAroundActor(rRat);
@@ -381,13 +390,9 @@ TEST_F(SampleManorPlay, LosingToTheRatEndsWithTheTravellerBackOnTheirFeet)
     ASSERT_NE(rLevel, nullptr);
     PressAndTick(rLevel);
     srand(5);
-    Actor* rTraveller = Actor::FetchLastPlayer();
-    Actor* rRat = Named("Cellar Rat");
-    ASSERT_NE(rTraveller, nullptr);
-    ASSERT_NE(rRat, nullptr);
-    ASSERT_TRUE(Command(rLevel, 2));
-    ASSERT_TRUE(Command(rLevel, 3));
-    for (int i = 0; i < 12 && rRat->GetCurrentRoom() != rTraveller->GetCurrentRoom(); i++) ASSERT_TRUE(Command(rLevel, 0));
+    Actor* rTraveller = nullptr;
+    Actor* rRat = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MeetTheRat(rLevel, rTraveller, rRat));
     ASSERT_EQ(rRat->GetCurrentRoom(), rTraveller->GetCurrentRoom());
 
     const char* cFall = "You fall to the ground, too hurt to move!";
@@ -420,13 +425,9 @@ TEST_F(SampleManorPlay, FightAndFogLinesKeepTheLogsGapAfterThem)
     ASSERT_NE(rLevel, nullptr);
     PressAndTick(rLevel);
     srand(7);
-    Actor* rTraveller = Actor::FetchLastPlayer();
-    Actor* rRat = Named("Cellar Rat");
-    ASSERT_NE(rTraveller, nullptr);
-    ASSERT_NE(rRat, nullptr);
-    ASSERT_TRUE(Command(rLevel, 2));
-    ASSERT_TRUE(Command(rLevel, 3));
-    for (int i = 0; i < 12 && rRat->GetCurrentRoom() != rTraveller->GetCurrentRoom(); i++) ASSERT_TRUE(Command(rLevel, 0));
+    Actor* rTraveller = nullptr;
+    Actor* rRat = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MeetTheRat(rLevel, rTraveller, rRat));
     for (int i = 0; i < 6 && Named("Cellar Rat") && !rRat->IsSelfDestructing(); i++) ASSERT_TRUE(Command(rLevel, 0));
 
     const char* cxEventLines[] = { "Cellar Rat bites at you!", "You attack Cellar Rat!", "You deal ", "Cellar Rat deals ",
