@@ -168,6 +168,26 @@ protected:
         }
         return false;
     }
+    // The strike: the action card whose effect is a plain blow.
+    static bool IsStrike(const WordCard* pCard)
+    {
+        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
+    }
+    // A click on the fight's Act button, acting on the sentence as laid.
+    void ClickAct()
+    {
+        const TwoDimensionReal& rAct = WordCombat::GetActButton();
+        ClickAt(rAct.mXCenter, rAct.mYCenter);
+    }
+    // The enemy brought to its last point and a lone strike acted on against it: the
+    // blow that beats it, its end begun.
+    void StrikeTheLastBlow(WordCombat* pCombat, CombatEnemyPack* pEnemy)
+    {
+        pEnemy->mHP = 1;
+        ASSERT_TRUE(PlaceCard(pCombat, IsStrike));
+        ClickAct();
+        ASSERT_TRUE(pCombat->IsEnemyDying());
+    }
     // Deals fresh hands, shuffling, until the hand holds a card that fits each test.
     void DealUntil(WordCombat* pCombat, const std::vector<std::function<bool(const WordCard*)>>& pWanted)
     {
@@ -203,12 +223,9 @@ protected:
             return pCard->GetCardType() == WordCard::cxKindAnd || pCard->GetCardType() == WordCard::cxKindOf;
         })) << "and, of";
         ASSERT_TRUE(PlaceCard(pCombat, Word(WordCombat::cxEarth))) << "earth";
-        ASSERT_TRUE(PlaceCard(pCombat, [](const WordCard* pCard) {
-            return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
-        })) << "strike";
+        ASSERT_TRUE(PlaceCard(pCombat, IsStrike)) << "strike";
         ASSERT_NE(pCombat->GetSentenceCard(5), nullptr);
-        const TwoDimensionReal& rAct = WordCombat::GetActButton();
-        ClickAt(rAct.mXCenter, rAct.mYCenter);
+        ClickAct();
     }
 };
 
@@ -232,8 +249,7 @@ TEST_F(SampleWordCardScreen, AGuardsBreakdownAddsUpToTheShieldsItGives)
     })) << "guard";
     const int tPreview = rCombat->GetPreviewedPower();
     const int tShieldsBefore = rCombat->GetShields()->GetListSize();
-    const TwoDimensionReal& rAct = WordCombat::GetActButton();
-    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    ClickAct();
 
     int tSum = 0;
     int tTotal = -1;
@@ -273,9 +289,7 @@ TEST_F(SampleWordCardScreen, TheDeckEditorsBonusesAreWhatTheFightGives)
     EXPECT_EQ(rCombat->GetShields()->GetListSize(), tShields) << "the shields the fight opens with";
 
     using Fits = std::function<bool(const WordCard*)>;
-    const Fits tStrike = [](const WordCard* pCard) {
-        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
-    };
+    const Fits tStrike = IsStrike;
     const Fits tGuard = [](const WordCard* pCard) {
         return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 1;
     };
@@ -303,8 +317,7 @@ TEST_F(SampleWordCardScreen, TheDeckEditorsBonusesAreWhatTheFightGives)
         ASSERT_NE(rWisp, nullptr);
         const int tHPBefore = rWisp->mHP;
         const int tShieldsBefore = rCombat->GetShields()->GetListSize();
-        const TwoDimensionReal& rAct = WordCombat::GetActButton();
-        ClickAt(rAct.mXCenter, rAct.mYCenter);
+        ClickAct();
         const char* tTotalLine = rCase.mGuard ? "Total Guard: " : "Total Damage: ";
         int tTotal = -1;
         for (BirchLinkedListEntry* rEntry = rCombat->GetBreakdown()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
@@ -360,9 +373,7 @@ TEST_F(SampleWordCardScreen, TheActButtonAndItsDamageStandClearOfThePaneRim)
     ASSERT_NE(rCombat, nullptr);
     ASSERT_TRUE(rCombat->AreResourcesReady());
     Ticks(80);
-    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
-        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
-    })) << "strike";
+    ASSERT_TRUE(PlaceCard(rCombat, IsStrike)) << "strike";
     ASSERT_NE(rCombat->GetSentenceCard(5), nullptr);
     Ticks(30);
 
@@ -1113,11 +1124,8 @@ TEST_F(SampleWordCardScreen, TheAcesPieSaysItIsRecharging)
     ASSERT_NE(rCombat->GetAceCard(), nullptr);
     const TwoDimensionReal tAce = rCombat->GetAceCard()->GetDimensions();
     ClickAt(tAce.mXCenter, tAce.mYCenter);
-    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
-        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
-    })) << "strike";
-    const TwoDimensionReal& rAct = WordCombat::GetActButton();
-    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    ASSERT_TRUE(PlaceCard(rCombat, IsStrike)) << "strike";
+    ClickAct();
     Ticks(60);
     ASSERT_LT(rCombat->GetAceCharge(), WordCombat::cxAceCharged);
     const std::vector<bool> tShown = tLabelInk();
@@ -1272,11 +1280,8 @@ TEST_F(SampleWordCardScreen, TheAcesPieFillsARimmedRound)
     ASSERT_NE(rCombat->GetAceCard(), nullptr);
     const TwoDimensionReal tAce = rCombat->GetAceCard()->GetDimensions();
     ClickAt(tAce.mXCenter, tAce.mYCenter);
-    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
-        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
-    })) << "strike";
-    const TwoDimensionReal& rAct = WordCombat::GetActButton();
-    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    ASSERT_TRUE(PlaceCard(rCombat, IsStrike)) << "strike";
+    ClickAct();
     Ticks(60);
     // Less than a quarter charged: the pie covers only the lower right of the round.
     ASSERT_LT(rCombat->GetAceCharge(), WordCombat::cxAceCharged / 4);
@@ -1382,9 +1387,7 @@ TEST_F(SampleWordCardScreen, DamageAndTimeAmountsAreLargeAndLight)
     // pane, and the time placing it cost beside the first wisp's bar.
     ktest::PieceReader tBefore([]() { TextLevel::Fetch()->Render(); });
     for (int x = 0; x < 1366; x += ktest::PieceReader::cxPiece) tBefore.At(x, 300);
-    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
-        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
-    })) << "strike";
+    ASSERT_TRUE(PlaceCard(rCombat, IsStrike)) << "strike";
     Ticks(15);
     ASSERT_GE(rCombat->GetPreviewedPower(), 1);
     ktest::PieceReader tAfter([]() { TextLevel::Fetch()->Render(); });
@@ -1524,9 +1527,7 @@ TEST_F(SampleWordCardScreen, AFadedCardKeepsAReadableWord)
         SCOPED_TRACE("and before any word");
         tCheckFaded(WordCard::cxKindAnd);
     }
-    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
-        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
-    })) << "strike";
+    ASSERT_TRUE(PlaceCard(rCombat, IsStrike)) << "strike";
     {
         SCOPED_TRACE("an action card beside the placed strike");
         tCheckFaded(WordCard::cxKindAction);
@@ -1581,8 +1582,7 @@ TEST_F(SampleWordCardScreen, ABlowsSpentShieldsLeaveNoGapInTheRow)
     ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
         return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == WordCard::cxEffectDefend;
     })) << "guard";
-    const TwoDimensionReal& rAct = WordCombat::GetActButton();
-    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    ClickAct();
     Ticks(30);
     BirchLinkedList* rShields = rCombat->GetShields();
     ASSERT_GE(rShields->GetListSize(), 4);
@@ -1647,8 +1647,7 @@ TEST_F(SampleWordCardScreen, AGuardsWordLineTellsTheMarksItsShieldsShow)
         ASSERT_TRUE(PlaceCard(rCombat, Word)) << "word";
         ASSERT_TRUE(PlaceCard(rCombat, Guard)) << "guard";
         rCombat->GetShields()->ClearList();
-        const TwoDimensionReal& rAct = WordCombat::GetActButton();
-        ClickAt(rAct.mXCenter, rAct.mYCenter);
+        ClickAct();
         Ticks(30);
         std::string tLine;
         for (BirchLinkedListEntry* rEntry = rCombat->GetBreakdown()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
@@ -1692,8 +1691,7 @@ TEST_F(SampleWordCardScreen, OrdinaryBlowsSpareTheLifeShieldForAPiercingOne)
     DealUntil(rCombat, { Life, Guard });
     ASSERT_TRUE(PlaceCard(rCombat, Life)) << "life word";
     ASSERT_TRUE(PlaceCard(rCombat, Guard)) << "guard";
-    const TwoDimensionReal& rAct = WordCombat::GetActButton();
-    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    ClickAct();
 
     BirchLinkedList* rShields = rCombat->GetShields();
     const TwoDimensionReal& rShuffle = WordCombat::GetShuffleButton();
@@ -1982,9 +1980,7 @@ TEST_F(SampleWordCardScreen, TheSentenceTheDividerTheHandAndThePileStandApart)
     WordCombat* rCombat = OpenTheCardFight();
     ASSERT_NE(rCombat, nullptr);
     const auto tKind = [](int pKind) { return [pKind](const WordCard* pCard) { return pCard->GetCardType() == pKind; }; };
-    const auto tStrike = [](const WordCard* pCard) {
-        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
-    };
+    const auto tStrike = IsStrike;
     const std::vector<std::function<bool(const WordCard*)>> tSentence = {
         tKind(WordCard::cxKindWord), tKind(WordCard::cxKindAnd), tKind(WordCard::cxKindWord), tKind(WordCard::cxKindAnd),
         tKind(WordCard::cxKindWord), tStrike, tKind(WordCard::cxKindOf), tKind(WordCard::cxKindWord),
@@ -2146,13 +2142,7 @@ TEST_F(SampleWordCardScreen, ThePiercingBlowIsToldAndABeatenWispsBarFades)
         }
         return tSum;
     };
-    rEmber->mHP = 1;
-    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
-        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
-    }));
-    const TwoDimensionReal& rAct = WordCombat::GetActButton();
-    ClickAt(rAct.mXCenter, rAct.mYCenter);
-    ASSERT_TRUE(rCombat->IsEnemyDying());
+    ASSERT_NO_FATAL_FAILURE(StrikeTheLastBlow(rCombat, rEmber));
     while (rCombat->GetDeathCountdown() > 35) Tick();
     const long tEarly = tBarLight();
     while (rCombat->GetDeathCountdown() > 5) Tick();
@@ -2183,13 +2173,7 @@ TEST_F(SampleWordCardScreen, ABeatenWispsTimeAmountsGoWithIt)
         }
         return tRed;
     };
-    rEmber->mHP = 1;
-    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
-        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
-    }));
-    const TwoDimensionReal& rAct = WordCombat::GetActButton();
-    ClickAt(rAct.mXCenter, rAct.mYCenter);
-    ASSERT_TRUE(rCombat->IsEnemyDying());
+    ASSERT_NO_FATAL_FAILURE(StrikeTheLastBlow(rCombat, rEmber));
     // Faded in.
     Ticks(16);
     EXPECT_GT(tRedBesideBar(), 30) << "no amount was shown for the killing blow";
@@ -2608,8 +2592,7 @@ TEST_F(SampleWordCardScreen, TheFireNoticeReadsAsTheTallysLine)
     ASSERT_TRUE(PlaceCard(rCombat, Connector)) << "and, of";
     ASSERT_TRUE(PlaceCard(rCombat, Fire)) << "fire";
     ASSERT_TRUE(PlaceCard(rCombat, Attack)) << "attack";
-    const TwoDimensionReal& rAct = WordCombat::GetActButton();
-    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    ClickAct();
     std::string tLine;
     for (BirchLinkedListEntry* rEntry = rCombat->GetBreakdown()->GetHeadEntry(); rEntry; rEntry = rEntry->rNext) {
         const std::string tText = static_cast<const SentencePack*>(rEntry->rData)->mText;
@@ -2753,11 +2736,8 @@ TEST_F(SampleWordCardScreen, TheFreeDrawsLineStaysOnTheCanvasAtAnyShake)
     ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
         return pCard->GetCardType() == WordCard::cxKindWord && pCard->GetElementalFlag() == WordCombat::cxWind;
     })) << "wind";
-    ASSERT_TRUE(PlaceCard(rCombat, [](const WordCard* pCard) {
-        return pCard->GetCardType() == WordCard::cxKindAction && pCard->GetEffectType() == 0;
-    })) << "strike";
-    const TwoDimensionReal& rAct = WordCombat::GetActButton();
-    ClickAt(rAct.mXCenter, rAct.mYCenter);
+    ASSERT_TRUE(PlaceCard(rCombat, IsStrike)) << "strike";
+    ClickAct();
     Ticks(60);
     ASSERT_GT(rCombat->GetFreeDraws(), 0);
 
