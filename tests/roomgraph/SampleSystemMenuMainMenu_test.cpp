@@ -189,6 +189,17 @@ protected:
         tRect.SetWH(4.0f, 4.0f, static_cast<float>(rImage->GetWidth()), static_cast<float>(rImage->GetHeight()));
         return tRect;
     }
+    // Both modes, each with how it is known and where it keeps its system button.
+    struct Mode
+    {
+        const char* mMode;
+        bool (*mIsMode)();
+        TwoDimensionReal (*mButton)();
+    };
+    static std::vector<Mode> Modes()
+    {
+        return { { "Room Graph", IsRoomGraph, RoomGraphSystem }, { "First Person", IsHalls, HallsSystem } };
+    }
     // The main menu as start-up builds it, settled; its card and buttons are kept.
     FlexMenu* BootToMainMenu()
     {
@@ -277,13 +288,7 @@ TEST_F(SampleSystemMenuMainMenu, TheSystemMenuDrawsOnlyItsCardOverEachMode)
         return tLit;
     };
 
-    const struct
-    {
-        const char* mMode;
-        bool (*mIsMode)();
-        TwoDimensionReal (*mButton)();
-    } cxModes[] = { { "Room Graph", IsRoomGraph, RoomGraphSystem }, { "First Person", IsHalls, HallsSystem } };
-    for (const auto& rMode : cxModes) {
+    for (const Mode& rMode : Modes()) {
         SCOPED_TRACE(rMode.mMode);
         FlexMenu* rSystem = OpenSystemMenu(rMode.mMode, rMode.mIsMode, rMode.mButton);
         ASSERT_NE(rSystem, nullptr) << "the system menu opened";
@@ -306,13 +311,7 @@ TEST_F(SampleSystemMenuMainMenu, ReturnUnderTheSystemMenuDoesNotReachTheWorld)
     ASSERT_NE(ktest::GLContext::Acquire(), nullptr) << ktest::GLContext::Error();
     ktest::GLStateScope tState;
     ASSERT_NE(BootToMainMenu(), nullptr);
-    const struct
-    {
-        const char* mMode;
-        bool (*mIsMode)();
-        TwoDimensionReal (*mButton)();
-    } cxModes[] = { { "Room Graph", IsRoomGraph, RoomGraphSystem }, { "First Person", IsHalls, HallsSystem } };
-    for (const auto& rMode : cxModes) {
+    for (const Mode& rMode : Modes()) {
         SCOPED_TRACE(rMode.mMode);
         FlexMenu* rSystem = OpenSystemMenu(rMode.mMode, rMode.mIsMode, rMode.mButton);
         ASSERT_NE(rSystem, nullptr) << "the system menu opened";
@@ -363,13 +362,7 @@ TEST_F(SampleSystemMenuMainMenu, EachArrowPressMovesTheSystemMenuByOneRow)
                       { SDL_SCANCODE_DOWN, "Quit" },      { SDL_SCANCODE_DOWN, "Quit" },
                       { SDL_SCANCODE_UP, "Main Menu" },   { SDL_SCANCODE_UP, "Back" },
                       { SDL_SCANCODE_UP, "Back" },        { SDL_SCANCODE_DOWN, "Main Menu" } };
-    const struct
-    {
-        const char* mMode;
-        bool (*mIsMode)();
-        TwoDimensionReal (*mButton)();
-    } cxModes[] = { { "Room Graph", IsRoomGraph, RoomGraphSystem }, { "First Person", IsHalls, HallsSystem } };
-    for (const auto& rMode : cxModes) {
+    for (const Mode& rMode : Modes()) {
         SCOPED_TRACE(rMode.mMode);
         FlexMenu* rSystem = OpenSystemMenu(rMode.mMode, rMode.mIsMode, rMode.mButton);
         ASSERT_NE(rSystem, nullptr) << "the system menu opened";
