@@ -102,6 +102,17 @@ protected:
         Tick(20);
         return pMenu->IsPasswordActive() ? pMenu->GetStringEntry() : nullptr;
     }
+    // The field's notices drawn alone, where the camera puts them on the canvas.
+    CanvasReadback NoticesAlone()
+    {
+        const TwoDimensionReal& rCamera = Level()->GetCameraDimensions();
+        const float tScale = Level()->GetCameraScale();
+        return CanvasReadback([&] {
+            glScalef(tScale, tScale, 1.0f);
+            glTranslatef(-rCamera.mLft, -rCamera.mTop, 0.0f);
+            Level()->RenderNotices();
+        });
+    }
     // The slot of the keyboard's key with that label, -1 for none.
     static int KeySlot(StringEntry* pEntry, const char* pLabel)
     {
@@ -561,12 +572,7 @@ TEST_F(SampleCampfireFeedback, SavingLeavesANoteOverTheLeader)
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     const int tNotices = Level()->GetNoticesTotal();
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_Z);
-    Tick(5);
-    ASSERT_TRUE(rMenu->IsFileSelectionActive());
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_TRUE(rMenu->IsNoteEntryOpen());
+    ASSERT_NO_FATAL_FAILURE(OpenTheSaveNote(rMenu));
     Tap(SDL_SCANCODE_RETURN);
     EXPECT_FALSE(rMenu->IsVisible());
     EXPECT_EQ(Level()->GetNoticesTotal(), tNotices + 1);
@@ -575,13 +581,7 @@ TEST_F(SampleCampfireFeedback, SavingLeavesANoteOverTheLeader)
     // The note reads whole in front of the party standing under it: where its letters
     // fall on the field, the field shows them.
     const CanvasReadback tShown = DrawField();
-    const TwoDimensionReal& rCamera = Level()->GetCameraDimensions();
-    const float tScale = Level()->GetCameraScale();
-    const CanvasReadback tAlone([&] {
-        glScalef(tScale, tScale, 1.0f);
-        glTranslatef(-rCamera.mLft, -rCamera.mTop, 0.0f);
-        Level()->RenderNotices();
-    });
+    const CanvasReadback tAlone = NoticesAlone();
     const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 200);
     ASSERT_GT(tInk.size(), 50u) << "the note draws nothing";
     EXPECT_GT(ktest::ShareStillBright(tShown, tInk, 180), 0.95f) << "something stands over the note";
@@ -602,12 +602,7 @@ TEST_F(SampleCampfireFeedback, TheSavedNoteStaysReadableAfterTheMenusHaveGone)
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_Z);
-    Tick(5);
-    ASSERT_TRUE(rMenu->IsFileSelectionActive());
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_TRUE(rMenu->IsNoteEntryOpen());
+    ASSERT_NO_FATAL_FAILURE(OpenTheSaveNote(rMenu));
     Tap(SDL_SCANCODE_RETURN);
     // The note has faded in by the time the menu's own fade is over.
     Tick(15);
@@ -615,13 +610,7 @@ TEST_F(SampleCampfireFeedback, TheSavedNoteStaysReadableAfterTheMenusHaveGone)
         SCOPED_TRACE(tSeen);
         EXPECT_FALSE(rMenu->IsVisible());
         const CanvasReadback tShown = DrawField();
-        const TwoDimensionReal& rCamera = Level()->GetCameraDimensions();
-        const float tScale = Level()->GetCameraScale();
-        const CanvasReadback tAlone([&] {
-            glScalef(tScale, tScale, 1.0f);
-            glTranslatef(-rCamera.mLft, -rCamera.mTop, 0.0f);
-            Level()->RenderNotices();
-        });
+        const CanvasReadback tAlone = NoticesAlone();
         const std::vector<ktest::CanvasPoint> tInk = ktest::BrightPoints(tAlone, { 0.0f, 0.0f, 1366.0f, 768.0f }, 200);
         ASSERT_GT(tInk.size(), 50u) << "the note is gone";
         EXPECT_GT(ktest::ShareStillBright(tShown, tInk, 180), 0.95f) << "something stands over the note";
@@ -638,12 +627,7 @@ TEST_F(SampleCampfireFeedback, AnEmptyNoteSavesNothingAndSaysWhy)
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     const std::set<std::string> tSavesBefore = SaveFiles();
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_Z);
-    Tick(5);
-    ASSERT_TRUE(rMenu->IsFileSelectionActive());
-    Tap(SDL_SCANCODE_Z);
-    ASSERT_TRUE(rMenu->IsNoteEntryOpen());
+    ASSERT_NO_FATAL_FAILURE(OpenTheSaveNote(rMenu));
     for (int i = 0; i < 20; i++) Tap(SDL_SCANCODE_BACKSPACE);
     Tap(SDL_SCANCODE_RETURN);
     Tick(2);
@@ -1219,10 +1203,7 @@ TEST_F(SampleCampfireFeedback, TheSaveCardsFacesStayInsideTheirCard)
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_Z);
-    Tick(12);
-    ASSERT_TRUE(rMenu->IsFileSelectionActive());
+    ASSERT_NO_FATAL_FAILURE(OpenTheSaveFiles(rMenu, 12));
     int tCards = 0;
     for (int p = 0; p < 25; p++) {
         const int tSlot = rMenu->GetArraySlotFromLookups(p);

@@ -37,10 +37,7 @@ TEST_F(SampleCampfireSaveClicks, ClicksHighlightThenChooseABlockAndTheNewFileBut
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
     const std::set<std::string> tSavesBefore = SaveFiles();
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_Z);
-    Tick(12);
-    ASSERT_TRUE(rMenu->IsFileSelectionActive());
+    ASSERT_NO_FATAL_FAILURE(OpenTheSaveFiles(rMenu, 12));
     ASSERT_EQ(rMenu->GetFileGridCursor(), -1);
 
     // The middle of place 6's block, drawn at (53 + 256, 180.4 + 113).
@@ -81,10 +78,7 @@ TEST_F(SampleCampfireSaveClicks, PageArrowPointsAndTurnsThePage)
     AdventureMenu* rMenu = SitAtTheCampfire();
     ASSERT_NE(rMenu, nullptr);
     ktest::StderrCapture tPlay;
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_Z);
-    Tick(20);
-    ASSERT_TRUE(rMenu->IsFileSelectionActive());
+    ASSERT_NO_FATAL_FAILURE(OpenTheSaveFiles(rMenu, 20));
     ASSERT_EQ(rMenu->GetFilePageOffset(), 0);
     // The arrow stands 30 wide and 60 high from (1328, 350), swaying 3 pixels.
     const ktest::CanvasReadback tScreen = DrawField();
